@@ -35,6 +35,9 @@ inline constexpr const char* kPerguntaAdiantamento =
     "Foi localizado um título de adiantamento lançado para esse fornecedor. Deseja adicionar esse título na Nota "
     "Entrada?";
 inline constexpr const char* kFornecedorNaoExiste = "Fornecedor não existe!";
+inline constexpr const char* kPerguntaAdiantamentos =
+    "Foram localizados adiantamentos lançados para esse fornecedor. Deseja selecionar os títulos para adicionar na "
+    "Nota Entrada?";
 inline constexpr const char* kReducaoNaoPermitida =
     "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!";
 
@@ -198,6 +201,8 @@ public:
     double SeqTituloPagar = 0;
 
     void ExecutaWS(const std::string& sEspecie);
+    // The supplier group's open advances, those of the key list left out.
+    void AbreTitulosAdiantamento();
     // The payables: a CT-e's titles made again at the category, manual titles and the title grid's events.
     void geraTitulosAutomaticos();
     void sbInserirTituloClick(platform::ui::Component* Sender);
@@ -332,7 +337,6 @@ private:
     void DefineTabelas();
     void DefineConsultasDePara();
     void DefineTituloAdiantamento();
-    void AbreTitulosAdiantamento();
     void OfereceAdiantamento();
     platform::xml::IXMLNode Raiz() const;
     platform::xml::IXMLNode InfDocumento() const;
