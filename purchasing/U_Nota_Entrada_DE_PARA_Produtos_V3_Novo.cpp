@@ -293,10 +293,13 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     CriaCabecalho();
     CriaPaineisCategoria();
     CriaVencimentos();
+    LigaTitulos();
     CriaGradeItens();
     LigaEdicaoGrade();
     pnlGerandoNota = Cria<Panel>(this, "pnlGerandoNota", this, 400, 300, 300, "Aguarde, criando nota!");
     pnlGerandoNota->Visible = false;
+    Q_FornecedorTitulo.SQL().SetText(
+        "SELECT RAZAO_SOCIAL FROM TALVO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR");
     Q_FormatoST.SQL().SetText(
         "SELECT null ID, '' DESCRICAO, 0 idx FROM dual UNION SELECT 1 ID, 'ICMS Retido por ST' DESCRICAO, 1 idx FROM "
         "dual UNION SELECT 2 ID, 'ICMS/ST Apurado no Momento da Entrada no Estabelecimento', 2 FROM dual ORDER BY 3");
@@ -377,6 +380,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineTabelas()
     };
     for (const auto& [nome, tipo, tamanho] : titulos)
         RxMTitulos.AddField(nome, tipo, tamanho);
+    RxMTitulos.AddField("AdiantamentoDescricao", DataType::String, 40, platform::db::FieldKind::Calculated);
     RxMTitulos.FieldByName("Valor").DisplayFormat = "###,###,###,##0.00";
 
     const std::tuple<const char*, DataType, int> documentos[] = {
@@ -486,6 +490,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaVencimentos()
         {"DataVencimento", "Data Vencimento", 90}, {"Valor", "Valor", 80}};
     for (const auto& [campo, titulo, largura] : colunas)
         titulos->CreateColumn(std::string("grdTitulos") + campo, campo, titulo, largura);
+    grdTitulosDBTableView1 = titulos;
     pTituloPagar = Cria<Panel>(this, "pTituloPagar", grpTituloPagar, 436, 16, 80);
     pTituloPagar->Height = 60;
     sbInserirTitulo = Cria<SpeedButton>(this, "sbInserirTitulo", pTituloPagar, 2, 2, 76, "Inclui Titulo");
@@ -811,16 +816,17 @@ double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::somaTitulosAdiantamento()
     return soma;
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NovoTitulo(double Valor, const std::string& Numero,
-                                                          Variant Vencimento, int Aprovado)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NovoTitulo(const Variant& Valor, const std::string& Numero,
+                                                          Variant Vencimento, int Aprovado,
+                                                          const std::string& RazaoSocial)
 {
     RxMTitulos.Append();
-    RxMTitulos.FieldByName("Valor").SetAsFloat(Valor);
+    RxMTitulos.FieldByName("Valor").SetAsVariant(Valor);
     RxMTitulos.FieldByName("NumeroDuplicata").SetAsString(Numero);
     RxMTitulos.FieldByName("DataVencimento").SetAsVariant(Vencimento);
     RxMTitulos.FieldByName("Aprovado").SetAsInteger(Aprovado);
     RxMTitulos.FieldByName("Fornecedor").SetAsFloat(codFornec);
-    RxMTitulos.FieldByName("RazaoSocial").SetAsString(RazaoSocialFornecedor);
+    RxMTitulos.FieldByName("RazaoSocial").SetAsString(RazaoSocial);
     RxMTitulos.FieldByName("Sequencial").SetAsInteger(TituloContador++);
     RxMTitulos.Post();
 }
@@ -833,11 +839,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosNFe()
         const std::string vDup = TextoDoCaminho(dup, "vDup");
         const std::string vencimento = U_ImportacaoXML::DataDoXML(TextoDoCaminho(dup, "dVenc"));
         const Variant data = vencimento == "//" ? Variant() : Variant(platform::text::StrToDate(vencimento));
-        NovoTitulo(vDup.empty() ? 0 : ValorDoXML(vDup, "vDup") - adiantamentos, TextoDoCaminho(dup, "nDup"), data, 0);
+        NovoTitulo(vDup.empty() ? 0 : ValorDoXML(vDup, "vDup") - adiantamentos, TextoDoCaminho(dup, "nDup"), data, 0,
+                   RazaoSocialFornecedor);
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosCTe()
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreRegraTransportadora()
 {
     Q_VerificaTransportadora.Close();
     Q_VerificaTransportadora.SQL().SetText(
@@ -852,9 +859,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosCTe()
     Q_VerificaTransportadora.ParamByName("codigo_fornecedor").SetAsFloat(codFornec);
     Q_VerificaTransportadora.ParamByName("sequencial_categoria_entrada").SetValue(SeqCategoriaEntrada);
     Q_VerificaTransportadora.Open();
-    sbInserirTitulo->Enabled = sbExcluirTitulo->Enabled = true;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosCTe()
+{
+    AbreRegraTransportadora();
+    PermiteTitulos(true);
     const double adiantamentos = somaTitulosAdiantamento();
-    const Variant emissao = DataEmissao == "//" ? Variant() : Variant(platform::text::StrToDate(DataEmissao));
+    const Variant emissao = DataEmissaoTitulo();
     if (Q_VerificaTransportadora.FieldByName("GERA_TITULO_FRETE_AUTO").AsInteger() != 1) {
         const IXMLNode inf = InfDocumento();
         const std::string componente = TextoDoCaminho(inf, "vPrest/Comp/vComp");
@@ -862,21 +874,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosCTe()
             const std::string vOrig = TextoDoCaminho(e, "vOrig");
             const std::string valor = vOrig.empty() ? componente : vOrig;
             NovoTitulo(valor.empty() ? 0 : ValorDoXML(valor, vOrig.empty() ? "vComp" : "vOrig") - adiantamentos,
-                       NumeroNota, emissao, 0);
+                       NumeroNota, emissao, 0, RazaoSocialFornecedor);
         }
         return;
     }
-    sbInserirTitulo->Enabled = sbExcluirTitulo->Enabled = false;
-    std::vector<U_ImportacaoXML::ParcelaTransportadora> parcelas;
-    for (Q_VerificaTransportadora.First(); !Q_VerificaTransportadora.Eof(); Q_VerificaTransportadora.Next())
-        parcelas.push_back({Q_VerificaTransportadora.FieldByName("NUMERO").AsInteger(),
-                            Q_VerificaTransportadora.FieldByName("PERCENTUAL").AsFloat(),
-                            Q_VerificaTransportadora.FieldByName("DIAS_VENCIMENTO").AsInteger()});
+    PermiteTitulos(false);
     const std::string criterio = Q_VerificaTransportadora.FieldByName("CRITERIO_APROVACAO_PARCELAS").AsString();
     const double base = ValorDoXML(ValorTotal, "vTPrest") - adiantamentos;
-    for (const auto& t : U_ImportacaoXML::TitulosTransportadora(base, criterio, parcelas))
+    for (const auto& t : U_ImportacaoXML::TitulosTransportadora(base, criterio, ParcelasRegra()))
         NovoTitulo(t.valor, NumeroNota,
-                   emissao.IsNull() ? emissao : Variant(emissao.AsFloat() + t.dias_vencimento), t.aprovado);
+                   emissao.IsNull() ? emissao : Variant(emissao.AsFloat() + t.dias_vencimento), t.aprovado,
+                   RazaoSocialFornecedor);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciados()
@@ -1018,6 +1026,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Componen
                                q_CategoriaEntrada.FieldByName("NOTA_COMPLEMENTO").AsInteger() == 1;
         Coluna("QuantidadeConvertida")->Editing = editaveis;
         Coluna("QuantidadeCompra")->Editing = editaveis;
+        geraTitulosAutomaticos();
     }
     exibeColunaNotaRemessa();
     if (q_CategoriaEntrada.Active() && !q_CategoriaEntrada.IsEmpty() && !RxMemoryData.IsEmpty()) {

@@ -10,6 +10,7 @@
 #include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/xml/XMLDoc.h"
+#include "purchasing/U_ImportacaoXML.h"
 
 #include <functional>
 #include <initializer_list>
@@ -33,6 +34,10 @@ inline constexpr const char* kNotaRemessaInvalida = "Nota Remessa inválido ou n
 inline constexpr const char* kPerguntaAdiantamento =
     "Foi localizado um título de adiantamento lançado para esse fornecedor. Deseja adicionar esse título na Nota "
     "Entrada?";
+inline constexpr const char* kFornecedorNaoExiste = "Fornecedor não existe!";
+inline constexpr const char* kPerguntaAdiantamentos =
+    "Foram localizados adiantamentos lançados para esse fornecedor. Deseja selecionar os títulos para adicionar na "
+    "Nota Entrada?";
 inline constexpr const char* kReducaoNaoPermitida =
     "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!";
 
@@ -103,6 +108,8 @@ public:
     platform::db::Query& Q_Almoxarifado = Own<platform::db::Query>("Q_Almoxarifado", "Data_Base");
     // The ledger account of the distribution row, with the number of cost objects linked to it.
     platform::db::Query& Q_ContaContabil = Own<platform::db::Query>("Q_ContaContabil", "Data_Base");
+    // The name of a title's supplier.
+    platform::db::Query& Q_FornecedorTitulo = Own<platform::db::Query>("Q_FornecedorTitulo", "Data_Base");
     // The open advance and contract titles of the supplier's group in the company's group.
     platform::db::Query& Q_Titulo_Adiantamento = Own<platform::db::Query>("Q_Titulo_Adiantamento", "Data_Base");
 
@@ -135,6 +142,7 @@ public:
     platform::ui::Panel* pTituloPagar;
     platform::ui::SpeedButton* sbInserirTitulo;
     platform::ui::SpeedButton* sbExcluirTitulo;
+    platform::ui::CxGridDBTableView* grdTitulosDBTableView1;
     platform::ui::GroupBox* GBDistribuicao;
     platform::ui::GroupBox* grpDocReferenciados;
     platform::ui::CxGrid* grdDocReferenciados;
@@ -193,6 +201,18 @@ public:
     double SeqTituloPagar = 0;
 
     void ExecutaWS(const std::string& sEspecie);
+    // The supplier group's open advances, those of the key list left out.
+    void AbreTitulosAdiantamento();
+    // The payables: a CT-e's titles made again at the category, manual titles and the title grid's events.
+    void geraTitulosAutomaticos();
+    void sbInserirTituloClick(platform::ui::Component* Sender);
+    void sbExcluirTituloClick(platform::ui::Component* Sender);
+    void RxMTitulosNewRecord();
+    void RxMTitulosCalcFields();
+    void RxMTitulosfornecedorChange();
+    void cxGrid2DBTableView1FornedeorPropertiesButtonClick();
+    void cxGrid2DBTableView1InitEdit(platform::ui::CellEditor& Editor);
+    void cxGrid2DBTableView1CustomDrawCell(platform::ui::CellStyle& Estilo, const platform::ui::CellViewInfo& Info);
     void CarregaDadosNotaFiscal();
     double somaTitulosAdiantamento();
     void HabilitaDesabilitaImpostoEntradaAutomatico();
@@ -317,7 +337,6 @@ private:
     void DefineTabelas();
     void DefineConsultasDePara();
     void DefineTituloAdiantamento();
-    void AbreTitulosAdiantamento();
     void OfereceAdiantamento();
     platform::xml::IXMLNode Raiz() const;
     platform::xml::IXMLNode InfDocumento() const;
@@ -327,7 +346,14 @@ private:
     void Transporte();
     void TitulosNFe();
     void TitulosCTe();
-    void NovoTitulo(double Valor, const std::string& Numero, platform::text::Variant Vencimento, int Aprovado);
+    void NovoTitulo(const platform::text::Variant& Valor, const std::string& Numero, platform::text::Variant Vencimento,
+                    int Aprovado, const std::string& RazaoSocial);
+    void LigaTitulos();
+    void AbreRegraTransportadora();
+    std::vector<U_ImportacaoXML::ParcelaTransportadora> ParcelasRegra();
+    void PermiteTitulos(bool Permite);
+    // The document date as a title's due date; null when the document has none.
+    platform::text::Variant DataEmissaoTitulo() const;
     void DocumentosReferenciados();
     void DocumentoReferenciado(const std::string& Chave, const std::string& EspecieNaoEncontrada);
     platform::db::Query& AbreNotaReferenciada(const std::string& Chave);

@@ -2,9 +2,11 @@
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 #include "platform/ui/Dialogs.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 
 using namespace platform::ui;
 using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::kPerguntaAdiantamento;
+using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::kPerguntaAdiantamentos;
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineTituloAdiantamento()
 {
@@ -49,6 +51,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineTituloAdiantamento()
          "        OR X.VALOR > NVL(X.PAGO, 0) + NVL(TALVO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(",
          "                                              X.ID_ADIANTAMENTO_FORNECEDOR), 0))",
          " ORDER BY X.ANO_ORDEM_COMPRA, X.NUMERO_ORDEM_COMPRA, X.SEQUENCIAL_TITULO_PAGAR"});
+    Q_Titulo_Adiantamento.AfterOpen = [](platform::db::Dataset& d) {
+        for (const char* campo : {"VALOR", "VALOR_ABERTO", "RESSARCIMENTO_ABERTO"})
+            d.FieldByName(campo).DisplayFormat = ",0.00";
+    };
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreTitulosAdiantamento()
@@ -59,10 +65,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreTitulosAdiantamento()
     Q_Titulo_Adiantamento.Open();
 }
 
-// A single open advance is offered as it stands, up to the document's total.
+// A single open advance is offered as it stands, up to the document's total; several through the picker.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::OfereceAdiantamento()
 {
     auto& q = Q_Titulo_Adiantamento;
+    if (q.RecordCount() > 1) {
+        if (MessageDlg(kPerguntaAdiantamentos, MsgDlgType::Confirmation, mbYesNo) != mrYes)
+            return;
+        Owned<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3> picker(
+            Create<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3>(this, *this));
+        picker->rVALOR_TOTAL = nValotTotalNF;
+        picker->ShowModal();
+        return;
+    }
     if (q.RecordCount() != 1 ||
         MessageDlg(kPerguntaAdiantamento, MsgDlgType::Confirmation, mbYesNo) != mrYes)
         return;

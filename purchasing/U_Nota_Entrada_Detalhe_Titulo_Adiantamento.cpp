@@ -20,6 +20,35 @@ std::string U_Nota_Entrada_Detalhe_Titulo_Adiantamento::AdiantamentoNaoLiquidado
            ") para poder inclui-lo nos Vencimentos desta Nota!";
 }
 
+void U_Nota_Entrada_Detalhe_Titulo_Adiantamento::DefineGradeAdiantamentos(DBGrid& Grade)
+{
+    Grade.MultiSelect = true;
+    Grade.Columns = {{"CODIGO_EMPRESA", "Empresa", 50},
+                      {"DATA_EMISSAO", "Data Emissão", 80},
+                      {"NUMERO_TITULO", "Número Título", 100},
+                      {"OC", "Ordem Compra", 80},
+                      {"DESCRICAO_ORIGEM", "Origem", 80},
+                      {"DATA_VENCIMENTO", "Vencimento", 80},
+                      {"VALOR", "Valor Título", 90},
+                      {"VALOR_ABERTO", "Valor Aberto", 90},
+                      {"RESSARCIMENTO_ABERTO", "Ressarcimento em Aberto", 90},
+                      {"DATA_BAIXA", "Data Liquidação", 80},
+                      {"CODIGO_FORNECEDOR", "Fornecedor", 60},
+                      {"RAZAO_SOCIAL_FORNECEDOR", "Razão Social", 200}};
+    Grade.OnTitleClick = [](DBGrid& grid, Column& coluna) { U_TALVO::OrdenaGridColuna(&grid, coluna); };
+}
+
+void U_Nota_Entrada_Detalhe_Titulo_Adiantamento::MostraColunaOrdem(DBGrid& Grade, Dataset& Adiantamentos)
+{
+    bool comOrdem = false;
+    for (Adiantamentos.First(); !Adiantamentos.Eof(); Adiantamentos.Next())
+        comOrdem = comOrdem || !platform::text::Trim(Adiantamentos.FieldByName("OC").AsString()).empty();
+    for (auto& coluna : Grade.Columns)
+        if (coluna.FieldName == "OC")
+            coluna.Visible = comOrdem;
+    Adiantamentos.First();
+}
+
 TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::TF_Nota_Entrada_Detalhe_Titulo_Adiantamento(
     Component* AOwner, double SequencialNotaEntrada, double ValorTotal, const Variant& CgcFornecedor,
     const Variant& CodigoEmpresa, std::function<void()> Vinculou)
@@ -34,21 +63,8 @@ TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::TF_Nota_Entrada_Detalhe_Titulo_Adia
     ArrumaBarraFerramentas(*ToolBar1);
     DBGrid1 = new DBGrid(this, "DBGrid1", this);
     DBGrid1->Align = AlignMode::Client;
-    DBGrid1->MultiSelect = true;
     DBGrid1->SetDataSource(&DS_Titulo_Adiantamento);
-    DBGrid1->Columns = {{"CODIGO_EMPRESA", "Empresa", 50},
-                        {"DATA_EMISSAO", "Data Emissão", 80},
-                        {"NUMERO_TITULO", "Número Título", 100},
-                        {"OC", "Ordem Compra", 80},
-                        {"DESCRICAO_ORIGEM", "Origem", 80},
-                        {"DATA_VENCIMENTO", "Vencimento", 80},
-                        {"VALOR", "Valor Título", 90},
-                        {"VALOR_ABERTO", "Valor Aberto", 90},
-                        {"RESSARCIMENTO_ABERTO", "Ressarcimento em Aberto", 90},
-                        {"DATA_BAIXA", "Data Liquidação", 80},
-                        {"CODIGO_FORNECEDOR", "Fornecedor", 60},
-                        {"RAZAO_SOCIAL_FORNECEDOR", "Razão Social", 200}};
-    DBGrid1->OnTitleClick = [](DBGrid& grid, Column& coluna) { U_TALVO::OrdenaGridColuna(&grid, coluna); };
+    U_Nota_Entrada_Detalhe_Titulo_Adiantamento::DefineGradeAdiantamentos(*DBGrid1);
     Q_Titulo_Adiantamento.SQL().AddStrings(
         {"SELECT * FROM (",
          "SELECT T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_PAGAR, T.DATA_EMISSAO, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR,",
@@ -110,17 +126,10 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::AbreAdiantamentos()
     Q_Titulo_Adiantamento.Open();
 }
 
-// The order column only while some advance names an order.
 void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::FormShow(Component* Sender)
 {
     TF_Single_Form::FormShow(Sender);
-    bool comOrdem = false;
-    for (Q_Titulo_Adiantamento.First(); !Q_Titulo_Adiantamento.Eof(); Q_Titulo_Adiantamento.Next())
-        comOrdem = comOrdem || !platform::text::Trim(Q_Titulo_Adiantamento.FieldByName("OC").AsString()).empty();
-    for (auto& coluna : DBGrid1->Columns)
-        if (coluna.FieldName == "OC")
-            coluna.Visible = comOrdem;
-    Q_Titulo_Adiantamento.First();
+    U_Nota_Entrada_Detalhe_Titulo_Adiantamento::MostraColunaOrdem(*DBGrid1, Q_Titulo_Adiantamento);
 }
 
 // Every selected title is checked before any is linked, and all are linked in one transaction.

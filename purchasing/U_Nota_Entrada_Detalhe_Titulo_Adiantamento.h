@@ -13,6 +13,10 @@ namespace U_Nota_Entrada_Detalhe_Titulo_Adiantamento {
 inline constexpr const char* kSelecioneTitulos = "ATENÇÃO: É necessário selecionar o(s) Titulo(s) !";
 // The refusal of an advance not yet settled.
 std::string AdiantamentoNaoLiquidado(const std::string& NumeroTitulo);
+// The advance grid's columns, sorted by a title click.
+void DefineGradeAdiantamentos(platform::ui::DBGrid& Grade);
+// The order column only while some advance names an order; the list left on its first row.
+void MostraColunaOrdem(platform::ui::DBGrid& Grade, platform::db::Dataset& Adiantamentos);
 
 }
 

@@ -453,8 +453,13 @@ TEST_F(ImportacaoXmlTest, AnAdvanceAlreadyInTheNoteIsNotOfferedAgain)
                   {{"SEQUENCIAL_TITULO_PAGAR", sequencial}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 97800},
                    {"NUMERO_TITULO", "AD-" + std::to_string(sequencial)}, {"VALOR", 50}, {"ORIGEM", "A"}});
     auto form = Importacao("nfe400_compra.xml", "NFE");
-    form->CarregaDadosNotaFiscal();
-    EXPECT_EQ(form->Q_Titulo_Adiantamento.RecordCount(), 2) << "two advances: no single offer";
+    {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Confirmation, kPerguntaAdiantamentos, mrNo);
+        form->CarregaDadosNotaFiscal();
+        driver.Verify();
+    }
+    EXPECT_EQ(form->Q_Titulo_Adiantamento.RecordCount(), 2) << "two advances: the picker's question, refused";
     EXPECT_EQ(form->somaTitulosAdiantamento(), 0);
     U_TALVO::InsereClausulaIn(1, Variant(97850));
     form->Q_Titulo_Adiantamento.Close();

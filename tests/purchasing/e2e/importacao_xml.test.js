@@ -4,7 +4,8 @@
 // blocked material 97802 typed on the other item is refused and cleared; F3 there searches the active materials
 // and 97801 is chosen; "Visualizar Regras de Impostos" shows the item's demo rules; "&Importar" writes the purchase
 // invoice (header, items, titles, XML, the learned supplier code), found in the database afterwards, and shows
-// its header form. Then the demo CT-e file opens with its FRETE item mapped to the learned material 97801 and CFOP 1353.
+// its header form. Then the demo CT-e file opens: the carrier's two advances are offered in "Titulo Adiantamento",
+// one taken shows in blue among the titles; its FRETE item is mapped to the learned material 97801 and CFOP 1353.
 // Usage: node importacao_xml.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -132,9 +133,29 @@ async function main() {
       await until(() => dados.locator('[data-name="lblComando"]').innerText(), 'Arquivo XML', 'the file asked for');
       await type(dados.locator('[data-name="edt_ChaveAcesso"]'), cte);
       await dados.locator('[data-name="B_Importa"]').click();
+      // The carrier's two open advances: chosen in "Titulo Adiantamento", the first taken into the titles.
+      await answer(page, 'Foram localizados adiantamentos lançados para esse fornecedor. Deseja selecionar os títulos ' +
+        'para adicionar na Nota Entrada?', 'Sim');
+      const picker = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3"]');
+      await picker.waitFor({ timeout: waitMs });
+      const adiantamentos = picker.locator('[data-name="DBGrid1"] tbody tr');
+      await until(() => adiantamentos.count(), 2, 'the two advances offered');
+      await picker.locator('[data-name="btnAdicionaVencimento"]').click();
+      await answer(page, 'ATENÇÃO: É necessário selecionar o(s) Titulo(s) !', 'OK');
+      await adiantamentos.filter({ hasText: 'AD-97860' }).click();
+      await picker.locator('[data-name="btnAdicionaVencimento"]').click();
+      await until(() => adiantamentos.count(), 1, 'the advance taken leaves the list');
+      await page.screenshot({ path: path.join(artefacts, 'importacao_xml_adiantamentos.png') });
+      await picker.locator('[data-name="B_Sair"]').click();
+      await picker.waitFor({ state: 'detached', timeout: waitMs });
       await form.waitFor({ timeout: 20000 });
       await until(() => form.locator('[data-name="L_Remetente"]').innerText(), 'Transportes Exemplo Ltda',
         'the carrier shown');
+      const adiantamento = form.locator('[data-name="grdTitulos"] tbody tr').filter({ hasText: 'Adiantamento' });
+      await until(() => adiantamento.count(), 1, 'the advance among the titles, noted');
+      assert.ok((await adiantamento.innerText()).includes('40,00'), await adiantamento.innerText());
+      assert.strictEqual(await adiantamento.locator('td').first().evaluate((td) => getComputedStyle(td).color),
+        'rgb(0, 0, 255)', 'the advance row in blue');
       await informaCategoria(form, '97801');
       await until(() => grid.locator('tbody tr').count(), 1, 'one freight item');
       const frete = await grid.locator('tbody tr').innerText();
