@@ -160,3 +160,31 @@ TEST_F(CriterioItemTest, AnInactiveOrUnknownDestinationIsRefusedAndCleared)
         EXPECT_TRUE(descricao.IsNull());
     });
 }
+
+TEST_F(CriterioItemTest, DeletingAsksFirstAndTheSalesOrderSwitchClearsTheOrder)
+{
+    db.Insert("TALVO_VEN.ORDEM_VENDA", {{"ID_ORDEM_VENDA", 7}, {"DESCRICAO", "Contrato Sete"}});
+    AbreItem([&](TF_DigitacaoPedidoDetalheProduto& item) {
+        for (const auto& [resposta, restam] : {std::pair{mrNo, "4,5"}, {mrYes, "5"}}) {
+            ASSERT_TRUE(item.Q_CriterioExpedicao.Locate("ID_CRITERIO_EXPEDICAO", {Variant(1)}));
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja excluir registro?", resposta);
+            item.B_Exclui->Click();
+            EXPECT_EQ(Quantidades(), restam);
+            EXPECT_EQ(item.Q_CriterioExpedicao.RecordCount(), resposta == mrNo ? 2 : 1);
+        }
+        auto& ordem = item.MainTable->FieldByName("ID_ORDEM_VENDA");
+        auto& descricao = item.MainTable->FieldByName("DESC_ORDEM_VENDA");
+        ordem.SetAsFloat(8);
+        item.DBEdit9Exit();
+        EXPECT_TRUE(descricao.IsNull());
+        ordem.SetAsFloat(7);
+        item.DBEdit9Exit();
+        EXPECT_EQ(descricao.AsString(), "Contrato Sete");
+        item.DBCheckBox2->SetChecked(true);
+        EXPECT_TRUE(ordem.IsNull());
+        EXPECT_TRUE(descricao.IsNull());
+        EXPECT_FALSE(item.DBEdit9->Enabled);
+        item.DBCheckBox2->SetChecked(false);
+        EXPECT_TRUE(item.DBEdit9->Enabled);
+    });
+}
