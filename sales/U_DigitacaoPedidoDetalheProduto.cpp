@@ -111,7 +111,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(Component* AO
 {
     Caption = "Detalhe Itens";
     Width = 620;
-    Height = 430;
+    Height = 570;
     CriaControles();
     CriaAbaExportacao();
     CriaTabelaPreco();
@@ -120,10 +120,11 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(Component* AO
 
 void TF_DigitacaoPedidoDetalheProduto::CriaControles()
 {
-    PageControl1 = Cria<PageControl>(this, "PageControl1", this, 0, 37, 620, 360);
+    PageControl1 = Cria<PageControl>(this, "PageControl1", this, 0, 37, 620, 500);
     TabSheet1 = new TabSheet(this, "TabSheet1", PageControl1);
     TabSheet1->Caption = "Geral";
     CriaAbaReservas();
+    CriaCriterioExpedicao();
     tabObs = new TabSheet(this, "tabObs", PageControl1);
     tabObs->Caption = "Observação";
     PageControl1->SetActivePage(TabSheet1);
@@ -454,6 +455,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
     HabilitaFormaExpedicao();
     Panel5expindireta->Enabled = !travado;
     ConfiguraAbaExportacao();
+    MostraCriterioExpedicao(detalhe.DSQ_Item_Pedido,
+                            Q_Parametro_Funcionario.FieldByName("PERMITE_DESATIVAR_VALIDACAO").AsInteger() == 1);
     AtualizaDadosReserva();
     if (Editando() && DBEdit2->Enabled && DBEdit2->CanFocus())
         DBEdit2->SetFocus();
@@ -586,6 +589,14 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
             {" Select permite_carregar_producao_dia from talvo_ven.produto Where codigo_produto = :codigo_produto"},
             {{"codigo_produto", Variant(codigo)}});
         MainTable->FieldByName("permite_carregar_producao_dia").SetValue(carregar);
+        const Variant classificacao =
+            U_TALVO::RetornaCampo("talvo_ven.produto", "tipo_classificacao", "codigo_produto", "", Variant(codigo));
+        const bool abate = !classificacao.IsNull() && classificacao.AsString() == "CCO";
+        MostraDestinoAbate(abate);
+        if (!abate) {
+            MainTable->FieldByName("Id_Destino_Abate").Clear();
+            MainTable->FieldByName("Descricao_Destino_Abate").Clear();
+        }
     }
     MainTable->FieldByName("Nome").SetValue(
         U_TALVO::RetornaCampo("TALVO_VEN.Produto", "Descricao", "Codigo_Produto", "", Variant(codigo)));

@@ -61,6 +61,11 @@ public:
     platform::db::Query& Q_ReservaCaixa = Own<platform::db::Query>("Q_ReservaCaixa", "Data_Base");
     platform::db::DataSource& DS_ReservaCaixa = Own<platform::db::DataSource>("DS_ReservaCaixa", &Q_ReservaCaixa);
     platform::db::Query& Q_Reserva = Own<platform::db::Query>("Q_Reserva", "Data_Base");
+    platform::db::Query& Q_CriterioExpedicao = Own<platform::db::Query>("Q_CriterioExpedicao", "Data_Base");
+    platform::db::UpdateSQL& Upd_CriterioExpedicao = Own<platform::db::UpdateSQL>("Upd_CriterioExpedicao");
+    platform::db::DataSource& DS_CriterioExpedicao =
+        Own<platform::db::DataSource>("DS_CriterioExpedicao", &Q_CriterioExpedicao);
+    platform::db::Query& Q_Peso = Own<platform::db::Query>("Q_Peso", "Data_Base");
 
     platform::ui::PageControl* PageControl1;
     platform::ui::TabSheet* TabSheet1;
@@ -115,6 +120,17 @@ public:
     platform::ui::Label *lblTotalDoITemValor, *lblFaltamValor;
     platform::ui::DBGrid *DBGridResrvaPallet, *DBGridReservaCaixas;
     platform::ui::Button *btnReservaPallet, *btnExcluiReservaPallet, *btnReservaCaixa, *btnExcluiReservaCaixa;
+    // The shipping criteria on the same page (U_DigitacaoPedidoDetalheProduto_Criterio.cpp).
+    platform::ui::Panel *pnlPermiteCarregarProducaoDia, *pnlDesativarValidacaoOrdemVenda, *Panel3;
+    platform::ui::DBCheckBox *DBCheckBox1, *DBCheckBox2;
+    platform::ui::Label *lblOrdemVenda, *Label28;
+    platform::ui::DBEdit *DBEdit9, *dbedtDestinoAbate;
+    platform::ui::SpeedButton *b_OrdemVenda, *btnDestinoAbate;
+    platform::ui::DBText *DBText9, *DBText15;
+    platform::ui::GroupBox* gbFifoFefo;
+    platform::ui::RadioButton *RBDataProducao, *RbDataValidade;
+    platform::ui::Button *B_Adiciona, *B_Altera, *B_Exclui;
+    platform::ui::DBGrid* DBGrid1;
 
     double sequencial_produto = 0;
     double vSequencialTabelaPreco = 0;
@@ -133,6 +149,10 @@ public:
     std::string vUnidadeMedida;
     int vVisualizaCriterioFat = 0;
     double OldComissao = 0;
+    int situacao_alteracao = 0;
+    double quantidade_pedido = 0;
+    int peso_anterior = 0;
+    int criterio = 0;
 
     void VerificaExpedicao();
     bool ValidaPermissaoUsuario(double Comissao);
@@ -161,6 +181,19 @@ public:
     void btnExcluiReservaPalletClick();
     void btnReservaCaixaClick();
     void btnExcluiReservaCaixaClick();
+    void ReabreCriterioExpedicao();
+    void AtualizaCriterioFIFO();
+    void AtualizaColunasCriterio();
+    void DBCheckBox2Click();
+    void b_OrdemVendaClick();
+    void DBEdit9Exit();
+    void btnDestinoAbateClick();
+    void dbedtDestinoAbateExit();
+    void b_adicionaClick();
+    void b_alteraClick();
+    void B_ExcluiClick();
+    void Q_CriterioExpedicaoAfterInsert();
+    void Q_CriterioExpedicaoBeforePost();
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormActivate(platform::ui::Component* Sender) override;
@@ -197,6 +230,13 @@ private:
     platform::text::Variant TabelaPrecoLista();
     bool TrocaTabelaPreco();
     void CriaAbaReservas();
+    void CriaCriterioExpedicao();
+    void CriaSQLCriterio();
+    // FormShow's part of the page: the user's switch, the slaughter controls, the shipped lock, the criteria.
+    void MostraCriterioExpedicao(platform::db::DataSource& Itens, bool PermiteDesativar);
+    void MostraDestinoAbate(bool Visivel);
+    void LeQuantidadePedido();
+    bool EmEdicaoItem() const;
     template <class Selecao>
     void AbreSelecaoReserva(platform::ui::ComponentRef<Selecao>& Global);
     void ExcluiReserva(platform::db::Query& Reservas, const std::string& Pergunta, const std::vector<std::string>& Linhas,

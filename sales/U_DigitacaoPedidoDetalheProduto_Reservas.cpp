@@ -44,7 +44,7 @@ void TF_DigitacaoPedidoDetalheProduto::CriaAbaReservas()
 {
     TabSheet2 = new TabSheet(this, "TabSheet2", PageControl1);
     TabSheet2->Caption = "Critério Expedição";
-    gbReservas = Cria<GroupBox>(this, "gbReservas", TabSheet2, 0, 60, 610, 270, " Reservas ");
+    gbReservas = Cria<GroupBox>(this, "gbReservas", TabSheet2, 0, 200, 610, 270, " Reservas ");
     pnlReserva = Cria<Panel>(this, "pnlReserva", gbReservas, 4, 16, 600, 22);
     Cria<Label>(this, "lblTotalDoITem", pnlReserva, 4, 4, 80, 14, "Total do Ítem:");
     lblTotalDoITemValor = Cria<Label>(this, "lblTotalDoITemValor", pnlReserva, 88, 4, 60, 14, "00");
