@@ -1,6 +1,7 @@
 #include "tests/core/CoreFixture.h"
 #include "tests/integrations/FakeMultiCTe.h"
 
+#include "hostdb/HostDb.h"
 #include "integrations/multicte/U_MultiCTe.h"
 #include "platform/os/Files.h"
 #include "platform/os/Pdf.h"
@@ -279,4 +280,34 @@ TEST_F(PdfMultiCTeTest, NothingToMergeOrAnUnreadablePdfEndsInTheRedLine)
     EXPECT_TRUE(shell.calls().empty());
     const auto& atributos = f->RichProgresso->Attributes();
     EXPECT_EQ(std::count_if(atributos.begin(), atributos.end(), [](const auto& a) { return a.Color == kVermelho; }), 3);
+}
+
+namespace {
+
+class DemoMultiCTeDocumentosTest : public CoreTest {};
+
+}
+
+TEST_F(DemoMultiCTeDocumentosTest, ResolvedDemoManifestShowsItsCTeAndMergesTheirPdfs)
+{
+    hostdb::LoadDemo(db.Session());
+    RecordingShell shell;
+    const platform::os::ScopedShell trocaShell(shell);
+    std::filesystem::remove(platform::os::TempFolder() / "Merge.pdf");
+    Owned<TF_MultiCTe> f(Create<TF_MultiCTe>(&App()));
+    f->FSequencialRomaneio = 99000;
+    f->Show();
+
+    std::vector<std::string> ctes;
+    for (f->Q_NotasFiscais.First(); !f->Q_NotasFiscais.Eof(); f->Q_NotasFiscais.Next())
+        ctes.push_back(f->Q_NotasFiscais.FieldByName("CTE_NUMERO").AsString() + " " +
+                       f->Q_NotasFiscais.FieldByName("DESCRICAO_CTE_SITUACAO").AsString());
+    EXPECT_EQ(ctes, (std::vector<std::string>{"99011 Autorizada", "99012 Autorizada"}));
+    EXPECT_EQ(f->lblMDFeSituacao->Caption, "Autorizada");
+    f->MarcaSelecao(1);
+    f->btnVisualizarCTe->click();
+    EXPECT_EQ(platform::os::PdfPageCount(platform::os::TempFolder() / "Merge.pdf"), 2);
+    f->btnVisualizarMDFe->click();
+    EXPECT_EQ(platform::os::PdfPageCount(platform::os::TempFolder() / "Merge.pdf"), 1);
+    EXPECT_EQ(shell.CallsOf(RecordingShell::Call::Kind::Open).size(), 2u);
 }
