@@ -151,6 +151,8 @@ private:
     std::unique_ptr<platform::net::soap::Contract> BuscaDocumentos(const std::string& Recurso, const std::string& Inicio,
                                                                    const std::string& Sucesso,
                                                                    const ChamadaBusca& chamada);
+    void LeCTes();
+    void LeMDFes();
     void GravaCTe(const platform::net::soap::Contract& cte);
     void GravaMDFe(const platform::net::soap::Contract& mdfe, int protocolo);
     void ExecutaBotaoPDF(platform::ui::Button* botao, int acao, int tipo, const std::string& erro);

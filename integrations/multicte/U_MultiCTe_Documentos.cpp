@@ -139,11 +139,17 @@ std::unique_ptr<Contract> TF_MultiCTe::BuscaDocumentos(const std::string& Recurs
 
 namespace {
 
-// The reload of the window, in every case, when a retrieval ends.
-struct Recarrega {
-    TF_MultiCTe& form;
-    ~Recarrega() { form.B_LocalizaClick(&form); }
-};
+// The step, then the reload of the window in every case; the step's failure goes on to the caller.
+template <class Passo> void ComRecarga(TF_MultiCTe& form, Passo passo)
+{
+    try {
+        passo();
+    } catch (...) {
+        form.B_LocalizaClick(&form);
+        throw;
+    }
+    form.B_LocalizaClick(&form);
+}
 
 // The page's documents: as many as it counts, never past its items.
 std::size_t Documentos(const Contract* pagina)
@@ -158,7 +164,11 @@ std::size_t Documentos(const Contract* pagina)
 
 void TF_MultiCTe::BuscaCTesPorCarga()
 {
-    const Recarrega recarrega{*this};
+    ComRecarga(*this, [this] { LeCTes(); });
+}
+
+void TF_MultiCTe::LeCTes()
+{
     const auto retorno = BuscaDocumentos(
         "BuscarCTesPorCarga", "Iniciando Busca de CTEs por Carga.", "Busca de CTEs por Carga realizada com sucesso!",
         [this](int protocolo, int limite) {
@@ -199,7 +209,11 @@ void TF_MultiCTe::GravaCTe(const Contract& cte)
 
 void TF_MultiCTe::BuscaMDFesPorCarga()
 {
-    const Recarrega recarrega{*this};
+    ComRecarga(*this, [this] { LeMDFes(); });
+}
+
+void TF_MultiCTe::LeMDFes()
+{
     const auto retorno = BuscaDocumentos(
         "BuscarMDFesPorCarga", "Iniciando Busca de MDFes por Carga.", "Busca de MDFes por Carga realizada com sucesso!",
         [this](int protocolo, int limite) {
