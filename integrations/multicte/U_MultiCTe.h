@@ -10,6 +10,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,18 @@ public:
     void SolicitaCancelamentoCarga(int protocolo, const std::string& motivo, const std::string& usuario);
     void ConsultaCancelamentoCarga(int protocolo);
 
+    // CT-e and MDF-e of the load read back from the platform, and their PDFs.
+    void BuscaCTesPorCarga();
+    void BuscaMDFesPorCarga();
+    // Kind 0 is a CT-e by ID_ITEM_MULTICTE, 1 the MDF-e by ID_ROMANEIO_MULTICTE; empty without a row.
+    std::string GravaArquivoPDF(double id, int tipo);
+    // Action 0 prints, 1 opens the merged PDFs of the ticked CT-e (kind 0) or of the MDF-e (kind 1).
+    void ProcessaPDF(int acao, int tipo);
+    void btnVisualizaCTeClick(platform::ui::Component* Sender);
+    void btnImprimeCTeClick(platform::ui::Component* Sender);
+    void btnVisualizaMDFeClick(platform::ui::Component* Sender);
+    void btnImprimeMDFeClick(platform::ui::Component* Sender);
+
 private:
     void CriaCabecalho();
     void CriaGrade();
@@ -133,6 +146,16 @@ private:
     void EnviaNota(int pendentes, const std::string& palavra);
     platform::net::soap::Contract MontaCarga(bool fecharCarga);
     void MontaVeiculo(platform::net::soap::Contract& carga);
+    // The retrieval's call with the load protocol and the page limit, judged and logged; its page.
+    using ChamadaBusca = std::function<std::unique_ptr<platform::net::soap::Contract>(int protocolo, int limite)>;
+    std::unique_ptr<platform::net::soap::Contract> BuscaDocumentos(const std::string& Recurso, const std::string& Inicio,
+                                                                   const std::string& Sucesso,
+                                                                   const ChamadaBusca& chamada);
+    void LeCTes();
+    void LeMDFes();
+    void GravaCTe(const platform::net::soap::Contract& cte);
+    void GravaMDFe(const platform::net::soap::Contract& mdfe, int protocolo);
+    void ExecutaBotaoPDF(platform::ui::Button* botao, int acao, int tipo, const std::string& erro);
     void GravaProtocolos(const platform::net::soap::Contract& protocolos, bool fechouCarga);
     // The answer's code judged by the operation's success range, logged; a refusal raises.
     void JulgaRetorno(const std::string& Recurso, const platform::net::soap::Contract& Retorno, const std::string& Chave,
@@ -159,5 +182,12 @@ struct SituacaoCancelamento {
     bool guardaRejeicao;
 };
 SituacaoCancelamento SituacaoDoCancelamento(const std::string& SituacaoCancelamento);
+
+// The host's letter of the platform's CT-e and MDF-e situations.
+std::string SituacaoCTe(const std::string& SituacaoCTeSefaz);
+std::string SituacaoMDFe(const std::string& StatusMDFe);
+
+// The date of an issue date text, as the platform writes it (dd/mm/yyyy hh:nn:ss) or in ISO 8601.
+platform::text::DateTime DataEmissao(const std::string& texto);
 
 }

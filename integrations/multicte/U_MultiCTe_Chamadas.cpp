@@ -20,15 +20,20 @@ namespace {
 const char* const kArquivosServico[] = {"Cargas.svc", "NFe.svc", "CTe.svc", "MDFe.svc"};
 
 // Success range of each logged operation and the outcome a refusal is logged with (1 pending).
+// The retrievals log a blank answer on success: their answers carry whole documents.
 struct OperacaoLogada {
     const char* recurso;
+    int minimo;
     bool aceita500;
     int desfechoFalha;
+    bool respostaEmBranco;
 };
 const OperacaoLogada kOperacoes[] = {
-    {"AdicionarCarga", true, 1},
-    {"SolicitarCancelamentoDaCarga", false, 0},
-    {"ConsultarDetalhesCancelamentoDaCarga", false, 1},
+    {"AdicionarCarga", 200, true, 1, false},
+    {"BuscarCTesPorCarga", 0, false, 1, true},
+    {"BuscarMDFesPorCarga", 0, false, 1, true},
+    {"SolicitarCancelamentoDaCarga", 200, false, 0, false},
+    {"ConsultarDetalhesCancelamentoDaCarga", 200, false, 1, false},
 };
 
 const OperacaoLogada& Operacao(const std::string& recurso)
@@ -55,7 +60,8 @@ std::string Digitos(double valor)
 
 bool Sucesso(const std::string& Recurso, int CodigoMensagem)
 {
-    return (CodigoMensagem >= 200 && CodigoMensagem <= 299) || (CodigoMensagem == 500 && Operacao(Recurso).aceita500);
+    const OperacaoLogada& operacao = Operacao(Recurso);
+    return (CodigoMensagem >= operacao.minimo && CodigoMensagem <= 299) || (CodigoMensagem == 500 && operacao.aceita500);
 }
 
 }
@@ -93,6 +99,8 @@ void TF_MultiCTe::JulgaRetorno(const std::string& Recurso, const Contract& Retor
     const std::string mensagem = Retorno.GetString("Mensagem");
     const std::string textoCodigo = platform::text::IntToStr(codigo);
     if (U_MultiCTe::Sucesso(Recurso, codigo)) {
+        if (Operacao(Recurso).respostaEmBranco)
+            FXMLResponse.clear();
         RegistraLogIntegracao(Recurso, Chave, IdentificadorSucesso,
                               textoCodigo + " - " + (mensagem.empty() ? "Integração realizada com sucesso!" : mensagem), 0);
         return;

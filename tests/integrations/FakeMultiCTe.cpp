@@ -33,24 +33,26 @@ std::string Cabecalho(int codigo, const std::string& mensagem)
 
 FakeMultiCTe::FakeMultiCTe()
 {
-    server_.Route("POST", "/Cargas.svc", [this](const platform::net::testing::RecordedRequest& pedido) {
-        const std::string operacao = Operacao(pedido.body);
-        SoapAnswer resposta = FaultAnswer(SoapVersion::Soap12, "s:Receiver", "Sem resposta para " + operacao);
-        {
-            std::lock_guard trava(mutex_);
-            const std::size_t ordem = servidas_[operacao]++;
-            chamadas_.push_back({operacao, pedido.body});
-            const auto achada = respostas_.find(operacao);
-            if (achada != respostas_.end() && !achada->second.empty())
-                resposta = achada->second[std::min(ordem, achada->second.size() - 1)];
-        }
-        platform::net::testing::ScriptedResponse http;
-        http.status = resposta.status;
-        http.body = resposta.body;
-        http.contentType = resposta.contentType;
-        http.delay = resposta.delay;
-        return http;
-    });
+    for (const char* servico : {"/Cargas.svc", "/CTe.svc", "/MDFe.svc"}) {
+        server_.Route("POST", servico, [this](const platform::net::testing::RecordedRequest& pedido) {
+            const std::string operacao = Operacao(pedido.body);
+            SoapAnswer resposta = FaultAnswer(SoapVersion::Soap12, "s:Receiver", "Sem resposta para " + operacao);
+            {
+                std::lock_guard trava(mutex_);
+                const std::size_t ordem = servidas_[operacao]++;
+                chamadas_.push_back({operacao, pedido.body});
+                const auto achada = respostas_.find(operacao);
+                if (achada != respostas_.end() && !achada->second.empty())
+                    resposta = achada->second[std::min(ordem, achada->second.size() - 1)];
+            }
+            platform::net::testing::ScriptedResponse http;
+            http.status = resposta.status;
+            http.body = resposta.body;
+            http.contentType = resposta.contentType;
+            http.delay = resposta.delay;
+            return http;
+        });
+    }
 }
 
 void FakeMultiCTe::Respostas(const std::string& operacao, std::vector<SoapAnswer> respostas)

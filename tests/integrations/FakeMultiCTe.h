@@ -37,6 +37,27 @@ public:
     static SoapAnswer Protocolos(int codigo, int carga, int pedido, const std::string& mensagem = {});
     static SoapAnswer Codigo(const std::string& operacao, int codigo, const std::string& mensagem = {});
     static SoapAnswer Situacao(const std::string& situacao);
+    // The CT-e and MDF-e services' retrievals (FakeMultiCTeDocumentos.cpp).
+    struct CTe {
+        int numero;
+        std::vector<int> pedidos;
+        std::string situacao = "Autorizada";
+        std::string dataEmissao = "16/12/2026 14:30:00";
+        std::string pdf = PdfBase64();
+        std::string xml = "<cteProc/>";
+    };
+    struct MDFe {
+        int numero;
+        std::string status = "Autorizado";
+        std::string dataEmissao = "16/12/2026 15:00:00";
+        std::string pdf = PdfBase64();
+    };
+    static SoapAnswer CTes(int codigo, const std::vector<CTe>& ctes, int total);
+    static SoapAnswer MDFes(int codigo, const std::vector<MDFe>& mdfes);
+    // A valid PDF of one page, and it in Base64.
+    static std::string PdfDeUmaPagina();
+    static std::string PdfBase64();
+
     static SoapAnswer Cancelamento(const std::string& situacao, const std::string& data,
                                    const std::string& rejeicao = {});
 

@@ -1,0 +1,69 @@
+// "&Multi CTe" on the demo's resolved manifest 99000 (branch 97) in the browser: the grid shows its two
+// authorised CT-e, the CT-e group's "Visualizar" opens Merge.pdf of both PDFs through the desktop's opener,
+// and the MDF-e group's "Imprimir" sends Merge.pdf of the MDF-e to the spooler.
+// Usage: node multicte_pdf.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const assert = require('assert');
+const { waitMs, until, consoleToday, manifestRow, inHostSession } = require('../../platform/web/e2e/host.js');
+
+const [host, artefacts] = process.argv.slice(2);
+
+let aberto;
+let impresso;
+
+async function steps(page) {
+  const form = await consoleToday(page, 'Filial Multi CTe');
+  for (const name of ['cbAptosFaturar', 'cbFaturados', 'cbAutorizados']) {
+    const box = form.locator(`[data-name="${name}"] input`);
+    if (!await box.isChecked()) await box.click();
+    await until(() => box.isChecked(), true, name);
+  }
+  await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Ontem' });
+  const row = manifestRow(form, 99000);
+  await until(() => row.count(), 1, 'manifest 99000 listed');
+  const tick = row.locator('input[type="checkbox"]');
+  await tick.click();
+  await until(() => tick.isChecked(), true, 'manifest 99000 ticked');
+  await form.locator('[data-name="b_MultiCTe"]').click();
+
+  const janela = page.locator('.window[data-name="F_MultiCTe"]');
+  await janela.waitFor({ timeout: waitMs });
+  const grade = janela.locator('[data-name="grdNotas"]');
+  for (const texto of ['99011', '99012', 'Autorizada'])
+    await until(async () => (await grade.innerText()).includes(texto), true, `the grid shows ${texto}`);
+  await until(() => janela.locator('[data-name="lblMDFeSituacao"]').textContent(), 'Autorizada', 'the MDF-e');
+
+  await janela.locator('[data-name="b_SelecionarTodos"]').click();
+  await janela.locator('[data-name="btnVisualizarCTe"]').click();
+  await until(() => fs.existsSync(aberto) && fs.readFileSync(aberto, 'utf8').split('\n')[0], 'Merge.pdf', 'Merge.pdf opened');
+  await janela.locator('[data-name="btnImprimirMDFe"]').click();
+  await until(() => fs.existsSync(impresso) && fs.readFileSync(impresso).subarray(0, 4).toString(), '%PDF',
+    'the MDF-e at the spooler');
+  const vermelhas = await janela.locator('[data-name="RichProgresso"] div')
+    .evaluateAll((ds) => ds.filter((d) => getComputedStyle(d).color === 'rgb(255, 0, 0)').length);
+  assert.strictEqual(vermelhas, 0, 'no red line');
+  await page.screenshot({ path: path.join(artefacts, 'multicte_pdf.png') });
+  await janela.locator('[data-name="B_Sair"]').click();
+  await janela.waitFor({ state: 'detached', timeout: waitMs });
+}
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node multicte_pdf.test.js TALVO_HOST ARTEFACT_DIR');
+  // The desktop's opener and the spooler: programs of the test's that keep what they are given.
+  const prepare = async (db, work) => {
+    aberto = path.join(work, 'aberto.txt');
+    impresso = path.join(work, 'impresso.pdf');
+    const bin = path.join(work, 'bin');
+    fs.mkdirSync(bin);
+    fs.writeFileSync(path.join(bin, 'xdg-open'), `#!/bin/sh\nbasename "$1" > '${aberto}'\n`, { mode: 0o755 });
+    // The spooler is given the document last.
+    fs.writeFileSync(path.join(bin, 'lp'), `#!/bin/sh\nfor f; do :; done\ncat "$f" > '${impresso}'\n`, { mode: 0o755 });
+    process.env.PATH = `${bin}:${process.env.PATH}`;
+  };
+  await inHostSession({ host, args: [], artefacts, name: 'multicte_pdf', prepare }, steps);
+}
+
+main().then(() => console.log('Multi CT-e PDFs of the resolved demo manifest in the browser: passed'),
+  (e) => { console.error(e.stack || e); process.exit(1); });
