@@ -115,6 +115,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(Component* AO
     CriaControles();
     CriaAbaExportacao();
     CriaTabelaPreco();
+    CriaCampanha();
     CriaSQL();
 }
 
@@ -124,6 +125,7 @@ void TF_DigitacaoPedidoDetalheProduto::CriaControles()
     TabSheet1 = new TabSheet(this, "TabSheet1", PageControl1);
     TabSheet1->Caption = "Geral";
     CriaAbaReservas();
+    CriaAbaCriterioFaturamento();
     tabObs = new TabSheet(this, "tabObs", PageControl1);
     tabObs->Caption = "Observação";
     PageControl1->SetActivePage(TabSheet1);
@@ -344,6 +346,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
              &DBText3->DataLink, &DBText4->DataLink, &DBMemo1->DataLink, &DBTextProdExpo->DataLink,
              &DBEditdrAWN->DataLink})
         controle->SetDataSource(&detalhe.DSQ_Item_Pedido);
+    for (auto* controle : LigacoesCampanhaFaturamento())
+        controle->SetDataSource(&detalhe.DSQ_Item_Pedido);
     TF_DetailGrid5::FormShow(Sender);
     vMultiTabelaAppPedido = Numero(U_TALVO::LeConfiguracao("MULTI_TABELA_APP_PEDIDO")) == 1;
     vSequencialTabelaPreco = MainTable->FieldByName("SEQUENCIAL_TABELA_PRECO").IsNull()
@@ -455,6 +459,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
     Panel5expindireta->Enabled = !travado;
     ConfiguraAbaExportacao();
     AtualizaDadosReserva();
+    MostraCriterioFaturamento();
+    MostraCampanha();
     if (Editando() && DBEdit2->Enabled && DBEdit2->CanFocus())
         DBEdit2->SetFocus();
 }
@@ -512,8 +518,10 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
     TF_DigitacaoPedidoDetalhe& detalhe = Detalhe();
     Query& cabecalho = *detalhe.MainTable;
     const std::string codigo = platform::text::Trim(Codigo_Produto->Text());
-    if (codigo.empty())
+    if (codigo.empty()) {
+        PnlItemPedidoCampanhaFIFO->Visible = false;
         return;
+    }
     New_produto = MainTable->FieldByName("CODIGO_PRODUTO").AsString();
     const bool porCondicao = cabecalho.FieldByName("TIPO_PRECO").AsString() == "CO";
     const bool devolucao = Numero(cabecalho.FieldByName("NOTA_DEVOLUCAO").AsVariant()) > 0;
@@ -630,6 +638,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
                          : (MainTable->FieldByName("VALOR_UNITARIO").IsNull() && automatico) || mudouProduto)
         MainTable->FieldByName("VALOR_UNITARIO").SetAsFloat(PrecoTabelaItem(codigo));
     Estoque_Vendas(codigo);
+    DisponibilidadeCampanha(codigo);
     HabilitaFormaExpedicao();
 }
 
