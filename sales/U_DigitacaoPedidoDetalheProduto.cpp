@@ -115,6 +115,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(Component* AO
     CriaControles();
     CriaAbaExportacao();
     CriaTabelaPreco();
+    CriaCampanha();
     CriaSQL();
 }
 
@@ -125,6 +126,7 @@ void TF_DigitacaoPedidoDetalheProduto::CriaControles()
     TabSheet1->Caption = "Geral";
     CriaAbaReservas();
     CriaCriterioExpedicao();
+    CriaAbaCriterioFaturamento();
     tabObs = new TabSheet(this, "tabObs", PageControl1);
     tabObs->Caption = "Observação";
     PageControl1->SetActivePage(TabSheet1);
@@ -345,6 +347,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
              &DBText3->DataLink, &DBText4->DataLink, &DBMemo1->DataLink, &DBTextProdExpo->DataLink,
              &DBEditdrAWN->DataLink})
         controle->SetDataSource(&detalhe.DSQ_Item_Pedido);
+    for (auto* controle : LigacoesCampanhaFaturamento())
+        controle->SetDataSource(&detalhe.DSQ_Item_Pedido);
     TF_DetailGrid5::FormShow(Sender);
     vMultiTabelaAppPedido = Numero(U_TALVO::LeConfiguracao("MULTI_TABELA_APP_PEDIDO")) == 1;
     vSequencialTabelaPreco = MainTable->FieldByName("SEQUENCIAL_TABELA_PRECO").IsNull()
@@ -458,6 +462,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
     MostraCriterioExpedicao(detalhe.DSQ_Item_Pedido,
                             Q_Parametro_Funcionario.FieldByName("PERMITE_DESATIVAR_VALIDACAO").AsInteger() == 1);
     AtualizaDadosReserva();
+    MostraCriterioFaturamento();
+    MostraCampanha();
     if (Editando() && DBEdit2->Enabled && DBEdit2->CanFocus())
         DBEdit2->SetFocus();
 }
@@ -515,8 +521,10 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
     TF_DigitacaoPedidoDetalhe& detalhe = Detalhe();
     Query& cabecalho = *detalhe.MainTable;
     const std::string codigo = platform::text::Trim(Codigo_Produto->Text());
-    if (codigo.empty())
+    if (codigo.empty()) {
+        PnlItemPedidoCampanhaFIFO->Visible = false;
         return;
+    }
     New_produto = MainTable->FieldByName("CODIGO_PRODUTO").AsString();
     const bool porCondicao = cabecalho.FieldByName("TIPO_PRECO").AsString() == "CO";
     const bool devolucao = Numero(cabecalho.FieldByName("NOTA_DEVOLUCAO").AsVariant()) > 0;
@@ -641,6 +649,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
                          : (MainTable->FieldByName("VALOR_UNITARIO").IsNull() && automatico) || mudouProduto)
         MainTable->FieldByName("VALOR_UNITARIO").SetAsFloat(PrecoTabelaItem(codigo));
     Estoque_Vendas(codigo);
+    DisponibilidadeCampanha(codigo);
     HabilitaFormaExpedicao();
 }
 

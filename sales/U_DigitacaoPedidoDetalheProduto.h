@@ -114,6 +114,15 @@ public:
     // The item's own price table (U_DigitacaoPedidoDetalheProduto_TabelaPreco.cpp).
     platform::ui::Panel* pnlTabelaPreco;
     platform::ui::DBLookupComboBox* cmbTabelaPreco;
+    // The FIFO campaign and the billing criterion (U_DigitacaoPedidoDetalheProduto_Campanha.cpp).
+    platform::ui::Panel* PnlItemPedidoCampanhaFIFO;
+    platform::ui::DBEdit* edtI_CamanhaFIFO;
+    platform::ui::SpeedButton* B_Campanha;
+    platform::ui::DBText* DBText13;
+    platform::ui::TabSheet* TabSheet3;
+    platform::ui::DBEdit *DBEdit4, *DBEdit6, *DBEdit7, *DBEdit8;
+    platform::ui::SpeedButton *b_DescFaturamento, *btnUnidade;
+    platform::ui::DBText *DBText6, *DBText7, *DBText8;
     platform::ui::TabSheet* TabSheet2;
     platform::ui::GroupBox* gbReservas;
     platform::ui::Panel* pnlReserva;
@@ -208,6 +217,16 @@ public:
     bool validaTabelaPrecoItem();
     void cmbTabelaPrecoCloseUp();
     void cmbTabelaPrecoExit();
+    // Whether the item's campaign covers the product, the company and the order's issue date.
+    bool CampanhaValidaProduto(const std::string& CodigoProduto);
+    void B_CampanhaClick();
+    void edtI_CamanhaFIFOExit();
+    void b_DescFaturamentoClick();
+    void DBEdit4Exit();
+    void btnUnidadeClick();
+    void DBEdit6Exit();
+    // The billing total: unit price times quantity, unrounded.
+    void CalculaValorFaturamento();
 
 private:
     void CriaControles();
@@ -236,7 +255,19 @@ private:
     void MostraCriterioExpedicao(platform::db::DataSource& Itens, bool PermiteDesativar);
     void MostraDestinoAbate(bool Visivel);
     void LeQuantidadePedido();
-    bool EmEdicaoItem() const;
+    void CriaCampanha();
+    void CriaAbaCriterioFaturamento();
+    std::vector<platform::ui::FieldDataLink*> LigacoesCampanhaFaturamento();
+    void MostraCriterioFaturamento();
+    // The campaign panel of an item that carries a campaign, and the edits its campaign locks.
+    void MostraCampanha();
+    // The panel shows when a campaign of the order may take the typed product; else the item
+    // leaves its campaign.
+    void DisponibilidadeCampanha(const std::string& CodigoProduto);
+    // The billing product, or the item's product when none is given.
+    std::string ProdutoFaturamento();
+    // The item is being typed: its exits have work to do.
+    bool ItemEmEdicao() const;
     template <class Selecao>
     void AbreSelecaoReserva(platform::ui::ComponentRef<Selecao>& Global);
     void ExcluiReserva(platform::db::Query& Reservas, const std::string& Pergunta, const std::vector<std::string>& Linhas,

@@ -146,11 +146,6 @@ void TF_DigitacaoPedidoDetalheProduto::CriaSQLCriterio()
          "     AND i.sequencial_item_pedido = :sequencial_item_pedido2) "});
 }
 
-bool TF_DigitacaoPedidoDetalheProduto::EmEdicaoItem() const
-{
-    return MainTable && (MainTable->State() == DatasetState::Edit || MainTable->State() == DatasetState::Insert);
-}
-
 void TF_DigitacaoPedidoDetalheProduto::MostraDestinoAbate(bool Visivel)
 {
     for (Control* c : std::initializer_list<Control*>{Label28, dbedtDestinoAbate, btnDestinoAbate, DBText15})
@@ -209,7 +204,7 @@ void TF_DigitacaoPedidoDetalheProduto::DBCheckBox2Click()
     const bool desativa = DBCheckBox2->Checked();
     DBEdit9->Enabled = DBText9->Enabled = b_OrdemVenda->Enabled = !desativa;
     DBEdit9->Color = desativa ? clMenu : clWindow;
-    if (desativa && EmEdicaoItem()) {
+    if (desativa && ItemEmEdicao()) {
         MainTable->FieldByName("ID_ORDEM_VENDA").Clear();
         MainTable->FieldByName("DESC_ORDEM_VENDA").Clear();
     }
@@ -234,7 +229,7 @@ void TF_DigitacaoPedidoDetalheProduto::b_OrdemVendaClick()
 
 void TF_DigitacaoPedidoDetalheProduto::DBEdit9Exit()
 {
-    if (!EmEdicaoItem())
+    if (!ItemEmEdicao())
         return;
     const auto& id = MainTable->FieldByName("ID_ORDEM_VENDA");
     MainTable->FieldByName("DESC_ORDEM_VENDA")
@@ -277,7 +272,7 @@ void TF_DigitacaoPedidoDetalheProduto::dbedtDestinoAbateExit()
 
 void TF_DigitacaoPedidoDetalheProduto::LeQuantidadePedido()
 {
-    if (EmEdicaoItem()) {
+    if (ItemEmEdicao()) {
         Grava();
         MainTable->Edit();
     }
