@@ -10,6 +10,7 @@
 #include "tests/integrations/FakeMultiCTe.h"
 #include "tests/integrations/FakePathFind.h"
 #include "tests/integrations/FakeRavex.h"
+#include "tests/integrations/FakeRavexRest.h"
 #include "tests/integrations/FakeSmp.h"
 #include "tests/integrations/FakeSafeTrace.h"
 #include "tests/integrations/FakeTrafegus.h"
@@ -63,6 +64,7 @@ public:
     std::vector<std::unique_ptr<integrations::testing::FakeSmp>> smp;
     std::unique_ptr<integrations::testing::FakeSafeTrace> safeTrace;
     std::vector<std::unique_ptr<integrations::testing::FakeRavex>> ravex;
+    std::vector<std::unique_ptr<integrations::testing::FakeRavexRest>> roteirizador;
 #ifdef TALVO_WITH_FAKE_CHECKOUT
     std::unique_ptr<sales::testing::FakeCheckoutLink> checkout;
 #endif
@@ -232,6 +234,38 @@ void IniciaRavex(platform::db::Session& session, IntegracoesLocal& local)
     }
 }
 
+// The route planner of the layout "X" branches: each Ravex API row points at a Ravex of our own with an
+// account password only it knows. It plans one route of the branch's orders that are on no manifest,
+// carried by the "Caminhão roteirizado Ravex", and cancels the branch's planner returns.
+void IniciaRoteirizador(platform::db::Session& session, IntegracoesLocal& local)
+{
+    const auto apis = session.Execute("SELECT P.CODIGO_EMPRESA, A.ID_INTEGRACAO_API, A.USUARIO FROM TALVO_VEN.PARAMETROS P "
+                                      "  JOIN TALVO_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = P.ID_API_RAVEX "
+                                      " WHERE P.LAYOUT_INTEGRACAO = 'X'");
+    const auto placa = session.Execute("SELECT MAX(NUMERO_PLACA) FROM TALVO_FRO.EQUIPAMENTO "
+                                       " WHERE DESCRICAO = 'Caminhão roteirizado Ravex'");
+    for (const auto& api : apis.rows) {
+        const std::string senha = SenhaAleatoria();
+        auto fake = std::make_unique<integrations::testing::FakeRavexRest>(api[2].AsString(), senha);
+        const auto pedidos = session.Execute("SELECT SEQUENCIAL_PEDIDO, ORDEM_CARREGAMENTO FROM TALVO_VEN.PEDIDO "
+                                             " WHERE CODIGO_EMPRESA = :1 AND SEQUENCIAL_ROMANEIO IS NULL "
+                                             " ORDER BY ORDEM_CARREGAMENTO",
+                                             {{"", api[0]}});
+        platform::net::Json itens = platform::net::Json::array();
+        for (const auto& pedido : pedidos.rows)
+            itens.push_back({{"numero", std::to_string(pedido[0].AsInteger())},
+                             {"ordemCarregamento", pedido[1].AsInteger()}});
+        fake->Rota(std::to_string(98900 + api[0].AsInteger()), placa.rows[0][0].AsString(), 152340, itens);
+        // The planner returns a demo session makes, numbered from the sequence's start.
+        for (int retorno = 1; retorno <= 50; ++retorno)
+            fake->Cancelavel(std::to_string(retorno));
+        session.Execute("UPDATE TALVO_MAT.INTEGRACAO_API SET URL = :URL, SENHA = :SENHA, TOKEN = NULL, "
+                        "       VALIDADE_TOKEN = NULL WHERE ID_INTEGRACAO_API = :ID",
+                        {{"URL", fake->Url()}, {"SENHA", senha}, {"ID", api[1]}});
+        local.roteirizador.push_back(std::move(fake));
+    }
+}
+
 #ifdef TALVO_WITH_FAKE_CHECKOUT
 // The card checkout of the sales orders: the checkout APIs of the card charge kinds answer at our
 // own service, with a client secret only it knows.
@@ -291,6 +325,7 @@ std::unique_ptr<IntegracoesDemo> IniciaIntegracoesDemo(platform::db::Session& se
     IniciaSmp(session, *local);
     local->safeTrace = IniciaSafeTrace(session, SenhaAleatoria());
     IniciaRavex(session, *local);
+    IniciaRoteirizador(session, *local);
 #ifdef TALVO_WITH_FAKE_CHECKOUT
     IniciaCheckout(session, *local);
 #endif

@@ -124,7 +124,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* 
 
     Q_Parametros.SQL().SetStrings({
         "SELECT LAYOUT_INTEGRACAO, ID_API_CARGA_PATHFIND, ID_API_CARGA_TRAFEGUS, CODIGO_PGR_PADRAO, ID_API_RAVEX, ",
-        "       ID_EMPRESA_RAVEX, ID_EMBARCADOR_RAVEX, ID_API_APISUL, CNPJ_EMBARCADOR_APISULLOG ",
+        "       ID_EMPRESA_RAVEX, ID_EMBARCADOR_RAVEX, ID_API_APISUL, CNPJ_EMBARCADOR_APISULLOG, FRETE_PADRAO ",
         "  FROM TALVO_VEN.PARAMETROS ",
         " WHERE CODIGO_EMPRESA = :codigo_empresa ",
     });
@@ -208,6 +208,25 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* 
         b.botao->Visible = false;
         b.botao->OnClick = [this, clique = b.clique](Component* Sender) { (this->*clique)(Sender); };
     }
+    const struct {
+        Button*& botao;
+        const char* nome;
+        const char* caption;
+        void (TF_IntegracaoMonitoramentoViagens::*clique)(Component*);
+    } roteirizacao[] = {
+        {btnProcessaRetorno, "btnProcessaRetorno", "Processa Retorno",
+         &TF_IntegracaoMonitoramentoViagens::btnProcessaRetornoClick},
+        {btnCancelarRotas, "btnCancelarRotas", "Cancelar Rotas", &TF_IntegracaoMonitoramentoViagens::btnCancelarRotasClick},
+    };
+    int esquerda = 8;
+    for (const auto& b : roteirizacao) {
+        b.botao = new Button(this, b.nome, this);
+        b.botao->Caption = b.caption;
+        b.botao->Visible = false;
+        Posiciona(*b.botao, esquerda, 438, 110, 25);
+        esquerda += 118;
+        b.botao->OnClick = [this, clique = b.clique](Component* Sender) { (this->*clique)(Sender); };
+    }
     mmRequest = new Memo(this, "mmRequest", this);
     mmRequest->Visible = false;
     HTTPRIO = std::make_shared<platform::net::soap::THTTPRIO>();
@@ -237,6 +256,14 @@ void TF_IntegracaoMonitoramentoViagens::CarregaDadosRomaneio(double, double)
     }
 }
 
+void TF_IntegracaoMonitoramentoViagens::ExibeRoteirizacao()
+{
+    for (Button* b : {btn_Envia, btnCorrige, btnCancela})
+        b->Visible = false;
+    for (Button* b : {btnProcessaRetorno, btnCancelarRotas})
+        b->Visible = true;
+}
+
 void TF_IntegracaoMonitoramentoViagens::btn_EnviaClick(Component*)
 {
     ExecutaBotao(*btn_Envia, "Envia", &TF_IntegracaoMonitoramentoViagens::OperacaoEnvia);
@@ -258,7 +285,7 @@ void TF_IntegracaoMonitoramentoViagens::ExecutaBotao(
     Button& Botao, const std::string& Acao,
     std::string (TF_IntegracaoMonitoramentoViagens::*Operacao)(double, const std::string&))
 {
-    const BotoesOcupados ocupados({btn_Envia, btnCorrige, btnCancela});
+    const BotoesOcupados ocupados({btn_Envia, btnCorrige, btnCancela, btnProcessaRetorno, btnCancelarRotas});
     actionButton = Acao;
     vRecurso.clear();
     vJsonEnvio.clear();

@@ -117,6 +117,9 @@ public:
     platform::ui::Button* btnApisulEnvia;
     platform::ui::Button* btnApisulBusca;
     platform::ui::Button* btnApisulCancela;
+    // Hidden: the route-planner return and its cancel, shown by the routing window.
+    platform::ui::Button* btnProcessaRetorno;
+    platform::ui::Button* btnCancelarRotas;
     platform::ui::Memo* mmRequest;
     std::shared_ptr<platform::net::soap::THTTPRIO> HTTPRIO;
 
@@ -133,6 +136,9 @@ public:
     std::string vMsgRetorno;
     bool vErro = false;
     bool vViagemFaturada = false;
+    std::string vIdRota;
+    double vidRetornoRoteirizador = 0;
+    std::string vFretePadrao;
     std::string accessToken;
     // The form's last provider answer.
     platform::net::HttpResponse restResponse;
@@ -147,6 +153,12 @@ public:
     std::string OperacaoResolve(double AIdAPI, const std::string& AIntegracao);
     std::string OperacaoCancela(double AIdAPI, const std::string& AIntegracao);
     bool ValidaParametrizacao(double AIdAPI, const std::string& AIntegracao);
+    std::string OperacaoRoteirizadorRetorno(double AIdAPI, const std::string& AIntegracao);
+    std::string OperacaoRoteirizadorCancelaRotas(double AIdAPI, const std::string& AIntegracao);
+    void btnProcessaRetornoClick(platform::ui::Component* Sender);
+    void btnCancelarRotasClick(platform::ui::Component* Sender);
+    // Shows the route-planner buttons in place of the manifest's.
+    void ExibeRoteirizacao();
 
     void GravaLogMonitoramento(const std::string& ResourceName, int Kind, double IdApi, int StatusCode,
                                const std::string& Chave, const std::string& JsonEnvio, const std::string& JsonRetorno,
@@ -178,6 +190,18 @@ public:
     bool InserirViagem(double AIdAPI, const std::string& ARecurso);
     bool AtualizarViagem(const std::string& ARecurso, double AIdAPI);
     bool CancelarViagem(const std::string& ARecurso, double AIdAPI);
+
+    int LocalizaVeiculoPorPlaca(const std::string& Placa, double CodigoEmpresa, double SequencialRomaneio);
+    bool PedidoForaDaEmpresa(double CodigoEmpresa, double SequencialPedido);
+    bool PedidoVinculadoRomaneio(double CodigoEmpresa, double SequencialPedido);
+    bool PedidoCancelado(double CodigoEmpresa, double SequencialPedido, double SequencialRomaneio);
+    bool obterRotas(const std::string& ARecurso, double AIdAPI);
+    bool obterItensRota(const std::string& ARecurso, double AIdAPI, const std::string& APlaca,
+                        double idRetornoRoterizador);
+    bool cancelarRota(const std::string& ARecurso, double AIdAPI);
+    bool cancelarPedido(const std::string& ARecurso, double AIdAPI);
+    // One of the two cancel steps of a planner return.
+    struct CancelamentoRoteirizacao;
 
     // A Trafegus search, a registry send and a trip status change, by their differences.
     struct BuscaTrafegus;
@@ -249,6 +273,10 @@ private:
     platform::net::Json CorpoViagem();
     platform::net::Json LocalTrafegus(platform::db::Query& Local, bool Origem);
     platform::net::Json ConhecimentosTrafegus(platform::db::Query& Conhecimentos);
+    std::string UrlJanelaRotas();
+    bool ImportaRota(const platform::net::Json& Rota, double AIdAPI);
+    void VinculaPedido(double SequencialPedido, double Ordem, const std::string& Placa, double IdRetorno);
+    std::string CancelaRoteirizacao(const CancelamentoRoteirizacao& C, const std::string& ARecurso, double AIdAPI);
 };
 
 extern platform::ui::ComponentRef<TF_IntegracaoMonitoramentoViagens> F_IntegracaoMonitoramentoViagens;

@@ -212,7 +212,8 @@ void TF_IntegracaoMonitoramentoViagens::GravaLogMonitoramento(const std::string&
     grava.ParamByName("MENSAGEM_RETORNO").SetAsString(Layout() == "T" ? vMsgRetorno : retorno);
     grava.ParamByName("RESOLVE_INTEGRACAO").SetAsInteger(situacao.resolve_integracao);
     grava.ExecSQL();
-    if (ResourceName == "obterRotas")
+    // Resource names compare upper-cased: the catch point logs the resource row's own name.
+    if (platform::text::AnsiSameText(ResourceName, "obterRotas"))
         return;
     Query ponteiro("Q_Ponteiro", "Data_Base");
     ponteiro.SQL().SetStrings({

@@ -129,6 +129,9 @@ public:
             {"B_ImportacaoXML", "Importação XML", chama("ImportacaoXML")},
             // The price releases of a company, which no window of the library shows.
             {"B_LiberacaoPreco", "Liberação de Preço", chama("LiberacaoPreco")},
+            // The route-planner return of a company, whose order-routing window is not built.
+            {"B_RoteirizacaoRavex", "Roteirização Ravex...",
+             comNumero("Roteirização Ravex", "Empresa:", "86", "RoteirizacaoRavex")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {

@@ -33,6 +33,72 @@ FakeRavexRest::FakeRavexRest(std::string usuario, std::string senha)
         }
         return Login(pedido);
     });
+    servidor_.Route("GET", kRotas, [this](const RecordedRequest& pedido) {
+        Json rotas;
+        {
+            std::lock_guard lock(mutex_);
+            rotas = rotas_;
+        }
+        return Planejado(pedido, kRotas, rotas);
+    });
+}
+
+namespace {
+
+std::string Caminho(std::string Molde, const std::string& Marcador, const std::string& Valor)
+{
+    Molde.replace(Molde.find(Marcador), Marcador.size(), Valor);
+    return Molde;
+}
+
+}
+
+ScriptedResponse FakeRavexRest::Planejado(const RecordedRequest& pedido, const std::string& caminho, const Json& dados)
+{
+    if (!Autorizado(pedido))
+        return Resposta(401, Json{{"message", "Authorization has been denied for this request."}});
+    std::lock_guard lock(mutex_);
+    const auto propria = proprias_.find(pedido.method + " " + caminho);
+    if (propria != proprias_.end())
+        return propria->second;
+    return Resposta(200, Json{{"success", true}, {"id", "rx-" + caminho}, {"data", dados}});
+}
+
+void FakeRavexRest::Rota(const std::string& id, const std::string& placa, double metros, const Json& pedidos)
+{
+    {
+        std::lock_guard lock(mutex_);
+        rotas_.push_back(Json{{"id", id}, {"distanciaAjustadaemMetros", metros}, {"veiculo", Json{{"Placa", placa}}}});
+    }
+    Json itens = Json::array();
+    for (const Json& p : pedidos)
+        itens.push_back(Json{{"pedido", p}});
+    const std::string caminho = Caminho(kItens, ":id_rota", id);
+    servidor_.Route("GET", caminho, [this, caminho, itens](const RecordedRequest& pedido) {
+        return Planejado(pedido, caminho, itens);
+    });
+}
+
+void FakeRavexRest::Responde(const std::string& metodo, const std::string& caminho, ScriptedResponse resposta)
+{
+    std::lock_guard lock(mutex_);
+    proprias_[metodo + " " + caminho] = std::move(resposta);
+}
+
+void FakeRavexRest::Desfaz(const std::string& metodo, const std::string& caminho)
+{
+    std::lock_guard lock(mutex_);
+    proprias_.erase(metodo + " " + caminho);
+}
+
+void FakeRavexRest::Cancelavel(const std::string& idRetorno)
+{
+    for (const char* molde : {kCancelaRota, kCancelaPedido}) {
+        const std::string caminho = Caminho(molde, ":roteiro_integracao_ravex", idRetorno);
+        servidor_.Route("PUT", caminho, [this, caminho, idRetorno](const RecordedRequest& pedido) {
+            return Planejado(pedido, caminho, "Roteirização " + idRetorno + " cancelada");
+        });
+    }
 }
 
 void FakeRavexRest::Roteiro(std::vector<ScriptedResponse> respostas)
