@@ -89,6 +89,7 @@ const std::vector<std::string> kSqlDestino = {
 
 void TF_Titulo_Receber_Novo_Detalhe::CriaHistorico()
 {
+    CriaResumo();
     DBGrid_Baixa = new DBGrid(this, "DBGrid_Baixa", TS_Historico);
     DBGrid_Baixa->Align = AlignMode::Client;
     DBGrid_Baixa->ReadOnly = true;
@@ -182,4 +183,5 @@ void TF_Titulo_Receber_Novo_Detalhe::AbreHistorico()
     Q_Baixa.Close();
     Q_Baixa.ParamByName("sequencial").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
     Q_Baixa.Open();
+    AbreResumo();
 }
