@@ -10,7 +10,8 @@ using platform::text::Variant;
 
 namespace U_Titulo_Receber_Novo_Detalhe {
 
-// Receipts, invoice settlements and the title's own settlement, the last only without any receipt.
+// Receipts in their receipt currency (the national one when none is stored), invoice settlements and the
+// title's own settlement, the last only without any receipt.
 const std::vector<std::string> kSqlBaixa = {
     "SELECT /*PRG #4050*/ R.DATA, CAST(NULL AS VARCHAR2(30)) USUARIO, CAST(NULL AS DATE) DATA_CRIACAO,",
     "       R.CODIGO_TIPO_BAIXA TIPO_BAIXA, TB.DESCRICAO DESCRICAO_BAIXA,",
@@ -24,7 +25,7 @@ const std::vector<std::string> kSqlBaixa = {
     "  FROM TALVO_FIN.RECEBIMENTO_TITULO R",
     "  JOIN TALVO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = R.CODIGO_TIPO_BAIXA",
     "  LEFT JOIN TALVO.CONFIG_TALVO CFG ON 1 = 1",
-    "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = CFG.MOEDA_NACIONAL",
+    "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = NVL(R.MOEDA_RECEBIMENTO, CFG.MOEDA_NACIONAL)",
     "  LEFT JOIN TALVO_FIN.MOVIMENTO_BANCARIO M ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = R.SEQUENCIAL_MOVIMENTO_BANCARIO",
     "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE",
     "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",

@@ -33,29 +33,30 @@ std::vector<std::string> ComRecebimentosEstrangeiros(std::vector<std::string> In
     return Inicio;
 }
 
-// One settlement source's parts N, E1, E2, I1, I2 and D and the configuration switch.
+// One settlement source's parts N, E1, E2, I1, I2 and D and the configuration switch; a receipt without a
+// receipt currency counts in the national one.
 const std::vector<std::string> kPartes = {
     "SELECT /*PRG #4050*/ SUM(P.N) VALOR_LIQUIDO_N,",
     "       CASE WHEN NVL(MAX(P.CONTA), 0) = 0 AND SUM(P.E1) <> 0 THEN SUM(P.E1) ELSE SUM(P.I1) END VALOR_LIQUIDO_E1,",
     "       CASE WHEN NVL(MAX(P.CONTA), 0) = 0 AND SUM(P.E2) <> 0 THEN SUM(P.E2) ELSE SUM(P.I2) END VALOR_LIQUIDO_E2,",
     "       SUM(P.D) VALOR_LIQUIDO_DOLAR",
-    "  FROM (SELECT CASE WHEN NVL(R.MOEDA_RECEBIMENTO, 0) = NVL(K.MOEDA_NACIONAL, 0) THEN R.VALOR_LIQUIDO ELSE 0 END N,",
-    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, 0) = NVL(K.MOEDA_ESTRANGEIRA1, 0) THEN R.VALOR_LIQUIDO ELSE 0 END E1,",
-    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, 0) = NVL(K.MOEDA_ESTRANGEIRA2, 0) THEN R.VALOR_LIQUIDO ELSE 0 END E2,",
-    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, 0) = NVL(:moeda_internacional1, 0) THEN R.VALOR_LIQUIDO ELSE 0 END I1,",
-    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, 0) = NVL(:moeda_internacional2, 0) THEN R.VALOR_LIQUIDO ELSE 0 END I2,",
-    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, 0) = NVL(K.MOEDA_NACIONAL, 0) THEN R.VALOR_LIQUIDO ELSE 0 END D,",
+    "  FROM (SELECT CASE WHEN NVL(R.MOEDA_RECEBIMENTO, NVL(K.MOEDA_NACIONAL, 0)) = NVL(K.MOEDA_NACIONAL, 0) THEN R.VALOR_LIQUIDO ELSE 0 END N,",
+    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, NVL(K.MOEDA_NACIONAL, 0)) = NVL(K.MOEDA_ESTRANGEIRA1, 0) THEN R.VALOR_LIQUIDO ELSE 0 END E1,",
+    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, NVL(K.MOEDA_NACIONAL, 0)) = NVL(K.MOEDA_ESTRANGEIRA2, 0) THEN R.VALOR_LIQUIDO ELSE 0 END E2,",
+    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, NVL(K.MOEDA_NACIONAL, 0)) = NVL(:moeda_internacional1, 0) THEN R.VALOR_LIQUIDO ELSE 0 END I1,",
+    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, NVL(K.MOEDA_NACIONAL, 0)) = NVL(:moeda_internacional2, 0) THEN R.VALOR_LIQUIDO ELSE 0 END I2,",
+    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, NVL(K.MOEDA_NACIONAL, 0)) = NVL(K.MOEDA_NACIONAL, 0) THEN R.VALOR_LIQUIDO ELSE 0 END D,",
     "               K.CONTA_MOEDA_INTERNACIONAL CONTA",
     "          FROM TALVO_FIN.RECEBIMENTO_TITULO R",
     "          JOIN TALVO.CONFIG_TALVO K ON 1 = 1",
     "         WHERE R.SEQUENCIAL_TITULO_RECEBER = :sequencial",
     "        UNION ALL",
-    "        SELECT CASE WHEN NVL(R.MOEDA_RECEBIMENTO, 0) NOT IN (NVL(K.MOEDA_ESTRANGEIRA1, 0), NVL(K.MOEDA_ESTRANGEIRA2, 0))",
+    "        SELECT CASE WHEN NVL(R.MOEDA_RECEBIMENTO, NVL(K.MOEDA_NACIONAL, 0)) NOT IN (NVL(K.MOEDA_ESTRANGEIRA1, 0), NVL(K.MOEDA_ESTRANGEIRA2, 0))",
     "                    THEN R.VALOR_LIQUIDO ELSE 0 END,",
-    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, 0) = NVL(K.MOEDA_ESTRANGEIRA1, 0) THEN R.VALOR_LIQUIDO ELSE 0 END,",
-    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, 0) = NVL(K.MOEDA_ESTRANGEIRA2, 0) THEN R.VALOR_LIQUIDO ELSE 0 END,",
+    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, NVL(K.MOEDA_NACIONAL, 0)) = NVL(K.MOEDA_ESTRANGEIRA1, 0) THEN R.VALOR_LIQUIDO ELSE 0 END,",
+    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, NVL(K.MOEDA_NACIONAL, 0)) = NVL(K.MOEDA_ESTRANGEIRA2, 0) THEN R.VALOR_LIQUIDO ELSE 0 END,",
     "               0, 0,",
-    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, 0) NOT IN (NVL(K.MOEDA_ESTRANGEIRA1, 0), NVL(K.MOEDA_ESTRANGEIRA2, 0))",
+    "               CASE WHEN NVL(R.MOEDA_RECEBIMENTO, NVL(K.MOEDA_NACIONAL, 0)) NOT IN (NVL(K.MOEDA_ESTRANGEIRA1, 0), NVL(K.MOEDA_ESTRANGEIRA2, 0))",
     "                    THEN R.VALOR_LIQUIDO ELSE 0 END,",
     "               K.CONTA_MOEDA_INTERNACIONAL",
     "          FROM TALVO_FIN.RECEBIMENTO_TITULO_CHEQUE R",
@@ -187,6 +188,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaResumo()
     };
     DataSource* titulo = &Lista.DS_Titulo_Receber;
     lblMoedaNacional = rotulo(pMoedaNacional, "lblMoedaNacional", kMoedaNacional, 110, 2);
+    lblMoedaNacional->Width = 160;
     rotulo(pMoedaNacional, "lblOriginal", "Original", 8, 16);
     rotulo(pMoedaNacional, "lblAtualizado", "Atualizado", 8, 28);
     LbNacional = rotulo(pMoedaNacional, "LbNacional", kLiquidado, 8, 40);

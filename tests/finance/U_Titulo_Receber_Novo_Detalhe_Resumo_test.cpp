@@ -3,6 +3,8 @@
 #include "finance/U_Titulo_Receber_Novo_Detalhe.h"
 #include "platform/text/DateFormat.h"
 
+#include <algorithm>
+
 using platform::text::Variant;
 using namespace U_Titulo_Receber_Novo_Detalhe;
 
@@ -132,4 +134,21 @@ TEST_F(ResumoRecebimentoTest, InvoiceSettlementsCountByTheTitlesCurrencyAndTheEx
     EXPECT_EQ(Resumo(903), "40|0|0||");
     db.Session().Execute("UPDATE TALVO_FIN.RECEBIMENTO_FATURA SET VALOR_COTACAO = 4 WHERE SEQUENCIAL_TITULO_RECEBER = 903");
     EXPECT_EQ(Resumo(903), "40|0|0|10|");
+}
+
+TEST_F(ResumoRecebimentoTest, AReceiptWithoutReceiptCurrencyCountsAndShowsAsNational)
+{
+    db.Insert("TALVO_FIN.RECEBIMENTO_TITULO", {{"ID_RECEBIMENTO_TITULO", 21}, {"SEQUENCIAL_MOVIMENTO_BANCARIO", 21},
+                                               {"SEQUENCIAL_TITULO_RECEBER", 901}, {"VALOR_LIQUIDO", 60}});
+    EXPECT_EQ(Resumo(901), "60|0|0|60|");
+    Recebimento(901, 22, 3, 5);
+    db.Insert("TALVO_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 2}, {"DESCRICAO", "Banco"}, {"TIPO", "B"}});
+    db.Session().Execute("UPDATE TALVO_FIN.RECEBIMENTO_TITULO SET CODIGO_TIPO_BAIXA = 2");
+    platform::db::Query q(nullptr, "Q_Baixa", "Data_Base");
+    Abre(q, kSqlBaixa, 901).Open();
+    std::vector<std::string> cifras;
+    for (; !q.Eof(); q.Next())
+        cifras.push_back(q.FieldByName("CIFRA").AsString());
+    std::sort(cifras.begin(), cifras.end());
+    EXPECT_EQ(cifras, (std::vector<std::string>{"EUR", "R$"}));
 }
