@@ -2,7 +2,8 @@
 // finds the demo's LQ-96907 (received yesterday through a bank movement); "&Altera" opens its record,
 // whose "Histórico Recebimento" tab lists that receipt with its bank, document and net value; the
 // promissory note NP-96914's "Conversão" tab shows the converted LQ-96913 and the note itself; RS-96950,
-// received in reais, dollars and euros, has a "Liquidado" summary row for each currency.
+// received in reais, dollars and euros, has a "Liquidado" summary row for each currency and an invoice
+// settlement waiting for approval.
 // Usage: node titulo_receber_historico.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -78,7 +79,8 @@ async function main() {
     await lista.locator('[data-name="B_Altera"]').click();
     await detalhe.waitFor({ timeout: waitMs });
     await detalhe.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Histórico Recebimento' }).click();
-    await until(() => linhas.count(), 3, 'the three receipts');
+    await until(() => linhas.count(), 4, 'the three receipts and the settlement waiting for approval');
+    assert.ok((await linhas.last().innerText()).includes('Aguardando Aprovação'));
     const texto = async (nome) => (await detalhe.locator(`[data-name="${nome}"]`).innerText()).trim();
     const esperados = [['LbNacional', 'Liquidado'], ['LbEstrangeira1', 'Liquidado (US$)'],
       ['LbEstrangeira2', 'Liquidado (EUR)'], ['dbtLiquidadoN', '150,00'], ['dbtLiquidadoE1', '40,00'],
