@@ -2,6 +2,7 @@
 // title's amounts.
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 
+#include "finance/U_Painel_Moeda.h"
 #include "core/U_Preview.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
@@ -157,19 +158,7 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick(Component*)
 
 void TF_Titulo_Pagar_Detalhe::ExibePainelMoeda(bool Estrangeira)
 {
-    pLegenda->Visible = true;
-    pMoedaNacional->Visible = true;
-    pCotacao->Visible = Estrangeira;
-    pMoedaEstrangeira->Visible = Estrangeira;
-    if (!pCotacao->Visible) {
-        pMoedaNacional->Width = 608;
-        return;
-    }
-    pCotacao->Left = 602;
-    pMoedaEstrangeira->Left = 680;
-    pMoedaNacional->Left = 185;
-    pLegenda->Left = 0;
-    pMoedaNacional->Width = 409;
+    ::ExibePainelMoeda({pLegenda, pMoedaNacional, pCotacao, pMoedaEstrangeira}, Estrangeira);
 }
 
 void TF_Titulo_Pagar_Detalhe::MostraPainelMoeda()

@@ -23,6 +23,29 @@ extern const std::vector<std::string> kSqlBaixa;
 extern const std::vector<std::string> kSqlConversao;
 extern const std::vector<std::string> kSqlOrigem;
 extern const std::vector<std::string> kSqlDestino;
+// The summary's receipt currencies, their symbols and the settled amounts per currency.
+extern const std::vector<std::string> kSqlConfigTalvo;
+extern const std::vector<std::string> kSqlCifrasResumo;
+extern const std::vector<std::string> kSqlResumo;
+
+// The symbols the summary's labels are made of; existe is false without a configuration row.
+struct CifrasResumo {
+    bool existe = false;
+    std::string estrangeira1;
+    std::string estrangeira2;
+    std::string internacional1;
+    std::string internacional2;
+    double conta_moeda_internacional = 0;
+};
+// Which foreign "Liquidado" rows show and the symbols their labels get; layout 'A' to 'E'.
+struct LayoutResumo {
+    char layout;
+    bool mostra_estrangeira1;
+    bool mostra_estrangeira2;
+    std::string cifra1;
+    std::string cifra2;
+};
+LayoutResumo EscolheLayoutResumo(const CifrasResumo& Cifras);
 
 inline constexpr const char* kContaInvalida = "Conta corrente inválida ou não pertence ao banco informado!";
 inline constexpr const char* kContaInativa = "Número da conta inválido! Verifique!";
@@ -168,6 +191,21 @@ public:
     platform::ui::SpeedButton* btnSubstituirBoleto;
     platform::ui::TabSheet* TS_Negociacao;
     platform::ui::TabSheet* TS_Historico;
+    // The settlement summary under the history: national, quotation and foreign columns.
+    platform::ui::Panel* pResumo;
+    platform::ui::Panel* pMoedaNacional;
+    platform::ui::Panel* pCotacao;
+    platform::ui::Panel* pMoedaEstrangeira;
+    platform::ui::Label* lblMoedaNacional;
+    platform::ui::Label* lblMoedaEstrangeira;
+    platform::ui::Label* LbNacional;
+    platform::ui::Label* LbEstrangeira1;
+    platform::ui::Label* LbEstrangeira2;
+    platform::ui::Label* LbEmAberto;
+    // Per foreign row its national and foreign values; the "Em Aberto" row's three values.
+    std::vector<platform::ui::Control*> ResumoEstrangeira1;
+    std::vector<platform::ui::Control*> ResumoEstrangeira2;
+    std::vector<platform::ui::Control*> ResumoEmAberto;
     platform::ui::TabSheet* TS_Conversao;
     platform::ui::TabSheet* TS_Serasa;
     platform::ui::TabSheet* TS_Lucros_Perdas;
@@ -234,6 +272,10 @@ public:
     platform::db::UpdateSQL& Upd_Comentario = Own<platform::db::UpdateSQL>("Upd_Comentario");
     platform::db::Query& Q_Baixa = Own<platform::db::Query>("Q_Baixa", "Data_Base");
     platform::db::DataSource& DS_Baixa = Own<platform::db::DataSource>("DS_Baixa", &Q_Baixa);
+    platform::db::Query& Q_ConfigTalvo = Own<platform::db::Query>("Q_ConfigTalvo", "Data_Base");
+    platform::db::Query& Q_Resumo = Own<platform::db::Query>("Q_Resumo", "Data_Base");
+    platform::db::DataSource& DS_Resumo = Own<platform::db::DataSource>("DS_Resumo", &Q_Resumo);
+    platform::db::Query& Q_CifrasResumo = Own<platform::db::Query>("Q_CifrasResumo", "Data_Base");
     platform::db::Query& Q_Conversao = Own<platform::db::Query>("Q_Conversao", "Data_Base");
     platform::db::Query& Q_Origem = Own<platform::db::Query>("Q_Origem", "Data_Base");
     platform::db::DataSource& DS_Origem = Own<platform::db::DataSource>("DS_Origem", &Q_Origem);
@@ -363,6 +405,11 @@ private:
     void AbreBoletos();
     void CriaHistorico();
     void AbreHistorico();
+    void CriaResumo();
+    void AbreResumo();
+    void PoeLayoutResumo(const U_Titulo_Receber_Novo_Detalhe::LayoutResumo& Layout);
+    U_Titulo_Receber_Novo_Detalhe::CifrasResumo LeCifrasResumo();
+    void ExibePainelMoeda(bool Estrangeira);
     void CriaConversao();
     void AbreConversao();
     // The title has receipts.

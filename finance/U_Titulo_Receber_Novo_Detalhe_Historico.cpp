@@ -10,8 +10,42 @@ using platform::text::Variant;
 
 namespace U_Titulo_Receber_Novo_Detalhe {
 
-// Receipts, invoice settlements and the title's own settlement, the last only without any receipt.
-const std::vector<std::string> kSqlBaixa = {
+namespace {
+
+// The invoice settlements of one table, under the situation given.
+std::vector<std::string> Faturas(const std::string& Tabela, const std::string& Situacao, const std::string& Filtro)
+{
+    return {
+        "SELECT F.DATA, NULL, NULL, F.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'FAT', T.NUMERO_TITULO, NULL, 0, NULL, 0,",
+        "       F.VALOR_BRUTO, NVL(F.ACRESCIMO1, 0) + NVL(F.ACRESCIMO2, 0), NVL(F.DESCONTO1, 0) + NVL(F.DESCONTO2, 0),",
+        "       F.VALOR_LIQUIDO, NULL, I.CIFRA, NULL, NULL, NULL, ' ', SUBSTR(F.OBSERVACAO, 1, 240), '" + Situacao + "',",
+        "       'Receber'",
+        "  FROM " + Tabela + " F",
+        "  JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = F.SEQUENCIAL_TITULO_RECEBER",
+        "  JOIN TALVO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA",
+        "  LEFT JOIN TALVO.CONFIG_TALVO CFG ON 1 = 1",
+        "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = CASE WHEN T.CODIGO_INDICE IN",
+        "       (NVL(CFG.MOEDA_ESTRANGEIRA2, 0), NVL(CFG.MOEDA_ESTRANGEIRA1, 0)) THEN T.CODIGO_INDICE",
+        "       ELSE CFG.MOEDA_NACIONAL END",
+        " WHERE F.SEQUENCIAL_TITULO_RECEBER = :sequencial" + Filtro};
+}
+
+std::vector<std::string> Junta(std::initializer_list<std::vector<std::string>> Partes)
+{
+    std::vector<std::string> sql;
+    for (const auto& p : Partes) {
+        if (!sql.empty())
+            sql.push_back("UNION ALL");
+        sql.insert(sql.end(), p.begin(), p.end());
+    }
+    return sql;
+}
+
+}
+
+// Receipts in their receipt currency (the national one when none is stored), invoice settlements, those
+// waiting for approval and the title's own settlement, the last only without any receipt.
+const std::vector<std::string> kSqlBaixa = Junta({{
     "SELECT /*PRG #4050*/ R.DATA, CAST(NULL AS VARCHAR2(30)) USUARIO, CAST(NULL AS DATE) DATA_CRIACAO,",
     "       R.CODIGO_TIPO_BAIXA TIPO_BAIXA, TB.DESCRICAO DESCRICAO_BAIXA,",
     "       NVL(TO_CHAR(M.CODIGO_ESPECIE_MOVIMENTO), '0') ESPECIE, NVL(M.DOCUMENTO, '0') DOCUMENTO,",
@@ -24,25 +58,15 @@ const std::vector<std::string> kSqlBaixa = {
     "  FROM TALVO_FIN.RECEBIMENTO_TITULO R",
     "  JOIN TALVO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = R.CODIGO_TIPO_BAIXA",
     "  LEFT JOIN TALVO.CONFIG_TALVO CFG ON 1 = 1",
-    "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = CFG.MOEDA_NACIONAL",
+    "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = NVL(R.MOEDA_RECEBIMENTO, CFG.MOEDA_NACIONAL)",
     "  LEFT JOIN TALVO_FIN.MOVIMENTO_BANCARIO M ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = R.SEQUENCIAL_MOVIMENTO_BANCARIO",
     "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE",
     "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
     " WHERE R.SEQUENCIAL_TITULO_RECEBER = :sequencial",
-    "UNION ALL",
-    "SELECT F.DATA, NULL, NULL, F.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'FAT', T.NUMERO_TITULO, NULL, 0, NULL, 0,",
-    "       F.VALOR_BRUTO, NVL(F.ACRESCIMO1, 0) + NVL(F.ACRESCIMO2, 0), NVL(F.DESCONTO1, 0) + NVL(F.DESCONTO2, 0),",
-    "       F.VALOR_LIQUIDO, NULL, I.CIFRA, NULL, NULL, NULL, ' ', SUBSTR(F.OBSERVACAO, 1, 240), 'Aprovação',",
-    "       'Receber'",
-    "  FROM TALVO_FIN.RECEBIMENTO_FATURA F",
-    "  JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = F.SEQUENCIAL_TITULO_RECEBER",
-    "  JOIN TALVO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA",
-    "  LEFT JOIN TALVO.CONFIG_TALVO CFG ON 1 = 1",
-    "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = CASE WHEN T.CODIGO_INDICE IN",
-    "       (NVL(CFG.MOEDA_ESTRANGEIRA2, 0), NVL(CFG.MOEDA_ESTRANGEIRA1, 0)) THEN T.CODIGO_INDICE",
-    "       ELSE CFG.MOEDA_NACIONAL END",
-    " WHERE F.SEQUENCIAL_TITULO_RECEBER = :sequencial",
-    "UNION ALL",
+    },
+    Faturas("TALVO_FIN.RECEBIMENTO_FATURA", "Aprovação", ""),
+    Faturas("TALVO_GER.RECEBIMENTO_FATURA_WF", "Aguardando Aprovação", " AND F.SITUACAO = 'P'"),
+    {
     "SELECT T.DATA_BAIXA, T.USUARIO_BAIXA, NULL, T.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'BAI', T.NUMERO_TITULO,",
     "       NULL, 0, NULL, 0, T.VALOR, 0, 0, T.VALOR_RECEBIDO, NULL, I.CIFRA, 0, NULL, NULL, ' ', ' ', 'Aprovação',",
     "       'Receber'",
@@ -54,7 +78,7 @@ const std::vector<std::string> kSqlBaixa = {
     "   AND NOT EXISTS (SELECT 1 FROM TALVO_FIN.RECEBIMENTO_TITULO X WHERE X.SEQUENCIAL_TITULO_RECEBER = :sequencial)",
     "   AND NOT EXISTS (SELECT 1 FROM TALVO_FIN.RECEBIMENTO_TITULO_CHEQUE X",
     "                    WHERE X.SEQUENCIAL_TITULO_RECEBER = :sequencial)",
-    " ORDER BY 1, 9"};
+    " ORDER BY 1, 9"}});
 
 // Conversions in which the title is an origin or a destination.
 const std::vector<std::string> kSqlConversao = {
@@ -89,6 +113,7 @@ const std::vector<std::string> kSqlDestino = {
 
 void TF_Titulo_Receber_Novo_Detalhe::CriaHistorico()
 {
+    CriaResumo();
     DBGrid_Baixa = new DBGrid(this, "DBGrid_Baixa", TS_Historico);
     DBGrid_Baixa->Align = AlignMode::Client;
     DBGrid_Baixa->ReadOnly = true;
@@ -182,4 +207,5 @@ void TF_Titulo_Receber_Novo_Detalhe::AbreHistorico()
     Q_Baixa.Close();
     Q_Baixa.ParamByName("sequencial").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
     Q_Baixa.Open();
+    AbreResumo();
 }

@@ -200,6 +200,11 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit(Component*)
         q.FieldByName("VALOR_CAMBIO").SetValue(Q_Cotacao.FieldByName("VALOR_CAMBIO").AsVariant());
         q.FieldByName("COTACAO_HOJE").SetValue(Q_Cotacao.FieldByName("COTACAO_HOJE").AsVariant());
     }
+    const Variant indice = q.FieldByName("CODIGO_INDICE").AsVariant();
+    const bool estrangeira = Num(indice) != Num(U_TALVO::LeConfiguracao("MOEDA_NACIONAL"));
+    ExibePainelMoeda(estrangeira);
+    if (estrangeira)
+        lblMoedaEstrangeira->Caption = CifraIndice(indice);
     if (RG_Origem->ItemIndex() == 0)
         AplicaMoraMulta();
 }

@@ -76,3 +76,19 @@ CREATE TABLE TALVO_GER.ALCADA_HIERARQUIA (
   CODIGO_FUNCIONARIO   NUMBER(10),
   TIPO                 VARCHAR2(1)
 );
+
+-- Invoice settlements of a receivable waiting for approval ('P').
+CREATE TABLE TALVO_GER.RECEBIMENTO_FATURA_WF (
+  ID_RECEBIMENTO_FATURA_WF  NUMBER(10) PRIMARY KEY,
+  SEQUENCIAL_TITULO_RECEBER NUMBER(10) NOT NULL,
+  CODIGO_TIPO_BAIXA         NUMBER(5),
+  VALOR_BRUTO               NUMBER(12,2),
+  VALOR_LIQUIDO             NUMBER(12,2),
+  ACRESCIMO1                NUMBER(8,2),
+  ACRESCIMO2                NUMBER(8,2),
+  DESCONTO1                 NUMBER(8,2),
+  DESCONTO2                 NUMBER(8,2),
+  DATA                      DATE,
+  OBSERVACAO                VARCHAR2(512),
+  SITUACAO                  VARCHAR2(1)
+);

@@ -161,3 +161,23 @@ TEST_F(ConversaoRecebimentoTest, ADestinationSeesEveryOriginOfItsConversionsAndO
     EXPECT_EQ(Coluna(U_Titulo_Receber_Novo_Detalhe::kSqlDestino, "sequencial_conversao", 73, "NUMERO_TITULO"),
               std::vector<std::string>{"NF-907"});
 }
+
+TEST_F(HistoricoRecebimentoTest, AnInvoiceSettlementWaitingForApprovalIsListedBesideItsApprovedTwin)
+{
+    Fatura(901, 0);
+    for (const auto& [id, situacao] : {std::pair{1, "P"}, {2, "A"}})
+        db.Insert("TALVO_GER.RECEBIMENTO_FATURA_WF",
+                  {{"ID_RECEBIMENTO_FATURA_WF", id}, {"SEQUENCIAL_TITULO_RECEBER", 901}, {"CODIGO_TIPO_BAIXA", 5},
+                   {"VALOR_BRUTO", 50}, {"VALOR_LIQUIDO", 53}, {"ACRESCIMO2", 3}, {"DATA", dia + 2},
+                   {"SITUACAO", situacao}});
+    platform::db::Query q(nullptr, "Q_Teste", "Data_Base");
+    q.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlBaixa);
+    q.ParamByName("sequencial").SetAsFloat(901);
+    q.Open();
+    std::vector<std::string> linhas;
+    for (; !q.Eof(); q.Next())
+        linhas.push_back(q.FieldByName("ESPECIE").AsString() + "|" + q.FieldByName("ACRESCIMOS").AsString() + "|" +
+                         q.FieldByName("SITUACAO").AsString());
+    std::sort(linhas.begin(), linhas.end());
+    EXPECT_EQ(linhas, (std::vector<std::string>{"FAT|3|Aguardando Aprovação", "FAT|3|Aprovação"}));
+}

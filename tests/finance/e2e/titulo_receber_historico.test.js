@@ -1,7 +1,9 @@
 // A settled receivable's history in the browser: "Títulos a Receber" with "Liquidados" and "Vencidos"
 // finds the demo's LQ-96907 (received yesterday through a bank movement); "&Altera" opens its record,
 // whose "Histórico Recebimento" tab lists that receipt with its bank, document and net value; the
-// promissory note NP-96914's "Conversão" tab shows the converted LQ-96913 and the note itself.
+// promissory note NP-96914's "Conversão" tab shows the converted LQ-96913 and the note itself; RS-96950,
+// received in reais, dollars and euros, has a "Liquidado" summary row for each currency and an invoice
+// settlement waiting for approval.
 // Usage: node titulo_receber_historico.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -65,6 +67,30 @@ async function main() {
     await until(() => destino.count(), 1, 'the conversion\'s destination');
     assert.ok((await destino.first().innerText()).includes('1.234,56'));
     await page.screenshot({ path: path.join(artefacts, 'titulo_receber_conversao.png') });
+    await detalhe.locator('[data-name="B_Sair"]').click();
+    await detalhe.waitFor({ state: 'hidden', timeout: waitMs });
+
+    // RS-96950's receipts in two foreign currencies give the summary both foreign rows.
+    await type(lista.locator('[data-name="Word_Search"]'), 'RS-96950');
+    await lista.locator('[data-name="B_Pesquisa"]').click();
+    const resumo = lista.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: 'RS-96950' });
+    await until(() => resumo.count(), 1, 'the title received in three currencies listed');
+    await resumo.locator('td').nth(3).click();
+    await lista.locator('[data-name="B_Altera"]').click();
+    await detalhe.waitFor({ timeout: waitMs });
+    await detalhe.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Histórico Recebimento' }).click();
+    await until(() => linhas.count(), 4, 'the three receipts and the settlement waiting for approval');
+    assert.ok((await linhas.last().innerText()).includes('Aguardando Aprovação'));
+    const texto = async (nome) => (await detalhe.locator(`[data-name="${nome}"]`).innerText()).trim();
+    const esperados = [['LbNacional', 'Liquidado'], ['LbEstrangeira1', 'Liquidado (US$)'],
+      ['LbEstrangeira2', 'Liquidado (EUR)'], ['dbtLiquidadoN', '150,00'], ['dbtLiquidadoE1', '40,00'],
+      ['dbtLiquidadoE2', '25,00'], ['lblMoedaNacional', 'Moeda Nacional (R$)']];
+    for (const [nome, esperado] of esperados)
+      assert.strictEqual(await texto(nome), esperado, nome);
+    for (const nome of ['LbEstrangeira1', 'LbEstrangeira2', 'LbEmAberto'])
+      assert.ok(await detalhe.locator(`[data-name="${nome}"]`).isVisible(), `${nome} shown`);
+    assert.ok(!(await detalhe.locator('[data-name="pCotacao"]').isVisible()), 'a national title has no quotation column');
+    await page.screenshot({ path: path.join(artefacts, 'titulo_receber_resumo.png') });
     await detalhe.locator('[data-name="B_Sair"]').click();
     await detalhe.waitFor({ state: 'hidden', timeout: waitMs });
     await lista.locator('.titlebar button.close').click();
