@@ -376,7 +376,10 @@ void TF_Nota_Faturada::ConstroiControles()
     // Only the category, the three seal columns and the two dates are typed in the grid.
     for (std::size_t i = 0; i < DBGrid1->Columns.size(); ++i)
         DBGrid1->Columns[i].ReadOnly = !(i == 1 || (i >= 10 && i <= 14));
-    DBGrid1->OnRowColor = [](DBGrid&, Dataset& linha) { return CorSituacao(Situacao(linha)); };
+    // Each row's text in its state's colour, a row drawn selected in white.
+    DBGrid1->OnRowColor = [](DBGrid& grade, Dataset& linha) {
+        return RowStyle(grade.Color, grade.DrawingSelected() ? clWhite : CorSituacao(Situacao(linha)));
+    };
     DBGrid1->OnDblClick = [this](Component* s) {
         if (b_modifica->Enabled && b_modifica->Visible)
             b_modificaClick(s);

@@ -579,9 +579,11 @@ void TF_Titulo_Pagar_Detalhe::CriaHistoricoPagamento()
                              {"CONCILIADO", "Conc.", 40},
                              {"USUARIO", "Usuário", 80},
                              {"DESCRICAO_ORIGEM_LANCAMENTO", "Origem", 60}};
-    // A reversal is written in red.
-    DBGrid_Baixa->OnRowColor = [](DBGrid&, Dataset& linha) {
-        return RowStyle(clWindow, Num(linha.FieldByName("ESTORNO").AsVariant()) != 0 ? clRed : clBlack);
+    // A reversal is written in red, the selected row of the focused grid in white.
+    DBGrid_Baixa->OnRowColor = [](DBGrid& grade, Dataset& linha) {
+        if (grade.DrawingSelected())
+            return RowStyle(grade.Color, clWhite);
+        return RowStyle(grade.Color, Num(linha.FieldByName("ESTORNO").AsVariant()) != 0 ? clRed : clBlack);
     };
     auto painel = [&](const char* nome, int l, int w) {
         auto* p = new Panel(this, nome, TabSheet3);

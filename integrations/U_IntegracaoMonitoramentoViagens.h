@@ -32,8 +32,6 @@ namespace U_IntegracaoMonitoramentoViagens {
 // took the line.
 extern platform::component::Hook<bool(const std::string& Texto, platform::ui::TColor Cor)> LogConsoleFiscal;
 
-constexpr platform::ui::TColor clHighlight = static_cast<platform::ui::TColor>(0xFF00000Du);
-
 enum TipoOperacao { INCLUSAO, ALTERACAO, CONSULTA, EXCLUSAO, PATCH };
 
 struct SituacaoLog {

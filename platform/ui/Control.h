@@ -15,7 +15,8 @@ constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, cl
                 clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00, clWhite = 0xFFFFFF;
 constexpr TColor clMenu = static_cast<TColor>(0xFF000004u), clWindow = static_cast<TColor>(0xFF000005u),
                 clWindowText = static_cast<TColor>(0xFF000008u), clBtnFace = static_cast<TColor>(0xFF00000Fu),
-                clInfoBk = static_cast<TColor>(0xFF000018u), clInactiveBorder = static_cast<TColor>(0xFF00000Bu);
+                clInfoBk = static_cast<TColor>(0xFF000018u), clInactiveBorder = static_cast<TColor>(0xFF00000Bu),
+                clHighlight = static_cast<TColor>(0xFF00000Du), clHighlightText = static_cast<TColor>(0xFF00000Eu);
 
 enum class AlignMode { None, Top, Bottom, Left, Right, Client };
 enum class TextAlign { Left, Right, Center };

@@ -144,13 +144,38 @@ std::vector<RowStyle> DBGrid::RowStyles()
     db::Dataset* dataset = DataSet();
     if (!dataset || !dataset->Active())
         return styles;
-    ForEachRow(*dataset, [&] { styles.push_back(StyleOf(*dataset)); });
+    const db::Bookmark current = dataset->GetBookmark();
+    ForEachRow(*dataset, [&] {
+        const db::Bookmark row = dataset->GetBookmark();
+        styles.push_back(StyleOf(*dataset, DrawnSelected(row == current, row)));
+    });
     return styles;
 }
 
-RowStyle DBGrid::StyleOf(db::Dataset& row)
+bool DBGrid::DrawnSelected(bool current, std::uint64_t bookmark) const
 {
-    return OnRowColor ? OnRowColor(*this, row) : RowStyle(Color);
+    return (current && Focused()) || (MultiSelect && RowSelected(bookmark));
+}
+
+RowStyle DBGrid::StyleOf(db::Dataset& row, bool selected)
+{
+    drawing_selected_ = selected;
+    RowStyle style = Color;
+    try {
+        if (OnRowColor)
+            style = OnRowColor(*this, row);
+    } catch (...) {
+        drawing_selected_ = false;
+        throw;
+    }
+    drawing_selected_ = false;
+    if (!selected)
+        return style;
+    if (style.Color == Color)
+        style.Color = clHighlight;
+    if (style.TextColor == clWindowText)
+        style.TextColor = clHighlightText;
+    return style;
 }
 
 std::string DBGrid::FooterText(size_t index) const

@@ -82,8 +82,15 @@ public:
     std::vector<std::vector<std::string>> CellTexts() const;
     std::vector<TColor> RowColors();
     std::vector<RowStyle> RowStyles();
-    // The style of the dataset's current row.
-    RowStyle StyleOf(db::Dataset& row);
+    // The style of the dataset's current row. A row drawn selected (the current row of
+    // the focused grid, or a multi-selected one) takes the selection colours wherever its
+    // style keeps the grid's background or the window text; the event reads the state
+    // through DrawingSelected.
+    RowStyle StyleOf(db::Dataset& row, bool selected = false);
+    bool DrawingSelected() const { return drawing_selected_; }
+    // Whether a row is drawn selected: the current one while the grid has the focus, or
+    // one of a multi-selection.
+    bool DrawnSelected(bool current, std::uint64_t bookmark) const;
     std::string FooterText(size_t index) const;
 
     // User actions. A row is numbered from 1 like the dataset's RecNo; Ctrl
@@ -99,6 +106,7 @@ private:
     void DataChanged(db::DataEvent event);
     db::DataLink link_;
     std::vector<std::uint64_t> selected_;
+    bool drawing_selected_ = false;
 };
 
 }

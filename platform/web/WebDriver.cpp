@@ -95,6 +95,8 @@ std::string Css(TColor color)
     case static_cast<std::uint32_t>(clBtnFace): return "#f0f0f0";
     case static_cast<std::uint32_t>(clInfoBk): return "#ffffe1";
     case static_cast<std::uint32_t>(clInactiveBorder): return "#f4f7fc";
+    case static_cast<std::uint32_t>(clHighlight): return "#0a246a";
+    case static_cast<std::uint32_t>(clHighlightText): return "#ffffff";
     default: break;
     }
     const auto c = static_cast<std::uint32_t>(color) & 0xFFFFFFu;
@@ -460,6 +462,7 @@ private:
         if (first > dataset.RecordCount())
             return rows;
         const db::Bookmark saved = dataset.GetBookmark();
+        const int current = dataset.RecNo();
         dataset.DisableControls();
         auto restore = [&] {
             if (saved && dataset.BookmarkValid(saved))
@@ -469,7 +472,7 @@ private:
         try {
             dataset.SetRecNo(first);
             for (int n = 0; n < WebDriver::kGridPageRows && !dataset.Eof(); ++n, dataset.Next())
-                rows.push_back(RowOf(grid, dataset, first + n, dataset.GetBookmark()));
+                rows.push_back(RowOf(grid, dataset, first + n, dataset.GetBookmark(), current));
         } catch (...) {
             restore();
             throw;
@@ -484,15 +487,16 @@ private:
         json rows = json::array();
         const int first = page * WebDriver::kGridPageRows + 1;
         const int last = std::min(dataset.RecordCount(), first + WebDriver::kGridPageRows - 1);
+        const int current = dataset.RecNo();
         for (int rec_no = first; rec_no <= last; ++rec_no)
-            dataset.ReadRow(rec_no, [&](db::Bookmark row) { rows.push_back(RowOf(grid, dataset, rec_no, row)); });
+            dataset.ReadRow(rec_no, [&](db::Bookmark row) { rows.push_back(RowOf(grid, dataset, rec_no, row, current)); });
         return rows;
     }
 
-    // A row as the fields show it now.
-    static json RowOf(DBGrid& grid, db::Dataset& dataset, int rec_no, db::Bookmark row)
+    // A row as the fields show it now, in the selection colours where it is drawn selected.
+    static json RowOf(DBGrid& grid, db::Dataset& dataset, int rec_no, db::Bookmark row, int current)
     {
-        const RowStyle style = grid.StyleOf(dataset);
+        const RowStyle style = grid.StyleOf(dataset, grid.DrawnSelected(rec_no == current, row));
         return {{"recNo", rec_no}, {"cells", Cells(grid, dataset)}, {"color", Css(style.Color)},
                 {"textColor", Css(style.TextColor)}, {"bold", style.Bold},
                 {"selected", grid.MultiSelect && grid.RowSelected(row)}};

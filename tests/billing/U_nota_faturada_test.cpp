@@ -86,8 +86,23 @@ TEST_F(NotaFaturadaWindowTest, CancelledAndDeniedNotesCountInQuantityButNotInThe
     EXPECT_EQ(w.lbl_Valor->Caption, "1.551,50");
     EXPECT_EQ(w.lbl_Peso->Caption, "17,000");
     EXPECT_TRUE(w.B_Desfazer->Visible);
-    const auto cores = w.DBGrid1->RowColors();
-    EXPECT_EQ(cores, (std::vector<TColor>{clGreen, clGreen, clBlack, clGray, 10853917}));
+    auto textos = [&] {
+        std::vector<TColor> cores;
+        for (const RowStyle& estilo : w.DBGrid1->RowStyles()) {
+            EXPECT_EQ(estilo.Color, estilo.TextColor == clWhite ? clHighlight : w.DBGrid1->Color);
+            cores.push_back(estilo.TextColor);
+        }
+        return cores;
+    };
+    // The window opens with the grid focused on its first row, written in white.
+    ASSERT_TRUE(w.DBGrid1->Focused());
+    EXPECT_EQ(textos(), (std::vector<TColor>{clWhite, clGreen, clBlack, clGray, 10853917}));
+    w.DBGrid1->select_row(4, ssCtrl);
+    w.Q_Nota_Fiscal.First();
+    EXPECT_EQ(textos(), (std::vector<TColor>{clWhite, clGreen, clBlack, clWhite, 10853917})) << "a selected row too";
+    w.DBGrid1->ClearSelection();
+    w.Q_Nota_Fiscal.Last();
+    EXPECT_EQ(textos(), (std::vector<TColor>{clGreen, clGreen, clBlack, clGray, clWhite}));
 }
 
 TEST_F(NotaFaturadaWindowTest, UndoIsOfferedOnlyOnTheHighestNoteWhenItIsNotPrinted)

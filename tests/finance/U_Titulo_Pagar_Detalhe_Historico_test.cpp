@@ -149,4 +149,13 @@ TEST_F(HistoricoPagamentoTest, AReversedPaymentIsListedAndItsReversalWrittenInRe
     EXPECT_EQ(linhas, (std::vector<std::pair<int, TColor>>{{0, clBlack}, {0, clBlack}, {1, clRed}}));
     for (const RowStyle& estilo : titulo->DBGrid_Baixa->RowStyles())
         EXPECT_EQ(estilo.Color, clWindow);
+    // The reversal as the selected row of the focused grid is white, the other rows keep theirs.
+    ASSERT_TRUE(baixa.Locate("ESTORNO", platform::text::Variant(1)));
+    titulo->DBGrid_Baixa->focus();
+    ASSERT_TRUE(titulo->DBGrid_Baixa->Focused());
+    std::vector<RowStyle> estilos;
+    for (const RowStyle& estilo : titulo->DBGrid_Baixa->RowStyles())
+        if (estilo.TextColor != clBlack)
+            estilos.push_back(estilo);
+    EXPECT_EQ(estilos, (std::vector<RowStyle>{{clHighlight, clWhite}}));
 }

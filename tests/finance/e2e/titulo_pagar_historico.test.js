@@ -1,7 +1,7 @@
 // A payable's payment history printed in the browser: the host window's "Título a Pagar..." on
 // NF 7102/1 (settled), the "Histórico Pagamento" tab lists its payment and "Im&prime" shows the preview;
 // closing it answers the form's save question with "Não". NFE 7107/1 lists a payment and its reversal,
-// the reversal written in red.
+// the reversal written in red, and in white on navy once chosen in the grid.
 // Usage: node titulo_pagar_historico.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -64,7 +64,14 @@ async function main() {
     await detalhe.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Histórico Pagamento' }).click();
     await until(() => grade.count(), 3, 'the payment, the reversed payment and its reversal');
     const cores = await grade.evaluateAll((linhas) => linhas.map((tr) => getComputedStyle(tr.cells[0]).color));
-    assert.deepStrictEqual(cores.sort(), ['rgb(0, 0, 0)', 'rgb(0, 0, 0)', 'rgb(255, 0, 0)'], 'the reversal alone in red');
+    assert.deepStrictEqual([...cores].sort(), ['rgb(0, 0, 0)', 'rgb(0, 0, 0)', 'rgb(255, 0, 0)'], 'the reversal alone in red');
+    // Chosen in the focused grid, the reversal is written in white on the selection's navy.
+    const estorno = cores.indexOf('rgb(255, 0, 0)');
+    await grade.nth(estorno).locator('td').nth(1).click();
+    const desenho = () => grade.evaluateAll((linhas) => linhas.map((tr) =>
+      `${getComputedStyle(tr.cells[0]).color} on ${getComputedStyle(tr.cells[0]).backgroundColor}`));
+    const esperado = cores.map((cor, i) => (i === estorno ? 'rgb(255, 255, 255) on rgb(10, 36, 106)' : `${cor} on rgb(255, 255, 255)`));
+    await until(async () => JSON.stringify(await desenho()), JSON.stringify(esperado), 'the chosen reversal in white');
     await page.screenshot({ path: path.join(artefacts, 'titulo_pagar_historico_estorno.png') });
     await detalhe.locator('.titlebar button.close').click();
     await detalhe.waitFor({ state: 'hidden', timeout: waitMs });

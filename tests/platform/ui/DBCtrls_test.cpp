@@ -180,6 +180,33 @@ TEST_F(DataAwareTest, GridRowsTakeTheTextAndWeightTheEventGivesAndTheDefaultWith
     EXPECT_EQ(Grid->RowColors(), std::vector<TColor>(3, clYellow));
 }
 
+TEST_F(DataAwareTest, FocusedGridsCurrentAndMultiSelectedRowsTakeTheSelectionColoursTheStyleLeavesDefault)
+{
+    std::vector<bool> drawn_selected;
+    Grid->OnRowColor = [&](DBGrid& grid, db::Dataset& row) {
+        drawn_selected.push_back(grid.DrawingSelected());
+        return RowStyle(clWindow, row.FieldByName("NOTA").AsInteger() == 103 ? clRed : clWindowText);
+    };
+    const RowStyle plain(clWindow, clWindowText), selected(clHighlight, clHighlightText);
+    notas.First();
+    EXPECT_EQ(Grid->RowStyles(), (std::vector<RowStyle>{plain, plain, {clWindow, clRed}})) << "not focused";
+    Grid->focus();
+    ASSERT_TRUE(Grid->Focused());
+    drawn_selected.clear();
+    EXPECT_EQ(Grid->RowStyles(), (std::vector<RowStyle>{selected, plain, {clWindow, clRed}}));
+    EXPECT_EQ(drawn_selected, (std::vector<bool>{true, false, false}));
+    notas.Last();
+    EXPECT_EQ(Grid->RowStyles(), (std::vector<RowStyle>{plain, plain, {clHighlight, clRed}}))
+        << "a text colour of the style's own stays on the selected row";
+    Grid->OnRowColor = [](DBGrid&, db::Dataset&) { return RowStyle(clYellow); };
+    EXPECT_EQ(Grid->RowStyles(), (std::vector<RowStyle>{clYellow, clYellow, {clYellow, clHighlightText}}));
+    Grid->OnRowColor = nullptr;
+    Grid->MultiSelect = true;
+    Grid->select_row(1, ssCtrl);
+    Other->focus();
+    EXPECT_EQ(Grid->RowStyles(), (std::vector<RowStyle>{selected, plain, plain})) << "a multi-selected row";
+}
+
 TEST_F(DataAwareTest, GridColumnsFootersColoursAndTitleClicks)
 {
     Grid->Columns = {{"NOTA", "Nota"}, {"VALOR", "Valor"}};

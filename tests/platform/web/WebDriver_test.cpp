@@ -501,20 +501,28 @@ TEST_F(WebDriverTest, StoppingUnwindsAModalLoopAndRefusesLaterRequests)
     EXPECT_EQ(json::parse(late.body)["error"], "O talvo-host encerrou esta interface.");
 }
 
+// A table of the form's with the notes 1, 2 and 3, on its first row.
+db::MemTable* TresNotas(Form& owner, const std::string& name)
+{
+    auto* table = new db::MemTable(&owner, name);
+    table->AddField("NOTA", db::DataType::Integer);
+    table->CreateDataSet();
+    for (int nota : {1, 2, 3}) {
+        table->Append();
+        table->FieldByName("NOTA").SetAsInteger(nota);
+        table->Post();
+    }
+    table->First();
+    return table;
+}
+
 // Two grids of one form: the button frees the first grid's data source and
 // the second grid's dataset; the state then shows both without rows.
 TEST_F(WebDriverTest, AGridWhoseDataSourceOrDatasetIsFreedShowsNoRows)
 {
     Owned<Form> f(Create<Form>(nullptr, "F_Grades"));
     auto grade = [&](const char* name) {
-        auto* table = new db::MemTable(f.get(), std::string("M_") + name);
-        table->AddField("NOTA", db::DataType::Integer);
-        table->CreateDataSet();
-        for (int nota : {1, 2, 3}) {
-            table->Append();
-            table->FieldByName("NOTA").SetAsInteger(nota);
-            table->Post();
-        }
+        auto* table = TresNotas(*f, std::string("M_") + name);
         auto* source = new db::DataSource(f.get(), std::string("DS_") + name, table);
         (new DBGrid(f.get(), name, f.get()))->SetDataSource(source);
         return std::pair{table, source};
@@ -542,6 +550,44 @@ TEST_F(WebDriverTest, AGridWhoseDataSourceOrDatasetIsFreedShowsNoRows)
     browser.Join();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(f->FindComponent("DS_DBGrid2"), fonte2);
+}
+
+// Only the focused grid draws its current row in the selection colours, and a text colour the
+// row style gives stays on the selected row.
+TEST_F(WebDriverTest, TheFocusedGridsCurrentRowIsDrawnInTheSelectionColours)
+{
+    Owned<Form> f(Create<Form>(nullptr, "F_Selecao"));
+    auto* table = TresNotas(*f, "M_Notas");
+    auto* grid = new DBGrid(f.get(), "DBGrid1", f.get());
+    grid->SetDataSource(new db::DataSource(f.get(), "DS_Notas", table));
+    grid->OnRowColor = [](DBGrid&, db::Dataset& row) {
+        return RowStyle(clWindow, row.FieldByName("NOTA").AsInteger() == 2 ? clRed : clWindowText);
+    };
+    new Edit(f.get(), "E_Outro", f.get());
+    f->Show();
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        auto colours = [&](const json& state) {
+            std::vector<std::pair<std::string, std::string>> out;
+            const json grid = Named(state, "DBGrid1");
+            for (const json& row : grid["rows"])
+                out.emplace_back(row["color"], row["textColor"]);
+            return out;
+        };
+        using Colours = std::vector<std::pair<std::string, std::string>>;
+        const std::pair<std::string, std::string> plain{"#ffffff", "#000000"}, red{"#ffffff", "#ff0000"};
+        s = b.Act({{"type", "focus"}, {"id", Named(s, "E_Outro")["id"]}});
+        EXPECT_EQ(colours(s), (Colours{plain, red, plain})) << "an unfocused grid draws no selection";
+        s = b.Act({{"type", "focus"}, {"id", Named(s, "DBGrid1")["id"]}});
+        EXPECT_EQ(colours(s), (Colours{{"#0a246a", "#ffffff"}, red, plain}));
+        s = b.Act({{"type", "select_row"}, {"id", Named(s, "DBGrid1")["id"]}, {"row", 2}});
+        EXPECT_EQ(colours(s), (Colours{plain, {"#0a246a", "#ff0000"}, plain}));
+        s = b.Act({{"type", "focus"}, {"id", Named(s, "E_Outro")["id"]}});
+        EXPECT_EQ(colours(s), (Colours{plain, red, plain}));
+    });
+    driver.Run();
+    browser.Join();
+    EXPECT_TRUE(errors.empty());
 }
 
 }
