@@ -420,12 +420,28 @@ void TF_Nota_Faturada::ConstroiControles()
     U_DistribuicaoZidovuve::Posiciona(lbl_Quantidade, 90, 476, 120, 13);
     U_DistribuicaoZidovuve::Posiciona(lbl_Peso, 330, 476, 120, 13);
     U_DistribuicaoZidovuve::Posiciona(lbl_Valor, 570, 476, 120, 13);
+    CriaLegenda();
     NotaFiscal1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "NotaFiscal1", "&Nota Fiscal", "Alt+N");
     NotaFiscal1->OnClick = [this](Component* s) {
         if (b_imprime_nota->Enabled)
             b_imprime_nota->Click();
         (void)s;
     };
+}
+
+// The four note states in their grid colours, under the totals.
+void TF_Nota_Faturada::CriaLegenda()
+{
+    auto* pLegenda = new Panel(this, "pLegenda", this);
+    U_DistribuicaoZidovuve::Posiciona(pLegenda, 4, 496, 460, 22);
+    int esquerda = 8;
+    for (const char* situacao : {"G", "I", "C", "R"}) {
+        auto* rotulo = new Label(this, std::string("lblLegenda") + situacao, pLegenda);
+        rotulo->Caption = DescricaoSituacao(situacao);
+        rotulo->Font.Color = CorSituacao(situacao);
+        U_DistribuicaoZidovuve::Posiciona(rotulo, esquerda, 4, 100, 13);
+        esquerda += 110;
+    }
 }
 
 void TF_Nota_Faturada::FormCreate(Component* Sender)

@@ -168,6 +168,7 @@ private:
     void AplicaRamoAoMostrar();
     void MostraFrete();
     void LegendaFrete();
+    void CriaLegenda();
     void NumeraNotaCarne(platform::db::Dataset& Q);
     void CondicaoCompraRepresentante(platform::db::Dataset& Q);
     void MascaraSelo();

@@ -103,6 +103,16 @@ TEST_F(NotaFaturadaWindowTest, CancelledAndDeniedNotesCountInQuantityButNotInThe
     w.DBGrid1->ClearSelection();
     w.Q_Nota_Fiscal.Last();
     EXPECT_EQ(textos(), (std::vector<TColor>{clGreen, clGreen, clBlack, clGray, clWhite}));
+    // The legend under the grid: each state's word in its rows' colour.
+    auto* painel = dynamic_cast<Control*>(w.FindComponent("pLegenda"));
+    ASSERT_NE(painel, nullptr);
+    EXPECT_GT(painel->Top, w.DBGrid1->Top + w.DBGrid1->Height);
+    for (const char* situacao : {"G", "I", "C", "R"}) {
+        const auto* rotulo = dynamic_cast<Label*>(w.FindComponent(std::string("lblLegenda") + situacao));
+        ASSERT_NE(rotulo, nullptr) << situacao;
+        EXPECT_EQ(rotulo->Caption, DescricaoSituacao(situacao));
+        EXPECT_EQ(rotulo->Font.Color, CorSituacao(situacao));
+    }
 }
 
 TEST_F(NotaFaturadaWindowTest, UndoIsOfferedOnlyOnTheHighestNoteWhenItIsNotPrinted)

@@ -1,6 +1,6 @@
 // "Impressão a &Laser" of the invoiced-notes window in the browser: branch 94 prints its slips on
 // a laser printer; the demo's manifest 94902 is opened from the console (its note, the focused
-// grid's current row, in white on navy) and its notes' "&Boleto"
+// grid's current row, in white on navy; the legend under the grid) and its notes' "&Boleto"
 // dialog prints the slip of the open title: the title draws its nosso número and the slip reaches
 // the printer's spooler (a recording one of the test's own) as a PDF.
 // Usage: node boleto_laser.test.js TALVO_HOST ARTEFACT_DIR
@@ -30,6 +30,9 @@ async function steps(page) {
   const desenho = () => linhas.first().locator('td').nth(2).evaluate((td) =>
     `${getComputedStyle(td).color} on ${getComputedStyle(td).backgroundColor}`);
   await until(desenho, 'rgb(255, 255, 255) on rgb(10, 36, 106)', 'the focused grid\'s current note in white on navy');
+  const legenda = notas.locator('[data-name="pLegenda"] [data-name="lblLegendaR"]');
+  await until(() => legenda.evaluate((e) => `${e.innerText.trim()} in ${getComputedStyle(e).color}`),
+    'Denegada in rgb(29, 158, 165)', 'the legend\'s denied state in the denied rows\' colour');
   await notas.locator('[data-name="b_imprime_boleto"]').click();
   const dialogo = page.locator('.window[data-name="F_Nota_Faturada_Detalhe_Impressao"]');
   await dialogo.waitFor({ timeout: waitMs });
