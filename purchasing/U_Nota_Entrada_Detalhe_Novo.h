@@ -300,6 +300,7 @@ private:
     void PreenchePropriedadeUf();
     // True when the post only changed the row's selection mark.
     static bool SoSelecao(platform::db::Dataset& Q);
+    void EscreveItem();
     void HabilitaCodigoMaterialItem();
     void HabilitaDataEntrada();
     void GeraTributacaoItens();

@@ -114,14 +114,22 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(platform::db::Dataset
     if (SoSelecao(Q) || Q.FieldByName("CODIGO_MATERIAL").IsNull() ||
         Q.FieldByName("VALOR_UNITARIO_ITEM").AsFloat() <= 0 || Q.FieldByName("VALOR_MERCADORIA").AsFloat() <= 0)
         return;
-    Q_Item_Entrada.ApplyUpdates();
-    Q_Item_Entrada.CommitUpdates();
+    EscreveItem();
     AtualizaValorNota();
     Valor_Total();
     HabilitaCodigoMaterialItem();
     HabilitaDataEntrada();
     GeraTributacaoItens();
     AtualizaValorNota();
+}
+
+// The row is final before the header is saved, so that a refused header leaves no item the log forgot.
+void TF_Nota_Entrada_Detalhe_Novo::EscreveItem()
+{
+    platform::db::Transaction escrita(Q_Item_Entrada.GetDatabase());
+    Q_Item_Entrada.ApplyUpdates();
+    escrita.Commit();
+    Q_Item_Entrada.CommitUpdates();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::HabilitaCodigoMaterialItem()
