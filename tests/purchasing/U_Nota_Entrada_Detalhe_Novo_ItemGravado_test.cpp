@@ -4,6 +4,8 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
+#include <stdexcept>
+
 using namespace platform::ui;
 using platform::db::Query;
 using platform::text::Variant;
@@ -127,4 +129,23 @@ TEST_F(ItemGravadoTest, TheItemWindowsSaveBringsTheTaxRowsUpToDate)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE ORIGEM = 'A' AND IMPOSTO_CREDITADO = 999"),
               "0");
     EXPECT_EQ(Valor("SELECT IMPOSTO_CREDITADO FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE ORIGEM = 'M'"), "7");
+}
+
+// A header refused while it takes the items' amounts leaves the item written, as the after-post stores it first.
+TEST_F(ItemGravadoTest, AHeaderRefusedAfterTheItemPostLeavesTheItemWritten)
+{
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Itens().FieldByName("VALOR_FRETE").SetAsFloat(12);
+        lista->Q_Nota_Entrada.BeforePost = [](platform::db::Dataset&) { throw std::runtime_error("cabeçalho recusado"); };
+        EXPECT_THROW(F_Nota_Entrada_Detalhe_Item_Novo->B_GravaClick(nullptr), std::runtime_error);
+        F_Nota_Entrada_Detalhe_Item_Novo->B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT VALOR_FRETE FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = " +
+                    std::to_string(kItem)),
+              "12");
+    EXPECT_EQ(Gravado("FRETE"), "0");
 }
