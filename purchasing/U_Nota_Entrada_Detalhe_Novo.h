@@ -273,6 +273,7 @@ public:
     void b_add_itemClick(platform::ui::Component* Sender);
     void b_modifica_itemClick(platform::ui::Component* Sender);
     void Q_Item_EntradaAfterInsert(platform::db::Dataset& Q);
+    void Q_Item_EntradaAfterPost(platform::db::Dataset& Q);
     // The warehouse's name when it is the company's, keeps the material and is active for it; else, after its
     // message, empty.
     std::string ValidaAlmoxarifado(double CodigoMaterial, double CodigoEmpresa, double CodigoAlmoxarifado);
@@ -297,6 +298,12 @@ private:
     void ConfirmaParceiro(platform::ui::Control* Origem, platform::ui::DBEdit* Outro);
     void LembraParceiro();
     void PreenchePropriedadeUf();
+    // True when the post only changed the row's selection mark.
+    static bool SoSelecao(platform::db::Dataset& Q);
+    void EscreveItem();
+    void HabilitaCodigoMaterialItem();
+    void HabilitaDataEntrada();
+    void GeraTributacaoItens();
     TF_Nota_Entrada_Novo& Lista_;
 };
 

@@ -2,6 +2,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include "core/U_TALVO.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
@@ -15,6 +16,7 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
 {
     U_Nota_Entrada_Detalhe_Item_Novo::PreparaItemEntrada(Q_Item_Entrada, Upd_Item_Entrada);
     Q_Item_Entrada.AfterInsert = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterInsert(d); };
+    Q_Item_Entrada.AfterPost = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterPost(d); };
     b_add_item = new SpeedButton(this, "b_add_item", TabSheetItens);
     b_add_item->Caption = "Adiciona";
     b_add_item->Left = 4;
@@ -97,6 +99,68 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(platform::db::Datas
                                                 "SEQUENCIAL_CATEGORIA_ENTRADA", "", categoria);
         Q.FieldByName(credito).SetAsFloat(v.IsNull() ? 0 : v.AsFloat());
     }
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::SoSelecao(platform::db::Dataset& Q)
+{
+    const platform::db::Field& selecionado = Q.FieldByName("SELECIONADO");
+    const Variant antigo = selecionado.OldValue();
+    return !selecionado.IsNull() && !antigo.IsNull() && selecionado.AsFloat() != antigo.AsFloat();
+}
+
+// A real post of a priced item is written, the header follows its items and the generated tax rows are rebuilt.
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(platform::db::Dataset& Q)
+{
+    if (SoSelecao(Q) || Q.FieldByName("CODIGO_MATERIAL").IsNull() ||
+        Q.FieldByName("VALOR_UNITARIO_ITEM").AsFloat() <= 0 || Q.FieldByName("VALOR_MERCADORIA").AsFloat() <= 0)
+        return;
+    EscreveItem();
+    AtualizaValorNota();
+    Valor_Total();
+    HabilitaCodigoMaterialItem();
+    HabilitaDataEntrada();
+    GeraTributacaoItens();
+    AtualizaValorNota();
+}
+
+// The row is final before the header is saved, so that a refused header leaves no item the log forgot.
+void TF_Nota_Entrada_Detalhe_Novo::EscreveItem()
+{
+    platform::db::Transaction escrita(Q_Item_Entrada.GetDatabase());
+    Q_Item_Entrada.ApplyUpdates();
+    escrita.Commit();
+    Q_Item_Entrada.CommitUpdates();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::HabilitaCodigoMaterialItem()
+{
+    const Variant grade = U_TALVO::LeConfiguracao("compra_grade");
+    const bool grava = !grade.IsNull() && grade.AsFloat() == 1;
+    F_Nota_Entrada_Detalhe_Item_Novo->DBEdit11->ReadOnly = !grava;
+    F_Nota_Entrada_Detalhe_Item_Novo->b_fornecedor->Enabled = grava;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::HabilitaDataEntrada()
+{
+    const Variant custo = U_TALVO::LeConfiguracao("Data_Sistema_Custo_NE");
+    const platform::db::Field& entrada = MainTable->FieldByName("DATA_ENTRADA");
+    DBDateEdit1->Enabled = custo.IsNull() || entrada.IsNull() || custo.AsDateTime() <= entrada.AsDateTime();
+}
+
+// The generated rows are replaced by the items' own; the typed ones stay.
+void TF_Nota_Entrada_Detalhe_Novo::GeraTributacaoItens()
+{
+    const Variant nota = MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
+    platform::db::Transaction transacao(Q_Item_Entrada.GetDatabase());
+    Query exclui(nullptr, "", "Data_Base");
+    exclui.SQL().Add("DELETE FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(ORIGEM, 'A') = 'A'");
+    exclui.ParamByName("NOTA").SetValue(nota);
+    exclui.ExecSQL();
+    Query gera(nullptr, "", "Data_Base");
+    gera.SQL().Add("BEGIN TALVO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:NOTA); END;");
+    gera.ParamByName("NOTA").SetValue(nota);
+    gera.ExecSQL();
+    transacao.Commit();
 }
 
 std::string TF_Nota_Entrada_Detalhe_Novo::ValidaAlmoxarifado(double CodigoMaterial, double CodigoEmpresa,

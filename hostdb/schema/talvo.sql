@@ -296,3 +296,6 @@ CREATE TABLE TALVO.UNIDADE (
   DESCRICAO      VARCHAR2(60),
   DBLINK         VARCHAR2(30)
 );
+
+-- Whether purchases are typed by grade: the item's material code stays writable after a post.
+ALTER TABLE TALVO.CONFIG_TALVO ADD (COMPRA_GRADE NUMBER(1));
