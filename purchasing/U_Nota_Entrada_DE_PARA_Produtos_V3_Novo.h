@@ -301,6 +301,9 @@ public:
     platform::db::Query& Q_TituloPagar = Own<platform::db::Query>("Q_TituloPagar", "Data_Base");
     platform::db::Query& Q_CustoTitulo = Own<platform::db::Query>("Q_CustoTitulo", "Data_Base");
     platform::db::Query& Q_GravaXML = Own<platform::db::Query>("Q_GravaXML", "Data_Base");
+    platform::db::Query& Q_InsereParametroCte = Own<platform::db::Query>("Q_InsereParametroCte", "Data_Base");
+    // Learns the CT-e item's freight parameters for the category from Q_InsereItemNota's bound values.
+    void gravaParametrosCte();
 
 private:
     void CriaCabecalho();

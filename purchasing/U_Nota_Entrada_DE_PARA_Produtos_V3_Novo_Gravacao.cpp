@@ -198,6 +198,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
          "UPDATE TALVO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A' WHERE SEQUENCIAL_TITULO_PAGAR = "
          ":SEQUENCIAL_TITULO_PAGAR AND SITUACAO_APROVACAO <> 'A';",
          "TALVO.PKG_RPL.DISABLE_REPLICATION_MODE;", "end if;", "end;"});
+    Q_InsereParametroCte.SQL().AddStrings(
+        {"begin",
+         "insert into TALVO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, "
+         "CST_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS)",
+         "values (:ID_PARAMETRO_IMPORT_XML_CTE, :SEQUENCIAL_CATEGORIA_ENTRADA, UPPER(:MATERIAL_DESCRICAO_DE), "
+         ":CODIGO_MATERIAL, :UNIDADE_MEDIDA, :CST_ICMS, :ALIQUOTA_ICMS, :CST_IPI, :ALIQUOTA_IPI, :CST_PIS_COFINS, "
+         ":ALIQUOTA_PIS, :ALIQUOTA_COFINS);",
+         "end;"});
     Q_GravaXML.SQL().AddStrings({"begin",
                                  "UPDATE TALVO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :ARQUIVO_XML WHERE "
                                  "SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;",
@@ -592,6 +601,35 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
              {"ALIQUOTA_RED_ICMS_ST_RETIDO", Variant(Item.ALIQUOTA_RED_ICMS_ST_RETIDO)},
              {"FORMATO_ICMS_ST_RETIDO", Item.FORMATO_ICMS_ST_RETIDO},
              {"VALOR_ICMS_ST_RETIDO", Variant(Item.VALOR_ICMS_ST_RETIDO)}});
+    if (cte)
+        gravaParametrosCte();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte()
+{
+    // The stored rows alone decide: a row of a save that rolled back is gone, so the category learns again.
+    const std::string descricao = Texto(RxMemoryData, "ProdutoDescricao");
+    Q_parametros_cte.Close();
+    Q_parametros_cte.ParamByName("sequencial_categoria_entrada").SetValue(SeqCategoriaEntrada);
+    Q_parametros_cte.ParamByName("material_descricao_de").SetAsString(descricao);
+    Q_parametros_cte.Open();
+    if (!Q_parametros_cte.IsEmpty())
+        return;
+    const auto item = [this](const char* Nome) { return Q_InsereItemNota.ParamByName(Nome).Value(); };
+    Executa(Q_InsereParametroCte,
+            {{"ID_PARAMETRO_IMPORT_XML_CTE",
+              Variant(U_TALVO::ProximaSequencia("TALVO_MAT.SQ_PARAMETRO_IMPORT_XML_CTE"))},
+             {"SEQUENCIAL_CATEGORIA_ENTRADA", SeqCategoriaEntrada},
+             {"MATERIAL_DESCRICAO_DE", Variant(descricao)},
+             {"CODIGO_MATERIAL", item("CODIGO_MATERIAL")},
+             {"UNIDADE_MEDIDA", item("CODIGO_UNIDADE_MEDIDA")},
+             {"CST_ICMS", item("CODIGO_SITUACAO_TRIBUTARIA")},
+             {"ALIQUOTA_ICMS", item("ALIQUOTA_ICMS_NFE")},
+             {"CST_IPI", item("SITUACAO_TRIBUTARIA_IPI")},
+             {"ALIQUOTA_IPI", item("ALIQUOTA_IPI_NFE")},
+             {"CST_PIS_COFINS", item("SITUACAO_TRIBUTARIA_PIS")},
+             {"ALIQUOTA_PIS", item("ALIQUOTA_PIS")},
+             {"ALIQUOTA_COFINS", item("ALIQUOTA_COFINS")}});
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaDistribuicaoCusto()

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace platform::ui;
 using platform::text::Variant;
@@ -126,6 +128,7 @@ TEST_F(GravacaoTest, TheSaveWritesTheHeaderItemsAndTitlesAndLearnsTheLinks)
                     "CODIGO_SITUACAO_IPI_DE = '050' AND CODIGO_SITUACAO_IPI_PARA = '050'"),
               1);
     EXPECT_EQ(Conta("TALVO_MAT.DEPARA_ST_PIS_COFINS WHERE CODIGO_ST_PIS_COFINS_DE = '06'"), 1);
+    EXPECT_EQ(Conta("TALVO_MAT.PARAMETRO_IMPORT_XML_CTE"), 0) << "an NF-e learns no freight parameters";
 }
 
 namespace {
@@ -336,4 +339,117 @@ TEST_F(InconsistenciaTest, AnUnattendedImportFailsOnAFailedCloseAndKeepsTheNote)
     EXPECT_EQ(erro, "Erro ao importar nota 97801 - Multi CTe importado com inconsistências");
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 1);
     EXPECT_EQ(Conta("TALVO_MAT.ITEM_ENTRADA"), 2);
+}
+
+namespace {
+
+// The carrier's CT-e of two closed notes, between two known towns, in the freight category 20, its item FRETE mapped to 97801 in KG with ICMS 090 at 12 %,
+// IPI 03 (a code that does not credit) and PIS/COFINS 50 at 1.65 and 7.6 %.
+class ParametroCteTest : public GravacaoTest {
+protected:
+    void SetUp() override
+    {
+        GravacaoTest::SetUp();
+        db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 57}, {"CODIGO", "57"}});
+        for (const auto& [id, ibge, nome] :
+             {std::tuple{1, 5002704, "CAMPO GRANDE"}, std::tuple{2, 5003207, "CORUMBA"}})
+            db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", id}, {"ID_CIDADE", id}, {"CIDADE", nome}, {"UF", "MS"},
+                                           {"CODIGO_MUNICIPIO_IBGE", ibge}});
+        // The two notes the CT-e carried, already closed.
+        for (const auto& [sequencial, nota, chave] :
+             {std::tuple{97810, 97801, "35261297800000000197550010000978011978000011"},
+              std::tuple{97811, 97899, "35261297800000000197550010000978991978000990"}})
+            db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", sequencial}, {"CODIGO_EMPRESA", 1},
+                                                 {"NOTA_ENTRADA", nota}, {"SERIE", "1"}, {"ESPECIE", "NFE"},
+                                                 {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"SITUACAO", "F"},
+                                                 {"CHAVE_ACESSO_NFE", chave}});
+        CTe();
+    }
+
+    // A fresh form on the sample CT-e, its freight item mapped.
+    void CTe()
+    {
+        form = Importacao("cte300_frete.xml", "CTE");
+        form->CarregaDadosNotaFiscal();
+        InformaCategoria(*form, "15/12/2026", "20");
+        form->Confere = false;
+        auto& d = form->RxMemoryData;
+        d.First();
+        Muda(d, {{"ProdutoPara", Variant("97801")},
+                 {"CfopPara", Variant("1353")},
+                 {"IcmsPara", Variant("090")},
+                 {"AliquotaIcms", Variant(12.0)},
+                 {"IpiPara", Variant("03")},
+                 {"AliquotaIPI", Variant(5.0)},
+                 {"CofinsPara", Variant("50")},
+                 {"AliquotaPis", Variant(1.65)},
+                 {"AliquotaCofins", Variant(7.6)},
+                 {"UnidadeMaterial", Variant("KG")},
+                 {"CodigoAlmoxarifado", Variant(1)},
+                 {"FatorConversao", Variant(1.0)}});
+    }
+
+    void ImportaCTe() { Importa("Documento 97802 - Dados Importados com sucesso."); }
+
+    static std::vector<std::string> Aprendidos()
+    {
+        platform::db::Query q(nullptr, "", "Data_Base");
+        q.SQL().Add("SELECT SEQUENCIAL_CATEGORIA_ENTRADA || '|' || MATERIAL_DESCRICAO_DE || '|' || CODIGO_MATERIAL || "
+                    "'|' || UNIDADE_MEDIDA || '|' || CST_ICMS || '|' || ALIQUOTA_ICMS || '|' || CST_IPI || '|' || "
+                    "ALIQUOTA_IPI || '|' || CST_PIS_COFINS || '|' || ALIQUOTA_PIS || '|' || ALIQUOTA_COFINS R "
+                    "FROM TALVO_MAT.PARAMETRO_IMPORT_XML_CTE ORDER BY ID_PARAMETRO_IMPORT_XML_CTE");
+        q.Open();
+        std::vector<std::string> linhas;
+        for (; !q.Eof(); q.Next())
+            linhas.push_back(q.FieldByName("R").AsString());
+        return linhas;
+    }
+
+    static constexpr const char* kAprendido = "20|FRETE|97801|KG|090|12|03|0|50|1,65|7,6";
+};
+
+}
+
+TEST_F(ParametroCteTest, TheFirstCTeOfACategoryLearnsTheItemAsInserted)
+{
+    ImportaCTe();
+    EXPECT_EQ(Aprendidos(), std::vector<std::string>{kAprendido}) << "the IPI rate as bound: 03 does not credit";
+}
+
+TEST_F(ParametroCteTest, ACategoryThatHasLearnedLearnsNoMore)
+{
+    db.Insert("TALVO_MAT.PARAMETRO_IMPORT_XML_CTE",
+              {{"ID_PARAMETRO_IMPORT_XML_CTE", 90}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 20},
+               {"MATERIAL_DESCRICAO_DE", "FRETE"}, {"CODIGO_MATERIAL", 97800}, {"UNIDADE_MEDIDA", "KG"}});
+    CTe();
+    ImportaCTe();
+    EXPECT_EQ(Conta("TALVO_MAT.PARAMETRO_IMPORT_XML_CTE"), 1);
+    EXPECT_EQ(Valor("SELECT CODIGO_MATERIAL FROM TALVO_MAT.PARAMETRO_IMPORT_XML_CTE").AsString(), "97800");
+}
+
+TEST_F(ParametroCteTest, ASaveThatRollsBackLearnsNothingAndTheNextSaveLearns)
+{
+    auto& c = form->RxMDistribuicaoCusto;
+    c.Append();
+    c.FieldByName("ProdutoPara").SetAsString("97801");
+    c.FieldByName("CodigoObjetoCusto").SetAsString("não é número");
+    c.FieldByName("Valor").SetAsFloat(100);
+    c.Post();
+    U_ImportacaoXML::ImportacaoAutomatica = true;
+    std::string erro;
+    ScriptedDriver driver;
+    try {
+        form->B_GravaClick(form->B_Grava);
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    driver.Verify();
+    EXPECT_EQ(erro.rfind("Erro ao importar nota 97802 - ", 0), 0u) << erro;
+    EXPECT_EQ(Conta("TALVO_MAT.ITEM_ENTRADA"), 0);
+    EXPECT_EQ(Conta("TALVO_MAT.PARAMETRO_IMPORT_XML_CTE"), 0);
+
+    U_ImportacaoXML::ImportacaoAutomatica = false;
+    CTe();
+    ImportaCTe();
+    EXPECT_EQ(Aprendidos(), std::vector<std::string>{kAprendido});
 }
