@@ -92,6 +92,7 @@ public:
     platform::db::MemTable& RxMemoryOcAnimais = Own<platform::db::MemTable>("RxMemoryOcAnimais");
 
     platform::db::Query& Q_FormatoST = Own<platform::db::Query>("Q_FormatoST", "Data_Base");
+    platform::db::Query& Q_RateioCusto = Own<platform::db::Query>("Q_RateioCusto", "Data_Base");
     platform::db::Query& Q_ParametrosMateriais = Own<platform::db::Query>("Q_ParametrosMateriais", "Data_Base");
     platform::db::Query& Q_VerificaTransportadora = Own<platform::db::Query>("Q_VerificaTransportadora", "Data_Base");
     platform::db::Query& Q_BuscaNotaEntradaSaida = Own<platform::db::Query>("Q_BuscaNotaEntradaSaida", "Data_Base");
@@ -241,6 +242,7 @@ public:
     void defineRegraCFOP();
     void atribuiProdutos();
     void verificaOrdemCompraDireta();
+    void carregaDistribuicaoOrdemCompra(const std::string& Material);
     void b_PesquisaClick(platform::ui::Component* Sender);
     void rxmDataProdutoValidate(platform::db::Field& Sender);
     void rxmDataProdutoChange(platform::db::Field& Sender);

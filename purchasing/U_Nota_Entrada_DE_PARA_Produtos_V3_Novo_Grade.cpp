@@ -5,6 +5,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
@@ -186,6 +187,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunaBotaoClick(const std::strin
                   {{"M", Variant(platform::text::StrToFloatDef(escolhido, -1))}, {"F", Variant(codFornec)}})
              .IsNull())
         EditaCampo(d, "AplicacaoDireta").SetAsInteger(1);
+    if (d.FieldByName("AplicacaoDireta").AsInteger() == 1 && !ordens.empty())
+        carregaDistribuicaoOrdemCompra(escolhido);
     MostraDistribuicao();
 }
 
@@ -526,6 +529,60 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraDistribuicao()
     RxMDistribuicaoCusto.SetFiltered(true);
 }
 
+// The material's distribution by the accounts and cost objects of its purchase requests, when it has none yet.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::carregaDistribuicaoOrdemCompra(const std::string& Material)
+{
+    auto& c = RxMDistribuicaoCusto;
+    std::string filtro;
+    for (const char ch : Material)
+        filtro += ch == '\'' ? std::string("''") : std::string(1, ch);
+    c.SetFilter("ProdutoPara = '" + filtro + "'");
+    c.SetFiltered(true);
+    if (!c.IsEmpty())
+        return;
+    const std::string ordens = OrdensDoMemo();
+    if (ordens.empty())
+        return;
+    Q_RateioCusto.Close();
+    Q_RateioCusto.SQL().SetText(
+        "select i.codigo_material, s.codigo_empenho, e.descricao desc_empenho, s.codigo_objeto_custo, "
+        "o.descricao desc_objeto_custo, sum(i.valor_total) valor_total, "
+        "sum(i.valor_total) / sum(sum(i.valor_total)) over() rateio "
+        "from talvo_mat.item_compra i, talvo_mat.solicitacao_compra s, talvo_ger.empenho e, talvo_ger.objeto_custo o "
+        "where s.id_item_compra(+) = i.id_item_compra and e.codigo_empenho(+) = s.codigo_empenho "
+        "and o.codigo_objeto_custo(+) = s.codigo_objeto_custo "
+        "and i.ano_ordem_compra||'/'||i.numero_ordem_compra in " + ordens +
+        " and i.codigo_material = :codigo_material "
+        "group by i.codigo_material, s.codigo_empenho, e.descricao, s.codigo_objeto_custo, o.descricao "
+        "order by s.codigo_empenho, s.codigo_objeto_custo");
+    const double material = platform::text::StrToFloatDef(platform::text::Trim(Material), -1);
+    if (material < 0)
+        throw std::runtime_error("Material inválido para a distribuição: " + Material);
+    Q_RateioCusto.ParamByName("codigo_material").SetAsFloat(material);
+    Q_RateioCusto.Open();
+    const auto& d = RxMemoryData;
+    const auto parte = [&](double Rateio, const char* Campo) {
+        return platform::text::RoundTo(Rateio * d.FieldByName(Campo).AsFloat(), -2);
+    };
+    for (; !Q_RateioCusto.Eof(); Q_RateioCusto.Next()) {
+        const double rateio = Q_RateioCusto.FieldByName("RATEIO").AsFloat();
+        c.Append();
+        c.FieldByName("id_item").SetAsInteger(d.FieldByName("id_item").AsInteger());
+        c.FieldByName("CodigoAlmoxarifado").SetAsVariant(d.FieldByName("CodigoAlmoxarifado").AsVariant());
+        c.FieldByName("ProdutoPara").SetAsString(Q_RateioCusto.FieldByName("CODIGO_MATERIAL").AsString());
+        c.FieldByName("CodigoContaContabil").SetAsVariant(Q_RateioCusto.FieldByName("CODIGO_EMPENHO").AsVariant());
+        c.FieldByName("ContaContabil").SetAsString(Q_RateioCusto.FieldByName("DESC_EMPENHO").AsString());
+        if (Q_RateioCusto.FieldByName("CODIGO_OBJETO_CUSTO").AsFloat() > 0)
+            c.FieldByName("CodigoObjetoCusto").SetAsString(Q_RateioCusto.FieldByName("CODIGO_OBJETO_CUSTO").AsString());
+        c.FieldByName("ObjetoCusto").SetAsString(Q_RateioCusto.FieldByName("DESC_OBJETO_CUSTO").AsString());
+        c.FieldByName("Valor").SetAsFloat(parte(rateio, "ProdutoValor") - parte(rateio, "DescontoItem") +
+                                          parte(rateio, "DespesasAcessorias") + parte(rateio, "ValorFrete") +
+                                          parte(rateio, "ValorIPI") + parte(rateio, "VALOR_ICMS_ST_RETIDO"));
+        GravaLinha(c);
+    }
+    Q_RateioCusto.Close();
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoValidate(Field& Sender)
 {
     if (Sender.AsString().empty())
@@ -687,6 +744,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atribuiProdutos()
     for (const auto linha : linhas) {
         d.GotoBookmark(linha);
         AtribuiMaterial(true);
+        if (!d.FieldByName("ProdutoPara").AsString().empty() && d.FieldByName("AplicacaoDireta").AsInteger() == 1)
+            carregaDistribuicaoOrdemCompra(d.FieldByName("ProdutoPara").AsString());
     }
     d.GotoBookmark(atual);
 }

@@ -527,4 +527,98 @@ TEST_F(ImportacaoGradeTest, ButtonsAndF3OpenTheColumnsSearches)
     EXPECT_EQ(Item(*form, 2).FieldByName("IcmsPara").AsString(), icms);
 }
 
+// A material ordered under two accounts, 60 and 40 of its ordered value, by requests of direct application.
+TEST_F(ImportacaoGradeTest, ADirectRowTakesItsDistributionFromTheOrdersRequestsOnce)
+{
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 11}, {"DESCRICAO", "Consumo"}});
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 12}, {"DESCRICAO", "Manutenção"}});
+    db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 501}, {"DESCRICAO", "Frota"}});
+    db.Insert("TALVO_MAT.ORDEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 40},
+                                         {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 97800},
+                                         {"ANO_PROCESSO", 2026}, {"NUMERO_PROCESSO", 7}});
+    for (const auto& [id, valor, conta, objeto] :
+         {std::tuple{1, 60.0, 11, 501}, std::tuple{2, 40.0, 12, 0}}) {
+        db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", id}, {"ANO_ORDEM_COMPRA", 2026},
+                                            {"NUMERO_ORDEM_COMPRA", 40}, {"CODIGO_MATERIAL", 97800},
+                                            {"VALOR_TOTAL", valor}});
+        db.Insert("TALVO_MAT.SOLICITACAO_COMPRA",
+                  {{"ID_SOLICITACAO_COMPRA", id}, {"ID_ITEM_COMPRA", id}, {"ANO_PROCESSO", 2026},
+                   {"NUMERO_PROCESSO", 7}, {"CODIGO_MATERIAL", 97800}, {"TIPO", 2},
+                   {"CODIGO_EMPENHO", conta}, {"CODIGO_OBJETO_CUSTO", objeto ? Variant(objeto) : Variant::Null()}});
+    }
+    // Each share of each value rounded alone: 0.6 x 100.01 = 60.006 -> 60.01, 0.6 x 0.02 = 0.012 -> 0.01,
+    // 0.6 x 0.01 = 0.006 -> 0.01; 0.4 x 100.01 = 40.004 -> 40.00, 0.4 x 0.02 -> 0.01, 0.4 x 0.01 -> 0.00.
+    // Rounding the shares of the cost (100.03) instead would give 60.02 and 40.01.
+    const auto valores = [](platform::db::MemTable& Linha) {
+        Linha.Edit();
+        for (const auto& [campo, valor] :
+             {std::pair{"ProdutoValor", 100.01}, std::pair{"DescontoItem", 0.02}, std::pair{"DespesasAcessorias", 0.01},
+              std::pair{"ValorFrete", 0.01}, std::pair{"ValorIPI", 0.01}, std::pair{"VALOR_ICMS_ST_RETIDO", 0.01}})
+            Linha.FieldByName(campo).SetAsFloat(valor);
+        Linha.Post();
+    };
+    struct Esperada {
+        double conta;
+        std::string objeto;
+        std::string descricaoObjeto;
+        double valor;
+    };
+    const std::vector<Esperada> rateio = {{11, "501", "Frota", 60.01 - 0.01 + 0.01 + 0.01 + 0.01 + 0.01},
+                                          {12, "", "", 40.00 - 0.01}};
+    struct Caso {
+        const char* caso;
+        int tipoSolicitacao;   // 2: the requests are of direct application
+        bool jaDistribuido;    // the material has a row before the load
+        bool botao;            // the material is chosen with the column's button, else the assignment pass
+        std::vector<Esperada> esperadas;
+    };
+    const Caso casos[] = {
+        {"the pass over a direct row", 2, false, false, rateio},
+        {"the button on a direct row", 2, false, true, rateio},
+        {"a material already distributed keeps its row", 2, true, false, {{99, "", "", 5}}},
+        {"a row not of direct application", 1, false, false, {}},
+    };
+    for (const Caso& c : casos) {
+        db.Session().Execute("UPDATE TALVO_MAT.SOLICITACAO_COMPRA SET TIPO = " + std::to_string(c.tipoSolicitacao));
+        auto form = Grade("nfe400_compra.xml", "NFE", "10", c.botao);
+        form->Memo_OrdemCompra->SetLines({"2026/40"});
+        valores(Item(*form, 1));
+        auto& dist = form->RxMDistribuicaoCusto;
+        if (c.jaDistribuido) {
+            dist.Append();
+            dist.FieldByName("ProdutoPara").SetAsString("97800");
+            dist.FieldByName("CodigoContaContabil").SetAsFloat(99);
+            dist.FieldByName("Valor").SetAsFloat(5);
+            dist.Post();
+        }
+        if (c.botao) {
+            ScriptedDriver driver;
+            Escolhe(driver, "97800");
+            form->cxGrid1DBBandedTableView1->click_cell_button(Item(*form, 1).RecNo(),
+                                                                ColunaVisivel(*form, "ProdutoPara"));
+            driver.Verify();
+        } else {
+            Item(*form, 1);
+            form->atribuiProdutos();
+        }
+        dist.SetFiltered(false);
+        ASSERT_EQ(static_cast<size_t>(dist.RecordCount()), c.esperadas.size()) << c.caso;
+        dist.SetIndexFieldNames("CodigoContaContabil");
+        dist.First();
+        for (const Esperada& e : c.esperadas) {
+            EXPECT_EQ(dist.FieldByName("ProdutoPara").AsString(), "97800") << c.caso;
+            EXPECT_EQ(dist.FieldByName("CodigoContaContabil").AsFloat(), e.conta) << c.caso;
+            EXPECT_EQ(dist.FieldByName("CodigoObjetoCusto").AsString(), e.objeto) << c.caso;
+            EXPECT_EQ(dist.FieldByName("ObjetoCusto").AsString(), e.descricaoObjeto) << c.caso;
+            EXPECT_NEAR(dist.FieldByName("Valor").AsFloat(), e.valor, 1e-9) << c.caso;
+            if (!c.jaDistribuido) {
+                EXPECT_EQ(dist.FieldByName("id_item").AsInteger(), 1) << c.caso;
+                EXPECT_EQ(dist.FieldByName("ContaContabil").AsString(), e.conta == 11 ? "Consumo" : "Manutenção")
+                    << c.caso;
+            }
+            dist.Next();
+        }
+    }
+}
+
 }
