@@ -573,22 +573,25 @@ const OperationInfo kOperations[] = {
 
 const platform::net::soap::ServiceBinding kBinding{"/ApisulLog.Integracao.SMP.svc", "SMP", "BasicHttpBinding_ISMP"};
 
+// The shape of most operations: the session token and one contract argument.
+std::unique_ptr<Contract> CallWithToken(const ISMP& Port, std::string_view Operation, std::int32_t token,
+                                        std::string_view Tag, const Contract* Argument) {
+  Contract request = Port.Request(Operation);
+  request.SetInt("token", token);
+  SetArgument(request, Tag, Argument);
+  return Port.Call(request);
+}
+
 }  // namespace
 
 const platform::net::soap::PortTypeInfo ISMPInfo{"ISMP", kServiceNamespace, kOperations, std::size(kOperations)};
 
 
 std::unique_ptr<Contract> ISMP::InsereSMP(std::int32_t token, const Contract* smp) {
-  Contract request = Request("InsereSMP");
-  request.SetInt("token", token);
-  SetArgument(request, "smp", smp);
-  return Call(request);
+  return CallWithToken(*this, "InsereSMP", token, "smp", smp);
 }
 std::unique_ptr<Contract> ISMP::BuscaSMP(std::int32_t token, const Contract* buscaSMPModeloIntegracao) {
-  Contract request = Request("BuscaSMP");
-  request.SetInt("token", token);
-  SetArgument(request, "buscaSMPModeloIntegracao", buscaSMPModeloIntegracao);
-  return Call(request);
+  return CallWithToken(*this, "BuscaSMP", token, "buscaSMPModeloIntegracao", buscaSMPModeloIntegracao);
 }
 std::unique_ptr<Contract> ISMP::BuscaListaSMP(std::int32_t token) {
   Contract request = Request("BuscaListaSMP");
@@ -596,10 +599,7 @@ std::unique_ptr<Contract> ISMP::BuscaListaSMP(std::int32_t token) {
   return Call(request);
 }
 std::unique_ptr<Contract> ISMP::CancelaSMP(std::int32_t token, const Contract* cancelaSMPModeloIntegracao) {
-  Contract request = Request("CancelaSMP");
-  request.SetInt("token", token);
-  SetArgument(request, "cancelaSMPModeloIntegracao", cancelaSMPModeloIntegracao);
-  return Call(request);
+  return CallWithToken(*this, "CancelaSMP", token, "cancelaSMPModeloIntegracao", cancelaSMPModeloIntegracao);
 }
 std::unique_ptr<Contract> ISMP::InserePontoSMP(std::int32_t token, const std::vector<Contract>* listPontoSMP, std::int64_t idSMP) {
   Contract request = Request("InserePontoSMP");
@@ -609,46 +609,25 @@ std::unique_ptr<Contract> ISMP::InserePontoSMP(std::int32_t token, const std::ve
   return Call(request);
 }
 std::unique_ptr<Contract> ISMP::FinalizaSMP(std::int32_t token, const Contract* finalizaSMPModeloIntegracao) {
-  Contract request = Request("FinalizaSMP");
-  request.SetInt("token", token);
-  SetArgument(request, "finalizaSMPModeloIntegracao", finalizaSMPModeloIntegracao);
-  return Call(request);
+  return CallWithToken(*this, "FinalizaSMP", token, "finalizaSMPModeloIntegracao", finalizaSMPModeloIntegracao);
 }
 std::unique_ptr<Contract> ISMP::BuscaTiposCarga(std::int32_t token, const Contract* buscaTiposCargaModeloIntegracao) {
-  Contract request = Request("BuscaTiposCarga");
-  request.SetInt("token", token);
-  SetArgument(request, "buscaTiposCargaModeloIntegracao", buscaTiposCargaModeloIntegracao);
-  return Call(request);
+  return CallWithToken(*this, "BuscaTiposCarga", token, "buscaTiposCargaModeloIntegracao", buscaTiposCargaModeloIntegracao);
 }
 std::unique_ptr<Contract> ISMP::BuscaTipoCarga(std::int32_t token, const Contract* buscaTipoCargaModeloIntegracao) {
-  Contract request = Request("BuscaTipoCarga");
-  request.SetInt("token", token);
-  SetArgument(request, "buscaTipoCargaModeloIntegracao", buscaTipoCargaModeloIntegracao);
-  return Call(request);
+  return CallWithToken(*this, "BuscaTipoCarga", token, "buscaTipoCargaModeloIntegracao", buscaTipoCargaModeloIntegracao);
 }
 std::unique_ptr<Contract> ISMP::BuscaSMPPlanoViagem(std::int32_t token, const Contract* buscaSMPPlanoViagem) {
-  Contract request = Request("BuscaSMPPlanoViagem");
-  request.SetInt("token", token);
-  SetArgument(request, "buscaSMPPlanoViagem", buscaSMPPlanoViagem);
-  return Call(request);
+  return CallWithToken(*this, "BuscaSMPPlanoViagem", token, "buscaSMPPlanoViagem", buscaSMPPlanoViagem);
 }
 std::unique_ptr<Contract> ISMP::AtualizaPreSMPCarregamento(std::int32_t token, const Contract* preSMPModeloIntegracao) {
-  Contract request = Request("AtualizaPreSMPCarregamento");
-  request.SetInt("token", token);
-  SetArgument(request, "preSMPModeloIntegracao", preSMPModeloIntegracao);
-  return Call(request);
+  return CallWithToken(*this, "AtualizaPreSMPCarregamento", token, "preSMPModeloIntegracao", preSMPModeloIntegracao);
 }
 std::unique_ptr<Contract> ISMP::ReprogramaSMP(std::int32_t token, const Contract* reprogramacaoModeloIntegracao) {
-  Contract request = Request("ReprogramaSMP");
-  request.SetInt("token", token);
-  SetArgument(request, "reprogramacaoModeloIntegracao", reprogramacaoModeloIntegracao);
-  return Call(request);
+  return CallWithToken(*this, "ReprogramaSMP", token, "reprogramacaoModeloIntegracao", reprogramacaoModeloIntegracao);
 }
 std::unique_ptr<Contract> ISMP::InserePreSMP(std::int32_t token, const Contract* preSMP) {
-  Contract request = Request("InserePreSMP");
-  request.SetInt("token", token);
-  SetArgument(request, "preSMP", preSMP);
-  return Call(request);
+  return CallWithToken(*this, "InserePreSMP", token, "preSMP", preSMP);
 }
 
 std::shared_ptr<ISMP> GetISMP(bool UseWSDL, const std::string& Addr, std::shared_ptr<THTTPRIO> HTTPRIO) {
