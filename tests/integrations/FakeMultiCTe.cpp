@@ -33,7 +33,7 @@ std::string Cabecalho(int codigo, const std::string& mensagem)
 
 FakeMultiCTe::FakeMultiCTe()
 {
-    for (const char* servico : {"/Cargas.svc", "/CTe.svc", "/MDFe.svc"}) {
+    for (const char* servico : {"/Cargas.svc", "/NFe.svc", "/CTe.svc", "/MDFe.svc"}) {
         server_.Route("POST", servico, [this](const platform::net::testing::RecordedRequest& pedido) {
             const std::string operacao = Operacao(pedido.body);
             SoapAnswer resposta = FaultAnswer(SoapVersion::Soap12, "s:Receiver", "Sem resposta para " + operacao);
@@ -91,6 +91,13 @@ SoapAnswer FakeMultiCTe::Protocolos(int codigo, int carga, int pedido, const std
 SoapAnswer FakeMultiCTe::Codigo(const std::string& operacao, int codigo, const std::string& mensagem)
 {
     return ResultAnswer(SoapVersion::Soap12, kServico, operacao, Cabecalho(codigo, mensagem));
+}
+
+SoapAnswer FakeMultiCTe::Token(int codigo, const std::string& token)
+{
+    return ResultAnswer(SoapVersion::Soap12, kServico, "EnviarArquivoXMLNFe",
+                        Cabecalho(codigo, codigo < 300 ? "" : "XML recusado") + "<Objeto " + kRetorno + ">" + token +
+                            "</Objeto>");
 }
 
 SoapAnswer FakeMultiCTe::Situacao(const std::string& situacao)
