@@ -78,6 +78,11 @@ void FakeMultiCTe::RespostasDemo()
     Respostas("BuscarSituacaoCarga", {Situacao("AgNFe")});
     Respostas("SolicitarCancelamentoDaCarga", {Codigo("SolicitarCancelamentoDaCarga", 200)});
     Respostas("ConsultarDetalhesCancelamentoDaCarga", {Cancelamento("Cancelada", "17/12/2026 10:00:00")});
+    // The NF-e of the load waiting for them (manifest 92400) accepted, and its documents issued.
+    Respostas("EnviarArquivoXMLNFe", {Token(200, "tk-nfe-demo")});
+    Respostas("IntegrarNotasFiscais", {Codigo("IntegrarNotasFiscais", 200)});
+    Respostas("BuscarCTesPorCarga", {CTes(0, {{92431, {92411}}, {92432, {92412}}}, 2)});
+    Respostas("BuscarMDFesPorCarga", {MDFes(0, {{92430}})});
 }
 
 SoapAnswer FakeMultiCTe::Protocolos(int codigo, int carga, int pedido, const std::string& mensagem)

@@ -31,7 +31,8 @@ public:
     void Respostas(const std::string& operacao, std::vector<SoapAnswer> respostas);
     std::vector<ChamadaMultiCTe> Chamadas(const std::string& operacao = {}) const;
 
-    // The demo's platform: every load accepted, waiting for its NF-e, and cancelled when asked.
+    // The demo's platform: every load accepted, waiting for its NF-e, and cancelled when asked; every
+    // NF-e accepted and linked, and the CT-e and MDF-e of the demo's load 92400 issued.
     void RespostasDemo();
 
     static SoapAnswer Protocolos(int codigo, int carga, int pedido, const std::string& mensagem = {});
