@@ -5,28 +5,14 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, consoleToday, manifestRow, inHostSession, sqlOf } = require('../../platform/web/e2e/host.js');
+const { abreMultiCTe } = require('./multicte_janela.js');
+const { waitMs, until, inHostSession, sqlOf } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 const sql = sqlOf(host);
 
 async function steps(page) {
-  const form = await consoleToday(page, 'Filial Multi CTe');
-  for (const name of ['cbAptosFaturar', 'cbFaturados', 'cbAutorizados']) {
-    const box = form.locator(`[data-name="${name}"] input`);
-    if (!await box.isChecked()) await box.click();
-    await until(() => box.isChecked(), true, name);
-  }
-  await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Ontem' });
-  const row = manifestRow(form, 92400);
-  await until(() => row.count(), 1, 'manifest 92400 listed');
-  const tick = row.locator('input[type="checkbox"]');
-  await tick.click();
-  await until(() => tick.isChecked(), true, 'manifest 92400 ticked');
-  await form.locator('[data-name="b_MultiCTe"]').click();
-
-  const janela = page.locator('.window[data-name="F_MultiCTe"]');
-  await janela.waitFor({ timeout: waitMs });
+  const janela = await abreMultiCTe(page, 92400);
   const grade = janela.locator('[data-name="grdNotas"]');
   await until(async () => (await grade.innerText()).includes('92421'), true, 'the grid shows NF-e 92421');
   const resolve = janela.locator('[data-name="btnResolveNFe"]');
