@@ -2277,3 +2277,7 @@ ALTER TABLE TALVO_VEN.ROMANEIO ADD (
 );
 -- A planned route's distance is kept in kilometres with its fraction.
 ALTER TABLE TALVO_VEN.ROMANEIO MODIFY (KM_FINAL NUMBER(15,2));
+
+-- The Ravex invoiced trip: an order's delivery id, a product's id at Ravex (text as Ravex returns them).
+ALTER TABLE TALVO_VEN.PEDIDO ADD (ID_ENTREGA_MONITORAMENTO VARCHAR2(60));
+ALTER TABLE TALVO_VEN.PRODUTO ADD (ID_INTEGRACAO_RAVEX VARCHAR2(60));
