@@ -292,6 +292,19 @@ private:
     DesfechoRavex ChamaRavex(const OperacaoRavex& O, const std::string& ARecurso, double AIdAPI,
                              const Marcadores& Valores, const std::string& Sufixo, const std::string& Corpo);
     void FalhaRavex(const OperacaoRavex& O, const std::string& Corpo, const std::string& Erro);
+    bool LocalizaRavex(const OperacaoRavex& O, const std::string& ARecurso, double AIdAPI, const Marcadores& Valores,
+                       const std::string& Sufixo, const char* Achou, const char* NaoAchou, const char* Identificador);
+    // Where an accepted send's id goes, its green line and its log row.
+    struct GravacaoRavex {
+        const char* sql;
+        double chave;
+        const char* sucesso;
+        std::string chaveLog;
+        const char* identificador;
+        bool erroNaRecusa;
+    };
+    bool EnviaRavexId(const OperacaoRavex& O, const std::string& ARecurso, double AIdAPI, const Marcadores& Valores,
+                      const std::string& Corpo, const GravacaoRavex& G);
     std::string CorpoViagemFaturada();
     std::string CorpoEntrega();
     std::string CorpoNotaFiscal();

@@ -169,20 +169,52 @@ void TF_IntegracaoMonitoramentoViagens::FalhaRavex(const OperacaoRavex& O, const
         vErro = true;
 }
 
-bool TF_IntegracaoMonitoramentoViagens::localizarViagemFaturadaIdentificador(const std::string& ARecurso, double AIdAPI)
+// A lookup: found or not, it goes on; false only when it ended pending or failed.
+bool TF_IntegracaoMonitoramentoViagens::LocalizaRavex(const OperacaoRavex& O, const std::string& ARecurso,
+                                                      double AIdAPI, const Marcadores& Valores,
+                                                      const std::string& Sufixo, const char* Achou,
+                                                      const char* NaoAchou, const char* Identificador)
 {
-    const DesfechoRavex desfecho = ChamaRavex(kLocalizaViagem, ARecurso, AIdAPI, {}, Texto(Q_ViagemFaturada, "IDENTIFICADOR"), "{}");
+    const DesfechoRavex desfecho = ChamaRavex(O, ARecurso, AIdAPI, Valores, Sufixo, "{}");
     if (desfecho == DesfechoRavex::Parado)
         return false;
     if (desfecho == DesfechoRavex::Recusado) {
-        exibirLog("Viagem Faturada não encontrada", clHighlight);
+        exibirLog(NaoAchou, clHighlight);
         return true;
     }
     vStatusCode = static_cast<int>(restResponse.status);
-    exibirLog("Viagem Faturada encontrada", clGreen);
-    GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, vStatusCode, Manifesto(), "{}", restResponse.body,
-                          "Localiza Viagem Faturada");
+    exibirLog(Achou, clGreen);
+    GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, vStatusCode, Manifesto(), "{}", restResponse.body, Identificador);
     return true;
+}
+
+// A send whose accepted answer's "data" is stored by Sql on the row Chave; a refusal shows the
+// answer in red and goes on, with vErro set when ErroNaRecusa.
+bool TF_IntegracaoMonitoramentoViagens::EnviaRavexId(const OperacaoRavex& O, const std::string& ARecurso,
+                                                     double AIdAPI, const Marcadores& Valores,
+                                                     const std::string& Corpo, const GravacaoRavex& G)
+{
+    const DesfechoRavex desfecho = ChamaRavex(O, ARecurso, AIdAPI, Valores, "", Corpo);
+    if (desfecho == DesfechoRavex::Parado)
+        return false;
+    if (desfecho == DesfechoRavex::Recusado) {
+        exibirLog(restResponse.body, clRed);
+        if (G.erroNaRecusa)
+            vErro = true;
+        return true;
+    }
+    vStatusCode = static_cast<int>(restResponse.status);
+    GravaId(G.sql, getCamposJsonString(restResponse.body, "data"), G.chave);
+    exibirLog(G.sucesso, clGreen);
+    GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, vStatusCode, G.chaveLog, Corpo, restResponse.body,
+                          G.identificador);
+    return true;
+}
+
+bool TF_IntegracaoMonitoramentoViagens::localizarViagemFaturadaIdentificador(const std::string& ARecurso, double AIdAPI)
+{
+    return LocalizaRavex(kLocalizaViagem, ARecurso, AIdAPI, {}, Texto(Q_ViagemFaturada, "IDENTIFICADOR"),
+                         "Viagem Faturada encontrada", "Viagem Faturada não encontrada", "Localiza Viagem Faturada");
 }
 
 std::string TF_IntegracaoMonitoramentoViagens::CorpoViagemFaturada()
@@ -207,40 +239,17 @@ std::string TF_IntegracaoMonitoramentoViagens::CorpoViagemFaturada()
 
 bool TF_IntegracaoMonitoramentoViagens::enviarViagemFaturada(const std::string& ARecurso, double AIdAPI)
 {
-    const std::string corpo = CorpoViagemFaturada();
-    const DesfechoRavex desfecho = ChamaRavex(kEnviaViagem, ARecurso, AIdAPI, {}, "", corpo);
-    if (desfecho == DesfechoRavex::Parado)
-        return false;
-    if (desfecho == DesfechoRavex::Recusado) {
-        exibirLog(restResponse.body, clRed);
-        vErro = true;
-        return true;
-    }
-    vStatusCode = 200;
-    GravaId(kIdViagem, getCamposJsonString(restResponse.body, "data"), vSequencialRomaneio);
-    exibirLog("Viagem Faturada enviada com sucesso", clGreen);
-    GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, vStatusCode, "", corpo, restResponse.body,
-                          "Confirmação de Envio de Viagem Faturada Concluído");
-    return true;
+    return EnviaRavexId(kEnviaViagem, ARecurso, AIdAPI, {}, CorpoViagemFaturada(),
+                        {kIdViagem, vSequencialRomaneio, "Viagem Faturada enviada com sucesso", "",
+                         "Confirmação de Envio de Viagem Faturada Concluído", true});
 }
 
 bool TF_IntegracaoMonitoramentoViagens::localizarEntrega(const std::string& ARecurso, double AIdAPI)
 {
-    const DesfechoRavex desfecho = ChamaRavex(kLocalizaEntrega, ARecurso, AIdAPI,
-                    {{"id_viagem_monitoramento", Texto(Q_ViagemFaturada, "ID_MONITORAMENTO")},
-                     {"id_integracao_ravex_pedido", Texto(Q_Entregas, "PONTOREFERENCIAID")}},
-                    "", "{}");
-    if (desfecho == DesfechoRavex::Parado)
-        return false;
-    if (desfecho == DesfechoRavex::Recusado) {
-        exibirLog("Entrega não encontrada", clHighlight);
-        return true;
-    }
-    vStatusCode = static_cast<int>(restResponse.status);
-    exibirLog("Entrega encontrada", clGreen);
-    GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, vStatusCode, Manifesto(), "{}", restResponse.body,
-                          "Localiza Entrega");
-    return true;
+    return LocalizaRavex(kLocalizaEntrega, ARecurso, AIdAPI,
+                         {{"id_viagem_monitoramento", Texto(Q_ViagemFaturada, "ID_MONITORAMENTO")},
+                          {"id_integracao_ravex_pedido", Texto(Q_Entregas, "PONTOREFERENCIAID")}},
+                         "", "Entrega encontrada", "Entrega não encontrada", "Localiza Entrega");
 }
 
 std::string TF_IntegracaoMonitoramentoViagens::CorpoEntrega()
@@ -255,23 +264,10 @@ std::string TF_IntegracaoMonitoramentoViagens::CorpoEntrega()
 
 bool TF_IntegracaoMonitoramentoViagens::enviarEntrega(const std::string& ARecurso, double AIdAPI)
 {
-    const std::string corpo = CorpoEntrega();
-    const DesfechoRavex desfecho =
-        ChamaRavex(kEnviaEntrega, ARecurso, AIdAPI,
-                   {{"id_viagem_monitoramento", Texto(Q_ViagemFaturada, "ID_MONITORAMENTO")}}, "", corpo);
-    if (desfecho == DesfechoRavex::Parado)
-        return false;
-    if (desfecho == DesfechoRavex::Recusado) {
-        exibirLog(restResponse.body, clRed);
-        vErro = true;
-        return true;
-    }
-    vStatusCode = static_cast<int>(restResponse.status);
-    GravaId(kIdEntrega, getCamposJsonString(restResponse.body, "data"), vSequencialPedido);
-    exibirLog("Entrega enviada com sucesso", clGreen);
-    GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, vStatusCode, Numero(vSequencialPedido), corpo, restResponse.body,
-                          "Confirmação de Envio de Entrega Concluído");
-    return true;
+    return EnviaRavexId(kEnviaEntrega, ARecurso, AIdAPI,
+                        {{"id_viagem_monitoramento", Texto(Q_ViagemFaturada, "ID_MONITORAMENTO")}}, CorpoEntrega(),
+                        {kIdEntrega, vSequencialPedido, "Entrega enviada com sucesso", Numero(vSequencialPedido),
+                         "Confirmação de Envio de Entrega Concluído", true});
 }
 
 std::string TF_IntegracaoMonitoramentoViagens::CorpoNotaFiscal()
@@ -350,24 +346,13 @@ std::string TF_IntegracaoMonitoramentoViagens::CorpoItemNota()
 
 bool TF_IntegracaoMonitoramentoViagens::enviarItensNotasFiscais(const std::string& ARecurso, double AIdAPI)
 {
-    const std::string corpo = CorpoItemNota();
-    const DesfechoRavex desfecho = ChamaRavex(kEnviaItem, ARecurso, AIdAPI,
-                    {{"id_viagem_monitoramento", Texto(Q_NotasFiscais, "ID_VIAGEM_MONITORAMENTO")},
-                     {"id_entrega_monitoramento", Texto(Q_NotasFiscais, "NUMEROPEDIDO")},
-                     {"id_integracao_monitoramento_nota", Texto(Q_NotasFiscais, "ID_MONITORAMENTO_NOTA")}},
-                    "", corpo);
-    if (desfecho == DesfechoRavex::Parado)
-        return false;
-    if (desfecho == DesfechoRavex::Recusado) {
-        exibirLog(restResponse.body, clRed);
-        return true;
-    }
-    vStatusCode = static_cast<int>(restResponse.status);
-    GravaId(kIdItem, getCamposJsonString(restResponse.body, "data"), vSequencialItemNota);
-    exibirLog("Itens da Nota Fiscal enviado com sucesso...", clGreen);
-    GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, vStatusCode, Numero(vSequencialItemNota), corpo,
-                          restResponse.body, "Envio Itens da Nota Fiscal Concluído");
-    return true;
+    return EnviaRavexId(kEnviaItem, ARecurso, AIdAPI,
+                        {{"id_viagem_monitoramento", Texto(Q_NotasFiscais, "ID_VIAGEM_MONITORAMENTO")},
+                         {"id_entrega_monitoramento", Texto(Q_NotasFiscais, "NUMEROPEDIDO")},
+                         {"id_integracao_monitoramento_nota", Texto(Q_NotasFiscais, "ID_MONITORAMENTO_NOTA")}},
+                        CorpoItemNota(),
+                        {kIdItem, vSequencialItemNota, "Itens da Nota Fiscal enviado com sucesso...",
+                         Numero(vSequencialItemNota), "Envio Itens da Nota Fiscal Concluído", false});
 }
 
 bool TF_IntegracaoMonitoramentoViagens::cancelarViagemFaturada(const std::string& ARecurso, double AIdAPI)
