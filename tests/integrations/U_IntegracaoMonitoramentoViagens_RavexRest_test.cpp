@@ -262,3 +262,38 @@ TEST_F(ViagemFaturadaTest, TheCancelClearsTheFourLevelsOnlyWhenRavexAccepts)
     const auto ids = Ids();
     EXPECT_TRUE(std::all_of(ids.begin(), ids.end(), [](const auto& linha) { return linha[1].empty(); })) << Texto();
 }
+
+// An invoice whose order has an authorised CT-e carries its number, issue date and value.
+TEST_F(ViagemFaturadaTest, AnInvoiceWithCTeCarriesIt)
+{
+    db.Insert("TALVO_FIS.CTE_VIAGEM", {{"ID_CTE_VIAGEM", 80}, {"CODIGO_EMPRESA", 3}});
+    db.Insert("TALVO_FIS.CTE_VIAGEM_PEDIDO", {{"ID_CTE_VIAGEM_PEDIDO", 81}, {"ID_CTE_VIAGEM", 80}, {"SEQUENCIAL_PEDIDO", 402}});
+    db.Insert("TALVO_FIS.CTE", {{"ID_CTE", 82}, {"CODIGO_EMPRESA", 3}, {"ID_CTE_VIAGEM_PEDIDO", 81}, {"SITUACAO", "A"},
+                                {"NUMERO_DOCUMENTO", 5150}, {"DATA_EMISSAO", platform::text::DateTime(46000.5)},
+                                {"VALOR_TOTAL_CARGA", 1234.5}});
+    Janela().btn_EnviaClick(nullptr);
+
+    const Json comCte = Corpo("/api/viagemfaturada/7001/entregas/7101/notasfiscais");
+    EXPECT_EQ(comCte["numeroCte"], "5150");
+    EXPECT_EQ(comCte["valorCte"], "1234.5");
+    EXPECT_EQ(comCte["dataEmissaoCte"], U_IntegracaoMonitoramentoViagens::DataHoraIso(platform::text::DateTime(46000.5)));
+    EXPECT_FALSE(Corpo("/api/viagemfaturada/7001/entregas/7102/notasfiscais").contains("numeroCte"));
+}
+
+// A delivery send without its resource ends pending: no delivery, no invoice, vErro set.
+TEST_F(ViagemFaturadaTest, AMissingResourceEndsTheSendPending)
+{
+    db->Execute("DELETE FROM TALVO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'enviarEntregas'");
+    Janela().btn_EnviaClick(nullptr);
+
+    EXPECT_TRUE(Mostrou("Atenção, recurso enviarEntregas não parametrizado na API 13, verifique no console de Integração.",
+                        clRed))
+        << Texto();
+    const auto chamadas = Chamadas();
+    EXPECT_EQ(std::count_if(chamadas.begin(), chamadas.end(),
+                            [](const std::string& c) { return c.find("/entregas") != std::string::npos && c.starts_with("POST"); }),
+              0);
+    EXPECT_EQ(Ids()[0], (std::vector<std::string>{"R", "7001"}));
+    EXPECT_EQ(Ids()[1], (std::vector<std::string>{"P401", ""}));
+    EXPECT_TRUE(Janela().vErro);
+}
