@@ -90,7 +90,7 @@ const char* const kIdNota =
 const char* const kIdItem =
     "UPDATE TALVO_NFE.ITEM_NOTA SET ID_INTEGRACAO_MONITORAMENTO = :ID WHERE ID_ITEM_NOTA = :CHAVE";
 
-// The manifest's outgoing invoices, not cancelled, of the company (0: every company).
+// The manifest of that number, of the company (0: every company).
 const char* const kRomaneioDaEmpresa =
     "   AND R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND (:CODIGO_EMPRESA = 0 OR R.CODIGO_EMPRESA = :CODIGO_EMPRESA) ";
 
