@@ -50,7 +50,7 @@ void TF_DigitacaoPedidoDetalhe::CriaLocalEntrega()
     TabLocal->Caption = "Local";
     PageControlEntrega->SetActivePage(TabLocal);
 
-    auto* cliente = Cria<GroupBox>(this, "gbEnderecoCliente", TabLocal, 4, 4, 360, 120, " Endereço do Cliente ");
+    auto* cliente = Cria<GroupBox>(this, "gbEnderecoCliente", TabLocal, 4, 4, 360, 120);
     const std::pair<const char*, const char*> enderecos[] = {{"txtEnderecoCliente", "ENDERECO_CLIENTE"},
                                                              {"txtBairroCliente", "BAIRRO_CLIENTE"},
                                                              {"txtCidadeCliente", "CIDADE_CLIENTE"},
@@ -64,7 +64,7 @@ void TF_DigitacaoPedidoDetalhe::CriaLocalEntrega()
         topo += 19;
     }
 
-    auto* local = Cria<GroupBox>(this, "gbLocalEntrega", TabLocal, 372, 4, 364, 150, " Local de Entrega ");
+    auto* local = Cria<GroupBox>(this, "gbLocalEntrega", TabLocal, 372, 4, 364, 150);
     check_enderecoprincipal = Cria<CheckBox>(this, "check_enderecoprincipal", local, 8, 18, 140, 17, "Endereço Principal");
     check_outro = Cria<CheckBox>(this, "check_outro", local, 160, 18, 80, 17, "Outro");
     // As designed: the main address ticked, another place neither ticked nor enabled.

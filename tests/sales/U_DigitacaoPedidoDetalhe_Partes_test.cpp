@@ -201,3 +201,19 @@ TEST_F(PartesPedidoTest, TheHeadersFieldsLabelsAndDescriptionsDoNotOverlap)
             }
     });
 }
+
+TEST_F(PartesPedidoTest, TheClientsExitOffersItsDeliveryPlacesWithTheMainAddressTicked)
+{
+    for (int local : {5, 6})
+        db.Insert("TALVO_FIN.LOCAL_ENTREGA", {{"SEQUENCIAL_LOCAL_ENTREGA", local}, {"CODIGO_CLIENTE", 21},
+                                              {"ENDERECO", "Rua " + std::to_string(local)}, {"CIDADE", "Dourados"}});
+    Novo([&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_TRUE(d.Q_LocalEntrega.IsEmpty()) << "a new order without client";
+        Agente(d, Variant(11));
+        Cliente(d, 21);
+        EXPECT_EQ(d.Q_LocalEntrega.RecordCount(), 2);
+        EXPECT_TRUE(d.check_enderecoprincipal->Checked());
+        EXPECT_TRUE(d.DBLookupComboBox2->KeyValue().IsNull());
+        EXPECT_EQ(d.lb_cidade_local_entrega->Caption, "");
+    });
+}
