@@ -36,6 +36,9 @@ bool UltrapassaLimiteDia(double Limite, double TotalDia, double TotalPedido, dou
 bool ValidaTabelaPreco();
 // The text shown for a SEFAZ situation of the order ("H", "B", "F", anything else).
 std::string TextoSituacaoSintegra(const std::string& Situacao);
+// Whether a platform order has been grouped: it has distribution rows and exactly one row of them
+// without an invoice or with one not cancelled.
+bool PedidoAgrupado(const platform::text::Variant& Pedido);
 
 }
 
@@ -203,6 +206,29 @@ public:
     platform::ui::Label* Label34;
     platform::ui::DBEdit* DBEditPedidoCliente;
     platform::ui::Panel* pnlNumeroReservado;
+    // The delivery place on the "&Entrega" page (U_DigitacaoPedidoDetalhe_LocalEntrega.cpp): the
+    // client's places (parameter LOCAL_ENTREGA 0 leaves their columns empty) in the combo, the
+    // main address or another place by the two boxes.
+    platform::db::Query& Q_LocalEntrega = Own<platform::db::Query>("Q_LocalEntrega", "Data_Base");
+    platform::db::DataSource& DS_LocalEntrega = Own<platform::db::DataSource>("DS_LocalEntrega", &Q_LocalEntrega);
+    platform::ui::DBEdit* DBEdit16;
+    platform::ui::PageControl* PageControlEntrega;
+    platform::ui::TabSheet* TabLocal;
+    platform::ui::DBLookupComboBox* DBLookupComboBox2;
+    platform::ui::SpeedButton* B_Local_Entrega;
+    platform::ui::Label *lb_bairro_local_entrega, *lb_cidade_local_entrega, *lb_cep_local_entrega, *lb_uf_local_entrega;
+    platform::ui::CheckBox* check_enderecoprincipal;
+    platform::ui::CheckBox* check_outro;
+    void check_enderecoprincipalClick();
+    void check_outroClick();
+    void DBLookupComboBox2CloseUp();
+    void DBLookupComboBox2Exit();
+    void B_Local_EntregaClick();
+    // The client's places reopened and the box of the order's place ticked (the order's opening
+    // and the client's exit).
+    void AbreLocalEntrega();
+    // The place the header takes when saved: the key of the combo's row, Null without one.
+    platform::text::Variant LocalEntregaEscolhido();
     platform::ui::DBEdit* DBEditNumeroReservado;
     platform::ui::DBEdit* DBEditSerieReservado;
     // The "&Fretes" page (U_DigitacaoPedidoDetalhe_Frete.cpp).
@@ -427,6 +453,12 @@ private:
                                      int Operador);
     void CriaPaginas();
     void CriaAbasCategoria();
+    void CriaLocalEntrega();
+    void ReabreLocalEntrega(const platform::text::Variant& Local, int ComLocal);
+    void MostraLabelsLocalEntrega(bool Mostra);
+    // Once the form's controls are enabled, only the ticked box and, for another place, the combo
+    // and its search stay so.
+    void TravaCaixasLocalEntrega();
     void CriaComissao();
     void CriaItens();
     void CriaSQL();
@@ -494,6 +526,8 @@ private:
     void CriaPaginaFretes();
     void CriaPainelCredito();
     void MostraLogoAnaliseCredito(bool Mostra);
+    // The client's credit is decided by the outside analysis service (FORMA_ANALISE_CREDITO 2).
+    bool AnaliseCreditoExterna();
     void HabilitaControlesPedido();
     void ParametrosCredito();
     double LeLimitePedido();

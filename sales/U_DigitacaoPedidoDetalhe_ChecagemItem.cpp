@@ -446,6 +446,21 @@ void TF_DigitacaoPedidoDetalhe::ChecaFaturamentoItem()
         platform::db::Abort();
 }
 
+bool U_DigitacaoPedidoDetalhe::PedidoAgrupado(const Variant& Pedido)
+{
+    platform::db::Query agrupado("Q_AgrupamentoPedido", "Data_Base");
+    agrupado.SQL().SetStrings({"SELECT /*PRG#270*/ COUNT(*) TEM_DISTRIBUICAO, ",
+                               "       SUM(CASE WHEN NVL(N.SITUACAO, 'X') <> 'C' THEN 1 ELSE 0 END) TEM_NOTA ",
+                               "  FROM TALVO_VEN.ITEM_DISTRIBUICAO_PEDIDO I ",
+                               "  JOIN TALVO_VEN.DISTRIBUICAO_PEDIDO D ON D.ID_DISTRIBUICAO_PEDIDO = I.ID_DISTRIBUICAO_PEDIDO ",
+                               "  LEFT JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO ",
+                               " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO"});
+    agrupado.ParamByName("PEDIDO").SetValue(Pedido);
+    agrupado.Open();
+    return Numero(agrupado.FieldByName("TEM_DISTRIBUICAO").AsVariant()) != 0 &&
+           Numero(agrupado.FieldByName("TEM_NOTA").AsVariant()) == 1;
+}
+
 void TF_DigitacaoPedidoDetalhe::ChecaAgrupamentoItem()
 {
     const Variant pedido = MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant();
@@ -461,18 +476,7 @@ void TF_DigitacaoPedidoDetalhe::ChecaAgrupamentoItem()
                               mudou("SEQUENCIAL_PRODUTO") || mudou("QUANTIDADE") ||
                               (mudou("VALOR_UNITARIO") && item && item->vVisualizaCriterioFat == 1);
         if (alterado && Numero(MainTable->FieldByName("PEDIDO_PLATAFORMA").AsVariant()) == 1) {
-            platform::db::Query agrupado("Q_AgrupamentoItem", "Data_Base");
-            agrupado.SQL().SetStrings(
-                {"SELECT COUNT(*) TEM_DISTRIBUICAO, ",
-                 "       SUM(CASE WHEN NVL(N.SITUACAO, 'X') <> 'C' THEN 1 ELSE 0 END) TEM_NOTA ",
-                 "  FROM TALVO_VEN.ITEM_DISTRIBUICAO_PEDIDO I ",
-                 "  JOIN TALVO_VEN.DISTRIBUICAO_PEDIDO D ON D.ID_DISTRIBUICAO_PEDIDO = I.ID_DISTRIBUICAO_PEDIDO ",
-                 "  LEFT JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO ",
-                 " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO"});
-            agrupado.ParamByName("PEDIDO").SetValue(pedido);
-            agrupado.Open();
-            if (Numero(agrupado.FieldByName("TEM_DISTRIBUICAO").AsVariant()) != 0 &&
-                Numero(agrupado.FieldByName("TEM_NOTA").AsVariant()) == 1)
+            if (U_DigitacaoPedidoDetalhe::PedidoAgrupado(pedido))
                 RecusaItem("Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!",
                            MsgDlgType::Error);
         } else if (alterado &&
