@@ -96,6 +96,15 @@ void IniciaXmlFornecedorDemo(platform::db::Session& session, ManagerLocal& local
         session.Execute("SELECT CHAVE, ARQUIVO_XML FROM TALVO_FIS.MDE_XMLNFE WHERE ARQUIVO_XML IS NOT NULL");
     for (const auto& documento : documentos.rows)
         local.xmlFornecedor->Documento(documento[0].AsString(), documento[1].AsString());
+    // The destined-notes service beside it lists the received documents with their state.
+    const auto destinadas = session.Execute("SELECT CHAVE_ACESSO, SITUACAO_NFE FROM TALVO_FIS.MDE_CONSULTARETORNO "
+                                            "WHERE CHAVE_ACESSO IS NOT NULL AND SITUACAO_NFE IS NOT NULL");
+    for (const auto& nota : destinadas.rows)
+        local.xmlFornecedor->Destinada(nota[0].AsString(), nota[1].AsString());
+    if (platform::os::Settings::Current().Find("mde", "servidor"))
+        return;
+    setenv(platform::os::Settings::EnvironmentName("mde", "servidor").c_str(), local.xmlFornecedor->Servidor().c_str(), 1);
+    platform::os::Settings::SetCurrent(platform::os::Settings(platform::os::Settings::DefaultFiles()));
 }
 
 }

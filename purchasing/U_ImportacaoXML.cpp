@@ -53,6 +53,15 @@ FormImportacao FormDaVersao(const std::string& Especie, const std::string& Versa
     return Versao == "3.00" || Versao == "4.00" ? FormImportacao::V3 : FormImportacao::V2;
 }
 
+const std::vector<ConfiguracaoManager>& ConfiguracoesManager()
+{
+    static const std::vector<ConfiguracaoManager> exigidas = {
+        {"XML_HOST", "Atenção! Host não configurado!"},   {"XML_PORTA", "Atenção! Porta não configurada!"},
+        {"XML_GRUPO", "Atenção! Grupo não configurado!"}, {"XML_USUARIO", "Atenção! Usuario não configurado!"},
+        {"XML_SENHA", "Atenção! Senha não configurada!"}, {"EDOC_DELIMITADOR", "Atenção! Delimitador não configurado!"}};
+    return exigidas;
+}
+
 std::string MontaServerURL(const std::string& Host, const std::string& Porta)
 {
     const std::string host = Trim(Host);

@@ -24,6 +24,13 @@ std::string VersaoNFe(const std::string& Texto, const std::string& Atual);
 // The import form that reads a document of that kind ("NFE" or "CTE") and version.
 FormImportacao FormDaVersao(const std::string& Especie, const std::string& Versao);
 
+// The manager settings of TALVO_NFE.PARAMETROS a connection needs, each with the warning of its absence.
+struct ConfiguracaoManager {
+    const char* coluna;
+    const char* mensagem;
+};
+const std::vector<ConfiguracaoManager>& ConfiguracoesManager();
+
 // "http://" + host + ":" + port, or host + ":" + port when the host already names its scheme.
 std::string MontaServerURL(const std::string& Host, const std::string& Porta);
 // The manager's error answers raised as errors (a document not found warned of first); an answer without

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Anexos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_ChaveAcesso.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
@@ -204,6 +205,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     Documentos = new AbaDocumentosRelacionados(*this, Lista);
     Anexos = new AbaAnexos(*this, Lista);
     Divergencias = new ConferenciaDivergencias(*this, Lista);
+    ChaveSefaz = new ChaveAcessoSefaz(*this, Lista, pnTopoEsquerdo);
     FirstTabField = DBEdit1;
     DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };
     DBEdtCNPJPessoa->OnExit = [this](Component* s) { DBEdtCNPJPessoaExit(s); };
@@ -331,6 +333,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     v_sequencial_categoria_entrada_old = MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsFloat();
     v_codigo_modelo_documento_old = MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
     Divergencias->AoMostrarCabecalho();
+    ChaveSefaz->AoMostrarCabecalho();
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::EmEdicao() const

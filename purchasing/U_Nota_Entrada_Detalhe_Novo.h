@@ -21,6 +21,7 @@ class AbaFinanceiro;
 class AbaDocumentosRelacionados;
 class AbaAnexos;
 class ConferenciaDivergencias;
+class ChaveAcessoSefaz;
 }
 
 namespace U_Nota_Entrada_Detalhe_Novo {
@@ -157,6 +158,7 @@ public:
     U_Nota_Entrada_Detalhe_Novo::AbaAnexos* Anexos;
     // The divergences, their clearance and the tab "Conferência".
     U_Nota_Entrada_Detalhe_Novo::ConferenciaDivergencias* Divergencias;
+    U_Nota_Entrada_Detalhe_Novo::ChaveAcessoSefaz* ChaveSefaz;
 
     std::string ErroChaveAcessoSefaz = "N";
     // The operation the next save reports to the webhooks: 'N' none, 'I' closing, 'D' reopening.

@@ -11,6 +11,7 @@
 #include "purchasing/U_Consulta_Divergencia_Baixar.h"
 #include "purchasing/U_Consulta_Divergencia_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Recepcao.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 #include <algorithm>
@@ -160,6 +161,17 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
         a.grade->SetDataSource(&a.dados);
     }
     pgConferencia->SetActivePage(tbsDivergenciaNota);
+    pnlEnviarAnalise = new Panel(&Cabecalho, "pnlEnviarAnalise", tbsDivergenciaCompra);
+    pnlEnviarAnalise->Align = AlignMode::Bottom;
+    pnlEnviarAnalise->Height = 32;
+    b_EnviarAnalise = new Button(&Cabecalho, "b_EnviarAnalise", pnlEnviarAnalise);
+    b_EnviarAnalise->Caption = "Enviar para Análise";
+    b_EnviarAnalise->Left = 4;
+    b_EnviarAnalise->Top = 4;
+    b_EnviarAnalise->Width = 150;
+    b_EnviarAnalise->Height = 24;
+    b_EnviarAnalise->OnClick = [this](Component* s) { b_EnviarAnaliseClick(s); };
+    Recepcao = new ConferenciaRecepcaoFisica(Cabecalho, Lista, TabSheetConferencia);
     view_Conferencia->Columns = {{"TIPO", "Tipo", 40},
                                  {"OCORRENCIA", "Ocorrência", 420},
                                  {"VALOR_A", "Valor A", 120},
@@ -292,6 +304,7 @@ void ConferenciaDivergencias::TabSheetConferenciaShow(Component*)
     tbsDivergenciaResolvida->TabVisible = console;
     if (!console)
         pgConferencia->SetActivePage(tbsDivergenciaNota);
+    Recepcao->AbreRecepcao();
 }
 
 void ConferenciaDivergencias::tbsDivergenciaCompraShow(Component*)
@@ -299,6 +312,39 @@ void ConferenciaDivergencias::tbsDivergenciaCompraShow(Component*)
     Q_Compra.SetFilter("Situacao = 'P' ");
     Q_Compra.SetFiltered(true);
     AbreConsole(Q_DivergenciaCompra);
+    b_EnviarAnalise->Enabled = !Q_DivergenciaCompra.IsEmpty();
+    b_EnviarAnalise->Caption = Nota().FieldByName("SITUACAO").AsString() == "O" ? "Desfazer Envio" : "Enviar para Análise";
+}
+
+void ConferenciaDivergencias::b_EnviarAnaliseClick(Component*)
+{
+    const bool enviar = b_EnviarAnalise->Caption == "Enviar para Análise";
+    if (MessageDlg(enviar ? "Confirma o envio das divergências da Nota Fiscal de Entrada para Análise?"
+                          : "Deseja \"desfazer\" o envio das divergências da Nota Fiscal de Entrada para Análise?",
+                   MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return;
+    const Variant sequencial = Sequencial();
+    if (enviar) {
+        Executa({"UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO_ANTERIOR = SITUACAO, SITUACAO = 'O'",
+                                 " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"},
+                                {{"SEQUENCIAL_NOTA_ENTRADA", sequencial}});
+    } else {
+        const Variant resolvidas = U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_DIVERGENCIA",
+                                                           " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+                                                           "   AND NVL(SITUACAO, ' ') <> 'P'"},
+                                                          {{"SEQUENCIAL_NOTA_ENTRADA", sequencial}});
+        if (resolvidas.AsInteger() > 0)
+            throw platform::db::DatabaseError("É necessário desfazer a Resolução no Console de Divergências Compras "
+                                               "Suprimentos antes de Desfazer o Envio!");
+        Executa({"UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = SITUACAO_ANTERIOR, SITUACAO_ANTERIOR = NULL",
+                                 " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"},
+                                {{"SEQUENCIAL_NOTA_ENTRADA", sequencial}});
+    }
+    b_EnviarAnalise->Caption = enviar ? "Desfazer Envio" : "Enviar para Análise";
+    U_TALVO::ReabreMantendoPosicao(Nota(), "SEQUENCIAL_NOTA_ENTRADA");
+    Cabecalho_.HabilitaCabecalho(!enviar);
+    Cabecalho_.ativaDesativaTela(!enviar);
+    b_EnviarAnalise->Enabled = true;
 }
 
 void ConferenciaDivergencias::tbsDivergenciaNotaShow(Component*)
@@ -582,6 +628,7 @@ void ConferenciaDivergencias::AoMostrarCabecalho()
     BaixarDivergncias1->Enabled = situacao == "V";
     AbreCompra();
     verificaWorkflow();
+    Recepcao->HabilitaProtocolo();
 }
 
 }

@@ -52,6 +52,8 @@ std::string MensagemDivergenciaRateio(const std::string& Itens);
 
 // The header's divergence check, the clearance of warnings at once or through the approval
 // workflow, and the tab "Conferência" that lists the divergences and the workflow rows.
+class ConferenciaRecepcaoFisica;
+
 class ConferenciaDivergencias : public platform::ui::Component {
 public:
     ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista);
@@ -84,6 +86,9 @@ public:
     platform::ui::Panel* Panel36;
     platform::ui::Panel* pnlWorkflow;
     platform::ui::DBGrid* view_Workflow;
+    platform::ui::Panel* pnlEnviarAnalise;
+    platform::ui::Button* b_EnviarAnalise;
+    ConferenciaRecepcaoFisica* Recepcao;
 
     // 'S' when the next save is to be reported to the webhooks.
     std::string EnviaWebHooks = "N";
@@ -102,6 +107,8 @@ public:
     void tbsDivergenciaCompraShow(platform::ui::Component* Sender);
     void tbsDivergenciaNotaShow(platform::ui::Component* Sender);
     void tbsDivergenciaResolvidaShow(platform::ui::Component* Sender);
+    // Sends the divergences for analysis (state 'O') or undoes the send.
+    void b_EnviarAnaliseClick(platform::ui::Component* Sender);
     // The clearance offered for a 'V' invoice when the header shows.
     void AoMostrarCabecalho();
 

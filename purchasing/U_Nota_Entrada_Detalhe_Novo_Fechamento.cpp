@@ -13,6 +13,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Recepcao.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
@@ -405,6 +406,8 @@ void TF_Nota_Entrada_Detalhe_Novo::AposGravar()
     }
     Divergencias->b_baixar->Enabled = situacao == "D" || situacao == "V";
     Divergencias->BaixarDivergncias1->Enabled = situacao == "V";
+    Divergencias->Recepcao->AbreRecepcao();
+    Divergencias->Recepcao->HabilitaProtocolo();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(Component*)

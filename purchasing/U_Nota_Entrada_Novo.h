@@ -279,6 +279,8 @@ public:
     platform::ui::TColor CorSituacao(const std::string& Situacao) const;
     // The origin of a complementary invoice: the last invoice its complement references lead to.
     U_Nota_Entrada_Novo::TRetornoNFOrigem BuscaNFOrigem(U_Nota_Entrada_Novo::TRetornoNFOrigem NF);
+    // The manager parameters of the company; 0 is the session's company.
+    void AbreParametrosEDoc(double Empresa);
 
 private:
     void RegrasIdentificacao(platform::db::Dataset& Q);
@@ -302,7 +304,6 @@ private:
     void LocalizaImportacaoXML();
     bool EmpresaSelecionada();
     void MarcaIgnorada(int Valor, const char* Pergunta);
-    void AbreParametrosEDoc(double Empresa);
     void RecusaGeracao(const std::string& Linha, const std::string& Chave);
     bool GeraLinhaMarcada();
     std::string XMLArmazenado(const std::string& Chave);

@@ -354,12 +354,8 @@ std::string TF_Nota_Entrada_Novo::ConectarManager()
 {
     AbreParametrosEDoc(EmpresaCombo());
     const auto campo = [this](const char* Nome) { return platform::text::Trim(Q_ParametrosEDoc.FieldByName(Nome).AsString()); };
-    const std::pair<const char*, const char*> exigidos[] = {
-        {"XML_HOST", "Atenção! Host não configurado!"},   {"XML_PORTA", "Atenção! Porta não configurada!"},
-        {"XML_GRUPO", "Atenção! Grupo não configurado!"}, {"XML_USUARIO", "Atenção! Usuario não configurado!"},
-        {"XML_SENHA", "Atenção! Senha não configurada!"}, {"EDOC_DELIMITADOR", "Atenção! Delimitador não configurado!"}};
     bool completo = true;
-    for (const auto& [coluna, mensagem] : exigidos)
+    for (const auto& [coluna, mensagem] : U_ImportacaoXML::ConfiguracoesManager())
         if (campo(coluna).empty()) {
             exibirLog(mensagem, clRed);
             completo = false;

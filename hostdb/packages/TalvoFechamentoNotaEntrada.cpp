@@ -57,30 +57,48 @@ void RegisterTalvoFechamentoNotaEntrada(Session& session)
                            ManifestoIndividual(s, a);
                            return Variant::Null();
                        }});
-    // PPL_DIVERGENCIA_NOTA(invoice): per item, the quantity invoiced against the weight its reception
-    // weighed; DIFERENCA_AJUSTE_MANUAL is the part of the difference above the company's tolerated loss.
+    // PPL_DIVERGENCIA_NOTA(invoice): per material of the invoice, what it invoiced against what its reception
+    // weighed and counted; the corrections of later documents are not kept here and read 0. The differences are
+    // received minus invoiced; DIFERENCA_AJUSTE_MANUAL is the part of the weight difference above the company's
+    // tolerated loss.
     Routine divergencia{"TALVO_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA", true, {ParamMode::In}, 1, nullptr};
-    divergencia.rowColumns = {{"CODIGO_MATERIAL", "NUMBER(10)"},
-                              {"QUANTIDADE_NOTA", "NUMBER(15,3)"},
-                              {"PESO_RECEBIDO", "NUMBER(15,3)"},
-                              {"DIFERENCA", "NUMBER(15,3)"},
+    divergencia.rowColumns = {{"CODIGO_MATERIAL", "NUMBER(10)"},      {"DESCRICAO_MATERIAL", "VARCHAR2(120)"},
+                              {"UNIDADE_ENTRADA", "VARCHAR2(6)"},     {"TOLERANCIA", "NUMBER(7,3)"},
+                              {"QTDE_NOTA", "NUMBER(15,3)"},          {"PESO_NOTA", "NUMBER(15,4)"},
+                              {"QTDE_RECEPCAO", "NUMBER(15,3)"},      {"PESO_RECEPCAO", "NUMBER(15,4)"},
+                              {"QTDE_REFATURAMENTO", "NUMBER(15,3)"}, {"PESO_REFATURAMENTO", "NUMBER(15,4)"},
+                              {"AJUSTE_ENTRADA_PC", "NUMBER(15,3)"},  {"AJUSTE_ENTRADA", "NUMBER(15,4)"},
+                              {"AJUSTE_SAIDA_PC", "NUMBER(15,3)"},    {"AJUSTE_SAIDA", "NUMBER(15,4)"},
+                              {"QUANTIDADE_SAIDA", "NUMBER(15,3)"},   {"PESO_SAIDA", "NUMBER(15,3)"},
+                              {"QTDE_NF_COMPLEMENTO", "NUMBER(15,3)"}, {"PESO_NF_COMPLEMENTO", "NUMBER(15,4)"},
+                              {"QTDE_NF_DEVOLUCAO", "NUMBER(15,3)"},  {"PESO_NF_DEVOLUCAO", "NUMBER(15,4)"},
+                              {"DIFERENCA_QTDE", "NUMBER(15,3)"},     {"DIFERENCA_PESO", "NUMBER(15,4)"},
                               {"DIFERENCA_AJUSTE_MANUAL", "NUMBER(15,3)"}};
     divergencia.rows = [](Session& s, std::vector<Variant>& a) {
         return s
-            .Execute("SELECT X.CODIGO_MATERIAL, X.QUANTIDADE_NOTA, X.PESO_RECEBIDO, X.QUANTIDADE_NOTA - X.PESO_RECEBIDO, "
-                     "       GREATEST(ABS(X.QUANTIDADE_NOTA - X.PESO_RECEBIDO) - "
-                     "                X.QUANTIDADE_NOTA * NVL(X.LIMITE, 0) / 100, 0) "
-                     "  FROM (SELECT I.CODIGO_MATERIAL, NVL(I.QUANTIDADE, 0) QUANTIDADE_NOTA, "
+            .Execute("SELECT X.CODIGO_MATERIAL, X.DESCRICAO_MATERIAL, X.UNIDADE_ENTRADA, X.LIMITE, "
+                     "       X.QTDE_NOTA, X.PESO_NOTA, X.QTDE_RECEPCAO, X.PESO_RECEPCAO, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                     "       X.QTDE_RECEPCAO - X.QTDE_NOTA, X.PESO_RECEPCAO - X.PESO_NOTA, "
+                     "       GREATEST(ABS(X.PESO_NOTA - X.PESO_RECEPCAO) - X.PESO_NOTA * NVL(X.LIMITE, 0) / 100, 0) "
+                     "  FROM (SELECT I.CODIGO_MATERIAL, MAX(M.NOME) DESCRICAO_MATERIAL, MAX(I.UNIDADE_ENTRADA) UNIDADE_ENTRADA, "
+                     "               NVL(SUM(I.QUANTIDADE_CAIXA), 0) QTDE_NOTA, NVL(SUM(I.QUANTIDADE), 0) PESO_NOTA, "
+                     "               (SELECT NVL(SUM(IR.QUANTIDADE), 0) FROM TALVO_VEN.RECEPCAO_PRODUTO R "
+                     "                  JOIN TALVO_VEN.ITEM_RECEPCAO_PRODUTO IR ON IR.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO "
+                     "                  JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = IR.CODIGO_PRODUTO "
+                     "                 WHERE R.NUMERO_NOTA_ENTRADA = N.NOTA_ENTRADA AND R.SERIE = N.SERIE "
+                     "                   AND P.CODIGO_MATERIAL = I.CODIGO_MATERIAL) QTDE_RECEPCAO, "
                      "               (SELECT NVL(SUM(IR.PESO), 0) FROM TALVO_VEN.RECEPCAO_PRODUTO R "
                      "                  JOIN TALVO_VEN.ITEM_RECEPCAO_PRODUTO IR ON IR.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO "
                      "                  JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = IR.CODIGO_PRODUTO "
                      "                 WHERE R.NUMERO_NOTA_ENTRADA = N.NOTA_ENTRADA AND R.SERIE = N.SERIE "
-                     "                   AND P.CODIGO_MATERIAL = I.CODIGO_MATERIAL) PESO_RECEBIDO, "
+                     "                   AND P.CODIGO_MATERIAL = I.CODIGO_MATERIAL) PESO_RECEPCAO, "
                      "               (SELECT LIMITE_QUEBRA_PESO FROM TALVO_VEN.PARAMETROS "
                      "                 WHERE CODIGO_EMPRESA = N.CODIGO_EMPRESA) LIMITE "
                      "          FROM TALVO_MAT.NOTA_ENTRADA N "
                      "          JOIN TALVO_MAT.ITEM_ENTRADA I ON I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA "
-                     "         WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N) X",
+                     "          LEFT JOIN TALVO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL "
+                     "         WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N "
+                     "         GROUP BY I.CODIGO_MATERIAL, N.NOTA_ENTRADA, N.SERIE, N.CODIGO_EMPRESA) X",
                      {{"N", a[0]}})
             .rows;
     };

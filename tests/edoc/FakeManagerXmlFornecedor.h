@@ -7,7 +7,9 @@
 
 // The document manager's download of supplier NF-e of our own on 127.0.0.1 ("/ManagerAPIWeb/nfe/xml"):
 // the account in Basic authentication, the group and CNPJ in headers; the XML of a key it holds, else
-// the manager's not-found exception.
+// the manager's not-found exception. Beside it, the DF-e synchronisation ("/ManagerAPIWeb/nfe/envia", the
+// account in the manager's cookie) and the destined-notes service IZVQ ("/XmlDbWS.dll/soap/IZVQ", RPC/encoded)
+// over the notes it was told of.
 namespace edoc::testing {
 
 class FakeManagerXmlFornecedor {
@@ -20,6 +22,16 @@ public:
     void Documento(const std::string& chave, const std::string& resposta);
     // The keys asked for, as received (decoded), in order.
     std::vector<std::string> Chaves() const;
+
+    // "http://127.0.0.1:<port>", the deployment's [mde] servidor.
+    std::string Servidor() const;
+    // A note issued to the firm that the destined-notes service lists, with its state ("AUTORIZADA", ...).
+    void Destinada(const std::string& chave, const std::string& situacao);
+    // The answer of the next synchronisations ("137" + delimiter + ... by default).
+    void RespostaSincronismo(const std::string& resposta);
+    int Sincronizacoes() const;
+    // The conditions of the destined-notes searches, in order.
+    std::vector<std::string> Consultas() const;
 
 private:
     struct Estado;

@@ -1,0 +1,183 @@
+#include "tests/purchasing/NotaEntradaFixture.h"
+
+#include "platform/os/Settings.h"
+#include "platform/text/DateTime.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_ChaveAcesso.h"
+#include "tests/edoc/FakeManagerXmlFornecedor.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+using namespace platform::ui;
+using namespace U_Nota_Entrada_Detalhe_Novo;
+using platform::db::Query;
+using platform::text::Variant;
+
+namespace {
+
+constexpr const char* kAutorizada = "50261212345678000195550010000012341000012345";
+constexpr const char* kCancelada = "50261212345678000195550010000012351000012346";
+constexpr const char* kDesconhecida = "50261212345678000195550010000012361000012347";
+
+TEST(ChaveAcessoSefazTest, ManagerAnswersWindowsAndSearchableKeys)
+{
+    const struct {
+        const char* resposta;
+        RetornoSincronismo tipo;
+    } respostas[] = {{"138|Documentos localizados", RetornoSincronismo::MaisDocumentos},
+                     {"137|Nenhum documento", RetornoSincronismo::Sincronizado},
+                     {"656|Consumo indevido", RetornoSincronismo::ConsumoIndevido},
+                     {"137 sem delimitador", RetornoSincronismo::Outro}};
+    for (const auto& r : respostas)
+        EXPECT_EQ(ClassificaSincronismo(r.resposta, "|"), r.tipo) << r.resposta;
+    EXPECT_EQ(TextoRetornoManager("EXCEPTION,EspdAPIWebAuthenticationException,Senha inválida", "|"), "Senha inválida");
+    EXPECT_EQ(TextoRetornoManager("999|Erro|interno", "|"), "999\rErro\rinterno");
+
+    const platform::text::DateTime entrada = platform::text::EncodeDateTime(2026, 12, 17, 0, 0, 0);
+    const platform::text::DateTime emissao = platform::text::EncodeDateTime(2026, 12, 10, 0, 0, 0);
+    const PeriodoConsulta ambas = PeriodoDaConsulta(emissao, entrada);
+    EXPECT_EQ(ambas.inicial, "10/12/2026");
+    EXPECT_EQ(ambas.final, "17/12/2026");
+    const PeriodoConsulta semEmissao = PeriodoDaConsulta(platform::text::DateTime(), entrada);
+    EXPECT_EQ(semEmissao.inicial, "02/12/2026");
+    EXPECT_EQ(semEmissao.final, "17/12/2026");
+
+    EXPECT_TRUE(ChavePesquisavel(kAutorizada));
+    EXPECT_FALSE(ChavePesquisavel("5026' OR '1'='1"));
+    EXPECT_FALSE(ChavePesquisavel(""));
+}
+
+class ChaveAcessoNotaTest : public NotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        NotaEntradaTest::SetUp();
+        fake.Destinada(kAutorizada, "AUTORIZADA");
+        fake.Destinada(kCancelada, "CANCELADA");
+        const auto arquivo = std::filesystem::temp_directory_path() / "chave_acesso_sefaz_tests.ini";
+        std::ofstream(arquivo) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[mde]\nservidor="
+                               << fake.Servidor() << "\n";
+        platform::os::Settings::SetCurrent(platform::os::Settings({arquivo}));
+        db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET CGC = '12.345.678/0001-95' WHERE CODIGO_EMPRESA = 1");
+        db.Insert("TALVO_NFE.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"XML_HOST", "127.0.0.1"}, {"XML_PORTA", fake.Porta()},
+                                           {"XML_GRUPO", "FRIGO"}, {"XML_USUARIO", "compras"}, {"XML_SENHA", "s3gr3d0"},
+                                           {"EDOC_DELIMITADOR", "|"}});
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"CONSULTA_CHAVE_ACESSO_SEFAZ", 1}});
+        lista = Lista();
+        lista->Show();
+        Q().Append();
+        Cabecalho().MainTable = &Q();
+        Q().FieldByName("CODIGO_EMPRESA").SetAsInteger(1);
+        Q().FieldByName("IMPRIME_NOTA").SetAsInteger(0);
+        Q().FieldByName("IMPORTADA").SetAsInteger(0);
+        Q().FieldByName("DATA_ENTRADA").SetAsDateTime(platform::text::Today());
+        Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("55");
+        Chave().DBEdtModeloDocumentoExit(nullptr);
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        platform::os::Settings::SetCurrent(platform::os::Settings());
+        NotaEntradaTest::TearDown();
+    }
+    void Digita(const char* Chave)
+    {
+        Q().FieldByName("CHAVE_ACESSO_NFE").SetAsString(Chave);
+        this->Chave().DBEdit_ChaveAcessoNFeExit(nullptr);
+    }
+    Query& Q() { return lista->Q_Nota_Entrada; }
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
+    ChaveAcessoSefaz& Chave() { return *Cabecalho().ChaveSefaz; }
+
+    edoc::testing::FakeManagerXmlFornecedor fake{"FRIGO", "compras", "s3gr3d0", "|"};
+    Owned<TF_Nota_Entrada_Novo> lista;
+};
+
+TEST_F(ChaveAcessoNotaTest, AnAuthorisedKeyPassesAndACancelledOneIsKeptForTheSave)
+{
+    EXPECT_TRUE(Cabecalho().DBEdit_ChaveAcessoNFe->Enabled);
+    EXPECT_TRUE(Chave().PnConsultaChaveAcesso->Visible);
+    Digita(kAutorizada);
+    EXPECT_EQ(Cabecalho().ErroChaveAcessoSefaz, "N");
+    EXPECT_TRUE(Chave().SBResultadoSefazOk->Visible);
+    EXPECT_EQ(fake.Sincronizacoes(), 0);
+    ASSERT_EQ(fake.Consultas().size(), 1u);
+    EXPECT_EQ(fake.Consultas()[0], std::string(" chave like '") + kAutorizada + "'");
+
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Não é permitido gravar essa Nota pois ela se encontra CANCELADA na SEFAZ! Por favor, verifique!");
+    Digita(kCancelada);
+    driver.Verify();
+    EXPECT_EQ(Cabecalho().ErroChaveAcessoSefaz, "CANCELADA");
+    EXPECT_EQ(Chave().LblResultadoSefaz->Caption, "Nota Cancelada na SEFAZ!");
+    // The same key again is not searched again.
+    Chave().DBEdit_ChaveAcessoNFeExit(nullptr);
+    EXPECT_EQ(fake.Consultas().size(), 2u);
+}
+
+TEST_F(ChaveAcessoNotaTest, AKeyNotFoundSynchronisesOnceThenIsReportedNotFound)
+{
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Nota não localizada na SEFAZ! Pode ser que existam Documentos que não foram sincronizados!\r"
+                         "Por favor, informe a Data de Entrada e Emissão da nota, verifique clicando no botão\r"
+                         "\"Sincronizar com SEFAZ\" e repita a operação! ");
+    Digita(kDesconhecida);
+    driver.Verify();
+    EXPECT_EQ(fake.Sincronizacoes(), 1);
+    EXPECT_EQ(fake.Consultas().size(), 2u);
+    EXPECT_EQ(Cabecalho().ErroChaveAcessoSefaz, "NÃO LOCALIZADA");
+    EXPECT_EQ(Chave().SincronizaTecnoSpeed, 0);
+
+    fake.RespostaSincronismo("656|Consumo indevido");
+    Chave().SBConsultaSEFAZClick(nullptr);
+    EXPECT_EQ(Chave().LblResultadoSefaz->Caption, "Consumo indevido, tente mais tarde.");
+    EXPECT_EQ(fake.Consultas().size(), 2u);
+}
+
+TEST_F(ChaveAcessoNotaTest, OtherModelsAndSwitchedOffCompaniesNeverAskTheServices)
+{
+    Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("01");
+    Chave().DBEdtModeloDocumentoExit(nullptr);
+    EXPECT_FALSE(Chave().PnConsultaChaveAcesso->Visible);
+    EXPECT_FALSE(Cabecalho().DBEdit_ChaveAcessoNFe->Enabled);
+    Digita(kDesconhecida);
+
+    Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("55");
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA_PARAMETROS SET CONSULTA_CHAVE_ACESSO_SEFAZ = 0");
+    Chave().DBEdtModeloDocumentoExit(nullptr);
+    EXPECT_TRUE(Cabecalho().DBEdit_ChaveAcessoNFe->Enabled);
+    EXPECT_FALSE(Chave().PnConsultaChaveAcesso->Visible);
+    Digita(kCancelada);
+    EXPECT_TRUE(fake.Consultas().empty());
+    EXPECT_EQ(fake.Sincronizacoes(), 0);
+    EXPECT_EQ(Cabecalho().ErroChaveAcessoSefaz, "N");
+
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, "Modelo do Documento inválido ou não cadastrado!");
+    Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("99");
+    Chave().DBEdtModeloDocumentoExit(nullptr);
+    driver.Verify();
+    EXPECT_TRUE(Q().FieldByName("ID_MODELO_DOCUMENTO_EFD").IsNull());
+}
+
+TEST_F(ChaveAcessoNotaTest, AMissingManagerSettingIsNamedAndStopsTheSearch)
+{
+    db.Session().Execute("UPDATE TALVO_NFE.PARAMETROS SET XML_SENHA = NULL");
+    Q().FieldByName("CHAVE_ACESSO_NFE").SetAsString(kAutorizada);
+    try {
+        Chave().DBEdit_ChaveAcessoNFeExit(nullptr);
+        FAIL() << "the search went on without a password";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Atenção! Host não configurado para CNPJ 12345678000195");
+    }
+    EXPECT_EQ(Chave().LblResultadoSefaz->Caption, "Atenção! Senha não configurada!");
+    EXPECT_TRUE(fake.Consultas().empty());
+    EXPECT_TRUE(Chave().TimerSefaz->Enabled());
+}
+
+}
