@@ -43,8 +43,9 @@ std::vector<std::string> Junta(std::initializer_list<std::vector<std::string>> P
 
 }
 
-// Receipts in their receipt currency (the national one when none is stored), invoice settlements, those
-// waiting for approval and the title's own settlement, the last only without any receipt.
+// Receipts in their receipt currency (the national one when none is stored), cheque receipts once per
+// linked cheque and settlement transaction, invoice settlements, those waiting for approval and the
+// title's own settlement, the last only without any receipt.
 const std::vector<std::string> kSqlBaixa = Junta({{
     "SELECT /*PRG #4050*/ R.DATA, CAST(NULL AS VARCHAR2(30)) USUARIO, CAST(NULL AS DATE) DATA_CRIACAO,",
     "       R.CODIGO_TIPO_BAIXA TIPO_BAIXA, TB.DESCRICAO DESCRICAO_BAIXA,",
@@ -63,6 +64,22 @@ const std::vector<std::string> kSqlBaixa = Junta({{
     "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE",
     "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
     " WHERE R.SEQUENCIAL_TITULO_RECEBER = :sequencial",
+    }, {
+    "SELECT RC.DATA, NULL, NULL, RC.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'PRE', CH.NUMERO_CHEQUE, NULL, CH.CODIGO_BANCO,",
+    "       A.NUMERO_AGENCIA, CH.NUMERO_CONTA, RC.VALOR_BRUTO, RC.ACRESCIMO1 + RC.ACRESCIMO2,",
+    "       RC.DESCONTO1 + RC.DESCONTO2, RC.VALOR_LIQUIDO, TTB.ID_TRANSACAO_LIQUIDACAO, I.CIFRA, NULL, NULL, NULL,",
+    "       ' ', ' ', 'Aprovação', 'Receber'",
+    "  FROM TALVO_FIN.RECEBIMENTO_TITULO_CHEQUE RC",
+    "  JOIN TALVO_FIN.LINK_RECEBIMENTO_CHEQUE L ON L.ID_RECEBIMENTO_TITULO_CHEQUE = RC.ID_RECEBIMENTO_TITULO_CHEQUE",
+    "  JOIN TALVO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = RC.CODIGO_TIPO_BAIXA",
+    "  LEFT JOIN TALVO.CONFIG_TALVO CFG ON 1 = 1",
+    "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = NVL(RC.MOEDA_RECEBIMENTO, CFG.MOEDA_NACIONAL)",
+    "  LEFT JOIN TALVO_FIN.CHEQUE_PRE CH ON CH.SEQUENCIAL_CHEQUE_PRE = L.SEQUENCIAL_CHEQUE_PRE",
+    "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CH.SEQUENCIAL_AGENCIA",
+    "  LEFT JOIN TALVO_FIN.TRANSACAO_BAIXAS_EFETUADAS BE ON BE.SEQUENCIAL_CHEQUE_PRE = CH.SEQUENCIAL_CHEQUE_PRE",
+    "  LEFT JOIN TALVO_FIN.TRANSACAO_TIPO_BAIXA TTB ON TTB.ID_TRANSACAO_LIQUIDACAO = BE.ID_TRANSACAO_LIQUIDACAO",
+    "       AND TTB.CODIGO_TIPO_BAIXA = BE.CODIGO_TIPO_BAIXA",
+    " WHERE RC.SEQUENCIAL_TITULO_RECEBER = :sequencial",
     },
     Faturas("TALVO_FIN.RECEBIMENTO_FATURA", "Aprovação", ""),
     Faturas("TALVO_GER.RECEBIMENTO_FATURA_WF", "Aguardando Aprovação", " AND F.SITUACAO = 'P'"),

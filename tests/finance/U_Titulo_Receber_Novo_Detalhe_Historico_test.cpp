@@ -5,6 +5,7 @@
 #include "platform/text/DateFormat.h"
 
 #include <algorithm>
+#include <tuple>
 
 using platform::text::Variant;
 
@@ -180,4 +181,53 @@ TEST_F(HistoricoRecebimentoTest, AnInvoiceSettlementWaitingForApprovalIsListedBe
                          q.FieldByName("SITUACAO").AsString());
     std::sort(linhas.begin(), linhas.end());
     EXPECT_EQ(linhas, (std::vector<std::string>{"FAT|3|Aguardando Aprovação", "FAT|3|Aprovação"}));
+}
+
+TEST_F(HistoricoRecebimentoTest, AChequeReceiptListsOneRowPerLinkAndPerSettlementTransactionOfItsCheque)
+{
+    db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 84}, {"CODIGO_BANCO", 341}, {"NUMERO_AGENCIA", "0777"}});
+    const auto cheque = [&](int chave, const char* numero, const Variant& agencia) {
+        db.Insert("TALVO_FIN.CHEQUE_PRE", {{"SEQUENCIAL_CHEQUE_PRE", chave}, {"NUMERO_CHEQUE", numero},
+                                           {"CODIGO_BANCO", 341}, {"SEQUENCIAL_AGENCIA", agencia},
+                                           {"NUMERO_CONTA", "9090"}});
+    };
+    cheque(61, "CH-61", 84);
+    cheque(62, "CH-62", Variant::Null());
+    const auto recebimento = [&](int id, const Variant& acrescimo1) {
+        db.Insert("TALVO_FIN.RECEBIMENTO_TITULO_CHEQUE",
+                  {{"ID_RECEBIMENTO_TITULO_CHEQUE", id}, {"SEQUENCIAL_TITULO_RECEBER", 901}, {"CODIGO_TIPO_BAIXA", 2},
+                   {"VALOR_BRUTO", 70}, {"VALOR_LIQUIDO", 72}, {"ACRESCIMO1", acrescimo1}, {"ACRESCIMO2", 2},
+                   {"DESCONTO1", 0}, {"DESCONTO2", 0}, {"DATA", dia}});
+    };
+    recebimento(41, 0);
+    recebimento(42, Variant::Null());
+    recebimento(43, 0);
+    for (const auto& [link, id, chequePre] : {std::tuple{51, 41, 61}, {52, 42, 62}})
+        db.Insert("TALVO_FIN.LINK_RECEBIMENTO_CHEQUE", {{"ID_LINK_RECEBIMENTO_CHEQUE", link},
+                                                        {"ID_RECEBIMENTO_TITULO_CHEQUE", id},
+                                                        {"SEQUENCIAL_CHEQUE_PRE", chequePre}});
+    for (const auto& [transacao, tipo] : {std::pair{7001, 2}, {7002, 2}})
+        db.Insert("TALVO_FIN.TRANSACAO_TIPO_BAIXA", {{"ID_TRANSACAO_LIQUIDACAO", transacao}, {"CODIGO_TIPO_BAIXA", tipo}});
+    for (const auto& [id, transacao] : {std::pair{1, 7001}, {2, 7002}})
+        db.Insert("TALVO_FIN.TRANSACAO_BAIXAS_EFETUADAS", {{"ID_TRANSACAO_BAIXAS_EFETUADAS", id},
+                                                           {"ID_TRANSACAO_LIQUIDACAO", transacao},
+                                                           {"CODIGO_TIPO_BAIXA", 2}, {"SEQUENCIAL_CHEQUE_PRE", 61}});
+    platform::db::Query q(nullptr, "Q_Teste", "Data_Base");
+    q.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlBaixa);
+    q.ParamByName("sequencial").SetAsFloat(901);
+    q.Open();
+    std::vector<std::string> linhas;
+    for (; !q.Eof(); q.Next()) {
+        std::string l;
+        for (const char* c : {"ESPECIE", "DOCUMENTO", "BANCO", "AGENCIA", "CONTA", "ACRESCIMOS", "VALOR_LIQUIDO",
+                              "ID_TRANSACAO_LIQUIDACAO", "CIFRA"})
+            l += q.FieldByName(c).AsString() + "|";
+        linhas.push_back(l + (q.FieldByName("DATA_LIQUIDACAO").IsNull() ? "-" : "data"));
+    }
+    std::sort(linhas.begin(), linhas.end());
+    EXPECT_EQ(linhas, (std::vector<std::string>{"PRE|CH-61|341|0777|9090|2|72|7001|R$|-",
+                                                "PRE|CH-61|341|0777|9090|2|72|7002|R$|-",
+                                                "PRE|CH-62|341||9090||72||R$|-"}))
+        << "two transactions of one cheque give two rows, an unlinked receipt none, an empty addition an empty sum; "
+           "the cheque receipts also hide the title's own settlement";
 }
