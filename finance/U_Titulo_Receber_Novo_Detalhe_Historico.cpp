@@ -224,5 +224,6 @@ void TF_Titulo_Receber_Novo_Detalhe::AbreHistorico()
     Q_Baixa.Close();
     Q_Baixa.ParamByName("sequencial").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
     Q_Baixa.Open();
+    AbreBordero();
     AbreResumo();
 }
