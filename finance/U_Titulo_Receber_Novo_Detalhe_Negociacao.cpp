@@ -134,7 +134,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaNegociacao()
     rb_Banco = Cabecalho(this, "rb_Banco", "Banco", banco);
     Bloco c(this, banco, &DS_Bordero);
     c.Campo("Banco ", "NOME_BANCO", 260);
-    c.Campo("Conta Corrente ", "CONTA_CORRENTE", 260);
+    c.Campo("Conta Corrente ", "CONTA_CORRENTE", 268);
     c.Campo("Produto Financeiro ", "PRODUTO_FINANCEIRO", 260);
     for (const auto& [legenda, coluna] :
          {std::pair{"Taxa ", "VALOR_TAXA_BANCO"}, {"Valor Bruto ", "VALOR_BRUTO"}, {"Juros ", "VALOR_JUROS"},
@@ -145,8 +145,14 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaNegociacao()
     Q_Bordero.AfterOpen = [this](Dataset& q) { Q_BorderoAfterOpen(q); };
 }
 
+// The edits take their texts once the opening has set the display formats.
 void TF_Titulo_Receber_Novo_Detalhe::AbreBordero()
 {
+    Q_Bordero.DisableControls();
+    struct Reabilita {
+        platform::db::Query& q;
+        ~Reabilita() { q.EnableControls(); }
+    } reabilita{Q_Bordero};
     Q_Bordero.Close();
     Q_Bordero.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
     Q_Bordero.ParamByName("SEQUENCIAL").SetValue(Titulo().FieldByName("SEQUENCIAL_BORDERO").AsVariant());

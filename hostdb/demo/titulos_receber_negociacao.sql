@@ -1,4 +1,5 @@
--- A receivable sold in a borderô: "Títulos a Receber" finds NG-91600 among the open titles; its
+-- A receivable sold in a borderô: "Títulos a Receber" with "Liquidados" finds NG-91600 (settled by its
+-- conversion into NG-91601 and NG-91602); its
 -- "Negociação" tab shows batch 91600 of Bradesco account 96901 with the "Banco" button set and the title
 -- returned to the collection portfolio; "Histórico Recebimento" lists its cheque receipt (kind "PRE",
 -- cheque CH-91600 with its settlement transaction); "Comissão" lists two agent entries and the titles

@@ -153,6 +153,8 @@ TEST_F(NegociacaoTest, TheTabShowsTheBatchWithItsButtonFormatsAndTheReturnedToPo
         ASSERT_FALSE(d.Q_Bordero.IsEmpty());
         EXPECT_EQ(d.Q_Bordero.FieldByName("VALOR_BRUTO").DisplayText(), "1.234,50");
         EXPECT_EQ(d.Q_Bordero.FieldByName("TAXA").DisplayText(), "1,50");
+        EXPECT_EQ(dynamic_cast<DBEdit&>(*d.FindComponent("DBE_Bordero_VALOR_BRUTO")).Text(), "1.234,50")
+            << "the edit shows the format set by the opening";
         EXPECT_TRUE(d.rb_Banco->Checked());
         EXPECT_FALSE(d.rb_Factoring->Checked());
         EXPECT_FALSE(d.cb_RetornadoCarteira->Checked()) << "set only when the tab becomes active";

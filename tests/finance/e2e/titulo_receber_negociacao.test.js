@@ -1,5 +1,5 @@
 // A receivable's negotiation, commission and cancelled-settlement tabs in the browser: "Títulos a Receber"
-// finds the demo's NG-91600; its record shows, under "Negociação", borderô 91600 with its current
+// with "Liquidados" finds the demo's NG-91600 (settled by its conversion); its record shows, under "Negociação", borderô 91600 with its current
 // portfolio, Bradesco account and amounts, the "Banco" button set and the returned-to-portfolio box
 // ticked; "Histórico Recebimento" lists its cheque receipt; "Comissão" its two agent entries and the
 // two titles its commission went to; "Hist. Cancelamento Baixa" the cancelled settlement.
@@ -29,6 +29,7 @@ async function main() {
     await hostWindow.locator('[data-name="B_TitulosReceber"]').click();
     const lista = page.locator('.window[data-name="F_Titulo_Receber_Novo"]');
     await lista.waitFor({ timeout: waitMs });
+    await lista.locator('[data-name="CB_Liquidados"] input[type="checkbox"]').click();
     await type(lista.locator('[data-name="Word_Search"]'), 'NG-91600');
     await lista.locator('[data-name="B_Pesquisa"]').click();
     const titulo = lista.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: 'NG-91600' });
