@@ -231,3 +231,29 @@ TEST_F(HistoricoRecebimentoTest, AChequeReceiptListsOneRowPerLinkAndPerSettlemen
         << "two transactions of one cheque give two rows, an unlinked receipt none, an empty addition an empty sum; "
            "the cheque receipts also hide the title's own settlement";
 }
+
+TEST_F(HistoricoRecebimentoTest, ASettlementShowsTheLiquidationTransactionOfItsKindTiedToTheTitlesInvoiceSettlements)
+{
+    db.Insert("TALVO_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 7}, {"DESCRICAO", "Compensação"}, {"TIPO", "CD"}});
+    Titulo(902, 1);
+    for (const auto& [id, titulo, tipo] : {std::tuple{31, 901, 7}, {32, 901, 5}, {33, 902, 2}})
+        db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_RECEBIMENTO_FATURA", id}, {"SEQUENCIAL_TITULO_RECEBER", titulo},
+                                                   {"CODIGO_TIPO_BAIXA", tipo}, {"VALOR_BRUTO", 50},
+                                                   {"VALOR_LIQUIDO", 50}, {"DATA", dia + id}});
+    for (const auto& [transacao, fatura, tipo] : {std::tuple{8001, 31, 7}, {8002, 31, 7}, {8003, 33, 2}, {8004, 32, 2}}) {
+        db.Insert("TALVO_FIN.TRANSACAO_TIPO_BAIXA", {{"ID_TRANSACAO_LIQUIDACAO", transacao}, {"CODIGO_TIPO_BAIXA", tipo}});
+        db.Insert("TALVO_FIN.TRANSACAO_RECEBER_PAGAR", {{"ID_TRANSACAO_TITULO_PAGAR", transacao},
+                                                        {"SEQUENCIAL_RECEBIMENTO_FATURA", fatura},
+                                                        {"ID_TRANSACAO_LIQUIDACAO", transacao}});
+    }
+    Recebimento(901, 83, 0);
+    platform::db::Query q(nullptr, "Q_Teste", "Data_Base");
+    q.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlBaixa);
+    q.ParamByName("sequencial").SetAsFloat(901);
+    q.Open();
+    std::vector<std::string> linhas;
+    for (; !q.Eof(); q.Next())
+        linhas.push_back(q.FieldByName("TIPO_BAIXA").AsString() + "|" + q.FieldByName("ID_TRANSACAO_LIQUIDACAO").AsString());
+    EXPECT_EQ(linhas, (std::vector<std::string>{"2|8004", "7|8002", "5|"}))
+        << "per kind the newest transaction of the title's own invoice settlements (8003 is another title's)";
+}
