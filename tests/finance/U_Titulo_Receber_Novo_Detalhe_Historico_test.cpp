@@ -80,20 +80,20 @@ TEST_F(HistoricoRecebimentoTest, ATitleSettledOnlyByItsOwnDateListsOneBaiRowThat
 {
     EXPECT_EQ(Historico(901), std::vector<std::string>{"BAI|NF-901|0||0|0|290|R$|ANA|-|1"});
     Recebimento(901, 83, 0);
-    EXPECT_EQ(Historico(901), std::vector<std::string>{"1|DOC-9|237|1234|5566|4|104|R$||1|1"});
+    EXPECT_EQ(Historico(901), std::vector<std::string>{"1|DOC-9|237|1234|5566|4|104|R$|OPERADOR|1|1"});
 }
 
 TEST_F(HistoricoRecebimentoTest, AnInvoiceSettlementAloneAlsoHidesTheOwnSettlement)
 {
     Fatura(901, Variant::Null());
-    EXPECT_EQ(Historico(901), std::vector<std::string>{"FAT|NF-901|0||0|3|53|R$||-|240"})
+    EXPECT_EQ(Historico(901), std::vector<std::string>{"FAT|NF-901|0||0|3|53|R$|OPERADOR|-|240"})
         << "an empty first addition counts as 0, the observation is cut at 240";
 }
 
 TEST_F(HistoricoRecebimentoTest, AReceiptWithoutMovementOrWithAnEmptyAdditionShowsZerosAndBlanks)
 {
     Recebimento(901, 99, Variant::Null());
-    EXPECT_EQ(Historico(901), std::vector<std::string>{"0|0|0|0|0||104|R$||0|1"})
+    EXPECT_EQ(Historico(901), std::vector<std::string>{"0|0|0|0|0||104|R$|OPERADOR|0|1"})
         << "no movement: bank, agency, account and document 0, the receipt's date as credit date";
 }
 
@@ -106,9 +106,9 @@ TEST_F(HistoricoRecebimentoTest, AnInvoiceSettlementTakesTheTitlesCurrencyOnlyWh
     Recebimento(902, 83, 0);
     const auto dolar = Historico(902);
     ASSERT_EQ(dolar.size(), 2u);
-    EXPECT_EQ(dolar[0], "1|DOC-9|237|1234|5566|4|104|R$||1|1") << "receipts first by date";
-    EXPECT_EQ(dolar[1], "FAT|NF-902|0||0|3|53|US$||-|240");
-    EXPECT_EQ(Historico(903), std::vector<std::string>{"FAT|NF-903|0||0|3|53|R$||-|240"});
+    EXPECT_EQ(dolar[0], "1|DOC-9|237|1234|5566|4|104|R$|OPERADOR|1|1") << "receipts first by date";
+    EXPECT_EQ(dolar[1], "FAT|NF-902|0||0|3|53|US$|OPERADOR|-|240");
+    EXPECT_EQ(Historico(903), std::vector<std::string>{"FAT|NF-903|0||0|3|53|R$|OPERADOR|-|240"});
 }
 
 namespace {
@@ -256,4 +256,41 @@ TEST_F(HistoricoRecebimentoTest, ASettlementShowsTheLiquidationTransactionOfItsK
         linhas.push_back(q.FieldByName("TIPO_BAIXA").AsString() + "|" + q.FieldByName("ID_TRANSACAO_LIQUIDACAO").AsString());
     EXPECT_EQ(linhas, (std::vector<std::string>{"2|8004", "7|8002", "5|"}))
         << "per kind the newest transaction of the title's own invoice settlements (8003 is another title's)";
+}
+
+TEST_F(HistoricoRecebimentoTest, EachSettlementCarriesItsWriterQuotationAndOfAnInvoiceSettlementItsVoucherAndSide)
+{
+    EXPECT_EQ(Historico(901), std::vector<std::string>{"BAI|NF-901|0||0|0|290|R$|ANA|-|1"});
+    Recebimento(901, 83, 0);
+    db->Execute("UPDATE TALVO_FIN.RECEBIMENTO_TITULO SET VALOR_COTACAO = 5.25");
+    for (const auto& [id, origem] : {std::pair{31, Variant::Null()}, {32, Variant("LTR")}, {33, Variant("LTP")}})
+        db.Insert("TALVO_FIN.RECEBIMENTO_FATURA",
+                  {{"SEQUENCIAL_RECEBIMENTO_FATURA", id}, {"SEQUENCIAL_TITULO_RECEBER", 901}, {"CODIGO_TIPO_BAIXA", 5},
+                   {"VALOR_BRUTO", 50}, {"VALOR_LIQUIDO", 50}, {"DATA", dia + id}, {"ORIGEM_LANCAMENTO", origem},
+                   {"VALOR_COTACAO", 4.5}, {"NUMERO_COMPROVANTE_RETENCAO", "CR-" + std::to_string(id)},
+                   {"NUMERO_FATURA", "FT-" + std::to_string(id)}, {"DATA_PAGAMENTO", dia + 40}});
+    db.Insert("TALVO_GER.RECEBIMENTO_FATURA_WF",
+              {{"ID_RECEBIMENTO_FATURA_WF", 1}, {"SEQUENCIAL_TITULO_RECEBER", 901}, {"CODIGO_TIPO_BAIXA", 5},
+               {"VALOR_BRUTO", 50}, {"VALOR_LIQUIDO", 50}, {"DATA", dia + 50}, {"SITUACAO", "P"},
+               {"NUMERO_FATURA", "FT-WF"}, {"VALOR_COTACAO", 4.75}});
+    platform::db::Query q(nullptr, "Q_Teste", "Data_Base");
+    q.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlBaixa);
+    q.ParamByName("sequencial").SetAsFloat(901);
+    q.Open();
+    const std::string usuario = U_TALVO::UsuarioAtual();
+    std::vector<std::string> linhas;
+    for (; !q.Eof(); q.Next())
+        linhas.push_back(q.FieldByName("ESPECIE").AsString() + "|" + q.FieldByName("USUARIO").AsString() + "|" +
+                         (q.FieldByName("DATA_CRIACAO").IsNull() ? "-" : "criado") + "|" +
+                         q.FieldByName("VALOR_COTACAO").AsString() + "|" +
+                         q.FieldByName("NUMERO_COMPROVANTE_RETENCAO").AsString() + "|" +
+                         q.FieldByName("NUMERO_FATURA").AsString() + "|" +
+                         (q.FieldByName("DATA_PAGAMENTO").IsNull() ? "-" : "pago") + "|" +
+                         q.FieldByName("DESCRICAO_ORIGEM_LANCAMENTO").AsString());
+    EXPECT_EQ(linhas, (std::vector<std::string>{"1|" + usuario + "|criado|5,25|| |-|Receber",
+                                                "FAT|" + usuario + "|criado|4,5|CR-31|FT-31|pago|Receber",
+                                                "FAT|" + usuario + "|criado|4,5|CR-32|FT-32|pago|Receber",
+                                                "FAT|" + usuario + "|criado|4,5|CR-33|FT-33|pago|Pagar",
+                                                "FAT|" + usuario + "|criado|4,75||FT-WF|-|Receber"}))
+        << "the writer and creation stamped on insert; an empty side counts as receivables";
 }
