@@ -260,6 +260,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbas()
     TS_Boleto = aba("TS_Boleto", "Boleto");
     CriaAbaBoleto();
     TS_Negociacao = aba("TS_Negociacao", "Negociação");
+    CriaNegociacao();
     TS_Historico = aba("TS_Historico", "Histórico Recebimento");
     CriaHistorico();
     TS_Conversao = aba("TS_Conversao", "Conversão");
@@ -271,7 +272,9 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbas()
     CriaObservacoes();
     CriaComentarios();
     TS_Comissao = aba("TS_Comissao", "Comissão");
+    CriaComissao();
     TS_Hist_Cancelamento = aba("TS_Hist_Cancelamento", "Hist. Cancelamento Baixa");
+    CriaHistCancelamento();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::CriaLucrosPerdas()
@@ -502,6 +505,7 @@ void TF_Titulo_Receber_Novo_Detalhe::b_exclui_pagarClick(Component*)
 
 void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(Component*)
 {
+    RecolheComissaoTransferida();
     if (PageControl1->ActivePage() == TS_Comentarios) {
         Q_Comentario.Close();
         Q_Comentario.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
@@ -509,6 +513,10 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(Component*)
     }
     if (PageControl1->ActivePage() == TS_Conversao)
         AbreConversao();
+    if (PageControl1->ActivePage() == TS_Comissao)
+        AbreComissaoTransferida();
+    if (PageControl1->ActivePage() == TS_Negociacao)
+        MarcaRetornadoCarteira();
     BloqueiosInstrucao();
 }
 
@@ -629,6 +637,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     if (Num(q.FieldByName("MANUAL").AsVariant()) == 1 && origem == "D" &&
         q.FieldByName("SITUACAO_APROVACAO").AsString() != "P")
         HabilitaCamposTitulo(false);
+    RecolheComissaoTransferida();
     if (!ImpressaoBoletoPelaTelaTituloReceber)
         TF_DetailGrid2::FormShow(Sender);
 }

@@ -27,6 +27,18 @@ extern const std::vector<std::string> kSqlDestino;
 extern const std::vector<std::string> kSqlConfigTalvo;
 extern const std::vector<std::string> kSqlCifrasResumo;
 extern const std::vector<std::string> kSqlResumo;
+// The title's negotiation batch (parameters SEQUENCIAL_TITULO_RECEBER and SEQUENCIAL, the batch key), its
+// agent commissions and cancelled settlements (CHAVE) and the titles its commission went to
+// (p_sequencial_titulo_origem).
+extern const std::vector<std::string> kSqlBordero;
+extern const std::vector<std::string> kSqlComissao;
+extern const std::vector<std::string> kSqlComissaoTransferida;
+extern const std::vector<std::string> kSqlHistCancelamentoBaixa;
+
+// Which display-only radio button of "Negociação" a batch sets: none for an associated company's batch.
+enum class TipoBordero { Nenhum, Banco, Factoring };
+TipoBordero Negociador(const platform::text::Variant& Coligada, const platform::text::Variant& Banco,
+                       const platform::text::Variant& Factoring);
 
 // The symbols the summary's labels are made of; existe is false without a configuration row.
 struct CifrasResumo {
@@ -190,6 +202,9 @@ public:
     platform::ui::SpeedButton* btnComplementar;
     platform::ui::SpeedButton* btnSubstituirBoleto;
     platform::ui::TabSheet* TS_Negociacao;
+    platform::ui::RadioButton* rb_Banco;
+    platform::ui::RadioButton* rb_Factoring;
+    platform::ui::CheckBox* cb_RetornadoCarteira;
     platform::ui::TabSheet* TS_Historico;
     // The settlement summary under the history: national, quotation and foreign columns.
     platform::ui::Panel* pResumo;
@@ -210,7 +225,12 @@ public:
     platform::ui::TabSheet* TS_Serasa;
     platform::ui::TabSheet* TS_Lucros_Perdas;
     platform::ui::TabSheet* TS_Comissao;
+    platform::ui::DBGrid* DBGrid_Comissao;
+    // Collapsed at every tab change; fills the tab when the commission went to other titles.
+    platform::ui::GroupBox* GB_ComissaoTransferida;
+    platform::ui::Memo* Memo_ComissaoTransferida;
     platform::ui::TabSheet* TS_Hist_Cancelamento;
+    platform::ui::DBGrid* DBGrid_HistCancelamentoBaixa;
     platform::ui::TabSheet* TS_Comentarios;
     platform::ui::DBGrid* DBGrid4;
     platform::ui::DBGrid* DBGrid_Baixa;
@@ -281,6 +301,15 @@ public:
     platform::db::DataSource& DS_Origem = Own<platform::db::DataSource>("DS_Origem", &Q_Origem);
     platform::db::Query& Q_Destino = Own<platform::db::Query>("Q_Destino", "Data_Base");
     platform::db::DataSource& DS_Destino = Own<platform::db::DataSource>("DS_Destino", &Q_Destino);
+    platform::db::Query& Q_Bordero = Own<platform::db::Query>("Q_Bordero", "Data_Base");
+    platform::db::DataSource& DS_Bordero = Own<platform::db::DataSource>("DS_Bordero", &Q_Bordero);
+    // Detail queries of the list's current row.
+    platform::db::Query& Q_Comissao = Own<platform::db::Query>("Q_Comissao", "Data_Base");
+    platform::db::DataSource& DS_Comissao = Own<platform::db::DataSource>("DS_Comissao", &Q_Comissao);
+    platform::db::Query& Q_HistCancelamentoBaixa = Own<platform::db::Query>("Q_HistCancelamentoBaixa", "Data_Base");
+    platform::db::DataSource& DS_HistCancelamentoBaixa =
+        Own<platform::db::DataSource>("DS_HistCancelamentoBaixa", &Q_HistCancelamentoBaixa);
+    platform::db::Query& Q_Comissao_Transferida = Own<platform::db::Query>("Q_Comissao_Transferida", "Data_Base");
     platform::db::DataSource& Ds_Comentario = Own<platform::db::DataSource>("Ds_Comentario", &Q_Comentario);
     platform::db::Query& QParametroVenda = Own<platform::db::Query>("QParametroVenda", "Data_Base");
     // The title's observation rows (day, invoice, series, value), saved with the title.
@@ -412,6 +441,15 @@ private:
     void ExibePainelMoeda(bool Estrangeira);
     void CriaConversao();
     void AbreConversao();
+    void CriaNegociacao();
+    void AbreBordero();
+    void Q_BorderoAfterOpen(platform::db::Dataset& DataSet);
+    // The tab became active: the returned-to-portfolio box follows the record.
+    void MarcaRetornadoCarteira();
+    void CriaComissao();
+    void RecolheComissaoTransferida();
+    void AbreComissaoTransferida();
+    void CriaHistCancelamento();
     // The title has receipts.
     bool PossuiHistoricoRecebimento();
     // The title has a stored slip; without one, the user may make it.
