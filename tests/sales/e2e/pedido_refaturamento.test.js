@@ -79,7 +79,7 @@ async function refatura() {
     const historico = faturado.locator('[data-name="grdHistoricoReentrega"] tbody tr');
     await until(() => historico.count(), 1, 'the re-delivery history');
     const texto = await historico.first().innerText();
-    assert.ok(texto.includes('91240') && texto.includes('91211 - Cliente ausente na entrega'), texto);
+    assert.ok(texto.includes('91240') && texto.includes('96501 - Avaria no transporte'), texto);
     await faturado.locator('[data-name="B_Sair"]').click();
     await faturado.waitFor({ state: 'detached', timeout: waitMs });
     await lista.locator('[data-name="B_Sair"]').click();
