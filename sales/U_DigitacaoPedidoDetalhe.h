@@ -194,6 +194,8 @@ public:
     platform::ui::Button* btnListaCortesProdutos;
     platform::ui::Button* btnCortarProdutoPedido;
     platform::ui::Button* btnLiberarPrecoVenda;
+    // The item grid's pop-up menu: the item buttons, the cuts and the re-billing entries.
+    platform::ui::PopupMenu* PopupMenu5;
     platform::ui::DBText* txtPesoBruto;
     platform::ui::Label* lblDescontoPromocional;
     platform::ui::DBEdit* DBEdit2;

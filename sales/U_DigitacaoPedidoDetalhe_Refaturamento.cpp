@@ -84,10 +84,10 @@ void TF_DigitacaoPedidoDetalhe::CriaRefaturamento()
     b_Composicao->Hint = b_Composicao->Caption;
     B_AdicionaItens->OnClick = [this](Component*) { B_AdicionaItensClick(); };
     b_Composicao->OnClick = [this](Component*) { b_ComposicaoClick(); };
-    IncluirProdutoBoletim1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu2, "IncluirProdutoBoletim1",
+    IncluirProdutoBoletim1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu5, "IncluirProdutoBoletim1",
                                                          "Incluir Produto do Boletim Ocorrência", "");
     IncluirProdutoComposicao1 =
-        C_DetailGrid2::CriaItemMenu(*this, *PopupMenu2, "IncluirProdutoComposicao1", "Incluir Produto Composição", "");
+        C_DetailGrid2::CriaItemMenu(*this, *PopupMenu5, "IncluirProdutoComposicao1", "Incluir Produto Composição", "");
     IncluirProdutoBoletim1->OnClick = [this](Component*) { B_AdicionaItensClick(); };
     IncluirProdutoComposicao1->OnClick = [this](Component*) { b_ComposicaoClick(); };
 

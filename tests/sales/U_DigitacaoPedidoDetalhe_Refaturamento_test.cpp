@@ -233,7 +233,8 @@ TEST_F(RefaturamentoTest, ACreditRefusalStopsTheWalkKeepingTheItemsBeforeIt)
     db->Execute("UPDATE TALVO_FIN.CLIENTE SET LIMITE_PEDIDO = 3500");
     Refatura([&](TF_DigitacaoPedidoDetalhe& d) {
         driver.ExpectMessage(MsgDlgType::Warning, "Valor do Pedido Ultrapassou o limite por Pedido do Cliente !");
-        d.B_AdicionaItens->Click();
+        ASSERT_EQ(d.cxGridItens->Popup, d.PopupMenu5);
+        d.IncluirProdutoBoletim1->Click();
         EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 2);
     });
     EXPECT_EQ(Itens(2), "71:30:P:L:0:0:0:0;72:4:U:B:0:4:80:1");
