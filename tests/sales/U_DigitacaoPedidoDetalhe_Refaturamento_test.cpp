@@ -331,3 +331,27 @@ TEST_F(RefaturamentoTest, OutsideReBillingTheGroupIsHidden)
         EXPECT_FALSE(d.IncluirProdutoBoletim1->Visible);
     });
 }
+
+TEST_F(RefaturamentoTest, TheReportScreenOpensTheOrderListInReBillingModeForTheReportsClient)
+{
+    for (const auto& [id, refaturamento, empresa] : {std::tuple{6, 0, 1}, std::tuple{7, 1, 2}})
+        db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV",
+                  {{"ID_BOLETIM_OCORRENCIA_DEV", id}, {"SEQUENCIAL_PEDIDO", 1}, {"CODIGO_EMPRESA", empresa},
+                   {"CODIGO_CLIENTE", 21}, {"REFATURAMENTO", refaturamento}});
+    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET CODIGO_ENTIDADE = 210 WHERE ID_ENTIDADE = 21");
+    tela->FormShow(tela.get());
+    // Only the company's reports to be billed again are listed.
+    ASSERT_EQ(tela->Q_Boletins.RecordCount(), 1);
+    EXPECT_EQ(tela->BoletimEscolhido(), 5);
+    EXPECT_EQ(tela->txtDescRefaturamento->DataLink.Field()->AsString(), "NÃO");
+    driver.OnModal("F_DigitacaoPedido", [this](Form& form) {
+        auto& l = static_cast<TF_DigitacaoPedido&>(form);
+        EXPECT_EQ(l.origem, "BO");
+        EXPECT_EQ(l.CODIGO_CLIENTE_REFATURAMENTO, 210);
+        EXPECT_EQ(tela->Q_Boletim.State(), platform::db::DatasetState::Edit);
+        form.Close();
+    });
+    tela->btnRefaturar->Click();
+    EXPECT_EQ(tela->Q_Boletim.State(), platform::db::DatasetState::Browse);
+    EXPECT_FALSE(F_DigitacaoPedido);
+}
