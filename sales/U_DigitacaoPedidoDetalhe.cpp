@@ -457,6 +457,7 @@ void TF_DigitacaoPedidoDetalhe::FormCreate(Component* Sender)
     TF_DetailGrid5::FormCreate(Sender);
     promocional_ate = especial_ate = financeiro_ate = 0;
     CriaLiberacaoPreco();
+    CriaRefaturamento();
 }
 
 void TF_DigitacaoPedidoDetalhe::GravaObservacoesAoConfirmar()
@@ -1208,6 +1209,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
                                     vTipoRepresentante == "S" || vTipoRepresentante == "G");
     B_Altera->Enabled = true;
     cxGridItensDBTV->GetColumnByFieldName("QUANTIDADE_EXPEDIDO")->Visible = lista.origem == "BO";
+    MostraRefaturamento();
     AjustaPainelSituacaoCliente();
     if (Q_Item_Pedido.Active())
         Q_Item_Pedido.First();

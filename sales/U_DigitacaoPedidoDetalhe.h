@@ -6,6 +6,7 @@
 #include "platform/db/StoredProc.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/CxGrid.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -196,6 +197,8 @@ public:
     platform::ui::Button* btnListaCortesProdutos;
     platform::ui::Button* btnCortarProdutoPedido;
     platform::ui::Button* btnLiberarPrecoVenda;
+    // The item grid's pop-up menu: the item buttons, the cuts and the re-billing entries.
+    platform::ui::PopupMenu* PopupMenu5;
     platform::ui::DBText* txtPesoBruto;
     platform::ui::Label* lblDescontoPromocional;
     platform::ui::DBEdit* DBEdit2;
@@ -374,6 +377,39 @@ public:
     // The sale-price release of the current item (U_DigitacaoPedidoDetalhe_LiberacaoPreco.cpp).
     void CriaLiberacaoPreco();
     void btnLiberarPrecoVendaClick();
+    // Re-billing of a return-occurrence report (U_DigitacaoPedidoDetalhe_Refaturamento.cpp): the
+    // report's products added to the order, an item replaced by its composition, and the
+    // re-delivery history of a re-delivered order.
+    platform::ui::GroupBox* gbAdicionaItensBO;
+    platform::ui::Button* B_AdicionaItens;
+    platform::ui::Button* b_Composicao;
+    platform::ui::MenuItem* IncluirProdutoBoletim1;
+    platform::ui::MenuItem* IncluirProdutoComposicao1;
+    platform::ui::TabSheet* tabHistoricoReentrega;
+    platform::ui::DBGrid* grdHistoricoReentrega;
+    platform::db::Query& Q_boletim_ocorrencia_dev_item =
+        Own<platform::db::Query>("Q_boletim_ocorrencia_dev_item", "Data_Base");
+    platform::db::Query& Q_IncluirItemRefaturamento = Own<platform::db::Query>("Q_IncluirItemRefaturamento", "Data_Base");
+    platform::db::UpdateSQL& Upd_IncluirItemRefaturamento = Own<platform::db::UpdateSQL>("Upd_IncluirItemRefaturamento");
+    platform::db::Query& Q_Composicao = Own<platform::db::Query>("Q_Composicao", "Data_Base");
+    platform::db::Query& Q_HistoricoReentrega = Own<platform::db::Query>("Q_HistoricoReentrega", "Data_Base");
+    platform::db::DataSource& DS_HistoricoReentrega =
+        Own<platform::db::DataSource>("DS_HistoricoReentrega", &Q_HistoricoReentrega);
+    void CriaRefaturamento();
+    // The group and its menu entries in re-billing mode, the history page of a re-delivered order.
+    void MostraRefaturamento();
+    void B_AdicionaItensClick();
+    // The report's products not yet in the order, each with what is left to bill again of it.
+    void IncluiProdutosBoletim(double Boletim);
+    void IncluiProdutoBoletim(const platform::text::Variant& Pedido);
+    void b_ComposicaoClick();
+    void Q_IncluirItemRefaturamentoBeforePost();
+    void Q_IncluirItemRefaturamentoAfterPost();
+    void Q_HistoricoReentregaBeforeOpen();
+    // The warning of the first credit, per-order or per-day limit that a value added to the order
+    // passes, the customer read again first; nullptr when it passes none. With AtualizaItem the
+    // current item takes the credit available.
+    const char* LimiteCreditoUltrapassado(double Valor, bool AtualizaItem);
     // The export and remittance pages by the order's category (U_DigitacaoPedidoDetalhe_Abas.cpp).
     void HabilitaAbasCategoria();
     void b_portoClick();
