@@ -161,6 +161,10 @@ public:
     std::string nChaveAcesso;
     std::string nEspecie;
     double codigo_fornecedor = 0;
+    // The freight's account and cost object an unattended Multi CT-e import hands over, with their descriptions.
+    double MultiCte_CONTA = 0;
+    double MultiCte_OBJETO_CUSTO = 0;
+    std::string MultiCte_DESCR_CONTA_CONTABIL_MC, MultiCte_DESCR_OBJETO_CUSTO_MC;
     std::string CNPJEmitente;
     std::string UfDestinatario;
     std::string CNPJDestinatario;
@@ -243,6 +247,13 @@ public:
     void atribuiProdutos();
     void verificaOrdemCompraDireta();
     void carregaDistribuicaoOrdemCompra(const std::string& Material);
+    // The save's distributions: of the direct items from the orders, of a Multi CT-e, of a freight category.
+    void gravaDistribuicaoOrdemCompra();
+    void gravaDistribuicaoMultiCte();
+    void gravaDistribuicaoFrete();
+    // The CT-e's referenced documents as links of the new note, and the note's summary of their kind.
+    void gravaDocumentosReferenciados(double Sequencial);
+    bool existeBoPedidoCartao(double Sequencial);
     void b_PesquisaClick(platform::ui::Component* Sender);
     void rxmDataProdutoValidate(platform::db::Field& Sender);
     void rxmDataProdutoChange(platform::db::Field& Sender);
@@ -303,6 +314,9 @@ public:
     platform::db::Query& Q_TituloPagar = Own<platform::db::Query>("Q_TituloPagar", "Data_Base");
     platform::db::Query& Q_CustoTitulo = Own<platform::db::Query>("Q_CustoTitulo", "Data_Base");
     platform::db::Query& Q_GravaXML = Own<platform::db::Query>("Q_GravaXML", "Data_Base");
+    platform::db::Query& Q_InsereOrdemCompra = Own<platform::db::Query>("Q_InsereOrdemCompra", "Data_Base");
+    platform::db::Query& Q_insereDocReferenciado = Own<platform::db::Query>("Q_insereDocReferenciado", "Data_Base");
+    platform::db::Query& Q_AtualizaCaixas = Own<platform::db::Query>("Q_AtualizaCaixas", "Data_Base");
     platform::db::Query& Q_InsereParametroCte = Own<platform::db::Query>("Q_InsereParametroCte", "Data_Base");
     // Learns the CT-e item's freight parameters for the category from Q_InsereItemNota's bound values.
     void gravaParametrosCte();
@@ -328,6 +342,16 @@ private:
     void AtribuiMaterial(bool Passe);
     bool AlmoxarifadoPorOrdem(bool Passe);
     void MostraDistribuicao();
+    static std::string SQLRateioSolicitacao(const std::string& Ordens);
+    static std::string SQLRateioOrdemDireta(const std::string& Ordens);
+    std::vector<platform::db::Bookmark> DistribuiRateio(const std::string& SQL, const std::string& Material);
+    // The rows the save's distributions added; a failed save takes them out, so that a new try adds them once.
+    std::vector<platform::db::Bookmark> DistribuicaoDaGravacao;
+    void PreparaDistribuicao();
+    void DesfazDistribuicaoDaGravacao();
+    void NovaDistribuicao(const platform::text::Variant& Conta, const std::string& Objeto, double Valor);
+    void DocumentoReferenciadoNota(const std::string& Chave, std::string& Resumo, bool& Encontrado);
+    void DocumentoReferenciadoProdutor();
     void ValidaCfopPara(platform::db::Field& Sender);
     void ValidaIcmsPara(platform::db::Field& Sender);
     void ValidaIpiPara(platform::db::Field& Sender);
@@ -401,6 +425,10 @@ private:
     // The stock room the merge saw last: the distribution rows without one take it.
     double UltimoAlmoxarifado = 0;
     void GravaTitulos();
+    void GravaOrdensCompraAnimais();
+    void GravaBoletins();
+    void VinculaBoletim(bool Vincula);
+    void GravaOrdensEntregues();
     void FechaNotaImportada();
     // The list on the new note; made hidden when the form was reached without it.
     platform::ui::Owned<platform::ui::Component> ListaPropria;

@@ -207,6 +207,25 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
          ":CODIGO_MATERIAL, :UNIDADE_MEDIDA, :CST_ICMS, :ALIQUOTA_ICMS, :CST_IPI, :ALIQUOTA_IPI, :CST_PIS_COFINS, "
          ":ALIQUOTA_PIS, :ALIQUOTA_COFINS);",
          "end;"});
+    Q_InsereOrdemCompra.SQL().AddStrings(
+        {"declare", "v_inicio_baixa date;", "begin",
+         "insert into TALVO_MAT.ORDEM_COMPRA_ENTREGUE (sequencial_nota_entrada, ano_ordem_compra, numero_ordem_compra) "
+         "values (:sequencial_nota_entrada, :ano_ordem_compra, :numero_ordem_compra);",
+         "select inicio_baixa_oc_fechamento into v_inicio_baixa from talvo.config_talvo;",
+         "if :p_data_entrada < v_inicio_baixa or v_inicio_baixa is null then",
+         "talvo_mat.pkg_nota_entrada.AtualizaOrdemCompra(:sequencial_nota_entrada);", "end if;", "end;"});
+    Q_insereDocReferenciado.SQL().AddStrings(
+        {"begin",
+         "insert into TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, SEQUENCIAL_NOTA_ENTRADA, TIPO, "
+         "MODELO, CHAVE_ACESSO, NOTA_ENTRADA_RELACIONADA, NOTA_SAIDA_RELACIONADA, ID_NOTA_FISCAL_PRODUTOR, SERIE, "
+         "NUMERO_DOCUMENTO, DATA_EMISSAO) values (:ID_NOTA_ENTRADA_DOCUMENTOS, :SEQUENCIAL_NOTA_ENTRADA, :TIPO, :MODELO, "
+         ":CHAVE_ACESSO, :NOTA_ENTRADA_RELACIONADA, :NOTA_SAIDA_RELACIONADA, :ID_NOTA_FISCAL_PRODUTOR, :SERIE, "
+         ":NUMERO_DOCUMENTO, :DATA_EMISSAO);",
+         "end;"});
+    Q_AtualizaCaixas.SQL().AddStrings(
+        {"begin", "begin",
+         "talvo_pcp.pkg_ordem_transferencia.atualiza_qtde_cx_nota_entrada(:p_sequencial_nota_entrada);", "end;",
+         "end;"});
     Q_GravaXML.SQL().AddStrings({"begin",
                                  "UPDATE TALVO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :ARQUIVO_XML WHERE "
                                  "SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;",
@@ -229,12 +248,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaNota()
         F_Nota_Entrada_Detalhe_Novo->SequenceNotaEntradaImportacao = SequencialNotaEntrada;
     InsereCabecalho();
     verificaOrdemCompraDireta();
+    GravaOrdensCompraAnimais();
+    GravaBoletins();
     AprendeMaterialFornecedor();
     MesclaItens();
     AprendeDePara();
     InsereItens();
     GravaDistribuicaoCusto();
+    GravaOrdensEntregues();
     GravaTitulos();
+    gravaDocumentosReferenciados(SequencialNotaEntrada);
+    Executa(Q_AtualizaCaixas, {{"p_sequencial_nota_entrada", Variant(SequencialNotaEntrada)}});
     U_ImportacaoXML::ImportadaComInconsistencia = false;
     NotaAbertaPelaImportacao = true;
 }
