@@ -133,6 +133,8 @@ public:
     platform::ui::GroupBox* gbOrdemCompraAnimais;
     platform::ui::GroupBox* gbContratoDespesas;
     platform::ui::Edit* edtContrato;
+    platform::ui::SpeedButton* btnContrato;
+    platform::ui::SpeedButton* btnParcela;
     platform::ui::Label* txtContrato;
     platform::ui::Edit* edtParcela;
     platform::ui::Label* txtValor;
@@ -236,6 +238,14 @@ public:
     void limpaVinculosCategoria();
     void exibePaineisCategoria();
     bool usaRegraFinanceiraDevolucao();
+    // The expense contract's instalment the note settles: searches, exits and the due date's check.
+    void btnContratoClick(platform::ui::Component* Sender);
+    void edtContratoExit(platform::ui::Component* Sender);
+    void edtContratoKeyDown(platform::ui::Component* Sender, int& Key);
+    void btnParcelaClick(platform::ui::Component* Sender);
+    void edtParcelaExit(platform::ui::Component* Sender);
+    void edtParcelaKeyDown(platform::ui::Component* Sender, int& Key);
+    void edtDataVencimentoExit(platform::ui::Component* Sender);
 
     int ordemCompraDireta = 0;
     std::string SQLRegraCFOPCTE, SQLRegraCFOPNFE;
@@ -411,6 +421,12 @@ private:
                             const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoXML& cofins);
     int TituloContador = 1;
     void DefineConsultasGravacao();
+    void LigaContrato();
+    void LimpaContrato();
+    double ContratoInformado() const;
+    [[noreturn]] void Avisa(const std::string& Texto);
+    static std::string SQLContratosPendentes(const std::string& Condicao);
+    static std::string SQLParcelasAbertas(const std::string& Condicao, const std::string& Ordem);
     void GravaNota();
     void InsereCabecalho();
     void AprendeMaterialFornecedor();

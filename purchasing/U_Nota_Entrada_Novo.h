@@ -184,6 +184,8 @@ public:
     // The manager's client as ConectarManager prepares it: address, account, headers.
     platform::net::HttpClient IdHTTP1;
     std::string ServerURL;
+    // The expense-contract instalment number an import chose; the header form takes it for the new note.
+    std::string v_numero_titulo;
     platform::net::HttpAuth Autenticacao;
     platform::net::Headers CabecalhosManager;
     platform::ui::Label* lblPeriodoEmissaoMultiCTE;
