@@ -150,3 +150,13 @@ TEST_F(ContratoTest, AContractWithoutSupplierOrAnInstalmentWithoutContractIsRefu
     EXPECT_NO_THROW(form->edtDataVencimentoExit(form->edtDataVencimento));
     driver.Verify();
 }
+
+TEST_F(ContratoTest, ACategoryThatAsksForAContractShowsItsGroup)
+{
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 30}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 30},
+                                                   {"DESCRICAO", "Compra sob contrato"}, {"CONTRATO_DESPESA", 1}});
+    form->CarregaDadosNotaFiscal();
+    InformaCategoria(*form, "15/12/2026", "30");
+    EXPECT_TRUE(form->gbContratoDespesas->Visible);
+    EXPECT_EQ(form->contrato_despesa, 1);
+}
