@@ -290,6 +290,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     DefineConsultasDePara();
     DefineTituloAdiantamento();
     DefineConsultasGravacao();
+    DefineRelatorioDivergencia();
     CriaCabecalho();
     CriaPaineisCategoria();
     LigaContrato();
@@ -445,6 +446,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaCabecalho()
                                   "* Preencher a Data de Entrada e Categoria para os ítens serem exibidos");
     lbPreenchimento->Visible = false;
     btnPreview = Cria<Button>(this, "btnPreview", Panel_Dados, 520, 8, 80, "&DANFE");
+    btnPreview->OnClick = [this](Component* s) { btnPreviewClick(s); };
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaPaineisCategoria()

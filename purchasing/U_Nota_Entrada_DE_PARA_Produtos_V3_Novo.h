@@ -4,6 +4,8 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
 #include "platform/text/Variant.h"
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/ExtCtrls.h"
@@ -225,6 +227,14 @@ public:
     void HabilitaDesabilitaImpostoEntradaAutomatico();
     void HabilitaDesabilitaColunasImpostoAuto();
 
+    // The day's divergences of the company's XML imports, and the DANFE of the NF-e from the manager.
+    platform::db::Query& Q_Divergencia = Own<platform::db::Query>("Q_Divergencia", "Data_Base");
+    platform::report::DatasetPipeline ppDBDivergencia{Q_Divergencia};
+    platform::report::Report ppRDivergencia;
+    void B_NovoClick(platform::ui::Component* Sender) override;
+    void ppRDivergenciaBeforePrint();
+    void btnPreviewClick(platform::ui::Component* Sender);
+
     void FormCreate(platform::ui::Component* Sender) override;
     void btnVisualizaRegrasImpostosClick(platform::ui::Component* Sender);
     void FormShow(platform::ui::Component* Sender) override;
@@ -421,6 +431,9 @@ private:
                             const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoXML& cofins);
     int TituloContador = 1;
     void DefineConsultasGravacao();
+    void DefineRelatorioDivergencia();
+    // The logo is loaded on the report's first print only.
+    int LogoCarregado = 0;
     void LigaContrato();
     void LimpaContrato();
     double ContratoInformado() const;

@@ -225,6 +225,8 @@ public:
     // The combo's company: 0 for "<Todas>".
     double EmpresaCombo() const;
     void SelecionaEmpresa(double Empresa);
+    // The companies of the combo, the chosen one kept.
+    void AbreEmpresas();
 
     void FormCreate(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;
@@ -313,7 +315,6 @@ private:
     bool PreparaImportacaoNFe(double Empresa, const std::string& Texto, const std::string& Chave);
     void CriaMenu();
     void LocalizaNotasEntrada();
-    void AbreEmpresas();
     void AbreParametro();
     void AplicaSituacoesTela();
     void MarcaNotaSuprimento(int Valor);
