@@ -818,3 +818,33 @@ TEST_F(FreteTest, AMultiCTeImportAddsTheAccountItHandsOverBeforeTheFreightRow)
     driver.Verify();
     EXPECT_EQ(Distribuicao(), "97885|97871|" + Centavos(valor) + ";97880|97870|" + Centavos(frete) + ";");
 }
+
+TEST_F(GravacaoTest, AutomaticTaxesComputeEachItemsIcmsOnItsRowAndTheItemKeepsItsMergedIcms)
+{
+    form->vImpostoEntradaAutomatico = true;
+    auto& d = form->RxMemoryData;
+    d.SetIndexFieldNames("id_item");
+    d.First();
+    const double item = d.FieldByName("id_item").AsFloat();
+    Muda(d, {{"ProdutoValor", Variant(100.0)},
+             {"DescontoItem", Variant(0.0)},
+             {"DespesasAcessorias", Variant(0.0)},
+             {"ValorFrete", Variant(10.0)},
+             {"AliquotaIPI", Variant(0.0)},
+             {"ValorIPI", Variant(5.0)},
+             {"AliquotaIcms", Variant(12.0)},
+             {"ReducaoIcms", Variant(0.0)},
+             {"BaseCalculoIcms", Variant(50.0)},
+             {"ValorIcms", Variant(5.0)}});
+    Importa();
+    EXPECT_EQ(Valor("SELECT BASE_CALCULO_ICMS || '|' || VALOR_ICMS_NFE FROM TALVO_MAT.ITEM_ENTRADA WHERE "
+                    "CODIGO_MATERIAL = 97800")
+                  .AsString(),
+              "50|5")
+        << "the item as merged";
+    d.SetIndexFieldNames("id_item");
+    for (d.First(); !d.Eof() && d.FieldByName("id_item").AsFloat() != item; d.Next()) {
+    }
+    EXPECT_DOUBLE_EQ(d.FieldByName("BaseCalculoIcms").AsFloat(), 115) << "value, the item's IPI and freight";
+    EXPECT_DOUBLE_EQ(d.FieldByName("ValorIcms").AsFloat(), 13.8);
+}
