@@ -7,7 +7,8 @@
 
 // The document manager's download of supplier NF-e of our own on 127.0.0.1 ("/ManagerAPIWeb/nfe/xml"):
 // the account in Basic authentication, the group and CNPJ in headers; the XML of a key it holds, else
-// the manager's not-found exception.
+// the manager's not-found exception. Its "/ManagerAPIWeb/nfe/imprime" names the address of the DANFE of a key
+// it holds, a PDF it serves itself.
 namespace edoc::testing {
 
 class FakeManagerXmlFornecedor {

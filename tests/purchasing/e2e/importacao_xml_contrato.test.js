@@ -1,9 +1,12 @@
 // The expense contract of the supplier-XML import in the browser: the demo NF-e opened from "Importação XML",
 // the entry date and category 92200 show "Contrato Despesas"; F3 in "Contrato" offers the supplier's contract
 // 92201 with its pending value, and its button on "Parcela" only the open instalment CT-92201-1, whose due date
-// and value fill the group. A due date set before the entry date is refused on leaving it.
+// and value fill the group. "DANFE" fetches the note's PDF from the manager and hands it to the shell's open
+// command. A due date set before the entry date is refused on leaving it.
 // Usage: node importacao_xml_contrato.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const assert = require('assert');
 const { waitMs, inHostSession, until, type, answer } = require(path.join(__dirname, '../../platform/web/e2e/host'));
@@ -25,6 +28,10 @@ async function escolhe(page, texto) {
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node importacao_xml_contrato.test.js TALVO_HOST ARTEFACT_DIR');
+  fs.mkdirSync(artefacts, { recursive: true });
+  // The shell's open command copies the document here.
+  const aberto = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-importacao-danfe-'));
+  process.env.TALVO_SHELL_OPEN = `cp -t ${aberto}`;
   await inHostSession({ host, args: ['--sem-console', '--company', '1'], artefacts, name: 'importacao_xml_contrato' },
     async (page) => {
       const hostWindow = page.locator('.window[data-name="F_Host"]');
@@ -55,11 +62,17 @@ async function main() {
       assert.notStrictEqual(await grupo.locator('[data-name="edtDataVencimento"]').inputValue(), '', 'its due date');
       await page.screenshot({ path: path.join(artefacts, 'importacao_xml_contrato.png') });
 
+      await form.locator('[data-name="btnPreview"]').click();
+      const danfe = path.join(aberto, `${chave}.pdf`);
+      await until(() => fs.existsSync(danfe), true, 'the DANFE opened');
+      await until(() => fs.readFileSync(danfe).subarray(0, 5).toString(), '%PDF-', 'a PDF');
+
       const vencimento = grupo.locator('[data-name="edtDataVencimento"]');
       await type(vencimento, '14/12/2026');
       await vencimento.press('Tab');
       await answer(page, 'Atenção! A data de entrada da nota não pode ser maior que a data de vencimento da parcela ' +
         'do título do contrato!', 'OK');
+
       await form.locator('[data-name="B_Sair"]').click();
       await form.waitFor({ state: 'detached', timeout: waitMs });
       await dados.locator('[data-name="B_Sair"]').click();
