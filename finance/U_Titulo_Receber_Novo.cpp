@@ -532,6 +532,12 @@ void TF_Titulo_Receber_Novo::CriaPesquisa()
     ToggleSwitchFiltros = new CheckBox(this, "ToggleSwitchFiltros", painel);
     ToggleSwitchFiltros->Caption = "Opções de filtragem";
     Posiciona(ToggleSwitchFiltros, 320, 44, 150, 17);
+    ToggleSwitchFiltros->OnClick = [this](Component* s) { ToggleSwitchFiltrosClick(s); };
+}
+
+void TF_Titulo_Receber_Novo::ToggleSwitchFiltrosClick(Component*)
+{
+    view_TituloReceber->SetRowWindow(ToggleSwitchFiltros->Checked() ? 0 : kJanelaGrade);
 }
 
 void TF_Titulo_Receber_Novo::CriaGrade()
@@ -782,6 +788,7 @@ void TF_Titulo_Receber_Novo::B_PesquisaClick(Component*)
     Q_Titulo_Receber.ParamByName("ABERTO").SetAsString(CB_Abertos->Checked() ? "S" : "N");
     Q_Titulo_Receber.ParamByName("LIQUIDADO").SetAsString(CB_Liquidados->Checked() ? "S" : "N");
     Q_Titulo_Receber.ParamByName("VENCIDO").SetAsString(CB_Vencidos->Checked() ? "S" : "N");
+    ToggleSwitchFiltrosClick(ToggleSwitchFiltros);
     Q_Titulo_Receber.Open();
 }
 
@@ -828,12 +835,16 @@ void TF_Titulo_Receber_Novo::MarcaTodos(int Marca)
 {
     if (!Q_Titulo_Receber.Active())
         return;
+    std::vector<platform::db::Bookmark> linhas;
+    for (const ViewRecord& r : view_TituloReceber->Records())
+        linhas.push_back(r.Bookmark);
     Q_Titulo_Receber.DisableControls();
     struct Reabilita {
         Query& q;
         ~Reabilita() { q.EnableControls(); }
     } reabilita{Q_Titulo_Receber};
-    for (Q_Titulo_Receber.First(); !Q_Titulo_Receber.Eof(); Q_Titulo_Receber.Next()) {
+    for (platform::db::Bookmark linha : linhas) {
+        Q_Titulo_Receber.GotoBookmark(linha);
         platform::db::Field& marca = Q_Titulo_Receber.FieldByName("check");
         const int nova = Marca >= 0 ? Marca : (Num(marca.AsVariant()) != 0 ? 0 : 1);
         Q_Titulo_Receber.Edit();

@@ -85,7 +85,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
 {
     Caption = "Detalhes do Título a Receber";
     Width = 900;
-    Height = 660;
+    Height = 720;
     b_parcela = CriaBotaoBarra(*this, ToolBar1, "b_parcela", "G&erar Parcelas", "Gera as parcelas do Título", 110);
     b_parcela->OnClick = [this](Component* s) { b_parcelaClick(s); };
     PageControl1 = new PageControl(this, "PageControl1", this);
@@ -250,7 +250,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     if (Num(U_TALVO::LeConfiguracao("UTILIZA_ACADEMICO")) == 1)
         RG_Origem->Items.insert(RG_Origem->Items.begin() + 5, "Mensalidades");
     RG_Origem->Columns = 4;
-    Posiciona(RG_Origem, 8, 500, 430, 60);
+    Posiciona(RG_Origem, 8, 570, 430, 60);
     RG_Origem->OnClick = [this](Component* s) { RG_OrigemClick(s); };
     CriaPesquisas();
     for (Control* c : std::initializer_list<Control*>{DBE_Objeto_Custo, Label_Objeto_Custo, b_objeto_custo, DBT_Objeto_Custo})

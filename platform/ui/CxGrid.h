@@ -192,6 +192,13 @@ public:
     // A title click without a handler sorts the view by that column.
     bool ColumnSorting = true;
 
+    // Row window: 0 holds every row of the dataset; N holds its first N rows and N more whenever the
+    // current row, or a page asked for, goes past the last one held. A new window starts at each open.
+    int RowWindow() const { return row_window_; }
+    void SetRowWindow(int rows);
+    // Holds at least the first `count` rows, in whole windows; nothing changes without a window.
+    void HoldRows(int count);
+
     std::vector<SummaryItem> FooterSummaryItems;
     std::vector<SummaryItem> DefaultGroupSummaryItems;
 
@@ -304,6 +311,8 @@ private:
     std::vector<ViewRecord> records_;
     std::vector<ViewRow> rows_;
     bool records_dirty_ = true;
+    int row_window_ = 0;
+    int held_ = 0;
     std::string reading_key_;
     bool order_dirty_ = true;
     bool reading_ = false;

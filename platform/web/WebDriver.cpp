@@ -979,11 +979,15 @@ void WebDriver::Apply(const std::string& text)
     if (type == "page") {
         Component* target = Find(string("id"));
         const Component* key = target;
-        if (auto* component = dynamic_cast<CxGrid*>(target))
-            key = &ActiveView(*component);
-        else
+        const int page = std::max(0, integer("page"));
+        if (auto* component = dynamic_cast<CxGrid*>(target)) {
+            CxGridDBTableView& view = ActiveView(*component);
+            key = &view;
+            // A row window fetches the page asked for and the next one, so that paging on goes further.
+            view.HoldRows((page + 2) * WebDriver::kGridPageRows);
+        } else
             As<DBGrid>(target, "a grid");
-        grid_pages_[key] = std::max(0, integer("page"));
+        grid_pages_[key] = page;
         return;
     }
 

@@ -358,6 +358,38 @@ TEST_F(TituloReceberPesquisaTest, MarksChangeWithoutAnyRuleAndAreNeverStored)
     driver.Verify();
 }
 
+TEST_F(TituloReceberTest, WithoutFilterOptionsTheGridHoldsAWindowAndTheMarksReachOnlyItsRows)
+{
+    const int total = kJanelaGrade + 30;
+    for (int i = 1; i <= total; ++i)
+        Titulo(1000 + i, ("W-" + std::to_string(i)).c_str(), hoje + 1, 10);
+    auto& l = Lista();
+    auto& q = l.Q_Titulo_Receber;
+    auto marcados = [&] {
+        int n = 0;
+        for (q.First(); !q.Eof(); q.Next())
+            n += q.FieldByName("check").AsInteger();
+        q.First();
+        return n;
+    };
+    EXPECT_EQ(q.RecordCount(), total);
+    EXPECT_EQ(static_cast<int>(l.view_TituloReceber->Records().size()), kJanelaGrade);
+    l.btnSelecionarTodos->click();
+    EXPECT_EQ(marcados(), kJanelaGrade);
+    q.Last();
+    EXPECT_EQ(static_cast<int>(l.view_TituloReceber->Records().size()), total) << "scrolling to the end fetched the rest";
+    l.btnInverterSelecao->click();
+    EXPECT_EQ(marcados(), 30);
+    l.ToggleSwitchFiltros->SetChecked(true);
+    l.B_PesquisaClick(l.B_Pesquisa);
+    EXPECT_EQ(static_cast<int>(l.view_TituloReceber->Records().size()), total);
+    l.btnSelecionarTodos->click();
+    EXPECT_EQ(marcados(), total) << "with the filter options every row is held";
+    l.ToggleSwitchFiltros->SetChecked(false);
+    EXPECT_EQ(static_cast<int>(l.view_TituloReceber->Records().size()), kJanelaGrade) << "the toggle applies at once";
+    driver.Verify();
+}
+
 TEST_F(TituloReceberPesquisaTest, RowsAreColouredByTheirState)
 {
     Situacoes(true, true, true);
