@@ -39,14 +39,6 @@ bool PodeExcluirComentario(bool PermiteUsuario, bool PermiteOutros, bool Autor, 
     return (PermiteUsuario && Autor) || (PermiteOutros && UsuarioCobranca);
 }
 
-}
-
-using namespace U_Titulo_Receber_Novo_Detalhe;
-using U_Titulo_Receber_Novo::kOrigens;
-
-namespace {
-
-// Left, top, width and height of a control at once.
 void Posiciona(platform::ui::Control* c, int l, int t, int w, int h)
 {
     c->Left = l;
@@ -54,6 +46,13 @@ void Posiciona(platform::ui::Control* c, int l, int t, int w, int h)
     c->Width = w;
     c->Height = h;
 }
+
+}
+
+using namespace U_Titulo_Receber_Novo_Detalhe;
+using U_Titulo_Receber_Novo::kOrigens;
+
+namespace {
 
 double Num(const Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : v.AsFloat(); }
 

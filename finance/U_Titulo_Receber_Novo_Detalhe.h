@@ -87,6 +87,9 @@ struct MoraMulta {
 MoraMulta CalculaMoraMulta(double Valor, double Mora, double Multa, const std::string& CalculoMora,
                            const std::string& CalculoMulta);
 
+// Left, top, width and height of a control at once.
+void Posiciona(platform::ui::Control* c, int l, int t, int w, int h);
+
 // A stored slip's file name as a plain name of the temporary folder: a path or ".." is refused.
 std::string NomeArquivoBoleto(const std::string& NomeArquivo);
 

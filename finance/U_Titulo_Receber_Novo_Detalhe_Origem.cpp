@@ -2,20 +2,15 @@
 
 #include "finance/U_Titulo_Receber_Novo.h"
 
+#include <string_view>
+
 using namespace platform::ui;
-using platform::db::Query;
+using U_Titulo_Receber_Novo_Detalhe::Posiciona;
 
 namespace {
 
-void Posiciona(Control* c, int l, int t, int w, int h)
-{
-    c->Left = l;
-    c->Top = t;
-    c->Width = w;
-    c->Height = h;
-}
-
-constexpr int kItemFaturamento = 2;
+// "Faturamento" among the origin choices.
+const int kItemFaturamento = static_cast<int>(std::string_view(U_Titulo_Receber_Novo::kOrigens).find('F'));
 
 }
 
