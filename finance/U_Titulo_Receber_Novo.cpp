@@ -605,6 +605,12 @@ void TF_Titulo_Receber_Novo::CriaGrade()
         col->ColIndex = indice++;
         col->Editing = false;
     }
+    // Hidden, for the code.
+    for (const char* campo : {"TIPO_COBRANCA", "QTDE_INCONSISTENCIAS", "QTDE_BOLETOS"}) {
+        CxGridDBColumn* col = v.CreateColumn(std::string("col_") + campo, campo, campo);
+        col->Visible = false;
+        col->Editing = false;
+    }
     for (const char* valor : {"VALOR", "VALOR_CANCELADO", "VALOR_RECEBIDO_GRID", "VALOR_ATUALIZADO"})
         v.GetColumnByFieldName(valor)->Properties.DisplayFormat = ",0.00;-R$ ,0.00";
     // A title without slip and with inconsistencies shows them through its "Gerado" cell's button.
@@ -613,6 +619,11 @@ void TF_Titulo_Receber_Novo::CriaGrade()
     gerado->Properties.Kind = EditKind::ButtonEdit;
     gerado->Properties.ReadOnly = true;
     gerado->Properties.OnButtonClick = [this](CellEditor&, int) { MostraInconsistencias(); };
+    const auto indiceGerado = static_cast<size_t>(gerado->Index());
+    const auto indiceInconsistencias = static_cast<size_t>(v.GetColumnByFieldName("QTDE_INCONSISTENCIAS")->Index());
+    gerado->ShowButtons = [indiceGerado, indiceInconsistencias](const ViewRecord& r) {
+        return r.Values[indiceGerado].AsString() == "Não" && Num(r.Values[indiceInconsistencias]) > 0;
+    };
     v.OnInitEdit = [this](CxGridDBTableView&, CxGridDBColumn& coluna, CellEditor&) {
         if (coluna.FieldName != "GERADO")
             return;

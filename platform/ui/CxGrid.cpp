@@ -662,8 +662,19 @@ void CxGridDBTableView::check_cell(int rec_no, int column, bool checked)
     });
 }
 
+bool CxGridDBColumn::ButtonsShown(const ViewRecord& record) const
+{
+    return Properties.Kind == EditKind::ButtonEdit && (!ShowButtons || ShowButtons(record));
+}
+
 void CxGridDBTableView::click_cell_button(int rec_no, int column, int button)
 {
+    if (const int row = RowOfRecNo(rec_no); row >= 0) {
+        CxGridDBColumn& target = ShownColumn(column);
+        if (target.Properties.Kind == EditKind::ButtonEdit &&
+            !target.ButtonsShown(records_[static_cast<size_t>(rows_[static_cast<size_t>(row)].Record)]))
+            throw EInvalidOperation("Column " + target.Name() + " shows no button on row " + std::to_string(rec_no));
+    }
     PerformOnCell(rec_no, column, [&](CxGridDBColumn& target) {
         if (target.Properties.Kind != EditKind::ButtonEdit)
             throw EInvalidOperation("Column " + target.Name() + " has no button");

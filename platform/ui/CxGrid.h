@@ -85,6 +85,8 @@ struct SummaryItem {
 };
 
 // A column bound to a field of the view's dataset.
+struct ViewRecord;
+
 class CxGridDBColumn : public Component {
 public:
     CxGridDBColumn(CxGridDBTableView& AView, std::string AName = {});
@@ -118,6 +120,10 @@ public:
 
     // The text a cell of this column shows for a value and the field's text.
     std::string CellText(const text::Variant& value, const std::string& field_text) const;
+
+    // Button edits: whether a record's cell shows the buttons; without a test every cell does.
+    std::function<bool(const ViewRecord& Record)> ShowButtons;
+    bool ButtonsShown(const ViewRecord& record) const;
 
 private:
     CxGridDBTableView& view_;

@@ -424,6 +424,8 @@ private:
             for (CxGridDBColumn* c : shown) {
                 json cell = Style(view.CellStyleOf(record, *c));
                 cell["text"] = record.Texts[static_cast<size_t>(c->Index())];
+                if (c->Properties.Kind == EditKind::ButtonEdit && !c->ButtonsShown(record))
+                    cell["buttons"] = false;
                 cells.push_back(std::move(cell));
             }
             lines.push_back({{"recNo", record.RecNo}, {"level", row.Level}, {"cells", std::move(cells)},

@@ -1914,8 +1914,18 @@ TEST_F(TituloReceberPesquisaTest, AGeneratedCellWithInconsistenciesShowsThemInOr
     EXPECT_EQ(mensagens, (std::vector<std::string>{"Não é permitido gerar boleto de títulos liquidados!",
                                                    "Não foi informado a Conta Corrente no Título a Receber!"}));
     mensagens.clear();
-    // No inconsistency: the cell keeps its editor closed and no viewer opens.
-    EXPECT_NO_THROW(v.click_cell_button(linha(2), gerado));
+    // No inconsistency: plain text, no button to click, and no viewer opens.
+    auto botao = [&](double chave) {
+        const int recNo = linha(chave);
+        for (const ViewRecord& r : v.Records())
+            if (r.RecNo == recNo)
+                return v.GetColumnByFieldName("GERADO")->ButtonsShown(r);
+        ADD_FAILURE() << "title " << chave << " not held by the grid";
+        return false;
+    };
+    EXPECT_TRUE(botao(1));
+    EXPECT_FALSE(botao(2));
+    EXPECT_THROW(v.click_cell_button(linha(2), gerado), platform::component::EInvalidOperation);
     EXPECT_EQ(aberturas, 1);
 }
 

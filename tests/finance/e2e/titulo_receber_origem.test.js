@@ -38,6 +38,8 @@ async function main() {
     await caixa('CB_Abertos').click();
     await lista.locator('[data-name="B_Pesquisa"]').click();
     await until(() => paginas.innerText(), '1 / 2 (100)', 'a window of 100 settled titles');
+    assert.strictEqual(await grade.locator('button.cellbutton').count(), 0,
+      'titles without slip inconsistencies show a plain "Gerado" cell');
     const liquidados = await run(host, ['sql', '--db', db, '--csv', '-e',
       'SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE DATA_BAIXA IS NOT NULL']);
     const todas = Number(liquidados.output.trim().split('\n').slice(1).join());

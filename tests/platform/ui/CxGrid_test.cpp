@@ -224,6 +224,23 @@ TEST_F(CxGridTest, ARowWindowHoldsItsFirstRowsAndFetchesMoreAsTheCursorGoesPast)
     EXPECT_EQ(view->Records().size(), 25u);
 }
 
+TEST_F(CxGridTest, AButtonEditShowsItsButtonsOnlyWhereItsTestSays)
+{
+    AddThree();
+    int cliques = 0;
+    Fornecedor->Properties.OnButtonClick = [&](CellEditor&, int) { ++cliques; };
+    const auto fornecedor = static_cast<size_t>(Fornecedor->Index());
+    Fornecedor->ShowButtons = [fornecedor](const ViewRecord& r) { return r.Values[fornecedor].AsString() != "F20"; };
+    std::vector<bool> mostrados;
+    for (const ViewRecord& r : view->Records())
+        mostrados.push_back(Fornecedor->ButtonsShown(r));
+    EXPECT_EQ(mostrados, (std::vector<bool>{true, false, true}));
+    EXPECT_FALSE(Regiao->ButtonsShown(view->Records()[0])) << "a plain column has none";
+    view->click_cell_button(1, ShownIndex(Fornecedor));
+    EXPECT_THROW(view->click_cell_button(2, ShownIndex(Fornecedor)), component::EInvalidOperation);
+    EXPECT_EQ(cliques, 1);
+}
+
 TEST_F(CxGridTest, BandedViewRunsItsColumnsBandAfterBand)
 {
     auto* banded = grid->CreateView<CxGridDBBandedTableView>("cxGrid1DBBandedTableView1");
