@@ -99,6 +99,9 @@ struct MoraMulta {
 MoraMulta CalculaMoraMulta(double Valor, double Mora, double Multa, const std::string& CalculoMora,
                            const std::string& CalculoMulta);
 
+// Left, top, width and height of a control at once.
+void Posiciona(platform::ui::Control* c, int l, int t, int w, int h);
+
 // A stored slip's file name as a plain name of the temporary folder: a path or ".." is refused.
 std::string NomeArquivoBoleto(const std::string& NomeArquivo);
 
@@ -171,9 +174,22 @@ public:
     platform::ui::SpeedButton* b_banco;
     platform::ui::SpeedButton* b_conta_corrente;
     platform::ui::SpeedButton* b_indice;
+    // The correspondent bank and account the title was moved from, each with its name.
     platform::ui::Panel* Panel8;
+    platform::ui::DBEdit* DBE_Banco_Correspondente;
     platform::ui::DBText* DBT_Banco_Correspondente;
+    platform::ui::DBEdit* DBE_Conta_Correspondente;
     platform::ui::DBText* DBT_Conta_Correspondente;
+    platform::ui::DBEdit* DBE_Nosso_Numero_Correspondente;
+    platform::ui::DBEdit* DBE_Data_Baixa_Perda;
+    // The return purchase invoice of the title's outgoing invoice: number, species and series.
+    platform::ui::Panel* Panel_Nota_Entrada;
+    platform::ui::DBEdit* DBE_Nota_Entrada;
+    platform::ui::DBEdit* DBE_Especie_Entrada;
+    platform::ui::DBEdit* DBE_Serie_Entrada;
+    // The originating document of a billing title.
+    platform::ui::Label* Label_Documento_Origem;
+    platform::ui::DBText* DBT_Documento_Origem;
     platform::ui::DBMemo* DBM_Observacao;
     platform::ui::DBEdit* edtCedente;
     platform::ui::SpeedButton* btnCedente;
@@ -278,6 +294,9 @@ public:
     // The title is a destination of a substitute or complementary slip's conversion.
     platform::db::Query& Q_VerficaConversao = Own<platform::db::Query>("Q_VerficaConversao", "Data_Base");
     platform::db::Query& Q_RetiradaBanco = Own<platform::db::Query>("Q_RetiradaBanco", "Data_Base");
+    // The document the title was billed from.
+    platform::db::Query& Q_Documento = Own<platform::db::Query>("Q_Documento", "Data_Base");
+    platform::db::DataSource& DS_Documento = Own<platform::db::DataSource>("DS_Documento", &Q_Documento);
     // The day's rate figures of a new title.
     platform::db::Query& Q_Cotacao = Own<platform::db::Query>("Q_Cotacao", "Data_Base");
     // The indexes the profit-or-loss index is chosen from.
@@ -393,6 +412,10 @@ public:
     void MostraEmpresaLocal();
 
     void FormShow(platform::ui::Component* Sender) override;
+    // The incoming-invoice row shows only for a title with a return purchase invoice.
+    void FormActivate(platform::ui::Component* Sender) override;
+    // "Documento Origem" shows while the origin is "Faturamento".
+    void MostraDocumentoOrigem();
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     void RG_OrigemClick(platform::ui::Component* Sender);
     void DBE_ClienteExit(platform::ui::Component* Sender);
@@ -465,6 +488,9 @@ private:
     // The company's bank-withdrawal instruction, as the refusals name it.
     std::string InstrucaoRetirada();
     void CriaAbas();
+    void CriaNotaEntrada(int Esquerda, int Topo);
+    void CriaDocumentoOrigem();
+    void AbreDocumento();
     void CriaInstrucoes();
     void AbreInstrucoes();
     // The title written before an instruction operation (Sempre: also without changes), left in edit.
