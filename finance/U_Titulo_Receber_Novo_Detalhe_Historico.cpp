@@ -231,5 +231,6 @@ void TF_Titulo_Receber_Novo_Detalhe::AbreHistorico()
     Q_Baixa.ParamByName("sequencial").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
     Q_Baixa.Open();
     AbreBordero();
+    TS_Negociacao->TabVisible = !Q_Bordero.IsEmpty();
     AbreResumo();
 }

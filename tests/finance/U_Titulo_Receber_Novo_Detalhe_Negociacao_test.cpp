@@ -151,6 +151,7 @@ TEST_F(NegociacaoTest, TheTabShowsTheBatchWithItsButtonFormatsAndTheReturnedToPo
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET RETORNADO_CARTEIRA_COBRANCA = 1 WHERE SEQUENCIAL_TITULO_RECEBER = 801");
     NoFormulario(801, [](TF_Titulo_Receber_Novo_Detalhe& d) {
         ASSERT_FALSE(d.Q_Bordero.IsEmpty());
+        EXPECT_TRUE(d.TS_Negociacao->TabVisible) << "a title in a batch shows the tab";
         EXPECT_EQ(d.Q_Bordero.FieldByName("VALOR_BRUTO").DisplayText(), "1.234,50");
         EXPECT_EQ(d.Q_Bordero.FieldByName("TAXA").DisplayText(), "1,50");
         EXPECT_EQ(dynamic_cast<DBEdit&>(*d.FindComponent("DBE_Bordero_VALOR_BRUTO")).Text(), "1.234,50")
@@ -170,8 +171,7 @@ TEST_F(NegociacaoTest, TheTabShowsTheBatchWithItsButtonFormatsAndTheReturnedToPo
     NoFormulario(804, [](TF_Titulo_Receber_Novo_Detalhe& d) {
         EXPECT_TRUE(d.Q_Bordero.IsEmpty());
         EXPECT_FALSE(d.rb_Banco->Checked() || d.rb_Factoring->Checked()) << "cleared from the previous title";
-        d.PageControl1->select_page(d.TS_Negociacao);
-        EXPECT_FALSE(d.cb_RetornadoCarteira->Checked());
+        EXPECT_FALSE(d.TS_Negociacao->TabVisible) << "a title in no batch hides the tab";
     });
 }
 
