@@ -84,6 +84,9 @@ double ValorTotal(double Produtos, double Descontos, double Frete, double Despes
 
 // Set by the supplier-XML import once it has written an invoice and hands it to the header.
 extern bool NotaAbertaPelaImportacao;
+// True while invoices are created unattended by an import: an item refusal raises kMultiCTeInconsistente.
+extern bool ImportacaoMultiCTe;
+inline constexpr const char* kMultiCTeInconsistente = "Multi CTe importado com inconsistências.";
 
 // "Detalhes Nota Entrada": edits the current row of the list's record.
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
@@ -268,12 +271,25 @@ public:
     platform::ui::DBGrid* DBGrid_Itens;
     platform::ui::SpeedButton* b_add_item;
     platform::ui::SpeedButton* b_modifica_item;
+    // Hidden: the item's PIS/COFINS credit base and type descriptions, filled by their CFOP checks.
+    platform::ui::DBText* DBTextBaseCreditoItem;
+    platform::ui::DBText* DBTextTipoCreditoItem;
     void CriaAbaItens();
     void AbreItens();
     void b_add_itemClick(platform::ui::Component* Sender);
     void b_modifica_itemClick(platform::ui::Component* Sender);
     void Q_Item_EntradaAfterInsert(platform::db::Dataset& Q);
     void Q_Item_EntradaAfterPost(platform::db::Dataset& Q);
+    // The item rules run before every real post of an item row.
+    void Q_Item_EntradaBeforePost(platform::db::Dataset& Q);
+    // The item's converted quantity, its lots against its quantity, the ST rules and the PIS/COFINS copies.
+    void BeforePostItemEntrada();
+    // False when the item's financial distribution refuses the post.
+    bool Verifica_RateioItem();
+    // True while selection marks are being changed: the item rules are skipped.
+    bool vSelecao = false;
+    // The weight-break flag of the return reason the current item answers to; 0 when none.
+    int quebraPeso = 0;
     // The warehouse's name when it is the company's, keeps the material and is active for it; else, after its
     // message, empty.
     std::string ValidaAlmoxarifado(double CodigoMaterial, double CodigoEmpresa, double CodigoAlmoxarifado);

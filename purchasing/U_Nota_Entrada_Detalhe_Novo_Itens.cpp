@@ -7,6 +7,8 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 
+#include <tuple>
+
 using namespace platform::ui;
 using platform::db::Query;
 using platform::text::FloatToStr;
@@ -16,6 +18,7 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
 {
     U_Nota_Entrada_Detalhe_Item_Novo::PreparaItemEntrada(Q_Item_Entrada, Upd_Item_Entrada);
     Q_Item_Entrada.AfterInsert = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterInsert(d); };
+    Q_Item_Entrada.BeforePost = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforePost(d); };
     Q_Item_Entrada.AfterPost = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterPost(d); };
     b_add_item = new SpeedButton(this, "b_add_item", TabSheetItens);
     b_add_item->Caption = "Adiciona";
@@ -46,6 +49,13 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     b_add_item->OnClick = [this](Component* s) { b_add_itemClick(s); };
     b_modifica_item->OnClick = [this](Component* s) { b_modifica_itemClick(s); };
     DBGrid_Itens->OnDblClick = [this](Component* s) { b_modifica_itemClick(s); };
+    for (auto [texto, nome, coluna] : {std::tuple{&DBTextBaseCreditoItem, "DBTextBaseCreditoItem", "DESCRICAO_BASE_CREDITO"},
+                                       std::tuple{&DBTextTipoCreditoItem, "DBTextTipoCreditoItem", "DESCRICAO_TIPO_CREDITO"}}) {
+        *texto = new DBText(this, nome, TabSheetItens);
+        (*texto)->SetDataSource(&DS_Item_Entrada);
+        (*texto)->SetDataField(coluna);
+        (*texto)->Visible = false;
+    }
     F_Nota_Entrada_Detalhe_Item_Novo = Create<TF_Nota_Entrada_Detalhe_Item_Novo>(this, *this);
 }
 

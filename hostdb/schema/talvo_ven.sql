@@ -2277,3 +2277,5 @@ ALTER TABLE TALVO_VEN.ROMANEIO ADD (
 );
 -- A planned route's distance is kept in kilometres with its fraction.
 ALTER TABLE TALVO_VEN.ROMANEIO MODIFY (KM_FINAL NUMBER(15,2));
+-- The return reason of an occurrence-report item.
+ALTER TABLE TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM ADD (CODIGO_MOTIVO_DEVOLUCAO_VENDA NUMBER(10));
