@@ -271,6 +271,9 @@ public:
     platform::ui::DBGrid* DBGrid_Itens;
     platform::ui::SpeedButton* b_add_item;
     platform::ui::SpeedButton* b_modifica_item;
+    platform::ui::SpeedButton* b_exclui_item;
+    platform::ui::Button* b_MarcarTodos;
+    platform::ui::Button* b_DesmarcarTodos;
     // Hidden: the item's PIS/COFINS credit base and type descriptions, filled by their CFOP checks.
     platform::ui::DBText* DBTextBaseCreditoItem;
     platform::ui::DBText* DBTextTipoCreditoItem;
@@ -286,6 +289,13 @@ public:
     void BeforePostItemEntrada();
     // False when the item's financial distribution refuses the post.
     bool Verifica_RateioItem();
+    // Deletes the checked items, their dependent rows and, with the last one, the DIFAL payables, all or none.
+    void b_exclui_itemClick(platform::ui::Component* Sender);
+    void Q_Item_EntradaBeforeDelete(platform::db::Dataset& Q);
+    void Q_Item_EntradaAfterDelete(platform::db::Dataset& Q);
+    int QuantidadeItensSelecionados();
+    // Every row's selection mark set to Valor (1 or 0) without the item rules.
+    void MarcaItens(int Valor);
     // True while selection marks are being changed: the item rules are skipped.
     bool vSelecao = false;
     // The weight-break flag of the return reason the current item answers to; 0 when none.

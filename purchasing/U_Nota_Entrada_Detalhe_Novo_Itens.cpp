@@ -20,6 +20,8 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     Q_Item_Entrada.AfterInsert = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterInsert(d); };
     Q_Item_Entrada.BeforePost = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforePost(d); };
     Q_Item_Entrada.AfterPost = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterPost(d); };
+    Q_Item_Entrada.BeforeDelete = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforeDelete(d); };
+    Q_Item_Entrada.AfterDelete = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterDelete(d); };
     b_add_item = new SpeedButton(this, "b_add_item", TabSheetItens);
     b_add_item->Caption = "Adiciona";
     b_add_item->Left = 4;
@@ -32,9 +34,27 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     b_modifica_item->Top = 4;
     b_modifica_item->Width = 80;
     b_modifica_item->Height = 24;
+    b_exclui_item = new SpeedButton(this, "b_exclui_item", TabSheetItens);
+    b_exclui_item->Caption = "Exclui";
+    b_exclui_item->Left = 172;
+    b_exclui_item->Top = 4;
+    b_exclui_item->Width = 80;
+    b_exclui_item->Height = 24;
+    for (auto [botao, nome, legenda, valor, esquerda] :
+         {std::tuple{&b_MarcarTodos, "b_MarcarTodos", "Selecionar Todos", 1, 268},
+          std::tuple{&b_DesmarcarTodos, "b_DesmarcarTodos", "Desmarcar Todos", 0, 390}}) {
+        *botao = new Button(this, nome, TabSheetItens);
+        (*botao)->Caption = legenda;
+        (*botao)->Left = esquerda;
+        (*botao)->Top = 4;
+        (*botao)->Width = 115;
+        (*botao)->Height = 24;
+        (*botao)->OnClick = [this, valor](Component*) { MarcaItens(valor); };
+    }
     DBGrid_Itens = new DBGrid(this, "DBGrid_Itens", TabSheetItens);
     DBGrid_Itens->SetDataSource(&DS_Item_Entrada);
-    DBGrid_Itens->Columns = {{"MATERIAL", "Material", 260},
+    DBGrid_Itens->Columns = {{"SELECIONADO", "", 24},
+                             {"MATERIAL", "Material", 260},
                              {"ALMOXARIFADO", "Almoxarifado", 140},
                              {"QUANTIDADE_CONVERSAO", "Qtde. Compra", 80},
                              {"CODIGO_UNIDADE_MEDIDA", "Unidade", 50},
@@ -48,6 +68,7 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     DBGrid_Itens->Height = 220;
     b_add_item->OnClick = [this](Component* s) { b_add_itemClick(s); };
     b_modifica_item->OnClick = [this](Component* s) { b_modifica_itemClick(s); };
+    b_exclui_item->OnClick = [this](Component* s) { b_exclui_itemClick(s); };
     DBGrid_Itens->OnDblClick = [this](Component* s) { b_modifica_itemClick(s); };
     for (auto [texto, nome, coluna] : {std::tuple{&DBTextBaseCreditoItem, "DBTextBaseCreditoItem", "DESCRICAO_BASE_CREDITO"},
                                        std::tuple{&DBTextTipoCreditoItem, "DBTextTipoCreditoItem", "DESCRICAO_TIPO_CREDITO"}}) {
