@@ -263,6 +263,19 @@ public:
     void AtualizaValorNota();
     // The header's net and gross weights from its items that are products; the header is in edit.
     void PesoNota();
+    // The apportioned amounts as last reprocessed (old_) and as last typed (new_).
+    double new_total_produtos = 0, old_total_produtos = 0;
+    double new_descontos = 0, old_descontos = 0;
+    double new_despesas_acessorias = 0, old_despesas_acessorias = 0;
+    void LembraValoresRateados();
+    void DBEdit7Enter(platform::ui::Component* Sender);
+    void DBEdit8Exit(platform::ui::Component* Sender);
+    void DBEdit9Enter(platform::ui::Component* Sender);
+    // A changed discount or expenses apportioned again over the items, their ICMS and the tax rows.
+    void RecalculaImpostoItens();
+    void ReprocessaTributacaoItens();
+    // The rounding remainders on the largest item, its distribution and, with a discount, the unit costs.
+    void AjustaDiferencasRateioNota(double SequencialNotaEntrada, double Despesas, double Desconto);
 
     // The invoice's items (the item record) and the items tab that adds and modifies them in the item window.
     platform::db::Query& Q_Item_Entrada = Own<platform::db::Query>("Q_Item_Entrada", "Data_Base");
