@@ -287,6 +287,12 @@ public:
     platform::ui::SpeedButton* b_exclui_item;
     platform::ui::Button* b_MarcarTodos;
     platform::ui::Button* b_DesmarcarTodos;
+    // " Pesquisa ": an item located by its material code or the start of its name.
+    platform::ui::GroupBox* GroupBoxPesquisa;
+    platform::ui::ComboBox* cbCampoPesq;
+    platform::ui::Edit* edtPesq;
+    void cbCampoPesqClick(platform::ui::Component* Sender);
+    void edtPesqChange(platform::ui::Component* Sender);
     // Hidden: the item's PIS/COFINS credit base and type descriptions, filled by their CFOP checks.
     platform::ui::DBText* DBTextBaseCreditoItem;
     platform::ui::DBText* DBTextTipoCreditoItem;

@@ -51,6 +51,18 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
         (*botao)->Height = 24;
         (*botao)->OnClick = [this, valor](Component*) { MarcaItens(valor); };
     }
+    GroupBoxPesquisa = new GroupBox(this, "GroupBoxPesquisa", TabSheetItens);
+    GroupBoxPesquisa->Caption = " Pesquisa ";
+    U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(GroupBoxPesquisa, 512, 0, 470, 30);
+    cbCampoPesq = new ComboBox(this, "cbCampoPesq", GroupBoxPesquisa);
+    cbCampoPesq->Style = ComboStyle::DropDownList;
+    cbCampoPesq->Items = {"Código", "Descrição"};
+    cbCampoPesq->SetItemIndex(0);
+    U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(cbCampoPesq, 8, 6, 100, 20);
+    edtPesq = new Edit(this, "edtPesq", GroupBoxPesquisa);
+    U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(edtPesq, 116, 6, 340, 20);
+    cbCampoPesq->OnChange = [this](Component* s) { cbCampoPesqClick(s); };
+    edtPesq->OnChange = [this](Component* s) { edtPesqChange(s); };
     DBGrid_Itens = new DBGrid(this, "DBGrid_Itens", TabSheetItens);
     DBGrid_Itens->SetDataSource(&DS_Item_Entrada);
     DBGrid_Itens->Columns = {{"SELECIONADO", "", 24},
@@ -111,6 +123,33 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick(Component*)
     }
     Q_Item_Entrada.FieldByName("CODIGO_MATERIAL").ReadOnly = false;
     AbreItens();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::cbCampoPesqClick(Component*)
+{
+    edtPesq->SetText("");
+    if (edtPesq->CanFocus() && Visible)
+        edtPesq->SetFocus();
+}
+
+// By code, a text that is not a number empties the search; by name, the first letters in any case.
+void TF_Nota_Entrada_Detalhe_Novo::edtPesqChange(Component*)
+{
+    const std::string texto = edtPesq->Text();
+    if (texto.empty())
+        return;
+    const Variant nota = MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
+    const platform::db::LocateOptions opcoes{true, true};
+    if (cbCampoPesq->ItemIndex() == 0) {
+        double codigo = 0;
+        if (!platform::text::TryStrToFloat(texto, codigo)) {
+            edtPesq->SetText("");
+            return;
+        }
+        Q_Item_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA;CODIGO_MATERIAL", {nota, Variant(codigo)}, opcoes);
+        return;
+    }
+    Q_Item_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA;NOME_MATERIAL", {nota, Variant(texto)}, opcoes);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(platform::db::Dataset& Q)

@@ -25,7 +25,8 @@ INSERT INTO TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, S
 VALUES (92002, 92000, 97305, 97304, 999.99);
 
 -- Purchase invoice 92001 (open, supplier 97310, category 63001) lists two items of meat 97300 with an import
--- addition each: "Selecionar Todos" and "Exclui", answered Yes, delete both with their additions.
+-- addition each: " Pesquisa " by "Código" 97300 finds them; "Selecionar Todos" and "Exclui", answered Yes,
+-- delete both with their additions.
 INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, ESPECIE, DATA_EMISSAO,
   DATA_ENTRADA, CODIGO_FORNECEDOR, SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_INDICE, ORIGEM, SITUACAO, TOTAL_PRODUTOS,
   VALOR_TOTAL, TIPO_FRETE, CONFERIDA, IMPORTADA)

@@ -1,6 +1,6 @@
 #include "hostdb/HostDb.h"
 
-#include <cmath>
+#include "platform/text/Rounding.h"
 
 namespace hostdb::packages {
 
@@ -18,7 +18,7 @@ double Numero(const Variant& v)
 
 double Centavos(double v)
 {
-    return std::round(v * 100) / 100;
+    return platform::text::SimpleRoundTo(v, -2);
 }
 
 // The item's distribution rows follow the change of its net value, in proportion to their amounts; the cents

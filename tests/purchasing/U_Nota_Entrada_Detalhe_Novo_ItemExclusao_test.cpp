@@ -15,18 +15,21 @@ constexpr const char* kEtiquetas =
     "Atenção!Existem etiquetas impressas para o lote de validade!Se confirmar a exclusão as etiquetas deverão ser "
     "substituídas!Deseja continuar?";
 
-// An invoice of three items (98491 to 98493), each with an import addition, and a DIFAL payable of its tax row.
+// An invoice of three items (98491 to 98493; the last of material 12, the others of 9), each with an import
+// addition, and a DIFAL payable of its tax row.
 class ItemExclusaoTest : public NotaEntradaTest {
 protected:
     void SetUp() override
     {
         NotaEntradaTest::SetUp();
         db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 9}, {"NOME", "CARNE"}, {"TIPO_MATERIAL", "M"}});
+        db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 12}, {"NOME", "OSSO BOVINO"}, {"TIPO_MATERIAL", "M"}});
         db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 1}, {"NOME", "Câmara"}});
         Nota(kNota, "A");
         for (int item = 98491; item <= 98493; ++item) {
             db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", item},
-                                                 {"SEQUENCIAL_MATERIAL", item - 98490}, {"CODIGO_MATERIAL", 9},
+                                                 {"SEQUENCIAL_MATERIAL", item - 98490},
+                                                 {"CODIGO_MATERIAL", item == 98493 ? 12 : 9},
                                                  {"CODIGO_ALMOXARIFADO", 31}, {"VALOR_MERCADORIA", 100}});
             db.Insert("TALVO_MAT.ITEM_ENTRADA_ADICAO", {{"ID_ITEM_ENTRADA_ADICAO", item},
                                                         {"SEQUENCIAL_ITEM_ENTRADA", item}, {"NUMERO_ADICAO", 1}});
@@ -154,4 +157,25 @@ TEST_F(ItemExclusaoTest, TheMassMarkingRunsNoRule)
     Cabecalho().MarcaItens(1);
     Cabecalho().MarcaItens(0);
     EXPECT_EQ(Cabecalho().QuantidadeItensSelecionados(), 0);
+}
+
+// The search locates by material code or by the start of the name in any case; a code that is not a number
+// empties the search, and a text that matches nothing leaves the current item.
+TEST_F(ItemExclusaoTest, TheSearchLocatesAnItemByCodeOrName)
+{
+    const struct {
+        int campo;
+        const char* texto;
+        int item;
+        const char* sobra;
+    } casos[] = {
+        {0, "12", 98493, "12"}, {0, "9", 98491, "9"}, {0, "abc", 98491, ""},
+        {1, "osso", 98493, "osso"}, {1, "car", 98491, "car"}, {1, "pele", 98491, "pele"},
+    };
+    for (const auto& caso : casos) {
+        Cabecalho().cbCampoPesq->SetItemIndex(caso.campo);
+        Cabecalho().edtPesq->SetText(caso.texto);
+        EXPECT_EQ(Itens().FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsInteger(), caso.item) << caso.texto;
+        EXPECT_EQ(Cabecalho().edtPesq->Text(), caso.sobra) << caso.texto;
+    }
 }

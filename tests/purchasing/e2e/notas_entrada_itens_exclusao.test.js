@@ -1,7 +1,7 @@
 // The mass delete of items in the browser: demo invoice 92001 opened from "Notas Entrada" lists two items in
-// "I&tens"; "Exclui" with none checked informs "Não há ítens selecionados!"; "Selecionar Todos" checks both,
-// "Desmarcar Todos" clears them, "Selecionar Todos" again and "Exclui" answered Yes empties the grid, and the
-// items and their import additions are gone from the database.
+// "I&tens"; the search by code keeps "97300" and empties "x"; "Exclui" with none checked informs "Não há ítens
+// selecionados!"; "Selecionar Todos" checks both, "Desmarcar Todos" clears them, "Selecionar Todos" again and
+// "Exclui" answered Yes empties the grid, and the items and their import additions are gone from the database.
 // Usage: node notas_entrada_itens_exclusao.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -26,6 +26,14 @@ async function main() {
     const { cabecalho } = await abreNota(page, 92001);
     const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
     await until(() => itens.count(), 2, 'the invoice\'s two items');
+    // The search by code keeps a number and empties a text that is not one.
+    const pesquisa = cabecalho.locator('[data-name="edtPesq"]');
+    await pesquisa.fill('97300');
+    await pesquisa.press('Tab');
+    await until(() => pesquisa.inputValue(), '97300', 'a code kept');
+    await pesquisa.fill('x');
+    await pesquisa.press('Tab');
+    await until(() => pesquisa.inputValue(), '', 'a text that is not a code emptied');
     await cabecalho.locator('[data-name="b_exclui_item"]').click();
     await answer(page, 'Não há ítens selecionados!', 'OK');
     const marca = (n) => itens.nth(n).locator('td').first().innerText().then((t) => t.trim());
