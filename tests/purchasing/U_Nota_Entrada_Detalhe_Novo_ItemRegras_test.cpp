@@ -422,3 +422,27 @@ TEST_F(ItemRegrasTest, ANegativeAverageCostIsRefused)
     driver.Verify();
     EXPECT_LT(Itens().FieldByName("VALOR_UNITARIO").AsFloat(), 0);
 }
+
+// With the auxiliary stock quantity, the boxes are asked only when an occurrence-report item of the invoice comes
+// from an order item shipped in mode "L".
+TEST_F(ItemRegrasTest, TheAuxiliaryQuantityAsksForBoxesOnlyForOrderItemsShippedInModeL)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = 'METODO_M'");
+    Categoria({{"UTILIZA_QUANTIDADE_CAIXA", Variant(1)}, {"INFORMAR_QTDE_AUX_MOV_ESTOQUE", Variant(1)}});
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 7}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 71}, {"SEQUENCIAL_PEDIDO", 7}, {"SEQUENCIAL_PRODUTO", 91},
+                                        {"MODO_EMBARQUE", "L"}});
+    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 3}, {"SEQUENCIAL_PEDIDO", 7},
+                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNota}});
+    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM", {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", 1},
+                                                        {"ID_BOLETIM_OCORRENCIA_DEV", 3}, {"SEQUENCIAL_PEDIDO", 7},
+                                                        {"SEQUENCIAL_PRODUTO", 91}});
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "A quantidade de \"Quantidade Caixas / Peças\" deve ser maior que zero!");
+    EXPECT_FALSE(Posta({{"QUANTIDADE_CAIXA", Variant(0)}}));
+    driver.Verify();
+    Itens().Cancel();
+    db.Session().Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'P'");
+    EXPECT_TRUE(Posta({{"QUANTIDADE_CAIXA", Variant(0)}}));
+}
