@@ -131,6 +131,7 @@ void Foca(Control* Controle)
     platform::db::Abort();
 }
 
+// A refusal that shows its message even while an import runs.
 [[noreturn]] void RecusaLocal(const std::string& Mensagem, MsgDlgType Tipo, Control* Foco = nullptr)
 {
     Recusa(Mensagem, Tipo, Foco, false);
