@@ -237,7 +237,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
             if (Key == VK_F3 && p.botao->Enabled)
                 (this->*p.clique)(p.botao);
         };
+    DBEdit7->OnEnter = [this](Component* s) { DBEdit7Enter(s); };
     DBEdit7->OnExit = [this](Component* s) { DBEdit7Exit(s); };
+    DBEdit8->OnExit = [this](Component* s) { DBEdit8Exit(s); };
+    DBEdit9->OnEnter = [this](Component* s) { DBEdit9Enter(s); };
     DBEdit6->OnExit = [this](Component* s) { DBEdit6Exit(s); };
     DBEdit9->OnExit = [this](Component* s) { DBEdit9Exit(s); };
     DBEdit10->OnEnter = [this](Component* s) { DBEdit10Enter(s); };
@@ -334,6 +337,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     v_codigo_modelo_documento_old = MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
     Divergencias->AoMostrarCabecalho();
     ChaveSefaz->AoMostrarCabecalho();
+    LembraValoresRateados();
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::EmEdicao() const
@@ -1032,8 +1036,12 @@ void TF_Nota_Entrada_Detalhe_Novo::Valor_Total()
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Exit(Component*)
 {
-    if (EmEdicao() && MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat() > 0)
+    if (!EmEdicao())
+        return;
+    new_total_produtos = MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat();
+    if (new_total_produtos > 0)
         Valor_Total();
+    RecalculaImpostoItens();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit6Exit(Component*)
@@ -1044,8 +1052,12 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit6Exit(Component*)
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit9Exit(Component*)
 {
-    if (EmEdicao() && MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat() > 0)
+    if (!EmEdicao())
+        return;
+    new_despesas_acessorias = MainTable->FieldByName("DESPESAS_ACESSORIAS").AsFloat();
+    if (MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat() > 0)
         Valor_Total();
+    RecalculaImpostoItens();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit10Enter(Component*) { Valor_Total(); }

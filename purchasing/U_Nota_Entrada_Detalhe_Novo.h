@@ -85,6 +85,9 @@ double ValorTotal(double Produtos, double Descontos, double Frete, double Despes
 
 // Set by the supplier-XML import once it has written an invoice and hands it to the header.
 extern bool NotaAbertaPelaImportacao;
+// True while invoices are created unattended by an import: an item refusal raises kMultiCTeInconsistente.
+extern bool ImportacaoMultiCTe;
+inline constexpr const char* kMultiCTeInconsistente = "Multi CTe importado com inconsistências.";
 
 // "Detalhes Nota Entrada": edits the current row of the list's record.
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
@@ -262,6 +265,19 @@ public:
     void AtualizaValorNota();
     // The header's net and gross weights from its items that are products; the header is in edit.
     void PesoNota();
+    // The apportioned amounts as last reprocessed (old_) and as last typed (new_).
+    double new_total_produtos = 0, old_total_produtos = 0;
+    double new_descontos = 0, old_descontos = 0;
+    double new_despesas_acessorias = 0, old_despesas_acessorias = 0;
+    void LembraValoresRateados();
+    void DBEdit7Enter(platform::ui::Component* Sender);
+    void DBEdit8Exit(platform::ui::Component* Sender);
+    void DBEdit9Enter(platform::ui::Component* Sender);
+    // A changed discount or expenses apportioned again over the items, their ICMS and the tax rows.
+    void RecalculaImpostoItens();
+    void ReprocessaTributacaoItens();
+    // The rounding remainders on the largest item, its distribution and, with a discount, the unit costs.
+    void AjustaDiferencasRateioNota(double SequencialNotaEntrada, double Despesas, double Desconto);
 
     // The invoice's items (the item record) and the items tab that adds and modifies them in the item window.
     platform::db::Query& Q_Item_Entrada = Own<platform::db::Query>("Q_Item_Entrada", "Data_Base");
@@ -270,12 +286,41 @@ public:
     platform::ui::DBGrid* DBGrid_Itens;
     platform::ui::SpeedButton* b_add_item;
     platform::ui::SpeedButton* b_modifica_item;
+    platform::ui::SpeedButton* b_exclui_item;
+    platform::ui::Button* b_MarcarTodos;
+    platform::ui::Button* b_DesmarcarTodos;
+    // " Pesquisa ": an item located by its material code or the start of its name.
+    platform::ui::GroupBox* GroupBoxPesquisa;
+    platform::ui::ComboBox* cbCampoPesq;
+    platform::ui::Edit* edtPesq;
+    void cbCampoPesqClick(platform::ui::Component* Sender);
+    void edtPesqChange(platform::ui::Component* Sender);
+    // Hidden: the item's PIS/COFINS credit base and type descriptions, filled by their CFOP checks.
+    platform::ui::DBText* DBTextBaseCreditoItem;
+    platform::ui::DBText* DBTextTipoCreditoItem;
     void CriaAbaItens();
     void AbreItens();
     void b_add_itemClick(platform::ui::Component* Sender);
     void b_modifica_itemClick(platform::ui::Component* Sender);
     void Q_Item_EntradaAfterInsert(platform::db::Dataset& Q);
     void Q_Item_EntradaAfterPost(platform::db::Dataset& Q);
+    // The item rules run before every real post of an item row.
+    void Q_Item_EntradaBeforePost(platform::db::Dataset& Q);
+    // The item's converted quantity, its lots against its quantity, the ST rules and the PIS/COFINS copies.
+    void BeforePostItemEntrada();
+    // False when the item's financial distribution refuses the post.
+    bool Verifica_RateioItem();
+    // Deletes the checked items, their dependent rows and, with the last one, the DIFAL payables, all or none.
+    void b_exclui_itemClick(platform::ui::Component* Sender);
+    void Q_Item_EntradaBeforeDelete(platform::db::Dataset& Q);
+    void Q_Item_EntradaAfterDelete(platform::db::Dataset& Q);
+    int QuantidadeItensSelecionados();
+    // Every row's selection mark set to Valor (1 or 0) without the item rules.
+    void MarcaItens(int Valor);
+    // True while selection marks are being changed: the item rules are skipped.
+    bool vSelecao = false;
+    // The weight-break flag of the return reason the current item answers to; 0 when none.
+    int quebraPeso = 0;
     // The warehouse's name when it is the company's, keeps the material and is active for it; else, after its
     // message, empty.
     std::string ValidaAlmoxarifado(double CodigoMaterial, double CodigoEmpresa, double CodigoAlmoxarifado);

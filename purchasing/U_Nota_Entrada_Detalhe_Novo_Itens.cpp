@@ -7,6 +7,8 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 
+#include <tuple>
+
 using namespace platform::ui;
 using platform::db::Query;
 using platform::text::FloatToStr;
@@ -16,7 +18,10 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
 {
     U_Nota_Entrada_Detalhe_Item_Novo::PreparaItemEntrada(Q_Item_Entrada, Upd_Item_Entrada);
     Q_Item_Entrada.AfterInsert = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterInsert(d); };
+    Q_Item_Entrada.BeforePost = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforePost(d); };
     Q_Item_Entrada.AfterPost = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterPost(d); };
+    Q_Item_Entrada.BeforeDelete = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforeDelete(d); };
+    Q_Item_Entrada.AfterDelete = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterDelete(d); };
     b_add_item = new SpeedButton(this, "b_add_item", TabSheetItens);
     b_add_item->Caption = "Adiciona";
     b_add_item->Left = 4;
@@ -29,9 +34,39 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     b_modifica_item->Top = 4;
     b_modifica_item->Width = 80;
     b_modifica_item->Height = 24;
+    b_exclui_item = new SpeedButton(this, "b_exclui_item", TabSheetItens);
+    b_exclui_item->Caption = "Exclui";
+    b_exclui_item->Left = 172;
+    b_exclui_item->Top = 4;
+    b_exclui_item->Width = 80;
+    b_exclui_item->Height = 24;
+    for (auto [botao, nome, legenda, valor, esquerda] :
+         {std::tuple{&b_MarcarTodos, "b_MarcarTodos", "Selecionar Todos", 1, 268},
+          std::tuple{&b_DesmarcarTodos, "b_DesmarcarTodos", "Desmarcar Todos", 0, 390}}) {
+        *botao = new Button(this, nome, TabSheetItens);
+        (*botao)->Caption = legenda;
+        (*botao)->Left = esquerda;
+        (*botao)->Top = 4;
+        (*botao)->Width = 115;
+        (*botao)->Height = 24;
+        (*botao)->OnClick = [this, valor](Component*) { MarcaItens(valor); };
+    }
+    GroupBoxPesquisa = new GroupBox(this, "GroupBoxPesquisa", TabSheetItens);
+    GroupBoxPesquisa->Caption = " Pesquisa ";
+    U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(GroupBoxPesquisa, 512, 0, 470, 30);
+    cbCampoPesq = new ComboBox(this, "cbCampoPesq", GroupBoxPesquisa);
+    cbCampoPesq->Style = ComboStyle::DropDownList;
+    cbCampoPesq->Items = {"Código", "Descrição"};
+    cbCampoPesq->SetItemIndex(0);
+    U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(cbCampoPesq, 8, 6, 100, 20);
+    edtPesq = new Edit(this, "edtPesq", GroupBoxPesquisa);
+    U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(edtPesq, 116, 6, 340, 20);
+    cbCampoPesq->OnChange = [this](Component* s) { cbCampoPesqClick(s); };
+    edtPesq->OnChange = [this](Component* s) { edtPesqChange(s); };
     DBGrid_Itens = new DBGrid(this, "DBGrid_Itens", TabSheetItens);
     DBGrid_Itens->SetDataSource(&DS_Item_Entrada);
-    DBGrid_Itens->Columns = {{"MATERIAL", "Material", 260},
+    DBGrid_Itens->Columns = {{"SELECIONADO", "", 24},
+                             {"MATERIAL", "Material", 260},
                              {"ALMOXARIFADO", "Almoxarifado", 140},
                              {"QUANTIDADE_CONVERSAO", "Qtde. Compra", 80},
                              {"CODIGO_UNIDADE_MEDIDA", "Unidade", 50},
@@ -45,7 +80,15 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     DBGrid_Itens->Height = 220;
     b_add_item->OnClick = [this](Component* s) { b_add_itemClick(s); };
     b_modifica_item->OnClick = [this](Component* s) { b_modifica_itemClick(s); };
+    b_exclui_item->OnClick = [this](Component* s) { b_exclui_itemClick(s); };
     DBGrid_Itens->OnDblClick = [this](Component* s) { b_modifica_itemClick(s); };
+    for (auto [texto, nome, coluna] : {std::tuple{&DBTextBaseCreditoItem, "DBTextBaseCreditoItem", "DESCRICAO_BASE_CREDITO"},
+                                       std::tuple{&DBTextTipoCreditoItem, "DBTextTipoCreditoItem", "DESCRICAO_TIPO_CREDITO"}}) {
+        *texto = new DBText(this, nome, TabSheetItens);
+        (*texto)->SetDataSource(&DS_Item_Entrada);
+        (*texto)->SetDataField(coluna);
+        (*texto)->Visible = false;
+    }
     F_Nota_Entrada_Detalhe_Item_Novo = Create<TF_Nota_Entrada_Detalhe_Item_Novo>(this, *this);
 }
 
@@ -80,6 +123,33 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick(Component*)
     }
     Q_Item_Entrada.FieldByName("CODIGO_MATERIAL").ReadOnly = false;
     AbreItens();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::cbCampoPesqClick(Component*)
+{
+    edtPesq->SetText("");
+    if (edtPesq->CanFocus() && Visible)
+        edtPesq->SetFocus();
+}
+
+// By code, a text that is not a number empties the search; by name, the first letters in any case.
+void TF_Nota_Entrada_Detalhe_Novo::edtPesqChange(Component*)
+{
+    const std::string texto = edtPesq->Text();
+    if (texto.empty())
+        return;
+    const Variant nota = MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
+    const platform::db::LocateOptions opcoes{true, true};
+    if (cbCampoPesq->ItemIndex() == 0) {
+        double codigo = 0;
+        if (!platform::text::TryStrToFloat(texto, codigo)) {
+            edtPesq->SetText("");
+            return;
+        }
+        Q_Item_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA;CODIGO_MATERIAL", {nota, Variant(codigo)}, opcoes);
+        return;
+    }
+    Q_Item_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA;NOME_MATERIAL", {nota, Variant(texto)}, opcoes);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(platform::db::Dataset& Q)

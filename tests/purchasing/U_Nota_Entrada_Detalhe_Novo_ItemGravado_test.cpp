@@ -86,7 +86,8 @@ protected:
 // the item while the typed one stays.
 TEST_F(ItemGravadoTest, AnItemPostWritesTheRowTheHeaderAmountsAndTheGeneratedTaxRows)
 {
-    GravaItem({{"VALOR_FRETE", Variant(30)}, {"VALOR_ICMS_ST", Variant(5)}});
+    GravaItem({{"VALOR_FRETE", Variant(30)}, {"VALOR_ICMS_ST", Variant(5)}, {"FORMATO_ICMS_ST_RETIDO", Variant("1")},
+               {"VALOR_ICMS_ST_RETIDO", Variant(5)}});
     EXPECT_EQ(Valor("SELECT VALOR_FRETE FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = " +
                     std::to_string(kItem)),
               "30");

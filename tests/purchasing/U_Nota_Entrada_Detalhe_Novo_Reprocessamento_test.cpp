@@ -1,0 +1,142 @@
+#include "tests/purchasing/NotaEntradaFixture.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+
+using namespace platform::ui;
+using platform::text::Variant;
+
+namespace {
+
+constexpr int kNota = 98495;
+constexpr const char* kManual =
+    "Existem tributações que foram alteradas manualmente, devido a essa alteração as tributações serão reprocessadas "
+    "e as alterações manuais serão perdidas, deseja continuar?";
+
+// Products 900.00 in three equal items of 300.00 (98495 to 98497), each distributed in full.
+class ReprocessamentoTest : public NotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        NotaEntradaTest::SetUp();
+        db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 9}, {"NOME", "CARNE"}, {"TIPO_MATERIAL", "M"}});
+        Nota(kNota, "A", {{"TOTAL_PRODUTOS", Variant(900)}, {"VALOR_TOTAL", Variant(900)}});
+        for (int item = 98495; item <= 98497; ++item) {
+            db.Insert("TALVO_MAT.ITEM_ENTRADA",
+                      {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", item},
+                       {"SEQUENCIAL_MATERIAL", item - 98494}, {"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 40 + item - 98494},
+                       {"QUANTIDADE_UND", 10}, {"VALOR_MERCADORIA", 300}, {"VALOR_TOTAL", 300},
+                       {"TRIBUTACAO_ALTERADA_MANUAL", 0}});
+            db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 40 + item - 98494}, {"CODIGO_EMPRESA", 1}});
+            db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+                      {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", item}, {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_MATERIAL", 9},
+                       {"CODIGO_ALMOXARIFADO", 40 + item - 98494}, {"VALOR", 300}});
+        }
+        lista = Lista();
+        lista->Show();
+        EXPECT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        Cabecalho().MainTable = &lista->Q_Nota_Entrada;
+        Cabecalho().LembraValoresRateados();
+        lista->Q_Nota_Entrada.Edit();
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        NotaEntradaTest::TearDown();
+    }
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
+    void Digita(const char* Campo, double Valor)
+    {
+        lista->Q_Nota_Entrada.FieldByName(Campo).SetAsFloat(Valor);
+    }
+    // The column of every row in the key's order, each as a plain number.
+    static std::string Linhas(const std::string& Sql)
+    {
+        platform::db::Query q(nullptr, "", "Data_Base");
+        q.SQL().Add(Sql);
+        q.Open();
+        std::string linhas;
+        for (; !q.Eof(); q.Next())
+            linhas += (linhas.empty() ? "" : " ") + platform::text::FormatFloat("0.##", q.Fields()[0].AsFloat());
+        return linhas;
+    }
+    std::string Itens(const char* Coluna)
+    {
+        return Linhas(std::string("SELECT ") + Coluna + " FROM TALVO_MAT.ITEM_ENTRADA ORDER BY SEQUENCIAL_ITEM_ENTRADA");
+    }
+    std::string Distribuicao()
+    {
+        return Linhas("SELECT VALOR FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA ORDER BY ID_OBJETO_CUSTO_ITEM_ENTRADA");
+    }
+
+    Owned<TF_Nota_Entrada_Novo> lista;
+};
+
+}
+
+// A discount of 100.00 over three equal items: 33.34 to the first, 33.33 to the others, the first's distribution
+// corrected by the cent; the amounts reprocessed are remembered.
+TEST_F(ReprocessamentoTest, ADiscountIsApportionedWithTheRemainderOnTheFirstLargestItem)
+{
+    Digita("DESCONTOS", 100);
+    Cabecalho().DBEdit8Exit(nullptr);
+    EXPECT_EQ(Itens("DESCONTO_NOTA"), "33,34 33,33 33,33");
+    EXPECT_EQ(Distribuicao(), "266,66 266,67 266,67");
+    EXPECT_EQ(Itens("TRIBUTACAO_ALTERADA_MANUAL"), "0 0 0");
+    EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("VALOR_TOTAL").AsFloat(), 800);
+    EXPECT_EQ(Cabecalho().old_descontos, 100);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE ORIGEM = 'A'"), "2");
+}
+
+// Expenses are apportioned the same way, into the items' expenses and surcharge.
+TEST_F(ReprocessamentoTest, ExpensesAreApportionedIntoTheItemsExpensesAndSurcharge)
+{
+    Digita("DESPESAS_ACESSORIAS", 10);
+    Cabecalho().DBEdit9Exit(nullptr);
+    EXPECT_EQ(Itens("DESPESAS_ACESSORIAS"), "3,34 3,33 3,33");
+    EXPECT_EQ(Itens("ACRESCIMO_NOTA"), "3,34 3,33 3,33");
+    EXPECT_EQ(Distribuicao(), "303,34 303,33 303,33");
+}
+
+// No to the hand-edited taxes question puts the three amounts back and reprocesses nothing.
+TEST_F(ReprocessamentoTest, NoToTheManualTaxesQuestionRestoresTheAmounts)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET TRIBUTACAO_ALTERADA_MANUAL = 1 WHERE SEQUENCIAL_ITEM_ENTRADA = 98496");
+    Digita("DESCONTOS", 100);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kManual, mrNo);
+    Cabecalho().DBEdit8Exit(nullptr);
+    driver.Verify();
+    EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("DESCONTOS").AsFloat(), 0);
+    EXPECT_EQ(Cabecalho().new_descontos, 0);
+    EXPECT_EQ(Itens("NVL(DESCONTO_NOTA, 0)"), "0 0 0");
+    EXPECT_EQ(Itens("TRIBUTACAO_ALTERADA_MANUAL"), "0 1 0");
+}
+
+// What reprocesses nothing: a products change alone, items never taxed (all marks Null).
+TEST_F(ReprocessamentoTest, AProductsChangeAloneOrItemsWithoutTaxMarksReprocessNothing)
+{
+    Digita("TOTAL_PRODUTOS", 950);
+    Cabecalho().DBEdit7Exit(nullptr);
+    EXPECT_EQ(Itens("NVL(DESCONTO_NOTA, -1)"), "-1 -1 -1");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET TRIBUTACAO_ALTERADA_MANUAL = NULL");
+    Digita("DESCONTOS", 100);
+    Cabecalho().DBEdit8Exit(nullptr);
+    EXPECT_EQ(Itens("NVL(DESCONTO_NOTA, -1)"), "-1 -1 -1");
+    EXPECT_EQ(Distribuicao(), "300 300 300");
+}
+
+// Expenses while products and services are 0 are refused.
+TEST_F(ReprocessamentoTest, ExpensesWithoutProductsAreRefused)
+{
+    Digita("TOTAL_PRODUTOS", 0);
+    Cabecalho().DBEdit7Exit(nullptr);
+    Digita("DESPESAS_ACESSORIAS", 20);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "Para informar despesas acessórias o campo Valor Produtos deve ser maior que zero!");
+    EXPECT_THROW(Cabecalho().DBEdit9Exit(nullptr), platform::db::EAbort);
+    driver.Verify();
+}
