@@ -188,7 +188,9 @@ const std::vector<std::string> kColunasGravadas = {
     "CODIGO_INDICE_LUCRO_PERDA", "ID_ESPECIE_COBRANCA", "CODIGO_EMPRESA_LOCAL", "OBSERVACAO", "CODIGO_CLIENTE_EMITENTE",
     "CODIGO_CEDENTE", "CODIGO_OBJETO_CUSTO", "SEQUENCIAL_CONTA_CORRENTE", "SEQ_CONTA_CORRESPONDENTE",
     "BANCO_CORRESPONDENTE", "DATA_FECHAMENTO_CAMBIO", "NUMERO_TITULO_BANCO", "SITUACAO_APROVACAO"};
-const std::vector<std::string> kSoInsercao = {"DATA_BAIXA", "ABATIMENTO", "ID_CONTRATO", "SEQUENCIAL_ROMANEIO"};
+// The origin company a reopening copies is written with the new title.
+const std::vector<std::string> kSoInsercao = {"DATA_BAIXA", "ABATIMENTO", "ID_CONTRATO", "SEQUENCIAL_ROMANEIO",
+                                              "CODIGO_EMPRESA_ORIGEM"};
 // Dates are written without their time, amounts as 0 when empty.
 const std::vector<std::string> kDatas = {"DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO",
                                          "DATA_DESCONTO", "DATA_LUCRO_PERDA"};

@@ -114,7 +114,8 @@ void TF_Titulo_Receber_Novo::b_reaberturaClick(Component*)
     Query antigo(nullptr, "Q_TituloReaberto", "Data_Base");
     antigo.SQL().AddStrings({"SELECT NUMERO_TITULO, CODIGO_CLIENTE, CODIGO_EMPENHO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL,",
                              "       VALOR, MULTA, MORA_DIARIA, DESCONTO, DATA_DESCONTO, ABATIMENTO, DESPESAS,",
-                             "       NUMERO_TITULO_BANCO, CODIGO_REPRESENTANTE, COMISSAO, TERMO_RESPONSABILIDADE,",
+                             "       NUMERO_TITULO_BANCO, CODIGO_EMPRESA_ORIGEM, CODIGO_REPRESENTANTE, COMISSAO,",
+                             "       TERMO_RESPONSABILIDADE,",
                              "       SEQUENCIAL_ESPECIE_TITULO",
                              "  FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE"});
     antigo.ParamByName("CHAVE").SetValue(chave);
@@ -126,7 +127,7 @@ void TF_Titulo_Receber_Novo::b_reaberturaClick(Component*)
     q.FieldByName("CODIGO_ESPECIE").SetAsString(especie);
     for (const char* coluna : {"SEQUENCIAL_ESPECIE_TITULO", "CODIGO_CLIENTE", "CODIGO_EMPENHO", "DATA_VENCIMENTO",
                                "DATA_VENCIMENTO_ORIGINAL", "VALOR", "MULTA", "MORA_DIARIA", "DESCONTO", "ABATIMENTO",
-                               "DESPESAS", "NUMERO_TITULO_BANCO", "CODIGO_REPRESENTANTE", "COMISSAO",
+                               "DESPESAS", "NUMERO_TITULO_BANCO", "CODIGO_EMPRESA_ORIGEM", "CODIGO_REPRESENTANTE", "COMISSAO",
                                "TERMO_RESPONSABILIDADE"})
         q.FieldByName(coluna).SetValue(antigo.FieldByName(coluna).AsVariant());
     if (!antigo.FieldByName("DATA_DESCONTO").IsNull())

@@ -1526,6 +1526,7 @@ TEST_F(ExportacaoTest, AFileThatCannotBeWrittenIsAnErrorAndLeavesNothing)
 
 TEST_F(ExportacaoTest, ReopeningMakesANewManualTitleAfterTheOld)
 {
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_EMPRESA_ORIGEM = 7 WHERE SEQUENCIAL_TITULO_RECEBER = 4711");
     auto& l = Lista();
     ASSERT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(4711.0)));
     driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [&](Form& f) {
@@ -1542,9 +1543,9 @@ TEST_F(ExportacaoTest, ReopeningMakesANewManualTitleAfterTheOld)
     });
     l.b_reaberturaClick(l.b_reabertura);
     driver.Verify();
-    EXPECT_EQ(Valor("SELECT SEQUENCIAL_TITULO_ANTERIOR || '|' || ORIGEM || '|' || MANUAL FROM TALVO_FIN.TITULO_RECEBER "
-                    "WHERE NUMERO_TITULO = '123-1'").AsString(),
-              "4711|D|1");
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_TITULO_ANTERIOR || '|' || ORIGEM || '|' || MANUAL || '|' || CODIGO_EMPRESA_ORIGEM "
+                    "FROM TALVO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '123-1'").AsString(),
+              "4711|D|1|7") << "the origin company is copied and stored";
 }
 
 namespace {
