@@ -185,7 +185,7 @@ bool TF_IntegracaoMonitoramentoViagens::alterarPontoReferencia(const std::string
     return RegistraRavex(kAlteraPonto,
                          {kIdCliente, vCodigoCliente, "id", "Ponto de Referência alterado com sucesso...", "",
                           "Update de Ponto de Referência Concluído", true},
-                         ARecurso, AIdAPI, {}, "/" + Campo(Q_Pedido, "PONTOREFERENCIAID"),
+                         ARecurso, AIdAPI, {}, Campo(Q_Pedido, "PONTOREFERENCIAID"),
                          platform::net::ToJsonText(CorpoPontoReferencia()), RecusaRavex::Falha);
 }
 
@@ -279,7 +279,7 @@ bool TF_IntegracaoMonitoramentoViagens::alterarVeiculoRavex(const std::string& A
     return RegistraRavex(kAlteraVeiculo,
                          {kIdEquipamento, Numerico(Q_Veiculo, "CODIGO_EQUIPAMENTO"), "data", "Veículo enviado com sucesso...",
                           Campo(Q_Veiculo, "CODIGO_EQUIPAMENTO"), nullptr},
-                         ARecurso, AIdAPI, {}, "/" + Campo(Q_Veiculo, "EQUIPAMENTOID"), corpo, RecusaRavex::Falha);
+                         ARecurso, AIdAPI, {}, Campo(Q_Veiculo, "EQUIPAMENTOID"), corpo, RecusaRavex::Falha);
 }
 
 void TF_IntegracaoMonitoramentoViagens::AbrePedido(Query& Consulta)
