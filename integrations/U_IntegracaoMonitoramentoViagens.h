@@ -361,6 +361,8 @@ private:
         const char* identificador;
         // The log row's key is the stored id.
         bool chaveNovoId = false;
+        // Further key parameters of sql.
+        std::vector<std::pair<const char*, double>> outrasChaves = {};
     };
     // What a refused registry answer does: the failure path, go on, or stop without a line.
     enum class RecusaRavex { Falha, Segue, Para };

@@ -6,6 +6,7 @@
 
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
+#include "platform/net/Url.h"
 #include "platform/text/Strings.h"
 
 #include <stdexcept>
@@ -60,7 +61,7 @@ std::string IdGravado(Query& Consulta, const char* Coluna)
     return id == "0" ? std::string() : id;
 }
 
-void GravaId(const char* Sql, const std::string& Id, double Chave)
+void GravaId(const char* Sql, const std::string& Id, double Chave, const ChavesRavex& Outras)
 {
     Query grava("Q_GravaIdRavex", "Data_Base");
     grava.SQL().SetStrings({Sql});
@@ -69,6 +70,8 @@ void GravaId(const char* Sql, const std::string& Id, double Chave)
     else
         grava.ParamByName("ID").SetAsString(Id);
     grava.ParamByName("CHAVE").SetAsFloat(Chave);
+    for (const auto& [nome, valor] : Outras)
+        grava.ParamByName(nome).SetAsFloat(valor);
     grava.ExecSQL();
 }
 
@@ -132,7 +135,8 @@ TF_IntegracaoMonitoramentoViagens::DesfechoRavex TF_IntegracaoMonitoramentoViage
     for (const auto& [marcador, valor] : Valores)
         url = TrocaMarcador(url, marcador, valor);
     try {
-        const auto resposta = Executa(O.metodo, url + Sufixo, Corpo);
+        // The value appended to the resource URL stays one path segment.
+        const auto resposta = Executa(O.metodo, url + platform::net::UrlEncode(Sufixo), Corpo);
         Objeto(resposta);
         const bool aceito = resposta.status == 200 && getCamposJsonString(resposta.body, "success") == "true";
         return aceito ? DesfechoRavex::Aceito : DesfechoRavex::Recusado;

@@ -26,8 +26,9 @@ const char* const kIdCliente = "UPDATE TALVO_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX
 const char* const kIdProduto =
     "UPDATE TALVO_VEN.PRODUTO SET ID_INTEGRACAO_RAVEX = :ID WHERE SEQUENCIAL_PRODUTO = :CHAVE";
 const char* const kIdPedido = "UPDATE TALVO_VEN.PEDIDO SET ID_INTEGRACAO_RAVEX = :ID WHERE SEQUENCIAL_PEDIDO = :CHAVE";
-const char* const kIdItemPedido =
-    "UPDATE TALVO_VEN.ITEM_PEDIDO SET ID_INTEGRACAO_RAVEX = :ID WHERE SEQUENCIAL_ITEM_PEDIDO = :CHAVE";
+// An item number is unique only within its order.
+const char* const kIdItemPedido = "UPDATE TALVO_VEN.ITEM_PEDIDO SET ID_INTEGRACAO_RAVEX = :ID "
+                                  " WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND SEQUENCIAL_ITEM_PEDIDO = :CHAVE";
 const char* const kIdTipoFrota = "UPDATE TALVO_FRO.TIPO_FROTA SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_TIPO = :CHAVE";
 const char* const kIdProprietario =
     "UPDATE TALVO_FRO.PROPRIETARIO SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_PROPRIETARIO = :CHAVE";
@@ -104,7 +105,7 @@ bool TF_IntegracaoMonitoramentoViagens::RegistraRavex(const OperacaoRavex& O, co
     vStatusCode = static_cast<int>(restResponse.status);
     const std::string retorno = restResponse.body;
     const std::string id = getCamposJsonString(retorno, C.membro);
-    GravaId(C.sql, id, C.chave);
+    GravaId(C.sql, id, C.chave, C.outrasChaves);
     if (C.sucesso)
         exibirLog(C.sucesso, clGreen);
     GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, vStatusCode, C.chaveNovoId ? id : C.chaveLog, Corpo, retorno,
@@ -229,7 +230,7 @@ bool TF_IntegracaoMonitoramentoViagens::enviarItensPedido(const std::string& ARe
         {"produtoId", "PROD_INTEGRACAO_RAVEX", T}}));
     return RegistraRavex(kItemPedido,
                          {kIdItemPedido, vSequencialItemPedido, "data", sucesso.c_str(), item,
-                          "Confirmação de Envio de Itens do Pedido Concluído"},
+                          "Confirmação de Envio de Itens do Pedido Concluído", false, {{"PEDIDO", vSequencialPedido}}},
                          ARecurso, AIdAPI, {{"id_pedido", Campo(Q_ItemPedido, "PED_INTEGRACAO_RAVEX")}}, "", corpo,
                          RecusaRavex::Para);
 }

@@ -8,6 +8,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace U_IntegracaoMonitoramentoViagens::Ravex {
 
@@ -32,8 +34,10 @@ platform::net::Json Corpo(platform::db::Query& Consulta, std::initializer_list<M
 
 // The id a column holds, empty when it holds none or 0.
 std::string IdGravado(platform::db::Query& Consulta, const char* Coluna);
-// Sql with the parameters ID (Null when Id is empty) and CHAVE.
-void GravaId(const char* Sql, const std::string& Id, double Chave);
+// Further key parameters of a row's statement.
+using ChavesRavex = std::vector<std::pair<const char*, double>>;
+// Sql with the parameters ID (Null when Id is empty), CHAVE and the others given.
+void GravaId(const char* Sql, const std::string& Id, double Chave, const ChavesRavex& Outras = {});
 
 }
 

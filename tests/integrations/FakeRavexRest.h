@@ -57,7 +57,7 @@ public:
 
     // Takes the registry: states by abbreviation and cities by state id and name ("12/DOURADOS"),
     // each with its id. New ids: groups from 8001, points 8101, products 8201, orders 8301, order
-    // items 8401, vehicle types 8501, vehicles 8601.
+    // items 8401 (8411 for the second order, and so on), vehicle types 8501, vehicles 8601.
     void Cadastro(const std::map<std::string, std::string>& estados, const std::map<std::string, std::string>& cidades);
     // The carrier of that CNPJ with its id; without id, a carrier it does not know.
     void Transportadora(const std::string& cnpj, const std::string& id);

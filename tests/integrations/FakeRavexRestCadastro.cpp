@@ -63,7 +63,7 @@ void FakeRavexRest::Cadastro(const std::map<std::string, std::string>& estados,
     Cria(kPedido, 8301, [this](const std::string& id) {
         std::string itens = kItensPedido;
         itens.replace(itens.find(":id_pedido"), 10, id);
-        Cria(itens, 8401, [](const std::string&) {});
+        Cria(itens, 8401 + (std::stoi(id) - 8301) * 10, [](const std::string&) {});
     });
     Busca(Caminho(kEstado), estados, [](const RecordedRequest& p) {
         return p.QueryField("pais").value_or("") == "Brasil" ? p.QueryField("sigla").value_or("") : std::string();

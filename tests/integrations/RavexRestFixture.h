@@ -9,7 +9,8 @@
 #include <utility>
 
 // Company 3 of layout "X" on API 13 at the loopback Ravex, its unit 66 and shipper 55, with the
-// resources a test lists; the trip-monitoring form of manifest 40 and what it sent and showed.
+// resources a test lists; the trip-monitoring form of manifest 40 (or another company's manifest) and
+// what it sent and showed.
 class RavexRestTest : public CoreTest {
 protected:
     void Empresa(std::initializer_list<std::pair<const char*, std::string>> Recursos)
@@ -33,8 +34,8 @@ protected:
     {
         if (!janela) {
             janela.reset(platform::ui::Create<TF_IntegracaoMonitoramentoViagens>(&platform::ui::App()));
-            janela->vCodigoEmpresa = 3;
-            janela->vSequencialRomaneio = 40;
+            janela->vCodigoEmpresa = empresa;
+            janela->vSequencialRomaneio = romaneio;
             janela->FormShow(janela.get());
         }
         return *janela;
@@ -82,6 +83,8 @@ protected:
         return texto;
     }
 
+    int empresa = 3;
+    double romaneio = 40;
     integrations::testing::FakeRavexRest fake{"talvo@ravex", "s3nha"};
     platform::ui::ScriptedDriver driver;
     platform::ui::Owned<TF_IntegracaoMonitoramentoViagens> janela;

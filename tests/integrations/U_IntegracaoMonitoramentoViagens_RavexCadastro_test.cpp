@@ -1,5 +1,7 @@
 #include "tests/integrations/RavexRestFixture.h"
 
+#include "hostdb/HostDb.h"
+
 using integrations::testing::FakeRavexRest;
 using platform::net::Json;
 using platform::net::testing::ScriptedResponse;
@@ -161,16 +163,20 @@ TEST_F(CadastroRavexTest, AnOrderOfANewCustomerRegistersWhatItRefersTo)
     EXPECT_TRUE(Mostrou("Estado encontrado com sucesso...", clGreen)) << Texto();
 }
 
-// A second order of the same customer sends only itself and its items.
+// A second order of the same customer sends only itself and its items; its item of the same number
+// as the first order's takes its own id.
 TEST_F(CadastroRavexTest, ASecondOrderOfTheCustomerSendsOnlyTheOrder)
 {
     EnviaPedidos();
-    Pedido(402, {{4021, 71, 3}});
+    Pedido(402, {{4011, 71, 3}});
     Lista({402});
     const std::size_t antes = Chamadas().size();
     EnviaPedidos();
 
     EXPECT_EQ(Desde(antes), (std::vector<std::string>{"POST /api/pedidos", "POST /api/pedidos/8302/itens"})) << Texto();
+    EXPECT_EQ(Linhas("SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, ID_INTEGRACAO_RAVEX FROM TALVO_VEN.ITEM_PEDIDO "
+                     "ORDER BY 1, 2"),
+              (Tabela{{"401", "4011", "8401"}, {"401", "4012", "8402"}, {"402", "4011", "8411"}}));
     EXPECT_TRUE(Mostrou("Cidade e Estado já parametrizados...", clBlack)) << Texto();
     EXPECT_TRUE(Mostrou("Pedido 402 integrado com sucesso...", clGreen)) << Texto();
 }
@@ -315,4 +321,48 @@ TEST_F(CadastroRavexTest, TheUpdatesGoToTheObjectsOwnIds)
     EXPECT_FALSE(Corpo("/api/pontoreferencia/PR61").contains("cidadeId"));
     EXPECT_TRUE(Mostrou("Ponto de Referência alterado com sucesso...", clGreen)) << Texto();
     EXPECT_EQ(Linhas(kIdsFrota)[2], (std::vector<std::string>{"E501", "VE5"}));
+}
+
+namespace {
+
+// The demo database with branch 86's Ravex API row at a Ravex of our own that keeps the registry as the
+// demo's does: Mato Grosso do Sul as state 50, Dourados as city 5003702, the owner of truck RVX-9250.
+class DemoCadastroRavexTest : public RavexRestTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        hostdb::LoadDemo(db.Session());
+        fake.Cadastro({{"MS", "50"}}, {{"50/Dourados", "5003702"}});
+        fake.Transportadora("66.777.888/0001-50", "TR92500");
+        db->Execute("UPDATE TALVO_MAT.INTEGRACAO_API SET URL = :U, SENHA = 's3nha', TOKEN = NULL "
+                    " WHERE ID_INTEGRACAO_API = 98950",
+                    {{"U", platform::text::Variant(fake.Url())}});
+        empresa = 86;
+        romaneio = 92500;
+    }
+};
+
+}
+
+// The demo manifest's truck: its type goes, its owner is found, the truck is already known. Its first
+// order: the customer type, state and city go, the known customer and product do not.
+TEST_F(DemoCadastroRavexTest, TheDemoCargoAndOrderGoToTheRegistry)
+{
+    Janela().btnEnviaCargaClick(nullptr);
+    EXPECT_EQ(Chamadas(), (std::vector<std::string>{"POST /api/tiposveiculo",
+                                                    "GET /api/transportadoras/cnpj/66.777.888/0001-50"}))
+        << Texto();
+
+    db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 1}, {"NUMERO", 92501}});
+    Janela().btnEnviaPedidosClick(nullptr);
+    const auto chamadas = Chamadas();
+    EXPECT_EQ(std::vector<std::string>(chamadas.begin() + 2, chamadas.end()),
+              (std::vector<std::string>{"POST /api/gruporeferencia", "GET /api/estados?sigla=MS&pais=Brasil",
+                                        "GET /api/cidades?estadoId=50&nome=Dourados", "POST /api/pedidos",
+                                        "POST /api/pedidos/8301/itens"}))
+        << Texto();
+    EXPECT_EQ(Linhas("SELECT P.SITUACAO_INTEGRACAO, C.ID_CIDADE_RAVEX FROM TALVO_VEN.PEDIDO_INTEGRACAO P "
+                     "JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = 92501 WHERE P.SEQUENCIAL_PEDIDO = 92501"),
+              (Tabela{{"E", "5003702"}}));
 }
