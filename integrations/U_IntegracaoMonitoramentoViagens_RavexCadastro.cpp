@@ -40,10 +40,6 @@ double Numerico(Query& Consulta, const char* Coluna)
     return Consulta.FieldByName(Coluna).AsFloat();
 }
 
-}
-
-namespace {
-
 using Op = TF_IntegracaoMonitoramentoViagens::OperacaoRavex;
 // The sends whose failure aborts, and those whose failure answers false.
 Op Aborta(const char* Inicio, const char* Metodo, const char* Registro, const char* Pendente, const char* Linha)
