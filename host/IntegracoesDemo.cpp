@@ -236,8 +236,8 @@ void IniciaRavex(platform::db::Session& session, IntegracoesLocal& local)
 
 // The route planner of the layout "X" branches: each Ravex API row points at a Ravex of our own with an
 // account password only it knows. It plans one route of the branch's orders that are on no manifest,
-// carried by the "Caminhão roteirizado Ravex", cancels the branch's planner returns, and takes the
-// branch's manifests as invoiced trips.
+// carried by the "Caminhão roteirizado Ravex", cancels the branch's planner returns, takes the
+// branch's manifests as invoiced trips, and keeps the order and cargo registry.
 void IniciaRoteirizador(platform::db::Session& session, IntegracoesLocal& local)
 {
     const auto apis = session.Execute("SELECT P.CODIGO_EMPRESA, A.ID_INTEGRACAO_API, A.USUARIO FROM TALVO_VEN.PARAMETROS P "
@@ -272,6 +272,12 @@ void IniciaRoteirizador(platform::db::Session& session, IntegracoesLocal& local)
         // The planner returns a demo session makes, numbered from the sequence's start.
         for (int retorno = 1; retorno <= 50; ++retorno)
             fake->Cancelavel(std::to_string(retorno));
+        // The order and cargo registry: the customers' state and city, and the vehicle owners Ravex knows.
+        fake->Cadastro({{"MS", "50"}}, {{"50/Dourados", "5003702"}});
+        const auto donos = session.Execute("SELECT CNPJ_CPF, ID_INTEGRACAO_RAVEX FROM TALVO_FRO.PROPRIETARIO "
+                                           " WHERE CNPJ_CPF IS NOT NULL AND ID_INTEGRACAO_RAVEX IS NOT NULL");
+        for (const auto& dono : donos.rows)
+            fake->Transportadora(dono[0].AsString(), dono[1].AsString());
         session.Execute("UPDATE TALVO_MAT.INTEGRACAO_API SET URL = :URL, SENHA = :SENHA, TOKEN = NULL, "
                         "       VALIDADE_TOKEN = NULL WHERE ID_INTEGRACAO_API = :ID",
                         {{"URL", fake->Url()}, {"SENHA", senha}, {"ID", api[1]}});

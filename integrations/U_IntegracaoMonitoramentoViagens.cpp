@@ -193,17 +193,23 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* 
     PreparaConsultasTrafegus();
     PreparaApisul();
     PreparaConsultasRavex();
+    PreparaConsultasCadastroRavex();
     const struct {
         Button*& botao;
         const char* nome;
+        const char* caption;
         void (TF_IntegracaoMonitoramentoViagens::*clique)(Component*);
     } ocultos[] = {
-        {btnApisulEnvia, "btnApisulEnvia", &TF_IntegracaoMonitoramentoViagens::btnApisulEnviaClick},
-        {btnApisulBusca, "btnApisulBusca", &TF_IntegracaoMonitoramentoViagens::btnApisulBuscaClick},
-        {btnApisulCancela, "btnApisulCancela", &TF_IntegracaoMonitoramentoViagens::btnApisulCancelaClick},
+        {btnApisulEnvia, "btnApisulEnvia", "Envia Apisul", &TF_IntegracaoMonitoramentoViagens::btnApisulEnviaClick},
+        {btnApisulBusca, "btnApisulBusca", "Busca Apisul", &TF_IntegracaoMonitoramentoViagens::btnApisulBuscaClick},
+        {btnApisulCancela, "btnApisulCancela", "Cancela Apisul",
+         &TF_IntegracaoMonitoramentoViagens::btnApisulCancelaClick},
+        {btnEnviaCarga, "btnEnviaCarga", "Envia Carga", &TF_IntegracaoMonitoramentoViagens::btnEnviaCargaClick},
+        {btnEnviaPedidos, "btnEnviaPedidos", "Envia Pedidos", &TF_IntegracaoMonitoramentoViagens::btnEnviaPedidosClick},
     };
     for (const auto& b : ocultos) {
         b.botao = new Button(this, b.nome, this);
+        b.botao->Caption = b.caption;
         b.botao->Visible = false;
         b.botao->OnClick = [this, clique = b.clique](Component* Sender) { (this->*clique)(Sender); };
     }
@@ -284,7 +290,8 @@ void TF_IntegracaoMonitoramentoViagens::ExecutaBotao(
     Button& Botao, const std::string& Acao,
     std::string (TF_IntegracaoMonitoramentoViagens::*Operacao)(double, const std::string&))
 {
-    const BotoesOcupados ocupados({btn_Envia, btnCorrige, btnCancela, btnProcessaRetorno, btnCancelarRotas});
+    const BotoesOcupados ocupados(
+        {btn_Envia, btnCorrige, btnCancela, btnProcessaRetorno, btnCancelarRotas, btnEnviaCarga, btnEnviaPedidos});
     actionButton = Acao;
     vRecurso.clear();
     vJsonEnvio.clear();

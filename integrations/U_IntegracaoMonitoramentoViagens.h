@@ -95,6 +95,13 @@ public:
     platform::db::Query& Q_Entregas = Own<platform::db::Query>("Q_Entregas", "Data_Base");
     platform::db::Query& Q_NotasFiscais = Own<platform::db::Query>("Q_NotasFiscais", "Data_Base");
     platform::db::Query& Q_ItensNotasFiscais = Own<platform::db::Query>("Q_ItensNotasFiscais", "Data_Base");
+    platform::db::Query& Q_Pedido = Own<platform::db::Query>("Q_Pedido", "Data_Base");
+    platform::db::Query& Q_ValidaClienteRavex = Own<platform::db::Query>("Q_ValidaClienteRavex", "Data_Base");
+    platform::db::Query& Q_ItemPedido = Own<platform::db::Query>("Q_ItemPedido", "Data_Base");
+    platform::db::Query& Q_Peso = Own<platform::db::Query>("Q_Peso", "Data_Base");
+    platform::db::Query& Q_PedidoIntegracao = Own<platform::db::Query>("Q_PedidoIntegracao", "Data_Base");
+    platform::db::Query& Q_TipoVeiculo = Own<platform::db::Query>("Q_TipoVeiculo", "Data_Base");
+    platform::db::Query& Q_Veiculo = Own<platform::db::Query>("Q_Veiculo", "Data_Base");
 
     platform::ui::DBText* dbRomaneio;
     platform::ui::DBText* dbCodTransportador;
@@ -113,6 +120,9 @@ public:
     // Hidden: the route-planner return and its cancel, shown by the routing window.
     platform::ui::Button* btnProcessaRetorno;
     platform::ui::Button* btnCancelarRotas;
+    // Hidden: the Ravex cargo and order registry sends; no screen shows them.
+    platform::ui::Button* btnEnviaCarga;
+    platform::ui::Button* btnEnviaPedidos;
     platform::ui::Memo* mmRequest;
     std::shared_ptr<platform::net::soap::THTTPRIO> HTTPRIO;
 
@@ -136,6 +146,12 @@ public:
     double vSequencialPedido = 0;
     double vSequencialNota = 0;
     double vSequencialItemNota = 0;
+    // The customer, customer type, product and order item of the Ravex order registry.
+    double vCodigoCliente = 0;
+    double vSequencialTipoCliente = 0;
+    double vSequencialProduto = 0;
+    double vSequencialItemPedido = 0;
+    bool vExisteTransportadora = false;
     std::string accessToken;
     // The form's last provider answer.
     platform::net::HttpResponse restResponse;
@@ -154,6 +170,10 @@ public:
     std::string OperacaoRoteirizadorCancelaRotas(double AIdAPI, const std::string& AIntegracao);
     void btnProcessaRetornoClick(platform::ui::Component* Sender);
     void btnCancelarRotasClick(platform::ui::Component* Sender);
+    std::string OperacaoEnviaCarga(double AIdAPI, const std::string& AIntegracao);
+    std::string OperacaoEnviaPedido(double AIdAPI, const std::string& AIntegracao);
+    void btnEnviaCargaClick(platform::ui::Component* Sender);
+    void btnEnviaPedidosClick(platform::ui::Component* Sender);
     // Shows the route-planner buttons in place of the manifest's.
     void ExibeRoteirizacao();
 
@@ -211,6 +231,20 @@ public:
     void openQuerys(const std::string& vProcesso);
     // One invoiced-trip operation by its differences.
     struct OperacaoRavex;
+
+    // The Ravex order and cargo registry: each send stores the id Ravex returns on its object's row.
+    bool enviarGrupoReferencia(const std::string& ARecurso, double AIdAPI);
+    bool ObterEstado(const std::string& ARecurso, double AIdAPI);
+    bool ObterCidade(const std::string& ARecurso, double AIdAPI);
+    bool enviarPontoReferencia(const std::string& ARecurso, double AIdAPI);
+    bool alterarPontoReferencia(const std::string& ARecurso, double AIdAPI);
+    bool enviarProdutos(const std::string& ARecurso, double AIdAPI);
+    bool enviarPedido(const std::string& ARecurso, double AIdAPI);
+    bool enviarItensPedido(const std::string& ARecurso, double AIdAPI);
+    bool enviarTipoVeiculo(const std::string& ARecurso, double AIdAPI);
+    bool localizarTransportadora(const std::string& ARecurso, double AIdAPI);
+    bool enviarVeiculoRavex(const std::string& ARecurso, double AIdAPI);
+    bool alterarVeiculoRavex(const std::string& ARecurso, double AIdAPI);
 
     // A Trafegus search, a registry send and a trip status change, by their differences.
     struct BuscaTrafegus;
@@ -315,6 +349,37 @@ private:
     bool EnviaItensPendentes(double AIdAPI, const char* Cabecalho);
     void AbreItensNota(double IdNotaFiscal);
     void LimpaIdsRavex();
+
+    // Where a registry answer's member goes, its green line (none when null) and its log row
+    // (identifier null: the stored id).
+    struct CadastroRavex {
+        const char* sql;
+        double chave;
+        const char* membro;
+        const char* sucesso;
+        std::string chaveLog;
+        const char* identificador;
+        // The log row's key is the stored id.
+        bool chaveNovoId = false;
+        // Further key parameters of sql.
+        std::vector<std::pair<const char*, double>> outrasChaves = {};
+    };
+    // What a refused registry answer does: the failure path, go on, or stop without a line.
+    enum class RecusaRavex { Falha, Segue, Para };
+    bool RegistraRavex(const OperacaoRavex& O, const CadastroRavex& C, const std::string& ARecurso, double AIdAPI,
+                       const Marcadores& Valores, const std::string& Sufixo, const std::string& Corpo,
+                       RecusaRavex Recusa, const char* NaoAchou = nullptr);
+    void PreparaConsultasCadastroRavex();
+    void AbrePedido(platform::db::Query& Consulta);
+    // The equipment of the cargo send: the manifest's vehicle.
+    void AbreVeiculo(platform::db::Query& Consulta);
+    // The state and city ids go to the delivery place when the address is the place's.
+    bool EnderecoDoLocal();
+    platform::net::Json CorpoPontoReferencia();
+    bool IntegraPedido(double AIdAPI);
+    bool EnviaProdutosPendentes(double AIdAPI);
+    bool EnviaItensPedidoPendentes(double AIdAPI);
+    void MarcaPedidoIntegrado();
 };
 
 extern platform::ui::ComponentRef<TF_IntegracaoMonitoramentoViagens> F_IntegracaoMonitoramentoViagens;

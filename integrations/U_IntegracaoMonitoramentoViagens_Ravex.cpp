@@ -2,9 +2,11 @@
 // the authorised invoices of each delivery and their items sent top-down with the id each answer
 // returns stored on its row, and the cancel that withdraws the trip and clears the four levels.
 #include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens_RavexCorpo.h"
 
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
+#include "platform/net/Url.h"
 #include "platform/text/Strings.h"
 
 #include <stdexcept>
@@ -13,18 +15,19 @@ using platform::db::Query;
 using platform::net::Json;
 using namespace platform::ui;
 using namespace U_IntegracaoMonitoramentoViagens;
+using namespace U_IntegracaoMonitoramentoViagens::Ravex;
 
 namespace {
-
-const char* const kVerifique = ", verifique no console de integração";
-const char* const kVerique = ", verique no console de integração";
 
 std::string Texto(Query& Consulta, const char* Coluna)
 {
     return Consulta.FieldByName(Coluna).AsString();
 }
 
-// A "(point)" value: the database's text with "," as ".".
+}
+
+namespace U_IntegracaoMonitoramentoViagens::Ravex {
+
 std::string Ponto(Query& Consulta, const char* Coluna)
 {
     return platform::text::StringReplace(Texto(Consulta, Coluna), ",", ".", true);
@@ -34,14 +37,6 @@ std::string Numero(double Valor)
 {
     return std::to_string(static_cast<long long>(Valor));
 }
-
-// One member of a request body: a column's text, its "(point)" text, or a fixed value.
-enum class Valor { Texto, Ponto, Vazio, Nulo, Zero, Falso, Verdadeiro };
-struct Membro {
-    const char* chave;
-    const char* coluna;
-    Valor valor;
-};
 
 Json Corpo(Query& Consulta, std::initializer_list<Membro> Membros)
 {
@@ -60,16 +55,13 @@ Json Corpo(Query& Consulta, std::initializer_list<Membro> Membros)
     return corpo;
 }
 
-constexpr Valor T = Valor::Texto, P = Valor::Ponto, Nulo = Valor::Nulo, Zero = Valor::Zero;
-
-// The id a column holds, empty when it holds none or 0.
 std::string IdGravado(Query& Consulta, const char* Coluna)
 {
     const std::string id = Texto(Consulta, Coluna);
     return id == "0" ? std::string() : id;
 }
 
-void GravaId(const char* Sql, const std::string& Id, double Chave)
+void GravaId(const char* Sql, const std::string& Id, double Chave, const ChavesRavex& Outras)
 {
     Query grava("Q_GravaIdRavex", "Data_Base");
     grava.SQL().SetStrings({Sql});
@@ -78,8 +70,14 @@ void GravaId(const char* Sql, const std::string& Id, double Chave)
     else
         grava.ParamByName("ID").SetAsString(Id);
     grava.ParamByName("CHAVE").SetAsFloat(Chave);
+    for (const auto& [nome, valor] : Outras)
+        grava.ParamByName(nome).SetAsFloat(valor);
     grava.ExecSQL();
 }
+
+}
+
+namespace {
 
 const char* const kIdViagem =
     "UPDATE TALVO_VEN.ROMANEIO SET ID_VIAGEM_MONITORAMENTO = :ID WHERE SEQUENCIAL_ROMANEIO = :CHAVE";
@@ -95,20 +93,6 @@ const char* const kRomaneioDaEmpresa =
     "   AND R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND (:CODIGO_EMPRESA = 0 OR R.CODIGO_EMPRESA = :CODIGO_EMPRESA) ";
 
 }
-
-// What one invoiced-trip operation sends and how it ends.
-struct TF_IntegracaoMonitoramentoViagens::OperacaoRavex {
-    const char* inicio;
-    const char* metodo;
-    const char* registro;
-    const char* pendente;
-    const char* linhaFalha;
-    const char* sufixoFalha;
-    // The checks' pending ending: false with vErro set, else abort.
-    bool pendenteFalso;
-    // The failure path sets vErro.
-    bool falhaComErro;
-};
 
 namespace {
 
@@ -137,7 +121,7 @@ TF_IntegracaoMonitoramentoViagens::DesfechoRavex TF_IntegracaoMonitoramentoViage
     const OperacaoRavex& O, const std::string& ARecurso, double AIdAPI, const Marcadores& Valores,
     const std::string& Sufixo, const std::string& Corpo)
 {
-    if (O.inicio)
+    if (O.inicio && !O.inicioAposChecagem)
         exibirLog(O.inicio, clBlack);
     if (!RecursoParametrizado(ARecurso, AIdAPI, O.registro)) {
         if (!O.pendenteFalso)
@@ -145,11 +129,14 @@ TF_IntegracaoMonitoramentoViagens::DesfechoRavex TF_IntegracaoMonitoramentoViage
         vErro = true;
         return DesfechoRavex::Parado;
     }
+    if (O.inicio && O.inicioAposChecagem)
+        exibirLog(O.inicio, clBlack);
     std::string url = Q_ParametrosIntegracao.FieldByName("RECURSO").AsString();
     for (const auto& [marcador, valor] : Valores)
         url = TrocaMarcador(url, marcador, valor);
     try {
-        const auto resposta = Executa(O.metodo, url + Sufixo, Corpo);
+        // The value appended to the resource URL stays one path segment.
+        const auto resposta = Executa(O.metodo, url + platform::net::UrlEncode(Sufixo), Corpo);
         Objeto(resposta);
         const bool aceito = resposta.status == 200 && getCamposJsonString(resposta.body, "success") == "true";
         return aceito ? DesfechoRavex::Aceito : DesfechoRavex::Recusado;
@@ -164,7 +151,8 @@ void TF_IntegracaoMonitoramentoViagens::FalhaRavex(const OperacaoRavex& O, const
 {
     const std::string retorno = restResponse.status ? restResponse.body : Erro;
     RegistroFalha(StatusFalha(), O.registro, Corpo, O.pendente);
-    exibirLog(O.linhaFalha + retorno + O.sufixoFalha, clRed);
+    if (O.linhaFalha)
+        exibirLog(O.linhaFalha + retorno + O.sufixoFalha, clRed);
     if (O.falhaComErro)
         vErro = true;
 }
@@ -395,10 +383,19 @@ void TF_IntegracaoMonitoramentoViagens::LimpaIdsRavex()
 
 void TF_IntegracaoMonitoramentoViagens::openQuerys(const std::string& vProcesso)
 {
-    if (Layout() != "X" || vProcesso != "MonitoramentoRavex")
+    if (Layout() != "X")
         return;
-    for (Query* consulta : {&Q_ViagemFaturada, &Q_Entregas, &Q_NotasFiscais})
-        AbreDoRomaneio(*consulta);
+    if (vProcesso == "MonitoramentoRavex")
+        for (Query* consulta : {&Q_ViagemFaturada, &Q_Entregas, &Q_NotasFiscais})
+            AbreDoRomaneio(*consulta);
+    if (vProcesso != "EnviaPedidoRavex")
+        return;
+    AbrePedido(Q_Pedido);
+    Q_ValidaClienteRavex.Close();
+    Q_ValidaClienteRavex.ParamByName("codigo_cliente").SetAsInteger(Q_Pedido.FieldByName("CODIGO_CLIENTE").AsInteger());
+    Q_ValidaClienteRavex.Open();
+    vCodigoCliente = Q_ValidaClienteRavex.FieldByName("CODIGO_CLIENTE").AsFloat();
+    vSequencialTipoCliente = Q_ValidaClienteRavex.FieldByName("SEQUENCIAL_TIPO_CLIENTE").AsFloat();
 }
 
 void TF_IntegracaoMonitoramentoViagens::AbreItensNota(double IdNotaFiscal)

@@ -80,3 +80,23 @@ VALUES (92500, 92500, 92502);
 INSERT INTO TALVO_FIS.CTE (ID_CTE, CODIGO_EMPRESA, ID_CTE_VIAGEM_PEDIDO, SITUACAO, NUMERO_DOCUMENTO, DATA_EMISSAO,
   VALOR_TOTAL_CARGA)
 VALUES (92500, 86, 92500, 'A', 92500, TRUNC(SYSDATE) - 1, 22050);
+
+-- The Ravex order and cargo registry of branch 86, the trip-monitoring form's hidden "Envia Pedidos" and "Envia Carga":
+-- its resources on API row 98950; truck RVX-9250 of fleet type 92600 with its capacities, asset number and tare.
+INSERT INTO TALVO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, STORED_PROCEDURE)
+SELECT 92600 + N, 98950, DECODE(N, 1, 'enviarGrupoReferencia', 2, 'obterEstado', 3, 'obterCidade',
+  4, 'enviarPontoReferencia', 5, 'enviarProdutos', 6, 'enviarPedido', 7, 'enviarItensPedido', 8, 'enviarTipoVeiculo',
+  9, 'localizarTransportadora', 'enviarVeiculo'),
+  DECODE(N, 1, '/api/gruporeferencia', 2, '/api/estados?sigla=:sigla&pais=:pais',
+  3, '/api/cidades?estadoId=:estadoId&nome=:nome', 4, '/api/pontoreferencia', 5, '/api/produtos', 6, '/api/pedidos',
+  7, '/api/pedidos/:id_pedido/itens', 8, '/api/tiposveiculo', 9, '/api/transportadoras/cnpj/', '/api/veiculos')
+FROM (SELECT 1 N FROM DUAL UNION ALL SELECT 2 FROM DUAL UNION ALL SELECT 3 FROM DUAL UNION ALL SELECT 4 FROM DUAL
+      UNION ALL SELECT 5 FROM DUAL UNION ALL SELECT 6 FROM DUAL UNION ALL SELECT 7 FROM DUAL UNION ALL SELECT 8 FROM DUAL
+      UNION ALL SELECT 9 FROM DUAL UNION ALL SELECT 10 FROM DUAL) R;
+INSERT INTO TALVO_FRO.TIPO_FROTA (CODIGO_TIPO, DESCRICAO, CAPACIDADE_M3, CAPACIDADE_KG)
+VALUES (92600, 'Truck baú refrigerado', 45, 14000);
+UPDATE TALVO_FRO.EQUIPAMENTO SET CODIGO_TIPO = 92600, NUMERO_PATRIMONIO = 'FR-9250', TARA_KG = 7800, TIPO_RODADO = '02'
+ WHERE CODIGO_EQUIPAMENTO = 92500;
+-- The manifest's order items with their product, quantity and unit price, as the order registry reads them.
+UPDATE TALVO_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = 92501, QUANTIDADE = 900, VALOR_UNITARIO = 24.5
+ WHERE SEQUENCIAL_PEDIDO IN (92501, 92502);

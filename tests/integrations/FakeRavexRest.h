@@ -40,7 +40,29 @@ public:
                                               ":id_entrega_monitoramento/notasfiscais/:id_integracao_monitoramento_nota/itens";
     static constexpr const char* kCancelaViagem = "/api/viagemfaturada/:id_viagem_monitoramento/cancelar";
 
+    // The order and cargo registry: states and cities found by their query fields, carriers by the
+    // CNPJ appended; the sends answer new ids, an order's items under the id its order received.
+    static constexpr const char* kGrupo = "/api/gruporeferencia";
+    static constexpr const char* kEstado = "/api/estados?sigla=:sigla&pais=:pais";
+    static constexpr const char* kCidade = "/api/cidades?estadoId=:estadoId&nome=:nome";
+    static constexpr const char* kPonto = "/api/pontoreferencia";
+    static constexpr const char* kProduto = "/api/produtos";
+    static constexpr const char* kPedido = "/api/pedidos";
+    static constexpr const char* kItensPedido = "/api/pedidos/:id_pedido/itens";
+    static constexpr const char* kTipoVeiculo = "/api/tiposveiculo";
+    static constexpr const char* kTransportadora = "/api/transportadoras/cnpj/";
+    static constexpr const char* kVeiculo = "/api/veiculos";
+
     FakeRavexRest(std::string usuario, std::string senha);
+
+    // Takes the registry: states by abbreviation and cities by state id and name ("12/DOURADOS"),
+    // each with its id. New ids: groups from 8001, points 8101, products 8201, orders 8301, order
+    // items 8401 (8411 for the second order, and so on), vehicle types 8501, vehicles 8601.
+    void Cadastro(const std::map<std::string, std::string>& estados, const std::map<std::string, std::string>& cidades);
+    // The carrier of that CNPJ with its id; without id, a carrier it does not know.
+    void Transportadora(const std::string& cnpj, const std::string& id);
+    // The update of a registered object at that path answers its id.
+    void Alteravel(const std::string& caminho);
 
     // Takes the invoiced trip of that manifest, its deliveries at those reference points: each send
     // answers a new id (trip 7001, deliveries from 7101, invoices from 7201, items from 7301), and a
@@ -75,12 +97,16 @@ private:
     void RotasViagem(const std::string& viagem);
     void RotasEntrega(const std::string& viagem, const std::string& entrega);
     void RotasNota(const std::string& viagem, const std::string& entrega, const std::string& nota);
+    void Cria(const std::string& caminho, int primeiro, const std::function<void(const std::string&)>& criado);
+    void Busca(const std::string& caminho, const std::map<std::string, std::string>& achados,
+               const std::function<std::string(const platform::net::testing::RecordedRequest&)>& chave);
 
     std::string usuario_, senha_;
     std::vector<std::string> pontos_;
     std::map<std::string, std::string> viagens_;   // identifier -> trip id
     std::set<std::string> entregasEnviadas_;      // trip id + "/" + reference point
     int proximaEntrega_ = 7101, proximaNota_ = 7201, proximoItem_ = 7301;
+    std::map<std::string, int> proximos_;  // registry path -> its next id
     platform::net::Json rotas_ = platform::net::Json::array();
     std::map<std::string, platform::net::testing::ScriptedResponse> proprias_;
     mutable std::mutex mutex_;

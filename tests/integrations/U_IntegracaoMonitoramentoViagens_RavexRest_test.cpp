@@ -1,8 +1,4 @@
-#include "tests/core/CoreFixture.h"
-#include "tests/integrations/FakeRavexRest.h"
-
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
-#include "platform/ui/ScriptedDriver.h"
+#include "tests/integrations/RavexRestFixture.h"
 
 #include <algorithm>
 
@@ -16,19 +12,12 @@ namespace {
 // Company 3 of layout "X" on API 13 with the invoiced-trip resources at the fake; manifest 40 carried by
 // vehicle 501 of owner 9, with order 401 (loaded first, customer 61, NF-e 4401 of three items) and
 // order 402 (customer 62, NF-e 4402 of one item).
-class ViagemFaturadaTest : public CoreTest {
+class ViagemFaturadaTest : public RavexRestTest {
 protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        db.Insert("TALVO.CONFIG_TALVO", {{"ATIVA_LOG_AUDITORIA", 0}});
-        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 3}, {"RAZAO_SOCIAL", "FRIGORIFICO TRES"}});
-        db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 3}, {"LAYOUT_INTEGRACAO", "X"}, {"ID_API_RAVEX", 13},
-                                           {"ID_EMBARCADOR_RAVEX", 55}, {"ID_EMPRESA_RAVEX", 66}});
-        db.Insert("TALVO_MAT.INTEGRACAO_API", {{"ID_INTEGRACAO_API", 13}, {"NOME", "Ravex"}, {"URL", fake.Url()},
-                                               {"USUARIO", "talvo@ravex"}, {"SENHA", "s3nha"}});
-        const std::pair<const char*, std::string> recursos[] = {
-            {"AUTHENTICATE", FakeRavexRest::kLogin},
+        Empresa({
             {"localizarViagemFaturadaIdentificador", FakeRavexRest::kViagemIdentificador},
             {"enviarViagemFaturada", FakeRavexRest::kViagem},
             {"localizarEntrega", FakeRavexRest::kLocalizaEntrega},
@@ -36,11 +25,7 @@ protected:
             {"enviarNotasFiscais", FakeRavexRest::kNotas},
             {"enviarItensNotasFiscais", FakeRavexRest::kItensNota},
             {"cancelarViagemFaturada", FakeRavexRest::kCancelaViagem},
-        };
-        int id = 131;
-        for (const auto& [nome, caminho] : recursos)
-            db.Insert("TALVO_MAT.INTEGRACAO_RECURSO", {{"ID_INTEGRACAO_RECURSO", id++}, {"ID_INTEGRACAO_API", 13},
-                                                       {"NOME_RECURSO", nome}, {"STORED_PROCEDURE", caminho}});
+        });
         db.Insert("TALVO_FRO.PROPRIETARIO", {{"CODIGO_PROPRIETARIO", 9}, {"NOME", "TRANSPORTES NOVE"},
                                              {"ID_INTEGRACAO_RAVEX", "TR9"}});
         db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 501}, {"NUMERO_PLACA", "ABC 1D23"},
@@ -68,42 +53,6 @@ protected:
         fake.ViagemFaturada("40", {"PR61", "PR62"});
     }
 
-    TF_IntegracaoMonitoramentoViagens& Janela()
-    {
-        if (!janela) {
-            janela.reset(Create<TF_IntegracaoMonitoramentoViagens>(&App()));
-            janela->vCodigoEmpresa = 3;
-            janela->vSequencialRomaneio = 40;
-            janela->FormShow(janela.get());
-        }
-        return *janela;
-    }
-    // The requests after the login, as method and path.
-    std::vector<std::string> Chamadas()
-    {
-        std::vector<std::string> chamadas;
-        for (const auto& p : fake.Pedidos())
-            if (p.path != FakeRavexRest::kLogin)
-                chamadas.push_back(p.method + " " + p.path);
-        return chamadas;
-    }
-    Json Corpo(const std::string& caminho)
-    {
-        for (const auto& p : fake.Pedidos())
-            if (p.path == caminho)
-                return platform::net::ParseJson(p.body);
-        return Json();
-    }
-    std::vector<std::vector<std::string>> Linhas(const std::string& sql)
-    {
-        std::vector<std::vector<std::string>> linhas;
-        for (const auto& r : db->Execute(sql).rows) {
-            linhas.emplace_back();
-            for (const auto& v : r)
-                linhas.back().push_back(v.IsNull() ? "" : v.AsString());
-        }
-        return linhas;
-    }
     // The four levels' ids: the trip, the deliveries, the invoices and the items.
     std::vector<std::vector<std::string>> Ids()
     {
@@ -112,26 +61,6 @@ protected:
                       "UNION ALL SELECT 'N' || ID_NOTA_FISCAL, ID_INTEGRACAO_MONITORAMENTO FROM TALVO_NFE.NOTA_FISCAL "
                       "UNION ALL SELECT 'I' || ID_ITEM_NOTA, ID_INTEGRACAO_MONITORAMENTO FROM TALVO_NFE.ITEM_NOTA");
     }
-    bool Mostrou(const std::string& texto, TColor cor)
-    {
-        const auto& linhas = Janela().memoRetorno->Lines();
-        const auto& atributos = Janela().memoRetorno->Attributes();
-        for (std::size_t i = 0; i < linhas.size(); ++i)
-            if (linhas[i] == texto && i < atributos.size() && atributos[i].Color == cor)
-                return true;
-        return false;
-    }
-    std::string Texto()
-    {
-        std::string texto;
-        for (const auto& linha : Janela().memoRetorno->Lines())
-            texto += linha + "\n";
-        return texto;
-    }
-
-    FakeRavexRest fake{"talvo@ravex", "s3nha"};
-    ScriptedDriver driver;
-    Owned<TF_IntegracaoMonitoramentoViagens> janela;
 };
 
 const std::vector<std::vector<std::string>> kTodosEnviados = {
