@@ -328,6 +328,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
         "                                ELSE TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO) END",
         "            ELSE T.VALOR END VALOR_CONVERTIDO,",
         "       NS.NOTA_SAIDA, NS.ESPECIE ESPECIE_NOTA, NS.SERIE SERIE_NOTA,",
+        "       NE.NOTA_ENTRADA, NE.ESPECIE, NE.SERIE,",
         "       OV.NUMERO_INVOICE, OV.NUMERO_ORDEM_VENDA, OV.NUMERO_REFERENCIA_FRIGORIFICO, OV.NUMERO_REFERENCIA_CLIENTE,",
         "       DECODE(T.SITUACAO_APROVACAO, 'P', 'Pendente', 'N', 'Aguardando Aprovação', 'R', 'Reprovado', 'Aprovado')",
         "         DESCRICAO_SITUACAO_APROVACAO,",
@@ -373,6 +374,11 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
         "               FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER GROUP BY SEQUENCIAL_TITULO_RECEBER) REL",
         "         ON REL.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER",
         "  LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = REL.SEQUENCIAL_NOTA_SAIDA",
+        "  LEFT JOIN (SELECT D.SEQUENCIAL_NOTA_SAIDA, MIN(ED.SEQUENCIAL_NOTA_ENTRADA) SEQUENCIAL_NOTA_ENTRADA",
+        "               FROM TALVO_MAT.NOTA_DEVOLUCAO D",
+        "               JOIN TALVO_MAT.ENTRADA_NOTA_DEVOLUCAO ED ON ED.ID_NOTA_DEVOLUCAO = D.SEQUENCIAL_NOTA_DEVOLUCAO",
+        "              GROUP BY D.SEQUENCIAL_NOTA_SAIDA) DEV ON DEV.SEQUENCIAL_NOTA_SAIDA = REL.SEQUENCIAL_NOTA_SAIDA",
+        "  LEFT JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = DEV.SEQUENCIAL_NOTA_ENTRADA",
         "  LEFT JOIN (SELECT CT.SEQUENCIAL_PEDIDO, MIN(INV.NUMERO_INVOICE) NUMERO_INVOICE,",
         "                    MIN(O.NUMERO_ORDEM_VENDA) NUMERO_ORDEM_VENDA,",
         "                    MIN(O.NUMERO_REFERENCIA_FRIGORIFICO) NUMERO_REFERENCIA_FRIGORIFICO,",
@@ -526,6 +532,12 @@ void TF_Titulo_Receber_Novo::CriaPesquisa()
     ToggleSwitchFiltros = new CheckBox(this, "ToggleSwitchFiltros", painel);
     ToggleSwitchFiltros->Caption = "Opções de filtragem";
     Posiciona(ToggleSwitchFiltros, 320, 44, 150, 17);
+    ToggleSwitchFiltros->OnClick = [this](Component* s) { ToggleSwitchFiltrosClick(s); };
+}
+
+void TF_Titulo_Receber_Novo::ToggleSwitchFiltrosClick(Component*)
+{
+    view_TituloReceber->SetRowWindow(ToggleSwitchFiltros->Checked() ? 0 : kJanelaGrade);
 }
 
 void TF_Titulo_Receber_Novo::CriaGrade()
@@ -593,6 +605,12 @@ void TF_Titulo_Receber_Novo::CriaGrade()
         col->ColIndex = indice++;
         col->Editing = false;
     }
+    // Hidden, for the code.
+    for (const char* campo : {"TIPO_COBRANCA", "QTDE_INCONSISTENCIAS", "QTDE_BOLETOS"}) {
+        CxGridDBColumn* col = v.CreateColumn(std::string("col_") + campo, campo, campo);
+        col->Visible = false;
+        col->Editing = false;
+    }
     for (const char* valor : {"VALOR", "VALOR_CANCELADO", "VALOR_RECEBIDO_GRID", "VALOR_ATUALIZADO"})
         v.GetColumnByFieldName(valor)->Properties.DisplayFormat = ",0.00;-R$ ,0.00";
     // A title without slip and with inconsistencies shows them through its "Gerado" cell's button.
@@ -601,6 +619,11 @@ void TF_Titulo_Receber_Novo::CriaGrade()
     gerado->Properties.Kind = EditKind::ButtonEdit;
     gerado->Properties.ReadOnly = true;
     gerado->Properties.OnButtonClick = [this](CellEditor&, int) { MostraInconsistencias(); };
+    const auto indiceGerado = static_cast<size_t>(gerado->Index());
+    const auto indiceInconsistencias = static_cast<size_t>(v.GetColumnByFieldName("QTDE_INCONSISTENCIAS")->Index());
+    gerado->ShowButtons = [indiceGerado, indiceInconsistencias](const ViewRecord& r) {
+        return r.Values[indiceGerado].AsString() == "Não" && Num(r.Values[indiceInconsistencias]) > 0;
+    };
     v.OnInitEdit = [this](CxGridDBTableView&, CxGridDBColumn& coluna, CellEditor&) {
         if (coluna.FieldName != "GERADO")
             return;
@@ -776,6 +799,7 @@ void TF_Titulo_Receber_Novo::B_PesquisaClick(Component*)
     Q_Titulo_Receber.ParamByName("ABERTO").SetAsString(CB_Abertos->Checked() ? "S" : "N");
     Q_Titulo_Receber.ParamByName("LIQUIDADO").SetAsString(CB_Liquidados->Checked() ? "S" : "N");
     Q_Titulo_Receber.ParamByName("VENCIDO").SetAsString(CB_Vencidos->Checked() ? "S" : "N");
+    ToggleSwitchFiltrosClick(ToggleSwitchFiltros);
     Q_Titulo_Receber.Open();
 }
 
@@ -822,12 +846,16 @@ void TF_Titulo_Receber_Novo::MarcaTodos(int Marca)
 {
     if (!Q_Titulo_Receber.Active())
         return;
+    std::vector<platform::db::Bookmark> linhas;
+    for (const ViewRecord& r : view_TituloReceber->Records())
+        linhas.push_back(r.Bookmark);
     Q_Titulo_Receber.DisableControls();
     struct Reabilita {
         Query& q;
         ~Reabilita() { q.EnableControls(); }
     } reabilita{Q_Titulo_Receber};
-    for (Q_Titulo_Receber.First(); !Q_Titulo_Receber.Eof(); Q_Titulo_Receber.Next()) {
+    for (platform::db::Bookmark linha : linhas) {
+        Q_Titulo_Receber.GotoBookmark(linha);
         platform::db::Field& marca = Q_Titulo_Receber.FieldByName("check");
         const int nova = Marca >= 0 ? Marca : (Num(marca.AsVariant()) != 0 ? 0 : 1);
         Q_Titulo_Receber.Edit();

@@ -51,6 +51,8 @@ struct ItemPesquisa {
 extern const std::vector<ItemPesquisa> kItensPesquisa;
 inline constexpr int kItemBoletoGerado = 20;
 inline constexpr int kItemPeriodo = 21;
+// The rows the grid holds at a time while "Opções de filtragem" is off.
+inline constexpr int kJanelaGrade = 100;
 
 extern const std::vector<std::string> kOperadoresTexto;
 extern const std::vector<std::string> kOperadoresComparacao;
@@ -181,6 +183,8 @@ public:
     void Word_SearchExit(platform::ui::Component* Sender);
     // Select all (1), clear all (0) or invert (-1) the marks of the rows the grid holds.
     void MarcaTodos(int Marca);
+    // "Opções de filtragem" on: the grid holds every row; off: a window of rows fetched as it scrolls.
+    void ToggleSwitchFiltrosClick(platform::ui::Component* Sender);
     void view_TituloReceberColumnHeaderClick(platform::ui::CxGridDBColumn& Column);
 
     void Q_Titulo_ReceberBeforeOpen(platform::db::Dataset& DataSet);

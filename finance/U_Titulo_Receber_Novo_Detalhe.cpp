@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <cstring>
+#include <tuple>
 
 using namespace platform::ui;
 using platform::db::Dataset;
@@ -38,14 +39,6 @@ bool PodeExcluirComentario(bool PermiteUsuario, bool PermiteOutros, bool Autor, 
     return (PermiteUsuario && Autor) || (PermiteOutros && UsuarioCobranca);
 }
 
-}
-
-using namespace U_Titulo_Receber_Novo_Detalhe;
-using U_Titulo_Receber_Novo::kOrigens;
-
-namespace {
-
-// Left, top, width and height of a control at once.
 void Posiciona(platform::ui::Control* c, int l, int t, int w, int h)
 {
     c->Left = l;
@@ -53,6 +46,13 @@ void Posiciona(platform::ui::Control* c, int l, int t, int w, int h)
     c->Width = w;
     c->Height = h;
 }
+
+}
+
+using namespace U_Titulo_Receber_Novo_Detalhe;
+using U_Titulo_Receber_Novo::kOrigens;
+
+namespace {
 
 double Num(const Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : v.AsFloat(); }
 
@@ -84,7 +84,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
 {
     Caption = "Detalhes do Título a Receber";
     Width = 900;
-    Height = 660;
+    Height = 720;
     b_parcela = CriaBotaoBarra(*this, ToolBar1, "b_parcela", "G&erar Parcelas", "Gera as parcelas do Título", 110);
     b_parcela->OnClick = [this](Component* s) { b_parcelaClick(s); };
     PageControl1 = new PageControl(this, "PageControl1", this);
@@ -164,16 +164,33 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     for (DBEdit* e : {DBE_Nota_Saida, DBE_Especie_Nota, DBE_Serie_Nota})
         e->ReadOnly = true;
     Panel8 = new Panel(this, "Panel8", TS_Documento);
-    Posiciona(Panel8, esquerda, topo, 420, 24);
+    Posiciona(Panel8, esquerda, topo, 520, 52);
     Panel8->Visible = false;
-    DBT_Banco_Correspondente = new DBText(this, "DBT_Banco_Correspondente", Panel8);
-    DBT_Banco_Correspondente->SetDataSource(&Lista.DS_Titulo_Receber);
-    DBT_Banco_Correspondente->SetDataField("NOME_BANCO_CORRESPONDENTE");
-    Posiciona(DBT_Banco_Correspondente, 4, 4, 200, 13);
-    DBT_Conta_Correspondente = new DBText(this, "DBT_Conta_Correspondente", Panel8);
-    DBT_Conta_Correspondente->SetDataSource(&Lista.DS_Titulo_Receber);
-    DBT_Conta_Correspondente->SetDataField("NUMERO_CONTA_CORRES");
-    Posiciona(DBT_Conta_Correspondente, 210, 4, 200, 13);
+    auto correspondente = [&](const char* nome, const char* legenda, const char* coluna, const char* texto,
+                              const char* nomeColuna, int linha) {
+        auto* l = new Label(this, std::string("Label_") + coluna, Panel8);
+        l->Caption = legenda;
+        Posiciona(l, 0, linha + 3, 130, 13);
+        auto* e = new DBEdit(this, nome, Panel8);
+        e->SetDataSource(&Lista.DS_Titulo_Receber);
+        e->SetDataField(coluna);
+        e->ReadOnly = true;
+        Posiciona(e, 130, linha, 100, 21);
+        auto* t = new DBText(this, texto, Panel8);
+        t->SetDataSource(&Lista.DS_Titulo_Receber);
+        t->SetDataField(nomeColuna);
+        Posiciona(t, 240, linha + 3, 270, 13);
+        return std::pair{e, t};
+    };
+    std::tie(DBE_Banco_Correspondente, DBT_Banco_Correspondente) =
+        correspondente("DBE_Banco_Correspondente", "Banco Correspondente", "BANCO_CORRESPONDENTE",
+                       "DBT_Banco_Correspondente", "NOME_BANCO_CORRESPONDENTE", 0);
+    std::tie(DBE_Conta_Correspondente, DBT_Conta_Correspondente) =
+        correspondente("DBE_Conta_Correspondente", "Conta Correspondente", "NUMERO_CONTA_CORRES",
+                       "DBT_Conta_Correspondente", "NOME_CONTA_CORRES", 26);
+    topo += 52;
+    CriaNotaEntrada(esquerda, topo);
+    CriaDocumentoOrigem();
     esquerda = 400;
     topo = 8;
     DBE_Data_Emissao = campo("DBE_Data_Emissao", "Emissão", "DATA_EMISSAO", 90);
@@ -216,6 +233,11 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     DBTextMoeda2 = moeda("DBTextMoeda2", DBE_Valor_Atualizado);
     DBE_Numero_Titulo_Banco = campo("DBE_Numero_Titulo_Banco", "Nº Título Banco", "NUMERO_TITULO_BANCO", 120);
     DBE_Numero_Titulo_Banco->Enabled = false;
+    DBE_Nosso_Numero_Correspondente = campo("DBE_Nosso_Numero_Correspondente", "Nº Título Banco Correspondente",
+                                            "NOSSO_NUMERO_BCOCORRESPONDENTE", 120);
+    DBE_Nosso_Numero_Correspondente->ReadOnly = true;
+    DBE_Data_Baixa_Perda = campo("DBE_Data_Baixa_Perda", "Data Baixa Perda", "DATA_BAIXA_PERDA", 90);
+    DBE_Data_Baixa_Perda->ReadOnly = true;
     rotulo("Label_OBSERVACAO", "Observação");
     DBM_Observacao = new DBMemo(this, "DBM_Observacao", TS_Documento);
     DBM_Observacao->SetDataSource(&Lista.DS_Titulo_Receber);
@@ -227,7 +249,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     if (Num(U_TALVO::LeConfiguracao("UTILIZA_ACADEMICO")) == 1)
         RG_Origem->Items.insert(RG_Origem->Items.begin() + 5, "Mensalidades");
     RG_Origem->Columns = 4;
-    Posiciona(RG_Origem, 8, 500, 430, 60);
+    Posiciona(RG_Origem, 8, 570, 430, 60);
     RG_Origem->OnClick = [this](Component* s) { RG_OrigemClick(s); };
     CriaPesquisas();
     for (Control* c : std::initializer_list<Control*>{DBE_Objeto_Custo, Label_Objeto_Custo, b_objeto_custo, DBT_Objeto_Custo})
@@ -260,6 +282,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbas()
     TS_Boleto = aba("TS_Boleto", "Boleto");
     CriaAbaBoleto();
     TS_Negociacao = aba("TS_Negociacao", "Negociação");
+    CriaNegociacao();
     TS_Historico = aba("TS_Historico", "Histórico Recebimento");
     CriaHistorico();
     TS_Conversao = aba("TS_Conversao", "Conversão");
@@ -271,7 +294,9 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbas()
     CriaObservacoes();
     CriaComentarios();
     TS_Comissao = aba("TS_Comissao", "Comissão");
+    CriaComissao();
     TS_Hist_Cancelamento = aba("TS_Hist_Cancelamento", "Hist. Cancelamento Baixa");
+    CriaHistCancelamento();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::CriaLucrosPerdas()
@@ -502,6 +527,7 @@ void TF_Titulo_Receber_Novo_Detalhe::b_exclui_pagarClick(Component*)
 
 void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(Component*)
 {
+    RecolheComissaoTransferida();
     if (PageControl1->ActivePage() == TS_Comentarios) {
         Q_Comentario.Close();
         Q_Comentario.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
@@ -509,6 +535,10 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(Component*)
     }
     if (PageControl1->ActivePage() == TS_Conversao)
         AbreConversao();
+    if (PageControl1->ActivePage() == TS_Comissao)
+        AbreComissaoTransferida();
+    if (PageControl1->ActivePage() == TS_Negociacao)
+        MarcaRetornadoCarteira();
     BloqueiosInstrucao();
 }
 
@@ -591,6 +621,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     Label_Empenho->Caption = plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho";
     const Variant especiePadrao = U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "CODIGO_ESPECIE_COBRANCA",
                                                         "CODIGO_EMPRESA", "", q.FieldByName("CODIGO_EMPRESA").AsVariant());
+    AbreDocumento();
     Label_Emissao->Caption = Num(especiePadrao) == 0 ? "Movimento" : "Emissão";
     if (q.State() != DatasetState::Insert && plano_contas_unificado == 1 && !q.FieldByName("CODIGO_EMPENHO").IsNull())
         verifica_conta_contabil(q.FieldByName("CODIGO_EMPENHO").AsFloat());
@@ -609,6 +640,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     const std::string origem = q.FieldByName("ORIGEM").AsString();
     const char* posicao = origem.size() == 1 ? std::strchr(kOrigens, origem[0]) : nullptr;
     RG_Origem->SetItemIndex(posicao ? static_cast<int>(posicao - kOrigens) : -1);
+    MostraDocumentoOrigem();
     RegrasAbertura();
     old_banco = Num(q.FieldByName("CODIGO_BANCO").AsVariant());
     old_conta = Num(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
@@ -629,6 +661,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     if (Num(q.FieldByName("MANUAL").AsVariant()) == 1 && origem == "D" &&
         q.FieldByName("SITUACAO_APROVACAO").AsString() != "P")
         HabilitaCamposTitulo(false);
+    RecolheComissaoTransferida();
     if (!ImpressaoBoletoPelaTelaTituloReceber)
         TF_DetailGrid2::FormShow(Sender);
 }

@@ -27,6 +27,18 @@ extern const std::vector<std::string> kSqlDestino;
 extern const std::vector<std::string> kSqlConfigTalvo;
 extern const std::vector<std::string> kSqlCifrasResumo;
 extern const std::vector<std::string> kSqlResumo;
+// The title's negotiation batch (parameters SEQUENCIAL_TITULO_RECEBER and SEQUENCIAL, the batch key), its
+// agent commissions and cancelled settlements (CHAVE) and the titles its commission went to
+// (p_sequencial_titulo_origem).
+extern const std::vector<std::string> kSqlBordero;
+extern const std::vector<std::string> kSqlComissao;
+extern const std::vector<std::string> kSqlComissaoTransferida;
+extern const std::vector<std::string> kSqlHistCancelamentoBaixa;
+
+// Which display-only radio button of "Negociação" a batch sets: none for an associated company's batch.
+enum class TipoBordero { Nenhum, Banco, Factoring };
+TipoBordero Negociador(const platform::text::Variant& Coligada, const platform::text::Variant& Banco,
+                       const platform::text::Variant& Factoring);
 
 // The symbols the summary's labels are made of; existe is false without a configuration row.
 struct CifrasResumo {
@@ -86,6 +98,9 @@ struct MoraMulta {
 };
 MoraMulta CalculaMoraMulta(double Valor, double Mora, double Multa, const std::string& CalculoMora,
                            const std::string& CalculoMulta);
+
+// Left, top, width and height of a control at once.
+void Posiciona(platform::ui::Control* c, int l, int t, int w, int h);
 
 // A stored slip's file name as a plain name of the temporary folder: a path or ".." is refused.
 std::string NomeArquivoBoleto(const std::string& NomeArquivo);
@@ -159,9 +174,22 @@ public:
     platform::ui::SpeedButton* b_banco;
     platform::ui::SpeedButton* b_conta_corrente;
     platform::ui::SpeedButton* b_indice;
+    // The correspondent bank and account the title was moved from, each with its name.
     platform::ui::Panel* Panel8;
+    platform::ui::DBEdit* DBE_Banco_Correspondente;
     platform::ui::DBText* DBT_Banco_Correspondente;
+    platform::ui::DBEdit* DBE_Conta_Correspondente;
     platform::ui::DBText* DBT_Conta_Correspondente;
+    platform::ui::DBEdit* DBE_Nosso_Numero_Correspondente;
+    platform::ui::DBEdit* DBE_Data_Baixa_Perda;
+    // The return purchase invoice of the title's outgoing invoice: number, species and series.
+    platform::ui::Panel* Panel_Nota_Entrada;
+    platform::ui::DBEdit* DBE_Nota_Entrada;
+    platform::ui::DBEdit* DBE_Especie_Entrada;
+    platform::ui::DBEdit* DBE_Serie_Entrada;
+    // The originating document of a billing title.
+    platform::ui::Label* Label_Documento_Origem;
+    platform::ui::DBText* DBT_Documento_Origem;
     platform::ui::DBMemo* DBM_Observacao;
     platform::ui::DBEdit* edtCedente;
     platform::ui::SpeedButton* btnCedente;
@@ -190,6 +218,9 @@ public:
     platform::ui::SpeedButton* btnComplementar;
     platform::ui::SpeedButton* btnSubstituirBoleto;
     platform::ui::TabSheet* TS_Negociacao;
+    platform::ui::RadioButton* rb_Banco;
+    platform::ui::RadioButton* rb_Factoring;
+    platform::ui::CheckBox* cb_RetornadoCarteira;
     platform::ui::TabSheet* TS_Historico;
     // The settlement summary under the history: national, quotation and foreign columns.
     platform::ui::Panel* pResumo;
@@ -210,7 +241,12 @@ public:
     platform::ui::TabSheet* TS_Serasa;
     platform::ui::TabSheet* TS_Lucros_Perdas;
     platform::ui::TabSheet* TS_Comissao;
+    platform::ui::DBGrid* DBGrid_Comissao;
+    // Collapsed at every tab change; fills the tab when the commission went to other titles.
+    platform::ui::GroupBox* GB_ComissaoTransferida;
+    platform::ui::Memo* Memo_ComissaoTransferida;
     platform::ui::TabSheet* TS_Hist_Cancelamento;
+    platform::ui::DBGrid* DBGrid_HistCancelamentoBaixa;
     platform::ui::TabSheet* TS_Comentarios;
     platform::ui::DBGrid* DBGrid4;
     platform::ui::DBGrid* DBGrid_Baixa;
@@ -258,6 +294,9 @@ public:
     // The title is a destination of a substitute or complementary slip's conversion.
     platform::db::Query& Q_VerficaConversao = Own<platform::db::Query>("Q_VerficaConversao", "Data_Base");
     platform::db::Query& Q_RetiradaBanco = Own<platform::db::Query>("Q_RetiradaBanco", "Data_Base");
+    // The document the title was billed from.
+    platform::db::Query& Q_Documento = Own<platform::db::Query>("Q_Documento", "Data_Base");
+    platform::db::DataSource& DS_Documento = Own<platform::db::DataSource>("DS_Documento", &Q_Documento);
     // The day's rate figures of a new title.
     platform::db::Query& Q_Cotacao = Own<platform::db::Query>("Q_Cotacao", "Data_Base");
     // The indexes the profit-or-loss index is chosen from.
@@ -281,6 +320,15 @@ public:
     platform::db::DataSource& DS_Origem = Own<platform::db::DataSource>("DS_Origem", &Q_Origem);
     platform::db::Query& Q_Destino = Own<platform::db::Query>("Q_Destino", "Data_Base");
     platform::db::DataSource& DS_Destino = Own<platform::db::DataSource>("DS_Destino", &Q_Destino);
+    platform::db::Query& Q_Bordero = Own<platform::db::Query>("Q_Bordero", "Data_Base");
+    platform::db::DataSource& DS_Bordero = Own<platform::db::DataSource>("DS_Bordero", &Q_Bordero);
+    // Detail queries of the list's current row.
+    platform::db::Query& Q_Comissao = Own<platform::db::Query>("Q_Comissao", "Data_Base");
+    platform::db::DataSource& DS_Comissao = Own<platform::db::DataSource>("DS_Comissao", &Q_Comissao);
+    platform::db::Query& Q_HistCancelamentoBaixa = Own<platform::db::Query>("Q_HistCancelamentoBaixa", "Data_Base");
+    platform::db::DataSource& DS_HistCancelamentoBaixa =
+        Own<platform::db::DataSource>("DS_HistCancelamentoBaixa", &Q_HistCancelamentoBaixa);
+    platform::db::Query& Q_Comissao_Transferida = Own<platform::db::Query>("Q_Comissao_Transferida", "Data_Base");
     platform::db::DataSource& Ds_Comentario = Own<platform::db::DataSource>("Ds_Comentario", &Q_Comentario);
     platform::db::Query& QParametroVenda = Own<platform::db::Query>("QParametroVenda", "Data_Base");
     // The title's observation rows (day, invoice, series, value), saved with the title.
@@ -364,6 +412,10 @@ public:
     void MostraEmpresaLocal();
 
     void FormShow(platform::ui::Component* Sender) override;
+    // The incoming-invoice row shows only for a title with a return purchase invoice.
+    void FormActivate(platform::ui::Component* Sender) override;
+    // "Documento Origem" shows while the origin is "Faturamento".
+    void MostraDocumentoOrigem();
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     void RG_OrigemClick(platform::ui::Component* Sender);
     void DBE_ClienteExit(platform::ui::Component* Sender);
@@ -412,6 +464,15 @@ private:
     void ExibePainelMoeda(bool Estrangeira);
     void CriaConversao();
     void AbreConversao();
+    void CriaNegociacao();
+    void AbreBordero();
+    void Q_BorderoAfterOpen(platform::db::Dataset& DataSet);
+    // The tab became active: the returned-to-portfolio box follows the record.
+    void MarcaRetornadoCarteira();
+    void CriaComissao();
+    void RecolheComissaoTransferida();
+    void AbreComissaoTransferida();
+    void CriaHistCancelamento();
     // The title has receipts.
     bool PossuiHistoricoRecebimento();
     // The title has a stored slip; without one, the user may make it.
@@ -427,6 +488,9 @@ private:
     // The company's bank-withdrawal instruction, as the refusals name it.
     std::string InstrucaoRetirada();
     void CriaAbas();
+    void CriaNotaEntrada(int Esquerda, int Topo);
+    void CriaDocumentoOrigem();
+    void AbreDocumento();
     void CriaInstrucoes();
     void AbreInstrucoes();
     // The title written before an instruction operation (Sempre: also without changes), left in edit.

@@ -40,7 +40,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAprovacao()
     GB_Usuarios = new GroupBox(this, "GB_Usuarios", TS_Documento);
     GB_Usuarios->Caption = "Usuários";
     GB_Usuarios->Left = 450;
-    GB_Usuarios->Top = 500;
+    GB_Usuarios->Top = 570;
     GB_Usuarios->Width = 420;
     GB_Usuarios->Height = 60;
     auto linha = [&](const char* nome, const char* legenda, int topo, const char* usuario, const char* data) {

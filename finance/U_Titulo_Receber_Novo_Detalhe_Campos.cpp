@@ -529,6 +529,7 @@ void TF_Titulo_Receber_Novo_Detalhe::RegraOrigem()
     Query& q = Titulo();
     const int indice = RG_Origem->ItemIndex();
     ExibeAprovacao();
+    MostraDocumentoOrigem();
     Habilita({DBE_Cliente, b_cliente, DBE_Empenho, b_empenho, DBE_Banco}, true);
     b_banco->Visible = true;
     if (indice == 1 && Editando(q))
@@ -552,50 +553,33 @@ void TF_Titulo_Receber_Novo_Detalhe::FocaPrimeiroCampo()
         }
 }
 
-// The title as stored, with its names, copied into the list row; the list's modify statement is
-// swapped for a harmless key-list insert so that applying the row writes nothing to the title.
+// The title as stored, with its names, becomes the list row's unchanged state: nothing is written
+// to the title, and key 43 of the key list holds the one row of the refresh.
 void TF_Titulo_Receber_Novo_Detalhe::RecarregaTituloReceber(bool)
 {
     Query& q = Titulo();
-    auto& modificacao = Lista.Upd_Titulo_Receber.ModifySQL;
-    const std::vector<std::string> guardada = modificacao.Lines();
-    try {
-        Query banco(nullptr, "Q_Recarrega", "Data_Base");
-        banco.SQL().SetStrings(std::vector<std::string>{"SELECT /*PRG #4050*/ T.*, B.NOME NOME_BANCO, C.NUMERO_CONTA, C.NOME NOME_CONTA_CORRENTE,",
-             "       BC.NOME NOME_BANCO_CORRESPONDENTE, CC.NUMERO_CONTA NUMERO_CONTA_CORRES, CC.NOME NOME_CONTA_CORRES,",
-             "       EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,",
-             "       TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE)) VALOR_ATUALIZADO",
-             "  FROM TALVO_FIN.TITULO_RECEBER T",
-             "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
-             "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE",
-             "  LEFT JOIN TALVO_FIN.BANCO BC ON BC.CODIGO_BANCO = T.BANCO_CORRESPONDENTE",
-             "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRESPONDENTE",
-             "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
-             " WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE"});
-        banco.ParamByName("CHAVE").SetValue(q.FieldByName("CHAVE").AsVariant());
-        banco.Open();
-        if (!banco.IsEmpty()) {
-            U_TALVO::LimpaClausulaIn(43);
-            if (q.State() == DatasetState::Browse)
-                q.Edit();
-            modificacao.Clear();
-            modificacao.Add("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (43, 1)");
-            for (int i = 0; i < banco.FieldCount(); ++i) {
-                const auto& origem = banco.Fields()[i];
-                if (auto* destino = q.FindField(origem.FieldName()))
-                    destino->SetValue(origem.AsVariant());
-            }
-            q.Post();
-            q.ApplyUpdates();
-            q.CommitUpdates();
-        }
-        if (q.State() == DatasetState::Browse)
-            q.Edit();
-    } catch (...) {
-        modificacao.SetStrings(guardada);
-        throw;
+    Query banco(nullptr, "Q_Recarrega", "Data_Base");
+    banco.SQL().SetStrings(std::vector<std::string>{
+        "SELECT /*PRG #4050*/ T.*, B.NOME NOME_BANCO, C.NUMERO_CONTA, C.NOME NOME_CONTA_CORRENTE,",
+        "       BC.NOME NOME_BANCO_CORRESPONDENTE, CC.NUMERO_CONTA NUMERO_CONTA_CORRES, CC.NOME NOME_CONTA_CORRES,",
+        "       EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,",
+        "       TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE)) VALOR_ATUALIZADO",
+        "  FROM TALVO_FIN.TITULO_RECEBER T",
+        "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
+        "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE",
+        "  LEFT JOIN TALVO_FIN.BANCO BC ON BC.CODIGO_BANCO = T.BANCO_CORRESPONDENTE",
+        "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRESPONDENTE",
+        "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
+        " WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE"});
+    banco.ParamByName("CHAVE").SetValue(q.FieldByName("CHAVE").AsVariant());
+    banco.Open();
+    if (!banco.IsEmpty()) {
+        U_TALVO::LimpaClausulaIn(43);
+        U_TALVO::InsereClausulaIn(43, Variant(1.0));
+        q.TakeStoredRow(banco);
     }
-    modificacao.SetStrings(guardada);
+    if (q.State() == DatasetState::Browse)
+        q.Edit();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::AtualizaTituloReceber() { RecarregaTituloReceber(false); }

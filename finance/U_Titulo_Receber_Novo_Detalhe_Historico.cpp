@@ -12,14 +12,17 @@ namespace U_Titulo_Receber_Novo_Detalhe {
 
 namespace {
 
-// The invoice settlements of one table, under the situation given.
-std::vector<std::string> Faturas(const std::string& Tabela, const std::string& Situacao, const std::string& Filtro)
+// The invoice settlements of one table, under the situation and with the origin given.
+std::vector<std::string> Faturas(const std::string& Tabela, const std::string& Situacao, const std::string& Origem,
+                                 const std::string& Filtro)
 {
     return {
-        "SELECT F.DATA, NULL, NULL, F.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'FAT', T.NUMERO_TITULO, NULL, 0, NULL, 0,",
-        "       F.VALOR_BRUTO, NVL(F.ACRESCIMO1, 0) + NVL(F.ACRESCIMO2, 0), NVL(F.DESCONTO1, 0) + NVL(F.DESCONTO2, 0),",
-        "       F.VALOR_LIQUIDO, NULL, I.CIFRA, NULL, NULL, NULL, ' ', SUBSTR(F.OBSERVACAO, 1, 240), '" + Situacao + "',",
-        "       'Receber'",
+        "SELECT F.DATA, F.USUARIO, F.DATA_CRIACAO, F.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'FAT', T.NUMERO_TITULO, NULL, 0,",
+        "       NULL, 0, F.VALOR_BRUTO, NVL(F.ACRESCIMO1, 0) + NVL(F.ACRESCIMO2, 0),",
+        "       NVL(F.DESCONTO1, 0) + NVL(F.DESCONTO2, 0), F.VALOR_LIQUIDO,",
+        "       TALVO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(F.SEQUENCIAL_TITULO_RECEBER, TB.TIPO), I.CIFRA,",
+        "       F.VALOR_COTACAO, F.NUMERO_COMPROVANTE_RETENCAO, F.DATA_PAGAMENTO, F.NUMERO_FATURA,",
+        "       SUBSTR(F.OBSERVACAO, 1, 240), '" + Situacao + "', " + Origem,
         "  FROM " + Tabela + " F",
         "  JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = F.SEQUENCIAL_TITULO_RECEBER",
         "  JOIN TALVO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA",
@@ -43,16 +46,18 @@ std::vector<std::string> Junta(std::initializer_list<std::vector<std::string>> P
 
 }
 
-// Receipts in their receipt currency (the national one when none is stored), invoice settlements, those
-// waiting for approval and the title's own settlement, the last only without any receipt.
+// Receipts in their receipt currency (the national one when none is stored), cheque receipts once per
+// linked cheque and settlement transaction, invoice settlements, those waiting for approval and the
+// title's own settlement, the last only without any receipt.
 const std::vector<std::string> kSqlBaixa = Junta({{
-    "SELECT /*PRG #4050*/ R.DATA, CAST(NULL AS VARCHAR2(30)) USUARIO, CAST(NULL AS DATE) DATA_CRIACAO,",
+    "SELECT /*PRG #4050*/ R.DATA, R.USUARIO, R.DATA_CRIACAO,",
     "       R.CODIGO_TIPO_BAIXA TIPO_BAIXA, TB.DESCRICAO DESCRICAO_BAIXA,",
     "       NVL(TO_CHAR(M.CODIGO_ESPECIE_MOVIMENTO), '0') ESPECIE, NVL(M.DOCUMENTO, '0') DOCUMENTO,",
     "       NVL(M.DATA, R.DATA) DATA_LIQUIDACAO, NVL(A.CODIGO_BANCO, 0) BANCO, NVL(A.NUMERO_AGENCIA, '0') AGENCIA,",
     "       NVL(C.NUMERO_CONTA, 0) CONTA, R.VALOR_BRUTO VALOR, R.ACRESCIMO1 + R.ACRESCIMO2 ACRESCIMOS,",
-    "       R.DESCONTO1 + R.DESCONTO2 DESCONTOS, R.VALOR_LIQUIDO, CAST(NULL AS NUMBER) ID_TRANSACAO_LIQUIDACAO,",
-    "       I.CIFRA, CAST(NULL AS NUMBER) VALOR_COTACAO, CAST(NULL AS VARCHAR2(50)) NUMERO_COMPROVANTE_RETENCAO,",
+    "       R.DESCONTO1 + R.DESCONTO2 DESCONTOS, R.VALOR_LIQUIDO,",
+    "       TALVO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(R.SEQUENCIAL_TITULO_RECEBER, TB.TIPO) ID_TRANSACAO_LIQUIDACAO,",
+    "       I.CIFRA, R.VALOR_COTACAO, CAST(NULL AS VARCHAR2(50)) NUMERO_COMPROVANTE_RETENCAO,",
     "       CAST(NULL AS DATE) DATA_PAGAMENTO, ' ' NUMERO_FATURA, ' ' OBSERVACAO, 'Aprovação' SITUACAO,",
     "       'Receber' DESCRICAO_ORIGEM_LANCAMENTO",
     "  FROM TALVO_FIN.RECEBIMENTO_TITULO R",
@@ -63,13 +68,31 @@ const std::vector<std::string> kSqlBaixa = Junta({{
     "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE",
     "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
     " WHERE R.SEQUENCIAL_TITULO_RECEBER = :sequencial",
+    }, {
+    "SELECT RC.DATA, RC.USUARIO, RC.DATA_CRIACAO, RC.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'PRE', CH.NUMERO_CHEQUE,",
+    "       NULL, CH.CODIGO_BANCO, A.NUMERO_AGENCIA, CH.NUMERO_CONTA, RC.VALOR_BRUTO, RC.ACRESCIMO1 + RC.ACRESCIMO2,",
+    "       RC.DESCONTO1 + RC.DESCONTO2, RC.VALOR_LIQUIDO, TTB.ID_TRANSACAO_LIQUIDACAO, I.CIFRA, RC.VALOR_COTACAO,",
+    "       NULL, NULL, ' ', ' ', 'Aprovação', 'Receber'",
+    "  FROM TALVO_FIN.RECEBIMENTO_TITULO_CHEQUE RC",
+    "  JOIN TALVO_FIN.LINK_RECEBIMENTO_CHEQUE L ON L.ID_RECEBIMENTO_TITULO_CHEQUE = RC.ID_RECEBIMENTO_TITULO_CHEQUE",
+    "  JOIN TALVO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = RC.CODIGO_TIPO_BAIXA",
+    "  LEFT JOIN TALVO.CONFIG_TALVO CFG ON 1 = 1",
+    "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = NVL(RC.MOEDA_RECEBIMENTO, CFG.MOEDA_NACIONAL)",
+    "  LEFT JOIN TALVO_FIN.CHEQUE_PRE CH ON CH.SEQUENCIAL_CHEQUE_PRE = L.SEQUENCIAL_CHEQUE_PRE",
+    "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CH.SEQUENCIAL_AGENCIA",
+    "  LEFT JOIN TALVO_FIN.TRANSACAO_BAIXAS_EFETUADAS BE ON BE.SEQUENCIAL_CHEQUE_PRE = CH.SEQUENCIAL_CHEQUE_PRE",
+    "  LEFT JOIN TALVO_FIN.TRANSACAO_TIPO_BAIXA TTB ON TTB.ID_TRANSACAO_LIQUIDACAO = BE.ID_TRANSACAO_LIQUIDACAO",
+    "       AND TTB.CODIGO_TIPO_BAIXA = BE.CODIGO_TIPO_BAIXA",
+    " WHERE RC.SEQUENCIAL_TITULO_RECEBER = :sequencial",
     },
-    Faturas("TALVO_FIN.RECEBIMENTO_FATURA", "Aprovação", ""),
-    Faturas("TALVO_GER.RECEBIMENTO_FATURA_WF", "Aguardando Aprovação", " AND F.SITUACAO = 'P'"),
+    Faturas("TALVO_FIN.RECEBIMENTO_FATURA", "Aprovação",
+            "CASE WHEN NVL(F.ORIGEM_LANCAMENTO, 'LTR') = 'LTR' THEN 'Receber' ELSE 'Pagar' END", ""),
+    Faturas("TALVO_GER.RECEBIMENTO_FATURA_WF", "Aguardando Aprovação", "'Receber'", " AND F.SITUACAO = 'P'"),
     {
-    "SELECT T.DATA_BAIXA, T.USUARIO_BAIXA, NULL, T.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'BAI', T.NUMERO_TITULO,",
-    "       NULL, 0, NULL, 0, T.VALOR, 0, 0, T.VALOR_RECEBIDO, NULL, I.CIFRA, 0, NULL, NULL, ' ', ' ', 'Aprovação',",
-    "       'Receber'",
+    "SELECT T.DATA_BAIXA, T.USUARIO_BAIXA, T.DATA_CRIACAO, T.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'BAI',",
+    "       T.NUMERO_TITULO, NULL, 0, NULL, 0, T.VALOR, 0, 0, T.VALOR_RECEBIDO,",
+    "       TALVO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(T.SEQUENCIAL_TITULO_RECEBER, TB.TIPO), I.CIFRA, 0, NULL,",
+    "       NULL, ' ', ' ', 'Aprovação', 'Receber'",
     "  FROM TALVO_FIN.TITULO_RECEBER T",
     "  LEFT JOIN TALVO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = T.CODIGO_TIPO_BAIXA",
     "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
@@ -207,5 +230,7 @@ void TF_Titulo_Receber_Novo_Detalhe::AbreHistorico()
     Q_Baixa.Close();
     Q_Baixa.ParamByName("sequencial").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
     Q_Baixa.Open();
+    AbreBordero();
+    TS_Negociacao->TabVisible = !Q_Bordero.IsEmpty();
     AbreResumo();
 }

@@ -236,7 +236,8 @@ void IniciaRavex(platform::db::Session& session, IntegracoesLocal& local)
 
 // The route planner of the layout "X" branches: each Ravex API row points at a Ravex of our own with an
 // account password only it knows. It plans one route of the branch's orders that are on no manifest,
-// carried by the "Caminhão roteirizado Ravex", and cancels the branch's planner returns.
+// carried by the "Caminhão roteirizado Ravex", cancels the branch's planner returns, and takes the
+// branch's manifests as invoiced trips.
 void IniciaRoteirizador(platform::db::Session& session, IntegracoesLocal& local)
 {
     const auto apis = session.Execute("SELECT P.CODIGO_EMPRESA, A.ID_INTEGRACAO_API, A.USUARIO FROM TALVO_VEN.PARAMETROS P "
@@ -256,6 +257,18 @@ void IniciaRoteirizador(platform::db::Session& session, IntegracoesLocal& local)
             itens.push_back({{"numero", std::to_string(pedido[0].AsInteger())},
                              {"ordemCarregamento", pedido[1].AsInteger()}});
         fake->Rota(std::to_string(98900 + api[0].AsInteger()), placa.rows[0][0].AsString(), 152340, itens);
+        // The branch's manifests as invoiced trips, delivered at the customers Ravex knows.
+        const auto pontos = session.Execute("SELECT DISTINCT C.ID_INTEGRACAO_RAVEX FROM TALVO_VEN.PEDIDO PE "
+                                            "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = PE.CODIGO_CLIENTE "
+                                            " WHERE PE.CODIGO_EMPRESA = :1 AND C.ID_INTEGRACAO_RAVEX IS NOT NULL",
+                                            {{"", api[0]}});
+        std::vector<std::string> referencias;
+        for (const auto& ponto : pontos.rows)
+            referencias.push_back(ponto[0].AsString());
+        const auto romaneios = session.Execute("SELECT SEQUENCIAL_ROMANEIO FROM TALVO_VEN.ROMANEIO WHERE CODIGO_EMPRESA = :1",
+                                               {{"", api[0]}});
+        for (const auto& romaneio : romaneios.rows)
+            fake->ViagemFaturada(std::to_string(romaneio[0].AsInteger()), referencias);
         // The planner returns a demo session makes, numbered from the sequence's start.
         for (int retorno = 1; retorno <= 50; ++retorno)
             fake->Cancelavel(std::to_string(retorno));

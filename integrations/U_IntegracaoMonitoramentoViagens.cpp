@@ -8,8 +8,6 @@ using namespace platform::ui;
 using namespace U_IntegracaoMonitoramentoViagens;
 
 ComponentRef<TF_IntegracaoMonitoramentoViagens> F_IntegracaoMonitoramentoViagens;
-platform::component::Hook<RetornoIntegracaoViagem(const std::string& Layout, int Empresa, double Romaneio)>
-    ServicoIntegracaoViagem;
 
 namespace {
 
@@ -194,6 +192,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* 
     });
     PreparaConsultasTrafegus();
     PreparaApisul();
+    PreparaConsultasRavex();
     const struct {
         Button*& botao;
         const char* nome;
@@ -405,25 +404,12 @@ bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double, const std::
     return valido;
 }
 
-// The layouts whose operations this form does not hold go to the provider installed for them.
-void TF_IntegracaoMonitoramentoViagens::EnviaPorServico(const std::string& AIntegracao)
-{
-    if (!ServicoIntegracaoViagem) {
-        memoRetorno->SetText("Integração de monitoramento do layout " + AIntegracao +
-                             " não configurada nesta instalação!");
-        return;
-    }
-    const RetornoIntegracaoViagem retorno = ServicoIntegracaoViagem(AIntegracao, vCodigoEmpresa, vSequencialRomaneio);
-    vViagemFaturada = retorno.faturada;
-    memoRetorno->SetText(retorno.texto);
-}
-
 namespace {
 
 // The layouts whose operations this form holds.
 bool LayoutProprio(const std::string& Layout)
 {
-    return Layout == "P" || Layout == "T" || Layout == "A";
+    return Layout == "P" || Layout == "T" || Layout == "X" || Layout == "A";
 }
 
 }
@@ -432,10 +418,8 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, cons
 {
     vViagemFaturada = false;
     vErro = false;
-    if (!LayoutProprio(AIntegracao)) {
-        EnviaPorServico(AIntegracao);
+    if (!LayoutProprio(AIntegracao))
         return {};
-    }
     const bool apisul = AIntegracao == "A";
     if (!apisul && !ValidaParametrizacao(AIdAPI, AIntegracao))
         return {};
@@ -447,6 +431,10 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, cons
     }
     if (AIntegracao == "T") {
         EnviaTrafegus(AIdAPI);
+        return {};
+    }
+    if (AIntegracao == "X") {
+        EnviaRavex(AIdAPI);
         return {};
     }
     exibirLog("Integração Monitoramento de Viagens..", clBlack);
@@ -469,7 +457,9 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, co
     if (AIntegracao == "T") {
         if (situacao == "1")
             AtualizarViagem("AtualizarViagem", AIdAPI);
-    } else if (situacao == "1")
+    } else if (AIntegracao != "P")
+        return {};
+    else if (situacao == "1")
         LiberarViagem("liberarViagem", AIdAPI);
     else if (situacao == "2")
         ConsultarLiberacaoViagem("consultaliberacaoViagem", AIdAPI);
@@ -490,6 +480,8 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoCancela(double AIdAPI, co
     const std::string situacao = Q_ValidaStatusRomaneio.FieldByName("STATUS_MONITORAMENTO").AsString();
     if (AIntegracao == "P")
         ReverterLiberacaoViagem("reverterliberacaoViagem", AIdAPI);
+    else if (AIntegracao == "X")
+        cancelarViagemFaturada("cancelarViagemFaturada", AIdAPI);
     else if (situacao == "1" || situacao == "2")
         CancelarViagem("cancelarViagem", AIdAPI);
     return {};

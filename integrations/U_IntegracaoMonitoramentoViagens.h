@@ -17,15 +17,6 @@ namespace ApisulLog {
 class ISMP;
 }
 
-// What a trip-monitoring provider of a layout this form has no operations for answered.
-struct RetornoIntegracaoViagem {
-    bool faturada = false;
-    std::string texto;
-};
-// The send of those layouts, installed by the integration that brings them.
-extern platform::component::Hook<RetornoIntegracaoViagem(const std::string& Layout, int Empresa, double Romaneio)>
-    ServicoIntegracaoViagem;
-
 namespace U_IntegracaoMonitoramentoViagens {
 
 // The fiscal-document console's log, installed by the console: true when the console is showing and
@@ -100,6 +91,10 @@ public:
     platform::db::Query& Q_MotoristaApisul = Own<platform::db::Query>("Q_MotoristaApisul", "Data_Base");
     platform::db::Query& Q_LocalEntregaApisul = Own<platform::db::Query>("Q_LocalEntregaApisul", "Data_Base");
     platform::db::Query& Q_CargaApisul = Own<platform::db::Query>("Q_CargaApisul", "Data_Base");
+    platform::db::Query& Q_ViagemFaturada = Own<platform::db::Query>("Q_ViagemFaturada", "Data_Base");
+    platform::db::Query& Q_Entregas = Own<platform::db::Query>("Q_Entregas", "Data_Base");
+    platform::db::Query& Q_NotasFiscais = Own<platform::db::Query>("Q_NotasFiscais", "Data_Base");
+    platform::db::Query& Q_ItensNotasFiscais = Own<platform::db::Query>("Q_ItensNotasFiscais", "Data_Base");
 
     platform::ui::DBText* dbRomaneio;
     platform::ui::DBText* dbCodTransportador;
@@ -137,6 +132,10 @@ public:
     std::string vIdRota;
     double vidRetornoRoteirizador = 0;
     std::string vFretePadrao;
+    // The order, invoice and invoice item of the Ravex invoiced trip being sent.
+    double vSequencialPedido = 0;
+    double vSequencialNota = 0;
+    double vSequencialItemNota = 0;
     std::string accessToken;
     // The form's last provider answer.
     platform::net::HttpResponse restResponse;
@@ -201,6 +200,18 @@ public:
     // One of the two cancel steps of a planner return.
     struct CancelamentoRoteirizacao;
 
+    // The Ravex invoiced trip: its lookups and sends top-down, the cancel, and the process queries.
+    bool localizarViagemFaturadaIdentificador(const std::string& ARecurso, double AIdAPI);
+    bool enviarViagemFaturada(const std::string& ARecurso, double AIdAPI);
+    bool localizarEntrega(const std::string& ARecurso, double AIdAPI);
+    bool enviarEntrega(const std::string& ARecurso, double AIdAPI);
+    bool enviarNotasFiscais(const std::string& ARecurso, double AIdAPI);
+    bool enviarItensNotasFiscais(const std::string& ARecurso, double AIdAPI);
+    bool cancelarViagemFaturada(const std::string& ARecurso, double AIdAPI);
+    void openQuerys(const std::string& vProcesso);
+    // One invoiced-trip operation by its differences.
+    struct OperacaoRavex;
+
     // A Trafegus search, a registry send and a trip status change, by their differences.
     struct BuscaTrafegus;
     struct EnvioTrafegus;
@@ -221,7 +232,6 @@ private:
     // The query re-opened for the company and the manifest, with the further parameters given.
     void AbreDoRomaneio(platform::db::Query& Consulta,
                         std::initializer_list<std::pair<const char*, std::string>> Outros = {});
-    void EnviaPorServico(const std::string& AIntegracao);
     void RegistroFalha(int StatusCode, const std::string& Recurso, const std::string& JsonEnvio,
                        const std::string& Identificador);
     int StatusFalha() const;
@@ -275,6 +285,36 @@ private:
     bool ImportaRota(const platform::net::Json& Rota, double AIdAPI);
     void VinculaPedido(double SequencialPedido, double Ordem, const std::string& Placa, double IdRetorno);
     std::string CancelaRoteirizacao(const CancelamentoRoteirizacao& C, const std::string& ARecurso, double AIdAPI);
+
+    void PreparaConsultasRavex();
+    enum class DesfechoRavex { Aceito, Recusado, Parado };
+    using Marcadores = std::vector<std::pair<std::string, std::string>>;
+    DesfechoRavex ChamaRavex(const OperacaoRavex& O, const std::string& ARecurso, double AIdAPI,
+                             const Marcadores& Valores, const std::string& Sufixo, const std::string& Corpo);
+    void FalhaRavex(const OperacaoRavex& O, const std::string& Corpo, const std::string& Erro);
+    bool LocalizaRavex(const OperacaoRavex& O, const std::string& ARecurso, double AIdAPI, const Marcadores& Valores,
+                       const std::string& Sufixo, const char* Achou, const char* NaoAchou, const char* Identificador);
+    // Where an accepted send's id goes, its green line and its log row.
+    struct GravacaoRavex {
+        const char* sql;
+        double chave;
+        const char* sucesso;
+        std::string chaveLog;
+        const char* identificador;
+        bool erroNaRecusa;
+    };
+    bool EnviaRavexId(const OperacaoRavex& O, const std::string& ARecurso, double AIdAPI, const Marcadores& Valores,
+                      const std::string& Corpo, const GravacaoRavex& G);
+    std::string CorpoViagemFaturada();
+    std::string CorpoEntrega();
+    std::string CorpoNotaFiscal();
+    std::string CorpoItemNota();
+    void EnviaRavex(double AIdAPI);
+    bool EnviaEntregas(double AIdAPI);
+    bool EnviaNotaFiscal(double AIdAPI);
+    bool EnviaItensPendentes(double AIdAPI, const char* Cabecalho);
+    void AbreItensNota(double IdNotaFiscal);
+    void LimpaIdsRavex();
 };
 
 extern platform::ui::ComponentRef<TF_IntegracaoMonitoramentoViagens> F_IntegracaoMonitoramentoViagens;

@@ -30,6 +30,14 @@ MemberInfo Lista(const char* tag, const ContractType& item)
     return {tag, Kind::ContractList, &item, nullptr, item.name, O};
 }
 
+// The arguments of a SOAP operation as the HTTP ports take them: every scalar as text.
+std::vector<MemberInfo> ComoTexto(std::vector<MemberInfo> Membros)
+{
+    for (MemberInfo& membro : Membros)
+        membro = M(membro.tag, Kind::String, O);
+    return Membros;
+}
+
 // The types and the port in the deployment's namespace, built once on first use.
 struct Tipos {
     std::string ns;
@@ -47,9 +55,25 @@ struct Tipos {
     ContractType importar;
     std::vector<MemberInfo> cancelarMembros;
     ContractType cancelar;
+    std::vector<MemberInfo> autenticarMembros;
+    ContractType autenticar;
+    std::vector<MemberInfo> gravarLogMembros;
+    ContractType gravarLog;
+    std::vector<MemberInfo> faturadaMembros;
+    ContractType faturada;
+    std::vector<MemberInfo> planejadaMembros;
+    ContractType planejada;
     std::vector<OperationInfo> operacoes;
     std::string acao;
     PortTypeInfo porta;
+    // The HTTP GET and POST ports: every scalar argument as text, no SOAPAction.
+    std::vector<MemberInfo> cancelarTextoMembros;
+    ContractType cancelarTexto;
+    std::vector<MemberInfo> planejadaTextoMembros;
+    ContractType planejadaTexto;
+    std::vector<OperationInfo> operacoesHttp;
+    PortTypeInfo portaGet;
+    PortTypeInfo portaPost;
 
     explicit Tipos(std::string Ns);
 };
@@ -174,9 +198,34 @@ Tipos::Tipos(std::string Ns)
                       M("IdViagem", Kind::Int, R),         M("Identificador", Kind::String, O),
                       M("Cnpj", Kind::String, O),          M("Anomalia", Kind::String, O)},
       cancelar{ns.c_str(), "CancelarViagem", cancelarMembros.data(), cancelarMembros.size()},
-      operacoes{{"ImportarViagem", &importar, &retorno}, {"CancelarViagem", &cancelar, &retorno}},
+      autenticarMembros{M("Login", Kind::String, O), M("Senha", Kind::String, O)},
+      autenticar{ns.c_str(), "Autenticar", autenticarMembros.data(), autenticarMembros.size()},
+      gravarLogMembros{M("Login", Kind::String, O), M("Senha", Kind::String, O), M("Texto", Kind::String, O),
+                       M("Arquivo", Kind::String, O)},
+      gravarLog{ns.c_str(), "GravarLog", gravarLogMembros.data(), gravarLogMembros.size()},
+      faturadaMembros(importarMembros),
+      faturada{ns.c_str(), "ImportarViagemFaturada", faturadaMembros.data(), faturadaMembros.size()},
+      planejadaMembros{M("Login", Kind::String, O), M("Senha", Kind::String, O), M("IdViagem", Kind::Int, R),
+                       M("Identificador", Kind::String, O), M("Anomalia", Kind::String, O)},
+      planejada{ns.c_str(), "CancelarViagemPlanejada", planejadaMembros.data(), planejadaMembros.size()},
+      operacoes{{"Autenticar", &autenticar, &retorno},
+                {"ImportarViagem", &importar, &retorno},
+                {"GravarLog", &gravarLog, nullptr},
+                {"CancelarViagem", &cancelar, &retorno},
+                {"ImportarViagemFaturada", &faturada, &retorno},
+                {"CancelarViagemPlanejada", &planejada, &retorno}},
       acao(ns + "/%operationName%"),
-      porta{"SiviraFullWebServiceSoap", ns.c_str(), operacoes.data(), operacoes.size(), acao.c_str(), "utf-8"}
+      porta{"SiviraFullWebServiceSoap", ns.c_str(), operacoes.data(), operacoes.size(), acao.c_str(), "utf-8"},
+      cancelarTextoMembros(ComoTexto(cancelarMembros)),
+      cancelarTexto{ns.c_str(), "CancelarViagem", cancelarTextoMembros.data(), cancelarTextoMembros.size()},
+      planejadaTextoMembros(ComoTexto(planejadaMembros)),
+      planejadaTexto{ns.c_str(), "CancelarViagemPlanejada", planejadaTextoMembros.data(), planejadaTextoMembros.size()},
+      operacoesHttp{{"Autenticar", &autenticar, &retorno},
+                    {"GravarLog", &gravarLog, nullptr},
+                    {"CancelarViagem", &cancelarTexto, &retorno},
+                    {"CancelarViagemPlanejada", &planejadaTexto, &retorno}},
+      portaGet{"SiviraFullWebServiceHttpGet", ns.c_str(), operacoesHttp.data(), operacoesHttp.size(), "", "utf-8"},
+      portaPost{"SiviraFullWebServiceHttpPost", ns.c_str(), operacoesHttp.data(), operacoesHttp.size(), "", "utf-8"}
 {
 }
 
@@ -214,15 +263,64 @@ const ContractType& NotaFiscal() { return T().nota; }
 const ContractType& Item() { return T().item; }
 const ContractType& Retorno2() { return T().retorno; }
 const PortTypeInfo& SiviraFullWebServiceSoapInfo() { return T().porta; }
+const PortTypeInfo& SiviraFullWebServiceHttpGetInfo() { return T().portaGet; }
+const PortTypeInfo& SiviraFullWebServiceHttpPostInfo() { return T().portaPost; }
+
+Contract SiviraFullWebServiceSoap::Pedido(const char* Operacao, const std::string& Login,
+                                          const std::string& Senha) const
+{
+    Contract request = Request(Operacao);
+    request.SetString("Login", Login);
+    request.SetString("Senha", Senha);
+    return request;
+}
+
+std::unique_ptr<Contract> SiviraFullWebServiceSoap::EnviaViagem(const char* Operacao, const std::string& Login,
+                                                                const std::string& Senha, const Contract& Viagem)
+{
+    Contract request = Pedido(Operacao, Login, Senha);
+    request.SetContract("Viagem", Viagem);
+    return Call(request);
+}
+
+std::unique_ptr<Contract> SiviraFullWebServiceSoap::Autenticar(const std::string& Login, const std::string& Senha)
+{
+    return Call(Pedido("Autenticar", Login, Senha));
+}
+
+void SiviraFullWebServiceSoap::GravarLog(const std::string& Login, const std::string& Senha,
+                                         const std::string& Texto, const std::string& Arquivo)
+{
+    Contract request = Pedido("GravarLog", Login, Senha);
+    request.SetString("Texto", Texto);
+    request.SetString("Arquivo", Arquivo);
+    Call(request);
+}
+
+std::unique_ptr<Contract> SiviraFullWebServiceSoap::ImportarViagemFaturada(const std::string& Login,
+                                                                           const std::string& Senha,
+                                                                           const Contract& Viagem)
+{
+    return EnviaViagem("ImportarViagemFaturada", Login, Senha, Viagem);
+}
+
+std::unique_ptr<Contract> SiviraFullWebServiceSoap::CancelarViagemPlanejada(const std::string& Login,
+                                                                            const std::string& Senha,
+                                                                            std::int32_t IdViagem,
+                                                                            const std::string& Identificador,
+                                                                            const std::string& Anomalia)
+{
+    Contract request = Pedido("CancelarViagemPlanejada", Login, Senha);
+    request.SetInt("IdViagem", IdViagem);
+    request.SetString("Identificador", Identificador);
+    request.SetString("Anomalia", Anomalia);
+    return Call(request);
+}
 
 std::unique_ptr<Contract> SiviraFullWebServiceSoap::ImportarViagem(const std::string& Login, const std::string& Senha,
                                                                    const Contract& Viagem)
 {
-    Contract request = Request("ImportarViagem");
-    request.SetString("Login", Login);
-    request.SetString("Senha", Senha);
-    request.SetContract("Viagem", Viagem);
-    return Call(request);
+    return EnviaViagem("ImportarViagem", Login, Senha, Viagem);
 }
 
 std::unique_ptr<Contract> SiviraFullWebServiceSoap::CancelarViagem(const std::string& Login, const std::string& Senha,
@@ -230,9 +328,7 @@ std::unique_ptr<Contract> SiviraFullWebServiceSoap::CancelarViagem(const std::st
                                                                    const std::string& Identificador,
                                                                    const std::string& Cnpj, const std::string& Anomalia)
 {
-    Contract request = Request("CancelarViagem");
-    request.SetString("Login", Login);
-    request.SetString("Senha", Senha);
+    Contract request = Pedido("CancelarViagem", Login, Senha);
     request.SetInt("IdViagem", IdViagem);
     request.SetString("Identificador", Identificador);
     request.SetString("Cnpj", Cnpj);

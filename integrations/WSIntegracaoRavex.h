@@ -27,8 +27,13 @@ const ContractType& NotaFiscal();
 const ContractType& Item();
 const ContractType& Retorno2();  // wire name "Retorno"
 const platform::net::soap::PortTypeInfo& SiviraFullWebServiceSoapInfo();
+// The HTTP GET and POST ports of the service: their operations take every scalar as text and
+// have no SOAPAction; no factory yields them.
+const platform::net::soap::PortTypeInfo& SiviraFullWebServiceHttpGetInfo();
+const platform::net::soap::PortTypeInfo& SiviraFullWebServiceHttpPostInfo();
 
-// Both answer a Retorno2 (Id above 0: accepted), or nullptr when the answer carries none.
+// The operations whose messages are known; those with an answer give a Retorno2 (Id above 0:
+// accepted), or nullptr when the answer carries none.
 class SiviraFullWebServiceSoap : public platform::net::soap::PortType {
  public:
   explicit SiviraFullWebServiceSoap(std::shared_ptr<THTTPRIO> rio)
@@ -38,6 +43,20 @@ class SiviraFullWebServiceSoap : public platform::net::soap::PortType {
   std::unique_ptr<Contract> CancelarViagem(const std::string& Login, const std::string& Senha, std::int32_t IdViagem,
                                            const std::string& Identificador, const std::string& Cnpj,
                                            const std::string& Anomalia);
+  std::unique_ptr<Contract> Autenticar(const std::string& Login, const std::string& Senha);
+  void GravarLog(const std::string& Login, const std::string& Senha, const std::string& Texto,
+                 const std::string& Arquivo);
+  std::unique_ptr<Contract> ImportarViagemFaturada(const std::string& Login, const std::string& Senha,
+                                                   const Contract& Viagem);
+  std::unique_ptr<Contract> CancelarViagemPlanejada(const std::string& Login, const std::string& Senha,
+                                                    std::int32_t IdViagem, const std::string& Identificador,
+                                                    const std::string& Anomalia);
+
+ private:
+  // The operation's request with the credentials that every operation takes first.
+  Contract Pedido(const char* Operacao, const std::string& Login, const std::string& Senha) const;
+  std::unique_ptr<Contract> EnviaViagem(const char* Operacao, const std::string& Login, const std::string& Senha,
+                                        const Contract& Viagem);
 };
 
 // The port over the transport given (or a new one) bound to Addr, an empty Addr being

@@ -290,8 +290,10 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     DefineConsultasDePara();
     DefineTituloAdiantamento();
     DefineConsultasGravacao();
+    DefineRelatorioDivergencia();
     CriaCabecalho();
     CriaPaineisCategoria();
+    LigaContrato();
     CriaVencimentos();
     LigaTitulos();
     CriaGradeItens();
@@ -444,6 +446,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaCabecalho()
                                   "* Preencher a Data de Entrada e Categoria para os ítens serem exibidos");
     lbPreenchimento->Visible = false;
     btnPreview = Cria<Button>(this, "btnPreview", Panel_Dados, 520, 8, 80, "&DANFE");
+    btnPreview->OnClick = [this](Component* s) { btnPreviewClick(s); };
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaPaineisCategoria()
@@ -461,11 +464,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaPaineisCategoria()
     gbContratoDespesas = Cria<GroupBox>(this, "gbContratoDespesas", pnTopoDireito, 0, 0, 640, "Contrato Despesas");
     Cria<Label>(this, "lblContrato", gbContratoDespesas, 8, 20, 60, "Contrato");
     edtContrato = Cria<Edit>(this, "edtContrato", gbContratoDespesas, 70, 16, 80);
-    txtContrato = Cria<Label>(this, "txtContrato", gbContratoDespesas, 160, 20, 300);
+    btnContrato = Cria<SpeedButton>(this, "btnContrato", gbContratoDespesas, 152, 16, 22, "...");
+    txtContrato = Cria<Label>(this, "txtContrato", gbContratoDespesas, 180, 20, 300);
     Cria<Label>(this, "lblParcela", gbContratoDespesas, 8, 48, 60, "Parcela");
     edtParcela = Cria<Edit>(this, "edtParcela", gbContratoDespesas, 70, 44, 80);
-    Cria<Label>(this, "lblValorContrato", gbContratoDespesas, 160, 48, 40, "Valor");
-    txtValor = Cria<Label>(this, "txtValor", gbContratoDespesas, 204, 48, 100);
+    edtParcela->Enabled = false;
+    btnParcela = Cria<SpeedButton>(this, "btnParcela", gbContratoDespesas, 152, 44, 22, "...");
+    Cria<Label>(this, "lblValorContrato", gbContratoDespesas, 180, 48, 40, "Valor");
+    txtValor = Cria<Label>(this, "txtValor", gbContratoDespesas, 224, 48, 100);
     Cria<Label>(this, "lblVencimento", gbContratoDespesas, 8, 76, 70, "Vencimento");
     edtDataVencimento = Cria<DateEdit>(this, "edtDataVencimento", gbContratoDespesas, 80, 72, 100);
     for (GroupBox* g : {gbBoletimOcorrencia, gbOrdemCompra, gbOrdemCompraAnimais, gbContratoDespesas}) {

@@ -4,6 +4,8 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
 #include "platform/text/Variant.h"
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/ExtCtrls.h"
@@ -133,6 +135,8 @@ public:
     platform::ui::GroupBox* gbOrdemCompraAnimais;
     platform::ui::GroupBox* gbContratoDespesas;
     platform::ui::Edit* edtContrato;
+    platform::ui::SpeedButton* btnContrato;
+    platform::ui::SpeedButton* btnParcela;
     platform::ui::Label* txtContrato;
     platform::ui::Edit* edtParcela;
     platform::ui::Label* txtValor;
@@ -161,6 +165,10 @@ public:
     std::string nChaveAcesso;
     std::string nEspecie;
     double codigo_fornecedor = 0;
+    // The freight's account and cost object an unattended Multi CT-e import hands over, with their descriptions.
+    double MultiCte_CONTA = 0;
+    double MultiCte_OBJETO_CUSTO = 0;
+    std::string MultiCte_DESCR_CONTA_CONTABIL_MC, MultiCte_DESCR_OBJETO_CUSTO_MC;
     std::string CNPJEmitente;
     std::string UfDestinatario;
     std::string CNPJDestinatario;
@@ -219,6 +227,14 @@ public:
     void HabilitaDesabilitaImpostoEntradaAutomatico();
     void HabilitaDesabilitaColunasImpostoAuto();
 
+    // The day's divergences of the company's XML imports, and the DANFE of the NF-e from the manager.
+    platform::db::Query& Q_Divergencia = Own<platform::db::Query>("Q_Divergencia", "Data_Base");
+    platform::report::DatasetPipeline ppDBDivergencia{Q_Divergencia};
+    platform::report::Report ppRDivergencia;
+    void B_NovoClick(platform::ui::Component* Sender) override;
+    void ppRDivergenciaBeforePrint();
+    void btnPreviewClick(platform::ui::Component* Sender);
+
     void FormCreate(platform::ui::Component* Sender) override;
     void btnVisualizaRegrasImpostosClick(platform::ui::Component* Sender);
     void FormShow(platform::ui::Component* Sender) override;
@@ -232,6 +248,14 @@ public:
     void limpaVinculosCategoria();
     void exibePaineisCategoria();
     bool usaRegraFinanceiraDevolucao();
+    // The expense contract's instalment the note settles: searches, exits and the due date's check.
+    void btnContratoClick(platform::ui::Component* Sender);
+    void edtContratoExit(platform::ui::Component* Sender);
+    void edtContratoKeyDown(platform::ui::Component* Sender, int& Key);
+    void btnParcelaClick(platform::ui::Component* Sender);
+    void edtParcelaExit(platform::ui::Component* Sender);
+    void edtParcelaKeyDown(platform::ui::Component* Sender, int& Key);
+    void edtDataVencimentoExit(platform::ui::Component* Sender);
 
     int ordemCompraDireta = 0;
     std::string SQLRegraCFOPCTE, SQLRegraCFOPNFE;
@@ -243,6 +267,13 @@ public:
     void atribuiProdutos();
     void verificaOrdemCompraDireta();
     void carregaDistribuicaoOrdemCompra(const std::string& Material);
+    // The save's distributions: of the direct items from the orders, of a Multi CT-e, of a freight category.
+    void gravaDistribuicaoOrdemCompra();
+    void gravaDistribuicaoMultiCte();
+    void gravaDistribuicaoFrete();
+    // The CT-e's referenced documents as links of the new note, and the note's summary of their kind.
+    void gravaDocumentosReferenciados(double Sequencial);
+    bool existeBoPedidoCartao(double Sequencial);
     void b_PesquisaClick(platform::ui::Component* Sender);
     void rxmDataProdutoValidate(platform::db::Field& Sender);
     void rxmDataProdutoChange(platform::db::Field& Sender);
@@ -303,6 +334,9 @@ public:
     platform::db::Query& Q_TituloPagar = Own<platform::db::Query>("Q_TituloPagar", "Data_Base");
     platform::db::Query& Q_CustoTitulo = Own<platform::db::Query>("Q_CustoTitulo", "Data_Base");
     platform::db::Query& Q_GravaXML = Own<platform::db::Query>("Q_GravaXML", "Data_Base");
+    platform::db::Query& Q_InsereOrdemCompra = Own<platform::db::Query>("Q_InsereOrdemCompra", "Data_Base");
+    platform::db::Query& Q_insereDocReferenciado = Own<platform::db::Query>("Q_insereDocReferenciado", "Data_Base");
+    platform::db::Query& Q_AtualizaCaixas = Own<platform::db::Query>("Q_AtualizaCaixas", "Data_Base");
     platform::db::Query& Q_InsereParametroCte = Own<platform::db::Query>("Q_InsereParametroCte", "Data_Base");
     // Learns the CT-e item's freight parameters for the category from Q_InsereItemNota's bound values.
     void gravaParametrosCte();
@@ -328,6 +362,16 @@ private:
     void AtribuiMaterial(bool Passe);
     bool AlmoxarifadoPorOrdem(bool Passe);
     void MostraDistribuicao();
+    static std::string SQLRateioSolicitacao(const std::string& Ordens);
+    static std::string SQLRateioOrdemDireta(const std::string& Ordens);
+    std::vector<platform::db::Bookmark> DistribuiRateio(const std::string& SQL, const std::string& Material);
+    // The rows the save's distributions added; a failed save takes them out, so that a new try adds them once.
+    std::vector<platform::db::Bookmark> DistribuicaoDaGravacao;
+    void PreparaDistribuicao();
+    void DesfazDistribuicaoDaGravacao();
+    void NovaDistribuicao(const platform::text::Variant& Conta, const std::string& Objeto, double Valor);
+    void DocumentoReferenciadoNota(const std::string& Chave, std::string& Resumo, bool& Encontrado);
+    void DocumentoReferenciadoProdutor();
     void ValidaCfopPara(platform::db::Field& Sender);
     void ValidaIcmsPara(platform::db::Field& Sender);
     void ValidaIpiPara(platform::db::Field& Sender);
@@ -387,6 +431,15 @@ private:
                             const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoXML& cofins);
     int TituloContador = 1;
     void DefineConsultasGravacao();
+    void DefineRelatorioDivergencia();
+    // The logo is loaded on the report's first print only.
+    int LogoCarregado = 0;
+    void LigaContrato();
+    void LimpaContrato();
+    double ContratoInformado() const;
+    [[noreturn]] void Avisa(const std::string& Texto);
+    static std::string SQLContratosPendentes(const std::string& Condicao);
+    static std::string SQLParcelasAbertas(const std::string& Condicao, const std::string& Ordem);
     void GravaNota();
     void InsereCabecalho();
     void AprendeMaterialFornecedor();
@@ -397,10 +450,15 @@ private:
     void InsereItens();
     void InsereItem(ItemNota& Item);
     double BaseCalculada(const ItemNota& Item) const;
+    void CalculaIcmsItem(const ItemNota& Item, double Sequencial, bool Tributado);
     void GravaDistribuicaoCusto();
     // The stock room the merge saw last: the distribution rows without one take it.
     double UltimoAlmoxarifado = 0;
     void GravaTitulos();
+    void GravaOrdensCompraAnimais();
+    void GravaBoletins();
+    void VinculaBoletim(bool Vincula);
+    void GravaOrdensEntregues();
     void FechaNotaImportada();
     // The list on the new note; made hidden when the form was reached without it.
     platform::ui::Owned<platform::ui::Component> ListaPropria;

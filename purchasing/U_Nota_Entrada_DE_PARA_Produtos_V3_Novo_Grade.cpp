@@ -543,27 +543,54 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::carregaDistribuicaoOrdemCompra(co
     const std::string ordens = OrdensDoMemo();
     if (ordens.empty())
         return;
-    Q_RateioCusto.Close();
-    Q_RateioCusto.SQL().SetText(
-        "select i.codigo_material, s.codigo_empenho, e.descricao desc_empenho, s.codigo_objeto_custo, "
-        "o.descricao desc_objeto_custo, sum(i.valor_total) valor_total, "
-        "sum(i.valor_total) / sum(sum(i.valor_total)) over() rateio "
-        "from talvo_mat.item_compra i, talvo_mat.solicitacao_compra s, talvo_ger.empenho e, talvo_ger.objeto_custo o "
-        "where s.id_item_compra(+) = i.id_item_compra and e.codigo_empenho(+) = s.codigo_empenho "
-        "and o.codigo_objeto_custo(+) = s.codigo_objeto_custo "
-        "and i.ano_ordem_compra||'/'||i.numero_ordem_compra in " + ordens +
-        " and i.codigo_material = :codigo_material "
-        "group by i.codigo_material, s.codigo_empenho, e.descricao, s.codigo_objeto_custo, o.descricao "
-        "order by s.codigo_empenho, s.codigo_objeto_custo");
+    DistribuiRateio(SQLRateioSolicitacao(ordens), Material);
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLRateioSolicitacao(const std::string& Ordens)
+{
+    return "select i.codigo_material, s.codigo_empenho, e.descricao desc_empenho, s.codigo_objeto_custo, "
+           "o.descricao desc_objeto_custo, sum(i.valor_total) valor_total, "
+           "sum(i.valor_total) / sum(sum(i.valor_total)) over() rateio "
+           "from talvo_mat.item_compra i, talvo_mat.solicitacao_compra s, talvo_ger.empenho e, talvo_ger.objeto_custo o "
+           "where s.id_item_compra(+) = i.id_item_compra and e.codigo_empenho(+) = s.codigo_empenho "
+           "and o.codigo_objeto_custo(+) = s.codigo_objeto_custo "
+           "and i.ano_ordem_compra||'/'||i.numero_ordem_compra in " + Ordens +
+           " and i.codigo_material = :codigo_material "
+           "group by i.codigo_material, s.codigo_empenho, e.descricao, s.codigo_objeto_custo, o.descricao "
+           "order by s.codigo_empenho, s.codigo_objeto_custo";
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLRateioOrdemDireta(const std::string& Ordens)
+{
+    return "SELECT ITC.CODIGO_MATERIAL, IT.CODIGO_EMPENHO, e.descricao desc_empenho, IT.CODIGO_OBJETO_CUSTO, "
+           "o.descricao desc_objeto_custo, SUM(IT.VALOR) VALOR_TOTAL, SUM(IT.VALOR)/SUM(sum(IT.VALOR)) over() rateio "
+           "FROM TALVO_MAT.ITEM_COMPRA_CUSTO IT, TALVO_MAT.ITEM_COMPRA ITC, talvo_ger.empenho e, talvo_ger.objeto_custo o "
+           "WHERE IT.ID_ITEM_COMPRA = ITC.ID_ITEM_COMPRA AND e.codigo_empenho(+) = IT.CODIGO_EMPENHO "
+           "AND o.codigo_objeto_custo(+) = IT.CODIGO_OBJETO_CUSTO "
+           "AND ITC.ano_ordem_compra||'/'||ITC.numero_ordem_compra in " + Ordens +
+           " AND ITC.CODIGO_MATERIAL = :codigo_material "
+           "GROUP BY ITC.CODIGO_MATERIAL, IT.CODIGO_EMPENHO, e.descricao, IT.CODIGO_OBJETO_CUSTO, o.descricao "
+           "ORDER BY IT.CODIGO_EMPENHO, IT.CODIGO_OBJETO_CUSTO";
+}
+
+// One distribution row of the current grid row per share the statement gives its material, each term of the
+// item's cost rounded on its own; the rows posted are returned.
+std::vector<platform::db::Bookmark> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuiRateio(const std::string& SQL,
+                                                                                             const std::string& Material)
+{
     const double material = platform::text::StrToFloatDef(platform::text::Trim(Material), -1);
     if (material < 0)
         throw std::runtime_error("Material inválido para a distribuição: " + Material);
+    Q_RateioCusto.Close();
+    Q_RateioCusto.SQL().SetText(SQL);
     Q_RateioCusto.ParamByName("codigo_material").SetAsFloat(material);
     Q_RateioCusto.Open();
+    auto& c = RxMDistribuicaoCusto;
     const auto& d = RxMemoryData;
     const auto parte = [&](double Rateio, const char* Campo) {
         return platform::text::RoundTo(Rateio * d.FieldByName(Campo).AsFloat(), -2);
     };
+    std::vector<platform::db::Bookmark> linhas;
     for (; !Q_RateioCusto.Eof(); Q_RateioCusto.Next()) {
         const double rateio = Q_RateioCusto.FieldByName("RATEIO").AsFloat();
         c.Append();
@@ -579,8 +606,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::carregaDistribuicaoOrdemCompra(co
                                           parte(rateio, "DespesasAcessorias") + parte(rateio, "ValorFrete") +
                                           parte(rateio, "ValorIPI") + parte(rateio, "VALOR_ICMS_ST_RETIDO"));
         GravaLinha(c);
+        linhas.push_back(c.GetBookmark());
     }
     Q_RateioCusto.Close();
+    return linhas;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoValidate(Field& Sender)

@@ -1,6 +1,7 @@
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Validacoes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateTime.h"
@@ -15,6 +16,7 @@
 #include <stdexcept>
 
 using namespace platform::ui;
+using platform::db::Field;
 using platform::db::MemTable;
 using platform::db::Query;
 using platform::text::RoundTo;
@@ -207,6 +209,25 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
          ":CODIGO_MATERIAL, :UNIDADE_MEDIDA, :CST_ICMS, :ALIQUOTA_ICMS, :CST_IPI, :ALIQUOTA_IPI, :CST_PIS_COFINS, "
          ":ALIQUOTA_PIS, :ALIQUOTA_COFINS);",
          "end;"});
+    Q_InsereOrdemCompra.SQL().AddStrings(
+        {"declare", "v_inicio_baixa date;", "begin",
+         "insert into TALVO_MAT.ORDEM_COMPRA_ENTREGUE (sequencial_nota_entrada, ano_ordem_compra, numero_ordem_compra) "
+         "values (:sequencial_nota_entrada, :ano_ordem_compra, :numero_ordem_compra);",
+         "select inicio_baixa_oc_fechamento into v_inicio_baixa from talvo.config_talvo;",
+         "if :p_data_entrada < v_inicio_baixa or v_inicio_baixa is null then",
+         "talvo_mat.pkg_nota_entrada.AtualizaOrdemCompra(:sequencial_nota_entrada);", "end if;", "end;"});
+    Q_insereDocReferenciado.SQL().AddStrings(
+        {"begin",
+         "insert into TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, SEQUENCIAL_NOTA_ENTRADA, TIPO, "
+         "MODELO, CHAVE_ACESSO, NOTA_ENTRADA_RELACIONADA, NOTA_SAIDA_RELACIONADA, ID_NOTA_FISCAL_PRODUTOR, SERIE, "
+         "NUMERO_DOCUMENTO, DATA_EMISSAO) values (:ID_NOTA_ENTRADA_DOCUMENTOS, :SEQUENCIAL_NOTA_ENTRADA, :TIPO, :MODELO, "
+         ":CHAVE_ACESSO, :NOTA_ENTRADA_RELACIONADA, :NOTA_SAIDA_RELACIONADA, :ID_NOTA_FISCAL_PRODUTOR, :SERIE, "
+         ":NUMERO_DOCUMENTO, :DATA_EMISSAO);",
+         "end;"});
+    Q_AtualizaCaixas.SQL().AddStrings(
+        {"begin", "begin",
+         "talvo_pcp.pkg_ordem_transferencia.atualiza_qtde_cx_nota_entrada(:p_sequencial_nota_entrada);", "end;",
+         "end;"});
     Q_GravaXML.SQL().AddStrings({"begin",
                                  "UPDATE TALVO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :ARQUIVO_XML WHERE "
                                  "SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;",
@@ -229,12 +250,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaNota()
         F_Nota_Entrada_Detalhe_Novo->SequenceNotaEntradaImportacao = SequencialNotaEntrada;
     InsereCabecalho();
     verificaOrdemCompraDireta();
+    GravaOrdensCompraAnimais();
+    GravaBoletins();
     AprendeMaterialFornecedor();
     MesclaItens();
     AprendeDePara();
     InsereItens();
     GravaDistribuicaoCusto();
+    GravaOrdensEntregues();
     GravaTitulos();
+    gravaDocumentosReferenciados(SequencialNotaEntrada);
+    Executa(Q_AtualizaCaixas, {{"p_sequencial_nota_entrada", Variant(SequencialNotaEntrada)}});
     U_ImportacaoXML::ImportadaComInconsistencia = false;
     NotaAbertaPelaImportacao = true;
 }
@@ -356,7 +382,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MesclaItens()
             item.id_parametro_imp_ent_ICMS = d.FieldByName("id_parametro_imp_ent_ICMS").AsVariant();
             item.id_parametro_imp_ent_IPI = d.FieldByName("id_parametro_imp_ent_IPI").AsVariant();
             item.id_parametro_imp_ent_PISCOFINS = d.FieldByName("id_parametro_imp_ent_PISCOFINS").AsVariant();
-            item.FORMATO_ICMS_ST_RETIDO = d.FieldByName("FORMATO_ICMS_ST_RETIDO").AsVariant();
+            // The rule's format is a code: written as its whole number, never as a decimal text.
+            const Field& formato = d.FieldByName("FORMATO_ICMS_ST_RETIDO");
+            item.FORMATO_ICMS_ST_RETIDO = formato.IsNull() ? Variant::Null() : Variant(formato.AsInteger());
         }
         if (vRealizaApontamentoRetornoNotaRemessa == 1)
             item.SequencialNotaSaida = notaSaida;
@@ -543,6 +571,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
     if (aliquotaCofins > 0)
         valorCofins = Item.ValorCofins = RoundTo(baseCofins * aliquotaCofins / 100, -2);
 
+    const double sequencial = U_TALVO::ProximaSequencia("TALVO_MAT.SQ_ITEM_ENTRADA");
+    if (vImpostoEntradaAutomatico)
+        CalculaIcmsItem(Item, sequencial, creditaIcms);
     const auto nuloSemImposto = [this](const Variant& V) { return vImpostoEntradaAutomatico ? V : Variant::Null(); };
     Executa(Q_InsereItemNota,
             {{"CODIGO_ALMOXARIFADO", Variant(Item.CodigoAlmoxarifado)},
@@ -560,7 +591,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
              {"CREDITA_ICMS", Variant(creditaIcms ? 1 : 0)},
              {"VALOR_MERCADORIA", Variant(mercadoria)},
              {"VALOR_IPI", Variant(valorIpi)},
-             {"SEQUENCIAL_ITEM_ENTRADA", Variant(U_TALVO::ProximaSequencia("TALVO_MAT.SQ_ITEM_ENTRADA"))},
+             {"SEQUENCIAL_ITEM_ENTRADA", Variant(sequencial)},
              {"VALOR_UNITARIO_ITEM", Variant(Item.ProdutoUnitario)},
              {"VALOR_DESCONTO_ITEM", Variant(Item.DescontoItem)},
              {"UNIDADE_ENTRADA", Variant(Item.UnidadeEstoque)},
@@ -603,6 +634,33 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
              {"VALOR_ICMS_ST_RETIDO", Variant(Item.VALOR_ICMS_ST_RETIDO)}});
     if (cte)
         gravaParametrosCte();
+}
+
+// The ICMS the automatic rules give the merged item, from its own values, IPI and tax type; shown on the item's
+// first grid row, while the item is written with its merged ICMS.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CalculaIcmsItem(const ItemNota& Item, double Sequencial, bool Tributado)
+{
+    U_TALVO::ItemEntradaICMS calculo;
+    calculo.DescontoNota = Item.DescontoItem;
+    calculo.ValorMercadoria = Item.ProdutoValor - Item.DescontoItem;
+    calculo.TotalProdutosServicos = calculo.ValorMercadoria;
+    calculo.DespesasNota = Item.DespesasAcessorias;
+    calculo.Frete = Item.ValorFrete;
+    calculo.ValorIPIBase = Item.ValorIPI;
+    calculo.TipoTributacao = Tributado ? 1 : 0;
+    calculo.CalculaValor = 1;
+    calculo.SequencialNotaEntrada = SequencialNotaEntrada;
+    calculo.SequencialItemEntrada = Sequencial;
+    double aliquota = Item.AliquotaIcms, reducao = Item.ReducaoIcms, base = 0;
+    U_TALVO::CalculaICMSItemEntrada(aliquota, reducao, base, calculo);
+    auto& d = RxMemoryData;
+    for (d.First(); !d.Eof(); d.Next())
+        if (d.FieldByName("id_item").AsFloat() == Item.id_item) {
+            U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo(d, "BaseCalculoIcms").SetAsFloat(base);
+            U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo(d, "ValorIcms").SetAsFloat(calculo.ValorICMS);
+            U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha(d);
+            return;
+        }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte()

@@ -144,6 +144,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaGrade()
     GravaLinha(RxMemoryData);
     GravaLinha(RxMDistribuicaoCusto);
     ValidaLinhasGrade();
+    PreparaDistribuicao();
     ValidaDistribuicaoAplicacaoDireta();
     ValidaValorTitulos();
     ValidaParceiro();
@@ -338,6 +339,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImportaNota(const std::function<v
     } catch (const std::exception& e) {
         if (banco.InTransaction())
             banco.Rollback();
+        DesfazDistribuicaoDaGravacao();
         throw std::runtime_error("Erro ao importar nota " + NumeroNota + " - " + e.what());
     }
 }

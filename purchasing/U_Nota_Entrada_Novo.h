@@ -184,6 +184,8 @@ public:
     // The manager's client as ConectarManager prepares it: address, account, headers.
     platform::net::HttpClient IdHTTP1;
     std::string ServerURL;
+    // The expense-contract instalment number an import chose; the header form takes it for the new note.
+    std::string v_numero_titulo;
     platform::net::HttpAuth Autenticacao;
     platform::net::Headers CabecalhosManager;
     platform::ui::Label* lblPeriodoEmissaoMultiCTE;
@@ -223,6 +225,8 @@ public:
     // The combo's company: 0 for "<Todas>".
     double EmpresaCombo() const;
     void SelecionaEmpresa(double Empresa);
+    // The companies of the combo, the chosen one kept.
+    void AbreEmpresas();
 
     void FormCreate(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;
@@ -312,7 +316,6 @@ private:
     bool PreparaImportacaoNFe(double Empresa, const std::string& Texto, const std::string& Chave);
     void CriaMenu();
     void LocalizaNotasEntrada();
-    void AbreEmpresas();
     void AbreParametro();
     void AplicaSituacoesTela();
     void MarcaNotaSuprimento(int Valor);

@@ -848,7 +848,9 @@ void TF_DigitacaoPedido::AbreParametros()
 void TF_DigitacaoPedido::FormShow(Component* Sender)
 {
     SqlItemPedido = Q_ItemPedido.SQL().Text();
-    origem = "CA";
+    // The occurrence-report screen shows the list in re-billing mode; every other opener in "CA".
+    if (origem != "BO")
+        origem = "CA";
     const DateTime hoje(static_cast<double>(static_cast<long long>(U_TALVO::DataHoraServidor().Value())));
     Data->SetDate(hoje);
     DataFinal->SetDate(hoje);

@@ -213,6 +213,7 @@ private:
     void ChecaDescontos(TF_DigitacaoPedidoDetalhe& Detalhe);
     void ChecaSecaoComercial();
     void ChecaSuframa(TF_DigitacaoPedidoDetalhe* Detalhe);
+    void ChecaPedidoAgrupado();
     void ChecaPedidoFaturado();
     void ConsultaSefaz(TF_DigitacaoPedidoDetalhe& Detalhe);
     void ChecaPortoExportacao(TF_DigitacaoPedidoDetalhe& Detalhe);

@@ -148,7 +148,7 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     };
     for (const auto& c : campos) {
         if (*c.titulo)
-            Cria<Label>(this, std::string("lbl_") + c.nome, Panel_Abaixo_DbEdits, c.esquerda, c.topo, c.largura, 14,
+            Cria<Label>(this, std::string("lbl_") + c.nome, Panel_Abaixo_DbEdits, c.esquerda, c.topo, 110, 14,
                         c.titulo);
         c.edit = Cria<DBEdit>(this, c.nome, Panel_Abaixo_DbEdits, c.esquerda, c.topo + 16, c.largura, 21);
         c.edit->SetDataSource(&DS_Pedido);
@@ -158,34 +158,35 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     DBEditEmissao->ReadOnly = true;
     txtSituacaoPedido = Cria<Label>(this, "txtSituacaoPedido", Panel_Abaixo_DbEdits, 110, 22, 170, 18);
     txtSituacaoPedido->AutoSize = false;
+    // Each description right of its search button, up to the next field.
     const struct {
         const char* nome;
         const char* campo;
-        int esquerda, topo;
+        int esquerda, topo, largura;
     } descricoes[] = {
-        {"txtCategoria", "DESCRICAO_CATEGORIA", 72, 68},
-        {"txtTabelaPreco", "DESCRICAO_TABELA_PRECO", 284, 68},
-        {"txtCondicao", "DESCRICAO_CONDICAO_PAGAMENTO", 470, 68},
-        {"txtEspecie", "DESCRICAO_ESPECIE_COBRANCA", 654, 68},
-        {"txtCliente", "NOME_CLIENTE", 120, 112},
-        {"txtAgente", "NOME_FANTASIA_REPRESENTANTE", 442, 112},
+        {"txtCategoria", "DESCRICAO_CATEGORIA", 96, 68, 96},
+        {"txtTabelaPreco", "DESCRICAO_TABELA_PRECO", 284, 68, 118},
+        {"txtCondicao", "DESCRICAO_CONDICAO_PAGAMENTO", 494, 68, 92},
+        {"txtEspecie", "DESCRICAO_ESPECIE_COBRANCA", 678, 68, 82},
+        {"txtCliente", "NOME_CLIENTE", 116, 112, 210},
+        {"txtAgente", "NOME_FANTASIA_REPRESENTANTE", 438, 112, 198},
     };
     for (const auto& d : descricoes) {
-        auto* texto = Cria<DBText>(this, d.nome, Panel_Abaixo_DbEdits, d.esquerda, d.topo, 110, 14);
+        auto* texto = Cria<DBText>(this, d.nome, Panel_Abaixo_DbEdits, d.esquerda, d.topo, d.largura, 14);
         texto->SetDataSource(&DS_Pedido);
         texto->SetDataField(d.campo);
     }
     B_TabelaPreco = Cria<SpeedButton>(this, "B_TabelaPreco", Panel_Abaixo_DbEdits, 258, 64, 22, 21, "...");
     B_Cliente = Cria<SpeedButton>(this, "B_Cliente", Panel_Abaixo_DbEdits, 90, 108, 22, 21, "...");
     B_Agente = Cria<SpeedButton>(this, "B_Agente", Panel_Abaixo_DbEdits, 412, 108, 22, 21, "...");
-    pnlNotaDevolucao = Cria<Panel>(this, "pnlNotaDevolucao", Panel_Abaixo_DbEdits, 8, 132, 420, 30);
+    pnlNotaDevolucao = Cria<Panel>(this, "pnlNotaDevolucao", Panel_Abaixo_DbEdits, 8, 132, 364, 30);
     pnlNotaDevolucao->Visible = false;
     Cria<Label>(this, "lblNotaDevolucao", pnlNotaDevolucao, 2, 6, 120, 14, "Chave Nota Devolução");
     DBNotaDevolucao = Cria<DBEdit>(this, "DBNotaDevolucao", pnlNotaDevolucao, 124, 2, 80, 21);
     DBNotaDevolucao->SetDataSource(&DS_Pedido);
     DBNotaDevolucao->SetDataField("NOTA_DEVOLUCAO");
     b_nota_dev = Cria<SpeedButton>(this, "b_nota_dev", pnlNotaDevolucao, 206, 2, 22, 21, "...");
-    DBTextNotaDevolucao = Cria<DBText>(this, "DBTextNotaDevolucao", pnlNotaDevolucao, 234, 6, 180, 14);
+    DBTextNotaDevolucao = Cria<DBText>(this, "DBTextNotaDevolucao", pnlNotaDevolucao, 234, 6, 128, 14);
     DBTextNotaDevolucao->SetDataSource(&DS_Pedido);
     DBTextNotaDevolucao->SetDataField("DESC_ENTRADA_DEV");
     b_nota_dev->OnClick = [this](Component*) { b_nota_devClick(); };
@@ -282,6 +283,7 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
     }
     CriaPaginaFretes();
     CriaAbasCategoria();
+    CriaLocalEntrega();
 
     pnObervacao = Cria<Panel>(this, "pnObervacao", this, 0, 592, 1016, 100);
     pnObervacao->Align = AlignMode::Bottom;
@@ -455,6 +457,7 @@ void TF_DigitacaoPedidoDetalhe::FormCreate(Component* Sender)
     TF_DetailGrid5::FormCreate(Sender);
     promocional_ate = especial_ate = financeiro_ate = 0;
     CriaLiberacaoPreco();
+    CriaRefaturamento();
 }
 
 void TF_DigitacaoPedidoDetalhe::GravaObservacoesAoConfirmar()
@@ -906,6 +909,7 @@ void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar()
 void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido()
 {
     HabilitaControlesPedido();
+    TravaCaixasLocalEntrega();
     ValidaBotaoSolicitaCredito();
 }
 
@@ -1177,6 +1181,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     } else {
         TabSheet1->TabVisible = false;
     }
+    AbreLocalEntrega();
     vExecutouAtualizacaoLimiteCredCliente = false;
     AtualizaSituacaoCliente();
     ckbDistribuicaoRede->SetChecked(MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() == 1);
@@ -1204,6 +1209,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
                                     vTipoRepresentante == "S" || vTipoRepresentante == "G");
     B_Altera->Enabled = true;
     cxGridItensDBTV->GetColumnByFieldName("QUANTIDADE_EXPEDIDO")->Visible = lista.origem == "BO";
+    MostraRefaturamento();
     AjustaPainelSituacaoCliente();
     if (Q_Item_Pedido.Active())
         Q_Item_Pedido.First();
@@ -1243,6 +1249,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     }
     PageControl1->SetActivePage(Tab_Produto);
     vValidarCotaEstoqueComercial = MainTable->FieldByName("UTILIZA_COTA_ESTOQUE").AsInteger() == 1;
+    PageControlEntrega->SetActivePage(TabLocal);
     if (edicao)
         Visualiza_Descontos();
     LiberaObservacoesDistribuicao();

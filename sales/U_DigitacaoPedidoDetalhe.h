@@ -6,6 +6,7 @@
 #include "platform/db/StoredProc.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/CxGrid.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -36,6 +37,9 @@ bool UltrapassaLimiteDia(double Limite, double TotalDia, double TotalPedido, dou
 bool ValidaTabelaPreco();
 // The text shown for a SEFAZ situation of the order ("H", "B", "F", anything else).
 std::string TextoSituacaoSintegra(const std::string& Situacao);
+// Whether a platform order has been grouped: it has distribution rows and exactly one row of them
+// without an invoice or with one not cancelled.
+bool PedidoAgrupado(const platform::text::Variant& Pedido);
 
 }
 
@@ -193,6 +197,8 @@ public:
     platform::ui::Button* btnListaCortesProdutos;
     platform::ui::Button* btnCortarProdutoPedido;
     platform::ui::Button* btnLiberarPrecoVenda;
+    // The item grid's pop-up menu: the item buttons, the cuts and the re-billing entries.
+    platform::ui::PopupMenu* PopupMenu5;
     platform::ui::DBText* txtPesoBruto;
     platform::ui::Label* lblDescontoPromocional;
     platform::ui::DBEdit* DBEdit2;
@@ -203,6 +209,29 @@ public:
     platform::ui::Label* Label34;
     platform::ui::DBEdit* DBEditPedidoCliente;
     platform::ui::Panel* pnlNumeroReservado;
+    // The delivery place on the "&Entrega" page (U_DigitacaoPedidoDetalhe_LocalEntrega.cpp): the
+    // client's places (parameter LOCAL_ENTREGA 0 leaves their columns empty) in the combo, the
+    // main address or another place by the two boxes.
+    platform::db::Query& Q_LocalEntrega = Own<platform::db::Query>("Q_LocalEntrega", "Data_Base");
+    platform::db::DataSource& DS_LocalEntrega = Own<platform::db::DataSource>("DS_LocalEntrega", &Q_LocalEntrega);
+    platform::ui::DBEdit* DBEdit16;
+    platform::ui::PageControl* PageControlEntrega;
+    platform::ui::TabSheet* TabLocal;
+    platform::ui::DBLookupComboBox* DBLookupComboBox2;
+    platform::ui::SpeedButton* B_Local_Entrega;
+    platform::ui::Label *lb_bairro_local_entrega, *lb_cidade_local_entrega, *lb_cep_local_entrega, *lb_uf_local_entrega;
+    platform::ui::CheckBox* check_enderecoprincipal;
+    platform::ui::CheckBox* check_outro;
+    void check_enderecoprincipalClick();
+    void check_outroClick();
+    void DBLookupComboBox2CloseUp();
+    void DBLookupComboBox2Exit();
+    void B_Local_EntregaClick();
+    // The client's places reopened and the box of the order's place ticked (the order's opening
+    // and the client's exit).
+    void AbreLocalEntrega();
+    // The place the header takes when saved: the key of the combo's row, Null without one.
+    platform::text::Variant LocalEntregaEscolhido();
     platform::ui::DBEdit* DBEditNumeroReservado;
     platform::ui::DBEdit* DBEditSerieReservado;
     // The "&Fretes" page (U_DigitacaoPedidoDetalhe_Frete.cpp).
@@ -348,6 +377,39 @@ public:
     // The sale-price release of the current item (U_DigitacaoPedidoDetalhe_LiberacaoPreco.cpp).
     void CriaLiberacaoPreco();
     void btnLiberarPrecoVendaClick();
+    // Re-billing of a return-occurrence report (U_DigitacaoPedidoDetalhe_Refaturamento.cpp): the
+    // report's products added to the order, an item replaced by its composition, and the
+    // re-delivery history of a re-delivered order.
+    platform::ui::GroupBox* gbAdicionaItensBO;
+    platform::ui::Button* B_AdicionaItens;
+    platform::ui::Button* b_Composicao;
+    platform::ui::MenuItem* IncluirProdutoBoletim1;
+    platform::ui::MenuItem* IncluirProdutoComposicao1;
+    platform::ui::TabSheet* tabHistoricoReentrega;
+    platform::ui::DBGrid* grdHistoricoReentrega;
+    platform::db::Query& Q_boletim_ocorrencia_dev_item =
+        Own<platform::db::Query>("Q_boletim_ocorrencia_dev_item", "Data_Base");
+    platform::db::Query& Q_IncluirItemRefaturamento = Own<platform::db::Query>("Q_IncluirItemRefaturamento", "Data_Base");
+    platform::db::UpdateSQL& Upd_IncluirItemRefaturamento = Own<platform::db::UpdateSQL>("Upd_IncluirItemRefaturamento");
+    platform::db::Query& Q_Composicao = Own<platform::db::Query>("Q_Composicao", "Data_Base");
+    platform::db::Query& Q_HistoricoReentrega = Own<platform::db::Query>("Q_HistoricoReentrega", "Data_Base");
+    platform::db::DataSource& DS_HistoricoReentrega =
+        Own<platform::db::DataSource>("DS_HistoricoReentrega", &Q_HistoricoReentrega);
+    void CriaRefaturamento();
+    // The group and its menu entries in re-billing mode, the history page of a re-delivered order.
+    void MostraRefaturamento();
+    void B_AdicionaItensClick();
+    // The report's products not yet in the order, each with what is left to bill again of it.
+    void IncluiProdutosBoletim(double Boletim);
+    void IncluiProdutoBoletim(const platform::text::Variant& Pedido);
+    void b_ComposicaoClick();
+    void Q_IncluirItemRefaturamentoBeforePost();
+    void Q_IncluirItemRefaturamentoAfterPost();
+    void Q_HistoricoReentregaBeforeOpen();
+    // The warning of the first credit, per-order or per-day limit that a value added to the order
+    // passes, the customer read again first; nullptr when it passes none. With AtualizaItem the
+    // current item takes the credit available.
+    const char* LimiteCreditoUltrapassado(double Valor, bool AtualizaItem);
     // The export and remittance pages by the order's category (U_DigitacaoPedidoDetalhe_Abas.cpp).
     void HabilitaAbasCategoria();
     void b_portoClick();
@@ -427,6 +489,12 @@ private:
                                      int Operador);
     void CriaPaginas();
     void CriaAbasCategoria();
+    void CriaLocalEntrega();
+    void ReabreLocalEntrega(const platform::text::Variant& Local, int ComLocal);
+    void MostraLabelsLocalEntrega(bool Mostra);
+    // Once the form's controls are enabled, only the ticked box and, for another place, the combo
+    // and its search stay so.
+    void TravaCaixasLocalEntrega();
     void CriaComissao();
     void CriaItens();
     void CriaSQL();
@@ -494,6 +562,8 @@ private:
     void CriaPaginaFretes();
     void CriaPainelCredito();
     void MostraLogoAnaliseCredito(bool Mostra);
+    // The client's credit is decided by the outside analysis service (FORMA_ANALISE_CREDITO 2).
+    bool AnaliseCreditoExterna();
     void HabilitaControlesPedido();
     void ParametrosCredito();
     double LeLimitePedido();

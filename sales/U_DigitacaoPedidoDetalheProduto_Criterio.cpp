@@ -158,6 +158,8 @@ void TF_DigitacaoPedidoDetalheProduto::MostraCriterioExpedicao(platform::db::Dat
                                    &dbedtDestinoAbate->DataLink, &DBText15->DataLink})
         ligacao->SetDataSource(&Itens);
     pnlDesativarValidacaoOrdemVenda->Visible = PermiteDesativar;
+    TabSheet2->TabVisible = U_DigitacaoPedidoControles::Numero(U_TALVO::PrimeiroValor(
+                                {"Select visualiza_criterio_expedicao from talvo_rh.funcionario where username = USER"})) == 1;
     MostraDestinoAbate(MainTable->FieldByName("TIPO_CLASSIFICACAO").AsString() == "CCO");
     const bool livre = MainTable->FieldByName("EXPEDIDO").AsFloat() <= 0;
     for (Control* c : std::initializer_list<Control*>{DBCheckBox1, lblOrdemVenda, DBEdit9, b_OrdemVenda, DBText9, Label28,

@@ -336,29 +336,33 @@ void TF_DigitacaoPedidoDetalhe::PrecoTabelaComissaoItem(const ChecagemItem& C)
          {"REGIAO", MainTable->FieldByName("SEQUENCIAL_REGIAO_VENDA").AsVariant()}}));
 }
 
+const char* TF_DigitacaoPedidoDetalhe::LimiteCreditoUltrapassado(double Valor, bool AtualizaItem)
+{
+    Q_Credito_Cliente.Close();
+    Q_Cliente.Close();
+    Q_Cliente.ParamByName("CODIGO_ENTIDADE").SetValue(MainTable->FieldByName("CODIGO_ENTIDADE_CLIENTE").AsVariant());
+    Q_Cliente.ParamByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+    Q_Cliente.Open();
+    if (UltrapassouLimiteCredito(Valor, AtualizaItem))
+        return "Valor do Pedido Ultrapassou o limite de Crédito do Cliente !";
+    const bool porDia = !Q_Cliente.IsEmpty() && Q_Cliente.FieldByName("TIPO_LIMITE_PEDIDO").AsString() == "D";
+    if (!porDia && UltrapassouLimitePedido(Valor))
+        return "Valor do Pedido Ultrapassou o limite por Pedido do Cliente !";
+    if (porDia && UltrapassouLimiteDia(Valor))
+        return "Valor do Pedido Ultrapassou o limite por Dia do Cliente !";
+    return nullptr;
+}
+
 void TF_DigitacaoPedidoDetalhe::ChecaLimitesCreditoItem(ChecagemItem& C)
 {
     Field& total = Q_Item_Pedido.FieldByName("VALOR_TOTAL");
     const bool inserindo = Q_Item_Pedido.State() == DatasetState::Insert;
     C.valor = ArredondaCasas(2, Numero(total.AsVariant()) - (inserindo ? 0 : Numero(total.OldValue())));
-    if (inserindo || C.valor > 0) {
-        Q_Credito_Cliente.Close();
-        Q_Cliente.Close();
-        Q_Cliente.ParamByName("CODIGO_ENTIDADE").SetValue(MainTable->FieldByName("CODIGO_ENTIDADE_CLIENTE").AsVariant());
-        Q_Cliente.ParamByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
-        Q_Cliente.Open();
-        const auto advertencia = [this](const char* Mensagem) {
-            MessageBox(Mensagem, ".:: Advertência ::.", MB_ICONWARNING);
+    if (inserindo || C.valor > 0)
+        if (const char* advertencia = LimiteCreditoUltrapassado(C.valor, true)) {
+            MessageBox(advertencia, ".:: Advertência ::.", MB_ICONWARNING);
             AbandonaItem();
-        };
-        if (UltrapassouLimiteCredito(C.valor, true))
-            advertencia("Valor do Pedido Ultrapassou o limite de Crédito do Cliente !");
-        const bool porDia = !Q_Cliente.IsEmpty() && Q_Cliente.FieldByName("TIPO_LIMITE_PEDIDO").AsString() == "D";
-        if (!porDia && UltrapassouLimitePedido(C.valor))
-            advertencia("Valor do Pedido Ultrapassou o limite por Pedido do Cliente !");
-        if (porDia && UltrapassouLimiteDia(C.valor))
-            advertencia("Valor do Pedido Ultrapassou o limite por Dia do Cliente !");
-    }
+        }
     if (U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_VEN.ITEM_PRECO WHERE SEQUENCIAL_PRODUTO = :PRODUTO ",
                                 "   AND SEQUENCIAL_TABELA_PRECO = :TABELA"},
                                {{"PRODUTO", Q_Item_Pedido.FieldByName("SEQUENCIAL_PRODUTO").AsVariant()},
@@ -446,6 +450,21 @@ void TF_DigitacaoPedidoDetalhe::ChecaFaturamentoItem()
         platform::db::Abort();
 }
 
+bool U_DigitacaoPedidoDetalhe::PedidoAgrupado(const Variant& Pedido)
+{
+    platform::db::Query agrupado("Q_AgrupamentoPedido", "Data_Base");
+    agrupado.SQL().SetStrings({"SELECT /*PRG#270*/ COUNT(*) TEM_DISTRIBUICAO, ",
+                               "       SUM(CASE WHEN NVL(N.SITUACAO, 'X') <> 'C' THEN 1 ELSE 0 END) TEM_NOTA ",
+                               "  FROM TALVO_VEN.ITEM_DISTRIBUICAO_PEDIDO I ",
+                               "  JOIN TALVO_VEN.DISTRIBUICAO_PEDIDO D ON D.ID_DISTRIBUICAO_PEDIDO = I.ID_DISTRIBUICAO_PEDIDO ",
+                               "  LEFT JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO ",
+                               " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO"});
+    agrupado.ParamByName("PEDIDO").SetValue(Pedido);
+    agrupado.Open();
+    return Numero(agrupado.FieldByName("TEM_DISTRIBUICAO").AsVariant()) != 0 &&
+           Numero(agrupado.FieldByName("TEM_NOTA").AsVariant()) == 1;
+}
+
 void TF_DigitacaoPedidoDetalhe::ChecaAgrupamentoItem()
 {
     const Variant pedido = MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant();
@@ -461,18 +480,7 @@ void TF_DigitacaoPedidoDetalhe::ChecaAgrupamentoItem()
                               mudou("SEQUENCIAL_PRODUTO") || mudou("QUANTIDADE") ||
                               (mudou("VALOR_UNITARIO") && item && item->vVisualizaCriterioFat == 1);
         if (alterado && Numero(MainTable->FieldByName("PEDIDO_PLATAFORMA").AsVariant()) == 1) {
-            platform::db::Query agrupado("Q_AgrupamentoItem", "Data_Base");
-            agrupado.SQL().SetStrings(
-                {"SELECT COUNT(*) TEM_DISTRIBUICAO, ",
-                 "       SUM(CASE WHEN NVL(N.SITUACAO, 'X') <> 'C' THEN 1 ELSE 0 END) TEM_NOTA ",
-                 "  FROM TALVO_VEN.ITEM_DISTRIBUICAO_PEDIDO I ",
-                 "  JOIN TALVO_VEN.DISTRIBUICAO_PEDIDO D ON D.ID_DISTRIBUICAO_PEDIDO = I.ID_DISTRIBUICAO_PEDIDO ",
-                 "  LEFT JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO ",
-                 " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO"});
-            agrupado.ParamByName("PEDIDO").SetValue(pedido);
-            agrupado.Open();
-            if (Numero(agrupado.FieldByName("TEM_DISTRIBUICAO").AsVariant()) != 0 &&
-                Numero(agrupado.FieldByName("TEM_NOTA").AsVariant()) == 1)
+            if (U_DigitacaoPedidoDetalhe::PedidoAgrupado(pedido))
                 RecusaItem("Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!",
                            MsgDlgType::Error);
         } else if (alterado &&

@@ -363,15 +363,17 @@ void TF_DigitacaoPedidoDetalhe::Q_Credito_ClienteAfterOpen()
     for (DBText* saldo : {dbSaldoC, dbSaldoR})
         saldo->Font.Color = valor("VALOR_DISPONIVEL") <= 0 ? clRed : clNavy;
     // Credit decided by the outside analysis service is neither refreshed nor asked for here.
-    const bool analiseExterna = valor("FORMA_ANALISE_CREDITO") == 2;
+    const bool analiseExterna = AnaliseCreditoExterna();
     MostraLogoAnaliseCredito(analiseExterna);
-    if (analiseExterna)
-        B_SolicitaCredito->Visible = btnAtualizaLimiteCredito->Visible = dbObsAtualizacaoLimiteCredito->Visible = false;
-    else {
-        dbObsAtualizacaoLimiteCredito->Visible = btnAtualizaLimiteCredito->Visible = Numero(vUtilizaLimiteCreditoRpl) == 1;
-        ValidaBotaoSolicitaCredito();
-    }
-    AjustaPainelSituacaoCliente();
+    dbObsAtualizacaoLimiteCredito->Visible = btnAtualizaLimiteCredito->Visible =
+        !analiseExterna && Numero(vUtilizaLimiteCreditoRpl) == 1;
+    ValidaBotaoSolicitaCredito();
+}
+
+bool TF_DigitacaoPedidoDetalhe::AnaliseCreditoExterna()
+{
+    return Q_Credito_Cliente.Active() && !Q_Credito_Cliente.IsEmpty() &&
+           Numero(Q_Credito_Cliente.FieldByName("FORMA_ANALISE_CREDITO").AsVariant()) == 2;
 }
 
 void TF_DigitacaoPedidoDetalhe::MostraLogoAnaliseCredito(bool Mostra)
@@ -416,11 +418,13 @@ void TF_DigitacaoPedidoDetalhe::ValidaBotaoSolicitaCredito()
                    ? 0.0
                    : Numero(Q_ValidaBotaoSolicitaCredito.FieldByName(Campo).AsVariant());
     };
-    B_SolicitaCredito->Visible = valor("ATIVAR_CONTROLE_ANALI_CREDITO") == 1;
+    B_SolicitaCredito->Visible = valor("ATIVAR_CONTROLE_ANALI_CREDITO") == 1 && !AnaliseCreditoExterna();
     B_SolicitaCredito->Enabled = valor("SOLICITAR_CREDITO") == 1;
     B_SolicitaCredito->ShowHint = true;
     B_SolicitaCredito->Hint = B_SolicitaCredito->Enabled ? "Criar Solicitação de Crédito"
                                                          : "Você não possui permissão para Solicitar Crédito!";
+    // The panel's height follows the button's row.
+    AjustaPainelSituacaoCliente();
 }
 
 void TF_DigitacaoPedidoDetalhe::B_SolicitaCreditoClick()

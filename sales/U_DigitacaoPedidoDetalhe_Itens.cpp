@@ -2,6 +2,8 @@
 // the price pipeline, the negotiated quantity of a mix order and the discount page.
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 
+#include "core/C_DetailGrid2.h"
+
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
 #include "platform/db/Errors.h"
@@ -171,6 +173,21 @@ void TF_DigitacaoPedidoDetalhe::CriaItens()
     btnListaCortesProdutos->OnClick = [this](Component*) { btnListaCortesProdutosClick(); };
     Adiciona1->OnClick = [this](Component*) { B_Adiciona->Click(); };
     Exclui1->OnClick = [this](Component*) { B_Exclui->Click(); };
+    PopupMenu5 = new PopupMenu(this, "PopupMenu5");
+    const std::pair<const char*, Button*> entradas[] = {
+        {"&Adiciona", B_Adiciona}, {"&Modifica", B_Altera}, {"Exclui", B_Exclui}, {"-", nullptr},
+        {"Lista de Cortes de Produtos", btnListaCortesProdutos}, {"Cortar Produto", btnCortarProdutoPedido}, {"-", nullptr}};
+    int posicao = 0;
+    for (const auto& [titulo, botao] : entradas) {
+        MenuItem* entrada = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu5, "PopupMenu5Item" + std::to_string(posicao++),
+                                                        titulo, "");
+        if (botao)
+            entrada->OnClick = [botao](Component*) {
+                if (botao->Enabled && botao->Visible)
+                    botao->Click();
+            };
+    }
+    cxGridItens->Popup = PopupMenu5;
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaSQLItens()

@@ -67,14 +67,15 @@ void TF_DigitacaoPedidoDetalhe::CriaPartes()
     txtEquipeVenda->SetDataSource(&DS_Pedido);
     txtEquipeVenda->SetDataField("DESCRICAO_EQUIPE_VENDA");
     B_Categoria = Cria<SpeedButton>(this, "B_Categoria", Panel_Abaixo_DbEdits, 70, 64, 22, 21, "...");
-    Panel_Secao = Cria<Panel>(this, "Panel_Secao", Panel_Abaixo_DbEdits, 8, 132, 400, 30);
+    // Right of the return invoice's panel, on the same row.
+    Panel_Secao = Cria<Panel>(this, "Panel_Secao", Panel_Abaixo_DbEdits, 376, 132, 384, 30);
     Panel_Secao->Visible = false;
     Cria<Label>(this, "lblSecao", Panel_Secao, 2, 6, 40, 14, "Seção");
     DBEdit9 = Cria<DBEdit>(this, "DBEdit9", Panel_Secao, 44, 2, 60, 21);
     DBEdit9->SetDataSource(&DS_Pedido);
     DBEdit9->SetDataField("ID_SECAO_COMERCIAL");
     b_secao = Cria<SpeedButton>(this, "b_secao", Panel_Secao, 106, 2, 22, 21, "...");
-    auto* secao = Cria<DBText>(this, "txtSecao", Panel_Secao, 132, 6, 260, 14);
+    auto* secao = Cria<DBText>(this, "txtSecao", Panel_Secao, 132, 6, 248, 14);
     secao->SetDataSource(&DS_Pedido);
     secao->SetDataField("DESCRICAO_SECAO_COMERCIAL");
     DBEdit4->OnEnter = [this](Component*) { DBEdit4Enter(); };
@@ -344,6 +345,7 @@ void TF_DigitacaoPedidoDetalhe::PadroesCliente()
     }
     Visualiza_Descontos();
     Cliente_OK = true;
+    AbreLocalEntrega();
     if (!(Numero(h("SEQUENCIAL_REGIAO_VENDA").AsVariant()) != 0 && vcodClienteAntigo == vcodClienteNovo))
         RegiaoCliente();
     CategoriaPadraoCliente();

@@ -167,9 +167,12 @@ void TF_DigitacaoPedido::MainTableBeforePost()
     if (detalhe) {
         ChecaLimites(*detalhe);
         ChecaDescontos(*detalhe);
+        Cabecalho("SEQUENCIAL_LOCAL_ENTREGA").SetValue(detalhe->LocalEntregaEscolhido());
     }
     ChecaSecaoComercial();
     ChecaSuframa(detalhe);
+    if (edicao && !(detalhe && detalhe->modifica_item))
+        ChecaPedidoAgrupado();
     if (edicao && Mudou("SITUACAO"))
         ChecaPedidoFaturado();
     if (detalhe) {
@@ -696,6 +699,15 @@ void TF_DigitacaoPedido::ChecaSuframa(TF_DigitacaoPedidoDetalhe* Detalhe)
     if (Detalhe)
         Detalhe->Categoria_OK = false;
     platform::db::Abort();
+}
+
+void TF_DigitacaoPedido::ChecaPedidoAgrupado()
+{
+    if (Numero(Cabecalho("PEDIDO_PLATAFORMA").AsVariant()) == 1 &&
+        Texto(U_TALVO::LeConfiguracao("utiliza_pedido_plataforma")) == "1" &&
+        U_DigitacaoPedidoDetalhe::PedidoAgrupado(Cabecalho("SEQUENCIAL_PEDIDO").AsVariant()))
+        Recusa("Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!",
+               MsgDlgType::Error);
 }
 
 void TF_DigitacaoPedido::ChecaPedidoFaturado()

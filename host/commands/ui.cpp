@@ -132,6 +132,8 @@ public:
             // The route-planner return of a company, whose order-routing window is not built.
             {"B_RoteirizacaoRavex", "Roteirização Ravex...",
              comNumero("Roteirização Ravex", "Empresa:", "86", "RoteirizacaoRavex")},
+            // The occurrence reports to be billed again, whose screens no window of the library opens.
+            {"B_BoletinsOcorrencia", "Boletins de Ocorrência", chama("BoletinsOcorrenciaRefaturamento")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {

@@ -299,3 +299,5 @@ CREATE TABLE TALVO.UNIDADE (
 
 -- Whether purchases are typed by grade: the item's material code stays writable after a post.
 ALTER TABLE TALVO.CONFIG_TALVO ADD (COMPRA_GRADE NUMBER(1));
+-- Entries from this day on settle their purchase orders when the invoice is closed (Null: at entry).
+ALTER TABLE TALVO.CONFIG_TALVO ADD (INICIO_BAIXA_OC_FECHAMENTO DATE);

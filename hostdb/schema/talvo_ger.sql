@@ -92,3 +92,14 @@ CREATE TABLE TALVO_GER.RECEBIMENTO_FATURA_WF (
   OBSERVACAO                VARCHAR2(512),
   SITUACAO                  VARCHAR2(1)
 );
+
+-- Who wrote a settlement waiting for approval and when, its quotation, retention voucher, payment date
+-- and invoice.
+ALTER TABLE TALVO_GER.RECEBIMENTO_FATURA_WF ADD (
+  USUARIO                     VARCHAR2(30) DEFAULT USER,
+  DATA_CRIACAO                DATE DEFAULT SYSDATE,
+  VALOR_COTACAO               NUMBER(14,6),
+  NUMERO_COMPROVANTE_RETENCAO VARCHAR2(50),
+  DATA_PAGAMENTO              DATE,
+  NUMERO_FATURA               VARCHAR2(30)
+);

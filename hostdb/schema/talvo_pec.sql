@@ -342,3 +342,5 @@ CREATE TABLE TALVO_PEC.DESTINO_ABATE (
   SIGLA            VARCHAR2(10),
   ATIVO            NUMBER(1)
 );
+-- A producer note issued electronically carries its access key.
+ALTER TABLE TALVO_PEC.NOTA_FISCAL_PRODUTOR ADD (CHAVE_ACESSO VARCHAR2(44));

@@ -2277,6 +2277,10 @@ ALTER TABLE TALVO_VEN.ROMANEIO ADD (
 );
 -- A planned route's distance is kept in kilometres with its fraction.
 ALTER TABLE TALVO_VEN.ROMANEIO MODIFY (KM_FINAL NUMBER(15,2));
+
+-- The Ravex invoiced trip: an order's delivery id, a product's id at Ravex (text as Ravex returns them).
+ALTER TABLE TALVO_VEN.PEDIDO ADD (ID_ENTREGA_MONITORAMENTO VARCHAR2(60));
+ALTER TABLE TALVO_VEN.PRODUTO ADD (ID_INTEGRACAO_RAVEX VARCHAR2(60));
 -- Physical reception of materials against a purchase invoice, a received product's origin product, and the
 -- items of a return lot.
 CREATE TABLE TALVO_VEN.ITEM_RECEPCAO_MATERIAL (
@@ -2296,3 +2300,29 @@ CREATE TABLE TALVO_VEN.ITEM_LOTE_DEVOLUCAO (
   QUANTIDADE                     NUMBER(15,3)
 );
 ALTER TABLE TALVO_VEN.BOLETIM_PEDIDO_REFATURADO ADD (REFATURAMENTO NUMBER(1) DEFAULT 0, RECEPCAO_FISICA NUMBER(1) DEFAULT 0);
+
+-- Re-billing of return-occurrence reports: the report's note, kind and whether it is billed again;
+-- each returned product's original item, reason and destination client; the link of a report to
+-- the re-delivery manifest and the re-billed order; the report and user of a re-delivery; and the
+-- company switch that loads re-billed items again with traceability.
+ALTER TABLE TALVO_VEN.BOLETIM_OCORRENCIA_DEV ADD (
+  OBSERVACAO         VARCHAR2(4000),
+  TIPO_REFATURAMENTO VARCHAR2(1),
+  REFATURAMENTO      NUMBER(1)
+);
+ALTER TABLE TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM ADD (
+  SEQUENCIAL_ITEM_PEDIDO        NUMBER(10),
+  CODIGO_MOTIVO_DEVOLUCAO_VENDA NUMBER(10),
+  CLIENTE_DESTINO_REFATURAMENTO NUMBER(10)
+);
+ALTER TABLE TALVO_VEN.BOLETIM_PEDIDO_REFATURADO ADD (
+  ID_BOLETIM_PEDIDO_REFATURADO NUMBER(10),
+  SEQUENCIAL_ROMANEIO          NUMBER(10)
+);
+CREATE SEQUENCE TALVO_VEN.SQ_BOLETIM_PEDIDO_REFATURADO START WITH 1 INCREMENT BY 1 NOCACHE;
+ALTER TABLE TALVO_VEN.CONTROLE_PEDIDO_ENTREGAS ADD (
+  ID_BOLETIM_OCORRENCIA_DEV NUMBER(10),
+  USUARIO                   VARCHAR2(30),
+  DATA                      DATE
+);
+ALTER TABLE TALVO_VEN.PARAMETROS ADD (RASTREABILIDADE_REFATURAMENTO NUMBER(1));

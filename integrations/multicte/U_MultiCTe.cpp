@@ -61,6 +61,7 @@ TF_MultiCTe::TF_MultiCTe(Component* AOwner, std::string AName) : TF_Single_Form5
     b_InverterSelecao->OnClick = [this](Component* Sender) { b_InverterSelecaoClick(Sender); };
     btnEnviarNFe->OnClick = [this](Component* Sender) { btnEnviarNFeClick(Sender); };
     btnCancelaNFe->OnClick = [this](Component* Sender) { btnCancelaNFeClick(Sender); };
+    btnResolveNFe->OnClick = [this](Component* Sender) { btnResolveNFeClick(Sender); };
     btnVisualizarCTe->OnClick = [this](Component* Sender) { btnVisualizaCTeClick(Sender); };
     btnImprimirCTe->OnClick = [this](Component* Sender) { btnImprimeCTeClick(Sender); };
     btnVisualizarMDFe->OnClick = [this](Component* Sender) { btnVisualizaMDFeClick(Sender); };

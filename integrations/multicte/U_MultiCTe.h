@@ -18,6 +18,9 @@
 namespace WSCargas {
 class ICargas;
 }
+namespace WSNFe {
+class INFe;
+}
 
 // "Multi CTe": one load manifest on the freight platform. Its notes go as one load ("Envia",
 // "Reenvia"), the load's situation shows in the header, and the load is cancelled with a reason.
@@ -80,6 +83,7 @@ public:
     void b_InverterSelecaoClick(platform::ui::Component* Sender);
     void btnEnviarNFeClick(platform::ui::Component* Sender);
     void btnCancelaNFeClick(platform::ui::Component* Sender);
+    void btnResolveNFeClick(platform::ui::Component* Sender);
 
     void exibirLog(const std::string& texto, platform::ui::TColor cor);
     void MarcaSelecao(int valor);
@@ -105,6 +109,12 @@ public:
     // Cancel.
     void SolicitaCancelamentoCarga(int protocolo, const std::string& motivo, const std::string& usuario);
     void ConsultaCancelamentoCarga(int protocolo);
+
+    // Resolve: the note's NF-e XML uploaded (its token stored on the order's row) and linked.
+    platform::net::soap::Contract EnviaXMLNFe(const platform::text::Variant& pedido,
+                                              const platform::text::Variant& idNota);
+    void IntegraNotasFiscais(const platform::net::soap::Contract& protocolos,
+                             const platform::net::soap::Contract& token, const platform::text::Variant& pedido);
 
     // CT-e and MDF-e of the load read back from the platform, and their PDFs.
     void BuscaCTesPorCarga();
@@ -146,6 +156,9 @@ private:
     void EnviaNota(int pendentes, const std::string& palavra);
     platform::net::soap::Contract MontaCarga(bool fecharCarga);
     void MontaVeiculo(platform::net::soap::Contract& carga);
+    void ResolveCarga();
+    std::shared_ptr<WSNFe::INFe> PortaNFe();
+    void ReabreItemMultiCTe(const platform::text::Variant& pedido);
     // The retrieval's call with the load protocol and the page limit, judged and logged; its page.
     using ChamadaBusca = std::function<std::unique_ptr<platform::net::soap::Contract>(int protocolo, int limite)>;
     std::unique_ptr<platform::net::soap::Contract> BuscaDocumentos(const std::string& Recurso, const std::string& Inicio,
@@ -186,6 +199,10 @@ SituacaoCancelamento SituacaoDoCancelamento(const std::string& SituacaoCancelame
 // The host's letter of the platform's CT-e and MDF-e situations.
 std::string SituacaoCTe(const std::string& SituacaoCTeSefaz);
 std::string SituacaoMDFe(const std::string& StatusMDFe);
+
+// The text's UTF-16 code units, two bytes each, low byte first, no byte-order mark; characters
+// the workstation's code page lacks are replaced as it replaces them.
+std::string TextoParaStreamBody(const std::string& texto);
 
 // The date of an issue date text, as the platform writes it (dd/mm/yyyy hh:nn:ss) or in ISO 8601.
 platform::text::DateTime DataEmissao(const std::string& texto);

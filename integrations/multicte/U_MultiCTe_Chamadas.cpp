@@ -20,16 +20,20 @@ namespace {
 const char* const kArquivosServico[] = {"Cargas.svc", "NFe.svc", "CTe.svc", "MDFe.svc"};
 
 // Success range of each logged operation and the outcome a refusal is logged with (1 pending).
-// The retrievals log a blank answer on success: their answers carry whole documents.
+// The retrievals log a blank answer on success: their answers carry whole documents. The upload's
+// success logs the platform's message even when it is empty.
 struct OperacaoLogada {
     const char* recurso;
     int minimo;
     bool aceita500;
     int desfechoFalha;
     bool respostaEmBranco;
+    bool mensagemDaPlataforma = false;
 };
 const OperacaoLogada kOperacoes[] = {
     {"AdicionarCarga", 200, true, 1, false},
+    {"EnviarArquivoXMLNFe", 0, false, 1, false, true},
+    {"IntegrarNotasFiscais", 200, true, 0, false},
     {"BuscarCTesPorCarga", 0, false, 1, true},
     {"BuscarMDFesPorCarga", 0, false, 1, true},
     {"SolicitarCancelamentoDaCarga", 200, false, 0, false},
@@ -98,15 +102,16 @@ void TF_MultiCTe::JulgaRetorno(const std::string& Recurso, const Contract& Retor
     const int codigo = Retorno.GetInt("CodigoMensagem");
     const std::string mensagem = Retorno.GetString("Mensagem");
     const std::string textoCodigo = platform::text::IntToStr(codigo);
+    const OperacaoLogada& operacao = Operacao(Recurso);
     if (U_MultiCTe::Sucesso(Recurso, codigo)) {
-        if (Operacao(Recurso).respostaEmBranco)
+        if (operacao.respostaEmBranco)
             FXMLResponse.clear();
+        const bool padrao = mensagem.empty() && !operacao.mensagemDaPlataforma;
         RegistraLogIntegracao(Recurso, Chave, IdentificadorSucesso,
-                              textoCodigo + " - " + (mensagem.empty() ? "Integração realizada com sucesso!" : mensagem), 0);
+                              textoCodigo + " - " + (padrao ? "Integração realizada com sucesso!" : mensagem), 0);
         return;
     }
-    RegistraLogIntegracao(Recurso, Chave, IdentificadorFalha, textoCodigo + " - " + mensagem,
-                          Operacao(Recurso).desfechoFalha);
+    RegistraLogIntegracao(Recurso, Chave, IdentificadorFalha, textoCodigo + " - " + mensagem, operacao.desfechoFalha);
     throw std::runtime_error("Código Retorno: " + textoCodigo + " Mensagem: " + mensagem);
 }
 

@@ -212,10 +212,7 @@ int TF_MultiCTe::NotasPendentesDeVinculo()
 void TF_MultiCTe::EnviaNota(int pendentes, const std::string& palavra)
 {
     const auto porta = PortaCargas();
-    Q_ItemMultiCTe.Close();
-    Q_ItemMultiCTe.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(FSequencialRomaneio);
-    Q_ItemMultiCTe.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Q_NotasFiscais.FieldValue("SEQUENCIAL_PEDIDO"));
-    Q_ItemMultiCTe.Open();
+    ReabreItemMultiCTe(Q_NotasFiscais.FieldValue("SEQUENCIAL_PEDIDO"));
     const std::string nota = Q_NotasFiscais.FieldByName("NUMERO_DOCUMENTO").AsString();
     exibirLog("Preparando o " + palavra + " da NFe: " + nota, clBlack);
     const bool fecharCarga = pendentes == 1;

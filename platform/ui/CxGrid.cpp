@@ -143,6 +143,7 @@ void CxGridDBTableView::DataChanged(db::DataEvent event)
         selected_.clear();
         editor_.reset();
         records_dirty_ = true;
+        held_ = row_window_;
         break;
     default:
         records_dirty_ = true;
@@ -241,7 +242,7 @@ void CxGridDBTableView::ReadRecords()
         }
     } restore{*this, *dataset, saved};
     int rec_no = 0;
-    for (dataset->First(); !dataset->Eof(); dataset->Next()) {
+    for (dataset->First(); !dataset->Eof() && (row_window_ == 0 || rec_no < held_); dataset->Next()) {
         ViewRecord record{dataset->GetBookmark(), ++rec_no, {}, {}};
         current(record);
         records_.push_back(std::move(record));
@@ -336,8 +337,30 @@ std::string CxGridDBTableView::ReadingKey() const
     return key;
 }
 
+void CxGridDBTableView::SetRowWindow(int rows)
+{
+    row_window_ = std::max(0, rows);
+    held_ = row_window_;
+    records_dirty_ = true;
+}
+
+void CxGridDBTableView::HoldRows(int count)
+{
+    if (row_window_ == 0)
+        return;
+    const int wanted = (std::max(count, 1) + row_window_ - 1) / row_window_ * row_window_;
+    if (wanted > held_) {
+        held_ = wanted;
+        records_dirty_ = true;
+    }
+}
+
 const std::vector<ViewRecord>& CxGridDBTableView::Records()
 {
+    // Scrolling past the window fetches the rows up to the current one.
+    if (db::Dataset* dataset = DataSet(); row_window_ > 0 && dataset && dataset->Active() &&
+                                          dataset->State() == db::DatasetState::Browse && dataset->RecNo() > held_)
+        HoldRows(dataset->RecNo());
     std::string key = ReadingKey();
     if (key != reading_key_) {
         reading_key_ = std::move(key);
@@ -639,8 +662,19 @@ void CxGridDBTableView::check_cell(int rec_no, int column, bool checked)
     });
 }
 
+bool CxGridDBColumn::ButtonsShown(const ViewRecord& record) const
+{
+    return Properties.Kind == EditKind::ButtonEdit && (!ShowButtons || ShowButtons(record));
+}
+
 void CxGridDBTableView::click_cell_button(int rec_no, int column, int button)
 {
+    if (const int row = RowOfRecNo(rec_no); row >= 0) {
+        CxGridDBColumn& target = ShownColumn(column);
+        if (target.Properties.Kind == EditKind::ButtonEdit &&
+            !target.ButtonsShown(records_[static_cast<size_t>(rows_[static_cast<size_t>(row)].Record)]))
+            throw EInvalidOperation("Column " + target.Name() + " shows no button on row " + std::to_string(rec_no));
+    }
     PerformOnCell(rec_no, column, [&](CxGridDBColumn& target) {
         if (target.Properties.Kind != EditKind::ButtonEdit)
             throw EInvalidOperation("Column " + target.Name() + " has no button");

@@ -85,6 +85,8 @@ struct SummaryItem {
 };
 
 // A column bound to a field of the view's dataset.
+struct ViewRecord;
+
 class CxGridDBColumn : public Component {
 public:
     CxGridDBColumn(CxGridDBTableView& AView, std::string AName = {});
@@ -118,6 +120,10 @@ public:
 
     // The text a cell of this column shows for a value and the field's text.
     std::string CellText(const text::Variant& value, const std::string& field_text) const;
+
+    // Button edits: whether a record's cell shows the buttons; without a test every cell does.
+    std::function<bool(const ViewRecord& Record)> ShowButtons;
+    bool ButtonsShown(const ViewRecord& record) const;
 
 private:
     CxGridDBTableView& view_;
@@ -191,6 +197,13 @@ public:
     bool ShowFooter = false;
     // A title click without a handler sorts the view by that column.
     bool ColumnSorting = true;
+
+    // Row window: 0 holds every row of the dataset; N holds its first N rows and N more whenever the
+    // current row, or a page asked for, goes past the last one held. A new window starts at each open.
+    int RowWindow() const { return row_window_; }
+    void SetRowWindow(int rows);
+    // Holds at least the first `count` rows, in whole windows; nothing changes without a window.
+    void HoldRows(int count);
 
     std::vector<SummaryItem> FooterSummaryItems;
     std::vector<SummaryItem> DefaultGroupSummaryItems;
@@ -304,6 +317,8 @@ private:
     std::vector<ViewRecord> records_;
     std::vector<ViewRow> rows_;
     bool records_dirty_ = true;
+    int row_window_ = 0;
+    int held_ = 0;
     std::string reading_key_;
     bool order_dirty_ = true;
     bool reading_ = false;

@@ -424,6 +424,8 @@ private:
             for (CxGridDBColumn* c : shown) {
                 json cell = Style(view.CellStyleOf(record, *c));
                 cell["text"] = record.Texts[static_cast<size_t>(c->Index())];
+                if (c->Properties.Kind == EditKind::ButtonEdit && !c->ButtonsShown(record))
+                    cell["buttons"] = false;
                 cells.push_back(std::move(cell));
             }
             lines.push_back({{"recNo", record.RecNo}, {"level", row.Level}, {"cells", std::move(cells)},
@@ -979,11 +981,15 @@ void WebDriver::Apply(const std::string& text)
     if (type == "page") {
         Component* target = Find(string("id"));
         const Component* key = target;
-        if (auto* component = dynamic_cast<CxGrid*>(target))
-            key = &ActiveView(*component);
-        else
+        const int page = std::max(0, integer("page"));
+        if (auto* component = dynamic_cast<CxGrid*>(target)) {
+            CxGridDBTableView& view = ActiveView(*component);
+            key = &view;
+            // A row window fetches the page asked for and the next one, so that paging on goes further.
+            view.HoldRows((page + 2) * WebDriver::kGridPageRows);
+        } else
             As<DBGrid>(target, "a grid");
-        grid_pages_[key] = std::max(0, integer("page"));
+        grid_pages_[key] = page;
         return;
     }
 

@@ -1,6 +1,9 @@
 #include "tests/edoc/FakeManagerXmlFornecedor.h"
 
+#include "tests/edoc/FakeManagerEDoc.h"
+
 #include "platform/net/Base64.h"
+#include "platform/net/Url.h"
 #include "platform/net/testing/LoopbackHttpServer.h"
 
 #include <mutex>
@@ -121,6 +124,27 @@ FakeManagerXmlFornecedor::FakeManagerXmlFornecedor(std::string grupo, std::strin
     estado_->servidor.Route("POST", "/XmlDbWS.dll/soap/IZVQ", [fraco](const platform::net::testing::RecordedRequest& pedido) {
         auto estado = fraco.lock();
         return estado ? estado->Destinadas(pedido) : platform::net::testing::ScriptedResponse{};
+    });
+    // The DANFE: "imprime" with Url=1 names the address of the PDF, which this fake serves.
+    estado_->servidor.Route("GET", "/ManagerAPIWeb/nfe/imprime", [fraco](const platform::net::testing::RecordedRequest& pedido) {
+        platform::net::testing::ScriptedResponse resposta;
+        resposta.contentType = "text/plain; charset=utf-8";
+        auto estado = fraco.lock();
+        if (!estado)
+            return resposta;
+        std::lock_guard trava(estado->mutex);
+        const std::string chave = pedido.QueryField("ChaveNota").value_or("");
+        if (!estado->ContaValida(pedido))
+            resposta.body = estado->Excecao("EspdManAPIWebException", "Usuário ou senha inválidos");
+        else if (estado->documentos.find(chave) == estado->documentos.end())
+            resposta.body = estado->Excecao("EspdManImpressaoException", "Documento " + chave + " não encontrado");
+        else
+            resposta.body = estado->servidor.Url("/ManagerAPIWeb/nfe/danfe?ChaveNota=" + platform::net::UrlEncode(chave));
+        return resposta;
+    });
+    estado_->servidor.Route("GET", "/ManagerAPIWeb/nfe/danfe", [](const platform::net::testing::RecordedRequest& pedido) {
+        return platform::net::testing::ScriptedResponse{
+            200, {}, PdfDeTeste("DANFE " + pedido.QueryField("ChaveNota").value_or("")), "application/pdf"};
     });
 }
 

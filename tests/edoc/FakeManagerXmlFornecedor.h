@@ -8,8 +8,9 @@
 // The document manager's download of supplier NF-e of our own on 127.0.0.1 ("/ManagerAPIWeb/nfe/xml"):
 // the account in Basic authentication, the group and CNPJ in headers; the XML of a key it holds, else
 // the manager's not-found exception. Beside it, the DF-e synchronisation ("/ManagerAPIWeb/nfe/envia", the
-// account in the manager's cookie) and the destined-notes service IZVQ ("/XmlDbWS.dll/soap/IZVQ", RPC/encoded)
-// over the notes it was told of.
+// account in the manager's cookie), the destined-notes service IZVQ ("/XmlDbWS.dll/soap/IZVQ", RPC/encoded)
+// over the notes it was told of, and "/ManagerAPIWeb/nfe/imprime", which names the address of the DANFE of a
+// key it holds, a PDF it serves itself.
 namespace edoc::testing {
 
 class FakeManagerXmlFornecedor {

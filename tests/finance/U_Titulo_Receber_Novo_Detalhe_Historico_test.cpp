@@ -5,6 +5,7 @@
 #include "platform/text/DateFormat.h"
 
 #include <algorithm>
+#include <tuple>
 
 using platform::text::Variant;
 
@@ -79,20 +80,20 @@ TEST_F(HistoricoRecebimentoTest, ATitleSettledOnlyByItsOwnDateListsOneBaiRowThat
 {
     EXPECT_EQ(Historico(901), std::vector<std::string>{"BAI|NF-901|0||0|0|290|R$|ANA|-|1"});
     Recebimento(901, 83, 0);
-    EXPECT_EQ(Historico(901), std::vector<std::string>{"1|DOC-9|237|1234|5566|4|104|R$||1|1"});
+    EXPECT_EQ(Historico(901), std::vector<std::string>{"1|DOC-9|237|1234|5566|4|104|R$|OPERADOR|1|1"});
 }
 
 TEST_F(HistoricoRecebimentoTest, AnInvoiceSettlementAloneAlsoHidesTheOwnSettlement)
 {
     Fatura(901, Variant::Null());
-    EXPECT_EQ(Historico(901), std::vector<std::string>{"FAT|NF-901|0||0|3|53|R$||-|240"})
+    EXPECT_EQ(Historico(901), std::vector<std::string>{"FAT|NF-901|0||0|3|53|R$|OPERADOR|-|240"})
         << "an empty first addition counts as 0, the observation is cut at 240";
 }
 
 TEST_F(HistoricoRecebimentoTest, AReceiptWithoutMovementOrWithAnEmptyAdditionShowsZerosAndBlanks)
 {
     Recebimento(901, 99, Variant::Null());
-    EXPECT_EQ(Historico(901), std::vector<std::string>{"0|0|0|0|0||104|R$||0|1"})
+    EXPECT_EQ(Historico(901), std::vector<std::string>{"0|0|0|0|0||104|R$|OPERADOR|0|1"})
         << "no movement: bank, agency, account and document 0, the receipt's date as credit date";
 }
 
@@ -105,9 +106,9 @@ TEST_F(HistoricoRecebimentoTest, AnInvoiceSettlementTakesTheTitlesCurrencyOnlyWh
     Recebimento(902, 83, 0);
     const auto dolar = Historico(902);
     ASSERT_EQ(dolar.size(), 2u);
-    EXPECT_EQ(dolar[0], "1|DOC-9|237|1234|5566|4|104|R$||1|1") << "receipts first by date";
-    EXPECT_EQ(dolar[1], "FAT|NF-902|0||0|3|53|US$||-|240");
-    EXPECT_EQ(Historico(903), std::vector<std::string>{"FAT|NF-903|0||0|3|53|R$||-|240"});
+    EXPECT_EQ(dolar[0], "1|DOC-9|237|1234|5566|4|104|R$|OPERADOR|1|1") << "receipts first by date";
+    EXPECT_EQ(dolar[1], "FAT|NF-902|0||0|3|53|US$|OPERADOR|-|240");
+    EXPECT_EQ(Historico(903), std::vector<std::string>{"FAT|NF-903|0||0|3|53|R$|OPERADOR|-|240"});
 }
 
 namespace {
@@ -180,4 +181,116 @@ TEST_F(HistoricoRecebimentoTest, AnInvoiceSettlementWaitingForApprovalIsListedBe
                          q.FieldByName("SITUACAO").AsString());
     std::sort(linhas.begin(), linhas.end());
     EXPECT_EQ(linhas, (std::vector<std::string>{"FAT|3|Aguardando Aprovação", "FAT|3|Aprovação"}));
+}
+
+TEST_F(HistoricoRecebimentoTest, AChequeReceiptListsOneRowPerLinkAndPerSettlementTransactionOfItsCheque)
+{
+    db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 84}, {"CODIGO_BANCO", 341}, {"NUMERO_AGENCIA", "0777"}});
+    const auto cheque = [&](int chave, const char* numero, const Variant& agencia) {
+        db.Insert("TALVO_FIN.CHEQUE_PRE", {{"SEQUENCIAL_CHEQUE_PRE", chave}, {"NUMERO_CHEQUE", numero},
+                                           {"CODIGO_BANCO", 341}, {"SEQUENCIAL_AGENCIA", agencia},
+                                           {"NUMERO_CONTA", "9090"}});
+    };
+    cheque(61, "CH-61", 84);
+    cheque(62, "CH-62", Variant::Null());
+    const auto recebimento = [&](int id, const Variant& acrescimo1) {
+        db.Insert("TALVO_FIN.RECEBIMENTO_TITULO_CHEQUE",
+                  {{"ID_RECEBIMENTO_TITULO_CHEQUE", id}, {"SEQUENCIAL_TITULO_RECEBER", 901}, {"CODIGO_TIPO_BAIXA", 2},
+                   {"VALOR_BRUTO", 70}, {"VALOR_LIQUIDO", 72}, {"ACRESCIMO1", acrescimo1}, {"ACRESCIMO2", 2},
+                   {"DESCONTO1", 0}, {"DESCONTO2", 0}, {"DATA", dia}});
+    };
+    recebimento(41, 0);
+    recebimento(42, Variant::Null());
+    recebimento(43, 0);
+    for (const auto& [link, id, chequePre] : {std::tuple{51, 41, 61}, {52, 42, 62}})
+        db.Insert("TALVO_FIN.LINK_RECEBIMENTO_CHEQUE", {{"ID_LINK_RECEBIMENTO_CHEQUE", link},
+                                                        {"ID_RECEBIMENTO_TITULO_CHEQUE", id},
+                                                        {"SEQUENCIAL_CHEQUE_PRE", chequePre}});
+    for (const auto& [transacao, tipo] : {std::pair{7001, 2}, {7002, 2}})
+        db.Insert("TALVO_FIN.TRANSACAO_TIPO_BAIXA", {{"ID_TRANSACAO_LIQUIDACAO", transacao}, {"CODIGO_TIPO_BAIXA", tipo}});
+    for (const auto& [id, transacao] : {std::pair{1, 7001}, {2, 7002}})
+        db.Insert("TALVO_FIN.TRANSACAO_BAIXAS_EFETUADAS", {{"ID_TRANSACAO_BAIXAS_EFETUADAS", id},
+                                                           {"ID_TRANSACAO_LIQUIDACAO", transacao},
+                                                           {"CODIGO_TIPO_BAIXA", 2}, {"SEQUENCIAL_CHEQUE_PRE", 61}});
+    platform::db::Query q(nullptr, "Q_Teste", "Data_Base");
+    q.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlBaixa);
+    q.ParamByName("sequencial").SetAsFloat(901);
+    q.Open();
+    std::vector<std::string> linhas;
+    for (; !q.Eof(); q.Next()) {
+        std::string l;
+        for (const char* c : {"ESPECIE", "DOCUMENTO", "BANCO", "AGENCIA", "CONTA", "ACRESCIMOS", "VALOR_LIQUIDO",
+                              "ID_TRANSACAO_LIQUIDACAO", "CIFRA"})
+            l += q.FieldByName(c).AsString() + "|";
+        linhas.push_back(l + (q.FieldByName("DATA_LIQUIDACAO").IsNull() ? "-" : "data"));
+    }
+    std::sort(linhas.begin(), linhas.end());
+    EXPECT_EQ(linhas, (std::vector<std::string>{"PRE|CH-61|341|0777|9090|2|72|7001|R$|-",
+                                                "PRE|CH-61|341|0777|9090|2|72|7002|R$|-",
+                                                "PRE|CH-62|341||9090||72||R$|-"}))
+        << "two transactions of one cheque give two rows, an unlinked receipt none, an empty addition an empty sum; "
+           "the cheque receipts also hide the title's own settlement";
+}
+
+TEST_F(HistoricoRecebimentoTest, ASettlementShowsTheLiquidationTransactionOfItsKindTiedToTheTitlesInvoiceSettlements)
+{
+    db.Insert("TALVO_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 7}, {"DESCRICAO", "Compensação"}, {"TIPO", "CD"}});
+    Titulo(902, 1);
+    for (const auto& [id, titulo, tipo] : {std::tuple{31, 901, 7}, {32, 901, 5}, {33, 902, 2}})
+        db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_RECEBIMENTO_FATURA", id}, {"SEQUENCIAL_TITULO_RECEBER", titulo},
+                                                   {"CODIGO_TIPO_BAIXA", tipo}, {"VALOR_BRUTO", 50},
+                                                   {"VALOR_LIQUIDO", 50}, {"DATA", dia + id}});
+    for (const auto& [transacao, fatura, tipo] : {std::tuple{8001, 31, 7}, {8002, 31, 7}, {8003, 33, 2}, {8004, 32, 2}}) {
+        db.Insert("TALVO_FIN.TRANSACAO_TIPO_BAIXA", {{"ID_TRANSACAO_LIQUIDACAO", transacao}, {"CODIGO_TIPO_BAIXA", tipo}});
+        db.Insert("TALVO_FIN.TRANSACAO_RECEBER_PAGAR", {{"ID_TRANSACAO_TITULO_PAGAR", transacao},
+                                                        {"SEQUENCIAL_RECEBIMENTO_FATURA", fatura},
+                                                        {"ID_TRANSACAO_LIQUIDACAO", transacao}});
+    }
+    Recebimento(901, 83, 0);
+    platform::db::Query q(nullptr, "Q_Teste", "Data_Base");
+    q.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlBaixa);
+    q.ParamByName("sequencial").SetAsFloat(901);
+    q.Open();
+    std::vector<std::string> linhas;
+    for (; !q.Eof(); q.Next())
+        linhas.push_back(q.FieldByName("TIPO_BAIXA").AsString() + "|" + q.FieldByName("ID_TRANSACAO_LIQUIDACAO").AsString());
+    EXPECT_EQ(linhas, (std::vector<std::string>{"2|8004", "7|8002", "5|"}))
+        << "per kind the newest transaction of the title's own invoice settlements (8003 is another title's)";
+}
+
+TEST_F(HistoricoRecebimentoTest, EachSettlementCarriesItsWriterQuotationAndOfAnInvoiceSettlementItsVoucherAndSide)
+{
+    EXPECT_EQ(Historico(901), std::vector<std::string>{"BAI|NF-901|0||0|0|290|R$|ANA|-|1"});
+    Recebimento(901, 83, 0);
+    db->Execute("UPDATE TALVO_FIN.RECEBIMENTO_TITULO SET VALOR_COTACAO = 5.25");
+    for (const auto& [id, origem] : {std::pair{31, Variant::Null()}, {32, Variant("LTR")}, {33, Variant("LTP")}})
+        db.Insert("TALVO_FIN.RECEBIMENTO_FATURA",
+                  {{"SEQUENCIAL_RECEBIMENTO_FATURA", id}, {"SEQUENCIAL_TITULO_RECEBER", 901}, {"CODIGO_TIPO_BAIXA", 5},
+                   {"VALOR_BRUTO", 50}, {"VALOR_LIQUIDO", 50}, {"DATA", dia + id}, {"ORIGEM_LANCAMENTO", origem},
+                   {"VALOR_COTACAO", 4.5}, {"NUMERO_COMPROVANTE_RETENCAO", "CR-" + std::to_string(id)},
+                   {"NUMERO_FATURA", "FT-" + std::to_string(id)}, {"DATA_PAGAMENTO", dia + 40}});
+    db.Insert("TALVO_GER.RECEBIMENTO_FATURA_WF",
+              {{"ID_RECEBIMENTO_FATURA_WF", 1}, {"SEQUENCIAL_TITULO_RECEBER", 901}, {"CODIGO_TIPO_BAIXA", 5},
+               {"VALOR_BRUTO", 50}, {"VALOR_LIQUIDO", 50}, {"DATA", dia + 50}, {"SITUACAO", "P"},
+               {"NUMERO_FATURA", "FT-WF"}, {"VALOR_COTACAO", 4.75}});
+    platform::db::Query q(nullptr, "Q_Teste", "Data_Base");
+    q.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlBaixa);
+    q.ParamByName("sequencial").SetAsFloat(901);
+    q.Open();
+    const std::string usuario = U_TALVO::UsuarioAtual();
+    std::vector<std::string> linhas;
+    for (; !q.Eof(); q.Next())
+        linhas.push_back(q.FieldByName("ESPECIE").AsString() + "|" + q.FieldByName("USUARIO").AsString() + "|" +
+                         (q.FieldByName("DATA_CRIACAO").IsNull() ? "-" : "criado") + "|" +
+                         q.FieldByName("VALOR_COTACAO").AsString() + "|" +
+                         q.FieldByName("NUMERO_COMPROVANTE_RETENCAO").AsString() + "|" +
+                         q.FieldByName("NUMERO_FATURA").AsString() + "|" +
+                         (q.FieldByName("DATA_PAGAMENTO").IsNull() ? "-" : "pago") + "|" +
+                         q.FieldByName("DESCRICAO_ORIGEM_LANCAMENTO").AsString());
+    EXPECT_EQ(linhas, (std::vector<std::string>{"1|" + usuario + "|criado|5,25|| |-|Receber",
+                                                "FAT|" + usuario + "|criado|4,5|CR-31|FT-31|pago|Receber",
+                                                "FAT|" + usuario + "|criado|4,5|CR-32|FT-32|pago|Receber",
+                                                "FAT|" + usuario + "|criado|4,5|CR-33|FT-33|pago|Pagar",
+                                                "FAT|" + usuario + "|criado|4,75||FT-WF|-|Receber"}))
+        << "the writer and creation stamped on insert; an empty side counts as receivables";
 }

@@ -358,6 +358,38 @@ TEST_F(TituloReceberPesquisaTest, MarksChangeWithoutAnyRuleAndAreNeverStored)
     driver.Verify();
 }
 
+TEST_F(TituloReceberTest, WithoutFilterOptionsTheGridHoldsAWindowAndTheMarksReachOnlyItsRows)
+{
+    const int total = kJanelaGrade + 30;
+    for (int i = 1; i <= total; ++i)
+        Titulo(1000 + i, ("W-" + std::to_string(i)).c_str(), hoje + 1, 10);
+    auto& l = Lista();
+    auto& q = l.Q_Titulo_Receber;
+    auto marcados = [&] {
+        int n = 0;
+        for (q.First(); !q.Eof(); q.Next())
+            n += q.FieldByName("check").AsInteger();
+        q.First();
+        return n;
+    };
+    EXPECT_EQ(q.RecordCount(), total);
+    EXPECT_EQ(static_cast<int>(l.view_TituloReceber->Records().size()), kJanelaGrade);
+    l.btnSelecionarTodos->click();
+    EXPECT_EQ(marcados(), kJanelaGrade);
+    q.Last();
+    EXPECT_EQ(static_cast<int>(l.view_TituloReceber->Records().size()), total) << "scrolling to the end fetched the rest";
+    l.btnInverterSelecao->click();
+    EXPECT_EQ(marcados(), 30);
+    l.ToggleSwitchFiltros->SetChecked(true);
+    l.B_PesquisaClick(l.B_Pesquisa);
+    EXPECT_EQ(static_cast<int>(l.view_TituloReceber->Records().size()), total);
+    l.btnSelecionarTodos->click();
+    EXPECT_EQ(marcados(), total) << "with the filter options every row is held";
+    l.ToggleSwitchFiltros->SetChecked(false);
+    EXPECT_EQ(static_cast<int>(l.view_TituloReceber->Records().size()), kJanelaGrade) << "the toggle applies at once";
+    driver.Verify();
+}
+
 TEST_F(TituloReceberPesquisaTest, RowsAreColouredByTheirState)
 {
     Situacoes(true, true, true);
@@ -1332,6 +1364,66 @@ TEST_F(CamposTest, TheRefreshShowsTheStoredTitleAndWritesNothing)
     EXPECT_DOUBLE_EQ(Valor("SELECT VALOR FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 90").AsFloat(), 1000);
 }
 
+TEST_F(CamposTest, ABillingTitleShowsItsOriginatingDocumentAndTheReturnInvoiceOfItsNote)
+{
+    db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 70}, {"NOTA_SAIDA", 555}, {"ID_NOTA_FISCAL", 7}});
+    db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"SEQUENCIAL_NOTA_SAIDA", 70}});
+    db.Insert("TALVO_MAT.NOTA_DEVOLUCAO", {{"SEQUENCIAL_NOTA_DEVOLUCAO", 3}, {"SEQUENCIAL_NOTA_SAIDA", 70}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 40}, {"NOTA_ENTRADA", 880}, {"ESPECIE", "NFE"}, {"SERIE", "1"}});
+    db.Insert("TALVO_MAT.ENTRADA_NOTA_DEVOLUCAO", {{"SEQUENCIAL_NOTA_ENTRADA", 40}, {"ID_NOTA_DEVOLUCAO", 3}});
+    struct Case {
+        const char* origem;
+        bool notaFiscal;
+        bool documento;
+        const char* numero;
+    };
+    // The fiscal number when the note has one, else the note's own number; shown only for billing.
+    const Case cases[] = {{"F", true, true, "4321"}, {"F", false, true, "555"}, {"D", true, false, "4321"}};
+    for (const Case& c : cases) {
+        db->Execute("DELETE FROM TALVO_NFE.NOTA_FISCAL");
+        if (c.notaFiscal)
+            db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 7}, {"SITUACAO", "A"}, {"NUMERO_DOCUMENTO", 4321}});
+        Origem(c.origem);
+        Lista().B_PesquisaClick(Lista().B_Pesquisa);
+        Abre([&] {
+            EXPECT_EQ(d().Label_Documento_Origem->Visible, c.documento) << c.origem;
+            EXPECT_EQ(d().DBT_Documento_Origem->Visible, c.documento) << c.origem;
+            EXPECT_EQ(d().DBT_Documento_Origem->DataLink.Field()->AsString(), c.numero) << c.origem;
+            EXPECT_TRUE(d().Panel_Nota_Entrada->Visible);
+            EXPECT_EQ(d().DBE_Nota_Entrada->Text() + "|" + d().DBE_Especie_Entrada->Text() + "|" + d().DBE_Serie_Entrada->Text(),
+                      "880|NFE|1");
+            EXPECT_TRUE(d().DBE_Nota_Entrada->ReadOnly);
+        });
+    }
+    db->Execute("DELETE FROM TALVO_MAT.ENTRADA_NOTA_DEVOLUCAO");
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    Abre([&] {
+        EXPECT_FALSE(d().Panel_Nota_Entrada->Visible) << "a note without return has no incoming-invoice row";
+        EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("NOTA_SAIDA").AsString(), "555");
+    });
+}
+
+TEST_F(CamposTest, TheCorrespondentRowShowsTheChosenBankAndAccountReadOnly)
+{
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 756}, {"NOME", "Cooperativa"}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 860}, {"CODIGO_BANCO", 756}, {"NUMERO_CONTA", "7560"},
+                                           {"NOME", "Conta Cooperativa"}});
+    Abre([&] { EXPECT_FALSE(d().Panel8->Visible); });
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET BANCO_CORRESPONDENTE = 756, SEQ_CONTA_CORRESPONDENTE = 860, "
+                "NOSSO_NUMERO_BCOCORRESPONDENTE = '00042-7', DATA_BAIXA_PERDA = TO_DATE('02/01/2025', 'dd/mm/yyyy')");
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    Abre([&] {
+        EXPECT_TRUE(d().Panel8->Visible);
+        EXPECT_EQ(d().DBE_Banco_Correspondente->Text() + "|" + d().DBT_Banco_Correspondente->DataLink.Field()->AsString() + "|" +
+                      d().DBE_Conta_Correspondente->Text() + "|" + d().DBT_Conta_Correspondente->DataLink.Field()->AsString(),
+                  "756|Cooperativa|7560|Conta Cooperativa");
+        EXPECT_EQ(d().DBE_Nosso_Numero_Correspondente->Text(), "00042-7");
+        EXPECT_EQ(d().DBE_Data_Baixa_Perda->Text(), "02/01/2025");
+        for (DBEdit* e : {d().DBE_Banco_Correspondente, d().DBE_Conta_Correspondente, d().DBE_Nosso_Numero_Correspondente})
+            EXPECT_TRUE(e->ReadOnly) << e->Name();
+    });
+}
+
 TEST_F(CamposTest, AnotherBankBringsItsOwnAccountAndATypedNumberIsResolved)
 {
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET CONTA_CORRENTE_TITULO_RECEBER = 1");
@@ -1822,8 +1914,18 @@ TEST_F(TituloReceberPesquisaTest, AGeneratedCellWithInconsistenciesShowsThemInOr
     EXPECT_EQ(mensagens, (std::vector<std::string>{"Não é permitido gerar boleto de títulos liquidados!",
                                                    "Não foi informado a Conta Corrente no Título a Receber!"}));
     mensagens.clear();
-    // No inconsistency: the cell keeps its editor closed and no viewer opens.
-    EXPECT_NO_THROW(v.click_cell_button(linha(2), gerado));
+    // No inconsistency: plain text, no button to click, and no viewer opens.
+    auto botao = [&](double chave) {
+        const int recNo = linha(chave);
+        for (const ViewRecord& r : v.Records())
+            if (r.RecNo == recNo)
+                return v.GetColumnByFieldName("GERADO")->ButtonsShown(r);
+        ADD_FAILURE() << "title " << chave << " not held by the grid";
+        return false;
+    };
+    EXPECT_TRUE(botao(1));
+    EXPECT_FALSE(botao(2));
+    EXPECT_THROW(v.click_cell_button(linha(2), gerado), platform::component::EInvalidOperation);
     EXPECT_EQ(aberturas, 1);
 }
 

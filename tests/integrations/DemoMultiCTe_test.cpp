@@ -56,3 +56,22 @@ TEST_F(DemoMultiCTeTest, ManifestGoesAsOneLoadAndIsWithdrawn)
     EXPECT_EQ(f->lblSituacaoCarga->Caption, "Aguardando Envio");
     EXPECT_EQ(f->btnEnviarNFe->Caption, "Envia");
 }
+
+TEST_F(DemoMultiCTeTest, ResolveLinksTheWaitingLoadsNotesAndBringsItsDocumentsBack)
+{
+    Owned<TF_MultiCTe> f(Create<TF_MultiCTe>(&App()));
+    f->FSequencialRomaneio = 92400;
+    f->Show();
+    ASSERT_TRUE(f->btnResolveNFe->Enabled);
+
+    f->btnResolveNFe->click();
+    EXPECT_EQ(fake.Chamadas("EnviarArquivoXMLNFe").size(), 2u);
+    std::vector<std::string> ctes;
+    for (f->Q_NotasFiscais.First(); !f->Q_NotasFiscais.Eof(); f->Q_NotasFiscais.Next())
+        ctes.push_back(f->Q_NotasFiscais.FieldByName("CTE_INTEGRADO").AsString() + " " +
+                       f->Q_NotasFiscais.FieldByName("CTE_NUMERO").AsString() + " " +
+                       f->Q_NotasFiscais.FieldByName("DESCRICAO_CTE_SITUACAO").AsString());
+    EXPECT_EQ(ctes, (std::vector<std::string>{"SIM 92431 Autorizada", "SIM 92432 Autorizada"}));
+    EXPECT_EQ(f->lblMDFeNumero->Caption, "92430 - 2");
+    EXPECT_EQ(f->RichProgresso->Text().find("Erro"), std::string::npos) << f->RichProgresso->Text();
+}

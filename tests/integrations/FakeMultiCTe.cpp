@@ -33,7 +33,7 @@ std::string Cabecalho(int codigo, const std::string& mensagem)
 
 FakeMultiCTe::FakeMultiCTe()
 {
-    for (const char* servico : {"/Cargas.svc", "/CTe.svc", "/MDFe.svc"}) {
+    for (const char* servico : {"/Cargas.svc", "/NFe.svc", "/CTe.svc", "/MDFe.svc"}) {
         server_.Route("POST", servico, [this](const platform::net::testing::RecordedRequest& pedido) {
             const std::string operacao = Operacao(pedido.body);
             SoapAnswer resposta = FaultAnswer(SoapVersion::Soap12, "s:Receiver", "Sem resposta para " + operacao);
@@ -78,6 +78,11 @@ void FakeMultiCTe::RespostasDemo()
     Respostas("BuscarSituacaoCarga", {Situacao("AgNFe")});
     Respostas("SolicitarCancelamentoDaCarga", {Codigo("SolicitarCancelamentoDaCarga", 200)});
     Respostas("ConsultarDetalhesCancelamentoDaCarga", {Cancelamento("Cancelada", "17/12/2026 10:00:00")});
+    // The NF-e of the load waiting for them (manifest 92400) accepted, and its documents issued.
+    Respostas("EnviarArquivoXMLNFe", {Token(200, "tk-nfe-demo")});
+    Respostas("IntegrarNotasFiscais", {Codigo("IntegrarNotasFiscais", 200)});
+    Respostas("BuscarCTesPorCarga", {CTes(0, {{92431, {92411}}, {92432, {92412}}}, 2)});
+    Respostas("BuscarMDFesPorCarga", {MDFes(0, {{92430}})});
 }
 
 SoapAnswer FakeMultiCTe::Protocolos(int codigo, int carga, int pedido, const std::string& mensagem)
@@ -91,6 +96,13 @@ SoapAnswer FakeMultiCTe::Protocolos(int codigo, int carga, int pedido, const std
 SoapAnswer FakeMultiCTe::Codigo(const std::string& operacao, int codigo, const std::string& mensagem)
 {
     return ResultAnswer(SoapVersion::Soap12, kServico, operacao, Cabecalho(codigo, mensagem));
+}
+
+SoapAnswer FakeMultiCTe::Token(int codigo, const std::string& token)
+{
+    return ResultAnswer(SoapVersion::Soap12, kServico, "EnviarArquivoXMLNFe",
+                        Cabecalho(codigo, codigo < 300 ? "" : "XML recusado") + "<Objeto " + kRetorno + ">" + token +
+                            "</Objeto>");
 }
 
 SoapAnswer FakeMultiCTe::Situacao(const std::string& situacao)

@@ -1,7 +1,7 @@
 #pragma once
 
-// A loopback fake of the freight platform's cargo service "Cargas.svc" as the Multi CT-e window
-// calls it: answers scripted per operation, in order (the last one repeats), calls recorded.
+// A loopback fake of the freight platform's services "Cargas.svc", "NFe.svc", "CTe.svc" and
+// "MDFe.svc" as the Multi CT-e window calls them: answers scripted per operation, in order (the last one repeats), calls recorded.
 
 #include "platform/net/soap/testing/FakeSoapServer.h"
 #include "platform/net/testing/LoopbackHttpServer.h"
@@ -31,12 +31,15 @@ public:
     void Respostas(const std::string& operacao, std::vector<SoapAnswer> respostas);
     std::vector<ChamadaMultiCTe> Chamadas(const std::string& operacao = {}) const;
 
-    // The demo's platform: every load accepted, waiting for its NF-e, and cancelled when asked.
+    // The demo's platform: every load accepted, waiting for its NF-e, and cancelled when asked; every
+    // NF-e accepted and linked, and the CT-e and MDF-e of the demo's load 92400 issued.
     void RespostasDemo();
 
     static SoapAnswer Protocolos(int codigo, int carga, int pedido, const std::string& mensagem = {});
     static SoapAnswer Codigo(const std::string& operacao, int codigo, const std::string& mensagem = {});
     static SoapAnswer Situacao(const std::string& situacao);
+    // The NF-e service's upload answer: its code and the token of the XML.
+    static SoapAnswer Token(int codigo, const std::string& token);
     // The CT-e and MDF-e services' retrievals (FakeMultiCTeDocumentos.cpp).
     struct CTe {
         int numero;

@@ -5,6 +5,7 @@
 #include "platform/net/Json.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -26,7 +27,27 @@ public:
     static constexpr const char* kCancelaRota = "/api/roteirizacao/:roteiro_integracao_ravex/cancelar";
     static constexpr const char* kCancelaPedido = "/api/roteirizacao/:roteiro_integracao_ravex/pedidos/cancelar";
 
+    // The invoiced trip: its lookup by identifier (the manifest number appended), its send, the
+    // deliveries of a trip, the invoices of a delivery, the items of an invoice and the trip's cancel.
+    static constexpr const char* kViagemIdentificador = "/api/viagemfaturada/identificador/";
+    static constexpr const char* kViagem = "/api/viagemfaturada";
+    static constexpr const char* kLocalizaEntrega =
+        "/api/viagemfaturada/:id_viagem_monitoramento/entregas/pontoreferencia/:id_integracao_ravex_pedido";
+    static constexpr const char* kEntregas = "/api/viagemfaturada/:id_viagem_monitoramento/entregas";
+    static constexpr const char* kNotas =
+        "/api/viagemfaturada/:id_viagem_monitoramento/entregas/:id_entrega_monitoramento/notasfiscais";
+    static constexpr const char* kItensNota = "/api/viagemfaturada/:id_viagem_monitoramento/entregas/"
+                                              ":id_entrega_monitoramento/notasfiscais/:id_integracao_monitoramento_nota/itens";
+    static constexpr const char* kCancelaViagem = "/api/viagemfaturada/:id_viagem_monitoramento/cancelar";
+
     FakeRavexRest(std::string usuario, std::string senha);
+
+    // Takes the invoiced trip of that manifest, its deliveries at those reference points: each send
+    // answers a new id (trip 7001, deliveries from 7101, invoices from 7201, items from 7301), and a
+    // lookup finds what was sent.
+    void ViagemFaturada(const std::string& identificador, const std::vector<std::string>& pontos);
+    // The ids already given, as the manifest's rows hold them before a resend.
+    void ViagemEnviada(const std::string& identificador, const std::string& viagem);
 
     // A planned route with its plate, distance and items ("numero" and "ordemCarregamento" objects).
     void Rota(const std::string& id, const std::string& placa, double metros, const platform::net::Json& pedidos);
@@ -48,7 +69,18 @@ private:
     platform::net::testing::ScriptedResponse Planejado(const platform::net::testing::RecordedRequest& pedido,
                                                        const std::string& caminho, const platform::net::Json& dados);
 
+    platform::net::testing::ScriptedResponse Criado(const platform::net::testing::RecordedRequest& pedido,
+                                                    const std::string& caminho, int& proximo,
+                                                    const std::function<void(const std::string&)>& criado);
+    void RotasViagem(const std::string& viagem);
+    void RotasEntrega(const std::string& viagem, const std::string& entrega);
+    void RotasNota(const std::string& viagem, const std::string& entrega, const std::string& nota);
+
     std::string usuario_, senha_;
+    std::vector<std::string> pontos_;
+    std::map<std::string, std::string> viagens_;   // identifier -> trip id
+    std::set<std::string> entregasEnviadas_;      // trip id + "/" + reference point
+    int proximaEntrega_ = 7101, proximaNota_ = 7201, proximoItem_ = 7301;
     platform::net::Json rotas_ = platform::net::Json::array();
     std::map<std::string, platform::net::testing::ScriptedResponse> proprias_;
     mutable std::mutex mutex_;

@@ -422,31 +422,20 @@ TEST(MonitoramentoRotinas, TheJsonLookupGoesDepthFirstThroughTheFirstArrayElemen
 TEST_F(PathFindTest, TheFiscalConsoleTakesTheLinesAndTheButtonsWaitForTheOperation)
 {
     std::vector<Linha> console;
+    std::vector<bool> habilitados;
     auto& log = LogConsoleFiscal.Installed();
     const auto anterior = log;
     log = [&](const std::string& texto, TColor cor) {
         console.push_back({texto, cor});
+        for (Button* b : {Janela().btn_Envia, Janela().btnCorrige, Janela().btnCancela})
+            habilitados.push_back(b->Enabled);
         return true;
     };
     Janela().btn_EnviaClick(nullptr);
     log = anterior;
     EXPECT_TRUE(Linhas().empty());
     EXPECT_NE(std::find(console.begin(), console.end(), Linha{"Carregamento de Pedidos confirmado", clGreen}), console.end());
-
-    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'X'");
-    auto& servico = ServicoIntegracaoViagem.Installed();
-    const auto servicoAnterior = servico;
-    std::vector<bool> habilitados;
-    servico = [&](const std::string&, int, double) {
-        for (Button* b : {Janela().btn_Envia, Janela().btnCorrige, Janela().btnCancela})
-            habilitados.push_back(b->Enabled);
-        return RetornoIntegracaoViagem{true, "Viagem 20"};
-    };
-    janela.reset();
-    Janela().btn_EnviaClick(nullptr);
-    servico = servicoAnterior;
-    EXPECT_EQ(habilitados, (std::vector<bool>{false, false, false}));
+    ASSERT_FALSE(habilitados.empty());
+    EXPECT_EQ(std::count(habilitados.begin(), habilitados.end(), true), 0);
     EXPECT_TRUE(Janela().btn_Envia->Enabled && Janela().btnCorrige->Enabled && Janela().btnCancela->Enabled);
-    EXPECT_TRUE(Janela().vViagemFaturada);
-    EXPECT_EQ(Janela().memoRetorno->Text(), "Viagem 20");
 }

@@ -3,6 +3,7 @@
 
 #include "hostdb/HostDb.h"
 #include "integrations/multicte/U_MultiCTe.h"
+#include "platform/net/Base64.h"
 #include "platform/os/Files.h"
 #include "platform/os/Pdf.h"
 #include "platform/os/testing/RecordingShell.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 using integrations::testing::FakeMultiCTe;
 using platform::os::testing::RecordingShell;
@@ -31,7 +33,8 @@ protected:
         db.Insert("TALVO_MAT.INTEGRACAO_API", {{"ID_INTEGRACAO_API", 9}, {"NOME", "MultiCTe"}, {"URL", fake.Url()},
                                                {"TOKEN", "tk"}});
         int recurso = 90;
-        for (const char* nome : {"BuscarCTesPorCarga", "BuscarMDFesPorCarga"})
+        for (const char* nome : {"BuscarCTesPorCarga", "BuscarMDFesPorCarga", "EnviarArquivoXMLNFe", "IntegrarNotasFiscais",
+                                 "ConsultarDetalhesCancelamentoDaCarga"})
             db.Insert("TALVO_MAT.INTEGRACAO_RECURSO",
                       {{"ID_INTEGRACAO_RECURSO", ++recurso}, {"ID_INTEGRACAO_API", 9}, {"NOME_RECURSO", nome}});
         db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 140}, {"CODIGO_EMPRESA", 1}});
@@ -310,4 +313,160 @@ TEST_F(DemoMultiCTeDocumentosTest, ResolvedDemoManifestShowsItsCTeAndMergesTheir
     f->btnVisualizarMDFe->click();
     EXPECT_EQ(platform::os::PdfPageCount(platform::os::TempFolder() / "Merge.pdf"), 1);
     EXPECT_EQ(shell.CallsOf(RecordingShell::Call::Kind::Open).size(), 2u);
+}
+
+namespace {
+
+// Notes on the platform not yet linked, each with its stored NF-e XML.
+class ResolveMultiCTeTest : public DocumentosMultiCTeTest {
+protected:
+    void Pendentes(int notas)
+    {
+        Notas(notas);
+        db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET INTEGRADO = 0");
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = '<nfeProc><xNome>AÇOUGUE ' || NUMERO_DOCUMENTO || "
+                    "'</xNome></nfeProc>'");
+        fake.Respostas("EnviarArquivoXMLNFe", {FakeMultiCTe::Token(200, "tok-1"), FakeMultiCTe::Token(201, "tok-2")});
+        fake.Respostas("IntegrarNotasFiscais", {FakeMultiCTe::Codigo("IntegrarNotasFiscais", 200)});
+        fake.Respostas("BuscarCTesPorCarga", {FakeMultiCTe::CTes(0, {{11, {9101}}}, 1)});
+        fake.Respostas("BuscarMDFesPorCarga", {FakeMultiCTe::MDFes(0, {{21}})});
+    }
+
+    std::vector<std::string> Operacoes()
+    {
+        std::vector<std::string> operacoes;
+        for (const auto& chamada : fake.Chamadas())
+            operacoes.push_back(chamada.operacao);
+        return operacoes;
+    }
+
+    // The element's text in the request's body (the header carries a Token of its own).
+    std::string Elemento(const std::string& envelope, const std::string& nome)
+    {
+        const std::string corpo = envelope.substr(envelope.find(":Body"));
+        auto tag = corpo.find("<" + nome + ">");
+        if (tag == std::string::npos)
+            tag = corpo.find("<" + nome + " ");
+        const auto inicio = corpo.find('>', tag) + 1;
+        return corpo.substr(inicio, corpo.find("</" + nome, inicio) - inicio);
+    }
+};
+
+}
+
+TEST(MultiCTeResolve, StreamBodyHoldsTheCodePageTextsUtf16Units)
+{
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"", ""},
+        {"A", std::string("A\0", 2)},
+        {"ç", std::string("\xE7\0", 2)},
+        {"€ã", std::string("\xAC\x20\xE3\0", 4)},
+        {"漢", std::string("?\0", 2)},
+    };
+    for (const auto& [texto, bytes] : casos)
+        EXPECT_EQ(U_MultiCTe::TextoParaStreamBody(texto), bytes) << texto;
+}
+
+TEST_F(ResolveMultiCTeTest, EachUnlinkedNoteIsUploadedAndLinkedBeforeTheRetrievals)
+{
+    Pendentes(3);
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = 1402");
+    const auto f = Janela();
+    f->btnResolveNFe->click();
+
+    EXPECT_EQ(Operacoes(), (std::vector<std::string>{"EnviarArquivoXMLNFe", "IntegrarNotasFiscais", "EnviarArquivoXMLNFe",
+                                                     "IntegrarNotasFiscais", "BuscarCTesPorCarga",
+                                                     "BuscarMDFesPorCarga", "BuscarSituacaoCarga"}));
+    const auto envios = fake.Chamadas("EnviarArquivoXMLNFe");
+    const std::string xml = platform::net::Base64Decode(Elemento(envios.at(0).corpo, "arquivo"));
+    EXPECT_EQ(xml, U_MultiCTe::TextoParaStreamBody("<nfeProc><xNome>AÇOUGUE 701</xNome></nfeProc>"));
+    EXPECT_NE(xml.find(std::string("\xC7\0", 2)), std::string::npos);
+    const auto vinculos = fake.Chamadas("IntegrarNotasFiscais");
+    EXPECT_EQ(Elemento(vinculos.at(1).corpo, "protocoloIntegracaoPedido"), "9103");
+    EXPECT_EQ(Elemento(vinculos.at(1).corpo, "protocoloIntegracaoCarga"), "9001");
+    EXPECT_EQ(Elemento(vinculos.at(1).corpo, "Token"), "tok-2");
+    EXPECT_EQ(Elemento(vinculos.at(1).corpo, "TipoNotaFiscalIntegrada"), "Faturamento");
+    EXPECT_EQ(Linhas("SELECT PROTOCOLO_INTEGRACAO, TOKEN_NF, INTEGRADO, CTE_NUMERO FROM TALVO_VEN.ITEM_MULTICTE "
+                     "ORDER BY PROTOCOLO_INTEGRACAO"),
+              (std::vector<std::vector<std::string>>{
+                  {"9101", "tok-1", "1", "11"}, {"9102", "", "0", ""}, {"9103", "tok-2", "1", ""}}));
+    EXPECT_EQ(Linhas("SELECT R.NOME_RECURSO, L.CHAVE, L.IDENTIFICADOR, L.MENSAGEM_RETORNO FROM TALVO_MAT.INTEGRACAO_LOG L "
+                     "JOIN TALVO_MAT.INTEGRACAO_RECURSO R ON R.ID_INTEGRACAO_RECURSO = L.ID_INTEGRACAO_RECURSO "
+                     "WHERE R.NOME_RECURSO IN ('EnviarArquivoXMLNFe', 'IntegrarNotasFiscais') ORDER BY L.ID_INTEGRACAO_LOG"),
+              (std::vector<std::vector<std::string>>{
+                  {"EnviarArquivoXMLNFe", "1401", "EnviarArquivoXMLNFe: Romaneio(140) Nota Fiscal(701)", "200 - "},
+                  {"IntegrarNotasFiscais", "241", "IntegrarNotasFiscais: Romaneio(140) Pedido(241) Protocolo Integracao (9101)",
+                   "200 - Integração realizada com sucesso!"},
+                  {"EnviarArquivoXMLNFe", "1403", "EnviarArquivoXMLNFe: Romaneio(140) Nota Fiscal(703)", "201 - "},
+                  {"IntegrarNotasFiscais", "243", "IntegrarNotasFiscais: Romaneio(140) Pedido(243) Protocolo Integracao (9103)",
+                   "200 - Integração realizada com sucesso!"}}));
+    EXPECT_NE(f->RichProgresso->Text().find("Envio do XML da NFe: 703 realizado com sucesso!"), std::string::npos);
+    EXPECT_NE(f->RichProgresso->Text().find("Token NFe integrado com sucesso!"), std::string::npos);
+}
+
+TEST_F(ResolveMultiCTeTest, AnUploadAnsweredWith500IsLinkedWithoutLogOrStoredToken)
+{
+    Pendentes(1);
+    fake.Respostas("EnviarArquivoXMLNFe", {FakeMultiCTe::Token(500, "tok-500")});
+    const auto f = Janela();
+    f->btnResolveNFe->click();
+
+    EXPECT_EQ(Elemento(fake.Chamadas("IntegrarNotasFiscais").at(0).corpo, "Token"), "tok-500");
+    EXPECT_EQ(Linhas("SELECT TOKEN_NF, INTEGRADO FROM TALVO_VEN.ITEM_MULTICTE"),
+              (std::vector<std::vector<std::string>>{{"", "1"}}));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.INTEGRACAO_LOG WHERE ID_INTEGRACAO_RECURSO = 93"), "0");
+}
+
+// A failure ends the platform step in red; what was done before stays, the retrievals are not
+// made, and the situation is still refreshed.
+TEST_F(ResolveMultiCTeTest, AFailureEndsThePlatformStepKeepingTheNotesAlreadyLinked)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        std::string mensagem;
+        std::vector<std::vector<std::string>> linhas;
+    };
+    const std::vector<Caso> casos = {
+        {"sem XML", [this] { db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = NULL WHERE ID_NOTA_FISCAL = 1402"); },
+         "Não encontrado o Arquivo XML para a NFe: 702", {{"tok-1", "1"}, {"", "0"}}},
+        {"envio recusado", [this] { fake.Respostas("EnviarArquivoXMLNFe", {FakeMultiCTe::Token(200, "tok-1"), FakeMultiCTe::Token(300, "")}); },
+         "Código Retorno: 300 Mensagem: XML recusado", {{"tok-1", "1"}, {"", "0"}}},
+        {"vínculo recusado",
+         [this] { fake.Respostas("IntegrarNotasFiscais", {FakeMultiCTe::Codigo("IntegrarNotasFiscais", 400, "Pedido fechado")}); },
+         "Código Retorno: 400 Mensagem: Pedido fechado", {{"tok-1", "0"}, {"", "0"}}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        for (const char* tabela : {"TALVO_VEN.ITEM_MULTICTE", "TALVO_MAT.NOTA_SAIDA", "TALVO_NFE.NOTA_FISCAL",
+                                   "TALVO_VEN.PEDIDO", "TALVO_MAT.INTEGRACAO_LOG"})
+            db->Execute(std::string("DELETE FROM ") + tabela);
+        const std::size_t buscas = fake.Chamadas("BuscarCTesPorCarga").size();
+        const std::size_t situacoes = fake.Chamadas("BuscarSituacaoCarga").size();
+        Pendentes(2);
+        caso.prepara();
+        const auto f = Janela();
+        f->btnResolveNFe->click();
+
+        EXPECT_NE(f->RichProgresso->Text().find("Erro ao resolver a Carga. (\r\n" + caso.mensagem + "\r\n)"),
+                  std::string::npos)
+            << f->RichProgresso->Text();
+        EXPECT_EQ(Linhas("SELECT TOKEN_NF, INTEGRADO FROM TALVO_VEN.ITEM_MULTICTE ORDER BY ID_ITEM_MULTICTE"), caso.linhas);
+        EXPECT_EQ(fake.Chamadas("BuscarCTesPorCarga").size(), buscas);
+        EXPECT_EQ(fake.Chamadas("BuscarSituacaoCarga").size(), situacoes + 1);
+        EXPECT_TRUE(f->btnResolveNFe->Enabled);
+    }
+}
+
+TEST_F(ResolveMultiCTeTest, AnOpenCancellationIsOnlyConsulted)
+{
+    Pendentes(2);
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO_MULTICTE SET SITUACAO_CANCELAMENTO = 'E'");
+    fake.Respostas("ConsultarDetalhesCancelamentoDaCarga", {FakeMultiCTe::Cancelamento("Cancelada", "17/12/2026 10:00:00")});
+    const auto f = Janela();
+    f->btnResolveNFe->click();
+
+    EXPECT_EQ(Operacoes(), (std::vector<std::string>{"ConsultarDetalhesCancelamentoDaCarga", "BuscarSituacaoCarga"}));
+    EXPECT_EQ(Valor("SELECT SITUACAO_CANCELAMENTO FROM TALVO_VEN.ROMANEIO_MULTICTE"), "C");
+    EXPECT_EQ(Valor("SELECT SUM(INTEGRADO) FROM TALVO_VEN.ITEM_MULTICTE"), "0");
 }

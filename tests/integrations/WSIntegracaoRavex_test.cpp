@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/net/soap/testing/FakeSoapServer.h"
@@ -133,4 +134,90 @@ TEST_F(RavexClient, ANewTransportTakesItsTimeOutsFromTheSettings)
     ::unsetenv("TALVO_RAVEX_CONNECT_TIMEOUT_MS");
     EXPECT_EQ(porta->RIO().Options().totalTimeout.count(), 1500);
     EXPECT_EQ(porta->RIO().Options().connectTimeout.count(), 700);
+}
+
+namespace {
+
+std::string Envelope(const std::string& Corpo)
+{
+    return "<e:Envelope xmlns:e='http://schemas.xmlsoap.org/soap/envelope/'><e:Body>" + Corpo + "</e:Body></e:Envelope>";
+}
+
+struct ChamadaSoap {
+    const char* operacao;
+    std::function<std::unique_ptr<Contract>(SiviraFullWebServiceSoap&)> chamar;
+    std::string corpo;
+};
+
+}
+
+// Each further operation of the SOAP port goes with its own action and arguments in slot order
+// and reads its Retorno; GravarLog has no answer.
+TEST_F(RavexClient, TheFurtherOperationsGoWithTheirActionAndArguments)
+{
+    const std::string viagem = "<Viagem><Identificador>98700</Identificador>"
+                               "<EstimativaInicio>2026-03-04T14:00:00.000Z</EstimativaInicio>"
+                               "<EstimativaFim>2026-03-04T18:30:00.000Z</EstimativaFim>"
+                               "<ViagemPrioritaria>0</ViagemPrioritaria><QtdCaixas>0</QtdCaixas>"
+                               "<PossuiOrdemEspecial>false</PossuiOrdemEspecial></Viagem>";
+    const std::vector<ChamadaSoap> casos{
+        {"Autenticar", [](SiviraFullWebServiceSoap& p) { return p.Autenticar("frigo", "s3nha"); },
+         "<Login>frigo</Login><Senha>s3nha</Senha>"},
+        {"ImportarViagemFaturada",
+         [](SiviraFullWebServiceSoap& p) {
+             Contract v(Viagem());
+             v.SetString("Identificador", "98700");
+             Estimativas(v);
+             return p.ImportarViagemFaturada("frigo", "s3nha", v);
+         },
+         "<Login>frigo</Login><Senha>s3nha</Senha>" + viagem},
+        {"CancelarViagemPlanejada",
+         [](SiviraFullWebServiceSoap& p) { return p.CancelarViagemPlanejada("frigo", "s3nha", 12, "98700", "Pane"); },
+         "<Login>frigo</Login><Senha>s3nha</Senha><IdViagem>12</IdViagem><Identificador>98700</Identificador>"
+         "<Anomalia>Pane</Anomalia>"},
+    };
+    auto porta = GetSiviraFullWebServiceSoap(false, servico.Url("/sivirafull/Service.asmx"));
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.operacao);
+        servico.Script(kNs + "/" + caso.operacao,
+                       ResultAnswer(SoapVersion::Soap11, kNs, caso.operacao, "<Id>7</Id><Mensagem>ok</Mensagem>"));
+        const auto retorno = caso.chamar(*porta);
+        EXPECT_EQ(servico.LastCall().action, kNs + "/" + caso.operacao);
+        EXPECT_EQ(CanonicalBody(servico.LastCall().body),
+                  CanonicalBody(Envelope("<" + std::string(caso.operacao) + " xmlns='" + kNs + "'>" + caso.corpo +
+                                         "</" + caso.operacao + ">")));
+        ASSERT_TRUE(retorno);
+        EXPECT_EQ(retorno->GetInt("Id"), 7);
+        EXPECT_EQ(retorno->GetString("Mensagem"), "ok");
+    }
+
+    servico.Script(kNs + "/GravarLog", platform::net::soap::testing::EmptyResultAnswer(SoapVersion::Soap11, kNs, "GravarLog"));
+    porta->GravarLog("frigo", "s3nha", "linha", "log.txt");
+    EXPECT_EQ(CanonicalBody(servico.LastCall().body),
+              CanonicalBody(Envelope("<GravarLog xmlns='" + kNs + "'><Login>frigo</Login><Senha>s3nha</Senha>"
+                                     "<Texto>linha</Texto><Arquivo>log.txt</Arquivo></GravarLog>")));
+}
+
+// The HTTP ports take the trip id as text and send no SOAPAction; both carry the same operations.
+TEST_F(RavexClient, TheHttpPortsTakeEveryScalarAsTextWithoutAction)
+{
+    for (const auto* info : {&SiviraFullWebServiceHttpGetInfo(), &SiviraFullWebServiceHttpPostInfo()}) {
+        SCOPED_TRACE(info->name);
+        EXPECT_EQ(std::string(info->ns), kNs);
+        auto rio = std::make_shared<THTTPRIO>();
+        rio->URL = servico.Url("/sivirafull/Service.asmx");
+        platform::net::soap::PortType porta(*info, rio);
+        servico.Script("", ResultAnswer(SoapVersion::Soap11, kNs, "CancelarViagemPlanejada", "<Id>0</Id>"));
+        Contract pedido = porta.Request("CancelarViagemPlanejada");
+        pedido.SetString("IdViagem", "A-12");
+        EXPECT_THROW(pedido.SetInt("IdViagem", 12), ContractError);
+        const auto retorno = porta.Call(pedido);
+        EXPECT_EQ(servico.LastCall().action, "");
+        EXPECT_EQ(CanonicalBody(servico.LastCall().body),
+                  CanonicalBody(Envelope("<CancelarViagemPlanejada xmlns='" + kNs +
+                                         "'><IdViagem>A-12</IdViagem></CancelarViagemPlanejada>")));
+        ASSERT_TRUE(retorno);
+        EXPECT_EQ(retorno->GetInt("Id"), 0);
+        EXPECT_THROW(porta.Request("ImportarViagem"), ContractError);
+    }
 }

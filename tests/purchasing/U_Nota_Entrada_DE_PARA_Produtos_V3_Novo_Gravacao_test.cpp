@@ -2,7 +2,10 @@
 
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
+#include "platform/text/DateFormat.h"
 #include "platform/text/DateTime.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Rounding.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_ImportacaoXML.h"
@@ -452,4 +455,396 @@ TEST_F(ParametroCteTest, ASaveThatRollsBackLearnsNothingAndTheNextSaveLearns)
     CTe();
     ImportaCTe();
     EXPECT_EQ(Aprendidos(), std::vector<std::string>{kAprendido});
+}
+
+namespace {
+
+std::string Linhas(const std::string& SQL)
+{
+    platform::db::Query q(nullptr, "", "Data_Base");
+    q.SQL().Add(SQL);
+    q.Open();
+    std::string linhas;
+    for (; !q.Eof(); q.Next())
+        linhas += q.Fields()[0].AsString() + ";";
+    return linhas;
+}
+
+// Order 2026/5 of the supplier: 97800 bought under two accounts, 60 and 40, by the order's own cost rows and by its
+// purchase requests; the note's first row a direct item of 100.00 on that order.
+class OrdemCompraTest : public GravacaoTest {
+protected:
+    void Ordem(int Direta)
+    {
+        db.Insert("TALVO_MAT.ORDEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 5},
+                                             {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 97800}, {"DIRETA", Direta}});
+        db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 97820}, {"ANO_ORDEM_COMPRA", 2026},
+                                            {"NUMERO_ORDEM_COMPRA", 5}, {"CODIGO_MATERIAL", 97800},
+                                            {"VALOR_TOTAL", 500}, {"QUANTIDADE", 50}, {"QUANTIDADE_ENTREGUE", 0}});
+        for (const auto& [id, empenho, parte] : {std::tuple{1, 97881, 300}, std::tuple{2, 97882, 200}}) {
+            db.Insert("TALVO_MAT.ITEM_COMPRA_CUSTO", {{"ID_ITEM_COMPRA_CUSTO", id}, {"ID_ITEM_COMPRA", 97820},
+                                                      {"CODIGO_EMPENHO", Direta == 1 ? empenho : empenho + 10},
+                                                      {"VALOR", parte}});
+            db.Insert("TALVO_MAT.SOLICITACAO_COMPRA", {{"ID_SOLICITACAO_COMPRA", id}, {"ID_ITEM_COMPRA", 97820},
+                                                       {"CODIGO_EMPENHO", Direta == 1 ? empenho + 10 : empenho}});
+        }
+        form->Memo_OrdemCompra->SetLines({"2026/5"});
+        form->verificaOrdemCompraDireta();
+        auto& d = form->RxMemoryData;
+        d.SetIndexFieldNames("id_item");
+        d.First();
+        Muda(d, {{"AplicacaoDireta", Variant(1)},
+                 {"ProdutoValor", Variant(100.0)},
+                 {"ProdutoValorLiquido", Variant(100.0)},
+                 {"DescontoItem", Variant(0.0)},
+                 {"DespesasAcessorias", Variant(0.0)},
+                 {"ValorFrete", Variant(0.0)},
+                 {"ValorIPI", Variant(0.0)},
+                 {"ValorIcmsST", Variant(0.0)},
+                 {"VALOR_ICMS_ST_RETIDO", Variant(0.0)}});
+    }
+};
+
+struct CasoRateio {
+    int direta;
+    const char* esperado;
+};
+
+class RateioOrdemTest : public OrdemCompraTest, public ::testing::WithParamInterface<CasoRateio> {};
+
+}
+
+// A direct order splits by its own cost rows (300 and 200); another by its purchase requests, which share the
+// item's ordered value: one half each.
+TEST_P(RateioOrdemTest, ADirectItemTakesItsDistributionFromTheOrdersCostRowsOrItsRequests)
+{
+    Ordem(GetParam().direta);
+    ASSERT_EQ(form->ordemCompraDireta, GetParam().direta);
+    Importa();
+    EXPECT_EQ(Linhas("SELECT CODIGO_EMPENHO || '|' || VALOR FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA ORDER BY "
+                     "CODIGO_EMPENHO"),
+              GetParam().esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ordens, RateioOrdemTest,
+                         ::testing::Values(CasoRateio{1, "97881|60;97882|40;"}, CasoRateio{0, "97881|50;97882|50;"}));
+
+namespace {
+
+struct CasoBaixa {
+    const char* inicio;
+    const char* entregue;
+};
+
+class BaixaOrdemTest : public OrdemCompraTest, public ::testing::WithParamInterface<CasoBaixa> {};
+
+}
+
+// No start day, or one after the entry: the order is settled at once; a start on the entry day: at the closing.
+TEST_P(BaixaOrdemTest, TheNoteDeliversItsOrdersAndSettlesThemUnlessTheyWaitForTheClosing)
+{
+    Ordem(1);
+    if (*GetParam().inicio)
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_BAIXA_OC_FECHAMENTO = :D",
+                             {{"D", Variant(platform::text::StrToDate(GetParam().inicio))}});
+    Muda(form->RxMemoryData, {{"QuantidadeConvertida", Variant(50.0)}});
+    Importa();
+    EXPECT_EQ(Linhas("SELECT ANO_ORDEM_COMPRA || '/' || NUMERO_ORDEM_COMPRA FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE "
+                     "WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                     std::to_string(static_cast<long>(form->SequencialNotaEntrada))),
+              "2026/5;");
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_ENTREGUE FROM TALVO_MAT.ITEM_COMPRA").AsString(), GetParam().entregue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ordens, BaixaOrdemTest,
+                         ::testing::Values(CasoBaixa{"", "50"}, CasoBaixa{"16/12/2026", "50"},
+                                           CasoBaixa{"15/12/2026", "0"}));
+
+namespace {
+
+// A category that asks for livestock orders and occurrence reports: order 97890, reports 97891 (partial, of an
+// order paid by card) and 97892 (operation 'R').
+class VinculosTest : public GravacaoTest {
+protected:
+    void SetUp() override
+    {
+        GravacaoTest::SetUp();
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 978}, {"TIPO", "CT"}});
+        db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 97893}, {"ID_ESPECIE_COBRANCA", 978}});
+        for (const auto& [bo, operacao] : {std::pair{97891, "P"}, std::pair{97892, "R"}})
+            db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", bo}, {"SEQUENCIAL_PEDIDO", 97893},
+                                                           {"OPERACAO", operacao}, {"NOTA_ENTRADA", 0}});
+        form->ordem_compra_animais = 1;
+        form->solicita_boletim_ocorrencia = 1;
+        form->cxDB_RegraFinanceira->Visible = true;
+        auto& b = form->RxMemoryBO;
+        for (int bo : {97891, 97892}) {
+            b.Append();
+            b.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").SetAsFloat(bo);
+            b.Post();
+        }
+    }
+
+    void OrdemAnimais(const Variant& Id)
+    {
+        auto& o = form->RxMemoryOcAnimais;
+        o.Append();
+        o.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsVariant(Id);
+        o.Post();
+    }
+};
+
+}
+
+TEST_F(VinculosTest, TheNotePaysItsLivestockOrdersAndTakesItsReportsButThoseOfOperationR)
+{
+    OrdemAnimais(Variant(97890));
+    Importa();
+    const std::string nota = std::to_string(static_cast<long>(form->SequencialNotaEntrada));
+    EXPECT_EQ(Linhas("SELECT SEQUENCIAL_NOTA_ENTRADA || '|' || ID_ORDEM_COMPRA_GADO FROM "
+                     "TALVO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO"),
+              nota + "|97890;");
+    EXPECT_EQ(Linhas("SELECT ID_BOLETIM_OCORRENCIA_DEV || '|' || NVL(TO_CHAR(SEQUENCIAL_NOTA_ENTRADA), '-') || '|' || "
+                     "NOTA_ENTRADA FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV ORDER BY 1"),
+              "97891|" + nota + "|1;97892|-|0;");
+    EXPECT_EQ(Valor("SELECT REGRA_FINANCEIRA_DEVOLUCAO FROM TALVO_MAT.NOTA_ENTRADA").AsString(), "R")
+        << "a report of an order paid by card";
+    EXPECT_EQ(form->cxDB_RegraFinanceira->ItemIndex(), 0);
+    EXPECT_FALSE(form->cxDB_RegraFinanceira->Enabled);
+}
+
+TEST_F(VinculosTest, ALivestockOrderThatCannotBeWrittenFailsWithItsTextAndLeavesNothing)
+{
+    OrdemAnimais(Variant::Null());
+    U_ImportacaoXML::ImportacaoAutomatica = true;
+    std::string erro;
+    ScriptedDriver driver;
+    try {
+        form->B_GravaClick(form->B_Grava);
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    driver.Verify();
+    const std::string prefixo = "Erro ao importar nota 97801 - 97801 - Operação não realizada! Problemas ao adicionar o "
+                                "Ordem de Compra de Animais!";
+    EXPECT_EQ(erro.rfind(prefixo, 0), 0u) << erro;
+    EXPECT_GT(erro.size(), prefixo.size()) << "the database's own text follows";
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 0);
+    EXPECT_EQ(Conta("TALVO_VEN.BOLETIM_OCORRENCIA_DEV WHERE SEQUENCIAL_NOTA_ENTRADA IS NOT NULL"), 0);
+}
+
+namespace {
+
+// The freight CT-e of category 20, the carried note 97811 holding two items of the stock accounts 97883 and
+// 97884 for 60 and 40 of its 100.00.
+class FreteTest : public ParametroCteTest {
+protected:
+    void SetUp() override
+    {
+        ParametroCteTest::SetUp();
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET EMPENHO_FRETE = 97880, OBJETO_CUSTO_FRETE = "
+                             "'97870' WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 20");
+        db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET VALOR_TOTAL = 100 WHERE SEQUENCIAL_NOTA_ENTRADA = 97811");
+        for (const auto& [material, grupo, conta, valor] :
+             {std::tuple{97800, 1, 97883, 60}, std::tuple{97802, 2, 97884, 40}}) {
+            db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET CODIGO_FAMILIA = 9, CODIGO_GRUPO = :G WHERE "
+                                 "CODIGO_MATERIAL = :M",
+                                 {{"G", Variant(grupo)}, {"M", Variant(material)}});
+            db.Insert("TALVO_MAT.GRUPO_CONTA_CONTABIL", {{"CODIGO_EMPRESA", 1}, {"CODIGO_FAMILIA", 9},
+                                                         {"CODIGO_GRUPO", grupo}, {"CONTA_ESTOQUE", conta}});
+            db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", conta}, {"CODIGO_EMPRESA", 1},
+                                                   {"CONTA", conta + 1000}});
+            db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", material}, {"SEQUENCIAL_NOTA_ENTRADA", 97811},
+                                                 {"CODIGO_MATERIAL", material}, {"VALOR_TOTAL", valor}});
+        }
+        CTe();
+    }
+
+    static std::string Distribuicao()
+    {
+        return Linhas("SELECT CODIGO_EMPENHO || '|' || CODIGO_OBJETO_CUSTO || '|' || VALOR FROM "
+                      "TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA ORDER BY ID_OBJETO_CUSTO_ITEM_ENTRADA");
+    }
+
+    double Frete() const
+    {
+        double total = 0;
+        auto& d = form->RxMemoryData;
+        for (d.First(); !d.Eof(); d.Next())
+            total += d.FieldByName("ProdutoValorLiquido").AsFloat();
+        return total;
+    }
+};
+
+std::string Centavos(double Valor) { return platform::text::FloatToStr(platform::text::RoundTo(Valor, -2)); }
+
+}
+
+TEST_F(FreteTest, AFreightCategoryDistributesTheFreightToItsAccountAndCostObject)
+{
+    const double frete = Frete();
+    ASSERT_GT(frete, 0);
+    ImportaCTe();
+    EXPECT_EQ(Distribuicao(), "97880|97870|" + Centavos(frete) + ";");
+}
+
+TEST_F(FreteTest, TakingTheAccountsOfTheReferencedNoteSplitsTheFreightByItsItems)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBTER_CONTA_DOC_REFERENCIADO = 1");
+    CTe();
+    const double frete = Frete();
+    ImportaCTe();
+    // The document the save's check of the referenced keys left current: the last.
+    ASSERT_EQ(form->RxMemoryDocRelacionados.FieldByName("sequencial_nota").AsFloat(), 97811);
+    EXPECT_EQ(Distribuicao(), "98883|97870|" + Centavos(frete * 0.6) + ";98884|97870|" + Centavos(frete * 0.4) + ";");
+}
+
+TEST_F(FreteTest, AFailedSaveLeavesNoFreightRowForTheNextTry)
+{
+    auto& d = form->RxMemoryData;
+    d.First();
+    Muda(d, {{"CodigoAlmoxarifado", Variant(2)}});
+    U_ImportacaoXML::ImportacaoAutomatica = true;
+    std::string erro;
+    try {
+        form->B_GravaClick(form->B_Grava);
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    EXPECT_EQ(erro.rfind("Erro ao importar nota 97802 - ATENÇÃO: O almoxarifado 2", 0), 0u) << erro;
+    form->RxMDistribuicaoCusto.SetFiltered(false);
+    EXPECT_TRUE(form->RxMDistribuicaoCusto.IsEmpty()) << "neither the freight nor the Multi CT-e row stays";
+    U_ImportacaoXML::ImportacaoAutomatica = false;
+    d.First();
+    Muda(d, {{"CodigoAlmoxarifado", Variant(1)}});
+    ImportaCTe();
+    EXPECT_EQ(Conta("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), 1);
+}
+
+namespace {
+
+// A category that relates the CT-e's documents: the first carried note is the firm's outgoing NF-e, the second
+// its incoming one.
+class DocumentosReferenciadosTest : public ParametroCteTest {
+protected:
+    void SetUp() override
+    {
+        ParametroCteTest::SetUp();
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1");
+        for (const auto& [id, tipo, sequencial, chave] :
+             {std::tuple{97830, 1, 97831, "35261297800000000197550010000978011978000011"},
+              std::tuple{97832, 0, 97811, "35261297800000000197550010000978991978000990"}})
+            db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", id}, {"TIPO_DOCUMENTO", tipo},
+                                                {"SEQUENCIAL_NOTA", sequencial}, {"CHAVE_ACESSO", chave},
+                                                {"CODIGO_EMPRESA", 1}});
+        CTe();
+    }
+
+    static std::string Documentos()
+    {
+        return Linhas("SELECT NVL(TIPO, '-') || '|' || NVL(MODELO, '-') || '|' || NVL(CHAVE_ACESSO, '-') || '|' || "
+                      "NVL(TO_CHAR(NOTA_ENTRADA_RELACIONADA), '-') || '|' || NVL(TO_CHAR(NOTA_SAIDA_RELACIONADA), '-') "
+                      "|| '|' || NVL(TO_CHAR(ID_NOTA_FISCAL_PRODUTOR), '-') || '|' || NVL(SERIE, '-') || '|' || "
+                      "NVL(TO_CHAR(NUMERO_DOCUMENTO), '-') || '|' || NVL(TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY'), '-') "
+                      "FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS ORDER BY ID_NOTA_ENTRADA_DOCUMENTOS");
+    }
+
+    void Documento(const char* Chave, const char* Mod, const char* Nota, const char* Valor)
+    {
+        auto& r = form->RxMemoryDocRelacionados;
+        r.Append();
+        r.FieldByName("chaveacesso").SetAsString(Chave);
+        r.FieldByName("Mod").SetAsString(Mod);
+        r.FieldByName("Nota").SetAsFloat(platform::text::StrToFloat(Nota));
+        r.FieldByName("serie").SetAsString("1");
+        r.FieldByName("especie").SetAsString("NFP");
+        r.FieldByName("DataEmissao").SetAsString("10/12/2026");
+        r.FieldByName("Valor").SetAsString(Valor);
+        r.Post();
+    }
+};
+
+}
+
+TEST_F(DocumentosReferenciadosTest, TheFirmsOwnNotesAreLinkedByKindAndTheSummaryIsTheLastFound)
+{
+    ImportaCTe();
+    EXPECT_EQ(Documentos(), "S|NFE|35261297800000000197550010000978011978000011|-|97831|-|-|-|-;"
+                            "E|NFE|35261297800000000197550010000978991978000990|97811|-|-|-|-|-;");
+    EXPECT_EQ(Valor("SELECT TIPO_DOCUMENTOS_RELACIONADOS FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                    std::to_string(static_cast<long>(form->SequencialNotaEntrada)))
+                  .AsString(),
+              "NE");
+}
+
+TEST_F(DocumentosReferenciadosTest, KeysNotOfTheFirmAndPaperNotesAreRecordedAsFoundOrNot)
+{
+    db.Insert("TALVO_PEC.NOTA_FISCAL_PRODUTOR", {{"ID_NOTA_FISCAL_PRODUTOR", 97840}, {"NUMERO_NOTA_FISCAL_PRODUTOR", 55},
+                                                 {"SERIE", "1"}, {"ESPECIE", "NFP"}, {"VALOR_TOTAL", 80.5},
+                                                 {"DATA_EMISSAO", platform::text::EncodeDate(2026, 12, 10)}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 97841}, {"CODIGO_EMPRESA", 1}});
+    form->RxMemoryDocRelacionados.EmptyTable();
+    Documento("35261297800000000197550010000979001978000000", "55", "97900", "0");
+    Documento("", "04", "55", "80.50");
+    Documento("", "4", "55", "80.00");
+    Documento("", "01", "56", "0");
+    Documento("", "57", "57", "0");
+    form->gravaDocumentosReferenciados(97841);
+    EXPECT_EQ(Documentos(), "I|-|-|-|-|-|-|-|-;"
+                            "R|NFP|-|-|-|97840|-|-|-;"
+                            "I|NFP|-|-|-|-|1|55|10/12/2026;"
+                            "I|NF|-|-|-|-|1|56|10/12/2026;"
+                            "-|-|-|-|-|-|-|-|-;")
+        << "a key of no firm document, a producer note found by its value, another value, a paper note, another model";
+    EXPECT_TRUE(Valor("SELECT TIPO_DOCUMENTOS_RELACIONADOS FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = "
+                      "97841")
+                    .IsNull())
+        << "no key found";
+}
+
+TEST_F(FreteTest, AMultiCTeImportAddsTheAccountItHandsOverBeforeTheFreightRow)
+{
+    U_ImportacaoXML::ImportacaoAutomatica = true;
+    form->MultiCte_CONTA = 97885;
+    form->MultiCte_OBJETO_CUSTO = 97871;
+    form->MultiCte_DESCR_CONTA_CONTABIL_MC = "FRETES SOBRE COMPRAS";
+    auto& d = form->RxMemoryData;
+    d.First();
+    const double valor = d.FieldByName("ProdutoValor").AsFloat();
+    const double frete = Frete();
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [](Form& f) { f.Close(); });
+    form->B_GravaClick(form->B_Grava);
+    driver.Verify();
+    EXPECT_EQ(Distribuicao(), "97885|97871|" + Centavos(valor) + ";97880|97870|" + Centavos(frete) + ";");
+}
+
+TEST_F(GravacaoTest, AutomaticTaxesComputeEachItemsIcmsOnItsRowAndTheItemKeepsItsMergedIcms)
+{
+    form->vImpostoEntradaAutomatico = true;
+    auto& d = form->RxMemoryData;
+    d.SetIndexFieldNames("id_item");
+    d.First();
+    const double item = d.FieldByName("id_item").AsFloat();
+    Muda(d, {{"ProdutoValor", Variant(100.0)},
+             {"DescontoItem", Variant(0.0)},
+             {"DespesasAcessorias", Variant(0.0)},
+             {"ValorFrete", Variant(10.0)},
+             {"AliquotaIPI", Variant(0.0)},
+             {"ValorIPI", Variant(5.0)},
+             {"AliquotaIcms", Variant(12.0)},
+             {"ReducaoIcms", Variant(0.0)},
+             {"BaseCalculoIcms", Variant(50.0)},
+             {"ValorIcms", Variant(5.0)}});
+    Importa();
+    EXPECT_EQ(Valor("SELECT BASE_CALCULO_ICMS || '|' || VALOR_ICMS_NFE FROM TALVO_MAT.ITEM_ENTRADA WHERE "
+                    "CODIGO_MATERIAL = 97800")
+                  .AsString(),
+              "50|5")
+        << "the item as merged";
+    d.SetIndexFieldNames("id_item");
+    for (d.First(); !d.Eof() && d.FieldByName("id_item").AsFloat() != item; d.Next()) {
+    }
+    EXPECT_DOUBLE_EQ(d.FieldByName("BaseCalculoIcms").AsFloat(), 115) << "value, the item's IPI and freight";
+    EXPECT_DOUBLE_EQ(d.FieldByName("ValorIcms").AsFloat(), 13.8);
 }

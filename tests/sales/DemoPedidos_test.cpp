@@ -321,3 +321,31 @@ TEST_F(DemoPedidosTest, YesterdaysNetworkStoreOrderShowsItsNetworksFigures)
     });
     lista->B_Altera->Click();
 }
+
+TEST_F(DemoPedidosTest, YesterdaysOrdersShowTheClientsDeliveryPlacesAndTheOutsideAnalysisLogo)
+{
+    lista->ComboPeriodo->select_item(1);
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(91010)));
+    driver.OnModal("F_DigitacaoPedidoDetalhe", [](Form& form) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+        EXPECT_TRUE(d.check_enderecoprincipal->Checked());
+        EXPECT_EQ(d.Q_LocalEntrega.RecordCount(), 2);
+        EXPECT_FALSE(d.pnlLogoAnaliseCredito->Visible);
+        form.Close();
+    });
+    lista->B_Altera->Click();
+    ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(91030)));
+    driver.OnModal("F_DigitacaoPedidoDetalhe", [](Form& form) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+        EXPECT_TRUE(d.pnlLogoAnaliseCredito->Visible);
+        const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G'};
+        ASSERT_GE(d.imgFoto->Picture.size(), png.size());
+        EXPECT_TRUE(std::equal(png.begin(), png.end(), d.imgFoto->Picture.begin())) << "a picture the browser shows";
+        EXPECT_FALSE(d.btnAtualizaLimiteCredito->Visible);
+        EXPECT_FALSE(d.B_SolicitaCredito->Visible) << "the outside service decides the credit";
+        EXPECT_LE(d.pnlVencimentos->Top + d.pnlVencimentos->Height, d.gbSituacaoCliente->Height) << "the panel fits";
+        form.Close();
+    });
+    lista->B_Altera->Click();
+}

@@ -142,6 +142,27 @@ protected:
         (Novo ? lista->B_Novo : lista->B_Altera)->Click();
     }
 
+    // The record of order 1 opened from a new list, the script run on it, and the header cancelled
+    // and the form closed unless the script saved and closed it.
+    void AbreAlteracao(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script)
+    {
+        lista.reset();
+        F_DigitacaoPedido = nullptr;
+        Lista();
+        lista->MainTable.Locate("SEQUENCIAL_PEDIDO", {Variant(1)});
+        driver.OnModal("F_DigitacaoPedidoDetalhe", [Script](platform::ui::Form& form) {
+            auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+            Script(d);
+            if (form.ModalResult == 0) {
+                d.exibeMensagem = false;
+                d.permiteFechar = true;
+                d.MainTable->Cancel();
+                form.Close();
+            }
+        });
+        lista->B_Altera->Click();
+    }
+
     // The situation listed for each order, in the list's order.
     std::vector<std::pair<int, std::string>> Situacoes()
     {

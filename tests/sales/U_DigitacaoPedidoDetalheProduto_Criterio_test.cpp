@@ -188,3 +188,15 @@ TEST_F(CriterioItemTest, DeletingAsksFirstAndTheSalesOrderSwitchClearsTheOrder)
         EXPECT_TRUE(item.DBEdit9->Enabled);
     });
 }
+
+TEST_F(CriterioItemTest, OnlyAUserWhoSeesShippingCriteriaGetsTheirTab)
+{
+    const std::pair<const char*, bool> casos[] = {{"1", true}, {"0", false}, {"NULL", false}};
+    for (const auto& [valor, aba] : casos) {
+        db->Execute(std::string("UPDATE TALVO_RH.FUNCIONARIO SET VISUALIZA_CRITERIO_EXPEDICAO = ") + valor);
+        AbreItem([&](TF_DigitacaoPedidoDetalheProduto& item) {
+            EXPECT_EQ(item.TabSheet2->TabVisible, aba) << valor;
+            EXPECT_TRUE(item.TabSheet1->TabVisible) << valor;
+        });
+    }
+}

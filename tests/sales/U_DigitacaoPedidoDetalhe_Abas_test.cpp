@@ -36,23 +36,6 @@ protected:
         db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 62");
         db->Execute("UPDATE TALVO_VEN.PEDIDO SET OBSERVACAO_NOTA_REMESSA = 'Entregar no depósito'");
     }
-    void Abre(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script)
-    {
-        lista.reset();
-        F_DigitacaoPedido = nullptr;
-        Lista();
-        driver.OnModal("F_DigitacaoPedidoDetalhe", [Script](Form& form) {
-            auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
-            Script(d);
-            if (form.ModalResult == 0) {
-                d.exibeMensagem = false;
-                d.permiteFechar = true;
-                d.MainTable->Cancel();
-                form.Close();
-            }
-        });
-        lista->B_Altera->Click();
-    }
     void TrocaClienteRemessa(TF_DigitacaoPedidoDetalhe& d, int Cliente)
     {
         d.PageControl1->SetActivePage(d.tabRemessaContaOrdem);
@@ -67,7 +50,7 @@ TEST_F(AbasCategoriaTest, TheCategoryShowsTheExportAndRemittancePagesOrHidesThem
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE_REMESSA = 23, SEQUENCIAL_PORTO = 5");
     db.Insert("TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE", {{"ID_HISTORICO_BLOQUEIO", 1}, {"CODIGO_CLIENTE", 23},
                                                        {"DATA", Variant(Hoje())}, {"TIPO", "B"}, {"TIPO_MOTIVO", 7}});
-    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+    AbreAlteracao([](TF_DigitacaoPedidoDetalhe& d) {
         EXPECT_TRUE(d.Tab_Exp->TabVisible);
         EXPECT_TRUE(d.tabRemessaContaOrdem->TabVisible);
         EXPECT_TRUE(d.tabRemessaContaOrdemPanelSituacaoSEFAZ->Visible) << "the remittance client is blocked at SEFAZ";
@@ -76,7 +59,7 @@ TEST_F(AbasCategoriaTest, TheCategoryShowsTheExportAndRemittancePagesOrHidesThem
     });
     // A plain sale: neither page, and the order loses its port, remittance client and note.
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 61");
-    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+    AbreAlteracao([](TF_DigitacaoPedidoDetalhe& d) {
         EXPECT_FALSE(d.Tab_Exp->TabVisible);
         EXPECT_FALSE(d.tabRemessaContaOrdem->TabVisible);
         EXPECT_FALSE(d.tabRemessaContaOrdemPanelSituacaoSEFAZ->Visible);
@@ -88,7 +71,7 @@ TEST_F(AbasCategoriaTest, TheCategoryShowsTheExportAndRemittancePagesOrHidesThem
 
 TEST_F(AbasCategoriaTest, TheRemittanceClientMustBeALinkInForceOfTheAgentAndIsConsultedWhenSaved)
 {
-    Abre([this](TF_DigitacaoPedidoDetalhe& d) {
+    AbreAlteracao([this](TF_DigitacaoPedidoDetalhe& d) {
         for (int cliente : {99, 24}) {
             SCOPED_TRACE(cliente);
             driver.ExpectMessage(MsgDlgType::Error, "Cliente não Encontrado");
@@ -112,7 +95,7 @@ TEST_F(AbasCategoriaTest, TheRemittanceClientMustBeALinkInForceOfTheAgentAndIsCo
 
 TEST_F(AbasCategoriaTest, AnIndirectExportWithAPortOfNoPortIsRefusedOnTheExportPage)
 {
-    Abre([this](TF_DigitacaoPedidoDetalhe& d) {
+    AbreAlteracao([this](TF_DigitacaoPedidoDetalhe& d) {
         d.MainTable->FieldByName("SEQUENCIAL_PORTO").SetAsInteger(7);
         driver.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO: O campo Porto de Origem na aba Exportação precisa ser "
                                                   "preenchido com um valor válido! Por favor verifique.");
@@ -131,7 +114,7 @@ TEST_F(AbasCategoriaTest, AReservedInvoiceNumberNeedsItsSeriesAndANumberNoOtherO
     db.Insert("TALVO_MAT.INUTILIZACAO_NFE", {{"ID_INUTILIZACAO_NFE", 900}, {"SERIE", "2"}, {"NUMERO_INICIAL", 77},
                                              {"NUMERO_FINAL", 77}, {"MOTIVO", "Reservada para o Pedido 9"},
                                              {"SEQUENCIAL_PEDIDO", 9}});
-    Abre([this](TF_DigitacaoPedidoDetalhe& d) {
+    AbreAlteracao([this](TF_DigitacaoPedidoDetalhe& d) {
         ASSERT_TRUE(d.pnlNumeroReservado->Visible);
         d.MainTable->FieldByName("SEQUENCIAL_PORTO").SetAsInteger(5);
         d.MainTable->FieldByName("NUMERO_RESERVADO_NOTA").SetAsInteger(77);
@@ -152,7 +135,7 @@ TEST_F(AbasCategoriaTest, AReservedInvoiceNumberNeedsItsSeriesAndANumberNoOtherO
               "2|78|Numeração Reservada para o Pedido 1");
     // Elsewhere the panel stays hidden and the number is not checked.
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 1058");
-    Abre([](TF_DigitacaoPedidoDetalhe& d) { EXPECT_FALSE(d.pnlNumeroReservado->Visible); });
+    AbreAlteracao([](TF_DigitacaoPedidoDetalhe& d) { EXPECT_FALSE(d.pnlNumeroReservado->Visible); });
 }
 
 TEST_F(AbasCategoriaTest, AReturnInvoiceMustBeOpenOfAnOccurrenceCategoryAndOfTheOrdersClient)
@@ -170,7 +153,7 @@ TEST_F(AbasCategoriaTest, AReturnInvoiceMustBeOpenOfAnOccurrenceCategoryAndOfThe
                    {"SERIE", "2"}, {"ID_CATEGORIA_ENTRADA", n.categoria}, {"CODIGO_CLIENTE", n.cliente},
                    {"SITUACAO", n.situacao}, {"DATA_ENTRADA", Variant(platform::text::DateTime(Hoje().Value() - n.dias))}});
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET NOTA_DEVOLUCAO = 704");
-    Abre([this](TF_DigitacaoPedidoDetalhe& d) {
+    AbreAlteracao([this](TF_DigitacaoPedidoDetalhe& d) {
         ASSERT_TRUE(d.pnlNotaDevolucao->Visible);
         for (int recusada : {702, 703, 704}) {
             d.MainTable->FieldByName("NOTA_DEVOLUCAO").SetAsInteger(recusada);
@@ -202,7 +185,7 @@ TEST_F(AbasCategoriaTest, TheCustomersPurchaseOrderNumberOfADerivedOrderIsWritte
         db->Execute("UPDATE TALVO_VEN.PEDIDO SET PEDIDO_CLIENTE = 'S/N'");
         db->Execute(c.origem.IsNull() ? "UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_PEDIDO_ORIGEM = NULL"
                                       : "UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_PEDIDO_ORIGEM = 1");
-        Abre([this, &c](TF_DigitacaoPedidoDetalhe& d) {
+        AbreAlteracao([this, &c](TF_DigitacaoPedidoDetalhe& d) {
             d.MainTable->FieldByName("PEDIDO_CLIENTE").SetAsString("OC-77/B");
             d.DBEdit12Exit();
             EXPECT_EQ(Valor("SELECT PEDIDO_CLIENTE FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1").AsString(),

@@ -57,29 +57,11 @@ protected:
         std::ofstream(pasta / "talvo.ini") << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[checkout]\ntempo_limite_ms=" << TempoLimite << "\n";
         platform::os::Settings::SetCurrent(platform::os::Settings({pasta / "talvo.ini"}));
     }
-    void Abre(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script)
-    {
-        lista.reset();
-        F_DigitacaoPedido = nullptr;
-        Lista();
-        lista->MainTable.Locate("SEQUENCIAL_PEDIDO", {Variant(1)});
-        driver.OnModal("F_DigitacaoPedidoDetalhe", [Script](Form& form) {
-            auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
-            Script(d);
-            if (form.ModalResult == 0) {
-                d.exibeMensagem = false;
-                d.permiteFechar = true;
-                d.MainTable->Cancel();
-                form.Close();
-            }
-        });
-        lista->B_Altera->Click();
-    }
     // The close's failure text, empty when it closed.
     std::string Fecha()
     {
         std::string erro;
-        Abre([&erro](TF_DigitacaoPedidoDetalhe& d) {
+        AbreAlteracao([&erro](TF_DigitacaoPedidoDetalhe& d) {
             try {
                 d.B_FecharPedido->Click();
             } catch (const std::runtime_error& e) {
@@ -173,14 +155,14 @@ TEST_F(CartaoPedidoTest, AFailedLinkStopsTheCloseWithTheCheckoutsPrefixAndWrites
 TEST_F(CartaoPedidoTest, TheLinkIsWithdrawnWhileUnpaidAndAPaidOneIsKept)
 {
     ASSERT_EQ(Fecha(), "");
-    Abre([this](TF_DigitacaoPedidoDetalhe& d) {
+    AbreAlteracao([this](TF_DigitacaoPedidoDetalhe& d) {
         d.ExcluiSuperLinkCartao();
         EXPECT_EQ(fake.servidor.LastRequest().method, "DELETE");
         EXPECT_EQ(fake.servidor.LastRequest().path, "/links/lnk-1");
     });
     EXPECT_EQ(Estado(), "1|-|-|E|C|2");
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_LINK = 'lnk-1', ORDER_NUMBER_LINK = 'ord-1'");
-    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+    AbreAlteracao([](TF_DigitacaoPedidoDetalhe& d) {
         try {
             d.ExcluiSuperLinkCartao();
             ADD_FAILURE() << "withdrawn";

@@ -143,10 +143,15 @@ TEST_F(FechamentoPedidoTest, APlainReopenOpensTheOrderAndAsksForItsValidationAga
     Item(1, 11, 20, 100);
     Lista();
     Abre([](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_FALSE(d.check_enderecoprincipal->Enabled) << "a closed order is locked";
         d.B_FecharPedido->Click();
         EXPECT_EQ(d.B_FecharPedido->Caption, "&Fechar");
         EXPECT_TRUE(d.B_Adiciona->Enabled);
         EXPECT_EQ(d.MainTable->FieldByName("FECHADO").AsInteger(), 0);
+        // Of the delivery place, only the ticked main address may be changed.
+        EXPECT_TRUE(d.check_enderecoprincipal->Enabled);
+        EXPECT_FALSE(d.check_outro->Enabled);
+        EXPECT_FALSE(d.DBLookupComboBox2->Enabled);
     });
     EXPECT_EQ(Estado(1), "0|1|E");
 }

@@ -182,3 +182,38 @@ TEST_F(PartesPedidoTest, TheAgentsOnlyTeamOfTheUserIsItsDefault)
     db.Insert("TALVO_VEN.EQUIPE_VENDA_USUARIO", {{"ID_EQUIPE_VENDA", 2}, {"USERNAME", "OPERADOR"}});
     Novo([&](TF_DigitacaoPedidoDetalhe& d) { EXPECT_EQ(d.buscaEquipeVendaPadrao(11), ""); });
 }
+
+TEST_F(PartesPedidoTest, TheHeadersFieldsLabelsAndDescriptionsDoNotOverlap)
+{
+    AbreRegistro(true, [](TF_DigitacaoPedidoDetalhe& d) {
+        // Every control, also those that the order's mode or category shows.
+        std::vector<Control*> vistos;
+        for (Control* c : d.Panel_Abaixo_DbEdits->Controls())
+            if (c->Width > 0 && c->Height > 0)
+                vistos.push_back(c);
+        for (size_t i = 0; i < vistos.size(); ++i)
+            for (size_t j = i + 1; j < vistos.size(); ++j) {
+                const Control& a = *vistos[i];
+                const Control& b = *vistos[j];
+                EXPECT_FALSE(a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+                             b.Top < a.Top + a.Height)
+                    << a.Name() << " and " << b.Name();
+            }
+    });
+}
+
+TEST_F(PartesPedidoTest, TheClientsExitOffersItsDeliveryPlacesWithTheMainAddressTicked)
+{
+    for (int local : {5, 6})
+        db.Insert("TALVO_FIN.LOCAL_ENTREGA", {{"SEQUENCIAL_LOCAL_ENTREGA", local}, {"CODIGO_CLIENTE", 21},
+                                              {"ENDERECO", "Rua " + std::to_string(local)}, {"CIDADE", "Dourados"}});
+    Novo([&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_TRUE(d.Q_LocalEntrega.IsEmpty()) << "a new order without client";
+        Agente(d, Variant(11));
+        Cliente(d, 21);
+        EXPECT_EQ(d.Q_LocalEntrega.RecordCount(), 2);
+        EXPECT_TRUE(d.check_enderecoprincipal->Checked());
+        EXPECT_TRUE(d.DBLookupComboBox2->KeyValue().IsNull());
+        EXPECT_EQ(d.lb_cidade_local_entrega->Caption, "");
+    });
+}

@@ -222,3 +222,36 @@ TEST_F(ChecagensPedidoTest, AnEditedOrderChecksItsCategoryOnlyWhenTheCategoryCha
     driver.ExpectMessage(MsgDlgType::Error, "Atenção! Esta categoria está desativada!");
     EXPECT_FALSE(Grava([](platform::db::Query& q) { q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsInteger(62); }));
 }
+
+TEST_F(ChecagensPedidoTest, AGroupedPlatformOrderCannotBeChanged)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_PEDIDO_PLATAFORMA = '1'");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET PEDIDO_PLATAFORMA = 1");
+    // Order 1 was grouped into order 2.
+    db.Insert("TALVO_VEN.DISTRIBUICAO_PEDIDO", {{"ID_DISTRIBUICAO_PEDIDO", 1}, {"SEQUENCIAL_PEDIDO", 2}});
+    db.Insert("TALVO_VEN.ITEM_DISTRIBUICAO_PEDIDO",
+              {{"ID_ITEM_DISTRIBUICAO_PEDIDO", 1}, {"SEQUENCIAL_PEDIDO", 1}, {"ID_DISTRIBUICAO_PEDIDO", 1}});
+    const struct {
+        const char* sql;
+        bool grava;
+    } cases[] = {
+        {nullptr, false},
+        {"INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) VALUES (9, 2, 'A')", false},
+        // The grouped order's invoice cancelled: the order may change again.
+        {"UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'C'", true},
+        {"UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'A'", false},
+        {"UPDATE TALVO_VEN.PEDIDO SET PEDIDO_PLATAFORMA = 0", true},
+        {"UPDATE TALVO_VEN.PEDIDO SET PEDIDO_PLATAFORMA = 1", false},
+        {"UPDATE TALVO.CONFIG_TALVO SET UTILIZA_PEDIDO_PLATAFORMA = '0'", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql ? c.sql : "no invoice of the grouped order");
+        if (c.sql)
+            db->Execute(c.sql);
+        lista.reset();
+        if (!c.grava)
+            driver.ExpectMessage(MsgDlgType::Error,
+                                 "Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!");
+        EXPECT_EQ(Grava(), c.grava);
+    }
+}

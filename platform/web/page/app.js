@@ -393,7 +393,7 @@
     } else {
       td.append(el('span', '', cell.text));
     }
-    if (col.editor === 'button' && col.editable) {
+    if (col.editor === 'button' && col.editable && cell.buttons !== false) {
       col.buttons.forEach((caption, b) => {
         const button = el('button', 'cellbutton', caption);
         button.addEventListener('click', (ev) => { ev.stopPropagation(); send(Object.assign({ type: 'cell_button', button: b }, at)); });

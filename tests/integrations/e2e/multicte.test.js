@@ -6,7 +6,8 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, inHostPage, until, consoleToday, manifestRow } = require('../../platform/web/e2e/host.js');
+const { abreMultiCTe } = require('./multicte_janela.js');
+const { waitMs, inHostPage, until } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -14,23 +15,7 @@ async function main() {
   assert.ok(host && artefacts, 'usage: node multicte.test.js TALVO_HOST ARTEFACT_DIR');
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, [], async (page) => {
-    // Branch 97 works with the freight platform.
-    const form = await consoleToday(page, 'Filial Multi CTe');
-    for (const name of ['cbAptosFaturar', 'cbFaturados', 'cbAutorizados']) {
-      const box = form.locator(`[data-name="${name}"] input`);
-      if (!await box.isChecked()) await box.click();
-      await until(() => box.isChecked(), true, name);
-    }
-    await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Ontem' });
-    const row = manifestRow(form, 9750);
-    await until(() => row.count(), 1, 'manifest 9750 listed');
-    const tick = row.locator('input[type="checkbox"]');
-    await tick.click();
-    await until(() => tick.isChecked(), true, 'manifest 9750 ticked');
-    await form.locator('[data-name="b_MultiCTe"]').click();
-
-    const janela = page.locator('.window[data-name="F_MultiCTe"]');
-    await janela.waitFor({ timeout: waitMs });
+    const janela = await abreMultiCTe(page, 9750);
     const situacao = janela.locator('[data-name="lblSituacaoCarga"]');
     await until(() => situacao.textContent(), 'Aguardando Envio', 'the load not sent yet');
     const envia = janela.locator('[data-name="btnEnviarNFe"]');

@@ -6,7 +6,8 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, consoleToday, manifestRow, inHostSession } = require('../../platform/web/e2e/host.js');
+const { abreMultiCTe } = require('./multicte_janela.js');
+const { waitMs, until, inHostSession } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -14,22 +15,7 @@ let aberto;
 let impresso;
 
 async function steps(page) {
-  const form = await consoleToday(page, 'Filial Multi CTe');
-  for (const name of ['cbAptosFaturar', 'cbFaturados', 'cbAutorizados']) {
-    const box = form.locator(`[data-name="${name}"] input`);
-    if (!await box.isChecked()) await box.click();
-    await until(() => box.isChecked(), true, name);
-  }
-  await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Ontem' });
-  const row = manifestRow(form, 99000);
-  await until(() => row.count(), 1, 'manifest 99000 listed');
-  const tick = row.locator('input[type="checkbox"]');
-  await tick.click();
-  await until(() => tick.isChecked(), true, 'manifest 99000 ticked');
-  await form.locator('[data-name="b_MultiCTe"]').click();
-
-  const janela = page.locator('.window[data-name="F_MultiCTe"]');
-  await janela.waitFor({ timeout: waitMs });
+  const janela = await abreMultiCTe(page, 99000);
   const grade = janela.locator('[data-name="grdNotas"]');
   for (const texto of ['99011', '99012', 'Autorizada'])
     await until(async () => (await grade.innerText()).includes(texto), true, `the grid shows ${texto}`);

@@ -193,6 +193,54 @@ TEST_F(CxGridTest, TitleClickSortsTheViewAndASecondClickReversesIt)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(CxGridTest, ARowWindowHoldsItsFirstRowsAndFetchesMoreAsTheCursorGoesPast)
+{
+    for (int n = 1; n <= 25; ++n)
+        Add(n, "F", "SUL", n);
+    titulos.First();
+    view->SetRowWindow(10);
+    struct Step {
+        int recNo;
+        int held;
+    };
+    // The cursor inside the window fetches nothing; past it the rows up to a whole window more.
+    const Step steps[] = {{1, 10}, {10, 10}, {11, 20}, {7, 20}, {25, 25}};
+    for (const Step& s : steps) {
+        titulos.SetRecNo(s.recNo);
+        EXPECT_EQ(static_cast<int>(view->Records().size()), s.held) << "cursor at " << s.recNo;
+    }
+    EXPECT_EQ(view->Records().back().Texts[static_cast<size_t>(Numero->Index())], "25");
+    titulos.Close();
+    titulos.CreateDataSet();
+    for (int n = 1; n <= 25; ++n)
+        Add(n, "F", "SUL", n);
+    titulos.First();
+    EXPECT_EQ(view->Records().size(), 10u) << "a new open starts a new window";
+    view->HoldRows(12);
+    EXPECT_EQ(view->Records().size(), 20u) << "a page asked for comes in whole windows";
+    view->SetRowWindow(0);
+    EXPECT_EQ(view->Records().size(), 25u) << "without a window every row is held";
+    view->HoldRows(3);
+    EXPECT_EQ(view->Records().size(), 25u);
+}
+
+TEST_F(CxGridTest, AButtonEditShowsItsButtonsOnlyWhereItsTestSays)
+{
+    AddThree();
+    int cliques = 0;
+    Fornecedor->Properties.OnButtonClick = [&](CellEditor&, int) { ++cliques; };
+    const auto fornecedor = static_cast<size_t>(Fornecedor->Index());
+    Fornecedor->ShowButtons = [fornecedor](const ViewRecord& r) { return r.Values[fornecedor].AsString() != "F20"; };
+    std::vector<bool> mostrados;
+    for (const ViewRecord& r : view->Records())
+        mostrados.push_back(Fornecedor->ButtonsShown(r));
+    EXPECT_EQ(mostrados, (std::vector<bool>{true, false, true}));
+    EXPECT_FALSE(Regiao->ButtonsShown(view->Records()[0])) << "a plain column has none";
+    view->click_cell_button(1, ShownIndex(Fornecedor));
+    EXPECT_THROW(view->click_cell_button(2, ShownIndex(Fornecedor)), component::EInvalidOperation);
+    EXPECT_EQ(cliques, 1);
+}
+
 TEST_F(CxGridTest, BandedViewRunsItsColumnsBandAfterBand)
 {
     auto* banded = grid->CreateView<CxGridDBBandedTableView>("cxGrid1DBBandedTableView1");

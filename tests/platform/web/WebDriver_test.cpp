@@ -5,6 +5,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -751,6 +752,46 @@ TEST_F(WebDriverTest, GridComponentCellsAndLookupsTakeTheUsersGestures)
     EXPECT_EQ(f->itens.FieldByName("SELECIONADO").AsInteger(), 1);
     EXPECT_EQ(f->itens.FieldByName("QUANTIDADE").AsFloat(), 55.5);
     EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(WebDriverTest, AGridHoldingARowWindowFetchesThePagesAskedAndTheNextOne)
+{
+    db::MemTable linhas;
+    linhas.AddField("N", db::DataType::Integer);
+    linhas.CreateDataSet();
+    for (int n = 1; n <= 300; ++n) {
+        linhas.Append();
+        linhas.FieldByName("N").SetAsInteger(n);
+        linhas.Post();
+    }
+    linhas.First();
+    db::DataSource ds{&linhas};
+    Owned<Form> f(Create<Form>(nullptr, "F_Janela"));
+    auto* grid = new CxGrid(f.get(), "cxJanela", f.get());
+    CxGridDBTableView* view = grid->CreateView("cxJanelaView");
+    view->SetDataSource(&ds);
+    view->CreateColumn("N", "N", "N");
+    view->SetRowWindow(100);
+    f->Show();
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        const json id = Named(s, "cxJanela")["id"];
+        EXPECT_EQ(Named(s, "cxJanela")["view"]["pages"], 2) << "the first window, 50 rows a page";
+        struct Step {
+            int page;
+            int pages;
+        };
+        const Step steps[] = {{1, 4}, {3, 6}, {5, 6}};
+        for (const Step& st : steps) {
+            s = b.Act({{"type", "page"}, {"id", id}, {"page", st.page}});
+            const json shown = Named(s, "cxJanela")["view"];
+            EXPECT_EQ(shown["page"], st.page);
+            EXPECT_EQ(shown["pages"], st.pages) << "after page " << st.page;
+        }
+        EXPECT_EQ(Named(s, "cxJanela")["view"]["rows"][0]["cells"][0]["text"], "251");
+    });
+    driver.Run();
+    browser.Join();
 }
 
 TEST_F(WebDriverTest, DraggingASizeableBorderResizesTheFormAndLaysItOutAgain)

@@ -1,0 +1,44 @@
+// "&Multi CTe" on the demo's manifest 92400 (branch 97), whose load waits for its NF-e: "Resolve" uploads and
+// links both NF-e, and the grid then shows the load's CT-e 92431 and 92432 authorised and its MDF-e 92430;
+// afterwards the database holds both orders linked with their tokens.
+// Usage: node multicte_resolve.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const path = require('path');
+const assert = require('assert');
+const { abreMultiCTe } = require('./multicte_janela.js');
+const { waitMs, until, inHostSession, sqlOf } = require('../../platform/web/e2e/host.js');
+
+const [host, artefacts] = process.argv.slice(2);
+const sql = sqlOf(host);
+
+async function steps(page) {
+  const janela = await abreMultiCTe(page, 92400);
+  const grade = janela.locator('[data-name="grdNotas"]');
+  await until(async () => (await grade.innerText()).includes('92421'), true, 'the grid shows NF-e 92421');
+  const resolve = janela.locator('[data-name="btnResolveNFe"]');
+  await until(() => resolve.isEnabled(), true, '"Resolve" enabled');
+  await resolve.click();
+  for (const texto of ['92431', '92432', 'Autorizada', 'SIM'])
+    await until(async () => (await grade.innerText()).includes(texto), true, `the grid shows ${texto}`);
+  await until(() => janela.locator('[data-name="lblMDFeNumero"]').textContent(), '92430 - 2', 'the MDF-e');
+  const log = janela.locator('[data-name="RichProgresso"]');
+  await until(async () => (await log.innerText()).includes('Token NFe integrado com sucesso!'), true, 'the link logged');
+  const vermelhas = await log.locator('div')
+    .evaluateAll((ds) => ds.filter((d) => getComputedStyle(d).color === 'rgb(255, 0, 0)').length);
+  assert.strictEqual(vermelhas, 0, 'no red line');
+  await page.screenshot({ path: path.join(artefacts, 'multicte_resolve.png') });
+  await janela.locator('[data-name="B_Sair"]').click();
+  await janela.waitFor({ state: 'detached', timeout: waitMs });
+}
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node multicte_resolve.test.js TALVO_HOST ARTEFACT_DIR');
+  await inHostSession({ host, args: [], artefacts, name: 'multicte_resolve', check: async (db) => {
+    assert.strictEqual(await sql(db, 'SELECT INTEGRADO, TOKEN_NF, CTE_NUMERO, CTE_SITUACAO FROM TALVO_VEN.ITEM_MULTICTE ' +
+      'WHERE SEQUENCIAL_ROMANEIO = 92400 ORDER BY SEQUENCIAL_PEDIDO'),
+    '1,tk-nfe-demo,92431,A,1,tk-nfe-demo,92432,A');
+  } }, steps);
+}
+
+main().then(() => console.log('Multi CT-e Resolve of the demo manifest waiting for its NF-e in the browser: passed'),
+  (e) => { console.error(e.stack || e); process.exit(1); });
