@@ -653,6 +653,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
     AbreModalidadeFrete();
     if (insercao && Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() == "55")
         Q.FieldByName("ESPECIE").SetAsString("NFe");
+    AplicaModalidadeTransporteCategoria();
     v_sequencial_categoria_entrada_old = categoria.IsNull() ? 0 : categoria.AsFloat();
     // Leaving the category field itself goes on to the partner.
     if (Sender == DBEdit28 && Showing() && DBEdtCNPJPessoa->CanFocus())

@@ -99,6 +99,8 @@ public:
     platform::db::Query& qryOrdCompAnimais = Own<platform::db::Query>("qryOrdCompAnimais", "Data_Base");
     platform::db::Query& Q_NumeroNFe = Own<platform::db::Query>("Q_NumeroNFe", "Data_Base");
     platform::db::Query& Q_ModalidadeFrete = Own<platform::db::Query>("Q_ModalidadeFrete", "Data_Base");
+    // The category's default freight and transport modalities.
+    platform::db::Query& Q_ModalidadeTransporte = Own<platform::db::Query>("Q_ModalidadeTransporte", "Data_Base");
     platform::db::DataSource& DS_ModalidadeFrete =
         Own<platform::db::DataSource>("DS_ModalidadeFrete", &Q_ModalidadeFrete);
 
@@ -243,6 +245,10 @@ public:
     void DBEdit32Exit(platform::ui::Component* Sender);
     // The freight modalities of NF-e the company's XML version allows, reopened for the header's company.
     void AbreModalidadeFrete();
+    // The transport fields by document model and the category's freight defaults.
+    void AplicaModalidadeTransporteCategoria();
+    void BloqueiaTransporte();
+    void LiberaTransporte();
     // The series in the model's number format; unchanged without a format.
     static std::string SerieFormatada(const std::string& Serie, const std::string& Formato);
     // Species and series of the company's rural-producer NF-e of entry.
@@ -260,7 +266,9 @@ public:
     // The ICMS credited by an ICMS-transfer invoice: its ICMS rows that are not exempt; 0 without a key.
     double ValorNotaTransferenciaICMS(double SequencialNotaEntrada);
     // True, after its message, when a finished inventory dated after the entry blocks "Fechar" or "Reabrir".
-    bool ExisteInventarioFinalizado(const std::string& operacao);
+    bool VerificaInventarioFinalizado(const std::string& operacao);
+    // A return with occurrence reports needs its financial rule chosen before it closes or reopens.
+    void VerificaRegraFinanceira();
     // The items' ICMS ST, freight and import tax into the header, which is saved and left in edit.
     void AtualizaValorNota();
     // The header's net and gross weights from its items that are products; the header is in edit.

@@ -77,6 +77,14 @@ ComplementoBoletim::ComplementoBoletim(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, 
     grdBoletim->Columns = {{"ID_BOLETIM_OCORRENCIA_DEV", "B.O.", 60}, {"DATA", "Data", 80},
                            {"SEQUENCIAL_PEDIDO", "Pedido", 70}, {"NOTA_SAIDA", "N.F.", 80},
                            {"TIPO_DEVOLUCAO", "Tipo Devolução", 100}};
+    GRB_RegraFinanceira = Coloca<GroupBox>(Cabecalho, "GRB_RegraFinanceira", Pai, 572, 204, 410, 44);
+    GRB_RegraFinanceira->Caption = "Regra Financeira";
+    cxDB_RegraFinanceira = Coloca<DBRadioGroup>(Cabecalho, "cxDB_RegraFinanceira", GRB_RegraFinanceira, 8, 16, 394, 22);
+    cxDB_RegraFinanceira->Columns = 2;
+    cxDB_RegraFinanceira->Items = {"Reembolso", "Compensação"};
+    cxDB_RegraFinanceira->Values = {"R", "C"};
+    cxDB_RegraFinanceira->SetDataSource(&Lista.DS_Nota_Entrada);
+    cxDB_RegraFinanceira->SetDataField("REGRA_FINANCEIRA_DEVOLUCAO");
     b_NF_Origem->OnClick = [this](Component* s) { b_NF_OrigemClick(s); };
     dbNFOrigem->OnKeyDown = [this](Component*, int& Key, ShiftState) {
         if (Key == VK_F3)
@@ -111,7 +119,27 @@ void ComplementoBoletim::Mostra()
                                                    "SEQUENCIAL_CATEGORIA_ENTRADA", "",
                                                    Nota().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     gbBoletim->Visible = !solicita.IsNull() && solicita.AsInteger() == 1;
+    GRB_RegraFinanceira->Visible = gbBoletim->Visible && UtilizaNovaDevolucaoFinanceira();
     AbreBO();
+    cxDB_RegraFinanceira->Enabled = !PossuiBoletimPedidoCartao();
+}
+
+bool ComplementoBoletim::UtilizaNovaDevolucaoFinanceira() const
+{
+    const Variant inicio = U_TALVO::LeConfiguracao("INICIO_NOVA_DEV_FINANCEIRA");
+    const Variant entrada = Nota().FieldByName("DATA_ENTRADA").AsVariant();
+    return !inicio.IsNull() && !entrada.IsNull() && entrada.AsDateTime() >= inicio.AsDateTime();
+}
+
+bool ComplementoBoletim::PossuiBoletimPedidoCartao() const
+{
+    const Variant cartao = U_TALVO::PrimeiroValor(
+        {"SELECT COUNT(*) FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B",
+         "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO",
+         "  JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
+         " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND E.TIPO = 'CT'"},
+        {{"SEQUENCIAL_NOTA_ENTRADA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}});
+    return !cartao.IsNull() && cartao.AsFloat() > 0;
 }
 
 void ComplementoBoletim::AbreBO()

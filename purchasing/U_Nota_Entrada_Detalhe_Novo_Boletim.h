@@ -40,6 +40,9 @@ public:
     platform::ui::DBGrid* grdBoletim;
     platform::ui::SpeedButton* SpeedButton8;
     platform::ui::SpeedButton* SpeedButton9;
+    // A return's refund or offset, asked for from the configured start of the new financial return.
+    platform::ui::GroupBox* GRB_RegraFinanceira;
+    platform::ui::DBRadioGroup* cxDB_RegraFinanceira;
 
     // The groups by the invoice's category; the reports linked to it.
     void Mostra();
@@ -48,6 +51,9 @@ public:
     void SpeedButton8Click(platform::ui::Component* Sender);
     void SpeedButton9Click(platform::ui::Component* Sender);
     void PreencherDados(bool Adiciona, const platform::text::Variant& BO);
+    bool UtilizaNovaDevolucaoFinanceira() const;
+    // One of the invoice's reports belongs to an order paid by card.
+    bool PossuiBoletimPedidoCartao() const;
     // False, after its message, when another live invoice settles the report.
     bool PesquisaBO(const platform::text::Variant& BO);
 

@@ -392,6 +392,7 @@ void ChaveAcessoSefaz::DBEdtModeloDocumentoExit(Component* Sender)
             nota.FieldByName("ID_MODELO_DOCUMENTO_EFD").SetValue(modelo->FieldByName("ID_MODELO_DOCUMENTO_EFD").AsVariant());
             ExibeAbaEnergia();
         }
+        Cabecalho_.AplicaModalidadeTransporteCategoria();
         Cabecalho_.v_codigo_modelo_documento_old = codigo;
     }
     ExibeChaveAcesso();

@@ -12,7 +12,10 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_ChaveAcesso.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Recepcao.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
@@ -65,16 +68,6 @@ using namespace U_Nota_Entrada_Detalhe_Novo;
 namespace {
 
 using Parametros = std::vector<std::pair<std::string, Variant>>;
-
-void Executa(const std::vector<std::string>& Linhas, const Parametros& Params)
-{
-    Query q(nullptr, "", "Data_Base");
-    for (const auto& linha : Linhas)
-        q.SQL().Add(linha);
-    for (const auto& [nome, valor] : Params)
-        q.ParamByName(nome).SetValue(valor);
-    q.ExecSQL();
-}
 
 int Inteiro(const Variant& Valor) { return Valor.IsNull() ? 0 : Valor.AsInteger(); }
 
@@ -328,10 +321,20 @@ bool TF_Nota_Entrada_Detalhe_Novo::RecusaAprovacaoTitulos(double Sequencial)
     return RecusaReaberturaAprovada(aprovaFechamento, criador, necessita, aprovado, aprovador);
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::VerificaRegraFinanceira()
+{
+    const auto& boletim = *Documentos->Complemento;
+    if (boletim.Q_BO.IsEmpty() || !boletim.GRB_RegraFinanceira->Visible ||
+        !platform::text::Trim(MainTable->FieldByName("REGRA_FINANCEIRA_DEVOLUCAO").AsString()).empty())
+        return;
+    MessageDlg("Atenção! Para continuar escolha a Regra Financeira na aba Dados!", MsgDlgType::Warning, mbOK);
+    platform::db::Abort();
+}
+
 // Step 13: every refusing check first; what the reopening undoes elsewhere is written with the save.
 void TF_Nota_Entrada_Detalhe_Novo::Reabre(double Sequencial)
 {
-    if (VerificaApuracaoFechada(Sequencial))
+    if (VerificaInventarioFinalizado("Reabrir") || VerificaApuracaoFechada(Sequencial))
         platform::db::Abort();
     if (RecusaAprovacaoTitulos(Sequencial)) {
         MessageDlg(kTitulosAprovados, MsgDlgType::Error, mbOK);
@@ -348,6 +351,8 @@ void TF_Nota_Entrada_Detalhe_Novo::Reabre(double Sequencial)
 
 void TF_Nota_Entrada_Detalhe_Novo::Fecha(double)
 {
+    if (VerificaInventarioFinalizado("Fechar"))
+        platform::db::Abort();
     Divergencias->Verifica_Divergencia();
     Tipo_Operacao = "I";
 }
@@ -408,6 +413,8 @@ void TF_Nota_Entrada_Detalhe_Novo::AposGravar()
     Divergencias->BaixarDivergncias1->Enabled = situacao == "V";
     Divergencias->Recepcao->AbreRecepcao();
     Divergencias->Recepcao->HabilitaProtocolo();
+    ChaveSefaz->AtualizaPainelChaveSefaz();
+    AplicaModalidadeTransporteCategoria();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(Component*)
@@ -416,8 +423,6 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(Component*)
     Divergencias->EnviaWebHooks = "N";
     const double sequencial = SequencialFechamento();
     const bool fechando = b_conferir_nota->Caption == "&Fechar Nota";
-    if (ExisteInventarioFinalizado(fechando ? "Fechar" : "Reabrir"))
-        return;
     if (fechando) {
         VerificaSituacaoSefaz(sequencial);
         VerificaQuebraPeso(sequencial);
@@ -426,6 +431,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(Component*)
         MessageDlg(kImportadaApiContabil, MsgDlgType::Error, mbOK);
         platform::db::Abort();
     }
+    VerificaRegraFinanceira();
     if (!NotaAbertaPelaImportacao && MainTable->FieldByName("DATA_EMISSAO").IsNull()) {
         MessageDlg(kDataEmissaoObrigatoria, MsgDlgType::Error, mbOK);
         platform::db::Abort();

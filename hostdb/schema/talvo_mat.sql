@@ -1264,6 +1264,8 @@ ALTER TABLE TALVO_MAT.CATEGORIA_NOTA_ENTRADA ADD (POSSUI_RECEPCAO_MATERIAL NUMBE
 ALTER TABLE TALVO_MAT.FORNECEDOR ADD (NOME_VENDEDOR VARCHAR2(60));
 -- Typed NF-e keys of purchase invoices checked at the tax authority (above 0).
 ALTER TABLE TALVO_MAT.NOTA_ENTRADA_PARAMETROS ADD (CONSULTA_CHAVE_ACESSO_SEFAZ NUMBER(1) DEFAULT 0);
+-- The category's defaults of freight modality and transport modality for transport documents.
+ALTER TABLE TALVO_MAT.CATEGORIA_NOTA_ENTRADA ADD TIPO_FRETE VARCHAR2(1);
 -- The accounts and cost objects an order item's value is split into (direct orders).
 CREATE TABLE TALVO_MAT.ITEM_COMPRA_CUSTO (
   ID_ITEM_COMPRA_CUSTO NUMBER(10) PRIMARY KEY,

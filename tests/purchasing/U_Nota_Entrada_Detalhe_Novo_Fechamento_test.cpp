@@ -4,6 +4,8 @@
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Consulta_Divergencia_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 
 using namespace platform::ui;
@@ -359,4 +361,54 @@ TEST_F(FechamentoNotaEntradaTest, AWeightLossBeyondTheToleranceStopsTheClosingOf
     Clica();
     driver.Verify();
     EXPECT_EQ(Coluna("SITUACAO"), "F");
+}
+
+// From the configured start of the new financial return, a return with occurrence reports needs its rule.
+TEST_F(FechamentoNotaEntradaTest, AReturnWithReportsClosesOnlyWithItsFinancialRule)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_NOVA_DEV_FINANCEIRA = TRUNC(SYSDATE) - 30");
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1");
+    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_PEDIDO", 50},
+                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNota}});
+    Abre("A");
+    auto& boletim = *Cabecalho().Documentos->Complemento;
+    boletim.Mostra();
+    ASSERT_TRUE(boletim.GRB_RegraFinanceira->Visible);
+    EXPECT_TRUE(boletim.cxDB_RegraFinanceira->Enabled);
+    {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Para continuar escolha a Regra Financeira na aba Dados!");
+        EXPECT_THROW(Clica(), platform::db::EAbort);
+        driver.Verify();
+    }
+    EXPECT_EQ(Coluna("SITUACAO"), "A");
+
+    lista->Q_Nota_Entrada.Edit();
+    boletim.cxDB_RegraFinanceira->SetItemIndex(1);
+    EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("REGRA_FINANCEIRA_DEVOLUCAO").AsString(), "C");
+    ScriptedDriver driver;
+    Clica();
+    driver.Verify();
+    EXPECT_EQ(Coluna("SITUACAO"), "F");
+    EXPECT_EQ(Coluna("REGRA_FINANCEIRA_DEVOLUCAO"), "C");
+}
+
+TEST_F(FechamentoNotaEntradaTest, TheFinancialRuleShowsFromItsStartDayAndACardOrderLocksIt)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1");
+    db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 9}, {"TIPO", "CT"}});
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 50}, {"ID_ESPECIE_COBRANCA", 9}});
+    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_PEDIDO", 50},
+                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNota}});
+    Abre("A");
+    auto& boletim = *Cabecalho().Documentos->Complemento;
+    boletim.Mostra();
+    EXPECT_FALSE(boletim.GRB_RegraFinanceira->Visible) << "no start day configured";
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_NOVA_DEV_FINANCEIRA = TRUNC(SYSDATE) + 30");
+    boletim.Mostra();
+    EXPECT_FALSE(boletim.GRB_RegraFinanceira->Visible) << "an entry before the start day";
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_NOVA_DEV_FINANCEIRA = TRUNC(SYSDATE) - 30");
+    boletim.Mostra();
+    EXPECT_TRUE(boletim.GRB_RegraFinanceira->Visible);
+    EXPECT_FALSE(boletim.cxDB_RegraFinanceira->Enabled) << "the report's order is paid by card";
 }

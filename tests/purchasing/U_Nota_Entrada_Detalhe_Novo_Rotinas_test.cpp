@@ -136,7 +136,7 @@ protected:
     {
         ScriptedDriver driver;
         driver.ExpectMessage(MsgDlgType::Error, Mensagem(Operacao, Id));
-        const bool bloqueia = Cabecalho().ExisteInventarioFinalizado(Operacao);
+        const bool bloqueia = Cabecalho().VerificaInventarioFinalizado(Operacao);
         if (bloqueia)
             driver.Verify();
         return bloqueia;
@@ -182,17 +182,74 @@ TEST_F(InventarioFinalizadoTest, OnlyFinishedInventoriesOfTheCompanyForAnEntryTh
     EXPECT_FALSE(Bloqueia("Fechar", 62));
 }
 
-TEST_F(InventarioFinalizadoTest, ClosingStopsAtTheInventoryBeforeAnythingElse)
+TEST_F(InventarioFinalizadoTest, ClosingStopsAtTheInventoryBeforeTheDivergenceCheck)
 {
     Inventario(70, 2, 5, 5);
     Cabecalho().ativaDesativaTela(true);
     ASSERT_EQ(Cabecalho().b_conferir_nota->Caption, "&Fechar Nota");
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Error, Mensagem("Fechar", 70));
-    Cabecalho().b_conferir_notaClick(Cabecalho().b_conferir_nota);
+    EXPECT_THROW(Cabecalho().b_conferir_notaClick(Cabecalho().b_conferir_nota), platform::db::EAbort);
     driver.Verify();
     EXPECT_EQ(Gravado("SITUACAO"), "A");
     EXPECT_EQ(Cabecalho().Tipo_Operacao, "N");
+}
+
+
+// Category 10 carries freight type '1' and transport modality 7 (code 3) as its defaults.
+class TransporteCategoriaTest : public RotinasCabecalhoTest {
+protected:
+    void SetUp() override
+    {
+        RotinasCabecalhoTest::SetUp();
+        db.Insert("TALVO_MAT.MODALIDADE_TRANSPORTE", {{"ID_MODALIDADE_TRANSPORTE", 7}, {"CODIGO_MODALIDADE_TRANSPORTE", 3},
+                                                      {"DESCRICAO_MODALIDADE_TRANSP", "Rodoviário"}});
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET TIPO_FRETE = '1', ID_MODALIDADE_TRANSPORTE = 7"
+                             " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    }
+    // The invoice of the model, in edit, as the header remembers it from its show.
+    void Edita(const std::string& Modelo)
+    {
+        Abre({{"TIPO_FRETE", Variant("9")}});
+        lista->Q_Nota_Entrada.Edit();
+        lista->Q_Nota_Entrada.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString(Modelo);
+        Cabecalho().v_sequencial_categoria_entrada_old = 10;
+        Cabecalho().v_codigo_modelo_documento_old = Modelo;
+    }
+    std::string Texto(const char* Nome) { return lista->Q_Nota_Entrada.FieldByName(Nome).AsString(); }
+};
+
+TEST_F(TransporteCategoriaTest, ATransportDocumentTakesTheCategorysDefaultsOnceTheCategoryChanged)
+{
+    Edita("57");
+    Cabecalho().AplicaModalidadeTransporteCategoria();
+    EXPECT_EQ(Texto("TIPO_FRETE"), "9") << "category and model unchanged since the show";
+    EXPECT_FALSE(Cabecalho().DBLookupComboBox2->Enabled) << "the category's freight type locks the list";
+
+    Cabecalho().v_sequencial_categoria_entrada_old = 11;
+    Cabecalho().AplicaModalidadeTransporteCategoria();
+    EXPECT_EQ(Texto("TIPO_FRETE"), "1");
+    EXPECT_EQ(Texto("CODIGO_MODALIDADE_TRANSPORTE"), "3") << "the modality's code, not its key";
+    EXPECT_EQ(Texto("DESCRICAO_MODALIDADE_TRANSP"), "Rodoviário") << "the modality's exit ran";
+    EXPECT_TRUE(Cabecalho().DBEdit13->Enabled) << "an open invoice's transport fields are released";
+    EXPECT_FALSE(Cabecalho().DBLookupComboBox2->Enabled);
+}
+
+TEST_F(TransporteCategoriaTest, OtherModelsAreReleasedAndAClosedInvoicesTransportStaysLocked)
+{
+    Edita("55");
+    Cabecalho().BloqueiaTransporte();
+    Cabecalho().v_sequencial_categoria_entrada_old = 11;
+    Cabecalho().AplicaModalidadeTransporteCategoria();
+    EXPECT_EQ(Texto("TIPO_FRETE"), "9") << "only transport documents take the defaults";
+    EXPECT_TRUE(Cabecalho().DBLookupComboBox2->Enabled);
+    EXPECT_TRUE(Cabecalho().b_transportadora->Enabled);
+
+    lista->Q_Nota_Entrada.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("57");
+    lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString("F");
+    Cabecalho().AplicaModalidadeTransporteCategoria();
+    EXPECT_FALSE(Cabecalho().DBEdit13->Enabled);
+    EXPECT_FALSE(Cabecalho().b_transportadora->Enabled);
 }
 
 }

@@ -4,6 +4,7 @@
 #include "platform/text/DateFormat.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_ChaveAcesso.h"
 
 #include <functional>
 
@@ -250,6 +251,7 @@ TEST_F(GravacaoNotaEntradaTest, AKeyThatFailsItsCheckStopsTheHeaderButNotAnImpor
     driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
     driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& form) {
         eletronica(outroNumero);
+        Cabecalho().ChaveSefaz->ExibeChaveAcesso();
         EXPECT_THROW(Q().Post(), EAbort) << "the header showing stops the save";
         EXPECT_EQ(form.ActiveControl(), Cabecalho().DBEdit_ChaveAcessoNFe);
         Q().Cancel();
