@@ -80,7 +80,8 @@ const Coluna kColunas[] = {
     {"CODIGO_BASE_CREDITO"}, {"CODIGO_TIPO_CREDITO"}, {"SITUACAO_TRIBUTARIA_PIS"}, {"SITUACAO_TRIBUTARIA_COFINS"},
     {"ALIQUOTA_PERCENTUAL_PIS"}, {"ALIQUOTA_PERCENTUAL_COFINS"}, {"ALIQUOTA_PIS"}, {"ALIQUOTA_COFINS"},
     {"BASE_CALCULO_PIS"}, {"BASE_CALCULO_COFINS"}, {"VALOR_PIS_NFE"}, {"VALOR_COFINS_NFE"},
-    {"CREDITO_PRESUMIDO_PIS_COFINS"}, {"BASE_CALCULO_ISS"}, {"ALIQUOTA_ISS"}, {"VALOR_ISS"},
+    {"CREDITO_PRESUMIDO_PIS_COFINS"}, {"POSSUI_EXCECAO_BASE_PIS_COFINS"}, {"DEDUZ_ICMS_BASE_PIS"},
+    {"DEDUZ_ICMS_BASE_COFINS"}, {"DEDUZ_FECP_BASE_PIS"}, {"DEDUZ_FECP_BASE_COFINS"}, {"BASE_CALCULO_ISS"}, {"ALIQUOTA_ISS"}, {"VALOR_ISS"},
     {"IVA_INCISO"}, {"IVA_CAIXA"},
     {"DIFAL_BASE_ICMS_DESTINO"}, {"DIFAL_ALIQUOTA_ICMS_DESTINO"}, {"DIFAL_PERCENTUAL_PARTILHA"},
     {"DIFAL_ALIQUOTA_REDUCAO_DESTINO"}, {"DIFAL_ALIQUOTA_INTERESTADUAL"}, {"DIFAL_VALOR_ICMS_INICIO"},
@@ -372,6 +373,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         e->OnEnter = [this, e, valor](Component*) { ValorAoEntrar_[e] = valor(); };
         e->OnExit = [this, e, valor](Component*) { ImpostoExit(e, Mudou(ValorAoEntrar_[e], valor())); };
     }
+    CriaDifal();
+    CriaDesoneracao();
+    CriaCreditos();
     CriaAbaPrevidencia();
     CriaAbaLote();
     CriaAbaImportacao();
@@ -549,6 +553,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     VerificaImpostoEntradaAutomatico();
     V_CodigoTipoTributacao =
         Campo("CODIGO_SITUACAO_TRIBUTARIA").IsNull() ? -1 : Campo("CODIGO_TIPO_TRIBUTACAO").AsInteger();
+    HabilitaICMSDestacado(V_CodigoTipoTributacao);
     sit_trib_Old = sit_trib_New = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString();
     sitTribIPIOld = sitTribIPINew = Campo("SITUACAO_TRIBUTARIA_IPI").AsString();
     sit_trib_pis_cofins_old = sit_trib_pis_cofins_new = Campo("SITUACAO_TRIBUTARIA_PIS").AsString();
@@ -564,6 +569,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     for (DBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoPIS, chkLiberadoCOFINS,
                           chkLiberadoISS})
         chkLiberadoICMSClick(c);
+    CKLIBERABASEDIFClick(CKLIBERABASEDIF);
+    chkLiberadoICMSClick(chkLiberadaValorDesoneracao);
     const bool novo = MainTable->State() == DatasetState::Insert;
     if (NotaEmEstadoAberto()) {
         for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
@@ -588,6 +595,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     PreparaAbaLote();
     AbreImportacao();
     AjustaForm();
+    HabilitaAbaDifal();
+    AtualizaICMSDestacadoPisCofins();
+    HabilitaCamposDesoneracao(Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger());
+    AtualizaDiferencialAliquota();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(Component* Sender, CloseAction& Action)

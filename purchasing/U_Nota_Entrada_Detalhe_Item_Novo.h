@@ -11,6 +11,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,13 @@ inline constexpr const char* kLoteDivergente = "Quantidade da Nota divergente da
 // Window heights with and without a visible lower tab.
 inline constexpr int kAlturaComAbas = 742;
 inline constexpr int kAlturaSemAbas = 515;
+inline constexpr const char* kCfopInexistente = "CFOP inexistente !";
+inline constexpr const char* kCfopNaoDentroEstado = "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
+inline constexpr const char* kCfopNaoExportacaoImportacao =
+    "Não pode utilizar esta CFOP, pois não é Exportação/Importação !";
+inline constexpr const char* kCfopNaoForaEstado = "Não pode utilizar este CFOP, pois não é Fora do Estado!";
+inline constexpr const char* kCfopSemCredito =
+    "É necessário parametrizar a Base de Crédito e o Tipo de Crédito no cadastro de Natureza de Operação, para o CFOP ";
 inline constexpr const char* kExigeTipoImpostoServico =
     "Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da Nota de Entrada!";
 
@@ -64,6 +72,7 @@ public:
 
     platform::db::Query& Q_Categoria = Own<platform::db::Query>("Q_Categoria", "Data_Base");
     platform::db::Query& Q_FormatoICMSSTRetido = Own<platform::db::Query>("Q_FormatoICMSSTRetido", "Data_Base");
+    platform::db::Query& Q_BaseCreditoCFOP = Own<platform::db::Query>("Q_BaseCreditoCFOP", "Data_Base");
     platform::db::Query& Q_Unidade = Own<platform::db::Query>("Q_Unidade", "Data_Base");
     platform::db::DataSource& DS_Unidade = Own<platform::db::DataSource>("DS_Unidade", &Q_Unidade);
 
@@ -98,6 +107,7 @@ public:
     platform::ui::DBEdit* DBEdit10;
     platform::ui::GroupBox* GroupBox1;
     platform::ui::DBEdit* DBEdit18;
+    platform::ui::SpeedButton* b_cfop;
     platform::ui::DBText* DBTextCFOP;
     platform::ui::PageControl* PageControl4;
     platform::ui::TabSheet* TabICMS;
@@ -137,6 +147,38 @@ public:
     platform::ui::DBEdit* DBEditAliquotaST;
     platform::ui::DBEdit* DBEditValorST;
     platform::ui::DBEdit* DBEditValorSTRetido;
+    // Group "Diferencial de Alíquota" of the ICMS tab: the item's own DIFAL.
+    platform::ui::GroupBox* GroupBoxDifal;
+    platform::ui::DBEdit* Edt_AliquotaEstadoOrigem;
+    platform::ui::DBEdit* DBEdit37;
+    platform::ui::DBEdit* DBEdit45;
+    platform::ui::DBEdit* DBEditBASEDIFERENCIAL;
+    platform::ui::DBCheckBox* CKLIBERABASEDIF;
+    platform::ui::DBEdit* Edt_ValorDiferencialAliquota;
+    platform::ui::DBEdit* edtIcmsDiferido;
+    platform::ui::DBEdit* Edt_ValorIcmsDestacadoNfe;
+    platform::ui::DBEdit* Edt_AliquotaDesoneracao;
+    platform::ui::DBEdit* Edt_ValorDesoneracao;
+    platform::ui::DBCheckBox* chkLiberadaValorDesoneracao;
+    // Tab "DIFAL": the state-sharing DIFAL, computed on "Calcular".
+    platform::ui::TabSheet* tbDifal;
+    platform::ui::DBEdit* edtDifaBaseCalcUFTermino;
+    platform::ui::DBEdit* edtDifaAliquotaUFDestino;
+    platform::ui::DBEdit* edtDifaPercentualPartilha;
+    platform::ui::DBEdit* edtAliquotaReducaoUfDest;
+    platform::ui::DBEdit* edtDifaAliquotaInterEstadual;
+    platform::ui::DBEdit* edtDifaValorICMSInicio;
+    platform::ui::DBEdit* edtDifaValorICMSDestino;
+    platform::ui::DBEdit* edtDifaPercentualPobreza;
+    platform::ui::DBEdit* edtDifaValorCombatePobreza;
+    platform::ui::Button* btnCalculoDifal;
+    // Credit base and type of the PIS/COFINS tab.
+    platform::ui::DBEdit* DBEdit49;
+    platform::ui::SpeedButton* b_base_credito;
+    platform::ui::DBText* DBTextBaseCredito;
+    platform::ui::DBEdit* DBEdit50;
+    platform::ui::SpeedButton* b_tipo_credito;
+    platform::ui::DBText* DBTextTipoCredito;
     // Tab "Previdência": the item's social-security retention.
     platform::ui::TabSheet* tbPrevidencia;
     platform::ui::DBCheckBox* chkPossuiContribuicao;
@@ -251,6 +293,10 @@ public:
     int V_TipoPisCofins = 0;
     int V_SubstituicaoTributaria = 0;
     int V_IncideCustoMedio = 0;
+    double aliq_estado_origem_old = 0, aliq_estado_origem_new = 0;
+    double aliq_icms_interno_old = 0, aliq_icms_interno_new = 0;
+    double Valor_Icms_Destacado_Nfe_Old = 0;
+    double aliq_Desoneracao_Old = 0;
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
@@ -300,6 +346,38 @@ public:
     // A tax input left: the releases its change invalidates are cancelled, then the taxes it feeds recomputed.
     void ImpostoExit(platform::ui::Component* Sender, bool Mudou);
     void DefineCreditosPorSituacao();
+    // The document's ICMS follows the computed one for a taxed situation; PIS/COFINS follow it.
+    void AtualizaICMSDestacadoPisCofins();
+    void HabilitaAbaDifal();
+    void HabilitaICMSDestacado(int TipoTributacao);
+    // The item's DIFAL: its method, base and value from the database's routines.
+    void CalculaDifalItem();
+    void RecalculaDifalItem();
+    void AtualizaDiferencialAliquota();
+    // "Calcular" of the tab "DIFAL"; the method is stored whatever happens.
+    void CalculaDifalPartilha();
+    void DeduzICMSBasePisCofins(double ValorMercadoria, double Despesas, double Desconto, double Frete);
+    int PossuiLiminarExclusaoICMS(const platform::text::Variant& Fornecedor);
+    void CKLIBERABASEDIFClick(platform::ui::Component* Sender);
+    void cbxDifAliquotaClick(platform::ui::Component* Sender);
+    void btnCalculoDifalClick(platform::ui::Component* Sender);
+    void edtDifaValorCombatePobrezaExit(platform::ui::Component* Sender);
+    void edtIcmsDiferidoExit(platform::ui::Component* Sender);
+    void AliquotaDifalExit(platform::ui::Component* Sender);
+    void Edt_ValorIcmsDestacadoNfeExit(platform::ui::Component* Sender);
+    // The credit boxes of "Estoque" write their flag and recompute the unit cost.
+    void CreditoClick(platform::ui::Component* Sender);
+    void DBEdit49Exit(platform::ui::Component* Sender);
+    void DBEdit50Exit(platform::ui::Component* Sender);
+    void b_base_creditoClick(platform::ui::Component* Sender);
+    void b_tipo_creditoClick(platform::ui::Component* Sender);
+    void b_cfopClick(platform::ui::Component* Sender);
+    // The ICMS exemption of the item (its value, reason and adjustment code) and the edits that hold it.
+    void CalculaDesoneracaoICMS();
+    void HabilitaCamposDesoneracao(int RegimeEspecial);
+    bool ExisteBeneficioICMS(const std::string& Situacao, const platform::text::Variant& Empresa);
+    std::string RetornaCodigoAjusteDesoneracao(const std::string& Uf, const platform::text::Variant& Categoria);
+    int ExigeBeneficioFiscalICMS(const platform::text::Variant& Empresa);
     // The situation and CFOP exits: a code not registered or not allowed refuses the exit.
     void DBEdit20Exit(platform::ui::Component* Sender);
     void DBEdit38Exit(platform::ui::Component* Sender);
@@ -370,6 +448,16 @@ private:
                                     const char* Legenda, int Esquerda, int Topo);
     platform::ui::SpeedButton* Pesquisa(platform::ui::Control* Pai, const char* Nome, int Esquerda, int Topo);
     void CriaAbaPrevidencia();
+    void CriaDifal();
+    void CriaDesoneracao();
+    void CriaCreditos();
+    void DefaultsCreditoCFOP(const std::function<void(const std::string&)>& Recusa);
+    void CreditoExit(platform::ui::DBEdit* Edit, const char* Descricao, bool Base);
+    void PesquisaCredito(platform::ui::DBEdit* Edit, const char* Sql);
+    bool BoletimOcorrencia() const;
+    std::string FormaCalculoDIFAL();
+    // PIS/COFINS again for a supplier with the injunction once the document's ICMS is known.
+    void RefrescaPisCofinsLiminar();
     void CriaAbaLote();
     void CriaAbaImportacao();
     void MostraIntermediador(bool Mostra);

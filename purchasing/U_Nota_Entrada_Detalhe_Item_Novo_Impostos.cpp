@@ -6,12 +6,19 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Impostos.h"
 #include "purchasing/invoice_tax.h"
+#include "core/C_PesquisaGlobal2.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
 
+#include <functional>
 #include <initializer_list>
 
 using namespace platform::ui;
 using platform::db::DatasetState;
+using platform::text::Trim;
 using platform::text::Variant;
+using namespace U_Nota_Entrada_Detalhe_Item_Novo;
 
 namespace {
 
@@ -61,7 +68,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     V_TipoPisCofins = pis ? pis->ParamByName("TIPO").AsInteger() : 0;
     V_IncideCustoMedio = pis ? pis->ParamByName("INCIDE").AsInteger() : 0;
 
+    const Variant natureza = Campo("CODIGO_NATUREZA_OPERACAO").IsNull()
+                                 ? Variant()
+                                 : U_TALVO::RetornaCampo("TALVO_MAT.NATUREZA_OPERACAO", "TIPO_NATUREZA",
+                                                         "CODIGO_NATUREZA_OPERACAO", "",
+                                                         Campo("CODIGO_NATUREZA_OPERACAO").AsVariant());
+    const bool difal = (!natureza.IsNull() && natureza.AsString() == "FE") || V_CteDifal;
+
     // Screen rules.
+    if (!vImpostoEntradaAutomatico) {
+        Habilita(DBEdit45, false);
+        for (DBEdit* e : {DBEdit37, Edt_AliquotaEstadoOrigem})
+            Habilita(e, difal);
+    }
+    Habilita(DBEditBASEDIFERENCIAL, difal);
+    CKLIBERABASEDIF->Enabled = difal;
     if (!vImpostoEntradaAutomatico) {
         if (V_Codigo_TipoTributacao != 1) {
             Habilita(DBEdit16, false);
@@ -91,6 +112,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
         }
     }
     Habilita(DBEditValorSTRetido, !st);
+    if (editando)
+        U_TALVO::HabilitaDiferimento(situacao_icms, *edtIcmsDiferido, V_Diferimento);
 
     // ICMS amounts.
     double E = 0;
@@ -132,6 +155,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
             Campo("DESCONTO_NOTA").SetAsFloat(item.DescontoRateado);
             Campo("CODIGO_TIPO_TRIBUTACAO").SetAsFloat(V_Codigo_TipoTributacao);
         }
+        RecalculaDifalItem();
         E = Campo("DESPESAS_ACESSORIAS").AsFloat();
         D = Campo("DESCONTO_NOTA").AsFloat();
     }
@@ -158,6 +182,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     if (Atualiza.atualiza_base_pis_cofins && nota.FieldByName("CATEGORIA_NOTA_COMPLEMENTO").AsInteger() == 0)
         for (const char* base : {"BASE_CALCULO_PIS", "BASE_CALCULO_COFINS"})
             Campo(base).SetAsFloat(mercadoria + E - D + frete);
+    if (Campo("VALOR_ICMS_DESTACADO_NFE").AsFloat() > 0)
+        DeduzICMSBasePisCofins(mercadoria, E, D, frete);
     if (V_TipoPisCofins == 1 || V_TipoPisCofins == 3) {
         if (Atualiza.atualiza_valor_pis)
             Campo("VALOR_PIS_NFE")
@@ -245,6 +271,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit(Component*)
     if (!EmEdicao() || Campo("CODIGO_SITUACAO_TRIBUTARIA").IsNull())
         return;
     const std::string cst = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString();
+    const bool mudou = cst != sit_trib_Old;
+    if (mudou)
+        CancelaLiberacao(chkLiberadoICMS);
     const int regime = Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger();
     const int transferencia = Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("NOTA_TRANSFERENCIA_ICMS").AsInteger();
     if (!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaICMS(
@@ -259,7 +288,24 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit(Component*)
                                                    "CODIGO_SITUACAO_TRIBUTARIA", "", Variant(cst));
     Campo("DESCRICAO_SITUACAO_TRIBUTARIA").SetAsString(situacao->ParamByName("DESCRICAO").AsString());
     V_CodigoTipoTributacao = situacao->ParamByName("TIPO").AsInteger();
+    HabilitaCamposDesoneracao(regime);
+    if (mudou)
+        Campo("VALOR_ICMS_DESTACADO_NFE").SetAsFloat(0);
     RecalculaImpostos();
+    Valor_Unitario();
+    CalculaDifalItem();
+    HabilitaICMSDestacado(V_CodigoTipoTributacao);
+    if (!mudou)
+        return;
+    if (PossuiLiminarExclusaoICMS(Cabecalho_.MainTable->FieldByName("CODIGO_FORNECEDOR").AsVariant()) == 1) {
+        Atualizacoes a;
+        a.atualiza_base_pis_cofins = true;
+        a.atualiza_valor_pis = !chkLiberadoPIS->Checked();
+        a.atualiza_valor_cofins = !chkLiberadoCOFINS->Checked();
+        verifica_situacao(cst, Campo("SITUACAO_TRIBUTARIA_IPI").AsString(), Campo("SITUACAO_TRIBUTARIA_PIS").AsString(),
+                          a);
+    }
+    CalculaDesoneracaoICMS();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38Exit(Component*)
@@ -300,22 +346,203 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Exit(Component*)
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit(Component*)
 {
-    if (!EmEdicao() || Campo("CODIGO_NATUREZA_OPERACAO").IsNull())
+    if (!EmEdicao())
         return;
-    CFOP_new = Campo("CODIGO_NATUREZA_OPERACAO").AsFloat();
-    if (CFOP_new == Cfop_Old)
-        return;
-    if (!U_Nota_Entrada_Impostos::ValidaCFOPEntrada(CFOP_new)) {
+    // The DIFAL tab follows the CFOP whatever the exit ends in.
+    struct AbaDifal {
+        TF_Nota_Entrada_Detalhe_Item_Novo& janela;
+        ~AbaDifal() { janela.HabilitaAbaDifal(); }
+    } abaDifal{*this};
+    const auto recusa = [this](const std::string& Mensagem) {
+        if (!Mensagem.empty())
+            MessageDlg(Mensagem, MsgDlgType::Warning, mbOK);
         if (DBEdit18->CanFocus())
             DBEdit18->SetFocus();
         platform::db::Abort();
+    };
+    CFOP_new = Campo("CODIGO_NATUREZA_OPERACAO").AsFloat();
+    if (Trim(DBEdit18->Text()).empty()) {
+        Campo("CODIGO_NATUREZA_OPERACAO").Clear();
+        recusa("");
     }
-    Campo("DESCRICAO_NATUREZA_OPERACAO")
-        .SetValue(U_TALVO::PrimeiroValor({"SELECT MAX(NOME) FROM TALVO_MAT.NATUREZA_OPERACAO",
-                                          " WHERE CODIGO_NATUREZA_OPERACAO = :CFOP"},
-                                         {{"CFOP", Variant(CFOP_new)}}));
+    const auto& nota = *Cabecalho_.MainTable;
+    const Variant pais = U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA");
+    const bool iva = !pais.IsNull() && pais.AsString() == "5860";
+    if (!iva) {
+        if (!U_Nota_Entrada_Impostos::ValidaCFOPEntrada(CFOP_new))
+            recusa("");
+        DefaultsCreditoCFOP(recusa);
+    }
+    const auto natureza = U_TALVO::RetornaRegistro("TALVO_MAT.NATUREZA_OPERACAO", "TIPO_NATUREZA, NOME",
+                                                   "CODIGO_NATUREZA_OPERACAO", "", Variant(CFOP_new));
+    if (!natureza)
+        recusa(kCfopInexistente);
+    if (nota.FieldByName("EH_FRETE").AsInteger() == 0) {
+        if (!iva) {
+            const std::string tipo = natureza->ParamByName("TIPO_NATUREZA").AsString();
+            const std::string parceiro = nota.FieldByName("UF_CLIENTE_FORNECEDOR").AsString();
+            if (parceiro == nota.FieldByName("UF_EMPRESA").AsString()) {
+                if (tipo != "DE")
+                    recusa(kCfopNaoDentroEstado);
+            } else if (parceiro == "EX") {
+                if (tipo != "EI")
+                    recusa(kCfopNaoExportacaoImportacao);
+            } else if (tipo != "FE") {
+                recusa(kCfopNaoForaEstado);
+            }
+        }
+        Campo("DESCRICAO_NATUREZA_OPERACAO").SetValue(natureza->ParamByName("NOME").Value());
+    }
+    Valor_Unitario();
     Cfop_Old = CFOP_new;
-    RecalculaImpostos();
+}
+
+// The CFOP's first credit base and type: written when the CFOP changed or the item has none; a CFOP without
+// them empties the four credit fields and refuses the exit.
+void TF_Nota_Entrada_Detalhe_Item_Novo::DefaultsCreditoCFOP(const std::function<void(const std::string&)>& Recusa)
+{
+    Q_BaseCreditoCFOP.Close();
+    Q_BaseCreditoCFOP.ParamByName("CFOP").SetValue(Variant(CFOP_new));
+    Q_BaseCreditoCFOP.Open();
+    if (Q_BaseCreditoCFOP.IsEmpty() || Q_BaseCreditoCFOP.FieldByName("CODIGO_BASE_CREDITO").IsNull() ||
+        Q_BaseCreditoCFOP.FieldByName("CODIGO_TIPO_CREDITO").IsNull()) {
+        for (const char* c : {"CODIGO_BASE_CREDITO", "DESCRICAO_BASE_CREDITO", "CODIGO_TIPO_CREDITO",
+                              "DESCRICAO_TIPO_CREDITO"})
+            Campo(c).Clear();
+        Recusa(std::string(kCfopSemCredito) + platform::text::FloatToStr(CFOP_new) + "! Por favor, verifique!");
+    }
+    const bool mudou = Cfop_Old != CFOP_new;
+    for (const char* tipo : {"BASE", "TIPO"}) {
+        const std::string codigo = std::string("CODIGO_") + tipo + "_CREDITO";
+        if (mudou || Campo(codigo.c_str()).IsNull()) {
+            Campo(codigo.c_str()).SetValue(Q_BaseCreditoCFOP.FieldByName(codigo).AsVariant());
+            const std::string descricao = std::string("DESCRICAO_") + tipo + "_CREDITO";
+            Campo(descricao.c_str()).SetValue(Q_BaseCreditoCFOP.FieldByName(descricao).AsVariant());
+        }
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CriaCreditos()
+{
+    DBEdit49 = Edita(TabPisCofins, "DBEdit49", "CODIGO_BASE_CREDITO", "Base de Crédito", 200, 4, 50);
+    b_base_credito = Pesquisa(TabPisCofins, "b_base_credito", 252, 4);
+    DBTextBaseCredito = Texto(TabPisCofins, "DBTextBaseCredito", "DESCRICAO_BASE_CREDITO", 200, 42, 200);
+    DBEdit50 = Edita(TabPisCofins, "DBEdit50", "CODIGO_TIPO_CREDITO", "Tipo de Crédito", 410, 4, 50);
+    b_tipo_credito = Pesquisa(TabPisCofins, "b_tipo_credito", 462, 4);
+    DBTextTipoCredito = Texto(TabPisCofins, "DBTextTipoCredito", "DESCRICAO_TIPO_CREDITO", 410, 42, 200);
+    DBEdit49->OnExit = [this](Component* s) { DBEdit49Exit(s); };
+    DBEdit50->OnExit = [this](Component* s) { DBEdit50Exit(s); };
+    b_base_credito->OnClick = [this](Component* s) { b_base_creditoClick(s); };
+    b_tipo_credito->OnClick = [this](Component* s) { b_tipo_creditoClick(s); };
+    for (DBEdit* e : {DBEdit49, DBEdit50, DBEdit18})
+        e->OnKeyDown = [this, e](Component*, int& Key, ShiftState) {
+            SpeedButton* botao = e == DBEdit49 ? b_base_credito : e == DBEdit50 ? b_tipo_credito : b_cfop;
+            if (Key == VK_F3 && botao->Enabled)
+                botao->Click();
+        };
+    b_cfop = Pesquisa(GroupBox1, "b_cfop", 70, 14);
+    b_cfop->OnClick = [this](Component* s) { b_cfopClick(s); };
+    for (DBCheckBox* c : {cbIcms, cbIpi, cbPis, cbCofins, CBICMSST})
+        c->OnClick = [this](Component* s) { CreditoClick(s); };
+    Q_BaseCreditoCFOP.SQL().AddStrings(
+        {"SELECT B.CODIGO_BASE_CREDITO, BC.DESCRICAO DESCRICAO_BASE_CREDITO, T.CODIGO_TIPO_CREDITO,",
+         "       TC.DESCRICAO DESCRICAO_TIPO_CREDITO",
+         "  FROM (SELECT MIN(CODIGO_BASE_CREDITO) CODIGO_BASE_CREDITO FROM TALVO_FIS.BASE_CREDITO_CFOP",
+         "         WHERE CODIGO_NATUREZA_OPERACAO = :CFOP) B",
+         "  CROSS JOIN (SELECT MIN(CODIGO_TIPO_CREDITO) CODIGO_TIPO_CREDITO FROM TALVO_FIS.TIPO_CREDITO_CFOP",
+         "         WHERE CODIGO_NATUREZA_OPERACAO = :CFOP) T",
+         "  LEFT JOIN TALVO_FIS.BASE_CREDITO_PIS_COFINS BC ON BC.CODIGO_CREDITO = B.CODIGO_BASE_CREDITO",
+         "  LEFT JOIN TALVO_FIS.TIPO_CREDITO_PIS_COFINS TC ON TC.CODIGO_CREDITO = T.CODIGO_TIPO_CREDITO",
+         " WHERE B.CODIGO_BASE_CREDITO IS NOT NULL OR T.CODIGO_TIPO_CREDITO IS NOT NULL"});
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CreditoClick(Component* Sender)
+{
+    if (!EmEdicao())
+        return;
+    auto* caixa = static_cast<DBCheckBox*>(Sender);
+    caixa->DataLink.Field()->SetAsFloat(caixa->Checked() ? 1 : 0);
+    Valor_Unitario();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CreditoExit(DBEdit* Edit, const char* Descricao, bool Base)
+{
+    if (!EmEdicao())
+        return;
+    if (Trim(Edit->Text()).empty()) {
+        Campo(Descricao).Clear();
+        return;
+    }
+    const double cfop = Campo("CODIGO_NATUREZA_OPERACAO").AsFloat();
+    const double codigo = Edit->DataLink.Field()->AsFloat();
+    DBText* texto = Base ? DBTextBaseCredito : DBTextTipoCredito;
+    const bool permitido = Base ? U_Nota_Entrada_Impostos::ValidaBaseCreditoPisCofinsCFOP(texto, cfop, codigo)
+                                : U_Nota_Entrada_Impostos::ValidaTipoCreditoPisCofinsCFOP(texto, cfop, codigo);
+    if (!permitido) {
+        if (Edit->CanFocus())
+            Edit->SetFocus();
+        platform::db::Abort();
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit49Exit(Component*)
+{
+    CreditoExit(DBEdit49, "DESCRICAO_BASE_CREDITO", true);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit50Exit(Component*)
+{
+    CreditoExit(DBEdit50, "DESCRICAO_TIPO_CREDITO", false);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::PesquisaCredito(DBEdit* Edit, const char* Sql)
+{
+    if (!EmEdicao())
+        return;
+    if (Edit->CanFocus())
+        Edit->SetFocus();
+    const Variant codigo = F_PesquisaGlobal2->Open(Sql, {{"CFOP", Campo("CODIGO_NATUREZA_OPERACAO").AsVariant()}}, 1,
+                                                   2, 1, pgWordSearch);
+    if (codigo.IsNull())
+        return;
+    Edit->DataLink.Field()->SetValue(codigo);
+    Edit->OnExit(Edit);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_base_creditoClick(Component*)
+{
+    PesquisaCredito(DBEdit49, "SELECT C.CODIGO_CREDITO \"Código\", C.DESCRICAO \"Descrição\""
+                              " FROM TALVO_FIS.BASE_CREDITO_PIS_COFINS C, TALVO_FIS.BASE_CREDITO_CFOP L"
+                              " WHERE L.CODIGO_BASE_CREDITO = C.CODIGO_CREDITO AND L.CODIGO_NATUREZA_OPERACAO = :CFOP"
+                              " ORDER BY 1");
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_tipo_creditoClick(Component*)
+{
+    PesquisaCredito(DBEdit50, "SELECT C.CODIGO_CREDITO \"Código\", C.DESCRICAO \"Descrição\""
+                              " FROM TALVO_FIS.TIPO_CREDITO_PIS_COFINS C, TALVO_FIS.TIPO_CREDITO_CFOP L"
+                              " WHERE L.CODIGO_TIPO_CREDITO = C.CODIGO_CREDITO AND L.CODIGO_NATUREZA_OPERACAO = :CFOP"
+                              " ORDER BY 1");
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_cfopClick(Component*)
+{
+    if (!EmEdicao())
+        return;
+    if (DBEdit18->CanFocus())
+        DBEdit18->SetFocus();
+    const auto& nota = *Cabecalho_.MainTable;
+    const std::string parceiro = nota.FieldByName("UF_CLIENTE_FORNECEDOR").AsString();
+    const std::string tipo = parceiro == nota.FieldByName("UF_EMPRESA").AsString() ? "DE" : parceiro == "EX" ? "EI" : "FE";
+    const Variant codigo = F_PesquisaGlobal2->Open(
+        "SELECT NOME \"Descrição\", CODIGO_NATUREZA_OPERACAO \"Código\" FROM TALVO_MAT.NATUREZA_OPERACAO"
+        " WHERE OPERACAO = 'E' AND (:FRETE = 1 OR TIPO_NATUREZA = :TIPO) ORDER BY NOME",
+        {{"FRETE", Variant(nota.FieldByName("EH_FRETE").AsInteger())}, {"TIPO", Variant(tipo)}}, 2, 1, 1,
+        pgWordSearch);
+    if (codigo.IsNull())
+        return;
+    Campo("CODIGO_NATUREZA_OPERACAO").SetValue(codigo);
+    DBEdit18Exit(DBEdit18);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CancelaLiberacao(DBCheckBox* Caixa)
@@ -347,6 +574,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoICMSClick(Component* Sender)
         {chkLiberadoPIS, DBEdit56, "SITUACAO_TRIBUTARIA_PIS", &Atualizacoes::atualiza_valor_pis},
         {chkLiberadoCOFINS, DBEdit57, "SITUACAO_TRIBUTARIA_PIS", &Atualizacoes::atualiza_valor_cofins},
         {chkLiberadoISS, DBEdit60, nullptr, &Atualizacoes::atualiza_valor_iss},
+        {chkLiberadaValorDesoneracao, Edt_ValorDesoneracao, "CODIGO_SITUACAO_TRIBUTARIA",
+         &Atualizacoes::atualiza_valor_desoneracao},
     };
     for (const auto& c : caixas) {
         if (c.caixa != caixa)
@@ -372,6 +601,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoICMSClick(Component* Sender)
             verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
                               Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
         }
+        if (caixa == chkLiberadaValorDesoneracao) {
+            c.valor->Enabled = marcada;
+            U_Nota_Entrada_Impostos::HabilitaCampoLiberado(c.valor, caixa);
+        }
         VerificaImpostoEntradaAutomatico();
     }
 }
@@ -380,9 +613,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
 {
     if (!EmEdicao())
         return;
-    enum Liberacao { Base, ICMS, IPI, COFINS, PIS, ISS };
+    enum Liberacao { Base, ICMS, IPI, COFINS, PIS, ISS, Desoneracao };
     DBCheckBox* const caixas[] = {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoCOFINS, chkLiberadoPIS,
-                                  chkLiberadoISS};
+                                  chkLiberadoISS, chkLiberadaValorDesoneracao};
     // The edit left, the releases its change cancels, and whether it feeds the bases, IPI, PIS/COFINS and ISS.
     const struct {
         const Component* edit;
@@ -390,7 +623,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
         bool valores;
         bool ipi;
     } regras[] = {
-        {DBEdit3, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
+        {DBEdit3, {Base, ICMS, IPI, COFINS, PIS, ISS, Desoneracao}, true, true},
         {DBEdit46, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
         {DBEdit15, {Base, ICMS, IPI}, false, true},
         {DBEdit4, {ICMS}, false, false},
@@ -428,6 +661,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
                           Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
         if (r.edit == DBEdit4 || r.edit == DBEdit5)
             Valor_Unitario();
+        if (r.edit == DBEdit4)
+            HabilitaCamposDesoneracao(
+                Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger());
+        if (r.edit == DBEdit16 && Mudou)
+            CalculaDesoneracaoICMS();
+        if (r.edit == DBEdit43 && EmEdicao())
+            CalculaDifalItem();
     }
 }
 

@@ -1244,3 +1244,20 @@ CREATE SEQUENCE TALVO_MAT.SQ_TRIBUTACAO_ENTRADA START WITH 900000 INCREMENT BY 1
 -- Ordered value of a purchase item, and the account and cost object of its purchase request.
 ALTER TABLE TALVO_MAT.ITEM_COMPRA ADD (VALOR_TOTAL NUMBER(15,2));
 ALTER TABLE TALVO_MAT.SOLICITACAO_COMPRA ADD (CODIGO_EMPENHO NUMBER(10), CODIGO_OBJETO_CUSTO NUMBER(10));
+-- An item's own deductions of the document's ICMS and the poverty fund from its PIS/COFINS bases.
+ALTER TABLE TALVO_MAT.ITEM_ENTRADA ADD (
+  POSSUI_EXCECAO_BASE_PIS_COFINS NUMBER(1),
+  DEDUZ_ICMS_BASE_PIS            NUMBER(1),
+  DEDUZ_ICMS_BASE_COFINS         NUMBER(1),
+  DEDUZ_FECP_BASE_PIS            NUMBER(1),
+  DEDUZ_FECP_BASE_COFINS         NUMBER(1)
+);
+-- Adjustment codes of the fiscal books an entry category uses per state and purpose ("ID": exempted ICMS).
+CREATE TABLE TALVO_MAT.CATEGORIA_AJUSTES_EFD (
+  ID_CATEGORIA_AJUSTES_EFD     NUMBER(10) PRIMARY KEY,
+  SEQUENCIAL_CATEGORIA_ENTRADA NUMBER(10) NOT NULL,
+  UF                           VARCHAR2(2) NOT NULL,
+  FINALIDADE                   VARCHAR2(2) NOT NULL,
+  CODIGO_AJUSTE                VARCHAR2(10),
+  ID_HISTORICO_ICMS            NUMBER(10)
+);

@@ -331,7 +331,7 @@ TEST_F(RegrasItemTest, RulesFromTheirStartDayFillAndLockTheFields)
         EXPECT_FALSE(Item().DBEdit18->Enabled);
         EXPECT_FALSE(Item().DBEdit20->Enabled);
         EXPECT_TRUE(Item().DBEdit4->Enabled) << "a rate 0 stays editable";
-        EXPECT_TRUE(Itens().FieldByName("ICMS").IsNull());
+        EXPECT_EQ(Itens().FieldByName("ICMS").AsFloat(), 0) << "the rule's rate 0, not one of its own";
         EXPECT_FALSE(Item().cbIcms->Enabled);
     });
 }
