@@ -635,6 +635,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total()
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario()
 {
+    if (EmEdicao())
+        CalculaDifalItem();
     invoice_tax::LinhaCusto linha;
     linha.QUANTIDADE_UND = Campo("QUANTIDADE_UND").AsFloat();
     linha.VALOR_MERCADORIA = Campo("VALOR_MERCADORIA").AsFloat();

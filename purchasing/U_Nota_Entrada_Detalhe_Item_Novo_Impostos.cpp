@@ -409,7 +409,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DefaultsCreditoCFOP(const std::function<
         for (const char* c : {"CODIGO_BASE_CREDITO", "DESCRICAO_BASE_CREDITO", "CODIGO_TIPO_CREDITO",
                               "DESCRICAO_TIPO_CREDITO"})
             Campo(c).Clear();
-        Recusa(std::string(kCfopSemCredito) + platform::text::FloatToStr(CFOP_new) + "! Por favor, verifique!");
+        Recusa(std::string(kCfopSemCredito) + platform::text::FormatFloat("0", CFOP_new) + "! Por favor, verifique!");
     }
     const bool mudou = Cfop_Old != CFOP_new;
     for (const char* tipo : {"BASE", "TIPO"}) {

@@ -1244,3 +1244,264 @@ TEST_F(ImportacaoItemTest, TheFirstAdditionOfANewItemStoresTheItemFirst)
     Cabecalho().b_add_itemClick(nullptr);
     driver.Verify();
 }
+
+namespace {
+
+// The item of invoice 900 bought from MT into MS for 1000.00 (10 units at 100.00), CFOP 2102 and situation 000 at
+// 12 %, a material with a fiscal classification; CFOPs of the three kinds with credit links for 2102.
+class DifalItemTest : public ImpostosItemTest {
+protected:
+    void SetUp() override
+    {
+        ImpostosItemTest::SetUp();
+        for (const auto& [cfop, tipo] : {std::pair{1102, "DE"}, {2102, "FE"}, {3102, "EI"}})
+            db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", cfop}, {"TIPO_NATUREZA", tipo},
+                                                      {"OPERACAO", "E"}, {"NOME", "Compra " + std::string(tipo)}});
+        db.Insert("TALVO_FIS.BASE_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 1}, {"DESCRICAO", "Aquisição de bens"}});
+        db.Insert("TALVO_FIS.BASE_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 2}, {"DESCRICAO", "Serviços"}});
+        db.Insert("TALVO_FIS.TIPO_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 101}, {"DESCRICAO", "Alíquota básica"}});
+        db.Insert("TALVO_FIS.BASE_CREDITO_CFOP", {{"CODIGO_BASE_CREDITO", 1}, {"CODIGO_NATUREZA_OPERACAO", 2102}});
+        db.Insert("TALVO_FIS.TIPO_CREDITO_CFOP", {{"CODIGO_TIPO_CREDITO", 101}, {"CODIGO_NATUREZA_OPERACAO", 2102}});
+        db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET ID_CLASSIFICACAO_FISCAL = 5 WHERE CODIGO_MATERIAL = 9");
+        db.Session().Execute(
+            "UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = 2102, CODIGO_SITUACAO_TRIBUTARIA = '000', "
+            "ICMS = 12, VALOR_IPI = 0, SITUACAO_TRIBUTARIA_IPI = '49', IPI = 0, QUANTIDADE_CONVERSAO = 10, "
+            "QUANTIDADE_UND = 10, VALOR_UNITARIO_ITEM = 100, VALOR_MERCADORIA = 1000, BASE_CALCULO_ICMS = 1000, "
+            "VALOR_ICMS_NFE = 120");
+    }
+    void Forma(const char* Metodo)
+    {
+        db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = :F", {{"F", Variant(Metodo)}});
+    }
+    void Digita(DBEdit* Edit, const std::string& Texto, Control* Proximo)
+    {
+        Edit->focus();
+        Edit->set_text(Texto);
+        Proximo->focus();
+    }
+};
+
+}
+
+TEST_F(DifalItemTest, TheRatesOfAnOutOfStateItemGiveItsDifalByTheSuppliersMethodAndItEntersTheCost)
+{
+    const struct {
+        const char* metodo;
+        double base;
+        double valor;
+    } casos[] = {{"U", 1000.00, 60.00}, {"D", 1073.17, 73.17}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.metodo);
+        Forma(c.metodo);
+        Modifica(900, [&] {
+            EXPECT_TRUE(Item().DBEdit37->Enabled) << "an out-of-state CFOP opens the rates";
+            EXPECT_FALSE(Item().DBEdit45->Enabled) << "the difference is always computed";
+            Item().Valor_Unitario();
+            const double custoAntes = V("VALOR_UNITARIO");
+            EXPECT_EQ(V("VALOR_DIFERENCIAL_ALIQUOTA"), 0) << "no rates, no DIFAL";
+            Digita(Item().Edt_AliquotaEstadoOrigem, "12", Item().DBEdit37);
+            Digita(Item().DBEdit37, "18", Item().DBEdit4);
+            EXPECT_EQ(V("DIFERENCIAL_ALIQUOTA"), 6);
+            EXPECT_EQ(Itens().FieldByName("FORMA_CALCULO_DIFAL").AsString(), c.metodo);
+            EXPECT_NEAR(V("BASE_DIFERENCIAL_ALIQUOTA"), c.base, 1e-9);
+            EXPECT_NEAR(V("VALOR_DIFERENCIAL_ALIQUOTA"), c.valor, 1e-9);
+            Item().DBEdit45->OnExit(Item().DBEdit45);
+            EXPECT_NEAR(V("VALOR_UNITARIO") - custoAntes, c.valor / 10, 1e-4) << "the DIFAL per unit enters the cost";
+            const double custo = V("VALOR_UNITARIO");
+            for (const bool marca : {true, false}) {
+                Item().cbxDifAliquota->check(marca);
+                EXPECT_EQ(V("CREDITA_DIFERENCIAL_ALIQUOTA"), marca ? 1 : 0);
+                EXPECT_NEAR(V("VALOR_UNITARIO"), custo, 1e-9) << "\"DIF (+)\" on or off, the DIFAL stays in the cost";
+            }
+        });
+    }
+}
+
+TEST_F(DifalItemTest, AnUnchangedRateRecomputesNothingAndAReleasedBaseIsKeptUntilUnchecked)
+{
+    Forma("U");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET ALIQUOTA_ESTADO_ORIGEM = 12, ALIQUOTA_ICMS_INTERNO = 18, "
+                         "DIFERENCIAL_ALIQUOTA = 6, BASE_DIFERENCIAL_ALIQUOTA = 500, VALOR_DIFERENCIAL_ALIQUOTA = 30");
+    Modifica(900, [&] {
+        EXPECT_EQ(V("VALOR_DIFERENCIAL_ALIQUOTA"), 60) << "the opening follows the inputs";
+        Itens().FieldByName("BASE_CALCULO_ICMS").SetAsFloat(500);
+        Digita(Item().DBEdit37, "18", Item().DBEdit4);
+        EXPECT_EQ(V("VALOR_DIFERENCIAL_ALIQUOTA"), 60) << "the same rate again";
+        Digita(Item().DBEdit37, "17", Item().DBEdit4);
+        EXPECT_EQ(V("DIFERENCIAL_ALIQUOTA"), 5);
+        EXPECT_EQ(V("VALOR_DIFERENCIAL_ALIQUOTA"), 25) << "a changed rate on the base as it stands";
+        Itens().FieldByName("BASE_CALCULO_ICMS").SetAsFloat(1000);
+        Item().CKLIBERABASEDIF->check(true);
+        EXPECT_FALSE(Item().DBEditBASEDIFERENCIAL->ReadOnly);
+        Item().DBEditBASEDIFERENCIAL->set_text("800");
+        Item().DBEdit4->focus();
+        EXPECT_EQ(V("BASE_DIFERENCIAL_ALIQUOTA"), 800) << "the typed base stays";
+        EXPECT_EQ(V("VALOR_DIFERENCIAL_ALIQUOTA"), 40);
+        Item().CKLIBERABASEDIF->check(false);
+        EXPECT_TRUE(Item().DBEditBASEDIFERENCIAL->ReadOnly);
+        EXPECT_EQ(V("BASE_DIFERENCIAL_ALIQUOTA"), 1000) << "unchecking computes base and value at once";
+        EXPECT_EQ(V("VALOR_DIFERENCIAL_ALIQUOTA"), 50);
+    });
+}
+
+TEST_F(DifalItemTest, TheDifalTabShowsForCfopsFromOutsideTheStateOrAFreightItemWithDifal)
+{
+    const struct {
+        int cfop;
+        bool cteDifal;
+        bool mostra;
+    } casos[] = {{1102, false, false}, {2102, false, true}, {3102, false, true}, {1102, true, true}};
+    Modifica(900, [&] {
+        for (const auto& c : casos) {
+            Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsInteger(c.cfop);
+            Item().V_CteDifal = c.cteDifal;
+            Item().HabilitaAbaDifal();
+            EXPECT_EQ(Item().tbDifal->TabVisible, c.mostra) << c.cfop << " " << c.cteDifal;
+            EXPECT_EQ(Item().tbDifal->Enabled, c.mostra) << c.cfop << " " << c.cteDifal;
+        }
+    });
+}
+
+TEST_F(DifalItemTest, CalcularSplitsTheDifferenceAndStoresTheMethodEvenWithoutARate)
+{
+    const struct {
+        const char* metodo;
+        double destino, interestadual, partilha, pobreza;
+        bool avisa;
+        double base, inicio, valorDestino, fundo;
+    } casos[] = {
+        {"U", 18, 12, 40, 0, false, 1000, 36, 24, 0},
+        {"D", 18, 12, 0, 2, false, 1100, 0, 80, 20},
+        {"D", 0, 12, 0, 2, true, 0, 0, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.metodo) + " " + std::to_string(c.destino));
+        Forma(c.metodo);
+        if (c.avisa)
+            driver.ExpectMessage(MsgDlgType::Warning, "A Alíquota UF Término não foi informada.\rPor Favor Verifique!");
+        Modifica(900, [&] {
+            EXPECT_TRUE(Item().tbDifal->TabVisible);
+            Item().PageControl4->SetActivePage(Item().tbDifal);
+            Itens().FieldByName("DIFAL_VALOR_ICMS_DESTINO").SetAsFloat(99);
+            Itens().FieldByName("DIFAL_ALIQUOTA_ICMS_DESTINO").SetAsFloat(c.destino);
+            Itens().FieldByName("DIFAL_ALIQUOTA_INTERESTADUAL").SetAsFloat(c.interestadual);
+            if (c.partilha > 0)
+                Itens().FieldByName("DIFAL_PERCENTUAL_PARTILHA").SetAsFloat(c.partilha);
+            Itens().FieldByName("DIFAL_PERCENTUAL_POBREZA").SetAsFloat(c.pobreza);
+            Item().btnCalculoDifal->click();
+            EXPECT_EQ(Itens().FieldByName("FORMA_CALCULO_DIFAL").AsString(), c.metodo);
+            EXPECT_EQ(V("DIFAL_PERCENTUAL_PARTILHA"), c.partilha > 0 ? c.partilha : 100);
+            EXPECT_NEAR(V("DIFAL_BASE_ICMS_DESTINO"), c.base, 1e-9);
+            EXPECT_NEAR(V("DIFAL_VALOR_ICMS_INICIO"), c.inicio, 1e-9);
+            EXPECT_NEAR(V("DIFAL_VALOR_ICMS_DESTINO"), c.valorDestino, 1e-9);
+            EXPECT_NEAR(V("DIFAL_VALOR_COMBATE_POBREZA"), c.fundo, 1e-9);
+        });
+    }
+}
+
+TEST_F(DifalItemTest, TheDocumentsICMSLeavesThePisCofinsBasesOfASupplierWithTheInjunction)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = 1");
+    db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET DEDUZ_ICMS_PIS = 1, DEDUZ_ICMS_COFINS = 1");
+    const struct {
+        const char* caso;
+        const char* item;
+        double basePis, baseCofins;
+    } casos[] = {
+        {"the company's flags", "POSSUI_EXCECAO_BASE_PIS_COFINS = 0", 880, 880},
+        {"the item's own flags", "POSSUI_EXCECAO_BASE_PIS_COFINS = 1, DEDUZ_ICMS_BASE_PIS = 1, DEDUZ_ICMS_BASE_COFINS = 0",
+         880, 1000},
+        {"no injunction", nullptr, 1000, 1000},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.item)
+            db.Session().Execute(std::string("UPDATE TALVO_MAT.ITEM_ENTRADA SET ") + c.item);
+        else
+            db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = 0");
+        Modifica(900, [&] {
+            Item().RecalculaImpostos();
+            EXPECT_EQ(V("VALOR_ICMS_DESTACADO_NFE"), 120) << "a taxed situation's document ICMS is the computed one";
+            EXPECT_NEAR(V("BASE_CALCULO_PIS"), c.basePis, 1e-9);
+            EXPECT_NEAR(V("BASE_CALCULO_COFINS"), c.baseCofins, 1e-9);
+            EXPECT_NEAR(V("VALOR_PIS_NFE"), c.basePis * 1.65 / 100, 1e-9);
+            EXPECT_NEAR(V("VALOR_COFINS_NFE"), c.baseCofins * 7.6 / 100, 1e-9);
+        });
+    }
+}
+
+TEST_F(DifalItemTest, TheDocumentsICMSIsTypedOnlyForAnUntaxedSituationOfAnOpenInvoice)
+{
+    const struct {
+        int tipo;
+        const char* situacao;
+        bool habilitado;
+    } casos[] = {{1, "A", false}, {2, "A", true}, {-1, "A", false}, {2, "F", false}};
+    Modifica(900, [&] {
+        for (const auto& c : casos) {
+            lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString(c.situacao);
+            Item().HabilitaICMSDestacado(c.tipo);
+            EXPECT_EQ(Item().Edt_ValorIcmsDestacadoNfe->Enabled, c.habilitado) << c.tipo << c.situacao;
+            EXPECT_EQ(Item().Edt_ValorIcmsDestacadoNfe->ReadOnly, !c.habilitado) << c.tipo << c.situacao;
+        }
+        lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString("A");
+    });
+}
+
+TEST_F(DifalItemTest, TheCfopExitChecksThePartnersStateAndDefaultsTheCreditBaseAndType)
+{
+    const struct {
+        const char* caso;
+        const char* ufFornecedor;
+        int frete;
+        int cfop;
+        const char* mensagem;
+    } casos[] = {
+        {"out of state", "MT", 0, 2102, nullptr},
+        {"inside the state", "MS", 0, 2102, "Não pode utilizar este CFOP, pois não é de Dentro do Estado!"},
+        {"a freight invoice", "MS", 1, 2102, nullptr},
+        {"abroad", "EX", 0, 2102, "Não pode utilizar esta CFOP, pois não é Exportação/Importação !"},
+        {"no credit links", "MT", 0, 3102,
+         "É necessário parametrizar a Base de Crédito e o Tipo de Crédito no cadastro de Natureza de Operação, para o "
+         "CFOP 3102! Por favor, verifique!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET UF = :UF", {{"UF", Variant(c.ufFornecedor)}});
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = :F", {{"F", Variant(c.frete)}});
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = 1102, "
+                             "CODIGO_BASE_CREDITO = 2, CODIGO_TIPO_CREDITO = NULL");
+        if (c.mensagem)
+            driver.ExpectMessage(MsgDlgType::Warning, c.mensagem);
+        Modifica(900, [&] {
+            Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsInteger(c.cfop);
+            if (c.mensagem) {
+                EXPECT_THROW(Item().DBEdit18Exit(nullptr), EAbort);
+                return;
+            }
+            Item().DBEdit18Exit(nullptr);
+            EXPECT_EQ(V("CODIGO_BASE_CREDITO"), 1) << "a changed CFOP takes its own base";
+            EXPECT_EQ(Itens().FieldByName("DESCRICAO_BASE_CREDITO").AsString(), "Aquisição de bens");
+            EXPECT_EQ(V("CODIGO_TIPO_CREDITO"), 101);
+            EXPECT_TRUE(Item().tbDifal->TabVisible);
+            EXPECT_EQ(Itens().FieldByName("DESCRICAO_NATUREZA_OPERACAO").AsString(),
+                      c.frete ? "Compra DE" : "Compra FE")
+                << "a freight invoice keeps its description";
+        });
+    }
+}
+
+TEST_F(DifalItemTest, ACreditBaseOrTypeNotLinkedToTheCfopIsRefused)
+{
+    driver.ExpectMessage(MsgDlgType::Error, "Base de Crédito não permitido para o CFOP 2102! ");
+    Modifica(900, [&] {
+        Itens().FieldByName("CODIGO_BASE_CREDITO").SetAsInteger(1);
+        Item().DBEdit49Exit(nullptr);
+        EXPECT_EQ(Itens().FieldByName("DESCRICAO_BASE_CREDITO").AsString(), "Aquisição de bens");
+        Itens().FieldByName("CODIGO_BASE_CREDITO").SetAsInteger(2);
+        EXPECT_THROW(Item().DBEdit49Exit(nullptr), EAbort);
+        Itens().FieldByName("CODIGO_BASE_CREDITO").Clear();
+        Item().DBEdit49Exit(nullptr);
+        EXPECT_TRUE(Itens().FieldByName("DESCRICAO_BASE_CREDITO").AsString().empty());
+    });
+}
