@@ -1505,3 +1505,83 @@ TEST_F(DifalItemTest, ACreditBaseOrTypeNotLinkedToTheCfopIsRefused)
         EXPECT_TRUE(Itens().FieldByName("DESCRICAO_BASE_CREDITO").AsString().empty());
     });
 }
+
+namespace {
+
+// Company 1 works with registered ICMS benefits and has one for situation 040; category 10 has two adjustment codes
+// for MS; the item is exempted at 10 % under a SEFAZ resolution, with an earlier exemption of 7.00.
+class DesoneracaoItemTest : public DifalItemTest {
+protected:
+    void SetUp() override
+    {
+        DifalItemTest::SetUp();
+        db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = 1 WHERE CODIGO_EMPRESA = 1");
+        db.Insert("TALVO_FIS.EMPRESA_BENEFICIO_ICMS", {{"ID_EMPRESA_BENEFICIO_ICMS", 1}, {"CODIGO_EMPRESA", 1},
+                                                       {"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"CODIGO_BENEFICIO", "MS01"}});
+        for (const auto& [id, codigo] : {std::pair{2, "MS000002"}, {1, "MS000001"}})
+            db.Insert("TALVO_MAT.CATEGORIA_AJUSTES_EFD", {{"ID_CATEGORIA_AJUSTES_EFD", id},
+                                                          {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"UF", "MS"},
+                                                          {"FINALIDADE", "ID"}, {"CODIGO_AJUSTE", codigo}});
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 900, ALIQUOTA_DESONERACAO = 10, "
+                             "POSSUI_RESOLUCAO_ICMS_SEFAZ = 1, VALOR_DESONERACAO = 7, MOTIVO_DESONERACAO_ICMS = 9, "
+                             "COD_AJUSTE_ICMS_DESONERADO = NULL");
+    }
+};
+
+}
+
+TEST_F(DesoneracaoItemTest, TheExemptionFollowsTheMethodTheBenefitAndTheCustomer)
+{
+    const struct {
+        const char* caso;
+        const char* metodo;
+        int resolucao;
+        int exige;
+        int orgaoPublico;
+        double valor;
+        const char* motivo;
+        const char* codigo;
+    } casos[] = {
+        {"E with resolution: gross-up and the category's first code", "METODO_E", 1, 1, 0, 100, "9", "MS000001"},
+        {"E without resolution keeps what it had", "METODO_E", 0, 1, 0, 7, "9", ""},
+        {"M without resolution: base formula, no code", "METODO_M", 0, 1, 0, 100, "9", ""},
+        {"M for a public body, whatever the benefit", "METODO_M", 1, 0, 1, 100, "8", ""},
+        {"a company without benefits clears it", "METODO_E", 1, 0, 0, 0, "", ""},
+        {"another method leaves it", "N", 1, 1, 0, 7, "9", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = :M", {{"M", Variant(c.metodo)}});
+        db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = :E", {{"E", Variant(c.exige)}});
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET POSSUI_RESOLUCAO_ICMS_SEFAZ = :R",
+                             {{"R", Variant(c.resolucao)}});
+        Modifica(900, [&] {
+            lista->Q_Nota_Entrada.FieldByName("ORGAO_PUBLICO").SetAsInteger(c.orgaoPublico);
+            Itens().FieldByName("BASE_CALCULO_ICMS").SetAsFloat(1000);
+            Item().V_CodigoTipoTributacao = 2;
+            Item().V_CodigoSituacaoTributaria = "040";
+            Item().CalculaDesoneracaoICMS();
+            EXPECT_NEAR(V("VALOR_DESONERACAO"), c.valor, 1e-9);
+            EXPECT_EQ(Itens().FieldByName("MOTIVO_DESONERACAO_ICMS").AsString(), c.motivo);
+            EXPECT_EQ(Itens().FieldByName("COD_AJUSTE_ICMS_DESONERADO").AsString(), c.codigo);
+        });
+    }
+}
+
+TEST_F(DesoneracaoItemTest, TheExemptionEditsOpenUnderASpecialRegimeAndAreClearedWithoutOne)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET MOTIVO_DESONERACAO_ICMS = NULL");
+    Modifica(900, [&] {
+        EXPECT_FALSE(Item().Edt_AliquotaDesoneracao->Enabled);
+        EXPECT_FALSE(Item().chkLiberadaValorDesoneracao->Enabled);
+        EXPECT_EQ(V("ALIQUOTA_DESONERACAO"), 0) << "no regime and no reason: the exemption goes";
+        EXPECT_EQ(V("VALOR_DESONERACAO"), 0);
+        Item().HabilitaCamposDesoneracao(1);
+        EXPECT_TRUE(Item().Edt_AliquotaDesoneracao->Enabled);
+        EXPECT_TRUE(Item().chkLiberadaValorDesoneracao->Enabled);
+        EXPECT_FALSE(Item().Edt_ValorDesoneracao->Enabled) << "the value opens only when released";
+        Item().chkLiberadaValorDesoneracao->check(true);
+        EXPECT_TRUE(Item().Edt_ValorDesoneracao->Enabled);
+        EXPECT_FALSE(Item().Edt_ValorDesoneracao->ReadOnly);
+    });
+}
