@@ -304,10 +304,39 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit16 = edita(TabICMS, "DBEdit16", "REDUCAO_ICMS", "Aliquota Redução", 76, 48, 60);
     DBEdit43 = edita(TabICMS, "DBEdit43", "BASE_CALCULO_ICMS", "Base Cálculo", 144, 48, 90);
     DBEdit44 = edita(TabICMS, "DBEdit44", "VALOR_ICMS_NFE", "Valor Imposto", 242, 48, 90);
-    DBEditBaseST = edita(TabICMSST, "DBEditBaseST", "BASE_CALCULO_ICMS_ST", "Base Cálculo", 8, 4, 90);
-    DBEditAliquotaST = edita(TabICMSST, "DBEditAliquotaST", "ALIQUOTA_ICMS_ST", "Alíquota", 106, 4, 60);
-    DBEditValorST = edita(TabICMSST, "DBEditValorST", "VALOR_ICMS_ST", "Valor", 174, 4, 90);
-    DBEditValorSTRetido = edita(TabICMSST, "DBEditValorSTRetido", "VALOR_ICMS_ST_RETIDO", "Valor Retido", 272, 4, 90);
+    GroupBoxComCredito = new GroupBox(this, "GroupBoxComCredito", TabICMSST);
+    GroupBoxComCredito->Caption = "Aproveitamento de Crédito";
+    Posiciona(GroupBoxComCredito, 4, 2, 400, 62);
+    DBEditBaseST = edita(GroupBoxComCredito, "DBEditBaseST", "BASE_CALCULO_ICMS_ST", "Base Cálculo", 8, 8, 90);
+    DBEditAliquotaST = edita(GroupBoxComCredito, "DBEditAliquotaST", "ALIQUOTA_ICMS_ST", "Alíquota", 106, 8, 60);
+    DBEditReducaoST =
+        edita(GroupBoxComCredito, "DBEditReducaoST", "ALIQUOTA_REDUCAO_ICMS_ST", "Alíq. Redução", 174, 8, 60);
+    DBEditValorST = edita(GroupBoxComCredito, "DBEditValorST", "VALOR_ICMS_ST", "Valor", 242, 8, 90);
+    GroupBoxSemCredito = new GroupBox(this, "GroupBoxSemCredito", TabICMSST);
+    GroupBoxSemCredito->Caption = "Sem Aproveitamento de Crédito";
+    Posiciona(GroupBoxSemCredito, 4, 68, 616, 62);
+    rotulo(GroupBoxSemCredito, "DBLCBFormatoICMSST", "Formato", 8, 8);
+    DBLCBFormatoICMSST = new DBLookupComboBox(this, "DBLCBFormatoICMSST", GroupBoxSemCredito);
+    DBLCBFormatoICMSST->SetDataSource(item);
+    DBLCBFormatoICMSST->SetDataField("FORMATO_ICMS_ST_RETIDO");
+    DBLCBFormatoICMSST->SetListSource(&DS_FormatoICMSSTRetido);
+    DBLCBFormatoICMSST->SetKeyField("CODIGO");
+    DBLCBFormatoICMSST->SetListField("DESCRICAO");
+    Posiciona(DBLCBFormatoICMSST, 8, 24, 180, 21);
+    DBEditBaseSTRetido =
+        edita(GroupBoxSemCredito, "DBEditBaseSTRetido", "BASE_CALCULO_ICMS_ST_RETIDO", "Base Cálculo", 196, 8, 90);
+    DBEditAliquotaSTRetido =
+        edita(GroupBoxSemCredito, "DBEditAliquotaSTRetido", "ALIQUOTA_ICMS_ST_RETIDO", "Alíquota", 294, 8, 60);
+    DBEditReducaoSTRetido =
+        edita(GroupBoxSemCredito, "DBEditReducaoSTRetido", "ALIQUOTA_RED_ICMS_ST_RETIDO", "Alíq. Redução", 362, 8, 60);
+    DBEditValorSTRetido =
+        edita(GroupBoxSemCredito, "DBEditValorSTRetido", "VALOR_ICMS_ST_RETIDO", "Valor Retido", 430, 8, 90);
+    Q_FormatoICMSSTRetido.SQL().AddStrings({"SELECT CAST(NULL AS VARCHAR2(2)) CODIGO, ' ' DESCRICAO, 0 ORDEM FROM DUAL",
+                                            "UNION ALL SELECT CODIGO, DESCRICAO, 1 FROM TALVO_FIS.VW_FORMATO_ICMS_ST_RETIDO",
+                                            " ORDER BY 3, 1"});
+    for (DBEdit* e : {DBEditValorSTRetido, DBEditValorST})
+        e->OnExit = [this](Component* s) { DbEdtValorSAproveitamentoICMSSTExit(s); };
+    DBLCBFormatoICMSST->OnSelect = [this](Component* s) { DBLCBFormatoICMSSTCloseUp(s); };
     DBEdit38 = edita(TabIPI, "DBEdit38", "SITUACAO_TRIBUTARIA_IPI", "Sit. Tributária", 8, 4, 50);
     DBEdit5 = edita(TabIPI, "DBEdit5", "IPI", "Alíquota", 8, 48, 60);
     DBEdit47 = edita(TabIPI, "DBEdit47", "BASE_CALCULO_IPI", "Base Cálculo", 76, 48, 90);
@@ -321,12 +350,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit58 = edita(TabISS, "DBEdit58", "BASE_CALCULO_ISS", "Base Cálculo", 8, 4, 90);
     DBEdit59 = edita(TabISS, "DBEdit59", "ALIQUOTA_ISS", "Alíquota", 106, 4, 60);
     DBEdit60 = edita(TabISS, "DBEdit60", "VALOR_ISS", "Valor", 174, 4, 90);
-    DBEditRubro = edita(TabIVA, "DBEditRubro", "CODIGO_SITUACAO_TRIBUTARIA", "Rubro", 8, 4, 50);
-    edita(TabIVA, "DBEditIvaAliquota", "ICMS", "Alíquota", 8, 48, 60);
-    edita(TabIVA, "DBEditIvaBase", "BASE_CALCULO_ICMS", "Base Cálculo", 76, 48, 90);
-    edita(TabIVA, "DBEditIvaValor", "VALOR_ICMS_NFE", "Valor Imposto", 174, 48, 90);
-    edita(TabIVA, "DBEditInciso", "IVA_INCISO", "Inciso", 272, 48, 60);
-    edita(TabIVA, "DBEditCasilla", "IVA_CAIXA", "Casilla", 340, 48, 60);
+    CriaIva();
 
     Q_Categoria.SQL().AddStrings(
         {"SELECT CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL, SOLICITAR_BOLETIM_OCORRENCIA, NOTA_COMPLEMENTO,",
@@ -539,6 +563,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
 {
     ValorUnitarioAntigo = Campo("VALOR_UNITARIO").AsFloat();
     Q_FormatoICMSSTRetido.Close();
+    Q_FormatoICMSSTRetido.Open();
     executaVerificaSituacao = false;
     vCalculaQtdeEstoque = true;
     V_CodigoTipoTributacao = V_Diferimento = V_CodigoTipoReducao = 0;
@@ -917,10 +942,11 @@ struct CampoRegra {
 };
 const CampoRegra kCamposRegra[] = {
     {"CODIGO_NATUREZA_OPERACAO", "DBEdit18"}, {"CODIGO_SITUACAO_TRIBUTARIA", "DBEdit20"}, {"ICMS", "DBEdit4"},
-    {"REDUCAO_ICMS", "DBEdit16"}, {"ICMS_DIFERIDO", nullptr}, {"DIFERENCIAL_ALIQUOTA", nullptr},
-    {"ALIQUOTA_ICMS_INTERNO", nullptr}, {"ALIQUOTA_REDUCAO_ICMS_ST", nullptr}, {"ALIQUOTA_ICMS_ST", "DBEditAliquotaST"},
-    {"ALIQUOTA_ESTADO_ORIGEM", nullptr}, {"FORMATO_ICMS_ST_RETIDO", nullptr}, {"SITUACAO_TRIBUTARIA_IPI", "DBEdit38"},
-    {"IPI", "DBEdit5"}, {"CODIGO_BASE_CREDITO", nullptr}, {"CODIGO_TIPO_CREDITO", nullptr},
+    {"REDUCAO_ICMS", "DBEdit16"}, {"ICMS_DIFERIDO", "edtIcmsDiferido"}, {"DIFERENCIAL_ALIQUOTA", "DBEdit45"},
+    {"ALIQUOTA_ICMS_INTERNO", "DBEdit37"}, {"ALIQUOTA_REDUCAO_ICMS_ST", "DBEditReducaoST"},
+    {"ALIQUOTA_ICMS_ST", "DBEditAliquotaST"}, {"ALIQUOTA_ESTADO_ORIGEM", "Edt_AliquotaEstadoOrigem"},
+    {"FORMATO_ICMS_ST_RETIDO", "DBLCBFormatoICMSST"}, {"SITUACAO_TRIBUTARIA_IPI", "DBEdit38"},
+    {"IPI", "DBEdit5"}, {"CODIGO_BASE_CREDITO", "DBEdit49"}, {"CODIGO_TIPO_CREDITO", "DBEdit50"},
     {"SITUACAO_TRIBUTARIA_PIS", "DBEdit51"}, {"ALIQUOTA_PERCENTUAL_PIS", "DBEdit53"},
     {"ALIQUOTA_PERCENTUAL_COFINS", "DBEdit54"}, {"CREDITO_PRESUMIDO_PIS_COFINS", nullptr},
 };

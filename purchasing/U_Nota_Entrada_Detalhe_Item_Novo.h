@@ -73,6 +73,8 @@ public:
     platform::db::Query& Q_Categoria = Own<platform::db::Query>("Q_Categoria", "Data_Base");
     platform::db::Query& Q_FormatoICMSSTRetido = Own<platform::db::Query>("Q_FormatoICMSSTRetido", "Data_Base");
     platform::db::Query& Q_BaseCreditoCFOP = Own<platform::db::Query>("Q_BaseCreditoCFOP", "Data_Base");
+    platform::db::DataSource& DS_FormatoICMSSTRetido =
+        Own<platform::db::DataSource>("DS_FormatoICMSSTRetido", &Q_FormatoICMSSTRetido);
     platform::db::Query& Q_Unidade = Own<platform::db::Query>("Q_Unidade", "Data_Base");
     platform::db::DataSource& DS_Unidade = Own<platform::db::DataSource>("DS_Unidade", &Q_Unidade);
 
@@ -143,10 +145,22 @@ public:
     platform::ui::DBCheckBox* chkLiberadoPIS;
     platform::ui::DBCheckBox* chkLiberadoCOFINS;
     platform::ui::DBCheckBox* chkLiberadoISS;
+    platform::ui::GroupBox* GroupBoxComCredito;
     platform::ui::DBEdit* DBEditBaseST;
     platform::ui::DBEdit* DBEditAliquotaST;
+    platform::ui::DBEdit* DBEditReducaoST;
     platform::ui::DBEdit* DBEditValorST;
+    platform::ui::GroupBox* GroupBoxSemCredito;
+    platform::ui::DBLookupComboBox* DBLCBFormatoICMSST;
+    platform::ui::DBEdit* DBEditBaseSTRetido;
+    platform::ui::DBEdit* DBEditAliquotaSTRetido;
+    platform::ui::DBEdit* DBEditReducaoSTRetido;
     platform::ui::DBEdit* DBEditValorSTRetido;
+    platform::ui::SpeedButton* B_Rubro;
+    platform::ui::DBEdit* DBEditAliquotaIVA;
+    platform::ui::DBEdit* DBEditBaseIVA;
+    platform::ui::DBEdit* DBEditImpostoIVA;
+    platform::ui::DBEdit* DBEditInciso;
     // Group "Diferencial de Alíquota" of the ICMS tab: the item's own DIFAL.
     platform::ui::GroupBox* GroupBoxDifal;
     platform::ui::DBEdit* Edt_AliquotaEstadoOrigem;
@@ -297,6 +311,7 @@ public:
     double aliq_icms_interno_old = 0, aliq_icms_interno_new = 0;
     double Valor_Icms_Destacado_Nfe_Old = 0;
     double aliq_Desoneracao_Old = 0;
+    double base_Old = 0, aliq_Old = 0, valor_icms_old = 0;
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
@@ -372,6 +387,15 @@ public:
     void b_base_creditoClick(platform::ui::Component* Sender);
     void b_tipo_creditoClick(platform::ui::Component* Sender);
     void b_cfopClick(platform::ui::Component* Sender);
+    // ICMS ST: a retained format copies the retained value into the ST value.
+    void DbEdtValorSAproveitamentoICMSSTExit(platform::ui::Component* Sender);
+    void DBLCBFormatoICMSSTCloseUp(platform::ui::Component* Sender);
+    // The IVA tab: its situation ("Rubro") and the tax included in the price.
+    void DBEditRubroExit(platform::ui::Component* Sender);
+    void B_RubroClick(platform::ui::Component* Sender);
+    void DBEditBaseIVAExit(platform::ui::Component* Sender);
+    void DBEditAliquotaIVAExit(platform::ui::Component* Sender);
+    void DBEditImpostoIVAExit(platform::ui::Component* Sender);
     // The ICMS exemption of the item (its value, reason and adjustment code) and the edits that hold it.
     void CalculaDesoneracaoICMS();
     void HabilitaCamposDesoneracao(int RegimeEspecial);
@@ -450,6 +474,8 @@ private:
     void CriaAbaPrevidencia();
     void CriaDifal();
     void CriaDesoneracao();
+    void CriaIva();
+    void AplicaRegrasST(bool Substituicao, bool Editando);
     void CriaCreditos();
     void DefaultsCreditoCFOP(const std::function<void(const std::string&)>& Recusa);
     void CreditoExit(platform::ui::DBEdit* Edit, const char* Descricao, bool Base);

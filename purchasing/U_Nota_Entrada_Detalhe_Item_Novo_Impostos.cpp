@@ -96,22 +96,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
                 Campo("REDUCAO_ICMS").SetAsFloat(0);
         }
     }
-    const bool st = V_SubstituicaoTributaria == 1;
-    for (DBEdit* e : {DBEditBaseST, DBEditValorST})
-        Habilita(e, st);
-    if (!vImpostoEntradaAutomatico)
-        Habilita(DBEditAliquotaST, st);
-    if (editando) {
-        if (st) {
-            Campo("FORMATO_ICMS_ST_RETIDO").Clear();
-            for (const char* c : {"BASE_CALCULO_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO"})
-                Campo(c).SetAsFloat(0);
-        } else {
-            for (const char* c : {"BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "ALIQUOTA_REDUCAO_ICMS_ST"})
-                Campo(c).SetAsFloat(0);
-        }
-    }
-    Habilita(DBEditValorSTRetido, !st);
+    AplicaRegrasST(V_SubstituicaoTributaria == 1, editando);
     if (editando)
         U_TALVO::HabilitaDiferimento(situacao_icms, *edtIcmsDiferido, V_Diferimento);
 
@@ -224,6 +209,57 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
             Campo("VALOR_DESONERACAO").SetAsFloat(0);
         }
     }
+}
+
+// Tax substitution opens the ST with credit and clears the retained one; without it the retained format decides
+// which retained edits open.
+void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegrasST(bool Substituicao, bool Editando)
+{
+    for (DBEdit* e : {DBEditBaseST, DBEditValorST})
+        Habilita(e, Substituicao);
+    if (!vImpostoEntradaAutomatico)
+        for (DBEdit* e : {DBEditAliquotaST, DBEditReducaoST})
+            Habilita(e, Substituicao);
+    Habilita(DBLCBFormatoICMSST, !Substituicao);
+    Habilita(DBEditValorSTRetido, !Substituicao);
+    const std::string formato = Campo("FORMATO_ICMS_ST_RETIDO").AsString();
+    const bool retido = !Substituicao && (formato == "1" || formato == "2");
+    for (DBEdit* e : {DBEditBaseSTRetido, DBEditAliquotaSTRetido, DBEditReducaoSTRetido})
+        Habilita(e, retido);
+    if (!Substituicao && !retido)
+        Habilita(DBEditValorSTRetido, false);
+    if (!Editando)
+        return;
+    if (Substituicao) {
+        Campo("FORMATO_ICMS_ST_RETIDO").Clear();
+        for (const char* c : {"BASE_CALCULO_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO"})
+            Campo(c).SetAsFloat(0);
+        return;
+    }
+    for (const char* c : {"BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "ALIQUOTA_REDUCAO_ICMS_ST"})
+        Campo(c).SetAsFloat(0);
+    if (retido && Campo("VALOR_ICMS_ST_RETIDO").AsFloat() == 0)
+        Campo("VALOR_ICMS_ST").SetAsFloat(0);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DbEdtValorSAproveitamentoICMSSTExit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    const std::string formato = Campo("FORMATO_ICMS_ST_RETIDO").AsString();
+    if (formato == "1" || formato == "2")
+        Campo("VALOR_ICMS_ST").SetAsFloat(Campo("VALOR_ICMS_ST_RETIDO").AsFloat());
+    Valor_Total();
+    Valor_Unitario();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBLCBFormatoICMSSTCloseUp(Component*)
+{
+    if (!EmEdicao())
+        return;
+    verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                      Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), {});
+    DbEdtValorSAproveitamentoICMSSTExit(DBEditValorSTRetido);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DefineCreditosPorSituacao()

@@ -1585,3 +1585,53 @@ TEST_F(DesoneracaoItemTest, TheExemptionEditsOpenUnderASpecialRegimeAndAreCleare
         EXPECT_FALSE(Item().Edt_ValorDesoneracao->ReadOnly);
     });
 }
+
+TEST_F(DifalItemTest, WithoutSubstitutionTheRetainedFormatOpensTheRetainedEditsAndCarriesItsValue)
+{
+    db.Insert("TALVO_FIS.FORMATO_ICMS_ST_RETIDO", {{"CODIGO", "1"}, {"DESCRICAO", "Retido anteriormente"}});
+    db.Insert("TALVO_FIS.FORMATO_ICMS_ST_RETIDO", {{"CODIGO", "3"}, {"DESCRICAO", "Outro"}});
+    const struct {
+        const char* formato;
+        double retido;
+        bool abre;
+        double st;
+    } casos[] = {{"1", 0, true, 0}, {"1", 12.34, true, 12.34}, {"3", 12.34, false, 5}, {"", 12.34, false, 5}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.formato) + " " + std::to_string(c.retido));
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET FORMATO_ICMS_ST_RETIDO = NULL, VALOR_ICMS_ST = 5, "
+                             "VALOR_ICMS_ST_RETIDO = :R",
+                             {{"R", Variant(c.retido)}});
+        Modifica(900, [&] {
+            EXPECT_EQ(Item().Q_FormatoICMSSTRetido.RecordCount(), 3) << "the formats after an empty entry";
+            Itens().FieldByName("FORMATO_ICMS_ST_RETIDO").SetAsString(c.formato);
+            Item().DBLCBFormatoICMSSTCloseUp(nullptr);
+            EXPECT_EQ(Item().DBEditBaseSTRetido->Enabled, c.abre);
+            EXPECT_EQ(Item().DBEditValorSTRetido->Enabled, c.abre);
+            EXPECT_FALSE(Item().DBEditBaseST->Enabled) << "no substitution, no ST with credit";
+            EXPECT_NEAR(V("VALOR_ICMS_ST"), c.st, 1e-9);
+        });
+    }
+}
+
+TEST_F(DifalItemTest, TheIVATabsSituationRecomputesTheIncludedTaxAndATypedTaxStays)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 5860");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '040', ICMS = 10, "
+                         "TRIBUTACAO_ALTERADA_MANUAL = 0");
+    Modifica(900, [&] {
+        EXPECT_TRUE(Item().TabIVA->TabVisible);
+        Item().DBEditRubro->focus();
+        Item().DBEditRubro->set_text("000");
+        Item().DBEditAliquotaIVA->focus();
+        EXPECT_EQ(Itens().FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").AsString(), "Tributada");
+        Item().DBEditAliquotaIVA->set_text("10");
+        Item().DBEditImpostoIVA->focus();
+        EXPECT_EQ(V("ICMS"), 10);
+        EXPECT_NEAR(V("VALOR_ICMS_NFE"), 1000.0 * 10 / 110, 0.5) << "the tax included in the price";
+        EXPECT_EQ(V("TRIBUTACAO_ALTERADA_MANUAL"), 0);
+        Item().DBEditImpostoIVA->set_text("95");
+        Item().DBEditInciso->focus();
+        EXPECT_EQ(V("VALOR_ICMS_NFE"), 95) << "the typed tax stays";
+        EXPECT_EQ(V("TRIBUTACAO_ALTERADA_MANUAL"), 1);
+    });
+}
