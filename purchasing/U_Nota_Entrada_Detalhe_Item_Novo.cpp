@@ -392,10 +392,15 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     chkLiberadoPIS = libera(TabPisCofins, "chkLiberadoPIS", "LIBERADO_VALOR_PIS_NFE1", 334, 66);
     chkLiberadoCOFINS = libera(TabPisCofins, "chkLiberadoCOFINS", "LIBERADO_VALOR_COFINS_NFE1", 432, 66);
     chkLiberadoISS = libera(TabISS, "chkLiberadoISS", "LIBERADO_VALOR_ISS1", 266, 22);
-    for (DBEdit* e : {DBEdit4, DBEdit16, DBEdit43, DBEdit5, DBEdit47, DBEdit53, DBEdit54, DBEdit15, DBEdit46}) {
+    for (DBEdit* e : {DBEdit4, DBEdit16, DBEdit43, DBEdit5, DBEdit47, DBEdit15, DBEdit46, DBEdit52, DBEdit53, DBEdit54,
+                      DBEdit58, DBEdit59}) {
         const auto valor = [e] { return e->DataLink.Field() ? e->DataLink.Field()->AsFloat() : 0.0; };
+        const bool familia = e == DBEdit52 || e == DBEdit53 || e == DBEdit54 || e == DBEdit58 || e == DBEdit59;
         e->OnEnter = [this, e, valor](Component*) { ValorAoEntrar_[e] = valor(); };
-        e->OnExit = [this, e, valor](Component*) { ImpostoExit(e, Mudou(ValorAoEntrar_[e], valor())); };
+        e->OnExit = [this, e, valor, familia](Component*) {
+            const bool mudou = Mudou(ValorAoEntrar_[e], valor());
+            familia ? BaseAliquotaExit(e, mudou) : ImpostoExit(e, mudou);
+        };
     }
     CriaDifal();
     CriaDesoneracao();

@@ -360,6 +360,8 @@ public:
     void cbNaoConsideraDescontoClick(platform::ui::Component* Sender);
     // A tax input left: the releases its change invalidates are cancelled, then the taxes it feeds recomputed.
     void ImpostoExit(platform::ui::Component* Sender, bool Mudou);
+    // The PIS, COFINS and ISS bases and rates: a change resets their release boxes, then their values follow.
+    void BaseAliquotaExit(platform::ui::Component* Sender, bool Mudou);
     void DefineCreditosPorSituacao();
     // The document's ICMS follows the computed one for a taxed situation; PIS/COFINS follow it.
     void AtualizaICMSDestacadoPisCofins();
@@ -476,6 +478,7 @@ private:
     void CriaDesoneracao();
     void CriaIva();
     void AplicaRegrasST(bool Substituicao, bool Editando);
+    void PadroesSituacaoPisCofins(const std::string& Situacao, bool Mudou);
     void CriaCreditos();
     void DefaultsCreditoCFOP(const std::function<void(const std::string&)>& Recusa);
     void CreditoExit(platform::ui::DBEdit* Edit, const char* Descricao, bool Base);

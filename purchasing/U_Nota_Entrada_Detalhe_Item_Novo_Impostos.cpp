@@ -365,6 +365,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Exit(Component*)
     if (!EmEdicao() || Campo("SITUACAO_TRIBUTARIA_PIS").IsNull())
         return;
     const std::string cst = Campo("SITUACAO_TRIBUTARIA_PIS").AsString();
+    const bool mudou = cst != sit_trib_pis_cofins_old;
+    if (mudou)
+        for (DBCheckBox* c : {chkLiberadoPIS, chkLiberadoCOFINS})
+            CancelaLiberacao(c);
     if (!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaPisCofins(cst, false, DBEdit53, DBEdit56, DBEdit54, DBEdit57,
                                                                     nullptr, nullptr) ||
         !U_Nota_Entrada_Impostos::ValidaCSTPisCofinsPessoaFisica(
@@ -377,6 +381,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Exit(Component*)
     Campo("descricao_situacao_pis_cofins")
         .SetValue(U_TALVO::RetornaCampo("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "DESCRICAO",
                                         "CODIGO_SITUACAO_PIS_COFINS", "", Variant(cst)));
+    PadroesSituacaoPisCofins(cst, mudou);
     RecalculaImpostos();
 }
 
@@ -667,8 +672,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
         {DBEdit43, {ICMS, PIS, COFINS}, false, false},
         {DBEdit5, {IPI}, false, false},
         {DBEdit47, {IPI}, false, false},
-        {DBEdit53, {}, false, false},
-        {DBEdit54, {}, false, false},
     };
     for (const auto& r : regras) {
         if (r.edit != Sender)
@@ -682,16 +685,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
         }
         const auto livre = [](const DBCheckBox* c) { return !c->Checked(); };
         Atualizacoes a;
-        a.atualiza_valor_imposto = r.edit != DBEdit5 && r.edit != DBEdit47 && r.edit != DBEdit53 &&
-                                   r.edit != DBEdit54 && livre(chkLiberadoICMS);
+        a.atualiza_valor_imposto = r.edit != DBEdit5 && r.edit != DBEdit47 && livre(chkLiberadoICMS);
         a.atualiza_base = (r.valores || r.ipi || r.edit == DBEdit16) && livre(chkLiberadaBaseICMS);
         a.atualiza_base_ipi = r.ipi && Mudou;
         a.atualiza_valor_ipi = (r.ipi || r.edit == DBEdit5 || r.edit == DBEdit47) && livre(chkLiberadoIPI);
         a.atualiza_base_pis_cofins = (r.valores || r.edit == DBEdit43) && Mudou;
         a.atualiza_base_iss = r.valores && Mudou;
-        const bool pisCofins = r.valores || r.edit == DBEdit53 || r.edit == DBEdit54;
-        a.atualiza_valor_pis = (pisCofins && livre(chkLiberadoPIS)) || (r.edit == DBEdit43 && Mudou);
-        a.atualiza_valor_cofins = (pisCofins && livre(chkLiberadoCOFINS)) || (r.edit == DBEdit43 && Mudou);
+        a.atualiza_valor_pis = (r.valores && livre(chkLiberadoPIS)) || (r.edit == DBEdit43 && Mudou);
+        a.atualiza_valor_cofins = (r.valores && livre(chkLiberadoCOFINS)) || (r.edit == DBEdit43 && Mudou);
         a.atualiza_valor_iss = r.valores && livre(chkLiberadoISS);
         verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
                           Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
@@ -722,4 +723,77 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::cbNaoConsideraDescontoClick(Component*)
         a.*f = true;
     verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
                       Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::BaseAliquotaExit(Component* Sender, bool Mudou)
+{
+    if (!EmEdicao())
+        return;
+    // The edit left, the release boxes its change resets (they are also the values recomputed) and whether the unit
+    // cost follows.
+    const struct {
+        const Component* edit;
+        std::initializer_list<DBCheckBox*> caixas;
+        bool custo;
+    } regras[] = {
+        {DBEdit52, {chkLiberadoPIS, chkLiberadoCOFINS}, false},
+        {DBEdit53, {chkLiberadoPIS}, true},
+        {DBEdit54, {chkLiberadoCOFINS}, true},
+        {DBEdit58, {chkLiberadoISS}, false},
+        {DBEdit59, {chkLiberadoISS}, false},
+    };
+    for (const auto& r : regras) {
+        if (r.edit != Sender)
+            continue;
+        Atualizacoes a;
+        for (DBCheckBox* c : r.caixas) {
+            if (Mudou)
+                CancelaLiberacao(c);
+            const bool livre = !c->Checked();
+            (c == chkLiberadoPIS ? a.atualiza_valor_pis : c == chkLiberadoCOFINS ? a.atualiza_valor_cofins
+                                                                                 : a.atualiza_valor_iss) = livre;
+        }
+        verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                          Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+        if (r.custo)
+            Valor_Unitario();
+    }
+}
+
+// The situation's credit boxes, base deductions and, for a new situation, default rates by the company's incidence.
+void TF_Nota_Entrada_Detalhe_Item_Novo::PadroesSituacaoPisCofins(const std::string& Situacao, bool Mudou)
+{
+    const auto& nota = *Cabecalho_.MainTable;
+    if (!nota.Active() || nota.FieldByName("SITUACAO").AsString() == "F")
+        return;
+    platform::db::WithQuery("Data_Base", [&](platform::db::Query& q) {
+        q.SQL().AddStrings(
+            {"SELECT NVL(S.CODIGO_TIPO_TRIBUTACAO, 0) TIPO, NVL(S.INCIDE_CUSTO_MEDIO, 0) INCIDE,",
+             "       CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN S.ALIQ_PIS_NAO_CUMULATIVO",
+             "            ELSE S.ALIQ_PIS_CUMULATIVO END ALIQ_PIS,",
+             "       CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN S.ALIQ_COFINS_NAO_CUMULATIVO",
+             "            ELSE S.ALIQ_COFINS_CUMULATIVO END ALIQ_COFINS,",
+             "       NVL(S.POSSUI_EXCECAO_BASE_PIS_COFINS, 0) POSSUI_EXCECAO_BASE_PIS_COFINS,",
+             "       NVL(S.DEDUZ_ICMS_BASE_PIS, 0) DEDUZ_ICMS_BASE_PIS, NVL(S.DEDUZ_ICMS_BASE_COFINS, 0) DEDUZ_ICMS_BASE_COFINS,",
+             "       NVL(S.DEDUZ_FECP_BASE_PIS, 0) DEDUZ_FECP_BASE_PIS, NVL(S.DEDUZ_FECP_BASE_COFINS, 0) DEDUZ_FECP_BASE_COFINS",
+             "  FROM TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S, TALVO_FIS.EMPRESA E",
+             " WHERE S.CODIGO_SITUACAO_PIS_COFINS = :SITUACAO AND E.CODIGO_EMPRESA = :EMPRESA"});
+        q.ParamByName("SITUACAO").SetValue(Variant(Situacao));
+        q.ParamByName("EMPRESA").SetValue(nota.FieldByName("CODIGO_EMPRESA").AsVariant());
+        q.Open();
+        if (q.IsEmpty())
+            return;
+        const bool credita = q.FieldByName("TIPO").AsInteger() == 1 && q.FieldByName("INCIDE").AsInteger() == 1;
+        for (DBCheckBox* c : {cbPis, cbCofins}) {
+            c->DataLink.Field()->SetAsFloat(credita ? 1 : 0);
+            c->Enabled = false;
+        }
+        for (const char* f : {"POSSUI_EXCECAO_BASE_PIS_COFINS", "DEDUZ_ICMS_BASE_PIS", "DEDUZ_ICMS_BASE_COFINS",
+                              "DEDUZ_FECP_BASE_PIS", "DEDUZ_FECP_BASE_COFINS"})
+            Campo(f).SetAsFloat(q.FieldByName(f).AsFloat());
+        if (Mudou) {
+            Campo("ALIQUOTA_PERCENTUAL_PIS").SetValue(q.FieldByName("ALIQ_PIS").AsVariant());
+            Campo("ALIQUOTA_PERCENTUAL_COFINS").SetValue(q.FieldByName("ALIQ_COFINS").AsVariant());
+        }
+    });
 }

@@ -1635,3 +1635,64 @@ TEST_F(DifalItemTest, TheIVATabsSituationRecomputesTheIncludedTaxAndATypedTaxSta
         EXPECT_EQ(V("TRIBUTACAO_ALTERADA_MANUAL"), 1);
     });
 }
+
+TEST_F(DifalItemTest, APisCofinsOrIssBaseOrRateResetsOnlyItsOwnReleasesWhenChanged)
+{
+    const struct {
+        const char* edit;
+        const char* texto;
+        int pis, cofins, iss;
+    } casos[] = {
+        {"DBEdit52", "900", 0, 0, 1}, {"DBEdit53", "3", 0, 1, 1}, {"DBEdit53", "2", 1, 1, 1},
+        {"DBEdit54", "8", 1, 0, 1},   {"DBEdit59", "10", 1, 1, 0},
+    };
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET LIBERADO_VALOR_PIS_NFE = 1, LIBERADO_VALOR_COFINS_NFE = 1, "
+                         "LIBERADO_VALOR_ISS = 1, VALOR_PIS_NFE = 99, VALOR_COFINS_NFE = 99, BASE_CALCULO_ISS = 100, "
+                         "ALIQUOTA_ISS = 5, VALOR_ISS = 99, ALIQUOTA_PERCENTUAL_PIS = 2");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.edit) + " " + c.texto);
+        Modifica(900, [&] {
+            auto* edit = static_cast<DBEdit*>(Item().FindComponent(c.edit));
+            Item().PageControl4->SetActivePage(static_cast<TabSheet*>(edit->Parent()));
+            Digita(edit, c.texto, edit == Item().DBEdit59 ? Item().DBEdit58 : Item().DBEdit51);
+            EXPECT_EQ(V("LIBERADO_VALOR_PIS_NFE1"), c.pis);
+            EXPECT_EQ(V("LIBERADO_VALOR_COFINS_NFE1"), c.cofins);
+            EXPECT_EQ(V("LIBERADO_VALOR_ISS1"), c.iss);
+            const double pis = c.pis == 1 ? 99 : V("ALIQUOTA_PERCENTUAL_PIS") * V("BASE_CALCULO_PIS") / 100;
+            EXPECT_NEAR(V("VALOR_PIS_NFE"), pis, 1e-9) << "a released value stays, a reset one follows";
+            EXPECT_EQ(V("VALOR_ISS"), c.iss == 1 ? 99 : 10);
+        });
+    }
+}
+
+TEST_F(DifalItemTest, ANewPisCofinsSituationTakesItsRatesByTheCompanysIncidenceAndItsBaseDeductions)
+{
+    db.Session().Execute("UPDATE TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 1.65, "
+                         "ALIQ_COFINS_NAO_CUMULATIVO = 7.6, ALIQ_PIS_CUMULATIVO = 0.65, ALIQ_COFINS_CUMULATIVO = 3, "
+                         "POSSUI_EXCECAO_BASE_PIS_COFINS = 1, DEDUZ_ICMS_BASE_PIS = 1 "
+                         "WHERE CODIGO_SITUACAO_PIS_COFINS = '50'");
+    const struct {
+        const char* incidencia;
+        double pis, cofins;
+    } casos[] = {{"NULL", 1.65, 7.6}, {"1", 1.65, 7.6}, {"0", 0.65, 3}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.incidencia);
+        db.Session().Execute(std::string("UPDATE TALVO_FIS.EMPRESA SET INCIDENCIA_TRIB_PIS_COFINS = ") + c.incidencia);
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET SITUACAO_TRIBUTARIA_PIS = '70', "
+                             "ALIQUOTA_PERCENTUAL_PIS = 0, ALIQUOTA_PERCENTUAL_COFINS = 0");
+        Modifica(900, [&] {
+            Itens().FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("50");
+            Item().DBEdit51Exit(nullptr);
+            EXPECT_NEAR(V("ALIQUOTA_PERCENTUAL_PIS"), c.pis, 1e-9);
+            EXPECT_NEAR(V("ALIQUOTA_PERCENTUAL_COFINS"), c.cofins, 1e-9);
+            EXPECT_EQ(V("POSSUI_EXCECAO_BASE_PIS_COFINS"), 1);
+            EXPECT_EQ(V("DEDUZ_ICMS_BASE_PIS"), 1);
+            EXPECT_EQ(V("DEDUZ_ICMS_BASE_COFINS"), 0);
+            EXPECT_EQ(V("CREDITA_PIS"), 1);
+            EXPECT_FALSE(Item().cbPis->Enabled) << "the situation decides the PIS credit";
+            Itens().FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(2);
+            Item().DBEdit51Exit(nullptr);
+            EXPECT_EQ(V("ALIQUOTA_PERCENTUAL_PIS"), 2) << "the same situation keeps a typed rate";
+        });
+    }
+}
