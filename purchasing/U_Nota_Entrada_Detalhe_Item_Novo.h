@@ -157,6 +157,8 @@ public:
     platform::ui::DBEdit* DBEditReducaoSTRetido;
     platform::ui::DBEdit* DBEditValorSTRetido;
     platform::ui::SpeedButton* B_Rubro;
+    platform::ui::DBEdit* DBEditCSTOBS;
+    platform::ui::SpeedButton* b_cst_obsicms;
     platform::ui::DBEdit* DBEditAliquotaIVA;
     platform::ui::DBEdit* DBEditBaseIVA;
     platform::ui::DBEdit* DBEditImpostoIVA;
@@ -394,6 +396,8 @@ public:
     void DBLCBFormatoICMSSTCloseUp(platform::ui::Component* Sender);
     // The IVA tab: its situation ("Rubro") and the tax included in the price.
     void DBEditRubroExit(platform::ui::Component* Sender);
+    // The situation printed in the books' observation and its description.
+    void DBEditCSTOBSExit(platform::ui::Component* Sender);
     void B_RubroClick(platform::ui::Component* Sender);
     void DBEditBaseIVAExit(platform::ui::Component* Sender);
     void DBEditAliquotaIVAExit(platform::ui::Component* Sender);
@@ -477,6 +481,7 @@ private:
     void CriaDifal();
     void CriaDesoneracao();
     void CriaIva();
+    void CriaObservacaoCST();
     void AplicaRegrasST(bool Substituicao, bool Editando);
     void PadroesSituacaoPisCofins(const std::string& Situacao, bool Mudou);
     void CriaCreditos();

@@ -18,6 +18,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaIva()
     DBEditImpostoIVA = Edita(TabIVA, "DBEditImpostoIVA", "VALOR_ICMS_NFE", "Valor Imposto", 174, 48, 90);
     DBEditInciso = Edita(TabIVA, "DBEditInciso", "IVA_INCISO", "Inciso", 272, 48, 60);
     Edita(TabIVA, "DBEditCasilla", "IVA_CAIXA", "Casilla", 340, 48, 60);
+    CriaObservacaoCST();
     DBEditRubro->OnEnter = [this](Component*) { sit_trib_Old = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(); };
     DBEditRubro->OnExit = [this](Component* s) { DBEditRubroExit(s); };
     DBEditRubro->OnKeyDown = [this](Component*, int& Key, ShiftState) {
@@ -100,4 +101,40 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditImpostoIVAExit(Component*)
 {
     if (EmEdicao() && Campo("VALOR_ICMS_NFE").AsFloat() != valor_icms_old)
         Campo("TRIBUTACAO_ALTERADA_MANUAL").SetAsFloat(1);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CriaObservacaoCST()
+{
+    DBEditCSTOBS = Edita(TabICMS, "DBEditCSTOBS", "IMPRIME_OBS_CST_ICMS_NOTA", "CST Nota", 556, 4, 40);
+    b_cst_obsicms = Pesquisa(TabICMS, "b_cst_obsicms", 598, 4);
+    DBEditCSTOBS->OnExit = [this](Component* s) { DBEditCSTOBSExit(s); };
+    DBEditCSTOBS->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && b_cst_obsicms->Enabled)
+            b_cst_obsicms->Click();
+    };
+    b_cst_obsicms->OnClick = [this](Component*) {
+        if (!EmEdicao())
+            return;
+        const Variant codigo = F_PesquisaGlobal2->Open(
+            "SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_TRIBUTARIA \"Código\" FROM TALVO_FIS.SITUACAO_TRIBUTARIA"
+            " ORDER BY DESCRICAO",
+            2, 1, 1, pgWordSearch);
+        if (codigo.IsNull())
+            return;
+        Campo("IMPRIME_OBS_CST_ICMS_NOTA").SetValue(codigo);
+        DBEditCSTOBSExit(DBEditCSTOBS);
+    };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditCSTOBSExit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    if (Trim(DBEditCSTOBS->Text()).empty()) {
+        Campo("DESC_CST_OBS_ICMS").Clear();
+        platform::db::Abort();
+    }
+    Campo("DESC_CST_OBS_ICMS")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_FIS.SITUACAO_TRIBUTARIA", "DESCRICAO", "CODIGO_SITUACAO_TRIBUTARIA", "",
+                                        Campo("IMPRIME_OBS_CST_ICMS_NOTA").AsVariant()));
 }

@@ -1696,3 +1696,15 @@ TEST_F(DifalItemTest, ANewPisCofinsSituationTakesItsRatesByTheCompanysIncidenceA
         });
     }
 }
+
+TEST_F(DifalItemTest, TheBooksObservationSituationShowsItsDescriptionAndAnEmptyOneStaysInTheEdit)
+{
+    Modifica(900, [&] {
+        Itens().FieldByName("IMPRIME_OBS_CST_ICMS_NOTA").SetAsString("040");
+        Item().DBEditCSTOBSExit(nullptr);
+        EXPECT_EQ(Itens().FieldByName("DESC_CST_OBS_ICMS").AsString(), "Isenta");
+        Itens().FieldByName("IMPRIME_OBS_CST_ICMS_NOTA").Clear();
+        EXPECT_THROW(Item().DBEditCSTOBSExit(nullptr), EAbort);
+        EXPECT_TRUE(Itens().FieldByName("DESC_CST_OBS_ICMS").IsNull());
+    });
+}
