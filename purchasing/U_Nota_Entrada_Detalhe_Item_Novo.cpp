@@ -139,7 +139,7 @@ void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
          "       SUBSTR(LPAD(I.CODIGO_MATERIAL, 6, '0') || ' - ' || MATERIAL.NOME, 1, 200) MATERIAL,",
          "       SUBSTR(LPAD(I.CODIGO_ALMOXARIFADO, 4, '0') || ' - ' || A.NOME, 1, 50) ALMOXARIFADO,",
          "       ST.DESCRICAO DESCRICAO_SITUACAO_TRIBUTARIA, ST.CODIGO_TIPO_TRIBUTACAO,",
-         "       SI.DESCRICAO DESCRICAO_SITUACAO_IPI,",
+         "       SI.DESCRICAO DESCRICAO_SITUACAO_IPI, CAST(NULL AS VARCHAR2(60)) CODIGO_MATERIAL_FORNECEDOR,",
          "       (SELECT MAX(SO.DESCRICAO) FROM TALVO_FIS.SITUACAO_TRIBUTARIA SO",
          "         WHERE SO.CODIGO_SITUACAO_TRIBUTARIA = I.IMPRIME_OBS_CST_ICMS_NOTA) DESC_CST_OBS_ICMS,",
          "       (SELECT MAX(NO.NOME) FROM TALVO_MAT.NATUREZA_OPERACAO NO",
@@ -235,6 +235,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit1 = edita(pnlCodigo, "DBEdit1", "CODIGO_MATERIAL", "Código Produto", 8, 4, 80);
     b_fornecedor = pesquisa(pnlCodigo, "b_fornecedor", 90, 4);
     DBTextMaterial = texto(pnlCodigo, "DBTextMaterial", "NOME_MATERIAL", 120, 24, 500);
+    CriaCodigoFabricante();
     DBMemo1 = new DBMemo(this, "DBMemo1", pnlCodigo);
     DBMemo1->SetDataSource(item);
     DBMemo1->SetDataField("DETALHES");
@@ -358,6 +359,16 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         {"SELECT CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL, SOLICITAR_BOLETIM_OCORRENCIA, NOTA_COMPLEMENTO,",
          "       IMPORTACAO, NOTA_TRANSFERENCIA_ICMS, NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA", " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada"});
+    Q_ValidaNotaAlmoxarifado.SQL().AddStrings(
+        {"SELECT IRP.ID_RECEPCAO_PRODUTO, IRP.CODIGO_ALMOXARIFADO ALMOXARIFADO_RECEPCAO, NE.SEQUENCIAL_NOTA_ENTRADA,",
+         "       NE.NOTA_ENTRADA, NE.SERIE, NE.CODIGO_EMPRESA, NE.CODIGO_FORNECEDOR, NE.DATA_EMISSAO,",
+         "       IE.SEQUENCIAL_NOTA_ENTRADA SEQUENCIAL_NOTA_ITEM, IE.CODIGO_MATERIAL, ALM.NOME NOME_ALMOXARIFADO",
+         "  FROM TALVO_VEN.ITEM_RECEPCAO_PRODUTO IRP, TALVO_MAT.NOTA_ENTRADA NE, TALVO_MAT.ITEM_ENTRADA IE,",
+         "       TALVO_MAT.ALMOXARIFADO ALM",
+         " WHERE NE.CODIGO_EMPRESA = :CODIGO_EMPRESA AND NE.NOTA_ENTRADA = :NOTA_ENTRADA AND NE.SERIE = :SERIE",
+         "   AND NE.CODIGO_FORNECEDOR = :ENTIDADE AND IE.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA",
+         "   AND IRP.CODIGO_ALMOXARIFADO = IE.CODIGO_ALMOXARIFADO AND ALM.CODIGO_ALMOXARIFADO = IRP.CODIGO_ALMOXARIFADO",
+         " ORDER BY IRP.ID_RECEPCAO_PRODUTO, IE.SEQUENCIAL_ITEM_ENTRADA"});
     Q_Unidade.SQL().AddStrings({"SELECT U.CODIGO_UNIDADE_MEDIDA, U.DESCRICAO FROM TALVO_MAT.UNIDADE_MEDIDA U",
                                 " WHERE U.CODIGO_UNIDADE_MEDIDA IN (SELECT C.UNIDADE_MEDIDA_CONVERSAO",
                                 "   FROM TALVO_MAT.CONVERSAO_UNIDADE C WHERE C.CODIGO_MATERIAL = :CODIGO_MATERIAL)",
@@ -832,6 +843,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
             TabLoteValidade->TabVisible = Campo("UTILIZA_LOTE_VALIDADE").AsString() == "S";
         if (MainTable->State() == DatasetState::Insert && Campo("CODIGO_MATERIAL").AsFloat() != 0)
             AlmoxarifadoPadrao();
+        if (MainTable->State() == DatasetState::Insert)
+            DescontoAutomaticoCusto();
     }
     if (!Campo("CODIGO_MATERIAL").IsNull() && !AplicaRegrasImposto(entidade))
         return;

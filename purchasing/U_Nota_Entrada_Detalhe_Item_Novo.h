@@ -42,6 +42,10 @@ inline constexpr const char* kLoteDivergente = "Quantidade da Nota divergente da
 // Window heights with and without a visible lower tab.
 inline constexpr int kAlturaComAbas = 742;
 inline constexpr int kAlturaSemAbas = 515;
+inline constexpr const char* kMaterialFornecedorNaoCadastrado = "Código Material Fornecedor não Cadastrado !";
+inline constexpr const char* kAlmoxarifadoDivergente =
+    "O Almoxarifado: %s - %s está Divergente do Almoxarifado %s - %s Informado nos Itens da Nota: %s Série: %s "
+    "Emitida Dia: %s Por Favor, Verifique o Almoxarifado!";
 inline constexpr const char* kCfopInexistente = "CFOP inexistente !";
 inline constexpr const char* kCfopNaoDentroEstado = "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
 inline constexpr const char* kCfopNaoExportacaoImportacao =
@@ -75,6 +79,7 @@ public:
     platform::db::Query& Q_BaseCreditoCFOP = Own<platform::db::Query>("Q_BaseCreditoCFOP", "Data_Base");
     platform::db::DataSource& DS_FormatoICMSSTRetido =
         Own<platform::db::DataSource>("DS_FormatoICMSSTRetido", &Q_FormatoICMSSTRetido);
+    platform::db::Query& Q_ValidaNotaAlmoxarifado = Own<platform::db::Query>("Q_ValidaNotaAlmoxarifado", "Data_Base");
     platform::db::Query& Q_Unidade = Own<platform::db::Query>("Q_Unidade", "Data_Base");
     platform::db::DataSource& DS_Unidade = Own<platform::db::DataSource>("DS_Unidade", &Q_Unidade);
 
@@ -82,6 +87,7 @@ public:
     platform::ui::Panel* pnlCodigo;
     platform::ui::DBEdit* DBEdit1;
     platform::ui::SpeedButton* b_fornecedor;
+    platform::ui::Edit* Edit1;
     platform::ui::DBText* DBTextMaterial;
     platform::ui::DBMemo* DBMemo1;
     platform::ui::Panel* pnlValores;
@@ -326,6 +332,11 @@ public:
     // The material exit's three stages: the material and its defaults, the entry rules, the unit price kept.
     void DBEdit1Exit(platform::ui::Component* Sender);
     void b_fornecedorClick(platform::ui::Component* Sender);
+    void Edit1Exit(platform::ui::Component* Sender);
+    void DescontoAutomaticoCusto();
+    bool MaterialFamiliaCombustivel();
+    // False (after its message, by an abort) when the item's warehouse is not the reception's for its material.
+    bool ValidaNotaAlmoxarifado();
     void DBEdit11Exit(platform::ui::Component* Sender);
     void b_almoxarifadoClick(platform::ui::Component* Sender);
     // Quantity, unit, price and discount exits: merchandise value and stock quantity follow a real change.
@@ -481,6 +492,7 @@ private:
     void CriaDifal();
     void CriaDesoneracao();
     void CriaIva();
+    void CriaCodigoFabricante();
     void CriaObservacaoCST();
     void AplicaRegrasST(bool Substituicao, bool Editando);
     void PadroesSituacaoPisCofins(const std::string& Situacao, bool Mudou);

@@ -69,7 +69,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     V_IncideCustoMedio = pis ? pis->ParamByName("INCIDE").AsInteger() : 0;
 
     const Variant natureza = Campo("CODIGO_NATUREZA_OPERACAO").IsNull()
-                                 ? Variant()
+                                 ? Variant::Null()
                                  : U_TALVO::RetornaCampo("TALVO_MAT.NATUREZA_OPERACAO", "TIPO_NATUREZA",
                                                          "CODIGO_NATUREZA_OPERACAO", "",
                                                          Campo("CODIGO_NATUREZA_OPERACAO").AsVariant());

@@ -2277,3 +2277,5 @@ ALTER TABLE TALVO_VEN.ROMANEIO ADD (
 );
 -- A planned route's distance is kept in kilometres with its fraction.
 ALTER TABLE TALVO_VEN.ROMANEIO MODIFY (KM_FINAL NUMBER(15,2));
+-- A product under PIS/COFINS substitution takes no automatic cost discount.
+ALTER TABLE TALVO_VEN.PRODUTO ADD SUBSTITUICAO_PIS_COFINS NUMBER(1);

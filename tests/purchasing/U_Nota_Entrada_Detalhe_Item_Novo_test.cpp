@@ -12,6 +12,7 @@
 #include "core/C_PesquisaGlobal2.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "platform/ui/Application.h"
+#include "platform/text/DateFormat.h"
 
 #include <functional>
 
@@ -1707,4 +1708,89 @@ TEST_F(DifalItemTest, TheBooksObservationSituationShowsItsDescriptionAndAnEmptyO
         EXPECT_THROW(Item().DBEditCSTOBSExit(nullptr), EAbort);
         EXPECT_TRUE(Itens().FieldByName("DESC_CST_OBS_ICMS").IsNull());
     });
+}
+
+TEST_F(RegrasItemTest, ANewItemTakesTheCompanysAutomaticCostDiscountUnlessItsProductIsUnderSubstitution)
+{
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 90}, {"CODIGO_MATERIAL", 9}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+    db.Insert("TALVO_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}, {"PERCENTUAL_DESCONTO_CUSTO", 2.5}});
+    const struct {
+        int automatico;
+        int substituicao;
+        const char* desconto;
+    } casos[] = {{1, 0, "2,5"}, {1, 1, "0"}, {0, 0, ""}};
+    Abre(900);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.automatico) + std::to_string(c.substituicao));
+        db.Session().Execute("UPDATE TALVO_MAT.PARAMETRO_MATERIAIS SET DESCONTO_AUTOMATICO_CUSTO = :A",
+                             {{"A", Variant(c.automatico)}});
+        db.Session().Execute("UPDATE TALVO_VEN.PRODUTO SET SUBSTITUICAO_PIS_COFINS = :S", {{"S", Variant(c.substituicao)}});
+        NovoItem([&] { EXPECT_EQ(Itens().FieldByName("PERCENTUAL_DESCONTO").AsString(), c.desconto); });
+    }
+}
+
+TEST_F(ImpostosItemTest, TheFuelFamilyTheReceptionsWarehouseAndTheSuppliersMaterialCode)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET CODIGO_GRUPO = 4, CODIGO_FAMILIA = 7 WHERE CODIGO_MATERIAL = 9");
+    db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL_FORNECEDOR", "FZ-9"}, {"CODIGO_FORNECEDOR", 500},
+                                                {"CODIGO_MATERIAL", 9}});
+    db.Insert("TALVO_VEN.ITEM_RECEPCAO_PRODUTO", {{"ID_ITEM_RECEPCAO_PRODUTO", 1}, {"ID_RECEPCAO_PRODUTO", 1},
+                                                  {"CODIGO_ALMOXARIFADO", 31}});
+    const struct {
+        int grupo, familia;
+        bool combustivel;
+    } familias[] = {{4, 7, true}, {4, 8, false}, {5, 7, false}};
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "O Almoxarifado: 32 - Geral está Divergente do Almoxarifado 31 - Câmara Informado nos Itens da "
+                         "Nota: 900 Série: 1 Emitida Dia: " +
+                             platform::text::FormatDateTime("dd/mm/yyyy", platform::text::Today() - 1) +
+                             " Por Favor, Verifique o Almoxarifado!");
+    driver.ExpectMessage(MsgDlgType::Error, "Código Material Fornecedor não Cadastrado !");
+    Modifica(900, [&] {
+        for (const auto& f : familias) {
+            db.Session().Execute("DELETE FROM TALVO_FRO.PARAMETRO_EMPRESA");
+            db.Insert("TALVO_FRO.PARAMETRO_EMPRESA", {{"CODIGO_EMPRESA", 1}, {"CODIGO_GRUPO_COMBUSTIVEL", f.grupo},
+                                                      {"CODIGO_FAMILIA_COMBUSTIVEL", f.familia}});
+            EXPECT_EQ(Item().MaterialFamiliaCombustivel(), f.combustivel) << f.grupo << "/" << f.familia;
+        }
+        EXPECT_TRUE(Item().ValidaNotaAlmoxarifado()) << "the reception's own warehouse";
+        Itens().FieldByName("CODIGO_ALMOXARIFADO").SetAsInteger(32);
+        Itens().FieldByName("NOME_ALMOXARIFADO").SetAsString("Geral");
+        EXPECT_THROW(Item().ValidaNotaAlmoxarifado(), EAbort);
+        db.Session().Execute("UPDATE TALVO_VEN.ITEM_RECEPCAO_PRODUTO SET CODIGO_ALMOXARIFADO = 32");
+        EXPECT_TRUE(Item().ValidaNotaAlmoxarifado()) << "the reception's warehouse again";
+
+        Item().Edit1->focus();
+        Item().Edit1->set_text("FZ-9");
+        Item().DBEdit13->focus();
+        EXPECT_EQ(Itens().FieldByName("CODIGO_MATERIAL_FORNECEDOR").AsString(), "FZ-9")
+            << "a stored item's material stays; only the supplier's code and the units are recorded";
+        EXPECT_EQ(Itens().FieldByName("UNIDADE_ENTRADA").AsString(), "KG");
+        Item().Edit1->focus();
+        Item().Edit1->set_text("XX-1");
+        Item().DBEdit13->focus();
+        EXPECT_EQ(V("CODIGO_MATERIAL"), 9) << "an unknown code leaves the material";
+    });
+}
+
+TEST_F(RegrasItemTest, TheSuppliersMaterialCodePicksTheMaterialOfANewItemAndItsWarehouse)
+{
+    db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL_FORNECEDOR", "FZ-9"}, {"CODIGO_FORNECEDOR", 500},
+                                                {"CODIGO_MATERIAL", 9}});
+    db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL_FORNECEDOR", "FZ-9"}, {"CODIGO_FORNECEDOR", 501},
+                                                {"CODIGO_MATERIAL", 10}});
+    Abre(900);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Item().Edit1->focus();
+        Item().Edit1->set_text("FZ-9");
+        Item().DBEdit13->focus();
+        EXPECT_EQ(Itens().FieldByName("CODIGO_MATERIAL").AsInteger(), 9) << "the invoice's supplier's code";
+        EXPECT_EQ(Itens().FieldByName("NOME_MATERIAL").AsString(), "CARNE");
+        EXPECT_EQ(Itens().FieldByName("CODIGO_ALMOXARIFADO").AsInteger(), 31);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), "CX") << "the purchase unit";
+        Itens().Cancel();
+        Item().Close();
+    });
+    Cabecalho().b_add_itemClick(nullptr);
+    driver.Verify();
 }
