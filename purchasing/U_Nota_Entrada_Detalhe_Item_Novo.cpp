@@ -636,6 +636,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     AbrePrevidencia();
     Novo = false;
     PreparaAbaLote();
+    VerificaAplicacaoDireta();
     AbreImportacao();
     AjustaForm();
     HabilitaAbaDifal();
@@ -839,8 +840,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
             MessageDlg(kMaterialBloqueado, MsgDlgType::Information, mbOK);
         entidade = EntidadeParceiro();
         DadosMaterial();
-        if (Cabecalho_.MainTable->FieldByName("TRANSFERENCIA").AsFloat() == 0)
+        const Variant pais = U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA");
+        // The material's IVA parameters come with a material typed in, not with other changes of the row.
+        const bool outroMaterial =
+            MainTable->State() == platform::db::DatasetState::Insert ||
+            platform::text::VarToStr(Campo("CODIGO_MATERIAL").AsVariant()) !=
+                platform::text::VarToStr(Campo("CODIGO_MATERIAL").OldValue());
+        if (!pais.IsNull() && pais.AsString() == "5860" && outroMaterial)
+            ParametrosIvaMaterial();
+        if (Cabecalho_.MainTable->FieldByName("TRANSFERENCIA").AsFloat() == 0) {
             TabLoteValidade->TabVisible = Campo("UTILIZA_LOTE_VALIDADE").AsString() == "S";
+            cbTipoAplicacao->Enabled = Campo("APLICACAO_DIRETA").AsString() != "1";
+        }
         if (MainTable->State() == DatasetState::Insert && Campo("CODIGO_MATERIAL").AsFloat() != 0)
             AlmoxarifadoPadrao();
         if (MainTable->State() == DatasetState::Insert)
@@ -848,6 +859,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
     }
     if (!Campo("CODIGO_MATERIAL").IsNull() && !AplicaRegrasImposto(entidade))
         return;
+    if (!VerificaAplicacaoDireta()) {
+        if (DBEdit1->CanFocus())
+            DBEdit1->SetFocus();
+        platform::db::Abort();
+    }
     AjustaForm();
     ValorUnitarioAntigo = Campo("VALOR_UNITARIO").AsFloat();
     MarcaCreditoDifal();

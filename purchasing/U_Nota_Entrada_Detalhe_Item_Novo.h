@@ -46,6 +46,11 @@ inline constexpr const char* kMaterialFornecedorNaoCadastrado = "Código Materia
 inline constexpr const char* kAlmoxarifadoDivergente =
     "O Almoxarifado: %s - %s está Divergente do Almoxarifado %s - %s Informado nos Itens da Nota: %s Série: %s "
     "Emitida Dia: %s Por Favor, Verifique o Almoxarifado!";
+inline constexpr const char* kAplicacaoDiretaProduto =
+    "ATENÇÃO! Não é possível selecionar a opção Aplicação Direta pois se trata de um produto e Aplicação Direta "
+    "somente é permitido para Material e Serviço. Por favor verifique.";
+inline constexpr const char* kAplicacaoDiretaComDistribuicao =
+    "Não é possível desabilitar esta opção, pois existe uma ou mais distribuições financeiras relacionadas !";
 inline constexpr const char* kCfopInexistente = "CFOP inexistente !";
 inline constexpr const char* kCfopNaoDentroEstado = "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
 inline constexpr const char* kCfopNaoExportacaoImportacao =
@@ -88,6 +93,7 @@ public:
     platform::ui::DBEdit* DBEdit1;
     platform::ui::SpeedButton* b_fornecedor;
     platform::ui::Edit* Edit1;
+    platform::ui::DBCheckBox* cbTipoAplicacao;
     platform::ui::DBText* DBTextMaterial;
     platform::ui::DBMemo* DBMemo1;
     platform::ui::Panel* pnlValores;
@@ -319,6 +325,7 @@ public:
     double aliq_icms_interno_old = 0, aliq_icms_interno_new = 0;
     double Valor_Icms_Destacado_Nfe_Old = 0;
     double aliq_Desoneracao_Old = 0;
+    bool ClicandoAplicacao_ = false;
     double base_Old = 0, aliq_Old = 0, valor_icms_old = 0;
 
     void FormShow(platform::ui::Component* Sender) override;
@@ -337,6 +344,10 @@ public:
     bool MaterialFamiliaCombustivel();
     // False (after its message, by an abort) when the item's warehouse is not the reception's for its material.
     bool ValidaNotaAlmoxarifado();
+    bool ExisteOrdemCompraMaterial(const platform::text::Variant& Material, const platform::text::Variant& Nota);
+    bool VerificaAplicacaoDireta();
+    void cbTipoAplicacaoClick(platform::ui::Component* Sender);
+    void ParametrosIvaMaterial();
     void DBEdit11Exit(platform::ui::Component* Sender);
     void b_almoxarifadoClick(platform::ui::Component* Sender);
     // Quantity, unit, price and discount exits: merchandise value and stock quantity follow a real change.

@@ -114,7 +114,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
         item.DespesasNota = nota.FieldByName("DESPESAS_ACESSORIAS").AsFloat();
         item.Frete = Campo("VALOR_FRETE").AsFloat();
         item.ValorIPIBase = Campo("DESTACA_IPI_BASE_CALCULO_ICMS").AsInteger() == 1 ? Campo("VALOR_IPI").AsFloat() : 0;
-        item.TipoTributacao = Campo("CODIGO_TIPO_TRIBUTACAO").AsInteger();
+        // The item's type is its situation's: the one just read, also before it is written back below.
+        item.TipoTributacao = V_Codigo_TipoTributacao;
         item.AjustaRateio = 1;
         item.DescontoRateado = Campo("DESCONTO_NOTA").AsFloat();
         item.DespesasRateadas = Campo("DESPESAS_ACESSORIAS").AsFloat();

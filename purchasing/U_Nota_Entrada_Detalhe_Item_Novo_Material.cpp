@@ -18,6 +18,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaCodigoFabricante()
     Edit1 = new Edit(this, "Edit1", pnlCodigo);
     Posiciona(Edit1, 640, 20, 140, 21);
     Edit1->OnExit = [this](Component* s) { Edit1Exit(s); };
+    cbTipoAplicacao = Marca(pnlCodigo, "cbTipoAplicacao", "APLICACAO_DIRETA", "Aplicação Direta", 640, 50);
+    cbTipoAplicacao->Width = 120;
+    cbTipoAplicacao->OnClick = [this](Component* s) { cbTipoAplicacaoClick(s); };
 }
 
 // The supplier's own code of a material picks the material; the units follow the material either way.
@@ -140,4 +143,109 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaNotaAlmoxarifado()
     mensagem += modelo.substr(inicio);
     MessageDlg(mensagem, MsgDlgType::Error, mbOK);
     platform::db::Abort();
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ExisteOrdemCompraMaterial(const Variant& Material, const Variant& Nota)
+{
+    return !U_TALVO::PrimeiroValor(
+                {"SELECT 1 EXISTE FROM TALVO_MAT.V_ORDEM_COMPRA_ENTREGUE V, TALVO_MAT.ITEM_COMPRA IC",
+                 " WHERE V.NUMERO_ORDEM_COMPRA = IC.NUMERO_ORDEM_COMPRA AND V.ANO_ORDEM_COMPRA = IC.ANO_ORDEM_COMPRA",
+                 "   AND IC.APROVADO = 1 AND IC.CODIGO_MATERIAL = :CODIGO_MATERIAL",
+                 "   AND SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"},
+                {{"CODIGO_MATERIAL", Material}, {"SEQUENCIAL_NOTA_ENTRADA", Nota}})
+                .IsNull();
+}
+
+// A product never goes to direct application (false after the refusal); a material bought outside the invoice's
+// orders takes its own flag.
+bool TF_Nota_Entrada_Detalhe_Item_Novo::VerificaAplicacaoDireta()
+{
+    const auto material = U_TALVO::RetornaRegistro("TALVO_MAT.MATERIAL",
+                                                   "NVL(APLICACAO_DIRETA,0) APLICACAO_DIRETA, TIPO_MATERIAL",
+                                                   "CODIGO_MATERIAL", "", Campo("CODIGO_MATERIAL").AsVariant());
+    if (!material)
+        return true;
+    const std::string tipo = material->ParamByName("TIPO_MATERIAL").AsString();
+    if (tipo == "P" && Campo("APLICACAO_DIRETA").AsString() == "1") {
+        MessageDlg(kAplicacaoDiretaProduto, MsgDlgType::Error, mbOK);
+        if (EmEdicao())
+            Campo("APLICACAO_DIRETA").SetAsString("0");
+        return false;
+    }
+    if (tipo != "M" || !EmEdicao() ||
+        ExisteOrdemCompraMaterial(Campo("CODIGO_MATERIAL").AsVariant(),
+                                  Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()))
+        return true;
+    const bool doMaterial = material->ParamByName("APLICACAO_DIRETA").AsInteger() == 1;
+    if (doMaterial)
+        Campo("APLICACAO_DIRETA").SetAsString("1");
+    cbTipoAplicacao->Enabled = !doMaterial;
+    return true;
+}
+
+// The box's own writes of the flag click it again; those inner clicks, and clicks of the hidden window (loading
+// rows), do nothing.
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbTipoAplicacaoClick(Component*)
+{
+    if (ClicandoAplicacao_ || !Visible)
+        return;
+    ClicandoAplicacao_ = true;
+    struct Fim {
+        bool& clicando;
+        ~Fim() { clicando = false; }
+    } fim{ClicandoAplicacao_};
+    // After a refused tick the box clicks once more with the user's state; it takes the flag's state back.
+    const bool marcado = Campo("APLICACAO_DIRETA").AsString() == cbTipoAplicacao->ValueChecked;
+    if (cbTipoAplicacao->Checked() != marcado) {
+        if (EmEdicao())
+            cbTipoAplicacao->SetChecked(marcado);
+        return;
+    }
+    const Variant distribuicao = U_TALVO::PrimeiroValor(
+        {"SELECT MIN(ID_OBJETO_CUSTO_ITEM_ENTRADA) FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+         " WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA AND CODIGO_MATERIAL = :MATERIAL AND CODIGO_ALMOXARIFADO = :ALMOXARIFADO"},
+        {{"NOTA", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
+         {"MATERIAL", Campo("CODIGO_MATERIAL").AsVariant()},
+         {"ALMOXARIFADO", Campo("CODIGO_ALMOXARIFADO").AsVariant()}});
+    if (!distribuicao.IsNull() && !Novo) {
+        if (EmEdicao())
+            Campo("APLICACAO_DIRETA").SetAsString("1");
+        MessageDlg(kAplicacaoDiretaComDistribuicao, MsgDlgType::Error, mbOK);
+        return;
+    }
+    if (!VerificaAplicacaoDireta())
+        return;
+    DBMemo1->Enabled = cbTipoAplicacao->Checked();
+    DBMemo1->Color = DBMemo1->Enabled ? clWindow : clMenu;
+    AjustaForm();
+}
+
+// The IVA layout takes the CFOP, situation, clause, box and rate of the material's IVA parameters and locks them.
+void TF_Nota_Entrada_Detalhe_Item_Novo::ParametrosIvaMaterial()
+{
+    const auto iva = U_TALVO::RetornaRegistro(
+        "TALVO_MAT.MATERIAL", "IVA_CODIGO_CFOP, IVA_RUBRO, IVA_INCISO, IVA_CAIXA, IVA_ALIQUOTA", "CODIGO_MATERIAL",
+        "IVA_CODIGO_CFOP IS NOT NULL AND IVA_RUBRO IS NOT NULL AND IVA_INCISO IS NOT NULL AND IVA_CAIXA IS NOT NULL"
+        " AND IVA_ALIQUOTA IS NOT NULL",
+        Campo("CODIGO_MATERIAL").AsVariant());
+    if (!iva) {
+        MessageDlg("ATENÇÃO! \rO Produto informado " + Campo("CODIGO_MATERIAL").AsString() + " - " +
+                       Campo("NOME_MATERIAL").AsString() + "\r" +
+                       " não possui Parametros IVA cadastrado para o mesmo! Por favor, verifique!",
+                   MsgDlgType::Error, mbOK);
+        if (DBEdit1->CanFocus())
+            DBEdit1->SetFocus();
+        return;
+    }
+    Campo("CODIGO_NATUREZA_OPERACAO").SetValue(iva->ParamByName("IVA_CODIGO_CFOP").Value());
+    Campo("CODIGO_SITUACAO_TRIBUTARIA").SetValue(iva->ParamByName("IVA_RUBRO").Value());
+    Campo("IVA_INCISO").SetValue(iva->ParamByName("IVA_INCISO").Value());
+    Campo("IVA_CAIXA").SetValue(iva->ParamByName("IVA_CAIXA").Value());
+    Campo("ICMS").SetValue(iva->ParamByName("IVA_ALIQUOTA").Value());
+    DBEdit18Exit(DBEdit18);
+    DBEditRubroExit(DBEditRubro);
+
+    for (const char* nome : {"DBEdit18", "b_cfop", "DBEditRubro", "B_Rubro", "DBEditInciso", "DBEditCasilla",
+                             "DBEditBaseIVA", "DBEditAliquotaIVA", "DBEditImpostoIVA"})
+        static_cast<Control*>(FindComponent(nome))->Enabled = false;
 }

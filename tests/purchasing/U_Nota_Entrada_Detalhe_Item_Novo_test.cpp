@@ -1794,3 +1794,84 @@ TEST_F(RegrasItemTest, TheSuppliersMaterialCodePicksTheMaterialOfANewItemAndItsW
     Cabecalho().b_add_itemClick(nullptr);
     driver.Verify();
 }
+
+TEST_F(ImpostosItemTest, DirectApplicationIsRefusedForAProductAndFollowsAMaterialBoughtOutsideTheOrders)
+{
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 900},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 5}});
+    db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 1}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 5},
+                                        {"CODIGO_MATERIAL", 9}, {"APROVADO", 0}});
+    const struct {
+        const char* caso;
+        const char* tipo;
+        int doMaterial;
+        int aprovado;
+        const char* aplicacao;
+        bool habilitada;
+    } casos[] = {
+        {"a material with the flag", "M", 1, 0, "1", false},
+        {"a material without it", "M", 0, 0, "0", true},
+        {"a material of an approved order", "M", 1, 1, "0", true},
+        {"a service", "S", 1, 0, "0", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET TIPO_MATERIAL = :T, APLICACAO_DIRETA = :A "
+                             "WHERE CODIGO_MATERIAL = 9",
+                             {{"T", Variant(c.tipo)}, {"A", Variant(c.doMaterial)}});
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_COMPRA SET APROVADO = :A", {{"A", Variant(c.aprovado)}});
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET APLICACAO_DIRETA = '0'");
+        Modifica(900, [&] {
+            EXPECT_EQ(Itens().FieldByName("APLICACAO_DIRETA").AsString(), c.aplicacao);
+            EXPECT_EQ(Item().cbTipoAplicacao->Enabled, c.habilitada);
+        });
+    }
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET TIPO_MATERIAL = 'P' WHERE CODIGO_MATERIAL = 9");
+    driver.ExpectMessage(MsgDlgType::Error, kAplicacaoDiretaProduto);
+    Modifica(900, [&] {
+        Item().cbTipoAplicacao->check(true);
+        EXPECT_EQ(Itens().FieldByName("APLICACAO_DIRETA").AsString(), "0") << "a product's box goes back";
+        EXPECT_FALSE(Item().cbTipoAplicacao->Checked());
+    });
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET TIPO_MATERIAL = 'S' WHERE CODIGO_MATERIAL = 9");
+    Modifica(900, [&] {
+        Item().cbTipoAplicacao->check(true);
+        EXPECT_EQ(Itens().FieldByName("APLICACAO_DIRETA").AsString(), "1") << "a service's box is ticked";
+        EXPECT_TRUE(Item().cbTipoAplicacao->Checked());
+    });
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET APLICACAO_DIRETA = '1'");
+    db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1},
+                                                      {"SEQUENCIAL_NOTA_ENTRADA", 900}, {"CODIGO_MATERIAL", 9},
+                                                      {"CODIGO_ALMOXARIFADO", 31}});
+    driver.ExpectMessage(MsgDlgType::Error, kAplicacaoDiretaComDistribuicao);
+    Modifica(900, [&] {
+        Item().cbTipoAplicacao->check(false);
+        EXPECT_EQ(Itens().FieldByName("APLICACAO_DIRETA").AsString(), "1") << "distributed: the box stays checked";
+        EXPECT_TRUE(Item().cbTipoAplicacao->Checked());
+    });
+}
+
+TEST_F(RegrasItemTest, TheIVACountrysMaterialTakesItsIVAParametersOrIsNamedWithoutThem)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 5860");
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "010"}, {"DESCRICAO", "IVA 10"},
+                                                {"CODIGO_TIPO_TRIBUTACAO", 1}});
+    db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", 5102}, {"TIPO_NATUREZA", "FE"},
+                                              {"OPERACAO", "E"}, {"NOME", "Compra IVA"}});
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET IVA_CODIGO_CFOP = 5102, IVA_RUBRO = '010', IVA_INCISO = 'a', "
+                         "IVA_CAIXA = '12', IVA_ALIQUOTA = 10 WHERE CODIGO_MATERIAL = 9");
+    Abre(900);
+    NovoItem([&] {
+        EXPECT_EQ(Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").AsInteger(), 5102);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), "010");
+        EXPECT_EQ(Itens().FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").AsString(), "IVA 10");
+        EXPECT_EQ(Itens().FieldByName("IVA_CAIXA").AsString(), "12");
+        EXPECT_EQ(Itens().FieldByName("ICMS").AsFloat(), 10);
+        EXPECT_FALSE(Item().DBEditRubro->Enabled);
+        EXPECT_FALSE(Item().DBEditAliquotaIVA->Enabled);
+    });
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET IVA_CAIXA = NULL WHERE CODIGO_MATERIAL = 9");
+    driver.ExpectMessage(MsgDlgType::Error, "ATENÇÃO! \rO Produto informado 9 - CARNE\r não possui Parametros IVA "
+                                            "cadastrado para o mesmo! Por favor, verifique!");
+    NovoItem([&] { EXPECT_TRUE(Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").IsNull()); });
+}
