@@ -348,6 +348,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit53 = edita(TabPisCofins, "DBEdit53", "ALIQUOTA_PERCENTUAL_PIS", "Alíquota PIS", 8, 48, 60);
     DBEdit54 = edita(TabPisCofins, "DBEdit54", "ALIQUOTA_PERCENTUAL_COFINS", "Alíquota COFINS", 76, 48, 60);
     DBEdit52 = edita(TabPisCofins, "DBEdit52", "BASE_CALCULO_PIS", "Base Cálculo", 144, 48, 90);
+    Edt_BaseCalculoCofins =
+        edita(TabPisCofins, "Edt_BaseCalculoCofins", "BASE_CALCULO_COFINS", "Base Cálculo COFINS", 8, 92, 90);
     DBEdit56 = edita(TabPisCofins, "DBEdit56", "VALOR_PIS_NFE", "Valor PIS", 242, 48, 90);
     DBEdit57 = edita(TabPisCofins, "DBEdit57", "VALOR_COFINS_NFE", "Valor COFINS", 340, 48, 90);
     DBEdit58 = edita(TabISS, "DBEdit58", "BASE_CALCULO_ISS", "Base Cálculo", 8, 4, 90);
@@ -406,9 +408,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     chkLiberadoCOFINS = libera(TabPisCofins, "chkLiberadoCOFINS", "LIBERADO_VALOR_COFINS_NFE1", 432, 66);
     chkLiberadoISS = libera(TabISS, "chkLiberadoISS", "LIBERADO_VALOR_ISS1", 266, 22);
     for (DBEdit* e : {DBEdit4, DBEdit16, DBEdit43, DBEdit5, DBEdit47, DBEdit15, DBEdit46, DBEdit52, DBEdit53, DBEdit54,
-                      DBEdit58, DBEdit59}) {
+                      DBEdit58, DBEdit59, Edt_BaseCalculoCofins}) {
         const auto valor = [e] { return e->DataLink.Field() ? e->DataLink.Field()->AsFloat() : 0.0; };
-        const bool familia = e == DBEdit52 || e == DBEdit53 || e == DBEdit54 || e == DBEdit58 || e == DBEdit59;
+        const bool familia = e == DBEdit52 || e == Edt_BaseCalculoCofins || e == DBEdit53 || e == DBEdit54 ||
+                             e == DBEdit58 || e == DBEdit59;
         e->OnEnter = [this, e, valor](Component*) { ValorAoEntrar_[e] = valor(); };
         e->OnExit = [this, e, valor, familia](Component*) {
             const bool mudou = Mudou(ValorAoEntrar_[e], valor());

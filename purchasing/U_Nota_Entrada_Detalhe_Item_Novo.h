@@ -144,6 +144,7 @@ public:
     platform::ui::DBEdit* DBEdit53;
     platform::ui::DBEdit* DBEdit54;
     platform::ui::DBEdit* DBEdit52;
+    platform::ui::DBEdit* Edt_BaseCalculoCofins;
     platform::ui::DBEdit* DBEdit56;
     platform::ui::DBEdit* DBEdit57;
     platform::ui::DBEdit* DBEdit58;

@@ -730,18 +730,20 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::BaseAliquotaExit(Component* Sender, bool
 {
     if (!EmEdicao())
         return;
-    // The edit left, the release boxes its change resets (they are also the values recomputed) and whether the unit
-    // cost follows.
+    // The edit left, the release boxes its change resets (they are also values recomputed), whether the unregistered
+    // PIS value follows too and whether the unit cost follows.
     const struct {
         const Component* edit;
         std::initializer_list<DBCheckBox*> caixas;
+        bool pis;
         bool custo;
     } regras[] = {
-        {DBEdit52, {chkLiberadoPIS, chkLiberadoCOFINS}, false},
-        {DBEdit53, {chkLiberadoPIS}, true},
-        {DBEdit54, {chkLiberadoCOFINS}, true},
-        {DBEdit58, {chkLiberadoISS}, false},
-        {DBEdit59, {chkLiberadoISS}, false},
+        {DBEdit52, {chkLiberadoPIS, chkLiberadoCOFINS}, false, false},
+        {Edt_BaseCalculoCofins, {chkLiberadoCOFINS}, true, false},
+        {DBEdit53, {chkLiberadoPIS}, false, true},
+        {DBEdit54, {chkLiberadoCOFINS}, false, true},
+        {DBEdit58, {chkLiberadoISS}, false, false},
+        {DBEdit59, {chkLiberadoISS}, false, false},
     };
     for (const auto& r : regras) {
         if (r.edit != Sender)
@@ -754,6 +756,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::BaseAliquotaExit(Component* Sender, bool
             (c == chkLiberadoPIS ? a.atualiza_valor_pis : c == chkLiberadoCOFINS ? a.atualiza_valor_cofins
                                                                                  : a.atualiza_valor_iss) = livre;
         }
+        if (r.pis)
+            a.atualiza_valor_pis = !chkLiberadoPIS->Checked();
         verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
                           Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
         if (r.custo)

@@ -1645,7 +1645,7 @@ TEST_F(DifalItemTest, APisCofinsOrIssBaseOrRateResetsOnlyItsOwnReleasesWhenChang
         int pis, cofins, iss;
     } casos[] = {
         {"DBEdit52", "900", 0, 0, 1}, {"DBEdit53", "3", 0, 1, 1}, {"DBEdit53", "2", 1, 1, 1},
-        {"DBEdit54", "8", 1, 0, 1},   {"DBEdit59", "10", 1, 1, 0},
+        {"DBEdit54", "8", 1, 0, 1},   {"DBEdit59", "10", 1, 1, 0}, {"Edt_BaseCalculoCofins", "900", 1, 0, 1},
     };
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET LIBERADO_VALOR_PIS_NFE = 1, LIBERADO_VALOR_COFINS_NFE = 1, "
                          "LIBERADO_VALOR_ISS = 1, VALOR_PIS_NFE = 99, VALOR_COFINS_NFE = 99, BASE_CALCULO_ISS = 100, "
@@ -1661,6 +1661,9 @@ TEST_F(DifalItemTest, APisCofinsOrIssBaseOrRateResetsOnlyItsOwnReleasesWhenChang
             EXPECT_EQ(V("LIBERADO_VALOR_ISS1"), c.iss);
             const double pis = c.pis == 1 ? 99 : V("ALIQUOTA_PERCENTUAL_PIS") * V("BASE_CALCULO_PIS") / 100;
             EXPECT_NEAR(V("VALOR_PIS_NFE"), pis, 1e-9) << "a released value stays, a reset one follows";
+            const double cofins =
+                c.cofins == 1 ? 99 : V("ALIQUOTA_PERCENTUAL_COFINS") * V("BASE_CALCULO_COFINS") / 100;
+            EXPECT_NEAR(V("VALOR_COFINS_NFE"), cofins, 1e-9);
             EXPECT_EQ(V("VALOR_ISS"), c.iss == 1 ? 99 : 10);
         });
     }
