@@ -80,7 +80,8 @@ const Coluna kColunas[] = {
     {"CODIGO_BASE_CREDITO"}, {"CODIGO_TIPO_CREDITO"}, {"SITUACAO_TRIBUTARIA_PIS"}, {"SITUACAO_TRIBUTARIA_COFINS"},
     {"ALIQUOTA_PERCENTUAL_PIS"}, {"ALIQUOTA_PERCENTUAL_COFINS"}, {"ALIQUOTA_PIS"}, {"ALIQUOTA_COFINS"},
     {"BASE_CALCULO_PIS"}, {"BASE_CALCULO_COFINS"}, {"VALOR_PIS_NFE"}, {"VALOR_COFINS_NFE"},
-    {"CREDITO_PRESUMIDO_PIS_COFINS"}, {"BASE_CALCULO_ISS"}, {"ALIQUOTA_ISS"}, {"VALOR_ISS"},
+    {"CREDITO_PRESUMIDO_PIS_COFINS"}, {"POSSUI_EXCECAO_BASE_PIS_COFINS"}, {"DEDUZ_ICMS_BASE_PIS"},
+    {"DEDUZ_ICMS_BASE_COFINS"}, {"DEDUZ_FECP_BASE_PIS"}, {"DEDUZ_FECP_BASE_COFINS"}, {"BASE_CALCULO_ISS"}, {"ALIQUOTA_ISS"}, {"VALOR_ISS"},
     {"IVA_INCISO"}, {"IVA_CAIXA"},
     {"DIFAL_BASE_ICMS_DESTINO"}, {"DIFAL_ALIQUOTA_ICMS_DESTINO"}, {"DIFAL_PERCENTUAL_PARTILHA"},
     {"DIFAL_ALIQUOTA_REDUCAO_DESTINO"}, {"DIFAL_ALIQUOTA_INTERESTADUAL"}, {"DIFAL_VALOR_ICMS_INICIO"},
@@ -138,7 +139,9 @@ void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
          "       SUBSTR(LPAD(I.CODIGO_MATERIAL, 6, '0') || ' - ' || MATERIAL.NOME, 1, 200) MATERIAL,",
          "       SUBSTR(LPAD(I.CODIGO_ALMOXARIFADO, 4, '0') || ' - ' || A.NOME, 1, 50) ALMOXARIFADO,",
          "       ST.DESCRICAO DESCRICAO_SITUACAO_TRIBUTARIA, ST.CODIGO_TIPO_TRIBUTACAO,",
-         "       SI.DESCRICAO DESCRICAO_SITUACAO_IPI,",
+         "       SI.DESCRICAO DESCRICAO_SITUACAO_IPI, CAST(NULL AS VARCHAR2(60)) CODIGO_MATERIAL_FORNECEDOR,",
+         "       (SELECT MAX(SO.DESCRICAO) FROM TALVO_FIS.SITUACAO_TRIBUTARIA SO",
+         "         WHERE SO.CODIGO_SITUACAO_TRIBUTARIA = I.IMPRIME_OBS_CST_ICMS_NOTA) DESC_CST_OBS_ICMS,",
          "       (SELECT MAX(NO.NOME) FROM TALVO_MAT.NATUREZA_OPERACAO NO",
          "         WHERE NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO) DESCRICAO_NATUREZA_OPERACAO,",
          "       BC.DESCRICAO descricao_Base_credito, TC.DESCRICAO descricao_tipo_credito,",
@@ -232,6 +235,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit1 = edita(pnlCodigo, "DBEdit1", "CODIGO_MATERIAL", "Código Produto", 8, 4, 80);
     b_fornecedor = pesquisa(pnlCodigo, "b_fornecedor", 90, 4);
     DBTextMaterial = texto(pnlCodigo, "DBTextMaterial", "NOME_MATERIAL", 120, 24, 500);
+    CriaCodigoFabricante();
     DBMemo1 = new DBMemo(this, "DBMemo1", pnlCodigo);
     DBMemo1->SetDataSource(item);
     DBMemo1->SetDataField("DETALHES");
@@ -303,10 +307,39 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit16 = edita(TabICMS, "DBEdit16", "REDUCAO_ICMS", "Aliquota Redução", 76, 48, 60);
     DBEdit43 = edita(TabICMS, "DBEdit43", "BASE_CALCULO_ICMS", "Base Cálculo", 144, 48, 90);
     DBEdit44 = edita(TabICMS, "DBEdit44", "VALOR_ICMS_NFE", "Valor Imposto", 242, 48, 90);
-    DBEditBaseST = edita(TabICMSST, "DBEditBaseST", "BASE_CALCULO_ICMS_ST", "Base Cálculo", 8, 4, 90);
-    DBEditAliquotaST = edita(TabICMSST, "DBEditAliquotaST", "ALIQUOTA_ICMS_ST", "Alíquota", 106, 4, 60);
-    DBEditValorST = edita(TabICMSST, "DBEditValorST", "VALOR_ICMS_ST", "Valor", 174, 4, 90);
-    DBEditValorSTRetido = edita(TabICMSST, "DBEditValorSTRetido", "VALOR_ICMS_ST_RETIDO", "Valor Retido", 272, 4, 90);
+    GroupBoxComCredito = new GroupBox(this, "GroupBoxComCredito", TabICMSST);
+    GroupBoxComCredito->Caption = "Aproveitamento de Crédito";
+    Posiciona(GroupBoxComCredito, 4, 2, 400, 62);
+    DBEditBaseST = edita(GroupBoxComCredito, "DBEditBaseST", "BASE_CALCULO_ICMS_ST", "Base Cálculo", 8, 8, 90);
+    DBEditAliquotaST = edita(GroupBoxComCredito, "DBEditAliquotaST", "ALIQUOTA_ICMS_ST", "Alíquota", 106, 8, 60);
+    DBEditReducaoST =
+        edita(GroupBoxComCredito, "DBEditReducaoST", "ALIQUOTA_REDUCAO_ICMS_ST", "Alíq. Redução", 174, 8, 60);
+    DBEditValorST = edita(GroupBoxComCredito, "DBEditValorST", "VALOR_ICMS_ST", "Valor", 242, 8, 90);
+    GroupBoxSemCredito = new GroupBox(this, "GroupBoxSemCredito", TabICMSST);
+    GroupBoxSemCredito->Caption = "Sem Aproveitamento de Crédito";
+    Posiciona(GroupBoxSemCredito, 4, 68, 616, 62);
+    rotulo(GroupBoxSemCredito, "DBLCBFormatoICMSST", "Formato", 8, 8);
+    DBLCBFormatoICMSST = new DBLookupComboBox(this, "DBLCBFormatoICMSST", GroupBoxSemCredito);
+    DBLCBFormatoICMSST->SetDataSource(item);
+    DBLCBFormatoICMSST->SetDataField("FORMATO_ICMS_ST_RETIDO");
+    DBLCBFormatoICMSST->SetListSource(&DS_FormatoICMSSTRetido);
+    DBLCBFormatoICMSST->SetKeyField("CODIGO");
+    DBLCBFormatoICMSST->SetListField("DESCRICAO");
+    Posiciona(DBLCBFormatoICMSST, 8, 24, 180, 21);
+    DBEditBaseSTRetido =
+        edita(GroupBoxSemCredito, "DBEditBaseSTRetido", "BASE_CALCULO_ICMS_ST_RETIDO", "Base Cálculo", 196, 8, 90);
+    DBEditAliquotaSTRetido =
+        edita(GroupBoxSemCredito, "DBEditAliquotaSTRetido", "ALIQUOTA_ICMS_ST_RETIDO", "Alíquota", 294, 8, 60);
+    DBEditReducaoSTRetido =
+        edita(GroupBoxSemCredito, "DBEditReducaoSTRetido", "ALIQUOTA_RED_ICMS_ST_RETIDO", "Alíq. Redução", 362, 8, 60);
+    DBEditValorSTRetido =
+        edita(GroupBoxSemCredito, "DBEditValorSTRetido", "VALOR_ICMS_ST_RETIDO", "Valor Retido", 430, 8, 90);
+    Q_FormatoICMSSTRetido.SQL().AddStrings({"SELECT CAST(NULL AS VARCHAR2(2)) CODIGO, ' ' DESCRICAO, 0 ORDEM FROM DUAL",
+                                            "UNION ALL SELECT CODIGO, DESCRICAO, 1 FROM TALVO_FIS.VW_FORMATO_ICMS_ST_RETIDO",
+                                            " ORDER BY 3, 1"});
+    for (DBEdit* e : {DBEditValorSTRetido, DBEditValorST})
+        e->OnExit = [this](Component* s) { DbEdtValorSAproveitamentoICMSSTExit(s); };
+    DBLCBFormatoICMSST->OnSelect = [this](Component* s) { DBLCBFormatoICMSSTCloseUp(s); };
     DBEdit38 = edita(TabIPI, "DBEdit38", "SITUACAO_TRIBUTARIA_IPI", "Sit. Tributária", 8, 4, 50);
     DBEdit5 = edita(TabIPI, "DBEdit5", "IPI", "Alíquota", 8, 48, 60);
     DBEdit47 = edita(TabIPI, "DBEdit47", "BASE_CALCULO_IPI", "Base Cálculo", 76, 48, 90);
@@ -315,22 +348,29 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit53 = edita(TabPisCofins, "DBEdit53", "ALIQUOTA_PERCENTUAL_PIS", "Alíquota PIS", 8, 48, 60);
     DBEdit54 = edita(TabPisCofins, "DBEdit54", "ALIQUOTA_PERCENTUAL_COFINS", "Alíquota COFINS", 76, 48, 60);
     DBEdit52 = edita(TabPisCofins, "DBEdit52", "BASE_CALCULO_PIS", "Base Cálculo", 144, 48, 90);
+    Edt_BaseCalculoCofins =
+        edita(TabPisCofins, "Edt_BaseCalculoCofins", "BASE_CALCULO_COFINS", "Base Cálculo COFINS", 8, 92, 90);
     DBEdit56 = edita(TabPisCofins, "DBEdit56", "VALOR_PIS_NFE", "Valor PIS", 242, 48, 90);
     DBEdit57 = edita(TabPisCofins, "DBEdit57", "VALOR_COFINS_NFE", "Valor COFINS", 340, 48, 90);
     DBEdit58 = edita(TabISS, "DBEdit58", "BASE_CALCULO_ISS", "Base Cálculo", 8, 4, 90);
     DBEdit59 = edita(TabISS, "DBEdit59", "ALIQUOTA_ISS", "Alíquota", 106, 4, 60);
     DBEdit60 = edita(TabISS, "DBEdit60", "VALOR_ISS", "Valor", 174, 4, 90);
-    DBEditRubro = edita(TabIVA, "DBEditRubro", "CODIGO_SITUACAO_TRIBUTARIA", "Rubro", 8, 4, 50);
-    edita(TabIVA, "DBEditIvaAliquota", "ICMS", "Alíquota", 8, 48, 60);
-    edita(TabIVA, "DBEditIvaBase", "BASE_CALCULO_ICMS", "Base Cálculo", 76, 48, 90);
-    edita(TabIVA, "DBEditIvaValor", "VALOR_ICMS_NFE", "Valor Imposto", 174, 48, 90);
-    edita(TabIVA, "DBEditInciso", "IVA_INCISO", "Inciso", 272, 48, 60);
-    edita(TabIVA, "DBEditCasilla", "IVA_CAIXA", "Casilla", 340, 48, 60);
+    CriaIva();
 
     Q_Categoria.SQL().AddStrings(
         {"SELECT CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL, SOLICITAR_BOLETIM_OCORRENCIA, NOTA_COMPLEMENTO,",
          "       IMPORTACAO, NOTA_TRANSFERENCIA_ICMS, NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA", " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada"});
+    Q_ValidaNotaAlmoxarifado.SQL().AddStrings(
+        {"SELECT IRP.ID_RECEPCAO_PRODUTO, IRP.CODIGO_ALMOXARIFADO ALMOXARIFADO_RECEPCAO, NE.SEQUENCIAL_NOTA_ENTRADA,",
+         "       NE.NOTA_ENTRADA, NE.SERIE, NE.CODIGO_EMPRESA, NE.CODIGO_FORNECEDOR, NE.DATA_EMISSAO,",
+         "       IE.SEQUENCIAL_NOTA_ENTRADA SEQUENCIAL_NOTA_ITEM, IE.CODIGO_MATERIAL, ALM.NOME NOME_ALMOXARIFADO",
+         "  FROM TALVO_VEN.ITEM_RECEPCAO_PRODUTO IRP, TALVO_MAT.NOTA_ENTRADA NE, TALVO_MAT.ITEM_ENTRADA IE,",
+         "       TALVO_MAT.ALMOXARIFADO ALM",
+         " WHERE NE.CODIGO_EMPRESA = :CODIGO_EMPRESA AND NE.NOTA_ENTRADA = :NOTA_ENTRADA AND NE.SERIE = :SERIE",
+         "   AND NE.CODIGO_FORNECEDOR = :ENTIDADE AND IE.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA",
+         "   AND IRP.CODIGO_ALMOXARIFADO = IE.CODIGO_ALMOXARIFADO AND ALM.CODIGO_ALMOXARIFADO = IRP.CODIGO_ALMOXARIFADO",
+         " ORDER BY IRP.ID_RECEPCAO_PRODUTO, IE.SEQUENCIAL_ITEM_ENTRADA"});
     Q_Unidade.SQL().AddStrings({"SELECT U.CODIGO_UNIDADE_MEDIDA, U.DESCRICAO FROM TALVO_MAT.UNIDADE_MEDIDA U",
                                 " WHERE U.CODIGO_UNIDADE_MEDIDA IN (SELECT C.UNIDADE_MEDIDA_CONVERSAO",
                                 "   FROM TALVO_MAT.CONVERSAO_UNIDADE C WHERE C.CODIGO_MATERIAL = :CODIGO_MATERIAL)",
@@ -367,11 +407,20 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     chkLiberadoPIS = libera(TabPisCofins, "chkLiberadoPIS", "LIBERADO_VALOR_PIS_NFE1", 334, 66);
     chkLiberadoCOFINS = libera(TabPisCofins, "chkLiberadoCOFINS", "LIBERADO_VALOR_COFINS_NFE1", 432, 66);
     chkLiberadoISS = libera(TabISS, "chkLiberadoISS", "LIBERADO_VALOR_ISS1", 266, 22);
-    for (DBEdit* e : {DBEdit4, DBEdit16, DBEdit43, DBEdit5, DBEdit47, DBEdit53, DBEdit54, DBEdit15, DBEdit46}) {
+    for (DBEdit* e : {DBEdit4, DBEdit16, DBEdit43, DBEdit5, DBEdit47, DBEdit15, DBEdit46, DBEdit52, DBEdit53, DBEdit54,
+                      DBEdit58, DBEdit59, Edt_BaseCalculoCofins}) {
         const auto valor = [e] { return e->DataLink.Field() ? e->DataLink.Field()->AsFloat() : 0.0; };
+        const bool familia = e == DBEdit52 || e == Edt_BaseCalculoCofins || e == DBEdit53 || e == DBEdit54 ||
+                             e == DBEdit58 || e == DBEdit59;
         e->OnEnter = [this, e, valor](Component*) { ValorAoEntrar_[e] = valor(); };
-        e->OnExit = [this, e, valor](Component*) { ImpostoExit(e, Mudou(ValorAoEntrar_[e], valor())); };
+        e->OnExit = [this, e, valor, familia](Component*) {
+            const bool mudou = Mudou(ValorAoEntrar_[e], valor());
+            familia ? BaseAliquotaExit(e, mudou) : ImpostoExit(e, mudou);
+        };
     }
+    CriaDifal();
+    CriaDesoneracao();
+    CriaCreditos();
     CriaAbaPrevidencia();
     CriaAbaLote();
     CriaAbaImportacao();
@@ -535,6 +584,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
 {
     ValorUnitarioAntigo = Campo("VALOR_UNITARIO").AsFloat();
     Q_FormatoICMSSTRetido.Close();
+    Q_FormatoICMSSTRetido.Open();
     executaVerificaSituacao = false;
     vCalculaQtdeEstoque = true;
     V_CodigoTipoTributacao = V_Diferimento = V_CodigoTipoReducao = 0;
@@ -549,6 +599,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     VerificaImpostoEntradaAutomatico();
     V_CodigoTipoTributacao =
         Campo("CODIGO_SITUACAO_TRIBUTARIA").IsNull() ? -1 : Campo("CODIGO_TIPO_TRIBUTACAO").AsInteger();
+    HabilitaICMSDestacado(V_CodigoTipoTributacao);
     sit_trib_Old = sit_trib_New = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString();
     sitTribIPIOld = sitTribIPINew = Campo("SITUACAO_TRIBUTARIA_IPI").AsString();
     sit_trib_pis_cofins_old = sit_trib_pis_cofins_new = Campo("SITUACAO_TRIBUTARIA_PIS").AsString();
@@ -564,6 +615,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     for (DBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoPIS, chkLiberadoCOFINS,
                           chkLiberadoISS})
         chkLiberadoICMSClick(c);
+    CKLIBERABASEDIFClick(CKLIBERABASEDIF);
+    chkLiberadoICMSClick(chkLiberadaValorDesoneracao);
     const bool novo = MainTable->State() == DatasetState::Insert;
     if (NotaEmEstadoAberto()) {
         for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
@@ -586,8 +639,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     AbrePrevidencia();
     Novo = false;
     PreparaAbaLote();
+    VerificaAplicacaoDireta();
     AbreImportacao();
     AjustaForm();
+    HabilitaAbaDifal();
+    AtualizaICMSDestacadoPisCofins();
+    HabilitaCamposDesoneracao(Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger());
+    AtualizaDiferencialAliquota();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(Component* Sender, CloseAction& Action)
@@ -624,6 +682,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total()
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario()
 {
+    if (EmEdicao())
+        CalculaDifalItem();
     invoice_tax::LinhaCusto linha;
     linha.QUANTIDADE_UND = Campo("QUANTIDADE_UND").AsFloat();
     linha.VALOR_MERCADORIA = Campo("VALOR_MERCADORIA").AsFloat();
@@ -783,13 +843,30 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
             MessageDlg(kMaterialBloqueado, MsgDlgType::Information, mbOK);
         entidade = EntidadeParceiro();
         DadosMaterial();
-        if (Cabecalho_.MainTable->FieldByName("TRANSFERENCIA").AsFloat() == 0)
+        const Variant pais = U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA");
+        // The material's IVA parameters come with a material typed in, not with other changes of the row.
+        const bool outroMaterial =
+            MainTable->State() == platform::db::DatasetState::Insert ||
+            platform::text::VarToStr(Campo("CODIGO_MATERIAL").AsVariant()) !=
+                platform::text::VarToStr(Campo("CODIGO_MATERIAL").OldValue());
+        if (!pais.IsNull() && pais.AsString() == "5860" && outroMaterial)
+            ParametrosIvaMaterial();
+        if (Cabecalho_.MainTable->FieldByName("TRANSFERENCIA").AsFloat() == 0) {
             TabLoteValidade->TabVisible = Campo("UTILIZA_LOTE_VALIDADE").AsString() == "S";
+            cbTipoAplicacao->Enabled = Campo("APLICACAO_DIRETA").AsString() != "1";
+        }
         if (MainTable->State() == DatasetState::Insert && Campo("CODIGO_MATERIAL").AsFloat() != 0)
             AlmoxarifadoPadrao();
+        if (MainTable->State() == DatasetState::Insert)
+            DescontoAutomaticoCusto();
     }
     if (!Campo("CODIGO_MATERIAL").IsNull() && !AplicaRegrasImposto(entidade))
         return;
+    if (!VerificaAplicacaoDireta()) {
+        if (DBEdit1->CanFocus())
+            DBEdit1->SetFocus();
+        platform::db::Abort();
+    }
     AjustaForm();
     ValorUnitarioAntigo = Campo("VALOR_UNITARIO").AsFloat();
     MarcaCreditoDifal();
@@ -904,10 +981,11 @@ struct CampoRegra {
 };
 const CampoRegra kCamposRegra[] = {
     {"CODIGO_NATUREZA_OPERACAO", "DBEdit18"}, {"CODIGO_SITUACAO_TRIBUTARIA", "DBEdit20"}, {"ICMS", "DBEdit4"},
-    {"REDUCAO_ICMS", "DBEdit16"}, {"ICMS_DIFERIDO", nullptr}, {"DIFERENCIAL_ALIQUOTA", nullptr},
-    {"ALIQUOTA_ICMS_INTERNO", nullptr}, {"ALIQUOTA_REDUCAO_ICMS_ST", nullptr}, {"ALIQUOTA_ICMS_ST", "DBEditAliquotaST"},
-    {"ALIQUOTA_ESTADO_ORIGEM", nullptr}, {"FORMATO_ICMS_ST_RETIDO", nullptr}, {"SITUACAO_TRIBUTARIA_IPI", "DBEdit38"},
-    {"IPI", "DBEdit5"}, {"CODIGO_BASE_CREDITO", nullptr}, {"CODIGO_TIPO_CREDITO", nullptr},
+    {"REDUCAO_ICMS", "DBEdit16"}, {"ICMS_DIFERIDO", "edtIcmsDiferido"}, {"DIFERENCIAL_ALIQUOTA", "DBEdit45"},
+    {"ALIQUOTA_ICMS_INTERNO", "DBEdit37"}, {"ALIQUOTA_REDUCAO_ICMS_ST", "DBEditReducaoST"},
+    {"ALIQUOTA_ICMS_ST", "DBEditAliquotaST"}, {"ALIQUOTA_ESTADO_ORIGEM", "Edt_AliquotaEstadoOrigem"},
+    {"FORMATO_ICMS_ST_RETIDO", "DBLCBFormatoICMSST"}, {"SITUACAO_TRIBUTARIA_IPI", "DBEdit38"},
+    {"IPI", "DBEdit5"}, {"CODIGO_BASE_CREDITO", "DBEdit49"}, {"CODIGO_TIPO_CREDITO", "DBEdit50"},
     {"SITUACAO_TRIBUTARIA_PIS", "DBEdit51"}, {"ALIQUOTA_PERCENTUAL_PIS", "DBEdit53"},
     {"ALIQUOTA_PERCENTUAL_COFINS", "DBEdit54"}, {"CREDITO_PRESUMIDO_PIS_COFINS", nullptr},
 };

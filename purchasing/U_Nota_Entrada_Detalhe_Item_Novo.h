@@ -11,6 +11,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,22 @@ inline constexpr const char* kLoteDivergente = "Quantidade da Nota divergente da
 // Window heights with and without a visible lower tab.
 inline constexpr int kAlturaComAbas = 742;
 inline constexpr int kAlturaSemAbas = 515;
+inline constexpr const char* kMaterialFornecedorNaoCadastrado = "Código Material Fornecedor não Cadastrado !";
+inline constexpr const char* kAlmoxarifadoDivergente =
+    "O Almoxarifado: %s - %s está Divergente do Almoxarifado %s - %s Informado nos Itens da Nota: %s Série: %s "
+    "Emitida Dia: %s Por Favor, Verifique o Almoxarifado!";
+inline constexpr const char* kAplicacaoDiretaProduto =
+    "ATENÇÃO! Não é possível selecionar a opção Aplicação Direta pois se trata de um produto e Aplicação Direta "
+    "somente é permitido para Material e Serviço. Por favor verifique.";
+inline constexpr const char* kAplicacaoDiretaComDistribuicao =
+    "Não é possível desabilitar esta opção, pois existe uma ou mais distribuições financeiras relacionadas !";
+inline constexpr const char* kCfopInexistente = "CFOP inexistente !";
+inline constexpr const char* kCfopNaoDentroEstado = "Não pode utilizar este CFOP, pois não é de Dentro do Estado!";
+inline constexpr const char* kCfopNaoExportacaoImportacao =
+    "Não pode utilizar esta CFOP, pois não é Exportação/Importação !";
+inline constexpr const char* kCfopNaoForaEstado = "Não pode utilizar este CFOP, pois não é Fora do Estado!";
+inline constexpr const char* kCfopSemCredito =
+    "É necessário parametrizar a Base de Crédito e o Tipo de Crédito no cadastro de Natureza de Operação, para o CFOP ";
 inline constexpr const char* kExigeTipoImpostoServico =
     "Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da Nota de Entrada!";
 
@@ -64,6 +81,10 @@ public:
 
     platform::db::Query& Q_Categoria = Own<platform::db::Query>("Q_Categoria", "Data_Base");
     platform::db::Query& Q_FormatoICMSSTRetido = Own<platform::db::Query>("Q_FormatoICMSSTRetido", "Data_Base");
+    platform::db::Query& Q_BaseCreditoCFOP = Own<platform::db::Query>("Q_BaseCreditoCFOP", "Data_Base");
+    platform::db::DataSource& DS_FormatoICMSSTRetido =
+        Own<platform::db::DataSource>("DS_FormatoICMSSTRetido", &Q_FormatoICMSSTRetido);
+    platform::db::Query& Q_ValidaNotaAlmoxarifado = Own<platform::db::Query>("Q_ValidaNotaAlmoxarifado", "Data_Base");
     platform::db::Query& Q_Unidade = Own<platform::db::Query>("Q_Unidade", "Data_Base");
     platform::db::DataSource& DS_Unidade = Own<platform::db::DataSource>("DS_Unidade", &Q_Unidade);
 
@@ -71,6 +92,8 @@ public:
     platform::ui::Panel* pnlCodigo;
     platform::ui::DBEdit* DBEdit1;
     platform::ui::SpeedButton* b_fornecedor;
+    platform::ui::Edit* Edit1;
+    platform::ui::DBCheckBox* cbTipoAplicacao;
     platform::ui::DBText* DBTextMaterial;
     platform::ui::DBMemo* DBMemo1;
     platform::ui::Panel* pnlValores;
@@ -98,6 +121,7 @@ public:
     platform::ui::DBEdit* DBEdit10;
     platform::ui::GroupBox* GroupBox1;
     platform::ui::DBEdit* DBEdit18;
+    platform::ui::SpeedButton* b_cfop;
     platform::ui::DBText* DBTextCFOP;
     platform::ui::PageControl* PageControl4;
     platform::ui::TabSheet* TabICMS;
@@ -120,6 +144,7 @@ public:
     platform::ui::DBEdit* DBEdit53;
     platform::ui::DBEdit* DBEdit54;
     platform::ui::DBEdit* DBEdit52;
+    platform::ui::DBEdit* Edt_BaseCalculoCofins;
     platform::ui::DBEdit* DBEdit56;
     platform::ui::DBEdit* DBEdit57;
     platform::ui::DBEdit* DBEdit58;
@@ -133,10 +158,56 @@ public:
     platform::ui::DBCheckBox* chkLiberadoPIS;
     platform::ui::DBCheckBox* chkLiberadoCOFINS;
     platform::ui::DBCheckBox* chkLiberadoISS;
+    platform::ui::GroupBox* GroupBoxComCredito;
     platform::ui::DBEdit* DBEditBaseST;
     platform::ui::DBEdit* DBEditAliquotaST;
+    platform::ui::DBEdit* DBEditReducaoST;
     platform::ui::DBEdit* DBEditValorST;
+    platform::ui::GroupBox* GroupBoxSemCredito;
+    platform::ui::DBLookupComboBox* DBLCBFormatoICMSST;
+    platform::ui::DBEdit* DBEditBaseSTRetido;
+    platform::ui::DBEdit* DBEditAliquotaSTRetido;
+    platform::ui::DBEdit* DBEditReducaoSTRetido;
     platform::ui::DBEdit* DBEditValorSTRetido;
+    platform::ui::SpeedButton* B_Rubro;
+    platform::ui::DBEdit* DBEditCSTOBS;
+    platform::ui::SpeedButton* b_cst_obsicms;
+    platform::ui::DBEdit* DBEditAliquotaIVA;
+    platform::ui::DBEdit* DBEditBaseIVA;
+    platform::ui::DBEdit* DBEditImpostoIVA;
+    platform::ui::DBEdit* DBEditInciso;
+    // Group "Diferencial de Alíquota" of the ICMS tab: the item's own DIFAL.
+    platform::ui::GroupBox* GroupBoxDifal;
+    platform::ui::DBEdit* Edt_AliquotaEstadoOrigem;
+    platform::ui::DBEdit* DBEdit37;
+    platform::ui::DBEdit* DBEdit45;
+    platform::ui::DBEdit* DBEditBASEDIFERENCIAL;
+    platform::ui::DBCheckBox* CKLIBERABASEDIF;
+    platform::ui::DBEdit* Edt_ValorDiferencialAliquota;
+    platform::ui::DBEdit* edtIcmsDiferido;
+    platform::ui::DBEdit* Edt_ValorIcmsDestacadoNfe;
+    platform::ui::DBEdit* Edt_AliquotaDesoneracao;
+    platform::ui::DBEdit* Edt_ValorDesoneracao;
+    platform::ui::DBCheckBox* chkLiberadaValorDesoneracao;
+    // Tab "DIFAL": the state-sharing DIFAL, computed on "Calcular".
+    platform::ui::TabSheet* tbDifal;
+    platform::ui::DBEdit* edtDifaBaseCalcUFTermino;
+    platform::ui::DBEdit* edtDifaAliquotaUFDestino;
+    platform::ui::DBEdit* edtDifaPercentualPartilha;
+    platform::ui::DBEdit* edtAliquotaReducaoUfDest;
+    platform::ui::DBEdit* edtDifaAliquotaInterEstadual;
+    platform::ui::DBEdit* edtDifaValorICMSInicio;
+    platform::ui::DBEdit* edtDifaValorICMSDestino;
+    platform::ui::DBEdit* edtDifaPercentualPobreza;
+    platform::ui::DBEdit* edtDifaValorCombatePobreza;
+    platform::ui::Button* btnCalculoDifal;
+    // Credit base and type of the PIS/COFINS tab.
+    platform::ui::DBEdit* DBEdit49;
+    platform::ui::SpeedButton* b_base_credito;
+    platform::ui::DBText* DBTextBaseCredito;
+    platform::ui::DBEdit* DBEdit50;
+    platform::ui::SpeedButton* b_tipo_credito;
+    platform::ui::DBText* DBTextTipoCredito;
     // Tab "Previdência": the item's social-security retention.
     platform::ui::TabSheet* tbPrevidencia;
     platform::ui::DBCheckBox* chkPossuiContribuicao;
@@ -251,6 +322,12 @@ public:
     int V_TipoPisCofins = 0;
     int V_SubstituicaoTributaria = 0;
     int V_IncideCustoMedio = 0;
+    double aliq_estado_origem_old = 0, aliq_estado_origem_new = 0;
+    double aliq_icms_interno_old = 0, aliq_icms_interno_new = 0;
+    double Valor_Icms_Destacado_Nfe_Old = 0;
+    double aliq_Desoneracao_Old = 0;
+    bool ClicandoAplicacao_ = false;
+    double base_Old = 0, aliq_Old = 0, valor_icms_old = 0;
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
@@ -263,6 +340,15 @@ public:
     // The material exit's three stages: the material and its defaults, the entry rules, the unit price kept.
     void DBEdit1Exit(platform::ui::Component* Sender);
     void b_fornecedorClick(platform::ui::Component* Sender);
+    void Edit1Exit(platform::ui::Component* Sender);
+    void DescontoAutomaticoCusto();
+    bool MaterialFamiliaCombustivel();
+    // False (after its message, by an abort) when the item's warehouse is not the reception's for its material.
+    bool ValidaNotaAlmoxarifado();
+    bool ExisteOrdemCompraMaterial(const platform::text::Variant& Material, const platform::text::Variant& Nota);
+    bool VerificaAplicacaoDireta();
+    void cbTipoAplicacaoClick(platform::ui::Component* Sender);
+    void ParametrosIvaMaterial();
     void DBEdit11Exit(platform::ui::Component* Sender);
     void b_almoxarifadoClick(platform::ui::Component* Sender);
     // Quantity, unit, price and discount exits: merchandise value and stock quantity follow a real change.
@@ -299,7 +385,52 @@ public:
     void cbNaoConsideraDescontoClick(platform::ui::Component* Sender);
     // A tax input left: the releases its change invalidates are cancelled, then the taxes it feeds recomputed.
     void ImpostoExit(platform::ui::Component* Sender, bool Mudou);
+    // The PIS, COFINS and ISS bases and rates: a change resets their release boxes, then their values follow.
+    void BaseAliquotaExit(platform::ui::Component* Sender, bool Mudou);
     void DefineCreditosPorSituacao();
+    // The document's ICMS follows the computed one for a taxed situation; PIS/COFINS follow it.
+    void AtualizaICMSDestacadoPisCofins();
+    void HabilitaAbaDifal();
+    void HabilitaICMSDestacado(int TipoTributacao);
+    // The item's DIFAL: its method, base and value from the database's routines.
+    void CalculaDifalItem();
+    void RecalculaDifalItem();
+    void AtualizaDiferencialAliquota();
+    // "Calcular" of the tab "DIFAL"; the method is stored whatever happens.
+    void CalculaDifalPartilha();
+    void DeduzICMSBasePisCofins(double ValorMercadoria, double Despesas, double Desconto, double Frete);
+    int PossuiLiminarExclusaoICMS(const platform::text::Variant& Fornecedor);
+    void CKLIBERABASEDIFClick(platform::ui::Component* Sender);
+    void cbxDifAliquotaClick(platform::ui::Component* Sender);
+    void btnCalculoDifalClick(platform::ui::Component* Sender);
+    void edtDifaValorCombatePobrezaExit(platform::ui::Component* Sender);
+    void edtIcmsDiferidoExit(platform::ui::Component* Sender);
+    void AliquotaDifalExit(platform::ui::Component* Sender);
+    void Edt_ValorIcmsDestacadoNfeExit(platform::ui::Component* Sender);
+    // The credit boxes of "Estoque" write their flag and recompute the unit cost.
+    void CreditoClick(platform::ui::Component* Sender);
+    void DBEdit49Exit(platform::ui::Component* Sender);
+    void DBEdit50Exit(platform::ui::Component* Sender);
+    void b_base_creditoClick(platform::ui::Component* Sender);
+    void b_tipo_creditoClick(platform::ui::Component* Sender);
+    void b_cfopClick(platform::ui::Component* Sender);
+    // ICMS ST: a retained format copies the retained value into the ST value.
+    void DbEdtValorSAproveitamentoICMSSTExit(platform::ui::Component* Sender);
+    void DBLCBFormatoICMSSTCloseUp(platform::ui::Component* Sender);
+    // The IVA tab: its situation ("Rubro") and the tax included in the price.
+    void DBEditRubroExit(platform::ui::Component* Sender);
+    // The situation printed in the books' observation and its description.
+    void DBEditCSTOBSExit(platform::ui::Component* Sender);
+    void B_RubroClick(platform::ui::Component* Sender);
+    void DBEditBaseIVAExit(platform::ui::Component* Sender);
+    void DBEditAliquotaIVAExit(platform::ui::Component* Sender);
+    void DBEditImpostoIVAExit(platform::ui::Component* Sender);
+    // The ICMS exemption of the item (its value, reason and adjustment code) and the edits that hold it.
+    void CalculaDesoneracaoICMS();
+    void HabilitaCamposDesoneracao(int RegimeEspecial);
+    bool ExisteBeneficioICMS(const std::string& Situacao, const platform::text::Variant& Empresa);
+    std::string RetornaCodigoAjusteDesoneracao(const std::string& Uf, const platform::text::Variant& Categoria);
+    int ExigeBeneficioFiscalICMS(const platform::text::Variant& Empresa);
     // The situation and CFOP exits: a code not registered or not allowed refuses the exit.
     void DBEdit20Exit(platform::ui::Component* Sender);
     void DBEdit38Exit(platform::ui::Component* Sender);
@@ -370,6 +501,21 @@ private:
                                     const char* Legenda, int Esquerda, int Topo);
     platform::ui::SpeedButton* Pesquisa(platform::ui::Control* Pai, const char* Nome, int Esquerda, int Topo);
     void CriaAbaPrevidencia();
+    void CriaDifal();
+    void CriaDesoneracao();
+    void CriaIva();
+    void CriaCodigoFabricante();
+    void CriaObservacaoCST();
+    void AplicaRegrasST(bool Substituicao, bool Editando);
+    void PadroesSituacaoPisCofins(const std::string& Situacao, bool Mudou);
+    void CriaCreditos();
+    void DefaultsCreditoCFOP(const std::function<void(const std::string&)>& Recusa);
+    void CreditoExit(platform::ui::DBEdit* Edit, const char* Descricao, bool Base);
+    void PesquisaCredito(platform::ui::DBEdit* Edit, const char* Sql);
+    bool BoletimOcorrencia() const;
+    std::string FormaCalculoDIFAL();
+    // PIS/COFINS again for a supplier with the injunction once the document's ICMS is known.
+    void RefrescaPisCofinsLiminar();
     void CriaAbaLote();
     void CriaAbaImportacao();
     void MostraIntermediador(bool Mostra);

@@ -6,12 +6,19 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Impostos.h"
 #include "purchasing/invoice_tax.h"
+#include "core/C_PesquisaGlobal2.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
 
+#include <functional>
 #include <initializer_list>
 
 using namespace platform::ui;
 using platform::db::DatasetState;
+using platform::text::Trim;
 using platform::text::Variant;
+using namespace U_Nota_Entrada_Detalhe_Item_Novo;
 
 namespace {
 
@@ -61,7 +68,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     V_TipoPisCofins = pis ? pis->ParamByName("TIPO").AsInteger() : 0;
     V_IncideCustoMedio = pis ? pis->ParamByName("INCIDE").AsInteger() : 0;
 
+    const Variant natureza = Campo("CODIGO_NATUREZA_OPERACAO").IsNull()
+                                 ? Variant::Null()
+                                 : U_TALVO::RetornaCampo("TALVO_MAT.NATUREZA_OPERACAO", "TIPO_NATUREZA",
+                                                         "CODIGO_NATUREZA_OPERACAO", "",
+                                                         Campo("CODIGO_NATUREZA_OPERACAO").AsVariant());
+    const bool difal = (!natureza.IsNull() && natureza.AsString() == "FE") || V_CteDifal;
+
     // Screen rules.
+    if (!vImpostoEntradaAutomatico) {
+        Habilita(DBEdit45, false);
+        for (DBEdit* e : {DBEdit37, Edt_AliquotaEstadoOrigem})
+            Habilita(e, difal);
+    }
+    Habilita(DBEditBASEDIFERENCIAL, difal);
+    CKLIBERABASEDIF->Enabled = difal;
     if (!vImpostoEntradaAutomatico) {
         if (V_Codigo_TipoTributacao != 1) {
             Habilita(DBEdit16, false);
@@ -75,22 +96,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
                 Campo("REDUCAO_ICMS").SetAsFloat(0);
         }
     }
-    const bool st = V_SubstituicaoTributaria == 1;
-    for (DBEdit* e : {DBEditBaseST, DBEditValorST})
-        Habilita(e, st);
-    if (!vImpostoEntradaAutomatico)
-        Habilita(DBEditAliquotaST, st);
-    if (editando) {
-        if (st) {
-            Campo("FORMATO_ICMS_ST_RETIDO").Clear();
-            for (const char* c : {"BASE_CALCULO_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO"})
-                Campo(c).SetAsFloat(0);
-        } else {
-            for (const char* c : {"BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "ALIQUOTA_REDUCAO_ICMS_ST"})
-                Campo(c).SetAsFloat(0);
-        }
-    }
-    Habilita(DBEditValorSTRetido, !st);
+    AplicaRegrasST(V_SubstituicaoTributaria == 1, editando);
+    if (editando)
+        U_TALVO::HabilitaDiferimento(situacao_icms, *edtIcmsDiferido, V_Diferimento);
 
     // ICMS amounts.
     double E = 0;
@@ -106,7 +114,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
         item.DespesasNota = nota.FieldByName("DESPESAS_ACESSORIAS").AsFloat();
         item.Frete = Campo("VALOR_FRETE").AsFloat();
         item.ValorIPIBase = Campo("DESTACA_IPI_BASE_CALCULO_ICMS").AsInteger() == 1 ? Campo("VALOR_IPI").AsFloat() : 0;
-        item.TipoTributacao = Campo("CODIGO_TIPO_TRIBUTACAO").AsInteger();
+        // The item's type is its situation's: the one just read, also before it is written back below.
+        item.TipoTributacao = V_Codigo_TipoTributacao;
         item.AjustaRateio = 1;
         item.DescontoRateado = Campo("DESCONTO_NOTA").AsFloat();
         item.DespesasRateadas = Campo("DESPESAS_ACESSORIAS").AsFloat();
@@ -132,6 +141,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
             Campo("DESCONTO_NOTA").SetAsFloat(item.DescontoRateado);
             Campo("CODIGO_TIPO_TRIBUTACAO").SetAsFloat(V_Codigo_TipoTributacao);
         }
+        RecalculaDifalItem();
         E = Campo("DESPESAS_ACESSORIAS").AsFloat();
         D = Campo("DESCONTO_NOTA").AsFloat();
     }
@@ -158,6 +168,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     if (Atualiza.atualiza_base_pis_cofins && nota.FieldByName("CATEGORIA_NOTA_COMPLEMENTO").AsInteger() == 0)
         for (const char* base : {"BASE_CALCULO_PIS", "BASE_CALCULO_COFINS"})
             Campo(base).SetAsFloat(mercadoria + E - D + frete);
+    if (Campo("VALOR_ICMS_DESTACADO_NFE").AsFloat() > 0)
+        DeduzICMSBasePisCofins(mercadoria, E, D, frete);
     if (V_TipoPisCofins == 1 || V_TipoPisCofins == 3) {
         if (Atualiza.atualiza_valor_pis)
             Campo("VALOR_PIS_NFE")
@@ -198,6 +210,57 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
             Campo("VALOR_DESONERACAO").SetAsFloat(0);
         }
     }
+}
+
+// Tax substitution opens the ST with credit and clears the retained one; without it the retained format decides
+// which retained edits open.
+void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegrasST(bool Substituicao, bool Editando)
+{
+    for (DBEdit* e : {DBEditBaseST, DBEditValorST})
+        Habilita(e, Substituicao);
+    if (!vImpostoEntradaAutomatico)
+        for (DBEdit* e : {DBEditAliquotaST, DBEditReducaoST})
+            Habilita(e, Substituicao);
+    Habilita(DBLCBFormatoICMSST, !Substituicao);
+    Habilita(DBEditValorSTRetido, !Substituicao);
+    const std::string formato = Campo("FORMATO_ICMS_ST_RETIDO").AsString();
+    const bool retido = !Substituicao && (formato == "1" || formato == "2");
+    for (DBEdit* e : {DBEditBaseSTRetido, DBEditAliquotaSTRetido, DBEditReducaoSTRetido})
+        Habilita(e, retido);
+    if (!Substituicao && !retido)
+        Habilita(DBEditValorSTRetido, false);
+    if (!Editando)
+        return;
+    if (Substituicao) {
+        Campo("FORMATO_ICMS_ST_RETIDO").Clear();
+        for (const char* c : {"BASE_CALCULO_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO"})
+            Campo(c).SetAsFloat(0);
+        return;
+    }
+    for (const char* c : {"BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "ALIQUOTA_REDUCAO_ICMS_ST"})
+        Campo(c).SetAsFloat(0);
+    if (retido && Campo("VALOR_ICMS_ST_RETIDO").AsFloat() == 0)
+        Campo("VALOR_ICMS_ST").SetAsFloat(0);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DbEdtValorSAproveitamentoICMSSTExit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    const std::string formato = Campo("FORMATO_ICMS_ST_RETIDO").AsString();
+    if (formato == "1" || formato == "2")
+        Campo("VALOR_ICMS_ST").SetAsFloat(Campo("VALOR_ICMS_ST_RETIDO").AsFloat());
+    Valor_Total();
+    Valor_Unitario();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBLCBFormatoICMSSTCloseUp(Component*)
+{
+    if (!EmEdicao())
+        return;
+    verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                      Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), {});
+    DbEdtValorSAproveitamentoICMSSTExit(DBEditValorSTRetido);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DefineCreditosPorSituacao()
@@ -245,6 +308,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit(Component*)
     if (!EmEdicao() || Campo("CODIGO_SITUACAO_TRIBUTARIA").IsNull())
         return;
     const std::string cst = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString();
+    const bool mudou = cst != sit_trib_Old;
+    if (mudou)
+        CancelaLiberacao(chkLiberadoICMS);
     const int regime = Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger();
     const int transferencia = Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("NOTA_TRANSFERENCIA_ICMS").AsInteger();
     if (!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaICMS(
@@ -259,7 +325,24 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit(Component*)
                                                    "CODIGO_SITUACAO_TRIBUTARIA", "", Variant(cst));
     Campo("DESCRICAO_SITUACAO_TRIBUTARIA").SetAsString(situacao->ParamByName("DESCRICAO").AsString());
     V_CodigoTipoTributacao = situacao->ParamByName("TIPO").AsInteger();
+    HabilitaCamposDesoneracao(regime);
+    if (mudou)
+        Campo("VALOR_ICMS_DESTACADO_NFE").SetAsFloat(0);
     RecalculaImpostos();
+    Valor_Unitario();
+    CalculaDifalItem();
+    HabilitaICMSDestacado(V_CodigoTipoTributacao);
+    if (!mudou)
+        return;
+    if (PossuiLiminarExclusaoICMS(Cabecalho_.MainTable->FieldByName("CODIGO_FORNECEDOR").AsVariant()) == 1) {
+        Atualizacoes a;
+        a.atualiza_base_pis_cofins = true;
+        a.atualiza_valor_pis = !chkLiberadoPIS->Checked();
+        a.atualiza_valor_cofins = !chkLiberadoCOFINS->Checked();
+        verifica_situacao(cst, Campo("SITUACAO_TRIBUTARIA_IPI").AsString(), Campo("SITUACAO_TRIBUTARIA_PIS").AsString(),
+                          a);
+    }
+    CalculaDesoneracaoICMS();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38Exit(Component*)
@@ -283,6 +366,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Exit(Component*)
     if (!EmEdicao() || Campo("SITUACAO_TRIBUTARIA_PIS").IsNull())
         return;
     const std::string cst = Campo("SITUACAO_TRIBUTARIA_PIS").AsString();
+    const bool mudou = cst != sit_trib_pis_cofins_old;
+    if (mudou)
+        for (DBCheckBox* c : {chkLiberadoPIS, chkLiberadoCOFINS})
+            CancelaLiberacao(c);
     if (!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaPisCofins(cst, false, DBEdit53, DBEdit56, DBEdit54, DBEdit57,
                                                                     nullptr, nullptr) ||
         !U_Nota_Entrada_Impostos::ValidaCSTPisCofinsPessoaFisica(
@@ -295,27 +382,209 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Exit(Component*)
     Campo("descricao_situacao_pis_cofins")
         .SetValue(U_TALVO::RetornaCampo("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "DESCRICAO",
                                         "CODIGO_SITUACAO_PIS_COFINS", "", Variant(cst)));
+    PadroesSituacaoPisCofins(cst, mudou);
     RecalculaImpostos();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit(Component*)
 {
-    if (!EmEdicao() || Campo("CODIGO_NATUREZA_OPERACAO").IsNull())
+    if (!EmEdicao())
         return;
-    CFOP_new = Campo("CODIGO_NATUREZA_OPERACAO").AsFloat();
-    if (CFOP_new == Cfop_Old)
-        return;
-    if (!U_Nota_Entrada_Impostos::ValidaCFOPEntrada(CFOP_new)) {
+    // The DIFAL tab follows the CFOP whatever the exit ends in.
+    struct AbaDifal {
+        TF_Nota_Entrada_Detalhe_Item_Novo& janela;
+        ~AbaDifal() { janela.HabilitaAbaDifal(); }
+    } abaDifal{*this};
+    const auto recusa = [this](const std::string& Mensagem) {
+        if (!Mensagem.empty())
+            MessageDlg(Mensagem, MsgDlgType::Warning, mbOK);
         if (DBEdit18->CanFocus())
             DBEdit18->SetFocus();
         platform::db::Abort();
+    };
+    CFOP_new = Campo("CODIGO_NATUREZA_OPERACAO").AsFloat();
+    if (Trim(DBEdit18->Text()).empty()) {
+        Campo("CODIGO_NATUREZA_OPERACAO").Clear();
+        recusa("");
     }
-    Campo("DESCRICAO_NATUREZA_OPERACAO")
-        .SetValue(U_TALVO::PrimeiroValor({"SELECT MAX(NOME) FROM TALVO_MAT.NATUREZA_OPERACAO",
-                                          " WHERE CODIGO_NATUREZA_OPERACAO = :CFOP"},
-                                         {{"CFOP", Variant(CFOP_new)}}));
+    const auto& nota = *Cabecalho_.MainTable;
+    const Variant pais = U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA");
+    const bool iva = !pais.IsNull() && pais.AsString() == "5860";
+    if (!iva) {
+        if (!U_Nota_Entrada_Impostos::ValidaCFOPEntrada(CFOP_new))
+            recusa("");
+        DefaultsCreditoCFOP(recusa);
+    }
+    const auto natureza = U_TALVO::RetornaRegistro("TALVO_MAT.NATUREZA_OPERACAO", "TIPO_NATUREZA, NOME",
+                                                   "CODIGO_NATUREZA_OPERACAO", "", Variant(CFOP_new));
+    if (!natureza)
+        recusa(kCfopInexistente);
+    if (nota.FieldByName("EH_FRETE").AsInteger() == 0) {
+        if (!iva) {
+            const std::string tipo = natureza->ParamByName("TIPO_NATUREZA").AsString();
+            const std::string parceiro = nota.FieldByName("UF_CLIENTE_FORNECEDOR").AsString();
+            if (parceiro == nota.FieldByName("UF_EMPRESA").AsString()) {
+                if (tipo != "DE")
+                    recusa(kCfopNaoDentroEstado);
+            } else if (parceiro == "EX") {
+                if (tipo != "EI")
+                    recusa(kCfopNaoExportacaoImportacao);
+            } else if (tipo != "FE") {
+                recusa(kCfopNaoForaEstado);
+            }
+        }
+        Campo("DESCRICAO_NATUREZA_OPERACAO").SetValue(natureza->ParamByName("NOME").Value());
+    }
+    Valor_Unitario();
     Cfop_Old = CFOP_new;
-    RecalculaImpostos();
+}
+
+// The CFOP's first credit base and type: written when the CFOP changed or the item has none; a CFOP without
+// them empties the four credit fields and refuses the exit.
+void TF_Nota_Entrada_Detalhe_Item_Novo::DefaultsCreditoCFOP(const std::function<void(const std::string&)>& Recusa)
+{
+    Q_BaseCreditoCFOP.Close();
+    Q_BaseCreditoCFOP.ParamByName("CFOP").SetValue(Variant(CFOP_new));
+    Q_BaseCreditoCFOP.Open();
+    if (Q_BaseCreditoCFOP.IsEmpty() || Q_BaseCreditoCFOP.FieldByName("CODIGO_BASE_CREDITO").IsNull() ||
+        Q_BaseCreditoCFOP.FieldByName("CODIGO_TIPO_CREDITO").IsNull()) {
+        for (const char* c : {"CODIGO_BASE_CREDITO", "DESCRICAO_BASE_CREDITO", "CODIGO_TIPO_CREDITO",
+                              "DESCRICAO_TIPO_CREDITO"})
+            Campo(c).Clear();
+        Recusa(std::string(kCfopSemCredito) + platform::text::FormatFloat("0", CFOP_new) + "! Por favor, verifique!");
+    }
+    const bool mudou = Cfop_Old != CFOP_new;
+    for (const char* tipo : {"BASE", "TIPO"}) {
+        const std::string codigo = std::string("CODIGO_") + tipo + "_CREDITO";
+        if (mudou || Campo(codigo.c_str()).IsNull()) {
+            Campo(codigo.c_str()).SetValue(Q_BaseCreditoCFOP.FieldByName(codigo).AsVariant());
+            const std::string descricao = std::string("DESCRICAO_") + tipo + "_CREDITO";
+            Campo(descricao.c_str()).SetValue(Q_BaseCreditoCFOP.FieldByName(descricao).AsVariant());
+        }
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CriaCreditos()
+{
+    DBEdit49 = Edita(TabPisCofins, "DBEdit49", "CODIGO_BASE_CREDITO", "Base de Crédito", 200, 4, 50);
+    b_base_credito = Pesquisa(TabPisCofins, "b_base_credito", 252, 4);
+    DBTextBaseCredito = Texto(TabPisCofins, "DBTextBaseCredito", "DESCRICAO_BASE_CREDITO", 200, 42, 200);
+    DBEdit50 = Edita(TabPisCofins, "DBEdit50", "CODIGO_TIPO_CREDITO", "Tipo de Crédito", 410, 4, 50);
+    b_tipo_credito = Pesquisa(TabPisCofins, "b_tipo_credito", 462, 4);
+    DBTextTipoCredito = Texto(TabPisCofins, "DBTextTipoCredito", "DESCRICAO_TIPO_CREDITO", 410, 42, 200);
+    DBEdit49->OnExit = [this](Component* s) { DBEdit49Exit(s); };
+    DBEdit50->OnExit = [this](Component* s) { DBEdit50Exit(s); };
+    b_base_credito->OnClick = [this](Component* s) { b_base_creditoClick(s); };
+    b_tipo_credito->OnClick = [this](Component* s) { b_tipo_creditoClick(s); };
+    for (DBEdit* e : {DBEdit49, DBEdit50, DBEdit18})
+        e->OnKeyDown = [this, e](Component*, int& Key, ShiftState) {
+            SpeedButton* botao = e == DBEdit49 ? b_base_credito : e == DBEdit50 ? b_tipo_credito : b_cfop;
+            if (Key == VK_F3 && botao->Enabled)
+                botao->Click();
+        };
+    b_cfop = Pesquisa(GroupBox1, "b_cfop", 70, 14);
+    b_cfop->OnClick = [this](Component* s) { b_cfopClick(s); };
+    for (DBCheckBox* c : {cbIcms, cbIpi, cbPis, cbCofins, CBICMSST})
+        c->OnClick = [this](Component* s) { CreditoClick(s); };
+    Q_BaseCreditoCFOP.SQL().AddStrings(
+        {"SELECT B.CODIGO_BASE_CREDITO, BC.DESCRICAO DESCRICAO_BASE_CREDITO, T.CODIGO_TIPO_CREDITO,",
+         "       TC.DESCRICAO DESCRICAO_TIPO_CREDITO",
+         "  FROM (SELECT MIN(CODIGO_BASE_CREDITO) CODIGO_BASE_CREDITO FROM TALVO_FIS.BASE_CREDITO_CFOP",
+         "         WHERE CODIGO_NATUREZA_OPERACAO = :CFOP) B",
+         "  CROSS JOIN (SELECT MIN(CODIGO_TIPO_CREDITO) CODIGO_TIPO_CREDITO FROM TALVO_FIS.TIPO_CREDITO_CFOP",
+         "         WHERE CODIGO_NATUREZA_OPERACAO = :CFOP) T",
+         "  LEFT JOIN TALVO_FIS.BASE_CREDITO_PIS_COFINS BC ON BC.CODIGO_CREDITO = B.CODIGO_BASE_CREDITO",
+         "  LEFT JOIN TALVO_FIS.TIPO_CREDITO_PIS_COFINS TC ON TC.CODIGO_CREDITO = T.CODIGO_TIPO_CREDITO",
+         " WHERE B.CODIGO_BASE_CREDITO IS NOT NULL OR T.CODIGO_TIPO_CREDITO IS NOT NULL"});
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CreditoClick(Component* Sender)
+{
+    if (!EmEdicao())
+        return;
+    auto* caixa = static_cast<DBCheckBox*>(Sender);
+    caixa->DataLink.Field()->SetAsFloat(caixa->Checked() ? 1 : 0);
+    Valor_Unitario();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CreditoExit(DBEdit* Edit, const char* Descricao, bool Base)
+{
+    if (!EmEdicao())
+        return;
+    if (Trim(Edit->Text()).empty()) {
+        Campo(Descricao).Clear();
+        return;
+    }
+    const double cfop = Campo("CODIGO_NATUREZA_OPERACAO").AsFloat();
+    const double codigo = Edit->DataLink.Field()->AsFloat();
+    DBText* texto = Base ? DBTextBaseCredito : DBTextTipoCredito;
+    const bool permitido = Base ? U_Nota_Entrada_Impostos::ValidaBaseCreditoPisCofinsCFOP(texto, cfop, codigo)
+                                : U_Nota_Entrada_Impostos::ValidaTipoCreditoPisCofinsCFOP(texto, cfop, codigo);
+    if (!permitido) {
+        if (Edit->CanFocus())
+            Edit->SetFocus();
+        platform::db::Abort();
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit49Exit(Component*)
+{
+    CreditoExit(DBEdit49, "DESCRICAO_BASE_CREDITO", true);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit50Exit(Component*)
+{
+    CreditoExit(DBEdit50, "DESCRICAO_TIPO_CREDITO", false);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::PesquisaCredito(DBEdit* Edit, const char* Sql)
+{
+    if (!EmEdicao())
+        return;
+    if (Edit->CanFocus())
+        Edit->SetFocus();
+    const Variant codigo = F_PesquisaGlobal2->Open(Sql, {{"CFOP", Campo("CODIGO_NATUREZA_OPERACAO").AsVariant()}}, 1,
+                                                   2, 1, pgWordSearch);
+    if (codigo.IsNull())
+        return;
+    Edit->DataLink.Field()->SetValue(codigo);
+    Edit->OnExit(Edit);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_base_creditoClick(Component*)
+{
+    PesquisaCredito(DBEdit49, "SELECT C.CODIGO_CREDITO \"Código\", C.DESCRICAO \"Descrição\""
+                              " FROM TALVO_FIS.BASE_CREDITO_PIS_COFINS C, TALVO_FIS.BASE_CREDITO_CFOP L"
+                              " WHERE L.CODIGO_BASE_CREDITO = C.CODIGO_CREDITO AND L.CODIGO_NATUREZA_OPERACAO = :CFOP"
+                              " ORDER BY 1");
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_tipo_creditoClick(Component*)
+{
+    PesquisaCredito(DBEdit50, "SELECT C.CODIGO_CREDITO \"Código\", C.DESCRICAO \"Descrição\""
+                              " FROM TALVO_FIS.TIPO_CREDITO_PIS_COFINS C, TALVO_FIS.TIPO_CREDITO_CFOP L"
+                              " WHERE L.CODIGO_TIPO_CREDITO = C.CODIGO_CREDITO AND L.CODIGO_NATUREZA_OPERACAO = :CFOP"
+                              " ORDER BY 1");
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_cfopClick(Component*)
+{
+    if (!EmEdicao())
+        return;
+    if (DBEdit18->CanFocus())
+        DBEdit18->SetFocus();
+    const auto& nota = *Cabecalho_.MainTable;
+    const std::string parceiro = nota.FieldByName("UF_CLIENTE_FORNECEDOR").AsString();
+    const std::string tipo = parceiro == nota.FieldByName("UF_EMPRESA").AsString() ? "DE" : parceiro == "EX" ? "EI" : "FE";
+    const Variant codigo = F_PesquisaGlobal2->Open(
+        "SELECT NOME \"Descrição\", CODIGO_NATUREZA_OPERACAO \"Código\" FROM TALVO_MAT.NATUREZA_OPERACAO"
+        " WHERE OPERACAO = 'E' AND (:FRETE = 1 OR TIPO_NATUREZA = :TIPO) ORDER BY NOME",
+        {{"FRETE", Variant(nota.FieldByName("EH_FRETE").AsInteger())}, {"TIPO", Variant(tipo)}}, 2, 1, 1,
+        pgWordSearch);
+    if (codigo.IsNull())
+        return;
+    Campo("CODIGO_NATUREZA_OPERACAO").SetValue(codigo);
+    DBEdit18Exit(DBEdit18);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CancelaLiberacao(DBCheckBox* Caixa)
@@ -347,6 +616,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoICMSClick(Component* Sender)
         {chkLiberadoPIS, DBEdit56, "SITUACAO_TRIBUTARIA_PIS", &Atualizacoes::atualiza_valor_pis},
         {chkLiberadoCOFINS, DBEdit57, "SITUACAO_TRIBUTARIA_PIS", &Atualizacoes::atualiza_valor_cofins},
         {chkLiberadoISS, DBEdit60, nullptr, &Atualizacoes::atualiza_valor_iss},
+        {chkLiberadaValorDesoneracao, Edt_ValorDesoneracao, "CODIGO_SITUACAO_TRIBUTARIA",
+         &Atualizacoes::atualiza_valor_desoneracao},
     };
     for (const auto& c : caixas) {
         if (c.caixa != caixa)
@@ -372,6 +643,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoICMSClick(Component* Sender)
             verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
                               Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
         }
+        if (caixa == chkLiberadaValorDesoneracao) {
+            c.valor->Enabled = marcada;
+            U_Nota_Entrada_Impostos::HabilitaCampoLiberado(c.valor, caixa);
+        }
         VerificaImpostoEntradaAutomatico();
     }
 }
@@ -380,9 +655,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
 {
     if (!EmEdicao())
         return;
-    enum Liberacao { Base, ICMS, IPI, COFINS, PIS, ISS };
+    enum Liberacao { Base, ICMS, IPI, COFINS, PIS, ISS, Desoneracao };
     DBCheckBox* const caixas[] = {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoCOFINS, chkLiberadoPIS,
-                                  chkLiberadoISS};
+                                  chkLiberadoISS, chkLiberadaValorDesoneracao};
     // The edit left, the releases its change cancels, and whether it feeds the bases, IPI, PIS/COFINS and ISS.
     const struct {
         const Component* edit;
@@ -390,7 +665,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
         bool valores;
         bool ipi;
     } regras[] = {
-        {DBEdit3, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
+        {DBEdit3, {Base, ICMS, IPI, COFINS, PIS, ISS, Desoneracao}, true, true},
         {DBEdit46, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
         {DBEdit15, {Base, ICMS, IPI}, false, true},
         {DBEdit4, {ICMS}, false, false},
@@ -398,8 +673,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
         {DBEdit43, {ICMS, PIS, COFINS}, false, false},
         {DBEdit5, {IPI}, false, false},
         {DBEdit47, {IPI}, false, false},
-        {DBEdit53, {}, false, false},
-        {DBEdit54, {}, false, false},
     };
     for (const auto& r : regras) {
         if (r.edit != Sender)
@@ -413,21 +686,26 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
         }
         const auto livre = [](const DBCheckBox* c) { return !c->Checked(); };
         Atualizacoes a;
-        a.atualiza_valor_imposto = r.edit != DBEdit5 && r.edit != DBEdit47 && r.edit != DBEdit53 &&
-                                   r.edit != DBEdit54 && livre(chkLiberadoICMS);
+        a.atualiza_valor_imposto = r.edit != DBEdit5 && r.edit != DBEdit47 && livre(chkLiberadoICMS);
         a.atualiza_base = (r.valores || r.ipi || r.edit == DBEdit16) && livre(chkLiberadaBaseICMS);
         a.atualiza_base_ipi = r.ipi && Mudou;
         a.atualiza_valor_ipi = (r.ipi || r.edit == DBEdit5 || r.edit == DBEdit47) && livre(chkLiberadoIPI);
         a.atualiza_base_pis_cofins = (r.valores || r.edit == DBEdit43) && Mudou;
         a.atualiza_base_iss = r.valores && Mudou;
-        const bool pisCofins = r.valores || r.edit == DBEdit53 || r.edit == DBEdit54;
-        a.atualiza_valor_pis = (pisCofins && livre(chkLiberadoPIS)) || (r.edit == DBEdit43 && Mudou);
-        a.atualiza_valor_cofins = (pisCofins && livre(chkLiberadoCOFINS)) || (r.edit == DBEdit43 && Mudou);
+        a.atualiza_valor_pis = (r.valores && livre(chkLiberadoPIS)) || (r.edit == DBEdit43 && Mudou);
+        a.atualiza_valor_cofins = (r.valores && livre(chkLiberadoCOFINS)) || (r.edit == DBEdit43 && Mudou);
         a.atualiza_valor_iss = r.valores && livre(chkLiberadoISS);
         verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
                           Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
         if (r.edit == DBEdit4 || r.edit == DBEdit5)
             Valor_Unitario();
+        if (r.edit == DBEdit4)
+            HabilitaCamposDesoneracao(
+                Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger());
+        if (r.edit == DBEdit16 && Mudou)
+            CalculaDesoneracaoICMS();
+        if (r.edit == DBEdit43 && EmEdicao())
+            CalculaDifalItem();
     }
 }
 
@@ -446,4 +724,81 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::cbNaoConsideraDescontoClick(Component*)
         a.*f = true;
     verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
                       Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::BaseAliquotaExit(Component* Sender, bool Mudou)
+{
+    if (!EmEdicao())
+        return;
+    // The edit left, the release boxes its change resets (they are also values recomputed), whether the unregistered
+    // PIS value follows too and whether the unit cost follows.
+    const struct {
+        const Component* edit;
+        std::initializer_list<DBCheckBox*> caixas;
+        bool pis;
+        bool custo;
+    } regras[] = {
+        {DBEdit52, {chkLiberadoPIS, chkLiberadoCOFINS}, false, false},
+        {Edt_BaseCalculoCofins, {chkLiberadoCOFINS}, true, false},
+        {DBEdit53, {chkLiberadoPIS}, false, true},
+        {DBEdit54, {chkLiberadoCOFINS}, false, true},
+        {DBEdit58, {chkLiberadoISS}, false, false},
+        {DBEdit59, {chkLiberadoISS}, false, false},
+    };
+    for (const auto& r : regras) {
+        if (r.edit != Sender)
+            continue;
+        Atualizacoes a;
+        for (DBCheckBox* c : r.caixas) {
+            if (Mudou)
+                CancelaLiberacao(c);
+            const bool livre = !c->Checked();
+            (c == chkLiberadoPIS ? a.atualiza_valor_pis : c == chkLiberadoCOFINS ? a.atualiza_valor_cofins
+                                                                                 : a.atualiza_valor_iss) = livre;
+        }
+        if (r.pis)
+            a.atualiza_valor_pis = !chkLiberadoPIS->Checked();
+        verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                          Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+        if (r.custo)
+            Valor_Unitario();
+    }
+}
+
+// The situation's credit boxes, base deductions and, for a new situation, default rates by the company's incidence.
+void TF_Nota_Entrada_Detalhe_Item_Novo::PadroesSituacaoPisCofins(const std::string& Situacao, bool Mudou)
+{
+    const auto& nota = *Cabecalho_.MainTable;
+    if (!nota.Active() || nota.FieldByName("SITUACAO").AsString() == "F")
+        return;
+    platform::db::WithQuery("Data_Base", [&](platform::db::Query& q) {
+        q.SQL().AddStrings(
+            {"SELECT NVL(S.CODIGO_TIPO_TRIBUTACAO, 0) TIPO, NVL(S.INCIDE_CUSTO_MEDIO, 0) INCIDE,",
+             "       CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN S.ALIQ_PIS_NAO_CUMULATIVO",
+             "            ELSE S.ALIQ_PIS_CUMULATIVO END ALIQ_PIS,",
+             "       CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN S.ALIQ_COFINS_NAO_CUMULATIVO",
+             "            ELSE S.ALIQ_COFINS_CUMULATIVO END ALIQ_COFINS,",
+             "       NVL(S.POSSUI_EXCECAO_BASE_PIS_COFINS, 0) POSSUI_EXCECAO_BASE_PIS_COFINS,",
+             "       NVL(S.DEDUZ_ICMS_BASE_PIS, 0) DEDUZ_ICMS_BASE_PIS, NVL(S.DEDUZ_ICMS_BASE_COFINS, 0) DEDUZ_ICMS_BASE_COFINS,",
+             "       NVL(S.DEDUZ_FECP_BASE_PIS, 0) DEDUZ_FECP_BASE_PIS, NVL(S.DEDUZ_FECP_BASE_COFINS, 0) DEDUZ_FECP_BASE_COFINS",
+             "  FROM TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S, TALVO_FIS.EMPRESA E",
+             " WHERE S.CODIGO_SITUACAO_PIS_COFINS = :SITUACAO AND E.CODIGO_EMPRESA = :EMPRESA"});
+        q.ParamByName("SITUACAO").SetValue(Variant(Situacao));
+        q.ParamByName("EMPRESA").SetValue(nota.FieldByName("CODIGO_EMPRESA").AsVariant());
+        q.Open();
+        if (q.IsEmpty())
+            return;
+        const bool credita = q.FieldByName("TIPO").AsInteger() == 1 && q.FieldByName("INCIDE").AsInteger() == 1;
+        for (DBCheckBox* c : {cbPis, cbCofins}) {
+            c->DataLink.Field()->SetAsFloat(credita ? 1 : 0);
+            c->Enabled = false;
+        }
+        for (const char* f : {"POSSUI_EXCECAO_BASE_PIS_COFINS", "DEDUZ_ICMS_BASE_PIS", "DEDUZ_ICMS_BASE_COFINS",
+                              "DEDUZ_FECP_BASE_PIS", "DEDUZ_FECP_BASE_COFINS"})
+            Campo(f).SetAsFloat(q.FieldByName(f).AsFloat());
+        if (Mudou) {
+            Campo("ALIQUOTA_PERCENTUAL_PIS").SetValue(q.FieldByName("ALIQ_PIS").AsVariant());
+            Campo("ALIQUOTA_PERCENTUAL_COFINS").SetValue(q.FieldByName("ALIQ_COFINS").AsVariant());
+        }
+    });
 }

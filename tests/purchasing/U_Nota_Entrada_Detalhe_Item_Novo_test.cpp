@@ -12,6 +12,7 @@
 #include "core/C_PesquisaGlobal2.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "platform/ui/Application.h"
+#include "platform/text/DateFormat.h"
 
 #include <functional>
 
@@ -331,7 +332,7 @@ TEST_F(RegrasItemTest, RulesFromTheirStartDayFillAndLockTheFields)
         EXPECT_FALSE(Item().DBEdit18->Enabled);
         EXPECT_FALSE(Item().DBEdit20->Enabled);
         EXPECT_TRUE(Item().DBEdit4->Enabled) << "a rate 0 stays editable";
-        EXPECT_TRUE(Itens().FieldByName("ICMS").IsNull());
+        EXPECT_EQ(Itens().FieldByName("ICMS").AsFloat(), 0) << "the rule's rate 0, not one of its own";
         EXPECT_FALSE(Item().cbIcms->Enabled);
     });
 }
@@ -1243,4 +1244,637 @@ TEST_F(ImportacaoItemTest, TheFirstAdditionOfANewItemStoresTheItemFirst)
     });
     Cabecalho().b_add_itemClick(nullptr);
     driver.Verify();
+}
+
+namespace {
+
+// The item of invoice 900 bought from MT into MS for 1000.00 (10 units at 100.00), CFOP 2102 and situation 000 at
+// 12 %, a material with a fiscal classification; CFOPs of the three kinds with credit links for 2102.
+class DifalItemTest : public ImpostosItemTest {
+protected:
+    void SetUp() override
+    {
+        ImpostosItemTest::SetUp();
+        for (const auto& [cfop, tipo] : {std::pair{1102, "DE"}, {2102, "FE"}, {3102, "EI"}})
+            db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", cfop}, {"TIPO_NATUREZA", tipo},
+                                                      {"OPERACAO", "E"}, {"NOME", "Compra " + std::string(tipo)}});
+        db.Insert("TALVO_FIS.BASE_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 1}, {"DESCRICAO", "Aquisição de bens"}});
+        db.Insert("TALVO_FIS.BASE_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 2}, {"DESCRICAO", "Serviços"}});
+        db.Insert("TALVO_FIS.TIPO_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 101}, {"DESCRICAO", "Alíquota básica"}});
+        db.Insert("TALVO_FIS.BASE_CREDITO_CFOP", {{"CODIGO_BASE_CREDITO", 1}, {"CODIGO_NATUREZA_OPERACAO", 2102}});
+        db.Insert("TALVO_FIS.TIPO_CREDITO_CFOP", {{"CODIGO_TIPO_CREDITO", 101}, {"CODIGO_NATUREZA_OPERACAO", 2102}});
+        db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET ID_CLASSIFICACAO_FISCAL = 5 WHERE CODIGO_MATERIAL = 9");
+        db.Session().Execute(
+            "UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = 2102, CODIGO_SITUACAO_TRIBUTARIA = '000', "
+            "ICMS = 12, VALOR_IPI = 0, SITUACAO_TRIBUTARIA_IPI = '49', IPI = 0, QUANTIDADE_CONVERSAO = 10, "
+            "QUANTIDADE_UND = 10, VALOR_UNITARIO_ITEM = 100, VALOR_MERCADORIA = 1000, BASE_CALCULO_ICMS = 1000, "
+            "VALOR_ICMS_NFE = 120");
+    }
+    void Forma(const char* Metodo)
+    {
+        db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = :F", {{"F", Variant(Metodo)}});
+    }
+    void Digita(DBEdit* Edit, const std::string& Texto, Control* Proximo)
+    {
+        Edit->focus();
+        Edit->set_text(Texto);
+        Proximo->focus();
+    }
+};
+
+}
+
+TEST_F(DifalItemTest, TheRatesOfAnOutOfStateItemGiveItsDifalByTheSuppliersMethodAndItEntersTheCost)
+{
+    const struct {
+        const char* metodo;
+        double base;
+        double valor;
+    } casos[] = {{"U", 1000.00, 60.00}, {"D", 1073.17, 73.17}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.metodo);
+        Forma(c.metodo);
+        Modifica(900, [&] {
+            EXPECT_TRUE(Item().DBEdit37->Enabled) << "an out-of-state CFOP opens the rates";
+            EXPECT_FALSE(Item().DBEdit45->Enabled) << "the difference is always computed";
+            Item().Valor_Unitario();
+            const double custoAntes = V("VALOR_UNITARIO");
+            EXPECT_EQ(V("VALOR_DIFERENCIAL_ALIQUOTA"), 0) << "no rates, no DIFAL";
+            Digita(Item().Edt_AliquotaEstadoOrigem, "12", Item().DBEdit37);
+            Digita(Item().DBEdit37, "18", Item().DBEdit4);
+            EXPECT_EQ(V("DIFERENCIAL_ALIQUOTA"), 6);
+            EXPECT_EQ(Itens().FieldByName("FORMA_CALCULO_DIFAL").AsString(), c.metodo);
+            EXPECT_NEAR(V("BASE_DIFERENCIAL_ALIQUOTA"), c.base, 1e-9);
+            EXPECT_NEAR(V("VALOR_DIFERENCIAL_ALIQUOTA"), c.valor, 1e-9);
+            Item().DBEdit45->OnExit(Item().DBEdit45);
+            EXPECT_NEAR(V("VALOR_UNITARIO") - custoAntes, c.valor / 10, 1e-4) << "the DIFAL per unit enters the cost";
+            const double custo = V("VALOR_UNITARIO");
+            for (const bool marca : {true, false}) {
+                Item().cbxDifAliquota->check(marca);
+                EXPECT_EQ(V("CREDITA_DIFERENCIAL_ALIQUOTA"), marca ? 1 : 0);
+                EXPECT_NEAR(V("VALOR_UNITARIO"), custo, 1e-9) << "\"DIF (+)\" on or off, the DIFAL stays in the cost";
+            }
+        });
+    }
+}
+
+TEST_F(DifalItemTest, AnUnchangedRateRecomputesNothingAndAReleasedBaseIsKeptUntilUnchecked)
+{
+    Forma("U");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET ALIQUOTA_ESTADO_ORIGEM = 12, ALIQUOTA_ICMS_INTERNO = 18, "
+                         "DIFERENCIAL_ALIQUOTA = 6, BASE_DIFERENCIAL_ALIQUOTA = 500, VALOR_DIFERENCIAL_ALIQUOTA = 30");
+    Modifica(900, [&] {
+        EXPECT_EQ(V("VALOR_DIFERENCIAL_ALIQUOTA"), 60) << "the opening follows the inputs";
+        Itens().FieldByName("BASE_CALCULO_ICMS").SetAsFloat(500);
+        Digita(Item().DBEdit37, "18", Item().DBEdit4);
+        EXPECT_EQ(V("VALOR_DIFERENCIAL_ALIQUOTA"), 60) << "the same rate again";
+        Digita(Item().DBEdit37, "17", Item().DBEdit4);
+        EXPECT_EQ(V("DIFERENCIAL_ALIQUOTA"), 5);
+        EXPECT_EQ(V("VALOR_DIFERENCIAL_ALIQUOTA"), 25) << "a changed rate on the base as it stands";
+        Itens().FieldByName("BASE_CALCULO_ICMS").SetAsFloat(1000);
+        Item().CKLIBERABASEDIF->check(true);
+        EXPECT_FALSE(Item().DBEditBASEDIFERENCIAL->ReadOnly);
+        Item().DBEditBASEDIFERENCIAL->set_text("800");
+        Item().DBEdit4->focus();
+        EXPECT_EQ(V("BASE_DIFERENCIAL_ALIQUOTA"), 800) << "the typed base stays";
+        EXPECT_EQ(V("VALOR_DIFERENCIAL_ALIQUOTA"), 40);
+        Item().CKLIBERABASEDIF->check(false);
+        EXPECT_TRUE(Item().DBEditBASEDIFERENCIAL->ReadOnly);
+        EXPECT_EQ(V("BASE_DIFERENCIAL_ALIQUOTA"), 1000) << "unchecking computes base and value at once";
+        EXPECT_EQ(V("VALOR_DIFERENCIAL_ALIQUOTA"), 50);
+    });
+}
+
+TEST_F(DifalItemTest, TheDifalTabShowsForCfopsFromOutsideTheStateOrAFreightItemWithDifal)
+{
+    const struct {
+        int cfop;
+        bool cteDifal;
+        bool mostra;
+    } casos[] = {{1102, false, false}, {2102, false, true}, {3102, false, true}, {1102, true, true}};
+    Modifica(900, [&] {
+        for (const auto& c : casos) {
+            Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsInteger(c.cfop);
+            Item().V_CteDifal = c.cteDifal;
+            Item().HabilitaAbaDifal();
+            EXPECT_EQ(Item().tbDifal->TabVisible, c.mostra) << c.cfop << " " << c.cteDifal;
+            EXPECT_EQ(Item().tbDifal->Enabled, c.mostra) << c.cfop << " " << c.cteDifal;
+        }
+    });
+}
+
+TEST_F(DifalItemTest, CalcularSplitsTheDifferenceAndStoresTheMethodEvenWithoutARate)
+{
+    const struct {
+        const char* metodo;
+        double destino, interestadual, partilha, pobreza;
+        bool avisa;
+        double base, inicio, valorDestino, fundo;
+    } casos[] = {
+        {"U", 18, 12, 40, 0, false, 1000, 36, 24, 0},
+        {"D", 18, 12, 0, 2, false, 1100, 0, 80, 20},
+        {"D", 0, 12, 0, 2, true, 0, 0, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.metodo) + " " + std::to_string(c.destino));
+        Forma(c.metodo);
+        if (c.avisa)
+            driver.ExpectMessage(MsgDlgType::Warning, "A Alíquota UF Término não foi informada.\rPor Favor Verifique!");
+        Modifica(900, [&] {
+            EXPECT_TRUE(Item().tbDifal->TabVisible);
+            Item().PageControl4->SetActivePage(Item().tbDifal);
+            Itens().FieldByName("DIFAL_VALOR_ICMS_DESTINO").SetAsFloat(99);
+            Itens().FieldByName("DIFAL_ALIQUOTA_ICMS_DESTINO").SetAsFloat(c.destino);
+            Itens().FieldByName("DIFAL_ALIQUOTA_INTERESTADUAL").SetAsFloat(c.interestadual);
+            if (c.partilha > 0)
+                Itens().FieldByName("DIFAL_PERCENTUAL_PARTILHA").SetAsFloat(c.partilha);
+            Itens().FieldByName("DIFAL_PERCENTUAL_POBREZA").SetAsFloat(c.pobreza);
+            Item().btnCalculoDifal->click();
+            EXPECT_EQ(Itens().FieldByName("FORMA_CALCULO_DIFAL").AsString(), c.metodo);
+            EXPECT_EQ(V("DIFAL_PERCENTUAL_PARTILHA"), c.partilha > 0 ? c.partilha : 100);
+            EXPECT_NEAR(V("DIFAL_BASE_ICMS_DESTINO"), c.base, 1e-9);
+            EXPECT_NEAR(V("DIFAL_VALOR_ICMS_INICIO"), c.inicio, 1e-9);
+            EXPECT_NEAR(V("DIFAL_VALOR_ICMS_DESTINO"), c.valorDestino, 1e-9);
+            EXPECT_NEAR(V("DIFAL_VALOR_COMBATE_POBREZA"), c.fundo, 1e-9);
+        });
+    }
+}
+
+TEST_F(DifalItemTest, TheDocumentsICMSLeavesThePisCofinsBasesOfASupplierWithTheInjunction)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = 1");
+    db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET DEDUZ_ICMS_PIS = 1, DEDUZ_ICMS_COFINS = 1");
+    const struct {
+        const char* caso;
+        const char* item;
+        double basePis, baseCofins;
+    } casos[] = {
+        {"the company's flags", "POSSUI_EXCECAO_BASE_PIS_COFINS = 0", 880, 880},
+        {"the item's own flags", "POSSUI_EXCECAO_BASE_PIS_COFINS = 1, DEDUZ_ICMS_BASE_PIS = 1, DEDUZ_ICMS_BASE_COFINS = 0",
+         880, 1000},
+        {"no injunction", nullptr, 1000, 1000},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.item)
+            db.Session().Execute(std::string("UPDATE TALVO_MAT.ITEM_ENTRADA SET ") + c.item);
+        else
+            db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = 0");
+        Modifica(900, [&] {
+            Item().RecalculaImpostos();
+            EXPECT_EQ(V("VALOR_ICMS_DESTACADO_NFE"), 120) << "a taxed situation's document ICMS is the computed one";
+            EXPECT_NEAR(V("BASE_CALCULO_PIS"), c.basePis, 1e-9);
+            EXPECT_NEAR(V("BASE_CALCULO_COFINS"), c.baseCofins, 1e-9);
+            EXPECT_NEAR(V("VALOR_PIS_NFE"), c.basePis * 1.65 / 100, 1e-9);
+            EXPECT_NEAR(V("VALOR_COFINS_NFE"), c.baseCofins * 7.6 / 100, 1e-9);
+        });
+    }
+}
+
+TEST_F(DifalItemTest, TheDocumentsICMSIsTypedOnlyForAnUntaxedSituationOfAnOpenInvoice)
+{
+    const struct {
+        int tipo;
+        const char* situacao;
+        bool habilitado;
+    } casos[] = {{1, "A", false}, {2, "A", true}, {-1, "A", false}, {2, "F", false}};
+    Modifica(900, [&] {
+        for (const auto& c : casos) {
+            lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString(c.situacao);
+            Item().HabilitaICMSDestacado(c.tipo);
+            EXPECT_EQ(Item().Edt_ValorIcmsDestacadoNfe->Enabled, c.habilitado) << c.tipo << c.situacao;
+            EXPECT_EQ(Item().Edt_ValorIcmsDestacadoNfe->ReadOnly, !c.habilitado) << c.tipo << c.situacao;
+        }
+        lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString("A");
+    });
+}
+
+TEST_F(DifalItemTest, TheCfopExitChecksThePartnersStateAndDefaultsTheCreditBaseAndType)
+{
+    const struct {
+        const char* caso;
+        const char* ufFornecedor;
+        int frete;
+        int cfop;
+        const char* mensagem;
+    } casos[] = {
+        {"out of state", "MT", 0, 2102, nullptr},
+        {"inside the state", "MS", 0, 2102, "Não pode utilizar este CFOP, pois não é de Dentro do Estado!"},
+        {"a freight invoice", "MS", 1, 2102, nullptr},
+        {"abroad", "EX", 0, 2102, "Não pode utilizar esta CFOP, pois não é Exportação/Importação !"},
+        {"no credit links", "MT", 0, 3102,
+         "É necessário parametrizar a Base de Crédito e o Tipo de Crédito no cadastro de Natureza de Operação, para o "
+         "CFOP 3102! Por favor, verifique!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET UF = :UF", {{"UF", Variant(c.ufFornecedor)}});
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = :F", {{"F", Variant(c.frete)}});
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = 1102, "
+                             "CODIGO_BASE_CREDITO = 2, CODIGO_TIPO_CREDITO = NULL");
+        if (c.mensagem)
+            driver.ExpectMessage(MsgDlgType::Warning, c.mensagem);
+        Modifica(900, [&] {
+            Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsInteger(c.cfop);
+            if (c.mensagem) {
+                EXPECT_THROW(Item().DBEdit18Exit(nullptr), EAbort);
+                return;
+            }
+            Item().DBEdit18Exit(nullptr);
+            EXPECT_EQ(V("CODIGO_BASE_CREDITO"), 1) << "a changed CFOP takes its own base";
+            EXPECT_EQ(Itens().FieldByName("DESCRICAO_BASE_CREDITO").AsString(), "Aquisição de bens");
+            EXPECT_EQ(V("CODIGO_TIPO_CREDITO"), 101);
+            EXPECT_TRUE(Item().tbDifal->TabVisible);
+            EXPECT_EQ(Itens().FieldByName("DESCRICAO_NATUREZA_OPERACAO").AsString(),
+                      c.frete ? "Compra DE" : "Compra FE")
+                << "a freight invoice keeps its description";
+        });
+    }
+}
+
+TEST_F(DifalItemTest, ACreditBaseOrTypeNotLinkedToTheCfopIsRefused)
+{
+    driver.ExpectMessage(MsgDlgType::Error, "Base de Crédito não permitido para o CFOP 2102! ");
+    Modifica(900, [&] {
+        Itens().FieldByName("CODIGO_BASE_CREDITO").SetAsInteger(1);
+        Item().DBEdit49Exit(nullptr);
+        EXPECT_EQ(Itens().FieldByName("DESCRICAO_BASE_CREDITO").AsString(), "Aquisição de bens");
+        Itens().FieldByName("CODIGO_BASE_CREDITO").SetAsInteger(2);
+        EXPECT_THROW(Item().DBEdit49Exit(nullptr), EAbort);
+        Itens().FieldByName("CODIGO_BASE_CREDITO").Clear();
+        Item().DBEdit49Exit(nullptr);
+        EXPECT_TRUE(Itens().FieldByName("DESCRICAO_BASE_CREDITO").AsString().empty());
+    });
+}
+
+namespace {
+
+// Company 1 works with registered ICMS benefits and has one for situation 040; category 10 has two adjustment codes
+// for MS; the item is exempted at 10 % under a SEFAZ resolution, with an earlier exemption of 7.00.
+class DesoneracaoItemTest : public DifalItemTest {
+protected:
+    void SetUp() override
+    {
+        DifalItemTest::SetUp();
+        db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = 1 WHERE CODIGO_EMPRESA = 1");
+        db.Insert("TALVO_FIS.EMPRESA_BENEFICIO_ICMS", {{"ID_EMPRESA_BENEFICIO_ICMS", 1}, {"CODIGO_EMPRESA", 1},
+                                                       {"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"CODIGO_BENEFICIO", "MS01"}});
+        for (const auto& [id, codigo] : {std::pair{2, "MS000002"}, {1, "MS000001"}})
+            db.Insert("TALVO_MAT.CATEGORIA_AJUSTES_EFD", {{"ID_CATEGORIA_AJUSTES_EFD", id},
+                                                          {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"UF", "MS"},
+                                                          {"FINALIDADE", "ID"}, {"CODIGO_AJUSTE", codigo}});
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 900, ALIQUOTA_DESONERACAO = 10, "
+                             "POSSUI_RESOLUCAO_ICMS_SEFAZ = 1, VALOR_DESONERACAO = 7, MOTIVO_DESONERACAO_ICMS = 9, "
+                             "COD_AJUSTE_ICMS_DESONERADO = NULL");
+    }
+};
+
+}
+
+TEST_F(DesoneracaoItemTest, TheExemptionFollowsTheMethodTheBenefitAndTheCustomer)
+{
+    const struct {
+        const char* caso;
+        const char* metodo;
+        int resolucao;
+        int exige;
+        int orgaoPublico;
+        double valor;
+        const char* motivo;
+        const char* codigo;
+    } casos[] = {
+        {"E with resolution: gross-up and the category's first code", "METODO_E", 1, 1, 0, 100, "9", "MS000001"},
+        {"E without resolution keeps what it had", "METODO_E", 0, 1, 0, 7, "9", ""},
+        {"M without resolution: base formula, no code", "METODO_M", 0, 1, 0, 100, "9", ""},
+        {"M for a public body, whatever the benefit", "METODO_M", 1, 0, 1, 100, "8", ""},
+        {"a company without benefits clears it", "METODO_E", 1, 0, 0, 0, "", ""},
+        {"another method leaves it", "N", 1, 1, 0, 7, "9", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = :M", {{"M", Variant(c.metodo)}});
+        db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = :E", {{"E", Variant(c.exige)}});
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET POSSUI_RESOLUCAO_ICMS_SEFAZ = :R",
+                             {{"R", Variant(c.resolucao)}});
+        Modifica(900, [&] {
+            lista->Q_Nota_Entrada.FieldByName("ORGAO_PUBLICO").SetAsInteger(c.orgaoPublico);
+            Itens().FieldByName("BASE_CALCULO_ICMS").SetAsFloat(1000);
+            Item().V_CodigoTipoTributacao = 2;
+            Item().V_CodigoSituacaoTributaria = "040";
+            Item().CalculaDesoneracaoICMS();
+            EXPECT_NEAR(V("VALOR_DESONERACAO"), c.valor, 1e-9);
+            EXPECT_EQ(Itens().FieldByName("MOTIVO_DESONERACAO_ICMS").AsString(), c.motivo);
+            EXPECT_EQ(Itens().FieldByName("COD_AJUSTE_ICMS_DESONERADO").AsString(), c.codigo);
+        });
+    }
+}
+
+TEST_F(DesoneracaoItemTest, TheExemptionEditsOpenUnderASpecialRegimeAndAreClearedWithoutOne)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET MOTIVO_DESONERACAO_ICMS = NULL");
+    Modifica(900, [&] {
+        EXPECT_FALSE(Item().Edt_AliquotaDesoneracao->Enabled);
+        EXPECT_FALSE(Item().chkLiberadaValorDesoneracao->Enabled);
+        EXPECT_EQ(V("ALIQUOTA_DESONERACAO"), 0) << "no regime and no reason: the exemption goes";
+        EXPECT_EQ(V("VALOR_DESONERACAO"), 0);
+        Item().HabilitaCamposDesoneracao(1);
+        EXPECT_TRUE(Item().Edt_AliquotaDesoneracao->Enabled);
+        EXPECT_TRUE(Item().chkLiberadaValorDesoneracao->Enabled);
+        EXPECT_FALSE(Item().Edt_ValorDesoneracao->Enabled) << "the value opens only when released";
+        Item().chkLiberadaValorDesoneracao->check(true);
+        EXPECT_TRUE(Item().Edt_ValorDesoneracao->Enabled);
+        EXPECT_FALSE(Item().Edt_ValorDesoneracao->ReadOnly);
+    });
+}
+
+TEST_F(DifalItemTest, WithoutSubstitutionTheRetainedFormatOpensTheRetainedEditsAndCarriesItsValue)
+{
+    db.Insert("TALVO_FIS.FORMATO_ICMS_ST_RETIDO", {{"CODIGO", "1"}, {"DESCRICAO", "Retido anteriormente"}});
+    db.Insert("TALVO_FIS.FORMATO_ICMS_ST_RETIDO", {{"CODIGO", "3"}, {"DESCRICAO", "Outro"}});
+    const struct {
+        const char* formato;
+        double retido;
+        bool abre;
+        double st;
+    } casos[] = {{"1", 0, true, 0}, {"1", 12.34, true, 12.34}, {"3", 12.34, false, 5}, {"", 12.34, false, 5}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.formato) + " " + std::to_string(c.retido));
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET FORMATO_ICMS_ST_RETIDO = NULL, VALOR_ICMS_ST = 5, "
+                             "VALOR_ICMS_ST_RETIDO = :R",
+                             {{"R", Variant(c.retido)}});
+        Modifica(900, [&] {
+            EXPECT_EQ(Item().Q_FormatoICMSSTRetido.RecordCount(), 3) << "the formats after an empty entry";
+            Itens().FieldByName("FORMATO_ICMS_ST_RETIDO").SetAsString(c.formato);
+            Item().DBLCBFormatoICMSSTCloseUp(nullptr);
+            EXPECT_EQ(Item().DBEditBaseSTRetido->Enabled, c.abre);
+            EXPECT_EQ(Item().DBEditValorSTRetido->Enabled, c.abre);
+            EXPECT_FALSE(Item().DBEditBaseST->Enabled) << "no substitution, no ST with credit";
+            EXPECT_NEAR(V("VALOR_ICMS_ST"), c.st, 1e-9);
+        });
+    }
+}
+
+TEST_F(DifalItemTest, TheIVATabsSituationRecomputesTheIncludedTaxAndATypedTaxStays)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 5860");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '040', ICMS = 10, "
+                         "TRIBUTACAO_ALTERADA_MANUAL = 0");
+    Modifica(900, [&] {
+        EXPECT_TRUE(Item().TabIVA->TabVisible);
+        Item().DBEditRubro->focus();
+        Item().DBEditRubro->set_text("000");
+        Item().DBEditAliquotaIVA->focus();
+        EXPECT_EQ(Itens().FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").AsString(), "Tributada");
+        Item().DBEditAliquotaIVA->set_text("10");
+        Item().DBEditImpostoIVA->focus();
+        EXPECT_EQ(V("ICMS"), 10);
+        EXPECT_NEAR(V("VALOR_ICMS_NFE"), 1000.0 * 10 / 110, 0.5) << "the tax included in the price";
+        EXPECT_EQ(V("TRIBUTACAO_ALTERADA_MANUAL"), 0);
+        Item().DBEditImpostoIVA->set_text("95");
+        Item().DBEditInciso->focus();
+        EXPECT_EQ(V("VALOR_ICMS_NFE"), 95) << "the typed tax stays";
+        EXPECT_EQ(V("TRIBUTACAO_ALTERADA_MANUAL"), 1);
+    });
+}
+
+TEST_F(DifalItemTest, APisCofinsOrIssBaseOrRateResetsOnlyItsOwnReleasesWhenChanged)
+{
+    const struct {
+        const char* edit;
+        const char* texto;
+        int pis, cofins, iss;
+    } casos[] = {
+        {"DBEdit52", "900", 0, 0, 1}, {"DBEdit53", "3", 0, 1, 1}, {"DBEdit53", "2", 1, 1, 1},
+        {"DBEdit54", "8", 1, 0, 1},   {"DBEdit59", "10", 1, 1, 0}, {"Edt_BaseCalculoCofins", "900", 1, 0, 1},
+    };
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET LIBERADO_VALOR_PIS_NFE = 1, LIBERADO_VALOR_COFINS_NFE = 1, "
+                         "LIBERADO_VALOR_ISS = 1, VALOR_PIS_NFE = 99, VALOR_COFINS_NFE = 99, BASE_CALCULO_ISS = 100, "
+                         "ALIQUOTA_ISS = 5, VALOR_ISS = 99, ALIQUOTA_PERCENTUAL_PIS = 2");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.edit) + " " + c.texto);
+        Modifica(900, [&] {
+            auto* edit = static_cast<DBEdit*>(Item().FindComponent(c.edit));
+            Item().PageControl4->SetActivePage(static_cast<TabSheet*>(edit->Parent()));
+            Digita(edit, c.texto, edit == Item().DBEdit59 ? Item().DBEdit58 : Item().DBEdit51);
+            EXPECT_EQ(V("LIBERADO_VALOR_PIS_NFE1"), c.pis);
+            EXPECT_EQ(V("LIBERADO_VALOR_COFINS_NFE1"), c.cofins);
+            EXPECT_EQ(V("LIBERADO_VALOR_ISS1"), c.iss);
+            const double pis = c.pis == 1 ? 99 : V("ALIQUOTA_PERCENTUAL_PIS") * V("BASE_CALCULO_PIS") / 100;
+            EXPECT_NEAR(V("VALOR_PIS_NFE"), pis, 1e-9) << "a released value stays, a reset one follows";
+            const double cofins =
+                c.cofins == 1 ? 99 : V("ALIQUOTA_PERCENTUAL_COFINS") * V("BASE_CALCULO_COFINS") / 100;
+            EXPECT_NEAR(V("VALOR_COFINS_NFE"), cofins, 1e-9);
+            EXPECT_EQ(V("VALOR_ISS"), c.iss == 1 ? 99 : 10);
+        });
+    }
+}
+
+TEST_F(DifalItemTest, ANewPisCofinsSituationTakesItsRatesByTheCompanysIncidenceAndItsBaseDeductions)
+{
+    db.Session().Execute("UPDATE TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 1.65, "
+                         "ALIQ_COFINS_NAO_CUMULATIVO = 7.6, ALIQ_PIS_CUMULATIVO = 0.65, ALIQ_COFINS_CUMULATIVO = 3, "
+                         "POSSUI_EXCECAO_BASE_PIS_COFINS = 1, DEDUZ_ICMS_BASE_PIS = 1 "
+                         "WHERE CODIGO_SITUACAO_PIS_COFINS = '50'");
+    const struct {
+        const char* incidencia;
+        double pis, cofins;
+    } casos[] = {{"NULL", 1.65, 7.6}, {"1", 1.65, 7.6}, {"0", 0.65, 3}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.incidencia);
+        db.Session().Execute(std::string("UPDATE TALVO_FIS.EMPRESA SET INCIDENCIA_TRIB_PIS_COFINS = ") + c.incidencia);
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET SITUACAO_TRIBUTARIA_PIS = '70', "
+                             "ALIQUOTA_PERCENTUAL_PIS = 0, ALIQUOTA_PERCENTUAL_COFINS = 0");
+        Modifica(900, [&] {
+            Itens().FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("50");
+            Item().DBEdit51Exit(nullptr);
+            EXPECT_NEAR(V("ALIQUOTA_PERCENTUAL_PIS"), c.pis, 1e-9);
+            EXPECT_NEAR(V("ALIQUOTA_PERCENTUAL_COFINS"), c.cofins, 1e-9);
+            EXPECT_EQ(V("POSSUI_EXCECAO_BASE_PIS_COFINS"), 1);
+            EXPECT_EQ(V("DEDUZ_ICMS_BASE_PIS"), 1);
+            EXPECT_EQ(V("DEDUZ_ICMS_BASE_COFINS"), 0);
+            EXPECT_EQ(V("CREDITA_PIS"), 1);
+            EXPECT_FALSE(Item().cbPis->Enabled) << "the situation decides the PIS credit";
+            Itens().FieldByName("ALIQUOTA_PERCENTUAL_PIS").SetAsFloat(2);
+            Item().DBEdit51Exit(nullptr);
+            EXPECT_EQ(V("ALIQUOTA_PERCENTUAL_PIS"), 2) << "the same situation keeps a typed rate";
+        });
+    }
+}
+
+TEST_F(DifalItemTest, TheBooksObservationSituationShowsItsDescriptionAndAnEmptyOneStaysInTheEdit)
+{
+    Modifica(900, [&] {
+        Itens().FieldByName("IMPRIME_OBS_CST_ICMS_NOTA").SetAsString("040");
+        Item().DBEditCSTOBSExit(nullptr);
+        EXPECT_EQ(Itens().FieldByName("DESC_CST_OBS_ICMS").AsString(), "Isenta");
+        Itens().FieldByName("IMPRIME_OBS_CST_ICMS_NOTA").Clear();
+        EXPECT_THROW(Item().DBEditCSTOBSExit(nullptr), EAbort);
+        EXPECT_TRUE(Itens().FieldByName("DESC_CST_OBS_ICMS").IsNull());
+    });
+}
+
+TEST_F(RegrasItemTest, ANewItemTakesTheCompanysAutomaticCostDiscountUnlessItsProductIsUnderSubstitution)
+{
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 90}, {"CODIGO_MATERIAL", 9}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+    db.Insert("TALVO_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}, {"PERCENTUAL_DESCONTO_CUSTO", 2.5}});
+    const struct {
+        int automatico;
+        int substituicao;
+        const char* desconto;
+    } casos[] = {{1, 0, "2,5"}, {1, 1, "0"}, {0, 0, ""}};
+    Abre(900);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.automatico) + std::to_string(c.substituicao));
+        db.Session().Execute("UPDATE TALVO_MAT.PARAMETRO_MATERIAIS SET DESCONTO_AUTOMATICO_CUSTO = :A",
+                             {{"A", Variant(c.automatico)}});
+        db.Session().Execute("UPDATE TALVO_VEN.PRODUTO SET SUBSTITUICAO_PIS_COFINS = :S", {{"S", Variant(c.substituicao)}});
+        NovoItem([&] { EXPECT_EQ(Itens().FieldByName("PERCENTUAL_DESCONTO").AsString(), c.desconto); });
+    }
+}
+
+TEST_F(ImpostosItemTest, TheFuelFamilyTheReceptionsWarehouseAndTheSuppliersMaterialCode)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET CODIGO_GRUPO = 4, CODIGO_FAMILIA = 7 WHERE CODIGO_MATERIAL = 9");
+    db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL_FORNECEDOR", "FZ-9"}, {"CODIGO_FORNECEDOR", 500},
+                                                {"CODIGO_MATERIAL", 9}});
+    db.Insert("TALVO_VEN.ITEM_RECEPCAO_PRODUTO", {{"ID_ITEM_RECEPCAO_PRODUTO", 1}, {"ID_RECEPCAO_PRODUTO", 1},
+                                                  {"CODIGO_ALMOXARIFADO", 31}});
+    const struct {
+        int grupo, familia;
+        bool combustivel;
+    } familias[] = {{4, 7, true}, {4, 8, false}, {5, 7, false}};
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "O Almoxarifado: 32 - Geral está Divergente do Almoxarifado 31 - Câmara Informado nos Itens da "
+                         "Nota: 900 Série: 1 Emitida Dia: " +
+                             platform::text::FormatDateTime("dd/mm/yyyy", platform::text::Today() - 1) +
+                             " Por Favor, Verifique o Almoxarifado!");
+    driver.ExpectMessage(MsgDlgType::Error, "Código Material Fornecedor não Cadastrado !");
+    Modifica(900, [&] {
+        for (const auto& f : familias) {
+            db.Session().Execute("DELETE FROM TALVO_FRO.PARAMETRO_EMPRESA");
+            db.Insert("TALVO_FRO.PARAMETRO_EMPRESA", {{"CODIGO_EMPRESA", 1}, {"CODIGO_GRUPO_COMBUSTIVEL", f.grupo},
+                                                      {"CODIGO_FAMILIA_COMBUSTIVEL", f.familia}});
+            EXPECT_EQ(Item().MaterialFamiliaCombustivel(), f.combustivel) << f.grupo << "/" << f.familia;
+        }
+        EXPECT_TRUE(Item().ValidaNotaAlmoxarifado()) << "the reception's own warehouse";
+        Itens().FieldByName("CODIGO_ALMOXARIFADO").SetAsInteger(32);
+        Itens().FieldByName("NOME_ALMOXARIFADO").SetAsString("Geral");
+        EXPECT_THROW(Item().ValidaNotaAlmoxarifado(), EAbort);
+        db.Session().Execute("UPDATE TALVO_VEN.ITEM_RECEPCAO_PRODUTO SET CODIGO_ALMOXARIFADO = 32");
+        EXPECT_TRUE(Item().ValidaNotaAlmoxarifado()) << "the reception's warehouse again";
+
+        Item().Edit1->focus();
+        Item().Edit1->set_text("FZ-9");
+        Item().DBEdit13->focus();
+        EXPECT_EQ(Itens().FieldByName("CODIGO_MATERIAL_FORNECEDOR").AsString(), "FZ-9")
+            << "a stored item's material stays; only the supplier's code and the units are recorded";
+        EXPECT_EQ(Itens().FieldByName("UNIDADE_ENTRADA").AsString(), "KG");
+        Item().Edit1->focus();
+        Item().Edit1->set_text("XX-1");
+        Item().DBEdit13->focus();
+        EXPECT_EQ(V("CODIGO_MATERIAL"), 9) << "an unknown code leaves the material";
+    });
+}
+
+TEST_F(RegrasItemTest, TheSuppliersMaterialCodePicksTheMaterialOfANewItemAndItsWarehouse)
+{
+    db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL_FORNECEDOR", "FZ-9"}, {"CODIGO_FORNECEDOR", 500},
+                                                {"CODIGO_MATERIAL", 9}});
+    db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL_FORNECEDOR", "FZ-9"}, {"CODIGO_FORNECEDOR", 501},
+                                                {"CODIGO_MATERIAL", 10}});
+    Abre(900);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Item().Edit1->focus();
+        Item().Edit1->set_text("FZ-9");
+        Item().DBEdit13->focus();
+        EXPECT_EQ(Itens().FieldByName("CODIGO_MATERIAL").AsInteger(), 9) << "the invoice's supplier's code";
+        EXPECT_EQ(Itens().FieldByName("NOME_MATERIAL").AsString(), "CARNE");
+        EXPECT_EQ(Itens().FieldByName("CODIGO_ALMOXARIFADO").AsInteger(), 31);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), "CX") << "the purchase unit";
+        Itens().Cancel();
+        Item().Close();
+    });
+    Cabecalho().b_add_itemClick(nullptr);
+    driver.Verify();
+}
+
+TEST_F(ImpostosItemTest, DirectApplicationIsRefusedForAProductAndFollowsAMaterialBoughtOutsideTheOrders)
+{
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 900},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 5}});
+    db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 1}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 5},
+                                        {"CODIGO_MATERIAL", 9}, {"APROVADO", 0}});
+    const struct {
+        const char* caso;
+        const char* tipo;
+        int doMaterial;
+        int aprovado;
+        const char* aplicacao;
+        bool habilitada;
+    } casos[] = {
+        {"a material with the flag", "M", 1, 0, "1", false},
+        {"a material without it", "M", 0, 0, "0", true},
+        {"a material of an approved order", "M", 1, 1, "0", true},
+        {"a service", "S", 1, 0, "0", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET TIPO_MATERIAL = :T, APLICACAO_DIRETA = :A "
+                             "WHERE CODIGO_MATERIAL = 9",
+                             {{"T", Variant(c.tipo)}, {"A", Variant(c.doMaterial)}});
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_COMPRA SET APROVADO = :A", {{"A", Variant(c.aprovado)}});
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET APLICACAO_DIRETA = '0'");
+        Modifica(900, [&] {
+            EXPECT_EQ(Itens().FieldByName("APLICACAO_DIRETA").AsString(), c.aplicacao);
+            EXPECT_EQ(Item().cbTipoAplicacao->Enabled, c.habilitada);
+        });
+    }
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET TIPO_MATERIAL = 'P' WHERE CODIGO_MATERIAL = 9");
+    driver.ExpectMessage(MsgDlgType::Error, kAplicacaoDiretaProduto);
+    Modifica(900, [&] {
+        Item().cbTipoAplicacao->check(true);
+        EXPECT_EQ(Itens().FieldByName("APLICACAO_DIRETA").AsString(), "0") << "a product's box goes back";
+        EXPECT_FALSE(Item().cbTipoAplicacao->Checked());
+    });
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET TIPO_MATERIAL = 'S' WHERE CODIGO_MATERIAL = 9");
+    Modifica(900, [&] {
+        Item().cbTipoAplicacao->check(true);
+        EXPECT_EQ(Itens().FieldByName("APLICACAO_DIRETA").AsString(), "1") << "a service's box is ticked";
+        EXPECT_TRUE(Item().cbTipoAplicacao->Checked());
+    });
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET APLICACAO_DIRETA = '1'");
+    db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1},
+                                                      {"SEQUENCIAL_NOTA_ENTRADA", 900}, {"CODIGO_MATERIAL", 9},
+                                                      {"CODIGO_ALMOXARIFADO", 31}});
+    driver.ExpectMessage(MsgDlgType::Error, kAplicacaoDiretaComDistribuicao);
+    Modifica(900, [&] {
+        Item().cbTipoAplicacao->check(false);
+        EXPECT_EQ(Itens().FieldByName("APLICACAO_DIRETA").AsString(), "1") << "distributed: the box stays checked";
+        EXPECT_TRUE(Item().cbTipoAplicacao->Checked());
+    });
+}
+
+TEST_F(RegrasItemTest, TheIVACountrysMaterialTakesItsIVAParametersOrIsNamedWithoutThem)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 5860");
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "010"}, {"DESCRICAO", "IVA 10"},
+                                                {"CODIGO_TIPO_TRIBUTACAO", 1}});
+    db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", 5102}, {"TIPO_NATUREZA", "FE"},
+                                              {"OPERACAO", "E"}, {"NOME", "Compra IVA"}});
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET IVA_CODIGO_CFOP = 5102, IVA_RUBRO = '010', IVA_INCISO = 'a', "
+                         "IVA_CAIXA = '12', IVA_ALIQUOTA = 10 WHERE CODIGO_MATERIAL = 9");
+    Abre(900);
+    NovoItem([&] {
+        EXPECT_EQ(Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").AsInteger(), 5102);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), "010");
+        EXPECT_EQ(Itens().FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").AsString(), "IVA 10");
+        EXPECT_EQ(Itens().FieldByName("IVA_CAIXA").AsString(), "12");
+        EXPECT_EQ(Itens().FieldByName("ICMS").AsFloat(), 10);
+        EXPECT_FALSE(Item().DBEditRubro->Enabled);
+        EXPECT_FALSE(Item().DBEditAliquotaIVA->Enabled);
+    });
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET IVA_CAIXA = NULL WHERE CODIGO_MATERIAL = 9");
+    driver.ExpectMessage(MsgDlgType::Error, "ATENÇÃO! \rO Produto informado 9 - CARNE\r não possui Parametros IVA "
+                                            "cadastrado para o mesmo! Por favor, verifique!");
+    NovoItem([&] { EXPECT_TRUE(Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").IsNull()); });
 }

@@ -1,0 +1,140 @@
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
+
+#include "core/C_PesquisaGlobal2.h"
+#include "core/U_TALVO.h"
+#include "platform/text/Strings.h"
+
+using namespace platform::ui;
+using platform::text::Trim;
+using platform::text::Variant;
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CriaIva()
+{
+    DBEditRubro = Edita(TabIVA, "DBEditRubro", "CODIGO_SITUACAO_TRIBUTARIA", "Rubro", 8, 4, 50);
+    B_Rubro = Pesquisa(TabIVA, "B_Rubro", 60, 4);
+    Texto(TabIVA, "DBTextRubro", "DESCRICAO_SITUACAO_TRIBUTARIA", 90, 24, 400);
+    DBEditAliquotaIVA = Edita(TabIVA, "DBEditAliquotaIVA", "ICMS", "Alíquota", 8, 48, 60);
+    DBEditBaseIVA = Edita(TabIVA, "DBEditBaseIVA", "BASE_CALCULO_ICMS", "Base Cálculo", 76, 48, 90);
+    DBEditImpostoIVA = Edita(TabIVA, "DBEditImpostoIVA", "VALOR_ICMS_NFE", "Valor Imposto", 174, 48, 90);
+    DBEditInciso = Edita(TabIVA, "DBEditInciso", "IVA_INCISO", "Inciso", 272, 48, 60);
+    Edita(TabIVA, "DBEditCasilla", "IVA_CAIXA", "Casilla", 340, 48, 60);
+    CriaObservacaoCST();
+    DBEditRubro->OnEnter = [this](Component*) { sit_trib_Old = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(); };
+    DBEditRubro->OnExit = [this](Component* s) { DBEditRubroExit(s); };
+    DBEditRubro->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && B_Rubro->Enabled)
+            B_Rubro->Click();
+    };
+    B_Rubro->OnClick = [this](Component* s) { B_RubroClick(s); };
+    DBEditBaseIVA->OnEnter = [this](Component*) { base_Old = Campo("BASE_CALCULO_ICMS").AsFloat(); };
+    DBEditAliquotaIVA->OnEnter = [this](Component*) { aliq_Old = Campo("ICMS").AsFloat(); };
+    DBEditImpostoIVA->OnEnter = [this](Component*) { valor_icms_old = Campo("VALOR_ICMS_NFE").AsFloat(); };
+    DBEditBaseIVA->OnExit = [this](Component* s) { DBEditBaseIVAExit(s); };
+    DBEditAliquotaIVA->OnExit = [this](Component* s) { DBEditAliquotaIVAExit(s); };
+    DBEditImpostoIVA->OnExit = [this](Component* s) { DBEditImpostoIVAExit(s); };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditRubroExit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    if (Trim(DBEditRubro->Text()).empty()) {
+        Campo("DESCRICAO_SITUACAO_TRIBUTARIA").Clear();
+        platform::db::Abort();
+    }
+    const std::string situacao = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString();
+    Campo("DESCRICAO_SITUACAO_TRIBUTARIA")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_FIS.SITUACAO_TRIBUTARIA", "DESCRICAO", "CODIGO_SITUACAO_TRIBUTARIA", "",
+                                        Variant(situacao)));
+    sit_trib_New = situacao;
+    Atualizacoes a;
+    if (sit_trib_New != sit_trib_Old || DBEditInciso->CanFocus())
+        a.atualiza_base = a.atualiza_valor_imposto = true;
+    verifica_situacao(situacao, Campo("SITUACAO_TRIBUTARIA_IPI").AsString(), Campo("SITUACAO_TRIBUTARIA_PIS").AsString(),
+                      a);
+    Valor_Unitario();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_RubroClick(Component*)
+{
+    if (!EmEdicao())
+        return;
+    if (DBEditRubro->CanFocus())
+        DBEditRubro->SetFocus();
+    const Variant codigo = F_PesquisaGlobal2->Open(
+        "SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_TRIBUTARIA \"Código\" FROM TALVO_FIS.SITUACAO_TRIBUTARIA"
+        " ORDER BY DESCRICAO",
+        2, 1, 1, pgWordSearch);
+    if (codigo.IsNull())
+        return;
+    Campo("CODIGO_SITUACAO_TRIBUTARIA").SetValue(codigo);
+    DBEditRubroExit(DBEditRubro);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditBaseIVAExit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    const bool mudou = Campo("BASE_CALCULO_ICMS").AsFloat() != base_Old;
+    Atualizacoes a;
+    a.atualiza_valor_imposto = mudou;
+    verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                      Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+    if (mudou)
+        Campo("TRIBUTACAO_ALTERADA_MANUAL").SetAsFloat(1);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditAliquotaIVAExit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    Valor_Unitario();
+    aliq_New = Campo("ICMS").AsFloat();
+    Atualizacoes a;
+    a.atualiza_valor_imposto = a.atualiza_base = aliq_New != aliq_Old;
+    verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                      Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+}
+
+// A typed tax stays: it only marks the item as changed by hand.
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditImpostoIVAExit(Component*)
+{
+    if (EmEdicao() && Campo("VALOR_ICMS_NFE").AsFloat() != valor_icms_old)
+        Campo("TRIBUTACAO_ALTERADA_MANUAL").SetAsFloat(1);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CriaObservacaoCST()
+{
+    DBEditCSTOBS = Edita(TabICMS, "DBEditCSTOBS", "IMPRIME_OBS_CST_ICMS_NOTA", "CST Nota", 556, 4, 40);
+    b_cst_obsicms = Pesquisa(TabICMS, "b_cst_obsicms", 598, 4);
+    DBEditCSTOBS->OnExit = [this](Component* s) { DBEditCSTOBSExit(s); };
+    DBEditCSTOBS->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && b_cst_obsicms->Enabled)
+            b_cst_obsicms->Click();
+    };
+    b_cst_obsicms->OnClick = [this](Component*) {
+        if (!EmEdicao())
+            return;
+        const Variant codigo = F_PesquisaGlobal2->Open(
+            "SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_TRIBUTARIA \"Código\" FROM TALVO_FIS.SITUACAO_TRIBUTARIA"
+            " ORDER BY DESCRICAO",
+            2, 1, 1, pgWordSearch);
+        if (codigo.IsNull())
+            return;
+        Campo("IMPRIME_OBS_CST_ICMS_NOTA").SetValue(codigo);
+        DBEditCSTOBSExit(DBEditCSTOBS);
+    };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditCSTOBSExit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    if (Trim(DBEditCSTOBS->Text()).empty()) {
+        Campo("DESC_CST_OBS_ICMS").Clear();
+        platform::db::Abort();
+    }
+    Campo("DESC_CST_OBS_ICMS")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_FIS.SITUACAO_TRIBUTARIA", "DESCRICAO", "CODIGO_SITUACAO_TRIBUTARIA", "",
+                                        Campo("IMPRIME_OBS_CST_ICMS_NOTA").AsVariant()));
+}
