@@ -53,7 +53,12 @@ void Paisagem(TF_Relatorio_Default& Relatorio)
     };
     const double retrato = largura();
     Relatorio.QuickRep1.page = PageSetup::A4(Orientation::Landscape);
-    Relatorio.Elemento("QRLabel1").width += largura() - retrato;
+    const double acrescimo = largura() - retrato;
+    Relatorio.Elemento("QRLabel1").width += acrescimo;
+    for (Band* banda : {&Relatorio.QRBand2, &Relatorio.QRBand4})
+        for (Element& e : banda->elements)
+            if (e.kind == platform::report::ElementKind::Line)
+                e.width += acrescimo;
     for (const char* nome : C_Listagem::kRodapeMovel)
         Relatorio.Elemento(nome).left += Px(C_Listagem::kDeslocamentoPaisagem);
 }
@@ -99,7 +104,7 @@ TF_Relatorio_Recibo_Nota::TF_Relatorio_Recibo_Nota(platform::ui::Component* AOwn
                                  "  FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE OCE",
                                  "  JOIN TALVO_MAT.ITEM_COMPRA IC ON IC.ANO_ORDEM_COMPRA = OCE.ANO_ORDEM_COMPRA",
                                  "   AND IC.NUMERO_ORDEM_COMPRA = OCE.NUMERO_ORDEM_COMPRA",
-                                 " WHERE OCE.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota AND IC.USUARIO IS NOT NULL",
+                                 " WHERE OCE.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota",
                                  " ORDER BY IC.USUARIO"});
     CriaCabecalho();
     CriaItens();
@@ -117,20 +122,23 @@ void TF_Relatorio_Recibo_Nota::CriaCabecalho()
     const struct {
         const char* nome;
         const char* texto;
-        double left, top;
-    } rotulos[] = {{"QRLabel2", "Nota:", 0, 2},          {"QRLabel3", "Fornecedor:", 0, 8},
-                   {"QRLabel4", "Dt. Entrada:", 180, 2}, {"QRLabel8", "O.C.:", 0, 14},
-                   {"QRLabel17", "Autorizante Compra:", 0, 20}, {"QRLabel18", "Executor Compra:", 0, 26},
-                   {"QRLabel19", "Receptor Compra:", 0, 32}};
+        double left, top, width;
+    } rotulos[] = {{"QRLabel2", "Nota:", 0, 2, 20},
+                   {"QRLabel3", "Fornecedor:", 0, 8, 20},
+                   {"QRLabel4", "Dt. Entrada:", 180, 2, 20},
+                   {"QRLabel8", "O.C.:", 0, 14, 20},
+                   {"QRLabel17", "Autorizante Compra:", 0, 20, 40},
+                   {"QRLabel18", "Executor Compra:", 0, 26, 40},
+                   {"QRLabel19", "Receptor Compra:", 0, 32, 40}};
     for (const auto& r : rotulos)
-        Rotulo(c, r.nome, r.left, r.top, 42, r.texto, true);
-    Rotulo(c, "QRLabel9", 22, 14, 250, "");
+        Rotulo(c, r.nome, r.left, r.top, r.width, r.texto, true);
+    Rotulo(c, "QRLabel9", 24, 14, 250, "");
     Rotulo(c, "QRLabel20", 42, 20, 230, "");
     Rotulo(c, "QRLabel21", 42, 26, 230, "");
     Rotulo(c, "QRLabel22", 42, 32, 230, "");
-    Rotulo(c, "QRLabelNota", 22, 2, 100, "");
-    Rotulo(c, "QRLabelFornecedor", 22, 8, 150, "");
-    Rotulo(c, "QRLabelEntrada", 202, 2, 40, "");
+    Rotulo(c, "QRLabelNota", 24, 2, 100, "");
+    Rotulo(c, "QRLabelFornecedor", 24, 8, 150, "");
+    Rotulo(c, "QRLabelEntrada", 204, 2, 40, "");
     Rotulo(c, "QRLabel10", 0, 40, 60, "Itens", true);
     const struct {
         const char* nome;

@@ -18,7 +18,8 @@ using platform::text::Variant;
 namespace {
 
 // Invoice 8701 of supplier 500 with three items, delivering three purchase orders: 30/2025 of a normal level,
-// 15/2026 of a special level and 16/2026 of a level kind that is neither; their purchase items bought by two users.
+// 15/2026 of a special level and 16/2026 of a level kind that is neither; their purchase items bought
+// by three users, one of them on two orders.
 class ReciboNotaTest : public NotaEntradaTest {
 protected:
     void SetUp() override
@@ -45,7 +46,7 @@ protected:
         Compra(1, 2025, 30, "COMPRADOR3 ");
         Compra(2, 2026, 15, "COMPRADOR1");
         Compra(3, 2026, 15, "COMPRADOR2");
-        Compra(4, 2026, 16, "");
+        Compra(4, 2026, 16, "COMPRADOR1");
     }
     void Item(int Numero, int Material, double Quantidade, double Conferida)
     {
@@ -68,7 +69,7 @@ protected:
     {
         db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", Id}, {"ANO_ORDEM_COMPRA", Ano},
                                             {"NUMERO_ORDEM_COMPRA", Numero}, {"CODIGO_MATERIAL", 42},
-                                            {"USUARIO", *Usuario ? Variant(Usuario) : Variant::Null()}});
+                                            {"USUARIO", Usuario}});
     }
     static void Abre(TF_Relatorio_Recibo_Nota& Recibo, int Sequencial)
     {
