@@ -325,6 +325,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(Component* AOwner, std::string AName)
 
     CriaBarraPesquisa();
     CriaAbas();
+    PrintDialog1 = new PrintDialog(this, "PrintDialog1");
     CriaMenu();
     view_NotasEntrada->OnRowColor = [this](DBGrid&, Dataset& linha) {
         return CorSituacao(linha.FieldByName("SITUACAO").AsString());
@@ -458,6 +459,8 @@ void TF_Nota_Entrada_Novo::CriaMenu()
         [this](Component* s) { BtnImprime1Click(s); };
     C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "ImprimeNotaEntrada1", "Imprime Nota", "")->OnClick =
         [this](Component* s) { b_imprime_notaClick(s); };
+    C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "ReciboMateriais1", "Recibo Materiais", "")->OnClick =
+        [this](Component* s) { b_reciboClick(s); };
 }
 
 double TF_Nota_Entrada_Novo::EmpresaCombo() const

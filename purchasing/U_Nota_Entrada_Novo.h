@@ -242,6 +242,9 @@ public:
     // The current invoice's single-invoice report, its destination company asked for.
     void BtnImprime1Click(platform::ui::Component* Sender);
     void b_imprime_notaClick(platform::ui::Component* Sender);
+    // The materials receipt of the current invoice, after the current user's login is confirmed again.
+    void b_reciboClick(platform::ui::Component* Sender);
+    platform::ui::PrintDialog* PrintDialog1;
     // The chosen rural property (0 for none) and the print kind ('I' or 'G') of the print parameters.
     double id_propriedade = 0;
     std::string situacao_impressao;

@@ -2,10 +2,12 @@
 
 #include "billing/U_NFe.h"
 #include "core/U_ImpressaoExportacoes.h"
+#include "core/U_Login_Confirmacao.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Impressao.h"
 #include "purchasing/U_Rel_Nota_Entrada_Unica.h"
+#include "purchasing/U_Relatorio_Recibo_Nota.h"
 
 platform::ui::ComponentRef<TF_Nota_Entrada_Impressao> F_Nota_Entrada_Impressao;
 
@@ -55,4 +57,29 @@ void TF_Nota_Entrada_Novo::GeraArquivoNFe(double Sequencial)
     const Owned<TF_NFe> nfe(Create<TF_NFe>(this));
     nfe->Show();
     nfe->gerarNFe({static_cast<int>(Sequencial)}, 1, "ES", -1, 1);
+}
+
+// The receipt's four queries for the invoice, its receiver the confirmed user, printed in the dialog's copies.
+void TF_Nota_Entrada_Novo::b_reciboClick(Component*)
+{
+    F_Login_Confirmacao = Create<TF_Login_Confirmacao>(this);
+    const Owned<TF_Login_Confirmacao> login(F_Login_Confirmacao.get());
+    login->Usuario->Enabled = false;
+    login->ShowModal();
+    if (!login->conectou || !PrintDialog1->Execute())
+        return;
+    F_Relatorio_Recibo_Nota = Create<TF_Relatorio_Recibo_Nota>(this);
+    const Owned<TF_Relatorio_Recibo_Nota> recibo(F_Relatorio_Recibo_Nota.get());
+    for (const char* rotulo : {"QRLabel9", "QRLabel20", "QRLabel21", "QRLabel22"})
+        recibo->Elemento(rotulo).text.clear();
+    const platform::text::Variant sequencial = Q_Nota_Entrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
+    for (platform::db::Query* q : {&recibo->Q_Recibo, &recibo->Q_Ordem_Compra, &recibo->Q_Executor, &recibo->Q_Autorizante}) {
+        q->Close();
+        q->ParamByName("sequencial_nota").SetValue(sequencial);
+        q->Open();
+    }
+    recibo->Elemento("QRLabel22").text = login->current_user;
+    const auto paginas = recibo->QuickRep1.Prepare();
+    for (int copia = 0; copia < PrintDialog1->Copies; ++copia)
+        recibo->QuickRep1.PrintPages(paginas);
 }

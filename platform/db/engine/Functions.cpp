@@ -156,22 +156,17 @@ int CompareValues(sqlite3_value* a, sqlite3_value* b)
 void Nvl(const Args& a) { a.ResultValue(a.Null(0) ? 1 : 0); }
 void Nvl2(const Args& a) { a.ResultValue(a.Null(0) ? 2 : 1); }
 
-void Decode(const Args& a)
+// ora_decode_match(expr, search1, search2, ...): the position (1, 2, ...) of the first search equal to expr (NULL
+// equals NULL), or 0. DECODE is written as a CASE over it, so that only the chosen result is evaluated, as Oracle
+// does (the searches are all evaluated).
+void DecodeMatch(const Args& a)
 {
-    if (a.n < 3)
-        throw OracleError(938, "not enough arguments for function");
-    int i = 1;
-    for (; i + 1 < a.n; i += 2) {
+    for (int i = 1; i < a.n; ++i) {
         const bool match = a.Null(0) || a.Null(i) ? a.Null(0) && a.Null(i) : CompareValues(a.v[0], a.v[i]) == 0;
-        if (match) {
-            a.ResultValue(i + 1);
-            return;
-        }
+        if (match)
+            return a.ResultNumber(i);
     }
-    if (i < a.n)
-        a.ResultValue(i);
-    else
-        a.ResultNull();
+    a.ResultNumber(0);
 }
 
 bool IsDate(const Args& a, int i) { return sqlite3_value_subtype(a.v[i]) == kDateSubtype; }
@@ -789,7 +784,7 @@ struct Entry {
 const Entry kFunctions[] = {
     {"NVL", 2, Nvl, true},
     {"NVL2", 3, Nvl2, true},
-    {"DECODE", -1, Decode, true},
+    {"ora_decode_match", -1, DecodeMatch, true},
     {"TRUNC", 1, Trunc, true},
     {"TRUNC", 2, Trunc, true},
     {"ROUND", 1, Round, true},

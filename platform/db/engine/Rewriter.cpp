@@ -188,6 +188,20 @@ public:
         return out;
     }
 
+    // DECODE(e, s1, r1, ..., d) becomes CASE ora_decode_match(e, s1, ...) WHEN 1 THEN (r1) ... ELSE (d) END:
+    // Oracle evaluates only the result chosen, so a result that would fail on other rows is never reached.
+    static std::vector<Out> Decodes(const std::vector<Out>& in)
+    {
+        const auto call = [](const Out& o) { return o.kind == OutKind::Word && EqualsNoCase(o.text, "DECODE"); };
+        if (std::none_of(in.begin(), in.end(), call))
+            return in;
+        const OutputText text(in);
+        std::vector<Out> out;
+        out.reserve(in.size() + 16);
+        text.WriteDecodes(0, in.size(), out);
+        return out;
+    }
+
 private:
     explicit OutputText(const std::vector<Out>& in) : in_(in), close_(in.size(), kNoToken)
     {
@@ -211,6 +225,74 @@ private:
     }
 
     static bool IsDivision(const Out& o) { return o.kind == OutKind::Symbol && o.text == "/"; }
+
+    bool IsDecodeCall(std::size_t j, std::size_t end) const
+    {
+        return IsWord(j, "DECODE") && j + 1 < end && in_[j + 1].text == "(" && (j == 0 || in_[j - 1].text != ".");
+    }
+
+    // The arguments of the call whose parentheses open at `open`, split at its own commas.
+    std::vector<Range> Arguments(std::size_t open) const
+    {
+        std::vector<Range> args;
+        std::size_t start = open + 1;
+        for (std::size_t j = start; j < close_[open]; ++j) {
+            if (in_[j].text == ",") {
+                args.push_back(Range{start, j});
+                start = j + 1;
+            } else if (close_[j] != kNoToken) {
+                j = close_[j];
+            }
+        }
+        args.push_back(Range{start, close_[open]});
+        for (const Range& a : args)
+            if (a.end == a.begin)
+                throw OracleError(ora::kMissingExpression, "missing expression");
+        return args;
+    }
+
+    void WriteDecodes(std::size_t begin, std::size_t end, std::vector<Out>& out) const
+    {
+        for (std::size_t j = begin; j < end; ++j) {
+            if (!IsDecodeCall(j, end)) {
+                out.push_back(in_[j]);
+                continue;
+            }
+            const std::vector<Range> args = Arguments(j + 1);
+            if (args.size() < 3)
+                throw OracleError(938, "not enough arguments for function");
+            const auto word = [&out](const std::string& text) { out.push_back(Out{text, true, OutKind::Word}); };
+            const auto symbol = [&out](const char* text) { out.push_back(Out{text, false, OutKind::Symbol}); };
+            const auto argument = [&](const Range& a) {
+                symbol("(");
+                const std::size_t start = out.size();
+                WriteDecodes(a.begin, a.end, out);
+                out[start].space = false;
+                symbol(")");
+            };
+            out.push_back(Out{"CASE", in_[j].space, OutKind::Word});
+            word("ora_decode_match");
+            symbol("(");
+            argument(args[0]);
+            for (std::size_t k = 1; k + 1 < args.size(); k += 2) {
+                symbol(",");
+                argument(args[k]);
+            }
+            symbol(")");
+            for (std::size_t k = 1; k + 1 < args.size(); k += 2) {
+                word("WHEN");
+                out.push_back(Out{std::to_string((k + 1) / 2), true, OutKind::Value});
+                word("THEN");
+                argument(args[k + 1]);
+            }
+            if (args.size() % 2 == 0) {
+                word("ELSE");
+                argument(args.back());
+            }
+            word("END");
+            j = close_[j + 1];
+        }
+    }
 
     bool IsWord(std::size_t j, const char* word) const
     {
@@ -404,7 +486,7 @@ public:
         CloseLevel(t_[i_].position);
         while (!blocks_.empty())
             PopBlock();
-        result_.sql = Join(OutputText::Concatenations(OutputText::Divisions(out_)));
+        result_.sql = Join(OutputText::Concatenations(OutputText::Divisions(OutputText::Decodes(out_))));
         return std::move(result_);
     }
 

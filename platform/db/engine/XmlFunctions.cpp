@@ -36,7 +36,24 @@ std::vector<std::pair<std::string, std::string>> Declaracoes(const std::string& 
     return lista;
 }
 
-void XmlType(sqlite3_context* context, int, sqlite3_value** values) { sqlite3_result_value(context, values[0]); }
+using Documento = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+
+// The text parsed as Oracle's XMLTYPE parses it: a text that is not well formed is an error.
+Documento Analisa(sqlite3_context* context, const std::string& Xml)
+{
+    Documento doc(xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                  xmlFreeDoc);
+    if (!doc)
+        sqlite3_result_error(context, "ORA-31011: XML parsing failed", -1);
+    return doc;
+}
+
+void XmlType(sqlite3_context* context, int, sqlite3_value** values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL || Analisa(context, Texto(values[0])))
+        sqlite3_result_value(context, values[0]);
+}
 
 void ExtractValue(sqlite3_context* context, int count, sqlite3_value** values)
 {
@@ -45,12 +62,9 @@ void ExtractValue(sqlite3_context* context, int count, sqlite3_value** values)
     const std::string xml = Texto(values[0]);
     std::string caminho = Texto(values[1]);
     const auto declaracoes = count > 2 ? Declaracoes(Texto(values[2])) : decltype(Declaracoes("")){};
-    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        xmlFreeDoc);
+    const Documento doc = Analisa(context, xml);
     if (!doc)
-        return sqlite3_result_null(context);
+        return;
     const std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> xpath(xmlXPathNewContext(doc.get()),
                                                                                xmlXPathFreeContext);
     for (const auto& [prefixo, uri] : declaracoes) {

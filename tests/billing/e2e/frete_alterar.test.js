@@ -9,23 +9,10 @@ const os = require('os');
 const path = require('path');
 const crypto = require('crypto');
 const assert = require('assert');
-const { spawn } = require('child_process');
-const { waitMs, startHost, run, launchBrowser, until, answer, type, consoleToday, openClosing } =
+const { waitMs, startHost, run, launchBrowser, until, answer, type, consoleToday, openClosing, sqlOnStdin } =
   require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
-
-// The statements go on standard input, so that the password stays off the command line.
-function sqlNaEntrada(db, texto) {
-  return new Promise((resolve) => {
-    const child = spawn(host, ['sql', '--db', db], { stdio: ['pipe', 'pipe', 'pipe'] });
-    let output = '';
-    child.stdout.on('data', (chunk) => { output += chunk; });
-    child.stderr.on('data', (chunk) => { output += chunk; });
-    child.on('exit', (code) => resolve({ code, output }));
-    child.stdin.end(texto);
-  });
-}
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node frete_alterar.test.js TALVO_HOST ARTEFACT_DIR');
@@ -38,7 +25,7 @@ async function main() {
   try {
     const demo = await run(host, ['demo', '--db', db]);
     assert.strictEqual(demo.code, 0, demo.output);
-    const definida = await sqlNaEntrada(db, `BEGIN TALVO.PKG_SENHA.DEFINE_SENHA('SUPERVISOR', '${senha}'); END;\n/\n`);
+    const definida = await sqlOnStdin(host, db, `BEGIN TALVO.PKG_SENHA.DEFINE_SENHA('SUPERVISOR', '${senha}'); END;\n/\n`);
     assert.strictEqual(definida.code, 0, definida.output);
     assert.ok(!definida.output.includes(senha), 'the password is not echoed');
 

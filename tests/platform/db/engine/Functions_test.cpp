@@ -32,6 +32,10 @@ TEST_F(OracleFunctions, AnswerAsOracleDoes)
         {"DECODE(NULL, NULL, 1, 0)", "1"},
         {"DECODE(2, 1, 'um', 2, 'dois', 'outro')", "dois"},
         {"DECODE(3, 1, 'um')", "<null>"},
+        {"DECODE('2', 2, 'dois', 'outro')", "dois"},
+        {"DECODE(DECODE(2, 2, 'x', 'y'), 'x', DECODE(NULL, NULL, 'n'), 'z')", "n"},
+        {"DECODE(1, 2, 'a', 3, 'b', 'c' || 'd')", "cd"},
+        {"DECODE(1, 1, 10 / 4, 1 / 0)", "2,5"},
         {"SUBSTR('abcdef', -3, 2)", "de"},
         {"SUBSTR('abcdef', 0, 2)", "ab"},
         {"SUBSTR('abc', 5)", "<null>"},
@@ -115,6 +119,9 @@ TEST_F(OracleFunctions, BadArgumentsRaiseOracleErrors)
         {"TO_DATE('01/01/2024 xx', 'DD/MM/YYYY')", "ORA-01830"},
         {"NO_SUCH_FUNCTION(1)", "ORA-00904"},
         {"NVL(1)", "ORA-00909"},
+        {"DECODE(1, 2)", "ORA-00938"},
+        {"DECODE(1, 1, 1 / 0)", "ORA-01476"},
+        {"DECODE(1, , 2)", "ORA-00936"},
     };
     for (const Case& c : cases) {
         try {

@@ -1,3 +1,4 @@
+#include "platform/db/engine/Error.h"
 #include "platform/db/engine/Session.h"
 #include "platform/db/engine/XmlFunctions.h"
 
@@ -58,7 +59,6 @@ TEST_F(XmlFunctions, ExtractValueReadsTheNodeInTheDeclaredNamespaces)
         {1, "//emit/CNPJ", "xmlns=\"http://outro\"", "<null>"},
         {2, "//infNFe/emit/CNPJ", "", "1"},
         {2, "//infNFe/dest/CNPJ", "", "<null>"},
-        {3, "//cteProc", cte, "<null>"},
         {4, "//cteProc", cte, "<null>"},
     };
     for (const Case& c : cases)
@@ -68,6 +68,34 @@ TEST_F(XmlFunctions, ExtractValueReadsTheNodeInTheDeclaredNamespaces)
 TEST_F(XmlFunctions, ABadPathIsAnOracleError)
 {
     EXPECT_THROW(Valor(1, "//emit[", ""), std::exception);
+}
+
+TEST_F(XmlFunctions, AStoredTextThatIsNotWellFormedIsRefusedByBothFunctions)
+{
+    for (const char* consulta : {"SELECT EXTRACTVALUE(XMLTYPE(ARQUIVO), '//cteProc') FROM TALVO.DOCS WHERE ID = 3",
+                                 "SELECT EXTRACTVALUE(ARQUIVO, '//cteProc') FROM TALVO.DOCS WHERE ID = 3",
+                                 "SELECT XMLTYPE(ARQUIVO) FROM TALVO.DOCS WHERE ID = 3"}) {
+        try {
+            session.Execute(consulta);
+            ADD_FAILURE() << consulta;
+        } catch (const OracleError& e) {
+            EXPECT_EQ(e.Number(), 31011) << e.what();
+            EXPECT_EQ(e.Message(), "XML parsing failed");
+        }
+    }
+    EXPECT_EQ(session.Execute("SELECT XMLTYPE(ARQUIVO) FROM TALVO.DOCS WHERE ID = 2").rows.at(0).at(0).AsString(),
+              "<nfeProc><NFe><infNFe><emit><CNPJ>1</CNPJ></emit></infNFe></NFe></nfeProc>");
+}
+
+// Only the result DECODE chooses is read: a row of another kind never parses its text.
+TEST_F(XmlFunctions, ADecodeReadsTheXmlOfTheRowsItChoosesOnly)
+{
+    const Result r = session.Execute("SELECT ID, DECODE(ID, 1, EXTRACTVALUE(XMLTYPE(ARQUIVO), '//emit/CNPJ', "
+                                     "'xmlns=\"http://www.portalfiscal.inf.br/cte\"'), 'outro') FROM TALVO.DOCS ORDER BY ID");
+    ASSERT_EQ(r.rows.size(), 4u);
+    EXPECT_EQ(r.rows[0][1].AsString(), "11222333000181");
+    for (std::size_t i = 1; i < r.rows.size(); ++i)
+        EXPECT_EQ(r.rows[i][1].AsString(), "outro") << r.rows[i][0].AsString();
 }
 
 TEST(XmlPath, UnprefixedElementStepsTakeThePrefix)

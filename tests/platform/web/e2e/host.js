@@ -108,6 +108,18 @@ function sqlOf(host) {
   };
 }
 
+// Statements of talvo-host sql given on its standard input, so that a password in them stays off the command line.
+function sqlOnStdin(host, db, text) {
+  return new Promise((resolve) => {
+    const child = spawn(host, ['sql', '--db', db], { stdio: ['pipe', 'pipe', 'pipe'] });
+    let output = '';
+    child.stdout.on('data', (chunk) => { output += chunk; });
+    child.stderr.on('data', (chunk) => { output += chunk; });
+    child.on('exit', (code) => resolve({ code, output }));
+    child.stdin.end(text);
+  });
+}
+
 // inHostPage with what a printing test needs: prepare(db, work) runs before the host starts and
 // check(db) after it has ended, on the same database; with artefacts, a failing step leaves the
 // screenshot NAME_falha.png there and names the boxes open and the host's output.
@@ -215,5 +227,6 @@ async function openInvoicedNotes(form, manifest) {
 }
 
 module.exports = { waitMs, startProgram, startHost, run, launchBrowser, until, answer, inHostPage, inHostSession, sqlOf,
+  sqlOnStdin,
   closeEndsHost, type,
   consoleToday, manifestRow, openClosing, openInvoicedNotes };
