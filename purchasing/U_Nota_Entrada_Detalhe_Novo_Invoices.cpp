@@ -210,7 +210,7 @@ void AbaInvoices::SpeedButton4Click(Component*)
     GravaCabecalho();
     if (!Q_NotaEntradaInvoice.Active())
         AbreInvoices();
-    if (cxGrid1->CanFocus())
+    if (Cabecalho_.Visible && cxGrid1->CanFocus())
         cxGrid1->SetFocus();
     Q_NotaEntradaInvoice.Append();
 }
@@ -301,7 +301,7 @@ bool AbaInvoices::VerificaSomaInvoices()
     if (!(valor_total_invoice > 0 && std::llround(valor_total_invoice * 100) > std::llround(total * 100)))
         return true;
     MessageDlg(kSomaInvoices, MsgDlgType::Error, mbOK);
-    if (cxGrid1->CanFocus())
+    if (Cabecalho_.Visible && cxGrid1->CanFocus())
         cxGrid1->SetFocus();
     return false;
 }
