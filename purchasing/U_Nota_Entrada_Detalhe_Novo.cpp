@@ -341,6 +341,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     v_codigo_modelo_documento_old = MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
     Divergencias->AoMostrarCabecalho();
     ChaveSefaz->AoMostrarCabecalho();
+    Invoices->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    RateioFrete->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     LembraValoresRateados();
 }
 

@@ -123,18 +123,30 @@ AbaInvoices::AbaInvoices(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrad
     TabInvoice->TabVisible = false;
     SpeedButton4 = Botao(Cabecalho, TabInvoice, "SpeedButton4", "Adiciona registro ", 4);
     SpeedButton6 = Botao(Cabecalho, TabInvoice, "SpeedButton6", "Exclui registro ", 118);
-    cxGrid1 = new DBGrid(&Cabecalho, "cxGrid1", TabInvoice);
+    cxGrid1 = new CxGrid(&Cabecalho, "cxGrid1", TabInvoice);
     cxGrid1->Left = 4;
     cxGrid1->Top = 32;
     cxGrid1->Width = 980;
     cxGrid1->Height = 168;
-    cxGrid1->SetDataSource(&DS_NotaEntradaInvoice);
-    cxGrid1->Columns = {{"NUMERO_INVOICE", "Número Invoice", 140, TextAlign::Left, true, true},
-                        {"ID_ORDEM_VENDA", "Ordem de Venda", 110, TextAlign::Right, true, true},
-                        {"DESCRICAO", "Descrição", 420, TextAlign::Left, true, true},
-                        {"CODIGO_EMPRESA", "Empresa", 80, TextAlign::Right, true, true},
-                        {"VALOR", "Valor", 140, TextAlign::Right}};
-    cxGrid1->Footer = {{"VALOR", platform::ui::SummaryKind::Sum, "###,###,##0.00", ""}};
+    cxGrid1DBTableView1 = cxGrid1->CreateView<CxGridDBTableView>("cxGrid1DBTableView1");
+    auto& v = *cxGrid1DBTableView1;
+    v.SetDataSource(&DS_NotaEntradaInvoice);
+    v.ShowFooter = true;
+    v.ImmediatePost = true;
+    CxGridDBColumn* numero = v.CreateColumn("cxGrid1DBTableView1NUMERO_INVOICE", "NUMERO_INVOICE", "Número Invoice", 140);
+    numero->Properties.Kind = EditKind::ButtonEdit;
+    numero->Properties.ReadOnly = true;
+    numero->Properties.OnButtonClick = [this](CellEditor&, int) {
+        cxGrid1DBTableView1NUMERO_INVOICEPropertiesButtonClick(cxGrid1);
+    };
+    v.CreateColumn("cxGrid1DBTableView1ID_ORDEM_VENDA", "ID_ORDEM_VENDA", "Ordem de Venda", 110)->Editing = false;
+    v.CreateColumn("cxGrid1DBTableView1DESCRICAO", "DESCRICAO", "Descrição", 420)->Editing = false;
+    v.CreateColumn("cxGrid1DBTableView1CODIGO_EMPRESA", "CODIGO_EMPRESA", "Empresa", 80)->Editing = false;
+    CxGridDBColumn* valor = v.CreateColumn("cxGrid1DBTableView1VALOR", "VALOR", "Valor", 140);
+    valor->Properties.Kind = EditKind::Currency;
+    valor->Properties.DisplayFormat = "###,###,##0.00";
+    valor->Properties.Alignment = TextAlign::Right;
+    v.FooterSummaryItems.emplace_back(valor, SummaryKind::Sum, "###,###,##0.00");
     PopupInvoice = new PopupMenu(&Cabecalho, "PopupInvoice");
     MenuItem12 = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupInvoice, "MenuItem12", "Adiciona", "");
     MenuItem14 = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupInvoice, "MenuItem14", "Exclui", "");
@@ -143,10 +155,6 @@ AbaInvoices::AbaInvoices(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrad
     SpeedButton6->OnClick = [this](Component* s) { SpeedButton6Click(s); };
     MenuItem12->OnClick = [this](Component*) { SpeedButton4Click(SpeedButton4); };
     MenuItem14->OnClick = [this](Component*) { SpeedButton6Click(SpeedButton6); };
-    cxGrid1->OnCellClick = [this](Component* s) {
-        if (const Column* coluna = cxGrid1->SelectedColumn(); coluna && coluna->FieldName == "NUMERO_INVOICE")
-            cxGrid1DBTableView1NUMERO_INVOICEPropertiesButtonClick(s);
-    };
     Q_NotaEntradaInvoice.SQL().AddStrings(
         {"SELECT NI.ID_NOTA_ENTRADA_INVOICE, NI.SEQUENCIAL_NOTA_ENTRADA, NI.ID_INVOICE, NI.VALOR, I.NUMERO_INVOICE,",
          "       OV.ID_ORDEM_VENDA, OV.DESCRICAO, OV.CODIGO_EMPRESA",

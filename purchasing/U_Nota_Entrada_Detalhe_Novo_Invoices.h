@@ -4,7 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/text/Variant.h"
-#include "platform/ui/DBGrids.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -39,7 +39,8 @@ public:
     platform::ui::TabSheet* TabInvoice;
     platform::ui::SpeedButton* SpeedButton4;
     platform::ui::SpeedButton* SpeedButton6;
-    platform::ui::DBGrid* cxGrid1;
+    platform::ui::CxGrid* cxGrid1;
+    platform::ui::CxGridDBTableView* cxGrid1DBTableView1;
     platform::ui::PopupMenu* PopupInvoice;
     platform::ui::MenuItem* MenuItem12;
     platform::ui::MenuItem* MenuItem14;
