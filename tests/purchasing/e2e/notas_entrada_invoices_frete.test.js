@@ -2,7 +2,8 @@
 // INV-93102 for 600,00 on "Invoices"; "Adiciona registro " and the button of "Número Invoice" take INV-93103, and
 // 500,00 typed passes the invoice's 1.000,00, which is told. Freight invoice 93110 lists goods invoice 93122 on
 // "Rateio de Frete"; "Adiciona registro " opens "Rateio de Frete", supplier 63001 and number 93120 saved warn of two
-// invoices of that number, and the one chosen (series 2) is linked.
+// invoices of that number, and the one chosen (series 2) is linked; on its "Documentos Relacionados" the tab's menu
+// item "Notas Relacionadas" opens the older dialog, where manifest 97682 of the related-documents demo is related.
 // Usage: node notas_entrada_invoices_frete.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -98,6 +99,21 @@ async function main() {
     await until(() => links.count(), 2, 'the chosen invoice linked');
     assert.match(await links.allInnerTexts().then((t) => t.join('\n')), /93120\s+2/);
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_rateio_frete.png') });
+
+    await aba(frete.cabecalho, 'Documentos Relacionados');
+    await frete.cabecalho.locator('[data-name="tsDocumentosRelacionados"]').click({ button: 'right', position: { x: 600, y: 10 } });
+    await page.locator('.menu [data-name="MenuItemNotasRelacionadas"]').click();
+    const antigo = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Documentos_Novo"]');
+    await antigo.waitFor({ timeout: waitMs });
+    await antigo.locator('[data-name="pc_Notas"] > .tabs button', { hasText: 'Nota Saída' }).click();
+    const romaneio = antigo.locator('[data-name="edt_romaneio_ns"]');
+    await romaneio.fill('97682');
+    await romaneio.press('Tab');
+    await antigo.locator('[data-name="B_Grava"]').click();
+    await antigo.waitFor({ state: 'detached', timeout: waitMs });
+    await until(() => frete.cabecalho.locator('[data-name="grdDocumentosRelacionados"] tbody tr', { hasText: '1097684' }).count(),
+      1, 'the manifest\'s output invoice related');
+    await page.screenshot({ path: path.join(artefacts, 'notas_entrada_documentos_antigo.png') });
     await frete.cabecalho.locator('[data-name="B_Sair"]').click();
     await frete.cabecalho.waitFor({ state: 'detached', timeout: waitMs });
     await frete.lista.locator('.titlebar button.close').click();
