@@ -169,3 +169,23 @@ TEST_F(RateioFreteTest, NoToTheDateQuestionKeepsTheRowUnsaved)
     driver.Verify();
     EXPECT_EQ(Links(), "0:0");
 }
+
+// "&Novo" keeps the link and offers an empty one, its invoice search disabled until a supplier is typed.
+TEST_F(RateioFreteTest, NovoSavesTheLinkAndOffersAnEmptyOne)
+{
+    ScriptedDriver driver;
+    Adiciona(driver, "500", "125", [](TF_Nota_Entrada_Frete_Novo& d) {
+        d.MainTable->FieldByName("NOTA_ENTRADA").SetAsString("123");
+        d.MainTable->FieldByName("CODIGO_FORNECEDOR").SetAsFloat(501);
+        d.DBEdtFornecedorExit(d.DBEdtFornecedor);
+        d.MainTable->FieldByName("NOTA_ENTRADA").SetAsString("125");
+        d.B_NovoClick(d.B_Novo);
+        EXPECT_EQ(d.MainTable->State(), platform::db::DatasetState::Insert);
+        EXPECT_TRUE(d.MainTable->FieldByName("CODIGO_FORNECEDOR").IsNull());
+        EXPECT_NE(d.MainTable->FieldByName("SEQUENCIAL_FRETE_NOTA_ENTRADA").AsString(), "");
+        EXPECT_FALSE(d.B_NotaEntrada->Enabled);
+        d.Close();
+    });
+    driver.Verify();
+    EXPECT_EQ(Links(), "1:93124") << "the other supplier's invoice 125";
+}
