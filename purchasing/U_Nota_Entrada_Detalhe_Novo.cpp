@@ -13,6 +13,8 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_ChaveAcesso.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Frete.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Invoices.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
@@ -204,6 +206,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     Financeiro = new AbaFinanceiro(*this, Lista);
     Documentos = new AbaDocumentosRelacionados(*this, Lista);
     Anexos = new AbaAnexos(*this, Lista);
+    Invoices = new AbaInvoices(*this, Lista);
+    RateioFrete = new AbaRateioFrete(*this, Lista);
     Divergencias = new ConferenciaDivergencias(*this, Lista);
     ChaveSefaz = new ChaveAcessoSefaz(*this, Lista, pnTopoEsquerdo);
     FirstTabField = DBEdit1;
@@ -337,6 +341,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     v_codigo_modelo_documento_old = MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
     Divergencias->AoMostrarCabecalho();
     ChaveSefaz->AoMostrarCabecalho();
+    Invoices->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    RateioFrete->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     LembraValoresRateados();
 }
 
@@ -543,6 +549,8 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         Q.FieldByName("CATEGORIA_NOTA_COMPLEMENTO")
             .SetValue(permitida ? permitida->ParamByName("NOTA_COMPLEMENTO").Value() : Variant::Null());
     }
+    Invoices->ExibeAba(categoria);
+    RateioFrete->ExibeAba(categoria);
     Query cat(nullptr, "Q_Categoria", "Data_Base");
     cat.SQL().AddStrings(
         {"SELECT NVL(C.FRETE, 0) FRETE, C.CREDITO_CIAP, C.EXIGE_OS_MNT_APLICACAO_DIRETA,",

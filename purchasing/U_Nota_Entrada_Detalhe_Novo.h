@@ -20,6 +20,8 @@ namespace U_Nota_Entrada_Detalhe_Novo {
 class AbaFinanceiro;
 class AbaDocumentosRelacionados;
 class AbaAnexos;
+class AbaInvoices;
+class AbaRateioFrete;
 class ConferenciaDivergencias;
 class ChaveAcessoSefaz;
 }
@@ -161,6 +163,9 @@ public:
     U_Nota_Entrada_Detalhe_Novo::AbaDocumentosRelacionados* Documentos;
     // The tab "Anexos".
     U_Nota_Entrada_Detalhe_Novo::AbaAnexos* Anexos;
+    // The tabs "Invoices" and "Rateio de Frete".
+    U_Nota_Entrada_Detalhe_Novo::AbaInvoices* Invoices;
+    U_Nota_Entrada_Detalhe_Novo::AbaRateioFrete* RateioFrete;
     // The divergences, their clearance and the tab "Conferência".
     U_Nota_Entrada_Detalhe_Novo::ConferenciaDivergencias* Divergencias;
     U_Nota_Entrada_Detalhe_Novo::ChaveAcessoSefaz* ChaveSefaz;

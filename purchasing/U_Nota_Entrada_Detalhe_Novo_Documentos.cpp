@@ -8,6 +8,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Documentos_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
@@ -145,6 +146,8 @@ AbaDocumentosRelacionados::AbaDocumentosRelacionados(TF_Nota_Entrada_Detalhe_Nov
     PopupDocumentos2 = new PopupMenu(&Cabecalho, "PopupDocumentos2");
     MenuItem16 = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupDocumentos2, "MenuItem16", "Adiciona", "");
     MenuItem17 = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupDocumentos2, "MenuItem17", "Exclui", "");
+    MenuItemNotasRelacionadas =
+        C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupDocumentos2, "MenuItemNotasRelacionadas", "Notas Relacionadas", "");
     tsDocumentosRelacionados->Popup = PopupDocumentos2;
     b_addDocumentosRelacionados->OnClick = [this](Component* s) { b_addDocumentosRelacionadosClick(s); };
     B_modificaRef->OnClick = [this](Component* s) { B_modificaRefClick(s); };
@@ -161,6 +164,7 @@ AbaDocumentosRelacionados::AbaDocumentosRelacionados(TF_Nota_Entrada_Detalhe_Nov
         if (b_delDocumentosRelacionados->Enabled)
             b_delDocumentosRelacionadosClick(b_delDocumentosRelacionados);
     };
+    MenuItemNotasRelacionadas->OnClick = [this](Component* s) { MenuItemNotasRelacionadasClick(s); };
     grdDocumentosRelacionados->OnDblClick = [this](Component* s) { B_modificaRefClick(s); };
     dbcomboTipo->OnSelect = [this](Component* s) { dbcomboTipoCloseUp(s); };
     checkRateioManual->OnClick = [this](Component* s) { checkRateioManualClick(s); };
@@ -274,6 +278,8 @@ AbaDocumentosRelacionados::AbaDocumentosRelacionados(TF_Nota_Entrada_Detalhe_Nov
     Complemento = new ComplementoBoletim(Cabecalho, Lista, tsDocumentosRelacionados);
     F_Nota_entrada_Detalhe_Documento_Referenciados_Novo =
         Create<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo>(&Cabecalho, Cabecalho, DS_DocumentosRelacionados);
+    F_Nota_Entrada_Detalhe_Documentos_Novo =
+        Create<TF_Nota_Entrada_Detalhe_Documentos_Novo>(&Cabecalho, Lista.Q_Nota_Entrada, [this] { AbreDocumentos(); });
 }
 
 AbaDocumentosRelacionados::~AbaDocumentosRelacionados() { DestroyComponents(); }
@@ -379,6 +385,15 @@ void AbaDocumentosRelacionados::B_modificaRefClick(Component*)
     Dialogo().AlteraRegistro(q_DocumentosRelacionados);
     AbreDocumentos();
     ReabreAposDialogo();
+}
+
+void AbaDocumentosRelacionados::MenuItemNotasRelacionadasClick(Component*)
+{
+    if (!b_addDocumentosRelacionados->Enabled)
+        return;
+    GravaCabecalho();
+    F_Nota_Entrada_Detalhe_Documentos_Novo->ShowModal();
+    AbreDocumentos();
 }
 
 void AbaDocumentosRelacionados::b_delDocumentosRelacionadosClick(Component*)
@@ -643,9 +658,9 @@ void AbaDocumentosRelacionados::VerificaFreteReferenciado(double NotaSaida)
                                          outra.FieldByName("SERIE").AsString(), outra.FieldByName("DATA_ENTRADA").AsString()));
 }
 
-double AbaDocumentosRelacionados::sequencial_nota(TipoNota tipo_nota)
+NotaLocalizada LocalizaNota(TipoNota tipo_nota, const Variant& Numero, const Variant& Serie, const Variant& Especie,
+                            const Variant& Filtro, double Propria)
 {
-    Dataset& Q = q_DocumentosRelacionados;
     Query notas(nullptr, "Q_SequencialNota", "Data_Base");
     const bool saida = tipo_nota == tn_Saida;
     if (saida) {
@@ -656,7 +671,7 @@ double AbaDocumentosRelacionados::sequencial_nota(TipoNota tipo_nota)
              "   AND n.sequencial_romaneio = decode(:romaneio, '', n.sequencial_romaneio, :romaneio)",
              "   AND n.serie = decode(:serie, '', n.serie, :serie)",
              "   AND n.especie = decode(:especie, '', n.especie, :especie)"});
-        notas.ParamByName("romaneio").SetValue(Q.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant());
+        notas.ParamByName("romaneio").SetValue(Filtro);
     } else {
         // A blank partner CNPJ is a real null: any partner.
         notas.SQL().AddStrings(
@@ -667,25 +682,34 @@ double AbaDocumentosRelacionados::sequencial_nota(TipoNota tipo_nota)
              "  LEFT JOIN talvo_mat.fornecedor f ON f.codigo_fornecedor = n.codigo_fornecedor",
              " WHERE n.nota_entrada = :numero AND n.serie = :serie AND n.especie = :especie",
              "   AND (:cgc IS NULL OR c.cgc = :cgc OR f.cgc = :cgc)"});
-        notas.ParamByName("cgc").SetValue(Q.FieldByName("CODIGO_FORNECEDOR").AsVariant());
+        notas.ParamByName("cgc").SetValue(Filtro);
     }
-    notas.ParamByName("numero").SetValue(Q.FieldByName("NUMERO_DOCUMENTO").AsVariant());
-    notas.ParamByName("serie").SetValue(Q.FieldByName("SERIE").AsVariant());
-    notas.ParamByName("especie").SetValue(Q.FieldByName("ESPECIE").AsVariant());
+    notas.ParamByName("numero").SetValue(Numero);
+    notas.ParamByName("serie").SetValue(Serie);
+    notas.ParamByName("especie").SetValue(Especie);
     notas.Open();
-    std::string mensagem;
     if (notas.IsEmpty())
-        mensagem = saida ? kNotaSaidaNaoLocalizada : kNotaEntradaNaoLocalizada;
-    else if (notas.FieldByName("QUANTIDADE").AsInteger() > 1)
-        mensagem = std::string(saida ? kVariasNotasSaida : kVariasNotasEntrada) + "\r\n" + kPesquiseNota;
-    else if (!saida && notas.FieldByName("SEQUENCIAL").AsFloat() == SequencialNota())
-        mensagem = kNotaEditadaRelacionada;
-    else if (const std::string s = notas.FieldByName("SITUACAO").AsString(); !s.empty() && (s[0] == 'C' || s[0] == 'R'))
-        mensagem = kNotaCanceladaDenegada;
-    if (mensagem.empty())
-        return notas.FieldByName("SEQUENCIAL").AsFloat();
-    MessageDlg(mensagem, MsgDlgType::Information, mbOK);
-    return -1;
+        return {-1, saida ? kNotaSaidaNaoLocalizada : kNotaEntradaNaoLocalizada};
+    if (notas.FieldByName("QUANTIDADE").AsInteger() > 1)
+        return {-1, std::string(saida ? kVariasNotasSaida : kVariasNotasEntrada) + "\r\n" + kPesquiseNota};
+    if (!saida && notas.FieldByName("SEQUENCIAL").AsFloat() == Propria)
+        return {-1, kNotaEditadaRelacionada};
+    if (const std::string s = notas.FieldByName("SITUACAO").AsString(); !s.empty() && (s[0] == 'C' || s[0] == 'R'))
+        return {-1, kNotaCanceladaDenegada};
+    return {notas.FieldByName("SEQUENCIAL").AsFloat(), ""};
+}
+
+double AbaDocumentosRelacionados::sequencial_nota(TipoNota tipo_nota)
+{
+    Dataset& Q = q_DocumentosRelacionados;
+    const NotaLocalizada nota =
+        LocalizaNota(tipo_nota, Q.FieldByName("NUMERO_DOCUMENTO").AsVariant(), Q.FieldByName("SERIE").AsVariant(),
+                     Q.FieldByName("ESPECIE").AsVariant(),
+                     Q.FieldByName(tipo_nota == tn_Saida ? "SEQUENCIAL_ROMANEIO" : "CODIGO_FORNECEDOR").AsVariant(),
+                     SequencialNota());
+    if (!nota.Mensagem.empty())
+        MessageDlg(nota.Mensagem, MsgDlgType::Information, mbOK);
+    return nota.Sequencial;
 }
 
 bool AbaDocumentosRelacionados::verificaNotaRelacionada(double nota_relacionada)

@@ -70,6 +70,17 @@ void Executa(const std::vector<std::string>& Linhas,
 
 enum TipoNota { tn_Entrada, tn_Saida };
 
+// The invoice of a number, series and species, and for an output invoice of a manifest (an empty value meaning
+// any), for an input invoice of a partner's CNPJ (null meaning any); -1 with the refusal unless exactly one live
+// invoice other than the one being edited matches.
+struct NotaLocalizada {
+    double Sequencial;
+    std::string Mensagem;
+};
+NotaLocalizada LocalizaNota(TipoNota tipo_nota, const platform::text::Variant& Numero, const platform::text::Variant& Serie,
+                            const platform::text::Variant& Especie, const platform::text::Variant& Filtro,
+                            double Propria);
+
 // The tab "Documentos Relacionados" of the header: the documents the invoice relates.
 class ComplementoBoletim;
 
@@ -97,12 +108,15 @@ public:
     platform::ui::PopupMenu* PopupDocumentos2;
     platform::ui::MenuItem* MenuItem16;
     platform::ui::MenuItem* MenuItem17;
+    // Opens the older documents dialog, which relates invoices without a kind or an apportioned value.
+    platform::ui::MenuItem* MenuItemNotasRelacionadas;
     ComplementoBoletim* Complemento;
 
     void AbreDocumentos();
     void b_addDocumentosRelacionadosClick(platform::ui::Component* Sender);
     void B_modificaRefClick(platform::ui::Component* Sender);
     void b_delDocumentosRelacionadosClick(platform::ui::Component* Sender);
+    void MenuItemNotasRelacionadasClick(platform::ui::Component* Sender);
     void dbcomboTipoCloseUp(platform::ui::Component* Sender);
     void checkRateioManualClick(platform::ui::Component* Sender);
     void q_DocumentosRelacionadosAfterOpen(platform::db::Dataset& DataSet);

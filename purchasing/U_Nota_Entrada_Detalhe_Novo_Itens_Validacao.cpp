@@ -1,5 +1,6 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Invoices.h"
 #include "purchasing/U_Nota_Entrada_Impostos.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
@@ -463,6 +464,8 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(Dataset& Q)
     regras.UfDesembaraco();
     regras.CustoESituacao();
     regras.Rateio();
+    U_Nota_Entrada_Detalhe_Novo::ValidaImportacaoItem(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant(),
+                                                      *F_Nota_Entrada_Detalhe_Item_Novo);
     regras.CustoNegativo();
     BeforePostItemEntrada();
     regras.BoletimOcorrencia();

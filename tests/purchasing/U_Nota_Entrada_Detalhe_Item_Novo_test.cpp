@@ -1096,6 +1096,11 @@ protected:
         db.Insert("TALVO_MAT.ESTADO", {{"UF", "EX"}, {"NOME", "Exterior"}});
         db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET TPVIA_TRANSPORTE_INTERMEDIARIO = 2, "
                              "IMPORT_VALOR_ADICIONAL_RENOV = 55, IMPORT_TIPO_INTERMEDIADOR = 1");
+        // The import data the item rules ask of an import invoice's item.
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET TIPO_DI = 0, NUMERO_DI = '2612345678', "
+                             "DATA_REGISTRO_DI = TRUNC(SYSDATE) - 9, ID_ENTIDADE_EXPORTADOR = 6000, UF_DESEMBARACO = 'SP', "
+                             "LOCAL_DESEMBARACO = 'Santos', DATA_DESEMBARACO = TRUNC(SYSDATE) - 8, "
+                             "BASE_CALCULO_IMPORTACAO = 1000, DESPESAS_ADUANEIRAS = 0, IOF = 0");
         Abre(900);
     }
     // Item 901 in the window, the script run inside it, then left without saving.
@@ -1115,6 +1120,20 @@ protected:
         Edita->OnExit(Edita);
     }
     std::string Texto(const char* Campo) { return Itens().FieldByName(Campo).AsString(); }
+    // The import data of a new item, which its post asks for.
+    void DadosImportacao()
+    {
+        for (const auto& [campo, valor] :
+             std::initializer_list<std::pair<const char*, Variant>>{{"TIPO_DI", Variant(0)}, {"NUMERO_DI", Variant("2612345678")},
+                                                                    {"DATA_REGISTRO_DI", Variant(platform::text::Today() - 9)},
+                                                                    {"ID_ENTIDADE_EXPORTADOR", Variant(6000)},
+                                                                    {"UF_DESEMBARACO", Variant("SP")},
+                                                                    {"LOCAL_DESEMBARACO", Variant("Santos")},
+                                                                    {"DATA_DESEMBARACO", Variant(platform::text::Today() - 8)},
+                                                                    {"BASE_CALCULO_IMPORTACAO", Variant(1000)},
+                                                                    {"DESPESAS_ADUANEIRAS", Variant(0)}, {"IOF", Variant(0)}})
+            Itens().FieldByName(campo).SetValue(valor);
+    }
     ScriptedDriver driver;
 };
 
@@ -1232,6 +1251,7 @@ TEST_F(ImportacaoItemTest, TheFirstAdditionOfANewItemStoresTheItemFirst)
     driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
         Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(9);
         Item().DBEdit1Exit(nullptr);
+        DadosImportacao();
         driver.OnModal("F_NotaEntradaDetalheItemAdicao_Novo", [&](Form& f) {
             EXPECT_EQ(Itens().State(), DatasetState::Edit) << "stored and back in edit";
             EXPECT_EQ(Valor("COUNT(*)", Itens().FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsInteger()), "1");
