@@ -14,6 +14,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 using namespace platform::ui;
@@ -204,6 +205,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     Financeiro = new AbaFinanceiro(*this, Lista);
     Documentos = new AbaDocumentosRelacionados(*this, Lista);
     Anexos = new AbaAnexos(*this, Lista);
+    Tributacao = new AbaTributacao(*this, Lista);
     Divergencias = new ConferenciaDivergencias(*this, Lista);
     ChaveSefaz = new ChaveAcessoSefaz(*this, Lista, pnTopoEsquerdo);
     FirstTabField = DBEdit1;

@@ -20,6 +20,7 @@ namespace U_Nota_Entrada_Detalhe_Novo {
 class AbaFinanceiro;
 class AbaDocumentosRelacionados;
 class AbaAnexos;
+class AbaTributacao;
 class ConferenciaDivergencias;
 class ChaveAcessoSefaz;
 }
@@ -159,6 +160,8 @@ public:
     U_Nota_Entrada_Detalhe_Novo::AbaDocumentosRelacionados* Documentos;
     // The tab "Anexos".
     U_Nota_Entrada_Detalhe_Novo::AbaAnexos* Anexos;
+    // The tab "Imp&ostos".
+    U_Nota_Entrada_Detalhe_Novo::AbaTributacao* Tributacao;
     // The divergences, their clearance and the tab "Conferência".
     U_Nota_Entrada_Detalhe_Novo::ConferenciaDivergencias* Divergencias;
     U_Nota_Entrada_Detalhe_Novo::ChaveAcessoSefaz* ChaveSefaz;
@@ -276,6 +279,9 @@ public:
     // A changed discount or expenses apportioned again over the items, their ICMS and the tax rows.
     void RecalculaImpostoItens();
     void ReprocessaTributacaoItens();
+    // The invoice's tax rows generated from its items and committed; with ExcluiGeradas the generated rows
+    // are deleted first, the typed ones stay.
+    void GeraTributacaoItens(const platform::text::Variant& Nota, bool ExcluiGeradas);
     // The rounding remainders on the largest item, its distribution and, with a discount, the unit costs.
     void AjustaDiferencasRateioNota(double SequencialNotaEntrada, double Despesas, double Desconto);
 
@@ -350,7 +356,6 @@ private:
     void EscreveItem();
     void HabilitaCodigoMaterialItem();
     void HabilitaDataEntrada();
-    void GeraTributacaoItens();
     TF_Nota_Entrada_Novo& Lista_;
 };
 

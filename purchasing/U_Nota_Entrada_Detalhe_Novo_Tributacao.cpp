@@ -1,0 +1,271 @@
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
+
+#include "core/C_PesquisaGlobal5.h"
+#include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
+#include "purchasing/U_Nota_Entrada_Novo.h"
+
+using namespace platform::ui;
+using platform::db::Dataset;
+using platform::db::Query;
+using platform::text::Variant;
+
+namespace U_Nota_Entrada_Detalhe_Novo {
+
+namespace {
+
+// The company's country whose ICMS is shown as IVA and whose natures are not checked against the states.
+constexpr int kPaisIva = 5860;
+
+int PaisEmpresa()
+{
+    const Variant pais = U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA");
+    return pais.IsNull() ? 0 : static_cast<int>(pais.AsFloat());
+}
+
+}
+
+std::string TipoNaturezaExigido(const std::string& UfEmpresa, const std::string& UfParceiro)
+{
+    if (UfEmpresa == UfParceiro)
+        return "DE";
+    return UfParceiro == "EX" ? "EI" : "FE";
+}
+
+std::string RecusaTipoNatureza(const std::string& UfEmpresa, const std::string& UfParceiro,
+                               const std::string& TipoNatureza)
+{
+    const std::string exigido = TipoNaturezaExigido(UfEmpresa, UfParceiro);
+    if (TipoNatureza == exigido)
+        return {};
+    return exigido == "DE" ? kCfopDentroEstado : exigido == "EI" ? kCfopExportacao : kCfopForaEstado;
+}
+
+AbaTributacao::AbaTributacao(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista)
+    : Component(&Cabecalho, "AbaTributacao"), Cabecalho_(Cabecalho), Lista_(Lista)
+{
+    TabImpostos = new TabSheet(&Cabecalho, "TabImpostos", Cabecalho.PageControl1);
+    TabImpostos->Caption = "Imp&ostos";
+    GrIcmsIpi = new GroupBox(&Cabecalho, "GrIcmsIpi", TabImpostos);
+    GrIcmsIpi->Caption = " ICMS/IPI/PIS/COFINS/ISS ";
+    GrIcmsIpi->Left = 4;
+    GrIcmsIpi->Top = 4;
+    GrIcmsIpi->Width = 980;
+    GrIcmsIpi->Height = 220;
+    auto* rotulo = new Label(&Cabecalho, "LabelNatureza", GrIcmsIpi);
+    rotulo->Caption = "Natureza Operação";
+    rotulo->Left = 8;
+    rotulo->Top = 22;
+    Edit1 = new ComboBox(&Cabecalho, "Edit1", GrIcmsIpi);
+    Edit1->Left = 120;
+    Edit1->Top = 18;
+    Edit1->Width = 90;
+    SpeedButton1 = new SpeedButton(&Cabecalho, "SpeedButton1", GrIcmsIpi);
+    SpeedButton1->Caption = "...";
+    SpeedButton1->Left = 212;
+    SpeedButton1->Top = 18;
+    SpeedButton1->Width = 24;
+    Label32 = new Label(&Cabecalho, "Label32", GrIcmsIpi);
+    Label32->Left = 244;
+    Label32->Top = 22;
+    b_gera_tributacao = new SpeedButton(&Cabecalho, "b_gera_tributacao", GrIcmsIpi);
+    b_gera_tributacao->Caption = "Processar";
+    b_gera_tributacao->Left = 860;
+    b_gera_tributacao->Top = 16;
+    b_gera_tributacao->Width = 110;
+    b_gera_tributacao->Enabled = false;
+    view_Tributacao = new DBGrid(&Cabecalho, "view_Tributacao", GrIcmsIpi);
+    view_Tributacao->Left = 8;
+    view_Tributacao->Top = 48;
+    view_Tributacao->Width = 964;
+    view_Tributacao->Height = 164;
+    view_Tributacao->SetDataSource(&ds_grid_tributacao);
+    view_Tributacao->Columns = {{"TIPO_IMPOSTO", "Tipo Imposto", 80},
+                                {"CODIGO_NATUREZA_OPERACAO", "Natureza", 70},
+                                {"DESCRICAO_NATUREZA_OPERACAO", "Descrição", 200},
+                                {"TRIBUTACAO", "Tipo", 110},
+                                {"BASE_CALCULO", "Base Cálculo", 100},
+                                {"ALIQUOTA", "Alíquota", 80},
+                                {"IMPOSTO_CREDITADO", "Valor Imposto", 100},
+                                {"OBSERVACOES", "Observações", 200}};
+    Q_Grid_Tributacao.SQL().AddStrings(
+        {"SELECT CASE WHEN V.CODIGO_TIPO_IMPOSTO = 1 THEN :ROTULO_ICMS ELSE V.TIPO_IMPOSTO END TIPO_IMPOSTO,",
+         "       V.SEQUENCIAL_TRIBUTACAO_ENTRADA, V.SEQUENCIAL_NOTA_ENTRADA, V.CODIGO_TIPO_IMPOSTO,",
+         "       V.CODIGO_TIPO_TRIBUTACAO, V.CODIGO_NATUREZA_OPERACAO, V.DESCRICAO_NATUREZA_OPERACAO, V.TRIBUTACAO,",
+         "       V.BASE_CALCULO, V.ALIQUOTA, V.IMPOSTO_CREDITADO, V.OBSERVACOES, V.REDUCAO_BASE_ICMS,",
+         "       V.IMPOSTO_CALCULADO, V.ID_TRIBUTACAO_BASE, V.ALIQUOTA_ICMS_CORRESP, V.ORIGEM",
+         "  FROM TALVO_MAT.V_TRIBUTACAO_ENTRADA V",
+         " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         "   AND V.CODIGO_TIPO_TRIBUTACAO BETWEEN 1 AND 5",
+         "   AND ((:FRETE = 0 AND V.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4, 11))",
+         "     OR (:FRETE = 1 AND V.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4)))",
+         " ORDER BY 1"});
+    b_gera_tributacao->OnClick = [this](Component* s) { b_gera_tributacaoClick(s); };
+    SpeedButton1->OnClick = [this](Component* s) { SpeedButton1Click(s); };
+    Edit1->OnExit = [this](Component* s) { Edit1Exit(s); };
+    Edit1->OnChange = [this](Component*) { HabilitaProcessar(); };
+    Edit1->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && SpeedButton1->Enabled)
+            SpeedButton1->Click();
+    };
+    view_Tributacao->OnCellClick = [this](Component* s) { view_TributacaoCellClick(s); };
+    TabImpostos->OnShow = [this](Component*) { AbreImpostos(); };
+}
+
+AbaTributacao::~AbaTributacao() { DestroyComponents(); }
+
+Dataset& AbaTributacao::Nota() const { return Lista_.Q_Nota_Entrada; }
+
+double AbaTributacao::Sequencial() const
+{
+    return NotaAbertaPelaImportacao ? Cabecalho_.SequenceNotaEntradaImportacao
+                                    : Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
+}
+
+double AbaTributacao::NaturezaDoCombo() const
+{
+    return platform::text::StrToFloatDef(platform::text::Trim(Edit1->Text()), 0);
+}
+
+bool AbaTributacao::ComboEmBranco() const { return platform::text::Trim(Edit1->Text()).empty(); }
+
+void AbaTributacao::HabilitaProcessar()
+{
+    const std::string texto = platform::text::Trim(Edit1->Text());
+    b_gera_tributacao->Enabled = !texto.empty() && texto != "0";
+}
+
+void AbaTributacao::AbreImpostos()
+{
+    const Variant nota(Sequencial());
+    if (U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N"},
+                               {{"N", nota}})
+            .IsNull())
+        Cabecalho_.GeraTributacaoItens(nota, false);
+    Query naturezas(nullptr, "", "Data_Base");
+    naturezas.SQL().AddStrings({"SELECT DISTINCT CODIGO_NATUREZA_OPERACAO FROM TALVO_MAT.TRIBUTACAO_ENTRADA",
+                                " WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_NATUREZA_OPERACAO IS NOT NULL",
+                                " ORDER BY 1"});
+    naturezas.ParamByName("N").SetValue(nota);
+    Edit1->Items.clear();
+    for (naturezas.Open(); !naturezas.Eof(); naturezas.Next())
+        Edit1->Items.push_back(naturezas.Fields()[0].AsString());
+    Edit1->SetText(Edit1->Items.empty() ? std::string() : Edit1->Items.front());
+    if (ComboEmBranco())
+        Label32->Caption.clear();
+    AtualizaTributacao(this);
+}
+
+void AbaTributacao::AbreGridTributacao()
+{
+    Q_Grid_Tributacao.Close();
+    Q_Grid_Tributacao.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Sequencial());
+    Q_Grid_Tributacao.ParamByName("FRETE").SetAsInteger(Nota().FieldByName("EH_FRETE").AsInteger());
+    Q_Grid_Tributacao.ParamByName("ROTULO_ICMS").SetAsString(PaisEmpresa() == kPaisIva ? "IVA" : "ICMS");
+    Q_Grid_Tributacao.Open();
+    for (const char* valor : {"BASE_CALCULO", "IMPOSTO_CREDITADO"})
+        Q_Grid_Tributacao.FieldByName(valor).DisplayFormat = "#,###,###,##0.00";
+    for (const char* aliquota : {"ALIQUOTA", "ALIQUOTA_ICMS_CORRESP"})
+        Q_Grid_Tributacao.FieldByName(aliquota).DisplayFormat = "#,###,###,##0.0000";
+}
+
+void AbaTributacao::AtualizaTributacao(Component*)
+{
+    if (ComboEmBranco())
+        return;
+    AbreGridTributacao();
+    HabilitaProcessar();
+    if (!Q_Grid_Tributacao.IsEmpty()) {
+        Edit1->SetText(Q_Grid_Tributacao.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString());
+        Edit1Exit(Edit1);
+    }
+    if (!ComboEmBranco())
+        Edit1Exit(Edit1);
+}
+
+void AbaTributacao::RecusaNatureza(const std::string& Mensagem)
+{
+    MessageDlg(Mensagem, MsgDlgType::Error, mbOK);
+    Cabecalho_.Divergencias->encontrouDivergencia = true;
+    if (Cabecalho_.Showing() && Edit1->CanFocus()) {
+        Edit1->SetFocus();
+        platform::db::Abort();
+    }
+}
+
+void AbaTributacao::Edit1Exit(Component*)
+{
+    HabilitaProcessar();
+    if (ComboEmBranco())
+        return;
+    Query natureza(nullptr, "", "Data_Base");
+    natureza.SQL().AddStrings({"SELECT TIPO_NATUREZA, NOME FROM TALVO_MAT.NATUREZA_OPERACAO",
+                               " WHERE CODIGO_NATUREZA_OPERACAO = :CODIGO"});
+    natureza.ParamByName("CODIGO").SetAsFloat(NaturezaDoCombo());
+    natureza.Open();
+    if (natureza.IsEmpty()) {
+        RecusaNatureza(kCfopInexistente);
+        return;
+    }
+    if (Nota().FieldByName("EH_FRETE").AsInteger() == 0 && PaisEmpresa() != kPaisIva) {
+        const std::string recusa =
+            RecusaTipoNatureza(Nota().FieldByName("UF_EMPRESA").AsString(),
+                               Nota().FieldByName("UF_CLIENTE_FORNECEDOR").AsString(),
+                               natureza.FieldByName("TIPO_NATUREZA").AsString());
+        if (!recusa.empty()) {
+            if (recusa == kCfopForaEstado)
+                Cabecalho_.PageControl1->SetActivePage(TabImpostos);
+            RecusaNatureza(recusa);
+            return;
+        }
+    }
+    Label32->Caption = natureza.FieldByName("NOME").AsString();
+    AbreGridTributacao();
+}
+
+void AbaTributacao::SpeedButton1Click(Component*)
+{
+    if (Edit1->CanFocus())
+        Edit1->SetFocus();
+    std::string sql = "SELECT NOME \"Descrição\", CODIGO_NATUREZA_OPERACAO \"Código\" FROM TALVO_MAT.NATUREZA_OPERACAO"
+                      " WHERE OPERACAO = 'E'";
+    if (Nota().FieldByName("EH_FRETE").AsInteger() != 1)
+        sql += " AND TIPO_NATUREZA = '" +
+               TipoNaturezaExigido(Nota().FieldByName("UF_EMPRESA").AsString(),
+                                   Nota().FieldByName("UF_CLIENTE_FORNECEDOR").AsString()) +
+               "'";
+    if (!F_PesquisaGlobal5)
+        Create<TF_PesquisaGlobal5>(nullptr);
+    const Variant escolhido = F_PesquisaGlobal5->Open(sql + " ORDER BY 1", 2, 1, 2, pgWordSearch, "");
+    if (escolhido.IsNull())
+        return;
+    Edit1->SetText(escolhido.AsString());
+    Edit1Exit(Edit1);
+}
+
+void AbaTributacao::view_TributacaoCellClick(Component*)
+{
+    if (Q_Grid_Tributacao.IsEmpty())
+        return;
+    const platform::db::Field& codigo = Q_Grid_Tributacao.FieldByName("CODIGO_NATUREZA_OPERACAO");
+    if (codigo.IsNull() || codigo.AsFloat() == NaturezaDoCombo())
+        return;
+    Edit1->SetText(codigo.AsString());
+    Label32->Caption = U_TALVO::RetornaCampo("TALVO_MAT.NATUREZA_OPERACAO", "NOME", "CODIGO_NATUREZA_OPERACAO", "",
+                                             codigo.AsVariant())
+                           .AsString();
+}
+
+void AbaTributacao::b_gera_tributacaoClick(Component*)
+{
+    Cabecalho_.GeraTributacaoItens(Variant(Sequencial()), true);
+    AtualizaTributacao(b_gera_tributacao);
+}
+
+}

@@ -1,0 +1,201 @@
+#include "tests/purchasing/NotaEntradaFixture.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
+
+using namespace platform::ui;
+using namespace U_Nota_Entrada_Detalhe_Novo;
+using platform::text::Variant;
+
+namespace {
+
+constexpr int kNota = 92900;
+
+// An open invoice of the company in MS from the supplier in MT: two items on CFOP 2102 (ICMS 120.00 and 60.00),
+// a stale generated ICMS row on 2102 and a typed exempt IPI row on 2102.
+class TributacaoNotaEntradaTest : public NotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        NotaEntradaTest::SetUp();
+        db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                      {"SEQUENCIAL_ORDEM_COMPRA", 7}});
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}});
+        for (const auto& [codigo, tipo, nome] : {std::tuple{1102, "DE", "Compra no estado"},
+                                                 std::tuple{2102, "FE", "Compra fora do estado"},
+                                                 std::tuple{3102, "EI", "Compra do exterior"}})
+            db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", codigo}, {"TIPO_NATUREZA", tipo},
+                                                      {"NOME", nome}, {"OPERACAO", "E"}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+        for (const auto& [item, base, icms] : {std::tuple{92900, 1000, 120}, std::tuple{92901, 500, 60}})
+            db.Insert("TALVO_MAT.ITEM_ENTRADA",
+                      {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", item}, {"VALOR_TOTAL", base},
+                       {"CODIGO_NATUREZA_OPERACAO", 2102}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"},
+                       {"BASE_CALCULO_ICMS", base}, {"ALIQUOTA_ICMS", 12}, {"VALOR_ICMS", icms}});
+        Tributacao(92900, 1, 1, 999, "A");
+        Tributacao(92901, 2, 2, 40, "M");
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        NotaEntradaTest::TearDown();
+    }
+    void Tributacao(int Chave, int Imposto, int Tipo, double Base, const char* Origem)
+    {
+        db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA",
+                  {{"SEQUENCIAL_TRIBUTACAO_ENTRADA", Chave}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                   {"CODIGO_TIPO_IMPOSTO", Imposto}, {"CODIGO_TIPO_TRIBUTACAO", Tipo},
+                   {"CODIGO_NATUREZA_OPERACAO", 2102}, {"BASE_CALCULO", Base}, {"IMPOSTO_CREDITADO", 0},
+                   {"ORIGEM", Origem}});
+    }
+    void Abre(std::map<std::string, Variant> Extra = {})
+    {
+        Extra.emplace("TOTAL_PRODUTOS", Variant(1500));
+        Nota(kNota, "A", Extra);
+        lista = Lista();
+        lista->Show();
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        Cabecalho().MainTable = &lista->Q_Nota_Entrada;
+    }
+    // The invoice's tax rows as "tax/kind/base/origin", in the order of tax and base.
+    std::string Linhas()
+    {
+        platform::db::Query q(nullptr, "", "Data_Base");
+        q.SQL().Add("SELECT CODIGO_TIPO_IMPOSTO || '/' || CODIGO_TIPO_TRIBUTACAO || '/' || BASE_CALCULO || '/' || ORIGEM"
+                    "  FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 92900"
+                    " ORDER BY CODIGO_TIPO_IMPOSTO, BASE_CALCULO");
+        std::string linhas;
+        for (q.Open(); !q.Eof(); q.Next())
+            linhas += (linhas.empty() ? "" : " ") + q.Fields()[0].AsString();
+        return linhas;
+    }
+    // The grid's rows as "label/CFOP/kind".
+    std::string Grade()
+    {
+        auto& q = Aba().Q_Grid_Tributacao;
+        std::string linhas;
+        for (q.First(); !q.Eof(); q.Next())
+            linhas += (linhas.empty() ? "" : " ") + q.FieldByName("TIPO_IMPOSTO").AsString() + "/" +
+                      q.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString() + "/" + q.FieldByName("TRIBUTACAO").AsString();
+        return linhas;
+    }
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
+    AbaTributacao& Aba() { return *Cabecalho().Tributacao; }
+
+    Owned<TF_Nota_Entrada_Novo> lista;
+};
+
+}
+
+TEST(NaturezaOperacaoTest, TheNaturesKindMustFitThePartnersState)
+{
+    const struct {
+        const char* empresa;
+        const char* parceiro;
+        const char* tipo;
+        const char* recusa;
+    } casos[] = {{"MS", "MS", "DE", ""},
+                 {"MS", "MS", "FE", kCfopDentroEstado},
+                 {"MS", "EX", "EI", ""},
+                 {"MS", "EX", "FE", kCfopExportacao},
+                 {"MS", "MT", "FE", ""},
+                 {"MS", "MT", "DE", kCfopForaEstado},
+                 {"MS", "MT", "EI", kCfopForaEstado}};
+    for (const auto& c : casos)
+        EXPECT_EQ(RecusaTipoNatureza(c.empresa, c.parceiro, c.tipo), c.recusa) << c.parceiro << " " << c.tipo;
+}
+
+// Showing the tab offers the rows' nature and its name; "Processar" replaces the stale generated row by the
+// items' sum and keeps the typed one.
+TEST_F(TributacaoNotaEntradaTest, ProcessarReplacesTheGeneratedRowsAndKeepsTheTypedOnes)
+{
+    Abre();
+    Aba().AbreImpostos();
+    EXPECT_EQ(Aba().Edit1->Text(), "2102");
+    EXPECT_EQ(Aba().Label32->Caption, "Compra fora do estado");
+    EXPECT_EQ(Grade(), "ICMS/2102/Tributado IPI/2102/Isentas");
+    EXPECT_TRUE(Aba().b_gera_tributacao->Enabled);
+    Aba().b_gera_tributacao->Click();
+    EXPECT_EQ(Linhas(), "1/1/1500/A 2/1/0/A 2/2/40/M");
+    EXPECT_EQ(Aba().Q_Grid_Tributacao.RecordCount(), 3);
+    EXPECT_EQ(Valor("SELECT SUM(IMPOSTO_CREDITADO) FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE CODIGO_TIPO_IMPOSTO = 1"),
+              "180");
+}
+
+// The tab of an invoice without any tax row generates them before offering the natures.
+TEST_F(TributacaoNotaEntradaTest, AnInvoiceWithoutTaxRowsGetsThemWhenTheTabShows)
+{
+    db.Session().Execute("DELETE FROM TALVO_MAT.TRIBUTACAO_ENTRADA");
+    Abre();
+    Aba().AbreImpostos();
+    EXPECT_EQ(Linhas(), "1/1/1500/A 2/1/0/A");
+    EXPECT_EQ(Aba().Edit1->Text(), "2102");
+}
+
+// "0" is looked up and refused as any unknown nature.
+TEST_F(TributacaoNotaEntradaTest, ProcessarIsOnlyEnabledForANature)
+{
+    Abre();
+    for (const auto& [texto, habilitado] : {std::pair{"0", false}, std::pair{"", false}, std::pair{" ", false},
+                                            std::pair{"2102", true}}) {
+        Aba().Edit1->SetText(texto);
+        ScriptedDriver driver;
+        if (std::string(texto) == "0")
+            driver.ExpectMessage(MsgDlgType::Error, kCfopInexistente);
+        Aba().Edit1Exit(Aba().Edit1);
+        driver.Verify();
+        EXPECT_EQ(Aba().b_gera_tributacao->Enabled, habilitado) << "'" << texto << "'";
+    }
+}
+
+// On the tab, an unknown nature and one of the wrong kind are refused with their messages and mark the divergence.
+TEST_F(TributacaoNotaEntradaTest, ANatureThatIsUnknownOrOfTheWrongKindIsRefused)
+{
+    Abre();
+    Cabecalho().PageControl1->SetActivePage(Aba().TabImpostos);
+    for (const auto& [codigo, mensagem] : {std::pair{"9999", kCfopInexistente}, std::pair{"1102", kCfopForaEstado}}) {
+        Cabecalho().Divergencias->encontrouDivergencia = false;
+        Aba().Label32->Caption = "-";
+        Aba().Edit1->SetText(codigo);
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Error, mensagem);
+        Aba().Edit1Exit(Aba().Edit1);
+        driver.Verify();
+        EXPECT_TRUE(Cabecalho().Divergencias->encontrouDivergencia) << codigo;
+        EXPECT_EQ(Aba().Label32->Caption, "-") << codigo;
+    }
+}
+
+// A freight invoice takes a nature of any kind.
+TEST_F(TributacaoNotaEntradaTest, AFreightInvoiceTakesANatureOfAnyKind)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1");
+    Abre();
+    Aba().Edit1->SetText("1102");
+    Aba().Edit1Exit(Aba().Edit1);
+    EXPECT_EQ(Aba().Label32->Caption, "Compra no estado");
+}
+
+// Closing an imported invoice regenerates its tax rows; a typed invoice's closing leaves them.
+TEST_F(TributacaoNotaEntradaTest, ClosingAnImportedInvoiceRegeneratesItsTaxRows)
+{
+    for (int importada : {0, 1}) {
+        db.Session().Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA");
+        db.Session().Execute("DELETE FROM TALVO_MAT.TRIBUTACAO_ENTRADA");
+        Tributacao(92900, 1, 1, 999, "A");
+        lista.reset();
+        Abre({{"IMPORTADA", Variant(importada)}, {"VALOR_TOTAL", Variant(1500)}});
+        Cabecalho().ativaDesativaTela(true);
+        ScriptedDriver driver;
+        Cabecalho().b_conferir_notaClick(Cabecalho().b_conferir_nota);
+        driver.Verify();
+        EXPECT_EQ(Valor("SELECT SITUACAO FROM TALVO_MAT.NOTA_ENTRADA"), "F");
+        EXPECT_EQ(Linhas(), importada ? "1/1/1500/A 2/1/0/A" : "1/1/999/A") << importada;
+    }
+}
