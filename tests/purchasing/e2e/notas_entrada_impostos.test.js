@@ -1,0 +1,42 @@
+// The taxes tab in the browser: demo invoice 92900 opened from "Notas Entrada" shows on "Imp&ostos" its nature
+// 2102 with its name and its typed IPI row; "Processar" adds the rows generated from its two items and keeps the
+// typed one.
+// Usage: node notas_entrada_impostos.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const path = require('path');
+const assert = require('assert');
+const { waitMs, until, inHostSession, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+
+const { abreNota } = require('./nota_entrada_janela.js');
+const [host, artefacts] = process.argv.slice(2);
+const sql = sqlOf(host);
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node notas_entrada_impostos.test.js TALVO_HOST ARTEFACT_DIR');
+  await inHostSession({
+    host, args: ['--sem-console', '--company', '1'], artefacts, name: 'notas_entrada_impostos',
+    check: async (db) => {
+      assert.strictEqual(await sql(db, 'SELECT CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, '
+        + 'IMPOSTO_CREDITADO, ORIGEM FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 92900 '
+        + 'ORDER BY CODIGO_TIPO_IMPOSTO, ORIGEM'),
+      '1,1,1500,180,A,2,1,0,0,A,2,2,40,0,M');
+    },
+  }, async (page) => {
+    const { cabecalho } = await abreNota(page, 92900);
+    await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'mpostos' }).click();
+    const linhas = cabecalho.locator('[data-name="view_Tributacao"] tbody tr');
+    await until(() => linhas.count(), 1, 'the typed row');
+    assert.strictEqual(await cabecalho.locator('[data-name="Edit1"]').inputValue(), '2102');
+    await until(async () => /OUTRO ESTADO/.test(await cabecalho.locator('[data-name="Label32"]').innerText()), true,
+      'the nature\'s name');
+    assert.match(await linhas.innerText(), /IPI[\s\S]*Isentas[\s\S]*40,00[\s\S]*IPI isento digitado/);
+    await cabecalho.locator('[data-name="b_gera_tributacao"]').click();
+    await until(() => linhas.count(), 3, 'the generated ICMS and IPI rows beside the typed one');
+    assert.match(await linhas.filter({ hasText: 'ICMS' }).innerText(), /Tributado[\s\S]*1\.500,00[\s\S]*180,00/);
+    await page.screenshot({ path: path.join(artefacts, 'notas_entrada_impostos.png') });
+    await cabecalho.locator('[data-name="B_Sair"]').click();
+    await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
+  });
+}
+
+main().then(() => process.exit(0), (e) => { console.error(e); process.exit(1); });
