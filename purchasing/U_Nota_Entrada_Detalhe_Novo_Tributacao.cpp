@@ -1,5 +1,6 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 
+#include "core/C_DetailGrid2.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
@@ -9,10 +10,12 @@
 #include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 using namespace platform::ui;
 using platform::db::Dataset;
+using platform::db::DatasetState;
 using platform::db::Query;
 using platform::text::Variant;
 
@@ -113,6 +116,46 @@ AbaTributacao::AbaTributacao(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
          "   AND ((:FRETE = 0 AND V.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4, 11))",
          "     OR (:FRETE = 1 AND V.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4)))",
          " ORDER BY 1"});
+    Q_Grid_Tributacao.SetCachedUpdates(true);
+    Upd_Grid_Tributacao.InsertSQL.AddStrings(
+        {"INSERT INTO TALVO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA,",
+         "  CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA,",
+         "  IMPOSTO_CREDITADO, OBSERVACOES, REDUCAO_BASE_ICMS, ID_TRIBUTACAO_BASE, ALIQUOTA_ICMS_CORRESP, ORIGEM)",
+         "VALUES (:SEQUENCIAL_TRIBUTACAO_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_TIPO_IMPOSTO,",
+         "  :CODIGO_TIPO_TRIBUTACAO, :CODIGO_NATUREZA_OPERACAO, :BASE_CALCULO, :ALIQUOTA, :IMPOSTO_CREDITADO,",
+         "  :OBSERVACOES, :REDUCAO_BASE_ICMS, :ID_TRIBUTACAO_BASE, :ALIQUOTA_ICMS_CORRESP, :ORIGEM)"});
+    Upd_Grid_Tributacao.ModifySQL.AddStrings(
+        {"UPDATE TALVO_MAT.TRIBUTACAO_ENTRADA SET CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO,",
+         "  CODIGO_TIPO_TRIBUTACAO = :CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO,",
+         "  BASE_CALCULO = :BASE_CALCULO, ALIQUOTA = :ALIQUOTA, IMPOSTO_CREDITADO = :IMPOSTO_CREDITADO,",
+         "  OBSERVACOES = :OBSERVACOES, REDUCAO_BASE_ICMS = :REDUCAO_BASE_ICMS, IMPOSTO_CALCULADO = :IMPOSTO_CALCULADO,",
+         "  ID_TRIBUTACAO_BASE = :ID_TRIBUTACAO_BASE, ALIQUOTA_ICMS_CORRESP = :ALIQUOTA_ICMS_CORRESP",
+         " WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA"});
+    Upd_Grid_Tributacao.DeleteSQL.AddStrings(
+        {"DELETE FROM TALVO_MAT.TRIBUTACAO_ENTRADA",
+         " WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA"});
+    Q_Grid_Tributacao.UpdateObject = &Upd_Grid_Tributacao;
+    Q_Grid_Tributacao.AfterInsert = [this](Dataset& d) { Q_Grid_TributacaoAfterInsert(d); };
+    Q_Grid_Tributacao.BeforePost = [this](Dataset& d) { Q_Grid_TributacaoBeforePost(d); };
+    ds_grid_tributacao.OnDataChange = [this](platform::db::DataSource&, platform::db::Field*) {
+        ds_grid_tributacaoDataChange();
+    };
+    pnBotoesTributacao = new Panel(&Cabecalho, "pnBotoesTributacao", GrIcmsIpi);
+    pnBotoesTributacao->Visible = false;
+    b_adiciona_tributacao = new SpeedButton(&Cabecalho, "b_adiciona_tributacao", pnBotoesTributacao);
+    b_adiciona_tributacao->Caption = "Adiciona";
+    b_exclui_tributacao = new SpeedButton(&Cabecalho, "b_exclui_tributacao", pnBotoesTributacao);
+    b_exclui_tributacao->Caption = "Exclui";
+    PopupTributacao = new PopupMenu(&Cabecalho, "PopupTributacao");
+    AdicionaTributacao = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupTributacao, "AdicionaTributacao", "Adiciona", "Ins");
+    ExcluiTributacao = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupTributacao, "ExcluiTributacao", "Exclui", "Ctrl+Del");
+    view_Tributacao->Popup = PopupTributacao;
+    b_adiciona_tributacao->OnClick = [this](Component* s) { b_adiciona_tributacaoClick(s); };
+    b_exclui_tributacao->OnClick = [this](Component* s) { b_exclui_tributacaoClick(s); };
+    AdicionaTributacao->OnClick = [this](Component*) { b_adiciona_tributacaoClick(b_adiciona_tributacao); };
+    ExcluiTributacao->OnClick = [this](Component*) { b_exclui_tributacaoClick(b_exclui_tributacao); };
+    F_Nota_Entrada_Detalhe_Tributacao_Novo =
+        Create<TF_Nota_Entrada_Detalhe_Tributacao_Novo>(&Cabecalho, ds_grid_tributacao, Lista.Q_Nota_Entrada, *Edit1);
     b_gera_tributacao->OnClick = [this](Component* s) { b_gera_tributacaoClick(s); };
     SpeedButton1->OnClick = [this](Component* s) { SpeedButton1Click(s); };
     Edit1->OnExit = [this](Component* s) { Edit1Exit(s); };
@@ -273,6 +316,86 @@ void AbaTributacao::b_gera_tributacaoClick(Component*)
 {
     Cabecalho_.GeraTributacaoItens(Variant(Sequencial()), true);
     AtualizaTributacao(b_gera_tributacao);
+}
+
+void AbaTributacao::GravaCabecalho()
+{
+    Dataset& cabecalho = *Cabecalho_.MainTable;
+    if (cabecalho.State() == DatasetState::Browse)
+        cabecalho.Edit();
+    Cabecalho_.Grava();
+    cabecalho.Edit();
+}
+
+void AbaTributacao::b_adiciona_tributacaoClick(Component*)
+{
+    if (!b_adiciona_tributacao->Enabled)
+        return;
+    if (ComboEmBranco()) {
+        MessageDlg(kInformeNatureza, MsgDlgType::Error, mbOK);
+        if (Cabecalho_.Showing() && Edit1->CanFocus())
+            Edit1->SetFocus();
+        return;
+    }
+    GravaCabecalho();
+    F_Nota_Entrada_Detalhe_Tributacao_Novo->rtipoimposto->Enabled = true;
+    F_Nota_Entrada_Detalhe_Tributacao_Novo->PnlTributacao->Visible = true;
+    F_Nota_Entrada_Detalhe_Tributacao_Novo->NovoRegistro(Q_Grid_Tributacao);
+    AbreImpostos();
+}
+
+void AbaTributacao::b_exclui_tributacaoClick(Component*)
+{
+    if (!b_exclui_tributacao->Enabled)
+        return;
+    if (Q_Grid_Tributacao.IsEmpty()) {
+        MessageBox(kSemTributacao, ".:: Advertência ::.", MB_ICONWARNING);
+        platform::db::Abort();
+    }
+    F_Nota_Entrada_Detalhe_Tributacao_Novo->ExcluiRegistro(Q_Grid_Tributacao);
+    AbreGridTributacao();
+    AbreImpostos();
+}
+
+void AbaTributacao::Q_Grid_TributacaoAfterInsert(Dataset& Q)
+{
+    Q.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").SetAsFloat(U_TALVO::ProximaSequencia("TALVO_MAT.SQ_TRIBUTACAO_ENTRADA"));
+    Q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Sequencial());
+    for (const char* zero : {"IMPOSTO_CREDITADO", "ALIQUOTA", "BASE_CALCULO", "REDUCAO_BASE_ICMS", "IMPOSTO_CALCULADO"})
+        Q.FieldByName(zero).SetAsFloat(0);
+    Q.FieldByName("ORIGEM").SetAsString("M");
+}
+
+void AbaTributacao::Q_Grid_TributacaoBeforePost(Dataset& Q)
+{
+    Q.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(NaturezaDoCombo());
+    Q.FieldByName("DESCRICAO_NATUREZA_OPERACAO").SetAsString(Label32->Caption);
+    static const char* const kTributacoes[] = {"Tributado", "Isentas", "Outras", "Diferença"};
+    const int tipo = Q.FieldByName("CODIGO_TIPO_TRIBUTACAO").AsInteger();
+    if (tipo >= 1 && tipo <= 4)
+        Q.FieldByName("TRIBUTACAO").SetAsString(kTributacoes[tipo - 1]);
+    if (Q.FieldByName("OBSERVACOES").IsNull() && Q.State() == DatasetState::Insert)
+        Q.FieldByName("OBSERVACOES").SetValue(Observacao_Imposto(NaturezaDoCombo(),
+                                                                 Q.FieldByName("CODIGO_TIPO_IMPOSTO").AsFloat(), tipo,
+                                                                 Nota().FieldByName("CODIGO_EMPRESA").AsFloat()));
+}
+
+void AbaTributacao::ds_grid_tributacaoDataChange()
+{
+    const bool vazio = !Q_Grid_Tributacao.Active() || Q_Grid_Tributacao.IsEmpty();
+    if (Cabecalho_.TabSheetItens->TabVisible) {
+        if (!vazio) {
+            b_exclui_tributacao->Enabled = Q_Grid_Tributacao.FieldByName("ORIGEM").AsString() != "A";
+            ExcluiTributacao->Enabled = b_exclui_tributacao->Enabled;
+        }
+        return;
+    }
+    b_exclui_tributacao->Enabled = true;
+    ExcluiTributacao->Enabled = true;
+    if (vazio) {
+        b_adiciona_tributacao->Enabled = true;
+        AdicionaTributacao->Enabled = true;
+    }
 }
 
 }

@@ -6,6 +6,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Novo;
@@ -198,4 +199,80 @@ TEST_F(TributacaoNotaEntradaTest, ClosingAnImportedInvoiceRegeneratesItsTaxRows)
         EXPECT_EQ(Valor("SELECT SITUACAO FROM TALVO_MAT.NOTA_ENTRADA"), "F");
         EXPECT_EQ(Linhas(), importada ? "1/1/1500/A 2/1/0/A" : "1/1/999/A") << importada;
     }
+}
+
+// A typed row on a goods invoice starts exempt with its rate and value locked and only the exempt and other
+// kinds to choose; it is stored typed on the tab's nature with the nature's observation for its tax and kind.
+TEST_F(TributacaoNotaEntradaTest, ATypedRowStartsExemptAndIsStoredOnTheTabsNature)
+{
+    db.Insert("TALVO_MAT.OBSERVACAO_IMPOSTO", {{"SEQUENCIAL_NATUREZA_OPERACAO", 2102}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                               {"CODIGO_TIPO_TRIBUTACAO", 2}, {"OBSERVACAO", "Isenção do estado"}});
+    Abre();
+    Cabecalho().PageControl1->SetActivePage(Aba().TabImpostos);
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Tributacao_Novo", [](Form& form) {
+        auto& d = dynamic_cast<TF_Nota_Entrada_Detalhe_Tributacao_Novo&>(form);
+        EXPECT_EQ(d.MainTable->FieldByName("CODIGO_TIPO_IMPOSTO").AsInteger(), 1);
+        EXPECT_EQ(d.MainTable->FieldByName("CODIGO_TIPO_TRIBUTACAO").AsInteger(), 2);
+        EXPECT_TRUE(d.edtBaseCalculo->Enabled);
+        EXPECT_TRUE(d.rtipoimposto->Enabled);
+        EXPECT_FALSE(d.edtAliquota->Enabled);
+        EXPECT_FALSE(d.edtImpostoCreditado->Enabled);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(d.rtipotributacao->ItemEnabled(i), i == 1 || i == 2) << i;
+        d.MainTable->FieldByName("BASE_CALCULO").SetAsFloat(250);
+        d.Grava();
+        form.Close();
+    });
+    Aba().AdicionaTributacao->Click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT CODIGO_TIPO_IMPOSTO || '/' || CODIGO_TIPO_TRIBUTACAO || '/' || CODIGO_NATUREZA_OPERACAO || "
+                    "'/' || BASE_CALCULO || '/' || ORIGEM || '/' || OBSERVACOES FROM TALVO_MAT.TRIBUTACAO_ENTRADA "
+                    "WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA >= 900000"),
+              "1/2/2102/250/M/Isenção do estado");
+    EXPECT_EQ(Aba().Q_Grid_Tributacao.RecordCount(), 3);
+}
+
+// On a freight invoice the row dialog keeps every value and choice locked.
+TEST_F(TributacaoNotaEntradaTest, AFreightInvoicesRowDialogKeepsEveryFieldLocked)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1");
+    Abre();
+    Cabecalho().PageControl1->SetActivePage(Aba().TabImpostos);
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Tributacao_Novo", [](Form& form) {
+        auto& d = dynamic_cast<TF_Nota_Entrada_Detalhe_Tributacao_Novo&>(form);
+        for (Control* c : std::initializer_list<Control*>{d.edtBaseCalculo, d.rtipoimposto, d.rtipotributacao,
+                                                          d.edtAliquota, d.edtImpostoCreditado,
+                                                          d.edtAliquotaCorrespondente})
+            EXPECT_FALSE(c->Enabled) << c->Name();
+        d.MainTable->Cancel();
+        form.Close();
+    });
+    Aba().AdicionaTributacao->Click();
+    driver.Verify();
+}
+
+// Without a nature no row is added; generated rows cannot be deleted while the items tab shows, typed ones can.
+TEST_F(TributacaoNotaEntradaTest, OnlyTypedRowsAreDeletedAndAddingNeedsANature)
+{
+    Abre();
+    {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Error, kInformeNatureza);
+        Aba().AdicionaTributacao->Click();
+        driver.Verify();
+    }
+    Cabecalho().PageControl1->SetActivePage(Aba().TabImpostos);
+    auto& q = Aba().Q_Grid_Tributacao;
+    ASSERT_TRUE(q.Locate("ORIGEM", Variant("A")));
+    EXPECT_FALSE(Aba().b_exclui_tributacao->Enabled);
+    Aba().ExcluiTributacao->Click();
+    ASSERT_TRUE(q.Locate("ORIGEM", Variant("M")));
+    EXPECT_TRUE(Aba().b_exclui_tributacao->Enabled);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja excluir registro?", mrYes);
+    Aba().ExcluiTributacao->Click();
+    driver.Verify();
+    EXPECT_EQ(Linhas(), "1/1/999/A");
 }

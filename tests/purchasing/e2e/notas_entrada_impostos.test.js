@@ -1,11 +1,12 @@
 // The taxes tab in the browser: demo invoice 92900 opened from "Notas Entrada" shows on "Imp&ostos" its nature
 // 2102 with its name and its typed IPI row; "Processar" adds the rows generated from its two items and keeps the
-// typed one.
+// typed one; "Adiciona" on the grid's popup opens "Nota Entrada Tributação Detalhe " on an exempt ICMS row whose
+// base 250,00 is stored as typed.
 // Usage: node notas_entrada_impostos.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, inHostSession, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, until, inHostSession, sqlOf, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const { abreNota } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
@@ -19,7 +20,7 @@ async function main() {
       assert.strictEqual(await sql(db, 'SELECT CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, '
         + 'IMPOSTO_CREDITADO, ORIGEM FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 92900 '
         + 'ORDER BY CODIGO_TIPO_IMPOSTO, ORIGEM'),
-      '1,1,1500,180,A,2,1,0,0,A,2,2,40,0,M');
+      '1,1,1500,180,A,1,2,250,0,M,2,1,0,0,A,2,2,40,0,M');
     },
   }, async (page) => {
     const { cabecalho } = await abreNota(page, 92900);
@@ -33,6 +34,19 @@ async function main() {
     await cabecalho.locator('[data-name="b_gera_tributacao"]').click();
     await until(() => linhas.count(), 3, 'the generated ICMS and IPI rows beside the typed one');
     assert.match(await linhas.filter({ hasText: 'ICMS' }).innerText(), /Tributado[\s\S]*1\.500,00[\s\S]*180,00/);
+    await linhas.first().locator('td').nth(1).click();
+    await linhas.first().locator('td').nth(1).click({ button: 'right' });
+    await page.locator('.menu [data-name="AdicionaTributacao"]').click();
+    const dialogo = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Tributacao_Novo"]');
+    await dialogo.waitFor({ timeout: waitMs });
+    assert.ok(await dialogo.locator('[data-name="edtAliquota"]').isDisabled(), 'the rate of a typed row is locked');
+    await type(dialogo.locator('[data-name="edtBaseCalculo"]'), '250');
+    await dialogo.locator('[data-name="edtBaseCalculo"]').press('Tab');
+    await page.screenshot({ path: path.join(artefacts, 'notas_entrada_impostos_dialogo.png') });
+    await dialogo.locator('[data-name="B_Grava"]').click();
+    await until(() => linhas.count(), 4, 'the typed ICMS row listed');
+    if (await dialogo.count()) await dialogo.locator('[data-name="B_Sair"]').click();
+    await dialogo.waitFor({ state: 'detached', timeout: waitMs });
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_impostos.png') });
     await cabecalho.locator('[data-name="B_Sair"]').click();
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
