@@ -282,6 +282,8 @@ public:
     // The invoice's tax rows generated from its items and committed; with ExcluiGeradas the generated rows
     // are deleted first, the typed ones stay.
     void GeraTributacaoItens(const platform::text::Variant& Nota, bool ExcluiGeradas);
+    // The entry date is locked while the cost system's start date is later than it.
+    void HabilitaDataEntrada();
     // The rounding remainders on the largest item, its distribution and, with a discount, the unit costs.
     void AjustaDiferencasRateioNota(double SequencialNotaEntrada, double Despesas, double Desconto);
 
@@ -355,7 +357,6 @@ private:
     static bool SoSelecao(platform::db::Dataset& Q);
     void EscreveItem();
     void HabilitaCodigoMaterialItem();
-    void HabilitaDataEntrada();
     TF_Nota_Entrada_Novo& Lista_;
 };
 

@@ -10,7 +10,10 @@
 #include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
+
+#include <cmath>
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 using namespace platform::ui;
@@ -32,6 +35,43 @@ int PaisEmpresa()
     return pais.IsNull() ? 0 : static_cast<int>(pais.AsFloat());
 }
 
+}
+
+int CodigoPaisEmpresa(const Variant& Empresa)
+{
+    const Variant pais = U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "CODIGO_PAIS", "CODIGO_EMPRESA", "", Empresa);
+    return pais.IsNull() ? 0 : static_cast<int>(pais.AsFloat());
+}
+
+Variant RetencaoPermitida(const Variant& TipoImposto, const Variant& CodigoRetencao, const char* Coluna)
+{
+    return U_TALVO::PrimeiroValor(
+        {std::string("SELECT ") + Coluna + " FROM TALVO_FIS.TIPO_RETENCAO_IRRF R",
+         "  JOIN TALVO_FIS.TIPO_IMPOSTO_RET_PERMITIDO P ON P.ID_TIPO_RETENCAO_IRRF = R.ID_TIPO_RETENCAO_IRRF",
+         " WHERE P.CODIGO_TIPO_IMPOSTO = :TIPO AND R.CODIGO_RETENCAO = :CODIGO"},
+        {{"TIPO", TipoImposto}, {"CODIGO", CodigoRetencao}});
+}
+
+bool BaseMaiorQueTotal(double Base, double Total)
+{
+    // nearbyint rounds half to even in the default rounding mode.
+    return std::nearbyint(Total * 100) < std::nearbyint(Base * 100);
+}
+
+std::string MensagemBaseMaiorQueTotal(double Base, double Total)
+{
+    return "ATENÇÃO: a base de cálculo informada (" + platform::text::FormatFloat("#.00########", Base) +
+           ") está maior que o total da nota (" + platform::text::FormatFloat("#.00########", Total) + ")";
+}
+
+std::string MensagemParametrosTitulo(const std::vector<std::string>& Impostos)
+{
+    if (Impostos.empty())
+        return {};
+    std::string mensagem = std::string(kParametrosTituloImposto) + "\rTipo Imposto: ";
+    for (const std::string& imposto : Impostos)
+        mensagem += "\r" + imposto;
+    return mensagem;
 }
 
 std::string TipoNaturezaExigido(const std::string& UfEmpresa, const std::string& UfParceiro)
@@ -157,6 +197,7 @@ AbaTributacao::AbaTributacao(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     F_Nota_Entrada_Detalhe_Tributacao_Novo =
         Create<TF_Nota_Entrada_Detalhe_Tributacao_Novo>(&Cabecalho, ds_grid_tributacao, Lista.Q_Nota_Entrada, *Edit1);
     b_gera_tributacao->OnClick = [this](Component* s) { b_gera_tributacaoClick(s); };
+    CriaOutrosImpostos(Cabecalho, Lista);
     SpeedButton1->OnClick = [this](Component* s) { SpeedButton1Click(s); };
     Edit1->OnExit = [this](Component* s) { Edit1Exit(s); };
     Edit1->OnChange = [this](Component*) { HabilitaProcessar(); };
@@ -210,6 +251,7 @@ void AbaTributacao::AbreImpostos()
     if (ComboEmBranco())
         Label32->Caption.clear();
     AtualizaTributacao(this);
+    AbreOutraTributacao();
 }
 
 void AbaTributacao::AbreGridTributacao()
@@ -230,6 +272,7 @@ void AbaTributacao::AtualizaTributacao(Component*)
     if (ComboEmBranco())
         return;
     AbreGridTributacao();
+    AbreOutraTributacao();
     HabilitaProcessar();
     if (!Q_Grid_Tributacao.IsEmpty()) {
         Edit1->SetText(Q_Grid_Tributacao.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString());
@@ -396,6 +439,250 @@ void AbaTributacao::ds_grid_tributacaoDataChange()
         b_adiciona_tributacao->Enabled = true;
         AdicionaTributacao->Enabled = true;
     }
+}
+
+void AbaTributacao::CriaOutrosImpostos(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista)
+{
+    GrOutrosImpostos = new GroupBox(&Cabecalho, "GrOutrosImpostos", TabImpostos);
+    GrOutrosImpostos->Caption = " Outros Impostos ";
+    GrOutrosImpostos->Left = 4;
+    GrOutrosImpostos->Top = 228;
+    GrOutrosImpostos->Width = 980;
+    GrOutrosImpostos->Height = 150;
+    view_OutrosImpostos = new DBGrid(&Cabecalho, "view_OutrosImpostos", GrOutrosImpostos);
+    view_OutrosImpostos->Left = 8;
+    view_OutrosImpostos->Top = 20;
+    view_OutrosImpostos->Width = 964;
+    view_OutrosImpostos->Height = 122;
+    view_OutrosImpostos->SetDataSource(&ds_outra_tributacao);
+    view_OutrosImpostos->Columns = {{"NOME_IMPOSTO", "Imposto", 300},
+                                    {"BASE_CALCULO", "Base Cálculo", 120},
+                                    {"ALIQUOTA", "Alíquota", 100},
+                                    {"IMPOSTO_CREDITADO", "Valor", 120}};
+    Q_Outra_Tributacao.SQL().AddStrings(
+        {"SELECT V.SEQUENCIAL_TRIBUTACAO_ENTRADA, V.SEQUENCIAL_NOTA_ENTRADA, V.CODIGO_TIPO_IMPOSTO,",
+         "       V.CODIGO_TIPO_TRIBUTACAO, V.CODIGO_NATUREZA_OPERACAO, V.BASE_CALCULO, V.ALIQUOTA, V.IMPOSTO_CREDITADO,",
+         "       V.DESTACADO, V.ID_TIPO_RETENCAO_IRRF, V.LIBERADO_IMPOSTO_CREDITADO, V.ORIGEM, V.CODIGO_RETENCAO,",
+         "       (SELECT R.DESCRICAO FROM TALVO_FIS.TIPO_RETENCAO_IRRF R",
+         "         WHERE R.ID_TIPO_RETENCAO_IRRF = V.ID_TIPO_RETENCAO_IRRF) DESCRICAO_CODIGO_RETENCAO,",
+         "       T.DESCRICAO NOME_IMPOSTO, T.RETENCAO_FONTE, T.BASE_CALCULO_CUMULATIVA, T.TIPO_ALIQUOTA_IMP_RETENCAO",
+         "  FROM TALVO_MAT.V_TRIBUTACAO_ENTRADA V",
+         "  JOIN TALVO_FIS.TIPO_IMPOSTO T ON T.CODIGO_TIPO_IMPOSTO = V.CODIGO_TIPO_IMPOSTO",
+         " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND V.CODIGO_TIPO_TRIBUTACAO = 1",
+         "   AND (:CODIGO_PAIS <> 55 OR V.CODIGO_TIPO_IMPOSTO NOT IN (1, 2, 3, 4, 11)",
+         "        OR (:FRETE = 1 AND V.CODIGO_TIPO_IMPOSTO NOT IN (1, 2, 3, 4)))",
+         " ORDER BY V.SEQUENCIAL_TRIBUTACAO_ENTRADA"});
+    Q_Outra_Tributacao.SetCachedUpdates(true);
+    // Typed rows are written 'M', so that "Processar" never takes them for generated ones.
+    Upd_Outra_Tributacao.InsertSQL.AddStrings(
+        {"INSERT INTO TALVO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA,",
+         "  CODIGO_TIPO_TRIBUTACAO, CODIGO_TIPO_IMPOSTO, BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO,",
+         "  CODIGO_NATUREZA_OPERACAO, DESTACADO, ID_TIPO_RETENCAO_IRRF, LIBERADO_IMPOSTO_CREDITADO, ORIGEM)",
+         "VALUES (:SEQUENCIAL_TRIBUTACAO_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, 1, :CODIGO_TIPO_IMPOSTO, :BASE_CALCULO,",
+         "  :ALIQUOTA, NVL(:IMPOSTO_CREDITADO, 0), :CODIGO_NATUREZA_OPERACAO, :DESTACADO, :ID_TIPO_RETENCAO_IRRF,",
+         "  :LIBERADO_IMPOSTO_CREDITADO, 'M')"});
+    Upd_Outra_Tributacao.ModifySQL.AddStrings(
+        {"UPDATE TALVO_MAT.TRIBUTACAO_ENTRADA SET CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO,",
+         "  BASE_CALCULO = :BASE_CALCULO, ALIQUOTA = :ALIQUOTA, IMPOSTO_CREDITADO = NVL(:IMPOSTO_CREDITADO, 0),",
+         "  DESTACADO = :DESTACADO, ID_TIPO_RETENCAO_IRRF = :ID_TIPO_RETENCAO_IRRF,",
+         "  LIBERADO_IMPOSTO_CREDITADO = :LIBERADO_IMPOSTO_CREDITADO",
+         " WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA"});
+    Upd_Outra_Tributacao.DeleteSQL.AddStrings(
+        {"DELETE FROM TALVO_MAT.TRIBUTACAO_ENTRADA",
+         " WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA"});
+    Q_Outra_Tributacao.UpdateObject = &Upd_Outra_Tributacao;
+    Q_Outra_Tributacao.AfterInsert = [this](Dataset& d) { Q_Outra_TributacaoAfterInsert(d); };
+    Q_Outra_Tributacao.BeforePost = [this](Dataset& d) { Q_Outra_TributacaoBeforePost(d); };
+    Q_Outra_Tributacao.AfterPost = [this](Dataset& d) { Q_Outra_TributacaoAfterPost(d); };
+    Q_Outra_Tributacao.AfterScroll = [this](Dataset& d) { Q_Outra_TributacaoAfterScroll(d); };
+    Q_Outra_Tributacao.AfterOpen = [this](Dataset& d) {
+        for (const char* valor : {"BASE_CALCULO", "IMPOSTO_CREDITADO"})
+            d.FieldByName(valor).DisplayFormat = "##,###,##0.00";
+        d.FieldByName("ALIQUOTA").DisplayFormat = "##,###,##0.0000";
+        Q_Outra_TributacaoAfterScroll(d);
+    };
+    pnBotoesOutrosImpostos = new Panel(&Cabecalho, "pnBotoesOutrosImpostos", GrOutrosImpostos);
+    pnBotoesOutrosImpostos->Visible = false;
+    b_add_tributacao = new SpeedButton(&Cabecalho, "b_add_tributacao", pnBotoesOutrosImpostos);
+    b_modifica_tributacao = new SpeedButton(&Cabecalho, "b_modifica_tributacao", pnBotoesOutrosImpostos);
+    b_del_tributacao = new SpeedButton(&Cabecalho, "b_del_tributacao", pnBotoesOutrosImpostos);
+    PopupOutrosImpostos = new PopupMenu(&Cabecalho, "PopupOutrosImpostos");
+    AdicionaOutroImposto =
+        C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupOutrosImpostos, "AdicionaOutroImposto", "Adiciona", "Ins");
+    ModificaOutroImposto =
+        C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupOutrosImpostos, "ModificaOutroImposto", "Modifica", "Enter");
+    ExcluiOutroImposto =
+        C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupOutrosImpostos, "ExcluiOutroImposto", "Exclui", "Ctrl+Del");
+    view_OutrosImpostos->Popup = PopupOutrosImpostos;
+    const struct {
+        MenuItem* item;
+        SpeedButton* botao;
+        const char* caption;
+        void (AbaTributacao::*clique)(Component*);
+    } acoes[] = {{AdicionaOutroImposto, b_add_tributacao, "Adiciona", &AbaTributacao::b_add_tributacaoClick},
+                 {ModificaOutroImposto, b_modifica_tributacao, "Modifica", &AbaTributacao::b_modifica_tributacaoClick},
+                 {ExcluiOutroImposto, b_del_tributacao, "Exclui", &AbaTributacao::b_del_tributacaoClick}};
+    for (const auto& a : acoes) {
+        a.botao->Caption = a.caption;
+        a.botao->OnClick = [this, a](Component* s) { (this->*a.clique)(s); };
+        a.item->OnClick = [this, a](Component*) { (this->*a.clique)(a.botao); };
+    }
+    view_OutrosImpostos->OnDblClick = [this](Component*) {
+        if (b_modifica_tributacao->Enabled)
+            b_modifica_tributacao->Click();
+    };
+    F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo =
+        Create<TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo>(&Cabecalho, ds_outra_tributacao, Lista.Q_Nota_Entrada);
+}
+
+void AbaTributacao::AbreOutraTributacao()
+{
+    Q_Outra_Tributacao.Close();
+    Q_Outra_Tributacao.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Sequencial());
+    Q_Outra_Tributacao.ParamByName("CODIGO_PAIS")
+        .SetAsInteger(CodigoPaisEmpresa(Nota().FieldByName("CODIGO_EMPRESA").AsVariant()));
+    Q_Outra_Tributacao.ParamByName("FRETE").SetAsInteger(Nota().FieldByName("EH_FRETE").AsInteger());
+    Q_Outra_Tributacao.Open();
+}
+
+void AbaTributacao::b_add_tributacaoClick(Component*)
+{
+    if (!b_add_tributacao->Enabled)
+        return;
+    GravaCabecalho();
+    AbreOutraTributacao();
+    F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->NovoRegistro(Q_Outra_Tributacao);
+    AbreOutraTributacao();
+}
+
+void AbaTributacao::b_modifica_tributacaoClick(Component*)
+{
+    if (!b_modifica_tributacao->Enabled || Q_Outra_Tributacao.IsEmpty())
+        return;
+    NotaAbertaPelaImportacao = false;
+    F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->AlteraRegistro(Q_Outra_Tributacao);
+    AbreOutraTributacao();
+}
+
+void AbaTributacao::b_del_tributacaoClick(Component*)
+{
+    if (!b_del_tributacao->Enabled || Q_Outra_Tributacao.IsEmpty())
+        return;
+    F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->ExcluiRegistro(Q_Outra_Tributacao);
+    AbreOutraTributacao();
+}
+
+void AbaTributacao::Q_Outra_TributacaoAfterInsert(Dataset& Q)
+{
+    Q.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").SetAsFloat(U_TALVO::ProximaSequencia("TALVO_MAT.SQ_TRIBUTACAO_ENTRADA"));
+    Q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Sequencial());
+    if (!ComboEmBranco())
+        Q.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(NaturezaDoCombo());
+    Q.FieldByName("DESTACADO").SetAsInteger(1);
+    Q.FieldByName("LIBERADO_IMPOSTO_CREDITADO").SetAsInteger(0);
+    Q.FieldByName("ORIGEM").SetAsString("M");
+}
+
+bool AbaTributacao::ImpostoPermitido(double TipoImposto)
+{
+    const int pais = CodigoPaisEmpresa(Nota().FieldByName("CODIGO_EMPRESA").AsVariant());
+    const bool frete = Nota().FieldByName("EH_FRETE").AsInteger() != 0;
+    if (pais == 55) {
+        static const std::vector<int> kFrete = {1, 2, 3, 4, 8};
+        static const std::vector<int> kMercadoria = {1, 2, 3, 4, 8, 11};
+        const auto& excluidos = frete ? kFrete : kMercadoria;
+        if (std::find(excluidos.begin(), excluidos.end(), static_cast<int>(TipoImposto)) != excluidos.end())
+            return false;
+    }
+    return !U_TALVO::PrimeiroValor(
+                {"SELECT 1 FROM TALVO_FIS.TIPO_IMPOSTO T",
+                 "  JOIN TALVO_FIS.PAIS_TIPO_IMPOSTO P ON P.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO",
+                 " WHERE T.CODIGO_TIPO_IMPOSTO = :TIPO AND T.ENTRADA = 1 AND P.CODIGO_PAIS = :PAIS",
+                 "   AND (NVL(T.PERMITIR_TODAS_CATEGORIAS, 1) = 1 OR EXISTS (SELECT 1",
+                 "        FROM TALVO_FIS.TIPO_IMPOSTO_CATEGORIA_ENTRADA C WHERE C.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO",
+                 "         AND C.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA))"},
+                {{"TIPO", Variant(TipoImposto)},
+                 {"PAIS", Variant(pais)},
+                 {"CATEGORIA", Nota().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant()}})
+                .IsNull();
+}
+
+void AbaTributacao::Q_Outra_TributacaoBeforePost(Dataset& Q)
+{
+    auto& dialogo = *F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
+    const Variant tipo = Q.FieldByName("CODIGO_TIPO_IMPOSTO").AsVariant();
+    if (tipo.IsNull() || !ImpostoPermitido(tipo.AsFloat())) {
+        MessageDlg(kTipoImpostoInvalido, MsgDlgType::Error, mbOK);
+        if (dialogo.Showing() && dialogo.edtImposto->CanFocus())
+            dialogo.edtImposto->SetFocus();
+        platform::db::Abort();
+    }
+    const auto imposto = U_TALVO::RetornaRegistro("TALVO_FIS.TIPO_IMPOSTO", "RETENCAO_FONTE, BASE_CALCULO_CUMULATIVA",
+                                                  "CODIGO_TIPO_IMPOSTO", "", tipo);
+    if (imposto->ParamByName("RETENCAO_FONTE").AsString() == "1")
+        Q.FieldByName("DESTACADO").SetAsInteger(0);
+    const platform::db::Field& codigo = Q.FieldByName("CODIGO_RETENCAO");
+    if (dialogo.PanelCodigoRetencao->Visible && codigo.IsNull()) {
+        MessageDlg(kRetencaoObrigatoria, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    if (codigo.IsNull()) {
+        Q.FieldByName("ID_TIPO_RETENCAO_IRRF").Clear();
+    } else {
+        const Variant id = RetencaoPermitida(tipo, codigo.AsVariant(), "R.ID_TIPO_RETENCAO_IRRF");
+        if (id.IsNull()) {
+            MessageDlg(U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::kRetencaoNaoPermitida, MsgDlgType::Warning, mbOK);
+            platform::db::Abort();
+        }
+        Q.FieldByName("ID_TIPO_RETENCAO_IRRF").SetValue(id);
+    }
+    const double base = Q.FieldByName("BASE_CALCULO").AsFloat();
+    const double total = Nota().FieldByName("VALOR_TOTAL").AsFloat();
+    if (imposto->ParamByName("BASE_CALCULO_CUMULATIVA").AsString() != "1" && BaseMaiorQueTotal(base, total)) {
+        MessageDlg(MensagemBaseMaiorQueTotal(base, total), MsgDlgType::Warning, mbOK);
+        if (dialogo.Showing() && dialogo.edtBaseCalculo->CanFocus())
+            dialogo.edtBaseCalculo->SetFocus();
+        platform::db::Abort();
+    }
+}
+
+void AbaTributacao::Q_Outra_TributacaoAfterPost(Dataset&)
+{
+    Cabecalho_.HabilitaDataEntrada();
+    Cabecalho_.GeraTributacaoItens(Variant(Sequencial()), false);
+}
+
+void AbaTributacao::Q_Outra_TributacaoAfterScroll(Dataset& Q)
+{
+    const bool digitada = !Q.IsEmpty() && Q.FieldByName("ORIGEM").AsString() != "A";
+    const std::string situacao = Nota().FieldByName("SITUACAO").AsString();
+    b_modifica_tributacao->Enabled = digitada;
+    b_del_tributacao->Enabled = digitada && situacao != "C" && situacao != "F";
+    ModificaOutroImposto->Enabled = b_modifica_tributacao->Enabled;
+    ExcluiOutroImposto->Enabled = b_del_tributacao->Enabled;
+}
+
+bool AbaTributacao::Valida_GeracaoTitPagar_ImpostosRetidos(double Sequencial_Nota_Entrada)
+{
+    Query q(nullptr, "", "Data_Base");
+    q.SQL().AddStrings({"SELECT T.CODIGO_TIPO_IMPOSTO || '-' || T.DESCRICAO, SUM(TE.IMPOSTO_CREDITADO)",
+                        "  FROM TALVO_MAT.TRIBUTACAO_ENTRADA TE",
+                        "  JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = TE.SEQUENCIAL_NOTA_ENTRADA",
+                        "  JOIN TALVO_FIS.TIPO_IMPOSTO T ON T.CODIGO_TIPO_IMPOSTO = TE.CODIGO_TIPO_IMPOSTO",
+                        " WHERE TE.SEQUENCIAL_NOTA_ENTRADA = :N AND T.RETENCAO_FONTE = 1 AND T.GERA_TITULO_PAGAR = 1",
+                        "   AND NOT EXISTS (SELECT 1 FROM TALVO_FIS.TIPO_IMPOSTO_TITULO P",
+                        "                    WHERE P.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO",
+                        "                      AND P.CODIGO_EMPRESA = N.CODIGO_EMPRESA)",
+                        " GROUP BY T.CODIGO_TIPO_IMPOSTO, T.DESCRICAO",
+                        " ORDER BY T.CODIGO_TIPO_IMPOSTO"});
+    q.ParamByName("N").SetAsFloat(Sequencial_Nota_Entrada);
+    std::vector<std::string> impostos;
+    for (q.Open(); !q.Eof(); q.Next())
+        impostos.push_back(q.Fields()[0].AsString());
+    if (impostos.empty())
+        return true;
+    MessageBox(MensagemParametrosTitulo(impostos), "Atenção", MB_ICONWARNING);
+    return false;
 }
 
 }

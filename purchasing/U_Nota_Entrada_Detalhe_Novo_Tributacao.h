@@ -8,7 +8,10 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
+#include "platform/text/Variant.h"
+
 #include <string>
+#include <vector>
 
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Novo;
@@ -21,6 +24,24 @@ inline constexpr const char* kCfopExportacao = "Não pode utilizar esta CFOP, po
 inline constexpr const char* kCfopForaEstado = "Não pode utilizar esta CFOP, pois não é Fora do Estado!";
 inline constexpr const char* kInformeNatureza = "Informe a Natureza de Operação!";
 inline constexpr const char* kSemTributacao = "Não existe Tributação gerada para ser removida!";
+
+inline constexpr const char* kTipoImpostoInvalido = "Tipo imposto inválido !";
+inline constexpr const char* kRetencaoObrigatoria =
+    "Atenção! É obrigatório informar o Código de Retenção. Por favor verifique.";
+inline constexpr const char* kParametrosTituloImposto =
+    "Configure os parâmetros para Geração do Título a Pagar Em Detalhes do Cadastro Tipo Imposto!";
+
+// The country code of the company's country; 0 without one.
+int CodigoPaisEmpresa(const platform::text::Variant& Empresa);
+// The column (R.<name>) of the withholding code the tax allows; Null when it allows no such code.
+platform::text::Variant RetencaoPermitida(const platform::text::Variant& TipoImposto,
+                                          const platform::text::Variant& CodigoRetencao, const char* Coluna);
+// True when the base, in cents rounded half to even, is above the invoice total likewise rounded.
+bool BaseMaiorQueTotal(double Base, double Total);
+// The refusal of such a base, both amounts unrounded.
+std::string MensagemBaseMaiorQueTotal(double Base, double Total);
+// The missing title parameters' message for the taxes given as "code-description"; empty without any.
+std::string MensagemParametrosTitulo(const std::vector<std::string>& Impostos);
 
 // The kind of operation nature a partner's state asks for: "DE" inside the company's state, "EI" abroad, else "FE".
 std::string TipoNaturezaExigido(const std::string& UfEmpresa, const std::string& UfParceiro);
@@ -54,6 +75,22 @@ public:
     platform::ui::MenuItem* AdicionaTributacao;
     platform::ui::MenuItem* ExcluiTributacao;
 
+    // " Outros Impostos ": every other tax and the taxes withheld at source, typed.
+    platform::db::Query& Q_Outra_Tributacao = Own<platform::db::Query>("Q_Outra_Tributacao", "Data_Base");
+    platform::db::UpdateSQL& Upd_Outra_Tributacao = Own<platform::db::UpdateSQL>("Upd_Outra_Tributacao");
+    platform::db::DataSource& ds_outra_tributacao =
+        Own<platform::db::DataSource>("ds_outra_tributacao", &Q_Outra_Tributacao);
+    platform::ui::GroupBox* GrOutrosImpostos;
+    platform::ui::DBGrid* view_OutrosImpostos;
+    platform::ui::Panel* pnBotoesOutrosImpostos;
+    platform::ui::SpeedButton* b_add_tributacao;
+    platform::ui::SpeedButton* b_modifica_tributacao;
+    platform::ui::SpeedButton* b_del_tributacao;
+    platform::ui::PopupMenu* PopupOutrosImpostos;
+    platform::ui::MenuItem* AdicionaOutroImposto;
+    platform::ui::MenuItem* ModificaOutroImposto;
+    platform::ui::MenuItem* ExcluiOutroImposto;
+
     // The tab shown: an invoice without any tax row gets the generated ones; the combo offers the rows' natures.
     void AbreImpostos();
     void AtualizaTributacao(platform::ui::Component* Sender);
@@ -69,6 +106,19 @@ public:
     void Q_Grid_TributacaoBeforePost(platform::db::Dataset& Q);
     // While the items tab shows only typed rows can be deleted.
     void ds_grid_tributacaoDataChange();
+    void b_add_tributacaoClick(platform::ui::Component* Sender);
+    void b_modifica_tributacaoClick(platform::ui::Component* Sender);
+    void b_del_tributacaoClick(platform::ui::Component* Sender);
+    void Q_Outra_TributacaoAfterInsert(platform::db::Dataset& Q);
+    // The tax allowed for the country and category, the withholding shown as such, its code allowed, the base
+    // within the invoice total.
+    void Q_Outra_TributacaoBeforePost(platform::db::Dataset& Q);
+    // The entry date's lock by the cost date, then the items' tax rows generated again.
+    void Q_Outra_TributacaoAfterPost(platform::db::Dataset& Q);
+    void Q_Outra_TributacaoAfterScroll(platform::db::Dataset& Q);
+    // False, after its message, when a withheld tax that becomes a payable has no title parameters for the
+    // invoice's company.
+    bool Valida_GeracaoTitPagar_ImpostosRetidos(double Sequencial_Nota_Entrada);
 
 private:
     platform::db::Dataset& Nota() const;
@@ -77,6 +127,9 @@ private:
     bool ComboEmBranco() const;
     void HabilitaProcessar();
     void AbreGridTributacao();
+    void AbreOutraTributacao();
+    void CriaOutrosImpostos(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista);
+    bool ImpostoPermitido(double TipoImposto);
     void GeraTributacao();
     void RecusaNatureza(const std::string& Mensagem);
     void GravaCabecalho();

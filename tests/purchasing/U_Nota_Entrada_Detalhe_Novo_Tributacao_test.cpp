@@ -6,7 +6,10 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
+
+#include <functional>
 
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Novo;
@@ -275,4 +278,195 @@ TEST_F(TributacaoNotaEntradaTest, OnlyTypedRowsAreDeletedAndAddingNeedsANature)
     Aba().ExcluiTributacao->Click();
     driver.Verify();
     EXPECT_EQ(Linhas(), "1/1/999/A");
+}
+
+TEST(OutrosImpostosTest, TheBaseIsComparedWithTheTotalInCentsRoundedHalfToEven)
+{
+    const struct {
+        double base;
+        double total;
+        bool maior;
+    } casos[] = {{1000.004, 1000, false}, {1000.01, 1000, true}, {999.99, 1000, false}, {1000, 1000, false},
+                 {0.125, 0.12, false}, {0.135, 0.13, true}};
+    for (const auto& c : casos)
+        EXPECT_EQ(BaseMaiorQueTotal(c.base, c.total), c.maior) << c.base << " " << c.total;
+    EXPECT_EQ(MensagemBaseMaiorQueTotal(1000.01, 1000),
+              "ATENÇÃO: a base de cálculo informada (1000,01) está maior que o total da nota (1000,00)");
+    EXPECT_EQ(MensagemParametrosTitulo({}), "");
+    EXPECT_EQ(MensagemParametrosTitulo({"5-IRRF", "6-CSLL"}),
+              std::string(kParametrosTituloImposto) + "\rTipo Imposto: \r5-IRRF\r6-CSLL");
+}
+
+namespace {
+
+// Invoice total 1,000.00; entry taxes of Brazil: IRRF (5, withheld, in the withholding return, code 1708),
+// CSLL (6, withheld at a fixed 1%) and a fee (7) limited to a category the invoice does not have.
+class OutrosImpostosNotaEntradaTest : public TributacaoNotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        TributacaoNotaEntradaTest::SetUp();
+        db.Insert("TALVO_FIS.TIPO_IMPOSTO", {{"CODIGO_TIPO_IMPOSTO", 5}, {"DESCRICAO", "IRRF"}, {"ENTRADA", 1},
+                                             {"RETENCAO_FONTE", 1}, {"INCLUIR_DIRF", 1}, {"GERA_TITULO_PAGAR", 1}});
+        db.Insert("TALVO_FIS.TIPO_IMPOSTO", {{"CODIGO_TIPO_IMPOSTO", 6}, {"DESCRICAO", "CSLL"}, {"ENTRADA", 1},
+                                             {"RETENCAO_FONTE", 1}, {"TIPO_ALIQUOTA_IMP_RETENCAO", "F"},
+                                             {"ALIQUOTA_FIXA_IMP_RETENCAO", 1}});
+        db.Insert("TALVO_FIS.TIPO_IMPOSTO", {{"CODIGO_TIPO_IMPOSTO", 7}, {"DESCRICAO", "Taxa"}, {"ENTRADA", 1},
+                                             {"PERMITIR_TODAS_CATEGORIAS", 0}});
+        for (int tipo : {5, 6, 7})
+            db.Insert("TALVO_FIS.PAIS_TIPO_IMPOSTO", {{"CODIGO_PAIS", 1058}, {"CODIGO_TIPO_IMPOSTO", tipo}});
+        db.Insert("TALVO_FIS.TIPO_IMPOSTO_CATEGORIA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 11},
+                                                               {"CODIGO_TIPO_IMPOSTO", 7}});
+        db.Insert("TALVO_FIS.TIPO_RETENCAO_IRRF", {{"ID_TIPO_RETENCAO_IRRF", 1}, {"CODIGO_RETENCAO", 1708},
+                                                   {"DESCRICAO", "Serviços profissionais"}});
+        db.Insert("TALVO_FIS.TIPO_RETENCAO_IRRF", {{"ID_TIPO_RETENCAO_IRRF", 2}, {"CODIGO_RETENCAO", 5952},
+                                                   {"DESCRICAO", "Contribuições"}});
+        db.Insert("TALVO_FIS.TIPO_IMPOSTO_RET_PERMITIDO", {{"CODIGO_TIPO_IMPOSTO", 5}, {"ID_TIPO_RETENCAO_IRRF", 1}});
+        Abre({{"VALOR_TOTAL", Variant(1000)}});
+        Cabecalho().PageControl1->SetActivePage(Aba().TabImpostos);
+    }
+    using Dialogo = TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
+    // Adds a row in the dialog; what its save raised is kept.
+    void Adiciona(ScriptedDriver& driver, std::function<void(Dialogo&)> Preenche)
+    {
+        driver.OnModal("F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo", [=, this](Form& form) {
+            auto& d = dynamic_cast<Dialogo&>(form);
+            Preenche(d);
+            try {
+                d.Grava();
+            } catch (const std::exception& e) {
+                erro = e.what();
+                d.MainTable->Cancel();
+                d.MainTable->CancelUpdates();
+            }
+            form.Close();
+        });
+        Aba().AdicionaOutroImposto->Click();
+        driver.Verify();
+    }
+    static void Imposto(Dialogo& d, int Tipo)
+    {
+        d.MainTable->FieldByName("CODIGO_TIPO_IMPOSTO").SetAsInteger(Tipo);
+        d.edtImpostoExit(d.edtImposto);
+    }
+    static void Valores(Dialogo& d, double Base, double Aliquota)
+    {
+        d.MainTable->FieldByName("BASE_CALCULO").SetAsFloat(Base);
+        d.edtBaseCalculoExit(d.edtBaseCalculo);
+        d.MainTable->FieldByName("ALIQUOTA").SetAsFloat(Aliquota);
+        d.edtAliquotaExit(d.edtAliquota);
+    }
+    std::string Outras()
+    {
+        return Valor("SELECT COUNT(*) || ':' || MAX(CODIGO_TIPO_IMPOSTO || '/' || CODIGO_TIPO_TRIBUTACAO || '/' || "
+                     "DESTACADO || '/' || NVL(ID_TIPO_RETENCAO_IRRF, 0) || '/' || ORIGEM || '/' || IMPOSTO_CREDITADO) "
+                     "FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE CODIGO_TIPO_IMPOSTO > 4");
+    }
+    std::string erro;
+};
+
+}
+
+// A withholding reported in the return takes its code; shown on the document or not, it is stored withheld, typed,
+// its value following base and rate, and the items' tax rows are generated again.
+TEST_F(OutrosImpostosNotaEntradaTest, AWithholdingIsStoredWithheldWithItsCodeAndTheRowsGeneratedAgain)
+{
+    db.Session().Execute("DELETE FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE ORIGEM = 'A'");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::kRetencaoNaoPermitida);
+    Adiciona(driver, [](Dialogo& d) {
+        Imposto(d, 5);
+        d.MainTable->FieldByName("CODIGO_RETENCAO").SetAsInteger(5952);
+        EXPECT_THROW(d.edtCodigoRetencaoExit(d.edtCodigoRetencao), platform::db::EAbort) << "a code of another tax";
+        EXPECT_EQ(d.MainTable->FieldByName("NOME_IMPOSTO").AsString(), "IRRF");
+        EXPECT_TRUE(d.PanelCodigoRetencao->Visible);
+        EXPECT_EQ(d.MainTable->FieldByName("DESTACADO").AsInteger(), 1);
+        d.MainTable->FieldByName("CODIGO_RETENCAO").SetAsInteger(1708);
+        d.edtCodigoRetencaoExit(d.edtCodigoRetencao);
+        EXPECT_EQ(d.MainTable->FieldByName("DESCRICAO_CODIGO_RETENCAO").AsString(), "Serviços profissionais");
+        Valores(d, 1000.004, 1.5);
+        EXPECT_NEAR(d.MainTable->FieldByName("IMPOSTO_CREDITADO").AsFloat(), 15.00006, 1e-9);
+    });
+    EXPECT_EQ(erro, "");
+    EXPECT_EQ(Outras(), "1:5/1/0/1/M/15");
+    EXPECT_EQ(Linhas(), "1/1/1500/A 2/1/0/A 2/2/40/M 5/1/1000/M");
+    auto& q = Aba().Q_Outra_Tributacao;
+    ASSERT_TRUE(q.Locate("CODIGO_TIPO_IMPOSTO", Variant(5)));
+    EXPECT_TRUE(Aba().b_modifica_tributacao->Enabled);
+    EXPECT_TRUE(Aba().b_del_tributacao->Enabled);
+    ASSERT_TRUE(q.Locate("CODIGO_TIPO_IMPOSTO", Variant(1))) << "outside country 55 every kind-1 row shows";
+    EXPECT_FALSE(Aba().b_modifica_tributacao->Enabled) << "a generated row";
+    EXPECT_FALSE(Aba().b_del_tributacao->Enabled);
+}
+
+// The refusals of a post: each leaves nothing stored. The code of a tax in the withholding return is checked as
+// its field is left, so an empty one stops there.
+TEST_F(OutrosImpostosNotaEntradaTest, ATaxNotAllowedAMissingOrForeignCodeAndABaseAboveTheTotalAreRefused)
+{
+    const struct {
+        int tipo;
+        int codigo;
+        double base;
+        MsgDlgType kind;
+        std::string mensagem;
+    } casos[] = {{7, 0, 100, MsgDlgType::Error, kTipoImpostoInvalido},
+                 {5, 0, 100, MsgDlgType::Warning, U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::kRetencaoNaoLocalizada},
+                 {6, 0, 1000.01, MsgDlgType::Warning, MensagemBaseMaiorQueTotal(1000.01, 1000)}};
+    for (const auto& c : casos) {
+        erro.clear();
+        ScriptedDriver driver;
+        driver.ExpectMessage(c.kind, c.mensagem);
+        Adiciona(driver, [&c](Dialogo& d) {
+            d.MainTable->FieldByName("CODIGO_TIPO_IMPOSTO").SetAsInteger(c.tipo);
+            d.PanelCodigoRetencao->Visible = c.tipo == 5;
+            if (c.codigo)
+                d.MainTable->FieldByName("CODIGO_RETENCAO").SetAsInteger(c.codigo);
+            d.MainTable->FieldByName("BASE_CALCULO").SetAsFloat(c.base);
+        });
+        EXPECT_NE(erro, "") << c.mensagem;
+        EXPECT_EQ(Outras(), "0:") << c.mensagem;
+    }
+}
+
+// A fixed-rate withholding forces its rate and keeps it locked; freeing the value keeps what is typed until the
+// base changes.
+TEST_F(OutrosImpostosNotaEntradaTest, AFixedRateIsForcedAndAFreedValueIsRecomputedWhenTheBaseChanges)
+{
+    ScriptedDriver driver;
+    Adiciona(driver, [](Dialogo& d) {
+        Imposto(d, 6);
+        EXPECT_FALSE(d.PanelCodigoRetencao->Visible);
+        EXPECT_EQ(d.MainTable->FieldByName("ALIQUOTA").AsFloat(), 1);
+        EXPECT_FALSE(d.edtAliquota->Enabled);
+        Valores(d, 500, 1);
+        EXPECT_EQ(d.MainTable->FieldByName("IMPOSTO_CREDITADO").AsFloat(), 5);
+        d.chkLiberado->SetChecked(true);
+        EXPECT_FALSE(d.edtImpostoCreditado->ReadOnly);
+        d.MainTable->FieldByName("IMPOSTO_CREDITADO").SetAsFloat(4.9);
+        d.edtAliquotaExit(d.edtAliquota);
+        EXPECT_EQ(d.MainTable->FieldByName("IMPOSTO_CREDITADO").AsFloat(), 4.9) << "an unchanged rate keeps it";
+        d.MainTable->FieldByName("BASE_CALCULO").SetAsFloat(600);
+        d.edtBaseCalculoExit(d.edtBaseCalculo);
+        EXPECT_FALSE(d.chkLiberado->Checked());
+        EXPECT_EQ(d.MainTable->FieldByName("IMPOSTO_CREDITADO").AsFloat(), 6);
+    });
+    EXPECT_EQ(erro, "");
+    EXPECT_EQ(Outras(), "1:6/1/0/0/M/6");
+}
+
+// A withheld tax that becomes a payable needs title parameters for the invoice's company.
+TEST_F(OutrosImpostosNotaEntradaTest, AWithheldTaxWithoutTitleParametersStopsThePayables)
+{
+    EXPECT_TRUE(Aba().Valida_GeracaoTitPagar_ImpostosRetidos(kNota));
+    db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_TRIBUTACAO_ENTRADA", 92910}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                               {"CODIGO_TIPO_IMPOSTO", 5}, {"CODIGO_TIPO_TRIBUTACAO", 1},
+                                               {"IMPOSTO_CREDITADO", 15}, {"ORIGEM", "M"}});
+    {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Warning, MensagemParametrosTitulo({"5-IRRF"}));
+        EXPECT_FALSE(Aba().Valida_GeracaoTitPagar_ImpostosRetidos(kNota));
+        driver.Verify();
+    }
+    db.Insert("TALVO_FIS.TIPO_IMPOSTO_TITULO", {{"CODIGO_TIPO_IMPOSTO", 5}, {"CODIGO_EMPRESA", 1}});
+    EXPECT_TRUE(Aba().Valida_GeracaoTitPagar_ImpostosRetidos(kNota));
 }
