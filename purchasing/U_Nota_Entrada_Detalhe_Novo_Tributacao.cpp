@@ -121,7 +121,7 @@ AbaTributacao::AbaTributacao(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     Label32 = new Label(&Cabecalho, "Label32", GrIcmsIpi);
     Label32->Left = 244;
     Label32->Top = 26;
-    Label32->Width = 400;
+    Label32->Width = 230;
     Label32->Height = 14;
     b_gera_tributacao = new SpeedButton(&Cabecalho, "b_gera_tributacao", GrIcmsIpi);
     b_gera_tributacao->Caption = "Processar";
@@ -455,10 +455,10 @@ void AbaTributacao::CriaOutrosImpostos(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, 
     view_OutrosImpostos->Width = 964;
     view_OutrosImpostos->Height = 122;
     view_OutrosImpostos->SetDataSource(&ds_outra_tributacao);
-    view_OutrosImpostos->Columns = {{"NOME_IMPOSTO", "Imposto", 300},
-                                    {"BASE_CALCULO", "Base Cálculo", 120},
-                                    {"ALIQUOTA", "Alíquota", 100},
-                                    {"IMPOSTO_CREDITADO", "Valor", 120}};
+    view_OutrosImpostos->Columns = {{"NOME_IMPOSTO", "Imposto", 130},
+                                    {"BASE_CALCULO", "Base Cálculo", 80},
+                                    {"ALIQUOTA", "Alíquota", 60},
+                                    {"IMPOSTO_CREDITADO", "Valor", 70}};
     Q_Outra_Tributacao.SQL().AddStrings(
         {"SELECT V.SEQUENCIAL_TRIBUTACAO_ENTRADA, V.SEQUENCIAL_NOTA_ENTRADA, V.CODIGO_TIPO_IMPOSTO,",
          "       V.CODIGO_TIPO_TRIBUTACAO, V.CODIGO_NATUREZA_OPERACAO, V.BASE_CALCULO, V.ALIQUOTA, V.IMPOSTO_CREDITADO,",
