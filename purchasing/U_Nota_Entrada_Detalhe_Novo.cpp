@@ -16,6 +16,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Frete.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Invoices.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 using namespace platform::ui;
@@ -208,6 +209,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     Anexos = new AbaAnexos(*this, Lista);
     Invoices = new AbaInvoices(*this, Lista);
     RateioFrete = new AbaRateioFrete(*this, Lista);
+    Tributacao = new AbaTributacao(*this, Lista);
     Divergencias = new ConferenciaDivergencias(*this, Lista);
     ChaveSefaz = new ChaveAcessoSefaz(*this, Lista, pnTopoEsquerdo);
     FirstTabField = DBEdit1;

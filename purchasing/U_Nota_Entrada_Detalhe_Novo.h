@@ -22,6 +22,7 @@ class AbaDocumentosRelacionados;
 class AbaAnexos;
 class AbaInvoices;
 class AbaRateioFrete;
+class AbaTributacao;
 class ConferenciaDivergencias;
 class ChaveAcessoSefaz;
 }
@@ -166,6 +167,8 @@ public:
     // The tabs "Invoices" and "Rateio de Frete".
     U_Nota_Entrada_Detalhe_Novo::AbaInvoices* Invoices;
     U_Nota_Entrada_Detalhe_Novo::AbaRateioFrete* RateioFrete;
+    // The tab "Imp&ostos".
+    U_Nota_Entrada_Detalhe_Novo::AbaTributacao* Tributacao;
     // The divergences, their clearance and the tab "Conferência".
     U_Nota_Entrada_Detalhe_Novo::ConferenciaDivergencias* Divergencias;
     U_Nota_Entrada_Detalhe_Novo::ChaveAcessoSefaz* ChaveSefaz;
@@ -289,6 +292,11 @@ public:
     // A changed discount or expenses apportioned again over the items, their ICMS and the tax rows.
     void RecalculaImpostoItens();
     void ReprocessaTributacaoItens();
+    // The invoice's tax rows generated from its items and committed; with ExcluiGeradas the generated rows
+    // are deleted first, the typed ones stay.
+    void GeraTributacaoItens(const platform::text::Variant& Nota, bool ExcluiGeradas);
+    // The entry date is locked while the cost system's start date is later than it.
+    void HabilitaDataEntrada();
     // The rounding remainders on the largest item, its distribution and, with a discount, the unit costs.
     void AjustaDiferencasRateioNota(double SequencialNotaEntrada, double Despesas, double Desconto);
 
@@ -362,8 +370,6 @@ private:
     static bool SoSelecao(platform::db::Dataset& Q);
     void EscreveItem();
     void HabilitaCodigoMaterialItem();
-    void HabilitaDataEntrada();
-    void GeraTributacaoItens();
     TF_Nota_Entrada_Novo& Lista_;
 };
 

@@ -18,6 +18,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Recepcao.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 #include <stdexcept>
@@ -440,6 +441,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(Component*)
         Grava();
         MainTable->Edit();
     }
+    if (MainTable->FieldByName("IMPORTADA").AsInteger() == 1)
+        Tributacao->b_gera_tributacao->Click();
     if (MainTable->FieldByName("ORIGEM").AsString() == "A") {
         MessageDlg(kGeradaAutomaticamente, MsgDlgType::Warning, mbOK);
         platform::db::Abort();

@@ -189,7 +189,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(platform::db::Dataset
     Valor_Total();
     HabilitaCodigoMaterialItem();
     HabilitaDataEntrada();
-    GeraTributacaoItens();
+    GeraTributacaoItens(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant(), true);
     AtualizaValorNota();
 }
 
@@ -217,18 +217,18 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaDataEntrada()
     DBDateEdit1->Enabled = custo.IsNull() || entrada.IsNull() || custo.AsDateTime() <= entrada.AsDateTime();
 }
 
-// The generated rows are replaced by the items' own; the typed ones stay.
-void TF_Nota_Entrada_Detalhe_Novo::GeraTributacaoItens()
+void TF_Nota_Entrada_Detalhe_Novo::GeraTributacaoItens(const Variant& Nota, bool ExcluiGeradas)
 {
-    const Variant nota = MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
     platform::db::Transaction transacao(Q_Item_Entrada.GetDatabase());
-    Query exclui(nullptr, "", "Data_Base");
-    exclui.SQL().Add("DELETE FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(ORIGEM, 'A') = 'A'");
-    exclui.ParamByName("NOTA").SetValue(nota);
-    exclui.ExecSQL();
+    if (ExcluiGeradas) {
+        Query exclui(nullptr, "", "Data_Base");
+        exclui.SQL().Add("DELETE FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(ORIGEM, 'A') = 'A'");
+        exclui.ParamByName("NOTA").SetValue(Nota);
+        exclui.ExecSQL();
+    }
     Query gera(nullptr, "", "Data_Base");
     gera.SQL().Add("BEGIN TALVO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:NOTA); END;");
-    gera.ParamByName("NOTA").SetValue(nota);
+    gera.ParamByName("NOTA").SetValue(Nota);
     gera.ExecSQL();
     transacao.Commit();
 }

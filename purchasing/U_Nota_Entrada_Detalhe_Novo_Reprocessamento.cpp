@@ -177,7 +177,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ReprocessaTributacaoItens()
     }
     AjustaDiferencasRateioNota(nota, despesas, descontos);
     AbreItens();
-    GeraTributacaoItens();
+    GeraTributacaoItens(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant(), true);
     old_total_produtos = new_total_produtos;
     old_descontos = new_descontos;
     old_despesas_acessorias = new_despesas_acessorias;

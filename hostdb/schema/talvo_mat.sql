@@ -1372,3 +1372,24 @@ CREATE TABLE TALVO_MAT.FRETE_NOTA_ENTRADA (
 );
 -- A category whose invoices may relate output invoices other purchase invoices relate already.
 ALTER TABLE TALVO_MAT.CATEGORIA_NOTA_ENTRADA ADD (PERMITE_RELACIONAR_ROMANEIO NUMBER(1));
+-- The tax rows' reduction, computed value, base row, corresponding rate, whether shown on the document, the
+-- income-tax withholding kind and whether the value was typed; the view adds the labels the tax grids show.
+ALTER TABLE TALVO_MAT.TRIBUTACAO_ENTRADA ADD (
+  REDUCAO_BASE_ICMS          NUMBER(15,2),
+  IMPOSTO_CALCULADO          NUMBER(15,2),
+  ID_TRIBUTACAO_BASE         NUMBER(10),
+  ALIQUOTA_ICMS_CORRESP      NUMBER(7,4),
+  DESTACADO                  NUMBER(1),
+  ID_TIPO_RETENCAO_IRRF      NUMBER(10),
+  LIBERADO_IMPOSTO_CREDITADO NUMBER(1)
+);
+CREATE VIEW TALVO_MAT.V_TRIBUTACAO_ENTRADA AS
+SELECT T.*,
+       DECODE(T.CODIGO_TIPO_IMPOSTO, 1, 'ICMS', 2, 'IPI', 3, 'PIS', 4, 'COFINS', 11, 'ISS') TIPO_IMPOSTO,
+       DECODE(T.CODIGO_TIPO_TRIBUTACAO, 1, 'Tributado', 2, 'Isentas', 3, 'Outras', 4, 'Diferença',
+              5, 'Substituição Tributária') TRIBUTACAO,
+       (SELECT MAX(N.NOME) FROM TALVO_MAT.NATUREZA_OPERACAO N
+         WHERE N.CODIGO_NATUREZA_OPERACAO = T.CODIGO_NATUREZA_OPERACAO) DESCRICAO_NATUREZA_OPERACAO,
+       (SELECT R.CODIGO_RETENCAO FROM TALVO_FIS.TIPO_RETENCAO_IRRF R
+         WHERE R.ID_TIPO_RETENCAO_IRRF = T.ID_TIPO_RETENCAO_IRRF) CODIGO_RETENCAO
+  FROM TALVO_MAT.TRIBUTACAO_ENTRADA T;
