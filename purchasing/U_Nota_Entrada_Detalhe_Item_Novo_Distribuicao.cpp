@@ -80,7 +80,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaDistribuicao()
         if (Tecla == 114 && SpeedButton1->Enabled)
             SpeedButton1->Click();
     };
-    SpeedButton1 = Pesquisa(TabSheet2, "SpeedButton1", 130, 4);
+    SpeedButton1 = Pesquisa(TabSheet2, "SpeedButton1", 130, -12);
     SpeedButton1->OnClick = [this](Component* s) { SpeedButton1Click(s); };
     SpeedButton2 = CriaBotaoBarra(*this, TabSheet2, "SpeedButton2", "Aplicar", "Aplicar", 70);
     Posiciona(SpeedButton2, 156, 2, 70, 24);
