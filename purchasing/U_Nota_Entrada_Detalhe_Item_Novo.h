@@ -517,6 +517,8 @@ public:
     void SpeedButton1Click(platform::ui::Component* Sender);
     void Edit2Exit(platform::ui::Component* Sender);
     void SpeedButton2Click(platform::ui::Component* Sender);
+    // Stores the item and has the database recompute its rows.
+    void AtualizarDistribuicaoFinanceira();
     // Closing: the lots must add up to the stock quantity; the empty ones go. False keeps the window open.
     bool FechaLotes();
     // The item total (merchandise, IPI and ST) and the row's unit cost.

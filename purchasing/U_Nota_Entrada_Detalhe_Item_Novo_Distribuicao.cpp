@@ -290,3 +290,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton2Click(Component*)
     Q_Objeto_Custo_Empenho.Close();
     Q_Objeto_Custo_Empenho.Open();
 }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizarDistribuicaoFinanceira()
+{
+    GravaItemAntesDaDistribuicao(false);
+    Query atualiza(nullptr, "", "Data_Base");
+    atualiza.SQL().AddStrings({"BEGIN", "  TALVO_MAT.PKG_ITEM_ENTRADA.atualizar_distribuicao_financ(:sequencial_item_entrada);",
+                               "  COMMIT;", "END;"});
+    atualiza.ParamByName("sequencial_item_entrada").SetValue(Campo("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
+    atualiza.ExecSQL();
+    Q_Objeto_Custo_Empenho.Close();
+    Q_Objeto_Custo_Empenho.Open();
+}

@@ -2028,3 +2028,19 @@ TEST_F(DistribuicaoItemTest, TheAllocationTableSpreadsTheStoredItemByItsPercenta
     EXPECT_EQ(Gravadas(), "72/:100;71/81:815,85;72/:1634,15;")
         << "2,450.00 of warehouse 31 (its expenses share of the header's none), the cents on the last";
 }
+
+TEST_F(DistribuicaoItemTest, RecomputingInTheDatabaseRescalesTheStoredItemsRowsToItsValue)
+{
+    Linha(91, 900, 31, 71, 300);
+    Linha(92, 900, 31, 72, 100);
+    Linha(93, 900, 32, 72, 50);
+    NaJanela([&] {
+        Itens().FieldByName("VALOR_FRETE").SetAsFloat(60);
+        Item().AtualizarDistribuicaoFinanceira();
+        EXPECT_EQ(Valor("VALOR_FRETE", 901), "60") << "the item is stored first";
+        ASSERT_EQ(Linhas().RecordCount(), 2);
+        Linhas().First();
+        EXPECT_DOUBLE_EQ(Linhas().FieldByName("VALOR").AsFloat(), 1845) << "the grid shows the new amounts";
+    });
+    EXPECT_EQ(Gravadas(), "71/81:1845;72/:615;72/:50;") << "2,460.00 in 3:1, the other warehouse's row kept";
+}
