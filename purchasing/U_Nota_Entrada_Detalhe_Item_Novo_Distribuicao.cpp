@@ -7,6 +7,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
 using namespace platform::ui;
@@ -18,12 +19,17 @@ using platform::text::Variant;
 
 namespace {
 
-const char* const kColunasDistribuicao[][3] = {
-    {"CODIGO_OBJETO_CUSTO", "Objeto Custo", "1"}, {"DESCRICAO_OBJETO_CUSTO", "Descrição", "1"},
-    {"CODIGO_EMPENHO", "Empenho", "1"},           {"DESCRICAO_EMPENHO", "Descrição", "1"},
-    {"CODIGO_BEM", "Bem", "1"},                   {"VALOR", "Valor", "1"},
-    {"QUANTIDADE_COMBUSTIVEL", "Qtde. Comb", "0"}, {"KM_ATUAL", "Km Atual", "0"},
-    {"NUM_OS_SERVICO", "OS", "0"},                {"QUANTIDADE_OS_MANUTENCAO", "Qtde. OS", "0"},
+struct ColunaDistribuicao {
+    const char* campo;
+    const char* titulo;
+    bool visivel;
+};
+constexpr ColunaDistribuicao kColunasDistribuicao[] = {
+    {"CODIGO_OBJETO_CUSTO", "Objeto Custo", true},   {"DESCRICAO_OBJETO_CUSTO", "Descrição", true},
+    {"CODIGO_EMPENHO", "Empenho", true},             {"DESCRICAO_EMPENHO", "Descrição", true},
+    {"CODIGO_BEM", "Bem", true},                     {"VALOR", "Valor", true},
+    {"QUANTIDADE_COMBUSTIVEL", "Qtde. Comb", false}, {"KM_ATUAL", "Km Atual", false},
+    {"NUM_OS_SERVICO", "OS", false},                 {"QUANTIDADE_OS_MANUTENCAO", "Qtde. OS", false},
 };
 
 const char* const kColunasGravadas =
@@ -34,7 +40,7 @@ const char* const kColunasGravadas =
 const char* const kTabelasRateio =
     "SELECT id_tabela_rateio \"Tabela\", descricao \"Descrição\" FROM TALVO_GER.TABELA_RATEIO ORDER BY descricao";
 
-// The invoice's discount share of an item, as the balance deducts it.
+// The balance of an item: what its material has on the invoice and what remains, less its share of the discount.
 const char* const kSaldoDistribuir[] = {
     "SELECT D.VALOR_DISTRIBUIDO, D.VALOR_DISTRIBUIDO VALOR_DISTIBUIDO, T.VALOR_TOTAL, T.VALOR_FRETE,",
     "       T.VALOR_MERCADORIA, T.PERC_DESCONTO, T.DESCONTO_NOTA,",
@@ -77,7 +83,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaDistribuicao()
     Posiciona(Edit2, 48, 4, 80, 21);
     Edit2->OnExit = [this](Component* s) { Edit2Exit(s); };
     Edit2->OnKeyDown = [this](Component*, int& Tecla, ShiftState) {
-        if (Tecla == 114 && SpeedButton1->Enabled)
+        if (Tecla == VK_F3 && SpeedButton1->Enabled)
             SpeedButton1->Click();
     };
     SpeedButton1 = Pesquisa(TabSheet2, "SpeedButton1", 130, -12);
@@ -96,7 +102,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaDistribuicao()
     for (const auto& [campo, titulo, visivel] : kColunasDistribuicao) {
         auto* coluna = cxGridDistribuicaoDBTableView1->CreateColumn(
             std::string("cxGridDistribuicaoDBTableView1") + campo, campo, titulo, 80);
-        coluna->Visible = visivel[0] == '1';
+        coluna->Visible = visivel;
         coluna->Editing = false;
     }
     cxGridDistribuicaoDBTableView1->ShowFooter = true;
