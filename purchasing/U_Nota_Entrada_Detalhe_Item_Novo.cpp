@@ -423,6 +423,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     CriaCreditos();
     CriaAbaPrevidencia();
     CriaAbaLote();
+    CriaAbaDistribuicao();
     CriaAbaImportacao();
     B_Sair->OnClick = [this](Component* s) { B_SairClick(s); };
     FirstTabField = DBEdit1;
@@ -618,12 +619,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     CKLIBERABASEDIFClick(CKLIBERABASEDIF);
     chkLiberadoICMSClick(chkLiberadaValorDesoneracao);
     const bool novo = MainTable->State() == DatasetState::Insert;
+    AbreDistribuicao();
     if (NotaEmEstadoAberto()) {
         for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
             c->Enabled = novo;
             c->Color = novo ? clWindow : clMenu;
         }
-        DBEdit1->Enabled = true;
+        DBEdit1->Enabled = Q_Objeto_Custo_Empenho.IsEmpty();
     }
     FirstTabField = DBEdit1->Enabled ? static_cast<Control*>(DBEdit1)
                     : DBEdit11->Enabled ? static_cast<Control*>(DBEdit11)

@@ -263,6 +263,27 @@ public:
     platform::ui::DBText* DBTextTotalLote;
     platform::ui::DBText* DBTextUnidadeLote;
 
+    // Tab "Distribuição Financeira": the item's value spread over commitments and cost objects, by material,
+    // warehouse and invoice; the balance still to distribute and the trip expenses a row absorbed.
+    platform::db::Query& Q_Objeto_Custo_Empenho = Own<platform::db::Query>("Q_Objeto_Custo_Empenho", "Data_Base");
+    platform::db::UpdateSQL& UPD_Objeto_Custo_Empenho = Own<platform::db::UpdateSQL>("UPD_Objeto_Custo_Empenho");
+    platform::db::DataSource& DS_Objeto_Custo_Empenho =
+        Own<platform::db::DataSource>("DS_Objeto_Custo_Empenho", &Q_Objeto_Custo_Empenho);
+    platform::db::Query& Q_Total_Custo = Own<platform::db::Query>("Q_Total_Custo", "Data_Base");
+    platform::db::DataSource& DS_Total_Custo = Own<platform::db::DataSource>("DS_Total_Custo", &Q_Total_Custo);
+    platform::db::Query& Q_Viagem_Despesa = Own<platform::db::Query>("Q_Viagem_Despesa", "Data_Base");
+    platform::ui::TabSheet* TabSheet2;
+    platform::ui::CxGrid* cxGridDistribuicao;
+    platform::ui::CxGridDBTableView* cxGridDistribuicaoDBTableView1;
+    platform::ui::SpeedButton* b_exc_obj_custo_empenho;
+    platform::ui::PopupMenu* PopupDistribuicao;
+    platform::ui::MenuItem* Exclui1Distribuicao;
+    platform::ui::Edit* Edit2;
+    platform::ui::SpeedButton* SpeedButton1;
+    platform::ui::SpeedButton* SpeedButton2;
+    platform::ui::Label* lblTabelaRateio;
+    platform::db::Dataset::Event eventoBefore;
+
     // Tab "Importação": the declaration, its values, the intermediation and the additions.
     platform::db::Query& Q_Adicao = Own<platform::db::Query>("Q_Adicao", "Data_Base");
     platform::db::UpdateSQL& Upd_Adiciao = Own<platform::db::UpdateSQL>("Upd_Adiciao");
@@ -484,6 +505,20 @@ public:
     void DBIntermediadorExit(platform::ui::Component* Sender);
     void rgTipoIntermediadorClick(platform::ui::Component* Sender);
     void rgViaTransporteIntermediadorClick(platform::ui::Component* Sender);
+    // The distribution tab: shown by the category or direct application; its datasets follow the current item.
+    void AbreDistribuicao();
+    void LiberaMaterialSemDistribuicao();
+    void Q_Objeto_Custo_EmpenhoBeforeOpen();
+    void Q_Total_CustoBeforeOpen();
+    void Q_Objeto_Custo_EmpenhoBeforeDelete();
+    void b_exc_obj_custo_empenhoClick(platform::ui::Component* Sender);
+    // Stores the item without its post checks (put in edit first when asked) and leaves it in edit.
+    void GravaItemAntesDaDistribuicao(bool EditaAntes);
+    void SpeedButton1Click(platform::ui::Component* Sender);
+    void Edit2Exit(platform::ui::Component* Sender);
+    void SpeedButton2Click(platform::ui::Component* Sender);
+    // Stores the item and has the database recompute its rows.
+    void AtualizarDistribuicaoFinanceira();
     // Closing: the lots must add up to the stock quantity; the empty ones go. False keeps the window open.
     bool FechaLotes();
     // The item total (merchandise, IPI and ST) and the row's unit cost.
@@ -517,6 +552,7 @@ private:
     // PIS/COFINS again for a supplier with the injunction once the document's ICMS is known.
     void RefrescaPisCofinsLiminar();
     void CriaAbaLote();
+    void CriaAbaDistribuicao();
     void CriaAbaImportacao();
     void MostraIntermediador(bool Mostra);
     void MostraValorAdicionalRenov(bool Mostra);

@@ -2,6 +2,8 @@
 
 #include "platform/text/Rounding.h"
 
+#include <algorithm>
+
 namespace hostdb::packages {
 
 using platform::db::Session;
@@ -54,18 +56,54 @@ void AtualizaDistribuicao(Session& s, std::vector<Variant>& a)
     }
 }
 
+// The item's rows rescaled to its value (merchandise, expenses, IPI, freight and ST of its material and warehouse on
+// the invoice) in proportion to their amounts; the cents left over go to the row of the largest key.
+void RecalculaDistribuicao(Session& s, const Variant& Item)
+{
+    const char* const doItem = " WHERE I.SEQUENCIAL_ITEM_ENTRADA = :ITEM AND O.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA"
+                               "   AND O.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND O.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO";
+    const auto linhas = s.Execute(std::string("SELECT O.ID_OBJETO_CUSTO_ITEM_ENTRADA, O.VALOR FROM "
+                                              "TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O, TALVO_MAT.ITEM_ENTRADA I") +
+                                      doItem + " ORDER BY O.ID_OBJETO_CUSTO_ITEM_ENTRADA",
+                                  {{"ITEM", Item}});
+    const auto valor = s.Execute(
+        std::string("SELECT NVL(SUM(NVL(O.VALOR_MERCADORIA, 0) + NVL(O.DESPESAS_ACESSORIAS, 0) + NVL(O.VALOR_IPI, 0)"
+                    " + NVL(O.VALOR_FRETE, 0) + NVL(O.VALOR_ICMS_ST, 0)), 0)"
+                    "  FROM TALVO_MAT.ITEM_ENTRADA O, TALVO_MAT.ITEM_ENTRADA I") + doItem,
+        {{"ITEM", Item}});
+    double total = 0;
+    for (const auto& l : linhas.rows)
+        total += Numero(l[1]);
+    if (total == 0)
+        return;
+    const double alvo = Numero(valor.rows[0][0]);
+    double escrito = 0;
+    for (std::size_t i = 0; i < linhas.rows.size(); ++i) {
+        const auto& l = linhas.rows[i];
+        const double parte =
+            i + 1 == linhas.rows.size() ? Centavos(alvo - escrito) : Centavos(alvo * Numero(l[1]) / total);
+        escrito += parte;
+        s.Execute("UPDATE TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = :VALOR WHERE ID_OBJETO_CUSTO_ITEM_ENTRADA = :ID",
+                  {{"VALOR", Variant(parte)}, {"ID", l[0]}});
+    }
 }
 
-// PKG_ITEM_ENTRADA.ATUALIZAR_DISTRIBUICAO_FINANC(item, old discount share, old expenses share, new discount share,
-// new expenses share) and CALCULA_VALOR_UNITARIO(invoice, material, discount, products): the material's merchandise
+}
+
+// PKG_ITEM_ENTRADA.ATUALIZAR_DISTRIBUICAO_FINANC(item[, old discount share, old expenses share, new discount share,
+// new expenses share]): with the shares the rows follow their change, with the item alone they are rescaled to its
+// value; and CALCULA_VALOR_UNITARIO(invoice, material, discount, products): the material's merchandise
 // on the invoice less its share of the discount.
 void RegisterTalvoMatRateioItemEntrada(Session& session)
 {
     auto& routines = session.Routines();
     routines.Register(Routine{"TALVO_MAT.PKG_ITEM_ENTRADA.ATUALIZAR_DISTRIBUICAO_FINANC", false,
-                              {ParamMode::In, ParamMode::In, ParamMode::In, ParamMode::In, ParamMode::In}, 5,
+                              {ParamMode::In, ParamMode::In, ParamMode::In, ParamMode::In, ParamMode::In}, 1,
                               [](Session& s, std::vector<Variant>& a) {
-                                  AtualizaDistribuicao(s, a);
+                                  if (std::all_of(a.begin() + 1, a.end(), [](const Variant& v) { return v.IsNull(); }))
+                                      RecalculaDistribuicao(s, a[0]);
+                                  else
+                                      AtualizaDistribuicao(s, a);
                                   return Variant::Null();
                               }});
     routines.Register(Routine{

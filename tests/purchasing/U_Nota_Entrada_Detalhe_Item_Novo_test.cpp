@@ -1898,3 +1898,169 @@ TEST_F(RegrasItemTest, TheIVACountrysMaterialTakesItsIVAParametersOrIsNamedWitho
                                             "cadastrado para o mesmo! Por favor, verifique!");
     NovoItem([&] { EXPECT_TRUE(Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").IsNull()); });
 }
+
+namespace {
+
+// Item 901 of invoice 900: 2,400.00 of merchandise, 10.00 of expenses and 50.00 of freight in warehouse 31, on an
+// invoice of 2,400.00 with 240.00 of discount; commitments 71 and 72, cost object 81.
+class DistribuicaoItemTest : public JanelaItemTest {
+protected:
+    void SetUp() override
+    {
+        JanelaItemTest::SetUp();
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 2400, DESPESAS_ACESSORIAS = 10,"
+                             " VALOR_FRETE = 50 WHERE SEQUENCIAL_ITEM_ENTRADA = 901");
+        db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = 2400, VALOR_SERVICO = 0, DESCONTOS = 240"
+                             " WHERE SEQUENCIAL_NOTA_ENTRADA = 900");
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 1"
+                             " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+        db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 71}, {"DESCRICAO", "MANUTENCAO"}});
+        db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 72}, {"DESCRICAO", "LIMPEZA"}});
+        db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 81}, {"DESCRICAO", "FROTA"}});
+    }
+    void Linha(int Chave, int Nota, int Almoxarifado, int Empenho, double Valor)
+    {
+        db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+                  {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", Chave}, {"SEQUENCIAL_NOTA_ENTRADA", Nota}, {"CODIGO_MATERIAL", 9},
+                   {"CODIGO_ALMOXARIFADO", Almoxarifado}, {"CODIGO_EMPENHO", Empenho},
+                   {"CODIGO_OBJETO_CUSTO", Empenho == 71 ? Variant(81) : Variant()}, {"VALOR", Valor}});
+    }
+    void Despesa(int Chave, const Variant& Linha)
+    {
+        db.Insert("TALVO_FIS.CTE_VIAGEM_DESPESA", {{"ID_CTE_VIAGEM_DESPESA", Chave}, {"ID_CTE_VIAGEM", 1},
+                                                   {"DESPESA_VALOR", 30}, {"ID_OBJETO_CUSTO_ITEM_ENTRADA", Linha}});
+    }
+    std::string Gravadas()
+    {
+        std::string texto;
+        for (const auto& l : db.Session().Execute("SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM "
+                                                  "TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA ORDER BY ID_OBJETO_CUSTO_ITEM_ENTRADA").rows)
+            texto += l[0].AsString() + "/" + (l[1].IsNull() ? "" : l[1].AsString()) + ":" + l[2].AsString() + ";";
+        return texto;
+    }
+    Query& Linhas() { return Item().Q_Objeto_Custo_Empenho; }
+    double Saldo(const char* Coluna) { return Item().Q_Total_Custo.FieldByName(Coluna).AsFloat(); }
+    // The item of invoice 900 open in the window, the script run inside it, then left without saving.
+    void NaJanela(const std::function<void()>& Script)
+    {
+        Abre(900);
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            Script();
+            driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+            Item().B_Sair->Click();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        driver.Verify();
+    }
+    ScriptedDriver driver;
+};
+
+}
+
+TEST_F(DistribuicaoItemTest, TheTabShowsByCategoryOrDirectApplicationAndListsTheItemsRowsWithTheBalance)
+{
+    Linha(1, 900, 31, 71, 1000);
+    Linha(2, 900, 31, 99, 5);
+    Linha(3, 900, 32, 72, 200);
+    Linha(4, 901, 31, 72, 700);
+    NaJanela([&] {
+        EXPECT_TRUE(Item().TabSheet2->TabVisible);
+        ASSERT_EQ(Linhas().RecordCount(), 1) << "its own warehouse only, a row without a known commitment left out";
+        EXPECT_EQ(Linhas().FieldByName("DESCRICAO_EMPENHO").AsString(), "MANUTENCAO");
+        EXPECT_EQ(Linhas().FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "FROTA");
+        auto& v = *Item().cxGridDistribuicaoDBTableView1;
+        EXPECT_EQ(v.FooterText(*v.GetColumnByFieldName("VALOR")), "1.000,00");
+        EXPECT_FALSE(v.GetColumnByFieldName("KM_ATUAL")->Visible);
+        EXPECT_DOUBLE_EQ(Saldo("VALOR_DISTRIBUIDO"), 1205) << "every warehouse of the material on the invoice";
+        EXPECT_DOUBLE_EQ(Saldo("A_DISTRIBUIR"), 2410 + 50 - 240 - 1205) << "less the item's share of the discount";
+        EXPECT_FALSE(Item().DBEdit1->Enabled) << "the material is kept while it has rows";
+    });
+
+    struct Caso {
+        int categoria;
+        int aplicacaoDireta;
+        double descontoItem;
+        bool aba;
+        double aDistribuir;
+    };
+    for (const Caso& c : {Caso{0, 1, 0, true, 1015}, Caso{0, 0, 0, false, 1015}, Caso{1, 0, 5, true, 1255}}) {
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = :C"
+                             " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10", {{"C", Variant(c.categoria)}});
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET APLICACAO_DIRETA = :A, VALOR_DESCONTO_ITEM = :D"
+                             " WHERE SEQUENCIAL_ITEM_ENTRADA = 901",
+                             {{"A", Variant(c.aplicacaoDireta)}, {"D", Variant(c.descontoItem)}});
+        NaJanela([&] {
+            EXPECT_EQ(Item().TabSheet2->TabVisible, c.aba) << c.categoria << c.aplicacaoDireta;
+            EXPECT_DOUBLE_EQ(Saldo("A_DISTRIBUIR"), c.aDistribuir) << "an item discount drops the invoice's share";
+        });
+    }
+}
+
+TEST_F(DistribuicaoItemTest, DeletingARowReleasesItsTripExpenseInTheSameCommit)
+{
+    Linha(1, 900, 31, 71, 1000);
+    Linha(2, 900, 31, 72, 400);
+    Despesa(301, Variant(1));
+    Despesa(302, Variant(2));
+    NaJanela([&] {
+        ASSERT_TRUE(Linhas().Locate("ID_OBJETO_CUSTO_ITEM_ENTRADA", Variant(1)));
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrNo);
+        Item().b_exc_obj_custo_empenho->Click();
+        EXPECT_EQ(Gravadas(), "71/81:1000;72/:400;") << "No keeps the row";
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+        Item().b_exc_obj_custo_empenho->Click();
+        EXPECT_EQ(Gravadas(), "72/:400;");
+        EXPECT_FALSE(Item().DBEdit1->Enabled);
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+        Item().b_exc_obj_custo_empenho->Click();
+        EXPECT_EQ(Gravadas(), "");
+        EXPECT_TRUE(Item().DBEdit1->Enabled) << "no rows left: the material may change";
+    });
+    EXPECT_EQ(db.Session().Execute("SELECT COUNT(*) FROM TALVO_FIS.CTE_VIAGEM_DESPESA"
+                                   " WHERE ID_OBJETO_CUSTO_ITEM_ENTRADA IS NULL").rows[0][0].AsInt64(), 2);
+}
+
+TEST_F(DistribuicaoItemTest, TheAllocationTableSpreadsTheStoredItemByItsPercentages)
+{
+    db.Insert("TALVO_GER.TABELA_RATEIO", {{"ID_TABELA_RATEIO", 61}, {"DESCRICAO", "OFICINA"}});
+    db.Insert("TALVO_GER.TABELA_RATEIO_ITEM", {{"ID_TABELA_RATEIO_ITEM", 1}, {"ID_TABELA_RATEIO", 61},
+                                               {"CODIGO_EMPENHO", 71}, {"CODIGO_OBJETO_CUSTO", 81}, {"PERCENTUAL", 33.3}});
+    db.Insert("TALVO_GER.TABELA_RATEIO_ITEM", {{"ID_TABELA_RATEIO_ITEM", 2}, {"ID_TABELA_RATEIO", 61},
+                                               {"CODIGO_EMPENHO", 72}, {"PERCENTUAL", 66.7}});
+    Linha(0, 900, 32, 72, 100);
+    NaJanela([&] {
+        Itens().FieldByName("DETALHES").SetAsString("OFICINA CENTRAL");
+        Item().SpeedButton2->Click();
+        EXPECT_EQ(Valor("DETALHES", 901), "OFICINA CENTRAL") << "an empty table still stores the item";
+        EXPECT_EQ(Itens().State(), DatasetState::Edit);
+        Item().Edit2->SetText("61");
+        Item().Edit2Exit(nullptr);
+        EXPECT_EQ(Item().lblTabelaRateio->Caption, "OFICINA");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir a Distribuição Financeira com base na Tabela OFICINA?",
+                             mrNo);
+        Item().SpeedButton2->Click();
+        EXPECT_EQ(Linhas().RecordCount(), 0);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir a Distribuição Financeira com base na Tabela OFICINA?",
+                             mrYes);
+        Item().SpeedButton2->Click();
+        EXPECT_EQ(Linhas().RecordCount(), 2);
+    });
+    EXPECT_EQ(Gravadas(), "72/:100;71/81:815,85;72/:1634,15;")
+        << "2,450.00 of warehouse 31 (its expenses share of the header's none), the cents on the last";
+}
+
+TEST_F(DistribuicaoItemTest, RecomputingInTheDatabaseRescalesTheStoredItemsRowsToItsValue)
+{
+    Linha(91, 900, 31, 71, 300);
+    Linha(92, 900, 31, 72, 100);
+    Linha(93, 900, 32, 72, 50);
+    NaJanela([&] {
+        Itens().FieldByName("VALOR_FRETE").SetAsFloat(60);
+        Item().AtualizarDistribuicaoFinanceira();
+        EXPECT_EQ(Valor("VALOR_FRETE", 901), "60") << "the item is stored first";
+        ASSERT_EQ(Linhas().RecordCount(), 2);
+        Linhas().First();
+        EXPECT_DOUBLE_EQ(Linhas().FieldByName("VALOR").AsFloat(), 1845) << "the grid shows the new amounts";
+    });
+    EXPECT_EQ(Gravadas(), "71/81:1845;72/:615;72/:50;") << "2,460.00 in 3:1, the other warehouse's row kept";
+}

@@ -1,0 +1,310 @@
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
+
+#include "core/C_DetailGrid2.h"
+#include "core/C_Global_Form.h"
+#include "core/C_PesquisaGlobal2.h"
+#include "core/U_TALVO.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+
+using namespace platform::ui;
+using namespace U_Nota_Entrada_Detalhe_Item_Novo;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::Query;
+using platform::text::Variant;
+
+namespace {
+
+struct ColunaDistribuicao {
+    const char* campo;
+    const char* titulo;
+    bool visivel;
+};
+constexpr ColunaDistribuicao kColunasDistribuicao[] = {
+    {"CODIGO_OBJETO_CUSTO", "Objeto Custo", true},   {"DESCRICAO_OBJETO_CUSTO", "Descrição", true},
+    {"CODIGO_EMPENHO", "Empenho", true},             {"DESCRICAO_EMPENHO", "Descrição", true},
+    {"CODIGO_BEM", "Bem", true},                     {"VALOR", "Valor", true},
+    {"QUANTIDADE_COMBUSTIVEL", "Qtde. Comb", false}, {"KM_ATUAL", "Km Atual", false},
+    {"NUM_OS_SERVICO", "OS", false},                 {"QUANTIDADE_OS_MANUTENCAO", "Qtde. OS", false},
+};
+
+const char* const kColunasGravadas =
+    "ID_OBJETO_CUSTO_ITEM_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_OBJETO_CUSTO, "
+    "CODIGO_EMPENHO, VALOR, ID_BEM, QUANTIDADE_COMBUSTIVEL, KM_ATUAL, NUM_OS_MANUTENCAO_INDUSTRIAL, "
+    "QUANTIDADE_OS_MANUTENCAO, NUM_OS_FROTAS";
+
+const char* const kTabelasRateio =
+    "SELECT id_tabela_rateio \"Tabela\", descricao \"Descrição\" FROM TALVO_GER.TABELA_RATEIO ORDER BY descricao";
+
+// The balance of an item: what its material has on the invoice and what remains, less its share of the discount.
+const char* const kSaldoDistribuir[] = {
+    "SELECT D.VALOR_DISTRIBUIDO, D.VALOR_DISTRIBUIDO VALOR_DISTIBUIDO, T.VALOR_TOTAL, T.VALOR_FRETE,",
+    "       T.VALOR_MERCADORIA, T.PERC_DESCONTO, T.DESCONTO_NOTA,",
+    "       NVL(ROUND(T.VALOR_TOTAL + T.VALOR_FRETE - CASE WHEN T.PERC_DESCONTO <> 0 THEN T.DESCONTO_NOTA ELSE 0 END, 2)",
+    "           - D.VALOR_DISTRIBUIDO, 0) A_DISTRIBUIR,",
+    "       ROUND(T.VALOR_TOTAL + T.VALOR_FRETE - T.DESCONTO_TOTAL, 2) - D.VALOR_DISTRIBUIDO A_DISTRIBUIR_,",
+    "       T.VALOR_TOTAL - T.DESCONTO_TOTAL VLR_AUX",
+    "  FROM (SELECT NVL(SUM(O.VALOR), 0) VALOR_DISTRIBUIDO FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O",
+    "         WHERE O.SEQUENCIAL_NOTA_ENTRADA = :NOTA_ENTRADA AND O.CODIGO_MATERIAL = :MATERIAL) D,",
+    "       (SELECT NVL(I.VALOR_TOTAL, 0) + NVL(I.DESPESAS_ACESSORIAS, 0) VALOR_TOTAL, NVL(I.VALOR_FRETE, 0) VALOR_FRETE,",
+    "               I.VALOR_MERCADORIA,",
+    "               CASE WHEN X.DESCONTOS_ITENS > 0 THEN 0",
+    "                    WHEN NVL(N.TOTAL_PRODUTOS + N.VALOR_SERVICO, 0) = 0 OR NVL(N.DESCONTOS, 0) = 0 THEN 0",
+    "                    ELSE N.DESCONTOS * 100 / (N.TOTAL_PRODUTOS + N.VALOR_SERVICO) END PERC_DESCONTO,",
+    "               CASE WHEN X.DESCONTOS_ITENS > 0 OR NVL(N.TOTAL_PRODUTOS + N.VALOR_SERVICO, 0) = 0 THEN 0",
+    "                    ELSE ROUND(NVL(N.DESCONTOS, 0) * (NVL(I.VALOR_MERCADORIA, 0) * 100",
+    "                         / (N.TOTAL_PRODUTOS + N.VALOR_SERVICO)) / 100, 2) END DESCONTO_NOTA,",
+    "               CASE WHEN NVL(N.TOTAL_PRODUTOS + N.VALOR_SERVICO, 0) <= 0 THEN 0",
+    "                    ELSE NVL(N.DESCONTOS, 0) * ((NVL(I.VALOR_TOTAL, 0) * 100",
+    "                         / (N.TOTAL_PRODUTOS + N.VALOR_SERVICO)) / 100) END DESCONTO_TOTAL",
+    "          FROM TALVO_MAT.ITEM_ENTRADA I",
+    "         INNER JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA,",
+    "               (SELECT NVL(SUM(NVL(O.VALOR_DESCONTO_ITEM, 0)), 0) + NVL(:VALOR_DESCONTO, 0) DESCONTOS_ITENS",
+    "                  FROM TALVO_MAT.ITEM_ENTRADA O",
+    "                 WHERE O.SEQUENCIAL_NOTA_ENTRADA = :NOTA_ENTRADA AND O.CODIGO_MATERIAL <> :MATERIAL) X",
+    "         WHERE I.SEQUENCIAL_NOTA_ENTRADA = :NOTA_ENTRADA AND I.CODIGO_MATERIAL = :MATERIAL",
+    "           AND ROWNUM = 1) T",
+};
+
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaDistribuicao()
+{
+    TabSheet2 = new TabSheet(this, "TabSheet2", PageControl1);
+    TabSheet2->Caption = "Distribuição Financeira";
+    auto* rotulo = new Label(this, "Label_Tabela", TabSheet2);
+    rotulo->Caption = "Tabela";
+    Posiciona(rotulo, 4, 8, 40, 14);
+    Edit2 = new Edit(this, "Edit2", TabSheet2);
+    Posiciona(Edit2, 48, 4, 80, 21);
+    Edit2->OnExit = [this](Component* s) { Edit2Exit(s); };
+    Edit2->OnKeyDown = [this](Component*, int& Tecla, ShiftState) {
+        if (Tecla == VK_F3 && SpeedButton1->Enabled)
+            SpeedButton1->Click();
+    };
+    SpeedButton1 = Pesquisa(TabSheet2, "SpeedButton1", 130, -12);
+    SpeedButton1->OnClick = [this](Component* s) { SpeedButton1Click(s); };
+    SpeedButton2 = CriaBotaoBarra(*this, TabSheet2, "SpeedButton2", "Aplicar", "Aplicar", 70);
+    Posiciona(SpeedButton2, 156, 2, 70, 24);
+    SpeedButton2->OnClick = [this](Component* s) { SpeedButton2Click(s); };
+    lblTabelaRateio = new Label(this, "lblTabelaRateio", TabSheet2);
+    Posiciona(lblTabelaRateio, 234, 8, 400, 14);
+
+    cxGridDistribuicao = new CxGrid(this, "cxGridDistribuicao", TabSheet2);
+    Posiciona(cxGridDistribuicao, 4, 30, 780, 150);
+    cxGridDistribuicaoDBTableView1 = cxGridDistribuicao->CreateView<CxGridDBTableView>("cxGridDistribuicaoDBTableView1");
+    cxGridDistribuicaoDBTableView1->SetDataSource(&DS_Objeto_Custo_Empenho);
+    cxGridDistribuicaoDBTableView1->Editing = false;
+    for (const auto& [campo, titulo, visivel] : kColunasDistribuicao) {
+        auto* coluna = cxGridDistribuicaoDBTableView1->CreateColumn(
+            std::string("cxGridDistribuicaoDBTableView1") + campo, campo, titulo, 80);
+        coluna->Visible = visivel;
+        coluna->Editing = false;
+    }
+    cxGridDistribuicaoDBTableView1->ShowFooter = true;
+    cxGridDistribuicaoDBTableView1->ColumnSorting = false;
+    cxGridDistribuicaoDBTableView1->FooterSummaryItems.emplace_back(
+        cxGridDistribuicaoDBTableView1->GetColumnByFieldName("VALOR"), platform::ui::SummaryKind::Sum, ",0.00");
+    b_exc_obj_custo_empenho = CriaBotaoBarra(*this, TabSheet2, "b_exc_obj_custo_empenho", "Exclui   ", "Exclui", 80);
+    Posiciona(b_exc_obj_custo_empenho, 792, 30, 90, 26);
+    b_exc_obj_custo_empenho->OnClick = [this](Component* s) { b_exc_obj_custo_empenhoClick(s); };
+    PopupDistribuicao = new PopupMenu(this, "PopupDistribuicao");
+    Exclui1Distribuicao = C_DetailGrid2::CriaItemMenu(*this, *PopupDistribuicao, "Exclui1Distribuicao", "Exclui", "Ctrl+Del");
+    Exclui1Distribuicao->OnClick = [this](Component*) {
+        if (b_exc_obj_custo_empenho->Enabled)
+            b_exc_obj_custo_empenho->Click();
+    };
+    cxGridDistribuicao->Popup = PopupDistribuicao;
+
+    std::string colunas = std::string("SELECT O.") + kColunasGravadas;
+    for (std::size_t p = colunas.find(", "); p != std::string::npos; p = colunas.find(", ", p + 4))
+        colunas.replace(p, 2, ", O.");
+    Q_Objeto_Custo_Empenho.SQL().Add(colunas);
+    Q_Objeto_Custo_Empenho.SQL().AddStrings(
+        {
+         "     , B.DESCRICAO DESCRICAO_BEM, B.CODIGO_BEM, E.DESCRICAO DESCRICAO_EMPENHO,",
+         "       C.DESCRICAO DESCRICAO_OBJETO_CUSTO, NVL(O.NUM_OS_FROTAS, O.NUM_OS_MANUTENCAO_INDUSTRIAL) NUM_OS_SERVICO",
+         "  FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O",
+         " INNER JOIN TALVO_GER.EMPENHO E ON E.CODIGO_EMPENHO = O.CODIGO_EMPENHO",
+         "  LEFT JOIN TALVO_FIS.BEM B ON B.ID_BEM = O.ID_BEM",
+         "  LEFT JOIN TALVO_GER.OBJETO_CUSTO C ON C.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
+         " WHERE O.CODIGO_MATERIAL = :MATERIAL AND O.CODIGO_ALMOXARIFADO = :ALMOXARIFADO",
+         "   AND O.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         " ORDER BY O.ID_OBJETO_CUSTO_ITEM_ENTRADA"});
+    Q_Objeto_Custo_Empenho.SetCachedUpdates(true);
+    Q_Objeto_Custo_Empenho.UpdateObject = &UPD_Objeto_Custo_Empenho;
+    UPD_Objeto_Custo_Empenho.InsertSQL.Add(
+        std::string("INSERT INTO TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (") + kColunasGravadas +
+        ") VALUES (:ID_OBJETO_CUSTO_ITEM_ENTRADA, :CODIGO_MATERIAL, :CODIGO_ALMOXARIFADO, :SEQUENCIAL_NOTA_ENTRADA, "
+        ":CODIGO_OBJETO_CUSTO, :CODIGO_EMPENHO, :VALOR, :ID_BEM, :QUANTIDADE_COMBUSTIVEL, :KM_ATUAL, "
+        ":NUM_OS_MANUTENCAO_INDUSTRIAL, :QUANTIDADE_OS_MANUTENCAO, :NUM_OS_FROTAS)");
+    UPD_Objeto_Custo_Empenho.ModifySQL.Add(
+        "UPDATE TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET ID_OBJETO_CUSTO_ITEM_ENTRADA = :ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+        "CODIGO_MATERIAL = :CODIGO_MATERIAL, CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO, "
+        "SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA, CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO, "
+        "CODIGO_EMPENHO = :CODIGO_EMPENHO, VALOR = :VALOR, ID_BEM = :ID_BEM, "
+        "QUANTIDADE_COMBUSTIVEL = :QUANTIDADE_COMBUSTIVEL, KM_ATUAL = :KM_ATUAL, "
+        "NUM_OS_MANUTENCAO_INDUSTRIAL = :NUM_OS_MANUTENCAO_INDUSTRIAL, "
+        "QUANTIDADE_OS_MANUTENCAO = :QUANTIDADE_OS_MANUTENCAO, NUM_OS_FROTAS = :NUM_OS_FROTAS "
+        "WHERE ID_OBJETO_CUSTO_ITEM_ENTRADA = :OLD_ID_OBJETO_CUSTO_ITEM_ENTRADA");
+    UPD_Objeto_Custo_Empenho.DeleteSQL.Add(
+        "DELETE FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA "
+        "WHERE ID_OBJETO_CUSTO_ITEM_ENTRADA = :OLD_ID_OBJETO_CUSTO_ITEM_ENTRADA");
+    Q_Objeto_Custo_Empenho.BeforeOpen = [this](Dataset&) { Q_Objeto_Custo_EmpenhoBeforeOpen(); };
+    Q_Objeto_Custo_Empenho.AfterOpen = [](Dataset& d) {
+        d.FieldByName("VALOR").DisplayFormat = ",0.00";
+        d.FieldByName("QUANTIDADE_COMBUSTIVEL").DisplayFormat = "##,###,##0.00";
+        d.FieldByName("KM_ATUAL").DisplayFormat = "##,###,##0";
+        d.FieldByName("QUANTIDADE_OS_MANUTENCAO").DisplayFormat = "###,###,##0.00";
+    };
+    Q_Objeto_Custo_Empenho.BeforeDelete = [this](Dataset&) { Q_Objeto_Custo_EmpenhoBeforeDelete(); };
+
+    for (const char* linha : kSaldoDistribuir)
+        Q_Total_Custo.SQL().Add(linha);
+    Q_Total_Custo.BeforeOpen = [this](Dataset&) { Q_Total_CustoBeforeOpen(); };
+    Q_Total_Custo.AfterOpen = [](Dataset& d) {
+        d.FieldByName("VALOR_DISTRIBUIDO").DisplayFormat = ",0.00";
+        d.FieldByName("A_DISTRIBUIR").DisplayFormat = ",0.00";
+    };
+
+    Q_Viagem_Despesa.SQL().AddStrings({"SELECT id_cte_viagem, id_cte_viagem_despesa FROM TALVO_FIS.CTE_VIAGEM_DESPESA",
+                                       " WHERE id_objeto_custo_item_entrada = :ID_OBJETO_CUSTO_ITEM_ENTRADA"});
+    Q_Viagem_Despesa.SetDataSource(&DS_Objeto_Custo_Empenho);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Q_Objeto_Custo_EmpenhoBeforeOpen()
+{
+    Q_Objeto_Custo_Empenho.ParamByName("ALMOXARIFADO").SetValue(Campo("CODIGO_ALMOXARIFADO").AsVariant());
+    Q_Objeto_Custo_Empenho.ParamByName("MATERIAL").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
+    Q_Objeto_Custo_Empenho.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Q_Total_CustoBeforeOpen()
+{
+    Q_Total_Custo.ParamByName("VALOR_DESCONTO").SetValue(Campo("VALOR_DESCONTO_ITEM").AsVariant());
+    Q_Total_Custo.ParamByName("MATERIAL").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
+    Q_Total_Custo.ParamByName("NOTA_ENTRADA").SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+}
+
+// The trip expense the row absorbed is offered again; it goes in the delete's own transaction.
+void TF_Nota_Entrada_Detalhe_Item_Novo::Q_Objeto_Custo_EmpenhoBeforeDelete()
+{
+    if (Q_Viagem_Despesa.IsEmpty())
+        return;
+    Query libera(nullptr, "", "Data_Base");
+    libera.SQL().AddStrings({"BEGIN", "  UPDATE TALVO_FIS.CTE_VIAGEM_DESPESA SET id_objeto_custo_item_entrada = NULL",
+                             "   WHERE id_cte_viagem_despesa = :id_cte_viagem_despesa;", "END;"});
+    libera.ParamByName("id_cte_viagem_despesa")
+        .SetValue(Q_Viagem_Despesa.FieldByName("id_cte_viagem_despesa").AsVariant());
+    libera.ExecSQL();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao()
+{
+    for (Query* q : {&Q_Objeto_Custo_Empenho, &Q_Viagem_Despesa, &Q_Total_Custo}) {
+        q->Close();
+        q->Open();
+    }
+    const bool usa = U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "OBJETO_CUSTO_ITEM_NOTA_ENTRADA",
+                                           "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                                           Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant())
+                             .AsFloat() != 0 ||
+                     cbTipoAplicacao->Checked();
+    TabSheet2->TabVisible = usa;
+    TabSheet2->Enabled = Cabecalho_.MainTable->FieldByName("ORIGEM").AsString() != "R";
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::LiberaMaterialSemDistribuicao()
+{
+    const bool vazio = Q_Objeto_Custo_Empenho.IsEmpty();
+    DBEdit1->Enabled = vazio;
+    b_fornecedor->Enabled = vazio;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_exc_obj_custo_empenhoClick(Component*)
+{
+    if (!b_exc_obj_custo_empenho->Enabled || Q_Objeto_Custo_Empenho.IsEmpty())
+        return;
+    if (MessageDlg(C_DetailGrid2::kPerguntaExcluir, MsgDlgType::Confirmation, mbYesNo) == mrYes)
+        C_DetailGrid2::ExcluiRegistroAtual(Q_Objeto_Custo_Empenho, nullptr);
+    LiberaMaterialSemDistribuicao();
+}
+
+// The rows refer to the stored item: it is posted and committed without its own post checks, then edited again.
+void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItemAntesDaDistribuicao(bool EditaAntes)
+{
+    if (EditaAntes && !EmEdicao())
+        MainTable->Edit();
+    eventoBefore = MainTable->BeforePost;
+    MainTable->BeforePost = nullptr;
+    try {
+        Cabecalho_.BeforePostItemEntrada();
+        Grava();
+    } catch (...) {
+        MainTable->BeforePost = eventoBefore;
+        if (!EmEdicao())
+            MainTable->Edit();
+        throw;
+    }
+    MainTable->BeforePost = eventoBefore;
+    MainTable->Edit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton1Click(Component*)
+{
+    if (Edit2->CanFocus())
+        Edit2->SetFocus();
+    const Variant tabela = F_PesquisaGlobal2->Open(kTabelasRateio, 1, 2, 1, pgWordSearch);
+    if (tabela.IsNull())
+        return;
+    Edit2->SetText(tabela.AsString());
+    Edit2Exit(Edit2);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Edit2Exit(Component*)
+{
+    if (platform::text::Trim(Edit2->Text()).empty())
+        return;
+    lblTabelaRateio->Caption =
+        U_TALVO::RetornaCampo("TALVO_GER.TABELA_RATEIO", "DESCRICAO", "ID_TABELA_RATEIO", "", Variant(Edit2->Text()))
+            .AsString();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton2Click(Component*)
+{
+    GravaItemAntesDaDistribuicao(true);
+    if (platform::text::Trim(Edit2->Text()).empty())
+        return;
+    if (MessageDlg("Deseja incluir a Distribuição Financeira com base na Tabela " + lblTabelaRateio->Caption + "?",
+                   MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return;
+    Query inclui(nullptr, "", "Data_Base");
+    inclui.SQL().AddStrings({"BEGIN",
+                             "  talvo_ger.pkg_tabela_rateio_item.incluir_distribuicao_entrada(:p_id_tabela_rateio,",
+                             "    :p_codigo_almoxarifado, :p_codigo_material, :p_sequencial_nota_entrada);",
+                             "  COMMIT;", "END;"});
+    inclui.ParamByName("p_id_tabela_rateio").SetAsFloat(platform::text::StrToFloat(Edit2->Text()));
+    inclui.ParamByName("p_codigo_almoxarifado").SetValue(Campo("CODIGO_ALMOXARIFADO").AsVariant());
+    inclui.ParamByName("p_codigo_material").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
+    inclui.ParamByName("p_sequencial_nota_entrada")
+        .SetValue(Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    inclui.ExecSQL();
+    Q_Objeto_Custo_Empenho.Close();
+    Q_Objeto_Custo_Empenho.Open();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizarDistribuicaoFinanceira()
+{
+    GravaItemAntesDaDistribuicao(false);
+    Query atualiza(nullptr, "", "Data_Base");
+    atualiza.SQL().AddStrings({"BEGIN", "  TALVO_MAT.PKG_ITEM_ENTRADA.atualizar_distribuicao_financ(:sequencial_item_entrada);",
+                               "  COMMIT;", "END;"});
+    atualiza.ParamByName("sequencial_item_entrada").SetValue(Campo("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
+    atualiza.ExecSQL();
+    Q_Objeto_Custo_Empenho.Close();
+    Q_Objeto_Custo_Empenho.Open();
+}
