@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo_Historico.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
@@ -379,6 +380,7 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
         Distribuicao->AbreDistribuicao();
     };
     Distribuicao = new DistribuicaoFinanceira(Cabecalho, Lista, *this);
+    Historico = new HistoricoBem(Cabecalho, Lista);
 }
 
 AbaFinanceiro::~AbaFinanceiro() { DestroyComponents(); }

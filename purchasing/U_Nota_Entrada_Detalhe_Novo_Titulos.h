@@ -20,6 +20,7 @@ class TF_Nota_Entrada_Detalhe_Novo;
 namespace U_Nota_Entrada_Detalhe_Novo {
 
 class DistribuicaoFinanceira;
+class HistoricoBem;
 
 inline constexpr const char* kTotalZero =
     "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!";
@@ -117,6 +118,7 @@ public:
     platform::ui::TabSheet* tbsTituloReceber;
     platform::ui::DBGrid* view_Titulo_Compensacao;
     DistribuicaoFinanceira* Distribuicao;
+    HistoricoBem* Historico;
 
     std::string flag;
     bool InseriuCompensacao = false;
