@@ -6,6 +6,8 @@
 #include "platform/db/Query.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
@@ -327,8 +329,49 @@ void DistribuicaoFinanceira::b_ExcluiCustoClick(Component*)
     AbreTotal();
 }
 
+// The cost object assigned to the connected user's employee, with the commitment booked to it: with the
+// unified chart as a leaf account of the company, otherwise by the company's commitment rows.
+bool DistribuicaoFinanceira::ObjetoDoUsuario(const Variant& Empenho, const Variant& Objeto) const
+{
+    std::vector<std::string> sql = {
+        "SELECT 1 FROM TALVO_GER.OBJETO_CUSTO O",
+        " INNER JOIN TALVO_GER.OBJETO_CUSTO_FUNCIONARIO OCF ON OCF.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
+        " INNER JOIN TALVO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO AND F.USERNAME = USER",
+        " WHERE O.CODIGO_OBJETO_CUSTO = :OBJETO"};
+    if (Cabecalho_.plano_contas_unificado != 0)
+        sql.insert(sql.end(),
+                   {"   AND O.ATIVO = 1",
+                    "   AND EXISTS (SELECT 1 FROM TALVO_GER.EMPENHO E, TALVO_FIS.CONTA_CONTABIL CC",
+                    "                WHERE E.CODIGO_EMPENHO = :EMPENHO AND CC.CONTA = E.CODIGO_EMPENHO",
+                    "                  AND TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0",
+                    "                  AND (CC.CODIGO_EMPRESA = :EMPRESA",
+                    "                       OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI",
+                    "                                                 WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA)))"});
+    else
+        sql.insert(sql.end(), {"   AND EXISTS (SELECT 1 FROM TALVO_GER.EMPENHO_CONTA EC",
+                               "                WHERE EC.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
+                               "                  AND EC.CODIGO_EMPENHO = :EMPENHO AND EC.CODIGO_EMPRESA = :EMPRESA)"});
+    return !U_TALVO::PrimeiroValor(sql, {{"OBJETO", Objeto}, {"EMPENHO", Empenho}, {"EMPRESA", Campo("CODIGO_EMPRESA")}})
+                .IsNull();
+}
+
+void DistribuicaoFinanceira::ChecaObjetoDoUsuario(Dataset& Linha)
+{
+    const Variant empenho = Linha.FieldByName("CODIGO_EMPENHO").AsVariant();
+    const Variant objeto = Linha.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant();
+    if (empenho.IsNull() || objeto.IsNull() || ObjetoDoUsuario(empenho, objeto))
+        return;
+    if (Cabecalho_.plano_contas_unificado == 0)
+        Recusa(kObjetoEmpenhoDoUsuario, MsgDlgType::Warning, F_Custo->DBEdit1);
+    const auto& conta = Cabecalho_.Q_ContaContabil;
+    if (Cabecalho_.plano_contas_unificado == 1 && conta.Active() && !conta.IsEmpty() &&
+        conta.FieldByName("POSSUI_OBJETO_CUSTO").AsInteger() > 1)
+        Recusa(kObjetoContaDoUsuario, MsgDlgType::Warning, F_Custo->DBEdit1);
+}
+
 void DistribuicaoFinanceira::Q_DistribuicaoCustoBeforePost(Dataset& DataSet)
 {
+    ChecaObjetoDoUsuario(DataSet);
     const Variant empenho = DataSet.FieldByName("CODIGO_EMPENHO").AsVariant();
     if (!empenho.IsNull()) {
         const Variant tipo = U_TALVO::PrimeiroValor(

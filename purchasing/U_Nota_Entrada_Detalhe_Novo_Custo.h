@@ -38,6 +38,10 @@ inline constexpr const char* kContaNaoUltimoNivel = "Conta Contábil não é do 
 inline constexpr const char* kObjetoNaoPermitidoConta =
     "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ";
 inline constexpr const char* kObjetoCustoInativo = "Objeto de Custo não esta Ativo!!";
+inline constexpr const char* kObjetoEmpenhoDoUsuario =
+    "Objeto Custo e Empenho não cadastrados ou não permitido para o usuário!";
+inline constexpr const char* kObjetoContaDoUsuario =
+    "Objeto Custo e Conta Contábil não cadastrados ou não permitido para o usuário!";
 
 // The payables buttons by the distribution's balance; none changed while the distribution is not in force.
 struct BotoesPorSaldo {
@@ -98,6 +102,8 @@ private:
     void GravaCabecalhoEmEdicao();
     platform::text::Variant PermissaoFuncionario(const char* Coluna) const;
     bool TituloAprovadoBloqueia() const;
+    bool ObjetoDoUsuario(const platform::text::Variant& Empenho, const platform::text::Variant& Objeto) const;
+    void ChecaObjetoDoUsuario(platform::db::Dataset& Linha);
     void ChecaContaUnificada(platform::db::Dataset& Linha);
     [[noreturn]] void Recusa(const std::string& Mensagem, platform::ui::MsgDlgType Tipo,
                              platform::ui::Control* Foco = nullptr);

@@ -748,3 +748,50 @@ TEST_F(DistribuicaoNotaEntradaTest, TheHeadersInactiveCostObjectIsRefused)
     driver.Verify();
     EXPECT_EQ(nota.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Desossa");
 }
+
+TEST_F(DistribuicaoNotaEntradaTest, ARowsCostObjectMustBeTheUsersAndBookedWithItsCommitment)
+{
+    for (int objeto : {42, 43, 44})
+        db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", objeto}, {"DESCRICAO", "Objeto"}, {"ATIVO", 1}});
+    for (int objeto : {42, 43})
+        db.Insert("TALVO_GER.OBJETO_CUSTO_FUNCIONARIO", {{"CODIGO_OBJETO_CUSTO", objeto}, {"CODIGO_FUNCIONARIO", 1}});
+    for (int objeto : {42, 44})
+        db.Insert("TALVO_GER.EMPENHO_CONTA",
+                  {{"CODIGO_EMPENHO", 31}, {"CODIGO_EMPRESA", 1}, {"CODIGO_OBJETO_CUSTO", objeto}});
+    db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 501}, {"CODIGO_EMPRESA", 1}, {"CONTA", 31},
+                                           {"POSSUI_CENTRO_CUSTO", 1}});
+    for (int objeto : {42, 43})
+        db.Insert("TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO", {{"CODIGO_CONTA_CONTABIL", 501}, {"CODIGO_OBJETO_CUSTO", objeto}});
+    Abre(10, 1000);
+    auto& custo = Custo();
+    struct Case {
+        int plano;
+        int objeto;
+        const char* recusa;
+    };
+    const Case cases[] = {{0, 43, kObjetoEmpenhoDoUsuario},
+                          {0, 44, kObjetoEmpenhoDoUsuario},
+                          {1, 44, kObjetoContaDoUsuario},
+                          {0, 42, nullptr}};
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [&](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Custo_Novo&>(form);
+        for (const auto& c : cases) {
+            Cabecalho().plano_contas_unificado = c.plano;
+            Cabecalho().verifica_conta_contabil(Variant(31));
+            dialogo.MainTable->FieldByName("CODIGO_EMPENHO").SetAsInteger(31);
+            dialogo.MainTable->FieldByName("CODIGO_OBJETO_CUSTO").SetAsInteger(c.objeto);
+            if (c.recusa)
+                EXPECT_THROW(dialogo.Grava(), platform::db::EAbort) << c.plano << " " << c.objeto;
+            else
+                dialogo.Grava();
+        }
+        form.Close();
+    });
+    for (const auto& c : cases)
+        if (c.recusa)
+            driver.ExpectMessage(MsgDlgType::Warning, c.recusa);
+    custo.F_Custo->NovoRegistro(custo.Q_DistribuicaoCusto);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT CODIGO_OBJETO_CUSTO FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "42");
+}
