@@ -11,7 +11,6 @@
 #include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Anexos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_ChaveAcesso.h"
-#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo_Historico.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
@@ -337,7 +336,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     v_sequencial_categoria_entrada_old = MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsFloat();
     v_codigo_modelo_documento_old = MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
     Divergencias->AoMostrarCabecalho();
-    Financeiro->Historico->AoMostrarCabecalho();
+    Financeiro->AoMostrarCabecalho();
     ChaveSefaz->AoMostrarCabecalho();
     LembraValoresRateados();
 }

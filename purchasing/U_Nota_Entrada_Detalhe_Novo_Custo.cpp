@@ -1,6 +1,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 
 #include "core/C_DetailGrid2.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -8,7 +9,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
@@ -103,6 +107,7 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
     MenuItem4->OnClick = [this](Component*) { b_ModificaCustoClick(b_ModificaCusto); };
     MenuItem5->OnClick = [this](Component*) { b_ExcluiCustoClick(b_ExcluiCusto); };
     view_DistribuicaoCusto->Popup = PopupMenu8;
+    CriaTabela(Cabecalho);
     DBTextValorNota = Total(Cabecalho, GrCusto, "DBTextValorNota", "Valor Nota", "VALOR_TOTAL", Lista.DS_Nota_Entrada, 8);
     DBTextDistribuido = Total(Cabecalho, GrCusto, "DBTextDistribuido", "Distribuído", "VALOR_DISTRIBUIDO", DS_Total_Custo, 170);
     DBTextADistribuir = Total(Cabecalho, GrCusto, "DBTextADistribuir", "A Distribuir", "A_DISTRIBUIR", DS_Total_Custo, 332);
@@ -164,6 +169,102 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
 }
 
 DistribuicaoFinanceira::~DistribuicaoFinanceira() { DestroyComponents(); }
+
+void DistribuicaoFinanceira::CriaTabela(Form& Dono)
+{
+    pnDistribuicaoFinanceiraTopo = new Panel(&Dono, "pnDistribuicaoFinanceiraTopo", GrCusto);
+    pnDistribuicaoFinanceiraTopo->Left = 270;
+    pnDistribuicaoFinanceiraTopo->Top = 12;
+    pnDistribuicaoFinanceiraTopo->Width = 420;
+    pnDistribuicaoFinanceiraTopo->Height = 28;
+    pnDistribuicaoFinanceiraTopo->Visible = false;
+    auto* tabela = new Label(&Dono, "lblTabela", pnDistribuicaoFinanceiraTopo);
+    tabela->Caption = "Tabela";
+    tabela->Left = 4;
+    tabela->Top = 7;
+    Edit2 = new Edit(&Dono, "Edit2", pnDistribuicaoFinanceiraTopo);
+    Edit2->Left = 48;
+    Edit2->Top = 3;
+    Edit2->Width = 60;
+    Edit2->OnExit = [this](Component* s) { Edit2Exit(s); };
+    Edit2->OnKeyDown = [this](Component* s, int& Key, ShiftState) {
+        if (Key == VK_F3)
+            SpeedButton2Click(s);
+    };
+    SpeedButton2 = new SpeedButton(&Dono, "SpeedButton2", pnDistribuicaoFinanceiraTopo);
+    SpeedButton2->Caption = "...";
+    SpeedButton2->Hint = "Pesquisar [F3]";
+    SpeedButton2->Left = 110;
+    SpeedButton2->Top = 3;
+    SpeedButton2->Width = 23;
+    SpeedButton2->Height = 22;
+    SpeedButton2->OnClick = [this](Component* s) { SpeedButton2Click(s); };
+    SpeedButton3 = new SpeedButton(&Dono, "SpeedButton3", pnDistribuicaoFinanceiraTopo);
+    SpeedButton3->Caption = "Aplicar";
+    SpeedButton3->Left = 136;
+    SpeedButton3->Top = 3;
+    SpeedButton3->Width = 60;
+    SpeedButton3->Height = 22;
+    SpeedButton3->OnClick = [this](Component* s) { SpeedButton3Click(s); };
+    Label39 = new Label(&Dono, "Label39", pnDistribuicaoFinanceiraTopo);
+    Label39->Left = 200;
+    Label39->Top = 7;
+    Label39->Width = 210;
+}
+
+void DistribuicaoFinanceira::AoMostrarCabecalho()
+{
+    pnDistribuicaoFinanceiraTopo->Visible =
+        Cabecalho_.plano_contas_unificado == 1 && !Cabecalho_.TabSheetItens->TabVisible;
+}
+
+void DistribuicaoFinanceira::Edit2Exit(Component*)
+{
+    const std::string codigo = platform::text::Trim(Edit2->Text());
+    double numero = 0;
+    Label39->Caption = codigo.empty() || !platform::text::TryStrToFloat(codigo, numero)
+                           ? std::string()
+                           : U_TALVO::RetornaCampo("TALVO_GER.TABELA_RATEIO", "DESCRICAO", "ID_TABELA_RATEIO", "",
+                                                   Variant(numero))
+                                 .AsString();
+}
+
+void DistribuicaoFinanceira::SpeedButton2Click(Component*)
+{
+    if (Edit2->CanFocus())
+        Edit2->SetFocus();
+    const Variant tabela = F_PesquisaGlobal5->Open(
+        "SELECT id_tabela_rateio \"Tabela\", descricao \"Descrição\" FROM TALVO_GER.TABELA_RATEIO", 1, 2, 1, pgWordSearch, "");
+    if (tabela.IsNull())
+        return;
+    Edit2->SetText(tabela.AsString());
+    Edit2Exit(Edit2);
+}
+
+// The typed rows of the invoice from an apportionment table, committed in the database.
+void DistribuicaoFinanceira::SpeedButton3Click(Component*)
+{
+    if (AntesDoCusto())
+        Recusa(kDataAntesDoCusto, MsgDlgType::Warning);
+    GravaCabecalhoEmEdicao();
+    const std::string codigo = platform::text::Trim(Edit2->Text());
+    if (codigo.empty())
+        return;
+    if (MessageDlg("Deseja incluir a Distribuição Financeira com base na Tabela " + Label39->Caption + "?",
+                   MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return;
+    const double tabela = platform::text::StrToFloat(codigo);
+    platform::db::Query bloco(nullptr, "Q_TabelaRateio", "Data_Base");
+    bloco.SQL().AddStrings({"BEGIN",
+                            "  TALVO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_NOTA_ENTRADA_CUSTO(:p_id_tabela_rateio,",
+                            "    :p_sequencial_nota_entrada);",
+                            "  COMMIT;",
+                            "END;"});
+    bloco.ParamByName("p_id_tabela_rateio").SetAsFloat(tabela);
+    bloco.ParamByName("p_sequencial_nota_entrada").SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA"));
+    bloco.ExecSQL();
+    AbreDistribuicao();
+}
 
 Dataset& DistribuicaoFinanceira::Nota() const { return Lista_.Q_Nota_Entrada; }
 

@@ -77,11 +77,18 @@ public:
     platform::ui::DBText* DBTextValorNota;
     platform::ui::DBText* DBTextDistribuido;
     platform::ui::DBText* DBTextADistribuir;
+    platform::ui::Panel* pnDistribuicaoFinanceiraTopo;
+    platform::ui::Edit* Edit2;
+    platform::ui::SpeedButton* SpeedButton2;
+    platform::ui::SpeedButton* SpeedButton3;
+    platform::ui::Label* Label39;
     platform::ui::TabSheet* TabSheetContabil;
     platform::ui::DBEdit* DBEdit23;
     platform::ui::DBEdit* DBEdit24;
     TF_Nota_Entrada_Detalhe_Custo_Novo* F_Custo;
 
+    // The "Tabela" controls only with the unified chart and without the items tab.
+    void AoMostrarCabecalho();
     void AbreDistribuicao();
     void b_AdicionaCustoClick(platform::ui::Component* Sender);
     void b_ModificaCustoClick(platform::ui::Component* Sender);
@@ -90,10 +97,14 @@ public:
     void Q_DistribuicaoCustoAfterScroll(platform::db::Dataset& DataSet);
     void Q_DistribuicaoCustoBeforePost(platform::db::Dataset& DataSet);
     void Q_Total_CustoAfterOpen(platform::db::Dataset& DataSet);
+    void Edit2Exit(platform::ui::Component* Sender);
+    void SpeedButton2Click(platform::ui::Component* Sender);
+    void SpeedButton3Click(platform::ui::Component* Sender);
     void DBEdit23Exit(platform::ui::Component* Sender);
     void DBEdit24Exit(platform::ui::Component* Sender);
 
 private:
+    void CriaTabela(platform::ui::Form& Dono);
     platform::db::Dataset& Nota() const;
     platform::text::Variant Campo(const char* Nome) const;
     bool Vigente() const;

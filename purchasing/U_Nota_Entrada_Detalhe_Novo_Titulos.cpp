@@ -385,6 +385,12 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
 
 AbaFinanceiro::~AbaFinanceiro() { DestroyComponents(); }
 
+void AbaFinanceiro::AoMostrarCabecalho()
+{
+    Distribuicao->AoMostrarCabecalho();
+    Historico->AoMostrarCabecalho();
+}
+
 Dataset& AbaFinanceiro::Nota() const { return Lista_.Q_Nota_Entrada; }
 
 double AbaFinanceiro::SequencialNota() const { return Numero(Campo("SEQUENCIAL_NOTA_ENTRADA")); }

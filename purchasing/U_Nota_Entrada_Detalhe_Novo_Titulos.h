@@ -124,6 +124,8 @@ public:
     bool InseriuCompensacao = false;
     std::string InsereDataVencimentoTitulo;
 
+    // The distribution's and the equipment tab's controls by the invoice shown.
+    void AoMostrarCabecalho();
     void b_add_vencimentoClick(platform::ui::Component* Sender);
     void b_modifica_vencimentoClick(platform::ui::Component* Sender);
     void b_exclui_vencimentoClick(platform::ui::Component* Sender);

@@ -795,3 +795,61 @@ TEST_F(DistribuicaoNotaEntradaTest, ARowsCostObjectMustBeTheUsersAndBookedWithIt
     driver.Verify();
     EXPECT_EQ(Valor("SELECT CODIGO_OBJETO_CUSTO FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "42");
 }
+
+TEST_F(DistribuicaoNotaEntradaTest, ATableReplacesTheTypedRowsByItsSharesOfTheTotalAndKeepsTheItemsRows)
+{
+    db.Insert("TALVO_GER.TABELA_RATEIO", {{"ID_TABELA_RATEIO", 7}, {"DESCRICAO", "Manutenção predial"}});
+    const double percentuais[] = {33.33, 33.33, 33.34};
+    for (int i = 0; i < 3; ++i)
+        db.Insert("TALVO_GER.TABELA_RATEIO_ITEM", {{"ID_TABELA_RATEIO_ITEM", 70 + i}, {"ID_TABELA_RATEIO", 7},
+                                                   {"CODIGO_EMPENHO", 31}, {"PERCENTUAL", percentuais[i]}});
+    Abre(10, 1000);
+    Linha(1, 200, "A");
+    Linha(2, 500, "M");
+    auto& custo = Custo();
+    Cabecalho().plano_contas_unificado = 1;
+    Cabecalho().TabSheetItens->TabVisible = false;
+    Aba().AoMostrarCabecalho();
+    EXPECT_TRUE(custo.pnDistribuicaoFinanceiraTopo->Visible);
+
+    custo.Edit2->SetText("7");
+    custo.Edit2Exit(custo.Edit2);
+    EXPECT_EQ(custo.Label39->Caption, "Manutenção predial");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir a Distribuição Financeira com base na Tabela Manutenção predial?",
+                         mrNo);
+    custo.SpeedButton3Click(nullptr);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "2") << "declined: nothing changes";
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir a Distribuição Financeira com base na Tabela Manutenção predial?",
+                         mrYes);
+    custo.SpeedButton3Click(nullptr);
+    driver.Verify();
+    std::vector<std::string> linhas;
+    auto q = U_TALVO::AbreConsulta("SELECT ORIGEM || ':' || TO_CHAR(VALOR, 'FM9990.00') L FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"
+                                   " ORDER BY ORIGEM, ID_NOTA_ENTRADA_CUSTO");
+    for (; !q->Eof(); q->Next())
+        linhas.push_back(q->FieldByName("L").AsString());
+    EXPECT_EQ(linhas, (std::vector<std::string>{"A:200.00", "M:333.30", "M:333.30", "M:333.40"}));
+    EXPECT_EQ(custo.Q_DistribuicaoCusto.RecordCount(), 4);
+    EXPECT_EQ(custo.Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat(), -200) << "over-distribution shows as negative";
+
+    custo.Edit2->SetText("sete");
+    custo.Edit2Exit(custo.Edit2);
+    EXPECT_EQ(custo.Label39->Caption, "");
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir a Distribuição Financeira com base na Tabela ?", mrYes);
+    EXPECT_ANY_THROW(custo.SpeedButton3Click(nullptr));
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "4");
+}
+
+TEST_F(DistribuicaoNotaEntradaTest, ATableIsNotAppliedToAnInvoiceEnteredBeforeTheCostSystem)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE)");
+    Abre(10, 1000);
+    auto& custo = Custo();
+    custo.Edit2->SetText("7");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kDataAntesDoCusto);
+    EXPECT_THROW(custo.SpeedButton3Click(nullptr), platform::db::EAbort);
+    driver.Verify();
+}
