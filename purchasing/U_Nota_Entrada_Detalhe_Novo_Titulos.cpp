@@ -851,6 +851,15 @@ void AbaFinanceiro::Q_Titulo_PagarAfterInsert(Dataset& DataSet)
                                           " WHERE CODIGO_EMPRESA = :EMPRESA"},
                                          {{"EMPRESA", Campo("CODIGO_EMPRESA")}});
     valor("SEQUENCIAL_ESPECIE_TITULO", especie.IsNull() ? Variant(1) : especie);
+    // The first delivered order's purchase request decides the account.
+    const Variant empenhoOrdem = U_TALVO::PrimeiroValor(
+        {"SELECT NVL(TALVO_MAT.F_EMPENHO_SOLICITACAO(OCE.NUMERO_ORDEM_COMPRA, OCE.ANO_ORDEM_COMPRA), 0)",
+         "  FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE OCE",
+         " WHERE OCE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         " ORDER BY OCE.ID_ORDEM_COMPRA_ENTREGUE"},
+        {{"SEQUENCIAL_NOTA_ENTRADA", Campo("SEQUENCIAL_NOTA_ENTRADA")}});
+    if (!empenhoOrdem.IsNull())
+        valor("CODIGO_EMPENHO", empenhoOrdem);
 }
 
 // A company the user may not use is refused, not emptied.

@@ -103,6 +103,20 @@ void RegisterTalvoMatNotaEntradaTitulos(Session& session)
                            IncluiCustoPorTabela(s, args[0], args[1]);
                            return Variant::Null();
                        }});
+    // F_EMPENHO_SOLICITACAO(numero, ano): the commitment of the first purchase request behind the order's
+    // items; 0 when none names one.
+    r.Register(Routine{"TALVO_MAT.F_EMPENHO_SOLICITACAO", true, {ParamMode::In, ParamMode::In}, 2,
+                       [](Session& s, std::vector<Variant>& args) {
+                           const auto linhas =
+                               s.Execute("SELECT S.CODIGO_EMPENHO FROM TALVO_MAT.ITEM_COMPRA I"
+                                         "  JOIN TALVO_MAT.SOLICITACAO_COMPRA S ON S.ID_ITEM_COMPRA = I.ID_ITEM_COMPRA"
+                                         " WHERE I.NUMERO_ORDEM_COMPRA = :N AND I.ANO_ORDEM_COMPRA = :A"
+                                         "   AND S.CODIGO_EMPENHO IS NOT NULL"
+                                         " ORDER BY I.ID_ITEM_COMPRA, S.ID_SOLICITACAO_COMPRA",
+                                         {{"N", args[0]}, {"A", args[1]}})
+                                   .rows;
+                           return linhas.empty() ? Variant(0) : linhas[0][0];
+                       }});
     // VALOR_RESSARCIMENTO(adiantamento): what the receivables reimbursing an advance are worth; 0 without one.
     r.Register(Routine{"TALVO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO", true, {ParamMode::In}, 1,
                        [](Session& s, std::vector<Variant>& args) {

@@ -561,6 +561,32 @@ TEST_F(TitulosNotaEntradaTest, ANewTitleRowTakesTheInvoicesDefaultsAndACompanyOu
     EXPECT_EQ(q.FieldByName("CODIGO_EMPRESA").AsInteger(), 2) << "the company is kept for the user to mend";
 }
 
+TEST_F(TitulosNotaEntradaTest, ANewTitleTakesTheAccountOfTheFirstDeliveredOrdersRequestZeroWithoutOne)
+{
+    db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 1}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 11},
+                                        {"CODIGO_MATERIAL", 5}});
+    db.Insert("TALVO_MAT.SOLICITACAO_COMPRA", {{"ID_SOLICITACAO_COMPRA", 1}, {"ID_ITEM_COMPRA", 1}});
+    db.Insert("TALVO_MAT.SOLICITACAO_COMPRA", {{"ID_SOLICITACAO_COMPRA", 2}, {"ID_ITEM_COMPRA", 1}, {"CODIGO_EMPENHO", 77}});
+    struct Case {
+        std::vector<int> ordens;
+        const char* empenho;
+    };
+    const Case cases[] = {{{}, ""}, {{11, 12}, "77"}, {{12, 11}, "0"}};
+    for (const auto& c : cases) {
+        db.Session().Execute("DELETE FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE");
+        for (std::size_t i = 0; i < c.ordens.size(); ++i)
+            db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE",
+                      {{"ID_ORDEM_COMPRA_ENTREGUE", static_cast<int>(i + 1)}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                       {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", c.ordens[i]}});
+        if (!lista)
+            Abre(10, 1000);
+        auto& q = Aba().Q_Titulo_Pagar;
+        q.Append();
+        EXPECT_EQ(q.FieldByName("CODIGO_EMPENHO").AsString(), c.empenho) << c.ordens.size();
+        q.Cancel();
+    }
+}
+
 TEST_F(TitulosNotaEntradaTest, TheExpenseContractMustBeTheSuppliersAndItsInstalmentNotDueBeforeEntry)
 {
     db.Insert("TALVO_FIN.CONTRATO", {{"ID_CONTRATO", 7}, {"DESCRICAO", "Manutenção"}, {"CODIGO_FORNECEDOR", 500}});
