@@ -100,7 +100,7 @@ void TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::b_bemClick(Component*)
 {
     if (!C_DetailGrid2::EmEdicao(MainTable))
         return;
-    if (DBEdit4->CanFocus())
+    if (Visible && DBEdit4->CanFocus())
         DBEdit4->SetFocus();
     F_PesquisaGlobal->Query.SQL().Clear();
     F_PesquisaGlobal->Query.SQL().AddStrings(

@@ -1,11 +1,13 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 
 #include "core/C_DetailGrid2.h"
+#include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +132,22 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
     campo(DBEdit24, "DBEdit24", "Código Objeto Custo", "CODIGO_OBJETO_CUSTO", 52);
     DBEdit23->OnExit = [this](Component* s) { DBEdit23Exit(s); };
     DBEdit24->OnExit = [this](Component* s) { DBEdit24Exit(s); };
+    const auto pesquisa = [&](SpeedButton*& botao, const char* nome, DBEdit* edit, void (DistribuicaoFinanceira::*clique)(Component*)) {
+        botao = new SpeedButton(&Cabecalho, nome, TabSheetContabil);
+        botao->Caption = "...";
+        botao->Hint = "Pesquisar [F3]";
+        botao->Left = edit->Left + edit->Width + 2;
+        botao->Top = edit->Top;
+        botao->Width = 23;
+        botao->Height = 21;
+        botao->OnClick = [this, clique](Component* s) { (this->*clique)(s); };
+        edit->OnKeyDown = [botao](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3 && botao->Enabled)
+                botao->Click();
+        };
+    };
+    pesquisa(b_empenho, "b_empenho", DBEdit23, &DistribuicaoFinanceira::b_empenhoClick);
+    pesquisa(b_objeto_custo, "b_objeto_custo", DBEdit24, &DistribuicaoFinanceira::b_objeto_custoClick);
 
     Q_DistribuicaoCusto.SQL().AddStrings(
         {"SELECT C.ID_NOTA_ENTRADA_CUSTO, C.SEQUENCIAL_NOTA_ENTRADA, C.CODIGO_OBJETO_CUSTO, C.CODIGO_EMPENHO,",
@@ -231,7 +249,7 @@ void DistribuicaoFinanceira::Edit2Exit(Component*)
 
 void DistribuicaoFinanceira::SpeedButton2Click(Component*)
 {
-    if (Edit2->CanFocus())
+    if (Cabecalho_.Visible && Edit2->CanFocus())
         Edit2->SetFocus();
     const Variant tabela = F_PesquisaGlobal5->Open(
         "SELECT id_tabela_rateio \"Tabela\", descricao \"Descrição\" FROM TALVO_GER.TABELA_RATEIO", 1, 2, 1, pgWordSearch, "");
@@ -541,7 +559,7 @@ void DistribuicaoFinanceira::DBEdit23Exit(Component*)
         return;
     const bool unificado = Cabecalho_.plano_contas_unificado == 1;
     if (unificado)
-        Cabecalho_.verifica_conta_contabil(empenho);
+        verifica_conta_contabil(empenho);
     auto q = std::make_unique<platform::db::Query>(nullptr, "", "Data_Base");
     q->SQL().AddStrings({"SELECT NVL(ATIVO, 0) ATIVO, NVL(TIPO_EMPENHO_FINANCEIRO, 0) FINANCEIRO FROM TALVO_GER.EMPENHO",
                          " WHERE CODIGO_EMPENHO = :EMPENHO"});
@@ -554,6 +572,93 @@ void DistribuicaoFinanceira::DBEdit23Exit(Component*)
     if (q->FieldByName("FINANCEIRO").AsInteger() == 0)
         Recusa(unificado ? "Conta Contábil não ativada para Financeiro!!" : "Empenho não ativado para Financeiro!!",
                MsgDlgType::Warning);
+}
+
+// The header's account lookup for the commitment decides the cost object: the account's only one, free, or none.
+void DistribuicaoFinanceira::verifica_conta_contabil(const Variant& Empenho)
+{
+    Cabecalho_.verifica_conta_contabil(Empenho);
+    const auto& conta = Cabecalho_.Q_ContaContabil;
+    const int centro = conta.IsEmpty() ? 0 : conta.FieldByName("POSSUI_CENTRO_CUSTO").AsInteger();
+    const auto objeto = [&](bool livre) {
+        b_objeto_custo->Enabled = livre;
+        DBEdit24->ReadOnly = !livre;
+    };
+    if (centro == 1 && conta.FieldByName("POSSUI_OBJETO_CUSTO").AsInteger() == 1) {
+        Nota().FieldByName("CODIGO_OBJETO_CUSTO").SetValue(conta.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant());
+        Nota().FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(conta.FieldByName("DESCRICAO").AsVariant());
+        objeto(false);
+    } else if (centro != 0) {
+        if (Campo("SITUACAO").AsString() != "F")
+            objeto(true);
+    } else {
+        Nota().FieldByName("CODIGO_OBJETO_CUSTO").Clear();
+        Nota().FieldByName("DESCRICAO_OBJETO_CUSTO").Clear();
+        objeto(false);
+    }
+}
+
+void DistribuicaoFinanceira::b_empenhoClick(Component*)
+{
+    if (!b_empenho->Enabled)
+        return;
+    if (Cabecalho_.Visible && DBEdit23->CanFocus())
+        DBEdit23->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings(
+        {"SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código\" FROM TALVO_GER.EMPENHO E",
+         " WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1"});
+    if (Cabecalho_.plano_contas_unificado == 1)
+        F_PesquisaGlobal->Query.SQL().AddStrings(
+            {"   AND EXISTS (SELECT 1 FROM TALVO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = E.CODIGO_EMPENHO",
+             "                  AND TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0",
+             "                  AND (CC.CODIGO_EMPRESA = :EMPRESA",
+             "                       OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI",
+             "                                                 WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA)))"});
+    F_PesquisaGlobal->Query.SQL().AddStrings({" ORDER BY E.DESCRICAO"});
+    if (Cabecalho_.plano_contas_unificado == 1)
+        F_PesquisaGlobal->Query.ParamByName("EMPRESA").SetValue(Campo("CODIGO_EMPRESA"));
+    Escolhe(2, "CODIGO_EMPENHO", [this] { DBEdit23Exit(b_empenho); });
+}
+
+void DistribuicaoFinanceira::b_objeto_custoClick(Component*)
+{
+    if (!b_objeto_custo->Enabled)
+        return;
+    if (Cabecalho_.Visible && DBEdit24->CanFocus())
+        DBEdit24->SetFocus();
+    const bool unificado = Cabecalho_.plano_contas_unificado == 1;
+    if (unificado)
+        verifica_conta_contabil(Campo("CODIGO_EMPENHO"));
+    const auto& conta = Cabecalho_.Q_ContaContabil;
+    const bool daConta = unificado && !conta.IsEmpty() && conta.FieldByName("POSSUI_OBJETO_CUSTO").AsInteger() > 1;
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings(
+        {"SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" FROM TALVO_GER.OBJETO_CUSTO O",
+         " WHERE O.ATIVO = 1"});
+    if (daConta)
+        F_PesquisaGlobal->Query.SQL().AddStrings(
+            {"   AND O.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
+             "                                  WHERE CO.CODIGO_CONTA_CONTABIL = :CONTA)"});
+    F_PesquisaGlobal->Query.SQL().AddStrings({" ORDER BY O.DESCRICAO"});
+    if (daConta)
+        F_PesquisaGlobal->Query.ParamByName("CONTA").SetValue(conta.FieldByName("CODIGO_CONTA_CONTABIL").AsVariant());
+    Escolhe(2, "CODIGO_OBJETO_CUSTO", [this] { DBEdit24Exit(b_objeto_custo); });
+}
+
+// The search's chosen code into the header's field, then that field's exit.
+void DistribuicaoFinanceira::Escolhe(int Coluna, const char* CampoNota, const std::function<void()>& Saida)
+{
+    F_PesquisaGlobal->ResultField = Coluna;
+    F_PesquisaGlobal->WordSearch = false;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    if (Nota().State() == DatasetState::Browse)
+        Nota().Edit();
+    Nota().FieldByName(CampoNota).SetValue(escolhido);
+    Saida();
 }
 
 void DistribuicaoFinanceira::DBEdit24Exit(Component*)

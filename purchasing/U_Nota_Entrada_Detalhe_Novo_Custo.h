@@ -10,6 +10,8 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiDriver.h"
 
+#include <functional>
+
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Novo;
 class TF_Nota_Entrada_Detalhe_Custo_Novo;
@@ -85,6 +87,8 @@ public:
     platform::ui::TabSheet* TabSheetContabil;
     platform::ui::DBEdit* DBEdit23;
     platform::ui::DBEdit* DBEdit24;
+    platform::ui::SpeedButton* b_empenho;
+    platform::ui::SpeedButton* b_objeto_custo;
     TF_Nota_Entrada_Detalhe_Custo_Novo* F_Custo;
 
     // The "Tabela" controls only with the unified chart and without the items tab.
@@ -102,9 +106,14 @@ public:
     void SpeedButton3Click(platform::ui::Component* Sender);
     void DBEdit23Exit(platform::ui::Component* Sender);
     void DBEdit24Exit(platform::ui::Component* Sender);
+    void b_empenhoClick(platform::ui::Component* Sender);
+    void b_objeto_custoClick(platform::ui::Component* Sender);
+    // The header's account lookup and, by it, the header's cost object and its controls.
+    void verifica_conta_contabil(const platform::text::Variant& Empenho);
 
 private:
     void CriaTabela(platform::ui::Form& Dono);
+    void Escolhe(int Coluna, const char* CampoNota, const std::function<void()>& Saida);
     platform::db::Dataset& Nota() const;
     platform::text::Variant Campo(const char* Nome) const;
     bool Vigente() const;

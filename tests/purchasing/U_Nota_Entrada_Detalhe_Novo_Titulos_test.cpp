@@ -879,3 +879,68 @@ TEST_F(DistribuicaoNotaEntradaTest, ATableIsNotAppliedToAnInvoiceEnteredBeforeTh
     EXPECT_THROW(custo.SpeedButton3Click(nullptr), platform::db::EAbort);
     driver.Verify();
 }
+
+TEST_F(DistribuicaoNotaEntradaTest, TheHeadersAccountDecidesItsCostObjectAndTheSearchesOfferWhatItAllows)
+{
+    db.Session().Execute("UPDATE TALVO_GER.EMPENHO SET ATIVO = 1, TIPO_EMPENHO_FINANCEIRO = 1");
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 33}, {"DESCRICAO", "Frota"}, {"ATIVO", 1},
+                                    {"TIPO_EMPENHO_FINANCEIRO", 1}, {"CODIGO_GRUPO_EMPENHO", 1}});
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 34}, {"DESCRICAO", "Inativo"}, {"ATIVO", 0},
+                                    {"TIPO_EMPENHO_FINANCEIRO", 1}});
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 35}, {"DESCRICAO", "Sem conta"}, {"ATIVO", 1},
+                                    {"TIPO_EMPENHO_FINANCEIRO", 1}});
+    for (int objeto : {42, 43, 44})
+        db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", objeto}, {"DESCRICAO", "Objeto " + std::to_string(objeto)},
+                                             {"ATIVO", 1}});
+    const struct {
+        int chave, conta, centro;
+        std::vector<int> objetos;
+    } contas[] = {{501, 31, 1, {42}}, {502, 32, 1, {42, 43}}, {503, 33, 0, {}}};
+    for (const auto& c : contas) {
+        db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", c.chave}, {"CODIGO_EMPRESA", 1},
+                                               {"CONTA", c.conta}, {"POSSUI_CENTRO_CUSTO", c.centro}});
+        for (int objeto : c.objetos)
+            db.Insert("TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO",
+                      {{"CODIGO_CONTA_CONTABIL", c.chave}, {"CODIGO_OBJETO_CUSTO", objeto}});
+    }
+    Abre(10, 1000);
+    auto& custo = Custo();
+    Cabecalho().plano_contas_unificado = 1;
+    auto& nota = lista->Q_Nota_Entrada;
+    nota.Edit();
+    nota.FieldByName("CODIGO_OBJETO_CUSTO").SetAsInteger(44);
+    const auto conta = [&](int empenho) {
+        nota.FieldByName("CODIGO_EMPENHO").SetAsInteger(empenho);
+        custo.DBEdit23Exit(custo.DBEdit23);
+        return nota.FieldByName("CODIGO_OBJETO_CUSTO").AsString() + ":" +
+               nota.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString() + ":" + (custo.b_objeto_custo->Enabled ? "1" : "0");
+    };
+    EXPECT_EQ(conta(31), "42:Objeto 42:0") << "the account's only cost object";
+    EXPECT_EQ(conta(33), "::0") << "an account without cost objects";
+    EXPECT_EQ(conta(32), "::1") << "an account of several leaves the choice";
+
+    std::vector<std::string> oferecidos;
+    ScriptedDriver driver;
+    const auto escolhe = [&](int linha) {
+        driver.OnModal("F_PesquisaGlobal", [&oferecidos, linha](Form& form) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+            oferecidos.clear();
+            for (pesquisa.Query.First(); !pesquisa.Query.Eof(); pesquisa.Query.Next())
+                oferecidos.push_back(pesquisa.Query.Fields()[1].AsString());
+            pesquisa.Query.SetRecNo(linha);
+            pesquisa.B_OKClick(nullptr);
+        });
+    };
+    escolhe(2);
+    custo.b_objeto_custoClick(nullptr);
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"42", "43"})) << "only the account's cost objects";
+    EXPECT_EQ(nota.FieldByName("CODIGO_OBJETO_CUSTO").AsInteger(), 43);
+    EXPECT_EQ(nota.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Objeto 43");
+
+    escolhe(1);
+    custo.b_empenhoClick(nullptr);
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"33", "31", "32"})) << "active financial commitments that are accounts";
+    EXPECT_EQ(nota.FieldByName("CODIGO_EMPENHO").AsInteger(), 33);
+    EXPECT_TRUE(nota.FieldByName("CODIGO_OBJETO_CUSTO").IsNull()) << "the chosen account's exit ran";
+    driver.Verify();
+}
