@@ -709,19 +709,44 @@ double AbaFinanceiro::GeraParcelasFrete(double Restante, double Retido, const Va
     return titulo;
 }
 
+// The delivered orders' payment instalments by due date: the first of their forms' days that does not fall
+// before the emission; without one, the company's minimum days when it has some.
+Variant AbaFinanceiro::DiasPagamentoOrdens() const
+{
+    const Variant dias = U_TALVO::PrimeiroValor(
+        {"SELECT F.DIAS FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE OCE",
+         " INNER JOIN TALVO_MAT.ORDEM_COMPRA OC",
+         "    ON OC.ANO_ORDEM_COMPRA = OCE.ANO_ORDEM_COMPRA AND OC.NUMERO_ORDEM_COMPRA = OCE.NUMERO_ORDEM_COMPRA",
+         " INNER JOIN TALVO_MAT.PAGAMENTO_COMPRA PC ON PC.ANO_PROCESSO = OC.ANO_PROCESSO",
+         "   AND PC.NUMERO_PROCESSO = OC.NUMERO_PROCESSO AND PC.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR",
+         " INNER JOIN TALVO_MAT.FORMA_PAGAMENTO F ON F.SEQUENCIAL_FORMA_PAGAMENTO = PC.SEQUENCIAL_FORMA_PAGAMENTO",
+         " WHERE OCE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND F.DIAS >= 0",
+         " ORDER BY PC.DATA_VENCIMENTO, PC.ID_PAGAMENTO_COMPRA"},
+        {{"SEQUENCIAL_NOTA_ENTRADA", Campo("SEQUENCIAL_NOTA_ENTRADA")}});
+    if (!dias.IsNull())
+        return dias;
+    return U_TALVO::PrimeiroValor({"SELECT DIAS_MINIMO_VENCIMENTO FROM TALVO_FIN.PARAMETROS",
+                                   " WHERE CODIGO_EMPRESA = :EMPRESA AND DIAS_MINIMO_VENCIMENTO > 0"},
+                                  {{"EMPRESA", Campo("CODIGO_EMPRESA")}});
+}
+
 std::string AbaFinanceiro::CalculaVencimentoSugerido(bool Origem)
 {
-    if (Origem)
+    const Variant dias = Origem ? DiasPagamentoOrdens() : DiasCondicaoPedidos();
+    if (dias.IsNull())
         return {};
-    const Variant dias = U_TALVO::PrimeiroValor(
+    return platform::text::FormatDateTime("dd/mm/yyyy", Nota().FieldByName("DATA_EMISSAO").AsDateTime() + dias.AsFloat());
+}
+
+// The fewest days of the payment conditions of the return bulletins' orders.
+Variant AbaFinanceiro::DiasCondicaoPedidos() const
+{
+    return U_TALVO::PrimeiroValor(
         {"SELECT MIN(PC.DIAS) FROM TALVO.CLAUSULA_IN CI",
          " INNER JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = CI.NUMERO",
          " INNER JOIN TALVO_VEN.PARCELA_CONDICAO PC ON PC.SEQUENCIAL_CONDICAO_PAGAMENTO = P.SEQUENCIAL_CONDICAO_PAGAMENTO",
          " WHERE CI.CHAVE = :CHAVE"},
         {{"CHAVE", Variant(kChavePedidosBoletim)}});
-    if (dias.IsNull())
-        return {};
-    return platform::text::FormatDateTime("dd/mm/yyyy", Nota().FieldByName("DATA_EMISSAO").AsDateTime() + dias.AsFloat());
 }
 
 // One payable of what remains, stored and then opened in the payable's record form; its key.
@@ -744,6 +769,11 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
     if (!pedidoBoletim.IsNull()) {
         U_TALVO::InsereClausulaIn(kChavePedidosBoletim, Variant(pedidoBoletim.AsFloat()));
         sugestao = CalculaVencimentoSugerido(false);
+    } else if (!U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE",
+                                        " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"},
+                                       {{"SEQUENCIAL_NOTA_ENTRADA", Campo("SEQUENCIAL_NOTA_ENTRADA")}})
+                    .IsNull()) {
+        sugestao = CalculaVencimentoSugerido(true);
     }
     const platform::text::DateTime entrada = Nota().FieldByName("DATA_ENTRADA").AsDateTime();
     const double diasMinimo = Numero(U_TALVO::PrimeiroValor(

@@ -159,6 +159,8 @@ private:
     void Compensacao(bool& Usa);
     platform::text::Variant EmpresaLocal() const;
     platform::text::Variant Parceiro() const;
+    platform::text::Variant DiasPagamentoOrdens() const;
+    platform::text::Variant DiasCondicaoPedidos() const;
     bool EspecieCategoriaPermitida() const;
     double GeraParcelasFrete(double Restante, double Retido, const platform::text::Variant& Local,
                              const platform::text::Variant& Parceiro);

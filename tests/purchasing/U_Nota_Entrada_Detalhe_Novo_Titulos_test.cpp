@@ -4,6 +4,7 @@
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "hostdb/HostDb.h"
 #include "platform/db/Errors.h"
+#include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
@@ -585,6 +586,33 @@ TEST_F(TitulosNotaEntradaTest, ANewTitleTakesTheAccountOfTheFirstDeliveredOrders
         EXPECT_EQ(q.FieldByName("CODIGO_EMPENHO").AsString(), c.empenho) << c.ordens.size();
         q.Cancel();
     }
+}
+
+TEST_F(TitulosNotaEntradaTest, TheDeliveredOrdersSuggestTheFirstInstalmentNotBeforeEmissionElseTheMinimumDays)
+{
+    db.Insert("TALVO_MAT.ORDEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 11}, {"CODIGO_FORNECEDOR", 500},
+                                         {"ANO_PROCESSO", 2026}, {"NUMERO_PROCESSO", 3}});
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 11}});
+    Abre(10, 1000);
+    const auto emissao = lista->Q_Nota_Entrada.FieldByName("DATA_EMISSAO").AsDateTime();
+    const auto dia = [&](int dias) { return platform::text::FormatDateTime("dd/mm/yyyy", emissao + dias); };
+    EXPECT_EQ(Aba().CalculaVencimentoSugerido(true), "") << "no instalments, no minimum days";
+    db.Session().Execute("UPDATE TALVO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 5 WHERE CODIGO_EMPRESA = 1");
+    EXPECT_EQ(Aba().CalculaVencimentoSugerido(true), dia(5));
+
+    const struct {
+        int chave, dias, vencimento, fornecedor;
+    } parcelas[] = {{1, -5, 10, 500}, {2, 45, 20, 500}, {3, 30, 30, 500}, {4, 15, 5, 501}};
+    for (const auto& p : parcelas) {
+        db.Insert("TALVO_MAT.FORMA_PAGAMENTO", {{"SEQUENCIAL_FORMA_PAGAMENTO", p.chave}, {"DIAS", p.dias}});
+        db.Insert("TALVO_MAT.PAGAMENTO_COMPRA",
+                  {{"ID_PAGAMENTO_COMPRA", p.chave}, {"ANO_PROCESSO", 2026}, {"NUMERO_PROCESSO", 3},
+                   {"CODIGO_FORNECEDOR", p.fornecedor}, {"SEQUENCIAL_FORMA_PAGAMENTO", p.chave},
+                   {"DATA_VENCIMENTO", emissao + p.vencimento}});
+    }
+    EXPECT_EQ(Aba().CalculaVencimentoSugerido(true), dia(45))
+        << "by due date, past the one before emission and another supplier's";
 }
 
 TEST_F(TitulosNotaEntradaTest, TheExpenseContractMustBeTheSuppliersAndItsInstalmentNotDueBeforeEntry)
