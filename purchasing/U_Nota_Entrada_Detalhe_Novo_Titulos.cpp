@@ -15,6 +15,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo_Historico.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
@@ -381,6 +382,7 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     };
     Distribuicao = new DistribuicaoFinanceira(Cabecalho, Lista, *this);
     Historico = new HistoricoBem(Cabecalho, Lista);
+    Fechamentos = new FechamentosComissao(Cabecalho, Lista, gbTitulosPagar);
 }
 
 AbaFinanceiro::~AbaFinanceiro() { DestroyComponents(); }
@@ -389,6 +391,7 @@ void AbaFinanceiro::AoMostrarCabecalho()
 {
     Distribuicao->AoMostrarCabecalho();
     Historico->AoMostrarCabecalho();
+    Fechamentos->AoMostrarCabecalho();
 }
 
 Dataset& AbaFinanceiro::Nota() const { return Lista_.Q_Nota_Entrada; }

@@ -21,6 +21,7 @@ namespace U_Nota_Entrada_Detalhe_Novo {
 
 class DistribuicaoFinanceira;
 class HistoricoBem;
+class FechamentosComissao;
 
 inline constexpr const char* kTotalZero =
     "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!";
@@ -119,6 +120,7 @@ public:
     platform::ui::DBGrid* view_Titulo_Compensacao;
     DistribuicaoFinanceira* Distribuicao;
     HistoricoBem* Historico;
+    FechamentosComissao* Fechamentos;
 
     std::string flag;
     bool InseriuCompensacao = false;

@@ -11,6 +11,8 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
+#include "core/C_PesquisaGlobal.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 
@@ -970,5 +972,95 @@ TEST_F(DistribuicaoNotaEntradaTest, TheHeadersAccountDecidesItsCostObjectAndTheS
     EXPECT_EQ(oferecidos, (std::vector<std::string>{"33", "31", "32"})) << "active financial commitments that are accounts";
     EXPECT_EQ(nota.FieldByName("CODIGO_EMPENHO").AsInteger(), 33);
     EXPECT_TRUE(nota.FieldByName("CODIGO_OBJETO_CUSTO").IsNull()) << "the chosen account's exit ran";
+    driver.Verify();
+}
+
+TEST_F(TitulosNotaEntradaTest, AClosingIsTheSuppliersOneClosedSinceTheStartAndNamedByNoOtherInvoice)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET VALIDA_COMISSAO = 1, VALIDA_COMISSAO_COMPRA = 1"
+                         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_FECHAMENTO_COMISSAO = TRUNC(SYSDATE) - 10 + 0.5,"
+                         " INI_FECHAMENTO_COMISSAO_COMPRA = TRUNC(SYSDATE) - 10");
+    db.Session().Execute("UPDATE TALVO_VEN.ENTIDADE SET CODIGO_ENTIDADE = 500, NOME = 'Boa Vista' WHERE ID_ENTIDADE = 500");
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 600}, {"CODIGO_ENTIDADE", 600}, {"NOME", "Outra"}});
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 600}, {"RAZAO_SOCIAL", "Outro"}, {"ID_ENTIDADE", 600}});
+    db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 7}, {"NOME_FANTASIA", "Rep Boa Vista"}, {"ID_ENTIDADE", 500}});
+    db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 8}, {"NOME_FANTASIA", "Rep Outro"}, {"ID_ENTIDADE", 600}});
+    const auto hoje = platform::text::Today();
+    const struct {
+        int chave, representante;
+        double criacao;
+        Variant historico;
+    } agentes[] = {{1, 7, 5, Variant(1)}, {2, 7, 5, Variant::Null()}, {3, 7, 5, Variant(1)}, {4, 8, 5, Variant(1)},
+                   {5, 7, 9.75, Variant(1)}};
+    for (const auto& a : agentes)
+        db.Insert("TALVO_FIN.CONTA_CORRENTE_AGENTE",
+                  {{"ID_CONTA_CORRENTE_AGENTE", a.chave}, {"CODIGO_REPRESENTANTE", a.representante},
+                   {"DATA_CRIACAO", hoje - a.criacao}, {"ID_HISTORICO_CALCULO_COMISSAO", a.historico}, {"VALOR", 10}});
+    db.Insert("TALVO_FIN.ESPECIE_COMISSAO", {{"SEQUENCIAL_ESPECIE_COMISSAO", 1}, {"GERAR_TITULO", 0}});
+    db.Insert("TALVO_FIN.ESPECIE_COMISSAO", {{"SEQUENCIAL_ESPECIE_COMISSAO", 2}, {"GERAR_TITULO", 1}});
+    const struct {
+        int chave;
+        const char* tipo;
+        int especie;
+    } entidades[] = {{11, "CG", 1}, {12, "CG", 2}, {13, "FG", 1}};
+    for (const auto& e : entidades)
+        db.Insert("TALVO_VEN.CONTA_CORRENTE_ENTIDADE",
+                  {{"ID_CONTA_CORRENTE_ENTIDADE", e.chave}, {"ID_ENTIDADE", 500}, {"TIPO", e.tipo},
+                   {"SEQUENCIAL_ESPECIE_COMISSAO", e.especie}, {"DATA_CRIACAO", hoje - 5}, {"ORIGEM", "E"}, {"VALOR", 20}});
+    Nota(901, "A", {{"ID_CONTA_CORRENTE_AGENTE", Variant(3)}});
+    Abre(10, 1000);
+    auto& fechamentos = *Aba().Fechamentos;
+    fechamentos.AoMostrarCabecalho();
+    EXPECT_TRUE(fechamentos.PnlContaCorrente->Visible);
+    EXPECT_EQ(fechamentos.lblFechamentoEntidade->Caption, "Fechamento Comissão Compra");
+
+    std::vector<std::string> oferecidos;
+    ScriptedDriver driver;
+    const auto pesquisa = [&] {
+        driver.OnModal("F_PesquisaGlobal", [&oferecidos](Form& form) {
+            auto& p = dynamic_cast<TF_PesquisaGlobal&>(form);
+            oferecidos.clear();
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                oferecidos.push_back(p.Query.Fields()[3].AsString());
+            p.B_CancelaClick(nullptr);
+        });
+    };
+    pesquisa();
+    fechamentos.SbtContaCorrenteClick(nullptr);
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"1", "5"})) << "the start day, not its time";
+    pesquisa();
+    fechamentos.b_comissaoentidadeClick(nullptr);
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"11"}));
+
+    auto& nota = lista->Q_Nota_Entrada;
+    nota.Edit();
+    const struct {
+        const char* campo;
+        int chave;
+        std::string recusa;
+    } saidas[] = {{"ID_CONTA_CORRENTE_AGENTE", 2, kComissaoVendaInvalida},
+                  {"ID_CONTA_CORRENTE_AGENTE", 3, kComissaoVendaInvalida},
+                  {"ID_CONTA_CORRENTE_AGENTE", 5, kComissaoVendaInvalida},
+                  {"ID_CONTA_CORRENTE_AGENTE", 4, kComissaoVendaOutroFornecedor},
+                  {"ID_CONTA_CORRENTE_AGENTE", 1, ""},
+                  {"ID_CONTA_CORRENTE_ENTIDADE", 12, FechamentoEntidadeNaoLocalizado("CG")},
+                  {"ID_CONTA_CORRENTE_ENTIDADE", 13, FechamentoEntidadeNaoLocalizado("CG")},
+                  {"ID_CONTA_CORRENTE_ENTIDADE", 11, ""}};
+    for (const auto& s : saidas) {
+        nota.FieldByName(s.campo).SetAsInteger(s.chave);
+        const bool agente = std::string(s.campo) == "ID_CONTA_CORRENTE_AGENTE";
+        const auto sai = [&] {
+            agente ? fechamentos.DBContaCorrenteExit(nullptr) : fechamentos.DBE_ComissaoEntidadeExit(nullptr);
+        };
+        if (s.recusa.empty()) {
+            sai();
+            EXPECT_EQ(nota.FieldByName(s.campo).AsInteger(), s.chave);
+            continue;
+        }
+        driver.ExpectMessage(MsgDlgType::Warning, s.recusa);
+        EXPECT_THROW(sai(), platform::db::EAbort) << s.chave;
+        EXPECT_TRUE(nota.FieldByName(s.campo).IsNull()) << s.chave;
+    }
     driver.Verify();
 }
