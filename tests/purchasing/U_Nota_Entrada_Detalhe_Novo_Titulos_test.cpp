@@ -485,6 +485,28 @@ TEST_F(DemoTitulosNotaEntradaTest, TheFreightInvoiceGetsItsThreeInstalments)
               "990:97600-1");
 }
 
+TEST_F(DemoTitulosNotaEntradaTest, TheClosingsInvoiceOffersItsRepresentativesAndItsEntitysClosing)
+{
+    auto& fechamentos = *Abre(93001).Fechamentos;
+    fechamentos.AoMostrarCabecalho();
+    ASSERT_TRUE(fechamentos.PnlContaCorrente->Visible);
+    ASSERT_TRUE(fechamentos.Pnl_FechamentoComissaEntidade->Visible);
+    std::vector<std::string> oferecidos;
+    ScriptedDriver driver;
+    for (int i = 0; i < 2; ++i)
+        driver.OnModal("F_PesquisaGlobal", [&oferecidos](Form& form) {
+            auto& p = dynamic_cast<TF_PesquisaGlobal&>(form);
+            oferecidos.push_back(p.Query.FieldByName("Código Fechamento Comissão").AsString());
+            p.B_OKClick(nullptr);
+        });
+    fechamentos.SbtContaCorrenteClick(nullptr);
+    fechamentos.b_comissaoentidadeClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"93000", "93000"}));
+    EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("ID_CONTA_CORRENTE_AGENTE").AsInteger(), 93000);
+    EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").AsInteger(), 93000);
+}
+
 TEST_F(DemoTitulosNotaEntradaTest, TheAdvancedInvoiceLinksItsAdvanceOffersTheReceivablesAndOneTitle)
 {
     auto& aba = Abre(97601);
