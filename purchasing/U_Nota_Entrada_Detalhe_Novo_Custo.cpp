@@ -31,6 +31,20 @@ namespace {
 
 double Numero(const Variant& Valor) { return Valor.IsNull() ? 0 : Valor.AsFloat(); }
 
+// The commitment E is the number of a leaf account of the company :EMPRESA (or of a company it is a branch of).
+const std::vector<std::string> kContaFolhaDaEmpresa = {
+    "   AND EXISTS (SELECT 1 FROM TALVO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = E.CODIGO_EMPENHO",
+    "                  AND TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0",
+    "                  AND (CC.CODIGO_EMPRESA = :EMPRESA",
+    "                       OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI",
+    "                                                 WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA)))"};
+
+std::vector<std::string> Mais(std::vector<std::string> Linhas, const std::vector<std::string>& Fim)
+{
+    Linhas.insert(Linhas.end(), Fim.begin(), Fim.end());
+    return Linhas;
+}
+
 SpeedButton* Botao(Form& Dono, Control* Pai, const char* Nome, const char* Caption, int Esquerda)
 {
     auto* b = new SpeedButton(&Dono, Nome, Pai);
@@ -458,14 +472,9 @@ bool DistribuicaoFinanceira::ObjetoDoUsuario(const Variant& Empenho, const Varia
         " INNER JOIN TALVO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO AND F.USERNAME = USER",
         " WHERE O.CODIGO_OBJETO_CUSTO = :OBJETO"};
     if (Cabecalho_.plano_contas_unificado != 0)
-        sql.insert(sql.end(),
-                   {"   AND O.ATIVO = 1",
-                    "   AND EXISTS (SELECT 1 FROM TALVO_GER.EMPENHO E, TALVO_FIS.CONTA_CONTABIL CC",
-                    "                WHERE E.CODIGO_EMPENHO = :EMPENHO AND CC.CONTA = E.CODIGO_EMPENHO",
-                    "                  AND TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0",
-                    "                  AND (CC.CODIGO_EMPRESA = :EMPRESA",
-                    "                       OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI",
-                    "                                                 WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA)))"});
+        sql = Mais(Mais(sql, {"   AND O.ATIVO = 1",
+                              "   AND EXISTS (SELECT 1 FROM TALVO_GER.EMPENHO E WHERE E.CODIGO_EMPENHO = :EMPENHO"}),
+                   Mais(kContaFolhaDaEmpresa, {")"}));
     else
         sql.insert(sql.end(), {"   AND EXISTS (SELECT 1 FROM TALVO_GER.EMPENHO_CONTA EC",
                                "                WHERE EC.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
@@ -530,10 +539,9 @@ void DistribuicaoFinanceira::ChecaContaUnificada(Dataset& Linha)
 {
     Cabecalho_.verifica_conta_contabil(Linha.FieldByName("CODIGO_EMPENHO").AsVariant());
     auto& conta = Cabecalho_.Q_ContaContabil;
-    if (conta.IsEmpty())
-        return;
+    const bool encontrada = !conta.IsEmpty();
     const Variant objeto = Linha.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant();
-    if (conta.FieldByName("POSSUI_OBJETO_CUSTO").AsInteger() >= 1 &&
+    if (encontrada && conta.FieldByName("POSSUI_OBJETO_CUSTO").AsInteger() >= 1 &&
         U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_GER.OBJETO_CUSTO O",
                                 " INNER JOIN TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
                                 "    ON CO.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
@@ -542,10 +550,18 @@ void DistribuicaoFinanceira::ChecaContaUnificada(Dataset& Linha)
                                {{"OBJETO", objeto}, {"CONTA", conta.FieldByName("CODIGO_CONTA_CONTABIL").AsVariant()}})
             .IsNull())
         Recusa(kObjetoNaoPermitidoConta, MsgDlgType::Error);
-    if (conta.FieldByName("POSSUI_CENTRO_CUSTO").AsInteger() == 0 && !objeto.IsNull())
+    if (encontrada && conta.FieldByName("POSSUI_CENTRO_CUSTO").AsInteger() == 0 && !objeto.IsNull())
         Recusa("Objeto de Custo não Permitido! A Conta Contábil " + Linha.FieldByName("CODIGO_EMPENHO").AsString() +
                    " não requer Objeto de Custo! Verifique o Cadastro de Plano de Contas !",
                MsgDlgType::Error);
+    const Variant empenho = Linha.FieldByName("CODIGO_EMPENHO").AsVariant();
+    if (!empenho.IsNull() &&
+        U_TALVO::PrimeiroValor(Mais({"SELECT 1 FROM TALVO_GER.EMPENHO E",
+                                     " WHERE E.CODIGO_EMPENHO = :EMPENHO AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1"},
+                                    kContaFolhaDaEmpresa),
+                               {{"EMPENHO", empenho}, {"EMPRESA", Campo("CODIGO_EMPRESA")}})
+            .IsNull())
+        Recusa(kContaNaoVisivelFinanceiro, MsgDlgType::Error);
 }
 
 void DistribuicaoFinanceira::DBEdit23Exit(Component*)
@@ -609,12 +625,8 @@ void DistribuicaoFinanceira::b_empenhoClick(Component*)
         {"SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código\" FROM TALVO_GER.EMPENHO E",
          " WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1"});
     if (Cabecalho_.plano_contas_unificado == 1)
-        F_PesquisaGlobal->Query.SQL().AddStrings(
-            {"   AND EXISTS (SELECT 1 FROM TALVO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = E.CODIGO_EMPENHO",
-             "                  AND TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0",
-             "                  AND (CC.CODIGO_EMPRESA = :EMPRESA",
-             "                       OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI",
-             "                                                 WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA)))"});
+        for (const auto& linha : kContaFolhaDaEmpresa)
+            F_PesquisaGlobal->Query.SQL().Add(linha);
     F_PesquisaGlobal->Query.SQL().AddStrings({" ORDER BY E.DESCRICAO"});
     if (Cabecalho_.plano_contas_unificado == 1)
         F_PesquisaGlobal->Query.ParamByName("EMPRESA").SetValue(Campo("CODIGO_EMPRESA"));

@@ -39,6 +39,9 @@ inline constexpr const char* kContaInvalida = "Conta Contábil inválida !";
 inline constexpr const char* kContaNaoUltimoNivel = "Conta Contábil não é do último nível !";
 inline constexpr const char* kObjetoNaoPermitidoConta =
     "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ";
+inline constexpr const char* kContaNaoVisivelFinanceiro =
+    "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário "
+    "configurá-la no cadastro de Plano de Contas! ";
 inline constexpr const char* kObjetoCustoInativo = "Objeto de Custo não esta Ativo!!";
 inline constexpr const char* kObjetoEmpenhoDoUsuario =
     "Objeto Custo e Empenho não cadastrados ou não permitido para o usuário!";

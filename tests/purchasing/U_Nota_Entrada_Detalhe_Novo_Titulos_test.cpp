@@ -1086,3 +1086,32 @@ TEST_F(TitulosNotaEntradaTest, AClosingIsTheSuppliersOneClosedSinceTheStartAndNa
     }
     driver.Verify();
 }
+
+TEST_F(DistribuicaoNotaEntradaTest, WithTheUnifiedChartARowsAccountMustBeAnActiveFinancialLeafOfTheCompany)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET PLANO_CONTAS_UNIFICADO = 1");
+    db.Session().Execute("UPDATE TALVO_GER.EMPENHO SET TIPO_EMPENHO_FINANCEIRO = 0");
+    db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 501}, {"CODIGO_EMPRESA", 1}, {"CONTA", 31},
+                                           {"POSSUI_CENTRO_CUSTO", 0}});
+    Abre(10, 1000);
+    auto& custo = Custo();
+    Cabecalho().plano_contas_unificado = 1;
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [&](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Custo_Novo&>(form);
+        dialogo.MainTable->FieldByName("CODIGO_EMPENHO").SetAsInteger(31);
+        EXPECT_THROW(dialogo.Grava(), platform::db::EAbort) << "not active for the financial module";
+        db.Session().Execute("UPDATE TALVO_GER.EMPENHO SET TIPO_EMPENHO_FINANCEIRO = 1");
+        db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 502}, {"CODIGO_EMPRESA", 1}, {"CONTA", 3101},
+                                               {"CODIGO_CONTA_CONTABIL_PAI", 501}});
+        EXPECT_THROW(dialogo.Grava(), platform::db::EAbort) << "an account with sub-accounts";
+        db.Session().Execute("DELETE FROM TALVO_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_CONTABIL = 502");
+        dialogo.Grava();
+        form.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Error, kContaNaoVisivelFinanceiro);
+    driver.ExpectMessage(MsgDlgType::Error, kContaNaoVisivelFinanceiro);
+    custo.F_Custo->NovoRegistro(custo.Q_DistribuicaoCusto);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT CODIGO_EMPENHO FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "31");
+}
