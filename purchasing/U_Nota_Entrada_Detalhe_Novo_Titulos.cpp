@@ -1,6 +1,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 
 #include "core/C_DetailGrid2.h"
+#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Database.h"
@@ -12,6 +13,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo_Historico.h"
@@ -227,9 +229,9 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     campo(edtDataVencimento, "edtDataVencimento", "VENCIMENTO_PARCELA", 366);
     edtParcela->Enabled = false;
     txtContrato = new DBText(&Cabecalho, "txtContrato", gbContrato);
-    txtContrato->Left = 104;
+    txtContrato->Left = 128;
     txtContrato->Top = 24;
-    txtContrato->Width = 120;
+    txtContrato->Width = 100;
     txtContrato->SetDataSource(&Lista.DS_Nota_Entrada);
     txtContrato->SetDataField("DESCRICAO_CONTRATO");
     txtValor = new Label(&Cabecalho, "txtValor", gbContrato);
@@ -237,6 +239,22 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     txtValor->Top = 44;
     edtContrato->OnExit = [this](Component* s) { edtContratoExit(s); };
     edtParcela->OnExit = [this](Component* s) { edtParcelaExit(s); };
+    const auto pesquisa = [&](SpeedButton*& botao, const char* nome, DBEdit* edit, void (AbaFinanceiro::*clique)(Component*)) {
+        botao = new SpeedButton(&Cabecalho, nome, gbContrato);
+        botao->Caption = "...";
+        botao->Hint = "Pesquisar [F3]";
+        botao->Left = edit->Left + edit->Width + 2;
+        botao->Top = edit->Top;
+        botao->Width = 23;
+        botao->Height = 21;
+        botao->OnClick = [this, clique](Component* s) { (this->*clique)(s); };
+        edit->OnKeyDown = [botao](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3 && botao->Enabled)
+                botao->Click();
+        };
+    };
+    pesquisa(btnContrato, "btnContrato", edtContrato, &AbaFinanceiro::btnContratoClick);
+    pesquisa(btnParcela, "btnParcela", edtParcela, &AbaFinanceiro::btnParcelaClick);
     edtDataVencimento->OnExit = [this](Component* s) { edtDataVencimentoExit(s); };
     tbsTituloReceber = new TabSheet(&Cabecalho, "tbsTituloReceber", Cabecalho.PageControl1);
     tbsTituloReceber->Caption = " Título a Receber Compensados ";
@@ -956,6 +974,81 @@ void AbaFinanceiro::LimpaContrato(bool Titulo)
         Nota().FieldByName(nome).Clear();
     if (Titulo)
         Nota().FieldByName("SEQUENCIAL_TITULO_PAGAR").Clear();
+}
+
+// The supplier's contracts with a pending value: their open titles that no other invoice names.
+void AbaFinanceiro::btnContratoClick(Component*)
+{
+    Foca(Cabecalho_, edtContrato);
+    if (Numero(Campo("CODIGO_FORNECEDOR")) == 0) {
+        LimpaContrato(false);
+        MessageDlg(kInformeFornecedor, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    auto& q = F_PesquisaGlobal->Query;
+    q.SQL().Clear();
+    q.SQL().AddStrings(
+        {"SELECT X.ID_CONTRATO \"Contrato\", X.DESCRICAO \"Descrição\", X.ID_TIPO_CONTRATO \"Tipo\",",
+         "       X.DESCRICAO_TIPO \"Descrição Tipo\", TO_CHAR(X.PENDENTE, 'FM999G999G990D90') \"Valor Pendente\"",
+         "  FROM (SELECT C.ID_CONTRATO, C.DESCRICAO, C.ID_TIPO_CONTRATO, TC.DESCRICAO DESCRICAO_TIPO,",
+         "               (SELECT NVL(SUM(T.VALOR), 0) FROM TALVO_FIN.TITULO_PAGAR T",
+         "                 WHERE T.ID_CONTRATO = C.ID_CONTRATO AND T.DATA_BAIXA IS NULL",
+         "                   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N",
+         "                                    WHERE N.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
+         "                                      AND N.SEQUENCIAL_NOTA_ENTRADA <> :NOTA)) PENDENTE",
+         "          FROM TALVO_FIN.CONTRATO C",
+         "          LEFT JOIN TALVO_FIN.TIPO_CONTRATO TC ON TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO",
+         "         WHERE C.CODIGO_FORNECEDOR = :FORNECEDOR) X",
+         " WHERE X.PENDENTE > 0 AND UPPER(NVL(X.DESCRICAO, ' ')) LIKE :WordSearch",
+         " ORDER BY X.ID_CONTRATO"});
+    q.ParamByName("NOTA").SetAsFloat(SequencialNota());
+    q.ParamByName("FORNECEDOR").SetValue(Campo("CODIGO_FORNECEDOR"));
+    F_PesquisaGlobal->ResultField = 1;
+    F_PesquisaGlobal->WordSearch = true;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    if (Nota().State() == platform::db::DatasetState::Browse)
+        Nota().Edit();
+    Nota().FieldByName("ID_CONTRATO").SetValue(escolhido);
+    edtContratoExit(btnContrato);
+}
+
+// The contract's open titles that no other invoice names, the latest due first.
+void AbaFinanceiro::btnParcelaClick(Component*)
+{
+    Foca(Cabecalho_, edtParcela);
+    if (Campo("ID_CONTRATO").IsNull()) {
+        Nota().FieldByName("NUMERO_TITULO").Clear();
+        MessageDlg(kInformeContratoParcela, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    auto& q = F_PesquisaGlobal->Query;
+    q.SQL().Clear();
+    q.SQL().AddStrings({"SELECT T.SEQUENCIAL_TITULO_PAGAR \"Sequencial\", T.NUMERO_TITULO \"Número Título\",",
+                        "       T.DATA_VENCIMENTO \"Data Vencimento\", TO_CHAR(T.VALOR, 'FM999G999G990D90') \"Valor\"",
+                        "  FROM TALVO_FIN.TITULO_PAGAR T",
+                        " WHERE T.ID_CONTRATO = :CONTRATO AND T.DATA_BAIXA IS NULL",
+                        "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N",
+                        "                    WHERE N.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
+                        "                      AND N.SEQUENCIAL_NOTA_ENTRADA <> :NOTA)",
+                        "   AND UPPER(NVL(T.NUMERO_TITULO, ' ')) LIKE :WordSearch",
+                        " ORDER BY T.DATA_VENCIMENTO DESC"});
+    q.ParamByName("CONTRATO").SetValue(Campo("ID_CONTRATO"));
+    q.ParamByName("NOTA").SetAsFloat(SequencialNota());
+    F_PesquisaGlobal->ResultField = 1;
+    F_PesquisaGlobal->WordSearch = true;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    if (Nota().State() == platform::db::DatasetState::Browse)
+        Nota().Edit();
+    Nota().FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(escolhido);
+    Nota().FieldByName("NUMERO_TITULO").SetValue(U_TALVO::RetornaCampo(
+        "TALVO_FIN.TITULO_PAGAR", "NUMERO_TITULO", "SEQUENCIAL_TITULO_PAGAR", "", escolhido));
+    edtParcelaExit(btnParcela);
 }
 
 // The contract with a pending value, of the header's supplier.

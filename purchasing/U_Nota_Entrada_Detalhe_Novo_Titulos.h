@@ -59,6 +59,7 @@ inline constexpr const char* kEmpresaNaoPermitidaTitulo = "Empresa não permitid
 inline constexpr const char* kInformeFornecedor = "É necessário informar o fornecedor!";
 inline constexpr const char* kContratoDeOutroFornecedor = "Este contrato não pertence a este fornecedor !";
 inline constexpr const char* kInformeContrato = "É necessário informar o contrato!";
+inline constexpr const char* kInformeContratoParcela = "É necessário informar o contrato antes de pesquisar a parcela!";
 inline constexpr const char* kVencimentoParcelaAnterior =
     "Atenção! A data de entrada da nota não pode ser maior que a data de vencimento da parcela do título do contrato!";
 
@@ -116,6 +117,8 @@ public:
     platform::ui::DBEdit* edtParcela;
     platform::ui::Label* txtValor;
     platform::ui::DBEdit* edtDataVencimento;
+    platform::ui::SpeedButton* btnContrato;
+    platform::ui::SpeedButton* btnParcela;
     platform::ui::TabSheet* tbsTituloReceber;
     platform::ui::DBGrid* view_Titulo_Compensacao;
     DistribuicaoFinanceira* Distribuicao;
@@ -141,6 +144,8 @@ public:
     void controlaBotoesTitulosPagar();
     // Raises the abort when the payables do not add up to the invoice total of a category that requires them.
     void Verifica_Vencimento();
+    void btnContratoClick(platform::ui::Component* Sender);
+    void btnParcelaClick(platform::ui::Component* Sender);
     void edtContratoExit(platform::ui::Component* Sender);
     void edtParcelaExit(platform::ui::Component* Sender);
     void edtDataVencimentoExit(platform::ui::Component* Sender);

@@ -1115,3 +1115,49 @@ TEST_F(DistribuicaoNotaEntradaTest, WithTheUnifiedChartARowsAccountMustBeAnActiv
     driver.Verify();
     EXPECT_EQ(Valor("SELECT CODIGO_EMPENHO FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "31");
 }
+
+TEST_F(TitulosNotaEntradaTest, TheContractAndInstalmentSearchesOfferOnlyWhatIsStillOpenForThisInvoice)
+{
+    for (int contrato : {7, 8, 9})
+        db.Insert("TALVO_FIN.CONTRATO", {{"ID_CONTRATO", contrato}, {"DESCRICAO", "Contrato " + std::to_string(contrato)},
+                                         {"CODIGO_FORNECEDOR", contrato == 9 ? 601 : 500}});
+    const auto hoje = platform::text::Today();
+    Titulo(91, "T", 300, {{"ID_CONTRATO", Variant(7)}, {"DATA_VENCIMENTO", Variant(hoje + 10)}});
+    Titulo(92, "T", 200, {{"ID_CONTRATO", Variant(7)}, {"DATA_VENCIMENTO", Variant(hoje + 20)}});
+    Titulo(93, "T", 100, {{"ID_CONTRATO", Variant(7)}, {"DATA_BAIXA", Variant(hoje)}});
+    Titulo(94, "T", 100, {{"ID_CONTRATO", Variant(7)}});
+    Titulo(95, "T", 400, {{"ID_CONTRATO", Variant(8)}});
+    Titulo(96, "T", 400, {{"ID_CONTRATO", Variant(9)}});
+    Nota(901, "A", {{"SEQUENCIAL_TITULO_PAGAR", Variant(94)}});
+    Nota(902, "A", {{"SEQUENCIAL_TITULO_PAGAR", Variant(95)}});
+    Abre(10, 1000);
+    auto& nota = lista->Q_Nota_Entrada;
+    nota.Edit();
+
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kInformeContratoParcela);
+    EXPECT_THROW(Aba().btnParcelaClick(nullptr), platform::db::EAbort);
+
+    std::vector<std::string> oferecidos;
+    const auto escolhe = [&](int linha) {
+        driver.OnModal("F_PesquisaGlobal", [&oferecidos, linha](Form& form) {
+            auto& p = dynamic_cast<TF_PesquisaGlobal&>(form);
+            oferecidos.clear();
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                oferecidos.push_back(p.Query.Fields()[0].AsString() + ":" + p.Query.Fields()[p.Query.Fields().Count() - 1].AsString());
+            p.Query.SetRecNo(linha);
+            p.B_OKClick(nullptr);
+        });
+    };
+    escolhe(1);
+    Aba().btnContratoClick(nullptr);
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"7:500,00"})) << "settled, other invoices' and other suppliers' left out";
+    EXPECT_EQ(nota.FieldByName("DESCRICAO_CONTRATO").AsString(), "Contrato 7");
+    escolhe(2);
+    Aba().btnParcelaClick(nullptr);
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"92:200,00", "91:300,00"})) << "the latest due first";
+    EXPECT_EQ(nota.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger(), 91);
+    EXPECT_EQ(nota.FieldByName("NUMERO_TITULO").AsString(), "T91");
+    EXPECT_EQ(nota.FieldByName("VALOR_TITULO").AsFloat(), 300);
+    driver.Verify();
+}
