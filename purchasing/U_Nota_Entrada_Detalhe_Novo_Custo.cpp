@@ -146,22 +146,8 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
     campo(DBEdit24, "DBEdit24", "Código Objeto Custo", "CODIGO_OBJETO_CUSTO", 52);
     DBEdit23->OnExit = [this](Component* s) { DBEdit23Exit(s); };
     DBEdit24->OnExit = [this](Component* s) { DBEdit24Exit(s); };
-    const auto pesquisa = [&](SpeedButton*& botao, const char* nome, DBEdit* edit, void (DistribuicaoFinanceira::*clique)(Component*)) {
-        botao = new SpeedButton(&Cabecalho, nome, TabSheetContabil);
-        botao->Caption = "...";
-        botao->Hint = "Pesquisar [F3]";
-        botao->Left = edit->Left + edit->Width + 2;
-        botao->Top = edit->Top;
-        botao->Width = 23;
-        botao->Height = 21;
-        botao->OnClick = [this, clique](Component* s) { (this->*clique)(s); };
-        edit->OnKeyDown = [botao](Component*, int& Key, ShiftState) {
-            if (Key == VK_F3 && botao->Enabled)
-                botao->Click();
-        };
-    };
-    pesquisa(b_empenho, "b_empenho", DBEdit23, &DistribuicaoFinanceira::b_empenhoClick);
-    pesquisa(b_objeto_custo, "b_objeto_custo", DBEdit24, &DistribuicaoFinanceira::b_objeto_custoClick);
+    b_empenho = BotaoPesquisa(Cabecalho, "b_empenho", DBEdit23, [this] { b_empenhoClick(b_empenho); });
+    b_objeto_custo = BotaoPesquisa(Cabecalho, "b_objeto_custo", DBEdit24, [this] { b_objeto_custoClick(b_objeto_custo); });
 
     Q_DistribuicaoCusto.SQL().AddStrings(
         {"SELECT C.ID_NOTA_ENTRADA_CUSTO, C.SEQUENCIAL_NOTA_ENTRADA, C.CODIGO_OBJETO_CUSTO, C.CODIGO_EMPENHO,",
@@ -630,7 +616,8 @@ void DistribuicaoFinanceira::b_empenhoClick(Component*)
     F_PesquisaGlobal->Query.SQL().AddStrings({" ORDER BY E.DESCRICAO"});
     if (Cabecalho_.plano_contas_unificado == 1)
         F_PesquisaGlobal->Query.ParamByName("EMPRESA").SetValue(Campo("CODIGO_EMPRESA"));
-    Escolhe(2, "CODIGO_EMPENHO", [this] { DBEdit23Exit(b_empenho); });
+    if (EscolheNaNota(Nota(), "CODIGO_EMPENHO", 2, false))
+        DBEdit23Exit(b_empenho);
 }
 
 void DistribuicaoFinanceira::b_objeto_custoClick(Component*)
@@ -655,22 +642,8 @@ void DistribuicaoFinanceira::b_objeto_custoClick(Component*)
     F_PesquisaGlobal->Query.SQL().AddStrings({" ORDER BY O.DESCRICAO"});
     if (daConta)
         F_PesquisaGlobal->Query.ParamByName("CONTA").SetValue(conta.FieldByName("CODIGO_CONTA_CONTABIL").AsVariant());
-    Escolhe(2, "CODIGO_OBJETO_CUSTO", [this] { DBEdit24Exit(b_objeto_custo); });
-}
-
-// The search's chosen code into the header's field, then that field's exit.
-void DistribuicaoFinanceira::Escolhe(int Coluna, const char* CampoNota, const std::function<void()>& Saida)
-{
-    F_PesquisaGlobal->ResultField = Coluna;
-    F_PesquisaGlobal->WordSearch = false;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
-    if (escolhido.IsNull())
-        return;
-    if (Nota().State() == DatasetState::Browse)
-        Nota().Edit();
-    Nota().FieldByName(CampoNota).SetValue(escolhido);
-    Saida();
+    if (EscolheNaNota(Nota(), "CODIGO_OBJETO_CUSTO", 2, false))
+        DBEdit24Exit(b_objeto_custo);
 }
 
 void DistribuicaoFinanceira::DBEdit24Exit(Component*)

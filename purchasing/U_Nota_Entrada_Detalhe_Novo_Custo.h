@@ -10,8 +10,6 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiDriver.h"
 
-#include <functional>
-
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Novo;
 class TF_Nota_Entrada_Detalhe_Custo_Novo;
@@ -116,7 +114,6 @@ public:
 
 private:
     void CriaTabela(platform::ui::Form& Dono);
-    void Escolhe(int Coluna, const char* CampoNota, const std::function<void()>& Saida);
     platform::db::Dataset& Nota() const;
     platform::text::Variant Campo(const char* Nome) const;
     bool Vigente() const;

@@ -239,22 +239,8 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     txtValor->Top = 44;
     edtContrato->OnExit = [this](Component* s) { edtContratoExit(s); };
     edtParcela->OnExit = [this](Component* s) { edtParcelaExit(s); };
-    const auto pesquisa = [&](SpeedButton*& botao, const char* nome, DBEdit* edit, void (AbaFinanceiro::*clique)(Component*)) {
-        botao = new SpeedButton(&Cabecalho, nome, gbContrato);
-        botao->Caption = "...";
-        botao->Hint = "Pesquisar [F3]";
-        botao->Left = edit->Left + edit->Width + 2;
-        botao->Top = edit->Top;
-        botao->Width = 23;
-        botao->Height = 21;
-        botao->OnClick = [this, clique](Component* s) { (this->*clique)(s); };
-        edit->OnKeyDown = [botao](Component*, int& Key, ShiftState) {
-            if (Key == VK_F3 && botao->Enabled)
-                botao->Click();
-        };
-    };
-    pesquisa(btnContrato, "btnContrato", edtContrato, &AbaFinanceiro::btnContratoClick);
-    pesquisa(btnParcela, "btnParcela", edtParcela, &AbaFinanceiro::btnParcelaClick);
+    btnContrato = BotaoPesquisa(Cabecalho, "btnContrato", edtContrato, [this] { btnContratoClick(btnContrato); });
+    btnParcela = BotaoPesquisa(Cabecalho, "btnParcela", edtParcela, [this] { btnParcelaClick(btnParcela); });
     edtDataVencimento->OnExit = [this](Component* s) { edtDataVencimentoExit(s); };
     tbsTituloReceber = new TabSheet(&Cabecalho, "tbsTituloReceber", Cabecalho.PageControl1);
     tbsTituloReceber->Caption = " Título a Receber Compensados ";
@@ -404,6 +390,37 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
 }
 
 AbaFinanceiro::~AbaFinanceiro() { DestroyComponents(); }
+
+SpeedButton* BotaoPesquisa(Form& Dono, const char* Nome, DBEdit* Edit, std::function<void()> Clique)
+{
+    auto* botao = new SpeedButton(&Dono, Nome, Edit->Parent());
+    botao->Caption = "...";
+    botao->Hint = "Pesquisar [F3]";
+    botao->Left = Edit->Left + Edit->Width + 2;
+    botao->Top = Edit->Top;
+    botao->Width = 23;
+    botao->Height = 21;
+    botao->OnClick = [Clique](Component*) { Clique(); };
+    Edit->OnKeyDown = [botao](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && botao->Enabled)
+            botao->Click();
+    };
+    return botao;
+}
+
+bool EscolheNaNota(Dataset& Nota, const char* CampoNota, int Coluna, bool PorPalavra)
+{
+    F_PesquisaGlobal->ResultField = Coluna;
+    F_PesquisaGlobal->WordSearch = PorPalavra;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    if (escolhido.IsNull())
+        return false;
+    if (Nota.State() == platform::db::DatasetState::Browse)
+        Nota.Edit();
+    Nota.FieldByName(CampoNota).SetValue(escolhido);
+    return true;
+}
 
 void AbaFinanceiro::AoMostrarCabecalho()
 {
@@ -1003,16 +1020,8 @@ void AbaFinanceiro::btnContratoClick(Component*)
          " ORDER BY X.ID_CONTRATO"});
     q.ParamByName("NOTA").SetAsFloat(SequencialNota());
     q.ParamByName("FORNECEDOR").SetValue(Campo("CODIGO_FORNECEDOR"));
-    F_PesquisaGlobal->ResultField = 1;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
-    if (escolhido.IsNull())
-        return;
-    if (Nota().State() == platform::db::DatasetState::Browse)
-        Nota().Edit();
-    Nota().FieldByName("ID_CONTRATO").SetValue(escolhido);
-    edtContratoExit(btnContrato);
+    if (EscolheNaNota(Nota(), "ID_CONTRATO", 1, true))
+        edtContratoExit(btnContrato);
 }
 
 // The contract's open titles that no other invoice names, the latest due first.
@@ -1037,17 +1046,10 @@ void AbaFinanceiro::btnParcelaClick(Component*)
                         " ORDER BY T.DATA_VENCIMENTO DESC"});
     q.ParamByName("CONTRATO").SetValue(Campo("ID_CONTRATO"));
     q.ParamByName("NOTA").SetAsFloat(SequencialNota());
-    F_PesquisaGlobal->ResultField = 1;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
-    if (escolhido.IsNull())
+    if (!EscolheNaNota(Nota(), "SEQUENCIAL_TITULO_PAGAR", 1, true))
         return;
-    if (Nota().State() == platform::db::DatasetState::Browse)
-        Nota().Edit();
-    Nota().FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(escolhido);
     Nota().FieldByName("NUMERO_TITULO").SetValue(U_TALVO::RetornaCampo(
-        "TALVO_FIN.TITULO_PAGAR", "NUMERO_TITULO", "SEQUENCIAL_TITULO_PAGAR", "", escolhido));
+        "TALVO_FIN.TITULO_PAGAR", "NUMERO_TITULO", "SEQUENCIAL_TITULO_PAGAR", "", Campo("SEQUENCIAL_TITULO_PAGAR")));
     edtParcelaExit(btnParcela);
 }
 

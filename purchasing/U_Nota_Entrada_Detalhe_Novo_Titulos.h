@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
@@ -84,6 +86,12 @@ void VinculaAdiantamento(double Nota, double Titulo, double Fornecedor, double V
 double ValorPagoNota(double Nota);
 
 // The tab "Fin&anceiro" of the header: the invoice's payables, their generation, change and removal.
+// A search button "..." beside the edit, clicked also by F3 in the edit while it is enabled.
+platform::ui::SpeedButton* BotaoPesquisa(platform::ui::Form& Dono, const char* Nome, platform::ui::DBEdit* Edit,
+                                         std::function<void()> Clique);
+// The shared search's chosen value (its query already written) into the invoice's field; false when none was chosen.
+bool EscolheNaNota(platform::db::Dataset& Nota, const char* CampoNota, int Coluna, bool PorPalavra);
+
 class AbaFinanceiro : public platform::ui::Component {
 public:
     AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista);

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 #include <memory>
@@ -146,16 +147,6 @@ bool FechamentosComissao::TemFornecedor()
     return false;
 }
 
-void FechamentosComissao::Escolhe(const char* CampoNota, const Variant& Escolhido)
-{
-    if (Escolhido.IsNull())
-        return;
-    auto& nota = Lista_.Q_Nota_Entrada;
-    if (nota.State() == DatasetState::Browse)
-        nota.Edit();
-    nota.FieldByName(CampoNota).SetValue(Escolhido);
-}
-
 // The closing is cleared and its field takes the focus again.
 void FechamentosComissao::Recusa(const std::string& Mensagem, const char* CampoNota, DBEdit* Edit)
 {
@@ -181,12 +172,7 @@ void FechamentosComissao::SbtContaCorrenteClick(Component*)
          " ORDER BY C.ID_CONTA_CORRENTE_AGENTE"}));
     pesquisa.Query.ParamByName("NOTA").SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA"));
     pesquisa.Query.ParamByName("FORNECEDOR").SetValue(Campo("CODIGO_FORNECEDOR"));
-    pesquisa.ResultField = 4;
-    pesquisa.WordSearch = true;
-    Variant escolhido;
-    pesquisa.Open(escolhido);
-    Escolhe("ID_CONTA_CORRENTE_AGENTE", escolhido);
-    if (!escolhido.IsNull())
+    if (EscolheNaNota(Lista_.Q_Nota_Entrada, "ID_CONTA_CORRENTE_AGENTE", 4, true))
         DBContaCorrenteExit(SbtContaCorrente);
 }
 
@@ -225,12 +211,7 @@ void FechamentosComissao::b_comissaoentidadeClick(Component*)
     pesquisa.Query.ParamByName("NOTA").SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA"));
     pesquisa.Query.ParamByName("FORNECEDOR").SetValue(Campo("CODIGO_FORNECEDOR"));
     pesquisa.Query.ParamByName("TIPO").SetAsString(TipoEntidade());
-    pesquisa.ResultField = 4;
-    pesquisa.WordSearch = true;
-    Variant escolhido;
-    pesquisa.Open(escolhido);
-    Escolhe("ID_CONTA_CORRENTE_ENTIDADE", escolhido);
-    if (!escolhido.IsNull())
+    if (EscolheNaNota(Lista_.Q_Nota_Entrada, "ID_CONTA_CORRENTE_ENTIDADE", 4, true))
         DBE_ComissaoEntidadeExit(b_comissaoentidade);
 }
 

@@ -49,7 +49,6 @@ private:
     platform::text::Variant Campo(const char* Nome) const;
     std::string TipoEntidade() const;
     bool TemFornecedor();
-    void Escolhe(const char* CampoNota, const platform::text::Variant& Escolhido);
     void Recusa(const std::string& Mensagem, const char* CampoNota, platform::ui::DBEdit* Edit);
 
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
