@@ -254,8 +254,13 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     Q_ContaContabil.SQL().AddStrings(
         {"SELECT CC.CODIGO_CONTA_CONTABIL, NVL(CC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO,",
          "       (SELECT COUNT(*) FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
-         "         WHERE CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO",
+         "         WHERE CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO,",
+         "       U.CODIGO_OBJETO_CUSTO, O.DESCRICAO",
          "  FROM TALVO_FIS.CONTA_CONTABIL CC",
+         "  LEFT JOIN (SELECT CO.CODIGO_CONTA_CONTABIL, MIN(CO.CODIGO_OBJETO_CUSTO) CODIGO_OBJETO_CUSTO",
+         "               FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO GROUP BY CO.CODIGO_CONTA_CONTABIL",
+         "             HAVING COUNT(*) = 1) U ON U.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL",
+         "  LEFT JOIN TALVO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = U.CODIGO_OBJETO_CUSTO",
          " WHERE CC.CONTA = :CODIGO_EMPENHO",
          "   AND (CC.CODIGO_EMPRESA = :CODIGO_EMPRESA",
          "        OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI",
@@ -342,6 +347,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     v_sequencial_categoria_entrada_old = MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsFloat();
     v_codigo_modelo_documento_old = MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
     Divergencias->AoMostrarCabecalho();
+    Financeiro->AoMostrarCabecalho();
     ChaveSefaz->AoMostrarCabecalho();
     Invoices->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     RateioFrete->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());

@@ -1,12 +1,20 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 
 #include "core/C_DetailGrid2.h"
+#include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
@@ -22,6 +30,20 @@ namespace U_Nota_Entrada_Detalhe_Novo {
 namespace {
 
 double Numero(const Variant& Valor) { return Valor.IsNull() ? 0 : Valor.AsFloat(); }
+
+// The commitment E is the number of a leaf account of the company :EMPRESA (or of a company it is a branch of).
+const std::vector<std::string> kContaFolhaDaEmpresa = {
+    "   AND EXISTS (SELECT 1 FROM TALVO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = E.CODIGO_EMPENHO",
+    "                  AND TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0",
+    "                  AND (CC.CODIGO_EMPRESA = :EMPRESA",
+    "                       OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI",
+    "                                                 WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA)))"};
+
+std::vector<std::string> Mais(std::vector<std::string> Linhas, const std::vector<std::string>& Fim)
+{
+    Linhas.insert(Linhas.end(), Fim.begin(), Fim.end());
+    return Linhas;
+}
 
 SpeedButton* Botao(Form& Dono, Control* Pai, const char* Nome, const char* Caption, int Esquerda)
 {
@@ -101,6 +123,7 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
     MenuItem4->OnClick = [this](Component*) { b_ModificaCustoClick(b_ModificaCusto); };
     MenuItem5->OnClick = [this](Component*) { b_ExcluiCustoClick(b_ExcluiCusto); };
     view_DistribuicaoCusto->Popup = PopupMenu8;
+    CriaTabela(Cabecalho);
     DBTextValorNota = Total(Cabecalho, GrCusto, "DBTextValorNota", "Valor Nota", "VALOR_TOTAL", Lista.DS_Nota_Entrada, 8);
     DBTextDistribuido = Total(Cabecalho, GrCusto, "DBTextDistribuido", "Distribuído", "VALOR_DISTRIBUIDO", DS_Total_Custo, 170);
     DBTextADistribuir = Total(Cabecalho, GrCusto, "DBTextADistribuir", "A Distribuir", "A_DISTRIBUIR", DS_Total_Custo, 332);
@@ -123,6 +146,8 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
     campo(DBEdit24, "DBEdit24", "Código Objeto Custo", "CODIGO_OBJETO_CUSTO", 52);
     DBEdit23->OnExit = [this](Component* s) { DBEdit23Exit(s); };
     DBEdit24->OnExit = [this](Component* s) { DBEdit24Exit(s); };
+    b_empenho = BotaoPesquisa(Cabecalho, "b_empenho", DBEdit23, [this] { b_empenhoClick(b_empenho); });
+    b_objeto_custo = BotaoPesquisa(Cabecalho, "b_objeto_custo", DBEdit24, [this] { b_objeto_custoClick(b_objeto_custo); });
 
     Q_DistribuicaoCusto.SQL().AddStrings(
         {"SELECT C.ID_NOTA_ENTRADA_CUSTO, C.SEQUENCIAL_NOTA_ENTRADA, C.CODIGO_OBJETO_CUSTO, C.CODIGO_EMPENHO,",
@@ -162,6 +187,102 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
 }
 
 DistribuicaoFinanceira::~DistribuicaoFinanceira() { DestroyComponents(); }
+
+void DistribuicaoFinanceira::CriaTabela(Form& Dono)
+{
+    pnDistribuicaoFinanceiraTopo = new Panel(&Dono, "pnDistribuicaoFinanceiraTopo", GrCusto);
+    pnDistribuicaoFinanceiraTopo->Left = 270;
+    pnDistribuicaoFinanceiraTopo->Top = 12;
+    pnDistribuicaoFinanceiraTopo->Width = 420;
+    pnDistribuicaoFinanceiraTopo->Height = 28;
+    pnDistribuicaoFinanceiraTopo->Visible = false;
+    auto* tabela = new Label(&Dono, "lblTabela", pnDistribuicaoFinanceiraTopo);
+    tabela->Caption = "Tabela";
+    tabela->Left = 4;
+    tabela->Top = 7;
+    Edit2 = new Edit(&Dono, "Edit2", pnDistribuicaoFinanceiraTopo);
+    Edit2->Left = 48;
+    Edit2->Top = 3;
+    Edit2->Width = 60;
+    Edit2->OnExit = [this](Component* s) { Edit2Exit(s); };
+    Edit2->OnKeyDown = [this](Component* s, int& Key, ShiftState) {
+        if (Key == VK_F3)
+            SpeedButton2Click(s);
+    };
+    SpeedButton2 = new SpeedButton(&Dono, "SpeedButton2", pnDistribuicaoFinanceiraTopo);
+    SpeedButton2->Caption = "...";
+    SpeedButton2->Hint = "Pesquisar [F3]";
+    SpeedButton2->Left = 110;
+    SpeedButton2->Top = 3;
+    SpeedButton2->Width = 23;
+    SpeedButton2->Height = 22;
+    SpeedButton2->OnClick = [this](Component* s) { SpeedButton2Click(s); };
+    SpeedButton3 = new SpeedButton(&Dono, "SpeedButton3", pnDistribuicaoFinanceiraTopo);
+    SpeedButton3->Caption = "Aplicar";
+    SpeedButton3->Left = 136;
+    SpeedButton3->Top = 3;
+    SpeedButton3->Width = 60;
+    SpeedButton3->Height = 22;
+    SpeedButton3->OnClick = [this](Component* s) { SpeedButton3Click(s); };
+    Label39 = new Label(&Dono, "Label39", pnDistribuicaoFinanceiraTopo);
+    Label39->Left = 200;
+    Label39->Top = 7;
+    Label39->Width = 210;
+}
+
+void DistribuicaoFinanceira::AoMostrarCabecalho()
+{
+    pnDistribuicaoFinanceiraTopo->Visible =
+        Cabecalho_.plano_contas_unificado == 1 && !Cabecalho_.TabSheetItens->TabVisible;
+}
+
+void DistribuicaoFinanceira::Edit2Exit(Component*)
+{
+    const std::string codigo = platform::text::Trim(Edit2->Text());
+    double numero = 0;
+    Label39->Caption = codigo.empty() || !platform::text::TryStrToFloat(codigo, numero)
+                           ? std::string()
+                           : U_TALVO::RetornaCampo("TALVO_GER.TABELA_RATEIO", "DESCRICAO", "ID_TABELA_RATEIO", "",
+                                                   Variant(numero))
+                                 .AsString();
+}
+
+void DistribuicaoFinanceira::SpeedButton2Click(Component*)
+{
+    if (Cabecalho_.Visible && Edit2->CanFocus())
+        Edit2->SetFocus();
+    const Variant tabela = F_PesquisaGlobal5->Open(
+        "SELECT id_tabela_rateio \"Tabela\", descricao \"Descrição\" FROM TALVO_GER.TABELA_RATEIO", 1, 2, 1, pgWordSearch, "");
+    if (tabela.IsNull())
+        return;
+    Edit2->SetText(tabela.AsString());
+    Edit2Exit(Edit2);
+}
+
+// The typed rows of the invoice from an apportionment table, committed in the database.
+void DistribuicaoFinanceira::SpeedButton3Click(Component*)
+{
+    if (AntesDoCusto())
+        Recusa(kDataAntesDoCusto, MsgDlgType::Warning);
+    GravaCabecalhoEmEdicao();
+    const std::string codigo = platform::text::Trim(Edit2->Text());
+    if (codigo.empty())
+        return;
+    if (MessageDlg("Deseja incluir a Distribuição Financeira com base na Tabela " + Label39->Caption + "?",
+                   MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return;
+    const double tabela = platform::text::StrToFloat(codigo);
+    platform::db::Query bloco(nullptr, "Q_TabelaRateio", "Data_Base");
+    bloco.SQL().AddStrings({"BEGIN",
+                            "  TALVO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_NOTA_ENTRADA_CUSTO(:p_id_tabela_rateio,",
+                            "    :p_sequencial_nota_entrada);",
+                            "  COMMIT;",
+                            "END;"});
+    bloco.ParamByName("p_id_tabela_rateio").SetAsFloat(tabela);
+    bloco.ParamByName("p_sequencial_nota_entrada").SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA"));
+    bloco.ExecSQL();
+    AbreDistribuicao();
+}
 
 Dataset& DistribuicaoFinanceira::Nota() const { return Lista_.Q_Nota_Entrada; }
 
@@ -327,8 +448,44 @@ void DistribuicaoFinanceira::b_ExcluiCustoClick(Component*)
     AbreTotal();
 }
 
+// The cost object assigned to the connected user's employee, with the commitment booked to it: with the
+// unified chart as a leaf account of the company, otherwise by the company's commitment rows.
+bool DistribuicaoFinanceira::ObjetoDoUsuario(const Variant& Empenho, const Variant& Objeto) const
+{
+    std::vector<std::string> sql = {
+        "SELECT 1 FROM TALVO_GER.OBJETO_CUSTO O",
+        " INNER JOIN TALVO_GER.OBJETO_CUSTO_FUNCIONARIO OCF ON OCF.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
+        " INNER JOIN TALVO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO AND F.USERNAME = USER",
+        " WHERE O.CODIGO_OBJETO_CUSTO = :OBJETO"};
+    if (Cabecalho_.plano_contas_unificado != 0)
+        sql = Mais(Mais(sql, {"   AND O.ATIVO = 1",
+                              "   AND EXISTS (SELECT 1 FROM TALVO_GER.EMPENHO E WHERE E.CODIGO_EMPENHO = :EMPENHO"}),
+                   Mais(kContaFolhaDaEmpresa, {")"}));
+    else
+        sql.insert(sql.end(), {"   AND EXISTS (SELECT 1 FROM TALVO_GER.EMPENHO_CONTA EC",
+                               "                WHERE EC.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
+                               "                  AND EC.CODIGO_EMPENHO = :EMPENHO AND EC.CODIGO_EMPRESA = :EMPRESA)"});
+    return !U_TALVO::PrimeiroValor(sql, {{"OBJETO", Objeto}, {"EMPENHO", Empenho}, {"EMPRESA", Campo("CODIGO_EMPRESA")}})
+                .IsNull();
+}
+
+void DistribuicaoFinanceira::ChecaObjetoDoUsuario(Dataset& Linha)
+{
+    const Variant empenho = Linha.FieldByName("CODIGO_EMPENHO").AsVariant();
+    const Variant objeto = Linha.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant();
+    if (empenho.IsNull() || objeto.IsNull() || ObjetoDoUsuario(empenho, objeto))
+        return;
+    if (Cabecalho_.plano_contas_unificado == 0)
+        Recusa(kObjetoEmpenhoDoUsuario, MsgDlgType::Warning, F_Custo->DBEdit1);
+    const auto& conta = Cabecalho_.Q_ContaContabil;
+    if (Cabecalho_.plano_contas_unificado == 1 && conta.Active() && !conta.IsEmpty() &&
+        conta.FieldByName("POSSUI_OBJETO_CUSTO").AsInteger() > 1)
+        Recusa(kObjetoContaDoUsuario, MsgDlgType::Warning, F_Custo->DBEdit1);
+}
+
 void DistribuicaoFinanceira::Q_DistribuicaoCustoBeforePost(Dataset& DataSet)
 {
+    ChecaObjetoDoUsuario(DataSet);
     const Variant empenho = DataSet.FieldByName("CODIGO_EMPENHO").AsVariant();
     if (!empenho.IsNull()) {
         const Variant tipo = U_TALVO::PrimeiroValor(
@@ -368,10 +525,9 @@ void DistribuicaoFinanceira::ChecaContaUnificada(Dataset& Linha)
 {
     Cabecalho_.verifica_conta_contabil(Linha.FieldByName("CODIGO_EMPENHO").AsVariant());
     auto& conta = Cabecalho_.Q_ContaContabil;
-    if (conta.IsEmpty())
-        return;
+    const bool encontrada = !conta.IsEmpty();
     const Variant objeto = Linha.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant();
-    if (conta.FieldByName("POSSUI_OBJETO_CUSTO").AsInteger() >= 1 &&
+    if (encontrada && conta.FieldByName("POSSUI_OBJETO_CUSTO").AsInteger() >= 1 &&
         U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_GER.OBJETO_CUSTO O",
                                 " INNER JOIN TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
                                 "    ON CO.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
@@ -380,10 +536,18 @@ void DistribuicaoFinanceira::ChecaContaUnificada(Dataset& Linha)
                                {{"OBJETO", objeto}, {"CONTA", conta.FieldByName("CODIGO_CONTA_CONTABIL").AsVariant()}})
             .IsNull())
         Recusa(kObjetoNaoPermitidoConta, MsgDlgType::Error);
-    if (conta.FieldByName("POSSUI_CENTRO_CUSTO").AsInteger() == 0 && !objeto.IsNull())
+    if (encontrada && conta.FieldByName("POSSUI_CENTRO_CUSTO").AsInteger() == 0 && !objeto.IsNull())
         Recusa("Objeto de Custo não Permitido! A Conta Contábil " + Linha.FieldByName("CODIGO_EMPENHO").AsString() +
                    " não requer Objeto de Custo! Verifique o Cadastro de Plano de Contas !",
                MsgDlgType::Error);
+    const Variant empenho = Linha.FieldByName("CODIGO_EMPENHO").AsVariant();
+    if (!empenho.IsNull() &&
+        U_TALVO::PrimeiroValor(Mais({"SELECT 1 FROM TALVO_GER.EMPENHO E",
+                                     " WHERE E.CODIGO_EMPENHO = :EMPENHO AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1"},
+                                    kContaFolhaDaEmpresa),
+                               {{"EMPENHO", empenho}, {"EMPRESA", Campo("CODIGO_EMPRESA")}})
+            .IsNull())
+        Recusa(kContaNaoVisivelFinanceiro, MsgDlgType::Error);
 }
 
 void DistribuicaoFinanceira::DBEdit23Exit(Component*)
@@ -397,7 +561,7 @@ void DistribuicaoFinanceira::DBEdit23Exit(Component*)
         return;
     const bool unificado = Cabecalho_.plano_contas_unificado == 1;
     if (unificado)
-        Cabecalho_.verifica_conta_contabil(empenho);
+        verifica_conta_contabil(empenho);
     auto q = std::make_unique<platform::db::Query>(nullptr, "", "Data_Base");
     q->SQL().AddStrings({"SELECT NVL(ATIVO, 0) ATIVO, NVL(TIPO_EMPENHO_FINANCEIRO, 0) FINANCEIRO FROM TALVO_GER.EMPENHO",
                          " WHERE CODIGO_EMPENHO = :EMPENHO"});
@@ -410,6 +574,76 @@ void DistribuicaoFinanceira::DBEdit23Exit(Component*)
     if (q->FieldByName("FINANCEIRO").AsInteger() == 0)
         Recusa(unificado ? "Conta Contábil não ativada para Financeiro!!" : "Empenho não ativado para Financeiro!!",
                MsgDlgType::Warning);
+}
+
+// The header's account lookup for the commitment decides the cost object: the account's only one, free, or none.
+void DistribuicaoFinanceira::verifica_conta_contabil(const Variant& Empenho)
+{
+    Cabecalho_.verifica_conta_contabil(Empenho);
+    const auto& conta = Cabecalho_.Q_ContaContabil;
+    const int centro = conta.IsEmpty() ? 0 : conta.FieldByName("POSSUI_CENTRO_CUSTO").AsInteger();
+    const auto objeto = [&](bool livre) {
+        b_objeto_custo->Enabled = livre;
+        DBEdit24->ReadOnly = !livre;
+    };
+    if (centro == 1 && conta.FieldByName("POSSUI_OBJETO_CUSTO").AsInteger() == 1) {
+        Nota().FieldByName("CODIGO_OBJETO_CUSTO").SetValue(conta.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant());
+        Nota().FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(conta.FieldByName("DESCRICAO").AsVariant());
+        objeto(false);
+    } else if (centro != 0) {
+        if (Campo("SITUACAO").AsString() != "F")
+            objeto(true);
+    } else {
+        Nota().FieldByName("CODIGO_OBJETO_CUSTO").Clear();
+        Nota().FieldByName("DESCRICAO_OBJETO_CUSTO").Clear();
+        objeto(false);
+    }
+}
+
+void DistribuicaoFinanceira::b_empenhoClick(Component*)
+{
+    if (!b_empenho->Enabled)
+        return;
+    if (Cabecalho_.Visible && DBEdit23->CanFocus())
+        DBEdit23->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings(
+        {"SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código\" FROM TALVO_GER.EMPENHO E",
+         " WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1"});
+    if (Cabecalho_.plano_contas_unificado == 1)
+        for (const auto& linha : kContaFolhaDaEmpresa)
+            F_PesquisaGlobal->Query.SQL().Add(linha);
+    F_PesquisaGlobal->Query.SQL().AddStrings({" ORDER BY E.DESCRICAO"});
+    if (Cabecalho_.plano_contas_unificado == 1)
+        F_PesquisaGlobal->Query.ParamByName("EMPRESA").SetValue(Campo("CODIGO_EMPRESA"));
+    if (EscolheNaNota(Nota(), "CODIGO_EMPENHO", 2, false))
+        DBEdit23Exit(b_empenho);
+}
+
+void DistribuicaoFinanceira::b_objeto_custoClick(Component*)
+{
+    if (!b_objeto_custo->Enabled)
+        return;
+    if (Cabecalho_.Visible && DBEdit24->CanFocus())
+        DBEdit24->SetFocus();
+    const bool unificado = Cabecalho_.plano_contas_unificado == 1;
+    if (unificado)
+        verifica_conta_contabil(Campo("CODIGO_EMPENHO"));
+    const auto& conta = Cabecalho_.Q_ContaContabil;
+    const bool daConta = unificado && !conta.IsEmpty() && conta.FieldByName("POSSUI_OBJETO_CUSTO").AsInteger() > 1;
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings(
+        {"SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" FROM TALVO_GER.OBJETO_CUSTO O",
+         " WHERE O.ATIVO = 1"});
+    if (daConta)
+        F_PesquisaGlobal->Query.SQL().AddStrings(
+            {"   AND O.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
+             "                                  WHERE CO.CODIGO_CONTA_CONTABIL = :CONTA)"});
+    F_PesquisaGlobal->Query.SQL().AddStrings({" ORDER BY O.DESCRICAO"});
+    if (daConta)
+        F_PesquisaGlobal->Query.ParamByName("CONTA").SetValue(conta.FieldByName("CODIGO_CONTA_CONTABIL").AsVariant());
+    if (EscolheNaNota(Nota(), "CODIGO_OBJETO_CUSTO", 2, false))
+        DBEdit24Exit(b_objeto_custo);
 }
 
 void DistribuicaoFinanceira::DBEdit24Exit(Component*)

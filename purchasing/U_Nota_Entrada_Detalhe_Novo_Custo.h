@@ -37,7 +37,14 @@ inline constexpr const char* kContaInvalida = "Conta Contábil inválida !";
 inline constexpr const char* kContaNaoUltimoNivel = "Conta Contábil não é do último nível !";
 inline constexpr const char* kObjetoNaoPermitidoConta =
     "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ";
+inline constexpr const char* kContaNaoVisivelFinanceiro =
+    "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário "
+    "configurá-la no cadastro de Plano de Contas! ";
 inline constexpr const char* kObjetoCustoInativo = "Objeto de Custo não esta Ativo!!";
+inline constexpr const char* kObjetoEmpenhoDoUsuario =
+    "Objeto Custo e Empenho não cadastrados ou não permitido para o usuário!";
+inline constexpr const char* kObjetoContaDoUsuario =
+    "Objeto Custo e Conta Contábil não cadastrados ou não permitido para o usuário!";
 
 // The payables buttons by the distribution's balance; none changed while the distribution is not in force.
 struct BotoesPorSaldo {
@@ -73,11 +80,20 @@ public:
     platform::ui::DBText* DBTextValorNota;
     platform::ui::DBText* DBTextDistribuido;
     platform::ui::DBText* DBTextADistribuir;
+    platform::ui::Panel* pnDistribuicaoFinanceiraTopo;
+    platform::ui::Edit* Edit2;
+    platform::ui::SpeedButton* SpeedButton2;
+    platform::ui::SpeedButton* SpeedButton3;
+    platform::ui::Label* Label39;
     platform::ui::TabSheet* TabSheetContabil;
     platform::ui::DBEdit* DBEdit23;
     platform::ui::DBEdit* DBEdit24;
+    platform::ui::SpeedButton* b_empenho;
+    platform::ui::SpeedButton* b_objeto_custo;
     TF_Nota_Entrada_Detalhe_Custo_Novo* F_Custo;
 
+    // The "Tabela" controls only with the unified chart and without the items tab.
+    void AoMostrarCabecalho();
     void AbreDistribuicao();
     void b_AdicionaCustoClick(platform::ui::Component* Sender);
     void b_ModificaCustoClick(platform::ui::Component* Sender);
@@ -86,10 +102,18 @@ public:
     void Q_DistribuicaoCustoAfterScroll(platform::db::Dataset& DataSet);
     void Q_DistribuicaoCustoBeforePost(platform::db::Dataset& DataSet);
     void Q_Total_CustoAfterOpen(platform::db::Dataset& DataSet);
+    void Edit2Exit(platform::ui::Component* Sender);
+    void SpeedButton2Click(platform::ui::Component* Sender);
+    void SpeedButton3Click(platform::ui::Component* Sender);
     void DBEdit23Exit(platform::ui::Component* Sender);
     void DBEdit24Exit(platform::ui::Component* Sender);
+    void b_empenhoClick(platform::ui::Component* Sender);
+    void b_objeto_custoClick(platform::ui::Component* Sender);
+    // The header's account lookup and, by it, the header's cost object and its controls.
+    void verifica_conta_contabil(const platform::text::Variant& Empenho);
 
 private:
+    void CriaTabela(platform::ui::Form& Dono);
     platform::db::Dataset& Nota() const;
     platform::text::Variant Campo(const char* Nome) const;
     bool Vigente() const;
@@ -98,6 +122,8 @@ private:
     void GravaCabecalhoEmEdicao();
     platform::text::Variant PermissaoFuncionario(const char* Coluna) const;
     bool TituloAprovadoBloqueia() const;
+    bool ObjetoDoUsuario(const platform::text::Variant& Empenho, const platform::text::Variant& Objeto) const;
+    void ChecaObjetoDoUsuario(platform::db::Dataset& Linha);
     void ChecaContaUnificada(platform::db::Dataset& Linha);
     [[noreturn]] void Recusa(const std::string& Mensagem, platform::ui::MsgDlgType Tipo,
                              platform::ui::Control* Foco = nullptr);

@@ -1,6 +1,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 
 #include "core/C_DetailGrid2.h"
+#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Database.h"
@@ -12,8 +13,11 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo_Historico.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
@@ -225,9 +229,9 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     campo(edtDataVencimento, "edtDataVencimento", "VENCIMENTO_PARCELA", 366);
     edtParcela->Enabled = false;
     txtContrato = new DBText(&Cabecalho, "txtContrato", gbContrato);
-    txtContrato->Left = 104;
+    txtContrato->Left = 128;
     txtContrato->Top = 24;
-    txtContrato->Width = 120;
+    txtContrato->Width = 100;
     txtContrato->SetDataSource(&Lista.DS_Nota_Entrada);
     txtContrato->SetDataField("DESCRICAO_CONTRATO");
     txtValor = new Label(&Cabecalho, "txtValor", gbContrato);
@@ -235,6 +239,8 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     txtValor->Top = 44;
     edtContrato->OnExit = [this](Component* s) { edtContratoExit(s); };
     edtParcela->OnExit = [this](Component* s) { edtParcelaExit(s); };
+    btnContrato = BotaoPesquisa(Cabecalho, "btnContrato", edtContrato, [this] { btnContratoClick(btnContrato); });
+    btnParcela = BotaoPesquisa(Cabecalho, "btnParcela", edtParcela, [this] { btnParcelaClick(btnParcela); });
     edtDataVencimento->OnExit = [this](Component* s) { edtDataVencimentoExit(s); };
     tbsTituloReceber = new TabSheet(&Cabecalho, "tbsTituloReceber", Cabecalho.PageControl1);
     tbsTituloReceber->Caption = " Título a Receber Compensados ";
@@ -379,9 +385,49 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
         Distribuicao->AbreDistribuicao();
     };
     Distribuicao = new DistribuicaoFinanceira(Cabecalho, Lista, *this);
+    Historico = new HistoricoBem(Cabecalho, Lista);
+    Fechamentos = new FechamentosComissao(Cabecalho, Lista, gbTitulosPagar);
 }
 
 AbaFinanceiro::~AbaFinanceiro() { DestroyComponents(); }
+
+SpeedButton* BotaoPesquisa(Form& Dono, const char* Nome, DBEdit* Edit, std::function<void()> Clique)
+{
+    auto* botao = new SpeedButton(&Dono, Nome, Edit->Parent());
+    botao->Caption = "...";
+    botao->Hint = "Pesquisar [F3]";
+    botao->Left = Edit->Left + Edit->Width + 2;
+    botao->Top = Edit->Top;
+    botao->Width = 23;
+    botao->Height = 21;
+    botao->OnClick = [Clique](Component*) { Clique(); };
+    Edit->OnKeyDown = [botao](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && botao->Enabled)
+            botao->Click();
+    };
+    return botao;
+}
+
+bool EscolheNaNota(Dataset& Nota, const char* CampoNota, int Coluna, bool PorPalavra)
+{
+    F_PesquisaGlobal->ResultField = Coluna;
+    F_PesquisaGlobal->WordSearch = PorPalavra;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    if (escolhido.IsNull())
+        return false;
+    if (Nota.State() == platform::db::DatasetState::Browse)
+        Nota.Edit();
+    Nota.FieldByName(CampoNota).SetValue(escolhido);
+    return true;
+}
+
+void AbaFinanceiro::AoMostrarCabecalho()
+{
+    Distribuicao->AoMostrarCabecalho();
+    Historico->AoMostrarCabecalho();
+    Fechamentos->AoMostrarCabecalho();
+}
 
 Dataset& AbaFinanceiro::Nota() const { return Lista_.Q_Nota_Entrada; }
 
@@ -701,19 +747,44 @@ double AbaFinanceiro::GeraParcelasFrete(double Restante, double Retido, const Va
     return titulo;
 }
 
+// The delivered orders' payment instalments by due date: the first of their forms' days that does not fall
+// before the emission; without one, the company's minimum days when it has some.
+Variant AbaFinanceiro::DiasPagamentoOrdens() const
+{
+    const Variant dias = U_TALVO::PrimeiroValor(
+        {"SELECT F.DIAS FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE OCE",
+         " INNER JOIN TALVO_MAT.ORDEM_COMPRA OC",
+         "    ON OC.ANO_ORDEM_COMPRA = OCE.ANO_ORDEM_COMPRA AND OC.NUMERO_ORDEM_COMPRA = OCE.NUMERO_ORDEM_COMPRA",
+         " INNER JOIN TALVO_MAT.PAGAMENTO_COMPRA PC ON PC.ANO_PROCESSO = OC.ANO_PROCESSO",
+         "   AND PC.NUMERO_PROCESSO = OC.NUMERO_PROCESSO AND PC.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR",
+         " INNER JOIN TALVO_MAT.FORMA_PAGAMENTO F ON F.SEQUENCIAL_FORMA_PAGAMENTO = PC.SEQUENCIAL_FORMA_PAGAMENTO",
+         " WHERE OCE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND F.DIAS >= 0",
+         " ORDER BY PC.DATA_VENCIMENTO, PC.ID_PAGAMENTO_COMPRA"},
+        {{"SEQUENCIAL_NOTA_ENTRADA", Campo("SEQUENCIAL_NOTA_ENTRADA")}});
+    if (!dias.IsNull())
+        return dias;
+    return U_TALVO::PrimeiroValor({"SELECT DIAS_MINIMO_VENCIMENTO FROM TALVO_FIN.PARAMETROS",
+                                   " WHERE CODIGO_EMPRESA = :EMPRESA AND DIAS_MINIMO_VENCIMENTO > 0"},
+                                  {{"EMPRESA", Campo("CODIGO_EMPRESA")}});
+}
+
 std::string AbaFinanceiro::CalculaVencimentoSugerido(bool Origem)
 {
-    if (Origem)
+    const Variant dias = Origem ? DiasPagamentoOrdens() : DiasCondicaoPedidos();
+    if (dias.IsNull())
         return {};
-    const Variant dias = U_TALVO::PrimeiroValor(
+    return platform::text::FormatDateTime("dd/mm/yyyy", Nota().FieldByName("DATA_EMISSAO").AsDateTime() + dias.AsFloat());
+}
+
+// The fewest days of the payment conditions of the return bulletins' orders.
+Variant AbaFinanceiro::DiasCondicaoPedidos() const
+{
+    return U_TALVO::PrimeiroValor(
         {"SELECT MIN(PC.DIAS) FROM TALVO.CLAUSULA_IN CI",
          " INNER JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = CI.NUMERO",
          " INNER JOIN TALVO_VEN.PARCELA_CONDICAO PC ON PC.SEQUENCIAL_CONDICAO_PAGAMENTO = P.SEQUENCIAL_CONDICAO_PAGAMENTO",
          " WHERE CI.CHAVE = :CHAVE"},
         {{"CHAVE", Variant(kChavePedidosBoletim)}});
-    if (dias.IsNull())
-        return {};
-    return platform::text::FormatDateTime("dd/mm/yyyy", Nota().FieldByName("DATA_EMISSAO").AsDateTime() + dias.AsFloat());
 }
 
 // One payable of what remains, stored and then opened in the payable's record form; its key.
@@ -736,6 +807,11 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
     if (!pedidoBoletim.IsNull()) {
         U_TALVO::InsereClausulaIn(kChavePedidosBoletim, Variant(pedidoBoletim.AsFloat()));
         sugestao = CalculaVencimentoSugerido(false);
+    } else if (!U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE",
+                                        " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"},
+                                       {{"SEQUENCIAL_NOTA_ENTRADA", Campo("SEQUENCIAL_NOTA_ENTRADA")}})
+                    .IsNull()) {
+        sugestao = CalculaVencimentoSugerido(true);
     }
     const platform::text::DateTime entrada = Nota().FieldByName("DATA_ENTRADA").AsDateTime();
     const double diasMinimo = Numero(U_TALVO::PrimeiroValor(
@@ -843,6 +919,15 @@ void AbaFinanceiro::Q_Titulo_PagarAfterInsert(Dataset& DataSet)
                                           " WHERE CODIGO_EMPRESA = :EMPRESA"},
                                          {{"EMPRESA", Campo("CODIGO_EMPRESA")}});
     valor("SEQUENCIAL_ESPECIE_TITULO", especie.IsNull() ? Variant(1) : especie);
+    // The first delivered order's purchase request decides the account.
+    const Variant empenhoOrdem = U_TALVO::PrimeiroValor(
+        {"SELECT NVL(TALVO_MAT.F_EMPENHO_SOLICITACAO(OCE.NUMERO_ORDEM_COMPRA, OCE.ANO_ORDEM_COMPRA), 0)",
+         "  FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE OCE",
+         " WHERE OCE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         " ORDER BY OCE.ID_ORDEM_COMPRA_ENTREGUE"},
+        {{"SEQUENCIAL_NOTA_ENTRADA", Campo("SEQUENCIAL_NOTA_ENTRADA")}});
+    if (!empenhoOrdem.IsNull())
+        valor("CODIGO_EMPENHO", empenhoOrdem);
 }
 
 // A company the user may not use is refused, not emptied.
@@ -906,6 +991,66 @@ void AbaFinanceiro::LimpaContrato(bool Titulo)
         Nota().FieldByName(nome).Clear();
     if (Titulo)
         Nota().FieldByName("SEQUENCIAL_TITULO_PAGAR").Clear();
+}
+
+// The supplier's contracts with a pending value: their open titles that no other invoice names.
+void AbaFinanceiro::btnContratoClick(Component*)
+{
+    Foca(Cabecalho_, edtContrato);
+    if (Numero(Campo("CODIGO_FORNECEDOR")) == 0) {
+        LimpaContrato(false);
+        MessageDlg(kInformeFornecedor, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    auto& q = F_PesquisaGlobal->Query;
+    q.SQL().Clear();
+    q.SQL().AddStrings(
+        {"SELECT X.ID_CONTRATO \"Contrato\", X.DESCRICAO \"Descrição\", X.ID_TIPO_CONTRATO \"Tipo\",",
+         "       X.DESCRICAO_TIPO \"Descrição Tipo\", TO_CHAR(X.PENDENTE, 'FM999G999G990D90') \"Valor Pendente\"",
+         "  FROM (SELECT C.ID_CONTRATO, C.DESCRICAO, C.ID_TIPO_CONTRATO, TC.DESCRICAO DESCRICAO_TIPO,",
+         "               (SELECT NVL(SUM(T.VALOR), 0) FROM TALVO_FIN.TITULO_PAGAR T",
+         "                 WHERE T.ID_CONTRATO = C.ID_CONTRATO AND T.DATA_BAIXA IS NULL",
+         "                   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N",
+         "                                    WHERE N.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
+         "                                      AND N.SEQUENCIAL_NOTA_ENTRADA <> :NOTA)) PENDENTE",
+         "          FROM TALVO_FIN.CONTRATO C",
+         "          LEFT JOIN TALVO_FIN.TIPO_CONTRATO TC ON TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO",
+         "         WHERE C.CODIGO_FORNECEDOR = :FORNECEDOR) X",
+         " WHERE X.PENDENTE > 0 AND UPPER(NVL(X.DESCRICAO, ' ')) LIKE :WordSearch",
+         " ORDER BY X.ID_CONTRATO"});
+    q.ParamByName("NOTA").SetAsFloat(SequencialNota());
+    q.ParamByName("FORNECEDOR").SetValue(Campo("CODIGO_FORNECEDOR"));
+    if (EscolheNaNota(Nota(), "ID_CONTRATO", 1, true))
+        edtContratoExit(btnContrato);
+}
+
+// The contract's open titles that no other invoice names, the latest due first.
+void AbaFinanceiro::btnParcelaClick(Component*)
+{
+    Foca(Cabecalho_, edtParcela);
+    if (Campo("ID_CONTRATO").IsNull()) {
+        Nota().FieldByName("NUMERO_TITULO").Clear();
+        MessageDlg(kInformeContratoParcela, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    auto& q = F_PesquisaGlobal->Query;
+    q.SQL().Clear();
+    q.SQL().AddStrings({"SELECT T.SEQUENCIAL_TITULO_PAGAR \"Sequencial\", T.NUMERO_TITULO \"Número Título\",",
+                        "       T.DATA_VENCIMENTO \"Data Vencimento\", TO_CHAR(T.VALOR, 'FM999G999G990D90') \"Valor\"",
+                        "  FROM TALVO_FIN.TITULO_PAGAR T",
+                        " WHERE T.ID_CONTRATO = :CONTRATO AND T.DATA_BAIXA IS NULL",
+                        "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N",
+                        "                    WHERE N.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
+                        "                      AND N.SEQUENCIAL_NOTA_ENTRADA <> :NOTA)",
+                        "   AND UPPER(NVL(T.NUMERO_TITULO, ' ')) LIKE :WordSearch",
+                        " ORDER BY T.DATA_VENCIMENTO DESC"});
+    q.ParamByName("CONTRATO").SetValue(Campo("ID_CONTRATO"));
+    q.ParamByName("NOTA").SetAsFloat(SequencialNota());
+    if (!EscolheNaNota(Nota(), "SEQUENCIAL_TITULO_PAGAR", 1, true))
+        return;
+    Nota().FieldByName("NUMERO_TITULO").SetValue(U_TALVO::RetornaCampo(
+        "TALVO_FIN.TITULO_PAGAR", "NUMERO_TITULO", "SEQUENCIAL_TITULO_PAGAR", "", Campo("SEQUENCIAL_TITULO_PAGAR")));
+    edtParcelaExit(btnParcela);
 }
 
 // The contract with a pending value, of the header's supplier.

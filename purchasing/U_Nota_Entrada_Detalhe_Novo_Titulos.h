@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
@@ -20,6 +22,8 @@ class TF_Nota_Entrada_Detalhe_Novo;
 namespace U_Nota_Entrada_Detalhe_Novo {
 
 class DistribuicaoFinanceira;
+class HistoricoBem;
+class FechamentosComissao;
 
 inline constexpr const char* kTotalZero =
     "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!";
@@ -57,6 +61,7 @@ inline constexpr const char* kEmpresaNaoPermitidaTitulo = "Empresa não permitid
 inline constexpr const char* kInformeFornecedor = "É necessário informar o fornecedor!";
 inline constexpr const char* kContratoDeOutroFornecedor = "Este contrato não pertence a este fornecedor !";
 inline constexpr const char* kInformeContrato = "É necessário informar o contrato!";
+inline constexpr const char* kInformeContratoParcela = "É necessário informar o contrato antes de pesquisar a parcela!";
 inline constexpr const char* kVencimentoParcelaAnterior =
     "Atenção! A data de entrada da nota não pode ser maior que a data de vencimento da parcela do título do contrato!";
 
@@ -81,6 +86,12 @@ void VinculaAdiantamento(double Nota, double Titulo, double Fornecedor, double V
 double ValorPagoNota(double Nota);
 
 // The tab "Fin&anceiro" of the header: the invoice's payables, their generation, change and removal.
+// A search button "..." beside the edit, clicked also by F3 in the edit while it is enabled.
+platform::ui::SpeedButton* BotaoPesquisa(platform::ui::Form& Dono, const char* Nome, platform::ui::DBEdit* Edit,
+                                         std::function<void()> Clique);
+// The shared search's chosen value (its query already written) into the invoice's field; false when none was chosen.
+bool EscolheNaNota(platform::db::Dataset& Nota, const char* CampoNota, int Coluna, bool PorPalavra);
+
 class AbaFinanceiro : public platform::ui::Component {
 public:
     AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista);
@@ -114,14 +125,20 @@ public:
     platform::ui::DBEdit* edtParcela;
     platform::ui::Label* txtValor;
     platform::ui::DBEdit* edtDataVencimento;
+    platform::ui::SpeedButton* btnContrato;
+    platform::ui::SpeedButton* btnParcela;
     platform::ui::TabSheet* tbsTituloReceber;
     platform::ui::DBGrid* view_Titulo_Compensacao;
     DistribuicaoFinanceira* Distribuicao;
+    HistoricoBem* Historico;
+    FechamentosComissao* Fechamentos;
 
     std::string flag;
     bool InseriuCompensacao = false;
     std::string InsereDataVencimentoTitulo;
 
+    // The distribution's and the equipment tab's controls by the invoice shown.
+    void AoMostrarCabecalho();
     void b_add_vencimentoClick(platform::ui::Component* Sender);
     void b_modifica_vencimentoClick(platform::ui::Component* Sender);
     void b_exclui_vencimentoClick(platform::ui::Component* Sender);
@@ -135,6 +152,8 @@ public:
     void controlaBotoesTitulosPagar();
     // Raises the abort when the payables do not add up to the invoice total of a category that requires them.
     void Verifica_Vencimento();
+    void btnContratoClick(platform::ui::Component* Sender);
+    void btnParcelaClick(platform::ui::Component* Sender);
     void edtContratoExit(platform::ui::Component* Sender);
     void edtParcelaExit(platform::ui::Component* Sender);
     void edtDataVencimentoExit(platform::ui::Component* Sender);
@@ -155,6 +174,8 @@ private:
     void Compensacao(bool& Usa);
     platform::text::Variant EmpresaLocal() const;
     platform::text::Variant Parceiro() const;
+    platform::text::Variant DiasPagamentoOrdens() const;
+    platform::text::Variant DiasCondicaoPedidos() const;
     bool EspecieCategoriaPermitida() const;
     double GeraParcelasFrete(double Restante, double Retido, const platform::text::Variant& Local,
                              const platform::text::Variant& Parceiro);

@@ -1,5 +1,7 @@
 #include "hostdb/HostDb.h"
 
+#include <cmath>
+
 namespace hostdb::packages {
 
 using platform::db::Session;
@@ -22,6 +24,39 @@ std::string NumeroNota(Session& s, const Variant& nota, const Variant& complemen
     if (!complemento.IsNull())
         numero += " a " + s.Execute("SELECT TO_CHAR(:C) FROM DUAL", {{"C", complemento}}).rows[0][0].AsString();
     return numero;
+}
+
+// The invoice's typed distribution replaced by the table's rows, each its share of the invoice's total;
+// the last row takes the cents the rounding left. The caller commits.
+void IncluiCustoPorTabela(Session& s, const Variant& tabela, const Variant& nota)
+{
+    const auto itens = s.Execute("SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, NVL(PERCENTUAL, 0)"
+                                 "  FROM TALVO_GER.TABELA_RATEIO_ITEM WHERE ID_TABELA_RATEIO = :T"
+                                 " ORDER BY ID_TABELA_RATEIO_ITEM",
+                                 {{"T", tabela}})
+                           .rows;
+    double pesos = 0;
+    for (const auto& item : itens)
+        pesos += Numero(item[2]);
+    if (pesos == 0)
+        return;
+    const auto total =
+        s.Execute("SELECT NVL(VALOR_TOTAL, 0) FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N", {{"N", nota}})
+            .rows;
+    if (total.empty())
+        throw platform::db::OracleError(20001, "Nota de entrada não encontrada.");
+    const double valor = Numero(total[0][0]);
+    s.Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND ORIGEM = 'M'", {{"N", nota}});
+    double escrito = 0;
+    for (std::size_t i = 0; i < itens.size(); ++i) {
+        const double parte = i + 1 == itens.size() ? std::round((valor - escrito) * 100) / 100
+                                                   : std::round(valor * Numero(itens[i][2]) / pesos * 100) / 100;
+        escrito += parte;
+        s.Execute("INSERT INTO TALVO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA,"
+                  "  CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, ORIGEM)"
+                  " VALUES (TALVO_MAT.SQ_NOTA_ENTRADA_CUSTO.NEXTVAL, :N, :E, :O, :V, 'M')",
+                  {{"N", nota}, {"E", itens[i][0]}, {"O", itens[i][1]}, {"V", Variant(parte)}});
+    }
 }
 
 }
@@ -62,6 +97,26 @@ void RegisterTalvoMatNotaEntradaTitulos(Session& session)
                       {{"N", args[0]}, {"TRIB", args[1]}});
             return Variant::Null();
         }});
+    // PKG_TABELA_RATEIO_ITEM.INCLUIR_NOTA_ENTRADA_CUSTO(tabela, nota): the invoice's distribution by the table.
+    r.Register(Routine{"TALVO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_NOTA_ENTRADA_CUSTO", false,
+                       {ParamMode::In, ParamMode::In}, 2, [](Session& s, std::vector<Variant>& args) {
+                           IncluiCustoPorTabela(s, args[0], args[1]);
+                           return Variant::Null();
+                       }});
+    // F_EMPENHO_SOLICITACAO(numero, ano): the commitment of the first purchase request behind the order's
+    // items; 0 when none names one.
+    r.Register(Routine{"TALVO_MAT.F_EMPENHO_SOLICITACAO", true, {ParamMode::In, ParamMode::In}, 2,
+                       [](Session& s, std::vector<Variant>& args) {
+                           const auto linhas =
+                               s.Execute("SELECT S.CODIGO_EMPENHO FROM TALVO_MAT.ITEM_COMPRA I"
+                                         "  JOIN TALVO_MAT.SOLICITACAO_COMPRA S ON S.ID_ITEM_COMPRA = I.ID_ITEM_COMPRA"
+                                         " WHERE I.NUMERO_ORDEM_COMPRA = :N AND I.ANO_ORDEM_COMPRA = :A"
+                                         "   AND S.CODIGO_EMPENHO IS NOT NULL"
+                                         " ORDER BY I.ID_ITEM_COMPRA, S.ID_SOLICITACAO_COMPRA",
+                                         {{"N", args[0]}, {"A", args[1]}})
+                                   .rows;
+                           return linhas.empty() ? Variant(0) : linhas[0][0];
+                       }});
     // VALOR_RESSARCIMENTO(adiantamento): what the receivables reimbursing an advance are worth; 0 without one.
     r.Register(Routine{"TALVO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO", true, {ParamMode::In}, 1,
                        [](Session& s, std::vector<Variant>& args) {

@@ -301,3 +301,5 @@ CREATE TABLE TALVO.UNIDADE (
 ALTER TABLE TALVO.CONFIG_TALVO ADD (COMPRA_GRADE NUMBER(1));
 -- Entries from this day on settle their purchase orders when the invoice is closed (Null: at entry).
 ALTER TABLE TALVO.CONFIG_TALVO ADD (INICIO_BAIXA_OC_FECHAMENTO DATE);
+-- The start moments of the sales-commission and of the purchase commission and freight closings.
+ALTER TABLE TALVO.CONFIG_TALVO ADD (INICIO_FECHAMENTO_COMISSAO DATE, INI_FECHAMENTO_COMISSAO_COMPRA DATE);

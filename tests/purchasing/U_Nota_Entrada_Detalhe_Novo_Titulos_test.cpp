@@ -4,12 +4,15 @@
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "hostdb/HostDb.h"
 #include "platform/db/Errors.h"
+#include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
+#include "core/C_PesquisaGlobal.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 
@@ -482,6 +485,28 @@ TEST_F(DemoTitulosNotaEntradaTest, TheFreightInvoiceGetsItsThreeInstalments)
               "990:97600-1");
 }
 
+TEST_F(DemoTitulosNotaEntradaTest, TheClosingsInvoiceOffersItsRepresentativesAndItsEntitysClosing)
+{
+    auto& fechamentos = *Abre(93001).Fechamentos;
+    fechamentos.AoMostrarCabecalho();
+    ASSERT_TRUE(fechamentos.PnlContaCorrente->Visible);
+    ASSERT_TRUE(fechamentos.Pnl_FechamentoComissaEntidade->Visible);
+    std::vector<std::string> oferecidos;
+    ScriptedDriver driver;
+    for (int i = 0; i < 2; ++i)
+        driver.OnModal("F_PesquisaGlobal", [&oferecidos](Form& form) {
+            auto& p = dynamic_cast<TF_PesquisaGlobal&>(form);
+            oferecidos.push_back(p.Query.FieldByName("Código Fechamento Comissão").AsString());
+            p.B_OKClick(nullptr);
+        });
+    fechamentos.SbtContaCorrenteClick(nullptr);
+    fechamentos.b_comissaoentidadeClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"93000", "93000"}));
+    EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("ID_CONTA_CORRENTE_AGENTE").AsInteger(), 93000);
+    EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").AsInteger(), 93000);
+}
+
 TEST_F(DemoTitulosNotaEntradaTest, TheAdvancedInvoiceLinksItsAdvanceOffersTheReceivablesAndOneTitle)
 {
     auto& aba = Abre(97601);
@@ -559,6 +584,59 @@ TEST_F(TitulosNotaEntradaTest, ANewTitleRowTakesTheInvoicesDefaultsAndACompanyOu
     EXPECT_THROW(q.Post(), platform::db::EAbort);
     driver.Verify();
     EXPECT_EQ(q.FieldByName("CODIGO_EMPRESA").AsInteger(), 2) << "the company is kept for the user to mend";
+}
+
+TEST_F(TitulosNotaEntradaTest, ANewTitleTakesTheAccountOfTheFirstDeliveredOrdersRequestZeroWithoutOne)
+{
+    db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 1}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 11},
+                                        {"CODIGO_MATERIAL", 5}});
+    db.Insert("TALVO_MAT.SOLICITACAO_COMPRA", {{"ID_SOLICITACAO_COMPRA", 1}, {"ID_ITEM_COMPRA", 1}});
+    db.Insert("TALVO_MAT.SOLICITACAO_COMPRA", {{"ID_SOLICITACAO_COMPRA", 2}, {"ID_ITEM_COMPRA", 1}, {"CODIGO_EMPENHO", 77}});
+    struct Case {
+        std::vector<int> ordens;
+        const char* empenho;
+    };
+    const Case cases[] = {{{}, ""}, {{11, 12}, "77"}, {{12, 11}, "0"}};
+    for (const auto& c : cases) {
+        db.Session().Execute("DELETE FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE");
+        for (std::size_t i = 0; i < c.ordens.size(); ++i)
+            db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE",
+                      {{"ID_ORDEM_COMPRA_ENTREGUE", static_cast<int>(i + 1)}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                       {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", c.ordens[i]}});
+        if (!lista)
+            Abre(10, 1000);
+        auto& q = Aba().Q_Titulo_Pagar;
+        q.Append();
+        EXPECT_EQ(q.FieldByName("CODIGO_EMPENHO").AsString(), c.empenho) << c.ordens.size();
+        q.Cancel();
+    }
+}
+
+TEST_F(TitulosNotaEntradaTest, TheDeliveredOrdersSuggestTheFirstInstalmentNotBeforeEmissionElseTheMinimumDays)
+{
+    db.Insert("TALVO_MAT.ORDEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 11}, {"CODIGO_FORNECEDOR", 500},
+                                         {"ANO_PROCESSO", 2026}, {"NUMERO_PROCESSO", 3}});
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 11}});
+    Abre(10, 1000);
+    const auto emissao = lista->Q_Nota_Entrada.FieldByName("DATA_EMISSAO").AsDateTime();
+    const auto dia = [&](int dias) { return platform::text::FormatDateTime("dd/mm/yyyy", emissao + dias); };
+    EXPECT_EQ(Aba().CalculaVencimentoSugerido(true), "") << "no instalments, no minimum days";
+    db.Session().Execute("UPDATE TALVO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 5 WHERE CODIGO_EMPRESA = 1");
+    EXPECT_EQ(Aba().CalculaVencimentoSugerido(true), dia(5));
+
+    const struct {
+        int chave, dias, vencimento, fornecedor;
+    } parcelas[] = {{1, -5, 10, 500}, {2, 45, 20, 500}, {3, 30, 30, 500}, {4, 15, 5, 501}};
+    for (const auto& p : parcelas) {
+        db.Insert("TALVO_MAT.FORMA_PAGAMENTO", {{"SEQUENCIAL_FORMA_PAGAMENTO", p.chave}, {"DIAS", p.dias}});
+        db.Insert("TALVO_MAT.PAGAMENTO_COMPRA",
+                  {{"ID_PAGAMENTO_COMPRA", p.chave}, {"ANO_PROCESSO", 2026}, {"NUMERO_PROCESSO", 3},
+                   {"CODIGO_FORNECEDOR", p.fornecedor}, {"SEQUENCIAL_FORMA_PAGAMENTO", p.chave},
+                   {"DATA_VENCIMENTO", emissao + p.vencimento}});
+    }
+    EXPECT_EQ(Aba().CalculaVencimentoSugerido(true), dia(45))
+        << "by due date, past the one before emission and another supplier's";
 }
 
 TEST_F(TitulosNotaEntradaTest, TheExpenseContractMustBeTheSuppliersAndItsInstalmentNotDueBeforeEntry)
@@ -747,4 +825,339 @@ TEST_F(DistribuicaoNotaEntradaTest, TheHeadersInactiveCostObjectIsRefused)
     EXPECT_THROW(Aba().Distribuicao->DBEdit24Exit(nullptr), platform::db::EAbort);
     driver.Verify();
     EXPECT_EQ(nota.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Desossa");
+}
+
+TEST_F(DistribuicaoNotaEntradaTest, ARowsCostObjectMustBeTheUsersAndBookedWithItsCommitment)
+{
+    for (int objeto : {42, 43, 44})
+        db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", objeto}, {"DESCRICAO", "Objeto"}, {"ATIVO", 1}});
+    for (int objeto : {42, 43})
+        db.Insert("TALVO_GER.OBJETO_CUSTO_FUNCIONARIO", {{"CODIGO_OBJETO_CUSTO", objeto}, {"CODIGO_FUNCIONARIO", 1}});
+    for (int objeto : {42, 44})
+        db.Insert("TALVO_GER.EMPENHO_CONTA",
+                  {{"CODIGO_EMPENHO", 31}, {"CODIGO_EMPRESA", 1}, {"CODIGO_OBJETO_CUSTO", objeto}});
+    db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 501}, {"CODIGO_EMPRESA", 1}, {"CONTA", 31},
+                                           {"POSSUI_CENTRO_CUSTO", 1}});
+    for (int objeto : {42, 43})
+        db.Insert("TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO", {{"CODIGO_CONTA_CONTABIL", 501}, {"CODIGO_OBJETO_CUSTO", objeto}});
+    Abre(10, 1000);
+    auto& custo = Custo();
+    struct Case {
+        int plano;
+        int objeto;
+        const char* recusa;
+    };
+    const Case cases[] = {{0, 43, kObjetoEmpenhoDoUsuario},
+                          {0, 44, kObjetoEmpenhoDoUsuario},
+                          {1, 44, kObjetoContaDoUsuario},
+                          {0, 42, nullptr}};
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [&](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Custo_Novo&>(form);
+        for (const auto& c : cases) {
+            Cabecalho().plano_contas_unificado = c.plano;
+            Cabecalho().verifica_conta_contabil(Variant(31));
+            dialogo.MainTable->FieldByName("CODIGO_EMPENHO").SetAsInteger(31);
+            dialogo.MainTable->FieldByName("CODIGO_OBJETO_CUSTO").SetAsInteger(c.objeto);
+            if (c.recusa)
+                EXPECT_THROW(dialogo.Grava(), platform::db::EAbort) << c.plano << " " << c.objeto;
+            else
+                dialogo.Grava();
+        }
+        form.Close();
+    });
+    for (const auto& c : cases)
+        if (c.recusa)
+            driver.ExpectMessage(MsgDlgType::Warning, c.recusa);
+    custo.F_Custo->NovoRegistro(custo.Q_DistribuicaoCusto);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT CODIGO_OBJETO_CUSTO FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "42");
+}
+
+TEST_F(DistribuicaoNotaEntradaTest, ATableReplacesTheTypedRowsByItsSharesOfTheTotalAndKeepsTheItemsRows)
+{
+    db.Insert("TALVO_GER.TABELA_RATEIO", {{"ID_TABELA_RATEIO", 7}, {"DESCRICAO", "Manutenção predial"}});
+    const double percentuais[] = {33.33, 33.33, 33.34};
+    for (int i = 0; i < 3; ++i)
+        db.Insert("TALVO_GER.TABELA_RATEIO_ITEM", {{"ID_TABELA_RATEIO_ITEM", 70 + i}, {"ID_TABELA_RATEIO", 7},
+                                                   {"CODIGO_EMPENHO", 31}, {"PERCENTUAL", percentuais[i]}});
+    Abre(10, 1000);
+    Linha(1, 200, "A");
+    Linha(2, 500, "M");
+    auto& custo = Custo();
+    Cabecalho().plano_contas_unificado = 1;
+    Cabecalho().TabSheetItens->TabVisible = false;
+    Aba().AoMostrarCabecalho();
+    EXPECT_TRUE(custo.pnDistribuicaoFinanceiraTopo->Visible);
+
+    custo.Edit2->SetText("7");
+    custo.Edit2Exit(custo.Edit2);
+    EXPECT_EQ(custo.Label39->Caption, "Manutenção predial");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir a Distribuição Financeira com base na Tabela Manutenção predial?",
+                         mrNo);
+    custo.SpeedButton3Click(nullptr);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "2") << "declined: nothing changes";
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir a Distribuição Financeira com base na Tabela Manutenção predial?",
+                         mrYes);
+    custo.SpeedButton3Click(nullptr);
+    driver.Verify();
+    std::vector<std::string> linhas;
+    auto q = U_TALVO::AbreConsulta("SELECT ORIGEM || ':' || TO_CHAR(VALOR, 'FM9990.00') L FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"
+                                   " ORDER BY ORIGEM, ID_NOTA_ENTRADA_CUSTO");
+    for (; !q->Eof(); q->Next())
+        linhas.push_back(q->FieldByName("L").AsString());
+    EXPECT_EQ(linhas, (std::vector<std::string>{"A:200.00", "M:333.30", "M:333.30", "M:333.40"}));
+    EXPECT_EQ(custo.Q_DistribuicaoCusto.RecordCount(), 4);
+    EXPECT_EQ(custo.Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat(), -200) << "over-distribution shows as negative";
+
+    custo.Edit2->SetText("sete");
+    custo.Edit2Exit(custo.Edit2);
+    EXPECT_EQ(custo.Label39->Caption, "");
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir a Distribuição Financeira com base na Tabela ?", mrYes);
+    EXPECT_ANY_THROW(custo.SpeedButton3Click(nullptr));
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "4");
+}
+
+TEST_F(DistribuicaoNotaEntradaTest, ATableIsNotAppliedToAnInvoiceEnteredBeforeTheCostSystem)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE)");
+    Abre(10, 1000);
+    auto& custo = Custo();
+    custo.Edit2->SetText("7");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kDataAntesDoCusto);
+    EXPECT_THROW(custo.SpeedButton3Click(nullptr), platform::db::EAbort);
+    driver.Verify();
+}
+
+TEST_F(DistribuicaoNotaEntradaTest, TheHeadersAccountDecidesItsCostObjectAndTheSearchesOfferWhatItAllows)
+{
+    db.Session().Execute("UPDATE TALVO_GER.EMPENHO SET ATIVO = 1, TIPO_EMPENHO_FINANCEIRO = 1");
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 33}, {"DESCRICAO", "Frota"}, {"ATIVO", 1},
+                                    {"TIPO_EMPENHO_FINANCEIRO", 1}, {"CODIGO_GRUPO_EMPENHO", 1}});
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 34}, {"DESCRICAO", "Inativo"}, {"ATIVO", 0},
+                                    {"TIPO_EMPENHO_FINANCEIRO", 1}});
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 35}, {"DESCRICAO", "Sem conta"}, {"ATIVO", 1},
+                                    {"TIPO_EMPENHO_FINANCEIRO", 1}});
+    for (int objeto : {42, 43, 44})
+        db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", objeto}, {"DESCRICAO", "Objeto " + std::to_string(objeto)},
+                                             {"ATIVO", 1}});
+    const struct {
+        int chave, conta, centro;
+        std::vector<int> objetos;
+    } contas[] = {{501, 31, 1, {42}}, {502, 32, 1, {42, 43}}, {503, 33, 0, {}}};
+    for (const auto& c : contas) {
+        db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", c.chave}, {"CODIGO_EMPRESA", 1},
+                                               {"CONTA", c.conta}, {"POSSUI_CENTRO_CUSTO", c.centro}});
+        for (int objeto : c.objetos)
+            db.Insert("TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO",
+                      {{"CODIGO_CONTA_CONTABIL", c.chave}, {"CODIGO_OBJETO_CUSTO", objeto}});
+    }
+    Abre(10, 1000);
+    auto& custo = Custo();
+    Cabecalho().plano_contas_unificado = 1;
+    auto& nota = lista->Q_Nota_Entrada;
+    nota.Edit();
+    nota.FieldByName("CODIGO_OBJETO_CUSTO").SetAsInteger(44);
+    const auto conta = [&](int empenho) {
+        nota.FieldByName("CODIGO_EMPENHO").SetAsInteger(empenho);
+        custo.DBEdit23Exit(custo.DBEdit23);
+        return nota.FieldByName("CODIGO_OBJETO_CUSTO").AsString() + ":" +
+               nota.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString() + ":" + (custo.b_objeto_custo->Enabled ? "1" : "0");
+    };
+    EXPECT_EQ(conta(31), "42:Objeto 42:0") << "the account's only cost object";
+    EXPECT_EQ(conta(33), "::0") << "an account without cost objects";
+    EXPECT_EQ(conta(32), "::1") << "an account of several leaves the choice";
+
+    std::vector<std::string> oferecidos;
+    ScriptedDriver driver;
+    const auto escolhe = [&](int linha) {
+        driver.OnModal("F_PesquisaGlobal", [&oferecidos, linha](Form& form) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+            oferecidos.clear();
+            for (pesquisa.Query.First(); !pesquisa.Query.Eof(); pesquisa.Query.Next())
+                oferecidos.push_back(pesquisa.Query.Fields()[1].AsString());
+            pesquisa.Query.SetRecNo(linha);
+            pesquisa.B_OKClick(nullptr);
+        });
+    };
+    escolhe(2);
+    custo.b_objeto_custoClick(nullptr);
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"42", "43"})) << "only the account's cost objects";
+    EXPECT_EQ(nota.FieldByName("CODIGO_OBJETO_CUSTO").AsInteger(), 43);
+    EXPECT_EQ(nota.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Objeto 43");
+
+    escolhe(1);
+    custo.b_empenhoClick(nullptr);
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"33", "31", "32"})) << "active financial commitments that are accounts";
+    EXPECT_EQ(nota.FieldByName("CODIGO_EMPENHO").AsInteger(), 33);
+    EXPECT_TRUE(nota.FieldByName("CODIGO_OBJETO_CUSTO").IsNull()) << "the chosen account's exit ran";
+    driver.Verify();
+}
+
+TEST_F(TitulosNotaEntradaTest, AClosingIsTheSuppliersOneClosedSinceTheStartAndNamedByNoOtherInvoice)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET VALIDA_COMISSAO = 1, VALIDA_COMISSAO_COMPRA = 1"
+                         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_FECHAMENTO_COMISSAO = TRUNC(SYSDATE) - 10 + 0.5,"
+                         " INI_FECHAMENTO_COMISSAO_COMPRA = TRUNC(SYSDATE) - 10");
+    db.Session().Execute("UPDATE TALVO_VEN.ENTIDADE SET CODIGO_ENTIDADE = 500, NOME = 'Boa Vista' WHERE ID_ENTIDADE = 500");
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 600}, {"CODIGO_ENTIDADE", 600}, {"NOME", "Outra"}});
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 600}, {"RAZAO_SOCIAL", "Outro"}, {"ID_ENTIDADE", 600}});
+    db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 7}, {"NOME_FANTASIA", "Rep Boa Vista"}, {"ID_ENTIDADE", 500}});
+    db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 8}, {"NOME_FANTASIA", "Rep Outro"}, {"ID_ENTIDADE", 600}});
+    const auto hoje = platform::text::Today();
+    const struct {
+        int chave, representante;
+        double criacao;
+        Variant historico;
+    } agentes[] = {{1, 7, 5, Variant(1)}, {2, 7, 5, Variant::Null()}, {3, 7, 5, Variant(1)}, {4, 8, 5, Variant(1)},
+                   {5, 7, 9.75, Variant(1)}};
+    for (const auto& a : agentes)
+        db.Insert("TALVO_FIN.CONTA_CORRENTE_AGENTE",
+                  {{"ID_CONTA_CORRENTE_AGENTE", a.chave}, {"CODIGO_REPRESENTANTE", a.representante},
+                   {"DATA_CRIACAO", hoje - a.criacao}, {"ID_HISTORICO_CALCULO_COMISSAO", a.historico}, {"VALOR", 10}});
+    db.Insert("TALVO_FIN.ESPECIE_COMISSAO", {{"SEQUENCIAL_ESPECIE_COMISSAO", 1}, {"GERAR_TITULO", 0}});
+    db.Insert("TALVO_FIN.ESPECIE_COMISSAO", {{"SEQUENCIAL_ESPECIE_COMISSAO", 2}, {"GERAR_TITULO", 1}});
+    const struct {
+        int chave;
+        const char* tipo;
+        int especie;
+    } entidades[] = {{11, "CG", 1}, {12, "CG", 2}, {13, "FG", 1}};
+    for (const auto& e : entidades)
+        db.Insert("TALVO_VEN.CONTA_CORRENTE_ENTIDADE",
+                  {{"ID_CONTA_CORRENTE_ENTIDADE", e.chave}, {"ID_ENTIDADE", 500}, {"TIPO", e.tipo},
+                   {"SEQUENCIAL_ESPECIE_COMISSAO", e.especie}, {"DATA_CRIACAO", hoje - 5}, {"ORIGEM", "E"}, {"VALOR", 20}});
+    Nota(901, "A", {{"ID_CONTA_CORRENTE_AGENTE", Variant(3)}});
+    Abre(10, 1000);
+    auto& fechamentos = *Aba().Fechamentos;
+    fechamentos.AoMostrarCabecalho();
+    EXPECT_TRUE(fechamentos.PnlContaCorrente->Visible);
+    EXPECT_EQ(fechamentos.lblFechamentoEntidade->Caption, "Fechamento Comissão Compra");
+
+    std::vector<std::string> oferecidos;
+    ScriptedDriver driver;
+    const auto pesquisa = [&] {
+        driver.OnModal("F_PesquisaGlobal", [&oferecidos](Form& form) {
+            auto& p = dynamic_cast<TF_PesquisaGlobal&>(form);
+            oferecidos.clear();
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                oferecidos.push_back(p.Query.Fields()[3].AsString());
+            p.B_CancelaClick(nullptr);
+        });
+    };
+    pesquisa();
+    fechamentos.SbtContaCorrenteClick(nullptr);
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"1", "5"})) << "the start day, not its time";
+    pesquisa();
+    fechamentos.b_comissaoentidadeClick(nullptr);
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"11"}));
+
+    auto& nota = lista->Q_Nota_Entrada;
+    nota.Edit();
+    const struct {
+        const char* campo;
+        int chave;
+        std::string recusa;
+    } saidas[] = {{"ID_CONTA_CORRENTE_AGENTE", 2, kComissaoVendaInvalida},
+                  {"ID_CONTA_CORRENTE_AGENTE", 3, kComissaoVendaInvalida},
+                  {"ID_CONTA_CORRENTE_AGENTE", 5, kComissaoVendaInvalida},
+                  {"ID_CONTA_CORRENTE_AGENTE", 4, kComissaoVendaOutroFornecedor},
+                  {"ID_CONTA_CORRENTE_AGENTE", 1, ""},
+                  {"ID_CONTA_CORRENTE_ENTIDADE", 12, FechamentoEntidadeNaoLocalizado("CG")},
+                  {"ID_CONTA_CORRENTE_ENTIDADE", 13, FechamentoEntidadeNaoLocalizado("CG")},
+                  {"ID_CONTA_CORRENTE_ENTIDADE", 11, ""}};
+    for (const auto& s : saidas) {
+        nota.FieldByName(s.campo).SetAsInteger(s.chave);
+        const bool agente = std::string(s.campo) == "ID_CONTA_CORRENTE_AGENTE";
+        const auto sai = [&] {
+            agente ? fechamentos.DBContaCorrenteExit(nullptr) : fechamentos.DBE_ComissaoEntidadeExit(nullptr);
+        };
+        if (s.recusa.empty()) {
+            sai();
+            EXPECT_EQ(nota.FieldByName(s.campo).AsInteger(), s.chave);
+            continue;
+        }
+        driver.ExpectMessage(MsgDlgType::Warning, s.recusa);
+        EXPECT_THROW(sai(), platform::db::EAbort) << s.chave;
+        EXPECT_TRUE(nota.FieldByName(s.campo).IsNull()) << s.chave;
+    }
+    driver.Verify();
+}
+
+TEST_F(DistribuicaoNotaEntradaTest, WithTheUnifiedChartARowsAccountMustBeAnActiveFinancialLeafOfTheCompany)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET PLANO_CONTAS_UNIFICADO = 1");
+    db.Session().Execute("UPDATE TALVO_GER.EMPENHO SET TIPO_EMPENHO_FINANCEIRO = 0");
+    db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 501}, {"CODIGO_EMPRESA", 1}, {"CONTA", 31},
+                                           {"POSSUI_CENTRO_CUSTO", 0}});
+    Abre(10, 1000);
+    auto& custo = Custo();
+    Cabecalho().plano_contas_unificado = 1;
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [&](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Custo_Novo&>(form);
+        dialogo.MainTable->FieldByName("CODIGO_EMPENHO").SetAsInteger(31);
+        EXPECT_THROW(dialogo.Grava(), platform::db::EAbort) << "not active for the financial module";
+        db.Session().Execute("UPDATE TALVO_GER.EMPENHO SET TIPO_EMPENHO_FINANCEIRO = 1");
+        db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 502}, {"CODIGO_EMPRESA", 1}, {"CONTA", 3101},
+                                               {"CODIGO_CONTA_CONTABIL_PAI", 501}});
+        EXPECT_THROW(dialogo.Grava(), platform::db::EAbort) << "an account with sub-accounts";
+        db.Session().Execute("DELETE FROM TALVO_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_CONTABIL = 502");
+        dialogo.Grava();
+        form.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Error, kContaNaoVisivelFinanceiro);
+    driver.ExpectMessage(MsgDlgType::Error, kContaNaoVisivelFinanceiro);
+    custo.F_Custo->NovoRegistro(custo.Q_DistribuicaoCusto);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT CODIGO_EMPENHO FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "31");
+}
+
+TEST_F(TitulosNotaEntradaTest, TheContractAndInstalmentSearchesOfferOnlyWhatIsStillOpenForThisInvoice)
+{
+    for (int contrato : {7, 8, 9})
+        db.Insert("TALVO_FIN.CONTRATO", {{"ID_CONTRATO", contrato}, {"DESCRICAO", "Contrato " + std::to_string(contrato)},
+                                         {"CODIGO_FORNECEDOR", contrato == 9 ? 601 : 500}});
+    const auto hoje = platform::text::Today();
+    Titulo(91, "T", 300, {{"ID_CONTRATO", Variant(7)}, {"DATA_VENCIMENTO", Variant(hoje + 10)}});
+    Titulo(92, "T", 200, {{"ID_CONTRATO", Variant(7)}, {"DATA_VENCIMENTO", Variant(hoje + 20)}});
+    Titulo(93, "T", 100, {{"ID_CONTRATO", Variant(7)}, {"DATA_BAIXA", Variant(hoje)}});
+    Titulo(94, "T", 100, {{"ID_CONTRATO", Variant(7)}});
+    Titulo(95, "T", 400, {{"ID_CONTRATO", Variant(8)}});
+    Titulo(96, "T", 400, {{"ID_CONTRATO", Variant(9)}});
+    Nota(901, "A", {{"SEQUENCIAL_TITULO_PAGAR", Variant(94)}});
+    Nota(902, "A", {{"SEQUENCIAL_TITULO_PAGAR", Variant(95)}});
+    Abre(10, 1000);
+    auto& nota = lista->Q_Nota_Entrada;
+    nota.Edit();
+
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kInformeContratoParcela);
+    EXPECT_THROW(Aba().btnParcelaClick(nullptr), platform::db::EAbort);
+
+    std::vector<std::string> oferecidos;
+    const auto escolhe = [&](int linha) {
+        driver.OnModal("F_PesquisaGlobal", [&oferecidos, linha](Form& form) {
+            auto& p = dynamic_cast<TF_PesquisaGlobal&>(form);
+            oferecidos.clear();
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                oferecidos.push_back(p.Query.Fields()[0].AsString() + ":" + p.Query.Fields()[p.Query.Fields().Count() - 1].AsString());
+            p.Query.SetRecNo(linha);
+            p.B_OKClick(nullptr);
+        });
+    };
+    escolhe(1);
+    Aba().btnContratoClick(nullptr);
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"7:500,00"})) << "settled, other invoices' and other suppliers' left out";
+    EXPECT_EQ(nota.FieldByName("DESCRICAO_CONTRATO").AsString(), "Contrato 7");
+    escolhe(2);
+    Aba().btnParcelaClick(nullptr);
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"92:200,00", "91:300,00"})) << "the latest due first";
+    EXPECT_EQ(nota.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger(), 91);
+    EXPECT_EQ(nota.FieldByName("NUMERO_TITULO").AsString(), "T91");
+    EXPECT_EQ(nota.FieldByName("VALOR_TITULO").AsFloat(), 300);
+    driver.Verify();
 }
