@@ -271,11 +271,37 @@ const ColunaItem kColunasItens[] = {
 
 }
 
+namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
+
+namespace {
+void VinculaNFe400(const platform::xml::IXMLDocument& Documento) { procNFe_v400::GetnfeProc(Documento); }
+}
+
+const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e NFe 4.00",
+                                    .VinculaNFe = VinculaNFe400,
+                                    .Adiantamentos = true,
+                                    .ComponentesCTe = false,
+                                    .PrefixoMensagem = "",
+                                    .QuantidadeEmDevolucao = false,
+                                    .CfopPorDigito = false,
+                                    .ChecagensCategoria = true,
+                                    .FechaNota = true,
+                                    .ErroImportacao = ""};
+
+}
+
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(Component* AOwner,
                                                                                    std::string AName)
-    : TF_DetailGrid5(AOwner, std::move(AName))
+    : TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(AOwner, std::move(AName), kPerfilV3)
 {
-    Caption = "Importação de XML CTe 3.00 e NFe 4.00";
+}
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(Component* AOwner,
+                                                                                   std::string AName,
+                                                                                   const PerfilImportacao& APerfil)
+    : TF_DetailGrid5(AOwner, std::move(AName)), Perfil(APerfil)
+{
+    Caption = Perfil.Caption;
     Width = 1280;
     Height = 760;
     BorderStyle = platform::ui::BorderStyle::Sizeable;
@@ -642,7 +668,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEsp
         CNPJEmitente = TextoDoCaminho(inf, "emit/CNPJ");
         return;
     }
-    procNFe_v400::GetnfeProc(XMLDocument1);
+    Perfil.VinculaNFe(XMLDocument1);
     const IXMLNode inf = U_ImportacaoXML::NoDoCaminho(Raiz(), "NFe/infNFe");
     CNPJDestinatario = TextoDoCaminho(inf, "dest/CNPJ");
     if (CNPJDestinatario.empty())
@@ -697,11 +723,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
         t->Close();
         t->Open();
     }
-    U_TALVO::LimpaClausulaIn(1);
-    AbreTitulosAdiantamento();
-    nValotTotalNF = ValorDoXML(ValorTotal, "vNF");
-    OfereceAdiantamento();
-    if (nValotTotalNF == 0 || nValotTotalNF > somaTitulosAdiantamento()) {
+    if (Perfil.Adiantamentos) {
+        U_TALVO::LimpaClausulaIn(1);
+        AbreTitulosAdiantamento();
+        nValotTotalNF = ValorDoXML(ValorTotal, "vNF");
+        OfereceAdiantamento();
+    }
+    if (!Perfil.Adiantamentos || nValotTotalNF == 0 || nValotTotalNF > somaTitulosAdiantamento()) {
         if (nfe)
             TitulosNFe();
         else
@@ -878,6 +906,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosCTe()
         const std::string componente = TextoDoCaminho(inf, "vPrest/Comp/vComp");
         for (const IXMLNode& e : U_ImportacaoXML::IrmaosDesde(U_ImportacaoXML::NoDoCaminho(inf, "infCTeNorm/cobr"), "fat")) {
             const std::string vOrig = TextoDoCaminho(e, "vOrig");
+            if (Perfil.ComponentesCTe) {
+                NovoTitulo(vOrig.empty() ? Variant() : Variant(ValorDoXML(vOrig, "vOrig")), NumeroNota, emissao, 0,
+                           RazaoSocialFornecedor);
+                continue;
+            }
             const std::string valor = vOrig.empty() ? componente : vOrig;
             NovoTitulo(valor.empty() ? 0 : ValorDoXML(valor, vOrig.empty() ? "vComp" : "vOrig") - adiantamentos,
                        NumeroNota, emissao, 0, RazaoSocialFornecedor);
@@ -896,6 +929,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosCTe()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciados()
 {
     const IXMLNode inf = InfDocumento();
+    if (Perfil.ComponentesCTe)
+        DocumentosReferenciadosPapel();
     for (const IXMLNode& e : U_ImportacaoXML::IrmaosDesde(U_ImportacaoXML::NoDoCaminho(inf, "infCTeNorm/infDoc"), "infNFe"))
         DocumentoReferenciado(TextoDoCaminho(e, "chave"), "NFe");
     const IXMLNode complemento = U_ImportacaoXML::NoDoCaminho(inf, "infCteComp");
@@ -904,6 +939,33 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciados()
     const std::string chave = TextoDoCaminho(complemento, "chCTe");
     for (std::size_t i = 0; i < U_ImportacaoXML::IrmaosDesde(complemento, "chCTe").size(); ++i)
         DocumentoReferenciado(chave, "CTe");
+}
+
+// The paper notes of the CT-e: "NF" of model 1, "NFP" of model 4, the species of any other left empty.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciadosPapel()
+{
+    const IXMLNode infDoc = U_ImportacaoXML::NoDoCaminho(InfDocumento(), "infCTeNorm/infDoc");
+    auto& d = RxMemoryDocRelacionados;
+    for (const IXMLNode& e : U_ImportacaoXML::IrmaosDesde(infDoc, "infNF")) {
+        if (e->GetLocalName() != "infNF")
+            continue;
+        const std::string mod = TextoDoCaminho(e, "mod");
+        const std::string emissao = TextoDoCaminho(e, "dEmi");
+        d.Append();
+        d.FieldByName("chaveacesso").SetAsString("");
+        d.FieldByName("DataEmissao")
+            .SetAsString(emissao.size() < 10 ? std::string()
+                                             : emissao.substr(8, 2) + "/" + emissao.substr(5, 2) + "/" +
+                                                   emissao.substr(0, 4));
+        d.FieldByName("serie").SetAsString(TextoDoCaminho(e, "serie"));
+        d.FieldByName("Nota").SetAsFloat(platform::text::StrToFloatDef(TextoDoCaminho(e, "nDoc"), 0));
+        d.FieldByName("Mod").SetAsString(mod);
+        d.FieldByName("Valor").SetAsString(TextoDoCaminho(e, "vNF"));
+        d.FieldByName("especie").SetAsString(mod == "01" || mod == "1" ? "NF" : mod == "04" || mod == "4" ? "NFP" : "");
+        d.FieldByName("NotaNaoEncontrada").SetAsInteger(0);
+        d.FieldByName("sequencial_nota").SetAsFloat(0);
+        d.Post();
+    }
 }
 
 Query& TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreNotaReferenciada(const std::string& Chave)
@@ -1130,7 +1192,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
             if (det->GetLocalName() == "det")
                 ItemNFe(det);
     } else {
-        ItemCTe();
+        ItensCTe();
     }
 }
 

@@ -69,6 +69,30 @@ ImpostoXML retornaImpostoPISCOFINS(const platform::xml::IXMLNode& Grupo, const s
 std::string DescricaoNatureza(int Natureza);
 std::string DescricaoEnquadramento(int Enquadramento);
 
+// What sets the import of an older layout apart from the current one's.
+struct PerfilImportacao {
+    const char* Caption;
+    // Binds an NF-e document of the layout the form reads.
+    void (*VinculaNFe)(const platform::xml::IXMLDocument& Documento);
+    // The supplier's open advances offered at loading and subtracted from the instalments.
+    bool Adiantamentos;
+    // One CT-e row per vPrest/Comp, its referenced paper notes read too; a CT-e title without vOrig stays empty.
+    bool ComponentesCTe;
+    // Text in front of the save's checks; items without quantity are refused in returns too.
+    const char* PrefixoMensagem;
+    bool QuantidadeEmDevolucao;
+    // The CFOP checked by its first digit for a CT-e too, and a PARA CFOP shorter than 4 digits refused.
+    bool CfopPorDigito;
+    // The save's checks of the category's links, the titles' supplier and the referenced documents.
+    bool ChecagensCategoria;
+    // The save closes the note it wrote; else the note is left open in the header form.
+    bool FechaNota;
+    // In front of a failed save's error; empty gives the note's own text.
+    const char* ErroImportacao;
+};
+extern const PerfilImportacao kPerfilV3;
+extern const PerfilImportacao kPerfilV2;
+
 }
 
 // "Importação de XML CTe 3.00 e NFe 4.00": one supplier NF-e 4.00 or carrier CT-e 3.00/4.00 turned into
@@ -78,6 +102,8 @@ public:
     explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(platform::ui::Component* AOwner,
                                                      std::string AName = "F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
     ~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() override;
+
+    const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PerfilImportacao& Perfil;
 
     platform::xml::IXMLDocument XMLDocument1;
 
@@ -341,6 +367,10 @@ public:
     // Learns the CT-e item's freight parameters for the category from Q_InsereItemNota's bound values.
     void gravaParametrosCte();
 
+protected:
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(platform::ui::Component* AOwner, std::string AName,
+                                             const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PerfilImportacao& APerfil);
+
 private:
     void CriaCabecalho();
     void CriaPaineisCategoria();
@@ -408,13 +438,21 @@ private:
     platform::db::Query& AbreNotaReferenciada(const std::string& Chave);
     void ValidaDocumentosReferenciados();
     void ValidaLinhasGrade();
+    void ValidaTamanhoCfop();
+    void ValidaVinculosCategoria(double categoria);
+    // A check's text as the profile shows it.
+    std::string Mensagem(const std::string& Texto) const { return Perfil.PrefixoMensagem + Texto; }
     void ValidaDistribuicaoAplicacaoDireta();
     void ValidaValorTitulos();
     void ValidaParceiro();
     bool CategoriaMarcada(const char* Campo) const;
     void AtualizaDica();
     void ItemNFe(const platform::xml::IXMLNode& det);
-    void ItemCTe();
+    void ItemCTe(const std::string& Descricao, double Valor, int Id);
+    void ItensCTe();
+    void DocumentosReferenciadosPapel();
+    // The save's end after its commit: the imported file moved, then the note shown.
+    void ConcluiImportacao();
     void DeParaProduto(const std::string& cProd);
     void AplicaRegraICMS();
     void AplicaRegraIPI();

@@ -9,6 +9,7 @@
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/U_Dados_XML_Novo.h"
 #include "purchasing/U_ImportacaoXML.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
@@ -238,7 +239,26 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick(Component*)
 {
     ValidaCabecalho();
     ImportaNota([this] { GravaNota(); });
-    FechaNotaImportada();
+    ConcluiImportacao();
+}
+
+// A profile that leaves the note open moves the imported file once the note is committed; a failure from
+// here on finds the note written and says so.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao()
+{
+    if (Perfil.FechaNota) {
+        FechaNotaImportada();
+        return;
+    }
+    try {
+        if (F_Dados_XML_Novo)
+            F_Dados_XML_Novo->moverXML();
+        FechaNotaImportada();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("Documento " + NumeroNota + " - Nota gravada com o sequencial " +
+                                 platform::text::FloatToStr(SequencialNotaEntrada) + ", mas a importação não foi "
+                                 "concluída: " + e.what());
+    }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaNota()
@@ -796,10 +816,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
         q.Open();
         cabecalho.MainTable = &q;
         gravaArquivoXml(SequencialNotaEntrada);
-        try {
-            cabecalho.b_conferir_notaClick(cabecalho.b_conferir_nota);
-        } catch (const std::exception&) {
-            U_ImportacaoXML::ImportadaComInconsistencia = true;
+        if (Perfil.FechaNota) {
+            try {
+                cabecalho.b_conferir_notaClick(cabecalho.b_conferir_nota);
+            } catch (const std::exception&) {
+                U_ImportacaoXML::ImportadaComInconsistencia = true;
+            }
         }
     } catch (...) {
         pnlGerandoNota->Visible = false;
