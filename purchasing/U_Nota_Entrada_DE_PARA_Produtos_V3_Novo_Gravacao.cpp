@@ -251,8 +251,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao()
         return;
     }
     try {
-        if (F_Dados_XML_Novo)
-            F_Dados_XML_Novo->moverXML();
+        // The chooser that made this form; the list the save may make replaces the shared one with its own.
+        if (auto* escolha = dynamic_cast<TF_Dados_XML_Novo*>(Owner()))
+            escolha->moverXML();
         FechaNotaImportada();
     } catch (const std::exception& e) {
         throw std::runtime_error("Documento " + NumeroNota + " - Nota gravada com o sequencial " +

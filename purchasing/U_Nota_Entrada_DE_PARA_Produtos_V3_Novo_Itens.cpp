@@ -269,8 +269,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItensCTe()
     int id = 0;
     if (Perfil.ComponentesCTe)
         for (const IXMLNode& comp : U_ImportacaoXML::IrmaosDesde(vPrest, "Comp"))
-            if (comp->GetLocalName() == "Comp")
+            if (comp->GetLocalName() == "Comp") {
                 ItemCTe(TextoDoCaminho(comp, "xNome"), Numero(TextoDoCaminho(comp, "vComp"), "vComp"), id++);
+                // Each row posted before the next one is appended.
+                GravaLinha(RxMemoryData);
+            }
     if (id == 0)
         ItemCTe("FRETE", Numero(TextoDoCaminho(vPrest, "vTPrest"), "vTPrest"), 0);
 }

@@ -68,9 +68,10 @@ protected:
 
     // The import form as the chooser leaves it: the protocol's fields set and the document bound.
     template <class Form = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>
-    platform::ui::Owned<Form> Importacao(const std::string& Arquivo, const std::string& Especie)
+    platform::ui::Owned<Form> Importacao(const std::string& Arquivo, const std::string& Especie,
+                                         platform::ui::Component* Dono = nullptr)
     {
-        platform::ui::Owned<Form> form(platform::ui::Create<Form>(nullptr));
+        platform::ui::Owned<Form> form(platform::ui::Create<Form>(Dono));
         form->CodigoEmpresa = 1;
         form->UfEmpresa = "MS";
         form->nEspecie = Especie;

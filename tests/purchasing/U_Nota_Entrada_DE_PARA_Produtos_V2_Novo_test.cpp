@@ -54,9 +54,10 @@ protected:
     }
 
     // The sample in the V2 form, loaded and given its category.
-    void Carrega(const std::string& Arquivo, const std::string& Especie, const std::string& Categoria)
+    void Carrega(const std::string& Arquivo, const std::string& Especie, const std::string& Categoria,
+                 Component* Escolha = nullptr)
     {
-        form = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Arquivo, Especie);
+        form = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Arquivo, Especie, Escolha);
         form->CarregaDadosNotaFiscal();
         InformaCategoria(*form, "15/12/2026", Categoria);
         form->Confere = false;
@@ -64,9 +65,9 @@ protected:
 
     // Loaded, and every row mapped with the PARA CFOP.
     void Abre(const std::string& Arquivo, const std::string& Especie, const std::string& Categoria,
-              const std::string& CfopPara)
+              const std::string& CfopPara, Component* Escolha = nullptr)
     {
-        Carrega(Arquivo, Especie, Categoria);
+        Carrega(Arquivo, Especie, Categoria, Escolha);
         auto& d = form->RxMemoryData;
         d.SetIndexFieldNames("id_item");
         for (d.First(); !d.Eof(); d.Next()) {
@@ -196,8 +197,8 @@ TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
     std::filesystem::create_directories(pasta / "backup");
     const std::string arquivo = "cte_50261297801000000150570010000928021928000023.xml";
     std::filesystem::copy_file(Amostra("cte200_frete.xml"), pasta / "entrada" / arquivo);
+    // The chooser that made the form moves its file; the shared one is another.
     Owned<TF_Dados_XML_Novo> escolha(Create<TF_Dados_XML_Novo>(nullptr));
-    F_Dados_XML_Novo = escolha.get();
     escolha->RGPTIPO->SetItemIndex(1);
     escolha->RGTipoImportacao->SetItemIndex(1);
     escolha->CaminhoChaveAcesso = (pasta / "entrada").string();
@@ -205,7 +206,7 @@ TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
     escolha->ArquivoImportado = arquivo;
     escolha->sXML = "<cteProc/>";
 
-    Abre("cte200_frete.xml", "CTE", "20", "1353");
+    Abre("cte200_frete.xml", "CTE", "20", "1353", escolha.get());
     driver.ExpectMessage(MsgDlgType::Information, " - Existe título sem valor informado.");
     EXPECT_NE(Falha(), "");
     driver.Verify();
@@ -222,6 +223,6 @@ TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
     EXPECT_EQ(Conta("TALVO_MAT.ITEM_ENTRADA"), 1) << "the three components of one product make one item";
     EXPECT_FALSE(std::filesystem::exists(pasta / "entrada" / arquivo));
     EXPECT_TRUE(std::filesystem::exists(pasta / "backup" / arquivo));
-    F_Dados_XML_Novo = nullptr;
+    form.reset();
     std::filesystem::remove_all(pasta);
 }
