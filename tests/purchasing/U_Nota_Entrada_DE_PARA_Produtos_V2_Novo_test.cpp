@@ -3,6 +3,7 @@
 #include "core/U_TALVO.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/DateTime.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Dados_XML_Novo.h"
@@ -223,6 +224,39 @@ TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
     EXPECT_EQ(Conta("TALVO_MAT.ITEM_ENTRADA"), 1) << "the three components of one product make one item";
     EXPECT_FALSE(std::filesystem::exists(pasta / "entrada" / arquivo));
     EXPECT_TRUE(std::filesystem::exists(pasta / "backup" / arquivo));
+    form.reset();
+    std::filesystem::remove_all(pasta);
+}
+
+TEST_F(ImportacaoV2Test, AFailureAfterTheCommitSaysTheNoteWasWrittenAndNamesIt)
+{
+    const auto pasta = std::filesystem::temp_directory_path() / "talvo_importacao_v2_commit_test";
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    std::ofstream(pasta / "cte.xml") << "<cteProc/>";
+    Owned<TF_Dados_XML_Novo> escolha(Create<TF_Dados_XML_Novo>(nullptr));
+    escolha->RGPTIPO->SetItemIndex(1);
+    escolha->RGTipoImportacao->SetItemIndex(1);
+    escolha->CaminhoChaveAcesso = pasta.string();
+    // A backup folder that cannot be written: the move fails once the note is committed.
+    escolha->CaminhoChaveAcessoBackup = (pasta / "cte.xml" / "backup").string();
+    escolha->ArquivoImportado = "cte.xml";
+
+    Abre("cte200_frete.xml", "CTE", "20", "1353", escolha.get());
+    auto& t = form->RxMTitulos;
+    for (int vez = 0; vez < 2; ++vez) {
+        t.Last();
+        t.Delete();
+    }
+    const std::string erro = Falha();
+    driver.Verify();
+    const std::string sequencial = platform::text::FloatToStr(form->SequencialNotaEntrada);
+    EXPECT_EQ(erro.rfind("Documento 92802 - Nota gravada com o sequencial " + sequencial + ", mas a importação não foi "
+                         "concluída: ", 0),
+              0u)
+        << erro;
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = 92802"), 1) << "the committed note stays";
+    EXPECT_TRUE(std::filesystem::exists(pasta / "cte.xml"));
     form.reset();
     std::filesystem::remove_all(pasta);
 }
