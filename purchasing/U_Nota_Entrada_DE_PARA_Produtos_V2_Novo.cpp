@@ -16,6 +16,7 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .VinculaNFe = VinculaNFe310,
                                     .Adiantamentos = false,
                                     .ComponentesCTe = true,
+                                    .CategoriaNaPrimeiraSaida = true,
                                     .PrefixoMensagem = " - ",
                                     .QuantidadeEmDevolucao = true,
                                     .CfopPorDigito = true,

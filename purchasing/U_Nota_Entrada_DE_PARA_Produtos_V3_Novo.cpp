@@ -281,6 +281,7 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .VinculaNFe = VinculaNFe400,
                                     .Adiantamentos = true,
                                     .ComponentesCTe = false,
+                                    .CategoriaNaPrimeiraSaida = false,
                                     .PrefixoMensagem = "",
                                     .QuantidadeEmDevolucao = false,
                                     .CfopPorDigito = false,
@@ -1070,6 +1071,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Componen
     const double categoria = platform::text::StrToFloatDef(texto, 0);
     lblCategoria->Caption = platform::text::VarToStr(U_TALVO::RetornaCampo(
         "TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO", "SEQUENCIAL_CATEGORIA_ENTRADA", "", Variant(categoria)));
+    if (categoria > 0 && Perfil.CategoriaNaPrimeiraSaida && old_Categoria != 0) {
+        geraTitulosAutomaticos();
+        AtualizaDica();
+        HabilitaDesabilitaColunasImpostoAuto();
+        return;
+    }
     if (categoria > 0) {
         if (categoria != old_Categoria)
             permiteAlterarAliqPISCOFINS = false;
@@ -1079,8 +1086,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Componen
         q_CategoriaEntrada.Open();
         Coluna("QtdeCxPc")->Visible = q_CategoriaEntrada.FieldByName("UTILIZA_QUANTIDADE_CAIXA").AsInteger() == 1;
         if (q_CategoriaEntrada.IsEmpty()) {
+            if (*Perfil.PrefixoMensagem)
+                MessageBox(Mensagem(kCategoriaNaoCadastrada), ".:: Informação ::.", MB_OK | MB_ICONINFORMATION);
             if (Visible && edt_CategoriaEntrada->CanFocus())
                 edt_CategoriaEntrada->SetFocus();
+            if (*Perfil.PrefixoMensagem)
+                platform::db::Abort();
             throw std::runtime_error(kCategoriaNaoCadastrada);
         }
         SeqCategoriaEntrada = Variant(categoria);

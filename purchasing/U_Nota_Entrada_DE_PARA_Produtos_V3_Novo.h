@@ -78,6 +78,8 @@ struct PerfilImportacao {
     bool Adiantamentos;
     // One CT-e row per vPrest/Comp, its referenced paper notes read too; a CT-e title without vOrig stays empty.
     bool ComponentesCTe;
+    // The category is checked and taken on its first exit only; later exits make the titles again.
+    bool CategoriaNaPrimeiraSaida;
     // Text in front of the save's checks; items without quantity are refused in returns too.
     const char* PrefixoMensagem;
     bool QuantidadeEmDevolucao;

@@ -1,6 +1,7 @@
 #include "tests/purchasing/ImportacaoXmlFixture.h"
 
 #include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/NumberFormat.h"
@@ -259,4 +260,23 @@ TEST_F(ImportacaoV2Test, AFailureAfterTheCommitSaysTheNoteWasWrittenAndNamesIt)
     EXPECT_TRUE(std::filesystem::exists(pasta / "cte.xml"));
     form.reset();
     std::filesystem::remove_all(pasta);
+}
+
+TEST_F(ImportacaoV2Test, TheCategoryIsCheckedAndTakenOnItsFirstExitOnly)
+{
+    form = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310_compra.xml", "NFE");
+    form->CarregaDadosNotaFiscal();
+    driver.ExpectMessage(MsgDlgType::Information, " - Categoria de entrada não cadastrada");
+    EXPECT_THROW(InformaCategoria(*form, "15/12/2026", "99"), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_TRUE(form->RxMemoryData.IsEmpty());
+
+    InformaCategoria(*form, "15/12/2026", "10");
+    EXPECT_EQ(form->RxMemoryData.RecordCount(), 2);
+    InformaCategoria(*form, "15/12/2026", "20");
+    EXPECT_EQ(form->lblCategoria->Caption, "Frete sobre compras");
+    EXPECT_EQ(form->SeqCategoriaEntrada.AsString(), "10") << "a later category is not taken";
+    EXPECT_EQ(form->RxMemoryData.RecordCount(), 2);
+    InformaCategoria(*form, "15/12/2026", "99");
+    EXPECT_EQ(form->SeqCategoriaEntrada.AsString(), "10") << "nor checked";
 }
