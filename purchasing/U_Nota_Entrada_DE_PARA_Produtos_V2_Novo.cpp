@@ -17,6 +17,7 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .Adiantamentos = false,
                                     .ComponentesCTe = true,
                                     .CategoriaNaPrimeiraSaida = true,
+                                    .OrdensNoMemo = true,
                                     .PrefixoMensagem = " - ",
                                     .QuantidadeEmDevolucao = true,
                                     .CfopPorDigito = true,

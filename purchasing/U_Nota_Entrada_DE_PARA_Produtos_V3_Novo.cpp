@@ -14,6 +14,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "purchasing/U_RegraImpostoEntrada.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -282,6 +283,7 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .Adiantamentos = true,
                                     .ComponentesCTe = false,
                                     .CategoriaNaPrimeiraSaida = false,
+                                    .OrdensNoMemo = false,
                                     .PrefixoMensagem = "",
                                     .QuantidadeEmDevolucao = false,
                                     .CfopPorDigito = false,
@@ -476,6 +478,40 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaCabecalho()
     btnPreview->OnClick = [this](Component* s) { btnPreviewClick(s); };
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaOrdensMemo()
+{
+    Label2 = Cria<Label>(this, "Label2", Panel_Dados, 640, 8, 100, "Ordem Compra");
+    Memo_OrdemCompra = Cria<Memo>(this, "Memo_OrdemCompra", Panel_Dados, 640, 26, 160);
+    Memo_OrdemCompra->Height = 90;
+    Memo_OrdemCompra->ScrollBars = ScrollStyle::Vertical;
+    Memo_OrdemCompra->Enabled = false;
+    B_LimpaOC = Cria<SpeedButton>(this, "B_LimpaOC", Panel_Dados, 804, 26, 60, "Limpar");
+    B_LimpaOC->Hint = "Limpar";
+    B_LimpaOC->OnClick = [this](Component* s) { B_LimpaOCClick(s); };
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraOrdensMemo(bool Mostra)
+{
+    if (!Perfil.OrdensNoMemo)
+        return;
+    for (Control* c : std::initializer_list<Control*>{Label2, Memo_OrdemCompra, B_LimpaOC})
+        c->Visible = Mostra;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_LimpaOCClick(Component*) { Memo_OrdemCompra->SetLines({}); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mesclaOrdensCompra()
+{
+    std::vector<std::string> linhas = Memo_OrdemCompra->Lines();
+    auto& o = RxMemoryOrdemCompra;
+    for (o.First(); !o.Eof(); o.Next()) {
+        const std::string numero = o.FieldByName("NUMERO_ORDEM_COMPRA").AsString();
+        if (!numero.empty() && std::find(linhas.begin(), linhas.end(), numero) == linhas.end())
+            linhas.push_back(numero);
+    }
+    Memo_OrdemCompra->SetLines(linhas);
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaPaineisCategoria()
 {
     pnTopoDireito = Cria<Panel>(this, "pnTopoDireito", Panel_Dados, 640, 0, 640);
@@ -485,8 +521,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaPaineisCategoria()
                                             "Regra Financeira");
     cxDB_RegraFinanceira->Items = {"Reembolso", "Compensação"};
     gbOrdemCompra = Cria<GroupBox>(this, "gbOrdemCompra", pnTopoDireito, 0, 0, 640, "Ordem Compra");
-    Memo_OrdemCompra = Cria<Memo>(this, "Memo_OrdemCompra", gbOrdemCompra, 8, 16, 100);
-    Memo_OrdemCompra->Visible = false;
+    pnTopoDireito->Visible = !Perfil.OrdensNoMemo;
+    if (Perfil.OrdensNoMemo) {
+        CriaOrdensMemo();
+    } else {
+        Memo_OrdemCompra = Cria<Memo>(this, "Memo_OrdemCompra", gbOrdemCompra, 8, 16, 100);
+        Memo_OrdemCompra->Visible = false;
+    }
     gbOrdemCompraAnimais = Cria<GroupBox>(this, "gbOrdemCompraAnimais", pnTopoDireito, 0, 0, 640, "Ordem Compra Animais");
     gbContratoDespesas = Cria<GroupBox>(this, "gbContratoDespesas", pnTopoDireito, 0, 0, 640, "Contrato Despesas");
     Cria<Label>(this, "lblContrato", gbContratoDespesas, 8, 20, 60, "Contrato");
@@ -760,6 +801,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CabecalhoCTe()
     UFFim = TextoDoCaminho(inf, "ide/UFFim");
     btnPreview->Visible = false;
     grpDocReferenciados->Visible = true;
+    MostraOrdensMemo(false);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CabecalhoNFe()
@@ -779,6 +821,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CabecalhoNFe()
     SubstituicaoICMS = TextoDoCaminho(inf, "total/ICMSTot/vST");
     btnPreview->Visible = true;
     grpDocReferenciados->Visible = false;
+    MostraOrdensMemo(true);
 }
 
 // The emitter as an entity of the host: by the supplier the caller found, else by its CNPJ.
@@ -1095,8 +1138,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Componen
             throw std::runtime_error(kCategoriaNaoCadastrada);
         }
         SeqCategoriaEntrada = Variant(categoria);
-        if (old_Categoria == 0)
+        if (old_Categoria == 0) {
             buscaDeParaCategoria();
+            if (Perfil.OrdensNoMemo)
+                mesclaOrdensCompra();
+        }
         vRealizaApontamentoRetornoNotaRemessa = q_CategoriaEntrada.FieldByName("REALIZAR_APONTAMENTO_RET_REM").AsInteger();
         vCategoriaServico = q_CategoriaEntrada.FieldByName("SERVICOS").AsInteger();
         vIdModalidadeTransporte = q_CategoriaEntrada.FieldByName("ID_MODALIDADE_TRANSPORTE").AsInteger();
@@ -1125,8 +1171,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Componen
             RxMemoryData.FieldByName("ReducaoIcms").SetAsFloat(0);
             RxMemoryData.Post();
         }
-        limpaVinculosCategoria();
-        exibePaineisCategoria();
+        if (Perfil.ChecagensCategoria) {
+            limpaVinculosCategoria();
+            exibePaineisCategoria();
+        }
     }
     AtualizaDica();
     HabilitaDesabilitaImpostoEntradaAutomatico();

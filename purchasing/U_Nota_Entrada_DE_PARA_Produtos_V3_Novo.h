@@ -80,6 +80,9 @@ struct PerfilImportacao {
     bool ComponentesCTe;
     // The category is checked and taken on its first exit only; later exits make the titles again.
     bool CategoriaNaPrimeiraSaida;
+    // The NF-e items' xPed gathered as the note's orders, one memo line each, on the header beside the button that
+    // clears them; the category's panels are not shown.
+    bool OrdensNoMemo;
     // Text in front of the save's checks; items without quantity are refused in returns too.
     const char* PrefixoMensagem;
     bool QuantidadeEmDevolucao;
@@ -160,6 +163,12 @@ public:
     platform::ui::RadioGroup* cxDB_RegraFinanceira;
     platform::ui::GroupBox* gbOrdemCompra;
     platform::ui::Memo* Memo_OrdemCompra;
+    // The header's orders of a profile that keeps them in the memo; null otherwise.
+    platform::ui::Label* Label2 = nullptr;
+    platform::ui::SpeedButton* B_LimpaOC = nullptr;
+    void B_LimpaOCClick(platform::ui::Component* Sender);
+    // The orders the items named merged into the memo's lines, each once.
+    void mesclaOrdensCompra();
     platform::ui::GroupBox* gbOrdemCompraAnimais;
     platform::ui::GroupBox* gbContratoDespesas;
     platform::ui::Edit* edtContrato;
@@ -376,6 +385,8 @@ protected:
 private:
     void CriaCabecalho();
     void CriaPaineisCategoria();
+    void CriaOrdensMemo();
+    void MostraOrdensMemo(bool Mostra);
     void CriaVencimentos();
     void CriaGradeItens();
     void ColoreBandas();

@@ -122,6 +122,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
         liquido += d.FieldByName("DespesasAcessorias").AsFloat();
     d.FieldByName("ProdutoValorLiquido").SetAsFloat(platform::text::SimpleRoundTo(liquido, -2));
     d.FieldByName("CfopDe").SetAsString(texto("CFOP"));
+    if (Perfil.OrdensNoMemo && !texto("xPed").empty()) {
+        RxMemoryOrdemCompra.Append();
+        RxMemoryOrdemCompra.FieldByName("NUMERO_ORDEM_COMPRA").SetAsString(texto("xPed"));
+        RxMemoryOrdemCompra.Post();
+    }
     DeParaProduto(texto("cProd"));
 
     AbreDePara(Q_NatOperacao, texto("CFOP"));

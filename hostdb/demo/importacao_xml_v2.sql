@@ -27,7 +27,7 @@ VALUES (92800, '35261297800000000197550010000928011928000011', NULL, '<?xml vers
           <cProd>TRS-01</cProd><cEAN>SEM GTIN</cEAN><xProd>TRASEIRO BOVINO RESFRIADO</xProd><NCM>02013000</NCM>
           <CFOP>6101</CFOP><uCom>KG</uCom><qCom>100.0000</qCom><vUnCom>1.0000000000</vUnCom><vProd>100.00</vProd>
           <uTrib>KG</uTrib><qTrib>100.0000</qTrib><vUnTrib>1.0000000000</vUnTrib><vDesc>10.00</vDesc>
-          <vOutro>5.00</vOutro><indTot>1</indTot>
+          <vOutro>5.00</vOutro><indTot>1</indTot><xPed>2026/15</xPed>
         </prod>
         <imposto>
           <ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>95.00</vBC><pICMS>12.0000</pICMS><vICMS>11.40</vICMS></ICMS00></ICMS>
@@ -40,7 +40,7 @@ VALUES (92800, '35261297800000000197550010000928011928000011', NULL, '<?xml vers
         <prod>
           <cProd>MIU-07</cProd><cEAN>SEM GTIN</cEAN><xProd>MIUDOS BOVINOS CONGELADOS</xProd><NCM>02062900</NCM>
           <CFOP>6101</CFOP><uCom>CX</uCom><qCom>3.0000</qCom><vUnCom>50.0000000000</vUnCom><vProd>150.00</vProd>
-          <uTrib>CX</uTrib><qTrib>3.0000</qTrib><vUnTrib>50.0000000000</vUnTrib><indTot>1</indTot>
+          <uTrib>CX</uTrib><qTrib>3.0000</qTrib><vUnTrib>50.0000000000</vUnTrib><indTot>1</indTot><xPed>2026/15</xPed>
         </prod>
         <imposto>
           <ICMS><ICMS30><orig>0</orig><CST>30</CST><modBCST>4</modBCST><pRedBCST>40.00</pRedBCST><vBCST>90.00</vBCST><pICMSST>12.0000</pICMSST><vICMSST>10.80</vICMSST></ICMS30></ICMS>

@@ -280,3 +280,18 @@ TEST_F(ImportacaoV2Test, TheCategoryIsCheckedAndTakenOnItsFirstExitOnly)
     InformaCategoria(*form, "15/12/2026", "99");
     EXPECT_EQ(form->SeqCategoriaEntrada.AsString(), "10") << "nor checked";
 }
+
+TEST_F(ImportacaoV2Test, TwoItemsOfOneOrderGiveTwoOrderRowsAndOneMemoLineThatTheClerkMayClear)
+{
+    Carrega("nfe310_compra.xml", "NFE", "10");
+    EXPECT_TRUE(form->Memo_OrdemCompra->Visible && form->B_LimpaOC->Visible);
+    EXPECT_FALSE(form->pnTopoDireito->Visible);
+    EXPECT_EQ(form->RxMemoryOrdemCompra.RecordCount(), 2);
+    EXPECT_EQ(form->Memo_OrdemCompra->Lines(), std::vector<std::string>{"2026/15"});
+    form->B_LimpaOC->Click();
+    EXPECT_TRUE(form->Memo_OrdemCompra->Lines().empty());
+    EXPECT_EQ(form->RxMemoryOrdemCompra.RecordCount(), 2) << "the orders read stay";
+
+    Carrega("cte200_frete.xml", "CTE", "20");
+    EXPECT_FALSE(form->Memo_OrdemCompra->Visible || form->B_LimpaOC->Visible || form->Label2->Visible);
+}
