@@ -22,6 +22,7 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .QuantidadeEmDevolucao = true,
                                     .CfopPorDigito = true,
                                     .ChecagensCategoria = false,
+                                    .QuantidadesComoLidas = true,
                                     .FechaNota = false,
                                     .ErroImportacao = "Importação não realizada!\r\r"};
 

@@ -212,6 +212,7 @@ const std::vector<std::string> kSQLCategoria = {
     "SELECT SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", DESCRICAO \"Descrição\", RELACIONAR_DOCUMENTOS, DEVOLUCAO,",
     "       NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM, UTILIZA_QUANTIDADE_CAIXA,",
     "       NOTA_COMPLEMENTO, NVL(DEVOLUCAO, 0) DEVOLUCAO_1, NVL(SERVICOS, 0) SERVICOS,",
+    "       NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) INFORMAR_QTDE_AUX_MOV_ESTOQUE,",
     "       NVL(ID_MODALIDADE_TRANSPORTE, 0) ID_MODALIDADE_TRANSPORTE,",
     "       NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) SOLICITAR_BOLETIM_OCORRENCIA, NVL(CONTRATO_DESPESA, 0) CONTRATO_DESPESA,",
     "       NVL(EXIGE_ORDEM_COMPRA_ANIMAIS, 0) EXIGE_ORDEM_COMPRA_ANIMAIS, NVL(IMPRIME_NOTA_DEVOLUCAO, 0) IMPRIME_NOTA_DEVOLUCAO,",
@@ -288,6 +289,7 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .QuantidadeEmDevolucao = false,
                                     .CfopPorDigito = false,
                                     .ChecagensCategoria = true,
+                                    .QuantidadesComoLidas = false,
                                     .FechaNota = true,
                                     .ErroImportacao = ""};
 

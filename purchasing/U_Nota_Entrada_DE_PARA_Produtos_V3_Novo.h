@@ -90,6 +90,9 @@ struct PerfilImportacao {
     bool CfopPorDigito;
     // The save's checks of the category's links, the titles' supplier and the referenced documents.
     bool ChecagensCategoria;
+    // The items' quantities written as read, the stock-unit one by the purchase factor, the ICMS code also as
+    // the ICMS situation.
+    bool QuantidadesComoLidas;
     // The save closes the note it wrote; else the note is left open in the header form.
     bool FechaNota;
     // In front of a failed save's error; empty gives the note's own text.
@@ -359,6 +362,7 @@ public:
     // The working table of the merge.
     std::vector<ItemNota> RxMemoryDataAux;
     void gravaArquivoXml(double Sequencial);
+    double retornaQtd(const std::string& Unidade, double Convertida, double Quantidade, double Material);
 
     platform::db::Query& Q_InsereNotaEntrada = Own<platform::db::Query>("Q_InsereNotaEntrada", "Data_Base");
     platform::db::Query& q_buscaMaterialFornecedor =

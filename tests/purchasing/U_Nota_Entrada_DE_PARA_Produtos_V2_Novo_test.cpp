@@ -180,6 +180,9 @@ TEST_F(ImportacaoV2Test, TheSavesChecksStopWithTheirBoxAndImportacaoNaoRealizada
 
 TEST_F(ImportacaoV2Test, AnNFe310IsSavedWithItsMessageAndLeftOpenInTheHeaderForm)
 {
+    // The purchase factor of KG for 97801, which the supplier sells in CX.
+    db.Insert("TALVO_MAT.CONVERSAO_UNIDADE",
+              {{"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"}, {"FATOR_CONVERSAO", 0.5}});
     Abre("nfe310_compra.xml", "NFE", "10", "2101");
     EXPECT_TRUE(form->RxMTitulos.RecordCount() == 2);
     const double mostrada = Importa("92801");
@@ -188,6 +191,12 @@ TEST_F(ImportacaoV2Test, AnNFe310IsSavedWithItsMessageAndLeftOpenInTheHeaderForm
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = 92801 AND SITUACAO = 'A'"), 1)
         << "the note is not closed by the import";
     EXPECT_EQ(Conta("TALVO_MAT.ITEM_ENTRADA"), 2);
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT QUANTIDADE || '|' || QUANTIDADE_CONVERSAO || '|' || QUANTIDADE_UND || "
+                                      "'|' || SITUACAO_TRIBUTARIA_ICMS FROM TALVO_MAT.ITEM_ENTRADA WHERE "
+                                      "CODIGO_MATERIAL = 97801"})
+                  .AsString(),
+              "3|3|1,5|090")
+        << "the quantities as read, the stock unit's by the purchase factor, the ICMS code as its situation";
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_PAGAR"), 2);
 }
 
