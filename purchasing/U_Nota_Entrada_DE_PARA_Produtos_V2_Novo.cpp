@@ -23,6 +23,7 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .CfopPorDigito = true,
                                     .ChecagensCategoria = false,
                                     .QuantidadesComoLidas = true,
+                                    .ServicoPeloDocumento = true,
                                     .FechaNota = false,
                                     .ErroImportacao = "Importação não realizada!\r\r"};
 

@@ -290,6 +290,7 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .CfopPorDigito = false,
                                     .ChecagensCategoria = true,
                                     .QuantidadesComoLidas = false,
+                                    .ServicoPeloDocumento = false,
                                     .FechaNota = true,
                                     .ErroImportacao = ""};
 

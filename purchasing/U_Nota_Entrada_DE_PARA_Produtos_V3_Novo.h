@@ -93,6 +93,8 @@ struct PerfilImportacao {
     // The items' quantities written as read, the stock-unit one by the purchase factor, the ICMS code also as
     // the ICMS situation.
     bool QuantidadesComoLidas;
+    // The note's service value is a CT-e's, its products' total an NF-e's, whatever the category says.
+    bool ServicoPeloDocumento;
     // The save closes the note it wrote; else the note is left open in the header form.
     bool FechaNota;
     // In front of a failed save's error; empty gives the note's own text.

@@ -304,7 +304,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaNota()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereCabecalho()
 {
     const bool devolucao = CategoriaMarcada("DEVOLUCAO");
-    const bool servico = vCategoriaServico != 0;
+    const bool servico = Perfil.ServicoPeloDocumento ? CTe() : vCategoriaServico != 0;
     const auto numero = [](const std::string& Texto, const char* Elemento) {
         return Variant(U_ImportacaoXML::ValorDoXML(Texto, Elemento));
     };

@@ -232,6 +232,10 @@ TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
     Importa("92802");
     driver.Verify();
     EXPECT_EQ(Conta("TALVO_MAT.ITEM_ENTRADA"), 1) << "the three components of one product make one item";
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT VALOR_SERVICO || '|' || TOTAL_PRODUTOS FROM TALVO_MAT.NOTA_ENTRADA"})
+                  .AsString(),
+              "150|0")
+        << "a CT-e's value is a service's in a category that is not one of services";
     EXPECT_FALSE(std::filesystem::exists(pasta / "entrada" / arquivo));
     EXPECT_TRUE(std::filesystem::exists(pasta / "backup" / arquivo));
     form.reset();
