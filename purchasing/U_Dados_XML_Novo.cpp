@@ -11,7 +11,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Keys.h"
 #include "purchasing/U_ImportacaoXML.h"
-#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 #include <chrono>
@@ -337,7 +337,7 @@ bool TF_Dados_XML_Novo::ImportaNFe()
         const std::string texto = platform::text::StringReplace(TextoNFe(), "|", "", platform::text::rfReplaceAll);
         U_ImportacaoXML::VerificaRetornoManager(texto, delimitador);
         const std::string versao = retornaVersao(texto, texto);
-        if (U_ImportacaoXML::FormDaVersao("NFE", versao) != FormImportacao::V3) {
+        if (!FormConstruido(U_ImportacaoXML::FormDaVersao("NFE", versao))) {
             MessageDlg(kVersaoNaoSuportada, MsgDlgType::Warning, mbOK);
             return false;
         }
@@ -409,7 +409,7 @@ std::string TF_Dados_XML_Novo::retornaVersao(const std::string& sfile, const std
 void TF_Dados_XML_Novo::inicializaDePara(const std::string& Texto, const std::string& sEspecie)
 {
     const std::string versao = retornaVersao(Texto, "");
-    if (U_ImportacaoXML::FormDaVersao("CTE", versao) != FormImportacao::V3)
+    if (!FormConstruido(U_ImportacaoXML::FormDaVersao("CTE", versao)))
         throw std::runtime_error(kVersaoNaoSuportada);
     Importacao = CriaImportacao(versao, sEspecie);
     if (Pasta())
@@ -418,11 +418,17 @@ void TF_Dados_XML_Novo::inicializaDePara(const std::string& Texto, const std::st
     Importacao->ExecutaWS(sEspecie);
 }
 
-TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* TF_Dados_XML_Novo::CriaImportacao(const std::string&,
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* TF_Dados_XML_Novo::CriaImportacao(const std::string& Versao,
                                                                              const std::string& Especie)
 {
-    F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(this);
-    auto* form = F_Nota_Entrada_DE_PARA_Produtos_V3_Novo.get();
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* form = nullptr;
+    if (U_ImportacaoXML::FormDaVersao(Especie, Versao) == FormImportacao::V2) {
+        F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(this);
+        form = F_Nota_Entrada_DE_PARA_Produtos_V2_Novo.get();
+    } else {
+        F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(this);
+        form = F_Nota_Entrada_DE_PARA_Produtos_V3_Novo.get();
+    }
     form->CodigoEmpresa = codEmpresa.AsFloat();
     form->UfEmpresa =
         platform::text::VarToStr(U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", codEmpresa));
@@ -458,9 +464,7 @@ bool TF_Dados_XML_Novo::DestinatarioConfere()
     if (AmbienteNFe != "1" || U_Nota_Entrada_Novo::SomenteNumeros(Importacao->CNPJDestinatario) == cgc)
         return true;
     MessageBox("CNPJ do Destinatário da Nota não confere com a Empresa selecionada.", "Erro", MB_ICONERROR);
-    Importacao->Free();
-    F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
-    Importacao = nullptr;
+    LiberaImportacao();
     return false;
 }
 
@@ -482,10 +486,22 @@ void TF_Dados_XML_Novo::MostraImportacao()
 {
     Importacao->ShowModal();
     // Freed at once: the next import creates a form of the same name.
+    LiberaImportacao();
+    edt_ChaveAcesso->SetFocus();
+}
+
+// The forms the chooser hands a document to; the first generation's is not among them yet.
+bool TF_Dados_XML_Novo::FormConstruido(FormImportacao Form)
+{
+    return Form == FormImportacao::V3 || Form == FormImportacao::V2;
+}
+
+void TF_Dados_XML_Novo::LiberaImportacao()
+{
     Importacao->Free();
     F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
+    F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = nullptr;
     Importacao = nullptr;
-    edt_ChaveAcesso->SetFocus();
 }
 
 // The imported file of a folder import goes to the backup folder once its invoice is saved.

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "purchasing/U_ImportacaoXML.h"
 
 #include <string>
 
@@ -101,6 +102,8 @@ private:
     bool DestinatarioConfere();
     bool LocalizaFornecedor();
     void MostraImportacao();
+    static bool FormConstruido(U_ImportacaoXML::FormImportacao Form);
+    void LiberaImportacao();
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* CriaImportacao(const std::string& Versao, const std::string& Especie);
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* Importacao = nullptr;
 };

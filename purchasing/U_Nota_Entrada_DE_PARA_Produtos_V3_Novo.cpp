@@ -14,6 +14,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "purchasing/U_RegraImpostoEntrada.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -211,6 +212,7 @@ const std::vector<std::string> kSQLCategoria = {
     "SELECT SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", DESCRICAO \"Descrição\", RELACIONAR_DOCUMENTOS, DEVOLUCAO,",
     "       NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM, UTILIZA_QUANTIDADE_CAIXA,",
     "       NOTA_COMPLEMENTO, NVL(DEVOLUCAO, 0) DEVOLUCAO_1, NVL(SERVICOS, 0) SERVICOS,",
+    "       NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) INFORMAR_QTDE_AUX_MOV_ESTOQUE,",
     "       NVL(ID_MODALIDADE_TRANSPORTE, 0) ID_MODALIDADE_TRANSPORTE,",
     "       NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) SOLICITAR_BOLETIM_OCORRENCIA, NVL(CONTRATO_DESPESA, 0) CONTRATO_DESPESA,",
     "       NVL(EXIGE_ORDEM_COMPRA_ANIMAIS, 0) EXIGE_ORDEM_COMPRA_ANIMAIS, NVL(IMPRIME_NOTA_DEVOLUCAO, 0) IMPRIME_NOTA_DEVOLUCAO,",
@@ -271,11 +273,41 @@ const ColunaItem kColunasItens[] = {
 
 }
 
+namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
+
+namespace {
+void VinculaNFe400(const platform::xml::IXMLDocument& Documento) { procNFe_v400::GetnfeProc(Documento); }
+}
+
+const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e NFe 4.00",
+                                    .VinculaNFe = VinculaNFe400,
+                                    .Adiantamentos = true,
+                                    .ComponentesCTe = false,
+                                    .CategoriaNaPrimeiraSaida = false,
+                                    .OrdensNoMemo = false,
+                                    .PrefixoMensagem = "",
+                                    .QuantidadeEmDevolucao = false,
+                                    .CfopPorDigito = false,
+                                    .ChecagensCategoria = true,
+                                    .QuantidadesComoLidas = false,
+                                    .ServicoPeloDocumento = false,
+                                    .FechaNota = true,
+                                    .ErroImportacao = ""};
+
+}
+
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(Component* AOwner,
                                                                                    std::string AName)
-    : TF_DetailGrid5(AOwner, std::move(AName))
+    : TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(AOwner, std::move(AName), kPerfilV3)
 {
-    Caption = "Importação de XML CTe 3.00 e NFe 4.00";
+}
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(Component* AOwner,
+                                                                                   std::string AName,
+                                                                                   const PerfilImportacao& APerfil)
+    : TF_DetailGrid5(AOwner, std::move(AName)), Perfil(APerfil)
+{
+    Caption = Perfil.Caption;
     Width = 1280;
     Height = 760;
     BorderStyle = platform::ui::BorderStyle::Sizeable;
@@ -449,6 +481,40 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaCabecalho()
     btnPreview->OnClick = [this](Component* s) { btnPreviewClick(s); };
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaOrdensMemo()
+{
+    Label2 = Cria<Label>(this, "Label2", Panel_Dados, 640, 8, 100, "Ordem Compra");
+    Memo_OrdemCompra = Cria<Memo>(this, "Memo_OrdemCompra", Panel_Dados, 640, 26, 160);
+    Memo_OrdemCompra->Height = 90;
+    Memo_OrdemCompra->ScrollBars = ScrollStyle::Vertical;
+    Memo_OrdemCompra->Enabled = false;
+    B_LimpaOC = Cria<SpeedButton>(this, "B_LimpaOC", Panel_Dados, 804, 26, 60, "Limpar");
+    B_LimpaOC->Hint = "Limpar";
+    B_LimpaOC->OnClick = [this](Component* s) { B_LimpaOCClick(s); };
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraOrdensMemo(bool Mostra)
+{
+    if (!Perfil.OrdensNoMemo)
+        return;
+    for (Control* c : std::initializer_list<Control*>{Label2, Memo_OrdemCompra, B_LimpaOC})
+        c->Visible = Mostra;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_LimpaOCClick(Component*) { Memo_OrdemCompra->SetLines({}); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mesclaOrdensCompra()
+{
+    std::vector<std::string> linhas = Memo_OrdemCompra->Lines();
+    auto& o = RxMemoryOrdemCompra;
+    for (o.First(); !o.Eof(); o.Next()) {
+        const std::string numero = o.FieldByName("NUMERO_ORDEM_COMPRA").AsString();
+        if (!numero.empty() && std::find(linhas.begin(), linhas.end(), numero) == linhas.end())
+            linhas.push_back(numero);
+    }
+    Memo_OrdemCompra->SetLines(linhas);
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaPaineisCategoria()
 {
     pnTopoDireito = Cria<Panel>(this, "pnTopoDireito", Panel_Dados, 640, 0, 640);
@@ -458,8 +524,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaPaineisCategoria()
                                             "Regra Financeira");
     cxDB_RegraFinanceira->Items = {"Reembolso", "Compensação"};
     gbOrdemCompra = Cria<GroupBox>(this, "gbOrdemCompra", pnTopoDireito, 0, 0, 640, "Ordem Compra");
-    Memo_OrdemCompra = Cria<Memo>(this, "Memo_OrdemCompra", gbOrdemCompra, 8, 16, 100);
-    Memo_OrdemCompra->Visible = false;
+    pnTopoDireito->Visible = !Perfil.OrdensNoMemo;
+    if (Perfil.OrdensNoMemo) {
+        CriaOrdensMemo();
+    } else {
+        Memo_OrdemCompra = Cria<Memo>(this, "Memo_OrdemCompra", gbOrdemCompra, 8, 16, 100);
+        Memo_OrdemCompra->Visible = false;
+    }
     gbOrdemCompraAnimais = Cria<GroupBox>(this, "gbOrdemCompraAnimais", pnTopoDireito, 0, 0, 640, "Ordem Compra Animais");
     gbContratoDespesas = Cria<GroupBox>(this, "gbContratoDespesas", pnTopoDireito, 0, 0, 640, "Contrato Despesas");
     Cria<Label>(this, "lblContrato", gbContratoDespesas, 8, 20, 60, "Contrato");
@@ -642,7 +713,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEsp
         CNPJEmitente = TextoDoCaminho(inf, "emit/CNPJ");
         return;
     }
-    procNFe_v400::GetnfeProc(XMLDocument1);
+    Perfil.VinculaNFe(XMLDocument1);
     const IXMLNode inf = U_ImportacaoXML::NoDoCaminho(Raiz(), "NFe/infNFe");
     CNPJDestinatario = TextoDoCaminho(inf, "dest/CNPJ");
     if (CNPJDestinatario.empty())
@@ -697,11 +768,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
         t->Close();
         t->Open();
     }
-    U_TALVO::LimpaClausulaIn(1);
-    AbreTitulosAdiantamento();
-    nValotTotalNF = ValorDoXML(ValorTotal, "vNF");
-    OfereceAdiantamento();
-    if (nValotTotalNF == 0 || nValotTotalNF > somaTitulosAdiantamento()) {
+    if (Perfil.Adiantamentos) {
+        U_TALVO::LimpaClausulaIn(1);
+        AbreTitulosAdiantamento();
+        nValotTotalNF = ValorDoXML(ValorTotal, "vNF");
+        OfereceAdiantamento();
+    }
+    if (!Perfil.Adiantamentos || nValotTotalNF == 0 || nValotTotalNF > somaTitulosAdiantamento()) {
         if (nfe)
             TitulosNFe();
         else
@@ -731,6 +804,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CabecalhoCTe()
     UFFim = TextoDoCaminho(inf, "ide/UFFim");
     btnPreview->Visible = false;
     grpDocReferenciados->Visible = true;
+    MostraOrdensMemo(false);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CabecalhoNFe()
@@ -750,6 +824,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CabecalhoNFe()
     SubstituicaoICMS = TextoDoCaminho(inf, "total/ICMSTot/vST");
     btnPreview->Visible = true;
     grpDocReferenciados->Visible = false;
+    MostraOrdensMemo(true);
 }
 
 // The emitter as an entity of the host: by the supplier the caller found, else by its CNPJ.
@@ -878,6 +953,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosCTe()
         const std::string componente = TextoDoCaminho(inf, "vPrest/Comp/vComp");
         for (const IXMLNode& e : U_ImportacaoXML::IrmaosDesde(U_ImportacaoXML::NoDoCaminho(inf, "infCTeNorm/cobr"), "fat")) {
             const std::string vOrig = TextoDoCaminho(e, "vOrig");
+            if (Perfil.ComponentesCTe) {
+                NovoTitulo(vOrig.empty() ? Variant() : Variant(ValorDoXML(vOrig, "vOrig")), NumeroNota, emissao, 0,
+                           RazaoSocialFornecedor);
+                continue;
+            }
             const std::string valor = vOrig.empty() ? componente : vOrig;
             NovoTitulo(valor.empty() ? 0 : ValorDoXML(valor, vOrig.empty() ? "vComp" : "vOrig") - adiantamentos,
                        NumeroNota, emissao, 0, RazaoSocialFornecedor);
@@ -896,6 +976,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosCTe()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciados()
 {
     const IXMLNode inf = InfDocumento();
+    if (Perfil.ComponentesCTe)
+        DocumentosReferenciadosPapel();
     for (const IXMLNode& e : U_ImportacaoXML::IrmaosDesde(U_ImportacaoXML::NoDoCaminho(inf, "infCTeNorm/infDoc"), "infNFe"))
         DocumentoReferenciado(TextoDoCaminho(e, "chave"), "NFe");
     const IXMLNode complemento = U_ImportacaoXML::NoDoCaminho(inf, "infCteComp");
@@ -904,6 +986,33 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciados()
     const std::string chave = TextoDoCaminho(complemento, "chCTe");
     for (std::size_t i = 0; i < U_ImportacaoXML::IrmaosDesde(complemento, "chCTe").size(); ++i)
         DocumentoReferenciado(chave, "CTe");
+}
+
+// The paper notes of the CT-e: "NF" of model 1, "NFP" of model 4, the species of any other left empty.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciadosPapel()
+{
+    const IXMLNode infDoc = U_ImportacaoXML::NoDoCaminho(InfDocumento(), "infCTeNorm/infDoc");
+    auto& d = RxMemoryDocRelacionados;
+    for (const IXMLNode& e : U_ImportacaoXML::IrmaosDesde(infDoc, "infNF")) {
+        if (e->GetLocalName() != "infNF")
+            continue;
+        const std::string mod = TextoDoCaminho(e, "mod");
+        const std::string emissao = TextoDoCaminho(e, "dEmi");
+        d.Append();
+        d.FieldByName("chaveacesso").SetAsString("");
+        d.FieldByName("DataEmissao")
+            .SetAsString(emissao.size() < 10 ? std::string()
+                                             : emissao.substr(8, 2) + "/" + emissao.substr(5, 2) + "/" +
+                                                   emissao.substr(0, 4));
+        d.FieldByName("serie").SetAsString(TextoDoCaminho(e, "serie"));
+        d.FieldByName("Nota").SetAsFloat(platform::text::StrToFloatDef(TextoDoCaminho(e, "nDoc"), 0));
+        d.FieldByName("Mod").SetAsString(mod);
+        d.FieldByName("Valor").SetAsString(TextoDoCaminho(e, "vNF"));
+        d.FieldByName("especie").SetAsString(mod == "01" || mod == "1" ? "NF" : mod == "04" || mod == "4" ? "NFP" : "");
+        d.FieldByName("NotaNaoEncontrada").SetAsInteger(0);
+        d.FieldByName("sequencial_nota").SetAsFloat(0);
+        d.Post();
+    }
 }
 
 Query& TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreNotaReferenciada(const std::string& Chave)
@@ -1008,6 +1117,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Componen
     const double categoria = platform::text::StrToFloatDef(texto, 0);
     lblCategoria->Caption = platform::text::VarToStr(U_TALVO::RetornaCampo(
         "TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO", "SEQUENCIAL_CATEGORIA_ENTRADA", "", Variant(categoria)));
+    if (categoria > 0 && Perfil.CategoriaNaPrimeiraSaida && old_Categoria != 0) {
+        geraTitulosAutomaticos();
+        AtualizaDica();
+        HabilitaDesabilitaColunasImpostoAuto();
+        return;
+    }
     if (categoria > 0) {
         if (categoria != old_Categoria)
             permiteAlterarAliqPISCOFINS = false;
@@ -1017,13 +1132,20 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Componen
         q_CategoriaEntrada.Open();
         Coluna("QtdeCxPc")->Visible = q_CategoriaEntrada.FieldByName("UTILIZA_QUANTIDADE_CAIXA").AsInteger() == 1;
         if (q_CategoriaEntrada.IsEmpty()) {
+            if (*Perfil.PrefixoMensagem)
+                MessageBox(Mensagem(kCategoriaNaoCadastrada), ".:: Informação ::.", MB_OK | MB_ICONINFORMATION);
             if (Visible && edt_CategoriaEntrada->CanFocus())
                 edt_CategoriaEntrada->SetFocus();
+            if (*Perfil.PrefixoMensagem)
+                platform::db::Abort();
             throw std::runtime_error(kCategoriaNaoCadastrada);
         }
         SeqCategoriaEntrada = Variant(categoria);
-        if (old_Categoria == 0)
+        if (old_Categoria == 0) {
             buscaDeParaCategoria();
+            if (Perfil.OrdensNoMemo)
+                mesclaOrdensCompra();
+        }
         vRealizaApontamentoRetornoNotaRemessa = q_CategoriaEntrada.FieldByName("REALIZAR_APONTAMENTO_RET_REM").AsInteger();
         vCategoriaServico = q_CategoriaEntrada.FieldByName("SERVICOS").AsInteger();
         vIdModalidadeTransporte = q_CategoriaEntrada.FieldByName("ID_MODALIDADE_TRANSPORTE").AsInteger();
@@ -1052,8 +1174,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Componen
             RxMemoryData.FieldByName("ReducaoIcms").SetAsFloat(0);
             RxMemoryData.Post();
         }
-        limpaVinculosCategoria();
-        exibePaineisCategoria();
+        if (Perfil.ChecagensCategoria) {
+            limpaVinculosCategoria();
+            exibePaineisCategoria();
+        }
     }
     AtualizaDica();
     HabilitaDesabilitaImpostoEntradaAutomatico();
@@ -1130,7 +1254,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
             if (det->GetLocalName() == "det")
                 ItemNFe(det);
     } else {
-        ItemCTe();
+        ItensCTe();
     }
 }
 

@@ -69,6 +69,40 @@ ImpostoXML retornaImpostoPISCOFINS(const platform::xml::IXMLNode& Grupo, const s
 std::string DescricaoNatureza(int Natureza);
 std::string DescricaoEnquadramento(int Enquadramento);
 
+// What sets the import of an older layout apart from the current one's.
+struct PerfilImportacao {
+    const char* Caption;
+    // Binds an NF-e document of the layout the form reads.
+    void (*VinculaNFe)(const platform::xml::IXMLDocument& Documento);
+    // The supplier's open advances offered at loading and subtracted from the instalments.
+    bool Adiantamentos;
+    // One CT-e row per vPrest/Comp, its referenced paper notes read too; a CT-e title without vOrig stays empty.
+    bool ComponentesCTe;
+    // The category is checked and taken on its first exit only; later exits make the titles again.
+    bool CategoriaNaPrimeiraSaida;
+    // The NF-e items' xPed gathered as the note's orders, one memo line each, on the header beside the button that
+    // clears them; the category's panels are not shown.
+    bool OrdensNoMemo;
+    // Text in front of the save's checks; items without quantity are refused in returns too.
+    const char* PrefixoMensagem;
+    bool QuantidadeEmDevolucao;
+    // The CFOP checked by its first digit for a CT-e too, and a PARA CFOP shorter than 4 digits refused.
+    bool CfopPorDigito;
+    // The save's checks of the category's links, the titles' supplier and the referenced documents.
+    bool ChecagensCategoria;
+    // The items' quantities written as read, the stock-unit one by the purchase factor, the ICMS code also as
+    // the ICMS situation.
+    bool QuantidadesComoLidas;
+    // The note's service value is a CT-e's, its products' total an NF-e's, whatever the category says.
+    bool ServicoPeloDocumento;
+    // The save closes the note it wrote; else the note is left open in the header form.
+    bool FechaNota;
+    // In front of a failed save's error; empty gives the note's own text.
+    const char* ErroImportacao;
+};
+extern const PerfilImportacao kPerfilV3;
+extern const PerfilImportacao kPerfilV2;
+
 }
 
 // "Importação de XML CTe 3.00 e NFe 4.00": one supplier NF-e 4.00 or carrier CT-e 3.00/4.00 turned into
@@ -78,6 +112,8 @@ public:
     explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(platform::ui::Component* AOwner,
                                                      std::string AName = "F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
     ~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() override;
+
+    const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PerfilImportacao& Perfil;
 
     platform::xml::IXMLDocument XMLDocument1;
 
@@ -132,6 +168,12 @@ public:
     platform::ui::RadioGroup* cxDB_RegraFinanceira;
     platform::ui::GroupBox* gbOrdemCompra;
     platform::ui::Memo* Memo_OrdemCompra;
+    // The header's orders of a profile that keeps them in the memo; null otherwise.
+    platform::ui::Label* Label2 = nullptr;
+    platform::ui::SpeedButton* B_LimpaOC = nullptr;
+    void B_LimpaOCClick(platform::ui::Component* Sender);
+    // The orders the items named merged into the memo's lines, each once.
+    void mesclaOrdensCompra();
     platform::ui::GroupBox* gbOrdemCompraAnimais;
     platform::ui::GroupBox* gbContratoDespesas;
     platform::ui::Edit* edtContrato;
@@ -322,6 +364,7 @@ public:
     // The working table of the merge.
     std::vector<ItemNota> RxMemoryDataAux;
     void gravaArquivoXml(double Sequencial);
+    double retornaQtd(const std::string& Unidade, double Convertida, double Quantidade, double Material);
 
     platform::db::Query& Q_InsereNotaEntrada = Own<platform::db::Query>("Q_InsereNotaEntrada", "Data_Base");
     platform::db::Query& q_buscaMaterialFornecedor =
@@ -341,9 +384,15 @@ public:
     // Learns the CT-e item's freight parameters for the category from Q_InsereItemNota's bound values.
     void gravaParametrosCte();
 
+protected:
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(platform::ui::Component* AOwner, std::string AName,
+                                             const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PerfilImportacao& APerfil);
+
 private:
     void CriaCabecalho();
     void CriaPaineisCategoria();
+    void CriaOrdensMemo();
+    void MostraOrdensMemo(bool Mostra);
     void CriaVencimentos();
     void CriaGradeItens();
     void ColoreBandas();
@@ -408,13 +457,21 @@ private:
     platform::db::Query& AbreNotaReferenciada(const std::string& Chave);
     void ValidaDocumentosReferenciados();
     void ValidaLinhasGrade();
+    void ValidaTamanhoCfop();
+    void ValidaVinculosCategoria(double categoria);
+    // A check's text as the profile shows it.
+    std::string Mensagem(const std::string& Texto) const { return Perfil.PrefixoMensagem + Texto; }
     void ValidaDistribuicaoAplicacaoDireta();
     void ValidaValorTitulos();
     void ValidaParceiro();
     bool CategoriaMarcada(const char* Campo) const;
     void AtualizaDica();
     void ItemNFe(const platform::xml::IXMLNode& det);
-    void ItemCTe();
+    void ItemCTe(const std::string& Descricao, double Valor, int Id);
+    void ItensCTe();
+    void DocumentosReferenciadosPapel();
+    // The save's end after its commit: the imported file moved, then the note shown.
+    void ConcluiImportacao();
     void DeParaProduto(const std::string& cProd);
     void AplicaRegraICMS();
     void AplicaRegraIPI();

@@ -625,13 +625,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoValidate(Field& Sen
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaOrdemCompraDireta()
 {
     const std::string ordens = OrdensDoMemo();
-    ordemCompraDireta =
-        ordens.empty()
-            ? 0
-            : Primeiro("SELECT NVL(DIRETA, 0) FROM TALVO_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA||'/'||"
-                       "NUMERO_ORDEM_COMPRA IN " + ordens + " ORDER BY ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA",
-                       {})
-                  .AsInteger();
+    // Memo lines that name no order of the firm (an item's xPed) make no direct order.
+    const Variant direta =
+        ordens.empty() ? Variant()
+                       : Primeiro("SELECT NVL(DIRETA, 0) FROM TALVO_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA||'/'||"
+                                  "NUMERO_ORDEM_COMPRA IN " + ordens + " ORDER BY ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA",
+                                  {});
+    ordemCompraDireta = direta.IsNull() ? 0 : direta.AsInteger();
 }
 
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLMaterialAtivo() const

@@ -9,6 +9,7 @@
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/U_Dados_XML_Novo.h"
 #include "purchasing/U_ImportacaoXML.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
@@ -159,7 +160,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
          ":CODIGO_UNIDADE_MEDIDA, :QUANTIDADE_CONVERSAO, :REDUCAO_ICMS, :CREDITA_IPI, :CREDITA_ICMS, :VALOR_MERCADORIA, "
          ":VALOR_IPI, :SEQUENCIAL_ITEM_ENTRADA, :VALOR_UNITARIO_ITEM, 0, :VALOR_DESCONTO_ITEM, :UNIDADE_ENTRADA, "
          ":QUANTIDADE_UND, :APLICACAO_DIRETA, :CODIGO_NATUREZA_OPERACAO, :CODIGO_SITUACAO_TRIBUTARIA, :CREDITA_PIS, "
-         ":CREDITA_COFINS, :ALIQUOTA_PIS, :ALIQUOTA_COFINS, NULL, :BASE_CALCULO_ICMS, :ALIQUOTA_ICMS_NFE, "
+         ":CREDITA_COFINS, :ALIQUOTA_PIS, :ALIQUOTA_COFINS, :SITUACAO_TRIBUTARIA_ICMS, :BASE_CALCULO_ICMS, "
+         ":ALIQUOTA_ICMS_NFE, "
          ":VALOR_ICMS_NFE, :BASE_CALCULO_ICMS_ST, :ALIQUOTA_ICMS_ST, :VALOR_ICMS_ST, :SITUACAO_TRIBUTARIA_IPI, "
          ":BASE_CALCULO_IPI, :ALIQUOTA_IPI_NFE, :SITUACAO_TRIBUTARIA_PIS, :SITUACAO_TRIBUTARIA_PIS, :BASE_CALCULO_PIS, "
          ":BASE_CALCULO_COFINS, :ALIQUOTA_PIS, :VALOR_PIS_NFE, :ALIQUOTA_COFINS, :VALOR_COFINS_NFE, 0, 0, "
@@ -238,7 +240,41 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick(Component*)
 {
     ValidaCabecalho();
     ImportaNota([this] { GravaNota(); });
-    FechaNotaImportada();
+    ConcluiImportacao();
+}
+
+// The stock-unit quantity: the quantity by the material's purchase factor of the unit, unless the category
+// has the quantity typed in its auxiliary unit (then the converted one). A CT-e's category is never so.
+double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::retornaQtd(const std::string& Unidade, double Convertida,
+                                                            double Quantidade, double Material)
+{
+    const bool calculaQtd = !CTe() && CategoriaMarcada("INFORMAR_QTDE_AUX_MOV_ESTOQUE");
+    if (calculaQtd)
+        return Convertida;
+    const Variant fator = Primeiro("SELECT talvo_mat.f_fator_conversao_compra(:cod_material,:unidade) FATOR_CONVERSAO "
+                                   "FROM Dual",
+                                   {{"cod_material", Variant(Material)}, {"unidade", Variant(Unidade)}});
+    return fator.AsFloat() * Quantidade;
+}
+
+// A profile that leaves the note open moves the imported file once the note is committed; a failure from
+// here on finds the note written and says so.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao()
+{
+    if (Perfil.FechaNota) {
+        FechaNotaImportada();
+        return;
+    }
+    try {
+        // The chooser that made this form; the list the save may make replaces the shared one with its own.
+        if (auto* escolha = dynamic_cast<TF_Dados_XML_Novo*>(Owner()))
+            escolha->moverXML();
+        FechaNotaImportada();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("Documento " + NumeroNota + " - Nota gravada com o sequencial " +
+                                 platform::text::FloatToStr(SequencialNotaEntrada) + ", mas a importação não foi "
+                                 "concluída: " + e.what());
+    }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaNota()
@@ -268,7 +304,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaNota()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereCabecalho()
 {
     const bool devolucao = CategoriaMarcada("DEVOLUCAO");
-    const bool servico = vCategoriaServico != 0;
+    const bool servico = Perfil.ServicoPeloDocumento ? CTe() : vCategoriaServico != 0;
     const auto numero = [](const std::string& Texto, const char* Elemento) {
         return Variant(U_ImportacaoXML::ValorDoXML(Texto, Elemento));
     };
@@ -533,6 +569,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
         return Base;
     };
     const double convertida = Item.QuantidadeConvertida > 0 ? Item.QuantidadeConvertida : 0;
+    const bool comoLidas = Perfil.QuantidadesComoLidas;
     const double mercadoria = Item.ProdutoValor - Item.DescontoItem;
 
     const std::string ipiPara = U_ImportacaoXML::CstIpiDePara(Item.IpiPara);
@@ -579,13 +616,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
             {{"CODIGO_ALMOXARIFADO", Variant(Item.CodigoAlmoxarifado)},
              {"CODIGO_MATERIAL", Variant(Item.ProdutoPara)},
              {"SEQUENCIAL_NOTA_ENTRADA", Variant(SequencialNotaEntrada)},
-             {"QUANTIDADE", Variant(convertida)},
+             {"QUANTIDADE", Variant(comoLidas ? Item.QuantidadeConvertida : convertida)},
              {"VALOR_UNITARIO", Variant(convertida > 0 ? Item.ProdutoValor / convertida : Item.ProdutoValor)},
              {"VALOR_TOTAL", Variant(mercadoria)},
              {"IPI", Variant(Item.AliquotaIPI)},
              {"ICMS", Variant(creditaIcms ? Item.AliquotaIcms : 0.0)},
              {"CODIGO_UNIDADE_MEDIDA", Variant(Item.UnidadeMaterial)},
-             {"QUANTIDADE_CONVERSAO", Variant(convertida > 0 ? Item.ProdutoQtde : 0.0)},
+             {"QUANTIDADE_CONVERSAO", Variant(comoLidas || convertida > 0 ? Item.ProdutoQtde : 0.0)},
              {"REDUCAO_ICMS", Variant(Item.ReducaoIcms)},
              {"CREDITA_IPI", Variant(creditaIpi ? 1 : 0)},
              {"CREDITA_ICMS", Variant(creditaIcms ? 1 : 0)},
@@ -595,10 +632,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
              {"VALOR_UNITARIO_ITEM", Variant(Item.ProdutoUnitario)},
              {"VALOR_DESCONTO_ITEM", Variant(Item.DescontoItem)},
              {"UNIDADE_ENTRADA", Variant(Item.UnidadeEstoque)},
-             {"QUANTIDADE_UND", Variant(convertida)},
+             {"QUANTIDADE_UND",
+              Variant(comoLidas ? retornaQtd(Item.UnidadeMaterial, Item.QuantidadeConvertida, Item.ProdutoQtde,
+                                             Item.ProdutoPara)
+                                : convertida)},
              {"APLICACAO_DIRETA", Variant(Item.AplicacaoDireta)},
              {"CODIGO_NATUREZA_OPERACAO", Variant(Item.CfopPara)},
              {"CODIGO_SITUACAO_TRIBUTARIA", Variant(Item.IcmsPara)},
+             {"SITUACAO_TRIBUTARIA_ICMS", comoLidas ? Variant(Item.IcmsPara) : Variant::Null()},
              {"CREDITA_PIS", Variant(creditaPis ? 1 : 0)},
              {"CREDITA_COFINS", Variant(creditaPis ? 1 : 0)},
              {"ALIQUOTA_PIS", Variant(aliquotaPis)},
@@ -796,10 +837,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
         q.Open();
         cabecalho.MainTable = &q;
         gravaArquivoXml(SequencialNotaEntrada);
-        try {
-            cabecalho.b_conferir_notaClick(cabecalho.b_conferir_nota);
-        } catch (const std::exception&) {
-            U_ImportacaoXML::ImportadaComInconsistencia = true;
+        if (Perfil.FechaNota) {
+            try {
+                cabecalho.b_conferir_notaClick(cabecalho.b_conferir_nota);
+            } catch (const std::exception&) {
+                U_ImportacaoXML::ImportadaComInconsistencia = true;
+            }
         }
     } catch (...) {
         pnlGerandoNota->Visible = false;

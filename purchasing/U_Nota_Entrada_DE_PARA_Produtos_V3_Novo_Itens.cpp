@@ -122,6 +122,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
         liquido += d.FieldByName("DespesasAcessorias").AsFloat();
     d.FieldByName("ProdutoValorLiquido").SetAsFloat(platform::text::SimpleRoundTo(liquido, -2));
     d.FieldByName("CfopDe").SetAsString(texto("CFOP"));
+    if (Perfil.OrdensNoMemo && !texto("xPed").empty()) {
+        RxMemoryOrdemCompra.Append();
+        RxMemoryOrdemCompra.FieldByName("NUMERO_ORDEM_COMPRA").SetAsString(texto("xPed"));
+        RxMemoryOrdemCompra.Post();
+    }
     DeParaProduto(texto("cProd"));
 
     AbreDePara(Q_NatOperacao, texto("CFOP"));
@@ -262,28 +267,43 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresDocumento(const ImpostoXML
     btnVisualizaRegrasImpostos->Visible = false;
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemCTe()
+// The CT-e's rows: one "FRETE" of the whole service, or one per value component where the profile asks it.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItensCTe()
+{
+    const IXMLNode vPrest = NoDoCaminho(InfDocumento(), "vPrest");
+    int id = 0;
+    if (Perfil.ComponentesCTe)
+        for (const IXMLNode& comp : U_ImportacaoXML::IrmaosDesde(vPrest, "Comp"))
+            if (comp->GetLocalName() == "Comp") {
+                ItemCTe(TextoDoCaminho(comp, "xNome"), Numero(TextoDoCaminho(comp, "vComp"), "vComp"), id++);
+                // Each row posted before the next one is appended.
+                GravaLinha(RxMemoryData);
+            }
+    if (id == 0)
+        ItemCTe("FRETE", Numero(TextoDoCaminho(vPrest, "vTPrest"), "vTPrest"), 0);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemCTe(const std::string& Descricao, double Valor, int Id)
 {
     auto& d = RxMemoryData;
     const IXMLNode inf = InfDocumento();
     d.Append();
     d.FieldByName("ProdutoDe").SetAsString("");
-    d.FieldByName("id_item").SetAsInteger(0);
-    d.FieldByName("ProdutoDescricao").SetAsString("FRETE");
-    const double prestacao = Numero(TextoDoCaminho(inf, "vPrest/vTPrest"), "vTPrest");
-    d.FieldByName("ProdutoUnitario").SetAsFloat(prestacao);
-    d.FieldByName("ProdutoValor").SetAsFloat(prestacao);
-    d.FieldByName("ProdutoValorLiquido").SetAsFloat(prestacao);
+    d.FieldByName("id_item").SetAsInteger(Id);
+    d.FieldByName("ProdutoDescricao").SetAsString(Descricao);
+    d.FieldByName("ProdutoUnitario").SetAsFloat(Valor);
+    d.FieldByName("ProdutoValor").SetAsFloat(Valor);
+    d.FieldByName("ProdutoValorLiquido").SetAsFloat(Valor);
 
     Q_BuscaParametroImport.Close();
     Q_BuscaParametroImport.ParamByName("P_SEQUENCIAL_CATEGORIA").SetValue(SeqCategoriaEntrada);
-    Q_BuscaParametroImport.ParamByName("P_MATERIAL").SetAsString("FRETE");
+    Q_BuscaParametroImport.ParamByName("P_MATERIAL").SetAsString(Descricao);
     Q_BuscaParametroImport.Open();
     const bool aprendido = !Q_BuscaParametroImport.IsEmpty();
     if (!aprendido) {
         Q_parametros_cte.Close();
         Q_parametros_cte.ParamByName("sequencial_categoria_entrada").SetValue(SeqCategoriaEntrada);
-        Q_parametros_cte.ParamByName("material_descricao_de").SetAsString("FRETE");
+        Q_parametros_cte.ParamByName("material_descricao_de").SetAsString(Descricao);
         Q_parametros_cte.Open();
     }
     const auto parametro = [this](const char* campo) { return Q_BuscaParametroImport.FieldByName(campo).AsVariant(); };

@@ -82,14 +82,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCabecalho()
         SeqCategoriaEntrada = Variant(categoria);
     const auto hoje = platform::text::Today();
     if (edt_Data->Text().empty())
-        Para("Operação não realizada! Data Entrada deve ser informada", edt_Data);
+        Para(Mensagem("Operação não realizada! Data Entrada deve ser informada"), edt_Data);
     if (edt_Data->Date() > hoje)
-        Para("Operação não realizada! Data Entrada não pode ser superior a data atual.", edt_Data);
+        Para(Mensagem("Operação não realizada! Data Entrada não pode ser superior a data atual."), edt_Data);
     if (edt_DataEmi->Text().empty() || edt_DataEmi->Date() > hoje)
-        Para("Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão não informada.",
+        Para(Mensagem("Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão não informada."),
              edt_DataEmi);
     if (categoria == 0)
-        Para("Operação não realizada! Categoria de Entrada deve ser informada.", edt_CategoriaEntrada);
+        Para(Mensagem("Operação não realizada! Categoria de Entrada deve ser informada."), edt_CategoriaEntrada);
+    if (Perfil.ChecagensCategoria)
+        ValidaVinculosCategoria(categoria);
+}
+
+// The orders, contract, livestock orders and reports the category asks for, the titles' supplier and the
+// referenced documents.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaVinculosCategoria(double categoria)
+{
     if (gbOrdemCompra->Visible && categoriaExigeOrdemCompra(categoria) && RxMemoryOrdemCompra.IsEmpty())
         Para("Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria Informada é Obrigatório.");
     if (contrato_despesa == 1) {
@@ -165,8 +173,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaLinhasGrade()
         if (!Marcada(d)) {
             for (const auto& [campo, texto] : kParas)
                 if (d.FieldByName(campo).AsString().empty())
-                    Para(texto);
+                    Para(Mensagem(texto));
             validaCfopEntrada();
+            ValidaTamanhoCfop();
         }
         if (vRealizaApontamentoRetornoNotaRemessa == 1 && d.FieldByName("SequencialNotaSaida").IsNull())
             Para("Existe campo Nota Remessa que deve ser informado.");
@@ -180,7 +189,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaCfopEntrada()
     const std::string paraGrade = d.FieldByName("CfopPara").AsString();
     const std::string para = std::to_string(platform::text::StrToIntDef(paraGrade, 0));
     int exigido = 0;
-    if (U_ImportacaoXML::TipoDocumentoXML == "NFe") {
+    if (U_ImportacaoXML::TipoDocumentoXML == "NFe" || Perfil.CfopPorDigito) {
         exigido = DigitoCfopEntrada(de);
     } else {
         const bool excecao =
@@ -197,6 +206,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaCfopEntrada()
         return;
     static const char* const kTextos[] = {kCfopDentroEstado, kCfopForaEstado, kCfopExportacao};
     throw std::runtime_error(NumeroNota + " - O CFOP informado " + paraGrade + kTextos[exigido - 1]);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaTamanhoCfop()
+{
+    const std::string cfop = RxMemoryData.FieldByName("CfopPara").AsString();
+    if (!Perfil.CfopPorDigito || cfop.size() >= 4)
+        return;
+    MessageDlg(std::string(" - O Campo CFOP Para ") + cfop + " não pode ser menor que 4 dígitos.",
+               MsgDlgType::Warning, mbOK);
+    Abort();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaDistribuicaoAplicacaoDireta()
@@ -230,10 +249,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaValorTitulos()
 {
     if (RxMTitulos.IsEmpty())
         return;
+    // A title without a value would be written as a payable of none.
+    const double semValor = Soma(RxMTitulos, [](MemTable& t) { return t.FieldByName("Valor").IsNull() ? 1.0 : 0.0; });
+    if (semValor > 0)
+        Para(Mensagem("Existe título sem valor informado."));
     const double titulos = Soma(RxMTitulos, [](MemTable& t) { return t.FieldByName("Valor").AsFloat(); });
     const double nota = platform::text::StrToFloatDef(platform::text::StringReplace(ValorTotal, ".", ","), 0);
     if (platform::text::RoundTo(titulos, -2) != platform::text::RoundTo(nota, -2))
-        Para("Valor dos Títulos não confere com os itens da nota.");
+        Para(Mensagem("Valor dos Títulos não confere com os itens da nota."));
 }
 
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CategoriaMarcada(const char* Campo) const
@@ -266,11 +289,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaParceiro()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaQuantidadeItem()
 {
     auto& d = RxMemoryData;
-    if (CategoriaMarcada("DEVOLUCAO") || CategoriaMarcada("NOTA_COMPLEMENTO") || Marcada(d) ||
-        d.FieldByName("QuantidadeConvertida").AsFloat() != 0)
+    if ((CategoriaMarcada("DEVOLUCAO") && !Perfil.QuantidadeEmDevolucao) || CategoriaMarcada("NOTA_COMPLEMENTO") ||
+        Marcada(d) || d.FieldByName("QuantidadeConvertida").AsFloat() != 0)
         return;
-    throw std::runtime_error("Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que "
-                             "a quantidade esteja preenchida! Por Favor Verifique os itens!");
+    const std::string texto = std::string(Perfil.PrefixoMensagem) +
+                              "Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário "
+                              "que a quantidade esteja preenchida! Por Favor Verifique os itens!";
+    if (!*Perfil.PrefixoMensagem)
+        throw std::runtime_error(texto);
+    MessageBox(texto, "Informação", MB_OK | MB_ICONINFORMATION);
+    Abort();
 }
 
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaAlmoxarifadoMaterial(double Material, double Almoxarifado)
@@ -340,6 +368,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImportaNota(const std::function<v
         if (banco.InTransaction())
             banco.Rollback();
         DesfazDistribuicaoDaGravacao();
+        if (*Perfil.ErroImportacao)
+            throw std::runtime_error(std::string(Perfil.ErroImportacao) + e.what());
         throw std::runtime_error("Erro ao importar nota " + NumeroNota + " - " + e.what());
     }
 }

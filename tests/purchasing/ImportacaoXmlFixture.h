@@ -48,14 +48,30 @@ protected:
                                                                {"CODIGO_SITUACAO_IPI_PARA", "03"}});
     }
 
+    // What a save of the samples needs besides: the company's country, the NF-e model, the index, the unit KG,
+    // both materials stocked in room 1 and the IPI codes 050 (taxed) and 003.
+    void DadosGravacao()
+    {
+        db.Insert("TALVO_FIS.PAIS", {{"CODIGO_PAIS", 1058}, {"DESCRICAO", "Brasil"}});
+        db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET CODIGO_PAIS = 1058");
+        db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 55}, {"CODIGO", "55"}});
+        db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 1}, {"DESCRICAO", "Real"}});
+        db.Insert("TALVO_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "QUILO"}});
+        for (int material : {97800, 97801})
+            db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_ALMOXARIFADO", 1}, {"CODIGO_MATERIAL", material}});
+        for (const auto& [codigo, tipo] : {std::pair{"050", 1}, std::pair{"003", 2}})
+            db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI",
+                      {{"CODIGO_SITUACAO_IPI", codigo}, {"CODIGO_TIPO_TRIBUTACAO", tipo}});
+    }
+
     static std::string Amostra(const std::string& Nome) { return std::string(TALVO_PURCHASING_DATA) + "/" + Nome; }
 
     // The import form as the chooser leaves it: the protocol's fields set and the document bound.
-    platform::ui::Owned<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> Importacao(const std::string& Arquivo,
-                                                                             const std::string& Especie)
+    template <class Form = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>
+    platform::ui::Owned<Form> Importacao(const std::string& Arquivo, const std::string& Especie,
+                                         platform::ui::Component* Dono = nullptr)
     {
-        platform::ui::Owned<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form(
-            platform::ui::Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr));
+        platform::ui::Owned<Form> form(platform::ui::Create<Form>(Dono));
         form->CodigoEmpresa = 1;
         form->UfEmpresa = "MS";
         form->nEspecie = Especie;

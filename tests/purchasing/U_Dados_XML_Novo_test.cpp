@@ -249,3 +249,28 @@ TEST_F(DadosXmlTest, DeveloperModeReadsTheNFeFromAFile)
 }
 
 }
+
+TEST_F(DadosXmlTest, AnNFe310KeyAndACTe200FileOpenTheOlderLayoutsForm)
+{
+    const std::string chave = "35261297800000000197550010000928011928000011";
+    manager.Documento(chave, platform::os::ReadTextFile(Amostra("nfe310_compra.xml"), platform::os::TextEncoding::Utf8));
+    std::vector<std::string> abertas;
+    const auto anota = [&abertas](Form& f) {
+        auto& form = static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo&>(f);
+        abertas.push_back(form.Caption + "|" + form.L_Remetente->Caption + "|" + form.L_Valor->Caption);
+        f.ModalResult = mrCancel;
+    };
+    driver.OnModal("F_Nota_Entrada_DE_PARA_Produtos_V2_Novo", anota);
+    driver.OnModal("F_Nota_Entrada_DE_PARA_Produtos_V2_Novo", anota);
+    Abre([&](TF_Dados_XML_Novo& f) {
+        f.edt_ChaveAcesso->SetText(chave);
+        f.B_Importa->Click();
+        f.RGPTIPO->SetItemIndex(1);
+        f.edt_ChaveAcesso->SetText(Amostra("cte200_frete.xml"));
+        f.B_Importa->Click();
+    });
+    driver.Verify();
+    EXPECT_EQ(abertas, (std::vector<std::string>{
+                           "Importação de XML CTe 2.00 e NFe 3.10|Charqueada Exemplo do Sul|265.30",
+                           "Importação de XML CTe 2.00 e NFe 3.10|Transportes Exemplo|150.00"}));
+}

@@ -40,16 +40,7 @@ protected:
     {
         ImportacaoXmlTest::SetUp();
         U_ImportacaoXML::ImportacaoAutomatica = false;
-        db.Insert("TALVO_FIS.PAIS", {{"CODIGO_PAIS", 1058}, {"DESCRICAO", "Brasil"}});
-        db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET CODIGO_PAIS = 1058");
-        db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 55}, {"CODIGO", "55"}});
-        db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 1}, {"DESCRICAO", "Real"}});
-        db.Insert("TALVO_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "QUILO"}});
-        for (int material : {97800, 97801})
-            db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_ALMOXARIFADO", 1}, {"CODIGO_MATERIAL", material}});
-        for (const auto& [codigo, tipo] : {std::pair{"050", 1}, std::pair{"003", 2}})
-            db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI",
-                      {{"CODIGO_SITUACAO_IPI", codigo}, {"CODIGO_TIPO_TRIBUTACAO", tipo}});
+        DadosGravacao();
         form = Importacao("nfe400_compra.xml", "NFE");
         form->CarregaDadosNotaFiscal();
         InformaCategoria(*form, "15/12/2026", "10");

@@ -1,0 +1,310 @@
+#include "tests/purchasing/ImportacaoXmlFixture.h"
+
+#include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
+#include "platform/text/DateFormat.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_Dados_XML_Novo.h"
+#include "purchasing/U_ImportacaoXML.h"
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace platform::ui;
+using platform::text::Variant;
+
+namespace {
+
+// The older layouts' samples saved on 15/12/2026: the supplier's NF-e 3.10 in the purchase category 10, the
+// carrier's CT-e 2.00 of three components in the freight category 20.
+class ImportacaoV2Test : public ImportacaoXmlTest {
+protected:
+    platform::text::SettableClock relogio{platform::text::EncodeDate(2026, 12, 15)};
+    platform::text::ScopedClock guarda{relogio};
+    Owned<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form;
+    ScriptedDriver driver;
+
+    void SetUp() override
+    {
+        ImportacaoXmlTest::SetUp();
+        U_ImportacaoXML::ImportacaoAutomatica = false;
+        DadosGravacao();
+        db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 57}, {"CODIGO", "57"}});
+        for (const auto& [id, ibge, nome] :
+             {std::tuple{1, 5002704, "CAMPO GRANDE"}, std::tuple{2, 5003207, "CORUMBA"}})
+            db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", id}, {"ID_CIDADE", id}, {"CIDADE", nome}, {"UF", "MS"},
+                                           {"CODIGO_MUNICIPIO_IBGE", ibge}});
+        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 30},
+                                                       {"SEQUENCIAL_CATEGORIA_ENTRADA", 30},
+                                                       {"DESCRICAO", "Devolução de vendas"}, {"DEVOLUCAO", 1}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 97800}, {"ID_ENTIDADE", 97800}});
+    }
+
+    void TearDown() override
+    {
+        U_ImportacaoXML::TipoDocumentoXML = "NFe";
+        NotaAbertaPelaImportacao = false;
+        form.reset();
+        ImportacaoXmlTest::TearDown();
+    }
+
+    // The sample in the V2 form, loaded and given its category.
+    void Carrega(const std::string& Arquivo, const std::string& Especie, const std::string& Categoria,
+                 Component* Escolha = nullptr)
+    {
+        form = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Arquivo, Especie, Escolha);
+        form->CarregaDadosNotaFiscal();
+        InformaCategoria(*form, "15/12/2026", Categoria);
+        form->Confere = false;
+    }
+
+    // Loaded, and every row mapped with the PARA CFOP.
+    void Abre(const std::string& Arquivo, const std::string& Especie, const std::string& Categoria,
+              const std::string& CfopPara, Component* Escolha = nullptr)
+    {
+        Carrega(Arquivo, Especie, Categoria, Escolha);
+        auto& d = form->RxMemoryData;
+        d.SetIndexFieldNames("id_item");
+        for (d.First(); !d.Eof(); d.Next()) {
+            const bool traseiro = d.FieldByName("ProdutoDe").AsString() == "TRS-01";
+            for (const auto& [campo, valor] :
+                 {std::pair{"ProdutoPara", Variant(traseiro ? "97800" : "97801")}, std::pair{"CfopPara", Variant(CfopPara)},
+                  std::pair{"IcmsPara", Variant("090")}, std::pair{"IpiPara", Variant(traseiro ? "50" : "03")},
+                  std::pair{"CofinsPara", Variant("01")}, std::pair{"UnidadeMaterial", Variant("KG")},
+                  std::pair{"CodigoAlmoxarifado", Variant(1)}, std::pair{"FatorConversao", Variant(1.0)}})
+                U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo(d, campo).SetAsVariant(valor);
+            U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha(d);
+        }
+    }
+
+    // "&Importar" expected to fail: its error's text.
+    std::string Falha()
+    {
+        try {
+            form->B_GravaClick(form->B_Grava);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    // "&Importar" expected to succeed: the success box, then the header form on the new note.
+    double Importa(const std::string& Documento)
+    {
+        double mostrada = 0;
+        driver.ExpectMessage(MsgDlgType::Information, "Documento " + Documento + " - Dados Importados com sucesso.");
+        driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
+            mostrada = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo&>(f).MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
+            f.Close();
+        });
+        form->B_GravaClick(form->B_Grava);
+        return mostrada;
+    }
+
+    static double Conta(const std::string& Tabela)
+    {
+        return U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM " + Tabela}).AsFloat();
+    }
+
+    static std::vector<std::string> Linhas(platform::db::MemTable& Tabela, std::initializer_list<const char*> Campos)
+    {
+        std::vector<std::string> linhas;
+        for (Tabela.First(); !Tabela.Eof(); Tabela.Next()) {
+            std::string linha;
+            for (const char* campo : Campos)
+                linha += (campo == *Campos.begin() ? "" : "|") + Tabela.FieldByName(campo).AsString();
+            linhas.push_back(linha);
+        }
+        return linhas;
+    }
+};
+
+}
+
+TEST_F(ImportacaoV2Test, ACTeOfThreeComponentsLoadsThreeRowsEachWithTheWholeIcmsItsTitlesAndPaperNotes)
+{
+    Carrega("cte200_frete.xml", "CTE", "20");
+    EXPECT_EQ(form->Caption, "Importação de XML CTe 2.00 e NFe 3.10");
+    form->RxMemoryData.SetIndexFieldNames("id_item");
+    EXPECT_EQ(Linhas(form->RxMemoryData,
+                     {"id_item", "ProdutoDescricao", "ProdutoValor", "BaseCalculoIcms", "AliquotaIcms", "ValorIcms"}),
+              (std::vector<std::string>{"0|FRETE PESO|100|150|12|18", "1|PEDAGIO|30|150|12|18", "2|GRIS|20|150|12|18"}));
+    EXPECT_EQ(Linhas(form->RxMTitulos, {"Valor", "NumeroDuplicata"}),
+              (std::vector<std::string>{"150|92802", "|92802", "|92802"}))
+        << "the fat valued with vOrig, the dup without one";
+    EXPECT_EQ(Linhas(form->RxMemoryDocRelacionados, {"especie", "Mod", "serie", "Nota", "DataEmissao", "Valor"}),
+              (std::vector<std::string>{"NFP|04|1|555|09/12/2026|1000.00", "NF|01|2|777|08/12/2026|500.00",
+                                        "|55|3|888|07/12/2026|200.00", "NFe|55|001|92801||"}));
+}
+
+TEST_F(ImportacaoV2Test, TheSavesChecksStopWithTheirBoxAndImportacaoNaoRealizadaAndWriteNothing)
+{
+    const struct {
+        const char* arquivo;
+        const char* especie;
+        const char* categoria;
+        const char* cfop;
+        MsgDlgType tipo;
+        std::string mensagem;
+    } casos[] = {
+        {"nfe310_compra.xml", "NFE", "10", "210", MsgDlgType::Warning,
+         " - O Campo CFOP Para 210 não pode ser menor que 4 dígitos."},
+        {"nfe310_compra.xml", "NFE", "30", "2101", MsgDlgType::Information,
+         " - Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade "
+         "esteja preenchida! Por Favor Verifique os itens!"},
+        {"cte200_frete.xml", "CTE", "20", "1353", MsgDlgType::Information, " - Existe título sem valor informado."},
+    };
+    for (const auto& c : casos) {
+        Abre(c.arquivo, c.especie, c.categoria, c.cfop);
+        if (std::string(c.categoria) == "30") {
+            auto& d = form->RxMemoryData;
+            d.First();
+            U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo(d, "QuantidadeConvertida").SetAsFloat(0);
+            U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha(d);
+        }
+        driver.ExpectMessage(c.tipo, c.mensagem);
+        const std::string erro = Falha();
+        driver.Verify();
+        EXPECT_EQ(erro.rfind("Importação não realizada!\r\r", 0), 0u) << erro;
+        EXPECT_FALSE(form->q_CategoriaEntrada.GetDatabase().InTransaction());
+        EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 0) << c.mensagem;
+    }
+}
+
+TEST_F(ImportacaoV2Test, AnNFe310IsSavedWithItsMessageAndLeftOpenInTheHeaderForm)
+{
+    // The purchase factor of KG for 97801, which the supplier sells in CX.
+    db.Insert("TALVO_MAT.CONVERSAO_UNIDADE",
+              {{"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"}, {"FATOR_CONVERSAO", 0.5}});
+    Abre("nfe310_compra.xml", "NFE", "10", "2101");
+    EXPECT_TRUE(form->RxMTitulos.RecordCount() == 2);
+    const double mostrada = Importa("92801");
+    driver.Verify();
+    EXPECT_EQ(mostrada, form->SequencialNotaEntrada);
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = 92801 AND SITUACAO = 'A'"), 1)
+        << "the note is not closed by the import";
+    EXPECT_EQ(Conta("TALVO_MAT.ITEM_ENTRADA"), 2);
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT QUANTIDADE || '|' || QUANTIDADE_CONVERSAO || '|' || QUANTIDADE_UND || "
+                                      "'|' || SITUACAO_TRIBUTARIA_ICMS FROM TALVO_MAT.ITEM_ENTRADA WHERE "
+                                      "CODIGO_MATERIAL = 97801"})
+                  .AsString(),
+              "3|3|1,5|090")
+        << "the quantities as read, the stock unit's by the purchase factor, the ICMS code as its situation";
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_PAGAR"), 2);
+}
+
+TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
+{
+    const auto pasta = std::filesystem::temp_directory_path() / "talvo_importacao_v2_test";
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta / "entrada");
+    std::filesystem::create_directories(pasta / "backup");
+    const std::string arquivo = "cte_50261297801000000150570010000928021928000023.xml";
+    std::filesystem::copy_file(Amostra("cte200_frete.xml"), pasta / "entrada" / arquivo);
+    // The chooser that made the form moves its file; the shared one is another.
+    Owned<TF_Dados_XML_Novo> escolha(Create<TF_Dados_XML_Novo>(nullptr));
+    escolha->RGPTIPO->SetItemIndex(1);
+    escolha->RGTipoImportacao->SetItemIndex(1);
+    escolha->CaminhoChaveAcesso = (pasta / "entrada").string();
+    escolha->CaminhoChaveAcessoBackup = (pasta / "backup").string();
+    escolha->ArquivoImportado = arquivo;
+    escolha->sXML = "<cteProc/>";
+
+    Abre("cte200_frete.xml", "CTE", "20", "1353", escolha.get());
+    driver.ExpectMessage(MsgDlgType::Information, " - Existe título sem valor informado.");
+    EXPECT_NE(Falha(), "");
+    driver.Verify();
+    EXPECT_TRUE(std::filesystem::exists(pasta / "entrada" / arquivo)) << "a failed save leaves the file";
+    EXPECT_FALSE(std::filesystem::exists(pasta / "backup" / arquivo));
+
+    auto& t = form->RxMTitulos;
+    t.Last();
+    t.Delete();
+    t.Last();
+    t.Delete();
+    Importa("92802");
+    driver.Verify();
+    EXPECT_EQ(Conta("TALVO_MAT.ITEM_ENTRADA"), 1) << "the three components of one product make one item";
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT VALOR_SERVICO || '|' || TOTAL_PRODUTOS FROM TALVO_MAT.NOTA_ENTRADA"})
+                  .AsString(),
+              "150|0")
+        << "a CT-e's value is a service's in a category that is not one of services";
+    EXPECT_FALSE(std::filesystem::exists(pasta / "entrada" / arquivo));
+    EXPECT_TRUE(std::filesystem::exists(pasta / "backup" / arquivo));
+    form.reset();
+    std::filesystem::remove_all(pasta);
+}
+
+TEST_F(ImportacaoV2Test, AFailureAfterTheCommitSaysTheNoteWasWrittenAndNamesIt)
+{
+    const auto pasta = std::filesystem::temp_directory_path() / "talvo_importacao_v2_commit_test";
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    std::ofstream(pasta / "cte.xml") << "<cteProc/>";
+    Owned<TF_Dados_XML_Novo> escolha(Create<TF_Dados_XML_Novo>(nullptr));
+    escolha->RGPTIPO->SetItemIndex(1);
+    escolha->RGTipoImportacao->SetItemIndex(1);
+    escolha->CaminhoChaveAcesso = pasta.string();
+    // A backup folder that cannot be written: the move fails once the note is committed.
+    escolha->CaminhoChaveAcessoBackup = (pasta / "cte.xml" / "backup").string();
+    escolha->ArquivoImportado = "cte.xml";
+
+    Abre("cte200_frete.xml", "CTE", "20", "1353", escolha.get());
+    auto& t = form->RxMTitulos;
+    for (int vez = 0; vez < 2; ++vez) {
+        t.Last();
+        t.Delete();
+    }
+    const std::string erro = Falha();
+    driver.Verify();
+    const std::string sequencial = platform::text::FloatToStr(form->SequencialNotaEntrada);
+    EXPECT_EQ(erro.rfind("Documento 92802 - Nota gravada com o sequencial " + sequencial + ", mas a importação não foi "
+                         "concluída: ", 0),
+              0u)
+        << erro;
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = 92802"), 1) << "the committed note stays";
+    EXPECT_TRUE(std::filesystem::exists(pasta / "cte.xml"));
+    form.reset();
+    std::filesystem::remove_all(pasta);
+}
+
+TEST_F(ImportacaoV2Test, TheCategoryIsCheckedAndTakenOnItsFirstExitOnly)
+{
+    form = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310_compra.xml", "NFE");
+    form->CarregaDadosNotaFiscal();
+    driver.ExpectMessage(MsgDlgType::Information, " - Categoria de entrada não cadastrada");
+    EXPECT_THROW(InformaCategoria(*form, "15/12/2026", "99"), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_TRUE(form->RxMemoryData.IsEmpty());
+
+    InformaCategoria(*form, "15/12/2026", "10");
+    EXPECT_EQ(form->RxMemoryData.RecordCount(), 2);
+    InformaCategoria(*form, "15/12/2026", "20");
+    EXPECT_EQ(form->lblCategoria->Caption, "Frete sobre compras");
+    EXPECT_EQ(form->SeqCategoriaEntrada.AsString(), "10") << "a later category is not taken";
+    EXPECT_EQ(form->RxMemoryData.RecordCount(), 2);
+    InformaCategoria(*form, "15/12/2026", "99");
+    EXPECT_EQ(form->SeqCategoriaEntrada.AsString(), "10") << "nor checked";
+}
+
+TEST_F(ImportacaoV2Test, TwoItemsOfOneOrderGiveTwoOrderRowsAndOneMemoLineThatTheClerkMayClear)
+{
+    Carrega("nfe310_compra.xml", "NFE", "10");
+    EXPECT_TRUE(form->Memo_OrdemCompra->Visible && form->B_LimpaOC->Visible);
+    EXPECT_FALSE(form->pnTopoDireito->Visible);
+    EXPECT_EQ(form->RxMemoryOrdemCompra.RecordCount(), 2);
+    EXPECT_EQ(form->Memo_OrdemCompra->Lines(), std::vector<std::string>{"2026/15"});
+    form->B_LimpaOC->Click();
+    EXPECT_TRUE(form->Memo_OrdemCompra->Lines().empty());
+    EXPECT_EQ(form->RxMemoryOrdemCompra.RecordCount(), 2) << "the orders read stay";
+
+    Carrega("cte200_frete.xml", "CTE", "20");
+    EXPECT_FALSE(form->Memo_OrdemCompra->Visible || form->B_LimpaOC->Visible || form->Label2->Visible);
+}
