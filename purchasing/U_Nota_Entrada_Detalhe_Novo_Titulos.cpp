@@ -19,6 +19,8 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo_Historico.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
@@ -330,10 +332,6 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
          " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada",
          " ORDER BY PP.NUMERO"});
     Q_Empenho.SQL().AddStrings({"SELECT CODIGO_EMPENHO FROM TALVO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO"});
-    Q_Ordem_Compra_Entregue.SQL().AddStrings(
-        {"SELECT OCE.ANO_ORDEM_COMPRA, OCE.NUMERO_ORDEM_COMPRA FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE OCE",
-         " WHERE OCE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
-         " ORDER BY OCE.ID_ORDEM_COMPRA_ENTREGUE"});
     Q_GeraTituloPagar.SQL().AddStrings(
         {"INSERT /*PRG #1754*/ INTO TALVO_FIN.TITULO_PAGAR",
          "  (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR,",
@@ -387,6 +385,7 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     Distribuicao = new DistribuicaoFinanceira(Cabecalho, Lista, *this);
     Historico = new HistoricoBem(Cabecalho, Lista);
     Fechamentos = new FechamentosComissao(Cabecalho, Lista, gbTitulosPagar);
+    Ordens = new OrdensCompra(Cabecalho, Lista);
 }
 
 AbaFinanceiro::~AbaFinanceiro() { DestroyComponents(); }
@@ -427,6 +426,7 @@ void AbaFinanceiro::AoMostrarCabecalho()
     Distribuicao->AoMostrarCabecalho();
     Historico->AoMostrarCabecalho();
     Fechamentos->AoMostrarCabecalho();
+    Ordens->AoMostrarCabecalho();
 }
 
 Dataset& AbaFinanceiro::Nota() const { return Lista_.Q_Nota_Entrada; }
@@ -506,6 +506,8 @@ void AbaFinanceiro::b_add_vencimentoClick(Component*)
     Cabecalho_.Divergencias->verificaDivergenciaRateioItem();
     if (!b_add_vencimento->Enabled)
         return;
+    if (!Cabecalho_.Tributacao->Valida_GeracaoTitPagar_ImpostosRetidos(SequencialNota()))
+        return;
     GravaCabecalho();
     const double total = TotalNota();
     AdiantamentosDasOrdens(total);
@@ -548,10 +550,9 @@ void AbaFinanceiro::AdiantamentosDasOrdens(double Total)
         Create<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento>(&App(), SequencialNota(), Total, Campo("CGC_FORNECEDOR"),
                                                            Campo("CODIGO_EMPRESA"), [this] { AbreTitulos(); }));
     dialogo->AbreAdiantamentos();
-    Q_Ordem_Compra_Entregue.Close();
-    Q_Ordem_Compra_Entregue.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(SequencialNota());
-    Q_Ordem_Compra_Entregue.Open();
-    CompensaAdiantamentosOrdemCompra(dialogo->Q_Titulo_Adiantamento, Q_Ordem_Compra_Entregue, Total, SequencialNota());
+    Ordens->AbreOrdens();
+    CompensaAdiantamentosOrdemCompra(dialogo->Q_Titulo_Adiantamento, Ordens->Q_Ordem_Compra_Entregue, Total,
+                                     SequencialNota());
     if (Pago() < Total && !dialogo->Q_Titulo_Adiantamento.IsEmpty())
         dialogo->ShowModal();
 }
@@ -858,8 +859,45 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
         q.ParamByName("DATA_DESCONTO").Clear();
     }
     q.ExecSQL();
+    CustoTituloOrdemCompra(titulo, Restante - Retido);
     AbreTituloPagar(titulo, false);
     return titulo;
+}
+
+// The new payable's cost row: the company's cost object, the first delivered order's commitment and the
+// order's share of the title, the order total in the invoice's currency at its issue date.
+void AbaFinanceiro::CustoTituloOrdemCompra(double Titulo, double ValorTitulo)
+{
+    const Variant inicio = U_TALVO::LeConfiguracao("Data_Sistema_Custo_NE");
+    const double total = TotalNota();
+    if (inicio.IsNull() || Campo("DATA_ENTRADA").IsNull() ||
+        Nota().FieldByName("DATA_ENTRADA").AsDateTime() < inicio.AsDateTime() || total <= 0)
+        return;
+    Query ordem(nullptr, "", "Data_Base");
+    ordem.SQL().AddStrings(
+        {"SELECT E.CODIGO_OBJETO_CUSTO, OC.CODIGO_EMPENHO, NVL(OC.VALOR_TOTAL, 0) VALOR_TOTAL,",
+         "       NVL(TALVO_FIN.VALOR_INDICE(OC.CODIGO_INDICE, N.DATA_EMISSAO), 0) VALOR_INDICE",
+         "  FROM TALVO_MAT.NOTA_ENTRADA N",
+         " INNER JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA",
+         " INNER JOIN TALVO_MAT.ORDEM_COMPRA_ENTREGUE OCE ON OCE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA",
+         " INNER JOIN TALVO_MAT.ORDEM_COMPRA OC ON OC.ANO_ORDEM_COMPRA = OCE.ANO_ORDEM_COMPRA",
+         "                                    AND OC.NUMERO_ORDEM_COMPRA = OCE.NUMERO_ORDEM_COMPRA",
+         " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         "   AND OC.CODIGO_EMPENHO IS NOT NULL AND E.CODIGO_OBJETO_CUSTO IS NOT NULL",
+         " ORDER BY OCE.ID_ORDEM_COMPRA_ENTREGUE"});
+    ordem.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(SequencialNota());
+    ordem.Open();
+    if (ordem.IsEmpty())
+        return;
+    const double indice = ordem.FieldByName("VALOR_INDICE").AsFloat();
+    const double valorOrdem = ordem.FieldByName("VALOR_TOTAL").AsFloat() * (indice == 0 ? 1 : indice);
+    Executa({"INSERT INTO TALVO_FIN.CUSTO_TITULO_PAGAR",
+             "  (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR)",
+             "VALUES (TALVO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :TITULO, :OBJETO, :EMPENHO, :VALOR)"},
+            {{"TITULO", Variant(Titulo)},
+             {"OBJETO", ordem.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant()},
+             {"EMPENHO", ordem.FieldByName("CODIGO_EMPENHO").AsVariant()},
+             {"VALOR", Variant(Centavos(valorOrdem / total * ValorTitulo))}});
 }
 
 void AbaFinanceiro::VinculaCompensacao(double Titulo)

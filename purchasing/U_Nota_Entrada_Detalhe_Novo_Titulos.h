@@ -24,6 +24,7 @@ namespace U_Nota_Entrada_Detalhe_Novo {
 class DistribuicaoFinanceira;
 class HistoricoBem;
 class FechamentosComissao;
+class OrdensCompra;
 
 inline constexpr const char* kTotalZero =
     "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!";
@@ -102,7 +103,6 @@ public:
     platform::db::DataSource& DS_Titulo_Pagar = Own<platform::db::DataSource>("DS_Titulo_Pagar", &Q_Titulo_Pagar);
     platform::db::Query& Q_VerificaTransportadora = Own<platform::db::Query>("Q_VerificaTransportadora", "Data_Base");
     platform::db::Query& Q_Empenho = Own<platform::db::Query>("Q_Empenho", "Data_Base");
-    platform::db::Query& Q_Ordem_Compra_Entregue = Own<platform::db::Query>("Q_Ordem_Compra_Entregue", "Data_Base");
     platform::db::Query& Q_GeraTituloPagar = Own<platform::db::Query>("Q_GeraTituloPagar", "Data_Base");
     platform::db::Query& Q_ExcluirTitulos = Own<platform::db::Query>("Q_ExcluirTitulos", "Data_Base");
     platform::db::Query& Q_Titulo_Compensacao = Own<platform::db::Query>("Q_Titulo_Compensacao", "Data_Base");
@@ -132,6 +132,7 @@ public:
     DistribuicaoFinanceira* Distribuicao;
     HistoricoBem* Historico;
     FechamentosComissao* Fechamentos;
+    OrdensCompra* Ordens;
 
     std::string flag;
     bool InseriuCompensacao = false;
@@ -181,6 +182,7 @@ private:
                              const platform::text::Variant& Parceiro);
     double GeraTituloUnico(double Restante, double Retido, const platform::text::Variant& Local,
                            const platform::text::Variant& Parceiro);
+    void CustoTituloOrdemCompra(double Titulo, double ValorTitulo);
     std::string NumeroTitulo() const;
     void VinculaCompensacao(double Titulo);
     bool FreteAutomatico();

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+class TF_Nota_Entrada_Novo;
+class TF_Nota_Entrada_Detalhe_Novo;
+class TF_Nota_Entrada_Detalhe_Ordem_Novo;
+
+inline constexpr const char* kVariasOrdensNaoPermitidas =
+    "Operação não permitida! Está configurado nos Parâmetros Nota Entrada que não permite Várias Ordens de Compra "
+    "para a mesma nota fiscal. Por favor verifique.";
+inline constexpr const char* kPerguntaItensLancados =
+    "Atencão! Existem itens lançados na Nota de Entrada. Confirmar a Operação ?";
+inline constexpr const char* kOrdemInexistente =
+    "Ordem compra inexistente ou não pertence ao mesmo fornecedor da nota !";
+
+namespace U_Nota_Entrada_Detalhe_Novo {
+
+// "A emissão da ordem compra (…) não pode ser maior que a emissão da nota (…) !"
+std::string MensagemEmissaoOrdem(const std::string& DataOrdem, const std::string& DataNota);
+// Whether the invoice's category demands an order issued no later than the invoice.
+bool validar_emissao_compra(const platform::text::Variant& Categoria);
+
+// The purchase orders the invoice delivers: the group "Ordem Compra", its links and their checks.
+class OrdensCompra : public platform::ui::Component {
+public:
+    OrdensCompra(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista);
+    ~OrdensCompra() override;
+
+    platform::db::Query& Q_Ordem_Compra_Entregue = Own<platform::db::Query>("Q_Ordem_Compra_Entregue", "Data_Base");
+    platform::db::UpdateSQL& Upd_Ordem_Compra_Entregue = Own<platform::db::UpdateSQL>("Upd_Ordem_Compra_Entregue");
+    platform::db::DataSource& DS_Ordem_Compra_Entregue =
+        Own<platform::db::DataSource>("DS_Ordem_Compra_Entregue", &Q_Ordem_Compra_Entregue);
+
+    platform::ui::TabSheet* tsOrdemCompra;
+    platform::ui::GroupBox* gbOrdemCompra;
+    platform::ui::DBGrid* view_Ordem_Compra;
+    platform::ui::SpeedButton* b_add_ordem;
+    platform::ui::SpeedButton* b_exclui_ordem;
+    platform::ui::PopupMenu* PopupOrdem;
+    platform::ui::MenuItem* Adiciona1;
+    platform::ui::MenuItem* Exclui1;
+    TF_Nota_Entrada_Detalhe_Ordem_Novo* F_Ordem;
+
+    // The links reopened and the buttons by whether the invoice is editable.
+    void AoMostrarCabecalho();
+    void AbreOrdens();
+    void b_add_ordemClick(platform::ui::Component* Sender);
+    void b_exclui_ordemClick(platform::ui::Component* Sender);
+    void Q_Ordem_Compra_EntregueAfterOpen(platform::db::Dataset& DataSet);
+    void Q_Ordem_Compra_EntregueAfterInsert(platform::db::Dataset& DataSet);
+    void Q_Ordem_Compra_EntregueBeforePost(platform::db::Dataset& DataSet);
+
+private:
+    platform::db::Dataset& Nota() const;
+    bool PermiteVariasOrdens() const;
+    // Another delivered order of the invoice than the row being posted.
+    bool TemOutraOrdem(const platform::db::Dataset& Linha) const;
+    void GravaCabecalho();
+    void Recusa(const std::string& Mensagem);
+
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
+    TF_Nota_Entrada_Novo& Lista_;
+};
+
+}
