@@ -1,0 +1,260 @@
+#include "tests/purchasing/NotaEntradaFixture.h"
+
+#include "platform/db/Errors.h"
+#include "platform/text/DateFormat.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Ordem_Novo.h"
+
+using namespace platform::ui;
+using namespace U_Nota_Entrada_Detalhe_Novo;
+using platform::text::Variant;
+
+namespace {
+
+constexpr int kNota = 950;
+
+// The invoice's supplier 501 is a branch of the head office 500; 502 is a sibling branch, 600 a stranger.
+// Orders: 7001 of the sibling, 7002 of the head office, 7003 of the stranger, 7004 closed, each with
+// its pending item.
+class OrdemCompraNotaEntradaTest : public NotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        NotaEntradaTest::SetUp();
+        const struct {
+            int codigo;
+            const char* cgc;
+            const char* matriz;
+        } fornecedores[] = {{501, "12345678000276", "12345678000195"},
+                            {502, "12345678000357", "12345678000195"},
+                            {600, "99888777000100", ""}};
+        for (const auto& f : fornecedores)
+            db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", f.codigo}, {"RAZAO_SOCIAL", "Fornecedor"},
+                                               {"CGC", f.cgc}, {"CGC_MATRIZ", Variant(f.matriz)}, {"UF", "MT"}});
+        db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 10}, {"NOME", "Sal grosso"}, {"TIPO_MATERIAL", "M"}});
+        db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 11}, {"NOME", "Manutenção"}, {"TIPO_MATERIAL", "S"}});
+        Ordem(7001, "OC-1", 502, 300);
+        Ordem(7002, "OC-2", 500, 200);
+        Ordem(7003, "OC-3", 600, 100);
+        Ordem(7004, "OC-4", 502, 100, {{"DATA_BAIXA", Variant(platform::text::Today())}});
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"PERMITE_VARIAS_ORDENS_COMPRA", 0}});
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        NotaEntradaTest::TearDown();
+    }
+
+    void Ordem(int Numero, const char* Documento, int Fornecedor, double Valor,
+               std::map<std::string, Variant> Extra = {})
+    {
+        db.Insert("TALVO_MAT.ORDEM_COMPRA",
+                  {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", Numero}, {"NUMERO_ORDEM", Documento},
+                   {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", Fornecedor}, {"ENVIADA", 1}, {"APROVADO", "S"},
+                   {"VALOR_TOTAL", Valor}, {"CODIGO_EMPENHO", 44}, {"DATA_EMISSAO", platform::text::Today() - 5}});
+        for (auto& [coluna, valor] : Extra)
+            db.Session().Execute("UPDATE TALVO_MAT.ORDEM_COMPRA SET " + coluna + " = :V WHERE NUMERO_ORDEM_COMPRA = :K",
+                                 {{"V", valor}, {"K", Variant(Numero)}});
+        db.Insert("TALVO_MAT.ITEM_COMPRA",
+                  {{"ID_ITEM_COMPRA", Numero}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", Numero},
+                   {"CODIGO_MATERIAL", 10}, {"QUANTIDADE", 10}, {"QUANTIDADE_RECEBIDA", 4}, {"APROVADO", 1},
+                   {"VALOR_UNITARIO", Valor / 10}, {"VALOR_TOTAL", Valor}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+    }
+    void Abre()
+    {
+        Nota(kNota, "A", {{"CODIGO_FORNECEDOR", Variant(501)}, {"VALOR_TOTAL", Variant(0)}});
+        lista = Lista();
+        lista->Show();
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        Cabecalho().MainTable = &lista->Q_Nota_Entrada;
+        Ordens().AbreOrdens();
+    }
+    // Posts a link of the typed document number.
+    void Vincula(const std::string& Documento)
+    {
+        auto& q = Ordens().Q_Ordem_Compra_Entregue;
+        q.Insert();
+        q.FieldByName("NUMERO_ORDEM").SetAsString(Documento);
+        C_DetailGrid2::GravaRegistro(q, nullptr);
+    }
+    std::string Vinculadas()
+    {
+        return Valor("SELECT NVL(LISTAGG(NUMERO_ORDEM_COMPRA, ',') WITHIN GROUP (ORDER BY NUMERO_ORDEM_COMPRA), '-') "
+                     "FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = 950");
+    }
+    void PermiteVarias() { db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA_PARAMETROS SET PERMITE_VARIAS_ORDENS_COMPRA = 1"); }
+
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
+    OrdensCompra& Ordens() { return *Cabecalho().Financeiro->Ordens; }
+
+    Owned<TF_Nota_Entrada_Novo> lista;
+};
+
+}
+
+TEST(ChaveFornecedorTest, TheRootCnpjWhenThereIsOneElseTheCnpj)
+{
+    EXPECT_EQ(U_Nota_Entrada_Detalhe_Ordem_Novo::ChaveFornecedor("12345678000195", "12345678000276"), "12345678000195");
+    EXPECT_EQ(U_Nota_Entrada_Detalhe_Ordem_Novo::ChaveFornecedor("", "12345678000276"), "12345678000276");
+}
+
+TEST_F(OrdemCompraNotaEntradaTest, AnOrderOfARelatedSupplierIsLinkedWithItsCommitmentAndTerm)
+{
+    PermiteVarias();
+    Abre();
+    db.Insert("TALVO_MAT.FORMA_PAGAMENTO", {{"SEQUENCIAL_FORMA_PAGAMENTO", 1}, {"DESCRICAO", "30 dias"}, {"DIAS", 30}});
+    db.Session().Execute("UPDATE TALVO_MAT.ORDEM_COMPRA SET ANO_PROCESSO = 2026, NUMERO_PROCESSO = 5");
+    db.Insert("TALVO_MAT.PAGAMENTO_COMPRA", {{"ID_PAGAMENTO_COMPRA", 1}, {"ANO_PROCESSO", 2026}, {"NUMERO_PROCESSO", 5},
+                                             {"CODIGO_FORNECEDOR", 502}, {"SEQUENCIAL_FORMA_PAGAMENTO", 1}});
+    ScriptedDriver driver;
+    // A sibling branch's order typed with blanks, and the head office's own.
+    Vincula("  OC-1 ");
+    Vincula("OC-2");
+    driver.Verify();
+    EXPECT_EQ(Vinculadas(), "7001,7002");
+    Ordens().AbreOrdens();
+    auto& q = Ordens().Q_Ordem_Compra_Entregue;
+    EXPECT_EQ(q.FieldByName("CODIGO_EMPENHO").AsString(), "44");
+    EXPECT_EQ(q.FieldByName("PRAZO_PAGAMENTO").AsString(), "30 dias");
+}
+
+TEST_F(OrdemCompraNotaEntradaTest, AnOrderOfAnotherSupplierOrUnknownIsRefusedAndNothingStored)
+{
+    PermiteVarias();
+    Abre();
+    for (const char* documento : {"OC-3", "OC-99"}) {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Error, kOrdemInexistente);
+        EXPECT_THROW(Vincula(documento), platform::db::EAbort) << documento;
+        driver.Verify();
+        Ordens().Q_Ordem_Compra_Entregue.CancelUpdates();
+    }
+    EXPECT_EQ(Vinculadas(), "-");
+}
+
+TEST_F(OrdemCompraNotaEntradaTest, OneOrderPerInvoiceRefusesASecondButLetsTheOnlyOneBeEdited)
+{
+    Abre();
+    ScriptedDriver driver;
+    Vincula("OC-1");
+    driver.ExpectMessage(MsgDlgType::Error, kVariasOrdensNaoPermitidas);
+    EXPECT_THROW(Vincula("OC-2"), platform::db::EAbort);
+    driver.Verify();
+    auto& q = Ordens().Q_Ordem_Compra_Entregue;
+    q.CancelUpdates();
+    Ordens().AbreOrdens();
+    q.Edit();
+    q.FieldByName("NUMERO_ORDEM").SetAsString("OC-2");
+    C_DetailGrid2::GravaRegistro(q, nullptr);
+    EXPECT_EQ(Vinculadas(), "7002");
+}
+
+TEST_F(OrdemCompraNotaEntradaTest, AnOrderIssuedAfterTheInvoiceIsRefusedWhereTheCategoryDemandsIt)
+{
+    PermiteVarias();
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET VALIDAR_EMISSAO_ORDEM_COMPRA = 1");
+    db.Session().Execute("UPDATE TALVO_MAT.ORDEM_COMPRA SET DATA_EMISSAO = :D WHERE NUMERO_ORDEM_COMPRA = 7001",
+                         {{"D", Variant(platform::text::Today())}});
+    Abre();
+    const std::string hoje = platform::text::FormatDateTime("dd/mm/yyyy", platform::text::Today());
+    const std::string ontem = platform::text::FormatDateTime("dd/mm/yyyy", platform::text::Today() - 1);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, MensagemEmissaoOrdem(hoje, ontem));
+    EXPECT_THROW(Vincula("OC-1"), platform::db::EAbort);
+    driver.Verify();
+    Ordens().Q_Ordem_Compra_Entregue.CancelUpdates();
+    Vincula("OC-2");
+    EXPECT_EQ(Vinculadas(), "7002");
+}
+
+TEST_F(OrdemCompraNotaEntradaTest, TheDialogsCheckTakesOnlyAnEligibleOrderAndClearsAnyOther)
+{
+    Abre();
+    auto& dialogo = *Ordens().F_Ordem;
+    auto& q = Ordens().Q_Ordem_Compra_Entregue;
+    dialogo.MainTable = &q;
+    struct Case {
+        const char* documento;
+        bool aceita;
+        const char* numero;
+    };
+    // An order of another company or linked elsewhere is taken when typed; a closed one is not.
+    db.Session().Execute("UPDATE TALVO_MAT.ORDEM_COMPRA SET CODIGO_EMPRESA = 2 WHERE NUMERO_ORDEM_COMPRA = 7002");
+    const Case cases[] = {{" OC-1", true, "7001"}, {"OC-2", true, "7002"}, {"OC-4", false, ""}, {"OC-3", false, ""}};
+    for (const auto& c : cases) {
+        q.Insert();
+        dialogo.DBEdit1->SetText(c.documento);
+        ScriptedDriver driver;
+        if (!c.aceita)
+            driver.ExpectMessage(MsgDlgType::Warning, kOrdemNaoCadastrada);
+        dialogo.DBEdit1Exit(dialogo.DBEdit1);
+        driver.Verify();
+        EXPECT_EQ(q.FieldByName("NUMERO_ORDEM_COMPRA").AsString(), c.numero) << c.documento;
+        EXPECT_EQ(q.FieldByName("NUMERO_ORDEM").IsNull(), !c.aceita) << c.documento;
+        EXPECT_EQ(dialogo.lblValor->Caption.empty(), !c.aceita) << c.documento;
+        q.Cancel();
+        dialogo.lblValor->Caption = "";
+    }
+}
+
+TEST_F(OrdemCompraNotaEntradaTest, SavingTheLinkGeneratesThePendingItemsAndTheTotalsOfEveryOrder)
+{
+    PermiteVarias();
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET GERAR_ITEM_ENTRADA = 1");
+    db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 9001}, {"ANO_ORDEM_COMPRA", 2026},
+                                        {"NUMERO_ORDEM_COMPRA", 7002}, {"CODIGO_MATERIAL", 11}, {"QUANTIDADE", 1},
+                                        {"APROVADO", 1}, {"VALOR_UNITARIO", 50}, {"VALOR_TOTAL", 50}});
+    Abre();
+    Vincula("OC-1");
+    auto& dialogo = *Ordens().F_Ordem;
+    auto& q = Ordens().Q_Ordem_Compra_Entregue;
+    dialogo.MainTable = &q;
+    q.Insert();
+    q.FieldByName("NUMERO_ORDEM").SetAsString("OC-2");
+    ScriptedDriver driver;
+    dialogo.B_GravaClick(dialogo.B_Grava);
+    driver.Verify();
+    EXPECT_EQ(Vinculadas(), "7001,7002");
+    // OC-2's pending six kilos at 20,00 and its service.
+    EXPECT_EQ(Valor("SELECT LISTAGG(CODIGO_MATERIAL || ':' || QUANTIDADE || ':' || VALOR_TOTAL, ',') "
+                    "WITHIN GROUP (ORDER BY CODIGO_MATERIAL || ':' || QUANTIDADE || ':' || VALOR_TOTAL) FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 950"),
+              "10:6:120,11:1:50");
+    auto& nota = lista->Q_Nota_Entrada;
+    EXPECT_DOUBLE_EQ(nota.FieldByName("TOTAL_PRODUTOS").AsFloat(), 500);
+    EXPECT_DOUBLE_EQ(nota.FieldByName("VALOR_SERVICO").AsFloat(), 50);
+}
+
+TEST_F(OrdemCompraNotaEntradaTest, SavingWithoutAnOrderIsRefusedAndTheDialogStays)
+{
+    Abre();
+    auto& dialogo = *Ordens().F_Ordem;
+    auto& q = Ordens().Q_Ordem_Compra_Entregue;
+    dialogo.MainTable = &q;
+    q.Insert();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, kOrdemInvalida);
+    dialogo.B_GravaClick(dialogo.B_Grava);
+    driver.Verify();
+    EXPECT_EQ(q.State(), platform::db::DatasetState::Insert);
+    EXPECT_EQ(Vinculadas(), "-");
+}
+
+TEST(TotaisOrdensTest, DiscountAndAdditionsGoIntoTheInvoiceWithProductsOrServices)
+{
+    using U_Nota_Entrada_Detalhe_Ordem_Novo::TotaisOrdens;
+    struct Case {
+        TotaisOrdens totais;
+        bool descontos, acrescimos;
+    };
+    const Case cases[] = {{{10, 0, 5, 100, 0}, true, true},
+                          {{10, 0, 5, 0, 0}, false, false},
+                          {{0, 0, 0, 0, 20}, true, true},
+                          {{0, 0, 0, 100, 0}, false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(U_Nota_Entrada_Detalhe_Ordem_Novo::LevaDescontos(c.totais), c.descontos);
+        EXPECT_EQ(U_Nota_Entrada_Detalhe_Ordem_Novo::LevaAcrescimos(c.totais), c.acrescimos);
+    }
+}
