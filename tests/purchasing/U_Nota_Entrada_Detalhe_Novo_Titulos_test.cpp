@@ -12,6 +12,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 #include "core/C_PesquisaGlobal.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
@@ -1160,4 +1161,49 @@ TEST_F(TitulosNotaEntradaTest, TheContractAndInstalmentSearchesOfferOnlyWhatIsSt
     EXPECT_EQ(nota.FieldByName("NUMERO_TITULO").AsString(), "T91");
     EXPECT_EQ(nota.FieldByName("VALOR_TITULO").AsFloat(), 300);
     driver.Verify();
+}
+
+TEST_F(TitulosNotaEntradaTest, AWithheldTaxWithoutTitleParametersStopsTheAddBeforeTheHeaderIsSaved)
+{
+    Abre(10, 1000);
+    db.Session().Execute("UPDATE TALVO_FIS.TIPO_IMPOSTO SET GERA_TITULO_PAGAR = 1 WHERE CODIGO_TIPO_IMPOSTO = 9");
+    Retem(10);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, MensagemParametrosTitulo({"9-IRRF"}));
+    Aba().b_add_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Aba().flag, "");
+    EXPECT_TRUE(Titulos().empty());
+}
+
+// The cost system dates from before the entry: the title's cost row goes to the company's cost object and the
+// first delivered order with a commitment, its dollar total at the issue date's rate over the invoice total.
+TEST_F(TitulosNotaEntradaTest, ThePayableGetsTheFirstOrdersCostRowInTheInvoicesCurrency)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET DATA_SISTEMA_CUSTO_NE = :D",
+                         {{"D", Variant(platform::text::Today() - 30)}});
+    db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET CODIGO_OBJETO_CUSTO = 71 WHERE CODIGO_EMPRESA = 1");
+    db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 2}, {"DESCRICAO", "Dólar"}});
+    db.Insert("TALVO_FIN.INDICE_VALOR", {{"CODIGO_INDICE", 2}, {"DATA", Variant(platform::text::Today() - 10)}, {"VALOR", 5}});
+    const struct {
+        int numero;
+        Variant empenho;
+    } ordens[] = {{1, Variant::Null()}, {2, Variant(44)}, {3, Variant(45)}};
+    for (const auto& o : ordens) {
+        db.Insert("TALVO_MAT.ORDEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", o.numero},
+                                             {"CODIGO_EMPENHO", o.empenho}, {"CODIGO_INDICE", 2}, {"VALOR_TOTAL", 100}});
+        db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", o.numero}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                      {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", o.numero}});
+    }
+    Abre(10, 1000);
+    Retem(10);
+    ScriptedDriver driver;
+    EsperaTituloPagar(driver);
+    Aba().b_add_vencimentoClick(nullptr);
+    driver.Verify();
+    // 100 dollars at 5 of a 1.000,00 invoice: half of the 990,00 title.
+    EXPECT_EQ(Valor("SELECT LISTAGG(CODIGO_OBJETO_CUSTO || '/' || CODIGO_EMPENHO || '/' || VALOR, ';') "
+                    "WITHIN GROUP (ORDER BY CODIGO_OBJETO_CUSTO || '/' || CODIGO_EMPENHO || '/' || VALOR) "
+                    "FROM TALVO_FIN.CUSTO_TITULO_PAGAR"),
+              "71/44/495");
 }
