@@ -135,10 +135,13 @@ TF_Nota_Entrada_Detalhe_Ordem_Novo::TF_Nota_Entrada_Detalhe_Ordem_Novo(Component
     lblOrdem->Caption = "Ordem Compra";
     lblOrdem->Left = 8;
     lblOrdem->Top = 8;
+    lblOrdem->Width = 120;
+    lblOrdem->Height = 14;
     DBEdit1 = new DBEdit(this, "DBEdit1", painel);
     DBEdit1->Left = 8;
     DBEdit1->Top = 24;
     DBEdit1->Width = 120;
+    DBEdit1->Height = 21;
     DBEdit1->SetDataSource(&Ordens);
     DBEdit1->SetDataField("NUMERO_ORDEM");
     b_ordem = new SpeedButton(this, "b_ordem", painel);
@@ -160,10 +163,13 @@ TF_Nota_Entrada_Detalhe_Ordem_Novo::TF_Nota_Entrada_Detalhe_Ordem_Novo(Component
         titulo->Caption = r.titulo;
         titulo->Left = r.esquerda;
         titulo->Top = 56;
+        titulo->Width = 140;
+        titulo->Height = 14;
         *r.rotulo = new Label(this, std::string("lbl") + r.nome, painel);
         (*r.rotulo)->Left = r.esquerda;
         (*r.rotulo)->Top = 72;
         (*r.rotulo)->Width = 140;
+        (*r.rotulo)->Height = 14;
     }
     VerificaOrdem1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "VerificaOrdem1", "Verifica Ordem", "Enter");
     VerificaOrdem1->Visible = false;
@@ -238,7 +244,7 @@ void TF_Nota_Entrada_Detalhe_Ordem_Novo::b_ordemClick(Component*)
     F_PesquisaGlobal->Open(escolhido);
     if (escolhido.IsNull())
         return;
-    Ordens().FieldByName("NUMERO_ORDEM").SetValue(escolhido);
+    DBEdit1->SetText(escolhido.AsString());
     DBEdit1Exit(b_ordem);
 }
 
@@ -254,7 +260,7 @@ void TF_Nota_Entrada_Detalhe_Ordem_Novo::DBEdit1Exit(Component*)
     Query ordem(nullptr, "", "Data_Base");
     AdicionaLinhas(ordem, {"SELECT OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA, OC.DATA_EMISSAO,",
                            "       OC.ANO_PROCESSO || '/' || OC.NUMERO_PROCESSO PROCESSO,",
-                           "       TO_CHAR(" + Convertido("NVL(OC.VALOR_TOTAL, 0)") + ", '999G999G999G999D99') VALOR",
+                           "       TRIM(TO_CHAR(" + Convertido("NVL(OC.VALOR_TOTAL, 0)") + ", '999G999G999G999D99')) VALOR",
                            "  FROM TALVO_MAT.ORDEM_COMPRA OC",
                            " WHERE TRIM(OC.NUMERO_ORDEM) = TRIM(:NUMERO_ORDEM)"});
     AdicionaLinhas(ordem, OrdemElegivel());
@@ -265,6 +271,8 @@ void TF_Nota_Entrada_Detalhe_Ordem_Novo::DBEdit1Exit(Component*)
     if (ordem.IsEmpty()) {
         MessageDlg(kOrdemNaoCadastrada, MsgDlgType::Warning, mbOK);
         Ordens().FieldByName("NUMERO_ORDEM").Clear();
+        // The edit keeps what was typed while it has the focus.
+        DBEdit1->SetText("");
         return;
     }
     lblData->Caption = ordem.FieldByName("DATA_EMISSAO").AsString();

@@ -1,0 +1,89 @@
+// The purchase orders of a purchase invoice in the browser: "Notas Entrada" lists demo invoice 94000, "&Altera" opens
+// "Detalhes Nota Entrada", the tab "Ordem Compra" is empty; "Adiciona" opens "Detalhes Ordem Compra", a closed order
+// typed is refused, the search lists the head office's and the sibling branch's orders, the head office's is chosen
+// and saved: the link is listed with its payment term, the pending 60 sacks become the invoice's item, its products
+// 2.500,00, and a second order is refused.
+// Usage: node notas_entrada_ordens.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const assert = require('assert');
+const { waitMs, startHost, launchBrowser, until, answer, closeEndsHost } =
+  require(path.join(__dirname, '../../platform/web/e2e/host'));
+
+const { abreNota } = require('./nota_entrada_janela.js');
+const [host, artefacts] = process.argv.slice(2);
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node notas_entrada_ordens.test.js TALVO_HOST ARTEFACT_DIR');
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-notas-entrada-ordens-'));
+  fs.mkdirSync(artefacts, { recursive: true });
+  const talvo = startHost(host, ['--db', path.join(work, 'host.db'), '--sem-console', '--company', '1']);
+  let context;
+  try {
+    const address = await talvo.address;
+    context = await launchBrowser(work);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address);
+    const hostWindow = page.locator('.window[data-name="F_Host"]');
+    const { lista, cabecalho } = await abreNota(page, 94000);
+    await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Ordem Compra' }).click();
+    const ordens = cabecalho.locator('[data-name="view_Ordem_Compra"] tbody tr');
+    await until(() => ordens.count(), 0, 'no order linked yet');
+
+    await cabecalho.locator('[data-name="b_add_ordem"]').click();
+    const dialogo = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Ordem_Novo"]');
+    await dialogo.waitFor({ timeout: waitMs });
+    const ordem = dialogo.locator('[data-name="DBEdit1"]');
+    await ordem.fill('OC-94004');
+    await ordem.press('Enter');
+    await answer(page, 'Ordem de Compra não cadastrada ou já baixada!', 'OK');
+    await until(() => ordem.inputValue(), '', 'the closed order cleared');
+
+    await dialogo.locator('[data-name="b_ordem"]').click();
+    const busca = page.locator('.window[data-name="F_PesquisaGlobal"]');
+    await busca.waitFor({ timeout: waitMs });
+    await until(() => busca.locator('tbody tr').count(), 2, "the head office's and the sibling branch's orders");
+    const escolhida = busca.locator('tbody tr', { hasText: 'OC-94001' });
+    assert.match(await escolhida.innerText(), /28\/56 dias/);
+    await escolhida.dispatchEvent('click');
+    await until(() => escolhida.evaluate((tr) => tr.classList.contains('current')), true, 'the order chosen');
+    await escolhida.dispatchEvent('dblclick');
+    await busca.waitFor({ state: 'detached', timeout: waitMs });
+    await until(() => dialogo.locator('[data-name="lblValor"]').innerText(), '2.500,00', 'the order found');
+    await page.screenshot({ path: path.join(artefacts, 'notas_entrada_ordens.png') });
+    await dialogo.locator('[data-name="B_Grava"]').click();
+    await dialogo.waitFor({ state: 'detached', timeout: waitMs });
+
+    await until(() => ordens.count(), 1, 'the order linked');
+    assert.match(await ordens.first().innerText(), /2026[\s\S]*94001[\s\S]*28\/56 dias/);
+    // The pending 60 sacks came in as the invoice's item: the order's goods are its products.
+    await until(() => cabecalho.locator('[data-name="DBEdit7"]').inputValue(), '2.500,00', "the order's products");
+    await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Ordem Compra' }).click();
+    await cabecalho.locator('[data-name="b_add_ordem"]').click();
+    await answer(page, 'Atencão! Existem itens lançados na Nota de Entrada. Confirmar a Operação ?', 'Sim');
+    await answer(page, 'Operação não permitida! Está configurado nos Parâmetros Nota Entrada que não permite Várias ' +
+      'Ordens de Compra para a mesma nota fiscal. Por favor verifique.', 'OK');
+    await until(() => ordens.count(), 1, 'still one order');
+
+    await cabecalho.locator('[data-name="B_Sair"]').click();
+    await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
+    await lista.locator('.titlebar button.close').click();
+    await lista.waitFor({ state: 'detached', timeout: 20000 });
+    await closeEndsHost(hostWindow, talvo);
+  } catch (e) {
+    if (context && context.pages()[0]) {
+      await context.pages()[0].screenshot({ path: path.join(artefacts, 'notas_entrada_ordens_failed.png') });
+    }
+    console.error(talvo.output());
+    throw e;
+  } finally {
+    if (context) await context.close();
+    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().then(() => console.log('the purchase orders of a purchase invoice in the browser: passed'),
+  (e) => { console.error(e.stack || e); process.exit(1); });
