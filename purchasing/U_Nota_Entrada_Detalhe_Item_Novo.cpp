@@ -145,6 +145,8 @@ void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
          "       (SELECT MAX(NO.NOME) FROM TALVO_MAT.NATUREZA_OPERACAO NO",
          "         WHERE NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO) DESCRICAO_NATUREZA_OPERACAO,",
          "       BC.DESCRICAO descricao_Base_credito, TC.DESCRICAO descricao_tipo_credito,",
+         "       (SELECT MAX(NS.NOTA_SAIDA) FROM TALVO_MAT.NOTA_SAIDA NS",
+         "         WHERE NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA) NOTA_REMESSA,",
          "       SP.DESCRICAO descricao_situacao_pis_cofins, UM.DESCRICAO DESC_UNIDADE_ENTRADA, CF.CODIGO_NCM,",
          "       CASE WHEN I.DIFERENCIAL_ALIQUOTA > 0 AND I.ALIQUOTA_ESTADO_ORIGEM IS NULL AND I.ALIQUOTA_ICMS_INTERNO > 0",
          "            THEN I.ALIQUOTA_ICMS_INTERNO - I.DIFERENCIAL_ALIQUOTA END ALIQUOTAESTADOORIGEM,",
@@ -236,6 +238,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     b_fornecedor = pesquisa(pnlCodigo, "b_fornecedor", 90, 4);
     DBTextMaterial = texto(pnlCodigo, "DBTextMaterial", "NOME_MATERIAL", 120, 24, 500);
     CriaCodigoFabricante();
+    CriaNotaRemessa();
     DBMemo1 = new DBMemo(this, "DBMemo1", pnlCodigo);
     DBMemo1->SetDataSource(item);
     DBMemo1->SetDataField("DETALHES");
@@ -359,7 +362,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
 
     Q_Categoria.SQL().AddStrings(
         {"SELECT CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL, SOLICITAR_BOLETIM_OCORRENCIA, NOTA_COMPLEMENTO,",
-         "       IMPORTACAO, NOTA_TRANSFERENCIA_ICMS, NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL",
+         "       IMPORTACAO, NOTA_TRANSFERENCIA_ICMS, NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL,",
+         "       NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA", " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada"});
     Q_ValidaNotaAlmoxarifado.SQL().AddStrings(
         {"SELECT IRP.ID_RECEPCAO_PRODUTO, IRP.CODIGO_ALMOXARIFADO ALMOXARIFADO_RECEPCAO, NE.SEQUENCIAL_NOTA_ENTRADA,",
@@ -388,6 +392,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         };
     for (DBEdit* e : {DBEdit13, DBEdit3, DBEdit12, DBEdit17})
         e->OnExit = [this](Component* s) { ValoresExit(s); };
+    for (DBEdit* e : {DBEdit13, DBEdit3, DBEdit14})
+        e->OnEnter = [this](Component*) { verificaBoletimNotaEntrada(); };
     DBLookupComboBox1->OnExit = [this](Component* s) { ValoresExit(s); };
     DBEdit20->OnExit = [this](Component* s) { DBEdit20Exit(s); };
     DBEdit38->OnExit = [this](Component* s) { DBEdit38Exit(s); };
@@ -421,10 +427,12 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     CriaDifal();
     CriaDesoneracao();
     CriaCreditos();
+    CriaPesquisasSituacao();
     CriaAbaPrevidencia();
     CriaAbaLote();
     CriaAbaDistribuicao();
     CriaAbaImportacao();
+    PreparaCadeiaComplemento();
     B_Sair->OnClick = [this](Component* s) { B_SairClick(s); };
     FirstTabField = DBEdit1;
 }
@@ -610,8 +618,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     Q_Categoria.ParamByName("sequencial_categoria_entrada")
         .SetValue(Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     Q_Categoria.Open();
-    if (MainTable->State() == DatasetState::Edit)
+    AjustaPainelNotaRemessa();
+    if (MainTable->State() == DatasetState::Edit) {
         verifica_situacao(sit_trib_New, sitTribIPINew, sit_trib_pis_cofins_new, {});
+        HabilitaObservacaoLivros(Campo("IMPRIME_OBS_LIVROS").AsInteger() == 1);
+    }
     // The released edits show the stored flags.
     for (DBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoPIS, chkLiberadoCOFINS,
                           chkLiberadoISS})
@@ -619,6 +630,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     CKLIBERABASEDIFClick(CKLIBERABASEDIF);
     chkLiberadoICMSClick(chkLiberadaValorDesoneracao);
     const bool novo = MainTable->State() == DatasetState::Insert;
+    if (novo) {
+        HabilitaObservacaoLivros(false);
+        dbCheckImprimeObsLivros->Enabled = false;
+    }
     AbreDistribuicao();
     if (NotaEmEstadoAberto()) {
         for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
@@ -682,33 +697,148 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total()
         Campo("VALOR_MERCADORIA").AsFloat() + Campo("VALOR_IPI").AsFloat() + Campo("VALOR_ICMS_ST").AsFloat(), -2));
 }
 
+namespace {
+
+// One invoice's row of the item as the cost reads it: the item record or another invoice's row of the chain.
+invoice_tax::LinhaCusto LinhaCustoDe(const platform::db::Dataset& R)
+{
+    const auto v = [&R](const char* Nome) { return R.FieldByName(Nome).AsFloat(); };
+    const auto f = [&R](const char* Nome) { return R.FieldByName(Nome).AsInteger(); };
+    invoice_tax::LinhaCusto linha;
+    linha.QUANTIDADE_UND = v("QUANTIDADE_UND");
+    linha.VALOR_MERCADORIA = v("VALOR_MERCADORIA");
+    linha.TOTAL_PRODUTOS_NOTA = v("TOTAL_PRODUTOS_NOTA");
+    linha.DESCONTOS_NOTA = v("DESCONTOS_NOTA");
+    linha.DESPESAS_ACESSORIAS_NOTA = v("DESPESAS_ACESSORIAS_NOTA");
+    linha.VALOR_FRETE = v("VALOR_FRETE");
+    linha.VALOR_IPI = v("VALOR_IPI");
+    linha.IPI = v("IPI");
+    linha.ICMS = v("ICMS");
+    linha.REDUCAO_ICMS = v("REDUCAO_ICMS");
+    linha.VALOR_PIS_NFE = v("VALOR_PIS_NFE");
+    linha.VALOR_COFINS_NFE = v("VALOR_COFINS_NFE");
+    linha.VALOR_ICMS_ST = v("VALOR_ICMS_ST");
+    linha.VALOR_ICMS_ST_RETIDO = v("VALOR_ICMS_ST_RETIDO");
+    linha.VALOR_DIFERENCIAL_ALIQUOTA = v("VALOR_DIFERENCIAL_ALIQUOTA");
+    linha.CREDITA_IPI = f("CREDITA_IPI");
+    linha.CREDITA_ICMS = f("CREDITA_ICMS");
+    linha.CREDITA_PIS = f("CREDITA_PIS");
+    linha.CREDITA_COFINS = f("CREDITA_COFINS");
+    linha.CREDITA_ICMS_ST = f("CREDITA_ICMS_ST");
+    return linha;
+}
+
+// The next or previous invoice of the chain from its query, keyed as the query's own parameters.
+std::optional<invoice_tax::NotaCadeia> PassoCadeia(Query& Q, const invoice_tax::NotaCadeia& K)
+{
+    Q.Close();
+    Q.ParamByName("sequencial_nota_entrada").SetAsFloat(K.Sequencial);
+    Q.ParamByName("empresa").SetAsFloat(K.Empresa);
+    Q.ParamByName("devolucao").SetAsFloat(K.Devolucao);
+    Q.ParamByName("cli_for").SetAsFloat(K.Parceiro);
+    Q.Open();
+    if (Q.IsEmpty())
+        return std::nullopt;
+    return invoice_tax::NotaCadeia{Q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(),
+                                   Q.FieldByName("CODIGO_EMPRESA").AsFloat(), Q.FieldByName("COD_CLI_FOR").AsFloat(),
+                                   Q.FieldByName("DEVOLUCAO").AsInteger()};
+}
+
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::PreparaCadeiaComplemento()
+{
+    // ne2 complements ne; the partner is the supplier, or the customer on a return category.
+    const char* const par =
+        "  FROM TALVO_MAT.NOTA_ENTRADA NE, TALVO_MAT.NOTA_ENTRADA NE2, TALVO_MAT.CATEGORIA_NOTA_ENTRADA C"
+        " WHERE NE2.NOTA_COMPLEMENTO = NE.NOTA_ENTRADA AND NE2.SERIE_COMPLEMENTO = NE.SERIE";
+    Q_NF_Complementar.SQL().AddStrings(
+        {"SELECT NE2.SEQUENCIAL_NOTA_ENTRADA, NE2.CODIGO_EMPRESA, NE2.NOTA_ENTRADA, NE2.SERIE, NE2.CODIGO_FORNECEDOR,",
+         "       NE2.CODIGO_CLIENTE, DECODE(NVL(C.DEVOLUCAO, 0), 0, NE2.CODIGO_FORNECEDOR, NE2.CODIGO_CLIENTE) COD_CLI_FOR,",
+         "       NVL(C.DEVOLUCAO, 0) DEVOLUCAO",
+         par,
+         "   AND NE.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada AND NE.CODIGO_EMPRESA = :empresa",
+         "   AND C.SEQUENCIAL_CATEGORIA_ENTRADA = NE2.SEQUENCIAL_CATEGORIA_ENTRADA",
+         "   AND :cli_for = DECODE(:devolucao, 0, NE2.CODIGO_FORNECEDOR, NE2.CODIGO_CLIENTE)",
+         " ORDER BY NE2.SEQUENCIAL_NOTA_ENTRADA"});
+    Q_NF_Origem.SQL().AddStrings(
+        {"SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.CODIGO_EMPRESA, NE.NOTA_ENTRADA, NE.SERIE,",
+         "       DECODE(NVL(C.DEVOLUCAO, 0), 0, NE.CODIGO_FORNECEDOR, NE.CODIGO_CLIENTE) COD_CLI_FOR,",
+         "       NVL(C.DEVOLUCAO, 0) DEVOLUCAO",
+         par,
+         "   AND NE2.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada AND NE2.CODIGO_EMPRESA = :empresa",
+         "   AND C.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA",
+         "   AND :cli_for = DECODE(:devolucao, 0, NE.CODIGO_FORNECEDOR, NE.CODIGO_CLIENTE)",
+         " ORDER BY NE.SEQUENCIAL_NOTA_ENTRADA"});
+    Q_NF_Item.SQL().AddStrings(
+        {"SELECT NE.CODIGO_INDICE, NE.DATA_EMISSAO, NE.CODIGO_EMPRESA, NE.TOTAL_PRODUTOS TOTAL_PRODUTOS_NOTA,",
+         "       NE.DESCONTOS DESCONTOS_NOTA, NE.DESPESAS_ACESSORIAS DESPESAS_ACESSORIAS_NOTA, NE.FRETE FRETE_NOTA, IE.*",
+         "  FROM TALVO_MAT.NOTA_ENTRADA NE, TALVO_MAT.ITEM_ENTRADA IE",
+         " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA",
+         "   AND IE.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada AND IE.CODIGO_MATERIAL = :codigo_material",
+         " ORDER BY IE.SEQUENCIAL_ITEM_ENTRADA"});
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario()
 {
-    if (EmEdicao())
+    if (!EmEdicao())
+        return;
+    const auto& nota = *Cabecalho_.MainTable;
+    invoice_tax::NotaCadeia inicio;
+    inicio.Sequencial = nota.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
+    inicio.Empresa = nota.FieldByName("CODIGO_EMPRESA").AsFloat();
+    if (inicio.Sequencial != 0) {
+        const Variant devolucao =
+            U_TALVO::RetornaCampo("Talvo_Mat.Categoria_Nota_Entrada", "nvl(Devolucao,0)", "Sequencial_Categoria_Entrada",
+                                  "", nota.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+        inicio.Devolucao = devolucao.IsNull() ? 0 : devolucao.AsInteger();
+    }
+    inicio.Parceiro = nota.FieldByName(inicio.Devolucao != 0 ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR").AsFloat();
+    const auto custoDaNota = [&](const invoice_tax::NotaCadeia& K) -> std::optional<invoice_tax::CustoNota> {
         CalculaDifalItem();
-    invoice_tax::LinhaCusto linha;
-    linha.QUANTIDADE_UND = Campo("QUANTIDADE_UND").AsFloat();
-    linha.VALOR_MERCADORIA = Campo("VALOR_MERCADORIA").AsFloat();
-    linha.TOTAL_PRODUTOS_NOTA = Cabecalho_.MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat();
-    linha.DESCONTOS_NOTA = Cabecalho_.MainTable->FieldByName("DESCONTOS").AsFloat();
-    linha.DESPESAS_ACESSORIAS_NOTA = Cabecalho_.MainTable->FieldByName("DESPESAS_ACESSORIAS").AsFloat();
-    linha.VALOR_FRETE = Campo("VALOR_FRETE").AsFloat();
-    linha.VALOR_IPI = Campo("VALOR_IPI").AsFloat();
-    linha.IPI = Campo("IPI").AsFloat();
-    linha.ICMS = Campo("ICMS").AsFloat();
-    linha.REDUCAO_ICMS = Campo("REDUCAO_ICMS").AsFloat();
-    linha.VALOR_PIS_NFE = Campo("VALOR_PIS_NFE").AsFloat();
-    linha.VALOR_COFINS_NFE = Campo("VALOR_COFINS_NFE").AsFloat();
-    linha.VALOR_ICMS_ST = Campo("VALOR_ICMS_ST").AsFloat();
-    linha.VALOR_ICMS_ST_RETIDO = Campo("VALOR_ICMS_ST_RETIDO").AsFloat();
-    linha.VALOR_DIFERENCIAL_ALIQUOTA = Campo("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat();
-    linha.CREDITA_IPI = Campo("CREDITA_IPI").AsInteger();
-    linha.CREDITA_ICMS = Campo("CREDITA_ICMS").AsInteger();
-    linha.CREDITA_PIS = Campo("CREDITA_PIS").AsInteger();
-    linha.CREDITA_COFINS = Campo("CREDITA_COFINS").AsInteger();
-    linha.CREDITA_ICMS_ST = Campo("CREDITA_ICMS_ST").AsInteger();
-    const double quantidade = linha.QUANTIDADE_UND > 0 ? linha.QUANTIDADE_UND : 1;
-    Campo("VALOR_UNITARIO").SetAsFloat(platform::text::SimpleRoundTo(invoice_tax::CustoLinha(linha) / quantidade, -4));
+        if (K.Sequencial == inicio.Sequencial) {
+            Campo("CODIGO_EMPRESA").SetAsFloat(nota.FieldByName("CODIGO_EMPRESA").AsFloat());
+            Campo("TOTAL_PRODUTOS_NOTA").SetAsFloat(nota.FieldByName("TOTAL_PRODUTOS").AsFloat());
+            Campo("DESCONTOS_NOTA").SetAsFloat(nota.FieldByName("DESCONTOS").AsFloat());
+            Campo("DESPESAS_ACESSORIAS_NOTA").SetAsFloat(nota.FieldByName("DESPESAS_ACESSORIAS").AsFloat());
+            Campo("FRETE_NOTA").SetAsFloat(nota.FieldByName("FRETE").AsFloat());
+            return invoice_tax::CustoNota{invoice_tax::CustoLinha(LinhaCustoDe(*MainTable)),
+                                          Campo("QUANTIDADE_UND").AsFloat()};
+        }
+        Q_NF_Item.Close();
+        Q_NF_Item.ParamByName("sequencial_nota_entrada").SetAsFloat(K.Sequencial);
+        Q_NF_Item.ParamByName("codigo_material").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
+        Q_NF_Item.Open();
+        if (Q_NF_Item.IsEmpty())
+            return std::nullopt;
+        return invoice_tax::CustoNota{invoice_tax::CustoLinha(LinhaCustoDe(Q_NF_Item)),
+                                      Q_NF_Item.FieldByName("QUANTIDADE_UND").AsFloat()};
+    };
+    const double custo = invoice_tax::CustoUnitarioCadeia(
+        inicio, [this](const invoice_tax::NotaCadeia& K) { return PassoCadeia(Q_NF_Complementar, K); },
+        [this](const invoice_tax::NotaCadeia& K) { return PassoCadeia(Q_NF_Origem, K); }, custoDaNota);
+    Campo("VALOR_UNITARIO").SetAsFloat(platform::text::SimpleRoundTo(custo, -4));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::configurarCampoDesconto(const std::string& gravar_valor,
+                                                                double sequencial_item_entrada, double desconto_item)
+{
+    const Variant gravados = U_TALVO::PrimeiroValor(
+        {"SELECT  SUM(coalesce(i.valor_desconto_item,0)) desconto FROM talvo_mat.item_entrada i ",
+         "WHERE i.sequencial_nota_entrada = :sequencial_nota_entrada",
+         "and ((i.sequencial_item_entrada <> :sequencial_item_entrada) OR (:sequencial_item_entrada = 0))"},
+        {{"sequencial_nota_entrada", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
+         {"sequencial_item_entrada", Variant(sequencial_item_entrada)}});
+    const double soma =
+        platform::text::SimpleRoundTo((gravados.IsNull() ? 0 : gravados.AsFloat()) + desconto_item, -2);
+    const bool livre = soma == 0;
+    Cabecalho_.DBEdit8->Enabled = livre;
+    Cabecalho_.DBEdit8->Color = livre ? clWindow : clMenu;
+    if (gravar_valor != "S")
+        return;
+    if (!C_DetailGrid2::EmEdicao(Cabecalho_.MainTable))
+        Cabecalho_.MainTable->Edit();
+    Cabecalho_.MainTable->FieldByName("DESCONTOS").SetAsFloat(soma);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick(Component*)
@@ -935,7 +1065,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick(Component*)
     DBEdit11Exit(DBEdit11);
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component*)
+void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component* Sender)
 {
     if (!EmEdicao())
         return;
@@ -964,6 +1094,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component*)
     }
     if (valor.ValorMercadoria)
         Campo("VALOR_MERCADORIA").SetAsFloat(platform::text::SimpleRoundTo(*valor.ValorMercadoria, -2));
+    // The invoice discount follows the item's as it stands after the check, a refused one counting 0.
+    if (Sender == DBEdit17 && Mudou(valorDescontoOld, valorDescontoNew))
+        configurarCampoDesconto("S", Campo("SEQUENCIAL_ITEM_ENTRADA").AsFloat(), Campo("VALOR_DESCONTO_ITEM").AsFloat());
     quantidade_Old = quantidade_new;
     valor_unitario_Old = valor_unitario_new;
     desconto_Old = desconto_New;
