@@ -272,7 +272,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaNotaRemessa()
     pnlNotaSaida = new Panel(this, "pnlNotaSaida", pnlCodigo);
     Posiciona(pnlNotaSaida, 620, 0, 130, 44);
     edtNotaRemessa = Edita(pnlNotaSaida, "edtNotaRemessa", "NOTA_REMESSA", "Nota Remessa", 0, 4, 100);
-    btnNotaRemessa = Pesquisa(pnlNotaSaida, "btnNotaRemessa", 102, 20);
+    btnNotaRemessa = Pesquisa(pnlNotaSaida, "btnNotaRemessa", 102, 4);
     edtNotaRemessa->OnExit = [this](Component* s) { edtNotaRemessaExit(s); };
     edtNotaRemessa->OnKeyDown = [this](Component*, int& Key, ShiftState) {
         if (Key == VK_F3 && btnNotaRemessa->Enabled)
