@@ -692,6 +692,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
             Valor_Total();
             Valor_Unitario();
         }
+        if (r.edit == DBEdit4)
+            aliq_New = Campo("ICMS").AsFloat();
         const auto livre = [](const DBCheckBox* c) { return !c->Checked(); };
         Atualizacoes a;
         a.atualiza_valor_imposto = r.edit != DBEdit5 && r.edit != DBEdit47 && livre(chkLiberadoICMS);
@@ -707,6 +709,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
                           Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
         if (r.edit == DBEdit4 || r.edit == DBEdit5)
             Valor_Unitario();
+        if (r.edit == DBEdit4 && CategoriaTransferenciaOuRegime() && Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString() == "090") {
+            if (!vImpostoEntradaAutomatico)
+                Habilita(DBEdit4, true);
+            Habilita(DBEdit43, true);
+            chkLiberadoICMS->Enabled = true;
+        }
         if (r.edit == DBEdit4)
             HabilitaCamposDesoneracao(
                 Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger());

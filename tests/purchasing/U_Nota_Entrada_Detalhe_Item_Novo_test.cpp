@@ -2118,6 +2118,12 @@ TEST_F(ImpostosItemTest, Situation090OfATransferCategoryOpensTheRateAndLocksTheB
         EXPECT_TRUE(Item().DBEdit4->Enabled);
         EXPECT_TRUE(Item().DBEdit43->Enabled);
         EXPECT_FALSE(Item().dbCheckImprimeObsLivros->Enabled);
+        Item().DBEdit4->focus();
+        Item().DBEdit4->set_text("7");
+        Item().DBEdit43->focus();
+        EXPECT_EQ(V("ICMS"), 7) << "the rate typed is the one the untaxed transfer keeps";
+        EXPECT_TRUE(Item().DBEdit4->Enabled);
+        EXPECT_TRUE(Item().chkLiberadoICMS->Enabled);
     });
 }
 
