@@ -618,6 +618,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     Q_Categoria.ParamByName("sequencial_categoria_entrada")
         .SetValue(Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     Q_Categoria.Open();
+    for (DBCheckBox* c : {ckbBaseICMSPauta, ckbBaseICMSSTPauta})
+        c->Visible = BoletimOcorrencia();
     AjustaPainelNotaRemessa();
     if (MainTable->State() == DatasetState::Edit) {
         verifica_situacao(sit_trib_New, sitTribIPINew, sit_trib_pis_cofins_new, {});

@@ -189,6 +189,9 @@ public:
     platform::ui::DBEdit* DBEditObsAliqRed;
     platform::ui::DBEdit* DBEditObsBase;
     platform::ui::DBEdit* DBEditObsValor;
+    // The ICMS and ICMS ST bases from a price list, offered on occurrence-report invoices.
+    platform::ui::DBCheckBox* ckbBaseICMSPauta;
+    platform::ui::DBCheckBox* ckbBaseICMSSTPauta;
     // Search buttons of the ICMS, IPI and PIS/COFINS situations.
     platform::ui::SpeedButton* b_STributaria;
     platform::ui::SpeedButton* SpeedButton11;

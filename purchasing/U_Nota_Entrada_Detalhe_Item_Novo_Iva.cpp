@@ -112,8 +112,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaObservacaoCST()
     U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(GroupBoxObsLivros, 0, 293, 240, 159);
     dbCheckImprimeObsLivros =
         Marca(GroupBoxObsLivros, "dbCheckImprimeObsLivros", "IMPRIME_OBS_LIVROS", "Imprime na OBS. dos Livros", 8, 16);
-    dbCheckImprimeObsLivros->Width = 200;
-    dbCheckImprimeObsLivros->OnClick = [this](Component* s) { dbCheckImprimeObsLivrosClick(s); };
     DBEditCSTOBS = Edita(GroupBoxObsLivros, "DBEditCSTOBS", "IMPRIME_OBS_CST_ICMS_NOTA", "CST Nota", 8, 34, 40);
     b_cst_obsicms = Pesquisa(GroupBoxObsLivros, "b_cst_obsicms", 50, 34);
     DBTextCSTOBS = Texto(GroupBoxObsLivros, "DBTextCSTOBS", "DESC_CST_OBS_ICMS", 78, 54, 156);
@@ -122,6 +120,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaObservacaoCST()
         Edita(GroupBoxObsLivros, "DBEditObsAliqRed", "IMPRIME_OBS_ALIQUOTA_REDUCAO", "Alíq. Redução", 66, 74, 50);
     DBEditObsBase = Edita(GroupBoxObsLivros, "DBEditObsBase", "IMPRIME_OBS_BASE_CALCULO_ICMS", "Base Cálculo", 8, 114, 100);
     DBEditObsValor = Edita(GroupBoxObsLivros, "DBEditObsValor", "IMPRIME_OBS_VALOR_ICMS", "Valor ICMS", 116, 114, 100);
+    ckbBaseICMSPauta = Marca(TabICMSST, "ckbBaseICMSPauta", "MODALIDADE_ICMS", "Base ICMS Calculada com Pauta", 410, 10);
+    ckbBaseICMSSTPauta =
+        Marca(TabICMSST, "ckbBaseICMSSTPauta", "MODALIDADE_ICMS_ST", "Base ICMS ST Calculada com Pauta", 410, 32);
+    for (DBCheckBox* c : {dbCheckImprimeObsLivros, ckbBaseICMSPauta, ckbBaseICMSSTPauta}) {
+        c->Width = 210;
+        c->OnClick = [this](Component* s) { dbCheckImprimeObsLivrosClick(s); };
+    }
     DBEditCSTOBS->OnExit = [this](Component* s) { DBEditCSTOBSExit(s); };
     DBEditCSTOBS->OnKeyDown = [this](Component*, int& Key, ShiftState) {
         if (Key == VK_F3 && b_cst_obsicms->Enabled)

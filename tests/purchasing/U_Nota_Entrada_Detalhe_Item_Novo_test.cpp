@@ -2091,6 +2091,7 @@ TEST_F(ImpostosItemTest, TheBooksBoxFollowsATaxedSituationAndClearsTheObservatio
         for (Control* c : std::initializer_list<Control*>{Item().DBEditCSTOBS, Item().DBEditObsAliq,
                                                           Item().DBEditObsValor, Item().b_cst_obsicms})
             EXPECT_FALSE(c->Enabled) << c->Name() << " of an unchecked box";
+        EXPECT_FALSE(Item().ckbBaseICMSPauta->Visible) << "no occurrence reports on this category";
         Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
         Item().DBEdit20Exit(nullptr);
         EXPECT_EQ(V("IMPRIME_OBS_LIVROS"), 1) << "from an untaxed situation to a taxed one";
@@ -2186,6 +2187,8 @@ TEST_F(ImpostosItemTest, OccurrenceReportsOfTheInvoiceLockTheQuantityAndPrice)
 {
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1");
     Modifica(900, [&] {
+        EXPECT_TRUE(Item().ckbBaseICMSPauta->Visible) << "the price-list bases are offered on such invoices";
+        EXPECT_TRUE(Item().ckbBaseICMSSTPauta->Visible);
         Item().DBEdit13->OnEnter(Item().DBEdit13);
         EXPECT_TRUE(Item().DBEdit13->Enabled) << "no report yet";
         EXPECT_TRUE(Item().DBEdit3->Enabled);
