@@ -145,6 +145,8 @@ void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
          "       (SELECT MAX(NO.NOME) FROM TALVO_MAT.NATUREZA_OPERACAO NO",
          "         WHERE NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO) DESCRICAO_NATUREZA_OPERACAO,",
          "       BC.DESCRICAO descricao_Base_credito, TC.DESCRICAO descricao_tipo_credito,",
+         "       (SELECT MAX(NS.NOTA_SAIDA) FROM TALVO_MAT.NOTA_SAIDA NS",
+         "         WHERE NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA) NOTA_REMESSA,",
          "       SP.DESCRICAO descricao_situacao_pis_cofins, UM.DESCRICAO DESC_UNIDADE_ENTRADA, CF.CODIGO_NCM,",
          "       CASE WHEN I.DIFERENCIAL_ALIQUOTA > 0 AND I.ALIQUOTA_ESTADO_ORIGEM IS NULL AND I.ALIQUOTA_ICMS_INTERNO > 0",
          "            THEN I.ALIQUOTA_ICMS_INTERNO - I.DIFERENCIAL_ALIQUOTA END ALIQUOTAESTADOORIGEM,",
@@ -236,6 +238,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     b_fornecedor = pesquisa(pnlCodigo, "b_fornecedor", 90, 4);
     DBTextMaterial = texto(pnlCodigo, "DBTextMaterial", "NOME_MATERIAL", 120, 24, 500);
     CriaCodigoFabricante();
+    CriaNotaRemessa();
     DBMemo1 = new DBMemo(this, "DBMemo1", pnlCodigo);
     DBMemo1->SetDataSource(item);
     DBMemo1->SetDataField("DETALHES");
@@ -359,7 +362,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
 
     Q_Categoria.SQL().AddStrings(
         {"SELECT CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL, SOLICITAR_BOLETIM_OCORRENCIA, NOTA_COMPLEMENTO,",
-         "       IMPORTACAO, NOTA_TRANSFERENCIA_ICMS, NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL",
+         "       IMPORTACAO, NOTA_TRANSFERENCIA_ICMS, NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL,",
+         "       NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA", " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada"});
     Q_ValidaNotaAlmoxarifado.SQL().AddStrings(
         {"SELECT IRP.ID_RECEPCAO_PRODUTO, IRP.CODIGO_ALMOXARIFADO ALMOXARIFADO_RECEPCAO, NE.SEQUENCIAL_NOTA_ENTRADA,",
@@ -388,6 +392,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         };
     for (DBEdit* e : {DBEdit13, DBEdit3, DBEdit12, DBEdit17})
         e->OnExit = [this](Component* s) { ValoresExit(s); };
+    for (DBEdit* e : {DBEdit13, DBEdit3, DBEdit14})
+        e->OnEnter = [this](Component*) { verificaBoletimNotaEntrada(); };
     DBLookupComboBox1->OnExit = [this](Component* s) { ValoresExit(s); };
     DBEdit20->OnExit = [this](Component* s) { DBEdit20Exit(s); };
     DBEdit38->OnExit = [this](Component* s) { DBEdit38Exit(s); };
@@ -421,10 +427,12 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     CriaDifal();
     CriaDesoneracao();
     CriaCreditos();
+    CriaPesquisasSituacao();
     CriaAbaPrevidencia();
     CriaAbaLote();
     CriaAbaDistribuicao();
     CriaAbaImportacao();
+    PreparaCadeiaComplemento();
     B_Sair->OnClick = [this](Component* s) { B_SairClick(s); };
     FirstTabField = DBEdit1;
 }
@@ -610,8 +618,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     Q_Categoria.ParamByName("sequencial_categoria_entrada")
         .SetValue(Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     Q_Categoria.Open();
-    if (MainTable->State() == DatasetState::Edit)
+    for (DBCheckBox* c : {ckbBaseICMSPauta, ckbBaseICMSSTPauta})
+        c->Visible = BoletimOcorrencia();
+    AjustaPainelNotaRemessa();
+    if (MainTable->State() == DatasetState::Edit) {
         verifica_situacao(sit_trib_New, sitTribIPINew, sit_trib_pis_cofins_new, {});
+        HabilitaObservacaoLivros(Campo("IMPRIME_OBS_LIVROS").AsInteger() == 1);
+    }
     // The released edits show the stored flags.
     for (DBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoPIS, chkLiberadoCOFINS,
                           chkLiberadoISS})
@@ -619,6 +632,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     CKLIBERABASEDIFClick(CKLIBERABASEDIF);
     chkLiberadoICMSClick(chkLiberadaValorDesoneracao);
     const bool novo = MainTable->State() == DatasetState::Insert;
+    if (novo) {
+        HabilitaObservacaoLivros(false);
+        dbCheckImprimeObsLivros->Enabled = false;
+    }
     AbreDistribuicao();
     if (NotaEmEstadoAberto()) {
         for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
@@ -674,41 +691,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(Component* Sender, CloseAction
         Campo("CODIGO_MATERIAL").Clear();
     Cancela();
     (void)Sender;
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total()
-{
-    Campo("VALOR_TOTAL").SetAsFloat(platform::text::SimpleRoundTo(
-        Campo("VALOR_MERCADORIA").AsFloat() + Campo("VALOR_IPI").AsFloat() + Campo("VALOR_ICMS_ST").AsFloat(), -2));
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario()
-{
-    if (EmEdicao())
-        CalculaDifalItem();
-    invoice_tax::LinhaCusto linha;
-    linha.QUANTIDADE_UND = Campo("QUANTIDADE_UND").AsFloat();
-    linha.VALOR_MERCADORIA = Campo("VALOR_MERCADORIA").AsFloat();
-    linha.TOTAL_PRODUTOS_NOTA = Cabecalho_.MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat();
-    linha.DESCONTOS_NOTA = Cabecalho_.MainTable->FieldByName("DESCONTOS").AsFloat();
-    linha.DESPESAS_ACESSORIAS_NOTA = Cabecalho_.MainTable->FieldByName("DESPESAS_ACESSORIAS").AsFloat();
-    linha.VALOR_FRETE = Campo("VALOR_FRETE").AsFloat();
-    linha.VALOR_IPI = Campo("VALOR_IPI").AsFloat();
-    linha.IPI = Campo("IPI").AsFloat();
-    linha.ICMS = Campo("ICMS").AsFloat();
-    linha.REDUCAO_ICMS = Campo("REDUCAO_ICMS").AsFloat();
-    linha.VALOR_PIS_NFE = Campo("VALOR_PIS_NFE").AsFloat();
-    linha.VALOR_COFINS_NFE = Campo("VALOR_COFINS_NFE").AsFloat();
-    linha.VALOR_ICMS_ST = Campo("VALOR_ICMS_ST").AsFloat();
-    linha.VALOR_ICMS_ST_RETIDO = Campo("VALOR_ICMS_ST_RETIDO").AsFloat();
-    linha.VALOR_DIFERENCIAL_ALIQUOTA = Campo("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat();
-    linha.CREDITA_IPI = Campo("CREDITA_IPI").AsInteger();
-    linha.CREDITA_ICMS = Campo("CREDITA_ICMS").AsInteger();
-    linha.CREDITA_PIS = Campo("CREDITA_PIS").AsInteger();
-    linha.CREDITA_COFINS = Campo("CREDITA_COFINS").AsInteger();
-    linha.CREDITA_ICMS_ST = Campo("CREDITA_ICMS_ST").AsInteger();
-    const double quantidade = linha.QUANTIDADE_UND > 0 ? linha.QUANTIDADE_UND : 1;
-    Campo("VALOR_UNITARIO").SetAsFloat(platform::text::SimpleRoundTo(invoice_tax::CustoLinha(linha) / quantidade, -4));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick(Component*)
@@ -935,7 +917,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick(Component*)
     DBEdit11Exit(DBEdit11);
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component*)
+void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component* Sender)
 {
     if (!EmEdicao())
         return;
@@ -964,6 +946,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component*)
     }
     if (valor.ValorMercadoria)
         Campo("VALOR_MERCADORIA").SetAsFloat(platform::text::SimpleRoundTo(*valor.ValorMercadoria, -2));
+    // The invoice discount follows the item's as it stands after the check, a refused one counting 0.
+    if (Sender == DBEdit17 && Mudou(valorDescontoOld, valorDescontoNew))
+        configurarCampoDesconto("S", Campo("SEQUENCIAL_ITEM_ENTRADA").AsFloat(), Campo("VALOR_DESCONTO_ITEM").AsFloat());
     quantidade_Old = quantidade_new;
     valor_unitario_Old = valor_unitario_new;
     desconto_Old = desconto_New;

@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TF_Nota_Entrada_Detalhe_Novo;
 class TF_NotaEntradaDetalheItemAdicao_Novo;
@@ -58,6 +60,9 @@ inline constexpr const char* kCfopNaoExportacaoImportacao =
 inline constexpr const char* kCfopNaoForaEstado = "Não pode utilizar este CFOP, pois não é Fora do Estado!";
 inline constexpr const char* kCfopSemCredito =
     "É necessário parametrizar a Base de Crédito e o Tipo de Crédito no cadastro de Natureza de Operação, para o CFOP ";
+inline constexpr const char* kNotaRemessaNaoLocalizada = "Atenção! Nota Remessa não localizada. Por favor verifique.";
+inline constexpr const char* kValorProdutosComBoletim =
+    "Não é possível alterar o \"Valor Produtos\", pois existe Boletim de Ocorrencia vinculado na Nota de Entrada ";
 inline constexpr const char* kExigeTipoImpostoServico =
     "Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da Nota de Entrada!";
 
@@ -86,6 +91,10 @@ public:
         Own<platform::db::DataSource>("DS_FormatoICMSSTRetido", &Q_FormatoICMSSTRetido);
     platform::db::Query& Q_ValidaNotaAlmoxarifado = Own<platform::db::Query>("Q_ValidaNotaAlmoxarifado", "Data_Base");
     platform::db::Query& Q_Unidade = Own<platform::db::Query>("Q_Unidade", "Data_Base");
+    // The complement chain: the next invoice, the previous one and the item of the material on one of them.
+    platform::db::Query& Q_NF_Complementar = Own<platform::db::Query>("Q_NF_Complementar", "Data_Base");
+    platform::db::Query& Q_NF_Origem = Own<platform::db::Query>("Q_NF_Origem", "Data_Base");
+    platform::db::Query& Q_NF_Item = Own<platform::db::Query>("Q_NF_Item", "Data_Base");
     platform::db::DataSource& DS_Unidade = Own<platform::db::DataSource>("DS_Unidade", &Q_Unidade);
 
     platform::ui::Panel* Panel1;
@@ -170,8 +179,28 @@ public:
     platform::ui::DBEdit* DBEditReducaoSTRetido;
     platform::ui::DBEdit* DBEditValorSTRetido;
     platform::ui::SpeedButton* B_Rubro;
+    // Group "Observação dos Livros": the supplier document's ICMS printed in the fiscal books.
+    platform::ui::GroupBox* GroupBoxObsLivros;
+    platform::ui::DBCheckBox* dbCheckImprimeObsLivros;
     platform::ui::DBEdit* DBEditCSTOBS;
     platform::ui::SpeedButton* b_cst_obsicms;
+    platform::ui::DBText* DBTextCSTOBS;
+    platform::ui::DBEdit* DBEditObsAliq;
+    platform::ui::DBEdit* DBEditObsAliqRed;
+    platform::ui::DBEdit* DBEditObsBase;
+    platform::ui::DBEdit* DBEditObsValor;
+    // The ICMS and ICMS ST bases from a price list, offered on occurrence-report invoices.
+    platform::ui::DBCheckBox* ckbBaseICMSPauta;
+    platform::ui::DBCheckBox* ckbBaseICMSSTPauta;
+    // Search buttons of the ICMS, IPI and PIS/COFINS situations.
+    platform::ui::SpeedButton* b_STributaria;
+    platform::ui::SpeedButton* SpeedButton11;
+    platform::ui::SpeedButton* b_sit_pis_cofins;
+    // Panel "Nota Remessa": the storage-remittance outgoing invoice the entry returns.
+    platform::ui::Panel* pnlNotaSaida;
+    platform::ui::DBEdit* edtNotaRemessa;
+    platform::ui::SpeedButton* btnNotaRemessa;
+    platform::ui::Panel* pnlFabricante;
     platform::ui::DBEdit* DBEditAliquotaIVA;
     platform::ui::DBEdit* DBEditBaseIVA;
     platform::ui::DBEdit* DBEditImpostoIVA;
@@ -322,6 +351,7 @@ public:
     int V_Categoria_CreditaICMS = 0;
     int V_Categoria_CreditaIPI = 0;
     bool ClickAdiciona = false;
+    bool vHabilitaCheck = false;
     bool vImpostoEntradaAutomatico = false;
     platform::text::Variant vDataImpostoEntradaAutomatico;
     bool Novo = false;
@@ -442,6 +472,26 @@ public:
     void DBEditRubroExit(platform::ui::Component* Sender);
     // The situation printed in the books' observation and its description.
     void DBEditCSTOBSExit(platform::ui::Component* Sender);
+    void dbCheckImprimeObsLivrosClick(platform::ui::Component* Sender);
+    void HabilitaObservacaoLivros(bool Habilita);
+    // The books' box after a new ICMS situation: enabled, and checked on entering a taxed one, by Habilita.
+    void ObservacaoLivrosPorSituacao(bool Mudou, bool Habilita);
+    // The situation searches; a chosen code runs the edit's exit.
+    void b_STributariaClick(platform::ui::Component* Sender);
+    void SpeedButton11Click(platform::ui::Component* Sender);
+    void b_sit_pis_cofinsClick(platform::ui::Component* Sender);
+    // The computed ICMS base replaces the item's, but not on an import or complement invoice.
+    bool BuscaBaseICMS();
+    // Quantity and values locked while occurrence reports are tied to the invoice.
+    void verificaBoletimNotaEntrada();
+    // The storage-remittance note: search, exit and the panel shown by the category.
+    void btnNotaRemessaClick(platform::ui::Component* Sender);
+    void edtNotaRemessaExit(platform::ui::Component* Sender);
+    void AjustaPainelNotaRemessa();
+    bool RealizaApontamentoRetornoNotaRemessa() const;
+    // The invoice discount as the sum of the item discounts (the given item's taking Desconto); the header's
+    // discount edit is open only while that sum is 0; "S" writes it.
+    void configurarCampoDesconto(const std::string& gravar_valor, double sequencial_item_entrada, double desconto_item);
     void B_RubroClick(platform::ui::Component* Sender);
     void DBEditBaseIVAExit(platform::ui::Component* Sender);
     void DBEditAliquotaIVAExit(platform::ui::Component* Sender);
@@ -541,6 +591,13 @@ private:
     void CriaIva();
     void CriaCodigoFabricante();
     void CriaObservacaoCST();
+    void CriaPesquisasSituacao();
+    // A transfer or special-regime category, under which situation 090 keeps a typed rate.
+    bool CategoriaTransferenciaOuRegime() const;
+    void CriaNotaRemessa();
+    void PreparaCadeiaComplemento();
+    // The binds of the remittance-note search and exit: the invoice's supplier and the item's material.
+    std::vector<std::pair<std::string, platform::text::Variant>> ParametrosNotaRemessa() const;
     void AplicaRegrasST(bool Substituicao, bool Editando);
     void PadroesSituacaoPisCofins(const std::string& Situacao, bool Mudou);
     void CriaCreditos();

@@ -45,8 +45,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     if (!executaVerificaSituacao || nota.FieldByName("SITUACAO").AsString() == "F")
         return;
     const bool editando = EmEdicao();
-    const bool flagCategoria = !Q_Categoria.IsEmpty() && (Q_Categoria.FieldByName("NOTA_TRANSFERENCIA_ICMS").AsInteger() == 1 ||
-                                                          Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger() == 1);
+    const bool flagCategoria = CategoriaTransferenciaOuRegime();
     const double aliquotaMantida = flagCategoria && situacao_icms == "090" ? aliq_New : 0;
 
     const auto icms = U_TALVO::RetornaRegistro(
@@ -133,7 +132,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
         if (editando) {
             Campo("ICMS").SetAsFloat(aliquota);
             Campo("REDUCAO_ICMS").SetAsFloat(reducao);
-            if (Atualiza.atualiza_base || Campo("BASE_CALCULO_ICMS").AsFloat() == 0)
+            if (BuscaBaseICMS() || Campo("BASE_CALCULO_ICMS").AsFloat() == 0)
                 Campo("BASE_CALCULO_ICMS").SetAsFloat(base);
             if (Atualiza.atualiza_valor_imposto)
                 Campo("VALOR_ICMS_NFE").SetAsFloat(item.ValorICMS);
@@ -313,9 +312,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit(Component*)
         CancelaLiberacao(chkLiberadoICMS);
     const int regime = Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger();
     const int transferencia = Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("NOTA_TRANSFERENCIA_ICMS").AsInteger();
-    if (!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaICMS(
-            cst, false, DBEdit4, transferencia, DBEdit44, nullptr,
-            Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString(), regime)) {
+    if (CategoriaTransferenciaOuRegime() && cst == "090") {
+        // The rate and base of an untaxed transfer are the clerk's to type.
+        if (!vImpostoEntradaAutomatico) {
+            vHabilitaCheck = true;
+            for (Control* c : std::initializer_list<Control*>{DBEdit4, DBEdit43})
+                Habilita(c, true);
+        }
+    } else if (!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaICMS(
+                   cst, false, DBEdit4, transferencia, DBEdit44, nullptr,
+                   Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString(), regime)) {
+        vHabilitaCheck = false;
         if (DBEdit20->CanFocus())
             DBEdit20->SetFocus();
         platform::db::Abort();
@@ -326,6 +333,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit(Component*)
     Campo("DESCRICAO_SITUACAO_TRIBUTARIA").SetAsString(situacao->ParamByName("DESCRICAO").AsString());
     V_CodigoTipoTributacao = situacao->ParamByName("TIPO").AsInteger();
     HabilitaCamposDesoneracao(regime);
+    ObservacaoLivrosPorSituacao(mudou, !vHabilitaCheck);
     if (mudou)
         Campo("VALOR_ICMS_DESTACADO_NFE").SetAsFloat(0);
     RecalculaImpostos();
@@ -684,6 +692,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
             Valor_Total();
             Valor_Unitario();
         }
+        if (r.edit == DBEdit4)
+            aliq_New = Campo("ICMS").AsFloat();
         const auto livre = [](const DBCheckBox* c) { return !c->Checked(); };
         Atualizacoes a;
         a.atualiza_valor_imposto = r.edit != DBEdit5 && r.edit != DBEdit47 && livre(chkLiberadoICMS);
@@ -699,6 +709,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
                           Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
         if (r.edit == DBEdit4 || r.edit == DBEdit5)
             Valor_Unitario();
+        if (r.edit == DBEdit4 && CategoriaTransferenciaOuRegime() && Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString() == "090") {
+            if (!vImpostoEntradaAutomatico)
+                Habilita(DBEdit4, true);
+            Habilita(DBEdit43, true);
+            chkLiberadoICMS->Enabled = true;
+        }
         if (r.edit == DBEdit4)
             HabilitaCamposDesoneracao(
                 Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger());
@@ -801,4 +817,92 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::PadroesSituacaoPisCofins(const std::stri
             Campo("ALIQUOTA_PERCENTUAL_COFINS").SetValue(q.FieldByName("ALIQ_COFINS").AsVariant());
         }
     });
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::CategoriaTransferenciaOuRegime() const
+{
+    return !Q_Categoria.IsEmpty() && (Q_Categoria.FieldByName("NOTA_TRANSFERENCIA_ICMS").AsInteger() == 1 ||
+                                      Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger() == 1);
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::BuscaBaseICMS()
+{
+    const Variant substitui = U_TALVO::PrimeiroValor(
+        {"SELECT CASE WHEN NVL(C.IMPORTACAO, 0) = 1 OR NVL(C.NOTA_COMPLEMENTO, 0) = 1 THEN 0 ELSE 1 END",
+         "  FROM TALVO_MAT.NOTA_ENTRADA N",
+         " INNER JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",
+         " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"},
+        {{"SEQUENCIAL_NOTA_ENTRADA", Campo("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}});
+    return !substitui.IsNull() && substitui.AsInteger() == 1;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CriaPesquisasSituacao()
+{
+    b_STributaria = Pesquisa(TabICMS, "b_STributaria", 60, 4);
+    SpeedButton11 = Pesquisa(TabIPI, "SpeedButton11", 60, 4);
+    b_sit_pis_cofins = Pesquisa(TabPisCofins, "b_sit_pis_cofins", 60, 4);
+    b_STributaria->OnClick = [this](Component* s) { b_STributariaClick(s); };
+    SpeedButton11->OnClick = [this](Component* s) { SpeedButton11Click(s); };
+    b_sit_pis_cofins->OnClick = [this](Component* s) { b_sit_pis_cofinsClick(s); };
+    const std::pair<DBEdit*, SpeedButton*> pares[] = {
+        {DBEdit20, b_STributaria}, {DBEdit38, SpeedButton11}, {DBEdit51, b_sit_pis_cofins}};
+    for (const auto& [edit, botao] : pares)
+        edit->OnKeyDown = [b = botao](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3 && b->Enabled)
+                b->Click();
+        };
+    // The ICMS situation takes digits only.
+    DBEdit20->OnKeyPress = [](Component*, char& Key) {
+        if (Key != '\b' && (Key < '0' || Key > '9'))
+            Key = 0;
+    };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_STributariaClick(Component*)
+{
+    if (!EmEdicao())
+        return;
+    if (DBEdit20->CanFocus())
+        DBEdit20->SetFocus();
+    const Variant codigo = F_PesquisaGlobal2->Open(
+        "SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_TRIBUTARIA \"Código\" FROM TALVO_FIS.SITUACAO_TRIBUTARIA"
+        " ORDER BY DESCRICAO",
+        2, 1, 1, pgWordSearch);
+    if (codigo.IsNull())
+        return;
+    Campo("CODIGO_SITUACAO_TRIBUTARIA").SetValue(codigo);
+    DBEdit20Exit(DBEdit20);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton11Click(Component*)
+{
+    if (!EmEdicao())
+        return;
+    if (DBEdit38->CanFocus())
+        DBEdit38->SetFocus();
+    const Variant codigo = F_PesquisaGlobal2->Open(
+        "SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_IPI \"Código\" FROM TALVO_FIS.SITUACAO_TRIBUTARIA_IPI"
+        " WHERE OPERACAO = 'E' ORDER BY DESCRICAO",
+        2, 1, 1, pgWordSearch);
+    if (codigo.IsNull())
+        return;
+    Campo("SITUACAO_TRIBUTARIA_IPI").SetValue(codigo);
+    DBEdit38Exit(DBEdit38);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_sit_pis_cofinsClick(Component*)
+{
+    if (!EmEdicao())
+        return;
+    if (DBEdit51->CanFocus())
+        DBEdit51->SetFocus();
+    const Variant codigo = F_PesquisaGlobal2->Open(
+        "SELECT CODIGO_SITUACAO_PIS_COFINS \"Código\", DESCRICAO \"Descrição\""
+        "  FROM TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'E' ORDER BY 1",
+        1, 2, 1, pgWordSearch);
+    if (codigo.IsNull())
+        return;
+    Campo("SITUACAO_TRIBUTARIA_PIS").SetValue(codigo);
+    Campo("SITUACAO_TRIBUTARIA_COFINS").SetValue(codigo);
+    DBEdit51Exit(DBEdit51);
 }

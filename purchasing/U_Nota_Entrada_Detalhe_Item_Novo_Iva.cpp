@@ -2,6 +2,7 @@
 
 #include "core/C_PesquisaGlobal2.h"
 #include "core/U_TALVO.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "platform/text/Strings.h"
 
 using namespace platform::ui;
@@ -47,6 +48,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditRubroExit(Component*)
         .SetValue(U_TALVO::RetornaCampo("TALVO_FIS.SITUACAO_TRIBUTARIA", "DESCRICAO", "CODIGO_SITUACAO_TRIBUTARIA", "",
                                         Variant(situacao)));
     sit_trib_New = situacao;
+    ObservacaoLivrosPorSituacao(sit_trib_New != sit_trib_Old, !DBEditAliquotaIVA->Enabled);
     Atualizacoes a;
     if (sit_trib_New != sit_trib_Old || DBEditInciso->CanFocus())
         a.atualiza_base = a.atualiza_valor_imposto = true;
@@ -105,8 +107,26 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditImpostoIVAExit(Component*)
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CriaObservacaoCST()
 {
-    DBEditCSTOBS = Edita(TabICMS, "DBEditCSTOBS", "IMPRIME_OBS_CST_ICMS_NOTA", "CST Nota", 556, 4, 40);
-    b_cst_obsicms = Pesquisa(TabICMS, "b_cst_obsicms", 598, 4);
+    GroupBoxObsLivros = new GroupBox(this, "GroupBoxObsLivros", Panel1);
+    GroupBoxObsLivros->Caption = "Observação dos Livros";
+    U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(GroupBoxObsLivros, 0, 293, 240, 159);
+    dbCheckImprimeObsLivros =
+        Marca(GroupBoxObsLivros, "dbCheckImprimeObsLivros", "IMPRIME_OBS_LIVROS", "Imprime na OBS. dos Livros", 8, 16);
+    DBEditCSTOBS = Edita(GroupBoxObsLivros, "DBEditCSTOBS", "IMPRIME_OBS_CST_ICMS_NOTA", "CST Nota", 8, 34, 40);
+    b_cst_obsicms = Pesquisa(GroupBoxObsLivros, "b_cst_obsicms", 50, 34);
+    DBTextCSTOBS = Texto(GroupBoxObsLivros, "DBTextCSTOBS", "DESC_CST_OBS_ICMS", 78, 54, 156);
+    DBEditObsAliq = Edita(GroupBoxObsLivros, "DBEditObsAliq", "IMPRIME_OBS_ALIQUOTA_ICMS", "Alíquota", 8, 74, 50);
+    DBEditObsAliqRed =
+        Edita(GroupBoxObsLivros, "DBEditObsAliqRed", "IMPRIME_OBS_ALIQUOTA_REDUCAO", "Alíq. Redução", 66, 74, 50);
+    DBEditObsBase = Edita(GroupBoxObsLivros, "DBEditObsBase", "IMPRIME_OBS_BASE_CALCULO_ICMS", "Base Cálculo", 8, 114, 100);
+    DBEditObsValor = Edita(GroupBoxObsLivros, "DBEditObsValor", "IMPRIME_OBS_VALOR_ICMS", "Valor ICMS", 116, 114, 100);
+    ckbBaseICMSPauta = Marca(TabICMSST, "ckbBaseICMSPauta", "MODALIDADE_ICMS", "Base ICMS Calculada com Pauta", 410, 10);
+    ckbBaseICMSSTPauta =
+        Marca(TabICMSST, "ckbBaseICMSSTPauta", "MODALIDADE_ICMS_ST", "Base ICMS ST Calculada com Pauta", 410, 32);
+    for (DBCheckBox* c : {dbCheckImprimeObsLivros, ckbBaseICMSPauta, ckbBaseICMSSTPauta}) {
+        c->Width = 210;
+        c->OnClick = [this](Component* s) { dbCheckImprimeObsLivrosClick(s); };
+    }
     DBEditCSTOBS->OnExit = [this](Component* s) { DBEditCSTOBSExit(s); };
     DBEditCSTOBS->OnKeyDown = [this](Component*, int& Key, ShiftState) {
         if (Key == VK_F3 && b_cst_obsicms->Enabled)
@@ -137,4 +157,63 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditCSTOBSExit(Component*)
     Campo("DESC_CST_OBS_ICMS")
         .SetValue(U_TALVO::RetornaCampo("TALVO_FIS.SITUACAO_TRIBUTARIA", "DESCRICAO", "CODIGO_SITUACAO_TRIBUTARIA", "",
                                         Campo("IMPRIME_OBS_CST_ICMS_NOTA").AsVariant()));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::dbCheckImprimeObsLivrosClick(Component*)
+{
+    if (Visible)
+        HabilitaObservacaoLivros(dbCheckImprimeObsLivros->Checked());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaObservacaoLivros(bool Habilita)
+{
+    for (Control* c : std::initializer_list<Control*>{DBEditCSTOBS, DBEditObsAliq, DBEditObsAliqRed, DBEditObsBase,
+                                                      DBEditObsValor, b_cst_obsicms}) {
+        c->Enabled = Habilita;
+        c->Color = Habilita ? clWindow : clMenu;
+    }
+    if (Habilita)
+        return;
+    if (EmEdicao()) {
+        Campo("DESC_CST_OBS_ICMS").Clear();
+        for (const char* c : {"IMPRIME_OBS_ALIQUOTA_ICMS", "IMPRIME_OBS_VALOR_ICMS", "IMPRIME_OBS_BASE_CALCULO_ICMS",
+                              "IMPRIME_OBS_ALIQUOTA_REDUCAO", "IMPRIME_OBS_LIVROS"})
+            Campo(c).SetAsFloat(0);
+        Campo("IMPRIME_OBS_CST_ICMS_NOTA").Clear();
+    }
+}
+
+namespace {
+
+int TipoTributacaoSituacao(const std::string& Situacao)
+{
+    const Variant tipo = U_TALVO::RetornaCampo("TALVO_FIS.SITUACAO_TRIBUTARIA", "CODIGO_TIPO_TRIBUTACAO",
+                                               "CODIGO_SITUACAO_TRIBUTARIA", "", Variant(Situacao));
+    return tipo.IsNull() ? 0 : tipo.AsInteger();
+}
+
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::ObservacaoLivrosPorSituacao(bool Mudou, bool Habilita)
+{
+    if (Cabecalho_.MainTable->FieldByName("SITUACAO").AsString() == "F") {
+        dbCheckImprimeObsLivros->Enabled = false;
+        return;
+    }
+    dbCheckImprimeObsLivros->Enabled = Habilita;
+    if (!Mudou)
+        return;
+    if (Trim(sit_trib_Old).empty()) {
+        dbCheckImprimeObsLivrosClick(dbCheckImprimeObsLivros);
+        return;
+    }
+    const bool tributadaAntes = TipoTributacaoSituacao(sit_trib_Old) == 1;
+    const bool tributadaAgora = TipoTributacaoSituacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString()) == 1;
+    if (!tributadaAntes && tributadaAgora) {
+        Campo("IMPRIME_OBS_LIVROS").SetAsFloat(Habilita ? 1 : 0);
+        if (Visible)
+            HabilitaObservacaoLivros(Habilita);
+    } else if (tributadaAntes && !tributadaAgora) {
+        dbCheckImprimeObsLivrosClick(dbCheckImprimeObsLivros);
+    }
 }

@@ -1,5 +1,6 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
+#include "core/C_PesquisaGlobal2.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateTime.h"
@@ -14,9 +15,11 @@ using platform::text::Variant;
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CriaCodigoFabricante()
 {
-    Rotulo(pnlCodigo, "Edit1", "Código Fabricante", 640, 4);
-    Edit1 = new Edit(this, "Edit1", pnlCodigo);
-    Posiciona(Edit1, 640, 20, 140, 21);
+    pnlFabricante = new Panel(this, "pnlFabricante", pnlCodigo);
+    Posiciona(pnlFabricante, 640, 0, 140, 44);
+    Rotulo(pnlFabricante, "Edit1", "Código Fabricante", 0, 4);
+    Edit1 = new Edit(this, "Edit1", pnlFabricante);
+    Posiciona(Edit1, 0, 20, 140, 21);
     Edit1->OnExit = [this](Component* s) { Edit1Exit(s); };
     cbTipoAplicacao = Marca(pnlCodigo, "cbTipoAplicacao", "APLICACAO_DIRETA", "Aplicação Direta", 640, 50);
     cbTipoAplicacao->Width = 120;
@@ -248,4 +251,109 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ParametrosIvaMaterial()
     for (const char* nome : {"DBEdit18", "b_cfop", "DBEditRubro", "B_Rubro", "DBEditInciso", "DBEditCasilla",
                              "DBEditBaseIVA", "DBEditAliquotaIVA", "DBEditImpostoIVA"})
         static_cast<Control*>(FindComponent(nome))->Enabled = false;
+}
+
+namespace {
+
+// The outgoing storage remittances of the invoice's supplier (as a customer) that carry the item's material.
+constexpr const char* kNotasRemessa =
+    "  FROM TALVO_MAT.NOTA_SAIDA NS, TALVO_VEN.CATEGORIA_PEDIDO CP, TALVO_FIN.CLIENTE C, TALVO_MAT.FORNECEDOR F"
+    " WHERE NS.SITUACAO = 'I' AND CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO"
+    "   AND CP.REMESSA_ARMAZENAGEM = 1 AND C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE AND C.ID_ENTIDADE = F.ID_ENTIDADE"
+    "   AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR"
+    "   AND EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_SAIDA_PRODUTO ISP, TALVO_VEN.PRODUTO P"
+    "                WHERE ISP.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA"
+    "                  AND P.CODIGO_PRODUTO = ISP.CODIGO_PRODUTO AND P.CODIGO_MATERIAL = :CODIGO_MATERIAL)";
+
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CriaNotaRemessa()
+{
+    pnlNotaSaida = new Panel(this, "pnlNotaSaida", pnlCodigo);
+    Posiciona(pnlNotaSaida, 620, 0, 130, 44);
+    edtNotaRemessa = Edita(pnlNotaSaida, "edtNotaRemessa", "NOTA_REMESSA", "Nota Remessa", 0, 4, 100);
+    btnNotaRemessa = Pesquisa(pnlNotaSaida, "btnNotaRemessa", 102, 4);
+    edtNotaRemessa->OnExit = [this](Component* s) { edtNotaRemessaExit(s); };
+    edtNotaRemessa->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && btnNotaRemessa->Enabled)
+            btnNotaRemessa->Click();
+    };
+    btnNotaRemessa->OnClick = [this](Component* s) { btnNotaRemessaClick(s); };
+    pnlNotaSaida->Visible = false;
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::RealizaApontamentoRetornoNotaRemessa() const
+{
+    return !Q_Categoria.IsEmpty() && Q_Categoria.FieldByName("REALIZAR_APONTAMENTO_RET_REM").AsInteger() == 1;
+}
+
+// The note's panel follows the product's, the supplier's code the last of the two, direct application below.
+void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaPainelNotaRemessa()
+{
+    pnlNotaSaida->Visible = RealizaApontamentoRetornoNotaRemessa();
+    pnlFabricante->Left = pnlNotaSaida->Visible ? pnlNotaSaida->Left + pnlNotaSaida->Width + 6 : 640;
+    cbTipoAplicacao->Left = pnlFabricante->Left;
+}
+
+std::vector<std::pair<std::string, Variant>> TF_Nota_Entrada_Detalhe_Item_Novo::ParametrosNotaRemessa() const
+{
+    return {{"CODIGO_FORNECEDOR", Cabecalho_.MainTable->FieldByName("CODIGO_FORNECEDOR").AsVariant()},
+            {"CODIGO_MATERIAL", Campo("CODIGO_MATERIAL").AsVariant()}};
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::btnNotaRemessaClick(Component*)
+{
+    if (!EmEdicao() || !btnNotaRemessa->Enabled)
+        return;
+    if (edtNotaRemessa->CanFocus())
+        edtNotaRemessa->SetFocus();
+    const Variant nota = F_PesquisaGlobal2->Open(
+        std::string("SELECT DISTINCT NS.NOTA_SAIDA \"Nota Saída\", NS.DATA_SAIDA \"Data Saída\"") + kNotasRemessa +
+            " ORDER BY 2",
+        ParametrosNotaRemessa(), 1, 1, 1, pgWordSearch);
+    if (nota.IsNull())
+        return;
+    Campo("NOTA_REMESSA").SetValue(nota);
+    edtNotaRemessaExit(edtNotaRemessa);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    if (Trim(edtNotaRemessa->Text()).empty()) {
+        Campo("SEQUENCIAL_NOTA_SAIDA").Clear();
+        return;
+    }
+    auto binds = ParametrosNotaRemessa();
+    binds.emplace_back("NOTA_SAIDA", Campo("NOTA_REMESSA").AsVariant());
+    const Variant sequencial = U_TALVO::PrimeiroValor(
+        {"SELECT MIN(NS.SEQUENCIAL_NOTA_SAIDA)", kNotasRemessa, "   AND NS.NOTA_SAIDA = :NOTA_SAIDA"}, binds);
+    if (sequencial.IsNull()) {
+        MessageDlg(kNotaRemessaNaoLocalizada, MsgDlgType::Information, mbOK);
+        Campo("SEQUENCIAL_NOTA_SAIDA").Clear();
+        if (edtNotaRemessa->CanFocus())
+            edtNotaRemessa->SetFocus();
+        platform::db::Abort();
+    }
+    Campo("SEQUENCIAL_NOTA_SAIDA").SetValue(sequencial);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::verificaBoletimNotaEntrada()
+{
+    if (!BoletimOcorrencia())
+        return;
+    const bool vinculado = !U_TALVO::PrimeiroValor(
+                                {"SELECT 1 FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B",
+                                 " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND NVL(B.OPERACAO, 'I') <> 'R'"},
+                                {{"SEQUENCIAL_NOTA_ENTRADA",
+                                  Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}})
+                                .IsNull();
+    if (vinculado)
+        MessageDlg(kValorProdutosComBoletim, MsgDlgType::Warning, mbOK);
+    // The merchandise value is computed here and stays display-only either way.
+    if (vinculado)
+        DBEdit14->Enabled = false;
+    for (DBEdit* e : {DBEdit13, DBEdit3})
+        e->Enabled = !vinculado;
 }

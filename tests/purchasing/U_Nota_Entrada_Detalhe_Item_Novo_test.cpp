@@ -2064,3 +2064,238 @@ TEST_F(DistribuicaoItemTest, RecomputingInTheDatabaseRescalesTheStoredItemsRowsT
     });
     EXPECT_EQ(Gravadas(), "71/81:1845;72/:615;72/:50;") << "2,460.00 in 3:1, the other warehouse's row kept";
 }
+
+namespace {
+
+// The search dialog's row whose first or second column holds the value, chosen with OK; the first column of
+// every row listed is kept when asked.
+void EscolheNaPesquisa(ScriptedDriver& driver, const std::string& Valor, std::vector<std::string>* Listados = nullptr)
+{
+    driver.OnModal("F_PesquisaGlobal2", [Valor, Listados](Form& f) {
+        auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+        for (p.Query.First(); Listados && !p.Query.Eof(); p.Query.Next())
+            Listados->push_back(p.Query.Fields()[0].AsString());
+        ASSERT_TRUE(p.Query.Locate(p.Query.Fields()[0].FieldName(), Variant(Valor)) ||
+                    p.Query.Locate(p.Query.Fields()[1].FieldName(), Variant(Valor)))
+            << Valor;
+        p.B_OKClick(nullptr);
+    });
+}
+
+}
+
+TEST_F(ImpostosItemTest, TheBooksBoxFollowsATaxedSituationAndClearsTheObservationWhenUnchecked)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET IMPRIME_OBS_LIVROS = 0, IMPRIME_OBS_VALOR_ICMS = 0");
+    Modifica(900, [&] {
+        for (Control* c : std::initializer_list<Control*>{Item().DBEditCSTOBS, Item().DBEditObsAliq,
+                                                          Item().DBEditObsValor, Item().b_cst_obsicms})
+            EXPECT_FALSE(c->Enabled) << c->Name() << " of an unchecked box";
+        EXPECT_FALSE(Item().ckbBaseICMSPauta->Visible) << "no occurrence reports on this category";
+        Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+        Item().DBEdit20Exit(nullptr);
+        EXPECT_EQ(V("IMPRIME_OBS_LIVROS"), 1) << "from an untaxed situation to a taxed one";
+        EXPECT_TRUE(Item().DBEditObsValor->Enabled);
+        EXPECT_TRUE(Item().dbCheckImprimeObsLivros->Enabled);
+        Itens().FieldByName("IMPRIME_OBS_CST_ICMS_NOTA").SetAsString("000");
+        Itens().FieldByName("IMPRIME_OBS_VALOR_ICMS").SetAsFloat(12.5);
+        Itens().FieldByName("IMPRIME_OBS_LIVROS").SetAsFloat(0);
+        Item().HabilitaObservacaoLivros(false);
+        EXPECT_EQ(V("IMPRIME_OBS_VALOR_ICMS"), 0);
+        EXPECT_TRUE(Itens().FieldByName("IMPRIME_OBS_CST_ICMS_NOTA").IsNull());
+        EXPECT_FALSE(Item().DBEditObsValor->Enabled);
+    });
+}
+
+TEST_F(ImpostosItemTest, Situation090OfATransferCategoryOpensTheRateAndLocksTheBooksBox)
+{
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "090"}, {"DESCRICAO", "Outras"},
+                                                {"CODIGO_TIPO_TRIBUTACAO", 3}});
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_TRANSFERENCIA_ICMS = 1");
+    Modifica(900, [&] {
+        Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("090");
+        Item().DBEdit20Exit(nullptr);
+        EXPECT_TRUE(Item().vHabilitaCheck);
+        EXPECT_TRUE(Item().DBEdit4->Enabled);
+        EXPECT_TRUE(Item().DBEdit43->Enabled);
+        EXPECT_FALSE(Item().dbCheckImprimeObsLivros->Enabled);
+        Item().DBEdit4->focus();
+        Item().DBEdit4->set_text("7");
+        Item().DBEdit43->focus();
+        EXPECT_EQ(V("ICMS"), 7) << "the rate typed is the one the untaxed transfer keeps";
+        EXPECT_TRUE(Item().DBEdit4->Enabled);
+        EXPECT_TRUE(Item().chkLiberadoICMS->Enabled);
+    });
+}
+
+TEST_F(ImpostosItemTest, TheSituationSearchesWriteTheChosenCodeAndRunTheExit)
+{
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "50"}, {"OPERACAO", "S"},
+                                                    {"DESCRICAO", "Saída tributada"}});
+    Modifica(900, [&] {
+        EscolheNaPesquisa(driver, "000");
+        int f3 = VK_F3;
+        Item().DBEdit20->OnKeyDown(Item().DBEdit20, f3, {});
+        EXPECT_EQ(Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), "000");
+        EXPECT_EQ(Itens().FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").AsString(), "Tributada") << "the exit ran";
+
+        std::vector<std::string> ipi;
+        EscolheNaPesquisa(driver, "49", &ipi);
+        Item().SpeedButton11Click(nullptr);
+        EXPECT_EQ(Itens().FieldByName("SITUACAO_TRIBUTARIA_IPI").AsString(), "49");
+        EXPECT_EQ(V("IPI"), 0) << "the exit of a non-taxed IPI situation ran";
+        EXPECT_EQ(std::count(ipi.begin(), ipi.end(), "Saída tributada"), 0) << "only entry situations are offered";
+
+        EscolheNaPesquisa(driver, "70");
+        Item().b_sit_pis_cofinsClick(nullptr);
+        EXPECT_EQ(Itens().FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString(), "70");
+        EXPECT_EQ(Itens().FieldByName("SITUACAO_TRIBUTARIA_COFINS").AsString(), "70");
+        EXPECT_EQ(V("VALOR_PIS_NFE"), 0);
+
+        char letra = 'a', digito = '7';
+        Item().DBEdit20->OnKeyPress(Item().DBEdit20, letra);
+        Item().DBEdit20->OnKeyPress(Item().DBEdit20, digito);
+        EXPECT_EQ(letra, 0);
+        EXPECT_EQ(digito, '7');
+    });
+    driver.Verify();
+}
+
+TEST_F(ImpostosItemTest, ATypedICMSBaseSurvivesOnAnImportOrComplementInvoiceOnly)
+{
+    const struct {
+        const char* coluna;
+        double base;
+    } casos[] = {{"IMPORTACAO", 999}, {"NOTA_COMPLEMENTO", 999}, {"CONTROLE_PATRIMONIAL", 2400}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 0, NOTA_COMPLEMENTO = 0, " +
+                             std::string(c.coluna) + " = 1");
+        Modifica(900, [&] {
+            Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+            Itens().FieldByName("ICMS").SetAsFloat(12);
+            Itens().FieldByName("BASE_CALCULO_ICMS").SetAsFloat(999);
+            TF_Nota_Entrada_Detalhe_Item_Novo::Atualizacoes recalcula;
+            recalcula.atualiza_base = true;
+            Item().verifica_situacao("000", "00", "50", recalcula);
+            EXPECT_EQ(V("BASE_CALCULO_ICMS"), c.base);
+        });
+    }
+}
+
+TEST_F(ImpostosItemTest, OccurrenceReportsOfTheInvoiceLockTheQuantityAndPrice)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1");
+    Modifica(900, [&] {
+        EXPECT_TRUE(Item().ckbBaseICMSPauta->Visible) << "the price-list bases are offered on such invoices";
+        EXPECT_TRUE(Item().ckbBaseICMSSTPauta->Visible);
+        Item().DBEdit13->OnEnter(Item().DBEdit13);
+        EXPECT_TRUE(Item().DBEdit13->Enabled) << "no report yet";
+        EXPECT_TRUE(Item().DBEdit3->Enabled);
+        db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 1}, {"SEQUENCIAL_PEDIDO", 5},
+                                                       {"SEQUENCIAL_NOTA_ENTRADA", 900}, {"OPERACAO", "I"}});
+        driver.ExpectMessage(MsgDlgType::Warning, kValorProdutosComBoletim);
+        Item().DBEdit3->OnEnter(Item().DBEdit3);
+        EXPECT_FALSE(Item().DBEdit13->Enabled);
+        EXPECT_FALSE(Item().DBEdit3->Enabled);
+        EXPECT_FALSE(Item().DBEdit14->Enabled);
+    });
+}
+
+TEST_F(ImpostosItemTest, TheRemittanceNoteIsAStorageRemittanceOfTheSupplierWithTheMaterial)
+{
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 78}, {"ID_ENTIDADE", 500}});
+    db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"REMESSA_ARMAZENAGEM", 1}});
+    db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 2}, {"REMESSA_ARMAZENAGEM", 0}});
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 90}, {"CODIGO_MATERIAL", 9}});
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 91}, {"CODIGO_MATERIAL", 10}});
+    // 7001 fits; 7002 is an ordinary sale, 7003 another customer's, 7004 of another material, 7005 cancelled.
+    const struct {
+        int sequencial, numero, cliente, categoria, produto;
+        const char* situacao;
+    } notas[] = {{71, 7001, 78, 1, 90, "I"}, {72, 7002, 78, 2, 90, "I"}, {73, 7003, 77, 1, 90, "I"},
+                 {74, 7004, 78, 1, 91, "I"}, {75, 7005, 78, 1, 90, "C"}};
+    for (const auto& n : notas) {
+        db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", n.sequencial}, {"NOTA_SAIDA", n.numero},
+                                           {"CODIGO_CLIENTE", n.cliente}, {"SEQUENCIAL_CATEGORIA_PEDIDO", n.categoria},
+                                           {"SITUACAO", n.situacao}, {"DATA_SAIDA", platform::text::Today() - 3}});
+        db.Insert("TALVO_VEN.ITEM_SAIDA_PRODUTO", {{"ID_ITEM_SAIDA_PRODUTO", n.sequencial},
+                                                   {"SEQUENCIAL_NOTA_SAIDA", n.sequencial},
+                                                   {"CODIGO_PRODUTO", n.produto}});
+    }
+    Modifica(900, [&] {
+        EXPECT_FALSE(Item().pnlNotaSaida->Visible) << "the category registers no remittance returns";
+    });
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET REALIZAR_APONTAMENTO_RET_REM = 1");
+    Modifica(900, [&] {
+        EXPECT_TRUE(Item().pnlNotaSaida->Visible);
+        EXPECT_GT(Item().pnlFabricante->Left, Item().pnlNotaSaida->Left) << "the supplier's code follows the note";
+        std::vector<std::string> listadas;
+        EscolheNaPesquisa(driver, "7001", &listadas);
+        Item().btnNotaRemessaClick(nullptr);
+        EXPECT_EQ(listadas, std::vector<std::string>{"7001"});
+        EXPECT_EQ(V("SEQUENCIAL_NOTA_SAIDA"), 71);
+        for (const int outra : {7002, 7003, 7004, 7005, 9999}) {
+            SCOPED_TRACE(outra);
+            Itens().FieldByName("NOTA_REMESSA").SetAsInteger(outra);
+            driver.ExpectMessage(MsgDlgType::Information, kNotaRemessaNaoLocalizada);
+            EXPECT_THROW(Item().edtNotaRemessaExit(nullptr), EAbort);
+            EXPECT_TRUE(Itens().FieldByName("SEQUENCIAL_NOTA_SAIDA").IsNull());
+        }
+        Itens().FieldByName("NOTA_REMESSA").Clear();
+        Itens().FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(71);
+        Item().edtNotaRemessaExit(nullptr);
+        EXPECT_TRUE(Itens().FieldByName("SEQUENCIAL_NOTA_SAIDA").IsNull()) << "an empty note clears the link";
+    });
+}
+
+TEST_F(ImpostosItemTest, TheInvoiceDiscountIsTheSumOfTheItemDiscounts)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_DESCONTO_ITEM = 1 WHERE SEQUENCIAL_ITEM_ENTRADA = 901");
+    for (const auto& [chave, desconto] : {std::pair{905, 2}, {906, 3}})
+        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"SEQUENCIAL_ITEM_ENTRADA", chave},
+                                             {"CODIGO_MATERIAL", 10}, {"CODIGO_ALMOXARIFADO", 32},
+                                             {"VALOR_DESCONTO_ITEM", desconto}});
+    Modifica(900, [&] {
+        Item().configurarCampoDesconto("S", 905, 5);
+        EXPECT_EQ(Cabecalho().MainTable->FieldByName("DESCONTOS").AsFloat(), 9) << "1 + 3 + the new 5";
+        EXPECT_FALSE(Cabecalho().DBEdit8->Enabled);
+        Item().configurarCampoDesconto("N", 0, -6);
+        EXPECT_TRUE(Cabecalho().DBEdit8->Enabled) << "no discount left once the items' go";
+        EXPECT_EQ(Cabecalho().MainTable->FieldByName("DESCONTOS").AsFloat(), 9) << "\"N\" writes nothing";
+
+        Item().DBEdit17->focus();
+        Itens().FieldByName("VALOR_DESCONTO_ITEM").SetAsFloat(100);
+        Item().DBEdit3->focus();
+        EXPECT_EQ(Cabecalho().MainTable->FieldByName("DESCONTOS").AsFloat(), 105) << "the typed item discount counts";
+    });
+}
+
+TEST_F(ImpostosItemTest, TheUnitCostSumsTheComplementChainOverTheFirstInvoicesQuantity)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_IPI = 0, CREDITA_ICMS = 0, CREDITA_PIS = 0, "
+                         "CREDITA_COFINS = 0, CREDITA_IPI = 0");
+    // 902 complements 900 (number 900, series 1), 903 complements 902; 904 is another supplier's.
+    Nota(902, "A", {{"NOTA_COMPLEMENTO", Variant(900)}, {"SERIE_COMPLEMENTO", Variant("1")}});
+    Nota(903, "A", {{"NOTA_COMPLEMENTO", Variant(902)}, {"SERIE_COMPLEMENTO", Variant("1")}});
+    Nota(904, "A", {{"NOTA_COMPLEMENTO", Variant(900)}, {"SERIE_COMPLEMENTO", Variant("1")},
+                    {"CODIGO_FORNECEDOR", Variant(501)}});
+    for (const auto& [nota, valor] : {std::pair{902, 100}, {903, 50}, {904, 7000}})
+        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", nota}, {"SEQUENCIAL_ITEM_ENTRADA", nota + 1},
+                                             {"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 31},
+                                             {"QUANTIDADE_UND", 0}, {"VALOR_MERCADORIA", valor}});
+    const auto custo = [&](int Nota) {
+        double valor = 0;
+        Modifica(Nota, [&] {
+            Item().Valor_Unitario();
+            valor = V("VALOR_UNITARIO");
+        });
+        return valor;
+    };
+    for (const int nota : {900, 902, 903})
+        EXPECT_NEAR(custo(nota), (2400.0 + 100 + 50) / 200, 1e-9) << "from invoice " << nota;
+    // A link back from the first invoice to the last makes a loop the walk leaves.
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET NOTA_COMPLEMENTO = 903, SERIE_COMPLEMENTO = '1' "
+                         "WHERE SEQUENCIAL_NOTA_ENTRADA = 900");
+    EXPECT_NEAR(custo(900), (2400.0 + 100 + 50) / 200, 1e-9);
+}
