@@ -329,3 +329,28 @@ TEST_F(ImportacaoMultiCTeTest, TheVersionIsTheRootsAttributeAndADocumentThatIsNo
     EXPECT_EQ(f->VersaoXML(CTe300(97921), "CTE"), "3.00");
     EXPECT_THROW(f->ValidaXMLImportacao("<nfeProc versao=\"4.00\"/>", "CTE"), std::exception);
 }
+
+TEST_F(ImportacaoMultiCTeTest, ACTe200IsImportedByTheOlderFormWithoutTheAccountItHandsOver)
+{
+    int id = 1;
+    for (const char* componente : {"FRETE PESO", "PEDAGIO", "GRIS"})
+        db.Insert("TALVO_MAT.PARAMETRO_IMPORT_XML_CTE",
+                  {{"ID_PARAMETRO_IMPORT_XML_CTE", ++id}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 20},
+                   {"MATERIAL_DESCRICAO_DE", componente}, {"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA", "KG"},
+                   {"CST_ICMS", "090"}, {"ALIQUOTA_ICMS", 12}, {"CST_IPI", "03"}, {"ALIQUOTA_IPI", 0},
+                   {"CST_PIS_COFINS", "70"}, {"ALIQUOTA_PIS", 0}, {"ALIQUOTA_COFINS", 0}});
+    // One title, the invoice's: the instalments a CT-e 2.00 gives carry no value of their own.
+    std::string xml = Arquivo("cte200_frete.xml");
+    for (const char* parcela : {"<dup><nDup>1</nDup><dVenc>2027-01-10</dVenc><vDup>75.00</vDup></dup>",
+                                "<dup><nDup>2</nDup><dVenc>2027-02-10</dVenc><vDup>75.00</vDup></dup>"})
+        Troca(xml, parcela, "");
+    Nota(1, 92802, "16/12/2026 14:30", xml);
+    db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_CHAVE_ACESSO = '50261297801000000150570010000928021928000023'");
+    const auto f = Janela();
+
+    Importa(*f, 1);
+    EXPECT_EQ(Erro(1), "");
+    EXPECT_EQ(Importadas(), "92802|97801|20;");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE CODIGO_EMPENHO = 97885"), "0")
+        << "the older form takes no account from the import";
+}
