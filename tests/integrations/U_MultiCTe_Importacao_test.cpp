@@ -354,3 +354,22 @@ TEST_F(ImportacaoMultiCTeTest, ACTe200IsImportedByTheOlderFormWithoutTheAccountI
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE CODIGO_EMPENHO = 97885"), "0")
         << "the older form takes no account from the import";
 }
+
+TEST_F(ImportacaoMultiCTeTest, AnExceptionReachingTheApplicationDuringTheImportIsWrittenForTheOrderImported)
+{
+    Nota(1, 97921, "16/12/2026 14:30", CTe300(97921));
+    Nota(2, 97922, "16/12/2026 14:30", CTe300(97922));
+    db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_SITUACAO = 'T' WHERE PROTOCOLO_INTEGRACAO = 9102");
+    const auto f = Janela();
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [](Form& cabecalho) {
+        App().OnException(&cabecalho, std::runtime_error("Falha ao mostrar a nota"));
+        cabecalho.Close();
+    });
+
+    f->ImportaNotasEntrada();
+    driver.Verify();
+    EXPECT_EQ(Erro(1), "Falha ao mostrar a nota");
+    EXPECT_EQ(Erro(2), "") << "only the order whose CT-e is being imported";
+    EXPECT_EQ(Importadas(), "97921|97801|20;");
+}
