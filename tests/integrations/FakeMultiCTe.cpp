@@ -91,7 +91,7 @@ void FakeMultiCTe::RespostasDemo()
         CTe cte{numero, {pedido}};
         cte.dataEmissao = platform::text::FormatDateTime("dd/mm/yyyy hh:nn:ss", ontem);
         cte.xml = CTeDemo(numero, platform::text::FormatDateTime("yyyy-mm-dd", ontem) + "T14:30:00-04:00");
-        cte.chave = ChaveCTeDemo(numero);
+        cte.chave = ChaveCTeDemo(numero, platform::text::FormatDateTime("yymm", ontem));
         ctes.push_back(cte);
     }
     Respostas("BuscarCTesPorCarga", {CTes(0, ctes, 2)});

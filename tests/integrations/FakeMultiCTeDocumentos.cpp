@@ -73,16 +73,24 @@ SoapAnswer FakeMultiCTe::MDFes(int codigo, const std::vector<MDFe>& mdfes)
                             "</NumeroTotalDeRegistro></Objeto>");
 }
 
-std::string FakeMultiCTe::ChaveCTeDemo(int numero)
+std::string FakeMultiCTe::ChaveCTeDemo(int numero, const std::string& anoMes)
 {
     const std::string n = std::to_string(numero);
-    return "50261233444555000181570010000" + n + "10000" + n.substr(1) + "0";
+    const std::string chave = "50" + anoMes + "33444555000181570010000" + n + "10000" + n.substr(1);
+    int soma = 0;
+    int peso = 2;
+    for (auto c = chave.rbegin(); c != chave.rend(); ++c) {
+        soma += (*c - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return chave + std::to_string(resto < 2 ? 0 : 11 - resto);
 }
 
 std::string FakeMultiCTe::CTeDemo(int numero, const std::string& emissao)
 {
     const std::string n = std::to_string(numero);
-    const std::string chave = ChaveCTeDemo(numero);
+    const std::string chave = ChaveCTeDemo(numero, emissao.substr(2, 2) + emissao.substr(5, 2));
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
            "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"3.00\"><CTe><infCte Id=\"CTe" + chave +
            "\" versao=\"3.00\"><ide><cUF>50</cUF><cCT>0000" + n.substr(1) +
