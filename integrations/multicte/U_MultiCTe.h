@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/C_Form5.h"
+#include "fiscal_xml/procCTe_v200.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
@@ -46,6 +47,13 @@ public:
     platform::db::UpdateSQL& upd_ItemMultiCTe = Own<platform::db::UpdateSQL>("upd_ItemMultiCTe");
     platform::db::Query& Q_RomaneioMultiCTe = Own<platform::db::Query>("Q_RomaneioMultiCTe", "Data_Base");
     platform::db::UpdateSQL& upd_RomaneioMultiCTe = Own<platform::db::UpdateSQL>("upd_RomaneioMultiCTe");
+    // The company's Multi CT-e import parameters and its fiscal-document parameters.
+    platform::db::Query& Q_ParametroMultiCte = Own<platform::db::Query>("Q_ParametroMultiCte", "Data_Base");
+    platform::db::Query& Q_ParametrosEDoc = Own<platform::db::Query>("Q_ParametrosEDoc", "Data_Base");
+    // The CT-e document the version probe read last.
+    platform::xml::IXMLDocument XMLDocument1 = platform::xml::TXMLDocument::Create();
+    procCTe_v200::IXMLCteProc DocXMLCTe;
+    double id_categoria_MultiCTe = 0;
 
     platform::ui::SpeedButton* B_Localiza;
     platform::ui::Panel* pnlCabecalho;
@@ -128,6 +136,16 @@ public:
     void btnVisualizaMDFeClick(platform::ui::Component* Sender);
     void btnImprimeMDFeClick(platform::ui::Component* Sender);
 
+    // Each authorised CT-e of the load not yet registered becomes a purchase invoice of the carrier.
+    void ImportaNotasEntrada();
+    // False when the CT-e's XML is missing or cannot be bound: its failure is written for the order.
+    bool ImportaXmlMultiCTE(const platform::text::Variant& empresa, const std::string& chave, const std::string& nNF);
+    std::string VersaoXML(const std::string& xml, const std::string& especie);
+    void ValidaXMLImportacao(const std::string& xml, const std::string& especie);
+    void GravaLogErroMultiCTE(int protocolo, const std::string& texto);
+    // The application's exception hook while a CT-e is imported: the text goes to the order imported.
+    void NotificarErroMultiCTE(platform::ui::Component* Sender, const std::exception& E);
+
 private:
     void CriaCabecalho();
     void CriaGrade();
@@ -169,6 +187,12 @@ private:
     void GravaCTe(const platform::net::soap::Contract& cte);
     void GravaMDFe(const platform::net::soap::Contract& mdfe, int protocolo);
     void ExecutaBotaoPDF(platform::ui::Button* botao, int acao, int tipo, const std::string& erro);
+    // The text of the first import check that fails for a CT-e of that issue date; empty when all pass.
+    std::string PendenciaImportacao(const platform::text::DateTime& emissao);
+    void RegistraCTe();
+    void RemoveRegistroCTe(const std::string& chave);
+    void ImportaCTe(double empresa, const std::string& chave, const std::string& xml);
+    int FProtocoloImportacao = 0;
     void GravaProtocolos(const platform::net::soap::Contract& protocolos, bool fechouCarga);
     // The answer's code judged by the operation's success range, logged; a refusal raises.
     void JulgaRetorno(const std::string& Recurso, const platform::net::soap::Contract& Retorno, const std::string& Chave,

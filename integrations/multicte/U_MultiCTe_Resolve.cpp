@@ -46,8 +46,17 @@ void TF_MultiCTe::btnResolveNFeClick(Component*)
         exibirLog("", clBlack);
         exibirLog(std::string("Erro ao resolver a Carga. (\r\n") + erro.what() + "\r\n)", clRed);
     }
-    AtualizaSituacaoCarga(Q_Romaneio.FieldByName("PROTOCOLO_INTEGRACAO").AsInteger());
-    B_LocalizaClick(this);
+    const auto atualiza = [this] {
+        AtualizaSituacaoCarga(Q_Romaneio.FieldByName("PROTOCOLO_INTEGRACAO").AsInteger());
+        B_LocalizaClick(this);
+    };
+    try {
+        ImportaNotasEntrada();
+    } catch (...) {
+        atualiza();
+        throw;
+    }
+    atualiza();
 }
 
 void TF_MultiCTe::ResolveCarga()

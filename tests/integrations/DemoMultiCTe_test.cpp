@@ -63,8 +63,12 @@ TEST_F(DemoMultiCTeTest, ResolveLinksTheWaitingLoadsNotesAndBringsItsDocumentsBa
     f->FSequencialRomaneio = 92400;
     f->Show();
     ASSERT_TRUE(f->btnResolveNFe->Enabled);
+    // Each CT-e imported opens its purchase invoice in the header form.
+    for (int cte = 0; cte < 2; ++cte)
+        driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [](Form& cabecalho) { cabecalho.Close(); });
 
     f->btnResolveNFe->click();
+    driver.Verify();
     EXPECT_EQ(fake.Chamadas("EnviarArquivoXMLNFe").size(), 2u);
     std::vector<std::string> ctes;
     for (f->Q_NotasFiscais.First(); !f->Q_NotasFiscais.Eof(); f->Q_NotasFiscais.Next())
@@ -74,4 +78,13 @@ TEST_F(DemoMultiCTeTest, ResolveLinksTheWaitingLoadsNotesAndBringsItsDocumentsBa
     EXPECT_EQ(ctes, (std::vector<std::string>{"SIM 92431 Autorizada", "SIM 92432 Autorizada"}));
     EXPECT_EQ(f->lblMDFeNumero->Caption, "92430 - 2");
     EXPECT_EQ(f->RichProgresso->Text().find("Erro"), std::string::npos) << f->RichProgresso->Text();
+    std::vector<std::string> notas;
+    for (const auto& r : db->Execute("SELECT N.NOTA_ENTRADA || '|' || N.CODIGO_FORNECEDOR || '|' || N.CODIGO_EMPRESA || "
+                                     "'|' || O.CODIGO_EMPENHO || '|' || O.CODIGO_OBJETO_CUSTO FROM TALVO_MAT.NOTA_ENTRADA N "
+                                     "JOIN TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O ON O.SEQUENCIAL_NOTA_ENTRADA = "
+                                     "N.SEQUENCIAL_NOTA_ENTRADA WHERE N.CODIGO_FORNECEDOR = 9750 ORDER BY 1")
+                             .rows)
+        notas.push_back(r[0].AsString());
+    EXPECT_EQ(notas, (std::vector<std::string>{"92431|9750|97|92460|92460", "92432|9750|97|92460|92460"}))
+        << "each CT-e a purchase invoice of the carrier with the freight's account and cost object";
 }

@@ -1,5 +1,8 @@
 #include "tests/integrations/FakeMultiCTe.h"
 
+#include "platform/text/DateFormat.h"
+#include "platform/text/DateTime.h"
+
 namespace integrations::testing {
 
 namespace {
@@ -81,7 +84,17 @@ void FakeMultiCTe::RespostasDemo()
     // The NF-e of the load waiting for them (manifest 92400) accepted, and its documents issued.
     Respostas("EnviarArquivoXMLNFe", {Token(200, "tk-nfe-demo")});
     Respostas("IntegrarNotasFiscais", {Codigo("IntegrarNotasFiscais", 200)});
-    Respostas("BuscarCTesPorCarga", {CTes(0, {{92431, {92411}}, {92432, {92412}}}, 2)});
+    // Issued yesterday, each the carrier's freight of one order.
+    const auto ontem = platform::text::Today() - 1 + 14.5 / 24.0;
+    std::vector<CTe> ctes;
+    for (const auto& [numero, pedido] : {std::pair{92431, 92411}, std::pair{92432, 92412}}) {
+        CTe cte{numero, {pedido}};
+        cte.dataEmissao = platform::text::FormatDateTime("dd/mm/yyyy hh:nn:ss", ontem);
+        cte.xml = CTeDemo(numero, platform::text::FormatDateTime("yyyy-mm-dd", ontem) + "T14:30:00-04:00");
+        cte.chave = ChaveCTeDemo(numero, platform::text::FormatDateTime("yymm", ontem));
+        ctes.push_back(cte);
+    }
+    Respostas("BuscarCTesPorCarga", {CTes(0, ctes, 2)});
     Respostas("BuscarMDFesPorCarga", {MDFes(0, {{92430}})});
 }
 

@@ -48,6 +48,8 @@ public:
         std::string dataEmissao = "16/12/2026 14:30:00";
         std::string pdf = PdfBase64();
         std::string xml = "<cteProc/>";
+        // Empty: a key made of the number.
+        std::string chave{};
     };
     struct MDFe {
         int numero;
@@ -57,6 +59,10 @@ public:
     };
     static SoapAnswer CTes(int codigo, const std::vector<CTe>& ctes, int total);
     static SoapAnswer MDFes(int codigo, const std::vector<MDFe>& mdfes);
+    // The demo's CT-e 3.00 of an order: the demo carrier's freight for the demo company, issued at that ISO
+    // date and time, and its access key of that year and month ("yymm").
+    static std::string ChaveCTeDemo(int numero, const std::string& anoMes);
+    static std::string CTeDemo(int numero, const std::string& emissao);
     // A valid PDF of one page, and it in Base64.
     static std::string PdfDeUmaPagina();
     static std::string PdfBase64();

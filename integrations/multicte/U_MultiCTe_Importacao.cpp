@@ -1,0 +1,307 @@
+// The import step of "Resolve": every authorised CT-e of the load, once registered among the received
+// documents, is handed to the supplier-XML import form of its layout, which writes the carrier's purchase
+// invoice without asking; failures are written for the order.
+
+#include "integrations/multicte/U_MultiCTe.h"
+
+#include "core/U_TALVO.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Application.h"
+#include "purchasing/U_ImportacaoXML.h"
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Novo.h"
+#include "purchasing/U_RegraImpostoEntrada.h"
+
+#include <stdexcept>
+
+using namespace platform::ui;
+using platform::db::Query;
+using platform::text::Variant;
+
+namespace {
+
+const std::string Q = "\"";
+const std::string CR = "\r";
+
+const std::string kRegrasInativas =
+    "É necessário ativar as Regras de Imposto Automático para realizar a importação do Multi Cte";
+const std::string kEmissaoAnterior =
+    "Data de Emissão é " + Q + "anterior" + Q + " a data de ativação das Regras de Imposto Automático";
+const std::string kSemCategoria = "Não foi configurado uma " + Q + "Categoria de Entrada" + Q +
+                                  " para a importação do Multi Cte!" + CR +
+                                  "Verifique em: Parâmetros Módulo de Vendas -> Aba " + Q + "Multi CTe" + Q + " -> " +
+                                  Q + "Categoria CTe" + Q + ".";
+const std::string kSemConta = "Não foi configurado uma " + Q + "Conta Contábil" + Q +
+                              " para a importação do Multi Cte!" + CR +
+                              "Verifique em: Parâmetros Módulo de Vendas -> Aba " + Q + "Multi CTe" + Q +
+                              " -> Distribuição Financeira -> " + Q + "Conta Contábil" + Q + ".";
+const std::string kSemObjetoCusto = "Não foi configurado um " + Q + "Objeto de Custo" + Q +
+                                    " para a importação do Multi Cte!" + CR +
+                                    "Verifique em: Parâmetros Módulo de Vendas -> Aba " + Q + "Multi CTe" + Q +
+                                    " -> Distribuição Financeira -> " + Q + "Objeto de Custo" + Q + ".";
+
+Variant Contagem(const std::string& sql, const std::string& chave)
+{
+    return U_TALVO::PrimeiroValor({sql}, {{"CHAVE", Variant(chave)}});
+}
+
+bool ChaveRegistrada(const std::string& chave)
+{
+    return Contagem("SELECT COUNT(*) FROM TALVO_FIS.MDE_CONSULTARETORNO WHERE CHAVE_ACESSO = :CHAVE", chave)
+               .AsInteger() > 0;
+}
+
+// The import form of the CT-e's layout, created as its global instance with the caller's fields and the
+// document bound.
+template <class Form>
+Form& CriaImportacao(Component* dono, ComponentRef<Form>& referencia, const std::string& xml)
+{
+    referencia = Create<Form>(dono);
+    Form& form = *referencia;
+    form.XMLDocument1->LoadFromXML(xml);
+    return form;
+}
+
+template <class Form> void LiberaImportacao(ComponentRef<Form>& referencia)
+{
+    if (referencia)
+        referencia->Free();
+    referencia = nullptr;
+}
+
+// The document bound by a form of its layout, which is then released.
+template <class Form>
+void VinculaNoForm(Component* dono, ComponentRef<Form>& referencia, const std::string& xml, const std::string& especie)
+{
+    try {
+        CriaImportacao(dono, referencia, xml).ExecutaWS(especie);
+    } catch (...) {
+        LiberaImportacao(referencia);
+        throw;
+    }
+    LiberaImportacao(referencia);
+}
+
+bool FormAtual(const std::string& versao)
+{
+    return U_ImportacaoXML::FormDaVersao("CTE", versao) == U_ImportacaoXML::FormImportacao::V3;
+}
+
+}
+
+void TF_MultiCTe::GravaLogErroMultiCTE(int protocolo, const std::string& texto)
+{
+    Query grava("Q_GravaLogErro", "Data_Base");
+    grava.SQL().Add("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_LOG_ERROS = :CTE_LOG_ERROS"
+                    " WHERE PROTOCOLO_INTEGRACAO = :PROTOCOLO_INTEGRACAO");
+    if (texto.empty())
+        grava.ParamByName("CTE_LOG_ERROS").Clear();
+    else
+        grava.ParamByName("CTE_LOG_ERROS").SetAsString(texto);
+    grava.ParamByName("PROTOCOLO_INTEGRACAO").SetAsInteger(protocolo);
+    grava.ExecSQL();
+}
+
+void TF_MultiCTe::NotificarErroMultiCTE(Component*, const std::exception& E)
+{
+    GravaLogErroMultiCTE(FProtocoloImportacao, E.what());
+}
+
+void TF_MultiCTe::ImportaNotasEntrada()
+{
+    ReabreNotas();
+    for (Q_NotasFiscais.First(); !Q_NotasFiscais.Eof(); Q_NotasFiscais.Next()) {
+        const std::string situacao = Q_NotasFiscais.FieldByName("SITUACAO").AsString();
+        if ((situacao != "A" && situacao != "T") || Q_NotasFiscais.FieldByName("CTE_SITUACAO").AsString() != "A")
+            continue;
+        const std::string chave = Q_NotasFiscais.FieldByName("CTE_CHAVE_ACESSO").AsString();
+        if (ChaveRegistrada(chave))
+            continue;
+        FProtocoloImportacao = Q_NotasFiscais.FieldByName("PROTOCOLO_INTEGRACAO").AsInteger();
+        try {
+            RegistraCTe();
+        } catch (const std::exception& erro) {
+            GravaLogErroMultiCTE(FProtocoloImportacao, erro.what());
+            continue;
+        }
+        bool importada = false;
+        try {
+            exibirLog("Iniciando importação da Nota Fiscal de Entrada.", clBlack);
+            exibirLog("", clBlack);
+            GravaLogErroMultiCTE(FProtocoloImportacao, "");
+            const std::string pendencia = PendenciaImportacao(Q_NotasFiscais.FieldByName("CTE_DATA_EMISSAO").AsDateTime());
+            if (!pendencia.empty()) {
+                GravaLogErroMultiCTE(FProtocoloImportacao, pendencia);
+                RemoveRegistroCTe(chave);
+                return;
+            }
+            importada = ImportaXmlMultiCTE(Q_Romaneio.FieldValue("CODIGO_EMPRESA"), chave,
+                                           Q_NotasFiscais.FieldByName("NUMERO_DOCUMENTO").AsString());
+        } catch (const std::exception& erro) {
+            GravaLogErroMultiCTE(FProtocoloImportacao, erro.what());
+        }
+        if (importada) {
+            exibirLog("Nota Fiscal de Entrada importada com sucesso.", clGreen);
+        } else {
+            RemoveRegistroCTe(chave);
+            exibirLog("Houveram inconsistências na importação da Nota Fiscal de Entrada.", clRed);
+        }
+        exibirLog("", clBlack);
+    }
+}
+
+std::string TF_MultiCTe::PendenciaImportacao(const platform::text::DateTime& emissao)
+{
+    if (!U_RegraImpostoEntrada::UtilizaImpostoEntradaAutomatico())
+        return kRegrasInativas;
+    const Variant inicio = U_RegraImpostoEntrada::DataInicioImpostoEntradaAutomatico();
+    if (!inicio.IsNull() && platform::text::DateOf(emissao) < platform::text::DateOf(inicio.AsDateTime()))
+        return kEmissaoAnterior;
+    Q_ParametroMultiCte.Close();
+    Q_ParametroMultiCte.ParamByName("CODIGO_EMPRESA").SetValue(Q_Romaneio.FieldValue("CODIGO_EMPRESA"));
+    Q_ParametroMultiCte.Open();
+    id_categoria_MultiCTe = Q_ParametroMultiCte.FieldByName("MULTICTE_CATEGORIA").AsFloat();
+    if (id_categoria_MultiCTe == 0)
+        return kSemCategoria;
+    if (Q_ParametroMultiCte.FieldByName("MULTICTE_CONTA_CONTABIL").AsFloat() == 0)
+        return kSemConta;
+    if (Q_ParametroMultiCte.FieldByName("POSSUI_CENTRO_CUSTO").AsInteger() == 1 &&
+        Q_ParametroMultiCte.FieldByName("MULTICTE_OBJETO_CUSTO").AsFloat() == 0)
+        return kSemObjetoCusto;
+    return {};
+}
+
+void TF_MultiCTe::RegistraCTe()
+{
+    Q_Remetente.Close();
+    Q_Remetente.ParamByName("CODIGO_EMPRESA").SetValue(Q_NotasFiscais.FieldValue("CODIGO_EMPRESA"));
+    Q_Remetente.Open();
+    Query registro("Q_RegistraCTe", "Data_Base");
+    registro.SQL().AddStrings(
+        {"INSERT INTO TALVO_FIS.MDE_CONSULTARETORNO (ID_MDE_CONSULTARETORNO, CHAVE_ACESSO, CODIGO_EMPRESA, DHEMI,",
+         "       TIPO_CONSULTA, SERIE, NNF, SITUACAO_NFE, VALOR_TOTAL, CNPJ_EMITENTE, NOME_EMITENTE,",
+         "       CIENCIAOPERACAO_CONFIRMADA, XML_DOWNLOAD, XML_EXPORTADO, ARQUIVO_XML_INVALIDO, CHAVE_IMPORTADAMANUAL,",
+         "       WEBSERVICE_RETORNO, DATA_HORA_CRIACAO)",
+         "VALUES (TALVO_FIS.SQ_MDE_CONSULTARETORNO.NEXTVAL, :CHAVE, :CODIGO_EMPRESA, :DHEMI, 'CTE', :SERIE, :NNF,",
+         "        :SITUACAO_NFE, :VALOR_TOTAL, :CNPJ_EMITENTE, :NOME_EMITENTE, 'S', 'S', 'S', 'N', 'N',",
+         "        'Inserção Multi Cte', SYSDATE)"});
+    const auto nota = [this](const char* campo) { return Q_NotasFiscais.FieldValue(campo); };
+    registro.ParamByName("CHAVE").SetValue(nota("CTE_CHAVE_ACESSO"));
+    registro.ParamByName("CODIGO_EMPRESA").SetValue(nota("CODIGO_EMPRESA"));
+    registro.ParamByName("DHEMI").SetValue(nota("CTE_DATA_EMISSAO"));
+    registro.ParamByName("SERIE").SetValue(nota("CTE_SERIE"));
+    registro.ParamByName("NNF").SetAsString(Q_NotasFiscais.FieldByName("CTE_NUMERO").AsString());
+    registro.ParamByName("SITUACAO_NFE").SetValue(nota("CTE_SITUACAO"));
+    registro.ParamByName("VALOR_TOTAL").SetValue(nota("VALOR_TOTAL"));
+    registro.ParamByName("CNPJ_EMITENTE").SetValue(Q_Remetente.FieldValue("CNPJ_CPF"));
+    registro.ParamByName("NOME_EMITENTE").SetValue(Q_Remetente.FieldValue("RAZAO_SOCIAL"));
+    registro.ExecSQL();
+}
+
+// A CT-e that did not become a purchase invoice is tried again by the next "Resolve".
+void TF_MultiCTe::RemoveRegistroCTe(const std::string& chave)
+{
+    if (Contagem("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :CHAVE", chave).AsInteger() > 0)
+        return;
+    Query remove("Q_RemoveRegistroCTe", "Data_Base");
+    remove.SQL().Add("DELETE FROM TALVO_FIS.MDE_CONSULTARETORNO WHERE CHAVE_ACESSO = :CHAVE AND TIPO_CONSULTA = 'CTE'"
+                     " AND WEBSERVICE_RETORNO = 'Inserção Multi Cte'");
+    remove.ParamByName("CHAVE").SetAsString(chave);
+    remove.ExecSQL();
+}
+
+bool TF_MultiCTe::ImportaXmlMultiCTE(const Variant& empresa, const std::string& chave, const std::string&)
+{
+    Q_ParametrosEDoc.Close();
+    Q_ParametrosEDoc.ParamByName("codigo_empresa").SetValue(empresa);
+    Q_ParametrosEDoc.Open();
+    const std::string xml = Q_NotasFiscais.FieldByName("CTE_XML").AsString();
+    try {
+        if (xml.empty()) {
+            GravaLogErroMultiCTE(FProtocoloImportacao,
+                                 "Erro ao importar XML do CTe: Chave de Acesso: " + chave + " não encontrada!");
+            return false;
+        }
+        ValidaXMLImportacao(xml, "CTE");
+    } catch (const std::exception& erro) {
+        GravaLogErroMultiCTE(FProtocoloImportacao,
+                             "Erro ao importar XML: " + std::string(erro.what()) + " - Chave de Acesso: " + chave);
+        return false;
+    }
+    ImportaCTe(empresa.AsFloat(), chave, xml);
+    return true;
+}
+
+void TF_MultiCTe::ImportaCTe(double empresa, const std::string& chave, const std::string& xml)
+{
+    const std::string versao = VersaoXML(xml, "CTE");
+    F_Nota_Entrada_Novo = Create<TF_Nota_Entrada_Novo>(this);
+    const ExceptionEvent tratadorAnterior = App().OnException;
+    App().OnException = [this](Component* Sender, const std::exception& E) { NotificarErroMultiCTE(Sender, E); };
+    const auto restaura = [&] {
+        ImportacaoMultiCTe = false;
+        U_ImportacaoXML::ImportacaoAutomatica = false;
+        LiberaImportacao(F_Nota_Entrada_DE_PARA_Produtos_V3_Novo);
+        LiberaImportacao(F_Nota_Entrada_DE_PARA_Produtos_V2_Novo);
+        LiberaImportacao(F_Nota_Entrada_Novo);
+        App().OnException = tratadorAnterior;
+    };
+    try {
+        F_Nota_Entrada_Novo->FormShow(F_Nota_Entrada_Novo.get());
+        const auto preenche = [&](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& form) {
+            form.CodigoEmpresa = empresa;
+            form.UfEmpresa = Q_ParametrosEDoc.FieldByName("UF").AsString();
+            form.nChaveAcesso = chave;
+            form.nEspecie = "CTE";
+            U_ImportacaoXML::ImportacaoAutomatica = true;
+            ImportacaoMultiCTe = true;
+            form.ExecutaWS("CTE");
+        };
+        const auto datas = [&](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& form) {
+            form.edt_DataEmi->SetDate(platform::text::DateOf(Q_NotasFiscais.FieldByName("CTE_DATA_EMISSAO").AsDateTime()));
+            form.edt_Data->SetDate(platform::text::DateOf(U_TALVO::DataHoraServidor()));
+            form.edt_CategoriaEntrada->SetText(platform::text::FloatToStr(id_categoria_MultiCTe));
+            form.edt_CategoriaEntradaExit(form.edt_CategoriaEntrada);
+        };
+        if (FormAtual(versao)) {
+            auto& form = CriaImportacao(this, F_Nota_Entrada_DE_PARA_Produtos_V3_Novo, xml);
+            preenche(form);
+            form.HabilitaDesabilitaImpostoEntradaAutomatico();
+            form.CarregaDadosNotaFiscal();
+            datas(form);
+            form.MultiCte_CONTA = Q_ParametroMultiCte.FieldByName("CONTA").AsFloat();
+            form.MultiCte_OBJETO_CUSTO = Q_ParametroMultiCte.FieldByName("MULTICTE_OBJETO_CUSTO").AsFloat();
+            form.MultiCte_DESCR_CONTA_CONTABIL_MC = Q_ParametroMultiCte.FieldByName("DESCR_CONTA_CONTABIL_MC").AsString();
+            form.MultiCte_DESCR_OBJETO_CUSTO_MC = Q_ParametroMultiCte.FieldByName("DESCR_OBJETO_CUSTO_MC").AsString();
+            form.B_GravaClick(form.B_Grava);
+        } else {
+            auto& form = CriaImportacao(this, F_Nota_Entrada_DE_PARA_Produtos_V2_Novo, xml);
+            preenche(form);
+            form.FormShow(&form);
+            datas(form);
+            form.B_GravaClick(form.B_Grava);
+        }
+    } catch (...) {
+        restaura();
+        throw;
+    }
+    restaura();
+}
+
+std::string TF_MultiCTe::VersaoXML(const std::string& xml, const std::string&)
+{
+    XMLDocument1->LoadFromXML(xml);
+    DocXMLCTe = procCTe_v200::GetcteProc(XMLDocument1);
+    return DocXMLCTe->Get_versao();
+}
+
+void TF_MultiCTe::ValidaXMLImportacao(const std::string& xml, const std::string& especie)
+{
+    if (FormAtual(VersaoXML(xml, especie)))
+        VinculaNoForm(this, F_Nota_Entrada_DE_PARA_Produtos_V3_Novo, xml, especie);
+    else
+        VinculaNoForm(this, F_Nota_Entrada_DE_PARA_Produtos_V2_Novo, xml, especie);
+}
