@@ -79,6 +79,8 @@ void Executa(const std::vector<std::string>& Linhas, const std::vector<std::pair
 
 double RetornaIdBem(const Variant& CodigoBem_, const Variant& CodigoEmpresa)
 {
+    if (CodigoBem_.IsNull())
+        return 0;
     const Variant id = U_TALVO::PrimeiroValor(
         {"SELECT ID_BEM FROM TALVO_FIS.BEM WHERE CODIGO_EMPRESA = :EMPRESA AND CODIGO_BEM = :CODIGO"},
         {{"EMPRESA", CodigoEmpresa}, {"CODIGO", CodigoBem(CodigoBem_.AsString())}});
@@ -822,6 +824,8 @@ bool TPatrimonio::GerarBem()
 
 void TPatrimonio::atualizaDadosBemPatrimonio()
 {
+    if (Campo("CODIGO_BEM_INICIAL").IsNull())
+        return;
     const auto v = [&](const char* c) { return Campo(c).AsVariant(); };
     Executa({"UPDATE TALVO_FIS.BEM SET descricao = :descricao, complemento = :complemento, id_categoria = :id_categoria,",
              "  id_marca_bem = :id_marca_bem, id_modelo_bem = :id_modelo_bem, valor_aquisicao = :valor_aquisicao,",
@@ -1041,7 +1045,7 @@ void TPatrimonio::pcPatrimonioChange()
 {
     if (pcPatrimonio->ActivePage() == tsCiap) {
         grdCiapView->GetColumnByFieldName("VALOR")->Editing =
-            vOperacaoControlePatrimonial == "T" && Nota("SITUACAO").AsString() != "F";
+            vOperacaoControlePatrimonial == "T" && cabecalho_.MainTable->FieldByName("SITUACAO").AsString() != "F";
         return;
     }
     if (pcPatrimonio->ActivePage() != tsSeriePlaca)
@@ -1051,7 +1055,7 @@ void TPatrimonio::pcPatrimonioChange()
         GravaItemPatrimonio();
         AbreSeriePlaca();
     }
-    grdSeriePlacaView->Editing = Nota("SITUACAO").AsString() != "F";
+    grdSeriePlacaView->Editing = cabecalho_.MainTable->FieldByName("SITUACAO").AsString() != "F";
 }
 
 void TPatrimonio::b_AdicionaLocalizacaoClick()
