@@ -65,6 +65,16 @@ Variant CodigoBem(const std::string& Texto)
     }
 }
 
+// A list of the tab writes each change as soon as it is posted or deleted.
+void AplicaJa(Dataset& d)
+{
+    auto& q = static_cast<Query&>(d);
+    platform::db::Transaction t(q.GetDatabase());
+    q.ApplyUpdates();
+    t.Commit();
+    q.CommitUpdates();
+}
+
 void Executa(const std::vector<std::string>& Linhas, const std::vector<std::pair<std::string, Variant>>& Parametros)
 {
     Query q(nullptr, "", "Data_Base");
@@ -208,13 +218,7 @@ void TPatrimonio::CriaSeriePlaca()
     Q_SeriePlaca.BeforePost = [this](Dataset& d) {
         d.FieldByName("SEQUENCIAL_ITEM_ENTRADA").SetValue(Campo("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
     };
-    Q_SeriePlaca.AfterPost = [](Dataset& d) {
-        auto& q = static_cast<Query&>(d);
-        platform::db::Transaction t(q.GetDatabase());
-        q.ApplyUpdates();
-        t.Commit();
-        q.CommitUpdates();
-    };
+    Q_SeriePlaca.AfterPost = AplicaJa;
 }
 
 void TPatrimonio::CriaDepreciacao()
@@ -278,15 +282,8 @@ void TPatrimonio::CriaLocalizacao()
         "WHERE ID_LOCALIZACAO_BEM = :OLD_ID_LOCALIZACAO_BEM");
     Upd_Localizacao_Bem.DeleteSQL.Add(
         "DELETE FROM TALVO_FIS.LOCALIZACAO_BEM WHERE ID_LOCALIZACAO_BEM = :OLD_ID_LOCALIZACAO_BEM");
-    const auto aplica = [](Dataset& d) {
-        auto& q = static_cast<Query&>(d);
-        platform::db::Transaction t(q.GetDatabase());
-        q.ApplyUpdates();
-        t.Commit();
-        q.CommitUpdates();
-    };
-    Q_Localizacao_Bem.AfterPost = aplica;
-    Q_Localizacao_Bem.AfterDelete = aplica;
+    Q_Localizacao_Bem.AfterPost = AplicaJa;
+    Q_Localizacao_Bem.AfterDelete = AplicaJa;
     // An active cost object typed in the grid brings its description; another leaves it empty.
     Q_Localizacao_Bem.BeforePost = [](Dataset& d) {
         d.FieldByName("DESCRICAO").SetValue(U_TALVO::PrimeiroValor(
@@ -375,13 +372,7 @@ void TPatrimonio::CriaCiap()
     upd_CiapBem.ModifySQL.Add("UPDATE TALVO_MAT.ITEM_ENTRADA_BEM_CIAP SET VALOR = :VALOR "
                               "WHERE ID_ITEM_ENTRADA_BEM_CIAP = :OLD_ID_ITEM_ENTRADA_BEM_CIAP");
     Q_CiapBem.AfterOpen = [](Dataset& d) { d.FieldByName("VALOR").DisplayFormat = "R$ ,0.000;-R$ ,0.000"; };
-    Q_CiapBem.AfterPost = [](Dataset& d) {
-        auto& q = static_cast<Query&>(d);
-        platform::db::Transaction t(q.GetDatabase());
-        q.ApplyUpdates();
-        t.Commit();
-        q.CommitUpdates();
-    };
+    Q_CiapBem.AfterPost = AplicaJa;
 }
 
 void TPatrimonio::CriaBuscas()
