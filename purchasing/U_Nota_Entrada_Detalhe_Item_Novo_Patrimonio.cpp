@@ -137,6 +137,7 @@ TPatrimonio::TPatrimonio(TF_Nota_Entrada_Detalhe_Item_Novo& Janela, TF_Nota_Entr
     janela_.Texto(tsAgregado, "DBTextAgregado", "DESC_AGREGADO", 128, 24, 400);
     DBEdit35->OnExit = [this](Component*) { DBEdit35Exit(); };
     CriaBuscas();
+    janela_.PageControl4->OnChange = [this](Component*) { PageControl4Change(); };
 
     Q_Bem.SQL().AddStrings(
         {"SELECT B.*, C.DESCRICAO DESC_CATEGORIA, M.CODIGO_MARCA_BEM, M.DESCRICAO DESC_MARCA_BEM,",
@@ -1030,6 +1031,19 @@ void TPatrimonio::DBEdit28Exit()
         return;
     Campo("DESC_LOCAL").SetValue(
         U_TALVO::RetornaCampo("TALVO_FIS.LOCAL", "DESCRICAO", "ID_LOCAL", "", Campo("ID_LOCAL_BEM").AsVariant()));
+}
+
+// A tax page shown takes the focus to its first field.
+void TPatrimonio::PageControl4Change()
+{
+    const std::pair<TabSheet*, DBEdit*> primeiros[] = {
+        {janela_.TabICMS, janela_.DBEdit20},    {janela_.TabICMSST, janela_.DBEditAliquotaST},
+        {janela_.TabIPI, janela_.DBEdit38},     {janela_.TabPisCofins, janela_.DBEdit51},
+        {janela_.TabISS, janela_.DBEdit58},     {janela_.TabIVA, janela_.DBEdit58},
+    };
+    for (const auto& [pagina, campo] : primeiros)
+        if (janela_.PageControl4->ActivePage() == pagina && campo->CanFocus())
+            campo->SetFocus();
 }
 
 void TPatrimonio::pcPatrimonioChange()

@@ -156,6 +156,7 @@ public:
     void DBEdit23Exit();
     void DBEdit28Exit();
     void pcPatrimonioChange();
+    void PageControl4Change();
     void b_AdicionaLocalizacaoClick();
     void b_ExcluiLocalizacaoClick();
     double ValorParcela() const { return valorParcela_; }

@@ -153,12 +153,18 @@ TEST_F(PatrimonioTest, TheCreditBelowThePriceAndUncheckingDeletesTheInstalments)
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Error, "ATENÇÃO! O valor ICMS unitário do CIAP 1.500,00 (Aba Patrimônio) deve ser "
                                             "menor que o valor unitário do item 1.500,00");
+    driver.ExpectMessage(MsgDlgType::Error, "ATENÇÃO! O valor ICMS unitário do CIAP 0,00 (Aba Patrimônio) deve ser "
+                                            "menor que o valor unitário do item 0,00");
     driver.ExpectMessage(MsgDlgType::Confirmation, kLocalizacaoQuantidade, mrYes);
     driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
     NaJanela(driver, [&] {
         EXPECT_EQ(Valor(parcelas), "48") << "the opening's replay deletes nothing";
-        Campo("VALOR_BASE_CIAP_BEM").SetAsFloat(1500);
-        EXPECT_THROW(Aba().GravaItemPatrimonio(), platform::db::EAbort);
+        for (const auto& [credito, unitario] : {std::pair{1500.0, 1500.0}, std::pair{0.0, 0.0}}) {
+            Campo("VALOR_BASE_CIAP_BEM").SetAsFloat(credito);
+            Campo("VALOR_UNITARIO_ITEM").SetAsFloat(unitario);
+            EXPECT_THROW(Aba().GravaItemPatrimonio(), platform::db::EAbort) << credito << " on " << unitario;
+        }
+        Campo("VALOR_UNITARIO_ITEM").SetAsFloat(1500);
         Campo("VALOR_BASE_CIAP_BEM").SetAsFloat(120);
         Campo("GERAR_CIAP_BEM").SetAsInteger(0);
         Aba().cbGerarCIAPClick();
@@ -224,4 +230,56 @@ TEST_F(PatrimonioTest, TheItemsAssetRowsGoWithIt)
     for (const char* tabela :
          {"TALVO_MAT.ITEM_ENTRADA_BEM", "TALVO_MAT.ITEM_ENTRADA_BEM_CIAP", "TALVO_FIS.LOCALIZACAO_BEM"})
         EXPECT_EQ(Valor(std::string("SELECT COUNT(*) FROM ") + tabela), "0") << tabela;
+}
+
+// Mode R copies an existing asset into the item and leaves the new-asset parts out.
+TEST_F(PatrimonioTest, ModeRTakesAnExistingAsset)
+{
+    Prepara("R");
+    db.Session().Execute("UPDATE TALVO_FIS.BEM SET ID_CATEGORIA = 5, ID_MARCA_BEM = 3, ID_MODELO_BEM = 4, "
+                         "VIDA_UTIL = 10, RESPONSAVEL = 'JOÃO' WHERE ID_BEM = 80");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    NaJanela(driver, [&] {
+        EXPECT_TRUE(Aba().DBEdit29->Visible);
+        EXPECT_FALSE(Aba().DBEdit34->Visible);
+        EXPECT_TRUE(Aba().DBEdit21->ReadOnly);
+        EXPECT_FALSE(Aba().PnlPatrimonioGeral->Visible);
+        EXPECT_FALSE(Aba().tsCiap->TabVisible);
+        EXPECT_TRUE(Aba().DBEdit23->Enabled) << "the asset's own cost object is typed in mode R";
+        Campo("CODIGO_BEM").SetAsInteger(800);
+        Aba().DBEdit29Exit();
+        for (const auto& [campo, esperado] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"DESCRICAO_BEM", "BALANÇA"}, {"ID_BEM", "80"}, {"DESC_CATEGORIA", "MÁQUINAS"},
+                 {"CODIGO_MARCA_BEM", "30"}, {"DESC_MODELO_BEM", "2T"}, {"VIDA_UTIL_BEM", "10"},
+                 {"RESPONSAVEL_BEM", "JOÃO"}})
+            EXPECT_EQ(Campo(campo).AsString(), esperado) << campo;
+    });
+}
+
+// A post of the edited item fills the aggregate, brand and model ids and updates its asset.
+TEST_F(PatrimonioTest, ThePostCompletesTheAssetColumnsAndUpdatesTheAsset)
+{
+    Prepara("A");
+    db.Insert("TALVO_FIS.BEM", {{"ID_BEM", 81}, {"CODIGO_BEM", 802}, {"CODIGO_EMPRESA", 1},
+                                {"SEQUENCIAL_ITEM_ENTRADA", 701}, {"DESCRICAO", "ANTIGA"}});
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_BEM_INICIAL = '802' WHERE SEQUENCIAL_ITEM_ENTRADA = 701");
+    Cabecalho().AbreItens();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, kLocalizacaoQuantidade, mrYes);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Campo("CODIGO_AGREGADO").SetAsInteger(800);
+        Campo("CODIGO_MARCA_BEM").SetAsInteger(30);
+        Campo("CODIGO_MODELO_BEM").SetAsInteger(40);
+        Campo("DESCRICAO_BEM").SetAsString("NOVA");
+        Item().B_Grava->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT ID_AGREGADO || '/' || ID_MARCA_BEM || '/' || ID_MODELO_BEM FROM TALVO_MAT.ITEM_ENTRADA "
+                    "WHERE SEQUENCIAL_ITEM_ENTRADA = 701"),
+              "80/3/4");
+    EXPECT_EQ(Valor("SELECT DESCRICAO || '/' || VALOR_AQUISICAO || '/' || ID_MODELO_BEM FROM TALVO_FIS.BEM "
+                    "WHERE ID_BEM = 81"),
+              "NOVA/1500/4");
 }
