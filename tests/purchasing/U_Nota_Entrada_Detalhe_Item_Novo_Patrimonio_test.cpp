@@ -283,3 +283,32 @@ TEST_F(PatrimonioTest, ThePostCompletesTheAssetColumnsAndUpdatesTheAsset)
                     "WHERE ID_BEM = 81"),
               "NOVA/1500/4");
 }
+
+// Closing hands the item's assets to its locations in order, each up to its quantity; a sum that matches asks nothing.
+TEST_F(PatrimonioTest, TheCloseHandsTheAssetsToTheLocations)
+{
+    Prepara("A");
+    for (int objeto : {61, 62})
+        db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", objeto}, {"DESCRICAO", "SETOR"}, {"ATIVO", 1}});
+    for (int n : {0, 1}) {
+        db.Insert("TALVO_FIS.BEM", {{"ID_BEM", 90 + n}, {"CODIGO_BEM", 900 + n}, {"CODIGO_EMPRESA", 1},
+                                    {"SEQUENCIAL_ITEM_ENTRADA", 701}});
+        db.Insert("TALVO_MAT.ITEM_ENTRADA_BEM", {{"ID_ITEM_ENTRADA_BEM", 10 + n}, {"SEQUENCIAL_ITEM_ENTRADA", 701},
+                                                 {"ID_BEM", 90 + n}});
+    }
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    NaJanela(driver, [&] {
+        for (int objeto : {61, 62}) {
+            Aba().b_AdicionaLocalizacaoClick();
+            Aba().Q_Localizacao_Bem.FieldByName("CODIGO_OBJETO_CUSTO").SetAsInteger(objeto);
+            Aba().Q_Localizacao_Bem.FieldByName("QUANTIDADE").SetAsInteger(1);
+            Aba().Q_Localizacao_Bem.Post();
+        }
+        EXPECT_EQ(Aba().Q_Localizacao_Bem.FieldByName("DESCRICAO").AsString(), "SETOR");
+    });
+    EXPECT_EQ(Valor("SELECT LISTAGG(CODIGO_OBJETO_CUSTO, ',') WITHIN GROUP (ORDER BY CODIGO_OBJETO_CUSTO) "
+                    "FROM TALVO_FIS.BEM WHERE SEQUENCIAL_ITEM_ENTRADA = 701"),
+              "61,62");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIS.LOCALIZACAO_BEM WHERE SEQUENCIAL_ITEM_ENTRADA = 701"), "2");
+}
