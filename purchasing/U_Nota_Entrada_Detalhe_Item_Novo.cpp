@@ -8,6 +8,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_MsgRegraNaoLocalizada.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
@@ -125,6 +126,7 @@ void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
 {
     Q_Item_Entrada.SQL().AddStrings(
         {"SELECT I.*, 0 Selecionado,",
+         U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::kColunasBemItem,
          "       NVL(I.LIBERADO_VALOR_ICMS_NFE, 0) LIBERADO_VALOR_ICMS_NFE1,",
          "       NVL(I.LIBERADO_VALOR_IPI_NFE, 0) LIBERADO_VALOR_IPI_NFE1,",
          "       NVL(I.LIBERADO_VALOR_PIS_NFE, 0) LIBERADO_VALOR_PIS_NFE1,",
@@ -431,6 +433,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     CriaAbaPrevidencia();
     CriaAbaLote();
     CriaAbaDistribuicao();
+    Patrimonio = std::make_unique<U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio>(*this, Cabecalho_);
     CriaAbaImportacao();
     PreparaCadeiaComplemento();
     B_Sair->OnClick = [this](Component* s) { B_SairClick(s); };
@@ -660,6 +663,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     PreparaAbaLote();
     VerificaAplicacaoDireta();
     AbreImportacao();
+    Patrimonio->Abre();
     AjustaForm();
     HabilitaAbaDifal();
     AtualizaICMSDestacadoPisCofins();
@@ -669,7 +673,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(Component* Sender, CloseAction& Action)
 {
-    if (!FechaLotes()) {
+    if (!Patrimonio->Fecha() || !FechaLotes()) {
         Action = CloseAction::None;
         return;
     }
@@ -709,6 +713,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick(Component*)
 void TF_Nota_Entrada_Detalhe_Item_Novo::B_NovoClick(Component* Sender)
 {
     Novo = true;
+    Patrimonio->Novo();
     TF_DetailGrid2::B_NovoClick(Sender);
     Novo = false;
     for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado, DBEdit1, b_fornecedor})

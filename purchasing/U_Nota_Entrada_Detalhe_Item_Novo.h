@@ -20,6 +20,9 @@
 
 class TF_Nota_Entrada_Detalhe_Novo;
 class TF_NotaEntradaDetalheItemAdicao_Novo;
+namespace U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio {
+class TPatrimonio;
+}
 
 namespace U_Nota_Entrada_Detalhe_Item_Novo {
 
@@ -339,6 +342,8 @@ public:
     platform::ui::SpeedButton* SpeedButton14;
     platform::ui::PopupMenu* PopupAdicao;
     TF_NotaEntradaDetalheItemAdicao_Novo* F_NotaEntradaDetalheItemAdicao_Novo;
+    // Tab "Patrimônio": the item's fixed assets and CIAP.
+    std::unique_ptr<U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio> Patrimonio;
 
     double ValorUnitarioAntigo = 0;
     bool executaVerificaSituacao = false;
@@ -576,6 +581,7 @@ public:
     void Valor_Unitario();
 
 private:
+    friend class U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio;
     // Builders of the window's captioned controls on the item record.
     void Rotulo(platform::ui::Control* Pai, const std::string& Nome, const char* Legenda, int Esquerda, int Topo);
     platform::ui::DBEdit* Edita(platform::ui::Control* Pai, const char* Nome, const char* Coluna, const char* Legenda,

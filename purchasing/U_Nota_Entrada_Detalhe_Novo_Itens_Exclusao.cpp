@@ -1,4 +1,5 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
 
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
@@ -24,7 +25,7 @@ constexpr const char* kAjusteRecepcao =
     "Atenção! Este item possui ajuste de recepção física, e caso seja excluído o ajuste será excluído também. Deseja "
     "Continuar?";
 
-// The item's rows that go with it.
+// The item's rows that go with it (its assets' rows and CIAP instalments too).
 constexpr const char* kDependentes[] = {
     "DELETE FROM TALVO_MAT.ITEM_ENTRADA_ADICAO WHERE SEQUENCIAL_ITEM_ENTRADA = :ITEM",
 };
@@ -139,6 +140,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(Dataset& Q)
         exclui.ParamByName("ITEM").SetValue(item);
         exclui.ExecSQL();
     }
+    U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::ExcluiBensItem(item);
 }
 
 // With the last item gone, the DIFAL payables of the invoice's DIFAL tax rows go too when the company makes them.

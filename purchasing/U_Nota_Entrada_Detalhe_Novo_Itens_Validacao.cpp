@@ -1,4 +1,5 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Invoices.h"
 #include "purchasing/U_Nota_Entrada_Impostos.h"
@@ -461,9 +462,13 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(Dataset& Q)
     RegrasItem regras(*this, Q, categoria);
     regras.QuantidadeEstoque();
     regras.ImpostosBrasil();
+    U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio& patrimonio = *F_Nota_Entrada_Detalhe_Item_Novo->Patrimonio;
+    if (!patrimonio.validaSomaParcelaCIAPBem())
+        platform::db::Abort();
     regras.UfDesembaraco();
     regras.CustoESituacao();
     regras.Rateio();
+    patrimonio.AtualizaAgregado(Q);
     U_Nota_Entrada_Detalhe_Novo::ValidaImportacaoItem(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant(),
                                                       *F_Nota_Entrada_Detalhe_Item_Novo);
     regras.CustoNegativo();
@@ -478,6 +483,11 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(Dataset& Q)
     regras.OperacaoST();
     regras.SituacaoICMS();
     regras.Difal();
+    // The assets are written once every rule passed.
+    if (Q.State() == DatasetState::Edit)
+        patrimonio.atualizaDadosBemPatrimonio();
+    else if (!patrimonio.GerarBem())
+        platform::db::Abort();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
@@ -502,6 +512,7 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
         if (janela.Q_TotalLote.FieldByName("QUANTIDADE").AsFloat() != campo("QUANTIDADE_UND").AsFloat())
             RecusaLocal(U_Nota_Entrada_Detalhe_Item_Novo::kLoteDivergente, MsgDlgType::Error);
     }
+    janela.Patrimonio->CompletaItem(Q);
     const Variant ressarcimento =
         U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "NVL(RESSARCIMENTO_ST, 0)",
                               "SEQUENCIAL_CATEGORIA_ENTRADA", "",
