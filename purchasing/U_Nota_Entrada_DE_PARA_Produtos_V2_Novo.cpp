@@ -14,17 +14,26 @@ void VinculaNFe310(const platform::xml::IXMLDocument& Documento) { procNFe_v310:
 
 const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e NFe 3.10",
                                     .VinculaNFe = VinculaNFe310,
+                                    .VinculaCTe = VinculaCTe200,
                                     .Adiantamentos = false,
                                     .ComponentesCTe = true,
+                                    .IpiCTeNaoAprendido = "",
                                     .CategoriaNaPrimeiraSaida = true,
                                     .OrdensNoMemo = true,
+                                    .PedidosDosItens = true,
+                                    .DocumentosDoRemetente = false,
                                     .PrefixoMensagem = " - ",
+                                    .MensagemEmCaixa = true,
                                     .QuantidadeEmDevolucao = true,
                                     .CfopPorDigito = true,
+                                    .CfopDeEntrada = true,
+                                    .TitulosContraItens = false,
+                                    .DistribuicaoObrigatoria = true,
                                     .ChecagensCategoria = false,
                                     .QuantidadesComoLidas = true,
                                     .ServicoPeloDocumento = true,
                                     .FechaNota = false,
+                                    .AbreNota = true,
                                     .ErroImportacao = "Importação não realizada!\r\r"};
 
 }

@@ -74,20 +74,37 @@ struct PerfilImportacao {
     const char* Caption;
     // Binds an NF-e document of the layout the form reads.
     void (*VinculaNFe)(const platform::xml::IXMLDocument& Documento);
+    // Binds a CT-e document of the layout the form reads.
+    void (*VinculaCTe)(const platform::xml::IXMLDocument& Documento);
     // The supplier's open advances offered at loading and subtracted from the instalments.
     bool Adiantamentos;
     // One CT-e row per vPrest/Comp, its referenced paper notes read too; a CT-e title without vOrig stays empty.
     bool ComponentesCTe;
+    // The IPI code of a CT-e row without a learned item; empty looks up the form's own (none yet).
+    const char* IpiCTeNaoAprendido;
     // The category is checked and taken on its first exit only; later exits make the titles again.
     bool CategoriaNaPrimeiraSaida;
     // The NF-e items' xPed gathered as the note's orders, one memo line each, on the header beside the button that
     // clears them; the category's panels are not shown.
     bool OrdensNoMemo;
+    // The NF-e items' xPed taken as the note's orders (else the memo's lines come from the order search only).
+    bool PedidosDosItens;
+    // The CT-e's referenced notes under its sender (infCte/rem, the paper ones else under infCTeNorm); else
+    // under infCTeNorm/infDoc.
+    bool DocumentosDoRemetente;
     // Text in front of the save's checks; items without quantity are refused in returns too.
     const char* PrefixoMensagem;
+    // The save's and the category's refusals shown in a box and abandoned silently; else raised as errors.
+    bool MensagemEmCaixa;
     bool QuantidadeEmDevolucao;
     // The CFOP checked by its first digit for a CT-e too, and a PARA CFOP shorter than 4 digits refused.
     bool CfopPorDigito;
+    // The PARA CFOP checked against the state of the operation at all.
+    bool CfopDeEntrada;
+    // The titles' total compared with the items' values; else with the note's total.
+    bool TitulosContraItens;
+    // Every direct-application item's value distributed before the save.
+    bool DistribuicaoObrigatoria;
     // The save's checks of the category's links, the titles' supplier and the referenced documents.
     bool ChecagensCategoria;
     // The items' quantities written as read, the stock-unit one by the purchase factor, the ICMS code also as
@@ -97,11 +114,16 @@ struct PerfilImportacao {
     bool ServicoPeloDocumento;
     // The save closes the note it wrote; else the note is left open in the header form.
     bool FechaNota;
-    // In front of a failed save's error; empty gives the note's own text.
+    // The saved note opened in the header form; else the save only says so and closes the form.
+    bool AbreNota;
+    // In front of a failed save's error; empty gives the note's own text, none raises the error unchanged.
     const char* ErroImportacao;
 };
+// The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
+void VinculaCTe200(const platform::xml::IXMLDocument& Documento);
 extern const PerfilImportacao kPerfilV3;
 extern const PerfilImportacao kPerfilV2;
+extern const PerfilImportacao kPerfilV1;
 
 }
 
@@ -472,6 +494,7 @@ private:
     void DocumentosReferenciadosPapel();
     // The save's end after its commit: the imported file moved, then the note shown.
     void ConcluiImportacao();
+    void InformaNotaGravada();
     void DeParaProduto(const std::string& cProd);
     void AplicaRegraICMS();
     void AplicaRegraIPI();

@@ -261,6 +261,10 @@ double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::retornaQtd(const std::string& U
 // here on finds the note written and says so.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao()
 {
+    if (!Perfil.AbreNota) {
+        InformaNotaGravada();
+        return;
+    }
     if (Perfil.FechaNota) {
         FechaNotaImportada();
         return;
@@ -275,6 +279,24 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao()
                                  platform::text::FloatToStr(SequencialNotaEntrada) + ", mas a importação não foi "
                                  "concluída: " + e.what());
     }
+}
+
+// The committed note only reported: its XML stored, the success box and the direct-application reminder, the
+// chooser's key cleared and the form closed.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InformaNotaGravada()
+{
+    gravaArquivoXml(SequencialNotaEntrada);
+    MessageBox("Dados Importados com sucesso.", "Informação", MB_OK | MB_ICONINFORMATION);
+    bool aplicacaoDireta = false;
+    for (RxMemoryData.First(); !RxMemoryData.Eof(); RxMemoryData.Next())
+        aplicacaoDireta = aplicacaoDireta || RxMemoryData.FieldByName("AplicacaoDireta").AsInteger() == 1;
+    if (aplicacaoDireta)
+        MessageBox("No documento importado existem itens de aplicação direta.\rAntes de fechar esta nota de entrada "
+                   "deverá ser informado a distribuição de custos do item.",
+                   "Importação XML", MB_OK | MB_ICONINFORMATION);
+    if (auto* escolha = dynamic_cast<TF_Dados_XML_Novo*>(Owner()))
+        escolha->edt_ChaveAcesso->SetText("");
+    Close();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaNota()

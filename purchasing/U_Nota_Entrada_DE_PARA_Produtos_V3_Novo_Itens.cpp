@@ -122,7 +122,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
         liquido += d.FieldByName("DespesasAcessorias").AsFloat();
     d.FieldByName("ProdutoValorLiquido").SetAsFloat(platform::text::SimpleRoundTo(liquido, -2));
     d.FieldByName("CfopDe").SetAsString(texto("CFOP"));
-    if (Perfil.OrdensNoMemo && !texto("xPed").empty()) {
+    if (Perfil.PedidosDosItens && !texto("xPed").empty()) {
         RxMemoryOrdemCompra.Append();
         RxMemoryOrdemCompra.FieldByName("NUMERO_ORDEM_COMPRA").SetAsString(texto("xPed"));
         RxMemoryOrdemCompra.Post();
@@ -344,9 +344,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemCTe(const std::string& Descri
         btnVisualizaRegrasImpostos->Visible = false;
         return;
     }
-    // A new form has no IPI code of its own at this point: the DE-PARA looks up "000".
-    EditaCampo(d, "IpiDe").SetAsString("");
-    AbreDePara(Q_IPIPara, U_ImportacaoXML::CstIpiDePara(""));
+    // A new form has no IPI code of its own at this point: the DE-PARA looks up "000", or the profile's code.
+    const std::string ipiDe = Perfil.IpiCTeNaoAprendido;
+    EditaCampo(d, "IpiDe").SetAsString(ipiDe);
+    AbreDePara(Q_IPIPara, ipiDe.empty() ? U_ImportacaoXML::CstIpiDePara("") : ipiDe);
     if (vImpostoEntradaAutomatico) {
         AplicaRegraICMS();
         AplicaRegraIPI();

@@ -153,7 +153,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaGrade()
     GravaLinha(RxMDistribuicaoCusto);
     ValidaLinhasGrade();
     PreparaDistribuicao();
-    ValidaDistribuicaoAplicacaoDireta();
+    if (Perfil.DistribuicaoObrigatoria)
+        ValidaDistribuicaoAplicacaoDireta();
     ValidaValorTitulos();
     ValidaParceiro();
 }
@@ -174,7 +175,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaLinhasGrade()
             for (const auto& [campo, texto] : kParas)
                 if (d.FieldByName(campo).AsString().empty())
                     Para(Mensagem(texto));
-            validaCfopEntrada();
+            if (Perfil.CfopDeEntrada)
+                validaCfopEntrada();
             ValidaTamanhoCfop();
         }
         if (vRealizaApontamentoRetornoNotaRemessa == 1 && d.FieldByName("SequencialNotaSaida").IsNull())
@@ -254,7 +256,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaValorTitulos()
     if (semValor > 0)
         Para(Mensagem("Existe título sem valor informado."));
     const double titulos = Soma(RxMTitulos, [](MemTable& t) { return t.FieldByName("Valor").AsFloat(); });
-    const double nota = platform::text::StrToFloatDef(platform::text::StringReplace(ValorTotal, ".", ","), 0);
+    const double nota =
+        Perfil.TitulosContraItens
+            ? Soma(RxMemoryData, [](MemTable& t) { return t.FieldByName("ProdutoValor").AsFloat(); })
+            : platform::text::StrToFloatDef(platform::text::StringReplace(ValorTotal, ".", ","), 0);
     if (platform::text::RoundTo(titulos, -2) != platform::text::RoundTo(nota, -2))
         Para(Mensagem("Valor dos Títulos não confere com os itens da nota."));
 }
@@ -295,7 +300,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaQuantidadeItem()
     const std::string texto = std::string(Perfil.PrefixoMensagem) +
                               "Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário "
                               "que a quantidade esteja preenchida! Por Favor Verifique os itens!";
-    if (!*Perfil.PrefixoMensagem)
+    if (!Perfil.MensagemEmCaixa)
         throw std::runtime_error(texto);
     MessageBox(texto, "Informação", MB_OK | MB_ICONINFORMATION);
     Abort();
@@ -368,6 +373,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImportaNota(const std::function<v
         if (banco.InTransaction())
             banco.Rollback();
         DesfazDistribuicaoDaGravacao();
+        if (!Perfil.ErroImportacao)
+            throw;
         if (*Perfil.ErroImportacao)
             throw std::runtime_error(std::string(Perfil.ErroImportacao) + e.what());
         throw std::runtime_error("Erro ao importar nota " + NumeroNota + " - " + e.what());
