@@ -99,8 +99,10 @@ struct PerfilImportacao {
     bool QuantidadeEmDevolucao;
     // The CFOP checked by its first digit for a CT-e too, and a PARA CFOP shorter than 4 digits refused.
     bool CfopPorDigito;
-    // The PARA CFOP checked against the state of the operation at all.
+    // The PARA CFOP narrowed and checked by the DE CFOP's digit (by the states for a CT-e) at all.
     bool CfopDeEntrada;
+    // A PARA PIS/COFINS code fills the row's rates and bases from its situation.
+    bool AliquotasDaSituacaoPisCofins;
     // The titles' total compared with the items' values; else with the note's total.
     bool TitulosContraItens;
     // Every direct-application item's value distributed before the save.

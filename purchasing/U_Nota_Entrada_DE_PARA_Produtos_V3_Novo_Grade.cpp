@@ -332,7 +332,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLObjetosCusto()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::defineRegraCFOP()
 {
-    if (U_ImportacaoXML::TipoDocumentoXML != "NFe")
+    if (!Perfil.CfopDeEntrada || (U_ImportacaoXML::TipoDocumentoXML != "NFe" && !Perfil.CfopPorDigito))
         return;
     const int digito = DigitoCfopEntrada(RxMemoryData.FieldByName("CfopDe").AsString());
     ExisteRegraNFE = digito > 0;
@@ -394,7 +394,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaIcmsPara(Field& Sender)
                  "CODIGO_SITUACAO_TRIBUTARIA = :CODIGO_SITUACAO_TRIBUTARIA",
                  {{"CODIGO_SITUACAO_TRIBUTARIA", Variant(Sender.AsString())}})
             .IsNull())
-        Recusa(kIcmsInvalido, "ICMS");
+        Recusa(Mensagem(kIcmsInvalido), "ICMS");
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaIpiPara(Field& Sender)
@@ -404,7 +404,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaIpiPara(Field& Sender)
                  ":codigo_situacao_ipi",
                  {{"codigo_situacao_ipi", Variant(Sender.AsString())}})
             .IsNull())
-        Recusa(kIpiInvalido, "IPI");
+        Recusa(Mensagem(kIpiInvalido), "IPI");
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCofinsPara(Field& Sender)
@@ -421,7 +421,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCofinsPara(Field& Sender)
     q.ParamByName("codigo_situacao_pis_cofins").SetAsString(Sender.AsString());
     q.Open();
     if (q.IsEmpty())
-        Recusa(kPisCofinsInvalido, "PIS/Cofins");
+        Recusa(Mensagem(kPisCofinsInvalido), "PIS/Cofins");
+    if (!Perfil.AliquotasDaSituacaoPisCofins)
+        return;
     auto& d = RxMemoryData;
     const std::tuple<const char*, const char*, const char*> impostos[] = {
         {"ALIQ_PIS", "AliquotaPis", "BaseCalculoPIS"}, {"ALIQ_COFINS", "AliquotaCofins", "BaseCalculoCofins"}};
@@ -512,8 +514,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoIpiChange(Field& Sender)
         Primeiro("Select 1 From talvo_fis.situacao_tributaria_ipi Where Operacao = 'E' AND codigo_situacao_ipi = "
                  ":codigo_situacao_ipi",
                  {{"codigo_situacao_ipi", Variant(Sender.AsString())}})
-            .IsNull())
+            .IsNull()) {
+        if (Perfil.MensagemEmCaixa)
+            Recusa(Mensagem(kIpiInvalido), "IPI");
         throw std::runtime_error(kIpiInvalido);
+    }
     AliquotasEditaveis("talvo_fis.situacao_tributaria_ipi WHERE codigo_situacao_ipi", " AND Operacao = 'E'",
                        Sender.AsString(), {"AliquotaIPI"});
 }

@@ -207,7 +207,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaCfopEntrada()
     if (exigido == 0 || para.front() == static_cast<char>('0' + exigido))
         return;
     static const char* const kTextos[] = {kCfopDentroEstado, kCfopForaEstado, kCfopExportacao};
-    throw std::runtime_error(NumeroNota + " - O CFOP informado " + paraGrade + kTextos[exigido - 1]);
+    const std::string texto = "O CFOP informado " + paraGrade + kTextos[exigido - 1];
+    if (Perfil.MensagemEmCaixa) {
+        MessageDlg(texto, MsgDlgType::Warning, mbOK);
+        Abort();
+    }
+    throw std::runtime_error(NumeroNota + " - " + texto);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaTamanhoCfop()

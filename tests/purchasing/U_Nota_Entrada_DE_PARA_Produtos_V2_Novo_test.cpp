@@ -19,6 +19,8 @@
 
 using namespace platform::ui;
 using platform::text::Variant;
+using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo;
+using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha;
 
 namespace {
 
@@ -307,4 +309,56 @@ TEST_F(ImportacaoV2Test, TwoItemsOfOneOrderGiveTwoOrderRowsAndOneMemoLineThatThe
 
     Carrega("cte200_frete.xml", "CTE", "20");
     EXPECT_FALSE(form->Memo_OrdemCompra->Visible || form->B_LimpaOC->Visible || form->Label2->Visible);
+}
+
+TEST_F(ImportacaoV2Test, TheGridChecksShowTheirBoxesAndACTeCfopFollowsTheDigitRule)
+{
+    for (const auto& [cfop, nome] : {std::pair{1353, "Frete dentro"}, std::pair{2353, "Frete fora"}})
+        db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", cfop}, {"TIPO_NATUREZA", "FE"},
+                                                  {"OPERACAO", "E"}, {"NOME", nome}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "50"}, {"OPERACAO", "E"},
+                                                           {"CODIGO_TIPO_TRIBUTACAO", 1},
+                                                           {"ALIQ_PIS_NAO_CUMULATIVO", 1.65},
+                                                           {"ALIQ_COFINS_NAO_CUMULATIVO", 7.6}});
+    Carrega("cte200_frete.xml", "CTE", "20");
+    form->Confere = true;
+    auto& d = form->RxMemoryData;
+    d.First();
+    const struct {
+        const char* campo;
+        const char* valor;
+        MsgDlgType tipo;
+        const char* mensagem;
+    } recusas[] = {
+        {"IcmsPara", "999", MsgDlgType::Information, " - ICMS inválido."},
+        {"IpiPara", "99", MsgDlgType::Information, " - IPI inválido."},
+        {"CofinsPara", "99", MsgDlgType::Information, " - PIS/Cofins inválido."},
+        // A CT-e's DE CFOP 5353 narrows the PARA ones to those of digit 1, whatever the states.
+        {"CfopPara", "2353", MsgDlgType::Warning, "CFOP Inválido, ou não cadastrado!"},
+    };
+    for (const auto& r : recusas) {
+        const std::string antes = d.FieldByName(r.campo).AsString();
+        driver.ExpectMessage(r.tipo, r.mensagem);
+        EXPECT_THROW(EditaCampo(d, r.campo).SetAsString(r.valor), platform::db::EAbort) << r.campo;
+        driver.Verify();
+        d.Cancel();
+        EXPECT_EQ(d.FieldByName(r.campo).AsString(), antes) << r.campo;
+    }
+    EditaCampo(d, "CfopPara").SetAsString("1353");
+    EditaCampo(d, "AliquotaPis").SetAsFloat(0);
+    EditaCampo(d, "CofinsPara").SetAsString("50");
+    GravaLinha(d);
+    EXPECT_EQ(d.FieldByName("CfopPara").AsString(), "1353");
+    EXPECT_EQ(d.FieldByName("AliquotaPis").AsFloat(), 0) << "the situation's rates are not taken";
+}
+
+TEST_F(ImportacaoV2Test, TheSavesCfopDigitCheckWarnsWithoutTheNoteAndIsNotRealized)
+{
+    Abre("cte200_frete.xml", "CTE", "20", "2353");
+    driver.ExpectMessage(MsgDlgType::Warning,
+                         "O CFOP informado 2353 está inválido para esta operação! Somente é permitido gravar CFOP de "
+                         "Entrada para utilização Dentro do Estado! Por favor, verifique!");
+    EXPECT_EQ(Falha().rfind("Importação não realizada!\r\r", 0), 0u);
+    driver.Verify();
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 0);
 }
