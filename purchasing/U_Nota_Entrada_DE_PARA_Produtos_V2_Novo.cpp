@@ -30,9 +30,12 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .AliquotasDaSituacaoPisCofins = false,
                                     .TitulosContraItens = false,
                                     .DistribuicaoObrigatoria = true,
+                                    .DistribuicaoComST = false,
                                     .ChecagensCategoria = false,
                                     .QuantidadesComoLidas = true,
+                                    .ItemSimples = true,
                                     .ServicoPeloDocumento = true,
+                                    .EmpresaLocalDosParametros = true,
                                     .FechaNota = false,
                                     .AbreNota = true,
                                     .ErroImportacao = "Importação não realizada!\r\r"};

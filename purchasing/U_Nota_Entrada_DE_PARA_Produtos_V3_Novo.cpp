@@ -299,9 +299,12 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .AliquotasDaSituacaoPisCofins = true,
                                     .TitulosContraItens = false,
                                     .DistribuicaoObrigatoria = true,
+                                    .DistribuicaoComST = true,
                                     .ChecagensCategoria = true,
                                     .QuantidadesComoLidas = false,
+                                    .ItemSimples = false,
                                     .ServicoPeloDocumento = false,
+                                    .EmpresaLocalDosParametros = false,
                                     .FechaNota = true,
                                     .AbreNota = true,
                                     .ErroImportacao = ""};

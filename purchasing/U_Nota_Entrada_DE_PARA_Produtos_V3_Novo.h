@@ -107,13 +107,20 @@ struct PerfilImportacao {
     bool TitulosContraItens;
     // Every direct-application item's value distributed before the save.
     bool DistribuicaoObrigatoria;
+    // The item's ICMS ST counted in the value to distribute.
+    bool DistribuicaoComST;
     // The save's checks of the category's links, the titles' supplier and the referenced documents.
     bool ChecagensCategoria;
     // The items' quantities written as read, the stock-unit one by the purchase factor, the ICMS code also as
     // the ICMS situation.
     bool QuantidadesComoLidas;
+    // The item's IPI kept out of its net value, PIS base and written total, no IPI highlight on the ICMS base,
+    // PIS/COFINS released as the other taxes.
+    bool ItemSimples;
     // The note's service value is a CT-e's, its products' total an NF-e's, whatever the category says.
     bool ServicoPeloDocumento;
+    // The titles' local company, when the user has none of his own, is the company's payables one.
+    bool EmpresaLocalDosParametros;
     // The save closes the note it wrote; else the note is left open in the header form.
     bool FechaNota;
     // The saved note opened in the header form; else the save only says so and closes the form.

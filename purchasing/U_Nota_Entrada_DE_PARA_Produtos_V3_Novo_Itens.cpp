@@ -255,9 +255,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresDocumento(const ImpostoXML
         EditaCampo(d, "FORMATO_ICMS_ST_RETIDO").SetAsFloat(1);
     else
         EditaCampo(d, "FORMATO_ICMS_ST_RETIDO").Clear();
-    if (!ipi.Valor.empty()) {
-        const double valorIPI = Numero(ipi.Valor, "vIPI");
-        EditaCampo(d, "ValorIPI").SetAsFloat(valorIPI);
+    if (!ipi.Valor.empty())
+        EditaCampo(d, "ValorIPI").SetAsFloat(Numero(ipi.Valor, "vIPI"));
+    if (!ipi.Valor.empty() && !Perfil.ItemSimples) {
+        const double valorIPI = d.FieldByName("ValorIPI").AsFloat();
         EditaCampo(d, "ProdutoValorLiquido")
             .SetAsFloat(platform::text::SimpleRoundTo(d.FieldByName("ProdutoValorLiquido").AsFloat() + valorIPI, -2));
         if (d.FieldByName("BaseCalculoPIS").AsFloat() != 0)

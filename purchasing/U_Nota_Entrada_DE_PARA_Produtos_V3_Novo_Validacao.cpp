@@ -237,17 +237,26 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaDistribuicaoAplicacaoDireta
     }
     for (const std::string& produto : produtos) {
         const double itens = Soma(d, [&](MemTable& t) {
+            const double st = Perfil.DistribuicaoComST ? t.FieldByName("ValorIcmsST").AsFloat() : 0.0;
             return t.FieldByName("ProdutoPara").AsString() == produto
-                       ? t.FieldByName("ProdutoValorLiquido").AsFloat() + t.FieldByName("ValorIcmsST").AsFloat()
+                       ? t.FieldByName("ProdutoValorLiquido").AsFloat() + st
                        : 0.0;
         });
+        // Walking the items filters the distribution on the current one's product.
+        RxMDistribuicaoCusto.SetFiltered(false);
         const double distribuido = Soma(RxMDistribuicaoCusto, [&](MemTable& t) {
             return t.FieldByName("ProdutoPara").AsString() == produto ? t.FieldByName("Valor").AsFloat() : 0.0;
         });
         const std::string textoItens = platform::text::FloatToStr(itens);
         const std::string textoDistribuido = platform::text::FloatToStr(distribuido);
-        if (textoItens != textoDistribuido)
-            throw std::runtime_error(NumeroNota + " - Valor da Distribuição Financeira " + textoDistribuido +
+        if (textoItens == textoDistribuido)
+            continue;
+        if (Perfil.MensagemEmCaixa) {
+            MessageDlg("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + produto,
+                       MsgDlgType::Warning, mbOK);
+            Abort();
+        }
+        throw std::runtime_error(NumeroNota + " - Valor da Distribuição Financeira " + textoDistribuido +
                                      " não confere com os itens da nota. Item:" + produto + " = " + textoItens);
     }
 }

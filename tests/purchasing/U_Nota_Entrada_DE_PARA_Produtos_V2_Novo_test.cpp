@@ -200,6 +200,12 @@ TEST_F(ImportacaoV2Test, AnNFe310IsSavedWithItsMessageAndLeftOpenInTheHeaderForm
               "3|3|1,5|090")
         << "the quantities as read, the stock unit's by the purchase factor, the ICMS code as its situation";
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_PAGAR"), 2);
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT SUM(VALOR_TOTAL) || '|' || SUM(VALOR_IPI_NFE) || '|' || "
+                                      "MIN(LIBERADO_VALOR_PIS_NFE) || MIN(LIBERADO_VALOR_COFINS_NFE) || '|' || "
+                                      "MAX(DESTACA_IPI_BASE_CALCULO_ICMS) FROM TALVO_MAT.ITEM_ENTRADA"})
+                  .AsString(),
+              "240|9,5|11|0")
+        << "the items' totals without their IPI, PIS and COFINS released as the other taxes, no IPI highlight";
 }
 
 TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
@@ -361,4 +367,41 @@ TEST_F(ImportacaoV2Test, TheSavesCfopDigitCheckWarnsWithoutTheNoteAndIsNotRealiz
     EXPECT_EQ(Falha().rfind("Importação não realizada!\r\r", 0), 0u);
     driver.Verify();
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 0);
+}
+
+TEST_F(ImportacaoV2Test, DirectItemsAreDistributedWithoutTheirSTAndTitlesTakeTheCompanysPayablesLocal)
+{
+    db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_LOCAL_TIT_PAGAR", 7}});
+    db.Insert("TALVO_MAT.CONVERSAO_UNIDADE",
+              {{"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"}, {"FATOR_CONVERSAO", 1}});
+    // Both items of direct application: TRS-01 is worth 95.00 once its discount and expenses are counted, its IPI
+    // left out; MIU-07 150.00 besides its ST of 10.80.
+    const auto distribui = [&](double Traseiro) {
+        Abre("nfe310_compra.xml", "NFE", "10", "2101");
+        auto& d = form->RxMemoryData;
+        for (d.First(); !d.Eof(); d.Next()) {
+            EditaCampo(d, "AplicacaoDireta").SetAsInteger(1);
+            GravaLinha(d);
+        }
+        auto& c = form->RxMDistribuicaoCusto;
+        for (const auto& [material, valor] : {std::pair{"97800", Traseiro}, std::pair{"97801", 150.0}}) {
+            c.Append();
+            c.FieldByName("ProdutoPara").SetAsString(material);
+            c.FieldByName("CodigoAlmoxarifado").SetAsFloat(1);
+            c.FieldByName("Valor").SetAsFloat(valor);
+            c.Post();
+        }
+    };
+    distribui(90);
+    driver.ExpectMessage(MsgDlgType::Warning, "Valor da Distribuição Financeira não confere com os itens da nota. Item:97800");
+    EXPECT_EQ(Falha().rfind("Importação não realizada!\r\r", 0), 0u);
+    driver.Verify();
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 0);
+
+    distribui(95);
+    Importa("92801");
+    driver.Verify();
+    EXPECT_EQ(Conta("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), 2);
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_PAGAR WHERE CODIGO_EMPRESA_LOCAL = 7"), 2)
+        << "the user has no local company of his own";
 }
