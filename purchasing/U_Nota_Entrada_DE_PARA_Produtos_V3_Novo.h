@@ -463,6 +463,8 @@ private:
                             std::initializer_list<const char*> Aliquotas);
     void SituacaoIpiChange(platform::db::Field& Sender);
     void Recusa(const std::string& Texto, const std::string& Titulo);
+    // A refusal in the profile's box, abandoned silently; else the error raised.
+    [[noreturn]] void RecusaPerfil(const std::string& Texto, const std::string& Titulo, const std::string& Erro);
     void DefineTabelas();
     void DefineConsultasDePara();
     void DefineTituloAdiantamento();

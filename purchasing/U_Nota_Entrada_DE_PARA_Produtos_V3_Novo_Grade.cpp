@@ -373,6 +373,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Recusa(const std::string& Texto, 
     platform::db::Abort();
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RecusaPerfil(const std::string& Texto, const std::string& Titulo,
+                                                            const std::string& Erro)
+{
+    if (Perfil.MensagemEmCaixa)
+        Recusa(Mensagem(Texto), Titulo);
+    throw std::runtime_error(Erro);
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCfopPara(Field& Sender)
 {
     if (!Confere || Sender.AsString().empty())
@@ -514,11 +522,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoIpiChange(Field& Sender)
         Primeiro("Select 1 From talvo_fis.situacao_tributaria_ipi Where Operacao = 'E' AND codigo_situacao_ipi = "
                  ":codigo_situacao_ipi",
                  {{"codigo_situacao_ipi", Variant(Sender.AsString())}})
-            .IsNull()) {
-        if (Perfil.MensagemEmCaixa)
-            Recusa(Mensagem(kIpiInvalido), "IPI");
-        throw std::runtime_error(kIpiInvalido);
-    }
+            .IsNull())
+        RecusaPerfil(kIpiInvalido, "IPI", kIpiInvalido);
     AliquotasEditaveis("talvo_fis.situacao_tributaria_ipi WHERE codigo_situacao_ipi", " AND Operacao = 'E'",
                        Sender.AsString(), {"AliquotaIPI"});
 }

@@ -290,15 +290,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaParceiro()
         const Variant fornecedor = U_TALVO::PrimeiroValor(
             {"SELECT CODIGO_FORNECEDOR FROM TALVO_MAT.FORNECEDOR WHERE ID_ENTIDADE = :ID_ENTIDADE"}, entidade);
         if (fornecedor.IsNull())
-            throw std::runtime_error(NumeroNota +
-                                     " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+            RecusaPerfil("Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.", "Informação",
+                         NumeroNota + " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
         codFornec = codigo_fornecedor = fornecedor.AsFloat();
     } else {
         const Variant cliente = U_TALVO::PrimeiroValor(
             {"SELECT CODIGO_CLIENTE FROM TALVO_FIN.CLIENTE WHERE ID_ENTIDADE = :ID_ENTIDADE"}, entidade);
         if (cliente.IsNull())
-            throw std::runtime_error(NumeroNota +
-                                     " - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
+            RecusaPerfil("Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.", "Informação",
+                         NumeroNota + " - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
         CodigoCliente = cliente.AsFloat();
     }
     if (U_TALVO::EntidadeAtiva(IdEntidade) == 0)
@@ -342,7 +342,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaUnidadeMedida(const std::st
             {"SELECT 1 FROM talvo_mat.unidade_medida WHERE codigo_unidade_medida = :codigo_unidade_medida"},
             {{"codigo_unidade_medida", Variant(platform::text::UpperCase(Unidade))}})
             .IsNull())
-        throw std::runtime_error("Unidade de Medida informada não existe! Por Favor verifique!");
+        RecusaPerfil("Unidade de Medida informada não existe! Por Favor verifique!", "Nota Entrada",
+                     "Unidade de Medida informada não existe! Por Favor verifique!");
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaFornecedoresTitulos()

@@ -165,3 +165,24 @@ TEST_F(ImportacaoV1Test, ACTe104GivesOneRowPerComponentWithTheWholeIcmsAndItsSen
               "CTe|130|0");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA"), "1") << "both components of one product";
 }
+
+TEST_F(ImportacaoV1Test, TheSavesAndTitlesRefusalsAreBoxesWithoutPrefixAndAbandonSilently)
+{
+    Carrega("nfe200_compra.xml", 0, "10");
+    Completa("2101");
+    form->Confere = true;
+    auto& t = form->RxMTitulos;
+    t.First();
+    driver.ExpectMessage(MsgDlgType::Information, "Fornecedor não existe!");
+    EXPECT_THROW(EditaCampo(t, "Fornecedor").SetAsFloat(999), platform::db::EAbort);
+    driver.Verify();
+    t.Cancel();
+
+    db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET ID_ENTIDADE = NULL WHERE CODIGO_FORNECEDOR = 97800");
+    driver.ExpectMessage(MsgDlgType::Information,
+                         "Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+    EXPECT_THROW(form->B_GravaClick(form->B_Grava), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_FALSE(form->q_CategoriaEntrada.GetDatabase().InTransaction());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA"), "0");
+}
