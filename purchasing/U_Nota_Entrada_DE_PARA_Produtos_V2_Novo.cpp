@@ -22,6 +22,7 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .OrdensNoMemo = true,
                                     .PedidosDosItens = true,
                                     .DocumentosDoRemetente = false,
+                                    .PesquisaMaterialSimples = true,
                                     .PrefixoMensagem = " - ",
                                     .MensagemEmCaixa = true,
                                     .QuantidadeEmDevolucao = true,

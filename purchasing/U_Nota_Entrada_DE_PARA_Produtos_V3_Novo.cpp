@@ -291,6 +291,7 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .OrdensNoMemo = false,
                                     .PedidosDosItens = false,
                                     .DocumentosDoRemetente = false,
+                                    .PesquisaMaterialSimples = false,
                                     .PrefixoMensagem = "",
                                     .MensagemEmCaixa = false,
                                     .QuantidadeEmDevolucao = false,

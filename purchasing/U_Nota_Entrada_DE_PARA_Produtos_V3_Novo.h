@@ -92,6 +92,8 @@ struct PerfilImportacao {
     // The CT-e's referenced notes under its sender (infCte/rem, the paper ones else under infCTeNorm); else
     // under infCTeNorm/infDoc.
     bool DocumentosDoRemetente;
+    // The material search without orders offers the code and the name only, and opens on the name.
+    bool PesquisaMaterialSimples;
     // Text in front of the save's checks; items without quantity are refused in returns too.
     const char* PrefixoMensagem;
     // The save's and the category's refusals shown in a box and abandoned silently; else raised as errors.

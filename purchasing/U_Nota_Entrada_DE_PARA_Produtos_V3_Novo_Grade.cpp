@@ -217,7 +217,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::pesquisaColuna(int Pesquis
     if (sql.empty())
         return {};
     const bool comOrdens = Pesquisa == 0 && !OrdensDoMemo().empty();
-    return abrePesquisa(sql, Pesquisa == 0 && !comOrdens ? 3 : 2);
+    return abrePesquisa(sql, Pesquisa == 0 && !comOrdens && !Perfil.PesquisaMaterialSimples ? 3 : 2);
 }
 
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::OrdensDoMemo() const
@@ -249,6 +249,9 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLPesquisa(int Pesquisa)
                    "WHERE m.codigo_material = i.codigo_material AND i.ano_ordem_compra||'/'||i.numero_ordem_compra IN " +
                    ordens + " AND m.situacao = 'D' UNION ALL SELECT codigo_material, NULL, nome "
                    "FROM TALVO_MAT.V_MATERIAL WHERE Situacao = 'D' ORDER BY 2,1";
+        if (Perfil.PesquisaMaterialSimples)
+            return "Select codigo_material \"Código\", nome \"Descrição\" From TALVO_MAT.V_MATERIAL Where Situacao = "
+                   "'D' ORDER BY 1";
         return "Select codigo_material \"Código Material\", codigo_produto_importacao \"Código Produto\", nome "
                "\"Descrição\" From TALVO_MAT.V_MATERIAL Where Situacao = 'D'" +
                FiltroBoletim("V_MATERIAL") + " ORDER BY 1";

@@ -5,6 +5,7 @@
 #include "platform/text/DateTime.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedDriver.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "purchasing/U_Dados_XML_Novo.h"
 #include "purchasing/U_ImportacaoXML.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos.h"
@@ -185,4 +186,26 @@ TEST_F(ImportacaoV1Test, TheSavesAndTitlesRefusalsAreBoxesWithoutPrefixAndAbando
     driver.Verify();
     EXPECT_FALSE(form->q_CategoriaEntrada.GetDatabase().InTransaction());
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA"), "0");
+}
+
+TEST_F(ImportacaoV1Test, TheMaterialSearchWithoutOrdersOffersTheCodeAndTheNameAndOpensOnTheName)
+{
+    Carrega("nfe200_compra.xml", 0, "10");
+    std::vector<std::string> colunas;
+    std::vector<std::string> codigos;
+    int campo = 0;
+    driver.OnModal("F_PesquisaGlobal5", [&](Form&) {
+        auto& q = F_PesquisaGlobal5->Query;
+        for (int i = 0; i < q.Fields().Count(); ++i)
+            colunas.push_back(q.Fields()[i].FieldName());
+        for (q.First(); !q.Eof(); q.Next())
+            codigos.push_back(q.Fields()[0].AsString());
+        campo = F_PesquisaGlobal5->ComboBox1->ItemIndex() + 1;
+        F_PesquisaGlobal5->B_Cancela->click();
+    });
+    EXPECT_EQ(form->pesquisaColuna(0), "");
+    driver.Verify();
+    EXPECT_EQ(colunas, (std::vector<std::string>{"Código", "Descrição"}));
+    EXPECT_EQ(codigos, (std::vector<std::string>{"97800", "97801"})) << "the active materials by code";
+    EXPECT_EQ(campo, 2);
 }
