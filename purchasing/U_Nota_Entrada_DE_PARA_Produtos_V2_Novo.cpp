@@ -16,6 +16,7 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .VinculaNFe = VinculaNFe310,
                                     .VinculaCTe = VinculaCTe200,
                                     .Adiantamentos = false,
+                                    .RegrasAutomaticas = true,
                                     .ComponentesCTe = true,
                                     .IpiCTeNaoAprendido = "",
                                     .CategoriaNaPrimeiraSaida = true,

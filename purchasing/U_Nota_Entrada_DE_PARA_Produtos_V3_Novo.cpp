@@ -285,6 +285,7 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .VinculaNFe = VinculaNFe400,
                                     .VinculaCTe = VinculaCTe200,
                                     .Adiantamentos = true,
+                                    .RegrasAutomaticas = true,
                                     .ComponentesCTe = false,
                                     .IpiCTeNaoAprendido = "",
                                     .CategoriaNaPrimeiraSaida = false,
@@ -1109,7 +1110,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_DataPropertiesEditValueChange
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico()
 {
-    vImpostoEntradaAutomatico = U_RegraImpostoEntrada::UtilizaImpostoEntradaAutomatico();
+    vImpostoEntradaAutomatico = Perfil.RegrasAutomaticas && U_RegraImpostoEntrada::UtilizaImpostoEntradaAutomatico();
     if (vImpostoEntradaAutomatico) {
         vDataImpostoEntradaAutomatico = U_RegraImpostoEntrada::DataInicioImpostoEntradaAutomatico();
         const double inicio = vDataImpostoEntradaAutomatico.IsNull() ? 0 : vDataImpostoEntradaAutomatico.AsFloat();

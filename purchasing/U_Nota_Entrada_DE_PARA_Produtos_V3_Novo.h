@@ -78,6 +78,8 @@ struct PerfilImportacao {
     void (*VinculaCTe)(const platform::xml::IXMLDocument& Documento);
     // The supplier's open advances offered at loading and subtracted from the instalments.
     bool Adiantamentos;
+    // The entry-tax rules of the configured start date decide the PARA codes.
+    bool RegrasAutomaticas;
     // One CT-e row per vPrest/Comp, its referenced paper notes read too; a CT-e title without vOrig stays empty.
     bool ComponentesCTe;
     // The IPI code of a CT-e row without a learned item; empty looks up the form's own (none yet).
@@ -465,6 +467,7 @@ private:
                             std::initializer_list<const char*> Aliquotas);
     void SituacaoIpiChange(platform::db::Field& Sender);
     void Recusa(const std::string& Texto, const std::string& Titulo);
+    void ComGuarda(const char* Titulo, const std::function<void()>& Acao);
     // A refusal in the profile's box, abandoned silently; else the error raised.
     [[noreturn]] void RecusaPerfil(const std::string& Texto, const std::string& Titulo, const std::string& Erro);
     void DefineTabelas();

@@ -2,9 +2,11 @@
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 #include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
 #include "purchasing/U_ImportacaoXML.h"
 #include "purchasing/U_RegraImpostoEntrada.h"
 
@@ -395,17 +397,33 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DescricaoEnquadramentoRegr
 
 namespace {
 
-// Any failure of a rule's lookup or application reaches the caller under the tax's heading.
-template <class Acao>
-void ComGuarda(const char* Titulo, Acao acao)
-{
-    try {
-        acao();
-    } catch (const std::exception& e) {
-        throw std::runtime_error(std::string(Titulo) + e.what());
-    }
+// An item for which the rule tables hold no rule of a tax.
+class RegraNaoEncontrada : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 }
 
+// Any failure of a rule's lookup or application reaches the caller under the tax's heading. A profile of dialogs
+// warns of a missing rule and abandons the lookup, or shows a failed lookup, asks the form to close and goes on.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ComGuarda(const char* Titulo, const std::function<void()>& Acao)
+{
+    try {
+        Acao();
+    } catch (const platform::db::EAbort&) {
+        throw;
+    } catch (const RegraNaoEncontrada& e) {
+        if (!Perfil.MensagemEmCaixa)
+            throw std::runtime_error(std::string(Titulo) + e.what());
+        platform::ui::MessageDlg(e.what(), platform::ui::MsgDlgType::Warning, platform::ui::mbOK);
+        platform::db::Abort();
+    } catch (const std::exception& e) {
+        if (!Perfil.MensagemEmCaixa)
+            throw std::runtime_error(std::string(Titulo) + e.what());
+        platform::ui::MessageDlg(std::string(Titulo) + e.what(), platform::ui::MsgDlgType::Error, platform::ui::mbOK);
+        Close();
+    }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraICMS()
@@ -415,7 +433,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraICMS()
             Variant(SeqCategoriaEntrada.AsInteger()), UF, UfEmpresa, Variant(NaturezaEstabelecimento),
             Variant(EnquadramentoRegra()), Variant(IdClassificacaoFiscal), Variant(edt_Data->Date().Value()));
         if (!U_RegraImpostoEntrada::RegraEncontrada(regra))
-            throw std::runtime_error("Não foi encontrado uma Regra de impostos de ICMS para entrada desse produto: \r" +
+            throw RegraNaoEncontrada("Não foi encontrado uma Regra de impostos de ICMS para entrada desse produto: \r" +
                                      TextoRegra() + " UF Origem: " + UF + "\r" + " UF Destino: " + UfEmpresa + "\r" +
                                      " Natureza: " + std::to_string(NaturezaEstabelecimento) + "\r" +
                                      " Enquadramento: " + DescricaoEnquadramentoRegra() + "\r" + " Data Entrada: " +
@@ -436,7 +454,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraIPI()
             Variant(SeqCategoriaEntrada.AsInteger()), Variant(IdClassificacaoFiscal),
             Variant(static_cast<int>(IdEntidade)), Variant(edt_Data->Date().Value()));
         if (!U_RegraImpostoEntrada::RegraEncontrada(regra))
-            throw std::runtime_error("Não foi encontrado uma Regra de impostos de IPI para entrada desse produto: \r" +
+            throw RegraNaoEncontrada("Não foi encontrado uma Regra de impostos de IPI para entrada desse produto: \r" +
                                      TextoRegra() + " Fornecedor: " + std::to_string(static_cast<long>(IdEntidade)) +
                                      " - " + L_Remetente->Caption + "\r" + " Data Entrada: " + edt_Data->Text() +
                                      "\r" + "Classificação Fiscal: " + std::to_string(IdClassificacaoFiscal));
@@ -454,7 +472,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraPISCOFINS()
             Variant(SeqCategoriaEntrada.AsInteger()), Variant(IdClassificacaoFiscal), Variant(EnquadramentoRegra()),
             Variant(static_cast<int>(IdEntidade)), Variant(edt_Data->Date().Value()));
         if (!U_RegraImpostoEntrada::RegraEncontrada(regra))
-            throw std::runtime_error(
+            throw RegraNaoEncontrada(
                 "Não foi encontrado uma Regra de impostos de PISCOFINS para entrada desse produto: \r" + TextoRegra() +
                 " UF Origem: " + UF + "\r" + " UF Destino: " + UfEmpresa + "\r" + " Natureza: " +
                 std::to_string(NaturezaEstabelecimento) + "\r" + " Enquadramento: " + DescricaoEnquadramentoRegra());

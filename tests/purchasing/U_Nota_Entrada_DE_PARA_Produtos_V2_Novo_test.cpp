@@ -405,3 +405,18 @@ TEST_F(ImportacaoV2Test, DirectItemsAreDistributedWithoutTheirSTAndTitlesTakeThe
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_PAGAR WHERE CODIGO_EMPRESA_LOCAL = 7"), 2)
         << "the user has no local company of his own";
 }
+
+TEST_F(ImportacaoV2Test, AMissingEntryTaxRuleIsWarnedOfAndAbandonsTheLookup)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('10/03/2026', 'DD/MM/YYYY')");
+    form = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310_compra.xml", "NFE");
+    form->CarregaDadosNotaFiscal();
+    driver.ExpectMessage(MsgDlgType::Warning,
+                         "Não foi encontrado uma Regra de impostos de ICMS para entrada desse produto: \r Produto: "
+                         "97800 - TRASEIRO BOVINO RESFRIADO\r Categoria: 10 - Compra de mercadorias\r UF Origem: SP\r "
+                         "UF Destino: MS\r Natureza: 0\r Enquadramento: " +
+                             U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DescricaoEnquadramento(0) +
+                             "\r Data Entrada: 15/12/2026");
+    EXPECT_THROW(InformaCategoria(*form, "15/12/2026", "10"), platform::db::EAbort);
+    driver.Verify();
+}

@@ -209,3 +209,14 @@ TEST_F(ImportacaoV1Test, TheMaterialSearchWithoutOrdersOffersTheCodeAndTheNameAn
     EXPECT_EQ(codigos, (std::vector<std::string>{"97800", "97801"})) << "the active materials by code";
     EXPECT_EQ(campo, 2);
 }
+
+TEST_F(ImportacaoV1Test, TheEntryTaxRulesAreNotRead)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('10/03/2026', 'DD/MM/YYYY')");
+    Carrega("nfe200_compra.xml", 0, "10");
+    EXPECT_FALSE(form->vImpostoEntradaAutomatico);
+    form->RxMemoryData.SetIndexFieldNames("id_item");
+    EXPECT_EQ(Linhas(form->RxMemoryData, {"ProdutoDe", "CfopPara", "IcmsPara"}),
+              (std::vector<std::string>{"TRS-01|2101|090", "MIU-07|2101|090"}))
+        << "the codes of the learned tables";
+}
