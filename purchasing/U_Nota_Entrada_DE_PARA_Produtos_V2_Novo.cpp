@@ -29,6 +29,7 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .QuantidadeEmDevolucao = true,
                                     .CfopPorDigito = true,
                                     .CfopDeEntrada = true,
+                                    .CfopComIpiPadrao = false,
                                     .AliquotasDaSituacaoPisCofins = false,
                                     .TitulosContraItens = false,
                                     .DistribuicaoObrigatoria = true,

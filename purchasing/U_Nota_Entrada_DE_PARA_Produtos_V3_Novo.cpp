@@ -298,6 +298,7 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .QuantidadeEmDevolucao = false,
                                     .CfopPorDigito = false,
                                     .CfopDeEntrada = true,
+                                    .CfopComIpiPadrao = false,
                                     .AliquotasDaSituacaoPisCofins = true,
                                     .TitulosContraItens = false,
                                     .DistribuicaoObrigatoria = true,

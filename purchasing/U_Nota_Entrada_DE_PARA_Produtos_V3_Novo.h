@@ -105,6 +105,9 @@ struct PerfilImportacao {
     bool CfopPorDigito;
     // The PARA CFOP narrowed and checked by the DE CFOP's digit (by the states for a CT-e) at all.
     bool CfopDeEntrada;
+    // A PARA CFOP not offered is refused in a box ("CFOP inválido."), an accepted one gives the row its nature's
+    // default IPI code.
+    bool CfopComIpiPadrao;
     // A PARA PIS/COFINS code fills the row's rates and bases from its situation.
     bool AliquotasDaSituacaoPisCofins;
     // The titles' total compared with the items' values; else with the note's total.

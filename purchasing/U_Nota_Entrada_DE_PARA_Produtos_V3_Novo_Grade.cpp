@@ -392,10 +392,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCfopPara(Field& Sender)
     q.SQL().SetText(SQLCFOP(kSQLFornecedorCGC) + " AND CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO");
     q.ParamByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(platform::text::StrToFloatDef(Sender.AsString(), -1));
     q.Open();
-    if (!q.IsEmpty())
+    if (q.IsEmpty() && Perfil.CfopComIpiPadrao)
+        Recusa("CFOP inválido.", "CFOP");
+    if (q.IsEmpty()) {
+        MessageDlg(kCfopInvalido, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    if (!Perfil.CfopComIpiPadrao)
         return;
-    MessageDlg(kCfopInvalido, MsgDlgType::Warning, mbOK);
-    platform::db::Abort();
+    const Variant ipi = Primeiro("SELECT CST_PADRAO_IPI FROM TALVO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO "
+                                 "= :CODIGO_NATUREZA_OPERACAO AND CST_PADRAO_IPI IS NOT NULL",
+                                 {{"CODIGO_NATUREZA_OPERACAO", Variant(platform::text::StrToFloatDef(Sender.AsString(), -1))}});
+    if (!ipi.IsNull())
+        EditaCampo(RxMemoryData, "IpiPara").SetAsString(ipi.AsString());
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaIcmsPara(Field& Sender)

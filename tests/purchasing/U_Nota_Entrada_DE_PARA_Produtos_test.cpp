@@ -220,3 +220,24 @@ TEST_F(ImportacaoV1Test, TheEntryTaxRulesAreNotRead)
               (std::vector<std::string>{"TRS-01|2101|090", "MIU-07|2101|090"}))
         << "the codes of the learned tables";
 }
+
+TEST_F(ImportacaoV1Test, AnAcceptedCfopGivesItsDefaultIpiCodeAndAnUnknownOneIsRefusedInABox)
+{
+    db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", 2101}, {"TIPO_NATUREZA", "FE"},
+                                              {"OPERACAO", "E"}, {"NOME", "Compra"}, {"CST_PADRAO_IPI", "49"}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI",
+              {{"CODIGO_SITUACAO_IPI", "49"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
+    Carrega("nfe200_compra.xml", 0, "10");
+    auto& d = form->RxMemoryData;
+    d.First();
+    ASSERT_EQ(d.FieldByName("IpiPara").AsString(), "03");
+    EditaCampo(d, "CfopPara").SetAsString("2101");
+    GravaLinha(d);
+    EXPECT_EQ(d.FieldByName("IpiPara").AsString(), "49") << "the CFOP's default IPI code";
+
+    driver.ExpectMessage(MsgDlgType::Information, "CFOP inválido.");
+    EXPECT_THROW(EditaCampo(d, "CfopPara").SetAsString("2999"), platform::db::EAbort);
+    driver.Verify();
+    d.Cancel();
+    EXPECT_EQ(d.FieldByName("CfopPara").AsString(), "2101");
+}
