@@ -18,6 +18,7 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .Adiantamentos = false,
                                     .RegrasAutomaticas = true,
                                     .ComponentesCTe = true,
+                                    .PadroesDeEntradas = false,
                                     .IpiCTeNaoAprendido = "",
                                     .CategoriaNaPrimeiraSaida = true,
                                     .OrdensNoMemo = true,

@@ -287,6 +287,7 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .Adiantamentos = true,
                                     .RegrasAutomaticas = true,
                                     .ComponentesCTe = false,
+                                    .PadroesDeEntradas = true,
                                     .IpiCTeNaoAprendido = "",
                                     .CategoriaNaPrimeiraSaida = false,
                                     .OrdensNoMemo = false,

@@ -82,6 +82,9 @@ struct PerfilImportacao {
     bool RegrasAutomaticas;
     // One CT-e row per vPrest/Comp, its referenced paper notes read too; a CT-e title without vOrig stays empty.
     bool ComponentesCTe;
+    // An NF-e item without IPI code takes the one of the supplier's last entry of its material, and a learned
+    // PIS/COFINS code brings the company's default rates.
+    bool PadroesDeEntradas;
     // The IPI code of a CT-e row without a learned item; empty looks up the form's own (none yet).
     const char* IpiCTeNaoAprendido;
     // The category is checked and taken on its first exit only; later exits make the titles again.

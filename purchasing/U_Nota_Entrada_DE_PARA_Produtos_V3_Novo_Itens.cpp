@@ -151,7 +151,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
         AplicaRegraIPI();
     } else {
         EditaCampo(d, "IpiPara").SetAsString(PrimeiroPara(Q_IPIPara, "CODIGO_SITUACAO_IPI_PARA"));
-        if (ipi.Cst.empty() && !Q_MaterialFornecedor.IsEmpty()) {
+        if (Perfil.PadroesDeEntradas && ipi.Cst.empty() && !Q_MaterialFornecedor.IsEmpty()) {
             Q_UltimoLancamento.Close();
             Q_UltimoLancamento.ParamByName("CODIGO_MATERIAL").SetValue(
                 Q_MaterialFornecedor.FieldByName("CODIGO_MATERIAL").AsVariant());
@@ -223,6 +223,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PISCOFINSDocumento(const ImpostoX
         EditaCampo(d, "CofinsPara").Clear();
         return;
     }
+    EditaCampo(d, "CofinsPara").SetAsString(Q_PISCofinsPara.FieldByName("CODIGO_ST_PIS_COFINS_PARA").AsString());
+    if (!Perfil.PadroesDeEntradas)
+        return;
     // Each default rate over its base (the net value when the base is 0), to cents.
     const std::tuple<const char*, const char*, const char*, const char*> impostos[] = {
         {"ALIQ_PIS_DEFAULT", "AliquotaPis", "BaseCalculoPIS", "ValorPIS"},
@@ -237,7 +240,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PISCOFINSDocumento(const ImpostoX
         EditaCampo(d, valor).SetAsFloat(platform::text::SimpleRoundTo(taxa * d.FieldByName(base).AsFloat() / 100, -2));
         permiteAlterarAliqPISCOFINS = true;
     }
-    EditaCampo(d, "CofinsPara").SetAsString(Q_PISCofinsPara.FieldByName("CODIGO_ST_PIS_COFINS_PARA").AsString());
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresDocumento(const ImpostoXML& icms, const ImpostoXML& ipi)

@@ -420,3 +420,20 @@ TEST_F(ImportacaoV2Test, AMissingEntryTaxRuleIsWarnedOfAndAbandonsTheLookup)
     EXPECT_THROW(InformaCategoria(*form, "15/12/2026", "10"), platform::db::EAbort);
     driver.Verify();
 }
+
+TEST_F(ImportacaoV2Test, ALearnedPisCofinsCodeKeepsTheDocumentsRates)
+{
+    db.Insert("TALVO_MAT.DEPARA_ST_PIS_COFINS", {{"CODIGO_ST_PIS_COFINS_DE", "01"},
+                                                 {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                 {"CODIGO_ST_PIS_COFINS_PARA", "50"}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "50"},
+                                                           {"ALIQ_PIS_NAO_CUMULATIVO", 2},
+                                                           {"ALIQ_COFINS_NAO_CUMULATIVO", 9}});
+    Carrega("nfe310_compra.xml", "NFE", "10");
+    auto& d = form->RxMemoryData;
+    d.SetIndexFieldNames("id_item");
+    d.First();
+    EXPECT_EQ(d.FieldByName("CofinsPara").AsString(), "50");
+    EXPECT_EQ(d.FieldByName("AliquotaPis").AsFloat(), 1.65);
+    EXPECT_EQ(d.FieldByName("ValorCofins").AsFloat(), 7.22) << "the company's default rates are not taken";
+}
