@@ -11,6 +11,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Keys.h"
 #include "purchasing/U_ImportacaoXML.h"
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
@@ -343,8 +344,10 @@ bool TF_Dados_XML_Novo::ImportaNFe()
         }
         Importacao = CriaImportacao(versao, "NFE");
         Importacao->nChaveAcesso = edt_ChaveAcesso->Text();
+        if (F_Nota_Entrada_DE_PARA_Produtos)
+            F_Nota_Entrada_DE_PARA_Produtos->ChaveNFe = Trim(edt_ChaveAcesso->Text());
         Importacao->XMLDocument1->LoadFromXML(texto);
-        Importacao->ExecutaWS("NFE");
+        VinculaImportacao("NFE");
     } catch (const platform::db::EAbort&) {
         throw;
     } catch (const std::exception& e) {
@@ -415,14 +418,27 @@ void TF_Dados_XML_Novo::inicializaDePara(const std::string& Texto, const std::st
     if (Pasta())
         Importacao->nChaveAcesso = edtChaveAcesso->Text();
     Importacao->XMLDocument1->LoadFromXML(Texto);
-    Importacao->ExecutaWS(sEspecie);
+    VinculaImportacao(sEspecie);
+}
+
+// The first generation's form binds by the type chosen here and takes no argument.
+void TF_Dados_XML_Novo::VinculaImportacao(const std::string& Especie)
+{
+    if (F_Nota_Entrada_DE_PARA_Produtos)
+        F_Nota_Entrada_DE_PARA_Produtos->ExecutaWS();
+    else
+        Importacao->ExecutaWS(Especie);
 }
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* TF_Dados_XML_Novo::CriaImportacao(const std::string& Versao,
                                                                              const std::string& Especie)
 {
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* form = nullptr;
-    if (U_ImportacaoXML::FormDaVersao(Especie, Versao) == FormImportacao::V2) {
+    const FormImportacao tipo = U_ImportacaoXML::FormDaVersao(Especie, Versao);
+    if (tipo == FormImportacao::PrimeiraGeracao) {
+        F_Nota_Entrada_DE_PARA_Produtos = Create<TF_Nota_Entrada_DE_PARA_Produtos>(this);
+        form = F_Nota_Entrada_DE_PARA_Produtos.get();
+    } else if (tipo == FormImportacao::V2) {
         F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(this);
         form = F_Nota_Entrada_DE_PARA_Produtos_V2_Novo.get();
     } else {
@@ -490,10 +506,9 @@ void TF_Dados_XML_Novo::MostraImportacao()
     edt_ChaveAcesso->SetFocus();
 }
 
-// The forms the chooser hands a document to; the first generation's is not among them yet.
 bool TF_Dados_XML_Novo::FormConstruido(FormImportacao Form)
 {
-    return Form == FormImportacao::V3 || Form == FormImportacao::V2;
+    return Form != FormImportacao::Recusada;
 }
 
 void TF_Dados_XML_Novo::LiberaImportacao()
@@ -501,6 +516,7 @@ void TF_Dados_XML_Novo::LiberaImportacao()
     Importacao->Free();
     F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
     F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = nullptr;
+    F_Nota_Entrada_DE_PARA_Produtos = nullptr;
     Importacao = nullptr;
 }
 

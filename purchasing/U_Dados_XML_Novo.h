@@ -104,6 +104,7 @@ private:
     void MostraImportacao();
     static bool FormConstruido(U_ImportacaoXML::FormImportacao Form);
     void LiberaImportacao();
+    void VinculaImportacao(const std::string& Especie);
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* CriaImportacao(const std::string& Versao, const std::string& Especie);
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* Importacao = nullptr;
 };

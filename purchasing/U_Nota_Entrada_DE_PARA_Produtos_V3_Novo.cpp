@@ -279,19 +279,38 @@ namespace {
 void VinculaNFe400(const platform::xml::IXMLDocument& Documento) { procNFe_v400::GetnfeProc(Documento); }
 }
 
+void VinculaCTe200(const platform::xml::IXMLDocument& Documento) { procCTe_v200::GetcteProc(Documento); }
+
 const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e NFe 4.00",
                                     .VinculaNFe = VinculaNFe400,
+                                    .VinculaCTe = VinculaCTe200,
                                     .Adiantamentos = true,
+                                    .RegrasAutomaticas = true,
                                     .ComponentesCTe = false,
+                                    .PadroesDeEntradas = true,
+                                    .IpiCTeNaoAprendido = "",
                                     .CategoriaNaPrimeiraSaida = false,
                                     .OrdensNoMemo = false,
+                                    .PedidosDosItens = false,
+                                    .DocumentosDoRemetente = false,
+                                    .PesquisaMaterialSimples = false,
                                     .PrefixoMensagem = "",
+                                    .MensagemEmCaixa = false,
                                     .QuantidadeEmDevolucao = false,
                                     .CfopPorDigito = false,
+                                    .CfopDeEntrada = true,
+                                    .CfopComIpiPadrao = false,
+                                    .AliquotasDaSituacaoPisCofins = true,
+                                    .TitulosContraItens = false,
+                                    .DistribuicaoObrigatoria = true,
+                                    .DistribuicaoComST = true,
                                     .ChecagensCategoria = true,
                                     .QuantidadesComoLidas = false,
+                                    .ItemSimples = false,
                                     .ServicoPeloDocumento = false,
+                                    .EmpresaLocalDosParametros = false,
                                     .FechaNota = true,
+                                    .AbreNota = true,
                                     .ErroImportacao = ""};
 
 }
@@ -705,7 +724,7 @@ IXMLNode TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InfDocumento() const
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEspecie)
 {
     if (sEspecie != "NFE") {
-        procCTe_v200::GetcteProc(XMLDocument1);
+        Perfil.VinculaCTe(XMLDocument1);
         const IXMLNode inf = U_ImportacaoXML::NoDoCaminho(Raiz(), "CTe/infCte");
         CNPJDestinatario = TextoDoCaminho(inf, "dest/CNPJ");
         if (CNPJDestinatario.empty())
@@ -978,7 +997,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciados()
     const IXMLNode inf = InfDocumento();
     if (Perfil.ComponentesCTe)
         DocumentosReferenciadosPapel();
-    for (const IXMLNode& e : U_ImportacaoXML::IrmaosDesde(U_ImportacaoXML::NoDoCaminho(inf, "infCTeNorm/infDoc"), "infNFe"))
+    const char* eletronicos = Perfil.DocumentosDoRemetente ? "rem" : "infCTeNorm/infDoc";
+    for (const IXMLNode& e : U_ImportacaoXML::IrmaosDesde(U_ImportacaoXML::NoDoCaminho(inf, eletronicos), "infNFe"))
         DocumentoReferenciado(TextoDoCaminho(e, "chave"), "NFe");
     const IXMLNode complemento = U_ImportacaoXML::NoDoCaminho(inf, "infCteComp");
     if (!complemento)
@@ -991,9 +1011,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciados()
 // The paper notes of the CT-e: "NF" of model 1, "NFP" of model 4, the species of any other left empty.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciadosPapel()
 {
-    const IXMLNode infDoc = U_ImportacaoXML::NoDoCaminho(InfDocumento(), "infCTeNorm/infDoc");
+    IXMLNode pai = U_ImportacaoXML::NoDoCaminho(InfDocumento(), "infCTeNorm/infDoc");
+    if (Perfil.DocumentosDoRemetente) {
+        pai = U_ImportacaoXML::NoDoCaminho(InfDocumento(), "rem");
+        if (U_ImportacaoXML::IrmaosDesde(pai, "infNF").empty())
+            pai = U_ImportacaoXML::NoDoCaminho(InfDocumento(), "infCTeNorm");
+    }
     auto& d = RxMemoryDocRelacionados;
-    for (const IXMLNode& e : U_ImportacaoXML::IrmaosDesde(infDoc, "infNF")) {
+    for (const IXMLNode& e : U_ImportacaoXML::IrmaosDesde(pai, "infNF")) {
         if (e->GetLocalName() != "infNF")
             continue;
         const std::string mod = TextoDoCaminho(e, "mod");
@@ -1087,7 +1112,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_DataPropertiesEditValueChange
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico()
 {
-    vImpostoEntradaAutomatico = U_RegraImpostoEntrada::UtilizaImpostoEntradaAutomatico();
+    vImpostoEntradaAutomatico = Perfil.RegrasAutomaticas && U_RegraImpostoEntrada::UtilizaImpostoEntradaAutomatico();
     if (vImpostoEntradaAutomatico) {
         vDataImpostoEntradaAutomatico = U_RegraImpostoEntrada::DataInicioImpostoEntradaAutomatico();
         const double inicio = vDataImpostoEntradaAutomatico.IsNull() ? 0 : vDataImpostoEntradaAutomatico.AsFloat();
@@ -1132,11 +1157,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Componen
         q_CategoriaEntrada.Open();
         Coluna("QtdeCxPc")->Visible = q_CategoriaEntrada.FieldByName("UTILIZA_QUANTIDADE_CAIXA").AsInteger() == 1;
         if (q_CategoriaEntrada.IsEmpty()) {
-            if (*Perfil.PrefixoMensagem)
+            if (Perfil.MensagemEmCaixa)
                 MessageBox(Mensagem(kCategoriaNaoCadastrada), ".:: Informação ::.", MB_OK | MB_ICONINFORMATION);
             if (Visible && edt_CategoriaEntrada->CanFocus())
                 edt_CategoriaEntrada->SetFocus();
-            if (*Perfil.PrefixoMensagem)
+            if (Perfil.MensagemEmCaixa)
                 platform::db::Abort();
             throw std::runtime_error(kCategoriaNaoCadastrada);
         }

@@ -74,34 +74,75 @@ struct PerfilImportacao {
     const char* Caption;
     // Binds an NF-e document of the layout the form reads.
     void (*VinculaNFe)(const platform::xml::IXMLDocument& Documento);
+    // Binds a CT-e document of the layout the form reads.
+    void (*VinculaCTe)(const platform::xml::IXMLDocument& Documento);
     // The supplier's open advances offered at loading and subtracted from the instalments.
     bool Adiantamentos;
+    // The entry-tax rules of the configured start date decide the PARA codes.
+    bool RegrasAutomaticas;
     // One CT-e row per vPrest/Comp, its referenced paper notes read too; a CT-e title without vOrig stays empty.
     bool ComponentesCTe;
+    // An NF-e item without IPI code takes the one of the supplier's last entry of its material, and a learned
+    // PIS/COFINS code brings the company's default rates.
+    bool PadroesDeEntradas;
+    // The IPI code of a CT-e row without a learned item; empty looks up the form's own (none yet).
+    const char* IpiCTeNaoAprendido;
     // The category is checked and taken on its first exit only; later exits make the titles again.
     bool CategoriaNaPrimeiraSaida;
     // The NF-e items' xPed gathered as the note's orders, one memo line each, on the header beside the button that
     // clears them; the category's panels are not shown.
     bool OrdensNoMemo;
+    // The NF-e items' xPed taken as the note's orders (else the memo's lines come from the order search only).
+    bool PedidosDosItens;
+    // The CT-e's referenced notes under its sender (infCte/rem, the paper ones else under infCTeNorm); else
+    // under infCTeNorm/infDoc.
+    bool DocumentosDoRemetente;
+    // The material search without orders offers the code and the name only, and opens on the name.
+    bool PesquisaMaterialSimples;
     // Text in front of the save's checks; items without quantity are refused in returns too.
     const char* PrefixoMensagem;
+    // The save's and the category's refusals shown in a box and abandoned silently; else raised as errors.
+    bool MensagemEmCaixa;
     bool QuantidadeEmDevolucao;
     // The CFOP checked by its first digit for a CT-e too, and a PARA CFOP shorter than 4 digits refused.
     bool CfopPorDigito;
+    // The PARA CFOP narrowed and checked by the DE CFOP's digit (by the states for a CT-e) at all.
+    bool CfopDeEntrada;
+    // A PARA CFOP not offered is refused in a box ("CFOP inválido."), an accepted one gives the row its nature's
+    // default IPI code.
+    bool CfopComIpiPadrao;
+    // A PARA PIS/COFINS code fills the row's rates and bases from its situation.
+    bool AliquotasDaSituacaoPisCofins;
+    // The titles' total compared with the items' values; else with the note's total.
+    bool TitulosContraItens;
+    // Every direct-application item's value distributed before the save.
+    bool DistribuicaoObrigatoria;
+    // The item's ICMS ST counted in the value to distribute.
+    bool DistribuicaoComST;
     // The save's checks of the category's links, the titles' supplier and the referenced documents.
     bool ChecagensCategoria;
     // The items' quantities written as read, the stock-unit one by the purchase factor, the ICMS code also as
     // the ICMS situation.
     bool QuantidadesComoLidas;
+    // The item's IPI kept out of its net value, PIS base and written total, no IPI highlight on the ICMS base,
+    // PIS/COFINS released as the other taxes.
+    bool ItemSimples;
     // The note's service value is a CT-e's, its products' total an NF-e's, whatever the category says.
     bool ServicoPeloDocumento;
+    // The titles' local company, when the user has none of his own, is the company's payables one.
+    bool EmpresaLocalDosParametros;
     // The save closes the note it wrote; else the note is left open in the header form.
     bool FechaNota;
-    // In front of a failed save's error; empty gives the note's own text.
+    // The saved note opened in the header form; else the save only says so and closes the form.
+    bool AbreNota;
+    // In front of a failed save's error; empty gives the note's own text, none raises the error unchanged.
     const char* ErroImportacao;
 };
+// The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
+void VinculaCTe200(const platform::xml::IXMLDocument& Documento);
 extern const PerfilImportacao kPerfilV3;
 extern const PerfilImportacao kPerfilV2;
+extern const PerfilImportacao kPerfilV1;
 
 }
 
@@ -432,6 +473,9 @@ private:
                             std::initializer_list<const char*> Aliquotas);
     void SituacaoIpiChange(platform::db::Field& Sender);
     void Recusa(const std::string& Texto, const std::string& Titulo);
+    void ComGuarda(const char* Titulo, const std::function<void()>& Acao);
+    // A refusal in the profile's box, abandoned silently; else the error raised.
+    [[noreturn]] void RecusaPerfil(const std::string& Texto, const std::string& Titulo, const std::string& Erro);
     void DefineTabelas();
     void DefineConsultasDePara();
     void DefineTituloAdiantamento();
@@ -472,6 +516,7 @@ private:
     void DocumentosReferenciadosPapel();
     // The save's end after its commit: the imported file moved, then the note shown.
     void ConcluiImportacao();
+    void InformaNotaGravada();
     void DeParaProduto(const std::string& cProd);
     void AplicaRegraICMS();
     void AplicaRegraIPI();

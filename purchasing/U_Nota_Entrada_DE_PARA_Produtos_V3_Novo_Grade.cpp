@@ -217,7 +217,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::pesquisaColuna(int Pesquis
     if (sql.empty())
         return {};
     const bool comOrdens = Pesquisa == 0 && !OrdensDoMemo().empty();
-    return abrePesquisa(sql, Pesquisa == 0 && !comOrdens ? 3 : 2);
+    return abrePesquisa(sql, Pesquisa == 0 && !comOrdens && !Perfil.PesquisaMaterialSimples ? 3 : 2);
 }
 
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::OrdensDoMemo() const
@@ -249,6 +249,9 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLPesquisa(int Pesquisa)
                    "WHERE m.codigo_material = i.codigo_material AND i.ano_ordem_compra||'/'||i.numero_ordem_compra IN " +
                    ordens + " AND m.situacao = 'D' UNION ALL SELECT codigo_material, NULL, nome "
                    "FROM TALVO_MAT.V_MATERIAL WHERE Situacao = 'D' ORDER BY 2,1";
+        if (Perfil.PesquisaMaterialSimples)
+            return "Select codigo_material \"Código\", nome \"Descrição\" From TALVO_MAT.V_MATERIAL Where Situacao = "
+                   "'D' ORDER BY 1";
         return "Select codigo_material \"Código Material\", codigo_produto_importacao \"Código Produto\", nome "
                "\"Descrição\" From TALVO_MAT.V_MATERIAL Where Situacao = 'D'" +
                FiltroBoletim("V_MATERIAL") + " ORDER BY 1";
@@ -332,7 +335,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLObjetosCusto()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::defineRegraCFOP()
 {
-    if (U_ImportacaoXML::TipoDocumentoXML != "NFe")
+    if (!Perfil.CfopDeEntrada || (U_ImportacaoXML::TipoDocumentoXML != "NFe" && !Perfil.CfopPorDigito))
         return;
     const int digito = DigitoCfopEntrada(RxMemoryData.FieldByName("CfopDe").AsString());
     ExisteRegraNFE = digito > 0;
@@ -373,6 +376,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Recusa(const std::string& Texto, 
     platform::db::Abort();
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RecusaPerfil(const std::string& Texto, const std::string& Titulo,
+                                                            const std::string& Erro)
+{
+    if (Perfil.MensagemEmCaixa)
+        Recusa(Mensagem(Texto), Titulo);
+    throw std::runtime_error(Erro);
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCfopPara(Field& Sender)
 {
     if (!Confere || Sender.AsString().empty())
@@ -381,10 +392,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCfopPara(Field& Sender)
     q.SQL().SetText(SQLCFOP(kSQLFornecedorCGC) + " AND CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO");
     q.ParamByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(platform::text::StrToFloatDef(Sender.AsString(), -1));
     q.Open();
-    if (!q.IsEmpty())
+    if (q.IsEmpty() && Perfil.CfopComIpiPadrao)
+        Recusa("CFOP inválido.", "CFOP");
+    if (q.IsEmpty()) {
+        MessageDlg(kCfopInvalido, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    if (!Perfil.CfopComIpiPadrao)
         return;
-    MessageDlg(kCfopInvalido, MsgDlgType::Warning, mbOK);
-    platform::db::Abort();
+    const Variant ipi = Primeiro("SELECT CST_PADRAO_IPI FROM TALVO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO "
+                                 "= :CODIGO_NATUREZA_OPERACAO AND CST_PADRAO_IPI IS NOT NULL",
+                                 {{"CODIGO_NATUREZA_OPERACAO", Variant(platform::text::StrToFloatDef(Sender.AsString(), -1))}});
+    if (!ipi.IsNull())
+        EditaCampo(RxMemoryData, "IpiPara").SetAsString(ipi.AsString());
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaIcmsPara(Field& Sender)
@@ -394,7 +414,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaIcmsPara(Field& Sender)
                  "CODIGO_SITUACAO_TRIBUTARIA = :CODIGO_SITUACAO_TRIBUTARIA",
                  {{"CODIGO_SITUACAO_TRIBUTARIA", Variant(Sender.AsString())}})
             .IsNull())
-        Recusa(kIcmsInvalido, "ICMS");
+        Recusa(Mensagem(kIcmsInvalido), "ICMS");
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaIpiPara(Field& Sender)
@@ -404,7 +424,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaIpiPara(Field& Sender)
                  ":codigo_situacao_ipi",
                  {{"codigo_situacao_ipi", Variant(Sender.AsString())}})
             .IsNull())
-        Recusa(kIpiInvalido, "IPI");
+        Recusa(Mensagem(kIpiInvalido), "IPI");
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCofinsPara(Field& Sender)
@@ -421,7 +441,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCofinsPara(Field& Sender)
     q.ParamByName("codigo_situacao_pis_cofins").SetAsString(Sender.AsString());
     q.Open();
     if (q.IsEmpty())
-        Recusa(kPisCofinsInvalido, "PIS/Cofins");
+        Recusa(Mensagem(kPisCofinsInvalido), "PIS/Cofins");
+    if (!Perfil.AliquotasDaSituacaoPisCofins)
+        return;
     auto& d = RxMemoryData;
     const std::tuple<const char*, const char*, const char*> impostos[] = {
         {"ALIQ_PIS", "AliquotaPis", "BaseCalculoPIS"}, {"ALIQ_COFINS", "AliquotaCofins", "BaseCalculoCofins"}};
@@ -513,7 +535,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoIpiChange(Field& Sender)
                  ":codigo_situacao_ipi",
                  {{"codigo_situacao_ipi", Variant(Sender.AsString())}})
             .IsNull())
-        throw std::runtime_error(kIpiInvalido);
+        RecusaPerfil(kIpiInvalido, "IPI", kIpiInvalido);
     AliquotasEditaveis("talvo_fis.situacao_tributaria_ipi WHERE codigo_situacao_ipi", " AND Operacao = 'E'",
                        Sender.AsString(), {"AliquotaIPI"});
 }

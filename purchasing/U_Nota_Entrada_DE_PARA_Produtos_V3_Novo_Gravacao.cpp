@@ -136,8 +136,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
          ":CODIGO_FORNECEDOR, :CODIGO_MATERIAL, :DESCRICAO, (SELECT M.CODIGO_UNIDADE_MEDIDA FROM TALVO_MAT.MATERIAL M "
          "WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL), TALVO.SO_NUMERO(:CODIGO_MATERIAL_FORNECEDOR));",
          "end;"});
-    Q_InsereItemNota.SQL().AddStrings(
-        {"insert into TALVO_MAT.ITEM_ENTRADA (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, SEQUENCIAL_NOTA_ENTRADA, "
+    // The older layouts write the item's total as read, no IPI highlight and the PIS/COFINS release flags.
+    const bool simples = Perfil.ItemSimples;
+    for (const std::string& linha : std::initializer_list<std::string>{
+             "insert into TALVO_MAT.ITEM_ENTRADA (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, SEQUENCIAL_NOTA_ENTRADA, "
          "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, IPI, ICMS, PERCENTUAL_DESCONTO, PERCENTUAL_ACRESCIMO, VALOR_DESCONTO, "
          "VALOR_ACRESCIMO, CODIGO_UNIDADE_MEDIDA, QUANTIDADE_CONVERSAO, REDUCAO_ICMS, CREDITA_IPI, CREDITA_ICMS, "
          "VALOR_MERCADORIA, VALOR_IPI, SEQUENCIAL_ITEM_ENTRADA, VALOR_UNITARIO_ITEM, PERCENTUAL_DESCONTO_ITEM, "
@@ -155,8 +157,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
          "QUANTIDADE_CAIXA, ID_PARAMETRO_IMP_ENT_ICMS, ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, "
          "BASE_CALCULO_ICMS_ST_RETIDO, ALIQUOTA_ICMS_ST_RETIDO, ALIQUOTA_RED_ICMS_ST_RETIDO, FORMATO_ICMS_ST_RETIDO, "
          "VALOR_ICMS_ST_RETIDO, LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE)",
-         "values (:CODIGO_ALMOXARIFADO, :CODIGO_MATERIAL, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE, :VALOR_UNITARIO, "
-         "CASE WHEN :VALOR_IPI > 0 THEN :VALOR_TOTAL + :VALOR_IPI ELSE :VALOR_TOTAL END, :IPI, :ICMS, 0, 0, 0, 0, "
+         "values (:CODIGO_ALMOXARIFADO, :CODIGO_MATERIAL, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE, :VALOR_UNITARIO, " +
+             std::string(simples ? ":VALOR_TOTAL" : "CASE WHEN :VALOR_IPI > 0 THEN :VALOR_TOTAL + :VALOR_IPI ELSE :VALOR_TOTAL END") +
+             ", :IPI, :ICMS, 0, 0, 0, 0, "
          ":CODIGO_UNIDADE_MEDIDA, :QUANTIDADE_CONVERSAO, :REDUCAO_ICMS, :CREDITA_IPI, :CREDITA_ICMS, :VALOR_MERCADORIA, "
          ":VALOR_IPI, :SEQUENCIAL_ITEM_ENTRADA, :VALOR_UNITARIO_ITEM, 0, :VALOR_DESCONTO_ITEM, :UNIDADE_ENTRADA, "
          ":QUANTIDADE_UND, :APLICACAO_DIRETA, :CODIGO_NATUREZA_OPERACAO, :CODIGO_SITUACAO_TRIBUTARIA, :CREDITA_PIS, "
@@ -169,13 +172,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
          "(SELECT MIN(T.CODIGO_TIPO_CREDITO) FROM TALVO_FIS.TIPO_CREDITO_CFOP T WHERE T.CODIGO_NATUREZA_OPERACAO = "
          ":CODIGO_NATUREZA_OPERACAO), "
          "(SELECT MIN(B.CODIGO_BASE_CREDITO) FROM TALVO_FIS.BASE_CREDITO_CFOP B WHERE B.CODIGO_NATUREZA_OPERACAO = "
-         ":CODIGO_NATUREZA_OPERACAO), 0, 0, 0, 0, :DESPESAS_ACESSORIAS, 0, 0, 0, "
-         "(SELECT V.DESTACA_IPI_BASE_CALCULO_ICMS FROM TALVO_MAT.V_MATERIAL V WHERE V.CODIGO_MATERIAL = "
-         ":CODIGO_MATERIAL), 0, 0, 0, 0, :VALOR_IPI_NFE, :LIBERADO, :LIBERADO, :LIBERADO, "
+         ":CODIGO_NATUREZA_OPERACAO), 0, 0, 0, 0, :DESPESAS_ACESSORIAS, 0, 0, 0, " +
+             std::string(simples ? "0" : "(SELECT V.DESTACA_IPI_BASE_CALCULO_ICMS FROM TALVO_MAT.V_MATERIAL V WHERE "
+                                         "V.CODIGO_MATERIAL = :CODIGO_MATERIAL)") +
+             ", 0, 0, 0, 0, :VALOR_IPI_NFE, :LIBERADO, :LIBERADO, :LIBERADO, "
          "DECODE(:SEQUENCIAL_NOTA_SAIDA, 0, NULL, :SEQUENCIAL_NOTA_SAIDA), :QUANTIDADE_CAIXA, "
          ":ID_PARAMETRO_IMP_ENT_ICMS, :ID_PARAMETRO_IMP_ENT_IPI, :ID_PARAMETRO_IMP_ENT_PISCOFINS, "
          ":BASE_CALCULO_ICMS_ST_RETIDO, :ALIQUOTA_ICMS_ST_RETIDO, :ALIQUOTA_RED_ICMS_ST_RETIDO, "
-         ":FORMATO_ICMS_ST_RETIDO, :VALOR_ICMS_ST_RETIDO, 0, 0)"});
+         ":FORMATO_ICMS_ST_RETIDO, :VALOR_ICMS_ST_RETIDO, " + std::string(simples ? ":LIBERADO, :LIBERADO)" : "0, 0)")})
+        Q_InsereItemNota.SQL().Add(linha);
     Q_InsereDistribuicaoCusto.SQL().AddStrings(
         {"begin",
          "insert into TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, CODIGO_MATERIAL, "
@@ -261,6 +266,10 @@ double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::retornaQtd(const std::string& U
 // here on finds the note written and says so.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao()
 {
+    if (!Perfil.AbreNota) {
+        InformaNotaGravada();
+        return;
+    }
     if (Perfil.FechaNota) {
         FechaNotaImportada();
         return;
@@ -275,6 +284,24 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao()
                                  platform::text::FloatToStr(SequencialNotaEntrada) + ", mas a importação não foi "
                                  "concluída: " + e.what());
     }
+}
+
+// The committed note only reported: its XML stored, the success box and the direct-application reminder, the
+// chooser's key cleared and the form closed.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InformaNotaGravada()
+{
+    gravaArquivoXml(SequencialNotaEntrada);
+    MessageBox("Dados Importados com sucesso.", "Informação", MB_OK | MB_ICONINFORMATION);
+    bool aplicacaoDireta = false;
+    for (RxMemoryData.First(); !RxMemoryData.Eof(); RxMemoryData.Next())
+        aplicacaoDireta = aplicacaoDireta || RxMemoryData.FieldByName("AplicacaoDireta").AsInteger() == 1;
+    if (aplicacaoDireta)
+        MessageBox("No documento importado existem itens de aplicação direta.\rAntes de fechar esta nota de entrada "
+                   "deverá ser informado a distribuição de custos do item.",
+                   "Importação XML", MB_OK | MB_ICONINFORMATION);
+    if (auto* escolha = dynamic_cast<TF_Dados_XML_Novo*>(Owner()))
+        escolha->edt_ChaveAcesso->SetText("");
+    Close();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaNota()
@@ -753,8 +780,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaDistribuicaoCusto()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaTitulos()
 {
+    const std::string parametros =
+        Perfil.EmpresaLocalDosParametros
+            ? " UNION ALL SELECT PR.CODIGO_EMPRESA_LOCAL_TIT_PAGAR FROM TALVO_FIN.PARAMETROS PR WHERE PR.CODIGO_EMPRESA "
+              "= :P_CODIGO_EMPRESA AND PR.CODIGO_EMPRESA_LOCAL_TIT_PAGAR IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+              "TALVO_FIN.PARAMETRO_LOCAL_COBRANCA L WHERE L.USUARIO = TRIM(USER) AND L.CODIGO_EMPRESA = "
+              ":P_CODIGO_EMPRESA)"
+            : "";
     const Variant local = Primeiro("SELECT P.CODIGO_EMPRESA_LOCAL FROM TALVO_FIN.PARAMETRO_LOCAL_COBRANCA P WHERE "
-                                   "P.USUARIO = TRIM(USER) AND P.CODIGO_EMPRESA = :P_CODIGO_EMPRESA",
+                                   "P.USUARIO = TRIM(USER) AND P.CODIGO_EMPRESA = :P_CODIGO_EMPRESA" + parametros,
                                    {{"P_CODIGO_EMPRESA", Variant(CodigoEmpresa)}});
     const Variant empresaLocal = local.IsNull() ? Variant(CodigoEmpresa) : local;
     const Variant nota(SequencialNotaEntrada);

@@ -2,9 +2,11 @@
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 #include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
 #include "purchasing/U_ImportacaoXML.h"
 #include "purchasing/U_RegraImpostoEntrada.h"
 
@@ -122,7 +124,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
         liquido += d.FieldByName("DespesasAcessorias").AsFloat();
     d.FieldByName("ProdutoValorLiquido").SetAsFloat(platform::text::SimpleRoundTo(liquido, -2));
     d.FieldByName("CfopDe").SetAsString(texto("CFOP"));
-    if (Perfil.OrdensNoMemo && !texto("xPed").empty()) {
+    if (Perfil.PedidosDosItens && !texto("xPed").empty()) {
         RxMemoryOrdemCompra.Append();
         RxMemoryOrdemCompra.FieldByName("NUMERO_ORDEM_COMPRA").SetAsString(texto("xPed"));
         RxMemoryOrdemCompra.Post();
@@ -149,7 +151,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
         AplicaRegraIPI();
     } else {
         EditaCampo(d, "IpiPara").SetAsString(PrimeiroPara(Q_IPIPara, "CODIGO_SITUACAO_IPI_PARA"));
-        if (ipi.Cst.empty() && !Q_MaterialFornecedor.IsEmpty()) {
+        if (Perfil.PadroesDeEntradas && ipi.Cst.empty() && !Q_MaterialFornecedor.IsEmpty()) {
             Q_UltimoLancamento.Close();
             Q_UltimoLancamento.ParamByName("CODIGO_MATERIAL").SetValue(
                 Q_MaterialFornecedor.FieldByName("CODIGO_MATERIAL").AsVariant());
@@ -221,6 +223,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PISCOFINSDocumento(const ImpostoX
         EditaCampo(d, "CofinsPara").Clear();
         return;
     }
+    EditaCampo(d, "CofinsPara").SetAsString(Q_PISCofinsPara.FieldByName("CODIGO_ST_PIS_COFINS_PARA").AsString());
+    if (!Perfil.PadroesDeEntradas)
+        return;
     // Each default rate over its base (the net value when the base is 0), to cents.
     const std::tuple<const char*, const char*, const char*, const char*> impostos[] = {
         {"ALIQ_PIS_DEFAULT", "AliquotaPis", "BaseCalculoPIS", "ValorPIS"},
@@ -235,7 +240,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PISCOFINSDocumento(const ImpostoX
         EditaCampo(d, valor).SetAsFloat(platform::text::SimpleRoundTo(taxa * d.FieldByName(base).AsFloat() / 100, -2));
         permiteAlterarAliqPISCOFINS = true;
     }
-    EditaCampo(d, "CofinsPara").SetAsString(Q_PISCofinsPara.FieldByName("CODIGO_ST_PIS_COFINS_PARA").AsString());
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresDocumento(const ImpostoXML& icms, const ImpostoXML& ipi)
@@ -255,9 +259,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresDocumento(const ImpostoXML
         EditaCampo(d, "FORMATO_ICMS_ST_RETIDO").SetAsFloat(1);
     else
         EditaCampo(d, "FORMATO_ICMS_ST_RETIDO").Clear();
-    if (!ipi.Valor.empty()) {
-        const double valorIPI = Numero(ipi.Valor, "vIPI");
-        EditaCampo(d, "ValorIPI").SetAsFloat(valorIPI);
+    if (!ipi.Valor.empty())
+        EditaCampo(d, "ValorIPI").SetAsFloat(Numero(ipi.Valor, "vIPI"));
+    if (!ipi.Valor.empty() && !Perfil.ItemSimples) {
+        const double valorIPI = d.FieldByName("ValorIPI").AsFloat();
         EditaCampo(d, "ProdutoValorLiquido")
             .SetAsFloat(platform::text::SimpleRoundTo(d.FieldByName("ProdutoValorLiquido").AsFloat() + valorIPI, -2));
         if (d.FieldByName("BaseCalculoPIS").AsFloat() != 0)
@@ -344,9 +349,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemCTe(const std::string& Descri
         btnVisualizaRegrasImpostos->Visible = false;
         return;
     }
-    // A new form has no IPI code of its own at this point: the DE-PARA looks up "000".
-    EditaCampo(d, "IpiDe").SetAsString("");
-    AbreDePara(Q_IPIPara, U_ImportacaoXML::CstIpiDePara(""));
+    // A new form has no IPI code of its own at this point: the DE-PARA looks up "000", or the profile's code.
+    const std::string ipiDe = Perfil.IpiCTeNaoAprendido;
+    EditaCampo(d, "IpiDe").SetAsString(ipiDe);
+    AbreDePara(Q_IPIPara, ipiDe.empty() ? U_ImportacaoXML::CstIpiDePara("") : ipiDe);
     if (vImpostoEntradaAutomatico) {
         AplicaRegraICMS();
         AplicaRegraIPI();
@@ -393,17 +399,33 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DescricaoEnquadramentoRegr
 
 namespace {
 
-// Any failure of a rule's lookup or application reaches the caller under the tax's heading.
-template <class Acao>
-void ComGuarda(const char* Titulo, Acao acao)
-{
-    try {
-        acao();
-    } catch (const std::exception& e) {
-        throw std::runtime_error(std::string(Titulo) + e.what());
-    }
+// An item for which the rule tables hold no rule of a tax.
+class RegraNaoEncontrada : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 }
 
+// Any failure of a rule's lookup or application reaches the caller under the tax's heading. A profile of dialogs
+// warns of a missing rule and abandons the lookup, or shows a failed lookup, asks the form to close and goes on.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ComGuarda(const char* Titulo, const std::function<void()>& Acao)
+{
+    try {
+        Acao();
+    } catch (const platform::db::EAbort&) {
+        throw;
+    } catch (const RegraNaoEncontrada& e) {
+        if (!Perfil.MensagemEmCaixa)
+            throw std::runtime_error(std::string(Titulo) + e.what());
+        platform::ui::MessageDlg(e.what(), platform::ui::MsgDlgType::Warning, platform::ui::mbOK);
+        platform::db::Abort();
+    } catch (const std::exception& e) {
+        if (!Perfil.MensagemEmCaixa)
+            throw std::runtime_error(std::string(Titulo) + e.what());
+        platform::ui::MessageDlg(std::string(Titulo) + e.what(), platform::ui::MsgDlgType::Error, platform::ui::mbOK);
+        Close();
+    }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraICMS()
@@ -413,7 +435,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraICMS()
             Variant(SeqCategoriaEntrada.AsInteger()), UF, UfEmpresa, Variant(NaturezaEstabelecimento),
             Variant(EnquadramentoRegra()), Variant(IdClassificacaoFiscal), Variant(edt_Data->Date().Value()));
         if (!U_RegraImpostoEntrada::RegraEncontrada(regra))
-            throw std::runtime_error("Não foi encontrado uma Regra de impostos de ICMS para entrada desse produto: \r" +
+            throw RegraNaoEncontrada("Não foi encontrado uma Regra de impostos de ICMS para entrada desse produto: \r" +
                                      TextoRegra() + " UF Origem: " + UF + "\r" + " UF Destino: " + UfEmpresa + "\r" +
                                      " Natureza: " + std::to_string(NaturezaEstabelecimento) + "\r" +
                                      " Enquadramento: " + DescricaoEnquadramentoRegra() + "\r" + " Data Entrada: " +
@@ -434,7 +456,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraIPI()
             Variant(SeqCategoriaEntrada.AsInteger()), Variant(IdClassificacaoFiscal),
             Variant(static_cast<int>(IdEntidade)), Variant(edt_Data->Date().Value()));
         if (!U_RegraImpostoEntrada::RegraEncontrada(regra))
-            throw std::runtime_error("Não foi encontrado uma Regra de impostos de IPI para entrada desse produto: \r" +
+            throw RegraNaoEncontrada("Não foi encontrado uma Regra de impostos de IPI para entrada desse produto: \r" +
                                      TextoRegra() + " Fornecedor: " + std::to_string(static_cast<long>(IdEntidade)) +
                                      " - " + L_Remetente->Caption + "\r" + " Data Entrada: " + edt_Data->Text() +
                                      "\r" + "Classificação Fiscal: " + std::to_string(IdClassificacaoFiscal));
@@ -452,7 +474,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraPISCOFINS()
             Variant(SeqCategoriaEntrada.AsInteger()), Variant(IdClassificacaoFiscal), Variant(EnquadramentoRegra()),
             Variant(static_cast<int>(IdEntidade)), Variant(edt_Data->Date().Value()));
         if (!U_RegraImpostoEntrada::RegraEncontrada(regra))
-            throw std::runtime_error(
+            throw RegraNaoEncontrada(
                 "Não foi encontrado uma Regra de impostos de PISCOFINS para entrada desse produto: \r" + TextoRegra() +
                 " UF Origem: " + UF + "\r" + " UF Destino: " + UfEmpresa + "\r" + " Natureza: " +
                 std::to_string(NaturezaEstabelecimento) + "\r" + " Enquadramento: " + DescricaoEnquadramentoRegra());

@@ -139,7 +139,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMTitulosfornecedorChange()
     Q_FornecedorTitulo.ParamByName("CODIGO_FORNECEDOR").SetAsFloat(fornecedor.AsFloat());
     Q_FornecedorTitulo.Open();
     if (Q_FornecedorTitulo.IsEmpty())
-        throw std::runtime_error(U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::kFornecedorNaoExiste);
+        RecusaPerfil(U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::kFornecedorNaoExiste, "Títulos",
+                     U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::kFornecedorNaoExiste);
     U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo(RxMTitulos, "RazaoSocial")
         .SetAsString(Q_FornecedorTitulo.FieldByName("RAZAO_SOCIAL").AsString());
 }

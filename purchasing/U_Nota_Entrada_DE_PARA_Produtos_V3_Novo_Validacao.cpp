@@ -153,7 +153,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaGrade()
     GravaLinha(RxMDistribuicaoCusto);
     ValidaLinhasGrade();
     PreparaDistribuicao();
-    ValidaDistribuicaoAplicacaoDireta();
+    if (Perfil.DistribuicaoObrigatoria)
+        ValidaDistribuicaoAplicacaoDireta();
     ValidaValorTitulos();
     ValidaParceiro();
 }
@@ -174,7 +175,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaLinhasGrade()
             for (const auto& [campo, texto] : kParas)
                 if (d.FieldByName(campo).AsString().empty())
                     Para(Mensagem(texto));
-            validaCfopEntrada();
+            if (Perfil.CfopDeEntrada)
+                validaCfopEntrada();
             ValidaTamanhoCfop();
         }
         if (vRealizaApontamentoRetornoNotaRemessa == 1 && d.FieldByName("SequencialNotaSaida").IsNull())
@@ -205,7 +207,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaCfopEntrada()
     if (exigido == 0 || para.front() == static_cast<char>('0' + exigido))
         return;
     static const char* const kTextos[] = {kCfopDentroEstado, kCfopForaEstado, kCfopExportacao};
-    throw std::runtime_error(NumeroNota + " - O CFOP informado " + paraGrade + kTextos[exigido - 1]);
+    const std::string texto = "O CFOP informado " + paraGrade + kTextos[exigido - 1];
+    if (Perfil.MensagemEmCaixa) {
+        MessageDlg(texto, MsgDlgType::Warning, mbOK);
+        Abort();
+    }
+    throw std::runtime_error(NumeroNota + " - " + texto);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaTamanhoCfop()
@@ -230,17 +237,26 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaDistribuicaoAplicacaoDireta
     }
     for (const std::string& produto : produtos) {
         const double itens = Soma(d, [&](MemTable& t) {
+            const double st = Perfil.DistribuicaoComST ? t.FieldByName("ValorIcmsST").AsFloat() : 0.0;
             return t.FieldByName("ProdutoPara").AsString() == produto
-                       ? t.FieldByName("ProdutoValorLiquido").AsFloat() + t.FieldByName("ValorIcmsST").AsFloat()
+                       ? t.FieldByName("ProdutoValorLiquido").AsFloat() + st
                        : 0.0;
         });
+        // Walking the items filters the distribution on the current one's product.
+        RxMDistribuicaoCusto.SetFiltered(false);
         const double distribuido = Soma(RxMDistribuicaoCusto, [&](MemTable& t) {
             return t.FieldByName("ProdutoPara").AsString() == produto ? t.FieldByName("Valor").AsFloat() : 0.0;
         });
         const std::string textoItens = platform::text::FloatToStr(itens);
         const std::string textoDistribuido = platform::text::FloatToStr(distribuido);
-        if (textoItens != textoDistribuido)
-            throw std::runtime_error(NumeroNota + " - Valor da Distribuição Financeira " + textoDistribuido +
+        if (textoItens == textoDistribuido)
+            continue;
+        if (Perfil.MensagemEmCaixa) {
+            MessageDlg("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + produto,
+                       MsgDlgType::Warning, mbOK);
+            Abort();
+        }
+        throw std::runtime_error(NumeroNota + " - Valor da Distribuição Financeira " + textoDistribuido +
                                      " não confere com os itens da nota. Item:" + produto + " = " + textoItens);
     }
 }
@@ -254,7 +270,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaValorTitulos()
     if (semValor > 0)
         Para(Mensagem("Existe título sem valor informado."));
     const double titulos = Soma(RxMTitulos, [](MemTable& t) { return t.FieldByName("Valor").AsFloat(); });
-    const double nota = platform::text::StrToFloatDef(platform::text::StringReplace(ValorTotal, ".", ","), 0);
+    const double nota =
+        Perfil.TitulosContraItens
+            ? Soma(RxMemoryData, [](MemTable& t) { return t.FieldByName("ProdutoValor").AsFloat(); })
+            : platform::text::StrToFloatDef(platform::text::StringReplace(ValorTotal, ".", ","), 0);
     if (platform::text::RoundTo(titulos, -2) != platform::text::RoundTo(nota, -2))
         Para(Mensagem("Valor dos Títulos não confere com os itens da nota."));
 }
@@ -271,15 +290,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaParceiro()
         const Variant fornecedor = U_TALVO::PrimeiroValor(
             {"SELECT CODIGO_FORNECEDOR FROM TALVO_MAT.FORNECEDOR WHERE ID_ENTIDADE = :ID_ENTIDADE"}, entidade);
         if (fornecedor.IsNull())
-            throw std::runtime_error(NumeroNota +
-                                     " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+            RecusaPerfil("Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.", "Informação",
+                         NumeroNota + " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
         codFornec = codigo_fornecedor = fornecedor.AsFloat();
     } else {
         const Variant cliente = U_TALVO::PrimeiroValor(
             {"SELECT CODIGO_CLIENTE FROM TALVO_FIN.CLIENTE WHERE ID_ENTIDADE = :ID_ENTIDADE"}, entidade);
         if (cliente.IsNull())
-            throw std::runtime_error(NumeroNota +
-                                     " - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
+            RecusaPerfil("Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.", "Informação",
+                         NumeroNota + " - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
         CodigoCliente = cliente.AsFloat();
     }
     if (U_TALVO::EntidadeAtiva(IdEntidade) == 0)
@@ -295,7 +314,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaQuantidadeItem()
     const std::string texto = std::string(Perfil.PrefixoMensagem) +
                               "Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário "
                               "que a quantidade esteja preenchida! Por Favor Verifique os itens!";
-    if (!*Perfil.PrefixoMensagem)
+    if (!Perfil.MensagemEmCaixa)
         throw std::runtime_error(texto);
     MessageBox(texto, "Informação", MB_OK | MB_ICONINFORMATION);
     Abort();
@@ -323,7 +342,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaUnidadeMedida(const std::st
             {"SELECT 1 FROM talvo_mat.unidade_medida WHERE codigo_unidade_medida = :codigo_unidade_medida"},
             {{"codigo_unidade_medida", Variant(platform::text::UpperCase(Unidade))}})
             .IsNull())
-        throw std::runtime_error("Unidade de Medida informada não existe! Por Favor verifique!");
+        RecusaPerfil("Unidade de Medida informada não existe! Por Favor verifique!", "Nota Entrada",
+                     "Unidade de Medida informada não existe! Por Favor verifique!");
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaFornecedoresTitulos()
@@ -368,6 +388,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImportaNota(const std::function<v
         if (banco.InTransaction())
             banco.Rollback();
         DesfazDistribuicaoDaGravacao();
+        if (!Perfil.ErroImportacao)
+            throw;
         if (*Perfil.ErroImportacao)
             throw std::runtime_error(std::string(Perfil.ErroImportacao) + e.what());
         throw std::runtime_error("Erro ao importar nota " + NumeroNota + " - " + e.what());

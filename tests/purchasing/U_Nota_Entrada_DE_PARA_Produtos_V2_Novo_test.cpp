@@ -19,6 +19,8 @@
 
 using namespace platform::ui;
 using platform::text::Variant;
+using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo;
+using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha;
 
 namespace {
 
@@ -198,6 +200,12 @@ TEST_F(ImportacaoV2Test, AnNFe310IsSavedWithItsMessageAndLeftOpenInTheHeaderForm
               "3|3|1,5|090")
         << "the quantities as read, the stock unit's by the purchase factor, the ICMS code as its situation";
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_PAGAR"), 2);
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT SUM(VALOR_TOTAL) || '|' || SUM(VALOR_IPI_NFE) || '|' || "
+                                      "MIN(LIBERADO_VALOR_PIS_NFE) || MIN(LIBERADO_VALOR_COFINS_NFE) || '|' || "
+                                      "MAX(DESTACA_IPI_BASE_CALCULO_ICMS) FROM TALVO_MAT.ITEM_ENTRADA"})
+                  .AsString(),
+              "240|9,5|11|0")
+        << "the items' totals without their IPI, PIS and COFINS released as the other taxes, no IPI highlight";
 }
 
 TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
@@ -307,4 +315,125 @@ TEST_F(ImportacaoV2Test, TwoItemsOfOneOrderGiveTwoOrderRowsAndOneMemoLineThatThe
 
     Carrega("cte200_frete.xml", "CTE", "20");
     EXPECT_FALSE(form->Memo_OrdemCompra->Visible || form->B_LimpaOC->Visible || form->Label2->Visible);
+}
+
+TEST_F(ImportacaoV2Test, TheGridChecksShowTheirBoxesAndACTeCfopFollowsTheDigitRule)
+{
+    for (const auto& [cfop, nome] : {std::pair{1353, "Frete dentro"}, std::pair{2353, "Frete fora"}})
+        db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", cfop}, {"TIPO_NATUREZA", "FE"},
+                                                  {"OPERACAO", "E"}, {"NOME", nome}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "50"}, {"OPERACAO", "E"},
+                                                           {"CODIGO_TIPO_TRIBUTACAO", 1},
+                                                           {"ALIQ_PIS_NAO_CUMULATIVO", 1.65},
+                                                           {"ALIQ_COFINS_NAO_CUMULATIVO", 7.6}});
+    Carrega("cte200_frete.xml", "CTE", "20");
+    form->Confere = true;
+    auto& d = form->RxMemoryData;
+    d.First();
+    const struct {
+        const char* campo;
+        const char* valor;
+        MsgDlgType tipo;
+        const char* mensagem;
+    } recusas[] = {
+        {"IcmsPara", "999", MsgDlgType::Information, " - ICMS inválido."},
+        {"IpiPara", "99", MsgDlgType::Information, " - IPI inválido."},
+        {"CofinsPara", "99", MsgDlgType::Information, " - PIS/Cofins inválido."},
+        // A CT-e's DE CFOP 5353 narrows the PARA ones to those of digit 1, whatever the states.
+        {"CfopPara", "2353", MsgDlgType::Warning, "CFOP Inválido, ou não cadastrado!"},
+    };
+    for (const auto& r : recusas) {
+        const std::string antes = d.FieldByName(r.campo).AsString();
+        driver.ExpectMessage(r.tipo, r.mensagem);
+        EXPECT_THROW(EditaCampo(d, r.campo).SetAsString(r.valor), platform::db::EAbort) << r.campo;
+        driver.Verify();
+        d.Cancel();
+        EXPECT_EQ(d.FieldByName(r.campo).AsString(), antes) << r.campo;
+    }
+    EditaCampo(d, "CfopPara").SetAsString("1353");
+    EditaCampo(d, "AliquotaPis").SetAsFloat(0);
+    EditaCampo(d, "CofinsPara").SetAsString("50");
+    GravaLinha(d);
+    EXPECT_EQ(d.FieldByName("CfopPara").AsString(), "1353");
+    EXPECT_EQ(d.FieldByName("AliquotaPis").AsFloat(), 0) << "the situation's rates are not taken";
+}
+
+TEST_F(ImportacaoV2Test, TheSavesCfopDigitCheckWarnsWithoutTheNoteAndIsNotRealized)
+{
+    Abre("cte200_frete.xml", "CTE", "20", "2353");
+    driver.ExpectMessage(MsgDlgType::Warning,
+                         "O CFOP informado 2353 está inválido para esta operação! Somente é permitido gravar CFOP de "
+                         "Entrada para utilização Dentro do Estado! Por favor, verifique!");
+    EXPECT_EQ(Falha().rfind("Importação não realizada!\r\r", 0), 0u);
+    driver.Verify();
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 0);
+}
+
+TEST_F(ImportacaoV2Test, DirectItemsAreDistributedWithoutTheirSTAndTitlesTakeTheCompanysPayablesLocal)
+{
+    db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_LOCAL_TIT_PAGAR", 7}});
+    db.Insert("TALVO_MAT.CONVERSAO_UNIDADE",
+              {{"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"}, {"FATOR_CONVERSAO", 1}});
+    // Both items of direct application: TRS-01 is worth 95.00 once its discount and expenses are counted, its IPI
+    // left out; MIU-07 150.00 besides its ST of 10.80.
+    const auto distribui = [&](double Traseiro) {
+        Abre("nfe310_compra.xml", "NFE", "10", "2101");
+        auto& d = form->RxMemoryData;
+        for (d.First(); !d.Eof(); d.Next()) {
+            EditaCampo(d, "AplicacaoDireta").SetAsInteger(1);
+            GravaLinha(d);
+        }
+        auto& c = form->RxMDistribuicaoCusto;
+        for (const auto& [material, valor] : {std::pair{"97800", Traseiro}, std::pair{"97801", 150.0}}) {
+            c.Append();
+            c.FieldByName("ProdutoPara").SetAsString(material);
+            c.FieldByName("CodigoAlmoxarifado").SetAsFloat(1);
+            c.FieldByName("Valor").SetAsFloat(valor);
+            c.Post();
+        }
+    };
+    distribui(90);
+    driver.ExpectMessage(MsgDlgType::Warning, "Valor da Distribuição Financeira não confere com os itens da nota. Item:97800");
+    EXPECT_EQ(Falha().rfind("Importação não realizada!\r\r", 0), 0u);
+    driver.Verify();
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 0);
+
+    distribui(95);
+    Importa("92801");
+    driver.Verify();
+    EXPECT_EQ(Conta("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), 2);
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_PAGAR WHERE CODIGO_EMPRESA_LOCAL = 7"), 2)
+        << "the user has no local company of his own";
+}
+
+TEST_F(ImportacaoV2Test, AMissingEntryTaxRuleIsWarnedOfAndAbandonsTheLookup)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('10/03/2026', 'DD/MM/YYYY')");
+    form = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310_compra.xml", "NFE");
+    form->CarregaDadosNotaFiscal();
+    driver.ExpectMessage(MsgDlgType::Warning,
+                         "Não foi encontrado uma Regra de impostos de ICMS para entrada desse produto: \r Produto: "
+                         "97800 - TRASEIRO BOVINO RESFRIADO\r Categoria: 10 - Compra de mercadorias\r UF Origem: SP\r "
+                         "UF Destino: MS\r Natureza: 0\r Enquadramento: " +
+                             U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DescricaoEnquadramento(0) +
+                             "\r Data Entrada: 15/12/2026");
+    EXPECT_THROW(InformaCategoria(*form, "15/12/2026", "10"), platform::db::EAbort);
+    driver.Verify();
+}
+
+TEST_F(ImportacaoV2Test, ALearnedPisCofinsCodeKeepsTheDocumentsRates)
+{
+    db.Insert("TALVO_MAT.DEPARA_ST_PIS_COFINS", {{"CODIGO_ST_PIS_COFINS_DE", "01"},
+                                                 {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                 {"CODIGO_ST_PIS_COFINS_PARA", "50"}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "50"},
+                                                           {"ALIQ_PIS_NAO_CUMULATIVO", 2},
+                                                           {"ALIQ_COFINS_NAO_CUMULATIVO", 9}});
+    Carrega("nfe310_compra.xml", "NFE", "10");
+    auto& d = form->RxMemoryData;
+    d.SetIndexFieldNames("id_item");
+    d.First();
+    EXPECT_EQ(d.FieldByName("CofinsPara").AsString(), "50");
+    EXPECT_EQ(d.FieldByName("AliquotaPis").AsFloat(), 1.65);
+    EXPECT_EQ(d.FieldByName("ValorCofins").AsFloat(), 7.22) << "the company's default rates are not taken";
 }

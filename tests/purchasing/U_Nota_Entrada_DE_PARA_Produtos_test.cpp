@@ -1,0 +1,243 @@
+#include "tests/purchasing/ImportacaoXmlFixture.h"
+
+#include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
+#include "platform/text/DateTime.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "core/C_PesquisaGlobal5.h"
+#include "purchasing/U_Dados_XML_Novo.h"
+#include "purchasing/U_ImportacaoXML.h"
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos.h"
+
+#include <string>
+#include <vector>
+
+using namespace platform::ui;
+using platform::text::Variant;
+using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo;
+using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha;
+
+namespace {
+
+// The first layouts' samples saved on 15/12/2026 through the chooser that opened the form: the supplier's NF-e
+// 2.00 in the purchase category 10, the carrier's CT-e 1.04 of two components in the freight category 20.
+class ImportacaoV1Test : public ImportacaoXmlTest {
+protected:
+    platform::text::SettableClock relogio{platform::text::EncodeDate(2026, 12, 15)};
+    platform::text::ScopedClock guarda{relogio};
+    Owned<TF_Dados_XML_Novo> escolha;
+    Owned<TF_Nota_Entrada_DE_PARA_Produtos> form;
+    ScriptedDriver driver;
+
+    void SetUp() override
+    {
+        ImportacaoXmlTest::SetUp();
+        DadosGravacao();
+        db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 57}, {"CODIGO", "57"}});
+        db.Insert("TALVO_MAT.DEPARA_ST_PIS_COFINS", {{"CODIGO_ST_PIS_COFINS_DE", "01"},
+                                                     {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                     {"CODIGO_ST_PIS_COFINS_PARA", "50"}});
+        escolha.reset(Create<TF_Dados_XML_Novo>(nullptr));
+    }
+
+    void TearDown() override
+    {
+        U_ImportacaoXML::TipoDocumentoXML = "NFe";
+        form.reset();
+        escolha.reset();
+        ImportacaoXmlTest::TearDown();
+    }
+
+    // The sample bound by the chooser's document type, shown and given its dates and category.
+    void Carrega(const std::string& Arquivo, int Tipo, const std::string& Categoria)
+    {
+        escolha->RGPTIPO->SetItemIndex(Tipo);
+        escolha->edt_ChaveAcesso->SetText("chave digitada");
+        form.reset(Create<TF_Nota_Entrada_DE_PARA_Produtos>(escolha.get()));
+        form->CodigoEmpresa = 1;
+        form->UfEmpresa = "MS";
+        form->XMLDocument1->LoadFromFile(Amostra(Arquivo));
+        form->ExecutaWS();
+        form->CarregaDadosNotaFiscal();
+        if (form->edt_DataEmi->Enabled)
+            form->edt_DataEmi->SetText("10/12/2026");
+        InformaCategoria(*form, "15/12/2026", Categoria);
+    }
+
+    // Every row completed by the clerk where the learned tables left it empty; the cells' own checks are not
+    // what these tests look at.
+    void Completa(const std::string& CfopPara)
+    {
+        form->Confere = false;
+        auto& d = form->RxMemoryData;
+        for (d.First(); !d.Eof(); d.Next()) {
+            for (const auto& [campo, valor] :
+                 {std::pair{"ProdutoPara", Variant("97801")}, std::pair{"CfopPara", Variant(CfopPara)},
+                  std::pair{"IcmsPara", Variant("090")}, std::pair{"IpiPara", Variant("03")},
+                  std::pair{"CofinsPara", Variant("50")}})
+                if (d.FieldByName(campo).AsString().empty())
+                    EditaCampo(d, campo).SetAsVariant(valor);
+            for (const auto& [campo, valor] : {std::pair{"UnidadeMaterial", Variant("KG")},
+                                               std::pair{"CodigoAlmoxarifado", Variant(1)},
+                                               std::pair{"FatorConversao", Variant(1.0)}})
+                EditaCampo(d, campo).SetAsVariant(valor);
+            GravaLinha(d);
+        }
+    }
+
+    static std::vector<std::string> Linhas(platform::db::MemTable& Tabela, std::initializer_list<const char*> Campos)
+    {
+        std::vector<std::string> linhas;
+        for (Tabela.First(); !Tabela.Eof(); Tabela.Next()) {
+            std::string linha;
+            for (const char* campo : Campos)
+                linha += (campo == *Campos.begin() ? "" : "|") + Tabela.FieldByName(campo).AsString();
+            linhas.push_back(linha);
+        }
+        return linhas;
+    }
+
+    static std::string Valor(const std::string& Sql) { return U_TALVO::PrimeiroValor({Sql}).AsString(); }
+};
+
+}
+
+TEST_F(ImportacaoV1Test, AnNFe200LoadsByTheChoosersTypeAndIsSavedWithTheShortMessageWithoutOpeningTheNote)
+{
+    Carrega("nfe200_compra.xml", 0, "10");
+    EXPECT_EQ(form->Caption, "Importação de XML");
+    EXPECT_EQ(escolha->CNPJDestinatario, "12345678000195") << "the recipient handed back to the chooser";
+    EXPECT_EQ(form->ChaveAcessoNFe, "NFe35261297800000000197550010000938011938000011");
+    EXPECT_EQ(form->DataEmissao, "//") << "a 2.00 document carries dEmi, which is not read";
+    EXPECT_TRUE(form->edt_DataEmi->Enabled);
+    EXPECT_TRUE(form->Memo_OrdemCompra->Lines().empty()) << "the items' orders are not gathered";
+    EXPECT_EQ(Linhas(form->RxMTitulos, {"Valor", "NumeroDuplicata"}),
+              (std::vector<std::string>{"125|001", "125|002"}));
+    form->RxMemoryData.SetIndexFieldNames("id_item");
+    EXPECT_EQ(Linhas(form->RxMemoryData, {"ProdutoDe", "ProdutoPara", "CfopPara", "IpiDe", "IpiPara", "CofinsPara"}),
+              (std::vector<std::string>{"TRS-01|97800|2101|53|03|50", "MIU-07||2101|53|03|50"}));
+    Completa("2101");
+
+    driver.ExpectMessage(MsgDlgType::Information, "Dados Importados com sucesso.");
+    form->B_GravaClick(form->B_Grava);
+    driver.Verify();
+    EXPECT_FALSE(form->q_CategoriaEntrada.GetDatabase().InTransaction());
+    EXPECT_EQ(Valor("SELECT NOTA_ENTRADA || '|' || SITUACAO || '|' || ESPECIE || '|' || CHAVE_ACESSO_NFE FROM "
+                    "TALVO_MAT.NOTA_ENTRADA"),
+              "93801|A|NFe|35261297800000000197550010000938011938000011");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA"), "2");
+    EXPECT_EQ(Valor("SELECT MAX(NUMERO_TITULO) FROM TALVO_FIN.TITULO_PAGAR"), "93801-2");
+    EXPECT_EQ(escolha->edt_ChaveAcesso->Text(), "") << "the chooser's key cleared after the save";
+}
+
+TEST_F(ImportacaoV1Test, TitlesOneCentOffTheItemsAreRefusedAndNothingIsWritten)
+{
+    Carrega("nfe200_compra.xml", 0, "10");
+    Completa("2101");
+    auto& t = form->RxMTitulos;
+    t.Last();
+    EditaCampo(t, "Valor").SetAsFloat(124.99);
+    GravaLinha(t);
+    driver.ExpectMessage(MsgDlgType::Information, "Valor dos Títulos não confere com os itens da nota.");
+    EXPECT_THROW(form->B_GravaClick(form->B_Grava), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA"), "0");
+}
+
+TEST_F(ImportacaoV1Test, ACTe104GivesOneRowPerComponentWithTheWholeIcmsAndItsSendersNotes)
+{
+    Carrega("cte104_frete.xml", 1, "20");
+    EXPECT_EQ(form->ChaveAcessoNFe, "50261297801000000150570010000938021938000023");
+    form->RxMemoryData.SetIndexFieldNames("id_item");
+    EXPECT_EQ(Linhas(form->RxMemoryData,
+                     {"ProdutoDescricao", "ProdutoValor", "BaseCalculoIcms", "ValorIcms", "IpiDe", "ProdutoPara"}),
+              (std::vector<std::string>{"FRETE PESO|100|130|15,6|053|", "PEDAGIO|30|130|15,6|053|"}))
+        << "components without a learned item get IPI 053 and no product";
+    EXPECT_EQ(Linhas(form->RxMTitulos, {"Valor", "NumeroDuplicata"}), (std::vector<std::string>{"130|93802"}));
+    EXPECT_EQ(Linhas(form->RxMemoryDocRelacionados, {"especie", "Mod", "serie", "Nota"}),
+              (std::vector<std::string>{"NFP|04|1|555", "NF|01|2|777", "NFe|55|001|93801"}))
+        << "the notes under the sender, the NF-e's number read from its key";
+    Completa("1353");
+    driver.ExpectMessage(MsgDlgType::Information, "Dados Importados com sucesso.");
+    form->B_GravaClick(form->B_Grava);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT ESPECIE || '|' || VALOR_SERVICO || '|' || TOTAL_PRODUTOS FROM TALVO_MAT.NOTA_ENTRADA"),
+              "CTe|130|0");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA"), "1") << "both components of one product";
+}
+
+TEST_F(ImportacaoV1Test, TheSavesAndTitlesRefusalsAreBoxesWithoutPrefixAndAbandonSilently)
+{
+    Carrega("nfe200_compra.xml", 0, "10");
+    Completa("2101");
+    form->Confere = true;
+    auto& t = form->RxMTitulos;
+    t.First();
+    driver.ExpectMessage(MsgDlgType::Information, "Fornecedor não existe!");
+    EXPECT_THROW(EditaCampo(t, "Fornecedor").SetAsFloat(999), platform::db::EAbort);
+    driver.Verify();
+    t.Cancel();
+
+    db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET ID_ENTIDADE = NULL WHERE CODIGO_FORNECEDOR = 97800");
+    driver.ExpectMessage(MsgDlgType::Information,
+                         "Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+    EXPECT_THROW(form->B_GravaClick(form->B_Grava), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_FALSE(form->q_CategoriaEntrada.GetDatabase().InTransaction());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA"), "0");
+}
+
+TEST_F(ImportacaoV1Test, TheMaterialSearchWithoutOrdersOffersTheCodeAndTheNameAndOpensOnTheName)
+{
+    Carrega("nfe200_compra.xml", 0, "10");
+    std::vector<std::string> colunas;
+    std::vector<std::string> codigos;
+    int campo = 0;
+    driver.OnModal("F_PesquisaGlobal5", [&](Form&) {
+        auto& q = F_PesquisaGlobal5->Query;
+        for (int i = 0; i < q.Fields().Count(); ++i)
+            colunas.push_back(q.Fields()[i].FieldName());
+        for (q.First(); !q.Eof(); q.Next())
+            codigos.push_back(q.Fields()[0].AsString());
+        campo = F_PesquisaGlobal5->ComboBox1->ItemIndex() + 1;
+        F_PesquisaGlobal5->B_Cancela->click();
+    });
+    EXPECT_EQ(form->pesquisaColuna(0), "");
+    driver.Verify();
+    EXPECT_EQ(colunas, (std::vector<std::string>{"Código", "Descrição"}));
+    EXPECT_EQ(codigos, (std::vector<std::string>{"97800", "97801"})) << "the active materials by code";
+    EXPECT_EQ(campo, 2);
+}
+
+TEST_F(ImportacaoV1Test, TheEntryTaxRulesAreNotRead)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('10/03/2026', 'DD/MM/YYYY')");
+    Carrega("nfe200_compra.xml", 0, "10");
+    EXPECT_FALSE(form->vImpostoEntradaAutomatico);
+    form->RxMemoryData.SetIndexFieldNames("id_item");
+    EXPECT_EQ(Linhas(form->RxMemoryData, {"ProdutoDe", "CfopPara", "IcmsPara"}),
+              (std::vector<std::string>{"TRS-01|2101|090", "MIU-07|2101|090"}))
+        << "the codes of the learned tables";
+}
+
+TEST_F(ImportacaoV1Test, AnAcceptedCfopGivesItsDefaultIpiCodeAndAnUnknownOneIsRefusedInABox)
+{
+    db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", 2101}, {"TIPO_NATUREZA", "FE"},
+                                              {"OPERACAO", "E"}, {"NOME", "Compra"}, {"CST_PADRAO_IPI", "49"}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI",
+              {{"CODIGO_SITUACAO_IPI", "49"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
+    Carrega("nfe200_compra.xml", 0, "10");
+    auto& d = form->RxMemoryData;
+    d.First();
+    ASSERT_EQ(d.FieldByName("IpiPara").AsString(), "03");
+    EditaCampo(d, "CfopPara").SetAsString("2101");
+    GravaLinha(d);
+    EXPECT_EQ(d.FieldByName("IpiPara").AsString(), "49") << "the CFOP's default IPI code";
+
+    driver.ExpectMessage(MsgDlgType::Information, "CFOP inválido.");
+    EXPECT_THROW(EditaCampo(d, "CfopPara").SetAsString("2999"), platform::db::EAbort);
+    driver.Verify();
+    d.Cancel();
+    EXPECT_EQ(d.FieldByName("CfopPara").AsString(), "2101");
+}
