@@ -18,6 +18,7 @@
 
 class TF_Nota_Entrada_Detalhe_Novo;
 class TF_NotaEntradaDetalheItemAdicao_Novo;
+class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo;
 
 namespace U_Nota_Entrada_Detalhe_Item_Novo {
 
@@ -283,6 +284,14 @@ public:
     platform::ui::SpeedButton* SpeedButton2;
     platform::ui::Label* lblTabelaRateio;
     platform::db::Dataset::Event eventoBefore;
+    platform::ui::SpeedButton* b_add_obj_custo_empenho;
+    platform::ui::SpeedButton* b_modify_obj_custo_empenho;
+    platform::ui::SpeedButton* btnDespesa;
+    platform::ui::MenuItem* Adiciona1Distribuicao;
+    platform::ui::MenuItem* Modifica1Distribuicao;
+    platform::ui::MenuItem* Despesa1;
+    // The row dialog, made with the form.
+    TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo* F_Objeto_Custo_Detalhe = nullptr;
 
     // Tab "Importação": the declaration, its values, the intermediation and the additions.
     platform::db::Query& Q_Adicao = Own<platform::db::Query>("Q_Adicao", "Data_Base");
@@ -519,6 +528,13 @@ public:
     void SpeedButton2Click(platform::ui::Component* Sender);
     // Stores the item and has the database recompute its rows.
     void AtualizarDistribuicaoFinanceira();
+    void b_add_obj_custo_empenhoClick(platform::ui::Component* Sender);
+    void b_modify_obj_custo_empenhoClick(platform::ui::Component* Sender);
+    // Stores the item and turns the supplier's trip expenses chosen in their dialog into rows.
+    void btnDespesaClick(platform::ui::Component* Sender);
+    void Q_Objeto_Custo_EmpenhoAfterInsert(platform::db::Dataset& DataSet);
+    // The checks of a row stored through its dialog, steered by the dialog's visible groups.
+    void Q_Objeto_Custo_EmpenhoBeforePost(platform::db::Dataset& DataSet);
     // Closing: the lots must add up to the stock quantity; the empty ones go. False keeps the window open.
     bool FechaLotes();
     // The item total (merchandise, IPI and ST) and the row's unit cost.
@@ -553,6 +569,8 @@ private:
     void RefrescaPisCofinsLiminar();
     void CriaAbaLote();
     void CriaAbaDistribuicao();
+    void ChecaBemDistribuicao(platform::db::Dataset& Linha);
+    void ChecaContaDistribuicao(platform::db::Dataset& Linha);
     void CriaAbaImportacao();
     void MostraIntermediador(bool Mostra);
     void MostraValorAdicionalRenov(bool Mostra);
