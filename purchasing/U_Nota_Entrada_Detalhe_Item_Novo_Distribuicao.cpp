@@ -458,8 +458,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Q_Objeto_Custo_EmpenhoBeforePost(Dataset
 void TF_Nota_Entrada_Detalhe_Item_Novo::ChecaBemDistribuicao(Dataset& Linha)
 {
     const Variant codigo = Linha.FieldByName("CODIGO_BEM").AsVariant();
-    const Variant bem =
-        codigo.IsNull() ? Variant() : U_TALVO::RetornaCampo("TALVO_FIS.BEM", "ID_BEM", "CODIGO_BEM", "", codigo);
+    const Variant bem = codigo.IsNull() || platform::text::Trim(codigo.AsString()).empty()
+                            ? Variant::Null()
+                            : U_TALVO::RetornaCampo("TALVO_FIS.BEM", "ID_BEM", "CODIGO_BEM", "", codigo);
     Linha.FieldByName("ID_BEM").SetValue(bem);
     if (bem.IsNull())
         RecusaLinha(kPatrimonioObrigatorio, MsgDlgType::Warning, F_Objeto_Custo_Detalhe->DBEdit4);

@@ -2,6 +2,7 @@
 
 #include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
@@ -178,6 +179,12 @@ SpeedButton* BotaoDe(Form& Dono, Control* Pai, const char* Nome, int Esquerda, i
     return b;
 }
 
+// A code field left blank in its edit holds an empty text.
+bool Vazio(const Variant& Codigo)
+{
+    return Codigo.IsNull() || Codigo.IsEmpty() || platform::text::Trim(Codigo.AsString()).empty();
+}
+
 void PoeNaLinha(Label* Rotulo, DBEdit* Edit, SpeedButton* Botao, DBText* Texto, int Topo, int Ordem)
 {
     Rotulo->Top = Topo + 4;
@@ -339,7 +346,11 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow(Component*
     gpbFrotas->Top = comBem ? 245 : 215;
     Height = frotas ? 352 : 276;
     TravaDespesa(!Item_.Q_Viagem_Despesa.IsEmpty());
-    DBEdit2Exit(DBEdit2);
+    // A commitment no longer allowed is refused as the dialog opens; the dialog stays open on it.
+    try {
+        DBEdit2Exit(DBEdit2);
+    } catch (const platform::db::EAbort&) {
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::B_NovoClick(Component* Sender)
@@ -439,7 +450,7 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::b_empenhoClick(Comp
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit(Component*)
 {
     const Variant codigo = Linha().FieldByName("CODIGO_EMPENHO").AsVariant();
-    if (!DBEdit2->CanFocus() || codigo.IsNull())
+    if (!DBEdit2->CanFocus() || Vazio(codigo))
         return;
     if (plano_contas_unificado == 1)
         verifica_conta_contabil(codigo);
@@ -502,12 +513,12 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::b_objeto_custoClick
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit1Exit(Component*)
 {
-    if (!DBEdit1->CanFocus() || Linha().FieldByName("CODIGO_OBJETO_CUSTO").IsNull())
+    if (!DBEdit1->CanFocus() || Vazio(Linha().FieldByName("CODIGO_OBJETO_CUSTO").AsVariant()))
         return;
     if (plano_contas_unificado == 1)
         verifica_conta_contabil(Linha().FieldByName("CODIGO_EMPENHO").AsVariant());
     const Variant codigo = Linha().FieldByName("CODIGO_OBJETO_CUSTO").AsVariant();
-    if (codigo.IsNull())
+    if (Vazio(codigo))
         return;
     if (!Encontra(SelecaoObjetos(true), codigo, [this](Query& q) { ParametrosObjeto(q); }))
         Recusa(kObjetoCusto, MsgDlgType::Warning, DBEdit1->ReadOnly ? static_cast<Control*>(DBEdit4) : DBEdit1);
@@ -538,7 +549,7 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::b_equipamentoClick(
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit4Exit(Component*)
 {
     const Variant codigo = Linha().FieldByName("CODIGO_BEM").AsVariant();
-    if (!DBEdit4->CanFocus() || codigo.IsNull())
+    if (!DBEdit4->CanFocus() || Vazio(codigo))
         return;
     Variant bem(0);
     if (codigo.AsFloat() != 0) {
@@ -571,7 +582,7 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit4Exit(Compone
     Q_ObjCusto.Open();
     if (DBEdit1->ReadOnly)
         return;
-    const Variant objeto = Q_ObjCusto.IsEmpty() ? Variant() : Q_ObjCusto.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant();
+    const Variant objeto = Q_ObjCusto.IsEmpty() ? Variant::Null() : Q_ObjCusto.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant();
     Linha().FieldByName("CODIGO_OBJETO_CUSTO").SetValue(objeto.IsNull() ? Variant(0) : objeto);
     DBEdit1Exit(DBEdit4);
 }
