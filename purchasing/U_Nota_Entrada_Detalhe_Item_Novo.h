@@ -273,6 +273,9 @@ public:
     platform::db::Query& Q_Total_Custo = Own<platform::db::Query>("Q_Total_Custo", "Data_Base");
     platform::db::DataSource& DS_Total_Custo = Own<platform::db::DataSource>("DS_Total_Custo", &Q_Total_Custo);
     platform::db::Query& Q_Viagem_Despesa = Own<platform::db::Query>("Q_Viagem_Despesa", "Data_Base");
+    // The service orders of the purchase requests behind the invoice's purchase orders (0: any order).
+    platform::db::Query& Q_VerificaOrdemServicoIndustrial =
+        Own<platform::db::Query>("Q_VerificaOrdemServicoIndustrial", "Data_Base");
     platform::ui::TabSheet* TabSheet2;
     platform::ui::CxGrid* cxGridDistribuicao;
     platform::ui::CxGridDBTableView* cxGridDistribuicaoDBTableView1;
@@ -535,6 +538,7 @@ public:
     void Q_Objeto_Custo_EmpenhoAfterInsert(platform::db::Dataset& DataSet);
     // The checks of a row stored through its dialog, steered by the dialog's visible groups.
     void Q_Objeto_Custo_EmpenhoBeforePost(platform::db::Dataset& DataSet);
+    void AbreOrdensServicoIndustrial(const platform::text::Variant& Ordem);
     // Closing: the lots must add up to the stock quantity; the empty ones go. False keeps the window open.
     bool FechaLotes();
     // The item total (merchandise, IPI and ST) and the row's unit cost.
@@ -571,6 +575,7 @@ private:
     void CriaAbaDistribuicao();
     void ChecaBemDistribuicao(platform::db::Dataset& Linha);
     void ChecaContaDistribuicao(platform::db::Dataset& Linha);
+    void ChecaOrdemServicoDistribuicao(platform::db::Dataset& Linha);
     void CriaAbaImportacao();
     void MostraIntermediador(bool Mostra);
     void MostraValorAdicionalRenov(bool Mostra);

@@ -150,11 +150,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaDistribuicao()
     Q_Objeto_Custo_Empenho.SQL().AddStrings(
         {
          "     , B.DESCRICAO DESCRICAO_BEM, B.CODIGO_BEM, E.DESCRICAO DESCRICAO_EMPENHO,",
-         "       C.DESCRICAO DESCRICAO_OBJETO_CUSTO, NVL(O.NUM_OS_FROTAS, O.NUM_OS_MANUTENCAO_INDUSTRIAL) NUM_OS_SERVICO",
+         "       C.DESCRICAO DESCRICAO_OBJETO_CUSTO, NVL(O.NUM_OS_FROTAS, O.NUM_OS_MANUTENCAO_INDUSTRIAL) NUM_OS_SERVICO,",
+         "       SUBSTR(NVL(TO_CHAR(FOS.DATA_ABERTURA, 'DD/MM/YYYY'), MOS.DESCRICAO), 1, 255) DESC_ORDEM_SERVICO",
          "  FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O",
          " INNER JOIN TALVO_GER.EMPENHO E ON E.CODIGO_EMPENHO = O.CODIGO_EMPENHO",
          "  LEFT JOIN TALVO_FIS.BEM B ON B.ID_BEM = O.ID_BEM",
          "  LEFT JOIN TALVO_GER.OBJETO_CUSTO C ON C.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
+         "  LEFT JOIN TALVO_FRO.ORDEM_SERVICO FOS ON FOS.NUMERO_ORDEM_SERVICO = O.NUM_OS_FROTAS",
+         "  LEFT JOIN TALVO_MAN.ORDEM_SERVICO MOS ON MOS.SEQUENCIAL_ORDEM_SERVICO = O.NUM_OS_MANUTENCAO_INDUSTRIAL",
          " WHERE O.CODIGO_MATERIAL = :MATERIAL AND O.CODIGO_ALMOXARIFADO = :ALMOXARIFADO",
          "   AND O.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
          " ORDER BY O.ID_OBJETO_CUSTO_ITEM_ENTRADA"});
@@ -199,6 +202,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaDistribuicao()
     Q_Viagem_Despesa.SQL().AddStrings({"SELECT id_cte_viagem, id_cte_viagem_despesa FROM TALVO_FIS.CTE_VIAGEM_DESPESA",
                                        " WHERE id_objeto_custo_item_entrada = :ID_OBJETO_CUSTO_ITEM_ENTRADA"});
     Q_Viagem_Despesa.SetDataSource(&DS_Objeto_Custo_Empenho);
+    Q_VerificaOrdemServicoIndustrial.SQL().AddStrings(
+        {"SELECT DISTINCT SC.SEQUENCIAL_ORDEM_SERVICO FROM TALVO_MAT.SOLICITACAO_COMPRA SC",
+         " INNER JOIN TALVO_MAT.ORDEM_COMPRA OC",
+         "    ON OC.ANO_PROCESSO = SC.ANO_PROCESSO AND OC.NUMERO_PROCESSO = SC.NUMERO_PROCESSO",
+         " INNER JOIN TALVO_MAT.ORDEM_COMPRA_ENTREGUE OCE",
+         "    ON OCE.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA AND OCE.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA",
+         " WHERE OCE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND SC.SEQUENCIAL_ORDEM_SERVICO IS NOT NULL",
+         "   AND (:SEQUENCIAL_ORDEM_SERVICO = 0 OR SC.SEQUENCIAL_ORDEM_SERVICO = :SEQUENCIAL_ORDEM_SERVICO)",
+         " ORDER BY 1"});
     F_Objeto_Custo_Detalhe = Create<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>(this, *this, Cabecalho_);
 }
 
@@ -242,6 +254,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao()
                      cbTipoAplicacao->Checked();
     TabSheet2->TabVisible = usa;
     TabSheet2->Enabled = Cabecalho_.MainTable->FieldByName("ORIGEM").AsString() != "R";
+    const auto categoria = [this](const char* Coluna) {
+        return U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", Coluna, "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                                     Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant())
+                   .AsFloat() == 1;
+    };
+    const bool combustivel = categoria("INFORMAR_EQUIPAMENTO_ITEM") && MaterialFamiliaCombustivel();
+    const bool ordem = categoria("EXIGE_OS_MNT_APLICACAO_DIRETA");
+    for (const auto& [campo, visivel] : {std::pair<const char*, bool>{"QUANTIDADE_COMBUSTIVEL", combustivel},
+                                         {"KM_ATUAL", combustivel},
+                                         {"NUM_OS_SERVICO", ordem},
+                                         {"QUANTIDADE_OS_MANUTENCAO", ordem}})
+        cxGridDistribuicaoDBTableView1->GetColumnByFieldName(campo)->Visible = visivel;
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::LiberaMaterialSemDistribuicao()
@@ -451,6 +475,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Q_Objeto_Custo_EmpenhoBeforePost(Dataset
     if (F_Objeto_Custo_Detalhe->gpbFrotas->Visible &&
         (DataSet.FieldByName("QUANTIDADE_COMBUSTIVEL").AsFloat() <= 0 || DataSet.FieldByName("KM_ATUAL").AsFloat() < 1))
         RecusaLinha(kCombustivel, MsgDlgType::Warning);
+    if (F_Objeto_Custo_Detalhe->grpManutencaoIndustrial->Visible &&
+        Cabecalho_.MainTable->FieldByName("SITUACAO").AsString() != "F")
+        ChecaOrdemServicoDistribuicao(DataSet);
     ValorUnitarioAntigo = Campo("VALOR_UNITARIO").AsFloat();
 }
 
@@ -506,4 +533,30 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ChecaContaDistribuicao(Dataset& Linha)
     q.Open();
     if (q.IsEmpty())
         RecusaLinha(kContaInvalida, MsgDlgType::Error);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreOrdensServicoIndustrial(const Variant& Ordem)
+{
+    Q_VerificaOrdemServicoIndustrial.Close();
+    Q_VerificaOrdemServicoIndustrial.ParamByName("SEQUENCIAL_NOTA_ENTRADA")
+        .SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    Q_VerificaOrdemServicoIndustrial.ParamByName("SEQUENCIAL_ORDEM_SERVICO").SetValue(Ordem);
+    Q_VerificaOrdemServicoIndustrial.Open();
+}
+
+// The category's maintenance order and its quantity, one of the invoice's purchase orders' when they carry any.
+void TF_Nota_Entrada_Detalhe_Item_Novo::ChecaOrdemServicoDistribuicao(Dataset& Linha)
+{
+    const double ordem = Linha.FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").AsFloat();
+    if (ordem == 0)
+        RecusaLinha(kOrdemServicoObrigatoria, MsgDlgType::Warning);
+    if (Linha.FieldByName("QUANTIDADE_OS_MANUTENCAO").AsFloat() == 0)
+        RecusaLinha(kQuantidadeOrdemObrigatoria, MsgDlgType::Warning);
+    AbreOrdensServicoIndustrial(Variant(0));
+    if (Q_VerificaOrdemServicoIndustrial.IsEmpty())
+        return;
+    for (auto& q = Q_VerificaOrdemServicoIndustrial; !q.Eof(); q.Next())
+        if (q.FieldByName("SEQUENCIAL_ORDEM_SERVICO").AsFloat() == ordem)
+            return;
+    RecusaLinha(kOrdemDasOrdensCompra, MsgDlgType::Warning);
 }

@@ -237,8 +237,28 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
     RotuloDe(*this, gpbFrotas, "lblKMAtual", "KM Atual", 240, 22);
     edtKMAtual = EditDe(*this, gpbFrotas, "edtKMAtual", "KM_ATUAL", linhas, 320, 18, 100);
 
+    grpManutencaoIndustrial = new GroupBox(this, "grpManutencaoIndustrial", this);
+    grpManutencaoIndustrial->Caption = "Manutenção Industrial";
+    U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(grpManutencaoIndustrial, 4, 215, 540, 50);
+    RotuloDe(*this, grpManutencaoIndustrial, "lblQTOS", "Quantidade", 8, 22);
+    DBEditQTOS = EditDe(*this, grpManutencaoIndustrial, "DBEditQTOS", "QUANTIDADE_OS_MANUTENCAO", linhas, 100, 18, 80);
+    RotuloDe(*this, grpManutencaoIndustrial, "lblNROS", "Ordem Serviço", 190, 22);
+    DBEditNROS = EditDe(*this, grpManutencaoIndustrial, "DBEditNROS", "NUM_OS_MANUTENCAO_INDUSTRIAL", linhas, 280, 18, 80);
+    b_pesquisaOrdemServicoFrotas = BotaoDe(*this, grpManutencaoIndustrial, "b_pesquisaOrdemServicoFrotas", 362, 18);
+    TextoDe(*this, grpManutencaoIndustrial, "DBTextOrdemServico", "DESC_ORDEM_SERVICO", linhas, 390, 21)->Width = 145;
+    gpOrdemServicoFrotas = new GroupBox(this, "gpOrdemServicoFrotas", this);
+    gpOrdemServicoFrotas->Caption = "Ordem de Serviço Frotas";
+    U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(gpOrdemServicoFrotas, 4, 215, 540, 50);
+    RotuloDe(*this, gpOrdemServicoFrotas, "lblQTOSFrotas", "Quantidade", 8, 22);
+    DBEdit5 = EditDe(*this, gpOrdemServicoFrotas, "DBEdit5", "QUANTIDADE_OS_MANUTENCAO", linhas, 100, 18, 80);
+    RotuloDe(*this, gpOrdemServicoFrotas, "lblNROSFrotas", "Ordem Serviço", 190, 22);
+    DBEdit6 = EditDe(*this, gpOrdemServicoFrotas, "DBEdit6", "NUM_OS_FROTAS", linhas, 280, 18, 80);
+    b_OrdemServicoFrotas = BotaoDe(*this, gpOrdemServicoFrotas, "b_OrdemServicoFrotas", 362, 18);
+    TextoDe(*this, gpOrdemServicoFrotas, "DBTextOrdemServicoFrotas", "DESC_ORDEM_SERVICO", linhas, 390, 21)->Width = 145;
+
     Q_INFORMAR_EQUIPAMENTO.SQL().AddStrings(
-        {"SELECT NVL(C.INFORMAR_EQUIPAMENTO_ITEM, 0) INFORMAR_EQUIPAMENTO",
+        {"SELECT NVL(C.INFORMAR_EQUIPAMENTO_ITEM, 0) INFORMAR_EQUIPAMENTO, C.EXIGE_OS_MNT_APLICACAO_DIRETA,",
+         "       C.TIPO_OS_APLICACAO_DIRETA",
          "  FROM TALVO_MAT.NOTA_ENTRADA N",
          " INNER JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",
          " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"});
@@ -253,7 +273,17 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
     DBEdit4->OnExit = [this](Component* s) { DBEdit4Exit(s); };
     for (DBEdit* e : {DBEdit3, edtQuantidadeComb, edtKMAtual})
         e->OnExit = [this](Component* s) { DBEdit3Exit(s); };
-    const std::pair<DBEdit*, SpeedButton*> f3[] = {{DBEdit2, b_empenho}, {DBEdit1, b_objeto_custo}, {DBEdit4, b_equipamento}};
+    b_pesquisaOrdemServicoFrotas->OnClick = [this](Component* s) { b_pesquisaOrdemServicoFrotasClick(s); };
+    b_OrdemServicoFrotas->OnClick = [this](Component* s) { b_OrdemServicoFrotasClick(s); };
+    DBEditNROS->OnExit = [this](Component* s) { DBEditNROSExit(s); };
+    DBEdit6->OnExit = [this](Component* s) { DBEdit6Exit(s); };
+    for (DBEdit* e : {DBEditQTOS, DBEdit5})
+        e->OnExit = [this](Component* s) { DBEdit3Exit(s); };
+    const std::pair<DBEdit*, SpeedButton*> f3[] = {{DBEdit2, b_empenho},
+                                                   {DBEdit1, b_objeto_custo},
+                                                   {DBEdit4, b_equipamento},
+                                                   {DBEditNROS, b_pesquisaOrdemServicoFrotas},
+                                                   {DBEdit6, b_OrdemServicoFrotas}};
     for (const auto& [edit, botao] : f3)
         edit->OnKeyDown = [edit = edit, botao = botao](Component*, int& Tecla, ShiftState) {
             if (Tecla == VK_F3 && botao->Enabled && !(edit->Name() == "DBEdit1" && edit->ReadOnly))
@@ -337,7 +367,6 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow(Component*
         .SetValue(Item_.Q_Objeto_Custo_Empenho.ParamByName("SEQUENCIAL_NOTA_ENTRADA").Value());
     Q_INFORMAR_EQUIPAMENTO.Open();
     const bool comBem = Q_INFORMAR_EQUIPAMENTO.FieldByName("INFORMAR_EQUIPAMENTO").AsInteger() == 1;
-    Q_INFORMAR_EQUIPAMENTO.Close();
     LayoutDestino(comBem);
     if (Linha().State() == DatasetState::Edit && plano_contas_unificado == 1)
         verifica_conta_contabil(Linha().FieldByName("CODIGO_EMPENHO").AsVariant());
@@ -345,12 +374,39 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow(Component*
     gpbFrotas->Visible = frotas;
     gpbFrotas->Top = comBem ? 245 : 215;
     Height = frotas ? 352 : 276;
+    MostraOrdemServico(Q_INFORMAR_EQUIPAMENTO.FieldByName("EXIGE_OS_MNT_APLICACAO_DIRETA").AsInteger() == 1
+                           ? Q_INFORMAR_EQUIPAMENTO.FieldByName("TIPO_OS_APLICACAO_DIRETA").AsString()
+                           : std::string());
+    Q_INFORMAR_EQUIPAMENTO.Close();
     TravaDespesa(!Item_.Q_Viagem_Despesa.IsEmpty());
     // A commitment no longer allowed is refused as the dialog opens; the dialog stays open on it.
     try {
         DBEdit2Exit(DBEdit2);
     } catch (const platform::db::EAbort&) {
     }
+}
+
+// The service-order group the category asks for, under the others; a new row of a maintenance order takes the
+// first order of the invoice's purchase orders with the item's quantity.
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::MostraOrdemServico(const std::string& Tipo)
+{
+    GroupBox* grupo = Tipo == "M" ? grpManutencaoIndustrial : Tipo == "F" ? gpOrdemServicoFrotas : nullptr;
+    grpManutencaoIndustrial->Visible = grupo == grpManutencaoIndustrial;
+    gpOrdemServicoFrotas->Visible = grupo == gpOrdemServicoFrotas;
+    if (!grupo)
+        return;
+    grupo->Top = gpbFrotas->Visible ? gpbFrotas->Top + gpbFrotas->Height + 4 : gpbFrotas->Top;
+    Height += grupo->Height;
+    if (grupo != grpManutencaoIndustrial || Linha().State() != DatasetState::Insert)
+        return;
+    Item_.AbreOrdensServicoIndustrial(Variant(0));
+    const auto& ordens = Item_.Q_VerificaOrdemServicoIndustrial;
+    if (ordens.IsEmpty())
+        return;
+    Linha().FieldByName("QUANTIDADE_OS_MANUTENCAO")
+        .SetValue(Cabecalho_.Q_Item_Entrada.FieldByName("QUANTIDADE_CONVERSAO").AsVariant());
+    Linha().FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").SetValue(ordens.FieldByName("SEQUENCIAL_ORDEM_SERVICO").AsVariant());
+    DBEditNROSExit(DBEditNROS);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::B_NovoClick(Component* Sender)
@@ -609,4 +665,87 @@ double TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::CalculaTotais(dou
         Valor);
     Resto = t.resto;
     return t.distribuido;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::b_pesquisaOrdemServicoFrotasClick(Component*)
+{
+    const Variant ordem = Pesquisa(
+        {"SELECT OS.SEQUENCIAL_ORDEM_SERVICO \"Ordem Serviço\", NVL(OS.DESCRICAO, OI.DESCRICAO) \"Descrição\",",
+         "       OS.DATA_ABERTURA \"Data Abertura\"",
+         "  FROM TALVO_MAN.ORDEM_SERVICO OS",
+         "  LEFT JOIN TALVO_MAN.OBJETO_INDUSTRIA OI ON OI.ID_OBJETO_INDUSTRIA = OS.ID_OBJETO_INDUSTRIA",
+         " WHERE OS.DATA_ENCERRAMENTO IS NULL AND TO_CHAR(OS.SEQUENCIAL_ORDEM_SERVICO) LIKE :WordSearch",
+         " ORDER BY OS.DATA_ABERTURA DESC"},
+        1, [](Query&) {});
+    if (DBEditNROS->CanFocus())
+        DBEditNROS->SetFocus();
+    if (ordem.IsNull())
+        return;
+    if (Linha().State() == DatasetState::Browse)
+        Linha().Edit();
+    Linha().FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").SetValue(ordem);
+    DBEditNROSExit(b_pesquisaOrdemServicoFrotas);
+}
+
+// Any maintenance order by its number; one that does not exist is cleared without a word.
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEditNROSExit(Component*)
+{
+    const Variant ordem = Linha().FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").AsVariant();
+    if (Vazio(ordem))
+        return;
+    const Variant descricao = U_TALVO::PrimeiroValor(
+        {"SELECT NVL(DESCRICAO, ' ') FROM TALVO_MAN.ORDEM_SERVICO WHERE SEQUENCIAL_ORDEM_SERVICO = :ORDEM"},
+        {{"ORDEM", ordem}});
+    Linha().FieldByName("DESC_ORDEM_SERVICO").SetValue(descricao);
+    if (descricao.IsNull())
+        Linha().FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").Clear();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::ExigeBem()
+{
+    if (Vazio(Linha().FieldByName("CODIGO_BEM").AsVariant()))
+        Recusa(kInformarBem, MsgDlgType::Warning, nullptr);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::b_OrdemServicoFrotasClick(Component*)
+{
+    ExigeBem();
+    const Variant bem = Linha().FieldByName("CODIGO_BEM").AsVariant();
+    const Variant ordem = Pesquisa(
+        {"SELECT OS.NUMERO_ORDEM_SERVICO \"Ordem Serviço\", OS.DATA_ABERTURA \"Data Abertura\"",
+         "  FROM TALVO_FRO.ORDEM_SERVICO OS",
+         " INNER JOIN TALVO_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = OS.CODIGO_EQUIPAMENTO",
+         " INNER JOIN TALVO_FIS.BEM B ON B.ID_BEM = E.ID_BEM",
+         " WHERE OS.DATA_ENCERRAMENTO IS NULL AND B.CODIGO_BEM = :BEM",
+         "   AND TO_CHAR(OS.NUMERO_ORDEM_SERVICO) LIKE :WordSearch",
+         " ORDER BY OS.DATA_ABERTURA DESC"},
+        1, [&bem](Query& q) { q.ParamByName("BEM").SetValue(bem); });
+    if (DBEdit6->CanFocus())
+        DBEdit6->SetFocus();
+    if (ordem.IsNull())
+        return;
+    if (Linha().State() == DatasetState::Browse)
+        Linha().Edit();
+    Linha().FieldByName("NUM_OS_FROTAS").SetValue(ordem);
+    DBEdit6Exit(b_OrdemServicoFrotas);
+}
+
+// An open fleet order of the row's asset; its opening date shows beside it.
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit6Exit(Component*)
+{
+    const Variant ordem = Linha().FieldByName("NUM_OS_FROTAS").AsVariant();
+    if (Vazio(ordem) || ordem.AsFloat() == 0)
+        return;
+    ExigeBem();
+    const Variant abertura = U_TALVO::PrimeiroValor(
+        {"SELECT TO_CHAR(OS.DATA_ABERTURA, 'DD/MM/YYYY') FROM TALVO_FRO.ORDEM_SERVICO OS",
+         " INNER JOIN TALVO_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = OS.CODIGO_EQUIPAMENTO",
+         " INNER JOIN TALVO_FIS.BEM B ON B.ID_BEM = E.ID_BEM",
+         " WHERE OS.NUMERO_ORDEM_SERVICO = :ORDEM AND OS.DATA_ENCERRAMENTO IS NULL AND B.CODIGO_BEM = :BEM"},
+        {{"ORDEM", ordem}, {"BEM", Linha().FieldByName("CODIGO_BEM").AsVariant()}});
+    if (abertura.IsNull()) {
+        Linha().FieldByName("NUM_OS_FROTAS").Clear();
+        Recusa(kOrdemFrotaNaoLocalizada, MsgDlgType::Warning, DBEdit6);
+    }
+    Linha().FieldByName("DESC_ORDEM_SERVICO").SetValue(abertura);
 }

@@ -30,6 +30,8 @@ inline constexpr const char* kObjetoCusto =
     "Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!";
 inline constexpr const char* kBemNaoLocalizado = "ATENÇÃO: O Bem não foi localizado !";
 inline constexpr const char* kBemInativo = "ATENÇÃO: O Bem encontra-se Inativo no sistema. Verifique!";
+inline constexpr const char* kInformarBem = "É Necessário Infromar o Bem!";
+inline constexpr const char* kOrdemFrotaNaoLocalizada = "ATENÇÃO! Ordem de Serviço não localizado. Por favor verifique.";
 // The checks of a stored row.
 inline constexpr const char* kValorMaiorQueSaldo = "Valor maior que saldo a ser Distribuído!!!";
 inline constexpr const char* kPatrimonioObrigatorio = "É obrigatório a escolha um patrimônio.!";
@@ -45,6 +47,14 @@ inline constexpr const char* kContaInvalida =
     "configurá-la no cadastro de Plano de Contas! ";
 inline constexpr const char* kCombustivel =
     "O Material pertence a um Grupo da Família combustível. \nOs campos Quantidade e KM Atual são obrigatórios!";
+inline constexpr const char* kOrdemServicoObrigatoria =
+    "Atenção! A categoria exige que seja informada a ordem de serviço na distribuição financeira do item!";
+inline constexpr const char* kQuantidadeOrdemObrigatoria =
+    "Atenção! A categoria exige que seja informada a quantidade executada da ordem de serviço na distribuição "
+    "financeira do item!";
+inline constexpr const char* kOrdemDasOrdensCompra =
+    "Atenção! A categoria exige que seja informada a ordem de serviço na distribuição financeira do item que esteja "
+    "relacionado com as Orden(s) de Compra(s) informado(s) na Nota de Entrada!";
 
 // Which commitments a row may take: the material's for direct application, the company's leaf accounts with
 // the unified chart, else those of the user's cost objects.
@@ -101,6 +111,14 @@ public:
     platform::ui::GroupBox* gpbFrotas;
     platform::ui::DBEdit* edtQuantidadeComb;
     platform::ui::DBEdit* edtKMAtual;
+    platform::ui::GroupBox* grpManutencaoIndustrial;
+    platform::ui::DBEdit* DBEditQTOS;
+    platform::ui::DBEdit* DBEditNROS;
+    platform::ui::SpeedButton* b_pesquisaOrdemServicoFrotas;
+    platform::ui::GroupBox* gpOrdemServicoFrotas;
+    platform::ui::DBEdit* DBEdit5;
+    platform::ui::DBEdit* DBEdit6;
+    platform::ui::SpeedButton* b_OrdemServicoFrotas;
 
     int plano_contas_unificado = 0;
 
@@ -115,6 +133,10 @@ public:
     void b_equipamentoClick(platform::ui::Component* Sender);
     void DBEdit4Exit(platform::ui::Component* Sender);
     void DBEdit3Exit(platform::ui::Component* Sender);
+    void b_pesquisaOrdemServicoFrotasClick(platform::ui::Component* Sender);
+    void DBEditNROSExit(platform::ui::Component* Sender);
+    void b_OrdemServicoFrotasClick(platform::ui::Component* Sender);
+    void DBEdit6Exit(platform::ui::Component* Sender);
     double CalculaTotais(double& Resto, double Valor);
     // The asset row shows (the category asks for equipment).
     bool InformaEquipamento() const;
@@ -130,6 +152,9 @@ private:
     void ParametrosObjeto(platform::db::Query& Q) const;
     std::vector<std::string> SelecaoObjetos(bool PorCodigo) const;
     void LayoutDestino(bool ComBem);
+    void MostraOrdemServico(const std::string& Tipo);
+    // The row's fleet order, choosing or typed, needs its asset.
+    void ExigeBem();
     void TravaDespesa(bool Trava);
 
     TF_Nota_Entrada_Detalhe_Item_Novo& Item_;

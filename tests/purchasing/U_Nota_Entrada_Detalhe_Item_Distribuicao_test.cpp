@@ -317,6 +317,82 @@ TEST_F(DistribuicaoLinhaTest, TheUnifiedChartTakesTheAccountsCostObjectAndRefuse
     EXPECT_EQ(Gravadas(), "74/:100;") << "an account without cost centre clears the cost object";
 }
 
+// Maintenance orders 61 and 62 are open; the invoice delivers purchase order 2026/5 of process 2026/9, whose
+// request was made for order 61.
+TEST_F(DistribuicaoLinhaTest, AMaintenanceOrderOfTheInvoicesPurchaseOrdersAndItsQuantityAreRequired)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET EXIGE_OS_MNT_APLICACAO_DIRETA = 1,"
+                         " TIPO_OS_APLICACAO_DIRETA = 'M'");
+    db.Insert("TALVO_MAN.ORDEM_SERVICO", {{"SEQUENCIAL_ORDEM_SERVICO", 61}, {"DESCRICAO", "TROCA DE ROLAMENTO"}});
+    db.Insert("TALVO_MAN.ORDEM_SERVICO", {{"SEQUENCIAL_ORDEM_SERVICO", 62}, {"DESCRICAO", "PINTURA"}});
+    db.Insert("TALVO_MAT.ORDEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 5}, {"ANO_PROCESSO", 2026},
+                                         {"NUMERO_PROCESSO", 9}});
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 900},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 5}});
+    db.Insert("TALVO_MAT.SOLICITACAO_COMPRA", {{"ID_SOLICITACAO_COMPRA", 1}, {"ANO_PROCESSO", 2026},
+                                               {"NUMERO_PROCESSO", 9}, {"SEQUENCIAL_ORDEM_SERVICO", 61}});
+    NaJanela([&] {
+        EXPECT_TRUE(Item().cxGridDistribuicaoDBTableView1->GetColumnByFieldName("NUM_OS_SERVICO")->Visible);
+        driver.OnModal(kDialogo, [&](Form&) {
+            EXPECT_TRUE(Dialogo().grpManutencaoIndustrial->Visible);
+            EXPECT_FALSE(Dialogo().gpOrdemServicoFrotas->Visible);
+            EXPECT_EQ(Dialogo().Height, 326);
+            EXPECT_EQ(Campo("NUM_OS_MANUTENCAO_INDUSTRIAL").AsInteger(), 61) << "the purchase orders' order";
+            EXPECT_DOUBLE_EQ(Campo("QUANTIDADE_OS_MANUTENCAO").AsFloat(), 10) << "the item's quantity";
+            EXPECT_EQ(Campo("DESC_ORDEM_SERVICO").AsString(), "TROCA DE ROLAMENTO");
+            Campo("CODIGO_EMPENHO").SetAsInteger(71);
+            Campo("NUM_OS_MANUTENCAO_INDUSTRIAL").SetAsInteger(62);
+            Recusa(MsgDlgType::Warning, kOrdemDasOrdensCompra);
+            Campo("NUM_OS_MANUTENCAO_INDUSTRIAL").SetAsInteger(999);
+            Dialogo().DBEditNROSExit(nullptr);
+            EXPECT_TRUE(Campo("NUM_OS_MANUTENCAO_INDUSTRIAL").IsNull()) << "an unknown order is cleared silently";
+            Recusa(MsgDlgType::Warning, kOrdemServicoObrigatoria);
+            Campo("NUM_OS_MANUTENCAO_INDUSTRIAL").SetAsInteger(61);
+            Campo("QUANTIDADE_OS_MANUTENCAO").SetAsFloat(0);
+            Recusa(MsgDlgType::Warning, kQuantidadeOrdemObrigatoria);
+            Campo("QUANTIDADE_OS_MANUTENCAO").SetAsFloat(4);
+            Dialogo().B_Grava->Click();
+        });
+        Item().b_add_obj_custo_empenho->Click();
+    });
+    EXPECT_EQ(Valor("SELECT NUM_OS_MANUTENCAO_INDUSTRIAL || '/' || QUANTIDADE_OS_MANUTENCAO"
+                    " FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"),
+              "61/4");
+}
+
+TEST_F(DistribuicaoLinhaTest, AFleetOrderNeedsTheAssetAndMustBeOneOfItsOpenOrders)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET EXIGE_OS_MNT_APLICACAO_DIRETA = 1,"
+                         " TIPO_OS_APLICACAO_DIRETA = 'F'");
+    Bem(505, 1, Variant(83), false, "A");
+    Bem(506, 1, Variant(83), false, "A");
+    db.Insert("TALVO_FRO.ORDEM_SERVICO", {{"NUMERO_ORDEM_SERVICO", 70}, {"CODIGO_EQUIPAMENTO", 505},
+                                          {"DATA_ABERTURA", platform::text::EncodeDate(2026, 12, 1)}});
+    db.Insert("TALVO_FRO.ORDEM_SERVICO", {{"NUMERO_ORDEM_SERVICO", 71}, {"CODIGO_EQUIPAMENTO", 506},
+                                          {"DATA_ABERTURA", platform::text::EncodeDate(2026, 12, 2)}});
+    Linha(1, 71, Variant(83), 100);
+    NaJanela([&] {
+        Modifica(1, [&] {
+            EXPECT_TRUE(Dialogo().gpOrdemServicoFrotas->Visible);
+            driver.ExpectMessage(MsgDlgType::Warning, kInformarBem);
+            EXPECT_THROW(Dialogo().b_OrdemServicoFrotasClick(nullptr), EAbort);
+            Campo("NUM_OS_FROTAS").SetAsInteger(70);
+            driver.ExpectMessage(MsgDlgType::Warning, kInformarBem);
+            EXPECT_THROW(Dialogo().DBEdit6Exit(nullptr), EAbort);
+            Campo("CODIGO_BEM").SetAsInteger(505);
+            Campo("NUM_OS_FROTAS").SetAsInteger(71);
+            driver.ExpectMessage(MsgDlgType::Warning, kOrdemFrotaNaoLocalizada);
+            EXPECT_THROW(Dialogo().DBEdit6Exit(nullptr), EAbort) << "another vehicle's order";
+            EXPECT_TRUE(Campo("NUM_OS_FROTAS").IsNull());
+            Campo("NUM_OS_FROTAS").SetAsInteger(70);
+            Dialogo().DBEdit6Exit(nullptr);
+            EXPECT_EQ(Campo("DESC_ORDEM_SERVICO").AsString(), "01/12/2026");
+            Dialogo().B_Grava->Click();
+        });
+    });
+    EXPECT_EQ(Valor("SELECT NUM_OS_FROTAS FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), "70");
+}
+
 TEST_F(DistribuicaoLinhaTest, ARowThatAbsorbedTripExpensesKeepsItsDestinationAndAmount)
 {
     Linha(1, 71, Variant(81), 100);
