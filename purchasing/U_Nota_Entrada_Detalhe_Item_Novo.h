@@ -539,6 +539,10 @@ public:
     // The checks of a row stored through its dialog, steered by the dialog's visible groups.
     void Q_Objeto_Custo_EmpenhoBeforePost(platform::db::Dataset& DataSet);
     void AbreOrdensServicoIndustrial(const platform::text::Variant& Ordem);
+    // The distribution grid's fuel and service-order columns.
+    void TabSheet2Show();
+    // The distribution tab after the "Aplicação Direta" box changed.
+    void AplicacaoDiretaDistribuicao();
     // Closing: the lots must add up to the stock quantity; the empty ones go. False keeps the window open.
     bool FechaLotes();
     // The item total (merchandise, IPI and ST) and the row's unit cost.
@@ -576,6 +580,8 @@ private:
     void ChecaBemDistribuicao(platform::db::Dataset& Linha);
     void ChecaContaDistribuicao(platform::db::Dataset& Linha);
     void ChecaOrdemServicoDistribuicao(platform::db::Dataset& Linha);
+    double ColunaCategoria(const char* Coluna) const;
+    bool DistribuiPelaCategoria() const;
     void CriaAbaImportacao();
     void MostraIntermediador(bool Mostra);
     void MostraValorAdicionalRenov(bool Mostra);

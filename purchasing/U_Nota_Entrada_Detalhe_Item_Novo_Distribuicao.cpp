@@ -247,25 +247,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao()
         q->Close();
         q->Open();
     }
-    const bool usa = U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "OBJETO_CUSTO_ITEM_NOTA_ENTRADA",
-                                           "SEQUENCIAL_CATEGORIA_ENTRADA", "",
-                                           Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant())
-                             .AsFloat() != 0 ||
-                     cbTipoAplicacao->Checked();
+    const bool usa = DistribuiPelaCategoria() || cbTipoAplicacao->Checked();
     TabSheet2->TabVisible = usa;
     TabSheet2->Enabled = Cabecalho_.MainTable->FieldByName("ORIGEM").AsString() != "R";
-    const auto categoria = [this](const char* Coluna) {
-        return U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", Coluna, "SEQUENCIAL_CATEGORIA_ENTRADA", "",
-                                     Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant())
-                   .AsFloat() == 1;
-    };
-    const bool combustivel = categoria("INFORMAR_EQUIPAMENTO_ITEM") && MaterialFamiliaCombustivel();
-    const bool ordem = categoria("EXIGE_OS_MNT_APLICACAO_DIRETA");
-    for (const auto& [campo, visivel] : {std::pair<const char*, bool>{"QUANTIDADE_COMBUSTIVEL", combustivel},
-                                         {"KM_ATUAL", combustivel},
-                                         {"NUM_OS_SERVICO", ordem},
-                                         {"QUANTIDADE_OS_MANUTENCAO", ordem}})
-        cxGridDistribuicaoDBTableView1->GetColumnByFieldName(campo)->Visible = visivel;
+    if (usa)
+        TabSheet2Show();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::LiberaMaterialSemDistribuicao()
@@ -559,4 +545,64 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ChecaOrdemServicoDistribuicao(Dataset& L
         if (q.FieldByName("SEQUENCIAL_ORDEM_SERVICO").AsFloat() == ordem)
             return;
     RecusaLinha(kOrdemDasOrdensCompra, MsgDlgType::Warning);
+}
+
+double TF_Nota_Entrada_Detalhe_Item_Novo::ColunaCategoria(const char* Coluna) const
+{
+    return U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", Coluna, "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                                 Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant())
+        .AsFloat();
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::DistribuiPelaCategoria() const
+{
+    return ColunaCategoria("OBJETO_CUSTO_ITEM_NOTA_ENTRADA") != 0;
+}
+
+// The fuel pair for fuel bought for equipment, the service-order pair when the category asks for an order.
+void TF_Nota_Entrada_Detalhe_Item_Novo::TabSheet2Show()
+{
+    const bool combustivel = ColunaCategoria("INFORMAR_EQUIPAMENTO_ITEM") == 1 && MaterialFamiliaCombustivel();
+    const bool ordem = ColunaCategoria("EXIGE_OS_MNT_APLICACAO_DIRETA") == 1;
+    for (const auto& [campo, visivel] : {std::pair<const char*, bool>{"QUANTIDADE_COMBUSTIVEL", combustivel},
+                                         {"KM_ATUAL", combustivel},
+                                         {"NUM_OS_SERVICO", ordem},
+                                         {"QUANTIDADE_OS_MANUTENCAO", ordem}})
+        cxGridDistribuicaoDBTableView1->GetColumnByFieldName(campo)->Visible = visivel;
+}
+
+// "Aplicação Direta" switched: without the category's distribution the box shows the tab, or hides it and drops
+// the item's rows, their trip expenses offered again.
+void TF_Nota_Entrada_Detalhe_Item_Novo::AplicacaoDiretaDistribuicao()
+{
+    if (DistribuiPelaCategoria()) {
+        TabSheet2->TabVisible = true;
+        TabSheet2Show();
+        return;
+    }
+    const bool marcado = cbTipoAplicacao->Checked();
+    TabSheet2->TabVisible = marcado;
+    DBMemo1->Enabled = marcado;
+    DBMemo1->Color = marcado ? clWindow : clMenu;
+    if (marcado) {
+        TabSheet2Show();
+        return;
+    }
+    Query exclui(nullptr, "", "Data_Base");
+    exclui.SQL().AddStrings(
+        {"BEGIN",
+         "  UPDATE TALVO_FIS.CTE_VIAGEM_DESPESA SET id_objeto_custo_item_entrada = NULL",
+         "   WHERE id_objeto_custo_item_entrada IN (SELECT id_objeto_custo_item_entrada",
+         "           FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE sequencial_nota_entrada = :sequencial_nota",
+         "            AND codigo_material = :codigo_material AND codigo_almoxarifado = :codigo_almoxarifado);",
+         "  DELETE FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE sequencial_nota_entrada = :sequencial_nota",
+         "     AND codigo_material = :codigo_material AND codigo_almoxarifado = :codigo_almoxarifado;",
+         "  COMMIT;",
+         "END;"});
+    exclui.ParamByName("sequencial_nota").SetValue(Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    exclui.ParamByName("codigo_material").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
+    exclui.ParamByName("codigo_almoxarifado").SetValue(Campo("CODIGO_ALMOXARIFADO").AsVariant());
+    exclui.ExecSQL();
+    Q_Objeto_Custo_Empenho.Close();
+    Q_Objeto_Custo_Empenho.Open();
 }

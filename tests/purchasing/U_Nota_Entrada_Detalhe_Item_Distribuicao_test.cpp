@@ -411,6 +411,29 @@ TEST_F(DistribuicaoLinhaTest, ARowThatAbsorbedTripExpensesKeepsItsDestinationAnd
     });
 }
 
+TEST_F(DistribuicaoLinhaTest, DirectApplicationShowsTheTabAndItsRemovalOnANewItemDropsTheRowsAndFreesTheirExpenses)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 0");
+    NaJanela([&] {
+        EXPECT_FALSE(Item().TabSheet2->TabVisible);
+        Item().cbTipoAplicacao->check(true);
+        EXPECT_TRUE(Item().TabSheet2->TabVisible);
+        EXPECT_TRUE(Item().DBMemo1->Enabled);
+        Item().GravaItemAntesDaDistribuicao(true);
+        Linha(1, 71, Variant(81), 100);
+        db.Insert("TALVO_FIS.CTE_VIAGEM_DESPESA", {{"ID_CTE_VIAGEM_DESPESA", 1}, {"ID_CTE_VIAGEM", 1},
+                                                   {"DESPESA_VALOR", 100}, {"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1}});
+        Item().Novo = true;
+        Item().cbTipoAplicacao->check(false);
+        EXPECT_FALSE(Item().TabSheet2->TabVisible);
+        EXPECT_FALSE(Item().DBMemo1->Enabled);
+        EXPECT_EQ(Linhas().RecordCount(), 0);
+    });
+    EXPECT_EQ(Gravadas(), "");
+    EXPECT_EQ(Valor("SELECT NVL(ID_OBJETO_CUSTO_ITEM_ENTRADA, 0) FROM TALVO_FIS.CTE_VIAGEM_DESPESA"), "0")
+        << "the expense is offered again";
+}
+
 // Expenses of supplier 500: 301 and 302 on account 171 of company 1, 303 on an account of company 2, 304 without
 // account and 305 of another supplier.
 class DespesaViagemTest : public DistribuicaoLinhaTest {
