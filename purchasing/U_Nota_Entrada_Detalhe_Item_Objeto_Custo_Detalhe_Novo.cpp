@@ -417,6 +417,12 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::B_NovoClick(Compone
     TF_DetailGrid2::B_NovoClick(Sender);
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Novo()
+{
+    Atualiza_Valores();
+    TF_DetailGrid2::Novo();
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Atualiza_Valores()
 {
     Item_.Q_Total_Custo.Close();

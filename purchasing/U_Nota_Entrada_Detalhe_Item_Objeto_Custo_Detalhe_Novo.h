@@ -124,6 +124,8 @@ public:
 
     void FormShow(platform::ui::Component* Sender) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
+    // A new row starts at the balance of the stored rows.
+    void Novo() override;
     void verifica_conta_contabil(const platform::text::Variant& codigo_empenho);
     void Atualiza_Valores();
     void b_empenhoClick(platform::ui::Component* Sender);

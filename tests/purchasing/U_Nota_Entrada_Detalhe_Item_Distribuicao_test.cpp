@@ -145,25 +145,32 @@ TEST_F(DistribuicaoLinhaTest, AddStartsAtTheBalanceAndTheStoreCheckComparesCents
             Campo("VALOR").SetAsFloat(2450.01);
             Recusa(MsgDlgType::Warning, kValorMaiorQueSaldo);
             EXPECT_EQ(Gravadas(), "");
-            Campo("VALOR").SetAsFloat(2210);
+            Campo("VALOR").SetAsFloat(2000);
+            Dialogo().B_Novo->Click();
+            EXPECT_EQ(Linhas().State(), DatasetState::Insert) << "\"Novo\" stores the row and starts the next";
+            EXPECT_DOUBLE_EQ(Campo("VALOR").AsFloat(), 210) << "at the balance left";
+            Campo("CODIGO_EMPENHO").SetAsInteger(71);
             Dialogo().B_Grava->Click();
         });
         Item().b_add_obj_custo_empenho->Click();
-        EXPECT_EQ(Gravadas(), "71/:2210;");
+        EXPECT_EQ(Gravadas(), "71/:2000;71/:210;");
         EXPECT_FALSE(Item().DBEdit1->Enabled) << "the material is kept while the item has rows";
         EXPECT_EQ(Itens().State(), DatasetState::Edit) << "the item stored first and left in edit";
 
         driver.ExpectMessage(MsgDlgType::Warning, kSemSaldo);
         EXPECT_THROW(Item().b_add_obj_custo_empenhoClick(nullptr), EAbort);
 
+        ASSERT_TRUE(Linhas().Locate("VALOR", Variant(210)));
         driver.OnModal(kDialogo, [&](Form&) {
             EXPECT_EQ(Linhas().State(), DatasetState::Edit);
             EXPECT_EQ(Campo("DESCRICAO_EMPENHO").AsString(), "MANUTENCAO");
-            Campo("VALOR").SetAsFloat(2450);
+            Campo("VALOR").SetAsFloat(450.01);
+            Recusa(MsgDlgType::Warning, kValorMaiorQueSaldo);
+            Campo("VALOR").SetAsFloat(450);
             Dialogo().B_Grava->Click();
         });
         Item().cxGridDistribuicaoDBTableView1->OnDblClick(nullptr);
-        EXPECT_EQ(Gravadas(), "71/:2450;") << "equal to the item's value less the other rows passes";
+        EXPECT_EQ(Gravadas(), "71/:2000;71/:450;") << "equal to the item's value less the other rows passes";
     });
 }
 
