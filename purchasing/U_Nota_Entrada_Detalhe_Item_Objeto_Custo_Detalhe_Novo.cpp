@@ -3,8 +3,8 @@
 #include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
-#include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
@@ -285,8 +285,8 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
                                                    {DBEditNROS, b_pesquisaOrdemServicoFrotas},
                                                    {DBEdit6, b_OrdemServicoFrotas}};
     for (const auto& [edit, botao] : f3)
-        edit->OnKeyDown = [edit = edit, botao = botao](Component*, int& Tecla, ShiftState) {
-            if (Tecla == VK_F3 && botao->Enabled && !(edit->Name() == "DBEdit1" && edit->ReadOnly))
+        edit->OnKeyDown = [botao = botao](Component*, int& Tecla, ShiftState) {
+            if (Tecla == VK_F3 && botao->Enabled)
                 botao->Click();
         };
 }
