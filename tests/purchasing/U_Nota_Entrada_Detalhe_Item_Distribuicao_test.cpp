@@ -1,5 +1,6 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Despesa_Novo.h"
@@ -122,6 +123,20 @@ protected:
         driver.OnModal(kDialogo, [&](Form&) { Script(); });
         Item().b_modify_obj_custo_empenho->Click();
     }
+    // The search offers the values of its result column (in its order) and answers with one of them.
+    void Escolhe(std::vector<std::string> Oferecidos, const std::string& Escolhido)
+    {
+        driver.OnModal("F_PesquisaGlobal", [Oferecidos, Escolhido](Form& form) {
+            auto& q = dynamic_cast<TF_PesquisaGlobal&>(form).Query;
+            const std::string coluna = q.Fields()[dynamic_cast<TF_PesquisaGlobal&>(form).ResultField - 1].FieldName();
+            std::vector<std::string> valores;
+            for (q.First(); !q.Eof(); q.Next())
+                valores.push_back(q.FieldByName(coluna).AsString());
+            EXPECT_EQ(valores, Oferecidos);
+            ASSERT_TRUE(q.Locate(coluna, Variant(Escolhido)));
+            dynamic_cast<TF_PesquisaGlobal&>(form).B_OKClick(nullptr);
+        });
+    }
     // The post of the open row refused with this message.
     void Recusa(MsgDlgType Tipo, const char* Mensagem)
     {
@@ -190,6 +205,12 @@ TEST_F(DistribuicaoLinhaTest, TheCommitmentAndCostObjectExitsAcceptOnlyWhatTheCa
             Campo("CODIGO_OBJETO_CUSTO").SetAsInteger(83);
             Dialogo().DBEdit1Exit(nullptr);
             EXPECT_EQ(Campo("DESCRICAO_OBJETO_CUSTO").AsString(), "OFICINA");
+            Escolhe({"71"}, "71");
+            Dialogo().b_empenhoClick(nullptr);
+            Escolhe({"81", "83"}, "81");
+            Dialogo().b_objeto_custoClick(nullptr);
+            EXPECT_EQ(Campo("DESCRICAO_OBJETO_CUSTO").AsString(), "FROTA") << "the choice runs the field's check";
+            Campo("CODIGO_OBJETO_CUSTO").SetAsInteger(83);
             Dialogo().B_Grava->Click();
         });
         EXPECT_EQ(Gravadas(), "71/83:100;");
@@ -204,8 +225,8 @@ TEST_F(DistribuicaoLinhaTest, TheCommitmentAndCostObjectExitsAcceptOnlyWhatTheCa
             EXPECT_EQ(Linhas().State(), DatasetState::Edit) << "refused as it opens, the row stays open";
             driver.ExpectMessage(MsgDlgType::Warning, kContaMaterial);
             EXPECT_THROW(Dialogo().DBEdit2Exit(nullptr), EAbort) << "direct application: the material group's own";
-            Campo("CODIGO_EMPENHO").SetAsInteger(73);
-            Dialogo().DBEdit2Exit(nullptr);
+            Escolhe({"73"}, "73");
+            Dialogo().b_empenhoClick(nullptr);
             EXPECT_EQ(Campo("DESCRICAO_EMPENHO").AsString(), "COMBUSTIVEL");
             driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
             Dialogo().B_Sair->Click();
@@ -240,8 +261,8 @@ TEST_F(DistribuicaoLinhaTest, AnEquipmentCategoryAsksForAnActiveAssetOfTheGroupW
                 driver.ExpectMessage(MsgDlgType::Error, r.mensagem);
                 EXPECT_THROW(Dialogo().DBEdit4Exit(nullptr), EAbort) << r.codigo;
             }
-            Campo("CODIGO_BEM").SetAsInteger(501);
-            Dialogo().DBEdit4Exit(nullptr);
+            Escolhe({"501", "502", "504", "505"}, "501"); // every active vehicle, of any company
+            Dialogo().b_equipamentoClick(nullptr);
             EXPECT_EQ(Campo("DESCRICAO_BEM").AsString(), "CAMINHAO 501");
             EXPECT_EQ(Campo("CODIGO_OBJETO_CUSTO").AsInteger(), 81) << "the asset's cost object";
             Recusa(MsgDlgType::Error, kObjetoComBemBaixado);
@@ -313,7 +334,8 @@ TEST_F(DistribuicaoLinhaTest, TheUnifiedChartTakesTheAccountsCostObjectAndRefuse
             EXPECT_EQ(Campo("CODIGO_OBJETO_CUSTO").AsInteger(), 81) << "the account's only cost object";
             EXPECT_TRUE(Dialogo().DBEdit1->ReadOnly);
             EXPECT_FALSE(Dialogo().b_objeto_custo->Enabled);
-            Campo("CODIGO_EMPENHO").SetAsInteger(72);
+            Escolhe({"72", "71", "74"}, "72");
+            Dialogo().b_empenhoClick(nullptr);
             Campo("CODIGO_OBJETO_CUSTO").Clear();
             Recusa(MsgDlgType::Error, kContaInvalida);
             Campo("CODIGO_EMPENHO").SetAsInteger(74);
@@ -354,7 +376,9 @@ TEST_F(DistribuicaoLinhaTest, AMaintenanceOrderOfTheInvoicesPurchaseOrdersAndIts
             Dialogo().DBEditNROSExit(nullptr);
             EXPECT_TRUE(Campo("NUM_OS_MANUTENCAO_INDUSTRIAL").IsNull()) << "an unknown order is cleared silently";
             Recusa(MsgDlgType::Warning, kOrdemServicoObrigatoria);
-            Campo("NUM_OS_MANUTENCAO_INDUSTRIAL").SetAsInteger(61);
+            Escolhe({"61", "62"}, "61");
+            Dialogo().b_pesquisaOrdemServicoFrotasClick(nullptr);
+            EXPECT_EQ(Campo("DESC_ORDEM_SERVICO").AsString(), "TROCA DE ROLAMENTO");
             Campo("QUANTIDADE_OS_MANUTENCAO").SetAsFloat(0);
             Recusa(MsgDlgType::Warning, kQuantidadeOrdemObrigatoria);
             Campo("QUANTIDADE_OS_MANUTENCAO").SetAsFloat(4);
@@ -391,8 +415,8 @@ TEST_F(DistribuicaoLinhaTest, AFleetOrderNeedsTheAssetAndMustBeOneOfItsOpenOrder
             driver.ExpectMessage(MsgDlgType::Warning, kOrdemFrotaNaoLocalizada);
             EXPECT_THROW(Dialogo().DBEdit6Exit(nullptr), EAbort) << "another vehicle's order";
             EXPECT_TRUE(Campo("NUM_OS_FROTAS").IsNull());
-            Campo("NUM_OS_FROTAS").SetAsInteger(70);
-            Dialogo().DBEdit6Exit(nullptr);
+            Escolhe({"70"}, "70");
+            Dialogo().b_OrdemServicoFrotasClick(nullptr);
             EXPECT_EQ(Campo("DESC_ORDEM_SERVICO").AsString(), "01/12/2026");
             Dialogo().B_Grava->Click();
         });
