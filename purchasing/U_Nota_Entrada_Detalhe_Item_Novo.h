@@ -20,6 +20,7 @@
 
 class TF_Nota_Entrada_Detalhe_Novo;
 class TF_NotaEntradaDetalheItemAdicao_Novo;
+class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo;
 namespace U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio {
 class TPatrimonio;
 }
@@ -304,6 +305,9 @@ public:
     platform::db::Query& Q_Total_Custo = Own<platform::db::Query>("Q_Total_Custo", "Data_Base");
     platform::db::DataSource& DS_Total_Custo = Own<platform::db::DataSource>("DS_Total_Custo", &Q_Total_Custo);
     platform::db::Query& Q_Viagem_Despesa = Own<platform::db::Query>("Q_Viagem_Despesa", "Data_Base");
+    // The service orders of the purchase requests behind the invoice's purchase orders (0: any order).
+    platform::db::Query& Q_VerificaOrdemServicoIndustrial =
+        Own<platform::db::Query>("Q_VerificaOrdemServicoIndustrial", "Data_Base");
     platform::ui::TabSheet* TabSheet2;
     platform::ui::CxGrid* cxGridDistribuicao;
     platform::ui::CxGridDBTableView* cxGridDistribuicaoDBTableView1;
@@ -315,6 +319,14 @@ public:
     platform::ui::SpeedButton* SpeedButton2;
     platform::ui::Label* lblTabelaRateio;
     platform::db::Dataset::Event eventoBefore;
+    platform::ui::SpeedButton* b_add_obj_custo_empenho;
+    platform::ui::SpeedButton* b_modify_obj_custo_empenho;
+    platform::ui::SpeedButton* btnDespesa;
+    platform::ui::MenuItem* Adiciona1Distribuicao;
+    platform::ui::MenuItem* Modifica1Distribuicao;
+    platform::ui::MenuItem* Despesa1;
+    // The row dialog, made with the form.
+    TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo* F_Objeto_Custo_Detalhe = nullptr;
 
     // Tab "Importação": the declaration, its values, the intermediation and the additions.
     platform::db::Query& Q_Adicao = Own<platform::db::Query>("Q_Adicao", "Data_Base");
@@ -574,6 +586,18 @@ public:
     void SpeedButton2Click(platform::ui::Component* Sender);
     // Stores the item and has the database recompute its rows.
     void AtualizarDistribuicaoFinanceira();
+    void b_add_obj_custo_empenhoClick(platform::ui::Component* Sender);
+    void b_modify_obj_custo_empenhoClick(platform::ui::Component* Sender);
+    // Stores the item and turns the supplier's trip expenses chosen in their dialog into rows.
+    void btnDespesaClick(platform::ui::Component* Sender);
+    void Q_Objeto_Custo_EmpenhoAfterInsert(platform::db::Dataset& DataSet);
+    // The checks of a row stored through its dialog, steered by the dialog's visible groups.
+    void Q_Objeto_Custo_EmpenhoBeforePost(platform::db::Dataset& DataSet);
+    void AbreOrdensServicoIndustrial(const platform::text::Variant& Ordem);
+    // The distribution grid's fuel and service-order columns.
+    void TabSheet2Show();
+    // The distribution tab after the "Aplicação Direta" box changed.
+    void AplicacaoDiretaDistribuicao();
     // Closing: the lots must add up to the stock quantity; the empty ones go. False keeps the window open.
     bool FechaLotes();
     // The item total (merchandise, IPI and ST) and the row's unit cost.
@@ -616,6 +640,11 @@ private:
     void RefrescaPisCofinsLiminar();
     void CriaAbaLote();
     void CriaAbaDistribuicao();
+    void ChecaBemDistribuicao(platform::db::Dataset& Linha);
+    void ChecaContaDistribuicao(platform::db::Dataset& Linha);
+    void ChecaOrdemServicoDistribuicao(platform::db::Dataset& Linha);
+    double ColunaCategoria(const char* Coluna) const;
+    bool DistribuiPelaCategoria() const;
     void CriaAbaImportacao();
     void MostraIntermediador(bool Mostra);
     void MostraValorAdicionalRenov(bool Mostra);

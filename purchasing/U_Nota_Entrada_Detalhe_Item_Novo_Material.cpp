@@ -218,8 +218,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::cbTipoAplicacaoClick(Component*)
     }
     if (!VerificaAplicacaoDireta())
         return;
-    DBMemo1->Enabled = cbTipoAplicacao->Checked();
-    DBMemo1->Color = DBMemo1->Enabled ? clWindow : clMenu;
+    AplicacaoDiretaDistribuicao();
     AjustaForm();
 }
 

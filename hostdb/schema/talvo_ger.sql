@@ -103,3 +103,5 @@ ALTER TABLE TALVO_GER.RECEBIMENTO_FATURA_WF ADD (
   DATA_PAGAMENTO              DATE,
   NUMERO_FATURA               VARCHAR2(30)
 );
+-- The ledger account a commitment books to (a trip expense's account finds its commitment).
+ALTER TABLE TALVO_GER.EMPENHO ADD (CODIGO_CONTA_CONTABIL NUMBER(10));

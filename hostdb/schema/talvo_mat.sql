@@ -1481,3 +1481,9 @@ CREATE TABLE TALVO_MAT.ITEM_ENTRADA_BEM_CIAP (
 CREATE INDEX TALVO_MAT.IX_ITEM_ENTRADA_BEM_CIAP_ITEM ON TALVO_MAT.ITEM_ENTRADA_BEM_CIAP (SEQUENCIAL_ITEM_ENTRADA);
 -- The IPI situation an entry CFOP proposes for the first-generation import's items.
 ALTER TABLE TALVO_MAT.NATUREZA_OPERACAO ADD (CST_PADRAO_IPI VARCHAR2(3));
+-- The stock-expense account of a material group for a company.
+ALTER TABLE TALVO_MAT.GRUPO_CONTA_CONTABIL ADD (CONTA_DESPESA_ESTOQUE NUMBER(10));
+-- The kind of service order a category's direct application asks for ('M' maintenance, 'F' fleet), and the
+-- maintenance order a purchase request was made for.
+ALTER TABLE TALVO_MAT.CATEGORIA_NOTA_ENTRADA ADD (TIPO_OS_APLICACAO_DIRETA VARCHAR2(1));
+ALTER TABLE TALVO_MAT.SOLICITACAO_COMPRA ADD (SEQUENCIAL_ORDEM_SERVICO NUMBER(10));
