@@ -62,6 +62,8 @@ std::string MensagemApuracaoFechada(bool IcmsIpiFechada, bool PisCofinsFechada);
 // authority of one of the titles.
 bool RecusaReaberturaAprovada(int AprovaTituloFechamentoNota, int PermiteAprovacaoCriador, bool NecessitaAprovacao,
                               bool Aprovado, bool Aprovador);
+// An invoice in none of the states F, C, R and O: the header edits it.
+bool Aberta(const std::string& Situacao);
 // The state fields a failing save puts back.
 struct EstadoNota {
     platform::text::Variant Situacao, Descricao, Usuario, Data, Justificativa;

@@ -11,18 +11,8 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 
 using namespace platform::ui;
-using platform::db::DatasetState;
 using platform::db::Query;
 using platform::text::Variant;
-
-namespace {
-
-bool Editavel(const std::string& Situacao)
-{
-    return Situacao != "F" && Situacao != "C" && Situacao != "R" && Situacao != "O";
-}
-
-}
 
 bool TF_Nota_Entrada_Detalhe_Novo::AbaAtiva(const TabSheet* Aba) const { return PageControl1->ActivePage() == Aba; }
 
@@ -86,7 +76,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(Component*)
         DBDateEdit1->Enabled = !comTitulos;
         DBDateEdit1->ReadOnly = comTitulos;
     }
-    ativaDesativaTela(Editavel(MainTable->FieldByName("SITUACAO").AsString()));
+    ativaDesativaTela(U_Nota_Entrada_Detalhe_Novo::Aberta(MainTable->FieldByName("SITUACAO").AsString()));
     Tributacao->pnBotoesTributacao->Visible = false;
     if (financeiro) {
         Financeiro->AbreTitulos();

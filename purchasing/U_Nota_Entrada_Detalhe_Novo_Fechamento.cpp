@@ -62,6 +62,11 @@ bool RecusaReaberturaAprovada(int AprovaTituloFechamentoNota, int PermiteAprovac
     return false;
 }
 
+bool Aberta(const std::string& Situacao)
+{
+    return Situacao != "F" && Situacao != "C" && Situacao != "R" && Situacao != "O";
+}
+
 }
 
 using namespace U_Nota_Entrada_Detalhe_Novo;
@@ -71,11 +76,6 @@ namespace {
 using Parametros = std::vector<std::pair<std::string, Variant>>;
 
 int Inteiro(const Variant& Valor) { return Valor.IsNull() ? 0 : Valor.AsInteger(); }
-
-bool Aberta(const std::string& Situacao)
-{
-    return Situacao != "F" && Situacao != "C" && Situacao != "R" && Situacao != "O";
-}
 
 }
 

@@ -139,6 +139,11 @@ TEST_F(AbasCabecalhoTest, TheFinancialTabGeneratesTheFreightCostsOnlyWhileTheDis
         << "the grid is reopened after the generation";
     MostraAba(Cabecalho().Financeiro->tsFinanceiro);
     EXPECT_EQ(distribuicao(), "0:5:M 1:69,23:A 2:30,77:A") << "generated again, not added";
+
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    db.Session().Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA_CUSTO WHERE ORIGEM = 'A'");
+    MostraAba(Cabecalho().Financeiro->tsFinanceiro);
+    EXPECT_EQ(distribuicao(), "0:5:M") << "only a freight invoice follows the invoices it relates";
 }
 
 // The identifying fields lock with the first item or payable and unlock when both lists are empty again.
