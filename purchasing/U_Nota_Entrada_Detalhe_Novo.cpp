@@ -76,7 +76,6 @@ const Campo kCampos[] = {
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit13, "DBEdit13", "SEQUENCIAL_TRANSPORTADORA", "Transportadora", 8, 288, 60},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit19, "DBEdit19", "ORIGEM_FRETE", "Cidade Origem", 300, 288, 60},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit22, "DBEdit22", "DESTINO_FRETE", "Cidade Destino", 500, 288, 60},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit11, "DBEdit11", "CODIGO_FUNCIONARIO", "Solicitante", 700, 288, 60},
     {&TF_Nota_Entrada_Detalhe_Novo::DBETimbrado, "DBETimbrado", "NUMERO_TIMBRADO", "Timbrado", 600, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit16, "DBEdit16", "ID_RECEPCAO_PRODUTO", "Recepção", 600, 156, 80},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit7, "DBEdit7", "TOTAL_PRODUTOS", "Valor Produtos", 8, 244, 100},
@@ -174,12 +173,33 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     btnCidadeDestino->Caption = "...";
     Posiciona(btnCidadeDestino, 562, 288, 21, 21);
     btnCidadeDestino->OnClick = [this](Component* s) { btnCidadeDestinoClick(s); };
-    texto(DBTextSolicitante, "DBTextSolicitante", "NOME", 790, 200);
-    b_solicitante = new SpeedButton(this, "b_solicitante", pnTopoEsquerdo);
+    panel_Solicitante = new Panel(this, "panel_Solicitante", pnTopoEsquerdo);
+    Posiciona(panel_Solicitante, 700, 268, 290, 44);
+    panel_Solicitante->Visible = false;
+    auto* lblSolicitante = new Label(this, "lblSolicitante", panel_Solicitante);
+    lblSolicitante->Caption = "Solicitante";
+    Posiciona(lblSolicitante, 0, 0, 100, 14);
+    DBEdit11 = new DBEdit(this, "DBEdit11", panel_Solicitante);
+    Posiciona(DBEdit11, 0, 20, 60, 21);
+    DBEdit11->SetDataSource(&Lista.DS_Nota_Entrada);
+    DBEdit11->SetDataField("CODIGO_FUNCIONARIO");
+    b_solicitante = new SpeedButton(this, "b_solicitante", panel_Solicitante);
     b_solicitante->Caption = "...";
     b_solicitante->Hint = "Pesquisa Solicitante (F3)";
-    Posiciona(b_solicitante, 762, 288, 21, 21);
+    Posiciona(b_solicitante, 62, 20, 21, 21);
     b_solicitante->OnClick = [this](Component* s) { b_solicitanteClick(s); };
+    DBTextSolicitante = new DBText(this, "DBTextSolicitante", panel_Solicitante);
+    Posiciona(DBTextSolicitante, 88, 24, 200, 14);
+    DBTextSolicitante->SetDataSource(&Lista.DS_Nota_Entrada);
+    DBTextSolicitante->SetDataField("NOME");
+    GroupBox1 = new GroupBox(this, "GroupBox1", pnTopoEsquerdo);
+    GroupBox1->Caption = "Ordem Compra";
+    Posiciona(GroupBox1, 730, 100, 260, 80);
+    GroupBox1->Visible = false;
+    grdOrdemCompra = new DBGrid(this, "grdOrdemCompra", GroupBox1);
+    Posiciona(grdOrdemCompra, 8, 18, 244, 56);
+    grdOrdemCompra->SetDataSource(&DS_Ordem_Compra_Entregue);
+    grdOrdemCompra->Columns = {{"NUMERO_ORDEM_COMPRA", "Ordem Compra", 110}, {"ANO_ORDEM_COMPRA", "Ano", 60}};
     panel_propriedade = new Panel(this, "panel_propriedade", pnTopoEsquerdo);
     Posiciona(panel_propriedade, 600, 52, 390, 44);
     panel_propriedade->Visible = false;
@@ -212,6 +232,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     Tributacao = new AbaTributacao(*this, Lista);
     Divergencias = new ConferenciaDivergencias(*this, Lista);
     ChaveSefaz = new ChaveAcessoSefaz(*this, Lista, pnTopoEsquerdo);
+    DS_Ordem_Compra_Entregue.SetDataSet(&Financeiro->Q_Ordem_Compra_Entregue);
+    PageControl1->OnChange = [this](Component* s) { PageControl1Change(s); };
     FirstTabField = DBEdit1;
     DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };
     DBEdtCNPJPessoa->OnExit = [this](Component* s) { DBEdtCNPJPessoaExit(s); };
@@ -268,6 +290,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     qryOrdCompAnimais.SQL().AddStrings(
         {"SELECT N.ID_ORDEM_COMPRA_ANIMAL FROM TALVO_MAT.NOTA_ENTRADA N",
          " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND N.ID_ORDEM_COMPRA_ANIMAL IS NOT NULL"});
+    Q_VerificaNotasReferenciadas.SQL().AddStrings(
+        {"SELECT talvo_mat.pkg_nota_entrada.verificanotareferenciada(:sequencial_nota_entrada) referenciada FROM DUAL"});
     Q_NumeroNFe.SQL().AddStrings({"SELECT TALVO_MAT.GERAR_NUMERO_NFE(:CODIGO_EMPRESA, :TIPO) NUMERO FROM DUAL"});
     // Modalities 0 and 1 are stored by their letters; versions after 3 offer every modality.
     Q_ModalidadeFrete.SQL().AddStrings(
@@ -323,6 +347,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     TF_DetailGrid2::FormShow(Sender);
     OnCommit = [this](bool Exclusao) { EnviaWebHookReclassificacao(Exclusao); };
     numero_antigo = MainTable->State() == DatasetState::Edit ? MainTable->FieldByName("NOTA_ENTRADA").AsFloat() : 0;
+    auxT = MainTable->State() == DatasetState::Insert ? 0 : 1;
+    const Variant gerarItens = U_TALVO::LeConfiguracao("GERAR_ITEM_ENTRADA");
+    GERAR_ITEM_ENTRADA = gerarItens.IsNull() ? 0 : gerarItens.AsInteger();
     ErroChaveAcessoSefaz = "N";
     const Variant rural =
         U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "NFE_PRODUTOR_RURAL", "SEQUENCIAL_CATEGORIA_ENTRADA", "",
@@ -346,6 +373,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     AbreModalidadeFrete();
     v_sequencial_categoria_entrada_old = MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsFloat();
     v_codigo_modelo_documento_old = MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
+    AplicaGruposOrdem(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    habilitaDesabilitaCampos();
     Divergencias->AoMostrarCabecalho();
     Financeiro->AoMostrarCabecalho();
     ChaveSefaz->AoMostrarCabecalho();
@@ -666,6 +695,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
                 EspecieSerieProdutorRural();
         }
     }
+    AplicaGruposOrdem(categoria);
     AbreModalidadeFrete();
     if (insercao && Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() == "55")
         Q.FieldByName("ESPECIE").SetAsString("NFe");

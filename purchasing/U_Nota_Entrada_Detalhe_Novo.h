@@ -34,6 +34,7 @@ inline constexpr const char* kTransportadoraInativa =
     "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ";
 inline constexpr const char* kSolicitanteInativo =
     "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+inline constexpr const char* kInformeSolicitante = "Informe o solicitante da ordem de compra!";
 inline constexpr const char* kRecepcaoNaoInformada = "Recepção do Produto não informada no Sistema!";
 inline constexpr const char* kPropriedadeDeOutroParceiro = "Propriedade Rural não pertence ao parceiro da nota!";
 inline constexpr const char* kModalidadeNaoEncontrada = "Modalidade de Transporte não encontrada!";
@@ -61,6 +62,8 @@ std::string MensagemApuracaoFechada(bool IcmsIpiFechada, bool PisCofinsFechada);
 // authority of one of the titles.
 bool RecusaReaberturaAprovada(int AprovaTituloFechamentoNota, int PermiteAprovacaoCriador, bool NecessitaAprovacao,
                               bool Aprovado, bool Aprovador);
+// An invoice in none of the states F, C, R and O: the header edits it.
+bool Aberta(const std::string& Situacao);
 // The state fields a failing save puts back.
 struct EstadoNota {
     platform::text::Variant Situacao, Descricao, Usuario, Data, Justificativa;
@@ -106,6 +109,10 @@ public:
     platform::db::Query& Q_ModalidadeTransporte = Own<platform::db::Query>("Q_ModalidadeTransporte", "Data_Base");
     platform::db::DataSource& DS_ModalidadeFrete =
         Own<platform::db::DataSource>("DS_ModalidadeFrete", &Q_ModalidadeFrete);
+    // The invoice's reference kind: 1 it relates other documents, 2 its items decide the account.
+    platform::db::Query& Q_VerificaNotasReferenciadas =
+        Own<platform::db::Query>("Q_VerificaNotasReferenciadas", "Data_Base");
+    platform::db::DataSource& DS_Ordem_Compra_Entregue = Own<platform::db::DataSource>("DS_Ordem_Compra_Entregue");
 
     platform::ui::SpeedButton* b_conferir_nota;
     platform::ui::MenuItem* FecharNota1;
@@ -143,6 +150,11 @@ public:
     platform::ui::DBEdit* DBEdit22;
     platform::ui::DBText* DBTextCidadeDestino;
     platform::ui::SpeedButton* btnCidadeDestino;
+    // "Ordem Compra": the purchase orders the invoice delivers.
+    platform::ui::GroupBox* GroupBox1;
+    platform::ui::DBGrid* grdOrdemCompra;
+    // The requester of a purchase without order, shown while the approval workflow is on.
+    platform::ui::Panel* panel_Solicitante;
     platform::ui::DBEdit* DBEdit11;
     platform::ui::DBText* DBTextSolicitante;
     platform::ui::SpeedButton* b_solicitante;
@@ -191,6 +203,14 @@ public:
     int vNFE_Produtor_Rural = 0;
     int plano_contas_unificado = 0;
     int contrato_despesa = 0;
+    int solicita_boletim_ocorrencia = 0;
+    int exige_ordem_abastecimento = 0;
+    int obriga_ordem_compra = 0;
+    int utiliza_workflow = 0;
+    // The configuration's GERAR_ITEM_ENTRADA, read when the form is shown.
+    int GERAR_ITEM_ENTRADA = 0;
+    // 0 while the form was opened on a new invoice, else 1.
+    int auxT = 1;
     bool valida_ordem_compra_animais = false;
     int v_credito_icms_ativo_permanente = 0;
     // An import under the ordinance: its total is typed, never computed.
@@ -212,6 +232,9 @@ public:
     void b_conferir_notaClick(platform::ui::Component* Sender);
     // Checks the divergences, closes an open invoice, audits a changed number, then saves and closes.
     void B_GravaClick(platform::ui::Component* Sender) override;
+    // Refuses, after its message, a purchase shown with its order group and requester panel that has neither a
+    // delivered order nor a requester.
+    void VerificaSolicitante();
     // Closes an open invoice before a new one; an invoice left divergent stays on screen.
     void B_NovoClick(platform::ui::Component* Sender) override;
     void HabilitaCabecalho(bool Habilita);
@@ -234,6 +257,11 @@ public:
     void DBEdit17Exit(platform::ui::Component* Sender);
     void b_modalidadeClick(platform::ui::Component* Sender);
     void ExibePlacaVeiculo(bool Visivel);
+    // The lower tab shown: the generators of items, tax rows and freight costs, the tab's own datasets, the
+    // identifying fields' lock and the editing switch.
+    void PageControl1Change(platform::ui::Component* Sender);
+    // Number, partner, index, species, series and both dates locked once the invoice has an item or a payable.
+    void habilitaDesabilitaCampos();
     void DBEdit13Exit(platform::ui::Component* Sender);
     void b_transportadoraClick(platform::ui::Component* Sender);
     void DBEdit19Exit(platform::ui::Component* Sender);
@@ -347,6 +375,13 @@ public:
     std::string ValidaAlmoxarifado(double CodigoMaterial, double CodigoEmpresa, double CodigoAlmoxarifado);
 
 private:
+    // The category's order groups and the requester panel.
+    void AplicaGruposOrdem(const platform::text::Variant& Categoria);
+    bool AbaAtiva(const platform::ui::TabSheet* Aba) const;
+    void GeraItensOrdemCompra();
+    void AtualizaBotoesTributacao();
+    void GravaSeNaoFechada();
+    void ExecutaGeracao(const char* Bloco);
     double SequencialFechamento() const;
     void VerificaSituacaoSefaz(double Sequencial);
     void VerificaQuebraPeso(double Sequencial);

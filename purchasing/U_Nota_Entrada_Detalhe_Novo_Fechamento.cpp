@@ -62,6 +62,11 @@ bool RecusaReaberturaAprovada(int AprovaTituloFechamentoNota, int PermiteAprovac
     return false;
 }
 
+bool Aberta(const std::string& Situacao)
+{
+    return Situacao != "F" && Situacao != "C" && Situacao != "R" && Situacao != "O";
+}
+
 }
 
 using namespace U_Nota_Entrada_Detalhe_Novo;
@@ -71,11 +76,6 @@ namespace {
 using Parametros = std::vector<std::pair<std::string, Variant>>;
 
 int Inteiro(const Variant& Valor) { return Valor.IsNull() ? 0 : Valor.AsInteger(); }
-
-bool Aberta(const std::string& Situacao)
-{
-    return Situacao != "F" && Situacao != "C" && Situacao != "R" && Situacao != "O";
-}
 
 }
 
@@ -409,6 +409,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AposGravar()
             Financeiro->Q_Titulo_Compensacao.Open();
         }
         Financeiro->controlaBotoesTitulosPagar();
+        PageControl1Change(this);
     }
     Divergencias->b_baixar->Enabled = situacao == "D" || situacao == "V";
     Divergencias->BaixarDivergncias1->Enabled = situacao == "V";
@@ -463,6 +464,25 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(Component*)
     AposGravar();
 }
 
+// A purchase without a delivered order names who asked for it.
+void TF_Nota_Entrada_Detalhe_Novo::VerificaSolicitante()
+{
+    if (!GroupBox1->Visible || !panel_Solicitante->Visible ||
+        !platform::text::Trim(MainTable->FieldByName("CODIGO_FUNCIONARIO").AsString()).empty())
+        return;
+    Query& ordens = Financeiro->Q_Ordem_Compra_Entregue;
+    ordens.Close();
+    ordens.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    ordens.Open();
+    if (!ordens.IsEmpty())
+        return;
+    PageControl1->SetActivePageIndex(0);
+    if (Showing() && DBEdit11->CanFocus())
+        DBEdit11->SetFocus();
+    MessageDlg(kInformeSolicitante, MsgDlgType::Error, mbOK);
+    platform::db::Abort();
+}
+
 // A new invoice is not in the database to be validated yet: the closing saves it first and then checks it.
 void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick(Component* Sender)
 {
@@ -470,6 +490,7 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick(Component* Sender)
         Divergencias->Verifica_Divergencia();
     const std::string situacao = MainTable->FieldByName("SITUACAO").AsString();
     if (situacao != "F" && situacao != "C" && situacao != "R") {
+        VerificaSolicitante();
         if (Showing() && DBEdit1->CanFocus())
             DBEdit1->SetFocus();
         if (MainTable->FieldByName("DATA_BAIXA_DIVERGENCIA").IsNull() && b_conferir_nota->Enabled)
@@ -526,4 +547,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel)
     FecharNota1->Caption = fechar ? "Fechar Nota" : "Reabrir Nota";
     U_TALVO::HabilitaControles(*pnTopoEsquerdo, Editavel);
     U_TALVO::HabilitaControles(*TabSheetItens, Editavel);
+    // Enabling the header leaves the identifying fields as its items and payables lock them.
+    if (Editavel)
+        habilitaDesabilitaCampos();
 }

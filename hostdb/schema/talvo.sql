@@ -303,5 +303,6 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (COMPRA_GRADE NUMBER(1));
 ALTER TABLE TALVO.CONFIG_TALVO ADD (INICIO_BAIXA_OC_FECHAMENTO DATE);
 -- The start moments of the sales-commission and of the purchase commission and freight closings.
 ALTER TABLE TALVO.CONFIG_TALVO ADD (INICIO_FECHAMENTO_COMISSAO DATE, INI_FECHAMENTO_COMISSAO_COMPRA DATE);
--- Whether linking a purchase order to a purchase invoice generates the invoice's items from the order.
+-- 1: linking a purchase order generates the invoice's items from it, and an invoice without items gets those
+-- of its delivered orders when its items tab is shown.
 ALTER TABLE TALVO.CONFIG_TALVO ADD (GERAR_ITEM_ENTRADA NUMBER(1) DEFAULT 0);

@@ -105,3 +105,10 @@ ALTER TABLE TALVO_GER.RECEBIMENTO_FATURA_WF ADD (
 );
 -- The ledger account a commitment books to (a trip expense's account finds its commitment).
 ALTER TABLE TALVO_GER.EMPENHO ADD (CODIGO_CONTA_CONTABIL NUMBER(10));
+-- The approval workflows by the table they serve (1: purchase invoices).
+CREATE TABLE TALVO_GER.GRUPO_WORKFLOW (
+  ID_GRUPO_WORKFLOW NUMBER(10) PRIMARY KEY,
+  DESCRICAO         VARCHAR2(60),
+  ID_TABELA_BASE    NUMBER(10),
+  ATIVO             NUMBER(1) DEFAULT 0
+);

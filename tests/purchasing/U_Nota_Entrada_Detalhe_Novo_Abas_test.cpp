@@ -1,0 +1,279 @@
+#include "tests/purchasing/NotaEntradaFixture.h"
+
+#include "platform/db/Errors.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+
+using namespace platform::ui;
+using namespace U_Nota_Entrada_Detalhe_Novo;
+using platform::text::Variant;
+
+namespace {
+
+constexpr int kNota = 930;
+
+class AbasCabecalhoTest : public NotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        NotaEntradaTest::SetUp();
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}});
+        for (const int material : {501, 502})
+            db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", material}, {"NOME", "Material " + std::to_string(material)}});
+        db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 7}, {"CODIGO_EMPRESA", 1}});
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        NotaEntradaTest::TearDown();
+    }
+    void Abre(std::map<std::string, Variant> Extra = {})
+    {
+        Nota(kNota, "A", Extra);
+        lista = Lista();
+        lista->Show();
+        lista->btnLocalizaClick(nullptr);
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        Cabecalho().MainTable = &lista->Q_Nota_Entrada;
+        lista->Q_Nota_Entrada.Edit();
+        Cabecalho().Show();
+    }
+    void MostraAba(TabSheet* Aba)
+    {
+        Cabecalho().PageControl1->SetActivePage(Aba);
+        Cabecalho().PageControl1Change(Cabecalho().PageControl1);
+    }
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
+    // The rows of a query, their columns joined by Separador, the rows by blanks.
+    std::string Linhas(const std::string& Sql, const std::string& Separador)
+    {
+        platform::db::Query q(nullptr, "", "Data_Base");
+        q.SQL().Add(Sql);
+        std::string texto;
+        for (q.Open(); !q.Eof(); q.Next()) {
+            std::string linha;
+            for (int i = 0; i < q.Fields().Count(); ++i)
+                linha += (i == 0 ? "" : Separador) + q.Fields()[i].AsString();
+            texto += (texto.empty() ? "" : " ") + linha;
+        }
+        return texto;
+    }
+    Owned<TF_Nota_Entrada_Novo> lista;
+};
+
+}
+
+// Order 2026/31 of two items, 10 of 12 left to deliver of the first; the invoice delivers it.
+TEST_F(AbasCabecalhoTest, TheItemsTabGeneratesTheDeliveredOrdersItemsOnceAndOnlyWhenConfigured)
+{
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 31}});
+    db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 1}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 31},
+                                        {"CODIGO_MATERIAL", 501}, {"QUANTIDADE", 12}, {"QUANTIDADE_RECEBIDA", 2},
+                                        {"APROVADO", 1}, {"VALOR_UNITARIO", 5}, {"VALOR_TOTAL", 60}});
+    db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 2}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 31},
+                                        {"CODIGO_MATERIAL", 502}, {"QUANTIDADE", 3}, {"APROVADO", 1},
+                                        {"VALOR_UNITARIO", 10}, {"VALOR_TOTAL", 30}});
+    const auto itens = [&] {
+        return Linhas("SELECT CODIGO_MATERIAL, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL FROM TALVO_MAT.ITEM_ENTRADA"
+                      " WHERE SEQUENCIAL_NOTA_ENTRADA = 930 ORDER BY CODIGO_MATERIAL",
+                      ":");
+    };
+    Abre();
+    MostraAba(Cabecalho().TabSheetItens);
+    EXPECT_EQ(itens(), "") << "without GERAR_ITEM_ENTRADA nothing is generated";
+    EXPECT_EQ(Cabecalho().Q_VerificaNotasReferenciadas.FieldByName("referenciada").AsInteger(), 0);
+
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET GERAR_ITEM_ENTRADA = 1");
+    Cabecalho().Close();
+    lista->Q_Nota_Entrada.Edit();
+    Cabecalho().Show();
+    MostraAba(Cabecalho().TabSheetItens);
+    EXPECT_EQ(itens(), "501:10:5:50 502:3:10:30");
+    EXPECT_EQ(Cabecalho().Q_Item_Entrada.RecordCount(), 2) << "the grid shows the generated items";
+    MostraAba(Cabecalho().TabSheetItens);
+    EXPECT_EQ(itens(), "501:10:5:50 502:3:10:30") << "an invoice with items gets none again";
+    EXPECT_EQ(Cabecalho().Q_VerificaNotasReferenciadas.FieldByName("referenciada").AsInteger(), 2);
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS",
+              {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"TIPO", "S"}});
+    MostraAba(Cabecalho().Financeiro->tsFinanceiro);
+    EXPECT_EQ(Cabecalho().Q_VerificaNotasReferenciadas.FieldByName("referenciada").AsInteger(), 1);
+}
+
+// A freight invoice of 100 relates two invoices distributed 600/400 and 300 over commitments 1 and 2; a typed row stays.
+TEST_F(AbasCabecalhoTest, TheFinancialTabGeneratesTheFreightCostsOnlyWhileTheDistributionIsInForce)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    for (const int nota : {931, 932})
+        db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", nota}, {"CODIGO_EMPRESA", 1},
+                                             {"SEQUENCIAL_CATEGORIA_ENTRADA", 12}, {"SITUACAO", "F"}});
+    const struct {
+        int id, nota, empenho;
+        double valor;
+    } custos[] = {{101, 931, 1, 600}, {102, 931, 2, 400}, {103, 932, 1, 300}};
+    for (const auto& c : custos)
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", c.id}, {"SEQUENCIAL_NOTA_ENTRADA", c.nota},
+                                                   {"CODIGO_EMPENHO", c.empenho}, {"VALOR", c.valor}, {"ORIGEM", "M"}});
+    for (const int nota : {931, 932})
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", nota}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                        {"TIPO", "E"}, {"NOTA_ENTRADA_RELACIONADA", nota}});
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE)");
+    const auto distribuicao = [&] {
+        return Linhas("SELECT NVL(CODIGO_EMPENHO, 0), VALOR, ORIGEM FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"
+                      " WHERE SEQUENCIAL_NOTA_ENTRADA = 930 ORDER BY ORIGEM DESC, CODIGO_EMPENHO",
+                      ":");
+    };
+    Abre();
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 100}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                               {"VALOR", 5}, {"ORIGEM", "M"}});
+    MostraAba(Cabecalho().Financeiro->tsFinanceiro);
+    EXPECT_EQ(distribuicao(), "0:5:M") << "entered yesterday, before the distribution's start";
+
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE) - 1");
+    MostraAba(Cabecalho().Financeiro->tsFinanceiro);
+    EXPECT_EQ(distribuicao(), "0:5:M 1:69,23:A 2:30,77:A");
+    EXPECT_EQ(Cabecalho().Financeiro->Distribuicao->Q_DistribuicaoCusto.RecordCount(), 3)
+        << "the grid is reopened after the generation";
+    MostraAba(Cabecalho().Financeiro->tsFinanceiro);
+    EXPECT_EQ(distribuicao(), "0:5:M 1:69,23:A 2:30,77:A") << "generated again, not added";
+
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    db.Session().Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA_CUSTO WHERE ORIGEM = 'A'");
+    MostraAba(Cabecalho().Financeiro->tsFinanceiro);
+    EXPECT_EQ(distribuicao(), "0:5:M") << "only a freight invoice follows the invoices it relates";
+}
+
+// The identifying fields lock with the first item or payable and unlock when both lists are empty again.
+TEST_F(AbasCabecalhoTest, TheIdentifyingFieldsLockWhileTheInvoiceHasAnItemOrAPayable)
+{
+    Abre();
+    auto& c = Cabecalho();
+    const auto travados = [&] {
+        std::string estado;
+        for (DBEdit* campo : {c.DBEdit2, c.DBEdit1, c.DBEdtCNPJPessoa, c.DBEdtEspecie, c.DBEdtSerie, c.DBDateEdit1,
+                              c.DBDateEdit2})
+            estado += campo->Enabled ? "e" : "-";
+        return estado + (c.DBDateEdit1->ReadOnly ? "R" : "W") + (c.DBDateEdit2->ReadOnly ? "R" : "W");
+    };
+    c.DBEdit28->Enabled = true;
+    MostraAba(c.TabSheetItens);
+    EXPECT_EQ(travados(), "eeeeeeeWW");
+    c.DBEdit28->Enabled = false;
+    c.habilitaDesabilitaCampos();
+    EXPECT_EQ(travados(), "-eeeeeeWW") << "the number follows the category field";
+
+    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 1}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                         {"VALOR", 100}, {"CODIGO_INDICE", 1}});
+    c.Financeiro->AbreTitulos();
+    MostraAba(c.TabSheetItens);
+    EXPECT_EQ(travados(), "-------RR");
+    db.Session().Execute("DELETE FROM TALVO_FIN.TITULO_PAGAR");
+    db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
+                                         {"CODIGO_MATERIAL", 501}, {"CODIGO_ALMOXARIFADO", 7}, {"VALOR_TOTAL", 1}});
+    c.Financeiro->AbreTitulos();
+    MostraAba(c.TabSheetItens);
+    EXPECT_EQ(travados(), "-------RR");
+}
+
+// The first rule that matches shows its group; the requester panel needs the workflow, no required order and no
+// expense contract.
+TEST_F(AbasCabecalhoTest, TheCategoryDecidesTheOrderGroupAndTheWorkflowTheRequesterPanel)
+{
+    const struct {
+        const char* caso;
+        int boletim, abastecimento, contrato, animais, obrigatorio, workflow;
+        bool ordemCompra, solicitante;
+        int solicitaBoletim, exigeAbastecimento, contratoDespesa;
+    } casos[] = {
+        {"purchase order", 0, 0, 0, 0, 0, 1, true, true, 0, 0, 0},
+        {"workflow off", 0, 0, 0, 0, 0, 0, true, false, 0, 0, 0},
+        {"order required", 0, 0, 0, 0, 1, 1, true, false, 0, 0, 0},
+        {"bulletin before supply order", 1, 1, 0, 0, 0, 1, false, true, 1, 0, 0},
+        {"supply order", 0, 1, 1, 0, 0, 1, false, true, 0, 1, 0},
+        {"expense contract", 0, 0, 1, 0, 0, 1, false, false, 0, 0, 1},
+        {"livestock hides the bulletin", 1, 0, 0, 1, 0, 1, false, true, 0, 0, 0},
+    };
+    Abre();
+    db.Insert("TALVO_GER.GRUPO_WORKFLOW", {{"ID_GRUPO_WORKFLOW", 1}, {"ID_TABELA_BASE", 1}});
+    auto& c = Cabecalho();
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        db.Session().Execute("UPDATE TALVO_GER.GRUPO_WORKFLOW SET ATIVO = :A", {{"A", Variant(k.workflow)}});
+        db.Session().Execute(
+            "UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = :B, EXIGE_ORDEM_ABASTECIMENTO = :A,"
+            " CONTRATO_DESPESA = :C, EXIGE_ORDEM_COMPRA_ANIMAIS = :G, OBRIGATORIO_ORDEM_COMPRA = :O"
+            " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10",
+            {{"B", Variant(k.boletim)}, {"A", Variant(k.abastecimento)}, {"C", Variant(k.contrato)},
+             {"G", Variant(k.animais)}, {"O", Variant(k.obrigatorio)}});
+        c.contrato_despesa = 0;
+        c.DBEdit28Exit(nullptr);
+        EXPECT_EQ(c.GroupBox1->Visible, k.ordemCompra);
+        EXPECT_EQ(c.panel_Solicitante->Visible, k.solicitante);
+        EXPECT_EQ(c.solicita_boletim_ocorrencia, k.solicitaBoletim);
+        EXPECT_EQ(c.exige_ordem_abastecimento, k.exigeAbastecimento);
+        EXPECT_EQ(c.contrato_despesa, k.contratoDespesa);
+        EXPECT_EQ(c.obriga_ordem_compra, k.obrigatorio);
+    }
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_ORDEM_COMPRA = NULL");
+    c.obriga_ordem_compra = 1;
+    c.DBEdit28Exit(nullptr);
+    EXPECT_EQ(c.obriga_ordem_compra, 1) << "a Null flag keeps the earlier requirement";
+}
+
+// With the purchase-order group and the requester panel shown, a new purchase without order or requester is
+// refused before anything is saved.
+TEST_F(AbasCabecalhoTest, SavingAPurchaseWithoutOrderAsksItsRequester)
+{
+    db.Insert("TALVO_GER.GRUPO_WORKFLOW", {{"ID_GRUPO_WORKFLOW", 1}, {"ID_TABELA_BASE", 1}, {"ATIVO", 1}});
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 810}, {"ATIVA", 1}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 7}, {"NOME", "Ana Lima"}, {"ID_ENTIDADE", 810}});
+    lista = Lista();
+    lista->Show();
+    auto& q = lista->Q_Nota_Entrada;
+    q.Append();
+    auto& c = Cabecalho();
+    c.MainTable = &q;
+    q.FieldByName("CODIGO_EMPRESA").SetAsInteger(1);
+    q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
+    c.DBEdit28Exit(nullptr);
+    ASSERT_TRUE(c.GroupBox1->Visible && c.panel_Solicitante->Visible);
+    c.PageControl1->SetActivePage(c.Financeiro->tsFinanceiro);
+    {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Error, kInformeSolicitante);
+        EXPECT_THROW(c.B_GravaClick(c.B_Grava), platform::db::EAbort);
+        driver.Verify();
+    }
+    EXPECT_EQ(c.PageControl1->ActivePageIndex(), 0) << "the first page is shown";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA"), "0");
+
+    q.FieldByName("CODIGO_FUNCIONARIO").SetAsInteger(7);
+    c.DBEdit11Exit(c.DBEdit11);
+    EXPECT_NO_THROW(c.VerificaSolicitante()) << "a named requester is enough";
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "Ana Lima");
+    q.FieldByName("CODIGO_FUNCIONARIO").Clear();
+    c.panel_Solicitante->Visible = false;
+    EXPECT_NO_THROW(c.VerificaSolicitante()) << "without the panel no requester is asked";
+}
+
+// A delivered order takes the requester's place.
+TEST_F(AbasCabecalhoTest, ADeliveredOrderNeedsNoRequester)
+{
+    db.Insert("TALVO_GER.GRUPO_WORKFLOW", {{"ID_GRUPO_WORKFLOW", 1}, {"ID_TABELA_BASE", 1}, {"ATIVO", 1}});
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 31}});
+    Abre();
+    auto& c = Cabecalho();
+    ASSERT_TRUE(c.GroupBox1->Visible && c.panel_Solicitante->Visible);
+    EXPECT_EQ(c.grdOrdemCompra->DataSet()->RecordCount(), 1) << "the group lists the invoice's order";
+    EXPECT_NO_THROW(c.VerificaSolicitante());
+    db.Session().Execute("DELETE FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, kInformeSolicitante);
+    EXPECT_THROW(c.VerificaSolicitante(), platform::db::EAbort);
+    driver.Verify();
+}
