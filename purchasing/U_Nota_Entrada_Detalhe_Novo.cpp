@@ -15,6 +15,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Frete.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Invoices.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
@@ -232,7 +233,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     Tributacao = new AbaTributacao(*this, Lista);
     Divergencias = new ConferenciaDivergencias(*this, Lista);
     ChaveSefaz = new ChaveAcessoSefaz(*this, Lista, pnTopoEsquerdo);
-    DS_Ordem_Compra_Entregue.SetDataSet(&Financeiro->Q_Ordem_Compra_Entregue);
+    DS_Ordem_Compra_Entregue.SetDataSet(&Financeiro->Ordens->Q_Ordem_Compra_Entregue);
     PageControl1->OnChange = [this](Component* s) { PageControl1Change(s); };
     FirstTabField = DBEdit1;
     DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };

@@ -7,6 +7,7 @@
 #include "platform/text/Strings.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 
@@ -143,8 +144,8 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaGruposOrdem(const Variant& Categoria)
         U_TALVO::PrimeiroValor({"SELECT MAX(NVL(ATIVO, 0)) FROM TALVO_GER.GRUPO_WORKFLOW WHERE ID_TABELA_BASE = 1"});
     utiliza_workflow = workflow.IsNull() ? 0 : workflow.AsInteger();
     panel_Solicitante->Visible = utiliza_workflow == 1 && obriga_ordem_compra == 0 && contrato_despesa == 0;
-    Financeiro->Q_Ordem_Compra_Entregue.Close();
-    Financeiro->Q_Ordem_Compra_Entregue.ParamByName("SEQUENCIAL_NOTA_ENTRADA")
+    Financeiro->Ordens->Q_Ordem_Compra_Entregue.Close();
+    Financeiro->Ordens->Q_Ordem_Compra_Entregue.ParamByName("SEQUENCIAL_NOTA_ENTRADA")
         .SetValue(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
-    Financeiro->Q_Ordem_Compra_Entregue.Open();
+    Financeiro->Ordens->Q_Ordem_Compra_Entregue.Open();
 }

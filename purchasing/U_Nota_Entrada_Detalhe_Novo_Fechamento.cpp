@@ -17,6 +17,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Recepcao.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
@@ -470,7 +471,7 @@ void TF_Nota_Entrada_Detalhe_Novo::VerificaSolicitante()
     if (!GroupBox1->Visible || !panel_Solicitante->Visible ||
         !platform::text::Trim(MainTable->FieldByName("CODIGO_FUNCIONARIO").AsString()).empty())
         return;
-    Query& ordens = Financeiro->Q_Ordem_Compra_Entregue;
+    Query& ordens = Financeiro->Ordens->Q_Ordem_Compra_Entregue;
     ordens.Close();
     ordens.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     ordens.Open();

@@ -13,15 +13,14 @@ using platform::text::Variant;
 void RegisterTalvoMatGeracaoNotaEntrada(Session& session)
 {
     auto& routines = session.Routines();
-    // talvo_mat.pkg_nota_entrada.verificanotareferenciada(nota): 1 when the invoice relates other documents,
-    // 2 when it relates none and its items decide the account, 0 for an invoice without either.
+    // talvo_mat.pkg_nota_entrada.verificanotareferenciada(nota): 1 when the invoice refers to other invoices through
+    // its related documents, else 0.
     routines.Register(Routine{
         "TALVO_MAT.PKG_NOTA_ENTRADA.VERIFICANOTAREFERENCIADA", true, {ParamMode::In}, 1,
         [](Session& s, std::vector<Variant>& args) {
             return s.Execute("SELECT CASE WHEN EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D"
-                             "                          WHERE D.SEQUENCIAL_NOTA_ENTRADA = :N) THEN 1"
-                             "            WHEN EXISTS (SELECT 1 FROM TALVO_MAT.ITEM_ENTRADA I"
-                             "                          WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N) THEN 2 ELSE 0 END FROM DUAL",
+                             "                          WHERE D.SEQUENCIAL_NOTA_ENTRADA = :N AND D.NOTA_ENTRADA_RELACIONADA IS NOT NULL)"
+                             "       THEN 1 ELSE 0 END FROM DUAL",
                              {{"N", args[0]}})
                 .rows.at(0)
                 .at(0);

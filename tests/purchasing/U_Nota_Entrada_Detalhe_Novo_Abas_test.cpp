@@ -97,9 +97,10 @@ TEST_F(AbasCabecalhoTest, TheItemsTabGeneratesTheDeliveredOrdersItemsOnceAndOnly
     EXPECT_EQ(Cabecalho().Q_Item_Entrada.RecordCount(), 2) << "the grid shows the generated items";
     MostraAba(Cabecalho().TabSheetItens);
     EXPECT_EQ(itens(), "501:10:5:50 502:3:10:30") << "an invoice with items gets none again";
-    EXPECT_EQ(Cabecalho().Q_VerificaNotasReferenciadas.FieldByName("referenciada").AsInteger(), 2);
-    db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS",
-              {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"TIPO", "S"}});
+    EXPECT_EQ(Cabecalho().Q_VerificaNotasReferenciadas.FieldByName("referenciada").AsInteger(), 0)
+        << "items alone relate no invoice";
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                    {"TIPO", "E"}, {"NOTA_ENTRADA_RELACIONADA", 931}});
     MostraAba(Cabecalho().Financeiro->tsFinanceiro);
     EXPECT_EQ(Cabecalho().Q_VerificaNotasReferenciadas.FieldByName("referenciada").AsInteger(), 1);
 }
