@@ -327,6 +327,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     CriaPaineisCategoria();
     LigaContrato();
     CriaVencimentos();
+    CriaGradesVinculos();
     LigaTitulos();
     CriaGradeItens();
     LigaEdicaoGrade();
@@ -1201,6 +1202,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::limpaVinculosCategoria()
         t->Close();
         t->Open();
     }
+    // The memo lists the orders the save delivers: none once their table is emptied.
+    if (!Perfil.OrdensNoMemo)
+        atualizaMemoOrdemCompra();
     solicita_boletim_ocorrencia = contrato_despesa = ordem_compra_animais = 0;
 }
 
