@@ -135,9 +135,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradeDistribuicao()
     view->SetDataSource(&DS_RxMDistribuicaoCusto);
     view->ImmediatePost = true;
     const std::tuple<const char*, const char*, int, bool> colunas[] = {
-        {"CodigoContaContabil", "Código", 50, true}, {"ContaContabil", "Conta Contábil", 80, false},
-        {"CodObjetoCusto", "Código", 50, true},      {"ObjetoCusto", "Objeto Custo", 60, false},
-        {"Valor", "Valor", 50, true}};
+        {"CodigoContaContabil", "Código", 44, true}, {"ContaContabil", "Conta Contábil", 70, false},
+        {"CodObjetoCusto", "Código", 36, true},      {"ObjetoCusto", "Objeto Custo", 50, false},
+        {"Valor", "Valor", 56, true}};
     for (const auto& [nome, titulo, largura, editavel] : colunas) {
         const std::string campo = std::string(nome) == "CodObjetoCusto" ? "CodigoObjetoCusto" : nome;
         view->CreateColumn(std::string("cxGrid5DB") + nome, campo, titulo, largura)->Editing = editavel;
