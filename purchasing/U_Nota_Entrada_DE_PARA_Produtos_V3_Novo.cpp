@@ -1253,6 +1253,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
     const bool conferia = Confere;
     Confere = false;
     const std::unique_ptr<bool, std::function<void(bool*)>> restaura(&Confere, [conferia](bool* c) { *c = conferia; });
+    // The rows are put in their order once they are all in.
+    const std::string ordem = RxMemoryData.IndexFieldNames();
+    RxMemoryData.SetIndexFieldNames("");
+    const std::unique_ptr<MemTable, std::function<void(MemTable*)>> ordena(
+        &RxMemoryData, [ordem](MemTable* d) { d->SetIndexFieldNames(ordem); });
     if (U_ImportacaoXML::TipoDocumentoXML == "NFe") {
         for (const IXMLNode& det : U_ImportacaoXML::IrmaosDesde(InfDocumento(), "det"))
             if (det->GetLocalName() == "det")

@@ -353,6 +353,8 @@ public:
     // Runs the grid's checks and Escrita in a transaction of its own unless one is open; any failure rolls
     // it back and is raised as the note's import error.
     void ImportaNota(const std::function<void()>& Escrita);
+    // The save's writes of the note, its items, links, titles and learnings, inside ImportaNota's transaction.
+    void GravaNota();
     double CodigoCliente = 0;
 
     // The save: stage 1, then the note written in one transaction, then closed and shown.
@@ -550,7 +552,6 @@ private:
     [[noreturn]] void Avisa(const std::string& Texto);
     static std::string SQLContratosPendentes(const std::string& Condicao);
     static std::string SQLParcelasAbertas(const std::string& Condicao, const std::string& Ordem);
-    void GravaNota();
     void InsereCabecalho();
     void AprendeMaterialFornecedor();
     void MesclaItens();

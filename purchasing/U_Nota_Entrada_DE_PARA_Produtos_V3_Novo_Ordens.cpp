@@ -50,6 +50,15 @@ SpeedButton* Botao(Component* Dono, GroupBox* Grupo, const std::string& Nome, in
     return botao;
 }
 
+// A row of the link table with these columns of the query's current row, posted.
+void AcrescentaDe(MemTable& Tabela, Query& Q, std::initializer_list<const char*> Campos)
+{
+    Tabela.Append();
+    for (const char* campo : Campos)
+        Tabela.FieldByName(campo).SetValue(Q.FieldByName(campo).AsVariant());
+    Tabela.Post();
+}
+
 bool ConfirmaExclusao()
 {
     return MessageDlg(kConfirmaExclusao, MsgDlgType::Confirmation, mbYesNo) ==
@@ -239,13 +248,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_add_ordemClick(Component*)
                     "and o.ano_ordem_compra||'/'||o.numero_ordem_compra = :ordem_compra");
     q.ParamByName("ordem_compra").SetAsString(platform::text::VarToStr(escolhido));
     q.Open();
-    if (!q.IsEmpty()) {
-        auto& o = RxMemoryOrdemCompra;
-        o.Append();
-        for (const char* campo : {"ANO_ORDEM_COMPRA", "NUMERO_ORDEM_COMPRA", "CODIGO_EMPENHO", "PRAZO_PAGAMENTO"})
-            o.FieldByName(campo).SetValue(q.FieldByName(campo).AsVariant());
-        o.Post();
-    }
+    if (!q.IsEmpty())
+        AcrescentaDe(RxMemoryOrdemCompra, q,
+                     {"ANO_ORDEM_COMPRA", "NUMERO_ORDEM_COMPRA", "CODIGO_EMPENHO", "PRAZO_PAGAMENTO"});
     atribuiProdutos();
 }
 
@@ -298,12 +303,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnAdicionaBOClick(Component*)
         MessageDlg(kBOSemItens, MsgDlgType::Warning, mbOK);
         platform::db::Abort();
     }
-    auto& r = RxMemoryBO;
-    r.Append();
-    for (const char* campo :
-         {"ID_BOLETIM_OCORRENCIA_DEV", "DATA", "SEQUENCIAL_PEDIDO", "DESC_RECEPCAO_FISICA", "NF", "TIPO_DEVOLUCAO"})
-        r.FieldByName(campo).SetValue(b.FieldByName(campo).AsVariant());
-    r.Post();
+    AcrescentaDe(RxMemoryBO, b,
+                 {"ID_BOLETIM_OCORRENCIA_DEV", "DATA", "SEQUENCIAL_PEDIDO", "DESC_RECEPCAO_FISICA", "NF", "TIPO_DEVOLUCAO"});
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnExcluiBOClick(Component*) { ExcluiVinculo(RxMemoryBO); }
@@ -333,11 +334,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnAdicionaOcAnimaisClick(Compone
     q.Open();
     if (q.IsEmpty())
         return;
-    auto& o = RxMemoryOcAnimais;
-    o.Append();
-    for (const char* campo : {"ID_ORDEM_COMPRA_GADO", "PECUARISTA", "PROPRIEDADE", "VALOR_TOTAL"})
-        o.FieldByName(campo).SetValue(q.FieldByName(campo).AsVariant());
-    o.Post();
+    AcrescentaDe(RxMemoryOcAnimais, q, {"ID_ORDEM_COMPRA_GADO", "PECUARISTA", "PROPRIEDADE", "VALOR_TOTAL"});
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnExcluiOcAnimaisClick(Component*)
