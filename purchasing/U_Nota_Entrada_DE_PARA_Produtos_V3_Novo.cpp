@@ -346,6 +346,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     CriaPaineisCategoria();
     LigaContrato();
     CriaVencimentos();
+    CriaGradesVinculos();
     LigaTitulos();
     CriaGradeItens();
     LigaEdicaoGrade();
@@ -1226,6 +1227,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::limpaVinculosCategoria()
         t->Close();
         t->Open();
     }
+    // The memo lists the orders the save delivers: none once their table is emptied.
+    if (!Perfil.OrdensNoMemo)
+        atualizaMemoOrdemCompra();
     solicita_boletim_ocorrencia = contrato_despesa = ordem_compra_animais = 0;
 }
 
@@ -1274,6 +1278,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
     const bool conferia = Confere;
     Confere = false;
     const std::unique_ptr<bool, std::function<void(bool*)>> restaura(&Confere, [conferia](bool* c) { *c = conferia; });
+    // The rows are put in their order once they are all in.
+    const std::string ordem = RxMemoryData.IndexFieldNames();
+    RxMemoryData.SetIndexFieldNames("");
+    const std::unique_ptr<MemTable, std::function<void(MemTable*)>> ordena(
+        &RxMemoryData, [ordem](MemTable* d) { d->SetIndexFieldNames(ordem); });
     if (U_ImportacaoXML::TipoDocumentoXML == "NFe") {
         for (const IXMLNode& det : U_ImportacaoXML::IrmaosDesde(InfDocumento(), "det"))
             if (det->GetLocalName() == "det")

@@ -40,6 +40,13 @@ inline constexpr const char* kFornecedorNaoExiste = "Fornecedor não existe!";
 inline constexpr const char* kPerguntaAdiantamentos =
     "Foram localizados adiantamentos lançados para esse fornecedor. Deseja selecionar os títulos para adicionar na "
     "Nota Entrada?";
+inline constexpr const char* kConfirmaExclusao = "Confirma exclusão do registro selecionado?";
+inline constexpr const char* kClienteNaoEncontrado = "Cliente não encontrado! ";
+inline constexpr const char* kBOSemItens =
+    "Não foram encontrados itens para este B.O. selecionado ! Favor verificar este B.O. ";
+inline constexpr const char* kContaContabilNaoExiste = "Conta Contábil não existe!";
+inline constexpr const char* kObjetoCustoNaoExiste = "Objeto de Custo não existe!";
+inline constexpr const char* kInformarValor = "É necessário informar o Valor! ";
 inline constexpr const char* kReducaoNaoPermitida =
     "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!";
 
@@ -169,6 +176,13 @@ public:
     platform::db::MemTable& RxMemoryOrdemCompra = Own<platform::db::MemTable>("RxMemoryOrdemCompra");
     platform::db::MemTable& RxMemoryBO = Own<platform::db::MemTable>("RxMemoryBO");
     platform::db::MemTable& RxMemoryOcAnimais = Own<platform::db::MemTable>("RxMemoryOcAnimais");
+    platform::db::DataSource& DS_RxMDistribuicaoCusto =
+        Own<platform::db::DataSource>("DS_RxMDistribuicaoCusto", &RxMDistribuicaoCusto);
+    platform::db::DataSource& DS_RxMemoryOrdemCompra =
+        Own<platform::db::DataSource>("DS_RxMemoryOrdemCompra", &RxMemoryOrdemCompra);
+    platform::db::DataSource& DS_RxMemoryBO = Own<platform::db::DataSource>("DS_RxMemoryBO", &RxMemoryBO);
+    platform::db::DataSource& DS_RxMemoryOcAnimais =
+        Own<platform::db::DataSource>("DS_RxMemoryOcAnimais", &RxMemoryOcAnimais);
 
     platform::db::Query& Q_FormatoST = Own<platform::db::Query>("Q_FormatoST", "Data_Base");
     platform::db::Query& Q_RateioCusto = Own<platform::db::Query>("Q_RateioCusto", "Data_Base");
@@ -380,6 +394,8 @@ public:
     // Runs the grid's checks and Escrita in a transaction of its own unless one is open; any failure rolls
     // it back and is raised as the note's import error.
     void ImportaNota(const std::function<void()>& Escrita);
+    // The save's writes of the note, its items, links, titles and learnings, inside ImportaNota's transaction.
+    void GravaNota();
     double CodigoCliente = 0;
 
     // The save: stage 1, then the note written in one transaction, then closed and shown.
@@ -425,6 +441,41 @@ public:
     // Learns the CT-e item's freight parameters for the category from Q_InsereItemNota's bound values.
     void gravaParametrosCte();
 
+    // The link grids: purchase orders, occurrence reports, livestock orders and the cost distribution.
+    platform::ui::CxGridDBTableView* grd_OC = nullptr;
+    platform::ui::SpeedButton* b_add_ordem = nullptr;
+    platform::ui::SpeedButton* b_exclui_ordem = nullptr;
+    platform::ui::CxGridDBTableView* grd_BoletimOcorrencia = nullptr;
+    platform::ui::SpeedButton* btnAdicionaBO = nullptr;
+    platform::ui::SpeedButton* btnExcluiBO = nullptr;
+    platform::ui::CxGridDBTableView* grd_OrdCompAnimais = nullptr;
+    platform::ui::SpeedButton* btnAdicionaOcAnimais = nullptr;
+    platform::ui::SpeedButton* btnExcluiOcAnimais = nullptr;
+    platform::ui::CxGrid* cxGrid5 = nullptr;
+    platform::ui::CxGridDBTableView* cxGrid5DBTableView1 = nullptr;
+    platform::ui::SpeedButton* BIncluirDistribuicao = nullptr;
+    platform::ui::SpeedButton* BExcluirDistribuicao = nullptr;
+    double ClienteBOCodigo = 0;
+    std::string ClienteBOCnpj;
+    void b_add_ordemClick(platform::ui::Component* Sender);
+    void b_exclui_ordemClick(platform::ui::Component* Sender);
+    // The memo's lines again from the order rows, year/number each.
+    void atualizaMemoOrdemCompra();
+    void btnAdicionaBOClick(platform::ui::Component* Sender);
+    void btnExcluiBOClick(platform::ui::Component* Sender);
+    void btnAdicionaOcAnimaisClick(platform::ui::Component* Sender);
+    void btnExcluiOcAnimaisClick(platform::ui::Component* Sender);
+    void BIncluirDistribuicaoClick(platform::ui::Component* Sender);
+    void BExcluirDistribuicaoClick(platform::ui::Component* Sender);
+    // An account or a cost object the clerk types or picks is refused when unknown, else the current row takes
+    // its description.
+    void RxMDistribuicaoCustoCodigoContaContabilChange(const platform::text::Variant& Conta);
+    void RxMDistribuicaoCustoCodigoObjetoCustoChange(const platform::text::Variant& Objeto);
+    void RxMDistribuicaoCustoBeforePost();
+    void cxGridDBTableView1CustomDrawCell(platform::ui::CellStyle& Estilo, const platform::ui::CellViewInfo& Info);
+    // The open orders of the emitter's group for the company, as the order search lists them.
+    static std::string SQLPesquisaOrdemCompra();
+
 protected:
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(platform::ui::Component* AOwner, std::string AName,
                                              const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PerfilImportacao& APerfil);
@@ -432,6 +483,10 @@ protected:
 private:
     void CriaCabecalho();
     void CriaPaineisCategoria();
+    void CriaGradesVinculos();
+    void CriaGradeDistribuicao();
+    void ExcluiVinculo(platform::db::MemTable& Tabela);
+    void DistribuicaoBotaoClick(const std::string& Campo, int Pesquisa);
     void CriaOrdensMemo();
     void MostraOrdensMemo(bool Mostra);
     void CriaVencimentos();
@@ -542,7 +597,6 @@ private:
     [[noreturn]] void Avisa(const std::string& Texto);
     static std::string SQLContratosPendentes(const std::string& Condicao);
     static std::string SQLParcelasAbertas(const std::string& Condicao, const std::string& Ordem);
-    void GravaNota();
     void InsereCabecalho();
     void AprendeMaterialFornecedor();
     void MesclaItens();

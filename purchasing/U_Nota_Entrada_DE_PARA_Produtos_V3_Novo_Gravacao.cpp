@@ -722,13 +722,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CalculaIcmsItem(const ItemNota& I
     double aliquota = Item.AliquotaIcms, reducao = Item.ReducaoIcms, base = 0;
     U_TALVO::CalculaICMSItemEntrada(aliquota, reducao, base, calculo);
     auto& d = RxMemoryData;
-    for (d.First(); !d.Eof(); d.Next())
-        if (d.FieldByName("id_item").AsFloat() == Item.id_item) {
-            U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo(d, "BaseCalculoIcms").SetAsFloat(base);
-            U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo(d, "ValorIcms").SetAsFloat(calculo.ValorICMS);
-            U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha(d);
-            return;
-        }
+    if (!d.Locate("id_item", Variant(static_cast<int>(Item.id_item))))
+        return;
+    U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo(d, "BaseCalculoIcms").SetAsFloat(base);
+    U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo(d, "ValorIcms").SetAsFloat(calculo.ValorICMS);
+    U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha(d);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte()

@@ -13,8 +13,6 @@ using platform::text::Variant;
 // TALVO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA(invoice[, year, number]): one invoice item per approved item of
 // the order (without an order: of each order delivered on the invoice) not yet fully received nor already on
 // the invoice, for the quantity still pending at the order's unit value, in the company's first warehouse.
-// TALVO_MAT.PKG_ORDEM_COMPRA.CONCATENA_FORMA_PAGAMENTO(number, year): the payment forms of the order's process
-// for its supplier, "/" between, in due-date order; Null when none.
 void RegisterTalvoMatGeraItemEntrada(Session& session)
 {
     auto& r = session.Routines();
@@ -53,24 +51,6 @@ void RegisterTalvoMatGeraItemEntrada(Session& session)
                            {"UNIDADE", item[4]},
                            {"ALMOXARIFADO", item[5]}});
             return Variant::Null();
-        }});
-    r.Register(Routine{
-        "TALVO_MAT.PKG_ORDEM_COMPRA.CONCATENA_FORMA_PAGAMENTO", true, {ParamMode::In, ParamMode::In}, 2,
-        [](Session& s, std::vector<Variant>& a) {
-            std::string texto;
-            for (const auto& linha :
-                 s.Execute("SELECT FP.DESCRICAO FROM TALVO_MAT.ORDEM_COMPRA OC"
-                           " INNER JOIN TALVO_MAT.PAGAMENTO_COMPRA PC ON PC.ANO_PROCESSO = OC.ANO_PROCESSO"
-                           "   AND PC.NUMERO_PROCESSO = OC.NUMERO_PROCESSO AND PC.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR"
-                           " INNER JOIN TALVO_MAT.FORMA_PAGAMENTO FP"
-                           "    ON FP.SEQUENCIAL_FORMA_PAGAMENTO = PC.SEQUENCIAL_FORMA_PAGAMENTO"
-                           " WHERE OC.NUMERO_ORDEM_COMPRA = :NUMERO AND OC.ANO_ORDEM_COMPRA = :ANO"
-                           " ORDER BY PC.DATA_VENCIMENTO, PC.ID_PAGAMENTO_COMPRA",
-                           {{"NUMERO", a[0]}, {"ANO", a[1]}})
-                     .rows)
-                if (!linha[0].IsNull())
-                    texto += (texto.empty() ? "" : "/") + linha[0].AsString();
-            return texto.empty() ? Variant::Null() : Variant(texto);
         }});
 }
 

@@ -286,6 +286,17 @@ void Dataset::ReadRow(int recNo, const std::function<void(Bookmark)>& read)
     OnRow(row, DatasetState::Filter, [&] { read(row.id); });
 }
 
+std::function<bool(const std::vector<Variant>&, const std::vector<Variant>&)> Dataset::SortOrder() const
+{
+    return [fields = FieldIndexes(sortNames_)](const std::vector<Variant>& a, const std::vector<Variant>& b) {
+        for (int f : fields) {
+            int order = text::CompareVariants(a[static_cast<size_t>(f)], b[static_cast<size_t>(f)]);
+            if (order != 0) return order < 0;
+        }
+        return false;
+    };
+}
+
 void Dataset::RebuildView(const Row* keep)
 {
     int previous = cursor_;
@@ -294,15 +305,9 @@ void Dataset::RebuildView(const Row* keep)
     view.reserve(rows_.size());
     for (auto& row : rows_)
         if (row->status != UpdateStatus::Deleted && Accepts(*row)) view.push_back(row.get());
-    std::vector<int> sortFields = FieldIndexes(sortNames_);
-    if (!sortFields.empty()) {
-        std::stable_sort(view.begin(), view.end(), [&](const Row* a, const Row* b) {
-            for (int f : sortFields) {
-                int order = text::CompareVariants(a->values[static_cast<size_t>(f)], b->values[static_cast<size_t>(f)]);
-                if (order != 0) return order < 0;
-            }
-            return false;
-        });
+    if (!sortNames_.empty()) {
+        const auto less = SortOrder();
+        std::stable_sort(view.begin(), view.end(), [&](const Row* a, const Row* b) { return less(a->values, b->values); });
     }
     view_ = std::move(view);
     auto found = keep ? std::find(view_.begin(), view_.end(), keep) : view_.end();
@@ -564,6 +569,7 @@ void Dataset::Post()
         if (field->Required && field->Kind() == FieldKind::Data && Blank(buffer_->values[static_cast<size_t>(field->Index())]))
             Fail("Field '" + field->DisplayLabel() + "' must have a value");
     Row* posted = nullptr;
+    bool inOrder = false;
     if (state_ == DatasetState::Insert) {
         if (!cachedUpdates_) WriteRow(UpdateKind::Insert, buffer_->values, {});
         buffer_->status = cachedUpdates_ ? UpdateStatus::Inserted : UpdateStatus::Unmodified;
@@ -572,13 +578,24 @@ void Dataset::Post()
                           ? std::find_if(rows_.begin(), rows_.end(),
                                          [&](const auto& r) { return r.get() == view_[static_cast<size_t>(insertAt_)]; })
                           : rows_.end();
+        const bool appended = before == rows_.end();
         rows_.insert(before, std::move(buffer_));
         if (!filtered_ && sortNames_.empty()) {
             view_.insert(view_.begin() + insertAt_, posted);
             MoveTo(insertAt_, false, false);
+        } else if (!filtered_ && appended) {
+            // The last row of all goes after every row of its key, where a new sort would put it.
+            const auto less = SortOrder();
+            const auto at = std::upper_bound(view_.begin(), view_.end(), posted,
+                                             [&](const Row* a, const Row* b) { return less(a->values, b->values); });
+            MoveTo(static_cast<int>(view_.insert(at, posted) - view_.begin()), false, false);
+            inOrder = true;
         }
     } else {
         Row& row = *view_[static_cast<size_t>(cursor_)];
+        // A row whose keys stay keeps its place among the others.
+        const auto less = SortOrder();
+        inOrder = !filtered_ && !less(row.values, buffer_->values) && !less(buffer_->values, row.values);
         if (!cachedUpdates_) {
             WriteRow(UpdateKind::Modify, buffer_->values, row.values);
         } else if (row.status == UpdateStatus::Unmodified) {
@@ -591,7 +608,7 @@ void Dataset::Post()
     buffer_.reset();
     modified_ = false;
     state_ = DatasetState::Browse;
-    if (filtered_ || !sortNames_.empty()) RebuildView(posted);
+    if (filtered_ || (!sortNames_.empty() && !inOrder)) RebuildView(posted);
     if (cursor_ >= 0) CalculateRow(*view_[static_cast<size_t>(cursor_)]);
     Notify(DataEvent::StateChanged);
     Notify(DataEvent::DataSetChanged);

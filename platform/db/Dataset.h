@@ -197,6 +197,8 @@ private:
 
     void ClearRows();
     void RebuildView(const Row* keep);
+    // Whether a row's values come before another's under the index fields.
+    std::function<bool(const std::vector<text::Variant>&, const std::vector<text::Variant>&)> SortOrder() const;
     bool Accepts(Row& row);
     // Runs body with the fields reading row in state, then puts both back.
     void OnRow(Row& row, DatasetState state, const std::function<void()>& body);

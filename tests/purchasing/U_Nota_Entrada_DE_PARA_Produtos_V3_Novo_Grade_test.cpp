@@ -395,6 +395,7 @@ TEST_F(ImportacaoGradeTest, AccountAndCostObjectSearchesOfTheDistribution)
         distribuicao.Append();
         distribuicao.FieldByName("CodigoContaContabil").SetAsFloat(conta);
         distribuicao.FieldByName("ProdutoPara").SetAsString("97800");
+        distribuicao.FieldByName("Valor").SetAsFloat(10);
         distribuicao.Post();
         EXPECT_EQ(Oferecidos([&] { return form->pesquisaColuna(9); }), esperados) << conta;
     }

@@ -240,6 +240,20 @@ TEST(Dataset, LocateLookupFilterAndSort)
     EXPECT_EQ(p.Codes(), (std::vector<int>{3, 4, 2, 1}));
     p.Add(5, "Cupim", 28.0);
     EXPECT_EQ(p.Codes(), (std::vector<int>{3, 5, 4, 2, 1}));
+    p.Add(6, "Fraldinha", 28.0);
+    EXPECT_EQ(p.Codes(), (std::vector<int>{3, 5, 6, 4, 2, 1})) << "after the rows of its key";
+    EXPECT_EQ(p.codigo.AsInteger(), 1) << "Codes left the cursor last";
+    ASSERT_TRUE(p.table.Locate("CODIGO", Variant(6)));
+    EXPECT_EQ(p.table.RecNo(), 3);
+    p.table.Edit();
+    p.nome.SetAsString("Fraldinha fina");
+    p.table.Post();
+    EXPECT_EQ(p.table.RecNo(), 3) << "a row whose key stays keeps its place";
+    p.table.Edit();
+    p.preco.SetAsFloat(20);
+    p.table.Post();
+    EXPECT_EQ(p.table.RecNo(), 1) << "a new key moves the row";
+    EXPECT_EQ(p.Codes(), (std::vector<int>{6, 3, 5, 4, 2, 1}));
 }
 
 TEST(Dataset, FilterExpressions)
