@@ -521,9 +521,12 @@ TEST_F(ImpostosItemTest, AChangedPriceCancelsAReleasedValueAndTheSamePriceKeepsI
     });
 }
 
+// A Brazilian invoice (country 55), whose item's IPI situation stays empty when it is changed.
 TEST_F(ImpostosItemTest, AReleaseBoxWithoutItsSituationUnchecksItself)
 {
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET SITUACAO_TRIBUTARIA_IPI = NULL");
+    db.Insert("TALVO_FIS.PAIS", {{"CODIGO_PAIS", 55}, {"DESCRICAO", "Brasil"}});
+    db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET CODIGO_PAIS = 55");
     Modifica(900, [&] {
         Item().PageControl4->SetActivePage(Item().TabIPI);
         Item().chkLiberadoIPI->check();
