@@ -269,6 +269,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit46 = edita(pnlValores, "DBEdit46", "VALOR_FRETE", "Frete", 772, 44, 80);
     DBEdit14->Enabled = false;
     DBEdit14->Color = clMenu;
+    rotulo(pnlValores, "txtDescontoNota", "Desconto Nota", 460, 0);
+    txtDescontoNota = texto(pnlValores, "txtDescontoNota", "DESCONTO_NOTA", 460, 20, 100);
+    rotulo(pnlValores, "DBText18", "Despesas Acessórias", 580, 0);
+    DBText18 = texto(pnlValores, "DBText18", "DESPESAS_ACESSORIAS", 580, 20, 120);
 
     GroupBox2 = new GroupBox(this, "GroupBox2", Panel1);
     GroupBox2->Caption = "Estoque";
@@ -355,6 +359,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         edita(TabPisCofins, "Edt_BaseCalculoCofins", "BASE_CALCULO_COFINS", "Base Cálculo COFINS", 8, 92, 90);
     DBEdit56 = edita(TabPisCofins, "DBEdit56", "VALOR_PIS_NFE", "Valor PIS", 242, 48, 90);
     DBEdit57 = edita(TabPisCofins, "DBEdit57", "VALOR_COFINS_NFE", "Valor COFINS", 340, 48, 90);
+    DBEdit55 = edita(TabPisCofins, "DBEdit55", "CREDITO_PRESUMIDO_PIS_COFINS", "Crédito Presumido", 438, 48, 90);
     DBEdit58 = edita(TabISS, "DBEdit58", "BASE_CALCULO_ISS", "Base Cálculo", 8, 4, 90);
     DBEdit59 = edita(TabISS, "DBEdit59", "ALIQUOTA_ISS", "Alíquota", 106, 4, 60);
     DBEdit60 = edita(TabISS, "DBEdit60", "VALOR_ISS", "Valor", 174, 4, 90);
@@ -974,7 +979,7 @@ const CampoRegra kCamposRegra[] = {
     {"FORMATO_ICMS_ST_RETIDO", "DBLCBFormatoICMSST"}, {"SITUACAO_TRIBUTARIA_IPI", "DBEdit38"},
     {"IPI", "DBEdit5"}, {"CODIGO_BASE_CREDITO", "DBEdit49"}, {"CODIGO_TIPO_CREDITO", "DBEdit50"},
     {"SITUACAO_TRIBUTARIA_PIS", "DBEdit51"}, {"ALIQUOTA_PERCENTUAL_PIS", "DBEdit53"},
-    {"ALIQUOTA_PERCENTUAL_COFINS", "DBEdit54"}, {"CREDITO_PRESUMIDO_PIS_COFINS", nullptr},
+    {"ALIQUOTA_PERCENTUAL_COFINS", "DBEdit54"}, {"CREDITO_PRESUMIDO_PIS_COFINS", "DBEdit55"},
 };
 const char* const kDescricoesRegra[] = {"DESCRICAO_NATUREZA_OPERACAO", "DESCRICAO_SITUACAO_TRIBUTARIA",
                                         "DESCRICAO_SITUACAO_IPI", "descricao_Base_credito", "descricao_tipo_credito",

@@ -120,6 +120,9 @@ public:
     platform::ui::DBEdit* DBEdit17;
     platform::ui::DBEdit* DBEdit15;
     platform::ui::DBEdit* DBEdit46;
+    // The item's shares of the document discount and accessory expenses, shown only.
+    platform::ui::DBText* txtDescontoNota;
+    platform::ui::DBText* DBText18;
     platform::ui::GroupBox* GroupBox2;
     platform::ui::DBCheckBox* cbIcms;
     platform::ui::DBCheckBox* cbIpi;
@@ -156,6 +159,7 @@ public:
     platform::ui::DBEdit* Edt_BaseCalculoCofins;
     platform::ui::DBEdit* DBEdit56;
     platform::ui::DBEdit* DBEdit57;
+    platform::ui::DBEdit* DBEdit55;
     platform::ui::DBEdit* DBEdit58;
     platform::ui::DBEdit* DBEdit59;
     platform::ui::DBEdit* DBEdit60;
