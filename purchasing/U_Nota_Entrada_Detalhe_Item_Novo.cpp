@@ -1,6 +1,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
 #include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
 #include "platform/db/Errors.h"
@@ -15,6 +16,7 @@
 #include "purchasing/invoice_tax.h"
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 using namespace platform::ui;
@@ -861,23 +863,67 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
     MarcaCreditoDifal();
 }
 
+namespace {
+
+constexpr const char* kSituacaoMaterial =
+    "       DECODE(M.SITUACAO, 'D', 'Desbloqueado', 'B', 'Bloqueado') \"Situação\"";
+constexpr const char* kMateriaisBoletim =
+    " AND EXISTS (SELECT 1 FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI WHERE BI.CODIGO_PRODUTO = P.CODIGO_PRODUTO)";
+
+}
+
+// The supplier's own codes are offered when the configuration asks for them and the invoice has a supplier; an
+// occurrence-report category lists only the reported products. Blocked materials show in red.
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::PesquisaMaterial(bool PorFornecedor) const
+{
+    std::string sql = PorFornecedor
+                          ? std::string("SELECT M.NOME \"Nome\", M.CODIGO_MATERIAL \"Código\", "
+                                        "MF.CODIGO_MATERIAL_FORNECEDOR \"Código Fornecedor\", "
+                                        "P.CODIGO_PRODUTO \"Código Produto\",") +
+                                kSituacaoMaterial +
+                                "  FROM TALVO_MAT.MATERIAL M"
+                                "  LEFT JOIN TALVO_MAT.MATERIAL_FORNECEDOR MF ON MF.CODIGO_MATERIAL = M.CODIGO_MATERIAL"
+                                "  LEFT JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL"
+                                " WHERE NVL(MF.CODIGO_FORNECEDOR, :FORNECEDOR) = :FORNECEDOR"
+                          : std::string("SELECT M.NOME \"Nome\", M.CODIGO_MATERIAL \"Código\", "
+                                        "P.CODIGO_PRODUTO \"Código Produto\",") +
+                                kSituacaoMaterial +
+                                "  FROM TALVO_MAT.MATERIAL M"
+                                "  LEFT JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL"
+                                " WHERE 1 = 1";
+    if (BoletimOcorrencia())
+        sql += kMateriaisBoletim;
+    return sql;
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_fornecedorClick(Component*)
 {
     if (!EmEdicao() || !DBEdit1->CanFocus())
         return;
     DBEdit1->SetFocus();
-    F_PesquisaGlobal->Query.SQL().Clear();
-    F_PesquisaGlobal->Query.SQL().AddStrings({"SELECT M.NOME \"Nome\", M.CODIGO_MATERIAL \"Código\"",
-                                              "  FROM TALVO_MAT.MATERIAL M", " WHERE UPPER(M.NOME) LIKE :WordSearch",
-                                              " ORDER BY 1"});
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
-    if (escolhido.IsNull())
+    const Variant fornecedor = Cabecalho_.MainTable->FieldByName("CODIGO_FORNECEDOR").AsVariant();
+    const Variant configuracao = U_TALVO::LeConfiguracao("utiliza_material_fornecedor");
+    const bool porFornecedor = !configuracao.IsNull() && configuracao.AsFloat() == 1 && !fornecedor.IsNull();
+    std::vector<std::pair<std::string, Variant>> parametros;
+    if (porFornecedor)
+        parametros.emplace_back("FORNECEDOR", fornecedor);
+    platform::ui::DBGrid& grade = *F_PesquisaGlobal2->DBGrid1;
+    grade.OnRowColor = &CorGridPesquisa;
+    const std::unique_ptr<platform::ui::DBGrid, void (*)(platform::ui::DBGrid*)> restaura(
+        &grade, [](platform::ui::DBGrid* g) { g->OnRowColor = nullptr; });
+    const Variant escolhido = F_PesquisaGlobal2->Open(PesquisaMaterial(porFornecedor), parametros, 2, 1, 1, pgWordSearch);
+    if (escolhido.IsNull() || Campo("CODIGO_MATERIAL").ReadOnly)
         return;
     Campo("CODIGO_MATERIAL").SetValue(escolhido);
     DBEdit1Exit(DBEdit1);
+}
+
+platform::ui::RowStyle TF_Nota_Entrada_Detalhe_Item_Novo::CorGridPesquisa(platform::ui::DBGrid&,
+                                                                          platform::db::Dataset& Linha)
+{
+    if (Linha.FieldByName("Situação").AsString() == "Bloqueado")
+        return platform::ui::RowStyle(clWindow, clRed);
+    return {};
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit(Component*)

@@ -395,6 +395,9 @@ public:
     // The material exit's three stages: the material and its defaults, the entry rules, the unit price kept.
     void DBEdit1Exit(platform::ui::Component* Sender);
     void b_fornecedorClick(platform::ui::Component* Sender);
+    std::string PesquisaMaterial(bool PorFornecedor) const;
+    // Blocked materials in red in the material search.
+    static platform::ui::RowStyle CorGridPesquisa(platform::ui::DBGrid& Grid, platform::db::Dataset& Linha);
     void Edit1Exit(platform::ui::Component* Sender);
     void DescontoAutomaticoCusto();
     bool MaterialFamiliaCombustivel();

@@ -303,3 +303,5 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (COMPRA_GRADE NUMBER(1));
 ALTER TABLE TALVO.CONFIG_TALVO ADD (INICIO_BAIXA_OC_FECHAMENTO DATE);
 -- The start moments of the sales-commission and of the purchase commission and freight closings.
 ALTER TABLE TALVO.CONFIG_TALVO ADD (INICIO_FECHAMENTO_COMISSAO DATE, INI_FECHAMENTO_COMISSAO_COMPRA DATE);
+-- Whether the purchase item's material search offers the supplier's own material codes.
+ALTER TABLE TALVO.CONFIG_TALVO ADD (UTILIZA_MATERIAL_FORNECEDOR NUMBER(1));

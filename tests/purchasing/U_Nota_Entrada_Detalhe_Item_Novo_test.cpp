@@ -1821,6 +1821,45 @@ TEST_F(RegrasItemTest, TheSuppliersMaterialCodePicksTheMaterialOfANewItemAndItsW
     driver.Verify();
 }
 
+// With the configuration on, the search shows the supplier's codes of the invoice's supplier or of no supplier,
+// blocked materials in red; the code chosen becomes the new item's material. Off, no supplier column.
+TEST_F(RegrasItemTest, TheMaterialSearchOffersTheSuppliersCodesAndPaintsBlockedMaterials)
+{
+    db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 11}, {"NOME", "OSSO"}, {"TIPO_MATERIAL", "M"},
+                                     {"SITUACAO", "B"}});
+    db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL_FORNECEDOR", "FZ-9"}, {"CODIGO_FORNECEDOR", 500},
+                                                {"CODIGO_MATERIAL", 9}});
+    db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL_FORNECEDOR", "OUTRO"}, {"CODIGO_FORNECEDOR", 501},
+                                                {"CODIGO_MATERIAL", 10}});
+    for (int configuracao : {1, 0}) {
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_MATERIAL_FORNECEDOR = " +
+                             std::to_string(configuracao));
+        std::string listados;
+        driver.OnModal("F_PesquisaGlobal2", [&](Form& f) {
+            auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next()) {
+                const bool vermelho = p.DBGrid1->OnRowColor(*p.DBGrid1, p.Query).TextColor == clRed;
+                listados += p.Query.FieldByName("Código").AsString() + (vermelho ? "!" : "") + " ";
+            }
+            EXPECT_EQ(p.Query.FindField("Código Fornecedor") != nullptr, configuracao == 1);
+            ASSERT_TRUE(p.Query.Locate("Código", Variant(9)));
+            p.B_OKClick(nullptr);
+        });
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            Item().b_fornecedorClick(nullptr);
+            EXPECT_EQ(Itens().FieldByName("CODIGO_MATERIAL").AsInteger(), 9);
+            EXPECT_EQ(Itens().FieldByName("NOME_MATERIAL").AsString(), "CARNE");
+            Itens().Cancel();
+            Item().Close();
+        });
+        Abre(900);
+        Cabecalho().b_add_itemClick(nullptr);
+        driver.Verify();
+        EXPECT_EQ(listados, configuracao == 1 ? "9 11! " : "9 10! 11! ") << configuracao;
+        EXPECT_FALSE(F_PesquisaGlobal2->DBGrid1->OnRowColor) << "the painter is the search's only";
+    }
+}
+
 TEST_F(ImpostosItemTest, DirectApplicationIsRefusedForAProductAndFollowsAMaterialBoughtOutsideTheOrders)
 {
     db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 900},
