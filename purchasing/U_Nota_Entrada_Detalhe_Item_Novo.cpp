@@ -401,7 +401,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         e->OnExit = [this](Component* s) { ValoresExit(s); };
     for (DBEdit* e : {DBEdit13, DBEdit3, DBEdit14})
         e->OnEnter = [this](Component*) { verificaBoletimNotaEntrada(); };
-    DBLookupComboBox1->OnExit = [this](Component* s) { ValoresExit(s); };
+    // A unit chosen in the list recomputes the stock quantity at once, as leaving the list does.
+    for (NotifyEvent* evento : {&DBLookupComboBox1->OnExit, &DBLookupComboBox1->OnSelect})
+        *evento = [this](Component* s) { ValoresExit(s); };
     DBEdit20->OnExit = [this](Component* s) { DBEdit20Exit(s); };
     DBEdit38->OnExit = [this](Component* s) { DBEdit38Exit(s); };
     DBEdit51->OnExit = [this](Component* s) { DBEdit51Exit(s); };

@@ -521,6 +521,19 @@ TEST_F(ImpostosItemTest, AChangedPriceCancelsAReleasedValueAndTheSamePriceKeepsI
     });
 }
 
+// Choosing another unit in the list recomputes the stock quantity before the list is left.
+TEST_F(ImpostosItemTest, AUnitChosenInTheListRecomputesTheStockQuantity)
+{
+    db.Insert("TALVO_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 9}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"},
+                                              {"FATOR_CONVERSAO", 1}, {"UNIDADE_DEFAULT", 0}});
+    Modifica(900, [&] {
+        EXPECT_EQ(V("QUANTIDADE_UND"), 200);
+        Item().DBLookupComboBox1->select_item(1);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), "KG");
+        EXPECT_EQ(V("QUANTIDADE_UND"), 10) << "10 purchased in KG";
+    });
+}
+
 // A Brazilian invoice (country 55), whose item's IPI situation stays empty when it is changed.
 TEST_F(ImpostosItemTest, AReleaseBoxWithoutItsSituationUnchecksItself)
 {
