@@ -586,6 +586,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
     Grava1->Enabled = !fechada;
 }
 
+// The item's own discount is open while the items carry the discounts, or while the header has none.
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaDescontoItem()
+{
+    if (!NotaEmEstadoAberto())
+        return;
+    const bool livre =
+        !Cabecalho_.DBEdit8->Enabled || Cabecalho_.MainTable->FieldByName("DESCONTOS").AsFloat() == 0;
+    for (DBEdit* e : {DBEdit12, DBEdit17})
+        e->Enabled = livre;
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores()
 {
     valor_total_Old = valor_total_New = Campo("VALOR_MERCADORIA").AsFloat();
@@ -630,6 +641,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     for (DBCheckBox* c : {ckbBaseICMSPauta, ckbBaseICMSSTPauta})
         c->Visible = BoletimOcorrencia();
     AjustaPainelNotaRemessa();
+    HabilitaDescontoItem();
     if (MainTable->State() == DatasetState::Edit) {
         verifica_situacao(sit_trib_New, sitTribIPINew, sit_trib_pis_cofins_new, {});
         HabilitaObservacaoLivros(Campo("IMPRIME_OBS_LIVROS").AsInteger() == 1);

@@ -499,6 +499,7 @@ public:
     // The invoice discount as the sum of the item discounts (the given item's taking Desconto); the header's
     // discount edit is open only while that sum is 0; "S" writes it.
     void configurarCampoDesconto(const std::string& gravar_valor, double sequencial_item_entrada, double desconto_item);
+    void HabilitaDescontoItem();
     void B_RubroClick(platform::ui::Component* Sender);
     void DBEditBaseIVAExit(platform::ui::Component* Sender);
     void DBEditAliquotaIVAExit(platform::ui::Component* Sender);

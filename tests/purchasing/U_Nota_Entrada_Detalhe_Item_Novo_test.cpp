@@ -2326,6 +2326,24 @@ TEST_F(ImpostosItemTest, TheInvoiceDiscountIsTheSumOfTheItemDiscounts)
     });
 }
 
+// A discount typed on the header locks the item's own discount; with the header's edit locked by the items'
+// discounts, or no header discount, the item's discount is open.
+TEST_F(ImpostosItemTest, AHeaderDiscountLocksTheItemDiscountEdits)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET DESCONTOS = 50 WHERE SEQUENCIAL_NOTA_ENTRADA = 900");
+    Modifica(900, [&] {
+        const auto abertos = [&] { return Item().DBEdit12->Enabled && Item().DBEdit17->Enabled; };
+        EXPECT_FALSE(Item().DBEdit12->Enabled || Item().DBEdit17->Enabled) << "the header's 50,00";
+        Cabecalho().DBEdit8->Enabled = false;
+        Item().HabilitaDescontoItem();
+        EXPECT_TRUE(abertos()) << "the items carry the discounts";
+        Cabecalho().DBEdit8->Enabled = true;
+        Cabecalho().MainTable->FieldByName("DESCONTOS").SetAsFloat(0);
+        Item().HabilitaDescontoItem();
+        EXPECT_TRUE(abertos()) << "no header discount";
+    });
+}
+
 TEST_F(ImpostosItemTest, TheUnitCostSumsTheComplementChainOverTheFirstInvoicesQuantity)
 {
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_IPI = 0, CREDITA_ICMS = 0, CREDITA_PIS = 0, "
