@@ -377,6 +377,7 @@ private:
     void HabilitaMaterialItemNovo();
     void Q_Item_EntradaAfterEdit(platform::db::Dataset& Q);
     void DescontosDosItens();
+    static void Q_Item_EntradaAfterOpen(platform::db::Dataset& Q);
     TF_Nota_Entrada_Novo& Lista_;
 };
 

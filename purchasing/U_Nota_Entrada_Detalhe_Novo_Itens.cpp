@@ -8,6 +8,8 @@
 #include "platform/ui/Dialogs.h"
 
 #include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace platform::ui;
 using platform::db::Query;
@@ -19,6 +21,7 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     U_Nota_Entrada_Detalhe_Item_Novo::PreparaItemEntrada(Q_Item_Entrada, Upd_Item_Entrada);
     Q_Item_Entrada.AfterInsert = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterInsert(d); };
     Q_Item_Entrada.AfterEdit = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterEdit(d); };
+    Q_Item_Entrada.AfterOpen = [](platform::db::Dataset& d) { Q_Item_EntradaAfterOpen(d); };
     Q_Item_Entrada.BeforePost = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforePost(d); };
     Q_Item_Entrada.AfterPost = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterPost(d); };
     Q_Item_Entrada.BeforeDelete = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforeDelete(d); };
@@ -266,6 +269,40 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterEdit(platform::db::Dataset
     if (MainTable->FieldByName("CODIGO_PAIS").AsFloat() != 55 && !PaisEmpresaIva() &&
         Q.FieldByName("SITUACAO_TRIBUTARIA_IPI").AsString().empty())
         Q.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("003");
+}
+
+namespace {
+
+// How the item amounts show: money, rates, quantities and unit costs.
+const std::pair<const char*, std::vector<const char*>> kFormatosItem[] = {
+    {"###,###,##0.00",
+     {"VALOR_TOTAL", "VALOR_IPI", "VALOR_MERCADORIA", "ICMS", "IPI", "VALOR_DESCONTO", "VALOR_ACRESCIMO",
+      "DESCONTO_NOTA", "VALOR_FRETE", "DESPESAS_ACESSORIAS", "BASE_CALCULO_ICMS", "VALOR_ICMS_NFE",
+      "BASE_CALCULO_ICMS_ST", "VALOR_ICMS_ST", "BASE_CALCULO_ICMS_ST_RETIDO", "VALOR_ICMS_ST_RETIDO",
+      "BASE_CALCULO_IPI", "VALOR_IPI_NFE", "BASE_CALCULO_PIS", "BASE_CALCULO_COFINS", "VALOR_PIS_NFE",
+      "VALOR_COFINS_NFE", "BASE_CALCULO_ISS", "VALOR_ISS", "BASE_CALCULO_IMPORTACAO", "VALOR_IMPOSTO_IMPORTACAO",
+      "BASE_DIFERENCIAL_ALIQUOTA", "VALOR_DIFERENCIAL_ALIQUOTA", "VALOR_DESONERACAO"}},
+    {"#0.00",
+     {"ALIQUOTA_ICMS_ST", "DIFERENCIAL_ALIQUOTA", "CREDITO_PRESUMIDO_PIS_COFINS", "ALIQUOTA_ICMS_INTERNO",
+      "ALIQUOTA_ISS", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO", "IMPRIME_OBS_ALIQUOTA_ICMS",
+      "IMPRIME_OBS_ALIQUOTA_REDUCAO", "ALIQUOTA_DESONERACAO", "ALIQUOTA_ESTADO_ORIGEM"}},
+    {"#0.0000", {"ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS"}},
+    {",0.0000", {"QUANTIDADE_UND", "ICMS_DIFERIDO"}},
+    {"###,###,##0.0000", {"QUANTIDADE_CONVERSAO", "REDUCAO_ICMS", "ALIQUOTA_REDUCAO_ICMS_ST"}},
+    {"###,##0.0000000", {"VALOR_UNITARIO"}},
+    {",0.0000000", {"VALOR_UNITARIO_ITEM"}},
+    {"###,##0.000000", {"CUSTO_MEDIO"}},
+    {",0.00", {"PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM", "TAXA_DEPRECIACAO_BEM", "VALOR_ORIGINAL_CIAP_BEM"}},
+    {",0.000", {"VALOR_BASE_CIAP_BEM"}},
+};
+
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterOpen(platform::db::Dataset& Q)
+{
+    for (const auto& [formato, campos] : kFormatosItem)
+        for (const char* campo : campos)
+            Q.FieldByName(campo).DisplayFormat = formato;
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::SoSelecao(platform::db::Dataset& Q)

@@ -191,3 +191,14 @@ TEST_F(ItemGravadoTest, ANewItemTakesItsDefaultsAndTheLastItemsCfopAndSituation)
         Itens().Cancel();
     }
 }
+
+// The items show money with two places, unit prices with seven and quantities with four.
+TEST_F(ItemGravadoTest, TheItemAmountsShowInTheirFormats)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"VALOR_MERCADORIA", "1.000,00"}, {"VALOR_UNITARIO_ITEM", "100,0000000"}, {"QUANTIDADE_CONVERSAO", "10,0000"},
+        {"QUANTIDADE_UND", "10,0000"},    {"BASE_CALCULO_ICMS", "1.000,00"},
+    };
+    for (const auto& [campo, texto] : casos)
+        EXPECT_EQ(Itens().FieldByName(campo).DisplayText(), texto) << campo;
+}
