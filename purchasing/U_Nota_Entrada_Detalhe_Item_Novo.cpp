@@ -586,6 +586,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
     Grava1->Enabled = !fechada;
 }
 
+// A changed item's "Detalhes" are typed only for a service.
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaDetalhesServico()
+{
+    if (MainTable->State() != DatasetState::Edit)
+        return;
+    const Variant tipo = U_TALVO::RetornaCampo("TALVO_MAT.MATERIAL", "TIPO_MATERIAL", "CODIGO_MATERIAL", "",
+                                               Campo("CODIGO_MATERIAL").AsVariant());
+    const bool servico = !tipo.IsNull() && tipo.AsString() == "S";
+    DBMemo1->Enabled = servico;
+    DBMemo1->Color = servico ? clWindow : clMenu;
+}
+
 // The item's own discount is open while the items carry the discounts, or while the header has none.
 void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaDescontoItem()
 {
@@ -658,6 +670,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
         dbCheckImprimeObsLivros->Enabled = false;
     }
     AbreDistribuicao();
+    HabilitaDetalhesServico();
     if (NotaEmEstadoAberto()) {
         for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
             c->Enabled = novo;

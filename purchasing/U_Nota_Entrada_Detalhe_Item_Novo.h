@@ -500,6 +500,7 @@ public:
     // discount edit is open only while that sum is 0; "S" writes it.
     void configurarCampoDesconto(const std::string& gravar_valor, double sequencial_item_entrada, double desconto_item);
     void HabilitaDescontoItem();
+    void HabilitaDetalhesServico();
     void B_RubroClick(platform::ui::Component* Sender);
     void DBEditBaseIVAExit(platform::ui::Component* Sender);
     void DBEditAliquotaIVAExit(platform::ui::Component* Sender);

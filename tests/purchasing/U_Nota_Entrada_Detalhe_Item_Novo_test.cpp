@@ -2344,6 +2344,16 @@ TEST_F(ImpostosItemTest, AHeaderDiscountLocksTheItemDiscountEdits)
     });
 }
 
+// A changed item's "Detalhes" open only for a service.
+TEST_F(ImpostosItemTest, TheDetailsMemoOfAChangedItemOpensOnlyForAService)
+{
+    for (const char* tipo : {"M", "S"}) {
+        db.Session().Execute(std::string("UPDATE TALVO_MAT.MATERIAL SET TIPO_MATERIAL = '") + tipo +
+                             "' WHERE CODIGO_MATERIAL = 9");
+        Modifica(900, [&] { EXPECT_EQ(Item().DBMemo1->Enabled, std::string(tipo) == "S") << tipo; });
+    }
+}
+
 TEST_F(ImpostosItemTest, TheUnitCostSumsTheComplementChainOverTheFirstInvoicesQuantity)
 {
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_IPI = 0, CREDITA_ICMS = 0, CREDITA_PIS = 0, "
