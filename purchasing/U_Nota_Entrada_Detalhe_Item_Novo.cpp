@@ -586,6 +586,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
     Grava1->Enabled = !fechada;
 }
 
+// The material code is typed while the item has no distribution; a stored item keeps its material when the
+// purchase grid is on, and its search only while the code may be written.
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCodigoMaterial()
+{
+    const Variant grade = U_TALVO::LeConfiguracao("compra_grade");
+    const bool novo = MainTable->State() == DatasetState::Insert;
+    const bool travado = !novo && !grade.IsNull() && grade.AsFloat() == 1;
+    DBEdit1->Enabled = !travado && Q_Objeto_Custo_Empenho.IsEmpty();
+    DBEdit1->Color = travado ? clMenu : clWindow;
+    b_fornecedor->Enabled = !travado && (novo || !Campo("CODIGO_MATERIAL").ReadOnly);
+}
+
 // A changed item's "Detalhes" are typed only for a service.
 void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaDetalhesServico()
 {
@@ -676,7 +688,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
             c->Enabled = novo;
             c->Color = novo ? clWindow : clMenu;
         }
-        DBEdit1->Enabled = Q_Objeto_Custo_Empenho.IsEmpty();
+        HabilitaCodigoMaterial();
     }
     FirstTabField = DBEdit1->Enabled ? static_cast<Control*>(DBEdit1)
                     : DBEdit11->Enabled ? static_cast<Control*>(DBEdit11)

@@ -501,6 +501,7 @@ public:
     void configurarCampoDesconto(const std::string& gravar_valor, double sequencial_item_entrada, double desconto_item);
     void HabilitaDescontoItem();
     void HabilitaDetalhesServico();
+    void HabilitaCodigoMaterial();
     void B_RubroClick(platform::ui::Component* Sender);
     void DBEditBaseIVAExit(platform::ui::Component* Sender);
     void DBEditAliquotaIVAExit(platform::ui::Component* Sender);

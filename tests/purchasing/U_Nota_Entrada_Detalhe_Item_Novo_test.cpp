@@ -2344,6 +2344,26 @@ TEST_F(ImpostosItemTest, AHeaderDiscountLocksTheItemDiscountEdits)
     });
 }
 
+// A changed item keeps its material: no search; with the purchase grid on, no code edit either. A new item
+// takes both.
+TEST_F(ImpostosItemTest, AChangedItemKeepsItsMaterialWhileANewOneTakesTheCodeAndItsSearch)
+{
+    for (int grade : {0, 1}) {
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET COMPRA_GRADE = " + std::to_string(grade));
+        Modifica(900, [&] {
+            EXPECT_FALSE(Item().b_fornecedor->Enabled) << grade;
+            EXPECT_EQ(Item().DBEdit1->Enabled, grade == 0) << grade;
+        });
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            EXPECT_TRUE(Item().b_fornecedor->Enabled && Item().DBEdit1->Enabled) << grade;
+            Itens().Cancel();
+            Item().Close();
+        });
+        Cabecalho().b_add_itemClick(nullptr);
+        driver.Verify();
+    }
+}
+
 // A changed item's "Detalhes" open only for a service.
 TEST_F(ImpostosItemTest, TheDetailsMemoOfAChangedItemOpensOnlyForAService)
 {
