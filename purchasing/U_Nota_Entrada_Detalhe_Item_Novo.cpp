@@ -1,6 +1,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
 #include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
 #include "platform/db/Errors.h"
@@ -16,6 +17,7 @@
 #include "purchasing/invoice_tax.h"
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 using namespace platform::ui;
@@ -271,6 +273,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit46 = edita(pnlValores, "DBEdit46", "VALOR_FRETE", "Frete", 772, 44, 80);
     DBEdit14->Enabled = false;
     DBEdit14->Color = clMenu;
+    rotulo(pnlValores, "txtDescontoNota", "Desconto Nota", 460, 0);
+    txtDescontoNota = texto(pnlValores, "txtDescontoNota", "DESCONTO_NOTA", 460, 20, 100);
+    rotulo(pnlValores, "DBText18", "Despesas Acessórias", 580, 0);
+    DBText18 = texto(pnlValores, "DBText18", "DESPESAS_ACESSORIAS", 580, 20, 120);
 
     GroupBox2 = new GroupBox(this, "GroupBox2", Panel1);
     GroupBox2->Caption = "Estoque";
@@ -357,6 +363,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         edita(TabPisCofins, "Edt_BaseCalculoCofins", "BASE_CALCULO_COFINS", "Base Cálculo COFINS", 8, 92, 90);
     DBEdit56 = edita(TabPisCofins, "DBEdit56", "VALOR_PIS_NFE", "Valor PIS", 242, 48, 90);
     DBEdit57 = edita(TabPisCofins, "DBEdit57", "VALOR_COFINS_NFE", "Valor COFINS", 340, 48, 90);
+    DBEdit55 = edita(TabPisCofins, "DBEdit55", "CREDITO_PRESUMIDO_PIS_COFINS", "Crédito Presumido", 438, 48, 90);
     DBEdit58 = edita(TabISS, "DBEdit58", "BASE_CALCULO_ISS", "Base Cálculo", 8, 4, 90);
     DBEdit59 = edita(TabISS, "DBEdit59", "ALIQUOTA_ISS", "Alíquota", 106, 4, 60);
     DBEdit60 = edita(TabISS, "DBEdit60", "VALOR_ISS", "Valor", 174, 4, 90);
@@ -396,7 +403,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         e->OnExit = [this](Component* s) { ValoresExit(s); };
     for (DBEdit* e : {DBEdit13, DBEdit3, DBEdit14})
         e->OnEnter = [this](Component*) { verificaBoletimNotaEntrada(); };
-    DBLookupComboBox1->OnExit = [this](Component* s) { ValoresExit(s); };
+    // A unit chosen in the list recomputes the stock quantity at once, as leaving the list does.
+    for (NotifyEvent* evento : {&DBLookupComboBox1->OnExit, &DBLookupComboBox1->OnSelect})
+        *evento = [this](Component* s) { ValoresExit(s); };
     DBEdit20->OnExit = [this](Component* s) { DBEdit20Exit(s); };
     DBEdit38->OnExit = [this](Component* s) { DBEdit38Exit(s); };
     DBEdit51->OnExit = [this](Component* s) { DBEdit51Exit(s); };
@@ -580,6 +589,41 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
     Grava1->Enabled = !fechada;
 }
 
+// The material code is typed while the item has no distribution; a stored item keeps its material when the
+// purchase grid is on, and its search only while the code may be written.
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCodigoMaterial()
+{
+    const Variant grade = U_TALVO::LeConfiguracao("compra_grade");
+    const bool novo = MainTable->State() == DatasetState::Insert;
+    const bool travado = !novo && !grade.IsNull() && grade.AsFloat() == 1;
+    DBEdit1->Enabled = !travado && Q_Objeto_Custo_Empenho.IsEmpty();
+    DBEdit1->Color = travado ? clMenu : clWindow;
+    b_fornecedor->Enabled = !travado && (novo || !Campo("CODIGO_MATERIAL").ReadOnly);
+}
+
+// A changed item's "Detalhes" are typed only for a service.
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaDetalhesServico()
+{
+    if (MainTable->State() != DatasetState::Edit)
+        return;
+    const Variant tipo = U_TALVO::RetornaCampo("TALVO_MAT.MATERIAL", "TIPO_MATERIAL", "CODIGO_MATERIAL", "",
+                                               Campo("CODIGO_MATERIAL").AsVariant());
+    const bool servico = !tipo.IsNull() && tipo.AsString() == "S";
+    DBMemo1->Enabled = servico;
+    DBMemo1->Color = servico ? clWindow : clMenu;
+}
+
+// The item's own discount is open while the items carry the discounts, or while the header has none.
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaDescontoItem()
+{
+    if (!NotaEmEstadoAberto())
+        return;
+    const bool livre =
+        !Cabecalho_.DBEdit8->Enabled || Cabecalho_.MainTable->FieldByName("DESCONTOS").AsFloat() == 0;
+    for (DBEdit* e : {DBEdit12, DBEdit17})
+        e->Enabled = livre;
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores()
 {
     valor_total_Old = valor_total_New = Campo("VALOR_MERCADORIA").AsFloat();
@@ -624,6 +668,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     for (DBCheckBox* c : {ckbBaseICMSPauta, ckbBaseICMSSTPauta})
         c->Visible = BoletimOcorrencia();
     AjustaPainelNotaRemessa();
+    HabilitaDescontoItem();
     if (MainTable->State() == DatasetState::Edit) {
         verifica_situacao(sit_trib_New, sitTribIPINew, sit_trib_pis_cofins_new, {});
         HabilitaObservacaoLivros(Campo("IMPRIME_OBS_LIVROS").AsInteger() == 1);
@@ -640,12 +685,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
         dbCheckImprimeObsLivros->Enabled = false;
     }
     AbreDistribuicao();
+    HabilitaDetalhesServico();
     if (NotaEmEstadoAberto()) {
         for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
             c->Enabled = novo;
             c->Color = novo ? clWindow : clMenu;
         }
-        DBEdit1->Enabled = Q_Objeto_Custo_Empenho.IsEmpty();
+        HabilitaCodigoMaterial();
     }
     FirstTabField = DBEdit1->Enabled ? static_cast<Control*>(DBEdit1)
                     : DBEdit11->Enabled ? static_cast<Control*>(DBEdit11)
@@ -861,23 +907,67 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
     MarcaCreditoDifal();
 }
 
+namespace {
+
+constexpr const char* kSituacaoMaterial =
+    "       DECODE(M.SITUACAO, 'D', 'Desbloqueado', 'B', 'Bloqueado') \"Situação\"";
+constexpr const char* kMateriaisBoletim =
+    " AND EXISTS (SELECT 1 FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI WHERE BI.CODIGO_PRODUTO = P.CODIGO_PRODUTO)";
+
+}
+
+// The supplier's own codes are offered when the configuration asks for them and the invoice has a supplier; an
+// occurrence-report category lists only the reported products. Blocked materials show in red.
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::PesquisaMaterial(bool PorFornecedor) const
+{
+    std::string sql = PorFornecedor
+                          ? std::string("SELECT M.NOME \"Nome\", M.CODIGO_MATERIAL \"Código\", "
+                                        "MF.CODIGO_MATERIAL_FORNECEDOR \"Código Fornecedor\", "
+                                        "P.CODIGO_PRODUTO \"Código Produto\",") +
+                                kSituacaoMaterial +
+                                "  FROM TALVO_MAT.MATERIAL M"
+                                "  LEFT JOIN TALVO_MAT.MATERIAL_FORNECEDOR MF ON MF.CODIGO_MATERIAL = M.CODIGO_MATERIAL"
+                                "  LEFT JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL"
+                                " WHERE NVL(MF.CODIGO_FORNECEDOR, :FORNECEDOR) = :FORNECEDOR"
+                          : std::string("SELECT M.NOME \"Nome\", M.CODIGO_MATERIAL \"Código\", "
+                                        "P.CODIGO_PRODUTO \"Código Produto\",") +
+                                kSituacaoMaterial +
+                                "  FROM TALVO_MAT.MATERIAL M"
+                                "  LEFT JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL"
+                                " WHERE 1 = 1";
+    if (BoletimOcorrencia())
+        sql += kMateriaisBoletim;
+    return sql;
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_fornecedorClick(Component*)
 {
     if (!EmEdicao() || !DBEdit1->CanFocus())
         return;
     DBEdit1->SetFocus();
-    F_PesquisaGlobal->Query.SQL().Clear();
-    F_PesquisaGlobal->Query.SQL().AddStrings({"SELECT M.NOME \"Nome\", M.CODIGO_MATERIAL \"Código\"",
-                                              "  FROM TALVO_MAT.MATERIAL M", " WHERE UPPER(M.NOME) LIKE :WordSearch",
-                                              " ORDER BY 1"});
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
-    if (escolhido.IsNull())
+    const Variant fornecedor = Cabecalho_.MainTable->FieldByName("CODIGO_FORNECEDOR").AsVariant();
+    const Variant configuracao = U_TALVO::LeConfiguracao("utiliza_material_fornecedor");
+    const bool porFornecedor = !configuracao.IsNull() && configuracao.AsFloat() == 1 && !fornecedor.IsNull();
+    std::vector<std::pair<std::string, Variant>> parametros;
+    if (porFornecedor)
+        parametros.emplace_back("FORNECEDOR", fornecedor);
+    platform::ui::DBGrid& grade = *F_PesquisaGlobal2->DBGrid1;
+    grade.OnRowColor = &CorGridPesquisa;
+    const std::unique_ptr<platform::ui::DBGrid, void (*)(platform::ui::DBGrid*)> restaura(
+        &grade, [](platform::ui::DBGrid* g) { g->OnRowColor = nullptr; });
+    const Variant escolhido = F_PesquisaGlobal2->Open(PesquisaMaterial(porFornecedor), parametros, 2, 1, 1, pgWordSearch);
+    if (escolhido.IsNull() || Campo("CODIGO_MATERIAL").ReadOnly)
         return;
     Campo("CODIGO_MATERIAL").SetValue(escolhido);
     DBEdit1Exit(DBEdit1);
+}
+
+platform::ui::RowStyle TF_Nota_Entrada_Detalhe_Item_Novo::CorGridPesquisa(platform::ui::DBGrid&,
+                                                                          platform::db::Dataset& Linha)
+{
+    if (Linha.FieldByName("Situação").AsString() == "Bloqueado")
+        return platform::ui::RowStyle(clWindow, clRed);
+    return {};
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit(Component*)
@@ -979,7 +1069,7 @@ const CampoRegra kCamposRegra[] = {
     {"FORMATO_ICMS_ST_RETIDO", "DBLCBFormatoICMSST"}, {"SITUACAO_TRIBUTARIA_IPI", "DBEdit38"},
     {"IPI", "DBEdit5"}, {"CODIGO_BASE_CREDITO", "DBEdit49"}, {"CODIGO_TIPO_CREDITO", "DBEdit50"},
     {"SITUACAO_TRIBUTARIA_PIS", "DBEdit51"}, {"ALIQUOTA_PERCENTUAL_PIS", "DBEdit53"},
-    {"ALIQUOTA_PERCENTUAL_COFINS", "DBEdit54"}, {"CREDITO_PRESUMIDO_PIS_COFINS", nullptr},
+    {"ALIQUOTA_PERCENTUAL_COFINS", "DBEdit54"}, {"CREDITO_PRESUMIDO_PIS_COFINS", "DBEdit55"},
 };
 const char* const kDescricoesRegra[] = {"DESCRICAO_NATUREZA_OPERACAO", "DESCRICAO_SITUACAO_TRIBUTARIA",
                                         "DESCRICAO_SITUACAO_IPI", "descricao_Base_credito", "descricao_tipo_credito",

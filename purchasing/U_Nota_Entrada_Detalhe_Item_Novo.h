@@ -124,6 +124,9 @@ public:
     platform::ui::DBEdit* DBEdit17;
     platform::ui::DBEdit* DBEdit15;
     platform::ui::DBEdit* DBEdit46;
+    // The item's shares of the document discount and accessory expenses, shown only.
+    platform::ui::DBText* txtDescontoNota;
+    platform::ui::DBText* DBText18;
     platform::ui::GroupBox* GroupBox2;
     platform::ui::DBCheckBox* cbIcms;
     platform::ui::DBCheckBox* cbIpi;
@@ -160,6 +163,7 @@ public:
     platform::ui::DBEdit* Edt_BaseCalculoCofins;
     platform::ui::DBEdit* DBEdit56;
     platform::ui::DBEdit* DBEdit57;
+    platform::ui::DBEdit* DBEdit55;
     platform::ui::DBEdit* DBEdit58;
     platform::ui::DBEdit* DBEdit59;
     platform::ui::DBEdit* DBEdit60;
@@ -408,6 +412,9 @@ public:
     // The material exit's three stages: the material and its defaults, the entry rules, the unit price kept.
     void DBEdit1Exit(platform::ui::Component* Sender);
     void b_fornecedorClick(platform::ui::Component* Sender);
+    std::string PesquisaMaterial(bool PorFornecedor) const;
+    // Blocked materials in red in the material search.
+    static platform::ui::RowStyle CorGridPesquisa(platform::ui::DBGrid& Grid, platform::db::Dataset& Linha);
     void Edit1Exit(platform::ui::Component* Sender);
     void DescontoAutomaticoCusto();
     bool MaterialFamiliaCombustivel();
@@ -509,6 +516,9 @@ public:
     // The invoice discount as the sum of the item discounts (the given item's taking Desconto); the header's
     // discount edit is open only while that sum is 0; "S" writes it.
     void configurarCampoDesconto(const std::string& gravar_valor, double sequencial_item_entrada, double desconto_item);
+    void HabilitaDescontoItem();
+    void HabilitaDetalhesServico();
+    void HabilitaCodigoMaterial();
     void B_RubroClick(platform::ui::Component* Sender);
     void DBEditBaseIVAExit(platform::ui::Component* Sender);
     void DBEditAliquotaIVAExit(platform::ui::Component* Sender);

@@ -405,6 +405,14 @@ private:
     static bool SoSelecao(platform::db::Dataset& Q);
     void EscreveItem();
     void HabilitaCodigoMaterialItem();
+    // A new item's defaults: credits, zeroed amounts, situations and the last item's CFOP and ICMS situation.
+    void PadroesItemNovo(platform::db::Dataset& Q);
+    void HerdaUltimoItem(platform::db::Dataset& Q);
+    void SituacoesItemNovo(platform::db::Dataset& Q);
+    void HabilitaMaterialItemNovo();
+    void Q_Item_EntradaAfterEdit(platform::db::Dataset& Q);
+    void DescontosDosItens();
+    static void Q_Item_EntradaAfterOpen(platform::db::Dataset& Q);
     TF_Nota_Entrada_Novo& Lista_;
 };
 

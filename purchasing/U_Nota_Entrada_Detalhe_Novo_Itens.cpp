@@ -8,6 +8,8 @@
 #include "platform/ui/Dialogs.h"
 
 #include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace platform::ui;
 using platform::db::Query;
@@ -18,6 +20,8 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
 {
     U_Nota_Entrada_Detalhe_Item_Novo::PreparaItemEntrada(Q_Item_Entrada, Upd_Item_Entrada);
     Q_Item_Entrada.AfterInsert = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterInsert(d); };
+    Q_Item_Entrada.AfterEdit = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterEdit(d); };
+    Q_Item_Entrada.AfterOpen = [](platform::db::Dataset& d) { Q_Item_EntradaAfterOpen(d); };
     Q_Item_Entrada.BeforePost = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforePost(d); };
     Q_Item_Entrada.AfterPost = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterPost(d); };
     Q_Item_Entrada.BeforeDelete = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforeDelete(d); };
@@ -114,6 +118,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick(Component*)
 {
     if (Q_Item_Entrada.IsEmpty())
         return;
+    NotaAbertaPelaImportacao = false;
     Q_Item_Entrada.FieldByName("CODIGO_MATERIAL").ReadOnly = true;
     try {
         F_Nota_Entrada_Detalhe_Item_Novo->AlteraRegistro(Q_Item_Entrada);
@@ -163,12 +168,142 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(platform::db::Datas
                                          {{"NOTA", nota}}));
     Q.FieldByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
     Q.FieldByName("UTILIZACAO").SetAsString("C");
-    const Variant categoria = MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant();
-    for (const char* credito : {"CREDITA_ICMS", "CREDITA_IPI"}) {
-        const Variant v = U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", std::string("NVL(") + credito + ",0)",
-                                                "SEQUENCIAL_CATEGORIA_ENTRADA", "", categoria);
-        Q.FieldByName(credito).SetAsFloat(v.IsNull() ? 0 : v.AsFloat());
+    PadroesItemNovo(Q);
+    HerdaUltimoItem(Q);
+    SituacoesItemNovo(Q);
+    HabilitaMaterialItemNovo();
+}
+
+namespace {
+
+// What a new item starts with at zero.
+constexpr const char* kZeradosItemNovo[] = {
+    "VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA",
+    "APLICACAO_DIRETA", "VALOR_BASE_DEPRECIACAO_BEM", "VIDA_UTIL_BEM", "TAXA_DEPRECIACAO_BEM",
+    "VALOR_DEPRECIACAO_ACUMULADA", "VALOR_BASE_CIAP_BEM", "VALOR_ORIGINAL_CIAP_BEM", "GERAR_CIAP_BEM",
+    "CREDITA_ICMS_ST", "BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "ALIQUOTA_REDUCAO_ICMS_ST", "VALOR_ICMS_ST",
+    "DESPESAS_ACESSORIAS", "TRIBUTACAO_ALTERADA_MANUAL", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS",
+    "CREDITO_PRESUMIDO_PIS_COFINS", "VALOR_PIS_NFE", "VALOR_COFINS_NFE", "BASE_CALCULO_PIS", "BASE_CALCULO_COFINS",
+    "VALOR_ISS", "ALIQUOTA_ISS", "BASE_CALCULO_ISS", "BASE_CALCULO_IMPORTACAO", "VALOR_IMPOSTO_IMPORTACAO",
+    "DESPESAS_ADUANEIRAS", "IOF", "DESTACA_IPI_BASE_CALCULO_ICMS", "DESCONTO_NOTA", "VALOR_ICMS_ST_RETIDO",
+    "IMPRIME_OBS_LIVROS", "IMPORT_VALOR_ADICIONAL_RENOV", "NAO_CONSIDERA_DESCONTO", "LIBERADO_VALOR_ICMS_NFE1",
+    "LIBERADO_VALOR_IPI_NFE1", "LIBERADO_VALOR_PIS_NFE1", "LIBERADO_VALOR_COFINS_NFE1", "LIBERADO_VALOR_ISS1",
+    "LIBERA_RETENCAO_PRINCIPAL", "LIBERA_RETENCAO_ADICIONAL", "BASE_DIFERENCIAL_ALIQUOTA",
+    "LIBERA_BASE_DIF_ALIQUOTA", "ICMS_DIFERIDO", "ALIQUOTA_DESONERACAO", "VALOR_DESONERACAO",
+    "LIBERA_VALOR_DESONERACAO1", "VALOR_ICMS_DESTACADO_NFE", "ALIQUOTA_ESTADO_ORIGEM", "VALOR_DIFERENCIAL_ALIQUOTA",
+    "PREV_POSSUI_CONTRIBUICAO", "CREDITA_PIS", "CREDITA_COFINS"};
+
+bool PaisEmpresaIva()
+{
+    const Variant pais = U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA");
+    return !pais.IsNull() && pais.AsFloat() == 5860;
+}
+
+}
+
+// The category's credits (ICMS credited, IPI not, without a category row), the zeroed amounts and the flags
+// that start at 1.
+void TF_Nota_Entrada_Detalhe_Novo::PadroesItemNovo(platform::db::Dataset& Q)
+{
+    Query cat(nullptr, "", "Data_Base");
+    cat.SQL().AddStrings({"SELECT CREDITA_ICMS, CREDITA_IPI, CREDITA_DIFERENCIAL_ALIQUOTA, NVL(IMPORTACAO, 0) IMPORTACAO",
+                          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA"});
+    cat.ParamByName("CATEGORIA").SetValue(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    cat.Open();
+    const bool semCategoria = cat.IsEmpty();
+    Q.FieldByName("CREDITA_ICMS").SetValue(semCategoria ? Variant(1) : cat.FieldByName("CREDITA_ICMS").AsVariant());
+    Q.FieldByName("CREDITA_IPI").SetValue(semCategoria ? Variant(0) : cat.FieldByName("CREDITA_IPI").AsVariant());
+    for (const char* zero : kZeradosItemNovo)
+        Q.FieldByName(zero).SetAsFloat(0);
+    for (const char* um : {"TPVIA_TRANSPORTE_INTERMEDIARIO", "IMPORT_TIPO_INTERMEDIADOR"})
+        Q.FieldByName(um).SetAsFloat(1);
+    if (!semCategoria)
+        Q.FieldByName("CREDITA_DIFERENCIAL_ALIQUOTA").SetValue(cat.FieldByName("CREDITA_DIFERENCIAL_ALIQUOTA").AsVariant());
+    if (MainTable->FieldByName("CODIGO_PAIS").AsFloat() != 55 && !PaisEmpresaIva())
+        Q.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("003");
+    if (!semCategoria && cat.FieldByName("IMPORTACAO").AsInteger() == 1)
+        Q.FieldByName("TIPO_DI").SetAsFloat(0);
+}
+
+// The invoice's last stored item lends its CFOP (through the item window's CFOP exit) and its ICMS situation.
+void TF_Nota_Entrada_Detalhe_Novo::HerdaUltimoItem(platform::db::Dataset& Q)
+{
+    Query ultimo(nullptr, "", "Data_Base");
+    ultimo.SQL().AddStrings({"SELECT CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA FROM TALVO_MAT.ITEM_ENTRADA",
+                             " WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA AND SEQUENCIAL_ITEM_ENTRADA = (",
+                             "   SELECT MAX(SEQUENCIAL_ITEM_ENTRADA) FROM TALVO_MAT.ITEM_ENTRADA",
+                             "    WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA)"});
+    ultimo.ParamByName("NOTA").SetValue(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    ultimo.Open();
+    if (ultimo.IsEmpty())
+        return;
+    if (const Variant cfop = ultimo.FieldByName("CODIGO_NATUREZA_OPERACAO").AsVariant(); !cfop.IsNull()) {
+        Q.FieldByName("CODIGO_NATUREZA_OPERACAO").SetValue(cfop);
+        F_Nota_Entrada_Detalhe_Item_Novo->DBEdit18Exit(nullptr);
     }
+    if (const Variant situacao = ultimo.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsVariant(); !situacao.IsNull())
+        Q.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetValue(situacao);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SituacoesItemNovo(platform::db::Dataset& Q)
+{
+    for (const char* situacao : {"SITUACAO_TRIBUTARIA_PIS", "SITUACAO_TRIBUTARIA_COFINS"})
+        Q.FieldByName(situacao).SetAsString("70");
+    if (PaisEmpresaIva())
+        Q.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("003");
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::HabilitaMaterialItemNovo()
+{
+    Q_Item_Entrada.FieldByName("CODIGO_MATERIAL").ReadOnly = false;
+    TF_Nota_Entrada_Detalhe_Item_Novo& item = *F_Nota_Entrada_Detalhe_Item_Novo;
+    item.DBEdit1->ReadOnly = false;
+    item.DBEdit1->Enabled = true;
+    item.DBEdit1->Color = clWindow;
+    for (Control* c : std::initializer_list<Control*>{item.b_fornecedor, item.DBEdit11, item.b_almoxarifado})
+        c->Enabled = true;
+}
+
+// A foreign invoice's item without an IPI situation takes "003" when it is changed.
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterEdit(platform::db::Dataset& Q)
+{
+    if (MainTable->FieldByName("CODIGO_PAIS").AsFloat() != 55 && !PaisEmpresaIva() &&
+        Q.FieldByName("SITUACAO_TRIBUTARIA_IPI").AsString().empty())
+        Q.FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("003");
+}
+
+namespace {
+
+// How the item amounts show: money, rates, quantities and unit costs.
+const std::pair<const char*, std::vector<const char*>> kFormatosItem[] = {
+    {"###,###,##0.00",
+     {"VALOR_TOTAL", "VALOR_IPI", "VALOR_MERCADORIA", "ICMS", "IPI", "VALOR_DESCONTO", "VALOR_ACRESCIMO",
+      "DESCONTO_NOTA", "VALOR_FRETE", "DESPESAS_ACESSORIAS", "BASE_CALCULO_ICMS", "VALOR_ICMS_NFE",
+      "BASE_CALCULO_ICMS_ST", "VALOR_ICMS_ST", "BASE_CALCULO_ICMS_ST_RETIDO", "VALOR_ICMS_ST_RETIDO",
+      "BASE_CALCULO_IPI", "VALOR_IPI_NFE", "BASE_CALCULO_PIS", "BASE_CALCULO_COFINS", "VALOR_PIS_NFE",
+      "VALOR_COFINS_NFE", "BASE_CALCULO_ISS", "VALOR_ISS", "BASE_CALCULO_IMPORTACAO", "VALOR_IMPOSTO_IMPORTACAO",
+      "BASE_DIFERENCIAL_ALIQUOTA", "VALOR_DIFERENCIAL_ALIQUOTA", "VALOR_DESONERACAO"}},
+    {"#0.00",
+     {"ALIQUOTA_ICMS_ST", "DIFERENCIAL_ALIQUOTA", "CREDITO_PRESUMIDO_PIS_COFINS", "ALIQUOTA_ICMS_INTERNO",
+      "ALIQUOTA_ISS", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO", "IMPRIME_OBS_ALIQUOTA_ICMS",
+      "IMPRIME_OBS_ALIQUOTA_REDUCAO", "ALIQUOTA_DESONERACAO", "ALIQUOTA_ESTADO_ORIGEM"}},
+    {"#0.0000", {"ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS"}},
+    {",0.0000", {"QUANTIDADE_UND", "ICMS_DIFERIDO"}},
+    {"###,###,##0.0000", {"QUANTIDADE_CONVERSAO", "REDUCAO_ICMS", "ALIQUOTA_REDUCAO_ICMS_ST"}},
+    {"###,##0.0000000", {"VALOR_UNITARIO"}},
+    {",0.0000000", {"VALOR_UNITARIO_ITEM"}},
+    {"###,##0.000000", {"CUSTO_MEDIO"}},
+    {",0.00", {"PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM", "TAXA_DEPRECIACAO_BEM", "VALOR_ORIGINAL_CIAP_BEM"}},
+    {",0.000", {"VALOR_BASE_CIAP_BEM"}},
+};
+
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterOpen(platform::db::Dataset& Q)
+{
+    for (const auto& [formato, campos] : kFormatosItem)
+        for (const char* campo : campos)
+            Q.FieldByName(campo).DisplayFormat = formato;
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::SoSelecao(platform::db::Dataset& Q)
@@ -185,6 +320,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(platform::db::Dataset
         Q.FieldByName("VALOR_UNITARIO_ITEM").AsFloat() <= 0 || Q.FieldByName("VALOR_MERCADORIA").AsFloat() <= 0)
         return;
     EscreveItem();
+    DescontosDosItens();
     AtualizaValorNota();
     Valor_Total();
     HabilitaCodigoMaterialItem();
@@ -202,11 +338,18 @@ void TF_Nota_Entrada_Detalhe_Novo::EscreveItem()
     Q_Item_Entrada.CommitUpdates();
 }
 
+// While the items carry the discounts, the header's discount is the sum of the stored item discounts.
+void TF_Nota_Entrada_Detalhe_Novo::DescontosDosItens()
+{
+    if (!DBEdit8->Enabled)
+        F_Nota_Entrada_Detalhe_Item_Novo->configurarCampoDesconto("S", 0, 0);
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::HabilitaCodigoMaterialItem()
 {
     const Variant grade = U_TALVO::LeConfiguracao("compra_grade");
     const bool grava = !grade.IsNull() && grade.AsFloat() == 1;
-    F_Nota_Entrada_Detalhe_Item_Novo->DBEdit11->ReadOnly = !grava;
+    F_Nota_Entrada_Detalhe_Item_Novo->DBEdit1->ReadOnly = !grava;
     F_Nota_Entrada_Detalhe_Item_Novo->b_fornecedor->Enabled = grava;
 }
 

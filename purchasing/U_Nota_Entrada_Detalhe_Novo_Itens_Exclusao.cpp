@@ -84,7 +84,8 @@ void TF_Nota_Entrada_Detalhe_Novo::MarcaItens(int Valor)
 }
 
 // The checked rows go in one transaction: a refusal or a failure at any of them leaves every item and its
-// dependent rows as they were.
+// dependent rows as they were. The header's discount follows the stored items once they are all gone, as the
+// stored sum still holds the earlier rows while each row is deleted.
 void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick(Component*)
 {
     if (Q_Item_Entrada.IsEmpty() || !b_exclui_item->Enabled)
@@ -111,6 +112,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick(Component*)
                 Q_Item_Entrada.Next();
         }
         Q_Item_Entrada.ApplyUpdates();
+        DescontosDosItens();
         exclusao.Commit();
     } catch (...) {
         Q_Item_Entrada.CancelUpdates();

@@ -384,7 +384,7 @@ std::string RetornaFormaCalculoDIFAL(const ItemDifal& Item)
         q.ParamByName("CODIGO_MATERIAL").SetValue(Item.Material);
         q.ParamByName("CODIGO_FORNECEDOR").SetValue(Item.Fornecedor);
         q.Open();
-        if (!q.IsEmpty())
+        if (!q.IsEmpty() && !q.Fields()[0].IsNull())
             forma = q.Fields()[0].AsString();
     });
     return forma;

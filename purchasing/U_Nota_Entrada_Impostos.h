@@ -63,8 +63,8 @@ struct ItemDifal {
 };
 
 // The method of the most specific entry rule (while the automatic rules are on), else of the material's
-// classification when it is an exception, else of the supplier; "U" when none of them has a row. Rules of
-// one priority are taken in the order of their keys.
+// classification when it is an exception, else of the supplier; "U" when none of them has a row or the first
+// one holds no method (a supplier without one). Rules of one priority are taken in the order of their keys.
 std::string RetornaFormaCalculoDIFAL(const ItemDifal& Item);
 
 // The item's DIFAL base and value from the database's routines; 0 when they answer no row.

@@ -306,3 +306,5 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (INICIO_FECHAMENTO_COMISSAO DATE, INI_FECHAME
 -- 1: linking a purchase order generates the invoice's items from it, and an invoice without items gets those
 -- of its delivered orders when its items tab is shown.
 ALTER TABLE TALVO.CONFIG_TALVO ADD (GERAR_ITEM_ENTRADA NUMBER(1) DEFAULT 0);
+-- Whether the purchase item's material search offers the supplier's own material codes.
+ALTER TABLE TALVO.CONFIG_TALVO ADD (UTILIZA_MATERIAL_FORNECEDOR NUMBER(1));

@@ -521,9 +521,25 @@ TEST_F(ImpostosItemTest, AChangedPriceCancelsAReleasedValueAndTheSamePriceKeepsI
     });
 }
 
+// Choosing another unit in the list recomputes the stock quantity before the list is left.
+TEST_F(ImpostosItemTest, AUnitChosenInTheListRecomputesTheStockQuantity)
+{
+    db.Insert("TALVO_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 9}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"},
+                                              {"FATOR_CONVERSAO", 1}, {"UNIDADE_DEFAULT", 0}});
+    Modifica(900, [&] {
+        EXPECT_EQ(V("QUANTIDADE_UND"), 200);
+        Item().DBLookupComboBox1->select_item(1);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), "KG");
+        EXPECT_EQ(V("QUANTIDADE_UND"), 10) << "10 purchased in KG";
+    });
+}
+
+// A Brazilian invoice (country 55), whose item's IPI situation stays empty when it is changed.
 TEST_F(ImpostosItemTest, AReleaseBoxWithoutItsSituationUnchecksItself)
 {
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET SITUACAO_TRIBUTARIA_IPI = NULL");
+    db.Insert("TALVO_FIS.PAIS", {{"CODIGO_PAIS", 55}, {"DESCRICAO", "Brasil"}});
+    db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET CODIGO_PAIS = 55");
     Modifica(900, [&] {
         Item().PageControl4->SetActivePage(Item().TabIPI);
         Item().chkLiberadoIPI->check();
@@ -1818,6 +1834,45 @@ TEST_F(RegrasItemTest, TheSuppliersMaterialCodePicksTheMaterialOfANewItemAndItsW
     driver.Verify();
 }
 
+// With the configuration on, the search shows the supplier's codes of the invoice's supplier or of no supplier,
+// blocked materials in red; the code chosen becomes the new item's material. Off, no supplier column.
+TEST_F(RegrasItemTest, TheMaterialSearchOffersTheSuppliersCodesAndPaintsBlockedMaterials)
+{
+    db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 11}, {"NOME", "OSSO"}, {"TIPO_MATERIAL", "M"},
+                                     {"SITUACAO", "B"}});
+    db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL_FORNECEDOR", "FZ-9"}, {"CODIGO_FORNECEDOR", 500},
+                                                {"CODIGO_MATERIAL", 9}});
+    db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL_FORNECEDOR", "OUTRO"}, {"CODIGO_FORNECEDOR", 501},
+                                                {"CODIGO_MATERIAL", 10}});
+    for (int configuracao : {1, 0}) {
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_MATERIAL_FORNECEDOR = " +
+                             std::to_string(configuracao));
+        std::string listados;
+        driver.OnModal("F_PesquisaGlobal2", [&](Form& f) {
+            auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next()) {
+                const bool vermelho = p.DBGrid1->OnRowColor(*p.DBGrid1, p.Query).TextColor == clRed;
+                listados += p.Query.FieldByName("Código").AsString() + (vermelho ? "!" : "") + " ";
+            }
+            EXPECT_EQ(p.Query.FindField("Código Fornecedor") != nullptr, configuracao == 1);
+            ASSERT_TRUE(p.Query.Locate("Código", Variant(9)));
+            p.B_OKClick(nullptr);
+        });
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            Item().b_fornecedorClick(nullptr);
+            EXPECT_EQ(Itens().FieldByName("CODIGO_MATERIAL").AsInteger(), 9);
+            EXPECT_EQ(Itens().FieldByName("NOME_MATERIAL").AsString(), "CARNE");
+            Itens().Cancel();
+            Item().Close();
+        });
+        Abre(900);
+        Cabecalho().b_add_itemClick(nullptr);
+        driver.Verify();
+        EXPECT_EQ(listados, configuracao == 1 ? "9 11! " : "9 10! 11! ") << configuracao;
+        EXPECT_FALSE(F_PesquisaGlobal2->DBGrid1->OnRowColor) << "the painter is the search's only";
+    }
+}
+
 TEST_F(ImpostosItemTest, DirectApplicationIsRefusedForAProductAndFollowsAMaterialBoughtOutsideTheOrders)
 {
     db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 900},
@@ -2269,6 +2324,54 @@ TEST_F(ImpostosItemTest, TheInvoiceDiscountIsTheSumOfTheItemDiscounts)
         Item().DBEdit3->focus();
         EXPECT_EQ(Cabecalho().MainTable->FieldByName("DESCONTOS").AsFloat(), 105) << "the typed item discount counts";
     });
+}
+
+// A discount typed on the header locks the item's own discount; with the header's edit locked by the items'
+// discounts, or no header discount, the item's discount is open.
+TEST_F(ImpostosItemTest, AHeaderDiscountLocksTheItemDiscountEdits)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET DESCONTOS = 50 WHERE SEQUENCIAL_NOTA_ENTRADA = 900");
+    Modifica(900, [&] {
+        const auto abertos = [&] { return Item().DBEdit12->Enabled && Item().DBEdit17->Enabled; };
+        EXPECT_FALSE(Item().DBEdit12->Enabled || Item().DBEdit17->Enabled) << "the header's 50,00";
+        Cabecalho().DBEdit8->Enabled = false;
+        Item().HabilitaDescontoItem();
+        EXPECT_TRUE(abertos()) << "the items carry the discounts";
+        Cabecalho().DBEdit8->Enabled = true;
+        Cabecalho().MainTable->FieldByName("DESCONTOS").SetAsFloat(0);
+        Item().HabilitaDescontoItem();
+        EXPECT_TRUE(abertos()) << "no header discount";
+    });
+}
+
+// A changed item keeps its material: no search; with the purchase grid on, no code edit either. A new item
+// takes both.
+TEST_F(ImpostosItemTest, AChangedItemKeepsItsMaterialWhileANewOneTakesTheCodeAndItsSearch)
+{
+    for (int grade : {0, 1}) {
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET COMPRA_GRADE = " + std::to_string(grade));
+        Modifica(900, [&] {
+            EXPECT_FALSE(Item().b_fornecedor->Enabled) << grade;
+            EXPECT_EQ(Item().DBEdit1->Enabled, grade == 0) << grade;
+        });
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            EXPECT_TRUE(Item().b_fornecedor->Enabled && Item().DBEdit1->Enabled) << grade;
+            Itens().Cancel();
+            Item().Close();
+        });
+        Cabecalho().b_add_itemClick(nullptr);
+        driver.Verify();
+    }
+}
+
+// A changed item's "Detalhes" open only for a service.
+TEST_F(ImpostosItemTest, TheDetailsMemoOfAChangedItemOpensOnlyForAService)
+{
+    for (const char* tipo : {"M", "S"}) {
+        db.Session().Execute(std::string("UPDATE TALVO_MAT.MATERIAL SET TIPO_MATERIAL = '") + tipo +
+                             "' WHERE CODIGO_MATERIAL = 9");
+        Modifica(900, [&] { EXPECT_EQ(Item().DBMemo1->Enabled, std::string(tipo) == "S") << tipo; });
+    }
 }
 
 TEST_F(ImpostosItemTest, TheUnitCostSumsTheComplementChainOverTheFirstInvoicesQuantity)

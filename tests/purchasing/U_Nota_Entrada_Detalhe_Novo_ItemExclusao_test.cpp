@@ -179,3 +179,39 @@ TEST_F(ItemExclusaoTest, TheSearchLocatesAnItemByCodeOrName)
         EXPECT_EQ(Cabecalho().edtPesq->Text(), caso.sobra) << caso.texto;
     }
 }
+
+// While the items carry the discounts, the header's discount keeps the discounts of the items left: both
+// checked items' discounts go, not only the last one's; a failed delete leaves the header's discount alone.
+TEST_F(ItemExclusaoTest, TheHeaderDiscountLosesTheDeletedItemsDiscounts)
+{
+    for (auto [item, desconto] : {std::pair{98491, 10}, std::pair{98492, 5}, std::pair{98493, 2}})
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_DESCONTO_ITEM = " + std::to_string(desconto) +
+                             " WHERE SEQUENCIAL_ITEM_ENTRADA = " + std::to_string(item));
+    Cabecalho().AbreItens();
+    lista->Q_Nota_Entrada.Edit();
+    lista->Q_Nota_Entrada.FieldByName("DESCONTOS").SetAsFloat(17);
+    Cabecalho().DBEdit8->Enabled = false;
+    const auto descontos = [&] { return lista->Q_Nota_Entrada.FieldByName("DESCONTOS").AsFloat(); };
+    db.Insert("TALVO_MAT.LOTE_VALIDADE", {{"ID_LOTE_VALIDADE", 1}, {"SEQUENCIAL_ITEM_ENTRADA", 98493},
+                                          {"ETIQUETA_IMPRESSA", 1}});
+    Marca({98491, 98492, 98493});
+    {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Confirmation, kConfirma, mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, kEtiquetas, mrNo);
+        EXPECT_THROW(Cabecalho().b_exclui_itemClick(nullptr), platform::db::EAbort);
+        driver.Verify();
+    }
+    EXPECT_DOUBLE_EQ(descontos(), 17);
+    Cabecalho().AbreItens();
+    Marca({98491, 98492});
+    {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Confirmation, kConfirma, mrYes);
+        Cabecalho().b_exclui_itemClick(nullptr);
+        driver.Verify();
+    }
+    EXPECT_EQ(Restantes("TALVO_MAT.ITEM_ENTRADA"), "98493");
+    EXPECT_DOUBLE_EQ(descontos(), 2);
+    EXPECT_FALSE(Cabecalho().DBEdit8->Enabled);
+}

@@ -150,3 +150,55 @@ TEST_F(ItemGravadoTest, AHeaderRefusedAfterTheItemPostLeavesTheItemWritten)
               "12");
     EXPECT_EQ(Gravado("FRETE"), "0");
 }
+
+// With the header's discount locked, a posted item's discount becomes the header's; an open discount edit keeps
+// the typed header discount.
+TEST_F(ItemGravadoTest, AnItemPostGivesTheHeaderTheItemsDiscountWhileTheDiscountEditIsLocked)
+{
+    const auto descontos = [&] { return lista->Q_Nota_Entrada.FieldByName("DESCONTOS").AsFloat(); };
+    ScriptedDriver driver;
+    lista->Q_Nota_Entrada.FieldByName("TOTAL_PRODUTOS").SetAsFloat(1000);
+    lista->Q_Nota_Entrada.FieldByName("DESCONTOS").SetAsFloat(3);
+    GravaItem({{"VALOR_DESCONTO_ITEM", Variant(40)}});
+    EXPECT_DOUBLE_EQ(descontos(), 3);
+    Cabecalho().DBEdit8->Enabled = false;
+    GravaItem({{"VALOR_DESCONTO_ITEM", Variant(25)}});
+    EXPECT_DOUBLE_EQ(descontos(), 25);
+    EXPECT_EQ(Gravado("DESCONTOS"), "25");
+}
+
+// A new item: the category's credits, the zeroed amounts, the flags at 1, the PIS/COFINS situations, and the
+// last stored item's CFOP and ICMS situation; a foreign invoice's item takes IPI situation "003".
+TEST_F(ItemGravadoTest, ANewItemTakesItsDefaultsAndTheLastItemsCfopAndSituation)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '000'");
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET CREDITA_ICMS = 0, CREDITA_IPI = 1,"
+                         " CREDITA_DIFERENCIAL_ALIQUOTA = 1");
+    for (double pais : {55.0, 1058.0}) {
+        lista->Q_Nota_Entrada.FieldByName("CODIGO_PAIS").SetAsFloat(pais);
+        Itens().Insert();
+        const auto campo = [&](const char* c) { return Itens().FieldByName(c).AsString(); };
+        EXPECT_EQ(campo("CREDITA_ICMS") + "/" + campo("CREDITA_IPI") + "/" + campo("CREDITA_DIFERENCIAL_ALIQUOTA") +
+                      "/" + campo("CREDITA_PIS"),
+                  "0/1/1/0");
+        for (const char* zero : {"VALOR_MERCADORIA", "VALOR_ICMS_ST", "DESCONTO_NOTA", "LIBERADO_VALOR_ICMS_NFE1",
+                                 "ICMS_DIFERIDO", "VALOR_DIFERENCIAL_ALIQUOTA"})
+            EXPECT_EQ(campo(zero), "0") << zero;
+        EXPECT_EQ(campo("TPVIA_TRANSPORTE_INTERMEDIARIO") + "/" + campo("IMPORT_TIPO_INTERMEDIADOR"), "1/1");
+        EXPECT_EQ(campo("SITUACAO_TRIBUTARIA_PIS") + "/" + campo("SITUACAO_TRIBUTARIA_COFINS"), "70/70");
+        EXPECT_EQ(campo("CODIGO_NATUREZA_OPERACAO") + "/" + campo("CODIGO_SITUACAO_TRIBUTARIA"), "1102/000");
+        EXPECT_EQ(campo("SITUACAO_TRIBUTARIA_IPI"), pais == 55 ? "" : "003") << pais;
+        Itens().Cancel();
+    }
+}
+
+// The items show money with two places, unit prices with seven and quantities with four.
+TEST_F(ItemGravadoTest, TheItemAmountsShowInTheirFormats)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"VALOR_MERCADORIA", "1.000,00"}, {"VALOR_UNITARIO_ITEM", "100,0000000"}, {"QUANTIDADE_CONVERSAO", "10,0000"},
+        {"QUANTIDADE_UND", "10,0000"},    {"BASE_CALCULO_ICMS", "1.000,00"},
+    };
+    for (const auto& [campo, texto] : casos)
+        EXPECT_EQ(Itens().FieldByName(campo).DisplayText(), texto) << campo;
+}

@@ -41,7 +41,7 @@ TEST_F(ImpostosNotaEntradaTest, DifalMethodWithoutRulesComesFromClassificationTh
 {
     Regra(1, "D", Variant::Null(), Variant::Null());
     EXPECT_EQ(RetornaFormaCalculoDIFAL(Item(999)), "U");
-    EXPECT_EQ(RetornaFormaCalculoDIFAL(Item()), "");
+    EXPECT_EQ(RetornaFormaCalculoDIFAL(Item()), "U") << "a supplier without a method";
     db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'D'");
     EXPECT_EQ(RetornaFormaCalculoDIFAL(Item()), "D");
     db.Session().Execute("UPDATE TALVO_FIS.CLASSIFICACAO_FISCAL SET FORMA_CALCULO_DIFAL = 'U', "

@@ -34,7 +34,7 @@ async function main() {
     await cabecalho.locator('[data-name="b_modifica_item"]').click();
     const item = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Item_Novo"]');
     await item.waitFor({ timeout: waitMs });
-    await until(() => item.locator('[data-name="DBEdit13"]').inputValue(), '10', 'the item\'s boxes');
+    await until(() => item.locator('[data-name="DBEdit13"]').inputValue(), '10,0000', 'the item\'s boxes');
     // Leaving the material applies the category's rules: CFOP 2102 locked.
     await item.locator('[data-name="DBEdit13"]').click();
     await until(() => item.locator('[data-name="DBEdit18"]').isDisabled(), true, 'the CFOP locked by the rules');
