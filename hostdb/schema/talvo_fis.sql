@@ -1341,3 +1341,5 @@ CREATE TABLE TALVO_FIS.LOCALIZACAO_BEM (
   CODIGO_OBJETO_CUSTO     NUMBER(10),
   QUANTIDADE              NUMBER(15,3)
 );
+-- Ledger accounts offered to a distribution row: only active ones, listed by their classification.
+ALTER TABLE TALVO_FIS.CONTA_CONTABIL ADD (ATIVA NUMBER(1) DEFAULT 1, CLASSIFICACAO VARCHAR2(40));
