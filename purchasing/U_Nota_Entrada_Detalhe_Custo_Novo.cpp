@@ -80,10 +80,13 @@ DBEdit* Campo(Form& Dono, Control* Pai, const char* Nome, const char* Legenda, c
     rotulo->Caption = Legenda;
     rotulo->Left = 8;
     rotulo->Top = Topo;
+    rotulo->Width = 150;
+    rotulo->Height = 13;
     auto* edit = new DBEdit(&Dono, Nome, Pai);
     edit->Left = 8;
     edit->Top = Topo + 16;
     edit->Width = 100;
+    edit->Height = 21;
     edit->SetDataSource(&Fonte);
     edit->SetDataField(CampoCusto);
     return edit;
@@ -96,6 +99,7 @@ DBText* Texto(Form& Dono, Control* Pai, const char* Nome, const char* CampoFonte
     texto->Left = Esquerda;
     texto->Top = Topo;
     texto->Width = 300;
+    texto->Height = 13;
     texto->SetDataSource(&Fonte);
     texto->SetDataField(CampoFonte);
     return texto;
@@ -132,6 +136,7 @@ TF_Nota_Entrada_Detalhe_Custo_Novo::TF_Nota_Entrada_Detalhe_Custo_Novo(Component
     b_ObjetoCusto = BotaoPesquisa(*this, "b_ObjetoCusto", DBEdit1, [this] { b_ObjetoCustoClick(b_ObjetoCusto); });
     DBTextObjetoCusto = Texto(*this, GroupBox1, "DBTextObjetoCusto", "DESCRICAO_OBJETO_CUSTO", Distribuicao, 140, 78);
     pnContaContabil = new Panel(this, "pnContaContabil", GroupBox1);
+    pnContaContabil->Left = 2;
     pnContaContabil->Top = 100;
     pnContaContabil->Width = 510;
     pnContaContabil->Height = 44;
@@ -143,12 +148,18 @@ TF_Nota_Entrada_Detalhe_Custo_Novo::TF_Nota_Entrada_Detalhe_Custo_Novo(Component
     distribuido->Caption = "Distribuído R$ ";
     distribuido->Left = 8;
     distribuido->Top = 210;
+    distribuido->Width = 90;
+    distribuido->Height = 13;
     DBTextDistribuido = Texto(*this, painel, "DBTextDistribuido", "VALOR_DISTRIBUIDO", Totais, 100, 210);
+    DBTextDistribuido->Width = 140;
     auto* aDistribuir = new Label(this, "lblADistribuir", painel);
     aDistribuir->Caption = "A Distribuir R$ ";
     aDistribuir->Left = 250;
     aDistribuir->Top = 210;
+    aDistribuir->Width = 90;
+    aDistribuir->Height = 13;
     DBTextADistribuir = Texto(*this, painel, "DBTextADistribuir", "A_DISTRIBUIR", Totais, 340, 210);
+    DBTextADistribuir->Width = 140;
     FirstTabField = DBEdit4;
     DBEdit2->OnEnter = [this](Component* s) { DBEdit2Enter(s); };
     DBEdit2->OnExit = [this](Component* s) { DBEdit2Exit(s); };
