@@ -61,8 +61,6 @@ async function main() {
     await dialogo.waitFor({ state: 'detached', timeout: waitMs });
     await until(() => linhas.count(), 2, 'the new row listed');
     await cabecalho.locator('[data-name="B_Sair"]').click();
-    const pergunta = page.locator('.box');
-    if (await pergunta.count()) await pergunta.locator('button', { hasText: 'Sim' }).click();
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
   });
 }
