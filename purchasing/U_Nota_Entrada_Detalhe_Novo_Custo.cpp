@@ -183,7 +183,7 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
          "    FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA) X"});
     Q_Total_Custo.AfterOpen = [this](Dataset& d) { Q_Total_CustoAfterOpen(d); };
     F_Custo = Create<TF_Nota_Entrada_Detalhe_Custo_Novo>(&Cabecalho, DS_DistribuicaoCusto, DS_Total_Custo,
-                                                         Lista.Q_Nota_Entrada);
+                                                         Lista.Q_Nota_Entrada, Cabecalho.Q_ContaContabil);
 }
 
 DistribuicaoFinanceira::~DistribuicaoFinanceira() { DestroyComponents(); }

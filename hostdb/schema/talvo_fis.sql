@@ -1343,3 +1343,5 @@ CREATE TABLE TALVO_FIS.LOCALIZACAO_BEM (
 );
 -- The commitment group of a ledger account.
 ALTER TABLE TALVO_FIS.CONTA_CONTABIL ADD (CODIGO_GRUPO_EMPENHO NUMBER(10));
+-- Ledger accounts offered to a distribution row: only active ones, listed by their classification.
+ALTER TABLE TALVO_FIS.CONTA_CONTABIL ADD (ATIVA NUMBER(1) DEFAULT 1, CLASSIFICACAO VARCHAR2(40));

@@ -855,6 +855,7 @@ TEST_F(DistribuicaoNotaEntradaTest, ARowsCostObjectMustBeTheUsersAndBookedWithIt
     ScriptedDriver driver;
     driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [&](Form& form) {
         auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Custo_Novo&>(form);
+        dialogo.vchecaFormShow = false; // the store checks alone, not the fields' own
         for (const auto& c : cases) {
             Cabecalho().plano_contas_unificado = c.plano;
             Cabecalho().verifica_conta_contabil(Variant(31));
