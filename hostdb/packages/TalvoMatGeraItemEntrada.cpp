@@ -11,7 +11,8 @@ using platform::db::engine::Routine;
 using platform::text::Variant;
 
 // TALVO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA(invoice, year, number): one invoice item per approved item of
-// the order not yet fully received, for the quantity still pending at the order's unit value.
+// the order not yet fully received, for the quantity still pending at the order's unit value, into the
+// warehouse of the item's purchase request, else the material's own, else its first active stock warehouse.
 // TALVO_MAT.PKG_ORDEM_COMPRA.CONCATENA_FORMA_PAGAMENTO(number, year): the payment forms of the order's process
 // for its supplier, "/" between, in due-date order; Null when none.
 void RegisterTalvoMatGeraItemEntrada(Session& session)
@@ -22,7 +23,13 @@ void RegisterTalvoMatGeraItemEntrada(Session& session)
         [](Session& s, std::vector<Variant>& a) {
             const auto itens =
                 s.Execute("SELECT IC.CODIGO_MATERIAL, IC.QUANTIDADE - NVL(IC.QUANTIDADE_RECEBIDA, 0),"
-                          "       NVL(IC.VALOR_UNITARIO, 0), IC.CODIGO_UNIDADE_MEDIDA"
+                          "       NVL(IC.VALOR_UNITARIO, 0), IC.CODIGO_UNIDADE_MEDIDA,"
+                          "       COALESCE((SELECT MIN(SC.CODIGO_ALMOXARIFADO) FROM TALVO_MAT.SOLICITACAO_COMPRA SC"
+                          "                  WHERE SC.ID_ITEM_COMPRA = IC.ID_ITEM_COMPRA),"
+                          "                (SELECT M.CODIGO_ALMOXARIFADO FROM TALVO_MAT.MATERIAL M"
+                          "                  WHERE M.CODIGO_MATERIAL = IC.CODIGO_MATERIAL),"
+                          "                (SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM TALVO_MAT.ESTOQUE E"
+                          "                  WHERE E.CODIGO_MATERIAL = IC.CODIGO_MATERIAL AND E.ATIVO = 1))"
                           "  FROM TALVO_MAT.ITEM_COMPRA IC"
                           " WHERE IC.ANO_ORDEM_COMPRA = :ANO AND IC.NUMERO_ORDEM_COMPRA = :NUMERO"
                           "   AND IC.APROVADO = 1 AND NVL(IC.QUANTIDADE_RECEBIDA, 0) < IC.QUANTIDADE"
@@ -30,15 +37,17 @@ void RegisterTalvoMatGeraItemEntrada(Session& session)
                           {{"ANO", a[1]}, {"NUMERO", a[2]}});
             for (const auto& item : itens.rows)
                 s.Execute("INSERT INTO TALVO_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ITEM_ENTRADA,"
-                          "  CODIGO_MATERIAL, QUANTIDADE, QUANTIDADE_UND, VALOR_UNITARIO, VALOR_TOTAL, UNIDADE_ENTRADA,"
-                          "  CODIGO_UNIDADE_MEDIDA)"
+                          "  CODIGO_MATERIAL, QUANTIDADE, QUANTIDADE_UND, QUANTIDADE_CONVERSAO, VALOR_UNITARIO, VALOR_UNITARIO_ITEM,"
+                          "  VALOR_MERCADORIA, VALOR_TOTAL, UNIDADE_ENTRADA, CODIGO_UNIDADE_MEDIDA, CODIGO_ALMOXARIFADO)"
                           " VALUES (:NOTA, TALVO_MAT.SQ_ITEM_ENTRADA.NEXTVAL, :MATERIAL, :QUANTIDADE, :QUANTIDADE,"
-                          "  :UNITARIO, ROUND(:QUANTIDADE * :UNITARIO, 2), :UNIDADE, :UNIDADE)",
+                          "  :QUANTIDADE, :UNITARIO, :UNITARIO, ROUND(:QUANTIDADE * :UNITARIO, 2),"
+                          "  ROUND(:QUANTIDADE * :UNITARIO, 2), :UNIDADE, :UNIDADE, :ALMOXARIFADO)",
                           {{"NOTA", a[0]},
                            {"MATERIAL", item[0]},
                            {"QUANTIDADE", item[1]},
                            {"UNITARIO", item[2]},
-                           {"UNIDADE", item[3]}});
+                           {"UNIDADE", item[3]},
+                           {"ALMOXARIFADO", item[4]}});
             return Variant::Null();
         }});
     r.Register(Routine{

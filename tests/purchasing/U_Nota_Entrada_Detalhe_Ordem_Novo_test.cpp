@@ -207,6 +207,13 @@ TEST_F(OrdemCompraNotaEntradaTest, SavingTheLinkGeneratesThePendingItemsAndTheTo
     db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 9001}, {"ANO_ORDEM_COMPRA", 2026},
                                         {"NUMERO_ORDEM_COMPRA", 7002}, {"CODIGO_MATERIAL", 11}, {"QUANTIDADE", 1},
                                         {"APROVADO", 1}, {"VALOR_UNITARIO", 50}, {"VALOR_TOTAL", 50}});
+    // The goods go to the material's warehouse, the service to the one its purchase request names.
+    for (int almoxarifado : {31, 32})
+        db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", almoxarifado}, {"CODIGO_EMPRESA", 1},
+                                             {"NOME", "Almoxarifado"}});
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET CODIGO_ALMOXARIFADO = 31");
+    db.Insert("TALVO_MAT.SOLICITACAO_COMPRA", {{"ID_SOLICITACAO_COMPRA", 1}, {"ID_ITEM_COMPRA", 9001},
+                                               {"CODIGO_ALMOXARIFADO", 32}});
     Abre();
     Vincula("OC-1");
     auto& dialogo = *Ordens().F_Ordem;
@@ -219,9 +226,15 @@ TEST_F(OrdemCompraNotaEntradaTest, SavingTheLinkGeneratesThePendingItemsAndTheTo
     driver.Verify();
     EXPECT_EQ(Vinculadas(), "7001,7002");
     // OC-2's pending six kilos at 20,00 and its service.
-    EXPECT_EQ(Valor("SELECT LISTAGG(CODIGO_MATERIAL || ':' || QUANTIDADE || ':' || VALOR_TOTAL, ',') "
-                    "WITHIN GROUP (ORDER BY CODIGO_MATERIAL || ':' || QUANTIDADE || ':' || VALOR_TOTAL) FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 950"),
-              "10:6:120,11:1:50");
+    EXPECT_EQ(Valor("SELECT LISTAGG(L, ',') WITHIN GROUP (ORDER BY L) FROM (SELECT CODIGO_MATERIAL || ':' || "
+                    "QUANTIDADE || ':' || VALOR_TOTAL || ':' || CODIGO_ALMOXARIFADO L FROM TALVO_MAT.ITEM_ENTRADA "
+                    "WHERE SEQUENCIAL_NOTA_ENTRADA = 950)"),
+              "10:6:120:31,11:1:50:32");
+    // The header's items grid lists what was generated.
+    auto& itens = Cabecalho().Q_Item_Entrada;
+    EXPECT_EQ(itens.RecordCount(), 2);
+    EXPECT_TRUE(itens.Locate("CODIGO_MATERIAL", Variant(11)));
+    EXPECT_EQ(itens.FieldByName("ALMOXARIFADO").AsString(), "0032 - Almoxarifado");
     auto& nota = lista->Q_Nota_Entrada;
     EXPECT_DOUBLE_EQ(nota.FieldByName("TOTAL_PRODUTOS").AsFloat(), 500);
     EXPECT_DOUBLE_EQ(nota.FieldByName("VALOR_SERVICO").AsFloat(), 50);
@@ -240,6 +253,31 @@ TEST_F(OrdemCompraNotaEntradaTest, SavingWithoutAnOrderIsRefusedAndTheDialogStay
     driver.Verify();
     EXPECT_EQ(q.State(), platform::db::DatasetState::Insert);
     EXPECT_EQ(Vinculadas(), "-");
+}
+
+// What an invoice delivered counts as received once it is closed: the next generation brings only what is still
+// pending, nothing once all is received.
+TEST_F(OrdemCompraNotaEntradaTest, ClosingTheInvoiceReducesWhatItsOrdersHavePending)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET GERAR_ITEM_ENTRADA = 1");
+    db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 1}, {"NOME", "Geral"}});
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET CODIGO_ALMOXARIFADO = 31");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_COMPRA SET QUANTIDADE_RECEBIDA = 0");
+    Abre();
+    Vincula("OC-2");
+    db.Session().Execute("BEGIN TALVO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA(950, 2026, 7002); END;");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET QUANTIDADE = 4 WHERE SEQUENCIAL_NOTA_ENTRADA = 950");
+    const std::string recebida = "SELECT QUANTIDADE_RECEBIDA FROM TALVO_MAT.ITEM_COMPRA WHERE ID_ITEM_COMPRA = 7002";
+    EXPECT_EQ(Valor(recebida), "0");
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = 'F' WHERE SEQUENCIAL_NOTA_ENTRADA = 950");
+    EXPECT_EQ(Valor(recebida), "4");
+    db.Session().Execute("BEGIN TALVO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA(951, 2026, 7002); END;");
+    EXPECT_EQ(Valor("SELECT QUANTIDADE FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 951"), "6");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET QUANTIDADE = 10 WHERE SEQUENCIAL_NOTA_ENTRADA = 950");
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = 'F' WHERE SEQUENCIAL_NOTA_ENTRADA = 950");
+    EXPECT_EQ(Valor(recebida), "10");
+    db.Session().Execute("BEGIN TALVO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA(952, 2026, 7002); END;");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 952"), "0");
 }
 
 TEST(TotaisOrdensTest, DiscountAndAdditionsGoIntoTheInvoiceWithProductsOrServices)

@@ -2,7 +2,7 @@
 // "Detalhes Nota Entrada", the tab "Ordem Compra" is empty; "Adiciona" opens "Detalhes Ordem Compra", a closed order
 // typed is refused, the search lists the head office's and the sibling branch's orders, the head office's is chosen
 // and saved: the link is listed with its payment term, the pending 60 sacks become the invoice's item, its products
-// 2.500,00, and a second order is refused.
+// 2.500,00, the item listed on "I&tens" in the salt's warehouse, and a second order is refused.
 // Usage: node notas_entrada_ordens.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -60,6 +60,10 @@ async function main() {
     assert.match(await ordens.first().innerText(), /2026[\s\S]*94001[\s\S]*28\/56 dias/);
     // The pending 60 sacks came in as the invoice's item: the order's goods are its products.
     await until(() => cabecalho.locator('[data-name="DBEdit7"]').inputValue(), '2.500,00', "the order's products");
+    await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Itens' }).click();
+    const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
+    await until(() => itens.count(), 1, 'the generated item listed');
+    assert.match(await itens.first().innerText(), /SAL GROSSO PARA SALGA[\s\S]*Depósito de Insumos\t60\tSC\t25\t1\.?500(,00)?\t/);
     await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Ordem Compra' }).click();
     await cabecalho.locator('[data-name="b_add_ordem"]').click();
     await answer(page, 'Atencão! Existem itens lançados na Nota de Entrada. Confirmar a Operação ?', 'Sim');
