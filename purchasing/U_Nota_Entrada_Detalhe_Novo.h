@@ -321,6 +321,8 @@ public:
     platform::ui::DBText* DBTextTipoCreditoItem;
     void CriaAbaItens();
     void AbreItens();
+    // The items' average unit cost recomputed and posted again when the first item's taxes call for it.
+    void atualizaDadosCustoMedioUnitario();
     void b_add_itemClick(platform::ui::Component* Sender);
     void b_modifica_itemClick(platform::ui::Component* Sender);
     void Q_Item_EntradaAfterInsert(platform::db::Dataset& Q);
