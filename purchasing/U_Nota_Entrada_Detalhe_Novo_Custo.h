@@ -123,6 +123,9 @@ private:
     platform::text::Variant PermissaoFuncionario(const char* Coluna) const;
     bool TituloAprovadoBloqueia() const;
     bool ObjetoDoUsuario(const platform::text::Variant& Empenho, const platform::text::Variant& Objeto) const;
+    // The given parameters with the company, the invoice and its reference kind.
+    std::vector<std::pair<std::string, platform::text::Variant>> ParametrosReferencia(
+        std::vector<std::pair<std::string, platform::text::Variant>> Parametros) const;
     void ChecaObjetoDoUsuario(platform::db::Dataset& Linha);
     void ChecaContaUnificada(platform::db::Dataset& Linha);
     [[noreturn]] void Recusa(const std::string& Mensagem, platform::ui::MsgDlgType Tipo,
