@@ -37,7 +37,10 @@ OrdensCompra::OrdensCompra(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entr
     tsOrdemCompra->Caption = "Ordem Compra";
     gbOrdemCompra = new GroupBox(&Cabecalho, "gbOrdemCompra", tsOrdemCompra);
     gbOrdemCompra->Caption = "Ordem Compra";
-    gbOrdemCompra->Align = AlignMode::Client;
+    gbOrdemCompra->Left = 8;
+    gbOrdemCompra->Top = 0;
+    gbOrdemCompra->Width = 968;
+    gbOrdemCompra->Height = 212;
     const struct {
         const char* nome;
         const char* hint;
@@ -105,6 +108,8 @@ OrdensCompra::OrdensCompra(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entr
     Q_Ordem_Compra_Entregue.BeforePost = [this](Dataset& d) { Q_Ordem_Compra_EntregueBeforePost(d); };
     tsOrdemCompra->OnShow = [this](Component*) { AbreOrdens(); };
     F_Ordem = Create<TF_Nota_Entrada_Detalhe_Ordem_Novo>(&Cabecalho, DS_Ordem_Compra_Entregue, Cabecalho);
+    Gado = new OrdensGado(Cabecalho, Lista, tsOrdemCompra);
+    Abastecimento = new OrdensAbastecimento(Cabecalho, Lista, tsOrdemCompra);
 }
 
 OrdensCompra::~OrdensCompra() { DestroyComponents(); }
@@ -118,6 +123,8 @@ void OrdensCompra::AoMostrarCabecalho()
     const bool editavel = situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O";
     b_add_ordem->Enabled = editavel;
     b_exclui_ordem->Enabled = editavel;
+    Gado->Abre(editavel);
+    Abastecimento->Abre(editavel);
 }
 
 void OrdensCompra::AbreOrdens()

@@ -344,3 +344,5 @@ CREATE TABLE TALVO_PEC.DESTINO_ABATE (
 );
 -- A producer note issued electronically carries its access key.
 ALTER TABLE TALVO_PEC.NOTA_FISCAL_PRODUTOR ADD (CHAVE_ACESSO VARCHAR2(44));
+-- A cattle purchase order's value and issue date.
+ALTER TABLE TALVO_PEC.ORDEM_COMPRA_GADO ADD (VALOR_TOTAL NUMBER(15,2), DATA_EMISSAO DATE);

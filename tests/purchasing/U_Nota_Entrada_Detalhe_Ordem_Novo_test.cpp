@@ -2,6 +2,7 @@
 
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
+#include "core/C_PesquisaGlobal.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
@@ -295,4 +296,125 @@ TEST(TotaisOrdensTest, DiscountAndAdditionsGoIntoTheInvoiceWithProductsOrService
         EXPECT_EQ(U_Nota_Entrada_Detalhe_Ordem_Novo::LevaDescontos(c.totais), c.descontos);
         EXPECT_EQ(U_Nota_Entrada_Detalhe_Ordem_Novo::LevaAcrescimos(c.totais), c.acrescimos);
     }
+}
+
+namespace {
+
+// Livestock orders 81 (48.000,00, of rancher 91 on his farm) and 82 (no value); fuel supplies 71 and 72 of the
+// invoice's supplier on trip 61, 73 cancelled, 74 another supplier's, 75 already paid by invoice 951.
+class OrdensVinculadasTest : public OrdemCompraNotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        OrdemCompraNotaEntradaTest::SetUp();
+        // The header is saved before each search: its supplier is an active entity.
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 501}, {"NOME", "Fornecedor"}, {"ATIVA", 1}});
+        db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET ID_ENTIDADE = 501 WHERE CODIGO_FORNECEDOR = 501");
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "João Pecuarista"}});
+        db.Insert("TALVO_PEC.PECUARISTA", {{"ID_PECUARISTA", 191}, {"ID_ENTIDADE", 91}});
+        db.Insert("TALVO_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 291}, {"DESCRICAO", "Fazenda Boa Vista"}});
+        for (const auto& [id, valor] : {std::pair{81, 48000}, std::pair{82, 0}})
+            db.Insert("TALVO_PEC.ORDEM_COMPRA_GADO", {{"ID_ORDEM_COMPRA_GADO", id}, {"ID_ENTIDADE", 91},
+                                                      {"ID_PROPRIEDADE_RURAL", 291}, {"VALOR_TOTAL", valor}});
+        db.Insert("TALVO_FIS.CTE_VIAGEM", {{"ID_CTE_VIAGEM", 61}});
+        const struct {
+            int id;
+            int fornecedor;
+            bool cancelado;
+            Variant nota;
+        } abastecimentos[] = {{71, 501, false, Variant::Null()}, {72, 501, false, Variant::Null()},
+                              {73, 501, true, Variant::Null()},  {74, 600, false, Variant::Null()},
+                              {75, 501, false, Variant(951)}};
+        for (const auto& a : abastecimentos)
+            db.Insert("TALVO_FIS.CTE_VIAGEM_ABASTECIMENTO",
+                      {{"ID_CTE_VIAGEM_ABASTECIMENTO", a.id}, {"ID_CTE_VIAGEM", 61}, {"CODIGO_ORDEM_ABASTECIMENTO", a.id + 1000},
+                       {"CODIGO_FORNECEDOR", a.fornecedor},
+                       {"DATA_CANCELAMENTO", a.cancelado ? Variant(platform::text::Today()) : Variant::Null()},
+                       {"SEQUENCIAL_NOTA_ENTRADA", a.nota}});
+    }
+    // The search answered with its first row; the rows it offered are counted.
+    static void EscolhePrimeira(ScriptedDriver& driver, int& Oferecidas)
+    {
+        driver.OnModal("F_PesquisaGlobal", [&Oferecidas](Form& form) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+            Oferecidas = pesquisa.Query.RecordCount();
+            pesquisa.B_OKClick(nullptr);
+        });
+    }
+    std::string Abastecimentos()
+    {
+        return Valor("SELECT NVL(LISTAGG(ID_CTE_VIAGEM_ABASTECIMENTO, ',') WITHIN GROUP (ORDER BY "
+                     "ID_CTE_VIAGEM_ABASTECIMENTO), '-') FROM TALVO_FIS.CTE_VIAGEM_ABASTECIMENTO "
+                     "WHERE SEQUENCIAL_NOTA_ENTRADA = 950");
+    }
+};
+
+}
+
+// Only an order with a value is offered; once linked it is listed with its rancher and farm and offered no more;
+// the removal asks first.
+TEST_F(OrdensVinculadasTest, ALivestockOrderIsLinkedOnceAndRemovedAfterTheQuestion)
+{
+    Abre();
+    auto& gado = *Ordens().Gado;
+    gado.Abre(true);
+    ScriptedDriver driver;
+    int oferecidas = 0;
+    EscolhePrimeira(driver, oferecidas);
+    gado.btnAdicionaOcClick(gado.Controles.Adiciona);
+    driver.Verify();
+    EXPECT_EQ(oferecidas, 1);
+    ASSERT_EQ(gado.qryOrdCompAnimais.RecordCount(), 1);
+    EXPECT_EQ(gado.qryOrdCompAnimais.FieldByName("ID_ORDEM_COMPRA_GADO").AsInteger(), 81);
+    EXPECT_EQ(gado.qryOrdCompAnimais.FieldByName("PECUARISTA").AsString(), "João Pecuarista");
+    EXPECT_EQ(gado.qryOrdCompAnimais.FieldByName("PROPRIEDADE").AsString(), "Fazenda Boa Vista");
+    EXPECT_EQ(gado.qryOrdCompAnimais.FieldByName("VALOR_TOTAL").DisplayText(), "48.000,00");
+
+    ScriptedDriver segunda;
+    segunda.OnModal("F_PesquisaGlobal", [&oferecidas](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+        oferecidas = pesquisa.Query.RecordCount();
+        pesquisa.B_CancelaClick(nullptr);
+    });
+    gado.btnAdicionaOcClick(gado.Controles.Adiciona);
+    segunda.Verify();
+    EXPECT_EQ(oferecidas, 0) << "the linked order is not offered again";
+
+    const std::string links = "SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO WHERE SEQUENCIAL_NOTA_ENTRADA = 950";
+    for (const auto& [resposta, restantes] : {std::pair{mrNo, "1"}, std::pair{mrYes, "0"}}) {
+        ScriptedDriver exclusao;
+        exclusao.ExpectMessage(MsgDlgType::Confirmation, "Deseja excluir registro?", resposta);
+        gado.btnExcluiOcClick(gado.Controles.Exclui);
+        exclusao.Verify();
+        EXPECT_EQ(Valor(links), restantes);
+    }
+}
+
+// The search offers the supplier's open, uncancelled supplies; the chosen one is linked at once; the removal asks
+// and unlinks only the current row.
+TEST_F(OrdensVinculadasTest, AFuelSupplyOfTheSupplierIsLinkedAtOnceAndUnlinkedAfterTheQuestion)
+{
+    Abre();
+    auto& abastecimento = *Ordens().Abastecimento;
+    abastecimento.Abre(true);
+    ScriptedDriver driver;
+    int oferecidas = 0;
+    EscolhePrimeira(driver, oferecidas);
+    abastecimento.btnAdicionaOrdemAbastecimentoClick(abastecimento.Controles.Adiciona);
+    driver.Verify();
+    EXPECT_EQ(oferecidas, 2);
+    EXPECT_EQ(Abastecimentos(), "71");
+    ASSERT_EQ(abastecimento.Q_OrdemAbastecimento.RecordCount(), 1);
+    EXPECT_EQ(abastecimento.Q_OrdemAbastecimento.FieldByName("CODIGO_ORDEM_ABASTECIMENTO").DisplayText(), "01071");
+
+    for (const auto& [resposta, restantes] : {std::pair{mrNo, "71"}, std::pair{mrYes, "-"}}) {
+        ScriptedDriver remocao;
+        remocao.ExpectMessage(MsgDlgType::Confirmation, "Deseja remover a Ordem de Abastecimento selecionada?", resposta);
+        abastecimento.btnExcluiOrdemAbastecimentoClick(abastecimento.Controles.Exclui);
+        remocao.Verify();
+        EXPECT_EQ(Abastecimentos(), restantes);
+    }
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_NOTA_ENTRADA FROM TALVO_FIS.CTE_VIAGEM_ABASTECIMENTO WHERE "
+                    "ID_CTE_VIAGEM_ABASTECIMENTO = 75"),
+              "951");
 }
