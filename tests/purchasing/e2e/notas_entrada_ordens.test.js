@@ -2,7 +2,8 @@
 // "Detalhes Nota Entrada", the tab "Ordem Compra" is empty; "Adiciona" opens "Detalhes Ordem Compra", a closed order
 // typed is refused, the search lists the head office's and the sibling branch's orders, the head office's is chosen
 // and saved: the link is listed with its payment term, the pending 60 sacks become the invoice's item, its products
-// 2.500,00, the item listed on "I&tens" in the salt's warehouse, and a second order is refused.
+// 2.500,00, the item listed on "I&tens" in the salt's warehouse, and a second order is refused; a livestock order
+// and a fuel supply are linked from their searches.
 // Usage: node notas_entrada_ordens.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -70,6 +71,22 @@ async function main() {
     await answer(page, 'Operação não permitida! Está configurado nos Parâmetros Nota Entrada que não permite Várias ' +
       'Ordens de Compra para a mesma nota fiscal. Por favor verifique.', 'OK');
     await until(() => ordens.count(), 1, 'still one order');
+
+    // The livestock order with a value is offered and linked; then the branch's open fuel supply.
+    const vincula = async (botao, grade, esperado) => {
+      await cabecalho.locator(`[data-name="${botao}"]`).click();
+      await busca.waitFor({ timeout: waitMs });
+      const linhas = busca.locator('tbody tr');
+      await until(() => linhas.count(), 1, `${botao}: one offered`);
+      await linhas.first().dispatchEvent('click');
+      await linhas.first().dispatchEvent('dblclick');
+      await busca.waitFor({ state: 'detached', timeout: waitMs });
+      const vinculadas = cabecalho.locator(`[data-name="${grade}"] tbody tr`);
+      await until(() => vinculadas.count(), 1, `${grade}: linked`);
+      assert.match(await vinculadas.first().innerText(), esperado);
+    };
+    await vincula('btnAdicionaOc', 'grdOrdCompAnimais', /94010[\s\S]*João Batista[\s\S]*Fazenda Santa Rita[\s\S]*48\.000,00/);
+    await vincula('btnAdicionaOrdemAbastecimento', 'grdOrdemAbastecimento', /04021[\s\S]*94020/);
 
     await cabecalho.locator('[data-name="B_Sair"]').click();
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
