@@ -49,6 +49,10 @@ public:
     platform::ui::PopupMenu* PopupOrdem;
     platform::ui::MenuItem* Adiciona1;
     platform::ui::MenuItem* Exclui1;
+    platform::db::Query& Q_ItensOrdemCompra = Own<platform::db::Query>("Q_ItensOrdemCompra", "Data_Base");
+    platform::db::DataSource& DS_ItensOrdemCompra =
+        Own<platform::db::DataSource>("DS_ItensOrdemCompra", &Q_ItensOrdemCompra);
+    platform::ui::SpeedButton* b_Historico_OC;
     TF_Nota_Entrada_Detalhe_Ordem_Novo* F_Ordem;
     OrdensGado* Gado;
     OrdensAbastecimento* Abastecimento;
@@ -61,6 +65,10 @@ public:
     void Q_Ordem_Compra_EntregueAfterOpen(platform::db::Dataset& DataSet);
     void Q_Ordem_Compra_EntregueAfterInsert(platform::db::Dataset& DataSet);
     void Q_Ordem_Compra_EntregueBeforePost(platform::db::Dataset& DataSet);
+    // "Histórico OC" shows while some item of the delivered orders is of the current invoice item's material.
+    void AtualizaHistorico();
+    void AbreItensOrdemCompra();
+    void b_Historico_OCClick(platform::ui::Component* Sender);
 
 private:
     platform::db::Dataset& Nota() const;
@@ -69,6 +77,7 @@ private:
     bool TemOutraOrdem(const platform::db::Dataset& Linha) const;
     void GravaCabecalho();
     void Recusa(const std::string& Mensagem);
+    void CriaHistorico();
 
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
     TF_Nota_Entrada_Novo& Lista_;

@@ -7,6 +7,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_OC_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Ordem_Novo.h"
 
 using namespace platform::ui;
@@ -417,4 +418,46 @@ TEST_F(OrdensVinculadasTest, AFuelSupplyOfTheSupplierIsLinkedAtOnceAndUnlinkedAf
     EXPECT_EQ(Valor("SELECT SEQUENCIAL_NOTA_ENTRADA FROM TALVO_FIS.CTE_VIAGEM_ABASTECIMENTO WHERE "
                     "ID_CTE_VIAGEM_ABASTECIMENTO = 75"),
               "951");
+}
+
+// "Histórico OC" shows only on an item whose material the delivered order buys; it lists the order item with its
+// balance and every invoice that delivered that material of the order.
+TEST_F(OrdemCompraNotaEntradaTest, TheOrderHistoryShowsTheOrderItemAndTheInvoicesThatDeliveredItsMaterial)
+{
+    PermiteVarias();
+    db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 1}, {"NOME", "Geral"}});
+    Nota(951, "F", {{"CODIGO_FORNECEDOR", Variant(501)}});
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 951},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 7002}});
+    for (const auto& [nota, item, material] : {std::tuple{951, 1, 10}, std::tuple{950, 2, 10}, std::tuple{950, 3, 11}})
+        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", nota}, {"SEQUENCIAL_ITEM_ENTRADA", item},
+                                             {"CODIGO_MATERIAL", material}, {"CODIGO_ALMOXARIFADO", 31},
+                                             {"QUANTIDADE", 2}, {"VALOR_TOTAL", 40}});
+    Abre();
+    auto& itens = Cabecalho().Q_Item_Entrada;
+    Cabecalho().AbreItens();
+    ASSERT_TRUE(itens.Locate("CODIGO_MATERIAL", Variant(10)));
+    EXPECT_FALSE(Ordens().b_Historico_OC->Visible) << "no delivered order yet";
+    Vincula("OC-2");
+    Ordens().AtualizaHistorico();
+    EXPECT_TRUE(Ordens().b_Historico_OC->Visible);
+    ASSERT_TRUE(itens.Locate("CODIGO_MATERIAL", Variant(11)));
+    EXPECT_FALSE(Ordens().b_Historico_OC->Visible) << "the order buys no such material";
+    ASSERT_TRUE(itens.Locate("CODIGO_MATERIAL", Variant(10)));
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_OC_Novo", [](Form& form) {
+        auto& janela = dynamic_cast<TF_Nota_Entrada_Detalhe_OC_Novo&>(form);
+        ASSERT_NE(janela.DBText3->DataLink.Field(), nullptr);
+        EXPECT_EQ(janela.DBText3->DataLink.Field()->AsString(), "10 - Sal grosso");
+        std::string notas;
+        for (janela.Q_Notas.First(); !janela.Q_Notas.Eof(); janela.Q_Notas.Next())
+            notas += janela.Q_Notas.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsString() + ":" +
+                     janela.Q_Notas.FieldByName("DESCRICAO_SITUACAO").AsString() + ";";
+        EXPECT_EQ(notas, "950:ABERTA;951:FECHADA;");
+        form.Close();
+    });
+    Ordens().b_Historico_OCClick(Ordens().b_Historico_OC);
+    driver.Verify();
+    EXPECT_EQ(Ordens().Q_ItensOrdemCompra.FieldByName("QUANTIDADE_SALDO").DisplayText(), "6,0000 UN");
+    EXPECT_EQ(Ordens().Q_ItensOrdemCompra.FieldByName("ANO_NUMERO_ORDEM_COMPRA").AsString(), "2026/7002");
 }
