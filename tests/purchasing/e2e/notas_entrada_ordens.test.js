@@ -2,7 +2,7 @@
 // "Detalhes Nota Entrada", the tab "Ordem Compra" is empty; "Adiciona" opens "Detalhes Ordem Compra", a closed order
 // typed is refused, the search lists the head office's and the sibling branch's orders, the head office's is chosen
 // and saved: the link is listed with its payment term, the pending 60 sacks become the invoice's item, its products
-// 2.500,00, the item listed on "I&tens" in the salt's warehouse, and a second order is refused; a livestock order
+// 2.500,00, the item listed on "I&tens" in the salt's warehouse with its order history, and a second order is refused; a livestock order
 // and a fuel supply are linked from their searches.
 // Usage: node notas_entrada_ordens.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
@@ -65,6 +65,17 @@ async function main() {
     const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
     await until(() => itens.count(), 1, 'the generated item listed');
     assert.match(await itens.first().innerText(), /SAL GROSSO PARA SALGA[\s\S]*Depósito de Insumos\t60\tSC\t25\t1\.?500(,00)?\t/);
+    // The order's history of the salt: its balance and the invoice delivering it.
+    await itens.first().locator('td').nth(1).click();
+    await cabecalho.locator('[data-name="b_Historico_OC"]').click();
+    const historico = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_OC_Novo"]');
+    await historico.waitFor({ timeout: waitMs });
+    assert.match(await historico.locator('[data-name="view_Itens"] tbody tr').first().innerText(),
+      /2026\/94001[\s\S]*100,0000 UN[\s\S]*40,0000 UN[\s\S]*60,0000 UN/);
+    await until(() => historico.locator('[data-name="view_Notas"] tbody tr').count(), 1, 'the invoice delivering it');
+    assert.match(await historico.locator('[data-name="view_Notas"] tbody tr').first().innerText(), /94000[\s\S]*ABERTA/);
+    await historico.locator('.titlebar button.close').click();
+    await historico.waitFor({ state: 'detached', timeout: waitMs });
     await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Ordem Compra' }).click();
     await cabecalho.locator('[data-name="b_add_ordem"]').click();
     await answer(page, 'Atencão! Existem itens lançados na Nota de Entrada. Confirmar a Operação ?', 'Sim');
