@@ -46,27 +46,6 @@ std::vector<T> Mais(std::vector<T> Linhas, const std::vector<T>& Fim)
     return Linhas;
 }
 
-// The same leaf account CC, also meeting the invoice :NOTA's reference kind :REFERENCIADA: 1, a cost account of an
-// invoice its documents relate; 2, the stock-expense account of the group of one of its items' materials.
-std::vector<std::string> ContaFolhaPorReferencia()
-{
-    std::vector<std::string> linhas = kContaFolhaDaEmpresa;
-    linhas.back().pop_back();
-    return Mais(linhas,
-                {"                  AND (NVL(:REFERENCIADA, 0) NOT IN (1, 2)",
-                 "                       OR (:REFERENCIADA = 1 AND EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
-                 "                             INNER JOIN TALVO_MAT.NOTA_ENTRADA_CUSTO NC",
-                 "                                ON NC.SEQUENCIAL_NOTA_ENTRADA = D.NOTA_ENTRADA_RELACIONADA",
-                 "                             WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
-                 "                               AND NC.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL))",
-                 "                       OR (:REFERENCIADA = 2 AND EXISTS (SELECT 1 FROM TALVO_MAT.ITEM_ENTRADA I",
-                 "                             INNER JOIN TALVO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
-                 "                             INNER JOIN TALVO_MAT.GRUPO_CONTA_CONTABIL G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA",
-                 "                                    AND G.CODIGO_GRUPO = M.CODIGO_GRUPO AND G.CODIGO_EMPRESA = :EMPRESA",
-                 "                             WHERE I.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
-                 "                               AND G.CONTA_DESPESA_ESTOQUE = CC.CODIGO_CONTA_CONTABIL))))"});
-}
-
 SpeedButton* Botao(Form& Dono, Control* Pai, const char* Nome, const char* Caption, int Esquerda)
 {
     auto* b = new SpeedButton(&Dono, Nome, Pai);
@@ -470,12 +449,34 @@ void DistribuicaoFinanceira::b_ExcluiCustoClick(Component*)
     AbreTotal();
 }
 
-std::vector<std::pair<std::string, Variant>> DistribuicaoFinanceira::ParametrosReferencia(
-    std::vector<std::pair<std::string, Variant>> Parametros) const
+// Reference kind 1: a cost account of an invoice the invoice's documents relate; 2: the stock-expense account of the
+// group of one of its items' materials.
+std::vector<std::string> ContaFolhaPorReferencia()
 {
-    const Variant nota = Campo("SEQUENCIAL_NOTA_ENTRADA");
+    std::vector<std::string> linhas = kContaFolhaDaEmpresa;
+    linhas.back().pop_back();
+    return Mais(linhas,
+                {"                  AND (NVL(:REFERENCIADA, 0) NOT IN (1, 2)",
+                 "                       OR (:REFERENCIADA = 1 AND EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
+                 "                             INNER JOIN TALVO_MAT.NOTA_ENTRADA_CUSTO NC",
+                 "                                ON NC.SEQUENCIAL_NOTA_ENTRADA = D.NOTA_ENTRADA_RELACIONADA",
+                 "                             WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                 "                               AND NC.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL))",
+                 "                       OR (:REFERENCIADA = 2 AND EXISTS (SELECT 1 FROM TALVO_MAT.ITEM_ENTRADA I",
+                 "                             INNER JOIN TALVO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+                 "                             INNER JOIN TALVO_MAT.GRUPO_CONTA_CONTABIL G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA",
+                 "                                    AND G.CODIGO_GRUPO = M.CODIGO_GRUPO AND G.CODIGO_EMPRESA = :EMPRESA",
+                 "                             WHERE I.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                 "                               AND G.CONTA_DESPESA_ESTOQUE = CC.CODIGO_CONTA_CONTABIL))))"});
+}
+
+
+std::vector<std::pair<std::string, Variant>> ParametrosReferencia(const Dataset& Nota,
+                                                                  std::vector<std::pair<std::string, Variant>> Parametros)
+{
+    const Variant nota = Nota.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
     Parametros.insert(Parametros.end(),
-                      {{"EMPRESA", Campo("CODIGO_EMPRESA")},
+                      {{"EMPRESA", Nota.FieldByName("CODIGO_EMPRESA").AsVariant()},
                        {"NOTA", nota},
                        {"REFERENCIADA",
                         U_TALVO::PrimeiroValor({"SELECT TALVO_MAT.PKG_NOTA_ENTRADA.VERIFICANOTAREFERENCIADA(:NOTA) FROM DUAL"},
@@ -502,7 +503,7 @@ bool DistribuicaoFinanceira::ObjetoDoUsuario(const Variant& Empenho, const Varia
                                "                  AND EC.CODIGO_EMPENHO = :EMPENHO AND EC.CODIGO_EMPRESA = :EMPRESA)"});
     const std::vector<std::pair<std::string, Variant>> parametros = {{"OBJETO", Objeto}, {"EMPENHO", Empenho}};
     return !U_TALVO::PrimeiroValor(sql, Cabecalho_.plano_contas_unificado != 0
-                                            ? ParametrosReferencia(parametros)
+                                            ? ParametrosReferencia(Nota(), parametros)
                                             : Mais(parametros, {{"EMPRESA", Campo("CODIGO_EMPRESA")}}))
                 .IsNull();
 }
@@ -583,7 +584,7 @@ void DistribuicaoFinanceira::ChecaContaUnificada(Dataset& Linha)
         U_TALVO::PrimeiroValor(Mais({"SELECT 1 FROM TALVO_GER.EMPENHO E",
                                      " WHERE E.CODIGO_EMPENHO = :EMPENHO AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1"},
                                     ContaFolhaPorReferencia()),
-                               ParametrosReferencia({{"EMPENHO", empenho}}))
+                               ParametrosReferencia(Nota(), {{"EMPENHO", empenho}}))
             .IsNull())
         Recusa(kContaNaoVisivelFinanceiro, MsgDlgType::Error);
 }

@@ -16,6 +16,13 @@ class TF_Nota_Entrada_Detalhe_Custo_Novo;
 
 namespace U_Nota_Entrada_Detalhe_Novo {
 
+// The commitment E is the number of a leaf account CC of the company :EMPRESA (or of a company it is a branch of)
+// that fits the reference kind :REFERENCIADA of the invoice :NOTA.
+std::vector<std::string> ContaFolhaPorReferencia();
+// The given parameters with the invoice's company, key and reference kind.
+std::vector<std::pair<std::string, platform::text::Variant>> ParametrosReferencia(
+    const platform::db::Dataset& Nota, std::vector<std::pair<std::string, platform::text::Variant>> Parametros);
+
 class AbaFinanceiro;
 
 inline constexpr const char* kDataAntesDoCusto = "Data de Entrada menor que a Data do Sistema de Custo!!!";
@@ -123,9 +130,6 @@ private:
     platform::text::Variant PermissaoFuncionario(const char* Coluna) const;
     bool TituloAprovadoBloqueia() const;
     bool ObjetoDoUsuario(const platform::text::Variant& Empenho, const platform::text::Variant& Objeto) const;
-    // The given parameters with the company, the invoice and its reference kind.
-    std::vector<std::pair<std::string, platform::text::Variant>> ParametrosReferencia(
-        std::vector<std::pair<std::string, platform::text::Variant>> Parametros) const;
     void ChecaObjetoDoUsuario(platform::db::Dataset& Linha);
     void ChecaContaUnificada(platform::db::Dataset& Linha);
     [[noreturn]] void Recusa(const std::string& Mensagem, platform::ui::MsgDlgType Tipo,

@@ -1270,3 +1270,50 @@ TEST_F(ReferenciaDistribuicaoTest, ForAnOutgoingInvoiceTheStockExpenseAccountOfA
                                                      {"CONTA_DESPESA_ESTOQUE", 501}});
     });
 }
+
+// Without the unified chart a typed commitment must be booked to one of the user's cost objects; its search offers
+// those of expense groups only. With it, the account must also fit the invoice's reference kind.
+TEST_F(ReferenciaDistribuicaoTest, TheDialogsCommitmentMustBeOneItsSearchOffers)
+{
+    Referencia("NOTA_ENTRADA_RELACIONADA");
+    db.Session().Execute("UPDATE TALVO_GER.EMPENHO SET ATIVO = 1");
+    db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 42}, {"DESCRICAO", "Abate"}, {"ATIVO", 1}});
+    auto& custo = Custo();
+    int oferecidas = -1;
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [&](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Custo_Novo&>(form);
+        auto& linha = *dialogo.MainTable;
+        const auto digita = [&](int Empenho) {
+            linha.FieldByName("CODIGO_EMPENHO").SetAsInteger(Empenho);
+            dialogo.DBEdit2Exit(dialogo.DBEdit2);
+        };
+        for (const int plano : {1, 0}) {
+            dialogo.plano_contas_unificado = plano;
+            EXPECT_THROW(digita(31), platform::db::EAbort) << plano;
+        }
+        for (const int empenho : {31, 32})
+            db.Insert("TALVO_GER.EMPENHO_CONTA", {{"CODIGO_EMPENHO", empenho}, {"CODIGO_OBJETO_CUSTO", 42},
+                                                   {"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_GER.OBJETO_CUSTO_FUNCIONARIO", {{"CODIGO_OBJETO_CUSTO", 42}, {"CODIGO_FUNCIONARIO", 1}});
+        digita(31);
+        EXPECT_EQ(linha.FieldByName("DESCRICAO_EMPENHO").AsString(), "Manutenção");
+        dialogo.b_empenhoClick(dialogo.b_empenho);
+        dialogo.plano_contas_unificado = 1;
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 9001}, {"SEQUENCIAL_NOTA_ENTRADA", 777},
+                                                   {"CODIGO_CONTA_CONTABIL", 501}, {"VALOR", 10}});
+        digita(31);
+        linha.Cancel();
+        form.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Warning, kContaNaoPermitidaDistribuicao);
+    driver.ExpectMessage(MsgDlgType::Warning, kEmpenhoNaoPermitidoDistribuicao);
+    driver.OnModal("F_PesquisaGlobal", [&oferecidas](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+        oferecidas = pesquisa.Query.RecordCount();
+        pesquisa.B_CancelaClick(nullptr);
+    });
+    custo.F_Custo->NovoRegistro(custo.Q_DistribuicaoCusto);
+    driver.Verify();
+    EXPECT_EQ(oferecidas, 1) << "the revenue group's commitment is not offered";
+}
