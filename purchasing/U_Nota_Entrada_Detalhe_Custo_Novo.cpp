@@ -6,6 +6,7 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 
 using namespace platform::ui;
@@ -251,6 +252,25 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::verifica_conta_contabil(const Variant& 
     DBEdit1->ReadOnly = !livre;
 }
 
+// The commitments the row may take; with the unified chart their accounts must also fit the invoice's reference
+// kind.
+std::string TF_Nota_Entrada_Detalhe_Custo_Novo::SqlEmpenhos(bool Filtro) const
+{
+    std::string sql = U_Titulo_Pagar_Detalhe_Custo::SqlEmpenhos(Unificado(), Filtro);
+    if (Unificado())
+        for (const auto& linha : U_Nota_Entrada_Detalhe_Novo::ContaFolhaPorReferencia())
+            sql += linha;
+    return sql;
+}
+
+Binds TF_Nota_Entrada_Detalhe_Custo_Novo::ParametrosEmpenho(Binds Parametros) const
+{
+    if (Unificado())
+        return U_Nota_Entrada_Detalhe_Novo::ParametrosReferencia(Nota_, std::move(Parametros));
+    Parametros.push_back({"EMPRESA", Empresa()});
+    return Parametros;
+}
+
 void TF_Nota_Entrada_Detalhe_Custo_Novo::DBEdit2Enter(Component*)
 {
     old_conta = Num(MainTable->FieldByName("CODIGO_EMPENHO").AsVariant());
@@ -260,8 +280,7 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::b_empenhoClick(Component*)
 {
     if (DBEdit2->CanFocus())
         DBEdit2->SetFocus();
-    const Variant codigo = F_PesquisaGlobal2->Open(U_Titulo_Pagar_Detalhe_Custo::SqlEmpenhos(Unificado(), false),
-                                                   {{"EMPRESA", Empresa()}}, 2, 1, 1, pgWordSearch);
+    const Variant codigo = F_PesquisaGlobal2->Open(SqlEmpenhos(false), ParametrosEmpenho({}), 2, 1, 1, pgWordSearch);
     if (codigo.IsNull())
         return;
     MainTable->FieldByName("CODIGO_EMPENHO").SetValue(codigo);
@@ -292,8 +311,7 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::DBEdit2Exit(Component*)
         verifica_conta_contabil(empenho);
     else
         ProcuraConta();
-    const Variant descricao = U_TALVO::PrimeiroValor({U_Titulo_Pagar_Detalhe_Custo::SqlEmpenhos(Unificado(), true)},
-                                                     {{"EMPRESA", Empresa()}, {"CODIGO", empenho}});
+    const Variant descricao = U_TALVO::PrimeiroValor({SqlEmpenhos(true)}, ParametrosEmpenho({{"CODIGO", empenho}}));
     if (descricao.IsNull())
         Recusa(Unificado() ? kContaEmpenhoInvalida : kEmpenhoInvalido, DBEdit2);
     MainTable->FieldByName("DESCRICAO_EMPENHO").SetValue(descricao);

@@ -7,6 +7,10 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace U_Nota_Entrada_Detalhe_Custo_Novo {
 inline constexpr const char* kEmpenhoInvalido =
     "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode não estar ativo ou não ser "
@@ -66,6 +70,10 @@ public:
 private:
     platform::db::Dataset& Nota_;
     platform::db::Query& ContaContabil_;
+
+    std::string SqlEmpenhos(bool Filtro) const;
+    std::vector<std::pair<std::string, platform::text::Variant>> ParametrosEmpenho(
+        std::vector<std::pair<std::string, platform::text::Variant>> Parametros) const;
 
     platform::text::Variant Empresa() const;
     bool Unificado() const { return plano_contas_unificado == 1; }

@@ -225,6 +225,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     TabSheetItens = new TabSheet(this, "TabSheetItens", PageControl1);
     TabSheetItens->Caption = "I&tens";
     CriaAbaItens();
+    CriaMoeda();
     Financeiro = new AbaFinanceiro(*this, Lista);
     Documentos = new AbaDocumentosRelacionados(*this, Lista);
     Anexos = new AbaAnexos(*this, Lista);

@@ -168,6 +168,9 @@ public:
     platform::ui::DBEdit* DBEdit6;
     platform::ui::DBEdit* DBEdit9;
     platform::ui::DBEdit* DBEdit10;
+    platform::ui::DBEdit* DBEdit31;
+    platform::ui::SpeedButton* b_moeda;
+    platform::ui::DBText* DBTextMoeda;
     platform::ui::PageControl* PageControl1;
     platform::ui::TabSheet* TabSheetItens;
     // The tab "Fin&anceiro": the invoice's payables.
@@ -290,6 +293,10 @@ public:
     // Species and series of the company's rural-producer NF-e of entry.
     void EspecieSerieProdutorRural();
     void DBEdit7Exit(platform::ui::Component* Sender);
+    // "Moeda": the currency and its description, searched with F3.
+    void CriaMoeda();
+    void DBEdit31Exit(platform::ui::Component* Sender);
+    void b_moedaClick(platform::ui::Component* Sender);
     void DBEdit6Exit(platform::ui::Component* Sender);
     void DBEdit9Exit(platform::ui::Component* Sender);
     void DBEdit10Enter(platform::ui::Component* Sender);
@@ -349,6 +356,8 @@ public:
     platform::ui::DBText* DBTextTipoCreditoItem;
     void CriaAbaItens();
     void AbreItens();
+    // The items' average unit cost recomputed and posted again when the first item's taxes call for it.
+    void atualizaDadosCustoMedioUnitario();
     void b_add_itemClick(platform::ui::Component* Sender);
     void b_modifica_itemClick(platform::ui::Component* Sender);
     void Q_Item_EntradaAfterInsert(platform::db::Dataset& Q);

@@ -39,7 +39,8 @@ const std::vector<std::string> kContaFolhaDaEmpresa = {
     "                       OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI",
     "                                                 WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA)))"};
 
-std::vector<std::string> Mais(std::vector<std::string> Linhas, const std::vector<std::string>& Fim)
+template <typename T>
+std::vector<T> Mais(std::vector<T> Linhas, const std::vector<T>& Fim)
 {
     Linhas.insert(Linhas.end(), Fim.begin(), Fim.end());
     return Linhas;
@@ -448,6 +449,41 @@ void DistribuicaoFinanceira::b_ExcluiCustoClick(Component*)
     AbreTotal();
 }
 
+// Reference kind 1: a cost account of an invoice the invoice's documents relate; 2: the stock-expense account of the
+// group of one of its items' materials.
+std::vector<std::string> ContaFolhaPorReferencia()
+{
+    std::vector<std::string> linhas = kContaFolhaDaEmpresa;
+    linhas.back().pop_back();
+    return Mais(linhas,
+                {"                  AND (NVL(:REFERENCIADA, 0) NOT IN (1, 2)",
+                 "                       OR (:REFERENCIADA = 1 AND EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
+                 "                             INNER JOIN TALVO_MAT.NOTA_ENTRADA_CUSTO NC",
+                 "                                ON NC.SEQUENCIAL_NOTA_ENTRADA = D.NOTA_ENTRADA_RELACIONADA",
+                 "                             WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                 "                               AND NC.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL))",
+                 "                       OR (:REFERENCIADA = 2 AND EXISTS (SELECT 1 FROM TALVO_MAT.ITEM_ENTRADA I",
+                 "                             INNER JOIN TALVO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+                 "                             INNER JOIN TALVO_MAT.GRUPO_CONTA_CONTABIL G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA",
+                 "                                    AND G.CODIGO_GRUPO = M.CODIGO_GRUPO AND G.CODIGO_EMPRESA = :EMPRESA",
+                 "                             WHERE I.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                 "                               AND G.CONTA_DESPESA_ESTOQUE = CC.CODIGO_CONTA_CONTABIL))))"});
+}
+
+
+std::vector<std::pair<std::string, Variant>> ParametrosReferencia(const Dataset& Nota,
+                                                                  std::vector<std::pair<std::string, Variant>> Parametros)
+{
+    const Variant nota = Nota.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
+    Parametros.insert(Parametros.end(),
+                      {{"EMPRESA", Nota.FieldByName("CODIGO_EMPRESA").AsVariant()},
+                       {"NOTA", nota},
+                       {"REFERENCIADA",
+                        U_TALVO::PrimeiroValor({"SELECT TALVO_MAT.PKG_NOTA_ENTRADA.VERIFICANOTAREFERENCIADA(:NOTA) FROM DUAL"},
+                                               {{"NOTA", nota}})}});
+    return Parametros;
+}
+
 // The cost object assigned to the connected user's employee, with the commitment booked to it: with the
 // unified chart as a leaf account of the company, otherwise by the company's commitment rows.
 bool DistribuicaoFinanceira::ObjetoDoUsuario(const Variant& Empenho, const Variant& Objeto) const
@@ -460,12 +496,15 @@ bool DistribuicaoFinanceira::ObjetoDoUsuario(const Variant& Empenho, const Varia
     if (Cabecalho_.plano_contas_unificado != 0)
         sql = Mais(Mais(sql, {"   AND O.ATIVO = 1",
                               "   AND EXISTS (SELECT 1 FROM TALVO_GER.EMPENHO E WHERE E.CODIGO_EMPENHO = :EMPENHO"}),
-                   Mais(kContaFolhaDaEmpresa, {")"}));
+                   Mais(ContaFolhaPorReferencia(), {")"}));
     else
         sql.insert(sql.end(), {"   AND EXISTS (SELECT 1 FROM TALVO_GER.EMPENHO_CONTA EC",
                                "                WHERE EC.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
                                "                  AND EC.CODIGO_EMPENHO = :EMPENHO AND EC.CODIGO_EMPRESA = :EMPRESA)"});
-    return !U_TALVO::PrimeiroValor(sql, {{"OBJETO", Objeto}, {"EMPENHO", Empenho}, {"EMPRESA", Campo("CODIGO_EMPRESA")}})
+    const std::vector<std::pair<std::string, Variant>> parametros = {{"OBJETO", Objeto}, {"EMPENHO", Empenho}};
+    return !U_TALVO::PrimeiroValor(sql, Cabecalho_.plano_contas_unificado != 0
+                                            ? ParametrosReferencia(Nota(), parametros)
+                                            : Mais(parametros, {{"EMPRESA", Campo("CODIGO_EMPRESA")}}))
                 .IsNull();
 }
 
@@ -544,8 +583,8 @@ void DistribuicaoFinanceira::ChecaContaUnificada(Dataset& Linha)
     if (!empenho.IsNull() &&
         U_TALVO::PrimeiroValor(Mais({"SELECT 1 FROM TALVO_GER.EMPENHO E",
                                      " WHERE E.CODIGO_EMPENHO = :EMPENHO AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1"},
-                                    kContaFolhaDaEmpresa),
-                               {{"EMPENHO", empenho}, {"EMPRESA", Campo("CODIGO_EMPRESA")}})
+                                    ContaFolhaPorReferencia()),
+                               ParametrosReferencia(Nota(), {{"EMPENHO", empenho}}))
             .IsNull())
         Recusa(kContaNaoVisivelFinanceiro, MsgDlgType::Error);
 }

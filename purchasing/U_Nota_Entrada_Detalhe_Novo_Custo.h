@@ -16,6 +16,13 @@ class TF_Nota_Entrada_Detalhe_Custo_Novo;
 
 namespace U_Nota_Entrada_Detalhe_Novo {
 
+// The commitment E is the number of a leaf account CC of the company :EMPRESA (or of a company it is a branch of)
+// that fits the reference kind :REFERENCIADA of the invoice :NOTA.
+std::vector<std::string> ContaFolhaPorReferencia();
+// The given parameters with the invoice's company, key and reference kind.
+std::vector<std::pair<std::string, platform::text::Variant>> ParametrosReferencia(
+    const platform::db::Dataset& Nota, std::vector<std::pair<std::string, platform::text::Variant>> Parametros);
+
 class AbaFinanceiro;
 
 inline constexpr const char* kDataAntesDoCusto = "Data de Entrada menor que a Data do Sistema de Custo!!!";

@@ -358,6 +358,17 @@ void ConferenciaDivergencias::tbsDivergenciaResolvidaShow(Component*)
     AbreConsole(Q_ItensOcorencias);
 }
 
+// An imported invoice's costs recomputed; one that cannot be leaves the invoice with warnings instead of closed.
+bool ConferenciaDivergencias::AtualizaCustoMedio()
+{
+    try {
+        Cabecalho_.atualizaDadosCustoMedioUnitario();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void ConferenciaDivergencias::Verifica_Divergencia()
 {
     ValidarNota();
@@ -366,7 +377,9 @@ void ConferenciaDivergencias::Verifica_Divergencia()
              "END;"},
             {{"SEQ", Sequencial()}});
     const int obrigatorias = ContaDivergencias("O", true);
-    const bool advertencias = ContaDivergencias("A", true) > 0;
+    bool advertencias = ContaDivergencias("A", true) > 0;
+    if (Nota().FieldByName("IMPORTADA").AsInteger() == 1)
+        advertencias = !AtualizaCustoMedio() || advertencias;
     if (Nota().State() == DatasetState::Browse)
         Nota().Edit();
     const Classificacao c = ClassificaNota(obrigatorias, advertencias);

@@ -119,6 +119,7 @@ private:
     int UtilizaConsoleDivergencia() const;
     void AbreConsole(platform::db::Query& Consulta);
     void ValidarNota();
+    bool AtualizaCustoMedio();
     int ContaDivergencias(const char* Tipo, bool SoAbertas);
     void AbreCompra();
     bool UsuarioPodeBaixar();

@@ -1,5 +1,6 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Novo.h"
 
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
@@ -102,6 +103,54 @@ void TF_Nota_Entrada_Detalhe_Novo::AbreItens()
     Q_Item_Entrada.ParamByName("sequencial_nota_entrada")
         .SetValue(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     Q_Item_Entrada.Open();
+}
+
+namespace {
+
+// Whether a tax situation of the item calls for its cost: none found, taxed (type 1), or as the extra rule says.
+bool TributacaoPedeCusto(const std::string& Tabela, const std::string& Chave, const std::string& Extra,
+                         const Variant& Situacao)
+{
+    const Variant pede = U_TALVO::PrimeiroValor(
+        {"SELECT CASE WHEN NVL(CODIGO_TIPO_TRIBUTACAO, 0) = 1" + Extra + " THEN 1 ELSE 0 END",
+         "  FROM " + Tabela + " WHERE " + Chave + " = :SITUACAO"},
+        {{"SITUACAO", Situacao}});
+    return pede.IsNull() || pede.AsInteger() == 1;
+}
+
+bool ItemPedeCusto(const platform::db::Dataset& Item)
+{
+    return TributacaoPedeCusto("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", "",
+                               Item.FieldByName("SITUACAO_TRIBUTARIA_IPI").AsVariant()) ||
+           TributacaoPedeCusto("TALVO_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA",
+                               " OR NVL(SUBSTITUICAO_TRIBUTARIA, 0) = 1",
+                               Item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsVariant()) ||
+           TributacaoPedeCusto("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
+                               " AND NVL(TRIBUTADO_ALIQUOTA_ZERO, 0) <> 1",
+                               Item.FieldByName("SITUACAO_TRIBUTARIA_PIS").AsVariant());
+}
+
+}
+
+// Each row is found again by its key, as its post writes it and may reopen the list.
+void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
+{
+    AbreItens();
+    if (Q_Item_Entrada.IsEmpty() || !ItemPedeCusto(Q_Item_Entrada))
+        return;
+    AbreItens();
+    std::vector<Variant> chaves;
+    for (Q_Item_Entrada.First(); !Q_Item_Entrada.Eof(); Q_Item_Entrada.Next())
+        chaves.push_back(Q_Item_Entrada.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
+    for (const Variant& chave : chaves) {
+        if (!Q_Item_Entrada.Locate("SEQUENCIAL_ITEM_ENTRADA", chave))
+            continue;
+        F_Nota_Entrada_Detalhe_Item_Novo->MainTable = &Q_Item_Entrada;
+        MainTable = &Lista_.Q_Nota_Entrada;
+        Q_Item_Entrada.Edit();
+        F_Nota_Entrada_Detalhe_Item_Novo->Valor_Unitario();
+        Q_Item_Entrada.Post();
+    }
 }
 
 // The invoice is stored first, so that the new item's invoice key exists.

@@ -6,6 +6,7 @@
 #include "platform/text/DateTime.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_OC_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Ordem_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
@@ -37,7 +38,10 @@ OrdensCompra::OrdensCompra(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entr
     tsOrdemCompra->Caption = "Ordem Compra";
     gbOrdemCompra = new GroupBox(&Cabecalho, "gbOrdemCompra", tsOrdemCompra);
     gbOrdemCompra->Caption = "Ordem Compra";
-    gbOrdemCompra->Align = AlignMode::Client;
+    gbOrdemCompra->Left = 8;
+    gbOrdemCompra->Top = 0;
+    gbOrdemCompra->Width = 968;
+    gbOrdemCompra->Height = 212;
     const struct {
         const char* nome;
         const char* hint;
@@ -105,6 +109,9 @@ OrdensCompra::OrdensCompra(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entr
     Q_Ordem_Compra_Entregue.BeforePost = [this](Dataset& d) { Q_Ordem_Compra_EntregueBeforePost(d); };
     tsOrdemCompra->OnShow = [this](Component*) { AbreOrdens(); };
     F_Ordem = Create<TF_Nota_Entrada_Detalhe_Ordem_Novo>(&Cabecalho, DS_Ordem_Compra_Entregue, Cabecalho);
+    CriaHistorico();
+    Gado = new OrdensGado(Cabecalho, Lista, tsOrdemCompra);
+    Abastecimento = new OrdensAbastecimento(Cabecalho, Lista, tsOrdemCompra);
 }
 
 OrdensCompra::~OrdensCompra() { DestroyComponents(); }
@@ -118,6 +125,9 @@ void OrdensCompra::AoMostrarCabecalho()
     const bool editavel = situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O";
     b_add_ordem->Enabled = editavel;
     b_exclui_ordem->Enabled = editavel;
+    AtualizaHistorico();
+    Gado->Abre(editavel);
+    Abastecimento->Abre(editavel);
 }
 
 void OrdensCompra::AbreOrdens()
@@ -233,6 +243,82 @@ void OrdensCompra::b_exclui_ordemClick(Component*)
     if (!b_exclui_ordem->Enabled || Q_Ordem_Compra_Entregue.IsEmpty())
         return;
     F_Ordem->ExcluiRegistro(Q_Ordem_Compra_Entregue);
+}
+
+void OrdensCompra::CriaHistorico()
+{
+    b_Historico_OC = new SpeedButton(&Cabecalho_, "b_Historico_OC", Cabecalho_.TabSheetItens);
+    b_Historico_OC->Hint = "Histórico OC";
+    b_Historico_OC->Caption = "Histórico OC";
+    b_Historico_OC->Left = 4;
+    b_Historico_OC->Top = 256;
+    b_Historico_OC->Width = 100;
+    b_Historico_OC->Height = 24;
+    b_Historico_OC->Visible = false;
+    b_Historico_OC->OnClick = [this](Component* s) { b_Historico_OCClick(s); };
+    Q_ItensOrdemCompra.SQL().AddStrings(
+        {"SELECT IC.ANO_ORDEM_COMPRA, IC.NUMERO_ORDEM_COMPRA, IC.ID_ITEM_COMPRA, IC.CODIGO_MATERIAL,",
+         "       M.NOME DESCR_MATERIAL, IC.QUANTIDADE, IC.QUANTIDADE_RECEBIDA, IC.CODIGO_UNIDADE_MEDIDA,",
+         "       IC.VALOR_UNITARIO, IC.FRETE, NVL(IC.VALOR_ICMS_ST, 0) + NVL(IC.VALOR_IPI, 0) VALOR_IMPOSTOS,",
+         "       IC.DESCONTO_VALOR, IC.ACRESCIMO_VALOR, IC.VALOR_TOTAL,",
+         "       IC.ANO_ORDEM_COMPRA || '/' || IC.NUMERO_ORDEM_COMPRA ANO_NUMERO_ORDEM_COMPRA,",
+         "       NVL(IC.QUANTIDADE, 0) - NVL(IC.QUANTIDADE_RECEBIDA, 0) QUANTIDADE_SALDO,",
+         "       IC.CODIGO_MATERIAL || ' - ' || M.NOME CODIGO_DESCRICAO_MATERIAL",
+         "  FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE OE",
+         " INNER JOIN TALVO_MAT.ITEM_COMPRA IC ON IC.ANO_ORDEM_COMPRA = OE.ANO_ORDEM_COMPRA",
+         "       AND IC.NUMERO_ORDEM_COMPRA = OE.NUMERO_ORDEM_COMPRA",
+         "  LEFT JOIN TALVO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = IC.CODIGO_MATERIAL",
+         " WHERE OE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND IC.CODIGO_MATERIAL = :CODIGO_MATERIAL",
+         " ORDER BY IC.ANO_ORDEM_COMPRA, IC.NUMERO_ORDEM_COMPRA, IC.ID_ITEM_COMPRA"});
+    Q_ItensOrdemCompra.AfterOpen = [](Dataset& d) {
+        for (const char* campo :
+             {"VALOR_UNITARIO", "FRETE", "VALOR_IMPOSTOS", "ACRESCIMO_VALOR", "DESCONTO_VALOR", "VALOR_TOTAL"})
+            d.FieldByName(campo).DisplayFormat = "#,###,###,##0.00";
+        for (const char* campo : {"QUANTIDADE", "QUANTIDADE_RECEBIDA", "QUANTIDADE_SALDO"})
+            d.FieldByName(campo).DisplayFormat = "#,###,###,##0.0000 UN";
+    };
+    Q_ItensOrdemCompra.AfterScroll = [this](Dataset&) { AtualizaHistorico(); };
+    Cabecalho_.Q_Item_Entrada.AfterScroll = [this](Dataset&) { AtualizaHistorico(); };
+}
+
+void OrdensCompra::AtualizaHistorico()
+{
+    auto& item = Cabecalho_.Q_Item_Entrada;
+    const Variant material =
+        item.Active() && !item.IsEmpty() ? item.FieldByName("CODIGO_MATERIAL").AsVariant() : Variant::Null();
+    b_Historico_OC->Visible =
+        !material.IsNull() &&
+        !U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE OE",
+                                 " INNER JOIN TALVO_MAT.ITEM_COMPRA IC ON IC.ANO_ORDEM_COMPRA = OE.ANO_ORDEM_COMPRA",
+                                 "       AND IC.NUMERO_ORDEM_COMPRA = OE.NUMERO_ORDEM_COMPRA",
+                                 " WHERE OE.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND IC.CODIGO_MATERIAL = :MATERIAL"},
+                                {{"NOTA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
+                                 {"MATERIAL", material}})
+             .IsNull();
+}
+
+void OrdensCompra::AbreItensOrdemCompra()
+{
+    Q_ItensOrdemCompra.Close();
+    Q_ItensOrdemCompra.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    Q_ItensOrdemCompra.ParamByName("CODIGO_MATERIAL")
+        .SetValue(Cabecalho_.Q_Item_Entrada.FieldByName("CODIGO_MATERIAL").AsVariant());
+    Q_ItensOrdemCompra.Open();
+}
+
+void OrdensCompra::b_Historico_OCClick(Component*)
+{
+    if (!b_Historico_OC->Visible || Cabecalho_.Q_Item_Entrada.IsEmpty())
+        return;
+    AbreItensOrdemCompra();
+    if (Q_ItensOrdemCompra.IsEmpty())
+        return;
+    Owned<TF_Nota_Entrada_Detalhe_OC_Novo> janela(Create<TF_Nota_Entrada_Detalhe_OC_Novo>(&Cabecalho_, DS_ItensOrdemCompra));
+    Q_ItensOrdemCompra.First();
+    janela->AbreNotas(Q_ItensOrdemCompra.FieldByName("ANO_ORDEM_COMPRA").AsVariant(),
+                      Q_ItensOrdemCompra.FieldByName("NUMERO_ORDEM_COMPRA").AsVariant(),
+                      Q_ItensOrdemCompra.FieldByName("CODIGO_MATERIAL").AsVariant());
+    janela->ShowModal();
 }
 
 }

@@ -22,6 +22,9 @@ inline constexpr const char* kOrdemInexistente =
 
 namespace U_Nota_Entrada_Detalhe_Novo {
 
+class OrdensGado;
+class OrdensAbastecimento;
+
 // "A emissão da ordem compra (…) não pode ser maior que a emissão da nota (…) !"
 std::string MensagemEmissaoOrdem(const std::string& DataOrdem, const std::string& DataNota);
 // Whether the invoice's category demands an order issued no later than the invoice.
@@ -46,7 +49,13 @@ public:
     platform::ui::PopupMenu* PopupOrdem;
     platform::ui::MenuItem* Adiciona1;
     platform::ui::MenuItem* Exclui1;
+    platform::db::Query& Q_ItensOrdemCompra = Own<platform::db::Query>("Q_ItensOrdemCompra", "Data_Base");
+    platform::db::DataSource& DS_ItensOrdemCompra =
+        Own<platform::db::DataSource>("DS_ItensOrdemCompra", &Q_ItensOrdemCompra);
+    platform::ui::SpeedButton* b_Historico_OC;
     TF_Nota_Entrada_Detalhe_Ordem_Novo* F_Ordem;
+    OrdensGado* Gado;
+    OrdensAbastecimento* Abastecimento;
 
     // The links reopened and the buttons by whether the invoice is editable.
     void AoMostrarCabecalho();
@@ -56,6 +65,10 @@ public:
     void Q_Ordem_Compra_EntregueAfterOpen(platform::db::Dataset& DataSet);
     void Q_Ordem_Compra_EntregueAfterInsert(platform::db::Dataset& DataSet);
     void Q_Ordem_Compra_EntregueBeforePost(platform::db::Dataset& DataSet);
+    // "Histórico OC" shows while some item of the delivered orders is of the current invoice item's material.
+    void AtualizaHistorico();
+    void AbreItensOrdemCompra();
+    void b_Historico_OCClick(platform::ui::Component* Sender);
 
 private:
     platform::db::Dataset& Nota() const;
@@ -64,6 +77,65 @@ private:
     bool TemOutraOrdem(const platform::db::Dataset& Linha) const;
     void GravaCabecalho();
     void Recusa(const std::string& Mensagem);
+    void CriaHistorico();
+
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
+    TF_Nota_Entrada_Novo& Lista_;
+};
+
+// A group of linked orders: its add and remove buttons, their pop-up items, and its grid.
+struct GrupoVinculos {
+    platform::ui::GroupBox* Grupo;
+    platform::ui::SpeedButton* Adiciona;
+    platform::ui::SpeedButton* Exclui;
+    platform::ui::PopupMenu* Popup;
+    platform::ui::MenuItem* MenuAdiciona;
+    platform::ui::MenuItem* MenuExclui;
+    platform::ui::DBGrid* Grade;
+};
+
+// The livestock purchase orders the invoice delivers.
+class OrdensGado : public platform::ui::Component {
+public:
+    OrdensGado(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista, platform::ui::Control* Pai);
+    ~OrdensGado() override;
+
+    platform::db::Query& qryOrdCompAnimais = Own<platform::db::Query>("qryOrdCompAnimais", "Data_Base");
+    platform::db::UpdateSQL& updOrdCompAnimais = Own<platform::db::UpdateSQL>("updOrdCompAnimais");
+    platform::db::DataSource& dsOrdCompAnimais = Own<platform::db::DataSource>("dsOrdCompAnimais", &qryOrdCompAnimais);
+    GrupoVinculos Controles;
+
+    void Abre(bool Editavel);
+    void btnAdicionaOcClick(platform::ui::Component* Sender);
+    void btnExcluiOcClick(platform::ui::Component* Sender);
+    void qryOrdCompAnimaisAfterInsert(platform::db::Dataset& DataSet);
+    void qryOrdCompAnimaisAfterOpen(platform::db::Dataset& DataSet);
+
+private:
+    void Aplica();
+
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
+    TF_Nota_Entrada_Novo& Lista_;
+};
+
+// The fuel-supply orders of freight trips the invoice pays.
+class OrdensAbastecimento : public platform::ui::Component {
+public:
+    OrdensAbastecimento(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista, platform::ui::Control* Pai);
+    ~OrdensAbastecimento() override;
+
+    platform::db::Query& Q_OrdemAbastecimento = Own<platform::db::Query>("Q_OrdemAbastecimento", "Data_Base");
+    platform::db::DataSource& DS_OrdemAbastecimento =
+        Own<platform::db::DataSource>("DS_OrdemAbastecimento", &Q_OrdemAbastecimento);
+    GrupoVinculos Controles;
+
+    void Abre(bool Editavel);
+    void btnAdicionaOrdemAbastecimentoClick(platform::ui::Component* Sender);
+    void btnExcluiOrdemAbastecimentoClick(platform::ui::Component* Sender);
+    void Q_OrdemAbastecimentoAfterOpen(platform::db::Dataset& DataSet);
+
+private:
+    void Vincula(const platform::text::Variant& Nota, const std::string& Condicao, const platform::text::Variant& Chave);
 
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
     TF_Nota_Entrada_Novo& Lista_;

@@ -1,7 +1,11 @@
 // The header amounts the items carry: ICMS ST, freight, import tax and the weights.
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
+#include "core/C_PesquisaGlobal.h"
+#include "core/U_TALVO.h"
 #include "platform/db/Query.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "purchasing/U_Nota_Entrada_Novo.h"
 
 using platform::db::DatasetState;
 using platform::db::Query;
@@ -57,4 +61,58 @@ void TF_Nota_Entrada_Detalhe_Novo::PesoNota()
                   MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     MainTable->FieldByName("PESO_LIQUIDO").SetAsFloat(q.FieldByName("LIQUIDO").AsFloat());
     MainTable->FieldByName("PESO_BRUTO").SetAsFloat(q.FieldByName("BRUTO").AsFloat());
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::CriaMoeda()
+{
+    using namespace platform::ui;
+    DBEdit31 = new DBEdit(this, "DBEdit31", pnTopoEsquerdo);
+    U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(DBEdit31, 710, 244, 40, 21);
+    DBEdit31->SetDataSource(&Lista_.DS_Nota_Entrada);
+    DBEdit31->SetDataField("CODIGO_INDICE");
+    auto* legenda = new Label(this, "lblDBEdit31", pnTopoEsquerdo);
+    legenda->Caption = "Moeda";
+    U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(legenda, 710, 228, 80, 14);
+    b_moeda = new SpeedButton(this, "b_moeda", pnTopoEsquerdo);
+    b_moeda->Caption = "...";
+    b_moeda->Hint = "Pesquisa Moeda (F3)";
+    U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(b_moeda, 752, 244, 22, 21);
+    DBTextMoeda = new DBText(this, "DBTextMoeda", pnTopoEsquerdo);
+    U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(DBTextMoeda, 780, 248, 180, 14);
+    DBTextMoeda->SetDataSource(&Lista_.DS_Nota_Entrada);
+    DBTextMoeda->SetDataField("DESCRICAO_INDICE");
+    DBEdit31->OnExit = [this](Component* s) { DBEdit31Exit(s); };
+    DBEdit31->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && b_moeda->Enabled)
+            b_moedaClick(b_moeda);
+    };
+    b_moeda->OnClick = [this](Component* s) { b_moedaClick(s); };
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit31Exit(platform::ui::Component*)
+{
+    if (MainTable->State() != DatasetState::Edit && MainTable->State() != DatasetState::Insert)
+        return;
+    MainTable->FieldByName("DESCRICAO_INDICE")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE", "",
+                                        MainTable->FieldByName("CODIGO_INDICE").AsVariant()));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_moedaClick(platform::ui::Component*)
+{
+    if (Visible && DBEdit31->CanFocus())
+        DBEdit31->SetFocus();
+    auto& q = F_PesquisaGlobal->Query;
+    q.SQL().Clear();
+    q.SQL().AddStrings({"SELECT I.DESCRICAO \"Descrição\", I.CODIGO_INDICE \"Código\" FROM TALVO_FIN.INDICE I",
+                        " ORDER BY I.DESCRICAO"});
+    F_PesquisaGlobal->WordSearch = false;
+    F_PesquisaGlobal->ResultField = 2;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    EditaCabecalho();
+    MainTable->FieldByName("CODIGO_INDICE").SetValue(escolhido);
+    DBEdit31Exit(b_moeda);
 }

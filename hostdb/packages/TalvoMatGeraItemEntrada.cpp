@@ -12,7 +12,8 @@ using platform::text::Variant;
 
 // TALVO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA(invoice[, year, number]): one invoice item per approved item of
 // the order (without an order: of each order delivered on the invoice) not yet fully received nor already on
-// the invoice, for the quantity still pending at the order's unit value, in the company's first warehouse.
+// the invoice, for the quantity still pending at the order's unit value, into the warehouse of the item's
+// purchase request, else the material's own, else its first active stock warehouse, else the company's first.
 void RegisterTalvoMatGeraItemEntrada(Session& session)
 {
     auto& r = session.Routines();
@@ -22,8 +23,14 @@ void RegisterTalvoMatGeraItemEntrada(Session& session)
             const auto itens = s.Execute(
                 "SELECT IC.ID_ITEM_COMPRA, IC.CODIGO_MATERIAL, IC.QUANTIDADE - NVL(IC.QUANTIDADE_RECEBIDA, 0),"
                 "       NVL(IC.VALOR_UNITARIO, 0), IC.CODIGO_UNIDADE_MEDIDA,"
-                "       (SELECT MIN(A.CODIGO_ALMOXARIFADO) FROM TALVO_MAT.ALMOXARIFADO A, TALVO_MAT.NOTA_ENTRADA N"
-                "         WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND A.CODIGO_EMPRESA = N.CODIGO_EMPRESA)"
+                "       COALESCE((SELECT MIN(SC.CODIGO_ALMOXARIFADO) FROM TALVO_MAT.SOLICITACAO_COMPRA SC"
+                "                  WHERE SC.ID_ITEM_COMPRA = IC.ID_ITEM_COMPRA),"
+                "                (SELECT M.CODIGO_ALMOXARIFADO FROM TALVO_MAT.MATERIAL M"
+                "                  WHERE M.CODIGO_MATERIAL = IC.CODIGO_MATERIAL),"
+                "                (SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM TALVO_MAT.ESTOQUE E"
+                "                  WHERE E.CODIGO_MATERIAL = IC.CODIGO_MATERIAL AND E.ATIVO = 1),"
+                "                (SELECT MIN(A.CODIGO_ALMOXARIFADO) FROM TALVO_MAT.ALMOXARIFADO A, TALVO_MAT.NOTA_ENTRADA N"
+                "                  WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND A.CODIGO_EMPRESA = N.CODIGO_EMPRESA))"
                 "  FROM TALVO_MAT.ITEM_COMPRA IC"
                 " WHERE IC.APROVADO = 1 AND NVL(IC.QUANTIDADE_RECEBIDA, 0) < IC.QUANTIDADE"
                 "   AND ((:ANO IS NOT NULL AND IC.ANO_ORDEM_COMPRA = :ANO AND IC.NUMERO_ORDEM_COMPRA = :NUMERO)"

@@ -13,14 +13,15 @@ using platform::text::Variant;
 void RegisterTalvoMatGeracaoNotaEntrada(Session& session)
 {
     auto& routines = session.Routines();
-    // talvo_mat.pkg_nota_entrada.verificanotareferenciada(nota): 1 when the invoice refers to other invoices through
-    // its related documents, else 0.
+    // talvo_mat.pkg_nota_entrada.verificanotareferenciada(nota): the invoice's reference kind. 1 when one of its
+    // documents relates another purchase invoice (whose distribution then decides the accounts), 2 when they relate
+    // only outgoing invoices (goods coming back: the items' stock accounts decide), 0 otherwise.
     routines.Register(Routine{
         "TALVO_MAT.PKG_NOTA_ENTRADA.VERIFICANOTAREFERENCIADA", true, {ParamMode::In}, 1,
         [](Session& s, std::vector<Variant>& args) {
-            return s.Execute("SELECT CASE WHEN EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D"
-                             "                          WHERE D.SEQUENCIAL_NOTA_ENTRADA = :N AND D.NOTA_ENTRADA_RELACIONADA IS NOT NULL)"
-                             "       THEN 1 ELSE 0 END FROM DUAL",
+            return s.Execute("SELECT CASE WHEN COUNT(D.NOTA_ENTRADA_RELACIONADA) > 0 THEN 1"
+                             "            WHEN COUNT(D.NOTA_SAIDA_RELACIONADA) > 0 THEN 2 ELSE 0 END"
+                             "  FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D WHERE D.SEQUENCIAL_NOTA_ENTRADA = :N",
                              {{"N", args[0]}})
                 .rows.at(0)
                 .at(0);

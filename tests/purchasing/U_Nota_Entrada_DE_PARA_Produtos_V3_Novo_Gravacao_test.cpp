@@ -12,7 +12,6 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -471,7 +470,7 @@ protected:
                                              {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 97800}, {"DIRETA", Direta}});
         db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 97820}, {"ANO_ORDEM_COMPRA", 2026},
                                             {"NUMERO_ORDEM_COMPRA", 5}, {"CODIGO_MATERIAL", 97800},
-                                            {"VALOR_TOTAL", 500}, {"QUANTIDADE", 50}, {"QUANTIDADE_ENTREGUE", 0}});
+                                            {"VALOR_TOTAL", 500}, {"QUANTIDADE", 50}, {"QUANTIDADE_RECEBIDA", 0}});
         for (const auto& [id, empenho, parte] : {std::tuple{1, 97881, 300}, std::tuple{2, 97882, 200}}) {
             db.Insert("TALVO_MAT.ITEM_COMPRA_CUSTO", {{"ID_ITEM_COMPRA_CUSTO", id}, {"ID_ITEM_COMPRA", 97820},
                                                       {"CODIGO_EMPENHO", Direta == 1 ? empenho : empenho + 10},
@@ -531,7 +530,8 @@ class BaixaOrdemTest : public OrdemCompraTest, public ::testing::WithParamInterf
 
 }
 
-// No start day, or one after the entry: the order is settled at once; a start on the entry day: at the closing.
+// No start day, or one after the entry: the order is settled at once; a start on the entry day: at the closing,
+// which the save runs on the imported note, so every road ends with the order settled.
 TEST_P(BaixaOrdemTest, TheNoteDeliversItsOrdersAndSettlesThemUnlessTheyWaitForTheClosing)
 {
     Ordem(1);
@@ -544,12 +544,16 @@ TEST_P(BaixaOrdemTest, TheNoteDeliversItsOrdersAndSettlesThemUnlessTheyWaitForTh
                      "WHERE SEQUENCIAL_NOTA_ENTRADA = " +
                      std::to_string(static_cast<long>(form->SequencialNotaEntrada))),
               "2026/5;");
-    EXPECT_EQ(Valor("SELECT QUANTIDADE_ENTREGUE FROM TALVO_MAT.ITEM_COMPRA").AsString(), GetParam().entregue);
+    EXPECT_EQ(Valor("SELECT SITUACAO || '|' || (SELECT QUANTIDADE_RECEBIDA FROM TALVO_MAT.ITEM_COMPRA) FROM "
+                    "TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                    std::to_string(static_cast<long>(form->SequencialNotaEntrada)))
+                  .AsString(),
+              GetParam().entregue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ordens, BaixaOrdemTest,
-                         ::testing::Values(CasoBaixa{"", "50"}, CasoBaixa{"16/12/2026", "50"},
-                                           CasoBaixa{"15/12/2026", "0"}));
+                         ::testing::Values(CasoBaixa{"", "F|50"}, CasoBaixa{"16/12/2026", "F|50"},
+                                           CasoBaixa{"15/12/2026", "F|50"}));
 
 namespace {
 

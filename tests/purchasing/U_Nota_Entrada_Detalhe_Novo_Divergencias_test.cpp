@@ -366,3 +366,69 @@ TEST_F(DivergenciasNotaEntradaTest, TheConsoleSplitsTheConferenceIntoNoteOpenAnd
     EXPECT_EQ(ids(c.Q_ItensOcorencias, "DIVERGENCIA"), (std::vector<std::string>{"Nota Entrada x Ordem Compra"}));
     EXPECT_EQ(ids(c.Q_ItensOcorencias, "SITUACAO_ITEM"), (std::vector<std::string>{"Aprovada"}));
 }
+
+namespace {
+
+// An imported invoice of 100,00 for four sacks whose unit cost was never worked out, with tax situations that
+// call for the cost or not.
+class CustoMedioImportadaTest : public DivergenciasNotaEntradaTest {
+protected:
+    void Importada(const char* SituacaoIpi, bool Estocado)
+    {
+        db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 10}, {"NOME", "Sal grosso"}, {"TIPO_MATERIAL", "M"}});
+        db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 1}, {"NOME", "Geral"}});
+        if (Estocado)
+            db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 10}, {"CODIGO_ALMOXARIFADO", 31}, {"ATIVO", 1}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "49"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "00"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+                  {{"CODIGO_SITUACAO_PIS_COFINS", "73"}, {"CODIGO_TIPO_TRIBUTACAO", 1}, {"TRIBUTADO_ALIQUOTA_ZERO", 1}});
+        Abre("A", 100, true);
+        db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET IMPORTADA = 1");
+        db.Session().Execute(
+            "UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_MATERIAL = 10, CODIGO_ALMOXARIFADO = 31, QUANTIDADE = 4, "
+            "QUANTIDADE_UND = 4, QUANTIDADE_CONVERSAO = 4, VALOR_UNITARIO_ITEM = 25, VALOR_MERCADORIA = 100, "
+            "VALOR_UNITARIO = 0, SITUACAO_TRIBUTARIA_IPI = :IPI, CODIGO_SITUACAO_TRIBUTARIA = '040', "
+            "SITUACAO_TRIBUTARIA_PIS = '73'",
+            {{"IPI", Variant(SituacaoIpi)}});
+        lista->Q_Nota_Entrada.Close();
+        lista->Q_Nota_Entrada.Open();
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+    }
+    std::string CustoUnitario() { return Valor("SELECT VALOR_UNITARIO FROM TALVO_MAT.ITEM_ENTRADA"); }
+};
+
+}
+
+// A taxed IPI situation makes the closing post every item again with its cost; untaxed IPI, ICMS and zero-rate
+// PIS leave the items as they are. An item its rules refuse leaves the invoice with warnings, not closed.
+TEST_F(CustoMedioImportadaTest, TheClosingOfAnImportedInvoiceWorksOutItsItemsCostWhenTheirTaxesCallForIt)
+{
+    const struct {
+        const char* ipi;
+        bool estocado;
+        const char* custo;
+        const char* situacao;
+    } casos[] = {{"00", true, "25", "F"}, {"49", true, "0", "F"}, {"00", false, "0", "V"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.situacao + std::string(c.ipi));
+        Importada(c.ipi, c.estocado);
+        ScriptedDriver driver;
+        if (!c.estocado) {
+            driver.ExpectMessage(MsgDlgType::Error, "ATENÇÃO: O almoxarifado 31 não pertence a empresa 1, ou não pertence "
+                                                    "ao material 10! Por favor, verifique! ");
+            driver.OnModal("F_Consulta_Divergencia_Detalhe_Novo", [](Form& form) { form.Close(); });
+        }
+        Conferencia().Verifica_Divergencia();
+        driver.Verify();
+        EXPECT_EQ(CustoUnitario(), c.custo);
+        EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("SITUACAO").AsString(), c.situacao);
+        lista.reset();
+        for (const char* tabela : {"TALVO_MAT.ITEM_ENTRADA", "TALVO_MAT.ORDEM_COMPRA_ENTREGUE", "TALVO_MAT.NOTA_ENTRADA",
+                                   "TALVO_MAT.ESTOQUE", "TALVO_MAT.MATERIAL", "TALVO_MAT.ALMOXARIFADO",
+                                   "TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", "TALVO_FIS.SITUACAO_TRIBUTARIA",
+                                   "TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"})
+            db.Session().Execute(std::string("DELETE FROM ") + tabela);
+    }
+}

@@ -3,6 +3,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/text/NumberFormat.h"
+#include "core/C_PesquisaGlobal.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
@@ -139,4 +140,29 @@ TEST_F(ReprocessamentoTest, ExpensesWithoutProductsAreRefused)
     driver.ExpectMessage(MsgDlgType::Error, "Para informar despesas acessórias o campo Valor Produtos deve ser maior que zero!");
     EXPECT_THROW(Cabecalho().DBEdit9Exit(nullptr), platform::db::EAbort);
     driver.Verify();
+}
+
+// "Moeda": leaving it names the typed currency (none for an unknown code); its search writes the chosen code.
+TEST_F(ReprocessamentoTest, TheCurrencyFieldNamesTheTypedOrChosenCurrency)
+{
+    db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 2}, {"DESCRICAO", "Dólar"}});
+    auto& nota = lista->Q_Nota_Entrada;
+    for (const auto& [codigo, descricao] : {std::pair{2, "Dólar"}, std::pair{9, ""}}) {
+        nota.FieldByName("CODIGO_INDICE").SetAsInteger(codigo);
+        Cabecalho().DBEdit31Exit(Cabecalho().DBEdit31);
+        EXPECT_EQ(nota.FieldByName("DESCRICAO_INDICE").AsString(), descricao) << codigo;
+    }
+    ScriptedDriver driver;
+    int oferecidas = 0;
+    driver.OnModal("F_PesquisaGlobal", [&oferecidas](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+        oferecidas = pesquisa.Query.RecordCount();
+        ASSERT_TRUE(pesquisa.Query.Locate("Código", Variant(2)));
+        pesquisa.B_OKClick(nullptr);
+    });
+    Cabecalho().b_moedaClick(Cabecalho().b_moeda);
+    driver.Verify();
+    EXPECT_EQ(oferecidas, 2);
+    EXPECT_EQ(nota.FieldByName("CODIGO_INDICE").AsInteger(), 2);
+    EXPECT_EQ(nota.FieldByName("DESCRICAO_INDICE").AsString(), "Dólar");
 }

@@ -14,6 +14,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 #include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 
@@ -1207,4 +1208,113 @@ TEST_F(TitulosNotaEntradaTest, ThePayableGetsTheFirstOrdersCostRowInTheInvoicesC
                     "WITHIN GROUP (ORDER BY CODIGO_OBJETO_CUSTO || '/' || CODIGO_EMPENHO || '/' || VALOR) "
                     "FROM TALVO_FIN.CUSTO_TITULO_PAGAR"),
               "71/44/495");
+}
+
+namespace {
+
+// The unified chart, a financial leaf account 501 for commitment 31, and an invoice whose documents relate another
+// purchase invoice (kind 1) or an outgoing one with an item of group 7/1 (kind 2).
+class ReferenciaDistribuicaoTest : public DistribuicaoNotaEntradaTest {
+protected:
+    void Referencia(const char* Coluna)
+    {
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET PLANO_CONTAS_UNIFICADO = 1");
+        db.Session().Execute("UPDATE TALVO_GER.EMPENHO SET TIPO_EMPENHO_FINANCEIRO = 1");
+        db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 501}, {"CODIGO_EMPRESA", 1}, {"CONTA", 31},
+                                               {"POSSUI_CENTRO_CUSTO", 0}});
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                        {Coluna, 777}});
+        db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 70}, {"NOME", "Embalagem"}, {"CODIGO_FAMILIA", 7},
+                                         {"CODIGO_GRUPO", 1}});
+        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", 70},
+                                             {"CODIGO_MATERIAL", 70}});
+        Abre(10, 1000);
+        Cabecalho().plano_contas_unificado = 1;
+    }
+    // A row on commitment 31 refused until Permite opens the account to the invoice's reference, then stored.
+    void GravaDepoisDe(const std::function<void()>& Permite)
+    {
+        auto& custo = Custo();
+        ScriptedDriver driver;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [&](Form& form) {
+            auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Custo_Novo&>(form);
+            dialogo.MainTable->FieldByName("CODIGO_EMPENHO").SetAsInteger(31);
+            EXPECT_THROW(dialogo.Grava(), platform::db::EAbort) << "an account the reference does not allow";
+            Permite();
+            dialogo.Grava();
+            form.Close();
+        });
+        driver.ExpectMessage(MsgDlgType::Error, kContaNaoVisivelFinanceiro);
+        custo.F_Custo->NovoRegistro(custo.Q_DistribuicaoCusto);
+        driver.Verify();
+        EXPECT_EQ(Valor("SELECT CODIGO_EMPENHO FROM TALVO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                        std::to_string(kNota)),
+                  "31");
+    }
+};
+
+}
+
+TEST_F(ReferenciaDistribuicaoTest, ARelatedInvoicesDistributionDecidesTheAccount)
+{
+    Referencia("NOTA_ENTRADA_RELACIONADA");
+    GravaDepoisDe([this] {
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 9001}, {"SEQUENCIAL_NOTA_ENTRADA", 777},
+                                                   {"CODIGO_CONTA_CONTABIL", 501}, {"VALOR", 10}});
+    });
+}
+
+TEST_F(ReferenciaDistribuicaoTest, ForAnOutgoingInvoiceTheStockExpenseAccountOfAnItemsGroupDecides)
+{
+    Referencia("NOTA_SAIDA_RELACIONADA");
+    GravaDepoisDe([this] {
+        db.Insert("TALVO_MAT.GRUPO_CONTA_CONTABIL", {{"CODIGO_EMPRESA", 1}, {"CODIGO_FAMILIA", 7}, {"CODIGO_GRUPO", 1},
+                                                     {"CONTA_DESPESA_ESTOQUE", 501}});
+    });
+}
+
+// Without the unified chart a typed commitment must be booked to one of the user's cost objects; its search offers
+// those of expense groups only. With it, the account must also fit the invoice's reference kind.
+TEST_F(ReferenciaDistribuicaoTest, TheDialogsCommitmentMustBeOneItsSearchOffers)
+{
+    Referencia("NOTA_ENTRADA_RELACIONADA");
+    db.Session().Execute("UPDATE TALVO_GER.EMPENHO SET ATIVO = 1");
+    db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 42}, {"DESCRICAO", "Abate"}, {"ATIVO", 1}});
+    auto& custo = Custo();
+    int oferecidas = -1;
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [&](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Custo_Novo&>(form);
+        auto& linha = *dialogo.MainTable;
+        const auto digita = [&](int Empenho) {
+            linha.FieldByName("CODIGO_EMPENHO").SetAsInteger(Empenho);
+            dialogo.DBEdit2Exit(dialogo.DBEdit2);
+        };
+        for (const int plano : {1, 0}) {
+            dialogo.plano_contas_unificado = plano;
+            EXPECT_THROW(digita(31), platform::db::EAbort) << plano;
+        }
+        for (const int empenho : {31, 32})
+            db.Insert("TALVO_GER.EMPENHO_CONTA", {{"CODIGO_EMPENHO", empenho}, {"CODIGO_OBJETO_CUSTO", 42},
+                                                   {"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_GER.OBJETO_CUSTO_FUNCIONARIO", {{"CODIGO_OBJETO_CUSTO", 42}, {"CODIGO_FUNCIONARIO", 1}});
+        digita(31);
+        EXPECT_EQ(linha.FieldByName("DESCRICAO_EMPENHO").AsString(), "Manutenção");
+        dialogo.b_empenhoClick(dialogo.b_empenho);
+        dialogo.plano_contas_unificado = 1;
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 9001}, {"SEQUENCIAL_NOTA_ENTRADA", 777},
+                                                   {"CODIGO_CONTA_CONTABIL", 501}, {"VALOR", 10}});
+        digita(31);
+        linha.Cancel();
+        form.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Warning, U_Nota_Entrada_Detalhe_Custo_Novo::kContaEmpenhoInvalida);
+    driver.ExpectMessage(MsgDlgType::Warning, U_Nota_Entrada_Detalhe_Custo_Novo::kEmpenhoInvalido);
+    driver.OnModal("F_PesquisaGlobal2", [&oferecidas](Form&) {
+        oferecidas = F_PesquisaGlobal2->Query.RecordCount();
+        F_PesquisaGlobal2->B_Cancela->click();
+    });
+    custo.F_Custo->NovoRegistro(custo.Q_DistribuicaoCusto);
+    driver.Verify();
+    EXPECT_EQ(oferecidas, 1) << "the revenue group's commitment is not offered";
 }

@@ -2,10 +2,12 @@
 
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
+#include "core/C_PesquisaGlobal.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_OC_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Ordem_Novo.h"
 
 using namespace platform::ui;
@@ -207,6 +209,13 @@ TEST_F(OrdemCompraNotaEntradaTest, SavingTheLinkGeneratesThePendingItemsAndTheTo
     db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 9001}, {"ANO_ORDEM_COMPRA", 2026},
                                         {"NUMERO_ORDEM_COMPRA", 7002}, {"CODIGO_MATERIAL", 11}, {"QUANTIDADE", 1},
                                         {"APROVADO", 1}, {"VALOR_UNITARIO", 50}, {"VALOR_TOTAL", 50}});
+    // The goods go to the material's warehouse, the service to the one its purchase request names.
+    for (int almoxarifado : {31, 32})
+        db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", almoxarifado}, {"CODIGO_EMPRESA", 1},
+                                             {"NOME", "Almoxarifado"}});
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET CODIGO_ALMOXARIFADO = 31");
+    db.Insert("TALVO_MAT.SOLICITACAO_COMPRA", {{"ID_SOLICITACAO_COMPRA", 1}, {"ID_ITEM_COMPRA", 9001},
+                                               {"CODIGO_ALMOXARIFADO", 32}});
     Abre();
     Vincula("OC-1");
     auto& dialogo = *Ordens().F_Ordem;
@@ -219,9 +228,15 @@ TEST_F(OrdemCompraNotaEntradaTest, SavingTheLinkGeneratesThePendingItemsAndTheTo
     driver.Verify();
     EXPECT_EQ(Vinculadas(), "7001,7002");
     // OC-2's pending six kilos at 20,00 and its service.
-    EXPECT_EQ(Valor("SELECT LISTAGG(CODIGO_MATERIAL || ':' || QUANTIDADE || ':' || VALOR_TOTAL, ',') "
-                    "WITHIN GROUP (ORDER BY CODIGO_MATERIAL || ':' || QUANTIDADE || ':' || VALOR_TOTAL) FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 950"),
-              "10:6:120,11:1:50");
+    EXPECT_EQ(Valor("SELECT LISTAGG(L, ',') WITHIN GROUP (ORDER BY L) FROM (SELECT CODIGO_MATERIAL || ':' || "
+                    "QUANTIDADE || ':' || VALOR_TOTAL || ':' || CODIGO_ALMOXARIFADO L FROM TALVO_MAT.ITEM_ENTRADA "
+                    "WHERE SEQUENCIAL_NOTA_ENTRADA = 950)"),
+              "10:6:120:31,11:1:50:32");
+    // The header's items grid lists what was generated.
+    auto& itens = Cabecalho().Q_Item_Entrada;
+    EXPECT_EQ(itens.RecordCount(), 2);
+    EXPECT_TRUE(itens.Locate("CODIGO_MATERIAL", Variant(11)));
+    EXPECT_EQ(itens.FieldByName("ALMOXARIFADO").AsString(), "0032 - Almoxarifado");
     auto& nota = lista->Q_Nota_Entrada;
     EXPECT_DOUBLE_EQ(nota.FieldByName("TOTAL_PRODUTOS").AsFloat(), 500);
     EXPECT_DOUBLE_EQ(nota.FieldByName("VALOR_SERVICO").AsFloat(), 50);
@@ -242,6 +257,31 @@ TEST_F(OrdemCompraNotaEntradaTest, SavingWithoutAnOrderIsRefusedAndTheDialogStay
     EXPECT_EQ(Vinculadas(), "-");
 }
 
+// What an invoice delivered counts as received once it is closed: the next generation brings only what is still
+// pending, nothing once all is received.
+TEST_F(OrdemCompraNotaEntradaTest, ClosingTheInvoiceReducesWhatItsOrdersHavePending)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET GERAR_ITEM_ENTRADA = 1");
+    db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 1}, {"NOME", "Geral"}});
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET CODIGO_ALMOXARIFADO = 31");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_COMPRA SET QUANTIDADE_RECEBIDA = 0");
+    Abre();
+    Vincula("OC-2");
+    db.Session().Execute("BEGIN TALVO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA(950, 2026, 7002); END;");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET QUANTIDADE = 4 WHERE SEQUENCIAL_NOTA_ENTRADA = 950");
+    const std::string recebida = "SELECT QUANTIDADE_RECEBIDA FROM TALVO_MAT.ITEM_COMPRA WHERE ID_ITEM_COMPRA = 7002";
+    EXPECT_EQ(Valor(recebida), "0");
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = 'F' WHERE SEQUENCIAL_NOTA_ENTRADA = 950");
+    EXPECT_EQ(Valor(recebida), "4");
+    db.Session().Execute("BEGIN TALVO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA(951, 2026, 7002); END;");
+    EXPECT_EQ(Valor("SELECT QUANTIDADE FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 951"), "6");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET QUANTIDADE = 10 WHERE SEQUENCIAL_NOTA_ENTRADA = 950");
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = 'F' WHERE SEQUENCIAL_NOTA_ENTRADA = 950");
+    EXPECT_EQ(Valor(recebida), "10");
+    db.Session().Execute("BEGIN TALVO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA(952, 2026, 7002); END;");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 952"), "0");
+}
+
 TEST(TotaisOrdensTest, DiscountAndAdditionsGoIntoTheInvoiceWithProductsOrServices)
 {
     using U_Nota_Entrada_Detalhe_Ordem_Novo::TotaisOrdens;
@@ -257,4 +297,167 @@ TEST(TotaisOrdensTest, DiscountAndAdditionsGoIntoTheInvoiceWithProductsOrService
         EXPECT_EQ(U_Nota_Entrada_Detalhe_Ordem_Novo::LevaDescontos(c.totais), c.descontos);
         EXPECT_EQ(U_Nota_Entrada_Detalhe_Ordem_Novo::LevaAcrescimos(c.totais), c.acrescimos);
     }
+}
+
+namespace {
+
+// Livestock orders 81 (48.000,00, of rancher 91 on his farm) and 82 (no value); fuel supplies 71 and 72 of the
+// invoice's supplier on trip 61, 73 cancelled, 74 another supplier's, 75 already paid by invoice 951.
+class OrdensVinculadasTest : public OrdemCompraNotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        OrdemCompraNotaEntradaTest::SetUp();
+        // The header is saved before each search: its supplier is an active entity.
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 501}, {"NOME", "Fornecedor"}, {"ATIVA", 1}});
+        db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET ID_ENTIDADE = 501 WHERE CODIGO_FORNECEDOR = 501");
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "João Pecuarista"}});
+        db.Insert("TALVO_PEC.PECUARISTA", {{"ID_PECUARISTA", 191}, {"ID_ENTIDADE", 91}});
+        db.Insert("TALVO_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 291}, {"DESCRICAO", "Fazenda Boa Vista"}});
+        for (const auto& [id, valor] : {std::pair{81, 48000}, std::pair{82, 0}})
+            db.Insert("TALVO_PEC.ORDEM_COMPRA_GADO", {{"ID_ORDEM_COMPRA_GADO", id}, {"ID_ENTIDADE", 91},
+                                                      {"ID_PROPRIEDADE_RURAL", 291}, {"VALOR_TOTAL", valor}});
+        db.Insert("TALVO_FIS.CTE_VIAGEM", {{"ID_CTE_VIAGEM", 61}});
+        const struct {
+            int id;
+            int fornecedor;
+            bool cancelado;
+            Variant nota;
+        } abastecimentos[] = {{71, 501, false, Variant::Null()}, {72, 501, false, Variant::Null()},
+                              {73, 501, true, Variant::Null()},  {74, 600, false, Variant::Null()},
+                              {75, 501, false, Variant(951)}};
+        for (const auto& a : abastecimentos)
+            db.Insert("TALVO_FIS.CTE_VIAGEM_ABASTECIMENTO",
+                      {{"ID_CTE_VIAGEM_ABASTECIMENTO", a.id}, {"ID_CTE_VIAGEM", 61}, {"CODIGO_ORDEM_ABASTECIMENTO", a.id + 1000},
+                       {"CODIGO_FORNECEDOR", a.fornecedor},
+                       {"DATA_CANCELAMENTO", a.cancelado ? Variant(platform::text::Today()) : Variant::Null()},
+                       {"SEQUENCIAL_NOTA_ENTRADA", a.nota}});
+    }
+    // The search answered with its first row; the rows it offered are counted.
+    static void EscolhePrimeira(ScriptedDriver& driver, int& Oferecidas)
+    {
+        driver.OnModal("F_PesquisaGlobal", [&Oferecidas](Form& form) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+            Oferecidas = pesquisa.Query.RecordCount();
+            pesquisa.B_OKClick(nullptr);
+        });
+    }
+    std::string Abastecimentos()
+    {
+        return Valor("SELECT NVL(LISTAGG(ID_CTE_VIAGEM_ABASTECIMENTO, ',') WITHIN GROUP (ORDER BY "
+                     "ID_CTE_VIAGEM_ABASTECIMENTO), '-') FROM TALVO_FIS.CTE_VIAGEM_ABASTECIMENTO "
+                     "WHERE SEQUENCIAL_NOTA_ENTRADA = 950");
+    }
+};
+
+}
+
+// Only an order with a value is offered; once linked it is listed with its rancher and farm and offered no more;
+// the removal asks first.
+TEST_F(OrdensVinculadasTest, ALivestockOrderIsLinkedOnceAndRemovedAfterTheQuestion)
+{
+    Abre();
+    auto& gado = *Ordens().Gado;
+    gado.Abre(true);
+    ScriptedDriver driver;
+    int oferecidas = 0;
+    EscolhePrimeira(driver, oferecidas);
+    gado.btnAdicionaOcClick(gado.Controles.Adiciona);
+    driver.Verify();
+    EXPECT_EQ(oferecidas, 1);
+    ASSERT_EQ(gado.qryOrdCompAnimais.RecordCount(), 1);
+    EXPECT_EQ(gado.qryOrdCompAnimais.FieldByName("ID_ORDEM_COMPRA_GADO").AsInteger(), 81);
+    EXPECT_EQ(gado.qryOrdCompAnimais.FieldByName("PECUARISTA").AsString(), "João Pecuarista");
+    EXPECT_EQ(gado.qryOrdCompAnimais.FieldByName("PROPRIEDADE").AsString(), "Fazenda Boa Vista");
+    EXPECT_EQ(gado.qryOrdCompAnimais.FieldByName("VALOR_TOTAL").DisplayText(), "48.000,00");
+
+    ScriptedDriver segunda;
+    segunda.OnModal("F_PesquisaGlobal", [&oferecidas](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+        oferecidas = pesquisa.Query.RecordCount();
+        pesquisa.B_CancelaClick(nullptr);
+    });
+    gado.btnAdicionaOcClick(gado.Controles.Adiciona);
+    segunda.Verify();
+    EXPECT_EQ(oferecidas, 0) << "the linked order is not offered again";
+
+    const std::string links = "SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO WHERE SEQUENCIAL_NOTA_ENTRADA = 950";
+    for (const auto& [resposta, restantes] : {std::pair{mrNo, "1"}, std::pair{mrYes, "0"}}) {
+        ScriptedDriver exclusao;
+        exclusao.ExpectMessage(MsgDlgType::Confirmation, "Deseja excluir registro?", resposta);
+        gado.btnExcluiOcClick(gado.Controles.Exclui);
+        exclusao.Verify();
+        EXPECT_EQ(Valor(links), restantes);
+    }
+}
+
+// The search offers the supplier's open, uncancelled supplies; the chosen one is linked at once; the removal asks
+// and unlinks only the current row.
+TEST_F(OrdensVinculadasTest, AFuelSupplyOfTheSupplierIsLinkedAtOnceAndUnlinkedAfterTheQuestion)
+{
+    Abre();
+    auto& abastecimento = *Ordens().Abastecimento;
+    abastecimento.Abre(true);
+    ScriptedDriver driver;
+    int oferecidas = 0;
+    EscolhePrimeira(driver, oferecidas);
+    abastecimento.btnAdicionaOrdemAbastecimentoClick(abastecimento.Controles.Adiciona);
+    driver.Verify();
+    EXPECT_EQ(oferecidas, 2);
+    EXPECT_EQ(Abastecimentos(), "71");
+    ASSERT_EQ(abastecimento.Q_OrdemAbastecimento.RecordCount(), 1);
+    EXPECT_EQ(abastecimento.Q_OrdemAbastecimento.FieldByName("CODIGO_ORDEM_ABASTECIMENTO").DisplayText(), "01071");
+
+    for (const auto& [resposta, restantes] : {std::pair{mrNo, "71"}, std::pair{mrYes, "-"}}) {
+        ScriptedDriver remocao;
+        remocao.ExpectMessage(MsgDlgType::Confirmation, "Deseja remover a Ordem de Abastecimento selecionada?", resposta);
+        abastecimento.btnExcluiOrdemAbastecimentoClick(abastecimento.Controles.Exclui);
+        remocao.Verify();
+        EXPECT_EQ(Abastecimentos(), restantes);
+    }
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_NOTA_ENTRADA FROM TALVO_FIS.CTE_VIAGEM_ABASTECIMENTO WHERE "
+                    "ID_CTE_VIAGEM_ABASTECIMENTO = 75"),
+              "951");
+}
+
+// "Histórico OC" shows only on an item whose material the delivered order buys; it lists the order item with its
+// balance and every invoice that delivered that material of the order.
+TEST_F(OrdemCompraNotaEntradaTest, TheOrderHistoryShowsTheOrderItemAndTheInvoicesThatDeliveredItsMaterial)
+{
+    PermiteVarias();
+    db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 1}, {"NOME", "Geral"}});
+    Nota(951, "F", {{"CODIGO_FORNECEDOR", Variant(501)}});
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 951},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 7002}});
+    for (const auto& [nota, item, material] : {std::tuple{951, 1, 10}, std::tuple{950, 2, 10}, std::tuple{950, 3, 11}})
+        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", nota}, {"SEQUENCIAL_ITEM_ENTRADA", item},
+                                             {"CODIGO_MATERIAL", material}, {"CODIGO_ALMOXARIFADO", 31},
+                                             {"QUANTIDADE", 2}, {"VALOR_TOTAL", 40}});
+    Abre();
+    auto& itens = Cabecalho().Q_Item_Entrada;
+    Cabecalho().AbreItens();
+    ASSERT_TRUE(itens.Locate("CODIGO_MATERIAL", Variant(10)));
+    EXPECT_FALSE(Ordens().b_Historico_OC->Visible) << "no delivered order yet";
+    Vincula("OC-2");
+    Ordens().AtualizaHistorico();
+    EXPECT_TRUE(Ordens().b_Historico_OC->Visible);
+    ASSERT_TRUE(itens.Locate("CODIGO_MATERIAL", Variant(11)));
+    EXPECT_FALSE(Ordens().b_Historico_OC->Visible) << "the order buys no such material";
+    ASSERT_TRUE(itens.Locate("CODIGO_MATERIAL", Variant(10)));
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_OC_Novo", [](Form& form) {
+        auto& janela = dynamic_cast<TF_Nota_Entrada_Detalhe_OC_Novo&>(form);
+        ASSERT_NE(janela.DBText3->DataLink.Field(), nullptr);
+        EXPECT_EQ(janela.DBText3->DataLink.Field()->AsString(), "10 - Sal grosso");
+        std::string notas;
+        for (janela.Q_Notas.First(); !janela.Q_Notas.Eof(); janela.Q_Notas.Next())
+            notas += janela.Q_Notas.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsString() + ":" +
+                     janela.Q_Notas.FieldByName("DESCRICAO_SITUACAO").AsString() + ";";
+        EXPECT_EQ(notas, "950:ABERTA;951:FECHADA;");
+        form.Close();
+    });
+    Ordens().b_Historico_OCClick(Ordens().b_Historico_OC);
+    driver.Verify();
+    EXPECT_EQ(Ordens().Q_ItensOrdemCompra.FieldByName("QUANTIDADE_SALDO").DisplayText(), "6,0000 UN");
+    EXPECT_EQ(Ordens().Q_ItensOrdemCompra.FieldByName("ANO_NUMERO_ORDEM_COMPRA").AsString(), "2026/7002");
 }

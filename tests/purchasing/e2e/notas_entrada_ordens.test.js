@@ -2,7 +2,8 @@
 // "Detalhes Nota Entrada", the tab "Ordem Compra" is empty; "Adiciona" opens "Detalhes Ordem Compra", a closed order
 // typed is refused, the search lists the head office's and the sibling branch's orders, the head office's is chosen
 // and saved: the link is listed with its payment term, the pending 60 sacks become the invoice's item, its products
-// 2.500,00, and a second order is refused.
+// 2.500,00, the item listed on "I&tens" in the salt's warehouse with its order history, and a second order is refused; a livestock order
+// and a fuel supply are linked from their searches.
 // Usage: node notas_entrada_ordens.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -60,12 +61,43 @@ async function main() {
     assert.match(await ordens.first().innerText(), /2026[\s\S]*94001[\s\S]*28\/56 dias/);
     // The pending 60 sacks came in as the invoice's item: the order's goods are its products.
     await until(() => cabecalho.locator('[data-name="DBEdit7"]').inputValue(), '2.500,00', "the order's products");
+    await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Itens' }).click();
+    const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
+    await until(() => itens.count(), 1, 'the generated item listed');
+    assert.match(await itens.first().innerText(), /SAL GROSSO PARA SALGA[\s\S]*Depósito de Insumos\t60\tSC\t25\t1\.?500(,00)?\t/);
+    // The order's history of the salt: its balance and the invoice delivering it.
+    await itens.first().locator('td').nth(1).click();
+    await cabecalho.locator('[data-name="b_Historico_OC"]').click();
+    const historico = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_OC_Novo"]');
+    await historico.waitFor({ timeout: waitMs });
+    assert.match(await historico.locator('[data-name="view_Itens"] tbody tr').first().innerText(),
+      /2026\/94001[\s\S]*100,0000 UN[\s\S]*40,0000 UN[\s\S]*60,0000 UN/);
+    await until(() => historico.locator('[data-name="view_Notas"] tbody tr').count(), 1, 'the invoice delivering it');
+    assert.match(await historico.locator('[data-name="view_Notas"] tbody tr').first().innerText(), /94000[\s\S]*ABERTA/);
+    await historico.locator('.titlebar button.close').click();
+    await historico.waitFor({ state: 'detached', timeout: waitMs });
     await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Ordem Compra' }).click();
     await cabecalho.locator('[data-name="b_add_ordem"]').click();
     await answer(page, 'Atencão! Existem itens lançados na Nota de Entrada. Confirmar a Operação ?', 'Sim');
     await answer(page, 'Operação não permitida! Está configurado nos Parâmetros Nota Entrada que não permite Várias ' +
       'Ordens de Compra para a mesma nota fiscal. Por favor verifique.', 'OK');
     await until(() => ordens.count(), 1, 'still one order');
+
+    // The livestock order with a value is offered and linked; then the branch's open fuel supply.
+    const vincula = async (botao, grade, esperado) => {
+      await cabecalho.locator(`[data-name="${botao}"]`).click();
+      await busca.waitFor({ timeout: waitMs });
+      const linhas = busca.locator('tbody tr');
+      await until(() => linhas.count(), 1, `${botao}: one offered`);
+      await linhas.first().dispatchEvent('click');
+      await linhas.first().dispatchEvent('dblclick');
+      await busca.waitFor({ state: 'detached', timeout: waitMs });
+      const vinculadas = cabecalho.locator(`[data-name="${grade}"] tbody tr`);
+      await until(() => vinculadas.count(), 1, `${grade}: linked`);
+      assert.match(await vinculadas.first().innerText(), esperado);
+    };
+    await vincula('btnAdicionaOc', 'grdOrdCompAnimais', /94010[\s\S]*João Batista[\s\S]*Fazenda Santa Rita[\s\S]*48\.000,00/);
+    await vincula('btnAdicionaOrdemAbastecimento', 'grdOrdemAbastecimento', /04021[\s\S]*94020/);
 
     await cabecalho.locator('[data-name="B_Sair"]').click();
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
