@@ -479,10 +479,10 @@ void TPatrimonio::Abre()
     controle_patrimonial = categoria.IsEmpty() ? 0 : categoria.FieldByName("CONTROLE_PATRIMONIAL").AsInteger();
     vOperacaoControlePatrimonial.clear();
     TabSheet1->TabVisible = controle_patrimonial == 1;
-    if (controle_patrimonial != 1) {
-        tsAgregado->TabVisible = false;
-        tsObjetoCusto->TabVisible = false;
-    } else {
+    // Only a mode that creates assets shows the aggregate and location pages.
+    tsAgregado->TabVisible = false;
+    tsObjetoCusto->TabVisible = false;
+    if (controle_patrimonial == 1) {
         vOperacaoControlePatrimonial = categoria.FieldByName("OPERACAO_CONTROLE_PATRIMONIAL").AsString().substr(0, 1);
         LayoutModo();
         if (PnlPatrimonioGeral->Visible)
