@@ -376,7 +376,7 @@ TEST_F(ImportacaoV2Test, DirectItemsAreDistributedWithoutTheirSTAndTitlesTakeThe
               {{"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"}, {"FATOR_CONVERSAO", 1}});
     // Both items of direct application: TRS-01 is worth 95.00 once its discount and expenses are counted, its IPI
     // left out; MIU-07 150.00 besides its ST of 10.80.
-    const auto distribui = [&](double Traseiro) {
+    const auto distribui = [&](std::vector<double> Traseiro) {
         Abre("nfe310_compra.xml", "NFE", "10", "2101");
         auto& d = form->RxMemoryData;
         for (d.First(); !d.Eof(); d.Next()) {
@@ -384,7 +384,11 @@ TEST_F(ImportacaoV2Test, DirectItemsAreDistributedWithoutTheirSTAndTitlesTakeThe
             GravaLinha(d);
         }
         auto& c = form->RxMDistribuicaoCusto;
-        for (const auto& [material, valor] : {std::pair{"97800", Traseiro}, std::pair{"97801", 150.0}}) {
+        std::vector<std::pair<const char*, double>> linhas;
+        for (double valor : Traseiro)
+            linhas.emplace_back("97800", valor);
+        linhas.emplace_back("97801", 150.0);
+        for (const auto& [material, valor] : linhas) {
             c.Append();
             c.FieldByName("ProdutoPara").SetAsString(material);
             c.FieldByName("CodigoAlmoxarifado").SetAsFloat(1);
@@ -392,16 +396,17 @@ TEST_F(ImportacaoV2Test, DirectItemsAreDistributedWithoutTheirSTAndTitlesTakeThe
             c.Post();
         }
     };
-    distribui(90);
+    distribui({90});
     driver.ExpectMessage(MsgDlgType::Warning, "Valor da Distribuição Financeira não confere com os itens da nota. Item:97800");
     EXPECT_EQ(Falha().rfind("Importação não realizada!\r\r", 0), 0u);
     driver.Verify();
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 0);
 
-    distribui(95);
+    // Compared in cents: a share a fraction of a cent above the item's value agrees with it.
+    distribui({47.5, 47.504});
     Importa("92801");
     driver.Verify();
-    EXPECT_EQ(Conta("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), 2);
+    EXPECT_EQ(Conta("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), 3);
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_PAGAR WHERE CODIGO_EMPRESA_LOCAL = 7"), 2)
         << "the user has no local company of his own";
 }
