@@ -1,10 +1,12 @@
 #include "tests/purchasing/ImportacaoXmlFixture.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Dados_XML_Novo.h"
@@ -12,6 +14,7 @@
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -441,4 +444,98 @@ TEST_F(ImportacaoV2Test, ALearnedPisCofinsCodeKeepsTheDocumentsRates)
     EXPECT_EQ(d.FieldByName("CofinsPara").AsString(), "50");
     EXPECT_EQ(d.FieldByName("AliquotaPis").AsFloat(), 1.65);
     EXPECT_EQ(d.FieldByName("ValorCofins").AsFloat(), 7.22) << "the company's default rates are not taken";
+}
+
+namespace {
+
+// Open orders of company 1 as the order search reads them: each row's order, with one item of 10 UN of the
+// grouped material 97810 (priced 2.50 in index 77, worth 2 on the entry date), unless the row says otherwise.
+struct OrdemDemo {
+    int Numero;
+    double Fornecedor;
+    int Empresa = 1;
+    int Enviada = 1;
+    const char* Aprovado = "S";
+    bool Baixada = false;
+    double Recebida = 0;
+    int ItemAprovado = 1;
+};
+
+void InsereOrdens(hostdb::Fixture& db, const std::vector<OrdemDemo>& Ordens)
+{
+    db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 77}, {"DESCRICAO", "Dólar"}});
+    db.Insert("TALVO_FIN.INDICE_VALOR",
+              {{"CODIGO_INDICE", 77}, {"DATA", Variant(platform::text::EncodeDate(2026, 12, 1))}, {"VALOR", 2}});
+    db.Insert("TALVO_MAT.GRUPO", {{"CODIGO_FAMILIA", 9}, {"CODIGO_GRUPO", 1}, {"NOME", "Insumos"}});
+    db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 97810}, {"NOME", "SAL GROSSO"}, {"CODIGO_FAMILIA", 9},
+                                     {"CODIGO_GRUPO", 1}, {"CODIGO_UNIDADE_MEDIDA", "UN"}});
+    for (const OrdemDemo& o : Ordens) {
+        db.Insert("TALVO_MAT.ORDEM_COMPRA",
+                  {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", o.Numero}, {"CODIGO_EMPRESA", o.Empresa},
+                   {"CODIGO_FORNECEDOR", o.Fornecedor}, {"NUMERO_ORDEM", "2026/" + std::to_string(o.Numero)},
+                   {"DATA_EMISSAO", Variant(platform::text::EncodeDate(2026, 12, 1))}, {"ENVIADA", o.Enviada},
+                   {"APROVADO", o.Aprovado}, {"CODIGO_INDICE", 77}, {"VALOR_TOTAL", 25},
+                   {"DATA_BAIXA", o.Baixada ? Variant(platform::text::EncodeDate(2026, 12, 5)) : Variant()}});
+        db.Insert("TALVO_MAT.ITEM_COMPRA",
+                  {{"ID_ITEM_COMPRA", o.Numero}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", o.Numero},
+                   {"CODIGO_MATERIAL", 97810}, {"QUANTIDADE", 10}, {"QUANTIDADE_RECEBIDA", o.Recebida},
+                   {"VALOR_UNITARIO", 2.5}, {"VALOR_TOTAL", 25}, {"CODIGO_UNIDADE_MEDIDA", "UN"},
+                   {"APROVADO", o.ItemAprovado}});
+    }
+}
+
+// The search answered with the order of this document number, after the offered documents were read.
+void EscolheOrdem(ScriptedDriver& driver, std::vector<std::string>& Oferecidas, std::string& Pendente,
+                  const std::string& Escolhida)
+{
+    driver.OnModal("F_PesquisaGlobal", [&Oferecidas, &Pendente, Escolhida](Form& f) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(f);
+        auto& q = pesquisa.Query;
+        for (q.First(); !q.Eof(); q.Next())
+            Oferecidas.push_back(q.FieldByName("Documento").AsString());
+        ASSERT_TRUE(q.Locate("Documento", Variant(Escolhida)));
+        Pendente = platform::text::Trim(q.FieldByName("Vr.Pendente").AsString());
+        EXPECT_EQ(pesquisa.ResultField, 2);
+        EXPECT_FALSE(pesquisa.WordSearch);
+        pesquisa.B_OKClick(nullptr);
+    });
+}
+
+}
+
+TEST_F(ImportacaoV2Test, TheOrderSearchOffersTheEmittersOpenOrdersAndAddsTheChosenDocumentToTheMemo)
+{
+    // A supplier of the emitter's head office, and one unrelated.
+    db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET CGC_MATRIZ = '97800000000100' WHERE CODIGO_FORNECEDOR = 97800");
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 97805}, {"CGC", "97800000000278"},
+                                       {"CGC_MATRIZ", "97800000000100"}});
+    InsereOrdens(db, {{.Numero = 501, .Fornecedor = 97800},
+                      {.Numero = 502, .Fornecedor = 97805, .Recebida = 4},
+                      {.Numero = 503, .Fornecedor = 97801},
+                      {.Numero = 504, .Fornecedor = 97800, .Empresa = 2},
+                      {.Numero = 505, .Fornecedor = 97800, .Enviada = 0},
+                      {.Numero = 506, .Fornecedor = 97800, .Aprovado = "N"},
+                      {.Numero = 507, .Fornecedor = 97800, .Baixada = true},
+                      {.Numero = 508, .Fornecedor = 97800, .Recebida = 10},
+                      {.Numero = 509, .Fornecedor = 97800, .ItemAprovado = 0}});
+    Carrega("nfe310_compra.xml", "NFE", "10");
+    auto& v2 = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo&>(*form);
+    ASSERT_NE(v2.B_OrdemCompra, nullptr);
+    EXPECT_TRUE(v2.B_OrdemCompra->Visible) << "an NF-e shows the order controls";
+    std::vector<std::string> oferecidas;
+    std::string pendente;
+    EscolheOrdem(driver, oferecidas, pendente, "2026/502");
+    v2.B_OrdemCompraClick(nullptr);
+    driver.Verify();
+    std::sort(oferecidas.begin(), oferecidas.end());
+    EXPECT_EQ(oferecidas, (std::vector<std::string>{"2026/501", "2026/502"}))
+        << "open, sent, approved orders of the company, of the emitter or of its head office";
+    EXPECT_EQ(pendente, "30,00") << "6 pending units of 2.50 at the index's 2";
+    EXPECT_EQ(form->Memo_OrdemCompra->Lines(), (std::vector<std::string>{"2026/15", "2026/502"}));
+
+    // Nothing chosen leaves the memo as it was.
+    driver.OnModal("F_PesquisaGlobal", [](Form& f) { dynamic_cast<TF_PesquisaGlobal&>(f).B_CancelaClick(nullptr); });
+    v2.B_OrdemCompraClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(form->Memo_OrdemCompra->Lines().size(), 2u);
 }
