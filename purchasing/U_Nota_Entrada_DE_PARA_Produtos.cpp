@@ -89,9 +89,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos::CriaAbasItens()
     auto* view = grdItensCompra->CreateView<CxGridDBTableView>("grdItensCompraDBTableView1");
     view->SetDataSource(&dsItensCompra);
     const std::tuple<const char*, const char*, int> colunas[] = {
-        {"ORDEM_COMPRA", "Ordem Compra", 90},          {"CODIGO_MATERIAL", "Código Material", 90},
-        {"DESCRICAO_MATERIAL", "Descrição", 300},       {"QUANTIDADE", "Qtde Compra", 90},
-        {"CODIGO_UNIDADE_MEDIDA", "Unidade", 60},       {"VALOR_UNITARIO", "Valor Unitário", 100},
+        {"ORDEM_COMPRA", "Ordem Compra", 90},    {"CODIGO_MATERIAL", "Código Material", 90},
+        {"DESCRICAO_MATERIAL", "Descrição", 300}, {"QUANTIDADE", "Qtde Compra", 90},
+        {"CODIGO_UNIDADE_MEDIDA", "Unidade", 60}, {"VALOR_UNITARIO", "Valor Unitário", 100},
         {"VALOR_TOTAL", "Valor Total", 100}};
     for (const auto& [campo, titulo, largura] : colunas)
         view->CreateColumn(std::string("grdItensCompra") + campo, campo, titulo, largura)->Editing = false;
@@ -100,13 +100,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos::CriaAbasItens()
 
 void TF_Nota_Entrada_DE_PARA_Produtos::B_OrdemCompraClick(Component*)
 {
-    const Variant ordem = U_Nota_Entrada_DE_PARA_Produtos_V2_Novo::PesquisaOrdemCompra(
-        CNPJEmitente, Variant(edt_Data->Date()), CodigoEmpresa);
-    if (ordem.IsNull())
+    if (!U_Nota_Entrada_DE_PARA_Produtos_V2_Novo::AcrescentaOrdemCompra(*this))
         return;
-    std::vector<std::string> linhas = Memo_OrdemCompra->Lines();
-    linhas.push_back(ordem.AsString());
-    Memo_OrdemCompra->SetLines(linhas);
     if (!RxMemoryData.IsEmpty() && !RxMemoryData.FieldByName("ProdutoPara").AsString().empty())
         AtribuiMaterial(true);
     atualizaItensOrdemCompra();

@@ -127,6 +127,17 @@ Variant PesquisaOrdemCompra(const std::string& CNPJEmitente, const Variant& Data
     return escolhido;
 }
 
+bool AcrescentaOrdemCompra(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& Form)
+{
+    const Variant ordem = PesquisaOrdemCompra(Form.CNPJEmitente, Variant(Form.edt_Data->Date()), Form.CodigoEmpresa);
+    if (ordem.IsNull())
+        return false;
+    std::vector<std::string> linhas = Form.Memo_OrdemCompra->Lines();
+    linhas.push_back(ordem.AsString());
+    Form.Memo_OrdemCompra->SetLines(linhas);
+    return true;
+}
+
 SpeedButton* CriaBotaoOrdemCompra(Component* Owner, Control* Pai)
 {
     auto* b = new SpeedButton(Owner, "B_OrdemCompra", Pai);
@@ -151,12 +162,6 @@ TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V2_No
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::B_OrdemCompraClick(Component*)
 {
-    const Variant ordem = U_Nota_Entrada_DE_PARA_Produtos_V2_Novo::PesquisaOrdemCompra(
-        CNPJEmitente, Variant(edt_Data->Date()), CodigoEmpresa);
-    if (ordem.IsNull())
-        return;
-    std::vector<std::string> linhas = Memo_OrdemCompra->Lines();
-    linhas.push_back(ordem.AsString());
-    Memo_OrdemCompra->SetLines(linhas);
-    atribuiProdutos();
+    if (U_Nota_Entrada_DE_PARA_Produtos_V2_Novo::AcrescentaOrdemCompra(*this))
+        atribuiProdutos();
 }

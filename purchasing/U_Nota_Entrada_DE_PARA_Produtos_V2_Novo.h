@@ -20,6 +20,8 @@ namespace U_Nota_Entrada_DE_PARA_Produtos_V2_Novo {
 // emitter's CNPJ, their values by the index of the entry date; the chosen order's document number, else Null.
 platform::text::Variant PesquisaOrdemCompra(const std::string& CNPJEmitente, const platform::text::Variant& DataEntrada,
                                             double CodigoEmpresa);
+// The order chosen in the form's search appended to its memo (the same order may come twice); false when none.
+bool AcrescentaOrdemCompra(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& Form);
 // The header's button that opens the search, beside the order memo.
 platform::ui::SpeedButton* CriaBotaoOrdemCompra(platform::ui::Component* Owner, platform::ui::Control* Pai);
 
