@@ -2,8 +2,13 @@
 
 #include "fiscal_xml/procCTe_v104.h"
 #include "fiscal_xml/procNFe_v200.h"
+#include "core/U_TALVO.h"
+#include "platform/text/Strings.h"
 #include "purchasing/U_Dados_XML_Novo.h"
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 
+using namespace platform::ui;
+using platform::text::Variant;
 using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PerfilImportacao;
 
 platform::ui::ComponentRef<TF_Nota_Entrada_DE_PARA_Produtos> F_Nota_Entrada_DE_PARA_Produtos;
@@ -53,6 +58,78 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TF_Dados_XML_
     : TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(AOwner, std::move(AName), U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::kPerfilV1),
       Escolha(*AOwner)
 {
+    B_OrdemCompra = U_Nota_Entrada_DE_PARA_Produtos_V2_Novo::CriaBotaoOrdemCompra(this, Panel_Dados);
+    B_OrdemCompra->OnClick = [this](Component* s) { B_OrdemCompraClick(s); };
+    B_LimpaOC->OnClick = [this](Component* s) { B_LimpaOCClick(s); };
+    qryItensCompra.SQL().AddStrings(
+        {"SELECT OC.ANO_ORDEM_COMPRA || '/' || OC.NUMERO_ORDEM_COMPRA ORDEM_COMPRA, IC.CODIGO_MATERIAL,",
+         "       MA.NOME DESCRICAO_MATERIAL, IC.QUANTIDADE, IC.CODIGO_UNIDADE_MEDIDA, IC.VALOR_UNITARIO, IC.VALOR_TOTAL",
+         "  FROM TALVO_MAT.ORDEM_COMPRA OC, TALVO_MAT.ITEM_COMPRA IC, TALVO_MAT.V_MATERIAL MA",
+         " WHERE IC.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA",
+         "   AND IC.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA",
+         "   AND MA.CODIGO_MATERIAL = IC.CODIGO_MATERIAL",
+         "   AND OC.ANO_ORDEM_COMPRA || '/' || OC.NUMERO_ORDEM_COMPRA IN",
+         "       (SELECT CARACTER FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)",
+         " ORDER BY ORDEM_COMPRA, IC.CODIGO_MATERIAL"});
+    qryItensCompra.AfterOpen = [this](platform::db::Dataset&) { qryItensCompraAfterOpen(); };
+    CriaAbasItens();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::CriaAbasItens()
+{
+    pgcItens = new PageControl(this, "pgcItens", this);
+    pgcItens->Align = AlignMode::Client;
+    tsItensNota = new TabSheet(this, "tsItensNota", pgcItens);
+    tsItensNota->Caption = "Itens Nota";
+    cxGrid1->SetParent(tsItensNota);
+    tsItensCompra = new TabSheet(this, "tsItensCompra", pgcItens);
+    tsItensCompra->Caption = "Itens Compra";
+    grdItensCompra = new CxGrid(this, "grdItensCompra", tsItensCompra);
+    grdItensCompra->Align = AlignMode::Client;
+    auto* view = grdItensCompra->CreateView<CxGridDBTableView>("grdItensCompraDBTableView1");
+    view->SetDataSource(&dsItensCompra);
+    const std::tuple<const char*, const char*, int> colunas[] = {
+        {"ORDEM_COMPRA", "Ordem Compra", 90},    {"CODIGO_MATERIAL", "Código Material", 90},
+        {"DESCRICAO_MATERIAL", "Descrição", 300}, {"QUANTIDADE", "Qtde Compra", 90},
+        {"CODIGO_UNIDADE_MEDIDA", "Unidade", 60}, {"VALOR_UNITARIO", "Valor Unitário", 100},
+        {"VALOR_TOTAL", "Valor Total", 100}};
+    for (const auto& [campo, titulo, largura] : colunas)
+        view->CreateColumn(std::string("grdItensCompra") + campo, campo, titulo, largura)->Editing = false;
+    pgcItens->SetActivePage(tsItensNota);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::B_OrdemCompraClick(Component*)
+{
+    if (!U_Nota_Entrada_DE_PARA_Produtos_V2_Novo::AcrescentaOrdemCompra(*this))
+        return;
+    if (!RxMemoryData.IsEmpty() && !RxMemoryData.FieldByName("ProdutoPara").AsString().empty())
+        AtribuiMaterial(true);
+    atualizaItensOrdemCompra();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::B_LimpaOCClick(Component* Sender)
+{
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_LimpaOCClick(Sender);
+    atualizaItensOrdemCompra();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::atualizaItensOrdemCompra()
+{
+    U_TALVO::LimpaClausulaIn(0);
+    for (const std::string& linha : Memo_OrdemCompra->Lines()) {
+        const std::string ordem = platform::text::Trim(linha);
+        if (!ordem.empty())
+            U_TALVO::InsereClausulaIn(0, Variant(ordem));
+    }
+    qryItensCompra.Close();
+    qryItensCompra.Open();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::qryItensCompraAfterOpen()
+{
+    qryItensCompra.FieldByName("QUANTIDADE").DisplayFormat = ",0.00";
+    for (const char* valor : {"VALOR_UNITARIO", "VALOR_TOTAL"})
+        qryItensCompra.FieldByName(valor).DisplayFormat = "###,###,##0.00";
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::ExecutaWS()

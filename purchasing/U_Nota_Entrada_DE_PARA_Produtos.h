@@ -17,7 +17,22 @@ public:
     // Binds the document of the type chosen in the chooser and hands it the recipient's CNPJ (CPF without one).
     void ExecutaWS();
 
+    // The items of the memo's orders (key list 0 of the IN clauses), on the tab "Itens Compra".
+    platform::db::Query& qryItensCompra = Own<platform::db::Query>("qryItensCompra", "Data_Base");
+    platform::db::DataSource& dsItensCompra = Own<platform::db::DataSource>("dsItensCompra", &qryItensCompra);
+    platform::ui::PageControl* pgcItens;
+    platform::ui::TabSheet* tsItensNota;
+    platform::ui::CxGrid* grdItensCompra;
+
+    // An order chosen in the search joins the memo; the current row's product and the order items follow.
+    void B_OrdemCompraClick(platform::ui::Component* Sender);
+    void B_LimpaOCClick(platform::ui::Component* Sender);
+    void atualizaItensOrdemCompra();
+    void qryItensCompraAfterOpen();
+
 private:
+    void CriaAbasItens();
+
     TF_Dados_XML_Novo& Escolha;
 };
 

@@ -9,6 +9,22 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo : public TF_Nota_Entrada_DE_PARA_
 public:
     explicit TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo(platform::ui::Component* AOwner,
                                                      std::string AName = "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo");
+
+    // An open order of the emitter chosen in the search adds its document number to the memo.
+    void B_OrdemCompraClick(platform::ui::Component* Sender);
 };
+
+namespace U_Nota_Entrada_DE_PARA_Produtos_V2_Novo {
+
+// The order search of the older layouts' forms: the company's open orders of the suppliers related to the
+// emitter's CNPJ, their values by the index of the entry date; the chosen order's document number, else Null.
+platform::text::Variant PesquisaOrdemCompra(const std::string& CNPJEmitente, const platform::text::Variant& DataEntrada,
+                                            double CodigoEmpresa);
+// The order chosen in the form's search appended to its memo (the same order may come twice); false when none.
+bool AcrescentaOrdemCompra(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& Form);
+// The header's button that opens the search, beside the order memo.
+platform::ui::SpeedButton* CriaBotaoOrdemCompra(platform::ui::Component* Owner, platform::ui::Control* Pai);
+
+}
 
 extern platform::ui::ComponentRef<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo> F_Nota_Entrada_DE_PARA_Produtos_V2_Novo;

@@ -517,8 +517,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraOrdensMemo(bool Mostra)
 {
     if (!Perfil.OrdensNoMemo)
         return;
-    for (Control* c : std::initializer_list<Control*>{Label2, Memo_OrdemCompra, B_LimpaOC})
-        c->Visible = Mostra;
+    for (Control* c : std::initializer_list<Control*>{Label2, Memo_OrdemCompra, B_LimpaOC, B_OrdemCompra})
+        if (c)
+            c->Visible = Mostra;
+    if (tsItensCompra)
+        tsItensCompra->TabVisible = Mostra;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_LimpaOCClick(Component*) { Memo_OrdemCompra->SetLines({}); }

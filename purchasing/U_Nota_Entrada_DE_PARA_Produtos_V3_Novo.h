@@ -226,6 +226,9 @@ public:
     // The header's orders of a profile that keeps them in the memo; null otherwise.
     platform::ui::Label* Label2 = nullptr;
     platform::ui::SpeedButton* B_LimpaOC = nullptr;
+    // The order search of a profile's own form and the tab of the orders' items; null where it has none.
+    platform::ui::SpeedButton* B_OrdemCompra = nullptr;
+    platform::ui::TabSheet* tsItensCompra = nullptr;
     void B_LimpaOCClick(platform::ui::Component* Sender);
     // The orders the items named merged into the memo's lines, each once.
     void mesclaOrdensCompra();
@@ -477,6 +480,8 @@ public:
     static std::string SQLPesquisaOrdemCompra();
 
 protected:
+    // The PARA product's name, units, direct-order check and stock room of the current row.
+    void AtribuiMaterial(bool Passe);
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(platform::ui::Component* AOwner, std::string AName,
                                              const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PerfilImportacao& APerfil);
 
@@ -504,7 +509,6 @@ private:
     void LimpaMaterial();
     std::string OrdensDoMemo() const;
     std::string SQLMaterialAtivo() const;
-    void AtribuiMaterial(bool Passe);
     bool AlmoxarifadoPorOrdem(bool Passe);
     void MostraDistribuicao();
     static std::string SQLRateioSolicitacao(const std::string& Ordens);

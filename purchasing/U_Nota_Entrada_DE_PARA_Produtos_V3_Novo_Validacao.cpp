@@ -247,10 +247,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaDistribuicaoAplicacaoDireta
         const double distribuido = Soma(RxMDistribuicaoCusto, [&](MemTable& t) {
             return t.FieldByName("ProdutoPara").AsString() == produto ? t.FieldByName("Valor").AsFloat() : 0.0;
         });
+        if (platform::text::RoundTo(itens, -2) == platform::text::RoundTo(distribuido, -2))
+            continue;
         const std::string textoItens = platform::text::FloatToStr(itens);
         const std::string textoDistribuido = platform::text::FloatToStr(distribuido);
-        if (textoItens == textoDistribuido)
-            continue;
         if (Perfil.MensagemEmCaixa) {
             MessageDlg("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + produto,
                        MsgDlgType::Warning, mbOK);

@@ -1,10 +1,13 @@
 #include "tests/purchasing/ImportacaoXmlFixture.h"
+#include "tests/purchasing/OrdensCompraFixture.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Dados_XML_Novo.h"
@@ -12,6 +15,7 @@
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +25,7 @@ using namespace platform::ui;
 using platform::text::Variant;
 using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo;
 using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha;
+using ordens_compra::InsereOrdens;
 
 namespace {
 
@@ -376,7 +381,7 @@ TEST_F(ImportacaoV2Test, DirectItemsAreDistributedWithoutTheirSTAndTitlesTakeThe
               {{"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"}, {"FATOR_CONVERSAO", 1}});
     // Both items of direct application: TRS-01 is worth 95.00 once its discount and expenses are counted, its IPI
     // left out; MIU-07 150.00 besides its ST of 10.80.
-    const auto distribui = [&](double Traseiro) {
+    const auto distribui = [&](std::vector<double> Traseiro) {
         Abre("nfe310_compra.xml", "NFE", "10", "2101");
         auto& d = form->RxMemoryData;
         for (d.First(); !d.Eof(); d.Next()) {
@@ -384,7 +389,11 @@ TEST_F(ImportacaoV2Test, DirectItemsAreDistributedWithoutTheirSTAndTitlesTakeThe
             GravaLinha(d);
         }
         auto& c = form->RxMDistribuicaoCusto;
-        for (const auto& [material, valor] : {std::pair{"97800", Traseiro}, std::pair{"97801", 150.0}}) {
+        std::vector<std::pair<const char*, double>> linhas;
+        for (double valor : Traseiro)
+            linhas.emplace_back("97800", valor);
+        linhas.emplace_back("97801", 150.0);
+        for (const auto& [material, valor] : linhas) {
             c.Append();
             c.FieldByName("ProdutoPara").SetAsString(material);
             c.FieldByName("CodigoAlmoxarifado").SetAsFloat(1);
@@ -392,16 +401,17 @@ TEST_F(ImportacaoV2Test, DirectItemsAreDistributedWithoutTheirSTAndTitlesTakeThe
             c.Post();
         }
     };
-    distribui(90);
+    distribui({90});
     driver.ExpectMessage(MsgDlgType::Warning, "Valor da Distribuição Financeira não confere com os itens da nota. Item:97800");
     EXPECT_EQ(Falha().rfind("Importação não realizada!\r\r", 0), 0u);
     driver.Verify();
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 0);
 
-    distribui(95);
+    // Compared in cents: a share a fraction of a cent above the item's value agrees with it.
+    distribui({47.5, 47.504});
     Importa("92801");
     driver.Verify();
-    EXPECT_EQ(Conta("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), 2);
+    EXPECT_EQ(Conta("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), 3);
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_PAGAR WHERE CODIGO_EMPRESA_LOCAL = 7"), 2)
         << "the user has no local company of his own";
 }
@@ -436,4 +446,62 @@ TEST_F(ImportacaoV2Test, ALearnedPisCofinsCodeKeepsTheDocumentsRates)
     EXPECT_EQ(d.FieldByName("CofinsPara").AsString(), "50");
     EXPECT_EQ(d.FieldByName("AliquotaPis").AsFloat(), 1.65);
     EXPECT_EQ(d.FieldByName("ValorCofins").AsFloat(), 7.22) << "the company's default rates are not taken";
+}
+
+namespace {
+
+// The search answered with the order of this document number, after the offered documents were read.
+void EscolheOrdem(ScriptedDriver& driver, std::vector<std::string>& Oferecidas, std::string& Pendente,
+                  const std::string& Escolhida)
+{
+    driver.OnModal("F_PesquisaGlobal", [&Oferecidas, &Pendente, Escolhida](Form& f) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(f);
+        auto& q = pesquisa.Query;
+        for (q.First(); !q.Eof(); q.Next())
+            Oferecidas.push_back(q.FieldByName("Documento").AsString());
+        ASSERT_TRUE(q.Locate("Documento", Variant(Escolhida)));
+        Pendente = platform::text::Trim(q.FieldByName("Vr.Pendente").AsString());
+        EXPECT_EQ(pesquisa.ResultField, 2);
+        EXPECT_FALSE(pesquisa.WordSearch);
+        pesquisa.B_OKClick(nullptr);
+    });
+}
+
+}
+
+TEST_F(ImportacaoV2Test, TheOrderSearchOffersTheEmittersOpenOrdersAndAddsTheChosenDocumentToTheMemo)
+{
+    // A supplier of the emitter's head office, and one unrelated.
+    db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET CGC_MATRIZ = '97800000000100' WHERE CODIGO_FORNECEDOR = 97800");
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 97805}, {"CGC", "97800000000278"},
+                                       {"CGC_MATRIZ", "97800000000100"}});
+    InsereOrdens(db, {{.Numero = 501, .Fornecedor = 97800},
+                      {.Numero = 502, .Fornecedor = 97805, .Recebida = 4},
+                      {.Numero = 503, .Fornecedor = 97801},
+                      {.Numero = 504, .Fornecedor = 97800, .Empresa = 2},
+                      {.Numero = 505, .Fornecedor = 97800, .Enviada = 0},
+                      {.Numero = 506, .Fornecedor = 97800, .Aprovado = "N"},
+                      {.Numero = 507, .Fornecedor = 97800, .Baixada = true},
+                      {.Numero = 508, .Fornecedor = 97800, .Recebida = 10},
+                      {.Numero = 509, .Fornecedor = 97800, .ItemAprovado = 0}});
+    Carrega("nfe310_compra.xml", "NFE", "10");
+    auto& v2 = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo&>(*form);
+    ASSERT_NE(v2.B_OrdemCompra, nullptr);
+    EXPECT_TRUE(v2.B_OrdemCompra->Visible) << "an NF-e shows the order controls";
+    std::vector<std::string> oferecidas;
+    std::string pendente;
+    EscolheOrdem(driver, oferecidas, pendente, "2026/502");
+    v2.B_OrdemCompraClick(nullptr);
+    driver.Verify();
+    std::sort(oferecidas.begin(), oferecidas.end());
+    EXPECT_EQ(oferecidas, (std::vector<std::string>{"2026/501", "2026/502"}))
+        << "open, sent, approved orders of the company, of the emitter or of its head office";
+    EXPECT_EQ(pendente, "30,00") << "6 pending units of 2.50 at the index's 2";
+    EXPECT_EQ(form->Memo_OrdemCompra->Lines(), (std::vector<std::string>{"2026/15", "2026/502"}));
+
+    // Nothing chosen leaves the memo as it was.
+    driver.OnModal("F_PesquisaGlobal", [](Form& f) { dynamic_cast<TF_PesquisaGlobal&>(f).B_CancelaClick(nullptr); });
+    v2.B_OrdemCompraClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(form->Memo_OrdemCompra->Lines().size(), 2u);
 }

@@ -1,10 +1,12 @@
 #include "tests/purchasing/ImportacaoXmlFixture.h"
+#include "tests/purchasing/OrdensCompraFixture.h"
 
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedDriver.h"
+#include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "purchasing/U_Dados_XML_Novo.h"
 #include "purchasing/U_ImportacaoXML.h"
@@ -17,6 +19,7 @@ using namespace platform::ui;
 using platform::text::Variant;
 using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo;
 using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha;
+using ordens_compra::InsereOrdens;
 
 namespace {
 
@@ -86,7 +89,7 @@ protected:
         }
     }
 
-    static std::vector<std::string> Linhas(platform::db::MemTable& Tabela, std::initializer_list<const char*> Campos)
+    static std::vector<std::string> Linhas(platform::db::Dataset& Tabela, std::initializer_list<const char*> Campos)
     {
         std::vector<std::string> linhas;
         for (Tabela.First(); !Tabela.Eof(); Tabela.Next()) {
@@ -240,4 +243,39 @@ TEST_F(ImportacaoV1Test, AnAcceptedCfopGivesItsDefaultIpiCodeAndAnUnknownOneIsRe
     driver.Verify();
     d.Cancel();
     EXPECT_EQ(d.FieldByName("CfopPara").AsString(), "2101");
+}
+
+TEST_F(ImportacaoV1Test, TheOrderItemsTabFollowsTheOrdersAddedAndClearedAndOnlyAnNFeShowsIt)
+{
+    InsereOrdens(db, {{.Numero = 601, .Fornecedor = 97800}, {.Numero = 602, .Fornecedor = 97800}});
+    Carrega("nfe200_compra.xml", 0, "10");
+    ASSERT_NE(form->tsItensCompra, nullptr);
+    EXPECT_TRUE(form->tsItensCompra->TabVisible);
+    EXPECT_EQ(form->cxGrid1->Parent(), form->tsItensNota) << "the item grid on the tab \"Itens Nota\"";
+    const auto escolhe = [&](const char* Documento) {
+        driver.OnModal("F_PesquisaGlobal", [Documento](Form& f) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(f);
+            ASSERT_TRUE(pesquisa.Query.Locate("Documento", Variant(Documento)));
+            pesquisa.B_OKClick(nullptr);
+        });
+        form->B_OrdemCompraClick(nullptr);
+        driver.Verify();
+    };
+    escolhe("2026/602");
+    escolhe("2026/602");
+    EXPECT_EQ(form->Memo_OrdemCompra->Lines(), (std::vector<std::string>{"2026/602", "2026/602"}))
+        << "the same order may be added twice";
+    EXPECT_EQ(Linhas(form->qryItensCompra, {"ORDEM_COMPRA", "CODIGO_MATERIAL", "DESCRICAO_MATERIAL", "QUANTIDADE",
+                                            "CODIGO_UNIDADE_MEDIDA", "VALOR_TOTAL"}),
+              (std::vector<std::string>{"2026/602|97810|SAL GROSSO|10|UN|25"}));
+    escolhe("2026/601");
+    EXPECT_EQ(form->qryItensCompra.RecordCount(), 2);
+    form->B_LimpaOC->Click();
+    EXPECT_TRUE(form->Memo_OrdemCompra->Lines().empty());
+    EXPECT_TRUE(form->qryItensCompra.IsEmpty());
+
+    form.reset();
+    Carrega("cte104_frete.xml", 1, "20");
+    EXPECT_FALSE(form->tsItensCompra->TabVisible) << "a CT-e has no orders";
+    EXPECT_FALSE(form->B_OrdemCompra->Visible);
 }

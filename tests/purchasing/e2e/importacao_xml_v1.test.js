@@ -1,6 +1,7 @@
 // The first layouts' import in the browser: the demo NF-e 2.00's key in "Dados XML" opens "Importação de XML";
 // the clerk types the emission date the document does not carry, the entry date and category 97800 fill the
-// grid, the second item is given material 97801; "&Importar" shows "Dados Importados com sucesso.", the form
+// grid, the second item is given material 97801; the supplier's open order chosen in the order search shows its
+// item on the tab "Itens Compra", "Limpar" takes it away; "&Importar" shows "Dados Importados com sucesso.", the form
 // closes without opening the note and the chooser's key is cleared. Then the demo CT-e 1.04 from a file: its two
 // components make two rows of the learned freight item, its sender's three notes are listed, and it is saved.
 // Usage: node importacao_xml_v1.test.js TALVO_HOST ARTEFACT_DIR
@@ -69,6 +70,23 @@ async function main() {
       await editor.press('Enter');
       await until(async () => (await grid.locator('tbody tr').filter({ hasText: 'MIU-07' }).innerText())
         .includes('FRETE SOBRE COMPRAS'), true, 'the material on the row');
+      await form.locator('[data-name="B_OrdemCompra"]').click();
+      const busca = page.locator('.window[data-name="F_PesquisaGlobal"]');
+      await busca.waitFor({ timeout: waitMs });
+      const ordem = busca.locator('tbody tr', { hasText: '2026/92810' });
+      await ordem.dispatchEvent('click');
+      await until(() => ordem.evaluate((tr) => tr.classList.contains('current')), true, 'the order chosen');
+      await ordem.dispatchEvent('dblclick');
+      await busca.waitFor({ state: 'detached', timeout: waitMs });
+      const aba = (titulo) => form.locator('[data-name="pgcItens"] > .tabs button', { hasText: titulo });
+      await aba('Itens Compra').click();
+      const itensCompra = form.locator('[data-name="grdItensCompra"] tbody tr');
+      await until(() => itensCompra.count(), 1, 'the order\'s item on the tab');
+      assert.match(await itensCompra.first().innerText(), /2026\/92810[\s\S]*SAL GROSSO PARA CHARQUE[\s\S]*40,00/);
+      await page.screenshot({ path: path.join(artefacts, 'importacao_xml_v1_itens_compra.png') });
+      await form.locator('[data-name="B_LimpaOC"]').click();
+      await until(() => itensCompra.count(), 0, 'the orders cleared');
+      await aba('Itens Nota').click();
       await importa(page, form, 'nfe');
       assert.strictEqual(await dados.locator('[data-name="edt_ChaveAcesso"]').inputValue(), '', 'the key cleared');
 
