@@ -576,6 +576,8 @@ bool TPatrimonio::Fecha()
         const double quantidade = SomaLocalizacao();
         if (!ValidaSomaLocalizacao(quantidade))
             return false;
+        if (C_DetailGrid2::EmEdicao(&Q_Localizacao_Bem))
+            Q_Localizacao_Bem.Post();
         if (!Campo("QUANTIDADE_CONVERSAO").IsNull() && quantidade != Campo("QUANTIDADE_CONVERSAO").AsFloat() &&
             MessageDlg(kLocalizacaoQuantidade, MsgDlgType::Confirmation, mbYesNo) != mrYes)
             return false;
