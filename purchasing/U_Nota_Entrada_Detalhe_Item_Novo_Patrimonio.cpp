@@ -49,6 +49,8 @@ namespace {
 constexpr const char* kProximoCodigo =
     "SELECT DECODE(COUNT(CODIGO_BEM),0,1,MAX(CODIGO_BEM)+1) PROXIMO FROM TALVO_FIS.BEM";
 constexpr const char* kFormatoMoeda = "#,##0.00";
+constexpr const char* kObjetosCustoAtivos =
+    "SELECT DESCRICAO \"Objeto Custo\", CODIGO_OBJETO_CUSTO \"Código\" FROM TALVO_GER.OBJETO_CUSTO WHERE ATIVO = 1";
 constexpr const char* kBensAtivos =
     "SELECT DESCRICAO \"Descrição\", CODIGO_BEM \"Código\" FROM TALVO_FIS.BEM WHERE DATA_BAIXA IS NULL";
 
@@ -259,9 +261,20 @@ void TPatrimonio::CriaLocalizacao()
              {"CODIGO_OBJETO_CUSTO", "Objeto Custo"}, {"DESCRICAO", "Descrição"}, {"QUANTIDADE", "Quantidade"}})
         cxGrid1DBTableView1->CreateColumn(std::string("cxGrid1DBTableView1") + campo, campo, titulo, 120);
     cxGrid1DBTableView1->GetColumnByFieldName("DESCRICAO")->Editing = false;
+    auto& objeto = cxGrid1DBTableView1->GetColumnByFieldName("CODIGO_OBJETO_CUSTO")->Properties;
+    objeto.Kind = EditKind::ButtonEdit;
+    objeto.ClickKey = VK_F3;
+    objeto.OnButtonClick = [this](CellEditor&, int) { cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesButtonClick(); };
+    objeto.OnValidate = [this](CellEditor&, Variant& Valor, std::string&, bool&) {
+        cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesValidate(Valor);
+    };
     cxGrid1DBTableView1->ShowFooter = true;
     cxGrid1DBTableView1->FooterSummaryItems.emplace_back(cxGrid1DBTableView1->GetColumnByFieldName("QUANTIDADE"),
                                                          SummaryKind::Sum, "0");
+    cxGrid1DBTableView1->FooterSummaryItems[0].OnGetText = [this](const SummaryItem&, const Variant& Soma,
+                                                                  std::string& Texto) {
+        cxGrid1DBTableView1TcxGridDBDataControllerTcxDataSummaryFooterSummaryItems0GetText(Soma, Texto);
+    };
     b_AdicionaLocalizacao = CriaBotaoBarra(janela_, tsObjetoCusto, "b_AdicionaHistorico", "Adiciona", "Adiciona", 80);
     Posiciona(b_AdicionaLocalizacao, 510, 4, 80, 26);
     b_AdicionaLocalizacao->OnClick = [this](Component*) { b_AdicionaLocalizacaoClick(); };
@@ -291,11 +304,11 @@ void TPatrimonio::CriaLocalizacao()
         "DELETE FROM TALVO_FIS.LOCALIZACAO_BEM WHERE ID_LOCALIZACAO_BEM = :OLD_ID_LOCALIZACAO_BEM");
     Q_Localizacao_Bem.AfterPost = AplicaJa;
     Q_Localizacao_Bem.AfterDelete = AplicaJa;
-    // An active cost object typed in the grid brings its description; another leaves it empty.
-    Q_Localizacao_Bem.BeforePost = [](Dataset& d) {
-        d.FieldByName("DESCRICAO").SetValue(U_TALVO::PrimeiroValor(
-            {"SELECT DESCRICAO FROM TALVO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :CODIGO AND ATIVO = 1"},
-            {{"CODIGO", d.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant()}}));
+    // The row's description follows its cost object however it was set; the quantities may not exceed the item's.
+    Q_Localizacao_Bem.BeforePost = [this](Dataset& d) {
+        DefineObjetoCustoLocalizacao(d.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant());
+        if (!ValidaSomaLocalizacao(SomaLocalizacao()))
+            platform::db::Abort();
     };
 
     tsLocalizacaoGeral = new TabSheet(&janela_, "tsLocalizacaoGeral", pcLocalizacao);
@@ -397,9 +410,7 @@ void TPatrimonio::CriaBuscas()
          "SELECT CODIGO_MODELO_BEM \"Código\", DESCRICAO \"Modelo\" FROM TALVO_FIS.MODELO_BEM WHERE ID_MARCA_BEM = "
          ":ID_MARCA_BEM",
          1, &TPatrimonio::DBEdit24Exit},
-        {SpeedButton7, DBEdit23, "CODIGO_OBJETO_CUSTO_BEM",
-         "SELECT DESCRICAO \"Objeto Custo\", CODIGO_OBJETO_CUSTO \"Código\" FROM TALVO_GER.OBJETO_CUSTO WHERE ATIVO = 1",
-         2, &TPatrimonio::DBEdit23Exit},
+        {SpeedButton7, DBEdit23, "CODIGO_OBJETO_CUSTO_BEM", kObjetosCustoAtivos, 2, &TPatrimonio::DBEdit23Exit},
         {SpeedButton5, DBEdit28, "ID_LOCAL_BEM", locais, 2, &TPatrimonio::DBEdit28Exit},
         {SpeedButton6, DBEdit33, "RESPONSAVEL_BEM",
          "SELECT CODIGO_FUNCIONARIO \"Código\", NOME \"Nome\" FROM TALVO_RH.FUNCIONARIO", 2, nullptr},
@@ -562,9 +573,11 @@ bool TPatrimonio::Fecha()
     if (!validaSomaParcelaCIAPBem())
         return false;
     if (tsObjetoCusto->TabVisible && TabSheet1->TabVisible) {
-        double quantidade = 0;
-        for (Q_Localizacao_Bem.First(); !Q_Localizacao_Bem.Eof(); Q_Localizacao_Bem.Next())
-            quantidade += Q_Localizacao_Bem.FieldByName("QUANTIDADE").AsFloat();
+        const double quantidade = SomaLocalizacao();
+        if (!ValidaSomaLocalizacao(quantidade))
+            return false;
+        if (C_DetailGrid2::EmEdicao(&Q_Localizacao_Bem))
+            Q_Localizacao_Bem.Post();
         if (!Campo("QUANTIDADE_CONVERSAO").IsNull() && quantidade != Campo("QUANTIDADE_CONVERSAO").AsFloat() &&
             MessageDlg(kLocalizacaoQuantidade, MsgDlgType::Confirmation, mbYesNo) != mrYes)
             return false;
@@ -1087,6 +1100,70 @@ void TPatrimonio::b_ExcluiLocalizacaoClick()
         return;
     if (MessageDlg(C_DetailGrid2::kPerguntaExcluir, MsgDlgType::Confirmation, mbYesNo) == mrYes)
         Q_Localizacao_Bem.Delete();
+}
+
+void TPatrimonio::DefineObjetoCustoLocalizacao(const Variant& Codigo)
+{
+    Q_Localizacao_Bem.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(Codigo);
+    Q_Localizacao_Bem.FieldByName("DESCRICAO")
+        .SetValue(Codigo.IsNull() ? Variant::Null()
+                                  : U_TALVO::RetornaCampo("TALVO_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO",
+                                                          "ATIVO = 1", Codigo));
+}
+
+void TPatrimonio::cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesButtonClick()
+{
+    const Variant codigo = F_PesquisaGlobal2->Open(kObjetosCustoAtivos, {}, 2, 1, 1, pgWordSearch);
+    if (codigo.IsNull())
+        return;
+    if (!C_DetailGrid2::EmEdicao(&Q_Localizacao_Bem))
+        Q_Localizacao_Bem.Edit();
+    DefineObjetoCustoLocalizacao(codigo);
+}
+
+void TPatrimonio::cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesValidate(const Variant& Codigo)
+{
+    if (C_DetailGrid2::EmEdicao(&Q_Localizacao_Bem))
+        DefineObjetoCustoLocalizacao(platform::text::Trim(Codigo.AsString()).empty() ? Variant::Null() : Codigo);
+}
+
+double TPatrimonio::SomaLocalizacao()
+{
+    const bool editando = C_DetailGrid2::EmEdicao(&Q_Localizacao_Bem);
+    const Variant atual = editando ? Q_Localizacao_Bem.FieldByName("ID_LOCALIZACAO_BEM").AsVariant() : Variant::Null();
+    double soma = editando ? Q_Localizacao_Bem.FieldByName("QUANTIDADE").AsFloat() : 0;
+    for (int linha = 1; linha <= Q_Localizacao_Bem.RecordCount(); ++linha)
+        Q_Localizacao_Bem.ReadRow(linha, [&](platform::db::Bookmark) {
+            if (atual.IsNull() || Q_Localizacao_Bem.FieldByName("ID_LOCALIZACAO_BEM").AsFloat() != atual.AsFloat())
+                soma += Q_Localizacao_Bem.FieldByName("QUANTIDADE").AsFloat();
+        });
+    return soma;
+}
+
+bool TPatrimonio::LocalizacaoExcede(double Soma) const
+{
+    return Soma > 0 && Soma > Campo("QUANTIDADE_CONVERSAO").AsFloat();
+}
+
+bool TPatrimonio::ValidaSomaLocalizacao(double Soma)
+{
+    if (!LocalizacaoExcede(Soma))
+        return true;
+    pcPatrimonio->SetActivePage(tsLocalizacao);
+    pcLocalizacao->SetActivePage(tsObjetoCusto);
+    MessageDlg(kLocalizacaoExcede, MsgDlgType::Error, mbOK);
+    if (cxGrid1->CanFocus())
+        cxGrid1->SetFocus();
+    return false;
+}
+
+// The sum shows as it is; above the item's quantity it is marked with that quantity until a post or the close refuses it.
+void TPatrimonio::cxGrid1DBTableView1TcxGridDBDataControllerTcxDataSummaryFooterSummaryItems0GetText(const Variant& Soma,
+                                                                                                      std::string& Texto)
+{
+    qtde_objeto = Soma.IsNull() ? 0 : Soma.AsFloat();
+    if (LocalizacaoExcede(qtde_objeto))
+        Texto += " > " + platform::text::FormatFloat("0.####", Campo("QUANTIDADE_CONVERSAO").AsFloat());
 }
 
 }

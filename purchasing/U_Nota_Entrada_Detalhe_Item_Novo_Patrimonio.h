@@ -31,6 +31,9 @@ inline constexpr const char* kLocalizacaoQuantidade =
     "A soma das quantidades informada na aba Patrimônio->Localização->Objeto Custo deverá ser igual a quantidade "
     "Compra do Item da Nota! Deseja continuar?";
 
+inline constexpr const char* kLocalizacaoExcede =
+    "A soma das quantidades não poderá ultrapassar a quantidade Compra do Item da Nota! ";
+
 // The asset columns of the item record: the asset, its category, brand, model, cost object, location and the asset
 // it is added to, with their descriptions.
 extern const char* const kColunasBemItem;
@@ -159,6 +162,13 @@ public:
     void PageControl4Change();
     void b_AdicionaLocalizacaoClick();
     void b_ExcluiLocalizacaoClick();
+    // The location grid's cost object: its search, a typed value, and the quantity sum's footer.
+    void cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesButtonClick();
+    void cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesValidate(const platform::text::Variant& Codigo);
+    void cxGrid1DBTableView1TcxGridDBDataControllerTcxDataSummaryFooterSummaryItems0GetText(
+        const platform::text::Variant& Soma, std::string& Texto);
+    // The last footer sum of the location grid.
+    double qtde_objeto = 0;
     double ValorParcela() const { return valorParcela_; }
     void SetValorParcela(double Valor);
 
@@ -192,6 +202,12 @@ private:
     platform::db::Field& Campo(const char* Nome) const;
     platform::text::Variant Nota(const char* Nome) const;
     void Apresenta(platform::ui::Control* Controle, bool Mostra);
+    void DefineObjetoCustoLocalizacao(const platform::text::Variant& Codigo);
+    // The locations' quantities, the row being posted counted with its new value.
+    double SomaLocalizacao();
+    bool LocalizacaoExcede(double Soma) const;
+    // A sum of quantities above the item's is refused: the message, the focus on the grid, false.
+    bool ValidaSomaLocalizacao(double Soma);
 
     TF_Nota_Entrada_Detalhe_Item_Novo& janela_;
     TF_Nota_Entrada_Detalhe_Novo& cabecalho_;

@@ -597,6 +597,11 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::b_equipamentoClick(
          "  FROM TALVO_FIS.BEM B",
          " INNER JOIN TALVO_FRO.EQUIPAMENTO E ON E.ID_BEM = B.ID_BEM AND E.ATIVO_INATIVO = 'A'",
          " WHERE UPPER(B.DESCRICAO) LIKE :WordSearch",
+         " UNION ALL",
+         "SELECT SUBSTR(B.DESCRICAO, 1, 40), B.CODIGO_BEM, NULL",
+         "  FROM TALVO_FIS.BEM B",
+         " INNER JOIN TALVO_MAN.OBJETO_INDUSTRIA OI ON OI.ID_BEM = B.ID_BEM",
+         " WHERE UPPER(B.DESCRICAO) LIKE :WordSearch",
          " ORDER BY 1"},
         2, [](Query&) {});
     if (codigo.IsNull())
@@ -607,7 +612,7 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::b_equipamentoClick(
     DBEdit4Exit(b_equipamento);
 }
 
-// The asset among the fleet equipment of the invoice's company group; its cost object becomes the row's.
+// The asset among the fleet equipment and industrial objects of the invoice's company group; its cost object becomes the row's.
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit4Exit(Component*)
 {
     const Variant codigo = Linha().FieldByName("CODIGO_BEM").AsVariant();
@@ -617,8 +622,10 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit4Exit(Compone
     if (codigo.AsFloat() != 0) {
         Query q(nullptr, "", "Data_Base");
         q.SQL().AddStrings(
-            {"SELECT B.ID_BEM, B.DESCRICAO, E.ATIVO_INATIVO FROM TALVO_FIS.BEM B",
-             " INNER JOIN TALVO_FRO.EQUIPAMENTO E ON E.ID_BEM = B.ID_BEM",
+            {"SELECT B.ID_BEM, B.DESCRICAO, A.ATIVO_INATIVO FROM TALVO_FIS.BEM B",
+             " INNER JOIN (SELECT E.ID_BEM, E.ATIVO_INATIVO FROM TALVO_FRO.EQUIPAMENTO E",
+             "              UNION ALL",
+             "             SELECT OI.ID_BEM, 'A' FROM TALVO_MAN.OBJETO_INDUSTRIA OI) A ON A.ID_BEM = B.ID_BEM",
              " WHERE B.CODIGO_BEM = :CODIGO",
              "   AND (B.CODIGO_EMPRESA = :EMPRESA",
              "        OR B.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA_FILIAL FROM TALVO_FIS.FILIAL FI",

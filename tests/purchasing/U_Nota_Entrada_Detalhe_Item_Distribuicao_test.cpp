@@ -242,6 +242,9 @@ TEST_F(DistribuicaoLinhaTest, AnEquipmentCategoryAsksForAnActiveAssetOfTheGroupW
     Bem(503, 1, Variant(83), false, "I");
     Bem(504, 2, Variant(83), false, "A");
     Bem(505, 1, Variant(83), false, "A");
+    db.Insert("TALVO_FIS.BEM", {{"CODIGO_BEM", 506}, {"ID_BEM", 506}, {"DESCRICAO", "PRENSA 506"}, {"CODIGO_EMPRESA", 1},
+                                {"CODIGO_OBJETO_CUSTO", 83}});
+    db.Insert("TALVO_MAN.OBJETO_INDUSTRIA", {{"ID_OBJETO_INDUSTRIA", 1}, {"ID_BEM", 506}, {"DESCRICAO", "PRENSA"}});
     Linha(1, 71, Variant(), 100);
     NaJanela([&] {
         Modifica(1, [&] {
@@ -261,7 +264,7 @@ TEST_F(DistribuicaoLinhaTest, AnEquipmentCategoryAsksForAnActiveAssetOfTheGroupW
                 driver.ExpectMessage(MsgDlgType::Error, r.mensagem);
                 EXPECT_THROW(Dialogo().DBEdit4Exit(nullptr), EAbort) << r.codigo;
             }
-            Escolhe({"501", "502", "504", "505"}, "501"); // every active vehicle, of any company
+            Escolhe({"501", "502", "504", "505", "506"}, "501"); // every active vehicle and industrial object, of any company
             Dialogo().b_equipamentoClick(nullptr);
             EXPECT_EQ(Campo("DESCRICAO_BEM").AsString(), "CAMINHAO 501");
             EXPECT_EQ(Campo("CODIGO_OBJETO_CUSTO").AsInteger(), 81) << "the asset's cost object";
@@ -269,11 +272,14 @@ TEST_F(DistribuicaoLinhaTest, AnEquipmentCategoryAsksForAnActiveAssetOfTheGroupW
             Campo("CODIGO_BEM").SetAsInteger(502);
             Campo("CODIGO_OBJETO_CUSTO").SetAsInteger(83);
             Recusa(MsgDlgType::Error, kBemBaixado);
-            Campo("CODIGO_BEM").SetAsInteger(505);
+            Campo("CODIGO_BEM").SetAsInteger(506);
+            Dialogo().DBEdit4Exit(nullptr);
+            EXPECT_EQ(Campo("DESCRICAO_BEM").AsString(), "PRENSA 506") << "an industrial object is always active";
+            EXPECT_EQ(Campo("CODIGO_OBJETO_CUSTO").AsInteger(), 83);
             Dialogo().B_Grava->Click();
         });
     });
-    EXPECT_EQ(Gravadas(), "71/83:110@505;");
+    EXPECT_EQ(Gravadas(), "71/83:110@506;");
 
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_EQUIPAMENTO_ITEM = 0");
     NaJanela([&] {
@@ -286,7 +292,7 @@ TEST_F(DistribuicaoLinhaTest, AnEquipmentCategoryAsksForAnActiveAssetOfTheGroupW
             Dialogo().B_Grava->Click();
         });
     });
-    EXPECT_EQ(Gravadas(), "71/83:120@505;") << "without the asset field its check is skipped";
+    EXPECT_EQ(Gravadas(), "71/83:120@506;") << "without the asset field its check is skipped";
 }
 
 TEST_F(DistribuicaoLinhaTest, FuelBoughtForEquipmentNeedsTheQuantityAndTheOdometer)

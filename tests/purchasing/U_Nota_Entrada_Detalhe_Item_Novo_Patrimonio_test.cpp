@@ -1,6 +1,7 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
 
 #include "core/C_DetailGrid2.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
@@ -311,4 +312,58 @@ TEST_F(PatrimonioTest, TheCloseHandsTheAssetsToTheLocations)
                     "FROM TALVO_FIS.BEM WHERE SEQUENCIAL_ITEM_ENTRADA = 701"),
               "61,62");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIS.LOCALIZACAO_BEM WHERE SEQUENCIAL_ITEM_ENTRADA = 701"), "2");
+}
+
+// The location grid's cost object comes from its search or as typed; the quantities may not pass the item's 2 units:
+// the footer marks an excess, a post or the close refuses it.
+TEST_F(PatrimonioTest, TheLocationsCostObjectAndTheirQuantitiesAgainstTheItems)
+{
+    Prepara("A");
+    db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 61}, {"DESCRICAO", "ABATE"}, {"ATIVO", 1}});
+    db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 62}, {"DESCRICAO", "DESOSSA"}, {"ATIVO", 1}});
+    db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 63}, {"DESCRICAO", "ANTIGO"}, {"ATIVO", 0}});
+    db.Insert("TALVO_FIS.LOCALIZACAO_BEM", {{"ID_LOCALIZACAO_BEM", 100}, {"SEQUENCIAL_ITEM_ENTRADA", 701},
+                                            {"CODIGO_OBJETO_CUSTO", 61}, {"QUANTIDADE", 3}});
+    ScriptedDriver driver;
+    driver.OnModal("F_PesquisaGlobal2", [](Form& f) {
+        auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+        std::string oferecidos;
+        for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+            oferecidos += p.Query.Fields()[1].AsString() + ";";
+        EXPECT_EQ(oferecidos, "61;62;") << "active cost objects only";
+        ASSERT_TRUE(p.Query.Locate("Código", Variant(62)));
+        p.B_OKClick(nullptr);
+    });
+    driver.ExpectMessage(MsgDlgType::Error, kLocalizacaoExcede, mrOk);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    NaJanela(driver, [&] {
+        auto& grade = *Aba().cxGrid1DBTableView1;
+        auto& locais = Aba().Q_Localizacao_Bem;
+        EXPECT_EQ(grade.FooterText(*grade.GetColumnByFieldName("QUANTIDADE")), "3 > 2") << "marked, no message";
+        EXPECT_EQ(Aba().qtde_objeto, 3);
+        Item().B_Sair->Click();
+        EXPECT_TRUE(Item().Visible) << "the close refuses the excess";
+
+        locais.Edit();
+        locais.FieldByName("QUANTIDADE").SetAsInteger(1);
+        Aba().cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesButtonClick();
+        EXPECT_EQ(locais.FieldByName("DESCRICAO").AsString(), "DESOSSA");
+        locais.Post();
+        EXPECT_EQ(grade.FooterText(*grade.GetColumnByFieldName("QUANTIDADE")), "1");
+
+        Aba().b_AdicionaLocalizacaoClick();
+        Aba().cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesValidate(Variant(63));
+        EXPECT_EQ(locais.FieldByName("CODIGO_OBJETO_CUSTO").AsInteger(), 63);
+        EXPECT_TRUE(locais.FieldByName("DESCRICAO").IsNull()) << "an inactive cost object has no description";
+        Aba().cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesValidate(Variant(61));
+        EXPECT_EQ(locais.FieldByName("DESCRICAO").AsString(), "ABATE");
+        locais.FieldByName("QUANTIDADE").SetAsInteger(2);
+        EXPECT_THROW(locais.Post(), platform::db::EAbort) << "1 + 2 above the item's 2";
+        locais.FieldByName("QUANTIDADE").SetAsInteger(1);
+        locais.Post();
+    });
+    EXPECT_EQ(Valor("SELECT LISTAGG(ID_LOCALIZACAO_BEM || '=' || CODIGO_OBJETO_CUSTO || ':' || QUANTIDADE, ',') "
+                    "WITHIN GROUP (ORDER BY ID_LOCALIZACAO_BEM || '=' || CODIGO_OBJETO_CUSTO || ':' || QUANTIDADE) "
+                    "FROM TALVO_FIS.LOCALIZACAO_BEM"),
+              "100=62:1,1=61:1");
 }

@@ -1,7 +1,8 @@
 // The rows of a purchase item's financial distribution in the browser: demo invoice 93210's tyres, "Modifica", tab
 // "Distribuição Financeira"; "Despesa" turns the supplier's two trip expenses into rows (530,00); "Adiciona" opens
-// "Detalhes da Distribuição Financeira" with the 5.470,00 left, refuses the written-off truck 93211 and stores
-// commitment 93210 on truck 93210 with its cost object; "Modifica" opens the row again; the item then saves.
+// "Detalhes da Distribuição Financeira" with the 5.470,00 left, refuses the written-off truck 93211, takes the press
+// 93212 (an industrial object) with its cost object, and stores commitment 93210 on truck 93210 with its cost object;
+// "Modifica" opens the row again; the item then saves.
 // Usage: node notas_entrada_distribuicao_linhas.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -58,6 +59,12 @@ async function main() {
     await type(dialogo.locator('[data-name="DBEdit4"]'), '93211');
     await dialogo.locator('[data-name="B_Grava"]').click();
     await answer(page, 'OPERAÇÃO NÃO PERMITIDA! O Bem informado já foi baixado. Por favor verifique.', 'OK');
+    await type(dialogo.locator('[data-name="DBEdit4"]'), '93212');
+    await dialogo.locator('[data-name="DBEdit4"]').press('Tab');
+    await until(async () => /PRENSA DE RECAPAGEM/.test(await dialogo.locator('[data-name="DBTextBem"]').innerText()),
+      true, 'the industrial object taken as the asset');
+    await until(async () => /FROTA RESERVA/.test(await dialogo.locator('[data-name="DBTextObjetoCusto"]').innerText()),
+      true, 'the press\'s cost object');
     await type(dialogo.locator('[data-name="DBEdit4"]'), '93210');
     await dialogo.locator('[data-name="DBEdit4"]').press('Tab');
     await until(async () => /FROTA PRÓPRIA/.test(await dialogo.locator('[data-name="DBTextObjetoCusto"]').innerText()),
