@@ -1,5 +1,5 @@
 // The purchase orders of the supplier-XML import in the browser: the demo NF-e opened from "Importação XML", the
-// entry date and category 97800 show "Ordem Compra"; its "Adiciona" lists the supplier's two open orders (the
+// entry date and category 97800 show "Ordem Compra"; its "Adiciona" lists the supplier's three open orders (the
 // received and the unsent ones left out), and 2026/97810 picked fills the order grid with its account and payment
 // term. The traseiro becomes a direct item whose "Distribuição Financeira" holds the order's 60/40 split; a new
 // distribution row refuses an unknown account and takes a known one with its description. Deleting the order
@@ -69,7 +69,8 @@ async function main() {
       await grupo.locator('[data-name="b_add_ordem"]').click();
       const pesquisa = page.locator('.window[data-name="F_PesquisaGlobal"]');
       await pesquisa.waitFor({ timeout: waitMs });
-      await until(() => pesquisa.locator('tbody tr').count(), 2, 'two open orders offered');
+      // 2026/92810 is the older layouts' open order of the same supplier.
+      await until(() => pesquisa.locator('tbody tr').count(), 3, 'three open orders offered');
       for (const fora of ['2026/97812', '2026/97813'])
         assert.strictEqual(await pesquisa.locator('tbody tr', { hasText: fora }).count(), 0, `${fora} left out`);
       assert.ok((await pesquisa.locator('tbody tr', { hasText: '2026/97811' }).innerText()).includes('430,00'),

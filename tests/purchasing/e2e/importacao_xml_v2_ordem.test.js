@@ -41,7 +41,8 @@ async function main() {
       await form.locator('[data-name="B_OrdemCompra"]').click();
       const busca = page.locator('.window[data-name="F_PesquisaGlobal"]');
       await busca.waitFor({ timeout: waitMs });
-      await until(() => busca.locator('tbody tr').count(), 1, 'the supplier\'s one open order');
+      // With the supplier-XML import's open orders 2026/97810 and 2026/97811 of the same supplier.
+      await until(() => busca.locator('tbody tr').count(), 3, 'the supplier\'s three open orders');
       const ordem = busca.locator('tbody tr', { hasText: '2026/92810' });
       assert.match(await ordem.innerText(), /140,00/, 'its 28 pending units of 5,00');
       await page.screenshot({ path: path.join(artefacts, 'importacao_xml_v2_ordem_busca.png') });

@@ -36,7 +36,7 @@ async function main() {
     // Each with what is left to deliver of it and the order's unit price.
     const linhas = (await itens.allInnerTexts()).map((linha) => linha.split('\t'));
     assert.deepStrictEqual(linhas.map((c) => [c[1], c[3], c[5], c[6]]),
-      [['093630 - Sal grosso', '20', '15', '300'], ['093631 - Embalagem a vácuo', '100', '1,5', '150']]);
+      [['093630 - Sal grosso', '20,0000', '15,0000000', '300,00'], ['093631 - Embalagem a vácuo', '100,0000', '1,5000000', '150,00']]);
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_cabecalho2_ordem.png') });
     await cabecalho.locator('.titlebar button.close').click();
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });

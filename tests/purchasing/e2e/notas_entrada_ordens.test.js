@@ -64,7 +64,7 @@ async function main() {
     await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Itens' }).click();
     const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
     await until(() => itens.count(), 1, 'the generated item listed');
-    assert.match(await itens.first().innerText(), /SAL GROSSO PARA SALGA[\s\S]*Depósito de Insumos\t60\tSC\t25\t1\.?500(,00)?\t/);
+    assert.match(await itens.first().innerText(), /SAL GROSSO PARA SALGA[\s\S]*Depósito de Insumos\t60,0000\tSC\t25,0000000\t1\.500,00\t/);
     // The order's history of the salt: its balance and the invoice delivering it.
     await itens.first().locator('td').nth(1).click();
     await cabecalho.locator('[data-name="b_Historico_OC"]').click();
@@ -84,20 +84,22 @@ async function main() {
     await until(() => ordens.count(), 1, 'still one order');
 
     // The livestock order with a value is offered and linked; then the branch's open fuel supply.
-    const vincula = async (botao, grade, esperado) => {
+    const vincula = async (botao, oferecidas, escolhida, grade, esperado) => {
       await cabecalho.locator(`[data-name="${botao}"]`).click();
       await busca.waitFor({ timeout: waitMs });
-      const linhas = busca.locator('tbody tr');
-      await until(() => linhas.count(), 1, `${botao}: one offered`);
-      await linhas.first().dispatchEvent('click');
-      await linhas.first().dispatchEvent('dblclick');
+      await until(() => busca.locator('tbody tr').count(), oferecidas, `${botao}: ${oferecidas} offered`);
+      const linha = busca.locator('tbody tr', { hasText: escolhida });
+      await linha.dispatchEvent('click');
+      await linha.dispatchEvent('dblclick');
       await busca.waitFor({ state: 'detached', timeout: waitMs });
       const vinculadas = cabecalho.locator(`[data-name="${grade}"] tbody tr`);
       await until(() => vinculadas.count(), 1, `${grade}: linked`);
       assert.match(await vinculadas.first().innerText(), esperado);
     };
-    await vincula('btnAdicionaOc', 'grdOrdCompAnimais', /94010[\s\S]*João Batista[\s\S]*Fazenda Santa Rita[\s\S]*48\.000,00/);
-    await vincula('btnAdicionaOrdemAbastecimento', 'grdOrdemAbastecimento', /04021[\s\S]*94020/);
+    // The supplier-XML import's demo livestock order 97830 is offered too.
+    await vincula('btnAdicionaOc', 2, '94010', 'grdOrdCompAnimais',
+      /94010[\s\S]*João Batista[\s\S]*Fazenda Santa Rita[\s\S]*48\.000,00/);
+    await vincula('btnAdicionaOrdemAbastecimento', 1, '4021', 'grdOrdemAbastecimento', /04021[\s\S]*94020/);
 
     await cabecalho.locator('[data-name="B_Sair"]').click();
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });

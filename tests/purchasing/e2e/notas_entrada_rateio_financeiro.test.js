@@ -41,7 +41,7 @@ async function main() {
       'ativo ou não ser um empenho financeiro! Verifique no cadastro de empenho!', 'OK');
 
     await dialogo.locator('[data-name="b_empenho"]').click();
-    const busca = page.locator('.window[data-name="F_PesquisaGlobal"]');
+    const busca = page.locator('.window[data-name="F_PesquisaGlobal2"]');
     await busca.waitFor({ timeout: waitMs });
     const escolhida = busca.locator('tbody tr', { hasText: 'Manutenção predial' });
     await until(() => escolhida.count(), 1, "the operator's commitment offered");
