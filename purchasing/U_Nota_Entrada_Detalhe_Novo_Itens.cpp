@@ -1,4 +1,5 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
@@ -135,6 +136,7 @@ bool ItemPedeCusto(const platform::db::Dataset& Item)
 // Each row is found again by its key, as its post writes it and may reopen the list.
 void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
 {
+    solicita_boletim_ocorrencia = 0;
     AbreItens();
     if (Q_Item_Entrada.IsEmpty() || !ItemPedeCusto(Q_Item_Entrada))
         return;
@@ -375,6 +377,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(platform::db::Dataset
     HabilitaCodigoMaterialItem();
     HabilitaDataEntrada();
     GeraTributacaoItens(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant(), true);
+    F_Nota_Entrada_Detalhe_Item_Novo->Patrimonio->AbreSeriePlaca();
     AtualizaValorNota();
 }
 
