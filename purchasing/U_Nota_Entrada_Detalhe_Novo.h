@@ -364,6 +364,8 @@ public:
     platform::ui::DBText* DBTextTipoCreditoItem;
     void CriaAbaItens();
     void AbreItens();
+    void DS_Item_EntradaStateChange();
+    void MostraCodigoFabricante();
     // The items' average unit cost recomputed and posted again when the first item's taxes call for it.
     void atualizaDadosCustoMedioUnitario();
     void b_add_itemClick(platform::ui::Component* Sender);
