@@ -151,13 +151,19 @@ TEST_F(ItemExclusaoTest, ADeleteThatIsRefusedOrNotConfirmedLeavesTheItems)
     EXPECT_EQ(Restantes("TALVO_MAT.ITEM_ENTRADA"), "98491,98492,98493");
 }
 
-// Unchecking all clears every mark, with no rule run even for a row the rules would refuse.
+// Unchecking all clears every mark, with no rule run even for a row the rules would refuse, and none of the
+// after-post work (the priced items are not written again nor their tax rows generated).
 TEST_F(ItemExclusaoTest, TheMassMarkingRunsNoRule)
 {
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET ESTOQUE = 1");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO_ITEM = 10");
+    Cabecalho().AbreItens();
+    const std::string tributacao = Valor("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_ENTRADA");
     Cabecalho().MarcaItens(1);
     Cabecalho().MarcaItens(0);
     EXPECT_EQ(Cabecalho().QuantidadeItensSelecionados(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_ENTRADA"), tributacao);
+    EXPECT_FALSE(Cabecalho().vSelecao);
 }
 
 // The check column is closed while a row is in edit; a scroll shows the row's supplier code in the item window,
