@@ -49,6 +49,8 @@ void ExcluiBensItem(const platform::text::Variant& SequencialItemEntrada);
 // CIAP credit instalments.
 class TPatrimonio {
 public:
+    // The item's serial numbers and plates read again.
+    void AbreSeriePlaca();
     TPatrimonio(TF_Nota_Entrada_Detalhe_Item_Novo& Janela, TF_Nota_Entrada_Detalhe_Novo& Cabecalho);
 
     platform::db::Query Q_Bem{nullptr, "Q_Bem", "Data_Base"};
@@ -193,7 +195,6 @@ private:
     void Depreciacao();
     void MostraCiap(bool Mostra);
     void AbreParcelas();
-    void AbreSeriePlaca();
     void TravaDepreciacao(bool Trava);
     void CopiaBem(platform::db::Dataset& Item);
     bool CodigoUsado(const std::string& Codigo, bool NaEmpresa);

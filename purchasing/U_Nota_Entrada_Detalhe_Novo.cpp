@@ -383,6 +383,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     Invoices->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     RateioFrete->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     LembraValoresRateados();
+    V_Ressarcimento_Automatico =
+        U_Nota_Entrada_Detalhe_Novo::LeRessarcimentoAutomatico(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::EmEdicao() const

@@ -48,6 +48,8 @@ inline constexpr int kChaveCNPJFornecedor = 63;
 
 // What follows the last "|" of a status text; empty without one.
 std::string UltimoSegmentoPipe(const std::string& Texto);
+// The company's automatic reimbursement mode, 'N' without parameters.
+std::string LeRessarcimentoAutomatico(const platform::text::Variant& CodigoEmpresa);
 // The observation text of a tax and taxation kind on the CFOP for the company (or every company); empty without one.
 platform::text::Variant Observacao_Imposto(double CFOP, double Tipo_Imposto, double Tipo_Tributacao,
                                            double Codigo_empresa);
@@ -310,6 +312,12 @@ public:
     double ValorNotaTransferenciaICMS(double SequencialNotaEntrada);
     // True, after its message, when a finished inventory dated after the entry blocks "Fechar" or "Reabrir".
     bool VerificaInventarioFinalizado(const std::string& operacao);
+    // The company's automatic reimbursement mode ('N', 'S' or 'P'), read when the form is shown.
+    std::string V_Ressarcimento_Automatico = "N";
+    // The invoice's linked advances with a balance still to compensate.
+    platform::db::Query& Qr_Ressarcimento = Own<platform::db::Query>("Qr_Ressarcimento", "Data_Base");
+    // VALOR_RESSARCIMENTO from the balance still to compensate (asked first in mode 'P' while it is 0).
+    void CalculaRessarcimentoAutomatico();
     // A return with occurrence reports needs its financial rule chosen before it closes or reopens.
     void VerificaRegraFinanceira();
     // The items' ICMS ST, freight and import tax into the header, which is saved and left in edit.
@@ -356,6 +364,8 @@ public:
     platform::ui::DBText* DBTextTipoCreditoItem;
     void CriaAbaItens();
     void AbreItens();
+    void DS_Item_EntradaStateChange();
+    void MostraCodigoFabricante();
     // The items' average unit cost recomputed and posted again when the first item's taxes call for it.
     void atualizaDadosCustoMedioUnitario();
     void b_add_itemClick(platform::ui::Component* Sender);

@@ -389,6 +389,8 @@ void ConferenciaDivergencias::Verifica_Divergencia()
         AbreCompra();
         EnviaWebHooks = "S";
     }
+    if (Cabecalho_.V_Ressarcimento_Automatico != "N")
+        Cabecalho_.CalculaRessarcimentoAutomatico();
     if (obrigatorias > 0 || advertencias) {
         if (NotaAbertaPelaImportacao) {
             encontrouDivergencia = true;
@@ -471,6 +473,8 @@ void ConferenciaDivergencias::b_baixarClick(Component*)
         Nota().FieldByName("DESCRICAO_SITUACAO").SetAsString("FECHADA");
         Nota().FieldByName("SITUACAO").SetAsString("F");
         EnviaWebHooks = "S";
+        if (Cabecalho_.V_Ressarcimento_Automatico != "N")
+            Cabecalho_.CalculaRessarcimentoAutomatico();
         GravaCabecalho();
         AbreCompra();
     }

@@ -1,4 +1,5 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 using namespace platform::ui;
+using platform::db::DatasetState;
 using platform::db::Query;
 using platform::text::FloatToStr;
 using platform::text::Variant;
@@ -27,6 +29,9 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     Q_Item_Entrada.AfterPost = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterPost(d); };
     Q_Item_Entrada.BeforeDelete = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforeDelete(d); };
     Q_Item_Entrada.AfterDelete = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterDelete(d); };
+    Q_Item_Entrada.BeforeEdit = [this](platform::db::Dataset&) { vSelecao = false; };
+    Q_Item_Entrada.BeforeInsert = [this](platform::db::Dataset&) { vSelecao = false; };
+    DS_Item_Entrada.OnStateChange = [this](platform::db::DataSource&) { DS_Item_EntradaStateChange(); };
     b_add_item = new SpeedButton(this, "b_add_item", TabSheetItens);
     b_add_item->Caption = "Adiciona";
     b_add_item->Left = 4;
@@ -97,6 +102,23 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     F_Nota_Entrada_Detalhe_Item_Novo = Create<TF_Nota_Entrada_Detalhe_Item_Novo>(this, *this);
 }
 
+// The check column takes no clicks while the row is being edited or inserted.
+void TF_Nota_Entrada_Detalhe_Novo::DS_Item_EntradaStateChange()
+{
+    const DatasetState estado = Q_Item_Entrada.State();
+    for (auto& coluna : DBGrid_Itens->Columns)
+        if (coluna.FieldName == "SELECIONADO")
+            coluna.ReadOnly = estado == DatasetState::Edit || estado == DatasetState::Insert;
+}
+
+// Unless marks are being set, the item window's untied supplier-code edit shows the current row's.
+void TF_Nota_Entrada_Detalhe_Novo::MostraCodigoFabricante()
+{
+    if (vSelecao || !Q_Item_Entrada.Active() || Q_Item_Entrada.IsEmpty())
+        return;
+    F_Nota_Entrada_Detalhe_Item_Novo->Edit1->SetText(Q_Item_Entrada.FieldByName("CODIGO_MATERIAL_FORNECEDOR").AsString());
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::AbreItens()
 {
     Q_Item_Entrada.Close();
@@ -135,6 +157,7 @@ bool ItemPedeCusto(const platform::db::Dataset& Item)
 // Each row is found again by its key, as its post writes it and may reopen the list.
 void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
 {
+    solicita_boletim_ocorrencia = 0;
     AbreItens();
     if (Q_Item_Entrada.IsEmpty() || !ItemPedeCusto(Q_Item_Entrada))
         return;
@@ -362,10 +385,11 @@ bool TF_Nota_Entrada_Detalhe_Novo::SoSelecao(platform::db::Dataset& Q)
     return !selecionado.IsNull() && !antigo.IsNull() && selecionado.AsFloat() != antigo.AsFloat();
 }
 
-// A real post of a priced item is written, the header follows its items and the generated tax rows are rebuilt.
+// A real post of a priced item is written, the header follows its items and the generated tax rows are rebuilt;
+// the posts of the marking skip it like the rules.
 void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(platform::db::Dataset& Q)
 {
-    if (SoSelecao(Q) || Q.FieldByName("CODIGO_MATERIAL").IsNull() ||
+    if (SoSelecao(Q) || vSelecao || Q.FieldByName("CODIGO_MATERIAL").IsNull() ||
         Q.FieldByName("VALOR_UNITARIO_ITEM").AsFloat() <= 0 || Q.FieldByName("VALOR_MERCADORIA").AsFloat() <= 0)
         return;
     EscreveItem();
@@ -375,6 +399,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(platform::db::Dataset
     HabilitaCodigoMaterialItem();
     HabilitaDataEntrada();
     GeraTributacaoItens(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant(), true);
+    F_Nota_Entrada_Detalhe_Item_Novo->Patrimonio->AbreSeriePlaca();
     AtualizaValorNota();
 }
 

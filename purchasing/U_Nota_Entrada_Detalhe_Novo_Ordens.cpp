@@ -278,7 +278,10 @@ void OrdensCompra::CriaHistorico()
             d.FieldByName(campo).DisplayFormat = "#,###,###,##0.0000 UN";
     };
     Q_ItensOrdemCompra.AfterScroll = [this](Dataset&) { AtualizaHistorico(); };
-    Cabecalho_.Q_Item_Entrada.AfterScroll = [this](Dataset&) { AtualizaHistorico(); };
+    Cabecalho_.Q_Item_Entrada.AfterScroll = [this](Dataset&) {
+        Cabecalho_.MostraCodigoFabricante();
+        AtualizaHistorico();
+    };
 }
 
 void OrdensCompra::AtualizaHistorico()

@@ -1,8 +1,10 @@
 // The header's routines that the closing, the save and the tax rows call.
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 
 #include "core/U_TALVO.h"
 #include "platform/db/Query.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 
 using platform::text::Variant;
@@ -77,4 +79,58 @@ bool TF_Nota_Entrada_Detalhe_Novo::VerificaInventarioFinalizado(const std::strin
                                  " finalizado com data posterior a data de Entrada da Nota.",
                              platform::ui::MsgDlgType::Error, platform::ui::mbOK);
     return true;
+}
+
+namespace {
+
+std::vector<std::string> SqlRessarcimento()
+{
+    using namespace U_Nota_Entrada_Detalhe_Titulo_Adiantamento;
+    return Junta({{"SELECT X.*, SUM(X.SALDO_COMPENSAR) OVER () TOTAL_SALDO_COMPENSAR FROM (",
+                   "SELECT Y.CODIGO_EMPRESA, Y.SEQUENCIAL_TITULO_PAGAR, Y.CODIGO_FORNECEDOR, Y.SEQUENCIAL_NOTA_ENTRADA,",
+                   "       Y.ID_ADIANTAMENTO_FORNECEDOR, Y.VALOR VALOR_SALDO, Y.VALOR - Y.RESSARCIMENTO_ABERTO SALDO_ADIANTAMENTO,",
+                   "       Y.VALOR_ABERTO - Y.RESSARCIMENTO_ABERTO SALDO_COMPENSAR FROM (",
+                   "SELECT T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_FORNECEDOR, T.SEQUENCIAL_NOTA_ENTRADA,",
+                   "       AF.ID_ADIANTAMENTO_FORNECEDOR, T.VALOR,"},
+                  ValoresAdiantamento(), TitulosComAdiantamento(), AdiantamentosDoGrupo(),
+                  {"   AND T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA) Y) X",
+                   " WHERE X.SALDO_COMPENSAR > 0 ORDER BY X.SEQUENCIAL_TITULO_PAGAR"}});
+}
+
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::CalculaRessarcimentoAutomatico()
+{
+    double valor = 0;
+    if (V_Ressarcimento_Automatico != "N") {
+        Qr_Ressarcimento.Close();
+        if (Qr_Ressarcimento.SQL().Count() == 0)
+            Qr_Ressarcimento.SQL().SetStrings(SqlRessarcimento());
+        for (const char* parametro : {"CGC_FORNECEDOR", "CODIGO_EMPRESA", "SEQUENCIAL_NOTA_ENTRADA"})
+            Qr_Ressarcimento.ParamByName(parametro).SetValue(MainTable->FieldByName(parametro).AsVariant());
+        Qr_Ressarcimento.Open();
+        if (!Qr_Ressarcimento.IsEmpty())
+            valor = Qr_Ressarcimento.FieldByName("TOTAL_SALDO_COMPENSAR").AsFloat();
+        const auto moeda = [](double v) { return platform::text::FormatFloat("#,###,##0.00", v); };
+        if (valor != 0 && V_Ressarcimento_Automatico == "P" && MainTable->FieldByName("VALOR_RESSARCIMENTO").AsFloat() == 0 &&
+            platform::ui::MessageDlg(
+                "O(s) adiantamentos(s) selecionados(s) de (R$ " +
+                    moeda(Qr_Ressarcimento.FieldByName("SALDO_ADIANTAMENTO").AsFloat()) +
+                    ") ultrapassam o Valor do Acerto (R$ " + moeda(MainTable->FieldByName("VALOR_TOTAL").AsFloat()) +
+                    "), restando um Saldo a Compensar de (R$ " + moeda(valor) +
+                    ").  Deseja gerar um ressarcimento neste valor?",
+                platform::ui::MsgDlgType::Confirmation, platform::ui::mbYesNo) != platform::ui::mrYes)
+            valor = 0;
+    }
+    if (MainTable->State() != platform::db::DatasetState::Edit && MainTable->State() != platform::db::DatasetState::Insert)
+        MainTable->Edit();
+    MainTable->FieldByName("VALOR_RESSARCIMENTO").SetAsFloat(valor);
+}
+
+std::string U_Nota_Entrada_Detalhe_Novo::LeRessarcimentoAutomatico(const Variant& CodigoEmpresa)
+{
+    const Variant modo = U_TALVO::PrimeiroValor(
+        {"SELECT NVL(RESSARCIMENTO_AUTOMATICO, 'N') FROM TALVO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :EMPRESA"},
+        {{"EMPRESA", CodigoEmpresa}});
+    return modo.IsNull() ? "N" : modo.AsString();
 }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 using namespace platform::ui;
 using platform::db::Dataset;
@@ -18,6 +20,54 @@ std::string U_Nota_Entrada_Detalhe_Titulo_Adiantamento::AdiantamentoNaoLiquidado
 {
     return "O adiantamento não está liquidado! Efetue a liquidação deste título (" + NumeroTitulo +
            ") para poder inclui-lo nos Vencimentos desta Nota!";
+}
+
+std::vector<std::string> U_Nota_Entrada_Detalhe_Titulo_Adiantamento::Junta(
+    std::initializer_list<std::vector<std::string>> Partes)
+{
+    std::vector<std::string> linhas;
+    for (const auto& parte : Partes)
+        linhas.insert(linhas.end(), parte.begin(), parte.end());
+    return linhas;
+}
+
+std::vector<std::string> U_Nota_Entrada_Detalhe_Titulo_Adiantamento::ValoresAdiantamento()
+{
+    return {
+        "       T.VALOR - (NVL((SELECT SUM(NVL(VN.VALOR_PAGO, 0)) FROM TALVO_MAT.VENCIMENTOS_NOTA VN",
+        "                        WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0)",
+        "                  + NVL(TALVO_FIN.PKG_TITULO_PAGAR.ValorCompensacaoAdiantamento(T.SEQUENCIAL_TITULO_PAGAR), 0)",
+        "                  + NVL(TALVO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(AF.ID_ADIANTAMENTO_FORNECEDOR), 0))",
+        "         VALOR_ABERTO,",
+        "       NVL((SELECT SUM(TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(AR.SEQUENCIAL_TITULO_RECEBER))",
+        "              FROM TALVO_FIN.ADIANTAMENTO_RESARCIMENTO AR",
+        "             WHERE AR.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR), 0) RESSARCIMENTO_ABERTO"};
+}
+
+std::vector<std::string> U_Nota_Entrada_Detalhe_Titulo_Adiantamento::TitulosComAdiantamento()
+{
+    return {"  FROM TALVO_FIN.TITULO_PAGAR T",
+            " INNER JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR",
+            "  LEFT JOIN TALVO_FIN.ADIANTAMENTO_FORNECEDOR AF ON AF.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"};
+}
+
+std::vector<std::string> U_Nota_Entrada_Detalhe_Titulo_Adiantamento::AdiantamentosDoGrupo()
+{
+    return {
+        " WHERE T.ORIGEM IN ('A', 'T')",
+        "   AND (F.CGC = :CGC_FORNECEDOR",
+        "        OR F.CGC_MATRIZ IN (SELECT F2.CGC_MATRIZ FROM TALVO_MAT.FORNECEDOR F2 WHERE F2.CGC = :CGC_FORNECEDOR)",
+        "        OR F.CGC IN (SELECT F2.CGC_MATRIZ FROM TALVO_MAT.FORNECEDOR F2 WHERE F2.CGC = :CGC_FORNECEDOR)",
+        "        OR F.CGC_MATRIZ = :CGC_FORNECEDOR)",
+        "   AND T.CODIGO_EMPRESA IN (",
+        "       SELECT E.CODIGO_EMPRESA FROM TALVO_FIS.EMPRESA E",
+        "        WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "           OR E.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI",
+        "                                    WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)",
+        "           OR E.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA_FILIAL FROM TALVO_FIS.FILIAL FI",
+        "                                    WHERE FI.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "                                       OR FI.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL P",
+        "                                                                 WHERE P.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))"};
 }
 
 void U_Nota_Entrada_Detalhe_Titulo_Adiantamento::DefineGradeAdiantamentos(DBGrid& Grade)
@@ -65,51 +115,29 @@ TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::TF_Nota_Entrada_Detalhe_Titulo_Adia
     DBGrid1->Align = AlignMode::Client;
     DBGrid1->SetDataSource(&DS_Titulo_Adiantamento);
     U_Nota_Entrada_Detalhe_Titulo_Adiantamento::DefineGradeAdiantamentos(*DBGrid1);
-    Q_Titulo_Adiantamento.SQL().AddStrings(
-        {"SELECT * FROM (",
-         "SELECT T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_PAGAR, T.DATA_EMISSAO, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR,",
-         "       T.DATA_BAIXA, T.CODIGO_FORNECEDOR,",
-         "       T.VALOR - (NVL((SELECT SUM(NVL(VN.VALOR_PAGO, 0)) FROM TALVO_MAT.VENCIMENTOS_NOTA VN",
-         "                        WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0)",
-         "                  + NVL(TALVO_FIN.PKG_TITULO_PAGAR.ValorCompensacaoAdiantamento(T.SEQUENCIAL_TITULO_PAGAR), 0)",
-         "                  + NVL(TALVO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(AF.ID_ADIANTAMENTO_FORNECEDOR), 0))",
-         "         VALOR_ABERTO,",
-         "       NVL((SELECT SUM(TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(AR.SEQUENCIAL_TITULO_RECEBER))",
-         "              FROM TALVO_FIN.ADIANTAMENTO_RESARCIMENTO AR",
-         "             WHERE AR.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR), 0) RESSARCIMENTO_ABERTO,",
-         "       DECODE(T.ORIGEM, 'M', 'Materiais', 'T', 'Contratos', 'A', 'Adiantamento', 'D', 'Diversos',",
-         "              'P', 'Previsões') DESCRICAO_ORIGEM,",
-         "       F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,",
-         "       CASE WHEN NVL(AF.ANO_ORDEM_COMPRA, 0) <> 0 AND NVL(AF.NUMERO_ORDEM_COMPRA, 0) <> 0",
-         "            THEN AF.ANO_ORDEM_COMPRA || '/' || AF.NUMERO_ORDEM_COMPRA END OC,",
-         "       AF.ANO_ORDEM_COMPRA, AF.NUMERO_ORDEM_COMPRA",
-         "  FROM TALVO_FIN.TITULO_PAGAR T",
-         " INNER JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR",
-         "  LEFT JOIN TALVO_FIN.ADIANTAMENTO_FORNECEDOR AF ON AF.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
-         " WHERE T.ORIGEM IN ('A', 'T')",
-         "   AND (F.CGC = :CGC_FORNECEDOR",
-         "        OR F.CGC_MATRIZ IN (SELECT F2.CGC_MATRIZ FROM TALVO_MAT.FORNECEDOR F2 WHERE F2.CGC = :CGC_FORNECEDOR)",
-         "        OR F.CGC IN (SELECT F2.CGC_MATRIZ FROM TALVO_MAT.FORNECEDOR F2 WHERE F2.CGC = :CGC_FORNECEDOR)",
-         "        OR F.CGC_MATRIZ = :CGC_FORNECEDOR)",
-         "   AND ((NOT EXISTS (SELECT 1 FROM TALVO_MAT.VENCIMENTOS_NOTA VN",
-         "                      WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)",
-         "         AND T.SEQUENCIAL_NOTA_ENTRADA IS NULL)",
-         "        OR (EXISTS (SELECT 1 FROM TALVO_MAT.VENCIMENTOS_NOTA VN",
-         "                     WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)",
-         "            AND T.VALOR > NVL((SELECT SUM(NVL(VN.VALOR_PAGO, 0)) FROM TALVO_MAT.VENCIMENTOS_NOTA VN",
-         "                                WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0)",
-         "                        + NVL(TALVO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(AF.ID_ADIANTAMENTO_FORNECEDOR), 0)))",
-         "   AND T.CODIGO_EMPRESA IN (",
-         "       SELECT E.CODIGO_EMPRESA FROM TALVO_FIS.EMPRESA E",
-         "        WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-         "           OR E.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI",
-         "                                    WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)",
-         "           OR E.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA_FILIAL FROM TALVO_FIS.FILIAL FI",
-         "                                    WHERE FI.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-         "                                       OR FI.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL P",
-         "                                                                 WHERE P.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))",
-         ") X WHERE X.VALOR_ABERTO > 0",
-         " ORDER BY X.ANO_ORDEM_COMPRA, X.NUMERO_ORDEM_COMPRA"});
+    Q_Titulo_Adiantamento.SQL().SetStrings(U_Nota_Entrada_Detalhe_Titulo_Adiantamento::Junta(
+        {{"SELECT * FROM (",
+          "SELECT T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_PAGAR, T.DATA_EMISSAO, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR,",
+          "       T.DATA_BAIXA, T.CODIGO_FORNECEDOR,"},
+         U_Nota_Entrada_Detalhe_Titulo_Adiantamento::ValoresAdiantamento(),
+         {"     , DECODE(T.ORIGEM, 'M', 'Materiais', 'T', 'Contratos', 'A', 'Adiantamento', 'D', 'Diversos',",
+          "              'P', 'Previsões') DESCRICAO_ORIGEM,",
+          "       F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,",
+          "       CASE WHEN NVL(AF.ANO_ORDEM_COMPRA, 0) <> 0 AND NVL(AF.NUMERO_ORDEM_COMPRA, 0) <> 0",
+          "            THEN AF.ANO_ORDEM_COMPRA || '/' || AF.NUMERO_ORDEM_COMPRA END OC,",
+          "       AF.ANO_ORDEM_COMPRA, AF.NUMERO_ORDEM_COMPRA"},
+         U_Nota_Entrada_Detalhe_Titulo_Adiantamento::TitulosComAdiantamento(),
+         U_Nota_Entrada_Detalhe_Titulo_Adiantamento::AdiantamentosDoGrupo(),
+         {"   AND ((NOT EXISTS (SELECT 1 FROM TALVO_MAT.VENCIMENTOS_NOTA VN",
+          "                      WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)",
+          "         AND T.SEQUENCIAL_NOTA_ENTRADA IS NULL)",
+          "        OR (EXISTS (SELECT 1 FROM TALVO_MAT.VENCIMENTOS_NOTA VN",
+          "                     WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)",
+          "            AND T.VALOR > NVL((SELECT SUM(NVL(VN.VALOR_PAGO, 0)) FROM TALVO_MAT.VENCIMENTOS_NOTA VN",
+          "                                WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0)",
+          "                        + NVL(TALVO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(AF.ID_ADIANTAMENTO_FORNECEDOR), 0)))",
+          ") X WHERE X.VALOR_ABERTO > 0",
+          " ORDER BY X.ANO_ORDEM_COMPRA, X.NUMERO_ORDEM_COMPRA"}}));
     Q_Titulo_Adiantamento.AfterOpen = [](Dataset& d) {
         for (const char* campo : {"VALOR", "VALOR_ABERTO", "RESSARCIMENTO_ABERTO"})
             d.FieldByName(campo).DisplayFormat = ",0.00";

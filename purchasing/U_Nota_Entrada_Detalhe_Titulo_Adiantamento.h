@@ -7,12 +7,24 @@
 #include "platform/ui/DBGrids.h"
 
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace U_Nota_Entrada_Detalhe_Titulo_Adiantamento {
 
 inline constexpr const char* kSelecioneTitulos = "ATENÇÃO: É necessário selecionar o(s) Titulo(s) !";
 // The refusal of an advance not yet settled.
 std::string AdiantamentoNaoLiquidado(const std::string& NumeroTitulo);
+// The lines of a statement put together from its parts.
+std::vector<std::string> Junta(std::initializer_list<std::vector<std::string>> Partes);
+// The select columns VALOR_ABERTO (what is left of an advance title T, advance AF) and RESSARCIMENTO_ABERTO (its
+// receivables still open).
+std::vector<std::string> ValoresAdiantamento();
+// The titles T with their supplier F and their advance AF.
+std::vector<std::string> TitulosComAdiantamento();
+// Advance and contract titles of the supplier's group (:CGC_FORNECEDOR) and the company's group (:CODIGO_EMPRESA).
+std::vector<std::string> AdiantamentosDoGrupo();
 // The advance grid's columns, sorted by a title click.
 void DefineGradeAdiantamentos(platform::ui::DBGrid& Grade);
 // The order column only while some advance names an order; the list left on its first row.

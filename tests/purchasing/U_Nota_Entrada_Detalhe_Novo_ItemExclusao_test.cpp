@@ -1,6 +1,7 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
 
 #include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
 using namespace platform::ui;
@@ -150,13 +151,52 @@ TEST_F(ItemExclusaoTest, ADeleteThatIsRefusedOrNotConfirmedLeavesTheItems)
     EXPECT_EQ(Restantes("TALVO_MAT.ITEM_ENTRADA"), "98491,98492,98493");
 }
 
-// Unchecking all clears every mark, with no rule run even for a row the rules would refuse.
+// Unchecking all clears every mark, with no rule run even for a row the rules would refuse, and none of the
+// after-post work (the priced items are not written again nor their tax rows generated).
 TEST_F(ItemExclusaoTest, TheMassMarkingRunsNoRule)
 {
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET ESTOQUE = 1");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO_ITEM = 10");
+    Cabecalho().AbreItens();
+    const std::string tributacao = Valor("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_ENTRADA");
     Cabecalho().MarcaItens(1);
     Cabecalho().MarcaItens(0);
     EXPECT_EQ(Cabecalho().QuantidadeItensSelecionados(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_ENTRADA"), tributacao);
+    EXPECT_FALSE(Cabecalho().vSelecao);
+}
+
+// The check column is closed while a row is in edit; a scroll shows the row's supplier code in the item window,
+// except while marks are being set, and an edit clears the marking flag.
+TEST_F(ItemExclusaoTest, TheCheckColumnIsClosedWhileEditingAndAScrollShowsTheSuppliersCode)
+{
+    const auto marcaFechada = [&] {
+        for (const auto& coluna : Cabecalho().DBGrid_Itens->Columns)
+            if (coluna.FieldName == "SELECIONADO")
+                return coluna.ReadOnly;
+        ADD_FAILURE() << "no check column";
+        return false;
+    };
+    auto& codigo = *F_Nota_Entrada_Detalhe_Item_Novo->Edit1;
+    codigo.SetText("ANTIGO");
+    Itens().Last();
+    EXPECT_EQ(codigo.Text(), "") << "the listed rows carry no supplier code";
+    Cabecalho().vSelecao = true;
+    Itens().Edit();
+    EXPECT_FALSE(Cabecalho().vSelecao);
+    EXPECT_TRUE(marcaFechada());
+    Itens().Cancel();
+    EXPECT_FALSE(marcaFechada());
+    Itens().Edit();
+    Itens().FieldByName("CODIGO_MATERIAL_FORNECEDOR").SetAsString("FORN-12");
+    Cabecalho().vSelecao = true;
+    Itens().Post();
+    codigo.SetText("ANTIGO");
+    Itens().First();
+    EXPECT_EQ(codigo.Text(), "ANTIGO") << "no refresh while marks are set";
+    Cabecalho().vSelecao = false;
+    Itens().Last();
+    EXPECT_EQ(codigo.Text(), "FORN-12");
 }
 
 // The search locates by material code or by the start of the name in any case; a code that is not a number

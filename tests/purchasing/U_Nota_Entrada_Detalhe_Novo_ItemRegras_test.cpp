@@ -197,8 +197,12 @@ TEST_F(ItemRegrasTest, SelectionMarksAndRowsWithoutMaterialRunNoRule)
     Itens().CancelUpdates();
     EXPECT_TRUE(Posta({{"CODIGO_MATERIAL", Variant()}, {"QUANTIDADE_UND", Variant(0)}}));
     Itens().CancelUpdates();
+    // A mark clicked in the grid flags the row after it went into edit; an edit clears the flag again.
     Cabecalho().vSelecao = true;
-    EXPECT_TRUE(Posta({{"QUANTIDADE_UND", Variant(0)}}));
+    Edita({{"QUANTIDADE_UND", Variant(0)}});
+    EXPECT_FALSE(Cabecalho().vSelecao);
+    Cabecalho().vSelecao = true;
+    EXPECT_NO_THROW(Itens().Post());
 }
 
 // While an import runs unattended, an import refusal raises its exception; the others still show their message.

@@ -196,6 +196,85 @@ TEST_F(InventarioFinalizadoTest, ClosingStopsAtTheInventoryBeforeTheDivergenceCh
 }
 
 
+// Advance 7001 of 300.00 was linked to the invoice for 100.00 and is reimbursed by a receivable of 30.00 still open:
+// 300 - 100 - 30 leaves 170.00, less the 30.00 still open 140.00 to compensate. Advance 7002 is used up, 7003 is of another supplier, 7004 of another invoice.
+class RessarcimentoAutomaticoTest : public RotinasCabecalhoTest {
+protected:
+    void SetUp() override
+    {
+        RotinasCabecalhoTest::SetUp();
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 501}, {"CGC", "99888777000100"}});
+        Adiantamento(7001, 500, 300, 100, kNota);
+        Adiantamento(7002, 500, 50, 50, kNota);
+        Adiantamento(7003, 501, 80, 0, kNota);
+        Adiantamento(7004, 500, 90, 0, kNota + 1);
+        db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 8001}, {"CODIGO_EMPRESA", 1},
+                                               {"VALOR", 30}, {"SITUACAO", "A"}});
+        db.Insert("TALVO_FIN.ADIANTAMENTO_RESARCIMENTO", {{"ID_ADIANTAMENTO_FORNECEDOR", 7001},
+                                                          {"SEQUENCIAL_TITULO_RECEBER", 8001}});
+    }
+    void Adiantamento(int Titulo, int Fornecedor, double Valor, double Usado, int NotaVinculada)
+    {
+        db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", Titulo}, {"CODIGO_EMPRESA", 1},
+                                             {"CODIGO_FORNECEDOR", Fornecedor}, {"ORIGEM", "A"}, {"VALOR", Valor},
+                                             {"SEQUENCIAL_NOTA_ENTRADA", NotaVinculada}});
+        db.Insert("TALVO_FIN.ADIANTAMENTO_FORNECEDOR", {{"ID_ADIANTAMENTO_FORNECEDOR", Titulo},
+                                                        {"SEQUENCIAL_TITULO_PAGAR", Titulo}, {"VALOR_ADIANTAMENTO", Valor}});
+        db.Insert("TALVO_MAT.VENCIMENTOS_NOTA", {{"SEQUENCIAL_VENCIMENTO", Titulo}, {"SEQUENCIAL_TITULO_PAGAR", Titulo},
+                                                 {"SEQUENCIAL_NOTA_ENTRADA", NotaVinculada}, {"VALOR_PAGO", Usado}});
+    }
+    // The reimbursement written with the mode and the amount already on the invoice.
+    double Calcula(const std::string& Modo, double Anterior)
+    {
+        Cabecalho().V_Ressarcimento_Automatico = Modo;
+        lista->Q_Nota_Entrada.Edit();
+        lista->Q_Nota_Entrada.FieldByName("VALOR_RESSARCIMENTO").SetAsFloat(Anterior);
+        Cabecalho().CalculaRessarcimentoAutomatico();
+        return Campo("VALOR_RESSARCIMENTO");
+    }
+    static constexpr const char* kPergunta =
+        "O(s) adiantamentos(s) selecionados(s) de (R$ 270,00) ultrapassam o Valor do Acerto (R$ 100,00), restando um "
+        "Saldo a Compensar de (R$ 140,00).  Deseja gerar um ressarcimento neste valor?";
+};
+
+TEST_F(RessarcimentoAutomaticoTest, TheBalanceLeftOnTheInvoicesAdvancesIsWrittenByTheMode)
+{
+    Abre();
+    EXPECT_DOUBLE_EQ(Calcula("S", 0), 140);
+    EXPECT_EQ(Cabecalho().Qr_Ressarcimento.RecordCount(), 1) << "used-up, foreign and other invoices' advances left out";
+    EXPECT_DOUBLE_EQ(Calcula("P", 12), 140) << "an amount already there is overwritten without a question";
+    EXPECT_DOUBLE_EQ(Calcula("N", 12), 0);
+    EXPECT_EQ(lista->Q_Nota_Entrada.State(), DatasetState::Edit);
+}
+
+TEST_F(RessarcimentoAutomaticoTest, AskedModeWritesTheBalanceOnlyOnYes)
+{
+    Abre();
+    for (const int resposta : {mrNo, mrYes}) {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Confirmation, kPergunta, resposta);
+        EXPECT_DOUBLE_EQ(Calcula("P", 0), resposta == mrYes ? 140 : 0);
+        driver.Verify();
+    }
+}
+
+TEST_F(RessarcimentoAutomaticoTest, WithoutABalanceNothingIsAskedAndZeroIsWritten)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.VENCIMENTOS_NOTA SET VALOR_PAGO = 270 WHERE SEQUENCIAL_TITULO_PAGAR = 7001");
+    Abre();
+    EXPECT_DOUBLE_EQ(Calcula("P", 5), 0);
+}
+
+TEST_F(RessarcimentoAutomaticoTest, TheCompanysModeIsOffWithoutParameters)
+{
+    EXPECT_EQ(U_Nota_Entrada_Detalhe_Novo::LeRessarcimentoAutomatico(Variant(1)), "N");
+    db.Insert("TALVO_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}, {"RESSARCIMENTO_AUTOMATICO", "P"}});
+    EXPECT_EQ(U_Nota_Entrada_Detalhe_Novo::LeRessarcimentoAutomatico(Variant(1)), "P");
+    db.Session().Execute("UPDATE TALVO_MAT.PARAMETRO_MATERIAIS SET RESSARCIMENTO_AUTOMATICO = NULL");
+    EXPECT_EQ(U_Nota_Entrada_Detalhe_Novo::LeRessarcimentoAutomatico(Variant(1)), "N");
+}
+
+
 // Category 10 carries freight type '1' and transport modality 7 (code 3) as its defaults.
 class TransporteCategoriaTest : public RotinasCabecalhoTest {
 protected:
