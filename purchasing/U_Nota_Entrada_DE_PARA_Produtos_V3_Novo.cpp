@@ -311,7 +311,8 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .EmpresaLocalDosParametros = false,
                                     .FechaNota = true,
                                     .AbreNota = true,
-                                    .ErroImportacao = ""};
+                                    .ErroImportacao = "",
+                                    .CustoMedio = nullptr};
 
 }
 
