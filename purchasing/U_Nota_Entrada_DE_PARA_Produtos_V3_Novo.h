@@ -541,6 +541,7 @@ private:
     void ComGuarda(const char* Titulo, const std::function<void()>& Acao);
     // A refusal in the profile's box, abandoned silently; else the error raised.
     [[noreturn]] void RecusaPerfil(const std::string& Texto, const std::string& Titulo, const std::string& Erro);
+    [[noreturn]] void RecusaDistribuicao(const char* Texto);
     void DefineTabelas();
     void DefineConsultasDePara();
     void DefineTituloAdiantamento();

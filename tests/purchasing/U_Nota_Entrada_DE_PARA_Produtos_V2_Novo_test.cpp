@@ -526,3 +526,35 @@ TEST_F(ImportacaoV2Test, AfterTheCommitTheCreditedItemsTakeTheirUnitCostNetOfThe
     EXPECT_DOUBLE_EQ(custo(97800), 0.6954);
     EXPECT_DOUBLE_EQ(custo(97801), 98) << "written as 50.00 per box, then worked out per stock unit";
 }
+
+TEST_F(ImportacaoV2Test, TheDistributionRefusalsShowTheirBoxesAndAbandonSilently)
+{
+    db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 401}, {"CODIGO_EMPRESA", 1}, {"CONTA", 401},
+                                           {"DESCRICAO", "Fretes"}});
+    Carrega("cte200_frete.xml", "CTE", "20");
+    form->BIncluirDistribuicaoClick(form->BIncluirDistribuicao);
+    auto& c = form->RxMDistribuicaoCusto;
+    ASSERT_EQ(c.RecordCount(), 1);
+    const struct {
+        void (TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::*handler)(const Variant&);
+        const char* mensagem;
+    } codigos[] = {
+        {&TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoContaContabilChange,
+         " - Conta Contábil não existe!"},
+        {&TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoObjetoCustoChange,
+         " - Objeto de Custo não existe!"},
+    };
+    for (const auto& codigo : codigos) {
+        driver.ExpectMessage(MsgDlgType::Information, codigo.mensagem);
+        EXPECT_THROW(((*form).*codigo.handler)(Variant("9999")), platform::db::EAbort) << codigo.mensagem;
+        driver.Verify();
+    }
+    form->RxMDistribuicaoCustoCodigoContaContabilChange(Variant("401"));
+    driver.ExpectMessage(MsgDlgType::Error, "É necessário informar o Valor! ");
+    c.Edit();
+    c.FieldByName("CodigoContaContabil").SetAsFloat(401);
+    EXPECT_THROW(c.Post(), platform::db::EAbort);
+    driver.Verify();
+    c.Cancel();
+    EXPECT_TRUE(c.FieldByName("CodigoContaContabil").IsNull()) << "an account with value 0 is not posted";
+}
