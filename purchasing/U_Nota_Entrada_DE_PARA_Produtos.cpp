@@ -6,6 +6,7 @@
 #include "platform/text/Strings.h"
 #include "purchasing/U_Dados_XML_Novo.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
 using namespace platform::ui;
 using platform::text::Variant;
@@ -50,7 +51,10 @@ const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
                                     .EmpresaLocalDosParametros = true,
                                     .FechaNota = false,
                                     .AbreNota = false,
-                                    .ErroImportacao = nullptr};
+                                    .ErroImportacao = nullptr,
+                                    .CustoMedio = [](TF_Nota_Entrada_Detalhe_Item_Novo& Item, Component* Sender) {
+                                        Item.AtualizaCustoMedioCadeiaComplementar(Sender);
+                                    }};
 
 }
 

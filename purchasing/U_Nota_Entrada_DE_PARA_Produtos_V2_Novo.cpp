@@ -2,6 +2,7 @@
 
 #include "core/C_PesquisaGlobal.h"
 #include "fiscal_xml/procNFe_v310.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
 using namespace platform::ui;
 using platform::text::Variant;
@@ -45,7 +46,10 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .EmpresaLocalDosParametros = true,
                                     .FechaNota = false,
                                     .AbreNota = true,
-                                    .ErroImportacao = "Importação não realizada!\r\r"};
+                                    .ErroImportacao = "Importação não realizada!\r\r",
+                                    .CustoMedio = [](TF_Nota_Entrada_Detalhe_Item_Novo& Item, Component*) {
+                                        Item.Valor_Unitario();
+                                    }};
 
 }
 

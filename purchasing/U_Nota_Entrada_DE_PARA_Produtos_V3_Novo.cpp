@@ -311,7 +311,8 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .EmpresaLocalDosParametros = false,
                                     .FechaNota = true,
                                     .AbreNota = true,
-                                    .ErroImportacao = ""};
+                                    .ErroImportacao = "",
+                                    .CustoMedio = nullptr};
 
 }
 
@@ -1286,6 +1287,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
     RxMemoryData.SetIndexFieldNames("");
     const std::unique_ptr<MemTable, std::function<void(MemTable*)>> ordena(
         &RxMemoryData, [ordem](MemTable* d) { d->SetIndexFieldNames(ordem); });
+    const U_RegraImpostoEntrada::LeituraEmLote regras;
     if (U_ImportacaoXML::TipoDocumentoXML == "NFe") {
         for (const IXMLNode& det : U_ImportacaoXML::IrmaosDesde(InfDocumento(), "det"))
             if (det->GetLocalName() == "det")

@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+class TF_Nota_Entrada_Detalhe_Item_Novo;
+class TF_Nota_Entrada_Novo;
+
 namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
 
 inline constexpr const char* kEntidadeNaoCadastrada = "Entidade não cadastrada";
@@ -144,6 +147,9 @@ struct PerfilImportacao {
     bool AbreNota;
     // In front of a failed save's error; empty gives the note's own text, none raises the error unchanged.
     const char* ErroImportacao;
+    // Once the note is committed, the unit cost of each of its items when one of them credits a tax; none
+    // leaves the items as written.
+    void (*CustoMedio)(TF_Nota_Entrada_Detalhe_Item_Novo& Item, platform::ui::Component* Sender);
 };
 // The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
 void VinculaCTe200(const platform::xml::IXMLDocument& Documento);
@@ -535,6 +541,7 @@ private:
     void ComGuarda(const char* Titulo, const std::function<void()>& Acao);
     // A refusal in the profile's box, abandoned silently; else the error raised.
     [[noreturn]] void RecusaPerfil(const std::string& Texto, const std::string& Titulo, const std::string& Erro);
+    [[noreturn]] void RecusaDistribuicao(const char* Texto);
     void DefineTabelas();
     void DefineConsultasDePara();
     void DefineTituloAdiantamento();
@@ -620,6 +627,13 @@ private:
     void VinculaBoletim(bool Vincula);
     void GravaOrdensEntregues();
     void FechaNotaImportada();
+    // The list form, made by this form when none is open.
+    TF_Nota_Entrada_Novo& ListaDaNota();
+    // The list's note query opened on the written note.
+    void AbreNotaNaLista(TF_Nota_Entrada_Novo& Lista);
+    // An item of the save credits a tax: the profile's unit cost then runs on the committed items.
+    bool geraCustoMedio = false;
+    void atualizaDadosCustoMedioUnitario();
     // The list on the new note; made hidden when the form was reached without it.
     platform::ui::Owned<platform::ui::Component> ListaPropria;
     // The shared rule viewer was made by this form, which frees it.

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Dados_XML_Novo.h"
 #include "purchasing/U_ImportacaoXML.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
@@ -266,15 +267,15 @@ double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::retornaQtd(const std::string& U
 // here on finds the note written and says so.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao()
 {
-    if (!Perfil.AbreNota) {
-        InformaNotaGravada();
-        return;
-    }
     if (Perfil.FechaNota) {
         FechaNotaImportada();
         return;
     }
     try {
+        if (!Perfil.AbreNota) {
+            InformaNotaGravada();
+            return;
+        }
         // The chooser that made this form; the list the save may make replaces the shared one with its own.
         if (auto* escolha = dynamic_cast<TF_Dados_XML_Novo*>(Owner()))
             escolha->moverXML();
@@ -291,6 +292,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InformaNotaGravada()
 {
     gravaArquivoXml(SequencialNotaEntrada);
+    atualizaDadosCustoMedioUnitario();
     MessageBox("Dados Importados com sucesso.", "Informação", MB_OK | MB_ICONINFORMATION);
     bool aplicacaoDireta = false;
     for (RxMemoryData.First(); !RxMemoryData.Eof(); RxMemoryData.Next())
@@ -308,6 +310,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaNota()
 {
     ValidaFornecedoresTitulos();
     RxMemoryData.SetIndexFieldNames("ProdutoPara");
+    geraCustoMedio = false;
     SequencialNotaEntrada = U_TALVO::ProximaSequencia("TALVO_MAT.SQ_NOTA_ENTRADA");
     if (F_Nota_Entrada_Detalhe_Novo)
         F_Nota_Entrada_Detalhe_Novo->SequenceNotaEntradaImportacao = SequencialNotaEntrada;
@@ -635,6 +638,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
     if (aliquotaCofins > 0)
         valorCofins = Item.ValorCofins = RoundTo(baseCofins * aliquotaCofins / 100, -2);
 
+    geraCustoMedio = geraCustoMedio || creditaIpi || creditaIcms || creditaSt || creditaPis;
     const double sequencial = U_TALVO::ProximaSequencia("TALVO_MAT.SQ_ITEM_ENTRADA");
     if (vImpostoEntradaAutomatico)
         CalculaIcmsItem(Item, sequencial, creditaIcms);
@@ -838,15 +842,63 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaArquivoXml(double Sequencial
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
+TF_Nota_Entrada_Novo& TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ListaDaNota()
 {
     if (!F_Nota_Entrada_Novo) {
         ListaPropria.reset(Create<TF_Nota_Entrada_Novo>(nullptr));
         F_Nota_Entrada_Novo = static_cast<TF_Nota_Entrada_Novo*>(ListaPropria.get());
     }
-    auto& lista = *F_Nota_Entrada_Novo;
     if (!F_Nota_Entrada_Detalhe_Novo)
         throw std::runtime_error("Erro ao importar nota " + NumeroNota + " - " + U_Nota_Entrada_Novo::kTelaDesativada);
+    return *F_Nota_Entrada_Novo;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreNotaNaLista(TF_Nota_Entrada_Novo& Lista)
+{
+    auto& q = Lista.Q_Nota_Entrada;
+    q.Close();
+    q.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(1);
+    for (const char* situacao :
+         {"ABERTA", "DIVERGENTE", "FECHADA", "ADVERTENCIA", "CANCELADA", "DENEGADA", "AG_ANALISE", "ANALISADO"})
+        q.ParamByName(situacao).SetAsString("S");
+    q.ParamByName("CHAVE").SetAsFloat(0);
+    q.ParamByName("DATA_INICIAL").SetAsDateTime(platform::text::Today());
+    q.ParamByName("DATA_FINAL").SetAsDateTime(platform::text::Today());
+    q.ParamByName("CODIGO_EMPRESA").SetAsFloat(CodigoEmpresa);
+    q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(SequencialNotaEntrada);
+    q.Open();
+}
+
+// The committed items, on the header's item query, each in edit on the item window with the list's note as
+// the header's, their unit cost worked out by the profile and posted.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario()
+{
+    if (!Perfil.CustoMedio || !geraCustoMedio)
+        return;
+    auto& lista = ListaDaNota();
+    auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
+    if (!F_Nota_Entrada_Detalhe_Item_Novo)
+        throw std::runtime_error(U_Nota_Entrada_Novo::kTelaDesativada);
+    AbreNotaNaLista(lista);
+    cabecalho.MainTable = &lista.Q_Nota_Entrada;
+    cabecalho.AbreItens();
+    cabecalho.solicita_boletim_ocorrencia = 0;
+    // The cost changes only the items' unit cost: each row is stored alone, without the note's totals worked out
+    // and the note checked again as an edited item's post does.
+    auto& itens = cabecalho.Q_Item_Entrada;
+    struct Restaura {
+        platform::db::Dataset::Event& Evento;
+        platform::db::Dataset::Event Guardado;
+        ~Restaura() { Evento = std::move(Guardado); }
+    } restaura{itens.AfterPost, std::move(itens.AfterPost)};
+    itens.AfterPost = [&cabecalho](platform::db::Dataset&) { cabecalho.EscreveItem(); };
+    cabecalho.RecalculaCustoDosItens(
+        [this](TF_Nota_Entrada_Detalhe_Item_Novo& Item) { Perfil.CustoMedio(Item, this); });
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
+{
+    auto& lista = ListaDaNota();
     auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
     if (!U_ImportacaoXML::ImportacaoAutomatica) {
         pnlGerandoNota->Left = (Width - pnlGerandoNota->Width) / 2;
@@ -855,20 +907,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
     }
     try {
         cabecalho.SequenceNotaEntradaImportacao = SequencialNotaEntrada;
-        auto& q = lista.Q_Nota_Entrada;
-        q.Close();
-        q.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(1);
-        for (const char* situacao :
-             {"ABERTA", "DIVERGENTE", "FECHADA", "ADVERTENCIA", "CANCELADA", "DENEGADA", "AG_ANALISE", "ANALISADO"})
-            q.ParamByName(situacao).SetAsString("S");
-        q.ParamByName("CHAVE").SetAsFloat(0);
-        q.ParamByName("DATA_INICIAL").SetAsDateTime(platform::text::Today());
-        q.ParamByName("DATA_FINAL").SetAsDateTime(platform::text::Today());
-        q.ParamByName("CODIGO_EMPRESA").SetAsFloat(CodigoEmpresa);
-        q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(SequencialNotaEntrada);
-        q.Open();
-        cabecalho.MainTable = &q;
         gravaArquivoXml(SequencialNotaEntrada);
+        atualizaDadosCustoMedioUnitario();
+        AbreNotaNaLista(lista);
+        cabecalho.MainTable = &lista.Q_Nota_Entrada;
         if (Perfil.FechaNota) {
             try {
                 cabecalho.b_conferir_notaClick(cabecalho.b_conferir_nota);

@@ -378,6 +378,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuicaoBotaoClick(const std:
     GravaLinha(RxMDistribuicaoCusto);
 }
 
+// A code the distribution row cannot take: in the profile's box and abandoned, else refused as an edit error.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RecusaDistribuicao(const char* Texto)
+{
+    if (Perfil.MensagemEmCaixa)
+        Recusa(Mensagem(Texto), "Distribuição de Custo");
+    throw EEditValidationError(Texto);
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoContaContabilChange(const Variant& Conta)
 {
     const std::string texto = platform::text::Trim(platform::text::VarToStr(Conta));
@@ -389,7 +397,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoContaCo
                    "E.CODIGO_EMPRESA_FILIAL = :EMPRESA)))",
                    {{"CONTA", Variant(platform::text::StrToFloatDef(texto, -1))}, {"EMPRESA", Variant(CodigoEmpresa)}},
                    descricao))
-        throw EEditValidationError(kContaContabilNaoExiste);
+        RecusaDistribuicao(kContaContabilNaoExiste);
     EditaCampo(RxMDistribuicaoCusto, "ContaContabil").SetAsString(descricao);
 }
 
@@ -401,15 +409,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoObjetoC
     std::string descricao;
     if (!Descricao("SELECT DESCRICAO FROM TALVO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO",
                    {{"CODIGO_OBJETO_CUSTO", Variant(platform::text::StrToFloatDef(texto, -1))}}, descricao))
-        throw EEditValidationError(kObjetoCustoNaoExiste);
+        RecusaDistribuicao(kObjetoCustoNaoExiste);
     EditaCampo(RxMDistribuicaoCusto, "ObjetoCusto").SetAsString(descricao);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoBeforePost()
 {
     const auto& c = RxMDistribuicaoCusto;
-    if (c.FieldByName("Valor").AsFloat() == 0 && c.FieldByName("CodigoContaContabil").AsFloat() > 0)
-        throw std::runtime_error(kInformarValor);
+    if (c.FieldByName("Valor").AsFloat() == 0 && c.FieldByName("CodigoContaContabil").AsFloat() > 0) {
+        if (!Perfil.MensagemEmCaixa)
+            throw std::runtime_error(kInformarValor);
+        MessageDlg(kInformarValor, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
 }
 
 // A CT-e's referenced documents: not found or an open purchase invoice in red, an unauthorised outgoing

@@ -132,3 +132,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnPreviewClick(Component*)
     if (!U_TALVO::AbreArquivo(arquivo.string()))
         throw std::runtime_error("Não foi possível abrir o DANFE: " + arquivo.string());
 }
+
+// The host's own window's road to the day's divergence report, whose button the import form keeps hidden.
+extern "C" __attribute__((visibility("default"))) void DivergenciasImportacaoXML()
+{
+    const Owned<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form(
+        Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr));
+    form->CodigoEmpresa = U_TALVO::EmpresaAtual().AsFloat();
+    form->B_NovoClick(form->B_Novo);
+}

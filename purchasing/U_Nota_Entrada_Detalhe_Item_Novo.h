@@ -613,6 +613,8 @@ public:
     // The item total (merchandise, IPI and ST) and the row's unit cost.
     void Valor_Total();
     void Valor_Unitario();
+    // The same unit cost for the row of MainTable in edit, asked by the first-generation import; the caller posts.
+    void AtualizaCustoMedioCadeiaComplementar(platform::ui::Component* Sender);
 
 private:
     friend class U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio;

@@ -142,6 +142,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario()
     Campo("VALOR_UNITARIO").SetAsFloat(platform::text::SimpleRoundTo(custo, -4));
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaCustoMedioCadeiaComplementar(Component*)
+{
+    Valor_Unitario();
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::configurarCampoDesconto(const std::string& gravar_valor,
                                                                 double sequencial_item_entrada, double desconto_item)
 {

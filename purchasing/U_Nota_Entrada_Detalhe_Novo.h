@@ -12,10 +12,12 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class TF_Nota_Entrada_Novo;
+class TF_Nota_Entrada_Detalhe_Item_Novo;
 namespace U_Nota_Entrada_Detalhe_Novo {
 class AbaFinanceiro;
 class AbaDocumentosRelacionados;
@@ -368,6 +370,10 @@ public:
     void MostraCodigoFabricante();
     // The items' average unit cost recomputed and posted again when the first item's taxes call for it.
     void atualizaDadosCustoMedioUnitario();
+    // Each item of the open invoice put in edit on the item window, its cost worked out by Custo, and posted.
+    void RecalculaCustoDosItens(const std::function<void(TF_Nota_Entrada_Detalhe_Item_Novo&)>& Custo);
+    // The posted item row stored at once.
+    void EscreveItem();
     void b_add_itemClick(platform::ui::Component* Sender);
     void b_modifica_itemClick(platform::ui::Component* Sender);
     void Q_Item_EntradaAfterInsert(platform::db::Dataset& Q);
@@ -422,7 +428,6 @@ private:
     void PreenchePropriedadeUf();
     // True when the post only changed the row's selection mark.
     static bool SoSelecao(platform::db::Dataset& Q);
-    void EscreveItem();
     void HabilitaCodigoMaterialItem();
     // A new item's defaults: credits, zeroed amounts, situations and the last item's CFOP and ICMS situation.
     void PadroesItemNovo(platform::db::Dataset& Q);

@@ -162,6 +162,12 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
     if (Q_Item_Entrada.IsEmpty() || !ItemPedeCusto(Q_Item_Entrada))
         return;
     AbreItens();
+    RecalculaCustoDosItens([](TF_Nota_Entrada_Detalhe_Item_Novo& Item) { Item.Valor_Unitario(); });
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::RecalculaCustoDosItens(
+    const std::function<void(TF_Nota_Entrada_Detalhe_Item_Novo&)>& Custo)
+{
     std::vector<Variant> chaves;
     for (Q_Item_Entrada.First(); !Q_Item_Entrada.Eof(); Q_Item_Entrada.Next())
         chaves.push_back(Q_Item_Entrada.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
@@ -171,7 +177,7 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
         F_Nota_Entrada_Detalhe_Item_Novo->MainTable = &Q_Item_Entrada;
         MainTable = &Lista_.Q_Nota_Entrada;
         Q_Item_Entrada.Edit();
-        F_Nota_Entrada_Detalhe_Item_Novo->Valor_Unitario();
+        Custo(*F_Nota_Entrada_Detalhe_Item_Novo);
         Q_Item_Entrada.Post();
     }
 }

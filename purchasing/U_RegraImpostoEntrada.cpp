@@ -3,6 +3,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Query.h"
 
+#include <map>
 #include <utility>
 
 using platform::db::Query;
@@ -74,23 +75,47 @@ const TabelaRegra kPISCOFINS{
 
 // The union of the table's levels, ordered by level (then by rule, so equal levels always give the same rule),
 // cut to its first row.
+std::string SQLMelhorRegra(const TabelaRegra& T, const std::string& Comum)
+{
+    std::string sql = std::string("SELECT ") + T.Colunas + " FROM (";
+    for (std::size_t n = 0; n < T.Niveis.size(); ++n) {
+        sql += std::string(n == 0 ? "" : " UNION ") + "SELECT R.*, " + std::to_string(n + 1) + " PRIORIDADE FROM " +
+               T.Tabela + " R WHERE R.SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA" + Comum + kVigencia;
+        for (std::size_t c = 0; c < T.Comparadas.size(); ++c)
+            sql += Condicao(T.Comparadas[c], T.Niveis[n][c]);
+    }
+    return sql + " ORDER BY PRIORIDADE, " + T.Chave + ") WHERE ROWNUM = 1";
+}
+
+// The reads of the living LeituraEmLote, by table and arguments; null when none lives.
+thread_local std::map<std::string, TRetornaRegra>* lidas = nullptr;
+
+std::string ChaveLeitura(const TabelaRegra& T, const Parametros& Params)
+{
+    std::string chave = T.Tabela;
+    for (const auto& [nome, valor] : Params)
+        chave += '\x1f' + nome + (valor.IsNull() ? std::string("\x1e") : '=' + valor.AsString());
+    return chave;
+}
+
+TRetornaRegra LeRegra(const TabelaRegra& T, const std::string& Comum, const Parametros& Params);
+
 TRetornaRegra MelhorRegra(const TabelaRegra& T, const std::string& Comum, const Parametros& Params)
+{
+    if (!lidas)
+        return LeRegra(T, Comum, Params);
+    const std::string chave = ChaveLeitura(T, Params);
+    if (const auto lida = lidas->find(chave); lida != lidas->end())
+        return lida->second;
+    return lidas->emplace(chave, LeRegra(T, Comum, Params)).first->second;
+}
+
+// The text is set once: each line added would parse the whole statement's parameters again.
+TRetornaRegra LeRegra(const TabelaRegra& T, const std::string& Comum, const Parametros& Params)
 {
     TRetornaRegra regra{Variant(0)};
     platform::db::WithQuery("Data_Base", [&](Query& q) {
-        q.SQL().Add(std::string("SELECT ") + T.Colunas + " FROM (");
-        for (std::size_t n = 0; n < T.Niveis.size(); ++n) {
-            q.SQL().Add(std::string(n == 0 ? "" : "UNION ") + "SELECT R.*, " + std::to_string(n + 1) +
-                        " PRIORIDADE FROM " + T.Tabela + " R");
-            q.SQL().Add(" WHERE R.SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA" + Comum);
-            q.SQL().Add(kVigencia);
-            std::string condicoes;
-            for (std::size_t c = 0; c < T.Comparadas.size(); ++c)
-                condicoes += Condicao(T.Comparadas[c], T.Niveis[n][c]);
-            if (!condicoes.empty())
-                q.SQL().Add(condicoes);
-        }
-        q.SQL().Add(std::string(" ORDER BY PRIORIDADE, ") + T.Chave + ") WHERE ROWNUM = 1");
+        q.SQL().SetText(SQLMelhorRegra(T, Comum));
         for (const auto& [nome, valor] : Params)
             q.ParamByName(nome).SetValue(valor);
         q.Open();
@@ -103,6 +128,18 @@ TRetornaRegra MelhorRegra(const TabelaRegra& T, const std::string& Comum, const 
     return regra;
 }
 
+}
+
+LeituraEmLote::LeituraEmLote() : dono_(lidas == nullptr)
+{
+    if (dono_)
+        lidas = &lidas_;
+}
+
+LeituraEmLote::~LeituraEmLote()
+{
+    if (dono_)
+        lidas = nullptr;
 }
 
 bool RegraEncontrada(const TRetornaRegra& Regra)

@@ -2,6 +2,7 @@
 
 #include "platform/text/Variant.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,20 @@ using TRetornaRegra = std::vector<platform::text::Variant>;
 
 // A rule was found: its id, the first element, is above 0.
 bool RegraEncontrada(const TRetornaRegra& Regra);
+
+// While one lives, a rule read again with the same arguments is answered from the first read: a grid of many
+// items of the same classes reads each rule once. Nested scopes share the outer one's reads.
+class LeituraEmLote {
+public:
+    LeituraEmLote();
+    ~LeituraEmLote();
+    LeituraEmLote(const LeituraEmLote&) = delete;
+    LeituraEmLote& operator=(const LeituraEmLote&) = delete;
+
+private:
+    std::map<std::string, TRetornaRegra> lidas_;
+    bool dono_;
+};
 
 bool UtilizaImpostoEntradaAutomatico();
 // The start day of the rules; Null without a configuration row.

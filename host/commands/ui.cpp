@@ -134,6 +134,8 @@ public:
              comNumero("Roteirização Ravex", "Empresa:", "86", "RoteirizacaoRavex")},
             // The occurrence reports to be billed again, whose screens no window of the library opens.
             {"B_BoletinsOcorrencia", "Boletins de Ocorrência", chama("BoletinsOcorrenciaRefaturamento")},
+            // The day's divergence report of the XML imports, whose button the import form keeps hidden.
+            {"B_DivergenciasXML", "Divergências XML", chama("DivergenciasImportacaoXML")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {

@@ -345,7 +345,7 @@ TEST_F(ImportacaoMultiCTeTest, ACTe200IsImportedByTheOlderFormWithoutTheAccountI
                                 "<dup><nDup>2</nDup><dVenc>2027-02-10</dVenc><vDup>75.00</vDup></dup>"})
         Troca(xml, parcela, "");
     Nota(1, 92802, "16/12/2026 14:30", xml);
-    db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_CHAVE_ACESSO = '50261297801000000150570010000928021928000023'");
+    db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_CHAVE_ACESSO = '50261297801000000150570010000928021928000027'");
     const auto f = Janela();
 
     Importa(*f, 1);

@@ -252,7 +252,7 @@ TEST_F(DadosXmlTest, DeveloperModeReadsTheNFeFromAFile)
 
 TEST_F(DadosXmlTest, AnNFe310KeyAndACTe200FileOpenTheOlderLayoutsForm)
 {
-    const std::string chave = "35261297800000000197550010000928011928000011";
+    const std::string chave = "35261297800000000197550010000928011928000015";
     manager.Documento(chave, platform::os::ReadTextFile(Amostra("nfe310_compra.xml"), platform::os::TextEncoding::Utf8));
     std::vector<std::string> abertas;
     const auto anota = [&abertas](Form& f) {

@@ -219,7 +219,7 @@ TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
     std::filesystem::remove_all(pasta);
     std::filesystem::create_directories(pasta / "entrada");
     std::filesystem::create_directories(pasta / "backup");
-    const std::string arquivo = "cte_50261297801000000150570010000928021928000023.xml";
+    const std::string arquivo = "cte_50261297801000000150570010000928021928000027.xml";
     std::filesystem::copy_file(Amostra("cte200_frete.xml"), pasta / "entrada" / arquivo);
     // The chooser that made the form moves its file; the shared one is another.
     Owned<TF_Dados_XML_Novo> escolha(Create<TF_Dados_XML_Novo>(nullptr));
@@ -504,4 +504,57 @@ TEST_F(ImportacaoV2Test, TheOrderSearchOffersTheEmittersOpenOrdersAndAddsTheChos
     v2.B_OrdemCompraClick(nullptr);
     driver.Verify();
     EXPECT_EQ(form->Memo_OrdemCompra->Lines().size(), 2u);
+}
+
+TEST_F(ImportacaoV2Test, AfterTheCommitTheCreditedItemsTakeTheirUnitCostNetOfTheCredits)
+{
+    db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1}, {"CODIGO_EMPRESA", 1}, {"NOME", "CAMARA FRIA"}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA",
+              {{"CODIGO_SITUACAO_TRIBUTARIA", "090"}, {"DESCRICAO", "OUTRAS"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+    db.Insert("TALVO_MAT.CONVERSAO_UNIDADE",
+              {{"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"}, {"FATOR_CONVERSAO", 0.5}});
+    Abre("nfe310_compra.xml", "NFE", "10", "2101");
+    Importa("92801");
+    driver.Verify();
+    const auto custo = [](int Material) {
+        return U_TALVO::PrimeiroValor({"SELECT VALOR_UNITARIO FROM TALVO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = :M"},
+                                      {{"M", Variant(Material)}})
+            .AsFloat();
+    };
+    // 90.00 + IPI 9.50 - its credit 9.00 - ICMS 12 % of 86.40 - PIS 1.57 - COFINS 7.22 - the note's discount
+    // share 3.60 + its expenses' share 1.80, over 100 KG; the second, 150.00 - 6.00 + 3.00 over its 1.5 stock KG.
+    EXPECT_DOUBLE_EQ(custo(97800), 0.6954);
+    EXPECT_DOUBLE_EQ(custo(97801), 98) << "written as 50.00 per box, then worked out per stock unit";
+}
+
+TEST_F(ImportacaoV2Test, TheDistributionRefusalsShowTheirBoxesAndAbandonSilently)
+{
+    db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 401}, {"CODIGO_EMPRESA", 1}, {"CONTA", 401},
+                                           {"DESCRICAO", "Fretes"}});
+    Carrega("cte200_frete.xml", "CTE", "20");
+    form->BIncluirDistribuicaoClick(form->BIncluirDistribuicao);
+    auto& c = form->RxMDistribuicaoCusto;
+    ASSERT_EQ(c.RecordCount(), 1);
+    const struct {
+        void (TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::*handler)(const Variant&);
+        const char* mensagem;
+    } codigos[] = {
+        {&TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoContaContabilChange,
+         " - Conta Contábil não existe!"},
+        {&TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoObjetoCustoChange,
+         " - Objeto de Custo não existe!"},
+    };
+    for (const auto& codigo : codigos) {
+        driver.ExpectMessage(MsgDlgType::Information, codigo.mensagem);
+        EXPECT_THROW(((*form).*codigo.handler)(Variant("9999")), platform::db::EAbort) << codigo.mensagem;
+        driver.Verify();
+    }
+    form->RxMDistribuicaoCustoCodigoContaContabilChange(Variant("401"));
+    driver.ExpectMessage(MsgDlgType::Error, "É necessário informar o Valor! ");
+    c.Edit();
+    c.FieldByName("CodigoContaContabil").SetAsFloat(401);
+    EXPECT_THROW(c.Post(), platform::db::EAbort);
+    driver.Verify();
+    c.Cancel();
+    EXPECT_TRUE(c.FieldByName("CodigoContaContabil").IsNull()) << "an account with value 0 is not posted";
 }

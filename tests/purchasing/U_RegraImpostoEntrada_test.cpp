@@ -134,3 +134,20 @@ TEST_F(RegraImpostoEntradaTest, ADatabaseErrorIsNotAMissingRule)
 }
 
 }
+
+TEST_F(RegraImpostoEntradaTest, ABatchReadAnswersEachArgumentSetFromItsFirstReadAndForgetsAtItsEnd)
+{
+    RegraICMS(1, 1, 1, 5);
+    RegraICMS(2, 1, 1, 7);
+    {
+        const LeituraEmLote lote;
+        EXPECT_EQ(ICMS(1, 1, 5), 1);
+        db.Session().Execute("DELETE FROM TALVO_FIS.PARAMETRO_IMP_ENT_ICMS WHERE ID_PARAMETRO_IMP_ENT_ICMS = 1");
+        EXPECT_EQ(ICMS(1, 1, 5), 1);
+        EXPECT_EQ(ICMS(1, 1, 7), 2);
+        EXPECT_EQ(ICMS(1, 1, 5, 1), 0);
+        const LeituraEmLote dentro;
+        EXPECT_EQ(ICMS(1, 1, 5), 1);
+    }
+    EXPECT_EQ(ICMS(1, 1, 5), 0);
+}

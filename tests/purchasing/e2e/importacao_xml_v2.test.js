@@ -13,8 +13,8 @@ const assert = require('assert');
 const { waitMs, inHostSession, until, type, answer, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
-const chave = '35261297800000000197550010000928011928000011';
-const chaveCte = '50261297801000000150570010000928021928000023';
+const chave = '35261297800000000197550010000928011928000015';
+const chaveCte = '50261297801000000150570010000928021928000027';
 
 async function informaCategoria(form, categoria) {
   await type(form.locator('[data-name="edt_Data"]'), '15/12/2026');
