@@ -428,6 +428,10 @@ public:
     void b_almoxarifadoClick(platform::ui::Component* Sender);
     // Quantity, unit, price and discount exits: merchandise value and stock quantity follow a real change.
     void ValoresExit(platform::ui::Component* Sender);
+    void DBEdit14Exit();
+    bool RateioConfereAoDescartar();
+    bool MovimentaEstoque() const;
+    bool NotaComBoletim() const;
     // The automatic entry-tax rules: whether they apply, the field locks and the rule stage of the material exit
     // (false when a rule is missing and the exit ends there).
     void VerificaImpostoEntradaAutomatico();
@@ -613,6 +617,7 @@ public:
     // The item total (merchandise, IPI and ST) and the row's unit cost.
     void Valor_Total();
     void Valor_Unitario();
+    void Valor_Unitario_Item();
 
 private:
     friend class U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio;

@@ -338,21 +338,23 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit(Component*)
     Campo("SEQUENCIAL_NOTA_SAIDA").SetValue(sequencial);
 }
 
+// The invoice's stored occurrence reports.
+bool TF_Nota_Entrada_Detalhe_Item_Novo::NotaComBoletim() const
+{
+    return !U_TALVO::PrimeiroValor(
+                {"SELECT 1 FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B",
+                 " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND NVL(B.OPERACAO, 'I') <> 'R'"},
+                {{"SEQUENCIAL_NOTA_ENTRADA", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}})
+                .IsNull();
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::verificaBoletimNotaEntrada()
 {
     if (!BoletimOcorrencia())
         return;
-    const bool vinculado = !U_TALVO::PrimeiroValor(
-                                {"SELECT 1 FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B",
-                                 " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND NVL(B.OPERACAO, 'I') <> 'R'"},
-                                {{"SEQUENCIAL_NOTA_ENTRADA",
-                                  Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}})
-                                .IsNull();
+    const bool vinculado = NotaComBoletim();
     if (vinculado)
         MessageDlg(kValorProdutosComBoletim, MsgDlgType::Warning, mbOK);
-    // The merchandise value is computed here and stays display-only either way.
-    if (vinculado)
-        DBEdit14->Enabled = false;
-    for (DBEdit* e : {DBEdit13, DBEdit3})
+    for (DBEdit* e : {DBEdit13, DBEdit3, DBEdit14})
         e->Enabled = !vinculado;
 }
