@@ -370,7 +370,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     Q_Categoria.SQL().AddStrings(
         {"SELECT CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL, SOLICITAR_BOLETIM_OCORRENCIA, NOTA_COMPLEMENTO,",
          "       IMPORTACAO, NOTA_TRANSFERENCIA_ICMS, NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL,",
-         "       NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM, NVL(ESTOQUE, 0) ESTOQUE",
+         "       NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM, NVL(ESTOQUE, 0) ESTOQUE,",
+         "       NVL(UTILIZA_QUANTIDADE_CAIXA, 0) UTILIZA_QUANTIDADE_CAIXA",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA", " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada"});
     Q_ValidaNotaAlmoxarifado.SQL().AddStrings(
         {"SELECT IRP.ID_RECEPCAO_PRODUTO, IRP.CODIGO_ALMOXARIFADO ALMOXARIFADO_RECEPCAO, NE.SEQUENCIAL_NOTA_ENTRADA,",
@@ -669,6 +670,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     Q_Categoria.Open();
     for (DBCheckBox* c : {ckbBaseICMSPauta, ckbBaseICMSSTPauta})
         c->Visible = BoletimOcorrencia();
+    const bool caixas = !Q_Categoria.IsEmpty() && Q_Categoria.FieldByName("UTILIZA_QUANTIDADE_CAIXA").AsInteger() == 1;
+    for (Control* c : {static_cast<Control*>(FindComponent("Label_DBEdit19")), static_cast<Control*>(DBEdit19)})
+        c->Visible = caixas;
     AjustaPainelNotaRemessa();
     HabilitaDescontoItem();
     if (MainTable->State() == DatasetState::Edit) {

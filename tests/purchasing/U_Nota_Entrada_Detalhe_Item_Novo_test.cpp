@@ -250,6 +250,25 @@ TEST_F(JanelaItemTest, AnImportedOpenInvoiceLeavesOnlyTheUnitTheBoxesAndTheIPI)
     driver.Verify();
 }
 
+// The box quantity shows only for a category that counts boxes.
+TEST_F(JanelaItemTest, TheBoxQuantityShowsOnlyForACategoryThatCountsBoxes)
+{
+    for (const int caixas : {1, 0}) {
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_QUANTIDADE_CAIXA = :C",
+                             {{"C", Variant(caixas)}});
+        Abre(900);
+        ScriptedDriver driver;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            EXPECT_EQ(Item().DBEdit19->Visible, caixas == 1);
+            EXPECT_EQ(static_cast<Control*>(Item().FindComponent("Label_DBEdit19"))->Visible, caixas == 1);
+            Itens().Cancel();
+            Item().Close();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        driver.Verify();
+    }
+}
+
 TEST_F(JanelaItemTest, RetentionWithoutTaxAndServiceTypesIsNotSaved)
 {
     Abre(900);
