@@ -693,10 +693,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     AbreDistribuicao();
     HabilitaDetalhesServico();
     if (NotaEmEstadoAberto()) {
-        for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
-            c->Enabled = novo;
-            c->Color = novo ? clWindow : clMenu;
-        }
+        // An occurrence-report invoice leaves the warehouse edit as it stands.
+        if (Cabecalho_.solicita_boletim_ocorrencia == 0)
+            for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
+                c->Enabled = novo;
+                c->Color = novo ? clWindow : clMenu;
+            }
         HabilitaCodigoMaterial();
     }
     FirstTabField = DBEdit1->Enabled ? static_cast<Control*>(DBEdit1)

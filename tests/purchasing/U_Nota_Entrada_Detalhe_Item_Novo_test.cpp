@@ -2310,6 +2310,15 @@ TEST_F(ImpostosItemTest, OccurrenceReportsOfTheInvoiceLockTheQuantityAndPrice)
         EXPECT_FALSE(Item().DBEdit3->Enabled);
         EXPECT_FALSE(Item().DBEdit14->Enabled);
     });
+    Abre(900);
+    Cabecalho().solicita_boletim_ocorrencia = 1;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        EXPECT_TRUE(Item().DBEdit11->Enabled) << "a stored item's warehouse is not locked on a report invoice";
+        Itens().Cancel();
+        Item().Close();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
 }
 
 // A typed merchandise value gives the total and the taxes, cancelling a released ICMS value; only a stock-moving
