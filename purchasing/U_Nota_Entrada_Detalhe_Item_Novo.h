@@ -432,6 +432,8 @@ public:
     bool RateioConfereAoDescartar();
     bool MovimentaEstoque() const;
     bool NotaComBoletim() const;
+    // Offered to callers; no control of the window runs it.
+    void Verifica_Insercao_Automatica();
     // The automatic entry-tax rules: whether they apply, the field locks and the rule stage of the material exit
     // (false when a rule is missing and the exit ends there).
     void VerificaImpostoEntradaAutomatico();

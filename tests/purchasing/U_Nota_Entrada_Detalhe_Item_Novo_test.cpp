@@ -269,6 +269,45 @@ TEST_F(JanelaItemTest, TheBoxQuantityShowsOnlyForACategoryThatCountsBoxes)
     }
 }
 
+// The size grid copied is the one of the item's material in the orders delivered in its own invoice.
+TEST_F(JanelaItemTest, TheSizeGridOfTheInvoicesOrdersIsCopiedToTheItem)
+{
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 900},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 5}});
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 2}, {"SEQUENCIAL_NOTA_ENTRADA", 901},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 6}});
+    struct ItemCompra {
+        int id, numero, material;
+    };
+    for (const ItemCompra& i : {ItemCompra{1, 5, 9}, ItemCompra{2, 5, 10}, ItemCompra{3, 6, 9}})
+        db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", i.id}, {"ANO_ORDEM_COMPRA", 2026},
+                                            {"NUMERO_ORDEM_COMPRA", i.numero}, {"CODIGO_MATERIAL", i.material}});
+    struct Grade {
+        int id, itemCompra;
+        double t1, t10;
+        const char* destino;
+    };
+    for (const Grade& g : {Grade{11, 1, 4, 1, "LOJA"}, Grade{12, 1, 2, 0, "CD"}, Grade{13, 2, 9, 9, "OUTRO MATERIAL"},
+                           Grade{14, 3, 7, 7, "OUTRA NOTA"}})
+        db.Insert("TALVO_MAT.ITEM_COMPRA_GRADE", {{"ID_ITEM_COMPRA_GRADE", g.id}, {"ID_ITEM_COMPRA", g.itemCompra},
+                                                  {"T1", g.t1}, {"T10", g.t10}, {"DESTINO", g.destino}, {"TIPO", "P"}});
+    Abre(900);
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Item().Verifica_Insercao_Automatica();
+        Itens().Cancel();
+        Item().Close();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    std::string copiadas;
+    for (const auto& l : db.Session().Execute("SELECT SEQUENCIAL_ITEM_ENTRADA, T1, T10, DESTINO, TIPO FROM "
+                                              "TALVO_MAT.ITEM_ENTRADA_GRADE ORDER BY ID_ITEM_ENTRADA_GRADE").rows)
+        copiadas += l[0].AsString() + ":" + l[1].AsString() + "/" + l[2].AsString() + "/" + l[3].AsString() + "/" +
+                    l[4].AsString() + ";";
+    EXPECT_EQ(copiadas, "901:4/1/LOJA/P;901:2/0/CD/P;");
+}
+
 TEST_F(JanelaItemTest, RetentionWithoutTaxAndServiceTypesIsNotSaved)
 {
     Abre(900);
