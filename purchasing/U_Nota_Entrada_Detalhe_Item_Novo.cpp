@@ -264,6 +264,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     Posiciona(DBLookupComboBox1, 106, 60, 90, 21);
     rotulo(pnlValores, "DBTxtQdtEstoque", "Quantidade Estoque", 204, 44);
     DBTxtQdtEstoque = texto(pnlValores, "DBTxtQdtEstoque", "QUANTIDADE_UND", 204, 64, 80);
+    // The stock quantity typed where the category moves it by an auxiliary quantity.
+    DBEditQdtEstoque = edita(pnlValores, "DBEditQdtEstoque", "QUANTIDADE_UND", "", 204, 44, 80);
+    DBEditQdtEstoque->Visible = false;
     DBTxtDescUnidadeEntrada = texto(pnlValores, "DBTxtDescUnidadeEntrada", "DESC_UNIDADE_ENTRADA", 288, 64, 60);
     DBEdit3 = edita(pnlValores, "DBEdit3", "VALOR_UNITARIO_ITEM", "Valor Unitário", 356, 44, 90);
     DBEdit12 = edita(pnlValores, "DBEdit12", "PERCENTUAL_DESCONTO_ITEM", "Desconto", 454, 44, 50);
@@ -371,7 +374,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         {"SELECT CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL, SOLICITAR_BOLETIM_OCORRENCIA, NOTA_COMPLEMENTO,",
          "       IMPORTACAO, NOTA_TRANSFERENCIA_ICMS, NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL,",
          "       NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM, NVL(ESTOQUE, 0) ESTOQUE,",
-         "       NVL(UTILIZA_QUANTIDADE_CAIXA, 0) UTILIZA_QUANTIDADE_CAIXA",
+         "       NVL(UTILIZA_QUANTIDADE_CAIXA, 0) UTILIZA_QUANTIDADE_CAIXA,",
+         "       NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) INFORMAR_QTDE_AUX_MOV_ESTOQUE",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA", " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada"});
     Q_ValidaNotaAlmoxarifado.SQL().AddStrings(
         {"SELECT IRP.ID_RECEPCAO_PRODUTO, IRP.CODIGO_ALMOXARIFADO ALMOXARIFADO_RECEPCAO, NE.SEQUENCIAL_NOTA_ENTRADA,",
@@ -673,6 +677,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     const bool caixas = !Q_Categoria.IsEmpty() && Q_Categoria.FieldByName("UTILIZA_QUANTIDADE_CAIXA").AsInteger() == 1;
     for (Control* c : {static_cast<Control*>(FindComponent("Label_DBEdit19")), static_cast<Control*>(DBEdit19)})
         c->Visible = caixas;
+    QuantidadeEstoqueInformada();
     AjustaPainelNotaRemessa();
     HabilitaDescontoItem();
     if (MainTable->State() == DatasetState::Edit) {
@@ -1078,6 +1083,37 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component* Sender)
     valor_total_New = Campo("VALOR_MERCADORIA").AsFloat();
     new_total_item = valor_total_New;
     ImpostoExit(DBEdit3, true);
+}
+
+// A category moving stock by an auxiliary quantity has it typed, unless the invoice's reports hold items of orders
+// shipped loose; a typed quantity drops the boxes.
+void TF_Nota_Entrada_Detalhe_Item_Novo::QuantidadeEstoqueInformada()
+{
+    const bool auxiliar =
+        !Q_Categoria.IsEmpty() && Q_Categoria.FieldByName("INFORMAR_QTDE_AUX_MOV_ESTOQUE").AsInteger() == 1;
+    const bool informada = auxiliar && !ItensBoletimEmbarqueSolto();
+    vCalculaQtdeEstoque = !informada;
+    DBTxtQdtEstoque->Visible = !informada;
+    DBEditQdtEstoque->Visible = informada;
+    if (!informada)
+        return;
+    for (Control* c : {static_cast<Control*>(FindComponent("Label_DBEdit19")), static_cast<Control*>(DBEdit19)})
+        c->Visible = false;
+    if (EmEdicao())
+        Campo("QUANTIDADE_CAIXA").Clear();
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ItensBoletimEmbarqueSolto() const
+{
+    return !U_TALVO::PrimeiroValor(
+                {"SELECT 1 FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B, TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM I,",
+                 "       TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO IP",
+                 " WHERE I.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV",
+                 "   AND P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO AND IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+                 "   AND IP.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND IP.MODO_EMBARQUE = 'L'",
+                 "   AND B.SEQUENCIAL_NOTA_ENTRADA = :NOTA"},
+                {{"NOTA", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}})
+                .IsNull();
 }
 
 // A typed merchandise value; a stock-moving category also derives the unit price from it.

@@ -117,6 +117,7 @@ public:
     platform::ui::DBEdit* DBEdit13;
     platform::ui::DBLookupComboBox* DBLookupComboBox1;
     platform::ui::DBText* DBTxtQdtEstoque;
+    platform::ui::DBEdit* DBEditQdtEstoque;
     platform::ui::DBText* DBTxtDescUnidadeEntrada;
     platform::ui::DBEdit* DBEdit3;
     platform::ui::DBEdit* DBEdit14;
@@ -432,6 +433,9 @@ public:
     bool RateioConfereAoDescartar();
     bool MovimentaEstoque() const;
     bool NotaComBoletim() const;
+    void QuantidadeEstoqueInformada();
+    // The invoice's occurrence reports hold items of orders shipped loose ("L").
+    bool ItensBoletimEmbarqueSolto() const;
     // Offered to callers; no control of the window runs it.
     void Verifica_Insercao_Automatica();
     // The automatic entry-tax rules: whether they apply, the field locks and the rule stage of the material exit

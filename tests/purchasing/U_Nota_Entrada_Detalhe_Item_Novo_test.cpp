@@ -308,6 +308,40 @@ TEST_F(JanelaItemTest, TheSizeGridOfTheInvoicesOrdersIsCopiedToTheItem)
     EXPECT_EQ(copiadas, "901:4/1/LOJA/P;901:2/0/CD/P;");
 }
 
+// A category moving stock by an auxiliary quantity has the stock quantity typed and the boxes dropped; the next
+// item of an ordinary category shows the computed quantity again.
+TEST_F(JanelaItemTest, AnAuxiliaryQuantityCategoryHasTheStockQuantityTyped)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1, "
+                         "UTILIZA_QUANTIDADE_CAIXA = 1");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET QUANTIDADE_CAIXA = 3");
+    for (const int auxiliar : {1, 0}) {
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = :A",
+                             {{"A", Variant(auxiliar)}});
+        Abre(900);
+        ScriptedDriver driver;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            EXPECT_EQ(Item().DBEditQdtEstoque->Visible, auxiliar == 1);
+            EXPECT_EQ(Item().DBTxtQdtEstoque->Visible, auxiliar == 0);
+            EXPECT_EQ(Item().DBEdit19->Visible, auxiliar == 0) << "a typed quantity drops the boxes";
+            EXPECT_EQ(Itens().FieldByName("QUANTIDADE_CAIXA").IsNull(), auxiliar == 1);
+            if (auxiliar == 1) {
+                Item().DBEditQdtEstoque->focus();
+                Item().DBEditQdtEstoque->set_text("215");
+            }
+            Item().DBEdit13->focus();
+            Item().DBEdit13->set_text("12");
+            Item().DBEdit3->focus();
+            EXPECT_EQ(Itens().FieldByName("QUANTIDADE_UND").AsFloat(), auxiliar == 1 ? 215 : 240);
+            EXPECT_EQ(Itens().FieldByName("VALOR_MERCADORIA").AsFloat(), 2880);
+            Itens().Cancel();
+            Item().Close();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        driver.Verify();
+    }
+}
+
 TEST_F(JanelaItemTest, RetentionWithoutTaxAndServiceTypesIsNotSaved)
 {
     Abre(900);
