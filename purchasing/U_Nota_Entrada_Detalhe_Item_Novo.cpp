@@ -264,6 +264,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     Posiciona(DBLookupComboBox1, 106, 60, 90, 21);
     rotulo(pnlValores, "DBTxtQdtEstoque", "Quantidade Estoque", 204, 44);
     DBTxtQdtEstoque = texto(pnlValores, "DBTxtQdtEstoque", "QUANTIDADE_UND", 204, 64, 80);
+    // The stock quantity typed where the category moves it by an auxiliary quantity.
+    DBEditQdtEstoque = edita(pnlValores, "DBEditQdtEstoque", "QUANTIDADE_UND", "", 204, 44, 80);
+    DBEditQdtEstoque->Visible = false;
     DBTxtDescUnidadeEntrada = texto(pnlValores, "DBTxtDescUnidadeEntrada", "DESC_UNIDADE_ENTRADA", 288, 64, 60);
     DBEdit3 = edita(pnlValores, "DBEdit3", "VALOR_UNITARIO_ITEM", "Valor Unitário", 356, 44, 90);
     DBEdit12 = edita(pnlValores, "DBEdit12", "PERCENTUAL_DESCONTO_ITEM", "Desconto", 454, 44, 50);
@@ -271,8 +274,6 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit14 = edita(pnlValores, "DBEdit14", "VALOR_MERCADORIA", "Valor Total", 586, 44, 90);
     DBEdit15 = edita(pnlValores, "DBEdit15", "VALOR_IPI", "Valor IPI", 684, 44, 80);
     DBEdit46 = edita(pnlValores, "DBEdit46", "VALOR_FRETE", "Frete", 772, 44, 80);
-    DBEdit14->Enabled = false;
-    DBEdit14->Color = clMenu;
     rotulo(pnlValores, "txtDescontoNota", "Desconto Nota", 460, 0);
     txtDescontoNota = texto(pnlValores, "txtDescontoNota", "DESCONTO_NOTA", 460, 20, 100);
     rotulo(pnlValores, "DBText18", "Despesas Acessórias", 580, 0);
@@ -372,7 +373,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     Q_Categoria.SQL().AddStrings(
         {"SELECT CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL, SOLICITAR_BOLETIM_OCORRENCIA, NOTA_COMPLEMENTO,",
          "       IMPORTACAO, NOTA_TRANSFERENCIA_ICMS, NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL,",
-         "       NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM",
+         "       NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM, NVL(ESTOQUE, 0) ESTOQUE,",
+         "       NVL(UTILIZA_QUANTIDADE_CAIXA, 0) UTILIZA_QUANTIDADE_CAIXA,",
+         "       NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) INFORMAR_QTDE_AUX_MOV_ESTOQUE",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA", " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada"});
     Q_ValidaNotaAlmoxarifado.SQL().AddStrings(
         {"SELECT IRP.ID_RECEPCAO_PRODUTO, IRP.CODIGO_ALMOXARIFADO ALMOXARIFADO_RECEPCAO, NE.SEQUENCIAL_NOTA_ENTRADA,",
@@ -401,8 +404,13 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         };
     for (DBEdit* e : {DBEdit13, DBEdit3, DBEdit12, DBEdit17})
         e->OnExit = [this](Component* s) { ValoresExit(s); };
-    for (DBEdit* e : {DBEdit13, DBEdit3, DBEdit14})
+    for (DBEdit* e : {DBEdit13, DBEdit3})
         e->OnEnter = [this](Component*) { verificaBoletimNotaEntrada(); };
+    DBEdit14->OnEnter = [this](Component*) {
+        verificaBoletimNotaEntrada();
+        valor_total_Old = Campo("VALOR_MERCADORIA").AsFloat();
+    };
+    DBEdit14->OnExit = [this](Component*) { DBEdit14Exit(); };
     // A unit chosen in the list recomputes the stock quantity at once, as leaving the list does.
     for (NotifyEvent* evento : {&DBLookupComboBox1->OnExit, &DBLookupComboBox1->OnSelect})
         *evento = [this](Component* s) { ValoresExit(s); };
@@ -575,9 +583,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
     } else if (NotaEmEstadoAberto()) {
         for (Control* c : std::initializer_list<Control*>{Panel1, PageControl1, pnlCodigo, pnlValores})
             U_TALVO::HabilitaControles(*c, true);
-        // The computed value and cost stay display-only.
+        // The computed cost stays display-only.
         DBEdit10->ReadOnly = true;
-        DBEdit14->Enabled = false;
     }
     const bool fechada = situacao == "F" || situacao == "O";
     if (fechada)
@@ -667,6 +674,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     Q_Categoria.Open();
     for (DBCheckBox* c : {ckbBaseICMSPauta, ckbBaseICMSSTPauta})
         c->Visible = BoletimOcorrencia();
+    const bool caixas = !Q_Categoria.IsEmpty() && Q_Categoria.FieldByName("UTILIZA_QUANTIDADE_CAIXA").AsInteger() == 1;
+    for (Control* c : {static_cast<Control*>(FindComponent("Label_DBEdit19")), static_cast<Control*>(DBEdit19)})
+        c->Visible = caixas;
+    QuantidadeEstoqueInformada();
     AjustaPainelNotaRemessa();
     HabilitaDescontoItem();
     if (MainTable->State() == DatasetState::Edit) {
@@ -687,10 +698,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     AbreDistribuicao();
     HabilitaDetalhesServico();
     if (NotaEmEstadoAberto()) {
-        for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
-            c->Enabled = novo;
-            c->Color = novo ? clWindow : clMenu;
-        }
+        // An occurrence-report invoice leaves the warehouse edit as it stands.
+        if (Cabecalho_.solicita_boletim_ocorrencia == 0)
+            for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
+                c->Enabled = novo;
+                c->Color = novo ? clWindow : clMenu;
+            }
         HabilitaCodigoMaterial();
     }
     FirstTabField = DBEdit1->Enabled ? static_cast<Control*>(DBEdit1)
@@ -736,11 +749,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(Component* Sender, CloseAction
         Grava();
         return;
     }
+    if (!RateioConfereAoDescartar()) {
+        Action = CloseAction::None;
+        return;
+    }
     // A row never stored loses its material, so the header's grid shows no half-typed item.
     if (MainTable->State() == DatasetState::Insert && !MainTable->UpdatesPending())
         Campo("CODIGO_MATERIAL").Clear();
     Cancela();
     (void)Sender;
+}
+
+// A changed item left unsaved must still agree with the distribution rows already stored for it.
+bool TF_Nota_Entrada_Detalhe_Item_Novo::RateioConfereAoDescartar()
+{
+    if (!MainTable->UpdatesPending() && MainTable->State() != DatasetState::Edit)
+        return true;
+    if (!DistribuiPelaCategoria() && Campo("APLICACAO_DIRETA").AsInteger() != 1)
+        return true;
+    if (Cabecalho_.Verifica_RateioItem())
+        return true;
+    if (!EmEdicao())
+        MainTable->Edit();
+    return false;
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick(Component*)
@@ -1052,6 +1083,53 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component* Sender)
     valor_total_New = Campo("VALOR_MERCADORIA").AsFloat();
     new_total_item = valor_total_New;
     ImpostoExit(DBEdit3, true);
+}
+
+// A category moving stock by an auxiliary quantity has it typed, unless the invoice's reports hold items of orders
+// shipped loose; a typed quantity drops the boxes.
+void TF_Nota_Entrada_Detalhe_Item_Novo::QuantidadeEstoqueInformada()
+{
+    const bool auxiliar =
+        !Q_Categoria.IsEmpty() && Q_Categoria.FieldByName("INFORMAR_QTDE_AUX_MOV_ESTOQUE").AsInteger() == 1;
+    const bool informada = auxiliar && !ItensBoletimEmbarqueSolto();
+    vCalculaQtdeEstoque = !informada;
+    DBTxtQdtEstoque->Visible = !informada;
+    DBEditQdtEstoque->Visible = informada;
+    if (!informada)
+        return;
+    for (Control* c : {static_cast<Control*>(FindComponent("Label_DBEdit19")), static_cast<Control*>(DBEdit19)})
+        c->Visible = false;
+    if (EmEdicao())
+        Campo("QUANTIDADE_CAIXA").Clear();
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ItensBoletimEmbarqueSolto() const
+{
+    return !U_TALVO::PrimeiroValor(
+                {"SELECT 1 FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B, TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM I,",
+                 "       TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO IP",
+                 " WHERE I.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV",
+                 "   AND P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO AND IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+                 "   AND IP.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND IP.MODO_EMBARQUE = 'L'",
+                 "   AND B.SEQUENCIAL_NOTA_ENTRADA = :NOTA"},
+                {{"NOTA", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}})
+                .IsNull();
+}
+
+// A typed merchandise value; a stock-moving category also derives the unit price from it.
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit14Exit()
+{
+    if (!EmEdicao() || !DBEdit14->Enabled || DBEdit14->ReadOnly)
+        return;
+    valor_total_New = Campo("VALOR_MERCADORIA").AsFloat();
+    new_total_item = valor_total_New;
+    ImpostoExit(DBEdit14, Mudou(valor_total_Old, valor_total_New));
+    ValorUnitarioAntigo = Campo("VALOR_UNITARIO").AsFloat();
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::MovimentaEstoque() const
+{
+    return !Q_Categoria.IsEmpty() && Q_Categoria.FieldByName("ESTOQUE").AsInteger() == 1;
 }
 
 namespace {

@@ -117,6 +117,7 @@ public:
     platform::ui::DBEdit* DBEdit13;
     platform::ui::DBLookupComboBox* DBLookupComboBox1;
     platform::ui::DBText* DBTxtQdtEstoque;
+    platform::ui::DBEdit* DBEditQdtEstoque;
     platform::ui::DBText* DBTxtDescUnidadeEntrada;
     platform::ui::DBEdit* DBEdit3;
     platform::ui::DBEdit* DBEdit14;
@@ -428,6 +429,15 @@ public:
     void b_almoxarifadoClick(platform::ui::Component* Sender);
     // Quantity, unit, price and discount exits: merchandise value and stock quantity follow a real change.
     void ValoresExit(platform::ui::Component* Sender);
+    void DBEdit14Exit();
+    bool RateioConfereAoDescartar();
+    bool MovimentaEstoque() const;
+    bool NotaComBoletim() const;
+    void QuantidadeEstoqueInformada();
+    // The invoice's occurrence reports hold items of orders shipped loose ("L").
+    bool ItensBoletimEmbarqueSolto() const;
+    // Offered to callers; no control of the window runs it.
+    void Verifica_Insercao_Automatica();
     // The automatic entry-tax rules: whether they apply, the field locks and the rule stage of the material exit
     // (false when a rule is missing and the exit ends there).
     void VerificaImpostoEntradaAutomatico();
@@ -615,6 +625,7 @@ public:
     void Valor_Unitario();
     // The same unit cost for the row of MainTable in edit, asked by the first-generation import; the caller posts.
     void AtualizaCustoMedioCadeiaComplementar(platform::ui::Component* Sender);
+    void Valor_Unitario_Item();
 
 private:
     friend class U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio;

@@ -19,6 +19,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total()
         Campo("VALOR_MERCADORIA").AsFloat() + Campo("VALOR_IPI").AsFloat() + Campo("VALOR_ICMS_ST").AsFloat(), -2));
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario_Item()
+{
+    const auto v = [this](const char* Nome) { return Campo(Nome).AsFloat(); };
+    const std::optional<double> unitario =
+        invoice_tax::Valor_Unitario_Item(v("VALOR_MERCADORIA"), v("VALOR_UNITARIO_ITEM"), v("PERCENTUAL_DESCONTO_ITEM"),
+                                         v("VALOR_DESCONTO_ITEM"), v("QUANTIDADE_CONVERSAO"));
+    if (unitario)
+        Campo("VALOR_UNITARIO_ITEM").SetAsFloat(*unitario);
+}
+
 namespace {
 
 // One invoice's row of the item as the cost reads it: the item record or another invoice's row of the chain.

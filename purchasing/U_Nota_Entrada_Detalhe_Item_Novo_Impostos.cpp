@@ -674,6 +674,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
         bool ipi;
     } regras[] = {
         {DBEdit3, {Base, ICMS, IPI, COFINS, PIS, ISS, Desoneracao}, true, true},
+        {DBEdit14, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
         {DBEdit46, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
         {DBEdit15, {Base, ICMS, IPI}, false, true},
         {DBEdit4, {ICMS}, false, false},
@@ -688,6 +689,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
         if (Mudou)
             for (const Liberacao l : r.cancela)
                 CancelaLiberacao(caixas[l]);
+        if (r.edit == DBEdit14) {
+            Valor_Total();
+            if (MovimentaEstoque()) {
+                Valor_Unitario();
+                Valor_Unitario_Item();
+            }
+        }
         if (r.edit == DBEdit46 || r.edit == DBEdit15) {
             Valor_Total();
             Valor_Unitario();

@@ -159,6 +159,27 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::ExisteOrdemCompraMaterial(const Variant&
                 .IsNull();
 }
 
+// The size grid of the item's material in the invoice's delivered orders, copied to the item; the caller commits.
+void TF_Nota_Entrada_Detalhe_Item_Novo::Verifica_Insercao_Automatica()
+{
+    platform::db::Query grade(nullptr, "", "Data_Base");
+    grade.SQL().AddStrings(
+        {"INSERT INTO TALVO_MAT.ITEM_ENTRADA_GRADE (ID_ITEM_ENTRADA_GRADE, SEQUENCIAL_ITEM_ENTRADA, T1, T2, T3, T4, T5,",
+         "  T6, T7, T8, T9, T10, DESTINO, TIPO)",
+         "SELECT TALVO_MAT.SQ_ITEM_ENTRADA_GRADE.NEXTVAL, :SEQUENCIAL_ITEM_ENTRADA, G.T1, G.T2, G.T3, G.T4, G.T5, G.T6,",
+         "       G.T7, G.T8, G.T9, G.T10, G.DESTINO, G.TIPO",
+         "  FROM TALVO_MAT.ITEM_COMPRA_GRADE G, TALVO_MAT.ITEM_COMPRA IC, TALVO_MAT.ORDEM_COMPRA_ENTREGUE OCE",
+         " WHERE G.ID_ITEM_COMPRA = IC.ID_ITEM_COMPRA",
+         "   AND IC.NUMERO_ORDEM_COMPRA = OCE.NUMERO_ORDEM_COMPRA AND IC.ANO_ORDEM_COMPRA = OCE.ANO_ORDEM_COMPRA",
+         "   AND IC.CODIGO_MATERIAL = :CODIGO_MATERIAL AND OCE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         " ORDER BY G.ID_ITEM_COMPRA_GRADE"});
+    grade.ParamByName("SEQUENCIAL_ITEM_ENTRADA").SetValue(Campo("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
+    grade.ParamByName("CODIGO_MATERIAL").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
+    grade.ParamByName("SEQUENCIAL_NOTA_ENTRADA")
+        .SetValue(Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    grade.ExecSQL();
+}
+
 // A product never goes to direct application (false after the refusal); a material bought outside the invoice's
 // orders takes its own flag.
 bool TF_Nota_Entrada_Detalhe_Item_Novo::VerificaAplicacaoDireta()
@@ -338,21 +359,23 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit(Component*)
     Campo("SEQUENCIAL_NOTA_SAIDA").SetValue(sequencial);
 }
 
+// The invoice's stored occurrence reports.
+bool TF_Nota_Entrada_Detalhe_Item_Novo::NotaComBoletim() const
+{
+    return !U_TALVO::PrimeiroValor(
+                {"SELECT 1 FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B",
+                 " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND NVL(B.OPERACAO, 'I') <> 'R'"},
+                {{"SEQUENCIAL_NOTA_ENTRADA", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}})
+                .IsNull();
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::verificaBoletimNotaEntrada()
 {
     if (!BoletimOcorrencia())
         return;
-    const bool vinculado = !U_TALVO::PrimeiroValor(
-                                {"SELECT 1 FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B",
-                                 " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND NVL(B.OPERACAO, 'I') <> 'R'"},
-                                {{"SEQUENCIAL_NOTA_ENTRADA",
-                                  Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}})
-                                .IsNull();
+    const bool vinculado = NotaComBoletim();
     if (vinculado)
         MessageDlg(kValorProdutosComBoletim, MsgDlgType::Warning, mbOK);
-    // The merchandise value is computed here and stays display-only either way.
-    if (vinculado)
-        DBEdit14->Enabled = false;
-    for (DBEdit* e : {DBEdit13, DBEdit3})
+    for (DBEdit* e : {DBEdit13, DBEdit3, DBEdit14})
         e->Enabled = !vinculado;
 }

@@ -283,7 +283,7 @@ public:
     {
         if (nota_.quebraPeso != 0 || categoria_.QuantidadeCaixa != 1 || Campo("QUANTIDADE_CAIXA").AsFloat() > 0)
             return;
-        if (categoria_.QtdeAuxMovEstoque == 1 && !ItemPedidoEmbarqueL())
+        if (categoria_.QtdeAuxMovEstoque == 1 && !janela_.ItensBoletimEmbarqueSolto())
             return;
         RecusaLocal(categoria_.SolicitaBoletim == 1 ? kCaixaSemQuebraPeso : kCaixaZero, MsgDlgType::Error);
     }
@@ -361,19 +361,6 @@ private:
             throw std::runtime_error(kMultiCTeInconsistente);
         MessageBox(diferido > 100 ? kDiferidoMaior : kDiferidoMenor, "Atenção", MB_ICONERROR);
         platform::db::Abort();
-    }
-
-    bool ItemPedidoEmbarqueL()
-    {
-        return !U_TALVO::PrimeiroValor(
-                    {"SELECT 1 FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B, TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM I,",
-                     "       TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO IP",
-                     " WHERE I.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV",
-                     "   AND P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO AND IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
-                     "   AND IP.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND IP.MODO_EMBARQUE = 'L'",
-                     "   AND B.SEQUENCIAL_NOTA_ENTRADA = :NOTA"},
-                    {{"NOTA", Cabecalho("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}})
-                    .IsNull();
     }
 
     Field& Campo(const char* Nome) { return item_.FieldByName(Nome); }

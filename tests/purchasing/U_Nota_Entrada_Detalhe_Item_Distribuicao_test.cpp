@@ -98,7 +98,7 @@ protected:
     Query& Linhas() { return Item().Q_Objeto_Custo_Empenho; }
     Query& Itens() { return Cabecalho().Q_Item_Entrada; }
     platform::db::Field& Campo(const char* Nome) { return Linhas().FieldByName(Nome); }
-    // The item open in its window, the script run inside it, then left without saving.
+    // The item open in its window, the script run inside it, then its changes dropped.
     void NaJanela(const std::function<void()>& Script)
     {
         lista.reset();
@@ -110,8 +110,9 @@ protected:
         Cabecalho().AbreItens();
         driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
             Script();
-            driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
-            Item().B_Sair->Click();
+            // Left without a question, so the close's check of the distribution stays out of these cases.
+            Itens().Cancel();
+            Item().Close();
         });
         Cabecalho().b_modifica_itemClick(nullptr);
         driver.Verify();

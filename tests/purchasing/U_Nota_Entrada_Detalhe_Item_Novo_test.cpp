@@ -250,6 +250,98 @@ TEST_F(JanelaItemTest, AnImportedOpenInvoiceLeavesOnlyTheUnitTheBoxesAndTheIPI)
     driver.Verify();
 }
 
+// The box quantity shows only for a category that counts boxes.
+TEST_F(JanelaItemTest, TheBoxQuantityShowsOnlyForACategoryThatCountsBoxes)
+{
+    for (const int caixas : {1, 0}) {
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_QUANTIDADE_CAIXA = :C",
+                             {{"C", Variant(caixas)}});
+        Abre(900);
+        ScriptedDriver driver;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            EXPECT_EQ(Item().DBEdit19->Visible, caixas == 1);
+            EXPECT_EQ(static_cast<Control*>(Item().FindComponent("Label_DBEdit19"))->Visible, caixas == 1);
+            Itens().Cancel();
+            Item().Close();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        driver.Verify();
+    }
+}
+
+// The size grid copied is the one of the item's material in the orders delivered in its own invoice.
+TEST_F(JanelaItemTest, TheSizeGridOfTheInvoicesOrdersIsCopiedToTheItem)
+{
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 900},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 5}});
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 2}, {"SEQUENCIAL_NOTA_ENTRADA", 901},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 6}});
+    struct ItemCompra {
+        int id, numero, material;
+    };
+    for (const ItemCompra& i : {ItemCompra{1, 5, 9}, ItemCompra{2, 5, 10}, ItemCompra{3, 6, 9}})
+        db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", i.id}, {"ANO_ORDEM_COMPRA", 2026},
+                                            {"NUMERO_ORDEM_COMPRA", i.numero}, {"CODIGO_MATERIAL", i.material}});
+    struct Grade {
+        int id, itemCompra;
+        double t1, t10;
+        const char* destino;
+    };
+    for (const Grade& g : {Grade{11, 1, 4, 1, "LOJA"}, Grade{12, 1, 2, 0, "CD"}, Grade{13, 2, 9, 9, "OUTRO MATERIAL"},
+                           Grade{14, 3, 7, 7, "OUTRA NOTA"}})
+        db.Insert("TALVO_MAT.ITEM_COMPRA_GRADE", {{"ID_ITEM_COMPRA_GRADE", g.id}, {"ID_ITEM_COMPRA", g.itemCompra},
+                                                  {"T1", g.t1}, {"T10", g.t10}, {"DESTINO", g.destino}, {"TIPO", "P"}});
+    Abre(900);
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Item().Verifica_Insercao_Automatica();
+        Itens().Cancel();
+        Item().Close();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    std::string copiadas;
+    for (const auto& l : db.Session().Execute("SELECT SEQUENCIAL_ITEM_ENTRADA, T1, T10, DESTINO, TIPO FROM "
+                                              "TALVO_MAT.ITEM_ENTRADA_GRADE ORDER BY ID_ITEM_ENTRADA_GRADE").rows)
+        copiadas += l[0].AsString() + ":" + l[1].AsString() + "/" + l[2].AsString() + "/" + l[3].AsString() + "/" +
+                    l[4].AsString() + ";";
+    EXPECT_EQ(copiadas, "901:4/1/LOJA/P;901:2/0/CD/P;");
+}
+
+// A category moving stock by an auxiliary quantity has the stock quantity typed and the boxes dropped; the next
+// item of an ordinary category shows the computed quantity again.
+TEST_F(JanelaItemTest, AnAuxiliaryQuantityCategoryHasTheStockQuantityTyped)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1, "
+                         "UTILIZA_QUANTIDADE_CAIXA = 1");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET QUANTIDADE_CAIXA = 3");
+    for (const int auxiliar : {1, 0}) {
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = :A",
+                             {{"A", Variant(auxiliar)}});
+        Abre(900);
+        ScriptedDriver driver;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            EXPECT_EQ(Item().DBEditQdtEstoque->Visible, auxiliar == 1);
+            EXPECT_EQ(Item().DBTxtQdtEstoque->Visible, auxiliar == 0);
+            EXPECT_EQ(Item().DBEdit19->Visible, auxiliar == 0) << "a typed quantity drops the boxes";
+            EXPECT_EQ(Itens().FieldByName("QUANTIDADE_CAIXA").IsNull(), auxiliar == 1);
+            if (auxiliar == 1) {
+                Item().DBEditQdtEstoque->focus();
+                Item().DBEditQdtEstoque->set_text("215");
+            }
+            Item().DBEdit13->focus();
+            Item().DBEdit13->set_text("12");
+            Item().DBEdit3->focus();
+            EXPECT_EQ(Itens().FieldByName("QUANTIDADE_UND").AsFloat(), auxiliar == 1 ? 215 : 240);
+            EXPECT_EQ(Itens().FieldByName("VALOR_MERCADORIA").AsFloat(), 2880);
+            Itens().Cancel();
+            Item().Close();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        driver.Verify();
+    }
+}
+
 TEST_F(JanelaItemTest, RetentionWithoutTaxAndServiceTypesIsNotSaved)
 {
     Abre(900);
@@ -599,7 +691,7 @@ protected:
     }
     double Campo(const char* Nome) { return Itens().FieldByName(Nome).AsFloat(); }
     void Define(const char* Nome, double Valor) { Itens().FieldByName(Nome).SetAsFloat(Valor); }
-    // The item of invoice 900 open in the window, the script run inside it, then left without saving.
+    // The item of invoice 900 open in the window, the script run inside it, then its changes dropped.
     void NaJanela(const std::function<void()>& Script)
     {
         driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
@@ -1995,14 +2087,15 @@ protected:
     }
     Query& Linhas() { return Item().Q_Objeto_Custo_Empenho; }
     double Saldo(const char* Coluna) { return Item().Q_Total_Custo.FieldByName(Coluna).AsFloat(); }
-    // The item of invoice 900 open in the window, the script run inside it, then left without saving.
+    // The item of invoice 900 open in the window, the script run inside it, then its changes dropped.
     void NaJanela(const std::function<void()>& Script)
     {
         Abre(900);
         driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
             Script();
-            driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
-            Item().B_Sair->Click();
+            // Left without a question, so the close's check of the distribution stays out of these cases.
+            Itens().Cancel();
+            Item().Close();
         });
         Cabecalho().b_modifica_itemClick(nullptr);
         driver.Verify();
@@ -2049,6 +2142,40 @@ TEST_F(DistribuicaoItemTest, TheTabShowsByCategoryOrDirectApplicationAndListsThe
             EXPECT_DOUBLE_EQ(Saldo("A_DISTRIBUIR"), c.aDistribuir) << "an item discount drops the invoice's share";
         });
     }
+}
+
+// "No" on a changed item checks its stored distribution: a differing total warns and lets the window close, a
+// maintenance-order quantity the item does not have keeps it open with the row in edit.
+TEST_F(DistribuicaoItemTest, NoOnAChangedItemChecksItsStoredDistribution)
+{
+    Linha(1, 900, 31, 71, 1000);
+    Abre(900);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "O total do rateio custo ( 1.000,00 ) não confere com o \r\nvalor da nota ( 2.210,00 ) !");
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+
+    db.Session().Execute("UPDATE TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = 2210, QUANTIDADE_OS_MANUTENCAO = 4");
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET EXIGE_OS_MNT_APLICACAO_DIRETA = 1");
+    Abre(900);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+        driver.ExpectMessage(MsgDlgType::Error, "A quantidade ( 4 ) da ordem de serviço na distribuição não confere com a "
+                                                "\r\nquantidade do item ( 10 ) ! Por Favor verifique!");
+        Item().B_Sair->Click();
+    });
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        EXPECT_TRUE(Item().Visible) << "the close was refused";
+        EXPECT_EQ(Itens().State(), DatasetState::Edit);
+        Itens().Cancel();
+        Item().Close();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
 }
 
 TEST_F(DistribuicaoItemTest, DeletingARowReleasesItsTripExpenseInTheSameCommit)
@@ -2247,6 +2374,7 @@ TEST_F(ImpostosItemTest, OccurrenceReportsOfTheInvoiceLockTheQuantityAndPrice)
         Item().DBEdit13->OnEnter(Item().DBEdit13);
         EXPECT_TRUE(Item().DBEdit13->Enabled) << "no report yet";
         EXPECT_TRUE(Item().DBEdit3->Enabled);
+        EXPECT_TRUE(Item().DBEdit14->Enabled);
         db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 1}, {"SEQUENCIAL_PEDIDO", 5},
                                                        {"SEQUENCIAL_NOTA_ENTRADA", 900}, {"OPERACAO", "I"}});
         driver.ExpectMessage(MsgDlgType::Warning, kValorProdutosComBoletim);
@@ -2254,6 +2382,43 @@ TEST_F(ImpostosItemTest, OccurrenceReportsOfTheInvoiceLockTheQuantityAndPrice)
         EXPECT_FALSE(Item().DBEdit13->Enabled);
         EXPECT_FALSE(Item().DBEdit3->Enabled);
         EXPECT_FALSE(Item().DBEdit14->Enabled);
+    });
+    Abre(900);
+    Cabecalho().solicita_boletim_ocorrencia = 1;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        EXPECT_TRUE(Item().DBEdit11->Enabled) << "a stored item's warehouse is not locked on a report invoice";
+        Itens().Cancel();
+        Item().Close();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+}
+
+// A typed merchandise value gives the total and the taxes, cancelling a released ICMS value; only a stock-moving
+// category derives a missing unit price from it.
+TEST_F(ImpostosItemTest, ATypedMerchandiseValueRecomputesTheTaxesAndOnStockTheMissingUnitPrice)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '000', ICMS = 12, IPI = 0, "
+                         "VALOR_IPI = 0, VALOR_UNITARIO_ITEM = 0, LIBERADO_VALOR_ICMS_NFE = 1, VALOR_ICMS_NFE = 111");
+    for (const auto& [estoque, unitario] : {std::pair{1, 300.0}, std::pair{0, 0.0}}) {
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET ESTOQUE = :E", {{"E", Variant(estoque)}});
+        Modifica(900, [&] {
+            ASSERT_TRUE(Item().DBEdit14->Enabled);
+            Item().DBEdit14->focus();
+            Item().DBEdit14->set_text("3000");
+            Item().DBEdit13->focus();
+            EXPECT_EQ(V("VALOR_TOTAL"), 3000);
+            EXPECT_EQ(V("VALOR_UNITARIO_ITEM"), unitario) << "stock " << estoque;
+            EXPECT_EQ(V("LIBERADO_VALOR_ICMS_NFE1"), 0);
+            EXPECT_EQ(V("VALOR_ICMS_NFE"), 360);
+        });
+    }
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO_ITEM = 250");
+    Modifica(900, [&] {
+        Item().DBEdit14->focus();
+        Item().DBEdit14->set_text("3000");
+        Item().DBEdit13->focus();
+        EXPECT_EQ(V("VALOR_UNITARIO_ITEM"), 250) << "a filled unit price stays";
     });
 }
 
