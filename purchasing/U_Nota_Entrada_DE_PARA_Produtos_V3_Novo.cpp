@@ -312,7 +312,8 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .FechaNota = true,
                                     .AbreNota = true,
                                     .ErroImportacao = "",
-                                    .CustoMedio = nullptr};
+                                    .CustoMedio = nullptr,
+                                    .FocoNaGradeAoIncluir = true};
 
 }
 

@@ -150,6 +150,8 @@ struct PerfilImportacao {
     // Once the note is committed, the unit cost of each of its items when one of them credits a tax; none
     // leaves the items as written.
     void (*CustoMedio)(TF_Nota_Entrada_Detalhe_Item_Novo& Item, platform::ui::Component* Sender);
+    // A distribution row or title added by hand takes the keyboard focus to its grid; else the focus stays.
+    bool FocoNaGradeAoIncluir;
 };
 // The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
 void VinculaCTe200(const platform::xml::IXMLDocument& Documento);

@@ -352,7 +352,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BIncluirDistribuicaoClick(Compone
     c.FieldByName("ProdutoPara").SetAsString(d.FieldByName("ProdutoPara").AsString());
     c.FieldByName("CodigoAlmoxarifado").SetAsVariant(d.FieldByName("CodigoAlmoxarifado").AsVariant());
     c.Post();
-    if (Visible && cxGrid5->CanFocus())
+    if (Perfil.FocoNaGradeAoIncluir && Visible && cxGrid5->CanFocus())
         cxGrid5->SetFocus();
     cxGrid5DBTableView1->SetFocusedColumn(cxGrid5DBTableView1->GetColumnByFieldName("CodigoContaContabil"));
 }

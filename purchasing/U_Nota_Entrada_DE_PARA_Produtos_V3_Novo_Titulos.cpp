@@ -107,6 +107,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbInserirTituloClick(Component*)
     RxMTitulos.FieldByName("Fornecedor").SetAsFloat(codFornec);
     RxMTitulos.FieldByName("RazaoSocial").SetAsString(L_Remetente->Caption);
     U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha(RxMTitulos);
+    if (!Perfil.FocoNaGradeAoIncluir)
+        return;
     if (Visible && grdTitulos->CanFocus())
         grdTitulos->SetFocus();
     grdTitulosDBTableView1->SetFocusedColumn(grdTitulosDBTableView1->GetColumnByFieldName("Fornecedor"));

@@ -558,3 +558,26 @@ TEST_F(ImportacaoV2Test, TheDistributionRefusalsShowTheirBoxesAndAbandonSilently
     c.Cancel();
     EXPECT_TRUE(c.FieldByName("CodigoContaContabil").IsNull()) << "an account with value 0 is not posted";
 }
+
+// A row added by hand: the current form moves the keyboard to its grid, the V2 form leaves it where it was and
+// only marks the distribution's account column.
+TEST_F(ImportacaoV2Test, RowsAddedByHandLeaveTheFocusWhereItIs)
+{
+    const auto adiciona = [](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
+        f.CarregaDadosNotaFiscal();
+        f.Show();
+        InformaCategoria(f, "15/12/2026", "20");
+        f.edt_Data->SetFocus();
+        f.BIncluirDistribuicaoClick(f.BIncluirDistribuicao);
+        const bool naDistribuicao = f.cxGrid5->Focused();
+        f.edt_Data->SetFocus();
+        f.sbInserirTituloClick(f.sbInserirTitulo);
+        EXPECT_EQ(f.cxGrid5DBTableView1->FocusedColumn(), f.cxGrid5DBTableView1->GetColumnByFieldName("CodigoContaContabil"));
+        EXPECT_EQ(f.RxMTitulos.FieldByName("NumeroDuplicata").AsString(), "0") << "the title was added";
+        return std::pair{naDistribuicao, f.grdTitulos->Focused()};
+    };
+    auto v2 = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("cte200_frete.xml", "CTE");
+    EXPECT_EQ(adiciona(*v2), std::pair(false, false));
+    auto v3 = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>("cte300_frete.xml", "CTE");
+    EXPECT_TRUE(adiciona(*v3).second) << "the current form's new title takes the keyboard to the titles";
+}
