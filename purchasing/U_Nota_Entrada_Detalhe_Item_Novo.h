@@ -27,6 +27,10 @@ class TPatrimonio;
 
 namespace U_Nota_Entrada_Detalhe_Item_Novo {
 
+// The ICMS situations offered by the item's situation searches.
+inline constexpr const char* kSqlSituacaoICMS =
+    "SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_TRIBUTARIA \"Código\" FROM TALVO_FIS.SITUACAO_TRIBUTARIA"
+    " ORDER BY DESCRICAO";
 inline constexpr const char* kMaterialNaoCadastrado = "Código Informado não é um material cadastrado!";
 inline constexpr const char* kMaterialBloqueado = "Código informado pertence a um material Bloqueado, verifique!";
 inline constexpr const char* kMaterialSemAlmoxarifado = "Este material não possui almoxarifado !";
@@ -511,6 +515,8 @@ public:
     // The books' box after a new ICMS situation: enabled, and checked on entering a taxed one, by Habilita.
     void ObservacaoLivrosPorSituacao(bool Mudou, bool Habilita);
     // The situation searches; a chosen code runs the edit's exit.
+    // The search of a tax situation for the field of Edit, focused first; the code of its column Coluna (1 or 2).
+    platform::text::Variant PesquisaSituacao(platform::ui::DBEdit* Edit, const std::string& Sql, int Coluna);
     void b_STributariaClick(platform::ui::Component* Sender);
     void SpeedButton11Click(platform::ui::Component* Sender);
     void b_sit_pis_cofinsClick(platform::ui::Component* Sender);

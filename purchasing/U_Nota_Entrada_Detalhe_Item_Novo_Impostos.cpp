@@ -866,16 +866,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaPesquisasSituacao()
     };
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::b_STributariaClick(Component*)
+Variant TF_Nota_Entrada_Detalhe_Item_Novo::PesquisaSituacao(DBEdit* Edit, const std::string& Sql, int Coluna)
 {
     if (!EmEdicao())
-        return;
-    if (DBEdit20->CanFocus())
-        DBEdit20->SetFocus();
-    const Variant codigo = F_PesquisaGlobal2->Open(
-        "SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_TRIBUTARIA \"Código\" FROM TALVO_FIS.SITUACAO_TRIBUTARIA"
-        " ORDER BY DESCRICAO",
-        2, 1, 1, pgWordSearch);
+        return Variant::Null();
+    if (Edit->CanFocus())
+        Edit->SetFocus();
+    return F_PesquisaGlobal2->Open(Sql, Coluna, 3 - Coluna, 1, pgWordSearch);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_STributariaClick(Component*)
+{
+    const Variant codigo = PesquisaSituacao(DBEdit20, kSqlSituacaoICMS, 2);
     if (codigo.IsNull())
         return;
     Campo("CODIGO_SITUACAO_TRIBUTARIA").SetValue(codigo);
@@ -884,14 +886,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_STributariaClick(Component*)
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton11Click(Component*)
 {
-    if (!EmEdicao())
-        return;
-    if (DBEdit38->CanFocus())
-        DBEdit38->SetFocus();
-    const Variant codigo = F_PesquisaGlobal2->Open(
+    const Variant codigo = PesquisaSituacao(
+        DBEdit38,
         "SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_IPI \"Código\" FROM TALVO_FIS.SITUACAO_TRIBUTARIA_IPI"
         " WHERE OPERACAO = 'E' ORDER BY DESCRICAO",
-        2, 1, 1, pgWordSearch);
+        2);
     if (codigo.IsNull())
         return;
     Campo("SITUACAO_TRIBUTARIA_IPI").SetValue(codigo);
@@ -900,14 +899,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton11Click(Component*)
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_sit_pis_cofinsClick(Component*)
 {
-    if (!EmEdicao())
-        return;
-    if (DBEdit51->CanFocus())
-        DBEdit51->SetFocus();
-    const Variant codigo = F_PesquisaGlobal2->Open(
+    const Variant codigo = PesquisaSituacao(
+        DBEdit51,
         "SELECT CODIGO_SITUACAO_PIS_COFINS \"Código\", DESCRICAO \"Descrição\""
         "  FROM TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'E' ORDER BY 1",
-        1, 2, 1, pgWordSearch);
+        1);
     if (codigo.IsNull())
         return;
     Campo("SITUACAO_TRIBUTARIA_PIS").SetValue(codigo);

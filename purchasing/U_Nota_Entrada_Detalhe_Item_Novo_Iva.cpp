@@ -6,6 +6,7 @@
 #include "platform/text/Strings.h"
 
 using namespace platform::ui;
+using U_Nota_Entrada_Detalhe_Item_Novo::kSqlSituacaoICMS;
 using platform::text::Trim;
 using platform::text::Variant;
 
@@ -59,14 +60,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditRubroExit(Component*)
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::B_RubroClick(Component*)
 {
-    if (!EmEdicao())
-        return;
-    if (DBEditRubro->CanFocus())
-        DBEditRubro->SetFocus();
-    const Variant codigo = F_PesquisaGlobal2->Open(
-        "SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_TRIBUTARIA \"Código\" FROM TALVO_FIS.SITUACAO_TRIBUTARIA"
-        " ORDER BY DESCRICAO",
-        2, 1, 1, pgWordSearch);
+    const Variant codigo = PesquisaSituacao(DBEditRubro, kSqlSituacaoICMS, 2);
     if (codigo.IsNull())
         return;
     Campo("CODIGO_SITUACAO_TRIBUTARIA").SetValue(codigo);
@@ -135,10 +129,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaObservacaoCST()
     b_cst_obsicms->OnClick = [this](Component*) {
         if (!EmEdicao())
             return;
-        const Variant codigo = F_PesquisaGlobal2->Open(
-            "SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_TRIBUTARIA \"Código\" FROM TALVO_FIS.SITUACAO_TRIBUTARIA"
-            " ORDER BY DESCRICAO",
-            2, 1, 1, pgWordSearch);
+        const Variant codigo = F_PesquisaGlobal2->Open(kSqlSituacaoICMS, 2, 1, 1, pgWordSearch);
         if (codigo.IsNull())
             return;
         Campo("IMPRIME_OBS_CST_ICMS_NOTA").SetValue(codigo);
