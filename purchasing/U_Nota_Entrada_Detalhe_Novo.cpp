@@ -579,14 +579,16 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
     const bool insercao = Q.State() == DatasetState::Insert;
     const Variant categoria = Q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant();
     if (insercao || categoria.IsNull() || categoria.AsFloat() != v_sequencial_categoria_entrada_old) {
-        const auto permitida = U_TALVO::RetornaRegistro(
-            "TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO, NOTA_COMPLEMENTO", "SEQUENCIAL_CATEGORIA_ENTRADA",
-            "ATIVA = 1 AND (NVL(UTILIZA_PERMISSAO_USUARIO, 0) = 0 OR SEQUENCIAL_CATEGORIA_ENTRADA IN (SELECT "
-            "CU.SEQUENCIAL_CATEGORIA_ENTRADA FROM TALVO_MAT.CATEGORIA_ENTRADA_USUARIO CU WHERE CU.USERNAME = USER))",
-            categoria);
+        const auto permitida =
+            U_TALVO::RetornaRegistro("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO, NOTA_COMPLEMENTO",
+                                     "SEQUENCIAL_CATEGORIA_ENTRADA", U_Nota_Entrada_Novo::kCondicaoCategoriaPermitida,
+                                     categoria);
         Q.FieldByName("NOME_CATEGORIA").SetAsString(permitida ? permitida->ParamByName("DESCRICAO").AsString() : "");
         Q.FieldByName("CATEGORIA_NOTA_COMPLEMENTO")
             .SetValue(permitida ? permitida->ParamByName("NOTA_COMPLEMENTO").Value() : Variant::Null());
+        // An inactive or not permitted category is not applied: its flags would shape the invoice.
+        if (!permitida && !categoria.IsNull())
+            RecusaCategoria();
     }
     Invoices->ExibeAba(categoria);
     RateioFrete->ExibeAba(categoria);
@@ -706,6 +708,14 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
     // Leaving the category field itself goes on to the partner.
     if (Sender == DBEdit28 && Showing() && DBEdtCNPJPessoa->CanFocus())
         DBEdtCNPJPessoa->SetFocus();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::RecusaCategoria()
+{
+    MessageDlg(U_Nota_Entrada_Novo::kCategoriaSemPermissao, MsgDlgType::Error, mbOK);
+    if (Showing() && DBEdit28->CanFocus())
+        DBEdit28->SetFocus();
+    platform::db::Abort();
 }
 
 std::string TF_Nota_Entrada_Detalhe_Novo::SerieFormatada(const std::string& Serie, const std::string& Formato)

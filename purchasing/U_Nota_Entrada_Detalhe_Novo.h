@@ -289,6 +289,8 @@ public:
     void BloqueiaTransporte();
     void LiberaTransporte();
     // The series in the model's number format; unchanged without a format.
+    // "Usuário não possui permissão para a Categoria escolhida! …", focus back on the category, aborted.
+    void RecusaCategoria();
     static std::string SerieFormatada(const std::string& Serie, const std::string& Formato);
     // Species and series of the company's rural-producer NF-e of entry.
     void EspecieSerieProdutorRural();

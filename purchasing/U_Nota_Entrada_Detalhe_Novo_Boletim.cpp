@@ -115,13 +115,15 @@ bool ComplementoBoletim::AtualizaBoletim() const { return Nota().FieldByName("IM
 void ComplementoBoletim::Mostra()
 {
     gbNFOrigem->Visible = Nota().FieldByName("CATEGORIA_NOTA_COMPLEMENTO").AsInteger() == 1;
-    const Variant solicita = U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "SOLICITAR_BOLETIM_OCORRENCIA",
-                                                   "SEQUENCIAL_CATEGORIA_ENTRADA", "",
-                                                   Nota().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
-    gbBoletim->Visible = !solicita.IsNull() && solicita.AsInteger() == 1;
-    GRB_RegraFinanceira->Visible = gbBoletim->Visible && UtilizaNovaDevolucaoFinanceira();
+    ExibeGrupoBoletim();
     AbreBO();
     cxDB_RegraFinanceira->Enabled = !PossuiBoletimPedidoCartao();
+}
+
+void ComplementoBoletim::ExibeGrupoBoletim()
+{
+    gbBoletim->Visible = Cabecalho_.solicita_boletim_ocorrencia == 1;
+    GRB_RegraFinanceira->Visible = gbBoletim->Visible && UtilizaNovaDevolucaoFinanceira();
 }
 
 bool ComplementoBoletim::UtilizaNovaDevolucaoFinanceira() const

@@ -46,6 +46,8 @@ public:
 
     // The groups by the invoice's category; the reports linked to it.
     void Mostra();
+    // The bulletin group by the header's bulletin flag (the category's order groups), the financial rule with it.
+    void ExibeGrupoBoletim();
     void AbreBO();
     void b_NF_OrigemClick(platform::ui::Component* Sender);
     void SpeedButton8Click(platform::ui::Component* Sender);
