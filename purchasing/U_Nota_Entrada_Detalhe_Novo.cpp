@@ -435,7 +435,43 @@ void TF_Nota_Entrada_Detalhe_Novo::ConfirmaParceiro(Control* Origem, DBEdit* Out
         CarregaFornecedor();
     VerificaPropriedadeRural();
     PreenchePropriedadeUf();
+    if (MainTable->FieldByName("CODIGO_CLIENTE").AsFloat() != v_codigo_cliente_old ||
+        MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat() != v_codigo_fornecedor_old)
+        AtualizaTransportadoraParceiro();
     LembraParceiro();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AtualizaTransportadoraParceiro()
+{
+    Query& Q = *MainTable;
+    if (Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() != "57")
+        return;
+    const bool cliente = !platform::text::Trim(Q.FieldByName("CODIGO_CLIENTE").AsString()).empty();
+    const Variant parceiro = Q.FieldByName(cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR").AsVariant();
+    const bool insercao = Q.State() == DatasetState::Insert;
+    auto& transportadora = Q.FieldByName("SEQUENCIAL_TRANSPORTADORA");
+    if (parceiro.IsNull() || parceiro.AsFloat() <= 0) {
+        if (insercao && !transportadora.IsNull()) {
+            transportadora.Clear();
+            Q.FieldByName("RAZAO_SOCIAL").Clear();
+        }
+        return;
+    }
+    const Variant doParceiro = U_TALVO::PrimeiroValor(
+        {"SELECT MIN(T.SEQUENCIAL_TRANSPORTADORA) FROM TALVO_VEN.TRANSPORTADORA T",
+         " INNER JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = T.ID_ENTIDADE",
+         cliente ? " INNER JOIN TALVO_FIN.CLIENTE P ON P.ID_ENTIDADE = E.ID_ENTIDADE AND P.CODIGO_CLIENTE = :PARCEIRO"
+                 : " INNER JOIN TALVO_MAT.FORNECEDOR P ON P.ID_ENTIDADE = E.ID_ENTIDADE AND P.CODIGO_FORNECEDOR = :PARCEIRO"},
+        {{"PARCEIRO", parceiro}});
+    const double atual = transportadora.AsFloat();
+    if (doParceiro.IsNull())
+        transportadora.Clear();
+    else if (transportadora.IsNull() || atual != doParceiro.AsFloat()) {
+        const bool pergunta = !insercao && !transportadora.IsNull() && atual != 0;
+        if (!pergunta || MessageDlg(kAlterarTransportadora, MsgDlgType::Confirmation, mbYesNo) == mrYes)
+            transportadora.SetValue(doParceiro);
+    }
+    DBEdit13Exit(this);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Exit(Component*) { ConfirmaParceiro(DBEdit1, DBEdtCNPJPessoa); }

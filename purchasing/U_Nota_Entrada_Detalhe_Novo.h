@@ -30,6 +30,7 @@ class ChaveAcessoSefaz;
 namespace U_Nota_Entrada_Detalhe_Novo {
 
 inline constexpr const char* kTransportadoraNaoEncontrada = "Tranportadora não encontrada ou não cadastrada!";
+inline constexpr const char* kAlterarTransportadora = "Deseja alterar a Transportadora da aba de Transporte ?";
 inline constexpr const char* kTransportadoraInativa =
     "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ";
 inline constexpr const char* kSolicitanteInativo =
@@ -302,6 +303,9 @@ public:
     void DBEdit6Exit(platform::ui::Component* Sender);
     void DBEdit9Exit(platform::ui::Component* Sender);
     void DBEdit10Enter(platform::ui::Component* Sender);
+    // A transport document's new partner brings the carrier of its entity; a different carrier already set on
+    // edit is replaced only on Yes.
+    void AtualizaTransportadoraParceiro();
     void CarregaFornecedor();
     void CarregaCliente();
     // The supplier chosen among those of one CNPJ; false when the choice is cancelled.

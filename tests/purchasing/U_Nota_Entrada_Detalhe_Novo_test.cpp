@@ -512,6 +512,57 @@ TEST_F(CabecalhoNotaEntradaTest, AnOwnPrintedInvoiceTakesTheCompanysSpeciesAndSe
         << "with NF-e the return's species and series; the number comes on save";
 }
 
+// A transport document's partner brings its entity's carrier: on insert at once, on edit over another carrier only
+// on Yes; a partner without carrier clears it; another model keeps the carrier.
+TEST_F(CabecalhoNotaEntradaTest, ATransportDocumentsPartnerBringsItsCarrierAskingOnEdit)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 810}, {"ATIVA", 1}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 12}, {"RAZAO_SOCIAL", "Transportes Pantanal"},
+                                           {"ID_ENTIDADE", 810}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 15}, {"RAZAO_SOCIAL", "Serra Azul Cargas"},
+                                           {"ID_ENTIDADE", 601}});
+    const auto parceiro = [&](int Fornecedor) {
+        Q().FieldByName("CODIGO_FORNECEDOR").SetAsInteger(Fornecedor);
+        Cabecalho().DBEdit1Exit(Cabecalho().DBEdit1);
+    };
+    Cabecalho().Show();
+    Q().FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsInteger(12);
+    parceiro(601);
+    EXPECT_EQ(Campo("SEQUENCIAL_TRANSPORTADORA"), "12") << "not a transport document";
+
+    Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("57");
+    parceiro(602);
+    EXPECT_EQ(Campo("SEQUENCIAL_TRANSPORTADORA"), "") << "a partner without carrier clears it";
+    Q().FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsInteger(12);
+    parceiro(601);
+    EXPECT_EQ(Campo("SEQUENCIAL_TRANSPORTADORA") + "/" + Campo("RAZAO_SOCIAL"), "15/Serra Azul Cargas")
+        << "a new invoice takes it without asking";
+
+    Q().Cancel();
+    Nota(8801, "A", {{"ID_MODELO_DOCUMENTO_EFD", Variant(3)}, {"SEQUENCIAL_TRANSPORTADORA", Variant(12)},
+                     {"CODIGO_FORNECEDOR", Variant(602)}});
+    lista.reset();
+    lista = Lista();
+    lista->Show();
+    Cabecalho().MainTable = &Q();
+    ASSERT_TRUE(Q().Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8801)));
+    Cabecalho().Show();
+    Q().Edit();
+    for (const int resposta : {mrNo, mrYes}) {
+        SCOPED_TRACE(resposta);
+        parceiro(602);
+        Q().FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsInteger(12);
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Confirmation, kAlterarTransportadora, resposta);
+        parceiro(601);
+        driver.Verify();
+        EXPECT_EQ(Campo("SEQUENCIAL_TRANSPORTADORA"), resposta == mrYes ? "15" : "12");
+    }
+    ScriptedDriver driver;
+    parceiro(601);
+    EXPECT_TRUE(driver.Transcript().empty()) << "the same partner again asks nothing";
+}
+
 TEST_F(CabecalhoNotaEntradaTest, CarrierCitiesAndRequesterAreLookedUpAndInactiveOnesRefused)
 {
     db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 810}, {"ATIVA", 1}});
