@@ -122,7 +122,13 @@ void ComplementoBoletim::Mostra()
 
 void ComplementoBoletim::ExibeGrupoBoletim()
 {
-    gbBoletim->Visible = Cabecalho_.solicita_boletim_ocorrencia == 1;
+    // A livestock-order category hides the bulletin even when it asks for one.
+    const auto flags = U_TALVO::RetornaRegistro(
+        "TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+        "NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) BOLETIM, NVL(EXIGE_ORDEM_COMPRA_ANIMAIS, 0) ANIMAIS",
+        "SEQUENCIAL_CATEGORIA_ENTRADA", "", Nota().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    gbBoletim->Visible =
+        flags && flags->ParamByName("BOLETIM").AsInteger() == 1 && flags->ParamByName("ANIMAIS").AsInteger() != 1;
     GRB_RegraFinanceira->Visible = gbBoletim->Visible && UtilizaNovaDevolucaoFinanceira();
 }
 

@@ -46,7 +46,7 @@ public:
 
     // The groups by the invoice's category; the reports linked to it.
     void Mostra();
-    // The bulletin group by the header's bulletin flag (the category's order groups), the financial rule with it.
+    // The bulletin group by the category's order groups (asked for, no livestock order), the financial rule with it.
     void ExibeGrupoBoletim();
     void AbreBO();
     void b_NF_OrigemClick(platform::ui::Component* Sender);

@@ -7,7 +7,7 @@
 const path = require('path');
 const assert = require('assert');
 const { waitMs, inHostSession, until, answer, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
-const { abreNota } = require('./nota_entrada_janela.js');
+const { abreLista } = require('./nota_entrada_janela.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -15,7 +15,22 @@ async function main() {
   assert.ok(host && artefacts, 'usage: node notas_entrada_cabecalho3.test.js TALVO_HOST ARTEFACT_DIR');
   await inHostSession({ host, args: ['--sem-console', '--company', '1'], artefacts, name: 'notas_entrada_cabecalho3' },
     async (page) => {
-      const { lista, cabecalho } = await abreNota(page, 63151);
+      // The oldest invoice of the list's period: its row may be on a later page.
+      const lista = await abreLista(page);
+      const grade = lista.locator('[data-name="view_NotasEntrada"]');
+      await grade.locator('tbody tr').first().waitFor({ timeout: waitMs });
+      const linha = grade.locator('tbody tr', { hasText: '63151' }).first();
+      while (await linha.count() === 0) {
+        const seguinte = grade.locator('.pager button', { hasText: '▶' });
+        assert.ok(await seguinte.isEnabled(), 'invoice 63151 listed');
+        const pagina = await grade.locator('.pager span').innerText();
+        await seguinte.click();
+        await until(async () => (await grade.locator('.pager span').innerText()) !== pagina, true, 'the next page');
+      }
+      await linha.locator('td').nth(1).click();
+      await lista.locator('[data-name="B_Altera"]').click();
+      const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
+      await cabecalho.waitFor({ timeout: waitMs });
       const transportadora = cabecalho.locator('[data-name="DBEdit13"]');
       const nome = cabecalho.locator('[data-name="DBText18"]');
       await until(() => transportadora.inputValue(), '63152', 'the invoice\'s carrier');
