@@ -437,7 +437,43 @@ void TF_Nota_Entrada_Detalhe_Novo::ConfirmaParceiro(Control* Origem, DBEdit* Out
         CarregaFornecedor();
     VerificaPropriedadeRural();
     PreenchePropriedadeUf();
+    if (MainTable->FieldByName("CODIGO_CLIENTE").AsFloat() != v_codigo_cliente_old ||
+        MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat() != v_codigo_fornecedor_old)
+        AtualizaTransportadoraParceiro();
     LembraParceiro();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AtualizaTransportadoraParceiro()
+{
+    Query& Q = *MainTable;
+    if (Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() != "57")
+        return;
+    const bool cliente = !platform::text::Trim(Q.FieldByName("CODIGO_CLIENTE").AsString()).empty();
+    const Variant parceiro = Q.FieldByName(cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR").AsVariant();
+    const bool insercao = Q.State() == DatasetState::Insert;
+    auto& transportadora = Q.FieldByName("SEQUENCIAL_TRANSPORTADORA");
+    if (parceiro.IsNull() || parceiro.AsFloat() <= 0) {
+        if (insercao && !transportadora.IsNull()) {
+            transportadora.Clear();
+            Q.FieldByName("RAZAO_SOCIAL").Clear();
+        }
+        return;
+    }
+    const Variant doParceiro = U_TALVO::PrimeiroValor(
+        {"SELECT MIN(T.SEQUENCIAL_TRANSPORTADORA) FROM TALVO_VEN.TRANSPORTADORA T",
+         " INNER JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = T.ID_ENTIDADE",
+         cliente ? " INNER JOIN TALVO_FIN.CLIENTE P ON P.ID_ENTIDADE = E.ID_ENTIDADE AND P.CODIGO_CLIENTE = :PARCEIRO"
+                 : " INNER JOIN TALVO_MAT.FORNECEDOR P ON P.ID_ENTIDADE = E.ID_ENTIDADE AND P.CODIGO_FORNECEDOR = :PARCEIRO"},
+        {{"PARCEIRO", parceiro}});
+    const double atual = transportadora.AsFloat();
+    if (doParceiro.IsNull())
+        transportadora.Clear();
+    else if (transportadora.IsNull() || atual != doParceiro.AsFloat()) {
+        const bool pergunta = !insercao && !transportadora.IsNull() && atual != 0;
+        if (!pergunta || MessageDlg(kAlterarTransportadora, MsgDlgType::Confirmation, mbYesNo) == mrYes)
+            transportadora.SetValue(doParceiro);
+    }
+    DBEdit13Exit(this);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Exit(Component*) { ConfirmaParceiro(DBEdit1, DBEdtCNPJPessoa); }
@@ -581,14 +617,16 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
     const bool insercao = Q.State() == DatasetState::Insert;
     const Variant categoria = Q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant();
     if (insercao || categoria.IsNull() || categoria.AsFloat() != v_sequencial_categoria_entrada_old) {
-        const auto permitida = U_TALVO::RetornaRegistro(
-            "TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO, NOTA_COMPLEMENTO", "SEQUENCIAL_CATEGORIA_ENTRADA",
-            "ATIVA = 1 AND (NVL(UTILIZA_PERMISSAO_USUARIO, 0) = 0 OR SEQUENCIAL_CATEGORIA_ENTRADA IN (SELECT "
-            "CU.SEQUENCIAL_CATEGORIA_ENTRADA FROM TALVO_MAT.CATEGORIA_ENTRADA_USUARIO CU WHERE CU.USERNAME = USER))",
-            categoria);
+        const auto permitida =
+            U_TALVO::RetornaRegistro("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO, NOTA_COMPLEMENTO",
+                                     "SEQUENCIAL_CATEGORIA_ENTRADA", U_Nota_Entrada_Novo::kCondicaoCategoriaPermitida,
+                                     categoria);
         Q.FieldByName("NOME_CATEGORIA").SetAsString(permitida ? permitida->ParamByName("DESCRICAO").AsString() : "");
         Q.FieldByName("CATEGORIA_NOTA_COMPLEMENTO")
             .SetValue(permitida ? permitida->ParamByName("NOTA_COMPLEMENTO").Value() : Variant::Null());
+        // An inactive or not permitted category is not applied: its flags would shape the invoice.
+        if (!permitida && !categoria.IsNull())
+            RecusaCategoria();
     }
     Invoices->ExibeAba(categoria);
     RateioFrete->ExibeAba(categoria);
@@ -708,6 +746,14 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
     // Leaving the category field itself goes on to the partner.
     if (Sender == DBEdit28 && Showing() && DBEdtCNPJPessoa->CanFocus())
         DBEdtCNPJPessoa->SetFocus();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::RecusaCategoria()
+{
+    MessageDlg(U_Nota_Entrada_Novo::kCategoriaSemPermissao, MsgDlgType::Error, mbOK);
+    if (Showing() && DBEdit28->CanFocus())
+        DBEdit28->SetFocus();
+    platform::db::Abort();
 }
 
 std::string TF_Nota_Entrada_Detalhe_Novo::SerieFormatada(const std::string& Serie, const std::string& Formato)

@@ -32,6 +32,7 @@ class ChaveAcessoSefaz;
 namespace U_Nota_Entrada_Detalhe_Novo {
 
 inline constexpr const char* kTransportadoraNaoEncontrada = "Tranportadora não encontrada ou não cadastrada!";
+inline constexpr const char* kAlterarTransportadora = "Deseja alterar a Transportadora da aba de Transporte ?";
 inline constexpr const char* kTransportadoraInativa =
     "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ";
 inline constexpr const char* kSolicitanteInativo =
@@ -293,6 +294,8 @@ public:
     void BloqueiaTransporte();
     void LiberaTransporte();
     // The series in the model's number format; unchanged without a format.
+    // "Usuário não possui permissão para a Categoria escolhida! …", focus back on the category, aborted.
+    void RecusaCategoria();
     static std::string SerieFormatada(const std::string& Serie, const std::string& Formato);
     // Species and series of the company's rural-producer NF-e of entry.
     void EspecieSerieProdutorRural();
@@ -304,6 +307,9 @@ public:
     void DBEdit6Exit(platform::ui::Component* Sender);
     void DBEdit9Exit(platform::ui::Component* Sender);
     void DBEdit10Enter(platform::ui::Component* Sender);
+    // A transport document's new partner brings the carrier of its entity; a different carrier already set on
+    // edit is replaced only on Yes.
+    void AtualizaTransportadoraParceiro();
     void CarregaFornecedor();
     void CarregaCliente();
     // The supplier chosen among those of one CNPJ; false when the choice is cancelled.

@@ -5,8 +5,10 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
 #include "platform/text/Strings.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
@@ -140,12 +142,14 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaGruposOrdem(const Variant& Categoria)
         if (!obrigatorio.IsNull())
             obriga_ordem_compra = obrigatorio.AsInteger();
     }
+    Documentos->Complemento->ExibeGrupoBoletim();
     const Variant workflow =
         U_TALVO::PrimeiroValor({"SELECT MAX(NVL(ATIVO, 0)) FROM TALVO_GER.GRUPO_WORKFLOW WHERE ID_TABELA_BASE = 1"});
     utiliza_workflow = workflow.IsNull() ? 0 : workflow.AsInteger();
     panel_Solicitante->Visible = utiliza_workflow == 1 && obriga_ordem_compra == 0 && contrato_despesa == 0;
-    Financeiro->Ordens->Q_Ordem_Compra_Entregue.Close();
-    Financeiro->Ordens->Q_Ordem_Compra_Entregue.ParamByName("SEQUENCIAL_NOTA_ENTRADA")
+    auto& ordens = *Financeiro->Ordens;
+    ordens.Q_Ordem_Compra_Entregue.Close();
+    ordens.Q_Ordem_Compra_Entregue.ParamByName("SEQUENCIAL_NOTA_ENTRADA")
         .SetValue(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
-    Financeiro->Ordens->Q_Ordem_Compra_Entregue.Open();
+    ordens.Q_Ordem_Compra_Entregue.Open();
 }

@@ -115,13 +115,21 @@ bool ComplementoBoletim::AtualizaBoletim() const { return Nota().FieldByName("IM
 void ComplementoBoletim::Mostra()
 {
     gbNFOrigem->Visible = Nota().FieldByName("CATEGORIA_NOTA_COMPLEMENTO").AsInteger() == 1;
-    const Variant solicita = U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "SOLICITAR_BOLETIM_OCORRENCIA",
-                                                   "SEQUENCIAL_CATEGORIA_ENTRADA", "",
-                                                   Nota().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
-    gbBoletim->Visible = !solicita.IsNull() && solicita.AsInteger() == 1;
-    GRB_RegraFinanceira->Visible = gbBoletim->Visible && UtilizaNovaDevolucaoFinanceira();
+    ExibeGrupoBoletim();
     AbreBO();
     cxDB_RegraFinanceira->Enabled = !PossuiBoletimPedidoCartao();
+}
+
+void ComplementoBoletim::ExibeGrupoBoletim()
+{
+    // A livestock-order category hides the bulletin even when it asks for one.
+    const auto flags = U_TALVO::RetornaRegistro(
+        "TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+        "NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) BOLETIM, NVL(EXIGE_ORDEM_COMPRA_ANIMAIS, 0) ANIMAIS",
+        "SEQUENCIAL_CATEGORIA_ENTRADA", "", Nota().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    gbBoletim->Visible =
+        flags && flags->ParamByName("BOLETIM").AsInteger() == 1 && flags->ParamByName("ANIMAIS").AsInteger() != 1;
+    GRB_RegraFinanceira->Visible = gbBoletim->Visible && UtilizaNovaDevolucaoFinanceira();
 }
 
 bool ComplementoBoletim::UtilizaNovaDevolucaoFinanceira() const

@@ -46,6 +46,8 @@ public:
 
     // The groups by the invoice's category; the reports linked to it.
     void Mostra();
+    // The bulletin group by the category's order groups (asked for, no livestock order), the financial rule with it.
+    void ExibeGrupoBoletim();
     void AbreBO();
     void b_NF_OrigemClick(platform::ui::Component* Sender);
     void SpeedButton8Click(platform::ui::Component* Sender);

@@ -2,6 +2,7 @@
 
 #include "core/U_TALVO.h"
 #include "platform/db/Query.h"
+#include "platform/net/Url.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
@@ -187,8 +188,10 @@ void ChaveAcessoSefaz::SincronizaDFe()
     ConfiguraConexaoManager();
     Erro() = "NÃO LOCALIZADA";
     MostraResultado("Enviando solicitação a Sefaz...(esse processo demora um pouco)", clBlack);
-    // The form's encoding of the field is the manager's text encoding of the request.
-    auto pedido = platform::net::HttpRequest::PostForm(ServerURL + "/ManagerAPIWeb/nfe/envia", {{"arquivo", "Documento=dfe"}});
+    // The form's encoding of the field is the manager's text encoding of the request; the manager speaks HTTP/1.0.
+    auto pedido = platform::net::HttpRequest::Post(ServerURL + "/ManagerAPIWeb/nfe/envia",
+                                                   platform::net::EncodeFields({{"arquivo", "Documento=dfe"}}), "*/*");
+    pedido.http10 = true;
     for (const auto& [nome, valor] : cabecalhos_)
         pedido.headers.push_back({nome, valor});
     platform::net::HttpClient http;

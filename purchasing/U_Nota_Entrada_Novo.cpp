@@ -331,11 +331,6 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(Component* AOwner, std::string AName)
         return CorSituacao(linha.FieldByName("SITUACAO").AsString());
     };
     view_NotasEntrada->OnDblClick = [this](Component* s) { B_AlteraClick(s); };
-    view_NotasEntrada->OnCellClick = [this](Component*) {
-        if (view_NotasEntrada->SelectedColumn() && view_NotasEntrada->SelectedColumn()->FieldName == "ULTIMO_EVENTO" &&
-            U_HistoricoManifesto::TemHistorico(Q_Nota_Entrada))
-            U_HistoricoManifesto::Abre(*this);
-    };
     Grid = view_NotasEntrada;
     B_Novo->OnClick = [this](Component* s) { B_NovoClick(s); };
     MainTable = &Q_Nota_Entrada;
@@ -432,6 +427,14 @@ void TF_Nota_Entrada_Novo::CriaAbas()
         {"NOME_CATEGORIA", "Categoria", 180},     {"VALOR_TOTAL", "Valor Total", 90},
         {"DESCRICAO_SITUACAO", "Situação", 100},  {"IMPORTADA_D", "Importada", 60},
         {"ULTIMO_EVENTO", "MDe", 140},            {"MultiCte", "Multi CTe", 60}};
+    // The "MDe" cell of an imported or confirmed invoice offers its manifestation history.
+    for (Column& coluna : view_NotasEntrada->Columns)
+        if (coluna.FieldName == "ULTIMO_EVENTO") {
+            coluna.ShowButton = true;
+            coluna.ButtonHint = "Histórico de Manifesto";
+            coluna.ButtonShown = [](Dataset& nota) { return U_HistoricoManifesto::TemHistorico(nota); };
+            coluna.OnButtonClick = [this](Component*) { U_HistoricoManifesto::Abre(*this); };
+        }
 
     lblPeriodoEmissao = Cria<Label>(this, "lblPeriodoEmissao", tsImportacaoXML, 8, 2, 120, "Período Emissão");
     cxDataInicial = Cria<DateEdit>(this, "cxDataInicial", tsImportacaoXML, 8, 18, 100);

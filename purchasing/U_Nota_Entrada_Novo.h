@@ -33,6 +33,10 @@ inline constexpr const char* kNotaSemelhante =
     "no campo \"Espécie\".\rDeseja realmente gravar essa Nota Fiscal?";
 inline constexpr const char* kCategoriaSemPermissao =
     "Usuário não possui permissão para a Categoria escolhida! Por favor, verifique!";
+// The categories the database user may choose: active, and open to all or listing the user.
+inline constexpr const char* kCondicaoCategoriaPermitida =
+    "ATIVA = 1 AND (NVL(UTILIZA_PERMISSAO_USUARIO, 0) = 0 OR SEQUENCIAL_CATEGORIA_ENTRADA IN (SELECT "
+    "CU.SEQUENCIAL_CATEGORIA_ENTRADA FROM TALVO_MAT.CATEGORIA_ENTRADA_USUARIO CU WHERE CU.USERNAME = USER))";
 inline constexpr const char* kCicloComplemento =
     "As notas de origem da nota complementar formam um ciclo: uma delas aponta de volta para outra já percorrida. "
     "Verifique a Nota Complemento e a Série Complemento das notas envolvidas!";

@@ -488,9 +488,7 @@ void TF_Nota_Entrada_Novo::RegrasFinais(Dataset& Q, bool Nova)
     const auto permitida = U_TALVO::RetornaRegistro(
         "TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "NVL(POSSUI_RECEPCAO_FISICA, 0) POSSUI_RECEPCAO_FISICA",
         "SEQUENCIAL_CATEGORIA_ENTRADA",
-        "ATIVA = 1 AND (NVL(UTILIZA_PERMISSAO_USUARIO, 0) = 0 OR SEQUENCIAL_CATEGORIA_ENTRADA IN (SELECT "
-        "CU.SEQUENCIAL_CATEGORIA_ENTRADA FROM TALVO_MAT.CATEGORIA_ENTRADA_USUARIO CU WHERE CU.USERNAME = USER))",
-        categoria);
+        kCondicaoCategoriaPermitida, categoria);
     if (!permitida)
         Recusa(kCategoriaSemPermissao, MsgDlgType::Error);
     if (cabecalho && cabecalho->NotaFechada())

@@ -71,6 +71,7 @@ struct HttpRequest {
   HttpAuth auth{};
   Fields cookies{};  // sent in a Cookie header, besides those the client keeps
   std::optional<std::chrono::milliseconds> totalTimeout{};  // overrides the client's
+  bool http10 = false;  // sent as HTTP/1.0, for peers that speak no later version
 
   static HttpRequest Get(std::string url);
   static HttpRequest Post(std::string url, std::string body, std::string contentType);

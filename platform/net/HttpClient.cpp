@@ -240,6 +240,7 @@ struct HttpClient::Handle {
     set(CURLOPT_COOKIEFILE, "");
     if (!request.cookies.empty()) set(CURLOPT_COOKIE, CookieHeader(request.cookies).c_str());
     set(CURLOPT_ACCEPT_ENCODING, "");
+    if (request.http10) set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
 
     switch (request.auth.kind) {
       case HttpAuth::Kind::None: break;

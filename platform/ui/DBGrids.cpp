@@ -248,6 +248,32 @@ void DBGrid::double_click()
     });
 }
 
+bool DBGrid::ButtonOffered(int rec_no, int column) const
+{
+    const std::vector<Column> shown = VisibleColumns();
+    db::Dataset* dataset = DataSet();
+    if (column < 0 || column >= static_cast<int>(shown.size()) || !dataset || !dataset->Active() || rec_no < 1 ||
+        rec_no > dataset->RecordCount())
+        return false;
+    bool offered = false;
+    dataset->ReadRow(rec_no, [&](db::Bookmark) { offered = shown[static_cast<size_t>(column)].ButtonShownOn(*dataset); });
+    return offered;
+}
+
+void DBGrid::click_button(int rec_no, int column)
+{
+    if (!ButtonOffered(rec_no, column))
+        throw EInvalidOperation("Grid " + Name() + " shows no button in row " + std::to_string(rec_no) + " of column " +
+                                std::to_string(column));
+    select_row(rec_no);
+    App().Perform(this, [this, column] {
+        SetSelectedIndex(column);
+        const Column c = VisibleColumns()[static_cast<size_t>(column)];
+        if (c.OnButtonClick)
+            c.OnButtonClick(this);
+    });
+}
+
 void DBGrid::Describe(PropertyList& out) const
 {
     CustomGrid::Describe(out);

@@ -18,6 +18,14 @@ struct Column {
     bool Visible = true;
     bool ReadOnly = false;
     TColor Color = clWindow;
+    // An ellipsis button in the column's cells, with its hint; only on the rows the test accepts when there is
+    // one. A click runs OnButtonClick on that row.
+    bool ShowButton = false;
+    std::string ButtonHint{};
+    std::function<bool(db::Dataset& Row)> ButtonShown{};
+    NotifyEvent OnButtonClick{};
+
+    bool ButtonShownOn(db::Dataset& row) const { return ShowButton && (!ButtonShown || ButtonShown(row)); }
 };
 
 // How a row is drawn: its background and its text. A colour alone is a
@@ -99,6 +107,10 @@ public:
     void select_column(int index);
     void click_title(int index);
     void double_click();
+    // Whether a row's cell of a shown column offers its button.
+    bool ButtonOffered(int rec_no, int column) const;
+    // The ellipsis button of a row's cell; refused where the cell shows none.
+    void click_button(int rec_no, int column);
 
     void Describe(PropertyList& out) const override;
 

@@ -305,7 +305,8 @@ private:
         json columns = json::array();
         for (const auto& c : grid.VisibleColumns())
             columns.push_back({{"title", c.Title}, {"field", c.FieldName}, {"width", c.Width},
-                               {"align", TextAlignName(c.Alignment)}, {"color", Css(c.Color)}});
+                               {"align", TextAlignName(c.Alignment)}, {"color", Css(c.Color)},
+                               {"buttonHint", c.ButtonHint}});
         out["columns"] = std::move(columns);
         out["multiSelect"] = grid.MultiSelect;
         out["readOnly"] = grid.ReadOnly;
@@ -457,6 +458,17 @@ private:
         return cells;
     }
 
+    // The columns whose cell of the current row shows its button.
+    static json Buttons(const DBGrid& grid, db::Dataset& dataset)
+    {
+        json at = json::array();
+        const auto shown = grid.VisibleColumns();
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].ButtonShownOn(dataset))
+                at.push_back(i);
+        return at;
+    }
+
     static json PageRows(DBGrid& grid, db::Dataset& dataset, int page)
     {
         json rows = json::array();
@@ -501,7 +513,7 @@ private:
         const RowStyle style = grid.StyleOf(dataset, grid.DrawnSelected(rec_no == current, row));
         return {{"recNo", rec_no}, {"cells", Cells(grid, dataset)}, {"color", Css(style.Color)},
                 {"textColor", Css(style.TextColor)}, {"bold", style.Bold},
-                {"selected", grid.MultiSelect && grid.RowSelected(row)}};
+                {"selected", grid.MultiSelect && grid.RowSelected(row)}, {"buttons", Buttons(grid, dataset)}};
     }
 
     static json Footer(const DBGrid& grid)
@@ -1063,6 +1075,12 @@ void WebDriver::Apply(const std::string& text)
         if (action.contains("column") && integer("column") < grid.ColumnCount())
             grid.select_column(integer("column"));
         grid.select_row(integer("row"), flag("ctrl") ? ssCtrl : ssNone);
+    } else if (type == "grid_button") {
+        DBGrid& grid = As<DBGrid>(target, "a grid");
+        if (!grid.ButtonOffered(integer("row"), integer("column")))
+            throw ActionRefused("Grid " + grid.Name() + " shows no button in row " + std::to_string(integer("row")) +
+                                " of column " + std::to_string(integer("column")));
+        grid.click_button(integer("row"), integer("column"));
     } else if (type == "select_column") {
         As<DBGrid>(target, "a grid").select_column(integer("column"));
     } else if (type == "title") {

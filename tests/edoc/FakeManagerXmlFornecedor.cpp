@@ -18,6 +18,7 @@ struct FakeManagerXmlFornecedor::Estado {
     std::map<std::string, std::string> destinadas;
     std::string sincronismo;
     int sincronizacoes = 0;
+    std::string formaSincronismo;
     std::vector<std::string> consultas;
     platform::net::testing::LoopbackHttpServer servidor;
 
@@ -47,6 +48,8 @@ struct FakeManagerXmlFornecedor::Estado {
     {
         std::lock_guard trava(mutex);
         ++sincronizacoes;
+        formaSincronismo = pedido.version + " " + pedido.Header("Content-Type").value_or("") + " " +
+                           pedido.Header("Accept").value_or("");
         const bool pedidoDfe = pedido.FormField("arquivo").value_or("") == "Documento=dfe";
         if (!CookieValido(pedido) || !pedidoDfe)
             return {200, {}, "EXCEPTION,EspdAPIWebAuthenticationException,Usuário ou senha inválidos", "text/plain"};
@@ -171,6 +174,12 @@ int FakeManagerXmlFornecedor::Sincronizacoes() const
 {
     std::lock_guard trava(estado_->mutex);
     return estado_->sincronizacoes;
+}
+
+std::string FakeManagerXmlFornecedor::FormaSincronismo() const
+{
+    std::lock_guard trava(estado_->mutex);
+    return estado_->formaSincronismo;
 }
 
 std::vector<std::string> FakeManagerXmlFornecedor::Consultas() const

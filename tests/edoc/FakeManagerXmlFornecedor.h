@@ -31,6 +31,8 @@ public:
     // The answer of the next synchronisations ("137" + delimiter + ... by default).
     void RespostaSincronismo(const std::string& resposta);
     int Sincronizacoes() const;
+    // The last synchronisation's HTTP version, content type and accepted types, blank-separated.
+    std::string FormaSincronismo() const;
     // The conditions of the destined-notes searches, in order.
     std::vector<std::string> Consultas() const;
 

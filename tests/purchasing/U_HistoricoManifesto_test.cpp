@@ -37,16 +37,18 @@ protected:
                    {"DATA_EVENTO", platform::text::Today() - DiasAtras}, {"USUARIO", "OPERADOR"},
                    {"WEBSERVICE_RETORNO", Retorno}});
     }
-    // Clicks the "MDe" cell of the invoice's row.
+    // Clicks the button of the "MDe" cell of the invoice's row.
     void ClicaMde(int Nota)
     {
         auto& grid = *lista->view_NotasEntrada;
         const auto colunas = grid.VisibleColumns();
+        int mde = -1;
         for (size_t i = 0; i < colunas.size(); ++i)
             if (colunas[i].FieldName == "ULTIMO_EVENTO")
-                grid.select_column(static_cast<int>(i));
+                mde = static_cast<int>(i);
+        ASSERT_GE(mde, 0);
         ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(Nota)));
-        grid.select_row(lista->Q_Nota_Entrada.RecNo());
+        grid.click_button(lista->Q_Nota_Entrada.RecNo(), mde);
     }
     static std::vector<std::string> Eventos(TF_HistoricoManifesto& f)
     {
@@ -81,12 +83,19 @@ TEST_F(HistoricoManifestoTest, TheMdeCellOfAnImportedInvoiceShowsItsKeysEventsNe
     driver.Verify();
 }
 
-TEST_F(HistoricoManifestoTest, AnInvoiceNeitherImportedNorConfirmedOpensNoHistory)
+TEST_F(HistoricoManifestoTest, AnInvoiceNeitherImportedNorConfirmedOffersNoHistory)
 {
     ScriptedDriver driver;
-    ClicaMde(902);
+    EXPECT_THROW(ClicaMde(902), platform::ui::EInvalidOperation) << "its cell shows no button";
     driver.Verify();
     EXPECT_TRUE(driver.Transcript().empty());
+    ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(901)));
+    for (const auto& coluna : lista->view_NotasEntrada->VisibleColumns()) {
+        EXPECT_EQ(coluna.ButtonShownOn(lista->Q_Nota_Entrada), coluna.FieldName == "ULTIMO_EVENTO") << coluna.FieldName;
+        if (coluna.ShowButton) {
+            EXPECT_EQ(coluna.ButtonHint, "Histórico de Manifesto");
+        }
+    }
 }
 
 TEST_F(HistoricoManifestoTest, AKeyWithoutEventsShowsAnEmptyGridAndAnswer)

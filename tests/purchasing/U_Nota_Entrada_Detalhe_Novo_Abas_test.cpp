@@ -3,7 +3,9 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 
 using namespace platform::ui;
@@ -189,14 +191,15 @@ TEST_F(AbasCabecalhoTest, TheCategoryDecidesTheOrderGroupAndTheWorkflowTheReques
         int boletim, abastecimento, contrato, animais, obrigatorio, workflow;
         bool ordemCompra, solicitante;
         int solicitaBoletim, exigeAbastecimento, contratoDespesa;
+        bool grupoBoletim;
     } casos[] = {
-        {"purchase order", 0, 0, 0, 0, 0, 1, true, true, 0, 0, 0},
-        {"workflow off", 0, 0, 0, 0, 0, 0, true, false, 0, 0, 0},
-        {"order required", 0, 0, 0, 0, 1, 1, true, false, 0, 0, 0},
-        {"bulletin before supply order", 1, 1, 0, 0, 0, 1, false, true, 1, 0, 0},
-        {"supply order", 0, 1, 1, 0, 0, 1, false, true, 0, 1, 0},
-        {"expense contract", 0, 0, 1, 0, 0, 1, false, false, 0, 0, 1},
-        {"livestock hides the bulletin", 1, 0, 0, 1, 0, 1, false, true, 0, 0, 0},
+        {"purchase order", 0, 0, 0, 0, 0, 1, true, true, 0, 0, 0, false},
+        {"workflow off", 0, 0, 0, 0, 0, 0, true, false, 0, 0, 0, false},
+        {"order required", 0, 0, 0, 0, 1, 1, true, false, 0, 0, 0, false},
+        {"bulletin before supply order", 1, 1, 0, 0, 0, 1, false, true, 1, 0, 0, true},
+        {"supply order", 0, 1, 1, 0, 0, 1, false, true, 0, 1, 0, false},
+        {"expense contract", 0, 0, 1, 0, 0, 1, false, false, 0, 0, 1, false},
+        {"livestock hides the bulletin", 1, 0, 0, 1, 0, 1, false, true, 0, 0, 0, false},
     };
     Abre();
     db.Insert("TALVO_GER.GRUPO_WORKFLOW", {{"ID_GRUPO_WORKFLOW", 1}, {"ID_TABELA_BASE", 1}});
@@ -218,6 +221,7 @@ TEST_F(AbasCabecalhoTest, TheCategoryDecidesTheOrderGroupAndTheWorkflowTheReques
         EXPECT_EQ(c.exige_ordem_abastecimento, k.exigeAbastecimento);
         EXPECT_EQ(c.contrato_despesa, k.contratoDespesa);
         EXPECT_EQ(c.obriga_ordem_compra, k.obrigatorio);
+        EXPECT_EQ(c.Documentos->Complemento->gbBoletim->Visible, k.grupoBoletim);
     }
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_ORDEM_COMPRA = NULL");
     c.obriga_ordem_compra = 1;

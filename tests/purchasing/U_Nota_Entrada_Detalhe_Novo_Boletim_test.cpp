@@ -45,7 +45,7 @@ protected:
         lista->Show();
         ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
-        Cabecalho().HabilitaFornecedorOuCliente(lista->Q_Nota_Entrada.FieldByName("DEVOLUCAO").AsInteger());
+        Cabecalho().Show();
         Boletins().Mostra();
     }
     void AbreDevolucao()

@@ -129,6 +129,7 @@ TEST_F(ChaveAcessoNotaTest, AKeyNotFoundSynchronisesOnceThenIsReportedNotFound)
     Digita(kDesconhecida);
     driver.Verify();
     EXPECT_EQ(fake.Sincronizacoes(), 1);
+    EXPECT_EQ(fake.FormaSincronismo(), "HTTP/1.0 */* text/html, */*") << "the manager's own form of request";
     EXPECT_EQ(fake.Consultas().size(), 2u);
     EXPECT_EQ(Cabecalho().ErroChaveAcessoSefaz, "NÃO LOCALIZADA");
     EXPECT_EQ(Chave().SincronizaTecnoSpeed, 0);

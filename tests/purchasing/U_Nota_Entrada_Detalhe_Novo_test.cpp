@@ -208,8 +208,6 @@ TEST_F(CabecalhoNotaEntradaTest, TheCategoryDecidesNamePartnerKindModelAndWhoNum
         {10, "Compra de mercadorias", "0", "Fornecedor", "0", "M", true, "01", "NF", true},
         {11, "Devolução de venda", "0", "Cliente", "1", "D", false, "01", "", true},
         {13, "Crédito ativo", "0", "Fornecedor", "0", "M", true, "55", "NFe", false},
-        {14, "", "", "Fornecedor", "0", "M", true, "57", "NF", true},
-        {15, "", "", "Fornecedor", "0", "M", true, "", "NF", true},
         {16, "Restrita liberada", "1", "Fornecedor", "0", "M", true, "", "NF", true},
     };
     for (const Case& c : cases) {
@@ -244,6 +242,49 @@ TEST_F(CabecalhoNotaEntradaTest, TheCategoryDecidesNamePartnerKindModelAndWhoNum
     Cabecalho().DBEdit28Exit(nullptr);
     EXPECT_EQ(Campo("ORIGEM"), "M") << "without NF-e the number is typed";
     EXPECT_TRUE(Cabecalho().DBEdit2->Enabled);
+}
+
+// An inactive, a restricted or an unknown category is refused at the exit before any of its flags shapes the
+// invoice; the category the user is listed for passes.
+TEST_F(CabecalhoNotaEntradaTest, ACategoryTheUserMayNotUseIsRefusedAtTheExitAndNotApplied)
+{
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+              {{"ID_CATEGORIA_ENTRADA", 14}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 14}, {"DESCRICAO", "Inativa"},
+               {"ATIVA", 0}, {"ID_MODELO_DOCUMENTO_EFD", 3}, {"DEVOLUCAO", 1}});
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+              {{"ID_CATEGORIA_ENTRADA", 15}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 15}, {"DESCRICAO", "Restrita"},
+               {"UTILIZA_PERMISSAO_USUARIO", 1}, {"CREDITO_ICMS_ATIVO_PERMANENTE", 1}});
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+              {{"ID_CATEGORIA_ENTRADA", 16}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 16}, {"DESCRICAO", "Restrita liberada"},
+               {"UTILIZA_PERMISSAO_USUARIO", 1}});
+    db.Insert("TALVO_MAT.CATEGORIA_ENTRADA_USUARIO",
+              {{"SEQUENCIAL_CATEGORIA_ENTRADA", 16}, {"USERNAME", Valor("SELECT USER FROM DUAL")}});
+    Cabecalho().Show();
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
+    Cabecalho().DBEdit28Exit(nullptr);
+    Q().FieldByName("CODIGO_FORNECEDOR").SetAsInteger(601);
+    Q().FieldByName("VALOR_TOTAL").SetAsFloat(250);
+    const std::string modelo = Campo("CODIGO_MODELO_DOCUMENTO");
+    Cabecalho().DBEdtCNPJPessoa->focus();
+    for (const int categoria : {14, 15, 99}) {
+        SCOPED_TRACE(categoria);
+        Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(categoria);
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Error, U_Nota_Entrada_Novo::kCategoriaSemPermissao);
+        EXPECT_THROW(Cabecalho().DBEdit28Exit(Cabecalho().DBEdit28), EAbort);
+        driver.Verify();
+        EXPECT_EQ(Cabecalho().ActiveControl(), Cabecalho().DBEdit28) << "the clerk corrects the category";
+        EXPECT_EQ(Campo("NOME_CATEGORIA"), "");
+        EXPECT_EQ(Campo("CODIGO_MODELO_DOCUMENTO"), modelo) << "the category's model is not taken";
+        EXPECT_EQ(Campo("CODIGO_FORNECEDOR"), "601") << "the partner kind stays";
+        EXPECT_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 250) << "the totals are not zeroed";
+        EXPECT_EQ(Cabecalho().lblFornecedor->Caption, "Fornecedor");
+    }
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(16);
+    EXPECT_NO_THROW(Cabecalho().DBEdit28Exit(nullptr));
+    EXPECT_EQ(Campo("NOME_CATEGORIA"), "Restrita liberada");
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Clear();
+    EXPECT_NO_THROW(Cabecalho().DBEdit28Exit(nullptr)) << "an emptied field is not refused";
 }
 
 TEST_F(CabecalhoNotaEntradaTest, SwitchingThePartnerKindClearsTheOtherPartnerAndTheOriginFollowsTheComplementFlag)
@@ -469,6 +510,57 @@ TEST_F(CabecalhoNotaEntradaTest, AnOwnPrintedInvoiceTakesTheCompanysSpeciesAndSe
     Cabecalho().DBEdit28Exit(nullptr);
     EXPECT_EQ(Campo("ESPECIE") + "/" + Campo("SERIE") + "/" + Campo("ORIGEM"), "NFD/3/D")
         << "with NF-e the return's species and series; the number comes on save";
+}
+
+// A transport document's partner brings its entity's carrier: on insert at once, on edit over another carrier only
+// on Yes; a partner without carrier clears it; another model keeps the carrier.
+TEST_F(CabecalhoNotaEntradaTest, ATransportDocumentsPartnerBringsItsCarrierAskingOnEdit)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 810}, {"ATIVA", 1}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 12}, {"RAZAO_SOCIAL", "Transportes Pantanal"},
+                                           {"ID_ENTIDADE", 810}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 15}, {"RAZAO_SOCIAL", "Serra Azul Cargas"},
+                                           {"ID_ENTIDADE", 601}});
+    const auto parceiro = [&](int Fornecedor) {
+        Q().FieldByName("CODIGO_FORNECEDOR").SetAsInteger(Fornecedor);
+        Cabecalho().DBEdit1Exit(Cabecalho().DBEdit1);
+    };
+    Cabecalho().Show();
+    Q().FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsInteger(12);
+    parceiro(601);
+    EXPECT_EQ(Campo("SEQUENCIAL_TRANSPORTADORA"), "12") << "not a transport document";
+
+    Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("57");
+    parceiro(602);
+    EXPECT_EQ(Campo("SEQUENCIAL_TRANSPORTADORA"), "") << "a partner without carrier clears it";
+    Q().FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsInteger(12);
+    parceiro(601);
+    EXPECT_EQ(Campo("SEQUENCIAL_TRANSPORTADORA") + "/" + Campo("RAZAO_SOCIAL"), "15/Serra Azul Cargas")
+        << "a new invoice takes it without asking";
+
+    Q().Cancel();
+    Nota(8801, "A", {{"ID_MODELO_DOCUMENTO_EFD", Variant(3)}, {"SEQUENCIAL_TRANSPORTADORA", Variant(12)},
+                     {"CODIGO_FORNECEDOR", Variant(602)}});
+    lista.reset();
+    lista = Lista();
+    lista->Show();
+    Cabecalho().MainTable = &Q();
+    ASSERT_TRUE(Q().Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8801)));
+    Cabecalho().Show();
+    Q().Edit();
+    for (const int resposta : {mrNo, mrYes}) {
+        SCOPED_TRACE(resposta);
+        parceiro(602);
+        Q().FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsInteger(12);
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Confirmation, kAlterarTransportadora, resposta);
+        parceiro(601);
+        driver.Verify();
+        EXPECT_EQ(Campo("SEQUENCIAL_TRANSPORTADORA"), resposta == mrYes ? "15" : "12");
+    }
+    ScriptedDriver driver;
+    parceiro(601);
+    EXPECT_TRUE(driver.Transcript().empty()) << "the same partner again asks nothing";
 }
 
 TEST_F(CabecalhoNotaEntradaTest, CarrierCitiesAndRequesterAreLookedUpAndInactiveOnesRefused)

@@ -68,6 +68,7 @@ struct LoopbackHttpServer::Impl {
     RecordedRequest recorded;
     recorded.method = request.method;
     recorded.path = request.path;
+    recorded.version = request.version;
     auto question = request.target.find('?');
     if (question != std::string::npos) recorded.query = request.target.substr(question + 1);
     for (const auto& [name, value] : request.headers) recorded.headers.push_back({name, value});

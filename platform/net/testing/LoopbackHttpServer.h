@@ -38,6 +38,7 @@ struct RecordedRequest {
   std::string method{};
   std::string path{};
   std::string query{};  // raw, without "?"
+  std::string version{};  // "HTTP/1.1"
   Headers headers{};
   std::string body{};  // empty for multipart requests, whose parts are in parts
   std::vector<RecordedPart> parts{};

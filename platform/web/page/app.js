@@ -295,6 +295,12 @@
         td.style.background = row.color;
         td.style.color = row.textColor;
         if (row.bold) td.style.fontWeight = 'bold';
+        if ((row.buttons || []).includes(i)) {
+          const button = el('button', 'cellbutton', '...');
+          button.title = c.columns[i].buttonHint;
+          button.addEventListener('click', (ev) => { ev.stopPropagation(); send({ type: 'grid_button', id: c.id, row: row.recNo, column: i }); });
+          td.append(button);
+        }
         tr.append(td);
       });
       tr.addEventListener('click', (ev) => {

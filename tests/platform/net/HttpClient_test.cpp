@@ -118,6 +118,26 @@ TEST(HttpClient, SendsMethodQueryHeadersAndBodyAsGiven) {
   EXPECT_EQ(server.Requests().size(), 4u);
 }
 
+// An older peer is spoken to in HTTP/1.0 with its own headers, the body and the cookie kept; others get HTTP/1.1.
+TEST(HttpClient, ARequestMayGoAsHttp10) {
+  LoopbackHttpServer server;
+  server.Route("POST", "/envia", ScriptedResponse{.body = "137|ok"});
+  HttpClient client(LoopbackTimeouts());
+
+  client.Send(HttpRequest::PostForm(server.Url("/envia"), {{"arquivo", "a"}}));
+  EXPECT_EQ(server.LastRequest().version, "HTTP/1.1");
+
+  HttpRequest antigo = HttpRequest::Post(server.Url("/envia"), "arquivo=RG9j", "*/*");
+  antigo.http10 = true;
+  antigo.headers.push_back({"Cookie", "Conta=x&senha=y;"});
+  EXPECT_EQ(client.Send(antigo).body, "137|ok");
+  const RecordedRequest seen = server.LastRequest();
+  EXPECT_EQ(seen.version, "HTTP/1.0");
+  EXPECT_EQ(seen.Header("Content-Type"), "*/*");
+  EXPECT_EQ(seen.Header("Cookie"), "Conta=x&senha=y;");
+  EXPECT_EQ(seen.body, "arquivo=RG9j");
+}
+
 // The loopback server leaves out the body of a GET, so a bare socket reads what is sent.
 TEST(HttpClient, AGetWithABodySendsIt) {
   const int escuta = socket(AF_INET, SOCK_STREAM, 0);

@@ -553,6 +553,44 @@ TEST_F(WebDriverTest, AGridWhoseDataSourceOrDatasetIsFreedShowsNoRows)
     EXPECT_EQ(f->FindComponent("DS_DBGrid2"), fonte2);
 }
 
+// A column's button shows on the rows its test accepts, with its hint; a click runs the event on that row and a
+// row without the button refuses it.
+TEST_F(WebDriverTest, AGridColumnsButtonShowsAndRunsOnlyOnTheRowsItAccepts)
+{
+    Owned<Form> f(Create<Form>(nullptr, "F_Botoes"));
+    auto* table = TresNotas(*f, "M_Notas");
+    auto* grid = new DBGrid(f.get(), "DBGrid1", f.get());
+    grid->SetDataSource(new db::DataSource(f.get(), "DS_Notas", table));
+    Column nota{"NOTA", "Nota"};
+    nota.ShowButton = true;
+    nota.ButtonHint = "Histórico";
+    nota.ButtonShown = [](db::Dataset& row) { return row.FieldByName("NOTA").AsInteger() != 2; };
+    std::vector<int> clicadas;
+    nota.OnButtonClick = [&](Component*) { clicadas.push_back(table->FieldByName("NOTA").AsInteger()); };
+    grid->Columns = {Column{"NOTA", "Número"}, nota};
+    f->Show();
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        const json g = Named(s, "DBGrid1");
+        EXPECT_EQ(g["columns"][1]["buttonHint"], "Histórico");
+        std::vector<json> botoes;
+        for (const json& row : g["rows"])
+            botoes.push_back(row["buttons"]);
+        EXPECT_EQ(botoes, (std::vector<json>{json::array({1}), json::array(), json::array({1})}));
+        b.Act({{"type", "grid_button"}, {"id", g["id"]}, {"row", 3}, {"column", 1}});
+        const std::string id = g["id"];
+        EXPECT_EQ(b.Refused(R"({"type":"grid_button","id":")" + id + R"(","row":2,"column":1})")
+                      .rfind("Grid DBGrid1 shows no button in row 2", 0),
+                  0u);
+        EXPECT_EQ(b.Refused(R"({"type":"grid_button","id":")" + id + R"(","row":1,"column":0})")
+                      .rfind("Grid DBGrid1 shows no button in row 1", 0),
+                  0u);
+    });
+    driver.Run();
+    browser.Join();
+    EXPECT_EQ(clicadas, std::vector<int>{3});
+}
+
 // Only the focused grid draws its current row in the selection colours, and a text colour the
 // row style gives stays on the selected row.
 TEST_F(WebDriverTest, TheFocusedGridsCurrentRowIsDrawnInTheSelectionColours)

@@ -1,4 +1,4 @@
-// The manifestation history in the browser: on "Notas Entrada" a click on the "MDe" cell of demo invoice 63001
+// The manifestation history in the browser: on "Notas Entrada" the button of the "MDe" cell of demo invoice 63001
 // (imported) opens "Histórico de Manifestação do Destinatário" with its key's three events, the newest first and
 // its service answer below; "&Sincronizar" lists them again.
 // Usage: node notas_entrada_mde.test.js TALVO_HOST ARTEFACT_DIR
@@ -31,7 +31,7 @@ async function main() {
     await lista.waitFor({ timeout: 20000 });
     const linha = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '4501' });
     await until(() => linha.count(), 1, 'invoice 63001 (number 4501) listed');
-    await linha.locator('td', { hasText: 'Confirmação da Operação' }).click();
+    await linha.locator('td', { hasText: 'Confirmação da Operação' }).locator('button[title="Histórico de Manifesto"]').click();
 
     const historico = page.locator('.window[data-name="F_HistoricoManifesto"]');
     await historico.waitFor({ timeout: waitMs });

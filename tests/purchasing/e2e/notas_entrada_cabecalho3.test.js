@@ -1,0 +1,67 @@
+// A transport document's partner brings its carrier in the browser: "&Altera" on demo freight invoice 63151 shows
+// carrier 63152 ("Transportes Cerrado"); supplier 63151 typed as the partner asks "Deseja alterar a Transportadora
+// da aba de Transporte ?": "Não" keeps the carrier; the partner typed again after another one and "Sim" puts
+// "Expresso Pantaneiro" (63151) in its place with its plate. The window closes without saving.
+// Usage: node notas_entrada_cabecalho3.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const path = require('path');
+const assert = require('assert');
+const { waitMs, inHostSession, until, answer, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { abreLista } = require('./nota_entrada_janela.js');
+
+const [host, artefacts] = process.argv.slice(2);
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node notas_entrada_cabecalho3.test.js TALVO_HOST ARTEFACT_DIR');
+  await inHostSession({ host, args: ['--sem-console', '--company', '1'], artefacts, name: 'notas_entrada_cabecalho3' },
+    async (page) => {
+      // The oldest invoice of the list's period: its row may be on a later page.
+      const lista = await abreLista(page);
+      const grade = lista.locator('[data-name="view_NotasEntrada"]');
+      await grade.locator('tbody tr').first().waitFor({ timeout: waitMs });
+      const linha = grade.locator('tbody tr', { hasText: '63151' }).first();
+      while (await linha.count() === 0) {
+        const seguinte = grade.locator('.pager button', { hasText: '▶' });
+        assert.ok(await seguinte.isEnabled(), 'invoice 63151 listed');
+        const pagina = await grade.locator('.pager span').innerText();
+        await seguinte.click();
+        await until(async () => (await grade.locator('.pager span').innerText()) !== pagina, true, 'the next page');
+      }
+      await linha.locator('td').nth(1).click();
+      await lista.locator('[data-name="B_Altera"]').click();
+      const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
+      await cabecalho.waitFor({ timeout: waitMs });
+      const transportadora = cabecalho.locator('[data-name="DBEdit13"]');
+      const nome = cabecalho.locator('[data-name="DBText18"]');
+      await until(() => transportadora.inputValue(), '63152', 'the invoice\'s carrier');
+      const fornecedor = cabecalho.locator('[data-name="DBEdit1"]');
+      const parceiro = async (codigo, pergunta) => {
+        await type(fornecedor, codigo);
+        await fornecedor.press('Tab');
+        if (pergunta) await answer(page, 'Deseja alterar a Transportadora da aba de Transporte ?', pergunta);
+      };
+      await parceiro('63151', 'Não');
+      await cabecalho.locator('[data-name="DBTextParceiro"]', { hasText: 'Expresso Pantaneiro' }).waitFor({ timeout: waitMs });
+      assert.strictEqual(await transportadora.inputValue(), '63152', '"Não" keeps the carrier');
+
+      await parceiro('63152');
+      await until(() => transportadora.inputValue(), '', 'a partner without a carrier of its own clears it');
+      await type(transportadora, '63152');
+      await transportadora.press('Tab');
+      await nome.filter({ hasText: 'Transportes Cerrado' }).waitFor({ timeout: waitMs });
+      await parceiro('63151', 'Sim');
+      await until(() => transportadora.inputValue(), '63151', 'the partner\'s carrier in place');
+      await nome.filter({ hasText: 'Expresso Pantaneiro' }).waitFor({ timeout: waitMs });
+      assert.strictEqual(await cabecalho.locator('[data-name="DBEdit14"]').inputValue(), 'PAN1A01');
+      await page.screenshot({ path: path.join(artefacts, 'notas_entrada_cabecalho3.png') });
+
+      await cabecalho.locator('[data-name="B_Sair"]').click();
+      await answer(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
+      await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
+      await lista.locator('.titlebar button.close').click();
+      await lista.waitFor({ state: 'detached', timeout: waitMs });
+    });
+}
+
+main().then(() => console.log('a transport document\'s partner brings its carrier in the browser: passed'),
+  (e) => { console.error(e.stack || e); process.exit(1); });
