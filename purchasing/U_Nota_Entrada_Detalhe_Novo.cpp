@@ -17,6 +17,8 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Invoices.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
@@ -157,6 +159,11 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     b_transportadora->Hint = "Pesquisa Transportadora (F3)";
     Posiciona(b_transportadora, 70, 288, 21, 21);
     b_transportadora->OnClick = [this](Component* s) { b_transportadoraClick(s); };
+    SpeedButton7 = new SpeedButton(this, "SpeedButton7", pnTopoEsquerdo);
+    SpeedButton7->Caption = "...";
+    SpeedButton7->Hint = "Pesquisa Recepção do Produto (F3)";
+    Posiciona(SpeedButton7, 682, 156, 21, 21);
+    SpeedButton7->OnClick = [this](Component* s) { SpeedButton7Click(s); };
     const auto texto = [&](DBText*& t, const char* nome, const char* campo, int esquerda, int largura) {
         t = new DBText(this, nome, pnTopoEsquerdo);
         Posiciona(t, esquerda, 292, largura, 14);
@@ -249,6 +256,11 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdit11->OnExit = [this](Component* s) { DBEdit11Exit(s); };
     DBETimbrado->OnExit = [this](Component* s) { DBETimbradoExit(s); };
     DBEdit16->OnExit = [this](Component* s) { DBEdit16Exit(s); };
+    DBEdit1->OnChange = [this](Component* s) { DBEdit1Change(s); };
+    DBEdtCNPJPessoa->OnChange = [this](Component* s) { DBEdit1Change(s); };
+    DBDateEdit1->OnEnter = [this](Component* s) { DBDateEdit1Enter(s); };
+    DBDateEdit1->OnExit = [this](Component* s) { DBDateEdit1Exit(s); };
+    DBDateEdit2->OnEnter = [this](Component* s) { DBDateEdit2Enter(s); };
     // F3 in a code field clicks its search button.
     const struct {
         DBEdit* campo;
@@ -261,6 +273,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
         {DBEdit11, b_solicitante, &TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick},
         {DBEdit17, b_modalidade, &TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick},
         {DBEdit28, b_categoria, &TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick},
+        {DBEdit16, SpeedButton7, &TF_Nota_Entrada_Detalhe_Novo::SpeedButton7Click},
     };
     for (const auto& p : pesquisas)
         p.campo->OnKeyDown = [this, p](Component*, int& Key, ShiftState) {
@@ -383,8 +396,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     Invoices->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     RateioFrete->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     LembraValoresRateados();
-    V_Ressarcimento_Automatico =
-        U_Nota_Entrada_Detalhe_Novo::LeRessarcimentoAutomatico(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+    V_Ressarcimento_Automatico = RetornaRessarcimentoAutomatico();
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::EmEdicao() const
@@ -477,6 +489,12 @@ void TF_Nota_Entrada_Detalhe_Novo::AtualizaTransportadoraParceiro()
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Exit(Component*) { ConfirmaParceiro(DBEdit1, DBEdtCNPJPessoa); }
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Change(Component*)
+{
+    if (DBEdit1->Focused() && EmEdicao())
+        Financeiro->Fechamentos->LimpaFechamentos();
+}
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdtCNPJPessoaExit(Component*) { ConfirmaParceiro(DBEdtCNPJPessoa, DBEdit1); }
 
@@ -920,6 +938,51 @@ void TF_Nota_Entrada_Detalhe_Novo::DBETimbradoExit(Component*)
     }
 }
 
+namespace {
+
+// Receptions of the company and of the supplier's entity whose note no invoice has; with :TROCADA = 1 also none
+// that an invoice other than :NOTA names.
+const std::vector<std::string> kRecepcoesLivres = {
+    " WHERE R.CODIGO_EMPRESA = :EMPRESA",
+    "   AND R.ID_ENTIDADE = (SELECT F.ID_ENTIDADE FROM TALVO_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :FORNECEDOR)",
+    "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.NOTA_ENTRADA = R.NUMERO_NOTA_ENTRADA",
+    "                      AND N.SERIE = R.SERIE AND N.SEQUENCIAL_NOTA_ENTRADA <> NVL(:NOTA, 0))",
+    "   AND (:TROCADA = 0 OR NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N",
+    "                                      WHERE N.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO",
+    "                                        AND N.SEQUENCIAL_NOTA_ENTRADA <> NVL(:NOTA, 0)))"};
+
+// A whole number of the record as SQL text: the search takes its statement as text.
+std::string NumeroSql(const Variant& Valor)
+{
+    return Valor.IsNull() ? "NULL" : std::to_string(static_cast<long long>(Valor.AsFloat()));
+}
+
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SpeedButton7Click(Component*)
+{
+    if (!EmEdicao() || !DBEdit16->Enabled)
+        return;
+    if (Showing() && DBEdit16->CanFocus())
+        DBEdit16->SetFocus();
+    Query& Q = *MainTable;
+    std::string sql = "SELECT R.ID_RECEPCAO_PRODUTO \"Código Recepção\", R.DATA_RECEPCAO \"Data\", "
+                      "R.NUMERO_NOTA \"Nº Romaneio\" FROM TALVO_VEN.RECEPCAO_PRODUTO R";
+    for (const std::string& linha : kRecepcoesLivres)
+        sql += linha;
+    for (const auto& [nome, valor] : std::initializer_list<std::pair<const char*, Variant>>{
+             {":EMPRESA", Q.FieldByName("CODIGO_EMPRESA").AsVariant()},
+             {":FORNECEDOR", Q.FieldByName("CODIGO_FORNECEDOR").AsVariant()},
+             {":NOTA", Q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
+             {":TROCADA", Variant(1)}})
+        sql = platform::text::StringReplace(sql, nome, NumeroSql(valor), platform::text::rfReplaceAll);
+    const Variant escolhida = F_PesquisaGlobal5->Open(sql, 1, 1, 2, pgWordSearch, "");
+    if (escolhida.IsNull())
+        return;
+    Q.FieldByName("ID_RECEPCAO_PRODUTO").SetValue(escolhida);
+    DBEdit16Exit(SpeedButton7);
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit16Exit(Component*)
 {
     if (!EmEdicao())
@@ -932,14 +995,8 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit16Exit(Component*)
                          campo.OldValue().AsString() != campo.AsString();
     const bool valida =
         U_TALVO::PrimeiroValor(
-            {"SELECT COUNT(*) FROM TALVO_VEN.RECEPCAO_PRODUTO R",
-             " WHERE R.ID_RECEPCAO_PRODUTO = :RECEPCAO AND R.CODIGO_EMPRESA = :EMPRESA",
-             "   AND R.ID_ENTIDADE = (SELECT F.ID_ENTIDADE FROM TALVO_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :FORNECEDOR)",
-             "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.NOTA_ENTRADA = R.NUMERO_NOTA_ENTRADA",
-             "                      AND N.SERIE = R.SERIE AND N.SEQUENCIAL_NOTA_ENTRADA <> NVL(:NOTA, 0))",
-             "   AND (:TROCADA = 0 OR NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N",
-             "                                      WHERE N.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO",
-             "                                        AND N.SEQUENCIAL_NOTA_ENTRADA <> NVL(:NOTA, 0)))"},
+            U_Nota_Entrada_Detalhe_Titulo_Adiantamento::Junta({{"SELECT COUNT(*) FROM TALVO_VEN.RECEPCAO_PRODUTO R"}, kRecepcoesLivres,
+                   {"   AND R.ID_RECEPCAO_PRODUTO = :RECEPCAO"}}),
             {{"RECEPCAO", campo.AsVariant()},
              {"EMPRESA", Q.FieldByName("CODIGO_EMPRESA").AsVariant()},
              {"FORNECEDOR", Q.FieldByName("CODIGO_FORNECEDOR").AsVariant()},

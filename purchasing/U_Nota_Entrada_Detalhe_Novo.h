@@ -39,6 +39,10 @@ inline constexpr const char* kSolicitanteInativo =
     "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
 inline constexpr const char* kInformeSolicitante = "Informe o solicitante da ordem de compra!";
 inline constexpr const char* kRecepcaoNaoInformada = "Recepção do Produto não informada no Sistema!";
+inline constexpr const char* kDataEntradaComBoletim =
+    "Não é possível alterar a \"Data de Entrada\", pois existe Boletim de Ocorrencia vinculado na Nota de Entrada ";
+inline constexpr const char* kDataEmissaoComBoletim =
+    "Não é possível alterar a \"Data de Emissão\", pois existe Boletim de Ocorrencia vinculado na Nota de Entrada ";
 inline constexpr const char* kPropriedadeDeOutroParceiro = "Propriedade Rural não pertence ao parceiro da nota!";
 inline constexpr const char* kModalidadeNaoEncontrada = "Modalidade de Transporte não encontrada!";
 inline constexpr const char* kEmpresaNaoPermitida = "Empresa não permitida ou não cadastrada!";
@@ -165,6 +169,7 @@ public:
     platform::ui::SpeedButton* b_solicitante;
     platform::ui::DBEdit* DBETimbrado;
     platform::ui::DBEdit* DBEdit16;
+    platform::ui::SpeedButton* SpeedButton7;
     platform::ui::Panel* panel_propriedade;
     platform::ui::DBEdit* DBEdit32;
     platform::ui::DBText* DBTextPropriedade;
@@ -212,6 +217,8 @@ public:
     int plano_contas_unificado = 0;
     int contrato_despesa = 0;
     int solicita_boletim_ocorrencia = 0;
+    // The category's own bulletin flag, kept even when a livestock order hides the bulletin group.
+    double FsolicitarBoletimOcorrencia = 0;
     int exige_ordem_abastecimento = 0;
     int obriga_ordem_compra = 0;
     int utiliza_workflow = 0;
@@ -282,6 +289,14 @@ public:
     void DBETimbradoExit(platform::ui::Component* Sender);
     // The product reception must be the company's and the supplier's, not yet invoiced.
     void DBEdit16Exit(platform::ui::Component* Sender);
+    // The company's open receptions of the supplier's entity that no invoice has taken.
+    void SpeedButton7Click(platform::ui::Component* Sender);
+    // A changed partner drops the commission or freight closing its category validates.
+    void DBEdit1Change(platform::ui::Component* Sender);
+    // A date of an invoice the company prints, with bulletins linked, is shown read-only.
+    void DBDateEdit1Enter(platform::ui::Component* Sender);
+    void DBDateEdit2Enter(platform::ui::Component* Sender);
+    void DBDateEdit1Exit(platform::ui::Component* Sender);
     // The property panel shown, and the property kept, only while the partner's entity has properties.
     void HabilitaPropriedadeRural(bool Visivel);
     void VerificaPropriedadeRural();
@@ -322,6 +337,7 @@ public:
     bool VerificaInventarioFinalizado(const std::string& operacao);
     // The company's automatic reimbursement mode ('N', 'S' or 'P'), read when the form is shown.
     std::string V_Ressarcimento_Automatico = "N";
+    std::string RetornaRessarcimentoAutomatico() const;
     // The invoice's linked advances with a balance still to compensate.
     platform::db::Query& Qr_Ressarcimento = Own<platform::db::Query>("Qr_Ressarcimento", "Data_Base");
     // VALOR_RESSARCIMENTO from the balance still to compensate (asked first in mode 'P' while it is 0).

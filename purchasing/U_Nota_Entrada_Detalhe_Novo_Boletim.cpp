@@ -130,6 +130,22 @@ void ComplementoBoletim::ExibeGrupoBoletim()
     gbBoletim->Visible =
         flags && flags->ParamByName("BOLETIM").AsInteger() == 1 && flags->ParamByName("ANIMAIS").AsInteger() != 1;
     GRB_RegraFinanceira->Visible = gbBoletim->Visible && UtilizaNovaDevolucaoFinanceira();
+    const auto estado = Nota().State();
+    const bool edita = estado == DatasetState::Edit || estado == DatasetState::Insert;
+    SpeedButton8->Enabled = edita && Cabecalho_.solicita_boletim_ocorrencia == 1;
+    SpeedButton9->Enabled = SpeedButton8->Enabled;
+}
+
+void ComplementoBoletim::GuardaData(DBEdit* Campo, const char* Mensagem)
+{
+    if (Cabecalho_.FsolicitarBoletimOcorrencia != 1)
+        return;
+    if (!Q_BO.Active())
+        AbreBO();
+    const bool bloqueia = !Q_BO.IsEmpty() && Nota().FieldByName("IMPRIME_NOTA").AsInteger() == 1;
+    if (bloqueia)
+        MessageDlg(Mensagem, MsgDlgType::Warning, mbOK);
+    Campo->ReadOnly = bloqueia;
 }
 
 bool ComplementoBoletim::UtilizaNovaDevolucaoFinanceira() const
@@ -355,4 +371,20 @@ void ComplementoBoletim::SpeedButton9Click(Component*)
     Recalcula();
 }
 
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBDateEdit1Enter(Component*)
+{
+    Documentos->Complemento->GuardaData(DBDateEdit1, U_Nota_Entrada_Detalhe_Novo::kDataEntradaComBoletim);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBDateEdit2Enter(Component*)
+{
+    Documentos->Complemento->GuardaData(DBDateEdit2, U_Nota_Entrada_Detalhe_Novo::kDataEmissaoComBoletim);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBDateEdit1Exit(Component*)
+{
+    auto& complemento = *Documentos->Complemento;
+    complemento.GRB_RegraFinanceira->Visible = complemento.gbBoletim->Visible && complemento.UtilizaNovaDevolucaoFinanceira();
 }

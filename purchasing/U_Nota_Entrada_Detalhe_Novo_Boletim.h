@@ -54,6 +54,8 @@ public:
     void SpeedButton9Click(platform::ui::Component* Sender);
     void PreencherDados(bool Adiciona, const platform::text::Variant& BO);
     bool UtilizaNovaDevolucaoFinanceira() const;
+    // With the category asking for bulletins: read-only, after its warning, while a printed invoice has some linked.
+    void GuardaData(platform::ui::DBEdit* Campo, const char* Mensagem);
     // One of the invoice's reports belongs to an order paid by card.
     bool PossuiBoletimPedidoCartao() const;
     // False, after its message, when another live invoice settles the report.

@@ -134,3 +134,8 @@ std::string U_Nota_Entrada_Detalhe_Novo::LeRessarcimentoAutomatico(const Variant
         {{"EMPRESA", CodigoEmpresa}});
     return modo.IsNull() ? "N" : modo.AsString();
 }
+
+std::string TF_Nota_Entrada_Detalhe_Novo::RetornaRessarcimentoAutomatico() const
+{
+    return U_Nota_Entrada_Detalhe_Novo::LeRessarcimentoAutomatico(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+}

@@ -137,6 +137,15 @@ void FechamentosComissao::AoMostrarCabecalho()
         valida_comissao_compra == 1 ? "Fechamento Comissão Compra" : "Fechamento Frete Compra";
 }
 
+void FechamentosComissao::LimpaFechamentos()
+{
+    auto& nota = Lista_.Q_Nota_Entrada;
+    if (valida_comissao == 1)
+        nota.FieldByName("ID_CONTA_CORRENTE_AGENTE").Clear();
+    if (valida_comissao_compra == 1 || valida_fechamento_frete_compra == 1)
+        nota.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").Clear();
+}
+
 bool FechamentosComissao::TemFornecedor()
 {
     if (!Campo("CODIGO_FORNECEDOR").IsNull())

@@ -40,6 +40,8 @@ public:
 
     // The panels by the invoice's category.
     void AoMostrarCabecalho();
+    // A changed partner clears the closings the category validates.
+    void LimpaFechamentos();
     void SbtContaCorrenteClick(platform::ui::Component* Sender);
     void DBContaCorrenteExit(platform::ui::Component* Sender);
     void b_comissaoentidadeClick(platform::ui::Component* Sender);

@@ -45,6 +45,8 @@ protected:
         lista->Show();
         ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
+        // The list opens the window on its record in edit.
+        lista->Q_Nota_Entrada.Edit();
         Cabecalho().Show();
         Boletins().Mostra();
     }
@@ -158,4 +160,57 @@ TEST_F(BoletimNotaEntradaTest, TheComplementsOriginIsChosenAmongThePartnersInvoi
     EXPECT_EQ(Campo("NOTA_COMPLEMENTO"), 801);
     EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("SERIE_COMPLEMENTO").AsString(), "2");
     EXPECT_EQ(Campo("CODIGO_FORNECEDOR"), 500);
+}
+
+TEST_F(BoletimNotaEntradaTest, APrintedReturnWithLinkedReportsLocksItsDatesWhileTheButtonsFollowTheEditing)
+{
+    Boletim(5, {{"KG", 1, 0, 10, 1}}, Variant(kNota));
+    Abre({{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(12)}, {"CODIGO_FORNECEDOR", Variant::Null()},
+          {"CODIGO_CLIENTE", Variant(77)}});
+    lista->Q_Nota_Entrada.FieldByName("IMPRIME_NOTA").SetAsInteger(1);
+    auto& cabecalho = Cabecalho();
+    EXPECT_TRUE(Boletins().SpeedButton8->Enabled);
+    EXPECT_TRUE(Boletins().SpeedButton9->Enabled);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kDataEntradaComBoletim)
+        .ExpectMessage(MsgDlgType::Warning, kDataEmissaoComBoletim);
+    cabecalho.DBDateEdit1Enter(cabecalho.DBDateEdit1);
+    cabecalho.DBDateEdit2Enter(cabecalho.DBDateEdit2);
+    driver.Verify();
+    EXPECT_TRUE(cabecalho.DBDateEdit1->ReadOnly);
+    EXPECT_TRUE(cabecalho.DBDateEdit2->ReadOnly);
+
+    lista->Q_Nota_Entrada.FieldByName("IMPRIME_NOTA").SetAsInteger(0);
+    cabecalho.DBDateEdit1Enter(cabecalho.DBDateEdit1);
+    EXPECT_FALSE(cabecalho.DBDateEdit1->ReadOnly) << "an invoice the company does not print may change its dates";
+
+    lista->Q_Nota_Entrada.Cancel();
+    Boletins().ExibeGrupoBoletim();
+    EXPECT_FALSE(Boletins().SpeedButton8->Enabled);
+    EXPECT_FALSE(Boletins().SpeedButton9->Enabled);
+}
+
+TEST_F(BoletimNotaEntradaTest, WithoutTheCategorysBulletinTheDatesAreLeftAloneAndALivestockOrderDisablesTheButtons)
+{
+    Boletim(5, {{"KG", 1, 0, 10, 1}}, Variant(kNota));
+    Abre({{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(13)}});
+    lista->Q_Nota_Entrada.FieldByName("IMPRIME_NOTA").SetAsInteger(1);
+    auto& cabecalho = Cabecalho();
+    cabecalho.DBDateEdit1->ReadOnly = false;
+    cabecalho.DBDateEdit1Enter(cabecalho.DBDateEdit1);
+    EXPECT_FALSE(cabecalho.DBDateEdit1->ReadOnly);
+    EXPECT_FALSE(Boletins().SpeedButton8->Enabled);
+
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1,"
+                         " EXIGE_ORDEM_COMPRA_ANIMAIS = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 13");
+    cabecalho.DBEdit28Exit(cabecalho.b_categoria);
+    lista->Q_Nota_Entrada.FieldByName("IMPRIME_NOTA").SetAsInteger(1);
+    EXPECT_FALSE(Boletins().gbBoletim->Visible);
+    EXPECT_FALSE(Boletins().SpeedButton8->Enabled) << "the livestock order takes the bulletin back";
+    EXPECT_FALSE(Boletins().SpeedButton9->Enabled);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kDataEntradaComBoletim);
+    cabecalho.DBDateEdit1Enter(cabecalho.DBDateEdit1);
+    driver.Verify();
+    EXPECT_TRUE(cabecalho.DBDateEdit1->ReadOnly) << "the category still asks for bulletins";
 }

@@ -332,3 +332,14 @@ TEST_F(TransporteCategoriaTest, OtherModelsAreReleasedAndAClosedInvoicesTranspor
 }
 
 }
+
+TEST_F(RessarcimentoAutomaticoTest, ShowingTheWindowTakesTheModeOfTheInvoicesCompanyOnly)
+{
+    db.Insert("TALVO_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 2}, {"RESSARCIMENTO_AUTOMATICO", "S"}});
+    Abre();
+    EXPECT_EQ(Cabecalho().V_Ressarcimento_Automatico, "N");
+    db.Insert("TALVO_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}, {"RESSARCIMENTO_AUTOMATICO", "P"}});
+    EXPECT_EQ(Cabecalho().RetornaRessarcimentoAutomatico(), "P");
+    Cabecalho().Show();
+    EXPECT_EQ(Cabecalho().V_Ressarcimento_Automatico, "P");
+}

@@ -6,6 +6,8 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
 
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Novo;
@@ -709,6 +711,20 @@ TEST_F(CabecalhoNotaEntradaTest, AReceptionMustBeTheCompanysAndTheSuppliersAndNo
         driver.Verify();
         EXPECT_TRUE(Q().FieldByName("ID_RECEPCAO_PRODUTO").IsNull());
     }
+
+    ScriptedDriver driver;
+    std::vector<int> oferecidas;
+    driver.OnModal("F_PesquisaGlobal5", [&](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal5&>(form);
+        for (pesquisa.Query.First(); !pesquisa.Query.Eof(); pesquisa.Query.Next())
+            oferecidas.push_back(pesquisa.Query.FieldByName("Código Recepção").AsInteger());
+        ASSERT_TRUE(pesquisa.Query.Locate("Código Recepção", Variant(51)));
+        pesquisa.B_OKClick(nullptr);
+    });
+    Cabecalho().SpeedButton7Click(Cabecalho().SpeedButton7);
+    driver.Verify();
+    EXPECT_EQ(oferecidas, std::vector<int>{51}) << "the search offers what the field's exit accepts";
+    EXPECT_EQ(Campo("ID_RECEPCAO_PRODUTO"), "51");
 }
 
 TEST_F(CabecalhoNotaEntradaTest, ThePropertyPanelFollowsThePartnerAndAnotherPartnersPropertyIsRefused)
@@ -807,4 +823,29 @@ TEST_F(CabecalhoNotaEntradaTest, TheIcmsTransferValueIsTheCreditOfItsTaxedIcmsRo
     EXPECT_EQ(Cabecalho().ValorNotaTransferenciaICMS(0), 0);
 }
 
+}
+
+TEST_F(CabecalhoNotaEntradaTest, TypingAnotherPartnerCodeDropsTheClosingsTheCategoryValidates)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET VALIDA_COMISSAO = 1,"
+                         " VALIDA_FECHAMENTO_FRETE_COMPRA = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
+    Cabecalho().Show();
+    const auto fechamentos = [&] {
+        return Campo("ID_CONTA_CORRENTE_AGENTE") + "/" + Campo("ID_CONTA_CORRENTE_ENTIDADE");
+    };
+    Q().FieldByName("ID_CONTA_CORRENTE_AGENTE").SetAsInteger(31);
+    Q().FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetAsInteger(32);
+    Cabecalho().DBEdtCNPJPessoa->set_text("1");
+    EXPECT_EQ(fechamentos(), "31/32") << "only a change typed into the code field counts";
+    Cabecalho().DBEdit1->set_text("6");
+    EXPECT_EQ(fechamentos(), "/");
+
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET VALIDA_COMISSAO = 0,"
+                         " VALIDA_FECHAMENTO_FRETE_COMPRA = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    Cabecalho().Financeiro->Fechamentos->AoMostrarCabecalho();
+    Q().FieldByName("ID_CONTA_CORRENTE_AGENTE").SetAsInteger(31);
+    Q().FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetAsInteger(32);
+    Cabecalho().DBEdit1->set_text("0");
+    EXPECT_EQ(fechamentos(), "31/32") << "a category that validates no closing keeps them";
 }

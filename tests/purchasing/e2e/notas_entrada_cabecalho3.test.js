@@ -1,7 +1,8 @@
 // A transport document's partner brings its carrier in the browser: "&Altera" on demo freight invoice 63151 shows
 // carrier 63152 ("Transportes Cerrado"); supplier 63151 typed as the partner asks "Deseja alterar a Transportadora
 // da aba de Transporte ?": "Não" keeps the carrier; the partner typed again after another one and "Sim" puts
-// "Expresso Pantaneiro" (63151) in its place with its plate. The window closes without saving.
+// "Expresso Pantaneiro" (63151) in its place with its plate. The reception's search button then offers that
+// partner's reception 63161 alone, and choosing it fills "Recepção". The window closes without saving.
 // Usage: node notas_entrada_cabecalho3.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -54,6 +55,20 @@ async function main() {
       await nome.filter({ hasText: 'Expresso Pantaneiro' }).waitFor({ timeout: waitMs });
       assert.strictEqual(await cabecalho.locator('[data-name="DBEdit14"]').inputValue(), 'PAN1A01');
       await page.screenshot({ path: path.join(artefacts, 'notas_entrada_cabecalho3.png') });
+
+      // The reception's search offers the new partner's reception not yet invoiced.
+      await cabecalho.locator('[data-name="SpeedButton7"]').click();
+      const pesquisa = page.locator('.window[data-name="F_PesquisaGlobal5"]');
+      await pesquisa.waitFor({ timeout: waitMs });
+      const linhas = pesquisa.locator('tbody tr');
+      await until(() => linhas.count(), 1, 'only reception 63161 offered');
+      const recepcao = linhas.filter({ hasText: '63161' });
+      await recepcao.dispatchEvent('click');
+      await until(() => recepcao.evaluate((tr) => tr.classList.contains('current')), true, 'the reception chosen');
+      await page.screenshot({ path: path.join(artefacts, 'notas_entrada_cabecalho3_recepcao.png') });
+      await recepcao.dispatchEvent('dblclick');
+      await pesquisa.waitFor({ state: 'detached', timeout: waitMs });
+      await until(() => cabecalho.locator('[data-name="DBEdit16"]').inputValue(), '63161', 'the reception in its field');
 
       await cabecalho.locator('[data-name="B_Sair"]').click();
       await answer(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
