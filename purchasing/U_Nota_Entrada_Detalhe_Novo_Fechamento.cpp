@@ -325,7 +325,10 @@ bool TF_Nota_Entrada_Detalhe_Novo::RecusaAprovacaoTitulos(double Sequencial)
 
 void TF_Nota_Entrada_Detalhe_Novo::VerificaRegraFinanceira()
 {
-    const auto& boletim = *Documentos->Complemento;
+    // The group and the reports are read again: their tab may never have been shown, nor the window (an import).
+    auto& boletim = *Documentos->Complemento;
+    boletim.ExibeGrupoBoletim();
+    boletim.AbreBO();
     if (boletim.Q_BO.IsEmpty() || !boletim.GRB_RegraFinanceira->Visible ||
         !platform::text::Trim(MainTable->FieldByName("REGRA_FINANCEIRA_DEVOLUCAO").AsString()).empty())
         return;

@@ -59,6 +59,15 @@ protected:
         if (Fechado)
             db.Session().Execute("UPDATE TALVO_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = SYSDATE, USUARIO_FIM_PROCESSO = 'X'");
     }
+    // An open return with an occurrence report, entered after the start of the new financial return.
+    void AbreRetornoComBoletim()
+    {
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_NOVA_DEV_FINANCEIRA = TRUNC(SYSDATE) - 30");
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1");
+        db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_PEDIDO", 50},
+                                                       {"SEQUENCIAL_NOTA_ENTRADA", kNota}});
+        Abre("A");
+    }
     void Clica() { Cabecalho().b_conferir_notaClick(Cabecalho().b_conferir_nota); }
     std::string Coluna(const std::string& Nome)
     {
@@ -366,11 +375,7 @@ TEST_F(FechamentoNotaEntradaTest, AWeightLossBeyondTheToleranceStopsTheClosingOf
 // From the configured start of the new financial return, a return with occurrence reports needs its rule.
 TEST_F(FechamentoNotaEntradaTest, AReturnWithReportsClosesOnlyWithItsFinancialRule)
 {
-    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_NOVA_DEV_FINANCEIRA = TRUNC(SYSDATE) - 30");
-    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1");
-    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_PEDIDO", 50},
-                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNota}});
-    Abre("A");
+    AbreRetornoComBoletim();
     auto& boletim = *Cabecalho().Documentos->Complemento;
     boletim.Mostra();
     ASSERT_TRUE(boletim.GRB_RegraFinanceira->Visible);
@@ -391,6 +396,17 @@ TEST_F(FechamentoNotaEntradaTest, AReturnWithReportsClosesOnlyWithItsFinancialRu
     driver.Verify();
     EXPECT_EQ(Coluna("SITUACAO"), "F");
     EXPECT_EQ(Coluna("REGRA_FINANCEIRA_DEVOLUCAO"), "C");
+}
+
+// The rule is asked for even when the related documents tab, which lists the reports, was never shown.
+TEST_F(FechamentoNotaEntradaTest, TheFinancialRuleIsAskedForWithoutTheReportsTab)
+{
+    AbreRetornoComBoletim();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Para continuar escolha a Regra Financeira na aba Dados!");
+    EXPECT_THROW(Clica(), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_EQ(Coluna("SITUACAO"), "A");
 }
 
 TEST_F(FechamentoNotaEntradaTest, TheFinancialRuleShowsFromItsStartDayAndACardOrderLocksIt)

@@ -1,7 +1,7 @@
 // The purchase-invoice list from the host's window, and an invoice of it opened with "&Altera".
 'use strict';
 const assert = require('assert');
-const { waitMs, until } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, type } = require('../../platform/web/e2e/host.js');
 
 async function abreLista(page) {
   const hostWindow = page.locator('.window[data-name="F_Host"]');
@@ -26,4 +26,18 @@ async function abreNota(page, numero, estado) {
   return { lista, linha, cabecalho };
 }
 
-module.exports = { abreLista, abreNota };
+// An invoice found in the open list by its access key (a key search ignores the list's period), opened with "&Altera".
+async function abreNotaPorChave(page, lista, chave, numero) {
+  await lista.locator('select[data-name="ComboCampo"]').selectOption({ label: 'Chave de Acesso' });
+  await type(lista.locator('[data-name="Word_Search"]'), chave);
+  await lista.locator('[data-name="Word_Search"]').press('Enter');
+  const linha = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: String(numero) }).first();
+  await until(() => linha.count(), 1, `invoice ${numero} found by its key`);
+  await linha.locator('td').nth(1).click();
+  await lista.locator('[data-name="B_Altera"]').click();
+  const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
+  await cabecalho.waitFor({ timeout: waitMs });
+  return cabecalho;
+}
+
+module.exports = { abreLista, abreNota, abreNotaPorChave };

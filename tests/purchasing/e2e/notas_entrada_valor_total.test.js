@@ -8,21 +8,13 @@ const path = require('path');
 const assert = require('assert');
 const { waitMs, until, inHostSession, sqlOf, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
-const { abreLista } = require('./nota_entrada_janela.js');
+const { abreLista, abreNotaPorChave } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
 const sql = sqlOf(host);
 
 // The invoice found in the list by its access key, opened with "&Altera", its one item with "Modifica".
 async function abreItem(page, lista, chave, numero) {
-  await lista.locator('select[data-name="ComboCampo"]').selectOption({ label: 'Chave de Acesso' });
-  await type(lista.locator('[data-name="Word_Search"]'), chave);
-  await lista.locator('[data-name="Word_Search"]').press('Enter');
-  const linha = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: String(numero) }).first();
-  await until(() => linha.count(), 1, `invoice ${numero} found by its key`);
-  await linha.locator('td').nth(1).click();
-  await lista.locator('[data-name="B_Altera"]').click();
-  const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
-  await cabecalho.waitFor({ timeout: waitMs });
+  const cabecalho = await abreNotaPorChave(page, lista, chave, numero);
   const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
   await until(() => itens.count(), 1, 'the invoice\'s item');
   await itens.first().locator('td').first().click();
