@@ -36,7 +36,6 @@ async function main() {
     const regra = cabecalho.locator('[data-name="GRB_RegraFinanceira"]');
     await until(() => regra.isVisible(), true, 'the financial rule asked for');
     await regra.locator('label', { hasText: 'Compensação' }).click();
-    await regra.scrollIntoViewIfNeeded();
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_fechamento2.png') });
     await botao.click();
     await until(() => botao.innerText(), 'Reabrir Nota', 'the return closed');
