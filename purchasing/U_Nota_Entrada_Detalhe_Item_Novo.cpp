@@ -712,9 +712,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     TF_DetailGrid2::FormShow(Sender);
     if (EmEdicao() && Campo("UTILIZACAO").AsString().empty())
         Campo("UTILIZACAO").SetAsString("C");
-    Q_Unidade.Close();
-    Q_Unidade.ParamByName("CODIGO_MATERIAL").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
-    Q_Unidade.Open();
+    AbreUnidades();
     Qtde_Old = platform::text::SimpleRoundTo(Campo("QUANTIDADE_CONVERSAO").AsFloat(), -4);
     UNIDADE_MEDIDA_OLD = Campo("CODIGO_UNIDADE_MEDIDA").AsString();
     AbrePrevidencia();
@@ -835,11 +833,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DadosMaterial()
             .substr(0, 200));
     if (material.FieldByName("TIPO_MATERIAL").AsString() == "S")
         Campo("APLICACAO_DIRETA").SetAsString("1");
-    Campo("CODIGO_UNIDADE_MEDIDA")
-        .SetValue(U_TALVO::PrimeiroValor(
-            {"SELECT TALVO_MAT.F_UNIDADE_COMPRA(:NOTA, :MATERIAL) FROM DUAL"},
-            {{"NOTA", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
-             {"MATERIAL", Campo("CODIGO_MATERIAL").AsVariant()}}));
+    Campo("CODIGO_UNIDADE_MEDIDA").SetValue(UnidadeCompra());
+    AbreUnidades();
+}
+
+Variant TF_Nota_Entrada_Detalhe_Item_Novo::UnidadeCompra() const
+{
+    return U_TALVO::PrimeiroValor({"SELECT TALVO_MAT.F_UNIDADE_COMPRA(:NOTA, :MATERIAL) FROM DUAL"},
+                                  {{"NOTA", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
+                                   {"MATERIAL", Campo("CODIGO_MATERIAL").AsVariant()}});
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreUnidades()
+{
     Q_Unidade.Close();
     Q_Unidade.ParamByName("CODIGO_MATERIAL").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
     Q_Unidade.Open();

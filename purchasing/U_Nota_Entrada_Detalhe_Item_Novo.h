@@ -693,6 +693,10 @@ private:
     void GuardaValores();
     void DadosMaterial();
     void AlmoxarifadoPadrao();
+    // The invoice's purchase unit of the item's material.
+    platform::text::Variant UnidadeCompra() const;
+    // The material's units offered for the item.
+    void AbreUnidades();
     platform::text::Variant EntidadeParceiro();
     void CancelaLiberacao(platform::ui::DBCheckBox* Caixa);
     std::map<const platform::ui::Component*, double> ValorAoEntrar_;

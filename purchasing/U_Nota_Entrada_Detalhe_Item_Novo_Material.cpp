@@ -66,14 +66,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Edit1Exit(Component*)
         .SetValue(U_TALVO::RetornaCampo("TALVO_MAT.UNIDADE_MEDIDA", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA", "", unidade));
     Campo("CODIGO_MATERIAL_FORNECEDOR").SetAsString(codigo);
     if (Campo("CODIGO_UNIDADE_MEDIDA").IsNull())
-        Campo("CODIGO_UNIDADE_MEDIDA")
-            .SetValue(U_TALVO::PrimeiroValor(
-                {"SELECT TALVO_MAT.F_UNIDADE_COMPRA(:NOTA, :MATERIAL) FROM DUAL"},
-                {{"NOTA", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
-                 {"MATERIAL", Campo("CODIGO_MATERIAL").AsVariant()}}));
-    Q_Unidade.Close();
-    Q_Unidade.ParamByName("CODIGO_MATERIAL").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
-    Q_Unidade.Open();
+        Campo("CODIGO_UNIDADE_MEDIDA").SetValue(UnidadeCompra());
+    AbreUnidades();
     if (MainTable->State() == platform::db::DatasetState::Insert && Campo("CODIGO_MATERIAL").AsFloat() != 0)
         AlmoxarifadoPadrao();
 }
