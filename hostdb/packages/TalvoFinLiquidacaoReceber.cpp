@@ -1,4 +1,5 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/Valores.h"
 
 #include <cmath>
 
@@ -16,8 +17,6 @@ Variant PrimeiroValor(Session& s, const char* sql, const platform::db::engine::B
     const auto linhas = s.Execute(sql, params).rows;
     return linhas.empty() ? Variant::Null() : linhas[0][0];
 }
-
-double Numero(const Variant& v) { return v.IsNull() ? 0 : v.AsFloat(); }
 
 // The settlement rows of every kind: a title's received value is the sum of their gross.
 constexpr const char* kLiquidacoes =

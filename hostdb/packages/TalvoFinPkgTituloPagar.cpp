@@ -1,4 +1,5 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/Valores.h"
 
 namespace hostdb::packages {
 
@@ -14,8 +15,6 @@ Variant Primeiro(Session& s, const char* sql, const platform::db::engine::Binds&
     const auto linhas = s.Execute(sql, params).rows;
     return linhas.empty() ? Variant::Null() : linhas[0][0];
 }
-
-double Numero(const Variant& v) { return v.IsNull() ? 0 : v.AsFloat(); }
 
 // What was paid of a title up to a day (every day when Null): its payments and invoice payments,
 // less the reversals.

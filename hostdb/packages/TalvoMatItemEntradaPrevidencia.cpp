@@ -1,4 +1,5 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/Valores.h"
 
 namespace hostdb::packages {
 
@@ -6,15 +7,6 @@ using platform::db::Session;
 using platform::db::engine::ParamMode;
 using platform::db::engine::Routine;
 using platform::text::Variant;
-
-namespace {
-
-double Numero(const Variant& v)
-{
-    return v.IsNull() ? 0 : v.AsFloat();
-}
-
-}
 
 // An item's social-security retention, (base, rate, principal in out, base and rate of 15, 20 and 25 years,
 // additional in out): the principal is base × rate / 100, the additional the sum of the three ages' base × rate

@@ -1,4 +1,5 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/Valores.h"
 
 #include <cmath>
 
@@ -10,8 +11,6 @@ using platform::db::engine::Routine;
 using platform::text::Variant;
 
 namespace {
-
-double Numero(const Variant& v) { return v.IsNull() ? 0 : v.AsFloat(); }
 
 // The invoice number as the payables name it: "1234", or "1234 a 1240" with a complement number.
 std::string NumeroNota(Session& s, const Variant& nota, const Variant& complemento)

@@ -1,5 +1,5 @@
 #include "hostdb/HostDb.h"
-#include "platform/text/Rounding.h"
+#include "hostdb/packages/Valores.h"
 
 namespace hostdb::packages {
 
@@ -9,16 +9,6 @@ using platform::db::engine::Routine;
 using platform::text::Variant;
 
 namespace {
-
-double Numero(const Variant& v)
-{
-    return v.IsNull() ? 0 : v.AsFloat();
-}
-
-double Centavos(double v)
-{
-    return platform::text::SimpleRoundTo(v, -2);
-}
 
 bool PorDentro(const Variant& Forma)
 {

@@ -1,4 +1,5 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/Valores.h"
 #include "platform/text/Rounding.h"
 
 #include <cmath>
@@ -11,11 +12,6 @@ using platform::db::engine::Routine;
 using platform::text::Variant;
 
 namespace {
-
-double Numero(const Variant& v)
-{
-    return v.IsNull() ? 0 : v.AsFloat();
-}
 
 double Proximo(Session& s, const char* Sequencia)
 {

@@ -1,4 +1,5 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/Valores.h"
 
 namespace hostdb::packages {
 
@@ -8,11 +9,6 @@ using platform::db::engine::Routine;
 using platform::text::Variant;
 
 namespace {
-
-double Numero(const Variant& v)
-{
-    return v.IsNull() ? 0 : v.AsFloat();
-}
 
 // An item without lots gets one lot of its stock quantity, in the product of the material's own unit.
 void GeraLoteValidade(Session& s, const Variant& Item, const Variant& Material)

@@ -1,6 +1,5 @@
 #include "hostdb/HostDb.h"
-
-#include "platform/text/Rounding.h"
+#include "hostdb/packages/Valores.h"
 
 #include <algorithm>
 
@@ -12,16 +11,6 @@ using platform::db::engine::Routine;
 using platform::text::Variant;
 
 namespace {
-
-double Numero(const Variant& v)
-{
-    return v.IsNull() ? 0 : v.AsFloat();
-}
-
-double Centavos(double v)
-{
-    return platform::text::SimpleRoundTo(v, -2);
-}
 
 // The item's distribution rows follow the change of its net value, in proportion to their amounts; the cents
 // left over go to the row of the largest key.

@@ -1,4 +1,5 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/Valores.h"
 
 #include "platform/text/DateTime.h"
 
@@ -12,11 +13,6 @@ using platform::db::engine::Routine;
 using platform::text::Variant;
 
 namespace {
-
-double Numero(const Variant& v)
-{
-    return v.IsNull() ? 0.0 : v.AsFloat();
-}
 
 Variant PrimeiroValor(Session& s, const std::string& sql, const platform::db::engine::Binds& binds)
 {
