@@ -594,8 +594,10 @@ void Dataset::Post()
     } else {
         Row& row = *view_[static_cast<size_t>(cursor_)];
         // A row whose keys stay keeps its place among the others.
-        const auto less = SortOrder();
-        inOrder = !filtered_ && !less(row.values, buffer_->values) && !less(buffer_->values, row.values);
+        if (!filtered_ && !sortNames_.empty()) {
+            const auto less = SortOrder();
+            inOrder = !less(row.values, buffer_->values) && !less(buffer_->values, row.values);
+        }
         if (!cachedUpdates_) {
             WriteRow(UpdateKind::Modify, buffer_->values, row.values);
         } else if (row.status == UpdateStatus::Unmodified) {
