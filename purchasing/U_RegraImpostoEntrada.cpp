@@ -98,18 +98,6 @@ std::string ChaveLeitura(const TabelaRegra& T, const Parametros& Params)
     return chave;
 }
 
-TRetornaRegra LeRegra(const TabelaRegra& T, const std::string& Comum, const Parametros& Params);
-
-TRetornaRegra MelhorRegra(const TabelaRegra& T, const std::string& Comum, const Parametros& Params)
-{
-    if (!lidas)
-        return LeRegra(T, Comum, Params);
-    const std::string chave = ChaveLeitura(T, Params);
-    if (const auto lida = lidas->find(chave); lida != lidas->end())
-        return lida->second;
-    return lidas->emplace(chave, LeRegra(T, Comum, Params)).first->second;
-}
-
 // The text is set once: each line added would parse the whole statement's parameters again.
 TRetornaRegra LeRegra(const TabelaRegra& T, const std::string& Comum, const Parametros& Params)
 {
@@ -126,6 +114,16 @@ TRetornaRegra LeRegra(const TabelaRegra& T, const std::string& Comum, const Para
             regra.push_back(q.Fields()[i].AsVariant());
     });
     return regra;
+}
+
+TRetornaRegra MelhorRegra(const TabelaRegra& T, const std::string& Comum, const Parametros& Params)
+{
+    if (!lidas)
+        return LeRegra(T, Comum, Params);
+    const std::string chave = ChaveLeitura(T, Params);
+    if (const auto lida = lidas->find(chave); lida != lidas->end())
+        return lida->second;
+    return lidas->emplace(chave, LeRegra(T, Comum, Params)).first->second;
 }
 
 }
