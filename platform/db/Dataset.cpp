@@ -588,7 +588,9 @@ void Dataset::Post()
             const auto less = SortOrder();
             const auto at = std::upper_bound(view_.begin(), view_.end(), posted,
                                              [&](const Row* a, const Row* b) { return less(a->values, b->values); });
-            MoveTo(static_cast<int>(view_.insert(at, posted) - view_.begin()), false, false);
+            const auto position = at - view_.begin();
+            view_.insert(at, posted);
+            MoveTo(static_cast<int>(position), false, false);
             inOrder = true;
         }
     } else {
