@@ -11,6 +11,10 @@
 #include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_MsgRegraNaoLocalizada.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 #include "purchasing/U_RegraImpostoEntrada.h"
@@ -551,11 +555,16 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::VerificaDifalCTe()
     return !calcula.IsNull() && calcula.AsFloat() > 0;
 }
 
+bool TF_Nota_Entrada_Detalhe_Item_Novo::PaisIva()
+{
+    const Variant pais = U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA");
+    return !pais.IsNull() && pais.AsFloat() == 5860;
+}
+
 // Country 5860 keeps its ICMS fields as a tax included in the price, on the one tab "IVA".
 void TF_Nota_Entrada_Detalhe_Item_Novo::LayoutPais()
 {
-    const Variant pais = U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA");
-    const bool iva = !pais.IsNull() && pais.AsString() == "5860";
+    const bool iva = PaisIva();
     for (DBCheckBox* c : {cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
         c->Visible = !iva;
     // The cost sits below the boxes, or alone at the top of the shrunk group.
@@ -631,6 +640,45 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaDescontoItem()
         e->Enabled = livre;
 }
 
+// The taxes are kept for a company in Brazil, or under the configured IVA country.
+void TF_Nota_Entrada_Detalhe_Item_Novo::ExibeTributacao()
+{
+    GroupBox1->Visible = Cabecalho_.MainTable->FieldByName("CODIGO_PAIS").AsFloat() == 55 || PaisIva();
+}
+
+// The header's delivered orders and occurrence reports, opened for the invoice when the header holds none of it.
+bool TF_Nota_Entrada_Detalhe_Item_Novo::NotaComOrdemOuBoletim() const
+{
+    const std::string nota =
+        platform::text::VarToStr(Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    const auto daNota = [&nota](Query& Q) {
+        return Q.Active() && platform::text::VarToStr(Q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").Value()) == nota;
+    };
+    auto& ordens = *Cabecalho_.Financeiro->Ordens;
+    if (!daNota(ordens.Q_Ordem_Compra_Entregue))
+        ordens.AbreOrdens();
+    auto& boletins = *Cabecalho_.Documentos->Complemento;
+    if (!daNota(boletins.Q_BO))
+        boletins.AbreBO();
+    return !ordens.Q_Ordem_Compra_Entregue.IsEmpty() || !boletins.Q_BO.IsEmpty();
+}
+
+// An invoice that moves no stock and has no orders or reports takes no quantities, price or discount; true when
+// they are locked. Opening an item of a closed invoice writes nothing.
+bool TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaQuantidadesSemEstoque()
+{
+    const bool trava = !MovimentaEstoque() && !NotaComOrdemOuBoletim();
+    for (DBEdit* e : {DBEdit19, DBEdit13, DBEdit3, DBEdit12, DBEdit17}) {
+        e->Enabled = !trava;
+        e->Color = trava ? clBtnFace : clWindow;
+    }
+    if (trava && EmEdicao() && NotaEmEstadoAberto())
+        for (const char* c : {"QUANTIDADE_CAIXA", "QUANTIDADE_CONVERSAO", "QUANTIDADE_UND", "VALOR_UNITARIO_ITEM",
+                              "PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM"})
+            Campo(c).SetAsFloat(0);
+    return trava;
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores()
 {
     valor_total_Old = valor_total_New = Campo("VALOR_MERCADORIA").AsFloat();
@@ -679,7 +727,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
         c->Visible = caixas;
     QuantidadeEstoqueInformada();
     AjustaPainelNotaRemessa();
-    HabilitaDescontoItem();
+    if (!HabilitaQuantidadesSemEstoque())
+        HabilitaDescontoItem();
+    ExibeTributacao();
     if (MainTable->State() == DatasetState::Edit) {
         verifica_situacao(sit_trib_New, sitTribIPINew, sit_trib_pis_cofins_new, {});
         HabilitaObservacaoLivros(Campo("IMPRIME_OBS_LIVROS").AsInteger() == 1);
@@ -915,13 +965,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
             MessageDlg(kMaterialBloqueado, MsgDlgType::Information, mbOK);
         entidade = EntidadeParceiro();
         DadosMaterial();
-        const Variant pais = U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA");
         // The material's IVA parameters come with a material typed in, not with other changes of the row.
         const bool outroMaterial =
             MainTable->State() == platform::db::DatasetState::Insert ||
             platform::text::VarToStr(Campo("CODIGO_MATERIAL").AsVariant()) !=
                 platform::text::VarToStr(Campo("CODIGO_MATERIAL").OldValue());
-        if (!pais.IsNull() && pais.AsString() == "5860" && outroMaterial)
+        if (PaisIva() && outroMaterial)
             ParametrosIvaMaterial();
         if (Cabecalho_.MainTable->FieldByName("TRANSFERENCIA").AsFloat() == 0) {
             TabLoteValidade->TabVisible = Campo("UTILIZA_LOTE_VALIDADE").AsString() == "S";

@@ -436,6 +436,9 @@ public:
     void DBEdit14Exit();
     bool RateioConfereAoDescartar();
     bool MovimentaEstoque() const;
+    bool NotaComOrdemOuBoletim() const;
+    bool HabilitaQuantidadesSemEstoque();
+    void ExibeTributacao();
     bool NotaComBoletim() const;
     void QuantidadeEstoqueInformada();
     // The invoice's occurrence reports hold items of orders shipped loose ("L").
@@ -688,6 +691,8 @@ private:
     void AliquotasPrevidenciaEditaveis(bool Editaveis);
     bool EmEdicao() const;
     bool NotaEmEstadoAberto() const;
+    // The configured company country is the IVA one (5860).
+    static bool PaisIva();
     void LayoutPais();
     void EditabilidadePorEstado();
     void GuardaValores();

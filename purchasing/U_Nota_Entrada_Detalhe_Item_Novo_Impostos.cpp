@@ -416,8 +416,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit(Component*)
         recusa("");
     }
     const auto& nota = *Cabecalho_.MainTable;
-    const Variant pais = U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA");
-    const bool iva = !pais.IsNull() && pais.AsString() == "5860";
+    const bool iva = PaisIva();
     if (!iva) {
         if (!U_Nota_Entrada_Impostos::ValidaCFOPEntrada(CFOP_new))
             recusa("");

@@ -30,7 +30,8 @@ protected:
              {std::tuple{10, "Compra de mercadorias", 0}, std::tuple{20, "Frete sobre compras", 1}})
             db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", codigo},
                                                            {"SEQUENCIAL_CATEGORIA_ENTRADA", codigo},
-                                                           {"DESCRICAO", descricao}, {"FRETE", frete}});
+                                                           {"DESCRICAO", descricao}, {"FRETE", frete},
+                                                           {"ESTOQUE", 1 - frete}});
         for (const auto& [codigo, nome, situacao] : {std::tuple{97800, "TRASEIRO BOVINO", "D"},
                                                      std::tuple{97801, "FRETE SOBRE COMPRAS", "D"},
                                                      std::tuple{97802, "EMBALAGEM RETIRADA", "B"}})

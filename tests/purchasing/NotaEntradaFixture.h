@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// Two companies, the index, three categories, a supplier with its entity, the document models and states.
+// Two companies, the index, three stock categories, a supplier with its entity, the document models and states.
 class NotaEntradaTest : public CoreTest {
 protected:
     void SetUp() override
@@ -25,12 +25,13 @@ protected:
                                         {"CODIGO_PAIS", 598}});
         db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 1}, {"DESCRICAO", "Real"}});
         db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 10}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
-                                                       {"DESCRICAO", "Compra de mercadorias"}});
+                                                       {"DESCRICAO", "Compra de mercadorias"}, {"ESTOQUE", 1}});
         db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 11}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 11},
-                                                       {"DESCRICAO", "Devolução de venda"}, {"DEVOLUCAO", 1},
+                                                       {"DESCRICAO", "Devolução de venda"}, {"DEVOLUCAO", 1}, {"ESTOQUE", 1},
                                                        {"IMPRIME_NOTA_DEVOLUCAO", 1}});
         db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 12}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 12},
-                                                       {"DESCRICAO", "Devolução sem nota própria"}, {"DEVOLUCAO", 1}});
+                                                       {"DESCRICAO", "Devolução sem nota própria"}, {"DEVOLUCAO", 1},
+                                                       {"ESTOQUE", 1}});
         db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 500}, {"ATIVA", 1}});
         db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 500}, {"RAZAO_SOCIAL", "Fazenda Boa Vista"},
                                            {"CGC", "12345678000195"}, {"UF", "MT"}, {"ID_ENTIDADE", 500}});

@@ -23,7 +23,7 @@ protected:
         db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 20}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 20},
                                                        {"DESCRICAO", "Imobilizado"}, {"CONTROLE_PATRIMONIAL", 1},
                                                        {"OPERACAO_CONTROLE_PATRIMONIAL", Modo},
-                                                       {"ID_MODELO_DOCUMENTO_EFD", 2}});
+                                                       {"ID_MODELO_DOCUMENTO_EFD", 2}, {"ESTOQUE", 1}});
         db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 9}, {"NOME", "EMPILHADEIRA"}, {"TIPO_MATERIAL", "M"},
                                          {"CODIGO_UNIDADE_MEDIDA", "UN"}, {"CODIGO_ALMOXARIFADO", 31}});
         db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 1}, {"NOME", "Geral"}});

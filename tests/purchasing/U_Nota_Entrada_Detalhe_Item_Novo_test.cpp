@@ -83,6 +83,12 @@ protected:
         lista.reset();
         ItemNotaEntradaTest::TearDown();
     }
+    // The invoices' company in Brazil: the item window keeps its taxes.
+    void EmpresaNoBrasil()
+    {
+        db.Insert("TALVO_FIS.PAIS", {{"CODIGO_PAIS", 55}, {"DESCRICAO", "Brasil"}, {"CODIGO_BACEN", 1058}});
+        db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET CODIGO_PAIS = 55 WHERE CODIGO_EMPRESA = 1");
+    }
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
     TF_Nota_Entrada_Detalhe_Item_Novo& Item() { return *F_Nota_Entrada_Detalhe_Item_Novo; }
     Query& Itens() { return Cabecalho().Q_Item_Entrada; }
@@ -189,6 +195,7 @@ TEST_F(JanelaItemTest, ANewItemTakesItsMaterialAndWarehouseAndRefusesUnknownOnes
         Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(10);
         Item().DBEdit1Exit(nullptr);
         EXPECT_EQ(Itens().FieldByName("CODIGO_ALMOXARIFADO").AsInteger(), 32) << "its smallest active stock";
+        Itens().FieldByName("QUANTIDADE_UND").SetAsFloat(5);
         Item().B_Grava->Click();
     });
     Cabecalho().b_add_itemClick(nullptr);
@@ -261,6 +268,85 @@ TEST_F(JanelaItemTest, TheBoxQuantityShowsOnlyForACategoryThatCountsBoxes)
         driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
             EXPECT_EQ(Item().DBEdit19->Visible, caixas == 1);
             EXPECT_EQ(static_cast<Control*>(Item().FindComponent("Label_DBEdit19"))->Visible, caixas == 1);
+            Itens().Cancel();
+            Item().Close();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        driver.Verify();
+    }
+}
+
+// A category that moves no stock, on an invoice without delivered orders or occurrence reports, takes no quantities,
+// price or discount: opening the item zeroes them (not on a closed invoice) and keeps the merchandise value.
+TEST_F(JanelaItemTest, AnInvoiceWithoutStockOrdersOrReportsLocksTheQuantitiesAndPriceAtZero)
+{
+    const struct {
+        const char* caso;
+        int estoque;
+        bool ordem, boletim;
+        const char* situacao;
+        bool trava;
+        double quantidade, unitario;
+    } casos[] = {
+        {"stock", 1, false, false, "A", false, 10, 240},
+        {"no stock", 0, false, false, "A", true, 0, 0},
+        {"no stock, an order", 0, true, false, "A", false, 10, 240},
+        {"no stock, a report", 0, false, true, "A", false, 10, 240},
+        {"no stock, closed", 0, false, false, "F", true, 10, 240},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET ESTOQUE = :E", {{"E", Variant(c.estoque)}});
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET QUANTIDADE_CAIXA = 2, PERCENTUAL_DESCONTO_ITEM = 1, "
+                             "VALOR_DESCONTO_ITEM = 24");
+        db.Session().Execute("DELETE FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE");
+        db.Session().Execute("DELETE FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV");
+        if (c.ordem)
+            db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 900},
+                                                          {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 1}});
+        if (c.boletim)
+            db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 1}, {"SEQUENCIAL_PEDIDO", 5},
+                                                           {"SEQUENCIAL_NOTA_ENTRADA", 900}, {"OPERACAO", "I"}});
+        Abre(900);
+        lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString(c.situacao);
+        ScriptedDriver driver;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            for (DBEdit* e : {Item().DBEdit19, Item().DBEdit13, Item().DBEdit3, Item().DBEdit12, Item().DBEdit17}) {
+                EXPECT_EQ(e->Enabled, !c.trava) << e->Name();
+                EXPECT_EQ(e->Color, c.trava ? clBtnFace : clWindow) << e->Name();
+            }
+            const bool zerados = c.quantidade == 0;
+            for (const char* campo : {"QUANTIDADE_CAIXA", "PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM"})
+                EXPECT_EQ(Itens().FieldByName(campo).AsFloat() == 0, zerados) << campo;
+            EXPECT_EQ(Itens().FieldByName("QUANTIDADE_CONVERSAO").AsFloat(), c.quantidade);
+            EXPECT_EQ(Itens().FieldByName("QUANTIDADE_UND").AsFloat(), zerados ? 0 : 200);
+            EXPECT_EQ(Itens().FieldByName("VALOR_UNITARIO_ITEM").AsFloat(), c.unitario);
+            EXPECT_EQ(Itens().FieldByName("VALOR_MERCADORIA").AsFloat(), 2400);
+            Itens().Cancel();
+            Item().Close();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        driver.Verify();
+    }
+}
+
+// The taxes are kept for a company in Brazil (55), or under the configured IVA country (5860).
+TEST_F(JanelaItemTest, TheTaxGroupShowsForABrazilianCompanyOrTheIVACountry)
+{
+    db.Insert("TALVO_FIS.PAIS", {{"CODIGO_PAIS", 55}, {"DESCRICAO", "Brasil"}, {"CODIGO_BACEN", 1058}});
+    const struct {
+        int empresa, configurado;
+        bool mostra;
+    } casos[] = {{55, 1058, true}, {1058, 1058, false}, {598, 1058, false}, {1058, 5860, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.empresa) + "/" + std::to_string(c.configurado));
+        db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET CODIGO_PAIS = :P WHERE CODIGO_EMPRESA = 1",
+                             {{"P", Variant(c.empresa)}});
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = :P", {{"P", Variant(c.configurado)}});
+        Abre(900);
+        ScriptedDriver driver;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            EXPECT_EQ(Item().GroupBox1->Visible, c.mostra);
             Itens().Cancel();
             Item().Close();
         });
@@ -480,6 +566,7 @@ protected:
     void SetUp() override
     {
         JanelaItemTest::SetUp();
+        EmpresaNoBrasil();
         db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET CREDITA_ICMS = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
         db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"DESCRICAO", "Tributada"},
                                                     {"CODIGO_TIPO_TRIBUTACAO", 1}});
@@ -626,12 +713,10 @@ TEST_F(ImpostosItemTest, AUnitChosenInTheListRecomputesTheStockQuantity)
     });
 }
 
-// A Brazilian invoice (country 55), whose item's IPI situation stays empty when it is changed.
+// An item whose IPI situation stays empty when it is changed.
 TEST_F(ImpostosItemTest, AReleaseBoxWithoutItsSituationUnchecksItself)
 {
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET SITUACAO_TRIBUTARIA_IPI = NULL");
-    db.Insert("TALVO_FIS.PAIS", {{"CODIGO_PAIS", 55}, {"DESCRICAO", "Brasil"}});
-    db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET CODIGO_PAIS = 55");
     Modifica(900, [&] {
         Item().PageControl4->SetActivePage(Item().TabIPI);
         Item().chkLiberadoIPI->check();
@@ -665,6 +750,7 @@ protected:
     void SetUp() override
     {
         JanelaItemTest::SetUp();
+        EmpresaNoBrasil();
         for (const int tipo : {5, 6})
             db.Insert("TALVO_FIS.TIPO_IMPOSTO",
                       {{"CODIGO_TIPO_IMPOSTO", tipo}, {"DESCRICAO", "INSS " + std::to_string(tipo)}, {"ENTRADA", 1},
@@ -728,6 +814,21 @@ TEST_F(ItemNotaEntradaTest, TheRetentionProcedureGivesThePrincipalAndTheAddition
 
 TEST_F(PrevidenciaItemTest, TheRetentionFollowsTheTaxTypeTheBasesTheProcessesAndTheReleases)
 {
+    // What a Brazilian item's save checks: an out-of-state CFOP with its credits and the three situations.
+    db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", 2101}, {"TIPO_NATUREZA", "FE"},
+                                              {"OPERACAO", "E"}, {"NOME", "Compra para industrialização"}});
+    db.Insert("TALVO_FIS.BASE_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 9}, {"DESCRICAO", "Serviços"}});
+    db.Insert("TALVO_FIS.TIPO_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 109}, {"DESCRICAO", "Alíquota básica"}});
+    db.Insert("TALVO_FIS.BASE_CREDITO_CFOP", {{"CODIGO_BASE_CREDITO", 9}, {"CODIGO_NATUREZA_OPERACAO", 2101}});
+    db.Insert("TALVO_FIS.TIPO_CREDITO_CFOP", {{"CODIGO_TIPO_CREDITO", 109}, {"CODIGO_NATUREZA_OPERACAO", 2101}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "49"}, {"OPERACAO", "E"},
+                                                    {"CODIGO_TIPO_TRIBUTACAO", 3}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "70"}, {"OPERACAO", "E"},
+                                                           {"CODIGO_TIPO_TRIBUTACAO", 2}, {"PERMITE_PESSOA_FISICA", 1}});
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = 2101, CODIGO_BASE_CREDITO = 9, "
+                         "CODIGO_TIPO_CREDITO = 109, CODIGO_SITUACAO_TRIBUTARIA = '040', ICMS = 0, "
+                         "SITUACAO_TRIBUTARIA_IPI = '49', SITUACAO_TRIBUTARIA_PIS = '70'");
     Processo(101, 11, "P", 100);
     Processo(102, 12, "P", 50);
     Processo(103, 21, "P", 999);
@@ -1359,6 +1460,7 @@ TEST_F(ImportacaoItemTest, TheFirstAdditionOfANewItemStoresTheItemFirst)
     driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
         Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(9);
         Item().DBEdit1Exit(nullptr);
+        Itens().FieldByName("QUANTIDADE_UND").SetAsFloat(5);
         DadosImportacao();
         driver.OnModal("F_NotaEntradaDetalheItemAdicao_Novo", [&](Form& f) {
             EXPECT_EQ(Itens().State(), DatasetState::Edit) << "stored and back in edit";
@@ -2406,7 +2508,7 @@ TEST_F(ImpostosItemTest, ATypedMerchandiseValueRecomputesTheTaxesAndOnStockTheMi
             ASSERT_TRUE(Item().DBEdit14->Enabled);
             Item().DBEdit14->focus();
             Item().DBEdit14->set_text("3000");
-            Item().DBEdit13->focus();
+            Item().DBEdit18->focus();
             EXPECT_EQ(V("VALOR_TOTAL"), 3000);
             EXPECT_EQ(V("VALOR_UNITARIO_ITEM"), unitario) << "stock " << estoque;
             EXPECT_EQ(V("LIBERADO_VALOR_ICMS_NFE1"), 0);
@@ -2414,6 +2516,7 @@ TEST_F(ImpostosItemTest, ATypedMerchandiseValueRecomputesTheTaxesAndOnStockTheMi
         });
     }
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_UNITARIO_ITEM = 250");
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET ESTOQUE = 1");
     Modifica(900, [&] {
         Item().DBEdit14->focus();
         Item().DBEdit14->set_text("3000");
