@@ -28,7 +28,7 @@ VALUES (94901, 94, '94901-1', 94901, 94901, 1, 1234.5, 0, TRUNC(SYSDATE), TRUNC(
 -- 94902 at bank 237; the title has no nosso número yet: the print draws it.
 INSERT INTO TALVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE, UF, CIDADE, CODIGO_PAIS, CGC, CEP, ENDERECO,
   NUMERO, BAIRRO)
-VALUES (94, 'Frigorífico Demonstração Filial Registro', 'FRIG', 'SP', 'Registro', 1058, '11.222.333/0949-10',
+VALUES (94, 'Frigorífico Demonstração Filial Registro', 'FRIG', 'SP', 'Registro', 55, '11.222.333/0949-10',
   '11900-000', 'Rua do Porto', '949', 'Centro');
 INSERT INTO TALVO_VEN.PARAMETROS (CODIGO_EMPRESA, DISTRIBUICAO_ZIDOVUVE, TIPO_NOME_CLIENTE, VERSAO_XML_NFE, SERIE, ESPECIE)
 VALUES (94, 'N', 'R', '4.00', '1', 'NFE');

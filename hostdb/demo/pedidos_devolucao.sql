@@ -1,8 +1,8 @@
 -- A re-billing order: yesterday's 96140 of client 9521 re-bills the goods the client returned on
 -- purchase invoice 7714 (entry category 96142, which asks for an occurrence report). Its record
 -- shows "Chave Nota Devolução" with the invoice; F3 there lists the open returns.
-INSERT INTO TALVO_MAT.CATEGORIA_NOTA_ENTRADA (ID_CATEGORIA_ENTRADA, DESCRICAO, SOLICITAR_BOLETIM_OCORRENCIA)
-VALUES (96142, 'Devolução de venda com boletim', 1);
+INSERT INTO TALVO_MAT.CATEGORIA_NOTA_ENTRADA (ID_CATEGORIA_ENTRADA, DESCRICAO, SOLICITAR_BOLETIM_OCORRENCIA, ESTOQUE)
+VALUES (96142, 'Devolução de venda com boletim', 1, 1);
 INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, NUMERO_NOTA, ESPECIE, SERIE,
   DATA_EMISSAO, DATA_ENTRADA, CODIGO_CLIENTE, ID_CATEGORIA_ENTRADA, SITUACAO)
 VALUES (96141, 1, 7714, 7714, 'NFE', '3', TRUNC(SYSDATE) - 4, TRUNC(SYSDATE) - 3, 9521, 96142, 'A');

@@ -11,6 +11,7 @@
 const path = require('path');
 const assert = require('assert');
 const { waitMs, inHostSession, until, type, answer, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { aceitaAvisos } = require('./nota_entrada_janela.js');
 
 const [host, artefacts] = process.argv.slice(2);
 const chave = '35261297800000000197550010000978011978000011';
@@ -120,6 +121,10 @@ async function main() {
 
       // "&Importar": the note written, closed through the header form, which is shown on it.
       await form.locator('[data-name="B_Grava"]').click();
+      // The second item's ICMS is under substitution: taxed at 12 % by the category's rule, it carries no value of
+      // its own, which the Brazilian company's item check points out before the import goes on.
+      await aceitaAvisos(page, 'O valor de ICMS deve ser maior que zero. Por favor verifique!',
+        'Documento 97801 - Dados Importados com sucesso.');
       await answer(page, 'Documento 97801 - Dados Importados com sucesso.', 'OK');
       const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
       await cabecalho.waitFor({ timeout: waitMs });

@@ -11,6 +11,7 @@ const os = require('os');
 const path = require('path');
 const assert = require('assert');
 const { waitMs, inHostSession, until, type, answer, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { aceitaAvisos } = require('./nota_entrada_janela.js');
 
 const [host, artefacts] = process.argv.slice(2);
 const chave = '35261297800000000197550010000928011928000015';
@@ -23,10 +24,12 @@ async function informaCategoria(form, categoria) {
   await form.locator('[data-name="edt_CategoriaEntrada"]').press('Tab');
 }
 
-// "&Importar" answered by its success box, then the header form on the new note closed.
-async function importa(page, form, documento) {
+// "&Importar" answered by its warnings and its success box, then the header form on the new note closed.
+async function importa(page, form, documento, avisos = []) {
   await form.locator('[data-name="B_Grava"]').click();
-  await answer(page, `Documento ${documento} - Dados Importados com sucesso.`, 'OK');
+  const sucesso = `Documento ${documento} - Dados Importados com sucesso.`;
+  for (const aviso of avisos) await aceitaAvisos(page, aviso, sucesso);
+  await answer(page, sucesso, 'OK');
   const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
   await cabecalho.waitFor({ timeout: waitMs });
   await page.screenshot({ path: path.join(artefacts, `importacao_xml_v2_${documento}.png`) });
@@ -82,7 +85,9 @@ async function main() {
       await until(async () => (await grid.locator('tbody tr').filter({ hasText: 'MIU-07' }).innerText())
         .includes('FRETE SOBRE COMPRAS'), true, 'the material on the row');
       await page.screenshot({ path: path.join(artefacts, 'importacao_xml_v2.png') });
-      await importa(page, form, '92801');
+      // The second item's ICMS is under substitution: taxed at 12 % by the category's rule, it carries no value of
+      // its own, which the Brazilian company's item check points out before the import goes on.
+      await importa(page, form, '92801', ['O valor de ICMS deve ser maior que zero. Por favor verifique!']);
 
       // The CT-e 2.00 from a folder.
       await dados.locator('fieldset', { hasText: 'Tipo Documento' }).locator('label', { hasText: 'CTe' }).locator('input').click();

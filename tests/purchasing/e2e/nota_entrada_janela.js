@@ -40,4 +40,17 @@ async function abreNotaPorChave(page, lista, chave, numero) {
   return cabecalho;
 }
 
-module.exports = { abreLista, abreNota, abreNotaPorChave };
+// Each box with the warning answered "OK", one per item that draws it, until the box that ends the run shows.
+async function aceitaAvisos(page, aviso, fim) {
+  const caixa = page.locator('.box', { hasText: aviso });
+  const final = page.locator('.box', { hasText: fim });
+  for (let i = 0; i < 100 && !(await final.count()); i++) {
+    // A box answered a moment ago may still be leaving: the next round looks again.
+    if (await caixa.count())
+      await caixa.first().locator('button', { hasText: 'OK' }).click({ timeout: 1000 }).catch(() => {});
+    else await page.waitForTimeout(200);
+  }
+  assert.ok(await final.count(), `"${fim}" after the warnings`);
+}
+
+module.exports = { abreLista, abreNota, abreNotaPorChave, aceitaAvisos };

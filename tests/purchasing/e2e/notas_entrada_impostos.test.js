@@ -53,10 +53,12 @@ async function main() {
     await until(() => linhas.count(), 4, 'the typed ICMS row listed');
     if (await dialogo.count()) await dialogo.locator('[data-name="B_Sair"]').click();
     await dialogo.waitFor({ state: 'detached', timeout: waitMs });
-    const outros = cabecalho.locator('[data-name="view_OutrosImpostos"] tbody tr');
-    await outros.first().locator('td').nth(0).click();
+    // The Brazilian company's ICMS, IPI, PIS and COFINS rows are not listed there: the grid may be empty.
+    const grade = cabecalho.locator('[data-name="view_OutrosImpostos"]');
+    const outros = grade.locator('tbody tr');
+    await grade.click({ position: { x: 20, y: 10 } });
     await page.waitForTimeout(500);
-    await outros.first().locator('td').nth(0).click({ button: 'right' });
+    await grade.click({ button: 'right', position: { x: 20, y: 10 } });
     await page.locator('.menu [data-name="AdicionaOutroImposto"]').click();
     const imposto = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo"]');
     await imposto.waitFor({ timeout: waitMs });
