@@ -2,6 +2,8 @@
 // by its access key (it was entered before the list's period), "&Altera", "Modifica" on its
 // item whose price was never filled, 2.000,00 in "Valor Total" gives "Valor Unitário" 200,00; "&Grava" stores both.
 // Invoice 94601 of an auxiliary-quantity category shows "Quantidade Estoque" as an edit: 215 typed there is stored.
+// Invoice 94700 of a category moving no stock, without orders or reports, opens its item with the quantity, price and
+// discount edits locked at 0 and "Valor Total" 350,00 open; "&Grava" stores the item so.
 // Usage: node notas_entrada_valor_total.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -41,11 +43,15 @@ async function main() {
         + 'WHERE SEQUENCIAL_ITEM_ENTRADA = 94600'), '2000,200,2000');
       assert.strictEqual(await sql(db, 'SELECT QUANTIDADE_UND FROM TALVO_MAT.ITEM_ENTRADA '
         + 'WHERE SEQUENCIAL_ITEM_ENTRADA = 94601'), '215');
+      assert.strictEqual(await sql(db, 'SELECT QUANTIDADE_CONVERSAO, QUANTIDADE_UND, VALOR_UNITARIO_ITEM, '
+        + 'VALOR_MERCADORIA FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 94700'), '0,0,0,350');
     },
   }, async (page) => {
     const lista = await abreLista(page);
     const { cabecalho, item, campo } = await abreItem(page, lista, '50261297300000000000550010000946001946000010', 94600);
     await until(() => campo('DBEdit14').isEnabled(), true, 'the merchandise value open for typing');
+    for (const name of ['DBEdit13', 'DBEdit3', 'DBEdit12', 'DBEdit17'])
+      assert.ok(await campo(name).isEnabled(), `${name} open on a stock-moving category`);
     await type(campo('DBEdit14'), '2000');
     await campo('DBEdit14').press('Tab');
     await until(async () => /^200,0+$/.test(await campo('DBEdit3').inputValue()), true,
@@ -60,6 +66,16 @@ async function main() {
     await estoque.press('Tab');
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_quantidade_auxiliar.png') });
     await grava(auxiliar.item, auxiliar.cabecalho);
+
+    const semEstoque = await abreItem(page, lista, '50261297300000000000550010000947001947000011', 94700);
+    for (const name of ['DBEdit13', 'DBEdit3', 'DBEdit12', 'DBEdit17']) {
+      await until(() => semEstoque.campo(name).isDisabled(), true, `${name} locked without stock, orders or reports`);
+      assert.ok(/^0(,0+)?$/.test(await semEstoque.campo(name).inputValue()), `${name} shows 0`);
+    }
+    assert.ok(await semEstoque.campo('DBEdit14').isEnabled(), 'the merchandise value stays open');
+    assert.ok(/^350,0+$/.test(await semEstoque.campo('DBEdit14').inputValue()), 'the merchandise value is kept');
+    await page.screenshot({ path: path.join(artefacts, 'notas_entrada_sem_estoque.png') });
+    await grava(semEstoque.item, semEstoque.cabecalho);
   });
 }
 
