@@ -29,7 +29,7 @@ void HabilitaEdicoesTransporte(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, bool Hab
             legenda->Enabled = Habilita;
     }
     for (Control* c : std::initializer_list<Control*>{
-             Cabecalho.Label18, Cabecalho.lblModalidadeFrete, Cabecalho.DBLookupComboBox2, Cabecalho.DBText19,
+             Cabecalho.Label16, Cabecalho.Label18, Cabecalho.Label20, Cabecalho.lblModalidadeFrete, Cabecalho.DBLookupComboBox2, Cabecalho.DBText19,
              Cabecalho.DBText18, Cabecalho.DBTextCidadeOrigem, Cabecalho.DBTextCidadeDestino, Cabecalho.b_modalidade,
              Cabecalho.b_transportadora, Cabecalho.btnCidadeOrigem, Cabecalho.btnCidadeDestino})
         c->Enabled = Habilita;
@@ -78,9 +78,8 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaModalidadeTransporteCategoria()
     }
     const std::string modalidade = Trim(Q_ModalidadeTransporte.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString());
     if (modalidade.empty()) {
-        for (Control* c : std::initializer_list<Control*>{Legenda(*this, *DBEdit17), DBEdit17, b_modalidade})
-            if (c)
-                c->Enabled = true;
+        for (Control* c : std::initializer_list<Control*>{Label20, DBEdit17, b_modalidade})
+            c->Enabled = true;
         DBEdit17->Color = clWindow;
     } else {
         if (!inalterados) {

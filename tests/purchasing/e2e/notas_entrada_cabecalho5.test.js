@@ -1,0 +1,62 @@
+// The header's layout by the category in the browser: demo import 63170, found in "Notas Entrada" by its access key
+// and opened with "&Altera", shows the tabs "Transporte" (with its 12 "Caixas" in the volumes) and "Contábil" below
+// the key, "Informações Adicionais do Fisco" beside the observations, and "Recepção"; no "UF Destino". Freight bill
+// 63171 on an NF-e model shows no tab "Transporte": "Contábil" alone, the freight modality beside "UF Destino" (MS),
+// no volumes, no fiscal group and no reception.
+// Usage: node notas_entrada_cabecalho5.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const path = require('path');
+const assert = require('assert');
+const { waitMs, inHostSession, until } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { abreLista, abreNotaPorChave } = require('./nota_entrada_janela.js');
+
+const [host, artefacts] = process.argv.slice(2);
+
+// The captions of the lower page control's tabs, in order.
+async function abasInferiores(cabecalho) {
+  return cabecalho.locator('[data-name="PageControl2"] > .tabs button').allInnerTexts();
+}
+
+async function fecha(cabecalho) {
+  await cabecalho.locator('[data-name="B_Sair"]').click();
+  await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
+}
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node notas_entrada_cabecalho5.test.js TALVO_HOST ARTEFACT_DIR');
+  await inHostSession({ host, args: ['--sem-console', '--company', '1'], artefacts, name: 'notas_entrada_cabecalho5' },
+    async (page) => {
+      const lista = await abreLista(page);
+      let cabecalho = await abreNotaPorChave(page, lista, '50261263001000000000550010000631701063170011', 63170);
+      const campo = (nome) => cabecalho.locator(`[data-name="${nome}"]`);
+      await until(() => abasInferiores(cabecalho), ['Transporte', 'Contábil'], 'the transport and accounting tabs');
+      await until(() => campo('DBEditQuantVol').inputValue(), '12', 'the import\'s volumes');
+      assert.strictEqual(await campo('DBEditEspecieVol').inputValue(), 'Caixas');
+      assert.ok(await campo('DBEdit13').isVisible(), 'the carrier on the transport tab');
+      assert.ok(await campo('grpInformacoesfisco').isVisible(), 'the fiscal group of an ICMS-credit transfer');
+      assert.match(await campo('grpInformacoesfisco').innerText(), /Informações Adicionais do Fisco/);
+      assert.ok(await campo('PnRecepcao').isVisible(), 'the reception asked by the category');
+      assert.ok(!(await campo('DBLookupComboBox1').isVisible()), 'no destination state outside freight');
+      await page.screenshot({ path: path.join(artefacts, 'notas_entrada_cabecalho5_importacao.png') });
+      await cabecalho.locator('[data-name="PageControl2"] > .tabs button', { hasText: 'Contábil' }).click();
+      await until(() => campo('DBEdit23').isVisible(), true, 'the accounting tab shown');
+      assert.ok(!(await campo('DBEdit13').isVisible()), 'the carrier behind the accounting tab');
+      await fecha(cabecalho);
+
+      cabecalho = await abreNotaPorChave(page, lista, '50261263001000000000550010000631711063171015', 63171);
+      await until(() => abasInferiores(cabecalho), ['Contábil'], 'the accounting tab alone');
+      assert.ok(await campo('DBLookupComboBox2').isVisible(), 'the freight modality of a freight bill');
+      assert.ok(!(await campo('DBEdit13').isVisible()), 'no carrier without the transport tab');
+      await until(() => campo('DBLookupComboBox1').isVisible(), true, 'the destination state of a freight bill');
+      assert.strictEqual(await campo('DBLookupComboBox1').evaluate((s) => s.options[s.selectedIndex].text), 'MS');
+      for (const nome of ['PnlQuantVol', 'grpInformacoesfisco', 'PnRecepcao'])
+        assert.ok(!(await campo(nome).isVisible()), `${nome} hidden`);
+      await page.screenshot({ path: path.join(artefacts, 'notas_entrada_cabecalho5_frete.png') });
+      await fecha(cabecalho);
+      await lista.locator('.titlebar button.close').click();
+      await lista.waitFor({ state: 'detached', timeout: waitMs });
+    });
+}
+
+main().then(() => console.log('the header\'s layout by the category in the browser: passed'),
+  (e) => { console.error(e.stack || e); process.exit(1); });
