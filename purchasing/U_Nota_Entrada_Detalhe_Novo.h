@@ -92,6 +92,8 @@ inline constexpr const char* kTitulosAprovados =
 inline constexpr const char* kDivergenciaQuebraPeso =
     "Existe divergência, por favor verificar na aba conferência, detalhes da recepção física (Diferença)!";
 
+// The transport documents: CT-e and its kinds, whose freight the category decides.
+bool DocumentoTransporte(const std::string& Modelo);
 // The invoice total from its value fields.
 double ValorTotal(double Produtos, double Descontos, double Frete, double Despesas, double Ipi, double SubstituicaoIcms,
                   double Servico);
@@ -189,6 +191,10 @@ public:
     // accounting tabs, related documents, the origin invoice and the lower panel.
     void AplicaPaineisCategoria(const platform::text::Variant& Categoria);
     void exibePageControlInferior();
+    // The transport tab with the plate's mask and its carrier, modality and plate fields.
+    void ExibeAbaTransporte(bool Visivel);
+    // The model exit's rule for the transport tab.
+    void ExibeAbaTransporteModelo(const std::string& Modelo);
     // "Ordem Compra": the purchase orders the invoice delivers.
     platform::ui::GroupBox* GroupBox1;
     platform::ui::DBGrid* grdOrdemCompra;

@@ -79,8 +79,8 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaPaineisCategoria()
     SpeedButton7 = Pesquisa(*this, "SpeedButton7", PnRecepcao, "Pesquisa Recepção do Produto (F3)", 82, 16);
     SpeedButton7->OnClick = [this](Component* s) { SpeedButton7Click(s); };
 
-    Label63 = Legenda(*this, "Label63", pnTopoEsquerdo, "UF Destino", 400, 184, 54);
-    DBLookupComboBox1 = Ligado<DBLookupComboBox>(*this, lista, "DBLookupComboBox1", pnTopoEsquerdo, "UF_DESTINO", 400, 200, 50);
+    Label63 = Legenda(*this, "Label63", pnTopoEsquerdo, "UF Destino", 396, 184, 60);
+    DBLookupComboBox1 = Ligado<DBLookupComboBox>(*this, lista, "DBLookupComboBox1", pnTopoEsquerdo, "UF_DESTINO", 396, 200, 56);
     DBLookupComboBox1->SetListSource(&DS_UF);
     DBLookupComboBox1->SetKeyField("UF");
     DBLookupComboBox1->SetListField("UF");
@@ -97,10 +97,12 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaPaineisCategoria()
     DBLookupComboBox2->SetListField("DESCRICAO");
 
     pnlPageControl2 = Coloca<Panel>(*this, "pnlPageControl2", pnTopoEsquerdo, 8, 272, 710, 95);
+    pnlPageControl2->Visible = false;
     PageControl2 = new PageControl(this, "PageControl2", pnlPageControl2);
     PageControl2->Align = AlignMode::Client;
     tbsTransporte = new TabSheet(this, "tbsTransporte", PageControl2);
     tbsTransporte->Caption = "Transporte";
+    tbsTransporte->TabVisible = false;
     Control* aba = tbsTransporte;
     Label16 = Legenda(*this, "Label16", aba, "Transportadora", 0, 0, 100);
     DBEdit13 = Ligado<DBEdit>(*this, lista, "DBEdit13", aba, "SEQUENCIAL_TRANSPORTADORA", 0, 14, 60);
@@ -169,22 +171,40 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaPaineisCategoria(const Variant& Categor
 
         const Variant objetoCusto = U_TALVO::LeConfiguracao("UTILIZA_OBJETO_CUSTO_ENTRADA");
         Financeiro->Distribuicao->tbsContabil->TabVisible = !objetoCusto.IsNull() && objetoCusto.AsInteger() == 1;
-        const std::string modelo = platform::text::Trim(MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString());
-        const bool transporte = flag("GRF") || flag("IMPORTACAO") || flag("ESTORNO") || modelo == "57" ||
-                                modelo == "63" || modelo == "67" || NFeEstorno == 1;
-        tbsTransporte->TabVisible = transporte;
-        DBEdit14->EditMask = transporte ? kMascaraPlaca : "";
+        const bool transporte =
+            flag("GRF") || flag("IMPORTACAO") || flag("ESTORNO") || NFeEstorno == 1 ||
+            U_Nota_Entrada_Detalhe_Novo::DocumentoTransporte(
+                platform::text::Trim(MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString()));
+        ExibeAbaTransporte(transporte);
         PnlQuantVol->Visible = transporte && (flag("IMPORTACAO") || NFeEstorno == 1);
         PnlTransporte->Visible = transporte || frete;
-        for (Control* c : std::initializer_list<Control*>{Label18, DBEdit14, DBEdit15, DBEdit13, b_transportadora, Label16,
-                                                          DBText18, DBEdit17, b_modalidade, Label20, DBText19})
-            c->Visible = transporte;
         if (transporte || frete)
             AbreModalidadeFrete();
 
         Documentos->tsDocumentosRelacionados->TabVisible = flag("DOCUMENTOS");
     }
     Documentos->Complemento->Mostra();
+    exibePageControlInferior();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::ExibeAbaTransporte(bool Visivel)
+{
+    tbsTransporte->TabVisible = Visivel;
+    DBEdit14->EditMask = Visivel ? kMascaraPlaca : "";
+    for (Control* c : std::initializer_list<Control*>{Label18, DBEdit14, DBEdit15, DBEdit13, b_transportadora, Label16,
+                                                      DBText18, DBEdit17, b_modalidade, Label20, DBText19})
+        c->Visible = Visivel;
+}
+
+// A model that is no transport document hides the tab, and leaving one drops its freight and transport modality.
+void TF_Nota_Entrada_Detalhe_Novo::ExibeAbaTransporteModelo(const std::string& Modelo)
+{
+    const bool transporte = U_Nota_Entrada_Detalhe_Novo::DocumentoTransporte(Modelo) || NFeEstorno == 1;
+    if (!transporte && EmEdicao() && U_Nota_Entrada_Detalhe_Novo::DocumentoTransporte(v_codigo_modelo_documento_old))
+        for (const char* campo : {"TIPO_FRETE", "CODIGO_MODALIDADE_TRANSPORTE", "DESCRICAO_MODALIDADE_TRANSP"})
+            MainTable->FieldByName(campo).Clear();
+    ExibeAbaTransporte(transporte);
+    PnlTransporte->Visible = transporte || MainTable->FieldByName("EH_FRETE").AsInteger() == 1;
     exibePageControlInferior();
 }
 

@@ -131,15 +131,19 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
 
     tbsContabil = new TabSheet(&Cabecalho, "tbsContabil", Cabecalho.PageControl2);
     tbsContabil->Caption = "Contábil";
+    tbsContabil->TabVisible = false;
     const auto campo = [&](DBEdit*& edit, const char* nome, const char* legenda, const char* campoNota, int esquerda) {
         auto* rotulo = new Label(&Cabecalho, std::string("lbl") + nome, tbsContabil);
         rotulo->Caption = legenda;
         rotulo->Left = esquerda;
         rotulo->Top = 8;
+        rotulo->Width = 150;
+        rotulo->Height = 14;
         edit = new DBEdit(&Cabecalho, nome, tbsContabil);
         edit->Left = esquerda;
         edit->Top = 24;
         edit->Width = 100;
+        edit->Height = 21;
         edit->SetDataSource(&Lista.DS_Nota_Entrada);
         edit->SetDataField(campoNota);
     };

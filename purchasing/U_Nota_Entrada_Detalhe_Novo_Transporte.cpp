@@ -8,10 +8,12 @@ using platform::ui::clMenu;
 using platform::ui::clWindow;
 using platform::ui::Control;
 
-namespace {
+bool U_Nota_Entrada_Detalhe_Novo::DocumentoTransporte(const std::string& Modelo)
+{
+    return Modelo == "57" || Modelo == "63" || Modelo == "67";
+}
 
-// The transport documents whose freight the category decides.
-bool DocumentoTransporte(const std::string& Modelo) { return Modelo == "57" || Modelo == "63" || Modelo == "67"; }
+namespace {
 
 // The caption the header lays over an edit of its top panel.
 Control* Legenda(const TF_Nota_Entrada_Detalhe_Novo& Cabecalho, const Control& Edit)
@@ -40,7 +42,7 @@ void HabilitaEdicoesTransporte(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, bool Hab
 void TF_Nota_Entrada_Detalhe_Novo::AplicaModalidadeTransporteCategoria()
 {
     platform::db::Dataset& nota = *MainTable;
-    if (!DocumentoTransporte(Trim(nota.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString()))) {
+    if (!U_Nota_Entrada_Detalhe_Novo::DocumentoTransporte(Trim(nota.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString()))) {
         LiberaTransporte();
         return;
     }

@@ -4,11 +4,9 @@
 -- and asks for the product reception: the tab "Transporte" with the volumes, "Informações Adicionais do Fisco" and
 -- "Recepção" are shown; 63171 (key 50261263001000000000550010000631711063171015), a freight bill of category 63171
 -- on an NF-e model: no tab "Transporte", the freight modality alone beside "UF Destino". The configuration offers the
--- tab "Contábil" on every invoice. Freight category 63002 asks for the reception; categories 63001 and 63002 relate
--- documents.
+-- tab "Contábil" on every invoice. Categories 63001 and 63002 relate documents.
 UPDATE TALVO.CONFIG_TALVO SET UTILIZA_OBJETO_CUSTO_ENTRADA = 1;
 UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA IN (63001, 63002);
-UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITA_NUMERO_RECEPCAO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 63002;
 INSERT INTO TALVO_MAT.CATEGORIA_NOTA_ENTRADA (ID_CATEGORIA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, IMPORTACAO,
   NOTA_TRANSFERENCIA_ICMS, SOLICITA_NUMERO_RECEPCAO, ID_MODELO_DOCUMENTO_EFD)
 VALUES (63170, 63170, 'Importação com transferência de crédito', 1, 1, 1, 63055);

@@ -449,6 +449,9 @@ TEST_F(CabecalhoNotaEntradaTest, TheTransportModalityShowsThePlateOnlyWhenItUses
     EXPECT_THROW(Cabecalho().DBEdit17Exit(nullptr), EAbort);
     driver.Verify();
 
+    // The modality's search works on the shown transport tab.
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET REGISTRO_88_GRF = 1");
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
     Cabecalho().Show();
     driver.OnModal("F_PesquisaGlobal", [](Form& form) {
         auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
@@ -633,6 +636,9 @@ TEST_F(CabecalhoNotaEntradaTest, CarrierCitiesAndRequesterAreLookedUpAndInactive
     Cabecalho().b_solicitanteClick(nullptr);
     EXPECT_EQ(Campo("CODIGO_FUNCIONARIO") + "/" + Campo("NOME"), "7/Ana Lima");
 
+    // The cities' searches work on the shown transport tab.
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET REGISTRO_88_GRF = 1");
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
     Cabecalho().Show();
     driver.OnModal("F_PesquisaGlobal5", [](Form& form) {
         auto& pesquisa = dynamic_cast<TF_PesquisaGlobal5&>(form);

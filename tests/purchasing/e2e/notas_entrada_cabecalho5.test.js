@@ -30,7 +30,7 @@ async function main() {
       let cabecalho = await abreNotaPorChave(page, lista, '50261263001000000000550010000631701063170011', 63170);
       const campo = (nome) => cabecalho.locator(`[data-name="${nome}"]`);
       await until(() => abasInferiores(cabecalho), ['Transporte', 'Contábil'], 'the transport and accounting tabs');
-      await until(() => campo('DBEditQuantVol').inputValue(), '12', 'the import\'s volumes');
+      await until(() => campo('DBEditQuantVol').inputValue(), '12,00', 'the import\'s volumes');
       assert.strictEqual(await campo('DBEditEspecieVol').inputValue(), 'Caixas');
       assert.ok(await campo('DBEdit13').isVisible(), 'the carrier on the transport tab');
       assert.ok(await campo('grpInformacoesfisco').isVisible(), 'the fiscal group of an ICMS-credit transfer');

@@ -1,6 +1,7 @@
 // The financial rule of a return in the browser: demo return 97770, entered on the day the new financial return
 // starts, is found in "Notas Entrada" by its access key and opened with "&Altera". "&Fechar Nota" warns that the
-// rule must be chosen; the header lists its report 97771 beside "Regra Financeira", "Compensação" is chosen and "&Fechar Nota" closes it with that rule.
+// rule must be chosen; the header lists its report 97771 beside "Regra Financeira", "Compensação" is chosen and
+// "&Fechar Nota" closes it with that rule.
 // Usage: node notas_entrada_fechamento2.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
