@@ -115,6 +115,19 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
         }
         this->*c.edit = edit;
     }
+    const auto marcador = [&](const char* nome, const char* texto, const DBEdit* campo) {
+        auto* e = new Edit(this, nome, pnTopoEsquerdo);
+        Posiciona(e, campo->Left, campo->Top, campo->Width, campo->Height);
+        e->SetText(texto);
+        e->TabStop = false;
+        return e;
+    };
+    edtCodTransparente = marcador("edtCodTransparente", "Código", DBEdit1);
+    edtCNPJTransparente = marcador("edtCNPJTransparente", "CNPJ", DBEdtCNPJPessoa);
+    edtCodTransparente->OnEnter = [this](Component* s) { edtCodTransparenteEnter(s); };
+    edtCNPJTransparente->OnEnter = [this](Component* s) { edtCNPJTransparenteEnter(s); };
+    edtCodTransparente->OnExit = [this](Component*) { ExibeCamposTransparentes(); };
+    edtCNPJTransparente->OnExit = edtCodTransparente->OnExit;
     DBTextParceiro = new DBText(this, "DBTextParceiro", pnTopoEsquerdo);
     Posiciona(DBTextParceiro, 214, 72, 360, 14);
     DBTextParceiro->SetDataSource(&Lista.DS_Nota_Entrada);
@@ -201,6 +214,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdit11->OnExit = [this](Component* s) { DBEdit11Exit(s); };
     DBETimbrado->OnExit = [this](Component* s) { DBETimbradoExit(s); };
     DBEdit16->OnExit = [this](Component* s) { DBEdit16Exit(s); };
+    DBEdit1->OnEnter = [this](Component* s) { DBEdit1Enter(s); };
+    DBEdtCNPJPessoa->OnEnter = DBEdit1->OnEnter;
     DBEdit1->OnChange = [this](Component* s) { DBEdit1Change(s); };
     DBEdtCNPJPessoa->OnChange = [this](Component* s) { DBEdit1Change(s); };
     DBDateEdit1->OnEnter = [this](Component* s) { DBDateEdit1Enter(s); };
@@ -323,6 +338,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
     b_conferir_nota->Enabled = situacao != "C" && situacao != "R";
     HabilitaFornecedorOuCliente(MainTable->FieldByName("DEVOLUCAO").AsInteger());
+    ExibeCamposTransparentes();
     PageControl1->SetActivePage(TabSheetItens);
     AbreItens();
     v_codigo_cliente_old = MainTable->FieldByName("CODIGO_CLIENTE").AsFloat();
@@ -373,17 +389,26 @@ void TF_Nota_Entrada_Detalhe_Novo::PreenchePropriedadeUf()
         MainTable->FieldByName("UF_CLIENTE_FORNECEDOR").SetValue(uf);
 }
 
-// Leaving either partner field looks the partner up; the remembered supplier follows in every case.
+// Leaving either partner field looks the partner up; the remembered supplier and the placeholders follow in
+// every case.
 void TF_Nota_Entrada_Detalhe_Novo::ConfirmaParceiro(Control* Origem, DBEdit* Outro)
 {
-    struct Lembra {
-        TF_Nota_Entrada_Detalhe_Novo& f;
-        ~Lembra()
-        {
-            f.vCGCFornecedorold = f.MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
-            f.codigo_fornecedor_pesquisa_lupa = 0;
-        }
-    } lembra{*this};
+    const auto conclui = [this, Origem] {
+        vCGCFornecedorold = MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
+        codigo_fornecedor_pesquisa_lupa = 0;
+        ExibeCamposTransparentes(Origem);
+    };
+    try {
+        BuscaParceiro(Origem, Outro);
+    } catch (...) {
+        conclui();
+        throw;
+    }
+    conclui();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::BuscaParceiro(Control* Origem, DBEdit* Outro)
+{
     if (!EmEdicao())
         return;
     if (platform::text::Trim(dynamic_cast<DBEdit&>(*Origem).Text()).empty())
@@ -435,6 +460,47 @@ void TF_Nota_Entrada_Detalhe_Novo::AtualizaTransportadoraParceiro()
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Exit(Component*) { ConfirmaParceiro(DBEdit1, DBEdtCNPJPessoa); }
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Enter(Component*)
+{
+    vCGCFornecedorold = MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
+    ExibeCamposTransparentes();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::ExibeCamposTransparentes(const Control* Saindo)
+{
+    const auto livre = [this, Saindo](const DBEdit* campo) {
+        return platform::text::Trim(MainTable->FieldByName(campo->DataLink.FieldName()).AsString()).empty() &&
+               (campo == Saindo || !campo->Focused());
+    };
+    const bool marcadores = livre(DBEdit1) && livre(DBEdtCNPJPessoa);
+    for (const auto& [marcador, campo] : {std::pair<Edit*, DBEdit*>{edtCodTransparente, DBEdit1},
+                                          std::pair<Edit*, DBEdit*>{edtCNPJTransparente, DBEdtCNPJPessoa}}) {
+        if (marcadores) {
+            marcador->BringToFront();
+            campo->SendToBack();
+        } else {
+            marcador->SendToBack();
+            campo->BringToFront();
+        }
+    }
+    VerificaPropriedadeRural();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::MostraCampoParceiro(Edit* Marcador, DBEdit* Campo)
+{
+    Marcador->SendToBack();
+    Campo->BringToFront();
+    if (Showing() && Campo->CanFocus())
+        Campo->SetFocus();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::edtCodTransparenteEnter(Component*) { MostraCampoParceiro(edtCodTransparente, DBEdit1); }
+
+void TF_Nota_Entrada_Detalhe_Novo::edtCNPJTransparenteEnter(Component*)
+{
+    MostraCampoParceiro(edtCNPJTransparente, DBEdtCNPJPessoa);
+}
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Change(Component*)
 {

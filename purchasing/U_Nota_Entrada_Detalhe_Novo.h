@@ -134,6 +134,16 @@ public:
     platform::ui::DBEdit* DBEdit1;
     platform::ui::DBEdit* DBEdtCNPJPessoa;
     platform::ui::DBText* DBTextParceiro;
+    // "Código" and "CNPJ" over the partner fields while both are empty and unfocused; never in the tab order.
+    platform::ui::Edit* edtCodTransparente;
+    platform::ui::Edit* edtCNPJTransparente;
+    // The placeholders in front of the empty, unfocused partner fields, else the fields; then the rural property.
+    // Saindo: a partner field being left, which no longer counts as focused.
+    void ExibeCamposTransparentes(const platform::ui::Control* Saindo = nullptr);
+    void edtCodTransparenteEnter(platform::ui::Component* Sender);
+    void edtCNPJTransparenteEnter(platform::ui::Component* Sender);
+    // Entering either partner field remembers the supplier and brings the fields to the front.
+    void DBEdit1Enter(platform::ui::Component* Sender);
     platform::ui::DBEdit* DBEdit28;
     platform::ui::SpeedButton* b_categoria;
     platform::ui::DBText* DBTextCategoria;
@@ -485,6 +495,8 @@ private:
     void EditaCabecalho();
     bool ModoCliente() const;
     void ConfirmaParceiro(platform::ui::Control* Origem, platform::ui::DBEdit* Outro);
+    void BuscaParceiro(platform::ui::Control* Origem, platform::ui::DBEdit* Outro);
+    void MostraCampoParceiro(platform::ui::Edit* Marcador, platform::ui::DBEdit* Campo);
     void LembraParceiro();
     void PreenchePropriedadeUf();
     // True when the post only changed the row's selection mark.

@@ -143,46 +143,46 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaPaineisCategoria()
 
 void TF_Nota_Entrada_Detalhe_Novo::AplicaPaineisCategoria(const Variant& Categoria)
 {
-    Documentos->tsDocumentosRelacionados->TabVisible = false;
     const auto categoria = U_TALVO::RetornaRegistro(
         "TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
         "NVL(NOTA_TRANSFERENCIA_ICMS, 0) TRANSFERENCIA, NVL(NFE_ESTORNO, 0) ESTORNO, "
         "NVL(SOLICITA_NUMERO_RECEPCAO, 0) RECEPCAO, NVL(FRETE, 0) FRETE, NVL(REGISTRO_88_GRF, 0) GRF, "
         "NVL(IMPORTACAO, 0) IMPORTACAO, NVL(RELACIONAR_DOCUMENTOS, 0) DOCUMENTOS",
         "SEQUENCIAL_CATEGORIA_ENTRADA", "", Categoria);
+    // Without a category the window's own layout, not the one of the invoice shown before.
+    const auto flag = [&](const char* nome) { return categoria && categoria->ParamByName(nome).AsInteger() == 1; };
     if (categoria) {
-        const auto flag = [&](const char* nome) { return categoria->ParamByName(nome).AsInteger() == 1; };
         NFE_transferenciaICMS = categoria->ParamByName("TRANSFERENCIA").AsInteger();
         NFeEstorno = categoria->ParamByName("ESTORNO").AsInteger();
-        grpInformacoesfisco->Visible = false;
-        grpInformacoesfisco->Width = GroupBox4->Width / 2;
-        grpInformacoesfisco->Visible = NFE_transferenciaICMS == 1;
-        PnRecepcao->Visible = flag("RECEPCAO");
-        const bool frete = flag("FRETE");
-        Financeiro->Distribuicao->pnDistribuicaoFinanceiraTopo->Visible = frete;
-        Label63->Visible = frete;
-        DBLookupComboBox1->Visible = frete;
-        if (frete) {
-            Q_UF.Close();
-            Q_UF.Open();
-        } else if (EmEdicao() && !MainTable->FieldByName("UF_DESTINO").IsNull()) {
-            MainTable->FieldByName("UF_DESTINO").Clear();
-        }
-
-        const Variant objetoCusto = U_TALVO::LeConfiguracao("UTILIZA_OBJETO_CUSTO_ENTRADA");
-        Financeiro->Distribuicao->tbsContabil->TabVisible = !objetoCusto.IsNull() && objetoCusto.AsInteger() == 1;
-        const bool transporte =
-            flag("GRF") || flag("IMPORTACAO") || flag("ESTORNO") || NFeEstorno == 1 ||
-            U_Nota_Entrada_Detalhe_Novo::DocumentoTransporte(
-                platform::text::Trim(MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString()));
-        ExibeAbaTransporte(transporte);
-        PnlQuantVol->Visible = transporte && (flag("IMPORTACAO") || NFeEstorno == 1);
-        PnlTransporte->Visible = transporte || frete;
-        if (transporte || frete)
-            AbreModalidadeFrete();
-
-        Documentos->tsDocumentosRelacionados->TabVisible = flag("DOCUMENTOS");
     }
+    grpInformacoesfisco->Visible = false;
+    grpInformacoesfisco->Width = GroupBox4->Width / 2;
+    grpInformacoesfisco->Visible = NFE_transferenciaICMS == 1;
+    PnRecepcao->Visible = flag("RECEPCAO");
+    const bool frete = flag("FRETE");
+    Financeiro->Distribuicao->pnDistribuicaoFinanceiraTopo->Visible = frete;
+    Label63->Visible = frete;
+    DBLookupComboBox1->Visible = frete;
+    if (frete) {
+        Q_UF.Close();
+        Q_UF.Open();
+    } else if (EmEdicao() && !MainTable->FieldByName("UF_DESTINO").IsNull()) {
+        MainTable->FieldByName("UF_DESTINO").Clear();
+    }
+
+    const Variant objetoCusto = U_TALVO::LeConfiguracao("UTILIZA_OBJETO_CUSTO_ENTRADA");
+    Financeiro->Distribuicao->tbsContabil->TabVisible = !objetoCusto.IsNull() && objetoCusto.AsInteger() == 1;
+    const bool transporte =
+        flag("GRF") || flag("IMPORTACAO") || flag("ESTORNO") || NFeEstorno == 1 ||
+        U_Nota_Entrada_Detalhe_Novo::DocumentoTransporte(
+            platform::text::Trim(MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString()));
+    ExibeAbaTransporte(transporte);
+    PnlQuantVol->Visible = transporte && (flag("IMPORTACAO") || NFeEstorno == 1);
+    PnlTransporte->Visible = transporte || frete;
+    if (transporte || frete)
+        AbreModalidadeFrete();
+
+    Documentos->tsDocumentosRelacionados->TabVisible = flag("DOCUMENTOS");
     Documentos->Complemento->Mostra();
     exibePageControlInferior();
 }

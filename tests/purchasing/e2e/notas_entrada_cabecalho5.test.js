@@ -2,15 +2,27 @@
 // and opened with "&Altera", shows the tabs "Transporte" (with its 12 "Caixas" in the volumes) and "Contábil" below
 // the key, "Informações Adicionais do Fisco" beside the observations, and "Recepção"; no "UF Destino". Freight bill
 // 63171 on an NF-e model shows no tab "Transporte": "Contábil" alone, the freight modality beside "UF Destino" (MS),
-// no volumes, no fiscal group and no reception.
+// no volumes, no fiscal group and no reception. On "&Novo", once the focus leaves the empty partner fields, the
+// placeholders "Código" and "CNPJ" lie over them and take the click: the code field comes to the front with the focus, and once a partner is typed
+// the fields stay in front.
 // Usage: node notas_entrada_cabecalho5.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, inHostSession, until } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, inHostSession, until, answer, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 const { abreLista, abreNotaPorChave } = require('./nota_entrada_janela.js');
 
 const [host, artefacts] = process.argv.slice(2);
+
+// The name of the control the page shows at the centre of the named one.
+async function naFrente(janela, nome) {
+  const caixa = await janela.locator(`[data-name="${nome}"]`).boundingBox();
+  if (!caixa) return null;
+  return janela.page().evaluate(([x, y]) => {
+    const e = document.elementFromPoint(x, y);
+    return e && e.closest('[data-name]') ? e.closest('[data-name]').dataset.name : null;
+  }, [caixa.x + caixa.width / 2, caixa.y + caixa.height / 2]);
+}
 
 // The captions of the lower page control's tabs, in order.
 async function abasInferiores(cabecalho) {
@@ -53,6 +65,34 @@ async function main() {
         assert.ok(!(await campo(nome).isVisible()), `${nome} hidden`);
       await page.screenshot({ path: path.join(artefacts, 'notas_entrada_cabecalho5_frete.png') });
       await fecha(cabecalho);
+
+      const combo = lista.locator('[data-name="Combo_Empresa"]');
+      const empresa = (await combo.locator('option').allInnerTexts()).find((t) => t.startsWith('(01)'));
+      await combo.selectOption({ label: empresa });
+      await lista.locator('[data-name="B_Novo"]').click();
+      cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
+      await cabecalho.waitFor({ timeout: waitMs });
+      // The code field has the focus first; leaving both empty puts the placeholders in front.
+      await until(() => page.evaluate(() => document.activeElement && document.activeElement.dataset.name), 'DBEdit1',
+        'the code field focused first');
+      await until(() => naFrente(cabecalho, 'DBEdit1'), 'DBEdit1', 'the focused field in front');
+      await campo('DBEdit2').click();
+      await until(() => naFrente(cabecalho, 'DBEdit1'), 'edtCodTransparente', 'the code placeholder in front');
+      await until(() => naFrente(cabecalho, 'DBEdtCNPJPessoa'), 'edtCNPJTransparente', 'the CNPJ placeholder in front');
+      assert.strictEqual(await campo('edtCodTransparente').inputValue(), 'Código');
+      await page.screenshot({ path: path.join(artefacts, 'notas_entrada_cabecalho5_marcadores.png') });
+      await campo('edtCodTransparente').click();
+      await until(() => naFrente(cabecalho, 'DBEdit1'), 'DBEdit1', 'the code field brought to the front');
+      await until(() => page.evaluate(() => document.activeElement && document.activeElement.dataset.name), 'DBEdit1',
+        'the code field focused');
+      await type(campo('DBEdit1'), '63001');
+      await campo('DBEdit1').press('Tab');
+      await cabecalho.locator('[data-name="DBTextParceiro"]', { hasText: 'Agropecuária Serra Azul' }).waitFor({ timeout: waitMs });
+      await until(() => naFrente(cabecalho, 'DBEdit1'), 'DBEdit1', 'a typed partner keeps its fields in front');
+      await until(() => naFrente(cabecalho, 'DBEdtCNPJPessoa'), 'DBEdtCNPJPessoa', 'the CNPJ field in front');
+      await cabecalho.locator('[data-name="B_Sair"]').click();
+      await answer(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
+      await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
       await lista.locator('.titlebar button.close').click();
       await lista.waitFor({ state: 'detached', timeout: waitMs });
     });
