@@ -4,7 +4,8 @@
 -- and asks for the product reception: the tab "Transporte" with the volumes, "Informações Adicionais do Fisco" and
 -- "Recepção" are shown; 63171 (key 50261263001000000000550010000631711063171015), a freight bill of category 63171
 -- on an NF-e model: no tab "Transporte", the freight modality alone beside "UF Destino". The configuration offers the
--- tab "Contábil" on every invoice. Categories 63001 and 63002 relate documents.
+-- tab "Contábil" on every invoice. Categories 63001 and 63002 relate documents. On "&Novo" (company (01)) the
+-- placeholders "Código" and "CNPJ" cover the empty partner fields once the focus leaves them.
 UPDATE TALVO.CONFIG_TALVO SET UTILIZA_OBJETO_CUSTO_ENTRADA = 1;
 UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA IN (63001, 63002);
 INSERT INTO TALVO_MAT.CATEGORIA_NOTA_ENTRADA (ID_CATEGORIA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, IMPORTACAO,
