@@ -72,15 +72,7 @@ const Campo kCampos[] = {
      398, 156, 50},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit_ChaveAcessoNFe, "DBEdit_ChaveAcessoNFe", "CHAVE_ACESSO_NFE",
      "Chave de Acesso", 8, 200, 380},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit17, "DBEdit17", "CODIGO_MODALIDADE_TRANSPORTE", "Modalidade", 400,
-     200, 60},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit14, "DBEdit14", "PLACA_VEICULO", "", 650, 200, 80},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit15, "DBEdit15", "UF_PLACA", "", 736, 200, 30},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit13, "DBEdit13", "SEQUENCIAL_TRANSPORTADORA", "Transportadora", 8, 288, 60},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit19, "DBEdit19", "ORIGEM_FRETE", "Cidade Origem", 300, 288, 60},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit22, "DBEdit22", "DESTINO_FRETE", "Cidade Destino", 500, 288, 60},
     {&TF_Nota_Entrada_Detalhe_Novo::DBETimbrado, "DBETimbrado", "NUMERO_TIMBRADO", "Timbrado", 600, 244, 100},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit16, "DBEdit16", "ID_RECEPCAO_PRODUTO", "Recepção", 600, 156, 80},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit7, "DBEdit7", "TOTAL_PRODUTOS", "Valor Produtos", 8, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit8, "DBEdit8", "DESCONTOS", "Descontos", 116, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit6, "DBEdit6", "FRETE", "Frete", 224, 244, 100},
@@ -94,7 +86,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
 {
     Caption = "Detalhes Nota Entrada";
     Width = 1000;
-    Height = 620;
+    Height = 700;
     b_conferir_nota = CriaBotaoBarra(*this, ToolBar1, "b_conferir_nota", "&Fechar Nota", "Fechar Nota", 90);
     b_conferir_nota->OnClick = [this](Component* s) { b_conferir_notaClick(s); };
     FecharNota1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "FecharNota1", "Fechar Nota", "");
@@ -104,7 +96,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     };
     pnTopoEsquerdo = new Panel(this, "pnTopoEsquerdo", this);
     pnTopoEsquerdo->Align = AlignMode::Top;
-    pnTopoEsquerdo->Height = 336;
+    pnTopoEsquerdo->Height = 440;
     lblEmpresa = new Label(this, "lblEmpresa", pnTopoEsquerdo);
     lblEmpresa->Caption = "Empresa";
     Posiciona(lblEmpresa, 8, 8, 80, 14);
@@ -123,6 +115,19 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
         }
         this->*c.edit = edit;
     }
+    const auto marcador = [&](const char* nome, const char* texto, const DBEdit* campo) {
+        auto* e = new Edit(this, nome, pnTopoEsquerdo);
+        Posiciona(e, campo->Left, campo->Top, campo->Width, campo->Height);
+        e->SetText(texto);
+        e->TabStop = false;
+        return e;
+    };
+    edtCodTransparente = marcador("edtCodTransparente", "Código", DBEdit1);
+    edtCNPJTransparente = marcador("edtCNPJTransparente", "CNPJ", DBEdtCNPJPessoa);
+    edtCodTransparente->OnEnter = [this](Component* s) { edtCodTransparenteEnter(s); };
+    edtCNPJTransparente->OnEnter = [this](Component* s) { edtCNPJTransparenteEnter(s); };
+    edtCodTransparente->OnExit = [this](Component*) { ExibeCamposTransparentes(); };
+    edtCNPJTransparente->OnExit = edtCodTransparente->OnExit;
     DBTextParceiro = new DBText(this, "DBTextParceiro", pnTopoEsquerdo);
     Posiciona(DBTextParceiro, 214, 72, 360, 14);
     DBTextParceiro->SetDataSource(&Lista.DS_Nota_Entrada);
@@ -132,57 +137,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     b_categoria->Hint = "Pesquisa Categoria (F3)";
     Posiciona(b_categoria, 70, 112, 21, 21);
     b_categoria->OnClick = [this](Component* s) { b_categoriaClick(s); };
-    b_modalidade = new SpeedButton(this, "b_modalidade", pnTopoEsquerdo);
-    b_modalidade->Caption = "...";
-    b_modalidade->Hint = "Pesquisa Modalidade de Transporte (F3)";
-    Posiciona(b_modalidade, 462, 200, 21, 21);
-    b_modalidade->OnClick = [this](Component* s) { b_modalidadeClick(s); };
-    DBText19 = new DBText(this, "DBText19", pnTopoEsquerdo);
-    Posiciona(DBText19, 488, 204, 156, 14);
-    DBText19->SetDataSource(&Lista.DS_Nota_Entrada);
-    DBText19->SetDataField("DESCRICAO_MODALIDADE_TRANSP");
-    Label18 = new Label(this, "Label18", pnTopoEsquerdo);
-    Label18->Caption = "Placa Veículo / UF";
-    Posiciona(Label18, 650, 184, 120, 14);
-    lblModalidadeFrete = new Label(this, "lblModalidadeFrete", pnTopoEsquerdo);
-    lblModalidadeFrete->Caption = "Modalidade Frete";
-    Posiciona(lblModalidadeFrete, 780, 184, 200, 14);
-    DBLookupComboBox2 = new DBLookupComboBox(this, "DBLookupComboBox2", pnTopoEsquerdo);
-    Posiciona(DBLookupComboBox2, 780, 200, 200, 21);
-    DBLookupComboBox2->SetDataSource(&Lista.DS_Nota_Entrada);
-    DBLookupComboBox2->SetDataField("TIPO_FRETE");
-    DBLookupComboBox2->SetListSource(&DS_ModalidadeFrete);
-    DBLookupComboBox2->SetKeyField("CODIGO");
-    DBLookupComboBox2->SetListField("DESCRICAO");
-    b_transportadora = new SpeedButton(this, "b_transportadora", pnTopoEsquerdo);
-    b_transportadora->Caption = "...";
-    b_transportadora->Hint = "Pesquisa Transportadora (F3)";
-    Posiciona(b_transportadora, 70, 288, 21, 21);
-    b_transportadora->OnClick = [this](Component* s) { b_transportadoraClick(s); };
-    SpeedButton7 = new SpeedButton(this, "SpeedButton7", pnTopoEsquerdo);
-    SpeedButton7->Caption = "...";
-    SpeedButton7->Hint = "Pesquisa Recepção do Produto (F3)";
-    Posiciona(SpeedButton7, 682, 156, 21, 21);
-    SpeedButton7->OnClick = [this](Component* s) { SpeedButton7Click(s); };
-    const auto texto = [&](DBText*& t, const char* nome, const char* campo, int esquerda, int largura) {
-        t = new DBText(this, nome, pnTopoEsquerdo);
-        Posiciona(t, esquerda, 292, largura, 14);
-        t->SetDataSource(&Lista.DS_Nota_Entrada);
-        t->SetDataField(campo);
-    };
-    texto(DBText18, "DBText18", "RAZAO_SOCIAL", 96, 196);
-    texto(DBTextCidadeOrigem, "DBTextCidadeOrigem", "CID_ORIG_DESC", 390, 106);
-    texto(DBTextCidadeDestino, "DBTextCidadeDestino", "CID_DEST_DESC", 590, 106);
-    btnCidadeOrigem = new SpeedButton(this, "btnCidadeOrigem", pnTopoEsquerdo);
-    btnCidadeOrigem->Caption = "...";
-    Posiciona(btnCidadeOrigem, 362, 288, 21, 21);
-    btnCidadeOrigem->OnClick = [this](Component* s) { btnCidadeOrigemClick(s); };
-    btnCidadeDestino = new SpeedButton(this, "btnCidadeDestino", pnTopoEsquerdo);
-    btnCidadeDestino->Caption = "...";
-    Posiciona(btnCidadeDestino, 562, 288, 21, 21);
-    btnCidadeDestino->OnClick = [this](Component* s) { btnCidadeDestinoClick(s); };
     panel_Solicitante = new Panel(this, "panel_Solicitante", pnTopoEsquerdo);
-    Posiciona(panel_Solicitante, 700, 268, 290, 44);
+    Posiciona(panel_Solicitante, 730, 320, 260, 44);
     panel_Solicitante->Visible = false;
     auto* lblSolicitante = new Label(this, "lblSolicitante", panel_Solicitante);
     lblSolicitante->Caption = "Solicitante";
@@ -197,7 +153,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     Posiciona(b_solicitante, 62, 20, 21, 21);
     b_solicitante->OnClick = [this](Component* s) { b_solicitanteClick(s); };
     DBTextSolicitante = new DBText(this, "DBTextSolicitante", panel_Solicitante);
-    Posiciona(DBTextSolicitante, 88, 24, 200, 14);
+    Posiciona(DBTextSolicitante, 88, 24, 170, 14);
     DBTextSolicitante->SetDataSource(&Lista.DS_Nota_Entrada);
     DBTextSolicitante->SetDataField("NOME");
     GroupBox1 = new GroupBox(this, "GroupBox1", pnTopoEsquerdo);
@@ -227,6 +183,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     Posiciona(DBTextCategoria, 98, 116, 360, 14);
     DBTextCategoria->SetDataSource(&Lista.DS_Nota_Entrada);
     DBTextCategoria->SetDataField("NOME_CATEGORIA");
+    CriaPaineisCategoria();
     PageControl1 = new PageControl(this, "PageControl1", this);
     PageControl1->Align = AlignMode::Client;
     TabSheetItens = new TabSheet(this, "TabSheetItens", PageControl1);
@@ -234,6 +191,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     CriaAbaItens();
     CriaMoeda();
     Financeiro = new AbaFinanceiro(*this, Lista);
+    PageControl2->SetActivePage(tbsTransporte);
     Documentos = new AbaDocumentosRelacionados(*this, Lista);
     Anexos = new AbaAnexos(*this, Lista);
     Invoices = new AbaInvoices(*this, Lista);
@@ -256,6 +214,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdit11->OnExit = [this](Component* s) { DBEdit11Exit(s); };
     DBETimbrado->OnExit = [this](Component* s) { DBETimbradoExit(s); };
     DBEdit16->OnExit = [this](Component* s) { DBEdit16Exit(s); };
+    DBEdit1->OnEnter = [this](Component* s) { DBEdit1Enter(s); };
+    DBEdtCNPJPessoa->OnEnter = DBEdit1->OnEnter;
     DBEdit1->OnChange = [this](Component* s) { DBEdit1Change(s); };
     DBEdtCNPJPessoa->OnChange = [this](Component* s) { DBEdit1Change(s); };
     DBDateEdit1->OnEnter = [this](Component* s) { DBDateEdit1Enter(s); };
@@ -378,6 +338,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
     b_conferir_nota->Enabled = situacao != "C" && situacao != "R";
     HabilitaFornecedorOuCliente(MainTable->FieldByName("DEVOLUCAO").AsInteger());
+    ExibeCamposTransparentes();
     PageControl1->SetActivePage(TabSheetItens);
     AbreItens();
     v_codigo_cliente_old = MainTable->FieldByName("CODIGO_CLIENTE").AsFloat();
@@ -389,6 +350,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     v_sequencial_categoria_entrada_old = MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsFloat();
     v_codigo_modelo_documento_old = MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
     AplicaGruposOrdem(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    AplicaPaineisCategoria(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     habilitaDesabilitaCampos();
     Divergencias->AoMostrarCabecalho();
     Financeiro->AoMostrarCabecalho();
@@ -427,17 +389,26 @@ void TF_Nota_Entrada_Detalhe_Novo::PreenchePropriedadeUf()
         MainTable->FieldByName("UF_CLIENTE_FORNECEDOR").SetValue(uf);
 }
 
-// Leaving either partner field looks the partner up; the remembered supplier follows in every case.
+// Leaving either partner field looks the partner up; the remembered supplier and the placeholders follow in
+// every case.
 void TF_Nota_Entrada_Detalhe_Novo::ConfirmaParceiro(Control* Origem, DBEdit* Outro)
 {
-    struct Lembra {
-        TF_Nota_Entrada_Detalhe_Novo& f;
-        ~Lembra()
-        {
-            f.vCGCFornecedorold = f.MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
-            f.codigo_fornecedor_pesquisa_lupa = 0;
-        }
-    } lembra{*this};
+    const auto conclui = [this, Origem] {
+        vCGCFornecedorold = MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
+        codigo_fornecedor_pesquisa_lupa = 0;
+        ExibeCamposTransparentes(Origem);
+    };
+    try {
+        BuscaParceiro(Origem, Outro);
+    } catch (...) {
+        conclui();
+        throw;
+    }
+    conclui();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::BuscaParceiro(Control* Origem, DBEdit* Outro)
+{
     if (!EmEdicao())
         return;
     if (platform::text::Trim(dynamic_cast<DBEdit&>(*Origem).Text()).empty())
@@ -489,6 +460,47 @@ void TF_Nota_Entrada_Detalhe_Novo::AtualizaTransportadoraParceiro()
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Exit(Component*) { ConfirmaParceiro(DBEdit1, DBEdtCNPJPessoa); }
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Enter(Component*)
+{
+    vCGCFornecedorold = MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
+    ExibeCamposTransparentes();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::ExibeCamposTransparentes(const Control* Saindo)
+{
+    const auto livre = [this, Saindo](const DBEdit* campo) {
+        return platform::text::Trim(MainTable->FieldByName(campo->DataLink.FieldName()).AsString()).empty() &&
+               (campo == Saindo || !campo->Focused());
+    };
+    const bool marcadores = livre(DBEdit1) && livre(DBEdtCNPJPessoa);
+    for (const auto& [marcador, campo] : {std::pair<Edit*, DBEdit*>{edtCodTransparente, DBEdit1},
+                                          std::pair<Edit*, DBEdit*>{edtCNPJTransparente, DBEdtCNPJPessoa}}) {
+        if (marcadores) {
+            marcador->BringToFront();
+            campo->SendToBack();
+        } else {
+            marcador->SendToBack();
+            campo->BringToFront();
+        }
+    }
+    VerificaPropriedadeRural();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::MostraCampoParceiro(Edit* Marcador, DBEdit* Campo)
+{
+    Marcador->SendToBack();
+    Campo->BringToFront();
+    if (Showing() && Campo->CanFocus())
+        Campo->SetFocus();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::edtCodTransparenteEnter(Component*) { MostraCampoParceiro(edtCodTransparente, DBEdit1); }
+
+void TF_Nota_Entrada_Detalhe_Novo::edtCNPJTransparenteEnter(Component*)
+{
+    MostraCampoParceiro(edtCNPJTransparente, DBEdtCNPJPessoa);
+}
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Change(Component*)
 {
@@ -756,6 +768,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         }
     }
     AplicaGruposOrdem(categoria);
+    AplicaPaineisCategoria(categoria);
     AbreModalidadeFrete();
     if (insercao && Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() == "55")
         Q.FieldByName("ESPECIE").SetAsString("NFe");

@@ -92,6 +92,8 @@ inline constexpr const char* kTitulosAprovados =
 inline constexpr const char* kDivergenciaQuebraPeso =
     "Existe divergência, por favor verificar na aba conferência, detalhes da recepção física (Diferença)!";
 
+// The transport documents: CT-e and its kinds, whose freight the category decides.
+bool DocumentoTransporte(const std::string& Modelo);
 // The invoice total from its value fields.
 double ValorTotal(double Produtos, double Descontos, double Frete, double Despesas, double Ipi, double SubstituicaoIcms,
                   double Servico);
@@ -132,6 +134,16 @@ public:
     platform::ui::DBEdit* DBEdit1;
     platform::ui::DBEdit* DBEdtCNPJPessoa;
     platform::ui::DBText* DBTextParceiro;
+    // "Código" and "CNPJ" over the partner fields while both are empty and unfocused; never in the tab order.
+    platform::ui::Edit* edtCodTransparente;
+    platform::ui::Edit* edtCNPJTransparente;
+    // The placeholders in front of the empty, unfocused partner fields, else the fields; then the rural property.
+    // Saindo: a partner field being left, which no longer counts as focused.
+    void ExibeCamposTransparentes(const platform::ui::Control* Saindo = nullptr);
+    void edtCodTransparenteEnter(platform::ui::Component* Sender);
+    void edtCNPJTransparenteEnter(platform::ui::Component* Sender);
+    // Entering either partner field remembers the supplier and brings the fields to the front.
+    void DBEdit1Enter(platform::ui::Component* Sender);
     platform::ui::DBEdit* DBEdit28;
     platform::ui::SpeedButton* b_categoria;
     platform::ui::DBText* DBTextCategoria;
@@ -159,6 +171,40 @@ public:
     platform::ui::DBEdit* DBEdit22;
     platform::ui::DBText* DBTextCidadeDestino;
     platform::ui::SpeedButton* btnCidadeDestino;
+    // The lower panel of the transport, accounting and energy tabs, shown while one of them is.
+    platform::ui::Panel* pnlPageControl2;
+    platform::ui::PageControl* PageControl2;
+    platform::ui::TabSheet* tbsTransporte;
+    platform::ui::Label* Label16;
+    platform::ui::Label* Label20;
+    // The freight modality, beside the transport tab or alone for a freight category without it.
+    platform::ui::Panel* PnlTransporte;
+    // The volumes of an import or a reversal NF-e.
+    platform::ui::Panel* PnlQuantVol;
+    platform::ui::DBEdit* DBEditQuantVol;
+    platform::ui::DBEdit* DBEditEspecieVol;
+    // The product reception, asked by the category.
+    platform::ui::Panel* PnRecepcao;
+    // The destination state of a freight invoice.
+    platform::ui::Label* Label63;
+    platform::ui::DBLookupComboBox* DBLookupComboBox1;
+    platform::db::Query& Q_UF = Own<platform::db::Query>("Q_UF", "Data_Base");
+    platform::db::DataSource& DS_UF = Own<platform::db::DataSource>("DS_UF", &Q_UF);
+    // The observations and, for an ICMS-credit transfer, the tax authority's additional information.
+    platform::ui::GroupBox* GroupBox4;
+    platform::ui::DBMemo* DBMemoObservacoes;
+    platform::ui::GroupBox* grpInformacoesfisco;
+    platform::ui::DBMemo* DBMemoInformacoesFisco;
+    // The header panels and the transport tab the category shows or hides.
+    void CriaPaineisCategoria();
+    // The category's panels and tabs: fiscal group, reception, freight table and destination state, transport and
+    // accounting tabs, related documents, the origin invoice and the lower panel.
+    void AplicaPaineisCategoria(const platform::text::Variant& Categoria);
+    void exibePageControlInferior();
+    // The transport tab with the plate's mask and its carrier, modality and plate fields.
+    void ExibeAbaTransporte(bool Visivel);
+    // The model exit's rule for the transport tab.
+    void ExibeAbaTransporteModelo(const std::string& Modelo);
     // "Ordem Compra": the purchase orders the invoice delivers.
     platform::ui::GroupBox* GroupBox1;
     platform::ui::DBGrid* grdOrdemCompra;
@@ -228,6 +274,9 @@ public:
     int auxT = 1;
     bool valida_ordem_compra_animais = false;
     int v_credito_icms_ativo_permanente = 0;
+    // The category's flags for an ICMS-credit transfer and a reversal NF-e.
+    int NFE_transferenciaICMS = 0;
+    int NFeEstorno = 0;
     // An import under the ordinance: its total is typed, never computed.
     bool v_nf_importacao_cat108 = false;
     double v_sequencial_categoria_entrada_old = 0;
@@ -446,6 +495,8 @@ private:
     void EditaCabecalho();
     bool ModoCliente() const;
     void ConfirmaParceiro(platform::ui::Control* Origem, platform::ui::DBEdit* Outro);
+    void BuscaParceiro(platform::ui::Control* Origem, platform::ui::DBEdit* Outro);
+    void MostraCampoParceiro(platform::ui::Edit* Marcador, platform::ui::DBEdit* Campo);
     void LembraParceiro();
     void PreenchePropriedadeUf();
     // True when the post only changed the row's selection mark.

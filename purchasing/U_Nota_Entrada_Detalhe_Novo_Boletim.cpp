@@ -55,31 +55,33 @@ ComplementoBoletim::ComplementoBoletim(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, 
                                        Control* Pai)
     : Component(&Cabecalho, "ComplementoBoletim"), Cabecalho_(Cabecalho), Lista_(Lista)
 {
-    gbNFOrigem = Coloca<GroupBox>(Cabecalho, "gbNFOrigem", Pai, 572, 28, 250, 60);
+    gbNFOrigem = Coloca<GroupBox>(Cabecalho, "gbNFOrigem", Pai, 740, 372, 250, 60);
     gbNFOrigem->Caption = "NF Origem";
-    auto* lblSerie = Coloca<Label>(Cabecalho, "lblSerieNFOrigem", gbNFOrigem, 130, 16, 100, 14);
-    lblSerie->Caption = "Série NF Origem";
+    LblNFOrigem = Coloca<Label>(Cabecalho, "LblNFOrigem", gbNFOrigem, 8, 16, 90, 14);
+    LblNFOrigem->Caption = "NF Origem";
+    LblSerieComplemento = Coloca<Label>(Cabecalho, "LblSerieComplemento", gbNFOrigem, 130, 16, 100, 14);
+    LblSerieComplemento->Caption = "Série NF Origem";
     dbNFOrigem = Coloca<DBEdit>(Cabecalho, "dbNFOrigem", gbNFOrigem, 8, 32, 90);
     dbNFOrigem->SetDataSource(&Lista.DS_Nota_Entrada);
     dbNFOrigem->SetDataField("NOTA_COMPLEMENTO");
     b_NF_Origem = Coloca<SpeedButton>(Cabecalho, "b_NF_Origem", gbNFOrigem, 100, 32, 21);
     b_NF_Origem->Caption = "...";
     b_NF_Origem->Hint = "Pesquisa Nota de Origem (F3)";
-    dbSerieNFOrigem = Coloca<DBEdit>(Cabecalho, "dbSerieNFOrigem", gbNFOrigem, 130, 32, 60);
-    dbSerieNFOrigem->SetDataSource(&Lista.DS_Nota_Entrada);
-    dbSerieNFOrigem->SetDataField("SERIE_COMPLEMENTO");
-    gbBoletim = Coloca<GroupBox>(Cabecalho, "gbBoletim", Pai, 572, 92, 410, 108);
-    gbBoletim->Caption = "Boletim Ocorrência";
-    SpeedButton8 = Botao(Cabecalho, "SpeedButton8", gbBoletim, "Adiciona", "Adiciona registro", 8);
-    SpeedButton9 = Botao(Cabecalho, "SpeedButton9", gbBoletim, "Exclui", "Exclui registro", 72);
-    grdBoletim = Coloca<DBGrid>(Cabecalho, "grdBoletim", gbBoletim, 8, 42, 394, 60);
+    dbSerieOrigem = Coloca<DBEdit>(Cabecalho, "dbSerieOrigem", gbNFOrigem, 130, 32, 60);
+    dbSerieOrigem->SetDataSource(&Lista.DS_Nota_Entrada);
+    dbSerieOrigem->SetDataField("SERIE_COMPLEMENTO");
+    GroupBox6 = Coloca<GroupBox>(Cabecalho, "GroupBox6", Pai, 730, 100, 260, 120);
+    GroupBox6->Caption = "Boletim Ocorrência";
+    SpeedButton8 = Botao(Cabecalho, "SpeedButton8", GroupBox6, "Adiciona", "Adiciona registro", 8);
+    SpeedButton9 = Botao(Cabecalho, "SpeedButton9", GroupBox6, "Exclui", "Exclui registro", 72);
+    grdBoletim = Coloca<DBGrid>(Cabecalho, "grdBoletim", GroupBox6, 8, 42, 244, 72);
     grdBoletim->SetDataSource(&DS_BO);
     grdBoletim->Columns = {{"ID_BOLETIM_OCORRENCIA_DEV", "B.O.", 60}, {"DATA", "Data", 80},
                            {"SEQUENCIAL_PEDIDO", "Pedido", 70}, {"NOTA_SAIDA", "N.F.", 80},
                            {"TIPO_DEVOLUCAO", "Tipo Devolução", 100}};
-    GRB_RegraFinanceira = Coloca<GroupBox>(Cabecalho, "GRB_RegraFinanceira", Pai, 572, 204, 410, 44);
+    GRB_RegraFinanceira = Coloca<GroupBox>(Cabecalho, "GRB_RegraFinanceira", Pai, 730, 272, 260, 44);
     GRB_RegraFinanceira->Caption = "Regra Financeira";
-    cxDB_RegraFinanceira = Coloca<DBRadioGroup>(Cabecalho, "cxDB_RegraFinanceira", GRB_RegraFinanceira, 8, 16, 394, 22);
+    cxDB_RegraFinanceira = Coloca<DBRadioGroup>(Cabecalho, "cxDB_RegraFinanceira", GRB_RegraFinanceira, 8, 16, 244, 22);
     cxDB_RegraFinanceira->Columns = 2;
     cxDB_RegraFinanceira->Items = {"Reembolso", "Compensação"};
     cxDB_RegraFinanceira->Values = {"R", "C"};
@@ -127,9 +129,9 @@ void ComplementoBoletim::ExibeGrupoBoletim()
         "TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
         "NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) BOLETIM, NVL(EXIGE_ORDEM_COMPRA_ANIMAIS, 0) ANIMAIS",
         "SEQUENCIAL_CATEGORIA_ENTRADA", "", Nota().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
-    gbBoletim->Visible =
+    GroupBox6->Visible =
         flags && flags->ParamByName("BOLETIM").AsInteger() == 1 && flags->ParamByName("ANIMAIS").AsInteger() != 1;
-    GRB_RegraFinanceira->Visible = gbBoletim->Visible && UtilizaNovaDevolucaoFinanceira();
+    GRB_RegraFinanceira->Visible = GroupBox6->Visible && UtilizaNovaDevolucaoFinanceira();
     const auto estado = Nota().State();
     const bool edita = estado == DatasetState::Edit || estado == DatasetState::Insert;
     SpeedButton8->Enabled = edita && Cabecalho_.solicita_boletim_ocorrencia == 1;
@@ -386,5 +388,5 @@ void TF_Nota_Entrada_Detalhe_Novo::DBDateEdit2Enter(Component*)
 void TF_Nota_Entrada_Detalhe_Novo::DBDateEdit1Exit(Component*)
 {
     auto& complemento = *Documentos->Complemento;
-    complemento.GRB_RegraFinanceira->Visible = complemento.gbBoletim->Visible && complemento.UtilizaNovaDevolucaoFinanceira();
+    complemento.GRB_RegraFinanceira->Visible = complemento.GroupBox6->Visible && complemento.UtilizaNovaDevolucaoFinanceira();
 }

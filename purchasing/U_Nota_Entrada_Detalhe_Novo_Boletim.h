@@ -33,10 +33,12 @@ public:
     platform::db::DataSource& DS_BO = Own<platform::db::DataSource>("DS_BO", &Q_BO);
 
     platform::ui::GroupBox* gbNFOrigem;
+    platform::ui::Label* LblNFOrigem;
+    platform::ui::Label* LblSerieComplemento;
     platform::ui::DBEdit* dbNFOrigem;
-    platform::ui::DBEdit* dbSerieNFOrigem;
+    platform::ui::DBEdit* dbSerieOrigem;
     platform::ui::SpeedButton* b_NF_Origem;
-    platform::ui::GroupBox* gbBoletim;
+    platform::ui::GroupBox* GroupBox6;
     platform::ui::DBGrid* grdBoletim;
     platform::ui::SpeedButton* SpeedButton8;
     platform::ui::SpeedButton* SpeedButton9;

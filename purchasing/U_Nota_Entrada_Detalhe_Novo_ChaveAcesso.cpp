@@ -394,6 +394,8 @@ void ChaveAcessoSefaz::DBEdtModeloDocumentoExit(Component* Sender)
             nota.FieldByName("DESCRICAO_MODELO_DOCUMENTO").SetValue(modelo->FieldByName("DESCRICAO").AsVariant());
             nota.FieldByName("ID_MODELO_DOCUMENTO_EFD").SetValue(modelo->FieldByName("ID_MODELO_DOCUMENTO_EFD").AsVariant());
             ExibeAbaEnergia();
+            if (codigo != Cabecalho_.v_codigo_modelo_documento_old)
+                Cabecalho_.ExibeAbaTransporteModelo(codigo);
         }
         Cabecalho_.AplicaModalidadeTransporteCategoria();
         Cabecalho_.v_codigo_modelo_documento_old = codigo;

@@ -129,22 +129,26 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
     DBTextDistribuido = Total(Cabecalho, GrCusto, "DBTextDistribuido", "Distribuído", "VALOR_DISTRIBUIDO", DS_Total_Custo, 170);
     DBTextADistribuir = Total(Cabecalho, GrCusto, "DBTextADistribuir", "A Distribuir", "A_DISTRIBUIR", DS_Total_Custo, 332);
 
-    TabSheetContabil = new TabSheet(&Cabecalho, "TabSheetContabil", Cabecalho.PageControl1);
-    TabSheetContabil->Caption = "Contábil";
-    const auto campo = [&](DBEdit*& edit, const char* nome, const char* legenda, const char* campoNota, int topo) {
-        auto* rotulo = new Label(&Cabecalho, std::string("lbl") + nome, TabSheetContabil);
+    tbsContabil = new TabSheet(&Cabecalho, "tbsContabil", Cabecalho.PageControl2);
+    tbsContabil->Caption = "Contábil";
+    tbsContabil->TabVisible = false;
+    const auto campo = [&](DBEdit*& edit, const char* nome, const char* legenda, const char* campoNota, int esquerda) {
+        auto* rotulo = new Label(&Cabecalho, std::string("lbl") + nome, tbsContabil);
         rotulo->Caption = legenda;
-        rotulo->Left = 8;
-        rotulo->Top = topo;
-        edit = new DBEdit(&Cabecalho, nome, TabSheetContabil);
-        edit->Left = 8;
-        edit->Top = topo + 16;
+        rotulo->Left = esquerda;
+        rotulo->Top = 8;
+        rotulo->Width = 150;
+        rotulo->Height = 14;
+        edit = new DBEdit(&Cabecalho, nome, tbsContabil);
+        edit->Left = esquerda;
+        edit->Top = 24;
         edit->Width = 100;
+        edit->Height = 21;
         edit->SetDataSource(&Lista.DS_Nota_Entrada);
         edit->SetDataField(campoNota);
     };
     campo(DBEdit23, "DBEdit23", "Empenho", "CODIGO_EMPENHO", 8);
-    campo(DBEdit24, "DBEdit24", "Código Objeto Custo", "CODIGO_OBJETO_CUSTO", 52);
+    campo(DBEdit24, "DBEdit24", "Código Objeto Custo", "CODIGO_OBJETO_CUSTO", 200);
     DBEdit23->OnExit = [this](Component* s) { DBEdit23Exit(s); };
     DBEdit24->OnExit = [this](Component* s) { DBEdit24Exit(s); };
     b_empenho = BotaoPesquisa(Cabecalho, "b_empenho", DBEdit23, [this] { b_empenhoClick(b_empenho); });

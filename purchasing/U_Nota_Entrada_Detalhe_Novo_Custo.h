@@ -92,7 +92,7 @@ public:
     platform::ui::SpeedButton* SpeedButton2;
     platform::ui::SpeedButton* SpeedButton3;
     platform::ui::Label* Label39;
-    platform::ui::TabSheet* TabSheetContabil;
+    platform::ui::TabSheet* tbsContabil;
     platform::ui::DBEdit* DBEdit23;
     platform::ui::DBEdit* DBEdit24;
     platform::ui::SpeedButton* b_empenho;

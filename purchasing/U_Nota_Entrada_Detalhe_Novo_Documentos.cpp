@@ -273,9 +273,8 @@ AbaDocumentosRelacionados::AbaDocumentosRelacionados(TF_Nota_Entrada_Detalhe_Nov
         Q_TipoDocRelacionados.Open();
         AbreDocumentos();
         ReabreAposDialogo();
-        Complemento->Mostra();
     };
-    Complemento = new ComplementoBoletim(Cabecalho, Lista, tsDocumentosRelacionados);
+    Complemento = new ComplementoBoletim(Cabecalho, Lista, Cabecalho.pnTopoEsquerdo);
     F_Nota_entrada_Detalhe_Documento_Referenciados_Novo =
         Create<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo>(&Cabecalho, Cabecalho, DS_DocumentosRelacionados);
     F_Nota_Entrada_Detalhe_Documentos_Novo =

@@ -8,10 +8,12 @@ using platform::ui::clMenu;
 using platform::ui::clWindow;
 using platform::ui::Control;
 
-namespace {
+bool U_Nota_Entrada_Detalhe_Novo::DocumentoTransporte(const std::string& Modelo)
+{
+    return Modelo == "57" || Modelo == "63" || Modelo == "67";
+}
 
-// The transport documents whose freight the category decides.
-bool DocumentoTransporte(const std::string& Modelo) { return Modelo == "57" || Modelo == "63" || Modelo == "67"; }
+namespace {
 
 // The caption the header lays over an edit of its top panel.
 Control* Legenda(const TF_Nota_Entrada_Detalhe_Novo& Cabecalho, const Control& Edit)
@@ -29,7 +31,7 @@ void HabilitaEdicoesTransporte(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, bool Hab
             legenda->Enabled = Habilita;
     }
     for (Control* c : std::initializer_list<Control*>{
-             Cabecalho.Label18, Cabecalho.lblModalidadeFrete, Cabecalho.DBLookupComboBox2, Cabecalho.DBText19,
+             Cabecalho.Label16, Cabecalho.Label18, Cabecalho.Label20, Cabecalho.lblModalidadeFrete, Cabecalho.DBLookupComboBox2, Cabecalho.DBText19,
              Cabecalho.DBText18, Cabecalho.DBTextCidadeOrigem, Cabecalho.DBTextCidadeDestino, Cabecalho.b_modalidade,
              Cabecalho.b_transportadora, Cabecalho.btnCidadeOrigem, Cabecalho.btnCidadeDestino})
         c->Enabled = Habilita;
@@ -40,7 +42,7 @@ void HabilitaEdicoesTransporte(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, bool Hab
 void TF_Nota_Entrada_Detalhe_Novo::AplicaModalidadeTransporteCategoria()
 {
     platform::db::Dataset& nota = *MainTable;
-    if (!DocumentoTransporte(Trim(nota.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString()))) {
+    if (!U_Nota_Entrada_Detalhe_Novo::DocumentoTransporte(Trim(nota.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString()))) {
         LiberaTransporte();
         return;
     }
@@ -78,9 +80,8 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaModalidadeTransporteCategoria()
     }
     const std::string modalidade = Trim(Q_ModalidadeTransporte.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsString());
     if (modalidade.empty()) {
-        for (Control* c : std::initializer_list<Control*>{Legenda(*this, *DBEdit17), DBEdit17, b_modalidade})
-            if (c)
-                c->Enabled = true;
+        for (Control* c : std::initializer_list<Control*>{Label20, DBEdit17, b_modalidade})
+            c->Enabled = true;
         DBEdit17->Color = clWindow;
     } else {
         if (!inalterados) {

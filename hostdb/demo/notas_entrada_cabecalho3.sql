@@ -1,5 +1,5 @@
 -- A freight invoice whose partner brings its carrier ("Notas Entrada", 63151, "&Altera"): the transport document of
--- category 63002 (model 57) carries "Transportes Cerrado" (63152) for supplier 63152. Supplier 63151, typed as the
+-- category 63152 (model 57, asking the product reception) carries "Transportes Cerrado" (63152) for supplier 63152. Supplier 63151, typed as the
 -- partner, has a carrier record of its own, "Expresso Pantaneiro" (63151): leaving the field asks "Deseja alterar a
 -- Transportadora da aba de Transporte ?", and "Sim" puts it in place of the invoice's.
 INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CNPJ_CPF, ATIVA)
@@ -16,9 +16,12 @@ INSERT INTO TALVO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, P
 VALUES (63151, 'Expresso Pantaneiro', 'PAN1A01', 'MS', 63151);
 INSERT INTO TALVO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, PLACA, UF_PLACA, ID_ENTIDADE)
 VALUES (63152, 'Transportes Cerrado', 'CER2B02', 'GO', 63153);
+INSERT INTO TALVO_MAT.CATEGORIA_NOTA_ENTRADA (ID_CATEGORIA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, FRETE,
+  SOLICITA_NUMERO_RECEPCAO, ID_MODELO_DOCUMENTO_EFD)
+VALUES (63152, 63152, 'Conhecimento de frete com recepção', 1, 1, 63057);
 INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, ESPECIE, DATA_EMISSAO,
   DATA_ENTRADA, CODIGO_FORNECEDOR, SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_INDICE, ORIGEM, SITUACAO, TOTAL_PRODUTOS,
   VALOR_TOTAL, TIPO_FRETE, CONFERIDA, IMPORTADA, ID_MODELO_DOCUMENTO_EFD,
   SEQUENCIAL_TRANSPORTADORA)
-VALUES (63151, 1, 63151, '1', 'CTe', TRUNC(SYSDATE) - 60, TRUNC(SYSDATE) - 59, 63152, 63002, 1, 'M', 'A', 0, 0, 'C', 'N', 0,
+VALUES (63151, 1, 63151, '1', 'CTe', TRUNC(SYSDATE) - 60, TRUNC(SYSDATE) - 59, 63152, 63152, 1, 'M', 'A', 0, 0, 'C', 'N', 0,
   63057, 63152);

@@ -3,7 +3,7 @@
 -- before. Category 97770 asks for occurrence reports and report 97771 is linked to the invoice; its item adds up to
 -- the products and its order was delivered, so nothing is divergent. Found in "Notas Entrada" by its access key
 -- 50261263001000000000550010000977701977700014 (it is entered after the list's period), "&Altera": "&Fechar Nota"
--- warns that the rule must be chosen; on "Documentos Relacionados" "Compensação" is chosen and the invoice closes.
+-- warns that the rule must be chosen; in the header's "Regra Financeira" "Compensação" is chosen and the invoice closes.
 UPDATE TALVO.CONFIG_TALVO SET INICIO_NOVA_DEV_FINANCEIRA = TRUNC(SYSDATE) + 7;
 INSERT INTO TALVO_MAT.CATEGORIA_NOTA_ENTRADA (ID_CATEGORIA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, DEVOLUCAO,
   IMPRIME_NOTA_DEVOLUCAO, SOLICITAR_BOLETIM_OCORRENCIA, ID_MODELO_DOCUMENTO_EFD, ESTOQUE)

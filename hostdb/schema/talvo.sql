@@ -308,3 +308,5 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (INICIO_FECHAMENTO_COMISSAO DATE, INI_FECHAME
 ALTER TABLE TALVO.CONFIG_TALVO ADD (GERAR_ITEM_ENTRADA NUMBER(1) DEFAULT 0);
 -- Whether the purchase item's material search offers the supplier's own material codes.
 ALTER TABLE TALVO.CONFIG_TALVO ADD (UTILIZA_MATERIAL_FORNECEDOR NUMBER(1));
+-- Whether the purchase-invoice header offers its default commitment and cost object on the tab "Contábil".
+ALTER TABLE TALVO.CONFIG_TALVO ADD (UTILIZA_OBJETO_CUSTO_ENTRADA NUMBER(1) DEFAULT 0);

@@ -1535,3 +1535,5 @@ CREATE TABLE TALVO_MAT.ITEM_ENTRADA_GRADE (
   DESTINO                 VARCHAR2(60),
   TIPO                    VARCHAR2(20)
 );
+-- A category of reversal NF-e: its invoices show the transport tab with the volumes.
+ALTER TABLE TALVO_MAT.CATEGORIA_NOTA_ENTRADA ADD (NFE_ESTORNO NUMBER(1) DEFAULT 0);

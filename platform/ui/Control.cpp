@@ -53,6 +53,22 @@ void Control::SetParent(Control* AParent)
     }
 }
 
+void Control::BringToFront()
+{
+    if (!parent_)
+        return;
+    auto& list = parent_->children_;
+    std::stable_partition(list.begin(), list.end(), [this](const Control* c) { return c != this; });
+}
+
+void Control::SendToBack()
+{
+    if (!parent_)
+        return;
+    auto& list = parent_->children_;
+    std::stable_partition(list.begin(), list.end(), [this](const Control* c) { return c == this; });
+}
+
 Form* Control::ParentForm() const
 {
     for (const Control* c = this; c; c = c->parent_)

@@ -48,7 +48,12 @@ public:
 
     Control* Parent() const { return parent_; }
     void SetParent(Control* AParent);
+    // The parent's children from back to front: the page draws a later one over an earlier one, and Align
+    // takes them in that order.
     const std::vector<Control*>& Controls() const { return children_; }
+    // In front of, or behind, the parent's other children; the tab order stays.
+    void BringToFront();
+    void SendToBack();
     int ControlCount() const { return static_cast<int>(children_.size()); }
     // The form this control sits on (the form itself for a form).
     Form* ParentForm() const;

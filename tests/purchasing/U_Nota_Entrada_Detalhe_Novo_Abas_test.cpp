@@ -221,12 +221,73 @@ TEST_F(AbasCabecalhoTest, TheCategoryDecidesTheOrderGroupAndTheWorkflowTheReques
         EXPECT_EQ(c.exige_ordem_abastecimento, k.exigeAbastecimento);
         EXPECT_EQ(c.contrato_despesa, k.contratoDespesa);
         EXPECT_EQ(c.obriga_ordem_compra, k.obrigatorio);
-        EXPECT_EQ(c.Documentos->Complemento->gbBoletim->Visible, k.grupoBoletim);
+        EXPECT_EQ(c.Documentos->Complemento->GroupBox6->Visible, k.grupoBoletim);
     }
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_ORDEM_COMPRA = NULL");
     c.obriga_ordem_compra = 1;
     c.DBEdit28Exit(nullptr);
     EXPECT_EQ(c.obriga_ordem_compra, 1) << "a Null flag keeps the earlier requirement";
+}
+
+// The category's flags, the invoice's model and the configuration decide the header's panels and the lower tabs;
+// the lower panel shows while one of its tabs does.
+TEST_F(AbasCabecalhoTest, TheCategoryDecidesTheHeadersPanelsAndTheLowerTabs)
+{
+    const struct {
+        const char* caso;
+        int transferencia, recepcao, frete, grf, importacao, estorno, documentos, objetoCusto;
+        const char* modelo;
+        bool fisco, painelRecepcao, ufDestino, transporte, volumes, painelTransporte, contabil, painelInferior,
+            abaDocumentos;
+    } casos[] = {
+        {"plain purchase", 0, 0, 0, 0, 0, 0, 0, 0, "55", false, false, false, false, false, false, false, false, false},
+        {"ICMS transfer asking the reception", 1, 1, 0, 0, 0, 0, 0, 0, "55", true, true, false, false, false, false,
+         false, false, false},
+        {"transport document", 0, 0, 0, 0, 0, 0, 0, 0, "57", false, false, false, true, false, true, false, true, false},
+        {"freight bill on an NF-e", 0, 0, 1, 0, 0, 0, 0, 0, "55", false, false, true, false, false, true, false, false,
+         false},
+        {"import", 0, 0, 0, 0, 1, 0, 0, 0, "55", false, false, false, true, true, true, false, true, false},
+        {"reversal NF-e", 0, 0, 0, 0, 0, 1, 0, 0, "55", false, false, false, true, true, true, false, true, false},
+        {"register 88", 0, 0, 0, 1, 0, 0, 0, 0, "01", false, false, false, true, false, true, false, true, false},
+        {"accounting tab alone", 0, 0, 0, 0, 0, 0, 0, 1, "55", false, false, false, false, false, false, true, true,
+         false},
+        {"related documents", 0, 0, 0, 0, 0, 0, 1, 0, "55", false, false, false, false, false, false, false, false, true},
+    };
+    Abre();
+    auto& c = Cabecalho();
+    auto& nota = *c.MainTable;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        db.Session().Execute(
+            "UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_TRANSFERENCIA_ICMS = :T, SOLICITA_NUMERO_RECEPCAO = :R,"
+            " FRETE = :F, REGISTRO_88_GRF = :G, IMPORTACAO = :I, NFE_ESTORNO = :E, RELACIONAR_DOCUMENTOS = :D"
+            " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10",
+            {{"T", Variant(k.transferencia)}, {"R", Variant(k.recepcao)}, {"F", Variant(k.frete)}, {"G", Variant(k.grf)},
+             {"I", Variant(k.importacao)}, {"E", Variant(k.estorno)}, {"D", Variant(k.documentos)}});
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_OBJETO_CUSTO_ENTRADA = :O", {{"O", Variant(k.objetoCusto)}});
+        nota.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString(k.modelo);
+        nota.FieldByName("UF_DESTINO").SetAsString("MS");
+        c.DBEdit28Exit(nullptr);
+        EXPECT_EQ(c.grpInformacoesfisco->Visible, k.fisco);
+        EXPECT_EQ(c.grpInformacoesfisco->Width, c.GroupBox4->Width / 2);
+        EXPECT_EQ(c.NFE_transferenciaICMS, k.transferencia);
+        EXPECT_EQ(c.NFeEstorno, k.estorno);
+        EXPECT_EQ(c.PnRecepcao->Visible, k.painelRecepcao);
+        EXPECT_EQ(c.DBLookupComboBox1->Visible, k.ufDestino);
+        EXPECT_EQ(c.Financeiro->Distribuicao->pnDistribuicaoFinanceiraTopo->Visible, k.ufDestino);
+        EXPECT_EQ(nota.FieldByName("UF_DESTINO").AsString(), k.ufDestino ? "MS" : "") << "kept only for freight";
+        EXPECT_EQ(c.tbsTransporte->TabVisible, k.transporte);
+        EXPECT_EQ(c.DBEdit14->EditMask, k.transporte ? "LLL 0A00" : "");
+        EXPECT_EQ(c.PnlQuantVol->Visible, k.volumes);
+        EXPECT_EQ(c.PnlTransporte->Visible, k.painelTransporte);
+        EXPECT_EQ(c.DBEdit13->Visible, k.transporte) << "the carrier goes with the tab";
+        EXPECT_EQ(c.Financeiro->Distribuicao->tbsContabil->TabVisible, k.contabil);
+        EXPECT_EQ(c.pnlPageControl2->Visible, k.painelInferior);
+        if (k.painelInferior) {
+            EXPECT_TRUE(c.PageControl2->ActivePage()->TabVisible) << "a shown tab is the active one";
+        }
+        EXPECT_EQ(c.Documentos->tsDocumentosRelacionados->TabVisible, k.abaDocumentos);
+    }
 }
 
 // With the purchase-order group and the requester panel shown, a new purchase without order or requester is

@@ -99,7 +99,7 @@ TEST_F(BoletimNotaEntradaTest, AFirstReportGivesTheInvoiceItsValueAndDateAndALat
     Boletim(5, {{"KG", 10.5, 0, 3.333, 1}, {"UN", 0, 4, 12.5, 2}});
     Boletim(6, {{"KG", 0.335, 0, 1, 3}, {"KG", 0.335, 0, 1, 3}});
     AbreDevolucao();
-    EXPECT_TRUE(Boletins().gbBoletim->Visible);
+    EXPECT_TRUE(Boletins().GroupBox6->Visible);
     EXPECT_FALSE(Boletins().gbNFOrigem->Visible);
     ScriptedDriver driver;
     Escolhe(driver, 5);
@@ -150,7 +150,7 @@ TEST_F(BoletimNotaEntradaTest, TheComplementsOriginIsChosenAmongThePartnersInvoi
     Nota(802, "A", {{"CODIGO_FORNECEDOR", Variant(77)}});
     Abre({{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(13)}});
     EXPECT_TRUE(Boletins().gbNFOrigem->Visible);
-    EXPECT_FALSE(Boletins().gbBoletim->Visible);
+    EXPECT_FALSE(Boletins().GroupBox6->Visible);
     ScriptedDriver driver;
     auto oferecidas = std::make_shared<int>(0);
     Escolhe(driver, 801, oferecidas);
@@ -205,7 +205,7 @@ TEST_F(BoletimNotaEntradaTest, WithoutTheCategorysBulletinTheDatesAreLeftAloneAn
                          " EXIGE_ORDEM_COMPRA_ANIMAIS = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 13");
     cabecalho.DBEdit28Exit(cabecalho.b_categoria);
     lista->Q_Nota_Entrada.FieldByName("IMPRIME_NOTA").SetAsInteger(1);
-    EXPECT_FALSE(Boletins().gbBoletim->Visible);
+    EXPECT_FALSE(Boletins().GroupBox6->Visible);
     EXPECT_FALSE(Boletins().SpeedButton8->Enabled) << "the livestock order takes the bulletin back";
     EXPECT_FALSE(Boletins().SpeedButton9->Enabled);
     ScriptedDriver driver;

@@ -182,3 +182,29 @@ TEST_F(ChaveAcessoNotaTest, AMissingManagerSettingIsNamedAndStopsTheSearch)
 }
 
 }
+
+// A transport document's model shows the transport tab; leaving it for another model hides the tab and drops the
+// freight and the transport modality.
+TEST_F(ChaveAcessoNotaTest, TheModelShowsTheTransportTabAndLeavingATransportDocumentDropsItsFreight)
+{
+    auto& c = Cabecalho();
+    Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("57");
+    Chave().DBEdtModeloDocumentoExit(nullptr);
+    EXPECT_TRUE(c.tbsTransporte->TabVisible);
+    EXPECT_TRUE(c.pnlPageControl2->Visible);
+    EXPECT_EQ(c.DBEdit14->EditMask, "LLL 0A00");
+    Q().FieldByName("TIPO_FRETE").SetAsString("F");
+    Q().FieldByName("CODIGO_MODALIDADE_TRANSPORTE").SetAsString("1");
+
+    Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("55");
+    Chave().DBEdtModeloDocumentoExit(nullptr);
+    EXPECT_FALSE(c.tbsTransporte->TabVisible);
+    EXPECT_FALSE(c.pnlPageControl2->Visible);
+    EXPECT_TRUE(Q().FieldByName("TIPO_FRETE").IsNull());
+    EXPECT_TRUE(Q().FieldByName("CODIGO_MODALIDADE_TRANSPORTE").IsNull());
+
+    Q().FieldByName("TIPO_FRETE").SetAsString("C");
+    Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("01");
+    Chave().DBEdtModeloDocumentoExit(nullptr);
+    EXPECT_EQ(Q().FieldByName("TIPO_FRETE").AsString(), "C") << "only leaving a transport document drops the freight";
+}

@@ -9,6 +9,8 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Novo;
 using platform::db::EAbort;
@@ -449,6 +451,9 @@ TEST_F(CabecalhoNotaEntradaTest, TheTransportModalityShowsThePlateOnlyWhenItUses
     EXPECT_THROW(Cabecalho().DBEdit17Exit(nullptr), EAbort);
     driver.Verify();
 
+    // The modality's search works on the shown transport tab.
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET REGISTRO_88_GRF = 1");
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
     Cabecalho().Show();
     driver.OnModal("F_PesquisaGlobal", [](Form& form) {
         auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
@@ -633,6 +638,9 @@ TEST_F(CabecalhoNotaEntradaTest, CarrierCitiesAndRequesterAreLookedUpAndInactive
     Cabecalho().b_solicitanteClick(nullptr);
     EXPECT_EQ(Campo("CODIGO_FUNCIONARIO") + "/" + Campo("NOME"), "7/Ana Lima");
 
+    // The cities' searches work on the shown transport tab.
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET REGISTRO_88_GRF = 1");
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
     Cabecalho().Show();
     driver.OnModal("F_PesquisaGlobal5", [](Form& form) {
         auto& pesquisa = dynamic_cast<TF_PesquisaGlobal5&>(form);
@@ -848,4 +856,41 @@ TEST_F(CabecalhoNotaEntradaTest, TypingAnotherPartnerCodeDropsTheClosingsTheCate
     Q().FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetAsInteger(32);
     Cabecalho().DBEdit1->set_text("0");
     EXPECT_EQ(fechamentos(), "31/32") << "a category that validates no closing keeps them";
+}
+
+// The placeholders lie in front of the partner fields while both are empty and neither has the focus; a field being
+// left no longer counts as focused, and entering a placeholder brings its field to the front with the focus.
+TEST_F(CabecalhoNotaEntradaTest, ThePlaceholdersCoverThePartnerFieldsOnlyWhileBothAreEmptyAndUnfocused)
+{
+    auto& c = Cabecalho();
+    const auto naFrente = [&](const Control* a, const Control* b) {
+        const auto& filhos = c.pnTopoEsquerdo->Controls();
+        return std::find(filhos.begin(), filhos.end(), a) > std::find(filhos.begin(), filhos.end(), b);
+    };
+    const auto marcadores = [&] {
+        return naFrente(c.edtCodTransparente, c.DBEdit1) && naFrente(c.edtCNPJTransparente, c.DBEdtCNPJPessoa);
+    };
+    const auto campos = [&] {
+        return naFrente(c.DBEdit1, c.edtCodTransparente) && naFrente(c.DBEdtCNPJPessoa, c.edtCNPJTransparente);
+    };
+    c.ExibeCamposTransparentes();
+    EXPECT_TRUE(marcadores());
+    EXPECT_FALSE(c.edtCodTransparente->TabStop);
+    EXPECT_EQ(c.edtCNPJTransparente->Text(), "CNPJ");
+
+    Q().FieldByName("CODIGO_FORNECEDOR").SetAsFloat(500);
+    c.DBEdit1Exit(c.DBEdit1);
+    EXPECT_TRUE(campos()) << "a partner looked up keeps its fields in front";
+
+    Q().FieldByName("CODIGO_FORNECEDOR").Clear();
+    Q().FieldByName("CGC_FORNECEDOR").Clear();
+    c.Show();
+    c.DBEdit1->SetFocus();
+    EXPECT_TRUE(campos()) << "the focused field stays in front";
+    c.ExibeCamposTransparentes(c.DBEdit1);
+    EXPECT_TRUE(marcadores()) << "the field being left counts as unfocused";
+
+    c.edtCNPJTransparente->SetFocus();
+    EXPECT_TRUE(naFrente(c.DBEdtCNPJPessoa, c.edtCNPJTransparente));
+    EXPECT_TRUE(c.DBEdtCNPJPessoa->Focused()) << "the placeholder hands the focus to its field";
 }

@@ -865,3 +865,44 @@ TEST_F(WebDriverTest, DraggingASizeableBorderResizesTheFormAndLaysItOutAgain)
     EXPECT_EQ(dialogo->Width, 0);
     EXPECT_TRUE(errors.empty());
 }
+
+// Two edits at one place: the page draws its children back to front, so the one brought to the front comes last
+// and takes the click; the tab order does not move.
+TEST_F(WebDriverTest, TheControlBroughtToTheFrontIsDrawnLastAndKeepsItsTabOrder)
+{
+    Owned<Form> f(Create<Form>(nullptr, "F_Camadas"));
+    f->Width = 300;
+    f->Height = 200;
+    auto* real = new Edit(f.get(), "E_Real", f.get());
+    auto* marcador = new Edit(f.get(), "E_Marcador", f.get());
+    auto* outro = new Edit(f.get(), "E_Outro", f.get());
+    for (Edit* e : {real, marcador, outro}) {
+        e->Left = 10;
+        e->Top = 10;
+        e->Width = 100;
+        e->Height = 21;
+    }
+    outro->Top = 40;
+    f->Show();
+    const auto nomes = [](const std::vector<Control*>& controles) {
+        std::vector<std::string> n;
+        for (const Control* c : controles)
+            n.push_back(c->Name());
+        return n;
+    };
+    EXPECT_EQ(nomes(f->Controls()), (std::vector<std::string>{"E_Real", "E_Marcador", "E_Outro"}));
+    real->BringToFront();
+    EXPECT_EQ(nomes(f->Controls()), (std::vector<std::string>{"E_Marcador", "E_Outro", "E_Real"}));
+    outro->SendToBack();
+    json state;
+    browser.Run([&](Browser& b) { state = b.State(); });
+    driver.Run();
+    browser.Join();
+    std::vector<std::string> desenhados;
+    for (const auto& c : state["forms"][0]["children"])
+        desenhados.push_back(c["name"]);
+    EXPECT_EQ(desenhados, (std::vector<std::string>{"E_Outro", "E_Marcador", "E_Real"}));
+    EXPECT_EQ(real->TabOrder, 0);
+    EXPECT_EQ(marcador->TabOrder, 1);
+    EXPECT_EQ(outro->TabOrder, 2);
+}

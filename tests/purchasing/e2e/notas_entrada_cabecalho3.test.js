@@ -53,7 +53,7 @@ async function main() {
       await parceiro('63151', 'Sim');
       await until(() => transportadora.inputValue(), '63151', 'the partner\'s carrier in place');
       await nome.filter({ hasText: 'Expresso Pantaneiro' }).waitFor({ timeout: waitMs });
-      assert.strictEqual(await cabecalho.locator('[data-name="DBEdit14"]').inputValue(), 'PAN1A01');
+      assert.strictEqual(await cabecalho.locator('[data-name="DBEdit14"]').inputValue(), 'PAN 1A01', 'the plate in its mask');
       await page.screenshot({ path: path.join(artefacts, 'notas_entrada_cabecalho3.png') });
 
       // The reception's search offers the new partner's reception not yet invoiced.

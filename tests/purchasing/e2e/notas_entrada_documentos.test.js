@@ -1,7 +1,7 @@
 // Related documents of a purchase invoice in the browser: "Notas Entrada" lists demo freight invoice 97680 of kind
 // "Nota Saída"; on "Documentos Relacionados", "Adiciona" opens "Detalhes Documentos Relacionados", manifest 97681 typed
 // alone and "&Grava" relate one "Saída" row per live output invoice of its load (1097684, 1097685). Return 97690
-// links occurrence report 97691 in "Boletim Ocorrência" and comes to 85,00. Invoice 97702 relates a producer note
+// links occurrence report 97691 in the header's "Boletim Ocorrência" and comes to 85,00. Invoice 97702 relates a producer note
 // of farmer 97700 typed by hand, who brings his property; on "Anexos" it lists its contract and its payable's slip,
 // and "Adiciona Anexo" keeps a file chosen in "Detalhes Anexos".
 // Usage: node notas_entrada_documentos.test.js TALVO_HOST ARTEFACT_DIR
@@ -57,7 +57,6 @@ async function main() {
     await devolucao.click();
     await lista.locator('[data-name="B_Altera"]').click();
     await cabecalho.waitFor({ timeout: waitMs });
-    await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Documentos Relacionados' }).click();
     await cabecalho.locator('[data-name="SpeedButton8"]').click();
     const pesquisa = page.locator('.window[data-name="F_PesquisaGlobal"]');
     await pesquisa.waitFor({ timeout: waitMs });

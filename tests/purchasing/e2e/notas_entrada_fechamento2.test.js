@@ -1,7 +1,7 @@
 // The financial rule of a return in the browser: demo return 97770, entered on the day the new financial return
 // starts, is found in "Notas Entrada" by its access key and opened with "&Altera". "&Fechar Nota" warns that the
-// rule must be chosen, before the tab of its reports was ever shown; on "Documentos Relacionados" its report 97771
-// is listed beside "Regra Financeira", "Compensação" is chosen and "&Fechar Nota" closes it with that rule.
+// rule must be chosen; the header lists its report 97771 beside "Regra Financeira", "Compensação" is chosen and
+// "&Fechar Nota" closes it with that rule.
 // Usage: node notas_entrada_fechamento2.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -30,7 +30,6 @@ async function main() {
     await answer(page, 'Atenção! Para continuar escolha a Regra Financeira na aba Dados!', 'OK');
     assert.strictEqual(await botao.innerText(), 'Fechar Nota');
 
-    await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Documentos Relacionados' }).click();
     await until(() => cabecalho.locator('[data-name="grdBoletim"] tbody tr', { hasText: '97771' }).count(), 1,
       'report 97771 linked');
     const regra = cabecalho.locator('[data-name="GRB_RegraFinanceira"]');
