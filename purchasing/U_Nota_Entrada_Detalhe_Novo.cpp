@@ -96,7 +96,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     };
     pnTopoEsquerdo = new Panel(this, "pnTopoEsquerdo", this);
     pnTopoEsquerdo->Align = AlignMode::Top;
-    pnTopoEsquerdo->Height = 440;
+    pnTopoEsquerdo->Height = kAlturaCabecalho;
     lblEmpresa = new Label(this, "lblEmpresa", pnTopoEsquerdo);
     lblEmpresa->Caption = "Empresa";
     Posiciona(lblEmpresa, 8, 8, 80, 14);

@@ -127,6 +127,9 @@ public:
 
     platform::ui::SpeedButton* b_conferir_nota;
     platform::ui::MenuItem* FecharNota1;
+    // The header panel's height; the expense-contract group adds its band below.
+    static constexpr int kAlturaCabecalho = 440;
+    static constexpr int kAlturaContrato = 100;
     platform::ui::Panel* pnTopoEsquerdo;
     platform::ui::Label* lblEmpresa;
     platform::ui::DBEdit* DBEdit5;

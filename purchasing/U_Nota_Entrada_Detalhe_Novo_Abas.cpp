@@ -134,8 +134,10 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaGruposOrdem(const Variant& Categoria)
         solicita_boletim_ocorrencia = flag("BOLETIM") ? 1 : 0;
         FsolicitarBoletimOcorrencia = flags->ParamByName("BOLETIM").AsFloat();
         exige_ordem_abastecimento = !flag("BOLETIM") && flag("ABASTECIMENTO") ? 1 : 0;
-        if (!flag("BOLETIM") && !flag("ABASTECIMENTO"))
+        if (!flag("BOLETIM") && !flag("ABASTECIMENTO")) {
             contrato_despesa = flag("CONTRATO") ? 1 : 0;
+            Financeiro->grbContratoDespesas->Visible = contrato_despesa == 1;
+        }
         GroupBox1->Visible = !flag("BOLETIM") && !flag("ABASTECIMENTO") && !flag("CONTRATO") && !flag("ANIMAIS");
         if (flag("ANIMAIS"))
             solicita_boletim_ocorrencia = 0;
@@ -143,6 +145,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaGruposOrdem(const Variant& Categoria)
         if (!obrigatorio.IsNull())
             obriga_ordem_compra = obrigatorio.AsInteger();
     }
+    pnTopoEsquerdo->Height = kAlturaCabecalho + (Financeiro->grbContratoDespesas->Visible ? kAlturaContrato : 0);
     Documentos->Complemento->ExibeGrupoBoletim();
     const Variant workflow =
         U_TALVO::PrimeiroValor({"SELECT MAX(NVL(ATIVO, 0)) FROM TALVO_GER.GRUPO_WORKFLOW WHERE ID_TABELA_BASE = 1"});

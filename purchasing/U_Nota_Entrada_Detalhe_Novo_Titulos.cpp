@@ -212,17 +212,20 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
                 (this->*a.clique)(a.botao);
         };
     }
-    gbContrato = new GroupBox(&Cabecalho, "gbContrato", gbTitulosPagar);
-    gbContrato->Caption = "Contrato Despesas";
-    gbContrato->Left = 8;
-    gbContrato->Top = 162;
-    gbContrato->Width = 464;
-    gbContrato->Height = 60;
+    // Below the header's other groups; the header grows to show it.
+    grbContratoDespesas = new GroupBox(&Cabecalho, "grbContratoDespesas", Cabecalho.pnTopoEsquerdo);
+    grbContratoDespesas->Caption = "Contrato Despesas";
+    grbContratoDespesas->Left = 8;
+    grbContratoDespesas->Top = TF_Nota_Entrada_Detalhe_Novo::kAlturaCabecalho;
+    grbContratoDespesas->Width = 464;
+    grbContratoDespesas->Height = 60;
+    grbContratoDespesas->Visible = false;
     const auto campo = [&](DBEdit*& edit, const char* nome, const char* campoNota, int topo) {
-        edit = new DBEdit(&Cabecalho, nome, gbContrato);
+        edit = new DBEdit(&Cabecalho, nome, grbContratoDespesas);
         edit->Left = topo;
         edit->Top = 20;
         edit->Width = 90;
+        edit->Height = 21;
         edit->SetDataSource(&Lista.DS_Nota_Entrada);
         edit->SetDataField(campoNota);
     };
@@ -230,13 +233,13 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     campo(edtParcela, "edtParcela", "NUMERO_TITULO", 230);
     campo(edtDataVencimento, "edtDataVencimento", "VENCIMENTO_PARCELA", 366);
     edtParcela->Enabled = false;
-    txtContrato = new DBText(&Cabecalho, "txtContrato", gbContrato);
+    txtContrato = new DBText(&Cabecalho, "txtContrato", grbContratoDespesas);
     txtContrato->Left = 128;
     txtContrato->Top = 24;
     txtContrato->Width = 100;
     txtContrato->SetDataSource(&Lista.DS_Nota_Entrada);
     txtContrato->SetDataField("DESCRICAO_CONTRATO");
-    txtValor = new Label(&Cabecalho, "txtValor", gbContrato);
+    txtValor = new Label(&Cabecalho, "txtValor", grbContratoDespesas);
     txtValor->Left = 230;
     txtValor->Top = 44;
     edtContrato->OnExit = [this](Component* s) { edtContratoExit(s); };
@@ -376,7 +379,6 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
             d.FieldByName(campo).DisplayFormat = ",0.00";
     };
     tsFinanceiro->OnShow = [this](Component*) {
-        gbContrato->Visible = Cabecalho_.contrato_despesa == 1;
         AbreTitulos();
         ReabreCompensados();
         controlaBotoesTitulosPagar();

@@ -119,7 +119,7 @@ public:
     platform::ui::MenuItem* Adiciona2;
     platform::ui::MenuItem* Modifica2;
     platform::ui::MenuItem* Exclui2;
-    platform::ui::GroupBox* gbContrato;
+    platform::ui::GroupBox* grbContratoDespesas;
     platform::ui::DBEdit* edtContrato;
     platform::ui::DBText* txtContrato;
     platform::ui::DBEdit* edtParcela;

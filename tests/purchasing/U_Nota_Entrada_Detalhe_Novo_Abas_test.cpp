@@ -191,15 +191,17 @@ TEST_F(AbasCabecalhoTest, TheCategoryDecidesTheOrderGroupAndTheWorkflowTheReques
         int boletim, abastecimento, contrato, animais, obrigatorio, workflow;
         bool ordemCompra, solicitante;
         int solicitaBoletim, exigeAbastecimento, contratoDespesa;
-        bool grupoBoletim;
+        bool grupoBoletim, grupoContrato;
     } casos[] = {
-        {"purchase order", 0, 0, 0, 0, 0, 1, true, true, 0, 0, 0, false},
-        {"workflow off", 0, 0, 0, 0, 0, 0, true, false, 0, 0, 0, false},
-        {"order required", 0, 0, 0, 0, 1, 1, true, false, 0, 0, 0, false},
-        {"bulletin before supply order", 1, 1, 0, 0, 0, 1, false, true, 1, 0, 0, true},
-        {"supply order", 0, 1, 1, 0, 0, 1, false, true, 0, 1, 0, false},
-        {"expense contract", 0, 0, 1, 0, 0, 1, false, false, 0, 0, 1, false},
-        {"livestock hides the bulletin", 1, 0, 0, 1, 0, 1, false, true, 0, 0, 0, false},
+        {"purchase order", 0, 0, 0, 0, 0, 1, true, true, 0, 0, 0, false, false},
+        {"workflow off", 0, 0, 0, 0, 0, 0, true, false, 0, 0, 0, false, false},
+        {"order required", 0, 0, 0, 0, 1, 1, true, false, 0, 0, 0, false, false},
+        {"bulletin before supply order", 1, 1, 0, 0, 0, 1, false, true, 1, 0, 0, true, false},
+        {"supply order", 0, 1, 1, 0, 0, 1, false, true, 0, 1, 0, false, false},
+        {"expense contract", 0, 0, 1, 0, 0, 1, false, false, 0, 0, 1, false, true},
+        // The bulletin and supply-order rules leave the contract group as the last category left it.
+        {"livestock hides the bulletin", 1, 0, 0, 1, 0, 1, false, true, 0, 0, 0, false, true},
+        {"a plain category after a contract", 0, 0, 0, 0, 0, 1, true, true, 0, 0, 0, false, false},
     };
     Abre();
     db.Insert("TALVO_GER.GRUPO_WORKFLOW", {{"ID_GRUPO_WORKFLOW", 1}, {"ID_TABELA_BASE", 1}});
@@ -222,6 +224,8 @@ TEST_F(AbasCabecalhoTest, TheCategoryDecidesTheOrderGroupAndTheWorkflowTheReques
         EXPECT_EQ(c.contrato_despesa, k.contratoDespesa);
         EXPECT_EQ(c.obriga_ordem_compra, k.obrigatorio);
         EXPECT_EQ(c.Documentos->Complemento->GroupBox6->Visible, k.grupoBoletim);
+        EXPECT_EQ(c.Financeiro->grbContratoDespesas->Visible, k.grupoContrato);
+        EXPECT_EQ(c.pnTopoEsquerdo->Height, k.grupoContrato ? 540 : 440) << "the header grows by the contract's band";
     }
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_ORDEM_COMPRA = NULL");
     c.obriga_ordem_compra = 1;

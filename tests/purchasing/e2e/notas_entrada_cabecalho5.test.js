@@ -4,7 +4,7 @@
 // 63171 on an NF-e model shows no tab "Transporte": "Contábil" alone, the freight modality beside "UF Destino" (MS),
 // no volumes, no fiscal group and no reception. On "&Novo", once the focus leaves the empty partner fields, the
 // placeholders "Código" and "CNPJ" lie over them and take the click: the code field comes to the front with the focus, and once a partner is typed
-// the fields stay in front.
+// the fields stay in front. Category 92200 then shows "Contrato Despesas" in a band the header grows by.
 // Usage: node notas_entrada_cabecalho5.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -90,6 +90,15 @@ async function main() {
       await cabecalho.locator('[data-name="DBTextParceiro"]', { hasText: 'Agropecuária Serra Azul' }).waitFor({ timeout: waitMs });
       await until(() => naFrente(cabecalho, 'DBEdit1'), 'DBEdit1', 'a typed partner keeps its fields in front');
       await until(() => naFrente(cabecalho, 'DBEdtCNPJPessoa'), 'DBEdtCNPJPessoa', 'the CNPJ field in front');
+
+      const altura = async () => (await campo('pnTopoEsquerdo').boundingBox()).height;
+      const semContrato = await altura();
+      assert.ok(!(await campo('grbContratoDespesas').isVisible()), 'no contract group outside a contract category');
+      await type(campo('DBEdit28'), '92200');
+      await campo('DBEdit28').press('Tab');
+      await until(() => campo('grbContratoDespesas').isVisible(), true, 'the expense contract group');
+      await until(altura, semContrato + 100, 'the header grown by the contract\'s band');
+      await page.screenshot({ path: path.join(artefacts, 'notas_entrada_cabecalho5_contrato.png') });
       await cabecalho.locator('[data-name="B_Sair"]').click();
       await answer(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
       await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
