@@ -351,6 +351,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     v_codigo_modelo_documento_old = MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
     AplicaGruposOrdem(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     AplicaPaineisCategoria(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    // The plate shows as the invoice's transport modality asks.
+    ExibePlacaVeiculo(MainTable->FieldByName("UTILIZA_PLACA").AsInteger() == 1);
     habilitaDesabilitaCampos();
     Divergencias->AoMostrarCabecalho();
     Financeiro->AoMostrarCabecalho();

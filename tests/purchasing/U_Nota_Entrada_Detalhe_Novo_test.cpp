@@ -465,6 +465,15 @@ TEST_F(CabecalhoNotaEntradaTest, TheTransportModalityShowsThePlateOnlyWhenItUses
     Cabecalho().b_modalidadeClick(nullptr);
     EXPECT_EQ(Campo("ID_MODALIDADE_TRANSPORTE"), "32");
     EXPECT_FALSE(Cabecalho().DBEdit14->Visible);
+
+    // Shown again, the transport tab keeps the plate as the invoice's modality asks.
+    for (const int placa : {0, 1}) {
+        Q().FieldByName("UTILIZA_PLACA").SetAsInteger(placa);
+        Cabecalho().Hide();
+        Cabecalho().Show();
+        EXPECT_TRUE(Cabecalho().tbsTransporte->TabVisible);
+        EXPECT_EQ(Cabecalho().DBEdit14->Visible, placa == 1);
+    }
 }
 
 TEST_F(CabecalhoNotaEntradaTest, TheFreightModalitiesFollowTheCompanysXmlVersion)
