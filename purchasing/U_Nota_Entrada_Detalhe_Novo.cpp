@@ -72,12 +72,12 @@ const Campo kCampos[] = {
      398, 156, 50},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit_ChaveAcessoNFe, "DBEdit_ChaveAcessoNFe", "CHAVE_ACESSO_NFE",
      "Chave de Acesso", 8, 200, 380},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBETimbrado, "DBETimbrado", "NUMERO_TIMBRADO", "Timbrado", 600, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit7, "DBEdit7", "TOTAL_PRODUTOS", "Valor Produtos", 8, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit8, "DBEdit8", "DESCONTOS", "Descontos", 116, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit6, "DBEdit6", "FRETE", "Frete", 224, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit9, "DBEdit9", "DESPESAS_ACESSORIAS", "Despesas Acessórias", 332, 244, 100},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit10, "DBEdit10", "VALOR_TOTAL", "Valor Total", 470, 244, 100}};
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit10, "DBEdit10", "VALOR_TOTAL", "Valor Total", 470, 244, 100},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBETimbrado, "DBETimbrado", "NUMERO_TIMBRADO", "Timbrado", 600, 244, 100}};
 
 }
 
