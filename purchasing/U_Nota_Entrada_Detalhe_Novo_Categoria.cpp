@@ -184,6 +184,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaPaineisCategoria(const Variant& Categor
 
     Documentos->tsDocumentosRelacionados->TabVisible = flag("DOCUMENTOS");
     Documentos->Complemento->Mostra();
+    ChaveSefaz->MostraAbaEnergia();
     exibePageControlInferior();
 }
 

@@ -114,7 +114,41 @@ ChaveAcessoSefaz::ChaveAcessoSefaz(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_N
     TimerSefaz->OnTimer = [this](Component* s) { TimerSefazTimer(s); };
     Cabecalho.DBEdit_ChaveAcessoNFe->OnExit = [this](Component* s) { DBEdit_ChaveAcessoNFeExit(s); };
     Cabecalho.DBEdtModeloDocumento->OnExit = [this](Component* s) { DBEdtModeloDocumentoExit(s); };
+    CriaAbaEnergia();
     AoMostrarCabecalho();
+}
+
+void ChaveAcessoSefaz::CriaAbaEnergia()
+{
+    tbsEnergia = new TabSheet(&Cabecalho_, "tbsEnergia", Cabecalho_.PageControl2);
+    tbsEnergia->Caption = "Energia";
+    tbsEnergia->TabVisible = false;
+    const auto lista = [this](DBLookupComboBox*& Combo, const char* Nome, const char* Legenda, const char* Campo,
+                              platform::db::DataSource& Origem, const char* Descricao, int Esquerda) {
+        auto* rotulo = new Label(&Cabecalho_, std::string("lbl") + Nome, tbsEnergia);
+        rotulo->Caption = Legenda;
+        rotulo->Left = Esquerda;
+        rotulo->Top = 0;
+        rotulo->Width = 200;
+        rotulo->Height = 14;
+        Combo = new DBLookupComboBox(&Cabecalho_, Nome, tbsEnergia);
+        Combo->Left = Esquerda;
+        Combo->Top = 14;
+        Combo->Width = 200;
+        Combo->Height = 21;
+        Combo->SetDataSource(&Lista_.DS_Nota_Entrada);
+        Combo->SetDataField(Campo);
+        Combo->SetListSource(&Origem);
+        Combo->SetKeyField(Campo);
+        Combo->SetListField(Descricao);
+    };
+    lista(cbTipoLigacao, "cbTipoLigacao", "Tipo Ligação", "CODIGO_TIPO_LIGACAO", DS_TipoLigacao, "DESC_TIPO_LIGACAO", 0);
+    lista(cbGrupoTensao, "cbGrupoTensao", "Grupo Tensão", "CODIGO_GRUPO_TENSAO", DS_GrupoTensao, "DESC_GRUPO_TENSAO",
+          210);
+    Q_TipoLigacao.SQL().Add("SELECT CODIGO_TIPO_LIGACAO, DESC_TIPO_LIGACAO FROM TALVO_FIS.V_TIPO_LIGACAO "
+                            "ORDER BY CODIGO_TIPO_LIGACAO");
+    Q_GrupoTensao.SQL().Add("SELECT CODIGO_GRUPO_TENSAO, DESC_GRUPO_TENSAO FROM TALVO_FIS.V_GRUPO_TENSAO "
+                            "ORDER BY CODIGO_GRUPO_TENSAO");
 }
 
 std::string& ChaveAcessoSefaz::Erro() { return Cabecalho_.ErroChaveAcessoSefaz; }
@@ -412,11 +446,22 @@ void ChaveAcessoSefaz::DBEdtModeloDocumentoExit(Component* Sender)
 }
 
 // The energy models take the company's connection kind and voltage group when the invoice has none.
+bool ChaveAcessoSefaz::MostraAbaEnergia()
+{
+    const std::string modelo = Trim(Cabecalho_.MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString());
+    const bool energia = modelo == "06" || modelo == "28" || modelo == "29" || modelo == "66";
+    tbsEnergia->TabVisible = energia;
+    if (energia)
+        for (platform::db::Query* q : {&Q_TipoLigacao, &Q_GrupoTensao})
+            if (!q->Active())
+                q->Open();
+    return energia;
+}
+
 void ChaveAcessoSefaz::ExibeAbaEnergia()
 {
     platform::db::Dataset& nota = *Cabecalho_.MainTable;
-    const std::string modelo = Trim(nota.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString());
-    const bool energia = modelo == "06" || modelo == "28" || modelo == "29" || modelo == "66";
+    const bool energia = MostraAbaEnergia();
     if (!energia) {
         nota.FieldByName("CODIGO_TIPO_LIGACAO").SetAsInteger(0);
         nota.FieldByName("CODIGO_GRUPO_TENSAO").SetAsInteger(0);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
 #include "platform/net/Http.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Variant.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -47,6 +50,14 @@ public:
     platform::ui::SpeedButton* SBResultadoSefazOk;
     platform::ui::Label* LblResultadoSefaz;
     platform::ui::Timer* TimerSefaz;
+    // The energy models' connection kind and voltage group, on the header's lower page control.
+    platform::ui::TabSheet* tbsEnergia;
+    platform::ui::DBLookupComboBox* cbTipoLigacao;
+    platform::ui::DBLookupComboBox* cbGrupoTensao;
+    platform::db::Query& Q_TipoLigacao = Own<platform::db::Query>("Q_TipoLigacao", "Data_Base");
+    platform::db::DataSource& DS_TipoLigacao = Own<platform::db::DataSource>("DS_TipoLigacao", &Q_TipoLigacao);
+    platform::db::Query& Q_GrupoTensao = Own<platform::db::Query>("Q_GrupoTensao", "Data_Base");
+    platform::db::DataSource& DS_GrupoTensao = Own<platform::db::DataSource>("DS_GrupoTensao", &Q_GrupoTensao);
 
     std::string ServerURL;
     std::string v_ChaveAcessoNfe;
@@ -60,16 +71,20 @@ public:
     void DBEdit_ChaveAcessoNFeExit(platform::ui::Component* Sender);
     void DBEdtModeloDocumentoExit(platform::ui::Component* Sender);
     void ExibeChaveAcesso();
+    // The energy tab shown for the energy models (true for one of them); ExibeAbaEnergia also sets the
+    // invoice's connection kind and voltage group: 0 for another model, else the company's defaults.
+    bool MostraAbaEnergia();
+    void ExibeAbaEnergia();
     void AtualizaPainelChaveSefaz();
     bool ConsultaChaveSefazAtiva();
     // SITUACAO of the invoice's own NF-e; 'D' without one.
     static std::string retornaSituacaoNfe(const platform::text::Variant& SequencialNotaEntrada);
 
 private:
+    void CriaAbaEnergia();
     void ConfiguraConexaoManager();
     void SincronizaDFe();
     void ConsultaChaveSefaz();
-    void ExibeAbaEnergia();
     void MostraResultado(const std::string& Texto, platform::ui::TColor Cor);
     void EscondeResultado();
     std::string& Erro();

@@ -208,3 +208,31 @@ TEST_F(ChaveAcessoNotaTest, TheModelShowsTheTransportTabAndLeavingATransportDocu
     Chave().DBEdtModeloDocumentoExit(nullptr);
     EXPECT_EQ(Q().FieldByName("TIPO_FRETE").AsString(), "C") << "only leaving a transport document drops the freight";
 }
+
+// An energy model shows the energy tab with the company's connection kind and voltage group where the invoice has
+// none; another model hides it and clears both.
+TEST_F(ChaveAcessoNotaTest, AnEnergyModelShowsItsTabWithTheCompanysDefaults)
+{
+    db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 6}, {"CODIGO", "06"}});
+    db.Insert("TALVO_FIS.V_TIPO_LIGACAO", {{"CODIGO_TIPO_LIGACAO", 2}, {"DESC_TIPO_LIGACAO", "Bifásico"}});
+    db.Insert("TALVO_FIS.V_GRUPO_TENSAO", {{"CODIGO_GRUPO_TENSAO", 4}, {"DESC_GRUPO_TENSAO", "A4 - 2,3 a 25 kV"}});
+    db.Insert("TALVO_MAT.PARAMETRO_MATERIAIS",
+              {{"CODIGO_EMPRESA", 1}, {"CODIGO_TIPO_LIGACAO", 2}, {"CODIGO_GRUPO_TENSAO", 4}});
+    auto& c = Cabecalho();
+    EXPECT_FALSE(Chave().tbsEnergia->TabVisible);
+    Q().FieldByName("CODIGO_GRUPO_TENSAO").SetAsInteger(7);
+    Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("06");
+    Chave().DBEdtModeloDocumentoExit(nullptr);
+    EXPECT_TRUE(Chave().tbsEnergia->TabVisible);
+    EXPECT_TRUE(c.pnlPageControl2->Visible);
+    EXPECT_EQ(Q().FieldByName("CODIGO_TIPO_LIGACAO").AsInteger(), 2);
+    EXPECT_EQ(Q().FieldByName("CODIGO_GRUPO_TENSAO").AsInteger(), 7) << "the invoice's own group is kept";
+    EXPECT_EQ(Chave().Q_TipoLigacao.RecordCount(), 1);
+
+    Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("55");
+    Chave().DBEdtModeloDocumentoExit(nullptr);
+    EXPECT_FALSE(Chave().tbsEnergia->TabVisible);
+    EXPECT_FALSE(c.pnlPageControl2->Visible);
+    EXPECT_EQ(Q().FieldByName("CODIGO_TIPO_LIGACAO").AsInteger(), 0);
+    EXPECT_EQ(Q().FieldByName("CODIGO_GRUPO_TENSAO").AsInteger(), 0);
+}

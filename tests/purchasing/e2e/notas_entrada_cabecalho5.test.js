@@ -2,7 +2,7 @@
 // and opened with "&Altera", shows the tabs "Transporte" (with its 12 "Caixas" in the volumes) and "Contábil" below
 // the key, "Informações Adicionais do Fisco" beside the observations, and "Recepção"; no "UF Destino". Freight bill
 // 63171 on an NF-e model shows no tab "Transporte": "Contábil" alone, the freight modality beside "UF Destino" (MS),
-// no volumes, no fiscal group and no reception. On "&Novo", once the focus leaves the empty partner fields, the
+// no volumes, no fiscal group and no reception; model "06" typed there shows the tab "Energia". On "&Novo", once the focus leaves the empty partner fields, the
 // placeholders "Código" and "CNPJ" lie over them and take the click: the code field comes to the front with the focus, and once a partner is typed
 // the fields stay in front. Category 92200 then shows "Contrato Despesas" in a band the header grows by.
 // Usage: node notas_entrada_cabecalho5.test.js TALVO_HOST ARTEFACT_DIR
@@ -64,7 +64,16 @@ async function main() {
       for (const nome of ['PnlQuantVol', 'grpInformacoesfisco', 'PnRecepcao'])
         assert.ok(!(await campo(nome).isVisible()), `${nome} hidden`);
       await page.screenshot({ path: path.join(artefacts, 'notas_entrada_cabecalho5_frete.png') });
-      await fecha(cabecalho);
+      await type(campo('DBEdtModeloDocumento'), '06');
+      await campo('DBEdtModeloDocumento').press('Tab');
+      await until(() => abasInferiores(cabecalho), ['Contábil', 'Energia'], 'the energy tab of an energy bill');
+      await cabecalho.locator('[data-name="PageControl2"] > .tabs button', { hasText: 'Energia' }).click();
+      await campo('cbTipoLigacao').selectOption({ label: 'Trifásico' });
+      await campo('cbGrupoTensao').selectOption({ label: 'B1 - Residencial' });
+      await page.screenshot({ path: path.join(artefacts, 'notas_entrada_cabecalho5_energia.png') });
+      await cabecalho.locator('[data-name="B_Sair"]').click();
+      await answer(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
+      await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
 
       const combo = lista.locator('[data-name="Combo_Empresa"]');
       const empresa = (await combo.locator('option').allInnerTexts()).find((t) => t.startsWith('(01)'));
