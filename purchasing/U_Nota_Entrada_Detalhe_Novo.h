@@ -94,6 +94,23 @@ inline constexpr const char* kDivergenciaQuebraPeso =
 
 // The transport documents: CT-e and its kinds, whose freight the category decides.
 bool DocumentoTransporte(const std::string& Modelo);
+// A caption of the header's layout.
+platform::ui::Label* Legenda(platform::ui::Component& Dono, const std::string& Nome, platform::ui::Control* Pai,
+                             const char* Texto, int Esquerda, int Topo, int Largura);
+// A control of the header's layout bound to a column of a record.
+template <typename T>
+T* Ligado(platform::ui::Component& Dono, platform::db::DataSource& Registro, const std::string& Nome,
+          platform::ui::Control* Pai, const char* Campo, int Esquerda, int Topo, int Largura, int Altura = 21)
+{
+    auto* c = new T(&Dono, Nome, Pai);
+    c->Left = Esquerda;
+    c->Top = Topo;
+    c->Width = Largura;
+    c->Height = Altura;
+    c->SetDataSource(&Registro);
+    c->SetDataField(Campo);
+    return c;
+}
 // The invoice total from its value fields.
 double ValorTotal(double Produtos, double Descontos, double Frete, double Despesas, double Ipi, double SubstituicaoIcms,
                   double Servico);

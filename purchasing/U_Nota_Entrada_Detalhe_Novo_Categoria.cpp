@@ -15,6 +15,8 @@ using namespace platform::ui;
 using platform::db::DatasetState;
 using platform::text::Variant;
 using U_Nota_Entrada_Detalhe_Item_Novo::Posiciona;
+using U_Nota_Entrada_Detalhe_Novo::Legenda;
+using U_Nota_Entrada_Detalhe_Novo::Ligado;
 
 namespace {
 
@@ -30,25 +32,6 @@ T* Coloca(TF_Nota_Entrada_Detalhe_Novo& Dono, const char* Nome, Control* Pai, in
     return c;
 }
 
-Label* Legenda(TF_Nota_Entrada_Detalhe_Novo& Dono, const std::string& Nome, Control* Pai, const char* Texto,
-               int Esquerda, int Topo, int Largura)
-{
-    auto* l = new Label(&Dono, Nome, Pai);
-    l->Caption = Texto;
-    Posiciona(l, Esquerda, Topo, Largura, 14);
-    return l;
-}
-
-template <typename T>
-T* Ligado(TF_Nota_Entrada_Detalhe_Novo& Dono, TF_Nota_Entrada_Novo& Lista, const char* Nome, Control* Pai,
-          const char* Campo, int Esquerda, int Topo, int Largura, int Altura = 21)
-{
-    auto* c = Coloca<T>(Dono, Nome, Pai, Esquerda, Topo, Largura, Altura);
-    c->SetDataSource(&Lista.DS_Nota_Entrada);
-    c->SetDataField(Campo);
-    return c;
-}
-
 SpeedButton* Pesquisa(TF_Nota_Entrada_Detalhe_Novo& Dono, const char* Nome, Control* Pai, const char* Dica,
                       int Esquerda, int Topo)
 {
@@ -58,12 +41,12 @@ SpeedButton* Pesquisa(TF_Nota_Entrada_Detalhe_Novo& Dono, const char* Nome, Cont
     return b;
 }
 
-GroupBox* Grupo(TF_Nota_Entrada_Detalhe_Novo& Dono, TF_Nota_Entrada_Novo& Lista, const char* Nome, const char* Titulo,
+GroupBox* Grupo(TF_Nota_Entrada_Detalhe_Novo& Dono, platform::db::DataSource& Registro, const char* Nome, const char* Titulo,
                 const char* Memo, DBMemo*& Campo, const char* Coluna, int Esquerda, int Largura)
 {
     auto* g = Coloca<GroupBox>(Dono, Nome, Dono.pnTopoEsquerdo, Esquerda, 372, Largura, 60);
     g->Caption = Titulo;
-    Campo = Ligado<DBMemo>(Dono, Lista, Memo, g, Coluna, 8, 16, Largura - 16, 36);
+    Campo = Ligado<DBMemo>(Dono, Registro, Memo, g, Coluna, 8, 16, Largura - 16, 36);
     return g;
 }
 
@@ -71,16 +54,16 @@ GroupBox* Grupo(TF_Nota_Entrada_Detalhe_Novo& Dono, TF_Nota_Entrada_Novo& Lista,
 
 void TF_Nota_Entrada_Detalhe_Novo::CriaPaineisCategoria()
 {
-    TF_Nota_Entrada_Novo& lista = Lista_;
+    platform::db::DataSource& registro = Lista_.DS_Nota_Entrada;
     PnRecepcao = Coloca<Panel>(*this, "PnRecepcao", pnTopoEsquerdo, 600, 140, 125, 44);
     PnRecepcao->Visible = false;
     Legenda(*this, "lblDBEdit16", PnRecepcao, "Recepção", 0, 0, 100);
-    DBEdit16 = Ligado<DBEdit>(*this, lista, "DBEdit16", PnRecepcao, "ID_RECEPCAO_PRODUTO", 0, 16, 80);
+    DBEdit16 = Ligado<DBEdit>(*this, registro, "DBEdit16", PnRecepcao, "ID_RECEPCAO_PRODUTO", 0, 16, 80);
     SpeedButton7 = Pesquisa(*this, "SpeedButton7", PnRecepcao, "Pesquisa Recepção do Produto (F3)", 82, 16);
     SpeedButton7->OnClick = [this](Component* s) { SpeedButton7Click(s); };
 
     Label63 = Legenda(*this, "Label63", pnTopoEsquerdo, "UF Destino", 396, 184, 60);
-    DBLookupComboBox1 = Ligado<DBLookupComboBox>(*this, lista, "DBLookupComboBox1", pnTopoEsquerdo, "UF_DESTINO", 396, 200, 56);
+    DBLookupComboBox1 = Ligado<DBLookupComboBox>(*this, registro, "DBLookupComboBox1", pnTopoEsquerdo, "UF_DESTINO", 396, 200, 56);
     DBLookupComboBox1->SetListSource(&DS_UF);
     DBLookupComboBox1->SetKeyField("UF");
     DBLookupComboBox1->SetListField("UF");
@@ -91,7 +74,7 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaPaineisCategoria()
 
     PnlTransporte = Coloca<Panel>(*this, "PnlTransporte", pnTopoEsquerdo, 600, 184, 125, 42);
     lblModalidadeFrete = Legenda(*this, "lblModalidadeFrete", PnlTransporte, "Modalidade Frete", 0, 0, 125);
-    DBLookupComboBox2 = Ligado<DBLookupComboBox>(*this, lista, "DBLookupComboBox2", PnlTransporte, "TIPO_FRETE", 0, 16, 125);
+    DBLookupComboBox2 = Ligado<DBLookupComboBox>(*this, registro, "DBLookupComboBox2", PnlTransporte, "TIPO_FRETE", 0, 16, 125);
     DBLookupComboBox2->SetListSource(&DS_ModalidadeFrete);
     DBLookupComboBox2->SetKeyField("CODIGO");
     DBLookupComboBox2->SetListField("DESCRICAO");
@@ -105,37 +88,37 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaPaineisCategoria()
     tbsTransporte->TabVisible = false;
     Control* aba = tbsTransporte;
     Label16 = Legenda(*this, "Label16", aba, "Transportadora", 0, 0, 100);
-    DBEdit13 = Ligado<DBEdit>(*this, lista, "DBEdit13", aba, "SEQUENCIAL_TRANSPORTADORA", 0, 14, 60);
+    DBEdit13 = Ligado<DBEdit>(*this, registro, "DBEdit13", aba, "SEQUENCIAL_TRANSPORTADORA", 0, 14, 60);
     b_transportadora = Pesquisa(*this, "b_transportadora", aba, "Pesquisa Transportadora (F3)", 62, 14);
-    DBText18 = Ligado<DBText>(*this, lista, "DBText18", aba, "RAZAO_SOCIAL", 88, 18, 190, 14);
+    DBText18 = Ligado<DBText>(*this, registro, "DBText18", aba, "RAZAO_SOCIAL", 88, 18, 190, 14);
     Legenda(*this, "lblDBEdit19", aba, "Cidade Origem", 290, 0, 100);
-    DBEdit19 = Ligado<DBEdit>(*this, lista, "DBEdit19", aba, "ORIGEM_FRETE", 290, 14, 60);
+    DBEdit19 = Ligado<DBEdit>(*this, registro, "DBEdit19", aba, "ORIGEM_FRETE", 290, 14, 60);
     btnCidadeOrigem = Pesquisa(*this, "btnCidadeOrigem", aba, "Pesquisa Cidade (F3)", 352, 14);
-    DBTextCidadeOrigem = Ligado<DBText>(*this, lista, "DBTextCidadeOrigem", aba, "CID_ORIG_DESC", 378, 18, 120, 14);
+    DBTextCidadeOrigem = Ligado<DBText>(*this, registro, "DBTextCidadeOrigem", aba, "CID_ORIG_DESC", 378, 18, 120, 14);
     Legenda(*this, "lblDBEdit22", aba, "Cidade Destino", 505, 0, 100);
-    DBEdit22 = Ligado<DBEdit>(*this, lista, "DBEdit22", aba, "DESTINO_FRETE", 505, 14, 60);
+    DBEdit22 = Ligado<DBEdit>(*this, registro, "DBEdit22", aba, "DESTINO_FRETE", 505, 14, 60);
     btnCidadeDestino = Pesquisa(*this, "btnCidadeDestino", aba, "Pesquisa Cidade (F3)", 567, 14);
-    DBTextCidadeDestino = Ligado<DBText>(*this, lista, "DBTextCidadeDestino", aba, "CID_DEST_DESC", 593, 18, 110, 14);
+    DBTextCidadeDestino = Ligado<DBText>(*this, registro, "DBTextCidadeDestino", aba, "CID_DEST_DESC", 593, 18, 110, 14);
     Label20 = Legenda(*this, "Label20", aba, "Modalidade", 0, 36, 100);
-    DBEdit17 = Ligado<DBEdit>(*this, lista, "DBEdit17", aba, "CODIGO_MODALIDADE_TRANSPORTE", 0, 50, 60);
+    DBEdit17 = Ligado<DBEdit>(*this, registro, "DBEdit17", aba, "CODIGO_MODALIDADE_TRANSPORTE", 0, 50, 60);
     b_modalidade = Pesquisa(*this, "b_modalidade", aba, "Pesquisa Modalidade de Transporte (F3)", 62, 50);
-    DBText19 = Ligado<DBText>(*this, lista, "DBText19", aba, "DESCRICAO_MODALIDADE_TRANSP", 88, 54, 150, 14);
+    DBText19 = Ligado<DBText>(*this, registro, "DBText19", aba, "DESCRICAO_MODALIDADE_TRANSP", 88, 54, 150, 14);
     Label18 = Legenda(*this, "Label18", aba, "Placa Veículo / UF", 250, 36, 120);
-    DBEdit14 = Ligado<DBEdit>(*this, lista, "DBEdit14", aba, "PLACA_VEICULO", 250, 50, 80);
-    DBEdit15 = Ligado<DBEdit>(*this, lista, "DBEdit15", aba, "UF_PLACA", 336, 50, 30);
+    DBEdit14 = Ligado<DBEdit>(*this, registro, "DBEdit14", aba, "PLACA_VEICULO", 250, 50, 80);
+    DBEdit15 = Ligado<DBEdit>(*this, registro, "DBEdit15", aba, "UF_PLACA", 336, 50, 30);
     PnlQuantVol = Coloca<Panel>(*this, "PnlQuantVol", aba, 380, 34, 320, 40);
     PnlQuantVol->Visible = false;
     Legenda(*this, "lblDBEditQuantVol", PnlQuantVol, "Qtde. Volumes", 0, 2, 80);
-    DBEditQuantVol = Ligado<DBEdit>(*this, lista, "DBEditQuantVol", PnlQuantVol, "QUANTIDADE_VOLUMES", 0, 16, 70);
+    DBEditQuantVol = Ligado<DBEdit>(*this, registro, "DBEditQuantVol", PnlQuantVol, "QUANTIDADE_VOLUMES", 0, 16, 70);
     Legenda(*this, "lblDBEditEspecieVol", PnlQuantVol, "Espécie Volumes", 80, 2, 120);
-    DBEditEspecieVol = Ligado<DBEdit>(*this, lista, "DBEditEspecieVol", PnlQuantVol, "ESPECIE_VOLUMES", 80, 16, 120);
+    DBEditEspecieVol = Ligado<DBEdit>(*this, registro, "DBEditEspecieVol", PnlQuantVol, "ESPECIE_VOLUMES", 80, 16, 120);
     b_modalidade->OnClick = [this](Component* s) { b_modalidadeClick(s); };
     b_transportadora->OnClick = [this](Component* s) { b_transportadoraClick(s); };
     btnCidadeOrigem->OnClick = [this](Component* s) { btnCidadeOrigemClick(s); };
     btnCidadeDestino->OnClick = [this](Component* s) { btnCidadeDestinoClick(s); };
 
-    GroupBox4 = Grupo(*this, lista, "GroupBox4", "Observações", "DBMemoObservacoes", DBMemoObservacoes, "OBSERVACOES", 8, 480);
-    grpInformacoesfisco = Grupo(*this, lista, "grpInformacoesfisco", "Informações Adicionais do Fisco",
+    GroupBox4 = Grupo(*this, registro, "GroupBox4", "Observações", "DBMemoObservacoes", DBMemoObservacoes, "OBSERVACOES", 8, 480);
+    grpInformacoesfisco = Grupo(*this, registro, "grpInformacoesfisco", "Informações Adicionais do Fisco",
                                 "DBMemoInformacoesFisco", DBMemoInformacoesFisco, "INFORMACOES_ADICIONAIS_FISCO", 494,
                                 GroupBox4->Width / 2);
     grpInformacoesfisco->Visible = false;
@@ -218,4 +201,13 @@ void TF_Nota_Entrada_Detalhe_Novo::exibePageControlInferior()
             if (!PageControl2->ActivePage() || !PageControl2->ActivePage()->TabVisible)
                 PageControl2->SetActivePage(aba);
         }
+}
+
+platform::ui::Label* U_Nota_Entrada_Detalhe_Novo::Legenda(Component& Dono, const std::string& Nome, Control* Pai,
+                                                          const char* Texto, int Esquerda, int Topo, int Largura)
+{
+    auto* l = new Label(&Dono, Nome, Pai);
+    l->Caption = Texto;
+    Posiciona(l, Esquerda, Topo, Largura, 14);
+    return l;
 }

@@ -123,21 +123,10 @@ void ChaveAcessoSefaz::CriaAbaEnergia()
     tbsEnergia = new TabSheet(&Cabecalho_, "tbsEnergia", Cabecalho_.PageControl2);
     tbsEnergia->Caption = "Energia";
     tbsEnergia->TabVisible = false;
-    const auto lista = [this](DBLookupComboBox*& Combo, const char* Nome, const char* Legenda, const char* Campo,
+    const auto lista = [this](DBLookupComboBox*& Combo, const char* Nome, const char* Texto, const char* Campo,
                               platform::db::DataSource& Origem, const char* Descricao, int Esquerda) {
-        auto* rotulo = new Label(&Cabecalho_, std::string("lbl") + Nome, tbsEnergia);
-        rotulo->Caption = Legenda;
-        rotulo->Left = Esquerda;
-        rotulo->Top = 0;
-        rotulo->Width = 200;
-        rotulo->Height = 14;
-        Combo = new DBLookupComboBox(&Cabecalho_, Nome, tbsEnergia);
-        Combo->Left = Esquerda;
-        Combo->Top = 14;
-        Combo->Width = 200;
-        Combo->Height = 21;
-        Combo->SetDataSource(&Lista_.DS_Nota_Entrada);
-        Combo->SetDataField(Campo);
+        Legenda(Cabecalho_, std::string("lbl") + Nome, tbsEnergia, Texto, Esquerda, 0, 200);
+        Combo = Ligado<DBLookupComboBox>(Cabecalho_, Lista_.DS_Nota_Entrada, Nome, tbsEnergia, Campo, Esquerda, 14, 200);
         Combo->SetListSource(&Origem);
         Combo->SetKeyField(Campo);
         Combo->SetListField(Descricao);

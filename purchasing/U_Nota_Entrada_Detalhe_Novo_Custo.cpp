@@ -133,19 +133,8 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
     tbsContabil->Caption = "Contábil";
     tbsContabil->TabVisible = false;
     const auto campo = [&](DBEdit*& edit, const char* nome, const char* legenda, const char* campoNota, int esquerda) {
-        auto* rotulo = new Label(&Cabecalho, std::string("lbl") + nome, tbsContabil);
-        rotulo->Caption = legenda;
-        rotulo->Left = esquerda;
-        rotulo->Top = 8;
-        rotulo->Width = 150;
-        rotulo->Height = 14;
-        edit = new DBEdit(&Cabecalho, nome, tbsContabil);
-        edit->Left = esquerda;
-        edit->Top = 24;
-        edit->Width = 100;
-        edit->Height = 21;
-        edit->SetDataSource(&Lista.DS_Nota_Entrada);
-        edit->SetDataField(campoNota);
+        Legenda(Cabecalho, std::string("lbl") + nome, tbsContabil, legenda, esquerda, 8, 150);
+        edit = Ligado<DBEdit>(Cabecalho, Lista.DS_Nota_Entrada, nome, tbsContabil, campoNota, esquerda, 24, 100);
     };
     campo(DBEdit23, "DBEdit23", "Empenho", "CODIGO_EMPENHO", 8);
     campo(DBEdit24, "DBEdit24", "Código Objeto Custo", "CODIGO_OBJETO_CUSTO", 200);

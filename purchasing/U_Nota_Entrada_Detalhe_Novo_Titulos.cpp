@@ -220,14 +220,8 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     grbContratoDespesas->Width = 464;
     grbContratoDespesas->Height = 60;
     grbContratoDespesas->Visible = false;
-    const auto campo = [&](DBEdit*& edit, const char* nome, const char* campoNota, int topo) {
-        edit = new DBEdit(&Cabecalho, nome, grbContratoDespesas);
-        edit->Left = topo;
-        edit->Top = 20;
-        edit->Width = 90;
-        edit->Height = 21;
-        edit->SetDataSource(&Lista.DS_Nota_Entrada);
-        edit->SetDataField(campoNota);
+    const auto campo = [&](DBEdit*& edit, const char* nome, const char* campoNota, int esquerda) {
+        edit = Ligado<DBEdit>(Cabecalho, Lista.DS_Nota_Entrada, nome, grbContratoDespesas, campoNota, esquerda, 20, 90);
     };
     campo(edtContrato, "edtContrato", "ID_CONTRATO", 8);
     campo(edtParcela, "edtParcela", "NUMERO_TITULO", 230);
