@@ -668,6 +668,7 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::NotaComOrdemOuBoletim() const
 bool TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaQuantidadesSemEstoque()
 {
     const bool trava = !MovimentaEstoque() && !NotaComOrdemOuBoletim();
+    quantidadesTravadas_ = trava;
     for (DBEdit* e : {DBEdit19, DBEdit13, DBEdit3, DBEdit12, DBEdit17}) {
         e->Enabled = !trava;
         e->Color = trava ? clBtnFace : clWindow;

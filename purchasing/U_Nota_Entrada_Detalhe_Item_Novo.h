@@ -637,6 +637,8 @@ public:
     void Valor_Unitario_Item();
 
 private:
+    // Quantities and price locked at opening: the invoice moves no stock and has no orders or reports.
+    bool quantidadesTravadas_ = false;
     friend class U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio;
     // Builders of the window's captioned controls on the item record.
     void Rotulo(platform::ui::Control* Pai, const std::string& Nome, const char* Legenda, int Esquerda, int Topo);

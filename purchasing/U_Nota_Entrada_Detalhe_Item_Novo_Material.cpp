@@ -370,6 +370,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verificaBoletimNotaEntrada()
     const bool vinculado = NotaComBoletim();
     if (vinculado)
         MessageDlg(kValorProdutosComBoletim, MsgDlgType::Warning, mbOK);
-    for (DBEdit* e : {DBEdit13, DBEdit3, DBEdit14})
-        e->Enabled = !vinculado;
+    // The quantity and price locked for an invoice moving no stock stay locked.
+    for (DBEdit* e : {DBEdit13, DBEdit3})
+        e->Enabled = !vinculado && !quantidadesTravadas_;
+    DBEdit14->Enabled = !vinculado;
 }

@@ -287,16 +287,20 @@ TEST_F(JanelaItemTest, AnInvoiceWithoutStockOrdersOrReportsLocksTheQuantitiesAnd
         const char* situacao;
         bool trava;
         double quantidade, unitario;
+        int solicitaBoletim = 0;
     } casos[] = {
         {"stock", 1, false, false, "A", false, 10, 240},
         {"no stock", 0, false, false, "A", true, 0, 0},
         {"no stock, an order", 0, true, false, "A", false, 10, 240},
         {"no stock, a report", 0, false, true, "A", false, 10, 240},
         {"no stock, closed", 0, false, false, "F", true, 10, 240},
+        {"no stock, a report category without reports", 0, false, false, "A", true, 0, 0, 1},
+        {"stock, a report category without reports", 1, false, false, "A", false, 10, 240, 1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET ESTOQUE = :E", {{"E", Variant(c.estoque)}});
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET ESTOQUE = :E, SOLICITAR_BOLETIM_OCORRENCIA = :S",
+                             {{"E", Variant(c.estoque)}, {"S", Variant(c.solicitaBoletim)}});
         db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET QUANTIDADE_CAIXA = 2, PERCENTUAL_DESCONTO_ITEM = 1, "
                              "VALOR_DESCONTO_ITEM = 24");
         db.Session().Execute("DELETE FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE");
@@ -322,6 +326,10 @@ TEST_F(JanelaItemTest, AnInvoiceWithoutStockOrdersOrReportsLocksTheQuantitiesAnd
             EXPECT_EQ(Itens().FieldByName("QUANTIDADE_UND").AsFloat(), zerados ? 0 : 200);
             EXPECT_EQ(Itens().FieldByName("VALOR_UNITARIO_ITEM").AsFloat(), c.unitario);
             EXPECT_EQ(Itens().FieldByName("VALOR_MERCADORIA").AsFloat(), 2400);
+            // Entering the merchandise value weighs the occurrence reports, not the lock.
+            Item().DBEdit14->OnEnter(Item().DBEdit14);
+            for (DBEdit* e : {Item().DBEdit13, Item().DBEdit3})
+                EXPECT_EQ(e->Enabled, !c.trava) << e->Name() << " after the merchandise value";
             Itens().Cancel();
             Item().Close();
         });
