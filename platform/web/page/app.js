@@ -14,6 +14,7 @@
   let clipboard = null;
   const queue = [];
   let busy = false;
+  let actionsSent = 0;
   let openMenu = null;
   const previewPage = new Map();
   // The grid cell being typed into and what was typed, until it is sent.
@@ -124,6 +125,7 @@
   // Actions go one at a time; typing into the same box while one waits keeps only the last text.
   function send(action) {
     if (!token) return;
+    actionsSent++;
     const last = queue[queue.length - 1];
     if (action.type === 'set_text' && last && last.type === 'set_text' && last.id === action.id) last.text = action.text;
     else queue.push(action);
@@ -149,13 +151,17 @@
   }
 
   // Every poll is also the heartbeat that keeps the session with this tab.
+  // A poll answer older than an action sent while it was on its way is dropped: drawn, it would put back
+  // the text typed since; the action's own answer and the next poll bring the state.
   async function poll(no) {
     if (!token || no !== claimNo) return;
     if (!busy && queue.length === 0) {
       try {
+        const sent = actionsSent;
         const { ok, lost, data } = await call('GET', '/api/state');
         if (lost) return;
-        if (ok) receive(data); else showNotice(data.error);
+        if (!ok) showNotice(data.error);
+        else if (sent === actionsSent) receive(data);
       } catch (e) {
         showNotice(NO_HOST);
       }
