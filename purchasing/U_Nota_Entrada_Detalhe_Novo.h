@@ -197,6 +197,8 @@ public:
     platform::ui::TabSheet* tbsTransporte;
     platform::ui::Label* Label16;
     platform::ui::Label* Label20;
+    platform::ui::Label* lblDBEdit19;
+    platform::ui::Label* lblDBEdit22;
     // The freight modality, beside the transport tab or alone for a freight category without it.
     platform::ui::Panel* PnlTransporte;
     // The volumes of an import or a reversal NF-e.

@@ -91,11 +91,11 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaPaineisCategoria()
     DBEdit13 = Ligado<DBEdit>(*this, registro, "DBEdit13", aba, "SEQUENCIAL_TRANSPORTADORA", 0, 14, 60);
     b_transportadora = Pesquisa(*this, "b_transportadora", aba, "Pesquisa Transportadora (F3)", 62, 14);
     DBText18 = Ligado<DBText>(*this, registro, "DBText18", aba, "RAZAO_SOCIAL", 88, 18, 190, 14);
-    Legenda(*this, "lblDBEdit19", aba, "Cidade Origem", 290, 0, 100);
+    lblDBEdit19 = Legenda(*this, "lblDBEdit19", aba, "Cidade Origem", 290, 0, 100);
     DBEdit19 = Ligado<DBEdit>(*this, registro, "DBEdit19", aba, "ORIGEM_FRETE", 290, 14, 60);
     btnCidadeOrigem = Pesquisa(*this, "btnCidadeOrigem", aba, "Pesquisa Cidade (F3)", 352, 14);
     DBTextCidadeOrigem = Ligado<DBText>(*this, registro, "DBTextCidadeOrigem", aba, "CID_ORIG_DESC", 378, 18, 120, 14);
-    Legenda(*this, "lblDBEdit22", aba, "Cidade Destino", 505, 0, 100);
+    lblDBEdit22 = Legenda(*this, "lblDBEdit22", aba, "Cidade Destino", 505, 0, 100);
     DBEdit22 = Ligado<DBEdit>(*this, registro, "DBEdit22", aba, "DESTINO_FRETE", 505, 14, 60);
     btnCidadeDestino = Pesquisa(*this, "btnCidadeDestino", aba, "Pesquisa Cidade (F3)", 567, 14);
     DBTextCidadeDestino = Ligado<DBText>(*this, registro, "DBTextCidadeDestino", aba, "CID_DEST_DESC", 593, 18, 110, 14);

@@ -15,24 +15,17 @@ bool U_Nota_Entrada_Detalhe_Novo::DocumentoTransporte(const std::string& Modelo)
 
 namespace {
 
-// The caption the header lays over an edit of its top panel.
-Control* Legenda(const TF_Nota_Entrada_Detalhe_Novo& Cabecalho, const Control& Edit)
-{
-    return dynamic_cast<Control*>(Cabecalho.FindComponent("lbl" + Edit.Name()));
-}
-
 void HabilitaEdicoesTransporte(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, bool Habilita, platform::ui::TColor Cor)
 {
     for (platform::ui::DBEdit* e : {Cabecalho.DBEdit17, Cabecalho.DBEdit13, Cabecalho.DBEdit14, Cabecalho.DBEdit15,
                                     Cabecalho.DBEdit19, Cabecalho.DBEdit22}) {
         e->Color = Cor;
         e->Enabled = Habilita;
-        if (Control* legenda = Legenda(Cabecalho, *e))
-            legenda->Enabled = Habilita;
     }
     for (Control* c : std::initializer_list<Control*>{
-             Cabecalho.Label16, Cabecalho.Label18, Cabecalho.Label20, Cabecalho.lblModalidadeFrete, Cabecalho.DBLookupComboBox2, Cabecalho.DBText19,
-             Cabecalho.DBText18, Cabecalho.DBTextCidadeOrigem, Cabecalho.DBTextCidadeDestino, Cabecalho.b_modalidade,
+             Cabecalho.Label16, Cabecalho.Label18, Cabecalho.Label20, Cabecalho.lblDBEdit19, Cabecalho.lblDBEdit22,
+             Cabecalho.lblModalidadeFrete, Cabecalho.DBLookupComboBox2, Cabecalho.DBText19, Cabecalho.DBText18,
+             Cabecalho.DBTextCidadeOrigem, Cabecalho.DBTextCidadeDestino, Cabecalho.b_modalidade,
              Cabecalho.b_transportadora, Cabecalho.btnCidadeOrigem, Cabecalho.btnCidadeDestino})
         c->Enabled = Habilita;
 }
