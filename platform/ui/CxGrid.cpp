@@ -191,8 +191,8 @@ CxGridDBColumn& CxGridDBTableView::ShownColumn(int index) const
 }
 
 // One pass over the dataset with the controls quiet; the cursor comes back. While
-// a row is edited or inserted the pass would post it: the records read last stay,
-// with the current row read live.
+// a row is edited or inserted the pass would post it: the stored rows are read where
+// they stand and the current row live, an inserted one after the others.
 void CxGridDBTableView::ReadRecords()
 {
     records_dirty_ = false;
@@ -213,21 +213,33 @@ void CxGridDBTableView::ReadRecords()
             record.Texts.push_back(columns_[i]->CellText(record.Values.back(), fields[i] ? fields[i]->DisplayText() : ""));
         }
     };
+    records_.clear();
+    records_.reserve(static_cast<size_t>(dataset->RecordCount()) + 1);
+    reading_ = true;
     if (dataset->State() != db::DatasetState::Browse) {
+        struct Done {
+            bool& reading;
+            ~Done() { reading = false; }
+        } done{reading_};
         const bool inserting = dataset->State() == db::DatasetState::Insert;
-        const db::Bookmark place = inserting ? 0 : dataset->GetBookmark();
-        auto at = std::find_if(records_.begin(), records_.end(), [&](const ViewRecord& r) { return r.Bookmark == place; });
-        if (at == records_.end()) {
-            records_.push_back({place, inserting ? dataset->RecordCount() + 1 : dataset->RecNo(), {}, {}});
-            at = records_.end() - 1;
+        const int count = dataset->RecordCount();
+        const int editing = inserting ? 0 : dataset->RecNo();
+        const int last = std::max(row_window_ == 0 ? count : std::min(count, held_), editing);
+        auto add = [&](db::Bookmark bookmark, int rec_no) {
+            records_.push_back({bookmark, rec_no, {}, {}});
+            current(records_.back());
+        };
+        for (int rec_no = 1; rec_no <= last; ++rec_no) {
+            if (rec_no == editing)
+                add(dataset->GetBookmark(), rec_no);
+            else
+                dataset->ReadRow(rec_no, [&](db::Bookmark row) { add(row, rec_no); });
         }
-        current(*at);
+        if (inserting)
+            add(0, count + 1);
         return;
     }
-    records_.clear();
-    records_.reserve(static_cast<size_t>(dataset->RecordCount()));
     const db::Bookmark saved = dataset->GetBookmark();
-    reading_ = true;
     dataset->DisableControls();
     struct Restore {
         CxGridDBTableView& view;

@@ -489,6 +489,26 @@ TEST_F(CxGridTest, TheRowBeingAppendedTakesTypingInItsCells)
     EXPECT_EQ(titulos.FieldByName("NUMERO").AsInteger(), 7);
 }
 
+// A row posted and the next one appended before the view is read again: the view lists
+// the posted row with the stored ones and the new row after them, live.
+TEST_F(CxGridTest, ARowPostedThenANewOneAppendedAreBothShown)
+{
+    AddThree();
+    titulos.Append();
+    titulos.FieldByName("NUMERO").SetAsInteger(4);
+    EXPECT_EQ(Shown(*Numero), (std::vector<std::string>{"1", "2", "3", "4"}));
+    titulos.Post();
+    titulos.Append();
+    EXPECT_EQ(Shown(*Numero), (std::vector<std::string>{"1", "2", "3", "4", ""}));
+    titulos.FieldByName("NUMERO").SetAsInteger(5);
+    EXPECT_EQ(Shown(*Numero), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    titulos.Cancel();
+    titulos.SetRecNo(2);
+    titulos.Edit();
+    titulos.FieldByName("NUMERO").SetAsInteger(20);
+    EXPECT_EQ(Shown(*Numero), (std::vector<std::string>{"1", "20", "3", "4"}));
+}
+
 TEST_F(CxGridTest, LeavingAColumnRunsItsExitWithTheTypedValueAndAnAbortKeepsTheFocus)
 {
     Add(1, "ACME", "SUL", 10);
