@@ -228,6 +228,7 @@
   function closeMenu() {
     document.querySelectorAll('.menu').forEach((m) => m.remove());
     openMenu = null;
+    redrawHeldDone();
   }
 
   // The typed text in the edit's letter case, the caret left where it was.
@@ -807,24 +808,28 @@
   }
 
   // A redraw while a mouse button is held would replace the pressed control, and the release
-  // would land on a new element: no click. The redraw waits for the release and its click.
+  // would land on a new element: no click. A redraw while a pop-up menu is open would take the
+  // menu away before its item is chosen. The redraw waits for the release and its click, or for
+  // the menu to close.
   let pressed = false;
   let redrawHeld = false;
+  function redrawHeldDone() {
+    if (redrawHeld) setTimeout(() => { redrawHeld = false; render(); }, 0);
+  }
   document.addEventListener('pointerdown', () => { pressed = true; }, true);
   const release = () => {
     pressed = false;
-    if (redrawHeld) setTimeout(() => { redrawHeld = false; render(); }, 0);
+    redrawHeldDone();
   };
   document.addEventListener('pointerup', release, true);
   document.addEventListener('pointercancel', release, true);
 
   function render() {
     if (!state) return;
-    if (pressed) { redrawHeld = true; return; }
+    if (pressed || openMenu) { redrawHeld = true; return; }
     const active = document.activeElement;
     const activeId = active && active.dataset ? active.dataset.id : null;
     const selection = active && 'selectionStart' in active ? [active.selectionStart, active.selectionEnd] : null;
-    closeMenu();
     document.querySelectorAll('body > datalist, body > .shade').forEach((n) => n.remove());
     desktop.replaceChildren();
     document.title = state.title || 'talvo';
