@@ -6,24 +6,16 @@
 // Usage: node grid_lookup.test.js GRID_SERVER ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startProgram, launchBrowser, until } = require('./host');
+const { waitMs, inProgramPage, until, closeEndsHost } = require('./host');
 
 const [server, artefacts] = process.argv.slice(2);
 
 async function main() {
   assert.ok(server && artefacts, 'usage: node grid_lookup.test.js GRID_SERVER ARTEFACT_DIR');
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-grid-'));
   fs.mkdirSync(artefacts, { recursive: true });
-  const served = startProgram(server, []);
-  let context;
-  try {
-    const address = await served.address;
-    context = await launchBrowser(work);
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(address);
+  await inProgramPage(server, [], async (page, served) => {
     const form = page.locator('.window[data-name="F_Distribuicao"]');
     await form.waitFor({ timeout: waitMs });
 
@@ -75,14 +67,8 @@ async function main() {
     await until(() => quantidade().evaluate(shown), '55,000', 'the accepted quantity');
     assert.strictEqual(await grid.locator('tr.group td').first().textContent(), 'Região : LESTEQtde: 160,000');
 
-    await form.locator('.titlebar button.close').click();
-    const code = await Promise.race([served.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), waitMs))]);
-    assert.strictEqual(code, 0, `the grid server did not end cleanly:\n${served.output()}`);
-  } finally {
-    if (context) await context.close();
-    if (served.child.exitCode === null) served.child.kill('SIGTERM');
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+    await closeEndsHost(form, served);
+  });
 }
 
 main().then(() => console.log('grid and lookup: passed'), (e) => { console.error(e.stack || e); process.exit(1); });

@@ -99,6 +99,28 @@ async function inHostPage(host, args, steps) {
   await inHostSession({ host, args }, steps);
 }
 
+// A test program serving its window, with its arguments, and a browser page on its address; after
+// the steps (also after a failure) the browser closes and the program is stopped if it still runs.
+async function inProgramPage(program, args, steps) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
+  const served = startProgram(program, args);
+  let context;
+  try {
+    const address = await served.address;
+    context = await launchBrowser(work);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address);
+    await steps(page, served);
+  } finally {
+    if (context) await context.close();
+    if (served.child.exitCode === null) {
+      served.child.kill('SIGTERM');
+      await served.exited;
+    }
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
 // A statement of talvo-host sql on the database: its rows, comma-joined, without the heading.
 function sqlOf(host) {
   return async (db, statement) => {
@@ -155,11 +177,12 @@ async function inHostSession({ host, args, artefacts, name, prepare, check }, st
   }
 }
 
-// Closing the window ends the session: talvo-host ends by itself, cleanly.
+// Closing the window ends the session: talvo-host (or the test program serving the window) ends by
+// itself, cleanly.
 async function closeEndsHost(window, talvo) {
   await window.locator('.titlebar button.close').click();
   const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), waitMs))]);
-  assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
+  assert.strictEqual(code, 0, `the program did not end cleanly:\n${talvo.output()}`);
 }
 
 // Types the text into an edit and waits until the page shows it there: a redraw that arrives while
@@ -179,6 +202,17 @@ async function type(edit, text, keys) {
     if (await edit.inputValue() === text) return;
   }
   assert.strictEqual(await edit.inputValue(), text, 'the typed text stays in the edit');
+}
+
+// Types the text into a cell of the grid component and sends it with Enter. The click gives the cell
+// the focus, and the text goes into the cell's own editor once the page shows it there: the editor of
+// the cell focused before is not this cell's.
+async function typeInCell(cell, text) {
+  await cell.click();
+  const editor = cell.locator('input.celleditor');
+  await editor.waitFor({ timeout: waitMs });
+  await editor.fill(text);
+  await editor.press('Enter');
 }
 
 // The billing console, with the branch whose name holds `branch` chosen (when given) and today's
@@ -226,7 +260,8 @@ async function openInvoicedNotes(form, manifest) {
   return notas;
 }
 
-module.exports = { waitMs, startProgram, startHost, run, launchBrowser, until, answer, inHostPage, inHostSession, sqlOf,
+module.exports = { waitMs, startProgram, startHost, run, launchBrowser, until, answer, inHostPage, inHostSession,
+  inProgramPage, sqlOf,
   sqlOnStdin,
-  closeEndsHost, type,
+  closeEndsHost, type, typeInCell,
   consoleToday, manifestRow, openClosing, openInvoicedNotes };

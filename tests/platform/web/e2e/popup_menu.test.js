@@ -4,24 +4,16 @@
 // Usage: node popup_menu.test.js POPUP_MENU_SERVER ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startProgram, launchBrowser, until } = require('./host');
+const { waitMs, inProgramPage, until, closeEndsHost } = require('./host');
 
 const [server, artefacts] = process.argv.slice(2);
 
 async function main() {
   assert.ok(server && artefacts, 'usage: node popup_menu.test.js POPUP_MENU_SERVER ARTEFACT_DIR');
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-menu-'));
   fs.mkdirSync(artefacts, { recursive: true });
-  const served = startProgram(server, []);
-  let context;
-  try {
-    const address = await served.address;
-    context = await launchBrowser(work);
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(address);
+  await inProgramPage(server, [], async (page, served) => {
     const form = page.locator('.window[data-name="F_Menu"]');
     await form.waitFor({ timeout: waitMs });
     const tique = form.locator('[data-name="lblTique"]');
@@ -41,14 +33,8 @@ async function main() {
     assert.strictEqual(await page.locator('.menu').count(), 0);
     await until(async () => (await tique.innerText()) !== aberto, true, 'the window drawn again');
 
-    await form.locator('.titlebar button.close').click();
-    const code = await Promise.race([served.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), waitMs))]);
-    assert.strictEqual(code, 0, `the menu server did not end cleanly:\n${served.output()}`);
-  } finally {
-    if (context) await context.close();
-    if (served.child.exitCode === null) served.child.kill('SIGTERM');
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+    await closeEndsHost(form, served);
+  });
 }
 
 main().then(() => console.log('pop-up menu: passed'), (e) => { console.error(e.stack || e); process.exit(1); });

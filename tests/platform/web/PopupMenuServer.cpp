@@ -1,16 +1,15 @@
 // A window whose label a timer rewrites ten times a second, with a pop-up menu on its panel,
 // for the browser test of a menu kept open while the window changes. Prints the address to
 // open, ends when the window is closed.
+#include "ServeForm.h"
+
 #include "platform/ui/Application.h"
 #include "platform/ui/ExtCtrls.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
-#include "platform/web/WebDriver.h"
-#include "platform/web/WebServer.h"
 
-#include <iostream>
+#include <string>
 
 using namespace platform::ui;
 
@@ -40,18 +39,5 @@ int main()
     timer->SetInterval(100);
     int tiques = 0;
     timer->OnTimer = [tique, &tiques](Component*) { tique->Caption = "Tique " + std::to_string(++tiques); };
-    form->OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
-    form->Show();
-    platform::web::WebServer server(driver, 0);
-    std::cout << "Open " << server.Address() << " in the browser" << std::endl;
-    try {
-        driver.Run();
-    } catch (const DriverError& e) {
-        if (!driver.Stopped()) {
-            std::cerr << e.what() << '\n';
-            return 1;
-        }
-    }
-    server.Stop();
-    return 0;
+    return ServeForm(driver, *form);
 }
