@@ -10,7 +10,7 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, inHostSession, until, type, answer, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, inHostSession, until, type, typeInCell, answer, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 const { aceitaAvisos } = require('./nota_entrada_janela.js');
 
 const [host, artefacts] = process.argv.slice(2);
@@ -75,17 +75,14 @@ async function main() {
 
       // The second item's material typed by the clerk: a blocked one is refused.
       const miudos = await celula(grid, 'MIU-07', (t) => t.indexOf('Código', 1));
-      await miudos.click();
-      const editor = grid.locator('input.celleditor');
-      await editor.waitFor({ timeout: waitMs });
-      await editor.fill('97802');
-      await editor.press('Enter');
+      await typeInCell(miudos, '97802');
       const erro = page.locator('.window[data-name="F_Erro"]');
       await erro.waitFor({ timeout: waitMs });
       assert.strictEqual(await erro.locator('[data-name="Memo1"]').inputValue(), 'Material não existe ou está bloqueado!');
       await page.screenshot({ path: path.join(artefacts, 'importacao_xml_bloqueado.png') });
       await erro.locator('[data-name="SpeedButton1"]').click();
       await erro.waitFor({ state: 'detached', timeout: waitMs });
+      const editor = miudos.locator('input.celleditor');
       await editor.fill('');
       await editor.press('Enter');
       const linhaMiudos = grid.locator('tbody tr').filter({ hasText: 'MIU-07' });

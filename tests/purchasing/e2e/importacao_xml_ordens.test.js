@@ -8,7 +8,7 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, inHostSession, until, type, answer } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, inHostSession, until, type, typeInCell, answer } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
 const chave = '35261297800000000197550010000978011978000011';
@@ -35,12 +35,7 @@ async function escolhe(page, janela, texto) {
 // Types into the grid's cell of the row at that position, under the column of that caption.
 async function digita(grid, linha, titulo, texto) {
   const titulos = await grid.locator('thead tr').last().locator('th').allInnerTexts();
-  const celula = grid.locator('tbody tr').nth(linha).locator('td').nth(titulos.indexOf(titulo));
-  await celula.click();
-  const editor = grid.locator('input.celleditor');
-  await editor.waitFor({ timeout: waitMs });
-  await editor.fill(texto);
-  await editor.press('Enter');
+  await typeInCell(grid.locator('tbody tr').nth(linha).locator('td').nth(titulos.indexOf(titulo)), texto);
 }
 
 async function main() {

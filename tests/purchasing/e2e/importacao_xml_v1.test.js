@@ -8,7 +8,7 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, inHostSession, until, type, answer, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, inHostSession, until, type, typeInCell, answer, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
 const chave = '35261297800000000197550010000938011938000012';
@@ -63,11 +63,7 @@ async function main() {
       await until(() => grid.locator('tbody tr').count(), 2, 'one row per item');
       const titulos = await grid.locator('thead tr').last().locator('th').allInnerTexts();
       const miudos = grid.locator('tbody tr').filter({ hasText: 'MIU-07' }).locator('td').nth(titulos.indexOf('Código', 1));
-      await miudos.click();
-      const editor = grid.locator('input.celleditor');
-      await editor.waitFor({ timeout: waitMs });
-      await editor.fill('97801');
-      await editor.press('Enter');
+      await typeInCell(miudos, '97801');
       await until(async () => (await grid.locator('tbody tr').filter({ hasText: 'MIU-07' }).innerText())
         .includes('FRETE SOBRE COMPRAS'), true, 'the material on the row');
       await form.locator('[data-name="B_OrdemCompra"]').click();
@@ -108,10 +104,7 @@ async function main() {
         const linha = grid.locator('tbody tr').filter({ hasText: componente });
         const texto = await linha.innerText();
         assert.ok(texto.includes('97801') && texto.includes('1353'), `the learned item of ${componente}: ${texto}`);
-        await linha.locator('td').nth(colunas.indexOf('Fator')).click();
-        await editor.waitFor({ timeout: waitMs });
-        await editor.fill('1');
-        await editor.press('Enter');
+        await typeInCell(linha.locator('td').nth(colunas.indexOf('Fator')), '1');
       }
       await until(() => form.locator('[data-name="grdTitulos"] tbody tr').count(), 1, 'the fat');
       await importa(page, form, 'cte');

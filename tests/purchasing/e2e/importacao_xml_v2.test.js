@@ -10,7 +10,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, inHostSession, until, type, answer, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, inHostSession, until, type, typeInCell, answer, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 const { aceitaAvisos } = require('./nota_entrada_janela.js');
 
 const [host, artefacts] = process.argv.slice(2);
@@ -77,11 +77,7 @@ async function main() {
         'the items\' order once in the memo');
       const titulos = await grid.locator('thead tr').last().locator('th').allInnerTexts();
       const miudos = grid.locator('tbody tr').filter({ hasText: 'MIU-07' }).locator('td').nth(titulos.indexOf('Código', 1));
-      await miudos.click();
-      const editor = grid.locator('input.celleditor');
-      await editor.waitFor({ timeout: waitMs });
-      await editor.fill('97801');
-      await editor.press('Enter');
+      await typeInCell(miudos, '97801');
       await until(async () => (await grid.locator('tbody tr').filter({ hasText: 'MIU-07' }).innerText())
         .includes('FRETE SOBRE COMPRAS'), true, 'the material on the row');
       await page.screenshot({ path: path.join(artefacts, 'importacao_xml_v2.png') });
@@ -108,10 +104,7 @@ async function main() {
         const texto = await linha.innerText();
         assert.ok(texto.includes('97801') && texto.includes('1353'), `the learned item of ${componente}: ${texto}`);
         // The clerk's conversion factor of the learned item.
-        await linha.locator('td').nth(colunas.indexOf('Fator')).click();
-        await editor.waitFor({ timeout: waitMs });
-        await editor.fill('1');
-        await editor.press('Enter');
+        await typeInCell(linha.locator('td').nth(colunas.indexOf('Fator')), '1');
       }
       const titulosPagar = form.locator('[data-name="grdTitulos"] tbody tr');
       await until(() => titulosPagar.count(), 3, 'the fat and the two dup');

@@ -10,7 +10,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, launchBrowser, until, closeEndsHost } =
+const { waitMs, startHost, launchBrowser, until, closeEndsHost, typeInCell } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const { abreNota } = require('./nota_entrada_janela.js');
@@ -63,10 +63,7 @@ async function main() {
     await escolhe(page, 'F_PesquisaGlobal5', 'INV-93103');
     await until(async () => /INV-93103[\s\S]*Exportação Hong Kong/.test(await nova.innerText()), true,
       'the chosen invoice with its sales order');
-    await nova.locator('td').nth(4).click();
-    const valor = nova.locator('input.celleditor');
-    await valor.fill('500');
-    await valor.press('Enter');
+    await typeInCell(nova.locator('td').nth(4), '500');
     await confirma(page, 'A soma das despesas por Invoice não pode ultrapassar o Valor Total da Nota!');
     await until(async () => /1\.100,00/.test(await cabecalho.locator('[data-name="cxGrid1"] tfoot').innerText()), true,
       'the sum in the footer');

@@ -6,7 +6,7 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, inHostSession, sqlOf, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, until, inHostSession, sqlOf, type, typeInCell } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const { abreNota } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
@@ -55,10 +55,7 @@ async function main() {
     await search.waitFor({ state: 'detached', timeout: waitMs });
     const linha = processos.locator('[data-name="grdProcessosItemEntrada"] tbody tr').first();
     await until(async () => /Judicial/.test(await linha.innerText()), true, 'the process row filled');
-    await linha.locator('td').nth(5).click();
-    const valor = linha.locator('input.celleditor');
-    await valor.fill('100');
-    await valor.press('Enter');
+    await typeInCell(linha.locator('td').nth(5), '100');
     await processos.locator('[data-name="B_Sair"]').click();
     await processos.waitFor({ state: 'detached', timeout: waitMs });
     await until(async () => /100/.test(await campo('edtPrincipalRetido').inputValue()), true, 'the amount not withheld');

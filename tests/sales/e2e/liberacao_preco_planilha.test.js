@@ -7,7 +7,7 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, inHostSession, sqlOf, closeEndsHost, type } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, inHostSession, sqlOf, closeEndsHost, type, typeInCell } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 const sql = sqlOf(host);
@@ -43,10 +43,7 @@ async function main() {
     await until(async () => (await picanha.innerText()).includes('110,00'), true, 'picanha at its table price');
     assert.ok((await linhas.filter({ hasText: 'acém' }).innerText()).includes('300,00'), 'acém at its released price');
 
-    await picanha.locator('td').nth(4).click();
-    const preco = picanha.locator('input.celleditor');
-    await preco.fill('105');
-    await preco.press('Enter');
+    await typeInCell(picanha.locator('td').nth(4), '105');
     await planilha.locator('[data-name="b_execute"]').click();
     await until(async () => (await picanha.innerText()).includes('105,00'), true, 'the release read again');
     await page.screenshot({ path: path.join(artefacts, 'liberacao_preco_planilha.png') });

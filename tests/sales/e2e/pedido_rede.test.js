@@ -5,7 +5,7 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, inHostSession, sqlOf, closeEndsHost, answer } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, inHostSession, sqlOf, closeEndsHost, answer, typeInCell } = require('../../platform/web/e2e/host.js');
 const { abrePedidoDeOntem } = require('./pedido_ontem.js');
 
 const [host, artefacts] = process.argv.slice(2);
@@ -45,10 +45,7 @@ async function main() {
     await lojas.waitFor({ state: 'detached', timeout: waitMs });
     await until(async () => (await grade.locator('thead').innerText()).includes('Boa Carne J'), true, 'Jardim\'s column');
 
-    await picanha.locator('td').nth(7).click();
-    const quantidade = picanha.locator('input.celleditor');
-    await quantidade.fill('6');
-    await quantidade.press('Enter');
+    await typeInCell(picanha.locator('td').nth(7), '6');
     await until(async () => (await picanha.innerText()).includes('10,000'), true, 'the picanha fully distributed');
     await page.screenshot({ path: path.join(artefacts, 'pedido_rede_grade.png') });
 
