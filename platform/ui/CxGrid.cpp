@@ -205,30 +205,25 @@ void CxGridDBTableView::ReadRecords()
     std::vector<db::Field*> fields;
     for (CxGridDBColumn* c : columns_)
         fields.push_back(c->FieldName.empty() ? nullptr : dataset->FindField(c->FieldName));
-    auto current = [&](ViewRecord& record) {
-        record.Values.clear();
-        record.Texts.clear();
+    records_.clear();
+    records_.reserve(static_cast<size_t>(dataset->RecordCount()) + 1);
+    auto add = [&](db::Bookmark bookmark, int rec_no) {
+        ViewRecord& record = records_.emplace_back(ViewRecord{bookmark, rec_no, {}, {}});
         for (size_t i = 0; i < fields.size(); ++i) {
             record.Values.push_back(fields[i] ? fields[i]->AsVariant() : text::Variant::Null());
             record.Texts.push_back(columns_[i]->CellText(record.Values.back(), fields[i] ? fields[i]->DisplayText() : ""));
         }
     };
-    records_.clear();
-    records_.reserve(static_cast<size_t>(dataset->RecordCount()) + 1);
     reading_ = true;
+    struct Done {
+        bool& reading;
+        ~Done() { reading = false; }
+    } done{reading_};
     if (dataset->State() != db::DatasetState::Browse) {
-        struct Done {
-            bool& reading;
-            ~Done() { reading = false; }
-        } done{reading_};
         const bool inserting = dataset->State() == db::DatasetState::Insert;
         const int count = dataset->RecordCount();
         const int editing = inserting ? 0 : dataset->RecNo();
         const int last = std::max(row_window_ == 0 ? count : std::min(count, held_), editing);
-        auto add = [&](db::Bookmark bookmark, int rec_no) {
-            records_.push_back({bookmark, rec_no, {}, {}});
-            current(records_.back());
-        };
         for (int rec_no = 1; rec_no <= last; ++rec_no) {
             if (rec_no == editing)
                 add(dataset->GetBookmark(), rec_no);
@@ -242,7 +237,6 @@ void CxGridDBTableView::ReadRecords()
     const db::Bookmark saved = dataset->GetBookmark();
     dataset->DisableControls();
     struct Restore {
-        CxGridDBTableView& view;
         db::Dataset& dataset;
         db::Bookmark saved;
         ~Restore()
@@ -250,15 +244,11 @@ void CxGridDBTableView::ReadRecords()
             if (saved && dataset.BookmarkValid(saved))
                 dataset.GotoBookmark(saved);
             dataset.EnableControls();
-            view.reading_ = false;
         }
-    } restore{*this, *dataset, saved};
+    } restore{*dataset, saved};
     int rec_no = 0;
-    for (dataset->First(); !dataset->Eof() && (row_window_ == 0 || rec_no < held_); dataset->Next()) {
-        ViewRecord record{dataset->GetBookmark(), ++rec_no, {}, {}};
-        current(record);
-        records_.push_back(std::move(record));
-    }
+    for (dataset->First(); !dataset->Eof() && (row_window_ == 0 || rec_no < held_); dataset->Next())
+        add(dataset->GetBookmark(), ++rec_no);
 }
 
 std::vector<CxGridDBColumn*> CxGridDBTableView::GroupColumns() const
