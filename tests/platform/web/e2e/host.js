@@ -99,24 +99,33 @@ async function inHostPage(host, args, steps) {
   await inHostSession({ host, args }, steps);
 }
 
-// A test program serving its window, with its arguments, and a browser page on its address; after
-// the steps (also after a failure) the browser closes and the program is stopped if it still runs.
-async function inProgramPage(program, args, steps) {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
-  const served = startProgram(program, args);
+// A browser page, with its profile in `work`, on the address the served program prints; after the
+// steps (also after a failure) the browser closes and the program is stopped if it still runs.
+async function onServedPage(work, served, steps) {
   let context;
   try {
     const address = await served.address;
     context = await launchBrowser(work);
     const page = context.pages()[0] || await context.newPage();
     await page.goto(address);
-    await steps(page, served);
+    await steps(page);
   } finally {
     if (context) await context.close();
     if (served.child.exitCode === null) {
       served.child.kill('SIGTERM');
       await served.exited;
     }
+  }
+}
+
+// A test program serving its window, with its arguments, and a browser page on its address, in a
+// folder of their own that goes after the steps.
+async function inProgramPage(program, args, steps) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
+  try {
+    const served = startProgram(program, args);
+    await onServedPage(work, served, (page) => steps(page, served));
+  } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
 }
@@ -150,27 +159,15 @@ async function inHostSession({ host, args, artefacts, name, prepare, check }, st
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
   const db = path.join(work, 'host.db');
   try {
-    let context;
-    let talvo;
-    try {
-      if (prepare) await prepare(db, work);
-      talvo = startHost(host, ['--db', db, ...args]);
-      const address = await talvo.address;
-      context = await launchBrowser(work);
-      const page = context.pages()[0] || await context.newPage();
-      await page.goto(address);
+    if (prepare) await prepare(db, work);
+    const talvo = startHost(host, ['--db', db, ...args]);
+    await onServedPage(work, talvo, (page) => {
       const going = steps(page, talvo);
-      await (artefacts ? going.catch(async (e) => {
+      return artefacts ? going.catch(async (e) => {
         await page.screenshot({ path: path.join(artefacts, `${name}_falha.png`) });
         throw new Error(`${e.message}\nboxes: ${await page.locator('.box').allInnerTexts()}\nhost: ${talvo.output()}`);
-      }) : going);
-    } finally {
-      if (context) await context.close();
-      if (talvo && talvo.child.exitCode === null) {
-        talvo.child.kill('SIGTERM');
-        await talvo.exited;
-      }
-    }
+      }) : going;
+    });
     if (check) await check(db);
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
