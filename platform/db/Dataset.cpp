@@ -398,6 +398,8 @@ void Dataset::SetFieldValue(Field& field, const Variant& value)
     modified_ = true;
     modifiedFields_[index] = true;
     if (field.OnChange) field.OnChange(field);
+    // The handler may have posted or cancelled the row; then that ending already told the controls.
+    if (!buffer_) return;
     CalculateRow(*buffer_);
     Notify(DataEvent::FieldChanged, &field);
 }
@@ -520,7 +522,7 @@ void Dataset::BeginInsert(bool append)
     SetState(DatasetState::Insert);
     try {
         if (OnNewRecord) OnNewRecord(*this);
-        CalculateRow(*buffer_);
+        if (buffer_) CalculateRow(*buffer_);
     } catch (...) {
         buffer_.reset();
         SetState(DatasetState::Browse);
@@ -563,8 +565,10 @@ void Dataset::Post()
 {
     CheckActive();
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) Fail("Dataset not in edit or insert mode");
+    // A control's pending text or a BeforePost handler may itself post or cancel the row.
     Notify(DataEvent::UpdateRecord);
-    if (BeforePost) BeforePost(*this);
+    if (buffer_ && BeforePost) BeforePost(*this);
+    if (!buffer_) return;
     for (Field* field : fields_.fields_)
         if (field->Required && field->Kind() == FieldKind::Data && Blank(buffer_->values[static_cast<size_t>(field->Index())]))
             Fail("Field '" + field->DisplayLabel() + "' must have a value");

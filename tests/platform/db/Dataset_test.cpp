@@ -426,3 +426,39 @@ TEST(Dataset, MemTableCopiesRowsByNameOrPosition)
     EXPECT_TRUE(byPosition.Active());
     EXPECT_TRUE(byPosition.IsEmpty());
 }
+
+TEST(Dataset, HandlerThatEndsTheEditLeavesTheDatasetBrowsingTheRowItChose)
+{
+    // Each case ends the edit from inside one event; the calculated field makes a dangling row visible.
+    enum class Where { OnChangePost, OnChangeCancel, BeforePostCancel, OnNewRecordPost };
+    struct Case { Where where; int rowsAfter; const char* name; };
+    const Case cases[] = {{Where::OnChangePost, 2, "OnChange posts"},
+                          {Where::OnChangeCancel, 1, "OnChange cancels"},
+                          {Where::BeforePostCancel, 1, "BeforePost cancels"},
+                          {Where::OnNewRecordPost, 2, "OnNewRecord posts"}};
+    for (const auto& c : cases) {
+        MemTable table("M");
+        Field& code = table.AddField("CODE", DataType::Integer);
+        Field& twice = table.AddField("TWICE", DataType::Integer, 0, FieldKind::Calculated);
+        table.OnCalcFields = [&](Dataset&) { twice.SetAsInteger(code.AsInteger() * 2); };
+        table.Open();
+        table.Append();
+        code.SetAsInteger(1);
+        table.Post();
+        if (c.where == Where::OnChangePost) code.OnChange = [&](Field&) { table.Post(); };
+        if (c.where == Where::OnChangeCancel) code.OnChange = [&](Field&) { table.Cancel(); };
+        if (c.where == Where::BeforePostCancel) table.BeforePost = [&](Dataset& d) { d.Cancel(); };
+        if (c.where == Where::OnNewRecordPost) table.OnNewRecord = [&](Dataset& d) {
+            code.SetAsInteger(4);
+            d.Post();
+        };
+        table.Append();
+        if (table.State() != DatasetState::Browse) code.SetAsInteger(4);
+        if (table.State() != DatasetState::Browse) table.Post();
+        EXPECT_EQ(table.State(), DatasetState::Browse) << c.name;
+        EXPECT_EQ(table.RecordCount(), c.rowsAfter) << c.name;
+        EXPECT_EQ(twice.AsInteger(), code.AsInteger() * 2) << c.name << ": the current row is calculated";
+        table.Last();
+        EXPECT_EQ(code.AsInteger(), c.rowsAfter == 2 ? 4 : 1) << c.name;
+    }
+}
