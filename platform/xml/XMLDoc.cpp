@@ -36,6 +36,78 @@ std::string ParseErrorText(xmlParserCtxtPtr context)
     return "line " + std::to_string(error->line) + ": " + message;
 }
 
+std::string TooLarge(const std::string& shown)
+{
+    return "O arquivo XML \"" + shown + "\" tem mais de " + std::to_string(kMaxXMLBytes / (1024 * 1024)) +
+           " MB e não é lido";
+}
+
+// The index just past `end` from `from`, or the end of the text when it never comes.
+std::size_t After(std::string_view bytes, std::size_t from, std::string_view end)
+{
+    const auto at = bytes.find(end, from);
+    return at == std::string_view::npos ? bytes.size() : at + end.size();
+}
+
+// The bounds of one start tag from its '<': each attribute has one quoted value, and a '>' inside a value
+// does not end the tag. Returns the index past the tag; `attributes` counts them, `empty` tells "/>".
+std::size_t ScanStartTag(std::string_view bytes, std::size_t open, std::size_t& attributes, bool& empty)
+{
+    char quote = 0, last = 0;
+    std::size_t k = open + 1;
+    attributes = 0;
+    for (; k < bytes.size() && (quote || bytes[k] != '>'); ++k) {
+        const char c = bytes[k];
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            ++attributes;
+        }
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            last = c;
+    }
+    empty = last == '/';
+    return k + 1;
+}
+
+// One linear pass over the markup before the parser sees it: the depth of the elements and the attributes
+// of each start tag. Comments, CDATA, processing instructions and declarations are skipped; what is
+// malformed is left to the parser, which reports it.
+void CheckBounds(std::string_view bytes, const std::string& shown)
+{
+    auto refuse = [&](std::size_t at, const std::string& what) {
+        const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n');
+        throw EXMLDocError("O arquivo XML \"" + shown + "\" não é lido: " + what + " (linha " + std::to_string(line) + ")");
+    };
+    std::size_t depth = 0;
+    for (std::size_t open = bytes.find('<'); open != std::string_view::npos; ) {
+        const std::string_view rest = bytes.substr(open);
+        std::size_t next;
+        if (rest.starts_with("<!--")) {
+            next = After(bytes, open + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            next = After(bytes, open + 9, "]]>");
+        } else if (rest.starts_with("<?")) {
+            next = After(bytes, open + 2, "?>");
+        } else if (rest.starts_with("<!")) {
+            next = After(bytes, open + 2, ">");
+        } else if (rest.starts_with("</")) {
+            next = After(bytes, open + 2, ">");
+            depth -= depth > 0 ? 1 : 0;
+        } else {
+            std::size_t attributes = 0;
+            bool empty = false;
+            next = ScanStartTag(bytes, open, attributes, empty);
+            if (attributes > kMaxXMLAttributes)
+                refuse(open, "um elemento tem mais de " + std::to_string(kMaxXMLAttributes) + " atributos");
+            if (!empty && ++depth > kMaxXMLDepth)
+                refuse(open, "os elementos se aninham em mais de " + std::to_string(kMaxXMLDepth) + " níveis");
+        }
+        open = next < bytes.size() ? bytes.find('<', next) : std::string_view::npos;
+    }
+}
+
 struct ParserContext {
     xmlParserCtxtPtr context = xmlNewParserCtxt();
     ~ParserContext() { xmlFreeParserCtxt(context); }
@@ -143,8 +215,7 @@ void TXMLDocument::LoadFromFile(const std::string& fileName)
     if (!regular || error)
         throw EXMLDocError("Cannot open XML file \"" + fileName + "\"");
     if (size > kMaxXMLBytes)
-        throw EXMLDocError("XML file \"" + fileName + "\" is larger than " +
-                           std::to_string(kMaxXMLBytes / (1024 * 1024)) + " MB");
+        throw EXMLDocError(TooLarge(fileName));
     std::ifstream in(fileName, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())
@@ -156,8 +227,8 @@ void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& name)
 {
     const std::string shown = name.empty() ? "(XML text)" : name;
     if (bytes.size() > kMaxXMLBytes)
-        throw EXMLDocError("XML file \"" + shown + "\" is larger than " +
-                           std::to_string(kMaxXMLBytes / (1024 * 1024)) + " MB");
+        throw EXMLDocError(TooLarge(shown));
+    CheckBounds(bytes, shown);
     ParserContext parser;
     if (!parser.context)
         throw EXMLDocError("Cannot read XML file \"" + shown + "\": out of memory");

@@ -42,8 +42,12 @@ using IXMLDocument = std::shared_ptr<TXMLDocument>;
 using IXMLNode = std::shared_ptr<TXMLNode>;
 using IXMLNodeCollection = std::shared_ptr<TXMLNodeCollection>;
 
-// Documents larger than this are refused before they are read.
+// Documents past these bounds are refused before they are parsed. The fiscal layouts stay far below
+// them (an NF-e of 990 items is a few MB, no element has more than a handful of attributes and the
+// deepest nests about 15 levels); the parser's cost grows with the square of an element's attributes.
 constexpr std::size_t kMaxXMLBytes = 32u * 1024u * 1024u;
+constexpr std::size_t kMaxXMLAttributes = 64;
+constexpr std::size_t kMaxXMLDepth = 256;
 
 // TXMLDocument::Options
 enum TXMLDocOption : unsigned {

@@ -433,7 +433,77 @@ TEST_F(XMLFile, LargeFileIsRefusedBeforeItIsRead)
     const std::string path = Write("talvo_xml_large.xml", "");
     std::filesystem::resize_file(path, 100u * 1024u * 1024u);
     IXMLDocument document = TXMLDocument::Create();
-    EXPECT_EQ(ErrorOf([&] { document->LoadFromFile(path); }), "XML file \"" + path + "\" is larger than 32 MB");
+    EXPECT_EQ(ErrorOf([&] { document->LoadFromFile(path); }), "O arquivo XML \"" + path + "\" tem mais de 32 MB e não é lido");
+}
+
+std::string Repeat(const std::string& text, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+std::string Attributes(std::size_t count)
+{
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i)
+        out += " a" + std::to_string(i) + "='1'";
+    return out;
+}
+
+TEST(XMLBounds, EachBoundIsRefusedBeforeTheParserWithItsLine)
+{
+    struct Case { std::string bytes; std::string error; };
+    const Case cases[] = {
+        {"<order" + Attributes(100000) + "/>",
+         "O arquivo XML \"order.xml\" não é lido: um elemento tem mais de 64 atributos (linha 1)"},
+        {"<order>\n<!-- \"a\" -->\n<line" + Attributes(65) + ">x</line></order>",
+         "O arquivo XML \"order.xml\" não é lido: um elemento tem mais de 64 atributos (linha 3)"},
+        {Repeat("<a>", 100000) + Repeat("</a>", 100000),
+         "O arquivo XML \"order.xml\" não é lido: os elementos se aninham em mais de 256 níveis (linha 1)"},
+        {std::string(kMaxXMLBytes + 1, ' '), "O arquivo XML \"order.xml\" tem mais de 32 MB e não é lido"},
+    };
+    for (const auto& c : cases) {
+        IXMLDocument document = TXMLDocument::Create();
+        EXPECT_EQ(ErrorOf([&] { document->LoadFromXML(c.bytes, "order.xml"); }), c.error) << c.bytes.substr(0, 40);
+        EXPECT_FALSE(document->Active());
+    }
+}
+
+TEST(XMLBounds, DocumentsAtTheBoundsAndMarkupThatOnlyLooksLikeTagsAreRead)
+{
+    const std::string cases[] = {
+        "<order" + Attributes(64) + "/>",
+        Repeat("<a>", 255) + Repeat("<b/>", 3) + Repeat("</a>", 255),
+        // Quotes in text, comments, CDATA and values, and '>' inside a value, open no attribute and no level.
+        "<order n=\"a>b\" m='\"'>\"x\" '" + Repeat("<!-- <a x='1'> -->", 300) +
+            Repeat("<![CDATA[<a '1' \"2\">]]>", 300) + Repeat("<?pi \"x\" <a>?>", 300) + "</order>",
+    };
+    for (const auto& bytes : cases) {
+        IXMLDocument document = TXMLDocument::Create();
+        EXPECT_EQ(ErrorOf([&] { document->LoadFromXML(bytes, "order.xml"); }), "") << bytes.substr(0, 40);
+        EXPECT_TRUE(document->Active());
+    }
+}
+
+TEST(XMLBounds, FiscalFixturesAndAnInvoiceOf990ItemsAreRead)
+{
+    for (const char* name : {"nfe200_fixture.xml", "cte104_fixture.xml", "cte200_fixture.xml"}) {
+        IXMLDocument document = TXMLDocument::Create();
+        EXPECT_EQ(ErrorOf([&] { document->LoadFromFile(std::string(TALVO_FISCAL_XML_FIXTURES "/") + name); }), "")
+            << name;
+    }
+    std::ifstream in(TALVO_FISCAL_XML_FIXTURES "/nfe200_fixture.xml", std::ios::binary);
+    const std::string invoice((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto first = invoice.find("<det ");
+    const auto last = invoice.rfind("</det>") + 6;
+    ASSERT_NE(first, std::string::npos);
+    const std::string item = invoice.substr(first, invoice.find("</det>", first) + 6 - first);
+    const std::string large = invoice.substr(0, first) + Repeat(item, 990) + invoice.substr(last);
+    IXMLDocument document = TXMLDocument::Create();
+    EXPECT_EQ(ErrorOf([&] { document->LoadFromXML(large, "nfe990.xml"); }), "");
+    EXPECT_TRUE(document->Active());
 }
 
 TEST_F(XMLFile, DeclaredEncodingIsHonouredAndTheBytesKept)
