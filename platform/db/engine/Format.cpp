@@ -5,6 +5,7 @@
 #include "platform/text/DateTime.h"
 #include "platform/text/Strings.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -220,6 +221,39 @@ double CanonicalNumber(double value)
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         return value;
     return ShiftDecimal(value, 400, true);
+}
+
+double DecimalAtScaleOf(double value, double magnitude)
+{
+    if (!(magnitude >= 1e-100 && magnitude < 1e15))
+        return magnitude < 1e-100 ? CanonicalNumber(value) : value;
+    const int leading = ToDecimal(magnitude).exponent + kSignificant - 1;
+    return ShiftDecimal(value, kSignificant - 1 - leading, true);
+}
+
+double DecimalSum(double a, double b)
+{
+    const double sum = a + b;
+    if (a == std::trunc(a) && b == std::trunc(b) && std::fabs(sum) < 1e15)
+        return sum;
+    return DecimalAtScaleOf(sum, std::max(std::fabs(a), std::fabs(b)));
+}
+
+double DecimalProduct(double a, double b)
+{
+    return CanonicalNumber(a * b);
+}
+
+double DecimalQuotient(double a, double b)
+{
+    return CanonicalNumber(a / b);
+}
+
+double DecimalMod(double m, double n)
+{
+    if (n == 0)
+        return m;
+    return DecimalSum(m, -DecimalProduct(n, std::trunc(DecimalQuotient(m, n))));
 }
 
 double TruncDecimal(double value, int digits)

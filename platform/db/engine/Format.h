@@ -11,6 +11,16 @@ namespace platform::db::engine {
 // Numbers are exact to 15 significant digits, as Oracle's NUMBER holds a double's
 // decimal value: 0.1 + 0.2 is 0,3.
 double CanonicalNumber(double value);
+// Oracle's NUMBER arithmetic on the doubles that hold its values: the decimal result to 15
+// significant digits, as the nearest double (1.1 * 3 is 3.3). A sum keeps the digits of its
+// larger operand, so that 2000 - 1999.99 is 0.01 and not the binary difference.
+double DecimalSum(double a, double b);
+double DecimalProduct(double a, double b);
+double DecimalQuotient(double a, double b);
+// value to the 15 significant digits of magnitude: a sum of terms up to magnitude, computed in binary.
+double DecimalAtScaleOf(double value, double magnitude);
+// MOD(m, n): m - n * TRUNC(m / n) in decimals, m when n is 0 (MOD(10000.22, 0.01) is 0).
+double DecimalMod(double m, double n);
 // A number Oracle's NUMBER can hold (below 1e126 in magnitude); ORA-01426 otherwise.
 double CheckedNumber(double value);
 // A date of the years 1 to 9999; ORA-01841 otherwise.

@@ -507,21 +507,19 @@ void Mod(const Args& a)
 {
     if (a.AnyNull())
         return a.ResultNull();
-    const double m = a.Number(0);
-    const double n = a.Number(1);
-    a.ResultNumber(n == 0 ? m : m - n * std::trunc(m / n));
+    a.ResultNumber(DecimalMod(a.Number(0), a.Number(1)));
 }
 void Floor(const Args& a)
 {
     if (a.Null(0))
         return a.ResultNull();
-    a.ResultNumber(std::floor(a.Number(0)));
+    a.ResultNumber(std::floor(CanonicalNumber(a.Number(0))));
 }
 void Ceil(const Args& a)
 {
     if (a.Null(0))
         return a.ResultNull();
-    a.ResultNumber(std::ceil(a.Number(0)));
+    a.ResultNumber(std::ceil(CanonicalNumber(a.Number(0))));
 }
 void Abs(const Args& a)
 {

@@ -1,8 +1,11 @@
 #include "platform/db/engine/NumberFunctions.h"
 
+#include "platform/db/engine/Format.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -12,18 +15,142 @@ namespace platform::db::engine {
 
 namespace {
 
-void Divisor(sqlite3_context* context, int, sqlite3_value** values)
+// The type of a NUMBER operand: SQLITE_NULL, SQLITE_INTEGER or SQLITE_FLOAT, and 0 for text that
+// does not read as a number (ORA-01722).
+int OperandType(sqlite3_value* value)
 {
-    sqlite3_value* value = values[0];
     if (sqlite3_value_type(value) == SQLITE_NULL)
-        return sqlite3_result_null(context);
+        return SQLITE_NULL;
     const int type = sqlite3_value_numeric_type(value);
-    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
-        return sqlite3_result_error(context, "ORA-01722: invalid number", -1);
-    const double divisor = sqlite3_value_double(value);
-    if (divisor == 0)
-        return sqlite3_result_error(context, "ORA-01476: divisor is equal to zero", -1);
-    sqlite3_result_double(context, divisor);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT ? type : 0;
+}
+
+void InvalidNumber(sqlite3_context* context)
+{
+    sqlite3_result_error(context, "ORA-01722: invalid number", -1);
+}
+
+void RealResult(sqlite3_context* context, double value)
+{
+    if (!(std::fabs(value) < 1e126))
+        return sqlite3_result_error(context, "ORA-01426: numeric overflow", -1);
+    sqlite3_result_double(context, value);
+}
+
+// One operator of NUMBER arithmetic: integers stay integers while they fit, the rest is decimal.
+struct Operator {
+    const char* name;
+    bool (*integer)(sqlite3_int64, sqlite3_int64, sqlite3_int64*);  // false on overflow; none for a division
+    double (*real)(double, double);
+};
+
+bool Add(sqlite3_int64 a, sqlite3_int64 b, sqlite3_int64* r) { return !__builtin_add_overflow(a, b, r); }
+bool Subtract(sqlite3_int64 a, sqlite3_int64 b, sqlite3_int64* r) { return !__builtin_sub_overflow(a, b, r); }
+bool Multiply(sqlite3_int64 a, sqlite3_int64 b, sqlite3_int64* r) { return !__builtin_mul_overflow(a, b, r); }
+double Difference(double a, double b) { return DecimalSum(a, -b); }
+
+const Operator kOperators[] = {
+    {"ora_add", Add, DecimalSum},
+    {"ora_sub", Subtract, Difference},
+    {"ora_mul", Multiply, DecimalProduct},
+    {"ora_div", nullptr, DecimalQuotient},
+};
+
+void Arithmetic(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const auto* op = static_cast<const Operator*>(sqlite3_user_data(context));
+    const int left = OperandType(values[0]);
+    const int right = OperandType(values[1]);
+    if (left == SQLITE_NULL || right == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    if (!left || !right)
+        return InvalidNumber(context);
+    if (!op->integer) {
+        const double divisor = sqlite3_value_double(values[1]);
+        if (divisor == 0)
+            return sqlite3_result_error(context, "ORA-01476: divisor is equal to zero", -1);
+        return RealResult(context, op->real(sqlite3_value_double(values[0]), divisor));
+    }
+    sqlite3_int64 result = 0;
+    if (left == SQLITE_INTEGER && right == SQLITE_INTEGER &&
+        op->integer(sqlite3_value_int64(values[0]), sqlite3_value_int64(values[1]), &result))
+        return sqlite3_result_int64(context, result);
+    RealResult(context, op->real(sqlite3_value_double(values[0]), sqlite3_value_double(values[1])));
+}
+
+// SUM and AVG: integers add as integers while they fit, other values with a compensated binary sum
+// that is rounded at the end to the 15 digits of the largest term or partial sum (so 0.1 ten times is 1).
+struct Total {
+    sqlite3_int64 count = 0;
+    sqlite3_int64 integer = 0;
+    bool real = false;
+    double sum = 0;
+    double compensation = 0;
+    double largest = 0;
+
+    void Add(double x)
+    {
+        const double next = sum + x;
+        compensation += std::fabs(sum) >= std::fabs(x) ? (sum - next) + x : (x - next) + sum;
+        sum = next;
+        largest = std::max({largest, std::fabs(x), std::fabs(next)});
+    }
+    void Take(sqlite3_value* value, int type, int sign)
+    {
+        count += sign;
+        if (!real && type == SQLITE_INTEGER) {
+            const sqlite3_int64 x = sqlite3_value_int64(value);
+            sqlite3_int64 next = 0;
+            if (!(sign > 0 ? __builtin_add_overflow(integer, x, &next) : __builtin_sub_overflow(integer, x, &next))) {
+                integer = next;
+                return;
+            }
+        }
+        if (!real) {
+            real = true;
+            Add(static_cast<double>(integer));
+        }
+        Add(sign * sqlite3_value_double(value));
+    }
+    double Real() const { return DecimalAtScaleOf(sum + compensation, largest); }
+};
+
+template <int Sign> void TotalStep(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const int type = OperandType(values[0]);
+    if (type == SQLITE_NULL)
+        return;
+    if (!type)
+        return InvalidNumber(context);
+    auto* total = static_cast<Total*>(sqlite3_aggregate_context(context, sizeof(Total)));
+    if (!total)
+        return sqlite3_result_error_nomem(context);
+    total->Take(values[0], type, Sign);
+}
+
+const Total* TotalOf(sqlite3_context* context)
+{
+    const auto* total = static_cast<const Total*>(sqlite3_aggregate_context(context, 0));
+    return total && total->count > 0 ? total : nullptr;
+}
+
+void SumValue(sqlite3_context* context)
+{
+    const Total* total = TotalOf(context);
+    if (!total)
+        return sqlite3_result_null(context);
+    if (!total->real)
+        return sqlite3_result_int64(context, total->integer);
+    RealResult(context, total->Real());
+}
+
+void AvgValue(sqlite3_context* context)
+{
+    const Total* total = TotalOf(context);
+    if (!total)
+        return sqlite3_result_null(context);
+    const double sum = total->real ? total->Real() : static_cast<double>(total->integer);
+    RealResult(context, DecimalQuotient(sum, static_cast<double>(total->count)));
 }
 
 // A value as Oracle compares it: numbers by value whatever their storage, texts by their bytes.
@@ -146,8 +273,14 @@ template <bool Distinto> void ListaFinal(sqlite3_context* context)
 
 void RegisterNumberFunctions(sqlite3* db)
 {
-    sqlite3_create_function_v2(db, "ora_divisor", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Divisor, nullptr,
-                               nullptr, nullptr);
+    constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    for (const Operator& op : kOperators)
+        sqlite3_create_function_v2(db, op.name, 2, kPure, const_cast<Operator*>(&op), Arithmetic, nullptr, nullptr,
+                                   nullptr);
+    sqlite3_create_window_function(db, "ora_sum", 1, kPure, nullptr, TotalStep<1>, SumValue, SumValue,
+                                   TotalStep<-1>, nullptr);
+    sqlite3_create_window_function(db, "ora_avg", 1, kPure, nullptr, TotalStep<1>, AvgValue, AvgValue,
+                                   TotalStep<-1>, nullptr);
     sqlite3_create_window_function(db, "ora_count_distinct", 1, SQLITE_UTF8, nullptr, DistinctStep, DistinctFinal,
                                    DistinctValue, DistinctInverse, nullptr);
     for (int args : {1, 2}) {

@@ -160,31 +160,17 @@ public:
         return out;
     }
 
-    // a / b becomes a / ora_divisor(b): Oracle's NUMBER never divides as integers,
-    // and a zero divisor is an error.
-    static std::vector<Out> Divisions(const std::vector<Out>& in)
+    // a + b, a - b, a * b and a / b become calls of ora_add, ora_sub, ora_mul and ora_div, * and / before
+    // + and -, from the left: Oracle's NUMBER is decimal (0.1 + 0.2 = 0.3), never divides as integers
+    // and refuses a zero divisor.
+    static std::vector<Out> Arithmetic(const std::vector<Out>& in)
     {
-        if (std::none_of(in.begin(), in.end(), [](const Out& o) { return IsDivision(o); }))
+        if (std::none_of(in.begin(), in.end(), [](const Out& o) { return IsArithmetic(o); }))
             return in;
         const OutputText text(in);
         std::vector<Out> out;
-        out.reserve(in.size() + 8);
-        std::vector<std::size_t> closes;
-        for (std::size_t j = 0; j <= in.size(); ++j) {
-            for (; !closes.empty() && closes.back() == j; closes.pop_back())
-                out.push_back(Out{")", false, OutKind::Symbol});
-            if (j == in.size())
-                break;
-            out.push_back(in[j]);
-            if (!IsDivision(in[j]))
-                continue;
-            const std::size_t end = text.OperandEnd(j + 1, in.size());
-            if (end == j + 1)
-                continue;
-            out.push_back(Out{"ora_divisor", true, OutKind::Word});
-            out.push_back(Out{"(", false, OutKind::Symbol});
-            closes.push_back(end);
-        }
+        out.reserve(in.size() + in.size() / 2);
+        text.WriteArithmetic(0, in.size(), out);
         return out;
     }
 
@@ -223,8 +209,6 @@ private:
             throw in[open.back()].text == "(" ? OracleError(907, "missing right parenthesis")
                                               : OracleError(ora::kMissingKeyword, "missing keyword");
     }
-
-    static bool IsDivision(const Out& o) { return o.kind == OutKind::Symbol && o.text == "/"; }
 
     bool IsDecodeCall(std::size_t j, std::size_t end) const
     {
@@ -292,6 +276,134 @@ private:
             word("END");
             j = close_[j + 1];
         }
+    }
+
+    // Operands joined by binary + - * / are written as calls; every operand's parentheses and CASE
+    // bodies are written the same way.
+    void WriteArithmetic(std::size_t begin, std::size_t end, std::vector<Out>& out) const
+    {
+        std::size_t k = begin;
+        while (k < end) {
+            std::size_t stop = OperandEnd(k, end);
+            if (stop == k) {
+                out.push_back(in_[k++]);
+                continue;
+            }
+            std::vector<Range> operands{Range{k, stop}};
+            while (stop < end && IsArithmetic(in_[stop])) {
+                const std::size_t next = OperandEnd(stop + 1, end);
+                if (next == stop + 1)
+                    break;
+                operands.push_back(Range{stop + 1, next});
+                stop = next;
+            }
+            WriteTerms(operands, 0, operands.size(), in_[k].space, out);
+            k = stop;
+        }
+    }
+
+    // The operands [first, last) of one chain: the + and - between terms of * and /, from the left.
+    void WriteTerms(const std::vector<Range>& operands, std::size_t first, std::size_t last, bool space,
+                    std::vector<Out>& out) const
+    {
+        const auto additive = [&](std::size_t o) {
+            const std::string& op = in_[operands[o].begin - 1].text;
+            return op == "+" || op == "-";
+        };
+        std::vector<std::size_t> starts{first};  // the first operand of each term
+        for (std::size_t o = first + 1; o < last; ++o)
+            if (additive(o))
+                starts.push_back(o);
+        starts.push_back(last);
+        const bool terms = starts.size() > 2;
+        if (terms)
+            OpenCalls(operands, std::vector<std::size_t>(starts.begin() + 1, starts.end() - 1), space, out);
+        for (std::size_t t = 0; t + 1 < starts.size(); ++t) {
+            if (t > 0)
+                out.push_back(Out{",", false, OutKind::Symbol});
+            WriteProduct(operands, starts[t], starts[t + 1], terms ? t > 0 : space, out);
+            if (t > 0)
+                out.push_back(Out{")", false, OutKind::Symbol});
+        }
+    }
+
+    // A term: operands joined by * and /, from the left.
+    void WriteProduct(const std::vector<Range>& operands, std::size_t first, std::size_t last, bool space,
+                      std::vector<Out>& out) const
+    {
+        std::vector<std::size_t> rest;
+        for (std::size_t o = first + 1; o < last; ++o)
+            rest.push_back(o);
+        OpenCalls(operands, rest, space, out);
+        for (std::size_t o = first; o < last; ++o) {
+            if (o > first)
+                out.push_back(Out{",", false, OutKind::Symbol});
+            const std::size_t start = out.size();
+            WriteOperand(operands[o], out);
+            out[start].space = rest.empty() ? space : o > first;
+            if (o > first)
+                out.push_back(Out{")", false, OutKind::Symbol});
+        }
+    }
+
+    // "ora_add(ora_mul(" for the operators before the operands listed, innermost last.
+    void OpenCalls(const std::vector<Range>& operands, const std::vector<std::size_t>& after, bool space,
+                   std::vector<Out>& out) const
+    {
+        static const std::pair<const char*, const char*> names[] = {
+            {"+", "ora_add"}, {"-", "ora_sub"}, {"*", "ora_mul"}, {"/", "ora_div"}};
+        for (auto o = after.rbegin(); o != after.rend(); ++o) {
+            const std::string& op = in_[operands[*o].begin - 1].text;
+            const auto* name = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return op == n.first; });
+            out.push_back(Out{name->second, o == after.rbegin() ? space : false, OutKind::Word});
+            out.push_back(Out{"(", false, OutKind::Symbol});
+        }
+    }
+
+    void WriteOperand(Range operand, std::vector<Out>& out) const
+    {
+        for (std::size_t j = operand.begin; j < operand.end; ++j) {
+            out.push_back(in_[j]);
+            const std::size_t close = close_[j];
+            if (close == kNoToken)
+                continue;
+            const bool decimalArgument = j > operand.begin && in_[j].text == "(" && ReadsDecimals(j - 1);
+            WriteArithmetic(decimalArgument ? WriteProductAsIs(j + 1, close, out) : j + 1, close, out);
+            out.push_back(in_[close]);
+            j = close;
+        }
+    }
+
+    // ROUND, TRUNC, FLOOR and CEIL read their first argument to 15 significant digits themselves.
+    bool ReadsDecimals(std::size_t j) const
+    {
+        return (IsWord(j, "ROUND") || IsWord(j, "TRUNC") || IsWord(j, "FLOOR") || IsWord(j, "CEIL")) &&
+               (j == 0 || in_[j - 1].text != ".");
+    }
+
+    // An argument [begin, comma or end) that is operands joined by * alone is written as it stands,
+    // since the function rounds the binary product as it would round the decimal one; the end of what
+    // was written (begin when nothing was).
+    std::size_t WriteProductAsIs(std::size_t begin, std::size_t end, std::vector<Out>& out) const
+    {
+        std::vector<Range> operands;
+        std::size_t stop = begin;
+        for (std::size_t at = begin;; at = stop + 1) {
+            stop = OperandEnd(at, end);
+            if (stop == at)
+                return begin;
+            operands.push_back(Range{at, stop});
+            if (stop == end || in_[stop].text != "*")
+                break;
+        }
+        if (operands.size() < 2 || (stop < end && in_[stop].text != ","))
+            return begin;
+        for (const Range& o : operands) {
+            if (o.begin > begin)
+                out.push_back(in_[o.begin - 1]);
+            WriteOperand(o, out);
+        }
+        return stop;
     }
 
     bool IsWord(std::size_t j, const char* word) const
@@ -486,7 +598,7 @@ public:
         CloseLevel(t_[i_].position);
         while (!blocks_.empty())
             PopBlock();
-        result_.sql = Join(OutputText::Concatenations(OutputText::Divisions(OutputText::Decodes(out_))));
+        result_.sql = Join(OutputText::Arithmetic(OutputText::Concatenations(OutputText::Decodes(out_))));
         return std::move(result_);
     }
 
@@ -938,6 +1050,11 @@ private:
         }
         if (Peek().IsSymbol("(") && Peek(2).IsWord("DISTINCT") && DistinctOver(word))
             return;
+        if ((word == "SUM" || word == "AVG") && Peek().IsSymbol("(")) {
+            // the engine's decimal totals
+            Emit(word == "SUM" ? "ora_sum" : "ora_avg", OutKind::Word, t.spaceBefore);
+            return;
+        }
         if (word == "LISTAGG" && Peek().IsSymbol("(")) {
             ListAgg();
             return;
