@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hostdb {
@@ -22,12 +23,19 @@ const char* DemoData();
 // (a missing function fails the link).
 void RegisterPackages(platform::db::Session& session);
 
-// Applies every schema file to an empty database.
+// Applies every schema file to an empty database, as DDL.
 void CreateSchema(platform::db::Session& session);
+
+// The database that CreateSchema leaves, as the bytes of a database file: the build writes it
+// once from the schema files, and every new database starts as a copy of it.
+std::string_view SchemaImage();
+
+// The demo rows, as the demo script writes them.
+void RunDemoScript(platform::db::Session& session);
 void LoadDemo(platform::db::Session& session);
 
-// Opens the host database: a file that does not exist yet (or ":memory:") is
-// created from the schema files; the packages are registered either way.
+// Opens the host database: a file that does not exist yet (or ":memory:") starts as
+// a copy of the schema image; the packages are registered either way.
 std::unique_ptr<platform::db::Session> OpenDatabase(const std::string& file, const std::string& user = "TALVO");
 
 }

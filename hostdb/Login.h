@@ -12,6 +12,10 @@ namespace hostdb {
 // new random salt and the PBKDF2-HMAC-SHA256 hash go to TALVO.USUARIO_SENHA.
 void DefineSenha(platform::db::Session& session, const std::string& usuario, const std::string& senha);
 
+// True when the password proves the user (a name in capitals) against its row; an unknown
+// user costs the same hash as a known one.
+bool SenhaConfere(platform::db::Session& session, const std::string& usuario, const std::string& senha);
+
 // Opens a session on the database file as the user when the password proves it (the
 // name compared in capitals, the password as typed); refused with ORA-01017 otherwise.
 std::unique_ptr<platform::db::Session> Conecta(const std::string& file, const std::string& usuario,

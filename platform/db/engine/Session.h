@@ -133,6 +133,12 @@ public:
 
     void SetDatabaseLinks(DatabaseLinks links);
 
+    // Replaces the database by a copy of an image (the bytes of a database file the engine
+    // wrote) and reads it as opening that file does: its temporary tables are installed anew.
+    // What the session itself holds (user, package values, routines, hooks) stays. Refused
+    // inside an open transaction.
+    void LoadImage(std::string_view image);
+
     // The values of one row by column name in capitals.
     using RowValues = std::map<std::string, text::Variant>;
     // A rule of the host's database written in C++ (the engine refuses SQL triggers): after each
