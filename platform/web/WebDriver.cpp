@@ -812,7 +812,7 @@ void WebDriver::Turn(std::chrono::milliseconds timeout)
     taken_.push_back(next);
     try {
         if (!next->action.empty())
-            Apply(next->action);
+            Apply(Parse(next->action));
     } catch (const ActionRefused& e) {
         const std::string body = json{{"error", e.what()}}.dump();
         if (next->done)
@@ -907,7 +907,8 @@ Component* WebDriver::Find(const std::string& id) const
     throw ActionRefused("No control " + id + " on the forms shown");
 }
 
-void WebDriver::Apply(const std::string& text)
+// The page numbers its actions: the number of the last one taken, refused or not, goes with every state.
+json WebDriver::Parse(const std::string& text)
 {
     json action;
     try {
@@ -915,6 +916,13 @@ void WebDriver::Apply(const std::string& text)
     } catch (const json::exception& e) {
         throw ActionRefused(std::string("Unreadable action: ") + e.what());
     }
+    if (action.is_object() && action.contains("seq") && action["seq"].is_number_integer())
+        seen_ = action["seq"].get<std::int64_t>();
+    return action;
+}
+
+void WebDriver::Apply(const json& action)
+{
     if (!action.is_object() || !action.contains("type") || !action["type"].is_string())
         throw ActionRefused("An action needs a type");
     const std::string type = action["type"];
@@ -1147,7 +1155,7 @@ Reply WebDriver::Snapshot()
         json state = {{"title", app_.Title}, {"forms", std::move(forms)}, {"boxes", std::move(boxes)},
                       {"top", modal_.empty() ? std::string() : Id(modal_.back())},
                       {"clipboard", app_.Clipboard.AsText}, {"cursor", app_.Screen.Cursor},
-                      {"notices", notices_}};
+                      {"notices", notices_}, {"seen", seen_}};
         notices_.clear();
         writer.Prune();
         return {true, state.dump(-1, ' ', false, json::error_handler_t::replace)};

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -83,7 +84,8 @@ private:
     void Turn(std::chrono::milliseconds timeout);
     void Answer(const std::shared_ptr<Pending>& pending, Reply reply);
     void FlushReplies();
-    void Apply(const std::string& text);
+    nlohmann::json Parse(const std::string& text);
+    void Apply(const nlohmann::json& action);
     void AdvanceClock();
     Reply Snapshot();
     ui::Component* Find(const std::string& id) const;
@@ -107,6 +109,8 @@ private:
     std::map<const ui::Component*, nlohmann::json> grid_rows_;
     std::vector<std::string> notices_;
     int next_box_ = 1;
+    // The number of the last action the page sent that was taken.
+    std::int64_t seen_ = 0;
     std::chrono::steady_clock::time_point clock_base_;
 };
 

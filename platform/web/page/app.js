@@ -14,7 +14,12 @@
   let clipboard = null;
   const queue = [];
   let busy = false;
-  let actionsSent = 0;
+  // Each action posted carries the next number; each state names the last number the host had
+  // taken when it was read, so a state read before an action sent since is never drawn.
+  let lastSent = 0;
+  let drawn = null;
+  // After Tab the host moves the focus: until it says where, keys go to the control Tab left.
+  let tabbedFrom = null;
   let openMenu = null;
   const previewPage = new Map();
   // The grid cell being typed into and what was typed, until it is sent.
@@ -110,26 +115,56 @@
     poll(++claimNo);
   }
 
+  // The notices and the clipboard of every answer are taken; its state only if the host had taken every
+  // action sent when it read it. A number above the last one sent is another tab's: this tab goes on from it.
   function receive(data) {
-    const text = JSON.stringify(data);
     (data.notices || []).forEach(showNotice);
     if (clipboard !== null && data.clipboard !== clipboard && data.clipboard)
       navigator.clipboard.writeText(data.clipboard).catch(() => showNotice('O navegador não deixou copiar para a área de transferência.'));
     clipboard = data.clipboard;
+    if (data.seen < lastSent) return;
+    lastSent = data.seen;
+    data.notices = [];
+    const text = JSON.stringify(data);
     if (text === stateText) return;
     stateText = text;
     state = data;
-    if (!busy && queue.length === 0) render();
+    render();
+  }
+
+  // Nothing the page shows is behind what the person did: no action waits for its answer, no state waits to be drawn.
+  function upToDate() {
+    return !busy && queue.length === 0 && state !== null && drawn === state;
+  }
+
+  // What the page shows of its exchange with the host: data-waiting until it shows the state after every
+  // action sent, data-held while a state that came waits for a released button or a closed menu.
+  function showExchange() {
+    desktop.toggleAttribute('data-waiting', !upToDate());
+    desktop.toggleAttribute('data-held', redrawHeld);
   }
 
   // Actions go one at a time; typing into the same box while one waits keeps only the last text.
   function send(action) {
     if (!token) return;
-    actionsSent++;
     const last = queue[queue.length - 1];
     if (action.type === 'set_text' && last && last.type === 'set_text' && last.id === action.id) last.text = action.text;
     else queue.push(action);
+    showExchange();
     pump();
+  }
+
+  // An action the host never took (refused with the session, or no answer) takes its number back.
+  async function post(action) {
+    const seq = ++lastSent;
+    try {
+      const answer = await call('POST', '/api/action', Object.assign({ seq }, action));
+      if (answer.lost && lastSent === seq) lastSent = seq - 1;
+      return answer;
+    } catch (e) {
+      if (lastSent === seq) lastSent = seq - 1;
+      throw e;
+    }
   }
 
   async function pump() {
@@ -137,8 +172,7 @@
     busy = true;
     try {
       while (queue.length && token) {
-        const action = queue.shift();
-        const { ok, lost, data } = await call('POST', '/api/action', action);
+        const { ok, lost, data } = await post(queue.shift());
         if (lost) queue.length = 0;
         else if (ok) receive(data); else showNotice(data.error);
       }
@@ -151,17 +185,13 @@
   }
 
   // Every poll is also the heartbeat that keeps the session with this tab.
-  // A poll answer older than an action sent while it was on its way is dropped: drawn, it would put back
-  // the text typed since; the action's own answer and the next poll bring the state.
   async function poll(no) {
     if (!token || no !== claimNo) return;
     if (!busy && queue.length === 0) {
       try {
-        const sent = actionsSent;
         const { ok, lost, data } = await call('GET', '/api/state');
         if (lost) return;
-        if (!ok) showNotice(data.error);
-        else if (sent === actionsSent) receive(data);
+        if (ok) receive(data); else showNotice(data.error);
       } catch (e) {
         showNotice(NO_HOST);
       }
@@ -606,8 +636,11 @@
     if (c.focused) e.classList.add('focused');
     applyLook(e, c);
     if (c.popup) e.addEventListener('contextmenu', (ev) => { ev.preventDefault(); menuPopup(c.popup, ev.clientX, ev.clientY); });
+    // The person's focus is sent unless the state drawn has it there and no answer is due that may move it.
     if (c.windowed && c.kind !== 'form')
-      e.addEventListener('focus', () => { if (!c.focused && c.enabled && !e.dataset.refocus) send({ type: 'focus', id: c.id }); });
+      e.addEventListener('focus', () => {
+        if (c.enabled && !e.dataset.refocus && (!c.focused || !upToDate())) send({ type: 'focus', id: c.id });
+      });
     return e;
   }
 
@@ -824,9 +857,25 @@
   document.addEventListener('pointerup', release, true);
   document.addEventListener('pointercancel', release, true);
 
+  // A state is drawn once no action waits for its answer: the answer brings the state after it.
   function render() {
     if (!state) return;
-    if (pressed || openMenu) { redrawHeld = true; return; }
+    if (busy || queue.length) {
+      showExchange();
+      return;
+    }
+    if (pressed || openMenu) {
+      redrawHeld = true;
+      showExchange();
+      return;
+    }
+    draw();
+    drawn = state;
+    tabbedFrom = null;
+    showExchange();
+  }
+
+  function draw() {
     const active = document.activeElement;
     const activeId = active && active.dataset ? active.dataset.id : null;
     const selection = active && 'selectionStart' in active ? [active.selectionStart, active.selectionEnd] : null;
@@ -859,11 +908,12 @@
     }
   }
 
-  // The control a key goes to: the focused one, else the top form.
+  // The control a key goes to: the focused one, else the one Tab left, else the top form.
   function keyTarget() {
     const a = document.activeElement;
     const ctl = a && a.closest ? a.closest('[data-id]') : null;
     if (ctl && desktop.contains(ctl)) return ctl.dataset.id;
+    if (tabbedFrom) return tabbedFrom;
     if (state.top) return state.top;
     const active = state.forms.find((f) => f.active) || state.forms[state.forms.length - 1];
     return active ? active.id : null;
@@ -905,6 +955,12 @@
     if (key === 13) action.char = '\r';
     if (key === 27) action.char = '\u001b';
     send(action);
+    // The focus leaves at once, so that a click or a focus back into the control before the host answers
+    // is an action of its own, sent after the Tab.
+    if (key === 9 && ev.target !== document.body && desktop.contains(ev.target)) {
+      tabbedFrom = id;
+      ev.target.blur();
+    }
   });
 
   document.addEventListener('click', () => closeMenu());

@@ -7,7 +7,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostPage, closeEndsHost, openClosing } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, settled, answer, inHostPage, closeEndsHost, openClosing } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -27,7 +27,7 @@ async function main() {
     await page.mouse.down();
     await page.mouse.move(corner.x + 156, corner.y + 6, { steps: 5 });
     await page.mouse.up();
-    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await settled(page);
     await until(width, before + 150, 'the console keeps the width it was dragged to');
 
     await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });

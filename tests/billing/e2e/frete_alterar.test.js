@@ -9,7 +9,7 @@ const os = require('os');
 const path = require('path');
 const crypto = require('crypto');
 const assert = require('assert');
-const { waitMs, startHost, run, launchBrowser, until, answer, type, consoleToday, openClosing, sqlOnStdin } =
+const { waitMs, startHost, run, launchBrowser, until, settled, answer, type, consoleToday, openClosing, sqlOnStdin } =
   require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
@@ -50,7 +50,7 @@ async function main() {
     await login.waitFor({ timeout: waitMs });
     await login.locator('[data-name="B_Cancela"]').click();
     await login.waitFor({ state: 'detached', timeout: waitMs });
-    await new Promise((resolve) => setTimeout(resolve, 500));
+    await settled(page);
     assert.strictEqual(await valor.count(), 0, 'no value form after a cancelled login');
 
     await dialog.locator('[data-name="b_AlterarFrete"]').click();

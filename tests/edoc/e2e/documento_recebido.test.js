@@ -8,7 +8,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, redrawHeld, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -27,7 +27,7 @@ async function main() {
       const botao = await hostWindow.locator('[data-name="B_GerenciarNFeRecebida"]').boundingBox();
       await page.mouse.move(botao.x + botao.width / 2, botao.y + botao.height / 2);
       await page.mouse.down();
-      await new Promise((resolve) => setTimeout(resolve, 1500));
+      await redrawHeld(page);
       await page.mouse.up();
       await answer(page, 'Identificador:', 'OK', '77520');
 

@@ -8,7 +8,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, run, launchBrowser, until } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, startHost, run, launchBrowser, until, closeEndsHost } =
+  require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
 // The slip carries the demo title's value, 1,234.56.
@@ -82,9 +83,7 @@ async function main() {
     await until(async () => (await titulo.locator('[data-name="DBGrid_Modalidade"]').innerText()).includes('HSBC'), true,
       'the saved row in the payable\'s grid');
     await titulo.locator('.titlebar button.close').click();
-    await hostWindow.locator('.titlebar button.close').click();
-    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), waitMs))]);
-    assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
+    await closeEndsHost(hostWindow, talvo);
     const saved = await run(host, ['sql', '--db', db, '--csv', '-e',
       'SELECT CODIGO_BANCO, FATOR_VENCIMENTO, VALOR_DOCUMENTO FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE']);
     assert.match(saved.output, /399,4869,"?1234[.,]56/, saved.output);

@@ -8,7 +8,8 @@ const os = require('os');
 const path = require('path');
 const assert = require('assert');
 const { spawn } = require('child_process');
-const { waitMs, startHost, run, launchBrowser, until, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, startHost, run, launchBrowser, until, type, closeEndsHost } =
+  require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
 const codigo = '83650000001234500012024021512345678901234567';
@@ -113,9 +114,7 @@ async function main() {
     await form.waitFor({ state: 'detached', timeout: 20000 });
 
     await titulo.locator('.titlebar button.close').click();
-    await hostWindow.locator('.titlebar button.close').click();
-    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), waitMs))]);
-    assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
+    await closeEndsHost(hostWindow, talvo);
     const saved = await run(host, ['sql', '--db', db, '--csv', '-e',
       'SELECT CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, CODIGO_BARRA_BOLETO, VALOR, CHAVE_PIX, TIPO_CHAVE ' +
       'FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 95511 ORDER BY ID_TITULO_PAGAR_MODALIDADE']);

@@ -382,6 +382,30 @@ TEST_F(WebDriverTest, RefusesWhatTheUserCouldNotReach)
 
 // A form freed while the page still shows it leaves ids that the next form,
 // perhaps built in the same memory, does not take.
+// The page draws a state only once it names the page's last action: the number goes with the state
+// that action produced, a refused action counts as taken, and a state asked for alone keeps the number.
+TEST_F(WebDriverTest, EveryStateNamesTheLastActionTheHostHadTaken)
+{
+    Owned<TF_Pedido> f(Create<TF_Pedido>(nullptr));
+    f->Show();
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        EXPECT_EQ(s["seen"], 0);
+        const std::string cliente = Named(s, "E_Cliente")["id"];
+        s = b.Act({{"type", "set_text"}, {"id", cliente}, {"text", "Frigo"}, {"seq", 41}});
+        EXPECT_EQ(s["seen"], 41);
+        EXPECT_EQ(Named(s, "E_Cliente")["text"], "Frigo");
+        EXPECT_EQ(b.State()["seen"], 41);
+        b.Refused(json{{"type", "click"}, {"id", "c0"}, {"seq", 42}}.dump());
+        EXPECT_EQ(b.State()["seen"], 42);
+        s = b.Act({{"type", "set_text"}, {"id", cliente}, {"text", "Frigo Sul"}});
+        EXPECT_EQ(s["seen"], 42);
+        EXPECT_EQ(Named(s, "E_Cliente")["text"], "Frigo Sul");
+    });
+    driver.Run();
+    browser.Join();
+}
+
 TEST_F(WebDriverTest, AFormOpenedAfterAFreedOneGetsIdsOfItsOwn)
 {
     browser.Run([&](Browser& b) {

@@ -1,7 +1,7 @@
 // The purchase-invoice list from the host's window, and an invoice of it opened with "&Altera".
 'use strict';
 const assert = require('assert');
-const { waitMs, until, type } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, settled, type } = require('../../platform/web/e2e/host.js');
 
 async function abreLista(page) {
   const hostWindow = page.locator('.window[data-name="F_Host"]');
@@ -45,10 +45,11 @@ async function aceitaAvisos(page, aviso, fim) {
   const caixa = page.locator('.box', { hasText: aviso });
   const final = page.locator('.box', { hasText: fim });
   for (let i = 0; i < 100 && !(await final.count()); i++) {
-    // A box answered a moment ago may still be leaving: the next round looks again.
-    if (await caixa.count())
-      await caixa.first().locator('button', { hasText: 'OK' }).click({ timeout: 1000 }).catch(() => {});
-    else await page.waitForTimeout(200);
+    await caixa.or(final).first().waitFor({ timeout: waitMs });
+    if (await final.count()) break;
+    // The next box shows once the host's answer to this one is drawn.
+    await caixa.first().locator('button', { hasText: 'OK' }).click();
+    await settled(page);
   }
   assert.ok(await final.count(), `"${fim}" after the warnings`);
 }

@@ -8,7 +8,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, launchBrowser, until, answer, closeEndsHost, sqlOf } =
+const { waitMs, startHost, launchBrowser, until, settled, answer, closeEndsHost, sqlOf } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const { abreNota } = require('./nota_entrada_janela.js');
@@ -66,7 +66,7 @@ async function main() {
       const janela = page.locator(`.window[data-id="${await divergencias.first().getAttribute('data-id')}"]`);
       await janela.locator('.titlebar button.close').click();
       await janela.waitFor({ state: 'detached', timeout: waitMs });
-      await page.waitForTimeout(1000);
+      await settled(page);
     }
     await until(async () => (await sql(banco,
       'SELECT ID_CONTA_CORRENTE_AGENTE, ID_CONTA_CORRENTE_ENTIDADE FROM TALVO_MAT.NOTA_ENTRADA ' +

@@ -7,7 +7,7 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, inHostSession, sqlOf, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, until, settled, inHostSession, sqlOf, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const { abreNota } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
@@ -40,7 +40,7 @@ async function main() {
     assert.match(await linhas.filter({ hasText: 'ICMS' }).innerText(), /Tributado[\s\S]*1\.500,00[\s\S]*180,00/);
     await linhas.first().locator('td').nth(1).click();
     // Leaving the nature's combo reopens the grid; the popup is asked for once it has settled.
-    await page.waitForTimeout(500);
+    await settled(page);
     await linhas.first().locator('td').nth(1).click({ button: 'right' });
     await page.locator('.menu [data-name="AdicionaTributacao"]').click();
     const dialogo = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Tributacao_Novo"]');
@@ -57,7 +57,7 @@ async function main() {
     const grade = cabecalho.locator('[data-name="view_OutrosImpostos"]');
     const outros = grade.locator('tbody tr');
     await grade.click({ position: { x: 20, y: 10 } });
-    await page.waitForTimeout(500);
+    await settled(page);
     await grade.click({ button: 'right', position: { x: 20, y: 10 } });
     await page.locator('.menu [data-name="AdicionaOutroImposto"]').click();
     const imposto = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo"]');

@@ -9,7 +9,7 @@ const path = require('path');
 const crypto = require('crypto');
 const assert = require('assert');
 const { execFileSync } = require('child_process');
-const { waitMs, inHostSession, run, until, sqlOnStdin } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, inHostSession, run, until, settled, sqlOnStdin } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
 const senha = `Op${crypto.randomBytes(9).toString('hex')}`;
@@ -42,7 +42,7 @@ async function steps(page) {
   let login = await abreRecibo(page, lista);
   await login.locator('[data-name="B_Cancela"]').click();
   await login.waitFor({ state: 'detached', timeout: waitMs });
-  await new Promise((resolve) => setTimeout(resolve, 500));
+  await settled(page);
   assert.strictEqual(impressos().length, 0, 'a cancelled login prints nothing');
 
   login = await abreRecibo(page, lista);

@@ -7,7 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, launchBrowser } = require('./host');
+const { waitMs, startHost, launchBrowser, until, closeEndsHost } = require('./host');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -50,21 +50,14 @@ async function main() {
     await page.locator('.menu [data-name="Copiarinformaestcnicas1"]').click();
     const expected = '****** Mensagem Exibida ******\r\nFalha forçada no teste\r\n\r\n' +
       '****** Mensagem Técnica ******\r\nORA-20001: Falha forçada no teste\r\n';
-    let copied = '';
-    for (let i = 0; i < 50 && copied !== expected; ++i) {
-      copied = await page.evaluate(() => navigator.clipboard.readText());
-      if (copied !== expected) await page.waitForTimeout(100);
-    }
-    assert.strictEqual(copied, expected);
+    await until(() => page.evaluate(() => navigator.clipboard.readText()), expected, 'the technical information copied');
 
     await box.locator('[data-name="SpeedButton1"]').click();
     await box.waitFor({ state: 'detached', timeout: 5000 });
     await page.screenshot({ path: path.join(artefacts, 'after_ok.png') });
 
     // Closing the console the host opened ends the session.
-    await page.locator('.window[data-name="F_Faturamento"] .titlebar button.close').click();
-    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), waitMs))]);
-    assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
+    await closeEndsHost(page.locator('.window[data-name="F_Faturamento"]'), talvo);
   } finally {
     if (context) await context.close();
     if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');

@@ -62,19 +62,39 @@ async function launchBrowser(work) {
   });
 }
 
-// Reads until the value is the one expected (compared deeply), for at most 20 seconds (a loaded
-// machine answers slowly).
 // How long a browser wait lasts: enough for a loaded machine.
 const waitMs = 20000;
 
+// What the promise gives, or 'timeout' when it gives nothing within waitMs; the timer goes either way.
+async function orTimeout(promise) {
+  let timer;
+  const late = new Promise((resolve) => { timer = setTimeout(() => resolve('timeout'), waitMs); });
+  try {
+    return await Promise.race([promise, late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+// Reads until the value is the one expected (compared deeply), for at most waitMs.
 async function until(read, expected, what) {
-  let value;
-  for (let i = 0; i < 200; ++i) {
-    value = await read();
-    if (JSON.stringify(value) === JSON.stringify(expected)) return;
+  const end = Date.now() + waitMs;
+  let value = await read();
+  while (JSON.stringify(value) !== JSON.stringify(expected) && Date.now() < end) {
     await new Promise((resolve) => setTimeout(resolve, 100));
+    value = await read();
   }
   assert.deepStrictEqual(value, expected, what);
+}
+
+// Until the page shows the host's state after every action it sent, no redraw waiting.
+async function settled(page) {
+  await page.locator('#desktop:not([data-waiting])').waitFor({ state: 'attached', timeout: waitMs });
+}
+
+// Until a state that came waits to be drawn, for a held button or an open menu.
+async function redrawHeld(page) {
+  await page.locator('#desktop[data-held]').waitFor({ state: 'attached', timeout: waitMs });
 }
 
 // The message box whose text ends with the text, or the input box asking it (then filled with the
@@ -174,30 +194,31 @@ async function inHostSession({ host, args, artefacts, name, prepare, check }, st
   }
 }
 
+// The program started by startProgram ends, cleanly.
+async function endsCleanly(talvo) {
+  const code = await orTimeout(talvo.exited);
+  assert.strictEqual(code, 0, `the program did not end cleanly:\n${talvo.output()}`);
+}
+
 // Closing the window ends the session: talvo-host (or the test program serving the window) ends by
 // itself, cleanly.
 async function closeEndsHost(window, talvo) {
   await window.locator('.titlebar button.close').click();
-  const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), waitMs))]);
-  assert.strictEqual(code, 0, `the program did not end cleanly:\n${talvo.output()}`);
+  await endsCleanly(talvo);
 }
 
-// Types the text into an edit and waits until the page shows it there: a redraw that arrives while
-// the text is typed may put the edit back as the host had it, and the text is typed again. A masked
+// Types the text into an edit, and once the host's answer is drawn the edit shows `text`. A masked
 // edit is given its keys one by one and shows `text` once its mask has placed them.
 async function type(edit, text, keys) {
-  for (let i = 0; i < 3; ++i) {
-    if (keys === undefined) {
-      await edit.fill(text);
-    } else {
-      await edit.click();
-      await edit.press('Control+A');
-      await edit.press('Backspace');
-      await edit.pressSequentially(keys);
-    }
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    if (await edit.inputValue() === text) return;
+  if (keys === undefined) {
+    await edit.fill(text);
+  } else {
+    await edit.click();
+    await edit.press('Control+A');
+    await edit.press('Backspace');
+    await edit.pressSequentially(keys);
   }
+  await settled(edit.page());
   assert.strictEqual(await edit.inputValue(), text, 'the typed text stays in the edit');
 }
 
@@ -257,8 +278,8 @@ async function openInvoicedNotes(form, manifest) {
   return notas;
 }
 
-module.exports = { waitMs, startProgram, startHost, run, launchBrowser, until, answer, inHostPage, inHostSession,
-  inProgramPage, sqlOf,
+module.exports = { waitMs, startProgram, startHost, run, launchBrowser, orTimeout, until, settled, redrawHeld, answer,
+  inHostPage, inHostSession, inProgramPage, sqlOf,
   sqlOnStdin,
-  closeEndsHost, type, typeInCell,
+  endsCleanly, closeEndsHost, type, typeInCell,
   consoleToday, manifestRow, openClosing, openInvoicedNotes };

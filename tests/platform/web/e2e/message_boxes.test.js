@@ -2,12 +2,11 @@
 // its buttons by their Portuguese names, and answers with the button clicked.
 // Usage: node message_boxes.test.js MESSAGE_BOXES_PROGRAM ARTEFACT_DIR
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, launchBrowser } = require('./host');
+const { startProgram, launchBrowser, endsCleanly } = require('./host');
 
 const [program, artefacts] = process.argv.slice(2);
 
@@ -26,15 +25,10 @@ async function main() {
   assert.ok(program && artefacts, 'usage: node message_boxes.test.js MESSAGE_BOXES_PROGRAM ARTEFACT_DIR');
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
   fs.mkdirSync(artefacts, { recursive: true });
-  const child = spawn(program, [], { stdio: ['ignore', 'pipe', 'pipe'] });
-  let output = '';
-  child.stdout.on('data', (chunk) => { output += chunk; });
-  child.stderr.on('data', (chunk) => { output += chunk; });
-  const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+  const served = startProgram(program, []);
   let context;
   try {
-    for (let i = 0; i < 100 && !/Open (\S+)/.test(output); ++i) await new Promise((r) => setTimeout(r, 100));
-    const address = /Open (\S+)/.exec(output)[1];
+    const address = await served.address;
     context = await launchBrowser(work);
     const page = context.pages()[0] || await context.newPage();
     await page.goto(address);
@@ -50,12 +44,11 @@ async function main() {
       // After the last answer the program ends, and the page keeps what it showed.
       if (expected !== boxes[boxes.length - 1]) await box.waitFor({ state: 'detached', timeout: 5000 });
     }
-    const code = await Promise.race([exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), waitMs))]);
-    assert.strictEqual(code, 0, output);
-    assert.deepStrictEqual(output.split('\n').slice(1, 1 + boxes.length).map(Number), boxes.map((b) => b.result));
+    await endsCleanly(served);
+    assert.deepStrictEqual(served.output().split('\n').slice(1, 1 + boxes.length).map(Number), boxes.map((b) => b.result));
   } finally {
     if (context) await context.close();
-    if (child.exitCode === null) child.kill('SIGTERM');
+    if (served.child.exitCode === null) served.child.kill('SIGTERM');
     fs.rmSync(work, { recursive: true, force: true });
   }
 }

@@ -1,12 +1,12 @@
 // A pop-up menu in the browser stays open while the window changes under it: the timer
-// rewrites a label ten times a second, the menu opened by the right button is still there a
-// while later, its item runs its handler, and the window is drawn again once the menu closes.
+// rewrites a label ten times a second, the menu opened by the right button is still there once a
+// changed window has come, its item runs its handler, and the window is drawn again once the menu closes.
 // Usage: node popup_menu.test.js POPUP_MENU_SERVER ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, inProgramPage, until, closeEndsHost } = require('./host');
+const { waitMs, inProgramPage, until, redrawHeld, closeEndsHost } = require('./host');
 
 const [server, artefacts] = process.argv.slice(2);
 
@@ -24,7 +24,7 @@ async function main() {
     const item = page.locator('.menu [data-name="Imprime1"]');
     await item.waitFor({ timeout: waitMs });
     const aberto = await tique.innerText();
-    await new Promise((resolve) => setTimeout(resolve, 2000));
+    await redrawHeld(page);
     assert.strictEqual(await item.count(), 1, 'the menu is still open after the window changed');
     assert.strictEqual(await tique.innerText(), aberto, 'the window waits for the menu');
     await page.screenshot({ path: path.join(artefacts, 'popup_menu.png') });

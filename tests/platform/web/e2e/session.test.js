@@ -8,7 +8,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, run, launchBrowser } = require('./host');
+const { startHost, run, launchBrowser, endsCleanly } = require('./host');
 
 const [host, artefacts] = process.argv.slice(2);
 // The host's heartbeat period, a retry of the refused tab and some slack.
@@ -74,8 +74,7 @@ async function main() {
     await sameWindows(third);
 
     talvo.child.kill('SIGTERM');
-    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), waitMs))]);
-    assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
+    await endsCleanly(talvo);
     await third.locator('#notice').filter({ hasText: 'Sem resposta do talvo-host' }).waitFor({ timeout: 5000 });
   } finally {
     if (context) await context.close();
