@@ -133,18 +133,21 @@ void Database::OpenBeside(Database& shared)
 engine::Session& Database::Session()
 {
     Open();
+    RaiseUndoFailure();
     return *handle_;
 }
 
 void Database::StartTransaction()
 {
     if (!Connected()) Fail("Cannot perform this operation on a closed database");
+    RaiseUndoFailure();
     handle_->StartTransaction();
 }
 
 void Database::Commit()
 {
     if (!Connected()) Fail("Cannot perform this operation on a closed database");
+    RaiseUndoFailure();
     handle_->Commit();
 }
 
@@ -180,9 +183,26 @@ Transaction::Transaction(Database& database) : database_(database)
     if (!database_.InTransaction()) database_.StartTransaction();
 }
 
+void Database::RaiseUndoFailure()
+{
+    if (undoFailure_.empty()) return;
+    const std::string failure = std::move(undoFailure_);
+    undoFailure_.clear();
+    Fail(failure);
+}
+
 Transaction::~Transaction()
 {
-    if (!done_ && database_.InTransaction()) database_.Rollback();
+    if (done_ || !database_.InTransaction()) return;
+    try {
+        database_.Rollback();
+    } catch (const std::exception& error) {
+        // Thrown from here it would end the program while the write's own error is on its way to the
+        // clerk; the next use of the database raises it instead.
+        database_.undoFailure_ =
+            std::string("Falha ao desfazer a transação anterior; o que ela devia deixar gravado pode não ter ficado salvo: ") +
+            error.what();
+    }
 }
 
 void Transaction::Commit()

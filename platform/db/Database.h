@@ -78,17 +78,22 @@ private:
     friend class StoredProc;
     void Attach(Dataset* dataset);
     void Detach(Dataset* dataset);
+    friend class Transaction;
     [[noreturn]] void Fail(const std::string& message) const;
+    // A rollback that failed in a Transaction's destructor is raised by the next use of the database.
+    void RaiseUndoFailure();
 
     std::string databaseName_;
     engine::Session* handle_ = nullptr;
     std::unique_ptr<engine::Session> own_;
     bool autonomous_ = false;
     std::vector<Dataset*> datasets_;
+    std::string undoFailure_;
 };
 
 // Runs a transaction on the database for its lifetime: rolled back when left without Commit.
-// A transaction already open is used and committed, or rolled back, by it.
+// A transaction already open is used and committed, or rolled back, by it. A rollback that fails
+// here never leaves the destructor: the database's next use raises it.
 class Transaction {
 public:
     explicit Transaction(Database& database);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +32,12 @@ private:
 // Any failure as the Oracle error the user sees: an OracleError as it is, a failure
 // of the C++ library as Oracle's code for it (numeric overflow, out of memory, ...).
 OracleError AsOracleError(const std::exception& error);
+
+// A failure of the database's storage (disk full, file or folder read-only, disk error, damaged file,
+// value over the size limit) as the Oracle error a person expects, saying in Portuguese what is wrong
+// with the file; nullopt for any other SQLite result code (extended codes tell a read-only folder).
+std::optional<OracleError> StorageError(int sqliteCode, const std::string& file,
+                                        std::size_t position = OracleError::kNoPosition);
 
 // The numbers the engine raises and the handlers test.
 namespace ora {
@@ -71,6 +78,13 @@ inline constexpr int kNestingTooDeep = 6550;       // PLS-00123 through ORA-0655
 inline constexpr int kUnhandledUserException = 6510;  // ORA-06510
 inline constexpr int kRoutineNotFound = 6550;      // ORA-06550
 inline constexpr int kNotLoggedOn = 1012;          // ORA-01012
+inline constexpr int kUnableToExtend = 1653;       // ORA-01653
+inline constexpr int kReadOnlyDatabase = 16000;    // ORA-16000
+inline constexpr int kFileCannotBeModified = 372;  // ORA-00372
+inline constexpr int kIoError = 1114;              // ORA-01114
+inline constexpr int kCannotOpenFile = 1157;       // ORA-01157
+inline constexpr int kBlockCorrupted = 1578;       // ORA-01578
+inline constexpr int kTransactionRolledBack = 2091;  // ORA-02091
 }
 
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cstring>
+#include <exception>
 
 namespace platform::db::engine {
 
@@ -61,6 +62,9 @@ OracleError TranslateSqliteError(sqlite3* db, int rc, std::size_t position)
     if (StartsWith(message, "ORA-") && message.size() > 10 && message[9] == ':' &&
         std::all_of(message.begin() + 4, message.begin() + 9, [](char c) { return c >= '0' && c <= '9'; }))
         return OracleError(std::atoi(message.substr(4, 5).c_str()), message.substr(11), position);
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (auto storage = StorageError(rc, file ? file : "", position))
+        return *storage;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return OracleError(ora::kResourceBusy, "resource busy and acquire with NOWAIT specified or timeout expired",
                            position);
@@ -489,6 +493,13 @@ void Session::Impl::Begin()
 
 void Session::Impl::CommitWork()
 {
+    // A full or failing disk can make SQLite undo the whole transaction: the commit must not pass for one.
+    if (session.explicitTransaction_ && !SqliteInTransaction()) {
+        RollbackWork();
+        throw OracleError(ora::kTransactionRolledBack,
+                          "a transação foi desfeita por uma falha anterior do banco de dados (disco cheio ou erro de "
+                          "disco): nada do que ela gravou ficou salvo");
+    }
     if (SqliteInTransaction())
         Exec("COMMIT");
     savepoints_.clear();
@@ -506,10 +517,18 @@ void Session::Impl::RollbackWork()
     savepoints_.clear();
     session.explicitTransaction_ = false;
     explicitLock_ = false;
-    ReplayAutonomous(0);
+    // The rollback ends even when writing the autonomous writes again fails: none is tried twice.
+    std::exception_ptr failure;
+    try {
+        ReplayAutonomous(0);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     autonomous_.clear();
     drawn_.clear();
     UndoRoutedWrites();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 std::size_t Session::Impl::Savepoint()
@@ -622,7 +641,9 @@ Session::Session(const std::string& file, const std::string& user, int userId)
     impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$VIEW_COLUMN\" (VIEW_NAME TEXT NOT NULL, COLUMN_NAME TEXT NOT NULL, "
                 "PRIMARY KEY (VIEW_NAME, COLUMN_NAME))");
     impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$LOCK\" (N INTEGER)");
-    impl_->Exec("INSERT INTO \"ENGINE$LOCK\" SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM \"ENGINE$LOCK\")");
+    // A read-only file is opened for reading; its writes are refused one by one.
+    if (!sqlite3_db_readonly(db_, "main"))
+        impl_->Exec("INSERT INTO \"ENGINE$LOCK\" SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM \"ENGINE$LOCK\")");
     impl_->Exec("CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X')");
     impl_->InstallTemporaryTables();
     impl_->InstallDictionary();

@@ -4,6 +4,7 @@
 #include "platform/db/engine/Session.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -154,4 +155,51 @@ TEST(SecondConnection, WritesStandWhateverTheSharedTransactionDoesAndNeverWait)
     second.Close();
     EXPECT_FALSE(second.AutonomousWrites());
     EXPECT_EQ(host.Execute("SELECT COUNT(*) FROM TALVO.LOG").rows[0][0].AsInteger(), 3) << "the shared session stays open";
+}
+
+TEST(Transaction, RollbackFailingInTheGuardEndsNothingAndTheNextUseSaysWhatWasNotSaved)
+{
+    engine::Session host(":memory:");
+    host.Execute("CREATE TABLE TALVO.LOG (ID NUMBER(5))");
+    Database shared("Data_Base");
+    shared.Params.SetText("SERVER NAME=banco\nUSER NAME=TALVO\nPASSWORD=segredo\n");
+    shared.SetHandle(&host);
+    Database second("Conexao");
+    second.OpenBeside(shared);
+    const auto grava = [](const char* banco, int id) {
+        Query q("Q", banco);
+        q.SQL().Add("INSERT INTO TALVO.LOG (ID) VALUES (:ID)");
+        q.ParamByName("ID").SetAsInteger(id);
+        q.ExecSQL();
+    };
+    const auto readOnly = [&](bool on) {
+        ASSERT_EQ(sqlite3_exec(host.Handle(), on ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+    };
+    // The rollback must write the autonomous row again, and the database refuses writes by then.
+    EXPECT_THROW(
+        {
+            Transaction transacao(shared);
+            grava("Conexao", 1);
+            grava("Data_Base", 2);
+            readOnly(true);
+            throw DatabaseError("a gravação falhou");
+        },
+        DatabaseError);
+    readOnly(false);
+    EXPECT_FALSE(shared.InTransaction());
+    try {
+        shared.StartTransaction();
+        ADD_FAILURE() << "the failed rollback is raised by the next use";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("Falha ao desfazer a transação anterior"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("ORA-16000"), std::string::npos) << e.what();
+    }
+    Transaction transacao(shared);
+    grava("Data_Base", 3);
+    transacao.Commit();
+    const auto linhas = host.Execute("SELECT ID FROM TALVO.LOG ORDER BY ID").rows;
+    ASSERT_EQ(linhas.size(), 1u) << "the autonomous row could not be written again, the rolled back one is gone";
+    EXPECT_EQ(linhas[0][0].AsInteger(), 3);
 }
