@@ -19,9 +19,10 @@ namespace {
 // does not read as a number (ORA-01722).
 int OperandType(sqlite3_value* value)
 {
-    if (sqlite3_value_type(value) == SQLITE_NULL)
-        return SQLITE_NULL;
-    const int type = sqlite3_value_numeric_type(value);
+    int type = sqlite3_value_type(value);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT || type == SQLITE_NULL)
+        return type;
+    type = sqlite3_value_numeric_type(value);
     return type == SQLITE_INTEGER || type == SQLITE_FLOAT ? type : 0;
 }
 
@@ -79,7 +80,7 @@ void Arithmetic(sqlite3_context* context, int, sqlite3_value** values)
 }
 
 // SUM and AVG: integers add as integers while they fit, other values with a compensated binary sum
-// that is rounded at the end to the 15 digits of the largest term or partial sum (so 0.1 ten times is 1).
+// that is rounded at the end to the 15 digits of the largest term or the total (so 0.1 ten times is 1).
 struct Total {
     sqlite3_int64 count = 0;
     sqlite3_int64 integer = 0;
@@ -93,7 +94,7 @@ struct Total {
         const double next = sum + x;
         compensation += std::fabs(sum) >= std::fabs(x) ? (sum - next) + x : (x - next) + sum;
         sum = next;
-        largest = std::max({largest, std::fabs(x), std::fabs(next)});
+        largest = std::max(largest, std::fabs(x));
     }
     void Take(sqlite3_value* value, int type, int sign)
     {
@@ -112,7 +113,11 @@ struct Total {
         }
         Add(sign * sqlite3_value_double(value));
     }
-    double Real() const { return DecimalAtScaleOf(sum + compensation, largest); }
+    double Real() const
+    {
+        const double total = sum + compensation;
+        return DecimalAtScaleOf(total, std::max(largest, std::fabs(total)));
+    }
 };
 
 template <int Sign> void TotalStep(sqlite3_context* context, int, sqlite3_value** values)

@@ -297,24 +297,23 @@ private:
                 operands.push_back(Range{stop + 1, next});
                 stop = next;
             }
-            WriteTerms(operands, 0, operands.size(), in_[k].space, out);
+            WriteTerms(operands, in_[k].space, out);
             k = stop;
         }
     }
 
-    // The operands [first, last) of one chain: the + and - between terms of * and /, from the left.
-    void WriteTerms(const std::vector<Range>& operands, std::size_t first, std::size_t last, bool space,
-                    std::vector<Out>& out) const
+    // The operands of one chain: the + and - between terms of * and /, from the left.
+    void WriteTerms(const std::vector<Range>& operands, bool space, std::vector<Out>& out) const
     {
         const auto additive = [&](std::size_t o) {
             const std::string& op = in_[operands[o].begin - 1].text;
             return op == "+" || op == "-";
         };
-        std::vector<std::size_t> starts{first};  // the first operand of each term
-        for (std::size_t o = first + 1; o < last; ++o)
+        std::vector<std::size_t> starts{0};  // the first operand of each term
+        for (std::size_t o = 1; o < operands.size(); ++o)
             if (additive(o))
                 starts.push_back(o);
-        starts.push_back(last);
+        starts.push_back(operands.size());
         const bool terms = starts.size() > 2;
         if (terms)
             OpenCalls(operands, std::vector<std::size_t>(starts.begin() + 1, starts.end() - 1), space, out);

@@ -24,6 +24,7 @@ TEST(Decimal, ArithmeticIsDecimal)
          "5000,11|3|-8"},
         {"SELECT 2 + 3, 7 - 9, 6 * 7, 7 / 2, -2 * 3 + 10 / 4 - 1 FROM DUAL", "5|-2|42|3,5|-4,5"},
         {"SELECT (1 + 2) * 3, 1 + 2 * 3, 2 * (0.1 + 0.2) - 0.6, 10 - 2 - 3 FROM DUAL", "9|7|0|5"},
+        {"SELECT NVL(NULL, 0.1) + 0.2, CASE WHEN 1 = 1 THEN 0.1 ELSE 0 END * 3, -(0.1 + 0.2) FROM DUAL", "0,3|0,3|-0,3"},
         {"SELECT NULL + 1, 2 * NULL FROM DUAL", "-|-"},
         {"SELECT 1 / (0.3 - 0.1 - 0.2) FROM DUAL", "ORA-01476"},
     };
@@ -39,6 +40,8 @@ TEST(Decimal, RoundingTiesAreDecimalTies)
          "2,68|40,76|336,11|-2,68"},
         {"SELECT ROUND(1.9 * 21.45, 2), TRUNC(1.9 * 21.45, 2), ROUND(0.1 * 3 + 0.005, 2) FROM DUAL", "40,76|40,75|0,31"},
         {"SELECT ROUND(4.35 * 100), TRUNC(1.1 * 3, 1), ROUND(10000.22 / 2, 2) FROM DUAL", "435|3,3|5000,11"},
+        {"SELECT ROUND(1.9 * 21.45 * 1, 2), ROUND(2.675 * 1 + 0, 2), TRUNC(ROUND(1.005 * 1, 2) * 100) FROM DUAL",
+         "40,76|2,68|101"},
     };
     for (const Case& c : cases)
         testing::Check(session, c);
