@@ -2,15 +2,49 @@
 // and choosing one writes the key into the field; the grid component's view
 // shows its group rows, footer and the draw event's red text, a button-edit
 // cell's button runs its handler, a refused entry stays in edit with its
-// message; closing the window ends the server.
+// message, text typed while the host answers Tab late stays where it was typed;
+// closing the window ends the server.
 // Usage: node grid_lookup.test.js GRID_SERVER ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, inProgramPage, until, closeEndsHost } = require('./host');
+const { waitMs, inProgramPage, until, settled, closeEndsHost } = require('./host');
 
 const [server, artefacts] = process.argv.slice(2);
+
+// The host answers Tab late: meanwhile the person goes back into the freight edit and selects its text. The
+// answer, drawn, must not move the focus away from there: the text typed next replaces the freight.
+async function typingAfterASlowTab(page, form) {
+  const frete = form.locator('input[data-name="cbFrete"]');
+  await frete.click();
+  await form.locator('input[data-name="cbFrete"].focused').waitFor({ timeout: waitMs });
+  let release;
+  const released = new Promise((resolve) => { release = resolve; });
+  let tabHeld;
+  const tabSent = new Promise((resolve) => { tabHeld = resolve; });
+  await page.route('**/api/action', async (route) => {
+    if (route.request().postDataJSON().key !== 9) return route.continue();
+    const response = await route.fetch();
+    tabHeld();
+    await released;
+    return route.fulfill({ response });
+  });
+  try {
+    await frete.press('Tab');
+    await tabSent;
+    await frete.selectText();
+    const drawn = await form.elementHandle();
+    release();
+    await page.waitForFunction((window) => !window.isConnected, drawn, { timeout: waitMs });
+    await page.keyboard.type('FOB');
+    await until(() => frete.inputValue(), 'FOB', 'the freight typed after the late Tab');
+    await settled(page);
+    assert.strictEqual(await frete.inputValue(), 'FOB', 'the host has the freight typed');
+  } finally {
+    await page.unroute('**/api/action');
+  }
+}
 
 async function main() {
   assert.ok(server && artefacts, 'usage: node grid_lookup.test.js GRID_SERVER ARTEFACT_DIR');
@@ -66,6 +100,8 @@ async function main() {
     await quantidade().locator('input.celleditor').press('Enter');
     await until(() => quantidade().evaluate(shown), '55,000', 'the accepted quantity');
     assert.strictEqual(await grid.locator('tr.group td').first().textContent(), 'Região : LESTEQtde: 160,000');
+
+    await typingAfterASlowTab(page, form);
 
     await closeEndsHost(form, served);
   });
