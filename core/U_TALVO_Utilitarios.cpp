@@ -1,12 +1,12 @@
 #include "core/U_TALVO_Utilitarios.h"
 
 #include "platform/text/ConvertError.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 
 #include <openssl/sha.h>
 
-#include <cmath>
 #include <stdexcept>
 
 namespace U_TALVO {
@@ -267,8 +267,7 @@ double TextoParaNumero(std::string_view Texto, double Padrao)
 
 double ArredondaDecimais(int Decimais, double Valor)
 {
-    const long double potencia = std::pow(10.0L, Decimais);
-    return static_cast<double>(std::nearbyint(static_cast<long double>(Valor) * potencia) / potencia);
+    return platform::text::RoundDecimal(Valor, Decimais, platform::text::Tie::ToEven);
 }
 
 std::int64_t ArredondaMoeda(platform::text::Currency Valor)

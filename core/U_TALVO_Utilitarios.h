@@ -49,7 +49,7 @@ std::string RemoveCaracteresEspeciais(std::string_view Texto);
 
 // Points are thousands separators and dropped; the default when the rest is no number.
 double TextoParaNumero(std::string_view Texto, double Padrao);
-// Halves to the even neighbour.
+// The decimal value rounded, halves to the even neighbour (336.105 to 336.10, 2.675 to 2.68).
 double ArredondaDecimais(int Decimais, double Valor);
 // Halves up for positive values; negative values are only truncated towards zero.
 std::int64_t ArredondaMoeda(platform::text::Currency Valor);

@@ -4,12 +4,15 @@
 #include "core/U_TALVO_Utilitarios.h"
 
 #include "platform/db/Query.h"
+#include "platform/text/ConvertError.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -383,7 +386,8 @@ void CalculaICMS(double& AliquotaICMS, double& PercentualReducao, double& BaseIC
         Item.DespesasRateadas = Arredonda(Item.DespesasNota * percentualItem / 100);
     if (Item.AjustaRateio == 1)
         AjustaRateioItemEntrada(Item.DescontoRateado, Item.DespesasRateadas, Item.SequencialNotaEntrada,
-                                Item.SequencialItemEntrada, Item.DespesasNota, Item.DescontoNota, valorItem);
+                                Item.SequencialItemEntrada, Item.DespesasNota, Item.DescontoNota, valorItem,
+                                Item.TotalProdutosServicos);
 
     const auto calculaBase = [&] {
         if (!(BaseICMS == 0 || Item.RecalculaBase == 1) || valorItem <= 0)
@@ -438,47 +442,88 @@ void CalculaICMS(double& AliquotaICMS, double& PercentualReducao, double& BaseIC
 
 void CalculaICMSItemEntrada(double& AliquotaICMS, double& PercentualReducao, double& BaseICMS, ItemEntradaICMS& Item)
 {
-    CalculaICMS(AliquotaICMS, PercentualReducao, BaseICMS, Item);
-    // The results are written into purchase items: an amount that is not a number never leaves.
+    const auto invalido = [&] {
+        return std::domain_error("Cálculo do ICMS do item " + text::FloatToStr(Item.SequencialItemEntrada) +
+                                 " resultou em valor inválido; verifique alíquota, redução e valores da nota");
+    };
+    // The results are written into purchase items: an amount that is not a number never leaves, whether the
+    // rounding meets it on the way or it comes out at the end.
+    try {
+        CalculaICMS(AliquotaICMS, PercentualReducao, BaseICMS, Item);
+    } catch (const text::ConvertError&) {
+        throw invalido();
+    }
     for (const double valor : {AliquotaICMS, PercentualReducao, BaseICMS, Item.DescontoRateado, Item.DespesasRateadas,
                                Item.ValorICMS})
         if (!std::isfinite(valor))
-            throw std::domain_error("Cálculo do ICMS do item " + text::FloatToStr(Item.SequencialItemEntrada) +
-                                    " resultou em valor inválido; verifique alíquota, redução e valores da nota");
+            throw invalido();
+}
+
+namespace {
+
+// The amount over the items by value; while they do not yet make up the invoice's total, the part still to be
+// entered stands as one more share that takes the rest, so no item takes what belongs to the items to come.
+std::vector<double> SharesOf(double Amount, const std::vector<RateioItemEntrada>& Itens, double Total)
+{
+    if (Amount <= 0)
+        return std::vector<double>(Itens.size(), 0.0);
+    std::vector<double> pesos;
+    double soma = 0;
+    for (const auto& item : Itens) {
+        pesos.push_back(std::max(item.Valor, 0.0));
+        soma += pesos.back();
+    }
+    const bool completa = text::CompareCents(soma, Total) >= 0;
+    if (!completa)
+        pesos.push_back(Total - soma);
+    auto partes = text::Apportion(Amount, pesos, completa ? text::Rest::ToLargest : text::Rest::ToLast);
+    partes.resize(Itens.size());
+    return partes;
+}
+
+}
+
+void RateiaItensEntrada(std::vector<RateioItemEntrada>& Itens, double TotalProdutosServicos, double DescontoNota,
+                        double DespesasNota)
+{
+    if (Itens.empty() || TotalProdutosServicos <= 0)
+        return;
+    const auto descontos = SharesOf(DescontoNota, Itens, TotalProdutosServicos);
+    const auto despesas = SharesOf(DespesasNota, Itens, TotalProdutosServicos);
+    for (std::size_t i = 0; i < Itens.size(); ++i) {
+        Itens[i].Desconto = descontos[i];
+        Itens[i].Despesas = despesas[i];
+    }
 }
 
 void AjustaRateioItemEntrada(double& DescontoRateado, double& DespesasRateadas, double SequencialNotaEntrada,
-                             double SequencialItemEntrada, double DespesasNota, double DescontoNota, double ValorItem)
+                             double SequencialItemEntrada, double DespesasNota, double DescontoNota, double ValorItem,
+                             double TotalProdutosServicos)
 {
-    if (DescontoNota <= 0 && DespesasNota <= 0)
+    if ((DescontoNota <= 0 && DespesasNota <= 0) || TotalProdutosServicos <= 0)
         return;
-    double diferencaDesconto = 0, diferencaDespesas = 0;
-    bool maiorItem = false;
+    std::vector<RateioItemEntrada> itens;
     WithQuery(kBanco, [&](Query& q) {
-        q.SQL().Add("SELECT :desconto_nota - (NVL(SUM(I.DESCONTO_NOTA), 0) + :desconto) DIFERENCA_DESCONTO, ");
-        q.SQL().Add("       :despesas_nota - (NVL(SUM(I.DESPESAS_ACESSORIAS), 0) + :despesas) DIFERENCA_DESPESAS, ");
-        q.SQL().Add("       SUM(CASE WHEN I.VALOR_TOTAL > :valor ");
-        q.SQL().Add("                  OR (I.VALOR_TOTAL = :valor AND I.SEQUENCIAL_ITEM_ENTRADA < :item) ");
-        q.SQL().Add("                THEN 1 ELSE 0 END) MAIORES ");
+        q.SQL().Add("SELECT I.SEQUENCIAL_ITEM_ENTRADA, NVL(I.VALOR_MERCADORIA, 0) + NVL(I.VALOR_DESCONTO_ITEM, 0) VALOR ");
         q.SQL().Add("  FROM TALVO_MAT.ITEM_ENTRADA I ");
         q.SQL().Add(" WHERE I.SEQUENCIAL_NOTA_ENTRADA = :nota ");
         q.SQL().Add("   AND I.SEQUENCIAL_ITEM_ENTRADA <> :item ");
-        q.ParamByName("desconto_nota").SetAsFloat(DescontoNota);
-        q.ParamByName("desconto").SetAsFloat(DescontoRateado);
-        q.ParamByName("despesas_nota").SetAsFloat(DespesasNota);
-        q.ParamByName("despesas").SetAsFloat(DespesasRateadas);
-        q.ParamByName("valor").SetAsFloat(ValorItem);
-        q.ParamByName("item").SetAsFloat(SequencialItemEntrada);
+        q.SQL().Add(" ORDER BY I.SEQUENCIAL_ITEM_ENTRADA ");
         q.ParamByName("nota").SetAsFloat(SequencialNotaEntrada);
+        q.ParamByName("item").SetAsFloat(SequencialItemEntrada);
         q.Open();
-        diferencaDesconto = Arredonda(q.FieldByName("DIFERENCA_DESCONTO").AsFloat());
-        diferencaDespesas = Arredonda(q.FieldByName("DIFERENCA_DESPESAS").AsFloat());
-        maiorItem = q.FieldByName("MAIORES").IsNull() || q.FieldByName("MAIORES").AsInteger() == 0;
+        for (; !q.Eof(); q.Next())
+            itens.push_back({q.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat(), q.FieldByName("VALOR").AsFloat()});
     });
-    if ((diferencaDesconto != 0 || diferencaDespesas != 0) && maiorItem) {
-        DescontoRateado = Arredonda(DescontoRateado + diferencaDesconto);
-        DespesasRateadas = Arredonda(DespesasRateadas + diferencaDespesas);
-    }
+    // The item in its place by key, so that the first of equal items is the same one whoever is saved.
+    const auto lugar = std::find_if(itens.begin(), itens.end(), [&](const RateioItemEntrada& i) {
+        return i.SequencialItemEntrada > SequencialItemEntrada;
+    });
+    const auto esteItem = static_cast<std::size_t>(lugar - itens.begin());
+    itens.insert(lugar, {SequencialItemEntrada, ValorItem});
+    RateiaItensEntrada(itens, TotalProdutosServicos, DescontoNota, DespesasNota);
+    DescontoRateado = itens[esteItem].Desconto;
+    DespesasRateadas = itens[esteItem].Despesas;
 }
 
 bool RecursoIntegracaoConfigurado(const std::string& Api, const std::string& Recurso)

@@ -4,6 +4,7 @@
 #include "platform/text/Variant.h"
 
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 class DBEdit;
@@ -68,8 +69,24 @@ struct ItemEntradaICMS {
     double ValorPauta = 0;
 };
 void CalculaICMSItemEntrada(double& AliquotaICMS, double& PercentualReducao, double& BaseICMS, ItemEntradaICMS& Item);
+
+// One item of a purchase invoice in the apportionment of the header's discount and expenses.
+struct RateioItemEntrada {
+    double SequencialItemEntrada = 0;
+    double Valor = 0;  // merchandise plus the item's own discount
+    double Desconto = 0;
+    double Despesas = 0;
+};
+// The header's discount and expenses over the invoice's items as a whole (in item order): each item's share of
+// the products and services rounded to the cent; once the items make up that total, the largest item (the first
+// of equals) takes the cents left, so the shares add up to the header's amounts whatever order the items were
+// entered, changed or removed in, and none is negative.
+void RateiaItensEntrada(std::vector<RateioItemEntrada>& Itens, double TotalProdutosServicos, double DescontoNota,
+                        double DespesasNota);
+// The item's shares as one of the invoice's stored items (the item itself counted with ValorItem).
 void AjustaRateioItemEntrada(double& DescontoRateado, double& DespesasRateadas, double SequencialNotaEntrada,
-                             double SequencialItemEntrada, double DespesasNota, double DescontoNota, double ValorItem);
+                             double SequencialItemEntrada, double DespesasNota, double DescontoNota, double ValorItem,
+                             double TotalProdutosServicos);
 
 bool RecursoIntegracaoConfigurado(const std::string& Api, const std::string& Recurso);
 int LiberaVencimentoPagar(const std::string& NumeroTitulo, const std::string& UsuarioLiberado, double CodigoEmpresa,

@@ -1,6 +1,6 @@
 #include "purchasing/invoice_tax.h"
 
-#include "platform/text/Rounding.h"
+#include "platform/text/Money.h"
 
 #include <cmath>
 #include <set>
@@ -9,13 +9,12 @@ namespace invoice_tax {
 
 double RedondaValores(int Casas, double Vr)
 {
-    const double escala = std::pow(10.0, Casas);
-    return std::nearbyint(Vr * escala) / escala;
+    return platform::text::RoundDecimal(Vr, Casas, platform::text::Tie::ToEven);
 }
 
 double Centavos(double Valor)
 {
-    return platform::text::SimpleRoundTo(Valor, -2);
+    return platform::text::Cents(Valor);
 }
 
 ICMSDesonerado CalculaICMSDesonerado(double Base, double Aliquota, double AliquotaDesoneracao)
@@ -134,13 +133,13 @@ double R2(double v)
 
 double T2(double v)
 {
-    return platform::text::RoundTo(v, -2);
+    return platform::text::RoundDecimal(v, 2, platform::text::Tie::ToEven);
 }
 
 // The database's ROUND of a number: halves away from zero.
 double D2(double v)
 {
-    return platform::text::SimpleRoundTo(v, -2);
+    return platform::text::Cents(v);
 }
 
 // Every method but "U": the destination base grossed up by the destination and poverty rates,

@@ -5,6 +5,7 @@
 #include "core/U_TALVO.h"
 #include "finance/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedidoControles.h"
@@ -136,13 +137,14 @@ double U_DigitacaoPedidoDetalhe::LimitePedido(double LimiteCliente, double Limit
 bool U_DigitacaoPedidoDetalhe::UltrapassaLimiteDia(double Limite, double TotalDia, double TotalPedido,
                                                    double ValorPendente)
 {
+    using platform::text::ToCents;
     if (Limite <= 0)
         return false;
-    const double saldo = Limite - TotalDia;
+    const std::int64_t saldo = ToCents(Limite) - ToCents(TotalDia);
     // A day already at its limit takes no further value.
     if (saldo <= 0)
-        return ValorPendente > 0;
-    return TotalPedido + ValorPendente > saldo;
+        return ToCents(ValorPendente) > 0;
+    return ToCents(TotalPedido) + ToCents(ValorPendente) > saldo;
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaSQLCredito()
@@ -288,7 +290,7 @@ bool TF_DigitacaoPedidoDetalhe::UltrapassouLimiteCredito(double valorPendente, b
                                    Numero(Q_Categoria.FieldByName("BLOQUEIO_POR_LIMITE").AsVariant()) == 1;
     const bool bloqueiaCliente = Q_Credito_Cliente.Active() && !Q_Credito_Cliente.IsEmpty() &&
                                  Numero(Q_Credito_Cliente.FieldByName("BLOQUEIO_LIMITE_CLIENTE").AsVariant()) == 1;
-    return bloqueiaCategoria && bloqueiaCliente && valorPendente > disponivel;
+    return bloqueiaCategoria && bloqueiaCliente && platform::text::CompareCents(valorPendente, disponivel) > 0;
 }
 
 double TF_DigitacaoPedidoDetalhe::LeLimitePedido()
@@ -316,7 +318,8 @@ bool TF_DigitacaoPedidoDetalhe::UltrapassouLimitePedido(double valorPendente)
     if (MainTable->FieldByName("TIPO_ESPECIE_COBRANCA").AsString() == "CT")
         return false;
     const double limite = LeLimitePedido();
-    return limite > 0 && Numero(MainTable->FieldByName("VALOR_TOTAL").AsVariant()) + valorPendente > limite;
+    return limite > 0 &&
+           platform::text::CompareCents(Numero(MainTable->FieldByName("VALOR_TOTAL").AsVariant()) + valorPendente, limite) > 0;
 }
 
 bool TF_DigitacaoPedidoDetalhe::UltrapassouLimiteDia(double valorPendente)

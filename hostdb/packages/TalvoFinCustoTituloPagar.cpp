@@ -1,6 +1,6 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/Valores.h"
 
-#include <cmath>
 #include <vector>
 
 namespace hostdb::packages {
@@ -11,9 +11,6 @@ using platform::db::engine::Routine;
 using platform::text::Variant;
 
 namespace {
-
-double Numero(const Variant& v) { return v.IsNull() ? 0 : v.AsFloat(); }
-double Centavos(double v) { return std::round(v * 100) / 100; }
 
 struct Parte {
     Variant empenho;
@@ -33,11 +30,11 @@ void GravaPartes(Session& s, const Variant& titulo, const std::vector<Parte>& pa
                                  {{"T", titulo}}).rows;
     const double total = valor.empty() ? 0 : Numero(valor[0][0]);
     s.Execute("DELETE FROM TALVO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T", {{"T", titulo}});
-    double escrito = 0;
+    std::vector<double> pesos;
+    for (const auto& p : partes)
+        pesos.push_back(p.peso);
+    const std::vector<double> valores = platform::text::Apportion(total, pesos, platform::text::Rest::ToLast);
     for (std::size_t i = 0; i < partes.size(); ++i) {
-        const double parte =
-            i + 1 == partes.size() ? Centavos(total - escrito) : Centavos(total * partes[i].peso / somaPesos);
-        escrito += parte;
         s.Execute("INSERT INTO TALVO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO,"
                   " CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, VALOR, ORIGEM)"
                   " VALUES (TALVO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :T, :E, :O, :C, :V, :ORIGEM)",
@@ -45,7 +42,7 @@ void GravaPartes(Session& s, const Variant& titulo, const std::vector<Parte>& pa
                    {"E", partes[i].empenho},
                    {"O", partes[i].objeto},
                    {"C", partes[i].conta},
-                   {"V", Variant(parte)},
+                   {"V", Variant(valores[i])},
                    {"ORIGEM", Variant(origem)}});
     }
 }

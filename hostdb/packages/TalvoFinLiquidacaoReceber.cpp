@@ -1,7 +1,6 @@
 #include "hostdb/HostDb.h"
 #include "hostdb/packages/Valores.h"
 
-#include <cmath>
 
 namespace hostdb::packages {
 
@@ -43,11 +42,11 @@ constexpr const char* kLiquidacoes =
 void AtualizaTitulos(Session& s)
 {
     for (const auto& t : s.Execute(kLiquidacoes).rows) {
-        const double recebido = std::round(Numero(t[2]) * 100) / 100;
-        const bool fechado = !t[2].IsNull() && recebido >= Numero(t[1]) - 0.005;
+        const double recebido = Centavos(Numero(t[2]));
+        const bool fechado = !t[2].IsNull() && platform::text::CompareCents(recebido, Numero(t[1])) >= 0;
         const Variant data = fechado ? (t[6].IsNull() ? t[3] : t[6]) : Variant::Null();
         const Variant tipo = t[2].IsNull() ? Variant::Null() : t[4];
-        if (Numero(t[5]) == recebido && t[6].IsNull() == data.IsNull() && t[7].IsNull() == tipo.IsNull())
+        if (platform::text::SameCents(Numero(t[5]), recebido) && t[6].IsNull() == data.IsNull() && t[7].IsNull() == tipo.IsNull())
             continue;
         s.Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = :RECEBIDO, DATA_BAIXA = :DATA, "
                   "       DATA_LIQUIDACAO = :DATA, CODIGO_TIPO_BAIXA = :TIPO, "

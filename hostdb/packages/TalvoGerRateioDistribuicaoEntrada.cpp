@@ -1,6 +1,8 @@
 #include "hostdb/HostDb.h"
 #include "hostdb/packages/Valores.h"
 
+#include <algorithm>
+
 namespace hostdb::packages {
 
 using platform::db::Session;
@@ -36,21 +38,16 @@ void IncluiDistribuicao(Session& s, std::vector<Variant>& a)
                                   " ORDER BY ID_TABELA_RATEIO_ITEM",
                                   {{"T", a[0]}})
                             .rows;
-    double soma = 0;
-    for (const auto& p : partes)
-        soma += Numero(p[2]);
-    if (saldo <= 0 || soma == 0)
+    const std::vector<double> pesos = Pesos(partes, 2);
+    if (saldo <= 0 || std::all_of(pesos.begin(), pesos.end(), [](double p) { return p == 0; }))
         return;
-    double escrito = 0;
+    const std::vector<double> valores = platform::text::Apportion(saldo, pesos, platform::text::Rest::ToLast);
     for (std::size_t i = 0; i < partes.size(); ++i) {
-        const double parte =
-            i + 1 == partes.size() ? Centavos(saldo - escrito) : Centavos(saldo * Numero(partes[i][2]) / soma);
-        escrito += parte;
         s.Execute("INSERT INTO TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, CODIGO_MATERIAL,"
                   " CODIGO_ALMOXARIFADO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR)"
                   " VALUES (TALVO_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA.NEXTVAL, :M, :A, :N, :E, :O, :V)",
                   {{"M", a[2]}, {"A", a[1]}, {"N", a[3]}, {"E", partes[i][0]}, {"O", partes[i][1]},
-                   {"V", Variant(parte)}});
+                   {"V", Variant(valores[i])}});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/Valores.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace hostdb::packages {
 
@@ -49,25 +50,19 @@ void RegisterTalvoMatGeracaoNotaEntrada(Session& session)
                 " GROUP BY C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO, C.CODIGO_CONTA_CONTABIL"
                 " ORDER BY C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO, C.CODIGO_CONTA_CONTABIL",
                 {{"N", args[0]}});
-            double base = 0;
-            for (const auto& p : partes.rows)
-                base += p[3].IsNull() ? 0 : p[3].AsFloat();
-            if (base == 0)
+            const std::vector<double> pesos = Pesos(partes.rows, 3);
+            if (std::all_of(pesos.begin(), pesos.end(), [](double p) { return p == 0; }))
                 return Variant::Null();
             // Rounding in cents leaves its remainder on the last row, so the rows add up to the invoice.
-            const double total = frete.rows[0][1].AsFloat();
-            double distribuido = 0;
+            const std::vector<double> valores =
+                platform::text::Apportion(frete.rows[0][1].AsFloat(), pesos, platform::text::Rest::ToLast);
             for (std::size_t i = 0; i < partes.rows.size(); ++i) {
                 const auto& p = partes.rows[i];
-                const double valor = i + 1 == partes.rows.size()
-                                         ? total - distribuido
-                                         : static_cast<double>(std::llround(total * p[3].AsFloat() / base * 100)) / 100;
-                distribuido += valor;
                 s.Execute("INSERT INTO TALVO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA,"
                           " CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, CODIGO_CONTA_CONTABIL, VALOR, ORIGEM)"
                           " VALUES (TALVO_MAT.SQ_NOTA_ENTRADA_CUSTO.NEXTVAL, :N, :EMPENHO, :OBJETO, :CONTA, :VALOR, 'A')",
                           {{"N", args[0]}, {"EMPENHO", p[0]}, {"OBJETO", p[1]}, {"CONTA", p[2]},
-                           {"VALOR", Variant(static_cast<double>(std::llround(valor * 100)) / 100)}});
+                           {"VALOR", Variant(valores[i])}});
             }
             return Variant::Null();
         }});

@@ -1,7 +1,7 @@
 #include "hostdb/HostDb.h"
 #include "hostdb/packages/Valores.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace hostdb::packages {
 
@@ -34,10 +34,8 @@ void IncluiCustoPorTabela(Session& s, const Variant& tabela, const Variant& nota
                                  " ORDER BY ID_TABELA_RATEIO_ITEM",
                                  {{"T", tabela}})
                            .rows;
-    double pesos = 0;
-    for (const auto& item : itens)
-        pesos += Numero(item[2]);
-    if (pesos == 0)
+    const std::vector<double> pesos = Pesos(itens, 2);
+    if (std::all_of(pesos.begin(), pesos.end(), [](double p) { return p == 0; }))
         return;
     const auto total =
         s.Execute("SELECT NVL(VALOR_TOTAL, 0) FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N", {{"N", nota}})
@@ -46,15 +44,12 @@ void IncluiCustoPorTabela(Session& s, const Variant& tabela, const Variant& nota
         throw platform::db::OracleError(20001, "Nota de entrada não encontrada.");
     const double valor = Numero(total[0][0]);
     s.Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND ORIGEM = 'M'", {{"N", nota}});
-    double escrito = 0;
+    const std::vector<double> partes = platform::text::Apportion(valor, pesos, platform::text::Rest::ToLast);
     for (std::size_t i = 0; i < itens.size(); ++i) {
-        const double parte = i + 1 == itens.size() ? std::round((valor - escrito) * 100) / 100
-                                                   : std::round(valor * Numero(itens[i][2]) / pesos * 100) / 100;
-        escrito += parte;
         s.Execute("INSERT INTO TALVO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA,"
                   "  CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, ORIGEM)"
                   " VALUES (TALVO_MAT.SQ_NOTA_ENTRADA_CUSTO.NEXTVAL, :N, :E, :O, :V, 'M')",
-                  {{"N", nota}, {"E", itens[i][0]}, {"O", itens[i][1]}, {"V", Variant(parte)}});
+                  {{"N", nota}, {"E", itens[i][0]}, {"O", itens[i][1]}, {"V", Variant(partes[i])}});
     }
 }
 

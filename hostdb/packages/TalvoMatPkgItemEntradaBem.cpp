@@ -1,6 +1,5 @@
 #include "hostdb/HostDb.h"
 #include "hostdb/packages/Valores.h"
-#include "platform/text/Rounding.h"
 
 #include <cmath>
 
@@ -96,12 +95,12 @@ void IncluiBens(Session& s, std::vector<Variant>& a)
 void GeraParcelas(Session& s, std::vector<Variant>& a)
 {
     const long long parcelas = std::llround(Numero(a[1]));
-    const double credito = platform::text::SimpleRoundTo(Numero(a[2]), -4);
-    const double valor = platform::text::SimpleRoundTo(Numero(a[3]), -4);
+    // Worked in units of the fourth place, so the last instalment is exactly what the others leave.
+    const std::int64_t credito = platform::text::ScaledDecimal(Numero(a[2]), 4);
+    const std::int64_t valor = platform::text::ScaledDecimal(Numero(a[3]), 4);
     s.Execute("DELETE FROM TALVO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE SEQUENCIAL_ITEM_ENTRADA = :ITEM", {{"ITEM", a[0]}});
     for (long long n = 1; n <= parcelas; ++n) {
-        const double parcela =
-            n < parcelas ? valor : platform::text::SimpleRoundTo(credito - valor * static_cast<double>(parcelas - 1), -4);
+        const double parcela = static_cast<double>(n < parcelas ? valor : credito - valor * (parcelas - 1)) / 10000.0;
         s.Execute("INSERT INTO TALVO_MAT.ITEM_ENTRADA_BEM_CIAP (ID_ITEM_ENTRADA_BEM_CIAP, SEQUENCIAL_ITEM_ENTRADA, "
                   "NUMERO_PARCELA, VALOR) VALUES (:ID, :ITEM, :PARCELA, :VALOR)",
                   {{"ID", Variant(Proximo(s, "TALVO_MAT.SQ_ITEM_ENTRADA_BEM_CIAP"))}, {"ITEM", a[0]},

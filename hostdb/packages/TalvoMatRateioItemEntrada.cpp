@@ -26,19 +26,13 @@ void AtualizaDistribuicao(Session& s, std::vector<Variant>& a)
         "   AND O.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND O.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO"
         " ORDER BY O.ID_OBJETO_CUSTO_ITEM_ENTRADA",
         {{"ITEM", a[0]}});
-    double total = 0;
-    for (const auto& l : linhas.rows)
-        total += Numero(l[1]);
     if (linhas.rows.empty())
         return;
-    double distribuido = 0;
+    const std::vector<double> partes =
+        platform::text::Apportion(variacao, Pesos(linhas.rows, 1), platform::text::Rest::ToLast);
     for (std::size_t i = 0; i < linhas.rows.size(); ++i) {
         const auto& l = linhas.rows[i];
-        const bool ultima = i + 1 == linhas.rows.size();
-        const double parte =
-            ultima ? Centavos(variacao - distribuido)
-                   : Centavos(total == 0 ? 0 : variacao * Numero(l[1]) / total);
-        distribuido += parte;
+        const double parte = partes[i];
         s.Execute("UPDATE TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = NVL(VALOR, 0) + :PARTE"
                   " WHERE ID_OBJETO_CUSTO_ITEM_ENTRADA = :ID",
                   {{"PARTE", Variant(parte)}, {"ID", l[0]}});
@@ -60,18 +54,14 @@ void RecalculaDistribuicao(Session& s, const Variant& Item)
                     " + NVL(O.VALOR_FRETE, 0) + NVL(O.VALOR_ICMS_ST, 0)), 0)"
                     "  FROM TALVO_MAT.ITEM_ENTRADA O, TALVO_MAT.ITEM_ENTRADA I") + doItem,
         {{"ITEM", Item}});
-    double total = 0;
-    for (const auto& l : linhas.rows)
-        total += Numero(l[1]);
-    if (total == 0)
+    const std::vector<double> pesos = Pesos(linhas.rows, 1);
+    if (std::all_of(pesos.begin(), pesos.end(), [](double p) { return p == 0; }))
         return;
-    const double alvo = Numero(valor.rows[0][0]);
-    double escrito = 0;
+    const std::vector<double> partes =
+        platform::text::Apportion(Numero(valor.rows[0][0]), pesos, platform::text::Rest::ToLast);
     for (std::size_t i = 0; i < linhas.rows.size(); ++i) {
         const auto& l = linhas.rows[i];
-        const double parte =
-            i + 1 == linhas.rows.size() ? Centavos(alvo - escrito) : Centavos(alvo * Numero(l[1]) / total);
-        escrito += parte;
+        const double parte = partes[i];
         s.Execute("UPDATE TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = :VALOR WHERE ID_OBJETO_CUSTO_ITEM_ENTRADA = :ID",
                   {{"VALOR", Variant(parte)}, {"ID", l[0]}});
     }

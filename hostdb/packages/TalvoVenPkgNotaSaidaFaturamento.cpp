@@ -1,4 +1,5 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/Valores.h"
 #include "platform/text/DateFormat.h"
 
 #include <cmath>
@@ -10,6 +11,9 @@ using platform::db::Session;
 using platform::db::engine::ParamMode;
 using platform::db::engine::Routine;
 using platform::text::DateTime;
+using platform::text::FromCents;
+using platform::text::SplitInstalments;
+using platform::text::ToCents;
 using platform::text::Variant;
 
 namespace {
@@ -121,11 +125,6 @@ Destino LeDestino(Session& s, std::string_view tabela, std::string_view chave, c
     return rows.empty() ? Destino{} : Destino{rows[0][0], rows[0][1]};
 }
 
-double Centavos(double valor)
-{
-    return std::round(valor * 100) / 100;
-}
-
 struct Romaneio {
     Variant empresa;
     Variant transportadora;
@@ -157,12 +156,13 @@ std::vector<std::vector<Variant>> ItensFaturar(Session& s, const Variant& pedido
                      {{"PEDIDO", pedido}}).rows;
 }
 
+// Amounts in cents, so the note's total is the exact sum of its items.
 struct Totais {
     double quantidade = 0;
     double pesoBruto = 0;
-    double valor = 0;
-    double baseIcms = 0;
-    double valorIcms = 0;
+    std::int64_t valor = 0;
+    std::int64_t baseIcms = 0;
+    std::int64_t valorIcms = 0;
 };
 
 // One item line of the note, billed by weight, and its lot as the line's weighing.
@@ -186,11 +186,11 @@ void GravaItem(Session& s, const Variant& nota, const std::vector<Variant>& item
                   {{"ID", id}, {"LOTE", item[5]}, {"PESO", item[1]}});
 }
 
-void GravaTributacao(Session& s, const Variant& nota, double base, double valor)
+void GravaTributacao(Session& s, const Variant& nota, std::int64_t base, std::int64_t valor)
 {
     s.Execute("INSERT INTO TALVO_MAT.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TRIBUTO, BASE_CALCULO, ALIQUOTA, VALOR) "
               "VALUES (:NOTA, 'ICMS', :BASE, CASE WHEN :BASE = 0 THEN 0 ELSE ROUND(:VALOR / :BASE * 100, 2) END, :VALOR)",
-              {{"NOTA", nota}, {"BASE", Variant(Centavos(base))}, {"VALOR", Variant(Centavos(valor))}});
+              {{"NOTA", nota}, {"BASE", Variant(FromCents(base))}, {"VALOR", Variant(FromCents(valor))}});
 }
 
 Totais GravaItens(Session& s, const Variant& nota, const std::vector<std::vector<Variant>>& itens, const Destino& destino)
@@ -204,9 +204,9 @@ Totais GravaItens(Session& s, const Variant& nota, const std::vector<std::vector
         GravaItem(s, nota, item, valor, aliquota, icms);
         totais.quantidade += quantidade;
         totais.pesoBruto += item[3].IsNull() ? quantidade : item[3].AsFloat();
-        totais.valor += valor;
-        totais.baseIcms += aliquota > 0 ? valor : 0;
-        totais.valorIcms += icms;
+        totais.valor += ToCents(valor);
+        totais.baseIcms += aliquota > 0 ? ToCents(valor) : 0;
+        totais.valorIcms += ToCents(icms);
     }
     GravaTributacao(s, nota, totais.baseIcms, totais.valorIcms);
     return totais;
@@ -224,8 +224,8 @@ void TributacaoNota(Session& s, const Variant& nota)
                                  "(VALOR_UNITARIO - VALOR_UNITARIO * NVL(DESCONTO, 0) / 100), 2), 0) "
                                  "FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
                                  {{"NOTA", nota}}).rows;
-    double base = 0;
-    double valor = 0;
+    std::int64_t base = 0;
+    std::int64_t valor = 0;
     for (const auto& item : itens) {
         const double aliquota = Tributacao(s, item[1], destino);
         const double icms = Centavos(item[2].AsFloat() * aliquota / 100);
@@ -233,8 +233,8 @@ void TributacaoNota(Session& s, const Variant& nota)
                   "BASE_CALCULO_ICMS = :BASE, VALOR_ICMS_NFE = :ICMS WHERE ID_ITEM_SAIDA_PRODUTO = :ID",
                   {{"ALIQUOTA", Variant(aliquota)}, {"BASE", Variant(aliquota > 0 ? item[2].AsFloat() : 0.0)},
                    {"ICMS", Variant(icms)}, {"ID", item[0]}});
-        base += aliquota > 0 ? item[2].AsFloat() : 0.0;
-        valor += icms;
+        base += aliquota > 0 ? ToCents(item[2].AsFloat()) : 0;
+        valor += ToCents(icms);
     }
     s.Execute("DELETE FROM TALVO_MAT.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND TRIBUTO = 'ICMS'",
               {{"NOTA", nota}});
@@ -249,7 +249,7 @@ void TributacaoNota(Session& s, const Variant& nota)
                   "SELECT :NOTA, 1, CASE WHEN :BASE > 0 THEN 1 ELSE 2 END, MIN(CODIGO_NATUREZA_OPERACAO), :BASE, "
                   "CASE WHEN :BASE = 0 THEN 0 ELSE ROUND(:VALOR / :BASE * 100, 2) END, :VALOR "
                   "FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
-                  {{"NOTA", nota}, {"BASE", Variant(Centavos(base))}, {"VALOR", Variant(Centavos(valor))}});
+                  {{"NOTA", nota}, {"BASE", Variant(FromCents(base))}, {"VALOR", Variant(FromCents(valor))}});
 }
 
 // What every title of one note carries.
@@ -264,7 +264,7 @@ struct Titulos {
 void GravaTitulos(Session& s, const Titulos& t, const std::vector<double>& dias, double valor, DateTime data)
 {
     const int parcelas = static_cast<int>(dias.size());
-    const double parcela = std::floor(valor / parcelas * 100) / 100;
+    const std::vector<double> valores = SplitInstalments(valor, parcelas);
     for (int i = 1; i <= parcelas; ++i) {
         const std::int64_t titulo = Inteiro(s, "SELECT TALVO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL");
         s.Execute("INSERT INTO TALVO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, NUMERO_TITULO, "
@@ -287,7 +287,7 @@ void GravaTitulos(Session& s, const Titulos& t, const std::vector<double>& dias,
                   {{"TITULO", Variant(titulo)}, {"EMPRESA", t.empresa},
                    {"NUMERO", Variant(std::to_string(t.numero) + "-" + std::to_string(i))}, {"ESPECIE", t.especie},
                    {"NOTA", t.nota}, {"PEDIDO", t.pedido}, {"EMISSAO", Variant(data)},
-                   {"VALOR", Variant(i == parcelas ? Centavos(valor - parcela * (parcelas - 1)) : parcela)},
+                   {"VALOR", Variant(valores[i - 1])},
                    {"VENCIMENTO", Variant(DateTime(data.Value() + dias[i - 1]))}, {"PARCELA", Variant(i)},
                    {"CLIENTE", t.cliente}, {"REPRESENTANTE", t.representante},
                    {"ORIGEM", t.origem.empty() ? Variant::Null() : Variant(t.origem)}});
@@ -385,9 +385,9 @@ void GravaNota(Session& s, const Romaneio& r, const Variant& romaneio, const Not
                {"ROMANEIO", romaneio}, {"NUMERO", Variant(numero)}, {"SERIE", Variant(r.serie)}, {"DATA", Variant(data)},
                {"TRANSPORTADORA", r.transportadora}, {"VOLUMES", Variant(static_cast<std::int64_t>(n.itens.size()))},
                {"LIQUIDO", Variant(totais.quantidade)}, {"BRUTO", Variant(totais.pesoBruto)},
-               {"VALOR", Variant(Centavos(totais.valor))}, {"CLIENTE", n.cliente}});
+               {"VALOR", Variant(FromCents(totais.valor))}, {"CLIENTE", n.cliente}});
     const Titulos t{nota, n.pedido, r.empresa, n.especie, n.cliente, n.representante, numero, {}};
-    GravaTitulos(s, t, Mensais(n.parcelas), Centavos(totais.valor), data);
+    GravaTitulos(s, t, Mensais(n.parcelas), FromCents(totais.valor), data);
 }
 
 // Bills one order of the manifest into its note and marks it billed.

@@ -1,6 +1,7 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/Valores.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace hostdb::packages {
 
@@ -47,33 +48,23 @@ std::vector<PedidoFrete> PedidosRomaneio(Session& s, const Variant& romaneio)
     return pedidos;
 }
 
-double Centavos(double valor)
-{
-    return std::round(valor * 100.0) / 100.0;
-}
-
 // Splits Total among the apportioning orders by gross weight; the last one takes the cents left, so the
 // parts always add up to the total. Orders out of the apportionment get 0.
 std::vector<double> Rateia(const std::vector<PedidoFrete>& pedidos, double Total)
 {
     std::vector<double> partes(pedidos.size(), 0.0);
-    double peso = 0;
-    int ultimo = -1;
+    std::vector<std::size_t> rateiam;
+    std::vector<double> pesos;
     for (std::size_t i = 0; i < pedidos.size(); ++i)
         if (pedidos[i].rateia) {
-            peso += pedidos[i].pesoBruto;
-            ultimo = static_cast<int>(i);
+            rateiam.push_back(i);
+            pesos.push_back(pedidos[i].pesoBruto);
         }
-    if (ultimo < 0 || peso <= 0)
+    if (std::all_of(pesos.begin(), pesos.end(), [](double p) { return p <= 0; }))
         return partes;
-    double distribuido = 0;
-    for (std::size_t i = 0; i < pedidos.size(); ++i) {
-        if (!pedidos[i].rateia)
-            continue;
-        partes[i] = static_cast<int>(i) == ultimo ? Centavos(Total - distribuido)
-                                                  : Centavos(Total * pedidos[i].pesoBruto / peso);
-        distribuido += partes[i];
-    }
+    const std::vector<double> valores = platform::text::Apportion(Total, pesos, platform::text::Rest::ToLast);
+    for (std::size_t k = 0; k < rateiam.size(); ++k)
+        partes[rateiam[k]] = valores[k];
     return partes;
 }
 
@@ -81,15 +72,15 @@ std::vector<double> Rateia(const std::vector<PedidoFrete>& pedidos, double Total
 void GravaFretePagar(Session& s, const Variant& romaneio, const std::vector<PedidoFrete>& pedidos,
                      const std::vector<double>& partes)
 {
-    double total = 0;
+    std::int64_t total = 0;
     for (std::size_t i = 0; i < pedidos.size(); ++i) {
         const double pagar = Centavos(partes[i] + pedidos[i].despesa);
-        total += pagar;
+        total += platform::text::ToCents(pagar);
         s.Execute("UPDATE TALVO_VEN.PEDIDO SET VALOR_FRETE_PAGAR = :VALOR WHERE SEQUENCIAL_PEDIDO = :PEDIDO",
                   {{"VALOR", Variant(pagar)}, {"PEDIDO", pedidos[i].sequencial}});
     }
     s.Execute("UPDATE TALVO_VEN.ROMANEIO SET VALOR_FRETE = :VALOR WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO",
-              {{"VALOR", Variant(Centavos(total))}, {"ROMANEIO", romaneio}});
+              {{"VALOR", Variant(platform::text::FromCents(total))}, {"ROMANEIO", romaneio}});
 }
 
 struct Romaneio {

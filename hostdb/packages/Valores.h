@@ -1,7 +1,9 @@
 #pragma once
 
-#include "platform/text/Rounding.h"
+#include "platform/text/Money.h"
 #include "platform/text/Variant.h"
+
+#include <vector>
 
 namespace hostdb::packages {
 
@@ -11,10 +13,19 @@ inline double Numero(const platform::text::Variant& v)
     return v.IsNull() ? 0 : v.AsFloat();
 }
 
-// A value rounded to cents, a half away from zero.
+// The decimal value rounded to cents, a half away from zero (the database's ROUND).
 inline double Centavos(double v)
 {
-    return platform::text::SimpleRoundTo(v, -2);
+    return platform::text::Cents(v);
+}
+
+// A column of rows as apportionment weights, Null read as 0.
+inline std::vector<double> Pesos(const std::vector<std::vector<platform::text::Variant>>& linhas, std::size_t coluna)
+{
+    std::vector<double> pesos;
+    for (const auto& linha : linhas)
+        pesos.push_back(Numero(linha[coluna]));
+    return pesos;
 }
 
 }

@@ -91,7 +91,7 @@ std::int64_t FloorDivide(std::int64_t n, std::int64_t d)
     return (n % d != 0 && (n < 0) != (d < 0)) ? q - 1 : q;
 }
 
-std::vector<std::int64_t> ShareCents(std::int64_t total, const std::vector<std::int64_t>& weights, std::size_t largest,
+std::vector<std::int64_t> ShareCents(std::int64_t total, const std::vector<std::int64_t>& weights, std::size_t taker,
                                      std::int64_t (*divide)(__int128, __int128))
 {
     __int128 sum = 0;
@@ -100,12 +100,12 @@ std::vector<std::int64_t> ShareCents(std::int64_t total, const std::vector<std::
     std::vector<std::int64_t> shares(weights.size(), 0);
     std::int64_t given = 0;
     for (std::size_t i = 0; i < weights.size(); ++i) {
-        if (i == largest || sum == 0)
+        if (i == taker || sum == 0)
             continue;
         shares[i] = divide(static_cast<__int128>(total) * weights[i], sum);
         given += shares[i];
     }
-    shares[largest] = total - given;
+    shares[taker] = total - given;
     return shares;
 }
 
@@ -141,9 +141,11 @@ std::int64_t ScaledDecimal(double value, int decimals, Tie tie)
 
 double RoundDecimal(double value, int decimals, Tie tie)
 {
-    const double n = static_cast<double>(ScaledDecimal(value, decimals, tie));
+    // Past the value's own decimals there is nothing to round (and the scaled integer might not hold it).
+    const int places = std::min(decimals, -DecimalOf(value).exponent);
+    const double n = static_cast<double>(ScaledDecimal(value, places, tie));
     // Powers of ten up to 10^22 are exact doubles, so one division or product gives the nearest double.
-    return decimals >= 0 ? n / std::pow(10.0, decimals) : n * std::pow(10.0, -decimals);
+    return places >= 0 ? n / std::pow(10.0, places) : n * std::pow(10.0, -places);
 }
 
 std::int64_t ToCents(double amount) { return ScaledDecimal(amount, 2); }
@@ -167,7 +169,7 @@ std::vector<double> SplitInstalments(double total, int count)
     return ToAmounts(parts);
 }
 
-std::vector<double> Apportion(double total, std::span<const double> weights)
+std::vector<double> Apportion(double total, std::span<const double> weights, Rest rest)
 {
     if (weights.empty())
         throw std::invalid_argument("Rateio sem itens para distribuir o valor");
@@ -180,10 +182,11 @@ std::vector<double> Apportion(double total, std::span<const double> weights)
         if (scaled[i] > scaled[largest])
             largest = i;
     }
+    const std::size_t taker = rest == Rest::ToLargest ? largest : weights.size() - 1;
     const std::int64_t cents = ToCents(total);
-    auto shares = ShareCents(cents, scaled, largest, DivideRounded);
-    if (cents != 0 && SignOf(shares[largest]) != SignOf(cents) && shares[largest] != 0)
-        shares = ShareCents(cents, scaled, largest, DivideTruncated);
+    auto shares = ShareCents(cents, scaled, taker, DivideRounded);
+    if (cents != 0 && SignOf(shares[taker]) != SignOf(cents) && shares[taker] != 0)
+        shares = ShareCents(cents, scaled, taker, DivideTruncated);
     return ToAmounts(shares);
 }
 

@@ -34,9 +34,15 @@ bool SameCents(double a, double b);
 // The total in `count` instalments: each the total / count cut down to the cent, the last one the rest.
 std::vector<double> SplitInstalments(double total, int count);
 
-// The total shared in proportion to the weights: each share rounded to the cent and the largest weight (the first
-// of equals) takes the rest, so the shares add up to the total. A share never has the opposite sign of the total:
-// when rounding up would leave the largest one short (a few cents over many items), the shares are cut down instead.
-std::vector<double> Apportion(double total, std::span<const double> weights);
+// Which share takes the cents the rounding leaves.
+enum class Rest {
+    ToLargest,  // the largest weight, the first of equals
+    ToLast,
+};
+
+// The total shared in proportion to the (non-negative) weights: each share rounded to the cent and one share takes
+// the rest, so the shares add up to the total. A share never has the opposite sign of the total: when rounding up
+// would leave the one taking the rest short (a few cents over many items), the shares are cut down instead.
+std::vector<double> Apportion(double total, std::span<const double> weights, Rest rest = Rest::ToLargest);
 
 }

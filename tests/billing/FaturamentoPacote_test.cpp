@@ -123,3 +123,52 @@ TEST_F(FaturamentoPacoteTest, TextFunctionsOfTheRenumbering)
     for (const auto& c : cases)
         EXPECT_EQ(db->Execute(c.sql).rows[0][0].AsString(), c.resultado) << c.sql;
 }
+
+// The note's total is its items' amounts at the cent (the decimal tie of 1,9 kg × 21,45 = 40,755 goes up, as
+// the database's ROUND), and its titles split it to the cent: the last one takes what the others leave.
+TEST_F(FaturamentoPacoteTest, NoteTotalsAndTitlesComeOutToTheCent)
+{
+    struct Caso {
+        int pedido;
+        double peso, preco;
+        int parcelas;
+        double nota;
+        std::vector<double> titulos;
+    };
+    const Caso casos[] = {
+        {230, 1000.022, 10, 2, 10000.22, {5000.11, 5000.11}},
+        {231, 1.9, 21.45, 1, 40.76, {40.76}},
+        {232, 1.14, 1, 2, 1.14, {0.57, 0.57}},
+        {233, 0.03, 1, 3, 0.03, {0.01, 0.01, 0.01}},
+        {234, 1000.022, 10, 3, 10000.22, {3333.40, 3333.40, 3333.42}},
+    };
+    for (const auto& c : casos) {
+        db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", c.pedido - 200}, {"CODIGO_EMPRESA", 1}});
+        Pedido(c.pedido, c.pedido - 200, "A", c.parcelas, c.peso, c.preco);
+    }
+    GrupoIcms();
+    for (const auto& c : casos) {
+        Fatura(c.pedido - 200, data);
+        const Variant nota = db->Execute("SELECT SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :P",
+                                         {{"P", Variant(c.pedido)}}).rows.at(0).at(0);
+        const auto totais = db->Execute("SELECT N.VALOR_TOTAL, N.TOTAL_PRODUTOS, I.BASE_CALCULO_ICMS, "
+                                        "ROUND(I.PESO * I.VALOR_UNITARIO, 2) FROM TALVO_MAT.NOTA_SAIDA N "
+                                        "JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "
+                                        "WHERE N.SEQUENCIAL_NOTA_SAIDA = :N",
+                                        {{"N", nota}}).rows.at(0);
+        for (const auto& total : totais)
+            EXPECT_EQ(total.AsFloat(), c.nota) << c.pedido;
+        std::vector<double> titulos;
+        for (const auto& t : db->Execute("SELECT VALOR FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = :N "
+                                         "ORDER BY PARCELA",
+                                         {{"N", nota}}).rows)
+            titulos.push_back(t[0].AsFloat());
+        EXPECT_EQ(titulos, c.titulos) << c.pedido;
+        EXPECT_EQ(db->Execute("SELECT CASE WHEN N.VALOR_TOTAL = (SELECT SUM(T.VALOR) FROM TALVO_FIN.TITULO_RECEBER T "
+                              "WHERE T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) THEN 'igual' ELSE 'diferente' END "
+                              "FROM TALVO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_NOTA_SAIDA = :N",
+                              {{"N", nota}}).rows.at(0).at(0).AsString(),
+                  "igual")
+            << c.pedido;
+    }
+}

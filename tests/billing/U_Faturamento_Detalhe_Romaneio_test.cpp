@@ -33,10 +33,10 @@ TEST(FechamentoRomaneioRegras, ArredondaRoundsHalfToEvenWithTwoOrFourDecimalsOnl
         double valor;
         double esperado;
     };
-    // 0.00015 and 1.005 are stored just below the half and 0.00025 just above it: the product taken
-    // in extended precision keeps that side, as the shared routine does for every caller.
-    const Caso casos[] = {{2, 0.125, 0.12},      {2, 0.375, 0.38},       {2, 1234.5678, 1234.57}, {4, 0.00015, 0.0001},
-                          {4, 0.00025, 0.0003},  {4, 1.23456789, 1.2346}, {2, -0.125, -0.12},     {2, 1.005, 1.0}};
+    // 0.00015 and 1.005 are stored just below the half and 0.00025 just above it: the decimal value is the tie,
+    // which goes to the even neighbour, as the shared routine does for every caller.
+    const Caso casos[] = {{2, 0.125, 0.12},      {2, 0.375, 0.38},       {2, 1234.5678, 1234.57}, {4, 0.00015, 0.0002},
+                          {4, 0.00025, 0.0002},  {4, 1.23456789, 1.2346}, {2, -0.125, -0.12},     {2, 1.005, 1.0}};
     for (const auto& c : casos) {
         EXPECT_DOUBLE_EQ(Arredonda(c.decimais, c.valor), c.esperado) << c.valor;
         EXPECT_DOUBLE_EQ(Arredonda(c.decimais, c.valor), U_TALVO::ArredondaDecimais(c.decimais, c.valor)) << c.valor;

@@ -96,9 +96,13 @@ TEST(Utilitarios, Roundings)
         int decimais;
         double valor, esperado;
     };
-    const Decimal decimais[] = {{0, 2.5, 2}, {0, 3.5, 4}, {0, -2.5, -2}, {2, 1.125, 1.12}, {2, 1.135, 1.14}, {1, 2.26, 2.3}};
+    // Halves to the even neighbour of the decimal value: 336.105 and 2.675 are ties, though stored a hair off them.
+    const Decimal decimais[] = {{0, 2.5, 2},         {0, 3.5, 4},        {0, -2.5, -2},     {2, 1.125, 1.12},
+                                {2, 1.135, 1.14},    {1, 2.26, 2.3},     {2, 336.105, 336.10}, {2, 2.675, 2.68},
+                                {2, 1.9 * 21.45, 40.76}, {2, 0.1 + 0.2, 0.3}, {4, 0.00015, 0.0002}, {2, 1.005, 1.0},
+                                {6, 12.5, 12.5},     {255, 0.1, 0.1}};
     for (const auto& c : decimais)
-        EXPECT_DOUBLE_EQ(ArredondaDecimais(c.decimais, c.valor), c.esperado) << c.valor << " " << c.decimais;
+        EXPECT_EQ(ArredondaDecimais(c.decimais, c.valor), c.esperado) << c.valor << " " << c.decimais;
 
     struct Moeda {
         double valor;

@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptedDriver.h"
 
 #include <cmath>
+#include <tuple>
 
 using namespace U_TALVO;
 using platform::text::EncodeDate;
@@ -340,40 +341,72 @@ TEST_F(Validacoes, InvoiceTotalOfZeroApportionsNothingAndNoAmountIsEverNotANumbe
     EXPECT_THROW(CalculaICMSItemEntrada(aliquota, reducao, base, item), std::domain_error);
 }
 
-TEST_F(Validacoes, ApportionedDiscountAndExpensesSettleOnTheLargestItem)
+TEST(RateioItensEntrada, SharesAddUpOnceTheItemsMakeUpTheInvoiceAndNeverGoNegative)
+{
+    struct Case {
+        const char* nome;
+        std::vector<double> valores;
+        double total, desconto, despesas;
+        std::vector<double> descontos, despesasItens;
+    };
+    const Case cases[] = {
+        {"the largest takes the cent", {333.33, 333.33, 333.34}, 1000, 100, 0, {33.33, 33.33, 33.34}, {0, 0, 0}},
+        {"the first of equals takes it", {1, 1, 1, 1, 1, 1, 1}, 7, 10, 1,
+         {1.42, 1.43, 1.43, 1.43, 1.43, 1.43, 1.43}, {0.16, 0.14, 0.14, 0.14, 0.14, 0.14, 0.14}},
+        {"items still to come keep theirs", {333.33, 333.34}, 1000, 100, 10, {33.33, 33.33}, {3.33, 3.33}},
+        {"one item of three so far", {333.33}, 1000, 100, 0, {33.33}, {0}},
+        {"nothing to share", {10, 20}, 30, 0, 0, {0, 0}, {0, 0}},
+        {"many items, a few cents", std::vector<double>(10, 1), 10, 0.05, 0, {0.05, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         std::vector<double>(10, 0)},
+    };
+    for (const auto& c : cases) {
+        std::vector<RateioItemEntrada> itens;
+        for (std::size_t i = 0; i < c.valores.size(); ++i)
+            itens.push_back({static_cast<double>(i + 1), c.valores[i]});
+        RateiaItensEntrada(itens, c.total, c.desconto, c.despesas);
+        for (std::size_t i = 0; i < itens.size(); ++i) {
+            EXPECT_EQ(itens[i].Desconto, c.descontos[i]) << c.nome << " item " << i + 1;
+            EXPECT_EQ(itens[i].Despesas, c.despesasItens[i]) << c.nome << " item " << i + 1;
+        }
+    }
+}
+
+TEST_F(Validacoes, AnItemTakesItsShareAmongTheStoredItemsWhateverOrderTheyCameIn)
 {
     TabelasHost::Cria(db, "TALVO_MAT.ITEM_ENTRADA",
-                      "SEQUENCIAL_NOTA_ENTRADA NUMBER(10), SEQUENCIAL_ITEM_ENTRADA NUMBER(10), VALOR_TOTAL NUMBER, "
-                      "DESCONTO_NOTA NUMBER, DESPESAS_ACESSORIAS NUMBER");
-    // Three items of 33.33, 33.33 and 33.34 share a discount of 10 and expenses of 1.
-    db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 1}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
-                                         {"VALOR_TOTAL", 33.33}, {"DESCONTO_NOTA", 3.33}, {"DESPESAS_ACESSORIAS", 0.33}});
-    db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 1}, {"SEQUENCIAL_ITEM_ENTRADA", 2},
-                                         {"VALOR_TOTAL", 33.33}, {"DESCONTO_NOTA", 3.33}, {"DESPESAS_ACESSORIAS", 0.33}});
+                      "SEQUENCIAL_NOTA_ENTRADA NUMBER(10), SEQUENCIAL_ITEM_ENTRADA NUMBER(10), VALOR_MERCADORIA NUMBER, "
+                      "VALOR_DESCONTO_ITEM NUMBER, DESCONTO_NOTA NUMBER, DESPESAS_ACESSORIAS NUMBER");
+    // Items 1 and 2 of 333.33 and item 3 of 333.34 share a header discount of 100 and expenses of 10, the
+    // stored items written as they stood (whatever shares they were saved with).
     const auto calcula = [](double item, double valor) {
         double aliquota = 12, reducao = 0, base = 0;
         ItemEntradaICMS dados;
-        dados.DescontoNota = 10;
-        dados.DespesasNota = 1;
+        dados.DescontoNota = 100;
+        dados.DespesasNota = 10;
         dados.ValorMercadoria = valor;
-        dados.TotalProdutosServicos = 100;
+        dados.TotalProdutosServicos = 1000;
         dados.TipoTributacao = 1;
         dados.AjustaRateio = 1;
         dados.CalculaValor = 1;
         dados.SequencialNotaEntrada = 1;
         dados.SequencialItemEntrada = item;
         CalculaICMSItemEntrada(aliquota, reducao, base, dados);
-        return std::make_pair(dados, base);
+        return std::make_tuple(dados.DescontoRateado, dados.DespesasRateadas, base);
     };
-    const auto [maior, base] = calcula(3, 33.34);
-    EXPECT_DOUBLE_EQ(maior.DescontoRateado, 3.34);
-    EXPECT_DOUBLE_EQ(maior.DespesasRateadas, 0.34);
-    EXPECT_DOUBLE_EQ(base, 30.34);
-
-    db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 1}, {"SEQUENCIAL_ITEM_ENTRADA", 3},
-                                         {"VALOR_TOTAL", 40}, {"DESCONTO_NOTA", 3.30}, {"DESPESAS_ACESSORIAS", 0.34}});
-    const auto menor = calcula(2, 33.33).first;
-    EXPECT_DOUBLE_EQ(menor.DescontoRateado, 3.33) << "a smaller item keeps its own share";
+    const auto grava = [&](double item, double valor) {
+        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 1}, {"SEQUENCIAL_ITEM_ENTRADA", item},
+                                             {"VALOR_MERCADORIA", valor}, {"DESCONTO_NOTA", 100}});
+    };
+    EXPECT_EQ(calcula(3, 333.34), std::make_tuple(33.33, 3.33, 303.34)) << "alone, no item takes the others' part";
+    grava(1, 333.33);
+    EXPECT_EQ(calcula(3, 333.34), std::make_tuple(33.33, 3.33, 303.34));
+    grava(2, 333.33);
+    EXPECT_EQ(calcula(3, 333.34), std::make_tuple(33.34, 3.34, 303.34)) << "the last one in, the largest";
+    EXPECT_EQ(calcula(2, 333.33), std::make_tuple(33.33, 3.33, 303.33)) << "with item 3 in its place";
+    db.Session().Execute("DELETE FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 2");
+    grava(3, 333.34);
+    EXPECT_EQ(calcula(2, 333.33), std::make_tuple(33.33, 3.33, 303.33)) << "the same, entered last";
+    EXPECT_EQ(calcula(1, 333.33), std::make_tuple(33.33, 3.33, 303.33));
 }
 
 TEST_F(Validacoes, LookupsThroughDatabaseFunctions)

@@ -2,6 +2,7 @@
 
 #include "finance/U_Solicita_Alteracao_Limite_Credito_Detalhe.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 
 #include <functional>
 
@@ -24,6 +25,9 @@ TEST(DigitacaoPedidoDetalheCredito, ADayAtItsLimitTakesNoMoreAndTheRoomIsStrict)
     } cases[] = {
         {10000, 6000, 3000, 1500, true},  {10000, 6000, 3000, 1000, false}, {10000, 10000, 0, 1, true},
         {10000, 12000, 0, 0, false},      {0, 50000, 9000, 9000, false},
+        // At the cent: 2.000,00 − 1.999,99 leaves room for 0,01 and not for 0,02.
+        {2000, 1999.99, 0, 0.01, false},  {2000, 1999.99, 0, 0.02, true},   {2000, 1000.1, 999.89, 0.01, false},
+        {0.3, 0.1 + 0.2, 0, 0.01, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(U_DigitacaoPedidoDetalhe::UltrapassaLimiteDia(c.limite, c.dia, c.pedido, c.valor), c.ultrapassa)
@@ -56,6 +60,20 @@ TEST_F(CreditoPedidoTest, TheCreditLimitBlocksOnlyPastTheAvailableCreditAndNever
         d.Q_Item_Pedido.Cancel();
         d.MainTable->FieldByName("TIPO_ESPECIE_COBRANCA").SetAsString("CT");
         EXPECT_FALSE(d.UltrapassouLimiteCredito(disponivel + 1000, false));
+    });
+}
+
+TEST_F(CreditoPedidoTest, TheLastCentOfTheLimitCanBeUsed)
+{
+    // Limit 2.000,00 and another pending order of 1.999,99: an item of 0,01 fits, one of 0,02 does not.
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET LIMITE_CREDITO = 2000");
+    Pedido(2, "A", 1);
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 99}, {"SEQUENCIAL_PEDIDO", 2},
+                                        {"QUANTIDADE_PEDIDO", 1}, {"PRECO_UNITARIO", 1999.99}});
+    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_TRUE(platform::text::SameCents(d.Q_Credito_Cliente.FieldByName("VALOR_DISPONIVEL").AsFloat(), 0.01));
+        EXPECT_FALSE(d.UltrapassouLimiteCredito(0.01, false));
+        EXPECT_TRUE(d.UltrapassouLimiteCredito(0.02, false));
     });
 }
 

@@ -81,6 +81,11 @@ TEST(Money, ApportionedSharesAddUpAndTheLargestTakesTheRest)
         EXPECT_EQ(shares, c.shares) << c.total;
         EXPECT_EQ(SumCents(shares), ToCents(c.total)) << c.total;
     }
+    const std::vector<double> pesos = {2, 1, 1};
+    EXPECT_EQ(Apportion(1, pesos, Rest::ToLast), (std::vector<double>{0.5, 0.25, 0.25}));
+    EXPECT_EQ(Apportion(0.1, pesos, Rest::ToLast), (std::vector<double>{0.05, 0.03, 0.02}));
+    EXPECT_EQ(Apportion(0.02, std::vector<double>{1, 1, 1}, Rest::ToLast), (std::vector<double>{0.01, 0.01, 0}));
+    EXPECT_EQ(Apportion(-7, std::vector<double>{0, 0}, Rest::ToLast), (std::vector<double>{0, -7}));
     EXPECT_THROW(Apportion(1, std::vector<double>{}), std::invalid_argument);
     EXPECT_THROW(Apportion(1, std::vector<double>{1, -1}), std::invalid_argument);
 }
