@@ -160,7 +160,8 @@ void Linha::CampoInvalido(int de, int ate, const char* campo, const char* oQue) 
 
 int Linha::Inteiro(int de, int ate, const char* campo) const
 {
-    const std::string texto = Trim(Texto(de, ate));
+    // Numbers are written with zeros: a blank anywhere in the field is no digit.
+    const std::string texto = Texto(de, ate);
     if (!SaoDigitos(texto) || texto.size() > 9)
         CampoInvalido(de, ate, campo, "não é um número");
     return std::stoi(texto);
