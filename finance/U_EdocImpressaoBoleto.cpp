@@ -14,6 +14,11 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,6 +44,48 @@ std::string BuildBoletoPdfName(double SequencialTitulo, DateTime Momento)
         if (c >= '0' && c <= '9')
             digitos += c;
     return "Tit" + platform::text::FormatFloat("0", SequencialTitulo) + digitos + ".pdf";
+}
+
+namespace {
+
+class PastaPrivada {
+public:
+    PastaPrivada()
+    {
+        std::string modelo = U_TALVO::PastaTemporaria() + "boletos-XXXXXX";
+        if (!::mkdtemp(modelo.data()))
+            throw std::runtime_error("Não foi possível criar a pasta dos boletos em " + U_TALVO::PastaTemporaria() +
+                                     ": " + std::strerror(errno));
+        caminho_ = modelo;
+    }
+    ~PastaPrivada()
+    {
+        // At the program's end nobody is left to tell; what stays is open to its owner alone.
+        std::error_code ignorado;
+        std::filesystem::remove_all(caminho_, ignorado);
+    }
+    PastaPrivada(const PastaPrivada&) = delete;
+    PastaPrivada& operator=(const PastaPrivada&) = delete;
+
+    // Made again, private, when something removed it while the program ran.
+    std::string Caminho() const
+    {
+        if (::mkdir(caminho_.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+            throw std::runtime_error("Não foi possível criar a pasta dos boletos " + caminho_.string() + ": " +
+                                     std::strerror(errno));
+        return caminho_.string() + "/";
+    }
+
+private:
+    std::filesystem::path caminho_;
+};
+
+}
+
+std::string PastaBoletos()
+{
+    static const PastaPrivada pasta;
+    return pasta.Caminho();
 }
 
 std::vector<std::string> LinhasInstrucao(const std::string& Observacao, const std::vector<std::string>& Instrucoes)
@@ -559,7 +606,7 @@ std::string TF_eDocImpressaoBoleto::GeraBoletoTitulo(const std::string& Origem, 
     const std::string linhaDigitavel = gbBoleto.CodigoBarra().LinhaDigitavel();
     const std::string localPagamento = platform::text::Copy(gbBoleto.LocalPagamento, 1, 70);
     std::vector<std::string> mensagem;
-    const std::string caminho = gbBoleto5::GerarPDF(gbBoleto, "X", Origem, mensagem, U_TALVO::PastaTemporaria(),
+    const std::string caminho = gbBoleto5::GerarPDF(gbBoleto, "X", Origem, mensagem, PastaBoletos(),
                                                     U_Preview::ReportUiPadrao());
     GravarBoleto(caminho, Origem, mensagem, localPagamento, linhas, linhaDigitavel, Justificativa,
                  L.FieldByName("VALOR").AsFloat(), titulo);
@@ -856,7 +903,8 @@ std::string TF_eDocImpressaoBoleto::carregarBoleto(double SequencialTitulo)
     const std::string armazenado = platform::text::Trim(Q.FieldByName("NOME_ARQUIVO").AsString());
     const std::string nome = armazenado.empty() ? BuildBoletoPdfName(SequencialTitulo, platform::text::Now())
                                                 : U_Titulo_Receber_Novo_Detalhe::NomeArquivoBoleto(armazenado);
-    const std::string caminho = U_TALVO::PastaTemporaria() + nome;
+    const std::string caminho = PastaBoletos() + nome;
+    gbBoleto5::CriarArquivoPrivado(caminho);
     std::ofstream arquivo(caminho, std::ios::binary | std::ios::trunc);
     const std::string bytes = Q.FieldByName("BOLETO_IMPRESSO").AsString();
     arquivo.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -936,13 +984,16 @@ bool TF_eDocImpressaoBoleto::ImprimeBoletosGerados(const std::vector<std::string
     try {
         const Variant modo = U_TALVO::PrimeiroValor({"SELECT MODO_EMISSAO_DOCUMENTO_EDOC FROM TALVO_RH.FUNCIONARIO",
                                                      " WHERE TRIM(USERNAME) = TRIM(USER)"});
-        const std::string caminho = Boletos.empty() ? "" : U_TALVO::JuntaArquivosPDF(Boletos, "Merge.pdf");
+        // The merge is written beside the slips, in their private folder (a name under the temporary folder).
+        const std::string merge = (std::filesystem::path(PastaBoletos()).parent_path().filename() / "Merge.pdf").string();
+        const std::string caminho = Boletos.empty() ? "" : U_TALVO::JuntaArquivosPDF(Boletos, merge);
         if (caminho.empty()) {
             if (ImpressaoBoletoPelaTelaTituloReceber)
                 return false;
             MessageDlg("Nenhum Boleto a Ser Impresso!", MsgDlgType::Information, mbOK);
             return true;
         }
+        std::filesystem::permissions(caminho, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         if ((!modo.IsNull() && modo.AsString() == "V") || Imprimir == 0)
             U_TALVO::AbreArquivo(caminho);
         else

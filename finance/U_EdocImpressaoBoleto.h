@@ -42,6 +42,10 @@ extern platform::component::Hook<bool(const Variant& Banco, const Variant& Conta
 // "Tit" + the title key + the digits of the moment as dd/mm/yyyy hh:nn:ss + ".pdf".
 std::string BuildBoletoPdfName(double SequencialTitulo, DateTime Momento);
 
+// The folder, ended by "/", of the slips this program writes: inside the temporary folder, open
+// to its owner alone, made on first use and removed with the slips in it when the program ends.
+std::string PastaBoletos();
+
 // The eight instruction lines stored with a slip: the observation cut at each "." when there
 // is one, else the slip's instruction lines; each cut to 70 characters.
 std::vector<std::string> LinhasInstrucao(const std::string& Observacao, const std::vector<std::string>& Instrucoes);

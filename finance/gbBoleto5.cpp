@@ -10,8 +10,14 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -631,6 +637,19 @@ void Imprimir(TgbTitulo& ATitulo)
     BoletoDoTitulo(ATitulo)->Relatorio.Print();
 }
 
+void CriarArquivoPrivado(const std::string& caminho)
+{
+    const int arquivo = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // A file that was there keeps its mode through O_CREAT: it is narrowed as well.
+    if (arquivo < 0 || ::fchmod(arquivo, S_IRUSR | S_IWUSR) != 0) {
+        const std::string causa = std::strerror(errno);
+        if (arquivo >= 0)
+            ::close(arquivo);
+        throw std::runtime_error("Não foi possível criar o arquivo " + caminho + ": " + causa);
+    }
+    ::close(arquivo);
+}
+
 std::string GerarPDF(TgbTitulo& ATitulo, const std::string& Operacao, const std::string& OrigemGeracao,
                      std::vector<std::string>& MensagemInstrucao, const std::string& pasta,
                      platform::report::ReportUi& ui)
@@ -645,6 +664,7 @@ std::string GerarPDF(TgbTitulo& ATitulo, const std::string& Operacao, const std:
         if (const std::string impressora = SelecionarImpressoraPDF(platform::print::InstalledPrinters());
             !impressora.empty())
             boleto->Relatorio.printer = impressora;
+    CriarArquivoPrivado(caminho.string());
     boleto->Relatorio.SaveToPdf(caminho.string());
     if (Operacao.starts_with("I"))
         boleto->Relatorio.Print();

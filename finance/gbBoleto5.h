@@ -146,7 +146,10 @@ std::string ModuloHsbc(const std::string& Valor1, const std::string& Valor2, con
 void Visualizar(gbCobranca::TgbTitulo& ATitulo, platform::report::ReportUi& ui);
 // Prints the slip on the report's printer.
 void Imprimir(gbCobranca::TgbTitulo& ATitulo);
-// Writes the slip as PDF into the folder and returns its full path; a name already taken
+// Creates the file empty and readable by its owner alone, so that what is written into it
+// afterwards never shows to other users; raises naming the file when it cannot.
+void CriarArquivoPrivado(const std::string& caminho);
+// Writes the slip as PDF into the folder, readable by its owner alone, and returns its full path; a name already taken
 // gets a counter, so that two slips written in the same second both stay. The slip's
 // instruction lines replace MensagemInstrucao. Unless OrigemGeracao is "A" the first PDF
 // printer becomes the report's printer; an Operacao beginning with "I" then prints the

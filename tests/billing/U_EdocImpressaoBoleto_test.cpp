@@ -10,8 +10,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace platform::ui;
 using namespace U_EdocImpressaoBoleto;
@@ -267,6 +269,45 @@ TEST_F(GeracaoBoletoTest, StoredSlipsAreReusedAndTheRunsSlipsMergeIntoOnePrint)
     boletos->SetEnviaBoletoApenasSeNaoExistir(true);
     EXPECT_TRUE(Gera());
     EXPECT_EQ(shell.calls().size(), 2u);
+}
+
+// Slips carry a payer's data: other users of the machine never read them, and they go with the program.
+TEST_F(GeracaoBoletoTest, SlipsAreWrittenForTheirOwnerAloneInAFolderOfTheirOwn)
+{
+    namespace fs = std::filesystem;
+    // The folder lasts as long as the process: emptied of the slips of earlier tests, it is made again.
+    fs::remove_all(PastaBoletos());
+    boletos->Faturamento = 0;
+    ASSERT_TRUE(Gera());
+    EXPECT_TRUE(boletos->ImprimeBoletoGerado(301, true));
+    const auto calls = shell.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    const fs::path pasta = PastaBoletos();
+    EXPECT_EQ(pasta.parent_path().parent_path(), fs::path(U_TALVO::PastaTemporaria()).parent_path());
+    EXPECT_EQ(fs::status(pasta).permissions() & fs::perms::all, fs::perms::owner_all);
+    int pdfs = 0;
+    for (const auto& arquivo : fs::directory_iterator(pasta)) {
+        EXPECT_EQ(arquivo.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+            << arquivo.path();
+        ++pdfs;
+    }
+    EXPECT_EQ(pdfs, 3) << "two slips and their merge; the reprint writes the stored slip again under its name";
+    for (const auto& call : calls)
+        EXPECT_EQ(fs::path(call.arguments.at(0)).parent_path(), pasta.parent_path()) << call.arguments.at(0);
+
+    // Removed by the program's end, and made again when removed while it runs.
+    EXPECT_EXIT(
+        {
+            const std::string propria = PastaBoletos();
+            std::ofstream(propria + "x.pdf") << "x";
+            std::ofstream(U_TALVO::PastaTemporaria() + "pasta_do_filho.txt") << propria;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::ifstream lida(U_TALVO::PastaTemporaria() + "pasta_do_filho.txt");
+    const std::string doFilho((std::istreambuf_iterator<char>(lida)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(doFilho.empty());
+    EXPECT_FALSE(fs::exists(doFilho)) << doFilho;
 }
 
 TEST_F(GeracaoBoletoTest, AStoredSlipIsExtractedForReprintAndATitleWithoutOneOpensNothing)
