@@ -2,6 +2,7 @@
 
 #include "hostdb/HostDb.h"
 #include "hostdb/Login.h"
+#include "platform/db/engine/Error.h"
 #include "platform/text/Strings.h"
 #include "platform/text/Variant.h"
 
@@ -27,9 +28,12 @@ bool IsDatabaseFile(const std::string& file)
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int code = db && rc != SQLITE_OK ? sqlite3_extended_errcode(db) : rc;
     sqlite3_close(db);
     if (rc == SQLITE_NOTADB)
         return false;
+    if (auto storage = platform::db::engine::StorageError(code, file))
+        throw *storage;
     if (rc != SQLITE_OK)
         throw std::runtime_error("cannot read the database file " + file + ": " + message);
     return true;

@@ -1,7 +1,9 @@
 #include "platform/os/DocumentTemplate.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "platform/os/Files.h"
 #include "platform/os/Settings.h"
@@ -85,7 +87,11 @@ void FlatTemplateEngine::Print(TemplateDocument& document, const std::filesystem
   document.SaveAs(file);
   struct Remove {
     const std::filesystem::path& file;
-    ~Remove() { DeleteFile(file); }
+    // Thrown from here a failed removal would end the program; a copy left behind is no failed print.
+    ~Remove() {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+    }
   } remove{file};
   for (int i = 0; i < (copies > 0 ? copies : 1); ++i) CurrentShell().Print(file, printer);
 }
