@@ -9,7 +9,7 @@
 
 namespace hostdb {
 
-// A fresh in-memory host database for tests: the whole schema, the packages,
+// A fresh in-memory host database for tests: a copy of the schema image, the packages,
 // and rows inserted by column name.
 //   hostdb::Fixture db;
 //   db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}});

@@ -19,11 +19,6 @@ void InstallDatabaseLinks(platform::db::Session& session)
 
 }
 
-void LoadDemo(platform::db::Session& session)
-{
-    RunDemoScript(session);
-}
-
 std::unique_ptr<platform::db::Session> OpenDatabase(const std::string& file, const std::string& user)
 {
     const bool create = file == ":memory:" || !std::filesystem::exists(file);

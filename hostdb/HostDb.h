@@ -30,8 +30,7 @@ void CreateSchema(platform::db::Session& session);
 // once from the schema files, and every new database starts as a copy of it.
 std::string_view SchemaImage();
 
-// The demo rows, as the demo script writes them.
-void RunDemoScript(platform::db::Session& session);
+// Writes the demo rows.
 void LoadDemo(platform::db::Session& session);
 
 // Opens the host database: a file that does not exist yet (or ":memory:") starts as

@@ -6,13 +6,13 @@ namespace hostdb {
 
 namespace {
 
-// Runs the statements in one transaction: all of them or none.
-template <typename Statements>
-void RunAll(platform::db::Session& session, Statements&& statements)
+// Writes all that the work writes or nothing.
+template <typename Work>
+void InOneTransaction(platform::db::Session& session, Work&& work)
 {
     session.StartTransaction();
     try {
-        statements();
+        work();
         session.Commit();
     } catch (...) {
         session.Rollback();
@@ -24,7 +24,7 @@ void RunAll(platform::db::Session& session, Statements&& statements)
 
 void CreateSchema(platform::db::Session& session)
 {
-    RunAll(session, [&] {
+    InOneTransaction(session, [&] {
         std::vector<std::string> statements;
         for (const SchemaFile& file : SchemaFiles())
             for (std::string& statement : platform::db::engine::SplitScript(file.text))
@@ -34,9 +34,9 @@ void CreateSchema(platform::db::Session& session)
     });
 }
 
-void RunDemoScript(platform::db::Session& session)
+void LoadDemo(platform::db::Session& session)
 {
-    RunAll(session, [&] { session.ExecuteScript(DemoData()); });
+    InOneTransaction(session, [&] { session.ExecuteScript(DemoData()); });
 }
 
 }
