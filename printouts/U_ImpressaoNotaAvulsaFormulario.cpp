@@ -170,8 +170,8 @@ public:
     }
     ~TransacaoPropria()
     {
-        if (propria_ && banco_.InTransaction())
-            banco_.Rollback();
+        if (propria_)
+            banco_.RollbackFromGuard();
     }
     TransacaoPropria(const TransacaoPropria&) = delete;
     TransacaoPropria& operator=(const TransacaoPropria&) = delete;

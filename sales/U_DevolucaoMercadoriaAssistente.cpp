@@ -153,11 +153,7 @@ template <class Gancho> const Gancho& Instalado(const Gancho& Funcao, const char
 class Transacao {
 public:
     explicit Transacao(platform::db::Database& Banco) : banco_(Banco) { banco_.StartTransaction(); }
-    ~Transacao()
-    {
-        if (banco_.InTransaction())
-            banco_.Rollback();
-    }
+    ~Transacao() { banco_.RollbackFromGuard(); }
     void Commit() { banco_.Commit(); }
 
 private:

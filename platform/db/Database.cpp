@@ -191,18 +191,21 @@ void Database::RaiseUndoFailure()
     Fail(failure);
 }
 
-Transaction::~Transaction()
+void Database::RollbackFromGuard() noexcept
 {
-    if (done_ || !database_.InTransaction()) return;
+    if (!InTransaction()) return;
     try {
-        database_.Rollback();
+        handle_->Rollback();
     } catch (const std::exception& error) {
-        // Thrown from here it would end the program while the write's own error is on its way to the
-        // clerk; the next use of the database raises it instead.
-        database_.undoFailure_ =
+        undoFailure_ =
             std::string("Falha ao desfazer a transação anterior; o que ela devia deixar gravado pode não ter ficado salvo: ") +
             error.what();
     }
+}
+
+Transaction::~Transaction()
+{
+    if (!done_) database_.RollbackFromGuard();
 }
 
 void Transaction::Commit()

@@ -67,6 +67,9 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const;
+    // The rollback of a scope guard's destructor: it never throws, since the error that unwinds is on
+    // its way to the clerk; a failure is raised instead by the database's next use.
+    void RollbackFromGuard() noexcept;
 
     std::vector<Dataset*> DataSets() const { return datasets_; }
     void CloseDataSets();
@@ -78,9 +81,8 @@ private:
     friend class StoredProc;
     void Attach(Dataset* dataset);
     void Detach(Dataset* dataset);
-    friend class Transaction;
     [[noreturn]] void Fail(const std::string& message) const;
-    // A rollback that failed in a Transaction's destructor is raised by the next use of the database.
+    // A rollback that failed in a guard's destructor is raised by the next use of the database.
     void RaiseUndoFailure();
 
     std::string databaseName_;
