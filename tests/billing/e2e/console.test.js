@@ -59,7 +59,7 @@ async function main() {
     await until(() => situacao.isVisible(), false, 'no control row for tomorrow');
     await form.locator('[data-name="btn_abrir"]').click();
     const box = page.locator('.box');
-    await box.waitFor({ timeout: 5000 });
+    await box.waitFor({ timeout: waitMs });
     // The body shows the question icon's mark before the text.
     const pergunta = await box.locator('.boxbody').innerText();
     assert.ok(pergunta.endsWith(`Deseja Abrir o Faturamento do dia ${dateText(1)}?`), pergunta);

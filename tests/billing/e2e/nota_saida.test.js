@@ -9,7 +9,8 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostPage, type, consoleToday, openInvoicedNotes } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, answerIfAsked, inHostPage, type, consoleToday, openInvoicedNotes } =
+  require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -47,10 +48,8 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'nota_saida_titulos.png') });
 
     await edicao.locator('[data-name="B_Sair"]').click();
-    await edicao.waitFor({ state: 'detached', timeout: waitMs }).catch(async () => {
-      await answer(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
-      await edicao.waitFor({ state: 'hidden', timeout: waitMs });
-    });
+    const perguntou = await answerIfAsked(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
+    await edicao.waitFor({ state: perguntou ? 'hidden' : 'detached', timeout: waitMs });
     // The printed note 2402 cancelled.
     const impressa = notas.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: '2402' }).first();
     await impressa.locator('td').nth(2).click();

@@ -7,7 +7,8 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostPage, closeEndsHost, type, consoleToday, openClosing } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, answerIfAsked, inHostPage, closeEndsHost, type, consoleToday, openClosing } =
+  require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -41,7 +42,7 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'remessa_lote_pagina.png') });
 
     await dialog.locator('[data-name="B_Sair"]').click();
-    await answer(page, 'Dados alterados. Deseja gravar o registro?', 'Não').catch(() => {});
+    await answerIfAsked(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
     await dialog.waitFor({ state: 'detached', timeout: waitMs });
     await closeEndsHost(form, talvo);
   });

@@ -7,7 +7,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, type, answer, inHostSession, closeEndsHost, sqlOf } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, type, answer, answerIfAsked, inHostSession, closeEndsHost, sqlOf } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -59,8 +59,7 @@ async function main() {
       await notificacao.locator('.titlebar button.close').click();
       await notificacao.waitFor({ state: 'detached', timeout: waitMs });
       await detalhe.locator('.titlebar button.close').click();
-      const pergunta = page.locator('.box', { hasText: 'Deseja gravar o registro?' });
-      if (await pergunta.count()) await pergunta.locator('button', { hasText: 'Não' }).click();
+      await answerIfAsked(page, 'Deseja gravar o registro?', 'Não');
       await detalhe.waitFor({ state: 'hidden', timeout: waitMs });
       await lista.locator('.titlebar button.close').click();
       await lista.waitFor({ state: 'detached', timeout: 20000 });

@@ -51,6 +51,7 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_impostos_dialogo.png') });
     await dialogo.locator('[data-name="B_Grava"]').click();
     await until(() => linhas.count(), 4, 'the typed ICMS row listed');
+    await settled(page);
     if (await dialogo.count()) await dialogo.locator('[data-name="B_Sair"]').click();
     await dialogo.waitFor({ state: 'detached', timeout: waitMs });
     // The Brazilian company's ICMS, IPI, PIS and COFINS rows are not listed there: the grid may be empty.
@@ -79,8 +80,9 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_impostos_outro.png') });
     await imposto.locator('[data-name="B_Grava"]').click();
     await until(() => outros.filter({ hasText: 'IRRF' }).count(), 1, 'the withholding listed');
-    await imposto.waitFor({ state: 'detached', timeout: 3000 })
-      .catch(() => imposto.locator('[data-name="B_Sair"]').click());
+    // Once the host's answer to the save is drawn, a dialog still open is closed by its own button.
+    await settled(page);
+    if (await imposto.count()) await imposto.locator('[data-name="B_Sair"]').click();
     await imposto.waitFor({ state: 'detached', timeout: waitMs });
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_impostos.png') });
     await cabecalho.locator('[data-name="B_Sair"]').click();

@@ -5,7 +5,7 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, inHostSession, sqlOf, answer } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, until, inHostSession, sqlOf, answer, answerIfAsked } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const { abreNota } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
@@ -46,7 +46,7 @@ async function main() {
     await answer(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
     await item.waitFor({ state: 'detached', timeout: waitMs });
     await cabecalho.locator('[data-name="B_Sair"]').click();
-    if (await page.locator('.box', { hasText: 'Dados alterados' }).count()) await answer(page, 'Deseja gravar o registro?', 'Não');
+    await answerIfAsked(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
   });
 }

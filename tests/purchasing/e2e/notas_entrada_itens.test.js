@@ -6,7 +6,7 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, inHostSession, sqlOf, type, answer } =
+const { waitMs, until, inHostSession, sqlOf, type, answer, answerIfAsked } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const { abreNota } = require('./nota_entrada_janela.js');
@@ -81,7 +81,7 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_itens.png') });
 
     await cabecalho.locator('[data-name="B_Sair"]').click();
-    if (await page.locator('.box', { hasText: 'Dados alterados' }).count()) await answer(page, 'Deseja gravar o registro?', 'Não');
+    await answerIfAsked(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
   });
 }

@@ -6,7 +6,7 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, inHostSession, sqlOf, answer } =
+const { waitMs, until, inHostSession, sqlOf, answer, answerIfAsked } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const { abreNota } = require('./nota_entrada_janela.js');
@@ -49,9 +49,7 @@ async function main() {
     await until(() => itens.count(), 0, 'the grid emptied');
 
     await cabecalho.locator('[data-name="B_Sair"]').click();
-    if (await page.locator('.box', { hasText: 'Deseja gravar o registro?' }).count()) {
-      await answer(page, 'Deseja gravar o registro?', 'Não');
-    }
+    await answerIfAsked(page, 'Deseja gravar o registro?', 'Não');
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
   });
 }

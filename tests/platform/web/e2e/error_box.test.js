@@ -53,7 +53,7 @@ async function main() {
     await until(() => page.evaluate(() => navigator.clipboard.readText()), expected, 'the technical information copied');
 
     await box.locator('[data-name="SpeedButton1"]').click();
-    await box.waitFor({ state: 'detached', timeout: 5000 });
+    await box.waitFor({ state: 'detached', timeout: waitMs });
     await page.screenshot({ path: path.join(artefacts, 'after_ok.png') });
 
     // Closing the console the host opened ends the session.

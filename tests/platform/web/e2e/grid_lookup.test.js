@@ -85,15 +85,15 @@ async function main() {
     // Typing into a cell: a refused quantity keeps the cell in edit with the message.
     const quantidade = () => grid.locator('tr[data-row="5"] td').nth(3);
     await quantidade().click();
-    await quantidade().locator('input.celleditor').waitFor({ timeout: 5000 });
+    await quantidade().locator('input.celleditor').waitFor({ timeout: waitMs });
     await quantidade().locator('input.celleditor').fill('250');
     await quantidade().locator('input.celleditor').press('Enter');
     const box = page.locator('.box');
-    await box.waitFor({ timeout: 5000 });
+    await box.waitFor({ timeout: waitMs });
     assert.match(await box.locator('.boxbody').innerText(), /não pode ultrapassar a quantidade do pedido/);
     await page.screenshot({ path: path.join(artefacts, 'grid_refusal.png') });
     await box.locator('button').first().click();
-    await box.waitFor({ state: 'detached', timeout: 5000 });
+    await box.waitFor({ state: 'detached', timeout: waitMs });
     await until(() => quantidade().evaluate((e) => e.classList.contains('refused')), true, 'the refused cell stays in edit');
     assert.strictEqual(await quantidade().locator('input.celleditor').inputValue(), '250');
     await quantidade().locator('input.celleditor').fill('55');

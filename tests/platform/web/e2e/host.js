@@ -112,6 +112,15 @@ async function answer(page, text, button, value) {
   await box.waitFor({ state: 'detached', timeout: waitMs });
 }
 
+// Once the host's answer is drawn, the box asking `text` answered with the button when the host asked it;
+// whether it did.
+async function answerIfAsked(page, text, button) {
+  await settled(page);
+  if (!(await page.locator('.box', { hasText: text }).count())) return false;
+  await answer(page, text, button);
+  return true;
+}
+
 // talvo-host ui with its arguments on a fresh database in a folder of its own, and a browser page
 // on its address; after the steps (also after a failure) the browser closes, the host stops and
 // the folder goes.
@@ -279,7 +288,7 @@ async function openInvoicedNotes(form, manifest) {
 }
 
 module.exports = { waitMs, startProgram, startHost, run, launchBrowser, orTimeout, until, settled, redrawHeld, answer,
-  inHostPage, inHostSession, inProgramPage, sqlOf,
+  answerIfAsked, inHostPage, inHostSession, inProgramPage, sqlOf,
   sqlOnStdin,
   endsCleanly, closeEndsHost, type, typeInCell,
   consoleToday, manifestRow, openClosing, openInvoicedNotes };

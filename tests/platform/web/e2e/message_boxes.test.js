@@ -6,7 +6,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { startProgram, launchBrowser, endsCleanly } = require('./host');
+const { waitMs, startProgram, launchBrowser, endsCleanly } = require('./host');
 
 const [program, artefacts] = process.argv.slice(2);
 
@@ -34,7 +34,7 @@ async function main() {
     await page.goto(address);
     for (const expected of boxes) {
       const box = page.locator('.box').filter({ hasText: expected.text });
-      await box.waitFor({ timeout: 5000 });
+      await box.waitFor({ timeout: waitMs });
       assert.strictEqual(await box.locator('.titlebar .caption').innerText(), expected.caption);
       const icons = await box.locator('.icon').evaluateAll((list) => list.map((e) => e.dataset.icon));
       assert.deepStrictEqual(icons, expected.icon ? [expected.icon] : [], expected.text);
@@ -42,7 +42,7 @@ async function main() {
       if (expected.icon === 'Error') await page.screenshot({ path: path.join(artefacts, 'message_box.png') });
       await box.locator('.boxbuttons button', { hasText: expected.click }).click();
       // After the last answer the program ends, and the page keeps what it showed.
-      if (expected !== boxes[boxes.length - 1]) await box.waitFor({ state: 'detached', timeout: 5000 });
+      if (expected !== boxes[boxes.length - 1]) await box.waitFor({ state: 'detached', timeout: waitMs });
     }
     await endsCleanly(served);
     assert.deepStrictEqual(served.output().split('\n').slice(1, 1 + boxes.length).map(Number), boxes.map((b) => b.result));

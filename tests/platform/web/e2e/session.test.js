@@ -8,7 +8,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { startHost, run, launchBrowser, endsCleanly } = require('./host');
+const { waitMs, startHost, run, launchBrowser, endsCleanly } = require('./host');
 
 const [host, artefacts] = process.argv.slice(2);
 // The host's heartbeat period, a retry of the refused tab and some slack.
@@ -52,13 +52,13 @@ async function main() {
 
     const bare = await context.newPage();
     await bare.goto(origin + '/');
-    await bare.locator('#refused').waitFor({ timeout: 5000 });
+    await bare.locator('#refused').waitFor({ timeout: waitMs });
     assert.match(await bare.locator('#refused').innerText(), /chave de acesso/);
     await bare.close();
 
     const second = await context.newPage();
     await second.goto(address);
-    await second.locator('#refused').waitFor({ timeout: 5000 });
+    await second.locator('#refused').waitFor({ timeout: waitMs });
     assert.match(await second.locator('#refused').innerText(), /aberta em outra aba.*até 5 segundos depois/s);
     await second.screenshot({ path: path.join(artefacts, 'second_tab.png') });
 
@@ -75,7 +75,7 @@ async function main() {
 
     talvo.child.kill('SIGTERM');
     await endsCleanly(talvo);
-    await third.locator('#notice').filter({ hasText: 'Sem resposta do talvo-host' }).waitFor({ timeout: 5000 });
+    await third.locator('#notice').filter({ hasText: 'Sem resposta do talvo-host' }).waitFor({ timeout: waitMs });
   } finally {
     if (context) await context.close();
     if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
