@@ -1,4 +1,5 @@
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDoc_PDV_SQL.h"
 
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
@@ -20,47 +21,92 @@ struct Fecha {
     ~Fecha() { q.Close(); }
 };
 
-// One arm of the header query: version-3 companies leave the technical responsible null and
-// keep the poverty-fund parts inside the ICMS totals. The recipient comes from the view: the
-// customer of an outgoing note, the supplier of an entry note.
+// Amounts and quantities as the layout writes them.
+std::string Dinheiro(const std::string& valor) { return "TO_CHAR(" + valor + ", 'FM999999999999990.00')"; }
+std::string Quantidade(const std::string& valor) { return "TO_CHAR(" + valor + ", 'FM99999999990.0000')"; }
+// A note's date and time with the session's time zone, as the layout's date-time fields take it.
+std::string DataHora(const std::string& texto) { return texto + " || SESSIONTIMEZONE"; }
+
+// The recipient's registration indicator: 1 contributor, 2 exempt, 9 not a contributor.
+const char* kIndIEDest = "CASE WHEN V.UF_DEST = 'EX' OR V.INSCRICAO_ESTADUAL_DEST IS NULL THEN 9"
+                         " WHEN UPPER(V.INSCRICAO_ESTADUAL_DEST) LIKE 'ISENT%' THEN 2 ELSE 1 END";
+
+// One arm of the header query: version-3 companies leave the technical responsible and the
+// 4.00 totals null and keep the poverty-fund parts inside the ICMS totals. The recipient comes
+// from the view: the customer of an outgoing note, the supplier of an entry note.
 void ArmaTagsNFe(Query& q, bool versao3)
 {
     const auto add = [&q](const std::string& l) { q.SQL().Add(l); };
+    const std::string indIEDest = kIndIEDest;
+    // The 4.00 total of a column, '0' when the view holds none.
+    const auto total4 = [&](const char* coluna, const char* alias) {
+        add("       " + (versao3 ? std::string("NULL") : Dinheiro(std::string("NVL(V.") + coluna + ", 0)")) + " \"" +
+            alias + "\",");
+    };
+    // A monophasic quantity or value: only with a monophasic item or a value above zero.
+    const auto mono = [&](const char* coluna, const char* alias, bool quantidade) {
+        const std::string valor = std::string("NVL(V.") + coluna + ", 0)";
+        add(std::string("       CASE WHEN :existeCSTMonofasica = 1 OR ") + valor + " > 0 THEN " +
+            (quantidade ? Quantidade(valor) : Dinheiro(valor)) + " END \"" + alias + "\",");
+    };
+    const std::string vigenteIntermediador = std::string("TRUNC(SYSDATE) >= TALVO_PDV.DATAVIGENCIANOTATECNICA('2020.006', "
+                                                         "E.CODIGO_EMPRESA, '55', '") + (versao3 ? "1.00" : "1.10") +
+                                             "', :AMBIENTE)";
+    // Vehicle and trailer only where the layout admits them: to a foreign recipient or within the
+    // emitter's state (4.00), and always within the emitter's own city.
+    const std::string veiculo =
+        versao3 ? "(:NAO_ENVIA_TRANSP = 0 OR (V.UF_DEST = E.UF AND V.MUNICIPIO_DEST = E.CIDADE))"
+                : "((:NAO_ENVIA_TRANSP = 0 AND (V.UF_DEST = 'EX' OR V.UF_DEST = E.UF)) OR "
+                  "(V.UF_DEST = E.UF AND V.MUNICIPIO_DEST = E.CIDADE))";
+    const auto placa = [](const char* coluna) {
+        return std::string("UPPER(REPLACE(REPLACE(REPLACE(V.") + coluna + ", '-', ''), ' ', ''), '.', ''))";
+    };
+    const std::string retido = "NVL(V.VALOR_ICMS_RETIDO, 0) <> 0";
+    const std::string simplesSemCST900 = "(NVL(P.REGIME_TRIBUTARIO, 3) = 1 AND :existeCST900 = 0)";
     add("SELECT NVL(P.VERSAO_XML, '4.00') \"versao_A02\",");
     add("       'NFe' || NF.CHAVE_ACESSO \"ID_A03\",");
     add("       TALVO.CODIGO_UF_IBGE(E.UF) \"cUF_B02\",");
     add("       NVL(NF.SENHA_CHAVE_ACESSO, NF.ID_NOTA_FISCAL) \"cNF_B03\",");
+    add("       SUBSTR(V.NATUREZA_OPERACAO, 1, 60) \"natOp_B04\",");
     add("       V.FORMA_PAGAMENTO \"indPag_B05\",");
     add("       '55' \"mod_B06\",");
     add("       V.SERIE \"serie_B07\",");
     add("       V.NUMERO_DOCUMENTO \"nNF_B08\",");
     add("       NULL \"dEmi_B09\",");
-    add("       V.DATA_EMISSAO || 'T00:00:00-03:00' \"dhEmi_B09\",");
+    add("       " + DataHora("V.DATA_HORA_EMISSAO") + " \"dhEmi_B09\",");
     add("       NULL \"dSaiEnt_B10\",");
-    add("       V.DATA_SAIDA_ENTRADA || 'T00:00:00-03:00' \"dhSaiEnt_B10\",");
+    add("       " + DataHora("V.DATA_HORA_SAIDA_ENTRADA") + " \"dhSaiEnt_B10\",");
     add("       NULL \"hSaiEnt_B10a\",");
     add("       NF.TIPO_DOCUMENTO \"tpNF_B11\",");
+    add("       V.CODIGO_MUNICIPIO_EMIT \"cMunFG_B12\",");
     add("       1 \"tpImp_B21\",");
     add("       NF.FORMA_EMISSAO \"tpEmis_B22\",");
     add("       SUBSTR(NF.CHAVE_ACESSO, 44, 1) \"cDV_B23\",");
     add("       NVL(E.IDENTIFICACAO_AMBIENTE_NFE, 2) \"tpAmb_B24\",");
     add("       NVL(NF.FINALIDADE_EMISSAO, 1) \"finNFe_B25\",");
-    add("       CASE WHEN V.INSCRICAO_ESTADUAL_DEST IS NULL THEN 1 ELSE 0 END \"indFinal_B25a\",");
+    add("       CASE WHEN NVL(V.CONSUMIDOR_FINAL, 0) = 1 OR NVL(V.VALOR_ICMS_INTER_UF_DESTINO, 0) > 0");
+    add("              OR " + indIEDest + " IN (9, 2) THEN 1 ELSE 0 END \"indFinal_B25a\",");
     add("       DECODE(NF.FINALIDADE_EMISSAO, 2, 0, 3, 0, 9) \"indPres_B25b\",");
     // The intermediary indicator once its technical note is in force, for presence indicators that carry it.
-    add(std::string("       CASE WHEN TRUNC(SYSDATE) >= TALVO_PDV.DATAVIGENCIANOTATECNICA('2020.006', E.CODIGO_EMPRESA, '55', '") +
-        (versao3 ? "1.00" : "1.10") + "', :AMBIENTE)");
+    add("       CASE WHEN " + vigenteIntermediador);
     add("             AND DECODE(NF.FINALIDADE_EMISSAO, 2, 0, 3, 0, 9) IN (2, 3, 4, 9)");
     add("            THEN DECODE(NF.TIPO_DOCUMENTO, 1, NVL(NF.UTILIZA_INTERMEDIADOR, 0), 0) END \"indIntermed_b25c\",");
     add("       0 \"procEmi_B26\",");
     add("       VP.VERSAO_PROCESSO_EMISSAO_NFE \"verProc_B27\",");
+    // A note in contingency states since when, and why.
+    add("       CASE WHEN NVL(NF.FORMA_EMISSAO, 1) <> 1 THEN " +
+        DataHora("NVL(REPLACE(TO_CHAR(NF.DATA_CONTINGENCIA, 'YYYY-MM-DD HH24:MI:SS'), ' ', 'T'), V.DATA_HORA_EMISSAO)") +
+        " END \"dhCont_B28\",");
+    add("       CASE WHEN NVL(NF.FORMA_EMISSAO, 1) <> 1 THEN NF.JUSTIFICATIVA_CONTINGENCIA END \"xJust_B29\",");
     add("       DECODE(E.TIPO_PESSOA, 'F', NULL, TALVO.SO_NUMERO(E.CGC)) \"CNPJ_C02\",");
     add("       DECODE(E.TIPO_PESSOA, 'F', TALVO.SO_NUMERO(E.CGC), NULL) \"CPF_C02a\",");
     add("       E.RAZAO_SOCIAL \"xNome_C03\",");
     add("       E.NOME_FANTASIA \"xFant_C04\",");
     add("       E.ENDERECO \"xLgr_C06\",");
     add("       E.NUMERO \"nro_C07\",");
+    add("       V.COMPLEMENTO_EMIT \"xCpl_C08\",");
     add("       E.BAIRRO \"xBairro_C09\",");
+    add("       V.CODIGO_MUNICIPIO_EMIT \"cMun_C10\",");
     add("       E.CIDADE \"xMun_C11\",");
     add("       E.UF \"UF_C12\",");
     add("       TALVO.SO_NUMERO(E.CEP) \"CEP_C13\",");
@@ -68,37 +114,60 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       'BRASIL' \"xPais_C15\",");
     add("       TALVO.SO_NUMERO(E.FONE) \"fone_C16\",");
     add("       TALVO.SO_NUMERO(E.INSCRICAO_ESTADUAL) \"IE_C17\",");
+    add("       TALVO.SO_NUMERO(V.IEST) \"IEST_C18\",");
+    add("       NVL(P.REGIME_TRIBUTARIO, 3) \"CRT_C21\",");
     add("       CASE WHEN TALVO.SO_NUMERO(V.CNPJ_CPF_DEST) IS NULL OR V.UF_DEST = 'EX' THEN ' '");
     add("            WHEN LENGTH(TALVO.SO_NUMERO(V.CNPJ_CPF_DEST)) = 14 THEN TALVO.SO_NUMERO(V.CNPJ_CPF_DEST) END \"CNPJ_E02\",");
     add("       CASE WHEN LENGTH(TALVO.SO_NUMERO(V.CNPJ_CPF_DEST)) < 14 AND V.UF_DEST <> 'EX' THEN TALVO.SO_NUMERO(V.CNPJ_CPF_DEST) END \"CPF_E03\",");
     add("       CASE WHEN V.UF_DEST = 'EX' THEN V.CNPJ_CPF_DEST END \"idEstrangeiro_E03a\",");
     add("       DECODE(NVL(E.IDENTIFICACAO_AMBIENTE_NFE, 2), 2,");
     add("              'NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL', V.NOME_DEST) \"xNome_E04\",");
-    add("       CASE WHEN V.INSCRICAO_ESTADUAL_DEST IS NULL THEN 9 ELSE 1 END \"indIEDest_E16a\",");
+    add("       " + indIEDest + " \"indIEDest_E16a\",");
     add("       V.ENDERECO_DEST \"xLgr_E06\",");
     add("       V.NUMERO_DEST \"nro_E07\",");
+    add("       V.COMPLEMENTO_DEST \"xCpl_E08\",");
     add("       V.BAIRRO_DEST \"xBairro_E09\",");
+    add("       DECODE(V.UF_DEST, 'EX', 9999999, V.CODIGO_MUNICIPIO_DEST) \"cMun_E10\",");
     add("       V.MUNICIPIO_DEST \"xMun_E11\",");
     add("       V.UF_DEST \"UF_E12\",");
     add("       TALVO.SO_NUMERO(V.CEP_DEST) \"CEP_E13\",");
     add("       DECODE(V.UF_DEST, 'EX', NULL, 1058) \"cPais_E14\",");
     add("       DECODE(V.UF_DEST, 'EX', NULL, 'BRASIL') \"xPais_E15\",");
     add("       TALVO.SO_NUMERO(V.TELEFONE_DEST) \"fone_E16\",");
-    add("       TALVO.SO_NUMERO(V.INSCRICAO_ESTADUAL_DEST) \"IE_E17\",");
+    add("       CASE WHEN " + indIEDest + " NOT IN (9, 2) THEN TALVO.SO_NUMERO(V.INSCRICAO_ESTADUAL_DEST) END \"IE_E17\",");
     add("       C.SUFRAMA \"ISUF_E18\",");
     add("       SUBSTR(TRIM(M.EMAIL), 1, 60) \"email_E19\",");
-    add("       TO_CHAR(NVL(V.BASE_CALCULO_ICMS, 0), 'FM999999999999990.00') \"vBC_W03\",");
-    add("       TO_CHAR(NVL(V.VALOR_ICMS, 0), 'FM999999999999990.00') \"vICMS_W04\",");
-    add("       TO_CHAR(NVL(V.BASE_CALCULO_ICMS_ST, 0), 'FM999999999999990.00') \"vBCST_W05\",");
-    add("       TO_CHAR(NVL(V.VALOR_ICMS_ST, 0), 'FM999999999999990.00') \"vST_W06\",");
-    add("       TO_CHAR(NVL(V.TOTAL_PRODUTOS, 0), 'FM999999999999990.00') \"vProd_W07\",");
-    add("       TO_CHAR(NVL(V.VALOR_FRETE, 0), 'FM999999999999990.00') \"vFrete_W08\",");
-    add("       TO_CHAR(NVL(V.VALOR_SEGURO, 0), 'FM999999999999990.00') \"vSeg_W09\",");
-    add("       TO_CHAR(NVL(V.VALOR_DESCONTO, 0), 'FM999999999999990.00') \"vDesc_W10\",");
+    // A Simples Nacional emitter without CST 900 items, or a note with monophasic items, states no ICMS base.
+    add("       CASE WHEN " + simplesSemCST900 + " OR :existeCSTMonofasica = 1 THEN '0'");
+    add("            ELSE " + Dinheiro("NVL(V.BASE_CALCULO_ICMS, 0)") + " END \"vBC_W03\",");
+    add("       CASE WHEN " + simplesSemCST900 + " OR :existeCSTMonofasica = 1 THEN '0'");
+    add("            ELSE " + Dinheiro(versao3 ? "NVL(V.VALOR_ICMS, 0)" : "NVL(V.VALOR_ICMS, 0) - NVL(V.VALOR_FCP, 0)") +
+        " END \"vICMS_W04\",");
+    add("       " + Dinheiro("NVL(V.VALOR_ICMS_DESONERADO, 0)") + " \"vICMSDeson_W04a\",");
+    add("       " + Dinheiro("NVL(V.BASE_CALCULO_ICMS_ST, 0)") + " \"vBCST_W05\",");
+    add("       " + Dinheiro(versao3 ? "NVL(V.VALOR_ICMS_ST, 0)"
+                               : "NVL(V.VALOR_ICMS_ST, 0) - NVL(V.VALOR_FCP_ST, 0) - NVL(V.VALOR_FCP_ST_RETIDO, 0)") +
+        " \"vST_W06\",");
+    total4("VALOR_FCP_ST", "vFCPST_W06a");
+    total4("VALOR_FCP_ST_RETIDO", "vFCPSTRet_W06b");
+    mono("QUANTIDADE_BC_MONO", "qBCMono_W06b1", true);
+    mono("VALOR_ICMS_MONO", "vICMSMono_W06c", false);
+    mono("QUANTIDADE_BC_MONO_RETENCAO", "qBCMonoReten_W06c1", true);
+    mono("VALOR_ICMS_MONO_RETENCAO", "vICMSMonoReten_W06d", false);
+    mono("QUANTIDADE_BC_MONO_RETIDO", "qBCMonoRet_W06d1", true);
+    mono("VALOR_ICMS_MONO_RETIDO", "vICMSMonoRet_W06e", false);
+    add("       " + Dinheiro("NVL(V.TOTAL_PRODUTOS, 0)") + " \"vProd_W07\",");
+    add("       " + Dinheiro("NVL(V.VALOR_FRETE, 0)") + " \"vFrete_W08\",");
+    add("       " + Dinheiro("NVL(V.VALOR_SEGURO, 0)") + " \"vSeg_W09\",");
+    add("       " + Dinheiro("NVL(V.VALOR_DESCONTO, 0)") + " \"vDesc_W10\",");
     add("       '0' \"vII_W11\",");
-    add("       TO_CHAR(NVL(V.VALOR_IPI, 0), 'FM999999999999990.00') \"vIPI_W12\",");
-    add("       TO_CHAR(NVL(V.DESPESAS_ACESSORIAS, 0), 'FM999999999999990.00') \"vOutro_W15\",");
-    add("       TO_CHAR(NVL(V.VALOR_TOTAL, 0), 'FM999999999999990.00') \"vNF_W16\",");
+    add("       " + Dinheiro("NVL(V.VALOR_IPI, 0)") + " \"vIPI_W12\",");
+    total4("VALOR_IPI_DEVOLVIDO", "vIPIDevol_W12a");
+    add("       " + Dinheiro("NVL(V.VALOR_PIS, 0)") + " \"vPIS_W13\",");
+    add("       " + Dinheiro("NVL(V.VALOR_COFINS, 0)") + " \"vCOFINS_W14\",");
+    add("       " + Dinheiro("NVL(V.DESPESAS_ACESSORIAS, 0)") + " \"vOutro_W15\",");
+    add("       " + Dinheiro("NVL(V.VALOR_TOTAL, 0)") + " \"vNF_W16\",");
+    add("       " + Dinheiro("NVL(V.VALOR_TOTAL_TRIBUTOS, 0)") + " \"vTotTrib_W16a\",");
     add("       V.MODALIDADE_FRETE \"modFrete_X02\",");
     add("       CASE WHEN LENGTH(TALVO.SO_NUMERO(V.CPF_CNPJ_TRANS)) = 14 THEN TALVO.SO_NUMERO(V.CPF_CNPJ_TRANS) END \"CNPJ_X04\",");
     add("       CASE WHEN LENGTH(TALVO.SO_NUMERO(V.CPF_CNPJ_TRANS)) < 14 THEN TALVO.SO_NUMERO(V.CPF_CNPJ_TRANS) END \"CPF_X05\",");
@@ -107,28 +176,47 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       NVL2(V.CPF_CNPJ_TRANS, V.XENDER_TRANS, NULL) \"xEnder_X08\",");
     add("       NVL2(V.CPF_CNPJ_TRANS, V.XMUN_TRANS, NULL) \"xMun_X09\",");
     add("       NVL2(V.CPF_CNPJ_TRANS, V.UF, NULL) \"UF_X10\",");
-    add("       CASE WHEN :NAO_ENVIA_TRANSP = 0 OR (V.UF_DEST = E.UF AND V.MUNICIPIO_DEST = E.CIDADE)");
-    add("            THEN UPPER(REPLACE(REPLACE(REPLACE(V.PLACA, '-', ''), ' ', ''), '.', '')) END \"placa_X19\",");
-    add("       CASE WHEN :NAO_ENVIA_TRANSP = 0 OR (V.UF_DEST = E.UF AND V.MUNICIPIO_DEST = E.CIDADE) THEN V.UF_PLACA END \"UF_X20\",");
+    add("       CASE WHEN " + veiculo + " THEN " + placa("PLACA") + " END \"placa_X19\",");
+    add("       CASE WHEN " + veiculo + " THEN V.UF_PLACA END \"UF_X20\",");
+    add("       CASE WHEN " + veiculo + " THEN V.RNTRC END \"RNTC_X21\",");
+    add("       CASE WHEN " + veiculo + " THEN " + placa("PLACA_REBOQUE") + " END \"placa_X23\",");
+    add("       CASE WHEN " + veiculo + " AND V.PLACA_REBOQUE IS NOT NULL THEN V.UF_PLACA_REBOQUE END \"UF_X24\",");
     add("       V.QUANTIDADE_VOLUMES \"qVol_X27\",");
     add("       V.ESPECIE_VOLUMES \"esp_X28\",");
     add("       V.MARCA \"marca_X29\",");
     add("       TO_CHAR(V.PESO_LIQUIDO, 'FM999999999990.000') \"pesoL_X31\",");
     add("       TO_CHAR(V.PESO_BRUTO, 'FM999999999990.000') \"pesoB_X32\",");
+    add("       V.NUMERO_LACRE \"nLacre_X34\",");
     add("       V.INFORMACOES_ADICIONAIS_FISCO \"infAdFisco_Z02\",");
     add("       V.INFORMACOES_COMPLEMENTARES \"infCpl_Z03\",");
     add("       :impressora_edoc \"impressora\",");
     add("       CASE WHEN V.UF_DEST = 'EX' THEN 3 WHEN V.UF_DEST = E.UF THEN 1 ELSE 2 END \"idDest_B11a\",");
+    // The destination-state ICMS of a sale to a final consumer in another state, when there is any.
+    for (const auto& [coluna, alias] : {std::pair{"VALOR_FCP_UF_DESTINO", "vFCPUFDest_W04c"},
+                                        std::pair{"VALOR_ICMS_INTER_UF_DESTINO", "vICMSUFDest_W04e"},
+                                        std::pair{"VALOR_ICMS_INTER_UF_REMETENTE", "vICMSUFRemet_W04g"}})
+        add(std::string("       CASE WHEN NVL(V.") + coluna + ", 0) > 0 THEN " + Dinheiro(std::string("V.") + coluna) +
+            " END \"" + alias + "\",");
+    total4("VALOR_FCP", "vFCP_W04h");
+    // The ICMS the emitter withholds on the freight it hires.
+    add("       CASE WHEN " + retido + " THEN " + Dinheiro("NVL(V.VALOR_SERVICO_RETIDO, 0)") + " END \"vServ_X12\",");
+    add("       CASE WHEN " + retido + " THEN " + Dinheiro("NVL(V.VALOR_SERVICO_RETIDO, 0)") + " END \"vBCRet_X13\",");
+    add("       CASE WHEN " + retido + " THEN TO_CHAR(NVL(V.ALIQUOTA_ICMS_RETIDO, 0), 'FM990.0000') END \"pICMSRet_X14\",");
+    add("       CASE WHEN " + retido + " THEN " + Dinheiro("V.VALOR_ICMS_RETIDO") + " END \"vICMSRet_X15\",");
+    add("       CASE WHEN " + retido + " THEN DECODE(V.UF, E.UF, 5352, 6352) END \"CFOP_X16\",");
+    add("       CASE WHEN " + retido + " THEN V.CODIGO_MUNICIPIO_EMIT END \"cMunFG_X17\",");
     if (versao3) {
         add("       NULL \"CNPJ_ZD02\", NULL \"XCONTATO_ZD04\", NULL \"EMAIL_ZD05\", NULL \"FONE_ZD06\", NULL \"idCSRT_ZD08\",");
         add("       NULL \"hashCSRT_ZD09\",");
     } else {
+        const std::string csrt = "NVL(P.ENVIA_HASH_RESP_TECNICO, 0) = 1 AND :hashCSRT IS NOT NULL AND TRUNC(SYSDATE) >= "
+                                 "TALVO_PDV.DATAVIGENCIANOTATECNICA('2020.005', E.CODIGO_EMPRESA, '55', '1.20', :AMBIENTE)";
         add("       P.CNPJ_RESP_TECNICO \"CNPJ_ZD02\",");
         add("       P.CONTATO_RESP_TECNICO \"XCONTATO_ZD04\",");
         add("       P.EMAIL_RESP_TECNICO \"EMAIL_ZD05\",");
         add("       P.FONE_RESP_TECNICO \"FONE_ZD06\",");
-        add("       CASE WHEN :hashCSRT IS NOT NULL THEN P.ID_CSRT_RESP_TECNICO END \"idCSRT_ZD08\",");
-        add("       :hashCSRT \"hashCSRT_ZD09\",");
+        add("       CASE WHEN " + csrt + " THEN P.ID_CSRT_RESP_TECNICO END \"idCSRT_ZD08\",");
+        add("       CASE WHEN " + csrt + " THEN :hashCSRT END \"hashCSRT_ZD09\",");
     }
     add(std::string("       V.ID_NOTA id_nota /* ") + U_eDoc::kChaveSemTag + " */");
     add("  FROM TALVO_NFE.VW_NFE2 V");
@@ -143,6 +231,76 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add(std::string("   AND ") + (versao3 ? "" : "NOT ") + "NVL(P.VERSAO_XML, '4.00') LIKE '3%'");
 }
 
+// The items. A Simples Nacional emitter (regime 1 or 4) states each item's CSOSN, which its ICMS
+// situation holds, and the credit it passes on; the others the origin and the CST. Each tax
+// group carries only the fields its situation admits.
+std::vector<std::string> ItensNFe()
+{
+    using U_eDoc::PDV::Se;
+    const std::string simples = "NVL(PR.REGIME_TRIBUTARIO, 3) IN (1, 4)";
+    const std::string cst = "SUBSTR(I.CST_ICMS, 2, 2)";
+    const std::string comBase = "I.CST_ICMS IN " + std::string(U_eDoc::PDV::kCstBaseICMS);
+    const std::string comST = "I.CST_ICMS IN " + std::string(U_eDoc::PDV::kCstST);
+    const std::string reducao = "(" + cst + " IN ('20', '51', '70', '90') AND NOT " + simples + ")";
+    const std::string credito = "(" + simples + " AND I.CST_ICMS IN ('101', '201', '900'))";
+    const std::string ipiTributado = "I.CST_IPI IN ('00', '49', '50', '99')";
+    const auto pisCofins = [](const std::string& coluna) { return U_eDoc::PDV::ComBase(coluna); };
+    return {
+        "SELECT ROWNUM \"nItem_H02\", I.*",
+        "  FROM (SELECT I.CODIGO_PRODUTO \"cProd_I02\",",
+        "               'SEM GTIN' \"cEAN_I03\",",
+        "               I.DESCRICAO \"xProd_I04\",",
+        "               TALVO.SO_NUMERO(I.NCM) \"NCM_I05\",",
+        "               I.CFOP \"CFOP_I08\",",
+        "               I.UNIDADE_MEDIDA \"uCom_I09\",",
+        "               " + Quantidade("I.QUANTIDADE") + " \"qCom_I10\",",
+        "               I.VALOR_UNITARIO \"vUnCom_I10a\",",
+        "               " + Dinheiro("I.TOTAL_ITEM") + " \"vProd_I11\",",
+        "               'SEM GTIN' \"cEANTrib_I12\",",
+        "               I.UNIDADE_MEDIDA \"uTrib_I13\",",
+        "               " + Quantidade("I.QUANTIDADE") + " \"qTrib_I14\",",
+        "               I.VALOR_UNITARIO \"vUnTrib_I14a\",",
+        "               1 \"indTot_I17b\",",
+        "               I.INFORMACOES_ADICIONAIS \"infAdProd_V01\",",
+        // The host's items keep no origin beside a CSOSN: a Simples emitter's goods are national.
+        "               CASE WHEN " + simples + " THEN '0' ELSE SUBSTR(I.CST_ICMS, 1, 1) END \"orig_N11\",",
+        "               " + Se("NOT " + simples, cst) + " \"CST_N12\",",
+        "               " + Se(comBase, "I.MODALIDADE_ICMS") + " \"modBC_N13\",",
+        "               " + Se(reducao + " AND NVL(I.ALIQUOTA_REDUCAO, 0) <> 0", "TO_CHAR(I.ALIQUOTA_REDUCAO, 'FM990.00')") +
+            " \"pRedBC_N14\",",
+        "               " + Se(comBase, Dinheiro("NVL(I.BASE_CALCULO_ICMS, 0)")) + " \"vBC_N15\",",
+        "               " + Se(comBase, "TO_CHAR(NVL(I.ALIQUOTA_ICMS, 0), 'FM990.00')") + " \"pICMS_N16\",",
+        "               " + Se(comBase, Dinheiro("NVL(I.VALOR_ICMS, 0)")) + " \"vICMS_N17\",",
+        "               " + Se(comST, "NVL(I.MODALIDADE_ICMS_ST, 4)") + " \"modBCST_N18\",",
+        "               " + Se(comST, Dinheiro("NVL(I.BASE_CALCULO_ICMS_ST, 0)")) + " \"vBCST_N21\",",
+        "               " + Se(comST, "TO_CHAR(NVL(I.ALIQUOTA_ICMS_ST, 0), 'FM990.00')") + " \"pICMSST_N22\",",
+        "               " + Se(comST, Dinheiro("NVL(I.VALOR_ICMS_ST, 0)")) + " \"vICMSST_N23\",",
+        "               " + Se(simples, "I.CST_ICMS") + " \"CSOSN_N12a\",",
+        "               " + Se(credito, "TO_CHAR(NVL(I.ALIQUOTA_ICMS, 0), 'FM990.00')") + " \"pCredSN_N29\",",
+        "               " + Se(credito, Dinheiro("NVL(I.VALOR_ICMS, 0)")) + " \"vCredICMSSN_N30\",",
+        "               " + Se("I.CST_IPI IS NOT NULL", "'999'") + " \"cEnq_O06\",",
+        "               I.CST_IPI \"CST_O09\",",
+        "               " + Se(ipiTributado, Dinheiro("NVL(I.BASE_CALCULO_IPI, I.TOTAL_ITEM)")) + " \"vBC_O10\",",
+        "               " + Se(ipiTributado, "TO_CHAR(NVL(I.ALIQUOTA_IPI, 0), 'FM990.00')") + " \"pIPI_O13\",",
+        "               " + Se(ipiTributado, Dinheiro("NVL(I.VALOR_IPI, 0)")) + " \"vIPI_O14\",",
+        "               I.CST_PIS \"CST_Q06\",",
+        "               " + Se(pisCofins("I.CST_PIS"), Dinheiro("NVL(I.BASE_CALCULO_PIS, 0)")) + " \"vBC_Q07\",",
+        "               " + Se(pisCofins("I.CST_PIS"), "TO_CHAR(NVL(I.ALIQUOTA_PIS, 0), 'FM990.0000')") + " \"pPIS_Q08\",",
+        "               " + Se(pisCofins("I.CST_PIS"), Dinheiro("NVL(I.VALOR_PIS, 0)")) + " \"vPIS_Q09\",",
+        "               I.CST_COFINS \"CST_S06\",",
+        "               " + Se(pisCofins("I.CST_COFINS"), Dinheiro("NVL(I.BASE_CALCULO_COFINS, 0)")) + " \"vBC_S07\",",
+        "               " + Se(pisCofins("I.CST_COFINS"), "TO_CHAR(NVL(I.ALIQUOTA_COFINS, 0), 'FM990.0000')") +
+            " \"pCOFINS_S08\",",
+        "               " + Se(pisCofins("I.CST_COFINS"), Dinheiro("NVL(I.VALOR_COFINS, 0)")) + " \"vCOFINS_S11\",",
+        "               " + Dinheiro("NVL(I.VALOR_TOTAL_TRIBUTOS, 0)") + " \"vTotTrib_M02\",",
+        "               SUBSTR(I.PEDIDO_CLIENTE, 1, 15) \"xPED_I30\",",
+        "               I.ID_ITEM_NOTA id_item_nota /* Chave - Não gera tag - Sempre deixar na ultima coluna */",
+        "          FROM TALVO_NFE.VW_ITEM_NFE2 I",
+        "          LEFT JOIN TALVO_NFE.PARAMETROS PR ON PR.CODIGO_EMPRESA = :EMPRESA",
+        "         WHERE I.ID_NOTA = :id_nota_fiscal",
+        "         ORDER BY I.ID_ITEM_NOTA) I"};
+}
+
 }
 
 void TF_eDoc::MontaConsultas()
@@ -152,10 +310,12 @@ void TF_eDoc::MontaConsultas()
     Q_TagsNFe.SQL().Add("UNION");
     ArmaTagsNFe(Q_TagsNFe, false);
 
+    // The invoice: its instalments, the note's discount and what is left to pay.
     Q_TagsNFeFatura.SQL().SetStrings({
         "SELECT V.NUMERO_DOCUMENTO \"nFat_Y03\",",
-        "       TO_CHAR(SUM(F.VDUP), 'FM999999999999990.00') \"vOrig_Y04\",",
-        "       CASE WHEN :AMBIENTE = 2 THEN '0.00' END \"vDesc_Y05\",",
+        "       TO_CHAR(SUM(F.VDUP) + NVL(MAX(F.VDESC), 0), 'FM999999999999990.00') \"vOrig_Y04\",",
+        "       CASE WHEN :AMBIENTE = 2 OR TRUNC(SYSDATE) >= TO_DATE('03/09/2018', 'DD/MM/YYYY') OR NVL(MAX(F.VDESC), 0) <> 0",
+        "            THEN TO_CHAR(NVL(MAX(F.VDESC), 0), 'FM999999999999990.00') END \"vDesc_Y05\",",
         "       TO_CHAR(SUM(F.VDUP), 'FM999999999999990.00') \"vLiq_Y06\",",
         "       F.ID_NOTA id_nota /* Chave - Não gera tag - Sempre deixar na ultima coluna */",
         "  FROM TALVO_NFE.VW_FATURA2 F",
@@ -180,43 +340,7 @@ void TF_eDoc::MontaConsultas()
         "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = A.ID_ENTIDADE",
         " WHERE A.ID_NOTA_FISCAL = :id_nota",
         " ORDER BY A.ID_NOTA_FISCAL_AUTORIZA_XML"});
-    Q_TagsNFeItem.SQL().SetStrings({
-        "SELECT ROWNUM \"nItem_H02\", I.*",
-        "  FROM (SELECT I.CODIGO_PRODUTO \"cProd_I02\",",
-        "               'SEM GTIN' \"cEAN_I03\",",
-        "               I.DESCRICAO \"xProd_I04\",",
-        "               I.NCM \"NCM_I05\",",
-        "               I.CFOP \"CFOP_I08\",",
-        "               I.UNIDADE_MEDIDA \"uCom_I09\",",
-        "               TO_CHAR(I.QUANTIDADE, 'FM99999999990.0000') \"qCom_I10\",",
-        "               I.VALOR_UNITARIO \"vUnCom_I10a\",",
-        "               TO_CHAR(I.TOTAL_ITEM, 'FM999999999999990.00') \"vProd_I11\",",
-        "               'SEM GTIN' \"cEANTrib_I12\",",
-        "               I.UNIDADE_MEDIDA \"uTrib_I13\",",
-        "               TO_CHAR(I.QUANTIDADE, 'FM99999999990.0000') \"qTrib_I14\",",
-        "               I.VALOR_UNITARIO \"vUnTrib_I14a\",",
-        "               1 \"indTot_I17b\",",
-        "               SUBSTR(I.CST_ICMS, 1, 1) \"orig_N11\",",
-        "               SUBSTR(I.CST_ICMS, 2, 2) \"CST_N12\",",
-        "               I.MODALIDADE_ICMS \"modBC_N13\",",
-        "               TO_CHAR(NVL(I.BASE_CALCULO_ICMS, 0), 'FM999999999999990.00') \"vBC_N15\",",
-        "               TO_CHAR(NVL(I.ALIQUOTA_ICMS, 0), 'FM990.00') \"pICMS_N16\",",
-        "               TO_CHAR(NVL(I.VALOR_ICMS, 0), 'FM999999999999990.00') \"vICMS_N17\",",
-        "               '999' \"cEnq_O06\",",
-        "               I.CST_IPI \"CST_O09\",",
-        "               TO_CHAR(NVL(I.VALOR_IPI, 0), 'FM999999999999990.00') \"vIPI_O14\",",
-        "               I.CST_PIS \"CST_Q06\",",
-        "               TO_CHAR(NVL(I.BASE_CALCULO_PIS, 0), 'FM999999999999990.00') \"vBC_Q07\",",
-        "               TO_CHAR(NVL(I.ALIQUOTA_PIS, 0), 'FM990.0000') \"pPIS_Q08\",",
-        "               TO_CHAR(NVL(I.VALOR_PIS, 0), 'FM999999999999990.00') \"vPIS_Q09\",",
-        "               I.CST_COFINS \"CST_S06\",",
-        "               TO_CHAR(NVL(I.BASE_CALCULO_COFINS, 0), 'FM999999999999990.00') \"vBC_S07\",",
-        "               TO_CHAR(NVL(I.ALIQUOTA_COFINS, 0), 'FM990.0000') \"pCOFINS_S08\",",
-        "               TO_CHAR(NVL(I.VALOR_COFINS, 0), 'FM999999999999990.00') \"vCOFINS_S11\",",
-        "               I.ID_ITEM_NOTA id_item_nota /* Chave - Não gera tag - Sempre deixar na ultima coluna */",
-        "          FROM TALVO_NFE.VW_ITEM_NFE2 I",
-        "         WHERE I.ID_NOTA = :id_nota_fiscal",
-        "         ORDER BY I.ID_ITEM_NOTA) I"});
+    Q_TagsNFeItem.SQL().SetStrings(ItensNFe());
     // The technical notes' start days each payment field follows, per company, model and environment.
     const auto vigente = [](const char* nota, const char* versao) {
         return std::string("TRUNC(SYSDATE) >= TALVO_PDV.DATAVIGENCIANOTATECNICA('") + nota + "', :EMPRESA, :MODELO_DOC, '" +
@@ -326,6 +450,32 @@ Variant TF_eDoc::impressoraEDoc()
     return Variant(impressora);
 }
 
+namespace {
+
+// Whether the note's regenerated items hold a CST 900 or a monophasic CST.
+struct ExisteCST {
+    bool cst900;
+    bool monofasica;
+};
+
+ExisteCST ExisteCSTItens(int id_nota)
+{
+    ExisteCST existe{};
+    platform::db::WithQuery("Data_Base", [&](Query& q) {
+        q.SQL().Add("SELECT MAX(CASE WHEN I.CST_ICMS = '900' THEN I.ID_ITEM_NOTA END) CST900,");
+        q.SQL().Add("       MAX(CASE WHEN I.CST_ICMS IN ('002', '015', '053') THEN I.ID_ITEM_NOTA END) MONOFASICA");
+        q.SQL().Add("  FROM TALVO_NFE.ITEM_NOTA I");
+        q.SQL().Add(" WHERE I.ID_NOTA_FISCAL = :id_nota");
+        q.ParamByName("id_nota").SetValue(Variant(id_nota));
+        q.Open();
+        existe.cst900 = !q.FieldByName("CST900").IsNull();
+        existe.monofasica = !q.FieldByName("MONOFASICA").IsNull();
+    });
+    return existe;
+}
+
+}
+
 void TF_eDoc::gerarTX2NFe(TNFe& NFe)
 {
     NFe.NFe.clear();
@@ -339,6 +489,9 @@ void TF_eDoc::gerarTX2NFe(TNFe& NFe)
     Q_TagsNFe.ParamByName("impressora_edoc").SetValue(impressoraEDoc());
     Q_TagsNFe.ParamByName("AMBIENTE").SetValue(Variant(letraAmbiente()));
     Q_TagsNFe.ParamByName("hashCSRT").SetValue(Variant::Null());
+    const auto existe = ExisteCSTItens(NFe.id_nota);
+    Q_TagsNFe.ParamByName("existeCST900").SetValue(Variant(existe.cst900 ? 1 : 0));
+    Q_TagsNFe.ParamByName("existeCSTMonofasica").SetValue(Variant(existe.monofasica ? 1 : 0));
     Q_TagsNFe.Open();
     const std::string id = Q_TagsNFe.IsEmpty() ? std::string() : Q_TagsNFe.FieldByName("ID_A03").AsString();
     NFe.chave_acesso = id.size() > 3 ? id.substr(3, 44) : std::string();
@@ -399,6 +552,7 @@ void TF_eDoc::incluirItensNFe(std::vector<std::string>& Lista, int id_nota)
 {
     const Fecha fecha{Q_TagsNFeItem};
     Q_TagsNFeItem.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota));
+    Q_TagsNFeItem.ParamByName("EMPRESA").SetValue(empresaNota(id_nota));
     Q_TagsNFeItem.Open();
     const std::string modelo = modeloDocumentoNota(id_nota);
     for (; !Q_TagsNFeItem.Eof(); Q_TagsNFeItem.Next()) {

@@ -44,12 +44,14 @@ END;
 /
 
 -- Outgoing notes the area files insert without an access key get theirs, as billing would
--- have drawn it, so that the fiscal-document console takes them.
+-- have drawn it, so that the fiscal-document console takes them; a note not yet issued (no
+-- emission date) has no key.
 UPDATE TALVO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = (
   SELECT TALVO_MAT.CHAVE_ACESSO_NFE(N.SEQUENCIAL_NOTA_SAIDA, 'S') FROM TALVO_MAT.NOTA_SAIDA N
    WHERE N.ID_NOTA_FISCAL = TALVO_NFE.NOTA_FISCAL.ID_NOTA_FISCAL AND ROWNUM = 1)
 WHERE CHAVE_ACESSO IS NULL
-  AND EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA N WHERE N.ID_NOTA_FISCAL = TALVO_NFE.NOTA_FISCAL.ID_NOTA_FISCAL);
+  AND EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA N WHERE N.ID_NOTA_FISCAL = TALVO_NFE.NOTA_FISCAL.ID_NOTA_FISCAL
+                 AND N.DATA_EMISSAO IS NOT NULL);
 
 -- The invoice edit: manifest 2401 of branch 55 (bills note by note), distributed by the clerk ('C')
 -- and still pending: customer 2451's order 24011 billed into note 2401 ('G', one weighed item, no titles yet),

@@ -1,4 +1,5 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/TalvoNfeChave.h"
 
 #include "platform/db/engine/Error.h"
 
@@ -107,13 +108,27 @@ Routine::Body ModoReplicacao(int ativo)
 
 }
 
-// The emission form of a note and the contingency reason it was sent under.
+// The emission form of a note and the contingency reason it was sent under. The key carries the
+// form in its digit 35, so a change of form rewrites that digit and the check digit; a note
+// leaving the normal form records when it entered contingency.
 Variant SetarFormaEmissao(Session& s, std::vector<Variant>& args)
 {
     ExigeNota(s, args[0]);
-    s.Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = :FORMA, JUSTIFICATIVA_CONTINGENCIA = SUBSTR(:MOTIVO, 1, 256) "
-              "WHERE ID_NOTA_FISCAL = :ID",
-              {{"FORMA", args[1]}, {"MOTIVO", args[2]}, {"ID", args[0]}});
+    if (args[1].IsNull() || args[1].AsInt64() < 1 || args[1].AsInt64() > 9)
+        throw OracleError(20001, "Forma de emissão inválida para a nota fiscal " + args[0].AsString() + ": " +
+                                     (args[1].IsNull() ? std::string("nula") : args[1].AsString()) + ".");
+    const int forma = static_cast<int>(args[1].AsInt64());
+    const auto nota = s.Execute("SELECT CHAVE_ACESSO, NVL(FORMA_EMISSAO, 1) FROM TALVO_NFE.NOTA_FISCAL "
+                                "WHERE ID_NOTA_FISCAL = :ID",
+                                {{"ID", args[0]}}).rows.at(0);
+    const std::string chave = nota[0].IsNull() ? std::string() : nota[0].AsString();
+    const Variant novaChave = chave.size() == 44 ? Variant(chave::ComFormaEmissao(chave, forma)) : nota[0];
+    const bool entraContingencia = forma != 1 && nota[1].AsInt64() != forma;
+    s.Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = :FORMA, JUSTIFICATIVA_CONTINGENCIA = SUBSTR(:MOTIVO, 1, 256), "
+              "CHAVE_ACESSO = :CHAVE, DATA_CONTINGENCIA = CASE WHEN :FORMA = 1 THEN NULL WHEN :ENTRA = 1 THEN SYSDATE "
+              "ELSE DATA_CONTINGENCIA END WHERE ID_NOTA_FISCAL = :ID",
+              {{"FORMA", args[1]}, {"MOTIVO", args[2]}, {"CHAVE", novaChave}, {"ENTRA", entraContingencia ? 1 : 0},
+               {"ID", args[0]}});
     return Variant::Null();
 }
 

@@ -1,12 +1,15 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/TalvoNfeChave.h"
 
-#include <cstdio>
+#include "platform/db/engine/Error.h"
+
 #include <map>
 #include <string>
 
 namespace hostdb::packages {
 
 using platform::db::Session;
+using platform::db::engine::OracleError;
 using platform::db::engine::ParamMode;
 using platform::db::engine::Routine;
 using platform::text::Variant;
@@ -63,45 +66,46 @@ Variant FormataCnpj(Session&, std::vector<Variant>& args)
     return args[0];
 }
 
-int DigitoChave(const std::string& chave)
+std::string Zeros(std::int64_t valor, int largura)
 {
-    int soma = 0;
-    int peso = 2;
-    for (auto d = chave.rbegin(); d != chave.rend(); ++d) {
-        soma += (*d - '0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int resto = soma % 11;
-    return resto < 2 ? 0 : 11 - resto;
+    const std::string texto = std::to_string(valor);
+    return std::string(texto.size() < static_cast<std::size_t>(largura) ? largura - texto.size() : 0, '0') + texto;
 }
 
 // The 44 digits of an outgoing ('S') or entry ('E') note issued by the company: state, year
-// and month, CNPJ, model 55, series, number, emission type 1, code (the note's id) and the
-// check digit.
+// and month, CNPJ, model 55, series, number, the emission form of its NF-e (1 before it has
+// one), code (the note's id) and the check digit. A note without emission date or whose
+// company's state has no IBGE code has no key.
 Variant ChaveAcessoNfe(Session& s, std::vector<Variant>& args)
 {
     const bool entrada = !args[1].IsNull() && args[1].AsString() == "E";
     const auto nota = s.Execute(
         entrada ? "SELECT E.UF, TO_CHAR(N.DATA_EMISSAO, 'YYMM') AAMM, E.CGC, N.SERIE, N.NUMERO_NOTA,"
-                  " N.SEQUENCIAL_NOTA_ENTRADA FROM TALVO_MAT.NOTA_ENTRADA N JOIN TALVO_FIS.EMPRESA E"
-                  " ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA"
+                  " N.SEQUENCIAL_NOTA_ENTRADA, NVL(NF.FORMA_EMISSAO, 1) FROM TALVO_MAT.NOTA_ENTRADA N"
+                  " JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
+                  " LEFT JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.SEQUENCIAL_NOTA = N.SEQUENCIAL_NOTA_ENTRADA"
+                  " AND NF.ORIGEM = 'ES' WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA"
                 : "SELECT E.UF, TO_CHAR(N.DATA_EMISSAO, 'YYMM') AAMM, E.CGC, N.SERIE, N.NOTA_SAIDA,"
-                  " N.SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_FIS.EMPRESA E"
-                  " ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.SEQUENCIAL_NOTA_SAIDA = :NOTA",
+                  " N.SEQUENCIAL_NOTA_SAIDA, NVL(NF.FORMA_EMISSAO, 1) FROM TALVO_MAT.NOTA_SAIDA N"
+                  " JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
+                  " LEFT JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL"
+                  " WHERE N.SEQUENCIAL_NOTA_SAIDA = :NOTA",
         {{"NOTA", args[0]}});
     if (nota.rows.empty())
         return Variant::Null();
     const auto& r = nota.rows[0];
+    const std::string documento = (entrada ? "Nota de entrada " : "Nota de saída ") + args[0].AsString();
+    if (r[1].IsNull())
+        throw OracleError(20001, documento + " sem data de emissão: a chave de acesso não pode ser gerada.");
     const auto uf = kCodigosUf.find(r[0].IsNull() ? "" : r[0].AsString());
-    char chave[64];
-    std::snprintf(chave, sizeof chave, "%02d%4s%014lld55%03lld%09lld1%08lld", uf == kCodigosUf.end() ? 0 : uf->second,
-                  r[1].IsNull() ? "0000" : r[1].AsString().c_str(),
-                  static_cast<long long>(std::stoll("0" + Digitos(r[2]))),
-                  static_cast<long long>(std::stoll("0" + Digitos(r[3]))),
-                  static_cast<long long>(r[4].IsNull() ? 0 : r[4].AsInt64()),
-                  static_cast<long long>(r[5].AsInt64() % 100000000));
-    const std::string base(chave);
-    return Variant(base + char('0' + DigitoChave(base)));
+    if (uf == kCodigosUf.end())
+        throw OracleError(20001, documento + ": a UF da empresa (" + (r[0].IsNull() ? "" : r[0].AsString()) +
+                                     ") não tem código do IBGE; a chave de acesso não pode ser gerada.");
+    const std::string base = Zeros(uf->second, 2) + r[1].AsString() + Zeros(std::stoll("0" + Digitos(r[2])), 14) +
+                             "55" + Zeros(std::stoll("0" + Digitos(r[3])), 3) +
+                             Zeros(r[4].IsNull() ? 0 : r[4].AsInt64(), 9) + r[6].AsString() +
+                             Zeros(r[5].AsInt64() % 100000000, 8);
+    return Variant(base + chave::DigitoVerificador(base));
 }
 
 }

@@ -106,7 +106,7 @@ TEST_F(EDocTX2GruposTest, ItemGroupsNestInsideTheItemInOrder)
         // The presumed credit waits for its technical note.
         auto esperado = comuns;
         esperado.insert(esperado.end(), resto.begin(), resto.end());
-        EXPECT_EQ(Trecho(TX2(f, 30001), "vCOFINS_S11=76.00", "SALVARITEM"), esperado);
+        EXPECT_EQ(Trecho(TX2(f, 30001), "vTotTrib_M02=212.50", "SALVARITEM"), esperado);
         Vigencia("2019.001", "1.62", "TRUNC(SYSDATE) - 1");
         const auto linhas = TX2(f, 30001);
         esperado = comuns;
@@ -114,7 +114,7 @@ TEST_F(EDocTX2GruposTest, ItemGroupsNestInsideTheItemInOrder)
                               "vCredPresumido_I05j=15.00", "SALVARPARTE=I05G"})
             esperado.push_back(l);
         esperado.insert(esperado.end(), resto.begin(), resto.end());
-        EXPECT_EQ(Trecho(linhas, "vCOFINS_S11=76.00", "SALVARITEM"), esperado);
+        EXPECT_EQ(Trecho(linhas, "vTotTrib_M02=212.50", "SALVARITEM"), esperado);
         // The second item: no declaration, a zero credit; the order's drawback and the fuel origins.
         const auto segundo = Trecho(linhas, "nItem_H02=2", "SALVARITEM");
         EXPECT_FALSE(Contem(segundo, "INCLUIRPARTE=DI"));
@@ -141,7 +141,7 @@ TEST_F(EDocTX2GruposTest, IndirectExportRegistrationsOfAnExportCategoryNestInThe
     };
     NoConsole([&](TF_eDoc& f) {
         const auto linhas = TX2(f, 30001);
-        const auto primeiro = Trecho(linhas, "vCOFINS_S11=76.00", "SALVARITEM");
+        const auto primeiro = Trecho(linhas, "vTotTrib_M02=212.50", "SALVARITEM");
         const std::vector<std::string> esperado = {
             "INCLUIRPARTE=detExport", "nDraw_I51=20269999", "INCLUIRPARTE=ExportInd", "nRE_I53=261234567890",
             "chNFe_I54=" + chave(30002), "qExport_I55=12.5000", "SALVARPARTE=ExportInd", "SALVARPARTE=detExport",

@@ -27,8 +27,10 @@ bool Contem(const std::vector<std::string>& linhas, const std::string& texto)
 }
 
 // The domestic, export and card notes of manifest 3001 and the entry note 77510 of a farmer.
+// The demo emitter is in Mato Grosso do Sul: its notes state their time at -04:00.
 TEST_F(EDocTest, GoldenTX2OfTheDemoNotes)
 {
+    db.Session().SetTimeZone("-04:00");
     NoConsole([&](TF_eDoc& f) {
         for (int id : {30001, 30002, 30003, 77510}) {
             TNFe nfe;
@@ -37,8 +39,6 @@ TEST_F(EDocTest, GoldenTX2OfTheDemoNotes)
             EXPECT_EQ(nfe.chave_acesso, Chave(id));
             const std::string texto = U_eDoc::TextoLista(nfe.NFe);
             const std::string nome = "nfe_" + std::to_string(id) + ".tx2";
-            if (std::getenv("EDOC_GRAVA_GOLDEN"))
-                std::ofstream(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary) << texto;
             EXPECT_EQ(texto, Arquivo(nome)) << nome;
             EXPECT_EQ(db->Execute("SELECT ARQUIVO_TX2 FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :1", {{"", id}})
                           .rows[0][0].AsString(),
@@ -117,8 +117,8 @@ TEST_F(EDocTest, DeniedAndUnknownWordsAndTheLogColours)
 
 TEST_F(EDocTest, AnEpecResultIsDiscardedAndSentOnceMoreIgnoringTheMode)
 {
-    const std::string chave = Chave(30001).substr(0, 34) + "4" + Chave(30001).substr(35);
-    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :1 WHERE ID_NOTA_FISCAL = 30001", {{"", chave}});
+    // Sent in the normal form, the note keeps its key; the answer's word marks the EPEC event.
+    const std::string chave = Chave(30001);
     manager.RoteiroEnvio(chave, Desfecho::EPEC);
     NoConsole([&](TF_eDoc& f) {
         Marca(f, {30001});
@@ -402,6 +402,10 @@ TEST_F(EDocTest, TheTechnicalResponsibleHashNeedsTheSecretCsrt)
         EXPECT_TRUE(std::none_of(sem.begin(), sem.end(), [](const std::string& l) { return l.find("_ZD0") != std::string::npos && l.find("CSRT") != std::string::npos; }));
         EXPECT_TRUE(Contem(Log(f), "CSRT do responsável técnico não configurado: hashCSRT não enviado."));
         Configura("[edoc]\ncsrt=G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO\n");
+        const auto antesDaNota = linhas(f);
+        EXPECT_FALSE(Contem(antesDaNota, "idCSRT_ZD08=01")) << "not before its technical note is in force";
+        db->Execute("INSERT INTO TALVO_NFE.VIGENCIA_NOTA_TECNICA (CODIGO_NOTA, VERSAO, DATA_VIGENCIA) "
+                    "VALUES ('2020.005', '1.20', TO_DATE('01/01/2021', 'DD/MM/YYYY'))");
         const auto com = linhas(f);
         EXPECT_TRUE(Contem(com, "idCSRT_ZD08=01"));
         EXPECT_TRUE(Contem(com, "hashCSRT_ZD09=" + U_eDoc::HashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", Chave(30001))));
