@@ -102,8 +102,6 @@ TEST_F(CTeTest, GoldenTX2OfTheDemoCTeInTheirLayouts)
         EXPECT_EQ(c.chave_acesso, ChaveCTe(id));
         const std::string texto = U_eDoc::TextoLista(c.CTe);
         const std::string nome = "cte_" + std::to_string(id) + ".tx2";
-        if (std::getenv("EDOC_GRAVA_GOLDEN"))
-            std::ofstream(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary) << texto;
         EXPECT_EQ(texto, Golden(nome)) << nome;
         EXPECT_EQ(Coluna(id, "ARQUIVO_TX2"), texto);
         return c.CTe;

@@ -110,8 +110,6 @@ TEST_F(ExpedicaoTest, EachKindWritesItsGoldenFile)
     for (const char* tipo : {"F", "P", "T", "I", "J", "E"}) {
         const std::string texto = Escreve(tipo);
         const std::string nome = std::string("expedicao_") + tipo + ".txt";
-        if (std::getenv("EDOC_GRAVA_GOLDEN"))
-            std::ofstream(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary) << texto;
         EXPECT_EQ(texto, Golden(nome)) << tipo;
     }
     const std::string csv = Escreve("E");

@@ -107,8 +107,6 @@ TEST_F(MDFeTest, GoldenTX2OfTheDemoMDFe)
         f.montarTX2MDFe(mdfe, 7);
         EXPECT_EQ(mdfe.chave_acesso, kChave1);
         const std::string texto = U_eDoc::TextoLista(mdfe.MDFe);
-        if (std::getenv("EDOC_GRAVA_GOLDEN"))
-            std::ofstream(std::string(EDOC_TEST_DIR) + "/golden/mdfe_1.tx2", std::ios::binary) << texto;
         EXPECT_EQ(texto, Golden("mdfe_1.tx2"));
         EXPECT_EQ(Coluna("ARQUIVO_TX2", 1).AsString(), texto);
         const auto& l = mdfe.MDFe;

@@ -165,7 +165,7 @@ TEST_F(EDocNFCeTest, GoldenNFCeOfACashAndOfACardCoupon)
     for (int id : {7801, 7802}) {
         const std::string texto = U_eDoc::TextoLista(TX2(id));
         const std::string nome = "nfce_" + std::to_string(id) + ".tx2";
-        EXPECT_EQ(texto, edoc::testing::ComoGolden(nome, texto)) << nome;
+        EXPECT_EQ(texto, edoc::testing::Golden(nome)) << nome;
     }
 }
 

@@ -75,7 +75,7 @@ protected:
 TEST_F(EDocNFSeTest, GoldenRpsOfTheDefaultAndTheOwnLayout)
 {
     const auto grava = [&](const std::string& nome, const std::string& texto) {
-        EXPECT_EQ(texto, edoc::testing::ComoGolden(nome, texto)) << nome;
+        EXPECT_EQ(texto, edoc::testing::Golden(nome)) << nome;
     };
     NaListaNFSe([&](TF_eDoc& f) {
         for (int id : {7801, 7802, 7803}) {
