@@ -43,12 +43,62 @@ function(talvo_add_areas)
   add_subdirectory(host)
 endfunction()
 
-# A GoogleTest executable registered with ctest.
+# Headers that nearly every test file reads, compiled once per test program.
+set(TALVO_TEST_PCH <gtest/gtest.h> <algorithm> <filesystem> <fstream> <functional> <map> <memory> <sstream>
+  <stdexcept> <string> <vector>)
+# What the business areas' tests add: the fixtures over the host database and the scripted windows.
+set(TALVO_BUSINESS_TEST_PCH "${CMAKE_SOURCE_DIR}/tests/core/CoreFixture.h"
+  "${CMAKE_SOURCE_DIR}/platform/ui/ScriptedDriver.h" "${CMAKE_SOURCE_DIR}/platform/db/Errors.h")
+
+# main and the paths the tests read at run time, compiled once for every test program.
+function(talvo_test_support)
+  if(NOT TARGET talvo_test_support)
+    add_library(talvo_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
+      ${CMAKE_SOURCE_DIR}/tests/support/TestPaths.cpp)
+    target_include_directories(talvo_test_support PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(talvo_test_support PUBLIC platform_os GTest::gtest)
+  endif()
+endfunction()
+
+# A browser test waits on its page more than it computes (about 40 % of a core),
+# a GoogleTest process computes all the time: each of the latter takes this many
+# of ctest's slots, one browser test takes one, and scripts/test.sh runs ctest
+# with this many slots per core, so that browser tests run side by side without
+# crowding out the CPU-bound ones.
+set(TALVO_CPU_TEST_SLOTS 3)
+
+# A GoogleTest executable registered with ctest, one ctest test per TEST.
+# PRECOMPILE adds headers to the precompiled set; ENVIRONMENT replaces the
+# variables its tests get (by default TALVO_SOURCE_DIR, the checkout they read data from).
+# Test code builds with -Og: its cost is in the compiler's optimiser, and the
+# code under test, in the area libraries, keeps the release flags.
 function(talvo_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PRECOMPILE;ENVIRONMENT" ${ARGN})
+  if(NOT T_ENVIRONMENT)
+    set(T_ENVIRONMENT "TALVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  endif()
+  talvo_test_support()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} talvo_test_support GTest::gtest GTest::gmock)
+  target_compile_options(${name} PRIVATE -Og)
+  target_precompile_headers(${name} PRIVATE ${TALVO_TEST_PCH} ${T_PRECOMPILE})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 PROCESSORS ${TALVO_CPU_TEST_SLOTS} ENVIRONMENT "${T_ENVIRONMENT}")
+endfunction()
+
+# A browser test: node runs SCRIPT (beside the calling CMakeLists.txt) in headless
+# Chromium against PROGRAM, a target, on the packages platform_web_e2e_packages
+# installs. TIMEOUT defaults to 90 seconds.
+function(talvo_e2e_test name script program)
+  cmake_parse_arguments(E "" "TIMEOUT" "" ${ARGN})
+  if(NOT E_TIMEOUT)
+    set(E_TIMEOUT 90)
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${TALVO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/${script} $<TARGET_FILE:${program}>
+            ${CMAKE_CURRENT_BINARY_DIR}/e2e/screenshots)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED web_e2e TIMEOUT ${E_TIMEOUT} PROCESSORS 1
+    ENVIRONMENT "NODE_PATH=${CMAKE_BINARY_DIR}/tests/platform/web/e2e/node_modules")
 endfunction()
 
 # A business area's static library, linked into the shared object.
@@ -65,4 +115,11 @@ function(talvo_host_command)
   cmake_parse_arguments(H "" "" "SOURCES;LIBS" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY TALVO_HOST_SOURCES ${H_SOURCES})
   set_property(GLOBAL APPEND PROPERTY TALVO_HOST_LIBS ${H_LIBS})
+endfunction()
+
+# A benchmark run once on a small size as a test: it must run and print its
+# figures; the figures are not judged, since the machines running the tests are noisy.
+function(talvo_benchmark_smoke target)
+  add_test(NAME ${target}_smoke COMMAND ${target} ${ARGN})
+  set_tests_properties(${target}_smoke PROPERTIES LABELS benchmark TIMEOUT 300 PROCESSORS ${TALVO_CPU_TEST_SLOTS})
 endfunction()

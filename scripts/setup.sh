@@ -26,5 +26,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+# The compiler cache keys on paths relative to the checkout, so that another clone
+# builds from it; the precompiled headers of the tests need the sloppiness.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVO_BENCHMARKS=ON
 cmake --build build --parallel "$(nproc)"

@@ -3,4 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+# Three slots a core: a GoogleTest process takes three (TALVO_CPU_TEST_SLOTS in
+# cmake/Talvo.cmake), a browser test, which mostly waits on its page, one.
+ctest --test-dir build --output-on-failure --parallel "$((3 * $(nproc)))"

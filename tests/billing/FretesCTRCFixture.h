@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NotaFaturadaFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include "billing/U_Fretes_CTRC.h"
 #include "billing/U_Fretes_CTRC_Detalhe.h"
@@ -111,7 +112,7 @@ public:
     // Compares a dump with the reference file; TALVO_UPDATE_GOLDEN=1 rewrites it.
     static void ConfereReferencia(const std::string& nome, const std::string& dump)
     {
-        const std::string caminho = std::string(BILLING_TEST_DIR) + "/golden/" + nome;
+        const std::string caminho = std::string(talvo::test::SourcePath("tests/billing")) + "/golden/" + nome;
         if (std::getenv("TALVO_UPDATE_GOLDEN"))
             std::ofstream(caminho, std::ios::binary) << dump;
         std::ifstream in(caminho, std::ios::binary);

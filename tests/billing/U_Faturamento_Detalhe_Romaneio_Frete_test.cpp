@@ -1,4 +1,5 @@
 #include "billing/U_Faturamento.h"
+#include "tests/support/TestPaths.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "billing/U_ControlePallet.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio_Frete.h"
@@ -821,7 +822,7 @@ protected:
 TEST_F(FreteDemoTest, TheWarehouseManifestShowsItsVouchersPaymentAndPalletsAndImportsTheSampleFile)
 {
     Console(12, 1104);
-    const auto arquivo = std::filesystem::path(BILLING_TEST_DIR) / ".." / ".." / "hostdb" / "demo" / "frete_retorno_armazem.txt";
+    const auto arquivo = std::filesystem::path(talvo::test::SourcePath("tests/billing")) / ".." / ".." / "hostdb" / "demo" / "frete_retorno_armazem.txt";
     driver.ExpectChooser(DialogKind::OpenFile, "Arquivo Retorno Recepção Física", arquivo.string());
     driver.ExpectMessage(MsgDlgType::Information, "Arquivo Importado com Sucesso! ");
     driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {

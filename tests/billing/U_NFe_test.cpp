@@ -1,4 +1,5 @@
 #include "NotaFaturadaFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include "billing/U_NFe.h"
 #include "billing/U_NFe_Msg.h"
@@ -65,7 +66,7 @@ TEST_F(NFeTest, TwoNotesMakeTheGoldenFileInWindows1252WithCarriageReturns)
     ASSERT_EQ(arquivos.size(), 1u);
     EXPECT_EQ(arquivos[0].filename(), nome);
     const std::string bytes = Bytes(arquivos[0]);
-    EXPECT_EQ(bytes, Bytes(std::filesystem::path(BILLING_TEST_DIR) / "golden" / "nfe_duas_notas.txt"));
+    EXPECT_EQ(bytes, Bytes(std::filesystem::path(talvo::test::SourcePath("tests/billing")) / "golden" / "nfe_duas_notas.txt"));
     EXPECT_EQ(bytes.find('\n'), std::string::npos);
     EXPECT_EQ(bytes.rfind("NOTA FISCAL|2|\r", 0), 0u);
     for (const char* linha : {"\rN06|0|41|\r", "\rN08|0|60|300.00|21.00|\r", "\rX03|Transportes Rapidos| |",

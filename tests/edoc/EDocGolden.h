@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include "tests/support/TestPaths.h"
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,7 +12,7 @@ namespace edoc::testing {
 
 inline std::string Golden(const std::string& nome)
 {
-    std::ifstream in(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary);
+    std::ifstream in(std::string(talvo::test::SourcePath("tests/edoc")) + "/golden/" + nome, std::ios::binary);
     std::stringstream texto;
     texto << in.rdbuf();
     return texto.str();

@@ -1,4 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/edoc/FakeManagerEDocCTe.h"
 
 #include "edoc/U_eDocObservacao.h"
@@ -16,7 +17,7 @@ namespace {
 
 std::string Golden(const std::string& nome)
 {
-    std::ifstream in(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary);
+    std::ifstream in(std::string(talvo::test::SourcePath("tests/edoc")) + "/golden/" + nome, std::ios::binary);
     std::stringstream texto;
     texto << in.rdbuf();
     return texto.str();

@@ -1,4 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include "edoc/U_eDoc_Expedicao.h"
 #include "platform/os/TextFile.h"
@@ -11,7 +12,7 @@ namespace {
 
 std::string Golden(const std::string& nome)
 {
-    std::ifstream in(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary);
+    std::ifstream in(std::string(talvo::test::SourcePath("tests/edoc")) + "/golden/" + nome, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

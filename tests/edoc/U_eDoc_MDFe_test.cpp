@@ -1,4 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/edoc/FakeManagerMDFe.h"
 
 #include "core/C_PesquisaGlobal5.h"
@@ -21,7 +22,7 @@ const std::string kChave2 = "50261212345678000195580010000031131000000024";
 
 std::string Golden(const std::string& nome)
 {
-    std::ifstream in(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary);
+    std::ifstream in(std::string(talvo::test::SourcePath("tests/edoc")) + "/golden/" + nome, std::ios::binary);
     std::stringstream texto;
     texto << in.rdbuf();
     return texto.str();

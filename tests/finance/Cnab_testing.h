@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/gbCobranca.h"
+#include "tests/support/TestPaths.h"
 
 #include "platform/os/Files.h"
 
@@ -44,7 +45,7 @@ inline std::string Mensagem(const std::function<void()>& acao)
 
 inline std::filesystem::path Golden(const std::string& nome)
 {
-    return std::filesystem::path(FINANCE_TEST_DIR) / "golden" / nome;
+    return std::filesystem::path(talvo::test::SourcePath("tests/finance")) / "golden" / nome;
 }
 
 // A file name in a fresh folder of the test.

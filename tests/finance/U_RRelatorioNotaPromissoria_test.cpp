@@ -1,4 +1,5 @@
 #include "tests/core/CoreFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include "core/U_TALVO.h"
 #include "finance/U_RRelatorioNotaPromissoria.h"
@@ -76,7 +77,7 @@ protected:
 TEST_F(NotaPromissoriaTest, TheNotesOfKeyZeroMatchTheGoldenText)
 {
     const std::string texto = Texto({301, 303});
-    std::ifstream golden(std::string(FINANCE_TEST_DIR) + "/nota_promissoria.txt");
+    std::ifstream golden(std::string(talvo::test::SourcePath("tests/finance")) + "/nota_promissoria.txt");
     ASSERT_TRUE(golden) << texto;
     std::ostringstream esperado;
     esperado << golden.rdbuf();

@@ -1,4 +1,5 @@
 #include "tests/core/CoreFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include "core/U_TALVO.h"
 #include "core/U_Preview.h"
@@ -1505,7 +1506,7 @@ protected:
 TEST_F(ExportacaoTest, TheListedTitlesGoToACsvFileAsTheGoldenOne)
 {
     Exporta("titulos");
-    EXPECT_EQ(Le(pasta / "titulos.csv"), Le(std::filesystem::path(FINANCE_TEST_DIR) / "golden" / "titulos_receber.csv"));
+    EXPECT_EQ(Le(pasta / "titulos.csv"), Le(std::filesystem::path(talvo::test::SourcePath("tests/finance")) / "golden" / "titulos_receber.csv"));
     Exporta("titulos.csv");
     EXPECT_TRUE(std::filesystem::exists(pasta / "titulos.csv.csv"));
 }

@@ -1,4 +1,5 @@
 #include "fiscal_xml/CTeSummary.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,7 +10,10 @@
 
 namespace {
 
-const std::string kFixtures = TALVO_FISCAL_XML_FIXTURES;
+std::string Fixtures()
+{
+    return talvo::test::SourcePath("tests/fiscal_xml");
+}
 
 // A CT-e file written for one test and removed after it.
 class TempCTe {
@@ -44,7 +48,7 @@ std::string CteProc(const std::string& versao, const std::string& infCte)
 
 TEST(CTeSummary, Layout104TextThroughItsOwnBinding)
 {
-    EXPECT_EQ(fiscal_xml::FormatCTeSummaryText(fiscal_xml::ReadCTeSummary(kFixtures + "/cte104_fixture.xml")),
+    EXPECT_EQ(fiscal_xml::FormatCTeSummaryText(fiscal_xml::ReadCTeSummary(Fixtures() + "/cte104_fixture.xml")),
               "CT-e                      leiaute 1.04\n"
               "Chave de acesso           31110899999999000191570020000012341000012349\n"
               "Número                    001234\n"
@@ -63,7 +67,7 @@ TEST(CTeSummary, Layout104TextThroughItsOwnBinding)
 TEST(CTeSummary, Layout200JsonCarriesTheMainFields)
 {
     const auto json = nlohmann::json::parse(
-        fiscal_xml::FormatCTeSummaryJson(fiscal_xml::ReadCTeSummary(kFixtures + "/cte200_fixture.xml")));
+        fiscal_xml::FormatCTeSummaryJson(fiscal_xml::ReadCTeSummary(Fixtures() + "/cte200_fixture.xml")));
     EXPECT_EQ(json["versao"], "2.00");
     EXPECT_EQ(json["chave"], "35240199999999000191570010000043211000043215");
     EXPECT_EQ(json["nCT"], "4321");
@@ -166,7 +170,7 @@ TEST(CTeSummary, OtherVersionsUnsafeAndBrokenFilesAreRefusedNamingTheFile)
         TempCTe file(xml);
         EXPECT_EQ(ErrorOf(file.path()).substr(0, error.size()), error) << xml;
     }
-    EXPECT_EQ(ErrorOf(kFixtures + "/no_such_cte.xml"), "Cannot open XML file \"" + kFixtures + "/no_such_cte.xml\"");
+    EXPECT_EQ(ErrorOf(Fixtures() + "/no_such_cte.xml"), "Cannot open XML file \"" + Fixtures() + "/no_such_cte.xml\"");
 }
 
 }

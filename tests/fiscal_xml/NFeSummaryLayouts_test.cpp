@@ -1,4 +1,5 @@
 #include "fiscal_xml/NFeSummary.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(NFeSummaryLayouts, EachVersionIsReadThroughItsOwnBinding)
     };
     for (const auto& c : cases) {
         const fiscal_xml::NFeSummary s =
-            fiscal_xml::ReadNFeSummary(std::string(TALVO_FISCAL_XML_FIXTURES) + "/" + c.fixture);
+            fiscal_xml::ReadNFeSummary(std::string(talvo::test::SourcePath("tests/fiscal_xml")) + "/" + c.fixture);
         EXPECT_EQ(s.versao, c.versao) << c.fixture;
         EXPECT_EQ(s.chave, c.chave) << c.fixture;
         EXPECT_EQ(s.dhEmi, c.dhEmi) << c.fixture;

@@ -1,4 +1,5 @@
 #include "fiscal_xml/NFeSummary.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,7 +10,10 @@
 
 namespace {
 
-const std::string kFixture = std::string(TALVO_FISCAL_XML_FIXTURES) + "/nfe400_fixture.xml";
+std::string Fixture()
+{
+    return talvo::test::SourcePath("tests/fiscal_xml") + "/nfe400_fixture.xml";
+}
 
 std::string ErrorOf(const std::string& file)
 {
@@ -23,7 +27,7 @@ std::string ErrorOf(const std::string& file)
 
 TEST(NFeSummary, TextReadsAsAClerkExpects)
 {
-    EXPECT_EQ(fiscal_xml::FormatNFeSummaryText(fiscal_xml::ReadNFeSummary(kFixture)),
+    EXPECT_EQ(fiscal_xml::FormatNFeSummaryText(fiscal_xml::ReadNFeSummary(Fixture())),
               "NF-e                  leiaute 4.00\n"
               "Chave de acesso       35240199999999000191550010000012341000012345\n"
               "Número                1234\n"
@@ -50,7 +54,7 @@ TEST(NFeSummary, AuthorisationShowsTheReasonAndAFileWithoutProtocolSaysSo)
 {
     const auto authorisation = [](const std::string& fixture) {
         const std::string text = fiscal_xml::FormatNFeSummaryText(
-            fiscal_xml::ReadNFeSummary(std::string(TALVO_FISCAL_XML_FIXTURES) + "/" + fixture));
+            fiscal_xml::ReadNFeSummary(std::string(talvo::test::SourcePath("tests/fiscal_xml")) + "/" + fixture));
         const auto at = text.find("Autorização");
         return text.substr(at, text.find('\n', at) - at);
     };
@@ -71,7 +75,7 @@ TEST(NFeSummary, AuthorisationShowsTheReasonAndAFileWithoutProtocolSaysSo)
 
 TEST(NFeSummary, JsonCarriesTheSameFields)
 {
-    const auto json = nlohmann::json::parse(fiscal_xml::FormatNFeSummaryJson(fiscal_xml::ReadNFeSummary(kFixture)));
+    const auto json = nlohmann::json::parse(fiscal_xml::FormatNFeSummaryJson(fiscal_xml::ReadNFeSummary(Fixture())));
     EXPECT_EQ(json["nNF"], "1234");
     EXPECT_EQ(json["emit"]["doc"], "99999999000191");
     ASSERT_EQ(json["items"].size(), 2u);

@@ -1,4 +1,5 @@
 #include "fiscal_xml/procCTe_v104.h"
+#include "tests/support/TestPaths.h"
 #include "fiscal_xml/procCTe_v200.h"
 
 #include "FixtureSupport.h"
@@ -15,12 +16,15 @@ using namespace procCTe_v104;
 using platform::xml::IXMLDocument;
 using platform::xml::IXMLNode;
 
-const std::string kFixture = std::string(TALVO_FISCAL_XML_FIXTURES) + "/cte104_fixture.xml";
+std::string Fixture()
+{
+    return talvo::test::SourcePath("tests/fiscal_xml") + "/cte104_fixture.xml";
+}
 
 IXMLDocument LoadFixture()
 {
     IXMLDocument document = NewReaderDocument();
-    document->LoadFromFile(kFixture);
+    document->LoadFromFile(Fixture());
     return document;
 }
 

@@ -1,4 +1,5 @@
 #include "fiscal_xml/procCTe_v200.h"
+#include "tests/support/TestPaths.h"
 
 #include "FixtureSupport.h"
 
@@ -14,12 +15,15 @@ using platform::xml::IXMLDocument;
 using platform::xml::IXMLNode;
 using platform::xml::TXMLDocument;
 
-const std::string kFixture = std::string(TALVO_FISCAL_XML_FIXTURES) + "/cte200_fixture.xml";
+std::string Fixture()
+{
+    return talvo::test::SourcePath("tests/fiscal_xml") + "/cte200_fixture.xml";
+}
 
 IXMLDocument LoadFixture()
 {
     IXMLDocument document = NewReaderDocument();
-    document->LoadFromFile(kFixture);
+    document->LoadFromFile(Fixture());
     return document;
 }
 
@@ -252,7 +256,7 @@ TEST(CTe200, AbsentGroupsReadEmptyAndLeaveTheDocumentAsLoaded)
     // Without automatic creation the same read is the platform's error.
     IXMLDocument strict = TXMLDocument::Create();
     strict->Options = 0;
-    strict->LoadFromFile(kFixture);
+    strict->LoadFromFile(Fixture());
     EXPECT_EQ(ErrorOf([&] { GetcteProc(strict)->Get_CTe()->Get_infCte()->Get_infCteAnu(); }),
               "Node \"infCteAnu\" not found");
 }

@@ -1,4 +1,5 @@
 #include "fiscal_xml/procNFe_v200.h"
+#include "tests/support/TestPaths.h"
 #include "fiscal_xml/procNFe_v310.h"
 
 #include "FixtureSupport.h"
@@ -15,12 +16,15 @@ using platform::xml::IXMLDocument;
 using platform::xml::IXMLNode;
 using platform::xml::TXMLDocument;
 
-const std::string kFixture = std::string(TALVO_FISCAL_XML_FIXTURES) + "/nfe200_fixture.xml";
+std::string Fixture()
+{
+    return talvo::test::SourcePath("tests/fiscal_xml") + "/nfe200_fixture.xml";
+}
 
 IXMLDocument LoadFixture()
 {
     IXMLDocument document = TXMLDocument::Create();
-    document->LoadFromFile(kFixture);
+    document->LoadFromFile(Fixture());
     return document;
 }
 

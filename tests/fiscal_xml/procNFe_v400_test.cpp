@@ -1,4 +1,5 @@
 #include "fiscal_xml/procNFe_v400.h"
+#include "tests/support/TestPaths.h"
 
 #include "FixtureSupport.h"
 
@@ -14,12 +15,15 @@ using platform::xml::IXMLDocument;
 using platform::xml::IXMLNode;
 using platform::xml::TXMLDocument;
 
-const std::string kFixture = std::string(TALVO_FISCAL_XML_FIXTURES) + "/nfe400_fixture.xml";
+std::string Fixture()
+{
+    return talvo::test::SourcePath("tests/fiscal_xml") + "/nfe400_fixture.xml";
+}
 
 IXMLDocument LoadFixture()
 {
     IXMLDocument document = NewReaderDocument();
-    document->LoadFromFile(kFixture);
+    document->LoadFromFile(Fixture());
     return document;
 }
 

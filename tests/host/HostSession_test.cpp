@@ -1,4 +1,5 @@
 #include "host/HostSession.h"
+#include "tests/support/TestPaths.h"
 
 #include "hostdb/Fixture.h"
 
@@ -29,7 +30,7 @@ std::string Refusal(const std::function<void()>& step)
 // The companies the host's query command counts in the file, run as its own process.
 std::string CompaniesInOtherProcess(const std::string& file)
 {
-    const std::string command = std::string(TALVO_HOST_FILE) + " sql --db '" + file +
+    const std::string command = std::string(talvo::test::PathFromEnvironment("TALVO_HOST_FILE")) + " sql --db '" + file +
                                 "' --csv -e 'SELECT COUNT(*) FROM TALVO_FIS.EMPRESA' 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> saida(popen(command.c_str(), "r"), pclose);
     std::string texto;

@@ -1,4 +1,5 @@
 #include "host/HostSession.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,11 @@ Waits ReadToPrompt(int terminal, std::string& shown)
 // then ends the input; typing stops when talvo-host has ended.
 Typed AtTerminal(const std::string& database, std::vector<std::string> lines)
 {
+    const std::string host = talvo::test::PathFromEnvironment("TALVO_HOST_FILE");
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (child == 0) {
-        execl(TALVO_HOST_FILE, "talvo-host", "sql", "--db", database.c_str(), static_cast<char*>(nullptr));
+        execl(host.c_str(), "talvo-host", "sql", "--db", database.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     Typed typed;

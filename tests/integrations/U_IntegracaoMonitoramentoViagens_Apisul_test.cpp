@@ -1,4 +1,5 @@
 #include "tests/core/CoreFixture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/integrations/FakeSmp.h"
 
 #include "integrations/ApisulLog.h"
@@ -153,7 +154,7 @@ protected:
 
 std::string Golden(const char* nome)
 {
-    std::ifstream arquivo(std::filesystem::path(INTEGRATIONS_TEST_DIR) / nome);
+    std::ifstream arquivo(std::filesystem::path(talvo::test::SourcePath("tests/integrations")) / nome);
     return std::string(std::istreambuf_iterator<char>(arquivo), {});
 }
 

@@ -1,4 +1,5 @@
 #include "tests/core/CoreFixture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/integrations/FakeRavex.h"
 #include "integrations/U_IntegracaoMonitoramento.h"
 #include "integrations/U_MonitoramentoViagem.h"
@@ -22,7 +23,7 @@ namespace {
 
 std::string Arquivo(const char* nome)
 {
-    std::ifstream arquivo(std::filesystem::path(INTEGRATIONS_TEST_DIR) / nome);
+    std::ifstream arquivo(std::filesystem::path(talvo::test::SourcePath("tests/integrations")) / nome);
     std::stringstream texto;
     texto << arquivo.rdbuf();
     return texto.str();

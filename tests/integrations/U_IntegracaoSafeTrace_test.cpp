@@ -1,4 +1,5 @@
 #include "tests/core/CoreFixture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/integrations/FakeSafeTrace.h"
 
 #include "hostdb/HostDb.h"
@@ -48,7 +49,7 @@ protected:
 
     static std::string Golden(const std::string& nome)
     {
-        std::ifstream arquivo(std::string(INTEGRATIONS_TEST_DIR) + "/" + nome);
+        std::ifstream arquivo(std::string(talvo::test::SourcePath("tests/integrations")) + "/" + nome);
         std::stringstream texto;
         texto << arquivo.rdbuf();
         return texto.str();

@@ -1,4 +1,5 @@
 #include "tests/purchasing/ImportacaoXmlFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include "integrations/multicte/U_MultiCTe.h"
 #include "platform/os/TextFile.h"
@@ -17,7 +18,7 @@ namespace {
 
 std::string Arquivo(const std::string& nome)
 {
-    std::ifstream f(std::string(TALVO_PURCHASING_DATA) + "/" + nome, std::ios::binary);
+    std::ifstream f(std::string(talvo::test::SourcePath("tests/purchasing/data")) + "/" + nome, std::ios::binary);
     std::stringstream texto;
     texto << f.rdbuf();
     return texto.str();

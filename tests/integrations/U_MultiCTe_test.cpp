@@ -1,4 +1,5 @@
 #include "tests/core/CoreFixture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/integrations/FakeMultiCTe.h"
 
 #include "integrations/multicte/U_MultiCTe.h"
@@ -154,7 +155,7 @@ protected:
 
     std::string Golden(const char* nome)
     {
-        std::ifstream arquivo(std::filesystem::path(INTEGRATIONS_TEST_DIR) / nome);
+        std::ifstream arquivo(std::filesystem::path(talvo::test::SourcePath("tests/integrations")) / nome);
         std::stringstream texto;
         texto << arquivo.rdbuf();
         return texto.str();

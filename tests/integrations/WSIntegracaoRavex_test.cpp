@@ -1,4 +1,5 @@
 #include "integrations/WSIntegracaoRavex.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ protected:
 
 std::string Arquivo(const char* nome)
 {
-    std::ifstream arquivo(std::filesystem::path(INTEGRATIONS_TEST_DIR) / nome);
+    std::ifstream arquivo(std::filesystem::path(talvo::test::SourcePath("tests/integrations")) / nome);
     std::stringstream texto;
     texto << arquivo.rdbuf();
     return texto.str();

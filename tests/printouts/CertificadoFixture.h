@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/core/CoreFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include "hostdb/HostDb.h"
 
@@ -56,7 +57,7 @@ protected:
     void Produtos(int quantos, int comestivel = 1, int primeiro = 1)
     {
         for (int i = primeiro; i < primeiro + quantos; ++i) {
-            char descricao[16];
+            char descricao[24];
             std::snprintf(descricao, sizeof descricao, "PRODUTO %02d", i);
             db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 100 + i}, {"DESCRICAO_CERTIFICADO", descricao},
                                             {"COMESTIVEL", comestivel}, {"ESPECIE_VOLUME", "CX"}});
@@ -114,7 +115,7 @@ public:
     // Compares a dump with the reference file; TALVO_UPDATE_GOLDEN=1 rewrites it.
     static void ConfereReferencia(const std::string& nome, const std::string& dump)
     {
-        const std::string caminho = std::string(PRINTOUTS_TEST_DIR) + "/golden/" + nome;
+        const std::string caminho = std::string(talvo::test::SourcePath("tests/printouts")) + "/golden/" + nome;
         if (std::getenv("TALVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << dump;
         std::ifstream in(caminho, std::ios::binary);
         ASSERT_TRUE(in) << caminho;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/core/CoreFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include "platform/ui/Component.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
@@ -65,7 +66,7 @@ protected:
                       {{"CODIGO_SITUACAO_IPI", codigo}, {"CODIGO_TIPO_TRIBUTACAO", tipo}});
     }
 
-    static std::string Amostra(const std::string& Nome) { return std::string(TALVO_PURCHASING_DATA) + "/" + Nome; }
+    static std::string Amostra(const std::string& Nome) { return std::string(talvo::test::SourcePath("tests/purchasing/data")) + "/" + Nome; }
 
     // The import form as the chooser leaves it: the protocol's fields set and the document bound.
     template <class Form = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>

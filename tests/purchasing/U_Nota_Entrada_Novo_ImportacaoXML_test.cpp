@@ -1,4 +1,5 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -23,7 +24,7 @@ const std::string kChaveCTe = "50261297801000000150570010000978021978000023";
 
 std::string Amostra(const std::string& Nome)
 {
-    return platform::os::ReadTextFile(std::string(TALVO_PURCHASING_DATA) + "/" + Nome, platform::os::TextEncoding::Utf8);
+    return platform::os::ReadTextFile(std::string(talvo::test::SourcePath("tests/purchasing/data")) + "/" + Nome, platform::os::TextEncoding::Utf8);
 }
 
 // Key n of a run of made-up NF-e keys of the sample's emitter.

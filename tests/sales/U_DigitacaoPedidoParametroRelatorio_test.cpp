@@ -1,4 +1,5 @@
 #include "tests/sales/PedidoFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include "core/U_Preview.h"
 #include "platform/text/DateFormat.h"
@@ -158,7 +159,7 @@ TEST_F(ImpressaoPedidoTest, ALongOrderGoesOnOnANewPageOfTheDotMatrixLayout)
         // The order is of today: the golden page holds a placeholder for its date.
         const std::string hoje = platform::text::FormatDateTime("dd/mm/yyyy", Hoje());
         paginas.replace(paginas.find(hoje), hoje.size(), "dd/mm/aaaa");
-        std::ifstream arquivo(std::filesystem::path(SALES_TEST_DIR) / "golden" / "pedido_matricial_25_itens.txt");
+        std::ifstream arquivo(std::filesystem::path(talvo::test::SourcePath("tests/sales")) / "golden" / "pedido_matricial_25_itens.txt");
         const std::string esperado((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
         EXPECT_EQ(paginas, esperado);
     });

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/Memory.h"
 #include "platform/os/Settings.h"
+#include "platform/text/DateTime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +41,8 @@ void Prepara(hostdb::Fixture& db, int notas, int itens)
     for (int n = 1; n <= notas; ++n) {
         db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", n}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", 40},
                                            {"NOTA_SAIDA", n}, {"SERIE", "1"}, {"CODIGO_CLIENTE", 77},
-                                           {"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"TIPO_FRETE", "C"}});
+                                           {"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"TIPO_FRETE", "C"},
+                                           {"DATA_EMISSAO", platform::text::EncodeDate(2024, 3, 4)}});
         db.Insert("TALVO_FIS.TRIBUTACAO_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", n}, {"CODIGO_TIPO_IMPOSTO", 3}});
         db->Execute("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :N)", {{"N", Variant(n)}});
         for (int i = 0; i < itens; ++i)
@@ -70,6 +72,9 @@ void BM_ArquivoNFe(benchmark::State& state)
     platform::db::Query nf(nullptr, "Q_NF", "Data_Base"), item(nullptr, "Q_NFItem", "Data_Base"),
         titulo(nullptr, "Q_Titulo", "Data_Base");
     Abre(nf, U_NFe_Consultas::Q_NF_Faturamento);
+    // A deployment that names no producing plant nor firm of its own, as TF_NFe reads them from [nfe].
+    for (const char* p : {"PLANTAS_PRODUTORAS", "CNPJ_FIRMA_1", "NOME_FIRMA_1", "CNPJ_FIRMA_2", "NOME_FIRMA_2"})
+        nf.ParamByName(p).SetAsString("");
     Abre(item, U_NFe_Consultas::Q_NFItem_Faturamento);
     Abre(titulo, U_NFe_Consultas::Q_Titulo);
     double consultas = 0, escritor = 0;

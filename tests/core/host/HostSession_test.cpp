@@ -1,4 +1,5 @@
 #include "host/HostSession.h"
+#include "tests/support/TestPaths.h"
 
 #include "hostdb/Fixture.h"
 #include "hostdb/HostDb.h"
@@ -46,7 +47,7 @@ TEST(HostRoad, TheLoadedLibraryTakesTheSessionRowsAndSharesTheHostsDatabaseLayer
     session->Execute("INSERT INTO TALVO.TALVO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('HOST ONLY', 'x', 0)");
     talvo::host::WriteSessionRows(*session, SessionChoice{"srv", "OPERADOR", 2, 1});
     {
-        LoadedLibrary library(TALVO_LIBRARY_FILE);
+        LoadedLibrary library(talvo::test::PathFromEnvironment("TALVO_LIBRARY_FILE"));
         library.DBSync(*session);
         EXPECT_EQ(SessionRows(*session), (std::vector<std::string>{"HOST ONLY=x"}));
 
@@ -72,7 +73,7 @@ TEST(HostRoad, TheLoadedLibraryTakesTheSessionRowsAndSharesTheHostsDatabaseLayer
 // The shared object publishes every print export under its own name, as the host finds it.
 TEST(HostRoad, TheLibraryPublishesTheDravelDuplicataAndSlipExports)
 {
-    LoadedLibrary library(TALVO_LIBRARY_FILE);
+    LoadedLibrary library(talvo::test::PathFromEnvironment("TALVO_LIBRARY_FILE"));
     for (const char* nome :
          {"ex_impressao_nota_saida_dravel", "ex_impressao_nota_saida_dravelkt", "ex_impressao_duplicata_talbrisa",
           "ex_impressao_duplicata_valquerense", "ex_impressao_duplicata_quessa", "ex_impressao_duplicata_brovenza",
@@ -85,7 +86,7 @@ TEST(HostRoad, TheLibraryPublishesTheDravelDuplicataAndSlipExports)
 // The certificates and guides of the print-parameter form, by the names the configuration gives.
 TEST(HostRoad, TheLibraryPublishesTheCertificateAndGuideExports)
 {
-    LoadedLibrary library(TALVO_LIBRARY_FILE);
+    LoadedLibrary library(talvo::test::PathFromEnvironment("TALVO_LIBRARY_FILE"));
     for (const char* nome :
          {"ex_impressao_certificado_sanitario_lorvanti", "ex_impressao_certificado_sanitario_lorvantinorte",
           "ex_impressao_certificado_sanitario_talbrisa", "ex_impressao_certificado_sanitario_veltram",

@@ -50,6 +50,20 @@ void Prepara(hostdb::Fixture& db, int notas, int itens)
     }
 }
 
+// The value the form gives a parameter of its tag queries for the note, as gerarTX2NFe does.
+Variant Parametro(TF_eDoc& f, const std::string& nome, int id_nota, const std::string& ambiente)
+{
+    if (nome.rfind("id_", 0) == 0)
+        return Variant(id_nota);
+    if (nome == "NAO_ENVIA_TRANSP" || nome.rfind("existe", 0) == 0)
+        return Variant(0);
+    if (nome == "AMBIENTE")
+        return Variant(ambiente);
+    if (nome == "EMPRESA")
+        return f.empresaNota(id_nota);
+    return Variant::Null();
+}
+
 void BM_LoteTX2(benchmark::State& state)
 {
     const auto settings = std::filesystem::temp_directory_path() / "tx2_benchmark.ini";
@@ -61,6 +75,7 @@ void BM_LoteTX2(benchmark::State& state)
     const int notas = 50, itens = 100;
     Prepara(db, notas, itens);
     const platform::ui::Owned<TF_eDoc> f(platform::ui::Create<TF_eDoc>(nullptr));
+    const std::string ambiente = f->letraAmbiente();
     double consultas = 0, escritor = 0;
     std::size_t linhas = 0;
     for (auto _ : state) {
@@ -69,10 +84,10 @@ void BM_LoteTX2(benchmark::State& state)
             auto inicio = Relogio::now();
             for (platform::db::Query* q : {&f->Q_TagsNFe, &f->Q_TagsNFeItem}) {
                 q->Close();
-                for (const char* p : {"id_nota", "id_nota_fiscal", "NAO_ENVIA_TRANSP", "impressora_edoc", "hashCSRT"})
+                for (const char* p : {"id_nota", "id_nota_fiscal", "NAO_ENVIA_TRANSP", "impressora_edoc", "hashCSRT",
+                                      "AMBIENTE", "EMPRESA", "existeCST900", "existeCSTMonofasica"})
                     if (q->Params().FindParam(p))
-                        q->ParamByName(p).SetValue(std::string(p).rfind("id_", 0) == 0 ? Variant(31000 + n)
-                                                   : std::string(p) == "NAO_ENVIA_TRANSP" ? Variant(0) : Variant::Null());
+                        q->ParamByName(p).SetValue(Parametro(*f, p, 31000 + n, ambiente));
                 q->Open();
             }
             auto meio = Relogio::now();

@@ -1,6 +1,7 @@
 // Peak memory of reading a CNAB 400 return of 100,000 titles (or the count given): through the
 // host command `cnab retorno`, and through the engine's LerRetorno into its list of titles.
 // Each reading runs in a child process of its own, so that each peak is its own.
+// Usage: cnab_benchmark TALVO_HOST [TITLES]
 #include "finance/gbCobranca.h"
 
 #include <chrono>
@@ -106,14 +107,19 @@ void Relatar(const char* caminho, const Medida& m, long titulos)
 
 int main(int argc, char** argv)
 {
-    const long titulos = argc > 1 ? std::atol(argv[1]) : 100000;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s talvo-host [titles]\n", argv[0]);
+        return 2;
+    }
+    const char* host = argv[1];
+    const long titulos = argc > 2 ? std::atol(argv[2]) : 100000;
     const std::string arquivo =
         (std::filesystem::temp_directory_path() / ("cnab_bench_" + std::to_string(getpid()) + ".ret")).string();
     EscreverRetorno(arquivo, titulos);
     std::printf("return of %ld titles, %.1f MB\n", titulos, std::filesystem::file_size(arquivo) / 1048576.0);
 
     const Medida comando = NoFilho([&] {
-        execl(TALVO_HOST_PROGRAM, TALVO_HOST_PROGRAM, "cnab", "retorno", arquivo.c_str(), static_cast<char*>(nullptr));
+        execl(host, host, "cnab", "retorno", arquivo.c_str(), static_cast<char*>(nullptr));
         return 127;
     });
     Relatar("talvo-host cnab retorno", comando, titulos);

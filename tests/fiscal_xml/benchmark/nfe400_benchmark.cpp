@@ -4,6 +4,8 @@
 // The reader walks the binding's own table: every attribute and text member of every
 // node the document holds, every node member (absent ones are read and not walked),
 // every list item. Exits non-zero when a ratio passes 2 or the ratios drift with size.
+// Usage: nfe400_benchmark FIXTURE_FOLDER [--smoke]; --smoke reads 10 and 100 items once
+// and judges no time, so that a noisy machine can run it as a test.
 
 #include "fiscal_xml/procNFe_v400.h"
 
@@ -82,9 +84,11 @@ struct Reader {
 
 namespace {
 
-std::string Fixture()
+std::string Fixture(const std::string& folder)
 {
-    std::ifstream in(std::string(TALVO_FISCAL_XML_FIXTURES) + "/nfe400_fixture.xml");
+    std::ifstream in(folder + "/nfe400_fixture.xml");
+    if (!in)
+        throw std::runtime_error("cannot read " + folder + "/nfe400_fixture.xml");
     std::stringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
@@ -141,7 +145,7 @@ double ThreadMicroseconds()
 
 // The best of several rounds, each timing both in turn over enough runs to last about
 // 20 ms of the thread's own processor time, so that a loaded machine slows both alike.
-Times Measure(const std::string& text)
+Times Measure(const std::string& text, int rounds)
 {
     const int runs = static_cast<int>(std::max<std::size_t>(1, 10'000'000 / text.size()));
     const auto time = [runs](auto&& run) {
@@ -151,7 +155,7 @@ Times Measure(const std::string& text)
         return (ThreadMicroseconds() - start) / runs;
     };
     Times best;
-    for (int round = 0; round < 15; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         best.bare = std::min(best.bare, time([&] { BareParse(text); }));
         best.read = std::min(best.read, time([&] { ReadEveryField(text); }));
     }
@@ -160,19 +164,25 @@ Times Measure(const std::string& text)
 
 }
 
-int main()
+int main(int argc, char** argv)
 {
-    const std::string fixture = Fixture();
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FIXTURE_FOLDER [--smoke]\n", argv[0]);
+        return 2;
+    }
+    const bool smoke = argc > 2 && std::string(argv[2]) == "--smoke";
+    const std::vector<int> counts = smoke ? std::vector<int>{10, 100} : std::vector<int>{10, 100, 1000, 5000};
+    const std::string fixture = Fixture(argv[1]);
     xmlInitParser();
     std::printf("%-9s %6s %10s %9s %8s %12s %12s %6s\n", "items", "form", "bytes", "fields", "absent", "bare us",
                 "read us", "ratio");
     bool failed = false;
     for (const bool complete : {true, false}) {
         std::vector<double> ratios;
-        for (const int count : {10, 100, 1000, 5000}) {
+        for (const int count : counts) {
             const std::string text = WithItems(fixture, count, complete);
             const procNFe_v400::Reader reader = ReadEveryField(text);
-            const Times times = Measure(text);
+            const Times times = Measure(text, smoke ? 1 : 15);
             ratios.push_back(times.read / times.bare);
             std::printf("%-9d %6s %10zu %9zu %8zu %12.0f %12.0f %6.2f\n", count, complete ? "full" : "bare",
                         text.size(), reader.fields, reader.absentNodes, times.bare, times.read, ratios.back());
@@ -181,6 +191,8 @@ int main()
         if (*high > 2.0 || *high > *low * 1.25)
             failed = true;
     }
+    if (smoke)
+        return 0;
     if (failed)
         std::printf("FAILED: a ratio passes 2, or the ratios differ by more than a quarter between sizes\n");
     return failed ? 1 : 0;

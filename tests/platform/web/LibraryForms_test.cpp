@@ -1,4 +1,5 @@
 #include "platform/web/LibraryForms.h"
+#include "tests/support/TestPaths.h"
 
 #include "host/HostSession.h"
 #include "hostdb/Fixture.h"
@@ -23,7 +24,7 @@ TEST(LibraryForms, WhatLibExitLeavesOnTheHostsApplicationIsFreedBeforeTheLibrary
     } step;
     std::vector<std::string> left;
     {
-        LoadedLibrary library(TALVO_LIBRARY_FILE);
+        LoadedLibrary library(talvo::test::PathFromEnvironment("TALVO_LIBRARY_FILE"));
         ASSERT_FALSE(App().Forms().empty()) << "the library keeps a form model of its own";
         library.DBSync(db.Session());
         library.LibExit();

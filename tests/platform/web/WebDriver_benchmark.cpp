@@ -3,6 +3,7 @@
 // group and footer sums and a draw event: the state the page asks for, and
 // actions that come back with the new state, through the driver alone and
 // through the loopback server as the page sends them.
+// Usage: platform_web_benchmark [--smoke]; --smoke runs 3 rounds and judges no time.
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -34,7 +35,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int kRows = 1000;
-constexpr int kRounds = 40;
+// 40 rounds a figure, 3 in a smoke run.
+int rounds = 40;
 constexpr double kTargetMs = 100;
 
 class TF_Romaneios : public Form {
@@ -142,13 +144,13 @@ Figures Time(const std::function<std::string(int)>& call)
     Figures f;
     f.bytes = call(0).size();
     std::vector<double> times;
-    for (int i = 1; i <= kRounds; ++i) {
+    for (int i = 1; i <= rounds; ++i) {
         const auto start = std::chrono::steady_clock::now();
         call(i);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     for (double t : times)
-        f.mean += t / kRounds;
+        f.mean += t / rounds;
     f.worst = *std::max_element(times.begin(), times.end());
     return f;
 }
@@ -197,8 +199,13 @@ void HttpRounds(web::WebDriver& driver, Results& results, const std::string& pre
 {
     web::WebServer server(driver, 0);
     httplib::Client client("127.0.0.1", server.Port());
-    const std::string token = json::parse(Ok(client.Post("/api/claim", "{}", "application/json")))["token"];
-    const httplib::Headers headers = {{"X-Talvo-Session", token}};
+    // The page's origin and the secret of the address it was opened at, as the browser sends them.
+    const httplib::Headers page = {{"Origin", server.Origin()}};
+    const std::string address = server.Address();
+    const std::string secret = address.substr(address.find("#chave=") + 7);
+    const std::string token = json::parse(
+        Ok(client.Post("/api/claim", page, json{{"secret", secret}}.dump(), "application/json")))["token"];
+    const httplib::Headers headers = {{"Origin", server.Origin()}, {"X-Talvo-Session", token}};
     results.emplace_back(prefix + "HTTP state", Time([&](int) { return Ok(client.Get("/api/state", headers)); }));
     results.emplace_back(prefix + "HTTP select", Time([&](int i) {
         select["row"] = 1 + (i * 53) % kRows;
@@ -208,8 +215,11 @@ void HttpRounds(web::WebDriver& driver, Results& results, const std::string& pre
 
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool smoke = argc > 1 && std::string(argv[1]) == "--smoke";
+    if (smoke)
+        rounds = 3;
     db::engine::Session session(":memory:");
     session.Execute("create table talvo.romaneio (numero number(10) primary key, cliente varchar2(60), "
                     "cidade varchar2(40), uf varchar2(2), regiao varchar2(20), data date, peso number(12,3), "
@@ -278,11 +288,11 @@ int main()
     }
 
     bool met = true;
-    std::printf("%d rows, %d rounds each\n", kRows, kRounds);
+    std::printf("%d rows, %d rounds each\n", kRows, rounds);
     for (const auto& [name, f] : results) {
         std::printf("%-20s mean %7.2f ms  worst %7.2f ms  %7zu bytes\n", name.c_str(), f.mean, f.worst, f.bytes);
         met = met && f.worst < kTargetMs;
     }
     std::printf("target: every round under %.0f ms: %s\n", kTargetMs, met ? "met" : "MISSED");
-    return met ? 0 : 1;
+    return met || smoke ? 0 : 1;
 }
