@@ -625,6 +625,18 @@ Session::Session(const std::string& file, const std::string& user, int userId)
         db_ = nullptr;
         throw OracleError(12154, "TNS:could not resolve the connect identifier specified (" + file + ": " + message + ")");
     }
+    // A setup step that fails (a read-only folder, a full disk) leaves no connection behind its error.
+    struct CloseUnlessOpened {
+        sqlite3*& db;
+        bool opened = false;
+        ~CloseUnlessOpened()
+        {
+            if (!opened) {
+                sqlite3_close_v2(db);
+                db = nullptr;
+            }
+        }
+    } closing{db_};
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -648,6 +660,7 @@ Session::Session(const std::string& file, const std::string& user, int userId)
     impl_->InstallTemporaryTables();
     impl_->InstallDictionary();
     impl_->Register(file);
+    closing.opened = true;
 }
 
 Session::~Session()
