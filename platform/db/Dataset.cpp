@@ -384,6 +384,8 @@ void Dataset::SetFieldValue(Field& field, const Variant& value)
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) Fail("Dataset not in edit or insert mode");
     if (field.ReadOnly || field.Kind() != FieldKind::Data) Fail("Field '" + field.FieldName() + "' cannot be modified");
     Variant converted = field.Convert(value);
+    // A handler may post or cancel the row it edits; then that ending has already told the controls.
+    const Row* edited = buffer_.get();
     Variant& slot = buffer_->values[index];
     Variant previous = slot;
     slot = std::move(converted);
@@ -391,15 +393,15 @@ void Dataset::SetFieldValue(Field& field, const Variant& value)
         try {
             field.OnValidate(field);
         } catch (...) {
-            slot = previous;
+            if (buffer_.get() == edited) slot = previous;
             throw;
         }
     }
+    if (buffer_.get() != edited) return;
     modified_ = true;
     modifiedFields_[index] = true;
     if (field.OnChange) field.OnChange(field);
-    // The handler may have posted or cancelled the row; then that ending already told the controls.
-    if (!buffer_) return;
+    if (buffer_.get() != edited) return;
     CalculateRow(*buffer_);
     Notify(DataEvent::FieldChanged, &field);
 }

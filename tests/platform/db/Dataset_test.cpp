@@ -430,10 +430,13 @@ TEST(Dataset, MemTableCopiesRowsByNameOrPosition)
 TEST(Dataset, HandlerThatEndsTheEditLeavesTheDatasetBrowsingTheRowItChose)
 {
     // Each case ends the edit from inside one event; the calculated field makes a dangling row visible.
-    enum class Where { OnChangePost, OnChangeCancel, BeforePostCancel, OnNewRecordPost };
+    enum class Where { OnChangePost, OnChangeCancel, OnValidateCancel, OnValidateCancelAndRefuse, BeforePostCancel,
+                       OnNewRecordPost };
     struct Case { Where where; int rowsAfter; const char* name; };
     const Case cases[] = {{Where::OnChangePost, 2, "OnChange posts"},
                           {Where::OnChangeCancel, 1, "OnChange cancels"},
+                          {Where::OnValidateCancel, 1, "OnValidate cancels"},
+                          {Where::OnValidateCancelAndRefuse, 1, "OnValidate cancels, then refuses the value"},
                           {Where::BeforePostCancel, 1, "BeforePost cancels"},
                           {Where::OnNewRecordPost, 2, "OnNewRecord posts"}};
     for (const auto& c : cases) {
@@ -447,13 +450,21 @@ TEST(Dataset, HandlerThatEndsTheEditLeavesTheDatasetBrowsingTheRowItChose)
         table.Post();
         if (c.where == Where::OnChangePost) code.OnChange = [&](Field&) { table.Post(); };
         if (c.where == Where::OnChangeCancel) code.OnChange = [&](Field&) { table.Cancel(); };
+        if (c.where == Where::OnValidateCancel) code.OnValidate = [&](Field&) { table.Cancel(); };
+        if (c.where == Where::OnValidateCancelAndRefuse) code.OnValidate = [&](Field&) {
+            table.Cancel();
+            throw DatabaseError("Código recusado");
+        };
         if (c.where == Where::BeforePostCancel) table.BeforePost = [&](Dataset& d) { d.Cancel(); };
         if (c.where == Where::OnNewRecordPost) table.OnNewRecord = [&](Dataset& d) {
             code.SetAsInteger(4);
             d.Post();
         };
         table.Append();
-        if (table.State() != DatasetState::Browse) code.SetAsInteger(4);
+        if (c.where == Where::OnValidateCancelAndRefuse)
+            EXPECT_THROW(code.SetAsInteger(4), DatabaseError);
+        else if (table.State() != DatasetState::Browse)
+            code.SetAsInteger(4);
         if (table.State() != DatasetState::Browse) table.Post();
         EXPECT_EQ(table.State(), DatasetState::Browse) << c.name;
         EXPECT_EQ(table.RecordCount(), c.rowsAfter) << c.name;
