@@ -5,6 +5,7 @@
 # Usage: scripts/e2e-loaded.sh BUILD_DIR [ROUNDS]
 #   E2E_TESTS  ctest -R pattern of the browser tests (default: _e2e_)
 #   E2E_JOBS   tests run at once (default: the number of cores)
+#   E2E_STRESS busy workers beside them (default: the number of cores)
 set -euo pipefail
 
 build=${1:?usage: scripts/e2e-loaded.sh BUILD_DIR [ROUNDS]}
@@ -12,6 +13,7 @@ rounds=${2:-3}
 pattern=${E2E_TESTS:-_e2e_}
 cores=$(nproc)
 jobs=${E2E_JOBS:-$cores}
+stress=${E2E_STRESS:-$cores}
 [ -f "$build/CTestTestfile.cmake" ] || { echo "$build is not a configured build folder" >&2; exit 2; }
 
 if ! command -v stress-ng >/dev/null 2>&1; then
@@ -20,7 +22,7 @@ if ! command -v stress-ng >/dev/null 2>&1; then
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends stress-ng
 fi
 
-stress-ng --cpu "$cores" --quiet &
+stress-ng --cpu "$stress" --quiet &
 load=$!
 trap 'kill "$load" 2>/dev/null; wait "$load" 2>/dev/null || true' EXIT
 
@@ -36,5 +38,5 @@ for round in $(seq 1 "$rounds"); do
   echo "round $round: $count failed in $((SECONDS - start)) s (output in $build/e2e-loaded-$round.log)"
   [ -n "$failed" ] && printf '  %s\n' $failed
 done
-echo "$total failures in $rounds rounds under stress-ng --cpu $cores"
+echo "$total failures in $rounds rounds of $jobs tests at once beside stress-ng --cpu $stress on $cores cores"
 [ "$total" -eq 0 ]

@@ -957,7 +957,7 @@
     send(action);
     // The focus leaves at once, so that a click or a focus back into the control before the host answers
     // is an action of its own, sent after the Tab.
-    if (key === 9 && ev.target !== document.body && desktop.contains(ev.target)) {
+    if (key === 9 && desktop.contains(ev.target) && !ev.target.classList.contains('celleditor')) {
       tabbedFrom = id;
       ev.target.blur();
     }
