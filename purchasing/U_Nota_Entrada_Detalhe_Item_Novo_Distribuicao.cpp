@@ -4,6 +4,7 @@
 #include "core/C_Global_Form.h"
 #include "core/C_PesquisaGlobal2.h"
 #include "core/U_TALVO.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -12,7 +13,6 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
-#include <cmath>
 
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Item_Novo;
@@ -426,7 +426,7 @@ namespace {
 // Cents, halves to the even neighbour.
 long long Centavos(double Valor)
 {
-    return static_cast<long long>(std::nearbyint(Valor * 100));
+    return platform::text::ScaledDecimal(Valor, 2, platform::text::Tie::ToEven);
 }
 
 [[noreturn]] void RecusaLinha(const std::string& Mensagem, MsgDlgType Tipo, Control* Foco = nullptr)

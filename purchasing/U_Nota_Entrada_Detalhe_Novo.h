@@ -430,6 +430,10 @@ public:
     // A changed discount or expenses apportioned again over the items, their ICMS and the tax rows.
     void RecalculaImpostoItens();
     void ReprocessaTributacaoItens();
+    // After an item is written or removed, the stored items' shares of the header's discount and expenses are
+    // settled as a whole; an item whose share moves takes its ICMS again and its other bases move with it.
+    // True when a stored item changed (the open items then show it once read again).
+    bool AcertaRateioItens();
     // The invoice's tax rows generated from its items and committed; with ExcluiGeradas the generated rows
     // are deleted first, the typed ones stay.
     void GeraTributacaoItens(const platform::text::Variant& Nota, bool ExcluiGeradas);

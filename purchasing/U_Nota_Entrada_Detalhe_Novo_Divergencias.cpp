@@ -5,6 +5,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <functional>
 #include <string_view>
 
@@ -88,7 +88,7 @@ EstadoWorkflow EstadoDoWorkflow(const std::string& Situacao, bool TemLinha)
 
 std::string ItensDivergentesRateio(const std::vector<ItemRateio>& Itens, bool DescontaNota)
 {
-    const auto centavos = [](double Valor) { return std::llround(Valor * 100); };
+    const auto centavos = [](double Valor) { return platform::text::ToCents(Valor); };
     std::string lista;
     for (const ItemRateio& i : Itens) {
         const double esperado = (DescontaNota ? i.ValorTotal - i.DescontoNota : i.ValorTotal) + i.ValorFrete + i.Despesas;

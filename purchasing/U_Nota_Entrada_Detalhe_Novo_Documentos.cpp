@@ -5,6 +5,7 @@
 #include "core/U_TALVO_Validacoes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -729,7 +730,7 @@ void AbaDocumentosRelacionados::validaValorRateioDocRel()
         {"SELECT SUM(NVL(VALOR_RATEIO, 0)) FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS",
          " WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA AND ID_NOTA_ENTRADA_DOCUMENTOS <> :ID"},
         {{"NOTA", Variant(SequencialNota())}, {"ID", Q.FieldByName("ID_NOTA_ENTRADA_DOCUMENTOS").AsVariant()}}));
-    const double soma = std::round((outros + Q.FieldByName("VALOR_RATEIO").AsFloat()) * 100) / 100;
+    const double soma = platform::text::Cents(outros + Q.FieldByName("VALOR_RATEIO").AsFloat());
     const std::string mensagem = MensagemRateioDocumentos(soma, Cabecalho_.MainTable->FieldByName("VALOR_TOTAL").AsFloat());
     if (!mensagem.empty())
         Recusa(mensagem, MsgDlgType::Error);

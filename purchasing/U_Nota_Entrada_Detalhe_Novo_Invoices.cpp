@@ -5,13 +5,13 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
-#include <cmath>
 
 using namespace platform::ui;
 using platform::db::Dataset;
@@ -306,7 +306,7 @@ bool AbaInvoices::VerificaSomaInvoices()
             valor_total_invoice += Q_NotaEntradaInvoice.FieldByName("VALOR").AsFloat();
         });
     const double total = Nota().FieldByName("VALOR_TOTAL").AsFloat();
-    if (!(valor_total_invoice > 0 && std::llround(valor_total_invoice * 100) > std::llround(total * 100)))
+    if (!(valor_total_invoice > 0 && platform::text::CompareCents(valor_total_invoice, total) > 0))
         return true;
     MessageDlg(kSomaInvoices, MsgDlgType::Error, mbOK);
     if (Cabecalho_.Visible && cxGrid1->CanFocus())

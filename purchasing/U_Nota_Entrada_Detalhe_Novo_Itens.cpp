@@ -399,6 +399,8 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(platform::db::Dataset
         Q.FieldByName("VALOR_UNITARIO_ITEM").AsFloat() <= 0 || Q.FieldByName("VALOR_MERCADORIA").AsFloat() <= 0)
         return;
     EscreveItem();
+    // The item windows read the items again when they close.
+    AcertaRateioItens();
     DescontosDosItens();
     AtualizaValorNota();
     Valor_Total();

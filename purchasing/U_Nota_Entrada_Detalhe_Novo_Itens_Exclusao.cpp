@@ -121,6 +121,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick(Component*)
     }
     Q_Item_Entrada.CommitUpdates();
     Q_Item_Entrada.EnableControls();
+    if (AcertaRateioItens())
+        AbreItens();
 }
 
 // Asked only while the delete can still be refused; the dependent rows go after both answers.

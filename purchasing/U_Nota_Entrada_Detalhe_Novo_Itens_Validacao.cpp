@@ -1,4 +1,5 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "platform/text/Money.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Invoices.h"
@@ -13,7 +14,6 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 
-#include <cmath>
 #include <stdexcept>
 
 using namespace platform::ui;
@@ -146,7 +146,7 @@ bool Vazio(const Field& Campo)
 
 long long Centavos(double Valor)
 {
-    return std::llround(Valor * 100);
+    return platform::text::ToCents(Valor);
 }
 
 // The rules of one post: the row, the header, the item window and the category.

@@ -7,6 +7,7 @@
 #include "core/U_TALVO_Validacoes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace platform::ui;
@@ -64,6 +65,102 @@ void GravaItemReprocessado(platform::db::Database& Banco, const ItemReprocessado
     distribuicao.Commit();
 }
 
+// An item whose share moved: its ICMS from its stored row, as the item window computes it (a transfer's base is
+// the clerk's), and the IPI, PIS/COFINS and ISS bases moved by the change, their values following unless released.
+void AcertaItem(const platform::db::Dataset& I, const U_TALVO::RateioItemEntrada& Novo, double TotalProdutosServicos,
+                double DescontoNota, double DespesasNota)
+{
+    const auto campo = [&](const char* nome) { return Numero(I.FieldByName(nome)); };
+    const bool semDesconto = campo("NAO_CONSIDERA_DESCONTO") == 1;
+    const double variacaoDespesas = Novo.Despesas - campo("DESPESAS_ACESSORIAS");
+    const double variacaoDesconto = Novo.Desconto - campo("DESCONTO_NOTA");
+    double aliquota = campo("ICMS"), reducao = campo("REDUCAO_ICMS"), base = campo("BASE_CALCULO_ICMS");
+    U_TALVO::ItemEntradaICMS item;
+    item.DescontoNota = DescontoNota;
+    item.ValorMercadoria = campo("VALOR_MERCADORIA");
+    item.TotalProdutosServicos = TotalProdutosServicos;
+    item.DespesasNota = DespesasNota;
+    item.Frete = campo("VALOR_FRETE");
+    item.ValorIPIBase = campo("DESTACA_IPI_BASE_CALCULO_ICMS") == 1 ? campo("VALOR_IPI") : 0;
+    item.TipoTributacao = static_cast<int>(campo("CODIGO_TIPO_TRIBUTACAO"));
+    item.AjustaRateio = 1;
+    item.ValorICMS = campo("VALOR_ICMS_NFE");
+    item.RecalculaBase = campo("TRIBUTACAO_ALTERADA_MANUAL") == 1 ? 0 : 1;
+    item.CalculaValor = campo("LIBERADO_VALOR_ICMS_NFE") == 1 ? 0 : 1;
+    item.SequencialNotaEntrada = campo("SEQUENCIAL_NOTA_ENTRADA");
+    item.SequencialItemEntrada = Novo.SequencialItemEntrada;
+    item.NaoConsideraDesconto = semDesconto ? 1 : 0;
+    item.TransferenciaOuRegimeEspecial = I.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString() == "090" ? 1 : 0;
+    item.PercentualDiferimento = campo("ICMS_DIFERIDO");
+    item.DescontoItem = campo("VALOR_DESCONTO_ITEM");
+    item.ModalidadeBase = static_cast<int>(campo("MODALIDADE_ICMS"));
+    U_TALVO::CalculaICMSItemEntrada(aliquota, reducao, base, item);
+    const double outras = variacaoDespesas - variacaoDesconto;
+    const double semDescontoOutras = variacaoDespesas - (semDesconto ? 0 : variacaoDesconto);
+    Executa({"UPDATE TALVO_MAT.ITEM_ENTRADA SET DESCONTO_NOTA = :DESCONTO, DESPESAS_ACESSORIAS = :DESPESAS,",
+             "       ACRESCIMO_NOTA = :DESPESAS, BASE_CALCULO_ICMS = :BASE, VALOR_ICMS_NFE = :VALOR,",
+             "       BASE_CALCULO_IPI = NVL(BASE_CALCULO_IPI, 0) + :OUTRAS_IPI,",
+             "       BASE_CALCULO_PIS = NVL(BASE_CALCULO_PIS, 0) + :OUTRAS,",
+             "       BASE_CALCULO_COFINS = NVL(BASE_CALCULO_COFINS, 0) + :OUTRAS,",
+             "       BASE_CALCULO_ISS = NVL(BASE_CALCULO_ISS, 0) + :OUTRAS_IPI",
+             " WHERE SEQUENCIAL_ITEM_ENTRADA = :ITEM"},
+            {{"DESCONTO", Variant(Novo.Desconto)}, {"DESPESAS", Variant(Novo.Despesas)}, {"BASE", Variant(base)},
+             {"VALOR", Variant(item.ValorICMS)}, {"OUTRAS_IPI", Variant(platform::text::Cents(semDescontoOutras))},
+             {"OUTRAS", Variant(platform::text::Cents(outras))}, {"ITEM", Variant(Novo.SequencialItemEntrada)}});
+    Executa({"UPDATE TALVO_MAT.ITEM_ENTRADA SET",
+             "       VALOR_IPI_NFE = DECODE(NVL(LIBERADO_VALOR_IPI_NFE, 0), 1, VALOR_IPI_NFE,",
+             "                              NVL(IPI, 0) * BASE_CALCULO_IPI / 100),",
+             "       VALOR_PIS_NFE = DECODE(NVL(LIBERADO_VALOR_PIS_NFE, 0), 1, VALOR_PIS_NFE,",
+             "                              NVL(ALIQUOTA_PERCENTUAL_PIS, 0) * BASE_CALCULO_PIS / 100),",
+             "       VALOR_COFINS_NFE = DECODE(NVL(LIBERADO_VALOR_COFINS_NFE, 0), 1, VALOR_COFINS_NFE,",
+             "                                 NVL(ALIQUOTA_PERCENTUAL_COFINS, 0) * BASE_CALCULO_COFINS / 100),",
+             "       VALOR_ISS = DECODE(NVL(LIBERADO_VALOR_ISS, 0), 1, VALOR_ISS, NVL(ALIQUOTA_ISS, 0) * BASE_CALCULO_ISS / 100)",
+             " WHERE SEQUENCIAL_ITEM_ENTRADA = :ITEM"},
+            {{"ITEM", Variant(Novo.SequencialItemEntrada)}});
+    Executa({"BEGIN TALVO_MAT.PKG_ITEM_ENTRADA.ATUALIZAR_DISTRIBUICAO_FINANC(:ITEM, :DESCONTO_ANTIGO,",
+             "  :DESPESAS_ANTIGAS, :DESCONTO, :DESPESAS); END;"},
+            {{"ITEM", Variant(Novo.SequencialItemEntrada)}, {"DESCONTO_ANTIGO", Variant(campo("DESCONTO_NOTA"))},
+             {"DESPESAS_ANTIGAS", Variant(campo("DESPESAS_ACESSORIAS"))}, {"DESCONTO", Variant(Novo.Desconto)},
+             {"DESPESAS", Variant(Novo.Despesas)}});
+}
+
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::AcertaRateioItens()
+{
+    const double descontos = DBEdit8->Enabled ? Numero(MainTable->FieldByName("DESCONTOS")) : 0;
+    const double despesas = Numero(MainTable->FieldByName("DESPESAS_ACESSORIAS"));
+    const double produtosServicos =
+        Numero(MainTable->FieldByName("TOTAL_PRODUTOS")) + Numero(MainTable->FieldByName("VALOR_SERVICO"));
+    if (descontos <= 0 && despesas <= 0)
+        return false;
+    Query itens(nullptr, "Q_RateioItens", "Data_Base");
+    itens.SQL().AddStrings({"SELECT I.*, NVL(I.VALOR_MERCADORIA, 0) + NVL(I.VALOR_DESCONTO_ITEM, 0) VALOR_RATEIO,",
+                            "       ST.CODIGO_TIPO_TRIBUTACAO",
+                            "  FROM TALVO_MAT.ITEM_ENTRADA I",
+                            "  LEFT JOIN TALVO_FIS.SITUACAO_TRIBUTARIA ST",
+                            "    ON ST.CODIGO_SITUACAO_TRIBUTARIA = I.CODIGO_SITUACAO_TRIBUTARIA",
+                            " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                            " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA"});
+    itens.ParamByName("NOTA").SetValue(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    itens.Open();
+    std::vector<U_TALVO::RateioItemEntrada> rateio;
+    for (; !itens.Eof(); itens.Next())
+        rateio.push_back({itens.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat(), itens.FieldByName("VALOR_RATEIO").AsFloat()});
+    U_TALVO::RateiaItensEntrada(rateio, produtosServicos, descontos, despesas);
+    platform::db::Transaction transacao(itens.GetDatabase());
+    bool mudou = false;
+    itens.First();
+    for (const auto& novo : rateio) {
+        if (!platform::text::SameCents(novo.Desconto, Numero(itens.FieldByName("DESCONTO_NOTA"))) ||
+            !platform::text::SameCents(novo.Despesas, Numero(itens.FieldByName("DESPESAS_ACESSORIAS")))) {
+            AcertaItem(itens, novo, produtosServicos, descontos, despesas);
+            mudou = true;
+        }
+        itens.Next();
+    }
+    transacao.Commit();
+    return mudou;
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::LembraValoresRateados()

@@ -9,6 +9,7 @@
 #include "platform/db/StoredProc.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/DateTime.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
@@ -36,7 +37,7 @@ namespace U_Nota_Entrada_Detalhe_Novo {
 
 namespace {
 
-double Centavos(double Valor) { return std::round(Valor * 100) / 100; }
+double Centavos(double Valor) { return platform::text::Cents(Valor); }
 
 double Numero(const Variant& Valor) { return Valor.IsNull() ? 0 : Valor.AsFloat(); }
 

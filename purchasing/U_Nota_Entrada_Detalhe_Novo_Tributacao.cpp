@@ -4,6 +4,7 @@
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -13,7 +14,6 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 
-#include <cmath>
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 using namespace platform::ui;
@@ -54,8 +54,9 @@ Variant RetencaoPermitida(const Variant& TipoImposto, const Variant& CodigoReten
 
 bool BaseMaiorQueTotal(double Base, double Total)
 {
-    // nearbyint rounds half to even in the default rounding mode.
-    return std::nearbyint(Total * 100) < std::nearbyint(Base * 100);
+    using platform::text::ScaledDecimal;
+    using platform::text::Tie;
+    return ScaledDecimal(Total, 2, Tie::ToEven) < ScaledDecimal(Base, 2, Tie::ToEven);
 }
 
 std::string MensagemBaseMaiorQueTotal(double Base, double Total)

@@ -3,6 +3,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
@@ -192,7 +193,7 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::b_adicionaClick(Component*)
         platform::db::Transaction transacao(q.GetDatabase());
         double falta = ValorTotal_ - U_Nota_Entrada_Detalhe_Novo::ValorPagoNota(SequencialNotaEntrada_);
         for (const auto& e : escolhidos) {
-            const double valor = std::max(0.0, std::min(e.aberto, std::round(falta * 100) / 100));
+            const double valor = std::max(0.0, std::min(e.aberto, platform::text::Cents(falta)));
             U_Nota_Entrada_Detalhe_Novo::VinculaAdiantamento(SequencialNotaEntrada_, e.titulo, e.fornecedor, valor);
             falta -= valor;
         }

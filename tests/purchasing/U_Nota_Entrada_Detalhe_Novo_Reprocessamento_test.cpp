@@ -6,6 +6,9 @@
 #include "core/C_PesquisaGlobal.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "core/U_TALVO_Validacoes.h"
+
+#include <map>
 
 using namespace platform::ui;
 using platform::text::Variant;
@@ -165,4 +168,109 @@ TEST_F(ReprocessamentoTest, TheCurrencyFieldNamesTheTypedOrChosenCurrency)
     EXPECT_EQ(oferecidas, 2);
     EXPECT_EQ(nota.FieldByName("CODIGO_INDICE").AsInteger(), 2);
     EXPECT_EQ(nota.FieldByName("DESCRICAO_INDICE").AsString(), "Dólar");
+}
+
+namespace {
+
+// A header of 1.000,00 in products with a discount of 100,00 and expenses of 10,00, typed before its items:
+// 333,33 (key 1), 333,33 (key 2) and 333,34 (key 3), taxed at 12 % ICMS and 1,65 % PIS.
+class ItensAposDescontoTest : public NotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        NotaEntradaTest::SetUp();
+        db.Insert("TALVO_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "QUILOGRAMA"}});
+        db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 9}, {"NOME", "CARNE"}, {"TIPO_MATERIAL", "M"},
+                                         {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_ALMOXARIFADO", 31}});
+        db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 31}, {"ATIVO", 1}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"DESCRICAO", "Tributada"},
+                                                    {"CODIGO_TIPO_TRIBUTACAO", 1}});
+        Nota(kNota, "A", {{"TOTAL_PRODUTOS", Variant(1000)}, {"VALOR_TOTAL", Variant(910)},
+                          {"DESCONTOS", Variant(100)}, {"DESPESAS_ACESSORIAS", Variant(10)}});
+        lista = Lista();
+        lista->Show();
+        EXPECT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        Cabecalho().MainTable = &lista->Q_Nota_Entrada;
+        lista->Q_Nota_Entrada.Edit();
+        Cabecalho().AbreItens();
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        NotaEntradaTest::TearDown();
+    }
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
+
+    // The item as its window saves it: its shares and ICMS from the stored items, its other bases from its
+    // shares; then the header settles the stored items, as after every item post.
+    void Entra(int Chave, double Valor)
+    {
+        double aliquota = 12, reducao = 0, base = 0;
+        U_TALVO::ItemEntradaICMS item;
+        item.DescontoNota = 100;
+        item.DespesasNota = 10;
+        item.ValorMercadoria = Valor;
+        item.TotalProdutosServicos = 1000;
+        item.TipoTributacao = 1;
+        item.AjustaRateio = 1;
+        item.CalculaValor = 1;
+        item.SequencialNotaEntrada = kNota;
+        item.SequencialItemEntrada = Chave;
+        U_TALVO::CalculaICMSItemEntrada(aliquota, reducao, base, item);
+        const double outras = Valor + item.DespesasRateadas - item.DescontoRateado;
+        db.Insert("TALVO_MAT.ITEM_ENTRADA",
+                  {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", Chave}, {"SEQUENCIAL_MATERIAL", Chave},
+                   {"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 31}, {"QUANTIDADE_UND", 1},
+                   {"VALOR_UNITARIO_ITEM", Valor}, {"VALOR_MERCADORIA", Valor}, {"VALOR_TOTAL", Valor},
+                   {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", aliquota}, {"BASE_CALCULO_ICMS", base},
+                   {"VALOR_ICMS_NFE", item.ValorICMS}, {"DESCONTO_NOTA", item.DescontoRateado},
+                   {"DESPESAS_ACESSORIAS", item.DespesasRateadas}, {"BASE_CALCULO_IPI", outras},
+                   {"ALIQUOTA_PERCENTUAL_PIS", 1.65}, {"BASE_CALCULO_PIS", outras}, {"VALOR_PIS_NFE", outras * 1.65 / 100},
+                   {"BASE_CALCULO_COFINS", outras}, {"BASE_CALCULO_ISS", outras}, {"TRIBUTACAO_ALTERADA_MANUAL", 0}});
+        Cabecalho().AcertaRateioItens();
+    }
+
+    // Each stored item's shares, bases and values, by key.
+    static std::string Itens()
+    {
+        platform::db::Query q(nullptr, "", "Data_Base");
+        q.SQL().Add("SELECT DESCONTO_NOTA, DESPESAS_ACESSORIAS, BASE_CALCULO_ICMS, VALOR_ICMS_NFE, BASE_CALCULO_IPI,"
+                    "       BASE_CALCULO_PIS, BASE_CALCULO_COFINS, BASE_CALCULO_ISS, VALOR_PIS_NFE"
+                    "  FROM TALVO_MAT.ITEM_ENTRADA ORDER BY SEQUENCIAL_ITEM_ENTRADA");
+        q.Open();
+        std::string linhas;
+        for (; !q.Eof(); q.Next()) {
+            linhas += linhas.empty() ? "" : " ";
+            for (int i = 0; i < q.FieldCount(); ++i)
+                linhas += (i ? "/" : "") + platform::text::FormatFloat("0.##", q.Fields()[i].AsFloat());
+        }
+        return linhas;
+    }
+
+    Owned<TF_Nota_Entrada_Novo> lista;
+};
+
+}
+
+// Whatever order the items come in after the header's discount, each ends with the same shares and bases, the
+// largest taking the cent, and the shares add up to the header's discount and expenses.
+TEST_F(ItensAposDescontoTest, SharesAndBasesDoNotDependOnTheOrderOfEntry)
+{
+    ScriptedDriver driver;
+    const std::map<int, double> valores = {{1, 333.33}, {2, 333.33}, {3, 333.34}};
+    const std::vector<int> ordens[] = {{1, 2, 3}, {3, 1, 2}, {2, 3, 1}};
+    for (const auto& ordem : ordens) {
+        for (const int chave : ordem)
+            Entra(chave, valores.at(chave));
+        const std::string ordemTexto = std::to_string(ordem[0]) + std::to_string(ordem[1]) + std::to_string(ordem[2]);
+        EXPECT_EQ(Itens(), "33,33/3,33/303,33/36,4/303,33/303,33/303,33/303,33/5"
+                           " 33,33/3,33/303,33/36,4/303,33/303,33/303,33/303,33/5"
+                           " 33,34/3,34/303,34/36,4/303,34/303,34/303,34/303,34/5,01")
+            << ordemTexto;
+        EXPECT_EQ(Valor("SELECT SUM(DESCONTO_NOTA) || '/' || SUM(DESPESAS_ACESSORIAS) FROM TALVO_MAT.ITEM_ENTRADA"),
+                  "100/10")
+            << ordemTexto;
+        db.Session().Execute("DELETE FROM TALVO_MAT.ITEM_ENTRADA");
+    }
 }
