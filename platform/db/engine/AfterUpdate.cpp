@@ -1,5 +1,5 @@
 // Before-insert, after-update, after-insert and after-write hooks: the host's row and statement rules,
-// written in C++ and run by the engine within the write.
+// written in C++ and run by the engine within the write; and the rows of a write fitted after it.
 
 #include "platform/db/engine/SessionImpl.h"
 #include "platform/db/engine/Tokenizer.h"
@@ -11,6 +11,9 @@ namespace {
 void NoteUpdate(void* context, int operation, const char* database, const char* table, sqlite3_int64 rowid)
 {
     auto* impl = static_cast<Session::Impl*>(context);
+    if (Session::Impl::RowsToFit* fit = impl->rowsToFit;
+        fit && operation != SQLITE_DELETE && fit->database == database && EqualsNoCase(fit->table, table))
+        fit->rowids.push_back(rowid);
     if (!impl->updatedRows || std::string_view(database) != "main")
         return;
     const bool inserted = operation == SQLITE_INSERT &&
@@ -87,26 +90,25 @@ void WriteChanged(sqlite3* db, const std::string& table, sqlite3_int64 rowid, co
 
 }
 
+void Session::Impl::NoteWrites()
+{
+    sqlite3_update_hook(session.db_, NoteUpdate, this);
+}
+
 void Session::RegisterBeforeInsert(const std::string& table, BeforeInsertHook hook)
 {
-    if (impl_->afterUpdate.empty() && impl_->afterInsert.empty() && impl_->beforeInsert.empty())
-        sqlite3_update_hook(db_, NoteUpdate, impl_.get());
     impl_->beforeInsert[Upper(table)].push_back(std::move(hook));
     ++impl_->hooksGeneration;
 }
 
 void Session::RegisterAfterUpdate(const std::string& table, AfterUpdateHook hook)
 {
-    if (impl_->afterUpdate.empty() && impl_->afterInsert.empty() && impl_->beforeInsert.empty())
-        sqlite3_update_hook(db_, NoteUpdate, impl_.get());
     impl_->afterUpdate[Upper(table)].push_back(std::move(hook));
     ++impl_->hooksGeneration;
 }
 
 void Session::RegisterAfterInsert(const std::string& table, AfterUpdateHook hook)
 {
-    if (impl_->afterUpdate.empty() && impl_->afterInsert.empty() && impl_->beforeInsert.empty())
-        sqlite3_update_hook(db_, NoteUpdate, impl_.get());
     impl_->afterInsert[Upper(table)].push_back(std::move(hook));
     ++impl_->hooksGeneration;
 }
@@ -155,6 +157,10 @@ void Session::Impl::CompleteInserted(const HookedRow& written, RowValues& row)
     const RowValues given = row;
     for (const BeforeInsertHook& hook : found->second)
         hook(session, row);
+    const TableFits& fits = FitsOfTable("main", written.table);
+    for (auto& [column, value] : row)
+        if (const std::size_t c = fits.IndexOf(column); c != std::string::npos && fits.fits[c] >= 0)
+            value = FitWritten(columnFits[static_cast<std::size_t>(fits.fits[c])], value);
     // The row's own completion is no update of it.
     struct Unnoted {
         std::vector<HookedRow>*& rows;
@@ -170,11 +176,18 @@ std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& b
     // The statement and its hooks stand or fall together, as one statement does.
     Exec("SAVEPOINT \"ENGINE$HOOK\"");
     std::vector<HookedRow> rows;
+    RowsToFit fit{prepared.fitDatabase, prepared.fitTable, {}};
     auto* outer = updatedRows;
+    auto* outerFit = rowsToFit;
     updatedRows = &rows;
+    rowsToFit = prepared.fitRows ? &fit : nullptr;
     try {
         const std::int64_t changed = RunPlain(prepared, binds, sink);
+        updatedRows = nullptr;
+        rowsToFit = nullptr;
+        FitRows(fit);
         updatedRows = outer;
+        rowsToFit = outerFit;
         for (const HookedRow& written : rows) {
             RowValues row = ReadRow(session.db_, written.table, written.rowid);
             if (row.empty())
@@ -193,6 +206,7 @@ std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& b
         return changed;
     } catch (...) {
         updatedRows = outer;
+        rowsToFit = outerFit;
         Exec("ROLLBACK TO \"ENGINE$HOOK\"");
         Exec("RELEASE \"ENGINE$HOOK\"");
         throw;

@@ -3,14 +3,13 @@
 #include "platform/db/engine/Format.h"
 #include "platform/db/engine/SessionImpl.h"
 
+#include <array>
 #include <cmath>
-#include <memory>
-#include <unordered_map>
+#include <cstring>
 
-// Column types applied on write. Each table has triggers that run after every
-// insert and update: ora_misfit checks the row's typed columns, a slice of them a call
-// (raising ORA-01438 and ORA-12899 for values that do not fit), and only a row
-// that holds a value to round or convert is written again through ora_fit.
+// Column types applied on write. The engine fits what its statements write: a parameter
+// before it is bound, any other value through ora_fit(n, value) in the statement's text
+// (see Session::Impl::PlanWriteFits), so the cost of a write grows with the columns it writes.
 
 namespace platform::db::engine {
 
@@ -57,61 +56,6 @@ std::size_t CharCount(const unsigned char* text, int bytes)
     return count;
 }
 
-// The column layout of a trigger parsed: "TALVO.ITEM|N12,2 VALOR|T40 NOME|D CADASTRO".
-struct TableFit {
-    std::string table;
-    std::vector<ColumnFit> columns;
-};
-
-TableFit ParseLayout(std::string_view layout)
-{
-    TableFit fit;
-    std::size_t bar = layout.find('|');
-    fit.table = std::string(layout.substr(0, bar));
-    while (bar != std::string_view::npos) {
-        const std::size_t start = bar + 1;
-        bar = layout.find('|', start);
-        const std::string_view item = layout.substr(start, bar == std::string_view::npos ? bar : bar - start);
-        const std::size_t blank = item.find(' ');
-        ColumnFit column;
-        column.name = std::string(item.substr(blank + 1));
-        const std::string kind(item.substr(0, blank));
-        column.kind = kind[0] == 'N' ? ColumnFit::Kind::Number : kind[0] == 'D' ? ColumnFit::Kind::Date
-                                                                                 : ColumnFit::Kind::Text;
-        if (kind.size() > 1) {
-            const auto comma = kind.find(',');
-            const int first = std::atoi(kind.c_str() + 1);
-            if (column.kind == ColumnFit::Kind::Text) {
-                column.length = first;
-            } else {
-                column.precision = first;
-                column.hasScale = comma != std::string::npos;
-                column.scale = column.hasScale ? std::atoi(kind.c_str() + comma + 1) : 0;
-            }
-        }
-        fit.columns.push_back(std::move(column));
-    }
-    return fit;
-}
-
-// The parsed column layout of a trigger's call: kept with the statement while it runs,
-// and by its text across statements.
-const TableFit& SpecOf(sqlite3_context* context, sqlite3_value* value)
-{
-    if (auto* cached = static_cast<std::shared_ptr<const TableFit>*>(sqlite3_get_auxdata(context, 0)))
-        return **cached;
-    const std::string_view text(reinterpret_cast<const char*>(sqlite3_value_text(value)),
-                                static_cast<std::size_t>(sqlite3_value_bytes(value)));
-    thread_local std::unordered_map<std::string, std::shared_ptr<const TableFit>> parsed;
-    auto found = parsed.find(std::string(text));
-    if (found == parsed.end())
-        found = parsed.emplace(std::string(text), std::make_shared<const TableFit>(ParseLayout(text))).first;
-    const std::shared_ptr<const TableFit> fit = found->second;
-    sqlite3_set_auxdata(context, 0, new std::shared_ptr<const TableFit>(fit),
-                        [](void* p) { delete static_cast<std::shared_ptr<const TableFit>*>(p); });
-    return *fit;
-}
-
 [[noreturn]] void TooManyDigits()
 {
     throw OracleError(ora::kPrecision, "value larger than specified precision allowed for this column");
@@ -124,10 +68,36 @@ struct Fitted {
     double real = 0;
 };
 
+// 10^n for the integer digits a precision allows.
+double Power10(int n)
+{
+    static const auto powers = [] {
+        std::array<double, 80> table{};
+        for (int i = 0; i < static_cast<int>(table.size()); ++i)
+            table[static_cast<std::size_t>(i)] = std::pow(10.0, i - 40);
+        return table;
+    }();
+    return n >= -40 && n < 40 ? powers[static_cast<std::size_t>(n + 40)] : std::pow(10.0, n);
+}
+
+// Whether a double is already the nearest one to a decimal of at most scale places (the common
+// case of a bound amount), which rounding to the scale leaves as it is.
+bool HasScale(double value, int scale)
+{
+    if (scale < 0 || scale > 15)
+        return false;
+    const double p = Power10(scale);
+    const double scaled = std::nearbyint(value * p);
+    return std::fabs(scaled) < 1e15 && scaled / p == value;
+}
+
 Fitted FitNumber(const ColumnFit& column, double value, bool written)
 {
-    const double fitted = CheckedNumber(column.hasScale ? RoundDecimal(value, column.scale) : CanonicalNumber(value));
-    if (column.precision > 0 && !(std::fabs(fitted) < std::pow(10.0, column.precision - column.scale)))
+    const double fitted =
+        column.hasScale && HasScale(value, column.scale)
+            ? value
+            : CheckedNumber(column.hasScale ? RoundDecimal(value, column.scale) : CanonicalNumber(value));
+    if (column.precision > 0 && !(std::fabs(fitted) < Power10(column.precision - column.scale)))
         TooManyDigits();
     Fitted result;
     if (fitted == value && !written)
@@ -148,22 +118,35 @@ std::string ValueText(sqlite3_value* value)
                        static_cast<std::size_t>(sqlite3_value_bytes(value)));
 }
 
-Fitted Fit(const ColumnFit& column, std::string_view table, sqlite3_value* value)
+// An integer held as it is, unless the column's precision refuses it or its negative scale rounds it.
+Fitted FitInteger(const ColumnFit& column, sqlite3_int64 integer)
+{
+    if (column.precision > 0 && column.scale >= 0 &&
+        !(std::fabs(static_cast<double>(integer)) < Power10(column.precision - column.scale)))
+        TooManyDigits();
+    if (column.scale >= 0)
+        return {};
+    return FitNumber(column, static_cast<double>(integer), false);
+}
+
+// Text longer than the column is refused; a number is counted as the text the column stores.
+void CheckLength(const ColumnFit& column, std::size_t count)
+{
+    if (column.length > 0 && count > static_cast<std::size_t>(column.length))
+        throw OracleError(ora::kValueTooLarge, "value too large for column " + QuotedColumn(column.table, column.name) +
+                                                   " (actual: " + std::to_string(count) +
+                                                   ", maximum: " + std::to_string(column.length) + ")");
+}
+
+Fitted Fit(const ColumnFit& column, sqlite3_value* value)
 {
     const int type = sqlite3_value_type(value);
     if (type == SQLITE_NULL || type == SQLITE_BLOB)
         return {};
     switch (column.kind) {
     case ColumnFit::Kind::Number:
-        if (type == SQLITE_INTEGER) {
-            const auto integer = sqlite3_value_int64(value);
-            if (column.precision > 0 && column.scale >= 0 &&
-                !(std::fabs(static_cast<double>(integer)) < std::pow(10.0, column.precision - column.scale)))
-                TooManyDigits();
-            if (column.scale >= 0)
-                return {};
-            return FitNumber(column, static_cast<double>(integer), false);
-        }
+        if (type == SQLITE_INTEGER)
+            return FitInteger(column, sqlite3_value_int64(value));
         if (type == SQLITE_TEXT)
             return FitNumber(column, TextToNumber(ValueText(value)), true);
         return FitNumber(column, sqlite3_value_double(value), false);
@@ -172,17 +155,51 @@ Fitted Fit(const ColumnFit& column, std::string_view table, sqlite3_value* value
             return Fitted{Fitted::Kind::Date, 0, ParseDate(ValueText(value))};
         return {};
     case ColumnFit::Kind::Text:
-        if (column.length > 0 && type == SQLITE_TEXT) {
-            const std::size_t count = CharCount(sqlite3_value_text(value), sqlite3_value_bytes(value));
-            if (count > static_cast<std::size_t>(column.length))
-                throw OracleError(ora::kValueTooLarge, "value too large for column " +
-                                                           QuotedColumn(table, column.name) + " (actual: " +
-                                                           std::to_string(count) + ", maximum: " +
-                                                           std::to_string(column.length) + ")");
-        }
+        if (column.length > 0)
+            CheckLength(column, CharCount(sqlite3_value_text(value), sqlite3_value_bytes(value)));
         return {};
     }
     return {};
+}
+
+text::Variant AsVariant(const Fitted& fitted, const text::Variant& value)
+{
+    switch (fitted.kind) {
+    case Fitted::Kind::Integer:
+        return text::Variant(static_cast<std::int64_t>(fitted.integer));
+    case Fitted::Kind::Real:
+        return text::Variant(fitted.real);
+    case Fitted::Kind::Date:
+        return text::Variant(text::DateTime(fitted.real));
+    case Fitted::Kind::Same:
+        break;
+    }
+    return value;
+}
+
+bool IsNumeric(text::VarType type)
+{
+    return type == text::VarType::Double || type == text::VarType::Currency || type == text::VarType::Int64 ||
+           type == text::VarType::Integer || type == text::VarType::SmallInt;
+}
+
+// The characters of a number bound into a text column, as SQLite stores it (%!.15g).
+std::size_t StoredLength(const text::Variant& value)
+{
+    switch (value.Type()) {
+    case text::VarType::SmallInt:
+    case text::VarType::Integer:
+    case text::VarType::Int64:
+        return std::to_string(value.AsInt64()).size();
+    case text::VarType::Double:
+    case text::VarType::Currency: {
+        char text[64];
+        sqlite3_snprintf(sizeof text, text, "%!.15g", CanonicalNumber(CheckedNumber(value.AsFloat())));
+        return std::strlen(text);
+    }
+    default:
+        return 0;
+    }
 }
 
 void Fail(sqlite3_context* context, const std::exception& e)
@@ -190,34 +207,15 @@ void Fail(sqlite3_context* context, const std::exception& e)
     sqlite3_result_error(context, AsOracleError(e).what(), -1);
 }
 
-// ora_misfit(layout, first, values...): 1 when some value of the columns from the first on must
-// be rounded or converted.
-void Misfit(sqlite3_context* context, int count, sqlite3_value** values)
-{
-    try {
-        const TableFit& fit = SpecOf(context, values[0]);
-        const auto first = static_cast<std::size_t>(sqlite3_value_int(values[1]));
-        bool misfit = false;
-        for (int i = 2; i < count && first + static_cast<std::size_t>(i - 2) < fit.columns.size(); ++i)
-            misfit = Fit(fit.columns[first + static_cast<std::size_t>(i - 2)], fit.table, values[i]).kind !=
-                         Fitted::Kind::Same ||
-                     misfit;
-        sqlite3_result_int(context, misfit ? 1 : 0);
-    } catch (const std::exception& e) {
-        Fail(context, e);
-    }
-}
-
-// ora_fit(layout, index, value): the value the column holds.
+// ora_fit(n, value): the value the n-th column of the connection's fits holds.
 void FitValue(sqlite3_context* context, int, sqlite3_value** values)
 {
     try {
-        const TableFit& fit = SpecOf(context, values[0]);
-        const auto index = static_cast<std::size_t>(sqlite3_value_int(values[1]));
-        const Fitted fitted = Fit(fit.columns.at(index), fit.table, values[2]);
+        const auto& fits = *static_cast<const ColumnFits*>(sqlite3_user_data(context));
+        const Fitted fitted = Fit(fits.at(static_cast<std::size_t>(sqlite3_value_int64(values[0]))), values[1]);
         switch (fitted.kind) {
         case Fitted::Kind::Same:
-            sqlite3_result_value(context, values[2]);
+            sqlite3_result_value(context, values[1]);
             break;
         case Fitted::Kind::Integer:
             sqlite3_result_int64(context, fitted.integer);
@@ -273,41 +271,49 @@ std::optional<ColumnFit> ColumnFitOf(const std::string& column, const std::strin
 text::Variant FitBoundNumber(const ColumnFit& column, const text::Variant& value)
 {
     const text::VarType type = value.Type();
-    if (column.kind != ColumnFit::Kind::Number ||
-        (type != text::VarType::Double && type != text::VarType::Int64 && type != text::VarType::Integer))
+    if (column.kind != ColumnFit::Kind::Number || !IsNumeric(type))
         return value;
-    const Fitted fitted = FitNumber(column, value.AsFloat(), false);
-    switch (fitted.kind) {
-    case Fitted::Kind::Integer:
-        return text::Variant(static_cast<std::int64_t>(fitted.integer));
-    case Fitted::Kind::Real:
-        return text::Variant(fitted.real);
-    default:
-        return value;
-    }
+    if (type != text::VarType::Double && type != text::VarType::Currency)
+        return AsVariant(FitInteger(column, value.AsInt64()), value);
+    return AsVariant(FitNumber(column, value.AsFloat(), false), value);
 }
 
-std::string ColumnFitLayout(const std::string& table, const std::vector<ColumnFit>& columns)
+text::Variant FitWritten(const ColumnFit& column, text::Variant value)
 {
-    std::string layout = table;
-    for (const ColumnFit& c : columns) {
-        layout += '|';
-        switch (c.kind) {
+    const text::VarType type = value.Type();
+    if (value.IsNull())
+        return value;
+    if (type == text::VarType::String) {
+        const std::string text = value.AsString();
+        if (text.empty())
+            return value;
+        switch (column.kind) {
         case ColumnFit::Kind::Number:
-            layout += 'N';
-            if (c.precision > 0)
-                layout += std::to_string(c.precision) + (c.hasScale ? "," + std::to_string(c.scale) : "");
-            break;
+            return AsVariant(FitNumber(column, TextToNumber(text), true), value);
         case ColumnFit::Kind::Date:
-            layout += 'D';
-            break;
+            return text::Variant(text::DateTime(ParseDate(text)));
         case ColumnFit::Kind::Text:
-            layout += 'T' + std::to_string(c.length);
-            break;
+            CheckLength(column, CharCount(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size())));
+            return value;
         }
-        layout += ' ' + c.name;
     }
-    return layout;
+    switch (column.kind) {
+    case ColumnFit::Kind::Number:
+        if (type == text::VarType::DateTime)
+            return AsVariant(FitNumber(column, value.AsFloat(), false), value);
+        return FitBoundNumber(column, value);
+    case ColumnFit::Kind::Text:
+        CheckLength(column, StoredLength(value));
+        return value;
+    case ColumnFit::Kind::Date:
+        break;
+    }
+    return value;
+}
+
+bool FitsAsIs(const ColumnFit& column, sqlite3_value* value)
+{
+    return Fit(column, value).kind == Fitted::Kind::Same;
 }
 
 namespace {
@@ -350,10 +356,12 @@ void RegisterColumnFits(sqlite3* db)
 {
     sqlite3_create_function_v2(db, "ora_type_part", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, TypePart, nullptr,
                                nullptr, nullptr);
-    sqlite3_create_function_v2(db, "ora_misfit", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Misfit, nullptr,
-                               nullptr, nullptr);
-    sqlite3_create_function_v2(db, "ora_fit", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FitValue, nullptr,
-                               nullptr, nullptr);
+}
+
+void RegisterWriteFits(sqlite3* db, const ColumnFits& fits)
+{
+    sqlite3_create_function_v2(db, "ora_fit", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               const_cast<void*>(static_cast<const void*>(&fits)), FitValue, nullptr, nullptr, nullptr);
 }
 
 }

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,18 +24,27 @@ struct ColumnFit {
     bool hasScale = false;
     int length = 0;
     std::string name;
+    std::string table;  // the table's SQLite name ("TALVO.ITEM"), for the messages
 };
 
 // The fit of a column by its declared type; none for types that take any value.
 std::optional<ColumnFit> ColumnFitOf(const std::string& column, const std::string& declared);
-// The text that the triggers of a table pass to ora_misfit and ora_fit.
-std::string ColumnFitLayout(const std::string& table, const std::vector<ColumnFit>& columns);
-// A number bound straight into a typed column, fitted before it is written (so that the
-// row needs no second write): rounded to the scale, or refused with ORA-01438. Other
-// values are left to the triggers.
+// A number bound straight into a typed column, fitted before it is written: rounded to
+// the scale, or refused with ORA-01438. Other values are left as they are.
 text::Variant FitBoundNumber(const ColumnFit& column, const text::Variant& value);
+// Any value written into the column from C++ (a parameter, a row rule's value): the value the
+// column holds, or the refusal.
+text::Variant FitWritten(const ColumnFit& column, text::Variant value);
+// Whether an SQLite value written into the column is held as it is (it raises the refusal).
+bool FitsAsIs(const ColumnFit& column, sqlite3_value* value);
 
-// ora_misfit(layout, values...) and ora_fit(layout, index, value).
+// The fits of the columns a connection's statements write into, by number: ora_fit(n, value)
+// is the value written into the n-th. Numbers stay valid while the connection lives.
+using ColumnFits = std::deque<ColumnFit>;
+
+// ora_type_part(declared, part).
 void RegisterColumnFits(sqlite3* db);
+// ora_fit(n, value) over the connection's fits.
+void RegisterWriteFits(sqlite3* db, const ColumnFits& fits);
 
 }

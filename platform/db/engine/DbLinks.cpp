@@ -55,6 +55,7 @@ void Session::Impl::AttachLink(const std::string& link)
                           "unimplemented feature: first use of database link " + link + " inside an open transaction");
     Exec("ATTACH DATABASE " + QuotedText(*file) + " AS \"" + LinkSchema(link) + "\"");
     attached_.insert(link);
+    DropFitTriggers(LinkSchema(link));
     InstallTemporaryTables(link);
 }
 

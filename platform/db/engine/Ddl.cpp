@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <set>
 
 namespace platform::db::engine {
 
@@ -117,48 +118,10 @@ void Session::Impl::CreateTable(const std::vector<Token>& tokens, bool temporary
         const std::string text = rewritten.sql;
         Run(insert, [&](const std::string&, std::size_t i) { return i == 0 ? Variant(name) : Variant(text); }, nullptr);
     }
-    InstallColumnTypes(name, temporary);
-}
-
-// Values written are fitted to the columns' types as Oracle does (see ColumnTypes.h);
-// text is converted with the session's NLS settings ("12,5", "31/01/2024").
-void Session::Impl::InstallColumnTypes(const std::string& table, bool temporary)
-{
-    std::vector<ColumnFit> columns;
-    Prepared& info = Prepare("SELECT NAME, TYPE FROM pragma_table_info(:1)");
-    Run(info, [&](const std::string&, std::size_t) { return Variant(table); },
-        [&](const std::vector<Column>&, const std::vector<Variant>& row) {
-            if (row.empty())
-                return;
-            if (auto fit = ColumnFitOf(row[0].AsString(), row[1].AsString()))
-                columns.push_back(std::move(*fit));
-        });
-    if (columns.empty())
-        return;
-    const std::string layout = QuoteText(ColumnFitLayout(table, columns));
-    // One ora_misfit call per slice of columns: a function takes a bounded number of arguments.
-    constexpr std::size_t kColunasPorChamada = 100;
-    std::string when;
-    std::string names;
-    std::string set;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        const std::string quoted = QuoteName(columns[c].name);
-        if (c % kColunasPorChamada == 0)
-            when += std::string(c ? ") OR " : "") + "ora_misfit(" + layout + ", " + std::to_string(c);
-        when += ", NEW." + quoted;
-        names += (c ? ", " : "") + quoted;
-        set += (c ? ", " : "") + quoted + " = ora_fit(" + layout + ", " + std::to_string(c) + ", " + quoted + ")";
-    }
-    const std::string kind = temporary ? "CREATE TEMP TRIGGER " : "CREATE TRIGGER ";
-    for (const std::string& event : {std::string("INSERT"), "UPDATE OF " + names}) {
-        const std::string name = table + "$" + event.substr(0, 6);
-        Exec(kind + QuoteName(name) + " AFTER " + event + " ON " + QuoteName(table) + " FOR EACH ROW WHEN " + when +
-             ") BEGIN UPDATE " + QuoteName(table) + " SET " + set + " WHERE rowid = NEW.rowid; END");
-    }
 }
 
 // ALTER TABLE name ADD (column, ...) or ADD column: one SQLite ADD COLUMN per column; ALTER
-// TABLE name MODIFY (column type, ...): the declared types; ALTER TABLE name RENAME COLUMN a TO b; then the table's type-fitting triggers again over its columns.
+// TABLE name MODIFY (column type, ...): the declared types; ALTER TABLE name RENAME COLUMN a TO b.
 void Session::Impl::AlterTable(const std::vector<Token>& tokens)
 {
     std::size_t k = 2;
@@ -175,9 +138,7 @@ void Session::Impl::AlterTable(const std::vector<Token>& tokens)
         throw OracleError(ora::kNotImplemented,
                           "unimplemented feature: ALTER TABLE other than ADD, MODIFY or RENAME COLUMN", tokens[k].position);
     }
-    for (const char* event : {"$INSERT", "$UPDATE"})
-        Exec("DROP TRIGGER IF EXISTS " + QuoteName(name + event));
-    InstallColumnTypes(name, false);
+    tableFits_.clear();
 }
 
 void Session::Impl::AddColumns(const std::vector<Token>& tokens, const std::string& name, std::size_t k)
@@ -295,55 +256,104 @@ void Session::Impl::ModifyColumns(const std::vector<Token>& tokens, const std::s
     Exec("PRAGMA writable_schema = OFF");
 }
 
-void Session::Impl::FindBindFits(const std::vector<Token>& tokens, Prepared& prepared)
+namespace {
+
+// Whether the connection holds a table or view of that SQLite name, in any case.
+bool HasObject(sqlite3* db, const std::string& name)
 {
-    const bool insert = tokens[0].IsWord("INSERT") && tokens[1].IsWord("INTO");
-    if (!insert && !tokens[0].IsWord("UPDATE"))
-        return;
-    std::size_t k = insert ? 2 : 1;
-    if (tokens[k].kind != TokenKind::Word || !tokens[k + 1].IsSymbol(".") || tokens[k + 2].kind != TokenKind::Word)
-        return;
-    const std::string table = ObjectName(tokens[k].text, tokens[k + 2].text);
-    k += 3;
-    if (tokens[k].kind == TokenKind::Word && !tokens[k].IsWord("SET") && !tokens[k].IsWord("VALUES"))
-        ++k;  // alias
-    // (column, value) pairs whose value is a parameter alone
-    std::vector<std::pair<std::string, std::string>> pairs;
-    auto isEnd = [](const Token& t) { return t.IsWord("WHERE") || t.IsWord("RETURNING") || t.IsSymbol(";"); };
-    if (insert) {
-        if (!tokens[k].IsSymbol("("))
-            return;
-        const auto columns = ListItems(tokens, k + 1, [](const Token& t) { return t.IsSymbol(")"); });
-        k = ClosingOf(tokens, k);
-        if (!tokens[k].IsWord("VALUES") || !tokens[k + 1].IsSymbol("("))
-            return;
-        const auto values = ListItems(tokens, k + 2, [](const Token& t) { return t.IsSymbol(")"); });
-        for (std::size_t c = 0; c < columns.size() && c < values.size(); ++c)
-            if (columns[c].second == columns[c].first + 1 && values[c].second == values[c].first + 1 &&
-                tokens[values[c].first].Is(TokenKind::Bind))
-                pairs.emplace_back(tokens[columns[c].first].Name(), Upper(tokens[values[c].first].text));
-    } else {
-        if (!tokens[k].IsWord("SET"))
-            return;
-        for (const auto& [b, e] : ListItems(tokens, k + 1, isEnd)) {
-            const std::size_t at = e - b == 5 && tokens[b + 1].IsSymbol(".") ? b + 2 : b;  // alias.column
-            if (e == at + 3 && tokens[at + 1].IsSymbol("=") && tokens[at + 2].Is(TokenKind::Bind))
-                pairs.emplace_back(tokens[at].Name(), Upper(tokens[at + 2].text));
-        }
-    }
-    const auto& binds = prepared.rewritten.binds;
-    prepared.bindFits.assign(binds.size(), std::nullopt);
-    for (const auto& [column, bind] : pairs) {
-        const char* declared = nullptr;
-        const auto at = std::find(binds.begin(), binds.end(), bind);
-        if (at == binds.end() || sqlite3_table_column_metadata(session.db_, nullptr, table.c_str(), column.c_str(),
-                                                               &declared, nullptr, nullptr, nullptr,
-                                                               nullptr) != SQLITE_OK)
+    sqlite3_stmt* statement = nullptr;
+    const char* sql = "SELECT 1 FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE AND type IN ('table', 'view') "
+                      "UNION ALL SELECT 1 FROM sqlite_temp_schema WHERE name = ?1 COLLATE NOCASE AND type IN ('table', 'view')";
+    if (const int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); rc != SQLITE_OK)
+        throw TranslateSqliteError(db, rc);
+    sqlite3_bind_text(statement, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw TranslateSqliteError(db, rc);
+    return rc == SQLITE_ROW;
+}
+
+// The names a statement's WITH clause gives its sub-queries.
+std::set<std::string> QueryNames(const std::vector<Token>& t)
+{
+    std::set<std::string> names;
+    for (std::size_t k = 0; k + 2 < t.size(); ++k)
+        if ((t[k].kind == TokenKind::Word || t[k].kind == TokenKind::QuotedName) && t[k + 1].IsWord("AS") &&
+            t[k + 2].IsSymbol("("))
+            names.insert(t[k].Name());
+    return names;
+}
+
+bool EndsFromList(const Token& t)
+{
+    static const char* const clauses[] = {"WHERE", "GROUP",  "ORDER", "HAVING",  "UNION", "INTERSECT", "MINUS",
+                                          "EXCEPT", "CONNECT", "START", "FOR", "SET",   "VALUES",    "RETURNING"};
+    return std::any_of(std::begin(clauses), std::end(clauses), [&](const char* w) { return t.IsWord(w); });
+}
+
+// Whether the name at k stands where a table is named: after FROM, JOIN, INSERT INTO, UPDATE,
+// DELETE, TABLE, VIEW or CREATE INDEX ... ON, or after a comma of a FROM list.
+bool TablePosition(const std::vector<Token>& t, std::size_t k, bool inFromList)
+{
+    const Token& previous = t[k - 1];
+    if (previous.IsWord("FROM") || previous.IsWord("JOIN") || previous.IsWord("UPDATE") || previous.IsWord("TABLE") ||
+        previous.IsWord("VIEW") || (previous.IsWord("DELETE") && k == 1))
+        return true;
+    if (previous.IsWord("INTO"))
+        return t[0].IsWord("INSERT");
+    if (previous.IsWord("ON"))
+        return t[0].IsWord("CREATE") && (t[1].IsWord("INDEX") || t[2].IsWord("INDEX"));
+    return previous.IsSymbol(",") && inFromList;
+}
+
+}
+
+// An object named without its schema is the session user's, as Oracle resolves it, unless
+// SQLite knows the name itself (DUAL, the dictionary's views, a sub-query of the statement);
+// a view created without schema is created in the user's.
+std::optional<std::vector<Token>> Session::Impl::QualifyOwnNames(const std::vector<Token>& tokens)
+{
+    if (!IsSchemaName(session.user_))
+        return std::nullopt;
+    std::optional<std::vector<Token>> qualified;
+    std::set<std::string> queries;
+    std::vector<bool> fromList{false};
+    bool queriesRead = false;
+    for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
+        const Token& t = tokens[k];
+        if (t.IsSymbol("("))
+            fromList.push_back(false);
+        else if (t.IsSymbol(")") && fromList.size() > 1)
+            fromList.pop_back();
+        else if (t.IsWord("FROM"))
+            fromList.back() = true;
+        else if (EndsFromList(t))
+            fromList.back() = false;
+        // a call (TABLE(...)) is no table, but INSERT INTO t (columns) and INDEX ... ON t (columns) name one
+        const bool call = tokens[k + 1].IsSymbol("(") && !tokens[k - 1].IsWord("INTO") && !tokens[k - 1].IsWord("ON");
+        const bool name = (t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName) && !tokens[k - 1].IsSymbol(".") &&
+                          !tokens[k + 1].IsSymbol(".") && !tokens[k + 1].IsSymbol("@") && !call;
+        if (!name || !TablePosition(tokens, k, fromList.back()))
             continue;
-        auto& fit = prepared.bindFits[static_cast<std::size_t>(at - binds.begin())];
-        // a parameter written into two columns keeps no fit
-        fit = fit ? std::nullopt : ColumnFitOf(column, declared ? declared : "");
+        if (!queriesRead) {
+            queries = QueryNames(tokens);
+            queriesRead = true;
+        }
+        const std::string own = ObjectName(session.user_, t.Name());
+        const bool created = tokens[0].IsWord("CREATE") && tokens[k - 1].IsWord("VIEW");
+        if (!created &&
+            (queries.contains(t.Name()) || HasObject(session.db_, t.Name()) || !HasObject(session.db_, own)))
+            continue;
+        if (!qualified)
+            qualified = tokens;
+        const std::size_t at = k + (qualified->size() - tokens.size());
+        (*qualified)[at] = Token{TokenKind::Word, session.user_, t.position, t.spaceBefore};
+        qualified->insert(qualified->begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                          {Token{TokenKind::Symbol, ".", t.position, false},
+                           Token{TokenKind::QuotedName, t.Name(), t.position, false}});
     }
+    return qualified;
 }
 
 // The columns of a view typed from its query, for the statements that read the view.
@@ -407,7 +417,6 @@ void Session::Impl::InstallTemporaryTables(const std::string& link)
             name = site;
         }
         Exec(ddl);
-        InstallColumnTypes(name, true);
     }
 }
 
@@ -498,6 +507,8 @@ bool Session::Impl::ExecuteSpecial(const std::vector<Token>& tokens, std::string
         std::vector<Token> rest;
         rest.push_back(tokens[0]);
         rest.insert(rest.end(), tokens.begin() + static_cast<std::ptrdiff_t>(kind), tokens.end());
+        if (auto qualified = QualifyOwnNames(rest))
+            rest = std::move(*qualified);
         Exec(RewriteTokens(
                  rest, [&](const std::string& n) { return session.routines_.Contains(n); },
                  [&](const std::string& table, const std::string& column) {

@@ -275,6 +275,25 @@ void BindValue(sqlite3_stmt* statement, int index, const Variant& value)
         throw TranslateSqliteError(sqlite3_db_handle(statement), rc);
 }
 
+namespace {
+
+// Text written into a typed column, kept with its statement until the next run binds again, so
+// that SQLite need not copy it (kept holds a text per parameter and never grows: SQLite holds
+// pointers into it).
+void BindKeptText(sqlite3_stmt* statement, int index, const Variant& value, std::vector<std::string>& kept,
+                  std::size_t slot)
+{
+    kept.at(slot) = value.AsString();
+    const std::string& text = kept[slot];
+    const int rc = text.empty() ? sqlite3_bind_null(statement, index)
+                                : sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                                                    SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        throw TranslateSqliteError(sqlite3_db_handle(statement), rc);
+}
+
+}
+
 int Result::ColumnIndex(std::string_view name) const
 {
     for (std::size_t i = 0; i < columns.size(); ++i)
@@ -313,6 +332,10 @@ void Session::Impl::ClearCache()
     }
     last_ = nullptr;
     lastKey_ = nullptr;
+    for (const auto& [table, statement] : fitRowStatements_)
+        sqlite3_finalize(statement);
+    fitRowStatements_.clear();
+    tableFits_.clear();
 }
 
 void Session::Impl::Exec(const std::string& sql)
@@ -354,17 +377,19 @@ Prepared& Session::Impl::PrepareTokens(const std::string& text, const std::vecto
         return *found->second;
     auto prepared = std::make_unique<Prepared>();
     const auto& routines = session.routines_;
+    const std::optional<std::vector<Token>> qualified = QualifyOwnNames(tokens);
+    const std::vector<Token>& source = qualified ? *qualified : tokens;
     prepared->rewritten = RewriteTokens(
-        tokens, [&](const std::string& name) { return routines.Contains(name); },
+        source, [&](const std::string& name) { return routines.Contains(name); },
         [&](const std::string& table, const std::string& column) { return ColumnKindOf(session.db_, table, column); },
         site, [this](const std::string& link, const std::string& table) { return linkTemporary_.contains({link, table}); });
     for (const std::string& link : prepared->rewritten.links)
         AttachLink(link);
     for (const std::string& routine : prepared->rewritten.rowRoutines)
         EnsureRowsModule(session.db_, session, routine);
-    FindBindFits(tokens, *prepared);
+    PlanWriteFits(*prepared);
     if (!tokens.empty() && (tokens[0].IsWord("SELECT") || tokens[0].IsWord("WITH")))
-        for (const ResultColumn& column : ResultColumns(tokens, [&](const std::string& t, const std::string& c) {
+        for (const ResultColumn& column : ResultColumns(source, [&](const std::string& t, const std::string& c) {
                  return DeclaredColumnType(t, c);
              }))
             prepared->textColumns.push_back(column);
@@ -398,7 +423,9 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
         explicit Running(Prepared& prepared) : p(prepared) { ++p.running; }
         ~Running() { --p.running; }
     } running(prepared);
-    if ((!afterUpdate.empty() || !afterInsert.empty() || !beforeInsert.empty() || !afterWrite.empty()) && prepared.statement && UpdatesHookedTable(prepared))
+    if (prepared.fitRows ||
+        ((!afterUpdate.empty() || !afterInsert.empty() || !beforeInsert.empty() || !afterWrite.empty()) &&
+         prepared.statement && UpdatesHookedTable(prepared)))
         return RunWithHooks(prepared, binds, sink);
     return RunPlain(prepared, binds, sink);
 }
@@ -416,15 +443,24 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
         sqlite3_stmt* s;
         ~ResetGuard() { sqlite3_reset(s); }
     } guard{statement};
-    for (std::size_t i = 0; i < rewritten.binds.size(); ++i)
-        if (i < prepared.bindFits.size() && prepared.bindFits[i])
-            BindValue(statement, static_cast<int>(i + 1),
-                      FitBoundNumber(*prepared.bindFits[i], binds(rewritten.binds[i], i)));
-        else
+    for (std::size_t i = 0; i < rewritten.binds.size(); ++i) {
+        const ColumnFit* fit = i < prepared.bindFits.size() ? prepared.bindFits[i] : nullptr;
+        if (!fit) {
             BindValue(statement, static_cast<int>(i + 1), binds(rewritten.binds[i], i));
+            continue;
+        }
+        const Variant value = FitWritten(*fit, binds(rewritten.binds[i], i));
+        // a number fitted to its column is already the decimal it stands for
+        if (fit->kind == ColumnFit::Kind::Number && value.Type() == VarType::Double)
+            sqlite3_bind_double(statement, static_cast<int>(i + 1), value.AsFloat());
+        else if (value.Type() == VarType::String)
+            BindKeptText(statement, static_cast<int>(i + 1), value, prepared.boundTexts, i);
+        else
+            BindValue(statement, static_cast<int>(i + 1), value);
+    }
 
-    const int count = sqlite3_column_count(statement);
     if (!prepared.columnsRead) {
+        const int count = sqlite3_column_count(statement);
         prepared.columns.resize(count);
         prepared.typesFromValues = false;
         for (int c = 0; c < count; ++c) {
@@ -437,8 +473,10 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
                 column.type = TextType(prepared.textColumns, c, count, column.name);
             prepared.typesFromValues = prepared.typesFromValues || column.type == FieldType::Unknown;
         }
+        prepared.readOnly = sqlite3_stmt_readonly(statement);
         prepared.columnsRead = true;
     }
+    const int count = static_cast<int>(prepared.columns.size());
     // Columns without a declared type take theirs from the first row of each run.
     const std::vector<Column>* columns = &prepared.columns;
     std::vector<Variant> row;
@@ -473,7 +511,7 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
         row.clear();
         sink(*columns, row);
     }
-    if (sqlite3_stmt_readonly(statement))
+    if (prepared.readOnly)
         return 0;
     return sqlite3_changes64(session.db_);
 }
@@ -642,11 +680,14 @@ Session::Session(const std::string& file, const std::string& user, int userId)
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     SetBusyTimeout(impl_->busyTimeout);
     RegisterFunctions(db_, *this);
+    RegisterWriteFits(db_, impl_->columnFits);
+    impl_->NoteWrites();
     impl_->Exec("PRAGMA case_sensitive_like = ON");
     // Sorts, groupings and materialised sub-selects of one statement stay in memory, not in temporary files.
     impl_->Exec("PRAGMA temp_store = MEMORY");
     if (file != ":memory:" && !file.empty())
         impl_->Exec("PRAGMA journal_mode = WAL");
+    impl_->DropFitTriggers("main");
     impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$SEQUENCE\" (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, "
                 "INCREMENT_BY INTEGER NOT NULL)");
     impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$TEMPORARY\" (NAME TEXT PRIMARY KEY, DDL TEXT NOT NULL)");
@@ -775,9 +816,13 @@ bool SameBindName(std::string_view given, std::string_view upper)
     return true;
 }
 
-Variant BindFor(const Binds& binds, const std::string& name, std::size_t index)
+bool Positional(const Binds& binds)
 {
-    const bool positional = std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); });
+    return std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); });
+}
+
+Variant BindFor(const Binds& binds, bool positional, const std::string& name, std::size_t index)
+{
     if (positional) {
         if (index < binds.size())
             return binds[index].value;
@@ -825,8 +870,9 @@ Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
     Result result;
     result.rows.reserve(prepared.rowsRead);
     bool first = true;
+    const bool positional = Positional(binds);
     rowsAffected_ = impl_->Run(
-        prepared, [&](const std::string& name, std::size_t index) { return BindFor(binds, name, index); },
+        prepared, [&](const std::string& name, std::size_t index) { return BindFor(binds, positional, name, index); },
         [&](const std::vector<Column>& columns, std::vector<Variant>& row) {
             if (first) {
                 result.columns = columns;
@@ -874,8 +920,9 @@ void Session::ForEachRow(std::string_view sql, const Binds& binds,
                          const std::function<void(const std::vector<Column>&, const std::vector<Variant>&)>& row)
 {
     Prepared& prepared = impl_->Prepare(sql);
+    const bool positional = Positional(binds);
     impl_->Run(
-        prepared, [&](const std::string& name, std::size_t index) { return BindFor(binds, name, index); },
+        prepared, [&](const std::string& name, std::size_t index) { return BindFor(binds, positional, name, index); },
         [&](const std::vector<Column>& columns, const std::vector<Variant>& values) {
             if (!values.empty())
                 row(columns, values);

@@ -28,12 +28,19 @@ struct Prepared {
     sqlite3_stmt* statement = nullptr;  // null for LOCK TABLE
     std::vector<Column> columns;         // names and declared types, read at the first run
     bool columnsRead = false;
+    bool readOnly = false;               // read at the first run with the columns
     bool typesFromValues = false;        // some column has no declared type
     std::size_t rowsRead = 0;            // rows of the last run: the next result reserves as many
     std::vector<Column> resolved;        // the columns with the types of the current run's first row
     std::vector<ResultColumn> textColumns;  // the select list as the statement's text types it
-    // Per parameter of an INSERT ... VALUES or UPDATE ... SET: the typed column it is written into.
-    std::vector<std::optional<ColumnFit>> bindFits;
+    // Per parameter of an INSERT ... VALUES or UPDATE ... SET: the typed column it alone is written into.
+    std::vector<const ColumnFit*> bindFits;
+    std::vector<std::string> boundTexts;  // the text of each fitted parameter, while it is bound
+    // A write whose values are not listed one per column (INSERT ... SELECT): the rows it writes
+    // into this table of this database are fitted after it runs.
+    bool fitRows = false;
+    std::string fitDatabase;
+    std::string fitTable;
     // An UPDATE of a table with after-update hooks, or an INSERT into one with after-insert hooks, as
     // of the hooks' generation it was asked at.
     bool updatesHookedTable = false;
@@ -42,6 +49,16 @@ struct Prepared {
     int hooksGeneration = -1;
     // Runs of the statement under way: a routine it calls may run others, which must not finalize it.
     int running = 0;
+};
+
+// The typed columns of a table, as its writes fit them.
+struct TableFits {
+    std::string database;
+    std::vector<std::string> columns;  // every column, in order
+    std::vector<int> fits;             // per column: its number among the connection's fits; -1 untyped
+    std::vector<bool> defaultMisfits;  // per column: its default is not held as it is
+    bool typed = false;
+    std::size_t IndexOf(const std::string& column) const;
 };
 
 // A row written through another session's connection, kept to write it again or to undo it.
@@ -161,6 +178,20 @@ public:
     void InstallTemporaryTables(const std::string& link = {});
     void InstallDictionary();
     void ClearCache();
+    // Files written by earlier builds fitted values through two triggers per table: they go.
+    void DropFitTriggers(const std::string& database);
+    // The fits of the columns this connection's statements write into (ora_fit's numbers).
+    ColumnFits columnFits;
+    // Fits again the rows a write of Prepared::fitRows wrote.
+    struct RowsToFit {
+        std::string database;
+        std::string table;
+        std::vector<sqlite3_int64> rowids;
+    };
+    RowsToFit* rowsToFit = nullptr;
+    void FitRows(const RowsToFit& rows);
+    // Notes the rows each write changes, for the hooks and for FitRows.
+    void NoteWrites();
 
     Session& session;
     int busyTimeout = 5000;
@@ -178,7 +209,6 @@ public:
 private:
     void ReplayAutonomous(std::size_t from);
     void CreateTable(const std::vector<Token>& tokens, bool temporary);
-    void InstallColumnTypes(const std::string& table, bool temporary);
     void AlterTable(const std::vector<Token>& tokens);
     void AddColumns(const std::vector<Token>& tokens, const std::string& name, std::size_t k);
     void ModifyColumns(const std::vector<Token>& tokens, const std::string& name, std::size_t k);
@@ -187,8 +217,18 @@ private:
     // The first column of the first row of a housekeeping query (:1 is the parameter, if any).
     text::Variant FirstValue(const std::string& sql, const std::string& parameter = {});
     void RecordViewTypes(const std::string& view, const std::vector<Token>& query);
-    // The typed columns that the parameters of a write are bound into (see Prepared::bindFits).
-    void FindBindFits(const std::vector<Token>& tokens, Prepared& prepared);
+    // The typed columns of a table; database empty: where SQLite finds the table.
+    const TableFits& FitsOfTable(const std::string& database, const std::string& table);
+    std::string DatabaseOf(const std::string& table);
+    bool DefaultMisfits(const ColumnFit& fit, const std::string& value);
+    // The statement with the session user's objects named without schema qualified; none when it has none.
+    std::optional<std::vector<Token>> QualifyOwnNames(const std::vector<Token>& tokens);
+    // Fits what a write statement writes into typed columns (see Prepared::bindFits and fitRows):
+    // a value other than a parameter alone goes through ora_fit in the statement's text.
+    void PlanWriteFits(Prepared& prepared);
+    std::unordered_map<std::string, TableFits> tableFits_;
+    std::unordered_map<std::string, std::size_t> fitNumbers_;  // ColumnFits by table, column and type
+    std::unordered_map<std::string, sqlite3_stmt*> fitRowStatements_;
 
     struct AutonomousWrite {
         std::string sql;

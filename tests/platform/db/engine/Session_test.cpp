@@ -59,6 +59,37 @@ TEST_F(SessionTest, SessionTimeZoneIsTheSetZoneOrTheMachines)
               "2024-01-31T-03:00");
 }
 
+// A name without schema is the session user's object, in every statement that names a table; a
+// sub-query of the statement and the engine's own names keep theirs.
+TEST(SessionNames, ANameWithoutSchemaIsTheUsersOwn)
+{
+    Session session(":memory:", "talvo_ven");
+    session.Execute("CREATE TABLE T2 (ID NUMBER(10), NOME VARCHAR2(5))");
+    session.Execute("INSERT INTO T2 (ID, NOME) VALUES (1, 'um')");
+    session.Execute("INSERT INTO t2 VALUES (2, 'dois')");
+    session.Execute("UPDATE T2 SET NOME = 'UM' WHERE ID = 1");
+    session.Execute("CREATE VIEW V2 AS SELECT ID, NOME FROM T2");
+    const struct {
+        const char* sql;
+        const char* answer;
+    } cases[] = {
+        {"SELECT NOME FROM TALVO_VEN.T2 WHERE ID = 1", "UM"},
+        {"SELECT COUNT(*) FROM T2", "2"},
+        {"SELECT MAX(B.NOME) FROM T2 A, T2 B WHERE A.ID = B.ID AND A.ID = 2", "dois"},
+        {"SELECT A.NOME FROM DUAL JOIN T2 A ON A.ID = 1", "UM"},
+        {"SELECT NOME FROM V2 WHERE ID = 2", "dois"},
+        {"SELECT NOME FROM TALVO_VEN.V2 WHERE ID = 1", "UM"},
+        {"WITH T2 AS (SELECT 'sub' NOME FROM DUAL) SELECT NOME FROM T2", "sub"},
+        {"SELECT (SELECT COUNT(*) FROM T2) FROM DUAL", "2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(session.Execute(c.sql).rows.at(0).at(0).AsString(), c.answer) << c.sql;
+    EXPECT_THROW(session.Execute("INSERT INTO T2 (ID, NOME) VALUES (3, 'longo demais')"), OracleError);
+    session.Execute("DELETE FROM T2 WHERE ID = 2");
+    session.Execute("DELETE T2 WHERE ID = 1");
+    EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM TALVO_VEN.T2").rows[0][0].AsInteger(), 0);
+}
+
 TEST_F(SessionTest, MissingTableIsOra942)
 {
     try {

@@ -1,5 +1,5 @@
 // The Oracle layer against plain SQLite on the same work; prints the ratio of
-// each pair at the end (target: at most 1.3), by CPU time, which a busy machine
+// each pair at the end (target: at most 1.3; opening a database file at most 2), by CPU time, which a busy machine
 // disturbs less than the wall clock. On a shared machine run it with
 // --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true and read the
 // "_min" ratios.
@@ -10,7 +10,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <map>
 
@@ -200,6 +203,157 @@ void BlockPlain(benchmark::State& state)
     }
 }
 
+// 10,000 updates by key in one transaction, the values bound (range(0) 0) or computed from the
+// row (range(0) 1), both needing the column's rounding.
+void KeyedUpdateLayer(benchmark::State& state)
+{
+    Session session(":memory:");
+    Fill(session, 10000);
+    const char* sql = state.range(0) ? "UPDATE TALVO.ITEM SET VALOR = VALOR + :V, NOME = :NOME WHERE ID = :ID"
+                                     : "UPDATE TALVO.ITEM SET VALOR = :V, NOME = :NOME WHERE ID = :ID";
+    for (auto _ : state) {
+        session.StartTransaction();
+        for (int i = 1; i <= 10000; ++i)
+            session.Execute(sql, {{"V", i * 0.125}, {"NOME", "nome"}, {"ID", i}});
+        session.Commit();
+    }
+}
+
+void KeyedUpdatePlain(benchmark::State& state)
+{
+    Session session(":memory:");
+    Fill(session, 10000);
+    Plain plain(session.Handle(), state.range(0)
+                                      ? "UPDATE \"TALVO.ITEM\" SET VALOR = round(VALOR + ?1, 2), NOME = ?2 WHERE ID = ?3"
+                                      : "UPDATE \"TALVO.ITEM\" SET VALOR = round(?1, 2), NOME = ?2 WHERE ID = ?3");
+    for (auto _ : state) {
+        plain.Exec("BEGIN");
+        for (int i = 1; i <= 10000; ++i) {
+            sqlite3_stmt* s = plain.Statement();
+            sqlite3_bind_double(s, 1, i * 0.125);
+            sqlite3_bind_text(s, 2, "nome", 4, SQLITE_STATIC);
+            sqlite3_bind_int(s, 3, i);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        plain.Exec("COMMIT");
+    }
+}
+
+// 1,000 rows into a table of range(0) typed columns, every column written: the cost of a row
+// grows with its columns, not with their square.
+std::string WideColumns(int columns, bool declared)
+{
+    std::string list;
+    for (int c = 0; c < columns; ++c)
+        list += (c ? ", C" : "C") + std::to_string(c) + (declared ? c % 2 ? " VARCHAR2(20)" : " NUMBER(12,2)" : "");
+    return list;
+}
+
+std::string WideValues(int columns, bool layer)
+{
+    std::string list;
+    for (int c = 0; c < columns; ++c)
+        list += (c ? ", " : "") + (layer ? ":" + std::to_string(c + 1) : "?" + std::to_string(c + 1));
+    return list;
+}
+
+void WideInsertLayer(benchmark::State& state)
+{
+    const int columns = static_cast<int>(state.range(0));
+    const std::string sql = "INSERT INTO TALVO.LARGA (" + WideColumns(columns, false) + ") VALUES (" +
+                            WideValues(columns, true) + ")";
+    Binds binds;
+    for (int c = 0; c < columns; ++c)
+        binds.push_back({"", c % 2 ? Variant("texto") : Variant(c * 1.5)});
+    for (auto _ : state) {
+        Session session(":memory:");
+        session.Execute("CREATE TABLE TALVO.LARGA (" + WideColumns(columns, true) + ")");
+        session.StartTransaction();
+        for (int i = 0; i < 1000; ++i)
+            session.Execute(sql, binds);
+        session.Commit();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000 * columns);
+}
+
+void WideInsertPlain(benchmark::State& state)
+{
+    const int columns = static_cast<int>(state.range(0));
+    const std::string sql = "INSERT INTO \"TALVO.LARGA\" (" + WideColumns(columns, false) + ") VALUES (" +
+                            WideValues(columns, false) + ")";
+    for (auto _ : state) {
+        Session session(":memory:");
+        session.Execute("CREATE TABLE TALVO.LARGA (" + WideColumns(columns, true) + ")");
+        Plain plain(session.Handle(), sql.c_str());
+        plain.Exec("BEGIN");
+        for (int i = 0; i < 1000; ++i) {
+            sqlite3_stmt* s = plain.Statement();
+            for (int c = 0; c < columns; ++c)
+                if (c % 2)
+                    sqlite3_bind_text(s, c + 1, "texto", 5, SQLITE_STATIC);
+                else
+                    sqlite3_bind_double(s, c + 1, c * 1.5);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        plain.Exec("COMMIT");
+    }
+    state.SetItemsProcessed(state.iterations() * 1000 * columns);
+}
+
+// A database file of the demo's size (614 tables of 20 typed columns) opened and asked one
+// question: the layer's file written by its DDL, the plain one by the same tables' SQLite DDL.
+constexpr int kDemoTables = 614;
+
+std::string DemoTable(int table, bool layer)
+{
+    static const char* const types[] = {"NUMBER(10)", "VARCHAR2(40)", "NUMBER(12,2)", "DATE", "CHAR(1)"};
+    std::string ddl = std::string("CREATE TABLE ") + (layer ? "TALVO.T" : "\"TALVO.T") + std::to_string(table) +
+                      (layer ? "" : "\"") + " (ID NUMBER(10) PRIMARY KEY";
+    for (int c = 1; c < 20; ++c)
+        ddl += ", COLUNA_" + std::to_string(c) + " " + types[c % 5];
+    return ddl + ")";
+}
+
+std::string DemoFile(bool layer)
+{
+    const std::string file = std::string("/tmp/engine_benchmark_demo_") + (layer ? "layer" : "plain") + "_" +
+                             std::to_string(::getpid()) + ".db";
+    std::remove(file.c_str());
+    Session session(file);
+    for (int t = 0; t < kDemoTables; ++t) {
+        if (layer)
+            session.Execute(DemoTable(t, true));
+        else
+            sqlite3_exec(session.Handle(), DemoTable(t, false).c_str(), nullptr, nullptr, nullptr);
+    }
+    return file;
+}
+
+void OpenLayer(benchmark::State& state)
+{
+    const std::string file = DemoFile(true);
+    for (auto _ : state) {
+        Session session(file);
+        benchmark::DoNotOptimize(session.Execute("SELECT 1 FROM DUAL"));
+    }
+    std::remove(file.c_str());
+}
+
+void OpenPlain(benchmark::State& state)
+{
+    const std::string file = DemoFile(false);
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        // the first statement reads the whole schema
+        sqlite3_exec(db, "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    std::remove(file.c_str());
+}
+
 // Three tables of 10,000 rows outer-joined: the old-style (+) form against SQLite's LEFT JOINs.
 constexpr int kJoinRows = 10000;
 
@@ -284,6 +438,12 @@ BENCHMARK(OuterJoinLayer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min
 BENCHMARK(OuterJoinPlain)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(AnalyticLayer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(AnalyticPlain)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(KeyedUpdateLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(KeyedUpdatePlain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(WideInsertLayer)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(WideInsertPlain)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(OpenLayer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(OpenPlain)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BlockLayer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BlockPlain)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 

@@ -1,0 +1,174 @@
+#include "platform/db/engine/Session.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace platform::db::engine {
+namespace {
+
+using text::Variant;
+
+class WriteFits : public ::testing::Test {
+protected:
+    WriteFits()
+    {
+        session.Execute("CREATE TABLE TALVO_VEN.NOTA (ID NUMBER(10), VALOR NUMBER(12,2), TAXA NUMBER, "
+                        "UF VARCHAR2(2), EMISSAO DATE, OBS VARCHAR2(40))");
+    }
+
+    std::string Code(const std::string& sql, const Binds& binds = {})
+    {
+        try {
+            session.Execute(sql, binds);
+        } catch (const OracleError& e) {
+            return e.Code();
+        }
+        return "none";
+    }
+
+    Variant Value(const std::string& column, int id)
+    {
+        return session.Execute("SELECT " + column + " FROM TALVO_VEN.NOTA WHERE ID = :1", {{"", id}}).rows.at(0).at(0);
+    }
+
+    Session session{":memory:"};
+};
+
+// A tie of the decimal written is rounded away from zero, whether the value comes as a literal,
+// an expression or a bound double (whose binary value lies just below the tie).
+TEST_F(WriteFits, ADecimalTieIsRoundedAsADecimalTie)
+{
+    struct Case {
+        const char* value;
+        double bound;
+        const char* oracle;
+    };
+    const Case cases[] = {
+        {"2.675", 2.675, "2.68"}, {"336.105", 336.105, "336.11"}, {"40.755", 40.755, "40.76"},
+        {"1.9 * 21.45", 1.9 * 21.45, "40.76"}, {"-2.675", -2.675, "-2.68"}, {"1.005", 1.005, "1.01"},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        session.Execute(std::string("INSERT INTO TALVO_VEN.NOTA (ID, VALOR) VALUES (") + std::to_string(++id) + ", " +
+                        c.value + ")");
+        session.Execute("INSERT INTO TALVO_VEN.NOTA (ID, VALOR) VALUES (:1, :2)", {{"", ++id}, {"", c.bound}});
+        session.Execute("UPDATE TALVO_VEN.NOTA SET VALOR = :V WHERE ID = :ID", {{"ID", id - 1}, {"V", c.bound}});
+        for (int written : {id - 1, id})
+            EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM TALVO_VEN.NOTA WHERE ID = :1 AND VALOR = " +
+                                          std::string(c.oracle),
+                                      {{"", written}})
+                          .rows[0][0]
+                          .AsInteger(),
+                      1)
+                << c.value << " written as " << (written == id ? "a parameter" : "text and updated by a parameter");
+    }
+}
+
+// A parameter written into two columns is fitted to each; one that the statement also compares is
+// compared as given.
+TEST_F(WriteFits, AParameterIsFittedWhereItIsWrittenOnly)
+{
+    session.Execute("INSERT INTO TALVO_VEN.NOTA (ID, VALOR, TAXA) VALUES (1, :V, :V)", {{"V", 10.555}});
+    EXPECT_DOUBLE_EQ(Value("VALOR", 1).AsFloat(), 10.56);
+    EXPECT_DOUBLE_EQ(Value("TAXA", 1).AsFloat(), 10.555);
+    session.Execute("UPDATE TALVO_VEN.NOTA SET VALOR = :V WHERE TAXA = :V", {{"V", 10.555}});
+    EXPECT_DOUBLE_EQ(Value("VALOR", 1).AsFloat(), 10.56);
+    EXPECT_EQ(Code("UPDATE TALVO_VEN.NOTA SET UF = :U WHERE UF IS NULL OR UF <> :U", {{"U", "SPX"}}), "ORA-12899");
+}
+
+// Every text bound into a row is written as given, run after run of the same statement.
+TEST_F(WriteFits, EachBoundTextIsWrittenAsGiven)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"SP", "uma observação mais longa que dezesseis"}, {"RJ", "curta"}, {"MG", ""}};
+    int id = 0;
+    for (const auto& [uf, obs] : rows)
+        session.Execute("INSERT INTO TALVO_VEN.NOTA (ID, UF, OBS) VALUES (:ID, :UF, :OBS)",
+                        {{"ID", ++id}, {"UF", uf}, {"OBS", obs}});
+    id = 0;
+    for (const auto& [uf, obs] : rows) {
+        EXPECT_EQ(Value("UF", ++id).AsString(), uf);
+        EXPECT_EQ(Value("OBS", id).IsNull() ? "" : Value("OBS", id).AsString(), obs);
+    }
+}
+
+// Text bound into NUMBER and DATE columns is converted with the session's settings; a number bound
+// into a text column is counted as the text it is stored as.
+TEST_F(WriteFits, BoundValuesOfAnotherKindAreConvertedOrRefused)
+{
+    session.Execute("INSERT INTO TALVO_VEN.NOTA (ID, VALOR, EMISSAO, UF) VALUES (:1, :2, :3, :4)",
+                    {{"", 1}, {"", "1234,565"}, {"", "31/01/2024"}, {"", 12}});
+    EXPECT_DOUBLE_EQ(Value("VALOR", 1).AsFloat(), 1234.57);
+    EXPECT_EQ(Value("EMISSAO", 1).Type(), text::VarType::DateTime);
+    EXPECT_EQ(Value("TO_CHAR(EMISSAO, 'DD/MM/YYYY')", 1).AsString(), "31/01/2024");
+    EXPECT_EQ(Value("UF", 1).AsString(), "12");
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.NOTA (ID, UF) VALUES (2, :1)", {{"", 123}}), "ORA-12899");
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.NOTA (ID, UF) VALUES (2, :1)", {{"", 1.5}}), "ORA-12899");
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.NOTA (ID, VALOR) VALUES (2, :1)", {{"", "doze"}}), "ORA-01722");
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.NOTA (ID, EMISSAO) VALUES (2, :1)", {{"", "31/02/2024"}}), "ORA-01839");
+    EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM TALVO_VEN.NOTA").rows[0][0].AsInteger(), 1);
+}
+
+// A default that the column would change or refuse is fitted when the insert leaves its column out.
+TEST_F(WriteFits, ADefaultIsFittedLikeAValueWritten)
+{
+    session.Execute("CREATE TABLE TALVO_VEN.PARAMETRO (ID NUMBER(10), FATOR NUMBER(5,1) DEFAULT 1.26, "
+                    "SIGLA VARCHAR2(2) DEFAULT 'ABC', CRIADO DATE DEFAULT SYSDATE)");
+    session.Execute("INSERT INTO TALVO_VEN.PARAMETRO (ID, SIGLA) VALUES (1, 'AB')");
+    EXPECT_DOUBLE_EQ(session.Execute("SELECT FATOR FROM TALVO_VEN.PARAMETRO").rows.at(0).at(0).AsFloat(), 1.3);
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.PARAMETRO (ID, FATOR) VALUES (2, 1)"), "ORA-12899");
+    EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM TALVO_VEN.PARAMETRO WHERE CRIADO IS NOT NULL").rows[0][0].AsInteger(),
+              1);
+}
+
+// Temporary tables and the values a before-insert rule sets are fitted as the table's other writes.
+TEST_F(WriteFits, TemporaryTablesAndRowRulesAreFittedToo)
+{
+    session.Execute("CREATE GLOBAL TEMPORARY TABLE TALVO_VEN.MARCA (VALOR NUMBER(4,1), SIGLA CHAR(2)) "
+                    "ON COMMIT PRESERVE ROWS");
+    session.Execute("INSERT INTO TALVO_VEN.MARCA (VALOR, SIGLA) VALUES (1.25, 'SP')");
+    EXPECT_DOUBLE_EQ(session.Execute("SELECT VALOR FROM TALVO_VEN.MARCA").rows.at(0).at(0).AsFloat(), 1.3);
+    EXPECT_EQ(Code("UPDATE TALVO_VEN.MARCA SET SIGLA = SIGLA || 'X'"), "ORA-12899");
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.MARCA (VALOR) SELECT 1000 FROM DUAL"), "ORA-01438");
+
+    session.RegisterBeforeInsert("TALVO_VEN.NOTA", [](Session&, Session::RowValues& row) {
+        if (row.at("VALOR").IsNull())
+            row["VALOR"] = 0.125;
+    });
+    session.Execute("INSERT INTO TALVO_VEN.NOTA (ID) VALUES (1)");
+    EXPECT_DOUBLE_EQ(Value("VALOR", 1).AsFloat(), 0.13);
+}
+
+// A database file written by an earlier build fitted its values through triggers of each table:
+// opening it drops them, and its writes are fitted by the engine.
+TEST(WriteFitsOfAnEarlierFile, OpeningItDropsItsFittingTriggers)
+{
+    const std::string file =
+        (std::filesystem::path(::testing::TempDir()) / ("write_fits_" + std::to_string(::getpid()) + ".db")).string();
+    std::filesystem::remove(file);
+    {
+        Session earlier(file);
+        earlier.Execute("CREATE TABLE TALVO.ITEM (ID NUMBER(10), VALOR NUMBER(12,2))");
+        for (const char* event : {"INSERT", "UPDATE OF ID, VALOR"})
+            ASSERT_EQ(sqlite3_exec(earlier.Handle(),
+                                   (std::string("CREATE TRIGGER \"TALVO.ITEM$") + std::string(event).substr(0, 6) +
+                                    "\" AFTER " + event + " ON \"TALVO.ITEM\" FOR EACH ROW WHEN ora_misfit('TALVO.ITEM|N10,0 "
+                                    "ID|N12,2 VALOR', 0, NEW.ID, NEW.VALOR) BEGIN UPDATE \"TALVO.ITEM\" SET VALOR = "
+                                    "ora_fit('TALVO.ITEM|N10,0 ID|N12,2 VALOR', 1, VALOR) WHERE rowid = NEW.rowid; END")
+                                       .c_str(),
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+    }
+    Session session(file);
+    EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger'").rows[0][0].AsInteger(), 0);
+    session.Execute("INSERT INTO TALVO.ITEM (ID, VALOR) VALUES (1, 2.675)");
+    session.Execute("UPDATE TALVO.ITEM SET VALOR = VALOR * 2");
+    EXPECT_DOUBLE_EQ(session.Execute("SELECT VALOR FROM TALVO.ITEM").rows.at(0).at(0).AsFloat(), 5.36);
+    std::filesystem::remove(file);
+}
+
+}
+}
