@@ -157,5 +157,16 @@ TEST_F(DbLink, LinkNamesReadAtRunTimeAndUnknownLinks)
     testing::Check(local, {"SELECT COUNT(*) FROM ITEM_PEDIDO_LOTE@MASTER", "ORA-03001"});
 }
 
+// The linked site's columns fit what is written through the link, its temporary tables too.
+TEST_F(DbLink, WritesThroughTheLinkAreFittedToTheSitesColumns)
+{
+    local.Execute("UPDATE TALVO_VEN.ITEM_PEDIDO_LOTE@MASTER SET PESO = PESO + 0.12345 WHERE ID_ITEM_PEDIDO_LOTE = 50");
+    local.Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE@MASTER (ID_ITEM_PEDIDO_LOTE, PESO) VALUES (51, :1)",
+                  {{"", "2,0005"}});
+    EXPECT_EQ(Rows("SELECT PESO FROM TALVO_VEN.ITEM_PEDIDO_LOTE@MASTER ORDER BY 1"), "2,001;3,123");
+    testing::Check(local, {"UPDATE TALVO_VEN.ITEM_PEDIDO_LOTE@MASTER SET PESO = 1e7", "ORA-01438"});
+    testing::Check(local, {"INSERT INTO TALVO.RPL_MARCA@MASTER (VALOR) VALUES (1000)", "ORA-01438"});
+}
+
 }
 }
