@@ -699,13 +699,14 @@
     return grip;
   }
 
-  function windowElement(f, inert) {
+  // A centred window takes the middle of the screen, the desktop's size before any window is on it.
+  function windowElement(f, inert, screen) {
     const w = el('div', 'window' + (inert ? ' inert' : '') + (f.active ? ' active' : ''));
     w.dataset.id = f.id;
     w.dataset.name = f.name;
     w.dataset.kind = 'form';
-    const left = f.centered ? Math.max(0, (desktop.clientWidth - f.width) / 2) : f.left;
-    const top = f.centered ? Math.max(0, (desktop.clientHeight - f.height) / 2) : f.top;
+    const left = f.centered ? Math.max(0, (screen.width - f.width) / 2) : f.left;
+    const top = f.centered ? Math.max(0, (screen.height - f.height) / 2) : f.top;
     w.style.left = left + 'px';
     w.style.top = top + 'px';
     w.style.width = f.width + 'px';
@@ -883,14 +884,19 @@
     desktop.replaceChildren();
     document.title = state.title || 'talvo';
     document.body.style.cursor = state.cursor === -11 ? 'wait' : '';
-    state.forms.forEach((f, i) => {
+    // The windows go on the desktop empty and their client sizes are read together, so that the page is
+    // laid out once for them all rather than once for each window over the controls of the ones before.
+    const screen = { width: desktop.clientWidth, height: desktop.clientHeight };
+    const windows = state.forms.map((f, i) => {
       const inert = (state.top && f.id !== state.top) || state.boxes.length > 0;
-      const { w, client } = windowElement(f, inert);
+      const { w, client } = windowElement(f, inert, screen);
       w.style.zIndex = f.modal ? 1000 + i : 1 + i + (f.active ? 500 : 0);
       if (inert) w.inert = true;
       desktop.append(w);
-      placeChildren(client, f, f.width - 2, client.clientHeight || f.height - 24);
+      return client;
     });
+    const heights = windows.map((client) => client.clientHeight);
+    state.forms.forEach((f, i) => placeChildren(windows[i], f, f.width - 2, heights[i] || f.height - 24));
     state.boxes.forEach((b, i) => document.body.append(boxElement(b, i === state.boxes.length - 1)));
     if (state.boxes.length) {
       const def = document.querySelector('.shade:last-of-type button[data-default]');
