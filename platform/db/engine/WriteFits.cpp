@@ -302,6 +302,9 @@ void Session::Impl::FitRows(const RowsToFit& rows)
 
 void Session::Impl::DropFitTriggers(const std::string& database)
 {
+    // A file opened for reading only is read as it is: its triggers run on writes alone, which it refuses.
+    if (sqlite3_db_readonly(session.db_, database.c_str()) == 1)
+        return;
     const std::string schema = Quoted(database);
     std::vector<std::string> triggers;
     QueryRows(session.db_,
