@@ -136,7 +136,7 @@ TEST_F(AverbacaoTest, EndorsedCTeAreWrittenWithTheirProtocolOnceOnTheMDFe)
                      .rows.at(0).at(0).IsNull());
     EXPECT_EQ(AverbacoesMDFe(), 1);
     ASSERT_EQ(servico.Pedidos().size(), 2u);
-    EXPECT_NE(servico.Pedidos()[0].find("50261212345678000195570010000058011000580012"), std::string::npos)
+    EXPECT_NE(servico.Pedidos()[0].find("50261212345678000195570010000058011000580015"), std::string::npos)
         << "the authorised XML is sent";
     // The service answers the same protocol again: the MDF-e keeps one row.
     servico.Roteiro(DesfechoAverbacao::Erro001);
@@ -152,7 +152,7 @@ TEST_F(AverbacaoTest, CancellingTheEndorsementRemovesTheMDFeRow)
     Averba({58001});
     ASSERT_EQ(AverbacoesMDFe(), 1);
     db->Execute("UPDATE TALVO_FIS.CTE SET SITUACAO = 'C', XML_CANCELAMENTO = '<procEventoCTe>"
-                "50261212345678000195570010000058011000580012</procEventoCTe>' WHERE ID_CTE = 58001");
+                "50261212345678000195570010000058011000580015</procEventoCTe>' WHERE ID_CTE = 58001");
     db->Execute("UPDATE TALVO_FIS.MDFE_SEGURO_AVERBACAO SET NUMERO_AVERBACAO = '0580100000002'");
     Averba({58001});
     EXPECT_EQ(log.back(), "Averbação Seguro. CTe 5801 Cancelamento Averbação com Sucesso! Protocolo Averbação: 0580100000002");

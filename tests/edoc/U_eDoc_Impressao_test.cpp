@@ -305,7 +305,7 @@ protected:
         });
         f->gerenciarNFe(77520);
     }
-    const std::string chave = "50261252998224725000155001000055120100055128";
+    const std::string chave = "50261200052998224725550010000551201000551200";
 };
 
 TEST_F(EDocDocumentoRecebidoTest, OnlyPrintingPreviewAndTheXmlExportAreOffered)
