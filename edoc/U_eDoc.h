@@ -615,6 +615,7 @@ public:
     void setarSituacaoCTeCancelado(const std::string& chave, const std::string& tipo, double id_cte);
     std::string validaRetornoCancelamentoCTe(const std::string& resposta, double id_cte);
     void cancelarCTe(const std::string& chave, double id_cte);
+    void cancelarCTeForaSistema(double id_cte);
     void gerenciaCancelamentoCTe(platform::db::Query& Selecao);
     void exportarXmlCTe(const std::string& chave, const std::string& pasta);
     void gerenciaReenvioEmailsCte(platform::db::Query& Selecao);

@@ -149,7 +149,26 @@ std::string TF_eDoc::validaRetornoCancelamentoCTe(const std::string& resposta, d
     return codigo;
 }
 
-// One CT-e cancelled at the manager: the answer's writes and the database step commit together,
+// A CT-e issued outside the system was never at the manager: its cancellation is the database
+// step and its state, committed together.
+void TF_eDoc::cancelarCTeForaSistema(double id_cte)
+{
+    auto& banco = *platform::db::Database::Find("Data_Base");
+    platform::db::Transaction transacao(banco);
+    cancelarCTeBanco(id_cte, Q_CancelamentoCTe.FieldByName("DATA_CANCELAMENTO_CTE").AsString());
+    platform::db::WithQuery("Data_Base", [&](Query& q) {
+        q.SQL().Add("UPDATE TALVO_FIS.CTE SET SITUACAO = 'C', JUSTIFICATIVA_CANCELAMENTO = :JUSTIFICATIVA,");
+        q.SQL().Add("       USUARIO_CANCELAMENTO = TRIM(USER), DATA_CANCELAMENTO = NVL(DATA_CANCELAMENTO, SYSDATE)");
+        q.SQL().Add(" WHERE ID_CTE = :ID_CTE");
+        q.ParamByName("JUSTIFICATIVA").SetValue(Variant(cancelamento_.justificativa));
+        q.ParamByName("ID_CTE").SetValue(Variant(id_cte));
+        q.ExecSQL();
+    });
+    transacao.Commit();
+    exibirLog("CTe emitido fora do sistema cancelado.", clGreen);
+}
+
+// One CT-e cancelled at the manager: the database step and the answer's writes commit together,
 // only once the manager confirmed; the cancellation XML follows.
 void TF_eDoc::cancelarCTe(const std::string& chave, double id_cte)
 {
@@ -166,18 +185,23 @@ void TF_eDoc::cancelarCTe(const std::string& chave, double id_cte)
         return recusa("Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor cancele a "
                       "baixa do Titulo se quiser continuar o Cancelamento!");
     setarSituacaoCTeProcessamento(id_cte);
+    exibirLog("Configurando Cancelamento...", clBlack);
+    if (Q_CancelamentoCTe.FieldByName("FORA_SISTEMA").AsInteger() == 1)
+        return cancelarCTeForaSistema(id_cte);
     auto& banco = *platform::db::Database::Find("Data_Base");
     try {
-        exibirLog("Configurando Cancelamento...", clBlack);
         platform::db::Transaction transacao(banco);
+        cancelarCTeBanco(id_cte, Q_CancelamentoCTe.FieldByName("DATA_CANCELAMENTO_CTE").AsString());
+        exibirLog("Carregando dados Cancelamento...", clBlack);
         const std::string resposta = ManagerPost(
             "/ManagerAPIWeb/cte/cancela",
             {U_eDoc::CampoPost("ChaveNota", chave), U_eDoc::CampoPost("Justificativa", cancelamento_.justificativa),
+             U_eDoc::CampoPost("fuso", Q_CancelamentoCTe.FieldByName("FUSO").AsString()),
              U_eDoc::CampoPost("CNPJ", Q_CancelamentoCTe.FieldByName("CNPJ").AsString()),
              U_eDoc::CampoPost("Grupo", Q_Parametros.FieldByName("EDOC_GRUPO").AsString())});
+        exibirLog("Recebendo Retorno...", clBlack);
         validaException(resposta);
         validaRetornoCancelamentoCTe(resposta, id_cte);
-        cancelarCTeBanco(id_cte, Q_CancelamentoCTe.FieldByName("DATA_CANCELAMENTO_CTE").AsString());
         transacao.Commit();
         setarSituacaoCTeCancelado(chave, "N", id_cte);
     } catch (const std::exception& e) {

@@ -403,6 +403,50 @@ TEST_F(CTeTest, AnAuthorisedCTeIsCancelledAtTheManagerAndInTheDatabase)
     EXPECT_EQ(cte.Situacao(ChaveCTe(95003)), "CANCELADA");
 }
 
+// The cancellation states the time zone of the company's state.
+TEST_F(CTeTest, TheCancellationPostsTheTimeZoneOfTheCompanysState)
+{
+    db->Execute("UPDATE TALVO_MAT.ESTADO SET FUSO_HORARIO = '-03:00' WHERE UF = 'SP'");
+    NoCTe(95003, [&](TF_eDoc& f) {
+        f.btnEnvia->Click();
+        Marca(f.Q_Cte, {95003});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
+        Justifica("Frete emitido em duplicidade");
+        f.btnCancela->Click();
+    });
+    int cancelamentos = 0;
+    for (const auto& r : manager.Requisicoes())
+        if (r.caminho == "/ManagerAPIWeb/cte/cancela") {
+            ++cancelamentos;
+            EXPECT_EQ(r.parametros.at("fuso"), "-03:00");
+        }
+    EXPECT_EQ(cancelamentos, 1);
+    EXPECT_EQ(Coluna(95003, "SITUACAO"), "C");
+}
+
+// A CT-e of a category issued outside the system was never at the manager: it is cancelled in the
+// database alone, and committed.
+TEST_F(CTeTest, ACTeIssuedOutsideTheSystemIsCancelledWithoutTheManager)
+{
+    db->Execute("INSERT INTO TALVO_FIS.CATEGORIA_CTE (ID_CATEGORIA_CTE, DESCRICAO, DOCUMENTO_EMITIDO_FORA_SISTEMA) "
+                "VALUES (9599, 'CT-e de terceiros', 1)");
+    NoCTe(95003, [&](TF_eDoc& f) {
+        f.btnEnvia->Click();
+        ASSERT_EQ(Coluna(95003, "SITUACAO"), "A");
+        db->Execute("UPDATE TALVO_FIS.CTE SET ID_CATEGORIA_CTE = 9599 WHERE ID_CTE = 95003");
+        Marca(f.Q_Cte, {95003});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
+        Justifica("Documento emitido por outro sistema");
+        f.btnCancela->Click();
+        EXPECT_TRUE(TemLinha(Log(f), "CTe emitido fora do sistema cancelado."));
+    });
+    EXPECT_EQ(RequisicoesCTe("cancela"), 0);
+    EXPECT_EQ(Coluna(95003, "SITUACAO"), "C");
+    EXPECT_EQ(Coluna(95003, "JUSTIFICATIVA_CANCELAMENTO"), "Documento emitido por outro sistema");
+    EXPECT_FALSE(Coluna(95003, "DATA_CANCELAMENTO").empty());
+    EXPECT_EQ(cte.Situacao(ChaveCTe(95003)), "AUTORIZADA") << "the manager is not told";
+}
+
 TEST_F(CTeTest, ARefusedCancellationLeavesTheCTeAuthorised)
 {
     cte.RespostaCancelamento(ChaveCTe(95003), "PROT220|220|Rejeição: CT-e autorizado há mais de 7 dias");
