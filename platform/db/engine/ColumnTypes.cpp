@@ -293,7 +293,7 @@ text::Variant FitWritten(const ColumnFit& column, text::Variant value)
         case ColumnFit::Kind::Date:
             return text::Variant(text::DateTime(ParseDate(text)));
         case ColumnFit::Kind::Text:
-            CheckLength(column, CharCount(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size())));
+            CheckTextFits(column, text);
             return value;
         }
     }
@@ -309,6 +309,13 @@ text::Variant FitWritten(const ColumnFit& column, text::Variant value)
         break;
     }
     return value;
+}
+
+void CheckTextFits(const ColumnFit& column, std::string_view text)
+{
+    // a character takes at least a byte: a text within the length in bytes is counted no further
+    if (column.length > 0 && text.size() > static_cast<std::size_t>(column.length))
+        CheckLength(column, CharCount(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size())));
 }
 
 bool FitsAsIs(const ColumnFit& column, sqlite3_value* value)

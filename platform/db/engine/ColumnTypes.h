@@ -35,6 +35,8 @@ text::Variant FitBoundNumber(const ColumnFit& column, const text::Variant& value
 // Any value written into the column from C++ (a parameter, a row rule's value): the value the
 // column holds, or the refusal.
 text::Variant FitWritten(const ColumnFit& column, text::Variant value);
+// Refuses a text longer than the text column (ORA-12899).
+void CheckTextFits(const ColumnFit& column, std::string_view text);
 // Whether an SQLite value written into the column is held as it is (it raises the refusal).
 bool FitsAsIs(const ColumnFit& column, sqlite3_value* value);
 

@@ -277,16 +277,15 @@ void BindValue(sqlite3_stmt* statement, int index, const Variant& value)
 
 namespace {
 
-// Text written into a typed column, kept with its statement until the next run binds again, so
-// that SQLite need not copy it (kept holds a text per parameter and never grows: SQLite holds
-// pointers into it).
-void BindKeptText(sqlite3_stmt* statement, int index, const Variant& value, std::vector<std::string>& kept,
-                  std::size_t slot)
+// Text bound into a text column: checked against its length and kept with the statement until
+// the next run binds again, so that SQLite need not copy it (the statement holds one text per
+// parameter, never moved: SQLite points into them).
+void BindKeptText(sqlite3_stmt* statement, int index, const ColumnFit& fit, const Variant& value, std::string& kept)
 {
-    kept.at(slot) = value.AsString();
-    const std::string& text = kept[slot];
-    const int rc = text.empty() ? sqlite3_bind_null(statement, index)
-                                : sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+    kept = value.AsString();
+    CheckTextFits(fit, kept);
+    const int rc = kept.empty() ? sqlite3_bind_null(statement, index)
+                                : sqlite3_bind_text(statement, index, kept.data(), static_cast<int>(kept.size()),
                                                     SQLITE_STATIC);
     if (rc != SQLITE_OK)
         throw TranslateSqliteError(sqlite3_db_handle(statement), rc);
@@ -449,12 +448,15 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
             BindValue(statement, static_cast<int>(i + 1), binds(rewritten.binds[i], i));
             continue;
         }
-        const Variant value = FitWritten(*fit, binds(rewritten.binds[i], i));
+        Variant value = binds(rewritten.binds[i], i);
+        if (fit->kind == ColumnFit::Kind::Text && value.Type() == VarType::String) {
+            BindKeptText(statement, static_cast<int>(i + 1), *fit, value, prepared.boundTexts.at(i));
+            continue;
+        }
+        value = FitWritten(*fit, std::move(value));
         // a number fitted to its column is already the decimal it stands for
         if (fit->kind == ColumnFit::Kind::Number && value.Type() == VarType::Double)
             sqlite3_bind_double(statement, static_cast<int>(i + 1), value.AsFloat());
-        else if (value.Type() == VarType::String)
-            BindKeptText(statement, static_cast<int>(i + 1), value, prepared.boundTexts, i);
         else
             BindValue(statement, static_cast<int>(i + 1), value);
     }
