@@ -24,8 +24,12 @@ struct Fecha {
 // Amounts and quantities as the layout writes them.
 std::string Dinheiro(const std::string& valor) { return "TO_CHAR(" + valor + ", 'FM999999999999990.00')"; }
 std::string Quantidade(const std::string& valor) { return "TO_CHAR(" + valor + ", 'FM99999999990.0000')"; }
-// A note's date and time with the session's time zone, as the layout's date-time fields take it.
-std::string DataHora(const std::string& texto) { return texto + " || SESSIONTIMEZONE"; }
+// A note's date and time with the session's time zone, as the layout's date-time fields take it;
+// no date, no field.
+std::string DataHora(const std::string& texto)
+{
+    return "NVL2(" + texto + ", " + texto + " || SESSIONTIMEZONE, NULL)";
+}
 
 // The recipient's registration indicator: 1 contributor, 2 exempt, 9 not a contributor.
 const char* kIndIEDest = "CASE WHEN V.UF_DEST = 'EX' OR V.INSCRICAO_ESTADUAL_DEST IS NULL THEN 9"
@@ -405,7 +409,7 @@ void TF_eDoc::MontaConsultas()
         "               NULL CNPJ_BANCO, NULL UF_BANCO",
         "          FROM TALVO_NFE.NOTA_FISCAL NF",
         "          LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
-        "          LEFT JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = NF.SEQUENCIAL_NOTA AND NF.ORIGEM = 'ES'",
+        "          LEFT JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = NF.SEQUENCIAL_NOTA AND NF.ORIGEM IN ('ES', 'FE')",
         "          LEFT JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
         "          LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
         "         WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal) T",

@@ -14,21 +14,24 @@ using platform::text::Variant;
 
 namespace {
 
-// The source document of an origin: outgoing invoices ('F', 'A') or incoming ones ('ES').
+// The source document of an origin: outgoing invoices ('F', 'A') or incoming ones: the company's
+// own entry notes ('ES') and the settlement notes of its cattle purchases ('FE').
 struct Fonte {
     int tipoDocumento;
     const char* existe;
     const char* item;
 };
+const Fonte kEntrada = {0, "SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQ",
+                        "SELECT NE.ID_NOTA_FISCAL, NULL, I.UNIDADE_ENTRADA, I.QUANTIDADE "
+                        "FROM TALVO_MAT.ITEM_ENTRADA I JOIN TALVO_MAT.NOTA_ENTRADA NE "
+                        "ON NE.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA WHERE I.SEQUENCIAL_ITEM_ENTRADA = :ITEM"};
 const std::map<std::string, Fonte> kFontes = {
     {"F", {1, "SELECT 1 FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :SEQ",
            "SELECT NS.ID_NOTA_FISCAL, I.SITUACAO_TRIBUTARIA_ICMS, I.CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE "
            "FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I JOIN TALVO_MAT.NOTA_SAIDA NS "
            "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA WHERE I.ID_ITEM_SAIDA_PRODUTO = :ITEM"}},
-    {"ES", {0, "SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQ",
-            "SELECT NE.ID_NOTA_FISCAL, NULL, I.UNIDADE_ENTRADA, I.QUANTIDADE "
-            "FROM TALVO_MAT.ITEM_ENTRADA I JOIN TALVO_MAT.NOTA_ENTRADA NE "
-            "ON NE.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA WHERE I.SEQUENCIAL_ITEM_ENTRADA = :ITEM"}},
+    {"ES", kEntrada},
+    {"FE", kEntrada},
 };
 
 const Fonte& FonteDe(const Variant& origem)

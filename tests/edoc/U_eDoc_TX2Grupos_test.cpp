@@ -68,6 +68,34 @@ TEST_F(EDocTX2GruposTest, ReferencedDocumentsComeInTheQueriesOrderAndPaperNotesO
     });
 }
 
+// The settlement note of a cattle purchase ('FE') is the entry note the settlement holds: the
+// farmer who sold the cattle is its recipient.
+TEST_F(EDocTX2GruposTest, ASettlementNoteOfACattlePurchaseGetsItsText)
+{
+    NoConsole([&](TF_eDoc& f) {
+        const auto linhas = TX2(f, 84014);
+        EXPECT_TRUE(Contem(linhas, "ID_A03=NFe50261212345678000195550010000840141000840140"));
+        EXPECT_TRUE(Contem(linhas, "tpNF_B11=0"));
+        EXPECT_TRUE(Contem(linhas, "nNF_B08=4014"));
+        EXPECT_TRUE(Contem(linhas, "CPF_E03=11144477735"));
+        EXPECT_TRUE(Contem(linhas, "dhEmi_B09=2026-12-14T00:00:00" + db.Session().TimeZone()));
+    });
+}
+
+// Dates and times carry the session's zone; a note not yet out states no exit time.
+TEST_F(EDocTX2GruposTest, TheNotesTimesCarryTheSessionsZoneAndAMissingOneIsNotWritten)
+{
+    db.Session().SetTimeZone("-04:00");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET DATA_EMISSAO = TO_DATE('01/12/2026 14:35:10', 'DD/MM/YYYY HH24:MI:SS'), "
+                "DATA_SAIDA = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 30001");
+    NoConsole([&](TF_eDoc& f) {
+        const auto linhas = TX2(f, 30001);
+        EXPECT_TRUE(Contem(linhas, "dhEmi_B09=2026-12-01T14:35:10-04:00"));
+        EXPECT_TRUE(std::none_of(linhas.begin(), linhas.end(),
+                                 [](const std::string& l) { return l.rfind("dhSaiEnt_B10=", 0) == 0; }));
+    });
+}
+
 TEST_F(EDocTX2GruposTest, ItemGroupsNestInsideTheItemInOrder)
 {
     db->Execute("INSERT INTO TALVO_NFE.ITEM_NOTA_DI (ID_ITEM_NOTA_DI, ID_ITEM_NOTA, NUMERO_DI, DATA_DI, "
