@@ -6,6 +6,7 @@
 #include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
@@ -28,7 +29,7 @@ namespace U_Faturamento_Nota_Saida_Item {
 double ValorTotal(bool Frig, bool PorUnidade, double Quantidade, double Peso, double ValorUnitario, double Desconto)
 {
     const double base = Frig && !PorUnidade ? Peso : Quantidade;
-    return std::nearbyint(base * ValorUnitario * (1 - Desconto / 100) * 100) / 100;
+    return platform::text::RoundDecimal(base * ValorUnitario * (1 - Desconto / 100), 2, platform::text::Tie::ToEven);
 }
 
 std::optional<std::string> DivergenciaPesagens(bool PorUnidade, double Pesagens, double Quantidade)

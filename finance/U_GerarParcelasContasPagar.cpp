@@ -9,7 +9,7 @@
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/text/Rounding.h"
+#include "platform/text/Money.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -95,7 +95,7 @@ void CopiaCustoParcela(double Total, double NovoTitulo, double TituloOrigem)
                                                 {"ORIGEM", "ORIGEM"}, {"HISTORICO", "ID_HISTORICO"},
                                                 {"CONTA", "CODIGO_CONTA_CONTABIL"}})
             copia.ParamByName(parametro).SetValue(origem.FieldByName(coluna).AsVariant());
-        copia.ParamByName("VALOR").SetAsFloat(platform::text::RoundTo(valor, -2));
+        copia.ParamByName("VALOR").SetAsFloat(platform::text::RoundDecimal(valor, 2, platform::text::Tie::ToEven));
         copia.ExecSQL();
     }
 }
@@ -301,7 +301,7 @@ double TF_GerarParcelasContasPagar::ValorUltima(int Quantidade, double Valor)
         {{"NOTA", titulo.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}});
     if (resto.IsNull())
         return Valor;
-    const double ultima = platform::text::RoundTo(resto.AsFloat() - Valor * (Quantidade - 1), -2);
+    const double ultima = platform::text::RoundDecimal(resto.AsFloat() - Valor * (Quantidade - 1), 2, platform::text::Tie::ToEven);
     if (ultima <= 0)
         return Valor;
     Label7->Caption = platform::text::FormatFloat("##,###,##0.00", ultima);

@@ -7,6 +7,7 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
@@ -39,7 +40,7 @@ double Truncar(double Valor)
     return inteiro + c + (d >= 5 ? 0.01 : 0);
 }
 
-std::string TextoDecimal(double Valor) { return platform::text::FloatToStr(std::round(Valor * 100) / 100); }
+std::string TextoDecimal(double Valor) { return platform::text::FloatToStr(platform::text::Cents(Valor)); }
 
 MoraMulta RecalculaMoraMulta(double Valor, double PercentualMoraDiaria, double Multa, const std::string& CalculoMora,
                              const std::string& CalculoMulta)

@@ -7,6 +7,7 @@
 #include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/Money.h"
 #include "platform/text/Strings.h"
 #include "billing/U_Numero_Nota.h"
 #include "core/U_ImpressaoExportacoes.h"
@@ -458,7 +459,7 @@ bool ConfereTitulos(TF_Nota_Faturada& F, TNotaFaturadaImpressao& I)
     const double pedido = Numero(Q, "SEQUENCIAL_PEDIDO");
     const double nota = Valor1(I.Q_ConferePedido, pedido);
     const double titulos = Valor1(I.Q_ConfereTitulo, pedido);
-    if (std::round(nota * 100) == std::round(titulos * 100))
+    if (platform::text::SameCents(nota, titulos))
         return true;
     const Variant travar = U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "TRAVAR_FAT_VALOR_DIVERGENTE",
                                                  "CODIGO_EMPRESA", "", Variant(Numero(Q, "CODIGO_EMPRESA")));

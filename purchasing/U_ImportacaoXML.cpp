@@ -1,5 +1,6 @@
 #include "purchasing/U_ImportacaoXML.h"
 
+#include "platform/text/Money.h"
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -147,10 +148,10 @@ std::vector<TituloGerado> TitulosTransportadora(double Base, const std::string& 
     for (const auto& p : Parcelas) {
         double valor;
         if (Criterio != "S" || p.numero != ultima) {
-            valor = platform::text::SimpleRoundTo(p.percentual * Base / 100, -2);
+            valor = platform::text::Cents(p.percentual * Base / 100);
             acumulado += valor;
         } else {
-            valor = platform::text::SimpleRoundTo(Base - acumulado, -2);
+            valor = platform::text::Cents(Base - acumulado);
         }
         if (valor <= 0)
             continue;

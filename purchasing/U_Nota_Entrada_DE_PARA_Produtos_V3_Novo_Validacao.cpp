@@ -5,8 +5,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateTime.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_ImportacaoXML.h"
@@ -247,7 +247,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaDistribuicaoAplicacaoDireta
         const double distribuido = Soma(RxMDistribuicaoCusto, [&](MemTable& t) {
             return t.FieldByName("ProdutoPara").AsString() == produto ? t.FieldByName("Valor").AsFloat() : 0.0;
         });
-        if (platform::text::RoundTo(itens, -2) == platform::text::RoundTo(distribuido, -2))
+        if (platform::text::SameCents(itens, distribuido))
             continue;
         const std::string textoItens = platform::text::FloatToStr(itens);
         const std::string textoDistribuido = platform::text::FloatToStr(distribuido);
@@ -274,7 +274,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaValorTitulos()
         Perfil.TitulosContraItens
             ? Soma(RxMemoryData, [](MemTable& t) { return t.FieldByName("ProdutoValor").AsFloat(); })
             : platform::text::StrToFloatDef(platform::text::StringReplace(ValorTotal, ".", ","), 0);
-    if (platform::text::RoundTo(titulos, -2) != platform::text::RoundTo(nota, -2))
+    if (!platform::text::SameCents(titulos, nota))
         Para(Mensagem("Valor dos Títulos não confere com os itens da nota."));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
@@ -28,7 +29,7 @@ using namespace U_DevolucaoDigitacaoPedido;
 
 namespace U_DevolucaoDigitacaoPedido {
 
-double ArredondaValor(double Valor) { return std::nearbyint(Valor * 100.0) / 100.0; }
+double ArredondaValor(double Valor) { return platform::text::RoundDecimal(Valor, 2, platform::text::Tie::ToEven); }
 
 extern const char* const kCategoriaDoModo;
 const char* const kCategoriaDoModo =

@@ -1,4 +1,5 @@
 #include "hostdb/HostDb.h"
+#include "platform/text/Money.h"
 
 #include <string>
 
@@ -80,7 +81,7 @@ void GerarFrete(Session& s, std::vector<Variant>& a)
     for (const auto& n : notas.rows) {
         const double pesoNota = n[6].AsFloat();
         const double peso = pesoNotas > 0 ? considerar * pesoNota / pesoNotas : considerar;
-        const double subtotal = static_cast<double>(static_cast<long long>(peso / 1000 * valorTonelada * 100 + 0.5)) / 100;
+        const double subtotal = platform::text::Cents(peso / 1000 * valorTonelada);
         const Variant id(s.NextValue("TALVO_PEC.SQ_FRETE_CTRC"));
         s.Execute(
             "INSERT INTO TALVO_PEC.FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, NUMERO_CTRC, SERIE, DATA_EMISSAO, DATA_RETORNO,"
