@@ -96,6 +96,80 @@ TEST_F(EDocTX2GruposTest, TheNotesTimesCarryTheSessionsZoneAndAMissingOneIsNotWr
     });
 }
 
+// The header's rules on note 30001 (a sale from Mato Grosso do Sul to a contributor in São Paulo):
+// each case changes the rows it names and finds the lines it expects, and not those it must not.
+struct RegraCabecalho {
+    const char* nome;
+    std::vector<std::string> alteracoes;
+    std::vector<std::string> presentes;
+    std::vector<std::string> ausentes;
+};
+
+void PrintTo(const RegraCabecalho& regra, std::ostream* os) { *os << regra.nome; }
+
+const RegraCabecalho kRegrasCabecalho[] = {
+    {"Simples Nacional emitter: no ICMS totals, the CSOSN and its credit",
+     {"UPDATE TALVO_NFE.PARAMETROS SET REGIME_TRIBUTARIO = 1 WHERE CODIGO_EMPRESA = 1",
+      "UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET SITUACAO_TRIBUTARIA_ICMS = '101' WHERE ID_ITEM_SAIDA_PRODUTO = 30001"},
+     {"CRT_C21=1", "vBC_W03=0", "vICMS_W04=0", "CSOSN_N12a=101", "pCredSN_N29=12.00", "vCredICMSSN_N30=120.00"},
+     {"CST_N12=00"}},
+    {"Simples Nacional emitter with a CST 900 item keeps its ICMS totals",
+     {"UPDATE TALVO_NFE.PARAMETROS SET REGIME_TRIBUTARIO = 1 WHERE CODIGO_EMPRESA = 1",
+      "INSERT INTO TALVO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, ORIGEM, CST_ICMS) VALUES (30001, 30001, 'F', '900')"},
+     {"vBC_W03=1000.00", "vICMS_W04=120.00"},
+     {"vBC_W03=0"}},
+    {"a monophasic item: no ICMS totals, the monophasic ones at zero",
+     {"INSERT INTO TALVO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, ORIGEM, CST_ICMS) VALUES (30001, 30001, 'F', '002')"},
+     {"vBC_W03=0", "vICMS_W04=0", "qBCMono_W06b1=0.0000", "vICMSMono_W06c=0.00"},
+     {}},
+    {"a final consumer",
+     {"UPDATE TALVO_FIN.CLIENTE SET CONSUMIDOR_FINAL = 1 WHERE CODIGO_CLIENTE = 3001"},
+     {"indFinal_B25a=1"},
+     {"indFinal_B25a=0"}},
+    {"an exempt recipient: indicator 2, no registration, final",
+     {"UPDATE TALVO_FIN.CLIENTE SET INSCRICAO_ESTADUAL = 'ISENTO' WHERE CODIGO_CLIENTE = 3001"},
+     {"indIEDest_E16a=2", "indFinal_B25a=1"},
+     {"IE_E17=ISENTO"}},
+    {"a recipient in the emitter's state: the vehicle and the trailer",
+     {"UPDATE TALVO_FIN.CLIENTE SET UF = 'MS' WHERE CODIGO_CLIENTE = 3001",
+      "UPDATE TALVO_VEN.ROMANEIO SET PLACA_CARRETA = 'xyz-9876' WHERE SEQUENCIAL_ROMANEIO = 3001"},
+     {"idDest_B11a=1", "placa_X19=ABC1234", "UF_X20=MS", "placa_X23=XYZ9876", "UF_X24=MS"},
+     {}},
+    {"ICMS withheld on the freight: the retained group",
+     {"UPDATE TALVO_MAT.NOTA_SAIDA SET FRETE = 100, ALIQUOTA_FRETE = 12, VALOR_ICMS_FRETE = 12 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 30001"},
+     {"vServ_X12=100.00", "vBCRet_X13=100.00", "pICMSRet_X14=12.0000", "vICMSRet_X15=12.00", "CFOP_X16=5352",
+      "cMunFG_X17=5002704"},
+     {}},
+    {"a note in contingency states since when and why",
+     {"BEGIN TALVO_NFE.PKG_NOTA_FISCAL.SETARFORMAEMISSAO(30001, 5, 'Falha de comunicação com a SEFAZ autorizadora'); END;"},
+     {"tpEmis_B22=5", "xJust_B29=Falha de comunicação com a SEFAZ autorizadora"},
+     {"tpEmis_B22=1"}},
+};
+
+class EDocTX2RegrasTest : public EDocTX2GruposTest, public ::testing::WithParamInterface<RegraCabecalho> {};
+
+TEST_P(EDocTX2RegrasTest, TheHeaderRulesFollowTheEmitterRecipientAndFreight)
+{
+    const auto& c = GetParam();
+    SCOPED_TRACE(c.nome);
+    for (const auto& a : c.alteracoes)
+        db->Execute(a);
+    NoConsole([&](TF_eDoc& f) {
+        const auto linhas = TX2(f, 30001);
+        for (const auto& l : c.presentes)
+            EXPECT_TRUE(Contem(linhas, l)) << l;
+        for (const auto& l : c.ausentes)
+            EXPECT_FALSE(Contem(linhas, l)) << l;
+        const bool contingencia = Contem(linhas, "tpEmis_B22=5");
+        EXPECT_EQ(std::any_of(linhas.begin(), linhas.end(),
+                              [](const std::string& l) { return l.rfind("dhCont_B28=", 0) == 0; }),
+                  contingencia);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cabecalho, EDocTX2RegrasTest, ::testing::ValuesIn(kRegrasCabecalho));
+
 TEST_F(EDocTX2GruposTest, ItemGroupsNestInsideTheItemInOrder)
 {
     db->Execute("INSERT INTO TALVO_NFE.ITEM_NOTA_DI (ID_ITEM_NOTA_DI, ID_ITEM_NOTA, NUMERO_DI, DATA_DI, "
