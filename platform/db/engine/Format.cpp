@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <regex>
 
 namespace platform::db::engine {
@@ -231,12 +232,39 @@ double DecimalAtScaleOf(double value, double magnitude)
     return ShiftDecimal(value, kSignificant - 1 - leading, true);
 }
 
+// The exponent of the last significant digit of a value that its 15 digits hold exactly, or
+// nothing for a value they do not hold (a date's time, a binary result): -2 for 1999.99.
+std::optional<int> LastDigit(double value)
+{
+    Decimal d = ToDecimal(value);
+    if (d.mantissa == 0 || FromDecimal(d.negative, d.mantissa, d.exponent) != value)
+        return std::nullopt;
+    for (int zeros : {8, 4, 2, 1}) {
+        const std::int64_t p = IntegerPower10(zeros);
+        if (d.mantissa % p == 0) {
+            d.mantissa /= p;
+            d.exponent += zeros;
+        }
+    }
+    return d.exponent;
+}
+
 double DecimalSum(double a, double b)
 {
     const double sum = a + b;
     if (a == std::trunc(a) && b == std::trunc(b) && std::fabs(sum) < 1e15)
         return sum;
-    return DecimalAtScaleOf(sum, std::max(std::fabs(a), std::fabs(b)));
+    // Decimal when both operands are decimals whose sum the 15 digits of the larger hold; a date plus
+    // hours, or values of more digits, add as the doubles they are.
+    const bool aLarger = std::fabs(a) >= std::fabs(b);
+    const double larger = aLarger ? a : b;
+    const double smaller = aLarger ? b : a;
+    if (smaller == 0)
+        return sum;
+    const std::optional<int> last = LastDigit(smaller);
+    if (!last || !LastDigit(larger) || *last < ToDecimal(larger).exponent)
+        return sum;
+    return DecimalAtScaleOf(sum, std::fabs(larger));
 }
 
 double DecimalProduct(double a, double b)

@@ -46,37 +46,40 @@ struct Operator {
 };
 
 bool Add(sqlite3_int64 a, sqlite3_int64 b, sqlite3_int64* r) { return !__builtin_add_overflow(a, b, r); }
-bool Subtract(sqlite3_int64 a, sqlite3_int64 b, sqlite3_int64* r) { return !__builtin_sub_overflow(a, b, r); }
 bool Multiply(sqlite3_int64 a, sqlite3_int64 b, sqlite3_int64* r) { return !__builtin_mul_overflow(a, b, r); }
-double Difference(double a, double b) { return DecimalSum(a, -b); }
 
+// ora_add takes the terms of a whole chain (a - b is ora_add(a, -(b))), so that long sums nest no calls.
 const Operator kOperators[] = {
     {"ora_add", Add, DecimalSum},
-    {"ora_sub", Subtract, Difference},
     {"ora_mul", Multiply, DecimalProduct},
     {"ora_div", nullptr, DecimalQuotient},
 };
 
-void Arithmetic(sqlite3_context* context, int, sqlite3_value** values)
+// The operands folded from the left; NULL when one is NULL.
+void Arithmetic(sqlite3_context* context, int count, sqlite3_value** values)
 {
     const auto* op = static_cast<const Operator*>(sqlite3_user_data(context));
-    const int left = OperandType(values[0]);
-    const int right = OperandType(values[1]);
-    if (left == SQLITE_NULL || right == SQLITE_NULL)
-        return sqlite3_result_null(context);
-    if (!left || !right)
-        return InvalidNumber(context);
-    if (!op->integer) {
-        const double divisor = sqlite3_value_double(values[1]);
-        if (divisor == 0)
-            return sqlite3_result_error(context, "ORA-01476: divisor is equal to zero", -1);
-        return RealResult(context, op->real(sqlite3_value_double(values[0]), divisor));
+    for (int i = 0; i < count; ++i) {
+        const int type = OperandType(values[i]);
+        if (type == SQLITE_NULL)
+            return sqlite3_result_null(context);
+        if (!type)
+            return InvalidNumber(context);
     }
-    sqlite3_int64 result = 0;
-    if (left == SQLITE_INTEGER && right == SQLITE_INTEGER &&
-        op->integer(sqlite3_value_int64(values[0]), sqlite3_value_int64(values[1]), &result))
-        return sqlite3_result_int64(context, result);
-    RealResult(context, op->real(sqlite3_value_double(values[0]), sqlite3_value_double(values[1])));
+    bool integer = OperandType(values[0]) == SQLITE_INTEGER;
+    sqlite3_int64 whole = integer ? sqlite3_value_int64(values[0]) : 0;
+    double real = sqlite3_value_double(values[0]);
+    for (int i = 1; i < count; ++i) {
+        const double x = sqlite3_value_double(values[i]);
+        if (!op->integer && x == 0)
+            return sqlite3_result_error(context, "ORA-01476: divisor is equal to zero", -1);
+        integer = integer && op->integer && OperandType(values[i]) == SQLITE_INTEGER &&
+                  op->integer(whole, sqlite3_value_int64(values[i]), &whole);
+        real = integer ? static_cast<double>(whole) : op->real(real, x);
+    }
+    if (integer)
+        return sqlite3_result_int64(context, whole);
+    RealResult(context, real);
 }
 
 // SUM and AVG: integers add as integers while they fit, other values with a compensated binary sum
@@ -280,7 +283,7 @@ void RegisterNumberFunctions(sqlite3* db)
 {
     constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (const Operator& op : kOperators)
-        sqlite3_create_function_v2(db, op.name, 2, kPure, const_cast<Operator*>(&op), Arithmetic, nullptr, nullptr,
+        sqlite3_create_function_v2(db, op.name, -1, kPure, const_cast<Operator*>(&op), Arithmetic, nullptr, nullptr,
                                    nullptr);
     sqlite3_create_window_function(db, "ora_sum", 1, kPure, nullptr, TotalStep<1>, SumValue, SumValue,
                                    TotalStep<-1>, nullptr);

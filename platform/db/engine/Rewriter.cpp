@@ -160,7 +160,7 @@ public:
         return out;
     }
 
-    // a + b, a - b, a * b and a / b become calls of ora_add, ora_sub, ora_mul and ora_div, * and / before
+    // a + b, a - b, a * b and a / b become calls of ora_add, ora_mul and ora_div, * and / before
     // + and -, from the left: Oracle's NUMBER is decimal (0.1 + 0.2 = 0.3), never divides as integers
     // and refuses a zero divisor.
     static std::vector<Out> Arithmetic(const std::vector<Out>& in)
@@ -302,26 +302,36 @@ private:
         }
     }
 
-    // The operands of one chain: the + and - between terms of * and /, from the left.
+    // The operands of one chain: its terms of * and / as the arguments of one ora_add, a term after
+    // - negated; past SQLite's count of arguments the first ones are a call of their own.
     void WriteTerms(const std::vector<Range>& operands, bool space, std::vector<Out>& out) const
     {
-        const auto additive = [&](std::size_t o) {
-            const std::string& op = in_[operands[o].begin - 1].text;
-            return op == "+" || op == "-";
-        };
+        const auto sign = [&](std::size_t o) -> const std::string& { return in_[operands[o].begin - 1].text; };
         std::vector<std::size_t> starts{0};  // the first operand of each term
         for (std::size_t o = 1; o < operands.size(); ++o)
-            if (additive(o))
+            if (sign(o) == "+" || sign(o) == "-")
                 starts.push_back(o);
         starts.push_back(operands.size());
-        const bool terms = starts.size() > 2;
-        if (terms)
-            OpenCalls(operands, std::vector<std::size_t>(starts.begin() + 1, starts.end() - 1), space, out);
-        for (std::size_t t = 0; t + 1 < starts.size(); ++t) {
+        const std::size_t terms = starts.size() - 1;
+        if (terms == 1)
+            return WriteProduct(operands, 0, operands.size(), space, out);
+        constexpr std::size_t kArguments = 100;
+        for (std::size_t t = terms; t > 1; t = t > kArguments ? t - kArguments + 1 : 1) {
+            out.push_back(Out{"ora_add", t == terms && space, OutKind::Word});
+            out.push_back(Out{"(", false, OutKind::Symbol});
+        }
+        for (std::size_t t = 0; t < terms; ++t) {
+            const bool negated = t > 0 && sign(starts[t]) == "-";
             if (t > 0)
                 out.push_back(Out{",", false, OutKind::Symbol});
-            WriteProduct(operands, starts[t], starts[t + 1], terms ? t > 0 : space, out);
-            if (t > 0)
+            if (negated) {
+                out.push_back(Out{"-", true, OutKind::Symbol});
+                out.push_back(Out{"(", false, OutKind::Symbol});
+            }
+            WriteProduct(operands, starts[t], starts[t + 1], t > 0 && !negated, out);
+            if (negated)
+                out.push_back(Out{")", false, OutKind::Symbol});
+            if (t + 1 == terms || (t > 0 && t % (kArguments - 1) == 0))
                 out.push_back(Out{")", false, OutKind::Symbol});
         }
     }
@@ -345,12 +355,12 @@ private:
         }
     }
 
-    // "ora_add(ora_mul(" for the operators before the operands listed, innermost last.
+    // "ora_div(ora_mul(" for the operators before the operands listed, innermost last.
     void OpenCalls(const std::vector<Range>& operands, const std::vector<std::size_t>& after, bool space,
                    std::vector<Out>& out) const
     {
         static const std::pair<const char*, const char*> names[] = {
-            {"+", "ora_add"}, {"-", "ora_sub"}, {"*", "ora_mul"}, {"/", "ora_div"}};
+            {"*", "ora_mul"}, {"/", "ora_div"}};
         for (auto o = after.rbegin(); o != after.rend(); ++o) {
             const std::string& op = in_[operands[*o].begin - 1].text;
             const auto* name = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return op == n.first; });

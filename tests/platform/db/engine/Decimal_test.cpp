@@ -1,6 +1,7 @@
 // Money in the engine's NUMBER: each case's answer is Oracle's.
 
 #include "EngineCases.h"
+#include "platform/text/DateTime.h"
 
 namespace platform::db::engine {
 namespace {
@@ -134,6 +135,20 @@ TEST(Decimal, TotalsAreDecimal)
     };
     for (const Case& c : cases)
         testing::Check(session, c);
+}
+
+TEST(Decimal, LongSumsAndDatesWithTimes)
+{
+    Session session(":memory:");
+    std::string cents = "0.01";
+    for (int i = 1; i < 250; ++i)
+        cents += i % 2 ? " + 0.01" : " - 0.01 + 0.02";
+    testing::Check(session, {"SELECT " + cents + " FROM DUAL", "2,5"});
+    // a date's time is no decimal: date + days keeps it to the double
+    session.Execute("CREATE TABLE TALVO_VEN.AGENDA (QUANDO DATE)");
+    session.Execute("INSERT INTO TALVO_VEN.AGENDA VALUES (:D)", {{"D", text::EncodeDateTime(2024, 8, 15, 10, 0, 0)}});
+    const Variant later = session.Execute("SELECT QUANDO + 30 - 0.5 + 0.5 FROM TALVO_VEN.AGENDA").rows.at(0).at(0);
+    EXPECT_EQ(later.AsFloat(), text::EncodeDateTime(2024, 9, 14, 10, 0, 0).Value());
 }
 
 TEST(Decimal, BlocksCompareAndAccumulateInDecimals)
