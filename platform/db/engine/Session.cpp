@@ -277,16 +277,15 @@ void BindValue(sqlite3_stmt* statement, int index, const Variant& value)
 
 namespace {
 
-// Text bound into a text column: checked against its length and kept with the statement until
-// the next run binds again, so that SQLite need not copy it (the statement holds one text per
-// parameter, never moved: SQLite points into them).
-void BindKeptText(sqlite3_stmt* statement, int index, const ColumnFit& fit, const Variant& value, std::string& kept)
+// Text bound into a text column, checked against its length first; SQLite keeps its own copy,
+// so the binding outlives nothing of ours.
+void BindFittedText(sqlite3_stmt* statement, int index, const ColumnFit& fit, const Variant& value)
 {
-    kept = value.AsString();
-    CheckTextFits(fit, kept);
-    const int rc = kept.empty() ? sqlite3_bind_null(statement, index)
-                                : sqlite3_bind_text(statement, index, kept.data(), static_cast<int>(kept.size()),
-                                                    SQLITE_STATIC);
+    const std::string text = value.AsString();
+    CheckTextFits(fit, text);
+    const int rc = text.empty() ? sqlite3_bind_null(statement, index)
+                                : sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                                                    SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
         throw TranslateSqliteError(sqlite3_db_handle(statement), rc);
 }
@@ -450,7 +449,7 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
         }
         Variant value = binds(rewritten.binds[i], i);
         if (fit->kind == ColumnFit::Kind::Text && value.Type() == VarType::String) {
-            BindKeptText(statement, static_cast<int>(i + 1), *fit, value, prepared.boundTexts.at(i));
+            BindFittedText(statement, static_cast<int>(i + 1), *fit, value);
             continue;
         }
         value = FitWritten(*fit, std::move(value));

@@ -35,7 +35,6 @@ struct Prepared {
     std::vector<ResultColumn> textColumns;  // the select list as the statement's text types it
     // Per parameter of an INSERT ... VALUES or UPDATE ... SET: the typed column it alone is written into.
     std::vector<const ColumnFit*> bindFits;
-    std::vector<std::string> boundTexts;  // the text of each fitted parameter, while it is bound
     // A write whose values are not listed one per column (INSERT ... SELECT): the rows it writes
     // into this table of this database are fitted after it runs.
     bool fitRows = false;

@@ -244,7 +244,6 @@ void Session::Impl::PlanWriteFits(Prepared& prepared)
         if (const std::size_t n = BindAt(t, j); n > 0 && n < uses.size())
             ++uses[n];
     prepared.bindFits.assign(prepared.rewritten.binds.size(), nullptr);
-    prepared.boundTexts.assign(prepared.rewritten.binds.size(), std::string());
     std::string fitted;
     std::size_t copied = 0;
     for (const Write& write : writes) {
