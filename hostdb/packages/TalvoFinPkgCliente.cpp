@@ -9,35 +9,42 @@ using platform::text::Variant;
 
 namespace {
 
-double Numero(Session& s, const std::string& sql, const Variant& cliente)
+// The engine's amount as it comes, so that the figures stay decimal; 0 for none.
+Variant Numero(Session& s, const std::string& sql, const Variant& cliente)
 {
     const auto linhas = s.Execute(sql, {{"CLIENTE", cliente}});
-    return linhas.rows.empty() || linhas.rows[0][0].IsNull() ? 0 : linhas.rows[0][0].AsFloat();
+    return linhas.rows.empty() || linhas.rows[0][0].IsNull() ? Variant(0) : linhas.rows[0][0];
 }
 
-double LimiteCredito(Session& s, const Variant& cliente)
+Variant LimiteCredito(Session& s, const Variant& cliente)
 {
     return Numero(s, "SELECT NVL(LIMITE_CREDITO, 0) FROM TALVO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :CLIENTE", cliente);
 }
 
-// Receivable titles of the customer's notes; the stand-in keeps no settlements, so every title is open.
-double ValorDebito(Session& s, const Variant& cliente)
+// What the customer still owes on his receivable titles: the open value of every title not settled.
+Variant ValorDebito(Session& s, const Variant& cliente)
 {
     return Numero(s,
-                  "SELECT NVL(SUM(T.VALOR), 0) FROM TALVO_FIN.TITULO_RECEBER T "
-                  "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA "
-                  " WHERE N.CODIGO_CLIENTE = :CLIENTE",
+                  "SELECT NVL(SUM(TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)), 0) "
+                  "  FROM TALVO_FIN.TITULO_RECEBER T "
+                  " WHERE T.CODIGO_CLIENTE = :CLIENTE AND T.DATA_BAIXA IS NULL",
                   cliente);
 }
 
-// Ordered value of the customer's orders not yet billed nor cancelled.
-double PedidosPendentes(Session& s, const Variant& cliente)
+// Ordered value of the customer's orders not yet billed nor cancelled, from the quantity and unit price
+// the order window writes, leaving out cancelled items; only the given company's orders when one is given,
+// and never the given order (0 for none).
+Variant PedidosPendentes(Session& s, const Variant& cliente, const Variant& empresa, const Variant& pedido)
 {
-    return Numero(s,
-                  "SELECT NVL(SUM(NVL(I.QUANTIDADE_PEDIDO, 0) * NVL(I.PRECO_UNITARIO, 0)), 0) "
+    const auto linhas =
+        s.Execute("SELECT NVL(SUM(NVL(I.QUANTIDADE, 0) * NVL(I.VALOR_UNITARIO, 0)), 0) "
                   "  FROM TALVO_VEN.PEDIDO P JOIN TALVO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
-                  " WHERE P.CODIGO_CLIENTE = :CLIENTE AND P.SITUACAO <> 'C' AND P.DATA_FATURAMENTO IS NULL",
-                  cliente);
+                  " WHERE P.CODIGO_CLIENTE = :CLIENTE AND P.SITUACAO <> 'C' AND P.DATA_FATURAMENTO IS NULL "
+                  "   AND NVL(I.ROTULO, ' ') <> 'CANCELADO' "
+                  "   AND (NVL(:EMPRESA, 0) = 0 OR P.CODIGO_EMPRESA = :EMPRESA) "
+                  "   AND P.SEQUENCIAL_PEDIDO <> NVL(:PEDIDO, 0)",
+                  {{"CLIENTE", cliente}, {"EMPRESA", empresa}, {"PEDIDO", pedido}});
+    return linhas.rows[0][0];
 }
 
 }
@@ -48,25 +55,25 @@ void RegisterTalvoFinPkgCliente(Session& session)
 {
     session.Routines().Register(Routine{"TALVO_FIN.PKG_CLIENTE.LIMITE_CREDITO", true, {ParamMode::In}, 1,
                                         [](Session& s, std::vector<Variant>& args) {
-                                            return Variant(LimiteCredito(s, args[0]));
+                                            return LimiteCredito(s, args[0]);
                                         }});
     session.Routines().Register(Routine{"TALVO_FIN.PKG_CLIENTE.VALOR_DEBITO", true, {ParamMode::In}, 1,
                                         [](Session& s, std::vector<Variant>& args) {
-                                            return Variant(ValorDebito(s, args[0]));
+                                            return ValorDebito(s, args[0]);
                                         }});
-    // (customer, company, order to leave out): the last two are 0 for every order.
+    // (customer, company, order to leave out), 0 for every company and no order.
     session.Routines().Register(Routine{"TALVO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES", true,
                                         {ParamMode::In, ParamMode::In, ParamMode::In}, 1,
                                         [](Session& s, std::vector<Variant>& args) {
-                                            return Variant(PedidosPendentes(s, args[0]));
+                                            return PedidosPendentes(s, args[0], args[1], args[2]);
                                         }});
     // (P_CODIGO_CLIENTE, P_ATUALIZOU in/out, P_EMPRESA_LOCAL): one history row of today's figures; P_ATUALIZOU := 1.
     session.Routines().Register(Routine{
         "TALVO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE", false, {ParamMode::In, ParamMode::InOut, ParamMode::In}, 3,
         [](Session& s, std::vector<Variant>& args) {
-            const double credito = LimiteCredito(s, args[0]);
-            const double debito = ValorDebito(s, args[0]);
-            const double pendentes = PedidosPendentes(s, args[0]);
+            const Variant credito = LimiteCredito(s, args[0]);
+            const Variant debito = ValorDebito(s, args[0]);
+            const Variant pendentes = PedidosPendentes(s, args[0], Variant(0), Variant(0));
             s.Execute("INSERT INTO TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL (ID_HISTORICO_LIMITE_CREDITO, CODIGO_CLIENTE, "
                       "  CODIGO_EMPRESA, DATA_ATUALIZACAO, VALOR_CREDITO_TOTAL, VALOR_DEBITO_FINANCEIRO, "
                       "  VALOR_DEBITO_PEDIDOS_PENDENTES, VALOR_DEBITO_TOTAL, VALOR_DISPONIVEL, OBSERVACAO_ATUALIZACAO, "
@@ -75,9 +82,9 @@ void RegisterTalvoFinPkgCliente(Session& session)
                       "  :DEBITO, :PENDENTES, :DEBITO + :PENDENTES, :CREDITO - :DEBITO - :PENDENTES, 'LIMITE ATUALIZADO', 1)",
                       {{"CLIENTE", args[0]},
                        {"EMPRESA", args[2]},
-                       {"CREDITO", Variant(credito)},
-                       {"DEBITO", Variant(debito)},
-                       {"PENDENTES", Variant(pendentes)}});
+                       {"CREDITO", credito},
+                       {"DEBITO", debito},
+                       {"PENDENTES", pendentes}});
             args[1] = Variant(1);
             return Variant::Null();
         }});

@@ -5,6 +5,7 @@
 #include "platform/text/Money.h"
 
 #include <functional>
+#include <tuple>
 
 using namespace platform::ui;
 
@@ -52,9 +53,9 @@ protected:
 TEST_F(CreditoPedidoTest, TheCreditLimitBlocksOnlyPastTheAvailableCreditAndNeverForACardSpecies)
 {
     Abre([](TF_DigitacaoPedidoDetalhe& d) {
-        EXPECT_FALSE(d.UltrapassouLimiteCredito(5000, false)) << "equality passes";
         const double disponivel = d.Q_Credito_Cliente.FieldByName("VALOR_DISPONIVEL").AsFloat();
-        EXPECT_DOUBLE_EQ(disponivel, 5000);
+        EXPECT_DOUBLE_EQ(disponivel, 3000) << "the open order's 2.000,00 is pending";
+        EXPECT_FALSE(d.UltrapassouLimiteCredito(disponivel, false)) << "equality passes";
         EXPECT_TRUE(d.UltrapassouLimiteCredito(disponivel + 0.01, true));
         EXPECT_DOUBLE_EQ(d.Q_Item_Pedido.FieldByName("LIMITE_CREDITO_CLIENTE").AsFloat(), disponivel);
         d.Q_Item_Pedido.Cancel();
@@ -65,15 +66,41 @@ TEST_F(CreditoPedidoTest, TheCreditLimitBlocksOnlyPastTheAvailableCreditAndNever
 
 TEST_F(CreditoPedidoTest, TheLastCentOfTheLimitCanBeUsed)
 {
-    // Limit 2.000,00 and another pending order of 1.999,99: an item of 0,01 fits, one of 0,02 does not.
-    db->Execute("UPDATE TALVO_FIN.CLIENTE SET LIMITE_CREDITO = 2000");
+    // Limit 4.000,00, the open order's 2.000,00 and another pending order of 1.999,99: an item of 0,01
+    // fits, one of 0,02 does not.
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET LIMITE_CREDITO = 4000");
     Pedido(2, "A", 1);
-    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 99}, {"SEQUENCIAL_PEDIDO", 2},
-                                        {"QUANTIDADE_PEDIDO", 1}, {"PRECO_UNITARIO", 1999.99}});
+    Item(2, 99, 1, 1999.99);
     Abre([](TF_DigitacaoPedidoDetalhe& d) {
         EXPECT_TRUE(platform::text::SameCents(d.Q_Credito_Cliente.FieldByName("VALOR_DISPONIVEL").AsFloat(), 0.01));
         EXPECT_FALSE(d.UltrapassouLimiteCredito(0.01, false));
         EXPECT_TRUE(d.UltrapassouLimiteCredito(0.02, false));
+    });
+}
+
+// Debt is what is still open: a paid title counts nothing, one paid in part its remainder; a billed or
+// cancelled order and a cancelled item are no longer pending.
+TEST_F(CreditoPedidoTest, DebtAndPendingOrdersCountOnlyWhatIsStillOwed)
+{
+    const std::tuple<int, double, double, bool> titulos[] = {{1, 700, 700, true}, {2, 600, 500, false}, {3, 250, 0, false}};
+    for (const auto& [chave, valor, recebido, pago] : titulos)
+        db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", chave}, {"CODIGO_EMPRESA", 1},
+                                               {"CODIGO_CLIENTE", 21}, {"VALOR", valor}, {"VALOR_RECEBIDO", recebido},
+                                               {"DATA_BAIXA", pago ? Variant(Hoje()) : Variant::Null()},
+                                               {"DATA_LIQUIDACAO", pago ? Variant(Hoje()) : Variant::Null()}});
+    Item(1, 12, 5, 10, 0, 0, "CANCELADO");
+    Pedido(2, "A", 1);
+    Item(2, 21, 3, 100);
+    Pedido(3, "C", 1);
+    Item(3, 31, 9, 100);
+    Pedido(4, "A", 1);
+    Item(4, 41, 9, 100);
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET DATA_FATURAMENTO = SYSDATE WHERE SEQUENCIAL_PEDIDO = 4");
+    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+        const auto& q = d.Q_Credito_Cliente;
+        EXPECT_EQ(q.FieldByName("VALOR_DEBITO_FINANCEIRO").AsString(), "350") << "100 + 250";
+        EXPECT_EQ(q.FieldByName("VALOR_DEBITO_PEDIDOS_PENDENTES").AsString(), "2300") << "2.000 + 300";
+        EXPECT_EQ(q.FieldByName("VALOR_DISPONIVEL").AsString(), "2350");
     });
 }
 
@@ -202,7 +229,8 @@ TEST_F(CreditoPedidoTest, TheFiguresShowFormattedWithTheBalanceAndTheUpdateNoteC
         const char* mostrado;
         TColor saldo, observacao;
     } cases[] = {{1234567.5, false, "1.234.567,50", clNavy, clBlack},
-                 {0.01, false, "0,01", clNavy, clBlack},
+                 // A cent above the open order's pending 2.000,00.
+                 {2000.01, false, "2.000,01", clNavy, clBlack},
                  {0, false, "0,00", clRed, clBlack},
                  {5000, true, "0,00", clRed, clRed}};
     for (const auto& c : cases) {
