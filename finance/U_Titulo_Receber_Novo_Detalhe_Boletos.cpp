@@ -121,8 +121,22 @@ void TF_Titulo_Receber_Novo_Detalhe::BloqueiaBoletoAutorizado()
 
 bool TF_Titulo_Receber_Novo_Detalhe::PossuiHistoricoRecebimento()
 {
-    return Numero(U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_FIN.BAIXA_TITULO_RECEBER",
-                                          " WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE"},
+    // The title's settlement history (Q_Baixa) has rows: a receipt, a linked cheque receipt, an invoice
+    // settlement, one waiting for approval, or the title's own closing.
+    return Numero(U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER T",
+                                          " WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE",
+                                          "   AND (T.DATA_BAIXA IS NOT NULL",
+                                          "        OR EXISTS (SELECT 1 FROM TALVO_FIN.RECEBIMENTO_TITULO R",
+                                          "                    WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)",
+                                          "        OR EXISTS (SELECT 1 FROM TALVO_FIN.RECEBIMENTO_TITULO_CHEQUE R",
+                                          "                     JOIN TALVO_FIN.LINK_RECEBIMENTO_CHEQUE L",
+                                          "                       ON L.ID_RECEBIMENTO_TITULO_CHEQUE = R.ID_RECEBIMENTO_TITULO_CHEQUE",
+                                          "                    WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)",
+                                          "        OR EXISTS (SELECT 1 FROM TALVO_FIN.RECEBIMENTO_FATURA R",
+                                          "                    WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)",
+                                          "        OR EXISTS (SELECT 1 FROM TALVO_GER.RECEBIMENTO_FATURA_WF R",
+                                          "                    WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER",
+                                          "                      AND R.SITUACAO = 'P'))"},
                                          {{"CHAVE", Titulo().FieldByName("CHAVE").AsVariant()}})) > 0;
 }
 

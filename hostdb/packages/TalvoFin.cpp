@@ -116,12 +116,17 @@ void RegisterTalvoFin(Session& session)
     session.Routines().Register(Routine{
         "TALVO_FIN.DATA_LIQUIDACAO", true, {ParamMode::In}, 1,
         primeiro("SELECT DATA_LIQUIDACAO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE")});
-    // VALOR_ATUALIZADO(titulo, data): the open value corrected by the title's index on that day.
+    // VALOR_ATUALIZADO(titulo, data): what is still open, corrected by the title's index on that day, with
+    // the fine and interest due on that day; a settled title owes nothing.
     session.Routines().Register(Routine{
         "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", true, {ParamMode::In, ParamMode::In}, 2,
         [](Session& s, std::vector<Variant>& args) {
             const auto titulo = s.Execute(
-                "SELECT DECODE(DATA_LIQUIDACAO, NULL, VALOR, 0) * NVL(TALVO_FIN.VALOR_INDICE(CODIGO_INDICE, :DATA), 1) "
+                "SELECT CASE WHEN DATA_LIQUIDACAO IS NOT NULL THEN 0 "
+                "            ELSE ROUND(TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(SEQUENCIAL_TITULO_RECEBER) "
+                "                       * NVL(TALVO_FIN.VALOR_INDICE(CODIGO_INDICE, :DATA), 1), 2) "
+                "                 + TALVO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(SEQUENCIAL_TITULO_RECEBER, :DATA) "
+                "                 + TALVO_FIN.PKG_TITULO_RECEBER.VALOR_MORA(SEQUENCIAL_TITULO_RECEBER, :DATA) END "
                 "  FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
                 {{"TITULO", args[0]}, {"DATA", args[1]}});
             return titulo.rows.empty() ? Variant::Null() : titulo.rows[0][0];

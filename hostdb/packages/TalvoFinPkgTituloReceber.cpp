@@ -16,9 +16,27 @@ Variant Soma(Session& s, const char* sql, const platform::db::engine::Binds& par
     return linhas.empty() || linhas[0][0].IsNull() ? Variant(0.0) : linhas[0][0];
 }
 
+// The title's settlement rows of every kind with the kind's letter ('N' a cancellation) and date.
+constexpr const char* kLiquidacoes =
+    "SELECT SUM(L.VALOR_BRUTO) FROM (SELECT SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, VALOR_BRUTO, DATA "
+    "                                  FROM TALVO_FIN.RECEBIMENTO_TITULO "
+    "                                UNION ALL "
+    "                                SELECT SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, VALOR_BRUTO, DATA "
+    "                                  FROM TALVO_FIN.RECEBIMENTO_TITULO_CHEQUE "
+    "                                UNION ALL "
+    "                                SELECT SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, VALOR_BRUTO, DATA "
+    "                                  FROM TALVO_FIN.RECEBIMENTO_FATURA) L "
+    "  LEFT JOIN TALVO_FIN.TIPO_BAIXA B ON B.CODIGO_TIPO_BAIXA = L.CODIGO_TIPO_BAIXA "
+    " WHERE L.SEQUENCIAL_TITULO_RECEBER = :T ";
+
+Variant SomaLiquidacoes(Session& s, const std::string& condicao, const platform::db::engine::Binds& params)
+{
+    return Soma(s, (std::string(kLiquidacoes) + condicao).c_str(), params);
 }
 
-// The amounts of a receivable title from its settlement rows (TALVO_FIN.BAIXA_TITULO_RECEBER):
+}
+
+// The amounts of a receivable title from the settlement rows (TALVO_FIN.RECEBIMENTO_TITULO, _CHEQUE, _FATURA):
 // VALOR_CANCELADO(titulo) the cancelled part; VALOR_LIQUIDADO(titulo, data, indice) what was
 // settled up to that day; TALVO_FIN.VALOR_TITULO_LUCRO_PERDA(titulo, data) the title's value in
 // its gain-or-loss currency on that day; POSSUI_RETIRADA_BANCO(titulo) 1 when the title carries
@@ -28,19 +46,13 @@ void RegisterTalvoFinPkgTituloReceber(Session& session)
     session.Routines().Register(Routine{
         "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_CANCELADO", true, {ParamMode::In}, 1,
         [](Session& s, std::vector<Variant>& a) {
-            return Soma(s,
-                        "SELECT SUM(VALOR) FROM TALVO_FIN.BAIXA_TITULO_RECEBER "
-                        " WHERE SEQUENCIAL_TITULO_RECEBER = :T AND TIPO = 'C'",
-                        {{"T", a[0]}});
+            return SomaLiquidacoes(s, "AND B.TIPO = 'N'", {{"T", a[0]}});
         }});
     session.Routines().Register(Routine{
         "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO", true, {ParamMode::In, ParamMode::In, ParamMode::In}, 1,
         [](Session& s, std::vector<Variant>& a) {
-            return Soma(s,
-                        "SELECT SUM(VALOR) FROM TALVO_FIN.BAIXA_TITULO_RECEBER "
-                        " WHERE SEQUENCIAL_TITULO_RECEBER = :T AND NVL(TIPO, 'L') = 'L' "
-                        "   AND (:D IS NULL OR TRUNC(DATA_BAIXA) <= TRUNC(:D))",
-                        {{"T", a[0]}, {"D", a[1]}});
+            return SomaLiquidacoes(s, "AND NVL(B.TIPO, ' ') <> 'N' AND (:D IS NULL OR TRUNC(L.DATA) <= TRUNC(:D))",
+                                   {{"T", a[0]}, {"D", a[1]}});
         }});
     session.Routines().Register(Routine{
         "TALVO_FIN.VALOR_TITULO_LUCRO_PERDA", true, {ParamMode::In, ParamMode::In}, 2,

@@ -244,6 +244,10 @@ TEST_F(RecebimentoTituloTest, ABankReceiptOfTwoTitlesWritesOneMovementAndClosesB
     EXPECT_DOUBLE_EQ(Valor("SELECT ACRESCIMO1 FROM TALVO_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 101")
                          .AsFloat(),
                      25);
+    EXPECT_EQ(Valor("SELECT VALOR_LIQUIDO FROM TALVO_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 101")
+                  .AsString(),
+              "1025");
+    EXPECT_EQ(Valor("SELECT VALOR FROM TALVO_FIN.MOVIMENTO_BANCARIO").AsString(), "1625") << "1025 + 600";
     EXPECT_EQ(Valor("SELECT CONTA_ACRESCIMO1 FROM TALVO_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 101")
                   .AsInteger(),
               901);
@@ -321,6 +325,24 @@ TEST_F(RecebimentoTituloTest, ACashSettlementWritesItsRowAfterTheAmountsDialog)
     EXPECT_TRUE(Valor("SELECT DATA_BAIXA FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 102").IsNull())
         << "settled in part stays open";
     EXPECT_DOUBLE_EQ(Valor("SELECT TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(102) FROM DUAL").AsFloat(), 100);
+}
+
+// 500 of the 600 paid in cash: the bank receipt of the rest moves 100, not the title's value.
+TEST_F(RecebimentoTituloTest, ABankReceiptAfterAPartialCashOneMovesWhatWasStillOpen)
+{
+    db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_TITULO_RECEBER", 102}, {"CODIGO_TIPO_BAIXA", 5},
+                                               {"VALOR_BRUTO", 500}, {"VALOR_LIQUIDO", 500}, {"DATA", hoje}});
+    PorCliente();
+    Tipo("2");
+    Marca({102});
+    driver.OnModal("F_Recebimento_Titulo_Banco", [&](platform::ui::Form& f) {
+        dynamic_cast<TF_Recebimento_Titulo_Banco&>(f).B_OK->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT VALOR FROM TALVO_FIN.MOVIMENTO_BANCARIO").AsString(), "100");
+    EXPECT_EQ(Valor("SELECT VALOR_BRUTO || '/' || VALOR_LIQUIDO FROM TALVO_FIN.RECEBIMENTO_TITULO").AsString(), "100/100");
+    EXPECT_FALSE(Valor("SELECT DATA_BAIXA FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 102").IsNull());
 }
 
 TEST_F(RecebimentoTituloTest, AnAmountWithoutItsAccountIsRefusedAndLeavingWritesNothing)

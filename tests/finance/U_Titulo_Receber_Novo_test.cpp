@@ -1274,7 +1274,7 @@ TEST_F(CamposTest, ASettledTitleKeepsItsCurrency)
 {
     AlteraTitulo("1");
     Abre([&] { EXPECT_TRUE(d().DBE_Indice->Enabled); });
-    db.Insert("TALVO_FIN.BAIXA_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"VALOR", 100}, {"DATA_BAIXA", hoje}});
+    db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"VALOR_BRUTO", 100}, {"VALOR_LIQUIDO", 100}, {"DATA", hoje}});
     Abre([&] {
         EXPECT_FALSE(d().DBE_Indice->Enabled);
         EXPECT_FALSE(d().b_indice->Enabled);
@@ -1693,7 +1693,7 @@ protected:
     }
     void Recebimento()
     {
-        db.Insert("TALVO_FIN.BAIXA_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"VALOR", 100}, {"DATA_BAIXA", hoje}});
+        db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"VALOR_BRUTO", 100}, {"VALOR_LIQUIDO", 100}, {"DATA", hoje}});
     }
     // The title's record open on its "Boleto" tab.
     void AbreAba(const std::function<void()>& script)

@@ -41,7 +41,7 @@ void Prepara(hostdb::Fixture& db)
                    {"DATA_VENCIMENTO_ORIGINAL", Today() + t % 60}, {"ORIGEM", "D"}, {"MANUAL", 1},
                    {"SITUACAO_APROVACAO", std::string(1, "PAN"[t % 3])}, {"CODIGO_INDICE", 1}});
         if (t % 4 == 0)
-            db.Insert("TALVO_FIN.BAIXA_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", t}, {"VALOR", 50}, {"DATA_BAIXA", Today() - 1}});
+            db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_TITULO_RECEBER", t}, {"VALOR_BRUTO", 50}, {"VALOR_LIQUIDO", 50}, {"DATA", Today() - 1}});
     }
     db->Commit();
 }
