@@ -16,7 +16,7 @@ const char* const kNotas =
     "SELECT SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO"
     " AND (:PEDIDO IS NULL OR SEQUENCIAL_PEDIDO = :PEDIDO) AND NVL(ORIGEM, 'F') <> 'M'";
 
-// What depends on a note goes first: lots, items, titles and their relations, the NF-e row.
+// What depends on a note goes first: lots, items, tax lines, titles and their relations, the NF-e row.
 const char* const kExclusoes[] = {
     "DELETE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE WHERE ID_ITEM_SAIDA_PRODUTO IN"
     " (SELECT ID_ITEM_SAIDA_PRODUTO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA)",
@@ -35,7 +35,7 @@ const char* const kExclusoes[] = {
 };
 
 // Deletes the generated notes of the manifest (of one order when given) with what hangs
-// on them, and returns their orders to approved ('A').
+// on them, returns their orders to approved ('A') and drops the manifest's draft MDF-e.
 Variant DesfazerFaturamento(Session& s, std::vector<Variant>& args)
 {
     const platform::db::Binds filtro{{"ROMANEIO", args[0]}, {"PEDIDO", args.size() > 1 ? args[1] : Variant::Null()}};
@@ -49,6 +49,11 @@ Variant DesfazerFaturamento(Session& s, std::vector<Variant>& args)
             s.Execute(exclusao, {{"NOTA", nota[0]}});
     for (const auto& pedido : pedidos.rows)
         s.Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'A' WHERE SEQUENCIAL_PEDIDO = :PEDIDO", {{"PEDIDO", pedido[0]}});
+    // The MDF-e the billing drafted goes once no billed note of the manifest is left.
+    s.Execute("DELETE FROM TALVO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO AND SITUACAO = 'D'"
+              " AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO"
+              "                  AND NVL(ORIGEM, 'F') <> 'M')",
+              {{"ROMANEIO", args[0]}});
     return Variant::Null();
 }
 

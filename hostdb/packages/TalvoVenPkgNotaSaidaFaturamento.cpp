@@ -186,10 +186,14 @@ void GravaItem(Session& s, const Variant& nota, const std::vector<Variant>& item
                   {{"ID", id}, {"LOTE", item[5]}, {"PESO", item[1]}});
 }
 
+// The note's fiscal ICMS line: taxed (1) or exempt (2), from the items' totals.
 void GravaTributacao(Session& s, const Variant& nota, std::int64_t base, std::int64_t valor)
 {
-    s.Execute("INSERT INTO TALVO_MAT.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TRIBUTO, BASE_CALCULO, ALIQUOTA, VALOR) "
-              "VALUES (:NOTA, 'ICMS', :BASE, CASE WHEN :BASE = 0 THEN 0 ELSE ROUND(:VALOR / :BASE * 100, 2) END, :VALOR)",
+    s.Execute("INSERT INTO TALVO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+              "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) "
+              "SELECT :NOTA, 1, CASE WHEN :BASE > 0 THEN 1 ELSE 2 END, MIN(CODIGO_NATUREZA_OPERACAO), :BASE, "
+              "CASE WHEN :BASE = 0 THEN 0 ELSE ROUND(:VALOR / :BASE * 100, 2) END, :VALOR "
+              "FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
               {{"NOTA", nota}, {"BASE", Variant(FromCents(base))}, {"VALOR", Variant(FromCents(valor))}});
 }
 
@@ -236,20 +240,10 @@ void TributacaoNota(Session& s, const Variant& nota)
         base += aliquota > 0 ? ToCents(item[2].AsFloat()) : 0;
         valor += ToCents(icms);
     }
-    s.Execute("DELETE FROM TALVO_MAT.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND TRIBUTO = 'ICMS'",
-              {{"NOTA", nota}});
-    if (!itens.empty())
-        GravaTributacao(s, nota, base, valor);
-    // The fiscal tax lines: the ICMS one, taxed (1) or exempt (2).
     s.Execute("DELETE FROM TALVO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND CODIGO_TIPO_IMPOSTO = 1",
               {{"NOTA", nota}});
     if (!itens.empty())
-        s.Execute("INSERT INTO TALVO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
-                  "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) "
-                  "SELECT :NOTA, 1, CASE WHEN :BASE > 0 THEN 1 ELSE 2 END, MIN(CODIGO_NATUREZA_OPERACAO), :BASE, "
-                  "CASE WHEN :BASE = 0 THEN 0 ELSE ROUND(:VALOR / :BASE * 100, 2) END, :VALOR "
-                  "FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
-                  {{"NOTA", nota}, {"BASE", Variant(FromCents(base))}, {"VALOR", Variant(FromCents(valor))}});
+        GravaTributacao(s, nota, base, valor);
 }
 
 // What every title of one note carries.
@@ -267,12 +261,13 @@ void GravaTitulos(Session& s, const Titulos& t, const std::vector<double>& dias,
     const std::vector<double> valores = SplitInstalments(valor, parcelas);
     for (int i = 1; i <= parcelas; ++i) {
         const std::int64_t titulo = Inteiro(s, "SELECT TALVO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL");
-        s.Execute("INSERT INTO TALVO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, NUMERO_TITULO, "
+        // The billing company is also the title's local company, which settlement lists by.
+        s.Execute("INSERT INTO TALVO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, NUMERO_TITULO, "
                   "ID_ESPECIE_COBRANCA, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, VALOR, DATA_EMISSAO, DATA_VENCIMENTO, "
                   "DATA_VENCIMENTO_ORIGINAL, PARCELA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, ORIGEM, "
                   "SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, CODIGO_EMPENHO, VALOR_RECEBIDO, SEQUENCIAL_CONTA_CORRENTE, "
                   "CODIGO_BANCO) "
-                  "SELECT :TITULO, :EMPRESA, :NUMERO, :ESPECIE, :NOTA, :PEDIDO, :VALOR, :EMISSAO, :VENCIMENTO, :VENCIMENTO, "
+                  "SELECT :TITULO, :EMPRESA, :EMPRESA, :NUMERO, :ESPECIE, :NOTA, :PEDIDO, :VALOR, :EMISSAO, :VENCIMENTO, :VENCIMENTO, "
                   ":PARCELA, :CLIENTE, :REPRESENTANTE, :ORIGEM, EC.SEQUENCIAL_ESPECIE_TITULO, ET.CODIGO_ESPECIE, "
                   "EC.CODIGO_EMPENHO, 0, "
                   // the company's account of the collection kind, and its bank
@@ -369,9 +364,10 @@ void GravaNota(Session& s, const Romaneio& r, const Variant& romaneio, const Not
     if (!uf.empty())
         destino.uf = uf[0][0];
     const Totais totais = GravaItens(s, nota, n.itens, destino);
-    s.Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO) "
-              "VALUES (:ID, :CHAVE, 'D', 1)",
-              {{"ID", Variant(idNotaFiscal)},
+    // Origin 'F': an outgoing note of the billing, whose NF-e row points back at it.
+    s.Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO, ORIGEM, "
+              "SEQUENCIAL_NOTA) VALUES (:ID, :CHAVE, 'D', 1, 'F', :NOTA)",
+              {{"ID", Variant(idNotaFiscal)}, {"NOTA", nota},
                {"CHAVE", Variant(ChaveAcesso(r.uf, data, r.cnpj, std::stoi(r.serie), numero, 1, idNotaFiscal))}});
     s.Execute("INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ID_NOTA_FISCAL, SEQUENCIAL_PEDIDO, "
               "SEQUENCIAL_ROMANEIO, NOTA_SAIDA, SERIE, ESPECIE, ORIGEM, SITUACAO, DATA_SAIDA, DATA_EMISSAO, "

@@ -44,7 +44,7 @@ TEST_F(FaturamentoPacoteTest, MasterAndChildrenBecomeNotesWithItemsTaxesTitlesAn
     EXPECT_EQ(lotes[0][0].AsInt64(), 3);
     EXPECT_EQ(lotes[0][1].AsString(), "L1");
     EXPECT_EQ(lotes[0][2].AsFloat(), 0);
-    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_SAIDA WHERE TRIBUTO = 'ICMS' AND ALIQUOTA = 12")
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_FIS.TRIBUTACAO_SAIDA WHERE CODIGO_TIPO_IMPOSTO = 1 AND ALIQUOTA = 12")
                   .rows[0][0].AsInt64(), 3);
 
     const auto titulos = db->Execute(
@@ -56,6 +56,11 @@ TEST_F(FaturamentoPacoteTest, MasterAndChildrenBecomeNotesWithItemsTaxesTitlesAn
     EXPECT_EQ(titulos[3][0].AsString(), "3-2");
     EXPECT_NEAR(titulos[2][1].AsFloat() + titulos[3][1].AsFloat(), 1000, 0.005);
     EXPECT_EQ(titulos[3][2].AsDateTime().Value(), data.Value() + 60);
+    // What settlement and the fiscal console filter on: the title's local company, the NF-e row's origin.
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE CODIGO_EMPRESA_LOCAL = 1").rows[0][0].AsInt64(), 4);
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_NFE.NOTA_FISCAL F JOIN TALVO_MAT.NOTA_SAIDA N "
+                          "ON N.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL AND N.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA "
+                          "WHERE F.ORIGEM = 'F'").rows[0][0].AsInt64(), 3);
 
     const auto situacoes = db->Execute("SELECT SEQUENCIAL_PEDIDO, SITUACAO FROM TALVO_VEN.PEDIDO ORDER BY 1").rows;
     std::string todas;
@@ -82,8 +87,9 @@ TEST_F(FaturamentoPacoteTest, TheIcmsRateFollowsTheCategoryAndTheCustomersRegion
         const auto nota = db->Execute("SELECT SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :P",
                                       {{"P", Variant(caso.pedido)}}).rows.at(0).at(0);
         for (int vez = 0; vez < 2; ++vez) {
-            const auto item = db->Execute("SELECT I.ALIQUOTA_ICMS, I.VALOR_ICMS_NFE, T.VALOR FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I "
-                                          "JOIN TALVO_MAT.TRIBUTACAO_SAIDA T ON T.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA "
+            const auto item = db->Execute("SELECT I.ALIQUOTA_ICMS, I.VALOR_ICMS_NFE, T.IMPOSTO_DEBITADO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I "
+                                          "JOIN TALVO_FIS.TRIBUTACAO_SAIDA T ON T.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA "
+                                          "AND T.CODIGO_TIPO_IMPOSTO = 1 "
                                           "WHERE I.SEQUENCIAL_NOTA_SAIDA = :N",
                                           {{"N", nota}}).rows.at(0);
             EXPECT_EQ(item[0].AsFloat(), caso.aliquota) << caso.pedido << " " << vez;
@@ -108,6 +114,34 @@ TEST_F(FaturamentoPacoteTest, NothingToBillRaisesAndADateLessCallTakesTheCompany
     db->SetServerClock(&servidor);
     db->Execute("BEGIN TALVO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R); END;", {{"R", Variant(20)}});
     EXPECT_EQ(db->Execute("SELECT DATA_SAIDA FROM TALVO_MAT.NOTA_SAIDA").rows[0][0].AsDateTime().Value(), 46010.0);
+}
+
+// Undoing a billing removes everything it wrote, its tax lines and MDF-e included, so that billing the
+// manifest again starts clean.
+TEST_F(FaturamentoPacoteTest, UndoingABillingLeavesNothingOfItAndBillingAgainWritesItOnce)
+{
+    GrupoIcms();
+    const char* const tabelas[] = {"TALVO_MAT.NOTA_SAIDA", "TALVO_VEN.ITEM_SAIDA_PRODUTO", "TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE",
+                                   "TALVO_FIS.TRIBUTACAO_SAIDA", "TALVO_FIN.TITULO_RECEBER",
+                                   "TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", "TALVO_NFE.NOTA_FISCAL", "TALVO_FIS.MDFE"};
+    const auto contagens = [&] {
+        std::string texto;
+        for (const char* tabela : tabelas)
+            texto += std::to_string(db->Execute(std::string("SELECT COUNT(*) FROM ") + tabela).rows[0][0].AsInt64()) + " ";
+        return texto;
+    };
+    const auto fatura = [&] {
+        Fatura(20, data);
+        db->Execute("BEGIN TALVO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(:R, 1); END;", {{"R", Variant(20)}});
+    };
+    fatura();
+    const std::string faturado = contagens();
+    ASSERT_EQ(faturado, "1 1 1 1 1 1 1 1 ");
+    db->Execute("BEGIN TALVO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:R); END;", {{"R", Variant(20)}});
+    EXPECT_EQ(contagens(), "0 0 0 0 0 0 0 0 ");
+    EXPECT_EQ(db->Execute("SELECT SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 200").rows[0][0].AsString(), "A");
+    fatura();
+    EXPECT_EQ(contagens(), faturado);
 }
 
 TEST_F(FaturamentoPacoteTest, TextFunctionsOfTheRenumbering)

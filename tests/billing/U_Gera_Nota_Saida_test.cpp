@@ -360,7 +360,7 @@ TEST_F(GeraNotaSaidaTest, ClosingDeletesEmptyNotesUndoesAnEmptyBillingAndRefuses
     janela->B_Sair->click();
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA").AsInteger(), 1);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_SAIDA").AsInteger(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIS.TRIBUTACAO_SAIDA WHERE CODIGO_TIPO_IMPOSTO = 1").AsInteger(), 1);
 }
 
 TEST_F(GeraNotaSaidaTest, ANewNoteTaxesTheLastOneAndDetailsShowTheManifestsNotes)
@@ -373,7 +373,7 @@ TEST_F(GeraNotaSaidaTest, ANewNoteTaxesTheLastOneAndDetailsShowTheManifestsNotes
     Adiciona("510", "1");
     driver.Verify();
     janela->SpeedButton3->click();
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_SAIDA").AsInteger(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIS.TRIBUTACAO_SAIDA WHERE CODIGO_TIPO_IMPOSTO = 1").AsInteger(), 1);
     EXPECT_EQ(janela->Edit_Cliente->Text(), "");
     EXPECT_EQ(janela->Label_Categoria->Caption, "Venda");
     EXPECT_TRUE(janela->b_executa->Enabled);
