@@ -311,6 +311,84 @@ void ImprimeNota(Nota& N, const Pagina& Imprime)
         N.F.numero_nota_inicial += 1;
 }
 
+// The columns a printed note's update writes, by table, and the note's rows in each.
+struct ColunasMarcadas {
+    const char* tabela;
+    const char* colunas;
+    const char* filtro;
+};
+
+constexpr ColunasMarcadas kMarcas[] = {
+    {"TALVO_MAT.NOTA_SAIDA", "SITUACAO, SERIE, ESPECIE, NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida"},
+    {"TALVO_VEN.PEDIDO", "DATA_IMPRESSAO_NOTA", "SEQUENCIAL_PEDIDO = :sequencial_pedido"},
+    {"TALVO_FIN.TITULO_RECEBER", "NUMERO_TITULO", "SEQUENCIAL_PEDIDO = :sequencial_pedido"},
+    {"TALVO_VEN.CONTA_CORRENTE_ENTIDADE", "DOCUMENTO", "SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida"},
+    {"TALVO_MAT.NOTA_SAIDA_SEQUENCIA", "SEQUENCIA_NOTA", "CODIGO_EMPRESA = :empresa"},
+};
+
+// A row as it stood before the note's marks: its table, its rowid and its marked columns.
+struct LinhaAnterior {
+    const ColunasMarcadas* marca;
+    platform::text::Variant rowid;
+    std::vector<platform::text::Variant> valores;
+};
+using Marcas = std::vector<LinhaAnterior>;
+
+void SetaChaves(Query& Q, const Nota& N)
+{
+    const std::pair<const char*, const char*> chaves[] = {{"sequencial_nota_saida", "SEQUENCIAL_NOTA_SAIDA"},
+                                                         {"sequencial_pedido", "SEQUENCIAL_PEDIDO"},
+                                                         {"empresa", "CODIGO_EMPRESA"}};
+    for (const auto& [parametro, campo] : chaves) {
+        if (Q.Params().FindParam(parametro))
+            Q.ParamByName(parametro).SetAsFloat(N.Numero(campo));
+    }
+}
+
+// The rows the note's print will mark, read before it prints.
+void GuardaMarcas(const Nota& N, Marcas& M)
+{
+    for (const ColunasMarcadas& marca : kMarcas) {
+        Query Q("Q_Marcas", "Data_Base");
+        Q.SQL().Add(std::string("SELECT ROWID, ") + marca.colunas + " FROM " + marca.tabela + " WHERE " + marca.filtro);
+        SetaChaves(Q, N);
+        for (Q.Open(); !Q.Eof(); Q.Next()) {
+            LinhaAnterior linha{&marca, Q.Fields()[0].AsVariant(), {}};
+            for (int i = 1; i < Q.FieldCount(); ++i) linha.valores.push_back(Q.Fields()[i].AsVariant());
+            M.push_back(std::move(linha));
+        }
+    }
+}
+
+// Puts back what the marks of a job the printer never accepted had written, the last note first.
+void DesfazMarcas(const Marcas& M)
+{
+    platform::db::Transaction transacao(DataModule_Library->Database1);
+    for (auto linha = M.rbegin(); linha != M.rend(); ++linha) {
+        const std::vector<std::string> colunas = Split(linha->marca->colunas, ", ");
+        std::string sets;
+        for (std::size_t i = 0; i < colunas.size(); ++i)
+            sets += (i ? ", " : "") + colunas[i] + " = :V_" + std::to_string(i);
+        Query Q("Q_DesfazMarcas", "Data_Base");
+        Q.SQL().Add(std::string("UPDATE ") + linha->marca->tabela + " SET " + sets + " WHERE ROWID = :R");
+        for (std::size_t i = 0; i < colunas.size(); ++i) Q.ParamByName("V_" + std::to_string(i)).SetValue(linha->valores[i]);
+        Q.ParamByName("R").SetValue(linha->rowid);
+        Q.ExecSQL();
+    }
+    transacao.Commit();
+}
+
+// Hands the job to the printer; notes it refused get their marks undone.
+void Fecha(TRDprint& P, const Marcas& M)
+{
+    try {
+        P.Fechar();
+    } catch (...) {
+        DesfazMarcas(M);
+        throw;
+    }
+}
+
 }
 
 void AtualizaSerie(Nota& N)
@@ -347,6 +425,7 @@ void Executa(void* VariavelFormulario, TRDprint TNotaFaturadaImpressao::*Compone
     if (!SelecionaNotas(F, V))
         return;
     platform::db::Database& banco = DataModule_Library->Database1;
+    Marcas job;
     if (V.escopo == EscopoJob::PorExecucao)
         AbreJob(P, V);
     for (bool primeira = true; !F.Q_Imprime_Nota.Eof(); F.Q_Imprime_Nota.Next(), primeira = false) {
@@ -355,30 +434,35 @@ void Executa(void* VariavelFormulario, TRDprint TNotaFaturadaImpressao::*Compone
             if (Antes)
                 Antes(n);
             AbreJob(P, V);
+            job.clear();
         } else if (!primeira) {
             P.Novapagina();
         }
         P.MarcaNota();
+        Marcas nota;
         try {
+            GuardaMarcas(n, nota);
             ImprimeNota(n, Imprime);
         } catch (...) {
+            // A page that fails after its note was numbered keeps the number its note took.
             if (banco.InTransaction())
                 banco.Rollback();
+            F.Q_Imprime_Nota.Close();
             if (V.escopo == EscopoJob::PorExecucao) {
                 P.DescartaDesdeMarca();
-                P.Fechar();
+                Fecha(P, job);
             } else {
                 P.Cancelar();
             }
-            F.Q_Imprime_Nota.Close();
             throw;
         }
+        job.insert(job.end(), nota.begin(), nota.end());
         if (V.escopo == EscopoJob::PorNota)
-            P.Fechar();
+            Fecha(P, job);
     }
     F.Q_Imprime_Nota.Close();
     if (V.escopo == EscopoJob::PorExecucao)
-        P.Fechar();
+        Fecha(P, job);
 }
 
 }
