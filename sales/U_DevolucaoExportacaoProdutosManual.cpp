@@ -28,7 +28,7 @@ TF_DevolucaoExportacaoProdutosManual::TF_DevolucaoExportacaoProdutosManual(Compo
         {"SELECT PR.CODIGO_PRODUTO, PR.DESCRICAO_FATURAMENTO DESCRICAO, I.SEQUENCIAL_ITEM_PEDIDO, I.QUANTIDADE_EXPEDIDO,",
          "       I.QUANTIDADE_PESO, I.QUANTIDADE_FATURAR",
          "  FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO PR",
-         " WHERE I.SEQUENCIAL_PEDIDO = :sequencial_pedido AND PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
+         " WHERE I.SEQUENCIAL_PEDIDO = :sequencial_pedido AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
          " ORDER BY PR.CODIGO_PRODUTO"});
     Q_Item_Pedido.SetCachedUpdates(true);
     Q_Item_Pedido.UpdateObject = &Upd_Item;

@@ -43,9 +43,9 @@ void RegisterTalvoVenPkgDevolucaoPedido(Session& session)
         {ParamMode::In, ParamMode::In, ParamMode::In, ParamMode::In, ParamMode::In, ParamMode::In, ParamMode::In,
          ParamMode::In},
         7, [](Session& s, std::vector<Variant>& args) {
-            const auto itens = s.Execute("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO P "
-                                         " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND P.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
-                                         "   AND P.SEQUENCIAL_PRODUTO = :PRODUTO",
+            // The item's product is the key the order window writes (SEQUENCIAL_PRODUTO).
+            const auto itens = s.Execute("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO I "
+                                         " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND I.SEQUENCIAL_PRODUTO = :PRODUTO",
                                          {{"PEDIDO", args[1]}, {"PRODUTO", args[3]}});
             if (itens.rows.at(0).at(0).AsInteger() == 0)
                 throw platform::db::OracleError(20002, "Produto devolvido não pertence ao pedido.");
@@ -57,7 +57,7 @@ void RegisterTalvoVenPkgDevolucaoPedido(Session& session)
             s.Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_DEVOLVIDA = NVL(QUANTIDADE_DEVOLVIDA, 0) + NVL(:QUANTIDADE, 0), "
                       "       DESCONTO_DEVOLUCAO = :DESCONTO, CODIGO_MOTIVO_DEVOLUCAO = :MOTIVO, TIPO_DEVOLUCAO = :TIPO "
                       " WHERE SEQUENCIAL_PEDIDO = :PEDIDO "
-                      "   AND CODIGO_PRODUTO IN (SELECT CODIGO_PRODUTO FROM TALVO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = :PRODUTO)",
+                      "   AND SEQUENCIAL_PRODUTO = :PRODUTO",
                       {{"QUANTIDADE", args[6]}, {"DESCONTO", args[5]}, {"MOTIVO", args[2]}, {"TIPO", args[4]},
                        {"PEDIDO", args[1]}, {"PRODUTO", args[3]}});
             return Variant::Null();

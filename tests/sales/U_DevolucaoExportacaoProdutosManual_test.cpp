@@ -18,8 +18,10 @@ protected:
         for (int pedido : {700, 701})
             db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 21}});
         for (int p : {71, 72}) {
-            db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", p}, {"CODIGO_PRODUTO", p}, {"DESCRICAO_FATURAMENTO", "Corte"}});
-            db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 700}, {"SEQUENCIAL_ITEM_PEDIDO", p}, {"CODIGO_PRODUTO", p},
+            // The order items hold the product's key, not its code.
+            db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", p}, {"CODIGO_PRODUTO", p + 1000},
+                                            {"DESCRICAO_FATURAMENTO", "Corte"}});
+            db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 700}, {"SEQUENCIAL_ITEM_PEDIDO", p}, {"SEQUENCIAL_PRODUTO", p},
                                                 {"QUANTIDADE_EXPEDIDO", 0}, {"QUANTIDADE_FATURAR", 0}});
         }
     }

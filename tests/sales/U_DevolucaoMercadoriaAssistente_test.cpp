@@ -98,12 +98,15 @@ protected:
         db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 500}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 21},
                                        {"SEQUENCIAL_CATEGORIA_PEDIDO", 61}, {"SITUACAO", "F"}});
         for (int p : {71, 72}) {
-            db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", p}, {"CODIGO_PRODUTO", p},
+            // The product's code differs from its key: the order items hold the key.
+            db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", p}, {"CODIGO_PRODUTO", p + 1000},
                                             {"DESCRICAO_FATURAMENTO", p == 71 ? "Picanha" : "Fraldinha"},
                                             {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+            // As the order window writes an item and the manifest's closing its quantity to bill.
             db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 500}, {"SEQUENCIAL_ITEM_PEDIDO", p - 70},
-                                                {"CODIGO_PRODUTO", p}, {"QUANTIDADE_FATURAR", p == 71 ? 10 : 4},
-                                                {"PRECO_UNITARIO", 50}});
+                                                {"SEQUENCIAL_PRODUTO", p}, {"QUANTIDADE", p == 71 ? 10 : 4},
+                                                {"VALOR_UNITARIO", 50}, {"TIPO_UNIDADE_MEDIDA", "P"},
+                                                {"QUANTIDADE_FATURAR", p == 71 ? 10 : 4}});
         }
         db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 600}, {"NOTA_SAIDA", 6001}, {"CODIGO_EMPRESA", 1},
                                            {"SEQUENCIAL_PEDIDO", 500}, {"CODIGO_CLIENTE", 21}});
@@ -214,7 +217,7 @@ TEST_F(DevolucaoTest, AFailedItemLeavesNoReturnAndARetryRecordsOne)
             Motivo(a, 1);
             a.B_Avancar[6]->click();
             // The second product stops belonging to the order: its update fails.
-            db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET CODIGO_PRODUTO = 99 WHERE SEQUENCIAL_ITEM_PEDIDO = 2");
+            db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = 99 WHERE SEQUENCIAL_ITEM_PEDIDO = 2");
             std::string erro;
             driver.OnModal("TF_Erro", [&erro](Form& janela) {
                 for (const auto& linha : static_cast<TF_Erro&>(janela).Memo1->Lines()) erro += linha;
@@ -226,7 +229,7 @@ TEST_F(DevolucaoTest, AFailedItemLeavesNoReturnAndARetryRecordsOne)
             EXPECT_EQ(Coluna("SELECT NVL(SUM(QUANTIDADE_DEVOLVIDA), 0) FROM TALVO_VEN.ITEM_PEDIDO"), "0");
             EXPECT_TRUE(a.B_GerarPedido->Enabled);
             EXPECT_FALSE(a.B_Avancar[0]->Enabled);
-            db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET CODIGO_PRODUTO = 72 WHERE SEQUENCIAL_ITEM_PEDIDO = 2");
+            db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = 72 WHERE SEQUENCIAL_ITEM_PEDIDO = 2");
             a.B_GerarPedido->click();
             EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.DEVOLUCAO_PEDIDO"), "1");
             EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.DEVOLUCAO_PEDIDO_ITEM"), "2");
