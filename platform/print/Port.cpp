@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/os/Settings.h"
+#include "platform/os/Shell.h"
 #include "platform/print/Process.h"
 
 namespace platform::print {
@@ -66,15 +68,25 @@ void CopyFileToPort(const std::string& file, const Port& port) {
   WriteToPort(port, data.str());
 }
 
+SpoolerSettings SpoolerSettings::FromShell(const platform::os::ShellCommands& shell) {
+  SpoolerSettings settings;
+  settings.document_command = shell.print;
+  settings.raw_command = shell.print;
+  settings.raw_command.insert(settings.raw_command.end(), {"-o", "raw"});
+  settings.printer_option = shell.printerOption;
+  return settings;
+}
+
 SpoolerSettings& Spooler() {
-  static SpoolerSettings settings;
+  static SpoolerSettings settings =
+      SpoolerSettings::FromShell(platform::os::ShellCommands::FromSettings(platform::os::Settings::Current()));
   return settings;
 }
 
 Port SpoolPort(const std::vector<std::string>& command, const std::string& printer) {
   std::vector<std::string> argv = command;
   if (!printer.empty()) {
-    argv.push_back("-d");
+    argv.push_back(Spooler().printer_option);
     argv.push_back(printer);
   }
   return Port::Command(std::move(argv));

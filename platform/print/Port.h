@@ -4,6 +4,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform::os {
+struct ShellCommands;
+}
+
 namespace platform::print {
 
 // Where printer output goes: a device or file path, or a spool command run by
@@ -26,13 +30,19 @@ void CopyFileToPort(const std::string& file, const Port& port);
 struct SpoolerSettings {
   std::vector<std::string> raw_command = {"lp", "-o", "raw"};  // printer codes
   std::vector<std::string> document_command = {"lp"};          // PDF documents
+  std::string printer_option = "-d";
   std::vector<std::string> lpstat = {"lpstat"};
+
+  // The deployment's print command ([shell] print and printer_option); printer codes go
+  // through it with "-o raw", CUPS's option for a job the printer takes as it comes.
+  static SpoolerSettings FromShell(const platform::os::ShellCommands& shell);
 };
 
+// Read from the deployment's settings on first use.
 SpoolerSettings& Spooler();
 
-// The spool command for a printer: the configured command, plus "-d" and the printer
-// when one is named (else the spooler's default destination).
+// The spool command for a printer: the configured command, plus the printer option and the
+// printer when one is named (else the spooler's default destination).
 Port SpoolPort(const std::vector<std::string>& command, const std::string& printer);
 
 // Configured ports by name ("LPT1" -> "/dev/usb/lp0"); names are matched without regard to case.

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/os/Settings.h"
+#include "platform/os/Shell.h"
 #include "platform/print/Printers.h"
 #include "platform/print/RDprint.h"
 #include "tests/platform/print/ScriptedPrintUi.h"
@@ -58,6 +60,28 @@ TEST_F(PortTest, SpooledJobGoesToTheCommandWithThePrinterAsOneArgument) {
   printer.Fechar();
   EXPECT_EQ(ReadFile(dir_ / "spooled"), printer.CodigosImpressora());
   EXPECT_EQ(ReadFile(dir_ / "spooled.args"), "-d\nFila 1; rm -rf x\n");
+}
+
+TEST_F(PortTest, JobsGoThroughTheDeploymentsPrintCommandAndPrinterOption) {
+  const SpoolerSettings cups = SpoolerSettings::FromShell(platform::os::ShellCommands{});
+  EXPECT_EQ(cups.raw_command, (std::vector<std::string>{"lp", "-o", "raw"}));
+  EXPECT_EQ(cups.document_command, std::vector<std::string>{"lp"});
+  EXPECT_EQ(cups.printer_option, "-d");
+
+  const fs::path script = dir_ / "spool.sh";
+  WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/spooled.args\"\ncat > \"$(dirname \"$0\")/spooled\"\n");
+  fs::permissions(script, fs::perms::owner_all);
+  WriteFile(dir_ / "talvo.ini", "[shell]\nprint = " + script.string() + " -h fila.local\nprinter_option = -P\n");
+  Spooler() = SpoolerSettings::FromShell(platform::os::ShellCommands::FromSettings(platform::os::Settings({dir_ / "talvo.ini"})));
+  testing::ScriptedPrintUi ui;
+  TRDprint printer(ui);
+  printer.UsaGerenciadorImpr = true;
+  printer.Impressora = "Fila 1";
+  printer.Abrir();
+  printer.Imp(1, 1, "OLA");
+  printer.Fechar();
+  EXPECT_EQ(ReadFile(dir_ / "spooled"), printer.CodigosImpressora());
+  EXPECT_EQ(ReadFile(dir_ / "spooled.args"), "-h\nfila.local\n-o\nraw\n-P\nFila 1\n");
 }
 
 TEST_F(PortTest, FailingSpoolCommandIsAnError) {
