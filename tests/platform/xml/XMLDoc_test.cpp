@@ -1,4 +1,5 @@
 #include "platform/xml/Binding.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -491,10 +492,10 @@ TEST(XMLBounds, FiscalFixturesAndAnInvoiceOf990ItemsAreRead)
 {
     for (const char* name : {"nfe200_fixture.xml", "cte104_fixture.xml", "cte200_fixture.xml"}) {
         IXMLDocument document = TXMLDocument::Create();
-        EXPECT_EQ(ErrorOf([&] { document->LoadFromFile(std::string(TALVO_FISCAL_XML_FIXTURES "/") + name); }), "")
+        EXPECT_EQ(ErrorOf([&] { document->LoadFromFile(talvo::test::SourcePath("tests/fiscal_xml/") + name); }), "")
             << name;
     }
-    std::ifstream in(TALVO_FISCAL_XML_FIXTURES "/nfe200_fixture.xml", std::ios::binary);
+    std::ifstream in(talvo::test::SourcePath("tests/fiscal_xml/nfe200_fixture.xml"), std::ios::binary);
     const std::string invoice((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto first = invoice.find("<det ");
     const auto last = invoice.rfind("</det>") + 6;
