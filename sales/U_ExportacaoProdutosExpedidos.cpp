@@ -67,7 +67,7 @@ std::string SqlCaixas(const std::string& Link)
             "   WHERE E.NUMERO_CAIXA = L.NUMERO_CAIXA) CODIGO_SIF"
             "  FROM TALVO_VEN.ITEM_PEDIDO_LOTE@L L"
             "  JOIN TALVO_VEN.ITEM_PEDIDO@L I ON I.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO"
-            "  JOIN TALVO_VEN.PRODUTO@L PI ON PI.CODIGO_PRODUTO = I.CODIGO_PRODUTO"
+            "  JOIN TALVO_VEN.PRODUTO@L PI ON PI.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"
             "  LEFT JOIN TALVO_VEN.PRODUTO@L PR ON PR.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO"
             " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"
             "   AND (:CODIGO_PRODUTO = 0 OR PI.CODIGO_PRODUTO = :CODIGO_PRODUTO)"
@@ -78,7 +78,7 @@ std::string SqlCaixas(const std::string& Link)
 std::string SqlItemDestino(const std::string& Link)
 {
     return NoSitio("SELECT /*PRG #6174*/ I.SEQUENCIAL_ITEM_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P"
-                   " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND P.CODIGO_PRODUTO = I.CODIGO_PRODUTO"
+                   " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"
                    "   AND (:SEQUENCIAL_ITEM_PEDIDO = 0 OR I.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO)"
                    "   AND (P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO_EXPEDIDO"
                    "        OR EXISTS (SELECT 1 FROM TALVO_VEN.COMPOSICAO@L C WHERE C.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO"
@@ -329,7 +329,7 @@ void TF_ExportacaoProdutosExpedidos::PesquisaItem(bool Origem)
         U_ExportacaoProdutosExpedidos::NoSitio(
             "SELECT /*PRG #6174*/ P.CODIGO_PRODUTO \"Produto\", P.DESCRICAO \"Descrição\""
             " FROM TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P"
-            " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND P.CODIGO_PRODUTO = I.CODIGO_PRODUTO ORDER BY P.CODIGO_PRODUTO",
+            " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ORDER BY P.CODIGO_PRODUTO",
             link),
         {{"PEDIDO", Variant(pedido->Value())}}, 1, 1, 4, pgWordSearch);
     if (escolha.IsNull())
@@ -363,7 +363,7 @@ bool TF_ExportacaoProdutosExpedidos::ComposicaoOuSimilar(double Pedido, const st
             "SELECT /*PRG #6174*/ CASE WHEN NVL(P.ROMANEIO_COMPOSICAO, 0) = 1 OR "
             "TALVO_MAT.COMPOSICAO_VIRTUAL@L(P.CODIGO_MATERIAL) = 1 THEN 1 ELSE 0 END "
             "FROM TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO "
-            "AND P.CODIGO_PRODUTO = I.CODIGO_PRODUTO ORDER BY I.SEQUENCIAL_ITEM_PEDIDO",
+            "AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ORDER BY I.SEQUENCIAL_ITEM_PEDIDO",
             Link),
         p);
     if (!composto.IsNull() && composto.AsFloat() == 1) {
@@ -372,7 +372,7 @@ bool TF_ExportacaoProdutosExpedidos::ComposicaoOuSimilar(double Pedido, const st
     }
     const bool similar = !Primeiro(U_ExportacaoProdutosExpedidos::NoSitio(
                                        "SELECT /*PRG #6174*/ 1 FROM TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P "
-                                       "WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND P.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+                                       "WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
                                        "AND EXISTS (SELECT 1 FROM TALVO_VEN.GRUPO_PRODUTO@L G WHERE "
                                        "G.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO OR G.PRODUTO_SUBSTITUIDO = P.SEQUENCIAL_PRODUTO)",
                                        Link),
@@ -406,12 +406,13 @@ void TF_ExportacaoProdutosExpedidos::ChecaItem(Edit* Item, Label* Descricao, Cur
     const std::string busca =
         Origem ? "SELECT /*PRG #6174*/ I.SEQUENCIAL_ITEM_PEDIDO, P.DESCRICAO FROM TALVO_VEN.PEDIDO@L D, "
                  "TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P WHERE D.SEQUENCIAL_PEDIDO = :PEDIDO "
-                 "AND I.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO AND P.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+                 "AND I.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
                  "AND (:CODIGO = 0 OR P.CODIGO_PRODUTO = :CODIGO) ORDER BY I.SEQUENCIAL_ITEM_PEDIDO"
                : "SELECT /*PRG #6174*/ NVL(I.SEQUENCIAL_ITEM_PEDIDO, 0), P.DESCRICAO FROM TALVO_VEN.PEDIDO@L D "
                  "LEFT JOIN TALVO_VEN.ITEM_PEDIDO@L I ON I.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO "
-                 "AND (:CODIGO = 0 OR I.CODIGO_PRODUTO = :CODIGO) "
-                 "LEFT JOIN TALVO_VEN.PRODUTO@L P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+                 "AND (:CODIGO = 0 OR I.SEQUENCIAL_PRODUTO IN (SELECT SEQUENCIAL_PRODUTO FROM TALVO_VEN.PRODUTO@L "
+                 "                                   WHERE CODIGO_PRODUTO = :CODIGO)) "
+                 "LEFT JOIN TALVO_VEN.PRODUTO@L P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
                  "WHERE D.SEQUENCIAL_PEDIDO = :PEDIDO ORDER BY I.SEQUENCIAL_ITEM_PEDIDO";
     const std::vector<std::pair<std::string, Variant>> p{{"PEDIDO", Variant(Pedido->Value())}, {"CODIGO", Variant(codigo)}};
     const std::string onde = Link.empty() ? kLocal : Link;

@@ -55,12 +55,9 @@ protected:
         for (int pedido : {500, 501})
             db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 21},
                                            {"SITUACAO", "A"}});
-        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 500}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"CODIGO_PRODUTO", 71},
-                                            {"SEQUENCIAL_PRODUTO", 71}});
-        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 500}, {"SEQUENCIAL_ITEM_PEDIDO", 2}, {"CODIGO_PRODUTO", 73},
-                                            {"SEQUENCIAL_PRODUTO", 73}});
-        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 501}, {"SEQUENCIAL_ITEM_PEDIDO", 3}, {"CODIGO_PRODUTO", 71},
-                                            {"SEQUENCIAL_PRODUTO", 71}});
+        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 500}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"SEQUENCIAL_PRODUTO", 71}});
+        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 500}, {"SEQUENCIAL_ITEM_PEDIDO", 2}, {"SEQUENCIAL_PRODUTO", 73}});
+        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 501}, {"SEQUENCIAL_ITEM_PEDIDO", 3}, {"SEQUENCIAL_PRODUTO", 71}});
         for (int caixa : {1, 2, 3, 4})
             db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE",
                       {{"ID_ITEM_PEDIDO_LOTE", caixa}, {"SEQUENCIAL_PEDIDO", 500}, {"SEQUENCIAL_ITEM_PEDIDO", caixa == 4 ? 2 : 1},
@@ -292,8 +289,8 @@ TEST_F(ExportacaoTest, OriginOnTheMasterSiteIsCheckedWithTheMastersCompositions)
              "INSERT INTO TALVO_VEN.PRODUTO@MASTER (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) "
              "VALUES (79, 79, 'Traseiro', 710)",
              "INSERT INTO TALVO_VEN.GRUPO_PRODUTO@MASTER (SEQUENCIAL_PRODUTO, PRODUTO_SUBSTITUIDO) VALUES (79, 80)",
-             "INSERT INTO TALVO_VEN.ITEM_PEDIDO@MASTER (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, CODIGO_PRODUTO, "
-             "SEQUENCIAL_PRODUTO) VALUES (600, 60, 71, 71)"});
+             "INSERT INTO TALVO_VEN.ITEM_PEDIDO@MASTER (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO) "
+             "VALUES (600, 60, 71)"});
     // Locally the same product is plain.
     db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_MATERIAL = 710 WHERE SEQUENCIAL_PRODUTO = 71");
 
@@ -327,8 +324,8 @@ protected:
                  "VALUES (600, 1, 22, 'A')",
                  "INSERT INTO TALVO_VEN.PRODUTO@MASTER (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) "
                  "VALUES (71, 71, 'Picanha')",
-                 "INSERT INTO TALVO_VEN.ITEM_PEDIDO@MASTER (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, CODIGO_PRODUTO, "
-                 "SEQUENCIAL_PRODUTO) VALUES (600, 60, 71, 71)"});
+                 "INSERT INTO TALVO_VEN.ITEM_PEDIDO@MASTER (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO) "
+                 "VALUES (600, 60, 71)"});
         // The local box sequence past the ids of the fixture's boxes.
         for (int caixa = 1; caixa <= 4; ++caixa) db->Execute("SELECT TALVO_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL FROM DUAL");
         for (const std::string curto : {"ENABLE", "DISABLE"}) {
