@@ -21,7 +21,6 @@ std::string Peso(double valor)
 TF_VerificaPeso::TF_VerificaPeso(Component* AOwner) : TF_Single_Form5(AOwner, "F_VerificaPeso")
 {
     Caption = "Verificação de Pesos";
-    Height = 520;
     B_LiberarDivergencia = CriaBotaoBarra(*this, ToolBar1, "B_LiberarDivergencia", "Liberar Divergência",
                                           "Liberar a divergência de peso", 110);
     gbPesagem = new GroupBox(this, "gbPesagem", this);
@@ -34,38 +33,72 @@ TF_VerificaPeso::TF_VerificaPeso(Component* AOwner) : TF_Single_Form5(AOwner, "F
         GroupBox* grupo;
         platform::db::Dataset* TF_VerificaPeso::*dataset;
         const char* campo;
+        const char* titulo;
     } campos[] = {
-        {gbPesagem, &TF_VerificaPeso::Q_Pesagem, "PESAGEM"},
-        {gbPesagem, &TF_VerificaPeso::Q_Pesagem, "PESO_LIQUIDO_PESAGEM"},
-        {gbPesagem, &TF_VerificaPeso::Q_Pesagem, "TARA_PESAGEM"},
-        {gbPesagem, &TF_VerificaPeso::Q_Pesagem, "PESO_BRUTO_PESAGEM"},
-        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "ROMANEIO"},
-        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "PESO_LIQUIDO_ROMANEIO"},
-        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "QTDE_CAIXAS_ROMANEIO"},
-        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "PESO_BRUTO_ROMANEIO"},
-        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "QUANTIDADE_GANCHO"},
-        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "QUANTIDADE_PALLET"},
-        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "ROMANEIO"},
-        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "QUANTIDADE_PESO"},
-        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "PESO_TOTAL_GANCHO"},
-        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "QUANTIDADE_EXPEDIDO"},
-        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "PESO_TOTAL_PALLET"},
-        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "PESO_TOTAL_EXPEDIDO"},
+        {gbPesagem, &TF_VerificaPeso::Q_Pesagem, "PESAGEM", "Pesagem:"},
+        {gbPesagem, &TF_VerificaPeso::Q_Pesagem, "PESO_LIQUIDO_PESAGEM", "Peso Líquido:"},
+        {gbPesagem, &TF_VerificaPeso::Q_Pesagem, "TARA_PESAGEM", "Tara:"},
+        {gbPesagem, &TF_VerificaPeso::Q_Pesagem, "PESO_BRUTO_PESAGEM", "Peso Bruto:"},
+        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "ROMANEIO", "Romaneio:"},
+        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "PESO_LIQUIDO_ROMANEIO", "Peso Líquido:"},
+        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "QTDE_CAIXAS_ROMANEIO", "Caixas:"},
+        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "PESO_BRUTO_ROMANEIO", "Peso Bruto:"},
+        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "QUANTIDADE_GANCHO", "Peso dos Ganchos:"},
+        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "QUANTIDADE_PALLET", "Peso dos Pallets:"},
+        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "ROMANEIO", "Romaneios:"},
+        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "QUANTIDADE_PESO", "Peso:"},
+        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "PESO_TOTAL_GANCHO", "Peso dos Ganchos:"},
+        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "QUANTIDADE_EXPEDIDO", "Expedido:"},
+        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "PESO_TOTAL_PALLET", "Peso dos Pallets:"},
+        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "PESO_TOTAL_EXPEDIDO", "Peso Bruto Total:"},
     };
-    for (const auto& c : campos)
-        campos_.push_back({new Label(this, std::string("lbl") + c.grupo->Name() + "_" + c.campo, c.grupo), c.dataset,
-                           c.campo});
+    for (const auto& c : campos) {
+        const std::string nome = std::string("lbl") + c.grupo->Name() + "_" + c.campo;
+        Label* titulo = new Label(this, nome + "_Titulo", c.grupo);
+        titulo->Caption = c.titulo;
+        campos_.push_back({new Label(this, nome, c.grupo), c.dataset, c.campo});
+        EmpilhaLinha(*c.grupo, *titulo, campos_.back().label);
+    }
     gbDiferenca = new GroupBox(this, "gbDiferenca", this);
     gbDiferenca->Caption = "(Peso Líquido da Pesagem - Peso Bruto dos Romaneios)";
     lblDiferenca = new Label(this, "lblDiferenca", gbDiferenca);
+    EmpilhaLinha(*gbDiferenca, *lblDiferenca);
     gbDiferencaLocal = new GroupBox(this, "gbDiferencaLocal", this);
-    gbDiferencaLocal->Height = 90;
     lblCaixaria = new Label(this, "lblCaixaria", gbDiferencaLocal);
     lblTendal = new Label(this, "lblTendal", gbDiferencaLocal);
     lblTotal = new Label(this, "lblTotal", gbDiferencaLocal);
+    for (Label* linha : {lblCaixaria, lblTendal, lblTotal})
+        EmpilhaLinha(*gbDiferencaLocal, *linha);
+    Width = kLargura;
+    int topo = kTopoGrupos;
+    for (GroupBox* grupo : {gbPesagem, gbRomaneio, gbMesmaPesagem, gbDiferenca, gbDiferencaLocal}) {
+        grupo->Left = kMargem;
+        grupo->Top = topo;
+        grupo->Width = kLargura - 2 * kMargem - kBorda;
+        grupo->Height += kMargem;
+        topo += grupo->Height + kMargem;
+    }
+    Height = topo + kRodape;
 
     B_LiberarDivergencia->OnClick = [this](Component* Sender) { B_LiberarDivergenciaClick(Sender); };
     OnClose = [this](Component* Sender, CloseAction& Action) { FormClose(Sender, Action); };
+}
+
+// One line below the group's last: a title and its value, or a value across the group.
+void TF_VerificaPeso::EmpilhaLinha(GroupBox& Grupo, Label& Primeiro, Label* Valor)
+{
+    const int topo = Grupo.Height == 0 ? kTopoLinhas : Grupo.Height;
+    Primeiro.Left = kMargem;
+    Primeiro.Top = topo;
+    Primeiro.Width = Valor ? kLarguraTitulo : kLarguraLinha;
+    Primeiro.Height = kAlturaLinha;
+    if (Valor) {
+        Valor->Left = kMargem + kLarguraTitulo;
+        Valor->Top = topo;
+        Valor->Width = kLarguraLinha - kLarguraTitulo;
+        Valor->Height = kAlturaLinha;
+    }
+    Grupo.Height = topo + kAlturaLinha;
 }
 
 void TF_VerificaPeso::MostraCampos()
@@ -88,9 +121,10 @@ void TF_VerificaPeso::FormShow(Component* Sender)
         lblCaixaria->Caption = "Caixaria: " + Peso(Q_Pesagem->FieldByName("DIFERENCA_PESO_CAIXARIA").AsFloat()) + " kg";
         lblTendal->Caption = "Tendal: " + Peso(Q_Pesagem->FieldByName("DIFERENCA_PESO_TENDAL").AsFloat()) + " kg";
         lblTotal->Caption = "Total: " + Peso(Q_Pesagem->FieldByName("DIFERENCA_PESO").AsFloat()) + " kg";
-    } else {
-        Height -= gbDiferencaLocal->Height;
+        // The partial differences take the place of the hidden difference.
+        gbDiferencaLocal->Top = gbDiferenca->Top;
     }
+    Height -= (local ? gbDiferenca : gbDiferencaLocal)->Height + kMargem;
 }
 
 void TF_VerificaPeso::FormClose(Component*, CloseAction&)

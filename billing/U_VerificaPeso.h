@@ -46,6 +46,12 @@ private:
     };
     std::vector<Campo> campos_;
 
+    // The window's measures in pixels: the groups stacked below the tool bar, one line a field.
+    static constexpr int kLargura = 560, kMargem = 8, kBorda = 16, kTopoGrupos = 48, kRodape = 40;
+    static constexpr int kTopoLinhas = 20, kAlturaLinha = 20, kLarguraTitulo = 160, kLarguraLinha = 500;
+
+    static void EmpilhaLinha(platform::ui::GroupBox& Grupo, platform::ui::Label& Primeiro,
+                             platform::ui::Label* Valor = nullptr);
     void MostraCampos();
     bool UsuarioLiberaDivergencia(const std::string& usuario);
 };

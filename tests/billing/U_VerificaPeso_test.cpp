@@ -213,3 +213,54 @@ TEST_F(VerificaPesoTest, WrongPasswordAndUserWithoutTheRightLeaveTheDialogOpenAS
     EXPECT_FALSE(Q_Pesagem.Active());
     ASSERT_EQ(smtp.Messages().size(), 1u);
 }
+
+// Each shown group lies below the tool bar and inside the window, clear of the others, with its
+// lines inside it; the window keeps the height of the groups it shows.
+TEST_F(VerificaPesoTest, TheShownGroupsAndTheirLinesFitTheWindowWithoutOverlapping)
+{
+    for (const int local : {0, 1}) {
+        SCOPED_TRACE(local);
+        Q_Pesagem.Close();
+        Q_Pesagem.SQL().SetText(Q_Pesagem.SQL().Text().substr(0, Q_Pesagem.SQL().Text().find("0 PESAGEM_LOCAL_EMBARQUE")) +
+                                std::to_string(local) + " PESAGEM_LOCAL_EMBARQUE FROM DUAL");
+        Q_Pesagem.Open();
+        Q_PesoRomaneios.Open();
+        f.reset(Create<TF_VerificaPeso>(nullptr));
+        f->Q_Pesagem = &Q_Pesagem;
+        f->Q_PesoRomaneios = &Q_PesoRomaneios;
+        f->Q_LimitesFrota = &Q_LimitesFrota;
+        driver.OnModal("F_VerificaPeso", [&](Form&) {
+            std::vector<GroupBox*> grupos;
+            for (GroupBox* g : {f->gbPesagem, f->gbRomaneio, f->gbMesmaPesagem, f->gbDiferenca, f->gbDiferencaLocal}) {
+                if (g->Visible) {
+                    grupos.push_back(g);
+                }
+            }
+            ASSERT_EQ(grupos.size(), 4u);
+            EXPECT_GE(grupos.front()->Top, f->ToolBar1->Top + f->ToolBar1->Height);
+            for (std::size_t i = 0; i < grupos.size(); ++i) {
+                const GroupBox& g = *grupos[i];
+                SCOPED_TRACE(g.Name());
+                EXPECT_GT(g.Width, 0);
+                EXPECT_LE(g.Left + g.Width, f->Width);
+                EXPECT_LE(g.Top + g.Height, f->Height);
+                if (i + 1 < grupos.size()) {
+                    EXPECT_LE(g.Top + g.Height, grupos[i + 1]->Top);
+                }
+                EXPECT_FALSE(g.Controls().empty());
+                for (const Control* linha : g.Controls()) {
+                    SCOPED_TRACE(linha->Name());
+                    EXPECT_GT(linha->Width, 0);
+                    EXPECT_GT(linha->Height, 0);
+                    EXPECT_LE(linha->Left + linha->Width, g.Width);
+                    EXPECT_LE(linha->Top + linha->Height, g.Height);
+                }
+            }
+            EXPECT_LE(f->Height - (grupos.back()->Top + grupos.back()->Height), 60);
+            f->ModalResult = mrCancel;
+        });
+        f->ShowModal();
+        driver.Verify();
+    }
+}
+
