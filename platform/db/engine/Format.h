@@ -12,8 +12,8 @@ namespace platform::db::engine {
 // decimal value: 0.1 + 0.2 is 0,3.
 double CanonicalNumber(double value);
 // Oracle's NUMBER arithmetic on the doubles that hold its values: the decimal result to 15
-// significant digits, as the nearest double (1.1 * 3 is 3.3). A sum keeps the digits of its
-// larger operand, so that 2000 - 1999.99 is 0.01 and not the binary difference.
+// significant digits, as the nearest double (1.1 * 3 is 3.3). A sum of decimals that 15 digits of
+// the larger hold is exact (2000 - 1999.99 is 0.01); other sums (a date's time plus days) stay binary.
 double DecimalSum(double a, double b);
 double DecimalProduct(double a, double b);
 double DecimalQuotient(double a, double b);
