@@ -130,6 +130,7 @@ void TF_Faturamento_Impressao_Parametros::SpeedButton1Click(Component*)
 {
     F_PesquisaGlobal->Query.SQL().Clear();
     F_PesquisaGlobal->Query.SQL().Add("SELECT CODIGO_BANCO \"Código\", NOME \"Nome\" FROM TALVO_FIN.BANCO ");
+    F_PesquisaGlobal->Query.SQL().Add(" WHERE UPPER(NOME) LIKE :WordSearch ");
     F_PesquisaGlobal->ResultField = 1;
     F_PesquisaGlobal->WordSearch = true;
     Variant escolhido;

@@ -318,7 +318,7 @@ void TF_Nota_Faturada_Detalhe_Impressao::b_bancoClick(Component*)
         pesquisa = propria.get();
     }
     pesquisa->Query.SQL().SetText("SELECT /*PRG#4492*/ CODIGO_BANCO CODIGO, NOME FROM TALVO_FIN.BANCO"
-                                  " WHERE NOME LIKE :WordSearch ORDER BY NOME");
+                                  " WHERE UPPER(NOME) LIKE :WordSearch ORDER BY NOME");
     pesquisa->ResultField = 1;
     pesquisa->WordSearch = true;
     Variant escolhido;

@@ -2,6 +2,7 @@
 
 #include "billing/U_Faturamento_Impressao_Parametros.h"
 #include "billing/U_nota_faturada.h"
+#include "core/C_PesquisaGlobal.h"
 #include "core/U_ImpressaoExportacoes.h"
 #include "platform/db/Errors.h"
 
@@ -100,6 +101,27 @@ TEST_F(ImpressaoParametrosTest, TheDeliveryOrderHidesTheSlipControlsAndAcceptsAR
     EXPECT_EQ(d.ShowModal(), mrOk);
     driver.Verify();
     EXPECT_EQ(d.Banco, 0);
+}
+
+// The bank search lists the banks whose name holds the typed word, in any case.
+TEST_F(ImpressaoParametrosTest, TheBankSearchFindsBanksByAWordOfTheirName)
+{
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NOME", "Banco Azul"}});
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Banco Verde"}});
+    auto& d = Dialogo();
+    d.Show();
+    driver.OnModal("F_PesquisaGlobal", [](Form& form) {
+        auto& p = dynamic_cast<TF_PesquisaGlobal&>(form);
+        EXPECT_EQ(p.Query.RecordCount(), 2);
+        p.Word_Search->set_text("azu");
+        p.B_Pesquisa->click();
+        ASSERT_EQ(p.Query.RecordCount(), 1);
+        p.B_OK->click();
+    });
+    d.SpeedButton1->click();
+    driver.Verify();
+    EXPECT_EQ(d.CurrencyEdit1->Value(), 341);
+    EXPECT_EQ(d.lblNomeBanco->Caption, "Banco Azul");
 }
 
 TEST_F(ImpressaoParametrosTest, LeavingTheBankShowsItsName)

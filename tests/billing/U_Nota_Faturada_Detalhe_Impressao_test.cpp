@@ -9,6 +9,7 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "platform/ui/Keys.h"
 #include "billing/U_MensagemNossoNumero.h"
+#include "core/C_PesquisaGlobal.h"
 #include "platform/ui/ScriptedDriver.h"
 
 using namespace platform::ui;
@@ -104,6 +105,25 @@ TEST_F(BoletoNotasTest, ShowingSelectsEveryNoteAndProposesTheNextSlipNumber)
     dialogo->CurrencyEdit1->SetValue(0);
     dialogo->CurrencyEdit1Exit(nullptr);
     EXPECT_EQ(dialogo->L_NomeBanco->Caption, "<Todos>");
+}
+
+// The bank search lists the banks whose name holds the typed word, in any case; the chosen code fills the field.
+TEST_F(BoletoNotasTest, TheBankSearchFindsBanksByAWordOfTheirName)
+{
+    dialogo->Show();
+    driver.OnModal("F_PesquisaGlobal", [](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+        EXPECT_EQ(pesquisa.Query.RecordCount(), 3);
+        pesquisa.Word_Search->set_text("co 3");
+        pesquisa.B_Pesquisa->click();
+        ASSERT_EQ(pesquisa.Query.RecordCount(), 1);
+        EXPECT_EQ(pesquisa.Query.FieldByName("NOME").AsString(), "Banco 341");
+        pesquisa.B_OK->click();
+    });
+    dialogo->b_banco->click();
+    driver.Verify();
+    EXPECT_EQ(dialogo->CurrencyEdit1->Value(), 341);
+    EXPECT_EQ(dialogo->L_NomeBanco->Caption, "Banco 341");
 }
 
 TEST_F(BoletoNotasTest, TheFirstSlipNumberIsCheckedBeforeAnythingPrints)
