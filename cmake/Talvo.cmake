@@ -83,21 +83,18 @@ function(talvo_test name)
   target_compile_options(${name} PRIVATE -Og)
   target_precompile_headers(${name} PRIVATE ${TALVO_TEST_PCH} ${T_PRECOMPILE})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 PROCESSORS ${TALVO_CPU_TEST_SLOTS} ENVIRONMENT "${T_ENVIRONMENT}")
+    PROPERTIES TIMEOUT 900 PROCESSORS ${TALVO_CPU_TEST_SLOTS} ENVIRONMENT "${T_ENVIRONMENT}")
 endfunction()
 
 # A browser test: node runs SCRIPT (beside the calling CMakeLists.txt) in headless
 # Chromium against PROGRAM, a target, on the packages platform_web_e2e_packages
-# installs. TIMEOUT defaults to 90 seconds.
+# installs. Each wait of the test ends on what the page shows; ctest's time limit
+# only ends a test that hangs, so it is wide enough for a slow or loaded machine.
 function(talvo_e2e_test name script program)
-  cmake_parse_arguments(E "" "TIMEOUT" "" ${ARGN})
-  if(NOT E_TIMEOUT)
-    set(E_TIMEOUT 90)
-  endif()
   add_test(NAME ${name}
     COMMAND ${TALVO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/${script} $<TARGET_FILE:${program}>
             ${CMAKE_CURRENT_BINARY_DIR}/e2e/screenshots)
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED web_e2e TIMEOUT ${E_TIMEOUT} PROCESSORS 1
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED web_e2e TIMEOUT 900 PROCESSORS 1
     ENVIRONMENT "NODE_PATH=${CMAKE_BINARY_DIR}/tests/platform/web/e2e/node_modules")
 endfunction()
 
@@ -121,5 +118,5 @@ endfunction()
 # figures; the figures are not judged, since the machines running the tests are noisy.
 function(talvo_benchmark_smoke target)
   add_test(NAME ${target}_smoke COMMAND ${target} ${ARGN})
-  set_tests_properties(${target}_smoke PROPERTIES LABELS benchmark TIMEOUT 300 PROCESSORS ${TALVO_CPU_TEST_SLOTS})
+  set_tests_properties(${target}_smoke PROPERTIES LABELS benchmark TIMEOUT 900 PROCESSORS ${TALVO_CPU_TEST_SLOTS})
 endfunction()
