@@ -21,7 +21,9 @@ TF_ControlePallet::TF_ControlePallet(Component* AOwner, std::string AName) : TF_
                            {"QUANTIDADE_PALLET", "Qtde. Pallet", 80, TextAlign::Right}};
     grdPedidos->Footer = {{"QUANTIDADE_PALLET", SummaryKind::Sum, "##,##00", ""}};
     // The selected row in white on dark blue.
-    grdPedidos->OnRowColor = [](DBGrid&, platform::db::Dataset&) { return static_cast<TColor>(6956042); };
+    grdPedidos->OnRowColor = [](DBGrid& grade, platform::db::Dataset&) {
+        return grade.DrawingSelected() ? RowStyle(static_cast<TColor>(6956042), clWhite) : RowStyle(grade.Color);
+    };
     q_pedidos.SQL().AddStrings({
         "SELECT P.SEQUENCIAL_ROMANEIO, P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, SUBSTR(C.RAZAO_SOCIAL, 1, 60) RAZAO_SOCIAL, ",
         "       SUBSTR(C.CIDADE, 1, 30) CIDADE, ",

@@ -366,9 +366,9 @@ void TF_Fretes_CTRC::ConstroiControles()
                         {"PAGO_PAGAR", "Tipo"},               {"SEQUENCIAL_ROMANEIO", "Romaneio"}};
     for (auto& c : DBGrid1->Columns)
         c.ReadOnly = true;
-    DBGrid1->OnRowColor = [](DBGrid&, Dataset& linha) {
+    DBGrid1->OnRowColor = [](DBGrid& grade, Dataset& linha) {
         const std::string s = linha.FieldByName("SITUACAO").AsString();
-        return s == "P" ? clBlue : s == "I" ? clBlack : clRed;
+        return RowText(grade, s == "P" ? clBlue : s == "I" ? clBlack : clRed);
     };
     DBGrid1->OnDblClick = [this](Component*) {
         if (B_Altera->Enabled)

@@ -208,9 +208,9 @@ TF_ManifestoCarga::TF_ManifestoCarga(Component* AOwner, std::string AName)
                         {"SITUACAO", "Situação"}};
     for (auto& c : DBGrid1->Columns)
         c.ReadOnly = true;
-    DBGrid1->OnRowColor = [](DBGrid&, Dataset& linha) {
+    DBGrid1->OnRowColor = [](DBGrid& grade, Dataset& linha) {
         const std::string s = linha.FieldByName("SITUACAO").AsString();
-        return s == "G" ? clBlue : s == "I" ? clBlack : clRed;
+        return RowText(grade, s == "G" ? clBlue : s == "I" ? clBlack : clRed);
     };
     DBGrid1->OnDblClick = [this](Component*) {
         if (B_Altera->Enabled)

@@ -541,12 +541,12 @@ void TF_Titulo_Pagar::CriaGrade()
                         {"NUMERO_ORDEM_VENDA", "No. Ordem Venda", 110},
                         {"NUMERO_REFERENCIA_FRIGORIFICO", "No. Referência Frigorífico", 140},
                         {"NUMERO_REFERENCIA_CLIENTE", "No. Frigorífico Cliente", 140}};
-    // The grid colours its rows: overdue red, other open blue, settled as the grid's default.
-    DBGrid1->OnRowColor = [](DBGrid&, Dataset& linha) {
+    // The grid colours its rows' text: overdue red, other open blue, settled as the grid's default.
+    DBGrid1->OnRowColor = [](DBGrid& grade, Dataset& linha) {
         const TColor cor = U_Titulo_Receber_Novo::CorTitulo(linha.FieldByName("DATA_BAIXA").AsVariant(),
                                                             linha.FieldByName("DATA_VENCIMENTO").AsVariant(),
                                                             platform::text::Today(), false);
-        return cor == clBlack ? clWindow : cor;
+        return RowText(grade, cor == clBlack ? clWindowText : cor);
     };
     DBGrid1->OnDblClick = [this](Component* s) { B_AlteraClick(s); };
     DBGrid1->OnTitleClick = [this](DBGrid& g, Column& c) { OnCliqueTitulo(g, c); };

@@ -160,8 +160,8 @@ TF_Nota_Entrada_ExportarXml::TF_Nota_Entrada_ExportarXml(Component* AOwner, TF_N
                            {"MDE", "MDe", 150}};
     for (auto& c : view_Notas->Columns)
         c.ReadOnly = c.FieldName != "SELECIONADO";
-    view_Notas->OnRowColor = [this](DBGrid&, Dataset& linha) {
-        return CorSituacao(linha.FieldByName("SITUACAO").AsString());
+    view_Notas->OnRowColor = [this](DBGrid& grade, Dataset& linha) {
+        return RowText(grade, CorSituacao(linha.FieldByName("SITUACAO").AsString()));
     };
     const struct {
         const char* nome;

@@ -327,8 +327,8 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(Component* AOwner, std::string AName)
     CriaAbas();
     PrintDialog1 = new PrintDialog(this, "PrintDialog1");
     CriaMenu();
-    view_NotasEntrada->OnRowColor = [this](DBGrid&, Dataset& linha) {
-        return CorSituacao(linha.FieldByName("SITUACAO").AsString());
+    view_NotasEntrada->OnRowColor = [this](DBGrid& grade, Dataset& linha) {
+        return RowText(grade, CorSituacao(linha.FieldByName("SITUACAO").AsString()));
     };
     view_NotasEntrada->OnDblClick = [this](Component* s) { B_AlteraClick(s); };
     Grid = view_NotasEntrada;

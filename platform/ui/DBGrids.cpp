@@ -160,7 +160,7 @@ bool DBGrid::DrawnSelected(bool current, std::uint64_t bookmark) const
 RowStyle DBGrid::StyleOf(db::Dataset& row, bool selected)
 {
     drawing_selected_ = selected;
-    RowStyle style = Color;
+    RowStyle style(Color);
     try {
         if (OnRowColor)
             style = OnRowColor(*this, row);
@@ -176,6 +176,11 @@ RowStyle DBGrid::StyleOf(db::Dataset& row, bool selected)
     if (style.TextColor == clWindowText)
         style.TextColor = clHighlightText;
     return style;
+}
+
+RowStyle RowText(const DBGrid& grid, TColor text)
+{
+    return RowStyle(grid.Color, grid.DrawingSelected() ? clWhite : text);
 }
 
 std::string DBGrid::FooterText(size_t index) const

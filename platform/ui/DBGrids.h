@@ -29,12 +29,12 @@ struct Column {
 };
 
 // How a row is drawn: its background and its text. A colour alone is a
-// background with the default text.
+// background with the default text, and only when named so: a bare colour
+// does not convert, since a row's colour is as often its text's.
 struct RowStyle {
-    RowStyle(TColor color = clWindow, TColor text_color = clWindowText, bool bold = false)
-        : Color(color), TextColor(text_color), Bold(bold)
-    {
-    }
+    RowStyle() : RowStyle(clWindow, clWindowText) {}
+    explicit RowStyle(TColor color) : RowStyle(color, clWindowText) {}
+    RowStyle(TColor color, TColor text_color, bool bold = false) : Color(color), TextColor(text_color), Bold(bold) {}
     bool operator==(const RowStyle&) const = default;
 
     TColor Color;
@@ -120,5 +120,8 @@ private:
     std::vector<std::uint64_t> selected_;
     bool drawing_selected_ = false;
 };
+
+// A row's text in a colour over the grid's own background, white while the row is drawn selected.
+RowStyle RowText(const DBGrid& grid, TColor text);
 
 }

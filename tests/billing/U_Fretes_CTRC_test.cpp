@@ -121,6 +121,19 @@ TEST_F(FretesCTRCTest, TheStateBoxesFilterAndAllUntickedListNothing)
     EXPECT_EQ(Listados(), "");
 }
 
+// Rows are told apart by their text: pending blue, printed black, cancelled red.
+TEST_F(FretesCTRCTest, EachBillsStateColoursItsRowsText)
+{
+    Frete(1, 10, "P");
+    Frete(2, 11, "I");
+    Frete(3, 12, "C");
+    auto& w = AbreLista();
+    w.cbImpressos->check();
+    w.cbCancelados->check();
+    const TColor fundo = w.DBGrid1->Color;
+    EXPECT_EQ(w.DBGrid1->RowStyles(), (std::vector<RowStyle>{{fundo, clBlue}, {fundo, clBlack}, {fundo, clRed}}));
+}
+
 TEST_F(FretesCTRCTest, InCteProductionCancelBackToPendingAndManifestStayDisabled)
 {
     db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_CTE = 1, IDENTIFICACAO_AMBIENTE_CTE = 1");

@@ -100,6 +100,19 @@ TEST_F(ManifestoCargaTest, APrintedOrCancelledManifestGetsNoItemsAndAnEmptyListS
     driver.Verify();
 }
 
+// Rows are told apart by their text: generated blue, printed black, cancelled red.
+TEST_F(ManifestoCargaTest, EachManifestsStateColoursItsRowsText)
+{
+    Manifesto(1, 7, "G");
+    Manifesto(2, 8, "I");
+    Manifesto(3, 9, "C");
+    auto& m = AbreManifestos();
+    m.cbImpressos->check();
+    m.cbCancelados->check();
+    const TColor fundo = m.DBGrid1->Color;
+    EXPECT_EQ(m.DBGrid1->RowStyles(), (std::vector<RowStyle>{{fundo, clBlue}, {fundo, clBlack}, {fundo, clRed}}));
+}
+
 TEST_F(ManifestoCargaTest, CancelAndReleaseMoveTheStateAndTheBoxesFilterIt)
 {
     Manifesto(1, 7, "G");

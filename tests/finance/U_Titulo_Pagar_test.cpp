@@ -156,17 +156,20 @@ TEST_F(TituloPagarPesquisaTest, ContentThatIsNotANumberOrADateIsRefused)
     EXPECT_ANY_THROW(Pesquisa(7, "<=", "31/02/2024"));
 }
 
-TEST_F(TituloPagarPesquisaTest, RowsAreRedWhenOverdueBlueWhenOpenAndPlainWhenSettled)
+TEST_F(TituloPagarPesquisaTest, RowTextIsRedWhenOverdueBlueWhenOpenAndPlainWhenSettled)
 {
     Situacoes(true, true, true);
     Lista().B_PesquisaClick(nullptr);
     auto& q = Lista().Q_TituloPagar;
-    std::map<std::string, TColor> cores;
+    std::map<std::string, RowStyle> estilos;
     for (q.First(); !q.Eof(); q.Next())
-        cores[q.FieldByName("NUMERO_TITULO").AsString()] = Lista().DBGrid1->StyleOf(q).Color;
-    EXPECT_EQ(cores["ab-2"], clRed);
-    EXPECT_EQ(cores["AB-1"], clBlue);
-    EXPECT_EQ(cores["LQ-3"], clWindow);
+        estilos[q.FieldByName("NUMERO_TITULO").AsString()] = Lista().DBGrid1->StyleOf(q);
+    const TColor fundo = Lista().DBGrid1->Color;
+    EXPECT_EQ(estilos["ab-2"], RowStyle(fundo, clRed));
+    EXPECT_EQ(estilos["AB-1"], RowStyle(fundo, clBlue));
+    EXPECT_EQ(estilos["LQ-3"], RowStyle(fundo, clWindowText));
+    q.First();
+    EXPECT_EQ(Lista().DBGrid1->StyleOf(q, true), RowStyle(clHighlight, clWhite)) << "a selected row";
 }
 
 TEST(TituloPagarNumero, AccentsLoseTheirMarksAndSomeSignsBecomeDots)

@@ -179,6 +179,10 @@ TEST_F(ExportarXmlTest, TheListsButtonOpensItOnTodayWithTheListsCompanyAndColour
         dialogo.DataInicialEd->SetDate(platform::text::Today() - 1);
         dialogo.AtualizaDados();
         EXPECT_EQ(dialogo.Q_Nota_Entrada.RecordCount(), 1);
+        // The state's colour is the row's text, over the grid's background.
+        EXPECT_EQ(dialogo.view_Notas->StyleOf(dialogo.Q_Nota_Entrada),
+                  RowStyle(dialogo.view_Notas->Color,
+                           dialogo.CorSituacao(dialogo.Q_Nota_Entrada.FieldByName("SITUACAO").AsString())));
         f.Close();
     });
     dynamic_cast<Button&>(*lista->FindComponent("cxButton2")).Click();

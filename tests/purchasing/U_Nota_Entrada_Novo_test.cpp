@@ -55,6 +55,12 @@ TEST_F(NotaEntradaTest, ShowListsTheOpenStatesWithTheScreenCaptionsAndMarksTheCo
                                                               "8103:ADVERTÊNCIAS", "8102:DIVERGÊNCIAS", "8101:ABERTA"}));
         EXPECT_EQ(lista->CorSituacao("D"), clRed);
         EXPECT_EQ(lista->CorSituacao("X"), clBlack) << "a letter of no state";
+        // The state's colour is the row's text, over the grid's background.
+        auto& notas = lista->Q_Nota_Entrada;
+        for (notas.First(); !notas.Eof(); notas.Next()) {
+            EXPECT_EQ(lista->view_NotasEntrada->StyleOf(notas),
+                      RowStyle(lista->view_NotasEntrada->Color, lista->CorSituacao(notas.FieldByName("SITUACAO").AsString())));
+        }
         EXPECT_EQ(Valor("SELECT NOTA_SUPRIMENTO FROM TALVO_MAT.NOTA_SUPRIMENTO_SESSAO"), "1");
 
         auto& q = lista->Q_Nota_Entrada;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using namespace platform;
 using namespace platform::ui;
 
@@ -199,7 +201,12 @@ TEST_F(DataAwareTest, FocusedGridsCurrentAndMultiSelectedRowsTakeTheSelectionCol
     EXPECT_EQ(Grid->RowStyles(), (std::vector<RowStyle>{plain, plain, {clHighlight, clRed}}))
         << "a text colour of the style's own stays on the selected row";
     Grid->OnRowColor = [](DBGrid&, db::Dataset&) { return RowStyle(clYellow); };
-    EXPECT_EQ(Grid->RowStyles(), (std::vector<RowStyle>{clYellow, clYellow, {clYellow, clHighlightText}}));
+    EXPECT_EQ(Grid->RowStyles(), (std::vector<RowStyle>{RowStyle(clYellow), RowStyle(clYellow), {clYellow, clHighlightText}}));
+    // A bare colour is no style: whether it paints the text or the background is said each time.
+    static_assert(!std::is_convertible_v<TColor, RowStyle>);
+    Grid->OnRowColor = [](DBGrid& grid, db::Dataset&) { return RowText(grid, clBlue); };
+    EXPECT_EQ(Grid->RowStyles(), (std::vector<RowStyle>{{clWindow, clBlue}, {clWindow, clBlue}, {clHighlight, clWhite}}))
+        << "a text colour over the grid's background, white on the selected row";
     Grid->OnRowColor = nullptr;
     Grid->MultiSelect = true;
     Grid->select_row(1, ssCtrl);
@@ -212,7 +219,7 @@ TEST_F(DataAwareTest, GridColumnsFootersColoursAndTitleClicks)
     Grid->Columns = {{"NOTA", "Nota"}, {"VALOR", "Valor"}};
     Grid->Footer = {{"VALOR", SummaryKind::Sum, ",0.00", "Total: "}, {"NOTA", SummaryKind::Count, "0", ""}};
     Grid->OnRowColor = [](DBGrid&, db::Dataset& row) {
-        return row.FieldByName("IMPRESSA").AsString() == "S" ? clWhite : clRed;
+        return RowStyle(row.FieldByName("IMPRESSA").AsString() == "S" ? clWhite : clRed);
     };
     std::string clicked;
     Grid->OnTitleClick = [&](DBGrid&, Column& c) { clicked = c.FieldName; };
@@ -220,7 +227,8 @@ TEST_F(DataAwareTest, GridColumnsFootersColoursAndTitleClicks)
     EXPECT_EQ(Grid->CellTexts(), (std::vector<std::vector<std::string>>{{"101", "1.500,50"}, {"102", "20,00"},
                                                                          {"103", "300,00"}}));
     EXPECT_EQ(Grid->RowColors(), (std::vector<TColor>{clWhite, clRed, clWhite}));
-    EXPECT_EQ(Grid->RowStyles(), (std::vector<RowStyle>{clWhite, clRed, clWhite})) << "a colour alone keeps the default text";
+    EXPECT_EQ(Grid->RowStyles(), (std::vector<RowStyle>{RowStyle(clWhite), RowStyle(clRed), RowStyle(clWhite)}))
+        << "a colour alone keeps the default text";
     EXPECT_EQ(Grid->FooterText(0), "Total: 1.820,50");
     EXPECT_EQ(Grid->FooterText(1), "3");
     EXPECT_EQ(notas.FieldByName("NOTA").AsInteger(), 102);  // the walk put the cursor back
