@@ -266,6 +266,8 @@ TRetornoManager TF_eDoc::enviarLoteNFe(Query& Selecao)
                 registrarFormaEmissaoEnvio(nfe);
             setarNFeProcessamento(id);
             validarRegraTransportadora(id);
+            // A contingency form rewrites the key: the answer is matched on the stored one.
+            atualizarNumeroNota(Selecao);
             gerarTX2NFe(nfe);
             lote.insert(lote.end(), nfe.NFe.begin(), nfe.NFe.end());
             exibirLog("NFe " + Selecao.FieldByName("NUMERO_DOCUMENTO").AsString() + " adicionado ao lote.", clBlack);

@@ -137,6 +137,31 @@ TEST_F(EDocTest, AnEpecResultIsDiscardedAndSentOnceMoreIgnoringTheMode)
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/descarta"), 1);
 }
 
+// A contingency form rewrites the key's form and check digit: the answer is matched on the new key.
+TEST_F(EDocTest, ANoteSentInContingencyIsSettledByItsRewrittenKey)
+{
+    const std::string normal = Chave(30002);
+    NoConsole([&](TF_eDoc& f) {
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, "Modo de Emissão alterado com sucesso para Contingência "
+                                                      "FS-DA\rInforme o Motivo da Contingência.",
+                             mrOk);
+        f.comboModo->select_item(1);
+        f.ComboBoxMotivoContingencia->select_item(1);
+        Marca(f, {30002});
+        f.btnEnvia->click();
+        EXPECT_TRUE(Contem(Log(f), "NFe: 3002 : Autorizado o uso da NF-e")) << ::testing::PrintToString(Log(f));
+        ASSERT_TRUE(f.Q_Romaneio.Locate("ID_NOTA_FISCAL", platform::text::Variant(30002)));
+        EXPECT_EQ(f.Q_Romaneio.FieldByName("CHAVE_ACESSO").AsString(), Chave(30002)) << "the grid shows the new key";
+    });
+    const std::string contingencia = Chave(30002);
+    EXPECT_EQ(contingencia.substr(0, 34), normal.substr(0, 34));
+    EXPECT_EQ(contingencia.substr(34, 1), "5");
+    EXPECT_NE(contingencia.back(), normal.back()) << "the check digit follows the form";
+    EXPECT_EQ(manager.Situacao(contingencia), "AUTORIZADA");
+    EXPECT_EQ(Situacao(30002), "A");
+}
+
 TEST_F(EDocTest, AFailedPostLeavesTheLotInProcessingAndEverySendTakesANewLot)
 {
     manager.RoteiroEnvio(Chave(30001), Desfecho::Excecao);
