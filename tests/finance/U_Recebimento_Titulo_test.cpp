@@ -891,6 +891,30 @@ TEST_F(ConversaoTest, TwoTitlesBecomeTwoNewOnesAndOkRecordsTheConversion)
     EXPECT_EQ(std::count(abertos.begin(), abertos.end(), ' '), 3) << "101 and the two new titles: " << abertos;
 }
 
+// One origin and one new title write a single item: that one write alone must close the origin.
+TEST_F(ConversaoTest, OneTitleConvertedIntoOneIsClosedAndLeavesTheOpenList)
+{
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+    driver.OnModal("F_Recebimento_Titulo_Conversao", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Conversao&>(f);
+        ASSERT_TRUE(Form().Q_Recebimento_Titulo.Locate("SEQUENCIAL_TITULO_RECEBER", Variant(103.0)));
+        c.b_exclui_origem->Click();
+        EXPECT_EQ(c.Label_Total->Caption, "600,00");
+        NovoTitulo(c, 600, std::nullopt, 45);
+        c.B_OK->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+    EXPECT_EQ(Conta("ITEM_CONVERSAO_RECEBER WHERE SEQUENCIAL_TITULO_ORIGEM = 102"), 1);
+    EXPECT_EQ(Valor("SELECT VALOR_RECEBIDO || '/' || CODIGO_TIPO_BAIXA || '/' || NVL2(DATA_BAIXA, 'baixado', 'aberto') "
+                    "FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 102")
+                  .AsString(),
+              "600/6/baixado");
+    const std::string abertos = Abertos();
+    EXPECT_EQ(abertos.find("102 "), std::string::npos) << abertos;
+    EXPECT_NE(abertos.find("103 "), std::string::npos) << "the title taken out stays open: " << abertos;
+}
+
 TEST_F(ConversaoTest, TotalsThatDifferStopOkAndCancelDeletesTheNewTitles)
 {
     driver.ExpectMessage(MsgDlgType::Warning, U_Recebimento_Titulo_Conversao::kValoresDiferentes);

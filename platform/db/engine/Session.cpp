@@ -421,9 +421,10 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
         explicit Running(Prepared& prepared) : p(prepared) { ++p.running; }
         ~Running() { --p.running; }
     } running(prepared);
-    if (prepared.fitRows ||
-        ((!afterUpdate.empty() || !afterInsert.empty() || !beforeInsert.empty() || !afterWrite.empty()) &&
-         prepared.statement && UpdatesHookedTable(prepared)))
+    // Looked up also for a write whose rows are fitted after it: only the statement rules found here run.
+    const bool hooked = (!afterUpdate.empty() || !afterInsert.empty() || !beforeInsert.empty() || !afterWrite.empty()) &&
+                        prepared.statement && UpdatesHookedTable(prepared);
+    if (hooked || prepared.fitRows)
         return RunWithHooks(prepared, binds, sink);
     return RunPlain(prepared, binds, sink);
 }

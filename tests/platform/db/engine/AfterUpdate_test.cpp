@@ -140,13 +140,15 @@ TEST_F(AfterUpdateTest, AWriteHookRunsOnceAfterEachWriteStatementOfItsTable)
     EXPECT_EQ(itens(2), 2);
     session.Execute("DELETE FROM TALVO_VEN.ITEM WHERE ID = 1");
     EXPECT_EQ(itens(1), 0);
+    session.Execute("INSERT INTO TALVO_VEN.ITEM SELECT ID, 3, 0 FROM TALVO_VEN.PEDIDO WHERE ID = 1");
+    EXPECT_EQ(itens(1), 1) << "an insert of selected rows runs the rule too";
     session.Execute("DELETE TALVO_VEN.ITEM WHERE ID = 2 AND ITEM = 1");
     EXPECT_EQ(itens(2), 1);
     session.Execute("UPDATE TALVO_VEN.ITEM SET EXPEDIDO = 1");
     session.Execute("UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = 0");
     session.Execute("SELECT COUNT(*) FROM TALVO_VEN.ITEM");
-    EXPECT_EQ(runs, 4) << "the order's own writes and the query run no item rule";
-    EXPECT_EQ(seen, (std::vector<long long>{22})) << "the row rule still runs on the update alone";
+    EXPECT_EQ(runs, 5) << "the order's own writes and the query run no item rule";
+    EXPECT_EQ(seen, (std::vector<long long>{22, 13})) << "the row rule still runs on the update alone";
 }
 
 TEST_F(AfterUpdateTest, AFailingWriteHookUndoesItsStatement)
