@@ -65,7 +65,7 @@ public:
                          {"VALOR", "Valor", 90, TextAlign::Right}, {"SITUACAO", "Situação", 60}};
         Grid->Footer = {{"PESO", SummaryKind::Sum, ",0.000", ""}, {"VALOR", SummaryKind::Sum, ",0.00", "Total: "}};
         Grid->OnRowColor = [](DBGrid&, db::Dataset& row) {
-            return row.FieldByName("SITUACAO").AsString() == "F" ? clSilver : clWhite;
+            return RowStyle(row.FieldByName("SITUACAO").AsString() == "F" ? clSilver : clWhite);
         };
     }
     ~TF_Romaneios() override { DestroyComponents(); }
