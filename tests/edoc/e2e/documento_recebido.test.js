@@ -8,7 +8,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, redrawHeld, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, fileStarts, until, redrawHeld, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -41,10 +41,7 @@ async function main() {
       await page.screenshot({ path: path.join(artefacts, 'documento_recebido.png') });
 
       await form.locator('[data-name="btnPreview"]').click();
-      const pdf = () => fs.readdirSync(abertos).filter((f) => /^Danfe\d{14}\.pdf$/.test(f)).length;
-      await until(pdf, 1, 'the merged DANFE opened');
-      const arquivo = fs.readdirSync(abertos).find((f) => f.endsWith('.pdf'));
-      assert.strictEqual(fs.readFileSync(path.join(abertos, arquivo)).subarray(0, 4).toString(), '%PDF');
+      await until(() => fileStarts(abertos, /^Danfe\d{14}\.pdf$/), ['%PDF'], 'the merged DANFE opened, a PDF');
 
       await form.locator('.titlebar button.close').click();
       await form.waitFor({ state: 'detached', timeout: waitMs });

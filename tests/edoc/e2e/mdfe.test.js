@@ -7,7 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, fileStarts, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -51,10 +51,7 @@ async function main() {
       await page.screenshot({ path: path.join(artefacts, 'mdfe_encerrada.png') });
 
       await console.locator('[data-name="btnPreview"]').click();
-      const pdf = () => fs.readdirSync(abertos).filter((f) => /^MDFe\d{14}\.pdf$/.test(f)).length;
-      await until(pdf, 1, 'the merged DAMDFE opened');
-      const arquivo = fs.readdirSync(abertos).find((f) => f.endsWith('.pdf'));
-      assert.ok(fs.readFileSync(path.join(abertos, arquivo)).subarray(0, 4).toString() === '%PDF');
+      await until(() => fileStarts(abertos, /^MDFe\d{14}\.pdf$/), ['%PDF'], 'the merged DAMDFE opened, a PDF');
 
       await console.locator('.titlebar button.close').click();
       await console.waitFor({ state: 'detached', timeout: waitMs });

@@ -287,7 +287,14 @@ async function openInvoicedNotes(form, manifest) {
   return notas;
 }
 
-module.exports = { waitMs, startProgram, startHost, run, launchBrowser, orTimeout, until, settled, redrawHeld, answer,
+// The first bytes of each file in the folder whose name matches: a program that copies a file there
+// (an opener such as `cp -t`) may still be writing it, so a test waits until these read whole.
+function fileStarts(folder, name, bytes = 4) {
+  return fs.readdirSync(folder).filter((f) => name.test(f))
+    .map((f) => fs.readFileSync(path.join(folder, f)).subarray(0, bytes).toString());
+}
+
+module.exports = { waitMs, fileStarts, startProgram, startHost, run, launchBrowser, orTimeout, until, settled, redrawHeld, answer,
   answerIfAsked, inHostPage, inHostSession, inProgramPage, sqlOf,
   sqlOnStdin,
   endsCleanly, closeEndsHost, type, typeInCell,
