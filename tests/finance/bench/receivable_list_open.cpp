@@ -16,9 +16,7 @@ namespace {
 
 using platform::text::Today;
 
-constexpr int kTitulos = 20000;
-
-void Prepara(hostdb::Fixture& db)
+void Prepara(hostdb::Fixture& db, int titulos)
 {
     db.Insert("TALVO.CONFIG_TALVO", {{"MOEDA_NACIONAL", 1}});
     db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 1}, {"DESCRICAO", "Real"}, {"CIFRA", "R$"}});
@@ -32,7 +30,7 @@ void Prepara(hostdb::Fixture& db)
     }
     db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
     db->StartTransaction();
-    for (int t = 1; t <= kTitulos; ++t) {
+    for (int t = 1; t <= titulos; ++t) {
         db.Insert("TALVO_FIN.TITULO_RECEBER",
                   {{"SEQUENCIAL_TITULO_RECEBER", t}, {"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_LOCAL", 1},
                    {"NUMERO_TITULO", std::to_string(t)}, {"VALOR", 100.0 + t}, {"VALOR_RECEBIDO", 0},
@@ -54,7 +52,7 @@ void BM_receivable_list_open(benchmark::State& state)
     hostdb::Fixture db("OPERADOR");
     Q77301_XK50212::IniciaBiblioteca();
     Q77301_XK50212::DBSync(nullptr, &db.Session(), nullptr);
-    Prepara(db);
+    Prepara(db, static_cast<int>(state.range(0)));
     {
         platform::ui::Owned<TF_Titulo_Receber_Novo> lista(platform::ui::Create<TF_Titulo_Receber_Novo>(nullptr));
         F_Titulo_Receber_Novo = lista.get();
@@ -71,5 +69,6 @@ void BM_receivable_list_open(benchmark::State& state)
 
 }
 
-BENCHMARK(BM_receivable_list_open)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// Titles in the list: the smoke run takes the smaller size.
+BENCHMARK(BM_receivable_list_open)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK_MAIN();
