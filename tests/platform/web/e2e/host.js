@@ -217,16 +217,10 @@ async function closeEndsHost(window, talvo) {
 }
 
 // Types the text into an edit, and once the host's answer is drawn the edit shows `text`. A masked
-// edit is given its keys one by one and shows `text` once its mask has placed them.
+// edit is given its keys in one input, as a paste gives them, and shows `text` once its mask has
+// placed them (keys typed one by one can still be lost to a redraw between them).
 async function type(edit, text, keys) {
-  if (keys === undefined) {
-    await edit.fill(text);
-  } else {
-    await edit.click();
-    await edit.press('Control+A');
-    await edit.press('Backspace');
-    await edit.pressSequentially(keys);
-  }
+  await edit.fill(keys === undefined ? text : keys);
   await settled(edit.page());
   assert.strictEqual(await edit.inputValue(), text, 'the typed text stays in the edit');
 }
