@@ -1,4 +1,5 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/TalvoNfeChave.h"
 #include "hostdb/packages/Valores.h"
 #include "platform/text/DateFormat.h"
 
@@ -39,19 +40,6 @@ std::string Zeros(std::int64_t numero, std::size_t tamanho)
     return texto.size() >= tamanho ? texto.substr(texto.size() - tamanho) : std::string(tamanho - texto.size(), '0') + texto;
 }
 
-// Check digit of the access key: weights 2 to 9 from the right, 0 for a remainder below 2.
-char DigitoChave(const std::string& chave)
-{
-    int soma = 0;
-    int peso = 2;
-    for (auto it = chave.rbegin(); it != chave.rend(); ++it) {
-        soma += (*it - '0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int resto = soma % 11;
-    return static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
-}
-
 int CodigoUfIbge(const std::string& uf)
 {
     static const std::map<std::string, int> codigos = {
@@ -72,7 +60,7 @@ std::string ChaveAcesso(const std::string& uf, DateTime emissao, const std::stri
     const std::string chave = Zeros(CodigoUfIbge(uf), 2) + platform::text::FormatDateTime("yymm", emissao) +
                               Zeros(std::stoll("0" + Digitos(cnpj)), 14) + "55" + Zeros(serie, 3) + Zeros(numero, 9) +
                               std::to_string(formaEmissao) + Zeros(idNotaFiscal, 8);
-    return chave + DigitoChave(chave);
+    return chave + chave::DigitoVerificador(chave);
 }
 
 std::int64_t Inteiro(Session& s, std::string_view sql, const platform::db::Binds& binds = {})
