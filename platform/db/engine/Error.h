@@ -74,6 +74,7 @@ inline constexpr int kDayOfMonthInvalid = 1839;    // ORA-01839
 inline constexpr int kYearOutOfRange = 1841;       // ORA-01841
 inline constexpr int kArgumentOutOfRange = 1428;   // ORA-01428
 inline constexpr int kStringTooLong = 1489;        // ORA-01489
+inline constexpr int kLiteralTooLong = 1704;       // ORA-01704
 inline constexpr int kNestingTooDeep = 6550;       // PLS-00123 through ORA-06550
 inline constexpr int kUnhandledUserException = 6510;  // ORA-06510
 inline constexpr int kRoutineNotFound = 6550;      // ORA-06550

@@ -191,9 +191,6 @@ std::string ExceptionName(int number)
     }
 }
 
-// Blocks, IF and LOOP nest at most this deep (parsing and running recurse per level).
-constexpr int kMaxNesting = 255;
-
 class Parser {
 public:
     Parser(const std::vector<Token>& tokens) : t_(tokens) {}
@@ -461,16 +458,6 @@ private:
 
     Statements ParseStatements(std::initializer_list<const char*> stops)
     {
-        if (nesting_ >= kMaxNesting)
-            throw OracleError(ora::kNestingTooDeep,
-                              "PLS-00123: program too large (blocks, IF and LOOP nested deeper than " +
-                                  std::to_string(kMaxNesting) + " levels)",
-                              At().position);
-        ++nesting_;
-        struct Unnest {
-            int& nesting;
-            ~Unnest() { --nesting; }
-        } unnest{nesting_};
         Statements statements;
         for (;;) {
             const Token& t = At();
@@ -772,7 +759,6 @@ private:
     std::set<std::string> exceptions_;
     std::vector<std::string> hostBinds_;
     int loops_ = 0;
-    int nesting_ = 0;
 };
 
 class Interpreter {

@@ -52,20 +52,13 @@ bool IsCondition(const Token& t)
 
 class Typer {
 public:
-    Typer(const std::vector<Token>& tokens, const ColumnTypeLookup& lookup) : t_(tokens), lookup_(lookup) {}
-
-    // The end (exclusive) of the group that opens at k.
-    std::size_t GroupEnd(std::size_t k, std::size_t end) const
+    Typer(const std::vector<Token>& tokens, const ColumnTypeLookup& lookup)
+        : t_(tokens), lookup_(lookup), groupEnds_(GroupEnds(tokens))
     {
-        int depth = 0;
-        for (std::size_t j = k; j < end; ++j) {
-            if (Opens(t_[j]))
-                ++depth;
-            else if (Closes(t_[j]) && --depth == 0)
-                return j + 1;
-        }
-        return end;
     }
+
+    // The end (exclusive) of the group that opens at k, at most end.
+    std::size_t GroupEnd(std::size_t k, std::size_t end) const { return std::min(groupEnds_[k], end); }
 
     // The first token in [from, end) at depth 0 for which stop holds, else end.
     template <typename Stop>
@@ -351,8 +344,25 @@ private:
         return lookup_ ? lookup_(source.table, column) : FieldType::Unknown;
     }
 
+    // Every group's end found in one pass, so that typing nested groups stays linear.
+    static std::vector<std::size_t> GroupEnds(const std::vector<Token>& tokens)
+    {
+        std::vector<std::size_t> ends(tokens.size(), tokens.size());
+        std::vector<std::size_t> open;
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+            if (Opens(tokens[k])) {
+                open.push_back(k);
+            } else if (Closes(tokens[k]) && !open.empty()) {
+                ends[open.back()] = k + 1;
+                open.pop_back();
+            }
+        }
+        return ends;
+    }
+
     const std::vector<Token>& t_;
     const ColumnTypeLookup& lookup_;
+    const std::vector<std::size_t> groupEnds_;
 };
 
 }

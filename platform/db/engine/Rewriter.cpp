@@ -1561,24 +1561,6 @@ Rewritten RewriteSql(std::string_view sql, const std::function<bool(const std::s
     return RewriteTokens(Tokenize(sql), isRoutine, columns);
 }
 
-namespace {
-
-// Deeper nesting than SQLite's own expression limit is refused before any rewrite recurses.
-constexpr int kMaximumNesting = 1000;
-
-void CheckNesting(const std::vector<Token>& tokens)
-{
-    int depth = 0;
-    for (const Token& t : tokens) {
-        if (t.IsSymbol("(") && ++depth > kMaximumNesting)
-            Unsupported("parentheses nested deeper than " + std::to_string(kMaximumNesting) + " levels", t.position);
-        if (t.IsSymbol(")"))
-            --depth;
-    }
-}
-
-}
-
 Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine,
                         const ColumnLookup& columns, const std::string& site, const LinkTemporary& linkTemporary)
 {
@@ -1587,6 +1569,9 @@ Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bo
     std::optional<std::vector<Token>> named = NameSelectItems(*current, isRoutine);
     if (named)
         current = &*named;
+    std::optional<std::vector<Token>> flat = FlattenDeepCase(*current);
+    if (flat)
+        current = &*flat;
     std::optional<std::vector<Token>> numbered = NumberRowsFirst(*current);
     if (numbered)
         current = &*numbered;

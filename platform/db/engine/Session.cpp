@@ -94,7 +94,10 @@ OracleError TranslateSqliteError(sqlite3* db, int rc, std::size_t position)
     if (message.find("already exists") != std::string::npos)
         return OracleError(955, "name is already used by an existing object (" + message + ")", position);
     if (message.find("parser stack overflow") != std::string::npos || StartsWith(message, "Expression tree is too large"))
-        return OracleError(ora::kNotImplemented, "unimplemented feature: expression nested too deeply", position);
+        return OracleError(ora::kNotImplemented,
+                           "expressão aninhada fundo demais para o banco de dados local: subconsultas, chamadas de "
+                           "função e parênteses uns dentro dos outros passam do que ele lê numa instrução",
+                           position);
     if (message.find("syntax error") != std::string::npos || message.find("incomplete input") != std::string::npos ||
         message.find("unrecognized token") != std::string::npos)
         return OracleError(ora::kInvalidSql, "invalid SQL statement (" + message + ")", position);
@@ -365,7 +368,9 @@ Prepared& Session::Impl::Prepare(std::string_view sql)
 {
     if (Prepared* prepared = Cached(sql))
         return *prepared;
-    return PrepareTokens(std::string(sql), Tokenize(sql));
+    const std::vector<Token> tokens = Tokenize(sql);
+    CheckLiterals(tokens, kSqlTextLimit);
+    return PrepareTokens(std::string(sql), tokens);
 }
 
 Prepared& Session::Impl::PrepareTokens(const std::string& text, const std::vector<Token>& tokens)
@@ -904,13 +909,17 @@ Result Session::ExecuteGuarded(std::string_view sql, Binds& binds)
         const std::vector<Token> tokens = Tokenize(sql);
         if (tokens[0].kind == TokenKind::End)
             throw OracleError(ora::kInvalidSql, "invalid SQL statement (empty statement)");
-        impl_->AttachLinksOf(tokens);
+        // parsing and running recurse per level: the bound comes first
+        CheckNesting(tokens);
         if (IsBlockStart(tokens)) {
+            impl_->AttachLinksOf(tokens);
             RunBlock(*impl_, tokens, binds);
             Result result;
             result.rowsAffected = rowsAffected_;
             return result;
         }
+        CheckLiterals(tokens, kSqlTextLimit);
+        impl_->AttachLinksOf(tokens);
         if (impl_->ExecuteSpecial(tokens, sql))
             return Result{};
         prepared = &impl_->PrepareTokens(std::string(sql), tokens);

@@ -2,6 +2,7 @@
 
 #include "platform/db/engine/Error.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace platform::db::engine {
@@ -23,6 +24,57 @@ std::size_t ClosingOf(const std::vector<Token>& tokens, std::size_t k)
             return k + 1;
     }
     return tokens.size() - 1;  // unclosed: the End token
+}
+
+namespace {
+
+// +1 for a token that opens a level, -1 for one that closes it; END IF, END LOOP and END CASE
+// close with their END.
+int NestingStep(const std::vector<Token>& tokens, std::size_t k)
+{
+    const Token& t = tokens[k];
+    if (t.kind == TokenKind::Symbol)
+        return t.text == "(" ? 1 : t.text == ")" ? -1 : 0;
+    if (t.kind != TokenKind::Word)
+        return 0;
+    if (t.IsWord("END"))
+        return -1;
+    const bool opens = t.IsWord("CASE") || t.IsWord("BEGIN") || t.IsWord("IF") || t.IsWord("LOOP");
+    return opens && !(k > 0 && tokens[k - 1].IsWord("END")) ? 1 : 0;
+}
+
+}
+
+void CheckNesting(const std::vector<Token>& tokens)
+{
+    const bool block = tokens[0].IsWord("BEGIN") || tokens[0].IsWord("DECLARE");
+    int depth = 0;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        depth = std::max(0, depth + NestingStep(tokens, k));
+        if (depth <= kMaximumNesting)
+            continue;
+        const std::string levels = std::to_string(kMaximumNesting);
+        if (block)
+            throw OracleError(ora::kNestingTooDeep,
+                              "PLS-00123: programa grande demais: blocos, IF, LOOP, CASE e parênteses aninhados em "
+                              "mais de " + levels + " níveis",
+                              tokens[k].position);
+        throw OracleError(ora::kNotImplemented,
+                          "instrução aninhada em mais de " + levels +
+                              " níveis (parênteses, subconsultas, chamadas de função e CASE somados)",
+                          tokens[k].position);
+    }
+}
+
+void CheckLiterals(const std::vector<Token>& tokens, std::size_t limit)
+{
+    for (const Token& t : tokens)
+        if (t.kind == TokenKind::String && t.text.size() > limit)
+            throw OracleError(ora::kLiteralTooLong,
+                              "literal de texto longo demais: " + std::to_string(t.text.size()) +
+                                  " bytes, o máximo numa instrução SQL é " + std::to_string(limit) +
+                                  " (passe o texto como parâmetro)",
+                              t.position);
 }
 
 std::string Upper(std::string_view text)

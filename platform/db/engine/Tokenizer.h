@@ -37,6 +37,15 @@ struct Token {
 // quoted names and comments raise OracleError (ORA-01756 / ORA-00972 style).
 std::vector<Token> Tokenize(std::string_view sql);
 
+// Parentheses (groups, calls, subqueries), CASE ... END, BEGIN ... END, IF and LOOP nest at most this
+// deep together, Oracle's own bound for subqueries and blocks.
+inline constexpr int kMaximumNesting = 255;
+// Refuses a text nested deeper than kMaximumNesting, in one pass before anything recurses over it.
+void CheckNesting(const std::vector<Token>& tokens);
+
+// Refuses a statement with a string literal of more than limit bytes (ORA-01704).
+void CheckLiterals(const std::vector<Token>& tokens, std::size_t limit);
+
 // The end (exclusive) of the parenthesis that opens at k; the End token when it is not closed.
 std::size_t ClosingOf(const std::vector<Token>& tokens, std::size_t k);
 

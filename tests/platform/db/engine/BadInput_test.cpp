@@ -35,14 +35,114 @@ protected:
 
 TEST_F(BadInput, DeepNestingIsAClearError)
 {
+    const std::string tooDeep =
+        "ORA-06550: PLS-00123: programa grande demais: blocos, IF, LOOP, CASE e parênteses aninhados em mais de 255 "
+        "níveis";
     for (const auto& [open, close] : {std::pair<std::string, std::string>{"BEGIN ", "END; "},
                                       {"IF 1 = 1 THEN ", "END IF; "},
                                       {"LOOP ", "EXIT; END LOOP; "}}) {
         const std::string deep = "BEGIN " + Repeat(open, 6000) + "NULL; " + Repeat(close, 6000) + "END;";
-        EXPECT_EQ(Error(deep).substr(0, 32), "ORA-06550: PLS-00123: program to") << open;
+        EXPECT_EQ(Error(deep), tooDeep) << open;
         const std::string fine = "BEGIN " + Repeat(open, 200) + "NULL; " + Repeat(close, 200) + "END;";
         EXPECT_EQ(Error(fine), "none") << open;
     }
+    // Blocks and the expressions inside them count together.
+    const std::string blocks = "BEGIN " + Repeat("BEGIN ", 200);
+    const std::string ends = Repeat("END; ", 200) + "END;";
+    Binds binds{{"R", Variant::Null()}};
+    session.ExecuteInOut(blocks + ":R := " + Repeat("(", 50) + "1" + Repeat(")", 50) + "; " + ends, binds);
+    EXPECT_EQ(binds[0].value.AsInteger(), 1);
+    EXPECT_EQ(Error(blocks + ":R := " + Repeat("(", 60) + "1" + Repeat(")", 60) + "; " + ends), tooDeep);
+}
+
+// Every construct that nests counts towards one bound; the statements of the fuzzing that found
+// CASE taking quadratic time are refused by it (8,000 levels), as are one level past it.
+TEST_F(BadInput, StatementsNestedPastTheBoundAreRefusedWhateverNests)
+{
+    const std::string tooDeep =
+        "ORA-03001: instrução aninhada em mais de 255 níveis (parênteses, subconsultas, chamadas de função e CASE "
+        "somados)";
+    struct Case {
+        const char* open;
+        const char* close;
+    };
+    const Case constructs[] = {
+        {"CASE WHEN 1 = 1 THEN ", " END"},
+        {"CASE WHEN 1 = 0 THEN 0 ELSE ", " END"},
+        {"(", ")"},
+        {"NVL(", ", 0)"},
+        {"(SELECT ", " FROM DUAL)"},
+        {"CASE WHEN 1 = 1 THEN NVL(", ", 0) END"},
+    };
+    for (const Case& c : constructs)
+        for (int levels : {256, 8000}) {
+            const std::string sql = "SELECT " + Repeat(c.open, levels) + "1" + Repeat(c.close, levels) + " FROM DUAL";
+            EXPECT_EQ(Error(sql), tooDeep) << c.open << levels;
+        }
+    for (const Case& c : {constructs[0], constructs[1]}) {
+        const std::string sql = "SELECT " + Repeat(c.open, 255) + "1" + Repeat(c.close, 255) + " FROM DUAL";
+        EXPECT_EQ(Error(sql), "none") << c.open;
+    }
+    EXPECT_EQ(Error("SELECT * FROM " + Repeat("(SELECT * FROM ", 300) + "DUAL" + Repeat(")", 300)), tooDeep);
+    EXPECT_EQ(Error("UPDATE TALVO.NADA SET A = " + Repeat("(", 300) + "1" + Repeat(")", 300)), tooDeep);
+}
+
+// Nested CASE reads as written up to the bound, whichever branch nests and whatever the form.
+TEST_F(BadInput, CaseNestedUpToTheBoundGivesOraclesResult)
+{
+    session.ExecuteScript("CREATE TABLE TALVO.T (ID NUMBER(2), A NUMBER(10), B VARCHAR2(10));\n"
+                          "INSERT INTO TALVO.T VALUES (1, 3, 'x');\n"
+                          "INSERT INTO TALVO.T VALUES (2, NULL, 'y');\n"
+                          "INSERT INTO TALVO.T VALUES (3, 0, 'x');\n");
+    struct Case {
+        const char* open;
+        const char* inner;
+        const char* close;
+        const char* results;  // of rows 1, 2, 3
+    };
+    const Case cases[] = {
+        {"CASE WHEN A > 0 THEN ", "A", " END", "3 - -"},
+        {"CASE WHEN A > 0 THEN ", "A", " ELSE -1 END", "3 -1 -1"},
+        {"CASE WHEN A IS NULL THEN 0 ELSE ", "A + 1", " END", "4 0 1"},
+        {"CASE A WHEN 3 THEN ", "'t'", " ELSE 'e' END", "t e e"},
+        {"CASE WHEN B = 'y' THEN 'Y' WHEN A > 1 THEN ", "TO_CHAR(A)", " WHEN A = 0 THEN 'zero' END", "3 Y zero"},
+        {"CASE WHEN A >= 0 THEN ", "CASE WHEN A > 0 THEN NVL(A, 0) ELSE 7 END", " END", "3 - 7"},
+    };
+    for (const Case& c : cases)
+        for (int levels : {1, 9, 30, 250}) {
+            const std::string sql = "SELECT " + Repeat(c.open, levels) + c.inner + Repeat(c.close, levels) +
+                                    " FROM TALVO.T ORDER BY ID";
+            std::string results;
+            try {
+                for (const auto& row : session.Execute(sql).rows)
+                    results += (results.empty() ? "" : " ") + (row.at(0).IsNull() ? "-" : row.at(0).AsString());
+            } catch (const std::exception& e) {
+                results = e.what();
+            }
+            EXPECT_EQ(results, c.results) << c.open << levels;
+        }
+    // calls and subqueries nest as deep as SQLite's parser reads them, and past that get a message that says so
+    EXPECT_EQ(Error("SELECT " + Repeat("NVL(", 100) + "1" + Repeat(", 0)", 100) + " FROM DUAL"),
+              "ORA-03001: expressão aninhada fundo demais para o banco de dados local: subconsultas, chamadas de função "
+              "e parênteses uns dentro dos outros passam do que ele lê numa instrução");
+}
+
+TEST_F(BadInput, StringLiteralsOfSqlHoldAtMost4000Bytes)
+{
+    EXPECT_EQ(session.Execute("SELECT LENGTH('" + std::string(4000, 'x') + "') FROM DUAL").rows.at(0).at(0).AsInteger(),
+              4000);
+    EXPECT_EQ(Error("SELECT LENGTH('" + std::string(4001, 'x') + "') FROM DUAL"),
+              "ORA-01704: literal de texto longo demais: 4001 bytes, o máximo numa instrução SQL é 4000 (passe o texto "
+              "como parâmetro)");
+    // bytes, not characters: 2,001 ç are 4,002 bytes
+    EXPECT_EQ(Error("INSERT INTO TALVO.NADA VALUES ('" + Repeat("ç", 2001) + "')").substr(0, 47),
+              "ORA-01704: literal de texto longo demais: 4002 ");
+    // a PL/SQL literal holds up to 32,767 bytes, and so does a bound value
+    Binds binds{{"N", Variant::Null()}};
+    session.ExecuteInOut("DECLARE v VARCHAR2(32767) := '" + std::string(5000, 'x') + "'; BEGIN :N := LENGTH(v); END;",
+                         binds);
+    EXPECT_EQ(binds[0].value.AsInteger(), 5000);
+    EXPECT_EQ(Error("SELECT LENGTH(:T) FROM DUAL", {{"T", std::string(4001, 'x')}}), "none");
 }
 
 TEST_F(BadInput, TextResultsObeyOraclesLimits)

@@ -418,7 +418,7 @@ TEST(RewritingScale, DeeplyNestedConcatenationsStayLinearOrAreRefused)
             return tail;
         }() + " FROM DUAL";
     };
-    for (int depth : {40, 900})
+    for (int depth : {40, 255})
         EXPECT_EQ(session.Execute(nested(depth)).rows.at(0).at(0).AsString(), "x" + std::string(depth, 'y'));
     const auto start = std::chrono::steady_clock::now();
     try {
