@@ -4,6 +4,7 @@
 #include "hostdb/HostDb.h"
 #include "platform/db/engine/Format.h"
 #include "platform/db/engine/Script.h"
+#include "platform/db/engine/Tokenizer.h"
 #include "platform/text/Strings.h"
 
 #include <fstream>
@@ -129,11 +130,30 @@ bool IsBlock(const std::string& statement)
     return !statement.empty() && statement.back() == ';';
 }
 
-// Runs one statement inside the console's transaction and shows its result;
-// false when it failed (the transaction is then left as it was before it).
+// A statement that writes or locks: the console's transaction starts with the first of them.
+bool Changes(const std::string& statement)
+{
+    const auto tokens = platform::db::engine::Tokenize(statement);
+    static const char* const writes[] = {"INSERT", "UPDATE", "DELETE", "MERGE", "LOCK", "BEGIN", "DECLARE"};
+    for (const char* word : writes)
+        if (tokens[0].IsWord(word))
+            return true;
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
+        if (tokens[k].IsWord("FOR") && tokens[k + 1].IsWord("UPDATE"))
+            return true;
+    return false;
+}
+
+// Runs one statement and shows its result; a change runs inside the console's transaction, started
+// by the first change after the links it names are attached (SQLite attaches outside transactions only).
+// False when it failed (the transaction is then left as it was before it).
 bool Run(platform::db::Session& session, const std::string& statement, const SqlOptions& options)
 {
     try {
+        if (!session.InTransaction() && Changes(statement)) {
+            session.AttachLinksOf(statement);
+            session.StartTransaction();
+        }
         const Result result = session.Execute(statement);
         if (IsBlock(statement) && !options.csv)
             Message(std::cout, "procedimento PL/SQL concluído com sucesso.");
@@ -143,8 +163,6 @@ bool Run(platform::db::Session& session, const std::string& statement, const Sql
         Message(std::cerr, e.what());
         return false;
     }
-    if (!session.InTransaction())
-        session.StartTransaction();
     return true;
 }
 
@@ -193,7 +211,6 @@ int RunTerminal(platform::db::Session& session, const SqlOptions& options)
 int RunSql(const SqlOptions& options)
 {
     auto session = OpenHostDatabase(options.database, options.user);
-    session->StartTransaction();
     const bool terminal = options.execute.empty() && options.file.empty() && isatty(STDIN_FILENO);
     return terminal ? RunTerminal(*session, options) : RunScript(*session, options);
 }

@@ -112,6 +112,40 @@ TEST(SqlTerminal, PromptsRunsEachStatementWhenCompleteAndGoesOnAfterAnError)
     std::filesystem::remove(file);
 }
 
+// The transaction starts with the first change, as at Oracle's console: a link is read before it and
+// written by the change that starts it; ROLLBACK undoes only that work, the end of the input commits the rest.
+TEST(SqlTerminal, DatabaseLinkIsReadAndWrittenWithTheTransactionStartedByTheFirstChange)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("sql_terminal_link_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto master = folder / "master.db";
+    ::setenv("TALVO_DBLINK_MASTER", master.c_str(), 1);
+    const Typed typed = AtTerminal((folder / "local.db").string(), {
+        "SELECT COUNT(*) FROM TALVO_FIS.EMPRESA@MASTER;",
+        "INSERT INTO TALVO_FIS.EMPRESA@MASTER (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (6, 'Desfeita');",
+        "ROLLBACK;",
+        "INSERT INTO TALVO_FIS.EMPRESA@MASTER (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (7, 'Matriz');",
+        "INSERT INTO TALVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (8, 'Filial');",
+    });
+    ::unsetenv("TALVO_DBLINK_MASTER");
+    ASSERT_TRUE(WIFEXITED(typed.status)) << typed.shown;
+    EXPECT_EQ(WEXITSTATUS(typed.status), 0) << typed.shown;
+    EXPECT_EQ(typed.shown.find("ORA-"), std::string::npos) << typed.shown;
+    EXPECT_NE(typed.shown.find("COUNT(*)\r\n--------\r\n       0\r\n"), std::string::npos) << typed.shown;
+    auto names = [](const std::filesystem::path& file) {
+        std::string all;
+        for (const auto& row : talvo::host::OpenHostDatabase(file.string(), "TALVO")
+                                   ->Execute("SELECT RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA ORDER BY 1")
+                                   .rows)
+            all += row.at(0).AsString() + ";";
+        return all;
+    };
+    EXPECT_EQ(names(master), "Matriz;");
+    EXPECT_EQ(names(folder / "local.db"), "Filial;");
+    std::filesystem::remove_all(folder);
+}
+
 TEST(SqlTerminal, ExitEndsTheSession)
 {
     const auto file = std::filesystem::temp_directory_path() / "sql_terminal_exit.db";

@@ -52,7 +52,9 @@ void Session::Impl::AttachLink(const std::string& link)
     // SQLite attaches outside transactions only.
     if (SqliteInTransaction())
         throw OracleError(ora::kNotImplemented,
-                          "unimplemented feature: first use of database link " + link + " inside an open transaction");
+                          "o link de banco de dados " + link +
+                              " não pode ser usado pela primeira vez dentro de uma transação aberta: use-o antes da "
+                              "primeira alteração ou depois de COMMIT ou ROLLBACK");
     Exec("ATTACH DATABASE " + QuotedText(*file) + " AS \"" + LinkSchema(link) + "\"");
     attached_.insert(link);
     DropFitTriggers(LinkSchema(link));

@@ -946,6 +946,11 @@ void Session::ExecuteScript(std::string_view script)
         Execute(statement);
 }
 
+void Session::AttachLinksOf(std::string_view sql)
+{
+    Guarded([&] { impl_->AttachLinksOf(Tokenize(sql)); });
+}
+
 void Session::StartTransaction()
 {
     if (explicitTransaction_)

@@ -97,6 +97,9 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return explicitTransaction_; }
+    // Attaches the database links a statement names. SQLite attaches outside transactions only:
+    // a caller that starts its transaction with a change calls this just before.
+    void AttachLinksOf(std::string_view sql);
 
     // Writes that survive the caller's transaction: they run at once on the one
     // writer and, when the open transaction is rolled back, are written again.
