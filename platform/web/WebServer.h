@@ -7,13 +7,24 @@
 #include <string>
 #include <thread>
 
-namespace httplib {
-class Server;
-}
-
 namespace platform::web {
 
 class WebDriver;
+class ConnectionServer;
+
+// How long a connection may hold the server before it is closed. No thread
+// waits on a connection until its request has fully arrived, so idle or
+// slowly dripping clients never keep the page from being answered.
+struct ConnectionLimits {
+    // Between requests, for the first byte of the next one.
+    std::chrono::milliseconds idle{5000};
+    // From a request's first byte to the end of its header.
+    std::chrono::milliseconds header{10000};
+    // From the end of the header to the end of the body.
+    std::chrono::milliseconds body{10000};
+    // For the whole of one answer to be taken by the client.
+    std::chrono::milliseconds answer{10000};
+};
 
 // The page and its API on 127.0.0.1. A tab claims the session with the secret
 // of this run, which the printed address carries after '#' (so no request line
@@ -26,7 +37,8 @@ public:
     static constexpr std::chrono::milliseconds kHeartbeat{5000};
 
     // Port 0 takes a free one; 1..65535 that port, which no other socket may share.
-    WebServer(WebDriver& driver, int port, std::chrono::milliseconds heartbeat = kHeartbeat);
+    WebServer(WebDriver& driver, int port, std::chrono::milliseconds heartbeat = kHeartbeat,
+              ConnectionLimits limits = {});
     ~WebServer();
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
@@ -47,7 +59,7 @@ private:
     bool OwnerAlive() const;
 
     WebDriver& driver_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<ConnectionServer> server_;
     std::thread thread_;
     std::atomic<bool> ended_ = false;
     int port_ = 0;

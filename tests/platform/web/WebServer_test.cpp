@@ -5,12 +5,17 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/web/WebDriver.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <nlohmann/json.hpp>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <regex>
 #include <thread>
+#include <vector>
 
 using namespace platform::ui;
 using platform::web::WebDriver;
@@ -21,6 +26,46 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto heartbeat = 300ms;
+// Only a guard against a hang: every wait below ends on what the server does.
+constexpr auto guard = 30s;
+
+// A client socket that speaks raw bytes, to be as slow or as idle as an attacker.
+class RawClient {
+public:
+    explicit RawClient(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        timeval limit{std::chrono::duration_cast<std::chrono::seconds>(guard).count(), 0};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(fd_); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool Connected() const { return connected_; }
+    void Send(const std::string& bytes) { ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size())); }
+    // Everything the server sends until it closes the connection; "timed out" past the guard.
+    std::string UntilClosed()
+    {
+        std::string text;
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+            if (n > 0)
+                text.append(chunk, static_cast<std::size_t>(n));
+            else
+                return n == 0 || errno == ECONNRESET ? text : text + "timed out";
+        }
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
 
 class WebServerTest : public ::testing::Test {
 protected:
@@ -56,6 +101,13 @@ protected:
     {
         return client.Get("/api/state", {{"X-Talvo-Session", token}})->status;
     }
+    httplib::Headers OwnersPage(const std::string& token) const
+    {
+        httplib::Headers headers = FromPage();
+        headers.emplace("X-Talvo-Session", token);
+        return headers;
+    }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(server.Port()); }
 
     WebDriver driver{App()};
     WebServer server{driver, 0, heartbeat};
@@ -212,6 +264,115 @@ TEST_F(WebServerTest, RefusesAPortItCannotOwn)
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+TEST_F(WebServerTest, TextThatIsNotUtf8OrNotAnActionIsRefusedAndTheSessionGoesOn)
+{
+    const std::string token = Owner();
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a byte that starts no character", "{\"type\":\"click\",\"id\":\"\xff\"}", "não é UTF-8 válido (posição 23)"},
+        {"a character cut short", "{\"type\":\"text\",\"id\":\"c1\",\"value\":\"a\xc3\"}", "não é UTF-8 válido"},
+        {"an overlong slash", "{\"type\":\"click\",\"id\":\"\xc0\xaf\"}", "não é UTF-8 válido"},
+        {"a surrogate", "{\"type\":\"click\",\"id\":\"\xed\xa0\x80\"}", "não é UTF-8 válido"},
+        {"past the last code point", "{\"type\":\"click\",\"id\":\"\xf4\x90\x80\x80\"}", "não é UTF-8 válido"},
+        // Valid UTF-8 whose parse error would quote half a character.
+        {"a bare accented word", "[é]", "uma ação é um objeto JSON"},
+        {"an array", "[]", "uma ação é um objeto JSON"},
+        {"nothing", "", "uma ação é um objeto JSON"},
+    };
+    for (const auto& c : cases) {
+        auto res = client.Post("/api/action", OwnersPage(token), c.body, "application/json");
+        ASSERT_TRUE(res) << c.what << ": the server stopped";
+        EXPECT_EQ(res->status, 400) << c.what;
+        EXPECT_NE(json::parse(res->body)["error"].get<std::string>().find(c.message), std::string::npos)
+            << c.what << ": " << res->body;
+        auto state = client.Get("/api/state", {{"X-Talvo-Session", token}});
+        ASSERT_TRUE(state) << c.what;
+        EXPECT_EQ(json::parse(state->body)["forms"][0]["caption"], "Principal") << c.what;
+    }
+    auto claim = client.Post("/api/claim", FromPage(), "{\"secret\":\"\xfe\"}", "application/json");
+    EXPECT_EQ(claim->status, 400);
+    EXPECT_EQ(client.Get("/api/state?x=%FF", {{"X-Talvo-Session", token}})->status, 400);
+    auto accented = client.Post("/api/action", OwnersPage(token), json{{"type", "click"}, {"id", "çã€😀"}}.dump(),
+                                "application/json");
+    EXPECT_EQ(accented->status, 409) << "valid text reaches the forms";
+    EXPECT_EQ(json::parse(accented->body)["error"], "No control çã€😀 on the forms shown");
+}
+
+TEST_F(WebServerTest, IdleAndDrippingConnectionsDoNotKeepThePageFromBeingAnswered)
+{
+    std::vector<std::unique_ptr<RawClient>> holders;
+    for (int i = 0; i < 200; ++i)
+        holders.push_back(std::make_unique<RawClient>(server.Port()));
+    for (int i = 0; i < 20; ++i) {
+        holders.push_back(std::make_unique<RawClient>(server.Port()));
+        holders.back()->Send("GET / HTTP/1.1\r\nHost: " + Host() + "\r\nX-Slow: ");
+    }
+    for (int i = 0; i < 20; ++i) {
+        holders.push_back(std::make_unique<RawClient>(server.Port()));
+        holders.back()->Send("POST /api/claim HTTP/1.1\r\nHost: " + Host() + "\r\nContent-Length: 100\r\n\r\n{\"se");
+    }
+    for (const auto& holder : holders)
+        ASSERT_TRUE(holder->Connected());
+
+    httplib::Client page("127.0.0.1", server.Port());
+    page.set_connection_timeout(guard);
+    page.set_read_timeout(guard);
+    auto res = page.Get("/");
+    ASSERT_TRUE(res) << "the page was not answered while other connections hung";
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(Owner().size(), 64u);
+}
+
+TEST_F(WebServerTest, AConnectionThatOverstaysItsDeadlineIsClosed)
+{
+    const platform::web::ConnectionLimits limits{200ms, 300ms, 300ms, 300ms};
+    WebServer strict(driver, 0, heartbeat, limits);
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(strict.Port()) + "\r\n";
+    struct Case {
+        const char* what;
+        std::string sent;
+        std::chrono::milliseconds deadline;
+    };
+    const Case cases[] = {
+        {"idle", "", limits.idle},
+        {"a header never ended", "GET / HTTP/1.1\r\n" + host + "X-Slow: 1", limits.header},
+        {"a body cut short", "POST /api/claim HTTP/1.1\r\n" + host + "Content-Length: 50\r\n\r\n{\"secret\"", limits.body},
+    };
+    for (const auto& c : cases) {
+        RawClient holder(strict.Port());
+        ASSERT_TRUE(holder.Connected()) << c.what;
+        holder.Send(c.sent);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(holder.UntilClosed(), "") << c.what;
+        EXPECT_GE(std::chrono::steady_clock::now() - start, c.deadline) << c.what << ": closed before its deadline";
+    }
+}
+
+TEST_F(WebServerTest, RequestsArrivingInPiecesOrTogetherAreAllAnswered)
+{
+    const std::string get = "GET /app.css HTTP/1.1\r\nHost: " + Host() + "\r\n";
+    {
+        RawClient pieces(server.Port());
+        pieces.Send("POST /api/claim HTTP/1.1\r\nHost: " + Host() + "\r\nOrigin: " + server.Origin() +
+                    "\r\nContent-Length: 2\r\nConnection: close\r\n");
+        pieces.Send("\r\n{");
+        pieces.Send("\r");
+        const std::string answer = pieces.UntilClosed();
+        EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
+    }
+    RawClient together(server.Port());
+    together.Send(get + "\r\n" + get + "Connection: close\r\n\r\n");
+    const std::string answers = together.UntilClosed();
+    EXPECT_EQ(answers.rfind("HTTP/1.1 200", 0), 0u) << answers;
+    const auto second = answers.find("HTTP/1.1 200", 1);
+    ASSERT_NE(second, std::string::npos) << answers;
+    EXPECT_EQ(answers.find("HTTP/1.1", second + 1), std::string::npos) << answers;
 }
 
 }
