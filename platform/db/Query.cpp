@@ -82,14 +82,20 @@ void Query::OpenCursor()
     Database& database = GetDatabase();
     engine::Binds binds;
     for (auto& [name, value] : Binds()) binds.push_back({name, std::move(value)});
-    engine::Result result = database.Session().Execute(sql_.Text(), binds);
-    if (result.columns.empty()) Fail("Error creating cursor handle");
-    std::vector<Column> columns;
-    columns.reserve(result.columns.size());
-    for (const auto& column : result.columns) columns.push_back({column.name, ColumnType(column), column.size});
-    SetColumns(columns);
-    for (auto& row : result.rows) AddRow(std::move(row));
-    rowsAffected_ = result.rowsAffected;
+    // The rows are read once: each goes into the dataset as it is read.
+    bool described = false;
+    rowsAffected_ = database.Session().ForEachRow(
+        sql_.Text(), binds, [&](const std::vector<engine::Column>& result, std::vector<Variant>& row) {
+            if (!described) {
+                std::vector<Column> columns;
+                columns.reserve(result.size());
+                for (const auto& column : result) columns.push_back({column.name, ColumnType(column), column.size});
+                SetColumns(columns);
+                described = true;
+            }
+            if (!row.empty()) AddRow(std::move(row));
+        });
+    if (!described) Fail("Error creating cursor handle");
     attached_ = &database;
     attached_->Attach(this);
 }

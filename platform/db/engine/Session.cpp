@@ -368,9 +368,7 @@ Prepared& Session::Impl::Prepare(std::string_view sql)
 {
     if (Prepared* prepared = Cached(sql))
         return *prepared;
-    const std::vector<Token> tokens = Tokenize(sql);
-    CheckLiterals(tokens, kSqlTextLimit);
-    return PrepareTokens(std::string(sql), tokens);
+    return PrepareTokens(std::string(sql), Tokenize(sql));
 }
 
 Prepared& Session::Impl::PrepareTokens(const std::string& text, const std::vector<Token>& tokens)
@@ -876,21 +874,23 @@ Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
 {
     Result result;
     result.rows.reserve(prepared.rowsRead);
-    bool first = true;
+    result.rowsAffected = RunRows(prepared, binds, [&](const std::vector<Column>& columns, std::vector<Variant>& row) {
+        if (result.columns.empty())
+            result.columns = columns;
+        if (!row.empty())
+            result.rows.push_back(std::move(row));
+    });
+    prepared.rowsRead = result.rows.size();
+    return result;
+}
+
+std::int64_t Session::RunRows(Prepared& prepared, const Binds& binds, const RowReader& reader)
+{
     const bool positional = Positional(binds);
     rowsAffected_ = impl_->Run(
         prepared, [&](const std::string& name, std::size_t index) { return BindFor(binds, positional, name, index); },
-        [&](const std::vector<Column>& columns, std::vector<Variant>& row) {
-            if (first) {
-                result.columns = columns;
-                first = false;
-            }
-            if (!row.empty())
-                result.rows.push_back(std::move(row));
-        });
-    result.rowsAffected = rowsAffected_;
-    prepared.rowsRead = result.rows.size();
-    return result;
+        [&](const std::vector<Column>& columns, std::vector<Variant>& row) { reader(columns, row); });
+    return rowsAffected_;
 }
 
 Result Session::ExecuteInOut(std::string_view sql, Binds& binds)
@@ -904,40 +904,59 @@ Result Session::ExecuteInOut(std::string_view sql, Binds& binds)
 
 Result Session::ExecuteGuarded(std::string_view sql, Binds& binds)
 {
-    Prepared* prepared = impl_->Cached(sql);
-    if (!prepared) {
-        const std::vector<Token> tokens = Tokenize(sql);
-        if (tokens[0].kind == TokenKind::End)
-            throw OracleError(ora::kInvalidSql, "invalid SQL statement (empty statement)");
-        // parsing and running recurse per level: the bound comes first
-        CheckNesting(tokens);
-        if (IsBlockStart(tokens)) {
-            impl_->AttachLinksOf(tokens);
-            RunBlock(*impl_, tokens, binds);
-            Result result;
-            result.rowsAffected = rowsAffected_;
-            return result;
-        }
-        CheckLiterals(tokens, kSqlTextLimit);
-        impl_->AttachLinksOf(tokens);
-        if (impl_->ExecuteSpecial(tokens, sql))
-            return Result{};
-        prepared = &impl_->PrepareTokens(std::string(sql), tokens);
-    }
-    return RunPrepared(*prepared, binds);
+    Result done;
+    Prepared* prepared = PrepareGuarded(sql, binds, done);
+    return prepared ? RunPrepared(*prepared, binds) : done;
 }
 
-void Session::ForEachRow(std::string_view sql, const Binds& binds,
-                         const std::function<void(const std::vector<Column>&, const std::vector<Variant>&)>& row)
+Prepared* Session::PrepareGuarded(std::string_view sql, Binds& binds, Result& done)
 {
-    Prepared& prepared = impl_->Prepare(sql);
-    const bool positional = Positional(binds);
-    impl_->Run(
-        prepared, [&](const std::string& name, std::size_t index) { return BindFor(binds, positional, name, index); },
-        [&](const std::vector<Column>& columns, const std::vector<Variant>& values) {
-            if (!values.empty())
-                row(columns, values);
-        });
+    if (Prepared* prepared = impl_->Cached(sql))
+        return prepared;
+    const std::vector<Token> tokens = Tokenize(sql);
+    if (tokens[0].kind == TokenKind::End)
+        throw OracleError(ora::kInvalidSql, "invalid SQL statement (empty statement)");
+    // parsing and running recurse per level: the bound comes first
+    CheckNesting(tokens);
+    if (IsBlockStart(tokens)) {
+        impl_->AttachLinksOf(tokens);
+        RunBlock(*impl_, tokens, binds);
+        done.rowsAffected = rowsAffected_;
+        return nullptr;
+    }
+    CheckLiterals(tokens, kSqlTextLimit);
+    impl_->AttachLinksOf(tokens);
+    if (impl_->ExecuteSpecial(tokens, sql))
+        return nullptr;
+    return &impl_->PrepareTokens(std::string(sql), tokens);
+}
+
+std::int64_t Session::ForEachRow(std::string_view sql, const Binds& binds, const RowReader& reader)
+{
+    return Guarded([&]() -> std::int64_t {
+        Prepared* prepared = nullptr;
+        Result done;
+        if (!impl_->ProcessWriter()) {
+            prepared = impl_->Cached(sql);
+            if (!prepared) {
+                Binds copy = binds;
+                prepared = PrepareGuarded(sql, copy, done);
+            }
+            if (prepared)
+                return RunRows(*prepared, binds, reader);
+        } else {
+            // a statement routed to the writer may run again after a busy answer: it is read whole first
+            Binds copy = binds;
+            done = ExecuteInOut(sql, copy);
+        }
+        for (std::vector<Variant>& row : done.rows)
+            reader(done.columns, row);
+        if (done.rows.empty() && !done.columns.empty()) {
+            std::vector<Variant> none;
+            reader(done.columns, none);
+        }
+        return done.rowsAffected;
+    });
 }
 
 void Session::ExecuteScript(std::string_view script)

@@ -85,9 +85,11 @@ public:
     // Runs a script: statements separated by ';' and blocks ended by a line '/'.
     void ExecuteScript(std::string_view script);
 
-    // Runs a query and hands its rows over one at a time.
-    void ForEachRow(std::string_view sql, const Binds& binds,
-                    const std::function<void(const std::vector<Column>&, const std::vector<text::Variant>&)>& row);
+    // Runs a statement as Execute does and hands its rows over one at a time as they are read, for a
+    // caller that reads them once: the reader may move the values away. A query without rows calls it
+    // once with its columns and no values. Returns the rows affected.
+    using RowReader = std::function<void(const std::vector<Column>&, std::vector<text::Variant>&)>;
+    std::int64_t ForEachRow(std::string_view sql, const Binds& binds, const RowReader& reader);
 
     // Rows written by the last INSERT, UPDATE or DELETE (or by a block's last DML).
     std::int64_t RowsAffected() const { return rowsAffected_; }
@@ -171,7 +173,10 @@ public:
 private:
     friend class Impl;
     Result RunPrepared(Prepared& prepared, const Binds& binds);
+    std::int64_t RunRows(Prepared& prepared, const Binds& binds, const RowReader& reader);
     Result ExecuteGuarded(std::string_view sql, Binds& binds);
+    // The statement ready to run; nullptr when preparing it ran it (a block, COMMIT, DDL), with its result in done.
+    Prepared* PrepareGuarded(std::string_view sql, Binds& binds, Result& done);
 
     sqlite3* db_ = nullptr;
     std::string user_;

@@ -90,6 +90,54 @@ TEST(SessionNames, ANameWithoutSchemaIsTheUsersOwn)
     EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM TALVO_VEN.T2").rows[0][0].AsInteger(), 0);
 }
 
+// Rows handed over as they are read are the rows Execute returns, for a statement new to the session
+// and for one it has run before; a query without rows still tells its columns, and every other
+// statement runs as Execute runs it.
+TEST_F(SessionTest, RowsReadOnceAreTheRowsExecuteReturns)
+{
+    session.ExecuteScript("CREATE TABLE TALVO.ITEM (ID NUMBER(4), NOME VARCHAR2(10), EM DATE);\n"
+                          "INSERT INTO TALVO.ITEM VALUES (1, 'um', DATE '2024-01-02');\n"
+                          "INSERT INTO TALVO.ITEM VALUES (2, NULL, NULL);\n");
+    auto read = [&](const std::string& sql, const Binds& binds) {
+        Result result;
+        result.rowsAffected = session.ForEachRow(sql, binds, [&](const std::vector<Column>& columns, std::vector<Variant>& row) {
+            if (result.columns.empty())
+                result.columns = columns;
+            if (!row.empty())
+                result.rows.push_back(std::move(row));
+        });
+        return result;
+    };
+    auto same = [](const Result& a, const Result& b) {
+        if (a.columns.size() != b.columns.size() || a.rows != b.rows || a.rowsAffected != b.rowsAffected)
+            return false;
+        for (std::size_t c = 0; c < a.columns.size(); ++c)
+            if (a.columns[c].name != b.columns[c].name || a.columns[c].type != b.columns[c].type)
+                return false;
+        return true;
+    };
+    const char* query = "SELECT ID, NVL(NOME, '-') NOME, EM + 1 DEPOIS FROM TALVO.ITEM WHERE ID >= :ID ORDER BY ID";
+    const Result first = read(query, {{"ID", 1}});
+    ASSERT_EQ(first.rows.size(), 2u);
+    EXPECT_EQ(first.columns.at(2).type, FieldType::Date);
+    EXPECT_TRUE(same(first, session.Execute(query, {{"ID", 1}})));
+    EXPECT_TRUE(same(read(query, {{"ID", 2}}), session.Execute(query, {{"ID", 2}})));
+    const Result none = read(query, {{"ID", 9}});
+    EXPECT_TRUE(none.rows.empty());
+    ASSERT_EQ(none.columns.size(), 3u);
+    EXPECT_EQ(none.columns[1].name, "NOME");
+
+    EXPECT_EQ(read("UPDATE TALVO.ITEM SET NOME = 'dois' WHERE ID = 2", {}).rowsAffected, 1);
+    EXPECT_EQ(read("BEGIN DELETE FROM TALVO.ITEM WHERE ID = 1; END;", {}).rowsAffected, 1);
+    EXPECT_EQ(One("SELECT NOME FROM TALVO.ITEM").AsString(), "dois");
+    try {
+        read("SELECT '" + std::string(4001, 'x') + "' FROM DUAL", {});
+        ADD_FAILURE() << "a literal past the limit was read";
+    } catch (const OracleError& e) {
+        EXPECT_EQ(e.Code(), "ORA-01704");
+    }
+}
+
 TEST_F(SessionTest, MissingTableIsOra942)
 {
     try {
