@@ -143,8 +143,8 @@ bool TF_DistribuicaoZidovuveDetalhe::ConfereProduto(platform::db::Dataset& Item)
 Variant TF_DistribuicaoZidovuveDetalhe::MaiorValorUnitario(const std::string& Codigo) const
 {
     Query q(nullptr, "", "Data_Base");
-    q.SQL().Add("SELECT MAX(I.PRECO_UNITARIO) FROM TALVO_VEN.ITEM_PEDIDO I");
-    q.SQL().Add("  JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO");
+    q.SQL().Add("SELECT MAX(I.VALOR_UNITARIO) FROM TALVO_VEN.ITEM_PEDIDO I");
+    q.SQL().Add("  JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO");
     q.SQL().Add(" WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
     q.SQL().Add("   AND ((PR.CODIGO_PRODUTO LIKE :CODIGO ESCAPE '\\'");
     q.SQL().Add("         AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.COMPOSICAO CO WHERE CO.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO))");

@@ -52,8 +52,9 @@ void TF_DistribuicaoZidovuveDetalhePeso::DBEdit_ProdutoExit(Component*)
     if (item.FieldByName("VALOR_UNITARIO").AsFloat() != 0)
         return;
     Query q(nullptr, "", "Data_Base");
-    q.SQL().Add("SELECT I.PRECO_UNITARIO FROM TALVO_VEN.ITEM_PEDIDO I");
-    q.SQL().Add(" WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND I.CODIGO_PRODUTO LIKE :CODIGO ESCAPE '\\'");
+    q.SQL().Add("SELECT I.VALOR_UNITARIO FROM TALVO_VEN.ITEM_PEDIDO I");
+    q.SQL().Add("  JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO");
+    q.SQL().Add(" WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND PR.CODIGO_PRODUTO LIKE :CODIGO ESCAPE '\\'");
     q.SQL().Add(" ORDER BY I.SEQUENCIAL_ITEM_PEDIDO");
     q.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(Janela.Pedido());
     q.ParamByName("CODIGO").SetAsString(U_DistribuicaoZidovuve::PadraoLiteral(codigo));

@@ -60,7 +60,7 @@ std::vector<std::string> BlocoItens(const std::string& Chave, const std::string&
             std::string(kNotasLote) + ", TALVO_VEN.ITEM_PEDIDO IP, TALVO_VEN.PRODUTO PR ",
             kCondicoesLote,
             "   AND IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ",
-            "   AND PR.CODIGO_PRODUTO = IP.CODIGO_PRODUTO ",
+            "   AND PR.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO ",
             "   AND INF.CODIGO_MATERIAL = PR.CODIGO_MATERIAL ",
             "   AND " + Chave + " ",
             "   AND INF.QUANTIDADE >= " + Limite + " "};
@@ -73,7 +73,7 @@ std::vector<std::string> SQL_Itens()
     auto sql = BlocoItens("N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL", contadosOutros,
                           "INF.QUANTIDADE - " + contadosOutros, Exportado(true, false));
     sql.push_back(" UNION ALL ");
-    for (auto& linha : BlocoItens("N.NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO", todos, "IP.QUANTIDADE_PEDIDO", todos))
+    for (auto& linha : BlocoItens("N.NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO", todos, "IP.QUANTIDADE", todos))
         sql.push_back(std::move(linha));
     return sql;
 }
@@ -262,7 +262,7 @@ void TF_FaturamentoRemessaFormacaoLote::btnPesquisaNFeLoteClick(Component*)
         "SUM(INF.QUANTIDADE) \"Qtde Enviada\", INF.UNIDADE_MEDIDA \"Unidade Medida\" " +
         std::string(kNotasLote) + kCondicoesLote + "   AND INF.QUANTIDADE >= " + Exportado(true, false) +
         "   AND INF.CODIGO_MATERIAL IN (SELECT PR.CODIGO_MATERIAL FROM TALVO_VEN.ITEM_PEDIDO IP, TALVO_VEN.PRODUTO PR "
-        "WHERE IP.SEQUENCIAL_PEDIDO = " + pedido + " AND PR.CODIGO_PRODUTO = IP.CODIGO_PRODUTO) "
+        "WHERE IP.SEQUENCIAL_PEDIDO = " + pedido + " AND PR.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO) "
         " GROUP BY N.ID_NOTA_FISCAL, N.DATA_EMISSAO, N.ESPECIE, N.SERIE, N.NUMERO_DOCUMENTO, N.NOME_DEST, "
         "INF.UNIDADE_MEDIDA ORDER BY N.DATA_EMISSAO DESC";
     const Variant escolhido = F_PesquisaGlobal5->Open(sql, 1, 6, 3, pgWordSearch, "");

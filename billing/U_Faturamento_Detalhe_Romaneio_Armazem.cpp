@@ -115,12 +115,12 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaArmazem()
     // (kilos priced by the net weight, the others by the shipped quantity), net and gross kilos.
     Q_TotalItem.SQL().SetStrings(
         {"SELECT NVL(SUM(CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = 'KG' ",
-         "                    THEN ROUND(NVL(I.QUANTIDADE_PESO, 0) * NVL(I.PRECO_UNITARIO, 0), 2) ",
-         "                    ELSE ROUND(NVL(I.QUANTIDADE_EXPEDIDO, 0) * NVL(I.PRECO_UNITARIO, 0), 2) END), 0) VALOR_TOTAL, ",
+         "                    THEN ROUND(NVL(I.QUANTIDADE_PESO, 0) * NVL(I.VALOR_UNITARIO, 0), 2) ",
+         "                    ELSE ROUND(NVL(I.QUANTIDADE_EXPEDIDO, 0) * NVL(I.VALOR_UNITARIO, 0), 2) END), 0) VALOR_TOTAL, ",
          "       NVL(SUM(I.QUANTIDADE_PESO), 0) QUANTIDADE_QUILOS, NVL(SUM(I.QUANTIDADE_PESO_BRUTO), 0) QUANTIDADE_QUILOS_BRUTO ",
          "  FROM TALVO_VEN.ITEM_PEDIDO I ",
          "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
-         "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+         "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ",
          " WHERE P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND NVL(P.SITUACAO, 'A') <> 'C' ",
          "   AND I.MODO_EMBARQUE = 'B' "});
     Q_TotalItem.AfterOpen = [](Dataset& D) {

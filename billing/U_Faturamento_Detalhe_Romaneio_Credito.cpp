@@ -74,7 +74,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaConsultasCredito()
                      "       NVL(L.VALOR_DEBITO_TOTAL, 0) - NVL((SELECT SUM(" +
                          std::string(U_Faturamento_Detalhe_Romaneio::kValorItemSituacaoSQL) + ") ",
                      "          FROM TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO PR ",
-                     "         WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+                     "         WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ",
                      "           AND P.SEQUENCIAL_PEDIDO = :sequencial_pedido ",
                      "           AND P.CODIGO_CLIENTE = C.CODIGO_CLIENTE), 0) VALOR_DEBITO_TOTAL, ",
                      "       NVL(L.VALOR_DEBITO_FINANCEIRO, 0) VALOR_DEBITO_FINANCEIRO, ",
@@ -104,7 +104,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaConsultasCredito()
     Q_Pedidos_Dia.SQL().SetStrings(
         {"SELECT NVL(SUM(ROUND(" + std::string(U_Faturamento_Detalhe_Romaneio::kValorItemSituacaoSQL) + ", 2)), 0) TOTAL ",
          "  FROM TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO PR ",
-         " WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+         " WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ",
          "   AND P.CODIGO_CLIENTE = :CODIGO_CLIENTE ",
          "   AND P.SEQUENCIAL_PEDIDO <> :SEQUENCIAL_PEDIDO ",
          "   AND P.SITUACAO <> 'C' ",
@@ -311,7 +311,7 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaTotalPedidoFechamento()
         q.SQL().SetStrings({"SELECT NVL(SUM(ROUND(" + std::string(U_Faturamento_Detalhe_Romaneio::kValorItemExpedidoSQL) +
                           ", 2)), 0) ",
                       "  FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO PR ",
-                      " WHERE PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO AND I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "});
+                      " WHERE PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "});
         q.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(Q_Item_Pedido.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
         q.Open();
         Q_Item_Pedido.FieldByName("VALOR_TOTAL_PEDIDO_FECHAMENTO").SetAsFloat(q.Fields()[0].AsFloat());

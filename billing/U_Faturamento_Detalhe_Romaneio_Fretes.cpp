@@ -203,7 +203,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
                                   "       NVL(SUM(I.QUANTIDADE_PESO), 0) PESO_LIQUIDO ",
                                   "  FROM TALVO_VEN.ITEM_PEDIDO I ",
                                   "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
-                                  "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+                                  "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ",
                                   "  LEFT JOIN TALVO_VEN.EMBALAGEM EB ON EB.ID_EMBALAGEM = PR.ID_EMBALAGEM ",
                                   " WHERE P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio "});
     // The latest weighing of the manifest's plate around its exit day.

@@ -54,19 +54,19 @@ double ValorItemPedido(const std::string& TipoUnidadeMedida, const std::string& 
 
 #define TALVO_VALOR_ITEM_EXPEDIDO                                                                                     \
     "(CASE WHEN PR.TIPO_UNIDADE_MEDIDA = 'U' AND NVL(PR.CODIGO_UNIDADE_MEDIDA, '-') <> 'KG' "                       \
-    "      THEN DECODE(NVL(I.QUANTIDADE_EXPEDIDO, 0), 0, NVL(I.QUANTIDADE_PEDIDO, 0), I.QUANTIDADE_EXPEDIDO) "         \
+    "      THEN DECODE(NVL(I.QUANTIDADE_EXPEDIDO, 0), 0, NVL(I.QUANTIDADE, 0), I.QUANTIDADE_EXPEDIDO) "         \
     "      WHEN PR.TIPO_UNIDADE_MEDIDA = 'U' "                                                                        \
-    "      THEN DECODE(NVL(I.QUANTIDADE_PESO, 0), 0, NVL(I.QUANTIDADE_PEDIDO, 0) * NVL(PR.PESO_LIQUIDO, 0), "         \
+    "      THEN DECODE(NVL(I.QUANTIDADE_PESO, 0), 0, NVL(I.QUANTIDADE, 0) * NVL(PR.PESO_LIQUIDO, 0), "         \
     "                  I.QUANTIDADE_PESO) "                                                                           \
-    "      ELSE DECODE(NVL(I.QUANTIDADE_PESO, 0), 0, NVL(I.QUANTIDADE_PEDIDO, 0), I.QUANTIDADE_PESO) END "            \
-    " * NVL(I.PRECO_UNITARIO, 0))"
+    "      ELSE DECODE(NVL(I.QUANTIDADE_PESO, 0), 0, NVL(I.QUANTIDADE, 0), I.QUANTIDADE_PESO) END "            \
+    " * NVL(I.VALOR_UNITARIO, 0))"
 
 const char* const kValorItemExpedidoSQL = TALVO_VALOR_ITEM_EXPEDIDO;
 const char* const kValorItemSituacaoSQL =
     "(CASE WHEN I.EXPEDIDO = 1 THEN " TALVO_VALOR_ITEM_EXPEDIDO " "
     "      WHEN PR.TIPO_UNIDADE_MEDIDA = 'U' AND NVL(PR.CODIGO_UNIDADE_MEDIDA, '-') = 'KG' "
-    "      THEN NVL(I.QUANTIDADE_PEDIDO, 0) * NVL(PR.PESO_LIQUIDO, 0) * NVL(I.PRECO_UNITARIO, 0) "
-    "      ELSE NVL(I.QUANTIDADE_PEDIDO, 0) * NVL(I.PRECO_UNITARIO, 0) END)";
+    "      THEN NVL(I.QUANTIDADE, 0) * NVL(PR.PESO_LIQUIDO, 0) * NVL(I.VALOR_UNITARIO, 0) "
+    "      ELSE NVL(I.QUANTIDADE, 0) * NVL(I.VALOR_UNITARIO, 0) END)";
 
 #undef TALVO_VALOR_ITEM_EXPEDIDO
 

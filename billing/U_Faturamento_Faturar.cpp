@@ -79,7 +79,7 @@ int UtilizaICMSSTRet(double ARomaneio)
     consulta.SQL().Add("       TALVO_FIN.CLIENTE C, TALVO_MAT.ESTADO UF, TALVO_VEN.ITEM_GRUPO_ICMS IG ");
     consulta.SQL().Add(" WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO ");
     consulta.SQL().Add("   AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ");
-    consulta.SQL().Add("   AND PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ");
+    consulta.SQL().Add("   AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ");
     consulta.SQL().Add("   AND C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ");
     consulta.SQL().Add("   AND UF.UF = C.UF ");
     consulta.SQL().Add("   AND IG.CODIGO_GRUPO_ICMS = PR.CODIGO_GRUPO_ICMS ");
@@ -95,15 +95,15 @@ int UtilizaICMSSTRet(double ARomaneio)
 bool VerificaICMSRetido(double ASequencial, double AEmpresa)
 {
     Query produtos("Q_ProdutosRomaneio", "Data_Base");
-    produtos.SQL().Add("SELECT I.CODIGO_PRODUTO, SUM(NVL(I.QUANTIDADE_PESO, I.QUANTIDADE_FATURAR)) QUANTIDADE ");
+    produtos.SQL().Add("SELECT I.SEQUENCIAL_PRODUTO, SUM(NVL(I.QUANTIDADE_PESO, I.QUANTIDADE_FATURAR)) QUANTIDADE ");
     produtos.SQL().Add("  FROM TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO I ");
     produtos.SQL().Add(" WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO ");
     produtos.SQL().Add("   AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ");
-    produtos.SQL().Add(" GROUP BY I.CODIGO_PRODUTO ");
+    produtos.SQL().Add(" GROUP BY I.SEQUENCIAL_PRODUTO ");
     produtos.ParamByName("ROMANEIO").SetAsFloat(ASequencial);
     produtos.Open();
     for (produtos.First(); !produtos.Eof(); produtos.Next())
-        if (!ExisteQtdSuficiente(AEmpresa, RetornaMaterial(produtos.FieldByName("CODIGO_PRODUTO").AsFloat()),
+        if (!ExisteQtdSuficiente(AEmpresa, RetornaMaterial(produtos.FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
                                  produtos.FieldByName("QUANTIDADE").AsFloat()))
             return false;
     return true;
@@ -129,7 +129,7 @@ bool ExisteQtdSuficiente(double AEmpresa, double AMaterial, double AQtd)
 double RetornaMaterial(double ASequencial)
 {
     Query consulta("Q_RetornaMaterial", "Data_Base");
-    consulta.SQL().Add("SELECT CODIGO_MATERIAL FROM TALVO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO ");
+    consulta.SQL().Add("SELECT CODIGO_MATERIAL FROM TALVO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = :PRODUTO ");
     consulta.ParamByName("PRODUTO").SetAsFloat(ASequencial);
     consulta.Open();
     return consulta.IsEmpty() ? 0 : consulta.FieldByName("CODIGO_MATERIAL").AsFloat();
@@ -201,9 +201,10 @@ void VerificaItensExportacao(double romaneio)
     exportados.Open();
     Query item("Q_ItemExportacao", "Data_Base");
     item.SQL().Add("SELECT I.QUANTIDADE_PESO ");
-    item.SQL().Add("  FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PEDIDO P ");
+    item.SQL().Add("  FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PEDIDO P, TALVO_VEN.PRODUTO PR ");
     item.SQL().Add(" WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO ");
-    item.SQL().Add("   AND I.CODIGO_PRODUTO = :PRODUTO ");
+    item.SQL().Add("   AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ");
+    item.SQL().Add("   AND PR.CODIGO_PRODUTO = :PRODUTO ");
     item.SQL().Add("   AND I.MODO_EMBARQUE = 'B' ");
     item.SQL().Add("   AND P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ");
     item.SQL().Add("   AND P.SITUACAO = 'A' ");

@@ -213,7 +213,7 @@ void TF_Faturamento_Nota_Saida_Item::b_produtoClick(Component*)
     const double pedido = nota.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
     if (platform::text::VarToStr(U_TALVO::LeConfiguracao("calculo_faturamento")) != "METODO_C" &&
         !nota.FieldByName("SEQUENCIAL_PEDIDO").IsNull())
-        F_PesquisaGlobal->Query.SQL().Add("   AND P.CODIGO_PRODUTO IN (SELECT I.CODIGO_PRODUTO FROM TALVO_VEN.ITEM_PEDIDO I"
+        F_PesquisaGlobal->Query.SQL().Add("   AND P.SEQUENCIAL_PRODUTO IN (SELECT I.SEQUENCIAL_PRODUTO FROM TALVO_VEN.ITEM_PEDIDO I"
                                           " WHERE I.SEQUENCIAL_PEDIDO = " + FloatToStr(pedido) + ")");
     F_PesquisaGlobal->Query.SQL().Add(" ORDER BY 1");
     F_PesquisaGlobal->ResultField = 2;

@@ -238,7 +238,7 @@ TF_GerarFrete::TF_GerarFrete(Component* AOwner, TF_Nota_Faturada& Notas, std::st
          "                     WHERE L.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO), 0)",
          "             + NVL((SELECT SUM(NVL(I.QUANTIDADE_PESO, 0) + (" + tara + ") * NVL(I.QUANTIDADE_FATURAR, 0))",
          "                      FROM TALVO_VEN.ITEM_PEDIDO I",
-         "                      LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
+         "                      LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
          "                      LEFT JOIN TALVO_VEN.EMBALAGEM EM ON EM.ID_EMBALAGEM = PR.ID_EMBALAGEM",
          "                     WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
          "                       AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO_LOTE L",

@@ -133,27 +133,42 @@ Romaneio LeRomaneio(Session& s, const Variant& romaneio)
     return {rows[0][0], rows[0][1], rows[0][2].AsString(), rows[0][3].AsString(), rows[0][4].AsString()};
 }
 
-// The items of an order with a quantity to bill: product, weight billed, pieces, gross weight, price, lot.
+// The volumes of a quantity of a product: the quantity itself when the product is counted in
+// pieces or boxes, none when it is sold by weight or volume alone.
+std::string VolumesSQL(const std::string& quantidade)
+{
+    return "CASE WHEN PR.TIPO_UNIDADE_MEDIDA = 'U' OR PR.CODIGO_UNIDADE_MEDIDA IN ('PC', 'CX') THEN NVL(" +
+           quantidade + ", 0) ELSE 0 END";
+}
+
+// Columns of an item to bill, as ItensFaturar and the dealer's shares give them.
+enum Coluna { Produto, Peso, Quantidade, PesoBruto, Preco, Pedido, ItemPedido, Volumes };
+
+// The items of an order with a quantity to bill, as the order window and the closing wrote them:
+// product, weight billed, pieces, gross weight, unit price, order and item (for its lots) and volumes.
 std::vector<std::vector<Variant>> ItensFaturar(Session& s, const Variant& pedido)
 {
-    return s.Execute("SELECT CODIGO_PRODUTO, NVL(QUANTIDADE_PESO, QUANTIDADE_FATURAR), "
-                     "NVL(QUANTIDADE_FATURAR, QUANTIDADE_PESO), QUANTIDADE_PESO_BRUTO, PRECO_UNITARIO, LOTE "
-                     "FROM TALVO_VEN.ITEM_PEDIDO "
-                     "WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND NVL(QUANTIDADE_PESO, QUANTIDADE_FATURAR) > 0 "
-                     "ORDER BY SEQUENCIAL_ITEM_PEDIDO",
+    return s.Execute("SELECT PR.CODIGO_PRODUTO, NVL(I.QUANTIDADE_PESO, I.QUANTIDADE_FATURAR), "
+                     "NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE_PESO), I.QUANTIDADE_PESO_BRUTO, I.VALOR_UNITARIO, "
+                     "I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_ITEM_PEDIDO, " + VolumesSQL("I.QUANTIDADE_FATURAR") + " "
+                     "FROM TALVO_VEN.ITEM_PEDIDO I "
+                     "JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+                     "WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND NVL(I.QUANTIDADE_PESO, I.QUANTIDADE_FATURAR) > 0 "
+                     "ORDER BY I.SEQUENCIAL_ITEM_PEDIDO",
                      {{"PEDIDO", pedido}}).rows;
 }
 
 // Amounts in cents, so the note's total is the exact sum of its items.
 struct Totais {
     double quantidade = 0;
+    double volumes = 0;
     double pesoBruto = 0;
     std::int64_t valor = 0;
     std::int64_t baseIcms = 0;
     std::int64_t valorIcms = 0;
 };
 
-// One item line of the note, billed by weight, and its lot as the line's weighing.
+// One item line of the note, billed by weight, with the weighed lots of its order item.
 void GravaItem(Session& s, const Variant& nota, const std::vector<Variant>& item, double valor, double aliquota,
                double icms)
 {
@@ -165,13 +180,20 @@ void GravaItem(Session& s, const Variant& nota, const std::vector<Variant>& item
               "(SELECT SEQUENCIAL_PRODUTO FROM TALVO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO), "
               "(SELECT CODIGO_UNIDADE_MEDIDA FROM TALVO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO), 'P', "
               ":QUANTIDADE, :PESO, :PRECO, 0, :ALIQUOTA, :BASE, :ALIQUOTA, :ICMS)",
-              {{"ID", id}, {"NOTA", nota}, {"PRODUTO", item[0]}, {"QUANTIDADE", item[2]}, {"PESO", item[1]},
-               {"PRECO", item[4]}, {"ALIQUOTA", Variant(aliquota)}, {"BASE", Variant(aliquota > 0 ? valor : 0.0)},
-               {"ICMS", Variant(icms)}});
-    if (!item[5].IsNull())
-        s.Execute("INSERT INTO TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE (ID_ITEM_SAIDA_PRODUTO_LOTE, ID_ITEM_SAIDA_PRODUTO, "
-                  "ID_LOTE, PESO) VALUES (TALVO_VEN.SQ_ITEM_SAIDA_PRODUTO_LOTE.NEXTVAL, :ID, :LOTE, :PESO)",
-                  {{"ID", id}, {"LOTE", item[5]}, {"PESO", item[1]}});
+              {{"ID", id}, {"NOTA", nota}, {"PRODUTO", item[Produto]}, {"QUANTIDADE", item[Quantidade]},
+               {"PESO", item[Peso]}, {"PRECO", item[Preco]}, {"ALIQUOTA", Variant(aliquota)},
+               {"BASE", Variant(aliquota > 0 ? valor : 0.0)}, {"ICMS", Variant(icms)}});
+    if (item[ItemPedido].IsNull())
+        return;
+    s.Execute("INSERT INTO TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE (ID_ITEM_SAIDA_PRODUTO_LOTE, ID_ITEM_SAIDA_PRODUTO, "
+              "ID_LOTE, PESO, NUMERO_CAIXA, DATA_PRODUCAO) "
+              "SELECT TALVO_VEN.SQ_ITEM_SAIDA_PRODUTO_LOTE.NEXTVAL, :ID, ID_LOTE, PESO, NUMERO_CAIXA, DATA_PRODUCAO "
+              "FROM TALVO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND SEQUENCIAL_ITEM_PEDIDO = :ITEM "
+              "AND ID_ITEM_SAIDA_PRODUTO IS NULL",
+              {{"ID", id}, {"PEDIDO", item[Pedido]}, {"ITEM", item[ItemPedido]}});
+    s.Execute("UPDATE TALVO_VEN.ITEM_PEDIDO_LOTE SET ID_ITEM_SAIDA_PRODUTO = :ID "
+              "WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND SEQUENCIAL_ITEM_PEDIDO = :ITEM AND ID_ITEM_SAIDA_PRODUTO IS NULL",
+              {{"ID", id}, {"PEDIDO", item[Pedido]}, {"ITEM", item[ItemPedido]}});
 }
 
 // The note's fiscal ICMS line: taxed (1) or exempt (2), from the items' totals.
@@ -189,13 +211,14 @@ Totais GravaItens(Session& s, const Variant& nota, const std::vector<std::vector
 {
     Totais totais;
     for (const auto& item : itens) {
-        const double quantidade = item[1].AsFloat();
-        const double valor = Centavos(quantidade * (item[4].IsNull() ? 0.0 : item[4].AsFloat()));
-        const double aliquota = Tributacao(s, item[0], destino);
+        const double quantidade = item[Peso].AsFloat();
+        const double valor = Centavos(quantidade * Numero(item[Preco]));
+        const double aliquota = Tributacao(s, item[Produto], destino);
         const double icms = Centavos(valor * aliquota / 100);
         GravaItem(s, nota, item, valor, aliquota, icms);
         totais.quantidade += quantidade;
-        totais.pesoBruto += item[3].IsNull() ? quantidade : item[3].AsFloat();
+        totais.volumes += Numero(item[Volumes]);
+        totais.pesoBruto += item[PesoBruto].IsNull() ? quantidade : item[PesoBruto].AsFloat();
         totais.valor += ToCents(valor);
         totais.baseIcms += aliquota > 0 ? ToCents(valor) : 0;
         totais.valorIcms += ToCents(icms);
@@ -367,7 +390,7 @@ void GravaNota(Session& s, const Romaneio& r, const Variant& romaneio, const Not
               "FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO",
               {{"NOTA", nota}, {"EMPRESA", r.empresa}, {"ID", Variant(idNotaFiscal)}, {"PEDIDO", n.pedido},
                {"ROMANEIO", romaneio}, {"NUMERO", Variant(numero)}, {"SERIE", Variant(r.serie)}, {"DATA", Variant(data)},
-               {"TRANSPORTADORA", r.transportadora}, {"VOLUMES", Variant(static_cast<std::int64_t>(n.itens.size()))},
+               {"TRANSPORTADORA", r.transportadora}, {"VOLUMES", Variant(totais.volumes)},
                {"LIQUIDO", Variant(totais.quantidade)}, {"BRUTO", Variant(totais.pesoBruto)},
                {"VALOR", Variant(FromCents(totais.valor))}, {"CLIENTE", n.cliente}});
     const Titulos t{nota, n.pedido, r.empresa, n.especie, n.cliente, n.representante, numero, {}};
@@ -399,7 +422,8 @@ void GeraNotaZidovuve(Session& s, const Variant& romaneio, const Variant& dataIn
                                  {{"ROMANEIO", romaneio}}).rows;
     for (const auto& cota : cotas) {
         const auto itens = s.Execute("SELECT PR.CODIGO_PRODUTO, NVL(I.PESO_ZIDOVUVE, I.QUANTIDADE), I.QUANTIDADE, NULL, "
-                                     "I.VALOR_UNITARIO, NULL FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE_ITEM I "
+                                     "I.VALOR_UNITARIO, NULL, NULL, " + VolumesSQL("I.QUANTIDADE") + " "
+                                     "FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE_ITEM I "
                                      "JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
                                      "WHERE I.ID_DISTRIBUICAO_ZIDOVUVE = :COTA AND I.QUANTIDADE > 0 "
                                      "ORDER BY I.ID_DISTRIBUICAO_ZIDOVUVE_ITEM",

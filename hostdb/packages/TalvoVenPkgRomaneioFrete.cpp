@@ -34,7 +34,7 @@ std::vector<PedidoFrete> PedidosRomaneio(Session& s, const Variant& romaneio)
     const auto linhas = s.Execute(std::string("SELECT P.SEQUENCIAL_PEDIDO, "
                                               "       (SELECT NVL(SUM(") + kPesoBrutoItem + "), 0) "
                                   "          FROM TALVO_VEN.ITEM_PEDIDO I "
-                                  "          LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+                                  "          LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
                                   "          LEFT JOIN TALVO_VEN.EMBALAGEM EB ON EB.ID_EMBALAGEM = PR.ID_EMBALAGEM "
                                   "         WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND NVL(I.CANCELADO, 0) = 0) PESO, "
                                   "       NVL(P.RATEIO_FRETE, 1), NVL(P.COBRAR_FRETE_VENDA, 0), NVL(P.DESPESA_ADICIONAL, 0) "

@@ -30,8 +30,9 @@ std::vector<std::vector<Variant>> ItemPedido(Session& s, const Variant& romaneio
 {
     return s.Execute("SELECT NVL(SUM(I.QUANTIDADE_FATURAR), 0) FROM TALVO_VEN.ITEM_PEDIDO I "
                      "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO "
+                     "  JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
                      " WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO AND P.SEQUENCIAL_PEDIDO = :PEDIDO "
-                     "   AND TO_CHAR(I.CODIGO_PRODUTO) = :PRODUTO "
+                     "   AND TO_CHAR(PR.CODIGO_PRODUTO) = :PRODUTO "
                      "HAVING COUNT(*) > 0",
                      {{"ROMANEIO", romaneio}, {"PEDIDO", pedido}, {"PRODUTO", Variant(Texto(produto))}})
         .rows;
@@ -116,7 +117,8 @@ void RegisterTalvoVenPkgRomaneioRemessa(Session& session)
                 "  FROM TALVO_VEN.TEMP_REMESSA_ARMAZENAGEM T "
                 "  JOIN TALVO_VEN.PEDIDO P ON TO_CHAR(P.SEQUENCIAL_PEDIDO) = T.SEQUENCIAL_PEDIDO "
                 "  JOIN TALVO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
-                "                              AND TO_CHAR(I.CODIGO_PRODUTO) = T.CODIGO_PRODUTO "
+                "  JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+                "                           AND TO_CHAR(PR.CODIGO_PRODUTO) = T.CODIGO_PRODUTO "
                 " WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO",
                 {{"ROMANEIO", romaneio}});
             for (const auto& i : itens.rows)

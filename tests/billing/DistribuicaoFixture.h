@@ -75,9 +75,9 @@ protected:
     void Item(int item, int produto, double quantidade, double preco = 20, double faturar = -1)
     {
         db.Insert("TALVO_VEN.ITEM_PEDIDO",
-                  {{"SEQUENCIAL_PEDIDO", 5001}, {"SEQUENCIAL_ITEM_PEDIDO", item}, {"CODIGO_PRODUTO", produto},
-                   {"QUANTIDADE_PEDIDO", quantidade}, {"QUANTIDADE_FATURAR", faturar < 0 ? quantidade : faturar},
-                   {"QUANTIDADE_EXPEDIDO", quantidade}, {"PRECO_UNITARIO", preco}});
+                  {{"SEQUENCIAL_PEDIDO", 5001}, {"SEQUENCIAL_ITEM_PEDIDO", item}, {"SEQUENCIAL_PRODUTO", produto},
+                   {"QUANTIDADE", quantidade}, {"QUANTIDADE_FATURAR", faturar < 0 ? quantidade : faturar},
+                   {"QUANTIDADE_EXPEDIDO", quantidade}, {"VALOR_UNITARIO", preco}});
     }
     // A share already saved, with one item.
     void Parte(int id, int cliente, int produto, double quantidade, double peso = 0)

@@ -19,6 +19,8 @@ protected:
         db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"UF", "MS"},
                                         {"CGC", "11.222.333/0001-81"}, {"RAMO_ATIVIDADE", "FRIG"}});
         db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"SERIE_NFE", "2"}});
+        db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70010}, {"CODIGO_PRODUTO", 7001},
+                                        {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"TIPO_UNIDADE_MEDIDA", "P"}});
         db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 20}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_TRANSPORTADORA", 801}});
         for (int filho : {21, 22})
             db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", filho}, {"CODIGO_EMPRESA", 1},
@@ -29,7 +31,7 @@ protected:
         Pedido(221, 22, "E", 1, 100, 10);
         db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 222}, {"SEQUENCIAL_ROMANEIO", 22}, {"SITUACAO", "A"}});
         db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 222}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
-                                            {"CODIGO_PRODUTO", 7001}, {"QUANTIDADE_PESO", 0}});
+                                            {"SEQUENCIAL_PRODUTO", 70010}, {"QUANTIDADE_PESO", 0}});
     }
 
     void Pedido(int pedido, int romaneio, const char* situacao, int parcelas, double peso, double preco)
@@ -37,16 +39,19 @@ protected:
         db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", romaneio},
                                        {"SITUACAO", situacao}, {"ID_ESPECIE_COBRANCA", 1}, {"QUANTIDADE_PARCELAS", parcelas}});
         db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
-                                            {"CODIGO_PRODUTO", 7001}, {"QUANTIDADE_PESO", peso},
-                                            {"QUANTIDADE_PESO_BRUTO", peso + 20}, {"PRECO_UNITARIO", preco}, {"LOTE", "L1"}});
+                                            {"SEQUENCIAL_PRODUTO", 70010}, {"QUANTIDADE_PESO", peso},
+                                            {"QUANTIDADE_PESO_BRUTO", peso + 20}, {"VALOR_UNITARIO", preco}});
+        // the closing's weighing of the item, one box
+        db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", pedido}, {"SEQUENCIAL_PEDIDO", pedido},
+                                                 {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"SEQUENCIAL_PRODUTO", 70010},
+                                                 {"ID_LOTE", "L1"}, {"PESO", peso}, {"QUANTIDADE", 1}});
     }
 
     // Product 7001 in ICMS group 1, taxed 12% for category 1 in the MS region and 7% in the SP
     // one; every order of category 1 for customer 601 in MS.
     void GrupoIcms()
     {
-        db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70010}, {"CODIGO_PRODUTO", 7001},
-                                        {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_GRUPO_ICMS", 1}});
+        db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_GRUPO_ICMS = 1 WHERE SEQUENCIAL_PRODUTO = 70010");
         for (const auto& [uf, regiao, aliquota] : {std::tuple{"MS", 5, 12}, std::tuple{"SP", 3, 7}}) {
             db.Insert("TALVO_MAT.ESTADO", {{"UF", uf}, {"CODIGO_REGIAO_UF", regiao}});
             db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"CODIGO_GRUPO_ICMS", 1},

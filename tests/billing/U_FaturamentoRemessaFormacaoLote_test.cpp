@@ -33,7 +33,7 @@ protected:
                                             {"CODIGO_CLIENTE", 71}, {"SEQUENCIAL_CATEGORIA_PEDIDO", categoria},
                                             {"SITUACAO", situacao}});
             db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
-                                                {"CODIGO_PRODUTO", 123}, {"QUANTIDADE_PEDIDO", 400}});
+                                                {"SEQUENCIAL_PRODUTO", 1230}, {"QUANTIDADE", 400}});
         }
         db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 1}, {"SEQUENCIAL_PEDIDO", 702}});
         db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", 5501}, {"TIPO_NATUREZA", "S"},

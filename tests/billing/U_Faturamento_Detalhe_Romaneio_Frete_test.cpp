@@ -122,7 +122,7 @@ protected:
                                             {"SEQUENCIAL_ROMANEIO", 501}, {"CODIGO_CLIENTE", cliente}, {"SITUACAO", "A"},
                                             {"REENTREGA", 0}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"EXPEDIDO", 1}});
             db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
-                                                {"CODIGO_PRODUTO", produto}, {"QUANTIDADE_PEDIDO", quantidade},
+                                                {"SEQUENCIAL_PRODUTO", produto * 10}, {"QUANTIDADE", quantidade},
                                                 {"QUANTIDADE_FATURAR", quantidade}, {"MODO_EMBARQUE", "L"},
                                                 {"EXPEDIDO", 1}});
         }
@@ -426,8 +426,8 @@ TEST_F(FreteRomaneioTest, PalletsComeFromBonelessLotsRefuseBoneOnlyOrdersAndGive
     db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 603}, {"NUMERO_PEDIDO", 603}, {"CODIGO_EMPRESA", 1},
                                     {"SEQUENCIAL_ROMANEIO", 501}, {"CODIGO_CLIENTE", 71}, {"SITUACAO", "A"},
                                     {"REENTREGA", 0}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"EXPEDIDO", 1}});
-    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 603}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"CODIGO_PRODUTO", 123},
-                                        {"QUANTIDADE_PEDIDO", 10}, {"QUANTIDADE_FATURAR", 10}, {"MODO_EMBARQUE", "L"},
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 603}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"SEQUENCIAL_PRODUTO", 1230},
+                                        {"QUANTIDADE", 10}, {"QUANTIDADE_FATURAR", 10}, {"MODO_EMBARQUE", "L"},
                                         {"EXPEDIDO", 1}});
     // Order 601's boneless lots lie on two pallets.
     for (auto [lote, pallet] : {std::pair{1, 91}, std::pair{2, 91}, std::pair{3, 92}}) {

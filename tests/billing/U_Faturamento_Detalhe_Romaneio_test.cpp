@@ -252,9 +252,9 @@ protected:
                                         {"EXPEDIDO", 1}});
         for (const auto& i : itens)
             db.Insert("TALVO_VEN.ITEM_PEDIDO",
-                      {{"SEQUENCIAL_PEDIDO", 601}, {"SEQUENCIAL_ITEM_PEDIDO", i.item}, {"CODIGO_PRODUTO", i.produto},
-                       {"QUANTIDADE_PEDIDO", 10}, {"QUANTIDADE_FATURAR", 10}, {"QUANTIDADE_EXPEDIDO", i.quantidade},
-                       {"QUANTIDADE_PESO", i.peso}, {"PRECO_UNITARIO", 20}, {"MODO_EMBARQUE", "B"},
+                      {{"SEQUENCIAL_PEDIDO", 601}, {"SEQUENCIAL_ITEM_PEDIDO", i.item}, {"SEQUENCIAL_PRODUTO", i.produto * 10},
+                       {"QUANTIDADE", 10}, {"QUANTIDADE_FATURAR", 10}, {"QUANTIDADE_EXPEDIDO", i.quantidade},
+                       {"QUANTIDADE_PESO", i.peso}, {"VALOR_UNITARIO", 20}, {"MODO_EMBARQUE", "B"},
                        {"CANCELADO", i.cancelado}, {"EXPEDIDO", 0}});
     }
 
@@ -293,7 +293,7 @@ protected:
     {
         std::string texto;
         for (const auto& linha :
-             db->Execute("SELECT NVL(ROTULO, '-') || ':' || QUANTIDADE_PEDIDO || ':' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
+             db->Execute("SELECT NVL(ROTULO, '-') || ':' || QUANTIDADE || ':' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
                          "ORDER BY SEQUENCIAL_ITEM_PEDIDO")
                  .rows)
             texto += linha[0].AsString() + " ";
@@ -472,7 +472,7 @@ TEST_F(FechamentoRomaneioTest, AnItemThatRaisesTheOrderFacesTheCustomerCreditThe
 {
     // Order 601 of customer 1: 50 kg at 10.00 (500.00) raised by the clerk's new weight.
     Manifesto({{1, 123, 50, 5}});
-    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET PRECO_UNITARIO = 10");
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 10");
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 1");
     db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET BLOQUEIO_POR_LIMITE = 1");
     db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 1}, {"TIPO_LIMITE_PEDIDO", "P"}});
@@ -520,14 +520,14 @@ TEST_F(FechamentoRomaneioTest, AnItemThatRaisesTheOrderFacesTheCustomerCreditThe
 TEST_F(FechamentoRomaneioTest, APerDayLimitCountsTheDaysOtherOrdersEvenWhenTheyUsedItUp)
 {
     Manifesto({{1, 123, 50, 5}});
-    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET PRECO_UNITARIO = 10");
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 10");
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 1, DATA_PEDIDO = TRUNC(SYSDATE)");
     db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 1}, {"TIPO_LIMITE_PEDIDO", "D"}, {"LIMITE_PEDIDO", 1000}});
     // Another order of the same day, shipped, worth 1,200.00: the day's limit is already used up.
     db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 1},
                                     {"SITUACAO", "A"}, {"DATA_PEDIDO", Variant(hoje)}});
-    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"SEQUENCIAL_ITEM_PEDIDO", 9}, {"CODIGO_PRODUTO", 124},
-                                         {"QUANTIDADE_PEDIDO", 12}, {"QUANTIDADE_PESO", 120}, {"PRECO_UNITARIO", 10},
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"SEQUENCIAL_ITEM_PEDIDO", 9}, {"SEQUENCIAL_PRODUTO", 1240},
+                                         {"QUANTIDADE", 12}, {"QUANTIDADE_PESO", 120}, {"VALOR_UNITARIO", 10},
                                          {"EXPEDIDO", 1}});
     MostraConsole();
     driver.ExpectMessage(MsgDlgType::Warning, "Valor do Pedido Ultrapassou o limite por Dia do Cliente !");
@@ -975,8 +975,8 @@ TEST_F(FechamentoRomaneioTest, ClosingSkipsASlaughterTransferManifestAndRefusesO
 
     db->Execute("DELETE FROM TALVO_PCP.TRANSF_ROMANEIO");
     db->Execute("UPDATE TALVO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'L'");
-    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 601}, {"SEQUENCIAL_ITEM_PEDIDO", 2}, {"CODIGO_PRODUTO", 124},
-                                         {"QUANTIDADE_PEDIDO", 5}, {"MODO_EMBARQUE", "L"}, {"EXPEDIDO", 0}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 601}, {"SEQUENCIAL_ITEM_PEDIDO", 2}, {"SEQUENCIAL_PRODUTO", 1240},
+                                         {"QUANTIDADE", 5}, {"MODO_EMBARQUE", "L"}, {"EXPEDIDO", 0}});
     MostraConsole();
     console->forma_faturamento = "R";
     driver.ExpectMessage(MsgDlgType::Error,
@@ -1201,14 +1201,14 @@ TEST_F(FechamentoRomaneioTest, TheWarehousePageTotalsTheActiveOrdersItemsByTheir
 {
     Manifesto({{1, 123, 100, 10}, {2, 124, 50, 5}});
     db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_UNIDADE_MEDIDA = 'UN' WHERE CODIGO_PRODUTO = 124");
-    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 601}, {"SEQUENCIAL_ITEM_PEDIDO", 3}, {"CODIGO_PRODUTO", 125},
-                                         {"QUANTIDADE_PEDIDO", 10}, {"QUANTIDADE_EXPEDIDO", 10}, {"QUANTIDADE_PESO", 70},
-                                         {"PRECO_UNITARIO", 20}, {"MODO_EMBARQUE", "L"}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 601}, {"SEQUENCIAL_ITEM_PEDIDO", 3}, {"SEQUENCIAL_PRODUTO", 1250},
+                                         {"QUANTIDADE", 10}, {"QUANTIDADE_EXPEDIDO", 10}, {"QUANTIDADE_PESO", 70},
+                                         {"VALOR_UNITARIO", 20}, {"MODO_EMBARQUE", "L"}});
     db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", 501},
                                     {"SITUACAO", "C"}, {"REENTREGA", 0}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}});
-    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"SEQUENCIAL_ITEM_PEDIDO", 4}, {"CODIGO_PRODUTO", 123},
-                                         {"QUANTIDADE_PEDIDO", 10}, {"QUANTIDADE_EXPEDIDO", 10}, {"QUANTIDADE_PESO", 90},
-                                         {"PRECO_UNITARIO", 20}, {"MODO_EMBARQUE", "B"}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"SEQUENCIAL_ITEM_PEDIDO", 4}, {"SEQUENCIAL_PRODUTO", 1230},
+                                         {"QUANTIDADE", 10}, {"QUANTIDADE_EXPEDIDO", 10}, {"QUANTIDADE_PESO", 90},
+                                         {"VALOR_UNITARIO", 20}, {"MODO_EMBARQUE", "B"}});
     db->Execute("UPDATE TALVO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'M'");
     MostraConsole();
     Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {

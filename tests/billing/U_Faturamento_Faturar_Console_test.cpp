@@ -173,7 +173,7 @@ TEST_F(FaturarConsoleTest, AnAdvanceBilledContainerGoesThroughItsDialogOnly)
 
 TEST_F(FaturarConsoleTest, ExitTimeExportItemsAndFreightAreRefusedBeforeTheWeighingIsCompared)
 {
-    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 7001}, {"DESCRICAO_FATURAMENTO", "Contrafilé"}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET DESCRICAO_FATURAMENTO = 'Contrafilé' WHERE CODIGO_PRODUTO = 7001");
     struct Caso {
         std::vector<std::string> preparo;
         const char* mensagem;
@@ -284,7 +284,7 @@ TEST_F(FaturarConsoleTest, OrderFilesWithoutAnExportAreReportedAndTheRunGoesOnTo
 TEST_F(FaturarConsoleTest, MissingRetainedIcmsStAsksAndYesWritesTheAuditRow)
 {
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET ATIVA_LOG_AUDITORIA = 0");
-    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 7001}, {"CODIGO_GRUPO_ICMS", 1}, {"CODIGO_MATERIAL", 9700}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_GRUPO_ICMS = 1, CODIGO_MATERIAL = 9700 WHERE CODIGO_PRODUTO = 7001");
     db.Insert("TALVO_MAT.ESTADO", {{"UF", "MS"}, {"CODIGO_REGIAO_UF", 5}});
     db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 9501}, {"UF", "MS"}});
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 9501 WHERE SEQUENCIAL_PEDIDO = 200");

@@ -64,6 +64,8 @@ protected:
         db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 71010}, {"CODIGO_PRODUTO", 7101}, {"CODIGO_MATERIAL", 71}});
         db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 71020}, {"CODIGO_PRODUTO", 7102}});
         db.Insert("TALVO_VEN.CONTA_CORRENTE_PRODUTO", {{"SEQUENCIAL_CONTA_CORRENTE", 1}, {"SEQUENCIAL_PRODUTO", 71010}});
+        // order 200's weighed box is of product 7102, in warehouse 1
+        db->Execute("DELETE TALVO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_PEDIDO = 200");
         db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", 1}, {"SEQUENCIAL_PEDIDO", 200},
                                                  {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"SEQUENCIAL_PRODUTO", 71020},
                                                  {"CODIGO_ALMOXARIFADO", 1}, {"PESO", 12.5}});
@@ -148,7 +150,8 @@ TEST_F(FaturamentoTransacaoTest, WebhookRefusalsRollBackTheWholeBilling)
     for (const auto& c : cases) {
         db->Execute("DELETE TALVO_MAT.INTEGRACAO_API");
         db->Execute("DELETE TALVO_MAT.INTEGRACAO_RECURSO");
-        for (const char* tabela : {"TALVO_FIS.TIPO_ITEM_EFD", "TALVO_MAT.MATERIAL", "TALVO_VEN.PRODUTO",
+        for (const char* tabela : {"TALVO_FIS.TIPO_ITEM_EFD", "TALVO_MAT.MATERIAL",
+                                   "TALVO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO IN (71010, 71020)",
                                    "TALVO_VEN.CONTA_CORRENTE_PRODUTO", "TALVO_VEN.ITEM_PEDIDO_LOTE"})
             db->Execute(std::string("DELETE ") + tabela);
         Webhook(c.resposta, c.leituraMs);

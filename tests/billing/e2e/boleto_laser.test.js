@@ -1,14 +1,15 @@
 // "Impressão a &Laser" of the invoiced-notes window in the browser: branch 94 prints its slips on
 // a laser printer; the demo's manifest 94902 is opened from the console (its note, the focused
 // grid's current row, in white on navy; the legend under the grid) and its notes' "&Boleto"
-// dialog prints the slip of the open title: the title draws its nosso número and the slip reaches
-// the printer's spooler (a recording one of the test's own) as a PDF.
+// dialog prints the slip of the open title. The spooler (a recording one of the test's own) refuses
+// the first job: the error box lies over the dialog, where the clerk's click reaches its OK; printed
+// again, the title draws its nosso número and the slip reaches the spooler as a PDF.
 // Usage: node boleto_laser.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, consoleToday, openInvoicedNotes, inHostSession, sqlOf } =
+const { waitMs, until, onTop, consoleToday, openInvoicedNotes, inHostSession, sqlOf } =
   require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
@@ -39,6 +40,16 @@ async function steps(page) {
   await until(() => dialogo.locator('[data-name="B_ImpressaoLaser"]').isVisible(), true, 'the laser print offered');
   assert.strictEqual(await dialogo.locator('[data-name="b_imprime"]').isDisabled(), true, 'the dot-matrix print off');
   await dialogo.locator('[data-name="B_ImpressaoLaser"]').click();
+  const erro = page.locator('.window[data-name="F_Erro"]');
+  await until(async () => (await erro.locator('[data-name="Memo1"]').inputValue()).includes('lp terminou com o código 1'), true,
+    'the spooler\'s refusal shown');
+  const ok = erro.locator('[data-name="SpeedButton1"]');
+  await onTop(ok, 'the error box\'s OK');
+  await page.screenshot({ path: path.join(artefacts, 'boleto_laser_falha.png') });
+  await ok.click();
+  await erro.waitFor({ state: 'detached', timeout: waitMs });
+  await onTop(dialogo.locator('[data-name="B_ImpressaoLaser"]'), 'the print dialog, back on top');
+  await dialogo.locator('[data-name="B_ImpressaoLaser"]').click();
   await until(() => fs.existsSync(impresso) && fs.readFileSync(impresso).subarray(0, 4).toString(), '%PDF',
     'the slip at the spooler');
   await page.screenshot({ path: path.join(artefacts, 'boleto_laser.png') });
@@ -49,12 +60,14 @@ async function steps(page) {
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node boleto_laser.test.js TALVO_HOST ARTEFACT_DIR');
-  // The machine's spooler: a program of the test's that keeps what it is given.
+  // The machine's spooler: a program of the test's that refuses its first job and keeps the next.
   const prepare = async (db, work) => {
     impresso = path.join(work, 'impresso.pdf');
     const bin = path.join(work, 'bin');
     fs.mkdirSync(bin);
-    fs.writeFileSync(path.join(bin, 'lp'), `#!/bin/sh\ncat > '${impresso}'\n`, { mode: 0o755 });
+    const recusou = path.join(work, 'recusou');
+    fs.writeFileSync(path.join(bin, 'lp'), `#!/bin/sh\nif [ ! -e '${recusou}' ]; then : > '${recusou}'; ` +
+      `echo 'lp: impressora desligada' >&2; exit 1; fi\ncat > '${impresso}'\n`, { mode: 0o755 });
     process.env.PATH = `${bin}:${process.env.PATH}`;
   };
   await inHostSession({ host, args: ['--company', '94'], artefacts, name: 'boleto_laser', prepare, check: async (db) => {
