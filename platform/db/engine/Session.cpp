@@ -280,15 +280,14 @@ void BindValue(sqlite3_stmt* statement, int index, const Variant& value)
 
 namespace {
 
-// Text bound into a text column, checked against its length first; SQLite keeps its own copy,
-// so the binding outlives nothing of ours.
-void BindFittedText(sqlite3_stmt* statement, int index, const ColumnFit& fit, const Variant& value)
+// Text bound from a copy kept with the statement until its next run, so SQLite binds it without a
+// copy of its own; Oracle's empty string is NULL.
+void BindKeptText(sqlite3_stmt* statement, int index, std::string& kept, std::string text)
 {
-    const std::string text = value.AsString();
-    CheckTextFits(fit, text);
-    const int rc = text.empty() ? sqlite3_bind_null(statement, index)
-                                : sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
-                                                    SQLITE_TRANSIENT);
+    kept = std::move(text);
+    const int rc = kept.empty() ? sqlite3_bind_null(statement, index)
+                                : sqlite3_bind_text(statement, index, kept.data(), static_cast<int>(kept.size()),
+                                                    SQLITE_STATIC);
     if (rc != SQLITE_OK)
         throw TranslateSqliteError(sqlite3_db_handle(statement), rc);
 }
@@ -445,23 +444,35 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
         sqlite3_stmt* s;
         ~ResetGuard() { sqlite3_reset(s); }
     } guard{statement};
+    // Texts are kept with the statement for this run alone: a run inside it (its routine running the
+    // same text) binds its own copies.
+    std::vector<std::string>* kept = prepared.running == 1 ? &prepared.boundTexts : nullptr;
+    if (kept)
+        kept->resize(rewritten.binds.size());
     for (std::size_t i = 0; i < rewritten.binds.size(); ++i) {
+        const int index = static_cast<int>(i + 1);
         const ColumnFit* fit = i < prepared.bindFits.size() ? prepared.bindFits[i] : nullptr;
-        if (!fit) {
-            BindValue(statement, static_cast<int>(i + 1), binds(rewritten.binds[i], i));
+        Variant value = binds(rewritten.binds[i], i);
+        if (value.Type() == VarType::String && (!fit || fit->kind == ColumnFit::Kind::Text)) {
+            std::string text = value.AsString();
+            if (fit)
+                CheckTextFits(*fit, text);
+            if (kept)
+                BindKeptText(statement, index, (*kept)[i], std::move(text));
+            else
+                BindValue(statement, index, Variant(std::move(text)));
             continue;
         }
-        Variant value = binds(rewritten.binds[i], i);
-        if (fit->kind == ColumnFit::Kind::Text && value.Type() == VarType::String) {
-            BindFittedText(statement, static_cast<int>(i + 1), *fit, value);
+        if (!fit) {
+            BindValue(statement, index, value);
             continue;
         }
         value = FitWritten(*fit, std::move(value));
         // a number fitted to its column is already the decimal it stands for
         if (fit->kind == ColumnFit::Kind::Number && value.Type() == VarType::Double)
-            sqlite3_bind_double(statement, static_cast<int>(i + 1), value.AsFloat());
+            sqlite3_bind_double(statement, index, value.AsFloat());
         else
-            BindValue(statement, static_cast<int>(i + 1), value);
+            BindValue(statement, index, value);
     }
 
     if (!prepared.columnsRead) {
@@ -870,6 +881,16 @@ Result Session::Execute(std::string_view sql, const Binds& binds)
     return ExecuteInOut(sql, copy);
 }
 
+template <typename Reader>
+std::int64_t Session::RunRows(Prepared& prepared, const Binds& binds, Reader&& reader)
+{
+    const bool positional = Positional(binds);
+    rowsAffected_ = impl_->Run(
+        prepared, [&](const std::string& name, std::size_t index) { return BindFor(binds, positional, name, index); },
+        [&](const std::vector<Column>& columns, std::vector<Variant>& row) { reader(columns, row); });
+    return rowsAffected_;
+}
+
 Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
 {
     Result result;
@@ -882,15 +903,6 @@ Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
     });
     prepared.rowsRead = result.rows.size();
     return result;
-}
-
-std::int64_t Session::RunRows(Prepared& prepared, const Binds& binds, const RowReader& reader)
-{
-    const bool positional = Positional(binds);
-    rowsAffected_ = impl_->Run(
-        prepared, [&](const std::string& name, std::size_t index) { return BindFor(binds, positional, name, index); },
-        [&](const std::vector<Column>& columns, std::vector<Variant>& row) { reader(columns, row); });
-    return rowsAffected_;
 }
 
 Result Session::ExecuteInOut(std::string_view sql, Binds& binds)

@@ -173,7 +173,8 @@ public:
 private:
     friend class Impl;
     Result RunPrepared(Prepared& prepared, const Binds& binds);
-    std::int64_t RunRows(Prepared& prepared, const Binds& binds, const RowReader& reader);
+    template <typename Reader>
+    std::int64_t RunRows(Prepared& prepared, const Binds& binds, Reader&& reader);
     Result ExecuteGuarded(std::string_view sql, Binds& binds);
     // The statement ready to run; nullptr when preparing it ran it (a block, COMMIT, DDL), with its result in done.
     Prepared* PrepareGuarded(std::string_view sql, Binds& binds, Result& done);

@@ -48,6 +48,8 @@ struct Prepared {
     int hooksGeneration = -1;
     // Runs of the statement under way: a routine it calls may run others, which must not finalize it.
     int running = 0;
+    // The texts bound by the last run, kept until the next one binds its own.
+    std::vector<std::string> boundTexts;
 };
 
 // The typed columns of a table, as its writes fit them.

@@ -138,6 +138,30 @@ TEST_F(SessionTest, RowsReadOnceAreTheRowsExecuteReturns)
     }
 }
 
+// Each run binds its own texts: a statement run again with shorter, longer, empty or accented text
+// writes exactly what that run was given.
+TEST_F(SessionTest, TextsBoundRunAfterRunAreThoseOfEachRun)
+{
+    session.Execute("CREATE TABLE TALVO.NOTA (ID NUMBER(4), TEXTO VARCHAR2(60), LIVRE VARCHAR2(60))");
+    const std::string texts[] = {"um texto bem mais longo que quinze letras", "curto", "", "ação à vista"};
+    for (int i = 0; i < 4; ++i)
+        session.Execute("INSERT INTO TALVO.NOTA (ID, TEXTO, LIVRE) VALUES (:ID, :TEXTO, :ID || :TEXTO)",
+                        {{"ID", i}, {"TEXTO", texts[i]}});
+    const Result result = session.Execute("SELECT TEXTO, LIVRE FROM TALVO.NOTA ORDER BY ID");
+    ASSERT_EQ(result.rows.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const auto& row = result.rows[static_cast<std::size_t>(i)];
+        EXPECT_EQ(row[0].IsNull() ? "<null>" : row[0].AsString(), texts[i].empty() ? "<null>" : texts[i]) << i;
+        EXPECT_EQ(row[1].AsString(), std::to_string(i) + texts[i]) << i;
+    }
+    try {
+        session.Execute("INSERT INTO TALVO.NOTA (ID, TEXTO) VALUES (:ID, :TEXTO)", {{"ID", 9}, {"TEXTO", std::string(61, 'x')}});
+        ADD_FAILURE() << "a text longer than its column was written";
+    } catch (const OracleError& e) {
+        EXPECT_EQ(e.Code(), "ORA-12899");
+    }
+}
+
 TEST_F(SessionTest, MissingTableIsOra942)
 {
     try {
