@@ -28,28 +28,49 @@ using namespace platform::ui;
 
 namespace {
 
-// The page sends the whole box, mask text included ("12/0_/____"): what the
-// user typed is what the mask takes of it, blanks and out-of-place literals left out.
-std::string TypedThroughMask(const text::EditMask& mask, const std::string& shown)
+// The characters of a UTF-8 text, one string each.
+std::vector<std::string> Utf8Chars(const std::string& text)
 {
-    std::string edit = mask.BlankText();
-    std::string typed;
-    for (std::size_t i = 0; i < shown.size();) {
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < text.size();) {
         std::size_t length = 1;
-        const auto lead = static_cast<unsigned char>(shown[i]);
+        const auto lead = static_cast<unsigned char>(text[i]);
         if (lead >= 0xF0) length = 4;
         else if (lead >= 0xE0) length = 3;
         else if (lead >= 0xC0) length = 2;
-        const std::string c = shown.substr(i, length);
+        chars.push_back(text.substr(i, length));
         i += length;
-        if (c == " " || c == std::string(1, mask.Blank()))
-            continue;
-        if (auto next = mask.Type(edit, c)) {
-            edit = *next;
-            typed += c;
-        }
     }
+    return chars;
+}
+
+// The page sends the whole box, mask text included ("12/0_/____", a key typed after the
+// blanks: "1_/__/____5"): what the user typed is what the mask takes of it, in order, each
+// character checked as the edit will type it, blanks and out-of-place literals left out.
+std::string TypedThroughMask(const text::EditMask& mask, const std::string& shown)
+{
+    const std::string blank(1, mask.Blank());
+    std::string typed;
+    for (const std::string& c : Utf8Chars(shown))
+        if (c != " " && c != blank && mask.Type(mask.BlankText(), typed + c))
+            typed += c;
     return typed;
+}
+
+// Where the next key goes in a mask text, in characters: after the last filled position
+// and the literals that follow it, as the edit types.
+int MaskCaret(const text::EditMask& mask, const std::string& shown)
+{
+    const std::vector<std::string> blanks = Utf8Chars(mask.BlankText());
+    const std::vector<std::string> cells = Utf8Chars(shown);
+    const std::string blank(1, mask.Blank());
+    std::size_t caret = 0;
+    for (std::size_t i = 0; i < std::min(blanks.size(), cells.size()); ++i)
+        if (cells[i] != blanks[i])
+            caret = i + 1;
+    while (caret < blanks.size() && blanks[caret] != blank)
+        ++caret;
+    return static_cast<int>(caret);
 }
 
 const char* const stopped_text = "O talvo-host encerrou esta interface.";
@@ -277,6 +298,8 @@ public:
         out["borderless"] = e.BorderStyle == BorderStyle::None;
         if (masked)
             out["mask"] = masked->MaskInForce();
+        if (masked && masked->IsMasked())
+            out["caret"] = MaskCaret(text::EditMask(masked->MaskInForce()), shown);
         if (const auto* num = dynamic_cast<const NumEdit*>(&e))
             out["textAlign"] = TextAlignName(num->Alignment);
         return out;
@@ -865,6 +888,35 @@ PreviewOutcome WebDriver::Preview(const PreviewDocument& document)
     return box.outcome;
 }
 
+void WebDriver::FormShown(Form& form)
+{
+    std::erase(shown_, &form);
+    shown_.push_back(&form);
+}
+
+void WebDriver::FormHidden(Form& form)
+{
+    std::erase(shown_, &form);
+}
+
+void WebDriver::FormDestroyed(Form& form)
+{
+    std::erase(shown_, &form);
+}
+
+// Forms shown before this driver came first, in creation order; then each as it was last shown.
+std::vector<Form*> WebDriver::StackOrder() const
+{
+    std::vector<Form*> order;
+    for (Form* form : app_.Forms())
+        if (form->Visible && std::find(shown_.begin(), shown_.end(), form) == shown_.end())
+            order.push_back(form);
+    for (Form* form : shown_)
+        if (form->Visible)
+            order.push_back(form);
+    return order;
+}
+
 void WebDriver::ModalStep(Form& form)
 {
     if (Stopped())
@@ -1132,9 +1184,8 @@ Reply WebDriver::Snapshot()
     try {
         StateWriter writer(grid_pages_, grid_rows_);
         json forms = json::array();
-        for (Form* form : app_.Forms())
-            if (form->Visible)
-                forms.push_back(writer.FormState(*form));
+        for (Form* form : StackOrder())
+            forms.push_back(writer.FormState(*form));
         json boxes = json::array();
         for (const Box* box : boxes_) {
             if (box->preview) {

@@ -62,6 +62,9 @@ public:
     ui::DialogAnswer Ask(const ui::DialogRequest& dialog) override;
     void ModalStep(ui::Form& form) override;
     ui::PreviewOutcome Preview(const ui::PreviewDocument& document) override;
+    void FormShown(ui::Form& form) override;
+    void FormHidden(ui::Form& form) override;
+    void FormDestroyed(ui::Form& form) override;
 
 private:
     struct Pending {
@@ -90,6 +93,8 @@ private:
     Reply Snapshot();
     ui::Component* Find(const std::string& id) const;
     Box* TopBox();
+    // The visible forms from the bottom of the pile to its top.
+    std::vector<ui::Form*> StackOrder() const;
 
     ui::Application& app_;
     ui::UiDriver* previous_ = nullptr;
@@ -104,6 +109,8 @@ private:
     std::vector<std::shared_ptr<Pending>> taken_;
     std::vector<Box*> boxes_;
     std::vector<ui::Form*> modal_;
+    // The forms shown while this driver runs, in the order they were last shown.
+    std::vector<ui::Form*> shown_;
     // The page each grid shows, and the rows it showed last.
     std::map<const ui::Component*, int> grid_pages_;
     std::map<const ui::Component*, nlohmann::json> grid_rows_;

@@ -24,6 +24,8 @@
   const previewPage = new Map();
   // The grid cell being typed into and what was typed, until it is sent.
   let cellDraft = { key: null, text: '' };
+  // What was typed into an open box, by box, through the redraws until it is answered.
+  const boxDraft = new Map();
 
   const el = (tag, cls, text) => {
     const e = document.createElement(tag);
@@ -275,10 +277,13 @@
     if (!multiline) e.type = c.password ? 'password' : 'text';
     e.value = c.text;
     e.readOnly = c.readOnly;
-    if (c.maxLength > 0) e.maxLength = c.maxLength;
+    // The mask bounds a masked entry: its text holds the mask's blanks and literals too.
+    if (c.maxLength > 0 && !c.mask) e.maxLength = c.maxLength;
     if (c.borderless) e.style.border = 'none';
     if (c.textAlign) e.style.textAlign = c.textAlign;
     if (c.mask) e.placeholder = c.mask.split(';')[0].replace(/[09#LlAaCc]/g, '_').replace(/[!><\\]/g, '');
+    // Where the masked entry types the next key, for the caret once the host's text is drawn.
+    if (c.caret !== undefined) e.dataset.caret = c.caret;
     if (multiline) e.style.whiteSpace = c.wordWrap ? 'pre-wrap' : 'pre';
     if (multiline && c.scrollBars && c.scrollBars !== 'auto') {
       const bar = (axis) => c.scrollBars === 'both' || c.scrollBars === axis ? 'scroll' : 'hidden';
@@ -558,7 +563,7 @@
           box.checked = i === c.itemIndex;
           box.disabled = !c.enabled;
           box.addEventListener('click', (ev) => { ev.preventDefault(); send({ type: 'select_item', id: c.id, index: i }); });
-          row.append(box, el('span', '', item));
+          row.append(box, el('span', '', caption(item)));
           e.append(row);
         });
         e.style.columns = c.columns;
@@ -800,7 +805,7 @@
       for (const x of b.buttons) button(BOX_BUTTONS[x.caption] || x.caption, () => answer({ result: x.result }), x.result === b.default);
     } else {
       body.append(el('div', '', b.text));
-      let input = null;
+      let input;
       if (b.kind === 'Print') {
         input = Object.assign(el('input'), { type: 'number', min: 1, value: 1 });
       } else if (b.kind === 'PrinterSetup') {
@@ -811,18 +816,23 @@
         input.value = b.value;
         if (b.filter) body.append(el('div', 'filter', b.filter));
       }
-      if (input && b.kind === 'PrinterSetup') {
+      const draft = boxDraft.get(b.id);
+      if (draft !== undefined) input[input.type === 'checkbox' ? 'checked' : 'value'] = draft;
+      const keep = () => boxDraft.set(b.id, input.type === 'checkbox' ? input.checked : input.value);
+      input.addEventListener('input', keep);
+      input.addEventListener('change', keep);
+      if (b.kind === 'PrinterSetup') {
         const label = el('label', '', ' Visualizar');
         label.prepend(input);
         body.append(label);
-      } else if (input) {
+      } else {
         body.append(input);
       }
-      const value = () => (b.kind === 'PrinterSetup' ? (input.checked ? '1' : '0') : input ? input.value : '');
+      const value = () => (b.kind === 'PrinterSetup' ? (input.checked ? '1' : '0') : input.value);
       const ok = () => answer(b.kind === 'Print' ? { result: 1, copies: parseInt(input.value, 10) || 1 } : { result: 1, value: value() });
       button('OK', ok, true);
       button('Cancelar', () => answer({ result: 2 }));
-      if (top && input) setTimeout(() => input.focus(), 0);
+      if (top) setTimeout(() => input.focus(), 0);
     }
     box.append(body, buttons);
     shade.append(box);
@@ -881,6 +891,7 @@
     const activeId = active && active.dataset ? active.dataset.id : null;
     const selection = active && 'selectionStart' in active ? [active.selectionStart, active.selectionEnd] : null;
     document.querySelectorAll('body > datalist, body > .shade').forEach((n) => n.remove());
+    for (const id of boxDraft.keys()) if (!state.boxes.some((b) => b.id === id)) boxDraft.delete(id);
     desktop.replaceChildren();
     document.title = state.title || 'talvo';
     document.body.style.cursor = state.cursor === -11 ? 'wait' : '';
@@ -890,7 +901,9 @@
     const windows = state.forms.map((f, i) => {
       const inert = (state.top && f.id !== state.top) || state.boxes.length > 0;
       const { w, client } = windowElement(f, inert, screen);
-      w.style.zIndex = f.modal ? 1000 + i : 1 + i + (f.active ? 500 : 0);
+      // The host lists the windows in the order they were shown: the last one lies on top, under the
+      // active one when the person brought another forward.
+      w.style.zIndex = 1 + i + (f.active ? 500 : 0);
       if (inert) w.inert = true;
       desktop.append(w);
       return client;
@@ -909,7 +922,11 @@
       target.dataset.refocus = '1';
       target.focus({ preventScroll: true });
       delete target.dataset.refocus;
-      if (selection && wanted === activeId && 'setSelectionRange' in target && target.type !== 'number')
+      // A masked entry types where its mask goes on, whatever the caret: a caret alone goes there.
+      const kept = selection && wanted === activeId;
+      if (target.dataset.caret !== undefined && (!kept || selection[0] === selection[1]))
+        target.setSelectionRange(Number(target.dataset.caret), Number(target.dataset.caret));
+      else if (kept && 'setSelectionRange' in target && target.type !== 'number')
         try { target.setSelectionRange(selection[0], selection[1]); } catch (e) { /* not a text box */ }
     }
   }

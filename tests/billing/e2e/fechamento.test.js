@@ -1,12 +1,14 @@
 // "F&echamento" in the browser: the demo's pending manifest 7001 is ticked and opened in the
-// closing dialog, which shows its customer's credit; the clerk types the seal, closes the
-// manifest ("&Fechar Romaneio", Yes), saves ("&Grava") and the console lists it apt to bill.
+// closing dialog, which shows its customer's credit; a seal time typed without its colon raises
+// the error box over the dialog, where the clerk's click reaches its OK; the time corrected, the
+// clerk types the seal, closes the manifest ("&Fechar Romaneio", Yes), saves ("&Grava") and the
+// console lists it apt to bill.
 // Usage: node fechamento.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, onTop, type, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -38,6 +40,19 @@ async function main() {
     await until(async () => (await dialog.locator('[data-name="GroupBox4"]').innerText()).includes('20.000,00'), true,
       'the customer\'s credit limit in the credit panel');
     await page.screenshot({ path: path.join(artefacts, 'fechamento_open.png') });
+    const horario = dialog.locator('[data-name="DBEditHorarioLacre"]');
+    await type(horario, '0830');
+    await horario.press('Tab');
+    const erro = page.locator('.window[data-name="F_Erro"]');
+    await until(() => erro.locator('[data-name="Memo1"]').inputValue(), "'0830' is not a valid date and time",
+      'the error of the seal time');
+    const ok = erro.locator('[data-name="SpeedButton1"]');
+    await onTop(ok, 'the error box\'s OK');
+    await page.screenshot({ path: path.join(artefacts, 'fechamento_erro.png') });
+    await ok.click();
+    await erro.waitFor({ state: 'detached', timeout: waitMs });
+    await onTop(horario, 'the seal time, back in the dialog');
+    await type(horario, '08:30');
     const lacre = dialog.locator('[data-name="DBEdit6"]');
     await lacre.fill('L-7001');
     await lacre.press('Tab');

@@ -406,6 +406,76 @@ TEST_F(WebDriverTest, EveryStateNamesTheLastActionTheHostHadTaken)
     browser.Join();
 }
 
+// Between two keys a redraw puts the caret anywhere in the box; what the page then sends is read in
+// the order typed, each literal once, and the caret goes where the edit types the next key.
+TEST_F(WebDriverTest, AMaskedEntryTakesItsKeysInOrderWhereverTheCaretLeftThem)
+{
+    Owned<Form> f(Create<Form>(nullptr, "F_Data"));
+    auto* data = new MaskEdit(f.get(), "E_Data", f.get());
+    data->EditMask = "!99/99/9999;1;_";
+    f->Show();
+    struct Case {
+        const char* sent;
+        const char* shown;
+        int caret;
+    };
+    const Case cases[] = {
+        {"__/__/____", "__/__/____", 0},  {"__/__/___1_", "1_/__/____", 1}, {"1_/__/____5", "15/__/____", 3},
+        {"15/__/____0", "15/0_/____", 4}, {"150/__/____", "15/0_/____", 4}, {"15082030", "15/08/2030", 10},
+        {"15/08/2030", "15/08/2030", 10}, {"15/08/203", "15/08/203_", 9},
+    };
+    browser.Run([&](Browser& b) {
+        const std::string id = Named(b.State(), "E_Data")["id"];
+        for (const Case& c : cases) {
+            const json shown = Named(b.Act({{"type", "set_text"}, {"id", id}, {"text", c.sent}}), "E_Data");
+            EXPECT_EQ(shown["text"], c.shown) << c.sent;
+            EXPECT_EQ(shown["caret"], c.caret) << c.sent;
+        }
+    });
+    driver.Run();
+    browser.Join();
+    EXPECT_EQ(data->Text(), "15/08/203 ");
+}
+
+// The error box the library made at its start, raised over a dialog opened later, lies on top: the page
+// stacks the forms in the order the state lists them.
+TEST_F(WebDriverTest, FormsAreListedInTheOrderTheyWereLastShown)
+{
+    Owned<Form> erro(Create<Form>(nullptr, "F_Erro"));
+    Owned<Form> console(Create<Form>(nullptr, "F_Console"));
+    Owned<Form> dialogo(Create<Form>(nullptr, "F_Dialogo"));
+    console->Show();
+    auto names = [](const json& state) {
+        std::vector<std::string> out;
+        for (const auto& form : state["forms"])
+            out.push_back(form["name"]);
+        return out;
+    };
+    std::vector<std::vector<std::string>> seen;
+    auto* abre = new Button(console.get(), "B_Abre", console.get());
+    auto* falha = new Button(dialogo.get(), "B_Falha", dialogo.get());
+    auto* ok = new Button(erro.get(), "B_Ok", erro.get());
+    ok->ModalResult = mrOk;
+    abre->OnClick = [&](Component*) { dialogo->ShowModal(); };
+    falha->OnClick = [&](Component*) { erro->ShowModal(); };
+    browser.Run([&](Browser& b) {
+        json s = b.Act({{"type", "click"}, {"id", Named(b.State(), "B_Abre")["id"]}});
+        seen.push_back(names(s));
+        s = b.Act({{"type", "click"}, {"id", Named(s, "B_Falha")["id"]}});
+        seen.push_back(names(s));
+        EXPECT_EQ(s["top"], Named(s, "F_Erro")["id"]);
+        s = b.Act({{"type", "click"}, {"id", Named(s, "B_Ok")["id"]}});
+        seen.push_back(names(s));
+        b.Act({{"type", "close"}, {"id", Named(s, "F_Dialogo")["id"]}});
+    });
+    driver.Run();
+    browser.Join();
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(seen, (std::vector<Names>{{"F_Console", "F_Dialogo"},
+                                        {"F_Console", "F_Dialogo", "F_Erro"},
+                                        {"F_Console", "F_Dialogo"}}));
+}
+
 TEST_F(WebDriverTest, AFormOpenedAfterAFreedOneGetsIdsOfItsOwn)
 {
     browser.Run([&](Browser& b) {

@@ -216,6 +216,25 @@ async function closeEndsHost(window, talvo) {
   await endsCleanly(talvo);
 }
 
+// Until the control is what a person's click at its middle reaches, and what the person sees there:
+// nothing of another window is drawn over it. The windows under a modal one let clicks through
+// (inert), so the point is tested as they are drawn, each window taking the click for that moment.
+async function onTop(control, what) {
+  await control.waitFor({ timeout: waitMs });
+  await until(() => control.evaluate((e) => {
+    const r = e.getBoundingClientRect();
+    const x = r.left + r.width / 2, y = r.top + r.height / 2;
+    if (!e.contains(document.elementFromPoint(x, y))) return false;
+    const inert = [...document.querySelectorAll('.window.inert')];
+    inert.forEach((n) => { n.inert = false; n.classList.remove('inert'); });
+    try {
+      return e.contains(document.elementFromPoint(x, y));
+    } finally {
+      inert.forEach((n) => { n.inert = true; n.classList.add('inert'); });
+    }
+  }), true, `${what} lies on top, where a click reaches it`);
+}
+
 // Types the text into an edit, and once the host's answer is drawn the edit shows `text`. A masked
 // edit is given its keys in one input, as a paste gives them, and shows `text` once its mask has
 // placed them (keys typed one by one can still be lost to a redraw between them).
@@ -267,7 +286,7 @@ async function openClosing(form, manifest) {
   return dialog;
 }
 
-// The invoiced-notes window of the manifest, through the console's distribution window.
+// The invoiced-notes window of the manifest, through the console's distribution window, on top of it.
 async function openInvoicedNotes(form, manifest) {
   await manifestRow(form, manifest).locator('td').nth(2).click();
   const distribuir = form.locator('[data-name="b_distribuir"]');
@@ -277,7 +296,7 @@ async function openInvoicedNotes(form, manifest) {
   await gera.waitFor({ timeout: waitMs });
   await gera.locator('[data-name="b_Detalhe"]').click();
   const notas = form.page().locator('.window[data-name="F_Nota_Faturada"]');
-  await notas.waitFor({ timeout: waitMs });
+  await onTop(notas.locator('[data-name="DBGrid1"]'), 'the invoiced notes, over the window that opened them');
   return notas;
 }
 
@@ -291,5 +310,5 @@ function fileStarts(folder, name, bytes = 4) {
 module.exports = { waitMs, fileStarts, startProgram, startHost, run, launchBrowser, orTimeout, until, settled, redrawHeld, answer,
   answerIfAsked, inHostPage, inHostSession, inProgramPage, sqlOf,
   sqlOnStdin,
-  endsCleanly, closeEndsHost, type, typeInCell,
+  endsCleanly, closeEndsHost, onTop, type, typeInCell,
   consoleToday, manifestRow, openClosing, openInvoicedNotes };
