@@ -1,5 +1,5 @@
 -- The supplier-XML import ("Importação XML" on the host's window): company 1 fetches the NF-e 4.00 of key
--- 35261297800000000197550010000978011978000011 from the document manager (the demo's loopback one serves the
+-- 35261297800000000108550010000978011978000010 from the document manager (the demo's loopback one serves the
 -- received documents of TALVO_FIS.MDE_XMLNFE), or reads a carrier's CT-e 3.00 from a file
 -- (tests/purchasing/data/cte300_frete.xml). Entry date and category 97800 fill the grid: TRS-01 is learned as
 -- material 97800, CFOP 6101 as 2101; category 97801 takes the learned freight item for a CT-e. Material 97802 is
@@ -9,19 +9,19 @@ UPDATE TALVO_NFE.PARAMETROS SET XML_USUARIO = 'importacao', XML_HOST = '127.0.0.
  WHERE CODIGO_EMPRESA = 1;
 
 INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CPF_CNPJ, CNPJ_CPF, UF, ATIVA)
-VALUES (97800, 97800, 'Charqueada Exemplo do Sul Ltda', 'Charqueada Exemplo do Sul Ltda', '97800000000197',
-        '97800000000197', 'SP', 1);
+VALUES (97800, 97800, 'Charqueada Exemplo do Sul Ltda', 'Charqueada Exemplo do Sul Ltda', '97800000000108',
+        '97800000000108', 'SP', 1);
 INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CPF_CNPJ, CNPJ_CPF, UF, ATIVA)
-VALUES (97801, 97801, 'Transportes Exemplo Ltda', 'Transportes Exemplo Ltda', '97801000000150', '97801000000150',
+VALUES (97801, 97801, 'Transportes Exemplo Ltda', 'Transportes Exemplo Ltda', '97801000000122', '97801000000122',
         'MS', 1);
 INSERT INTO TALVO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, TIPO_PESSOA, ID_ENTIDADE,
   NATUREZA_ESTABELECIMENTO)
-VALUES (97800, 'Charqueada Exemplo do Sul Ltda', '97800000000197', 'SP', 'J', 97800, 2);
+VALUES (97800, 'Charqueada Exemplo do Sul Ltda', '97800000000108', 'SP', 'J', 97800, 2);
 INSERT INTO TALVO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, TIPO_PESSOA, ID_ENTIDADE)
-VALUES (97801, 'Transportes Exemplo Ltda', '97801000000150', 'MS', 'J', 97801);
+VALUES (97801, 'Transportes Exemplo Ltda', '97801000000122', 'MS', 'J', 97801);
 INSERT INTO TALVO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF,
   CRITERIO_APROVACAO_PARCELAS)
-VALUES (97801, 'Transportes Exemplo Ltda', '97801000000150', 97801, 'MS', 'S');
+VALUES (97801, 'Transportes Exemplo Ltda', '97801000000122', 97801, 'MS', 'S');
 
 INSERT INTO TALVO_MAT.CATEGORIA_NOTA_ENTRADA (ID_CATEGORIA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, ESTOQUE)
 VALUES (97800, 97800, 'Compra de carnes (XML)', 1);
@@ -63,17 +63,17 @@ INSERT INTO TALVO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, SEQ
 VALUES (97800, 97801, 'FRETE', 97801, 'UN', '090', 12, '03', 0, '70', 0, 0);
 
 INSERT INTO TALVO_FIS.MDE_XMLNFE (ID_MDE_XMLNFE, CHAVE, ARQUIVO_ZIP_NOME, ARQUIVO_XML)
-VALUES (97800, '35261297800000000197550010000978011978000011', NULL, '<?xml version="1.0" encoding="UTF-8"?>
+VALUES (97800, '35261297800000000108550010000978011978000010', NULL, '<?xml version="1.0" encoding="UTF-8"?>
 <nfeProc xmlns="http://www.portalfiscal.inf.br/nfe" versao="4.00">
   <NFe>
-    <infNFe Id="NFe35261297800000000197550010000978011978000011" versao="4.00">
+    <infNFe Id="NFe35261297800000000108550010000978011978000010" versao="4.00">
       <ide>
         <cUF>35</cUF><cNF>97800001</cNF><natOp>VENDA DE MERCADORIA</natOp><mod>55</mod><serie>1</serie>
         <nNF>97801</nNF><dhEmi>2026-12-10T09:15:00-03:00</dhEmi><tpNF>1</tpNF><idDest>2</idDest>
         <tpAmb>1</tpAmb><finNFe>1</finNFe>
       </ide>
       <emit>
-        <CNPJ>97800000000197</CNPJ><xNome>Charqueada Exemplo do Sul Ltda</xNome>
+        <CNPJ>97800000000108</CNPJ><xNome>Charqueada Exemplo do Sul Ltda</xNome>
         <enderEmit><xMun>Lugar Nenhum</xMun><UF>SP</UF></enderEmit><IE>978000001</IE><CRT>3</CRT>
       </emit>
       <dest>
@@ -116,7 +116,7 @@ VALUES (97800, '35261297800000000197550010000978011978000011', NULL, '<?xml vers
       </total>
       <transp>
         <modFrete>0</modFrete>
-        <transporta><CNPJ>97801000000150</CNPJ><xNome>Transportes Exemplo Ltda</xNome><UF>MS</UF></transporta>
+        <transporta><CNPJ>97801000000122</CNPJ><xNome>Transportes Exemplo Ltda</xNome><UF>MS</UF></transporta>
         <veicTransp><placa>TLV9780</placa><UF>MS</UF></veicTransp>
         <vol><qVol>1</qVol><esp>PALETE</esp><pesoL>90.000</pesoL><pesoB>95.000</pesoB></vol>
         <vol><qVol>2</qVol><esp>CAIXA</esp><pesoL>15.000</pesoL><pesoB>16.500</pesoB></vol>
@@ -130,7 +130,7 @@ VALUES (97800, '35261297800000000197550010000978011978000011', NULL, '<?xml vers
     </infNFe>
   </NFe>
   <protNFe versao="4.00">
-    <infProt><tpAmb>1</tpAmb><chNFe>35261297800000000197550010000978011978000011</chNFe><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>
+    <infProt><tpAmb>1</tpAmb><chNFe>35261297800000000108550010000978011978000010</chNFe><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>
   </protNFe>
 </nfeProc>
 ');

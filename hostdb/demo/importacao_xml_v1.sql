@@ -1,21 +1,21 @@
 -- The first layouts of the supplier-XML import ("Importação XML" on the host's window): company 1 fetches the
--- NF-e 2.00 of key 35261297800000000197550010000938011938000012 of the demo supplier 97800 from the document
+-- NF-e 2.00 of key 35261297800000000108550010000938011938000010 of the demo supplier 97800 from the document
 -- manager, which opens "Importação de XML"; the document carries no dhEmi, so the clerk types the emission date;
 -- its category 97800 maps TRS-01, CFOP 6101 and the tax codes as for the current layout, MIU-07 is given a
 -- material by the clerk. A carrier's CT-e 1.04 of two value components whose sender lists three notes
 -- (tests/purchasing/data/cte104_frete.xml, by file) opens the same form: in the freight category 97801 each
 -- component takes the freight item learned under its name.
 INSERT INTO TALVO_FIS.MDE_XMLNFE (ID_MDE_XMLNFE, CHAVE, ARQUIVO_ZIP_NOME, ARQUIVO_XML)
-VALUES (93800, '35261297800000000197550010000938011938000012', NULL, '<?xml version="1.0" encoding="UTF-8"?>
+VALUES (93800, '35261297800000000108550010000938011938000010', NULL, '<?xml version="1.0" encoding="UTF-8"?>
 <nfeProc xmlns="http://www.portalfiscal.inf.br/nfe" versao="2.00">
   <NFe>
-    <infNFe Id="NFe35261297800000000197550010000938011938000012" versao="2.00">
+    <infNFe Id="NFe35261297800000000108550010000938011938000010" versao="2.00">
       <ide>
         <cUF>35</cUF><cNF>93800001</cNF><natOp>VENDA DE MERCADORIA</natOp><mod>55</mod><serie>1</serie>
         <nNF>93801</nNF><dEmi>2026-12-10</dEmi><tpNF>1</tpNF><tpAmb>1</tpAmb><finNFe>1</finNFe>
       </ide>
       <emit>
-        <CNPJ>97800000000197</CNPJ><xNome>Charqueada Exemplo do Sul Ltda</xNome>
+        <CNPJ>97800000000108</CNPJ><xNome>Charqueada Exemplo do Sul Ltda</xNome>
         <enderEmit><xMun>Lugar Nenhum</xMun><UF>SP</UF></enderEmit><IE>978000001</IE><CRT>3</CRT>
       </emit>
       <dest>
@@ -57,7 +57,7 @@ VALUES (93800, '35261297800000000197550010000938011938000012', NULL, '<?xml vers
       </total>
       <transp>
         <modFrete>0</modFrete>
-        <transporta><CNPJ>97801000000150</CNPJ><xNome>Transportes Exemplo Ltda</xNome><UF>MS</UF></transporta>
+        <transporta><CNPJ>97801000000122</CNPJ><xNome>Transportes Exemplo Ltda</xNome><UF>MS</UF></transporta>
         <veicTransp><placa>TLV9780</placa><UF>MS</UF></veicTransp>
         <vol><qVol>1</qVol><esp>PALETE</esp><pesoL>100.000</pesoL><pesoB>105.000</pesoB></vol>
       </transp>
@@ -68,6 +68,6 @@ VALUES (93800, '35261297800000000197550010000938011938000012', NULL, '<?xml vers
     </infNFe>
   </NFe>
   <protNFe versao="2.00">
-    <infProt><tpAmb>1</tpAmb><chNFe>35261297800000000197550010000938011938000012</chNFe><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>
+    <infProt><tpAmb>1</tpAmb><chNFe>35261297800000000108550010000938011938000010</chNFe><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>
   </protNFe>
 </nfeProc>');

@@ -1,21 +1,21 @@
 -- The older layouts of the supplier-XML import ("Importação XML" on the host's window): company 1 fetches the
--- NF-e 3.10 of key 35261297800000000197550010000928011928000015 of the demo supplier 97800 from the document
+-- NF-e 3.10 of key 35261297800000000108550010000928011928000013 of the demo supplier 97800 from the document
 -- manager, which opens "Importação de XML CTe 2.00 e NFe 3.10"; its category 97800 maps TRS-01 and CFOP 6101 as
 -- for the current layout. A carrier's CT-e 2.00 of three value components (tests/purchasing/data/cte200_frete.xml,
 -- by file or copied into a folder for the folder import) opens the same form: in the freight category 97801 each
 -- component takes the freight item learned under its name.
 INSERT INTO TALVO_FIS.MDE_XMLNFE (ID_MDE_XMLNFE, CHAVE, ARQUIVO_ZIP_NOME, ARQUIVO_XML)
-VALUES (92800, '35261297800000000197550010000928011928000015', NULL, '<?xml version="1.0" encoding="UTF-8"?>
+VALUES (92800, '35261297800000000108550010000928011928000013', NULL, '<?xml version="1.0" encoding="UTF-8"?>
 <nfeProc xmlns="http://www.portalfiscal.inf.br/nfe" versao="3.10">
   <NFe>
-    <infNFe Id="NFe35261297800000000197550010000928011928000015" versao="3.10">
+    <infNFe Id="NFe35261297800000000108550010000928011928000013" versao="3.10">
       <ide>
         <cUF>35</cUF><cNF>92800001</cNF><natOp>VENDA DE MERCADORIA</natOp><mod>55</mod><serie>1</serie>
         <nNF>92801</nNF><dhEmi>2026-12-10T09:15:00-03:00</dhEmi><tpNF>1</tpNF><idDest>2</idDest>
         <tpAmb>1</tpAmb><finNFe>1</finNFe>
       </ide>
       <emit>
-        <CNPJ>97800000000197</CNPJ><xNome>Charqueada Exemplo do Sul Ltda</xNome>
+        <CNPJ>97800000000108</CNPJ><xNome>Charqueada Exemplo do Sul Ltda</xNome>
         <enderEmit><xMun>Lugar Nenhum</xMun><UF>SP</UF></enderEmit><IE>978000001</IE><CRT>3</CRT>
       </emit>
       <dest>
@@ -58,7 +58,7 @@ VALUES (92800, '35261297800000000197550010000928011928000015', NULL, '<?xml vers
       </total>
       <transp>
         <modFrete>0</modFrete>
-        <transporta><CNPJ>97801000000150</CNPJ><xNome>Transportes Exemplo Ltda</xNome><UF>MS</UF></transporta>
+        <transporta><CNPJ>97801000000122</CNPJ><xNome>Transportes Exemplo Ltda</xNome><UF>MS</UF></transporta>
         <veicTransp><placa>TLV9780</placa><UF>MS</UF></veicTransp>
         <vol><qVol>1</qVol><esp>PALETE</esp><pesoL>90.000</pesoL><pesoB>95.000</pesoB></vol>
         <vol><qVol>2</qVol><esp>CAIXA</esp><pesoL>15.000</pesoL><pesoB>16.500</pesoB></vol>
@@ -71,7 +71,7 @@ VALUES (92800, '35261297800000000197550010000928011928000015', NULL, '<?xml vers
     </infNFe>
   </NFe>
   <protNFe versao="3.10">
-    <infProt><tpAmb>1</tpAmb><chNFe>35261297800000000197550010000928011928000015</chNFe><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>
+    <infProt><tpAmb>1</tpAmb><chNFe>35261297800000000108550010000928011928000013</chNFe><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>
   </protNFe>
 </nfeProc>');
 INSERT INTO TALVO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, SEQUENCIAL_CATEGORIA_ENTRADA,

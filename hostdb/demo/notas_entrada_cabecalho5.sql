@@ -1,8 +1,8 @@
 -- The header's layout by the invoice's category. Both invoices are entered after the list's period and are found in
 -- "Notas Entrada" by their access keys, then "&Altera":
--- 63170 (key 50261263001000000000550010000631701063170011), an import of category 63170 that transfers ICMS credit
+-- 63170 (key 50261263001630000109550010000631701063170014), an import of category 63170 that transfers ICMS credit
 -- and asks for the product reception: the tab "Transporte" with the volumes, "Informações Adicionais do Fisco" and
--- "Recepção" are shown; 63171 (key 50261263001000000000550010000631711063171015), a freight bill of category 63171
+-- "Recepção" are shown; 63171 (key 50261263002630000115550010000631711063171017), a freight bill of category 63171
 -- on an NF-e model: no tab "Transporte", the freight modality alone beside "UF Destino". The configuration offers the
 -- tab "Contábil" on every invoice. Categories 63001 and 63002 relate documents. On "&Novo" (company (01)) the
 -- placeholders "Código" and "CNPJ" cover the empty partner fields once the focus leaves them. Model "06" typed in
@@ -20,13 +20,13 @@ INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOT
   VALOR_TOTAL, TIPO_FRETE, CONFERIDA, IMPORTADA, ID_MODELO_DOCUMENTO_EFD, CHAVE_ACESSO_NFE, QUANTIDADE_VOLUMES,
   ESPECIE_VOLUMES, INFORMACOES_ADICIONAIS_FISCO, OBSERVACOES)
 VALUES (63170, 1, 63170, '1', 'NFe', TRUNC(SYSDATE) + 20, TRUNC(SYSDATE) + 21, 63001, 63170, 1, 'M', 'A', 0, 0, 'C', 'N', 0,
-  63055, '50261263001000000000550010000631701063170011', 12, 'Caixas', 'Crédito transferido conforme regime especial',
+  63055, '50261263001630000109550010000631701063170014', 12, 'Caixas', 'Crédito transferido conforme regime especial',
   'Insumos importados');
 INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, ESPECIE, DATA_EMISSAO,
   DATA_ENTRADA, CODIGO_FORNECEDOR, SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_INDICE, ORIGEM, SITUACAO, TOTAL_PRODUTOS,
   VALOR_TOTAL, TIPO_FRETE, CONFERIDA, IMPORTADA, ID_MODELO_DOCUMENTO_EFD, CHAVE_ACESSO_NFE, UF_DESTINO)
 VALUES (63171, 1, 63171, '1', 'NFe', TRUNC(SYSDATE) + 20, TRUNC(SYSDATE) + 21, 63002, 63171, 1, 'M', 'A', 0, 0, 'F', 'N', 0,
-  63055, '50261263001000000000550010000631711063171015', 'MS');
+  63055, '50261263002630000115550010000631711063171017', 'MS');
 INSERT INTO TALVO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO, DESCRICAO, ELETRONICO)
 VALUES (63006, '06', 'Nota Fiscal/Conta de Energia Elétrica', 0);
 INSERT INTO TALVO_FIS.V_TIPO_LIGACAO (CODIGO_TIPO_LIGACAO, DESC_TIPO_LIGACAO) VALUES (1, 'Monofásico');

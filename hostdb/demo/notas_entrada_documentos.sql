@@ -1,7 +1,7 @@
 -- The documents a purchase invoice relates, on the tab "Documentos Relacionados" of "Detalhes Nota Entrada"
 -- ("Notas Entrada", "&Altera"):
 -- 97670, 1,000.00 from Agropecuária Serra Azul (63001), relates input invoices with "Rateio Manual": 97672 for 600.00
--- and 97674 for 300.00; "Adiciona" offers the 100.00 left; typing CNPJ 63.001.630/0001-63 and number 97675 relates
+-- and 97674 for 300.00; "Adiciona" offers the 100.00 left; typing CNPJ 63.001.630/0001-09 and number 97675 relates
 -- it, 100.01 is refused.
 -- 97680, freight of Transportes Rio Pardo (63002, carrier 97600 of the payables' demo), relates output invoices: manifest 97681 is master
 -- of 97682 and 97683, moved on as one load; typing 97681 alone and "&Grava" relates 1097684 and 1097685 as "Saída"

@@ -2,7 +2,7 @@
 -- return 97770 of Mercado Bom Preço (customer 63001), entered that day, asks for it; every other invoice is entered
 -- before. Category 97770 asks for occurrence reports and report 97771 is linked to the invoice; its item adds up to
 -- the products and its order was delivered, so nothing is divergent. Found in "Notas Entrada" by its access key
--- 50261263001000000000550010000977701977700014 (it is entered after the list's period), "&Altera": "&Fechar Nota"
+-- 50261263001630000109550010000977701977700019 (it is entered after the list's period), "&Altera": "&Fechar Nota"
 -- warns that the rule must be chosen; in the header's "Regra Financeira" "Compensação" is chosen and the invoice closes.
 UPDATE TALVO.CONFIG_TALVO SET INICIO_NOVA_DEV_FINANCEIRA = TRUNC(SYSDATE) + 7;
 INSERT INTO TALVO_MAT.CATEGORIA_NOTA_ENTRADA (ID_CATEGORIA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, DEVOLUCAO,
@@ -12,7 +12,7 @@ INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOT
   DATA_ENTRADA, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_INDICE, ORIGEM, SITUACAO, TOTAL_PRODUTOS,
   VALOR_TOTAL, TIPO_FRETE, CONFERIDA, IMPORTADA, CHAVE_ACESSO_NFE)
 VALUES (97770, 1, 97770, '1', 'NF', TRUNC(SYSDATE) + 6, TRUNC(SYSDATE) + 7, 63001, 97770, 1, 'M', 'A', 85, 85, 'C', 'N',
-  0, '50261263001000000000550010000977701977700014');
+  0, '50261263001630000109550010000977701977700019');
 INSERT INTO TALVO_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ITEM_ENTRADA, VALOR_TOTAL, QUANTIDADE,
   VALOR_UNITARIO, DETALHES)
 VALUES (97770, 97770, 85, 10, 8.5, 'Linguiça toscana devolvida');

@@ -42,7 +42,7 @@ INSERT INTO TALVO_MAT.ITEM_ENTRADA_COMPOSTO (ID_ITEM_ENTRADA_COMPOSTO, SEQUENCIA
 VALUES (92600, 92600, 1, 92601, 92600, 35.5);
 
 -- The SEFAZ check of a typed key ("Notas Entrada", "&Novo"): company 1 checks the keys of NF-e it receives. With
--- model "55" the key 35261298401000000150550010000984011984000015 (received, authorised) shows the OK mark beside
+-- model "55" the key 35261298401000000106550010000984011984000015 (received, authorised) shows the OK mark beside
 -- the key; an unknown key of digits is synchronised once, searched again and refused with "Nota não localizada
 -- na SEFAZ! ...", and the save refuses the invoice while the key stays unknown.
 INSERT INTO TALVO_MAT.NOTA_ENTRADA_PARAMETROS (CODIGO_EMPRESA, CONSULTA_CHAVE_ACESSO_SEFAZ) VALUES (1, 1);

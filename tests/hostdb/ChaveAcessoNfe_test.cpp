@@ -1,77 +1,15 @@
 #include "hostdb/Fixture.h"
 #include "hostdb/HostDb.h"
+#include "tests/hostdb/RecusaChave.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 namespace hostdb {
 namespace {
 
 using platform::db::Session;
 using platform::text::Variant;
-
-bool SoDigitos(const std::string& texto)
-{
-    return !texto.empty() && texto.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// The mod-11 digit of a key, weights 2 to 9 from the right.
-char DigitoChave(const std::string& base)
-{
-    int soma = 0, peso = 2;
-    for (auto d = base.rbegin(); d != base.rend(); ++d, peso = peso == 9 ? 2 : peso + 1)
-        soma += (*d - '0') * peso;
-    const int resto = soma % 11;
-    return static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
-}
-
-// The two check digits of a CNPJ (12 digits, weights 2 to 9) or of a CPF (9 digits, weights 2 to 11).
-bool DigitosValidos(const std::string& numero, int maxPeso)
-{
-    for (std::size_t n = numero.size() - 2; n < numero.size(); ++n) {
-        int soma = 0, peso = 2;
-        for (std::size_t i = n; i-- > 0; peso = peso == maxPeso ? 2 : peso + 1)
-            soma += (numero[i] - '0') * peso;
-        const int resto = soma % 11;
-        if (numero[n] - '0' != (resto < 2 ? 0 : 11 - resto))
-            return false;
-    }
-    return true;
-}
-
-// The issuer of a key is a company (CNPJ) or, for a farmer's own note, a person ("000" + CPF).
-bool EmitenteValido(const std::string& emitente)
-{
-    const std::string cpf = emitente.substr(3);
-    return DigitosValidos(emitente, 9) || (emitente.rfind("000", 0) == 0 && DigitosValidos(cpf, 11) &&
-                                           cpf.find_first_not_of(cpf[0]) != std::string::npos);
-}
-
-const std::set<std::string> kCodigosUf = {"11", "12", "13", "14", "15", "16", "17", "21", "22", "23", "24", "25", "26", "27",
-                                          "28", "29", "31", "32", "33", "35", "41", "42", "43", "50", "51", "52", "53"};
-
-// What SEFAZ would refuse in a key, empty when it would take it.
-std::string Recusa(const std::string& chave)
-{
-    if (chave.size() != 44 || !SoDigitos(chave))
-        return "não tem 44 dígitos";
-    if (!kCodigosUf.count(chave.substr(0, 2)))
-        return "UF " + chave.substr(0, 2) + " inexistente";
-    const int mes = std::stoi(chave.substr(4, 2));
-    if (mes < 1 || mes > 12)
-        return "mês " + chave.substr(4, 2) + " inexistente";
-    if (!EmitenteValido(chave.substr(6, 14)))
-        return "CNPJ/CPF " + chave.substr(6, 14) + " com dígitos inválidos";
-    const std::string modelo = chave.substr(20, 2);
-    if (!std::set<std::string>{"55", "57", "58", "59", "65", "67"}.count(modelo))
-        return "modelo " + modelo + " inexistente";
-    if (modelo != "59" && std::string("12345679").find(chave[34]) == std::string::npos)
-        return std::string("forma de emissão ") + chave[34] + " inexistente";
-    if (DigitoChave(chave.substr(0, 43)) != chave[43])
-        return "dígito verificador errado";
-    return {};
-}
+using teste::Recusa;
 
 TEST(ChaveAcessoNfe, TheRuleRefusesWhatSefazRefuses)
 {
@@ -94,7 +32,7 @@ TEST(ChaveAcessoNfe, TheRuleRefusesWhatSefazRefuses)
         // Every refused key but the check-digit and length cases gets a right check digit, so only its own fault shows.
         const std::string dada = std::string(c.recusa).rfind("dígito", 0) == 0 || chave.size() != 44
                                      ? chave
-                                     : chave.substr(0, 43) + DigitoChave(chave.substr(0, 43));
+                                     : chave.substr(0, 43) + packages::chave::DigitoVerificador(chave.substr(0, 43));
         EXPECT_EQ(Recusa(dada), c.recusa) << dada;
     }
 }

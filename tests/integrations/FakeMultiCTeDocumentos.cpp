@@ -100,7 +100,7 @@ std::string FakeMultiCTe::CTeDemo(int numero, const std::string& emissao)
            "<cMunFim>5002704</cMunFim><xMunFim>CAMPO GRANDE</xMunFim><UFFim>MS</UFFim></ide>"
            "<emit><CNPJ>33444555000181</CNPJ><IE>283111222</IE><xNome>Transportes Pantaneiro Ltda</xNome>"
            "<enderEmit><xMun>CAMPO GRANDE</xMun><UF>MS</UF></enderEmit></emit>"
-           "<dest><CNPJ>11222333009742</CNPJ><xNome>Frigorifico Demonstracao Filial Multi CTe</xNome></dest>"
+           "<dest><CNPJ>11222333009723</CNPJ><xNome>Frigorifico Demonstracao Filial Multi CTe</xNome></dest>"
            "<vPrest><vTPrest>850.00</vTPrest><vRec>850.00</vRec><Comp><xNome>FRETE VALOR</xNome><vComp>850.00</vComp>"
            "</Comp></vPrest><imp><ICMS><ICMS00><CST>00</CST><vBC>850.00</vBC><pICMS>12.00</pICMS><vICMS>102.00</vICMS>"
            "</ICMS00></ICMS></imp><infCTeNorm><infCarga><vCarga>26280.00</vCarga><proPred>CARNE BOVINA</proPred>"

@@ -24,7 +24,7 @@ std::string Arquivo(const std::string& nome)
     return texto.str();
 }
 
-std::string Chave(int numero) { return "50261297801000000150570010000" + std::to_string(numero) + "1978000023"; }
+std::string Chave(int numero) { return "50261297801000000122570010000" + std::to_string(numero) + "1978000023"; }
 
 void Troca(std::string& texto, const std::string& de, const std::string& para)
 {
@@ -75,8 +75,8 @@ protected:
             db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", id}, {"ID_CIDADE", id}, {"CIDADE", nome}, {"UF", "MS"},
                                            {"CODIGO_MUNICIPIO_IBGE", ibge}});
         for (const auto& [sequencial, nota, chave] :
-             {std::tuple{97810, 97801, "35261297800000000197550010000978011978000011"},
-              std::tuple{97811, 97899, "35261297800000000197550010000978991978000990"}})
+             {std::tuple{97810, 97801, "35261297800000000108550010000978011978000010"},
+              std::tuple{97811, 97899, "35261297800000000108550010000978991978000996"}})
             db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", sequencial}, {"CODIGO_EMPRESA", 1},
                                                  {"NOTA_ENTRADA", nota}, {"SERIE", "1"}, {"ESPECIE", "NFE"},
                                                  {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"SITUACAO", "F"},
@@ -346,7 +346,7 @@ TEST_F(ImportacaoMultiCTeTest, ACTe200IsImportedByTheOlderFormWithoutTheAccountI
                                 "<dup><nDup>2</nDup><dVenc>2027-02-10</dVenc><vDup>75.00</vDup></dup>"})
         Troca(xml, parcela, "");
     Nota(1, 92802, "16/12/2026 14:30", xml);
-    db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_CHAVE_ACESSO = '50261297801000000150570010000928021928000027'");
+    db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_CHAVE_ACESSO = '50261297801000000122570010000928021928000026'");
     const auto f = Janela();
 
     Importa(*f, 1);

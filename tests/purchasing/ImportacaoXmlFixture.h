@@ -20,13 +20,13 @@ protected:
         db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"UF", "MS"},
                                         {"CGC", "12.345.678/0001-95"}});
         db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 97800}, {"NOME", "Charqueada Exemplo do Sul"}, {"UF", "SP"},
-                                         {"CPF_CNPJ", "97800000000197"}, {"ATIVA", 1}});
+                                         {"CPF_CNPJ", "97800000000108"}, {"ATIVA", 1}});
         db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 97800}, {"RAZAO_SOCIAL", "Charqueada Exemplo do Sul"},
-                                           {"CGC", "97800000000197"}, {"ID_ENTIDADE", 97800}});
+                                           {"CGC", "97800000000108"}, {"ID_ENTIDADE", 97800}});
         db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 97801}, {"NOME", "Transportes Exemplo"}, {"UF", "MS"},
-                                         {"CPF_CNPJ", "97801000000150"}, {"ATIVA", 1}});
+                                         {"CPF_CNPJ", "97801000000122"}, {"ATIVA", 1}});
         db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 97801}, {"RAZAO_SOCIAL", "Transportes Exemplo"},
-                                           {"CGC", "97801000000150"}, {"ID_ENTIDADE", 97801}});
+                                           {"CGC", "97801000000122"}, {"ID_ENTIDADE", 97801}});
         for (const auto& [codigo, descricao, frete] :
              {std::tuple{10, "Compra de mercadorias", 0}, std::tuple{20, "Frete sobre compras", 1}})
             db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", codigo},

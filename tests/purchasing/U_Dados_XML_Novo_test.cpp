@@ -15,7 +15,7 @@ using platform::text::Variant;
 
 namespace {
 
-const std::string kChave = "35261297800000000197550010000978011978000011";
+const std::string kChave = "35261297800000000108550010000978011978000010";
 
 class DadosXmlTest : public ImportacaoXmlTest {
 protected:
@@ -86,7 +86,7 @@ TEST_F(DadosXmlTest, AKeyFromTheManagerOpensTheImportFormOfItsVersion)
         EXPECT_EQ(form.L_Remetente->Caption, "Charqueada Exemplo do Sul");
         EXPECT_EQ(form.L_Valor->Caption, "265.30");
         EXPECT_EQ(form.codigo_fornecedor, 97800);
-        EXPECT_EQ(form.nChaveAcesso, "35261297800000000197550010000978011978000011");
+        EXPECT_EQ(form.nChaveAcesso, "35261297800000000108550010000978011978000010");
         form.edt_Data->SetText("15/12/2026");
         form.edt_CategoriaEntrada->SetText("10");
         form.edt_CategoriaEntradaExit(form.edt_CategoriaEntrada);
@@ -180,7 +180,7 @@ TEST_F(DadosXmlTest, ACTeFileOrFolderOpensTheImportForm)
     const auto pasta = std::filesystem::temp_directory_path() / "talvo_dados_xml_test";
     std::filesystem::remove_all(pasta);
     std::filesystem::create_directories(pasta / "entrada");
-    const std::string chave = "50261297801000000150570010000978021978000023";
+    const std::string chave = "50261297801000000122570010000978021978000022";
     for (const char* nome : {"a_", "b_"})
         std::filesystem::copy_file(Amostra("cte300_frete.xml"), pasta / "entrada" / (nome + chave + ".xml"));
     int abertas = 0;
@@ -219,7 +219,7 @@ TEST_F(DadosXmlTest, ACTeFileOrFolderOpensTheImportForm)
         f.moverXML();
         EXPECT_TRUE(std::filesystem::exists(pasta / "backup" / ("b_" + chave + ".xml")));
         EXPECT_FALSE(std::filesystem::exists(pasta / "entrada" / ("b_" + chave + ".xml")));
-        f.edtChaveAcesso->SetText("50261297801000000150570010000978021978000099");
+        f.edtChaveAcesso->SetText("50261297801000000122570010000978021978000090");
         f.B_Importa->Click();
     });
     driver.Verify();
@@ -252,7 +252,7 @@ TEST_F(DadosXmlTest, DeveloperModeReadsTheNFeFromAFile)
 
 TEST_F(DadosXmlTest, AnNFe310KeyAndACTe200FileOpenTheOlderLayoutsForm)
 {
-    const std::string chave = "35261297800000000197550010000928011928000015";
+    const std::string chave = "35261297800000000108550010000928011928000013";
     manager.Documento(chave, platform::os::ReadTextFile(Amostra("nfe310_compra.xml"), platform::os::TextEncoding::Utf8));
     std::vector<std::string> abertas;
     const auto anota = [&abertas](Form& f) {

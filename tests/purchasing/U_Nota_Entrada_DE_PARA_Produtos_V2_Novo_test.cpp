@@ -219,7 +219,7 @@ TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
     std::filesystem::remove_all(pasta);
     std::filesystem::create_directories(pasta / "entrada");
     std::filesystem::create_directories(pasta / "backup");
-    const std::string arquivo = "cte_50261297801000000150570010000928021928000027.xml";
+    const std::string arquivo = "cte_50261297801000000122570010000928021928000026.xml";
     std::filesystem::copy_file(Amostra("cte200_frete.xml"), pasta / "entrada" / arquivo);
     // The chooser that made the form moves its file; the shared one is another.
     Owned<TF_Dados_XML_Novo> escolha(Create<TF_Dados_XML_Novo>(nullptr));

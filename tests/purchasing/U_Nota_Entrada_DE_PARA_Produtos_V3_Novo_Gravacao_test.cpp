@@ -103,7 +103,7 @@ TEST_F(GravacaoTest, TheSaveWritesTheHeaderItemsAndTitlesAndLearnsTheLinks)
     for (const auto& [coluna, esperado] :
          {std::pair{"NOTA_ENTRADA", "97801"}, std::pair{"ESPECIE", "NFe"}, std::pair{"VALOR_TOTAL", "265,3"},
           std::pair{"CODIGO_FORNECEDOR", "97800"}, std::pair{"SITUACAO", "D"}, std::pair{"IMPORTADA", "1"},
-          std::pair{"CHAVE_ACESSO_NFE", "35261297800000000197550010000978011978000011"},
+          std::pair{"CHAVE_ACESSO_NFE", "35261297800000000108550010000978011978000010"},
           std::pair{"SEQUENCIAL_CATEGORIA_ENTRADA", "10"}, std::pair{"ORIGEM", "M"}})
         EXPECT_EQ(Valor(std::string("SELECT ") + coluna + " " + nota).AsString(), esperado) << coluna;
     EXPECT_EQ(Valor("SELECT ARQUIVO_XML " + nota).AsString(), form->XMLDocument1->GetXML());
@@ -350,8 +350,8 @@ protected:
                                            {"CODIGO_MUNICIPIO_IBGE", ibge}});
         // The two notes the CT-e carried, already closed.
         for (const auto& [sequencial, nota, chave] :
-             {std::tuple{97810, 97801, "35261297800000000197550010000978011978000011"},
-              std::tuple{97811, 97899, "35261297800000000197550010000978991978000990"}})
+             {std::tuple{97810, 97801, "35261297800000000108550010000978011978000010"},
+              std::tuple{97811, 97899, "35261297800000000108550010000978991978000996"}})
             db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", sequencial}, {"CODIGO_EMPRESA", 1},
                                                  {"NOTA_ENTRADA", nota}, {"SERIE", "1"}, {"ESPECIE", "NFE"},
                                                  {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"SITUACAO", "F"},
@@ -727,8 +727,8 @@ protected:
         ParametroCteTest::SetUp();
         db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1");
         for (const auto& [id, tipo, sequencial, chave] :
-             {std::tuple{97830, 1, 97831, "35261297800000000197550010000978011978000011"},
-              std::tuple{97832, 0, 97811, "35261297800000000197550010000978991978000990"}})
+             {std::tuple{97830, 1, 97831, "35261297800000000108550010000978011978000010"},
+              std::tuple{97832, 0, 97811, "35261297800000000108550010000978991978000996"}})
             db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", id}, {"TIPO_DOCUMENTO", tipo},
                                                 {"SEQUENCIAL_NOTA", sequencial}, {"CHAVE_ACESSO", chave},
                                                 {"CODIGO_EMPRESA", 1}});
@@ -764,8 +764,8 @@ protected:
 TEST_F(DocumentosReferenciadosTest, TheFirmsOwnNotesAreLinkedByKindAndTheSummaryIsTheLastFound)
 {
     ImportaCTe();
-    EXPECT_EQ(Documentos(), "S|NFE|35261297800000000197550010000978011978000011|-|97831|-|-|-|-;"
-                            "E|NFE|35261297800000000197550010000978991978000990|97811|-|-|-|-|-;");
+    EXPECT_EQ(Documentos(), "S|NFE|35261297800000000108550010000978011978000010|-|97831|-|-|-|-;"
+                            "E|NFE|35261297800000000108550010000978991978000996|97811|-|-|-|-|-;");
     EXPECT_EQ(Valor("SELECT TIPO_DOCUMENTOS_RELACIONADOS FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
                     std::to_string(static_cast<long>(form->SequencialNotaEntrada)))
                   .AsString(),
@@ -779,7 +779,7 @@ TEST_F(DocumentosReferenciadosTest, KeysNotOfTheFirmAndPaperNotesAreRecordedAsFo
                                                  {"DATA_EMISSAO", platform::text::EncodeDate(2026, 12, 10)}});
     db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 97841}, {"CODIGO_EMPRESA", 1}});
     form->RxMemoryDocRelacionados.EmptyTable();
-    Documento("35261297800000000197550010000979001978000000", "55", "97900", "0");
+    Documento("35261297800000000108550010000979001978000000", "55", "97900", "0");
     Documento("", "04", "55", "80.50");
     Documento("", "4", "55", "80.00");
     Documento("", "01", "56", "0");

@@ -44,7 +44,7 @@ protected:
         db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = 1");
         // A branch of the supplier: its orders are the group's.
         db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 97803}, {"RAZAO_SOCIAL", "Charqueada filial"},
-                                           {"CGC", "97800000000278"}, {"CGC_MATRIZ", "97800000000197"}});
+                                           {"CGC", "97800000000278"}, {"CGC_MATRIZ", "97800000000108"}});
     }
 
     void InsereOrdem(const Ordem& o)
@@ -196,9 +196,9 @@ TEST_F(ImportacaoOrdensTest, OccurrenceReportsOfThePartnersClientOrHeadOffice)
         EXPECT_THROW(form->btnAdicionaBOClick(form->btnAdicionaBO), platform::db::EAbort);
         driver.Verify();
     }
-    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 50}, {"ID_ENTIDADE", 97800}, {"CGC", "97800000000197"},
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 50}, {"ID_ENTIDADE", 97800}, {"CGC", "97800000000108"},
                                     {"RAZAO_SOCIAL", "Charqueada"}});
-    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 51}, {"CGC", "97800000000278"}, {"CGC_MATRIZ", "97800000000197"},
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 51}, {"CGC", "97800000000278"}, {"CGC_MATRIZ", "97800000000108"},
                                     {"RAZAO_SOCIAL", "Charqueada filial"}});
     db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 52}, {"CGC", "11111111000111"}, {"RAZAO_SOCIAL", "Outro"}});
     // Report: client, company, already in a note, operation.

@@ -21,7 +21,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr const char* kChave = "35261297800000000197550010000978011978000011";
+constexpr const char* kChave = "35261297800000000108550010000978011978000010";
 
 // The supplier's NF-e on 15/12/2026, the company's manager account pointing at a loopback manager whose
 // "imprime" names the PDF it serves.

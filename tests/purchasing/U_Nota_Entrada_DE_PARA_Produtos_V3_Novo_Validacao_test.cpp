@@ -185,7 +185,7 @@ TEST_F(ValidacaoTest, ATitleOfAnotherSupplierAsksAndNoStops)
 
 TEST_F(ValidacaoTest, ACTeReferencedNoteMustBeClosedOrAuthorised)
 {
-    const std::string chave = "35261297800000000197550010000978011978000011";
+    const std::string chave = "35261297800000000108550010000978011978000010";
     U_ImportacaoXML::TipoDocumentoXML = "CTe";
     auto& r = form->RxMemoryDocRelacionados;
     r.Append();

@@ -39,10 +39,10 @@ platform::db::MemTable& Linha(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& Form, in
 TEST_F(ImportacaoXmlTest, AnNFeLoadsItsHeaderSupplierTransportAndInstalments)
 {
     auto form = Importacao("nfe400_compra.xml", "NFE");
-    EXPECT_EQ(form->CNPJEmitente, "97800000000197");
+    EXPECT_EQ(form->CNPJEmitente, "97800000000108");
     EXPECT_EQ(form->CNPJDestinatario, "12345678000195");
     form->CarregaDadosNotaFiscal();
-    EXPECT_EQ(form->ChaveAcessoNFe, "NFe35261297800000000197550010000978011978000011");
+    EXPECT_EQ(form->ChaveAcessoNFe, "NFe35261297800000000108550010000978011978000010");
     EXPECT_EQ(form->L_Documento->Caption, "97801");
     EXPECT_EQ(form->L_Remetente->Caption, "Charqueada Exemplo do Sul");
     EXPECT_EQ(form->L_Valor->Caption, "265.30");
@@ -145,7 +145,7 @@ TEST_F(ImportacaoXmlTest, RefusalsOfTheLoadingAndTheCategory)
         driver.Verify();
         EXPECT_TRUE(form->RxMTitulos.IsEmpty() || !form->RxMTitulos.Active());
         EXPECT_EQ(form->L_Remetente->Caption, "");
-        db.Session().Execute("UPDATE TALVO_VEN.ENTIDADE SET CPF_CNPJ = '97800000000197' WHERE ID_ENTIDADE = 97800");
+        db.Session().Execute("UPDATE TALVO_VEN.ENTIDADE SET CPF_CNPJ = '97800000000108' WHERE ID_ENTIDADE = 97800");
     }
     auto form = Importacao("nfe400_compra.xml", "NFE");
     form->CarregaDadosNotaFiscal();
@@ -208,11 +208,11 @@ TEST_F(ImportacaoXmlTest, ACTeBecomesOneFreightItemWithItsReferencedNotes)
                                          {"NOTA_ENTRADA", 97801}, {"SERIE", "1"}, {"ESPECIE", "NFE"},
                                          {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"SITUACAO", "F"},
                                          {"VALOR_TOTAL", 265.3},
-                                         {"CHAVE_ACESSO_NFE", "35261297800000000197550010000978011978000011"}});
+                                         {"CHAVE_ACESSO_NFE", "35261297800000000108550010000978011978000010"}});
     auto form = Importacao("cte300_frete.xml", "CTE");
-    EXPECT_EQ(form->CNPJEmitente, "97801000000150");
+    EXPECT_EQ(form->CNPJEmitente, "97801000000122");
     form->CarregaDadosNotaFiscal();
-    EXPECT_EQ(form->ChaveAcessoNFe, "50261297801000000150570010000978021978000023");
+    EXPECT_EQ(form->ChaveAcessoNFe, "50261297801000000122570010000978021978000022");
     EXPECT_EQ(form->Especie, "57");
     EXPECT_EQ(form->L_Remetente->Caption, "Transportes Exemplo");
     EXPECT_TRUE(form->pTituloPagar->Visible);
@@ -389,14 +389,14 @@ TEST_F(ImportacaoXmlTest, TheLoadingOffersTheSuppliersOneOpenAdvance)
     db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET CGC_MATRIZ = '97805000000100' WHERE CODIGO_FORNECEDOR = 97800");
     const CasoAdiantamento casos[] = {
         {"no advance: the document's instalments", 0, 0, "A", 1, "", 0, 0, 0, {132.65, 132.65}},
-        {"refused: the instalments", 100, 0, "A", 1, "97800000000197", mrNo, 0, 0, {132.65, 132.65}},
-        {"taken: each instalment less the advance", 100, 0, "A", 1, "97800000000197", mrYes, 1, 100, {32.65, 32.65}},
-        {"larger than the total: the total, no instalment", 300, 0, "A", 1, "97800000000197", mrYes, 1, 265.30, {}},
-        {"partly paid through notes: the open rest", 150, 50, "T", 1, "97800000000197", mrYes, 1, 100, {32.65, 32.65}},
-        {"fully paid through notes: not offered", 150, 150, "A", 1, "97800000000197", 0, 0, 0, {132.65, 132.65}},
-        {"a materials title: not offered", 100, 0, "M", 1, "97800000000197", 0, 0, 0, {132.65, 132.65}},
+        {"refused: the instalments", 100, 0, "A", 1, "97800000000108", mrNo, 0, 0, {132.65, 132.65}},
+        {"taken: each instalment less the advance", 100, 0, "A", 1, "97800000000108", mrYes, 1, 100, {32.65, 32.65}},
+        {"larger than the total: the total, no instalment", 300, 0, "A", 1, "97800000000108", mrYes, 1, 265.30, {}},
+        {"partly paid through notes: the open rest", 150, 50, "T", 1, "97800000000108", mrYes, 1, 100, {32.65, 32.65}},
+        {"fully paid through notes: not offered", 150, 150, "A", 1, "97800000000108", 0, 0, 0, {132.65, 132.65}},
+        {"a materials title: not offered", 100, 0, "M", 1, "97800000000108", 0, 0, 0, {132.65, 132.65}},
         {"of the head office, in a sibling branch", 100, 0, "A", 3, "97805000000100", mrYes, 1, 100, {32.65, 32.65}},
-        {"of an unrelated company: not offered", 100, 0, "A", 9, "97800000000197", 0, 0, 0, {132.65, 132.65}},
+        {"of an unrelated company: not offered", 100, 0, "A", 9, "97800000000108", 0, 0, 0, {132.65, 132.65}},
     };
     for (const CasoAdiantamento& c : casos) {
         db.Session().Execute("DELETE FROM TALVO_FIN.TITULO_PAGAR");

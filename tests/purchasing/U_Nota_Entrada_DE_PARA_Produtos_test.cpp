@@ -111,7 +111,7 @@ TEST_F(ImportacaoV1Test, AnNFe200LoadsByTheChoosersTypeAndIsSavedWithTheShortMes
     Carrega("nfe200_compra.xml", 0, "10");
     EXPECT_EQ(form->Caption, "Importação de XML");
     EXPECT_EQ(escolha->CNPJDestinatario, "12345678000195") << "the recipient handed back to the chooser";
-    EXPECT_EQ(form->ChaveAcessoNFe, "NFe35261297800000000197550010000938011938000012");
+    EXPECT_EQ(form->ChaveAcessoNFe, "NFe35261297800000000108550010000938011938000010");
     EXPECT_EQ(form->DataEmissao, "//") << "a 2.00 document carries dEmi, which is not read";
     EXPECT_TRUE(form->edt_DataEmi->Enabled);
     EXPECT_TRUE(form->Memo_OrdemCompra->Lines().empty()) << "the items' orders are not gathered";
@@ -128,7 +128,7 @@ TEST_F(ImportacaoV1Test, AnNFe200LoadsByTheChoosersTypeAndIsSavedWithTheShortMes
     EXPECT_FALSE(form->q_CategoriaEntrada.GetDatabase().InTransaction());
     EXPECT_EQ(Valor("SELECT NOTA_ENTRADA || '|' || SITUACAO || '|' || ESPECIE || '|' || CHAVE_ACESSO_NFE FROM "
                     "TALVO_MAT.NOTA_ENTRADA"),
-              "93801|A|NFe|35261297800000000197550010000938011938000012");
+              "93801|A|NFe|35261297800000000108550010000938011938000010");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA"), "2");
     EXPECT_EQ(Valor("SELECT MAX(NUMERO_TITULO) FROM TALVO_FIN.TITULO_PAGAR"), "93801-2");
     EXPECT_EQ(escolha->edt_ChaveAcesso->Text(), "") << "the chooser's key cleared after the save";
@@ -151,7 +151,7 @@ TEST_F(ImportacaoV1Test, TitlesOneCentOffTheItemsAreRefusedAndNothingIsWritten)
 TEST_F(ImportacaoV1Test, ACTe104GivesOneRowPerComponentWithTheWholeIcmsAndItsSendersNotes)
 {
     Carrega("cte104_frete.xml", 1, "20");
-    EXPECT_EQ(form->ChaveAcessoNFe, "50261297801000000150570010000938021938000024");
+    EXPECT_EQ(form->ChaveAcessoNFe, "50261297801000000122570010000938021938000023");
     form->RxMemoryData.SetIndexFieldNames("id_item");
     EXPECT_EQ(Linhas(form->RxMemoryData,
                      {"ProdutoDescricao", "ProdutoValor", "BaseCalculoIcms", "ValorIcms", "IpiDe", "ProdutoPara"}),

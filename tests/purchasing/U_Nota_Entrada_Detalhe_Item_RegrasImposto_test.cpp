@@ -93,7 +93,7 @@ TEST_F(RegrasImpostoTest, TheButtonShowsTheCurrentItemsThreeRules)
     EXPECT_EQ(ipi["Código Regra"], "8");
     EXPECT_EQ(ipi["Fornecedor"], "97800");
     EXPECT_EQ(ipi["Razão Social"], "Charqueada Exemplo do Sul");
-    EXPECT_EQ(ipi["CNPJ"], "97800000000197");
+    EXPECT_EQ(ipi["CNPJ"], "97800000000108");
     EXPECT_EQ(ipi["CST"], "49");
     EXPECT_EQ(piscofins["Enquadramento"], "");
     EXPECT_EQ(piscofins["NCM"], "02013000");

@@ -19,8 +19,8 @@ using platform::text::Variant;
 
 namespace {
 
-const std::string kChaveNFe = "35261297800000000197550010000978011978000011";
-const std::string kChaveCTe = "50261297801000000150570010000978021978000023";
+const std::string kChaveNFe = "35261297800000000108550010000978011978000010";
+const std::string kChaveCTe = "50261297801000000122570010000978021978000022";
 
 std::string Amostra(const std::string& Nome)
 {
@@ -31,7 +31,7 @@ std::string Amostra(const std::string& Nome)
 std::string Chave(int n)
 {
     std::string numero = std::to_string(n);
-    return "352612978000000001975500100" + std::string(17 - numero.size(), '0') + numero;
+    return "352612978000000001085500100" + std::string(17 - numero.size(), '0') + numero;
 }
 
 // The manager's parameters of company 1, the sample NF-e's emitter as supplier 97800 and the intake tab open.
@@ -46,9 +46,9 @@ protected:
                   {{"CODIGO_EMPRESA", 1}, {"XML_USUARIO", "importacao"}, {"XML_HOST", "Manager.Local"},
                    {"XML_PORTA", 8080}, {"XML_GRUPO", "FRIGORIFICO"}, {"XML_SENHA", "s3nha-de-teste"},
                    {"EDOC_DELIMITADOR", "|"}});
-        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 97800}, {"CPF_CNPJ", "97800000000197"}, {"UF", "SP"}, {"ATIVA", 1}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 97800}, {"CPF_CNPJ", "97800000000108"}, {"UF", "SP"}, {"ATIVA", 1}});
         db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 97800}, {"RAZAO_SOCIAL", "Charqueada Exemplo do Sul"},
-                                           {"CGC", "97800000000197"}, {"ID_ENTIDADE", 97800}});
+                                           {"CGC", "97800000000108"}, {"ID_ENTIDADE", 97800}});
     }
     void TearDown() override
     {
@@ -62,7 +62,7 @@ protected:
         std::map<std::string, Variant> linha = {
             {"ID_MDE_CONSULTARETORNO", Id}, {"CHAVE_ACESSO", Chave},       {"CODIGO_EMPRESA", 1},
             {"TIPO_CONSULTA", Especie},     {"SITUACAO_NFE", "AUTORIZADA"}, {"SITUACAO", "100|AUTORIZADA"},
-            {"NNF", Id},                    {"SERIE", "1"},                 {"CNPJ_EMITENTE", "97800000000197"},
+            {"NNF", Id},                    {"SERIE", "1"},                 {"CNPJ_EMITENTE", "97800000000108"},
             {"DHEMI", platform::text::Today()}, {"XML_DOWNLOAD", "S"},      {"CIENCIAOPERACAO_CONFIRMADA", "S"}};
         for (auto& [coluna, valor] : Extra)
             linha[coluna] = valor;
@@ -123,7 +123,7 @@ TEST_F(ImportacaoXmlListaTest, TheTabListsTheCompanysDocumentsWithoutInvoiceAndR
     Documento(2, kChaveCTe, "CTE", {{"CNPJ_EMITENTE", "1"}});
     Xml(1, kChaveCTe, "");
     Xml(2, kChaveCTe, Amostra("cte300_frete.xml"));
-    Documento(3, Chave(3), "NFE", {{"CNPJ_EMITENTE", "97800000000197\r"}});
+    Documento(3, Chave(3), "NFE", {{"CNPJ_EMITENTE", "97800000000108\r"}});
     Documento(4, Chave(4), "NFE", {{"CNPJ_EMITENTE", "55"}});
     Documento(5, Chave(5), "NFE", {{"CODIGO_EMPRESA", 2}});
     Documento(6, Chave(6), "NFE", {{"IGNORAR_IMPORTACAO", 1}});
@@ -137,8 +137,8 @@ TEST_F(ImportacaoXmlListaTest, TheTabListsTheCompanysDocumentsWithoutInvoiceAndR
     Abre();
     EXPECT_EQ(Linhas("NOMEEMITENTE"), (std::vector<std::string>{"4:<NÃO IDENTIFICADO>", "3:Charqueada Exemplo do Sul",
                                                                  "2:Transportes Exemplo Ltda", "1:Charqueada pelo fisco"}));
-    EXPECT_EQ(Linhas("CNPJ"), (std::vector<std::string>{"4:55", "3:97800000000197\r", "2:97801000000150",
-                                                         "1:97800000000197"}));
+    EXPECT_EQ(Linhas("CNPJ"), (std::vector<std::string>{"4:55", "3:97800000000108\r", "2:97801000000122",
+                                                         "1:97800000000108"}));
     EXPECT_EQ(Linhas("VALORTOTAL"), (std::vector<std::string>{"4:", "3:", "2:100", "1:100"}));
     // A last event "CO" is a confirmation in words but not "Sim/Confirmado".
     EXPECT_EQ(Linhas("MDe"), (std::vector<std::string>{"4:Não", "3:Sim/Confirmado", "2:Sim", "1:Sim"}));
@@ -153,7 +153,7 @@ TEST_F(ImportacaoXmlListaTest, TheTabListsTheCompanysDocumentsWithoutInvoiceAndR
 
     // A key typed with separators finds its document whatever its emission day.
     lista->ComboCampo->SetItemIndex(cpChaveAcesso);
-    lista->Word_Search->SetText("3526 1297.8000-0000/0197 5500 1000 0000 0000 0000 0007");
+    lista->Word_Search->SetText("3526 1297.8000-0000/0108 5500 1000 0000 0000 0000 0007");
     lista->btnLocalizaClick(lista->btnLocaliza);
     EXPECT_EQ(Linhas("NNF"), (std::vector<std::string>{"7:7"}));
     lista->ComboCampo->SetItemIndex(cpNomeEmitente);

@@ -25,7 +25,7 @@ using platform::text::Variant;
 
 constexpr int kItens = 990;
 constexpr int kPrimeiroMaterial = 980001;
-const char* const kChave = "35261297800000000197550010000978011978000011";
+const char* const kChave = "35261297800000000108550010000978011978000010";
 
 // The demo database with 990 materials learned as the supplier's codes B1…B990, stocked as the traseiro is.
 struct Base {

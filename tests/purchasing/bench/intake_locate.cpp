@@ -21,13 +21,13 @@ constexpr int kDocumentos = 5000;
 std::string Chave(int n)
 {
     const std::string numero = std::to_string(n);
-    return "502612978010000001505700100" + std::string(17 - numero.size(), '0') + numero;
+    return "502612978010000001225700100" + std::string(17 - numero.size(), '0') + numero;
 }
 
 std::string CTe(int n)
 {
     return "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"3.00\"><CTe><infCte Id=\"CTe" + Chave(n) +
-           "\" versao=\"3.00\"><ide><nCT>" + std::to_string(n) + "</nCT></ide><emit><CNPJ>97801000000150</CNPJ>"
+           "\" versao=\"3.00\"><ide><nCT>" + std::to_string(n) + "</nCT></ide><emit><CNPJ>97801000000122</CNPJ>"
            "<xNome>Transportes " + std::to_string(n) + "</xNome></emit><vPrest><vTPrest>" + std::to_string(n) +
            ".50</vTPrest></vPrest></infCte></CTe></cteProc>";
 }
@@ -42,7 +42,7 @@ void Prepara(hostdb::Fixture& db)
         const bool cte = n % 2 == 0;
         db.Insert("TALVO_FIS.MDE_CONSULTARETORNO",
                   {{"ID_MDE_CONSULTARETORNO", n}, {"CHAVE_ACESSO", Chave(n)}, {"CODIGO_EMPRESA", 1}, {"NNF", n},
-                   {"SERIE", "1"}, {"SITUACAO_NFE", "AUTORIZADA"}, {"CNPJ_EMITENTE", "97800000000197"},
+                   {"SERIE", "1"}, {"SITUACAO_NFE", "AUTORIZADA"}, {"CNPJ_EMITENTE", "97800000000108"},
                    {"DHEMI", Today()}, {"TIPO_CONSULTA", cte ? "CTE" : "NFE"}, {"XML_DOWNLOAD", "S"},
                    {"CIENCIAOPERACAO_CONFIRMADA", "S"}});
         db.Insert("TALVO_FIS.MDE_XMLNFE", {{"ID_MDE_XMLNFE", n}, {"CHAVE", Chave(n)}, {"ARQUIVO_XML", cte ? CTe(n) : "<nfeProc/>"}});

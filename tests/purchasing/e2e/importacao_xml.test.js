@@ -14,7 +14,7 @@ const { waitMs, inHostSession, until, type, typeInCell, answer, sqlOf } = requir
 const { aceitaAvisos } = require('./nota_entrada_janela.js');
 
 const [host, artefacts] = process.argv.slice(2);
-const chave = '35261297800000000197550010000978011978000011';
+const chave = '35261297800000000108550010000978011978000010';
 const cte = path.join(__dirname, '../data/cte300_frete.xml');
 
 // The grid's row holding the text, and the text of its cell under the column of that caption in the band.

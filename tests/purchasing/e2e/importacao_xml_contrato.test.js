@@ -12,7 +12,7 @@ const assert = require('assert');
 const { waitMs, inHostSession, until, type, answer } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
-const chave = '35261297800000000197550010000978011978000011';
+const chave = '35261297800000000108550010000978011978000010';
 
 async function escolhe(page, texto) {
   const pesquisa = page.locator('.window[data-name="F_PesquisaGlobal5"]');

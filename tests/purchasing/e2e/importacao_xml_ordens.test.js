@@ -11,7 +11,7 @@ const assert = require('assert');
 const { waitMs, inHostSession, until, type, typeInCell, answer } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
-const chave = '35261297800000000197550010000978011978000011';
+const chave = '35261297800000000108550010000978011978000010';
 
 async function informaCategoria(form, categoria) {
   await type(form.locator('[data-name="edt_Data"]'), '15/12/2026');

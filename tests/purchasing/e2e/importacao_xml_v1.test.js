@@ -11,7 +11,7 @@ const assert = require('assert');
 const { waitMs, inHostSession, until, type, typeInCell, answer, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
-const chave = '35261297800000000197550010000938011938000012';
+const chave = '35261297800000000108550010000938011938000010';
 const cte = path.join(__dirname, '../data/cte104_frete.xml');
 
 async function informaCategoria(form, categoria) {

@@ -14,8 +14,8 @@ const { waitMs, inHostSession, until, type, typeInCell, answer, sqlOf } = requir
 const { aceitaAvisos } = require('./nota_entrada_janela.js');
 
 const [host, artefacts] = process.argv.slice(2);
-const chave = '35261297800000000197550010000928011928000015';
-const chaveCte = '50261297801000000150570010000928021928000027';
+const chave = '35261297800000000108550010000928011928000013';
+const chaveCte = '50261297801000000122570010000928021928000026';
 
 async function informaCategoria(form, categoria) {
   await type(form.locator('[data-name="edt_Data"]'), '15/12/2026');

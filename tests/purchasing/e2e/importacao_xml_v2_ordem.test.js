@@ -8,7 +8,7 @@ const assert = require('assert');
 const { waitMs, inHostSession, until, type, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
-const chave = '35261297800000000197550010000928011928000015';
+const chave = '35261297800000000108550010000928011928000013';
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node importacao_xml_v2_ordem.test.js TALVO_HOST ARTEFACT_DIR');

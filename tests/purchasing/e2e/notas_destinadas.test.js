@@ -36,7 +36,7 @@ async function main() {
       await until(async () => (await lista.locator('[data-name="redtResultado"]').innerText())
         .includes('Não é permitido selecionar NF-e e CTe simultaneamente!'), true, 'the species mix refused');
       await until(() => linha('98403').locator('input[type="checkbox"]').isChecked(), false, 'the CT-e mark undone');
-      assert.strictEqual(await linha('98403').locator('td').nth(5).innerText(), '97801000000150');
+      assert.strictEqual(await linha('98403').locator('td').nth(5).innerText(), '97801000000122');
       await page.screenshot({ path: path.join(artefacts, 'notas_destinadas.png') });
       await lista.locator('[data-name="b_importa_nota"]').click();
 

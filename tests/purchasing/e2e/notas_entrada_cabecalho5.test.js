@@ -39,7 +39,7 @@ async function main() {
   await inHostSession({ host, args: ['--sem-console', '--company', '1'], artefacts, name: 'notas_entrada_cabecalho5' },
     async (page) => {
       const lista = await abreLista(page);
-      let cabecalho = await abreNotaPorChave(page, lista, '50261263001000000000550010000631701063170011', 63170);
+      let cabecalho = await abreNotaPorChave(page, lista, '50261263001630000109550010000631701063170014', 63170);
       const campo = (nome) => cabecalho.locator(`[data-name="${nome}"]`);
       await until(() => abasInferiores(cabecalho), ['Transporte', 'Contábil'], 'the transport and accounting tabs');
       await until(() => campo('DBEditQuantVol').inputValue(), '12,00', 'the import\'s volumes');
@@ -55,7 +55,7 @@ async function main() {
       assert.ok(!(await campo('DBEdit13').isVisible()), 'the carrier behind the accounting tab');
       await fecha(cabecalho);
 
-      cabecalho = await abreNotaPorChave(page, lista, '50261263001000000000550010000631711063171015', 63171);
+      cabecalho = await abreNotaPorChave(page, lista, '50261263002630000115550010000631711063171017', 63171);
       await until(() => abasInferiores(cabecalho), ['Contábil'], 'the accounting tab alone');
       assert.ok(await campo('DBLookupComboBox2').isVisible(), 'the freight modality of a freight bill');
       assert.ok(!(await campo('DBEdit13').isVisible()), 'no carrier without the transport tab');

@@ -14,7 +14,7 @@ const { abreLista } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
 
 // The demo's authorised key as its mask shows it.
-const autorizada = '35-2612-98.401.000/0001-50-55-001-000098401-198400001-5';
+const autorizada = '35-2612-98.401.000/0001-06-55-001-000098401-198400001-5';
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node notas_entrada_chave_sefaz.test.js TALVO_HOST ARTEFACT_DIR');

@@ -22,7 +22,7 @@ async function main() {
         + 'WHERE SEQUENCIAL_NOTA_ENTRADA = 97770'), 'F,C');
     },
   }, async (page) => {
-    const cabecalho = await abreNotaPorChave(page, await abreLista(page), '50261263001000000000550010000977701977700014',
+    const cabecalho = await abreNotaPorChave(page, await abreLista(page), '50261263001630000109550010000977701977700019',
       97770);
     const botao = cabecalho.locator('[data-name="b_conferir_nota"]');
     await until(() => botao.innerText(), 'Fechar Nota', 'the return open');

@@ -48,7 +48,7 @@ async function main() {
     },
   }, async (page) => {
     const lista = await abreLista(page);
-    const { cabecalho, item, campo } = await abreItem(page, lista, '50261297300000000000550010000946001946000010', 94600);
+    const { cabecalho, item, campo } = await abreItem(page, lista, '51261297300973000188550010000946001946000016', 94600);
     await until(() => campo('DBEdit14').isEnabled(), true, 'the merchandise value open for typing');
     for (const name of ['DBEdit13', 'DBEdit3', 'DBEdit12', 'DBEdit17'])
       assert.ok(await campo(name).isEnabled(), `${name} open on a stock-moving category`);
@@ -59,7 +59,7 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_valor_total.png') });
     await grava(item, cabecalho);
 
-    const auxiliar = await abreItem(page, lista, '50261297300000000000550010000946011946000015', 94601);
+    const auxiliar = await abreItem(page, lista, '51261297300973000188550010000946011946001010', 94601);
     const estoque = auxiliar.campo('DBEditQdtEstoque');
     await until(() => estoque.isVisible(), true, 'the stock quantity typed on an auxiliary-quantity category');
     await type(estoque, '215');
@@ -67,7 +67,7 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_quantidade_auxiliar.png') });
     await grava(auxiliar.item, auxiliar.cabecalho);
 
-    const semEstoque = await abreItem(page, lista, '50261297300000000000550010000947001947000011', 94700);
+    const semEstoque = await abreItem(page, lista, '51261297300973000188550010000947001947000015', 94700);
     for (const name of ['DBEdit13', 'DBEdit3', 'DBEdit12', 'DBEdit17']) {
       await until(() => semEstoque.campo(name).isDisabled(), true, `${name} locked without stock, orders or reports`);
       assert.ok(/^0(,0+)?$/.test(await semEstoque.campo(name).inputValue()), `${name} shows 0`);

@@ -11,7 +11,7 @@ const { waitMs, startHost, launchBrowser, until, answer, closeEndsHost } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
-const chave = '50' + '0'.repeat(37) + '97650';
+const chave = '50261263001630000109550010000976501000976503';
 const hoje = new Date();
 const mes = `${hoje.getFullYear()}-${String(hoje.getMonth() + 1).padStart(2, '0')}`;
 const base = '/tmp/talvo-demo/xml-notas-entrada';
