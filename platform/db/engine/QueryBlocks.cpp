@@ -82,7 +82,8 @@ void StatementBlocks::ReadBlock(std::size_t select)
     std::size_t connect = kNoToken;
     for (; k < t_.size(); k = Next(k)) {
         const Token& t = t_[k];
-        if (t.Is(TokenKind::End) || t.IsSymbol(")") || t.IsSymbol(";") || IsSetOperator(t) ||
+        // A SELECT outside parentheses starts a block of its own, so that no token is read by two blocks.
+        if (t.Is(TokenKind::End) || t.IsSymbol(")") || t.IsSymbol(";") || IsSetOperator(t) || t.IsWord("SELECT") ||
             (t.IsWord("FOR") && t_[k + 1].IsWord("UPDATE")))
             break;
         if (t.kind != TokenKind::Word)

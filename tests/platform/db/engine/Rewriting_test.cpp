@@ -1,3 +1,4 @@
+#include "platform/db/engine/QueryBlocks.h"
 #include "platform/db/engine/Rewriter.h"
 #include "platform/db/engine/Session.h"
 
@@ -405,6 +406,35 @@ TEST(RewritingScale, LongInListsRewriteInTimeLinearInTheirLength)
     // (a quadratic rewrite took 0.4 s and 7 s here); a loaded machine may slow one run, not both checks
     const bool quadratic = large > 8 * small && large > 2.0;
     EXPECT_FALSE(quadratic) << small << " s for 10,000 items, " << large << " s for 40,000";
+}
+
+// A block ends where the next top-level SELECT begins: read on to the end of the text, thousands
+// of queries without a separator took quadratic time (4,000 of them 9 s) to reach their syntax error.
+TEST(RewritingScale, QueriesWithoutASeparatorAreEachReadOnce)
+{
+    struct Case {
+        const char* sql;
+        std::vector<std::size_t> ends;  // of the blocks, in the order of their SELECT
+    };
+    const Case cases[] = {
+        {"SELECT 1 FROM DUAL SELECT 2 FROM DUAL SELECT 3 FROM DUAL", {4, 8, 12}},
+        {"SELECT (SELECT 1 FROM DUAL) FROM DUAL", {9, 6}},
+        {"SELECT 1 FROM DUAL UNION SELECT 2 FROM DUAL", {4, 9}},
+    };
+    for (const auto& c : cases) {
+        const StatementBlocks blocks(Tokenize(c.sql));
+        std::vector<std::size_t> ends;
+        for (const auto& block : blocks.Blocks())
+            ends.push_back(block.end);
+        EXPECT_EQ(ends, c.ends) << c.sql;
+    }
+    Session session(":memory:");
+    try {
+        session.Execute("SELECT 1 FROM DUAL SELECT 2 FROM DUAL");
+        ADD_FAILURE() << "two queries ran as one";
+    } catch (const OracleError& e) {
+        EXPECT_EQ(e.Code(), "ORA-00900") << e.what();
+    }
 }
 
 TEST(RewritingScale, DeeplyNestedConcatenationsStayLinearOrAreRefused)
