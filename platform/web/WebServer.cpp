@@ -286,8 +286,13 @@ public:
         set_keep_alive_timeout(std::chrono::ceil<std::chrono::seconds>(limits.idle).count());
         epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
         wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (epoll_ < 0 || wake_ < 0)
-            throw std::runtime_error(std::string("Cannot watch the browser's connections: ") + std::strerror(errno));
+        if (epoll_ < 0 || wake_ < 0) {
+            const int cause = errno;
+            for (const int fd : {epoll_, wake_})
+                if (fd >= 0)
+                    ::close(fd);
+            throw std::runtime_error(std::string("Cannot watch the browser's connections: ") + std::strerror(cause));
+        }
         epoll_event event{EPOLLIN, {.fd = wake_}};
         ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &event);
         poller_ = std::thread([this] { Poll(); });
