@@ -517,9 +517,11 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
             }
         }
         if (sink) {
-            row.resize(count);
+            // the values are made in place: a row the sink moved away leaves an empty one behind
+            row.clear();
+            row.reserve(count);
             for (int c = 0; c < count; ++c)
-                row[c] = ColumnValue(statement, c, (*columns)[c].type);
+                row.push_back(ColumnValue(statement, c, (*columns)[c].type));
             sink(*columns, row);
         }
     }
