@@ -306,7 +306,15 @@ void TF_Dados_XML_Novo::B_ImportaClick(Component*)
 {
     if (!ValidaEntrada())
         return;
-    Importacao = nullptr;
+    // Whatever stops the import frees its form: the next import creates a form of the same name.
+    struct Liberacao {
+        TF_Dados_XML_Novo& Escolha;
+        ~Liberacao()
+        {
+            if (Escolha.Importacao)
+                Escolha.LiberaImportacao();
+        }
+    } liberacao{*this};
     const bool importado = CTe() ? ImportaCTe() : ImportaNFe();
     if (!importado)
         return;
@@ -378,13 +386,14 @@ bool TF_Dados_XML_Novo::ImportaCTe()
     return true;
 }
 
-// The folder's entries in name order: the last whose name holds the key is the one imported.
+// The folder's entries in name order: the last whose name holds the key is the one imported. The mask
+// "*.xml" takes the extension in any case, as carriers name their files.
 bool TF_Dados_XML_Novo::LocalizaNaPasta(std::string& Texto)
 {
     const std::string pasta = Trim(edt_ChaveAcesso->Text());
     std::vector<std::filesystem::path> arquivos;
     for (const auto& entrada : std::filesystem::directory_iterator(pasta))
-        if (entrada.is_regular_file() && entrada.path().extension() == ".xml" &&
+        if (entrada.is_regular_file() && platform::text::LowerCase(entrada.path().extension().string()) == ".xml" &&
             entrada.path().filename().string().find(edtChaveAcesso->Text()) != std::string::npos)
             arquivos.push_back(entrada.path());
     if (arquivos.empty()) {
@@ -406,6 +415,8 @@ std::string TF_Dados_XML_Novo::retornaVersao(const std::string& sfile, const std
         return U_ImportacaoXML::VersaoNFe(retorno, "");
     auto documento = platform::xml::TXMLDocument::Create();
     documento->LoadFromXML(sfile);
+    if (!U_ImportacaoXML::CTeComEnvelope(documento->DocumentElement()))
+        return U_ImportacaoXML::VersaoCTe(documento->DocumentElement());
     return procCTe_v200::GetcteProc(documento)->Get_versao();
 }
 
@@ -413,7 +424,7 @@ void TF_Dados_XML_Novo::inicializaDePara(const std::string& Texto, const std::st
 {
     const std::string versao = retornaVersao(Texto, "");
     if (!FormConstruido(U_ImportacaoXML::FormDaVersao("CTE", versao)))
-        throw std::runtime_error(kVersaoNaoSuportada);
+        throw std::runtime_error(U_ImportacaoXML::VersaoCTeNaoSuportada(versao));
     Importacao = CriaImportacao(versao, sEspecie);
     if (Pasta())
         Importacao->nChaveAcesso = edtChaveAcesso->Text();
@@ -500,7 +511,14 @@ bool TF_Dados_XML_Novo::LocalizaFornecedor()
 
 void TF_Dados_XML_Novo::MostraImportacao()
 {
-    Importacao->ShowModal();
+    // The form's show reads the document's dates and values: what it cannot read stops this import alone.
+    try {
+        Importacao->ShowModal();
+    } catch (const platform::db::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        MessageBox(e.what(), CTe() ? "Erro ao Recuperar XML do Cte! " : "Erro ao importar XML", MB_ICONERROR);
+    }
     // Freed at once: the next import creates a form of the same name.
     LiberaImportacao();
     edt_ChaveAcesso->SetFocus();

@@ -1,6 +1,8 @@
 #include "purchasing/U_ImportacaoXML.h"
 
+#include "platform/text/DateTime.h"
 #include "platform/text/Money.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -51,7 +53,10 @@ FormImportacao FormDaVersao(const std::string& Especie, const std::string& Versa
     }
     if (Versao == "1.04")
         return FormImportacao::PrimeiraGeracao;
-    return Versao == "3.00" || Versao == "4.00" ? FormImportacao::V3 : FormImportacao::V2;
+    if (Versao == "2.00")
+        return FormImportacao::V2;
+    // A layout nobody here reads would be bound by guesswork and saved.
+    return Versao == "3.00" || Versao == "4.00" ? FormImportacao::V3 : FormImportacao::Recusada;
 }
 
 const std::vector<ConfiguracaoManager>& ConfiguracoesManager()
@@ -90,12 +95,22 @@ void VerificaRetornoManager(const std::string& Texto, const std::string& Delimit
     throw std::runtime_error(resto);
 }
 
-std::string DataDoXML(const std::string& Data)
+std::string DataDoXML(const std::string& Data, const std::string& Elemento)
 {
-    const auto trecho = [&Data](std::size_t inicio, std::size_t tamanho) {
-        return inicio < Data.size() ? Data.substr(inicio, tamanho) : std::string();
+    const std::string texto = Trim(Data);
+    if (texto.empty())
+        return "//";
+    const auto numero = [&texto](std::size_t inicio, std::size_t tamanho) {
+        int valor = -1;
+        const char* fim = texto.data() + inicio + tamanho;
+        if (inicio + tamanho > texto.size() || std::from_chars(texto.data() + inicio, fim, valor).ptr != fim)
+            return -1;
+        return valor;
     };
-    return trecho(8, 2) + "/" + trecho(5, 2) + "/" + trecho(0, 4);
+    const bool separada = texto.size() >= 10 && texto[4] == '-' && texto[7] == '-';
+    if (!separada || !platform::text::IsValidDate(numero(0, 4), numero(5, 2), numero(8, 2)))
+        throw std::runtime_error("'" + texto + "' não é uma data válida no elemento " + Elemento);
+    return texto.substr(8, 2) + "/" + texto.substr(5, 2) + "/" + texto.substr(0, 4);
 }
 
 std::string ChaveCTe(const std::string& Id)
@@ -114,6 +129,99 @@ double ValorDoXML(const std::string& Texto, const std::string& Elemento)
     if (erro != std::errc() || ptr != fim || !std::isfinite(valor))
         throw std::runtime_error("'" + texto + "' não é um número válido no elemento " + Elemento);
     return valor;
+}
+
+namespace {
+
+constexpr const char* kNamespaceCTe = "http://www.portalfiscal.inf.br/cte";
+
+bool Chamado(const IXMLNode& No, const char* Nome)
+{
+    return No && No->GetLocalName() == Nome && platform::xml::SameNamespace(No->GetNamespaceURI(), kNamespaceCTe);
+}
+
+}
+
+bool CTeComEnvelope(const IXMLNode& Raiz)
+{
+    return Chamado(Raiz, "cteProc");
+}
+
+IXMLNode InfCTe(const IXMLNode& Raiz)
+{
+    if (Chamado(Raiz, "CTeOS") || Chamado(Raiz, "cteOSProc"))
+        throw std::runtime_error("O arquivo é um CT-e OS (elemento " + Raiz->GetLocalName() +
+                                 ", modelo 67): a importação lê o CT-e de transporte de carga (modelo 57)");
+    const IXMLNode inf = CTeComEnvelope(Raiz) ? NoDoCaminho(Raiz, "CTe/infCte")
+                         : Chamado(Raiz, "CTe")  ? NoDoCaminho(Raiz, "infCte")
+                                                 : IXMLNode();
+    if (!inf)
+        throw std::runtime_error(
+            "O arquivo não é um CT-e: o elemento raiz é \"" + (Raiz ? Raiz->GetNodeName() : std::string()) +
+            "\" e a importação lê o cteProc ou o CTe com o elemento infCte, no namespace " + kNamespaceCTe);
+    return inf;
+}
+
+std::string VersaoCTe(const IXMLNode& Raiz)
+{
+    const IXMLNode inf = InfCTe(Raiz);
+    return CTeComEnvelope(Raiz) ? Raiz->GetAttribute("versao") : inf->GetAttribute("versao");
+}
+
+std::string VersaoCTeNaoSuportada(const std::string& Versao)
+{
+    return "Versão de XML não suportada (" + (Versao.empty() ? std::string("sem versão") : Versao) +
+           ")! Apenas permitida versão 1.04, 2.00, 3.00 e 4.00 do layout do CTe!";
+}
+
+namespace {
+
+// The value of an element that must be there, in cents.
+std::int64_t CentavosExigidos(const IXMLNode& No, const std::string& Caminho, const std::string& Onde)
+{
+    const IXMLNode valor = NoDoCaminho(No, Caminho);
+    if (!valor || Trim(valor->GetText()).empty())
+        throw std::runtime_error(Onde + " não informa o valor " + Caminho);
+    return platform::text::ToCents(ValorDoXML(valor->GetText(), Caminho));
+}
+
+void ConfereItem(const IXMLNode& Det, std::int64_t& SomaProdutos)
+{
+    const std::string item = "O item " + Det->GetAttribute("nItem") + " da NF-e";
+    const IXMLNode prod = NoDoCaminho(Det, "prod");
+    const std::string qCom = TextoDoCaminho(prod, "qCom");
+    if (Trim(qCom).empty() || ValorDoXML(qCom, "qCom") <= 0)
+        throw std::runtime_error(item + " tem quantidade (qCom) '" + qCom + "': deve ser maior que zero");
+    const std::int64_t valor = CentavosExigidos(prod, "vProd", item);
+    // An item outside the total (indTot 0) is not in ICMSTot/vProd.
+    if (TextoDoCaminho(prod, "indTot") != "0")
+        SomaProdutos += valor;
+}
+
+}
+
+void ConfereDocumento(const IXMLNode& Inf, const std::string& Especie)
+{
+    if (Especie != "NFE") {
+        CentavosExigidos(Inf, "vPrest/vTPrest", "O CT-e");
+        return;
+    }
+    const std::vector<IXMLNode> itens = IrmaosDesde(Inf, "det");
+    std::int64_t soma = 0;
+    int quantos = 0;
+    for (const IXMLNode& det : itens)
+        if (det->GetLocalName() == "det") {
+            ConfereItem(det, soma);
+            ++quantos;
+        }
+    if (quantos == 0)
+        throw std::runtime_error("A NF-e não traz itens (elemento det)");
+    const std::int64_t total = CentavosExigidos(Inf, "total/ICMSTot/vProd", "A NF-e");
+    CentavosExigidos(Inf, "total/ICMSTot/vNF", "A NF-e");
+    if (soma != total)
+        throw std::runtime_error("A soma do valor dos itens (vProd), " + platform::text::FormatFloat("0.00", platform::text::FromCents(soma)) +
+                                 ", não confere com o total dos produtos da NF-e (ICMSTot/vProd), " +
+                                 platform::text::FormatFloat("0.00", platform::text::FromCents(total)));
 }
 
 std::string CstIpiDePara(const std::string& Cst)

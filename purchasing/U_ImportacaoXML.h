@@ -38,13 +38,29 @@ std::string MontaServerURL(const std::string& Host, const std::string& Porta);
 void VerificaRetornoManager(const std::string& Texto, const std::string& Delimitador);
 extern const char* const kNotaNaoEncontrada;
 
-// "dd/mm/yyyy" from the date-time text of the document ("//" for an empty one).
-std::string DataDoXML(const std::string& Data);
+// "dd/mm/yyyy" from the date-time text of the document ("//" for an empty one). A text that does not begin
+// with a date that exists ("ontem", 2018-02-31) raises an error naming its element.
+std::string DataDoXML(const std::string& Data, const std::string& Elemento);
 // A CT-e Id of 47 characters loses its "CTe".
 std::string ChaveCTe(const std::string& Id);
 // The number of a document text, point as separator, read exactly; empty is 0. A text that is no
 // number raises an error naming its element.
 double ValorDoXML(const std::string& Texto, const std::string& Elemento);
+// The information block of a CT-e, in its cteProc envelope or bare as carriers send it. A CT-e OS, or a
+// root that is no CT-e, raises an error naming it.
+platform::xml::IXMLNode InfCTe(const platform::xml::IXMLNode& Raiz);
+// The layout version of a CT-e: the envelope's, else the information block's.
+std::string VersaoCTe(const platform::xml::IXMLNode& Raiz);
+// Whether the CT-e came in its cteProc envelope (the typed bindings read only those).
+bool CTeComEnvelope(const platform::xml::IXMLNode& Raiz);
+// The refusal of a CT-e layout version that no import form reads.
+std::string VersaoCTeNaoSuportada(const std::string& Versao);
+
+// Refuses a document whose structure would be saved wrong, naming what is wrong: an NF-e without items,
+// an item without quantity above 0 or without vProd, items whose vProd does not add up to ICMSTot/vProd,
+// a missing ICMSTot/vProd or vNF; a CT-e without vPrest/vTPrest. Inf is infNFe or infCte.
+void ConfereDocumento(const platform::xml::IXMLNode& Inf, const std::string& Especie);
+
 // The IPI CST of the DE-PARA: without points, zeros to the left up to 3 characters.
 std::string CstIpiDePara(const std::string& Cst);
 // The quantity in the stock unit: quantity × factor to 3 decimals, halves to even.

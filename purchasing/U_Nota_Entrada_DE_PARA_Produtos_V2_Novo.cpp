@@ -36,7 +36,6 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .CfopDeEntrada = true,
                                     .CfopComIpiPadrao = false,
                                     .AliquotasDaSituacaoPisCofins = false,
-                                    .TitulosContraItens = false,
                                     .DistribuicaoObrigatoria = true,
                                     .DistribuicaoComST = false,
                                     .ChecagensCategoria = false,

@@ -2,6 +2,7 @@
 
 #include "core/C_Global_Form.h"
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Utilitarios.h"
 #include "fiscal_xml/procCTe_v200.h"
 #include "fiscal_xml/procNFe_v400.h"
 #include "platform/db/Errors.h"
@@ -301,7 +302,6 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .CfopDeEntrada = true,
                                     .CfopComIpiPadrao = false,
                                     .AliquotasDaSituacaoPisCofins = true,
-                                    .TitulosContraItens = false,
                                     .DistribuicaoObrigatoria = true,
                                     .DistribuicaoComST = true,
                                     .ChecagensCategoria = true,
@@ -528,16 +528,48 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraOrdensMemo(bool Mostra)
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_LimpaOCClick(Component*) { Memo_OrdemCompra->SetLines({}); }
 
+// The memo's lines (key 98) and the document numbers of the loaded orders (key 99) merged into distinct
+// numbers; the form without a memo (V3) only gathers and assigns.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mesclaOrdensCompra()
 {
-    std::vector<std::string> linhas = Memo_OrdemCompra->Lines();
     auto& o = RxMemoryOrdemCompra;
-    for (o.First(); !o.Eof(); o.Next()) {
-        const std::string numero = o.FieldByName("NUMERO_ORDEM_COMPRA").AsString();
-        if (!numero.empty() && std::find(linhas.begin(), linhas.end(), numero) == linhas.end())
-            linhas.push_back(numero);
+    if (o.IsEmpty())
+        return;
+    U_TALVO::LimpaClausulaIn(99);
+    U_TALVO::LimpaClausulaIn(98);
+    if (Memo_OrdemCompra) {
+        for (const std::string& linha : Memo_OrdemCompra->Lines())
+            if (!platform::text::Trim(linha).empty())
+                U_TALVO::InsereClausulaIn(98, Variant(linha));
+        Memo_OrdemCompra->SetLines({});
     }
-    Memo_OrdemCompra->SetLines(linhas);
+    for (o.First(); !o.Eof(); o.Next()) {
+        const std::string numero = buscaNumeroOrdemCompra(o.FieldByName("NUMERO_ORDEM_COMPRA").AsString());
+        if (!numero.empty())
+            U_TALVO::InsereClausulaIn(99, Variant(numero));
+    }
+    if (Memo_OrdemCompra) {
+        Query q(nullptr, "Q_OrdensMescladas", "Data_Base");
+        q.SQL().Add("SELECT CARACTER FROM TALVO.CLAUSULA_IN WHERE CHAVE IN (98, 99) GROUP BY CARACTER");
+        q.Open();
+        std::vector<std::string> linhas;
+        for (; !q.Eof(); q.Next())
+            linhas.push_back(q.FieldByName("CARACTER").AsString());
+        Memo_OrdemCompra->SetLines(linhas);
+    }
+    atribuiProdutos();
+}
+
+// The document number of an order typed year/number, or empty when there is no such order.
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaNumeroOrdemCompra(const std::string& Ordem)
+{
+    const auto parte = [&Ordem](std::size_t Inicio, std::size_t Tamanho) {
+        return U_TALVO::TextoParaNumero(Inicio < Ordem.size() ? Ordem.substr(Inicio, Tamanho) : std::string(), 0);
+    };
+    const Variant numero = U_TALVO::PrimeiroValor(
+        {"SELECT Numero_Ordem FROM TALVO_MAT.ORDEM_COMPRA WHERE ano_ordem_compra = :ano AND Numero_Ordem_Compra = :numero"},
+        {{"ano", Variant(parte(0, 4))}, {"numero", Variant(parte(5, std::string::npos))}});
+    return numero.IsNull() ? std::string() : numero.AsString();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaPaineisCategoria()
@@ -724,14 +756,17 @@ IXMLNode TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Raiz() const
 
 IXMLNode TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InfDocumento() const
 {
-    return U_ImportacaoXML::NoDoCaminho(Raiz(), nEspecie == "NFE" ? "NFe/infNFe" : "CTe/infCte");
+    return nEspecie == "NFE" ? U_ImportacaoXML::NoDoCaminho(Raiz(), "NFe/infNFe") : U_ImportacaoXML::InfCTe(Raiz());
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEspecie)
 {
     if (sEspecie != "NFE") {
-        Perfil.VinculaCTe(XMLDocument1);
-        const IXMLNode inf = U_ImportacaoXML::NoDoCaminho(Raiz(), "CTe/infCte");
+        // A bare CTe carries the same infCte; only the envelope has a typed binding.
+        const IXMLNode inf = U_ImportacaoXML::InfCTe(Raiz());
+        if (U_ImportacaoXML::CTeComEnvelope(Raiz()))
+            Perfil.VinculaCTe(XMLDocument1);
+        U_ImportacaoXML::ConfereDocumento(inf, sEspecie);
         CNPJDestinatario = TextoDoCaminho(inf, "dest/CNPJ");
         if (CNPJDestinatario.empty())
             CNPJDestinatario = TextoDoCaminho(inf, "dest/CPF");
@@ -740,6 +775,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEsp
     }
     Perfil.VinculaNFe(XMLDocument1);
     const IXMLNode inf = U_ImportacaoXML::NoDoCaminho(Raiz(), "NFe/infNFe");
+    U_ImportacaoXML::ConfereDocumento(inf, sEspecie);
     CNPJDestinatario = TextoDoCaminho(inf, "dest/CNPJ");
     if (CNPJDestinatario.empty())
         CNPJDestinatario = TextoDoCaminho(inf, "dest/CPF");
@@ -817,7 +853,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CabecalhoCTe()
 {
     const IXMLNode inf = InfDocumento();
     ChaveAcessoNFe = U_ImportacaoXML::ChaveCTe(inf ? inf->GetAttribute("Id") : std::string());
-    DataEmissao = U_ImportacaoXML::DataDoXML(TextoDoCaminho(inf, "ide/dhEmi"));
+    DataEmissao = U_ImportacaoXML::DataDoXML(TextoDoCaminho(inf, "ide/dhEmi"), "dhEmi");
     NumeroNota = TextoDoCaminho(inf, "ide/nCT");
     Serie = TextoDoCaminho(inf, "ide/serie");
     Especie = "57";
@@ -836,7 +872,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CabecalhoNFe()
 {
     const IXMLNode inf = InfDocumento();
     ChaveAcessoNFe = inf ? inf->GetAttribute("Id") : std::string();
-    DataEmissao = U_ImportacaoXML::DataDoXML(TextoDoCaminho(inf, "ide/dhEmi"));
+    // The 2.00 layout has the emission date alone (dEmi); the later ones its date and time (dhEmi).
+    const bool soData = TextoDoCaminho(inf, "ide/dhEmi").empty() && !TextoDoCaminho(inf, "ide/dEmi").empty();
+    DataEmissao = soData ? U_ImportacaoXML::DataDoXML(TextoDoCaminho(inf, "ide/dEmi"), "dEmi")
+                         : U_ImportacaoXML::DataDoXML(TextoDoCaminho(inf, "ide/dhEmi"), "dhEmi");
     NumeroNota = TextoDoCaminho(inf, "ide/nNF");
     Serie = TextoDoCaminho(inf, "ide/serie");
     Especie = TextoDoCaminho(inf, "ide/mod");
@@ -943,7 +982,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosNFe()
     const IXMLNode cobr = U_ImportacaoXML::NoDoCaminho(InfDocumento(), "cobr");
     for (const IXMLNode& dup : U_ImportacaoXML::IrmaosDesde(cobr, "dup")) {
         const std::string vDup = TextoDoCaminho(dup, "vDup");
-        const std::string vencimento = U_ImportacaoXML::DataDoXML(TextoDoCaminho(dup, "dVenc"));
+        const std::string vencimento = U_ImportacaoXML::DataDoXML(TextoDoCaminho(dup, "dVenc"), "dVenc");
         const Variant data = vencimento == "//" ? Variant() : Variant(platform::text::StrToDate(vencimento));
         NovoTitulo(vDup.empty() ? 0 : ValorDoXML(vDup, "vDup") - adiantamentos, TextoDoCaminho(dup, "nDup"), data, 0,
                    RazaoSocialFornecedor);
@@ -1032,9 +1071,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciadosPapel()
         d.Append();
         d.FieldByName("chaveacesso").SetAsString("");
         d.FieldByName("DataEmissao")
-            .SetAsString(emissao.size() < 10 ? std::string()
-                                             : emissao.substr(8, 2) + "/" + emissao.substr(5, 2) + "/" +
-                                                   emissao.substr(0, 4));
+            .SetAsString(platform::text::Trim(emissao).empty() ? std::string()
+                                                               : U_ImportacaoXML::DataDoXML(emissao, "dEmi"));
         d.FieldByName("serie").SetAsString(TextoDoCaminho(e, "serie"));
         d.FieldByName("Nota").SetAsFloat(platform::text::StrToFloatDef(TextoDoCaminho(e, "nDoc"), 0));
         d.FieldByName("Mod").SetAsString(mod);
@@ -1174,8 +1212,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Componen
         SeqCategoriaEntrada = Variant(categoria);
         if (old_Categoria == 0) {
             buscaDeParaCategoria();
-            if (Perfil.OrdensNoMemo)
-                mesclaOrdensCompra();
+            mesclaOrdensCompra();
         }
         vRealizaApontamentoRetornoNotaRemessa = q_CategoriaEntrada.FieldByName("REALIZAR_APONTAMENTO_RET_REM").AsInteger();
         vCategoriaServico = q_CategoriaEntrada.FieldByName("SERVICOS").AsInteger();

@@ -123,8 +123,6 @@ struct PerfilImportacao {
     bool CfopComIpiPadrao;
     // A PARA PIS/COFINS code fills the row's rates and bases from its situation.
     bool AliquotasDaSituacaoPisCofins;
-    // The titles' total compared with the items' values; else with the note's total.
-    bool TitulosContraItens;
     // Every direct-application item's value distributed before the save.
     bool DistribuicaoObrigatoria;
     // The item's ICMS ST counted in the value to distribute.
@@ -240,6 +238,7 @@ public:
     void B_LimpaOCClick(platform::ui::Component* Sender);
     // The orders the items named merged into the memo's lines, each once.
     void mesclaOrdensCompra();
+    std::string buscaNumeroOrdemCompra(const std::string& Ordem);
     platform::ui::GroupBox* gbOrdemCompraAnimais;
     platform::ui::GroupBox* gbContratoDespesas;
     platform::ui::Edit* edtContrato;

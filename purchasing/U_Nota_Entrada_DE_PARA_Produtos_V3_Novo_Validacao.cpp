@@ -270,10 +270,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaValorTitulos()
     if (semValor > 0)
         Para(Mensagem("Existe título sem valor informado."));
     const double titulos = Soma(RxMTitulos, [](MemTable& t) { return t.FieldByName("Valor").AsFloat(); });
-    const double nota =
-        Perfil.TitulosContraItens
-            ? Soma(RxMemoryData, [](MemTable& t) { return t.FieldByName("ProdutoValor").AsFloat(); })
-            : platform::text::StrToFloatDef(platform::text::StringReplace(ValorTotal, ".", ","), 0);
+    // The note's total, net of discounts: a real note's duplicatas add up to it, not to the gross items.
+    const double nota = platform::text::StrToFloatDef(platform::text::StringReplace(ValorTotal, ".", ","), 0);
     if (!platform::text::SameCents(titulos, nota))
         Para(Mensagem("Valor dos Títulos não confere com os itens da nota."));
 }

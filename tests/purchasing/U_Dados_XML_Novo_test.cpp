@@ -136,6 +136,56 @@ TEST_F(DadosXmlTest, BadAnswersOfTheManagerStopTheImport)
     }
 }
 
+std::string Trocado(std::string Texto, const std::string& De, const std::string& Para)
+{
+    const auto onde = Texto.find(De);
+    EXPECT_NE(onde, std::string::npos) << De;
+    return onde == std::string::npos ? Texto : Texto.replace(onde, De.size(), Para);
+}
+
+TEST_F(DadosXmlTest, ABrokenDocumentStopsItsImportAndTheNextOneOpens)
+{
+    const std::string amostra =
+        platform::os::ReadTextFile(Amostra("nfe400_compra.xml"), platform::os::TextEncoding::Utf8);
+    const std::string semItens = amostra.substr(0, amostra.find("<det ")) + amostra.substr(amostra.find("<total>"));
+    struct Case { std::string documento; std::string erro; };
+    const Case cases[] = {
+        {Trocado(amostra, "2026-12-10T09:15", "2018-02-31T09:15"),
+         "'2018-02-31T09:15:00-03:00' não é uma data válida no elemento dhEmi"},
+        {Trocado(amostra, "<dVenc>2027-01-09", "<dVenc>ontem"), "'ontem' não é uma data válida no elemento dVenc"},
+        {Trocado(amostra, "<vNF>265.30", "<vNF>12x"), "'12x' não é um número válido no elemento total/ICMSTot/vNF"},
+        {Trocado(amostra, "<vDup>132.65", "<vDup>1e400"), "'1e400' não é um número válido no elemento vDup"},
+        {semItens, "A NF-e não traz itens (elemento det)"},
+        {Trocado(amostra, "<qCom>3.0000", "<qCom>-3.0000"),
+         "O item 2 da NF-e tem quantidade (qCom) '-3.0000': deve ser maior que zero"},
+        {Trocado(amostra, "<vProd>100.00</vProd>", ""), "O item 1 da NF-e não informa o valor vProd"},
+        {Trocado(amostra, "<vProd>150.00", "<vProd>97.28"),
+         "A soma do valor dos itens (vProd), 197,28, não confere com o total dos produtos da NF-e (ICMSTot/vProd), "
+         "250,00"},
+    };
+    int abertas = 0;
+    for (const auto& c : cases) {
+        manager.Documento(kChave, c.documento);
+        driver.ExpectMessage(MsgDlgType::Error, c.erro);
+        driver.OnModal("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [&abertas](Form& f) {
+            ++abertas;
+            f.ModalResult = mrCancel;
+        });
+        Abre([&](TF_Dados_XML_Novo& f) {
+            f.edt_ChaveAcesso->SetText(kChave);
+            f.B_Importa->Click();
+            EXPECT_FALSE(F_Nota_Entrada_DE_PARA_Produtos_V3_Novo) << c.erro;
+            manager.Documento(kChave, amostra);
+            f.B_Importa->Click();
+        });
+        driver.Verify();
+    }
+    ASSERT_EQ(driver.Transcript().size(), std::size(cases));
+    for (const auto& entrada : driver.Transcript())
+        EXPECT_EQ(entrada.Dialog.Caption, "Erro ao importar XML") << entrada.Dialog.Text;
+    EXPECT_EQ(abertas, static_cast<int>(std::size(cases))) << "each good document after a broken one opens";
+}
+
 TEST_F(DadosXmlTest, AKnownKeyIsRefusedWithItsDocument)
 {
     db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 97820}, {"CODIGO_EMPRESA", 1},
@@ -224,6 +274,62 @@ TEST_F(DadosXmlTest, ACTeFileOrFolderOpensTheImportForm)
     });
     driver.Verify();
     EXPECT_EQ(abertas, 2);
+    std::filesystem::remove_all(pasta);
+}
+
+TEST_F(DadosXmlTest, ACarriersFileIsReadBareOrRefusedByWhatItIs)
+{
+    const auto pasta = std::filesystem::temp_directory_path() / "talvo_dados_xml_cte_test";
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    const std::string processado =
+        platform::os::ReadTextFile(Amostra("cte300_frete.xml"), platform::os::TextEncoding::Utf8);
+    const auto inicio = processado.find("<CTe>");
+    const auto fim = processado.find("</CTe>") + 6;
+    // The signed CT-e alone, as a carrier sends it: no cteProc, no protocol.
+    const std::string nu = Trocado(processado.substr(inicio, fim - inicio), "<CTe>",
+                                   "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\">");
+    const std::string chave = "50261297801000000122570010000978021978000022";
+    struct Case { std::string nome; std::string texto; std::string erro; };
+    const Case cases[] = {
+        {chave + "-cte.XML", nu, ""},
+        {"os.xml", Trocado(Trocado(nu, "<CTe ", "<CTeOS "), "</CTe>", "</CTeOS>"),
+         "O arquivo é um CT-e OS (elemento CTeOS, modelo 67): a importação lê o CT-e de transporte de carga (modelo 57)"},
+        {"versao.xml", Trocado(processado, "versao=\"3.00\">\n  <CTe>", "versao=\"9.99\">\n  <CTe>"),
+         "Versão de XML não suportada (9.99)! Apenas permitida versão 1.04, 2.00, 3.00 e 4.00 do layout do CTe!"},
+        {"sem_total.xml", Trocado(nu, "<vTPrest>100.00</vTPrest>", ""), "O CT-e não informa o valor vPrest/vTPrest"},
+    };
+    std::vector<std::string> abertas;
+    for (int vez = 0; vez < 2; ++vez)
+        driver.OnModal("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [&abertas](Form& f) {
+            auto& form = static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo&>(f);
+            abertas.push_back(form.L_Remetente->Caption + "|" + form.L_Valor->Caption + "|" + form.ChaveAcessoNFe);
+            f.ModalResult = mrCancel;
+        });
+    for (const auto& c : cases) {
+        std::ofstream(pasta / c.nome, std::ios::binary) << c.texto;
+        if (!c.erro.empty())
+            driver.ExpectMessage(MsgDlgType::Error, c.erro);
+    }
+    Abre([&](TF_Dados_XML_Novo& f) {
+        f.RGPTIPO->SetItemIndex(1);
+        for (const auto& c : cases) {
+            f.edt_ChaveAcesso->SetText((pasta / c.nome).string());
+            f.B_Importa->Click();
+            EXPECT_FALSE(F_Nota_Entrada_DE_PARA_Produtos_V3_Novo) << c.nome;
+        }
+        // The folder's mask takes the upper-case extension.
+        f.RGTipoImportacao->SetItemIndex(1);
+        f.edt_ChaveAcesso->SetText(pasta.string());
+        f.edtCaminhoBackup->SetText((pasta / "backup").string());
+        f.edtChaveAcesso->SetText(chave);
+        f.B_Importa->Click();
+        EXPECT_EQ(f.ArquivoImportado, chave + "-cte.XML");
+    });
+    driver.Verify();
+    EXPECT_EQ(abertas, std::vector<std::string>(2, "Transportes Exemplo|100.00|" + chave));
+    for (const auto& entrada : driver.Transcript())
+        EXPECT_EQ(entrada.Dialog.Caption, "Erro ao Recuperar XML do Cte! ") << entrada.Dialog.Text;
     std::filesystem::remove_all(pasta);
 }
 

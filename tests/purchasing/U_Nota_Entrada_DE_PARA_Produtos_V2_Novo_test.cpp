@@ -309,11 +309,14 @@ TEST_F(ImportacaoV2Test, TheCategoryIsCheckedAndTakenOnItsFirstExitOnly)
 
 TEST_F(ImportacaoV2Test, TwoItemsOfOneOrderGiveTwoOrderRowsAndOneMemoLineThatTheClerkMayClear)
 {
+    // The items name the order by year/number; the memo holds the order's document number.
+    db.Insert("TALVO_MAT.ORDEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 15},
+                                         {"CODIGO_EMPRESA", 1}, {"NUMERO_ORDEM", "OC-0015"}});
     Carrega("nfe310_compra.xml", "NFE", "10");
     EXPECT_TRUE(form->Memo_OrdemCompra->Visible && form->B_LimpaOC->Visible);
     EXPECT_FALSE(form->pnTopoDireito->Visible);
     EXPECT_EQ(form->RxMemoryOrdemCompra.RecordCount(), 2);
-    EXPECT_EQ(form->Memo_OrdemCompra->Lines(), std::vector<std::string>{"2026/15"});
+    EXPECT_EQ(form->Memo_OrdemCompra->Lines(), std::vector<std::string>{"OC-0015"});
     form->B_LimpaOC->Click();
     EXPECT_TRUE(form->Memo_OrdemCompra->Lines().empty());
     EXPECT_EQ(form->RxMemoryOrdemCompra.RecordCount(), 2) << "the orders read stay";
@@ -497,13 +500,14 @@ TEST_F(ImportacaoV2Test, TheOrderSearchOffersTheEmittersOpenOrdersAndAddsTheChos
     EXPECT_EQ(oferecidas, (std::vector<std::string>{"2026/501", "2026/502"}))
         << "open, sent, approved orders of the company, of the emitter or of its head office";
     EXPECT_EQ(pendente, "30,00") << "6 pending units of 2.50 at the index's 2";
-    EXPECT_EQ(form->Memo_OrdemCompra->Lines(), (std::vector<std::string>{"2026/15", "2026/502"}));
+    EXPECT_EQ(form->Memo_OrdemCompra->Lines(), (std::vector<std::string>{"2026/502"}))
+        << "the items' order 2026/15 does not exist: no document number of it";
 
     // Nothing chosen leaves the memo as it was.
     driver.OnModal("F_PesquisaGlobal", [](Form& f) { dynamic_cast<TF_PesquisaGlobal&>(f).B_CancelaClick(nullptr); });
     v2.B_OrdemCompraClick(nullptr);
     driver.Verify();
-    EXPECT_EQ(form->Memo_OrdemCompra->Lines().size(), 2u);
+    EXPECT_EQ(form->Memo_OrdemCompra->Lines().size(), 1u);
 }
 
 TEST_F(ImportacaoV2Test, AfterTheCommitTheCreditedItemsTakeTheirUnitCostNetOfTheCredits)

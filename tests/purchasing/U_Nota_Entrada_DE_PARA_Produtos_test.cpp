@@ -3,6 +3,7 @@
 
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
+#include "platform/os/TextFile.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -55,12 +56,17 @@ protected:
     // The sample bound by the chooser's document type, shown and given its dates and category.
     void Carrega(const std::string& Arquivo, int Tipo, const std::string& Categoria)
     {
+        CarregaTexto(platform::os::ReadTextFile(Amostra(Arquivo), platform::os::TextEncoding::Utf8), Tipo, Categoria);
+    }
+
+    void CarregaTexto(const std::string& Texto, int Tipo, const std::string& Categoria)
+    {
         escolha->RGPTIPO->SetItemIndex(Tipo);
         escolha->edt_ChaveAcesso->SetText("chave digitada");
         form.reset(Create<TF_Nota_Entrada_DE_PARA_Produtos>(escolha.get()));
         form->CodigoEmpresa = 1;
         form->UfEmpresa = "MS";
-        form->XMLDocument1->LoadFromFile(Amostra(Arquivo));
+        form->XMLDocument1->LoadFromXML(Texto);
         form->ExecutaWS();
         form->CarregaDadosNotaFiscal();
         if (form->edt_DataEmi->Enabled)
@@ -112,8 +118,8 @@ TEST_F(ImportacaoV1Test, AnNFe200LoadsByTheChoosersTypeAndIsSavedWithTheShortMes
     EXPECT_EQ(form->Caption, "Importação de XML");
     EXPECT_EQ(escolha->CNPJDestinatario, "12345678000195") << "the recipient handed back to the chooser";
     EXPECT_EQ(form->ChaveAcessoNFe, "NFe35261297800000000108550010000938011938000010");
-    EXPECT_EQ(form->DataEmissao, "//") << "a 2.00 document carries dEmi, which is not read";
-    EXPECT_TRUE(form->edt_DataEmi->Enabled);
+    EXPECT_EQ(form->DataEmissao, "10/12/2026") << "the 2.00 layout's emission date is dEmi";
+    EXPECT_FALSE(form->edt_DataEmi->Enabled);
     EXPECT_TRUE(form->Memo_OrdemCompra->Lines().empty()) << "the items' orders are not gathered";
     EXPECT_EQ(Linhas(form->RxMTitulos, {"Valor", "NumeroDuplicata"}),
               (std::vector<std::string>{"125|001", "125|002"}));
@@ -146,6 +152,25 @@ TEST_F(ImportacaoV1Test, TitlesOneCentOffTheItemsAreRefusedAndNothingIsWritten)
     EXPECT_THROW(form->B_GravaClick(form->B_Grava), platform::db::EAbort);
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA"), "0");
+}
+
+TEST_F(ImportacaoV1Test, ANoteWithADiscountIsSavedWithItsOwnDuplicatas)
+{
+    // The supplier's note as it is sent: 10,00 off the first item, the duplicatas adding up to the net total.
+    std::string texto = platform::os::ReadTextFile(Amostra("nfe200_compra.xml"), platform::os::TextEncoding::Utf8);
+    for (const auto& [de, para] : {std::pair{"<vProd>100.00</vProd>", "<vProd>100.00</vProd><vDesc>10.00</vDesc>"},
+                                   std::pair{"<vDesc>0.00</vDesc>", "<vDesc>10.00</vDesc>"},
+                                   std::pair{"<vNF>250.00</vNF>", "<vNF>240.00</vNF>"},
+                                   std::pair{"<vDup>125.00</vDup>", "<vDup>120.00</vDup>"},
+                                   std::pair{"<vDup>125.00</vDup>", "<vDup>120.00</vDup>"}})
+        texto.replace(texto.find(de), std::string(de).size(), para);
+    CarregaTexto(texto, 0, "10");
+    form->RxMemoryData.SetIndexFieldNames("id_item");
+    Completa("2101");
+    driver.ExpectMessage(MsgDlgType::Information, "Dados Importados com sucesso.");
+    form->B_GravaClick(form->B_Grava);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT SUM(VALOR) FROM TALVO_FIN.TITULO_PAGAR"), "240");
 }
 
 TEST_F(ImportacaoV1Test, ACTe104GivesOneRowPerComponentWithTheWholeIcmsAndItsSendersNotes)
