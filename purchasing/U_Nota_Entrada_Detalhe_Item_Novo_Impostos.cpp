@@ -128,6 +128,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
         item.PercentualDiferimento = Campo("ICMS_DIFERIDO").AsFloat();
         item.DescontoItem = Campo("VALOR_DESCONTO_ITEM").AsFloat();
         item.ModalidadeBase = Campo("MODALIDADE_ICMS").AsInteger();
+        const platform::db::Field& pauta = Campo("VALOR_UNITARIO_PAUTA");
+        item.ValorPauta =
+            invoice_tax::ValorPauta(pauta.IsNull() ? std::nullopt : std::optional<double>(pauta.AsFloat()),
+                                    Campo("QUANTIDADE_CONVERSAO").AsFloat());
         U_TALVO::CalculaICMSItemEntrada(aliquota, reducao, base, item);
         if (editando) {
             Campo("ICMS").SetAsFloat(aliquota);

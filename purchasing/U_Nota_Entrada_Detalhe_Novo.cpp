@@ -6,6 +6,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
@@ -16,6 +17,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Frete.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Invoices.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Recepcao.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
@@ -361,6 +363,35 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     RateioFrete->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     LembraValoresRateados();
     V_Ressarcimento_Automatico = RetornaRessarcimentoAutomatico();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::FormClose(Component* Sender, CloseAction& Action)
+{
+    const auto pergunta = [](const char* Texto) {
+        return MessageDlg(Texto, MsgDlgType::Confirmation, mbYesNo) == mrYes;
+    };
+    if (Invoices->TabInvoice->TabVisible &&
+        !platform::text::SameCents(Invoices->valor_total_invoice, MainTable->FieldByName("VALOR_TOTAL").AsFloat()) &&
+        !pergunta(kSomaInvoicesDiferente)) {
+        Action = CloseAction::None;
+        return;
+    }
+    if (!Lista_.v_AprovacaoTituloPagar && MainTable->FieldByName("SITUACAO").AsString() == "D" &&
+        !pergunta(kSairComDivergencias)) {
+        Action = CloseAction::None;
+        if (!EmEdicao())
+            MainTable->Edit();
+        return;
+    }
+    TF_DetailGrid2::FormClose(Sender, Action);
+    Q_Item_Entrada.Close();
+    Divergencias->Recepcao->Q_DivergenciaRecepcaoFisica.Close();
+    Divergencias->Recepcao->Q_DivergenciaRecepcaoFisicaDet.Close();
+    if (Action != CloseAction::None) {
+        MainTable->Close();
+        MainTable->Open();
+    }
+    ChaveSefaz->TimerSefaz->SetEnabled(false);
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::EmEdicao() const

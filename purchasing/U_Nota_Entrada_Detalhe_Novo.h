@@ -38,6 +38,9 @@ inline constexpr const char* kTransportadoraInativa =
 inline constexpr const char* kSolicitanteInativo =
     "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
 inline constexpr const char* kInformeSolicitante = "Informe o solicitante da ordem de compra!";
+inline constexpr const char* kSomaInvoicesDiferente =
+    "A soma das despesas por Invoices deverá ser igual ao Valor total da Nota! Deseja continuar?";
+inline constexpr const char* kSairComDivergencias = "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?";
 inline constexpr const char* kRecepcaoNaoInformada = "Recepção do Produto não informada no Sistema!";
 inline constexpr const char* kDataEntradaComBoletim =
     "Não é possível alterar a \"Data de Entrada\", pois existe Boletim de Ocorrencia vinculado na Nota de Entrada ";
@@ -314,6 +317,7 @@ public:
     bool NotaFechada() const { return b_conferir_nota->Caption == "&Reabrir Nota"; }
 
     void FormShow(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     // "&Fechar Nota" / "&Reabrir Nota", by the button's caption.
     void b_conferir_notaClick(platform::ui::Component* Sender);
     // Checks the divergences, closes an open invoice, audits a changed number, then saves and closes.

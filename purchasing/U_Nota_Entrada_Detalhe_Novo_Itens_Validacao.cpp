@@ -1,6 +1,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "platform/text/Money.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
+#include "purchasing/U_Dados_XML_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Invoices.h"
 #include "purchasing/U_Nota_Entrada_Impostos.h"
@@ -12,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 #include <stdexcept>
@@ -491,13 +493,17 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
     else
         campo("QUANTIDADE").SetValue(campo("QUANTIDADE_CONVERSAO").AsVariant());
     TF_Nota_Entrada_Detalhe_Item_Novo& janela = *F_Nota_Entrada_Detalhe_Item_Novo;
-    if (campo("UTILIZA_LOTE_VALIDADE").AsString() == "S" && Q.State() == DatasetState::Edit && !janela.ClickAdiciona &&
-        !ImportacaoMultiCTe) {
+    if (campo("UTILIZA_LOTE_VALIDADE").AsString() == "S" && Q.State() == DatasetState::Edit && !janela.ClickAdiciona) {
         janela.Q_TotalLote.Close();
         janela.Q_TotalLote.ParamByName("SEQUENCIAL_ITEM_ENTRADA").SetValue(campo("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
         janela.Q_TotalLote.Open();
-        if (janela.Q_TotalLote.FieldByName("QUANTIDADE").AsFloat() != campo("QUANTIDADE_UND").AsFloat())
-            RecusaLocal(U_Nota_Entrada_Detalhe_Item_Novo::kLoteDivergente, MsgDlgType::Error);
+        if (janela.Q_TotalLote.FieldByName("QUANTIDADE").AsFloat() != campo("QUANTIDADE_UND").AsFloat()) {
+            // The unattended import's handler notes the mismatch on the CT-e imported; the post goes on.
+            if (ImportacaoMultiCTe)
+                platform::ui::App().HandleException(this, std::runtime_error(kMultiCTeInconsistente));
+            else
+                RecusaLocal(U_Nota_Entrada_Detalhe_Item_Novo::kLoteDivergente, MsgDlgType::Error);
+        }
     }
     janela.Patrimonio->CompletaItem(Q);
     const Variant ressarcimento =
@@ -544,8 +550,12 @@ bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
     item += valor("VALOR_FRETE") + valor("DESPESAS_ACESSORIAS");
     if (!(valor("VALOR_ICMS_ST") > 0))
         item += valor("VALOR_ICMS_ST_RETIDO");
-    if (Centavos(item) != Centavos(total))
+    if (Centavos(item) != Centavos(total)) {
+        // While the clerk is in the XML chooser the item is refused without a word; the import's own opening warns.
+        if (F_Dados_XML_Novo && F_Dados_XML_Novo->Visible && !NotaAbertaPelaImportacao)
+            return false;
         return divergente(item);
+    }
     const double quantidadeOs = rateio.FieldByName("QUANTIDADE_OS").AsFloat();
     const Variant exige = U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
                                                 "NVL(EXIGE_OS_MNT_APLICACAO_DIRETA, 0)", "SEQUENCIAL_CATEGORIA_ENTRADA",

@@ -3,6 +3,7 @@
 #include "core/C_DetailGrid2.h"
 #include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
+#include "finance/U_Titulo_Pagar.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -919,13 +920,25 @@ void AbaFinanceiro::VinculaCompensacao(double Titulo)
 }
 
 // The hidden payable list's rule: a title of a company the user may use.
+// The title as a hidden payable list finds it for the connected user: the list's own rules (own titles, the
+// user's species, the permitted companies) decide, so the header acts on no title that list would hide.
 bool AbaFinanceiro::TituloPermitido(double Titulo) const
 {
-    return !U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_FIN.TITULO_PAGAR T",
-                                    " WHERE T.SEQUENCIAL_TITULO_PAGAR = :TITULO",
-                                    "   AND T.CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA FROM TALVO.EMPRESAS_PERMITIDAS E)"},
-                                   {{"TITULO", Variant(Titulo)}})
-                .IsNull();
+    struct Libera {
+        ~Libera() { F_Titulo_Pagar = nullptr; }
+    } libera;
+    Owned<TF_Titulo_Pagar> lista(Create<TF_Titulo_Pagar>(&App()));
+    F_Titulo_Pagar = lista.get();
+    lista->Q_Empresa.Open();
+    auto& q = lista->Q_TituloPagar;
+    q.Close();
+    q.ParamByName("CHAVE").SetAsFloat(Titulo);
+    q.ParamByName("EMPRESA").SetAsFloat(0);
+    q.ParamByName("USUARIO").SetAsString(U_TALVO::UsuarioAtual());
+    for (const char* situacao : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+        q.ParamByName(situacao).SetAsString("S");
+    q.Open();
+    return !q.IsEmpty();
 }
 
 void AbaFinanceiro::Q_Titulo_PagarAfterInsert(Dataset& DataSet)

@@ -17,6 +17,13 @@ double Centavos(double Valor)
     return platform::text::Cents(Valor);
 }
 
+double ValorPauta(std::optional<double> ValorUnitarioPauta, double Quantidade)
+{
+    if (!ValorUnitarioPauta || *ValorUnitarioPauta <= 0)
+        return 0;
+    return platform::text::RoundDecimal(*ValorUnitarioPauta * Quantidade, 2, platform::text::Tie::AwayFromZero);
+}
+
 ICMSDesonerado CalculaICMSDesonerado(double Base, double Aliquota, double AliquotaDesoneracao)
 {
     const double baseReduzida = Base - Base * AliquotaDesoneracao / 100;

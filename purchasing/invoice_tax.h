@@ -12,6 +12,10 @@ namespace invoice_tax {
 // The window's local rounding: the value times 10^Casas to the nearest integer, ties to even.
 double RedondaValores(int Casas, double Vr);
 
+// The guide-price (pauta) amount of an ICMS base: unit guide price × quantity, rounded as the database rounds
+// to 2 decimals; 0 without a guide price above 0.
+double ValorPauta(std::optional<double> ValorUnitarioPauta, double Quantidade);
+
 // Cents, ties away from zero: what formatting with "0.00" and reading back gives.
 double Centavos(double Valor);
 

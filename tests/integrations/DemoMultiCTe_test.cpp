@@ -1,4 +1,5 @@
 #include "tests/core/CoreFixture.h"
+#include "tests/purchasing/FechaCabecalho.h"
 #include "tests/integrations/FakeMultiCTe.h"
 
 #include "hostdb/HostDb.h"
@@ -65,7 +66,7 @@ TEST_F(DemoMultiCTeTest, ResolveLinksTheWaitingLoadsNotesAndBringsItsDocumentsBa
     ASSERT_TRUE(f->btnResolveNFe->Enabled);
     // Each CT-e imported opens its purchase invoice in the header form.
     for (int cte = 0; cte < 2; ++cte)
-        driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [](Form& cabecalho) { cabecalho.Close(); });
+        driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [this](Form& cabecalho) { FechaCabecalho(driver, cabecalho); });
 
     f->btnResolveNFe->click();
     driver.Verify();

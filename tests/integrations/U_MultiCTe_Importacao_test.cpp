@@ -1,4 +1,5 @@
 #include "tests/purchasing/ImportacaoXmlFixture.h"
+#include "tests/purchasing/FechaCabecalho.h"
 #include "tests/support/TestPaths.h"
 
 #include "integrations/multicte/U_MultiCTe.h"
@@ -139,7 +140,7 @@ protected:
     {
         ScriptedDriver driver;
         for (int i = 0; i < invoices; ++i)
-            driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [](Form& cabecalho) { cabecalho.Close(); });
+            driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&driver](Form& cabecalho) { FechaCabecalho(driver, cabecalho); });
         f.ImportaNotasEntrada();
         driver.Verify();
     }
@@ -363,9 +364,9 @@ TEST_F(ImportacaoMultiCTeTest, AnExceptionReachingTheApplicationDuringTheImportI
     db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_SITUACAO = 'T' WHERE PROTOCOLO_INTEGRACAO = 9102");
     const auto f = Janela();
     ScriptedDriver driver;
-    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [](Form& cabecalho) {
+    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&driver](Form& cabecalho) {
         App().OnException(&cabecalho, std::runtime_error("Falha ao mostrar a nota"));
-        cabecalho.Close();
+        FechaCabecalho(driver, cabecalho);
     });
 
     f->ImportaNotasEntrada();

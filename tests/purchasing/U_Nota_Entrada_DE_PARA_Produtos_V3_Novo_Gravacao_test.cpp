@@ -1,4 +1,5 @@
 #include "tests/purchasing/ImportacaoXmlFixture.h"
+#include "tests/purchasing/FechaCabecalho.h"
 
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
@@ -81,7 +82,7 @@ protected:
         driver.ExpectMessage(Tipo, Mensagem);
         driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
             mostrada = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo&>(f).MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
-            f.Close();
+            FechaCabecalho(driver, f);
         });
         form->B_GravaClick(form->B_Grava);
         driver.Verify();
@@ -808,7 +809,7 @@ TEST_F(FreteTest, AMultiCTeImportAddsTheAccountItHandsOverBeforeTheFreightRow)
     const double valor = d.FieldByName("ProdutoValor").AsFloat();
     const double frete = Frete();
     ScriptedDriver driver;
-    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [](Form& f) { f.Close(); });
+    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&driver](Form& f) { FechaCabecalho(driver, f); });
     form->B_GravaClick(form->B_Grava);
     driver.Verify();
     EXPECT_EQ(Distribuicao(), "97885|97871|" + Centavos(valor) + ";97880|97870|" + Centavos(frete) + ";");

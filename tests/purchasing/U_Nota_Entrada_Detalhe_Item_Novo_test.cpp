@@ -2475,6 +2475,31 @@ TEST_F(ImpostosItemTest, ATypedICMSBaseSurvivesOnAnImportOrComplementInvoiceOnly
     }
 }
 
+TEST_F(ImpostosItemTest, ABaseCalculatedWithTheGuidePriceIsThePriceTimesTheStockQuantity)
+{
+    const struct {
+        int modalidade;
+        Variant pauta;
+        double base;
+    } casos[] = {{1, Variant(1.2345), 1234.5}, {1, Variant(0), 2400}, {1, Variant::Null(), 2400}, {0, Variant(1.2345), 2400}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE((c.pauta.IsNull() ? std::string("sem pauta") : c.pauta.AsString()) + " modalidade " +
+                     std::to_string(c.modalidade));
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET MODALIDADE_ICMS = :M, VALOR_UNITARIO_PAUTA = :P, "
+                             "QUANTIDADE_CONVERSAO = 1000",
+                             {{"M", Variant(c.modalidade)}, {"P", c.pauta}});
+        Modifica(900, [&] {
+            Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+            Itens().FieldByName("ICMS").SetAsFloat(12);
+            Itens().FieldByName("BASE_CALCULO_ICMS").SetAsFloat(0);
+            TF_Nota_Entrada_Detalhe_Item_Novo::Atualizacoes recalcula;
+            recalcula.atualiza_base = true;
+            Item().verifica_situacao("000", "00", "50", recalcula);
+            EXPECT_EQ(V("BASE_CALCULO_ICMS"), c.base);
+        });
+    }
+}
+
 TEST_F(ImpostosItemTest, OccurrenceReportsOfTheInvoiceLockTheQuantityAndPrice)
 {
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1");

@@ -68,6 +68,39 @@ protected:
 
 }
 
+TEST_F(InvoicesNotaEntradaTest, ClosingTheHeaderAsksAboutTheInvoicesSumAndTheOpenDivergences)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = 'D'");
+    lista->Q_Nota_Entrada.Close();
+    lista->Q_Nota_Entrada.Open();
+    ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+    ASSERT_TRUE(Relaciona(71, 400));
+    ScriptedDriver driver;
+    int turnos = 0;
+    struct Turno { int invoices; int divergencias; };
+    // No to either question keeps the header open, the invoice back in edit after the second.
+    const Turno respostas[] = {{mrNo, 0}, {mrYes, mrNo}, {mrYes, mrYes}};
+    for (const auto& t : respostas) {
+        driver.ExpectMessage(MsgDlgType::Confirmation, kSomaInvoicesDiferente, t.invoices);
+        if (t.divergencias)
+            driver.ExpectMessage(MsgDlgType::Confirmation, kSairComDivergencias, t.divergencias);
+    }
+    for (int vez = 0; vez < 3; ++vez)
+        driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&, vez](Form& f) {
+            ++turnos;
+            if (vez == 2) {
+                EXPECT_EQ(Cabecalho().MainTable->State(), platform::db::DatasetState::Edit) << vez;
+            }
+            Cabecalho().MainTable->Cancel();
+            f.Close();
+        });
+    Cabecalho().AlteraRegistro(lista->Q_Nota_Entrada);
+    driver.Verify();
+    EXPECT_EQ(turnos, 3);
+    EXPECT_FALSE(Cabecalho().Q_Item_Entrada.Active()) << "the items close with the header";
+    EXPECT_TRUE(lista->Q_Nota_Entrada.Active()) << "the list's invoices reopened";
+}
+
 TEST_F(InvoicesNotaEntradaTest, TheTabFollowsTheCategory)
 {
     EXPECT_TRUE(Aba().TabInvoice->TabVisible);

@@ -2,6 +2,8 @@
 
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
+#include "platform/ui/Application.h"
+#include "purchasing/U_Dados_XML_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
@@ -313,6 +315,54 @@ TEST_F(ItemRegrasTest, AnEditedItemWhoseLotsDisagreeIsRefused)
     driver.ExpectMessage(MsgDlgType::Error, "Quantidade da Nota divergente da Quantidade do Lote!");
     EXPECT_FALSE(Posta({{"QUANTIDADE_UND", Variant(11)}}));
     driver.Verify();
+}
+
+// During an unattended Multi CT-e import the same disagreement is noted through the import's handler and the post
+// goes on.
+TEST_F(ItemRegrasTest, AMultiCTeImportNotesTheLotsDisagreementAndPostsTheItem)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET UTILIZA_LOTE_VALIDADE = 'S'");
+    db.Insert("TALVO_MAT.LOTE_VALIDADE", {{"ID_LOTE_VALIDADE", 1}, {"SEQUENCIAL_ITEM_ENTRADA", kItem},
+                                          {"QUANTIDADE", 10}});
+    Abre();
+    std::vector<std::string> notados;
+    const ExceptionEvent anterior = App().OnException;
+    App().OnException = [&notados](Component*, const std::exception& E) { notados.push_back(E.what()); };
+    ImportacaoMultiCTe = true;
+    ScriptedDriver driver;
+    const bool postado = Posta({{"QUANTIDADE_UND", Variant(11)}});
+    ImportacaoMultiCTe = false;
+    App().OnException = anterior;
+    driver.Verify();
+    EXPECT_TRUE(postado);
+    EXPECT_EQ(notados, std::vector<std::string>{kMultiCTeInconsistente});
+}
+
+// While the clerk is in the XML chooser, a distribution that disagrees refuses the item without a message.
+TEST_F(ItemRegrasTest, ADistributionThatDisagreesRefusesSilentlyWhileTheXmlChooserShows)
+{
+    Categoria({{"OBJETO_CUSTO_ITEM_NOTA_ENTRADA", Variant(1)}});
+    db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+              {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_MATERIAL", 9},
+               {"CODIGO_ALMOXARIFADO", 31}, {"VALOR", 999.99}});
+    Abre();
+    Owned<TF_Dados_XML_Novo> escolha(Create<TF_Dados_XML_Novo>(nullptr));
+    F_Dados_XML_Novo = escolha.get();
+    escolha->Show();
+    ScriptedDriver driver;
+    NotaAbertaPelaImportacao = false;
+    EXPECT_FALSE(Posta({}));
+    driver.Verify();
+    Itens().Cancel();
+    // Opened by the import, the header warns as it does elsewhere.
+    NotaAbertaPelaImportacao = true;
+    driver.ExpectMessage(MsgDlgType::Warning,
+                         "O total do rateio custo ( 999,99 ) não confere com o \r\nvalor da nota ( 1.000,00 ) !");
+    EXPECT_TRUE(Posta({}));
+    driver.Verify();
+    NotaAbertaPelaImportacao = false;
+    escolha->Hide();
+    F_Dados_XML_Novo = nullptr;
 }
 
 // The DIFAL of a double-base supplier needs the internal rate.

@@ -85,8 +85,9 @@ protected:
     void Titulo(int Chave, const std::string& Origem, double Valor, std::map<std::string, Variant> Extra = {})
     {
         db.Insert("TALVO_FIN.TITULO_PAGAR",
-                  {{"SEQUENCIAL_TITULO_PAGAR", Chave}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 500},
-                   {"NUMERO_TITULO", "T" + std::to_string(Chave)}, {"ORIGEM", Origem}, {"VALOR", Valor},
+                  {{"SEQUENCIAL_TITULO_PAGAR", Chave}, {"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_LOCAL", 1},
+                   {"CODIGO_FORNECEDOR", 500}, {"NUMERO_TITULO", "T" + std::to_string(Chave)}, {"ORIGEM", Origem},
+                   {"VALOR", Valor}, {"SEQUENCIAL_ESPECIE_TITULO", 5},
                    {"DATA_VENCIMENTO", platform::text::Today().Value()}});
         for (auto& [coluna, valor] : Extra)
             db.Session().Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET " + coluna + " = :V WHERE SEQUENCIAL_TITULO_PAGAR = :K",
@@ -422,6 +423,42 @@ TEST_F(TitulosNotaEntradaTest, ATitleOutsideTheUsersCompaniesIsRefusedForChangeA
     Aba().b_exclui_vencimentoClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR"), "1");
+}
+
+TEST_F(TitulosNotaEntradaTest, ATitleThePayableListWouldHideIsNeitherChangedNorRemoved)
+{
+    Abre(10, 1000);
+    db.Insert("TALVO_FIN.ESPECIE_TITULO", {{"SEQUENCIAL_ESPECIE_TITULO", 6}, {"CODIGO_ESPECIE", "CH"}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"USERNAME", "OPERADOR"}, {"VISUALIZAR_TITULO_PAGAR", 0}});
+    // A species the user may not use; a title another user created, while the user sees only his own.
+    const std::map<std::string, Variant> casos[] = {
+        {{"SEQUENCIAL_ESPECIE_TITULO", Variant(6)}, {"USUARIO_CRIACAO", Variant("OPERADOR")}},
+        {{"USUARIO_CRIACAO", Variant("OUTRO")}},
+    };
+    int chave = 87;
+    for (const auto& extra : casos) {
+        db.Session().Execute("DELETE FROM TALVO_FIN.TITULO_PAGAR");
+        auto campos = extra;
+        campos["SEQUENCIAL_NOTA_ENTRADA"] = Variant(kNota);
+        Titulo(chave, "M", 100, campos);
+        Aba().AbreTitulos();
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Information, kSemDireitoAlterar);
+        Aba().b_modifica_vencimentoClick(nullptr);
+        driver.ExpectMessage(MsgDlgType::Information, kSemDireitoExcluir);
+        Aba().b_exclui_vencimentoClick(nullptr);
+        driver.Verify();
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR"), "1") << chave;
+        ++chave;
+    }
+    // The user's own title of a species of his is removed.
+    db.Session().Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET USUARIO_CRIACAO = 'OPERADOR'");
+    Aba().AbreTitulos();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+    Aba().b_exclui_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR"), "0");
 }
 
 TEST_F(TitulosNotaEntradaTest, AChangeOfAFreightInvoicesPayableOpensItClosed)

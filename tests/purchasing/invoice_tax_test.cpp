@@ -24,6 +24,15 @@ TEST(InvoiceTax, SpecialRegimeICMSSplitsIntoChargedAndExemptedCents)
     }
 }
 
+TEST(InvoiceTax, TheGuidePriceAmountRoundsHalvesAwayFromZeroAndNeedsAPrice)
+{
+    struct Case { std::optional<double> pauta; double quantidade, valor; };
+    const Case cases[] = {{1.2345, 1000, 1234.50}, {0.005, 3, 0.02}, {2.675, 1, 2.68}, {0, 10, 0}, {-1, 10, 0},
+                          {std::nullopt, 10, 0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ValorPauta(c.pauta, c.quantidade), c.valor) << c.pauta.value_or(-99) << " x " << c.quantidade;
+}
+
 TEST(InvoiceTax, ExemptionFormulasOnWorkedExamples)
 {
     EXPECT_NEAR(FormulaDesoneracaoBase(10, 1000), 100, 1e-9);
