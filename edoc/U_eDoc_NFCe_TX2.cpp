@@ -25,7 +25,7 @@ std::string Cabecalho()
     const std::string endereco = "CASE WHEN " + identificado + " THEN ";
     return "SELECT :PTIPO_ENVIO || C.CHAVE_ACESSO \"ID_A03\",\n"
            "       DECODE(:PTIPO_ENVIO, 'NFE', :PVERSAO_XML_NFE, :PVERSAO_XML) \"VERSAO_A02\",\n"
-           "       SUBSTR(CIE.CODIGO_IBGE, 1, 2) \"CUF_B02\", NVL(C.SENHA_CHAVE_ACESSO, C.ID_CUPOM) \"CNF_B03\",\n"
+           "       SUBSTR(CIE.CODIGO_IBGE, 1, 2) \"CUF_B02\", LPAD(NVL(C.SENHA_CHAVE_ACESSO, C.ID_CUPOM), 8, '0') \"CNF_B03\",\n"
            "       (SELECT SUBSTR(MAX(LPAD(TO_CHAR(ROUND(T.TOTAL * 100)), 15, '0') || T.CODIGO || ' ' || T.DESCRICAO), 16, 60)\n"
            "          FROM (SELECT I.ID_CUPOM, I.CODIGO_NATUREZA_OPERACAO CODIGO, MAX(N.DESCRICAO) DESCRICAO,\n"
            "                       SUM(I.VALOR_BRUTO) TOTAL\n"
@@ -149,7 +149,8 @@ std::string Itens()
                                " OR (CPI.CODIGO_BENEFICIO_ICMS IS NOT NULL AND CPI.VALOR_DESONERACAO_BENEFICIO > 0 AND "
                                "CPI.ICMS_MODALIDADE IS NOT NULL)";
     const auto pis = ComBase;
-    const std::string ipi = "C.TIPO_NOTA <> 'NFCE'";
+    // The IPI group goes only with the item's IPI situation: the layout takes no group without its CST.
+    const std::string ipi = "C.TIPO_NOTA <> 'NFCE' AND CPI.IPI_CST IS NOT NULL";
     const std::string nulo = "CAST(NULL AS VARCHAR2(1))";
     return "SELECT ROW_NUMBER() OVER (ORDER BY CPI.SEQUENCIAL_INS) \"NITEM_H02\",\n"
            "       CASE WHEN " + v3 + " THEN ' ' ELSE P.CODIGO_BARRA END \"CEAN_I03\", CPI.CODIGO_PRODUTO \"CPROD_I02\",\n"
@@ -187,7 +188,7 @@ std::string Itens()
            "       " + se("CPI.ICMS_CST IN ('101','201','900') AND CPI.ICMS_ALIQUOTA <> 0", Valor("CPI.ICMS_ALIQUOTA")) + " \"PCREDSN_N29\",\n"
            "       " + se("CPI.ICMS_CST IN ('101','201','900') AND CPI.ICMS_VALOR <> 0", Valor("CPI.ICMS_VALOR")) + " \"VCREDICMSSN_N30\",\n"
            "       " + se(ipi, "'999'") + " \"CENQ_O06\",\n"
-           "       " + se(ipi + " AND CPI.IPI_VALOR > 0", "SUBSTR(CPI.IPI_CST, 2, 2)") + " \"CST_O09\",\n"
+           "       " + se(ipi, "SUBSTR(CPI.IPI_CST, 2, 2)") + " \"CST_O09\",\n"
            "       " + se(ipi, Valor("CPI.IPI_BASE")) + " \"vBC_O10\", " + se(ipi, Valor("CPI.IPI_ALIQUOTA")) + " \"pIPI_O13\",\n"
            "       " + se(ipi, Valor("CPI.IPI_VALOR")) + " \"vIPI_O14\",\n"
            "       CPI.PIS_CST \"CST_Q06\", " + se(pis("CPI.PIS_CST"), Valor("CPI.PIS_BASE")) + " \"VBC_Q07\",\n"

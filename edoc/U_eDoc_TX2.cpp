@@ -70,7 +70,8 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("SELECT NVL(P.VERSAO_XML, '4.00') \"versao_A02\",");
     add("       'NFe' || NF.CHAVE_ACESSO \"ID_A03\",");
     add("       TALVO.CODIGO_UF_IBGE(E.UF) \"cUF_B02\",");
-    add("       NVL(NF.SENHA_CHAVE_ACESSO, NF.ID_NOTA_FISCAL) \"cNF_B03\",");
+    // The key's eight-digit code, as the key carries it.
+    add("       LPAD(NVL(NF.SENHA_CHAVE_ACESSO, NF.ID_NOTA_FISCAL), 8, '0') \"cNF_B03\",");
     add("       SUBSTR(V.NATUREZA_OPERACAO, 1, 60) \"natOp_B04\",");
     add("       V.FORMA_PAGAMENTO \"indPag_B05\",");
     add("       '55' \"mod_B06\",");

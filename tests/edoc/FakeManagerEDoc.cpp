@@ -1,5 +1,7 @@
 #include "tests/edoc/FakeManagerEDoc.h"
 
+#include "tests/edoc/LeiauteNFe.h"
+
 #include "platform/net/Base64.h"
 #include "platform/net/Url.h"
 
@@ -8,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -30,6 +34,8 @@ struct Documento {
     std::string nprotcanc;
     std::string xml;
     std::string tx2;
+    XmlGerado nfe;  // the signed NF-e built from the text
+    BlocoTX2 nota;
     long long lote = 0;
 };
 
@@ -46,6 +52,21 @@ std::string DaquiA(int dias)
 std::string Agora()
 {
     return DaquiA(0);
+}
+
+// The receipt time of a protocol: the local time with its offset from UTC.
+std::string Recebimento()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char texto[32];
+    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S", &tm);
+    const long minutos = tm.tm_gmtoff / 60;
+    char fuso[32];
+    std::snprintf(fuso, sizeof fuso, "%c%02ld:%02ld", minutos < 0 ? '-' : '+', std::labs(minutos) / 60,
+                  std::labs(minutos) % 60);
+    return std::string(texto) + fuso;
 }
 
 std::vector<std::string> Linhas(const std::string& texto)
@@ -176,8 +197,7 @@ struct FakeManagerEDoc::Impl {
         d.motivo = "Autorizado o uso da NF-e";
         d.protocolo = "1" + chave.substr(chave.size() - 14);
         d.dtAutorizacao = Agora();
-        d.xml = "<nfeProc versao=\"4.00\"><NFe><infNFe Id=\"NFe" + chave + "\"/></NFe><protNFe><infProt><chNFe>" +
-                chave + "</chNFe><nProt>" + d.protocolo + "</nProt></infProt></protNFe></nfeProc>";
+        d.xml = d.nfe.xml.empty() ? std::string() : ProcNFe(d.nfe, d.nota, {Recebimento(), d.protocolo});
     }
 
     void Aplica(const std::string& chave, Documento& d, Desfecho desfecho, bool ignorarModo)
@@ -237,7 +257,19 @@ struct FakeManagerEDoc::Impl {
             cair = true;
             return {};
         }
+        // The manager builds and checks every note's XML before the lot goes to SEFAZ.
+        std::vector<std::pair<BlocoTX2, XmlGerado>> construidas;
         for (const auto& [chave, tx2] : notas) {
+            BlocoTX2 nota = LeTX2(tx2);
+            try {
+                XmlGerado nfe = NFeAssinada(nota);
+                construidas.emplace_back(std::move(nota), std::move(nfe));
+            } catch (const CampoRecusado& e) {
+                return Excecao("EspdManNFeException", "Nota " + nota.Valor("nNF_B08") + ": " + e.what());
+            }
+        }
+        for (std::size_t i = 0; i < notas.size(); ++i) {
+            const auto& [chave, tx2] = notas[i];
             if (!documentos.count(chave))
                 ordem.push_back(chave);
             Documento& d = documentos[chave];
@@ -246,6 +278,8 @@ struct FakeManagerEDoc::Impl {
             const std::vector<std::string> doc = Linhas(tx2);
             d.nnf = Valor(doc, "nNF_B08");
             d.serie = Valor(doc, "serie_B07");
+            d.nota = std::move(construidas[i].first);
+            d.nfe = std::move(construidas[i].second);
             const auto roteiro = envio.find(chave);
             Aplica(chave, d, roteiro == envio.end() ? Desfecho::Autorizada : roteiro->second, ignorarModo);
         }
@@ -459,7 +493,11 @@ struct FakeManagerEDoc::Impl {
         } else if (p == "/ManagerAPIWeb/nfe/email") {
             resposta = "OK,Email enviado";
         } else if (const auto rota = RotaDe(p); rota != rotas.end()) {
-            resposta = rota->second(r);
+            // A route keeps its own state and may ask the manager for the documents it holds.
+            const Tratador tratador = rota->second;
+            lock.unlock();
+            resposta = tratador(r);
+            lock.lock();
         } else {
             res.status = 404;
             resposta = "Operação desconhecida: " + p;
@@ -599,6 +637,13 @@ void FakeManagerEDoc::Rota(const std::string& prefixo, Tratador tratador)
 {
     std::lock_guard lock(impl_->mutex);
     impl_->rotas.emplace_back(prefixo, std::move(tratador));
+}
+
+std::string FakeManagerEDoc::XmlAutorizado(const std::string& chave) const
+{
+    std::lock_guard lock(impl_->mutex);
+    const auto d = impl_->documentos.find(chave);
+    return d == impl_->documentos.end() ? std::string() : d->second.xml;
 }
 
 std::string FakeManagerEDoc::TX2(const std::string& chave) const

@@ -97,11 +97,14 @@ public:
     void EnderecoXMLNFSe(const std::string& endereco);
     // The TX2 text of the key's last send.
     std::string TX2(const std::string& chave) const;
+    // The key's authorised nfeProc, built from the fields of its text; empty until authorised.
+    std::string XmlAutorizado(const std::string& chave) const;
     // The registry's answer for a CNPJ in a UF on "nfe/conscad" (Basic account, headers "cnpj" and
     // "grupo"); a CNPJ and UF without one gets the manager's exception: SEFAZ could not be asked.
     void CadastroSefaz(const std::string& cnpj, const std::string& uf, RespostaConsCad resposta);
     // Another document kind's operations: requests whose path starts with the prefix go to the
-    // handler (called one at a time), which answers the text; the longest prefix wins.
+    // handler, which keeps its own state under its own lock and answers the text; the longest
+    // prefix wins.
     using Tratador = std::function<std::string(const RequisicaoManager& Requisicao)>;
     void Rota(const std::string& prefixo, Tratador tratador);
 

@@ -1,5 +1,7 @@
 #include "tests/edoc/FakeManagerImpressao.h"
 
+#include "tests/edoc/Danfe.h"
+
 #include "platform/net/Url.h"
 
 #include <map>
@@ -42,12 +44,17 @@ struct FakeManagerImpressao::Estado {
         return "OK" + d + "Documento enviado para a impressora";
     }
 
-    std::string Pdf(const RequisicaoManager& r)
+    // An NF-e the manager authorised prints as its DANFE; a document it holds no XML of (set
+    // authorised by the test itself) as a page naming it.
+    std::string Pdf(const RequisicaoManager& r, const FakeManagerEDoc& manager)
     {
         std::lock_guard lock(mutex);
         const std::string chave = Campo(r.parametros, "ChaveNota");
         baixados.push_back(chave);
-        return PdfDeTeste(Campo(r.parametros, "tipo") + " " + chave);
+        const std::string tipo = Campo(r.parametros, "tipo");
+        if (const std::string xml = tipo == "nfe" ? manager.XmlAutorizado(chave) : std::string(); !xml.empty())
+            return DanfePdf(xml);
+        return PdfDeTeste(tipo + " " + chave);
     }
 };
 
@@ -60,7 +67,8 @@ FakeManagerImpressao::FakeManagerImpressao(FakeManagerEDoc& manager, std::string
                      [estado = estado_, &manager, tipo = std::string(tipo)](const RequisicaoManager& r) {
                          return estado->Imprime(tipo, r, manager.Porta());
                      });
-    manager.Rota("/ManagerAPIWeb/impressao/pdf", [estado = estado_](const RequisicaoManager& r) { return estado->Pdf(r); });
+    manager.Rota("/ManagerAPIWeb/impressao/pdf",
+                 [estado = estado_, &manager](const RequisicaoManager& r) { return estado->Pdf(r, manager); });
     manager.Rota("/ManagerAPIWeb/printmanager", [d = estado_->d](const RequisicaoManager&) {
         return "OK" + d + "Documento enviado para o gerenciador de impressão";
     });

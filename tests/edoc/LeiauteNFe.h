@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tests/edoc/DocumentoTX2.h"
+
+#include <string>
+
+// The NF-e the manager builds from a note's TX2 text, as the national layout 4.00 writes it.
+namespace edoc::testing {
+
+// The authorisation the manager adds to an authorised NF-e.
+struct ProtocoloNFe {
+    std::string dhRecbto;  // "YYYY-MM-DDThh:mm:ss-03:00"
+    std::string nProt;     // 15 digits
+    std::string cStat = "100";
+    std::string xMotivo = "Autorizado o uso da NF-e";
+};
+
+// The signed NF-e element of the note's text; refuses (CampoRecusado) a text missing a field the
+// layout requires, a value outside its domain (when the schemas are at hand), or an unknown tax code.
+XmlGerado NFeAssinada(const BlocoTX2& nota);
+
+// The authorised document on one line, as the manager hands it over: the signed NF-e and its
+// protocol, with the digest of the signature.
+std::string ProcNFe(const XmlGerado& nfe, const BlocoTX2& nota, const ProtocoloNFe& protocolo);
+
+// The signature block of a document: its canonicalisation, the reference to the signed element's
+// Id with its SHA-1 digest, a signature value and the certificate, in the layout's structure.
+XmlGerado Assinatura(const std::string& id, const std::string& assinado);
+// The text without its line breaks.
+std::string UmaLinha(std::string texto);
+// The base64 SHA-1 digest of a text.
+std::string Digest(const std::string& texto);
+
+}

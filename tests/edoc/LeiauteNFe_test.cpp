@@ -1,0 +1,238 @@
+#include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/Danfe.h"
+#include "tests/edoc/LeiauteNFe.h"
+#include "tests/support/TestPaths.h"
+
+#include "fiscal_xml/NFeSummary.h"
+#include "platform/report/Barcode.h"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+using edoc::testing::BlocoTX2;
+using edoc::testing::CampoRecusado;
+using edoc::testing::LeTX2;
+using edoc::testing::NFeAssinada;
+using edoc::testing::ProcNFe;
+using edoc::testing::ValidaEsquema;
+
+namespace {
+
+std::string Le(const std::string& caminho)
+{
+    std::ifstream in(caminho, std::ios::binary);
+    std::stringstream texto;
+    texto << in.rdbuf();
+    return texto.str();
+}
+
+std::string EsquemaProc() { return talvo::test::SourcePath("tests/edoc/schemas/nfe-4.00/procNFe_v4.00.xsd"); }
+
+std::string Erros(const std::string& xml)
+{
+    std::string texto;
+    for (const auto& e : ValidaEsquema(xml, EsquemaProc()))
+        texto += std::to_string(e.linha) + ": " + e.mensagem + "\n";
+    return texto;
+}
+
+std::string Autorizada(const BlocoTX2& nota)
+{
+    return ProcNFe(NFeAssinada(nota), nota, {"2026-12-01T10:15:00-04:00", "150261200003001"});
+}
+
+// The element's text in the document, or empty.
+std::string Elemento(const std::string& xml, const std::string& tag)
+{
+    std::smatch m;
+    return std::regex_search(xml, m, std::regex("<" + tag + ">([^<]*)</" + tag + ">")) ? m[1].str() : "";
+}
+
+int Quantos(const std::string& texto, const std::string& parte)
+{
+    int n = 0;
+    for (auto p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1))
+        ++n;
+    return n;
+}
+
+}
+
+// The notes of the demo's manifest and its purchase note, as the console writes their text, are
+// built by the manager into the authorised document the national schema accepts, with the note's
+// own number, key, total and items.
+TEST_F(EDocTest, TheDemoNotesBuildAnAuthorisedXmlTheNationalSchemaAccepts)
+{
+    db.Session().SetTimeZone("-04:00");
+    NoConsole([&](TF_eDoc& f) {
+        for (const int id : {30001, 30002, 30003, 77510}) {
+            TNFe nfe;
+            nfe.id_nota = id;
+            BlocoTX2 nota;
+            std::string xml;
+            try {
+                f.gerarTX2NFe(nfe);
+                nota = LeTX2(U_eDoc::TextoLista(nfe.NFe));
+                xml = Autorizada(nota);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "nota " << id << ": " << e.what();
+                continue;
+            }
+            EXPECT_EQ(Erros(xml), "") << "nota " << id;
+            EXPECT_EQ(Elemento(xml, "chNFe"), Chave(id));
+            // The number the key carries.
+            EXPECT_EQ(Elemento(xml, "nNF"), std::to_string(std::stoll(Chave(id).substr(25, 9))));
+            EXPECT_EQ(Elemento(xml, "vNF"), nota.Valor("vNF_W16"));
+            EXPECT_EQ(Quantos(xml, "<det nItem="), static_cast<int>(std::count_if(
+                                                        nota.filhos.begin(), nota.filhos.end(),
+                                                        [](const BlocoTX2& b) { return b.tipo == "ITEM"; })));
+        }
+    });
+}
+
+// The manager refuses a text missing a field the layout requires, or with a value outside its
+// domain, naming the field; the rest of the text is the demo note's.
+TEST(LeiauteNFe, ATextMissingAFieldOrOutsideItsDomainIsRefusedNamingTheField)
+{
+    const std::string texto = Le(talvo::test::SourcePath("tests/edoc/golden/nfe_30001.tx2"));
+    struct Caso {
+        const char* linha;     // the line of the text changed
+        const char* trocaPor;  // its replacement; null removes it
+        const char* campo;     // the field the refusal names
+    };
+    const Caso casos[] = {
+        {"natOp_B04=Venda de produção do estabelecimento", nullptr, "natOp_B04"},
+        {"cMunFG_B12=5002704", nullptr, "cMunFG_B12"},
+        {"cMun_C10=5002704", nullptr, "cMun_C10"},
+        {"cMun_E10=3550308", nullptr, "cMun_E10"},
+        {"CRT_C21=3", nullptr, "CRT_C21"},
+        {"vPIS_W13=16.50", nullptr, "vPIS_W13"},
+        {"vCOFINS_W14=76.00", nullptr, "vCOFINS_W14"},
+        {"CST_O09=53", nullptr, "CST_O09"},
+        {"TPAG_YA02=15", nullptr, "tPag_YA02"},
+        {"tpNF_B11=1", "tpNF_B11=7", "tpNF_B11"},
+        {"NCM_I05=02013000", "NCM_I05=0201.30.00", "NCM_I05"},
+        {"CST_N12=00", "CST_N12=33", "CST_N12"},
+        {"cNF_B03=00030001", "cNF_B03=30001", "cNF_B03"},
+        {"UF_E12=SP", "UF_E12=XX", "UF_E12"},
+        {"vNF_W16=1250.00", "vNF_W16=1.250,00", "vNF_W16"},
+    };
+    ASSERT_NO_THROW(NFeAssinada(LeTX2(texto)));
+    for (const auto& c : casos) {
+        std::string alterado = texto;
+        const auto p = alterado.find(std::string(c.linha) + "\r\n");
+        ASSERT_NE(p, std::string::npos) << c.linha;
+        alterado.replace(p, std::string(c.linha).size() + 2, c.trocaPor ? std::string(c.trocaPor) + "\r\n" : "");
+        try {
+            NFeAssinada(LeTX2(alterado));
+            ADD_FAILURE() << c.linha << " was accepted";
+        } catch (const CampoRecusado& e) {
+            EXPECT_EQ(e.Campo(), c.campo) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.campo), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A note the console sends is refused by the manager when its text lacks a required field: the
+// console shows the manager's words and the note is not authorised anywhere.
+TEST_F(EDocTest, ANoteWithoutItsOperationsNatureIsRefusedByTheManagerAndStaysUnauthorised)
+{
+    db->Execute("UPDATE TALVO_MAT.NATUREZA_OPERACAO SET DESCRICAO = NULL");
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30002});
+        f.btnEnvia->click();
+        const auto log = Log(f);
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+            return l.find("Campo obrigatório não informado: natOp_B04") != std::string::npos;
+        })) << ::testing::PrintToString(log);
+    });
+    EXPECT_NE(Situacao(30002), "A");
+    EXPECT_EQ(manager.Situacao(Chave(30002)), "");
+    EXPECT_EQ(manager.XmlAutorizado(Chave(30002)), "");
+}
+
+// The authorised note's XML is what the console stores, and the DANFE the manager prints from it
+// shows the note: key and its bars, protocol, parties, totals, transport, items and remarks.
+TEST_F(EDocTest, TheAuthorisedXmlIsStoredAndItsDanfeShowsTheNote)
+{
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        f.btnEnvia->click();
+    });
+    ASSERT_EQ(Situacao(30001), "A");
+    const std::string xml = manager.XmlAutorizado(Chave(30001));
+    EXPECT_EQ(Erros(xml), "");
+    const std::string guardado =
+        db->Execute("SELECT ARQUIVO_NFE FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 30001").rows.at(0).at(0).AsString();
+    EXPECT_NE(guardado.find(Elemento(xml, "digVal")), std::string::npos);
+    EXPECT_EQ(Elemento(guardado, "nProt"), Elemento(xml, "nProt"));
+
+    // The system's own reader takes the stored document back with the note's facts.
+    const auto arquivo = std::filesystem::temp_directory_path() / ("nfe_30001_" + std::to_string(::getpid()) + ".xml");
+    std::ofstream(arquivo, std::ios::binary) << guardado;
+    const fiscal_xml::NFeSummary lida = fiscal_xml::ReadNFeSummary(arquivo.string());
+    std::filesystem::remove(arquivo);
+    EXPECT_EQ(lida.chave, Chave(30001));
+    EXPECT_EQ(lida.nNF, "3001");
+    EXPECT_TRUE(lida.authorised);
+    EXPECT_EQ(lida.cStat, "100");
+    EXPECT_EQ(lida.nProt, Elemento(xml, "nProt"));
+    EXPECT_EQ(lida.emitDoc, "12345678000195");
+    EXPECT_EQ(lida.destDoc, "33444555000112");
+    EXPECT_EQ(lida.vNF, "1250.00");
+    EXPECT_EQ(lida.vProd, "1250.00");
+    EXPECT_EQ(lida.vICMS, "120.00");
+    ASSERT_EQ(lida.items.size(), 2u);
+    EXPECT_EQ(lida.items[0].xProd, "Picanha resfriada");
+    EXPECT_EQ(lida.items[0].NCM, "02013000");
+    EXPECT_EQ(lida.items[0].icmsGroup, "ICMS00");
+    EXPECT_EQ(lida.items[1].icmsGroup, "ICMS40");
+    EXPECT_EQ(lida.items[1].vProd, "250.00");
+
+    const auto paginas = edoc::testing::Danfe(xml);
+    ASSERT_FALSE(paginas.empty());
+    const auto& p = paginas[0];
+    const std::string chave = Chave(30001);
+    const auto barras = std::find_if(p.items.begin(), p.items.end(),
+                                     [](const auto& i) { return i.kind == platform::report::ItemKind::Barcode; });
+    ASSERT_NE(barras, p.items.end());
+    EXPECT_EQ(barras->text, chave);
+    EXPECT_EQ(barras->bars, platform::report::Code128C(chave));
+    std::string agrupada;
+    for (std::size_t i = 0; i < chave.size(); i += 4)
+        agrupada += (i ? " " : "") + chave.substr(i, 4);
+    const std::string esperados[] = {
+        agrupada,
+        Elemento(xml, "nProt"),
+        "Nº 000.003.001",
+        "DANFE",
+        "V. TOTAL DA NOTA",
+        edoc::testing::ValorBrasileiro(Elemento(xml, "vNF")),
+        "TRANSPORTADOR / VOLUMES TRANSPORTADOS",
+        "DADOS DOS PRODUTOS / SERVIÇOS",
+        "INFORMAÇÕES COMPLEMENTARES",
+        "SEM VALOR FISCAL",
+    };
+    for (const auto& texto : esperados)
+        EXPECT_NE(p.FindText(texto), nullptr) << texto;
+    const std::regex xNome("<xNome>([^<]*)</xNome>");
+    for (auto m = std::sregex_iterator(xml.begin(), xml.end(), xNome); m != std::sregex_iterator(); ++m)
+        EXPECT_NE(p.FindText((*m)[1].str()), nullptr) << (*m)[1].str();
+    const std::regex xProd("<xProd>([^<]*)</xProd>");
+    for (auto m = std::sregex_iterator(xml.begin(), xml.end(), xProd); m != std::sregex_iterator(); ++m)
+        EXPECT_NE(p.FindText((*m)[1].str()), nullptr) << (*m)[1].str();
+    EXPECT_EQ(edoc::testing::DanfePdf(xml).rfind("%PDF", 0), 0u);
+}
+
+TEST(LeiauteNFe, AmountsShowWithThousandsAndDecimalCommaDigitForDigit)
+{
+    struct Caso {
+        const char* xml;
+        const char* danfe;
+    };
+    const Caso casos[] = {{"1250.00", "1.250,00"}, {"0.10", "0,10"}, {"1234567.89", "1.234.567,89"},
+                          {"100", "100,00"},       {"", "0,00"},      {"-12.5", "-12,50"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(edoc::testing::ValorBrasileiro(c.xml), c.danfe) << c.xml;
+}
