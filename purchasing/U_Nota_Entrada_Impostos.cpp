@@ -384,8 +384,9 @@ std::string RetornaFormaCalculoDIFAL(const ItemDifal& Item)
         q.ParamByName("CODIGO_MATERIAL").SetValue(Item.Material);
         q.ParamByName("CODIGO_FORNECEDOR").SetValue(Item.Fornecedor);
         q.Open();
-        if (!q.IsEmpty() && !q.Fields()[0].IsNull())
-            forma = q.Fields()[0].AsString();
+        // The first source's method as stored: a source that holds none gives an empty method.
+        if (!q.IsEmpty())
+            forma = q.Fields()[0].IsNull() ? std::string() : q.Fields()[0].AsString();
     });
     return forma;
 }

@@ -40,8 +40,8 @@ protected:
 TEST_F(ImpostosNotaEntradaTest, DifalMethodWithoutRulesComesFromClassificationThenSupplier)
 {
     Regra(1, "D", Variant::Null(), Variant::Null());
-    EXPECT_EQ(RetornaFormaCalculoDIFAL(Item(999)), "U");
-    EXPECT_EQ(RetornaFormaCalculoDIFAL(Item()), "U") << "a supplier without a method";
+    EXPECT_EQ(RetornaFormaCalculoDIFAL(Item(999)), "U") << "no source at all";
+    EXPECT_EQ(RetornaFormaCalculoDIFAL(Item()), "") << "a supplier without a method gives its empty method";
     db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'D'");
     EXPECT_EQ(RetornaFormaCalculoDIFAL(Item()), "D");
     db.Session().Execute("UPDATE TALVO_FIS.CLASSIFICACAO_FISCAL SET FORMA_CALCULO_DIFAL = 'U', "
