@@ -84,6 +84,9 @@ TEST_F(EDocTest, TheDemoNotesBuildAnAuthorisedXmlTheNationalSchemaAccepts)
             // The number the key carries.
             EXPECT_EQ(Elemento(xml, "nNF"), std::to_string(std::stoll(Chave(id).substr(25, 9))));
             EXPECT_EQ(Elemento(xml, "vNF"), nota.Valor("vNF_W16"));
+            // The protocol's digest is the signature's.
+            EXPECT_EQ(Elemento(xml, "digVal"), Elemento(xml, "DigestValue"));
+            EXPECT_EQ(Elemento(xml, "digVal").size(), 28u);
             EXPECT_EQ(Quantos(xml, "<det nItem="), static_cast<int>(std::count_if(
                                                         nota.filhos.begin(), nota.filhos.end(),
                                                         [](const BlocoTX2& b) { return b.tipo == "ITEM"; })));
