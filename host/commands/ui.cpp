@@ -165,6 +165,9 @@ int RunUi(const UiOptions& options)
     // The port first: a port that cannot be had stops the command before anything is written.
     platform::web::WebDriver driver(App());
     platform::web::WebServer server(driver, options.port);
+    // A file the library opens for the person reaches the browser.
+    platform::web::PageShell shell(driver, platform::os::CurrentShell());
+    const platform::os::ScopedShell pageShell(shell);
 
     auto session = OpenHostDatabase(options.database, options.choice.user);
     if (session->Execute("SELECT COUNT(*) FROM TALVO_FIS.EMPRESA").rows[0][0].AsInt64() == 0)

@@ -17,9 +17,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 
 namespace platform::web {
 
@@ -74,6 +77,26 @@ int MaskCaret(const text::EditMask& mask, const std::string& shown)
 }
 
 const char* const stopped_text = "O talvo-host encerrou esta interface.";
+
+// The offered files the page can still fetch; older ones are forgotten.
+constexpr std::size_t kOfferedKept = 20;
+
+// What a tab may show of an offered file: PDFs, plain texts and pictures. Anything else (a page, a
+// spreadsheet, XML) is downloaded, so that no file runs script in the page's origin.
+const char* ShownType(const std::filesystem::path& file)
+{
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static const std::pair<const char*, const char*> shown[] = {
+        {".pdf", "application/pdf"}, {".txt", "text/plain; charset=utf-8"}, {".png", "image/png"},
+        {".jpg", "image/jpeg"},      {".jpeg", "image/jpeg"},
+    };
+    for (const auto& [ext, type] : shown)
+        if (extension == ext)
+            return type;
+    return "application/octet-stream";
+}
 
 // The ids of the components shown, in the order they were first shown. A freed
 // component's id is never given again: the page may still show it while a new
@@ -834,8 +857,14 @@ void WebDriver::Turn(std::chrono::milliseconds timeout)
         return;
     taken_.push_back(next);
     try {
-        if (!next->action.empty())
-            Apply(Parse(next->action));
+        const json action = next->action.empty() ? json() : Parse(next->action);
+        if (action.is_object() && action.value("type", "") == "file") {
+            // The content goes to this request alone, not the state every waiting request gets.
+            taken_.pop_back();
+            Answer(next, OfferedContent(action));
+        } else if (!next->action.empty()) {
+            Apply(action);
+        }
     } catch (const ActionRefused& e) {
         const std::string body = json{{"error", e.what()}}.dump();
         if (next->done)
@@ -1179,6 +1208,57 @@ void WebDriver::Apply(const json& action)
     }
 }
 
+void WebDriver::Offer(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("O arquivo " + file.string() + " não pôde ser lido para abrir no navegador.");
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const int id = next_file_++;
+    offered_[id] = {file.filename().string(), ShownType(file), bytes.str()};
+    while (offered_.size() > kOfferedKept)
+        offered_.erase(offered_.begin());
+    offers_.push_back({{"id", id}, {"name", offered_[id].name}, {"type", offered_[id].type}});
+}
+
+Reply WebDriver::OfferedContent(const json& action) const
+{
+    const auto found = action.contains("id") && action["id"].is_number_integer()
+                           ? offered_.find(action["id"].get<int>())
+                           : offered_.end();
+    if (found == offered_.end())
+        throw ActionRefused("Este arquivo não foi oferecido a esta página, ou já foi descartado.");
+    const OfferedFile& file = found->second;
+    return {true, json{{"name", file.name}, {"type", file.type},
+                       {"data", Base64(std::vector<unsigned char>(file.bytes.begin(), file.bytes.end()))}}
+                      .dump()};
+}
+
+void PageShell::Open(const std::string& target)
+{
+    std::error_code error;
+    if (std::filesystem::is_regular_file(target, error))
+        driver_.Offer(target);
+    else
+        system_.Open(target);
+}
+
+void PageShell::Print(const std::filesystem::path& document, const std::string& printer)
+{
+    system_.Print(document, printer);
+}
+
+os::ProcessResult PageShell::Run(const std::vector<std::string>& arguments, const os::RunOptions& options)
+{
+    return system_.Run(arguments, options);
+}
+
+void PageShell::Start(const std::vector<std::string>& arguments)
+{
+    system_.Start(arguments);
+}
+
 Reply WebDriver::Snapshot()
 {
     try {
@@ -1206,8 +1286,9 @@ Reply WebDriver::Snapshot()
         json state = {{"title", app_.Title}, {"forms", std::move(forms)}, {"boxes", std::move(boxes)},
                       {"top", modal_.empty() ? std::string() : Id(modal_.back())},
                       {"clipboard", app_.Clipboard.AsText}, {"cursor", app_.Screen.Cursor},
-                      {"notices", notices_}, {"seen", seen_}};
+                      {"notices", notices_}, {"files", offers_}, {"seen", seen_}};
         notices_.clear();
+        offers_ = json::array();
         writer.Prune();
         return {true, state.dump(-1, ' ', false, json::error_handler_t::replace)};
     } catch (const std::exception& e) {

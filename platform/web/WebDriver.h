@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/Shell.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/UiDriver.h"
 
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,6 +61,10 @@ public:
     // Rows of a grid sent in one page.
     static constexpr int kGridPageRows = 50;
 
+    // UI thread: a file the library opens for the person, offered to the page, which opens it in a
+    // tab or downloads it. Only offered files are served, from what they held when offered.
+    void Offer(const std::filesystem::path& file);
+
     ui::DialogAnswer Ask(const ui::DialogRequest& dialog) override;
     void ModalStep(ui::Form& form) override;
     ui::PreviewOutcome Preview(const ui::PreviewDocument& document) override;
@@ -71,6 +77,11 @@ private:
         std::string action;
         Reply reply;
         bool done = false;
+    };
+    struct OfferedFile {
+        std::string name;
+        std::string type;
+        std::string bytes;
     };
     struct Box {
         int id = 0;
@@ -89,6 +100,7 @@ private:
     void FlushReplies();
     nlohmann::json Parse(const std::string& text);
     void Apply(const nlohmann::json& action);
+    Reply OfferedContent(const nlohmann::json& action) const;
     void AdvanceClock();
     Reply Snapshot();
     ui::Component* Find(const std::string& id) const;
@@ -115,10 +127,30 @@ private:
     std::map<const ui::Component*, int> grid_pages_;
     std::map<const ui::Component*, nlohmann::json> grid_rows_;
     std::vector<std::string> notices_;
+    // The files offered since the last state, and every file offered still kept, by number.
+    nlohmann::json offers_ = nlohmann::json::array();
+    std::map<int, OfferedFile> offered_;
+    int next_file_ = 1;
     int next_box_ = 1;
     // The number of the last action the page sent that was taken.
     std::int64_t seen_ = 0;
     std::chrono::steady_clock::time_point clock_base_;
+};
+
+// The shell of a session in the browser: a file the library opens for the person goes to the page;
+// a link, printing and programs go to the shell it stands in for.
+class PageShell : public os::Shell {
+public:
+    PageShell(WebDriver& driver, os::Shell& system) : driver_(driver), system_(system) {}
+
+    void Open(const std::string& target) override;
+    void Print(const std::filesystem::path& document, const std::string& printer = {}) override;
+    os::ProcessResult Run(const std::vector<std::string>& arguments, const os::RunOptions& options = {}) override;
+    void Start(const std::vector<std::string>& arguments) override;
+
+private:
+    WebDriver& driver_;
+    os::Shell& system_;
 };
 
 }

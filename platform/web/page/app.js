@@ -121,6 +121,7 @@
   // action sent when it read it. A number above the last one sent is another tab's: this tab goes on from it.
   function receive(data) {
     (data.notices || []).forEach(showNotice);
+    (data.files || []).forEach(openFile);
     if (clipboard !== null && data.clipboard !== clipboard && data.clipboard)
       navigator.clipboard.writeText(data.clipboard).catch(() => showNotice('O navegador não deixou copiar para a área de transferência.'));
     clipboard = data.clipboard;
@@ -132,6 +133,30 @@
     stateText = text;
     state = data;
     render();
+  }
+
+  // A file the host opened for the person: a tab shows what it can (a PDF, a text, a picture), anything
+  // else is downloaded; a tab the browser does not let open leaves the file downloaded too.
+  const filesTaken = new Set();
+  async function openFile(file) {
+    if (filesTaken.has(file.id)) return;
+    filesTaken.add(file.id);
+    let answer;
+    try {
+      answer = await call('POST', '/api/action', { type: 'file', id: file.id });
+    } catch (e) {
+      showNotice(NO_HOST);
+      return;
+    }
+    if (!answer.ok) { showNotice(answer.data.error); return; }
+    const bytes = Uint8Array.from(atob(answer.data.data), (c) => c.charCodeAt(0));
+    const url = URL.createObjectURL(new Blob([bytes], { type: answer.data.type }));
+    if (answer.data.type !== 'application/octet-stream' && window.open(url, '_blank')) return;
+    const link = Object.assign(el('a'), { href: url, download: answer.data.name });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    showNotice(`Arquivo ${answer.data.name} baixado.`);
   }
 
   // Nothing the page shows is behind what the person did: no action waits for its answer, no state waits to be drawn.

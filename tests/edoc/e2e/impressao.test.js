@@ -1,7 +1,8 @@
 // Printing fiscal documents in the browser: the billing console hands yesterday's manifest 2801
 // to the fiscal-document console; its two authorised notes are selected, "Imprime" sends one merged
-// DANFE to the print command, "Preview" opens another, and "Comprovantes" shows the delivery
-// receipts in the preview.
+// DANFE to the print command, "Preview" opens another in a tab of the browser (the file the host
+// would open, nothing left for the machine's opener), and "Comprovantes" shows the delivery receipts
+// in the preview.
 // Usage: node impressao.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -56,8 +57,19 @@ async function main() {
       assert.deepStrictEqual(fs.readdirSync(temporaria), []);
       fs.unlinkSync(impresso);
 
+      const aba = page.context().waitForEvent('page', { timeout: waitMs });
+      const arquivo = page.waitForResponse(async (r) => r.url().endsWith('/api/action') &&
+        (await r.json().catch(() => ({}))).data !== undefined, { timeout: waitMs });
       await console.locator('[data-name="btnPreview"]').click();
-      await until(() => merged('Danfe').length, 1, 'the merged DANFE opened');
+      const danfe = await aba;
+      assert.match(danfe.url(), /^blob:http:\/\/127\.0\.0\.1:\d+\//, 'the DANFE opened from the page');
+      // The tab holds the PDF the library wrote, as the page fetched it.
+      const oferecido = await (await arquivo).json();
+      assert.match(oferecido.name, /^Danfe\d{14}\.pdf$/);
+      assert.strictEqual(oferecido.type, 'application/pdf');
+      assert.strictEqual(Buffer.from(oferecido.data, 'base64').subarray(0, 5).toString(), '%PDF-');
+      await danfe.close();
+      assert.deepStrictEqual(merged('Danfe'), [], 'the machine\'s opener was not called');
       await page.screenshot({ path: path.join(artefacts, 'impressao_danfe.png') });
 
       await console.locator('[data-name="btnComprovante"]').click();

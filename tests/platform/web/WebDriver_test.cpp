@@ -4,6 +4,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
+#include "platform/os/testing/RecordingShell.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/DBGrids.h"
@@ -16,9 +17,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 using namespace platform::ui;
 using namespace platform;
@@ -474,6 +478,55 @@ TEST_F(WebDriverTest, FormsAreListedInTheOrderTheyWereLastShown)
     EXPECT_EQ(seen, (std::vector<Names>{{"F_Console", "F_Dialogo"},
                                         {"F_Console", "F_Dialogo", "F_Erro"},
                                         {"F_Console", "F_Dialogo"}}));
+}
+
+// A file the library opens goes to the page once, with what it held when opened (the library may
+// remove it at once); a tab shows only what cannot run script, and nothing else of the disk is served.
+// Links and printing stay with the machine's shell.
+TEST_F(WebDriverTest, AFileTheLibraryOpensIsOfferedToThePageWithWhatItHeld)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("talvo-offer-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, const char* text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return (folder / name).string();
+    };
+    const std::string danfe = write("Danfe1.PDF", "%PDF-1.4 x");
+    const std::string pagina = write("relatorio.html", "<script>alert(1)</script>");
+    platform::os::testing::RecordingShell system;
+    platform::web::PageShell shell(driver, system);
+    Owned<Form> f(Create<Form>(nullptr, "F_Arquivos"));
+    auto* abre = new Button(f.get(), "B_Abre", f.get());
+    abre->OnClick = [&](Component*) {
+        shell.Open(danfe);
+        std::filesystem::remove(danfe);
+        shell.Open(pagina);
+        shell.Open("http://127.0.0.1:8080/talvo-nfe/");
+        shell.Print(pagina, "Laser");
+    };
+    f->Show();
+    browser.Run([&](Browser& b) {
+        const json s = b.Act({{"type", "click"}, {"id", Named(b.State(), "B_Abre")["id"]}});
+        ASSERT_EQ(s["files"].size(), 2u);
+        EXPECT_EQ(s["files"][0], (json{{"id", 1}, {"name", "Danfe1.PDF"}, {"type", "application/pdf"}}));
+        EXPECT_EQ(s["files"][1], (json{{"id", 2}, {"name", "relatorio.html"}, {"type", "application/octet-stream"}}));
+        EXPECT_EQ(b.State()["files"], json::array());
+        EXPECT_EQ(b.Act({{"type", "file"}, {"id", 1}}),
+                  (json{{"name", "Danfe1.PDF"}, {"type", "application/pdf"}, {"data", "JVBERi0xLjQgeA=="}}));
+        for (const json& id : {json(3), json("/etc/passwd"), json()})
+            EXPECT_EQ(b.Refused(json{{"type", "file"}, {"id", id}}.dump()),
+                      "Este arquivo não foi oferecido a esta página, ou já foi descartado.")
+                << id;
+    });
+    driver.Run();
+    browser.Join();
+    using Kind = platform::os::testing::RecordingShell::Call::Kind;
+    ASSERT_EQ(system.calls().size(), 2u);
+    EXPECT_EQ(system.calls()[0].kind, Kind::Open);
+    EXPECT_EQ(system.calls()[0].arguments, std::vector<std::string>{"http://127.0.0.1:8080/talvo-nfe/"});
+    EXPECT_EQ(system.calls()[1].kind, Kind::Print);
+    EXPECT_EQ(system.calls()[1].arguments, (std::vector<std::string>{pagina, "Laser"}));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(WebDriverTest, AFormOpenedAfterAFreedOneGetsIdsOfItsOwn)
