@@ -4,6 +4,9 @@
 #include "tests/support/TestPaths.h"
 
 #include "fiscal_xml/NFeSummary.h"
+#include "purchasing/U_Dados_XML_Novo.h"
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "tests/edoc/FakeManagerXmlFornecedor.h"
 #include "platform/report/Barcode.h"
 
 #include <fstream>
@@ -159,10 +162,12 @@ TEST_F(EDocTest, ANoteWithoutItsOperationsNatureIsRefusedByTheManagerAndStaysUna
 // shows the note: key and its bars, protocol, parties, totals, transport, items and remarks.
 TEST_F(EDocTest, TheAuthorisedXmlIsStoredAndItsDanfeShowsTheNote)
 {
+    EsperaBoletoSemHomologacao();
     NoConsole([&](TF_eDoc& f) {
         Marca(f, {30001});
         f.btnEnvia->click();
     });
+    driver.Verify();
     ASSERT_EQ(Situacao(30001), "A");
     const std::string xml = manager.XmlAutorizado(Chave(30001));
     EXPECT_EQ(Erros(xml), "");
@@ -226,6 +231,56 @@ TEST_F(EDocTest, TheAuthorisedXmlIsStoredAndItsDanfeShowsTheNote)
     for (auto m = std::sregex_iterator(xml.begin(), xml.end(), xProd); m != std::sregex_iterator(); ++m)
         EXPECT_NE(p.FindText((*m)[1].str()), nullptr) << (*m)[1].str();
     EXPECT_EQ(edoc::testing::DanfePdf(xml).rfind("%PDF", 0), 0u);
+}
+
+// The authorised note travels to its buyer: the supplier-XML import of another demo company, whose
+// suppliers hold the issuer, downloads it by key and opens it as a purchase invoice of the note's
+// issuer and total.
+TEST_F(EDocTest, TheAuthorisedXmlIsImportedByAnotherCompanyAsAPurchaseInvoiceWithTheSameTotals)
+{
+    EsperaBoletoSemHomologacao();
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        f.btnEnvia->click();
+    });
+    ASSERT_EQ(Situacao(30001), "A");
+    const std::string chave = Chave(30001);
+    const std::string xml =
+        db->Execute("SELECT ARQUIVO_NFE FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 30001").rows.at(0).at(0).AsString();
+    edoc::testing::FakeManagerXmlFornecedor fornecedores{"DISTRIBUIDORA", "importacao", "s3nha-de-teste"};
+    fornecedores.Documento(chave, xml);
+    db->Execute("DELETE FROM TALVO_NFE.PARAMETROS WHERE CODIGO_EMPRESA = 2");
+    db.Insert("TALVO_NFE.PARAMETROS",
+              {{"CODIGO_EMPRESA", 2}, {"XML_USUARIO", "importacao"}, {"XML_HOST", "127.0.0.1"},
+               {"XML_PORTA", fornecedores.Porta()}, {"XML_GRUPO", "DISTRIBUIDORA"}, {"XML_SENHA", "s3nha-de-teste"},
+               {"EDOC_DELIMITADOR", "|"}, {"IDENTIFICACAO_AMBIENTE_NFE", 2}});
+    // Company 2 buys from the issuer: its supplier row, master data as the supplier window writes it.
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 99001}, {"NOME", "Frigorífico Demonstração Ltda"}, {"UF", "MS"},
+                                     {"CPF_CNPJ", "12345678000195"}, {"ATIVA", 1}});
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 99001}, {"RAZAO_SOCIAL", "Frigorífico Demonstração Ltda"},
+                                       {"CGC", "12345678000195"}, {"ID_ENTIDADE", 99001}});
+    db.Session().SetCompany(platform::text::Variant(2));
+    bool aberta = false;
+    driver.OnModal("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [&](platform::ui::Form& f) {
+        auto& form = static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo&>(f);
+        aberta = true;
+        EXPECT_EQ(form.nChaveAcesso, chave);
+        EXPECT_EQ(form.codigo_fornecedor, 99001);
+        EXPECT_EQ(form.L_Valor->Caption, "1250.00");
+        f.ModalResult = platform::ui::mrCancel;
+    });
+    driver.OnModal("F_Dados_XML_Novo", [&](platform::ui::Form& f) {
+        auto& escolha = static_cast<TF_Dados_XML_Novo&>(f);
+        escolha.edt_ChaveAcesso->SetText(chave);
+        escolha.B_Importa->Click();
+        f.ModalResult = platform::ui::mrCancel;
+    });
+    const platform::ui::Owned<TF_Dados_XML_Novo> escolha(
+        platform::ui::Create<TF_Dados_XML_Novo>(nullptr));
+    escolha->ImportaXML(nullptr, platform::text::Variant(2));
+    driver.Verify();
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(fornecedores.Chaves(), std::vector<std::string>{chave});
 }
 
 TEST(LeiauteNFe, AmountsShowWithThousandsAndDecimalCommaDigitForDigit)
