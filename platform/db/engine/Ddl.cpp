@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <map>
 #include <set>
 
 namespace platform::db::engine {
@@ -320,6 +321,14 @@ std::optional<std::vector<Token>> Session::Impl::QualifyOwnNames(const std::vect
     std::set<std::string> queries;
     std::vector<bool> fromList{false};
     bool queriesRead = false;
+    // Each lookup reads the whole schema: a name the statement repeats is looked up once.
+    std::map<std::string, bool> known;
+    auto has = [&](const std::string& object) {
+        const auto [at, added] = known.try_emplace(object, false);
+        if (added)
+            at->second = HasObject(session.db_, object);
+        return at->second;
+    };
     for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
         const Token& t = tokens[k];
         if (t.IsSymbol("("))
@@ -343,7 +352,7 @@ std::optional<std::vector<Token>> Session::Impl::QualifyOwnNames(const std::vect
         const std::string own = ObjectName(session.user_, t.Name());
         const bool created = tokens[0].IsWord("CREATE") && tokens[k - 1].IsWord("VIEW");
         if (!created &&
-            (queries.contains(t.Name()) || HasObject(session.db_, t.Name()) || !HasObject(session.db_, own)))
+            (queries.contains(t.Name()) || has(t.Name()) || !has(own)))
             continue;
         if (!qualified)
             qualified = tokens;
