@@ -129,16 +129,9 @@ TF_Dados_XML_Novo::TF_Dados_XML_Novo(Component* AOwner, std::string AName)
     edtCaminhoBackup->OnExit = [this](Component* s) { edtCaminhoBackupExit(s); };
     KeyPreview = true;
     OnKeyDown = [this](Component* s, int& k, ShiftState sh) { FormKeyDown(s, k, sh); };
-    const auto f3 = [this](Component*, int& k, ShiftState) {
-        if (k == VK_F3 && b_arquivo->Visible)
-            b_arquivo->Click();
-    };
-    edt_ChaveAcesso->OnKeyDown = f3;
-    edtChaveAcesso->OnKeyDown = f3;
-    edtCaminhoBackup->OnKeyDown = [this](Component*, int& k, ShiftState) {
-        if (k == VK_F3 && btnCaminhoBackup->Visible)
-            btnCaminhoBackup->Click();
-    };
+    edt_ChaveAcesso->OnKeyDown = [this](Component* s, int& k, ShiftState sh) { edt_ChaveAcessoKeyDown(s, k, sh); };
+    edtChaveAcesso->OnKeyDown = edt_ChaveAcesso->OnKeyDown;
+    edtCaminhoBackup->OnKeyDown = [this](Component* s, int& k, ShiftState sh) { edtCaminhoBackupKeyDown(s, k, sh); };
     AjustaTipo();
 }
 
@@ -263,6 +256,18 @@ void TF_Dados_XML_Novo::edt_ChaveAcessoExit(Component*)
     if (!Pasta())
         edt_ChaveAcesso->SetText(ArquivoXml(edt_ChaveAcesso->Text()));
     salvarRegistro(edt_ChaveAcesso->Text(), "caminho");
+}
+
+void TF_Dados_XML_Novo::edt_ChaveAcessoKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3 && b_arquivo->Visible)
+        b_arquivo->Click();
+}
+
+void TF_Dados_XML_Novo::edtCaminhoBackupKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3 && btnCaminhoBackup->Visible)
+        btnCaminhoBackup->Click();
 }
 
 void TF_Dados_XML_Novo::edtCaminhoBackupExit(Component*)

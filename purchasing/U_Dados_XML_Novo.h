@@ -87,6 +87,9 @@ public:
     void btnCaminhoBackupClick(platform::ui::Component* Sender);
     void edt_ChaveAcessoExit(platform::ui::Component* Sender);
     void edtCaminhoBackupExit(platform::ui::Component* Sender);
+    // F3 in either key edit opens the file picker; in the backup edit, the backup folder's.
+    void edt_ChaveAcessoKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void edtCaminhoBackupKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
 
 private:
     bool CTe() const { return RGPTIPO->ItemIndex() == 1; }

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Anexos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_ChaveAcesso.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
@@ -139,6 +140,24 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     b_categoria->Hint = "Pesquisa Categoria (F3)";
     Posiciona(b_categoria, 70, 112, 21, 21);
     b_categoria->OnClick = [this](Component* s) { b_categoriaClick(s); };
+    const struct {
+        SpeedButton* TF_Nota_Entrada_Detalhe_Novo::* botao;
+        const char* nome;
+        const char* dica;
+        int esquerda;
+        int topo;
+        void (TF_Nota_Entrada_Detalhe_Novo::*clique)(Component*);
+    } botoes[] = {{&TF_Nota_Entrada_Detalhe_Novo::b_empresa, "b_empresa", "Pesquisa Empresa (F3)", 70, 24,
+                   &TF_Nota_Entrada_Detalhe_Novo::b_empresaClick},
+                  {&TF_Nota_Entrada_Detalhe_Novo::b_fornecedor, "b_fornecedor", "Pesquisa Fornecedor (F3)", 208, 68,
+                   &TF_Nota_Entrada_Detalhe_Novo::b_fornecedorClick}};
+    for (const auto& b : botoes) {
+        SpeedButton* botao = this->*b.botao = new SpeedButton(this, b.nome, pnTopoEsquerdo);
+        botao->Caption = "...";
+        botao->Hint = b.dica;
+        Posiciona(botao, b.esquerda, b.topo, 21, 21);
+        botao->OnClick = [this, clique = b.clique](Component* s) { (this->*clique)(s); };
+    }
     panel_Solicitante = new Panel(this, "panel_Solicitante", pnTopoEsquerdo);
     Posiciona(panel_Solicitante, 730, 320, 260, 44);
     panel_Solicitante->Visible = false;
@@ -235,6 +254,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
         {DBEdit11, b_solicitante, &TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick},
         {DBEdit17, b_modalidade, &TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick},
         {DBEdit28, b_categoria, &TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick},
+        {DBEdit1, b_fornecedor, &TF_Nota_Entrada_Detalhe_Novo::b_fornecedorClick},
+        {DBEdtCNPJPessoa, b_fornecedor, &TF_Nota_Entrada_Detalhe_Novo::b_fornecedorClick},
+        {DBEdit5, b_empresa, &TF_Nota_Entrada_Detalhe_Novo::b_empresaClick},
         {DBEdit16, SpeedButton7, &TF_Nota_Entrada_Detalhe_Novo::SpeedButton7Click},
     };
     for (const auto& p : pesquisas)
@@ -670,6 +692,62 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit(Component*)
     Q.FieldByName("CODIGO_PAIS").SetValue(empresa.FieldByName("CODIGO_PAIS").AsVariant());
     if (!platform::text::Trim(Q.FieldByName("CHAVE_ACESSO_NFE").AsString()).empty())
         ErroChaveAcessoSefaz = "N";
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_empresaClick(Component*)
+{
+    if (DBEdit5->CanFocus())
+        DBEdit5->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings(
+        {"SELECT E.CODIGO_EMPRESA \"Código Empresa\", E.RAZAO_SOCIAL \"Razão Social\"",
+         "  FROM TALVO_FIS.EMPRESA E",
+         " WHERE TALVO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1"});
+    F_PesquisaGlobal->ResultField = 1;
+    F_PesquisaGlobal->WordSearch = false;
+    Variant escolhida;
+    F_PesquisaGlobal->Open(escolhida);
+    if (escolhida.IsNull())
+        return;
+    MainTable->FieldByName("CODIGO_EMPRESA").SetValue(escolhida);
+    DBEdit5Exit(b_empresa);
+}
+
+// The partner chosen by name, code or CNPJ among the customers (a return) or the suppliers.
+void TF_Nota_Entrada_Detalhe_Novo::b_fornecedorClick(Component*)
+{
+    if (!DBEdit1->CanFocus())
+        return;
+    DBEdit1->SetFocus();
+    vCGCFornecedorold = "0";
+    const bool cliente = ModoCliente();
+    const Variant escolhido = F_PesquisaGlobal5->Open(
+        cliente ? "SELECT C.RAZAO_SOCIAL \"Razão Social\", C.CODIGO_CLIENTE \"Código\", C.CGC \"CGC\", "
+                  "C.NOME_FANTAZIA \"Fantasia\" FROM TALVO_FIN.CLIENTE C, TALVO_VEN.V_ENTIDADE E "
+                  "WHERE C.ID_ENTIDADE = E.ID_ENTIDADE ORDER BY 1"
+                : "SELECT F.RAZAO_SOCIAL \"Razão Social\", F.CODIGO_FORNECEDOR \"Código\", F.CGC \"CGC\", "
+                  "F.NOME_FANTASIA \"Fantasia\" FROM TALVO_MAT.FORNECEDOR F, TALVO_VEN.V_ENTIDADE E "
+                  "WHERE F.ID_ENTIDADE = E.ID_ENTIDADE ORDER BY 1",
+        2, 1, 2, pgWordSearch, "");
+    if (!escolhido.IsNull()) {
+        codigo_fornecedor_pesquisa_lupa = escolhido.AsFloat();
+        const std::string mostrado = platform::text::Trim(DBEdit1->Text());
+        const char* tabela = cliente ? "TALVO_FIN.CLIENTE" : "TALVO_MAT.FORNECEDOR";
+        const char* chave = cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR";
+        const Variant confirmado = U_TALVO::RetornaCampo(tabela, chave, chave, "", escolhido);
+        MainTable->FieldByName("ID_ENTIDADE").SetValue(U_TALVO::RetornaCampo(tabela, "ID_ENTIDADE", chave, "", escolhido));
+        const bool outraOrigem = !confirmado.IsNull() && confirmado.AsString() != mostrado && !mostrado.empty() &&
+                                 Documentos->Complemento->dbNFOrigem->Visible;
+        if (outraOrigem)
+            MessageDlg(kOrigemDeOutroParceiro, MsgDlgType::Warning, mbYes);
+        MainTable->FieldByName(DBEdit1->DataLink.FieldName()).SetValue(confirmado);
+        DBEdit1Exit(DBEdit1);
+        if (outraOrigem) {
+            MainTable->FieldByName("NOTA_COMPLEMENTO").Clear();
+            MainTable->FieldByName("SERIE_COMPLEMENTO").Clear();
+        }
+    }
+    pnTopoEsquerdo->Height = kAlturaCabecalho + (Financeiro->grbContratoDespesas->Visible ? kAlturaContrato : 0);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)

@@ -38,6 +38,7 @@ inline constexpr const char* kTransportadoraInativa =
 inline constexpr const char* kSolicitanteInativo =
     "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
 inline constexpr const char* kInformeSolicitante = "Informe o solicitante da ordem de compra!";
+inline constexpr const char* kOrigemDeOutroParceiro = "A Nota Fiscal de origem informada não pertence a esse fornecedor!";
 inline constexpr const char* kSomaInvoicesDiferente =
     "A soma das despesas por Invoices deverá ser igual ao Valor total da Nota! Deseja continuar?";
 inline constexpr const char* kSairComDivergencias = "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?";
@@ -169,6 +170,8 @@ public:
     void DBEdit1Enter(platform::ui::Component* Sender);
     platform::ui::DBEdit* DBEdit28;
     platform::ui::SpeedButton* b_categoria;
+    platform::ui::SpeedButton* b_fornecedor;
+    platform::ui::SpeedButton* b_empresa;
     platform::ui::DBText* DBTextCategoria;
     platform::ui::DBEdit* DBEdit2;
     platform::ui::DBEdit* DBEdtSerie;
@@ -342,6 +345,8 @@ public:
     void DBEdit28Exit(platform::ui::Component* Sender);
     // The active categories the user may use; the chosen one is applied.
     void b_categoriaClick(platform::ui::Component* Sender);
+    void b_fornecedorClick(platform::ui::Component* Sender);
+    void b_empresaClick(platform::ui::Component* Sender);
     void DBEdtSerieExit(platform::ui::Component* Sender);
     // The transport modality: its id, description and whether the vehicle plate is asked.
     void DBEdit17Exit(platform::ui::Component* Sender);

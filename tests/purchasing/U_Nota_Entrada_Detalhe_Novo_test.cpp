@@ -6,6 +6,8 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
 
@@ -118,6 +120,53 @@ TEST_F(CabecalhoNotaEntradaTest, ACnpjOfSeveralSuppliersAsksWhichAndRefusesAnIna
         EXPECT_EQ(Campo("RAZAO_SOCIAL_FORNECEDOR"), c.nome) << c.escolha;
     }
     EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO.CLAUSULA_IN"}).AsInteger(), 0) << "the key list emptied";
+}
+
+TEST_F(CabecalhoNotaEntradaTest, ThePartnerAndCompanySearchesSetTheirCodeAndRunTheExit)
+{
+    Cabecalho().Show();
+    ScriptedDriver driver;
+    std::vector<std::string> fornecedores;
+    driver.OnModal("F_PesquisaGlobal5", [&](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal5&>(form);
+        for (pesquisa.Query.First(); !pesquisa.Query.Eof(); pesquisa.Query.Next())
+            fornecedores.push_back(pesquisa.Query.FieldByName("Razão Social").AsString());
+        ASSERT_TRUE(pesquisa.Query.Locate("Código", Variant(602)));
+        pesquisa.B_OKClick(nullptr);
+    });
+    int f3 = VK_F3;
+    Cabecalho().DBEdit1->OnKeyDown(Cabecalho().DBEdit1, f3, {});
+    driver.Verify();
+    EXPECT_EQ(fornecedores, (std::vector<std::string>{"Fazenda Boa Vista", "Inativo", "Serra Azul 601",
+                                                      "Serra Azul 602", "Serra Azul 603"}))
+        << "the suppliers in name order";
+    EXPECT_EQ(Campo("CODIGO_FORNECEDOR"), "602");
+    EXPECT_EQ(Campo("RAZAO_SOCIAL_FORNECEDOR"), "Serra Azul 602") << "the partner's exit ran";
+
+    // Another partner while the origin invoice is shown warns that the origin is not his, and clears it.
+    Cabecalho().Documentos->Complemento->dbNFOrigem->Visible = true;
+    Q().FieldByName("NOTA_COMPLEMENTO").SetAsFloat(4444);
+    driver.OnModal("F_PesquisaGlobal5", [](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal5&>(form);
+        ASSERT_TRUE(pesquisa.Query.Locate("Código", Variant(500)));
+        pesquisa.B_OKClick(nullptr);
+    });
+    driver.ExpectMessage(MsgDlgType::Warning, kOrigemDeOutroParceiro, mrYes);
+    Cabecalho().b_fornecedorClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Campo("CODIGO_FORNECEDOR"), "500");
+    EXPECT_TRUE(Q().FieldByName("NOTA_COMPLEMENTO").IsNull());
+
+    driver.OnModal("F_PesquisaGlobal", [](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+        ASSERT_TRUE(pesquisa.Query.Locate("Código Empresa", Variant(1)));
+        pesquisa.B_OKClick(nullptr);
+    });
+    Cabecalho().DBEdit5->OnKeyDown(Cabecalho().DBEdit5, f3, {});
+    driver.Verify();
+    EXPECT_EQ(Campo("CODIGO_EMPRESA"), "1");
+    EXPECT_EQ(Campo("RAZAO_SOCIAL_EMPRESA"), "Frigorífico") << "the company's exit ran";
+    Cabecalho().Hide();
 }
 
 TEST_F(CabecalhoNotaEntradaTest, AReturnTakesTheCustomerAndAnUnpermittedCompanyIsRefused)
