@@ -8,7 +8,7 @@
 #
 # The targets run side by side, each for MINUTES. Environment:
 #   TALVO_FUZZ_HOST     the talvo-host to try (build/host/talvo-host)
-#   TALVO_FUZZ_OUT      where findings go (fuzz-findings/), one folder per target
+#   TALVO_FUZZ_OUT      where findings go (build/fuzz-findings/), one folder per target
 #   TALVO_FUZZ_TIMEOUT  seconds an input may take before it counts as a hang (10)
 #   TALVO_FUZZ_SEED     seed of the mutations, to replay a run (the time)
 # Prints, per target, the inputs tried, crashes and hangs; exits 1 when any was found.
@@ -20,7 +20,7 @@ if [[ $# -lt 1 || ! $1 =~ ^[0-9]+(\.[0-9]+)?$ ]]; then
 fi
 host=${TALVO_FUZZ_HOST:-build/host/talvo-host}
 [[ -x $host ]] || { echo "fuzz: $host is not an executable talvo-host (set TALVO_FUZZ_HOST)" >&2; exit 2; }
-exec python3 - "$(realpath "$host")" "${TALVO_FUZZ_OUT:-fuzz-findings}" "${TALVO_FUZZ_TIMEOUT:-10}" \
+exec python3 - "$(realpath "$host")" "${TALVO_FUZZ_OUT:-build/fuzz-findings}" "${TALVO_FUZZ_TIMEOUT:-10}" \
   "${TALVO_FUZZ_SEED:-$(date +%s)}" "$@" <<'PY'
 import errno, glob, http.client, json, os, random, re, shutil, signal, subprocess, sys, tempfile, threading, time
 
@@ -255,7 +255,8 @@ targets = {
 }
 unknown = [t for t in chosen if t not in targets]
 if unknown:
-    sys.exit("fuzz: unknown target %s (known: %s)" % (", ".join(unknown), " ".join(targets)))
+    print("fuzz: unknown target %s (known: %s)" % (", ".join(unknown), " ".join(targets)), file=sys.stderr)
+    sys.exit(2)
 made = [targets[t]() for t in chosen]
 deadline = time.time() + 60 * minutes
 threads = [threading.Thread(target=t.loop, args=(random.Random(seed + i), deadline)) for i, t in enumerate(made)]
