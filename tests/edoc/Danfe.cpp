@@ -476,4 +476,80 @@ std::string DanfePdf(const std::string& nfeProc)
     return platform::report::PdfBytes(Danfe(nfeProc));
 }
 
+std::vector<ReportPage> Damdfe(const std::string& mdfeProc)
+{
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
+        xmlReadMemory(mdfeProc.data(), static_cast<int>(mdfeProc.size()), "mdfeProc.xml", nullptr, XML_PARSE_NONET),
+        xmlFreeDoc);
+    const xmlNode* raiz = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    const xmlNode* inf = Caminho(raiz, "MDFe/infMDFe");
+    const xmlNode* prot = Caminho(raiz, "protMDFe/infProt");
+    const std::string chave = Texto(prot, "chMDFe");
+    if (!inf || chave.size() != 44)
+        throw std::runtime_error("O XML autorizado do MDF-e não pôde ser lido para o DAMDFE");
+    const xmlNode* ide = Filho(inf, "ide");
+    const xmlNode* emit = Filho(inf, "emit");
+    const xmlNode* ende = Filho(emit, "enderEmit");
+    const xmlNode* rodo = Caminho(inf, "infModal/rodo");
+    const xmlNode* tot = Filho(inf, "tot");
+    std::vector<ReportPage> paginas(1);
+    Folha f(paginas[0]);
+    f.Caixa(5, 5, 110, 28);
+    f.Escreve(6, 6, 108, 5, Texto(emit, "xNome"), 10, true, Align::Left, "emitente");
+    f.Escreve(6, 12, 108, 20,
+              "CNPJ: " + Documento(emit) + "   IE: " + Texto(emit, "IE") + "\n" + Texto(ende, "xLgr") + ", " +
+                  Texto(ende, "nro") + " - " + Texto(ende, "xBairro") + "\n" + Texto(ende, "xMun") + " - " +
+                  Texto(ende, "UF") + "   CEP " + Texto(ende, "CEP"),
+              7, false, Align::Left, "endereco emitente");
+    f.Caixa(115, 5, 90, 28);
+    f.Escreve(116, 6, 88, 5, "DAMDFE", 12, true, Align::Center);
+    f.Escreve(116, 12, 88, 6, "Documento Auxiliar de Manifesto Eletrônico\nde Documentos Fiscais", 6.5, false,
+              Align::Center);
+    f.Barras(118, 20, 84, 12, chave);
+    f.Campo(5, 33, 200, 7, "CHAVE DE ACESSO", Agrupa(chave, 4), Align::Center);
+    f.Campo(5, 40, 120, 7, "PROTOCOLO DE AUTORIZAÇÃO",
+            Texto(prot, "nProt") + " - " + Data(Texto(prot, "dhRecbto")) + " " + Hora(Texto(prot, "dhRecbto")));
+    f.Campo(125, 40, 80, 7, "MODAL", Texto(ide, "modal") == "1" ? "RODOVIÁRIO DE CARGA" : Texto(ide, "modal"));
+    const std::pair<const char*, std::string> linha[] = {
+        {"MODELO", Texto(ide, "mod")},        {"SÉRIE", Texto(ide, "serie")},
+        {"NÚMERO", Texto(ide, "nMDF")},       {"EMISSÃO", Data(Texto(ide, "dhEmi")) + " " + Hora(Texto(ide, "dhEmi"))},
+        {"UF CARREG.", Texto(ide, "UFIni")}, {"UF DESCARREG.", Texto(ide, "UFFim")}};
+    for (std::size_t i = 0; i < std::size(linha); ++i)
+        f.Campo(5 + 200.0 / 6 * static_cast<double>(i), 47, 200.0 / 6, 7, linha[i].first, linha[i].second, Align::Center);
+    const std::pair<const char*, std::string> totais[] = {
+        {"QTD. CT-e", Texto(tot, "qCTe")}, {"QTD. NF-e", Texto(tot, "qNFe")},
+        {"VALOR DA CARGA", ValorBrasileiro(Texto(tot, "vCarga"))},
+        {Texto(tot, "cUnid") == "01" ? "PESO TOTAL (KG)" : "PESO TOTAL (TON)", Quantidade(Texto(tot, "qCarga"))}};
+    for (std::size_t i = 0; i < std::size(totais); ++i)
+        f.Campo(5 + 50.0 * static_cast<double>(i), 54, 50, 7, totais[i].first, totais[i].second, Align::Center);
+    std::string veiculos = Texto(rodo, "veicTracao/placa") + " / " + Texto(rodo, "veicTracao/UF");
+    for (const xmlNode* reboque : Filhos(rodo, "veicReboque"))
+        veiculos += "\n" + Texto(reboque, "placa") + " / " + Texto(reboque, "UF");
+    std::string condutores;
+    for (const xmlNode* condutor : Filhos(Filho(rodo, "veicTracao"), "condutor"))
+        condutores += (condutores.empty() ? "" : "\n") + Texto(condutor, "CPF") + " - " + Texto(condutor, "xNome");
+    f.Titulo(62, "MODAL RODOVIÁRIO DE CARGA");
+    f.Campo(5, 65, 60, 20, "VEÍCULOS (PLACA / UF)", veiculos);
+    f.Campo(65, 65, 30, 20, "RNTRC", Texto(rodo, "infANTT/RNTRC"));
+    f.Campo(95, 65, 110, 20, "CONDUTORES (CPF - NOME)", condutores);
+    std::string documentos;
+    for (const xmlNode* descarga : Filhos(Filho(inf, "infDoc"), "infMunDescarga"))
+        for (const char* tipo : {"infNFe", "infCTe"})
+            for (const xmlNode* d : Filhos(descarga, tipo))
+                documentos += (documentos.empty() ? "" : "\n") + Texto(descarga, "xMunDescarga") + ": " +
+                              (tipo == std::string("infNFe") ? "NF-e " + Agrupa(Texto(d, "chNFe"), 4)
+                                                            : "CT-e " + Agrupa(Texto(d, "chCTe"), 4));
+    f.Campo(5, 86, 200, 60, "DOCUMENTOS VINCULADOS (MUNICÍPIO DE DESCARREGAMENTO: CHAVE)", documentos);
+    std::string observacoes = Texto(inf, "infAdic/infCpl");
+    if (Texto(ide, "tpAmb") == "2")
+        observacoes = "EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL\n" + observacoes;
+    f.Campo(5, 147, 200, 30, "OBSERVAÇÕES", observacoes);
+    return paginas;
+}
+
+std::string DamdfePdf(const std::string& mdfeProc)
+{
+    return platform::report::PdfBytes(Damdfe(mdfeProc));
+}
+
 }

@@ -14,6 +14,12 @@ namespace edoc::testing {
 std::vector<platform::report::ReportPage> Danfe(const std::string& nfeProc);
 std::string DanfePdf(const std::string& nfeProc);
 
+// The DAMDFE of an authorised MDF-e (its mdfeProc), on one sheet: the emitter, the key with its
+// Code-128C bars, the protocol, the trip, the totals, the road modal's vehicles and drivers, the
+// documents carried and the remarks.
+std::vector<platform::report::ReportPage> Damdfe(const std::string& mdfeProc);
+std::string DamdfePdf(const std::string& mdfeProc);
+
 // An amount of the XML ("1250.00") written as the document shows it ("1.250,00"), digit by digit.
 std::string ValorBrasileiro(const std::string& valor);
 

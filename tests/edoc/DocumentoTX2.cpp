@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -161,7 +163,10 @@ bool Iguais(const std::string& a, const std::string& b) { return Minusculas(a) =
 
 class Gerador {
 public:
-    Gerador(const TabelaLeiaute& tabela, const Escolhas& escolhas) : tabela_(tabela), escolhas_(escolhas) {}
+    Gerador(const TabelaLeiaute& tabela, const Escolhas& escolhas, const BlocoTX2& raiz)
+        : tabela_(tabela), escolhas_(escolhas), raiz_(raiz)
+    {
+    }
 
     void Preenche(No& pai, std::size_t inicio, std::size_t fim, const BlocoTX2& bloco) const
     {
@@ -171,6 +176,7 @@ public:
 private:
     const TabelaLeiaute& tabela_;
     const Escolhas& escolhas_;
+    const BlocoTX2& raiz_;
 
     static std::size_t FimDe(const TabelaLeiaute& t, std::size_t i)
     {
@@ -193,11 +199,13 @@ private:
         throw std::logic_error("Grupo de escolha desconhecido: " + nome);
     }
 
+    // The blocks of the type inside the current one; "/TIPO": inside the document itself.
     std::vector<const BlocoTX2*> Blocos(const BlocoTX2& bloco, const std::string& tipo) const
     {
+        const bool daRaiz = !tipo.empty() && tipo[0] == '/';
         std::vector<const BlocoTX2*> blocos;
-        for (const auto& f : bloco.filhos)
-            if (Iguais(f.tipo, tipo))
+        for (const auto& f : (daRaiz ? raiz_ : bloco).filhos)
+            if (Iguais(f.tipo, daRaiz ? tipo.substr(1) : tipo))
                 blocos.push_back(&f);
         return blocos;
     }
@@ -275,8 +283,12 @@ private:
                 for (const BlocoTX2* b : Blocos(bloco, r.tipoBloco)) {
                     if (!TemValor(t, i + 1, j, *b))
                         continue;
-                    pai.filhos.push_back({r.nome, {}, {}, false, {}, {}});
-                    Preenche(pai.filhos.back(), t, i + 1, j, *b);
+                    if (r.nome == ".") {
+                        Preenche(pai, t, i + 1, j, *b);
+                    } else {
+                        pai.filhos.push_back({r.nome, {}, {}, false, {}, {}});
+                        Preenche(pai.filhos.back(), t, i + 1, j, *b);
+                    }
                     algum = true;
                 }
                 if (r.obrigatorio && !algum)
@@ -364,7 +376,7 @@ XmlGerado GeraXml(const std::string& raiz, const std::vector<std::pair<std::stri
                   const TabelaLeiaute& tabela, const BlocoTX2& bloco, const Escolhas& escolhas)
 {
     No no{raiz, {}, {}, false, atributos, {}};
-    Gerador(tabela, escolhas).Preenche(no, 0, tabela.size(), bloco);
+    Gerador(tabela, escolhas, bloco).Preenche(no, 0, tabela.size(), bloco);
     XmlGerado saida;
     Escreve(no, saida);
     return saida;
@@ -393,6 +405,20 @@ std::vector<ErroEsquema> ValidaEsquema(const std::string& xml, const std::string
     if (xmlSchemaValidateDoc(contexto.get(), doc.get()) != 0 && erros.empty())
         erros.push_back({0, "documento recusado pelo esquema"});
     return erros;
+}
+
+std::string DataHoraRecebimento()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char texto[32];
+    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S", &tm);
+    const long minutos = tm.tm_gmtoff / 60;
+    char fuso[32];
+    std::snprintf(fuso, sizeof fuso, "%c%02ld:%02ld", minutos < 0 ? '-' : '+', std::labs(minutos) / 60,
+                  std::labs(minutos) % 60);
+    return std::string(texto) + fuso;
 }
 
 std::string PastaEsquemas()

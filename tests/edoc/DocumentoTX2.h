@@ -54,7 +54,8 @@ void Acrescenta(XmlGerado& saida, const XmlGerado& parte);
 //   "@campo_ID"   an attribute of the element open
 //   "tag{"        an element whose rows follow, written when one of them has a value
 //   "tag!{"       the same, always written
-//   "tag*TIPO{"   the element once per block of the type inside the current one ("tag*TIPO!{": at least one)
+//   "tag*TIPO{"   the element once per block of the type inside the current one ("tag*TIPO!{": at least one;
+//                 "tag*/TIPO{": the blocks inside the document itself; ".*TIPO{": the rows without an element)
 //   "({"          a sequence without an element: when one of its rows has a value, its required rows are due
 //   "#nome"       a group the layout chooses by a field's value (see Escolhas)
 //   "}"           the end of the element or sequence
@@ -88,6 +89,9 @@ std::string PastaEsquemas();
 
 // Refuses the XML when the schema finds a fault, naming the TX2 field of the faulty line.
 void ConfereEsquema(const XmlGerado& gerado, const std::string& esquema, const std::string& documento);
+
+// A protocol's receipt time: the local time with its offset from UTC ("2026-12-01T10:15:00-04:00").
+std::string DataHoraRecebimento();
 
 // Text escaped for XML content and attributes.
 std::string EscapaXml(const std::string& texto);

@@ -54,20 +54,6 @@ std::string Agora()
     return DaquiA(0);
 }
 
-// The receipt time of a protocol: the local time with its offset from UTC.
-std::string Recebimento()
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char texto[32];
-    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S", &tm);
-    const long minutos = tm.tm_gmtoff / 60;
-    char fuso[32];
-    std::snprintf(fuso, sizeof fuso, "%c%02ld:%02ld", minutos < 0 ? '-' : '+', std::labs(minutos) / 60,
-                  std::labs(minutos) % 60);
-    return std::string(texto) + fuso;
-}
 
 std::vector<std::string> Linhas(const std::string& texto)
 {
@@ -197,7 +183,7 @@ struct FakeManagerEDoc::Impl {
         d.motivo = "Autorizado o uso da NF-e";
         d.protocolo = "1" + chave.substr(chave.size() - 14);
         d.dtAutorizacao = Agora();
-        d.xml = d.nfe.xml.empty() ? std::string() : ProcNFe(d.nfe, d.nota, {Recebimento(), d.protocolo});
+        d.xml = d.nfe.xml.empty() ? std::string() : ProcNFe(d.nfe, d.nota, {DataHoraRecebimento(), d.protocolo});
     }
 
     void Aplica(const std::string& chave, Documento& d, Desfecho desfecho, bool ignorarModo)

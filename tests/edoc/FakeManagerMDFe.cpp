@@ -1,5 +1,8 @@
 #include "tests/edoc/FakeManagerMDFe.h"
 
+#include "tests/edoc/Danfe.h"
+#include "tests/edoc/LeiauteMDFe.h"
+
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -54,6 +57,8 @@ struct FakeManagerMDFe::Estado {
     struct Documento {
         std::string situacao, cstat, motivo, protocolo, dtAutorizacao, nmdf, serie, dtCancelamento, nprotcanc,
             dtEncerramento, nprotenc, xml, tx2;
+        XmlGerado mdfe;  // the signed MDF-e built from the text
+        BlocoTX2 manifesto;
         long long lote = 0;
     };
 
@@ -84,8 +89,7 @@ void FakeManagerMDFe::Estado::Autoriza(const std::string& chave, Documento& d)
     d.motivo = "Autorizado o uso do MDF-e";
     d.protocolo = "9" + chave.substr(chave.size() - 14);
     d.dtAutorizacao = Agora();
-    d.xml = "<mdfeProc versao=\"3.00\"><MDFe><infMDFe Id=\"MDFe" + chave + "\"/></MDFe><protMDFe><infProt><chMDFe>" +
-            chave + "</chMDFe><nProt>" + d.protocolo + "</nProt></infProt></protMDFe></mdfeProc>";
+    d.xml = d.mdfe.xml.empty() ? std::string() : ProcMDFe(d.mdfe, d.manifesto, {DataHoraRecebimento(), d.protocolo});
 }
 
 // A document the manager did not receive from this console (a demo MDF-e issued before) is
@@ -145,8 +149,23 @@ std::string FakeManagerMDFe::Estado::Envia(const std::string& lote)
         if (roteiro != envio_.end() && roteiro->second == DesfechoMDFe::Excecao)
             return "EXCEPTION" + d_ + "EspdManMDFeException" + d_ + "Falha ao processar o lote";
     }
-    std::string resposta;
+    // The manager builds and checks every manifest's XML before the lot goes to SEFAZ.
+    std::vector<std::pair<BlocoTX2, XmlGerado>> construidos;
     for (const auto& doc : documentos) {
+        std::string tx2;
+        for (const auto& l : doc)
+            tx2 += l + "\r\n";
+        BlocoTX2 manifesto = LeTX2(tx2);
+        try {
+            XmlGerado mdfe = MDFeAssinado(manifesto);
+            construidos.emplace_back(std::move(manifesto), std::move(mdfe));
+        } catch (const CampoRecusado& e) {
+            return "EXCEPTION" + d_ + "EspdManMDFeException" + d_ + "MDF-e " + manifesto.Valor("nMDF_10") + ": " + e.what();
+        }
+    }
+    std::string resposta;
+    for (std::size_t i = 0; i < documentos.size(); ++i) {
+        const auto& doc = documentos[i];
         const std::string id = Valor(doc, "id_3");
         const std::string chave = id.size() > 4 ? id.substr(4) : id;
         Documento& d = documentos_[chave];
@@ -158,6 +177,8 @@ std::string FakeManagerMDFe::Estado::Envia(const std::string& lote)
         for (const auto& l : doc)
             tx2 += l + "\r\n";
         d.tx2 = tx2;
+        d.manifesto = std::move(construidos[i].first);
+        d.mdfe = std::move(construidos[i].second);
         if (modo_ != "Normal") {
             d.situacao = "REGISTRADA", d.cstat = "999", d.motivo = "MDFe registrada em contingência";
             resposta += chave + d_ + "999" + d_ + d.motivo + "\r\n";
@@ -273,8 +294,12 @@ std::optional<std::string> FakeManagerMDFe::Estado::Trata(const std::string& p,
     }
     if (operacao == "imprime")
         return base + prefixo + "pdf?ChaveNota=" + chave;
-    if (operacao == "pdf")
-        return PdfDeTeste("DAMDFE " + chave);
+    // The DAMDFE of a manifest the manager authorised from its text; of one it only holds as
+    // authorised (issued before this run), a page naming it.
+    if (operacao == "pdf") {
+        const auto d = documentos_.find(chave);
+        return d != documentos_.end() && !d->second.xml.empty() ? DamdfePdf(d->second.xml) : PdfDeTeste("DAMDFE " + chave);
+    }
     return std::nullopt;
 }
 

@@ -10,7 +10,7 @@ namespace edoc::testing {
 
 namespace {
 
-const char* const kNS = "http://www.portalfiscal.inf.br/nfe";
+const Modelo kModeloNFe = {"NFe", "infNFe", "nfeProc", "protNFe", "chNFe", "4.00", "http://www.portalfiscal.inf.br/nfe"};
 
 // The layout's groups in the order of its schema; the rows name the TX2 fields (see TabelaLeiaute).
 const TabelaLeiaute kInfNFe = {
@@ -318,31 +318,42 @@ XmlGerado NFeAssinada(const BlocoTX2& nota)
     if (texto.size() <= 3)
         throw CampoRecusado("ID_A03", "Campo obrigatório não informado: ID_A03");
     const std::string id = "NFe" + texto.substr(3);
-    const XmlGerado infNFe =
-        GeraXml("infNFe", {{"versao", nota.Valor("versao_A02")}, {"Id", id}}, kInfNFe, nota, kEscolhas);
-    XmlGerado nfe;
-    AcrescentaLinha(nfe, std::string("<NFe xmlns=\"") + kNS + "\">");
-    Acrescenta(nfe, infNFe);
-    Acrescenta(nfe, Assinatura(id, infNFe.xml));
-    AcrescentaLinha(nfe, "</NFe>");
+    return Assinado(kModeloNFe, id,
+                    GeraXml("infNFe", {{"versao", nota.Valor("versao_A02")}, {"Id", id}}, kInfNFe, nota, kEscolhas),
+                    "nfe-4.00/nfe_v4.00.xsd");
+}
+
+std::string Processado(const Modelo& m, const XmlGerado& assinado, const std::string& chave, const std::string& tpAmb,
+                       const ProtocoloNFe& protocolo)
+{
+    const std::string documento = UmaLinha(assinado.xml);
+    const std::string abre = "<" + m.infTag, fecha = "</" + m.infTag + ">";
+    const auto inicio = documento.find(abre);
+    const auto fim = documento.find(fecha);
+    const std::string digest = Digest(documento.substr(inicio, fim + fecha.size() - inicio));
+    return UmaLinha("<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + m.procTag + " xmlns=\"" + m.ns + "\" versao=\"" +
+                    m.versao + "\">" + documento + "<" + m.protTag + " versao=\"" + m.versao + "\"><infProt><tpAmb>" +
+                    tpAmb + "</tpAmb><verAplic>MANAGER-LOCAL-1.0</verAplic><" + m.chaveTag + ">" + chave + "</" +
+                    m.chaveTag + "><dhRecbto>" + protocolo.dhRecbto + "</dhRecbto><nProt>" + protocolo.nProt +
+                    "</nProt><digVal>" + digest + "</digVal><cStat>" + protocolo.cStat + "</cStat><xMotivo>" +
+                    EscapaXml(protocolo.xMotivo) + "</xMotivo></infProt></" + m.protTag + "></" + m.procTag + ">");
+}
+
+XmlGerado Assinado(const Modelo& m, const std::string& id, const XmlGerado& inf, const std::string& esquema)
+{
+    XmlGerado documento;
+    AcrescentaLinha(documento, "<" + m.docTag + " xmlns=\"" + m.ns + "\">");
+    Acrescenta(documento, inf);
+    Acrescenta(documento, Assinatura(id, inf.xml));
+    AcrescentaLinha(documento, "</" + m.docTag + ">");
     if (const std::string pasta = PastaEsquemas(); !pasta.empty())
-        ConfereEsquema(nfe, pasta + "/nfe-4.00/nfe_v4.00.xsd", "da NF-e");
-    return nfe;
+        ConfereEsquema(documento, pasta + "/" + esquema, "do " + m.docTag);
+    return documento;
 }
 
 std::string ProcNFe(const XmlGerado& nfe, const BlocoTX2& nota, const ProtocoloNFe& protocolo)
 {
-    const std::string chave = nota.Valor("ID_A03").substr(3);
-    const std::string assinada = UmaLinha(nfe.xml);
-    const auto inicio = assinada.find("<infNFe");
-    const auto fim = assinada.find("</infNFe>");
-    const std::string digest = Digest(assinada.substr(inicio, fim + 9 - inicio));
-    return UmaLinha(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"") + kNS + "\" versao=\"4.00\">\n" +
-           assinada + "<protNFe versao=\"4.00\">\n<infProt>\n<tpAmb>" + nota.Valor("tpAmb_B24") +
-           "</tpAmb>\n<verAplic>MANAGER-LOCAL-1.0</verAplic>\n<chNFe>" + chave + "</chNFe>\n<dhRecbto>" +
-           protocolo.dhRecbto + "</dhRecbto>\n<nProt>" + protocolo.nProt + "</nProt>\n<digVal>" + digest +
-           "</digVal>\n<cStat>" + protocolo.cStat + "</cStat>\n<xMotivo>" + EscapaXml(protocolo.xMotivo) +
-           "</xMotivo>\n</infProt>\n</protNFe>\n</nfeProc>");
+    return Processado(kModeloNFe, nfe, nota.Valor("ID_A03").substr(3), nota.Valor("tpAmb_B24"), protocolo);
 }
 
 }

@@ -23,6 +23,17 @@ XmlGerado NFeAssinada(const BlocoTX2& nota);
 // protocol, with the digest of the signature.
 std::string ProcNFe(const XmlGerado& nfe, const BlocoTX2& nota, const ProtocoloNFe& protocolo);
 
+// What tells the national documents apart in their signed and processed forms.
+struct Modelo {
+    std::string docTag, infTag, procTag, protTag, chaveTag, versao, ns;
+};
+// The signed document around its inner element, refused when the schema (under PastaEsquemas)
+// finds a fault.
+XmlGerado Assinado(const Modelo& modelo, const std::string& id, const XmlGerado& inf, const std::string& esquema);
+// The processed document on one line: the signed one and its authorisation protocol.
+std::string Processado(const Modelo& modelo, const XmlGerado& assinado, const std::string& chave,
+                       const std::string& tpAmb, const ProtocoloNFe& protocolo);
+
 // The signature block of a document: its canonicalisation, the reference to the signed element's
 // Id with its SHA-1 digest, a signature value and the certificate, in the layout's structure.
 XmlGerado Assinatura(const std::string& id, const std::string& assinado);

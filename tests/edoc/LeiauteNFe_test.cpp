@@ -1,5 +1,6 @@
 #include "tests/edoc/EDocFixture.h"
 #include "tests/edoc/Danfe.h"
+#include "tests/edoc/LeiauteMDFe.h"
 #include "tests/edoc/LeiauteNFe.h"
 #include "tests/support/TestPaths.h"
 
@@ -293,4 +294,60 @@ TEST(LeiauteNFe, AmountsShowWithThousandsAndDecimalCommaDigitForDigit)
                           {"100", "100,00"},       {"", "0,00"},      {"-12.5", "-12,50"}};
     for (const auto& c : casos)
         EXPECT_EQ(edoc::testing::ValorBrasileiro(c.xml), c.danfe) << c.xml;
+}
+
+// The demo manifest's text, as the MDF-e writer gives it, becomes the authorised MDF-e the national
+// schema and its road modal's schema accept; a missing field the modal requires is refused by name.
+TEST(LeiauteMDFe, TheDemoManifestsTextBuildsAnAuthorisedMDFeAndAMissingPlateIsRefused)
+{
+    const std::string texto = Le(talvo::test::SourcePath("tests/edoc/golden/mdfe_1.tx2"));
+    const BlocoTX2 manifesto = LeTX2(texto);
+    const std::string xml = edoc::testing::ProcMDFe(edoc::testing::MDFeAssinado(manifesto), manifesto,
+                                                    {"2026-12-15T08:35:00-03:00", "950261200003112"});
+    std::string erros;
+    for (const auto& e : ValidaEsquema(xml, talvo::test::SourcePath("tests/edoc/schemas/mdfe-3.00/procMDFe_v3.00.xsd")))
+        erros += std::to_string(e.linha) + ": " + e.mensagem + "\n";
+    EXPECT_EQ(erros, "");
+    EXPECT_EQ(Elemento(xml, "chMDFe"), manifesto.Valor("id_3").substr(4));
+    EXPECT_EQ(Elemento(xml, "nMDF"), "3112");
+    EXPECT_EQ(Elemento(xml, "vCarga"), "22680.00");
+    EXPECT_EQ(Elemento(xml, "placa"), "ABC1D23");
+    EXPECT_EQ(Elemento(xml, "chNFe"), "50261212345678000195550010000001211000101211");
+    EXPECT_EQ(Elemento(xml, "digVal"), Elemento(xml, "DigestValue"));
+
+    const auto paginas = edoc::testing::Damdfe(xml);
+    ASSERT_EQ(paginas.size(), 1u);
+    const std::string chave = manifesto.Valor("id_3").substr(4);
+    const auto barras = std::find_if(paginas[0].items.begin(), paginas[0].items.end(),
+                                     [](const auto& i) { return i.kind == platform::report::ItemKind::Barcode; });
+    ASSERT_NE(barras, paginas[0].items.end());
+    EXPECT_EQ(barras->bars, platform::report::Code128C(chave));
+    for (const char* texto : {"DAMDFE", "950261200003112", "ABC1D23 / MS", "XYZ9K87 / SP", "João da Estrada",
+                              "22.680,00", "5026 1212 3456 7800 0195 5500 1000 0001 2110 0010 1211",
+                              "Carga refrigerada a 4 graus", "SEM VALOR FISCAL"})
+        EXPECT_NE(paginas[0].FindText(texto), nullptr) << texto;
+
+    struct Caso {
+        const char* linha;
+        const char* campo;
+        const char* trocaPor = nullptr;  // null removes the line
+    };
+    const Caso casos[] = {{"placa_rodo_6=ABC1D23", "placa_rodo_6"},
+                          {"nCompra_rodo_27=112", "nCompra_rodo_27", "nCompra_rodo_27=VP-112"},
+                          {"UFIni_18=MS", "UFIni_18", "UFIni_18=XX"},
+                          {"cMunCarrega_21=5002704", "cMunCarrega_21"},
+                          {"xNome_rodo_13=João da Estrada", "xNome_rodo_13"},
+                          {"vCarga_73=22680.00", "vCarga_73"}};
+    for (const auto& c : casos) {
+        std::string alterado = texto;
+        const auto p = alterado.find(std::string(c.linha) + "\r\n");
+        ASSERT_NE(p, std::string::npos) << c.linha;
+        alterado.replace(p, std::string(c.linha).size() + 2, c.trocaPor ? std::string(c.trocaPor) + "\r\n" : "");
+        try {
+            edoc::testing::MDFeAssinado(LeTX2(alterado));
+            ADD_FAILURE() << c.linha << " was accepted";
+        } catch (const CampoRecusado& e) {
+            EXPECT_EQ(e.Campo(), c.campo) << e.what();
+        }
+    }
 }
