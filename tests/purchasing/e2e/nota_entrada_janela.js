@@ -1,7 +1,7 @@
 // The purchase-invoice list from the host's window, and an invoice of it opened with "&Altera".
 'use strict';
 const assert = require('assert');
-const { waitMs, until, settled, type } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, settled, type, answer } = require('../../platform/web/e2e/host.js');
 
 async function abreLista(page) {
   const hostWindow = page.locator('.window[data-name="F_Host"]');
@@ -54,4 +54,20 @@ async function aceitaAvisos(page, aviso, fim) {
   assert.ok(await final.count(), `"${fim}" after the warnings`);
 }
 
-module.exports = { abreLista, abreNota, abreNotaPorChave, aceitaAvisos };
+// Closing the header of an invoice left divergent asks first; "Sim" lets it close.
+async function saiComDivergencias(page) {
+  await answer(page, 'Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?', 'Sim');
+}
+
+// The closed invoice leaves the list's default states when the header closes and rereads the list; a search of
+// the closed ones lists it.
+async function listadaFechada(lista, linha) {
+  await until(() => linha.count(), 0, 'a closed invoice out of the open states');
+  const fechadas = lista.locator('[data-name="cbFechadas"] input');
+  await fechadas.click();
+  await until(() => fechadas.isChecked(), true, '"Fechadas" ticked');
+  await lista.locator('[data-name="btnLocaliza"]').click();
+  await until(() => linha.innerText().then((t) => /FECHADA/.test(t)), true, 'listed closed');
+}
+
+module.exports = { abreLista, abreNota, abreNotaPorChave, aceitaAvisos, saiComDivergencias, listadaFechada };

@@ -10,6 +10,7 @@ const path = require('path');
 const assert = require('assert');
 const { waitMs, startHost, launchBrowser, until, closeEndsHost, type } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { saiComDivergencias } = require('./nota_entrada_janela.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -66,6 +67,7 @@ async function main() {
     const divergencias = page.locator('.window[data-name="F_Consulta_Divergencia_Detalhe_Novo"]');
     await divergencias.waitFor({ timeout: waitMs });
     await divergencias.locator('.titlebar button.close').click();
+    await saiComDivergencias(page);
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
     const nova = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '9901' });
     await until(() => nova.count(), 1, 'the new invoice listed');

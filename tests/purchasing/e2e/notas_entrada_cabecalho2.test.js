@@ -8,7 +8,7 @@ const path = require('path');
 const assert = require('assert');
 const { waitMs, inHostSession, sqlOf, until, answer, type } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
-const { abreNota } = require('./nota_entrada_janela.js');
+const { abreNota, saiComDivergencias } = require('./nota_entrada_janela.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -64,6 +64,7 @@ async function main() {
     await cabecalho.locator('[data-name="B_Grava"]').click();
     await fechaDivergencias();
     await fechaDivergencias();
+    await saiComDivergencias(page);
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
     assert.strictEqual(await sql(db, 'SELECT CODIGO_FUNCIONARIO FROM TALVO_MAT.NOTA_ENTRADA ' +
       'WHERE SEQUENCIAL_NOTA_ENTRADA = 93631'), '93630');

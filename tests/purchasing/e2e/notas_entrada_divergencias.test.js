@@ -10,7 +10,7 @@ const assert = require('assert');
 const { waitMs, startHost, launchBrowser, until, answer, closeEndsHost, type } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 
-const { abreNota } = require('./nota_entrada_janela.js');
+const { abreNota, listadaFechada } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
 
 async function main() {
@@ -47,7 +47,7 @@ async function main() {
 
     await cabecalho.locator('[data-name="B_Sair"]').click();
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
-    await until(() => linha.innerText().then((t) => /FECHADA/.test(t)), true, 'listed closed');
+    await listadaFechada(lista, linha);
     await lista.locator('.titlebar button.close').click();
     await lista.waitFor({ state: 'detached', timeout: 20000 });
     await closeEndsHost(hostWindow, talvo);

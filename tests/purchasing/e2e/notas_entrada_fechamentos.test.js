@@ -11,7 +11,7 @@ const assert = require('assert');
 const { waitMs, startHost, launchBrowser, until, settled, answer, closeEndsHost, sqlOf } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 
-const { abreNota } = require('./nota_entrada_janela.js');
+const { abreNota, saiComDivergencias } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
 
 async function main() {
@@ -71,6 +71,7 @@ async function main() {
     await until(async () => (await sql(banco,
       'SELECT ID_CONTA_CORRENTE_AGENTE, ID_CONTA_CORRENTE_ENTIDADE FROM TALVO_MAT.NOTA_ENTRADA ' +
       'WHERE SEQUENCIAL_NOTA_ENTRADA = 93001')).trim(), '93000,93000', 'both closings stored');
+    await saiComDivergencias(page);
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
     await lista.locator('.titlebar button.close').click();
     await lista.waitFor({ state: 'detached', timeout: 20000 });

@@ -10,7 +10,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, launchBrowser, until, closeEndsHost, typeInCell } =
+const { waitMs, startHost, launchBrowser, until, answer, closeEndsHost, typeInCell } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const { abreNota } = require('./nota_entrada_janela.js');
@@ -69,6 +69,8 @@ async function main() {
       'the sum in the footer');
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_invoices.png') });
     await cabecalho.locator('[data-name="B_Sair"]').click();
+    await answer(page, 'A soma das despesas por Invoices deverá ser igual ao Valor total da Nota! Deseja continuar?',
+      'Sim');
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
     await importacao.lista.locator('.titlebar button.close').click();
     await importacao.lista.waitFor({ state: 'detached', timeout: 20000 });
