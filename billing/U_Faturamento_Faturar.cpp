@@ -613,7 +613,50 @@ namespace {
 using platform::db::Query;
 using namespace platform::ui;
 
-// The weighing of the manifest with the manifest's own shipped figures.
+// One row per manifest the filter takes: its shipped items (items and orders with EXPEDIDO empty
+// or 1) as quantity, net and gross weight, their gross weight by loading place of the product
+// line (1 boxes, 2 hanging rails), and the weight of its hooks and of its pallets.
+std::string CargaRomaneios(const std::string& filtro)
+{
+    return "SELECT R.SEQUENCIAL_ROMANEIO, R.DIFERENCA_PESO, "
+           "       NVL(R.QUANTIDADE_GANCHO, 0) * NVL(PA.PESO_MEDIO_GANCHO, 0) GANCHO, "
+           "       NVL(R.QUANTIDADE_PALLET, 0) * NVL(PA.PESO_MEDIO_PALLET, 0) PALLET, "
+           "       NVL(SUM(I.QUANTIDADE_PESO), 0) PESO, NVL(SUM(I.QUANTIDADE_EXPEDIDO), 0) EXPEDIDO, "
+           "       NVL(SUM(I.QUANTIDADE_PESO_BRUTO), 0) BRUTO, "
+           "       NVL(SUM(CASE WHEN L.LOCAL_EMBARQUE = 1 THEN I.QUANTIDADE_PESO_BRUTO END), 0) BRUTO_CAIXARIA, "
+           "       NVL(SUM(CASE WHEN L.LOCAL_EMBARQUE = 2 THEN I.QUANTIDADE_PESO_BRUTO END), 0) BRUTO_TENDAL "
+           "  FROM TALVO_VEN.ROMANEIO R "
+           "  LEFT JOIN TALVO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
+           "  LEFT JOIN TALVO_VEN.PEDIDO PE ON PE.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND NVL(PE.EXPEDIDO, 1) = 1 "
+           "  LEFT JOIN TALVO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = PE.SEQUENCIAL_PEDIDO AND NVL(I.EXPEDIDO, 1) = 1 "
+           "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+           "  LEFT JOIN TALVO_VEN.LINHA_PRODUTO L ON L.SEQUENCIAL_LINHA = PR.SEQUENCIAL_LINHA "
+           " WHERE " + filtro + " "
+           " GROUP BY R.SEQUENCIAL_ROMANEIO, R.DIFERENCA_PESO, R.QUANTIDADE_GANCHO, PA.PESO_MEDIO_GANCHO, "
+           "          R.QUANTIDADE_PALLET, PA.PESO_MEDIO_PALLET";
+}
+
+// The master manifests of a weighing and their children.
+std::string RomaneiosDaPesagem(const std::string& pesagem)
+{
+    return "(R.ID_PESAGEM = " + pesagem + " OR R.SEQUENCIAL_ROMANEIO_MESTRE IN "
+           "(SELECT M.SEQUENCIAL_ROMANEIO FROM TALVO_VEN.ROMANEIO M WHERE M.ID_PESAGEM = " + pesagem + "))";
+}
+
+// The difference at one loading place of a weighing with a partial weighing there: the partial
+// weighing's load when it was taken at the place, and the final one's when it was.
+std::string DiferencaLocal(const std::string& local, const std::string& carga)
+{
+    return "CASE WHEN NVL(P.PESO_BRUTO_PARCIAL, 0) = 0 THEN 0 ELSE "
+           "(CASE WHEN P.LOCAL_PESAGEM_PARCIAL = " + local + " THEN P.PESO_BRUTO_PARCIAL - NVL(P.TARA, 0) - " + carga +
+           " ELSE 0 END) + "
+           "(CASE WHEN P.LOCAL_PESAGEM_FINAL = " + local + " THEN NVL(P.PESO_BRUTO, 0) - P.PESO_BRUTO_PARCIAL - " + carga +
+           " ELSE 0 END) END";
+}
+
+// The weighing of the manifest with the manifest's own shipped figures, and the differences at the
+// loading places over every manifest of the weighing: the boxes with their pallets, the hanging
+// goods with their hooks.
 void AbrePesagem(Query& Q_Pesagem, double romaneio)
 {
     Q_Pesagem.SQL().Add("SELECT P.ID_PESAGEM, ");
@@ -622,35 +665,36 @@ void AbrePesagem(Query& Q_Pesagem, double romaneio)
     Q_Pesagem.SQL().Add("       NVL(P.PESO_BRUTO, 0) - NVL(P.TARA, 0) PESO_LIQUIDO_PESAGEM, ");
     Q_Pesagem.SQL().Add("       P.TARA TARA_PESAGEM, P.PESO_BRUTO PESO_BRUTO_PESAGEM, ");
     Q_Pesagem.SQL().Add("       R.SEQUENCIAL_ROMANEIO || ' - ' || TO_CHAR(R.DATA_SAIDA, 'DD/MM/YYYY') ROMANEIO, ");
-    Q_Pesagem.SQL().Add("       NVL(SUM(I.QUANTIDADE_PESO), 0) PESO_LIQUIDO_ROMANEIO, ");
-    Q_Pesagem.SQL().Add("       NVL(SUM(I.QUANTIDADE_EXPEDIDO), 0) QTDE_CAIXAS_ROMANEIO, ");
-    Q_Pesagem.SQL().Add("       NVL(SUM(I.QUANTIDADE_PESO_BRUTO), 0) PESO_BRUTO_ROMANEIO, ");
-    Q_Pesagem.SQL().Add("       0 QUANTIDADE_GANCHO, 0 QUANTIDADE_PALLET, R.DIFERENCA_PESO, ");
-    Q_Pesagem.SQL().Add("       0 DIFERENCA_PESO_CAIXARIA, 0 DIFERENCA_PESO_TENDAL, 0 PESAGEM_LOCAL_EMBARQUE ");
+    Q_Pesagem.SQL().Add("       C.PESO PESO_LIQUIDO_ROMANEIO, C.EXPEDIDO QTDE_CAIXAS_ROMANEIO, ");
+    Q_Pesagem.SQL().Add("       C.BRUTO + C.GANCHO + C.PALLET PESO_BRUTO_ROMANEIO, ");
+    Q_Pesagem.SQL().Add("       C.GANCHO QUANTIDADE_GANCHO, C.PALLET QUANTIDADE_PALLET, R.DIFERENCA_PESO, ");
+    Q_Pesagem.SQL().Add("       " + DiferencaLocal("1", "W.CAIXARIA") + " DIFERENCA_PESO_CAIXARIA, ");
+    Q_Pesagem.SQL().Add("       " + DiferencaLocal("2", "W.TENDAL") + " DIFERENCA_PESO_TENDAL, ");
+    Q_Pesagem.SQL().Add("       CASE WHEN NVL(P.PESO_BRUTO_PARCIAL, 0) = 0 THEN 0 ELSE 1 END PESAGEM_LOCAL_EMBARQUE ");
     Q_Pesagem.SQL().Add("  FROM TALVO_VEN.ROMANEIO R ");
     Q_Pesagem.SQL().Add("  JOIN TALVO_PEC.PESAGEM P ON P.ID_PESAGEM = R.ID_PESAGEM ");
-    Q_Pesagem.SQL().Add("  LEFT JOIN TALVO_VEN.PEDIDO PE ON PE.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO ");
-    Q_Pesagem.SQL().Add("  LEFT JOIN TALVO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = PE.SEQUENCIAL_PEDIDO ");
+    Q_Pesagem.SQL().Add("  JOIN (" + CargaRomaneios("R.SEQUENCIAL_ROMANEIO = :ROMANEIO") + ") C ");
+    Q_Pesagem.SQL().Add("    ON C.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO ");
+    Q_Pesagem.SQL().Add("  JOIN (SELECT NVL(SUM(X.BRUTO_CAIXARIA + X.PALLET), 0) CAIXARIA, ");
+    Q_Pesagem.SQL().Add("               NVL(SUM(X.BRUTO_TENDAL + X.GANCHO), 0) TENDAL ");
+    Q_Pesagem.SQL().Add("          FROM (" + CargaRomaneios(RomaneiosDaPesagem(
+                            "(SELECT Y.ID_PESAGEM FROM TALVO_VEN.ROMANEIO Y WHERE Y.SEQUENCIAL_ROMANEIO = :ROMANEIO)")) +
+                        ") X) W ON 1 = 1 ");
     Q_Pesagem.SQL().Add(" WHERE R.SEQUENCIAL_ROMANEIO = :ROMANEIO ");
-    Q_Pesagem.SQL().Add(" GROUP BY P.ID_PESAGEM, P.PLACA, P.DATA_CRIACAO, P.PESO_BRUTO, P.TARA, R.SEQUENCIAL_ROMANEIO, ");
-    Q_Pesagem.SQL().Add("          R.DATA_SAIDA, R.DIFERENCA_PESO ");
     Q_Pesagem.ParamByName("ROMANEIO").SetAsFloat(romaneio);
     Q_Pesagem.Open();
 }
 
-// The shipped weights of every manifest of the weighing, masters and children together.
+// The shipped weights of every manifest of the weighing, masters and children together, with
+// their hooks and pallets.
 void AbrePesoRomaneios(Query& Q_PesoRomaneios, double idPesagem)
 {
-    Q_PesoRomaneios.SQL().Add("SELECT NVL(SUM(I.QUANTIDADE_PESO), 0) QUANTIDADE_PESO, 0 PESO_TOTAL_GANCHO, ");
-    Q_PesoRomaneios.SQL().Add("       NVL(SUM(I.QUANTIDADE_EXPEDIDO), 0) QUANTIDADE_EXPEDIDO, 0 PESO_TOTAL_PALLET, ");
-    Q_PesoRomaneios.SQL().Add("       NVL(SUM(I.QUANTIDADE_PESO_BRUTO), 0) PESO_TOTAL_EXPEDIDO, ");
+    Q_PesoRomaneios.SQL().Add("SELECT NVL(SUM(C.PESO), 0) QUANTIDADE_PESO, NVL(SUM(C.GANCHO), 0) PESO_TOTAL_GANCHO, ");
+    Q_PesoRomaneios.SQL().Add("       NVL(SUM(C.EXPEDIDO), 0) QUANTIDADE_EXPEDIDO, NVL(SUM(C.PALLET), 0) PESO_TOTAL_PALLET, ");
+    Q_PesoRomaneios.SQL().Add("       NVL(SUM(C.DIFERENCA_PESO), 0) DIFERENCA_PESO, ");
+    Q_PesoRomaneios.SQL().Add("       NVL(SUM(C.BRUTO + C.GANCHO + C.PALLET), 0) PESO_TOTAL_EXPEDIDO, ");
     Q_PesoRomaneios.SQL().Add("       SUBSTR(TALVO_VEN.CONCATENA_ROMANEIO(:ID_PESAGEM), 1, 200) ROMANEIO ");
-    Q_PesoRomaneios.SQL().Add("  FROM TALVO_VEN.ROMANEIO R, TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO I ");
-    Q_PesoRomaneios.SQL().Add(" WHERE (R.ID_PESAGEM = :ID_PESAGEM ");
-    Q_PesoRomaneios.SQL().Add("        OR R.SEQUENCIAL_ROMANEIO_MESTRE IN (SELECT M.SEQUENCIAL_ROMANEIO FROM TALVO_VEN.ROMANEIO M ");
-    Q_PesoRomaneios.SQL().Add("                                             WHERE M.ID_PESAGEM = :ID_PESAGEM)) ");
-    Q_PesoRomaneios.SQL().Add("   AND P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO ");
-    Q_PesoRomaneios.SQL().Add("   AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ");
+    Q_PesoRomaneios.SQL().Add("  FROM (" + CargaRomaneios(RomaneiosDaPesagem(":ID_PESAGEM")) + ") C ");
     Q_PesoRomaneios.ParamByName("ID_PESAGEM").SetAsFloat(idPesagem);
     Q_PesoRomaneios.Open();
 }
@@ -870,6 +914,9 @@ void TF_Faturamento::faturar()
                                  Q_PesoRomaneios.FieldByName("PESO_TOTAL_EXPEDIDO").AsFloat();
         U_Faturamento::GravaDiferencaPeso(
             U_Faturamento::DiferencaPesoRegistrada(diferenca, U_Faturamento::LimitesBalancao(parametros, frota)), idPesagem);
+        // the release dialog's total is the difference just recorded
+        Q_Pesagem.Close();
+        Q_Pesagem.Open();
     }
     if (PesoALiberar(romaneio)) {
         const Owned<TF_VerificaPeso> verifica(Create<TF_VerificaPeso>(this));

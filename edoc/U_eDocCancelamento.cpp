@@ -95,7 +95,7 @@ private:
         platform::db::Transaction transacao(*platform::db::Database::Find("Data_Base"));
         const auto caixas = U_TALVO::AbreConsulta(
             "SELECT L.ID_ITEM_PEDIDO_LOTE, (SELECT MIN(D.SEQUENCIAL_ITEM_PEDIDO) FROM TALVO_VEN.ITEM_PEDIDO D"
-            "  WHERE D.SEQUENCIAL_PEDIDO = " + Numero(Para) + " AND D.CODIGO_PRODUTO = O.CODIGO_PRODUTO) ITEM_DESTINO"
+            "  WHERE D.SEQUENCIAL_PEDIDO = " + Numero(Para) + " AND D.SEQUENCIAL_PRODUTO = O.SEQUENCIAL_PRODUTO) ITEM_DESTINO"
             "  FROM TALVO_VEN.ITEM_PEDIDO_LOTE L"
             "  JOIN TALVO_VEN.ITEM_PEDIDO O ON O.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO"
             "   AND O.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO"
@@ -453,7 +453,7 @@ bool TF_eDocCancelamento::ValidaPedidoDestino()
                       true);
     const std::string pedidoTexto = std::to_string(pedido);
     const Variant composicao = U_TALVO::PrimeiroValor(
-        {"SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO I JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
+        {"SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO I JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
          " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND EXISTS (SELECT 1 FROM TALVO_VEN.GRUPO_PRODUTO G",
          "   WHERE G.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO OR G.PRODUTO_SUBSTITUIDO = PR.SEQUENCIAL_PRODUTO)"},
         {{"PEDIDO", Variant(pedido)}});
@@ -465,7 +465,7 @@ bool TF_eDocCancelamento::ValidaPedidoDestino()
     const Variant virtual_ = U_TALVO::PrimeiroValor(
         {"SELECT CASE WHEN NVL(PR.ROMANEIO_COMPOSICAO, 0) = 1 OR TALVO_MAT.COMPOSICAO_VIRTUAL(PR.CODIGO_MATERIAL) = 1",
          "            THEN 1 ELSE 0 END",
-         "  FROM TALVO_VEN.ITEM_PEDIDO I JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
+         "  FROM TALVO_VEN.ITEM_PEDIDO I JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
          " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO ORDER BY I.SEQUENCIAL_ITEM_PEDIDO"},
         {{"PEDIDO", Variant(pedido)}});
     if (!virtual_.IsNull() && virtual_.AsInt64() == 1)

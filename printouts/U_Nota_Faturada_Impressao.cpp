@@ -770,7 +770,7 @@ std::string ProdutosSemCultura(double Nota)
                         "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
                         "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA",
                         "  JOIN TALVO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
-                        "                               AND IP.CODIGO_PRODUTO = P.CODIGO_PRODUTO",
+                        "                               AND IP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO",
                         " WHERE I.SEQUENCIAL_NOTA_SAIDA = :nota AND IP.ID_CULTURA IS NULL",
                         " ORDER BY P.CODIGO_PRODUTO"});
     q.ParamByName("nota").SetAsFloat(Nota);

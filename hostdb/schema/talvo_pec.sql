@@ -346,3 +346,7 @@ CREATE TABLE TALVO_PEC.DESTINO_ABATE (
 ALTER TABLE TALVO_PEC.NOTA_FISCAL_PRODUTOR ADD (CHAVE_ACESSO VARCHAR2(44));
 -- A livestock purchase order's value and issue date, as the purchase-invoice import lists them.
 ALTER TABLE TALVO_PEC.ORDEM_COMPRA_GADO ADD (VALOR_TOTAL NUMBER(15,2), DATA_EMISSAO DATE);
+-- A truck weighed partway at the loading place: the gross weight there, and the place (1 boxes,
+-- 2 hanging rails) of that weighing and of the final one.
+ALTER TABLE TALVO_PEC.PESAGEM ADD (PESO_BRUTO_PARCIAL NUMBER(15,3), LOCAL_PESAGEM_PARCIAL NUMBER(1),
+  LOCAL_PESAGEM_FINAL NUMBER(1));

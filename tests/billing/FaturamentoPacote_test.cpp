@@ -206,3 +206,30 @@ TEST_F(FaturamentoPacoteTest, NoteTotalsAndTitlesComeOutToTheCent)
             << c.pedido;
     }
 }
+
+// A note's volumes are the pieces shipped of products counted in pieces or boxes; a product sold
+// by the kilo alone adds none, whatever its number of item lines.
+TEST_F(FaturamentoPacoteTest, VolumesCountThePiecesOfProductsCountedInPiecesOrBoxes)
+{
+    struct Caso {
+        const char* tipo;
+        const char* unidade;
+        int volumes;
+    };
+    const Caso casos[] = {{"U", "KG", 1200}, {"P", "CX", 1200}, {"P", "PC", 1200}, {"P", "KG", 0}};
+    for (const Caso& c : casos) {
+        db->Execute("BEGIN TALVO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(20); END;");
+        db->Execute("UPDATE TALVO_VEN.PRODUTO SET TIPO_UNIDADE_MEDIDA = :T, CODIGO_UNIDADE_MEDIDA = :U",
+                    {{"T", Variant(c.tipo)}, {"U", Variant(c.unidade)}});
+        // order 200: 1,200 pieces of 1,000 kg in two item lines
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_FATURAR = 700 WHERE SEQUENCIAL_PEDIDO = 200");
+        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 200}, {"SEQUENCIAL_ITEM_PEDIDO", 2},
+                                            {"SEQUENCIAL_PRODUTO", 70010}, {"QUANTIDADE_FATURAR", 500},
+                                            {"QUANTIDADE_PESO", 1}, {"VALOR_UNITARIO", 10}});
+        Fatura(20, data);
+        EXPECT_EQ(db->Execute("SELECT QUANTIDADE_VOLUMES FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = 200")
+                      .rows.at(0).at(0).AsInt64(), c.volumes)
+            << c.tipo << " " << c.unidade;
+        db->Execute("DELETE TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 200 AND SEQUENCIAL_ITEM_PEDIDO = 2");
+    }
+}

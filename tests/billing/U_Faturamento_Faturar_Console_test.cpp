@@ -23,7 +23,7 @@ protected:
         db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"GERA_DOC_SEM_VALIDADE_FISCAL", 0},
                                                 {"OBRIGA_CONFERENCIA_PESAGEM", 1}});
         db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 1, REENTREGA = 0");
-        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_FATURAR = QUANTIDADE_PESO");
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_FATURAR = QUANTIDADE_PESO, EXPEDIDO = 1");
         db->Execute("UPDATE TALVO_VEN.PARAMETROS SET PESO_MAXIMO_BALANCAO = 300, PESO_MINIMO_BALANCAO = 200, "
                     "DESABILITAR_PESAGEM_BALANCAO = 0, PESQUISA_AUTOMATICA_ROMANEIO = 0, ATIVAR_CONTROLE_DT_FATURAMENTO = 0");
         db->Execute("UPDATE TALVO_VEN.ROMANEIO SET DATA = :HOJE, PLACA_VEICULO = 'ABC1D23', UF_PLACA = 'MS', "
@@ -129,6 +129,52 @@ TEST_F(FaturarConsoleTest, ADivergentWeighingOpensTheReleaseAndClosingItAbortsTh
     console->b_faturar->click();
     driver.Verify();
     EXPECT_NEAR(DiferencaPeso(), 486.667, 0.0005);
+    EXPECT_EQ(Notas(), 0);
+}
+
+// The load of weighing 7 as the closing dialog left it: four hooks of 50 kg on the master, two
+// pallets of 25 kg on child 21, and the pending order's item not shipped: 2,143.333 kg against
+// 2,500 kg net. The truck was weighed partway at the boxes and finally at the rails.
+TEST_F(FaturarConsoleTest, HooksPalletsAndUnshippedItemsMakeTheLoadAndAPartialWeighingSplitsItsDifference)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET PESO_MEDIO_GANCHO = 50, PESO_MEDIO_PALLET = 25");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET QUANTIDADE_GANCHO = 4 WHERE SEQUENCIAL_ROMANEIO = 20");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET QUANTIDADE_PALLET = 2 WHERE SEQUENCIAL_ROMANEIO = 21");
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET EXPEDIDO = 0 WHERE SEQUENCIAL_PEDIDO = 221");
+    db.Insert("TALVO_VEN.LINHA_PRODUTO", {{"SEQUENCIAL_LINHA", 1}, {"LOCAL_EMBARQUE", 1}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_LINHA = 1 WHERE SEQUENCIAL_PRODUTO = 70010");
+    db->Execute("UPDATE TALVO_PEC.PESAGEM SET TARA = 7500, PESO_BRUTO_PARCIAL = 9000, LOCAL_PESAGEM_PARCIAL = 1, "
+                "LOCAL_PESAGEM_FINAL = 2");
+    Mostra();
+    Marca(20);
+    driver.OnModal("F_VerificaPeso", [](Form& form) {
+        auto& f = dynamic_cast<TF_VerificaPeso&>(form);
+        EXPECT_EQ(f.lblDiferenca->Caption, "356,667");
+        EXPECT_FALSE(f.gbDiferenca->Visible);
+        ASSERT_TRUE(f.gbDiferencaLocal->Visible);
+        // boxes: 9,000 - 7,500 - (1,893.333 + 50 of pallets); rails: 10,000 - 9,000 - 200 of hooks
+        EXPECT_EQ(f.lblCaixaria->Caption, "Caixaria: -443,333 kg");
+        EXPECT_EQ(f.lblTendal->Caption, "Tendal: 800,000 kg");
+        EXPECT_EQ(f.lblTotal->Caption, "Total: 356,667 kg");
+        form.Close();
+    });
+    console->b_faturar->click();
+    driver.Verify();
+    EXPECT_NEAR(DiferencaPeso(), 356.667, 0.0005);
+    // Weighed in one go, the same load shows the plain difference.
+    db->Execute("UPDATE TALVO_PEC.PESAGEM SET PESO_BRUTO_PARCIAL = NULL");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET DIFERENCA_PESO = NULL");
+    Mostra();
+    Marca(20);
+    driver.OnModal("F_VerificaPeso", [](Form& form) {
+        auto& f = dynamic_cast<TF_VerificaPeso&>(form);
+        EXPECT_TRUE(f.gbDiferenca->Visible);
+        EXPECT_FALSE(f.gbDiferencaLocal->Visible);
+        EXPECT_EQ(f.lblDiferenca->Caption, "356,667");
+        form.Close();
+    });
+    console->b_faturar->click();
+    driver.Verify();
     EXPECT_EQ(Notas(), 0);
 }
 

@@ -116,8 +116,8 @@ TEST_F(EDocComprovantesTest, TheStubListCarriesEachNFesAccessKeyAsACode128Barcod
 // receipts are followed by a traceability page of the client, without it by nothing.
 TEST_F(EDocComprovantesTest, TheTraceabilityPageFollowsTheReceiptsOnlyByParameter)
 {
-    db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, CODIGO_PRODUTO, "
-                "PRECO_UNITARIO) VALUES (30003, 1, 300, 50)");
+    db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, "
+                "VALOR_UNITARIO) SELECT 30003, 1, SEQUENCIAL_PRODUTO, 50 FROM TALVO_VEN.PRODUTO WHERE CODIGO_PRODUTO = 300");
     for (int i = 1; i <= 2; ++i) {
         db->Execute("INSERT INTO TALVO_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ESPECIE, SEQUENCIA_ABATE, DATA_ABATE) "
                     "VALUES (:1, 'BOVINO', :2, TO_DATE('28/11/2026', 'DD/MM/YYYY'))",

@@ -315,9 +315,9 @@ protected:
                    {"CONCENTRACAO", "200 g/L"}, {"EPOCA_APLICACAO", "Preventiva"}, {"MANEJO", manejo},
                    {"RECOMENDACAO", std::string(125, 'r') + "FIM"}});
         db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 61}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
-                                            {"CODIGO_PRODUTO", 300}, {"ID_CULTURA", 1}});
+                                            {"SEQUENCIAL_PRODUTO", 3000}, {"ID_CULTURA", 1}});
         db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 62}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
-                                            {"CODIGO_PRODUTO", 300}});
+                                            {"SEQUENCIAL_PRODUTO", 3000}});
     }
     int Emissoes() { return static_cast<int>(Valor("SELECT COUNT(*) FROM TALVO_AGR.EMISSAO_RECEITUARIO").AsInt64()); }
 };

@@ -23,7 +23,7 @@ protected:
                                                   {"UF", "MS"}});
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
         db->Execute("UPDATE TALVO_VEN.PRODUTO SET QUANTIDADE_CAIXA = 2, METODO_CONVERSAO = 'E', EMBALAGEM = 'CAIXA'");
-        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 61}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"CODIGO_PRODUTO", 300}});
+        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 61}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"SEQUENCIAL_PRODUTO", 3000}});
         for (int lote : {1, 2})
             db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", lote}, {"SEQUENCIAL_PEDIDO", 61},
                                                      {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"PESO", 10.25}});

@@ -57,7 +57,7 @@ protected:
             db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", i.produto}, {"CODIGO_PRODUTO", i.produto},
                                             {"DESCRICAO", i.descricao}, {"PESO_LIQUIDO", 1}});
             db.Insert("TALVO_VEN.ITEM_PEDIDO",
-                      {{"SEQUENCIAL_PEDIDO", 500}, {"SEQUENCIAL_ITEM_PEDIDO", i.produto - 70}, {"CODIGO_PRODUTO", i.produto},
+                      {{"SEQUENCIAL_PEDIDO", 500}, {"SEQUENCIAL_ITEM_PEDIDO", i.produto - 70},
                        {"SEQUENCIAL_PRODUTO", i.produto}, {"QUANTIDADE", 10}, {"VALOR_UNITARIO", i.produto == 73 ? 0 : 40},
                        {"TIPO_UNIDADE_MEDIDA", "P"}, {"DESCONTO", i.desconto}, {"QUANTIDADE_DEVOLVIDA", i.devolvida},
                        {"CODIGO_MOTIVO_DEVOLUCAO", i.motivo}, {"TIPO_DEVOLUCAO", i.tipo}});

@@ -84,8 +84,8 @@ protected:
             db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", p}, {"CODIGO_PRODUTO", p}, {"DESCRICAO", "Corte"},
                                             {"DESCRICAO_FATURAMENTO", "Corte"}, {"PESO_LIQUIDO", 1}, {"PESO_BRUTO", 1}});
             db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 500}, {"SEQUENCIAL_ITEM_PEDIDO", p - 70},
-                                                {"CODIGO_PRODUTO", p}, {"SEQUENCIAL_PRODUTO", p},
-                                                {"QUANTIDADE_FATURAR", p == 71 ? 10 : 4}, {"PRECO_UNITARIO", 50},
+                                                {"SEQUENCIAL_PRODUTO", p},
+                                                {"QUANTIDADE_FATURAR", p == 71 ? 10 : 4}, {"VALOR_UNITARIO", 50},
                                                 {"TIPO_UNIDADE_MEDIDA", "P"}, {"VALOR_UNITARIO_TABELA", 48},
                                                 {"UNIDADE_MEDIDA_FATURAMENTO", p == 71 ? Variant("KG") : Variant::Null()}});
             db.Insert("TALVO_VEN.ITEM_PRECO", {{"CODIGO_TABELA", 81}, {"CODIGO_PRODUTO", p}, {"SEQUENCIAL_TABELA_PRECO", 81},
