@@ -487,7 +487,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaCabecalho()
     edt_DataEmi = Cria<DateEdit>(this, "edt_DataEmi", Panel_Dados, 8, 94, 100);
     Cria<Label>(this, "lblDataEntrada", Panel_Dados, 116, 78, 90, "Data Entrada");
     edt_Data = Cria<DateEdit>(this, "edt_Data", Panel_Dados, 116, 94, 100);
-    edt_Data->OnChange = [this](Component* s) { edt_DataPropertiesEditValueChanged(s); };
+    // The date's value changes once its text is a date (or nothing), not at each key of a date being typed.
+    edt_Data->OnChange = [this](Component* s) {
+        platform::text::DateTime data;
+        if (platform::text::Trim(edt_Data->Text()).empty() || platform::text::TryStrToDate(edt_Data->Text(), data))
+            edt_DataPropertiesEditValueChanged(s);
+    };
     Cria<Label>(this, "lblCategoriaEntrada", Panel_Dados, 224, 78, 140, "Categoria de Entrada");
     edt_CategoriaEntrada = Cria<NumEdit>(this, "edt_CategoriaEntrada", Panel_Dados, 224, 94, 70);
     edt_CategoriaEntrada->DisplayFormat = "0";

@@ -1,6 +1,6 @@
 // A supplier's NF-e in the browser: the host's window opens the console on the demo's received
 // document 77520 as the purchase-invoice form would; only printing, preview and the XML export
-// are offered, and "Preview" opens the PDF the demo's manager renders. The button that opens it
+// are offered, and "Preview" opens in a tab of the browser the PDF the demo's manager renders. The button that opens it
 // is held down across the redraw its focus brings, as a slow hand or a loaded machine does.
 // Usage: node documento_recebido.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
@@ -8,14 +8,14 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, fileStarts, until, redrawHeld, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, openedFile, until, redrawHeld, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node documento_recebido.test.js TALVO_HOST ARTEFACT_DIR');
   fs.mkdirSync(artefacts, { recursive: true });
-  // The document the console opens is copied here by the shell's open command.
+  // The machine's opener would copy the document here: under ui the document goes to the page instead.
   const abertos = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-recebido-abertos-'));
   process.env.TALVO_SHELL_OPEN = `cp -t ${abertos}`;
   try {
@@ -40,8 +40,10 @@ async function main() {
       assert.ok(!(await form.locator('[data-name="btnEnvia"]').isVisible()), 'no send for a received document');
       await page.screenshot({ path: path.join(artefacts, 'documento_recebido.png') });
 
-      await form.locator('[data-name="btnPreview"]').click();
-      await until(() => fileStarts(abertos, /^Danfe\d{14}\.pdf$/), ['%PDF'], 'the merged DANFE opened, a PDF');
+      const aberto = await openedFile(page, () => form.locator('[data-name="btnPreview"]').click());
+      assert.match(aberto.name, /^Danfe\d{14}\.pdf$/);
+      assert.strictEqual(aberto.bytes.subarray(0, 4).toString(), '%PDF', 'the merged DANFE opened in the browser, a PDF');
+      assert.deepStrictEqual(fs.readdirSync(abertos), [], 'the machine\'s opener was not called');
 
       await form.locator('.titlebar button.close').click();
       await form.waitFor({ state: 'detached', timeout: waitMs });

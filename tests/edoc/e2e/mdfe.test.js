@@ -1,20 +1,20 @@
 // The MDF-e in the browser: the billing console's MDF-e tab hands manifest 112's MDF-e to the
 // fiscal-document console through "e&Doc"; "Envia" authorises it at the demo's manager,
-// "Encerra" closes it, and "Preview" opens the merged DAMDFE.
+// "Encerra" closes it, and "Preview" opens the merged DAMDFE in a tab of the browser.
 // Usage: node mdfe.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, fileStarts, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, openedFile, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node mdfe.test.js TALVO_HOST ARTEFACT_DIR');
   fs.mkdirSync(artefacts, { recursive: true });
-  // The document the console opens is copied here by the shell's open command.
+  // The machine's opener would copy the document here: under ui the document goes to the page instead.
   const abertos = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-mdfe-abertos-'));
   process.env.TALVO_SHELL_OPEN = `cp -t ${abertos}`;
   try {
@@ -50,8 +50,10 @@ async function main() {
       await until(async () => (await linha()).includes('Encerrada'), true, 'the MDF-e closed');
       await page.screenshot({ path: path.join(artefacts, 'mdfe_encerrada.png') });
 
-      await console.locator('[data-name="btnPreview"]').click();
-      await until(() => fileStarts(abertos, /^MDFe\d{14}\.pdf$/), ['%PDF'], 'the merged DAMDFE opened, a PDF');
+      const aberto = await openedFile(page, () => console.locator('[data-name="btnPreview"]').click());
+      assert.match(aberto.name, /^MDFe\d{14}\.pdf$/);
+      assert.strictEqual(aberto.bytes.subarray(0, 4).toString(), '%PDF', 'the merged DAMDFE opened in the browser, a PDF');
+      assert.deepStrictEqual(fs.readdirSync(abertos), [], 'the machine\'s opener was not called');
 
       await console.locator('.titlebar button.close').click();
       await console.waitFor({ state: 'detached', timeout: waitMs });

@@ -1,5 +1,5 @@
 // "&Multi CTe" on the demo's resolved manifest 99000 (branch 97) in the browser: the grid shows its two
-// authorised CT-e, the CT-e group's "Visualizar" opens Merge.pdf of both PDFs through the desktop's opener,
+// authorised CT-e, the CT-e group's "Visualizar" opens Merge.pdf of both PDFs in a tab of the browser,
 // and the MDF-e group's "Imprimir" sends Merge.pdf of the MDF-e to the spooler.
 // Usage: node multicte_pdf.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
@@ -7,7 +7,7 @@ const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
 const { abreMultiCTe } = require('./multicte_janela.js');
-const { waitMs, until, inHostSession } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, inHostSession, openedFile } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -22,8 +22,10 @@ async function steps(page) {
   await until(() => janela.locator('[data-name="lblMDFeSituacao"]').textContent(), 'Autorizada', 'the MDF-e');
 
   await janela.locator('[data-name="b_SelecionarTodos"]').click();
-  await janela.locator('[data-name="btnVisualizarCTe"]').click();
-  await until(() => fs.existsSync(aberto) && fs.readFileSync(aberto, 'utf8').split('\n')[0], 'Merge.pdf', 'Merge.pdf opened');
+  const visto = await openedFile(page, () => janela.locator('[data-name="btnVisualizarCTe"]').click());
+  assert.strictEqual(visto.name, 'Merge.pdf');
+  assert.strictEqual(visto.bytes.subarray(0, 4).toString(), '%PDF', 'Merge.pdf opened in the browser, a PDF');
+  assert.ok(!fs.existsSync(aberto), 'the desktop\'s opener was not called');
   await janela.locator('[data-name="btnImprimirMDFe"]').click();
   await until(() => fs.existsSync(impresso) && fs.readFileSync(impresso).subarray(0, 4).toString(), '%PDF',
     'the MDF-e at the spooler');
@@ -37,7 +39,7 @@ async function steps(page) {
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node multicte_pdf.test.js TALVO_HOST ARTEFACT_DIR');
-  // The desktop's opener and the spooler: programs of the test's that keep what they are given.
+  // The desktop's opener (never called under ui) and the spooler: programs of the test's that keep what they are given.
   const prepare = async (db, work) => {
     aberto = path.join(work, 'aberto.txt');
     impresso = path.join(work, 'impresso.pdf');

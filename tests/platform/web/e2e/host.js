@@ -235,12 +235,18 @@ async function onTop(control, what) {
   }), true, `${what} lies on top, where a click reaches it`);
 }
 
-// Types the text into an edit, and once the host's answer is drawn the edit shows `text`. A masked
-// edit is given its keys in one input, as a paste gives them, and shows `text` once its mask has
-// placed them (keys typed one by one can still be lost to a redraw between them).
+// Empties the edit and types the text into it key by key, as a person does, each key drawn before the next one, and
+// once the host's answer is drawn the edit shows `text`. A masked edit is given `keys` and shows `text`
+// once its mask has placed them.
 async function type(edit, text, keys) {
-  await edit.fill(keys === undefined ? text : keys);
+  // What the focus brings (a value another field's exit fills in) is drawn before the edit is emptied.
+  await edit.focus();
   await settled(edit.page());
+  await edit.fill('');
+  for (const key of keys === undefined ? text : keys) {
+    await edit.pressSequentially(key);
+    await settled(edit.page());
+  }
   assert.strictEqual(await edit.inputValue(), text, 'the typed text stays in the edit');
 }
 
@@ -300,6 +306,22 @@ async function openInvoicedNotes(form, manifest) {
   return notas;
 }
 
+// The file the host opens for the person once `act` has run, as the page fetched it ({ name, type,
+// bytes }); a file a tab can show (a PDF, a text, a picture) is in a new tab of its own, closed here.
+async function openedFile(page, act) {
+  const fetched = page.waitForResponse(async (r) => r.url().endsWith('/api/action') &&
+    (await r.json().catch(() => ({}))).data !== undefined, { timeout: waitMs });
+  const tab = page.context().waitForEvent('page', { timeout: waitMs }).catch(() => null);
+  await act();
+  const { name, type, data } = await (await fetched).json();
+  if (type !== 'application/octet-stream') {
+    const opened = await tab;
+    assert.ok(opened && /^blob:http:\/\/127\.0\.0\.1:\d+\//.test(opened.url()), `${name} opened in a tab of the page`);
+    await opened.close();
+  }
+  return { name, type, bytes: Buffer.from(data, 'base64') };
+}
+
 // The first bytes of each file in the folder whose name matches: a program that copies a file there
 // (an opener such as `cp -t`) may still be writing it, so a test waits until these read whole.
 function fileStarts(folder, name, bytes = 4) {
@@ -307,7 +329,7 @@ function fileStarts(folder, name, bytes = 4) {
     .map((f) => fs.readFileSync(path.join(folder, f)).subarray(0, bytes).toString());
 }
 
-module.exports = { waitMs, fileStarts, startProgram, startHost, run, launchBrowser, orTimeout, until, settled, redrawHeld, answer,
+module.exports = { waitMs, fileStarts, openedFile, startProgram, startHost, run, launchBrowser, orTimeout, until, settled, redrawHeld, answer,
   answerIfAsked, inHostPage, inHostSession, inProgramPage, sqlOf,
   sqlOnStdin,
   endsCleanly, closeEndsHost, onTop, type, typeInCell,
