@@ -4,7 +4,7 @@
 
 namespace hostdb {
 
-Fixture::Fixture(const std::string& user) : session_(OpenDatabase(":memory:", user)) {}
+Fixture::Fixture(const std::string& user, const std::string& file) : session_(OpenDatabase(file, user)) {}
 
 Fixture& Fixture::Insert(const std::string& table, Row row)
 {

@@ -13,6 +13,8 @@ using platform::text::Variant;
 // each (the child 22's with two instalments), a pending order and one without quantities.
 class FaturamentoPacoteTest : public CoreTest {
 protected:
+    explicit FaturamentoPacoteTest(const std::string& arquivo = ":memory:") : CoreTest("OPERADOR", arquivo) {}
+
     void SetUp() override
     {
         CoreTest::SetUp();

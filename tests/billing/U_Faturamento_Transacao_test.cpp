@@ -7,7 +7,14 @@
 #include "platform/ui/ScriptedDriver.h"
 #include "tests/billing/GanchoTemporario.h"
 
+#include "hostdb/HostDb.h"
+
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <future>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform::ui;
 using platform::net::testing::ScriptedResponse;
@@ -31,6 +38,8 @@ ScriptedResponse Recusa(const std::string& mensagem)
 // reclassification webhook of manifest 20 on a loopback server.
 class FaturamentoTransacaoTest : public FaturamentoPacoteTest {
 protected:
+    explicit FaturamentoTransacaoTest(const std::string& arquivo = ":memory:") : FaturamentoPacoteTest(arquivo) {}
+
     void SetUp() override
     {
         FaturamentoPacoteTest::SetUp();
@@ -363,4 +372,73 @@ TEST_F(FaturamentoTransacaoTest, DistributionByTheDatabaseBillsEachShareToItsCus
     EXPECT_EQ(cota[0][4].AsFloat(), 440);
     EXPECT_EQ(cota[0][5].AsInt64(), 602);
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 4);
+}
+
+// The same billing on a database file, in a child process killed while the reclassification
+// webhook, after the digitable-line step, holds its answer.
+class FaturamentoInterrompidoTest : public FaturamentoTransacaoTest {
+protected:
+    FaturamentoInterrompidoTest() : FaturamentoTransacaoTest(Novo(Arquivo())) {}
+    ~FaturamentoInterrompidoTest() override { std::filesystem::remove(Arquivo()); }
+
+    static std::string Arquivo()
+    {
+        return (std::filesystem::temp_directory_path() / ("faturamento_interrompido_" + std::to_string(getpid()) + ".db"))
+            .string();
+    }
+    static std::string Novo(const std::string& arquivo)
+    {
+        std::filesystem::remove(arquivo);
+        return arquivo;
+    }
+
+    std::int64_t ContaNoDisco(const char* tabela)
+    {
+        const auto leitura = hostdb::OpenDatabase(Arquivo(), "OPERADOR");
+        return leitura->Execute(std::string("SELECT COUNT(*) FROM ") + tabela).rows[0][0].AsInt64();
+    }
+};
+
+TEST_F(FaturamentoInterrompidoTest, AKillAfterTheDigitableLineStepLeavesTheNotesItCommitted)
+{
+    Webhook(Aceita());
+    db.Insert("TALVO_FIN.HOMOLOGACAO_BOLETO", {{"ID_ESPECIE_COBRANCA", 1}, {"SEQUENCIAL_CONTA_CORRENTE", 0}});
+    U_Faturamento::GerenciarGeracaoBoletoFaturamento = [&](double, bool) {
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET LINHA_DIGITAVEL_BOLETO = '23790.00009 ' || SEQUENCIAL_TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 9)");
+        return true;
+    };
+    dados.incluirLinhaDigitavel = true;
+    dados.quantidadeBoletos = 2;
+    // The webhook answers only once the child is gone.
+    std::promise<void> chamado;
+    std::promise<void> liberado;
+    std::shared_future<void> liberacao = liberado.get_future().share();
+    servidor.Route("POST", "/hooks/Reclassificacao", [&](const platform::net::testing::RecordedRequest&) {
+        chamado.set_value();
+        liberacao.wait();
+        return Aceita();
+    });
+    const pid_t filho = fork();
+    ASSERT_NE(filho, -1);
+    if (filho == 0) {
+        try {
+            U_Faturamento::faturarTransacao(dados, LblMensagem);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    chamado.get_future().wait();
+    kill(filho, SIGKILL);
+    int estado = 0;
+    waitpid(filho, &estado, 0);
+    liberado.set_value();
+    U_Faturamento::GerenciarGeracaoBoletoFaturamento = nullptr;
+    ASSERT_TRUE(WIFSIGNALED(estado));
+    // What the digitable-line step committed is on disk; the renumbering and the MDF-e after it are not.
+    EXPECT_EQ(ContaNoDisco("TALVO_MAT.NOTA_SAIDA"), 3);
+    EXPECT_EQ(ContaNoDisco("TALVO_FIN.TITULO_RECEBER WHERE LINHA_DIGITAVEL_BOLETO LIKE '23790.00009 %'"), 4);
+    EXPECT_EQ(ContaNoDisco("TALVO_NFE.NOTA_FISCAL WHERE LINHA_DIGITAVEL LIKE '23790.00009 %'"), 3);
+    EXPECT_EQ(ContaNoDisco("TALVO_VEN.PEDIDO WHERE SITUACAO = 'F'"), 3);
+    EXPECT_EQ(ContaNoDisco("TALVO_FIS.MDFE"), 0);
 }

@@ -15,7 +15,7 @@
 // The library started and bound to a fresh host database, as the host leaves it after DBSync.
 class CoreTest : public ::testing::Test {
 protected:
-    explicit CoreTest(const std::string& user = "OPERADOR") : db(user) {}
+    explicit CoreTest(const std::string& user = "OPERADOR", const std::string& file = ":memory:") : db(user, file) {}
     // Forms released during the test (also by the members of a derived fixture) are freed, as the
     // host's message loop would, so their names are free for the next test.
     ~CoreTest() override { platform::ui::App().ProcessMessages(); }
