@@ -139,16 +139,31 @@ Row LeRow(const std::string& r)
     return {atributo ? Linha::Atributo : Linha::Folha, nome, {}, obrigatorio};
 }
 
+// The element's tag: the one the row names before "=", else the first field's name before "_".
+std::string TagDe(const std::string& nome)
+{
+    const auto igual = nome.find('=');
+    if (igual != std::string::npos)
+        return nome.substr(0, igual);
+    return nome.substr(0, nome.find('_'));
+}
+
+// The field names of a row, without its tag.
+std::string CamposDe(const std::string& nome)
+{
+    const auto igual = nome.find('=');
+    return igual == std::string::npos ? nome : nome.substr(igual + 1);
+}
+
 std::vector<std::string> Nomes(const std::string& lista)
 {
     std::vector<std::string> nomes;
-    std::stringstream in(lista);
+    std::stringstream in(CamposDe(lista));
     for (std::string n; std::getline(in, n, '|');)
         nomes.push_back(n);
     return nomes;
 }
 
-std::string TagDe(const std::string& campo) { return campo.substr(0, campo.find('_')); }
 
 // The value of the first of the names that has one.
 std::string ValorDe(const BlocoTX2& bloco, const std::string& nomes)
@@ -256,7 +271,7 @@ private:
                         Falta(r.nome);
                     break;
                 }
-                const std::string tag = TagDe(Nomes(r.nome).front());
+                const std::string tag = TagDe(r.nome);
                 if (r.tipo == Linha::Atributo)
                     pai.atributos.emplace_back(tag, valor);
                 else

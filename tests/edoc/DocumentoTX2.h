@@ -51,6 +51,7 @@ void Acrescenta(XmlGerado& saida, const XmlGerado& parte);
 //   "campo_ID"    an element holding the field's value (its tag is the name before "_")
 //   "campo_ID!"   the same, required: a missing value refuses the text
 //   "a_ID|b_ID"   the first of the names with a value
+//   "tag=campo"   an element of its own tag holding the field's value
 //   "@campo_ID"   an attribute of the element open
 //   "tag{"        an element whose rows follow, written when one of them has a value
 //   "tag!{"       the same, always written

@@ -1,5 +1,7 @@
 #include "tests/edoc/FakeManagerEDocCTe.h"
 
+#include "tests/edoc/LeiauteCTe.h"
+
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -20,6 +22,9 @@ struct CTe {
     std::string numero;
     std::string serie;
     std::string nprotcanc;
+    XmlGerado assinado;  // the signed CT-e built from a text of the layout 4.00
+    std::string dtRecebimento;
+    BlocoTX2 texto;
     long long lote = 0;
 };
 
@@ -79,8 +84,12 @@ struct FakeManagerCTe::Estado {
         return "EXCEPTION" + d + nome + d + texto;
     }
 
+    // The authorised document built from the text; a text of an older layout, whose schemas the
+    // manager does not hold here, gets the bare document of its key.
     static std::string XML(const std::string& chave, const CTe& c)
     {
+        if (!c.assinado.xml.empty())
+            return ProcCTe(c.assinado, c.texto, {c.dtRecebimento, c.protocolo});
         return "<cteProc versao=\"4.00\"><CTe><infCte Id=\"CTe" + chave + "\"/></CTe><protCTe><infProt><chCTe>" +
                chave + "</chCTe><nProt>" + c.protocolo + "</nProt></infProt></protCTe></cteProc>";
     }
@@ -90,6 +99,7 @@ struct FakeManagerCTe::Estado {
         c.situacao = "AUTORIZADA", c.cstat = "100", c.motivo = "Autorizado o uso do CT-e";
         c.protocolo = "3" + chave.substr(chave.size() - 14);
         c.dtAutorizacao = Agora();
+        c.dtRecebimento = DataHoraRecebimento();
     }
 
     void Aplica(const std::string& chave, CTe& c, Desfecho desfecho)
@@ -164,7 +174,22 @@ struct FakeManagerCTe::Estado {
             if (roteiro != envio.end() && roteiro->second == Desfecho::Excecao)
                 return Excecao("EspdManCTeException", "Falha ao processar o lote " + std::to_string(lote));
         }
+        // The manager builds and checks every CT-e's XML before the lot goes to SEFAZ.
+        std::vector<std::pair<BlocoTX2, XmlGerado>> construidos;
         for (const auto& linhasCTe : ctes) {
+            std::string tx2;
+            for (const auto& l : linhasCTe)
+                tx2 += l + "\r\n";
+            BlocoTX2 texto = LeTX2(tx2);
+            try {
+                XmlGerado assinado = CTeDoLeiaute400(texto) ? CTeAssinado(texto) : XmlGerado{};
+                construidos.emplace_back(std::move(texto), std::move(assinado));
+            } catch (const CampoRecusado& e) {
+                return Excecao("EspdManCTeException", "CT-e " + texto.Valor("nCT_12") + ": " + e.what());
+            }
+        }
+        for (std::size_t i = 0; i < ctes.size(); ++i) {
+            const auto& linhasCTe = ctes[i];
             const std::string id = Valor(linhasCTe, "id_3");
             const std::string chave = id.size() > 3 ? id.substr(3) : id;
             if (!documentos.count(chave))
@@ -173,6 +198,8 @@ struct FakeManagerCTe::Estado {
             c.lote = lote;
             c.numero = Valor(linhasCTe, "nCT_12");
             c.serie = Valor(linhasCTe, "serie_11");
+            c.texto = std::move(construidos[i].first);
+            c.assinado = std::move(construidos[i].second);
             const auto roteiro = envio.find(chave);
             Aplica(chave, c, roteiro == envio.end() ? Desfecho::Autorizada : roteiro->second);
         }

@@ -1,7 +1,5 @@
 #include "tests/edoc/LeiauteMDFe.h"
 
-#include <algorithm>
-#include <sstream>
 
 namespace edoc::testing {
 
@@ -84,28 +82,6 @@ const TabelaLeiaute kInfMDFe = {
     "infRespTec{", "CNPJ_179!", "xContato_180!", "email_181!", "fone_182!", "({", "idCSRT_183!", "hashCSRT_184!", "}", "}",
 };
 
-// The road modal's element on its own, in the layout's namespace: the document's schema leaves the
-// modal to the modal's schema.
-void ConfereModal(const XmlGerado& mdfe)
-{
-    const std::string pasta = PastaEsquemas();
-    const auto& campos = mdfe.campoDaLinha;
-    const auto inicio = std::find(campos.begin(), campos.end(), "<rodo>");
-    const auto fim = std::find(campos.begin(), campos.end(), "</rodo>");
-    if (pasta.empty() || inicio == campos.end() || fim == campos.end())
-        return;
-    std::vector<std::string> linhas;
-    std::stringstream in(mdfe.xml);
-    for (std::string l; std::getline(in, l);)
-        linhas.push_back(l);
-    XmlGerado modal;
-    const auto primeira = static_cast<std::size_t>(inicio - campos.begin());
-    const auto ultima = static_cast<std::size_t>(fim - campos.begin());
-    AcrescentaLinha(modal, "<rodo xmlns=\"" + kModeloMDFe.ns + "\">", "<rodo>");
-    for (std::size_t i = primeira + 1; i <= ultima; ++i)
-        AcrescentaLinha(modal, linhas[i], campos[i]);
-    ConfereEsquema(modal, pasta + "/mdfe-3.00/mdfeModalRodoviario_v3.00.xsd", "do modal rodoviário");
-}
 
 }
 
@@ -119,7 +95,7 @@ XmlGerado MDFeAssinado(const BlocoTX2& manifesto)
         Assinado(kModeloMDFe, id,
                  GeraXml("infMDFe", {{"versao", manifesto.Valor("versao_2")}, {"Id", id}}, kInfMDFe, manifesto),
                  "mdfe-3.00/mdfe_v3.00.xsd");
-    ConfereModal(mdfe);
+    ConfereModal(mdfe, "rodo", kModeloMDFe.ns, "mdfe-3.00/mdfeModalRodoviario_v3.00.xsd");
     return mdfe;
 }
 

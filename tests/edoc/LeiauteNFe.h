@@ -34,6 +34,10 @@ XmlGerado Assinado(const Modelo& modelo, const std::string& id, const XmlGerado&
 std::string Processado(const Modelo& modelo, const XmlGerado& assinado, const std::string& chave,
                        const std::string& tpAmb, const ProtocoloNFe& protocolo);
 
+// The modal's element of a document (whose own schema skips it) checked on its own against the
+// modal's schema, in the layout's namespace.
+void ConfereModal(const XmlGerado& documento, const std::string& tag, const std::string& ns, const std::string& esquema);
+
 // The signature block of a document: its canonicalisation, the reference to the signed element's
 // Id with its SHA-1 digest, a signature value and the certificate, in the layout's structure.
 XmlGerado Assinatura(const std::string& id, const std::string& assinado);

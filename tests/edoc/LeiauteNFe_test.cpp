@@ -1,5 +1,6 @@
 #include "tests/edoc/EDocFixture.h"
 #include "tests/edoc/Danfe.h"
+#include "tests/edoc/LeiauteCTe.h"
 #include "tests/edoc/LeiauteMDFe.h"
 #include "tests/edoc/LeiauteNFe.h"
 #include "tests/support/TestPaths.h"
@@ -345,6 +346,52 @@ TEST(LeiauteMDFe, TheDemoManifestsTextBuildsAnAuthorisedMDFeAndAMissingPlateIsRe
         alterado.replace(p, std::string(c.linha).size() + 2, c.trocaPor ? std::string(c.trocaPor) + "\r\n" : "");
         try {
             edoc::testing::MDFeAssinado(LeTX2(alterado));
+            ADD_FAILURE() << c.linha << " was accepted";
+        } catch (const CampoRecusado& e) {
+            EXPECT_EQ(e.Campo(), c.campo) << e.what();
+        }
+    }
+}
+
+// A CT-e text of the layout 4.00, as the CT-e writer gives it, becomes the authorised CT-e the national
+// schema and its road modal's schema accept; what the layout requires is refused by name.
+TEST(LeiauteCTe, ATextOfTheLayout400BuildsAnAuthorisedCTeAndAMissingFieldIsRefused)
+{
+    const std::string texto = Le(talvo::test::SourcePath("tests/edoc/golden/cte_95003.tx2"));
+    const BlocoTX2 cte = LeTX2(texto);
+    ASSERT_TRUE(edoc::testing::CTeDoLeiaute400(cte));
+    const std::string xml =
+        edoc::testing::ProcCTe(edoc::testing::CTeAssinado(cte), cte, {"2026-12-01T09:05:00-03:00", "335261200009503"});
+    std::string erros;
+    for (const auto& e : ValidaEsquema(xml, talvo::test::SourcePath("tests/edoc/schemas/cte-4.00/procCTe_v4.00.xsd")))
+        erros += std::to_string(e.linha) + ": " + e.mensagem + "\n";
+    EXPECT_EQ(erros, "");
+    EXPECT_EQ(Elemento(xml, "chCTe"), cte.Valor("id_3").substr(3));
+    EXPECT_EQ(Elemento(xml, "nCT"), "9503");
+    EXPECT_EQ(Elemento(xml, "vTPrest"), "150.00");
+    EXPECT_EQ(Elemento(xml, "RNTRC"), "87654321");
+    EXPECT_EQ(Elemento(xml, "CST"), "41");
+    EXPECT_EQ(Elemento(xml, "digVal"), Elemento(xml, "DigestValue"));
+
+    struct Caso {
+        const char* linha;
+        const char* campo;
+        const char* trocaPor = nullptr;  // null removes the line
+    };
+    const Caso casos[] = {{"CRT_1573=3", "CRT_1573"},
+                          {"indIEToma_1406=1", "indIEToma_1406"},
+                          {"rntrc_305=87654321", "rntrc_305"},
+                          {"cst_618=41", "cst_609"},
+                          {"proPred_271=CARNE SUINA", "proPred_271"},
+                          {"UFFim_32=SP", "UFFim_32", "UFFim_32=XX"},
+                          {"rntrc_305=87654321", "rntrc_305", "rntrc_305=RNTRC-1"}};
+    for (const auto& c : casos) {
+        std::string alterado = texto;
+        const auto p = alterado.find(std::string(c.linha) + "\r\n");
+        ASSERT_NE(p, std::string::npos) << c.linha;
+        alterado.replace(p, std::string(c.linha).size() + 2, c.trocaPor ? std::string(c.trocaPor) + "\r\n" : "");
+        try {
+            edoc::testing::CTeAssinado(LeTX2(alterado));
             ADD_FAILURE() << c.linha << " was accepted";
         } catch (const CampoRecusado& e) {
             EXPECT_EQ(e.Campo(), c.campo) << e.what();

@@ -1,4 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/DocumentoTX2.h"
 #include "tests/support/TestPaths.h"
 #include "tests/edoc/FakeManagerEDocCTe.h"
 
@@ -906,4 +907,21 @@ TEST_F(CTeTest, TheTripsMDFeAppearOnTheMDFeTab)
         f.verificarMDFeViagem(0, 95100);
         EXPECT_EQ(f.Q_MDFe.RecordCount(), 2);
     });
+}
+
+// The CT-e of the layout 4.00, sent as the console writes it, is stored as the authorised document the
+// manager built from its text, and the national schema accepts it.
+TEST_F(CTeTest, TheAuthorisedCTeOfTheLayout400IsStoredAsTheSchemaAcceptsIt)
+{
+    NoCTe(95003, [&](TF_eDoc& f) { f.btnEnvia->Click(); });
+    ASSERT_EQ(Coluna(95003, "SITUACAO"), "A");
+    const std::string xml = Coluna(95003, "ARQUIVO_CTE");
+    std::string erros;
+    for (const auto& e : edoc::testing::ValidaEsquema(
+             xml, talvo::test::SourcePath("tests/edoc/schemas/cte-4.00/procCTe_v4.00.xsd")))
+        erros += std::to_string(e.linha) + ": " + e.mensagem + "\n";
+    EXPECT_EQ(erros, "");
+    EXPECT_NE(xml.find("<chCTe>" + ChaveCTe(95003) + "</chCTe>"), std::string::npos);
+    EXPECT_NE(xml.find("<nProt>" + Coluna(95003, "NUMERO_PROTOCOLO") + "</nProt>"), std::string::npos);
+    EXPECT_NE(xml.find("<vTPrest>150.00</vTPrest>"), std::string::npos);
 }
