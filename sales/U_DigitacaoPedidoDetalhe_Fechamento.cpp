@@ -7,6 +7,7 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedido.h"
+#include "sales/U_DigitacaoPedidoControles.h"
 #include "sales/U_DigitacaoPedidoSQL.h"
 
 #include <cmath>
@@ -95,6 +96,10 @@ void TF_DigitacaoPedidoDetalhe::FechaPedido()
             MainTable->FieldByName("DATA_ENTREGA").Clear();
         Grava();
         Altera();
+        if (tabRemessaContaOrdem->TabVisible &&
+            U_DigitacaoPedidoControles::Numero(MainTable->FieldByName("CODIGO_CLIENTE_REMESSA").AsVariant()) == 0)
+            Recusa("Atenção! É necessário informar o Cliente na aba Remessa por Conta e Ordem. Por favor verifique.",
+                   MsgDlgType::Warning);
         if (!Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty())
             AbreItens();
         if (Q_Item_Pedido.IsEmpty())

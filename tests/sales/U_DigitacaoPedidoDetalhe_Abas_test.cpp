@@ -93,6 +93,23 @@ TEST_F(AbasCategoriaTest, TheRemittanceClientMustBeALinkInForceOfTheAgentAndIsCo
         << "the header checks consult the changed remittance client again";
 }
 
+TEST_F(AbasCategoriaTest, AnOrderWithoutItsRemittanceClientDoesNotClose)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_PORTO = 5");
+    AbreAlteracao([this](TF_DigitacaoPedidoDetalhe& d) {
+        ASSERT_TRUE(d.tabRemessaContaOrdem->TabVisible);
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "Atenção! É necessário informar o Cliente na aba Remessa por Conta e Ordem. Por favor verifique.");
+        EXPECT_THROW(d.B_FecharPedido->Click(), platform::db::EAbort);
+        EXPECT_EQ(d.B_FecharPedido->Caption, "&Fechar");
+    });
+    EXPECT_EQ(Valor("SELECT NVL(FECHADO, 0) FROM TALVO_VEN.PEDIDO").AsInteger(), 0);
+    // With the client given the same order closes.
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE_REMESSA = 23, SITUACAO_SEFAZ_REMESSA = 'H'");
+    AbreAlteracao([](TF_DigitacaoPedidoDetalhe& d) { d.B_FecharPedido->Click(); });
+    EXPECT_EQ(Valor("SELECT NVL(FECHADO, 0) FROM TALVO_VEN.PEDIDO").AsInteger(), 1);
+}
+
 TEST_F(AbasCategoriaTest, AnIndirectExportWithAPortOfNoPortIsRefusedOnTheExportPage)
 {
     AbreAlteracao([this](TF_DigitacaoPedidoDetalhe& d) {
