@@ -858,7 +858,7 @@ void WebDriver::Turn(std::chrono::milliseconds timeout)
     taken_.push_back(next);
     try {
         const json action = next->action.empty() ? json() : Parse(next->action);
-        if (action.is_object() && action.value("type", "") == "file") {
+        if (action.is_object() && action.contains("type") && action["type"] == "file") {
             // The content goes to this request alone, not the state every waiting request gets.
             taken_.pop_back();
             Answer(next, OfferedContent(action));

@@ -304,6 +304,27 @@ TEST_F(WebServerTest, TextThatIsNotUtf8OrNotAnActionIsRefusedAndTheSessionGoesOn
     EXPECT_EQ(json::parse(accented->body)["error"], "No control çã€😀 on the forms shown");
 }
 
+TEST_F(WebServerTest, AnActionWhoseFieldsAreOfTheWrongKindIsRefusedAndTheSessionGoesOn)
+{
+    const std::string token = Owner();
+    const char* const actions[] = {
+        R"({"type": {"a": {"a": 1}}, "id": "c1"})",
+        R"({"type": 5})",
+        R"({"type": ["file"], "id": 1})",
+        R"({"type": "click", "id": {"a": 1}})",
+        R"({"type": "file", "id": "c1"})",
+    };
+    for (const char* action : actions) {
+        auto res = client.Post("/api/action", OwnersPage(token), action, "application/json");
+        ASSERT_TRUE(res) << action << ": the server stopped";
+        EXPECT_EQ(res->status, 409) << action;
+        EXPECT_TRUE(json::parse(res->body)["error"].is_string()) << action << ": " << res->body;
+        auto state = client.Get("/api/state", {{"X-Talvo-Session", token}});
+        ASSERT_TRUE(state) << action;
+        EXPECT_EQ(json::parse(state->body)["forms"][0]["caption"], "Principal") << action;
+    }
+}
+
 TEST_F(WebServerTest, IdleAndDrippingConnectionsDoNotKeepThePageFromBeingAnswered)
 {
     std::vector<std::unique_ptr<RawClient>> holders;
