@@ -7,6 +7,7 @@
 const path = require('path');
 const assert = require('assert');
 const { abreMultiCTe } = require('./multicte_janela.js');
+const { saiComDivergencias } = require('../../purchasing/e2e/nota_entrada_janela.js');
 const { waitMs, until, inHostSession, sqlOf } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
@@ -27,6 +28,8 @@ async function steps(page) {
     await page.screenshot({ path: path.join(artefacts, `multicte_resolve_${cte}.png`) });
     const id = await cabecalho.getAttribute('data-id');
     await cabecalho.locator('[data-name="B_Sair"]').click();
+    // Each freight invoice the import closed with divergences asks before its header leaves.
+    await saiComDivergencias(page);
     await page.locator(`.window[data-id="${id}"]`).waitFor({ state: 'detached', timeout: waitMs });
   }
   for (const texto of ['92431', '92432', 'Autorizada', 'SIM'])

@@ -11,7 +11,7 @@
 const path = require('path');
 const assert = require('assert');
 const { waitMs, inHostSession, until, type, typeInCell, answer, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
-const { aceitaAvisos } = require('./nota_entrada_janela.js');
+const { aceitaAvisos, saiComDivergencias } = require('./nota_entrada_janela.js');
 
 const [host, artefacts] = process.argv.slice(2);
 const chave = '35261297800000000108550010000978011978000010';
@@ -127,6 +127,7 @@ async function main() {
       await cabecalho.waitFor({ timeout: waitMs });
       await page.screenshot({ path: path.join(artefacts, 'importacao_xml_nota.png') });
       await cabecalho.locator('[data-name="B_Sair"]').click();
+      await saiComDivergencias(page);
       await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
       await form.waitFor({ state: 'detached', timeout: waitMs });
 

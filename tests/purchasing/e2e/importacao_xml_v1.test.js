@@ -56,8 +56,10 @@ async function main() {
       assert.ok((await form.locator('.titlebar').first().innerText()).startsWith('Importação de XML\n'));
       await until(() => form.locator('[data-name="L_Remetente"]').innerText(), 'Charqueada Exemplo do Sul Ltda',
         'the sender shown');
-      await type(form.locator('[data-name="edt_DataEmi"]'), '10/12/2026');
-      await form.locator('[data-name="edt_DataEmi"]').press('Tab');
+      // The 2.00 layout's emission date (dEmi) is the document's, not the clerk's.
+      const emissao = form.locator('[data-name="edt_DataEmi"]');
+      await until(() => emissao.inputValue(), '10/12/2026', 'the emission date read from dEmi');
+      assert.strictEqual(await emissao.isDisabled(), true, 'the emission date locked');
       await informaCategoria(form, '97800');
       const grid = form.locator('[data-name="cxGrid1"]');
       await until(() => grid.locator('tbody tr').count(), 2, 'one row per item');

@@ -1,7 +1,7 @@
 // The older layouts' import in the browser: the demo NF-e 3.10's key in "Dados XML" opens "Importação de XML CTe
 // 2.00 e NFe 3.10"; the entry date and category 97800 fill the grid, the second item is given material 97801;
 // "&Importar" shows "Documento 92801 - Dados Importados com sucesso." and the header form opens on the new note,
-// left open, the items' xPed once in the order memo. Then the demo CT-e 2.00 is imported from a folder: its three components make three rows of the learned
+// left open, the document number of the items' xPed once in the order memo. Then the demo CT-e 2.00 is imported from a folder: its three components make three rows of the learned
 // freight item, the clerk types its factor; with two titles without value the save fails with "Importação não realizada!" and the file stays
 // in its folder; those titles deleted, the save succeeds and only then is the file moved to the backup folder.
 // Usage: node importacao_xml_v2.test.js TALVO_HOST ARTEFACT_DIR
@@ -73,8 +73,8 @@ async function main() {
       const grid = form.locator('[data-name="cxGrid1"]');
       await until(() => grid.locator('tbody tr').count(), 2, 'one row per item');
       const memo = form.locator('[data-name="Memo_OrdemCompra"]');
-      await until(async () => (await memo.evaluate((e) => e.value ?? e.innerText)).trim(), '2026/15',
-        'the items\' order once in the memo');
+      await until(async () => (await memo.evaluate((e) => e.value ?? e.innerText)).trim(), 'OC-0015',
+        'the items\' order once in the memo, by its document number');
       const titulos = await grid.locator('thead tr').last().locator('th').allInnerTexts();
       const miudos = grid.locator('tbody tr').filter({ hasText: 'MIU-07' }).locator('td').nth(titulos.indexOf('Código', 1));
       await typeInCell(miudos, '97801');

@@ -1,5 +1,5 @@
 // The order search of the older layouts' import in the browser: the demo NF-e 3.10's key opens "Importação de XML
-// CTe 2.00 e NFe 3.10" with the items' order 2026/15 in the memo; the button beside the memo offers the supplier's
+// CTe 2.00 e NFe 3.10" with the items' order 2026/15 in the memo by its document number; the button beside the memo offers the supplier's
 // open order 2026/92810 with its pending value, choosing it adds its document to the memo, "Limpar" empties it.
 // Usage: node importacao_xml_v2_ordem.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
@@ -36,7 +36,7 @@ async function main() {
       await until(() => form.locator('[data-name="cxGrid1"] tbody tr').count(), 2, 'one row per item');
       const memo = form.locator('[data-name="Memo_OrdemCompra"]');
       const linhas = async () => (await memo.evaluate((e) => e.value ?? e.innerText)).trim().split(/\s+/).filter(Boolean);
-      await until(async () => (await linhas()).join(' '), '2026/15', 'the items\' order in the memo');
+      await until(async () => (await linhas()).join(' '), 'OC-0015', 'the items\' order in the memo, by its document number');
 
       await form.locator('[data-name="B_OrdemCompra"]').click();
       const busca = page.locator('.window[data-name="F_PesquisaGlobal"]');
@@ -50,7 +50,7 @@ async function main() {
       await until(() => ordem.evaluate((tr) => tr.classList.contains('current')), true, 'the order chosen');
       await ordem.dispatchEvent('dblclick');
       await busca.waitFor({ state: 'detached', timeout: waitMs });
-      await until(async () => (await linhas()).join(' '), '2026/15 2026/92810', 'the chosen order added to the memo');
+      await until(async () => (await linhas()).join(' '), 'OC-0015 2026/92810', 'the chosen order added to the memo');
       await page.screenshot({ path: path.join(artefacts, 'importacao_xml_v2_ordem.png') });
 
       await form.locator('[data-name="B_LimpaOC"]').click();
