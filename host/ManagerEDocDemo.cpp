@@ -37,7 +37,7 @@ class ManagerLocal : public ManagerEDocDemo {
 public:
     explicit ManagerLocal(edoc::testing::ContaManager conta)
         : manager(conta), cte(manager, conta.delimitador), mdfe(manager, conta.delimitador),
-          impressao(manager, conta.delimitador),
+          impressao(manager, conta.delimitador, &cte),
           nfse(manager, conta.delimitador), nfce(manager, conta.delimitador), sat(conta)
     {
     }

@@ -547,6 +547,113 @@ std::vector<ReportPage> Damdfe(const std::string& mdfeProc)
     return paginas;
 }
 
+std::vector<ReportPage> Dacte(const std::string& cteProc)
+{
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
+        xmlReadMemory(cteProc.data(), static_cast<int>(cteProc.size()), "cteProc.xml", nullptr, XML_PARSE_NONET),
+        xmlFreeDoc);
+    const xmlNode* raiz = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    const xmlNode* inf = Caminho(raiz, "CTe/infCte");
+    const xmlNode* prot = Caminho(raiz, "protCTe/infProt");
+    const std::string chave = Texto(prot, "chCTe");
+    if (!inf || chave.size() != 44)
+        throw std::runtime_error("O XML autorizado do CT-e não pôde ser lido para o DACTE");
+    const xmlNode* ide = Filho(inf, "ide");
+    const xmlNode* emit = Filho(inf, "emit");
+    const xmlNode* ende = Filho(emit, "enderEmit");
+    const xmlNode* norm = Filho(inf, "infCTeNorm");
+    std::vector<ReportPage> paginas(1);
+    Folha f(paginas[0]);
+    f.Caixa(5, 5, 95, 28);
+    f.Escreve(6, 6, 93, 5, Texto(emit, "xNome"), 10, true, Align::Left, "emitente");
+    f.Escreve(6, 12, 93, 20,
+              "CNPJ: " + Documento(emit) + "   IE: " + Texto(emit, "IE") + "\n" + Texto(ende, "xLgr") + ", " +
+                  Texto(ende, "nro") + " - " + Texto(ende, "xBairro") + "\n" + Texto(ende, "xMun") + " - " +
+                  Texto(ende, "UF") + "   CEP " + Texto(ende, "CEP"),
+              7, false, Align::Left, "endereco emitente");
+    f.Caixa(100, 5, 105, 28);
+    f.Escreve(101, 6, 103, 5, "DACTE", 12, true, Align::Center);
+    f.Escreve(101, 12, 103, 5, "Documento Auxiliar do Conhecimento de Transporte Eletrônico", 6.5, false, Align::Center);
+    f.Barras(104, 18, 97, 13, chave);
+    const std::pair<const char*, std::string> cabecalho[] = {
+        {"MODAL", Texto(ide, "modal") == "01" ? "RODOVIÁRIO" : Texto(ide, "modal")},
+        {"MODELO", Texto(ide, "mod")},
+        {"SÉRIE", Texto(ide, "serie")},
+        {"NÚMERO", Texto(ide, "nCT")},
+        {"EMISSÃO", Data(Texto(ide, "dhEmi")) + " " + Hora(Texto(ide, "dhEmi"))},
+        {"CFOP - NATUREZA", Texto(ide, "CFOP") + " - " + Texto(ide, "natOp")}};
+    const double larguras[] = {25, 15, 15, 20, 35, 90};
+    double x = 5;
+    for (std::size_t i = 0; i < std::size(cabecalho); ++i) {
+        f.Campo(x, 33, larguras[i], 7, cabecalho[i].first, cabecalho[i].second, Align::Center);
+        x += larguras[i];
+    }
+    f.Campo(5, 40, 120, 7, "CHAVE DE ACESSO", Agrupa(chave, 4), Align::Center);
+    f.Campo(125, 40, 80, 7, "PROTOCOLO DE AUTORIZAÇÃO DE USO",
+            Texto(prot, "nProt") + " - " + Data(Texto(prot, "dhRecbto")) + " " + Hora(Texto(prot, "dhRecbto")));
+    f.Campo(5, 47, 100, 7, "INÍCIO DA PRESTAÇÃO", Texto(ide, "xMunIni") + " - " + Texto(ide, "UFIni"));
+    f.Campo(105, 47, 100, 7, "TÉRMINO DA PRESTAÇÃO", Texto(ide, "xMunFim") + " - " + Texto(ide, "UFFim"));
+    const std::pair<const char*, const char*> partes[] = {{"REMETENTE", "rem"}, {"DESTINATÁRIO", "dest"},
+                                                          {"EXPEDIDOR", "exped"}, {"RECEBEDOR", "receb"}};
+    for (std::size_t i = 0; i < std::size(partes); ++i) {
+        const xmlNode* parte = Filho(inf, partes[i].second);
+        std::string texto;
+        if (parte) {
+            const xmlNode* e = nullptr;
+            for (const char* tag : {"enderReme", "enderDest", "enderExped", "enderReceb"})
+                if (!e)
+                    e = Filho(parte, tag);
+            texto = Texto(parte, "xNome") + "\nCNPJ/CPF: " + Documento(parte) + "   IE: " + Texto(parte, "IE") + "\n" +
+                    Texto(e, "xLgr") + ", " + Texto(e, "nro") + " - " + Texto(e, "xMun") + " - " + Texto(e, "UF");
+        }
+        f.Campo(5 + 100.0 * static_cast<double>(i % 2), 54 + 16.0 * static_cast<double>(i / 2), 100, 16,
+                partes[i].first, texto);
+    }
+    const xmlNode* carga = Filho(norm, "infCarga");
+    std::string quantidades;
+    for (const xmlNode* q : Filhos(carga, "infQ"))
+        quantidades += (quantidades.empty() ? "" : "   ") + Texto(q, "tpMed") + ": " + Quantidade(Texto(q, "qCarga"));
+    f.Campo(5, 86, 70, 7, "PRODUTO PREDOMINANTE", Texto(carga, "proPred"));
+    f.Campo(75, 86, 40, 7, "VALOR TOTAL DA CARGA", ValorBrasileiro(Texto(carga, "vCarga")), Align::Right);
+    f.Campo(115, 86, 90, 7, "QUANTIDADES", quantidades);
+    f.Titulo(94, "COMPONENTES DO VALOR DA PRESTAÇÃO DO SERVIÇO");
+    std::string componentes;
+    for (const xmlNode* c : Filhos(Filho(inf, "vPrest"), "Comp"))
+        componentes += (componentes.empty() ? "" : "\n") + Texto(c, "xNome") + ": " + ValorBrasileiro(Texto(c, "vComp"));
+    f.Campo(5, 97, 120, 20, "COMPONENTES", componentes);
+    f.Campo(125, 97, 40, 10, "VALOR TOTAL DO SERVIÇO", ValorBrasileiro(Texto(inf, "vPrest/vTPrest")), Align::Right);
+    f.Campo(165, 97, 40, 10, "VALOR A RECEBER", ValorBrasileiro(Texto(inf, "vPrest/vRec")), Align::Right);
+    const xmlNode* icms = PrimeiroFilho(Caminho(inf, "imp/ICMS"));
+    f.Titulo(118, "INFORMAÇÕES RELATIVAS AO IMPOSTO");
+    const std::pair<const char*, std::string> imposto[] = {
+        {"SITUAÇÃO TRIBUTÁRIA", Texto(icms, "CST")},
+        {"BASE DE CÁLCULO", ValorBrasileiro(Texto(icms, "vBC"))},
+        {"ALÍQ. ICMS", ValorBrasileiro(Texto(icms, "pICMS"))},
+        {"VALOR DO ICMS", ValorBrasileiro(Texto(icms, "vICMS"))}};
+    for (std::size_t i = 0; i < std::size(imposto); ++i)
+        f.Campo(5 + 50.0 * static_cast<double>(i), 121, 50, 7, imposto[i].first, imposto[i].second, Align::Center);
+    std::string documentos;
+    for (const xmlNode* nfe : Filhos(Filho(norm, "infDoc"), "infNFe"))
+        documentos += (documentos.empty() ? "" : "\n") + ("NF-e " + Agrupa(Texto(nfe, "chave"), 4));
+    for (const xmlNode* outro : Filhos(Filho(norm, "infDoc"), "infOutros"))
+        documentos += (documentos.empty() ? "" : "\n") + Texto(outro, "descOutros") + " " + Texto(outro, "nDoc") +
+                      " - " + ValorBrasileiro(Texto(outro, "vDocFisc"));
+    f.Campo(5, 129, 200, 30, "DOCUMENTOS ORIGINÁRIOS", documentos);
+    f.Campo(5, 160, 60, 7, "RNTRC DA EMPRESA", Texto(norm, "infModal/rodo/RNTRC"));
+    std::string observacoes = Texto(inf, "compl/xObs");
+    for (const xmlNode* o : Filhos(Filho(inf, "compl"), "ObsCont"))
+        observacoes += (observacoes.empty() ? "" : "\n") + Texto(o, "xTexto");
+    if (Texto(ide, "tpAmb") == "2")
+        observacoes = "EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL\n" + observacoes;
+    f.Campo(65, 160, 140, 25, "OBSERVAÇÕES", observacoes);
+    return paginas;
+}
+
+std::string DactePdf(const std::string& cteProc)
+{
+    return platform::report::PdfBytes(Dacte(cteProc));
+}
+
 std::string DamdfePdf(const std::string& mdfeProc)
 {
     return platform::report::PdfBytes(Damdfe(mdfeProc));

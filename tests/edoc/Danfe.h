@@ -14,6 +14,12 @@ namespace edoc::testing {
 std::vector<platform::report::ReportPage> Danfe(const std::string& nfeProc);
 std::string DanfePdf(const std::string& nfeProc);
 
+// The DACTE of an authorised CT-e (its cteProc), on one sheet: the emitter, the key with its
+// Code-128C bars, the protocol, the route, the parties, the cargo, the service's value and its
+// components, the tax, the documents carried and the remarks.
+std::vector<platform::report::ReportPage> Dacte(const std::string& cteProc);
+std::string DactePdf(const std::string& cteProc);
+
 // The DAMDFE of an authorised MDF-e (its mdfeProc), on one sheet: the emitter, the key with its
 // Code-128C bars, the protocol, the trip, the totals, the road modal's vehicles and drivers, the
 // documents carried and the remarks.

@@ -367,6 +367,15 @@ std::vector<std::string> FakeManagerCTe::Envios() const
     return estado_->envios;
 }
 
+std::string FakeManagerCTe::XmlAutorizado(const std::string& chave) const
+{
+    std::lock_guard lock(estado_->mutex);
+    const auto c = estado_->documentos.find(chave);
+    return c == estado_->documentos.end() || c->second.situacao != "AUTORIZADA" || c->second.assinado.xml.empty()
+               ? std::string()
+               : Estado::XML(chave, c->second);
+}
+
 std::string FakeManagerCTe::Situacao(const std::string& chave) const
 {
     std::lock_guard lock(estado_->mutex);

@@ -33,6 +33,8 @@ public:
     // The "arquivo" texts posted to the send operation, in order.
     std::vector<std::string> Envios() const;
     std::string Situacao(const std::string& chave) const;
+    // The key's authorised cteProc built from its text (layout 4.00); empty otherwise.
+    std::string XmlAutorizado(const std::string& chave) const;
     std::string Modo() const;
 
 private:

@@ -44,9 +44,9 @@ struct FakeManagerImpressao::Estado {
         return "OK" + d + "Documento enviado para a impressora";
     }
 
-    // An NF-e the manager authorised prints as its DANFE; a document it holds no XML of (set
-    // authorised by the test itself) as a page naming it.
-    std::string Pdf(const RequisicaoManager& r, const FakeManagerEDoc& manager)
+    // An NF-e the manager authorised prints as its DANFE, a CT-e as its DACTE; a document it holds
+    // no XML of (set authorised by the test itself) as a page naming it.
+    std::string Pdf(const RequisicaoManager& r, const FakeManagerEDoc& manager, const FakeManagerCTe* cte)
     {
         std::lock_guard lock(mutex);
         const std::string chave = Campo(r.parametros, "ChaveNota");
@@ -54,11 +54,13 @@ struct FakeManagerImpressao::Estado {
         const std::string tipo = Campo(r.parametros, "tipo");
         if (const std::string xml = tipo == "nfe" ? manager.XmlAutorizado(chave) : std::string(); !xml.empty())
             return DanfePdf(xml);
+        if (const std::string xml = tipo == "cte" && cte ? cte->XmlAutorizado(chave) : std::string(); !xml.empty())
+            return DactePdf(xml);
         return PdfDeTeste(tipo + " " + chave);
     }
 };
 
-FakeManagerImpressao::FakeManagerImpressao(FakeManagerEDoc& manager, std::string delimitador)
+FakeManagerImpressao::FakeManagerImpressao(FakeManagerEDoc& manager, std::string delimitador, const FakeManagerCTe* cte)
     : estado_(std::make_shared<Estado>())
 {
     estado_->d = std::move(delimitador);
@@ -68,7 +70,7 @@ FakeManagerImpressao::FakeManagerImpressao(FakeManagerEDoc& manager, std::string
                          return estado->Imprime(tipo, r, manager.Porta());
                      });
     manager.Rota("/ManagerAPIWeb/impressao/pdf",
-                 [estado = estado_, &manager](const RequisicaoManager& r) { return estado->Pdf(r, manager); });
+                 [estado = estado_, &manager, cte](const RequisicaoManager& r) { return estado->Pdf(r, manager, cte); });
     manager.Rota("/ManagerAPIWeb/printmanager", [d = estado_->d](const RequisicaoManager&) {
         return "OK" + d + "Documento enviado para o gerenciador de impressão";
     });

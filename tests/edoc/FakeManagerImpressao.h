@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/edoc/FakeManagerEDoc.h"
+#include "tests/edoc/FakeManagerEDocCTe.h"
 
 #include <memory>
 #include <string>
@@ -24,7 +25,9 @@ struct ImpressaoManager {
 
 class FakeManagerImpressao {
 public:
-    explicit FakeManagerImpressao(FakeManagerEDoc& manager, std::string delimitador = "|");
+    // With the CT-e operations given, a CT-e they authorised prints as its DACTE.
+    explicit FakeManagerImpressao(FakeManagerEDoc& manager, std::string delimitador = "|",
+                                  const FakeManagerCTe* cte = nullptr);
 
     void RoteiroFalha(const std::string& chave, FalhaImpressao falha);
     std::vector<ImpressaoManager> Impressos() const;

@@ -1,4 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/Danfe.h"
 #include "tests/edoc/DocumentoTX2.h"
 #include "tests/support/TestPaths.h"
 #include "tests/edoc/FakeManagerEDocCTe.h"
@@ -6,6 +7,7 @@
 #include "edoc/U_eDocObservacao.h"
 #include "edoc/U_eDoc_CTe_Inutilizacao.h"
 #include "platform/net/Url.h"
+#include "platform/report/Barcode.h"
 
 #include <fstream>
 #include <sstream>
@@ -924,4 +926,18 @@ TEST_F(CTeTest, TheAuthorisedCTeOfTheLayout400IsStoredAsTheSchemaAcceptsIt)
     EXPECT_NE(xml.find("<chCTe>" + ChaveCTe(95003) + "</chCTe>"), std::string::npos);
     EXPECT_NE(xml.find("<nProt>" + Coluna(95003, "NUMERO_PROTOCOLO") + "</nProt>"), std::string::npos);
     EXPECT_NE(xml.find("<vTPrest>150.00</vTPrest>"), std::string::npos);
+    EXPECT_EQ(cte.XmlAutorizado(ChaveCTe(95003)), xml);
+
+    // Its DACTE, drawn from that document.
+    const auto paginas = edoc::testing::Dacte(xml);
+    ASSERT_EQ(paginas.size(), 1u);
+    const auto barras = std::find_if(paginas[0].items.begin(), paginas[0].items.end(),
+                                     [](const auto& i) { return i.kind == platform::report::ItemKind::Barcode; });
+    ASSERT_NE(barras, paginas[0].items.end());
+    EXPECT_EQ(barras->bars, platform::report::Code128C(ChaveCTe(95003)));
+    for (const std::string& texto : {std::string("DACTE"), Coluna(95003, "NUMERO_PROTOCOLO"), std::string("CARNE SUINA"),
+                                    std::string("150,00"), std::string("Distribuidora Demonstração Ltda"),
+                                    std::string("FRETE PESO TRAN: 150,00"), std::string("PQR1A23"),
+                                    std::string("87654321"), std::string("SEM VALOR FISCAL")})
+        EXPECT_NE(paginas[0].FindText(texto), nullptr) << texto;
 }
