@@ -81,12 +81,15 @@ class Target:
         self.dir = os.path.join(work, name)
         os.makedirs(self.dir)
 
-    def keep(self, kind, data, detail):
+    def keep(self, kind, data, detail, before=()):
         os.makedirs(self.out, exist_ok=True)
         n = self.crashes + self.hangs
         base = os.path.join(self.out, "%s-%03d" % (kind, n))
         with open(base + self.suffix, "wb") as f:
             f.write(data)
+        for i, earlier in enumerate(reversed(before), 1):
+            with open("%s.before-%d%s" % (base, i, self.suffix), "wb") as f:
+                f.write(earlier)
         with open(base + ".txt", "w") as f:
             f.write(detail + "\n")
         if kind == "crash":
@@ -224,6 +227,7 @@ class UiTarget(Target):
 
     def loop(self, rng, deadline):
         self.start()
+        before = []
         while time.time() < deadline:
             data = mutate(rng, self.seed(rng), self.brackets, self.largest)
             self.tried += 1
@@ -232,12 +236,15 @@ class UiTarget(Target):
                 hung = False
             except (OSError, http.client.HTTPException) as e:
                 hung = isinstance(e, TimeoutError)
+            # The server may fail after it answered: the actions before it go with a finding.
             if self.server.poll() is not None:
-                self.keep("crash", data, "POST /api/action\nexit %d" % self.server.returncode)
+                self.keep("crash", data, "POST /api/action\nexit %d" % self.server.returncode, before)
             elif hung:
-                self.keep("hang", data, "POST /api/action\nover %gs" % timeout)
+                self.keep("hang", data, "POST /api/action\nover %gs" % timeout, before)
             else:
+                before = (before + [data])[-3:]
                 continue
+            before = []
             self.start()
         self.server.kill()
         self.server.wait()
