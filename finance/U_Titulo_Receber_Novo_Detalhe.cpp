@@ -789,30 +789,54 @@ void TF_Titulo_Receber_Novo_Detalhe::DBE_ContaEnter(Component*)
 }
 
 
-// The typed account must be one of the bank's; a bank working through a correspondent moves
-// the title to the correspondent's account and keeps the chosen ones as the correspondent's.
+// A settled title is not checked again. The typed account must be one of the bank's (and of the
+// title's local company when accounts are restricted to it); a bank working through a
+// correspondent moves the title to the correspondent's account and keeps the chosen ones as the
+// correspondent's.
 void TF_Titulo_Receber_Novo_Detalhe::ValidaContaCorrente()
 {
     Query& q = Titulo();
     new_banco = Num(q.FieldByName("CODIGO_BANCO").AsVariant());
     new_conta = Num(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
-    if (q.FieldByName("NUMERO_CONTA").AsString().empty()) {
-        if (new_conta != old_conta && !q.FieldByName("BANCO_CORRESPONDENTE").IsNull() && new_conta != 0) {
-            const Variant ativa = U_TALVO::RetornaCampo("TALVO_FIN.CONTA_CORRENTE", "ATIVA",
-                                                        "SEQUENCIAL_CONTA_CORRENTE", "", Variant(new_conta));
-            if (ativa.AsString() == "N") {
-                PesquisarConta = true;
-                q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
-                Refusa(kContaInativa, MsgDlgType::Warning, DBE_Conta);
-            }
-        }
-        for (const char* c : {"SEQUENCIAL_CONTA_CORRENTE", "NOME_CONTA_CORRENTE", "NOME_BANCO_CORRESPONDENTE",
-                              "NOME_CONTA_CORRES", "SEQ_CONTA_CORRESPONDENTE", "BANCO_CORRESPONDENTE", "NUMERO_CONTA_CORRES"})
-            q.FieldByName(c).Clear();
-        return;
+    if (q.FieldByName("DATA_BAIXA").IsNull()) {
+        if (q.FieldByName("NUMERO_CONTA").AsString().empty())
+            LimpaContaSemNumero();
+        else if (old_conta != new_conta || old_banco != new_banco)
+            ConfereContaCorrente();
     }
-    if (old_conta == new_conta && old_banco == new_banco)
-        return;
+    old_banco = Num(q.FieldByName("CODIGO_BANCO").AsVariant());
+    old_conta = Num(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::LimpaContaSemNumero()
+{
+    Query& q = Titulo();
+    if (new_conta != old_conta && !q.FieldByName("BANCO_CORRESPONDENTE").IsNull() && new_conta != 0) {
+        const Variant ativa = U_TALVO::RetornaCampo("TALVO_FIN.CONTA_CORRENTE", "ATIVA", "SEQUENCIAL_CONTA_CORRENTE", "",
+                                                    Variant(new_conta));
+        if (ativa.AsString() == "N") {
+            PesquisarConta = true;
+            q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
+            Refusa(kContaInativa, MsgDlgType::Warning, DBE_Conta);
+        }
+    }
+    for (const char* c : {"SEQUENCIAL_CONTA_CORRENTE", "NOME_CONTA_CORRENTE", "NOME_BANCO_CORRESPONDENTE", "NOME_CONTA_CORRES",
+                          "SEQ_CONTA_CORRESPONDENTE", "BANCO_CORRESPONDENTE", "NUMERO_CONTA_CORRES"})
+        q.FieldByName(c).Clear();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::RecusaConta(const char* Mensagem)
+{
+    Query& q = Titulo();
+    PesquisarConta = true;
+    q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
+    q.FieldByName("NOME_CONTA_CORRENTE").Clear();
+    Refusa(Mensagem, MsgDlgType::Error, DBE_Conta);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::ConfereContaCorrente()
+{
+    Query& q = Titulo();
     Query conta(nullptr, "Q_ContaCorrente", "Data_Base");
     conta.SQL().AddStrings({"SELECT /*PRG #4049*/ C.NOME, C.SEQUENCIAL_CONTA_CORRENTE, C.NUMERO_CONTA, C.CODIGO_EMPRESA,",
                             "       B.BANCO_CORRESPONDENTE, C.SEQ_CONTA_CORRESPONDENTE, COR.NUMERO_CONTA NUMERO_CORRES,",
@@ -827,12 +851,12 @@ void TF_Titulo_Receber_Novo_Detalhe::ValidaContaCorrente()
     conta.ParamByName("CONTA").SetValue(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
     conta.ParamByName("BANCO").SetValue(q.FieldByName("CODIGO_BANCO").AsVariant());
     conta.Open();
-    if (conta.IsEmpty()) {
-        PesquisarConta = true;
-        q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
-        q.FieldByName("NOME_CONTA_CORRENTE").Clear();
-        Refusa(kContaInvalida, MsgDlgType::Error, DBE_Conta);
-    }
+    if (conta.IsEmpty())
+        RecusaConta(kContaInvalida);
+    if (nUtilizaEmpresaLocal == 1 && Num(conta.FieldByName("CODIGO_EMPRESA").AsVariant()) !=
+                                         Num(q.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant()))
+        RecusaConta(kContaOutraEmpresa);
+    q.FieldByName("NOME_CONTA_CORRENTE").SetValue(conta.FieldByName("NOME").AsVariant());
     if (Num(conta.FieldByName("BANCO_CORRESPONDENTE").AsVariant()) == 1 &&
         Num(conta.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsVariant()) != 0) {
         const Variant bancoEscolhido = q.FieldByName("CODIGO_BANCO").AsVariant();
@@ -851,8 +875,6 @@ void TF_Titulo_Receber_Novo_Detalhe::ValidaContaCorrente()
         q.FieldByName("SEQ_CONTA_CORRESPONDENTE").Clear();
         q.FieldByName("BANCO_CORRESPONDENTE").Clear();
     }
-    old_banco = Num(q.FieldByName("CODIGO_BANCO").AsVariant());
-    old_conta = Num(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
 }
 
 // The title is saved first; afterwards the list shows the last instalment created.

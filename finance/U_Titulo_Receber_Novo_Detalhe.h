@@ -61,6 +61,7 @@ LayoutResumo EscolheLayoutResumo(const CifrasResumo& Cifras);
 
 inline constexpr const char* kContaInvalida = "Conta corrente inválida ou não pertence ao banco informado!";
 inline constexpr const char* kContaInativa = "Número da conta inválido! Verifique!";
+inline constexpr const char* kContaOutraEmpresa = "A Conta Corrente informada pertence a outra empresa. Por favor verifique!";
 inline constexpr const char* kValorObrigatorio = "Valor deve ser digitado !";
 inline constexpr const char* kSemDireitoAlterar = "Usuário sem permissão para alterar registros!";
 inline constexpr const char* kSomenteAutor =
@@ -447,6 +448,10 @@ public:
 
 private:
     platform::db::Query& Titulo();
+    // The account check's steps: a title without account number, a typed account, a refusal.
+    void LimpaContaSemNumero();
+    void ConfereContaCorrente();
+    void RecusaConta(const char* Mensagem);
     void MostraCliente();
     // A party whose entity is inactive is refused: "Cliente", "Cedente".
     void VerificaEntidade(const std::string& Papel, const char* Coluna, platform::ui::Control* Foco);

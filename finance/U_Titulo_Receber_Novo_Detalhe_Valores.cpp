@@ -81,7 +81,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit(Component*)
     }
     try {
         std::vector<std::string> linhas = {
-            "SELECT COUNT(*) QUANTIDADE FROM TALVO_FIN.CONTA_CORRENTE C",
+            "SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NOME FROM TALVO_FIN.CONTA_CORRENTE C",
             "  JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
             " WHERE C.NUMERO_CONTA = :NUMERO AND A.CODIGO_BANCO = :BANCO"};
         if (nUtilizaEmpresaLocal == 1)
@@ -93,11 +93,20 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit(Component*)
         if (nUtilizaEmpresaLocal == 1)
             contas.ParamByName("EMPRESA").SetValue(q.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant());
         contas.Open();
-        if (contas.FieldByName("QUANTIDADE").AsFloat() < 2) {
-            const auto conta = U_TALVO::RetornaRegistro("TALVO_FIN.CONTA_CORRENTE", "SEQUENCIAL_CONTA_CORRENTE, NOME",
-                                                        "NUMERO_CONTA", "", q.FieldByName("NUMERO_CONTA").AsVariant());
-            q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetAsString(conta ? (*conta)[0].AsString() : "");
-            q.FieldByName("NOME_CONTA_CORRENTE").SetAsString(conta ? (*conta)[1].AsString() : "");
+        if (contas.RecordCount() < 2) {
+            // The one account of the bank and company with that number; with none, any account of
+            // that number, which the check at posting refuses.
+            std::string chave, nome;
+            if (!contas.IsEmpty()) {
+                chave = contas.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsString();
+                nome = contas.FieldByName("NOME").AsString();
+            } else if (const auto conta = U_TALVO::RetornaRegistro("TALVO_FIN.CONTA_CORRENTE", "SEQUENCIAL_CONTA_CORRENTE, NOME",
+                                                                   "NUMERO_CONTA", "", q.FieldByName("NUMERO_CONTA").AsVariant())) {
+                chave = (*conta)[0].AsString();
+                nome = (*conta)[1].AsString();
+            }
+            q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetAsString(chave);
+            q.FieldByName("NOME_CONTA_CORRENTE").SetAsString(nome);
             return;
         }
         MessageDlg("Existem várias contas correntes com o número informado..\n Informe a conta corrente desejada na "

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -1452,6 +1453,55 @@ TEST_F(CamposTest, AnotherBankBringsItsOwnAccountAndATypedNumberIsResolved)
         d().DBEdit27Exit(d().DBE_Banco);
         EXPECT_EQ(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 871) << "the same bank again changes nothing";
     });
+}
+
+TEST_F(CamposTest, WithAccountsOfTheLocalCompanyAnotherCompanysAccountIsRefusedAndASettledTitleIsNotChecked)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_EMPRESA_LOCAL = 1");
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NOME", "Itaú"}});
+    db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 5}, {"CODIGO_BANCO", 341}, {"NOME", "Centro"}});
+    // Number 5000 is an account of each company; 6000 only the branch's.
+    for (auto [chave, numero, empresa, nome] : {std::tuple{880, "5000", 2, "Filial 5000"}, std::tuple{882, "5000", 1, "Matriz 5000"},
+                                                std::tuple{883, "6000", 2, "Filial 6000"}})
+        db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", chave}, {"SEQUENCIAL_AGENCIA", 5},
+                                               {"CODIGO_BANCO", 341}, {"NUMERO_CONTA", numero}, {"NOME", nome},
+                                               {"CODIGO_EMPRESA", empresa}});
+    auto& q = Lista().Q_Titulo_Receber;
+    auto digita = [&](const char* numero) {
+        q.FieldByName("NUMERO_TITULO").SetAsString(std::string("N-") + numero);
+        q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
+        q.FieldByName("VALOR").SetAsFloat(100);
+        q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(platform::text::EncodeDate(2030, 7, 1));
+        q.FieldByName("CODIGO_BANCO").SetAsInteger(341);
+        q.FieldByName("NUMERO_CONTA").SetAsString(numero);
+        d().DBEdit17Change(d().DBE_Conta);
+        d().DBEdit17Exit(d().DBE_Conta);
+    };
+    auto conta = [this](const char* numero) {
+        return Valor(std::string("SELECT SEQUENCIAL_CONTA_CORRENTE FROM TALVO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'N-") +
+                     numero + "'")
+            .AsInteger();
+    };
+    Abre([&] {
+        digita("5000");
+        EXPECT_EQ(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 882) << "the title's company's account of that number";
+        EXPECT_EQ(q.FieldByName("NOME_CONTA_CORRENTE").AsString(), "Matriz 5000");
+        d().B_Grava->click();
+    }, true);
+    EXPECT_EQ(conta("5000"), 882);
+    Abre([&] {
+        digita("6000");
+        driver.ExpectMessage(MsgDlgType::Error, U_Titulo_Receber_Novo_Detalhe::kContaOutraEmpresa);
+        EXPECT_THROW(q.Post(), platform::db::EAbort);
+        driver.Verify();
+        EXPECT_TRUE(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull());
+        EXPECT_TRUE(q.FieldByName("NOME_CONTA_CORRENTE").IsNull());
+        // A settled title keeps whatever account it carries.
+        q.FieldByName("DATA_BAIXA").SetAsDateTime(hoje);
+        q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetAsInteger(883);
+        d().B_Grava->click();
+    }, true);
+    EXPECT_EQ(conta("6000"), 883);
 }
 
 namespace {
