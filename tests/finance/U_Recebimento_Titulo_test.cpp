@@ -752,13 +752,14 @@ TEST_F(RecebimentoChequeTest, TwoTitlesTakeOneChequeAndBothReceiptsLinkToIt)
     EXPECT_EQ(Abertos(), "101 ");
 }
 
-TEST_F(RecebimentoChequeTest, APortThatCannotOpenLeavesTypingAndAShortLineIsRefusedWhenLeft)
+TEST_F(RecebimentoChequeTest, APortThatCannotOpenLeavesTypingAndALineWithALetterOrShortIsRefusedWhenLeft)
 {
     Leitor("/dev/talvo-sem-leitor");
     PorCliente();
     Tipo("1");
     Marca({103});
     driver.ExpectMessage(MsgDlgType::Error, U_Recebimento_Titulo_Cheque_Detalhe::kProblemasLeitor);
+    driver.ExpectMessage(MsgDlgType::Error, U_Recebimento_Titulo_Cheque_Detalhe::kLinhaNaoNumerica);
     driver.ExpectMessage(MsgDlgType::Error, U_Recebimento_Titulo_Cheque_Detalhe::kCaracteresInvalidos);
     driver.OnModal("F_Recebimento_Titulo_Cheque", [&](platform::ui::Form& f) {
         auto& c = dynamic_cast<TF_Recebimento_Titulo_Cheque&>(f);
@@ -769,6 +770,11 @@ TEST_F(RecebimentoChequeTest, APortThatCannotOpenLeavesTypingAndAShortLineIsRefu
             ASSERT_TRUE(d.B_CodigoBarra->Enabled);
             d.B_CodigoBarra->Click();
             EXPECT_FALSE(d.DBEdit_CodigoBarra->ReadOnly);
+            // Thirty characters, one a letter: nothing is cut and the field may not be left.
+            d.DBEdit_CodigoBarra->set_text("<2371234A<0180001234>123456789012:");
+            d.DBEdit_Portador->focus();
+            EXPECT_EQ(g.ActiveControl(), d.DBEdit_CodigoBarra);
+            EXPECT_TRUE(d.MainTable->FieldByName("NUMERO_CONTA").IsNull());
             // 29 digits: stored and cut, but the field may not be left while the cheque is new.
             d.DBEdit_CodigoBarra->set_text("<23712345<0180001234>12345678901:");
             d.DBEdit_Portador->focus();
