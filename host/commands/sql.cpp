@@ -130,18 +130,28 @@ bool IsBlock(const std::string& statement)
     return !statement.empty() && statement.back() == ';';
 }
 
-// A statement that writes or locks: the console's transaction starts with the first of them.
-bool Changes(const std::string& statement)
+enum class StatementKind { Query, Definition, Change, TransactionEnd };
+
+// What a statement does to the console's transaction, as at Oracle's console: a change (DML, a block,
+// LOCK, SELECT ... FOR UPDATE) starts one if none is open; a definition (DDL) commits the open one and
+// commits itself; a query leaves it as it is.
+StatementKind KindOf(const std::string& statement)
 {
     const auto tokens = platform::db::engine::Tokenize(statement);
-    static const char* const writes[] = {"INSERT", "UPDATE", "DELETE", "MERGE", "LOCK", "BEGIN", "DECLARE"};
-    for (const char* word : writes)
-        if (tokens[0].IsWord(word))
-            return true;
+    const platform::db::engine::Token& first = tokens[0];
+    if (first.IsWord("COMMIT") || first.IsWord("ROLLBACK"))
+        return StatementKind::TransactionEnd;
+    static const char* const definitions[] = {"CREATE", "DROP", "ALTER", "TRUNCATE", "RENAME", "COMMENT", "GRANT",
+                                              "REVOKE"};
+    for (const char* word : definitions)
+        if (first.IsWord(word))
+            return StatementKind::Definition;
+    if (!first.IsWord("SELECT") && !first.IsWord("WITH"))
+        return StatementKind::Change;
     for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
         if (tokens[k].IsWord("FOR") && tokens[k + 1].IsWord("UPDATE"))
-            return true;
-    return false;
+            return StatementKind::Change;
+    return StatementKind::Query;
 }
 
 // Runs one statement and shows its result; a change runs inside the console's transaction, started
@@ -150,7 +160,10 @@ bool Changes(const std::string& statement)
 bool Run(platform::db::Session& session, const std::string& statement, const SqlOptions& options)
 {
     try {
-        if (!session.InTransaction() && Changes(statement)) {
+        const StatementKind kind = KindOf(statement);
+        if (kind == StatementKind::Definition && session.InTransaction())
+            session.Commit();
+        if (kind == StatementKind::Change && !session.InTransaction()) {
             session.AttachLinksOf(statement);
             session.StartTransaction();
         }

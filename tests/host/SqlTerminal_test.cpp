@@ -146,6 +146,44 @@ TEST(SqlTerminal, DatabaseLinkIsReadAndWrittenWithTheTransactionStartedByTheFirs
     std::filesystem::remove_all(folder);
 }
 
+// From a script a failure undoes what the run changed since its last commit; DDL commits what came before
+// it and itself, as at Oracle's console, and a link is first used by the change that starts the transaction.
+TEST(SqlScript, AFailureUndoesTheChangesSinceTheLastCommitAndDdlCommits)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("sql_script_link_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto master = folder / "master.db";
+    const auto local = folder / "local.db";
+    ::setenv("TALVO_DBLINK_MASTER", master.c_str(), 1);
+    const std::string host = talvo::test::PathFromEnvironment("TALVO_HOST_FILE");
+    const std::string script = "INSERT INTO TALVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (8, 'Filial');\n"
+                               "CREATE TABLE TALVO.RASCUNHO (ID NUMBER(4));\n"
+                               "INSERT INTO TALVO_FIS.EMPRESA@MASTER (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (7, 'Matriz');\n"
+                               "INSERT INTO TALVO.RASCUNHO (ID) VALUES (1);\n"
+                               "SELECT * FROM TALVO.NOPE;\n";
+    const std::string command = host + " sql --db " + local.string() + " -e \"" + script + "\" 2>&1";
+    std::string shown;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        shown.append(buffer, n);
+    const int status = pclose(pipe);
+    ::unsetenv("TALVO_DBLINK_MASTER");
+    ASSERT_TRUE(WIFEXITED(status)) << shown;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << shown;
+    EXPECT_NE(shown.find("ORA-00942"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("ORA-03001"), std::string::npos) << shown;
+    EXPECT_TRUE(talvo::host::OpenHostDatabase(master.string(), "TALVO")
+                    ->Execute("SELECT 1 FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 7")
+                    .rows.empty());
+    auto site = talvo::host::OpenHostDatabase(local.string(), "TALVO");
+    EXPECT_EQ(site->Execute("SELECT RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 8").rows.size(), 1u);
+    EXPECT_EQ(site->Execute("SELECT COUNT(*) FROM TALVO.RASCUNHO").rows.at(0).at(0).AsInt64(), 0);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(SqlTerminal, ExitEndsTheSession)
 {
     const auto file = std::filesystem::temp_directory_path() / "sql_terminal_exit.db";
