@@ -926,8 +926,8 @@
     const windows = state.forms.map((f, i) => {
       const inert = (state.top && f.id !== state.top) || state.boxes.length > 0;
       const { w, client } = windowElement(f, inert, screen);
-      // The host lists the windows in the order they were shown: the last one lies on top, under the
-      // active one when the person brought another forward.
+      // The host lists the windows in the order they were shown: the last one lies on top, unless the
+      // person brought another one forward (the active one).
       w.style.zIndex = 1 + i + (f.active ? 500 : 0);
       if (inert) w.inert = true;
       desktop.append(w);

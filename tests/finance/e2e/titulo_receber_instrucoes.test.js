@@ -6,7 +6,7 @@
 // Usage: node titulo_receber_instrucoes.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const assert = require('assert');
-const { waitMs, until, answer, inHostSession, type, sqlOf, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, settled, answer, inHostSession, type, sqlOf, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 const sql = sqlOf(host);
@@ -31,6 +31,8 @@ async function main() {
     await lista.waitFor({ timeout: waitMs });
     await type(lista.locator('[data-name="Word_Search"]'), 'IN-96720');
     await lista.locator('[data-name="B_Pesquisa"]').click();
+    // The list before the search also holds the title, at another row: its row is read once the search is drawn.
+    await settled(page);
     const titulo = lista.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: 'IN-96720' });
     await until(() => titulo.count(), 1, 'the title listed');
     await titulo.locator('td').nth(3).click();

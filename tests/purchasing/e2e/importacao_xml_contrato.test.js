@@ -1,15 +1,15 @@
 // The expense contract of the supplier-XML import in the browser: the demo NF-e opened from "Importação XML",
 // the entry date and category 92200 show "Contrato Despesas"; F3 in "Contrato" offers the supplier's contract
 // 92201 with its pending value, and its button on "Parcela" only the open instalment CT-92201-1, whose due date
-// and value fill the group. "DANFE" fetches the note's PDF from the manager and hands it to the shell's open
-// command. A due date set before the entry date is refused on leaving it.
+// and value fill the group. "DANFE" fetches the note's PDF from the manager and opens it in a tab of the
+// browser. A due date set before the entry date is refused on leaving it.
 // Usage: node importacao_xml_contrato.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, inHostSession, until, type, answer } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, inHostSession, until, type, answer, openedFile } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
 const chave = '35261297800000000108550010000978011978000010';
@@ -29,7 +29,7 @@ async function escolhe(page, texto) {
 async function main() {
   assert.ok(host && artefacts, 'usage: node importacao_xml_contrato.test.js TALVO_HOST ARTEFACT_DIR');
   fs.mkdirSync(artefacts, { recursive: true });
-  // The shell's open command copies the document here.
+  // The machine's opener would copy the document here: under ui the document goes to the page instead.
   const aberto = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-importacao-danfe-'));
   process.env.TALVO_SHELL_OPEN = `cp -t ${aberto}`;
   await inHostSession({ host, args: ['--sem-console', '--company', '1'], artefacts, name: 'importacao_xml_contrato' },
@@ -62,10 +62,10 @@ async function main() {
       assert.notStrictEqual(await grupo.locator('[data-name="edtDataVencimento"]').inputValue(), '', 'its due date');
       await page.screenshot({ path: path.join(artefacts, 'importacao_xml_contrato.png') });
 
-      await form.locator('[data-name="btnPreview"]').click();
-      const danfe = path.join(aberto, `${chave}.pdf`);
-      await until(() => fs.existsSync(danfe), true, 'the DANFE opened');
-      await until(() => fs.readFileSync(danfe).subarray(0, 5).toString(), '%PDF-', 'a PDF');
+      const danfe = await openedFile(page, () => form.locator('[data-name="btnPreview"]').click());
+      assert.strictEqual(danfe.name, `${chave}.pdf`);
+      assert.strictEqual(danfe.bytes.subarray(0, 5).toString(), '%PDF-', 'the DANFE opened in the browser, a PDF');
+      assert.deepStrictEqual(fs.readdirSync(aberto), [], 'the machine\'s opener was not called');
 
       const vencimento = grupo.locator('[data-name="edtDataVencimento"]');
       await type(vencimento, '14/12/2026');
