@@ -142,12 +142,6 @@ std::optional<BotoesTitulos> BotoesContrato(int ObrigatorioTituloPagar, int Cont
     return BotoesTitulos{false, false, false};
 }
 
-std::string PerguntaExcluirTitulos(int Quantidade)
-{
-    return std::string(C_DetailGrid2::kPerguntaExcluir) + " (" + std::to_string(Quantidade) +
-           (Quantidade == 1 ? " título a pagar da nota)" : " títulos a pagar da nota)");
-}
-
 void VinculaAdiantamento(double Nota, double Titulo, double Fornecedor, double Valor)
 {
     Executa({"UPDATE TALVO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = :NOTA",
@@ -1240,9 +1234,6 @@ void AbaFinanceiro::b_exclui_vencimentoClick(Component*)
 
 void AbaFinanceiro::ExcluiTodos()
 {
-    if (MessageDlg(PerguntaExcluirTitulos(Q_Titulo_Pagar.RecordCount()), MsgDlgType::Confirmation,
-                   mbYesNo) != mrYes)
-        return;
     {
         platform::db::Transaction transacao(Banco());
         Q_ExcluirTitulos.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(SequencialNota());

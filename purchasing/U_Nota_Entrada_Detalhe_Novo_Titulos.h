@@ -77,9 +77,6 @@ struct BotoesTitulos {
 std::optional<BotoesTitulos> BotoesContrato(int ObrigatorioTituloPagar, int ContratoDespesa, bool TemTitulos,
                                             bool CreditoIcmsAtivo);
 
-// The question before removing every payable of an automatic-freight invoice.
-std::string PerguntaExcluirTitulos(int Quantidade);
-
 // The links of a settled advance to the invoice, in the caller's transaction: the title names the
 // invoice and a due-date link takes its open value, at most what the invoice still lacks.
 void VinculaAdiantamento(double Nota, double Titulo, double Fornecedor, double Valor);

@@ -338,7 +338,8 @@ TEST_F(TitulosNotaEntradaTest, OnlyTheTickedReceivablesTheGridShowsAreCompensate
     EXPECT_EQ(Valor("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 3"), "2");
 }
 
-TEST_F(TitulosNotaEntradaTest, RemovingAFreightInvoicesPayableAsksOnceAndRemovesAllUnlinkingAdvances)
+// Automatic freight instalments go all at once, without a question.
+TEST_F(TitulosNotaEntradaTest, RemovingAFreightInvoicesPayableRemovesAllUnlinkingAdvances)
 {
     Abre(kFrete, 1000);
     {
@@ -350,7 +351,6 @@ TEST_F(TitulosNotaEntradaTest, RemovingAFreightInvoicesPayableAsksOnceAndRemoves
     Aba().AbreTitulos();
     ASSERT_EQ(Aba().Q_Titulo_Pagar.RecordCount(), 4);
     ScriptedDriver driver;
-    driver.ExpectMessage(MsgDlgType::Confirmation, PerguntaExcluirTitulos(4), mrYes);
     Aba().b_exclui_vencimentoClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR"), "1");

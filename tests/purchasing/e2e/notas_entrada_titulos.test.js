@@ -7,7 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, launchBrowser, until, answer, closeEndsHost } =
+const { waitMs, startHost, launchBrowser, until, closeEndsHost } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const { abreNota } = require('./nota_entrada_janela.js');
@@ -36,8 +36,8 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_titulos.png') });
 
     await titulos.first().click();
+    // Automatic freight instalments go all at once, without a question.
     await cabecalho.locator('[data-name="b_exclui_vencimento"]').click();
-    await answer(page, 'Deseja excluir registro? (3 títulos a pagar da nota)', 'Sim');
     await until(() => titulos.count(), 0, 'the instalments removed');
 
     await cabecalho.locator('[data-name="B_Sair"]').click();
