@@ -116,7 +116,25 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(Component* AO
     CriaAbaExportacao();
     CriaTabelaPreco();
     CriaCampanha();
+    CriaProdutoCliente();
     CriaSQL();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::CriaProdutoCliente()
+{
+    pnlItemPedidoQtdeAuxiliar = Cria<Panel>(this, "pnlItemPedidoQtdeAuxiliar", TabSheet1, 8, 324, 300, 44);
+    Cria<Label>(this, "lblQuantidadeAuxiliar", pnlItemPedidoQtdeAuxiliar, 2, 2, 120, 14, "Quantidade Auxiliar");
+    DBEdit10 = Cria<DBEdit>(this, "DBEdit10", pnlItemPedidoQtdeAuxiliar, 2, 18, 90, 21);
+    DBEdit10->SetDataField("QUANTIDADE_AUXILIAR");
+    DBText12 = Cria<DBText>(this, "DBText12", pnlItemPedidoQtdeAuxiliar, 96, 22, 200, 14);
+    DBText12->SetDataField("DESC_UNIDADE_PRODUTO");
+    pnlProdutoCliente = Cria<Panel>(this, "pnlProdutoCliente", TabSheet1, 8, 372, 590, 44);
+    Cria<Label>(this, "lblItemPedidoCliente", pnlProdutoCliente, 2, 2, 120, 14, "Item Pedido Cliente");
+    edtItemPedidoCliente = Cria<DBEdit>(this, "edtItemPedidoCliente", pnlProdutoCliente, 2, 18, 120, 21);
+    edtItemPedidoCliente->SetDataField("CODIGO_ITEM_PEDIDO_CLIENTE");
+    Cria<Label>(this, "lblCodigoProdutoCliente", pnlProdutoCliente, 140, 2, 140, 14, "Código Produto Cliente");
+    edtCodigoProdutoCliente = Cria<DBEdit>(this, "edtCodigoProdutoCliente", pnlProdutoCliente, 140, 18, 240, 21);
+    edtCodigoProdutoCliente->SetDataField("CODIGO_PRODUTO_CLIENTE");
 }
 
 void TF_DigitacaoPedidoDetalheProduto::CriaControles()
@@ -228,10 +246,7 @@ void TF_DigitacaoPedidoDetalheProduto::CriaControles()
             CalculaMedias();
         }
     };
-    dbRgFormaExpedicao->OnClick = [this](Component*) {
-        if (MainTable && (Inserindo() || Editando()))
-            MainTable->FieldByName("MODO_EMBARQUE").SetAsString(dbRgFormaExpedicao->ItemIndex() == 0 ? "L" : "B");
-    };
+    dbRgFormaExpedicao->OnClick = [this](Component*) { dbRgFormaExpedicaoClick(); };
     for (DBEdit* quantidade : {DBEdit2, edtQtdeExpedido}) {
         quantidade->OnEnter = [this](Component*) { DBEdit2Enter(); };
         quantidade->OnExit = [this](Component*) { DBEdit2Exit(); };
@@ -304,6 +319,53 @@ void TF_DigitacaoPedidoDetalheProduto::CriaSQL()
         "SELECT PERMITE_VISUALIZAR_COMISSAO, MODO_ALTERACAO_COMISSAO, PERMITE_DESATIVAR_VALIDACAO ",
         "  FROM TALVO_RH.FUNCIONARIO WHERE UPPER(USERNAME) = USER ",
     });
+    Q_CodigoProdutoClienteAnterior.SQL().SetStrings({
+        "SELECT I.CODIGO_PRODUTO_CLIENTE ",
+        "  FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO PR, TALVO_VEN.PEDIDO P ",
+        " WHERE I.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO ",
+        "   AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ",
+        "   AND PR.CODIGO_PRODUTO = :CODIGO_PRODUTO ",
+        "   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA ",
+        "   AND P.CODIGO_CLIENTE = :CODIGO_CLIENTE ",
+        "   AND I.SEQUENCIAL_PEDIDO <> :SEQUENCIAL_PEDIDO ",
+        "   AND I.CODIGO_PRODUTO_CLIENTE IS NOT NULL ",
+        " ORDER BY P.SEQUENCIAL_PEDIDO DESC, I.SEQUENCIAL_ITEM_PEDIDO DESC",
+    });
+}
+
+void TF_DigitacaoPedidoDetalheProduto::MostraPaineisCliente()
+{
+    const TF_DigitacaoPedidoDetalhe& detalhe = Detalhe();
+    pnlProdutoCliente->Visible = detalhe.vExigeInfPedidoCompraXML == 1;
+    pnlItemPedidoQtdeAuxiliar->Visible = detalhe.vExigeInfQtdeAuxiliar == 1 && dbRgFormaExpedicao->ItemIndex() == 1;
+}
+
+void TF_DigitacaoPedidoDetalheProduto::dbRgFormaExpedicaoClick()
+{
+    if (MainTable && (Inserindo() || Editando()))
+        MainTable->FieldByName("MODO_EMBARQUE").SetAsString(dbRgFormaExpedicao->ItemIndex() == 0 ? "L" : "B");
+    if (dbRgFormaExpedicao->ItemIndex() == 0)
+        pnlItemPedidoQtdeAuxiliar->Visible = false;
+    else if (F_DigitacaoPedido && F_DigitacaoPedido->ProcessoSimplificadoExpedicaoManual)
+        dbRgFormaExpedicao->Enabled = false;
+    else if (Detalhe().vExigeInfQtdeAuxiliar == 1)
+        pnlItemPedidoQtdeAuxiliar->Visible = true;
+}
+
+void TF_DigitacaoPedidoDetalheProduto::CodigoProdutoClienteAnterior(const std::string& CodigoProduto)
+{
+    if (Detalhe().vExigeInfPedidoCompraXML != 1 || CodigoProduto.empty() ||
+        !platform::text::Trim(edtCodigoProdutoCliente->Text()).empty())
+        return;
+    const Query& cabecalho = *Detalhe().MainTable;
+    Q_CodigoProdutoClienteAnterior.Close();
+    Q_CodigoProdutoClienteAnterior.ParamByName("CODIGO_PRODUTO").SetAsString(CodigoProduto);
+    for (const char* campo : {"SEQUENCIAL_PEDIDO", "CODIGO_EMPRESA", "CODIGO_CLIENTE"})
+        Q_CodigoProdutoClienteAnterior.ParamByName(campo).SetValue(cabecalho.FieldByName(campo).AsVariant());
+    Q_CodigoProdutoClienteAnterior.Open();
+    if (!Q_CodigoProdutoClienteAnterior.IsEmpty())
+        MainTable->FieldByName("CODIGO_PRODUTO_CLIENTE")
+            .SetValue(Q_CodigoProdutoClienteAnterior.FieldByName("CODIGO_PRODUTO_CLIENTE").AsVariant());
 }
 
 bool TF_DigitacaoPedidoDetalheProduto::Inserindo() const
@@ -345,7 +407,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
              &Codigo_Produto->DataLink, &DBText1->DataLink, &DBEdit2->DataLink, &DBText5->DataLink,
              &edtQtdeExpedido->DataLink, &DBEdit3->DataLink, &DBEdit5->DataLink, &DBEdit1->DataLink,
              &DBText3->DataLink, &DBText4->DataLink, &DBMemo1->DataLink, &DBTextProdExpo->DataLink,
-             &DBEditdrAWN->DataLink})
+             &DBEditdrAWN->DataLink, &DBEdit10->DataLink, &DBText12->DataLink, &edtItemPedidoCliente->DataLink,
+             &edtCodigoProdutoCliente->DataLink})
         controle->SetDataSource(&detalhe.DSQ_Item_Pedido);
     for (auto* controle : LigacoesCampanhaFaturamento())
         controle->SetDataSource(&detalhe.DSQ_Item_Pedido);
@@ -446,6 +509,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
         dbRgFormaExpedicao->Enabled = !simplificado;
     }
     Gravou = false;
+    MostraPaineisCliente();
     if (F_DigitacaoPedido && F_DigitacaoPedido->origem == "BO" &&
         cabecalho.FieldByName("SITUACAO_PED").AsString() != "Faturado") {
         B_Novo->Enabled = false;
@@ -633,9 +697,10 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
     Q_Linha.Open();
     if (!Q_Linha.IsEmpty())
         detalhe.sequencial_linha = Numero(Q_Linha.FieldByName("sequencial_linha").AsVariant());
-    const Variant produto = U_TALVO::PrimeiroValor(
-        {"select sequencial_produto from talvo_ven.produto where codigo_produto = :codigo_produto"},
-        {{"codigo_produto", Variant(codigo)}});
+    const auto unidade = Abre({"select sequencial_produto, nvl(codigo_unidade_peso, codigo_unidade_medida) codigo_unidade_medida ",
+                               "  from talvo_ven.produto where codigo_produto = :codigo_produto"},
+                              {{"codigo_produto", Variant(codigo)}});
+    const Variant produto = unidade->IsEmpty() ? Variant() : unidade->FieldByName("sequencial_produto").AsVariant();
     sequencial_produto = Numero(produto);
     // The item refers to its product by key: it takes the key of the code typed.
     MainTable->FieldByName("SEQUENCIAL_PRODUTO").SetValue(produto);
@@ -643,12 +708,19 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
         AbreDisponibilidade();
     const bool mudouProduto = Editando() && New_produto != Old_produto;
     const bool automatico = !AlteraPreco || cabecalho.FieldByName("CONDICAO_DESCONTO_ACRESCER").AsInteger() == 1;
-    if (F_DigitacaoPedido && F_DigitacaoPedido->vQtdeNegociadaPorItem)
+    if (F_DigitacaoPedido && F_DigitacaoPedido->vQtdeNegociadaPorItem) {
         MainTable->FieldByName("VALOR_UNITARIO").SetAsFloat(PrecoTabelaItem(codigo));
-    else if (Inserindo() ? automatico
-                         : (MainTable->FieldByName("VALOR_UNITARIO").IsNull() && automatico) || mudouProduto)
+    } else if (Inserindo()) {
+        if (detalhe.vExigeInfQtdeAuxiliar == 1 && !unidade->IsEmpty())
+            MainTable->FieldByName("CODIGO_UNIDADE_MEDIDA")
+                .SetValue(unidade->FieldByName("codigo_unidade_medida").AsVariant());
+        if (automatico)
+            MainTable->FieldByName("VALOR_UNITARIO").SetAsFloat(PrecoTabelaItem(codigo));
+    } else if ((MainTable->FieldByName("VALOR_UNITARIO").IsNull() && automatico) || mudouProduto) {
         MainTable->FieldByName("VALOR_UNITARIO").SetAsFloat(PrecoTabelaItem(codigo));
+    }
     Estoque_Vendas(codigo);
+    CodigoProdutoClienteAnterior(codigo);
     DisponibilidadeCampanha(codigo);
     HabilitaFormaExpedicao();
 }

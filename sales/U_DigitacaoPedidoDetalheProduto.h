@@ -66,6 +66,8 @@ public:
     platform::db::DataSource& DS_CriterioExpedicao =
         Own<platform::db::DataSource>("DS_CriterioExpedicao", &Q_CriterioExpedicao);
     platform::db::Query& Q_Peso = Own<platform::db::Query>("Q_Peso", "Data_Base");
+    platform::db::Query& Q_CodigoProdutoClienteAnterior =
+        Own<platform::db::Query>("Q_CodigoProdutoClienteAnterior", "Data_Base");
 
     platform::ui::PageControl* PageControl1;
     platform::ui::TabSheet* TabSheet1;
@@ -87,6 +89,12 @@ public:
     platform::ui::GroupBox* gbEstoqueDisponibilidade;
     platform::ui::DBText* txtDisponivelCota;
     platform::ui::Button* SpeedButton1;
+    platform::ui::Panel* pnlItemPedidoQtdeAuxiliar;
+    platform::ui::DBEdit* DBEdit10;
+    platform::ui::DBText* DBText12;
+    platform::ui::Panel* pnlProdutoCliente;
+    platform::ui::DBEdit* edtItemPedidoCliente;
+    platform::ui::DBEdit* edtCodigoProdutoCliente;
     platform::ui::DBEdit* DBEdit3;
     platform::ui::Label* lblDesconto;
     platform::ui::DBEdit* DBEdit5;
@@ -230,11 +238,17 @@ public:
 
 private:
     void CriaControles();
+    void CriaProdutoCliente();
     void CriaSQL();
     bool Inserindo() const;
     bool Editando() const;
     void AbreDisponibilidade();
     void HabilitaFormaExpedicao();
+    // The client's item and product code panel and the auxiliary quantity of a manual shipping.
+    void MostraPaineisCliente();
+    void dbRgFormaExpedicaoClick();
+    // The code the client gave this product on its other orders, for an item that has none yet.
+    void CodigoProdutoClienteAnterior(const std::string& CodigoProduto);
     void DBEdit2Enter();
     void DBEdit2Exit();
     void DBEdit3Exit();

@@ -539,15 +539,19 @@ void TF_DigitacaoPedidoDetalhe::ChecaDadosClienteItem()
                            " itens! Por favor, gere um novo pedido! ",
                        MsgDlgType::Error);
     }
+    auto* item = FormItem();
     if (vExigeInfPedidoCompraXML == 1) {
         if (Numero(f("CODIGO_ITEM_PEDIDO_CLIENTE").AsVariant()) <= 0)
-            RecusaItem("ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!");
+            RecusaItem("ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!", MsgDlgType::Warning,
+                       item ? item->edtItemPedidoCliente : nullptr);
         if (platform::text::Trim(f("CODIGO_PRODUTO_CLIENTE").AsString()).empty())
-            RecusaItem("ATENÇÃO! É obrigatório informar o Código Produto Cliente. Por favor verifique!");
+            RecusaItem("ATENÇÃO! É obrigatório informar o Código Produto Cliente. Por favor verifique!",
+                       MsgDlgType::Warning, item ? item->edtCodigoProdutoCliente : nullptr);
     }
     if (vExigeInfQtdeAuxiliar == 1 && f("MODO_EMBARQUE").AsString() == "B" &&
         Numero(f("QUANTIDADE_AUXILIAR").AsVariant()) <= 0)
-        RecusaItem("ATENÇÃO! É obrigatório informar a Quantidade Auxiliar. Por favor verifique!");
+        RecusaItem("ATENÇÃO! É obrigatório informar a Quantidade Auxiliar. Por favor verifique!", MsgDlgType::Warning,
+                   item ? item->DBEdit10 : nullptr);
 }
 
 void TF_DigitacaoPedidoDetalhe::CompletaItem(const ChecagemItem& C)

@@ -176,6 +176,61 @@ TEST_F(DetalhePedidoTest, LeavingThePriceOfANewItemSavesItOnceAndStartsTheNext)
               "1|20|60");
 }
 
+TEST_F(DetalhePedidoTest, AClientThatAsksItsOwnCodesGetsThemTypedOnTheItemWithTheAuxiliaryQuantity)
+{
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET EXIGE_INF_PEDIDO_COMPRA_XML = 1");
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = 'METODO_M'");
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1");
+    Pedido(1, "A", 0);
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET PEDIDO_CLIENTE = 'OC-1'");
+    // The client's code of the picanha on its other orders, the newest one's first.
+    for (int pedido : {2, 3}) {
+        Pedido(pedido, "A", 0);
+        Item(pedido, pedido * 10, 5, 60);
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET CODIGO_PRODUTO_CLIENTE = 'PIC-" + std::to_string(pedido) +
+                    "' WHERE SEQUENCIAL_PEDIDO = " + std::to_string(pedido));
+    }
+    AbreRegistro(false, [this](TF_DigitacaoPedidoDetalhe& d) {
+        driver.OnModal("F_DigitacaoPedidoDetalheProduto", [this](Form& janela) {
+            auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+            EXPECT_TRUE(item.pnlProdutoCliente->Visible);
+            EXPECT_FALSE(item.pnlItemPedidoQtdeAuxiliar->Visible) << "shown only for a manual shipping";
+            item.Codigo_Produto->focus();
+            item.Codigo_Produto->set_text("71");
+            item.DBEdit2->focus();
+            EXPECT_EQ(item.edtCodigoProdutoCliente->Text(), "PIC-3");
+            EXPECT_EQ(item.MainTable->FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), "KG");
+            // The picanha ships by hand: its auxiliary quantity shows, and goes with the reader.
+            EXPECT_TRUE(item.pnlItemPedidoQtdeAuxiliar->Visible);
+            item.dbRgFormaExpedicao->select_item(0);
+            EXPECT_FALSE(item.pnlItemPedidoQtdeAuxiliar->Visible);
+            item.dbRgFormaExpedicao->select_item(1);
+            EXPECT_TRUE(item.pnlItemPedidoQtdeAuxiliar->Visible);
+            item.DBEdit2->focus();
+            item.DBEdit2->set_text("20");
+            driver.ExpectMessage(MsgDlgType::Warning,
+                                 "ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!");
+            item.B_Grava->click();
+            EXPECT_EQ(item.MainTable->State(), platform::db::DatasetState::Insert);
+            EXPECT_EQ(item.ActiveControl(), item.edtItemPedidoCliente);
+            item.edtItemPedidoCliente->set_text("3");
+            driver.ExpectMessage(MsgDlgType::Warning,
+                                 "ATENÇÃO! É obrigatório informar a Quantidade Auxiliar. Por favor verifique!");
+            item.B_Grava->click();
+            EXPECT_EQ(item.MainTable->State(), platform::db::DatasetState::Insert);
+            EXPECT_EQ(item.ActiveControl(), item.DBEdit10);
+            item.DBEdit10->set_text("4");
+            item.B_Grava->click();
+        });
+        d.B_Adiciona->click();
+    });
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT CODIGO_ITEM_PEDIDO_CLIENTE || '|' || CODIGO_PRODUTO_CLIENTE || '|' || QUANTIDADE_AUXILIAR || '|' || "
+                    "       MODO_EMBARQUE FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 1")
+                  .AsString(),
+              "3|PIC-3|4|B");
+}
+
 TEST(DigitacaoPedidoDetalheProdutoRegras, PriceTakesReleaseThenAgreementThenPromotionThenMinimumOrTable)
 {
     struct Case {
