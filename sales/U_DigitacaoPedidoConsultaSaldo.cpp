@@ -20,7 +20,9 @@ std::vector<std::string> ConsultaEstoque(const std::vector<std::string>& Lado)
 {
     std::vector<std::string> sql = {
         "SELECT /*PRG# 0263*/ USER USUARIO, V.DATA, ",
-        "       SUBSTR(LPAD(PR.CODIGO_PRODUTO, 6, '0') || '-' || SUBSTR(PR.DESCRICAO, 1, 200), 1, 210) DESCRICAO_PRODUTO, ",
+        // The masks pad short codes and keep long ones whole.
+        "       SUBSTR(LPAD(PR.CODIGO_PRODUTO, GREATEST(6, LENGTH(PR.CODIGO_PRODUTO)), '0') || '-' || ",
+        "              SUBSTR(PR.DESCRICAO, 1, 200), 1, 210) DESCRICAO_PRODUTO, ",
         "       NVL(Q.QUANTIDADE_INICIAL, 0) + NVL(Q.QUANTIDADE_REALOCADA, 0) ESTOQUE, ",
         "       NVL(Q.VENDIDO, 0) VENDIDOS, ",
         "       NVL(Q.QUANTIDADE_INICIAL, 0) + NVL(Q.QUANTIDADE_REALOCADA, 0) - NVL(Q.VENDIDO, 0) DISPONIVEL, ",
@@ -61,7 +63,8 @@ TF_DigitacaoPedidoConsultaSaldo::TF_DigitacaoPedidoConsultaSaldo(Component* AOwn
                         {"DISPONIVEL", "Saldo p/ Venda", 100, TextAlign::Right, true, false, 14606014}};
     DBGrid1->SetDataSource(&DS_ConsultaEstoqueR);
     Q_ConsultaEstoqueR.SQL().SetStrings(ConsultaEstoque(
-        {"       LPAD(Q.SEQUENCIAL_REGIAO_VENDA, 3, '0') || ' - ' || RG.NOME REGIAO_VENDA ",
+        {"       LPAD(Q.SEQUENCIAL_REGIAO_VENDA, GREATEST(3, LENGTH(Q.SEQUENCIAL_REGIAO_VENDA)), '0') || ' - ' || ",
+         "       RG.NOME REGIAO_VENDA ",
          "  FROM TALVO_VEN.DISPONIBILIDADE_VENDA V ",
          "  JOIN TALVO_VEN.DISPONIBILIDADE_PRODUTO D ON D.ID_DISPONIBILIDADE_VENDA = V.ID_DISPONIBILIDADE_VENDA ",
          "  JOIN TALVO_VEN.DISPONIBILIDADE_REGIAO Q ON Q.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO ",

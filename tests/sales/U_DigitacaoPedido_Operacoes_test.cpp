@@ -298,13 +298,15 @@ TEST_F(OperacoesPedidoTest, RemindersOfANewOrderCountTheDaysLeftAndKeepQuietWhen
     lista->verificaPedidoEntregaFutura();
 }
 
-// Availability of today for company 1: two products of region 1, one sold beyond its share.
+// Availability of today for company 1: products of region 1, one sold beyond its share.
 TEST_F(OperacoesPedidoTest, TheStockBalanceListsTheRegionsProductsAndRefusesAnUntypedRegion)
 {
     db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'R'");
     db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 72}, {"SEQUENCIAL_PRODUTO", 72}, {"DESCRICAO", "Alcatra"}});
+    // A code of seven digits is shown whole.
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 7400123}, {"SEQUENCIAL_PRODUTO", 74}, {"DESCRICAO", "Costela"}});
     db.Insert("TALVO_VEN.DISPONIBILIDADE_VENDA", {{"ID_DISPONIBILIDADE_VENDA", 1}, {"CODIGO_EMPRESA", 1}, {"DATA", Variant(Hoje())}});
-    for (int produto : {71, 72, 73})
+    for (int produto : {71, 72, 73, 74})
         db.Insert("TALVO_VEN.DISPONIBILIDADE_PRODUTO",
                   {{"ID_DISPONIBILIDADE_PRODUTO", produto}, {"ID_DISPONIBILIDADE_VENDA", 1}, {"SEQUENCIAL_PRODUTO", produto}});
     db.Insert("TALVO_VEN.DISPONIBILIDADE_REGIAO", {{"ID_DISPONIBILIDADE_PRODUTO", 71}, {"SEQUENCIAL_REGIAO_VENDA", 1},
@@ -313,6 +315,8 @@ TEST_F(OperacoesPedidoTest, TheStockBalanceListsTheRegionsProductsAndRefusesAnUn
               {{"ID_DISPONIBILIDADE_PRODUTO", 72}, {"SEQUENCIAL_REGIAO_VENDA", 1}, {"QUANTIDADE_INICIAL", 50}});
     db.Insert("TALVO_VEN.DISPONIBILIDADE_REGIAO", {{"ID_DISPONIBILIDADE_PRODUTO", 73}, {"SEQUENCIAL_REGIAO_VENDA", 1},
                                                    {"QUANTIDADE_INICIAL", 0}, {"QUANTIDADE_REALOCADA", 9}});
+    db.Insert("TALVO_VEN.DISPONIBILIDADE_REGIAO",
+              {{"ID_DISPONIBILIDADE_PRODUTO", 74}, {"SEQUENCIAL_REGIAO_VENDA", 1}, {"QUANTIDADE_INICIAL", 8}});
     Lista();
     lista->ComboCampo->select_item(6);  // Região de Venda
     lista->Word_Search->set_text("1");
@@ -324,14 +328,16 @@ TEST_F(OperacoesPedidoTest, TheStockBalanceListsTheRegionsProductsAndRefusesAnUn
             linhas.push_back(q.FieldByName("DESCRICAO_PRODUTO").AsString() + "|" + q.FieldByName("REGIAO_VENDA").AsString() +
                              "|" + q.FieldByName("ESTOQUE").AsString() + "|" + q.FieldByName("VENDIDOS").AsString() + "|" +
                              q.FieldByName("DISPONIVEL").AsString());
-        EXPECT_EQ(linhas, (std::vector<std::string>{"000072-Alcatra|001 - Capital|50|0|50",
+        EXPECT_EQ(linhas, (std::vector<std::string>{"000072-Alcatra|001 - Capital|50|0|50", "7400123-Costela|001 - Capital|8|0|8",
                                                      "000071-Picanha|001 - Capital|120|150|-30"}));
         EXPECT_EQ(c.DBGrid1->DataSource(), &c.DS_ConsultaEstoqueR);
         std::string textos;
         std::vector<std::uint32_t> zebra;
         driver.OnModal("TF_Preview", [&textos, &zebra](Form& f) {
             auto& p = dynamic_cast<TF_Preview&>(f);
-            p.ppViewer1->Render();
+            // Showing renders the pages once; rendering again would carry the zebra's colour on.
+            if (!p.ppViewer1->Rendered())
+                p.ppViewer1->Render();
             for (const auto& pagina : p.ppViewer1->Pages().Pages()) {
                 for (const auto* t : pagina.Texts())
                     textos += t->text + "|";
@@ -345,7 +351,7 @@ TEST_F(OperacoesPedidoTest, TheStockBalanceListsTheRegionsProductsAndRefusesAnUn
         for (const char* texto : {"Saldo Estoque|", "Região de Venda:|001 - Capital|", "000071-Picanha|120,000|150,000|-30,000|",
                                   "Usuário:|OPERADOR|"})
             EXPECT_NE(textos.find(texto), std::string::npos) << texto << " in " << textos;
-        EXPECT_EQ(zebra, (std::vector<std::uint32_t>{0xDBDBDB, 0xFFFFFF}));
+        EXPECT_EQ(zebra, (std::vector<std::uint32_t>{0xDBDBDB, 0xFFFFFF, 0xDBDBDB}));
         form.Close();
     });
     lista->B_Pesquisa_Principal->Click();
