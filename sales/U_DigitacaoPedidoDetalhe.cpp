@@ -119,6 +119,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(Component* AOwner, std::str
     CriaItens();
     CriaSQL();
     CriaSQLItens();
+    CriaSQLChecagemItem();
     CriaPartes();
     CriaTermos();
     B_FecharPedido->OnClick = [this](Component* Sender) { B_FecharPedidoClick(Sender); };

@@ -76,6 +76,11 @@ public:
     platform::db::DataSource& DsLogoAnaliseCredito =
         Own<platform::db::DataSource>("DsLogoAnaliseCredito", &Q_LogoAnaliseCredito);
     platform::db::Query& Q_PPL_TABELA_PRECO = Own<platform::db::Query>("Q_PPL_TABELA_PRECO", "Data_Base");
+    // The item checks' lookups (U_DigitacaoPedidoDetalhe_ChecagemItem.cpp).
+    platform::db::Query& Q_VerificaExpedicao = Own<platform::db::Query>("Q_VerificaExpedicao", "Data_Base");
+    platform::db::Query& Q_CALCULA_FATOR = Own<platform::db::Query>("Q_CALCULA_FATOR", "Data_Base");
+    platform::db::Query& Q_TipoComissao = Own<platform::db::Query>("Q_TipoComissao", "Data_Base");
+    platform::db::Query& Q_Valor = Own<platform::db::Query>("Q_Valor", "Data_Base");
     platform::db::Query& Q_ExcluirPedido = Own<platform::db::Query>("Q_ExcluirPedido", "Data_Base");
     platform::db::Query& Q_BuscaSituacao = Own<platform::db::Query>("Q_BuscaSituacao", "Data_Base");
     platform::db::Query& Q_Descontos = Own<platform::db::Query>("Q_Descontos", "Data_Base");
@@ -499,6 +504,7 @@ private:
     void CriaItens();
     void CriaSQL();
     void CriaSQLItens();
+    void CriaSQLChecagemItem();
     bool FormCloseQuery();
     void PerguntaFecharPedido();
     void GravaObservacoesAoConfirmar();

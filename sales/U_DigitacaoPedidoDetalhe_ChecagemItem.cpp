@@ -10,10 +10,14 @@
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace platform::ui;
 using platform::db::DatasetState;
 using platform::db::Field;
+using platform::db::Query;
 using platform::text::Variant;
 using U_DigitacaoPedidoDetalhe::ArredondaCasas;
 using U_DigitacaoPedidoDetalhe::TruncaCasas;
@@ -38,6 +42,16 @@ double R4(double Valor)
 std::string Quatro(double Valor)
 {
     return platform::text::FormatFloat("0.0000", Valor);
+}
+
+// The query reopened with its values bound.
+Query& Reabre(Query& Q, const std::vector<std::pair<std::string, Variant>>& Parametros)
+{
+    Q.Close();
+    for (const auto& [nome, valor] : Parametros)
+        Q.ParamByName(nome).SetValue(valor);
+    Q.Open();
+    return Q;
 }
 
 TF_DigitacaoPedidoDetalheProduto* FormItem()
@@ -66,6 +80,19 @@ double TF_DigitacaoPedidoDetalhe::QuantidadeItensPedido(const Variant& Pedido)
 {
     return Numero(U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO"},
                                          {{"PEDIDO", Pedido}}));
+}
+
+void TF_DigitacaoPedidoDetalhe::CriaSQLChecagemItem()
+{
+    Q_VerificaExpedicao.SQL().SetStrings(
+        {"SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO"});
+    Q_CALCULA_FATOR.SQL().SetStrings(
+        {"SELECT TALVO_VEN.PKG_ITEM_PRECO.CALCULA_FATOR(:sequencial_tabela_preco, :sequencial_produto, :quantidade) ",
+         "       QUANTIDADE_FATOR FROM DUAL"});
+    Q_Valor.SQL().SetStrings({"SELECT TRUNC(:valor, 4) VALOR FROM DUAL"});
+    Q_TipoComissao.SQL().SetStrings(
+        {"SELECT T.COMPOSICAO FROM TALVO_FIN.TIPO_COMISSAO T, TALVO_FIN.REPRESENTANTE R ",
+         " WHERE R.CODIGO_REPRESENTANTE = :codigo_representante AND T.CODIGO_TIPO_COMISSAO = R.ID_TIPO_COMISSAO"});
 }
 
 void TF_DigitacaoPedidoDetalhe::AbandonaItem(Control* Foco)
@@ -130,9 +157,9 @@ void TF_DigitacaoPedidoDetalhe::ChecaTabelaItem(ChecagemItem& C)
         old_sequencial_produto = Numero(Q_Item_Pedido.FieldByName("SEQUENCIAL_PRODUTO").AsVariant());
     Field& modo = Q_Item_Pedido.FieldByName("MODO_EMBARQUE");
     if (Q_Item_Pedido.State() == DatasetState::Edit && Texto(modo.AsVariant()) != Texto(modo.OldValue()) &&
-        !U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ITEM_PEDIDO = :ITEM"},
-                                {{"ITEM", Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant()}})
-             .IsNull()) {
+        !Reabre(Q_VerificaExpedicao,
+                {{"SEQUENCIAL_ITEM_PEDIDO", Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant()}})
+             .IsEmpty()) {
         if (auto* item = FormItem(); item && item->Visible)
             item->FocaEditAposMensagem();
         throw std::runtime_error(
@@ -187,10 +214,11 @@ void TF_DigitacaoPedidoDetalhe::AbrePrecoItem(const ChecagemItem& C)
         const double base = !unidade.empty() && std::string("KG,P").find(unidade) != std::string::npos && item
                                 ? platform::text::StrToFloatDef(item->lbMedia->Caption, 0)
                                 : Numero(quantidade.AsVariant());
-        q = Numero(U_TALVO::PrimeiroValor(
-            {"SELECT TALVO_VEN.PKG_ITEM_PRECO.CALCULA_FATOR(:SEQUENCIAL_TABELA_PRECO, :SEQUENCIAL_PRODUTO, :QUANTIDADE) ",
-             "       QUANTIDADE_FATOR FROM DUAL"},
-            {{"SEQUENCIAL_TABELA_PRECO", C.tabela}, {"SEQUENCIAL_PRODUTO", produto}, {"QUANTIDADE", Variant(base)}}));
+        q = Numero(Reabre(Q_CALCULA_FATOR, {{"sequencial_tabela_preco", C.tabela},
+                                            {"sequencial_produto", produto},
+                                            {"quantidade", Variant(base)}})
+                       .FieldByName("QUANTIDADE_FATOR")
+                       .AsVariant());
     } else {
         q = Numero(Q_Item_Pedido.FieldByName("QUANTIDADE_ITEM_FATOR").AsVariant());
     }
@@ -314,11 +342,8 @@ void TF_DigitacaoPedidoDetalhe::ValidaPrecoMaximo(double Unitario, double, doubl
 
 void TF_DigitacaoPedidoDetalhe::PrecoTabelaComissaoItem(const ChecagemItem& C)
 {
-    const Variant composicao = U_TALVO::PrimeiroValor(
-        {"SELECT T.COMPOSICAO FROM TALVO_FIN.TIPO_COMISSAO T, TALVO_FIN.REPRESENTANTE R ",
-         " WHERE R.CODIGO_REPRESENTANTE = :codigo_representante AND T.CODIGO_TIPO_COMISSAO = R.ID_TIPO_COMISSAO"},
-        {{"codigo_representante", MainTable->FieldByName("CODIGO_REPRESENTANTE").AsVariant()}});
-    if (Texto(composicao) != "O")
+    Reabre(Q_TipoComissao, {{"codigo_representante", MainTable->FieldByName("CODIGO_REPRESENTANTE").AsVariant()}});
+    if (Q_TipoComissao.IsEmpty() || Texto(Q_TipoComissao.FieldByName("COMPOSICAO").AsVariant()) != "O")
         return;
     Field& tabela = Q_Item_Pedido.FieldByName("VALOR_UNITARIO_TABELA");
     if (Texto(U_TALVO::LeConfiguracao("valor_unitario_tabela_preco")) != "T") {
@@ -406,8 +431,8 @@ void TF_DigitacaoPedidoDetalhe::ChecaExpedicaoItem(const ChecagemItem& C)
     if (Numero(unitario.AsVariant()) < C.precoFifo && Numero(f("ID_CAMPANHA_FIFO").AsVariant()) > 0)
         unitario.SetAsFloat(C.precoFifo);
     else
-        unitario.SetValue(U_TALVO::PrimeiroValor({"SELECT TRUNC(:valor, 4) VALOR FROM DUAL"},
-                                                 {{"valor", Variant(Numero(unitario.AsVariant()))}}));
+        unitario.SetValue(
+            Reabre(Q_Valor, {{"valor", Variant(Numero(unitario.AsVariant()))}}).FieldByName("VALOR").AsVariant());
     if (Numero(unitario.AsVariant()) == 0)
         RecusaItem("O item está com o valor unitário zerado. Verifique!", MsgDlgType::Error,
                    item && item->Visible ? item->DBEdit3 : nullptr);
