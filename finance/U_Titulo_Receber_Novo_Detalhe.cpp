@@ -329,23 +329,41 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaLucrosPerdas()
     DBE_Valor_Lucro_Perda = campo("DBE_Valor_Lucro_Perda", "Valor", "VALOR_LUCRO_PERDA");
     Q_Indice_Lucro_Perda.SQL().AddStrings(
         {"SELECT /*PRG #4050*/ CODIGO_INDICE, DESCRICAO FROM TALVO_FIN.INDICE ORDER BY DESCRICAO"});
+    // One row over the exchange movements of the title's invoice receipts.
     Q_Cotacao.SQL().AddStrings(
-        {"SELECT DECODE(:ORIGEM, 'F', NVL(:VALOR, TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE)),",
+        {"SELECT NVL(SUM(MC.VALOR), 0) VALOR_LIQUIDADO_CONVERSAO,",
+         "       NVL(:VALOR_TOTAL - SUM(MC.VALOR), 0) VALOR_ABERTO_CONVERSAO,",
+         "       NVL(ROUND((:VALOR_TOTAL - SUM(MC.VALOR)) * :COTACAO_HOJE, 2), 0) VALOR_LIQUIDADO,",
+         "       NVL(ROUND(NVL(:VALOR_LIQUIDO_E1, 0) * :COTACAO_HOJE, 2), 0) VALOR_LIQE1_CONVERSAO,",
+         "       NVL(ROUND(NVL(:VALOR_LIQUIDO_E2, 0) * :COTACAO_HOJE, 2), 0) VALOR_LIQE2_CONVERSAO,",
+         "       DECODE(:ORIGEM, 'F', NVL(:VALOR, TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE)),",
          "              TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE)) VALOR_CAMBIO,",
          "       NVL(NULLIF(TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE), 0),",
          "           TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, TRUNC(SYSDATE) - 1)) COTACAO_HOJE",
-         "  FROM DUAL"});
+         "  FROM TALVO_FIN.RECEBIMENTO_FATURA RF",
+         "  JOIN TALVO_FIN.MOVIMENTO_CONTRATO_CAMBIO MC ON MC.ID_MOVIMENTO_CONTRATO_CAMBIO = RF.ID_MOVIMENTO_CONTRATO_CAMBIO",
+         " WHERE RF.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER"});
     Q_Cotacao.BeforeOpen = [this](Dataset&) {
         Query& q = Q_Cotacao;
         Query& t = Titulo();
         q.ParamByName("HOJE").SetValue(t.FieldByName("DATA_EMISSAO").AsVariant());
         const int indice = RG_Origem->ItemIndex();
         q.ParamByName("ORIGEM").SetAsString(indice >= 0 ? std::string(1, kOrigens[indice]) : std::string());
-        q.ParamByName("VALOR").SetValue(t.FieldByName("VALOR").AsVariant());
-        q.ParamByName("CODIGO_INDICE").SetValue(t.FieldByName("CODIGO_INDICE").AsVariant());
+        const std::pair<const char*, const char*> doTitulo[] = {{"VALOR", "VALOR"},
+                                                                {"CODIGO_INDICE", "CODIGO_INDICE"},
+                                                                {"COTACAO_HOJE", "COTACAO_HOJE"},
+                                                                {"SEQUENCIAL_TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER"},
+                                                                {"VALOR_TOTAL", "VALOR_TOTAL_CONVERTIDO"}};
+        for (const auto& [parametro, coluna] : doTitulo)
+            q.ParamByName(parametro).SetValue(t.FieldByName(coluna).AsVariant());
+        for (const char* liquido : {"VALOR_LIQUIDO_E1", "VALOR_LIQUIDO_E2"})
+            q.ParamByName(liquido).SetValue(Q_Resumo.Active() && !Q_Resumo.IsEmpty()
+                                                ? Q_Resumo.FieldByName(liquido).AsVariant()
+                                                : Variant::Null());
     };
     Q_Cotacao.AfterOpen = [](Dataset& q) {
-        for (const char* c : {"VALOR_CAMBIO", "COTACAO_HOJE"})
+        for (const char* c : {"VALOR_LIQUIDADO_CONVERSAO", "VALOR_ABERTO_CONVERSAO", "VALOR_LIQUIDADO", "VALOR_LIQE1_CONVERSAO",
+                              "VALOR_LIQE2_CONVERSAO", "VALOR_CAMBIO", "COTACAO_HOJE"})
             q.FieldByName(c).DisplayFormat = ",0.00";
     };
 }

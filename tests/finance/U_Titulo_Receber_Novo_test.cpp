@@ -1455,6 +1455,38 @@ TEST_F(CamposTest, AnotherBankBringsItsOwnAccountAndATypedNumberIsResolved)
     });
 }
 
+TEST_F(CamposTest, TheQuotationSumsTheExchangeMovementsOfTheTitlesInvoiceReceipts)
+{
+    auto& q = Lista().Q_Titulo_Receber;
+    Abre([&] {
+        auto& cotacao = d().Q_Cotacao;
+        auto figuras = [&] {
+            cotacao.Close();
+            cotacao.Open();
+            std::string texto;
+            for (const char* c : {"VALOR_LIQUIDADO_CONVERSAO", "VALOR_ABERTO_CONVERSAO", "VALOR_LIQUIDADO",
+                                  "VALOR_LIQE1_CONVERSAO", "VALOR_LIQE2_CONVERSAO"})
+                texto += cotacao.FieldByName(c).AsString() + "|";
+            return texto;
+        };
+        q.Edit();
+        q.FieldByName("COTACAO_HOJE").SetAsFloat(5.25);
+        EXPECT_EQ(figuras(), "0|0|0|0|0|") << "no movement: nothing settled and nothing open";
+        for (auto [recebimento, movimento, valor] : {std::tuple{1, 1, 300.0}, std::tuple{2, 2, 200.0}}) {
+            db.Insert("TALVO_FIN.MOVIMENTO_CONTRATO_CAMBIO", {{"ID_MOVIMENTO_CONTRATO_CAMBIO", movimento}, {"VALOR", valor}});
+            db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_RECEBIMENTO_FATURA", recebimento},
+                                                       {"SEQUENCIAL_TITULO_RECEBER", 90},
+                                                       {"ID_MOVIMENTO_CONTRATO_CAMBIO", movimento}});
+        }
+        // A receipt of another title's movement is not this title's.
+        db.Insert("TALVO_FIN.MOVIMENTO_CONTRATO_CAMBIO", {{"ID_MOVIMENTO_CONTRATO_CAMBIO", 3}, {"VALOR", 50}});
+        db.Insert("TALVO_FIN.RECEBIMENTO_FATURA",
+                  {{"SEQUENCIAL_RECEBIMENTO_FATURA", 3}, {"SEQUENCIAL_TITULO_RECEBER", 91}, {"ID_MOVIMENTO_CONTRATO_CAMBIO", 3}});
+        EXPECT_EQ(figuras(), "500|500|2625|0|0|");
+        EXPECT_EQ(cotacao.FieldByName("VALOR_LIQUIDADO").DisplayFormat, ",0.00");
+    });
+}
+
 TEST_F(CamposTest, WithAccountsOfTheLocalCompanyAnotherCompanysAccountIsRefusedAndASettledTitleIsNotChecked)
 {
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_EMPRESA_LOCAL = 1");
