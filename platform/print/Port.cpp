@@ -97,6 +97,11 @@ void SetNamedPort(const std::string& name, Port port) { NamedPorts()[Upper(name)
 Port ResolvePort(const std::string& name) {
   auto it = NamedPorts().find(Upper(name));
   if (it != NamedPorts().end()) return it->second;
+  if (!name.empty()) {
+    // [portas] LPT1 = /dev/usb/lp0 (a device or a file) or a spooler queue's name.
+    if (auto target = platform::os::Settings::Current().Find("portas", name); target && !target->empty())
+      return (*target)[0] == '/' ? Port::Path(*target) : SpoolPort(Spooler().raw_command, *target);
+  }
   if (!name.empty() && name[0] == '/') return Port::Path(name);
   throw std::runtime_error("Porta de impressão não configurada: " + name);
 }

@@ -47,7 +47,8 @@ Port SpoolPort(const std::vector<std::string>& command, const std::string& print
 
 // Configured ports by name ("LPT1" -> "/dev/usb/lp0"); names are matched without regard to case.
 void SetNamedPort(const std::string& name, Port port);
-// A configured name, or an absolute path taken as itself; anything else fails.
+// A name set here, else one of the deployment's [portas] (a path, or a spooler queue for
+// printer codes), else an absolute path taken as itself; anything else fails.
 Port ResolvePort(const std::string& name);
 
 }

@@ -107,6 +107,27 @@ TEST_F(PortTest, NamedPortsResolveWithoutRegardToCase) {
   EXPECT_THROW(ResolvePort("LPT7"), std::runtime_error);
 }
 
+TEST_F(PortTest, TheDeploymentNamesPortsAsDevicesFilesOrSpoolerQueues) {
+  struct RestoreSettings {
+    platform::os::Settings saved = platform::os::Settings::Current();
+    ~RestoreSettings() { platform::os::Settings::SetCurrent(saved); }
+  } restore;
+  WriteFile(dir_ / "talvo.ini", "[portas]\nLPT2 = " + (dir_ / "lpt2").string() + "\ncom1 = Matricial\n");
+  platform::os::Settings::SetCurrent(platform::os::Settings({dir_ / "talvo.ini"}));
+  Spooler().raw_command = {"lp", "-o", "raw"};
+
+  testing::ScriptedPrintUi ui;
+  TRDprint printer(ui);
+  printer.UsaGerenciadorImpr = false;
+  printer.PortaComunicacao = "lpt2";
+  printer.Abrir();
+  printer.Imp(1, 1, "OLA");
+  printer.Fechar();
+  EXPECT_EQ(ReadFile(dir_ / "lpt2"), printer.CodigosImpressora());
+  EXPECT_EQ(ResolvePort("COM1").command, (std::vector<std::string>{"lp", "-o", "raw", "-d", "Matricial"}));
+  EXPECT_THROW(ResolvePort("LPT3"), std::runtime_error);
+}
+
 TEST_F(PortTest, ALargeJobPassesThroughTheSpoolCommand) {
   const std::string big(1 << 20, 'x');
   WriteToPort(Port::Command(RecordingCommand()), big);
