@@ -349,6 +349,17 @@ std::string AplicarMascara(const std::string& mascara, const std::string& texto)
             branco = resto[separador + 1];
     }
     static const std::string posicoes = "09#LlAaCc";
+    std::string entrada = texto;
+    if (!guardaLiterais && formato.find('!') != std::string::npos) {
+        // Right-justified: the text's last characters fill the positions, blanks lead a short one.
+        std::size_t vagas = 0;
+        for (std::size_t m = 0; m < formato.size(); ++m) {
+            if (formato[m] == '\\') ++m;
+            else if (posicoes.find(formato[m]) != std::string::npos) ++vagas;
+        }
+        entrada = entrada.size() > vagas ? entrada.substr(entrada.size() - vagas)
+                                         : std::string(vagas - entrada.size(), branco) + entrada;
+    }
     std::string resultado;
     std::size_t t = 0;
     for (std::size_t m = 0; m < formato.size(); ++m) {
@@ -357,12 +368,12 @@ std::string AplicarMascara(const std::string& mascara, const std::string& texto)
             continue;
         const bool escapado = c == '\\' && m + 1 < formato.size();
         if (!escapado && posicoes.find(c) != std::string::npos) {
-            resultado += t < texto.size() ? texto[t++] : branco;
+            resultado += t < entrada.size() ? entrada[t++] : branco;
             continue;
         }
         const char literal = escapado ? formato[++m] : c;
         resultado += literal;
-        if (guardaLiterais && t < texto.size() && texto[t] == literal)
+        if (guardaLiterais && t < entrada.size() && entrada[t] == literal)
             ++t;
     }
     return resultado;

@@ -190,6 +190,10 @@ TEST(TextRoutines, SemZerosAEsquerdaAndAplicarMascara)
     EXPECT_EQ(SemZerosAEsquerda("A 0102"), "102");
     EXPECT_EQ(AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", "12345678000195"), "12.345.678/0001-95");
     EXPECT_EQ(AplicarMascara("!000\\.000\\.000\\-00;0; ", "12345678909"), "123.456.789-09");
+    // Right-justified masks take the last digits of a 15-digit document and lead a short one with blanks.
+    EXPECT_EQ(AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", "061222333000107"), "61.222.333/0001-07");
+    EXPECT_EQ(AplicarMascara("!000\\.000\\.000\\-00;0; ", "000012345678909"), "123.456.789-09");
+    EXPECT_EQ(AplicarMascara("!000\\.000\\.000\\-00;0; ", "5678909"), "   . 56.789-09");
     EXPECT_EQ(AplicarMascara("00000-000;0; ", "78000123"), "78000-123");
     EXPECT_EQ(AplicarMascara("00000-000;0; ", "780"), "780  -   ");
 }
