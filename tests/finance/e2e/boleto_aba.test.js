@@ -1,19 +1,19 @@
 // The slip tab of a receivable title in the browser: branch 94's demo title 94901-1 opens its
 // record, whose "Boleto" tab lists no slip; "Atualizar" opens the slip dialog, where "&Visualiza"
-// registers and previews the slip; the tab then lists the stored slip, "Visualiza" opens it again
-// and "Envia" attaches it to a notification to the customer.
+// registers the slip and opens its PDF in a tab of the browser; the tab then lists the stored slip,
+// "Visualiza" opens it again and "Envia" attaches it to a notification to the customer.
 // Usage: node boleto_aba.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, type, answer, answerIfAsked, inHostSession, closeEndsHost, sqlOf } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, type, answer, answerIfAsked, inHostSession, closeEndsHost, sqlOf, openedFile } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node boleto_aba.test.js TALVO_HOST ARTEFACT_DIR');
-  // The opened PDF goes to no viewer on the test machine.
+  // Under ui the opened PDF goes to the page; the machine's opener would do nothing.
   process.env.TALVO_SHELL_OPEN = 'true';
   const sql = sqlOf(host);
   const check = async (db) => {
@@ -43,12 +43,14 @@ async function main() {
       const dialogo = page.locator('.window[data-name="F_Titulo_Receber_Novo_Detalhe_Boleto"]');
       await dialogo.waitFor({ timeout: 20000 });
       await type(dialogo.locator('[data-name="mmJustificativa"]'), 'Primeira via pela ficha do título');
-      await dialogo.locator('[data-name="B_Visualiza"]').click();
+      const visto = await openedFile(page, () => dialogo.locator('[data-name="B_Visualiza"]').click());
+      assert.strictEqual(visto.bytes.subarray(0, 4).toString(), '%PDF', `the slip ${visto.name} opened in the browser`);
       await until(() => boletos.filter({ hasText: 'Primeira via' }).count(), 1, 'the stored slip listed in the tab');
       await dialogo.locator('[data-name="B_Sair"]').click();
       await dialogo.waitFor({ state: 'detached', timeout: 20000 });
       await page.screenshot({ path: path.join(artefacts, 'boleto_aba.png') });
-      await detalhe.locator('[data-name="btnVisualizaBoleto"]').click();
+      const guardado = await openedFile(page, () => detalhe.locator('[data-name="btnVisualizaBoleto"]').click());
+      assert.strictEqual(guardado.bytes.subarray(0, 4).toString(), '%PDF', `the stored slip ${guardado.name} opened`);
       assert.strictEqual(await page.locator('.box').count(), 0, 'the stored slip opens without a message');
       await detalhe.locator('[data-name="btnEnviaBoleto"]').click();
       await answer(page, 'Deseja Gerar Notificação para o Título Selecionado?', 'Sim');
