@@ -12,6 +12,7 @@
 #include "platform/report/Barcode.h"
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -64,14 +65,32 @@ int Quantos(const std::string& texto, const std::string& parte)
 
 }
 
-// The notes of the demo's manifest and its purchase note, as the console writes their text, are
-// built by the manager into the authorised document the national schema accepts, with the note's
-// own number, key, total and items.
-TEST_F(EDocTest, TheDemoNotesBuildAnAuthorisedXmlTheNationalSchemaAccepts)
+// Every NF-e of the demo database the console could still send (neither authorised, cancelled nor
+// denied; no service note, no note of a company that issues no NF-e), as the console writes its
+// text, is built by the manager into the authorised document the national schema accepts, with the
+// note's own number, key, total and items.
+TEST_F(EDocTest, EveryDemoNoteTheConsoleCouldSendBuildsAnAuthorisedXmlTheNationalSchemaAccepts)
 {
     db.Session().SetTimeZone("-04:00");
+    const auto notas = db->Execute(
+        "SELECT F.ID_NOTA_FISCAL FROM TALVO_NFE.NOTA_FISCAL F"
+        " WHERE SUBSTR(F.CHAVE_ACESSO, 21, 2) = '55'"
+        "   AND NVL(F.SITUACAO, 'D') NOT IN ('A', 'C', 'G')"
+        "   AND NVL(F.ESPECIE, 'NF') <> 'NFS'"
+        "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA N"
+        "                     JOIN TALVO_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
+        "                    WHERE N.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL AND P.UTILIZA_NFE = 0)"
+        " ORDER BY F.ID_NOTA_FISCAL");
+    ASSERT_GT(notas.rows.size(), 4u);
+    // Notes the demo holds for other windows, which the manager refuses, and why.
+    const std::map<int, const char*> retidas = {
+        {8208, "the loose service note of company 3, which has no manager account: its items are services"},
+    };
     NoConsole([&](TF_eDoc& f) {
-        for (const int id : {30001, 30002, 30003, 77510}) {
+        for (const auto& linha : notas.rows) {
+            const int id = linha.at(0).AsInteger();
+            if (retidas.count(id))
+                continue;
             TNFe nfe;
             nfe.id_nota = id;
             BlocoTX2 nota;
@@ -87,14 +106,15 @@ TEST_F(EDocTest, TheDemoNotesBuildAnAuthorisedXmlTheNationalSchemaAccepts)
             EXPECT_EQ(Erros(xml), "") << "nota " << id;
             EXPECT_EQ(Elemento(xml, "chNFe"), Chave(id));
             // The number the key carries.
-            EXPECT_EQ(Elemento(xml, "nNF"), std::to_string(std::stoll(Chave(id).substr(25, 9))));
-            EXPECT_EQ(Elemento(xml, "vNF"), nota.Valor("vNF_W16"));
+            EXPECT_EQ(Elemento(xml, "nNF"), std::to_string(std::stoll(Chave(id).substr(25, 9)))) << "nota " << id;
+            EXPECT_EQ(Elemento(xml, "vNF"), nota.Valor("vNF_W16")) << "nota " << id;
             // The protocol's digest is the signature's.
             EXPECT_EQ(Elemento(xml, "digVal"), Elemento(xml, "DigestValue"));
             EXPECT_EQ(Elemento(xml, "digVal").size(), 28u);
             EXPECT_EQ(Quantos(xml, "<det nItem="), static_cast<int>(std::count_if(
                                                         nota.filhos.begin(), nota.filhos.end(),
-                                                        [](const BlocoTX2& b) { return b.tipo == "ITEM"; })));
+                                                        [](const BlocoTX2& b) { return b.tipo == "ITEM"; })))
+                << "nota " << id;
         }
     });
 }

@@ -74,7 +74,7 @@ TEST_F(EDocTX2GruposTest, ASettlementNoteOfACattlePurchaseGetsItsText)
 {
     NoConsole([&](TF_eDoc& f) {
         const auto linhas = TX2(f, 84014);
-        EXPECT_TRUE(Contem(linhas, "ID_A03=NFe50261212345678000195550010000840141000840140"));
+        EXPECT_TRUE(Contem(linhas, "ID_A03=NFe50261212345678000195550010000040141000840141"));
         EXPECT_TRUE(Contem(linhas, "tpNF_B11=0"));
         EXPECT_TRUE(Contem(linhas, "nNF_B08=4014"));
         EXPECT_TRUE(Contem(linhas, "CPF_E03=11144477735"));
