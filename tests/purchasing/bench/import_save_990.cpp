@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -54,7 +55,47 @@ void MateriaisAprendidos(hostdb::Fixture& db)
     db->Commit();
 }
 
-// The demo NF-e with its traseiro item repeated as B1…B990 and no instalments.
+// The item's value of a tag, first met after From, in cents; 0 when the item has none.
+std::int64_t Centavos(const std::string& Item, const std::string& Tag, const std::string& From = "")
+{
+    const auto inicio = Item.find(From);
+    const auto abre = Item.find("<" + Tag + ">", inicio == std::string::npos ? 0 : inicio);
+    if (inicio == std::string::npos || abre == std::string::npos)
+        return 0;
+    const auto valor = abre + Tag.size() + 2;
+    const std::string texto = Item.substr(valor, Item.find('<', valor) - valor);
+    const auto ponto = texto.find('.');
+    const std::string centavos = (ponto == std::string::npos ? "" : texto.substr(ponto + 1)) + "00";
+    return std::stoll(texto.substr(0, ponto)) * 100 + std::stoll(centavos.substr(0, 2));
+}
+
+std::string Decimal(std::int64_t Centavos)
+{
+    const std::string resto = std::to_string(Centavos % 100);
+    return std::to_string(Centavos / 100) + "." + (resto.size() < 2 ? "0" : "") + resto;
+}
+
+// The note's totals as the sum of Itens copies of the item, the total of the note as the standard adds it up.
+std::string Totais(const std::string& Item, int Itens)
+{
+    struct Total { const char* tag; const char* itemTag; const char* from; };
+    const Total totais[] = {{"vBC", "vBC", "<ICMS>"},     {"vICMS", "vICMS", "<ICMS>"}, {"vICMSDeson", "vICMSDeson", "<ICMS>"},
+                            {"vBCST", "vBCST", "<ICMS>"}, {"vST", "vICMSST", "<ICMS>"}, {"vProd", "vProd", ""},
+                            {"vFrete", "vFrete", ""},     {"vSeg", "vSeg", ""},         {"vDesc", "vDesc", ""},
+                            {"vIPI", "vIPI", "<IPI>"},    {"vPIS", "vPIS", "<PIS>"},    {"vCOFINS", "vCOFINS", "<COFINS>"},
+                            {"vOutro", "vOutro", ""}};
+    std::map<std::string, std::int64_t> soma;
+    std::string xml = "<ICMSTot>";
+    for (const Total& t : totais) {
+        soma[t.tag] = Centavos(Item, t.itemTag, t.from) * Itens;
+        xml += std::string("<") + t.tag + ">" + Decimal(soma[t.tag]) + "</" + t.tag + ">";
+    }
+    const std::int64_t nota = soma["vProd"] - soma["vDesc"] - soma["vICMSDeson"] + soma["vST"] + soma["vFrete"] +
+                              soma["vSeg"] + soma["vOutro"] + soma["vIPI"];
+    return xml + "<vNF>" + Decimal(nota) + "</vNF></ICMSTot>";
+}
+
+// The demo NF-e with its traseiro item repeated as B1…B990, its totals theirs, and no instalments.
 std::string Nota990(hostdb::Fixture& db)
 {
     const std::string demo =
@@ -73,8 +114,12 @@ std::string Nota990(hostdb::Fixture& db)
                                                platform::text::rfReplaceAll);
     }
     std::string xml = demo.substr(0, inicio) + itens + demo.substr(fimItens);
+    const auto icmsTot = xml.find("<ICMSTot>");
+    xml.replace(icmsTot, xml.find("</ICMSTot>") + 10 - icmsTot, Totais(item, kItens));
     const auto cobr = xml.find("<cobr>");
-    return xml.erase(cobr, xml.find("</cobr>") + 7 - cobr);
+    xml.erase(cobr, xml.find("</cobr>") + 7 - cobr);
+    const auto pag = xml.find("<vPag>") + 6;
+    return xml.replace(pag, xml.find("</vPag>") - pag, Decimal(Centavos(xml, "vNF", "<ICMSTot>")));
 }
 
 Base& Prepara()
