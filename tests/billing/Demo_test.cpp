@@ -114,6 +114,17 @@ protected:
         console->B_Localiza->Click();
         ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", platform::text::Variant(romaneio)));
     }
+    // The manifest billed from the console as the clerk bills it: marked, "Faturar", confirmed.
+    void Fatura(int romaneio)
+    {
+        VaiParaRomaneio(romaneio);
+        console->Q_Romaneio.Edit();
+        console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+        console->Q_Romaneio.Post();
+        driver.ExpectMessage(MsgDlgType::Information, "Confirma a geração do Faturamento ?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
+        App().Perform(console, [&] { console->Faturar1->Click(); });
+    }
 
     TF_Faturamento* console = nullptr;
     ScriptedDriver driver;
@@ -127,13 +138,7 @@ TEST_F(DemoConsoleTest, BilledManifestsNotesAreReleasedAndUndoneInTheWindowTheCo
     EXPECT_EQ(F_Nota_Faturada->Owner(), &App());
     auto& notas = dynamic_cast<TF_Nota_Faturada&>(*F_Nota_Faturada);
 
-    VaiParaRomaneio(102);
-    console->Q_Romaneio.Edit();
-    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
-    console->Q_Romaneio.Post();
-    driver.ExpectMessage(MsgDlgType::Information, "Confirma a geração do Faturamento ?", mrYes);
-    driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
-    App().Perform(console, [&] { console->Faturar1->Click(); });
+    Fatura(102);
     const auto faturadas = Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 102").AsInteger();
     ASSERT_GT(faturadas, 0);
 
@@ -195,4 +200,21 @@ TEST_F(DemoConsoleTest, TheDemosBilledManifestsListTheirNotesInTheWindow)
         EXPECT_FALSE(notas.Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").IsNull()) << romaneio;
         notas.Close();
     }
+}
+
+// A newcomer's console lists the demo's manifests as it opens, without waiting for the search
+// timer; the title its billing writes is collected by the company's bank, so its slip can print.
+TEST_F(DemoConsoleTest, TheConsoleListsAtOnceAndItsBilledTitleCarriesTheCompanysBank)
+{
+    ASSERT_TRUE(console->Q_Romaneio.Active());
+    EXPECT_GT(console->Q_Romaneio.RecordCount(), 0);
+    Fatura(102);
+    driver.Verify();
+    const auto titulos = db->Execute("SELECT T.CODIGO_BANCO, T.SEQUENCIAL_CONTA_CORRENTE, T.CODIGO_EMPRESA_LOCAL "
+                                     "FROM TALVO_FIN.TITULO_RECEBER T JOIN TALVO_MAT.NOTA_SAIDA N "
+                                     "ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA "
+                                     "WHERE N.SEQUENCIAL_ROMANEIO = 102").rows;
+    ASSERT_FALSE(titulos.empty());
+    for (const auto& t : titulos)
+        EXPECT_EQ(t[0].AsString() + "/" + t[1].AsString() + "/" + t[2].AsString(), "237/1001/1");
 }
