@@ -626,7 +626,7 @@ bool ConfirmaClienteInadimplente(Component* Dono, double Cliente, const std::str
         return false;
     if (!login->permiteClienteDevRomaneio()) {
         MessageBox("O usuário informado não possue permissão para incluir Cliente Inadimplente na Montagem de Romaneio!",
-                   ".:Aviso:.", MB_OK | MB_ICONWARNING);
+                   ".:Aviso:.", MB_OK | MB_ICONERROR);
         return false;
     }
     Usuario = platform::text::UpperCase(login->Usuario->Text());

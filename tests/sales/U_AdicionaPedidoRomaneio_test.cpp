@@ -1,6 +1,8 @@
 #include "tests/sales/RomaneioFixture.h"
 
 #include "sales/U_DigitacaoPedidoSelecionaRomaneio.h"
+#include "core/U_Login_Confirmacao.h"
+#include "platform/db/Database.h"
 
 using namespace platform::ui;
 
@@ -181,6 +183,35 @@ TEST_F(RomaneioPedidoTest, AnOverdueClientJoinsOnlyWithASupervisorAndAReturnedCh
         EXPECT_EQ(Carga(), "1:-:0,2:-:0,3:-:0");
         w.b_Remove_Todos->Click();
     });
+    // A supervisor without the right is refused with an error box; one with it lets the order join.
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 2}, {"USERNAME", "SUPERVISOR"},
+                                       {"PERMITE_CLIENTE_DEV_ROMANEIO", 1}});
+    platform::db::Database::SetConnector([](const platform::db::StringList& params) {
+        return std::make_unique<platform::db::Session>(":memory:", params.Value("USER NAME"));
+    });
+    const std::string pergunta = "O cliente \"21 - Açougue Ltda\" possui título vencido desde 10/01/2099. Confirma a "
+                                 "inclusão deste pedido no Romaneio?";
+    for (const std::string usuario : {"OPERADOR", "SUPERVISOR"}) {
+        driver.OnModal("F_Login_Confirmacao", [usuario](Form& form) {
+            auto& login = static_cast<TF_Login_Confirmacao&>(form);
+            login.Usuario->focus();
+            login.Usuario->set_text(usuario);
+            login.Senha->focus();
+            login.Senha->set_text("Senha#Certa1");
+            login.B_OK->click();
+        });
+        Gera({}, [&](TF_AdicionaPedidoRomaneio& w) {
+            Seleciona(*w.DBGrid1, w.Q_Pedidos, {1});
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja gerar um novo romaneio? ", mrYes);
+            driver.ExpectMessage(MsgDlgType::Confirmation, pergunta, mrYes);
+            if (usuario == "OPERADOR")
+                driver.ExpectMessage(MsgDlgType::Error, "O usuário informado não possue permissão para incluir Cliente "
+                                                        "Inadimplente na Montagem de Romaneio!");
+            w.b_Adiciona->Click();
+            EXPECT_EQ(Carga().substr(0, 3) == "1:-", usuario == "OPERADOR") << usuario << " " << Carga();
+            w.b_Remove_Todos->Click();
+        });
+    }
 }
 
 TEST_F(RomaneioPedidoTest, ATitleClickSortsTheOrdersByItsColumnAndTheOwnOrdersBoxRestoresTheSort)
