@@ -18,6 +18,14 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(Component* AOwner) : Form(AOwner, "F_Pesqui
 {
     Caption = "Pesquisa ";
     Position = FormPosition::ScreenCenter;
+    Width = 640;
+    Height = 440;
+    const auto posiciona = [](Control* c, int left, int top, int width, int height) {
+        c->Left = left;
+        c->Top = top;
+        c->Width = width;
+        c->Height = height;
+    };
     const BarraFerramentas barra = CriaBarraFerramentas(*this);
     Panel_ToolBar = barra.Panel_ToolBar;
     Panel_TopToolBar = barra.Panel_TopToolBar;
@@ -28,25 +36,32 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(Component* AOwner) : Form(AOwner, "F_Pesqui
 
     Panel1 = new Panel(this, "Panel1", this);
     Panel1->Align = AlignMode::Top;
+    Panel1->Height = 56;
     B_Pesquisa = new SpeedButton(this, "B_Pesquisa", Panel1);
     B_Pesquisa->Caption = "&Pesquisar";
+    posiciona(B_Pesquisa, 550, 22, 80, 26);
     Label1 = new Label(this, "Label1", Panel1);
     Label1->Caption = "Modo de Pesquisa:";
+    posiciona(Label1, 268, 6, 120, 16);
     Word_Search = new Edit(this, "Word_Search", Panel1);
     Word_Search->TabStop = true;
+    posiciona(Word_Search, 8, 25, 250, 21);
     RadioButton1 = new RadioButton(this, "RadioButton1", Panel1);
     RadioButton1->Caption = "Conteúdo";
     RadioButton1->Hint = "Considera o conteúdo do campo para executar a pesquisa";
     RadioButton1->ShowHint = true;
+    posiciona(RadioButton1, 268, 27, 84, 17);
     RadioButton1->SetChecked(true);
     RadioButton2 = new RadioButton(this, "RadioButton2", Panel1);
     RadioButton2->Caption = "Iniciado por";
     RadioButton2->Hint = "Considera o início do campo para executar a pesquisa";
     RadioButton2->ShowHint = true;
+    posiciona(RadioButton2, 352, 27, 88, 17);
     RadioButton3 = new RadioButton(this, "RadioButton3", Panel1);
     RadioButton3->Caption = "Finalizado por";
     RadioButton3->Hint = "Considera o final do campo para executar a pesquisa";
     RadioButton3->ShowHint = true;
+    posiciona(RadioButton3, 440, 27, 104, 17);
 
     DBGrid1 = C_PesquisaGlobal::CriaGradeResultado(*this, DataSource1);
 

@@ -1,6 +1,6 @@
 // The console's "&Boletos" dialog in the browser: its print kinds show their captions ("Matricial",
-// "Laser"); the bank's search opens over the dialog, where the clerk's click reaches it, and once
-// closed the dialog is on top again and is cancelled.
+// "Laser"); the bank's search opens over the dialog at a usable size, its word edit and its grid's rows
+// where the clerk's click reaches them, and once closed the dialog is on top again and is cancelled.
 // Usage: node boleto_banco.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -22,6 +22,11 @@ async function main() {
     await dialogo.locator('[data-name="SpeedButton1"]').click();
     const pesquisa = page.locator('.window[data-name="F_PesquisaGlobal"]');
     await onTop(pesquisa.locator('.titlebar'), 'the bank search, over the slip dialog');
+    const box = await pesquisa.boundingBox();
+    assert.ok(box.width >= 400 && box.height >= 300, `the bank search is ${box.width}x${box.height} px`);
+    const banco = pesquisa.locator('[data-name="DBGrid1"] tbody tr').first();
+    await onTop(banco, 'the first bank of the search\'s grid');
+    await onTop(pesquisa.locator('[data-name="Word_Search"]'), 'the search\'s word edit');
     await page.screenshot({ path: path.join(artefacts, 'boleto_banco_pesquisa.png') });
     await pesquisa.locator('.titlebar button.close').click();
     await pesquisa.waitFor({ state: 'detached', timeout: waitMs });
