@@ -1,5 +1,5 @@
-// The slips of 1,000 titles of one billing run: each title's nosso número drawn, its slip filled,
-// written as PDF and stored with its digitable line (at least 50 slips a second on one core).
+// The slips of the titles of one billing run (1,000 of them): each title's nosso número drawn, its slip
+// filled, written as PDF and stored with its digitable line (at least 50 slips a second on one core).
 #include "core/Q77301_XK50212.h"
 #include "core/U_TALVO.h"
 #include "finance/U_EdocImpressaoBoleto.h"
@@ -17,9 +17,7 @@ namespace {
 
 using platform::text::Variant;
 
-constexpr int kTitulos = 1000;
-
-void Prepara(hostdb::Fixture& db)
+void Prepara(hostdb::Fixture& db, int titulos)
 {
     db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"CGC", "11.222.333/0001-81"}});
     db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}, {"TIPO_NUMERACAO_BOLETO", "C"}});
@@ -33,7 +31,7 @@ void Prepara(hostdb::Fixture& db)
                                     {"CIDADE", "São Paulo"}, {"UF", "SP"}});
     db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 31}, {"CODIGO_EMPRESA", 1}, {"NOTA_SAIDA", 1501}});
     db->Execute("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (9, 31)");
-    for (int t = 1; t <= kTitulos; ++t) {
+    for (int t = 1; t <= titulos; ++t) {
         db.Insert("TALVO_FIN.TITULO_RECEBER",
                   {{"SEQUENCIAL_TITULO_RECEBER", t}, {"CODIGO_EMPRESA", 1}, {"NUMERO_TITULO", "1501-" + std::to_string(t)},
                    {"ID_ESPECIE_COBRANCA", 1}, {"SEQUENCIAL_NOTA_SAIDA", 31}, {"CODIGO_CLIENTE", 7},
@@ -52,7 +50,8 @@ void BM_GerarBoleto(benchmark::State& state)
     hostdb::Fixture db("OPERADOR");
     Q77301_XK50212::IniciaBiblioteca();
     Q77301_XK50212::DBSync(nullptr, &db.Session(), nullptr);
-    Prepara(db);
+    const int titulos = static_cast<int>(state.range(0));
+    Prepara(db, titulos);
     for (auto _ : state) {
         state.PauseTiming();
         db->Execute("DELETE TALVO_FIN.TITULO_RECEBER_BOLETO");
@@ -64,12 +63,13 @@ void BM_GerarBoleto(benchmark::State& state)
                                                       false, true));
     }
     state.counters["boletos_por_s"] =
-        benchmark::Counter(static_cast<double>(kTitulos) * static_cast<double>(state.iterations()),
+        benchmark::Counter(static_cast<double>(titulos) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
     Q77301_XK50212::LibExit();
 }
 
 }
 
-BENCHMARK(BM_GerarBoleto)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+// Titles of the run: the smoke run takes the smaller size.
+BENCHMARK(BM_GerarBoleto)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK_MAIN();
