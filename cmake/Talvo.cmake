@@ -24,6 +24,42 @@ function(talvo_add_area area)
   endif()
 endfunction()
 
+if(TALVO_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+  # A class of a test file's anonymous namespace lives in a batch, not a header.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
+# The targets defined in dir and below it.
+function(talvo_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    talvo_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Keeps the files of cmake/UnitySkip.cmake, whose file-local names clash with a
+# neighbour's, out of every batch.
+function(talvo_unity_skips)
+  include(${CMAKE_SOURCE_DIR}/cmake/UnitySkip.cmake)
+  talvo_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(source ${sources})
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
+      cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
+      if(relative IN_LIST TALVO_UNITY_SKIP)
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 function(talvo_add_areas)
   foreach(root ${TALVO_AREA_ROOTS})
     if(EXISTS ${CMAKE_SOURCE_DIR}/${root}/CMakeLists.txt)
@@ -41,6 +77,9 @@ function(talvo_add_areas)
   endforeach()
   add_subdirectory(library)
   add_subdirectory(host)
+  if(TALVO_UNITY_BUILD)
+    talvo_unity_skips()
+  endif()
 endfunction()
 
 # Headers that nearly every test file reads, compiled once per test program.
@@ -102,6 +141,10 @@ endfunction()
 function(talvo_area_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
+  # An executable takes from an area only the objects it needs, and an object's
+  # static installers run only where it is linked: a batch would bring in, and
+  # install, its neighbours too.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   set_property(GLOBAL APPEND PROPERTY TALVO_LIBRARY_AREAS ${name})
