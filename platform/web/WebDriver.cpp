@@ -475,7 +475,7 @@ private:
                     cell["buttons"] = false;
                 cells.push_back(std::move(cell));
             }
-            lines.push_back({{"recNo", record.RecNo}, {"level", row.Level}, {"cells", std::move(cells)},
+            lines.push_back({{"recNo", record.RecNo}, {"key", record.Bookmark}, {"level", row.Level}, {"cells", std::move(cells)},
                              {"selected", view.MultiSelect && view.RecordSelected(record.Bookmark)}});
         }
         out["rows"] = std::move(lines);
@@ -557,7 +557,7 @@ private:
     static json RowOf(DBGrid& grid, db::Dataset& dataset, int rec_no, db::Bookmark row, int current)
     {
         const RowStyle style = grid.StyleOf(dataset, grid.DrawnSelected(rec_no == current, row));
-        return {{"recNo", rec_no}, {"cells", Cells(grid, dataset)}, {"color", Css(style.Color)},
+        return {{"recNo", rec_no}, {"key", row}, {"cells", Cells(grid, dataset)}, {"color", Css(style.Color)},
                 {"textColor", Css(style.TextColor)}, {"bold", style.Bold},
                 {"selected", grid.MultiSelect && grid.RowSelected(row)}, {"buttons", Buttons(grid, dataset)}};
     }
@@ -760,6 +760,37 @@ CxGridDBTableView& ActiveView(CxGrid& grid)
     if (!grid.ActiveView())
         throw ActionRefused("The grid " + grid.Name() + " shows no view");
     return *grid.ActiveView();
+}
+
+// A click on a row of a list replaced since the page drew it (reopened, filtered, rows removed) is dropped.
+const char* const kRowGone = "A lista mudou antes do clique: a linha clicada não existe mais. Clique de novo na lista atual.";
+
+// The row the page's click names by its number and its key as drawn: where that row stands now.
+int CurrentRow(db::Dataset* dataset, int rec_no, db::Bookmark key)
+{
+    if (!dataset || !dataset->Active())
+        throw ActionRefused(kRowGone);
+    const int count = dataset->RecordCount();
+    auto holds = [&](int n) {
+        db::Bookmark at = 0;
+        dataset->ReadRow(n, [&](db::Bookmark row) { at = row; });
+        return at == key;
+    };
+    if (rec_no >= 1 && rec_no <= count && holds(rec_no))
+        return rec_no;
+    for (int n = 1; n <= count; ++n)
+        if (holds(n))
+            return n;
+    throw ActionRefused(kRowGone);
+}
+
+int CurrentRow(CxGridDBTableView& view, int rec_no, db::Bookmark key)
+{
+    const auto& records = view.Records();
+    const auto at = std::find_if(records.begin(), records.end(), [&](const ViewRecord& r) { return r.Bookmark == key; });
+    if (at == records.end())
+        throw ActionRefused(kRowGone);
+    return rec_no == at->RecNo ? rec_no : at->RecNo;
 }
 
 }
@@ -1027,6 +1058,15 @@ void WebDriver::Apply(const json& action)
     auto flag = [&](const char* name) {
         return action.contains(name) && action[name].is_boolean() && action[name].get<bool>();
     };
+    // The row as the grid holds it now, when the page names the row's key as drawn.
+    auto row = [&](auto&& grid) {
+        const int drawn = integer("row");
+        if (!action.contains("key"))
+            return drawn;
+        if (!action["key"].is_number_unsigned())
+            throw ActionRefused("Action " + type + ": key is not a row key");
+        return CurrentRow(grid, drawn, action["key"].get<db::Bookmark>());
+    };
 
     if (type == "answer" || type == "preview") {
         Box* box = TopBox();
@@ -1140,42 +1180,49 @@ void WebDriver::Apply(const json& action)
         As<Control>(target, "a control").focus();
     } else if (auto* component = dynamic_cast<CxGrid*>(target); component && type.starts_with("cell_")) {
         CxGridDBTableView& view = ActiveView(*component);
-        const int row = integer("row");
+        const int rec_no = row(view);
         const int column = integer("column");
         if (type == "cell_click")
-            view.click_cell(row, column, flag("ctrl") ? ssCtrl : ssNone);
+            view.click_cell(rec_no, column, flag("ctrl") ? ssCtrl : ssNone);
         else if (type == "cell_text")
-            view.set_cell_text(row, column, string("text"));
+            view.set_cell_text(rec_no, column, string("text"));
         else if (type == "cell_check")
-            view.check_cell(row, column, flag("checked"));
+            view.check_cell(rec_no, column, flag("checked"));
         else if (type == "cell_button")
-            view.click_cell_button(row, column, action.contains("button") ? integer("button") : 0);
+            view.click_cell_button(rec_no, column, action.contains("button") ? integer("button") : 0);
         else
             throw ActionRefused("Unknown action " + type);
     } else if (auto* component = dynamic_cast<CxGrid*>(target); component && type == "select_row") {
-        ActiveView(*component).select_row(integer("row"), flag("ctrl") ? ssCtrl : ssNone);
+        CxGridDBTableView& view = ActiveView(*component);
+        view.select_row(row(view), flag("ctrl") ? ssCtrl : ssNone);
     } else if (auto* component = dynamic_cast<CxGrid*>(target); component && type == "title") {
         ActiveView(*component).click_title(integer("column"));
     } else if (auto* component = dynamic_cast<CxGrid*>(target); component && type == "dblclick") {
-        ActiveView(*component).double_click(integer("row"));
+        CxGridDBTableView& view = ActiveView(*component);
+        view.double_click(row(view));
     } else if (type == "select_row") {
         DBGrid& grid = As<DBGrid>(target, "a grid");
         // A click on a cell names its column too.
         if (action.contains("column") && integer("column") < grid.ColumnCount())
             grid.select_column(integer("column"));
-        grid.select_row(integer("row"), flag("ctrl") ? ssCtrl : ssNone);
+        grid.select_row(row(grid.DataSet()), flag("ctrl") ? ssCtrl : ssNone);
     } else if (type == "grid_button") {
         DBGrid& grid = As<DBGrid>(target, "a grid");
-        if (!grid.ButtonOffered(integer("row"), integer("column")))
-            throw ActionRefused("Grid " + grid.Name() + " shows no button in row " + std::to_string(integer("row")) +
+        const int rec_no = row(grid.DataSet());
+        if (!grid.ButtonOffered(rec_no, integer("column")))
+            throw ActionRefused("Grid " + grid.Name() + " shows no button in row " + std::to_string(rec_no) +
                                 " of column " + std::to_string(integer("column")));
-        grid.click_button(integer("row"), integer("column"));
+        grid.click_button(rec_no, integer("column"));
     } else if (type == "select_column") {
         As<DBGrid>(target, "a grid").select_column(integer("column"));
     } else if (type == "title") {
         As<DBGrid>(target, "a grid").click_title(integer("column"));
     } else if (type == "dblclick") {
-        As<DBGrid>(target, "a grid").double_click();
+        DBGrid& grid = As<DBGrid>(target, "a grid");
+        // The double click acts on the current row: the one the page drew, or none.
+        if (action.contains("key") && grid.DataSet() && row(grid.DataSet()) != grid.DataSet()->RecNo())
+            throw ActionRefused(kRowGone);
+        grid.double_click();
     } else if (type == "check") {
         const bool checked = field("checked").is_boolean() && action["checked"].get<bool>();
         if (action.contains("index"))

@@ -365,16 +365,16 @@
         if ((row.buttons || []).includes(i)) {
           const button = el('button', 'cellbutton', '...');
           button.title = c.columns[i].buttonHint;
-          button.addEventListener('click', (ev) => { ev.stopPropagation(); send({ type: 'grid_button', id: c.id, row: row.recNo, column: i }); });
+          button.addEventListener('click', (ev) => { ev.stopPropagation(); send({ type: 'grid_button', id: c.id, row: row.recNo, key: row.key, column: i }); });
           td.append(button);
         }
         tr.append(td);
       });
       tr.addEventListener('click', (ev) => {
         const td = ev.target.closest('td');
-        send({ type: 'select_row', id: c.id, row: row.recNo, ctrl: ev.ctrlKey, column: td ? [...tr.children].indexOf(td) : undefined });
+        send({ type: 'select_row', id: c.id, row: row.recNo, key: row.key, ctrl: ev.ctrlKey, column: td ? [...tr.children].indexOf(td) : undefined });
       });
-      tr.addEventListener('dblclick', () => send({ type: 'dblclick', id: c.id }));
+      tr.addEventListener('dblclick', () => send({ type: 'dblclick', id: c.id, row: row.recNo, key: row.key }));
       tbody.append(tr);
     }
     table.append(thead, tbody);
@@ -424,7 +424,7 @@
     const td = el('td');
     td.style.textAlign = col.align;
     styleCell(td, cell);
-    const at = { id: c.id, row: row.recNo, column: i };
+    const at = { id: c.id, row: row.recNo, key: row.key, column: i };
     const editing = v.editing && v.editing.recNo === row.recNo && v.editing.column === i;
     if (col.editor === 'check') {
       const box = el('input');
@@ -525,10 +525,10 @@
       tr.dataset.row = row.recNo;
       row.cells.forEach((cell, i) => {
         const td = cxCell(c, v, row, cell, i);
-        td.addEventListener('click', (ev) => send({ type: 'cell_click', id: c.id, row: row.recNo, column: i, ctrl: ev.ctrlKey }));
+        td.addEventListener('click', (ev) => send({ type: 'cell_click', id: c.id, row: row.recNo, key: row.key, column: i, ctrl: ev.ctrlKey }));
         tr.append(td);
       });
-      tr.addEventListener('dblclick', () => send({ type: 'dblclick', id: c.id, row: row.recNo }));
+      tr.addEventListener('dblclick', () => send({ type: 'dblclick', id: c.id, row: row.recNo, key: row.key }));
       tbody.append(tr);
     }
     table.append(thead, tbody);

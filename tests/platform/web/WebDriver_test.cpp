@@ -349,6 +349,79 @@ TEST_F(WebDriverTest, ActionsRunAsTheUsersGesturesAndReturnTheNewState)
     EXPECT_TRUE(errors.empty());
 }
 
+// The page names a clicked row by its number and its key as it drew them; the host may have changed the list
+// before the click arrives (here the clerk's click on "Urgente" removes the first ten rows).
+TEST_F(WebDriverTest, AClickOnARowOfAListChangedSinceItWasDrawnReachesThatRowOrIsDropped)
+{
+    Owned<TF_Pedido> f(Create<TF_Pedido>(nullptr));
+    f->Urgente->OnClick = [&](Component*) {
+        f->linhas.First();
+        for (int i = 0; i < 10; ++i)
+            f->linhas.Delete();
+    };
+    f->Show();
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        s = b.Act({{"type", "tab"}, {"id", Named(s, "PC")["tabs"][1]["id"]}});
+        const json drawn = Named(s, "DBGrid1");
+        const json grid = drawn["id"];
+        const json nota1013 = drawn["rows"][12];
+        const json nota1005 = drawn["rows"][4];
+        ASSERT_EQ(nota1013["cells"][0], "1013");
+        b.Act({{"type", "check"}, {"id", Named(s, "C_Urgente")["id"]}, {"checked", true}});
+
+        s = b.Act({{"type", "select_row"}, {"id", grid}, {"row", 13}, {"key", nota1013["key"]}});
+        EXPECT_EQ(Named(s, "DBGrid1")["recNo"], 3);
+        const std::string gone = "A lista mudou antes do clique: a linha clicada não existe mais. Clique de novo na lista atual.";
+        for (const char* type : {"select_row", "dblclick", "grid_button"})
+            EXPECT_EQ(b.Refused(json{{"type", type}, {"id", grid}, {"row", 5}, {"key", nota1005["key"]}, {"column", 0}}.dump()), gone)
+                << type;
+        // The double click of the row drawn current, once another row has the focus, is dropped too.
+        EXPECT_EQ(b.Refused(json{{"type", "dblclick"}, {"id", grid}, {"row", 4}, {"key", drawn["rows"][13]["key"]}}.dump()), gone);
+        s = b.State();
+        EXPECT_TRUE(s["boxes"].empty());
+        EXPECT_EQ(Named(s, "DBGrid1")["recNo"], 3);
+    });
+    driver.Run();
+    browser.Join();
+    EXPECT_EQ(f->linhas.FieldByName("NOTA").AsInteger(), 1013);
+    EXPECT_TRUE(errors.empty());
+}
+
+// The grid component's rows are named the same way: item 1 is removed as the freight changes.
+TEST_F(WebDriverTest, AClickOnARowOfTheGridComponentRemovedSinceItWasDrawnIsDropped)
+{
+    Owned<TF_Distribuicao> f(Create<TF_Distribuicao>(nullptr));
+    f->Frete->OnChange = [&](Component*) {
+        if (f->itens.Locate("ITEM", 1))
+            f->itens.Delete();
+    };
+    f->Show();
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        const json grid = Named(s, "cxGridRedes")["id"];
+        auto item = [&](const json& view, const std::string& n) {
+            for (const json& row : view["rows"])
+                if (row.contains("cells") && row["cells"][0]["text"] == n)
+                    return row;
+            throw std::runtime_error("no item " + n + " drawn");
+        };
+        const json drawn = Named(s, "cxGridRedes")["view"];
+        const json item1 = item(drawn, "1"), item7 = item(drawn, "7");
+        s = b.Act({{"type", "set_text"}, {"id", Named(s, "cbFrete")["id"]}, {"text", "FOB"}});
+        EXPECT_EQ(b.Refused(json{{"type", "cell_click"}, {"id", grid}, {"row", item1["recNo"]}, {"key", item1["key"]}, {"column", 0}}.dump()),
+                  "A lista mudou antes do clique: a linha clicada não existe mais. Clique de novo na lista atual.");
+        s = b.Act({{"type", "cell_click"}, {"id", grid}, {"row", item7["recNo"]}, {"key", item7["key"]}, {"column", 0}});
+        const json view = Named(s, "cxGridRedes")["view"];
+        EXPECT_EQ(view["recNo"], item(view, "7")["recNo"]);
+        EXPECT_TRUE(s["boxes"].empty());
+    });
+    driver.Run();
+    browser.Join();
+    EXPECT_EQ(f->itens.FieldByName("ITEM").AsInteger(), 7);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(WebDriverTest, RefusesWhatTheUserCouldNotReach)
 {
     Owned<TF_Pedido> f(Create<TF_Pedido>(nullptr));
