@@ -1293,7 +1293,10 @@ void PageShell::Open(const std::string& target)
 
 void PageShell::Print(const std::filesystem::path& document, const std::string& printer)
 {
-    system_.Print(document, printer);
+    if (printsToPage_)
+        driver_.Offer(document);
+    else
+        system_.Print(document, printer);
 }
 
 os::ProcessResult PageShell::Run(const std::vector<std::string>& arguments, const os::RunOptions& options)

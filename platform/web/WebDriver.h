@@ -138,10 +138,14 @@ private:
 };
 
 // The shell of a session in the browser: a file the library opens for the person goes to the page;
-// a link, printing and programs go to the shell it stands in for.
+// a link, programs and, unless asked to show prints, printing go to the shell it stands in for.
 class PageShell : public os::Shell {
 public:
-    PageShell(WebDriver& driver, os::Shell& system) : driver_(driver), system_(system) {}
+    // With printsToPage, a print is offered to the page as the document the spooler would have taken.
+    PageShell(WebDriver& driver, os::Shell& system, bool printsToPage = false)
+        : driver_(driver), system_(system), printsToPage_(printsToPage)
+    {
+    }
 
     void Open(const std::string& target) override;
     void Print(const std::filesystem::path& document, const std::string& printer = {}) override;
@@ -151,6 +155,7 @@ public:
 private:
     WebDriver& driver_;
     os::Shell& system_;
+    bool printsToPage_;
 };
 
 }

@@ -602,6 +602,29 @@ TEST_F(WebDriverTest, AFileTheLibraryOpensIsOfferedToThePageWithWhatItHeld)
     std::filesystem::remove_all(folder);
 }
 
+// Asked to show prints, the session offers the page each printed document and hands the spooler none.
+TEST_F(WebDriverTest, APrintShownInTheBrowserIsOfferedToThePageInsteadOfTheSpooler)
+{
+    const auto pdf = std::filesystem::temp_directory_path() / ("talvo-print-" + std::to_string(::getpid()) + ".pdf");
+    std::ofstream(pdf, std::ios::binary) << "%PDF-1.4 y";
+    platform::os::testing::RecordingShell system;
+    platform::web::PageShell shell(driver, system, true);
+    Owned<Form> f(Create<Form>(nullptr, "F_Impressao"));
+    auto* imprime = new Button(f.get(), "B_Imprime", f.get());
+    imprime->OnClick = [&](Component*) { shell.Print(pdf, "Laser"); };
+    f->Show();
+    browser.Run([&](Browser& b) {
+        const json s = b.Act({{"type", "click"}, {"id", Named(b.State(), "B_Imprime")["id"]}});
+        ASSERT_EQ(s["files"].size(), 1u);
+        EXPECT_EQ(s["files"][0]["type"], "application/pdf");
+        EXPECT_EQ(b.Act({{"type", "file"}, {"id", s["files"][0]["id"]}})["data"], "JVBERi0xLjQgeQ==");
+    });
+    driver.Run();
+    browser.Join();
+    EXPECT_TRUE(system.calls().empty());
+    std::filesystem::remove(pdf);
+}
+
 TEST_F(WebDriverTest, AFormOpenedAfterAFreedOneGetsIdsOfItsOwn)
 {
     browser.Run([&](Browser& b) {
