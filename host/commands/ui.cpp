@@ -7,6 +7,7 @@
 
 #include "hostdb/HostDb.h"
 #include "platform/db/Database.h"
+#include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -165,8 +166,9 @@ int RunUi(const UiOptions& options)
     // The port first: a port that cannot be had stops the command before anything is written.
     platform::web::WebDriver driver(App());
     platform::web::WebServer server(driver, options.port);
-    // A file the library opens for the person reaches the browser.
-    platform::web::PageShell shell(driver, platform::os::CurrentShell());
+    // A file the library opens for the person reaches the browser; prints too, when the deployment asks.
+    platform::web::PageShell shell(driver, platform::os::CurrentShell(),
+                                   platform::os::Settings::Current().Get("shell", "print_in_browser", "0") == "1");
     const platform::os::ScopedShell pageShell(shell);
 
     auto session = OpenHostDatabase(options.database, options.choice.user);
