@@ -366,7 +366,10 @@ void TF_FaturamentoRemessaFormacaoLote::B_ConfirmarClick(Component*)
     if (propria)
         banco.StartTransaction();
     try {
+        // In the caller's transaction a failure undoes only what this window wrote.
+        platform::db::Savepoint marca(banco);
         GravaItens();
+        marca.Release();
         if (propria)
             banco.Commit();
     } catch (const platform::db::EAbort&) {

@@ -348,6 +348,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     btn_Adiciona->OnClick = [this](Component* Sender) { btn_AdicionaClick(Sender); };
     btn_excluir->OnClick = [this](Component* Sender) { btn_excluirClick(Sender); };
     Adiciona1->OnClick = [this](Component* Sender) { btn_AdicionaClick(Sender); };
+    DBGrid2->OnColExit = [this](Component* Sender) { DBGrid2ColExit(Sender); };
     Exclui1->OnClick = [this](Component* Sender) { btn_excluirClick(Sender); };
     Q_Item_Pedido.BeforePost = [this](Dataset& D) { Q_Item_PedidoBeforePost(D); };
     Q_Item_Pedido.AfterPost = [this](Dataset& D) { Q_Item_PedidoAfterPost(D); };
@@ -1209,6 +1210,17 @@ void TF_Faturamento_Detalhe_Romaneio::btn_AdicionaClick(Component*)
     PostaCertificado();
     Q_Certificado.Append();
     DBGrid2->select_column(0);
+}
+
+// Typing numbers one after the other always leaves an empty row waiting, which the post drops.
+void TF_Faturamento_Detalhe_Romaneio::DBGrid2ColExit(Component*)
+{
+    if (Q_Certificado.State() != platform::db::DatasetState::Browse &&
+        !Vazio(Q_Certificado.FieldByName("CERTIFICADO_SANITARIO_NACIONAL")))
+        Q_Certificado.Post();
+    if (Q_Certificado.State() != platform::db::DatasetState::Insert)
+        Q_Certificado.Append();
+    DBGrid2->SetSelectedIndex(0);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::btn_excluirClick(Component*)

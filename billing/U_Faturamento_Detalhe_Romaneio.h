@@ -182,6 +182,7 @@ public:
     void b_ImportaPesosClick(platform::ui::Component* Sender);
     void CheckBox1Click(platform::ui::Component* Sender);
     void btn_AdicionaClick(platform::ui::Component* Sender);
+    void DBGrid2ColExit(platform::ui::Component* Sender);
     void btn_excluirClick(platform::ui::Component* Sender);
     void Q_Item_PedidoBeforePost(platform::db::Dataset& DataSet);
     void Q_Item_PedidoAfterPost(platform::db::Dataset& DataSet);

@@ -500,6 +500,14 @@ std::string DistribuirRomaneio(double romaneio)
 
 // Dealer manifests of "FRIG" and "SOAP": distributed by hand when the clerk wants, or
 // invoiced per dealer by the database when distribution is required ('A').
+// As on the server, the steps after a step that commits form a transaction again, which an
+// error rolls back.
+void ReabreTransacao()
+{
+    if (!DataModule_Library->Database1.InTransaction())
+        DataModule_Library->Database1.StartTransaction();
+}
+
 std::optional<bool> PassoZidovuve(const DadosFaturamento& dados)
 {
     if (!FaturaComFilhos(dados.ramoAtividade) ||
@@ -513,6 +521,7 @@ std::optional<bool> PassoZidovuve(const DadosFaturamento& dados)
             throw std::runtime_error("A geração manual de notas de saída não está disponível.");
         const platform::ui::Owned<platform::ui::Form> geraNota(CriaGeraNotaSaida(dados.console));
         geraNota->ShowModal();
+        ReabreTransacao();
         return true;
     }
     Query bloco("Q_GeraNotaZidovuve", "Data_Base");
@@ -588,10 +597,7 @@ std::optional<bool> faturarTransacao(const DadosFaturamento& dados, platform::ui
         Mensagem(LblMensagem, "Gerando Boleto para os Títulos do Romaneio " + romaneio + " ...");
         GeraBoletosFaturamento(true, dados.romaneio);
         AtualizaLinhaDigitavel(dados);
-        // As on the server, the steps after that commit form a transaction again, which an
-        // error rolls back.
-        if (!DataModule_Library->Database1.InTransaction())
-            DataModule_Library->Database1.StartTransaction();
+        ReabreTransacao();
     }
     AtualizaNumeroTitulos(dados.romaneio);
     const std::optional<bool> distribuido = PassoZidovuve(dados);

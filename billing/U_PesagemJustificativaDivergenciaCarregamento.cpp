@@ -130,12 +130,40 @@ bool TF_PesagemJustificativaDivergenciaCarregamento::GravaLiberacao()
     }
 }
 
-// Without the company's sender or a superior's address the mail is not composed. The
-// account is the deployment's mail setting; a failed send warns and keeps the release.
+namespace {
+
+// The company's mail account: its server, port, security and authentication flags, its sender
+// as the user. A company without a server sends through the deployment's [mail] setting.
+platform::os::SmtpServer ServidorEmail(platform::db::Query& Conta)
+{
+    const std::string servidor = platform::text::Trim(Conta.FieldByName("SMTP").AsString());
+    if (servidor.empty())
+        return platform::os::SmtpServerFromSettings(platform::os::Settings::Current());
+    platform::os::SmtpServer smtp;
+    smtp.host = servidor;
+    const bool seguro = Conta.FieldByName("POSSUI_CONEXAO_SEGURA_SSL").AsInteger() == 1;
+    smtp.port = Conta.FieldByName("PORTA").IsNull() ? (seguro ? 465 : 25) : Conta.FieldByName("PORTA").AsInteger();
+    // A secure account is encrypted from the start on the SMTPS port, by STARTTLS on any other.
+    smtp.security = !seguro ? platform::os::SmtpSecurity::None
+                    : smtp.port == 465 ? platform::os::SmtpSecurity::Tls
+                                       : platform::os::SmtpSecurity::StartTls;
+    if (Conta.FieldByName("UTILIZA_AUTENTICACAO_SERVIDOR").AsInteger() == 1) {
+        smtp.user = Conta.FieldByName("MAIL_FATURAMENTO_SAIDA").AsString();
+        smtp.password = Conta.FieldByName("SENHA_FATURAMENTO").AsString();
+    }
+    smtp.timeout = platform::os::Settings::Current().Milliseconds("mail", "timeout_ms", smtp.timeout);
+    return smtp;
+}
+
+}
+
+// Without the company's sender or a superior's address the mail is not composed; a failed
+// send warns and keeps the release.
 void TF_PesagemJustificativaDivergenciaCarregamento::EnviaEmailLiberacao()
 {
     platform::db::Query conta("Q_ContaEmail", "Data_Base");
-    conta.SQL().Add("SELECT MAIL_FATURAMENTO_SAIDA ");
+    conta.SQL().Add("SELECT MAIL_FATURAMENTO_SAIDA, SENHA_FATURAMENTO, SMTP, PORTA, ");
+    conta.SQL().Add("       UTILIZA_AUTENTICACAO_SERVIDOR, POSSUI_CONEXAO_SEGURA_SSL ");
     conta.SQL().Add("  FROM TALVO_FIS.EMPRESA ");
     conta.SQL().Add(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA ");
     conta.ParamByName("CODIGO_EMPRESA").SetAsFloat(dadosJustificativa.codigoEmpresa);
@@ -153,7 +181,7 @@ void TF_PesagemJustificativaDivergenciaCarregamento::EnviaEmailLiberacao()
     mensagem.subject = ("Liberação Romaneio " + dadosJustificativa.romaneio + " com divergência de peso").substr(0, kTextoCurto);
     mensagem.body = CorpoEmailLiberacao();
     try {
-        platform::os::SendMail(platform::os::SmtpServerFromSettings(platform::os::Settings::Current()), mensagem);
+        platform::os::SendMail(ServidorEmail(conta), mensagem);
     } catch (const platform::os::MailError&) {
         MessageDlg("A liberação foi gravada, mas não foi possível enviar o e-mail aos superiores.", MsgDlgType::Warning,
                    mbOK);

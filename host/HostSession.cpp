@@ -54,7 +54,9 @@ bool KnownUser(platform::db::Session& session, const std::string& user)
 
 }
 
-std::unique_ptr<platform::db::Session> OpenHostDatabase(const std::string& file, const std::string& user)
+namespace {
+
+void CheckDatabaseFile(const std::string& file)
 {
     namespace fs = std::filesystem;
     if (file != ":memory:") {
@@ -68,7 +70,49 @@ std::unique_ptr<platform::db::Session> OpenHostDatabase(const std::string& file,
         if (fs::exists(path) && !IsDatabaseFile(file))
             throw std::runtime_error(file + " is not a database file");
     }
+}
+
+void CheckLanguage(const SessionChoice& choice)
+{
+    if (choice.language < 1 || choice.language > 3)
+        throw std::runtime_error("language " + std::to_string(choice.language) +
+                                 " is outside 1..3 (1 Portuguese, 2 Spanish, 3 English)");
+}
+
+}
+
+std::unique_ptr<platform::db::Session> OpenHostDatabase(const std::string& file, const std::string& user)
+{
+    CheckDatabaseFile(file);
     return hostdb::OpenDatabase(file, user);
+}
+
+SessionDatabase OpenSessionDatabase(const std::string& file, const SessionChoice& choice)
+{
+    namespace fs = std::filesystem;
+    CheckLanguage(choice);
+    CheckDatabaseFile(file);
+    // A new file is made beside its place and moved there once the choice is accepted.
+    const bool made = file != ":memory:" && !fs::exists(file);
+    const std::string draft = made ? file + ".new" : file;
+    const struct Discard {
+        std::string path;
+        ~Discard()
+        {
+            if (!path.empty()) fs::remove(path);
+        }
+    } discard{made ? draft : std::string()};
+    if (made) fs::remove(draft);
+    auto session = hostdb::OpenDatabase(draft, choice.user);
+    if (session->Execute("SELECT COUNT(*) FROM TALVO_FIS.EMPRESA").rows[0][0].AsInt64() == 0)
+        hostdb::LoadDemo(*session);
+    std::string company = CheckSessionChoice(*session, choice);
+    if (made) {
+        session.reset();
+        fs::rename(draft, file);
+        session = hostdb::OpenDatabase(file, choice.user);
+    }
+    return {std::move(session), std::move(company)};
 }
 
 void AddSessionOptions(CLI::App& command, SessionChoice& choice)
@@ -90,9 +134,7 @@ std::vector<std::pair<std::string, std::string>> SessionParameters(const Session
 
 std::string CheckSessionChoice(platform::db::Session& session, const SessionChoice& choice)
 {
-    if (choice.language < 1 || choice.language > 3)
-        throw std::runtime_error("language " + std::to_string(choice.language) +
-                                 " is outside 1..3 (1 Portuguese, 2 Spanish, 3 English)");
+    CheckLanguage(choice);
     if (!KnownUser(session, choice.user))
         throw std::runtime_error("the database does not know the user " + choice.user);
     const auto company = session.Execute("SELECT RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1",

@@ -36,6 +36,17 @@ std::vector<std::pair<std::string, std::string>> SessionParameters(const Session
 // database does not have, a user it does not know and a language outside 1..3.
 std::string CheckSessionChoice(platform::db::Session& session, const SessionChoice& choice);
 
+// The host database of a command that runs a session, and the name of the chosen company.
+struct SessionDatabase {
+    std::unique_ptr<platform::db::Session> session;
+    std::string company;
+};
+
+// Opens the host database as OpenHostDatabase does, filling an empty one with the demo data,
+// and checks the session choice. A new file is put in place only once the choice is
+// accepted: a refused choice writes nothing.
+SessionDatabase OpenSessionDatabase(const std::string& file, const SessionChoice& choice);
+
 // Writes the session rows (n_value numbers their order) and sets the company and the
 // NLS settings on the host's own connection, as the host's login does.
 void WriteSessionRows(platform::db::Session& session, const SessionChoice& choice);

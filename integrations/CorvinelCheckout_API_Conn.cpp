@@ -53,8 +53,8 @@ const char* Verbo(const std::string& AOperacao)
 platform::net::HttpOptions Opcoes()
 {
     platform::net::HttpOptions opcoes;
-    opcoes.totalTimeout = std::chrono::milliseconds(
-        std::stoll(platform::os::Settings::Current().Get("checkout", "tempo_limite_ms", "30000")));
+    opcoes.totalTimeout =
+        platform::os::Settings::Current().Milliseconds("checkout", "tempo_limite_ms", std::chrono::milliseconds(30000));
     opcoes.connectTimeout = std::min(opcoes.connectTimeout, opcoes.totalTimeout);
     return opcoes;
 }
@@ -181,8 +181,9 @@ std::string TCorvinelCheckoutConn::RequestJson(const std::string& AIdAPI, const 
                         throw Falha(AJsonRetorno);
                     AJsonRetorno = RetornaJsonExpirado();
                 }
-            } catch (const std::exception&) {
-                throw Falha("Erro ao executar " + AJsonRetorno);
+            } catch (const std::exception& erro) {
+                // A transport failure has no answer: its own cause is the one the clerk reads.
+                throw Falha("Erro ao executar " + (AJsonRetorno.empty() ? std::string(erro.what()) : AJsonRetorno));
             }
         } catch (const Falha& falha) {
             const std::string erro = TConexao::RetornaJsonErro(falha.what());

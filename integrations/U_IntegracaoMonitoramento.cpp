@@ -40,7 +40,7 @@ std::time_t Segundos(const std::string& Texto)
 {
     int ano = 0, mes = 0, dia = 0, hora = 0, minuto = 0, segundo = 0;
     if (std::sscanf(Texto.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &ano, &mes, &dia, &hora, &minuto, &segundo) != 6)
-        throw std::invalid_argument("'" + Texto + "' is not a valid date and time");
+        throw std::invalid_argument("'" + Texto + "' não é uma data e hora válida");
     std::tm utc{};
     utc.tm_year = ano - 1900;
     utc.tm_mon = mes - 1;

@@ -4,6 +4,7 @@
 
 #include "integrations/ApisulLog.h"
 #include "platform/db/Errors.h"
+#include "platform/os/Settings.h"
 #include "platform/text/DateFormat.h"
 
 #include <algorithm>
@@ -112,7 +113,12 @@ std::shared_ptr<ApisulLog::ISMP> Janela::PortaSMP(bool Captura)
     if (url.empty())
         throw std::runtime_error("Atenção, URL da API " + Campo(Q_ParametrosIntegracao, "INTEGRACAO") +
                                  " não parametrizada no Console de Integração");
-    return ApisulLog::GetISMP(false, url, Captura ? HTTPRIO : nullptr);
+    auto transporte = Captura ? HTTPRIO : std::make_shared<platform::net::soap::THTTPRIO>();
+    const platform::os::Settings& ajustes = platform::os::Settings::Current();
+    transporte->Options().connectTimeout =
+        ajustes.Milliseconds("smp", "connect_timeout_ms", std::chrono::milliseconds(10000));
+    transporte->Options().totalTimeout = ajustes.Milliseconds("smp", "read_timeout_ms", std::chrono::milliseconds(60000));
+    return ApisulLog::GetISMP(false, url, transporte);
 }
 
 void Janela::GravaLogSMP(int StatusCode, const std::string& Identificador, const std::string& Retorno,

@@ -45,7 +45,7 @@ bool Procura(const Json& No, const std::string& Nome, bool ParaNoVazio, std::str
                 return true;
         } else if (membro.is_array()) {
             if (membro.empty() || !membro.front().is_object())
-                throw std::runtime_error("array without an object");
+                throw std::runtime_error("Resposta JSON com lista sem objeto");
             if (Procura(membro.front(), Nome, ParaNoVazio, Valor))
                 return true;
         } else if (platform::text::LowerCase(platform::text::Trim(it.key())) == Nome) {

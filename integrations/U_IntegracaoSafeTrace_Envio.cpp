@@ -28,11 +28,6 @@ std::string Numero(double valor)
     return std::to_string(static_cast<long long>(valor));
 }
 
-std::chrono::milliseconds Tempo(const char* chave, const char* padrao)
-{
-    return std::chrono::milliseconds(std::stoll(platform::os::Settings::Current().Get("safetrace", chave, padrao)));
-}
-
 // Where an XML is stored: the table, its id and the id's sequence, and its key.
 struct Documento {
     const char* tabela;
@@ -215,8 +210,10 @@ void ChamarEnvioXMLSafeTrace(const std::string& URL, const std::string& XML, con
                              const std::string& Senha, int Empresa, std::string& Retorno)
 {
     platform::net::HttpOptions opcoes;
-    opcoes.connectTimeout = Tempo("connect_timeout_ms", "10000");
-    opcoes.totalTimeout = Tempo("read_timeout_ms", "60000");
+    opcoes.connectTimeout =
+        platform::os::Settings::Current().Milliseconds("safetrace", "connect_timeout_ms", std::chrono::milliseconds(10000));
+    opcoes.totalTimeout =
+        platform::os::Settings::Current().Milliseconds("safetrace", "read_timeout_ms", std::chrono::milliseconds(60000));
     auto rio = std::make_shared<platform::net::soap::THTTPRIO>(opcoes);
     rio->Auth = platform::net::HttpAuth::Basic(Usuario, Senha);
     try {

@@ -235,11 +235,6 @@ const Tipos& T()
     return tipos;
 }
 
-std::chrono::milliseconds Tempo(const char* Chave, const char* Padrao)
-{
-    return std::chrono::milliseconds(std::stol(platform::os::Settings::Current().Get("ravex", Chave, Padrao)));
-}
-
 }  // namespace
 
 std::string DefaultHost()
@@ -343,8 +338,10 @@ std::shared_ptr<SiviraFullWebServiceSoap> GetSiviraFullWebServiceSoap(bool UseWS
                                                               "SiviraFullWebServiceSoap12"};
     if (!HTTPRIO) {
         platform::net::HttpOptions opcoes;
-        opcoes.connectTimeout = Tempo("connect_timeout_ms", "10000");
-        opcoes.totalTimeout = Tempo("read_timeout_ms", "60000");
+        opcoes.connectTimeout =
+            platform::os::Settings::Current().Milliseconds("ravex", "connect_timeout_ms", std::chrono::milliseconds(10000));
+        opcoes.totalTimeout =
+            platform::os::Settings::Current().Milliseconds("ravex", "read_timeout_ms", std::chrono::milliseconds(60000));
         HTTPRIO = std::make_shared<THTTPRIO>(opcoes);
     }
     return std::make_shared<SiviraFullWebServiceSoap>(

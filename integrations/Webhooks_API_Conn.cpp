@@ -30,11 +30,6 @@ const char* const kConexao = "Conexao";
 const char* const kCompartilhada = "Data_Base";
 constexpr int kConexaoRecusada = 10061;
 
-std::chrono::milliseconds Tempo(const char* chave, const char* padrao)
-{
-    return std::chrono::milliseconds(std::stoll(platform::os::Settings::Current().Get("webhooks", chave, padrao)));
-}
-
 std::string Maiusculas(const std::string& texto)
 {
     return platform::text::UpperCase(texto);
@@ -207,8 +202,10 @@ std::optional<platform::net::HttpResponse> Envia(const TDadosAPI& Api, const std
     if (!verbo)
         return std::nullopt;
     platform::net::HttpOptions opcoes;
-    opcoes.connectTimeout = Tempo("connect_timeout_ms", "5000");
-    opcoes.totalTimeout = Tempo("read_timeout_ms", "15000");
+    opcoes.connectTimeout =
+        platform::os::Settings::Current().Milliseconds("webhooks", "connect_timeout_ms", std::chrono::milliseconds(5000));
+    opcoes.totalTimeout =
+        platform::os::Settings::Current().Milliseconds("webhooks", "read_timeout_ms", std::chrono::milliseconds(15000));
     opcoes.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
     platform::net::HttpClient cliente(opcoes);
     platform::net::HttpRequest pedido;

@@ -72,12 +72,12 @@ long long Inteiro(const Json& Valor, const char* Nome)
             return numero;
     } catch (const std::exception&) {
     }
-    throw std::runtime_error("'" + texto + "' is not a valid integer value (" + Nome + ")");
+    throw std::runtime_error("'" + texto + "' não é um número inteiro válido no campo " + Nome + " da resposta");
 }
 
 std::string Texto(const Json& Objeto, const char* Nome)
 {
-    return platform::net::JsonScalarText(Objeto.at(Nome));
+    return platform::net::JsonScalarText(platform::net::JsonMember(Objeto, Nome));
 }
 
 Json Objeto(const std::string& Resposta)
@@ -86,7 +86,7 @@ Json Objeto(const std::string& Resposta)
         throw Recusa(kRetornoVazio);
     Json objeto = platform::net::ParseJson(Resposta);
     if (!objeto.is_object())
-        throw std::runtime_error("JSON object expected: " + Resposta.substr(0, 200));
+        throw std::runtime_error("A resposta não é um objeto JSON: " + Resposta.substr(0, 200));
     return objeto;
 }
 
@@ -94,7 +94,7 @@ Json Objeto(const std::string& Resposta)
 DateTime DataIso(const std::string& Texto)
 {
     if (Texto.size() < 10 || Texto[4] != '-' || Texto[7] != '-')
-        throw std::runtime_error("'" + Texto + "' is not a valid ISO 8601 date");
+        throw std::runtime_error("'" + Texto + "' não é uma data válida no formato ISO 8601");
     DateTime data = platform::text::EncodeDate(std::stoi(Texto.substr(0, 4)), std::stoi(Texto.substr(5, 2)),
                                                std::stoi(Texto.substr(8, 2)));
     if (Texto.size() >= 19 && Texto[10] == 'T')
@@ -173,7 +173,7 @@ void GravaRetornoLink(TCorvinelCheckoutConn& Conn, const TCieloCheckout::Pedido&
     const Json resposta = Objeto(Resposta);
     const std::string id = Texto(resposta, "id");
     const std::string url = Texto(resposta, "shortUrl");
-    const long long preco = Inteiro(resposta.at("price"), "price");
+    const long long preco = Inteiro(platform::net::JsonMember(resposta, "price"), "price");
     const DateTime vigencia = resposta.contains("expirationDate")
                                   ? DataIso(Texto(resposta, "expirationDate"))
                                   : DateTime(platform::text::Now().Value() + kHorasVigencia);
@@ -223,15 +223,15 @@ void GravaRetornoPagamentosLink(TCorvinelCheckoutConn& Conn, const TCieloCheckou
                                 const std::string& Resposta)
 {
     const Json resposta = Objeto(Resposta);
-    const Json& pedidos = resposta.at("orders");
+    const Json& pedidos = platform::net::JsonMember(resposta, "orders");
     if (!pedidos.is_array() || pedidos.empty())
         return;
     const Json& primeiro = pedidos.front();
     const std::string orderNumber = Texto(primeiro, "orderNumber");
-    const Json& pagamento = primeiro.at("payment");
+    const Json& pagamento = platform::net::JsonMember(primeiro, "payment");
     const DateTime criado = DataIso(Texto(pagamento, "createdDate"));
     const int status = RetornaStatusTransacao(Texto(pagamento, "status"));
-    const long long preco = Inteiro(pagamento.at("price"), "price");
+    const long long preco = Inteiro(platform::net::JsonMember(pagamento, "price"), "price");
     const Desfecho* d = DesfechoPagamentoLink(status);
     if (!d)
         return;
@@ -253,10 +253,10 @@ void GravaRetornoOrderNumber(TCorvinelCheckoutConn& Conn, const TCieloCheckout::
 {
     const Json resposta = Objeto(Resposta);
     std::string preco;
-    const Json& itens = resposta.at("cart").at("items");
+    const Json& itens = platform::net::JsonMember(platform::net::JsonMember(resposta, "cart"), "items");
     if (itens.is_array() && !itens.empty())
         preco = itens.front().contains("unitPrice") ? Texto(itens.front(), "unitPrice") : "0";
-    const Json& pagamento = resposta.at("payment");
+    const Json& pagamento = platform::net::JsonMember(resposta, "payment");
     const DateTime criado = DataIso(Texto(pagamento, "createdDate"));
     const DateTime finalizado = DataIso(Texto(pagamento, "finishedDate"));
     const int status = RetornaStatusTransacao(Texto(pagamento, "status"));
@@ -299,7 +299,7 @@ void GravaRetornoTransacao(TCorvinelCheckoutConn& Conn, const TCieloCheckout::Pe
                            const std::string& Resposta, bool Captura)
 {
     const Json resposta = Objeto(Resposta);
-    const long long status = Inteiro(resposta.at("status"), "status");
+    const long long status = Inteiro(platform::net::JsonMember(resposta, "status"), "status");
     if (Captura)
         if (const char* recusa = RecusaCaptura(status))
             throw Recusa(std::string("Erro ao capturar a transação: ") + recusa);
@@ -444,7 +444,7 @@ void ValidaToken(TCorvinelCheckoutConn& Conn, const std::string& AIdPedido, cons
         const Json resposta = Objeto(retorno);
         const std::string token = Texto(resposta, "access_token");
         Texto(resposta, "token_type");
-        const long long segundos = Inteiro(resposta.at("expires_in"), "expires_in");
+        const long long segundos = Inteiro(platform::net::JsonMember(resposta, "expires_in"), "expires_in");
         const DateTime validade(platform::text::Now().Value() + static_cast<double>(segundos) / 86400.0);
         ExecutaBloco(Conn,
                      {"UPDATE TALVO_MAT.INTEGRACAO_API SET TOKEN = :TOKEN, VALIDADE_TOKEN = :VALIDADE ",

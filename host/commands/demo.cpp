@@ -1,8 +1,6 @@
 #include "host/Commands.h"
 #include "host/HostSession.h"
 
-#include "hostdb/HostDb.h"
-
 #include <iostream>
 
 namespace talvo::host {
@@ -28,11 +26,8 @@ void PrintRows(platform::db::Session& session, const std::string& title, const s
 
 int RunDemo(const DemoOptions& options)
 {
-    auto session = OpenHostDatabase(options.database, options.choice.user);
-    if (session->Execute("SELECT COUNT(*) FROM TALVO_FIS.EMPRESA").rows[0][0].AsInt64() == 0)
-        hostdb::LoadDemo(*session);
+    auto [session, company] = OpenSessionDatabase(options.database, options.choice);
     std::cout << "Host database " << options.database << ", user " << session->User() << '\n';
-    const std::string company = CheckSessionChoice(*session, options.choice);
     std::cout << "Company " << options.choice.company << " - " << company << '\n';
 
     WriteSessionRows(*session, options.choice);

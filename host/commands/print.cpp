@@ -2,7 +2,6 @@
 #include "host/HostSession.h"
 #include "host/LooseInvoices.h"
 
-#include "hostdb/HostDb.h"
 #include "platform/print/Port.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
@@ -67,10 +66,7 @@ int RunPrint(const PrintOptions& options)
     const std::vector<long long> ids = ParseNoteIds(options.ids);
     LoadedLibrary library(LibraryFile());
     const LooseInvoiceExport& what = FindLooseInvoiceExport(library, options.exportName);
-    auto session = OpenHostDatabase(options.database, options.choice.user);
-    if (session->Execute("SELECT COUNT(*) FROM TALVO_FIS.EMPRESA").rows[0][0].AsInt64() == 0)
-        hostdb::LoadDemo(*session);
-    CheckSessionChoice(*session, options.choice);
+    auto session = OpenSessionDatabase(options.database, options.choice).session;
     WriteSessionRows(*session, options.choice);
     library.DBSync(*session);
 

@@ -7,10 +7,12 @@
 #include "platform/db/engine/Tokenizer.h"
 #include "platform/text/Strings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <termios.h>
 #include <unistd.h>
 
 namespace talvo::host {
@@ -157,7 +159,8 @@ StatementKind KindOf(const std::string& statement)
 // Runs one statement and shows its result; a change runs inside the console's transaction, started
 // by the first change after the links it names are attached (SQLite attaches outside transactions only).
 // False when it failed (the transaction is then left as it was before it).
-bool Run(platform::db::Session& session, const std::string& statement, const SqlOptions& options)
+bool Run(platform::db::Session& session, const std::string& statement, const SqlOptions& options,
+         const platform::db::Binds& binds = {})
 {
     try {
         const StatementKind kind = KindOf(statement);
@@ -167,7 +170,7 @@ bool Run(platform::db::Session& session, const std::string& statement, const Sql
             session.AttachLinksOf(statement);
             session.StartTransaction();
         }
-        const Result result = session.Execute(statement);
+        const Result result = session.Execute(statement, binds);
         if (IsBlock(statement) && !options.csv)
             Message(std::cout, "procedimento PL/SQL concluído com sucesso.");
         else
@@ -191,6 +194,43 @@ int RunScript(platform::db::Session& session, const SqlOptions& options)
     return 0;
 }
 
+// A line typed at the terminal without being shown.
+std::string ReadHidden(const std::string& prompt)
+{
+    std::cout << prompt << std::flush;
+    termios shown{};
+    const bool terminal = tcgetattr(STDIN_FILENO, &shown) == 0;
+    if (terminal) {
+        termios hidden = shown;
+        hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+    }
+    std::string text;
+    std::getline(std::cin, text);
+    if (terminal)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
+    std::cout << '\n';
+    return text;
+}
+
+// The values of a statement's bind variables, each asked for once and read without echo, so that
+// a password (DEFINE_SENHA('USUARIO', :senha)) never shows on the screen.
+platform::db::Binds AskBinds(const std::string& statement)
+{
+    namespace engine = platform::db::engine;
+    platform::db::Binds binds;
+    for (const engine::Token& token : engine::Tokenize(statement)) {
+        if (!token.Is(engine::TokenKind::Bind))
+            continue;
+        const bool asked = std::any_of(binds.begin(), binds.end(), [&](const platform::db::Bind& bind) {
+            return platform::text::AnsiSameText(bind.name, token.text);
+        });
+        if (!asked)
+            binds.push_back({token.text, Variant(ReadHidden("Valor de :" + token.text + ": "))});
+    }
+    return binds;
+}
+
 // Typed at a terminal: a prompt per statement ("SQL> ", then line numbers), each
 // statement run as soon as it is complete, errors shown without ending the session,
 // and the work committed at the end of the input or on EXIT.
@@ -211,7 +251,7 @@ int RunTerminal(platform::db::Session& session, const SqlOptions& options)
         statements.pop_back();
         pending = rest.substr(0, rest.size() - mark.size());
         for (const std::string& statement : statements)
-            Run(session, statement, options);
+            Run(session, statement, options, AskBinds(statement));
         line = pending.empty() ? 1 : line + 1;
         std::cout << (line == 1 ? std::string("SQL> ") : platform::text::PadLeft(std::to_string(line), 3) + "  ")
                   << std::flush;

@@ -5,7 +5,6 @@
 #include "host/ManagerEDocDemo.h"
 #include "host/PlugBoletoDemo.h"
 
-#include "hostdb/HostDb.h"
 #include "platform/db/Database.h"
 #include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
@@ -171,10 +170,7 @@ int RunUi(const UiOptions& options)
                                    platform::os::Settings::Current().Get("shell", "print_in_browser", "0") == "1");
     const platform::os::ScopedShell pageShell(shell);
 
-    auto session = OpenHostDatabase(options.database, options.choice.user);
-    if (session->Execute("SELECT COUNT(*) FROM TALVO_FIS.EMPRESA").rows[0][0].AsInt64() == 0)
-        hostdb::LoadDemo(*session);
-    const std::string company = CheckSessionChoice(*session, options.choice);
+    auto [session, company] = OpenSessionDatabase(options.database, options.choice);
     const auto managerEDoc = IniciaManagerEDocDemo(*session);
     const auto integracoes = IniciaIntegracoesDemo(*session, managerEDoc.get());
     const auto plugBoleto = IniciaPlugBoletoDemo(*session);

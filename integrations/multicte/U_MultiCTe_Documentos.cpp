@@ -114,7 +114,7 @@ DateTime DataEmissao(const std::string& texto)
     DateTime data;
     if (platform::text::TryStrToDateTime(texto, data) || DataIso(texto, data))
         return platform::text::DateOf(data);
-    throw platform::text::ConvertError("'" + texto + "' is not a valid date and time");
+    throw platform::text::ConvertError("'" + texto + "' não é uma data e hora válida");
 }
 
 }

@@ -29,7 +29,7 @@ void Component::SetName(std::string AName)
     if (!AName.empty() && owner_) {
         Component* other = owner_->FindComponent(AName);
         if (other && other != this)
-            throw EInvalidOperation("A component named " + AName + " already exists");
+            throw EInvalidOperation("Já existe um componente chamado " + AName);
     }
     name_ = std::move(AName);
 }

@@ -77,15 +77,15 @@ void Database::Fail(const std::string& message) const
 
 void Database::SetDatabaseName(const std::string& databaseName)
 {
-    if (Connected()) Fail("Cannot perform this operation on an open database");
+    if (Connected()) Fail("Operação não permitida com o banco de dados conectado");
     databaseName_ = databaseName;
 }
 
 void Database::SetHandle(engine::Session* handle)
 {
     if (handle == handle_) return;
-    if (own_) Fail("Cannot perform this operation on an open database");
-    if (handle && !SameText(SessionOf(handle), SessionName)) Fail("Database handle owned by a different session");
+    if (own_) Fail("Operação não permitida com o banco de dados conectado");
+    if (handle && !SameText(SessionOf(handle), SessionName)) Fail("A conexão pertence a outra sessão");
     if (!handle) CloseDataSets();
     handle_ = handle;
 }
@@ -93,9 +93,9 @@ void Database::SetHandle(engine::Session* handle)
 void Database::Open()
 {
     if (Connected()) return;
-    if (!CurrentConnector()) Fail("No connection can be opened for database '" + databaseName_ + "'");
+    if (!CurrentConnector()) Fail("Nenhuma conexão pode ser aberta para o banco de dados '" + databaseName_ + "'");
     std::unique_ptr<engine::Session> session = CurrentConnector()(Params);
-    if (!session) Fail("No connection can be opened for database '" + databaseName_ + "'");
+    if (!session) Fail("Nenhuma conexão pode ser aberta para o banco de dados '" + databaseName_ + "'");
     if (!SameText(SessionName, "Default")) SetHandleSession(session.get(), SessionName);
     own_ = std::move(session);
     handle_ = own_.get();
@@ -139,21 +139,21 @@ engine::Session& Database::Session()
 
 void Database::StartTransaction()
 {
-    if (!Connected()) Fail("Cannot perform this operation on a closed database");
+    if (!Connected()) Fail("Operação não permitida com o banco de dados desconectado");
     RaiseUndoFailure();
     handle_->StartTransaction();
 }
 
 void Database::Commit()
 {
-    if (!Connected()) Fail("Cannot perform this operation on a closed database");
+    if (!Connected()) Fail("Operação não permitida com o banco de dados desconectado");
     RaiseUndoFailure();
     handle_->Commit();
 }
 
 void Database::Rollback()
 {
-    if (!Connected()) Fail("Cannot perform this operation on a closed database");
+    if (!Connected()) Fail("Operação não permitida com o banco de dados desconectado");
     handle_->Rollback();
 }
 
@@ -201,6 +201,28 @@ void Database::RollbackFromGuard() noexcept
             std::string("Falha ao desfazer a transação anterior; o que ela devia deixar gravado pode não ter ficado salvo: ") +
             error.what();
     }
+}
+
+Savepoint::Savepoint(Database& database) : database_(database)
+{
+    if (!database_.InTransaction()) database_.Fail("Ponto de retorno pedido fora de uma transação");
+    mark_ = database_.Session().Savepoint();
+}
+
+Savepoint::~Savepoint()
+{
+    if (done_ || !database_.InTransaction()) return;
+    try {
+        database_.Session().RollbackToSavepoint(mark_);
+    } catch (const std::exception& error) {
+        database_.undoFailure_ = std::string("Falha ao desfazer as gravações desde o ponto de retorno: ") + error.what();
+    }
+}
+
+void Savepoint::Release()
+{
+    if (database_.InTransaction()) database_.Session().ReleaseSavepoint(mark_);
+    done_ = true;
 }
 
 Transaction::~Transaction()

@@ -79,6 +79,7 @@ public:
 private:
     friend class Query;
     friend class StoredProc;
+    friend class Savepoint;
     void Attach(Dataset* dataset);
     void Detach(Dataset* dataset);
     [[noreturn]] void Fail(const std::string& message) const;
@@ -91,6 +92,22 @@ private:
     bool autonomous_ = false;
     std::vector<Dataset*> datasets_;
     std::string undoFailure_;
+};
+
+// A mark in the transaction open on the database: left without Release, everything written since
+// is undone, and the transaction stays open.
+class Savepoint {
+public:
+    explicit Savepoint(Database& database);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void Release();
+
+private:
+    Database& database_;
+    std::size_t mark_;
+    bool done_ = false;
 };
 
 // Runs a transaction on the database for its lifetime: rolled back when left without Commit.

@@ -58,7 +58,7 @@ std::string FieldList::Prefix() const
 Field& FieldList::operator[](int index) const
 {
     if (index < 0 || index >= Count())
-        throw DatabaseError(Prefix() + "Field index out of range (" + std::to_string(index) + ")");
+        throw DatabaseError(Prefix() + "Índice de campo fora do limite (" + std::to_string(index) + ")");
     return *fields_[static_cast<size_t>(index)];
 }
 
@@ -72,7 +72,7 @@ Field* FieldList::Find(const std::string& name) const
 Field& FieldList::ByName(const std::string& name) const
 {
     Field* field = Find(name);
-    if (!field) throw DatabaseError(Prefix() + "Field '" + name + "' not found");
+    if (!field) throw DatabaseError(Prefix() + "Campo '" + name + "' não encontrado");
     return *field;
 }
 
@@ -95,13 +95,13 @@ void Dataset::Fail(const std::string& message) const
 
 void Dataset::CheckActive() const
 {
-    if (!Active()) Fail("Cannot perform this operation on a closed dataset");
+    if (!Active()) Fail("Operação não permitida com a consulta fechada");
 }
 
 Field& Dataset::AddField(const std::string& name, DataType type, int size, FieldKind kind)
 {
-    if (Active()) Fail("Cannot perform this operation on an open dataset");
-    if (fields_.Find(name)) Fail("Duplicate field name '" + name + "'");
+    if (Active()) Fail("Operação não permitida com a consulta aberta");
+    if (fields_.Find(name)) Fail("Nome de campo repetido '" + name + "'");
     ownedFields_.push_back(std::make_unique<Field>(*this, name, type, size, kind));
     Field* field = ownedFields_.back().get();
     field->index_ = fields_.Count();
@@ -140,7 +140,7 @@ void Dataset::SetColumns(const std::vector<Column>& columns)
         Field& field = *fields_.fields_[static_cast<size_t>(f)];
         if (field.Kind() == FieldKind::Data &&
             std::find(columnToField_.begin(), columnToField_.end(), f) == columnToField_.end())
-            Fail("Field '" + field.FieldName() + "' not found");
+            Fail("Campo '" + field.FieldName() + "' não encontrado");
     }
     directRows_ = definedFieldCount_ == 0 && static_cast<int>(columns.size()) == fields_.Count();
     for (size_t c = 0; directRows_ && c < columns.size(); ++c) directRows_ = columnToField_[c] == static_cast<int>(c);
@@ -281,7 +281,7 @@ void Dataset::OnRow(Row& row, DatasetState state, const std::function<void()>& b
 void Dataset::ReadRow(int recNo, const std::function<void(Bookmark)>& read)
 {
     CheckActive();
-    if (recNo < 1 || recNo > static_cast<int>(view_.size())) Fail("Record not found");
+    if (recNo < 1 || recNo > static_cast<int>(view_.size())) Fail("Registro não encontrado");
     Row& row = *view_[static_cast<size_t>(recNo - 1)];
     OnRow(row, DatasetState::Filter, [&] { read(row.id); });
 }
@@ -381,8 +381,8 @@ void Dataset::SetFieldValue(Field& field, const Variant& value)
         calcRow_->values[index] = field.Convert(value);
         return;
     }
-    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) Fail("Dataset not in edit or insert mode");
-    if (field.ReadOnly || field.Kind() != FieldKind::Data) Fail("Field '" + field.FieldName() + "' cannot be modified");
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) Fail("A consulta não está em edição nem em inclusão");
+    if (field.ReadOnly || field.Kind() != FieldKind::Data) Fail("O campo '" + field.FieldName() + "' não pode ser alterado");
     Variant converted = field.Convert(value);
     // A handler may post or cancel the row it edits; then that ending has already told the controls.
     const Row* edited = buffer_.get();
@@ -493,7 +493,7 @@ void Dataset::SetRecNo(int recNo)
 {
     CheckActive();
     if (recNo < 1 || recNo > RecordCount())
-        Fail("Record number " + std::to_string(recNo) + " out of range (1 to " + std::to_string(RecordCount()) + ")");
+        Fail("Registro número " + std::to_string(recNo) + " fora do limite (1 a " + std::to_string(RecordCount()) + ")");
     CheckBrowseMode();
     if (BeforeScroll) BeforeScroll(*this);
     MoveTo(recNo - 1, false, false);
@@ -566,14 +566,14 @@ void Dataset::Edit()
 void Dataset::Post()
 {
     CheckActive();
-    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) Fail("Dataset not in edit or insert mode");
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) Fail("A consulta não está em edição nem em inclusão");
     // A control's pending text or a BeforePost handler may itself post or cancel the row.
     Notify(DataEvent::UpdateRecord);
     if (buffer_ && BeforePost) BeforePost(*this);
     if (!buffer_) return;
     for (Field* field : fields_.fields_)
         if (field->Required && field->Kind() == FieldKind::Data && Blank(buffer_->values[static_cast<size_t>(field->Index())]))
-            Fail("Field '" + field->DisplayLabel() + "' must have a value");
+            Fail("O campo '" + field->DisplayLabel() + "' deve ser preenchido");
     Row* posted = nullptr;
     bool inOrder = false;
     if (state_ == DatasetState::Insert) {
@@ -651,7 +651,7 @@ void Dataset::Delete()
         Cancel();
         return;
     }
-    if (view_.empty()) Fail("Cannot perform this operation on an empty dataset");
+    if (view_.empty()) Fail("Operação não permitida com a consulta vazia");
     CheckCanModify();
     if (BeforeDelete) BeforeDelete(*this);
     if (BeforeScroll) BeforeScroll(*this);
@@ -716,7 +716,7 @@ Dataset::Row* Dataset::FindRow(const std::string& keyFields, const std::vector<V
     CheckActive();
     std::vector<int> fields = FieldIndexes(keyFields);
     if (fields.size() != values.size() || fields.empty())
-        Fail("Locate of " + keyFields + " needs one value per field");
+        Fail("A busca por " + keyFields + " precisa de um valor por campo");
     for (Row* row : view_) {
         CalculateRow(*row);
         if (Matches(*row, fields, values, options)) return row;
@@ -797,7 +797,7 @@ void Dataset::GotoBookmark(Bookmark bookmark)
 {
     CheckActive();
     auto found = std::find_if(view_.begin(), view_.end(), [&](const Row* r) { return r->id == bookmark; });
-    if (bookmark == 0 || found == view_.end()) Fail("Record not found");
+    if (bookmark == 0 || found == view_.end()) Fail("Registro não encontrado");
     CheckBrowseMode();
     if (BeforeScroll) BeforeScroll(*this);
     MoveTo(static_cast<int>(found - view_.begin()), false, false);
@@ -848,7 +848,7 @@ void Dataset::Notify(DataEvent event, Field* field)
 void Dataset::SetCachedUpdates(bool cached)
 {
     if (cached == cachedUpdates_) return;
-    if (Active()) Fail("Cannot perform this operation on an open dataset");
+    if (Active()) Fail("Operação não permitida com a consulta aberta");
     cachedUpdates_ = cached;
 }
 
@@ -860,7 +860,7 @@ bool Dataset::UpdatesPending() const
 void Dataset::ApplyUpdates()
 {
     CheckActive();
-    if (!cachedUpdates_) Fail("Cannot perform this operation when updates are not cached");
+    if (!cachedUpdates_) Fail("Operação não permitida sem atualizações em memória");
     CheckBrowseMode();
     for (auto& row : rows_) {
         switch (row->status) {
@@ -887,8 +887,8 @@ void Dataset::TakeStoredRow(const Dataset& source)
 {
     CheckActive();
     source.CheckActive();
-    if (state_ == DatasetState::Insert) Fail("Dataset in insert mode");
-    if (cursor_ < 0 || source.IsEmpty()) Fail("No current row");
+    if (state_ == DatasetState::Insert) Fail("A consulta está em inclusão");
+    if (cursor_ < 0 || source.IsEmpty()) Fail("Nenhum registro atual");
     buffer_.reset();
     modified_ = false;
     Row& row = *view_[static_cast<size_t>(cursor_)];

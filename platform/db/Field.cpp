@@ -1,6 +1,7 @@
 #include "platform/db/Field.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/text/ConvertError.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/EditMask.h"
 #include "platform/text/NumberFormat.h"
@@ -65,6 +66,15 @@ Variant Field::Convert(const Variant& value) const
     default: break;
     }
     if (BlankText(value)) return Variant::Null();
+    try {
+        return Typed(value);
+    } catch (const text::ConvertError& error) {
+        throw text::ConvertError(std::string(error.what()) + " no campo " + DisplayLabel());
+    }
+}
+
+Variant Field::Typed(const Variant& value) const
+{
     switch (type_) {
     case db::DataType::Integer: {
         std::int64_t n = value.AsInt64();

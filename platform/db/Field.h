@@ -103,7 +103,9 @@ public:
 private:
     friend class Dataset;
 
+    // The value in the field's type; a value that does not convert is refused naming the field.
     text::Variant Convert(const text::Variant& value) const;
+    text::Variant Typed(const text::Variant& value) const;
     std::string FormattedText(const std::string& format) const;
 
     Dataset& dataset_;

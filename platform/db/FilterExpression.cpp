@@ -45,7 +45,7 @@ std::vector<Token> Tokenize(const std::string& s)
             tokens.push_back({Token::String, value});
         } else if (c == '[') {
             size_t end = s.find(']', i);
-            if (end == std::string::npos) throw DatabaseError("Missing ] in filter: " + s);
+            if (end == std::string::npos) throw DatabaseError("Falta o ] no filtro: " + s);
             tokens.push_back({Token::Name, s.substr(i + 1, end - i - 1)});
             i = end + 1;
         } else if (c == '(' || c == ')') {
@@ -67,7 +67,7 @@ std::vector<Token> Tokenize(const std::string& s)
                 ++i;
             tokens.push_back({Token::Name, s.substr(start, i - start)});
         } else {
-            throw DatabaseError("Invalid character '" + std::string(1, static_cast<char>(c)) + "' in filter: " + s);
+            throw DatabaseError("Caractere inválido '" + std::string(1, static_cast<char>(c)) + "' no filtro: " + s);
         }
     }
     tokens.push_back({Token::End, ""});
@@ -166,7 +166,7 @@ public:
     std::shared_ptr<FilterExpression> Parse()
     {
         auto result = Or();
-        if (Peek().kind != Token::End) Fail("unexpected '" + Peek().text + "'");
+        if (Peek().kind != Token::End) Fail("'" + Peek().text + "' inesperado");
         return result;
     }
 
@@ -181,7 +181,7 @@ private:
         }
         return false;
     }
-    [[noreturn]] void Fail(const std::string& what) const { throw DatabaseError("Invalid filter (" + what + "): " + text_); }
+    [[noreturn]] void Fail(const std::string& what) const { throw DatabaseError("Filtro inválido (" + what + "): " + text_); }
 
     std::shared_ptr<FilterExpression> Or()
     {
@@ -205,23 +205,23 @@ private:
         if (Peek().kind == Token::Open) {
             Take();
             auto inner = Or();
-            if (Take().kind != Token::Close) Fail("missing )");
+            if (Take().kind != Token::Close) Fail("falta o )");
             return inner;
         }
-        if (Peek().kind != Token::Name) Fail("field name expected");
+        if (Peek().kind != Token::Name) Fail("nome de campo esperado");
         std::string field = Take().text;
         if (TakeWord("IS")) {
             bool negate = TakeWord("NOT");
-            if (!TakeWord("NULL")) Fail("NULL expected");
+            if (!TakeWord("NULL")) Fail("NULL esperado");
             return std::make_shared<IsNull>(field, negate);
         }
-        if (Peek().kind != Token::Operator) Fail("operator expected after " + field);
+        if (Peek().kind != Token::Operator) Fail("operador esperado depois de " + field);
         std::string op = Take().text;
         if (TakeWord("NULL")) {
-            if (op != "=" && op != "<>") Fail("NULL compared with " + op);
+            if (op != "=" && op != "<>") Fail("NULL comparado com " + op);
             return std::make_shared<IsNull>(field, op == "<>");
         }
-        if (Peek().kind != Token::String && Peek().kind != Token::Number) Fail("value expected after " + op);
+        if (Peek().kind != Token::String && Peek().kind != Token::Number) Fail("valor esperado depois de " + op);
         return std::make_shared<Comparison>(field, op, Take());
     }
 

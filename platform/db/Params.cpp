@@ -88,7 +88,7 @@ void Param::AssignValue(const Param& other)
 Param& ParamList::operator[](int index) const
 {
     if (index < 0 || index >= Count())
-        throw DatabaseError(owner_ + (owner_.empty() ? "" : ": ") + "Parameter index out of range (" +
+        throw DatabaseError(owner_ + (owner_.empty() ? "" : ": ") + "Índice de parâmetro fora do limite (" +
                             std::to_string(index) + ")");
     return *params_[static_cast<size_t>(index)];
 }
@@ -103,7 +103,7 @@ Param* ParamList::FindParam(const std::string& name) const
 Param& ParamList::ParamByName(const std::string& name) const
 {
     Param* param = FindParam(name);
-    if (!param) throw DatabaseError(owner_ + (owner_.empty() ? "" : ": ") + "Parameter '" + name + "' not found");
+    if (!param) throw DatabaseError(owner_ + (owner_.empty() ? "" : ": ") + "Parâmetro '" + name + "' não encontrado");
     return *param;
 }
 

@@ -46,7 +46,7 @@ Query::~Query()
 Database& Query::GetDatabase() const
 {
     Database* database = Database::Find(DatabaseName);
-    if (!database) Fail("Database '" + DatabaseName + "' not found");
+    if (!database) Fail("Banco de dados '" + DatabaseName + "' não encontrado");
     return *database;
 }
 
@@ -63,7 +63,7 @@ std::vector<std::pair<std::string, Variant>> Query::Binds() const
     for (int i = 0; i < params_.Count(); ++i) {
         const Param& param = params_[i];
         if (!param.Bound() && param.Value().IsEmpty() && param.Direction() == ParamDirection::Input)
-            Fail("No value for parameter '" + param.Name() + "'");
+            Fail("Sem valor para o parâmetro '" + param.Name() + "'");
         binds.emplace_back(param.Name(), param.BindValue());
     }
     return binds;
@@ -77,7 +77,7 @@ void Query::Prepare()
 
 void Query::OpenCursor()
 {
-    if (sql_.Count() == 0) Fail("No SQL statement available");
+    if (sql_.Count() == 0) Fail("Nenhum comando SQL definido");
     BindFromMaster();
     Database& database = GetDatabase();
     engine::Binds binds;
@@ -95,7 +95,7 @@ void Query::OpenCursor()
             }
             if (!row.empty()) AddRow(std::move(row));
         });
-    if (!described) Fail("Error creating cursor handle");
+    if (!described) Fail("O comando não devolve registros");
     attached_ = &database;
     attached_->Attach(this);
 }
@@ -108,7 +108,7 @@ void Query::CloseCursor()
 
 void Query::ExecSQL()
 {
-    if (sql_.Count() == 0) Fail("No SQL statement available");
+    if (sql_.Count() == 0) Fail("Nenhum comando SQL definido");
     Database& database = GetDatabase();
     engine::Binds binds;
     for (auto& [name, value] : Binds()) binds.push_back({name, std::move(value)});
@@ -126,12 +126,12 @@ void Query::ExecSQL()
 
 void Query::CheckCanModify() const
 {
-    if (!CachedUpdates() && !UpdateObject) Fail("Cannot modify a read-only dataset");
+    if (!CachedUpdates() && !UpdateObject) Fail("A consulta é somente leitura");
 }
 
 void Query::WriteRow(UpdateKind kind, const std::vector<Variant>& values, const std::vector<Variant>& oldValues)
 {
-    if (!UpdateObject) Fail("Cannot modify a read-only dataset");
+    if (!UpdateObject) Fail("A consulta é somente leitura");
     UpdateObject->Apply(*this, kind, values, oldValues);
 }
 

@@ -21,7 +21,7 @@ StoredProc::StoredProc(component::Component* AOwner, std::string name, std::stri
 void StoredProc::ExecProc()
 {
     Database* database = Database::Find(DatabaseName);
-    if (!database) throw DatabaseError((Name().empty() ? "" : Name() + ": ") + "Database '" + DatabaseName + "' not found");
+    if (!database) throw DatabaseError((Name().empty() ? "" : Name() + ": ") + "Banco de dados '" + DatabaseName + "' não encontrado");
     engine::Session& session = database->Session();
     std::vector<Param*> arguments;
     Param* result = nullptr;

@@ -28,7 +28,7 @@ StringList::StringList(std::initializer_list<std::string> lines) : lines_(lines)
 void StringList::CheckIndex(int index, bool allowEnd) const
 {
     if (index < 0 || index > Count() || (index == Count() && !allowEnd))
-        throw DatabaseError("List index out of bounds (" + std::to_string(index) + ")");
+        throw DatabaseError("Índice de lista fora do limite (" + std::to_string(index) + ")");
 }
 
 void StringList::Changed()

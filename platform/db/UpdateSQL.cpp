@@ -26,9 +26,9 @@ Variant ForEngine(const Variant& value)
 const char* KindName(UpdateKind kind)
 {
     switch (kind) {
-    case UpdateKind::Modify: return "modify";
-    case UpdateKind::Insert: return "insert";
-    case UpdateKind::Delete: return "delete";
+    case UpdateKind::Modify: return "alteração";
+    case UpdateKind::Insert: return "inclusão";
+    case UpdateKind::Delete: return "exclusão";
     }
     return "";
 }
@@ -51,7 +51,7 @@ void UpdateSQL::Apply(Query& dataset, UpdateKind kind, const std::vector<Variant
     std::string sql = SQL(kind).Text();
     std::vector<engine::Token> tokens = engine::Tokenize(sql);
     if (sql.find_first_not_of(" \t\r\n") == std::string::npos)
-        throw DatabaseError((Name().empty() ? "" : Name() + ": ") + "No SQL statement available for " + KindName(kind));
+        throw DatabaseError((Name().empty() ? "" : Name() + ": ") + "Nenhum comando SQL definido para " + KindName(kind));
     if (tokens.size() == 1) return;
 
     engine::Binds binds;
@@ -66,7 +66,7 @@ void UpdateSQL::Apply(Query& dataset, UpdateKind kind, const std::vector<Variant
     engine::Result result = session.Execute(sql, binds);
     bool dml = tokens[0].IsWord("INSERT") || tokens[0].IsWord("UPDATE") || tokens[0].IsWord("DELETE");
     // A row that another user changed or removed must not pass as written.
-    if (dml && result.rowsAffected != 1) throw DatabaseError("Update failed");
+    if (dml && result.rowsAffected != 1) throw DatabaseError("A gravação não alterou exatamente um registro");
 }
 
 }

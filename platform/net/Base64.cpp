@@ -46,7 +46,7 @@ std::string Base64Decode(std::string_view text) {
       continue;
     }
     int digit = ValueOf(c);
-    if (digit < 0 || padding) throw std::invalid_argument("Invalid base64 text");
+    if (digit < 0 || padding) throw std::invalid_argument("Texto em base64 inválido");
     value = (value << 6) | static_cast<unsigned>(digit);
     bits += 6;
     if (bits >= 8) {

@@ -13,7 +13,7 @@ namespace {
 
 void InitCurlOnce() {
   static const bool initialized = [] {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl could not be initialized");
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("Não foi possível iniciar a biblioteca de HTTP");
     return true;
   }();
   (void)initialized;
@@ -34,16 +34,16 @@ std::string Trim(std::string_view text) {
 
 const char* CauseText(HttpError::Cause cause) {
   switch (cause) {
-    case HttpError::Cause::ConnectionRefused: return "connection refused";
-    case HttpError::Cause::HostNotFound: return "host not found";
-    case HttpError::Cause::Timeout: return "timed out";
-    case HttpError::Cause::Tls: return "TLS failure";
-    case HttpError::Cause::ConnectionDropped: return "connection dropped";
-    case HttpError::Cause::TooManyRedirects: return "too many redirects";
-    case HttpError::Cause::File: return "file error";
+    case HttpError::Cause::ConnectionRefused: return "conexão recusada";
+    case HttpError::Cause::HostNotFound: return "servidor não encontrado";
+    case HttpError::Cause::Timeout: return "tempo de espera esgotado";
+    case HttpError::Cause::Tls: return "falha na conexão segura (TLS)";
+    case HttpError::Cause::ConnectionDropped: return "conexão interrompida";
+    case HttpError::Cause::TooManyRedirects: return "redirecionamentos demais";
+    case HttpError::Cause::File: return "erro de arquivo";
     case HttpError::Cause::Other: break;
   }
-  return "transfer failed";
+  return "falha na transferência";
 }
 
 HttpError::Cause CauseOf(CURLcode code) {
@@ -71,6 +71,8 @@ HttpError::Cause CauseOf(CURLcode code) {
     default: return HttpError::Cause::Other;
   }
 }
+
+std::string CurlCode(CURLcode code) { return "código " + std::to_string(static_cast<int>(code)); }
 
 struct Transfer {
   std::string* body = nullptr;
@@ -183,8 +185,7 @@ HttpError::HttpError(Cause cause, std::string method, std::string url, const std
       url_(std::move(url)) {}
 
 HttpStatusError::HttpStatusError(const HttpResponse& response, const std::string& method)
-    : std::runtime_error(method + " " + response.url + ": HTTP " + std::to_string(response.status) +
-                         (response.reason.empty() ? "" : " " + response.reason)),
+    : std::runtime_error(method + " " + response.url + ": o servidor respondeu HTTP " + std::to_string(response.status)),
       status_(response.status),
       body_(response.body) {}
 
@@ -199,7 +200,7 @@ struct HttpClient::Handle {
   Handle() {
     InitCurlOnce();
     curl = curl_easy_init();
-    if (!curl) throw std::runtime_error("libcurl could not create a transfer handle");
+    if (!curl) throw std::runtime_error("Não foi possível criar a transferência HTTP");
   }
   ~Handle() { curl_easy_cleanup(curl); }
 
@@ -208,7 +209,6 @@ struct HttpClient::Handle {
     std::string shownUrl = WithoutCredentials(url);
     HttpResponse response;
     Transfer transfer{&response.body, file, &response};
-    char errors[CURL_ERROR_SIZE] = {};
     SList headers;
     Mime mime;
 
@@ -217,9 +217,8 @@ struct HttpClient::Handle {
     auto set = [&](CURLoption option, auto value) {
       CURLcode code = curl_easy_setopt(curl, option, value);
       if (code != CURLE_OK)
-        throw HttpError(HttpError::Cause::Other, request.method, shownUrl, curl_easy_strerror(code));
+        throw HttpError(HttpError::Cause::Other, request.method, shownUrl, CurlCode(code));
     };
-    set(CURLOPT_ERRORBUFFER, errors);
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -271,7 +270,7 @@ struct HttpClient::Handle {
         curl_mime_name(field, part.name.c_str());
         if (!part.file.empty()) {
           if (curl_mime_filedata(field, part.file.c_str()) != CURLE_OK)
-            throw HttpError(HttpError::Cause::File, request.method, shownUrl, "cannot read " + part.file.string());
+            throw HttpError(HttpError::Cause::File, request.method, shownUrl, "não foi possível ler " + part.file.string());
         } else {
           curl_mime_data(field, part.data.data(), part.data.size());
         }
@@ -299,8 +298,9 @@ struct HttpClient::Handle {
 
     CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK) {
-      std::string detail = errors[0] ? errors : curl_easy_strerror(code);
-      throw HttpError(CauseOf(code), request.method, shownUrl, WithoutCredentials(detail));
+      // The library's own text is English; a cause it does not name shows its code.
+      const HttpError::Cause cause = CauseOf(code);
+      throw HttpError(cause, request.method, shownUrl, cause == HttpError::Cause::Other ? CurlCode(code) : "");
     }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     char* effective = nullptr;
@@ -324,7 +324,7 @@ void HttpClient::DownloadToFile(const HttpRequest& request, const std::filesyste
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     if (!out)
       throw HttpError(HttpError::Cause::File, request.method, WithoutCredentials(request.url),
-                      "cannot write " + partial.string());
+                      "não foi possível gravar " + partial.string());
     try {
       response = handle_->Perform(options_, request, &out);
     } catch (...) {
@@ -342,7 +342,7 @@ void HttpClient::DownloadToFile(const HttpRequest& request, const std::filesyste
   if (error) {
     std::filesystem::remove(partial);
     throw HttpError(HttpError::Cause::File, request.method, response.url,
-                    "cannot write " + file.string() + ": " + error.message());
+                    "não foi possível gravar " + file.string());
   }
 }
 

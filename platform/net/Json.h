@@ -26,6 +26,9 @@ std::string ToJsonText(const Json& value, bool asciiOnly = false);
 // text carries no binary noise: JsonNumber(0.1 + 0.2, 2) is written 0.3.
 Json JsonNumber(double value, int decimals);
 
+// The member of an object; JsonError naming the member when the value is no object or lacks it.
+const Json& JsonMember(const Json& object, const std::string& name);
+
 // The text of a scalar: a string as it is, a number or boolean as written in
 // JSON, null as empty; objects and arrays as their JSON text.
 std::string JsonScalarText(const Json& value);

@@ -43,7 +43,7 @@ std::string UrlDecode(std::string_view text) {
     if (text[i] == '%') {
       int high = i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
       int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
-      if (high < 0 || low < 0) throw std::invalid_argument("Invalid percent escape in \"" + std::string(text) + "\"");
+      if (high < 0 || low < 0) throw std::invalid_argument("Código de escape com % inválido em \"" + std::string(text) + "\"");
       out += static_cast<char>(high * 16 + low);
       i += 2;
     } else if (text[i] == '+') {

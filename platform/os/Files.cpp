@@ -1,5 +1,7 @@
 #include "platform/os/Files.h"
 
+#include "platform/os/SystemError.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,12 +23,12 @@ fs::path EnvironmentFolder(const char* name, const fs::path& fallback) {
 
 fs::path HomeFolder() {
   const char* home = std::getenv("HOME");
-  if (!home || !*home) throw FileError("The home folder is unknown: HOME is not set");
+  if (!home || !*home) throw FileError("A pasta pessoal é desconhecida: HOME não está definida");
   return home;
 }
 
 [[noreturn]] void Fail(const std::string& operation, const fs::path& path, const std::error_code& error) {
-  throw FileError("Cannot " + operation + " \"" + path.string() + "\": " + error.message());
+  throw FileError("Não foi possível " + operation + " \"" + path.string() + "\" (" + SystemErrorText(error) + ")");
 }
 
 bool SameLetter(char a, char b) {
@@ -40,7 +42,7 @@ fs::path TempFolder() { return EnvironmentFolder("TMPDIR", "/tmp"); }
 fs::path ExecutableFolder() {
   std::error_code error;
   fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (error) Fail("find the program's folder from", "/proc/self/exe", error);
+  if (error) Fail("achar a pasta do programa a partir de", "/proc/self/exe", error);
   return program.parent_path();
 }
 
@@ -59,7 +61,7 @@ fs::path SpecialFolderPath(SpecialFolder folder) {
     case SpecialFolder::LocalAppData: return EnvironmentFolder("XDG_DATA_HOME", HomeFolder() / ".local" / "share");
     case SpecialFolder::Temp: return TempFolder();
   }
-  throw FileError("Unknown special folder");
+  throw FileError("Pasta especial desconhecida");
 }
 
 std::string CleanFileName(std::string_view name) {
@@ -73,21 +75,21 @@ std::string CleanFileName(std::string_view name) {
 void ForceFolders(const fs::path& folder) {
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error) Fail("create the folder", folder, error);
+  if (error) Fail("criar a pasta", folder, error);
 }
 
 void ForcePrivateFolder(const fs::path& folder) {
   if (folder.has_parent_path()) ForceFolders(folder.parent_path());
   if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST)
-    Fail("create the folder", folder, std::error_code(errno, std::generic_category()));
-  if (!fs::is_directory(folder)) Fail("create the folder", folder, std::make_error_code(std::errc::not_a_directory));
+    Fail("criar a pasta", folder, std::error_code(errno, std::generic_category()));
+  if (!fs::is_directory(folder)) Fail("criar a pasta", folder, std::make_error_code(std::errc::not_a_directory));
 }
 
 void CopyFile(const fs::path& from, const fs::path& to, bool overwrite) {
   std::error_code error;
   auto options = overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none;
   fs::copy_file(from, to, options, error);
-  if (error) Fail("copy \"" + from.string() + "\" to", to, error);
+  if (error) Fail("copiar \"" + from.string() + "\" para", to, error);
 }
 
 void MoveFile(const fs::path& from, const fs::path& to) {
@@ -97,13 +99,13 @@ void MoveFile(const fs::path& from, const fs::path& to) {
     CopyFile(from, to, true);
     fs::remove(from, error);
   }
-  if (error) Fail("move \"" + from.string() + "\" to", to, error);
+  if (error) Fail("mover \"" + from.string() + "\" para", to, error);
 }
 
 bool DeleteFile(const fs::path& file) {
   std::error_code error;
   bool removed = fs::remove(file, error);
-  if (error) Fail("delete", file, error);
+  if (error) Fail("excluir", file, error);
   return removed;
 }
 
@@ -134,25 +136,25 @@ std::vector<fs::path> ListFiles(const fs::path& folder, std::string_view pattern
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     if (it->is_regular_file() && MatchesPattern(it->path().filename().string(), pattern)) files.push_back(it->path());
   }
-  if (error) Fail("list the folder", folder, error);
+  if (error) Fail("listar a pasta", folder, error);
   std::sort(files.begin(), files.end());
   return files;
 }
 
 std::string ReadBinaryFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw FileError("Cannot open \"" + file.string() + "\" for reading");
+  if (!in) throw FileError("Não foi possível abrir \"" + file.string() + "\" para leitura");
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) throw FileError("Cannot read \"" + file.string() + "\"");
+  if (in.bad()) throw FileError("Não foi possível ler \"" + file.string() + "\"");
   return bytes;
 }
 
 void WriteBinaryFile(const fs::path& file, std::string_view bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) throw FileError("Cannot open \"" + file.string() + "\" for writing");
+  if (!out) throw FileError("Não foi possível abrir \"" + file.string() + "\" para gravação");
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) throw FileError("Cannot write \"" + file.string() + "\"");
+  if (!out) throw FileError("Não foi possível gravar \"" + file.string() + "\"");
 }
 
 }  // namespace platform::os

@@ -64,7 +64,7 @@ const IniFile::Section* IniFile::Find(const std::string& section) const {
 }
 
 IniFile::Section& IniFile::FindOrAdd(const std::string& section) {
-  if (section.empty()) throw FileError("An INI section needs a name (" + file_.string() + ")");
+  if (section.empty()) throw FileError("Uma seção do arquivo INI precisa de nome (" + file_.string() + ")");
   if (Section* found = Find(section)) return *found;
   sections_.push_back({section, {}});
   return sections_.back();
@@ -93,9 +93,9 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   Load();
   if (key.empty() || key.find('=') != std::string::npos)
-    throw FileError("Invalid INI key \"" + key + "\" (" + file_.string() + ")");
+    throw FileError("Chave INI inválida \"" + key + "\" (" + file_.string() + ")");
   if (value.find_first_of("\r\n") != std::string::npos)
-    throw FileError("An INI value cannot span lines (" + section + "/" + key + ")");
+    throw FileError("Um valor INI não pode ocupar várias linhas (" + section + "/" + key + ")");
   Section& target = FindOrAdd(section);
   auto found = std::find_if(target.lines.begin(), target.lines.end(),
                             [&](const Line& line) { return line.isEntry && SameName(line.key, key); });

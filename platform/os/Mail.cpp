@@ -29,14 +29,14 @@ std::string HeaderText(std::string_view text) {
 
 void CheckHeaderValue(std::string_view what, std::string_view value) {
   for (unsigned char c : value)
-    if (c < 0x20 || c == 0x7F) throw MailError("Invalid character in the mail's " + std::string(what) + ": " + std::string(value));
+    if (c < 0x20 || c == 0x7F) throw MailError("Caractere inválido no campo " + std::string(what) + " do e-mail: " + std::string(value));
 }
 
 void CheckAddress(std::string_view address) {
-  CheckHeaderValue("address", address);
+  CheckHeaderValue("endereço", address);
   if (address.empty() || address.find('@') == std::string_view::npos ||
       address.find_first_of("<>,; ") != std::string_view::npos)
-    throw MailError("Invalid e-mail address \"" + std::string(address) + "\"");
+    throw MailError("Endereço de e-mail inválido: \"" + std::string(address) + "\"");
 }
 
 std::string Join(const std::vector<std::string>& addresses) {
@@ -93,6 +93,26 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
   return bytes;
 }
 
+// The library's own texts are English: the clerk reads the cause in Portuguese.
+std::string MailFailure(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_CONNECT: return "conexão recusada";
+    case CURLE_COULDNT_RESOLVE_HOST: return "servidor não encontrado";
+    case CURLE_OPERATION_TIMEDOUT: return "tempo de espera esgotado";
+    case CURLE_LOGIN_DENIED: return "usuário ou senha recusados";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_USE_SSL_FAILED: return "falha na conexão segura (TLS)";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: return "conexão interrompida";
+    case CURLE_SEND_FAIL_REWIND:
+    case CURLE_UPLOAD_FAILED: return "o servidor recusou a mensagem";
+    default: break;
+  }
+  return "código " + std::to_string(static_cast<int>(code));
+}
+
 struct Easy {
   CURL* curl = curl_easy_init();
   curl_slist* recipients = nullptr;
@@ -115,13 +135,13 @@ SmtpServer SmtpServerFromSettings(const Settings& settings, const std::string& s
   } else if (security == "tls") {
     server.security = SmtpSecurity::Tls;
   } else {
-    throw MailError("The setting [" + section + "] security must be none, starttls or tls, not \"" + security + "\"");
+    throw MailError("A configuração [" + section + "] security deve ser none, starttls ou tls, não \"" + security + "\"");
   }
   try {
     server.port = std::stoi(settings.Get(section, "port", security == "tls" ? "465" : "25"));
     server.timeout = std::chrono::milliseconds(std::stol(settings.Get(section, "timeout_ms", "30000")));
   } catch (const std::logic_error&) {
-    throw MailError("The settings [" + section + "] port and timeout_ms must be numbers");
+    throw MailError("As configurações [" + section + "] port e timeout_ms devem ser números");
   }
   server.user = settings.Get(section, "user", "");
   server.password = settings.Get(section, "password", "");
@@ -146,7 +166,7 @@ std::string BuildMimeMessage(const MailMessage& message, const std::string& boun
   CheckAddress(message.from);
   for (const auto* list : {&message.to, &message.cc, &message.bcc})
     for (const auto& address : *list) CheckAddress(address);
-  CheckHeaderValue("subject", message.subject);
+  CheckHeaderValue("assunto", message.subject);
 
   std::string mime = "From: " + message.from + "\r\n";
   if (!message.to.empty()) mime += "To: " + Join(message.to) + "\r\n";
@@ -163,8 +183,8 @@ std::string BuildMimeMessage(const MailMessage& message, const std::string& boun
 
   for (const auto& attachment : message.attachments) {
     std::string name = attachment.fileName.empty() ? attachment.file.filename().string() : attachment.fileName;
-    CheckHeaderValue("attachment name", name);
-    CheckHeaderValue("attachment type", attachment.contentType);
+    CheckHeaderValue("nome do anexo", name);
+    CheckHeaderValue("tipo do anexo", attachment.contentType);
     std::string escaped;
     for (char c : HeaderText(name)) escaped += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
     std::string bytes = attachment.file.empty() ? attachment.data : ReadBinaryFile(attachment.file);
@@ -179,23 +199,21 @@ std::string BuildMimeMessage(const MailMessage& message, const std::string& boun
 }
 
 void SendMail(const SmtpServer& server, const MailMessage& message) {
-  if (message.to.empty() && message.cc.empty() && message.bcc.empty()) throw MailError("The mail has no recipient");
-  CheckHeaderValue("server", server.host);
+  if (message.to.empty() && message.cc.empty() && message.bcc.empty()) throw MailError("O e-mail não tem destinatário");
+  CheckHeaderValue("servidor", server.host);
   Upload upload{BuildMimeMessage(message, RandomBoundary())};
   std::string scheme = server.security == SmtpSecurity::Tls ? "smtps://" : "smtp://";
   std::string url = scheme + server.host + ":" + std::to_string(server.port);
   std::string from = "<" + message.from + ">";
 
   Easy easy;
-  if (!easy.curl) throw MailError("libcurl could not create a transfer handle");
+  if (!easy.curl) throw MailError("Não foi possível criar a transferência do e-mail");
   for (const auto* list : {&message.to, &message.cc, &message.bcc})
     for (const auto& address : *list) {
       curl_slist* next = curl_slist_append(easy.recipients, ("<" + address + ">").c_str());
       if (!next) throw std::bad_alloc();
       easy.recipients = next;
     }
-  char errors[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(easy.curl, CURLOPT_ERRORBUFFER, errors);
   curl_easy_setopt(easy.curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy.curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
   curl_easy_setopt(easy.curl, CURLOPT_NOSIGNAL, 1L);
@@ -216,7 +234,7 @@ void SendMail(const SmtpServer& server, const MailMessage& message) {
 
   CURLcode code = curl_easy_perform(easy.curl);
   if (code != CURLE_OK)
-    throw MailError("Sending mail through " + url + " failed: " + (errors[0] ? errors : curl_easy_strerror(code)));
+    throw MailError("O envio do e-mail pelo servidor " + url + " falhou: " + MailFailure(code));
 }
 
 }  // namespace platform::os

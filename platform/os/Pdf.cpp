@@ -26,7 +26,7 @@ std::unique_ptr<QPDF> OpenPdf(const std::filesystem::path& file) {
   try {
     pdf->processFile(file.c_str());
   } catch (const std::exception& error) {
-    throw PdfError("Cannot read the PDF \"" + file.string() + "\": " + error.what());
+    throw PdfError("Não foi possível ler o PDF \"" + file.string() + "\": " + error.what());
   }
   return pdf;
 }
@@ -41,7 +41,7 @@ void WritePdf(QPDF& pdf, const std::filesystem::path& output) {
     writer.write();
   } catch (const std::exception& error) {
     std::filesystem::remove(partial);
-    throw PdfError("Cannot write the PDF \"" + output.string() + "\": " + error.what());
+    throw PdfError("Não foi possível gravar o PDF \"" + output.string() + "\": " + error.what());
   }
   MoveFile(partial, output);
 }
@@ -52,7 +52,7 @@ std::filesystem::path PdfLibrary() {
   if (!ReplacedPdfLibrary().empty()) return ReplacedPdfLibrary();
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&qpdf_get_qpdf_version), &info) == 0 || !info.dli_fname)
-    throw PdfError("The PDF library in use cannot be found");
+    throw PdfError("A biblioteca de PDF em uso não foi encontrada");
   return info.dli_fname;
 }
 
@@ -68,7 +68,7 @@ int PdfPageCount(const std::filesystem::path& file) {
 }
 
 void MergePdf(const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& output) {
-  if (inputs.empty()) throw PdfError("No PDF to merge into \"" + output.string() + "\"");
+  if (inputs.empty()) throw PdfError("Nenhum PDF para juntar em \"" + output.string() + "\"");
   QPDF merged;
   merged.emptyPDF();
   QPDFPageDocumentHelper pages(merged);
@@ -79,7 +79,7 @@ void MergePdf(const std::vector<std::filesystem::path>& inputs, const std::files
     try {
       for (auto& page : QPDFPageDocumentHelper(*sources.back()).getAllPages()) pages.addPage(page, false);
     } catch (const std::exception& error) {
-      throw PdfError("Cannot copy the pages of \"" + input.string() + "\": " + error.what());
+      throw PdfError("Não foi possível copiar as páginas de \"" + input.string() + "\": " + error.what());
     }
   }
   WritePdf(merged, output);
@@ -96,7 +96,7 @@ std::vector<std::filesystem::path> SplitPdf(const std::filesystem::path& input, 
     try {
       QPDFPageDocumentHelper(single).addPage(pages[i], false);
     } catch (const std::exception& error) {
-      throw PdfError("Cannot copy page " + std::to_string(i + 1) + " of \"" + input.string() + "\": " + error.what());
+      throw PdfError("Não foi possível copiar a página " + std::to_string(i + 1) + " de \"" + input.string() + "\": " + error.what());
     }
     files.push_back(folder / (input.stem().string() + "-" + std::to_string(i + 1) + ".pdf"));
     WritePdf(single, files.back());

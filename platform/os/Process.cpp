@@ -1,5 +1,7 @@
 #include "platform/os/Process.h"
 
+#include "platform/os/SystemError.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,7 +26,7 @@ struct Pipe {
   int ends[2] = {-1, -1};
   explicit Pipe(bool socket = false) {
     const int rc = socket ? socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) : pipe2(ends, O_CLOEXEC);
-    if (rc != 0) throw ProcessError(std::string("Cannot create a pipe: ") + std::strerror(errno));
+    if (rc != 0) throw ProcessError(std::string("Não foi possível criar a comunicação com o programa (") + SystemErrorText(errno) + ")");
   }
   ~Pipe() {
     CloseRead();
@@ -41,7 +43,7 @@ struct Pipe {
 };
 
 std::vector<char*> ArgumentPointers(const std::vector<std::string>& arguments) {
-  if (arguments.empty() || arguments[0].empty()) throw ProcessError("No program to run");
+  if (arguments.empty() || arguments[0].empty()) throw ProcessError("Nenhum programa a executar");
   std::vector<char*> pointers;
   for (const auto& argument : arguments) pointers.push_back(const_cast<char*>(argument.c_str()));
   pointers.push_back(nullptr);
@@ -58,14 +60,14 @@ pid_t Spawn(const std::vector<std::string>& arguments, FileActions& actions) {
   auto pointers = ArgumentPointers(arguments);
   pid_t pid = 0;
   int error = posix_spawnp(&pid, pointers[0], &actions.actions, nullptr, pointers.data(), environ);
-  if (error != 0) throw ProcessError("Cannot run \"" + arguments[0] + "\": " + std::strerror(error));
+  if (error != 0) throw ProcessError("Não foi possível executar \"" + arguments[0] + "\" (" + SystemErrorText(error) + ")");
   return pid;
 }
 
 int WaitExit(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) throw ProcessError(std::string("Cannot wait for a program: ") + std::strerror(errno));
+    if (errno != EINTR) throw ProcessError(std::string("Não foi possível aguardar o programa (") + SystemErrorText(errno) + ")");
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
@@ -103,8 +105,8 @@ ProcessResult RunProgram(const std::vector<std::string>& arguments, const RunOpt
     if (ready == 0 || std::chrono::steady_clock::now() >= deadline) {
       kill(pid, SIGKILL);
       WaitExit(pid);
-      throw ProcessError("\"" + arguments[0] + "\" did not finish within " + std::to_string(options.timeout->count()) +
-                         " ms and was stopped");
+      throw ProcessError("\"" + arguments[0] + "\" não terminou em " + std::to_string(options.timeout->count()) +
+                         " ms e foi interrompido");
     }
     if (fds[2].revents) {
       ssize_t count = send(input.write(), options.input.data() + written, options.input.size() - written,
@@ -128,8 +130,8 @@ ProcessResult RunProgram(const std::vector<std::string>& arguments, const RunOpt
   // A program that ended (closing its output) before its input was all written lost the rest too.
   if (inputError == 0 && written < options.input.size()) inputError = EPIPE;
   if (inputError != 0)
-    throw ProcessError("\"" + arguments[0] + "\" took " + std::to_string(written) + " of the " +
-                       std::to_string(options.input.size()) + " bytes of its input: " + std::strerror(inputError));
+    throw ProcessError("\"" + arguments[0] + "\" recebeu só " + std::to_string(written) + " dos " +
+                       std::to_string(options.input.size()) + " bytes da sua entrada (" + SystemErrorText(inputError) + ")");
   return result;
 }
 

@@ -39,7 +39,7 @@ Registry::Registry(std::filesystem::path file) : ini_(std::move(file)) {}
 
 bool Registry::OpenKey(const std::string& key, bool canCreate) {
   std::string path = NormalizeKey(key);
-  if (path.empty()) throw RegistryError("Empty registry key");
+  if (path.empty()) throw RegistryError("Chave de registro vazia");
   if (!ini_.SectionExists(path)) {
     if (!canCreate) return false;
     ini_.AddSection(path);
@@ -69,7 +69,7 @@ bool Registry::DeleteKey(const std::string& key) {
 }
 
 const std::string& Registry::OpenPath() const {
-  if (current_.empty()) throw RegistryError("No registry key is open");
+  if (current_.empty()) throw RegistryError("Nenhuma chave de registro aberta");
   return current_;
 }
 
@@ -86,7 +86,7 @@ int Registry::ReadInteger(const std::string& name) const {
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size())
-    throw RegistryError("Invalid data type for '" + name + "'");
+    throw RegistryError("Tipo de dado inválido para '" + name + "'");
   return value;
 }
 

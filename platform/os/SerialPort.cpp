@@ -1,5 +1,7 @@
 #include "platform/os/SerialPort.h"
 
+#include "platform/os/SystemError.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -25,7 +27,7 @@ speed_t SpeedOf(int baudRate) {
     case 115200: return B115200;
   }
   // 14400 baud has no termios speed on Linux.
-  throw SerialError("Unsupported serial speed " + std::to_string(baudRate));
+  throw SerialError("Velocidade de porta serial não suportada: " + std::to_string(baudRate));
 }
 
 tcflag_t DataBitsOf(int dataBits) {
@@ -35,7 +37,7 @@ tcflag_t DataBitsOf(int dataBits) {
     case 7: return CS7;
     case 8: return CS8;
   }
-  throw SerialError("Unsupported number of data bits " + std::to_string(dataBits));
+  throw SerialError("Quantidade de bits de dados não suportada: " + std::to_string(dataBits));
 }
 
 }  // namespace
@@ -51,7 +53,7 @@ std::string SerialDeviceName(const std::string& port) {
 
 PacketFraming::PacketFraming(std::string start, std::string stop)
     : start_(std::move(start)), stop_(std::move(stop)), inPacket_(start_.empty()) {
-  if (stop_.empty()) throw SerialError("A packet framing needs a stop string");
+  if (stop_.empty()) throw SerialError("O enquadramento de pacotes precisa de um texto de parada");
 }
 
 void PacketFraming::Feed(std::string_view characters) {
@@ -101,7 +103,7 @@ void SerialPort::Open() {
   if (IsOpen()) return;
   std::string device = SerialDeviceName(settings_.port);
   fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) throw SerialError("Cannot open the serial port " + device + ": " + std::strerror(errno));
+  if (fd_ < 0) throw SerialError("Não foi possível abrir a porta serial " + device + " (" + SystemErrorText(errno) + ")");
   try {
     Apply();
   } catch (...) {
@@ -113,7 +115,7 @@ void SerialPort::Open() {
 void SerialPort::Apply() {
   std::string device = SerialDeviceName(settings_.port);
   termios options{};
-  if (tcgetattr(fd_, &options) != 0) throw SerialError(device + " is not a serial port: " + std::strerror(errno));
+  if (tcgetattr(fd_, &options) != 0) throw SerialError(device + " não é uma porta serial (" + SystemErrorText(errno) + ")");
   cfmakeraw(&options);
   speed_t speed = SpeedOf(settings_.baudRate);
   cfsetispeed(&options, speed);
@@ -134,13 +136,13 @@ void SerialPort::Apply() {
   options.c_cc[VMIN] = 0;
   options.c_cc[VTIME] = 0;
   if (tcsetattr(fd_, TCSANOW, &options) != 0)
-    throw SerialError("Cannot set up the serial port " + device + ": " + std::strerror(errno));
+    throw SerialError("Não foi possível configurar a porta serial " + device + " (" + SystemErrorText(errno) + ")");
 
   for (auto [line, on] : {std::pair{TIOCM_DTR, settings_.dtr}, std::pair{TIOCM_RTS, settings_.rts}}) {
     int bits = line;
     // Devices without modem lines (pseudo-terminals, some adapters) refuse these; they have no such line to set.
     if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bits) != 0 && errno != EINVAL && errno != ENOTTY)
-      throw SerialError("Cannot set the modem lines of " + device + ": " + std::strerror(errno));
+      throw SerialError("Não foi possível ajustar as linhas de modem de " + device + " (" + SystemErrorText(errno) + ")");
   }
 }
 
@@ -151,7 +153,7 @@ void SerialPort::Close() {
 }
 
 void SerialPort::Write(std::string_view bytes) {
-  if (!IsOpen()) throw SerialError("The serial port " + settings_.port + " is not open");
+  if (!IsOpen()) throw SerialError("A porta serial " + settings_.port + " não está aberta");
   size_t written = 0;
   while (written < bytes.size()) {
     ssize_t count = ::write(fd_, bytes.data() + written, bytes.size() - written);
@@ -159,24 +161,24 @@ void SerialPort::Write(std::string_view bytes) {
       written += static_cast<size_t>(count);
     } else if (count < 0 && errno == EAGAIN) {
       pollfd fd{fd_, POLLOUT, 0};
-      if (poll(&fd, 1, 1000) == 0) throw SerialError("Writing to the serial port " + settings_.port + " timed out");
+      if (poll(&fd, 1, 1000) == 0) throw SerialError("Tempo esgotado ao escrever na porta serial " + settings_.port);
     } else if (errno != EINTR) {
-      throw SerialError("Cannot write to the serial port " + settings_.port + ": " + std::strerror(errno));
+      throw SerialError("Não foi possível escrever na porta serial " + settings_.port + " (" + SystemErrorText(errno) + ")");
     }
   }
 }
 
 std::string SerialPort::Read(std::chrono::milliseconds timeout) {
-  if (!IsOpen()) throw SerialError("The serial port " + settings_.port + " is not open");
+  if (!IsOpen()) throw SerialError("A porta serial " + settings_.port + " não está aberta");
   pollfd fd{fd_, POLLIN, 0};
   int ready = poll(&fd, 1, static_cast<int>(timeout.count()));
   if (ready < 0 && errno != EINTR)
-    throw SerialError("Cannot read the serial port " + settings_.port + ": " + std::strerror(errno));
+    throw SerialError("Não foi possível ler a porta serial " + settings_.port + " (" + SystemErrorText(errno) + ")");
   if (ready <= 0) return {};
   char buffer[1024];
   ssize_t count = ::read(fd_, buffer, sizeof buffer);
   if (count < 0 && errno != EAGAIN && errno != EINTR)
-    throw SerialError("Cannot read the serial port " + settings_.port + ": " + std::strerror(errno));
+    throw SerialError("Não foi possível ler a porta serial " + settings_.port + " (" + SystemErrorText(errno) + ")");
   return count > 0 ? std::string(buffer, static_cast<size_t>(count)) : std::string();
 }
 

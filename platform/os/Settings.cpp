@@ -1,9 +1,14 @@
 #include "platform/os/Settings.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string_view>
+
+#include <unistd.h>
 
 #include "platform/os/Files.h"
 #include "platform/os/IniFile.h"
@@ -54,12 +59,33 @@ void Settings::SetCurrent(Settings settings) {
   current = std::make_unique<Settings>(std::move(settings));
 }
 
+std::chrono::milliseconds Settings::Milliseconds(const std::string& section, const std::string& key,
+                                                 std::chrono::milliseconds defaultValue) const {
+  const auto value = Find(section, key);
+  if (!value) return defaultValue;
+  long long number = 0;
+  const char* end = value->data() + value->size();
+  const auto [stop, error] = std::from_chars(value->data(), end, number);
+  if (error != std::errc() || stop != end || number < 0)
+    throw SettingsError("A configuração [" + section + "] " + key + " deve ser um número inteiro de milissegundos, não \"" +
+                        *value + "\".");
+  return std::chrono::milliseconds(number);
+}
+
+// A key set through the environment counts as one the files give, as Find reads it first.
 std::vector<std::string> Settings::Keys(const std::string& section) const {
   const std::string prefix = Lower(section) + "\n";
-  std::vector<std::string> keys;
+  std::set<std::string> keys;
   for (auto found = values_.lower_bound(prefix); found != values_.end() && found->first.starts_with(prefix); ++found)
-    keys.push_back(found->first.substr(prefix.size()));
-  return keys;
+    keys.insert(found->first.substr(prefix.size()));
+  const std::string variable = EnvironmentName(section, "");
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view text(*entry);
+    const std::size_t equals = text.find('=');
+    if (equals != std::string_view::npos && equals > variable.size() && text.starts_with(variable))
+      keys.insert(Lower(std::string(text.substr(variable.size(), equals - variable.size()))));
+  }
+  return {keys.begin(), keys.end()};
 }
 
 std::string Settings::EnvironmentName(const std::string& section, const std::string& key) {
@@ -82,8 +108,9 @@ std::string Settings::Get(const std::string& section, const std::string& key, co
 std::string Settings::Require(const std::string& section, const std::string& key) const {
   auto value = Find(section, key);
   if (!value)
-    throw SettingsError("The setting [" + section + "] " + key + " is missing: add it to talvo.ini or set " +
-                        EnvironmentName(section, key));
+    throw SettingsError("A configuração [" + section + "] " + key +
+                        " não foi definida: acrescente-a ao talvo.ini ou defina a variável de ambiente " +
+                        EnvironmentName(section, key) + ".");
   return *value;
 }
 

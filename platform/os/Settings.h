@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -40,6 +41,9 @@ class Settings {
   std::string Get(const std::string& section, const std::string& key, const std::string& defaultValue) const;
   // Raises SettingsError naming the section and key when the setting is missing.
   std::string Require(const std::string& section, const std::string& key) const;
+  // A time in milliseconds; SettingsError when the setting is not a whole number of them.
+  std::chrono::milliseconds Milliseconds(const std::string& section, const std::string& key,
+                                         std::chrono::milliseconds defaultValue) const;
   // The keys the files give a section, in lower case.
   std::vector<std::string> Keys(const std::string& section) const;
 

@@ -32,7 +32,7 @@ ShellCommands ShellCommands::FromSettings(const Settings& settings) {
 SystemShell::SystemShell(ShellCommands commands) : commands_(std::move(commands)) {}
 
 void SystemShell::Open(const std::string& target) {
-  if (target.empty()) throw ProcessError("Nothing to open");
+  if (target.empty()) throw ProcessError("Nada a abrir");
   std::vector<std::string> arguments = commands_.open;
   arguments.push_back(target);
   StartProgram(arguments);
@@ -54,11 +54,11 @@ std::vector<std::string> SystemShell::PrintArguments(const std::filesystem::path
 void SystemShell::Print(const std::filesystem::path& document, const std::string& printer) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(document, error))
-    throw ProcessError("Cannot print \"" + document.string() + "\": no such file");
+    throw ProcessError("Não foi possível imprimir \"" + document.string() + "\": o arquivo não existe");
   auto arguments = PrintArguments(document, printer);
   ProcessResult result = RunProgram(arguments);
   if (result.exitCode != 0)
-    throw ProcessError("Printing \"" + document.string() + "\" failed (" + arguments[0] + " exit code " +
+    throw ProcessError("A impressão de \"" + document.string() + "\" falhou (" + arguments[0] + " exit code " +
                        std::to_string(result.exitCode) + "): " + result.errorOutput);
 }
 

@@ -123,7 +123,7 @@ TextFileWriter::TextFileWriter(const std::filesystem::path& file, TextEncoding e
       encoding_(encoding),
       lineEnd_(lineEnd),
       out_(file, std::ios::binary | (append ? std::ios::app : std::ios::trunc)) {
-  if (!out_) throw FileError("Cannot open \"" + file.string() + "\" for writing");
+  if (!out_) throw FileError("Não foi possível abrir \"" + file.string() + "\" para gravação");
 }
 
 TextFileWriter::~TextFileWriter() {
@@ -131,10 +131,10 @@ TextFileWriter::~TextFileWriter() {
 }
 
 void TextFileWriter::Write(std::string_view text) {
-  if (!out_.is_open()) throw FileError("\"" + file_.string() + "\" is closed");
+  if (!out_.is_open()) throw FileError("O arquivo \"" + file_.string() + "\" está fechado");
   std::string bytes = Encode(text, encoding_);
   out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out_) throw FileError("Cannot write \"" + file_.string() + "\"");
+  if (!out_) throw FileError("Não foi possível gravar \"" + file_.string() + "\"");
 }
 
 void TextFileWriter::WriteLine(std::string_view text) {
@@ -145,7 +145,7 @@ void TextFileWriter::WriteLine(std::string_view text) {
 void TextFileWriter::Close() {
   if (!out_.is_open()) return;
   out_.close();
-  if (!out_) throw FileError("Cannot write \"" + file_.string() + "\"");
+  if (!out_) throw FileError("Não foi possível gravar \"" + file_.string() + "\"");
 }
 
 }  // namespace platform::os

@@ -12,7 +12,7 @@ Currency Currency::FromDouble(double value)
     const double scaled = value * kScale;
     // The largest magnitude a scaled int64 holds: 922337203685477.5807.
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2233720368547758e18)
-        throw ConvertError("Floating point overflow converting to currency");
+        throw ConvertError("Valor fora do limite para um valor monetário");
     return Currency(RoundBankers(scaled));
 }
 

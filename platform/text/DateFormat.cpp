@@ -330,7 +330,7 @@ private:
 
 [[noreturn]] void Fail(std::string_view text, const char* what)
 {
-    throw ConvertError("'" + std::string(text) + "' is not a valid " + what);
+    throw ConvertError("'" + std::string(text) + "' não é " + what + " válida");
 }
 
 }
@@ -371,7 +371,7 @@ DateTime StrToDate(std::string_view text, const FormatSettings& settings)
 {
     DateTime value;
     if (!TryStrToDate(text, value, settings))
-        Fail(text, "date");
+        Fail(text, "uma data");
     return value;
 }
 
@@ -395,7 +395,7 @@ DateTime StrToTime(std::string_view text, const FormatSettings& settings)
 {
     DateTime value;
     if (!TryStrToTime(text, value, settings))
-        Fail(text, "time");
+        Fail(text, "uma hora");
     return value;
 }
 
@@ -421,7 +421,7 @@ DateTime StrToDateTime(std::string_view text, const FormatSettings& settings)
 {
     DateTime value;
     if (!TryStrToDateTime(text, value, settings))
-        Fail(text, "date and time");
+        Fail(text, "uma data e hora");
     return value;
 }
 

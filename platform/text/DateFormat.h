@@ -21,7 +21,7 @@ std::string DateTimeToStr(DateTime value, const FormatSettings& settings = Brazi
 
 // Parsing follows the order of the short date format (day, month, year); a missing
 // year is the current one and a two-digit year falls in the settings' century window.
-// Failures raise ConvertError ("'32/13/2020' is not a valid date").
+// Failures raise ConvertError ("'32/13/2020' não é uma data válida").
 DateTime StrToDate(std::string_view text, const FormatSettings& settings = BrazilianFormatSettings());
 DateTime StrToDateDef(std::string_view text, DateTime fallback, const FormatSettings& settings = BrazilianFormatSettings());
 bool TryStrToDate(std::string_view text, DateTime& value, const FormatSettings& settings = BrazilianFormatSettings());

@@ -26,7 +26,7 @@ constexpr double kPastLastDay = 2958466.0;
 Stamp ToStamp(DateTime value)
 {
     if (!(value.Value() > kFirstDay - 1.0 && value.Value() < kPastLastDay))
-        throw ConvertError("Date value out of range");
+        throw ConvertError("Data fora do limite");
     const auto total = static_cast<std::int64_t>(std::llround(value.Value() * static_cast<double>(kMSecsPerDay)));
     return {total / kMSecsPerDay, (total < 0 ? -total : total) % kMSecsPerDay};
 }
@@ -125,7 +125,7 @@ DateTime EncodeDate(int year, int month, int day)
 {
     DateTime result;
     if (!TryEncodeDate(year, month, day, result))
-        throw ConvertError("Invalid argument to date encode");
+        throw ConvertError("Dia, mês ou ano inválido para uma data");
     return result;
 }
 
@@ -133,7 +133,7 @@ DateTime EncodeTime(int hour, int minute, int second, int msec)
 {
     DateTime result;
     if (!TryEncodeTime(hour, minute, second, msec, result))
-        throw ConvertError("Invalid argument to time encode");
+        throw ConvertError("Hora, minuto ou segundo inválido para um horário");
     return result;
 }
 

@@ -15,7 +15,7 @@ public:
 };
 
 // The platform's message for an incomplete masked entry.
-inline constexpr const char* kInvalidMaskedInput = "Invalid input value.  Use escape key to abandon changes";
+inline constexpr const char* kInvalidMaskedInput = "Valor inválido para o formato do campo. Tecle Esc para desfazer a alteração";
 
 // An input mask "mask;save-literals;blank-char" ("999.999.999-99;0;_").
 // In the mask: 0 digit, 9 optional digit, # optional digit or sign, L/l letter,

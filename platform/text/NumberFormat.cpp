@@ -408,12 +408,12 @@ std::string Quoted(std::string_view text)
 
 [[noreturn]] void FailFloat(std::string_view text)
 {
-    throw ConvertError(Quoted(text) + " is not a valid floating point value");
+    throw ConvertError(Quoted(text) + " não é um número válido");
 }
 
 [[noreturn]] void FailInteger(std::string_view text)
 {
-    throw ConvertError(Quoted(text) + " is not a valid integer value");
+    throw ConvertError(Quoted(text) + " não é um número inteiro válido");
 }
 
 }

@@ -23,7 +23,7 @@ std::string CurrToStr(Currency value, const FormatSettings& settings = Brazilian
 std::string IntToStr(std::int64_t value);
 
 // Parsing trims blanks around the text; failures raise ConvertError with the platform's
-// message ("'abc' is not a valid floating point value").
+// message ("'abc' não é um número válido").
 double StrToFloat(std::string_view text, const FormatSettings& settings = BrazilianFormatSettings());
 double StrToFloatDef(std::string_view text, double fallback, const FormatSettings& settings = BrazilianFormatSettings());
 bool TryStrToFloat(std::string_view text, double& value, const FormatSettings& settings = BrazilianFormatSettings());

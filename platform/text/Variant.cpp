@@ -75,17 +75,38 @@ const char* VarTypeName(VarType type)
     return "Unknown";
 }
 
-void Variant::FailCast(const char* target) const
+namespace {
+
+// The kind of a value as the clerk's message names it.
+const char* ShownKind(VarType type)
 {
-    throw ConvertError(std::string("Could not convert variant of type (") + VarTypeName(type_) + ") into type ("
-                       + target + ")");
+    switch (type) {
+    case VarType::Empty: return "vazio";
+    case VarType::Null: return "nulo";
+    case VarType::SmallInt:
+    case VarType::Integer:
+    case VarType::Int64: return "número inteiro";
+    case VarType::Double: return "número";
+    case VarType::Currency: return "valor monetário";
+    case VarType::DateTime: return "data";
+    case VarType::String: return "texto";
+    case VarType::Boolean: return "valor lógico";
+    }
+    return "desconhecido";
+}
+
+}
+
+void Variant::FailCast(VarType target) const
+{
+    throw ConvertError(std::string("Não foi possível converter um valor ") + ShownKind(type_) + " em " + ShownKind(target));
 }
 
 std::string Variant::AsString() const
 {
     switch (type_) {
     case VarType::Empty: return {};
-    case VarType::Null: FailCast("String");
+    case VarType::Null: FailCast(VarType::String);
     case VarType::SmallInt:
     case VarType::Integer:
     case VarType::Int64: return IntToStr(int_);
@@ -95,14 +116,14 @@ std::string Variant::AsString() const
     case VarType::String: return string_;
     case VarType::Boolean: return int_ ? "True" : "False";
     }
-    FailCast("String");
+    FailCast(VarType::String);
 }
 
 std::int64_t Variant::AsInt64() const
 {
     switch (type_) {
     case VarType::Empty: return 0;
-    case VarType::Null: FailCast("Int64");
+    case VarType::Null: FailCast(VarType::Int64);
     case VarType::SmallInt:
     case VarType::Integer:
     case VarType::Int64: return int_;
@@ -111,7 +132,7 @@ std::int64_t Variant::AsInt64() const
     case VarType::Double:
     case VarType::DateTime:
         if (!std::isfinite(double_) || std::fabs(double_) >= 9.2e18)
-            throw ConvertError("Arithmetic overflow converting " + FloatToStr(double_) + " to an integer");
+            throw ConvertError("Estouro aritmético ao converter " + FloatToStr(double_) + " em número inteiro");
         return RoundBankers(double_);
     case VarType::String: {
         std::int64_t value = 0;
@@ -123,16 +144,16 @@ std::int64_t Variant::AsInt64() const
         return StrToInt64(string_);
     }
     }
-    FailCast("Int64");
+    FailCast(VarType::Int64);
 }
 
 int Variant::AsInteger() const
 {
     if (type_ == VarType::Null)
-        FailCast("Integer");
+        FailCast(VarType::Integer);
     const std::int64_t value = AsInt64();
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw ConvertError("Arithmetic overflow converting " + IntToStr(value) + " to an integer");
+        throw ConvertError("Estouro aritmético ao converter " + IntToStr(value) + " em número inteiro");
     return static_cast<int>(value);
 }
 
@@ -140,7 +161,7 @@ double Variant::AsFloat() const
 {
     switch (type_) {
     case VarType::Empty: return 0.0;
-    case VarType::Null: FailCast("Double");
+    case VarType::Null: FailCast(VarType::Double);
     case VarType::SmallInt:
     case VarType::Integer:
     case VarType::Int64: return static_cast<double>(int_);
@@ -150,13 +171,13 @@ double Variant::AsFloat() const
     case VarType::DateTime: return double_;
     case VarType::String: return StrToFloat(string_);
     }
-    FailCast("Double");
+    FailCast(VarType::Double);
 }
 
 Currency Variant::AsCurrency() const
 {
     switch (type_) {
-    case VarType::Null: FailCast("Currency");
+    case VarType::Null: FailCast(VarType::Currency);
     case VarType::Currency: return Currency::FromScaled(int_);
     case VarType::String: return StrToCurr(string_);
     default: return Currency::FromDouble(AsFloat());
@@ -166,7 +187,7 @@ Currency Variant::AsCurrency() const
 DateTime Variant::AsDateTime() const
 {
     switch (type_) {
-    case VarType::Null: FailCast("Date");
+    case VarType::Null: FailCast(VarType::DateTime);
     case VarType::String: return StrToDateTime(string_);
     case VarType::DateTime: return DateTime(double_);
     default: return DateTime(AsFloat());
@@ -177,7 +198,7 @@ bool Variant::AsBoolean() const
 {
     switch (type_) {
     case VarType::Empty: return false;
-    case VarType::Null: FailCast("Boolean");
+    case VarType::Null: FailCast(VarType::Boolean);
     case VarType::String: {
         if (SameText(string_, "True"))
             return true;
@@ -186,7 +207,7 @@ bool Variant::AsBoolean() const
         double number = 0;
         if (TryStrToFloat(string_, number))
             return number != 0;
-        throw ConvertError("'" + string_ + "' is not a valid boolean value");
+        throw ConvertError("'" + string_ + "' não é um valor lógico válido");
     }
     case VarType::Currency: return int_ != 0;
     case VarType::SmallInt:
@@ -196,7 +217,7 @@ bool Variant::AsBoolean() const
     case VarType::Double:
     case VarType::DateTime: return double_ != 0;
     }
-    FailCast("Boolean");
+    FailCast(VarType::Boolean);
 }
 
 std::string VarToStr(const Variant& value)

@@ -49,7 +49,7 @@ public:
     bool AsBoolean() const;
 
 private:
-    [[noreturn]] void FailCast(const char* target) const;
+    [[noreturn]] void FailCast(VarType target) const;
 
     VarType type_ = VarType::Empty;
     std::int64_t int_ = 0;

@@ -33,7 +33,7 @@ Application& App()
 UiDriver& Application::Driver() const
 {
     if (!driver_)
-        throw DriverError("No user interface driver is installed");
+        throw DriverError("Nenhuma interface com o usuário está instalada");
     return *driver_;
 }
 
@@ -143,7 +143,7 @@ void Sleep(std::int64_t Milliseconds)
 void Application::AdvanceClock(std::int64_t milliseconds)
 {
     if (milliseconds < 0)
-        throw EInvalidOperation("The clock does not run backwards");
+        throw EInvalidOperation("O relógio não anda para trás");
     const std::int64_t target = clock_ + milliseconds;
     for (;;) {
         Timer* next = nullptr;
@@ -158,7 +158,8 @@ void Application::AdvanceClock(std::int64_t milliseconds)
         next->started_ = clock_;
         Perform(next, [next] { next->OnTimer(next); });
     }
-    clock_ = target;
+    // A timer's handler may itself have waited past the target.
+    clock_ = std::max(clock_, target);
 }
 
 WaitCursor::WaitCursor() : saved_(App().Screen.Cursor)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <algorithm>
 
@@ -9,8 +10,25 @@ namespace platform::ui {
 
 namespace {
 
-const char* const cannot_focus = "Cannot focus a disabled or invisible window";
+const char* const cannot_focus = "Não é possível dar o foco a uma janela desabilitada ou invisível";
 
+}
+
+std::string Control::ShownName() const
+{
+    if (Owner())
+        for (const Component* c : Owner()->Components())
+            if (const auto* label = dynamic_cast<const Label*>(c); label && label->FocusControl == this) {
+                std::string caption;
+                for (char ch : label->Caption)
+                    if (ch != '&')
+                        caption += ch;
+                while (!caption.empty() && (caption.back() == ':' || caption.back() == ' '))
+                    caption.pop_back();
+                if (!caption.empty())
+                    return caption;
+            }
+    return Hint.empty() ? Name() : Hint;
 }
 
 Control::Control(Component* AOwner, std::string AName, Control* AParent)
@@ -39,7 +57,7 @@ void Control::SetParent(Control* AParent)
         return;
     for (Control* p = AParent; p; p = p->parent_)
         if (p == this)
-            throw EInvalidOperation("Control " + Name() + " cannot be its own parent");
+            throw EInvalidOperation("O controle " + Name() + " não pode ser o próprio pai");
     if (parent_) {
         if (Form* form = ParentForm())
             form->ControlRemoved(this);
@@ -142,7 +160,7 @@ void Control::Click()
 void Control::RequireUsable() const
 {
     if (!Usable())
-        throw EInvalidOperation("Control " + Name() + " is disabled or invisible");
+        throw EInvalidOperation("O controle " + Name() + " está desabilitado ou invisível");
 }
 
 void Control::FocusForInput()
@@ -156,7 +174,7 @@ Control* Control::KeyTarget()
 {
     if (auto* form = dynamic_cast<Form*>(this)) {
         if (!form->Visible)
-            throw EInvalidOperation("Form " + Name() + " is not shown");
+            throw EInvalidOperation("A janela " + Name() + " não está aberta");
         return form->ActiveControl() ? form->ActiveControl() : form;
     }
     FocusForInput();

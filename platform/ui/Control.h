@@ -106,6 +106,9 @@ public:
     void key_press(char key);
 
     void Describe(PropertyList& out) const override;
+    // How a message names this control to the clerk: the caption of the label that points
+    // at it, else its hint, else its name.
+    std::string ShownName() const;
 
     // Lays the visible children out as the platform aligns them: in creation order each
     // aligned child takes its side of what is left of the client area, Client takes the

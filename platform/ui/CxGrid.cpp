@@ -13,7 +13,7 @@ namespace platform::ui {
 
 namespace {
 
-const char* const invalid_input = "Invalid input value";
+const char* const invalid_input = "Valor inválido";
 
 // Texts compare as the user reads them, without regard to case; other values by value.
 int CompareValues(const text::Variant& a, const text::Variant& b)
@@ -186,7 +186,7 @@ CxGridDBColumn& CxGridDBTableView::ShownColumn(int index) const
 {
     const auto shown = VisibleColumns();
     if (index < 0 || index >= static_cast<int>(shown.size()))
-        throw EInvalidOperation("View " + Name() + " has no column " + std::to_string(index));
+        throw EInvalidOperation("A visão " + Name() + " não tem a coluna " + std::to_string(index));
     return *shown[static_cast<size_t>(index)];
 }
 
@@ -437,7 +437,7 @@ int CxGridDBTableView::FocusedRecNo() const
 db::Bookmark CxGridDBTableView::GetSelectedBookmark(int index) const
 {
     if (index < 0 || index >= SelectedRecordCount())
-        throw EInvalidOperation("View " + Name() + " has no selected record " + std::to_string(index));
+        throw EInvalidOperation("A visão " + Name() + " não tem o registro selecionado " + std::to_string(index));
     return selected_[static_cast<size_t>(index)];
 }
 
@@ -456,11 +456,11 @@ void CxGridDBTableView::FocusRecord(int rec_no)
 {
     db::Dataset* dataset = DataSet();
     if (!dataset || !dataset->Active())
-        throw EInvalidOperation("View " + Name() + " shows no rows");
+        throw EInvalidOperation("A visão " + Name() + " não mostra linhas");
     // The row being appended is the current one, not yet counted among the rows.
     const bool current = rec_no == dataset->RecNo();
     if (!current && (rec_no < 1 || rec_no > dataset->RecordCount()))
-        throw EInvalidOperation("View " + Name() + " has no row " + std::to_string(rec_no));
+        throw EInvalidOperation("A visão " + Name() + " não tem a linha " + std::to_string(rec_no));
     if (editor_ && rec_no != editing_rec_no_)
         PostEditValue();
     if (dataset->RecNo() != rec_no)
@@ -488,7 +488,7 @@ void CxGridDBTableView::PerformOnCell(int rec_no, int column, const std::functio
 
 CellEditor& CxGridDBTableView::OpenEditor(CxGridDBColumn& column, bool for_typing)
 {
-    auto refuse = [&] { throw EInvalidOperation("Column " + column.Name() + " is read-only"); };
+    auto refuse = [&] { throw EInvalidOperation("A coluna " + column.Name() + " é somente leitura"); };
     if (editor_ && &editor_->Column == &column && editing_rec_no_ == FocusedRecNo()) {
         if (for_typing && (editor_->ReadOnly || column.Properties.ReadOnly))
             refuse();
@@ -514,7 +514,7 @@ void CxGridDBTableView::WriteEditValue(CxGridDBColumn& column, const text::Varia
 {
     db::Field* field = column.Field();
     if (!field)
-        throw EInvalidOperation("Column " + column.Name() + " has no field");
+        throw EInvalidOperation("A coluna " + column.Name() + " não tem campo");
     db::Dataset& dataset = field->DataSet();
     if (dataset.State() == db::DatasetState::Browse)
         dataset.Edit();
@@ -650,7 +650,7 @@ void CxGridDBTableView::set_cell_text(int rec_no, int column, const std::string&
         const auto& items = target.Properties.Items;
         if (target.Properties.Kind == EditKind::ComboBox && target.Properties.DropDownList && !text.empty()
             && std::find(items.begin(), items.end(), text) == items.end())
-            throw EInvalidOperation("Column " + target.Name() + " has no item \"" + text + "\"");
+            throw EInvalidOperation("A coluna " + target.Name() + " não tem o item \"" + text + "\"");
         ChangeAndPost(target, text);
     });
 }
@@ -659,7 +659,7 @@ void CxGridDBTableView::check_cell(int rec_no, int column, bool checked)
 {
     PerformOnCell(rec_no, column, [&](CxGridDBColumn& target) {
         if (target.Properties.Kind != EditKind::CheckBox)
-            throw EInvalidOperation("Column " + target.Name() + " is not a check box");
+            throw EInvalidOperation("A coluna " + target.Name() + " não é uma caixa de marcação");
         ChangeAndPost(target, checked ? target.Properties.ValueChecked : target.Properties.ValueUnchecked);
     });
 }
@@ -675,13 +675,13 @@ void CxGridDBTableView::click_cell_button(int rec_no, int column, int button)
         CxGridDBColumn& target = ShownColumn(column);
         if (target.Properties.Kind == EditKind::ButtonEdit &&
             !target.ButtonsShown(records_[static_cast<size_t>(rows_[static_cast<size_t>(row)].Record)]))
-            throw EInvalidOperation("Column " + target.Name() + " shows no button on row " + std::to_string(rec_no));
+            throw EInvalidOperation("A coluna " + target.Name() + " não mostra botão na linha " + std::to_string(rec_no));
     }
     PerformOnCell(rec_no, column, [&](CxGridDBColumn& target) {
         if (target.Properties.Kind != EditKind::ButtonEdit)
-            throw EInvalidOperation("Column " + target.Name() + " has no button");
+            throw EInvalidOperation("A coluna " + target.Name() + " não tem botão");
         if (button < 0 || button >= static_cast<int>(target.Properties.Buttons.size()))
-            throw EInvalidOperation("Column " + target.Name() + " has no button " + std::to_string(button));
+            throw EInvalidOperation("A coluna " + target.Name() + " não tem o botão " + std::to_string(button));
         CellEditor& editor = OpenEditor(target, false);
         if (target.Properties.OnButtonClick)
             target.Properties.OnButtonClick(editor, button);
@@ -786,7 +786,7 @@ void CxGrid::RemoveView(CxGridDBTableView* view)
 void CxGrid::SetActiveView(CxGridDBTableView* view)
 {
     if (std::find(views_.begin(), views_.end(), view) == views_.end())
-        throw EInvalidOperation("Grid " + Name() + " has no such view");
+        throw EInvalidOperation("A grade " + Name() + " não tem essa visão");
     active_ = view;
 }
 
@@ -818,6 +818,7 @@ void CxGrid::ExitDefault()
 {
     if (active_)
         active_->PostEditValue();
+    CustomGrid::ExitDefault();
 }
 
 void CxGrid::Describe(PropertyList& out) const

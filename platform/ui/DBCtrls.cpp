@@ -49,7 +49,7 @@ void FieldDataLink::BeginEdit(const Control& control, bool control_read_only)
 {
     db::Field* field = Field();
     if (control_read_only || !field || field->ReadOnly)
-        throw EInvalidOperation("Control " + control.Name() + " is read-only");
+        throw EInvalidOperation("O controle " + control.Name() + " é somente leitura");
     db::Dataset& dataset = field->DataSet();
     if (dataset.State() == db::DatasetState::Browse)
         dataset.Edit();
@@ -321,7 +321,7 @@ void DBLookupComboBox::UserChanged()
 {
     try {
         if (item_index_ < 0)
-            throw EInvalidOperation("Control " + Name() + " has no item \"" + text_ + "\"");
+            throw EInvalidOperation("O controle " + Name() + " não tem o item \"" + text_ + "\"");
         const text::Variant chosen = keys_[item_index_];
         if (DataLink.DataSource()) {
             DataLink.BeginEdit(*this, ReadOnly);
@@ -395,7 +395,7 @@ bool DBRadioGroup::ItemEnabled(int index) const
 void DBRadioGroup::select_item(int index)
 {
     if (index >= 0 && !ItemEnabled(index))
-        throw EInvalidOperation("Item " + std::to_string(index) + " of " + Name() + " is disabled");
+        throw EInvalidOperation("O item " + std::to_string(index) + " de " + Name() + " está desabilitado");
     App().Perform(this, [this, index] {
         FocusForInput();
         DataLink.BeginEdit(*this, ReadOnly);

@@ -200,9 +200,9 @@ void DBGrid::select_row(int rec_no, ShiftState shift)
         FocusForInput();
         db::Dataset* dataset = DataSet();
         if (!dataset || !dataset->Active())
-            throw EInvalidOperation("Grid " + Name() + " shows no rows");
+            throw EInvalidOperation("A grade " + Name() + " não mostra linhas");
         if (rec_no < 1 || rec_no > dataset->RecordCount())
-            throw EInvalidOperation("Grid " + Name() + " has no row " + std::to_string(rec_no));
+            throw EInvalidOperation("A grade " + Name() + " não tem a linha " + std::to_string(rec_no));
         dataset->SetRecNo(rec_no);
         if (MultiSelect) {
             std::uint64_t bookmark = dataset->GetBookmark();
@@ -240,7 +240,7 @@ void DBGrid::click_title(int index)
                     OnTitleClick(*this, c);
                 return;
             }
-        throw EInvalidOperation("Grid " + Name() + " has no column " + std::to_string(index));
+        throw EInvalidOperation("A grade " + Name() + " não tem a coluna " + std::to_string(index));
     });
 }
 
@@ -268,7 +268,7 @@ bool DBGrid::ButtonOffered(int rec_no, int column) const
 void DBGrid::click_button(int rec_no, int column)
 {
     if (!ButtonOffered(rec_no, column))
-        throw EInvalidOperation("Grid " + Name() + " shows no button in row " + std::to_string(rec_no) + " of column " +
+        throw EInvalidOperation("A grade " + Name() + " não mostra botão na linha " + std::to_string(rec_no) + " da coluna " +
                                 std::to_string(column));
     select_row(rec_no);
     App().Perform(this, [this, column] {

@@ -132,7 +132,7 @@ int MessageBox(const std::string& Text, const std::string& Caption, unsigned Fla
                                     {mrYes, mrNo, mrCancel}, {mrYes, mrNo}, {mrRetry, mrCancel}};
     unsigned set = Flags & 0x0F;
     if (set > 5)
-        throw EInvalidOperation("Unknown message box buttons " + std::to_string(set));
+        throw EInvalidOperation("Conjunto de botões de mensagem desconhecido: " + std::to_string(set));
     DialogRequest dialog;
     dialog.Caption = Caption;
     dialog.Text = Text;

@@ -39,7 +39,7 @@ std::vector<TabSheet*> PageControl::Pages() const
 void PageControl::SetActivePage(TabSheet* page)
 {
     if (page && page->Parent() != this)
-        throw EInvalidOperation("Page " + page->Name() + " is not a page of " + Name());
+        throw EInvalidOperation("A página " + page->Name() + " não pertence a " + Name());
     const bool shown = page && page != active_;
     active_ = page;
     for (TabSheet* p : Pages())
@@ -57,7 +57,7 @@ void PageControl::SetActivePageIndex(int index)
 {
     auto pages = Pages();
     if (index < -1 || index >= static_cast<int>(pages.size()))
-        throw EInvalidOperation("List index out of bounds (" + std::to_string(index) + ")");
+        throw EInvalidOperation("Índice de lista fora do limite (" + std::to_string(index) + ")");
     SetActivePage(index < 0 ? nullptr : pages[index]);
 }
 
@@ -66,7 +66,7 @@ void PageControl::select_page(TabSheet* page)
     App().Perform(this, [this, page] {
         RequireUsable();
         if (!page || page->Parent() != this || !page->TabVisible)
-            throw EInvalidOperation("Page control " + Name() + " shows no such tab");
+            throw EInvalidOperation("O controle de páginas " + Name() + " não mostra essa aba");
         if (page == active_)
             return;
         bool allow = true;

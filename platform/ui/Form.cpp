@@ -13,7 +13,7 @@ namespace platform::ui {
 
 namespace {
 
-const char* const cannot_focus = "Cannot focus a disabled or invisible window";
+const char* const cannot_focus = "Não é possível dar o foco a uma janela desabilitada ou invisível";
 
 void CollectTabOrder(const Control* parent, std::vector<Control*>& list)
 {
@@ -108,7 +108,7 @@ void Form::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 void Form::resize(int AWidth, int AHeight)
 {
     if (!Sizeable())
-        throw std::logic_error("The form " + Name() + " has no sizeable border");
+        throw std::logic_error("A janela " + Name() + " não tem borda redimensionável");
     App().Perform(this, [this, AWidth, AHeight] { SetBounds(Left, Top, std::max(AWidth, 0), std::max(AHeight, 0)); });
 }
 
@@ -165,7 +165,7 @@ void Form::Deactivate()
 int Form::ShowModal()
 {
     if (Visible || modal_)
-        throw EInvalidOperation("Cannot make a visible window modal");
+        throw EInvalidOperation("Não é possível tornar modal uma janela já visível");
     ModalResult = mrNone;
     modal_ = true;
     try {

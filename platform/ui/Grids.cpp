@@ -12,9 +12,11 @@ CustomGrid::CustomGrid(Component* AOwner, std::string AName, Control* AParent)
 void CustomGrid::SetSelectedIndex(int index)
 {
     if (index < 0 || index >= ColumnCount())
-        throw EInvalidOperation("Grid index out of range");
+        throw EInvalidOperation("Coluna " + std::to_string(index) + " inexistente na grade " + Name());
     if (index == selected_index_)
         return;
+    if (OnColExit)
+        OnColExit(this);
     selected_index_ = index;
     if (OnColEnter)
         OnColEnter(this);
@@ -25,6 +27,12 @@ void CustomGrid::NextColumnWrapping()
     int count = ColumnCount();
     if (count > 0)
         SetSelectedIndex((selected_index_ + 1) % count);
+}
+
+void CustomGrid::ExitDefault()
+{
+    if (OnColExit)
+        OnColExit(this);
 }
 
 bool CustomGrid::WantsKey(int key) const

@@ -10,6 +10,8 @@ public:
     CustomGrid(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
     bool ReadOnly = false;
     NotifyEvent OnColEnter;
+    // Fired when the selected column changes away and when the focus leaves the grid.
+    NotifyEvent OnColExit;
 
     virtual int ColumnCount() const = 0;
     int SelectedIndex() const { return selected_index_; }
@@ -20,6 +22,7 @@ public:
 
 protected:
     bool TakesFocusOnClick() const override { return true; }
+    void ExitDefault() override;
     int selected_index_ = 0;
 };
 

@@ -84,7 +84,7 @@ ShortCut TextToShortCut(const std::string& text)
     }
     int key = rest.empty() ? 0 : KeyFromName(rest);
     if (key == 0)
-        throw EInvalidOperation("Invalid short cut: " + text);
+        throw EInvalidOperation("Tecla de atalho inválida: " + text);
     return sc | key;
 }
 

@@ -42,7 +42,7 @@ void MenuItem::click()
     App().Perform(this, [this] {
         for (const MenuItem* m = this; m; m = m->parent_)
             if (!m->Enabled || !m->Visible)
-                throw EInvalidOperation("Menu item " + Name() + " is disabled or invisible");
+                throw EInvalidOperation("O item de menu " + Name() + " está desabilitado ou invisível");
         Click();
     });
 }

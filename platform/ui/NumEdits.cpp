@@ -1,5 +1,6 @@
 #include "platform/ui/NumEdits.h"
 
+#include "platform/text/ConvertError.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -61,7 +62,11 @@ text::DateTime DateEdit::Date() const
 {
     if (text::Trim(text_).empty())
         return text::DateTime();
-    return text::StrToDate(text_);
+    try {
+        return text::StrToDate(text_);
+    } catch (const text::ConvertError& error) {
+        throw text::ConvertError(std::string(error.what()) + " em " + ShownName());
+    }
 }
 
 void DateEdit::SetDate(text::DateTime date)

@@ -80,7 +80,7 @@ void CustomEdit::set_text(const std::string& text)
     App().Perform(this, [this, &text] {
         FocusForInput();
         if (ReadOnly)
-            throw EInvalidOperation("Control " + Name() + " is read-only");
+            throw EInvalidOperation("O controle " + Name() + " é somente leitura");
         TypeText(text);
     });
 }
@@ -89,7 +89,7 @@ void CustomEdit::TypeText(const std::string& text)
 {
     for (char c : text)
         if (!AcceptsChar(c))
-            throw EInvalidOperation("Control " + Name() + " does not accept \"" + text + "\"");
+            throw EInvalidOperation("O controle " + Name() + " não aceita \"" + text + "\"");
     Modified = true;
     SetText(Cased(MaxLength > 0 && static_cast<int>(text.size()) > MaxLength ? text.substr(0, MaxLength) : text));
 }
@@ -180,7 +180,7 @@ void CustomMaskEdit::TypeText(const std::string& text)
     const text::EditMask mask = Mask();
     const std::optional<std::string> edit = mask.Type(mask.BlankText(), text);
     if (!edit)
-        throw EInvalidOperation("Control " + Name() + " does not accept \"" + text + "\"");
+        throw EInvalidOperation("O controle " + Name() + " não aceita \"" + text + "\"");
     Modified = true;
     ApplyEditText(*edit, mask.Value(*edit));
 }
@@ -357,7 +357,7 @@ ItemsControl::ItemsControl(Component* AOwner, std::string AName, Control* AParen
 void ItemsControl::CheckIndex(int index) const
 {
     if (index < -1 || index >= static_cast<int>(Items.size()))
-        throw EInvalidOperation("List index out of bounds (" + std::to_string(index) + ")");
+        throw EInvalidOperation("Índice de lista fora do limite (" + std::to_string(index) + ")");
 }
 
 void ItemsControl::SetItemIndex(int index)
@@ -414,7 +414,7 @@ void CustomComboBox::select_item(int index)
     App().Perform(this, [this, index] {
         FocusForInput();
         if (ReadOnly)
-            throw EInvalidOperation("Control " + Name() + " is read-only");
+            throw EInvalidOperation("O controle " + Name() + " é somente leitura");
         SetItemIndex(index);
         UserChanged();
         if (OnChange)
@@ -429,14 +429,14 @@ void CustomComboBox::set_text(const std::string& text)
     App().Perform(this, [this, &text] {
         FocusForInput();
         if (ReadOnly)
-            throw EInvalidOperation("Control " + Name() + " is read-only");
+            throw EInvalidOperation("O controle " + Name() + " é somente leitura");
         if (Style == ComboStyle::DropDownList) {
             int found = -1;
             for (size_t i = 0; i < Items.size(); ++i)
                 if (Items[i] == text)
                     found = static_cast<int>(i);
             if (found < 0)
-                throw EInvalidOperation("Control " + Name() + " has no item \"" + text + "\"");
+                throw EInvalidOperation("O controle " + Name() + " não tem o item \"" + text + "\"");
         }
         SetText(text);
         UserChanged();

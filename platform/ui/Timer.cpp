@@ -24,7 +24,7 @@ void Timer::SetEnabled(bool enabled)
 void Timer::SetInterval(int milliseconds)
 {
     if (milliseconds < 0)
-        throw EInvalidOperation("Invalid timer interval " + std::to_string(milliseconds));
+        throw EInvalidOperation("Intervalo de temporizador inválido: " + std::to_string(milliseconds));
     interval_ = milliseconds;
     Restart();
 }

@@ -17,7 +17,7 @@ const std::vector<std::string>& LangDispatcher::LanguageNames()
 void LangDispatcher::SetActiveLanguage(int language)
 {
     if (language < 1 || language > static_cast<int>(LanguageNames().size()))
-        throw EInvalidOperation("Unknown language " + std::to_string(language));
+        throw EInvalidOperation("Idioma desconhecido: " + std::to_string(language));
     active_ = language;
     for (Translator* t : translators_)
         t->Translate(language);
@@ -47,7 +47,7 @@ const std::string& Translator::Pick(const std::vector<std::string>& texts, int l
 void Translator::Add(Component* target, Property property, std::vector<std::string> texts)
 {
     if (!dynamic_cast<Control*>(target) && !dynamic_cast<MenuItem*>(target))
-        throw EInvalidOperation("Component " + target->Name() + " has no caption to translate");
+        throw EInvalidOperation("O componente " + target->Name() + " não tem texto a traduzir");
     entries_.push_back({std::make_unique<ComponentRef<Component>>(target), property, std::move(texts)});
     Apply(entries_.back());
 }
@@ -71,7 +71,7 @@ std::string Translator::GetText(const std::string& key) const
 {
     auto it = strings_.find(key);
     if (it == strings_.end())
-        throw EInvalidOperation("Translator " + Name() + " has no text " + key);
+        throw EInvalidOperation("O tradutor " + Name() + " não tem o texto " + key);
     return Pick(it->second, language_);
 }
 

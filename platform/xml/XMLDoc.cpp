@@ -26,14 +26,12 @@ void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xml
 std::string ParseErrorText(xmlParserCtxtPtr context)
 {
     if (context->errNo == XML_ERR_USER_STOP)
-        return "document type declarations are not accepted";
+        return "declarações de tipo de documento (DTD) não são aceitas";
     const xmlError* error = xmlCtxtGetLastError(context);
     if (!error || !error->message)
-        return "not a well-formed XML document";
-    std::string message = error->message;
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-        message.pop_back();
-    return "line " + std::to_string(error->line) + ": " + message;
+        return "o documento XML não está bem formado";
+    return "o documento XML não está bem formado (linha " + std::to_string(error->line) + ", coluna " +
+           std::to_string(error->int2) + ")";
 }
 
 std::string TooLarge(const std::string& shown)
@@ -213,25 +211,25 @@ void TXMLDocument::LoadFromFile(const std::string& fileName)
     const bool regular = std::filesystem::is_regular_file(fileName, error);
     const auto size = regular ? std::filesystem::file_size(fileName, error) : 0;
     if (!regular || error)
-        throw EXMLDocError("Cannot open XML file \"" + fileName + "\"");
+        throw EXMLDocError("Não foi possível abrir o arquivo XML \"" + fileName + "\"");
     if (size > kMaxXMLBytes)
         throw EXMLDocError(TooLarge(fileName));
     std::ifstream in(fileName, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())
-        throw EXMLDocError("Cannot read XML file \"" + fileName + "\"");
+        throw EXMLDocError("Não foi possível ler o arquivo XML \"" + fileName + "\"");
     LoadFromXML(bytes, fileName);
 }
 
 void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& name)
 {
-    const std::string shown = name.empty() ? "(XML text)" : name;
+    const std::string shown = name.empty() ? "(texto XML)" : name;
     if (bytes.size() > kMaxXMLBytes)
         throw EXMLDocError(TooLarge(shown));
     CheckBounds(bytes, shown);
     ParserContext parser;
     if (!parser.context)
-        throw EXMLDocError("Cannot read XML file \"" + shown + "\": out of memory");
+        throw EXMLDocError("Não foi possível ler o arquivo XML \"" + shown + "\": memória insuficiente");
     parser.context->sax->internalSubset = RefuseDocumentType;
     int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     if (!(ParseOptions & poPreserveWhiteSpace))
@@ -242,7 +240,7 @@ void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& name)
         const std::string reason = ParseErrorText(parser.context);
         if (parsed)
             xmlFreeDoc(parsed);
-        throw EXMLDocError("XML file \"" + shown + "\" cannot be read: " + reason);
+        throw EXMLDocError("O arquivo XML \"" + shown + "\" não é lido: " + reason);
     }
     Retire();
     doc_ = parsed;

@@ -31,7 +31,7 @@ public:
 
 class EIntfCastError : public std::runtime_error {
 public:
-    EIntfCastError() : std::runtime_error("Interface not supported") {}
+    EIntfCastError() : std::runtime_error("O documento XML não é do tipo esperado") {}
 };
 
 class TXMLDocument;
@@ -200,7 +200,7 @@ protected:
     void SetChildText(const char* tag, const char* namespaceURI, const std::string& value);
     IXMLNode ChildNode(const char* tag, const char* namespaceURI);
     IXMLNode Field(const char* tag) const;
-    // The same for typed accessors: the node must be of class cls, else "Interface not supported".
+    // The same for typed accessors: the node must be of class cls, else "Interface não suportada".
     TXMLNode* ChildNodeAs(const char* tag, const char* namespaceURI, const ClassInfo& cls);
     TXMLNode* FieldAs(const char* tag, const ClassInfo& cls);
     std::shared_ptr<TXMLDocument> Keeper() const;

@@ -37,12 +37,12 @@ namespace {
 
 std::string NodeNotFound(const std::string& name)
 {
-    return "Node \"" + name + "\" not found";
+    return "Nó \"" + name + "\" não encontrado";
 }
 
 std::string ListIndexOutOfBounds(int index)
 {
-    return "List index out of bounds (" + std::to_string(index) + ")";
+    return "Índice de lista fora do limite (" + std::to_string(index) + ")";
 }
 
 bool IsTextLike(const xmlNode* node)
@@ -117,7 +117,7 @@ std::string TextOf(const xmlNode* element)
         return "";
     if (element->children == element->last && IsTextLike(element->children))
         return std::string(dom::View(element->children->content));
-    throw EXMLDocError("Element \"" + QualifiedName(element) + "\" does not contain a single text node");
+    throw EXMLDocError("O elemento \"" + QualifiedName(element) + "\" não contém um único nó de texto");
 }
 
 std::string_view LocalPart(std::string_view qualifiedTag)
@@ -271,7 +271,7 @@ void TXMLNode::SetText(const std::string& value)
         document_->Changed(false);
         return;
     }
-    throw EXMLDocError("Element \"" + GetNodeName() + "\" does not contain a single text node");
+    throw EXMLDocError("O elemento \"" + GetNodeName() + "\" não contém um único nó de texto");
 }
 
 std::string TXMLNode::GetNodeValue()
@@ -629,7 +629,7 @@ void TXMLNode::PrepareWrite()
 void TXMLNode::CheckWritable() const
 {
     if (readOnly_ || owner_->readOnly_)
-        throw EXMLDocError("Node is readonly");
+        throw EXMLDocError("O nó é somente leitura");
 }
 
 // The node list.
@@ -792,7 +792,7 @@ int TXMLNodeCollection::Remove(const IXMLNode& node)
 IXMLNode TXMLNodeCollection::AddItem(int position)
 {
     if (itemTag_.empty())
-        throw EXMLDocError("ItemTag property is not initialized");
+        throw EXMLDocError("A propriedade ItemTag não foi definida");
     if (position < -1 || position > ChildCount(owner_->dom_))
         throw EXMLDocError(ListIndexOutOfBounds(position));
     return Handle(owner_->InsertNewElement(itemTag_, itemNamespaceURI_, position));

@@ -179,6 +179,7 @@ TEST_F(RemessaFormacaoLoteTest, FieldsAndConfirmationRefuseInTheirOrderAndWriteN
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO").AsFloat(), 4);
 }
 
+// Alone the window rolls its transaction back; inside the caller's it undoes only its own writes.
 TEST_F(RemessaFormacaoLoteTest, AFailedWriteRollsBackTheRemovedLinkAndKeepsTheDialogOpen)
 {
     janela->FormShow(janela.get());
@@ -194,11 +195,21 @@ TEST_F(RemessaFormacaoLoteTest, AFailedWriteRollsBackTheRemovedLinkAndKeepsTheDi
         erro = e.what();
     }
     ASSERT_FALSE(erro.empty());
-    driver.ExpectMessage(MsgDlgType::Error, "Falha ao inserir a Remessa Formação Lote. Erro: " + erro);
-    EXPECT_THROW(janela->B_ConfirmarClick(janela->B_Confirmar), platform::db::EAbort);
-    driver.Verify();
-    EXPECT_EQ(janela->ModalResult, 0);
-    EXPECT_EQ(Valor("SELECT QUANTIDADE_EXPORTADA FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO WHERE SEQUENCIAL_PEDIDO = 601")
-                  .AsFloat(),
-              50);
+    for (const bool doChamador : {false, true}) {
+        if (doChamador) {
+            db->StartTransaction();
+            db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO_EXPORTACAO SET QUANTIDADE_EXPORTADA = 40 "
+                        "WHERE SEQUENCIAL_PEDIDO = 601");
+        }
+        driver.ExpectMessage(MsgDlgType::Error, "Falha ao inserir a Remessa Formação Lote. Erro: " + erro);
+        EXPECT_THROW(janela->B_ConfirmarClick(janela->B_Confirmar), platform::db::EAbort);
+        driver.Verify();
+        EXPECT_EQ(janela->ModalResult, 0);
+        EXPECT_EQ(db->InTransaction(), doChamador);
+        EXPECT_EQ(Valor("SELECT COUNT(*) || ' ' || SUM(QUANTIDADE_EXPORTADA) FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO "
+                        "WHERE SEQUENCIAL_PEDIDO = 601")
+                      .AsString(),
+                  doChamador ? "1 40" : "1 50");
+    }
+    db->Rollback();
 }

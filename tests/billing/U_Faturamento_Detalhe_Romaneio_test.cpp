@@ -468,6 +468,35 @@ TEST_F(FechamentoRomaneioTest, CertificatesAreStoredAtOnceAndEmptyRowsDiscarded)
     });
 }
 
+TEST_F(FechamentoRomaneioTest, LeavingTheCertificateColumnStoresTheNumberAndLeavesOneEmptyRowWaiting)
+{
+    Manifesto({{1, 123}});
+    MostraConsole();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        d.PageControl1->SetActivePage(d.TabSheet3);
+        const auto sai = [&] {
+            d.DBGrid2->focus();
+            d.btn_excluir->focus();
+        };
+        const auto guardados = [&] {
+            return Valor("SELECT COUNT(*) || ' ' || MAX(CERTIFICADO_SANITARIO_NACIONAL) "
+                         "FROM TALVO_VEN.ROMANEIO_CERTIFICADO").AsString();
+        };
+        sai();
+        EXPECT_EQ(d.Q_Certificado.State(), platform::db::DatasetState::Insert);
+        EXPECT_EQ(guardados(), "0 ");
+        d.DBGrid2->focus();
+        d.Q_Certificado.FieldByName("CERTIFICADO_SANITARIO_NACIONAL").SetAsString("CSN-7");
+        d.btn_excluir->focus();
+        EXPECT_EQ(guardados(), "1 CSN-7");
+        EXPECT_EQ(d.Q_Certificado.State(), platform::db::DatasetState::Insert);
+        EXPECT_EQ(d.DBGrid2->SelectedIndex(), 0);
+        sai();
+        EXPECT_EQ(d.Q_Certificado.State(), platform::db::DatasetState::Insert);
+        EXPECT_EQ(guardados(), "1 CSN-7");
+    });
+}
+
 TEST_F(FechamentoRomaneioTest, AnItemThatRaisesTheOrderFacesTheCustomerCreditThenThePerOrderLimit)
 {
     // Order 601 of customer 1: 50 kg at 10.00 (500.00) raised by the clerk's new weight.

@@ -276,6 +276,25 @@ TEST_F(FaturamentoTransacaoTest, AManifestToDistributeAsksAndYesOpensTheManualIn
     driver.Verify();
 }
 
+// The manual invoice window commits its notes; the steps after it (MDF-e, webhook) are one
+// transaction again, which the webhook's refusal rolls back.
+TEST_F(FaturamentoTransacaoTest, AfterTheManualInvoiceWindowCommitsAWebhookErrorRollsBackTheLaterSteps)
+{
+    Webhook(Recusa("Falhou"));
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET DISTRIBUIR = 'C' WHERE SEQUENCIAL_ROMANEIO = 20");
+    const GanchoTemporario<std::function<Form*(Component*)>> fabrica(CriaGeraNotaSaida, [&](Component* AOwner) -> Form* {
+        db->Commit();
+        return new Form(AOwner, "F_Gera_Nota_Saida");
+    });
+    driver.OnModal("F_Gera_Nota_Saida", [](Form& form) { form.Close(); });
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja distribuir?", mrYes);
+    FalhaComWebhook("Falhou");
+    driver.Verify();
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
+    EXPECT_EQ(Conta("TALVO_FIS.MDFE"), 0);
+    EXPECT_FALSE(db->InTransaction());
+}
+
 // Manifest 20's own note (number 1) is the dealer's: its order's receivables and the note's
 // commission payables follow its number.
 TEST_F(FaturamentoTransacaoTest, DealerNumbersFollowTheManifestsFirstNote)

@@ -264,3 +264,31 @@ TEST_F(VerificaPesoTest, TheShownGroupsAndTheirLinesFitTheWindowWithoutOverlappi
     }
 }
 
+
+// The company's own account wins over the deployment's [mail] setting, which here is unreachable.
+TEST_F(LiberacaoPesoTest, TheCompanysMailAccountSendsTheNoticeWithItsOwnLogin)
+{
+    const auto file = std::filesystem::temp_directory_path() / "billing_mail_settings_fallback.ini";
+    std::ofstream(file) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[mail]\nhost=127.0.0.1\nport=1\n";
+    platform::os::Settings::SetCurrent(platform::os::Settings({file}));
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET SMTP = '127.0.0.1', PORTA = :PORTA, SENHA_FATURAMENTO = 'Conta#Empresa2', "
+                "UTILIZA_AUTENTICACAO_SERVIDOR = 1, POSSUI_CONEXAO_SEGURA_SSL = 0",
+                {{"PORTA", platform::text::Variant(smtp.port())}});
+    smtp.RequireLogin("faturamento@frigorifico", "Conta#Empresa2");
+    const Owned<TF_PesagemJustificativaDivergenciaCarregamento> f(
+        Create<TF_PesagemJustificativaDivergenciaCarregamento>(nullptr));
+    f->idPesagem = 7;
+    f->dadosJustificativa.codigoEmpresa = 1;
+    f->dadosJustificativa.usuario = "SUPERVISOR";
+    driver.OnModal("F_PesagemJustificativaDivergenciaCarregamento", [&](Form&) {
+        f->mmJustificativa->set_text("Carga conferida na doca");
+        f->B_Gravar->click();
+    });
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    driver.Verify();
+    const auto mails = smtp.Messages();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].user, "faturamento@frigorifico");
+    EXPECT_EQ(mails[0].password, "Conta#Empresa2");
+    EXPECT_EQ(mails[0].recipients, (std::vector<std::string>{"a@x", "b@x"}));
+}

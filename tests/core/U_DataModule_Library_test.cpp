@@ -92,7 +92,7 @@ TEST_F(DBSyncTest, HandleOfAnotherSessionIsRefused)
         Q77301_XK50212::DBSync(nullptr, &other.Session(), nullptr);
         FAIL() << "adopted a handle of another session";
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Database handle owned by a different session");
+        EXPECT_STREQ(e.what(), "A conexão pertence a outra sessão");
     }
     platform::db::Database::SetHandleSession(&other.Session(), "Default");
 }

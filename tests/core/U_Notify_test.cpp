@@ -158,7 +158,7 @@ TEST_F(Notificacoes, AFailedRowIsReportedAndTheOthersStillStored)
 {
     std::vector<TNotificacoes> lista{Notificacao(7, "ana@x.com"), Notificacao(8, "bia@y.com")};
     lista[0].ListaAnexos.push_back({"sumiu.pdf", "/nao/existe/sumiu.pdf", "", 7});
-    driver.ExpectMessage(MsgDlgType::Error, "Erro ao gerar Anexo Notificação. Erro: Cannot open \"/nao/existe/sumiu.pdf\" for reading");
+    driver.ExpectMessage(MsgDlgType::Error, "Erro ao gerar Anexo Notificação. Erro: Não foi possível abrir \"/nao/existe/sumiu.pdf\" para leitura");
     EXPECT_FALSE(notificar(lista)) << "a lost attachment is no success";
     driver.Verify();
     EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO.NOTIFICACAO").rows[0][0].AsInteger(), 2);

@@ -352,7 +352,7 @@ TEST_F(EDocTest, TheManagersModeIsReadAtShowAndAManagerThatDoesNotAnswerLeavesTh
         EXPECT_TRUE(f.FSemControle);
         EXPECT_TRUE(f.pnlFalhaComunicacao->Visible);
         EXPECT_EQ(f.lblFalhaComunicacao->Caption, "Atenção! Falha de comunicação com o Manager eDoc! Verifique se ele "
-                                                  "está ativo. [" + base + "getconfig: HTTP 503 Service Unavailable]");
+                                                  "está ativo. [" + base + "getconfig: o servidor respondeu HTTP 503]");
         EXPECT_FALSE(f.GroupBoxProgresso->Visible);
         EXPECT_FALSE(f.btnEnvia->Enabled);
         EXPECT_TRUE(f.btnObservacoesRomaneio->Enabled);

@@ -159,10 +159,10 @@ TEST(CTeSummary, OtherVersionsUnsafeAndBrokenFilesAreRefusedNamingTheFile)
         {"<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\"/>",
          "\"" + path + "\": o cteProc não informa a versão do leiaute (atributo versao)"},
         {"<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"><CTe>",
-         "XML file \"" + path + "\" cannot be read: "},
+         "O arquivo XML \"" + path + "\" não é lido: "},
         {"<!DOCTYPE cteProc [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
          "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\">&x;</cteProc>",
-         "XML file \"" + path + "\" cannot be read: document type declarations are not accepted"},
+         "O arquivo XML \"" + path + "\" não é lido: declarações de tipo de documento (DTD) não são aceitas"},
         {"<GTVeProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"/>",
          "\"" + path + "\" não é um arquivo de CT-e: o elemento raiz é \"GTVeProc\" (namespace"},
     };
@@ -170,7 +170,7 @@ TEST(CTeSummary, OtherVersionsUnsafeAndBrokenFilesAreRefusedNamingTheFile)
         TempCTe file(xml);
         EXPECT_EQ(ErrorOf(file.path()).substr(0, error.size()), error) << xml;
     }
-    EXPECT_EQ(ErrorOf(Fixtures() + "/no_such_cte.xml"), "Cannot open XML file \"" + Fixtures() + "/no_such_cte.xml\"");
+    EXPECT_EQ(ErrorOf(Fixtures() + "/no_such_cte.xml"), "Não foi possível abrir o arquivo XML \"" + Fixtures() + "/no_such_cte.xml\"");
 }
 
 }

@@ -95,7 +95,7 @@ TEST(NFeSummary, OtherVersionsAndBrokenFilesAreRefusedNamingTheFile)
         {"<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.10\"/>",
          "\"" + path + "\": a versão de leiaute \"1.10\" de NF-e não é suportada (lidas: 4.00, 3.10 e 2.00)"},
         {"<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe>",
-         "XML file \"" + path + "\" cannot be read: "},
+         "O arquivo XML \"" + path + "\" não é lido: "},
     };
     for (const auto& [xml, error] : cases) {
         std::ofstream(path, std::ios::binary) << xml;

@@ -151,7 +151,7 @@ TEST(CTe200, DocumentsCarriedAndPriorDocumentsInDocumentOrder)
     EXPECT_EQ(second->Get_idDocAntEle()->Get_Item(1)->Get_chave(), "35240198765432100000570010000000671000000673");
     EXPECT_EQ(docAnt->Get_Item(1)->Get_CPF(), "98765432100");
     EXPECT_EQ(docAnt->Get_Item(2)->Get_idDocAnt()->GetCount(), 0);
-    EXPECT_EQ(ErrorOf([&] { docAnt->Get_Item(3); }), "List index out of bounds (3)");
+    EXPECT_EQ(ErrorOf([&] { docAnt->Get_Item(3); }), "Índice de lista fora do limite (3)");
 
     IXMLEmiDocAnt added = docAnt->Add();
     EXPECT_EQ(docAnt->GetCount(), 4);
@@ -258,7 +258,7 @@ TEST(CTe200, AbsentGroupsReadEmptyAndLeaveTheDocumentAsLoaded)
     strict->Options = 0;
     strict->LoadFromFile(Fixture());
     EXPECT_EQ(ErrorOf([&] { GetcteProc(strict)->Get_CTe()->Get_infCte()->Get_infCteAnu(); }),
-              "Node \"infCteAnu\" not found");
+              "Nó \"infCteAnu\" não encontrado");
 }
 
 // A layout 3.00 document read the way the import reads it: kept tags through the
@@ -307,10 +307,10 @@ TEST(CTe200, RootMustBeCteProcOfTheCteNamespace)
         {"<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"/>", ""},
         {"<p:cteProc xmlns:p=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"/>", ""},
         {"<cteProc xmlns=\"HTTP://WWW.PORTALFISCAL.INF.BR/CTE\" versao=\"2.00\"/>", ""},
-        {"<cteProc versao=\"2.00\"/>", "Interface not supported"},
-        {"<cteProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"/>", "Interface not supported"},
-        {"<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"/>", "Interface not supported"},
-        {"<GTVeProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"/>", "Interface not supported"},
+        {"<cteProc versao=\"2.00\"/>", "O documento XML não é do tipo esperado"},
+        {"<cteProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"/>", "O documento XML não é do tipo esperado"},
+        {"<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"/>", "O documento XML não é do tipo esperado"},
+        {"<GTVeProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"/>", "O documento XML não é do tipo esperado"},
     };
     for (const auto& c : cases) {
         IXMLDocument document = NewReaderDocument();

@@ -185,9 +185,9 @@ TEST(NFe200, ProcessReferencesAreAList)
 TEST(NFe200, NodesAreNotThoseOfTheOtherLayouts)
 {
     IXMLIde ide = GetnfeProc(LoadFixture())->Get_NFe()->Get_infNFe()->Get_ide();
-    EXPECT_EQ(ErrorOf([&] { platform::xml::Cast<procNFe_v310::TXMLIde>(ide); }), "Interface not supported");
+    EXPECT_EQ(ErrorOf([&] { platform::xml::Cast<procNFe_v310::TXMLIde>(ide); }), "O documento XML não é do tipo esperado");
     EXPECT_EQ(ErrorOf([&] { GetnfeProc(Load("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"/>")); }),
-              "Interface not supported");
+              "O documento XML não é do tipo esperado");
 }
 
 TEST(NFe200, EachClassHasTheMembersOfItsTable)

@@ -199,7 +199,7 @@ TEST(NFe310, MedicinesAreAListOfTheProduct)
     EXPECT_EQ(med->Get_Item(0)->Get_nLote(), "L-01");
     EXPECT_EQ(med->Get_Item(1)->Get_dVal(), "2018-12-01");
     EXPECT_EQ(med->Get_Item(1)->Get_vPMC(), "70.00");
-    EXPECT_EQ(ErrorOf([&] { med->Get_Item(2); }), "List index out of bounds (2)");
+    EXPECT_EQ(ErrorOf([&] { med->Get_Item(2); }), "Índice de lista fora do limite (2)");
     EXPECT_EQ(prod->Get_arma()->GetCount(), 0);
     EXPECT_EQ(prod->Get_med(), med);
 }
@@ -207,7 +207,7 @@ TEST(NFe310, MedicinesAreAListOfTheProduct)
 TEST(NFe310, NodesAreNotThoseOfTheOtherLayouts)
 {
     IXMLIde ide = GetnfeProc(LoadFixture())->Get_NFe()->Get_infNFe()->Get_ide();
-    EXPECT_EQ(ErrorOf([&] { platform::xml::Cast<procNFe_v400::TXMLIde>(ide); }), "Interface not supported");
+    EXPECT_EQ(ErrorOf([&] { platform::xml::Cast<procNFe_v400::TXMLIde>(ide); }), "O documento XML não é do tipo esperado");
     EXPECT_EQ(platform::xml::Cast<TXMLIde>(ide), ide);
 }
 
@@ -215,8 +215,8 @@ TEST(NFe310, RootMustBeNfeProcOfTheNfeNamespace)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"<nfeProc xmlns=\"HTTP://WWW.PORTALFISCAL.INF.BR/NFE\" versao=\"3.10\"/>", ""},
-        {"<nfeProc versao=\"3.10\"/>", "Interface not supported"},
-        {"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"/>", "Interface not supported"},
+        {"<nfeProc versao=\"3.10\"/>", "O documento XML não é do tipo esperado"},
+        {"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"/>", "O documento XML não é do tipo esperado"},
     };
     for (const auto& [xml, error] : cases) {
         IXMLDocument document = TXMLDocument::Create();

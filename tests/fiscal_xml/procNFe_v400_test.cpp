@@ -142,7 +142,7 @@ TEST(NFe400, EmptyNveItemReadsAsEmptyText)
     ASSERT_EQ(nve->GetCount(), 2);
     EXPECT_EQ(nve->Get_Item(0), "AA0001");
     EXPECT_EQ(nve->Get_Item(1), "");
-    EXPECT_EQ(ErrorOf([&] { nve->Get_Item(2); }), "List index out of bounds (2)");
+    EXPECT_EQ(ErrorOf([&] { nve->Get_Item(2); }), "Índice de lista fora do limite (2)");
 }
 
 TEST(NFe400, AddedItemGoesAfterTheLastChild)
@@ -160,7 +160,7 @@ TEST(NFe400, AddedItemGoesAfterTheLastChild)
     EXPECT_EQ(previous->GetNodeName(), "infAdic");
     const std::string xml = document->GetXML();
     EXPECT_LT(xml.find("<total>"), xml.find("<det nItem=\"3\""));
-    EXPECT_EQ(ErrorOf([&] { infNFe->Get_det()->Insert(-2); }), "List index out of bounds (-2)");
+    EXPECT_EQ(ErrorOf([&] { infNFe->Get_det()->Insert(-2); }), "Índice de lista fora do limite (-2)");
 }
 
 TEST(NFe400, RootMustBeNfeProcOfTheNfeNamespace)
@@ -172,9 +172,9 @@ TEST(NFe400, RootMustBeNfeProcOfTheNfeNamespace)
     const Case cases[] = {
         {"<p:nfeProc xmlns:p=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"/>", ""},
         {"<nfeProc xmlns=\"HTTP://WWW.PORTALFISCAL.INF.BR/NFE\" versao=\"4.00\"/>", ""},
-        {"<nfeProc versao=\"4.00\"/>", "Interface not supported"},
-        {"<nfeProc xmlns=\"http://www.portalfiscal.inf.br/cte\"/>", "Interface not supported"},
-        {"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"/>", "Interface not supported"},
+        {"<nfeProc versao=\"4.00\"/>", "O documento XML não é do tipo esperado"},
+        {"<nfeProc xmlns=\"http://www.portalfiscal.inf.br/cte\"/>", "O documento XML não é do tipo esperado"},
+        {"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"/>", "O documento XML não é do tipo esperado"},
     };
     for (const auto& c : cases) {
         IXMLDocument document = TXMLDocument::Create();

@@ -1,4 +1,5 @@
 #include "host/HostSession.h"
+#include "hostdb/Login.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,11 @@ struct Typed {
 
 enum class Waits { AtPrompt, Ended, TimedOut };
 
-// Reads what the terminal shows until it waits at a new prompt ("SQL> " or a
-// line number) or talvo-host has ended, for ten seconds at most.
+// Reads what the terminal shows until it waits at a new prompt ("SQL> ", a
+// line number or a bind variable's value) or talvo-host has ended, for ten seconds at most.
 Waits ReadToPrompt(int terminal, std::string& shown)
 {
-    static const std::regex prompt("(SQL> |\\d  )$");
+    static const std::regex prompt("(SQL> |\\d  |Valor de :\\w+: )$");
     const std::size_t start = shown.size();
     while (!std::regex_search(shown.substr(start), prompt)) {
         pollfd ready{terminal, POLLIN, 0};
@@ -182,6 +183,30 @@ TEST(SqlScript, AFailureUndoesTheChangesSinceTheLastCommitAndDdlCommits)
     EXPECT_EQ(site->Execute("SELECT RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 8").rows.size(), 1u);
     EXPECT_EQ(site->Execute("SELECT COUNT(*) FROM TALVO.RASCUNHO").rows.at(0).at(0).AsInt64(), 0);
     std::filesystem::remove_all(folder);
+}
+
+TEST(SqlTerminal, ABindVariableIsAskedForOnceAndTypedWithoutEcho)
+{
+    const auto file = std::filesystem::temp_directory_path() / ("sql_terminal_senha_" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    const Typed typed = AtTerminal(file.string(), {
+        "BEGIN",
+        "  TALVO.PKG_SENHA.DEFINE_SENHA('SUPERVISOR', :senha);",
+        "  TALVO.PKG_SENHA.DEFINE_SENHA('OPERADOR', :SENHA);",
+        "END;",
+        "/",
+        "Carne#Forte9",
+    });
+    ASSERT_TRUE(WIFEXITED(typed.status)) << typed.shown;
+    EXPECT_EQ(WEXITSTATUS(typed.status), 0) << typed.shown;
+    EXPECT_EQ(typed.shown.find("Carne#Forte9"), std::string::npos) << typed.shown;
+    EXPECT_NE(typed.shown.find("Valor de :senha: \r\nprocedimento PL/SQL concluído com sucesso."), std::string::npos)
+        << typed.shown;
+    EXPECT_EQ(typed.shown.find("Valor de :SENHA"), std::string::npos) << typed.shown;
+    auto session = talvo::host::OpenHostDatabase(file.string(), "TALVO");
+    for (const char* usuario : {"SUPERVISOR", "OPERADOR"})
+        EXPECT_TRUE(hostdb::SenhaConfere(*session, usuario, "Carne#Forte9")) << usuario;
+    std::filesystem::remove(file);
 }
 
 TEST(SqlTerminal, ExitEndsTheSession)

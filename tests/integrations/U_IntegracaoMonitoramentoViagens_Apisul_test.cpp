@@ -245,6 +245,20 @@ TEST_F(ApisulTest, FailedInsertsAreShownAndLoggedAsServerFailures)
     EXPECT_EQ(Romaneio(), "- ");
 }
 
+TEST_F(ApisulTest, TheRiskManagersReadTimeOutIsASetting)
+{
+    fake.Roteiro("InsereSMP", {{200, {}, FakeSmp::Resposta("InsereSMP", "<a:NumeroSMP>9</a:NumeroSMP>"),
+                                "text/xml; charset=utf-8", std::chrono::milliseconds(1500)}});
+    setenv("TALVO_SMP_READ_TIMEOUT_MS", "200", 1);
+    Janela().btn_EnviaClick(nullptr);
+    unsetenv("TALVO_SMP_READ_TIMEOUT_MS");
+    EXPECT_EQ(Romaneio(), "- ");
+    const auto log = Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0].situacao, "Integração Pendente (Servidor)");
+    EXPECT_NE(log[0].retorno.find("tempo de espera esgotado"), std::string::npos) << log[0].retorno;
+}
+
 // No address is built in: the API row's URL is the service's.
 TEST_F(ApisulTest, WithoutTheApiRowsUrlTheSendFailsClearly)
 {

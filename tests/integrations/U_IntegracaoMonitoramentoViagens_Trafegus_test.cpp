@@ -415,7 +415,7 @@ TEST_F(TrafegusTest, AFailedInsertShowsItsFailureAndLogsItUnderItsResource)
     } casos[] = {
         {JsonDe(401, R"({"mensagem":["token"]})"), "Acesso não Autorizado, verifique as Credenciais no Cadastro de API",
          "Integração Pendente (Cliente)"},
-        {{200, {}, "<html>aviso</html>", "text/html"}, "Invalid JSON", "Integração Pendente (Falha)"},
+        {{200, {}, "<html>aviso</html>", "text/html"}, "Resposta JSON inválida", "Integração Pendente (Falha)"},
         {JsonDe(502, "gateway"), "gateway", "Integração Pendente (Servidor)"},
     };
     for (const auto& c : casos) {

@@ -152,7 +152,7 @@ TEST_F(ConexaoTest, RefusedConnectionIsLoggedAsNotOnlineAndFails)
     Api("http://127.0.0.1:" + std::to_string(integrations::testing::PortaFechada()) + "/hooks");
     const std::string resultado = Chama();
     EXPECT_EQ(resultado.rfind("falhou: POST http://127.0.0.1:", 0), 0u) << resultado;
-    EXPECT_NE(resultado.find("connection refused"), std::string::npos) << resultado;
+    EXPECT_NE(resultado.find("conexão recusada"), std::string::npos) << resultado;
     const auto entrada = Log().at(0);
     EXPECT_EQ(entrada.situacao, "Conexão Recusada (Servidor não está online)");
     EXPECT_EQ(entrada.resolve, 1);
@@ -287,7 +287,7 @@ TEST_F(ConexaoTest, SelfSignedCertificateIsRefused)
     seguro.Recurso("/hooks/reclassificacao");
     Api(seguro.Url() + "/hooks");
     const std::string resultado = Chama();
-    EXPECT_NE(resultado.find("TLS failure"), std::string::npos) << resultado;
+    EXPECT_NE(resultado.find("falha na conexão segura (TLS)"), std::string::npos) << resultado;
     EXPECT_TRUE(seguro.Chamadas().empty());
     EXPECT_EQ(Log().at(0).situacao, "Integração Pendente (Cliente)");
 }

@@ -171,7 +171,7 @@ TEST_F(OperacoesPedidoTest, ACardOrderIsCancelledOnlyOnceItsTransactionIsVoidedA
     fake.FalhaCancelamento({200, {}, R"({"status":"FALHA"})", "application/json"});
     Cancela(2, [this] {
         driver.ExpectMessage(MsgDlgType::Error,
-                             "Erro cancelamento Cielo (CancelarTransacao) \r'FALHA' is not a valid integer value (status)");
+                             "Erro cancelamento Cielo (CancelarTransacao) \r'FALHA' não é um número inteiro válido no campo status da resposta");
     });
     EXPECT_EQ(Estado(), "A|-");
     EXPECT_EQ(Valor("SELECT ORDER_NUMBER_LINK || '|' || ID_LINK || '|' || CARTAO_SITUACAO FROM TALVO_VEN.PEDIDO").AsString(),

@@ -997,6 +997,21 @@ void Session::Commit()
     impl_->CommitWork();
 }
 
+std::size_t Session::Savepoint()
+{
+    return impl_->Savepoint();
+}
+
+void Session::ReleaseSavepoint(std::size_t mark)
+{
+    impl_->ReleaseSavepoint(mark);
+}
+
+void Session::RollbackToSavepoint(std::size_t mark)
+{
+    impl_->RollbackToSavepoint(mark);
+}
+
 void Session::Rollback()
 {
     impl_->RollbackWork();

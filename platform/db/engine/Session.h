@@ -99,6 +99,10 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return explicitTransaction_; }
+    // A mark inside the open transaction: rolling back to it undoes only what was written since.
+    std::size_t Savepoint();
+    void ReleaseSavepoint(std::size_t mark);
+    void RollbackToSavepoint(std::size_t mark);
     // Attaches the database links a statement names. SQLite attaches outside transactions only:
     // a caller that starts its transaction with a change calls this just before.
     void AttachLinksOf(std::string_view sql);

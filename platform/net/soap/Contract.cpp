@@ -70,14 +70,14 @@ std::string DataContractNamespace(std::string_view clrNamespace) {
 }
 
 Decimal Decimal::Parse(std::string_view text) {
-  if (!IsDecimalText(text)) throw std::invalid_argument("'" + std::string(text) + "' is not a valid decimal");
+  if (!IsDecimalText(text)) throw std::invalid_argument("'" + std::string(text) + "' não é um número decimal válido");
   Decimal result;
   result.text_ = std::string(text);
   return result;
 }
 
 Decimal Decimal::FromUnits(long long units, int scale) {
-  if (scale < 0 || scale > 18) throw std::invalid_argument("Decimal scale out of range");
+  if (scale < 0 || scale > 18) throw std::invalid_argument("Escala decimal fora do limite");
   const bool negative = units < 0;
   std::string digits = std::to_string(units);
   if (negative) digits.erase(0, 1);
@@ -91,7 +91,7 @@ Decimal Decimal::FromUnits(long long units, int scale) {
 }
 
 XsDateTime XsDateTime::Parse(std::string_view text) {
-  if (!IsDateTimeText(text)) throw std::invalid_argument("'" + std::string(text) + "' is not a valid date and time");
+  if (!IsDateTimeText(text)) throw std::invalid_argument("'" + std::string(text) + "' não é uma data e hora válida");
   XsDateTime result;
   result.text_ = std::string(text);
   return result;
@@ -128,13 +128,13 @@ void CheckScalar(const MemberInfo& member, std::string_view text) {
     case Kind::EnumList: {
       const EnumType& type = *member.enumeration;
       if (std::none_of(type.values, type.values + type.count, [&](const char* v) { return text == v; }))
-        throw ContractError("Invalid property element: " + std::string(text));
+        throw ContractError("Valor de enumeração inválido: " + std::string(text));
       break;
     }
     default: break;
   }
   if (!valid)
-    throw ContractError("'" + std::string(text) + "' is not a valid value of " + member.tag);
+    throw ContractError("'" + std::string(text) + "' não é um valor válido de " + member.tag);
 }
 
 Contract::Contract(const ContractType& type) : type_(&type), slots_(type.count) {}
@@ -166,14 +166,14 @@ Contract::Slot& Contract::SlotAt(std::size_t index) { return slots_.at(index); }
 
 std::size_t Contract::Index(std::string_view tag) const {
   const int index = type_->IndexOf(tag);
-  if (index < 0) throw ContractError(std::string(type_->name) + " has no member " + std::string(tag));
+  if (index < 0) throw ContractError(std::string(type_->name) + " não tem o membro " + std::string(tag));
   return static_cast<std::size_t>(index);
 }
 
 const MemberInfo& Contract::Checked(std::size_t index, std::initializer_list<Kind> kinds) const {
   const MemberInfo& member = type_->members[index];
   if (!KindIn(member.kind, kinds))
-    throw ContractError(std::string(type_->name) + "." + member.tag + " is not of the kind used");
+    throw ContractError(std::string(type_->name) + "." + member.tag + " não é do tipo usado");
   return member;
 }
 
@@ -202,7 +202,7 @@ void Contract::SetNil(std::string_view tag) {
   const MemberInfo& member = type_->members[index];
   const bool holdsObject = KindIn(member.kind, {Kind::Contract, Kind::Decimal, Kind::DateTime});
   if (!(member.flags & kNillable) && !((member.flags & kRequired) && holdsObject))
-    throw ContractError(std::string(type_->name) + "." + member.tag + " is not nillable");
+    throw ContractError(std::string(type_->name) + "." + member.tag + " não aceita valor nulo");
   slots_[index] = Slot{};
   slots_[index].state = State::Nil;
 }
@@ -242,7 +242,7 @@ void Contract::SetEnum(std::string_view tag, std::string_view valueName) {
 void Contract::SetEnumOrdinal(std::string_view tag, std::size_t ordinal) {
   const MemberInfo& member = Checked(Index(tag), {Kind::Enumeration});
   if (ordinal >= member.enumeration->count)
-    throw ContractError("Invalid property element: " + std::to_string(ordinal));
+    throw ContractError("Valor de enumeração inválido: " + std::to_string(ordinal));
   Store(tag, {Kind::Enumeration}).text = member.enumeration->values[ordinal];
 }
 
@@ -264,15 +264,15 @@ Contract& Contract::SetContract(std::string_view tag) {
 void Contract::SetContract(std::string_view tag, Contract value) {
   const MemberInfo& member = Checked(Index(tag), {Kind::Contract});
   if (&value.Type() != member.contract)
-    throw ContractError(std::string(type_->name) + "." + member.tag + " takes a " + member.contract->name +
-                        ", not a " + value.Type().name);
+    throw ContractError(std::string(type_->name) + "." + member.tag + " espera " + member.contract->name +
+                        ", não " + value.Type().name);
   Store(tag, {Kind::Contract}).object = std::make_unique<Contract>(std::move(value));
 }
 
 void Contract::SetEmptyList(std::string_view tag) {
   const std::size_t index = Index(tag);
   if (!IsList(type_->members[index].kind))
-    throw ContractError(std::string(type_->name) + "." + std::string(tag) + " is not a list");
+    throw ContractError(std::string(type_->name) + "." + std::string(tag) + " não é uma lista");
   slots_[index] = Slot{};
   slots_[index].state = State::Set;
 }
@@ -288,8 +288,8 @@ void Contract::AddItem(std::string_view tag, Contract item) {
   const std::size_t index = Index(tag);
   const MemberInfo& member = Checked(index, {Kind::ContractList});
   if (&item.Type() != member.contract)
-    throw ContractError(std::string(type_->name) + "." + member.tag + " holds " + member.contract->name +
-                        ", not " + item.Type().name);
+    throw ContractError(std::string(type_->name) + "." + member.tag + " contém " + member.contract->name +
+                        ", não " + item.Type().name);
   Slot& slot = slots_[index];
   if (slot.state != State::Set) slot = Slot{};
   slot.state = State::Set;
@@ -405,7 +405,7 @@ std::size_t Contract::ItemCount(std::string_view tag) const {
 const Contract& Contract::Item(std::string_view tag, std::size_t index) const {
   const Slot* slot = Stored(tag, {Kind::ContractList});
   if (!slot || index >= slot->items.size())
-    throw ContractError("List index out of bounds (" + std::to_string(index) + ") in " + std::string(tag));
+    throw ContractError("Índice de lista fora do limite (" + std::to_string(index) + ") em " + std::string(tag));
   return slot->items[index];
 }
 

@@ -74,7 +74,7 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 const OperationInfo& PortTypeInfo::Operation(std::string_view operation) const {
   for (std::size_t i = 0; i < count; ++i)
     if (operation == operations[i].name) return operations[i];
-  throw ContractError(std::string(name) + " has no operation " + std::string(operation));
+  throw ContractError(std::string(name) + " não tem a operação " + std::string(operation));
 }
 
 std::string SoapAction(const PortTypeInfo& port, const OperationInfo& operation) {
@@ -133,10 +133,10 @@ std::string THTTPRIO::Envelope(const PortTypeInfo& port, const OperationInfo& op
 std::unique_ptr<Contract> THTTPRIO::Invoke(const PortTypeInfo& port, const OperationInfo& operation,
                                            const Contract& request) {
   if (&request.Type() != operation.request)
-    throw ContractError(std::string("The request is not one of ") + operation.name);
+    throw ContractError(std::string("A requisição não é da operação ") + operation.name);
   if (URL.empty())
-    throw SoapError("No endpoint URL for " + std::string(operation.name) +
-                        (WSDLLocation.empty() ? "" : ": binding through a WSDL document is not supported"),
+    throw SoapError("Sem endereço do serviço para " + std::string(operation.name) +
+                        (WSDLLocation.empty() ? "" : ": a ligação por documento WSDL não é suportada"),
                     0);
   const std::string envelope = Envelope(port, operation, request);
   if (OnBeforeExecute) OnBeforeExecute(Redact(envelope));
@@ -155,20 +155,20 @@ std::unique_ptr<Contract> THTTPRIO::Invoke(const PortTypeInfo& port, const Opera
 
 std::unique_ptr<Contract> THTTPRIO::ReadAnswer(const PortTypeInfo& port, const OperationInfo& operation,
                                                const HttpResponse& response) const {
-  const std::string statusText = "HTTP " + std::to_string(response.status) +
-                                 (response.reason.empty() ? "" : " " + response.reason);
+  // The reason phrase is the server's English: the status alone names the refusal.
+  const std::string statusText = "o servidor respondeu HTTP " + std::to_string(response.status);
   auto document = platform::xml::TXMLDocument::Create();
   try {
     document->LoadFromXML(response.body);
   } catch (const platform::xml::EXMLDocError& error) {
     if (!response.Ok()) throw SoapError(Redact(statusText + ": " + response.body), response.status);
-    throw SoapError(Redact(std::string("Invalid answer to ") + operation.name + ": " + error.what()), response.status);
+    throw SoapError(Redact(std::string("Resposta inválida do serviço à operação ") + operation.name + ": " + error.what()), response.status);
   }
   const xmlNode* envelope = document->DocumentElement()->GetDOMNode();
   const xmlNode* body = ChildNamed(envelope, "Body");
   if (View(envelope->name) != "Envelope" || !IsEnvelopeNamespace(NamespaceOf(envelope)) || !body) {
     if (!response.Ok()) throw SoapError(Redact(statusText + ": " + response.body), response.status);
-    throw SoapError(std::string("Invalid answer to ") + operation.name + ": no SOAP envelope", response.status);
+    throw SoapError(std::string("Resposta inválida do serviço à operação ") + operation.name + ": sem envelope SOAP", response.status);
   }
   const xmlNode* content = FirstElement(body);
   if (content && View(content->name) == "Fault" && IsEnvelopeNamespace(NamespaceOf(content))) {
@@ -181,7 +181,7 @@ std::unique_ptr<Contract> THTTPRIO::ReadAnswer(const PortTypeInfo& port, const O
   if (!response.Ok()) throw SoapError(Redact(statusText), response.status);
   const std::string wrapper = std::string(operation.name) + "Response";
   if (!content || View(content->name) != wrapper)
-    throw SoapError(std::string("Invalid answer to ") + operation.name + ": no element " + wrapper, response.status);
+    throw SoapError(std::string("Resposta inválida do serviço à operação ") + operation.name + ": sem o elemento " + wrapper, response.status);
   const xmlNode* result = !port.resultElement ? ChildNamed(content, std::string(operation.name) + "Result")
                           : *port.resultElement ? ChildNamed(content, port.resultElement)
                                                 : content;
@@ -196,14 +196,14 @@ Contract PortType::Request(std::string_view operation) const { return Contract(*
 std::unique_ptr<Contract> PortType::Call(const Contract& request) const {
   for (std::size_t i = 0; i < info_->count; ++i)
     if (info_->operations[i].request == &request.Type()) return rio_->Invoke(*info_, info_->operations[i], request);
-  throw ContractError(std::string("The request is not one of ") + info_->name);
+  throw ContractError(std::string("A requisição não é da operação ") + info_->name);
 }
 
 std::shared_ptr<THTTPRIO> BindTransport(const ServiceBinding& binding, const std::string& defaultHost, bool UseWSDL,
                                         std::string Addr, std::shared_ptr<THTTPRIO> HTTPRIO) {
   if (Addr.empty()) {
     if (defaultHost.empty())
-      throw SoapError(std::string("No address for the service ") + binding.service + " and no default host set", 0);
+      throw SoapError(std::string("Sem endereço para o serviço ") + binding.service + " e sem servidor padrão definido", 0);
     Addr = defaultHost + binding.defaultPath + (UseWSDL ? "?wsdl" : "");
   }
   auto rio = HTTPRIO ? std::move(HTTPRIO) : std::make_shared<THTTPRIO>();

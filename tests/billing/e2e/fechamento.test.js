@@ -44,7 +44,7 @@ async function main() {
     await type(horario, '0830');
     await horario.press('Tab');
     const erro = page.locator('.window[data-name="F_Erro"]');
-    await until(() => erro.locator('[data-name="Memo1"]').inputValue(), "'0830' is not a valid date and time",
+    await until(() => erro.locator('[data-name="Memo1"]').inputValue(), "'0830' não é uma data e hora válida no campo HORARIO_LACRE",
       'the error of the seal time');
     const ok = erro.locator('[data-name="SpeedButton1"]');
     await onTop(ok, 'the error box\'s OK');

@@ -94,7 +94,7 @@ TEST(Database, HandleOfAnotherSessionIsRefused)
         database.SetHandle(&other);
         FAIL() << "adopted a handle of another session";
     } catch (const DatabaseError& e) {
-        EXPECT_STREQ(e.what(), "Database handle owned by a different session");
+        EXPECT_STREQ(e.what(), "A conexão pertence a outra sessão");
     }
     database.SessionName = "Sessao2";
     database.SetHandle(&other);

@@ -143,7 +143,7 @@ TEST(Dataset, BadInputRaisesClearErrors)
         p.table.FieldByName("MISSING");
         FAIL() << "no error for a missing field";
     } catch (const DatabaseError& e) {
-        EXPECT_STREQ(e.what(), "Q_Produto: Field 'MISSING' not found");
+        EXPECT_STREQ(e.what(), "Q_Produto: Campo 'MISSING' não encontrado");
     }
     EXPECT_THROW(p.nome.SetAsString("x"), DatabaseError) << "write in browse state";
     EXPECT_THROW(p.table.Post(), DatabaseError) << "post in browse state";
@@ -154,7 +154,7 @@ TEST(Dataset, BadInputRaisesClearErrors)
         p.preco.SetAsString("abc");
         FAIL() << "no error for a bad float";
     } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+        EXPECT_STREQ(e.what(), "'abc' não é um número válido no campo PRECO");
     }
     EXPECT_DOUBLE_EQ(p.preco.AsFloat(), 59.9) << "a failed conversion keeps the value";
     p.table.Cancel();

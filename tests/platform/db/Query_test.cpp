@@ -352,7 +352,7 @@ TEST_F(HostDatabase, DatasetsAreComponentsTheirOwnerFindsAndFrees)
         detail->FieldByName("X");
         ADD_FAILURE() << "no field X";
     } catch (const DatabaseError& e) {
-        EXPECT_STREQ(e.what(), "Q_Itens: Field 'X' not found");
+        EXPECT_STREQ(e.what(), "Q_Itens: Campo 'X' não encontrado");
     }
 
     master->SQL().Add("select pedido, cliente from talvo.pedido order by pedido");

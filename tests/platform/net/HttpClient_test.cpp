@@ -206,7 +206,7 @@ TEST(HttpClient, SlowAnswerTimesOutWithinTheTotalTimeout) {
   EXPECT_EQ(CauseOfFailure(client, HttpRequest::Get(server.Url("/slow")), &message), HttpError::Cause::Timeout);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1200));
   EXPECT_NE(message.find(server.Url("/slow")), std::string::npos) << message;
-  EXPECT_NE(message.find("timed out"), std::string::npos) << message;
+  EXPECT_NE(message.find("tempo de espera esgotado"), std::string::npos) << message;
 
   // A request may carry a longer limit than the client's.
   server.Route("GET", "/slowish", ScriptedResponse{.body = "done", .delay = std::chrono::milliseconds(400)});

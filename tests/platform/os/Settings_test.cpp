@@ -49,3 +49,18 @@ TEST(Settings, CurrentCanBeReplaced) {
   Settings::SetCurrent(Settings());
   EXPECT_EQ(Settings::Current().Get("shell", "print", "lp"), "lp");
 }
+
+TEST(Settings, KeysSetThroughTheEnvironmentAreListedWithTheFilesOnes) {
+  TestFolder folder("settings_keys");
+  WriteBinaryFile(folder / "s.ini", "[dblink]\nFILIAL=/dados/filial.db\nmaster=/dados/antigo.db\n");
+  Settings settings({folder / "s.ini"});
+  setenv("TALVO_DBLINK_MASTER", "/dados/master.db", 1);
+  setenv("TALVO_DBLINK_ESTOQUE", "/dados/estoque.db", 1);
+  setenv("TALVO_DBLINKS_OUTRO", "/dados/outro.db", 1);
+  const std::vector<std::string> keys = settings.Keys("dblink");
+  unsetenv("TALVO_DBLINK_MASTER");
+  unsetenv("TALVO_DBLINK_ESTOQUE");
+  unsetenv("TALVO_DBLINKS_OUTRO");
+  EXPECT_EQ(keys, (std::vector<std::string>{"estoque", "filial", "master"}));
+  EXPECT_EQ(settings.Keys("dblink"), (std::vector<std::string>{"filial", "master"}));
+}

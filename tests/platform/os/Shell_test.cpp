@@ -43,7 +43,7 @@ TEST(Process, AProgramThatStopsReadingItsInputIsAnErrorOfTheCall) {
       RunProgram(program, {.input = big});
       ADD_FAILURE() << program[0] << ": the lost input was not reported";
     } catch (const ProcessError& e) {
-      EXPECT_NE(std::string(e.what()).find("\"" + program[0] + "\" took "), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("\"" + program[0] + "\" recebeu só "), std::string::npos) << e.what();
     }
   }
   EXPECT_EQ(RunProgram({"head", "-c", "5"}, {.input = "xxxxx"}).output, "xxxxx");

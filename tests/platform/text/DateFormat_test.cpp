@@ -81,7 +81,7 @@ TEST(DateParsing, ReadsDayMonthYearTexts)
         StrToDate("32/13/2020");
         FAIL();
     } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'32/13/2020' is not a valid date");
+        EXPECT_STREQ(e.what(), "'32/13/2020' não é uma data válida");
     }
     EXPECT_EQ(StrToDateDef("x", DateTime(1)), DateTime(1));
 }
@@ -104,12 +104,12 @@ TEST(DateParsing, ReadsTimesAndDateTimes)
         StrToDateTime("05/02/2011 99:00");
         FAIL();
     } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'05/02/2011 99:00' is not a valid date and time");
+        EXPECT_STREQ(e.what(), "'05/02/2011 99:00' não é uma data e hora válida");
     }
     try {
         StrToTime("x");
         FAIL();
     } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'x' is not a valid time");
+        EXPECT_STREQ(e.what(), "'x' não é uma hora válida");
     }
 }

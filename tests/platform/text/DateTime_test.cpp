@@ -58,7 +58,7 @@ TEST(DateTime, DatesAndTimesThatDoNotExistAreErrors)
         EncodeDate(2024, 2, 30);
         FAIL();
     } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "Invalid argument to date encode");
+        EXPECT_STREQ(e.what(), "Dia, mês ou ano inválido para uma data");
     }
 }
 

@@ -163,7 +163,7 @@ TEST(EditMask, AnEntryIsCompleteWhenEveryRequiredPositionIsFilled)
         EditMask(kCep).Validate("013__-___");
         FAIL() << "an incomplete postal code was accepted";
     } catch (const EditMaskError& e) {
-        EXPECT_STREQ(e.what(), "Invalid input value.  Use escape key to abandon changes");
+        EXPECT_STREQ(e.what(), "Valor inválido para o formato do campo. Tecle Esc para desfazer a alteração");
     }
     EXPECT_NO_THROW(EditMask(kCep).Validate("01310-100"));
 }

@@ -113,7 +113,7 @@ TEST(NumberParsing, ReadsTheBrazilianDecimalComma)
         StrToFloat("abc");
         FAIL();
     } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+        EXPECT_STREQ(e.what(), "'abc' não é um número válido");
     }
 }
 
@@ -141,6 +141,6 @@ TEST(NumberParsing, IntegersAreWholeNumbersInRange)
         StrToInt("x");
         FAIL();
     } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'x' is not a valid integer value");
+        EXPECT_STREQ(e.what(), "'x' não é um número inteiro válido");
     }
 }

@@ -61,12 +61,12 @@ TEST(Variant, ConvertsBetweenKindsWithTheBrazilianSettings)
 
 TEST(Variant, FailedConversionsNameTheValue)
 {
-    EXPECT_EQ(ErrorOf([] { Variant("abc").AsFloat(); }), "'abc' is not a valid floating point value");
-    EXPECT_EQ(ErrorOf([] { Variant("x").AsInteger(); }), "'x' is not a valid integer value");
-    EXPECT_EQ(ErrorOf([] { Variant("32/13/2020").AsDateTime(); }), "'32/13/2020' is not a valid date and time");
-    EXPECT_EQ(ErrorOf([] { Variant("talvez").AsBoolean(); }), "'talvez' is not a valid boolean value");
-    EXPECT_EQ(ErrorOf([] { Variant::Null().AsString(); }), "Could not convert variant of type (Null) into type (String)");
-    EXPECT_EQ(ErrorOf([] { Variant::Null().AsFloat(); }), "Could not convert variant of type (Null) into type (Double)");
+    EXPECT_EQ(ErrorOf([] { Variant("abc").AsFloat(); }), "'abc' não é um número válido");
+    EXPECT_EQ(ErrorOf([] { Variant("x").AsInteger(); }), "'x' não é um número inteiro válido");
+    EXPECT_EQ(ErrorOf([] { Variant("32/13/2020").AsDateTime(); }), "'32/13/2020' não é uma data e hora válida");
+    EXPECT_EQ(ErrorOf([] { Variant("talvez").AsBoolean(); }), "'talvez' não é um valor lógico válido");
+    EXPECT_EQ(ErrorOf([] { Variant::Null().AsString(); }), "Não foi possível converter um valor nulo em texto");
+    EXPECT_EQ(ErrorOf([] { Variant::Null().AsFloat(); }), "Não foi possível converter um valor nulo em número");
     EXPECT_THROW(Variant(std::int64_t{5000000000}).AsInteger(), ConvertError);
     EXPECT_EQ(VarToStr(Variant::Null()), "");
 }

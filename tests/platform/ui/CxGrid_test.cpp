@@ -285,7 +285,7 @@ TEST_F(CxGridTest, RowsChosenWithCtrlAreReadThroughBookmarks)
     EXPECT_EQ(titulos.RecNo(), 1);
     view->select_row(9);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "View cxGrid2DBTableView1 has no row 9");
+    EXPECT_EQ(errors[0], "A visão cxGrid2DBTableView1 não tem a linha 9");
 }
 
 TEST_F(CxGridTest, DrawEventStylesEachCellFromItsRecord)
@@ -335,7 +335,7 @@ TEST_F(CxGridTest, ButtonEditButtonRunsItsHandlerAndThePickedValueReachesTheFiel
     EXPECT_EQ(titulos.FieldByName("FORNECEDOR").AsString(), "F99");
 
     view->click_cell_button(1, ShownIndex(Regiao));
-    EXPECT_EQ(errors, std::vector<std::string>{"Column Regiao has no button"});
+    EXPECT_EQ(errors, std::vector<std::string>{"A coluna Regiao não tem botão"});
 }
 
 TEST_F(CxGridTest, ValidateRefusalKeepsTheCellInEditWithItsMessage)
@@ -421,10 +421,10 @@ TEST_F(CxGridTest, InitEditAndChangeHandlersMayRefuseTheEdit)
     Regiao->Properties.Items = {"SUL", "NORTE"};
     Regiao->Properties.DropDownList = true;
     const Case cases[] = {
-        {[&] { Regiao->Editing = false; }, [&] { view->set_cell_text(1, ShownIndex(Regiao), "SUL"); }, "Column Regiao is read-only"},
-        {[&] { Regiao->Editing = true; }, [&] { view->set_cell_text(1, ShownIndex(Regiao), "LESTE"); }, "Column Regiao has no item \"LESTE\""},
-        {[&] { grid->ReadOnly = true; }, [&] { view->check_cell(1, aprovado, true); }, "Column Aprovado is read-only"},
-        {[&] { grid->ReadOnly = false; }, [&] { view->check_cell(1, ShownIndex(Regiao), true); }, "Column Regiao is not a check box"},
+        {[&] { Regiao->Editing = false; }, [&] { view->set_cell_text(1, ShownIndex(Regiao), "SUL"); }, "A coluna Regiao é somente leitura"},
+        {[&] { Regiao->Editing = true; }, [&] { view->set_cell_text(1, ShownIndex(Regiao), "LESTE"); }, "A coluna Regiao não tem o item \"LESTE\""},
+        {[&] { grid->ReadOnly = true; }, [&] { view->check_cell(1, aprovado, true); }, "A coluna Aprovado é somente leitura"},
+        {[&] { grid->ReadOnly = false; }, [&] { view->check_cell(1, ShownIndex(Regiao), true); }, "A coluna Regiao não é uma caixa de marcação"},
     };
     for (const auto& c : cases) {
         errors.clear();

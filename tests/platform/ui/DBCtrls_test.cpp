@@ -112,7 +112,7 @@ TEST_F(DataAwareTest, ReadOnlyFieldRefusesTyping)
 {
     notas.FieldByName("NOTA").ReadOnly = true;
     Nota->set_text("1");
-    EXPECT_EQ(errors, std::vector<std::string>{"Control DBEdit1 is read-only"});
+    EXPECT_EQ(errors, std::vector<std::string>{"O controle DBEdit1 é somente leitura"});
     EXPECT_EQ(notas.State(), db::DatasetState::Browse);
 }
 

@@ -88,7 +88,7 @@ TEST_F(FormTest, FocusingDisabledOrHiddenControlRaisesThePlatformError)
             c->SetFocus();
             ADD_FAILURE() << c->Name() << " took the focus";
         } catch (const EInvalidOperation& e) {
-            EXPECT_STREQ(e.what(), "Cannot focus a disabled or invisible window");
+            EXPECT_STREQ(e.what(), "Não é possível dar o foco a uma janela desabilitada ou invisível");
         }
     }
     // A disabled parent makes its children unreachable too.

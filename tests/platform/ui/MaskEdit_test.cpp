@@ -81,7 +81,7 @@ TEST_F(MaskEditTest, TypingGoesThroughTheMaskAndTextIsTheValueToStore)
     EXPECT_EQ(Mask->EditText(), "987.654.321-00");
 
     Mask->set_text("123a");
-    EXPECT_EQ(errors, std::vector<std::string>{"Control me_cep does not accept \"123a\""});
+    EXPECT_EQ(errors, std::vector<std::string>{"O controle me_cep não aceita \"123a\""});
     EXPECT_EQ(Mask->Text(), "98765432100");
 }
 
@@ -103,7 +103,7 @@ TEST_F(MaskEditTest, IncompleteEntryKeepsTheFocusUntilEscAbandonsIt)
     Mask->set_text("0131");
     Other->focus();
     EXPECT_EQ(form->ActiveControl(), Mask);
-    EXPECT_EQ(errors, std::vector<std::string>{"Invalid input value.  Use escape key to abandon changes"});
+    EXPECT_EQ(errors, std::vector<std::string>{platform::text::kInvalidMaskedInput});
 
     // Esc belongs to the changed entry, not to the cancel button.
     Mask->key_down(VK_ESCAPE);
@@ -232,7 +232,7 @@ TEST_F(MaskedFieldTest, IncompleteEntryIsNotWrittenAndEscRestoresTheField)
     Cep->set_text("0131");
     Other->focus();
     EXPECT_EQ(form->ActiveControl(), Cep);
-    EXPECT_EQ(errors, std::vector<std::string>{"Invalid input value.  Use escape key to abandon changes"});
+    EXPECT_EQ(errors, std::vector<std::string>{platform::text::kInvalidMaskedInput});
     EXPECT_TRUE(clientes.FieldByName("CEP").IsNull());
 
     Cep->key_down(VK_ESCAPE);

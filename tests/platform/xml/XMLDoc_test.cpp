@@ -73,7 +73,7 @@ TEST(XMLBinding, RootBindsInAnyPrefixOrNamespaceCaseAndRefusesAnotherRoot)
     for (const char* other : {"<order/>", "<order xmlns=\"urn:other\"/>", "<Order xmlns=\"urn:test:order\"/>",
                               "<invoice xmlns=\"urn:test:order\"/>"}) {
         IXMLDocument document = Load(other);
-        EXPECT_EQ(ErrorOf([&] { order::GetOrder(document); }), "Interface not supported") << other;
+        EXPECT_EQ(ErrorOf([&] { order::GetOrder(document); }), "O documento XML não é do tipo esperado") << other;
     }
 }
 
@@ -167,7 +167,7 @@ TEST(XMLBinding, AReadOnlyNodeReadsAbsentChildrenAndRefusesToInsertThem)
     root->SetReadOnly(true);
     auto customer = root->Get_customer();
     EXPECT_EQ(customer->Get_name(), "");
-    EXPECT_EQ(ErrorOf([&] { customer->Set_name("x"); }), "Node is readonly");
+    EXPECT_EQ(ErrorOf([&] { customer->Set_name("x"); }), "O nó é somente leitura");
     EXPECT_FALSE(customer->InDocument());
     EXPECT_FALSE(document->Modified());
 }
@@ -186,12 +186,12 @@ TEST(XMLBinding, WithoutAutoCreationAbsentNodesFailAndNothingChanges)
     IXMLDocument document = Load(kOrder, doNamespaceDecl);
     auto root = order::GetOrder(document);
     EXPECT_EQ(ErrorOf([&] { root->Get_customer()->Get_xCpl(); }), "");
-    EXPECT_EQ(ErrorOf([&] { root->Get_customer()->GetChildValue("phone"); }), "Node \"phone\" not found");
+    EXPECT_EQ(ErrorOf([&] { root->Get_customer()->GetChildValue("phone"); }), "Nó \"phone\" não encontrado");
     EXPECT_EQ(ErrorOf([&] { root->Get_line()->Get_Item(1)->GetChildValue("code"); }), "");
-    EXPECT_EQ(ErrorOf([&] { root->Get_customer()->GetChildNodes().GetNode("x"); }), "Node \"x\" not found");
+    EXPECT_EQ(ErrorOf([&] { root->Get_customer()->GetChildNodes().GetNode("x"); }), "Nó \"x\" não encontrado");
     auto customer = root->Get_customer();
     EXPECT_EQ(ErrorOf([&] { order::GetOrder(Load("<order xmlns=\"urn:test:order\"/>", 0))->Get_versao(); }),
-              "Node \"versao\" not found");
+              "Nó \"versao\" não encontrado");
 }
 
 TEST(XMLBinding, SingleTextRuleForReadsAndWrites)
@@ -200,10 +200,10 @@ TEST(XMLBinding, SingleTextRuleForReadsAndWrites)
         Load("<order xmlns=\"urn:test:order\"><number>1<!-- c --></number><customer><name><![CDATA[a<b]]></name>"
              "</customer></order>");
     auto root = order::GetOrder(document);
-    EXPECT_EQ(ErrorOf([&] { root->Get_number(); }), "Element \"number\" does not contain a single text node");
-    EXPECT_EQ(ErrorOf([&] { root->Set_number("2"); }), "Element \"number\" does not contain a single text node");
+    EXPECT_EQ(ErrorOf([&] { root->Get_number(); }), "O elemento \"number\" não contém um único nó de texto");
+    EXPECT_EQ(ErrorOf([&] { root->Set_number("2"); }), "O elemento \"number\" não contém um único nó de texto");
     EXPECT_EQ(ErrorOf([&] { root->GetChildValue("customer"); }),
-              "Element \"customer\" does not contain a single text node");
+              "O elemento \"customer\" não contém um único nó de texto");
     EXPECT_EQ(root->Get_customer()->Get_name(), "a<b");
     root->Get_customer()->Set_name("x & y");
     EXPECT_EQ(root->Get_customer()->Get_name(), "x & y");
@@ -243,7 +243,7 @@ TEST(XMLBinding, ListsCountSkipAddInsertAndRemove)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(lines->Get_Item(i)->Get_code(), codes[i]);
     for (int bad : {-1, 3})
-        EXPECT_EQ(ErrorOf([&] { lines->Get_Item(bad); }), "List index out of bounds (" + std::to_string(bad) + ")");
+        EXPECT_EQ(ErrorOf([&] { lines->Get_Item(bad); }), "Índice de lista fora do limite (" + std::to_string(bad) + ")");
 
     auto added = lines->Add();
     added->Set_code("04");
@@ -258,7 +258,7 @@ TEST(XMLBinding, ListsCountSkipAddInsertAndRemove)
     EXPECT_EQ(lines->Get_Item(0)->Get_n(), "0");
     const int children = root->GetChildNodes().GetCount();
     for (int bad : {-2, children + 1})
-        EXPECT_EQ(ErrorOf([&] { lines->Insert(bad); }), "List index out of bounds (" + std::to_string(bad) + ")");
+        EXPECT_EQ(ErrorOf([&] { lines->Insert(bad); }), "Índice de lista fora do limite (" + std::to_string(bad) + ")");
     EXPECT_EQ(lines->Insert(children)->GetNodeName(), "line");
     EXPECT_EQ(root->GetChildNodes().Last()->GetLocalName(), "line");
 
@@ -299,7 +299,7 @@ TEST(XMLBinding, CollectionWithoutItemTagRefusesAdd)
     IXMLDocument document = Load(kOrder);
     auto root = order::GetOrder(document);
     IXMLNodeCollection bare = root->Get_customer()->CreateCollection(order::TXMLLineList::Info, "");
-    EXPECT_EQ(ErrorOf([&] { bare->AddItem(-1); }), "ItemTag property is not initialized");
+    EXPECT_EQ(ErrorOf([&] { bare->AddItem(-1); }), "A propriedade ItemTag não foi definida");
 }
 
 TEST(XMLBinding, MemberInItsOwnNamespaceBindsAndIsCreatedDeclaringIt)
@@ -337,12 +337,12 @@ TEST(XMLBinding, CastsAndReadOnlyNodes)
 {
     auto root = order::GetOrder(Load(kOrder));
     IXMLNode note = root->GetChildNodes().FindNode("note");
-    EXPECT_EQ(ErrorOf([&] { Cast<order::TXMLCustomer>(note); }), "Interface not supported");
+    EXPECT_EQ(ErrorOf([&] { Cast<order::TXMLCustomer>(note); }), "O documento XML não é do tipo esperado");
     EXPECT_EQ(Cast<order::TXMLCustomer>(IXMLNode()), nullptr);
     EXPECT_NE(Cast<order::TXMLCustomer>(root->GetChildNodes().FindNode("customer")), nullptr);
     note->SetReadOnly(true);
-    EXPECT_EQ(ErrorOf([&] { note->SetText("x"); }), "Node is readonly");
-    EXPECT_EQ(ErrorOf([&] { note->SetAttribute("a", "b"); }), "Node is readonly");
+    EXPECT_EQ(ErrorOf([&] { note->SetText("x"); }), "O nó é somente leitura");
+    EXPECT_EQ(ErrorOf([&] { note->SetAttribute("a", "b"); }), "O nó é somente leitura");
 }
 
 TEST(XMLBinding, ARegistrationReplacesTheClassOfItsTag)
@@ -350,7 +350,7 @@ TEST(XMLBinding, ARegistrationReplacesTheClassOfItsTag)
     auto root = order::GetOrder(Load(kOrder));
     EXPECT_EQ(root->Get_customer()->Get_name(), "Ana");
     root->RegisterChildNode("customer", order::TXMLLine::Info);
-    EXPECT_EQ(ErrorOf([&] { root->Get_customer(); }), "Interface not supported");
+    EXPECT_EQ(ErrorOf([&] { root->Get_customer(); }), "O documento XML não é do tipo esperado");
     EXPECT_NE(Cast<order::TXMLLine>(root->GetChildNodes().FindNode("customer")), nullptr);
 }
 
@@ -423,10 +423,10 @@ TEST_F(XMLFile, MalformedTruncatedOrDtdDocumentsAreErrorsNamingTheFile)
         EXPECT_FALSE(document->Active());
     }
     IXMLDocument document = TXMLDocument::Create();
-    EXPECT_NE(ErrorOf([&] { document->LoadFromFile(paths_[3]); }).find("document type declarations"),
+    EXPECT_NE(ErrorOf([&] { document->LoadFromFile(paths_[3]); }).find("declarações de tipo de documento (DTD) não são aceitas"),
               std::string::npos);
     EXPECT_EQ(ErrorOf([&] { document->LoadFromFile("/nonexistent/nfe.xml"); }),
-              "Cannot open XML file \"/nonexistent/nfe.xml\"");
+              "Não foi possível abrir o arquivo XML \"/nonexistent/nfe.xml\"");
 }
 
 TEST_F(XMLFile, LargeFileIsRefusedBeforeItIsRead)

@@ -98,7 +98,7 @@ TEST(ContractWriting, RefusesWhatTheTableDoesNotAllow) {
     outer.SetEnum("Cor", "Roxo");
     FAIL();
   } catch (const ContractError& error) {
-    EXPECT_STREQ(error.what(), "Invalid property element: Roxo");
+    EXPECT_STREQ(error.what(), "Valor de enumeração inválido: Roxo");
   }
   EXPECT_THROW(Decimal::Parse("1,5"), std::invalid_argument);
   EXPECT_THROW(XsDateTime::Parse("2024-01-02"), std::invalid_argument);
@@ -136,7 +136,7 @@ TEST(ContractReading, UnknownEnumerationTextFails) {
     ReadElement(R"(<Outer xmlns="urn:outer"><Cor>azul</Cor></Outer>)", kOuter);
     FAIL();
   } catch (const ContractError& error) {
-    EXPECT_STREQ(error.what(), "Invalid property element: azul");
+    EXPECT_STREQ(error.what(), "Valor de enumeração inválido: azul");
   }
 }
 
