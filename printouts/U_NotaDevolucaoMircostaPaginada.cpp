@@ -6,7 +6,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
-#include "printouts/U_NotaDevolucaoMircosta.h"
+#include "printouts/U_Impressao_Nota_Devolucao_Mircosta.h"
 
 namespace U_NotaDevolucaoMircostaPaginada {
 
@@ -206,11 +206,11 @@ private:
 
 void Imprime(Componente* Dono, TRDprint* Impressora, const Formulario& F)
 {
-    const int empresa = U_NotaDevolucaoMircosta::EmpresaAtualComAdvertencia(Dono);
-    if (empresa == U_NotaDevolucaoMircosta::kEmpresaPirenda || empresa == U_NotaDevolucaoMircosta::kEmpresaCalvani) {
-        (empresa == U_NotaDevolucaoMircosta::kEmpresaPirenda
-             ? U_NotaDevolucaoMircosta::ImprimeNotaDevolucaoMircostaPirenda
-             : U_NotaDevolucaoMircosta::ImprimeNotaDevolucaoMircostaCalvani)(Dono, Impressora);
+    const int empresa = U_Impressao_Nota_Devolucao_Mircosta::EmpresaAtualComAdvertencia(Dono);
+    if (empresa == U_Impressao_Nota_Devolucao_Mircosta::kEmpresaPirenda || empresa == U_Impressao_Nota_Devolucao_Mircosta::kEmpresaCalvani) {
+        (empresa == U_Impressao_Nota_Devolucao_Mircosta::kEmpresaPirenda
+             ? U_Impressao_Nota_Devolucao_Mircosta::ImprimeNotaDevolucaoMircostaPirenda
+             : U_Impressao_Nota_Devolucao_Mircosta::ImprimeNotaDevolucaoMircostaCalvani)(Dono, Impressora);
         platform::db::Abort();
     }
     Layout l;

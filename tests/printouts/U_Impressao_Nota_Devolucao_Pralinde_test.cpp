@@ -1,0 +1,132 @@
+#include "tests/printouts/NotaDevolucaoFixture.h"
+
+#include "printouts/U_Impressao_Nota_Devolucao_Pralinde.h"
+
+namespace {
+
+using U_Impressao_Nota_Devolucao_Pralinde::Folhas;
+
+class NotaDevolucaoPralindeTest : public NotaDevolucaoTest {
+protected:
+    void SetUp() override
+    {
+        NotaDevolucaoTest::SetUp();
+        dono.Contexto.print_dialog_confirmed = true;
+        db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET OBSERVACAO = 'Cliente recusou a carga'");
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 20}, {"CODIGO_ENTIDADE", 20}, {"NOME", "Rodo Sul"},
+                                         {"TIPO_ENTIDADE", "J"}});
+        db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 20}, {"RAZAO_SOCIAL", "Rodo Sul Ltda"},
+                                               {"CGC", "33444555000162"}, {"ID_ENTIDADE", 20}, {"UF", "PR"}});
+        db->Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SEQUENCIAL_TRANSPORTADORA = 20");
+    }
+    void Imprime() { NotaDevolucaoTest::Imprime("ex_impressao_nota_devolucao_pralinde"); }
+};
+
+TEST_F(NotaDevolucaoPralindeTest, PrintsItsPageAndMarksTheReturn)
+{
+    Imprime();
+    NotaSaidaTest::ConfereReferencia("devolucao_pralinde.txt", platform::print::DumpPages(P.Paginas()));
+    EXPECT_EQ(P.TamanhoQteLinhas, 66);
+    EXPECT_EQ(Texto(0, 3, 144, 6), "004521");
+    EXPECT_EQ(Texto(0, 11, 146, 10), "10/12/2026");
+    // A weighed item: the quantity after the description, the weight twice.
+    EXPECT_EQ(Texto(0, 19, 14, 33), "Contrafile bovino resfriado - 002");
+    EXPECT_EQ(Texto(0, 19, 55, 12), "      20,000");
+    EXPECT_EQ(Texto(0, 19, 91, 12), "      20,000");
+    EXPECT_EQ(Texto(0, 20, 94, 7), "    001");
+    EXPECT_EQ(Texto(0, 21, 14, 20), "DESCONTO PROMOCIONAL");
+    EXPECT_EQ(Texto(0, 21, 126, 10), "     12,50");
+    EXPECT_EQ(Texto(0, 37, 1, 23), "Cliente recusou a carga");
+    EXPECT_EQ(Texto(0, 47, 128, 18), "33.444.555/0001-62");
+    EXPECT_EQ(Texto(0, 51, 116, 5), "26,50");
+    EXPECT_EQ(Texto(0, 54, 23, 30), U_ImpressaoNotaDevolucao::kReferente);
+    EXPECT_EQ(Texto(0, 63, 40, 24), "Cliente: 10 - Casa de Ca");
+    EXPECT_EQ(Texto(0, 63, 105, 19), "Valor Total: 230,00");
+    EXPECT_EQ(Pagina(0).find("Folha"), std::string::npos);
+    EXPECT_EQ(Situacoes(), "951I4521/4521,4000,4000");
+}
+
+TEST_F(NotaDevolucaoPralindeTest, ADeclinedDialogPrintsAndWritesNothing)
+{
+    dono.Contexto.print_dialog_confirmed = false;
+    Imprime();
+    EXPECT_TRUE(P.Paginas().empty());
+    EXPECT_EQ(Situacoes(), "951N/4000,4000,4000");
+}
+
+TEST_F(NotaDevolucaoPralindeTest, EighteenRowsGoOnToASecondForm)
+{
+    // Three rows of the fixture and fifteen more of 1,00.
+    for (int i = 0; i < 15; ++i) Item(961, 2, 1, 1, 1);
+    Imprime();
+    ASSERT_EQ(P.Paginas().size(), 2u);
+    EXPECT_EQ(Texto(0, 35, 2, 7), "   1002");
+    EXPECT_EQ(Texto(0, 36, 28, 27), std::string(U_Impressao_Nota_Devolucao_Pralinde::kATransportar) + "245,00");
+    EXPECT_EQ(Texto(0, 39, 12, 56), U_Impressao_Nota_Devolucao_Pralinde::kAutorizacao);
+    EXPECT_EQ(Texto(0, 42, 138, 6), "******");
+    EXPECT_EQ(Texto(0, 59, 2, 27), "Folha 01 / 02 - Continua...");
+    EXPECT_EQ(Texto(0, 63, 105, 19), "Valor Total: 230,00");
+    EXPECT_EQ(Texto(1, 11, 148, 10), "10/12/2026");
+    EXPECT_EQ(Texto(1, 13, 146, 10), "11/12/2026");
+    EXPECT_EQ(Texto(1, 19, 10, 27), std::string(U_Impressao_Nota_Devolucao_Pralinde::kDeTransporte) + "245,00");
+    EXPECT_EQ(Texto(1, 20, 14, 20), "DESCONTO PROMOCIONAL");
+    EXPECT_EQ(Texto(1, 59, 2, 27), "Folha 02 / 02              ");
+    EXPECT_EQ(Texto(1, 42, 138, 6), "230,00");
+}
+
+TEST(NotaDevolucaoPralinde, TheFormsCountedAreTheFormsPrinted)
+{
+    struct Case {
+        int linhas;
+        double valor;
+        int folhas;
+    };
+    // 17 on the first form, 16 after a brought-forward line, 17 again when nothing was carried.
+    const Case cases[] = {{0, 1, 1}, {17, 1, 1}, {18, 1, 2}, {33, 1, 2}, {34, 1, 3}, {34, 0, 2}, {35, 0, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Folhas(std::vector<double>(c.linhas, c.valor)), c.folhas) << c.linhas << " " << c.valor;
+}
+
+TEST_F(NotaDevolucaoPralindeTest, AReprintTakesTheStoredNumberAndWritesNothing)
+{
+    struct Case {
+        const char* devolucao;
+        const char* entrada;
+        const char* numero;
+        const char* situacoes;
+    };
+    // The return's own state decides; the entry invoice's does not.
+    const Case cases[] = {{"I", "N", "004600", "951I4600/4000,4000,4000"},
+                          {"N", "I", "004521", "951I4521/4521,4000,4000"}};
+    for (const auto& c : cases) {
+        db->Execute(std::string("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET NUMERO_NOTA_ENTRADA = 4600, SITUACAO = '") +
+                    c.devolucao + "'");
+        db->Execute(std::string("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = '") + c.entrada + "'");
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 4000");
+        Imprime();
+        EXPECT_EQ(Texto(0, 3, 144, 6), c.numero) << c.devolucao;
+        EXPECT_EQ(Situacoes(), c.situacoes) << c.devolucao;
+    }
+}
+
+TEST_F(NotaDevolucaoPralindeTest, TheCarrierDocumentByPersonType)
+{
+    struct Case {
+        const char* tipo;
+        const char* documento;
+        const char* impresso;
+    };
+    const Case cases[] = {{"J", ".", ".                 "},
+                          {"F", "12345678909", "123.456.789-09    "},
+                          {"J", "ISENTO", "                  "},
+                          {"", "ISENTO", "ISENTO            "}};
+    for (const auto& c : cases) {
+        db->Execute(std::string("UPDATE TALVO_VEN.ENTIDADE SET TIPO_ENTIDADE = '") + c.tipo + "' WHERE ID_ENTIDADE = 20");
+        db->Execute(std::string("UPDATE TALVO_VEN.TRANSPORTADORA SET CGC = '") + c.documento + "'");
+        db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I'");
+        Imprime();
+        EXPECT_EQ(Texto(0, 47, 128, 18), c.impresso) << c.tipo << c.documento;
+    }
+}
+
+}
