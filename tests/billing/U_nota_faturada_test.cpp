@@ -357,9 +357,50 @@ TEST_F(NotaFaturadaWindowTest, AGridEditOfTheSealIsSavedOnPostUnlessThatSealWasP
     driver.Verify();
 }
 
+// Prescription 1 treats soy, the culture of order 61's item; prescription 2 treats a culture the order lacks.
+void Receitas(hostdb::Fixture& db)
+{
+    db.Insert("TALVO_AGR.CULTURA", {{"ID_CULTURA", 5}, {"DESCRICAO", "Soja"}});
+    db.Insert("TALVO_AGR.CULTURA", {{"ID_CULTURA", 6}, {"DESCRICAO", "Milho"}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 61}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"ID_CULTURA", 5}});
+    db.Insert("TALVO_AGR.RECEITUARIO", {{"ID_RECEITUARIO", 1}, {"ID_CULTURA", 5}, {"DOSE", 2}, {"UNIDADE", "L"},
+                                        {"UNIDADE_AREA", "ha"}});
+    db.Insert("TALVO_AGR.RECEITUARIO", {{"ID_RECEITUARIO", 2}, {"ID_CULTURA", 6}, {"DOSE", 2}, {"UNIDADE", "L"},
+                                        {"UNIDADE_AREA", "ha"}});
+}
+
+TEST_F(NotaFaturadaWindowTest, PrescriptionsListTheNotesPropertyAndOnlyCulturesOfTheOrder)
+{
+    Receitas(db);
+    db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 8}, {"NOME_PROPRIEDADE", "Fazenda Boa Vista"},
+                                              {"ENDERECO", "Estrada MS-040 km 12"}, {"CIDADE", "Sidrolândia"}});
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 8 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET METODO_CONVERSAO = 'E', QUANTIDADE_CAIXA = 4");
+    for (int receita : {1, 2})
+        db.Insert("TALVO_AGR.EMISSAO_RECEITUARIO", {{"ID_EMISSAO_RECEITUARIO", 80 + receita},
+                                                    {"ID_ITEM_SAIDA_PRODUTO", 1}, {"ID_RECEITUARIO", receita}});
+    Abre();
+    ASSERT_TRUE(F_Receituarios);
+    U_TALVO::LimpaClausulaIn(1);
+    U_TALVO::InsereClausulaIn(1, Variant(501.0));
+    auto& q = F_Receituarios->Q_ReceituarioB;
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1) << "a prescription for a culture the order does not carry is not listed";
+    EXPECT_EQ(q.FieldByName("ID_EMISSAO_RECEITUARIO").AsInteger(), 81);
+    EXPECT_EQ(q.FieldByName("NOME_PROPRIEDADE").AsString(), "Fazenda Boa Vista / Estrada MS-040 km 12 - Sidrolândia");
+    EXPECT_EQ(q.FieldByName("DESCRICAO_CULTURA").AsString(), "Soja");
+    EXPECT_EQ(q.FieldByName("TOTAL_ADQUIRIR").AsString(), "2,5") << "10 kg in boxes of 4";
+    EXPECT_EQ(q.FieldByName("AREA").AsString(), "1,25") << "what is bought over the dose of 2";
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET METODO_CONVERSAO = 'M'");
+    q.Close();
+    q.Open();
+    EXPECT_EQ(q.FieldByName("TOTAL_ADQUIRIR").AsString(), "40");
+    EXPECT_EQ(q.FieldByName("AREA").AsString(), "20");
+}
+
 TEST_F(NotaFaturadaWindowTest, PrescriptionsPrintOnlyWhenTheCurrentRowIsAmongTheSelected)
 {
-    db.Insert("TALVO_AGR.RECEITUARIO", {{"ID_RECEITUARIO", 1}, {"DOSE", 2}, {"UNIDADE", "L"}, {"UNIDADE_AREA", "ha"}});
+    Receitas(db);
     for (int id : {71, 72})
         db.Insert("TALVO_AGR.EMISSAO_RECEITUARIO", {{"ID_EMISSAO_RECEITUARIO", id}, {"ID_ITEM_SAIDA_PRODUTO", 1},
                                                     {"ID_RECEITUARIO", 1}, {"NUMERO_RECEITA", id - 70}});
