@@ -43,8 +43,8 @@ const Parametros kParametros = [] {
                 {43, 24, "0,00", Tipo::Fixo},
                 {43, 50, "DESPESAS_ACESSORIAS", Tipo::Dinheiro},
                 {43, 70, "VALOR_TOTAL_IPI", Tipo::Dinheiro},
-                // The form's note-total box shows the products of the note.
-                {43, 82, "TOTAL_PRODUTOS", Tipo::Dinheiro},
+                // The form's note-total box: the note's total, as the Pexadil form prints it.
+                {43, 82, "VALOR_TOTAL", Tipo::Dinheiro},
                 {46, 4, "RAZAO_SOCIAL_TRANSPORTADORA", Tipo::Limpo},
                 {46, 58, "TIPO_FRETE", Tipo::Texto},
                 {46, 60, "PLACA_VEICULO", Tipo::Texto},

@@ -55,9 +55,9 @@ TEST_F(NotaAvulsaOlvenaTest, ProductsInTheGridServicesBelowWithTheIssBoxesAndThe
               "COFINS      3,00%        45,00|PIS         0,65%         9,75");
     EXPECT_EQ(Texto(0, 36, 82, 5), "60,00");
     EXPECT_EQ(Texto(0, 38, 82, 8), "1.500,00");
-    // The products of the note, in the grid's total and in the note-total box.
+    // The products in the grid's total; the note's total (not its products') in the note-total box.
     EXPECT_EQ(Texto(0, 41, 82, 6), "110,00");
-    EXPECT_EQ(Texto(0, 43, 82, 6), "300,00");
+    EXPECT_EQ(Texto(0, 43, 82, 6), "450,00");
 }
 
 TEST_F(NotaAvulsaOlvenaTest, EightProductLinesFitAFormTheNinthGoesOnTheNext)
