@@ -389,6 +389,7 @@ TEST_F(NotaFaturadaWindowTest, PrescriptionsListTheNotesPropertyAndOnlyCulturesO
     EXPECT_EQ(q.FieldByName("ID_EMISSAO_RECEITUARIO").AsInteger(), 81);
     EXPECT_EQ(q.FieldByName("NOME_PROPRIEDADE").AsString(), "Fazenda Boa Vista / Estrada MS-040 km 12 - Sidrolândia");
     EXPECT_EQ(q.FieldByName("DESCRICAO_CULTURA").AsString(), "Soja");
+    EXPECT_EQ(q.FieldByName("NOME_COMERCIAL").AsString(), "Picanha resfriada");
     EXPECT_EQ(q.FieldByName("TOTAL_ADQUIRIR").AsString(), "2,5") << "10 kg in boxes of 4";
     EXPECT_EQ(q.FieldByName("AREA").AsString(), "1,25") << "what is bought over the dose of 2";
     db->Execute("UPDATE TALVO_VEN.PRODUTO SET METODO_CONVERSAO = 'M'");
