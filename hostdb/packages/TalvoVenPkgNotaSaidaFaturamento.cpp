@@ -435,9 +435,30 @@ void GeraNotaZidovuve(Session& s, const Variant& romaneio, const Variant& dataIn
 
 // Every approved order of the manifest with items to bill becomes a note; the date is the
 // one given or the company's billing date.
+// The console's "Apto a Faturar" of the manifest's group (its master, or itself): vehicle
+// identified and sealed, released for billing, or sealed under freight modality 9. The orders
+// left to bill are checked with the orders themselves.
+void ExigeAptoFaturar(Session& s, const Variant& romaneio)
+{
+    const auto rows = s.Execute("SELECT M.PLACA_VEICULO, M.UF_PLACA, M.NUMERO_LACRE, M.USUARIO_LIBERACAO_FATURAMENTO, "
+                                "M.CODIGO_MODALIDADE_FRETE "
+                                "FROM TALVO_VEN.ROMANEIO R JOIN TALVO_VEN.ROMANEIO M "
+                                "ON M.SEQUENCIAL_ROMANEIO = NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) "
+                                "WHERE R.SEQUENCIAL_ROMANEIO = :ROMANEIO",
+                                {{"ROMANEIO", romaneio}}).rows;
+    const auto& m = rows.at(0);
+    const auto preenchido = [&m](std::size_t coluna) { return !m[coluna].IsNull() && !m[coluna].AsString().empty(); };
+    const bool lacrado = preenchido(2);
+    const bool apto = (preenchido(0) && preenchido(1) && lacrado) || preenchido(3) ||
+                      (lacrado && !m[4].IsNull() && m[4].AsFloat() == 9);
+    if (!apto)
+        throw platform::db::OracleError(20001, "Para faturar o Romaneio deve estar com a situação \"Apto a Faturar\".");
+}
+
 void Faturamento(Session& s, const Variant& romaneio, const Variant& dataInformada)
 {
     const Romaneio r = LeRomaneio(s, romaneio);
+    ExigeAptoFaturar(s, romaneio);
     const DateTime data = dataInformada.IsNull()
         ? Dia(s.Execute("SELECT TALVO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO(:EMPRESA) FROM DUAL",
                         {{"EMPRESA", r.empresa}}).rows[0][0])

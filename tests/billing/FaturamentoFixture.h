@@ -23,7 +23,8 @@ protected:
         db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"SERIE_NFE", "2"}});
         db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70010}, {"CODIGO_PRODUTO", 7001},
                                         {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"TIPO_UNIDADE_MEDIDA", "P"}});
-        db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 20}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_TRANSPORTADORA", 801}});
+        db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 20}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_TRANSPORTADORA", 801},
+                                         {"PLACA_VEICULO", "ABC1D23"}, {"UF_PLACA", "MS"}, {"NUMERO_LACRE", "L20"}});
         for (int filho : {21, 22})
             db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", filho}, {"CODIGO_EMPRESA", 1},
                                              {"SEQUENCIAL_ROMANEIO_MESTRE", 20}});

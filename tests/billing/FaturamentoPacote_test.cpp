@@ -177,7 +177,8 @@ TEST_F(FaturamentoPacoteTest, NoteTotalsAndTitlesComeOutToTheCent)
         {234, 1000.022, 10, 3, 10000.22, {3333.40, 3333.40, 3333.42}},
     };
     for (const auto& c : casos) {
-        db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", c.pedido - 200}, {"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", c.pedido - 200}, {"CODIGO_EMPRESA", 1},
+                                         {"NUMERO_LACRE", "L1"}, {"CODIGO_MODALIDADE_FRETE", 9}});
         Pedido(c.pedido, c.pedido - 200, "A", c.parcelas, c.peso, c.preco);
     }
     GrupoIcms();
@@ -231,5 +232,38 @@ TEST_F(FaturamentoPacoteTest, VolumesCountThePiecesOfProductsCountedInPiecesOrBo
                       .rows.at(0).at(0).AsInt64(), c.volumes)
             << c.tipo << " " << c.unidade;
         db->Execute("DELETE TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 200 AND SEQUENCIAL_ITEM_PEDIDO = 2");
+    }
+}
+
+// Called directly, the package bills only what the console lists as "Apto a Faturar"; a child
+// manifest goes by its master.
+TEST_F(FaturamentoPacoteTest, AManifestThatIsNotAptToBillIsRefusedByThePackageItself)
+{
+    GrupoIcms();
+    struct Caso {
+        const char* ajuste;
+        bool apto;
+    };
+    const Caso casos[] = {
+        {"PLACA_VEICULO = NULL", false},
+        {"NUMERO_LACRE = NULL", false},
+        {"UF_PLACA = NULL, CODIGO_MODALIDADE_FRETE = 9", true},
+        {"NUMERO_LACRE = NULL, USUARIO_LIBERACAO_FATURAMENTO = 'SUPERVISOR'", true},
+    };
+    for (const auto& c : casos) {
+        db->StartTransaction();
+        db->Execute(std::string("UPDATE TALVO_VEN.ROMANEIO SET ") + c.ajuste + " WHERE SEQUENCIAL_ROMANEIO = 20");
+        for (int romaneio : {20, 21}) {
+            std::string erro;
+            try {
+                Fatura(romaneio, data);
+            } catch (const platform::db::OracleError& e) {
+                erro = e.what();
+            }
+            EXPECT_EQ(erro.find("Para faturar o Romaneio deve estar com a situação \"Apto a Faturar\".") == std::string::npos,
+                      c.apto) << c.ajuste << " " << romaneio << ": " << erro;
+        }
+        EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA").rows[0][0].AsInt64() > 0, c.apto) << c.ajuste;
+        db->Rollback();
     }
 }
