@@ -6,8 +6,8 @@ using namespace gbCobranca;
 
 std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
 {
-    return DVModulo10(AjustarZeros(t.Cedente.ContaBancaria.CodigoAgencia, 4) + AjustarZeros(t.Carteira, 3) +
-        AjustarZeros(t.NossoNumero, 10));
+    return DVModulo10({AjustarZeros(t.Cedente.ContaBancaria.CodigoAgencia, 4), AjustarZeros(t.Carteira, 3),
+        AjustarZeros(t.NossoNumero, 10)});
 }
 
 TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)

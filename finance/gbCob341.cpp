@@ -24,7 +24,7 @@ std::string CarteiraNossoNumero(const TgbTitulo& t)
 
 std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
 {
-    return DVModulo10(AgenciaConta(t) + CarteiraNossoNumero(t));
+    return DVModulo10({AgenciaConta(t), CarteiraNossoNumero(t)});
 }
 
 TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)

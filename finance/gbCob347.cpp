@@ -14,12 +14,12 @@ std::string AgenciaCedente(const TgbTitulo& t)
 // Modulo 10 of the nosso número with agency and beneficiary code.
 std::string Digitao(const TgbTitulo& t)
 {
-    return DVModulo10(AjustarZeros(t.NossoNumero, 13) + AgenciaCedente(t));
+    return DVModulo10({AjustarZeros(t.NossoNumero, 13), AgenciaCedente(t)});
 }
 
 std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
 {
-    return DVModulo11(AjustarZeros(t.Carteira, 2) + AjustarZeros(t.NossoNumero, 6), 9);
+    return DVModulo11({AjustarZeros(t.Carteira, 2), AjustarZeros(t.NossoNumero, 6)}, 9);
 }
 
 TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)

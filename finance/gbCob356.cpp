@@ -12,8 +12,8 @@ using namespace gbCobranca;
 std::string Digitao(const TgbTitulo& t, int larguraNossoNumero)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    return DVModulo10(AjustarZeros(t.NossoNumero, larguraNossoNumero) + AjustarZeros(conta.CodigoAgencia, 4) +
-        AjustarZeros(conta.NumeroConta, 7));
+    return DVModulo10({AjustarZeros(t.NossoNumero, larguraNossoNumero), AjustarZeros(conta.CodigoAgencia, 4),
+        AjustarZeros(conta.NumeroConta, 7)});
 }
 
 TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)

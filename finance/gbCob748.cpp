@@ -21,7 +21,7 @@ std::string AgenciaPostoCedente(const TgbTitulo& t)
 
 std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
 {
-    return DVModulo11(AgenciaPostoCedente(t) + AjustarZeros(t.NossoNumero, 8), 9);
+    return DVModulo11({AgenciaPostoCedente(t), AjustarZeros(t.NossoNumero, 8)}, 9);
 }
 
 TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)

@@ -480,28 +480,47 @@ void DigitoInvalido(char c)
 
 namespace {
 
-int DigitoModulo10(std::string_view numero)
+// The digits of the parts as one number, from the rightmost on, each with its weight.
+template <typename Somar>
+void PorDigitoDaDireita(std::initializer_list<std::string_view> partes, Somar somar)
+{
+    for (auto parte = std::rbegin(partes); parte != std::rend(partes); ++parte)
+        for (auto i = parte->size(); i-- > 0;)
+            somar(ValorDigito((*parte)[i]));
+}
+
+int DigitoModulo10(std::initializer_list<std::string_view> partes)
 {
     int soma = 0;
     int peso = 2;
-    for (auto i = numero.size(); i-- > 0;) {
-        const int produto = ValorDigito(numero[i]) * peso;
+    PorDigitoDaDireita(partes, [&](int valor) {
+        const int produto = valor * peso;
         soma += produto / 10 + produto % 10;
         peso = peso == 2 ? 1 : 2;
-    }
+    });
     const int digito = 10 - soma % 10;
     return digito == 10 ? 0 : digito;
 }
 
-int RestoModulo11(std::string_view numero, int pesoMaximo)
+int DigitoModulo10(std::string_view numero)
+{
+    return DigitoModulo10({numero});
+}
+
+int RestoModulo11(std::initializer_list<std::string_view> partes, int pesoMaximo)
 {
     int soma = 0;
     int peso = 2;
-    for (auto i = numero.size(); i-- > 0;) {
-        soma += ValorDigito(numero[i]) * peso;
+    PorDigitoDaDireita(partes, [&](int valor) {
+        soma += valor * peso;
         peso = peso >= pesoMaximo ? 2 : peso + 1;
-    }
+    });
     return soma % 11;
+}
+
+int RestoModulo11(std::string_view numero, int pesoMaximo)
+{
+    return RestoModulo11({numero}, pesoMaximo);
 }
 
 // The value in decimal with zeros on the left to the width; the value fits the width.
@@ -517,15 +536,25 @@ void EscreverDigitos(std::string& destino, long long valor, std::size_t largura)
 
 std::string DVModulo10(const std::string& numero)
 {
-    return std::to_string(DigitoModulo10(numero));
+    return DVModulo10({numero});
+}
+
+std::string DVModulo10(std::initializer_list<std::string_view> partes)
+{
+    return std::to_string(DigitoModulo10(partes));
+}
+
+std::string DVModulo11(std::initializer_list<std::string_view> partes, int pesoMaximo)
+{
+    const int resto = RestoModulo11(partes, pesoMaximo);
+    return std::to_string(resto <= 1 ? 0 : 11 - resto);
 }
 
 std::string DVModulo11(const std::string& numero, int pesoMaximo, bool restoDireto)
 {
-    const int resto = RestoModulo11(numero, pesoMaximo);
     if (restoDireto)
-        return std::to_string(resto);
-    return std::to_string(resto <= 1 ? 0 : 11 - resto);
+        return std::to_string(RestoModulo11(numero, pesoMaximo));
+    return DVModulo11({numero}, pesoMaximo);
 }
 
 std::string DVModulo11ComP(const std::string& numero)
@@ -560,8 +589,17 @@ std::string DVPesos1973(const std::string& numero)
 
 std::string FatorVencimento(DateTime data)
 {
-    if (data.Value() == 0)
-        return "0000";
+    std::string texto;
+    EscreverFatorVencimento(texto, data);
+    return texto;
+}
+
+void EscreverFatorVencimento(std::string& destino, DateTime data)
+{
+    if (data.Value() == 0) {
+        destino.append(4, '0');
+        return;
+    }
     constexpr double kDataBase = 35710;  // 07/10/1997
     const double dias = std::trunc(data.Value() - kDataBase);
     if (dias < 0)
@@ -569,9 +607,7 @@ std::string FatorVencimento(DateTime data)
     // After 9999 (21/02/2025) the factor starts again at 1000 and runs through 9999.
     const auto n = static_cast<long long>(dias);
     const long long fator = n <= 9999 ? n : (n - 10000) % 9000 + 1000;
-    std::string texto;
-    EscreverDigitos(texto, fator, 4);
-    return texto;
+    EscreverDigitos(destino, fator, 4);
 }
 
 // ---- data model
@@ -693,10 +729,15 @@ std::string TgbTitulo::CalcularDigitoNossoNumero() const
 
 TgbCobCodBar TgbTitulo::CodigoBarra()
 {
-    const std::string codigo = CodigoDaRegra(Cedente.ContaBancaria.Banco.Codigo());
-    const TgbBancoRegra& regra = Regra(codigo, kBoletosIndisponiveis);
+    TgbCobCodBar resultado;
+    CodigoBarra(resultado);
+    return resultado;
+}
 
-    const std::string fator = FatorVencimento(DataVencimento);
+void TgbTitulo::CodigoBarra(TgbCobCodBar& destino)
+{
+    const TgbBancoRegra& regra = RegraDoBanco(Cedente.ContaBancaria.Banco.Codigo());
+    const std::string_view codigo = regra.Codigo;
 
     const std::int64_t escala = Currency::kScale / 100;
     const std::int64_t centavos = (ValorDocumento.Scaled() + escala / 2) / escala;
@@ -706,7 +747,7 @@ TgbCobCodBar TgbTitulo::CodigoBarra()
     const TgbCampoLivre livre = regra.GetCampoLivreCodigoBarra(*this);
     const std::string_view campoLivre = livre.Texto();
     if (campoLivre.size() != TgbCampoLivre::kTamanho)
-        throw std::runtime_error("O campo livre do código de barras do banco " + CodigoExibido(codigo) + " tem " +
+        throw std::runtime_error("O campo livre do código de barras do banco " + std::string(codigo) + " tem " +
                                  std::to_string(campoLivre.size()) + " caracteres em vez de 25: \"" +
                                  std::string(campoLivre) + "\"");
     if (codigo == "021")
@@ -714,18 +755,23 @@ TgbCobCodBar TgbTitulo::CodigoBarra()
     else
         ChaveASBACE.clear();
 
-    TgbCobCodBar resultado;
-    std::string& barras = resultado.Codigo;
-    barras.reserve(44);
-    barras.append(CodigoExibido(codigo)).append("9").append(fator);
+    std::string& barras = destino.Codigo;
+    barras.assign(codigo).append(1, '9');
+    EscreverFatorVencimento(barras, DataVencimento);
     EscreverDigitos(barras, centavos, 10);
     barras.append(campoLivre);
     const int resto = RestoModulo11(barras, 9);
     barras.insert(barras.begin() + 4, resto <= 1 ? '1' : static_cast<char>('0' + 11 - resto));
-    return resultado;
 }
 
 std::string TgbCobCodBar::LinhaDigitavel() const
+{
+    std::string linha;
+    LinhaDigitavel(linha);
+    return linha;
+}
+
+void TgbCobCodBar::LinhaDigitavel(std::string& linha) const
 {
     if (Codigo.size() != 44)
         throw std::runtime_error("O código de barras tem " + std::to_string(Codigo.size()) +
@@ -735,14 +781,12 @@ std::string TgbCobCodBar::LinhaDigitavel() const
     codigo.copy(campo1, 4, 0);
     codigo.copy(campo1 + 4, 5, 19);
     const auto digito = [](std::string_view campo) { return static_cast<char>('0' + DigitoModulo10(campo)); };
-    std::string linha;
-    linha.reserve(54);
-    linha.append(campo1, 5).append(".").append(campo1 + 5, 4).append(1, digito({campo1, 9})).append(" ");
+    linha.clear();
+    linha.append(campo1, 5).append(1, '.').append(campo1 + 5, 4).append(1, digito({campo1, 9})).append(1, ' ');
     for (std::size_t campo = 24; campo < 44; campo += 10)
-        linha.append(codigo.substr(campo, 5)).append(".").append(codigo.substr(campo + 5, 5))
-            .append(1, digito(codigo.substr(campo, 10))).append(" ");
-    linha.append(codigo.substr(4, 1)).append(" ").append(codigo.substr(5, 14));
-    return linha;
+        linha.append(codigo.substr(campo, 5)).append(1, '.').append(codigo.substr(campo + 5, 5))
+            .append(1, digito(codigo.substr(campo, 10))).append(1, ' ');
+    linha.append(codigo.substr(4, 1)).append(1, ' ').append(codigo.substr(5, 14));
 }
 
 std::string TgbCobCodBar::PadraoBarras() const

@@ -158,6 +158,8 @@ public:
 
     // The 47 digits printed as 54 characters; refuses a code that is not 44 digits.
     std::string LinhaDigitavel() const;
+    // The same into the caller's text, whose room is kept from one title to the next.
+    void LinhaDigitavel(std::string& destino) const;
     // The interleaved 2 of 5 elements (0 narrow, 1 wide) with start and stop, or "Erro".
     std::string PadraoBarras() const;
     // The bars 50 pixels high, a narrow element 1 pixel wide and a wide one 3; a code that is
@@ -219,6 +221,8 @@ public:
     std::string DigitoNossoNumero() const { return CalcularDigitoNossoNumero(); }
     // Computed anew on each read; also sets ChaveASBACE (the free field for bank 021).
     TgbCobCodBar CodigoBarra();
+    // The same into the caller's barcode, whose room is kept from one title to the next.
+    void CodigoBarra(TgbCobCodBar& destino);
 };
 
 // The titles of a remittance or return file; it owns its elements.
@@ -394,6 +398,9 @@ inline int ValorDigito(char c)
 }
 std::string DVModulo10(const std::string& numero);
 std::string DVModulo11(const std::string& numero, int pesoMaximo, bool restoDireto = false);
+// The same digits of the parts read as one number, without joining them.
+std::string DVModulo10(std::initializer_list<std::string_view> partes);
+std::string DVModulo11(std::initializer_list<std::string_view> partes, int pesoMaximo);
 std::string DVModulo11Base9(const std::string& numero);
 // Modulo 11 up to weight 7 whose remainder 1 gives the letter P, 0 gives 0, r gives 11 - r.
 std::string DVModulo11ComP(const std::string& numero);
@@ -403,5 +410,7 @@ std::string DVPesos1973(const std::string& numero);
 // The four-digit due-date factor: days since 07/10/1997, restarting at 1000 after 9999
 // (22/02/2025 is 1000 again); no due date gives "0000"; a date before the base is refused.
 std::string FatorVencimento(DateTime data);
+// The same four digits appended to the text.
+void EscreverFatorVencimento(std::string& destino, DateTime data);
 
 }

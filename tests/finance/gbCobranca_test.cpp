@@ -243,6 +243,48 @@ TEST(TgbCobCodBar, LinhaDigitavelOfTheStandardExample)
               "O código de barras tem 43 caracteres em vez de 44: \"0019110000000010000000000000000000000000000\"");
 }
 
+TEST(TgbCobCodBar, ReusedBarcodeAndLineHoldOnlyTheLastTitle)
+{
+    TgbTitulo itau = TituloBanco("341");
+    itau.Cedente.ContaBancaria.CodigoAgencia = "1172";
+    itau.Cedente.ContaBancaria.NumeroConta = "03005";
+    itau.Carteira = "109";
+    itau.NossoNumero = "75896452";
+    itau.DataVencimento = EncodeDate(2011, 2, 5);
+    itau.ValorDocumento = Currency::FromScaled(29529500);
+    TgbTitulo caixa = itau;
+    caixa.Cedente.ContaBancaria.Banco.SetCodigo("104");
+    caixa.Cedente.CodigoCedente = "234567";
+    caixa.Cedente.DigitoCodigoCedente = "8";
+
+    TgbCobCodBar barras;
+    std::string linha = std::string(80, 'x');
+    for (TgbTitulo* t : {&itau, &caixa, &itau}) {
+        t->CodigoBarra(barras);
+        barras.LinhaDigitavel(linha);
+        EXPECT_EQ(barras.Codigo, t->CodigoBarra().Codigo);
+        EXPECT_EQ(linha, t->CodigoBarra().LinhaDigitavel());
+        EXPECT_EQ(linha.size(), 54u);
+    }
+}
+
+TEST(DigitosVerificadores, PartsGiveTheDigitOfTheJoinedNumber)
+{
+    // Odd-length parts make the weights run on across the joins.
+    const char* const numeros[] = {"1172", "109", "75896452", "0", "12345678901234567", "9"};
+    std::string junto;
+    for (const char* n : numeros)
+        junto += n;
+    EXPECT_EQ(DVModulo10({numeros[0], numeros[1], numeros[2], numeros[3], numeros[4], numeros[5]}), DVModulo10(junto));
+    EXPECT_EQ(DVModulo10({"1172", "", "109"}), DVModulo10(std::string("1172109")));
+    for (int peso : {7, 9}) {
+        EXPECT_EQ(DVModulo11({numeros[0], numeros[1], numeros[2], numeros[3], numeros[4], numeros[5]}, peso),
+                  DVModulo11(junto, peso)) << peso;
+        EXPECT_EQ(DVModulo11({"0019", "3"}, peso), DVModulo11(std::string("00193"), peso)) << peso;
+    }
+    EXPECT_THROW(DVModulo10({"12", "a3"}), platform::text::ConvertError);
+}
+
 TEST(TgbCobCodBar, PadraoBarrasInterleavesPairsBetweenStartAndStop)
 {
     struct Case { const char* codigo; const char* padrao; };

@@ -101,12 +101,14 @@ int main(int argc, char** argv)
 
     int erros = 0;
     std::size_t soma = 0;
+    TgbCobCodBar barras;
+    std::string linha;
     const std::size_t alocacoesAntes = alocacoes;
     const auto inicio = Clock::now();
     for (std::size_t i = 0; i < kTitulos; ++i) {
         const std::size_t banco = i % titulos.size();
-        const TgbCobCodBar barras = titulos[banco].CodigoBarra();
-        const std::string linha = barras.LinhaDigitavel();
+        titulos[banco].CodigoBarra(barras);
+        barras.LinhaDigitavel(linha);
         soma += static_cast<unsigned char>(barras.Codigo[4]) + static_cast<unsigned char>(linha[53]);
         if (i < titulos.size() && barras.Codigo != kBancos[banco].barras) {
             std::fprintf(stderr, "bank %s: barcode %s, expected %s\n", kBancos[banco].codigo, barras.Codigo.c_str(),
@@ -123,5 +125,12 @@ int main(int argc, char** argv)
 
     std::printf("%zu titles over %zu banks: %.3f s, %.0f titles/s, %.2f allocations per title (checksum %zu)\n",
                 kTitulos, titulos.size(), segundos.count(), kTitulos / segundos.count(), porTitulo, soma);
+    for (std::size_t banco = 0; banco < titulos.size(); ++banco) {
+        const std::size_t antes = alocacoes;
+        titulos[banco].CodigoBarra(barras);
+        barras.LinhaDigitavel(linha);
+        if (alocacoes != antes)
+            std::printf("bank %s: %zu allocations per title\n", kBancos[banco].codigo, alocacoes - antes);
+    }
     return erros == 0 ? 0 : 1;
 }
