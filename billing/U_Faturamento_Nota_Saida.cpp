@@ -201,6 +201,19 @@ SpeedButton* Pesquisa(Form& F, Control* Pai, const char* Nome, Control* Campo, N
     return b;
 }
 
+// A note's memo inside its captioned group.
+void Observacao(Form& F, Control* Pagina, DataSource* Fonte, const std::string& Nome, const char* Legenda,
+                const char* Coluna, int Topo, int Altura)
+{
+    auto* grupo = new GroupBox(&F, "GroupBox_" + Nome, Pagina);
+    grupo->Caption = Legenda;
+    U_DistribuicaoZidovuve::Posiciona(grupo, 4, Topo, 620, Altura + 20);
+    auto* memo = new DBMemo(&F, "DBMemo_" + Nome, grupo);
+    memo->SetDataSource(Fonte);
+    memo->SetDataField(Coluna);
+    U_DistribuicaoZidovuve::Posiciona(memo, 4, 16, 612, Altura);
+}
+
 Button* Botao(Form& F, Control* Pai, const char* Nome, const char* Texto, int Esquerda, int Topo)
 {
     auto* b = new Button(&F, Nome, Pai);
@@ -410,10 +423,7 @@ void TF_Faturamento_Nota_Saida::CriaItens()
     produtos->SetDataSource(nota);
     produtos->SetDataField("TOTAL_PRODUTOS");
     U_DistribuicaoZidovuve::Posiciona(produtos, 500, 262, 120, 13);
-    auto* corpo = new DBMemo(this, "DBMemo_Observacoes_Corpo", TS_Itens);
-    corpo->SetDataSource(nota);
-    corpo->SetDataField("OBSERVACOES_CORPO");
-    U_DistribuicaoZidovuve::Posiciona(corpo, 4, 280, 620, 60);
+    Observacao(*this, TS_Itens, nota, "Observacoes_Corpo", "&Observação Corpo", "OBSERVACOES_CORPO", 280, 60);
 }
 
 void TF_Faturamento_Nota_Saida::CriaTransporteValores()
@@ -480,10 +490,7 @@ void TF_Faturamento_Nota_Saida::CriaTransporteValores()
     natureza->SetDataSource(nota);
     natureza->SetDataField("DESCRICAO_NATUREZA_OPERACAO");
     U_DistribuicaoZidovuve::Posiciona(natureza, 120, 228, 300, 13);
-    auto* observacoes = new DBMemo(this, "DBMemo_Observacoes", TS_Valores);
-    observacoes->SetDataSource(nota);
-    observacoes->SetDataField("OBSERVACOES");
-    U_DistribuicaoZidovuve::Posiciona(observacoes, 4, 250, 620, 80);
+    Observacao(*this, TS_Valores, nota, "Observacoes", "&Observações", "OBSERVACOES", 250, 80);
 }
 
 void TF_Faturamento_Nota_Saida::CriaTitulos()

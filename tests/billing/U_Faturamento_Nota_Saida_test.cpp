@@ -150,6 +150,27 @@ TEST_F(NotaSaidaEdicaoTest, ShowLocksTheHeaderAndTheDealerManifestFreesTheSearch
     driver.Verify();
 }
 
+TEST_F(NotaSaidaEdicaoTest, TheObservationMemosStandInTheirCaptionedGroupsOnTheirPages)
+{
+    Modifica(501, [](TF_Faturamento_Nota_Saida& e) {
+        const struct {
+            const char* memo;
+            const char* legenda;
+            Control* pagina;
+        } casos[] = {{"DBMemo_Observacoes_Corpo", "&Observação Corpo", e.TS_Itens},
+                     {"DBMemo_Observacoes", "&Observações", e.TS_Valores}};
+        for (const auto& c : casos) {
+            auto* memo = dynamic_cast<DBMemo*>(e.FindComponent(c.memo));
+            ASSERT_NE(memo, nullptr) << c.memo;
+            auto* grupo = dynamic_cast<GroupBox*>(memo->Parent());
+            ASSERT_NE(grupo, nullptr) << c.memo;
+            EXPECT_EQ(grupo->Caption, c.legenda);
+            EXPECT_EQ(grupo->Parent(), c.pagina);
+        }
+    });
+    driver.Verify();
+}
+
 TEST_F(NotaSaidaEdicaoTest, ADistributedManifestLeavesOnlyTheExit)
 {
     db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", 1}, {"SEQUENCIAL_PEDIDO", 61}, {"DISTRIBUIDO", 1},
