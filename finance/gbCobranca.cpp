@@ -480,7 +480,7 @@ void DigitoInvalido(char c)
 
 namespace {
 
-// The digits of the parts as one number, from the rightmost on, each with its weight.
+// The digits of the parts as one number, from the rightmost on.
 template <typename Somar>
 void PorDigitoDaDireita(std::initializer_list<std::string_view> partes, Somar somar)
 {
@@ -491,12 +491,13 @@ void PorDigitoDaDireita(std::initializer_list<std::string_view> partes, Somar so
 
 int DigitoModulo10(std::initializer_list<std::string_view> partes)
 {
+    // The digits of twice each value, added.
+    static constexpr int kDobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
     int soma = 0;
-    int peso = 2;
+    bool dobra = true;
     PorDigitoDaDireita(partes, [&](int valor) {
-        const int produto = valor * peso;
-        soma += produto / 10 + produto % 10;
-        peso = peso == 2 ? 1 : 2;
+        soma += dobra ? kDobro[valor] : valor;
+        dobra = !dobra;
     });
     const int digito = 10 - soma % 10;
     return digito == 10 ? 0 : digito;
