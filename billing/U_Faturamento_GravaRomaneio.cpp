@@ -117,7 +117,7 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
             // 4. A first seal while orders are still open in expedition.
             const bool lacreNovo = Vazio(campo("NUMERO_LACRE").OldValue()) && !Vazio(campo("NUMERO_LACRE").AsVariant());
             if (lacreNovo && U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_VEN.PEDIDO ",
-                                 " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(EXPEDIDO, 0) = 0 "},
+                                 " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND EXPEDIDO = 0 "},
                                 {{"SEQUENCIAL_ROMANEIO", Variant(romaneio)}})
                                      .AsInteger() > 0) {
                 MessageBox("Não é permitido gravar o número do lacre no romaneio, pois existem pedidos que não foram "

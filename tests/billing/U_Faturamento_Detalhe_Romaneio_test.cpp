@@ -357,6 +357,33 @@ TEST_F(FechamentoRomaneioTest, ClosingStoresShortItemsShipsTheOthersAndReleasesT
     EXPECT_TRUE(Valor("SELECT NVL(NUMERO_LACRE, USUARIO_LIBERACAO_FATURAMENTO) FROM TALVO_VEN.ROMANEIO").IsNull());
 }
 
+TEST_F(FechamentoRomaneioTest, AFirstSealIsRefusedOnlyWhileAnOrderIsStillOpenInExpedition)
+{
+    const struct {
+        const char* expedido;
+        bool recusado;
+    } casos[] = {{"0", true}, {"NULL", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.expedido);
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO");
+        db->Execute("DELETE FROM TALVO_VEN.PEDIDO");
+        db->Execute("DELETE FROM TALVO_VEN.ROMANEIO");
+        Manifesto({{1, 124}});
+        db->Execute(std::string("UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = ") + c.expedido);
+        MostraConsole();
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
+        if (c.recusado)
+            driver.ExpectMessage(MsgDlgType::Warning, "Não é permitido gravar o número do lacre no romaneio, pois "
+                                                      "existem pedidos que não foram encerrados na Expedição. Por "
+                                                      "favor, verifique!");
+        Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+            console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-5");
+            d.btnEncerrar->click();
+        }, c.recusado);
+        EXPECT_EQ(Valor("SELECT NVL(NUMERO_LACRE, '-') FROM TALVO_VEN.ROMANEIO").AsString(), c.recusado ? "-" : "L-5");
+    }
+}
+
 TEST_F(FechamentoRomaneioTest, ARefusalAtTheThirdItemLeavesNothingStored)
 {
     Manifesto({{1, 123, 0, 0, 1}, {2, 124, 0, 0, 1}, {3, 125, 100, 12}});
