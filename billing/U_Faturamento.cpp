@@ -142,9 +142,9 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     DBTXT_Abertura->SetDataSource(&DS_ControleDataFaturamento);
     DBTXT_Abertura->SetDataField("DESC_ABERTURA");
     lblFechamento = Cria<Label>(this, "lblFechamento", pnl_DataFaturamento, "Fechamento:");
-    Posiciona(lblFechamento, 4, 64, 64, 13);
+    Posiciona(lblFechamento, 4, 64, 70, 13);
     DBTXT_Fechamento = Cria<DBText>(this, "DBTXT_Fechamento", pnl_DataFaturamento);
-    Posiciona(DBTXT_Fechamento, 70, 64, 260, 13);
+    Posiciona(DBTXT_Fechamento, 76, 64, 254, 13);
     DBTXT_Fechamento->SetDataSource(&DS_ControleDataFaturamento);
     DBTXT_Fechamento->SetDataField("DESC_FECHAMENTO");
     const struct {
@@ -152,25 +152,31 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
         const char* nome;
         const char* campo;
         const char* codigo;
+        const char* titulo;
     } paineis[] = {
-        {DBTXT_Faturadas, "DBTXT_Faturadas", "QTD_FATURADA", "F"},
-        {DBTXT_Autorizadas, "DBTXT_Autorizadas", "QTD_AUTORIZADA", "A"},
-        {DBTXT_Digitacao, "DBTXT_Digitacao", "QTD_DIGITACAO", "DI"},
-        {DBTXT_Processamento, "DBTXT_Processamento", "QTD_PROCESSAMENTO", "P"},
-        {DBTXT_Contingencia, "DBTXT_Contingencia", "QTD_CONTINGENCIA", "CO"},
-        {DBTXT_Anteriores, "DBTXT_Anteriores", "QTD_ANTERIORES", "COA"},
-        {DBTXT_Denegadas, "DBTXT_Denegadas", "QTD_DENEGADA", "D"},
-        {DBTXT_Canceladas, "DBTXT_Canceladas", "QTD_CANCELADA", "C"},
+        {DBTXT_Faturadas, "Faturadas", "QTD_FATURADA", "F", "Faturadas"},
+        {DBTXT_Autorizadas, "Autorizadas", "QTD_AUTORIZADA", "A", "Autorizadas"},
+        {DBTXT_Digitacao, "Digitacao", "QTD_DIGITACAO", "DI", "Digitação"},
+        {DBTXT_Processamento, "Processamento", "QTD_PROCESSAMENTO", "P", "Processamento"},
+        {DBTXT_Contingencia, "Contingencia", "QTD_CONTINGENCIA", "CO", "Contingências"},
+        {DBTXT_Anteriores, "Anteriores", "QTD_ANTERIORES", "COA", "Anteriores"},
+        {DBTXT_Denegadas, "Denegadas", "QTD_DENEGADA", "D", "Denegadas"},
+        {DBTXT_Canceladas, "Canceladas", "QTD_CANCELADA", "C", "Canceladas"},
     };
     int esquerda = 4;
     for (const auto& painel : paineis) {
-        painel.texto = Cria<DBText>(this, painel.nome, pnl_DataFaturamento);
-        Posiciona(painel.texto, esquerda, 84, 70, 30);
+        // Each counter sits under its caption; a click on either lists the panel's notes.
+        const std::string codigo = painel.codigo;
+        const auto exibe = [this, codigo](Component*) { ExibeNotasPainel(codigo); };
+        auto* titulo = Cria<Label>(this, std::string("lbl") + painel.nome, pnl_DataFaturamento, painel.titulo);
+        Posiciona(titulo, esquerda, 84, 76, 13);
+        titulo->OnClick = exibe;
+        painel.texto = Cria<DBText>(this, std::string("DBTXT_") + painel.nome, pnl_DataFaturamento);
+        Posiciona(painel.texto, esquerda, 98, 76, 22);
         painel.texto->SetDataSource(&DS_Painel);
         painel.texto->SetDataField(painel.campo);
-        const std::string codigo = painel.codigo;
-        painel.texto->OnClick = [this, codigo](Component*) { ExibeNotasPainel(codigo); };
-        esquerda += 78;
+        painel.texto->OnClick = exibe;
+        esquerda += 80;
     }
 
     pgcPrincipal = Cria<PageControl>(this, "pgcPrincipal", this);

@@ -53,6 +53,34 @@ TEST_F(DocumentosTest, EachPanelListsTheDocumentsOfItsCriteria)
     driver.Verify();
 }
 
+TEST_F(DocumentosTest, EachCounterStandsUnderItsPanelsCaptionAndACaptionClickListsLikeTheCounter)
+{
+    Mostra();
+    const std::pair<const char*, const char*> paineis[] = {
+        {"Faturadas", "Faturadas"},       {"Autorizadas", "Autorizadas"}, {"Digitacao", "Digitação"},
+        {"Processamento", "Processamento"}, {"Contingencia", "Contingências"}, {"Anteriores", "Anteriores"},
+        {"Denegadas", "Denegadas"},       {"Canceladas", "Canceladas"},
+    };
+    for (const auto& [nome, titulo] : paineis) {
+        auto* legenda = dynamic_cast<Control*>(console->FindComponent(std::string("lbl") + nome));
+        auto* contador = dynamic_cast<Control*>(console->FindComponent(std::string("DBTXT_") + nome));
+        ASSERT_NE(legenda, nullptr) << nome;
+        ASSERT_NE(contador, nullptr) << nome;
+        EXPECT_EQ(legenda->Caption, titulo);
+        EXPECT_EQ(legenda->Left, contador->Left) << nome;
+        EXPECT_LE(legenda->Top + legenda->Height, contador->Top) << nome;
+    }
+    console->Timer1->SetEnabled(false);
+    driver.OnModal("TF_DocumentosInconsistentes", [](Form& form) {
+        dynamic_cast<TF_DocumentosInconsistentes&>(form).b_exibir_notas->click();
+    });
+    App().OnException = [](Component*, const std::exception& e) { ADD_FAILURE() << e.what(); };
+    dynamic_cast<Control*>(console->FindComponent("lblAnteriores"))->click();
+    App().OnException = nullptr;
+    driver.Verify();
+    EXPECT_EQ(Chave(99), (std::set<int>{130}));
+}
+
 TEST_F(DocumentosTest, ShowingTheNotesSetsThePeriodAndTheConsoleListsOnlyTheirManifests)
 {
     Manifesto(131);
