@@ -16,9 +16,10 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
 TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    const std::string chave = Juntar({AjustarZeros(t.NossoNumero, 8),
+    // The key's 23 digits, then its two check digits.
+    const TgbCampoLivre chave({AjustarZeros(t.NossoNumero, 8),
         AjustarZeros(Inicio(conta.NumeroConta + conta.DigitoConta, 11), 11), "4", "021"});
-    return TgbCampoLivre({chave, DigitosChaveAsbace(chave)});
+    return TgbCampoLivre({chave.Texto(), DigitosChaveAsbace(chave.Texto())});
 }
 
 void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std::string& ANossoNumero,
@@ -36,31 +37,22 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
 
 }
 
-std::string DVChaveAsbace1(const std::string& chave)
+std::string DVChaveAsbace1(std::string_view chave)
 {
-    int soma = 0;
-    int peso = 2;
-    for (auto i = chave.size(); i-- > 0;) {
-        int produto = ValorDigito(chave[i]) * peso;
-        if (produto > 9)
-            produto -= 9;
-        soma += produto;
-        peso = peso == 2 ? 1 : 2;
-    }
-    return std::to_string(soma % 10 == 0 ? 0 : 10 - soma % 10);
+    return DVModulo10({chave});
 }
 
-std::string DigitosChaveAsbace(const std::string& chave)
+std::string DigitosChaveAsbace(std::string_view chave)
 {
-    std::string primeiro = DVChaveAsbace1(chave);
+    char primeiro = DVChaveAsbace1(chave)[0];
     for (;;) {
-        const int resto = std::stoi(DVModulo11(chave + primeiro, 7, true));
+        const int resto = RestoModulo11({chave, std::string_view(&primeiro, 1)}, 7);
         if (resto == 1) {
             // A raise changes the remainder by the weight 2, so it never gives 1 twice.
-            primeiro = std::to_string((std::stoi(primeiro) + 1) % 10);
+            primeiro = primeiro == '9' ? '0' : static_cast<char>(primeiro + 1);
             continue;
         }
-        return Juntar({primeiro, std::to_string(resto == 0 ? 0 : 11 - resto)});
+        return {primeiro, static_cast<char>(resto == 0 ? '0' : '0' + 11 - resto)};
     }
 }
 

@@ -23,9 +23,9 @@ TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
     const std::string cedente = t.Cedente.Cedente7posicoes
         ? AjustarZeros(t.Cedente.CodigoCedente, 7)
         : AjustarZeros(t.Cedente.CodigoCedente, 6) + AjustarZeros(t.Cedente.DigitoCodigoCedente, 1);
-    const std::string campo = Juntar(
-        {cedente, nosso.substr(2, 3), nosso.substr(0, 1), nosso.substr(5, 3), nosso.substr(1, 1), nosso.substr(8, 9)});
-    return TgbCampoLivre({campo, DVModulo11(campo, 9)});
+    const std::string_view n = nosso;
+    return TgbCampoLivre({cedente, n.substr(2, 3), n.substr(0, 1), n.substr(5, 3), n.substr(1, 1), n.substr(8, 9)})
+        .ComDigitoModulo11();
 }
 
 void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std::string& ANossoNumero,

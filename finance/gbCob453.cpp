@@ -16,7 +16,7 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
     const int resto = ValorDigito(
-        DVPesos1973(AjustarZeros(conta.CodigoAgencia, 4) + Contrato(conta) + AjustarZeros(t.NossoNumero, 7))[0]);
+        DVPesos1973({AjustarZeros(conta.CodigoAgencia, 4), Contrato(conta), AjustarZeros(t.NossoNumero, 7)})[0]);
     return std::to_string(resto == 0 ? 0 : 10 - resto);
 }
 

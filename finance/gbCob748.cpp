@@ -26,9 +26,9 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
 
 TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
-    const std::string campo = Juntar({t.CobrancaRegistrada == 1 ? "1" : "3", AjustarZeros(t.Carteira, 1),
-        AjustarZeros(t.NossoNumero + CalcularDigitoNossoNumero(t), 9), AgenciaPostoCedente(t), "10"});
-    return TgbCampoLivre({campo, DVModulo11(campo, 9)});
+    return TgbCampoLivre({t.CobrancaRegistrada == 1 ? "1" : "3", AjustarZeros(t.Carteira, 1),
+        AjustarZeros(t.NossoNumero + CalcularDigitoNossoNumero(t), 9), AgenciaPostoCedente(t), "10"})
+        .ComDigitoModulo11();
 }
 
 void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std::string& ANossoNumero,

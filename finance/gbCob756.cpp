@@ -6,13 +6,9 @@ using namespace gbCobranca;
 
 std::string DVSicoob(const std::string& agencia, const std::string& cedente, const std::string& nossoNumero)
 {
-    static const int pesos[4] = {3, 1, 9, 7};
-    const std::string numero =
-        Juntar({AjustarZeros(agencia, 4), AjustarZeros(cedente, 10), AjustarZeros(nossoNumero, 7)});
-    int soma = 0;
-    for (std::size_t i = 0; i < numero.size(); ++i)
-        soma += ValorDigito(numero[i]) * pesos[i % 4];
-    const int resto = soma % 11;
+    const int resto =
+        SomaPesosDaEsquerda({AjustarZeros(agencia, 4), AjustarZeros(cedente, 10), AjustarZeros(nossoNumero, 7)}, "3197") %
+        11;
     return std::to_string(resto <= 1 ? 0 : 11 - resto);
 }
 

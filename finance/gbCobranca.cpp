@@ -287,13 +287,26 @@ TgbCampoLivre::TgbCampoLivre(std::initializer_list<std::string_view> partes)
 {
     for (std::string_view parte : partes)
         tamanho_ += parte.size();
-    if (tamanho_ != kTamanho) {
+    if (tamanho_ > kTamanho) {
         outro_ = Juntar(partes);
         return;
     }
     char* destino = dados_;
     for (std::string_view parte : partes)
         destino = std::copy(parte.begin(), parte.end(), destino);
+}
+
+TgbCampoLivre& TgbCampoLivre::ComDigitoModulo11()
+{
+    const char digito = DVModulo11({Texto()}, 9)[0];
+    if (tamanho_ < kTamanho)
+        dados_[tamanho_] = digito;
+    else if (tamanho_ == kTamanho)
+        outro_.assign(Texto()).push_back(digito);
+    else
+        outro_.push_back(digito);
+    ++tamanho_;
+    return *this;
 }
 
 std::string AjustarTexto(const std::string& texto, int largura, bool alinharEsquerda, char preenchimento)
@@ -508,22 +521,6 @@ int DigitoModulo10(std::string_view numero)
     return DigitoModulo10({numero});
 }
 
-int RestoModulo11(std::initializer_list<std::string_view> partes, int pesoMaximo)
-{
-    int soma = 0;
-    int peso = 2;
-    PorDigitoDaDireita(partes, [&](int valor) {
-        soma += valor * peso;
-        peso = peso >= pesoMaximo ? 2 : peso + 1;
-    });
-    return soma % 11;
-}
-
-int RestoModulo11(std::string_view numero, int pesoMaximo)
-{
-    return RestoModulo11({numero}, pesoMaximo);
-}
-
 // The value in decimal with zeros on the left to the width; the value fits the width.
 void EscreverDigitos(std::string& destino, long long valor, std::size_t largura)
 {
@@ -540,6 +537,17 @@ std::string DVModulo10(const std::string& numero)
     return DVModulo10({numero});
 }
 
+int RestoModulo11(std::initializer_list<std::string_view> partes, int pesoMaximo)
+{
+    int soma = 0;
+    int peso = 2;
+    PorDigitoDaDireita(partes, [&](int valor) {
+        soma += valor * peso;
+        peso = peso >= pesoMaximo ? 2 : peso + 1;
+    });
+    return soma % 11;
+}
+
 std::string DVModulo10(std::initializer_list<std::string_view> partes)
 {
     return std::to_string(DigitoModulo10(partes));
@@ -554,13 +562,13 @@ std::string DVModulo11(std::initializer_list<std::string_view> partes, int pesoM
 std::string DVModulo11(const std::string& numero, int pesoMaximo, bool restoDireto)
 {
     if (restoDireto)
-        return std::to_string(RestoModulo11(numero, pesoMaximo));
+        return std::to_string(RestoModulo11({numero}, pesoMaximo));
     return DVModulo11({numero}, pesoMaximo);
 }
 
 std::string DVModulo11ComP(const std::string& numero)
 {
-    const int resto = RestoModulo11(numero, 7);
+    const int resto = RestoModulo11({numero}, 7);
     return resto == 1 ? "P" : std::to_string(resto == 0 ? 0 : 11 - resto);
 }
 
@@ -571,21 +579,36 @@ std::string DVModulo11Base9(const std::string& numero)
 
 std::string DVModulo11Alternativo(const std::string& numero, int pesoMaximo, bool restoDireto)
 {
-    const int resto = RestoModulo11(numero, pesoMaximo);
+    const int resto = RestoModulo11({numero}, pesoMaximo);
     if (restoDireto)
         return std::to_string(resto);
     return std::to_string(resto == 0 ? 1 : resto == 1 ? 0 : 11 - resto);
 }
 
+int SomaPesosDaEsquerda(std::initializer_list<std::string_view> partes, std::string_view pesos)
+{
+    int soma = 0;
+    std::size_t i = 0;
+    for (std::string_view parte : partes)
+        for (char c : parte)
+            soma += ValorDigito(c) * (pesos[i++ % pesos.size()] - '0');
+    return soma;
+}
+
 std::string DVPesos1973(const std::string& numero)
 {
-    static const std::string pesos = "019731973197319731973";
-    if (numero.size() > pesos.size())
-        throw std::runtime_error("O número \"" + numero + "\" passa dos 21 dígitos do cálculo de pesos 1973");
-    int soma = 0;
-    for (std::size_t i = 0; i < numero.size(); ++i)
-        soma += ValorDigito(numero[i]) * (pesos[i] - '0');
-    return std::to_string(soma % 10);
+    return DVPesos1973({numero});
+}
+
+std::string DVPesos1973(std::initializer_list<std::string_view> partes)
+{
+    constexpr std::string_view pesos = "019731973197319731973";
+    std::size_t tamanho = 0;
+    for (std::string_view parte : partes)
+        tamanho += parte.size();
+    if (tamanho > pesos.size())
+        throw std::runtime_error("O número \"" + Juntar(partes) + "\" passa dos 21 dígitos do cálculo de pesos 1973");
+    return std::to_string(SomaPesosDaEsquerda(partes, pesos) % 10);
 }
 
 std::string FatorVencimento(DateTime data)
@@ -761,7 +784,7 @@ void TgbTitulo::CodigoBarra(TgbCobCodBar& destino)
     EscreverFatorVencimento(barras, DataVencimento);
     EscreverDigitos(barras, centavos, 10);
     barras.append(campoLivre);
-    const int resto = RestoModulo11(barras, 9);
+    const int resto = RestoModulo11({barras}, 9);
     barras.insert(barras.begin() + 4, resto <= 1 ? '1' : static_cast<char>('0' + 11 - resto));
 }
 

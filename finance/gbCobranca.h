@@ -320,8 +320,11 @@ public:
     // The parts joined.
     TgbCampoLivre(std::initializer_list<std::string_view> partes);
 
+    // Appends the modulo 11 digit (weights 2 to 9, remainders 0 and 1 give 0) of the text so far.
+    TgbCampoLivre& ComDigitoModulo11();
+
     std::size_t size() const { return tamanho_; }
-    std::string_view Texto() const { return tamanho_ == kTamanho ? std::string_view(dados_, kTamanho) : outro_; }
+    std::string_view Texto() const { return tamanho_ <= kTamanho ? std::string_view(dados_, tamanho_) : outro_; }
 
 private:
     char dados_[kTamanho];
@@ -401,11 +404,17 @@ std::string DVModulo11(const std::string& numero, int pesoMaximo, bool restoDire
 // The same digits of the parts read as one number, without joining them.
 std::string DVModulo10(std::initializer_list<std::string_view> partes);
 std::string DVModulo11(std::initializer_list<std::string_view> partes, int pesoMaximo);
+// The remainder of the modulo 11 sum, weights 2 up to the maximum from the right.
+int RestoModulo11(std::initializer_list<std::string_view> partes, int pesoMaximo);
 std::string DVModulo11Base9(const std::string& numero);
 // Modulo 11 up to weight 7 whose remainder 1 gives the letter P, 0 gives 0, r gives 11 - r.
 std::string DVModulo11ComP(const std::string& numero);
 std::string DVModulo11Alternativo(const std::string& numero, int pesoMaximo, bool restoDireto = false);
 std::string DVPesos1973(const std::string& numero);
+std::string DVPesos1973(std::initializer_list<std::string_view> partes);
+// The digits of the parts read as one number from the left, each times the weight digit at its
+// position in the weights, which repeat.
+int SomaPesosDaEsquerda(std::initializer_list<std::string_view> partes, std::string_view pesos);
 
 // The four-digit due-date factor: days since 07/10/1997, restarting at 1000 after 9999
 // (22/02/2025 is 1000 again); no due date gives "0000"; a date before the base is refused.
