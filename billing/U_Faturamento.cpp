@@ -319,6 +319,7 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     grdObservacaoFaturamento = Cria<DBGrid>(this, "grdObservacaoFaturamento", gbObservacoes);
     grdObservacaoFaturamento->Align = AlignMode::Client;
     grdObservacaoFaturamento->SetDataSource(&DS_ObservacaoFaturamento);
+    grdObservacaoFaturamento->Columns = {{"SEQUENCIAL_PEDIDO", "Pedido", 64}, {"OBSERVACAO_NOTA", "Observação", 600}};
 
     comboPeriodoMDfe = CriaPeriodo(this, "comboPeriodoMDfe", tbsMDFe);
     Posiciona(comboPeriodoMDfe, 8, 8, 150, 21);

@@ -183,6 +183,11 @@ TEST_F(AcoesTest, ObservationsGroupShowsOnlyWithObservations)
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET OBSERVACAO_NOTA = 'Entregar cedo'");
     console->B_Localiza->click();
     EXPECT_TRUE(console->gbObservacoes->Visible);
+    // Its headings are the clerk's words, over the order and its observation.
+    const auto colunas = console->grdObservacaoFaturamento->VisibleColumns();
+    ASSERT_EQ(colunas.size(), 2u);
+    EXPECT_EQ(colunas[0].Title + "|" + colunas[1].Title, "Pedido|Observação");
+    EXPECT_EQ(console->Q_ObservacaoFaturamento.FieldByName(colunas[1].FieldName).AsString(), "Entregar cedo");
 }
 
 class MDFeTest : public AcoesTest {
