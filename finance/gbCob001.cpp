@@ -11,9 +11,14 @@ bool Convenio7(const TgbTitulo& t)
     return Tamanho(t.Cedente.CodigoConvenio) == 7;
 }
 
+TgbCampoLivre NossoNumeroAjustado(const TgbTitulo& t)
+{
+    return TgbCampoLivre::Zeros(t.NossoNumero, Convenio7(t) ? 17 : 11);
+}
+
 std::string NossoNumero(const TgbTitulo& t)
 {
-    return AjustarZeros(t.NossoNumero, Convenio7(t) ? 17 : 11);
+    return std::string(NossoNumeroAjustado(t).Texto());
 }
 
 std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
@@ -24,8 +29,8 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
 TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     if (Convenio7(t))
-        return TgbCampoLivre({"000000", NossoNumero(t), AjustarZeros(t.Carteira, 2)});
-    return TgbCampoLivre({NossoNumero(t), AjustarZeros(t.Cedente.ContaBancaria.CodigoAgencia, 4),
+        return TgbCampoLivre({"000000", NossoNumeroAjustado(t).Texto(), AjustarZeros(t.Carteira, 2)});
+    return TgbCampoLivre({NossoNumeroAjustado(t).Texto(), AjustarZeros(t.Cedente.ContaBancaria.CodigoAgencia, 4),
         AjustarZeros(t.Cedente.CodigoCedente, 8), AjustarZeros(t.Carteira, 2)});
 }
 

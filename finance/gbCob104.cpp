@@ -19,11 +19,11 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
 
 TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
-    const std::string nosso = AjustarZeros(t.NossoNumero, 17);
+    const TgbCampoLivre nosso = TgbCampoLivre::Zeros(t.NossoNumero, 17);
     const std::string cedente = t.Cedente.Cedente7posicoes
         ? AjustarZeros(t.Cedente.CodigoCedente, 7)
         : AjustarZeros(t.Cedente.CodigoCedente, 6) + AjustarZeros(t.Cedente.DigitoCodigoCedente, 1);
-    const std::string_view n = nosso;
+    const std::string_view n = nosso.Texto();
     return TgbCampoLivre({cedente, n.substr(2, 3), n.substr(0, 1), n.substr(5, 3), n.substr(1, 1), n.substr(8, 9)})
         .ComDigitoModulo11();
 }

@@ -309,7 +309,10 @@ TgbCampoLivre& TgbCampoLivre::ComDigitoModulo11()
     return *this;
 }
 
-std::string AjustarTexto(const std::string& texto, int largura, bool alinharEsquerda, char preenchimento)
+namespace {
+
+// The fitted text written over the w characters at destino.
+void AjustarTextoEm(std::string_view texto, std::size_t w, bool alinharEsquerda, char preenchimento, char* destino)
 {
     if (!LetraOuDigitoAscii(static_cast<unsigned char>(preenchimento)))
         preenchimento = ' ';
@@ -319,28 +322,44 @@ std::string AjustarTexto(const std::string& texto, int largura, bool alinharEsqu
         ++inicio;
     while (fim > inicio && BrancoOuControle(texto[fim - 1]))
         --fim;
+    std::fill_n(destino, w, static_cast<char>(Maiuscula(static_cast<unsigned char>(preenchimento))));
+    const std::string_view aparado = texto.substr(inicio, fim - inicio);
+    // Plain ASCII fits one character per byte, straight into the result.
+    if (std::all_of(aparado.begin(), aparado.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const std::size_t n = std::min(aparado.size(), w);
+        const std::size_t de = alinharEsquerda ? 0 : aparado.size() - n;
+        char* para = destino + (alinharEsquerda ? 0 : w - n);
+        for (std::size_t k = 0; k < n; ++k)
+            para[k] = kAjusteAscii[static_cast<unsigned char>(aparado[de + k])];
+        return;
+    }
+    const std::string original(aparado);
+    std::string ajustado;
+    for (std::size_t i = 0; i < original.size();)
+        ajustado += CaractereAjustado(Maiuscula(ProximoCaractere(original, i)));
+    const std::size_t n = std::min(ajustado.size(), w);
+    std::copy_n(ajustado.begin() + (alinharEsquerda ? 0 : ajustado.size() - n), n, destino + (alinharEsquerda ? 0 : w - n));
+}
+
+}
+
+std::string AjustarTexto(const std::string& texto, int largura, bool alinharEsquerda, char preenchimento)
+{
     if (largura <= 0)
         return {};
-    const auto w = static_cast<std::size_t>(largura);
-    // Plain ASCII fits one character per byte, straight into the result.
-    if (std::all_of(texto.begin() + static_cast<std::ptrdiff_t>(inicio), texto.begin() + static_cast<std::ptrdiff_t>(fim),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        const std::size_t n = std::min(fim - inicio, w);
-        const std::size_t de = alinharEsquerda ? inicio : fim - n;
-        std::string resultado(w, static_cast<char>(Maiuscula(static_cast<unsigned char>(preenchimento))));
-        char* destino = resultado.data() + (alinharEsquerda ? 0 : w - n);
-        for (std::size_t k = 0; k < n; ++k)
-            destino[k] = kAjusteAscii[static_cast<unsigned char>(texto[de + k])];
-        return resultado;
-    }
-    std::string ajustado;
-    for (std::size_t i = inicio; i < fim;)
-        ajustado += CaractereAjustado(Maiuscula(ProximoCaractere(texto, i)));
-    const std::size_t n = std::min(ajustado.size(), w);
-    std::string resultado(w, static_cast<char>(Maiuscula(static_cast<unsigned char>(preenchimento))));
-    std::copy_n(ajustado.begin() + (alinharEsquerda ? 0 : ajustado.size() - n), n,
-                resultado.begin() + (alinharEsquerda ? 0 : w - n));
+    std::string resultado(static_cast<std::size_t>(largura), ' ');
+    AjustarTextoEm(texto, resultado.size(), alinharEsquerda, preenchimento, resultado.data());
     return resultado;
+}
+
+TgbCampoLivre TgbCampoLivre::Zeros(const std::string& texto, int largura)
+{
+    if (largura > static_cast<int>(kTamanho))
+        return TgbCampoLivre({AjustarZeros(texto, largura)});
+    TgbCampoLivre campo({});
+    campo.tamanho_ = static_cast<std::size_t>(std::max(largura, 0));
+    AjustarTextoEm(texto, campo.tamanho_, false, '0', campo.dados_);
+    return campo;
 }
 
 std::string AjustarZeros(const std::string& texto, int largura)

@@ -320,6 +320,9 @@ public:
     // The parts joined.
     TgbCampoLivre(std::initializer_list<std::string_view> partes);
 
+    // AjustarZeros held in place; the nosso número of some banks passes the short-text room.
+    static TgbCampoLivre Zeros(const std::string& texto, int largura);
+
     // Appends the modulo 11 digit (weights 2 to 9, remainders 0 and 1 give 0) of the text so far.
     TgbCampoLivre& ComDigitoModulo11();
 

@@ -182,6 +182,20 @@ TEST(TextRoutines, AjustarTextoFitsCleansAndCapitalises)
         EXPECT_EQ(AjustarTexto(c.texto, c.largura, c.esquerda, c.fill), c.resultado) << c.texto;
 }
 
+TEST(TextRoutines, CampoLivreZerosHoldsWhatAjustarZerosGives)
+{
+    struct Case { const char* texto; int largura; const char* resultado; };
+    const Case cases[] = {
+        {"75896452", 17, "00000000075896452"}, {" 12 ", 3, "012"}, {"123456", 4, "3456"}, {"ação", 5, "0ACAO"},
+        {"9", 0, ""}, {"1234567890123456789012345", 25, "1234567890123456789012345"},
+        {"42", 30, "000000000000000000000000000042"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TgbCampoLivre::Zeros(c.texto, c.largura).Texto(), c.resultado) << c.texto;
+        EXPECT_EQ(AjustarZeros(c.texto, c.largura), c.resultado) << c.texto;
+    }
+}
+
 TEST(TextRoutines, SemZerosAEsquerdaAndAplicarMascara)
 {
     EXPECT_EQ(SemZerosAEsquerda("000123"), "123");
