@@ -535,11 +535,6 @@ int DigitoModulo10(std::initializer_list<std::string_view> partes)
     return digito == 10 ? 0 : digito;
 }
 
-int DigitoModulo10(std::string_view numero)
-{
-    return DigitoModulo10({numero});
-}
-
 // The value in decimal with zeros on the left to the width; the value fits the width.
 void EscreverDigitos(std::string& destino, long long valor, std::size_t largura)
 {
@@ -823,13 +818,22 @@ void TgbCobCodBar::LinhaDigitavel(std::string& linha) const
     char campo1[9];
     codigo.copy(campo1, 4, 0);
     codigo.copy(campo1 + 4, 5, 19);
-    const auto digito = [](std::string_view campo) { return static_cast<char>('0' + DigitoModulo10(campo)); };
-    linha.clear();
-    linha.append(campo1, 5).append(1, '.').append(campo1 + 5, 4).append(1, digito({campo1, 9})).append(1, ' ');
-    for (std::size_t campo = 24; campo < 44; campo += 10)
-        linha.append(codigo.substr(campo, 5)).append(1, '.').append(codigo.substr(campo + 5, 5))
-            .append(1, digito(codigo.substr(campo, 10))).append(1, ' ');
-    linha.append(codigo.substr(4, 1)).append(1, ' ').append(codigo.substr(5, 14));
+    linha.resize(54);
+    char* p = linha.data();
+    // Five digits, a dot, the rest and the field's modulo 10 digit, then a blank.
+    const auto campo = [&p](std::string_view digitos) {
+        p = std::copy_n(digitos.begin(), 5, p);
+        *p++ = '.';
+        p = std::copy(digitos.begin() + 5, digitos.end(), p);
+        *p++ = static_cast<char>('0' + DigitoModulo10({digitos}));
+        *p++ = ' ';
+    };
+    campo({campo1, 9});
+    campo(codigo.substr(24, 10));
+    campo(codigo.substr(34, 10));
+    *p++ = codigo[4];
+    *p++ = ' ';
+    codigo.copy(p, 14, 5);
 }
 
 std::string TgbCobCodBar::PadraoBarras() const
