@@ -385,7 +385,7 @@ public:
     void TimerAtualizaStatusTimer(platform::ui::Component* Sender);
     void TimerStandByTimer(platform::ui::Component* Sender);
     // The EPEC notes left unauthorised, in their dialog; only in normal emission.
-    void mostrarContingenciaEPEC();
+    void btnContingenciaClick(Component* Sender);
     // False when the interval is missing: the calling operation stops there.
     bool HabilitarControleContingenciaEPEC(bool Habilitar);
     bool PermiteContingenciaFSDA(const platform::text::Variant& Empresa);

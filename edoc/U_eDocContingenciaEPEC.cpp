@@ -4,6 +4,8 @@
 #include "edoc/U_eDoc.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
 
 #include <algorithm>
 #include <memory>
@@ -272,10 +274,13 @@ void TF_eDocContingenciaEPEC::regenerarNFe(double id_nota_fiscal)
     }
 }
 
-void TF_eDoc::mostrarContingenciaEPEC()
+void TF_eDoc::btnContingenciaClick(Component*)
 {
-    if (lerFormaEmissaoNFe().codigo != 1)
+    if (platform::text::UpperCase(lerFormaEmissaoNFe().descricao) != "NORMAL") {
+        MessageDlg("A forma de emissão deve estar no Modo Normal para realizar as transmissões. Por Favor Verifique",
+                   MsgDlgType::Warning, mbOK);
         return;
+    }
     const Owned<TF_eDocContingenciaEPEC> dialogo(Create<TF_eDocContingenciaEPEC>(this, *this));
     dialogo->ShowModal();
 }

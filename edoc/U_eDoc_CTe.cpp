@@ -936,8 +936,7 @@ void TF_eDoc::reenviarEmailFacadeCTe()
 {
     Query& selecao = selecionarCTe();
     verificaSelecaoReenviarEmailCTe(selecao);
-    if (MessageDlg("Deseja reenviar o email do Conhecimento de Transporte eletrônico?", MsgDlgType::Confirmation,
-                   mbYes | mbNo) != mrYes)
+    if (MessageDlg("Deseja reenviar o email da CTe?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return;
     RichProgresso->Clear();
     habilitarBotoes(false, false);

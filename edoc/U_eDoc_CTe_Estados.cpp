@@ -420,7 +420,7 @@ void TF_eDoc::cancelarCTeFacade()
 {
     Query& selecao = selecionarCTe();
     verificaSelecaoCancelamentoCTe(selecao);
-    if (MessageDlg("Deseja realmente Cancelar este(s) CTe(s)?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+    if (MessageDlg("Deseja realmente Cancelar esta(s) CTe(s)?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return;
     habilitarBotoes(false, false);
     struct Reabilita {

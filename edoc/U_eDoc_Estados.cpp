@@ -456,7 +456,7 @@ void TF_eDoc::cancelarFacade()
         return cancelarCTeFacade();
     Query& selecao = selecionarNFe();
     verificaSelecaoCancelamento(selecao);
-    if (MessageDlg("Deseja realmente Cancelar esta(s) Nota(s)?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+    if (MessageDlg("Deseja realmente Cancelar esta(s) NFe(s)?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return;
     habilitarBotoes(false, false);
     struct Reabilita {

@@ -61,7 +61,7 @@ void TF_eDoc::CriaControlesContingencia()
     btnContingencia = Cria<Button>(*this, "btnContingencia", pnlAlerta, 402, 4, 75, 25);
     btnContingencia->Caption = "Transmitir";
     btnContingencia->Hint = "Visualizar e Transmitir Documentos EPEC não Autorizados";
-    btnContingencia->OnClick = [this](Component*) { mostrarContingenciaEPEC(); };
+    btnContingencia->OnClick = [this](Component* s) { btnContingenciaClick(s); };
     pnlAlerta->Visible = false;
     pnlAlerta->Enabled = false;
     TimerAtualizaStatus = new Timer(this, "TimerAtualizaStatus");

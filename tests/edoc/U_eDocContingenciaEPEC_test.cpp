@@ -99,10 +99,13 @@ TEST_F(EDocContingenciaEPECTest, ResolvingRegeneratesTheTickedNotesFromTheirItem
     EXPECT_EQ(Situacao(35001), "P");
 }
 
-TEST_F(EDocContingenciaEPECTest, OutsideNormalEmissionTheListDoesNotOpen)
+TEST_F(EDocContingenciaEPECTest, OutsideNormalEmissionTheListDoesNotOpenAndSaysWhy)
 {
     NoConsole([&](TF_eDoc& f) {
         f.comboModo->SetItemIndex(1);
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "A forma de emissão deve estar no Modo Normal para realizar as transmissões. Por Favor "
+                             "Verifique");
         f.btnContingencia->click();
     });
     driver.Verify();

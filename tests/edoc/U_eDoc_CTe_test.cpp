@@ -392,7 +392,7 @@ TEST_F(CTeTest, AnAuthorisedCTeIsCancelledAtTheManagerAndInTheDatabase)
         f.btnEnvia->Click();
         ASSERT_EQ(Coluna(95003, "SITUACAO"), "A");
         Marca(f.Q_Cte, {95003});
-        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) CTe(s)?", mrYes);
         Justifica("Frete emitido em duplicidade & erro");
         f.btnCancela->Click();
         EXPECT_TRUE(TemLinha(Log(f), "Evento registrado e vinculado a CT-e"));
@@ -413,7 +413,7 @@ TEST_F(CTeTest, TheCancellationPostsTheTimeZoneOfTheCompanysState)
     NoCTe(95003, [&](TF_eDoc& f) {
         f.btnEnvia->Click();
         Marca(f.Q_Cte, {95003});
-        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) CTe(s)?", mrYes);
         Justifica("Frete emitido em duplicidade");
         f.btnCancela->Click();
     });
@@ -438,7 +438,7 @@ TEST_F(CTeTest, ACTeIssuedOutsideTheSystemIsCancelledWithoutTheManager)
         ASSERT_EQ(Coluna(95003, "SITUACAO"), "A");
         db->Execute("UPDATE TALVO_FIS.CTE SET ID_CATEGORIA_CTE = 9599 WHERE ID_CTE = 95003");
         Marca(f.Q_Cte, {95003});
-        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) CTe(s)?", mrYes);
         Justifica("Documento emitido por outro sistema");
         f.btnCancela->Click();
         EXPECT_TRUE(TemLinha(Log(f), "CTe emitido fora do sistema cancelado."));
@@ -456,7 +456,7 @@ TEST_F(CTeTest, ARefusedCancellationLeavesTheCTeAuthorised)
     NoCTe(95003, [&](TF_eDoc& f) {
         f.btnEnvia->Click();
         Marca(f.Q_Cte, {95003});
-        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) CTe(s)?", mrYes);
         Justifica("Frete emitido em duplicidade");
         f.btnCancela->Click();
         EXPECT_TRUE(TemLinha(Log(f), "Rejeição: CT-e autorizado há mais de 7 dias"));
@@ -483,11 +483,13 @@ TEST_F(CTeTest, TheCTeEMailGoesToTheTakersBillingAddresses)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.papel);
-        db->Execute("UPDATE TALVO_FIS.CTE SET TOMADOR_PAPEL = :P WHERE ID_CTE = 95001", {{"P", c.papel}});
+        db->Execute("UPDATE TALVO_FIS.CTE SET TOMADOR_PAPEL = :P, SITUACAO = 'A' WHERE ID_CTE = 95001",
+                    {{"P", c.papel}});
         const int antes = RequisicoesCTe("email");
         NaViagem([&](TF_eDoc& f) {
             Marca(f.Q_Viagem, {95001});
-            f.gerenciaReenvioEmailsCte(f.selecionarCTe());
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja reenviar o email da CTe?", mrYes);
+            f.btnReenvia->click();
             EXPECT_TRUE(TemLinha(Log(f), c.linha));
         });
         EXPECT_EQ(RequisicoesCTe("email") - antes, c.envios);
@@ -845,7 +847,7 @@ TEST_F(CTeTest, ACTeCarriedByALiveMDFeIsNotCancelled)
         f.btnEnvia->Click();
         ASSERT_EQ(Coluna(95003, "SITUACAO"), "A");
         Marca(f.Q_Cte, {95003});
-        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) CTe(s)?", mrYes);
         Justifica("Frete emitido em duplicidade & erro");
         driver.ExpectMessage(MsgDlgType::Warning, "Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe "
                                                   "que está com a situação \"Encerrada\"!");
@@ -854,7 +856,7 @@ TEST_F(CTeTest, ACTeCarriedByALiveMDFeIsNotCancelled)
         EXPECT_EQ(Coluna(95003, "SITUACAO"), "A");
         db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO = 'C' WHERE ID_MDFE = 9901");
         Marca(f.Q_Cte, {95003});
-        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) CTe(s)?", mrYes);
         Justifica("Frete emitido em duplicidade & erro");
         f.btnCancela->Click();
     });

@@ -346,8 +346,8 @@ TEST_F(EDocTest, TheManagersModeIsReadAtShowAndAManagerThatDoesNotAnswerLeavesTh
     const std::string base = "GET http://127.0.0.1:" + std::to_string(manager.Porta()) + "/ManagerAPIWeb/nfe/modo?";
     driver.ExpectMessage(MsgDlgType::Error, "Não foi possível localizar o certificado digital. Favor verifique o "
                                             "cadastro no Manager eDoc!\r" + base +
-                                                "GETVENCIMENTOCERTIFICADO&Grupo=FRIGORIFICO&CNPJ=12345678000195: HTTP 503 "
-                                                "Service Unavailable");
+                                                "GETVENCIMENTOCERTIFICADO&Grupo=FRIGORIFICO&CNPJ=12345678000195: o servidor "
+                                                "respondeu HTTP 503");
     NoConsole([&](TF_eDoc& f) {
         EXPECT_TRUE(f.FSemControle);
         EXPECT_TRUE(f.pnlFalhaComunicacao->Visible);

@@ -390,7 +390,7 @@ TEST_F(MonitoramentoTest, CancellingTheManifestsNotesCancelsItsTrip)
         db->Execute("UPDATE TALVO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 'M', PROTOCOLO_ENVIO_MONI = '3001' "
                     "WHERE SEQUENCIAL_ROMANEIO = 3001");
         Marca(f, {30001});
-        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) NFe(s)?", mrYes);
         Justifica("Cliente desistiu da compra toda");
         f.btnCancela->click();
     });

@@ -235,7 +235,7 @@ TEST_F(EDocTest, ACancellationConfirmedByTheManagerCommitsWithTheWholeJustificat
         f.btnEnvia->click();
         ASSERT_EQ(Situacao(30001), "A");
         Marca(f, {30001});
-        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) NFe(s)?", mrYes);
         Justifica("Troca & devolução do cliente");
         f.btnCancela->click();
     });
@@ -266,7 +266,7 @@ TEST_F(EDocTest, ARefusedCancellationRollsItsDatabaseStepBack)
         EsperaBoletoSemHomologacao();
         f.btnEnvia->click();
         Marca(f, {30001});
-        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) NFe(s)?", mrYes);
         Justifica("Cliente desistiu da compra");
         f.btnCancela->click();
         EXPECT_TRUE(Contem(Log(f), "Rejeição: Prazo de Cancelamento Superior ao Previsto na Legislação"));
@@ -529,7 +529,7 @@ TEST_F(EDocTest, ANoteWithAReturnOccurrenceIsAnnouncedAndLeftOutOfTheCancellatio
         Marca(f, {30001, 30003});
         driver.ExpectMessage(MsgDlgType::Information,
                              "Nota fiscal [00003001] \rcontem Ocorrencia de Devolução não podendo ser cancelada!");
-        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) NFe(s)?", mrYes);
         Justifica("Cliente desistiu da compra");
         f.btnCancela->click();
         // Every note of the batch has an occurrence: nothing is left to cancel.
@@ -644,7 +644,7 @@ TEST_F(EDocTest, CancellingAPurchaseOrdersNoteStopsAtItsOrdersBlocks)
                 driver.ExpectMessage(MsgDlgType::Warning, c.mensagem);
                 EXPECT_THROW(f->btnCancela->Click(), platform::db::EAbort) << c.nota;
             } else {
-                driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrNo);
+                driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) NFe(s)?", mrNo);
                 f->btnCancela->Click();
             }
             f->Close();

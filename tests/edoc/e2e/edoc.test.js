@@ -34,7 +34,7 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'edoc_autorizada.png') });
 
     await form.locator('[data-name="btnCancela"]').click();
-    await answer(page, 'Deseja realmente Cancelar esta(s) Nota(s)?', 'Sim');
+    await answer(page, 'Deseja realmente Cancelar esta(s) NFe(s)?', 'Sim');
     const dialogo = page.locator('.window[data-name="F_eDocCancelamento"]');
     await dialogo.waitFor({ timeout: waitMs });
     await type(dialogo.locator('[data-name="MemoJustificativaCancelamento"]'), 'Cliente desistiu & pediu troca');
