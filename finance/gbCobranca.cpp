@@ -535,13 +535,13 @@ int DigitoModulo10(std::initializer_list<std::string_view> partes)
     return digito == 10 ? 0 : digito;
 }
 
-// The value in decimal with zeros on the left to the width; the value fits the width.
-void EscreverDigitos(std::string& destino, long long valor, std::size_t largura)
+// The value in decimal with zeros on the left over the width at destino; the value fits the width.
+char* EscreverDigitos(char* destino, long long valor, std::size_t largura)
 {
-    const std::size_t fim = destino.size() + largura;
-    destino.resize(fim, '0');
-    for (std::size_t i = fim; valor > 0; valor /= 10)
-        destino[--i] = static_cast<char>('0' + valor % 10);
+    char* const fim = destino + largura;
+    for (char* p = fim; p != destino; valor /= 10)
+        *--p = static_cast<char>('0' + valor % 10);
+    return fim;
 }
 
 }
@@ -627,25 +627,22 @@ std::string DVPesos1973(std::initializer_list<std::string_view> partes)
 
 std::string FatorVencimento(DateTime data)
 {
-    std::string texto;
-    EscreverFatorVencimento(texto, data);
+    std::string texto(4, '0');
+    EscreverDigitos(texto.data(), NumeroFatorVencimento(data), 4);
     return texto;
 }
 
-void EscreverFatorVencimento(std::string& destino, DateTime data)
+int NumeroFatorVencimento(DateTime data)
 {
-    if (data.Value() == 0) {
-        destino.append(4, '0');
-        return;
-    }
+    if (data.Value() == 0)
+        return 0;
     constexpr double kDataBase = 35710;  // 07/10/1997
     const double dias = std::trunc(data.Value() - kDataBase);
     if (dias < 0)
         throw std::runtime_error("A data de vencimento é anterior a 07/10/1997, a base do fator de vencimento");
     // After 9999 (21/02/2025) the factor starts again at 1000 and runs through 9999.
     const auto n = static_cast<long long>(dias);
-    const long long fator = n <= 9999 ? n : (n - 10000) % 9000 + 1000;
-    EscreverDigitos(destino, fator, 4);
+    return static_cast<int>(n <= 9999 ? n : (n - 10000) % 9000 + 1000);
 }
 
 // ---- data model
@@ -793,13 +790,19 @@ void TgbTitulo::CodigoBarra(TgbCobCodBar& destino)
     else
         ChaveASBACE.clear();
 
+    const int fator = NumeroFatorVencimento(DataVencimento);
+    // Bank, currency 9, check digit, factor, value in cents, free field.
     std::string& barras = destino.Codigo;
-    barras.assign(codigo).append(1, '9');
-    EscreverFatorVencimento(barras, DataVencimento);
-    EscreverDigitos(barras, centavos, 10);
-    barras.append(campoLivre);
-    const int resto = RestoModulo11({barras}, 9);
-    barras.insert(barras.begin() + 4, resto <= 1 ? '1' : static_cast<char>('0' + 11 - resto));
+    barras.resize(44);
+    char* p = std::copy(codigo.begin(), codigo.end(), barras.data());
+    *p++ = '9';
+    char* const digito = p++;
+    p = EscreverDigitos(p, fator, 4);
+    p = EscreverDigitos(p, centavos, 10);
+    std::copy(campoLivre.begin(), campoLivre.end(), p);
+    const std::string_view semDigito = barras;
+    const int resto = RestoModulo11({semDigito.substr(0, 4), semDigito.substr(5)}, 9);
+    *digito = resto <= 1 ? '1' : static_cast<char>('0' + 11 - resto);
 }
 
 std::string TgbCobCodBar::LinhaDigitavel() const

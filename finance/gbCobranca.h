@@ -422,7 +422,7 @@ int SomaPesosDaEsquerda(std::initializer_list<std::string_view> partes, std::str
 // The four-digit due-date factor: days since 07/10/1997, restarting at 1000 after 9999
 // (22/02/2025 is 1000 again); no due date gives "0000"; a date before the base is refused.
 std::string FatorVencimento(DateTime data);
-// The same four digits appended to the text.
-void EscreverFatorVencimento(std::string& destino, DateTime data);
+// The same factor as a number, 0 without a due date.
+int NumeroFatorVencimento(DateTime data);
 
 }
