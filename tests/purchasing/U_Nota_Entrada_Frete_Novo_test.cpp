@@ -151,7 +151,7 @@ TEST_F(RateioFreteTest, AnUnresolvedOrNonNumericInvoiceSavesNothing)
     erro.clear();
     Adiciona(driver, "500", "12a", Grava);
     driver.Verify();
-    EXPECT_EQ(erro, "'12a' não é um número inteiro válido");
+    EXPECT_EQ(erro, "'12a' não é um número inteiro válido no campo NOTA_ENTRADA");
     EXPECT_EQ(Links(), "0:0");
 }
 
