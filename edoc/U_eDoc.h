@@ -478,6 +478,7 @@ public:
     void gravarTX2NFe(const TNFe& NFe);
 
     // Answers and states.
+    bool entradaComDevolucao(platform::db::Query& Selecao);
     TRetornoManager enviarLoteNFe(platform::db::Query& Selecao);
     TRetornoManager reenviarNFeIgnorandoModo(double id, const std::string& chave);
     void lerRetornoManager(double id, const std::string& chave, TRetornoManager& Resultado, bool consultarPorChave,

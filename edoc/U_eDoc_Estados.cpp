@@ -247,6 +247,16 @@ std::string TF_eDoc::consultaLote(double Lote)
     return resposta;
 }
 
+// An entry note and a return note ticked together.
+bool TF_eDoc::entradaComDevolucao(Query& Selecao)
+{
+    bool entrada = false;
+    bool devolucao = false;
+    for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
+        (Selecao.FieldByName("TIPO_DOCUMENTO").AsInteger() == 1 ? devolucao : entrada) = true;
+    return entrada && devolucao;
+}
+
 TRetornoManager TF_eDoc::enviarLoteNFe(Query& Selecao)
 {
     TRetornoManager retorno;
@@ -254,6 +264,11 @@ TRetornoManager TF_eDoc::enviarLoteNFe(Query& Selecao)
         if (numeracaoAutomaticaManager("NFE") == "1")
             throw std::runtime_error("Atenção! Operação não permitida!\r    O ducumento NF-e está com numeração\r"
                                      "      automática ativa no ManagerEdoc.");
+        if (TabSheetOrdemCompra->TabVisible && entradaComDevolucao(Selecao)) {
+            MessageDlg("Por favor, selecione e envie primeiro a Nota de Entrada e depois a Nota de Devolução!",
+                       MsgDlgType::Error, mbOK);
+            return retorno;
+        }
         exibirLog("Montando lote de envio NFe...", clBlack);
         std::vector<std::string> lote;
         const double numeroLote = incluirNumeroLote(lote);

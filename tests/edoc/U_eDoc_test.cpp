@@ -605,6 +605,25 @@ TEST_F(EDocTest, AClosedSettlementListsItsNoteInTypingTicked)
     driver.Verify();
 }
 
+// 8403's entry note and its return note ticked together: the entry goes first, nothing is sent.
+TEST_F(EDocTest, AnEntryAndItsReturnNoteAreNotSentInOneLot)
+{
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL IN (84031, 84032)");
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    driver.OnModal("F_eDoc", [&](Form&) {
+        Marca(f->Q_OrdemCompra, {84031, 84032});
+        driver.ExpectMessage(MsgDlgType::Error,
+                             "Por favor, selecione e envie primeiro a Nota de Entrada e depois a Nota de Devolução!");
+        f->btnEnvia->Click();
+        f->Close();
+    });
+    f->gerenciarOrdemCompra(8403);
+    driver.Verify();
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/envia"), 0);
+    EXPECT_EQ(Situacao(84031), "D");
+    EXPECT_EQ(Situacao(84032), "D");
+}
+
 // No script for the console: showing it would fail the test.
 TEST_F(EDocTest, APurchaseOrderWithoutNotesWarnsAndShowsNoConsole)
 {
