@@ -512,14 +512,14 @@ void TF_eDoc::btnResolveClick(Component*)
 {
     if (contextoCTe())
         return resolverFacade();
-    if (abaNFSeAtiva())
-        return resolverNFSe(selecionarNFSe());
     ValidarDatasFaturamentoRomaneio();
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.",
                    MsgDlgType::Warning, mbOK);
         Abort();
     }
+    if (abaNFSeAtiva())
+        return resolverNFSe(selecionarNFSe());
     habilitarBotoes(false, false);
     struct Reabilita {
         TF_eDoc& f;

@@ -341,6 +341,20 @@ TEST_F(EDocNFSeTest, ACancelledNoteWithoutTheStampHasNoConferenceCopy)
     driver.Verify();
 }
 
+TEST_F(EDocNFSeTest, WithoutControlResolveRefusesOnTheNFSeListToo)
+{
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 7802");
+    NaListaNFSe([&](TF_eDoc& f) {
+        Marca(f, {7802});
+        f.FSemControle = true;
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.");
+        EXPECT_THROW(f.btnResolve->Click(), EAbort);
+    });
+    driver.Verify();
+    EXPECT_EQ(Situacao(7802), "P");
+}
+
 TEST_F(EDocNFSeTest, TheStatusShowsTheManagersEnvironmentAndOnlyTheNormalMode)
 {
     NaListaNFSe([&](TF_eDoc& f) {
