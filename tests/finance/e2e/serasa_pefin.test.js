@@ -6,7 +6,7 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, type, answer, inHostSession, closeEndsHost, sqlOf } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, type, answer, inHostSession, closeEndsHost, sqlOf, openedFile } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -31,8 +31,6 @@ async function fecha(detalhe) {
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node serasa_pefin.test.js TALVO_HOST ARTEFACT_DIR');
-  // The previewed PDF goes to no viewer on the test machine.
-  process.env.TALVO_SHELL_OPEN = 'true';
   const sql = sqlOf(host);
   const check = async (db) => {
     const item = await sql(db, "SELECT NVL(TO_CHAR(SEQUENCIAL_TITULO_GERADO), '-'), SUBSTR(BOLETO_IMPRESSO, 1, 4), " +
@@ -59,7 +57,8 @@ async function main() {
       await until(() => boleto.count(), 1, 'the item\'s slip');
       assert.ok((await boleto.first().innerText()).includes('950,00'));
       await page.screenshot({ path: path.join(artefacts, 'serasa_pefin.png') });
-      await detalhe.locator('[data-name="btnVisualizaBoletoSerasa"]').click();
+      const visto = await openedFile(page, () => detalhe.locator('[data-name="btnVisualizaBoletoSerasa"]').click());
+      assert.strictEqual(visto.bytes.subarray(0, 4).toString(), '%PDF', `the slip ${visto.name} opened in the browser`);
       assert.strictEqual(await page.locator('.box').count(), 0, 'the slip produced without a message');
       await fecha(detalhe);
 
