@@ -12,9 +12,11 @@ namespace platform::db {
 
 namespace {
 
+// The registries outlive every static owner of a database (the application frees its
+// components at exit, after statics made later are gone), so they are never destroyed.
 std::vector<Database*>& Registry()
 {
-    static std::vector<Database*> databases;
+    static auto& databases = *new std::vector<Database*>;
     return databases;
 }
 
@@ -26,7 +28,7 @@ Database::Connector& CurrentConnector()
 
 std::map<engine::Session*, std::string>& HandleSessions()
 {
-    static std::map<engine::Session*, std::string> sessions;
+    static auto& sessions = *new std::map<engine::Session*, std::string>;
     return sessions;
 }
 
