@@ -612,4 +612,13 @@ void ImprimeFolhaUnica(Devolucao& D, const FolhaUnica& F)
         F.depois(D);
 }
 
+void ExecutaFolhaUnica(Componente* Dono, TRDprint& P, const Consulta& C, int Linhas, int Colunas, const FolhaUnica& F)
+{
+    Layout l;
+    l.consulta = C;
+    l.pagina = {Linhas, Colunas, platform::print::Oito, platform::print::S20cpp};
+    l.imprime = [&F](Devolucao& D) { ImprimeFolhaUnica(D, F); };
+    Executa(Dono, P, l);
+}
+
 }

@@ -165,6 +165,8 @@ struct FolhaUnica {
     int coluna_descricao_desconto = 0;
 };
 void ImprimeFolhaUnica(Devolucao& D, const FolhaUnica& F);
+// Runs a single-sheet form of `Linhas` by `Colunas` at eight lines an inch and 20 cpp.
+void ExecutaFolhaUnica(Componente* Dono, TRDprint& P, const Consulta& C, int Linhas, int Colunas, const FolhaUnica& F);
 
 // The head, the header block of the form.
 void Cabecalho(Devolucao& D, const PosCabecalho& C);
