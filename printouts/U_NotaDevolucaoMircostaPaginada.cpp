@@ -1,12 +1,11 @@
 #include "printouts/U_NotaDevolucaoMircostaPaginada.h"
 
-#include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
-#include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
 #include "printouts/U_Impressao_Nota_Devolucao_Mircosta.h"
+#include "printouts/U_Impressao_Nota_Devolucao_Mircosta_Continuo.h"
 
 namespace U_NotaDevolucaoMircostaPaginada {
 
@@ -14,73 +13,11 @@ using namespace platform::print;
 using namespace U_ImpressaoNotaDevolucao;
 using platform::db::Query;
 using platform::text::FormatFloat;
-using U_ImpressaoNotaAvulsa::Asterisco;
 
 namespace {
 
 constexpr const char* kEtiqueta = "/*PRG #7956*/";
 constexpr int kLarguraObservacao = 141;
-
-struct Formulario {
-    PosCabecalho cabecalho;
-    // The form number again at the foot of every form.
-    Pos segundo_numero;
-    // The line above the first row of every form, and the rows a form takes.
-    int linha_itens, limite;
-    ColunasItem item;
-    int coluna_observacao;
-    U_ImpressaoNotaAvulsa::PosTotais totais;
-    U_ImpressaoNotaAvulsa::PosTransporte transporte;
-    // The boxes of a form left for the next one.
-    std::vector<Asterisco> asteriscos;
-    // The form number once more, plain, on the last form; a line of 0 for none.
-    Pos numero_final;
-    BlocoNotas notas;
-};
-
-std::vector<Asterisco> Asteriscos(std::initializer_list<std::pair<int, std::initializer_list<int>>> Caixas,
-                                  std::initializer_list<Asterisco> Outros)
-{
-    std::vector<Asterisco> a;
-    for (const auto& [linha, colunas] : Caixas)
-        for (int coluna : colunas) a.push_back({linha, coluna, "********"});
-    a.insert(a.end(), Outros);
-    return a;
-}
-
-const Formulario kSolvara{
-    {{3, 112}, {1, 147}, {9, 2}, {comp20}, {9, 48}, {13, 3}, {13, 104}, {13, 150}, {16, 3}, {16, 90}, {16, 119},
-     {16, 150}, {19, 3}, {19, 66}, {19, 95}, {19, 103}, {19, 150}},
-    {81, 147},
-    27,
-    24,
-    {1, 10, 53, 64, 70, 75, 79, 88, 110, 132},
-    10,
-    {53, {18, 45, 80, 110, 145}, 56, {19, 45, 80, 110, 145}},
-    {{60, 3}, {60, 92}, {60, 98}, {comp12}, {60, 133}, {62, 3}, {62, 80}, {62, 119}, {62, 133}, {65, 11}, {65, 23},
-     {65, 117}, {65, 145}, "#,##0.000", 9},
-    Asteriscos({{53, {18, 45, 80, 110, 145}}, {56, {19, 45, 80, 110, 145}}, {60, {2, 98, 133}}, {62, {3, 80, 133}},
-                {65, {5, 23, 117, 145}}},
-               {{60, 92, "*"}, {62, 119, "**"}}),
-    {},
-    {68, 77, 3}};
-
-const Formulario kOestrana{
-    {{2, 115}, {3, 147}, {9, 3}, {comp17}, {9, 55}, {12, 3}, {12, 104}, {12, 150}, {14, 3}, {14, 90}, {14, 119},
-     {14, 150}, {16, 3}, {16, 64}, {16, 93}, {16, 103}, {16, 150}},
-    {83, 147},
-    26,
-    25,
-    {2, 14, 61, 71, 79, 89, 100, 120, 140, 153},
-    11,
-    {52, {19, 50, 85, 115, 145}, 54, {19, 50, 85, 115, 145}},
-    {{58, 3}, {58, 99}, {58, 107}, {comp12}, {58, 133}, {60, 3}, {60, 96}, {60, 126}, {60, 133}, {62, 11}, {62, 23},
-     {62, 125}, {62, 149}, "#,##0.000", 9},
-    Asteriscos({{52, {19, 50, 85, 115, 145}}, {54, {19, 50, 85, 115, 145}}, {58, {3, 107, 133}}, {60, {3, 96, 133}},
-                {62, {125, 149}}},
-               {{58, 99, "*"}, {60, 126, "**"}, {62, 11, "*****"}, {62, 23, "*****"}}),
-    {69, 108},
-    {64, 77, 3}};
 
 std::string Direita(const char* Mascara, double Valor, int Largura)
 {
@@ -204,15 +141,22 @@ private:
     double transportado_ = 0;
 };
 
+}
+
+std::vector<Asterisco> Asteriscos(std::initializer_list<std::pair<int, std::initializer_list<int>>> Caixas,
+                                  std::initializer_list<Asterisco> Outros)
+{
+    std::vector<Asterisco> a;
+    for (const auto& [linha, colunas] : Caixas)
+        for (int coluna : colunas) a.push_back({linha, coluna, "********"});
+    a.insert(a.end(), Outros);
+    return a;
+}
+
 void Imprime(Componente* Dono, TRDprint* Impressora, const Formulario& F)
 {
-    const int empresa = U_Impressao_Nota_Devolucao_Mircosta::EmpresaAtualComAdvertencia(Dono);
-    if (empresa == U_Impressao_Nota_Devolucao_Mircosta::kEmpresaPirenda || empresa == U_Impressao_Nota_Devolucao_Mircosta::kEmpresaCalvani) {
-        (empresa == U_Impressao_Nota_Devolucao_Mircosta::kEmpresaPirenda
-             ? U_Impressao_Nota_Devolucao_Mircosta::ImprimeNotaDevolucaoMircostaPirenda
-             : U_Impressao_Nota_Devolucao_Mircosta::ImprimeNotaDevolucaoMircostaCalvani)(Dono, Impressora);
-        platform::db::Abort();
-    }
+    U_Impressao_Nota_Devolucao_Mircosta::ImprimeNaPlanta(
+        U_Impressao_Nota_Devolucao_Mircosta_Continuo::EmpresaAtualComAdvertencia(Dono), Dono, Impressora);
     Layout l;
     l.consulta.etiqueta = kEtiqueta;
     l.consulta.itens_por_descricao = true;
@@ -224,17 +168,3 @@ void Imprime(Componente* Dono, TRDprint* Impressora, const Formulario& F)
 }
 
 }
-
-void ImprimeNotaDevolucaoMircostaSolvara(Componente* Dono, TRDprint* Impressora) { Imprime(Dono, Impressora, kSolvara); }
-
-void ImprimeNotaDevolucaoMircostaOestrana(Componente* Dono, TRDprint* Impressora)
-{
-    Imprime(Dono, Impressora, kOestrana);
-}
-
-}
-
-EXPORTACAO_NOTA_DEVOLUCAO(ex_impressao_nota_devolucao_mircosta_solvara,
-                          U_NotaDevolucaoMircostaPaginada::ImprimeNotaDevolucaoMircostaSolvara)
-EXPORTACAO_NOTA_DEVOLUCAO(ex_impressao_nota_devolucao_mircosta_oestrana,
-                          U_NotaDevolucaoMircostaPaginada::ImprimeNotaDevolucaoMircostaOestrana)
