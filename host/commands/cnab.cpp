@@ -6,7 +6,6 @@
 #include "platform/os/TextFile.h"
 #include "platform/text/DateFormat.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -164,40 +163,14 @@ std::string BancoDoRetorno(const std::string& arquivo, TLayoutArquivo layout)
     return layout == laCNAB240 ? primeira.substr(0, 3) : primeira.substr(76, 3);
 }
 
-// Text kept in pieces of a fixed size: growing never copies what is already kept.
-class TextoEmPedacos {
-public:
-    void Acrescentar(const std::string& linha)
-    {
-        if (pedacos_.empty() || pedacos_.back().size() + linha.size() + 1 > kPedaco) {
-            pedacos_.emplace_back();
-            pedacos_.back().reserve(std::max(kPedaco, linha.size() + 1));
-        }
-        pedacos_.back().append(linha).push_back('\n');
-    }
-    void Imprimir() const
-    {
-        for (const std::string& pedaco : pedacos_)
-            std::cout << pedaco;
-    }
-
-private:
-    static constexpr std::size_t kPedaco = 1 << 20;
-    std::vector<std::string> pedacos_;
-};
-
-// The whole file is read and checked before anything is printed: a file that fails prints only
-// its fault. Each title is kept as the text of its block of the report, not as a whole title.
+// The file is read twice: once whole to check it, so that a file that fails prints only its fault,
+// then again printing each title's block as it is read; no title is kept between the two.
 int RunRetorno(const std::string& arquivo)
 {
     TgbCobranca cobranca;
     cobranca.NomeArquivo = arquivo;
     cobranca.TipoMovimento = tmOutro;
-    TextoEmPedacos blocos;
-    cobranca.AoLerTitulo = [&blocos](const TgbTitulo& titulo) {
-        for (const std::string& linha : TgbCobranca::RelatorioTitulo(titulo))
-            blocos.Acrescentar(linha);
-    };
+    cobranca.AoLerTitulo = [](const TgbTitulo&) {};
     if (!cobranca.LerRetorno()) {
         // A recognised file has its movement set; the bank's rules then declined to read it.
         if (cobranca.TipoMovimento == tmRetorno) {
@@ -209,7 +182,9 @@ int RunRetorno(const std::string& arquivo)
         return 1;
     }
     Imprimir(cobranca.CabecalhoRelatorio());
-    blocos.Imprimir();
+    cobranca.AoLerTitulo = [](const TgbTitulo& titulo) { Imprimir(TgbCobranca::RelatorioTitulo(titulo)); };
+    if (!cobranca.LerRetorno())
+        throw std::runtime_error(arquivo + " mudou durante a leitura; o relatório ficou incompleto");
     return 0;
 }
 

@@ -1,6 +1,10 @@
 // Peak memory of reading a CNAB 400 return of 100,000 titles (or the count given): through the
-// host command `cnab retorno`, and through the engine's LerRetorno into its list of titles.
-// Each reading runs in a child process of its own, so that each peak is its own.
+// host command `cnab retorno`, through the engine's LerRetorno handing each title to the caller,
+// and through LerRetorno into its list of titles. Each reading runs in a child process of its
+// own, so that each peak is its own; each is also run on a tenth of the titles, and the growth of
+// the peak between the two is what a title costs while the return is read.
+// Fails when a reading fails, or, from 10,000 titles on, when the command or the handed-over
+// reading holds more than 600 bytes a title.
 // Usage: cnab_benchmark TALVO_HOST [TITLES]
 #include "finance/gbCobranca.h"
 
@@ -9,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -18,7 +24,8 @@
 
 namespace {
 
-constexpr long kLimiteKB = 100 * 1024;
+constexpr double kLimiteBytesPorTitulo = 600;
+constexpr long kMinimoJulgado = 10000;
 
 void Por(std::string& registro, int de, const std::string& texto)
 {
@@ -96,13 +103,26 @@ Medida NoFilho(F&& passo)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count()};
 }
 
-void Relatar(const char* caminho, const Medida& m, long titulos)
-{
-    std::printf("%-34s peak %7.1f MB (%6.0f bytes a title), %.2f s, exit %d\n", caminho, m.picoKB / 1024.0,
-                m.picoKB * 1024.0 / static_cast<double>(titulos), m.segundos,
-                WIFEXITED(m.status) ? WEXITSTATUS(m.status) : -1);
-}
+struct Caminho {
+    const char* nome;
+    bool limitado;
+    std::function<int(const std::string& arquivo, long titulos)> ler;
+};
 
+// Bytes a title from the peaks at the full count and at a tenth of it; nothing when a reading failed.
+std::optional<double> BytesPorTitulo(const Caminho& caminho, const std::string& arquivo, const std::string& decimo, long titulos)
+{
+    const long parte = titulos / 10;
+    const Medida inteiro = NoFilho([&] { return caminho.ler(arquivo, titulos); });
+    const Medida menor = NoFilho([&] { return caminho.ler(decimo, parte); });
+    const bool bom = WIFEXITED(inteiro.status) && WEXITSTATUS(inteiro.status) == 0 && WIFEXITED(menor.status) &&
+                     WEXITSTATUS(menor.status) == 0;
+    const double bytes = (inteiro.picoKB - menor.picoKB) * 1024.0 / static_cast<double>(titulos - parte);
+    std::printf("%-40s peak %7.1f MB (%ld titles) %7.1f MB (%ld), %6.0f bytes a title, %.2f s, %s\n", caminho.nome,
+                inteiro.picoKB / 1024.0, titulos, menor.picoKB / 1024.0, parte, bytes, inteiro.segundos,
+                bom ? "ok" : "FAILED");
+    return bom ? std::optional<double>(bytes) : std::nullopt;
+}
 }
 
 int main(int argc, char** argv)
@@ -118,22 +138,42 @@ int main(int argc, char** argv)
     EscreverRetorno(arquivo, titulos);
     std::printf("return of %ld titles, %.1f MB\n", titulos, std::filesystem::file_size(arquivo) / 1048576.0);
 
-    const Medida comando = NoFilho([&] {
-        execl(host, host, "cnab", "retorno", arquivo.c_str(), static_cast<char*>(nullptr));
-        return 127;
-    });
-    Relatar("talvo-host cnab retorno", comando, titulos);
-    const Medida lista = NoFilho([&] {
-        gbCobranca::TgbCobranca cobranca;
-        cobranca.NomeArquivo = arquivo;
-        return cobranca.LerRetorno() && cobranca.Titulos.Count() == titulos ? 0 : 1;
-    });
-    Relatar("TgbCobranca::LerRetorno (Titulos)", lista, titulos);
+    const std::string decimo = arquivo + ".10";
+    EscreverRetorno(decimo, titulos / 10);
+    const Caminho caminhos[] = {
+        {"talvo-host cnab retorno", true,
+         [host](const std::string& ler, long) {
+             execl(host, host, "cnab", "retorno", ler.c_str(), static_cast<char*>(nullptr));
+             return 127;
+         }},
+        {"TgbCobranca::LerRetorno (AoLerTitulo)", true,
+         [](const std::string& ler, long esperados) {
+             gbCobranca::TgbCobranca cobranca;
+             cobranca.NomeArquivo = ler;
+             long lidos = 0;
+             cobranca.AoLerTitulo = [&lidos](const gbCobranca::TgbTitulo&) { ++lidos; };
+             return cobranca.LerRetorno() && lidos == esperados && cobranca.Titulos.Count() == 0 ? 0 : 1;
+         }},
+        {"TgbCobranca::LerRetorno (Titulos)", false,
+         [](const std::string& ler, long esperados) {
+             gbCobranca::TgbCobranca cobranca;
+             cobranca.NomeArquivo = ler;
+             return cobranca.LerRetorno() && cobranca.Titulos.Count() == esperados ? 0 : 1;
+         }},
+    };
+    // Below this count the growth is lost in the noise of the process's own memory.
+    const bool julgado = titulos >= kMinimoJulgado;
+    bool bom = true;
+    for (const Caminho& caminho : caminhos) {
+        const std::optional<double> bytes = BytesPorTitulo(caminho, arquivo, decimo, titulos);
+        bom = bom && bytes && (!julgado || !caminho.limitado || *bytes <= kLimiteBytesPorTitulo);
+    }
+    if (!julgado)
+        std::printf("bytes a title not judged below %ld titles\n", kMinimoJulgado);
     std::filesystem::remove(arquivo);
-
-    const bool bom = WIFEXITED(comando.status) && WEXITSTATUS(comando.status) == 0 && WIFEXITED(lista.status) &&
-                     WEXITSTATUS(lista.status) == 0 && comando.picoKB < kLimiteKB;
+    std::filesystem::remove(decimo);
     if (!bom)
-        std::printf("FAILED: the command must read the return under %ld MB\n", kLimiteKB / 1024);
+        std::printf("FAILED: a reading failed, or the command or the handed-over reading holds more than %.0f bytes a title\n",
+                    kLimiteBytesPorTitulo);
     return bom ? 0 : 1;
 }
