@@ -6,8 +6,6 @@
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
 
-#include <array>
-
 namespace U_Impressao_Nota_Devolucao_LorvantiNorte {
 
 using namespace platform::print;
@@ -16,24 +14,6 @@ using platform::db::Query;
 using platform::text::FormatFloat;
 
 namespace {
-
-struct Formulario {
-    U_ImpressaoNotaAvulsa::Pagina pagina;
-    bool substituicao;
-    // The header block; its form number is printed plain, at `numero`.
-    PosCabecalho cabecalho;
-    Pos numero;
-    // The first item line and the rows that fit above the observation.
-    int linha_itens, limite;
-    ColunasItem item;
-    const char* mascara_aliquota;
-    Pos observacao;
-    U_ImpressaoNotaAvulsa::PosTotais totais;
-    U_ImpressaoNotaAvulsa::PosTransporte transporte;
-    Pos tributos;
-    std::array<int, 5> colunas_tributos;
-    Pos numero_rodape;
-};
 
 const Formulario kLorvantiNorte{
     {66, 166, Seis, S20cpp},
@@ -52,24 +32,6 @@ const Formulario kLorvantiNorte{
     {52, 4},
     {4, 13, 26, 51, 68},
     {61, 142}};
-
-const Formulario kQuessa{
-    {72, 170, Seis, S20cpp, false, true},
-    true,
-    {{8, 119}, {}, {14, 8}, {}, {14, 52}, {17, 9}, {17, 115}, {17, 150}, {19, 9}, {19, 89}, {19, 128}, {19, 150},
-     {21, 9}, {21, 70}, {21, 98}, {21, 120}, {}},
-    {7, 144},
-    28,
-    13,
-    {0, 18, 100, 0, 91, 97, 70, 108, 135, 156},
-    "##0.00",
-    {41, 9},
-    {45, {26, 60, 90, 120, 148}, 47, {26, 60, 90, 120, 148}},
-    {{50, 9}, {50, 92}, {50, 103}, {comp12}, {50, 138}, {52, 9}, {52, 79}, {52, 122}, {52, 138}, {54, 20}, {54, 34},
-     {54, 130}, {54, 152}, "###.000", 0},
-    {57, 10},
-    {10, 19, 32, 57, 74},
-    {68, 107}};
 
 std::string Direita(const char* Mascara, double Valor, int Largura)
 {
@@ -165,6 +127,8 @@ private:
     const Formulario& F_;
 };
 
+}
+
 void Imprime(Componente* Dono, TRDprint* Impressora, const Formulario& F)
 {
     Layout l;
@@ -179,17 +143,12 @@ void Imprime(Componente* Dono, TRDprint* Impressora, const Formulario& F)
     Executa(Dono, *Impressora, l);
 }
 
-}
-
 void ImprimeNotaDevolucaoLorvantiNorte(Componente* Dono, TRDprint* Impressora)
 {
     Imprime(Dono, Impressora, kLorvantiNorte);
 }
 
-void ImprimeNotaDevolucaoQuessa(Componente* Dono, TRDprint* Impressora) { Imprime(Dono, Impressora, kQuessa); }
-
 }
 
 EXPORTACAO_NOTA_DEVOLUCAO(ex_impressao_nota_devolucao_lorvantinorte,
                           U_Impressao_Nota_Devolucao_LorvantiNorte::ImprimeNotaDevolucaoLorvantiNorte)
-EXPORTACAO_NOTA_DEVOLUCAO(ex_impressao_nota_devolucao_quessa, U_Impressao_Nota_Devolucao_LorvantiNorte::ImprimeNotaDevolucaoQuessa)
