@@ -121,50 +121,6 @@ void ImprimeTextoEmPartes(TRDprint& P, const std::string& Texto, int& Linha)
 
 namespace {
 
-struct Lugar {
-    int linha = 0, coluna = 0;
-    StyleSet estilo{};
-};
-
-// A run of `quantidade` asterisks on a line at each of its columns.
-struct Estrelas {
-    int linha, quantidade;
-    std::vector<int> colunas;
-};
-
-struct Formulario {
-    Layout layout;
-    int por_folha, linha_itens;
-    BlocoNotas notas;
-    // The head and header block; a width of 0 prints the whole text.
-    Lugar xx, numero, natureza, codigo_natureza, nome;
-    int largura_nome;
-    Lugar cliente, emissao, endereco;
-    int largura_endereco;
-    Lugar bairro;
-    int largura_bairro;
-    Lugar cep, entrada, cidade, fone, uf, inscricao;
-    // The item columns; 0 for a column not on the form.
-    int codigo, descricao, natureza_item, classificacao, situacao, unidade, quantidade_ou_peso, peso, quantidade,
-        unitario, total, aliquota;
-    StyleSet estilo_item;
-    // A product sold by weight shows its quantity after a shorter description.
-    bool quantidade_na_descricao;
-    // The closing blocks.
-    Lugar base, icms, produtos, frete, despesas, ipi, total_nota;
-    Lugar transportadora, tipo_frete, placa, cnpj, endereco_transp, cidade_transp, uf_transp, inscricao_transp;
-    Lugar volumes, especie, bruto, liquido;
-    Lugar folha;
-    const char* prefixo_folha;
-    const char* continua;
-    // What a continued form voids; the authorization text with a line of 0 for none.
-    Lugar autorizacao;
-    std::vector<Estrelas> estrelas;
-    // The foot: the customer's name and invoice total (a line of 0 for none) and the number.
-    Lugar rodape_nome, rodape_total, rodape_numero;
-    bool observacoes_icms;
-};
-
 void Poe(TRDprint& P, const Lugar& L, const std::string& Texto)
 {
     if (L.linha == 0 || Texto.empty())
@@ -371,17 +327,6 @@ void Imprime(Devolucao& D, const Formulario& F)
     Rodape(D, F);
 }
 
-Layout Base(const U_ImpressaoNotaAvulsa::Pagina& Pagina, bool Dialogo)
-{
-    Layout l;
-    l.consulta.substituicao = false;
-    l.consulta.hora_tipo = false;
-    l.consulta.observacao_devolucao = true;
-    l.consulta.validade_suframa = true;
-    l.pagina = Pagina;
-    l.dialogo = Dialogo;
-    return l;
-}
 
 const StyleSet kComp12{comp12}, kComp17{comp17}, kComp20{comp20}, kExpandido{expandido};
 
@@ -405,26 +350,18 @@ Formulario Brisamar()
         {69, 24, kComp17}, {69, 57}, {69, 71, kExpandido}, true};
 }
 
-Formulario Ostrabel()
+}
+
+Layout Base(const U_ImpressaoNotaAvulsa::Pagina& Pagina, bool Dialogo)
 {
-    U_ImpressaoNotaAvulsa::Pagina pagina{96, 175, Oito, S20cpp};
-    pagina.preview = true;
-    return Formulario{
-        Base(pagina, false), 15, 31, {50, 56, 2},
-        {4, 125}, {4, 155}, {11, 2}, {11, 62}, {15, 2}, 0,
-        {15, 110}, {15, 151}, {17, 2}, 0, {17, 90}, 0,
-        {17, 130}, {17, 151}, {20, 2}, {20, 75}, {20, 103}, {20, 115},
-        1, 11, 0, 87, 93, 100, 0, 69, 103, 122, 145, 160, {}, false,
-        {60, 3}, {60, 40}, {60, 145}, {63, 3}, {63, 40}, {63, 110}, {63, 145},
-        {67, 2}, {67, 89}, {67, 105}, {67, 135}, {69, 2}, {69, 75}, {69, 124}, {69, 135},
-        {72, 6}, {72, 30}, {72, 90}, {72, 150},
-        {89, 153}, "", "",
-        {},
-        {{60, 10, {3, 40, 77, 115, 145}}, {63, 10, {3, 40, 77, 115, 145}},
-         {67, 20, {3}}, {67, 2, {89, 124}}, {67, 10, {105, 135}},
-         {69, 20, {3, 75}}, {69, 2, {124}}, {69, 10, {135}},
-         {72, 2, {3}}, {72, 10, {30, 45, 75, 105, 150}}},
-        {}, {}, {90, 151}, false};
+    Layout l;
+    l.consulta.substituicao = false;
+    l.consulta.hora_tipo = false;
+    l.consulta.observacao_devolucao = true;
+    l.consulta.validade_suframa = true;
+    l.pagina = Pagina;
+    l.dialogo = Dialogo;
+    return l;
 }
 
 void Executa(Componente* Dono, TRDprint* Impressora, Formulario F)
@@ -433,13 +370,8 @@ void Executa(Componente* Dono, TRDprint* Impressora, Formulario F)
     U_ImpressaoNotaDevolucao::Executa(Dono, *Impressora, F.layout);
 }
 
-}
-
 void ImprimeNotaDevolucaoBrisamar(Componente* Dono, TRDprint* Impressora) { Executa(Dono, Impressora, Brisamar()); }
-
-void ImprimeNotaDevolucaoOstrabel(Componente* Dono, TRDprint* Impressora) { Executa(Dono, Impressora, Ostrabel()); }
 
 }
 
 EXPORTACAO_NOTA_DEVOLUCAO(ex_impressao_nota_devolucao_brisamar, U_Impressao_Nota_Devolucao_Brisamar::ImprimeNotaDevolucaoBrisamar)
-EXPORTACAO_NOTA_DEVOLUCAO(ex_impressao_nota_devolucao_ostrabel, U_Impressao_Nota_Devolucao_Brisamar::ImprimeNotaDevolucaoOstrabel)

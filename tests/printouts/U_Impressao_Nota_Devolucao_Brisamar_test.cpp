@@ -1,37 +1,10 @@
-#include "tests/printouts/NotaDevolucaoFixture.h"
+#include "tests/printouts/NotaDevolucaoBrisamarFixture.h"
 
 #include "printouts/U_Impressao_Nota_Devolucao_Brisamar.h"
 
 namespace {
 
 std::string Parte(const std::string& Texto, std::size_t De) { return Texto.substr(De, 70); }
-
-// The fixture's note billed from order 701, whose items name the products; the group's operation
-// reversed by 5202.
-class NotaDevolucaoBrisamarTest : public NotaDevolucaoTest {
-protected:
-    void SetUp() override
-    {
-        NotaDevolucaoTest::SetUp();
-        dono.Contexto.print_dialog_confirmed = true;
-        db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 701}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}});
-        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 701}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
-                                            {"SEQUENCIAL_PRODUTO", 1}});
-        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 701}, {"SEQUENCIAL_ITEM_PEDIDO", 2},
-                                            {"SEQUENCIAL_PRODUTO", 2}, {"DESCRICAO_FATURAMENTO", "Picanha em peca"}});
-        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 701");
-        db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET CODIGO_NATUREZA_OPERACAO = 5102");
-        db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", 5102}, {"TIPO_NATUREZA", "S"},
-                                                  {"CODIGO_NATUREZA_REVERSA", 5202}});
-        db->Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET PLACA_VEICULO = 'ABC1D23'");
-    }
-    void Imprime(const char* Exportacao = "ex_impressao_nota_devolucao_brisamar")
-    {
-        NotaDevolucaoTest::Imprime(Exportacao);
-    }
-    // Products and text rows alike: the fixture's discount and `Produtos` rows of 1,00.
-    void Linhas(int Produtos) { SoItens(Produtos - 1); }
-};
 
 TEST_F(NotaDevolucaoBrisamarTest, BrisamarPrintsItsPageAndMarksTheReturn)
 {
@@ -101,47 +74,6 @@ TEST_F(NotaDevolucaoBrisamarTest, AFullLastFormLeavesAClosingFormCountedAmongThe
     EXPECT_EQ(Texto(1, 65, 13, 27), "Folha 02 / 03 - Continua...");
     EXPECT_EQ(Texto(2, 25, 2, 20), std::string(20, ' '));
     EXPECT_EQ(Texto(2, 65, 13, 13), "Folha 03 / 03");
-}
-
-TEST_F(NotaDevolucaoBrisamarTest, OstrabelPrintsItsPageWithoutAsking)
-{
-    dono.Contexto.print_dialog_confirmed = false;
-    Imprime("ex_impressao_nota_devolucao_ostrabel");
-    NotaSaidaTest::ConfereReferencia("devolucao_ostrabel.txt", platform::print::DumpPages(P.Paginas()));
-    ASSERT_EQ(P.Paginas().size(), 1u);
-    EXPECT_TRUE(P.OpcoesPreview.Preview);
-    EXPECT_EQ(P.TamanhoQteColunas, 175);
-    EXPECT_EQ(Texto(0, 4, 125, 2), "XX");
-    EXPECT_EQ(Texto(0, 4, 155, 6), "004521");
-    // The description is never shortened for weight; weight and quantity have columns of their own.
-    EXPECT_EQ(Texto(0, 32, 11, 27), "Contrafile bovino resfriado");
-    EXPECT_EQ(Texto(0, 32, 69, 12), "      20,000");
-    EXPECT_EQ(Texto(0, 32, 103, 12), "       2,000");
-    EXPECT_EQ(Texto(0, 50, 2, 30), U_ImpressaoNotaDevolucao::kReferente);
-    EXPECT_EQ(Texto(0, 90, 151, 6), "004521");
-    EXPECT_EQ(Situacoes(), "951I4521/4521,4000,4000");
-}
-
-TEST_F(NotaDevolucaoBrisamarTest, OstrabelHoldsFifteenRowsAndCarriesTheSixteenth)
-{
-    Linhas(15);
-    Imprime("ex_impressao_nota_devolucao_ostrabel");
-    EXPECT_EQ(P.Paginas().size(), 1u);
-    EXPECT_EQ(Pagina(0).find("A TRANSPORTAR"), std::string::npos);
-}
-
-TEST_F(NotaDevolucaoBrisamarTest, OstrabelsSixteenthRowGoesOnTheSecondForm)
-{
-    Linhas(16);
-    Imprime("ex_impressao_nota_devolucao_ostrabel");
-    ASSERT_EQ(P.Paginas().size(), 2u);
-    EXPECT_EQ(Texto(0, 47, 8, 13), "A TRANSPORTAR");
-    EXPECT_EQ(Texto(0, 60, 3, 10), "**********");
-    EXPECT_EQ(Texto(0, 67, 89, 2), "**");
-    EXPECT_EQ(Texto(0, 89, 153, 7), "01 / 02");
-    EXPECT_EQ(Texto(1, 32, 8, 13), "DE TRANSPORTE");
-    EXPECT_EQ(Texto(1, 33, 11, 20), "DESCONTO PROMOCIONAL");
-    EXPECT_EQ(Texto(1, 89, 153, 7), "02 / 02");
 }
 
 TEST_F(NotaDevolucaoBrisamarTest, AForeignCustomerWithSuframaAndADottedCarrier)
