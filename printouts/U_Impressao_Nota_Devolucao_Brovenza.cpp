@@ -215,15 +215,7 @@ void ImprimeContinuado(Devolucao& D, Query& Itens, const Continuado& C)
 
 namespace {
 
-// The item columns of a form; an IPI column of 0 is not on it.
-struct Colunas {
-    int situacao, quantidade, unitario, total, aliquota, largura_aliquota;
-    const char* mascara_sem_aliquota;
-    int aliquota_ipi, valor_ipi;
-};
-
 const Colunas kBrovenza{89, 95, 107, 122, 133, 5, "###%", 0, 0};
-const Colunas kBrovenzaNovo{80, 88, 96, 111, 123, 3, "##%", 127, 129};
 
 std::string Direita(const std::string& Texto, int Largura) { return U_TALVO::AlinhaDireita(Texto, Largura); }
 
@@ -312,6 +304,8 @@ void Rodape(Devolucao& D, bool)
     D.P.Imp(64, 124, UltimosSeis(D.numero));
 }
 
+}
+
 void Imprime(Componente* Dono, TRDprint* Impressora, const Colunas& C)
 {
     Layout l;
@@ -336,16 +330,8 @@ void Imprime(Componente* Dono, TRDprint* Impressora, const Colunas& C)
     Executa(Dono, *Impressora, l);
 }
 
-}
-
 void ImprimeNotaDevolucaoBrovenza(Componente* Dono, TRDprint* Impressora) { Imprime(Dono, Impressora, kBrovenza); }
-
-void ImprimeNotaDevolucaoBrovenzaNovo(Componente* Dono, TRDprint* Impressora)
-{
-    Imprime(Dono, Impressora, kBrovenzaNovo);
-}
 
 }
 
 EXPORTACAO_NOTA_DEVOLUCAO(ex_impressao_nota_devolucao_brovenza, U_Impressao_Nota_Devolucao_Brovenza::ImprimeNotaDevolucaoBrovenza)
-EXPORTACAO_NOTA_DEVOLUCAO(ex_ImpressaoNotaDevolucaoBrovenzaNovo, U_Impressao_Nota_Devolucao_Brovenza::ImprimeNotaDevolucaoBrovenzaNovo)

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-// Brovenza's 68-line return forms, the old and the new with the items' IPI: the entry invoice's
-// own rural property, numbered from the company's locked sequence, a long return going on over
-// further forms with its amount carried.
+// Brovenza's 68-line return form: the entry invoice's own rural property, numbered from the
+// company's locked sequence, a long return going on over further forms with its amount carried.
+// The new form is the same layout with the items' IPI.
 namespace U_Impressao_Nota_Devolucao_Brovenza {
 
 using U_ImpressaoNotaDevolucao::Componente;
@@ -48,7 +48,15 @@ struct Continuado {
 };
 void ImprimeContinuado(U_ImpressaoNotaDevolucao::Devolucao& D, platform::db::Query& Itens, const Continuado& C);
 
+// The item columns of a form; an IPI column of 0 is not on it.
+struct Colunas {
+    int situacao, quantidade, unitario, total, aliquota, largura_aliquota;
+    const char* mascara_sem_aliquota;
+    int aliquota_ipi, valor_ipi;
+};
+// Prints the returns of key 0 with the item columns `C`.
+void Imprime(Componente* Dono, TRDprint* Impressora, const Colunas& C);
+
 void ImprimeNotaDevolucaoBrovenza(Componente* Dono, TRDprint* Impressora);
-void ImprimeNotaDevolucaoBrovenzaNovo(Componente* Dono, TRDprint* Impressora);
 
 }

@@ -1,4 +1,4 @@
-#include "tests/printouts/NotaDevolucaoFixture.h"
+#include "tests/printouts/NotaDevolucaoBrovenzaFixture.h"
 
 #include "platform/text/NumberFormat.h"
 #include "printouts/U_Impressao_Nota_Devolucao_Brovenza.h"
@@ -7,34 +7,9 @@ namespace {
 
 using U_Impressao_Nota_Devolucao_Brovenza::UltimosSeis;
 
-using NotaDevolucaoBrovenzaTest = NotaDevolucaoTest;
-
-TEST_F(NotaDevolucaoBrovenzaTest, TheFormsPrintTheirPagesUnderTheNextNumber)
+TEST_F(NotaDevolucaoBrovenzaTest, TheFormPrintsItsPageUnderTheNextNumber)
 {
-    struct Case {
-        const char* exportacao;
-        const char* referencia;
-    };
-    const Case cases[] = {{"ex_impressao_nota_devolucao_brovenza", "devolucao_brovenza.txt"},
-                          {"ex_ImpressaoNotaDevolucaoBrovenzaNovo", "devolucao_brovenza_novo.txt"}};
-    db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET OBSERVACAO = 'Cliente recusou a carga'");
-    db->Execute("UPDATE TALVO_FIN.CLIENTE SET RAZAO_SOCIAL = 'Casa de Carnes Boi Gordo Ltda'");
-    db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET ALIQUOTA_IPI = 5, VALOR_IPI = 1.5 WHERE SEQUENCIAL_PRODUTO = 2");
-    for (const auto& c : cases) {
-        db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'N', NUMERO_NOTA_ENTRADA = NULL");
-        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 4000");
-        Imprime(c.exportacao);
-        NotaSaidaTest::ConfereReferencia(c.referencia, platform::print::DumpPages(P.Paginas()));
-        EXPECT_EQ(Texto(0, 3, 130, 4), "4001") << c.exportacao;
-        EXPECT_EQ(Texto(0, 64, 124, 4), "4001") << c.exportacao;
-        EXPECT_EQ(Texto(0, 11, 24, 15), "10- Casa de Car") << c.exportacao;
-        EXPECT_EQ(Texto(0, 36, 33, 23), "Cliente recusou a carga") << c.exportacao;
-        EXPECT_EQ(Situacoes(), "951I4001/4001,4000,4000") << c.exportacao;
-    }
-    // The new form's IPI of the second product, whose value covers the rate's last column.
-    EXPECT_EQ(Texto(0, 20, 123, 3), "12%");
-    EXPECT_EQ(Texto(0, 20, 127, 2), " 5");
-    EXPECT_EQ(Texto(0, 20, 129, 9), "     1,50");
+    ConfereFormulario("ex_impressao_nota_devolucao_brovenza", "devolucao_brovenza.txt");
 }
 
 TEST_F(NotaDevolucaoBrovenzaTest, TheNumberByItsLastSixDigits)
