@@ -1,13 +1,12 @@
-#include "printouts/U_NotaDevolucaoDravel.h"
+#include "printouts/U_Impressao_Nota_Devolucao_Dravel.h"
 
 #include "core/U_ImpressaoExportacoes.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "printouts/KitImpressao.h"
+#include "printouts/U_Impressao_Nota_Devolucao_Dravel_Quimica.h"
 
-#include <array>
-
-namespace U_NotaDevolucaoDravel {
+namespace U_Impressao_Nota_Devolucao_Dravel {
 
 using namespace platform::print;
 using namespace U_ImpressaoNotaDevolucao;
@@ -20,37 +19,6 @@ constexpr int kLinhasFolha = 13;
 constexpr const char* kEtiquetaDravel = "/*PRG#6214*/";
 // The volumes' brand: the firm's name.
 constexpr const char* kMarca = "DRAVEL";
-
-// A product row's columns; a column of 0 is not on the form.
-struct ColunasProduto {
-    int codigo, descricao, peso, situacao, unidade, quantidade, unitario, total, aliquota, aliquota_ipi, valor_ipi;
-    const char* mascara_aliquota;
-};
-
-// Where a continued form's boxes get their asterisks.
-struct Asteriscos {
-    int autorizacao;
-    std::array<int, 2> caixas;
-    int transportadora1;
-    std::array<int, 4> colunas1;
-    int transportadora2;
-    std::array<int, 4> colunas2;
-    int volumes;
-    std::array<int, 4> colunas_volumes;
-};
-
-struct Formulario {
-    int colunas;
-    PosCabecalho cabecalho;
-    // The line above the first row of the first form, and of a continued one.
-    int inicio, reinicio;
-    ColunasProduto produto;
-    U_ImpressaoNotaAvulsa::PosTotais totais;
-    U_ImpressaoNotaAvulsa::PosTransporte transporte;
-    Pos marca, folha;
-    Asteriscos asteriscos;
-    Pos numero_rodape;
-};
 
 const Formulario kDravel{
     160,
@@ -66,36 +34,6 @@ const Formulario kDravel{
     {56, 2},
     {36, {39, 41}, 44, {2, 98, 102, 128}, 46, {2, 82, 120, 128}, 48, {12, 20, 116, 142}},
     {62, 144}};
-
-const Formulario kDravelQuimica{
-    160,
-    {{4, 108}, {4, 144}, {9, 5}, {comp17}, {9, 50}, {12, 5}, {12, 105}, {12, 148}, {14, 5}, {14, 90}, {14, 124},
-     {14, 148}, {16, 5}, {16, 66}, {16, 96}, {16, 106}, {}},
-    19,
-    19,
-    {6, 22, 0, 67, 75, 82, 97, 112, 135, 142, 150, "#0"},
-    {39, {12, 44, 80, 110, 138}, 41, {12, 44, 80, 110, 138}},
-    {{44, 4}, {44, 100}, {44, 104}, {comp12}, {44, 128}, {46, 4}, {46, 84}, {46, 122}, {46, 128}, {48, 12}, {48, 21},
-     {}, {}, "#,##0.000", 9},
-    {48, 52},
-    {56, 3},
-    {37, {39, 41}, 44, {4, 100, 104, 128}, 46, {4, 84, 122, 128}, 48, {12, 22, 118, 144}},
-    {62, 142}};
-
-const Formulario kDravelkt{
-    166,
-    {{8, 102}, {4, 144}, {14, 2}, {comp17}, {14, 49}, {17, 2}, {17, 104}, {17, 148}, {19, 4}, {19, 79}, {19, 124},
-     {19, 148}, {21, 4}, {21, 66}, {21, 95}, {21, 106}, {}},
-    24,
-    21,
-    {2, 12, 72, 88, 94, 99, 119, 145, 156, 0, 0, "#0.0"},
-    {42, {12, 44, 80, 110, 138}, 44, {12, 44, 80, 110, 138}},
-    {{47, 2}, {47, 98}, {47, 102}, {comp12}, {47, 128}, {49, 2}, {49, 82}, {49, 120}, {49, 128}, {51, 12}, {51, 20},
-     {}, {}, "#,##0.000", 9},
-    {51, 50},
-    {52, 2},
-    {39, {42, 44}, 47, {2, 98, 102, 128}, 49, {2, 82, 120, 128}, 51, {12, 20, 116, 142}},
-    {63, 144}};
 
 std::string Direita(const char* Mascara, double Valor, int Largura)
 {
@@ -209,26 +147,9 @@ private:
     int folha_ = 0, folhas_ = 0;
 };
 
-// One more than the company's highest series-6 'NF' number among its entry and outgoing invoices;
-// none when it has no such invoice.
-std::optional<double> NumeroSerie6(Devolucao& D)
-{
-    Query q("Q_NumeroSerie6", "Data_Base");
-    q.SQL().AddStrings({"        SELECT MAX(nota_entrada)+1 numero_nota ", "          FROM ( ",
-                        "        SELECT MAX(nota_entrada) nota_entrada ", "          FROM talvo_mat.nota_entrada ",
-                        "         WHERE codigo_empresa = :codigo_empresa ", "           AND serie = '6' ",
-                        "           AND especie = 'NF' ", "        UNION ALL ",
-                        "        SELECT MAX(nota_saida) nota_entrada ", "          FROM talvo_mat.nota_saida ",
-                        "         WHERE codigo_empresa = :codigo_empresa ", "           AND serie = '6' ",
-                        "           AND especie = 'NF' ) "});
-    q.ParamByName("codigo_empresa").SetAsFloat(D.Numero("CODIGO_EMPRESA"));
-    q.Open();
-    if (q.Eof() || q.FieldByName("numero_nota").IsNull())
-        return std::nullopt;
-    return q.FieldByName("numero_nota").AsFloat();
 }
 
-Layout Dravel(const char* Etiqueta, const Formulario& F)
+Layout LayoutDravel(const char* Etiqueta, const Formulario& F)
 {
     Layout l;
     l.consulta = {Etiqueta, false, false, true};
@@ -241,35 +162,15 @@ Layout Dravel(const char* Etiqueta, const Formulario& F)
     return l;
 }
 
-}
-
 void ImprimeNotaDevolucaoDravel(Componente* Dono, TRDprint* Impressora)
 {
-    if (EmpresaDevolucaoAtual(Dono, kEtiquetaDravel) == kEmpresaQuimica) {
-        ImprimeNotaDevolucaoDravelQuimica(Dono, Impressora);
+    if (EmpresaDevolucaoAtual(Dono, kEtiquetaDravel) == U_Impressao_Nota_Devolucao_Dravel_Quimica::kEmpresaQuimica) {
+        U_Impressao_Nota_Devolucao_Dravel_Quimica::ImprimeNotaDevolucaoDravelQuimica(Dono, Impressora);
         platform::db::Abort();
     }
-    Executa(Dono, *Impressora, Dravel(kEtiquetaDravel, kDravel));
-}
-
-void ImprimeNotaDevolucaoDravelQuimica(Componente* Dono, TRDprint* Impressora)
-{
-    Layout l = Dravel("", kDravelQuimica);
-    l.consulta.ipi_decreto = true;
-    Executa(Dono, *Impressora, l);
-}
-
-void ImprimeNotaDevolucaoDravelkt(Componente* Dono, TRDprint* Impressora)
-{
-    Layout l = Dravel("", kDravelkt);
-    l.reimprime_numero_gravado = true;
-    l.numero_formulario = [](Devolucao& D) {
-        return U_ImpressaoNotaAvulsa::FormularioControlado() ? std::nullopt : NumeroSerie6(D);
-    };
-    Executa(Dono, *Impressora, l);
+    Executa(Dono, *Impressora, LayoutDravel(kEtiquetaDravel, kDravel));
 }
 
 }
 
-EXPORTACAO_NOTA_DEVOLUCAO(ex_impressao_nota_devolucao_dravel, U_NotaDevolucaoDravel::ImprimeNotaDevolucaoDravel)
-EXPORTACAO_NOTA_DEVOLUCAO(ex_impressao_nota_devolucao_dravelkt, U_NotaDevolucaoDravel::ImprimeNotaDevolucaoDravelkt)
+EXPORTACAO_NOTA_DEVOLUCAO(ex_impressao_nota_devolucao_dravel, U_Impressao_Nota_Devolucao_Dravel::ImprimeNotaDevolucaoDravel)

@@ -1,0 +1,37 @@
+#include "tests/printouts/NotaDevolucaoDravelFixture.h"
+
+namespace {
+
+TEST_F(NotaDevolucaoDravelTest, TheKitFormPrintsItsPageLowerOnAWiderPage)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CONTROLA_FORMULARIO = 1");
+    Imprime("ex_impressao_nota_devolucao_dravelkt");
+    NotaSaidaTest::ConfereReferencia("devolucao_dravelkt.txt", platform::print::DumpPages(P.Paginas()));
+    EXPECT_EQ(P.TamanhoQteColunas, 166);
+    EXPECT_EQ(Texto(0, 8, 102, 2), "XX");
+    EXPECT_EQ(Texto(0, 25, 2, 7), "   1001");
+}
+
+TEST_F(NotaDevolucaoDravelTest, DravelktNumbersInSeriesSixAndReprintsUnderTheStoredNumber)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CONTROLA_FORMULARIO = 0");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SERIE = '6', ESPECIE = 'NF' WHERE SEQUENCIAL_NOTA_SAIDA = 801");
+    Imprime("ex_impressao_nota_devolucao_dravelkt");
+    EXPECT_EQ(Texto(0, 4, 144, 6), "004101");
+    EXPECT_EQ(Situacoes(), "951I4101/4101,4000,4000");
+
+    // Printed again: the stored number, nothing written, although series 6 has moved on.
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 4200");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 4000");
+    Imprime("ex_impressao_nota_devolucao_dravelkt");
+    EXPECT_EQ(Texto(0, 4, 144, 6), "004101");
+    EXPECT_EQ(Situacoes(), "951I4101/4000,4000,4000");
+
+    // No series-6 invoice: the entry invoice's number.
+    db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'N', NUMERO_NOTA_ENTRADA = NULL");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SERIE = '1'");
+    Imprime("ex_impressao_nota_devolucao_dravelkt");
+    EXPECT_EQ(Situacoes(), "951I4521/4521,4000,4000");
+}
+
+}
