@@ -20,6 +20,19 @@ protected:
         NotaSaidaTest::ConfereReferencia(Referencia, platform::print::DumpPages(P.Paginas()));
     }
 
+    // A new return of key 0 on an 88-line paged form against its reference, marked under its entry
+    // invoice's number.
+    void ConferePaginado(const char* Exportacao, const char* Referencia)
+    {
+        dono.Contexto.current_return_id = 951;
+        db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'N', NUMERO_NOTA_ENTRADA = NULL");
+        Imprime(Exportacao);
+        NotaSaidaTest::ConfereReferencia(Referencia, platform::print::DumpPages(P.Paginas()));
+        EXPECT_EQ(P.TamanhoQteLinhas, 88);
+        EXPECT_EQ(P.TamanhoQteColunas, 165);
+        EXPECT_EQ(Situacoes(), "951I4521/4521,4000,4000") << Exportacao;
+    }
+
     // Cancelled returns 943, 944 and 945 of companies 3, 4 and 5.
     void DevolucoesDasEmpresas()
     {

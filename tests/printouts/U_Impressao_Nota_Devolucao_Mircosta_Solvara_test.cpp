@@ -10,13 +10,7 @@ using U_NotaDevolucaoMircostaPaginada::kDeTransporte;
 
 TEST_F(NotaDevolucaoMircostaTest, SolvaraPrintsItsPage)
 {
-    dono.Contexto.current_return_id = 951;
-    db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'N', NUMERO_NOTA_ENTRADA = NULL");
-    Imprime("ex_impressao_nota_devolucao_mircosta_solvara");
-    NotaSaidaTest::ConfereReferencia("devolucao_mircosta_solvara.txt", platform::print::DumpPages(P.Paginas()));
-    EXPECT_EQ(P.TamanhoQteLinhas, 88);
-    EXPECT_EQ(P.TamanhoQteColunas, 165);
-    EXPECT_EQ(Situacoes(), "951I4521/4521,4000,4000");
+    ConferePaginado("ex_impressao_nota_devolucao_mircosta_solvara", "devolucao_mircosta_solvara.txt");
 }
 
 TEST_F(NotaDevolucaoMircostaTest, ItemsComeByDescriptionWithTheDiscountAmongThem)
