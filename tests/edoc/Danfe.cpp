@@ -167,6 +167,53 @@ struct Nota {
     std::string chave;
 };
 
+// An authorised document read: its inner element, its protocol and the key the protocol carries.
+struct Autorizado {
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc{nullptr, xmlFreeDoc};
+    const xmlNode* inf = nullptr;
+    const xmlNode* prot = nullptr;
+    std::string chave;
+};
+
+// The document "<doc>/<inf>" and its protocol "prot<doc>/infProt"; refused, naming the document and
+// its auxiliary print, when either or the key is missing.
+Autorizado LeAutorizado(const std::string& xml, const std::string& docTag, const std::string& infTag,
+                        const std::string& documento, const std::string& auxiliar)
+{
+    Autorizado a;
+    a.doc.reset(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "autorizado.xml", nullptr, XML_PARSE_NONET));
+    const xmlNode* raiz = a.doc ? xmlDocGetRootElement(a.doc.get()) : nullptr;
+    a.inf = Caminho(raiz, docTag + "/" + infTag);
+    a.prot = Caminho(raiz, "prot" + docTag + "/infProt");
+    a.chave = Texto(a.prot, "ch" + docTag);
+    if (!a.inf || a.chave.size() != 44)
+        throw std::runtime_error("O XML autorizado " + documento + " não pôde ser lido para o " + auxiliar);
+    return a;
+}
+
+std::string DataHora(const std::string& iso) { return Data(iso) + " " + Hora(iso); }
+
+std::string Protocolo(const xmlNode* prot) { return Texto(prot, "nProt") + " - " + DataHora(Texto(prot, "dhRecbto")); }
+
+// The emitter's box at the top left of the one-sheet prints: name, CNPJ, registration and address.
+void EmitenteEmCaixa(Folha& f, const xmlNode* emit, double largura)
+{
+    const xmlNode* ende = Filho(emit, "enderEmit");
+    f.Caixa(5, 5, largura, 28);
+    f.Escreve(6, 6, largura - 2, 5, Texto(emit, "xNome"), 10, true, Align::Left, "emitente");
+    f.Escreve(6, 12, largura - 2, 20,
+              "CNPJ: " + Documento(emit) + "   IE: " + Texto(emit, "IE") + "\n" + Texto(ende, "xLgr") + ", " +
+                  Texto(ende, "nro") + " - " + Texto(ende, "xBairro") + "\n" + Texto(ende, "xMun") + " - " +
+                  Texto(ende, "UF") + "   CEP " + Texto(ende, "CEP"),
+              7, false, Align::Left, "endereco emitente");
+}
+
+// The remarks, headed by the homologation warning when the document was issued there.
+std::string Observacoes(const xmlNode* ide, const std::string& texto)
+{
+    return Texto(ide, "tpAmb") == "2" ? "EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL\n" + texto : texto;
+}
+
 // The emitter, the DANFE box and the key's box: the head of every sheet.
 double Cabecalho(Folha& f, const Nota& n, double y, int folha, int folhas)
 {
@@ -199,10 +246,7 @@ double Cabecalho(Folha& f, const Nota& n, double y, int folha, int folhas)
               Align::Center);
     y += 32;
     f.Campo(5, y, 112, 7, "NATUREZA DA OPERAÇÃO", Texto(ide, "natOp"));
-    f.Campo(117, y, 88, 7, "PROTOCOLO DE AUTORIZAÇÃO DE USO",
-            Texto(n.infProt, "nProt") + " - " + Data(Texto(n.infProt, "dhRecbto")) + " " +
-                Hora(Texto(n.infProt, "dhRecbto")),
-            Align::Center);
+    f.Campo(117, y, 88, 7, "PROTOCOLO DE AUTORIZAÇÃO DE USO", Protocolo(n.infProt), Align::Center);
     y += 7;
     f.Campo(5, y, 67, 7, "INSCRIÇÃO ESTADUAL", Texto(emit, "IE"));
     f.Campo(72, y, 67, 7, "INSCRIÇÃO ESTADUAL DO SUBST. TRIBUT.", Texto(emit, "IEST"));
@@ -427,16 +471,8 @@ std::string ValorBrasileiro(const std::string& valor)
 
 std::vector<ReportPage> Danfe(const std::string& nfeProc)
 {
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlReadMemory(nfeProc.data(), static_cast<int>(nfeProc.size()), "nfeProc.xml", nullptr, XML_PARSE_NONET),
-        xmlFreeDoc);
-    const xmlNode* raiz = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    Nota n;
-    n.infNFe = Caminho(raiz, "NFe/infNFe");
-    n.infProt = Caminho(raiz, "protNFe/infProt");
-    n.chave = Texto(n.infProt, "chNFe");
-    if (!n.infNFe || n.chave.size() != 44)
-        throw std::runtime_error("O XML autorizado da NF-e não pôde ser lido para o DANFE");
+    const Autorizado a = LeAutorizado(nfeProc, "NFe", "infNFe", "da NF-e", "DANFE");
+    const Nota n{a.inf, a.prot, a.chave};
     const auto itens = Filhos(n.infNFe, "det");
     // The first sheet holds the stub, the parties, the totals and the additional data; the others
     // continue the items under the head.
@@ -478,41 +514,26 @@ std::string DanfePdf(const std::string& nfeProc)
 
 std::vector<ReportPage> Damdfe(const std::string& mdfeProc)
 {
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlReadMemory(mdfeProc.data(), static_cast<int>(mdfeProc.size()), "mdfeProc.xml", nullptr, XML_PARSE_NONET),
-        xmlFreeDoc);
-    const xmlNode* raiz = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    const xmlNode* inf = Caminho(raiz, "MDFe/infMDFe");
-    const xmlNode* prot = Caminho(raiz, "protMDFe/infProt");
-    const std::string chave = Texto(prot, "chMDFe");
-    if (!inf || chave.size() != 44)
-        throw std::runtime_error("O XML autorizado do MDF-e não pôde ser lido para o DAMDFE");
+    const Autorizado a = LeAutorizado(mdfeProc, "MDFe", "infMDFe", "do MDF-e", "DAMDFE");
+    const xmlNode* inf = a.inf;
+    const std::string& chave = a.chave;
     const xmlNode* ide = Filho(inf, "ide");
-    const xmlNode* emit = Filho(inf, "emit");
-    const xmlNode* ende = Filho(emit, "enderEmit");
     const xmlNode* rodo = Caminho(inf, "infModal/rodo");
     const xmlNode* tot = Filho(inf, "tot");
     std::vector<ReportPage> paginas(1);
     Folha f(paginas[0]);
-    f.Caixa(5, 5, 110, 28);
-    f.Escreve(6, 6, 108, 5, Texto(emit, "xNome"), 10, true, Align::Left, "emitente");
-    f.Escreve(6, 12, 108, 20,
-              "CNPJ: " + Documento(emit) + "   IE: " + Texto(emit, "IE") + "\n" + Texto(ende, "xLgr") + ", " +
-                  Texto(ende, "nro") + " - " + Texto(ende, "xBairro") + "\n" + Texto(ende, "xMun") + " - " +
-                  Texto(ende, "UF") + "   CEP " + Texto(ende, "CEP"),
-              7, false, Align::Left, "endereco emitente");
+    EmitenteEmCaixa(f, Filho(inf, "emit"), 110);
     f.Caixa(115, 5, 90, 28);
     f.Escreve(116, 6, 88, 5, "DAMDFE", 12, true, Align::Center);
     f.Escreve(116, 12, 88, 6, "Documento Auxiliar de Manifesto Eletrônico\nde Documentos Fiscais", 6.5, false,
               Align::Center);
     f.Barras(118, 20, 84, 12, chave);
     f.Campo(5, 33, 200, 7, "CHAVE DE ACESSO", Agrupa(chave, 4), Align::Center);
-    f.Campo(5, 40, 120, 7, "PROTOCOLO DE AUTORIZAÇÃO",
-            Texto(prot, "nProt") + " - " + Data(Texto(prot, "dhRecbto")) + " " + Hora(Texto(prot, "dhRecbto")));
+    f.Campo(5, 40, 120, 7, "PROTOCOLO DE AUTORIZAÇÃO", Protocolo(a.prot));
     f.Campo(125, 40, 80, 7, "MODAL", Texto(ide, "modal") == "1" ? "RODOVIÁRIO DE CARGA" : Texto(ide, "modal"));
     const std::pair<const char*, std::string> linha[] = {
         {"MODELO", Texto(ide, "mod")},        {"SÉRIE", Texto(ide, "serie")},
-        {"NÚMERO", Texto(ide, "nMDF")},       {"EMISSÃO", Data(Texto(ide, "dhEmi")) + " " + Hora(Texto(ide, "dhEmi"))},
+        {"NÚMERO", Texto(ide, "nMDF")},       {"EMISSÃO", DataHora(Texto(ide, "dhEmi"))},
         {"UF CARREG.", Texto(ide, "UFIni")}, {"UF DESCARREG.", Texto(ide, "UFFim")}};
     for (std::size_t i = 0; i < std::size(linha); ++i)
         f.Campo(5 + 200.0 / 6 * static_cast<double>(i), 47, 200.0 / 6, 7, linha[i].first, linha[i].second, Align::Center);
@@ -540,47 +561,29 @@ std::vector<ReportPage> Damdfe(const std::string& mdfeProc)
                               (tipo == std::string("infNFe") ? "NF-e " + Agrupa(Texto(d, "chNFe"), 4)
                                                             : "CT-e " + Agrupa(Texto(d, "chCTe"), 4));
     f.Campo(5, 86, 200, 60, "DOCUMENTOS VINCULADOS (MUNICÍPIO DE DESCARREGAMENTO: CHAVE)", documentos);
-    std::string observacoes = Texto(inf, "infAdic/infCpl");
-    if (Texto(ide, "tpAmb") == "2")
-        observacoes = "EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL\n" + observacoes;
-    f.Campo(5, 147, 200, 30, "OBSERVAÇÕES", observacoes);
+    f.Campo(5, 147, 200, 30, "OBSERVAÇÕES", Observacoes(ide, Texto(inf, "infAdic/infCpl")));
     return paginas;
 }
 
 std::vector<ReportPage> Dacte(const std::string& cteProc)
 {
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlReadMemory(cteProc.data(), static_cast<int>(cteProc.size()), "cteProc.xml", nullptr, XML_PARSE_NONET),
-        xmlFreeDoc);
-    const xmlNode* raiz = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    const xmlNode* inf = Caminho(raiz, "CTe/infCte");
-    const xmlNode* prot = Caminho(raiz, "protCTe/infProt");
-    const std::string chave = Texto(prot, "chCTe");
-    if (!inf || chave.size() != 44)
-        throw std::runtime_error("O XML autorizado do CT-e não pôde ser lido para o DACTE");
+    const Autorizado a = LeAutorizado(cteProc, "CTe", "infCte", "do CT-e", "DACTE");
+    const xmlNode* inf = a.inf;
     const xmlNode* ide = Filho(inf, "ide");
-    const xmlNode* emit = Filho(inf, "emit");
-    const xmlNode* ende = Filho(emit, "enderEmit");
     const xmlNode* norm = Filho(inf, "infCTeNorm");
     std::vector<ReportPage> paginas(1);
     Folha f(paginas[0]);
-    f.Caixa(5, 5, 95, 28);
-    f.Escreve(6, 6, 93, 5, Texto(emit, "xNome"), 10, true, Align::Left, "emitente");
-    f.Escreve(6, 12, 93, 20,
-              "CNPJ: " + Documento(emit) + "   IE: " + Texto(emit, "IE") + "\n" + Texto(ende, "xLgr") + ", " +
-                  Texto(ende, "nro") + " - " + Texto(ende, "xBairro") + "\n" + Texto(ende, "xMun") + " - " +
-                  Texto(ende, "UF") + "   CEP " + Texto(ende, "CEP"),
-              7, false, Align::Left, "endereco emitente");
+    EmitenteEmCaixa(f, Filho(inf, "emit"), 95);
     f.Caixa(100, 5, 105, 28);
     f.Escreve(101, 6, 103, 5, "DACTE", 12, true, Align::Center);
     f.Escreve(101, 12, 103, 5, "Documento Auxiliar do Conhecimento de Transporte Eletrônico", 6.5, false, Align::Center);
-    f.Barras(104, 18, 97, 13, chave);
+    f.Barras(104, 18, 97, 13, a.chave);
     const std::pair<const char*, std::string> cabecalho[] = {
         {"MODAL", Texto(ide, "modal") == "01" ? "RODOVIÁRIO" : Texto(ide, "modal")},
         {"MODELO", Texto(ide, "mod")},
         {"SÉRIE", Texto(ide, "serie")},
         {"NÚMERO", Texto(ide, "nCT")},
-        {"EMISSÃO", Data(Texto(ide, "dhEmi")) + " " + Hora(Texto(ide, "dhEmi"))},
+        {"EMISSÃO", DataHora(Texto(ide, "dhEmi"))},
         {"CFOP - NATUREZA", Texto(ide, "CFOP") + " - " + Texto(ide, "natOp")}};
     const double larguras[] = {25, 15, 15, 20, 35, 90};
     double x = 5;
@@ -588,9 +591,8 @@ std::vector<ReportPage> Dacte(const std::string& cteProc)
         f.Campo(x, 33, larguras[i], 7, cabecalho[i].first, cabecalho[i].second, Align::Center);
         x += larguras[i];
     }
-    f.Campo(5, 40, 120, 7, "CHAVE DE ACESSO", Agrupa(chave, 4), Align::Center);
-    f.Campo(125, 40, 80, 7, "PROTOCOLO DE AUTORIZAÇÃO DE USO",
-            Texto(prot, "nProt") + " - " + Data(Texto(prot, "dhRecbto")) + " " + Hora(Texto(prot, "dhRecbto")));
+    f.Campo(5, 40, 120, 7, "CHAVE DE ACESSO", Agrupa(a.chave, 4), Align::Center);
+    f.Campo(125, 40, 80, 7, "PROTOCOLO DE AUTORIZAÇÃO DE USO", Protocolo(a.prot));
     f.Campo(5, 47, 100, 7, "INÍCIO DA PRESTAÇÃO", Texto(ide, "xMunIni") + " - " + Texto(ide, "UFIni"));
     f.Campo(105, 47, 100, 7, "TÉRMINO DA PRESTAÇÃO", Texto(ide, "xMunFim") + " - " + Texto(ide, "UFFim"));
     const std::pair<const char*, const char*> partes[] = {{"REMETENTE", "rem"}, {"DESTINATÁRIO", "dest"},
@@ -643,9 +645,7 @@ std::vector<ReportPage> Dacte(const std::string& cteProc)
     std::string observacoes = Texto(inf, "compl/xObs");
     for (const xmlNode* o : Filhos(Filho(inf, "compl"), "ObsCont"))
         observacoes += (observacoes.empty() ? "" : "\n") + Texto(o, "xTexto");
-    if (Texto(ide, "tpAmb") == "2")
-        observacoes = "EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL\n" + observacoes;
-    f.Campo(65, 160, 140, 25, "OBSERVAÇÕES", observacoes);
+    f.Campo(65, 160, 140, 25, "OBSERVAÇÕES", Observacoes(ide, observacoes));
     return paginas;
 }
 

@@ -438,11 +438,10 @@ std::string DataHoraRecebimento()
 
 std::string PastaEsquemas()
 {
-    const char* fonte = std::getenv("TALVO_SOURCE_DIR");
-    if (!fonte || !*fonte)
-        return {};
-    const std::string pasta = std::string(fonte) + "/tests/edoc/schemas";
-    return std::filesystem::is_directory(pasta) ? pasta : std::string();
+    const std::string pasta = TALVO_EDOC_ESQUEMAS;
+    if (!std::filesystem::is_directory(pasta))
+        throw std::runtime_error("Pasta dos esquemas nacionais não encontrada: " + pasta);
+    return pasta;
 }
 
 void ConfereEsquema(const XmlGerado& gerado, const std::string& esquema, const std::string& documento)

@@ -84,8 +84,7 @@ struct ErroEsquema {
 };
 std::vector<ErroEsquema> ValidaEsquema(const std::string& xml, const std::string& esquema);
 
-// The folder of the national schemas in the checkout the run names (TALVO_SOURCE_DIR); empty
-// when the run names none.
+// The folder of the national schemas, fixed when the manager is built; throws when it is gone.
 std::string PastaEsquemas();
 
 // Refuses the XML when the schema finds a fault, naming the TX2 field of the faulty line.

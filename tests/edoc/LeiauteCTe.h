@@ -11,7 +11,7 @@ namespace edoc::testing {
 bool CTeDoLeiaute400(const BlocoTX2& cte);
 
 // The signed CT-e element of a 4.00 text; refuses (CampoRecusado) a text missing a field the layout
-// or its road modal requires, or a value outside its domain (when the schemas are at hand).
+// or its road modal requires, or a value outside its domain.
 XmlGerado CTeAssinado(const BlocoTX2& cte);
 
 // The authorised document on one line: the signed CT-e and its protocol.

@@ -9,7 +9,7 @@
 namespace edoc::testing {
 
 // The signed MDF-e element of the text; refuses (CampoRecusado) a text missing a field the layout
-// or its road modal requires, or a value outside its domain (when the schemas are at hand).
+// or its road modal requires, or a value outside its domain.
 XmlGerado MDFeAssinado(const BlocoTX2& manifesto);
 
 // The authorised document on one line: the signed MDF-e and its protocol.

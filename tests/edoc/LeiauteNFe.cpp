@@ -347,18 +347,16 @@ XmlGerado Assinado(const Modelo& m, const std::string& id, const XmlGerado& inf,
     Acrescenta(documento, inf);
     Acrescenta(documento, Assinatura(id, inf.xml));
     AcrescentaLinha(documento, "</" + m.docTag + ">");
-    if (const std::string pasta = PastaEsquemas(); !pasta.empty())
-        ConfereEsquema(documento, pasta + "/" + esquema, "do " + m.docTag);
+    ConfereEsquema(documento, PastaEsquemas() + "/" + esquema, "do " + m.docTag);
     return documento;
 }
 
 void ConfereModal(const XmlGerado& documento, const std::string& tag, const std::string& ns, const std::string& esquema)
 {
-    const std::string pasta = PastaEsquemas();
     const auto& campos = documento.campoDaLinha;
     const auto inicio = std::find(campos.begin(), campos.end(), "<" + tag + ">");
     const auto fim = std::find(campos.begin(), campos.end(), "</" + tag + ">");
-    if (pasta.empty() || inicio == campos.end() || fim == campos.end())
+    if (inicio == campos.end() || fim == campos.end())
         return;
     std::vector<std::string> linhas;
     std::stringstream in(documento.xml);
@@ -369,7 +367,7 @@ void ConfereModal(const XmlGerado& documento, const std::string& tag, const std:
     for (auto i = static_cast<std::size_t>(inicio - campos.begin()) + 1;
          i <= static_cast<std::size_t>(fim - campos.begin()); ++i)
         AcrescentaLinha(modal, linhas[i], campos[i]);
-    ConfereEsquema(modal, pasta + "/" + esquema, "do modal " + tag);
+    ConfereEsquema(modal, PastaEsquemas() + "/" + esquema, "do modal " + tag);
 }
 
 std::string ProcNFe(const XmlGerado& nfe, const BlocoTX2& nota, const ProtocoloNFe& protocolo)

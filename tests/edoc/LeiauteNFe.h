@@ -16,7 +16,7 @@ struct ProtocoloNFe {
 };
 
 // The signed NF-e element of the note's text; refuses (CampoRecusado) a text missing a field the
-// layout requires, a value outside its domain (when the schemas are at hand), or an unknown tax code.
+// layout requires, a value outside its domain, or an unknown tax code.
 XmlGerado NFeAssinada(const BlocoTX2& nota);
 
 // The authorised document on one line, as the manager hands it over: the signed NF-e and its

@@ -12,6 +12,7 @@
 #include "platform/report/Barcode.h"
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -33,14 +34,50 @@ std::string Le(const std::string& caminho)
     return texto.str();
 }
 
-std::string EsquemaProc() { return talvo::test::SourcePath("tests/edoc/schemas/nfe-4.00/procNFe_v4.00.xsd"); }
-
-std::string Erros(const std::string& xml)
+// The schema's faults in the document, one "line: message" each; empty when it is valid.
+std::string Erros(const std::string& xml, const std::string& esquema = "nfe-4.00/procNFe_v4.00.xsd")
 {
     std::string texto;
-    for (const auto& e : ValidaEsquema(xml, EsquemaProc()))
+    for (const auto& e : ValidaEsquema(xml, edoc::testing::PastaEsquemas() + "/" + esquema))
         texto += std::to_string(e.linha) + ": " + e.mensagem + "\n";
     return texto;
+}
+
+// A line of a text changed, and the field the manager's refusal of the changed text names.
+struct Recusa {
+    const char* linha;
+    const char* campo;
+    const char* trocaPor = nullptr;  // null removes the line
+};
+
+// Each line of the text changed alone must be refused, naming its field.
+void ConfereRecusas(const std::string& texto, const std::vector<Recusa>& casos,
+                    const std::function<void(const BlocoTX2&)>& assina)
+{
+    ASSERT_NO_THROW(assina(LeTX2(texto)));
+    for (const auto& c : casos) {
+        std::string alterado = texto;
+        const auto p = alterado.find(std::string(c.linha) + "\r\n");
+        ASSERT_NE(p, std::string::npos) << c.linha;
+        alterado.replace(p, std::string(c.linha).size() + 2, c.trocaPor ? std::string(c.trocaPor) + "\r\n" : "");
+        try {
+            assina(LeTX2(alterado));
+            ADD_FAILURE() << c.linha << " was accepted";
+        } catch (const CampoRecusado& e) {
+            EXPECT_EQ(e.Campo(), c.campo) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.campo), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The page's barcode; fails the test when there is none.
+const platform::report::Item& Barras(const platform::report::ReportPage& pagina)
+{
+    const auto barras = std::find_if(pagina.items.begin(), pagina.items.end(),
+                                     [](const auto& i) { return i.kind == platform::report::ItemKind::Barcode; });
+    if (barras == pagina.items.end())
+        throw std::runtime_error("página sem código de barras");
+    return *barras;
 }
 
 std::string Autorizada(const BlocoTX2& nota)
@@ -123,43 +160,25 @@ TEST_F(EDocTest, EveryDemoNoteTheConsoleCouldSendBuildsAnAuthorisedXmlTheNationa
 // domain, naming the field; the rest of the text is the demo note's.
 TEST(LeiauteNFe, ATextMissingAFieldOrOutsideItsDomainIsRefusedNamingTheField)
 {
-    const std::string texto = Le(talvo::test::SourcePath("tests/edoc/golden/nfe_30001.tx2"));
-    struct Caso {
-        const char* linha;     // the line of the text changed
-        const char* trocaPor;  // its replacement; null removes it
-        const char* campo;     // the field the refusal names
-    };
-    const Caso casos[] = {
-        {"natOp_B04=Venda de produção do estabelecimento", nullptr, "natOp_B04"},
-        {"cMunFG_B12=5002704", nullptr, "cMunFG_B12"},
-        {"cMun_C10=5002704", nullptr, "cMun_C10"},
-        {"cMun_E10=3550308", nullptr, "cMun_E10"},
-        {"CRT_C21=3", nullptr, "CRT_C21"},
-        {"vPIS_W13=16.50", nullptr, "vPIS_W13"},
-        {"vCOFINS_W14=76.00", nullptr, "vCOFINS_W14"},
-        {"CST_O09=53", nullptr, "CST_O09"},
-        {"TPAG_YA02=15", nullptr, "tPag_YA02"},
-        {"tpNF_B11=1", "tpNF_B11=7", "tpNF_B11"},
-        {"NCM_I05=02013000", "NCM_I05=0201.30.00", "NCM_I05"},
-        {"CST_N12=00", "CST_N12=33", "CST_N12"},
-        {"cNF_B03=00030001", "cNF_B03=30001", "cNF_B03"},
-        {"UF_E12=SP", "UF_E12=XX", "UF_E12"},
-        {"vNF_W16=1250.00", "vNF_W16=1.250,00", "vNF_W16"},
-    };
-    ASSERT_NO_THROW(NFeAssinada(LeTX2(texto)));
-    for (const auto& c : casos) {
-        std::string alterado = texto;
-        const auto p = alterado.find(std::string(c.linha) + "\r\n");
-        ASSERT_NE(p, std::string::npos) << c.linha;
-        alterado.replace(p, std::string(c.linha).size() + 2, c.trocaPor ? std::string(c.trocaPor) + "\r\n" : "");
-        try {
-            NFeAssinada(LeTX2(alterado));
-            ADD_FAILURE() << c.linha << " was accepted";
-        } catch (const CampoRecusado& e) {
-            EXPECT_EQ(e.Campo(), c.campo) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.campo), std::string::npos) << e.what();
-        }
-    }
+    ConfereRecusas(Le(talvo::test::SourcePath("tests/edoc/golden/nfe_30001.tx2")),
+                   {
+                       {"natOp_B04=Venda de produção do estabelecimento", "natOp_B04"},
+                       {"cMunFG_B12=5002704", "cMunFG_B12"},
+                       {"cMun_C10=5002704", "cMun_C10"},
+                       {"cMun_E10=3550308", "cMun_E10"},
+                       {"CRT_C21=3", "CRT_C21"},
+                       {"vPIS_W13=16.50", "vPIS_W13"},
+                       {"vCOFINS_W14=76.00", "vCOFINS_W14"},
+                       {"CST_O09=53", "CST_O09"},
+                       {"TPAG_YA02=15", "tPag_YA02"},
+                       {"tpNF_B11=1", "tpNF_B11", "tpNF_B11=7"},
+                       {"NCM_I05=02013000", "NCM_I05", "NCM_I05=0201.30.00"},
+                       {"CST_N12=00", "CST_N12", "CST_N12=33"},
+                       {"cNF_B03=00030001", "cNF_B03", "cNF_B03=30001"},
+                       {"UF_E12=SP", "UF_E12", "UF_E12=XX"},
+                       {"vNF_W16=1250.00", "vNF_W16", "vNF_W16=1.250,00"},
+                   },
+                   [](const BlocoTX2& nota) { NFeAssinada(nota); });
 }
 
 // A note the console sends is refused by the manager when its text lacks a required field: the
@@ -224,11 +243,8 @@ TEST_F(EDocTest, TheAuthorisedXmlIsStoredAndItsDanfeShowsTheNote)
     ASSERT_FALSE(paginas.empty());
     const auto& p = paginas[0];
     const std::string chave = Chave(30001);
-    const auto barras = std::find_if(p.items.begin(), p.items.end(),
-                                     [](const auto& i) { return i.kind == platform::report::ItemKind::Barcode; });
-    ASSERT_NE(barras, p.items.end());
-    EXPECT_EQ(barras->text, chave);
-    EXPECT_EQ(barras->bars, platform::report::Code128C(chave));
+    EXPECT_EQ(Barras(p).text, chave);
+    EXPECT_EQ(Barras(p).bars, platform::report::Code128C(chave));
     std::string agrupada;
     for (std::size_t i = 0; i < chave.size(); i += 4)
         agrupada += (i ? " " : "") + chave.substr(i, 4);
@@ -325,10 +341,7 @@ TEST(LeiauteMDFe, TheDemoManifestsTextBuildsAnAuthorisedMDFeAndAMissingPlateIsRe
     const BlocoTX2 manifesto = LeTX2(texto);
     const std::string xml = edoc::testing::ProcMDFe(edoc::testing::MDFeAssinado(manifesto), manifesto,
                                                     {"2026-12-15T08:35:00-03:00", "950261200003112"});
-    std::string erros;
-    for (const auto& e : ValidaEsquema(xml, talvo::test::SourcePath("tests/edoc/schemas/mdfe-3.00/procMDFe_v3.00.xsd")))
-        erros += std::to_string(e.linha) + ": " + e.mensagem + "\n";
-    EXPECT_EQ(erros, "");
+    EXPECT_EQ(Erros(xml, "mdfe-3.00/procMDFe_v3.00.xsd"), "");
     EXPECT_EQ(Elemento(xml, "chMDFe"), manifesto.Valor("id_3").substr(4));
     EXPECT_EQ(Elemento(xml, "nMDF"), "3112");
     EXPECT_EQ(Elemento(xml, "vCarga"), "22680.00");
@@ -339,38 +352,20 @@ TEST(LeiauteMDFe, TheDemoManifestsTextBuildsAnAuthorisedMDFeAndAMissingPlateIsRe
     const auto paginas = edoc::testing::Damdfe(xml);
     ASSERT_EQ(paginas.size(), 1u);
     const std::string chave = manifesto.Valor("id_3").substr(4);
-    const auto barras = std::find_if(paginas[0].items.begin(), paginas[0].items.end(),
-                                     [](const auto& i) { return i.kind == platform::report::ItemKind::Barcode; });
-    ASSERT_NE(barras, paginas[0].items.end());
-    EXPECT_EQ(barras->bars, platform::report::Code128C(chave));
+    EXPECT_EQ(Barras(paginas[0]).bars, platform::report::Code128C(chave));
     for (const char* texto : {"DAMDFE", "950261200003112", "ABC1D23 / MS", "XYZ9K87 / SP", "João da Estrada",
                               "22.680,00", "5026 1212 3456 7800 0195 5500 1000 0001 2110 0010 1211",
                               "Carga refrigerada a 4 graus", "SEM VALOR FISCAL"})
         EXPECT_NE(paginas[0].FindText(texto), nullptr) << texto;
 
-    struct Caso {
-        const char* linha;
-        const char* campo;
-        const char* trocaPor = nullptr;  // null removes the line
-    };
-    const Caso casos[] = {{"placa_rodo_6=ABC1D23", "placa_rodo_6"},
-                          {"nCompra_rodo_27=112", "nCompra_rodo_27", "nCompra_rodo_27=VP-112"},
-                          {"UFIni_18=MS", "UFIni_18", "UFIni_18=XX"},
-                          {"cMunCarrega_21=5002704", "cMunCarrega_21"},
-                          {"xNome_rodo_13=João da Estrada", "xNome_rodo_13"},
-                          {"vCarga_73=22680.00", "vCarga_73"}};
-    for (const auto& c : casos) {
-        std::string alterado = texto;
-        const auto p = alterado.find(std::string(c.linha) + "\r\n");
-        ASSERT_NE(p, std::string::npos) << c.linha;
-        alterado.replace(p, std::string(c.linha).size() + 2, c.trocaPor ? std::string(c.trocaPor) + "\r\n" : "");
-        try {
-            edoc::testing::MDFeAssinado(LeTX2(alterado));
-            ADD_FAILURE() << c.linha << " was accepted";
-        } catch (const CampoRecusado& e) {
-            EXPECT_EQ(e.Campo(), c.campo) << e.what();
-        }
-    }
+    ConfereRecusas(texto,
+                   {{"placa_rodo_6=ABC1D23", "placa_rodo_6"},
+                    {"nCompra_rodo_27=112", "nCompra_rodo_27", "nCompra_rodo_27=VP-112"},
+                    {"UFIni_18=MS", "UFIni_18", "UFIni_18=XX"},
+                    {"cMunCarrega_21=5002704", "cMunCarrega_21"},
+                    {"xNome_rodo_13=João da Estrada", "xNome_rodo_13"},
+                    {"vCarga_73=22680.00", "vCarga_73"}},
+                   [](const BlocoTX2& manifesto) { edoc::testing::MDFeAssinado(manifesto); });
 }
 
 // A CT-e text of the layout 4.00, as the CT-e writer gives it, becomes the authorised CT-e the national
@@ -382,10 +377,7 @@ TEST(LeiauteCTe, ATextOfTheLayout400BuildsAnAuthorisedCTeAndAMissingFieldIsRefus
     ASSERT_TRUE(edoc::testing::CTeDoLeiaute400(cte));
     const std::string xml =
         edoc::testing::ProcCTe(edoc::testing::CTeAssinado(cte), cte, {"2026-12-01T09:05:00-03:00", "335261200009503"});
-    std::string erros;
-    for (const auto& e : ValidaEsquema(xml, talvo::test::SourcePath("tests/edoc/schemas/cte-4.00/procCTe_v4.00.xsd")))
-        erros += std::to_string(e.linha) + ": " + e.mensagem + "\n";
-    EXPECT_EQ(erros, "");
+    EXPECT_EQ(Erros(xml, "cte-4.00/procCTe_v4.00.xsd"), "");
     EXPECT_EQ(Elemento(xml, "chCTe"), cte.Valor("id_3").substr(3));
     EXPECT_EQ(Elemento(xml, "nCT"), "9503");
     EXPECT_EQ(Elemento(xml, "vTPrest"), "150.00");
@@ -393,28 +385,13 @@ TEST(LeiauteCTe, ATextOfTheLayout400BuildsAnAuthorisedCTeAndAMissingFieldIsRefus
     EXPECT_EQ(Elemento(xml, "CST"), "41");
     EXPECT_EQ(Elemento(xml, "digVal"), Elemento(xml, "DigestValue"));
 
-    struct Caso {
-        const char* linha;
-        const char* campo;
-        const char* trocaPor = nullptr;  // null removes the line
-    };
-    const Caso casos[] = {{"CRT_1573=3", "CRT_1573"},
-                          {"indIEToma_1406=1", "indIEToma_1406"},
-                          {"rntrc_305=87654321", "rntrc_305"},
-                          {"cst_618=41", "cst_609"},
-                          {"proPred_271=CARNE SUINA", "proPred_271"},
-                          {"UFFim_32=SP", "UFFim_32", "UFFim_32=XX"},
-                          {"rntrc_305=87654321", "rntrc_305", "rntrc_305=RNTRC-1"}};
-    for (const auto& c : casos) {
-        std::string alterado = texto;
-        const auto p = alterado.find(std::string(c.linha) + "\r\n");
-        ASSERT_NE(p, std::string::npos) << c.linha;
-        alterado.replace(p, std::string(c.linha).size() + 2, c.trocaPor ? std::string(c.trocaPor) + "\r\n" : "");
-        try {
-            edoc::testing::CTeAssinado(LeTX2(alterado));
-            ADD_FAILURE() << c.linha << " was accepted";
-        } catch (const CampoRecusado& e) {
-            EXPECT_EQ(e.Campo(), c.campo) << e.what();
-        }
-    }
+    ConfereRecusas(texto,
+                   {{"CRT_1573=3", "CRT_1573"},
+                    {"indIEToma_1406=1", "indIEToma_1406"},
+                    {"rntrc_305=87654321", "rntrc_305"},
+                    {"cst_618=41", "cst_609"},
+                    {"proPred_271=CARNE SUINA", "proPred_271"},
+                    {"UFFim_32=SP", "UFFim_32", "UFFim_32=XX"},
+                    {"rntrc_305=87654321", "rntrc_305", "rntrc_305=RNTRC-1"}},
+                   [](const BlocoTX2& cte) { edoc::testing::CTeAssinado(cte); });
 }
