@@ -1298,9 +1298,9 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(Component*)
 
 void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(Component*)
 {
+    GeraCustoTituloPagar();
     dbMultaPercExit(DBEdit7);
     dbMoraPercExit(DBEdit7);
-    GeraCustoTituloPagar();
     if (!Inserindo())
         return;
     Query& t = Titulo();
