@@ -361,12 +361,14 @@ std::vector<std::string> SQL_Item_Pedido()
     };
 }
 
+// The shipped quantity is also the billable one, as the closing writes it: the console lists a
+// manifest only once an item has something to bill.
 std::vector<std::string> SQL_UpdItemPedido()
 {
     return {
         "UPDATE TALVO_VEN.ITEM_PEDIDO ",
         "   SET QUANTIDADE_EXPEDIDO = :QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO = :QUANTIDADE_PESO, ",
-        "       QUANTIDADE_PESO_BRUTO = :QUANTIDADE_PESO_BRUTO ",
+        "       QUANTIDADE_FATURAR = :QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO_BRUTO = :QUANTIDADE_PESO_BRUTO ",
         " WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO ",
         "   AND SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO ",
     };
