@@ -86,6 +86,7 @@ inline constexpr int kIoError = 1114;              // ORA-01114
 inline constexpr int kCannotOpenFile = 1157;       // ORA-01157
 inline constexpr int kBlockCorrupted = 1578;       // ORA-01578
 inline constexpr int kTransactionRolledBack = 2091;  // ORA-02091
+inline constexpr int kTooManyColumns = 1792;       // ORA-01792
 }
 
 }

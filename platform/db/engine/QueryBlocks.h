@@ -115,9 +115,6 @@ std::string ColumnsTable(const std::vector<Token>& tokens, Range name);
 std::optional<std::vector<Token>> NameSelectItems(const std::vector<Token>& tokens,
                                                   const std::function<bool(const std::string&)>& isRoutine);
 
-// CASE expressions nested deeper than SQLite's parser reads, written as one flat CASE each.
-std::optional<std::vector<Token>> FlattenDeepCase(const std::vector<Token>& tokens);
-
 // A ROWNUM limit or ROWNUM value in a block that also orders, groups, aggregates or is
 // a member of a compound query: the rows are numbered (and limited) in a subquery
 // over the FROM list and WHERE, before the rest of the block sees them.

@@ -1569,9 +1569,6 @@ Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bo
     std::optional<std::vector<Token>> named = NameSelectItems(*current, isRoutine);
     if (named)
         current = &*named;
-    std::optional<std::vector<Token>> flat = FlattenDeepCase(*current);
-    if (flat)
-        current = &*flat;
     std::optional<std::vector<Token>> numbered = NumberRowsFirst(*current);
     if (numbered)
         current = &*numbered;

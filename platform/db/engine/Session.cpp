@@ -93,11 +93,19 @@ OracleError TranslateSqliteError(sqlite3* db, int rc, std::size_t position)
         return OracleError(909, "invalid number of arguments (" + After(message, "function ") + ")", position);
     if (message.find("already exists") != std::string::npos)
         return OracleError(955, "name is already used by an existing object (" + message + ")", position);
-    if (message.find("parser stack overflow") != std::string::npos || StartsWith(message, "Expression tree is too large"))
+    if (message == "too many terms in compound SELECT")
         return OracleError(ora::kNotImplemented,
-                           "expressão aninhada fundo demais para o banco de dados local: subconsultas, chamadas de "
-                           "função e parênteses uns dentro dos outros passam do que ele lê numa instrução",
+                           "consulta com mais de " + std::to_string(sqlite3_limit(db, SQLITE_LIMIT_COMPOUND_SELECT, -1)) +
+                               " SELECT unidos por UNION, INTERSECT ou MINUS, o máximo do banco de dados local: "
+                               "divida-a",
                            position);
+    if (StartsWith(message, "too many FROM clause terms") || StartsWith(message, "at most 64 tables in a join"))
+        return OracleError(ora::kNotImplemented,
+                           "consulta que junta mais de 64 tabelas, visões ou subconsultas, o máximo do banco de dados "
+                           "local: divida-a",
+                           position);
+    if (message == "too many columns in result set" || StartsWith(message, "too many columns on "))
+        return OracleError(ora::kTooManyColumns, "maximum number of columns in a table or view is 1000", position);
     if (message.find("syntax error") != std::string::npos || message.find("incomplete input") != std::string::npos ||
         message.find("unrecognized token") != std::string::npos)
         return OracleError(ora::kInvalidSql, "invalid SQL statement (" + message + ")", position);

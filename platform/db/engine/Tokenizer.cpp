@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
+#include <string>
 
 namespace platform::db::engine {
 
@@ -45,24 +47,74 @@ int NestingStep(const std::vector<Token>& tokens, std::size_t k)
 
 }
 
+namespace {
+
+bool IsAnyWord(const Token& t, std::initializer_list<std::string_view> words)
+{
+    return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return t.IsWord(w); });
+}
+
+// An operator that puts its operands one level deeper in the expression's tree.
+bool IsOperator(const Token& t)
+{
+    static constexpr std::string_view symbols[] = {"+", "-", "*", "/", "||", "=", "<>", "!=", "^=", "<", ">", "<=", ">="};
+    if (t.kind == TokenKind::Symbol)
+        return std::find(std::begin(symbols), std::end(symbols), t.text) != std::end(symbols);
+    return IsAnyWord(t, {"AND", "OR", "NOT", "LIKE", "BETWEEN", "IS", "IN"});
+}
+
+// A token after which a new expression starts beside the one before it.
+bool StartsSibling(const Token& t)
+{
+    if (t.kind == TokenKind::Symbol)
+        return t.text == "," || t.text == ";" || t.text == ":=";
+    return IsAnyWord(t, {"WHEN", "THEN", "ELSE", "SELECT", "FROM", "WHERE", "HAVING", "BY", "ON", "SET", "VALUES",
+                         "RETURN", "RETURNING", "INTO"});
+}
+
+[[noreturn]] void RefuseNesting(bool block, const std::string& blockText, const std::string& sqlText,
+                                std::size_t position)
+{
+    if (block)
+        throw OracleError(ora::kNestingTooDeep, "PLS-00123: programa grande demais: " + blockText, position);
+    throw OracleError(ora::kNotImplemented, "instrução " + sqlText, position);
+}
+
+}
+
 void CheckNesting(const std::vector<Token>& tokens)
 {
     const bool block = tokens[0].IsWord("BEGIN") || tokens[0].IsWord("DECLARE");
     int depth = 0;
+    // The height of the expression tree so far, and where each open level started.
+    int height = 0;
+    std::vector<int> starts;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
-        depth = std::max(0, depth + NestingStep(tokens, k));
-        if (depth <= kMaximumNesting)
-            continue;
-        const std::string levels = std::to_string(kMaximumNesting);
-        if (block)
-            throw OracleError(ora::kNestingTooDeep,
-                              "PLS-00123: programa grande demais: blocos, IF, LOOP, CASE e parênteses aninhados em "
-                              "mais de " + levels + " níveis",
-                              tokens[k].position);
-        throw OracleError(ora::kNotImplemented,
-                          "instrução aninhada em mais de " + levels +
+        const int step = NestingStep(tokens, k);
+        if (step > 0) {
+            starts.push_back(height++);
+        } else if (step < 0 && !starts.empty()) {
+            height = starts.back();
+            starts.pop_back();
+        } else if (IsOperator(tokens[k])) {
+            ++height;
+        } else if (StartsSibling(tokens[k])) {
+            height = starts.empty() ? 0 : starts.back() + 1;
+        }
+        depth = std::max(0, depth + step);
+        if (depth > kMaximumNesting) {
+            const std::string levels = std::to_string(kMaximumNesting);
+            RefuseNesting(block, "blocos, IF, LOOP, CASE e parênteses aninhados em mais de " + levels + " níveis",
+                          "aninhada em mais de " + levels +
                               " níveis (parênteses, subconsultas, chamadas de função e CASE somados)",
                           tokens[k].position);
+        }
+        if (height > kMaximumExpressionHeight) {
+            const std::string chain = "uma expressão de mais de " + std::to_string(kMaximumExpressionHeight) +
+                                      " operadores e níveis encadeados (AND, OR, comparações, +, ||, parênteses): "
+                                      "divida-a";
+            RefuseNesting(block, chain, "com " + chain, tokens[k].position);
+        }
     }
 }
 

@@ -40,7 +40,11 @@ std::vector<Token> Tokenize(std::string_view sql);
 // Parentheses (groups, calls, subqueries), CASE ... END, BEGIN ... END, IF and LOOP nest at most this
 // deep together, Oracle's own bound for subqueries and blocks.
 inline constexpr int kMaximumNesting = 255;
-// Refuses a text nested deeper than kMaximumNesting, in one pass before anything recurses over it.
+// Operators chained in one expression (a + b + c ...) deepen its tree as nesting does; the tree
+// is at most this high, so that nothing that walks it runs out of stack.
+inline constexpr int kMaximumExpressionHeight = 2000;
+// Refuses a text nested deeper than kMaximumNesting or with an expression higher than
+// kMaximumExpressionHeight, in one pass before anything recurses over it.
 void CheckNesting(const std::vector<Token>& tokens);
 
 // Refuses a statement with a string literal of more than limit bytes (ORA-01704).

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <span>
+
 namespace platform::db::engine {
 namespace {
 
@@ -28,6 +31,27 @@ protected:
         for (int i = 0; i < times; ++i)
             out += text;
         return out;
+    }
+
+    // The first column of each row, "-" for null, separated by blanks; the error's text if it fails.
+    std::string Column(const std::string& sql)
+    {
+        std::string results;
+        try {
+            for (const auto& row : session.Execute(sql).rows)
+                results += (results.empty() ? "" : " ") + (row.at(0).IsNull() ? "-" : row.at(0).AsString());
+        } catch (const std::exception& e) {
+            results = e.what();
+        }
+        return results;
+    }
+
+    void MakeTable()
+    {
+        session.ExecuteScript("CREATE TABLE TALVO.T (ID NUMBER(2), A NUMBER(10), B VARCHAR2(10));\n"
+                              "INSERT INTO TALVO.T VALUES (1, 3, 'x');\n"
+                              "INSERT INTO TALVO.T VALUES (2, NULL, 'y');\n"
+                              "INSERT INTO TALVO.T VALUES (3, 0, 'x');\n");
     }
 
     Session session{":memory:"};
@@ -79,7 +103,7 @@ TEST_F(BadInput, StatementsNestedPastTheBoundAreRefusedWhateverNests)
             const std::string sql = "SELECT " + Repeat(c.open, levels) + "1" + Repeat(c.close, levels) + " FROM DUAL";
             EXPECT_EQ(Error(sql), tooDeep) << c.open << levels;
         }
-    for (const Case& c : {constructs[0], constructs[1]}) {
+    for (const Case& c : std::span(constructs, 5)) {
         const std::string sql = "SELECT " + Repeat(c.open, 255) + "1" + Repeat(c.close, 255) + " FROM DUAL";
         EXPECT_EQ(Error(sql), "none") << c.open;
     }
@@ -90,10 +114,7 @@ TEST_F(BadInput, StatementsNestedPastTheBoundAreRefusedWhateverNests)
 // Nested CASE reads as written up to the bound, whichever branch nests and whatever the form.
 TEST_F(BadInput, CaseNestedUpToTheBoundGivesOraclesResult)
 {
-    session.ExecuteScript("CREATE TABLE TALVO.T (ID NUMBER(2), A NUMBER(10), B VARCHAR2(10));\n"
-                          "INSERT INTO TALVO.T VALUES (1, 3, 'x');\n"
-                          "INSERT INTO TALVO.T VALUES (2, NULL, 'y');\n"
-                          "INSERT INTO TALVO.T VALUES (3, 0, 'x');\n");
+    MakeTable();
     struct Case {
         const char* open;
         const char* inner;
@@ -110,21 +131,97 @@ TEST_F(BadInput, CaseNestedUpToTheBoundGivesOraclesResult)
     };
     for (const Case& c : cases)
         for (int levels : {1, 9, 30, 250}) {
-            const std::string sql = "SELECT " + Repeat(c.open, levels) + c.inner + Repeat(c.close, levels) +
-                                    " FROM TALVO.T ORDER BY ID";
-            std::string results;
-            try {
-                for (const auto& row : session.Execute(sql).rows)
-                    results += (results.empty() ? "" : " ") + (row.at(0).IsNull() ? "-" : row.at(0).AsString());
-            } catch (const std::exception& e) {
-                results = e.what();
-            }
-            EXPECT_EQ(results, c.results) << c.open << levels;
+            EXPECT_EQ(Column("SELECT " + Repeat(c.open, levels) + c.inner + Repeat(c.close, levels) +
+                             " FROM TALVO.T ORDER BY ID"),
+                      c.results)
+                << c.open << levels;
         }
-    // calls and subqueries nest as deep as SQLite's parser reads them, and past that get a message that says so
-    EXPECT_EQ(Error("SELECT " + Repeat("NVL(", 100) + "1" + Repeat(", 0)", 100) + " FROM DUAL"),
-              "ORA-03001: expressão aninhada fundo demais para o banco de dados local: subconsultas, chamadas de função "
-              "e parênteses uns dentro dos outros passam do que ele lê numa instrução");
+}
+
+// Parentheses, calls and subqueries of every kind nest up to the bound, and the deep statement
+// gives the rows of its shallow equivalent.
+TEST_F(BadInput, EveryNestingUpToTheBoundGivesTheShallowResult)
+{
+    MakeTable();
+    struct Case {
+        const char* head;     // before the nesting
+        const char* open;
+        const char* inner;
+        const char* close;
+        const char* tail;     // after it
+        const char* shallow;  // the same query unnested, %d the levels
+    };
+    const Case cases[] = {
+        {"SELECT ", "(", "A", " + 1)", " FROM TALVO.T ORDER BY ID", "SELECT A + %d FROM TALVO.T ORDER BY ID"},
+        {"SELECT ", "NVL(", "A", ", 0) + 1", " FROM TALVO.T ORDER BY ID",
+         "SELECT NVL(A, 0) + %d FROM TALVO.T ORDER BY ID"},
+        {"SELECT ", "(SELECT ", "A", " + 1 FROM DUAL)", " FROM TALVO.T ORDER BY ID",
+         "SELECT A + %d FROM TALVO.T ORDER BY ID"},
+        {"SELECT X FROM ", "(SELECT ID, X + 1 X FROM ", "(SELECT ID, A X FROM TALVO.T)", ")", " ORDER BY ID",
+         "SELECT A + %d FROM TALVO.T ORDER BY ID"},
+        {"SELECT ID FROM TALVO.T WHERE ID IN ", "(SELECT ID FROM TALVO.T WHERE B = 'x' AND ID IN ",
+         "(SELECT ID FROM TALVO.T WHERE A >= 0)", ")", " ORDER BY ID",
+         "SELECT ID FROM TALVO.T WHERE A >= 0 AND B = 'x' AND %d > 0 ORDER BY ID"},
+        {"SELECT ID FROM TALVO.T O WHERE EXISTS ", "(SELECT 1 FROM TALVO.T I WHERE I.ID = O.ID AND EXISTS ",
+         "(SELECT 1 FROM DUAL WHERE O.A > 0)", ")", " ORDER BY ID",
+         "SELECT ID FROM TALVO.T WHERE A > 0 AND %d > 0 ORDER BY ID"},
+    };
+    for (const Case& c : cases)
+        for (int levels : {1, 40, 120, 250}) {
+            char shallow[128];
+            std::snprintf(shallow, sizeof shallow, c.shallow, levels);
+            const std::string deep =
+                c.head + Repeat(c.open, levels) + c.inner + Repeat(c.close, levels) + c.tail;
+            const std::string expected = Column(shallow);
+            EXPECT_FALSE(expected.empty() || expected.starts_with("ORA-")) << shallow;
+            EXPECT_EQ(Column(deep), expected) << c.open << levels;
+        }
+}
+
+// Operators chained in one expression deepen its tree as nesting does: up to the bound the chain
+// gives its value, past it a message, whatever operator chains and however deep it sits.
+TEST_F(BadInput, ChainedOperatorsAreBoundedByTheTreesHeight)
+{
+    const std::string tooHigh =
+        "ORA-03001: instrução com uma expressão de mais de 2000 operadores e níveis encadeados (AND, OR, comparações, "
+        "+, ||, parênteses): divida-a";
+    EXPECT_EQ(Column("SELECT 0" + Repeat(" + 1", 1990) + " FROM DUAL"), "1990");
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM DUAL WHERE 1 = 0" + Repeat(" OR 1 = 0", 900) + " OR 2 = 2"), "1");
+    EXPECT_EQ(Error("SELECT 0" + Repeat(" + 1", 2001) + " FROM DUAL"), tooHigh);
+    EXPECT_EQ(Error("SELECT 'a'" + Repeat(" || 'a'", 60000) + " FROM DUAL"), tooHigh);
+    EXPECT_EQ(Error("SELECT " + Repeat("(SELECT 0" + Repeat(" + 1", 100), 25) + Repeat(" FROM DUAL)", 25) +
+                    " FROM DUAL"),
+              tooHigh);
+    // siblings are not a chain: many columns and many WHEN branches each start again
+    EXPECT_EQ(Column("SELECT 0" + Repeat(", 1 + 1 + 1", 900) + " FROM DUAL"), "0");
+    EXPECT_EQ(Column("SELECT CASE 5" + Repeat(" WHEN 1 + 1 THEN 0", 3000) + " ELSE 7 END FROM DUAL"), "7");
+    EXPECT_EQ(Error("DECLARE X NUMBER; BEGIN X := 0" + Repeat(" + 1", 2001) + "; END;"),
+              "ORA-06550: PLS-00123: programa grande demais: uma expressão de mais de 2000 operadores e níveis "
+              "encadeados (AND, OR, comparações, +, ||, parênteses): divida-a");
+}
+
+// Past what the local database joins in one query the statement is refused with what to do,
+// not as an internal error; up to it the query gives its rows.
+TEST_F(BadInput, QueriesPastTheLocalDatabasesSizesSaySo)
+{
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM (SELECT 1 X FROM DUAL" + Repeat(" UNION ALL SELECT 1 FROM DUAL", 499) + ")"),
+              "500");
+    EXPECT_EQ(Error("SELECT 1 FROM DUAL" + Repeat(" UNION ALL SELECT 1 FROM DUAL", 500)),
+              "ORA-03001: consulta com mais de 500 SELECT unidos por UNION, INTERSECT ou MINUS, o máximo do banco de "
+              "dados local: divida-a");
+    std::string tables = "DUAL D0";
+    for (int i = 1; i < 64; ++i)
+        tables += ", DUAL D" + std::to_string(i);
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM " + tables), "1");
+    const std::string tooMany =
+        "ORA-03001: consulta que junta mais de 64 tabelas, visões ou subconsultas, o máximo do banco de dados local: "
+        "divida-a";
+    EXPECT_EQ(Error("SELECT COUNT(*) FROM " + tables + ", DUAL D64"), tooMany);
+    for (int i = 65; i < 210; ++i)
+        tables += ", DUAL D" + std::to_string(i);
+    EXPECT_EQ(Error("SELECT COUNT(*) FROM " + tables), tooMany);
+    EXPECT_EQ(Error("SELECT 0" + Repeat(", 1", 2000) + " FROM DUAL"),
+              "ORA-01792: maximum number of columns in a table or view is 1000");
 }
 
 TEST_F(BadInput, StringLiteralsOfSqlHoldAtMost4000Bytes)
