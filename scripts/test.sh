@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 # Three slots a core: a GoogleTest process takes three (TALVO_CPU_TEST_SLOTS in
 # cmake/Talvo.cmake), a browser test, which mostly waits on its page, one.
-ctest --test-dir build --output-on-failure --parallel "$((3 * $(nproc)))"
+bash scripts/ctest-private-tmp.sh --test-dir build --output-on-failure --parallel "$((3 * $(nproc)))"

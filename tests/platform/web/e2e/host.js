@@ -7,6 +7,12 @@ const os = require('os');
 const path = require('path');
 const assert = require('assert');
 
+// A browser test's temporary folder, gone when it ends: the hosts and the browser it starts, and
+// the test itself, write their temporary files where TMPDIR says.
+const privateTemp = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-tmp-'));
+process.env.TMPDIR = privateTemp;
+process.on('exit', () => fs.rmSync(privateTemp, { recursive: true, force: true }));
+
 // Chromium from the setting TALVO_CHROMIUM, else the first one on PATH.
 function chromiumPath() {
   if (process.env.TALVO_CHROMIUM) return process.env.TALVO_CHROMIUM;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <map>
 
@@ -318,8 +319,10 @@ std::string DemoTable(int table, bool layer)
 
 std::string DemoFile(bool layer)
 {
-    const std::string file = std::string("/tmp/engine_benchmark_demo_") + (layer ? "layer" : "plain") + "_" +
-                             std::to_string(::getpid()) + ".db";
+    const std::string file = (std::filesystem::temp_directory_path() / ("engine_benchmark_demo_" +
+                                                                         std::string(layer ? "layer" : "plain") + "_" +
+                                                                         std::to_string(::getpid()) + ".db"))
+                                 .string();
     std::remove(file.c_str());
     Session session(file);
     for (int t = 0; t < kDemoTables; ++t) {
