@@ -31,7 +31,8 @@ Variant ValorDebito(Session& s, const Variant& cliente)
                   cliente);
 }
 
-// Ordered value of the customer's orders not yet billed nor cancelled, from the quantity and unit price
+// Ordered value of the customer's orders not yet billed nor cancelled (their state as the billing and the
+// cancellation write it), from the quantity and unit price
 // the order window writes, leaving out cancelled items; only the given company's orders when one is given,
 // and never the given order (0 for none).
 Variant PedidosPendentes(Session& s, const Variant& cliente, const Variant& empresa, const Variant& pedido)
@@ -39,7 +40,7 @@ Variant PedidosPendentes(Session& s, const Variant& cliente, const Variant& empr
     const auto linhas =
         s.Execute("SELECT NVL(SUM(NVL(I.QUANTIDADE, 0) * NVL(I.VALOR_UNITARIO, 0)), 0) "
                   "  FROM TALVO_VEN.PEDIDO P JOIN TALVO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
-                  " WHERE P.CODIGO_CLIENTE = :CLIENTE AND P.SITUACAO <> 'C' AND P.DATA_FATURAMENTO IS NULL "
+                  " WHERE P.CODIGO_CLIENTE = :CLIENTE AND P.SITUACAO NOT IN ('C', 'F') "
                   "   AND NVL(I.ROTULO, ' ') <> 'CANCELADO' "
                   "   AND (NVL(:EMPRESA, 0) = 0 OR P.CODIGO_EMPRESA = :EMPRESA) "
                   "   AND P.SEQUENCIAL_PEDIDO <> NVL(:PEDIDO, 0)",

@@ -90,17 +90,24 @@ struct Destino {
     Variant uf;
 };
 
-// The ICMS rate of the ICMS-group row of the product's group, the category and the region of the
-// customer's state; 0 without a row.
-double Tributacao(Session& s, const Variant& produto, const Destino& destino)
+// What the ICMS-group row of the product's group, the category and the region of the customer's
+// state gives an item: its rate (0 without a row), its tax situation and its operation nature.
+struct GrupoIcms {
+    double aliquota = 0;
+    Variant situacao = Variant::Null();
+    Variant natureza = Variant::Null();
+};
+
+GrupoIcms Tributacao(Session& s, const Variant& produto, const Destino& destino)
 {
-    const auto rows = s.Execute("SELECT NVL(G.ALIQUOTA, 0) FROM TALVO_VEN.PRODUTO PR "
+    const auto rows = s.Execute("SELECT NVL(G.ALIQUOTA, 0), G.CODIGO_SITUACAO_TRIBUTARIA, G.CODIGO_NATUREZA_OPERACAO "
+                                "FROM TALVO_VEN.PRODUTO PR "
                                 "JOIN TALVO_VEN.ITEM_GRUPO_ICMS G ON G.CODIGO_GRUPO_ICMS = PR.CODIGO_GRUPO_ICMS "
                                 "JOIN TALVO_MAT.ESTADO E ON E.CODIGO_REGIAO_UF = G.CODIGO_REGIAO_UF "
                                 "WHERE PR.CODIGO_PRODUTO = :PRODUTO AND G.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA "
                                 "AND E.UF = :UF",
                                 {{"PRODUTO", produto}, {"CATEGORIA", destino.categoria}, {"UF", destino.uf}}).rows;
-    return rows.empty() ? 0.0 : rows[0][0].AsFloat();
+    return rows.empty() ? GrupoIcms{} : GrupoIcms{rows[0][0].AsFloat(), rows[0][1], rows[0][2]};
 }
 
 // The destination of an order, or of a note: its category and its customer's state.
@@ -141,8 +148,13 @@ std::string VolumesSQL(const std::string& quantidade)
            quantidade + ", 0) ELSE 0 END";
 }
 
+// A product counted in units of its own (not the kilo) is billed by its pieces, any other by its weight,
+// as the closing values it.
+const char* const kPorPecaSQL =
+    "CASE WHEN PR.TIPO_UNIDADE_MEDIDA = 'U' AND NVL(PR.CODIGO_UNIDADE_MEDIDA, '-') <> 'KG' THEN 1 ELSE 0 END";
+
 // Columns of an item to bill, as ItensFaturar and the dealer's shares give them.
-enum Coluna { Produto, Peso, Quantidade, PesoBruto, Preco, Pedido, ItemPedido, Volumes };
+enum Coluna { Produto, Peso, Quantidade, PesoBruto, Preco, Pedido, ItemPedido, Volumes, PorPeca };
 
 // The items of an order with a quantity to bill, as the order window and the closing wrote them:
 // product, weight billed, pieces, gross weight, unit price, order and item (for its lots) and volumes.
@@ -150,7 +162,8 @@ std::vector<std::vector<Variant>> ItensFaturar(Session& s, const Variant& pedido
 {
     return s.Execute("SELECT PR.CODIGO_PRODUTO, NVL(I.QUANTIDADE_PESO, I.QUANTIDADE_FATURAR), "
                      "NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE_PESO), I.QUANTIDADE_PESO_BRUTO, I.VALOR_UNITARIO, "
-                     "I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_ITEM_PEDIDO, " + VolumesSQL("I.QUANTIDADE_FATURAR") + " "
+                     "I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_ITEM_PEDIDO, " + VolumesSQL("I.QUANTIDADE_FATURAR") + ", " +
+                         kPorPecaSQL + " "
                      "FROM TALVO_VEN.ITEM_PEDIDO I "
                      "JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
                      "WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND NVL(I.QUANTIDADE_PESO, I.QUANTIDADE_FATURAR) > 0 "
@@ -168,21 +181,32 @@ struct Totais {
     std::int64_t valorIcms = 0;
 };
 
-// One item line of the note, billed by weight, with the weighed lots of its order item.
-void GravaItem(Session& s, const Variant& nota, const std::vector<Variant>& item, double valor, double aliquota,
+// A taxed item's ICMS base is the value of the operation (modality 3); an untaxed one has none.
+Variant Modalidade(double aliquota)
+{
+    return aliquota > 0 ? Variant(3) : Variant::Null();
+}
+
+// One item line of the note, billed by its pieces or its weight, with the weighed lots of its order item.
+void GravaItem(Session& s, const Variant& nota, const std::vector<Variant>& item, double valor, const GrupoIcms& grupo,
                double icms)
 {
+    const bool porPeca = Numero(item[PorPeca]) == 1;
+    const double aliquota = grupo.aliquota;
     const Variant id(Inteiro(s, "SELECT TALVO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL FROM DUAL"));
     s.Execute("INSERT INTO TALVO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, "
               "CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, CODIGO_UNIDADE_MEDIDA, TIPO_UNIDADE_MEDIDA, QUANTIDADE, PESO, "
-              "VALOR_UNITARIO, DESCONTO, ALIQUOTA_ICMS, BASE_CALCULO_ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE) "
+              "VALOR_UNITARIO, DESCONTO, ALIQUOTA_ICMS, BASE_CALCULO_ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, "
+              "SITUACAO_TRIBUTARIA_ICMS, MODALIDADE_ICMS, CODIGO_NATUREZA_OPERACAO) "
               "VALUES (:ID, :NOTA, :PRODUTO, "
               "(SELECT SEQUENCIAL_PRODUTO FROM TALVO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO), "
-              "(SELECT CODIGO_UNIDADE_MEDIDA FROM TALVO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO), 'P', "
-              ":QUANTIDADE, :PESO, :PRECO, 0, :ALIQUOTA, :BASE, :ALIQUOTA, :ICMS)",
-              {{"ID", id}, {"NOTA", nota}, {"PRODUTO", item[Produto]}, {"QUANTIDADE", item[Quantidade]},
+              "(SELECT CODIGO_UNIDADE_MEDIDA FROM TALVO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO), :TIPO, "
+              ":QUANTIDADE, :PESO, :PRECO, 0, :ALIQUOTA, :BASE, :ALIQUOTA, :ICMS, :SITUACAO, :MODALIDADE, :NATUREZA)",
+              {{"ID", id}, {"NOTA", nota}, {"PRODUTO", item[Produto]}, {"TIPO", Variant(porPeca ? "U" : "P")},
+               {"QUANTIDADE", porPeca ? item[Quantidade] : item[Peso]},
                {"PESO", item[Peso]}, {"PRECO", item[Preco]}, {"ALIQUOTA", Variant(aliquota)},
-               {"BASE", Variant(aliquota > 0 ? valor : 0.0)}, {"ICMS", Variant(icms)}});
+               {"BASE", Variant(aliquota > 0 ? valor : 0.0)}, {"ICMS", Variant(icms)}, {"SITUACAO", grupo.situacao},
+               {"MODALIDADE", Modalidade(aliquota)}, {"NATUREZA", grupo.natureza}});
     if (item[ItemPedido].IsNull())
         return;
     s.Execute("INSERT INTO TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE (ID_ITEM_SAIDA_PRODUTO_LOTE, ID_ITEM_SAIDA_PRODUTO, "
@@ -212,10 +236,12 @@ Totais GravaItens(Session& s, const Variant& nota, const std::vector<std::vector
     Totais totais;
     for (const auto& item : itens) {
         const double quantidade = item[Peso].AsFloat();
-        const double valor = Centavos(quantidade * Numero(item[Preco]));
-        const double aliquota = Tributacao(s, item[Produto], destino);
+        const double faturada = Numero(item[PorPeca]) == 1 ? Numero(item[Quantidade]) : quantidade;
+        const double valor = Centavos(faturada * Numero(item[Preco]));
+        const GrupoIcms grupo = Tributacao(s, item[Produto], destino);
+        const double aliquota = grupo.aliquota;
         const double icms = Centavos(valor * aliquota / 100);
-        GravaItem(s, nota, item, valor, aliquota, icms);
+        GravaItem(s, nota, item, valor, grupo, icms);
         totais.quantidade += quantidade;
         totais.volumes += Numero(item[Volumes]);
         totais.pesoBruto += item[PesoBruto].IsNull() ? quantidade : item[PesoBruto].AsFloat();
@@ -242,12 +268,15 @@ void TributacaoNota(Session& s, const Variant& nota)
     std::int64_t base = 0;
     std::int64_t valor = 0;
     for (const auto& item : itens) {
-        const double aliquota = Tributacao(s, item[1], destino);
+        const GrupoIcms grupo = Tributacao(s, item[1], destino);
+        const double aliquota = grupo.aliquota;
         const double icms = Centavos(item[2].AsFloat() * aliquota / 100);
         s.Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET ALIQUOTA_ICMS = :ALIQUOTA, ALIQUOTA_ICMS_NFE = :ALIQUOTA, "
-                  "BASE_CALCULO_ICMS = :BASE, VALOR_ICMS_NFE = :ICMS WHERE ID_ITEM_SAIDA_PRODUTO = :ID",
+                  "BASE_CALCULO_ICMS = :BASE, VALOR_ICMS_NFE = :ICMS, SITUACAO_TRIBUTARIA_ICMS = :SITUACAO, "
+                  "MODALIDADE_ICMS = :MODALIDADE, CODIGO_NATUREZA_OPERACAO = :NATUREZA WHERE ID_ITEM_SAIDA_PRODUTO = :ID",
                   {{"ALIQUOTA", Variant(aliquota)}, {"BASE", Variant(aliquota > 0 ? item[2].AsFloat() : 0.0)},
-                   {"ICMS", Variant(icms)}, {"ID", item[0]}});
+                   {"ICMS", Variant(icms)}, {"SITUACAO", grupo.situacao}, {"MODALIDADE", Modalidade(aliquota)},
+                   {"NATUREZA", grupo.natureza}, {"ID", item[0]}});
         base += aliquota > 0 ? ToCents(item[2].AsFloat()) : 0;
         valor += ToCents(icms);
     }
@@ -422,7 +451,7 @@ void GeraNotaZidovuve(Session& s, const Variant& romaneio, const Variant& dataIn
                                  {{"ROMANEIO", romaneio}}).rows;
     for (const auto& cota : cotas) {
         const auto itens = s.Execute("SELECT PR.CODIGO_PRODUTO, NVL(I.PESO_ZIDOVUVE, I.QUANTIDADE), I.QUANTIDADE, NULL, "
-                                     "I.VALOR_UNITARIO, NULL, NULL, " + VolumesSQL("I.QUANTIDADE") + " "
+                                     "I.VALOR_UNITARIO, NULL, NULL, " + VolumesSQL("I.QUANTIDADE") + ", " + kPorPecaSQL + " "
                                      "FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE_ITEM I "
                                      "JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
                                      "WHERE I.ID_DISTRIBUICAO_ZIDOVUVE = :COTA AND I.QUANTIDADE > 0 "

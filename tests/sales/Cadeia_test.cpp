@@ -16,6 +16,13 @@
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "platform/ui/Application.h"
+#include "finance/U_Recebimento_Titulo.h"
+#include "finance/U_Recebimento_Titulo_Banco.h"
+#include "finance/U_Recebimento_Titulo_Banco_Detalhe.h"
+#include "platform/text/NumberFormat.h"
+#include "sales/U_DevolucaoMercadoria.h"
+#include "sales/U_DevolucaoMercadoriaAssistente.h"
+#include "finance/U_Instrucao_Titulo.h"
 
 #include <functional>
 #include <tuple>
@@ -40,6 +47,8 @@ protected:
     }
     void TearDown() override
     {
+        recebimento.reset();
+        F_Recebimento_Titulo = nullptr;
         console.reset();
         lista.reset();
         F_DigitacaoPedido = nullptr;
@@ -207,6 +216,108 @@ protected:
         driver.Verify();
     }
 
+    // "Faturar" on the ticked manifest, confirmed.
+    void BillManifest(int romaneio)
+    {
+        ConsoleOn(romaneio);
+        driver.ExpectMessage(MsgDlgType::Information, "Confirma a geração do Faturamento ?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
+        App().Perform(console.get(), [this] { console->Faturar1->Click(); });
+        driver.Verify();
+    }
+
+    // The receipt window over the customer's open titles, with the settlement kind typed.
+    TF_Recebimento_Titulo& Receipts(const char* tipo)
+    {
+        recebimento.reset();
+        recebimento.reset(Create<TF_Recebimento_Titulo>(nullptr));
+        F_Recebimento_Titulo = recebimento.get();
+        recebimento->Show();
+        recebimento->ComboBox1->SetItemIndex(2);
+        recebimento->ComboBox1Change(recebimento->ComboBox1);
+        recebimento->Edit2->SetText("96162");
+        recebimento->b_executaClick(nullptr);
+        recebimento->Edit3->SetText(tipo);
+        recebimento->Edit3Exit(nullptr);
+        return *recebimento;
+    }
+
+    // Part of the title paid in cash: the amount typed in the receipt dialog.
+    void SettleInCash(const Variant& titulo, const char* valor)
+    {
+        auto& f = Receipts("5");
+        ASSERT_TRUE(f.Q_Titulo_Aberto.Locate("SEQUENCIAL_TITULO_RECEBER", titulo));
+        driver.OnModal("F_Recebimento_Titulo_Banco_Detalhe", [valor](Form& janela) {
+            auto& d = dynamic_cast<TF_Recebimento_Titulo_Banco_Detalhe&>(janela);
+            d.MainTable->FieldByName("VALOR_BRUTO").SetAsString(valor);
+            d.B_Grava->Click();
+        });
+        f.b_baixar->Click();
+        driver.Verify();
+    }
+
+    // What is still open of the title received by bank.
+    void SettleByBank(const Variant& titulo)
+    {
+        auto& f = Receipts("2");
+        ASSERT_TRUE(f.Q_Titulo_Aberto.Locate("SEQUENCIAL_TITULO_RECEBER", titulo));
+        f.DBGrid3->select_row(f.Q_Titulo_Aberto.RecNo(), ssCtrl);
+        driver.OnModal("F_Recebimento_Titulo_Banco",
+                       [](Form& janela) { dynamic_cast<TF_Recebimento_Titulo_Banco&>(janela).B_OK->Click(); });
+        f.b_baixar->Click();
+        driver.Verify();
+    }
+
+    // The return screen on the billed order: the returned quantity typed per product (0 keeps the
+    // item), the wizard run with its reason and the order's update.
+    void ReturnGoods(int pedido, const Variant& titulo, const std::vector<std::pair<int, const char*>>& devolvidos)
+    {
+        // The shared object installs the wizard's finance steps; this program links the areas one by one.
+        const auto instrucao = U_DevolucaoMercadoriaAssistente::AbreInstrucaoTitulo.Installed();
+        U_DevolucaoMercadoriaAssistente::AbreInstrucaoTitulo = [](Component* Dono,
+                                                                 const U_DevolucaoMercadoriaAssistente::InstrucaoDevolucao& I) {
+            ::AbreInstrucaoTituloDevolucao(Dono, I.sequencial_pedido, I.sql_titulos, I.codigo_instrucao,
+                                           I.descricao_instrucao, I.pagina_integral);
+        };
+        TF_DevolucaoMercadoria tela(nullptr);
+        tela.edtPedido->SetValue(pedido);
+        tela.edtPedidoExit();
+        tela.rgOperacao->SetItemIndex(0);
+        tela.rgParcialIntegral->SetItemIndex(0);
+        auto& itens = tela.M_Itens;
+        for (const auto& [produto, quantidade] : devolvidos) {
+            ASSERT_TRUE(itens.Locate("CODIGO_PRODUTO", Variant(produto))) << produto;
+            itens.Edit();
+            itens.FieldByName("QUANTIDADE").SetAsString(quantidade);
+            itens.Post();
+        }
+        driver.ExpectMessage(MsgDlgType::Confirmation, U_DevolucaoMercadoriaAssistente::kConfirmaAtualizacao, mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, U_DevolucaoMercadoriaAssistente::kProcessamentoConcluido);
+        driver.ExpectMessage(MsgDlgType::Information, std::string(U_DevolucaoMercadoria::kConcluida) + "1");
+        driver.OnModal("F_DevolucaoMercadoriaAssistente", [this, titulo](Form& f) {
+            auto& a = dynamic_cast<TF_DevolucaoMercadoriaAssistente&>(f);
+            a.CurrencyEdit1->SetValue(96501);
+            a.CurrencyEdit1Exit();
+            a.B_Avancar[6]->click();
+            ASSERT_EQ(a.PaginaAtual(), 0);
+            a.B_GerarPedido->click();
+            a.B_Avancar[0]->click();
+            ASSERT_EQ(a.PaginaAtual(), 1);
+            // The order's title, already settled, is offered for an instruction; none is given.
+            driver.OnModal("F_Instrucao_Titulo", [titulo](Form& janela) {
+                auto& instrucao = dynamic_cast<TF_Instrucao_Titulo&>(janela);
+                EXPECT_EQ(instrucao.Q_Titulo.RecordCount(), 1);
+                EXPECT_TRUE(instrucao.Q_Titulo.Locate("SEQUENCIAL_TITULO_RECEBER", titulo));
+                janela.Close();
+            });
+            a.B_Instrucao1->click();
+            a.B_Avancar[1]->click();
+        });
+        tela.B_DevolverClick();
+        U_DevolucaoMercadoriaAssistente::AbreInstrucaoTitulo = instrucao;
+        driver.Verify();
+    }
+
     std::string Credito()
     {
         return Linha("SELECT TALVO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(96162, 0, 0) || '|' || "
@@ -216,6 +327,7 @@ protected:
     ScriptedDriver driver;
     Owned<TF_DigitacaoPedido> lista;
     Owned<TF_Faturamento> console;
+    Owned<TF_Recebimento_Titulo> recebimento;
 };
 
 }
@@ -261,4 +373,62 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
                     "       USUARIO_LIBERACAO_FATURAMENTO FROM TALVO_VEN.ROMANEIO "
                     " WHERE SEQUENCIAL_ROMANEIO = :R", {{"R", Variant(romaneio)}}),
               "L-CADEIA|2|802|ABC1D23|OPERADOR");
+
+    BillManifest(romaneio);
+    EXPECT_EQ(Linha("SELECT SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", p), "F");
+    const auto nota = Linha("SELECT SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :P", p);
+    const platform::db::engine::Binds n{{"N", Variant(nota)}};
+    // The note bills what was weighed: 39,850 kg of picanha, 10 boxes of chuck.
+    EXPECT_EQ(Linhas("SELECT CODIGO_PRODUTO || '|' || QUANTIDADE || '|' || PESO || '|' || VALOR_UNITARIO "
+                     "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N ORDER BY CODIGO_PRODUTO", n),
+              (std::vector<std::string>{"9571|39,85|39,85|62,9", "9572|10|201,3|295,5"}));
+    EXPECT_EQ(Linhas("SELECT TIPO_UNIDADE_MEDIDA FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N "
+                     " ORDER BY CODIGO_PRODUTO", n),
+              (std::vector<std::string>{"P", "U"}));
+    EXPECT_EQ(Linha("SELECT VALOR_TOTAL, QUANTIDADE_VOLUMES, PESO_LIQUIDO FROM TALVO_MAT.NOTA_SAIDA "
+                    " WHERE SEQUENCIAL_NOTA_SAIDA = :N", n),
+              "5461,57|10|241,15");
+    EXPECT_EQ(Linhas("SELECT VALOR || '|' || CODIGO_CLIENTE FROM TALVO_FIN.TITULO_RECEBER "
+                     " WHERE SEQUENCIAL_NOTA_SAIDA = :N", n),
+              (std::vector<std::string>{"5461,57|96162"}));
+    // Nothing pending on the billed order; the note's title is owed.
+    EXPECT_EQ(Credito(), "0|5461,57");
+
+    // 3.000,00 in cash, then the rest by bank: the bank moves only what was still open.
+    const Variant titulo = db->Execute("SELECT SEQUENCIAL_TITULO_RECEBER FROM TALVO_FIN.TITULO_RECEBER "
+                                       " WHERE SEQUENCIAL_NOTA_SAIDA = :N", n).rows.at(0).at(0);
+    const platform::db::engine::Binds t{{"T", titulo}};
+    SettleInCash(titulo, "3000");
+    EXPECT_EQ(Linha("SELECT VALOR_BRUTO, VALOR_LIQUIDO FROM TALVO_FIN.RECEBIMENTO_FATURA WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                    t), "3000|3000");
+    EXPECT_EQ(Linha("SELECT TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:T), NVL(TO_CHAR(DATA_BAIXA), '-') "
+                    "  FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T", t),
+              "2461,57|-");
+    EXPECT_EQ(Credito(), "0|2461,57");
+    SettleByBank(titulo);
+    EXPECT_EQ(Linhas("SELECT M.VALOR FROM TALVO_FIN.MOVIMENTO_BANCARIO M JOIN TALVO_FIN.RECEBIMENTO_TITULO R "
+                     "    ON R.SEQUENCIAL_MOVIMENTO_BANCARIO = M.SEQUENCIAL_MOVIMENTO_BANCARIO "
+                     " WHERE R.SEQUENCIAL_TITULO_RECEBER = :T", t),
+              (std::vector<std::string>{"2461,57"}));
+    EXPECT_EQ(Linha("SELECT VALOR_BRUTO, VALOR_LIQUIDO FROM TALVO_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                    t), "2461,57|2461,57");
+    EXPECT_EQ(Linha("SELECT CASE WHEN DATA_BAIXA IS NULL THEN 'aberto' ELSE 'baixado' END FROM TALVO_FIN.TITULO_RECEBER "
+                    " WHERE SEQUENCIAL_TITULO_RECEBER = :T", t), "baixado");
+    EXPECT_EQ(Credito(), "0|0");
+
+    // Two of the ten boxes come back.
+    ReturnGoods(pedido, titulo, {{9571, "0"}, {9572, "2"}});
+    EXPECT_EQ(Linhas("SELECT I.SEQUENCIAL_PRODUTO || '|' || I.QUANTIDADE FROM TALVO_VEN.DEVOLUCAO_PEDIDO_ITEM I "
+                     "  JOIN TALVO_VEN.DEVOLUCAO_PEDIDO D ON D.ID_DEVOLUCAO_PEDIDO = I.ID_DEVOLUCAO_PEDIDO "
+                     " WHERE D.SEQUENCIAL_PEDIDO = :P", p),
+              (std::vector<std::string>{"9572|2"}));
+    EXPECT_EQ(Linhas("SELECT SEQUENCIAL_PRODUTO || '|' || NVL(QUANTIDADE_DEVOLVIDA, 0) FROM TALVO_VEN.ITEM_PEDIDO "
+                     " WHERE SEQUENCIAL_PEDIDO = :P ORDER BY SEQUENCIAL_PRODUTO", p),
+              (std::vector<std::string>{"9571|0", "9572|2"}));
+    EXPECT_EQ(Linha("SELECT SEQUENCIAL_NOTA_SAIDA, CODIGO_MOTIVO_DEVOLUCAO, TIPO_DEVOLUCAO FROM TALVO_VEN.DEVOLUCAO_PEDIDO "
+                    " WHERE SEQUENCIAL_PEDIDO = :P", p),
+              nota + "|96501|D");
+    // The order stays billed and the customer owes nothing.
+    EXPECT_EQ(Linha("SELECT SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", p), "F");
+    EXPECT_EQ(Credito(), "0|0");
 }

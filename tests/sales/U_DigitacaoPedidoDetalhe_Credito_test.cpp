@@ -93,9 +93,9 @@ TEST_F(CreditoPedidoTest, DebtAndPendingOrdersCountOnlyWhatIsStillOwed)
     Item(2, 21, 3, 100);
     Pedido(3, "C", 1);
     Item(3, 31, 9, 100);
-    Pedido(4, "A", 1);
+    // Billed, as the billing leaves an order.
+    Pedido(4, "F", 1);
     Item(4, 41, 9, 100);
-    db->Execute("UPDATE TALVO_VEN.PEDIDO SET DATA_FATURAMENTO = SYSDATE WHERE SEQUENCIAL_PEDIDO = 4");
     Abre([](TF_DigitacaoPedidoDetalhe& d) {
         const auto& q = d.Q_Credito_Cliente;
         EXPECT_EQ(q.FieldByName("VALOR_DEBITO_FINANCEIRO").AsString(), "350") << "100 + 250";
