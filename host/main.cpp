@@ -6,6 +6,15 @@
 #include <iostream>
 #include <map>
 
+#ifdef TALVO_WHOLE_HOST
+#include "platform/os/Files.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+#endif
+
 namespace talvo::host {
 
 namespace {
@@ -45,20 +54,43 @@ std::string LibraryFile()
 namespace {
 
 // The first word that is not an option names the command.
-const char* UnknownCommand(int argc, char** argv)
+const char* CommandWord(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-')
-            continue;
-        return talvo::host::Registry().count(argv[i]) ? nullptr : argv[i];
-    }
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-')
+            return argv[i];
     return nullptr;
 }
+
+const char* UnknownCommand(int argc, char** argv)
+{
+    const char* name = CommandWord(argc, argv);
+    return name && !talvo::host::Registry().count(name) ? name : nullptr;
+}
+
+#ifdef TALVO_WHOLE_HOST
+// This program holds only the commands that start without the libraries of the others (the
+// fiscal file readers); any other command, the help and the version are the whole host's,
+// which takes this process's place with the same arguments.
+void RunInWholeHost(int argc, char** argv)
+{
+    const char* name = CommandWord(argc, argv);
+    if (name && talvo::host::Registry().count(name))
+        return;
+    const std::string whole = (platform::os::ExecutableFolder() / TALVO_WHOLE_HOST).string();
+    execv(whole.c_str(), argv);
+    std::cerr << "Não foi possível executar " << whole << ": " << std::strerror(errno) << '\n';
+    std::exit(127);
+}
+#endif
 
 }
 
 int main(int argc, char** argv)
 {
+#ifdef TALVO_WHOLE_HOST
+    RunInWholeHost(argc, argv);
+#endif
     platform::os::KeepFreedMemory();
     using namespace talvo::host;
     CLI::App app{"talvo-host: the host program of the commercial and fiscal back office"};
