@@ -17,9 +17,12 @@ VALUES (503, 503, 'Churrascaria Fogo Alto Ltda', 'Fogo Alto', 'J', '11.444.777/0
   '3000', 'Centro', '79000-000', 'MS', '67 3321-3000');
 
 -- ICMS: the billed products in ICMS group 1, taxed 12% in the Centro-Oeste region and 7% in the
--- Sudeste one for the demo's categories; the notes billed while loading recomputed with them.
-INSERT INTO TALVO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_GRUPO_ICMS, CODIGO_REGIAO_UF, ALIQUOTA, REDUCAO)
-SELECT C.SEQUENCIAL_CATEGORIA_PEDIDO, 1, E.CODIGO_REGIAO_UF, DECODE(E.UF, 'MS', 12, 7), 0
+-- Sudeste one for the demo's categories, as a sale of the company's own production within the
+-- company's state (5101) or to another one (6101); the notes billed while loading recomputed with them.
+INSERT INTO TALVO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_GRUPO_ICMS, CODIGO_REGIAO_UF, ALIQUOTA, REDUCAO,
+  CODIGO_SITUACAO_TRIBUTARIA, CODIGO_NATUREZA_OPERACAO)
+SELECT C.SEQUENCIAL_CATEGORIA_PEDIDO, 1, E.CODIGO_REGIAO_UF, DECODE(E.UF, 'MS', 12, 7), 0, '000',
+       DECODE(E.UF, 'MS', 5101, 6101)
 FROM TALVO_VEN.CATEGORIA_PEDIDO C, TALVO_MAT.ESTADO E
 WHERE NOT EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_GRUPO_ICMS G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO
                     AND G.CODIGO_GRUPO_ICMS = 1 AND G.CODIGO_REGIAO_UF = E.CODIGO_REGIAO_UF);

@@ -71,7 +71,7 @@ TEST_F(FaturamentoPacoteTest, MasterAndChildrenBecomeNotesWithItemsTaxesTitlesAn
 
 // The rate is the ICMS-group row's for the order's category and its customer's region, not the
 // company's state; a category without a row bills at 0, and the note's recomputation agrees.
-TEST_F(FaturamentoPacoteTest, TheIcmsRateFollowsTheCategoryAndTheCustomersRegion)
+TEST_F(FaturamentoPacoteTest, TheIcmsRateSituationAndNatureFollowTheCategoryAndTheCustomersRegion)
 {
     GrupoIcms();
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 602 WHERE SEQUENCIAL_PEDIDO = 210");
@@ -82,12 +82,15 @@ TEST_F(FaturamentoPacoteTest, TheIcmsRateFollowsTheCategoryAndTheCustomersRegion
         int pedido;
         double aliquota;
         double icms;
-    } casos[] = {{200, 12, 1200}, {210, 7, 420}, {220, 0, 0}};
+        const char* tributacao;  // situation, modality and nature of the item, "||" without an ICMS-group row
+    } casos[] = {{200, 12, 1200, "000|3|5101"}, {210, 7, 420, "020|3|6101"}, {220, 0, 0, "||"}};
     for (const auto& caso : casos) {
         const auto nota = db->Execute("SELECT SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :P",
                                       {{"P", Variant(caso.pedido)}}).rows.at(0).at(0);
         for (int vez = 0; vez < 2; ++vez) {
-            const auto item = db->Execute("SELECT I.ALIQUOTA_ICMS, I.VALOR_ICMS_NFE, T.IMPOSTO_DEBITADO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I "
+            const auto item = db->Execute("SELECT I.ALIQUOTA_ICMS, I.VALOR_ICMS_NFE, T.IMPOSTO_DEBITADO, "
+                                          "I.SITUACAO_TRIBUTARIA_ICMS || '|' || I.MODALIDADE_ICMS || '|' || "
+                                          "I.CODIGO_NATUREZA_OPERACAO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I "
                                           "JOIN TALVO_FIS.TRIBUTACAO_SAIDA T ON T.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA "
                                           "AND T.CODIGO_TIPO_IMPOSTO = 1 "
                                           "WHERE I.SEQUENCIAL_NOTA_SAIDA = :N",
@@ -95,6 +98,7 @@ TEST_F(FaturamentoPacoteTest, TheIcmsRateFollowsTheCategoryAndTheCustomersRegion
             EXPECT_EQ(item[0].AsFloat(), caso.aliquota) << caso.pedido << " " << vez;
             EXPECT_NEAR(item[1].AsFloat(), caso.icms, 0.005) << caso.pedido << " " << vez;
             EXPECT_NEAR(item[2].AsFloat(), caso.icms, 0.005) << caso.pedido << " " << vez;
+            EXPECT_EQ(item[3].AsString(), caso.tributacao) << caso.pedido << " " << vez;
             db->Execute("BEGIN TALVO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:N); END;", {{"N", nota}});
         }
     }
