@@ -1,5 +1,7 @@
 #include "tests/edoc/FakeManagerPDV.h"
 
+#include "tests/edoc/LeiauteNFCe.h"
+
 #include "platform/net/Url.h"
 
 #include <map>
@@ -43,6 +45,9 @@ std::string ChaveDoFiltro(const std::string& filtro)
 struct FakeManagerNFCe::Estado {
     struct Documento {
         std::string situacao, cstat, motivo, protocolo, dtAut, dtCanc, nprotcanc, lote;
+        BlocoTX2 cupom;
+        XmlGerado nfce;
+        std::string xml;  // the authorised nfeProc
         bool descartada = false;
     };
     std::mutex mutex;
@@ -61,7 +66,12 @@ struct FakeManagerNFCe::Estado {
     {
         return x.protocolo + d + chave + d + x.cstat + d + x.motivo + d + x.situacao + d + "N" + d + "" + d + x.dtCanc +
                d + x.dtAut + d + chave.substr(25, 9) + d + chave.substr(22, 3) + d + x.nprotcanc + d +
-               (x.situacao == "AUTORIZADA" ? "<![CDATA[<nfeProc><chNFe>" + chave + "</chNFe></nfeProc>]]>" : "");
+               Xml(x);
+    }
+
+    static std::string Xml(const Documento& x)
+    {
+        return x.situacao == "AUTORIZADA" && !x.xml.empty() ? "<![CDATA[" + x.xml + "]]>" : "";
     }
 
     void Autoriza(const std::string& chave, Documento& x)
@@ -69,6 +79,8 @@ struct FakeManagerNFCe::Estado {
         x.situacao = "AUTORIZADA", x.cstat = "100", x.motivo = "Autorizado o uso da NF-e";
         x.protocolo = "7" + chave.substr(30, 14);
         x.dtAut = "17/12/2026 10:30:00";
+        if (!x.nfce.xml.empty())
+            x.xml = ProcNFe(x.nfce, x.cupom, {"2026-12-17T10:30:00-04:00", x.protocolo});
     }
 
     std::string Envia(const std::string& lote)
@@ -78,8 +90,16 @@ struct FakeManagerNFCe::Estado {
         const auto roteiro = envio.count(chave) ? envio[chave] : DesfechoNFCe::Autorizada;
         if (roteiro == DesfechoNFCe::Excecao)
             return Excecao("EspdManNFCeStandByException", "Manager em stand-by");
+        // The manager builds and checks the coupon's XML before it goes to SEFAZ.
+        Documento novo;
+        novo.cupom = LeTX2(lote);
+        try {
+            novo.nfce = NFCeAssinada(novo.cupom);
+        } catch (const CampoRecusado& e) {
+            return Excecao("EspdManNFCeException", "Nota " + novo.cupom.Valor("nNF_B08") + ": " + e.what());
+        }
         Documento& x = docs[chave];
-        x = {};
+        x = std::move(novo);
         x.lote = lote;
         switch (roteiro) {
         case DesfechoNFCe::Rejeitada:
@@ -105,7 +125,7 @@ struct FakeManagerNFCe::Estado {
         if (envio.count(chave) && envio[chave] == DesfechoNFCe::Ilegivel)
             return "Resposta sem campos";
         if (Campo(p, "Campos") == "xmldestinatario")
-            return x->second.situacao == "AUTORIZADA" ? "<![CDATA[<nfeProc><chNFe>" + chave + "</chNFe></nfeProc>]]>" : "";
+            return Xml(x->second);
         return Linha(chave, x->second);
     }
 };
@@ -184,10 +204,14 @@ void FakeManagerNFCe::RoteiroResolve(const std::string& chave, DesfechoNFCe desf
     estado_->resolve[chave] = desfecho;
 }
 
-void FakeManagerNFCe::Registra(const std::string& chave, const std::string& situacao)
+void FakeManagerNFCe::Registra(const std::string& chave, const std::string& situacao, const std::string& tx2)
 {
     std::lock_guard lock(estado_->mutex);
     auto& x = estado_->docs[chave];
+    if (!tx2.empty()) {
+        x.cupom = LeTX2(tx2);
+        x.nfce = NFCeAssinada(x.cupom);
+    }
     if (situacao == "AUTORIZADA")
         estado_->Autoriza(chave, x);
     x.situacao = situacao;

@@ -25,8 +25,9 @@ public:
 
     void RoteiroEnvio(const std::string& chave, DesfechoNFCe desfecho);
     void RoteiroResolve(const std::string& chave, DesfechoNFCe desfecho);
-    // A document the manager holds before the run: its situation word (AUTORIZADA, CANCELADA, ENVIADA ...).
-    void Registra(const std::string& chave, const std::string& situacao);
+    // A document the manager holds before the run: its situation word (AUTORIZADA, CANCELADA, ENVIADA ...)
+    // and, when given, the TX2 text it was built from (its authorised XML is then the one the text makes).
+    void Registra(const std::string& chave, const std::string& situacao, const std::string& tx2 = {});
     // The answer of the number-range disabling.
     void RespostaInutilizacao(const std::string& resposta);
     // Whether the cancellation of a key is accepted (default yes).

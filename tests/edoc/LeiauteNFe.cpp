@@ -5,6 +5,7 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 namespace edoc::testing {
@@ -312,16 +313,22 @@ XmlGerado Assinatura(const std::string& id, const std::string& assinado)
     return a;
 }
 
-XmlGerado NFeAssinada(const BlocoTX2& nota)
+std::string ChaveDoTexto(const BlocoTX2& nota)
 {
-    // The manager names the element by the key, whatever the case of the prefix the text gives.
+    // "NFe" or "NFCe" and the key, whatever the case of the prefix the text gives.
     const std::string texto = nota.Valor("ID_A03");
-    if (texto.size() <= 3)
+    const auto digitos = texto.find_first_of("0123456789");
+    if (digitos == std::string::npos || texto.size() - digitos != 44)
         throw CampoRecusado("ID_A03", "Campo obrigatório não informado: ID_A03");
-    const std::string id = "NFe" + texto.substr(3);
-    return Assinado(kModeloNFe, id,
-                    GeraXml("infNFe", {{"versao", nota.Valor("versao_A02")}, {"Id", id}}, kInfNFe, nota, kEscolhas),
-                    "nfe-4.00/nfe_v4.00.xsd");
+    return texto.substr(digitos);
+}
+
+XmlGerado NFeAssinada(const BlocoTX2& nota, const std::function<XmlGerado(const XmlGerado&)>& suplementar)
+{
+    const std::string id = "NFe" + ChaveDoTexto(nota);
+    const XmlGerado inf =
+        GeraXml("infNFe", {{"versao", nota.Valor("versao_A02")}, {"Id", id}}, kInfNFe, nota, kEscolhas);
+    return Assinado(kModeloNFe, id, inf, "nfe-4.00/nfe_v4.00.xsd", suplementar ? suplementar(inf) : XmlGerado{});
 }
 
 std::string Processado(const Modelo& m, const XmlGerado& assinado, const std::string& chave, const std::string& tpAmb,
@@ -340,11 +347,13 @@ std::string Processado(const Modelo& m, const XmlGerado& assinado, const std::st
                     EscapaXml(protocolo.xMotivo) + "</xMotivo></infProt></" + m.protTag + "></" + m.procTag + ">");
 }
 
-XmlGerado Assinado(const Modelo& m, const std::string& id, const XmlGerado& inf, const std::string& esquema)
+XmlGerado Assinado(const Modelo& m, const std::string& id, const XmlGerado& inf, const std::string& esquema,
+                   const XmlGerado& suplementar)
 {
     XmlGerado documento;
     AcrescentaLinha(documento, "<" + m.docTag + " xmlns=\"" + m.ns + "\">");
     Acrescenta(documento, inf);
+    Acrescenta(documento, suplementar);
     Acrescenta(documento, Assinatura(id, inf.xml));
     AcrescentaLinha(documento, "</" + m.docTag + ">");
     ConfereEsquema(documento, PastaEsquemas() + "/" + esquema, "do " + m.docTag);
@@ -372,7 +381,7 @@ void ConfereModal(const XmlGerado& documento, const std::string& tag, const std:
 
 std::string ProcNFe(const XmlGerado& nfe, const BlocoTX2& nota, const ProtocoloNFe& protocolo)
 {
-    return Processado(kModeloNFe, nfe, nota.Valor("ID_A03").substr(3), nota.Valor("tpAmb_B24"), protocolo);
+    return Processado(kModeloNFe, nfe, ChaveDoTexto(nota), nota.Valor("tpAmb_B24"), protocolo);
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "tests/edoc/DocumentoTX2.h"
 
+#include <functional>
 #include <string>
 
 // The NF-e the manager builds from a note's TX2 text, as the national layout 4.00 writes it.
@@ -17,7 +18,12 @@ struct ProtocoloNFe {
 
 // The signed NF-e element of the note's text; refuses (CampoRecusado) a text missing a field the
 // layout requires, a value outside its domain, or an unknown tax code.
-XmlGerado NFeAssinada(const BlocoTX2& nota);
+// The supplementary element (the NFC-e's QR code), when given, is built from the signed inner element
+// and stands between it and the signature.
+XmlGerado NFeAssinada(const BlocoTX2& nota,
+                      const std::function<XmlGerado(const XmlGerado& infNFe)>& suplementar = nullptr);
+// The 44 digits of the text's ID_A03 ("NFe..." or "NFCe..."); refused when it holds no key.
+std::string ChaveDoTexto(const BlocoTX2& nota);
 
 // The authorised document on one line, as the manager hands it over: the signed NF-e and its
 // protocol, with the digest of the signature.
@@ -29,7 +35,8 @@ struct Modelo {
 };
 // The signed document around its inner element, refused when the schema (under PastaEsquemas)
 // finds a fault.
-XmlGerado Assinado(const Modelo& modelo, const std::string& id, const XmlGerado& inf, const std::string& esquema);
+XmlGerado Assinado(const Modelo& modelo, const std::string& id, const XmlGerado& inf, const std::string& esquema,
+                   const XmlGerado& suplementar = {});
 // The processed document on one line: the signed one and its authorisation protocol.
 std::string Processado(const Modelo& modelo, const XmlGerado& assinado, const std::string& chave,
                        const std::string& tpAmb, const ProtocoloNFe& protocolo);

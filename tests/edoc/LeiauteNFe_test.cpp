@@ -2,6 +2,7 @@
 #include "tests/edoc/Danfe.h"
 #include "tests/edoc/LeiauteCTe.h"
 #include "tests/edoc/LeiauteMDFe.h"
+#include "tests/edoc/LeiauteNFCe.h"
 #include "tests/edoc/LeiauteNFe.h"
 #include "tests/support/TestPaths.h"
 
@@ -179,6 +180,33 @@ TEST(LeiauteNFe, ATextMissingAFieldOrOutsideItsDomainIsRefusedNamingTheField)
                        {"vNF_W16=1250.00", "vNF_W16", "vNF_W16=1.250,00"},
                    },
                    [](const BlocoTX2& nota) { NFeAssinada(nota); });
+}
+
+// The coupon's text becomes an NFC-e the NF-e schema accepts, with its QR code; what the layout or the
+// consumer note's rules refuse is refused naming the field.
+TEST(LeiauteNFCe, TheCouponsTextBuildsAnAuthorisedNFCeAndTheConsumerNotesRulesAreKept)
+{
+    const std::string texto = Le(talvo::test::SourcePath("tests/edoc/golden/nfce_7801.tx2"));
+    const BlocoTX2 cupom = LeTX2(texto);
+    const std::string xml = ProcNFe(edoc::testing::NFCeAssinada(cupom), cupom, {"2026-12-16T10:00:05-04:00", "750261200007801"});
+    EXPECT_EQ(Erros(xml), "");
+    EXPECT_EQ(Elemento(xml, "mod"), "65");
+    EXPECT_EQ(Elemento(xml, "vTroco"), "5.00");
+    EXPECT_EQ(Elemento(xml, "qrCode").find("?p=50261212345678000195650010000078011000078012|3|2"), Elemento(xml, "qrCode").find("?p="));
+    EXPECT_EQ(xml.find("<dest>"), std::string::npos) << "the consumer is not identified";
+    ConfereRecusas(texto,
+                   {{"MOD_B06=65", "mod_B06", "MOD_B06=55"},
+                    {"TPIMP_B21=4", "tpImp_B21", "TPIMP_B21=1"},
+                    {"IDDEST_B11A=1", "idDest_B11a", "IDDEST_B11A=2"},
+                    {"INDFINAL_B25A=1", "indFinal_B25a", "INDFINAL_B25A=0"},
+                    {"MODFRETE_X02=9", "modFrete_X02", "MODFRETE_X02=0"},
+                    {"XPROD_I04=NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL", "xProd_I04",
+                     "XPROD_I04=Picanha"},
+                    {"vPag_YA03=55.00", "vPag_YA03", "vPag_YA03=45.00"},
+                    {"vTroco_YA09=5.00", "vTroco_YA09", "vTroco_YA09=4.00"},
+                    {"NCM_I05=02013000", "NCM_I05", "NCM_I05=0201.30.00"},
+                    {"CRT_C21=3", "CRT_C21"}},
+                   [](const BlocoTX2& c) { edoc::testing::NFCeAssinada(c); });
 }
 
 // A note the console sends is refused by the manager when its text lacks a required field: the

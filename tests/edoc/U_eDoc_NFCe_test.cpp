@@ -1,4 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/DocumentoTX2.h"
 #include "tests/edoc/FakeManagerPDV.h"
 
 #include "edoc/U_SAT.h"
@@ -200,7 +201,11 @@ TEST_F(EDocNFCeTest, ASentCouponIsAuthorisedInGreenWithItsXmlKept)
     EXPECT_EQ(Cupom(7801, "SITUACAO"), "A");
     EXPECT_EQ(UltimaCor(clGreen).first, "      Autorizado o uso da NFCe");
     EXPECT_EQ(fita->Lines().back(), "   ----------------------------------------");
-    EXPECT_EQ(Cupom(7801, "XML_SEFAZ"), "<nfeProc><chNFe>" + ChaveCupom(7801) + "</chNFe></nfeProc>");
+    const std::string xml = Cupom(7801, "XML_SEFAZ");
+    EXPECT_TRUE(edoc::testing::ValidaEsquema(xml, edoc::testing::PastaEsquemas() + "/nfe-4.00/procNFe_v4.00.xsd").empty());
+    EXPECT_NE(xml.find("<chNFe>" + ChaveCupom(7801) + "</chNFe>"), std::string::npos);
+    EXPECT_NE(xml.find("<mod>65</mod>"), std::string::npos);
+    EXPECT_NE(xml.find("<vTroco>5.00</vTroco>"), std::string::npos);
     EXPECT_EQ(Cupom(7801, "NUMERO_PROTOCOLO"), "7" + ChaveCupom(7801).substr(30, 14));
     EXPECT_NE(Cupom(7801, "TXT2").find("NumLote="), std::string::npos);
     EXPECT_EQ(nfce.Lote(ChaveCupom(7801)).find("ignorarmodo=true"), std::string::npos);
@@ -222,7 +227,7 @@ TEST_F(EDocNFCeTest, ACouponSentAsNFeUsesTheManagersNFeOperations)
 
 TEST_F(EDocNFCeTest, ACouponKeyedInOfflineContingencySentInNormalModeIgnoresTheMode)
 {
-    EXPECT_TRUE(f->EnviarNFCe(7804, fita, normal, TTipoEnvioNFCe::teNFCE));
+    EXPECT_TRUE(f->EnviarNFCe(7804, fita, normal, TTipoEnvioNFCe::teNFCE)) << ::testing::PrintToString(fita->Lines());
     EXPECT_NE(nfce.Lote(ChaveCupom(7804)).find("SALVAR\r\nignorarmodo=true\r\n"), std::string::npos);
     EXPECT_EQ(Cupom(7804, "TIPO_EMISSAO_NFCE"), "1");
 }
@@ -255,7 +260,7 @@ TEST_F(EDocNFCeTest, AContingencyRegistrationIsGreenAndTheDuplicityStaysInProces
 {
     nfce.RoteiroEnvio(ChaveCupom(7801), DesfechoNFCe::Registrada);
     TFormaEmissao offline{9, "OFFLINE", "Sem internet"};
-    EXPECT_TRUE(f->EnviarNFCe(7801, fita, offline, TTipoEnvioNFCe::teNFCE));
+    EXPECT_TRUE(f->EnviarNFCe(7801, fita, offline, TTipoEnvioNFCe::teNFCE)) << ::testing::PrintToString(fita->Lines());
     EXPECT_EQ(UltimaCor(clGreen).first, "      NFCe emitida em Contingência OFFLINE");
     EXPECT_EQ(Cupom(7801, "SITUACAO"), "D");
     nfce.RoteiroEnvio(ChaveCupom(7802), DesfechoNFCe::Duplicidade);
@@ -415,12 +420,15 @@ TEST_F(EDocNFCeTest, TheCancellationRecordCommitsNothingByItself)
 TEST_F(EDocNFCeTest, TheAuthorisedXmlIsSavedWithoutItsWrapperAndTheEmailNamesItsAddress)
 {
     const std::string chave = ChaveCupom(7803);
-    nfce.Registra(chave, "AUTORIZADA");
+    nfce.Registra(chave, "AUTORIZADA", U_eDoc::TextoLista(TX2(7803)));
     driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja visualizar o arquivo XML referente ao cupom nº 7803?", mrNo);
     f->RecuperarXMLNFCe(chave, fita, 7803, TTipoEnvioNFCe::teNFCE);
     driver.Verify();
     const auto arquivo = std::filesystem::temp_directory_path() / (chave + ".xml");
-    EXPECT_EQ(platform::os::ReadBinaryFile(arquivo), "<nfeProc><chNFe>" + chave + "</chNFe></nfeProc>");
+    const std::string xml = platform::os::ReadBinaryFile(arquivo);
+    EXPECT_EQ(xml.rfind("<?xml", 0), 0u) << "the CDATA wrapper is left out";
+    EXPECT_TRUE(edoc::testing::ValidaEsquema(xml, edoc::testing::PastaEsquemas() + "/nfe-4.00/procNFe_v4.00.xsd").empty());
+    EXPECT_NE(xml.find("<chNFe>" + chave + "</chNFe>"), std::string::npos);
     EXPECT_TRUE(Tem(fita->Lines(), "      Arquivo xml gerado em: " + arquivo.string()));
     std::filesystem::remove(arquivo);
     f->EnviarEmailNFCe(7803, "cliente@exemplo.example", chave, fita, TTipoEnvioNFCe::teNFCE);
