@@ -3,9 +3,12 @@
 // two forms: items with every optional field of the fixture, and items without them.
 // The reader walks the binding's own table: every attribute and text member of every
 // node the document holds, every node member (absent ones are read and not walked),
-// every list item. Exits non-zero when a ratio passes 2 or the ratios drift with size.
+// every list item. Exits non-zero when a ratio passes 1.5 or the ratios drift with size.
 // Usage: nfe400_benchmark FIXTURE_FOLDER [--smoke]; --smoke reads 10 and 100 items once
 // and judges no time, so that a noisy machine can run it as a test.
+// With --command TALVO_HOST it times instead `talvo-host nfe FILE --json` on a file of 10 items
+// against `xmllint --noout FILE`, the two run in turn, and judges the ratio of their medians
+// (processor time of each child, which a loaded machine slows alike): at most 2.
 
 #include "fiscal_xml/procNFe_v400.h"
 
@@ -14,11 +17,18 @@
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace procNFe_v400 {
 
@@ -162,17 +172,91 @@ Times Measure(const std::string& text, int rounds)
     return best;
 }
 
+struct Run {
+    bool ok = false;
+    double cpuMs = 0, wallMs = 0;
+};
+
+double Milliseconds(const timeval& t)
+{
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+}
+
+// One whole command with its output thrown away: its exit and its processor and wall time.
+Run RunCommand(const std::vector<std::string>& words)
+{
+    timespec start{}, end{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        std::vector<char*> argv;
+        for (const std::string& word : words)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime),
+            static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6};
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int CompareCommand(const std::string& fixture, const std::string& host)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("nfe400_command_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "nfe10.xml").string();
+    std::ofstream(file, std::ios::binary) << WithItems(fixture, 10, true);
+    const std::vector<std::vector<std::string>> commands = {{host, "nfe", file, "--json"}, {"xmllint", "--noout", file}};
+    std::vector<double> cpu[2], wall[2];
+    bool ok = true;
+    for (int pair = 0; pair < 60; ++pair)
+        for (std::size_t c = 0; c < commands.size(); ++c) {
+            const Run run = RunCommand(commands[c]);
+            ok = ok && run.ok;
+            cpu[c].push_back(run.cpuMs);
+            wall[c].push_back(run.wallMs);
+        }
+    std::filesystem::remove_all(folder);
+    if (!ok) {
+        std::printf("FAILED: a command did not run to success\n");
+        return 1;
+    }
+    const double cpuRatio = Median(cpu[0]) / Median(cpu[1]);
+    std::printf("%-36s %10s %10s\n", "median of 60 runs, 10 items", "cpu ms", "wall ms");
+    std::printf("%-36s %10.2f %10.2f\n", "talvo-host nfe FILE --json", Median(cpu[0]), Median(wall[0]));
+    std::printf("%-36s %10.2f %10.2f\n", "xmllint --noout FILE", Median(cpu[1]), Median(wall[1]));
+    std::printf("%-36s %10.2f %10.2f\n", "ratio", cpuRatio, Median(wall[0]) / Median(wall[1]));
+    if (cpuRatio > 2.0)
+        std::printf("FAILED: the command takes more than twice the processor time of the bare parse\n");
+    return cpuRatio > 2.0 ? 1 : 0;
+}
+
 }
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FIXTURE_FOLDER [--smoke]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FIXTURE_FOLDER [--smoke | --command TALVO_HOST]\n", argv[0]);
         return 2;
     }
-    const bool smoke = argc > 2 && std::string(argv[2]) == "--smoke";
-    const std::vector<int> counts = smoke ? std::vector<int>{10, 100} : std::vector<int>{10, 100, 1000, 5000};
     const std::string fixture = Fixture(argv[1]);
+    if (argc > 3 && std::string(argv[2]) == "--command")
+        return CompareCommand(fixture, argv[3]);
+    const bool smoke = argc > 2 && std::string(argv[2]) == "--smoke";
+    const std::vector<int> counts = smoke ? std::vector<int>{10, 100} : std::vector<int>{10, 100, 1000, 5000, 20000};
     xmlInitParser();
     std::printf("%-9s %6s %10s %9s %8s %12s %12s %6s\n", "items", "form", "bytes", "fields", "absent", "bare us",
                 "read us", "ratio");
@@ -188,12 +272,12 @@ int main(int argc, char** argv)
                         text.size(), reader.fields, reader.absentNodes, times.bare, times.read, ratios.back());
         }
         const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
-        if (*high > 2.0 || *high > *low * 1.25)
+        if (*high > 1.5 || *high > *low * 1.25)
             failed = true;
     }
     if (smoke)
         return 0;
     if (failed)
-        std::printf("FAILED: a ratio passes 2, or the ratios differ by more than a quarter between sizes\n");
+        std::printf("FAILED: a ratio passes 1.5, or the ratios differ by more than a quarter between sizes\n");
     return failed ? 1 : 0;
 }
