@@ -95,11 +95,3 @@ private:
                   const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros = {});
     [[noreturn]] void Recusa(const std::string& Mensagem, platform::ui::Control& Foco);
 };
-
-// "Detalhes Título Receber": the created title, read only.
-class TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza : public TF_Consult_Form5 {
-public:
-    TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza(platform::ui::Component* AOwner, platform::db::DataSource& Fonte,
-                                                    std::string AName = "F_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza");
-    ~TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza() override;
-};
