@@ -7,6 +7,7 @@
 #include "printouts/KitImpressao.h"
 #include "printouts/U_NotaSaidaFolhaUnica.h"
 
+#include <algorithm>
 #include <set>
 
 namespace U_NotaSaidaMircosta {
@@ -29,7 +30,9 @@ struct Planta {
     bool segunda_lista;
 };
 
-constexpr Planta kPirenda{55, 54, 57, 61, 5, 12, 0, 61, 63, 66, true};
+// Pirenda's producer text starts on line 53, above the SUFRAMA line and the guideline prices
+// title that share its column from line 55.
+constexpr Planta kPirenda{53, 54, 57, 61, 5, 12, 0, 61, 63, 66, true};
 // On the Calvani form the guideline prices go on line 61 right of the driver, three at most.
 constexpr Planta kCalvani{51, 50, 60, 61, 54, 3, 5, 58, 61, 64, false};
 
@@ -57,9 +60,9 @@ void SegundaLista(Nota& N)
 void RodapePlanta(Nota& N, const Planta& L)
 {
     TRDprint& P = N.P;
-    KitImpressao::ImprimeFatias(P, L.linha_produtor, 5, KitImpressao::Copy(U_NotaSaidaBlocos::LinhaProdutor(N, false), 1, 144),
-                                48, {});
-    U_NotaSaidaBlocos::BlocoFiscal(N, {55, 5, L.linha_resumo, {54, 63, 76, 95, 111, 18},
+    const int depois = KitImpressao::ImprimeFatias(
+        P, L.linha_produtor, 5, KitImpressao::Copy(U_NotaSaidaBlocos::LinhaProdutor(N, false), 1, 144), 48, {});
+    U_NotaSaidaBlocos::BlocoFiscal(N, {std::max(55, depois), 5, L.linha_resumo, {54, 63, 76, 95, 111, 18},
                                        {L.cabecalho_pauta, L.ultima_pauta, L.coluna_pauta, L.coluna_pauta + 9, 27,
                                         L.maximo_pauta, L.titulo_pauta}});
     U_NotaSaidaBlocos::Classificacoes(N, L.linha_classificacao + 1, {54, 70, 86, 102}, 8);

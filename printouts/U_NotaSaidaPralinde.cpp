@@ -276,8 +276,9 @@ void Fechamento(Estado& E)
         BlocoExportacao(E);
     else if (U_NotaSaidaBlocos::PercentualBase() == 0)
         ResumoImpostos(E);
+    // The page count goes below the lower block's last line, which that block's text takes.
     if (E.paginas > 1)
-        N.P.Imp(E.linha, 2, Folha(E.paginas, E.paginas));
+        N.P.Imp(++E.linha, 2, Folha(E.paginas, E.paginas));
     Classificacoes(E);
     Canhoto(N);
 }

@@ -9,6 +9,8 @@
 #include "printouts/KitImpressao.h"
 #include "printouts/U_NotaSaidaBlocos.h"
 
+#include <algorithm>
+
 namespace U_NotaSaidaValquerense {
 
 using namespace platform::print;
@@ -141,7 +143,8 @@ void ImprimeValquerense(Nota& N)
         N.AbreItens(N.calculo_faturamento == "METODO_J" ? N.I.sql_Item_Nota_MetodoC : I.SQL().Text());
     int linha = 23;
     for (I.First(); !I.Eof(); I.Next()) ItemValquerense(P, linha++, I);
-    linha = LinhaAdicionaisValquerense(itens);
+    // Past 13 rows the items reach the additional data's line: the data go below them.
+    linha = std::max(LinhaAdicionaisValquerense(itens), linha);
     if (!N.Q().FieldByName("OBSERVACOES_CORPO").IsNull())
         linha = Quebradas(N, linha, N.Texto("OBSERVACOES_CORPO"));
     Query& observacao = N.AbreObservacao();

@@ -62,13 +62,17 @@ void EncodeLine(std::string& out, PrinterState& state, const std::vector<Cell>& 
     MoveTo(out, cells[k].x);
     Switch(out, state, StateFor(styles, pitch));
     out += Transliterate(cells[k].Glyph());
-    std::size_t j = k + 1;
-    while (j < cells.size() && !cells[j].Blank() && cells[j].styles == styles &&
-           std::abs(cells[j].x - cells[j - 1].x - advance) < 1e-9) {
+    // The run goes on over blanks while the next character lies where the blanks bring it.
+    std::size_t last = k;
+    for (std::size_t j = k + 1; j < cells.size(); ++j) {
+      if (cells[j].Blank()) continue;
+      const double gap = static_cast<double>(j - last) * advance;
+      if (cells[j].styles != styles || std::abs(cells[j].x - cells[last].x - gap) > 1e-9) break;
+      out.append(j - last - 1, ' ');
       out += Transliterate(cells[j].Glyph());
-      ++j;
+      last = j;
     }
-    k = j;
+    k = last + 1;
   }
 }
 

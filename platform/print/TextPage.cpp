@@ -1,6 +1,7 @@
 #include "platform/print/TextPage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 #include <stdexcept>
@@ -55,45 +56,105 @@ std::vector<std::string> SplitUtf8(std::string_view text) {
   return out;
 }
 
+namespace {
+
+constexpr double kTolerance = 1e-9;
+// No character is wider than this on paper (a 5 cpi pitch expanded is 0.4").
+constexpr double kWidest = 0.5;
+
+bool Covers(const Cell& later, const Cell& earlier) {
+  return earlier.x < later.x + later.width - kTolerance && later.x < earlier.x + earlier.width - kTolerance;
+}
+
+}
+
 void TextPage::Put(int line, int column, std::string_view text, StyleSet styles) {
   if (text.empty()) return;
-  const double default_cpi = PitchCpi(settings_.pitch);
   const double cpi = StyleCpi(styles, settings_.pitch);
-  std::vector<Cell>& cells = lines_[line];
-  std::size_t cell = static_cast<std::size_t>(column - 1);
-  const double start = static_cast<double>(cell) / default_cpi;
-  std::size_t k = 0;
+  const double start = static_cast<double>(column - 1) / PitchCpi(settings_.pitch);
+  const std::size_t placed = placed_.size();
+  placed_.push_back(Placed{column, std::string(text)});
+  int k = 0;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t len = CodePointLength(text, i);
-    // Control characters (a carriage return ending a piece of a split text) take no cell.
-    if (len > 1 || static_cast<unsigned char>(text[i]) >= 0x20) {
-      if (cells.size() <= cell) cells.resize(cell + 1);
-      Cell& c = cells[cell++];
-      std::copy_n(text.data() + i, len, c.utf8.data());
-      c.length = static_cast<std::uint8_t>(len);
-      c.styles = styles;
-      c.x = start + static_cast<double>(k++) / cpi;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    // Control characters (a carriage return ending a piece of a split text) take no place;
+    // a blank takes its place but leaves no ink, unless it is underlined.
+    if (len == 1 && lead < 0x20) {
+      i += len;
+      continue;
     }
+    if (len > 1 || lead != ' ' || styles.Has(sublinhado)) {
+      Ink ink{{}, column + k, placed};
+      std::copy_n(text.data() + i, len, ink.cell.utf8.data());
+      ink.cell.length = static_cast<std::uint8_t>(len);
+      ink.cell.styles = styles;
+      ink.cell.x = start + k / cpi;
+      ink.cell.width = 1 / cpi;
+      Cover(line, ink);
+    }
+    ++k;
     i += len;
   }
 }
 
-const std::vector<Cell>& TextPage::Line(int line) const {
-  static const std::vector<Cell> none;
+void TextPage::Cover(int line, const Ink& ink) {
+  std::vector<Ink>& glyphs = lines_[line];
+  auto first = std::lower_bound(glyphs.begin(), glyphs.end(), ink.cell.x - kWidest,
+                                [](const Ink& g, double x) { return g.cell.x < x; });
+  auto last = first;
+  for (; last != glyphs.end() && last->cell.x < ink.cell.x + ink.cell.width; ++last) {
+    if (!Covers(ink.cell, last->cell)) continue;
+    // The same character printed again in its own place is not lost.
+    if (std::abs(last->cell.x - ink.cell.x) < kTolerance && last->cell.Glyph() == ink.cell.Glyph()) continue;
+    const Placed& lost = placed_[last->placed];
+    const Placed& by = placed_[ink.placed];
+    lost_.push_back(LostGlyph{line, std::string(last->cell.Glyph()), lost.text, lost.column, by.text, by.column});
+  }
+  first = glyphs.erase(std::remove_if(first, last, [&](const Ink& g) { return Covers(ink.cell, g.cell); }), last);
+  auto at = std::upper_bound(glyphs.begin(), glyphs.end(), ink.cell.x,
+                             [](double x, const Ink& g) { return x < g.cell.x; });
+  glyphs.insert(at, ink);
+  ink_end_ = std::max(ink_end_, ink.cell.x + ink.cell.width);
+}
+
+std::vector<Cell> TextPage::Line(int line) const {
+  std::vector<Cell> cells;
   auto it = lines_.find(line);
-  return it == lines_.end() ? none : it->second;
+  if (it == lines_.end()) return cells;
+  int taken = 0;
+  double ink_end = 0;
+  for (const Ink& ink : it->second) {
+    int column = ink.column;
+    if (column <= taken) column = taken + (ink.cell.x > ink_end + kTolerance ? 2 : 1);
+    cells.resize(static_cast<std::size_t>(column));
+    cells.back() = ink.cell;
+    taken = column;
+    ink_end = ink.cell.x + ink.cell.width;
+  }
+  return cells;
 }
 
 std::string TextPage::GlyphAt(int line, int column) const {
-  const auto& cells = Line(line);
+  const auto cells = Line(line);
   const auto k = static_cast<std::size_t>(column - 1);
   return column >= 1 && k < cells.size() ? std::string(cells[k].Glyph()) : std::string();
 }
 
 StyleSet TextPage::StylesAt(int line, int column) const {
-  const auto& cells = Line(line);
+  const auto cells = Line(line);
   const auto k = static_cast<std::size_t>(column - 1);
   return column >= 1 && k < cells.size() ? cells[k].styles : StyleSet();
+}
+
+std::string TextPage::TextAt(int line, int column, int count) const {
+  const auto cells = Line(line);
+  std::string out;
+  for (int c = column; c < column + count; ++c) {
+    const auto k = static_cast<std::size_t>(c - 1);
+    out += c >= 1 && k < cells.size() && !cells[k].Blank() ? cells[k].Glyph() : std::string_view(" ");
+  }
+  return out;
 }
 
 std::string TextPage::Text() const {
@@ -149,6 +210,31 @@ std::string StyleRuns(const std::vector<Cell>& cells) {
   return out;
 }
 
+// What the page lost, one row per text that lost characters to another, then the ink past
+// the form's width.
+std::string Losses(const TextPage& page) {
+  std::string out;
+  const auto& lost = page.Lost();
+  for (std::size_t k = 0; k < lost.size();) {
+    const LostGlyph& g = lost[k];
+    std::string glyphs;
+    for (; k < lost.size() && lost[k].line == g.line && lost[k].text == g.text && lost[k].column == g.column &&
+           lost[k].by == g.by && lost[k].by_column == g.by_column;
+         ++k)
+      glyphs += lost[k].glyph;
+    char line[16];
+    std::snprintf(line, sizeof line, "%03d", g.line);
+    out += "!!!|" + std::string(line) + ": \"" + g.text + "\" (" + std::to_string(g.column) + ") perde \"" + glyphs +
+           "\" sob \"" + g.by + "\" (" + std::to_string(g.by_column) + ")\n";
+  }
+  if (page.InkEnd() > page.Width() + 1e-9) {
+    char row[96];
+    std::snprintf(row, sizeof row, "!!!|tinta até %.2f\" numa folha de %.2f\"\n", page.InkEnd(), page.Width());
+    out += row;
+  }
+  return out;
+}
+
 }
 
 std::string DumpPages(const std::vector<TextPage>& pages) {
@@ -175,6 +261,7 @@ std::string DumpPages(const std::vector<TextPage>& pages) {
       const std::string runs = StyleRuns(page.Line(static_cast<int>(i + 1)));
       if (!runs.empty()) out += "   |" + runs + "\n";
     }
+    out += Losses(page);
   }
   return out;
 }

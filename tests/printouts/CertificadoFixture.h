@@ -95,12 +95,7 @@ protected:
     const std::vector<platform::print::TextPage>& Paginas() const { return form->RDprint1.Paginas(); }
     std::string Texto(std::size_t pagina, int linha, int coluna, int tamanho) const
     {
-        std::string t;
-        for (int c = coluna; c < coluna + tamanho; ++c) {
-            const std::string g = Paginas().at(pagina).GlyphAt(linha, c);
-            t += g.empty() ? " " : g;
-        }
-        return t;
+        return Paginas().at(pagina).TextAt(linha, coluna, tamanho);
     }
     // The whole text of a line, trailing blanks removed.
     std::string Linha(std::size_t pagina, int linha) const

@@ -56,8 +56,9 @@ TEST_F(DemoLayoutsTest, ThePirendaPlantsNotesGoToItsFormAndArePrintedAndNumbered
     driver.ExpectPrinterSetup(true).ExpectPreview();
     EXPECT_THROW(U_NotaSaidaMircosta::ImprimeNotaSaidaMircosta(&variavel), EAbort);
     driver.Verify();
+    // The producer text on lines 53 and 54, the SUFRAMA line below it.
+    EXPECT_EQ(Texto(0, 54, 5, 13), "idade Pirenda");
     EXPECT_EQ(Texto(0, 55, 5, 29), U_NotaSaidaBlocos::kSuframa + std::string("200168220"));
-    EXPECT_EQ(Texto(0, 56, 5, 13), "idade Pirenda");
 
     Chave({6811, 6812});
 

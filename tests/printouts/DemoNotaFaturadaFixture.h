@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/Strings.h"
 #include "hostdb/HostDb.h"
 #include "platform/print/Port.h"
 
@@ -45,9 +46,7 @@ protected:
     platform::print::TRDprint& P() { return U_Nota_Faturada_Impressao::Impressao(*janela).RDprint; }
     static std::string Texto(const platform::print::TRDprint& P, std::size_t pagina, int linha, int coluna, int tamanho)
     {
-        std::string t;
-        for (int c = coluna; c < coluna + tamanho; ++c) t += P.Paginas().at(pagina).GlyphAt(linha, c);
-        return t;
+        return platform::text::TrimRight(P.Paginas().at(pagina).TextAt(linha, coluna, tamanho));
     }
     std::string Texto(std::size_t pagina, int linha, int coluna, int tamanho) { return Texto(P(), pagina, linha, coluna, tamanho); }
     std::string Valor(const std::string& sql) { return db->Execute(sql).rows.at(0).at(0).AsString(); }

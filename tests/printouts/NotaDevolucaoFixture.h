@@ -121,12 +121,7 @@ protected:
 
     std::string Texto(std::size_t Pagina, int Linha, int Coluna, int Tamanho) const
     {
-        std::string t;
-        for (int c = Coluna; c < Coluna + Tamanho; ++c) {
-            const std::string g = P.Paginas().at(Pagina).GlyphAt(Linha, c);
-            t += g.empty() ? " " : g;
-        }
-        return t;
+        return P.Paginas().at(Pagina).TextAt(Linha, Coluna, Tamanho);
     }
     std::string Pagina(std::size_t Indice) const { return P.Paginas().at(Indice).Text(); }
     std::string Coluna(const std::string& Sql)

@@ -1,3 +1,4 @@
+#include "platform/text/Strings.h"
 #include "printouts/U_BoletoMatricial.h"
 
 #include "billing/U_Impressao_Boleto.h"
@@ -62,9 +63,7 @@ protected:
     }
     std::string Texto(std::size_t pagina, int linha, int coluna, int tamanho)
     {
-        std::string t;
-        for (int c = coluna; c < coluna + tamanho; ++c) t += P.Paginas().at(pagina).GlyphAt(linha, c);
-        return t;
+        return platform::text::TrimRight(P.Paginas().at(pagina).TextAt(linha, coluna, tamanho));
     }
 
     platform::db::Query Q{"Q_Impressao_Boleto", "Data_Base"};

@@ -54,9 +54,7 @@ protected:
     TRDprint& Dup() { return U_Nota_Faturada_Impressao::Impressao(*janela).RDPrintDup; }
     std::string Texto(std::size_t pagina, int linha, int coluna, int tamanho)
     {
-        std::string t;
-        for (int c = coluna; c < coluna + tamanho; ++c) t += Dup().Paginas().at(pagina).GlyphAt(linha, c);
-        return t;
+        return platform::text::TrimRight(Dup().Paginas().at(pagina).TextAt(linha, coluna, tamanho));
     }
 
     std::filesystem::path saida;
@@ -215,7 +213,7 @@ TEST_F(DuplicataComponenteTest, BrovenzaPrintsTheOpenTitlesAndMarksOnlyThoseWhos
     driver.ExpectPrinterSetup(true).ExpectPreview();
     U_DuplicataComponente::ImprimeDuplicataBrovenza(&variavel);
     driver.Verify();
-    EXPECT_EQ(Texto(0, 13, 36, 9), "R$ 20,00 ");
+    EXPECT_EQ(Texto(0, 13, 36, 9), "R$ 20,00");
     EXPECT_EQ(Texto(0, 13, 60, 10), "");
     EXPECT_EQ(Texto(0, 14, 38, 10), "");
     EXPECT_EQ(Texto(0, 16, 39, 17), "Av. Paulista 1500");

@@ -75,9 +75,9 @@ TEST_F(NotaAvulsaGrafoluxTest, SixInstalmentsPrintAndANoteWithoutTitlesShowsNoCo
     for (int i = 3; i <= 7; ++i) Titulo(i, 701, ("1234-" + std::to_string(i)).c_str(), i);
     Grafolux();
     EXPECT_EQ(Texto(0, 21, 1, 20), "Condicao.:30/60 DIAS");
-    // The value box, right-aligned from column 82, covers the last two digits of the year.
-    EXPECT_EQ(Texto(0, 22, 74, 8), "15/06/20");
-    EXPECT_EQ(Texto(0, 22, 82, 13), "       600,00");
+    // The value box, right-aligned from column 82: its padding leaves the year whole.
+    EXPECT_EQ(Texto(0, 22, 74, 10), "15/06/2027");
+    EXPECT_EQ(Texto(0, 22, 84, 11), "     600,00");
     EXPECT_EQ(Pagina(0).find("15/07/2027"), std::string::npos);
     EXPECT_EQ(Texto(1, 21, 1, 9), "         ");
 }

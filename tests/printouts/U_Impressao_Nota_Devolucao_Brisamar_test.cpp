@@ -15,15 +15,15 @@ TEST_F(NotaDevolucaoBrisamarTest, BrisamarPrintsItsPageAndMarksTheReturn)
     EXPECT_EQ(Texto(0, 6, 61, 2), "XX");
     // A weighed product: its quantity after the description, its weight in the quantity column.
     EXPECT_EQ(Texto(0, 25, 2, 5), " 1001");
-    // The form's operation column covers the quantity, the unit value the weight's decimals.
+    // Condensed, each column ends on paper before the next: the unit and the quantity print whole.
     EXPECT_EQ(Texto(0, 25, 8, 23), "Contrafile bovino re - ");
-    EXPECT_EQ(Texto(0, 25, 45, 10), "      20,0");
+    EXPECT_EQ(Texto(0, 25, 44, 13), "KG     20,000");
     EXPECT_EQ(Texto(0, 25, 65, 10), "    200,00");
     EXPECT_EQ(Texto(0, 25, 76, 2), "12");
     // The order's description; the reversed operation.
     EXPECT_EQ(Texto(0, 26, 8, 15), "Picanha em peca");
     EXPECT_EQ(Texto(0, 26, 31, 5), " 5202");
-    EXPECT_EQ(Texto(0, 26, 45, 10), "       1,0");
+    EXPECT_EQ(Texto(0, 26, 44, 13), "CX      1,000");
     EXPECT_EQ(Texto(0, 27, 8, 33), "DESCONTO PROMOCIONAL.....:  5.00%");
     EXPECT_EQ(Texto(0, 27, 65, 10), "     12,50");
     EXPECT_EQ(Texto(0, 59, 2, 30), U_ImpressaoNotaDevolucao::kReferente);
@@ -48,7 +48,7 @@ TEST_F(NotaDevolucaoBrisamarTest, TwelveRowsCarryOntoASecondForm)
     ASSERT_EQ(P.Paginas().size(), 2u);
     EXPECT_EQ(Texto(0, 36, 8, 13), "A TRANSPORTAR");
     EXPECT_EQ(Texto(0, 36, 66, 9), "    11,00");
-    EXPECT_EQ(Texto(0, 37, 8, 17), "EMISSAO AUTORIZAD");
+    EXPECT_EQ(Texto(0, 38, 8, 17), "EMISSAO AUTORIZAD");
     EXPECT_EQ(Texto(0, 47, 2, 10), "**********");
     EXPECT_EQ(Texto(0, 47, 67, 10), "**********");
     EXPECT_EQ(Texto(0, 65, 13, 27), "Folha 01 / 02 - Continua...");
@@ -68,9 +68,10 @@ TEST_F(NotaDevolucaoBrisamarTest, AFullLastFormLeavesAClosingFormCountedAmongThe
     Imprime();
     ASSERT_EQ(P.Paginas().size(), 3u);
     EXPECT_EQ(Texto(1, 36, 8, 20), "DESCONTO PROMOCIONAL");
-    // The authorization text covers the carry-over line but for its amount.
-    EXPECT_EQ(Texto(1, 37, 8, 13), "EMISSAO AUTOR");
+    // The carry-over line keeps line 37; the authorization text goes one line below it.
+    EXPECT_EQ(Texto(1, 37, 8, 13), "A TRANSPORTAR");
     EXPECT_EQ(Texto(1, 37, 66, 9), "    33,50");
+    EXPECT_EQ(Texto(1, 38, 8, 13), "EMISSAO AUTOR");
     EXPECT_EQ(Texto(1, 65, 13, 27), "Folha 02 / 03 - Continua...");
     EXPECT_EQ(Texto(2, 25, 2, 20), std::string(20, ' '));
     EXPECT_EQ(Texto(2, 65, 13, 13), "Folha 03 / 03");

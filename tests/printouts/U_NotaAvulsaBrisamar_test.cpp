@@ -54,12 +54,7 @@ protected:
     }
     std::string Texto(std::size_t Pagina, int Linha, int Coluna, int Tamanho) const
     {
-        std::string t;
-        for (int c = Coluna; c < Coluna + Tamanho; ++c) {
-            const std::string g = Impressora.Paginas().at(Pagina).GlyphAt(Linha, c);
-            t += g.empty() ? " " : g;
-        }
-        return t;
+        return Impressora.Paginas().at(Pagina).TextAt(Linha, Coluna, Tamanho);
     }
     void ConfereReferencia(const std::string& Nome) const
     {

@@ -1,3 +1,4 @@
+#include "platform/text/Strings.h"
 #include "printouts/U_NotaSaidaBrovenza.h"
 
 #include "core/U_ImpressaoExportacoes.h"
@@ -38,9 +39,7 @@ protected:
     }
     std::string Texto(std::size_t pagina, int linha, int coluna, int tamanho)
     {
-        std::string t;
-        for (int c = coluna; c < coluna + tamanho; ++c) t += P().Paginas().at(pagina).GlyphAt(linha, c);
-        return t;
+        return platform::text::TrimRight(P().Paginas().at(pagina).TextAt(linha, coluna, tamanho));
     }
     std::string Titulos() { return Lista("SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER ORDER BY SEQUENCIAL_TITULO_RECEBER"); }
 };
@@ -117,11 +116,11 @@ TEST_F(BrovenzaTest, TwentyCountedRowsFillOnePageAndTheTwentyFirstCarriesTheTota
         // Page one holds 20 counted rows (a discount row counts twice), then the carried
         // total and asterisks in the boxes.
         EXPECT_EQ(Texto(0, 38, 33, 7), c.descontos ? "DESCONT" : "Picanha") << c.produtos;
-        EXPECT_EQ(Texto(0, 39, 32, 21), U_NotaSaidaBrovenza::kATransportar);
+        EXPECT_EQ(Texto(0, 39, 32, 21), platform::text::TrimRight(U_NotaSaidaBrovenza::kATransportar));
         EXPECT_EQ(Texto(0, 41, 24, 6), "******");
         EXPECT_EQ(Texto(0, 64, 124, 3), "101");
         EXPECT_EQ(Texto(1, 3, 130, 3), "101");
-        EXPECT_EQ(Texto(1, 19, 32, 21), U_NotaSaidaBrovenza::kDeTransporte);
+        EXPECT_EQ(Texto(1, 19, 32, 21), platform::text::TrimRight(U_NotaSaidaBrovenza::kDeTransporte));
         EXPECT_EQ(Texto(1, 20, 33, 7), c.descontos ? "DESCONT" : "Picanha");
         EXPECT_EQ(Texto(1, 41, 24, 6) == "******", false);
     }
@@ -140,7 +139,7 @@ TEST_F(BrovenzaTest, TheNewFormPrintsIpiAndAPropertysCnpjUnderTheCompanyMask)
     ConfereReferencia("brovenza_novo.txt", platform::print::DumpPages(P().Paginas()));
     EXPECT_EQ(Texto(0, 11, 101, 18), "33.444.555/0001-66");
     EXPECT_EQ(Texto(0, 13, 24, 21), "Estrada do Sitio km 4");
-    EXPECT_EQ(Texto(0, 19, 127, 11), " 5    25,00");
+    EXPECT_EQ(Texto(0, 19, 127, 11), " 5%   25,00");
     EXPECT_TRUE(P().UsaGerenciadorImpr);
 
     // The first form masks the customer's own number as a person's.

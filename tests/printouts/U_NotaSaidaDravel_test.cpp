@@ -1,3 +1,4 @@
+#include "platform/text/Strings.h"
 #include "printouts/U_NotaSaidaDravel.h"
 
 #include "core/U_ImpressaoExportacoes.h"
@@ -71,9 +72,7 @@ protected:
     }
     std::string Texto(std::size_t pagina, int linha, int coluna, int tamanho)
     {
-        std::string t;
-        for (int c = coluna; c < coluna + tamanho; ++c) t += P().Paginas().at(pagina).GlyphAt(linha, c);
-        return t;
+        return platform::text::TrimRight(P().Paginas().at(pagina).TextAt(linha, coluna, tamanho));
     }
     // Only products on the note, `linhas` rows in all.
     void Produtos(int linhas)
@@ -209,8 +208,8 @@ TEST_F(DravelTest, DravelktPrintsLowerWithThirteenRowsAndTheNewAddressForItsOwnK
     ConfereReferencia("dravelkt.txt", platform::print::DumpPages(P().Paginas()));
     EXPECT_EQ(Texto(0, 8, 102, 2), "XX");
     EXPECT_EQ(Texto(0, 25, 2, 7), "    300");
-    EXPECT_EQ(Texto(0, 55, 2, 25), "NOVA INSCRIÇÃO ESTADUAL: ");
-    EXPECT_EQ(Texto(0, 63, 115, 7), "Total: ");
+    EXPECT_EQ(Texto(0, 55, 2, 25), "NOVA INSCRIÇÃO ESTADUAL:");
+    EXPECT_EQ(Texto(0, 63, 115, 7), "Total:");
     EXPECT_EQ(P().PortaComunicacao, Porta(4));
     EXPECT_NE(Arquivo(portas / "spooler").find("Picanha"), std::string::npos) << "set-up declined, the note prints";
     EXPECT_EQ(Situacoes(), "501I101,502G102");
@@ -224,7 +223,7 @@ TEST_F(DravelTest, DravelktPrintsLowerWithThirteenRowsAndTheNewAddressForItsOwnK
     driver.Verify();
     ASSERT_EQ(P().Paginas().size(), 2u);
     EXPECT_EQ(Texto(0, 37, 12, 7), "Picanha");
-    EXPECT_EQ(Texto(0, 38, 28, 21), U_NotaSaidaPralinde::kATransportar);
+    EXPECT_EQ(Texto(0, 38, 28, 21), platform::text::TrimRight(U_NotaSaidaPralinde::kATransportar));
     EXPECT_EQ(Texto(0, 52, 2, 27), "Folha 01 / 02 - Continua...");
     EXPECT_EQ(Texto(1, 63, 115, 15), "Total: 1.001,50");
 }

@@ -1,3 +1,4 @@
+#include "platform/text/Strings.h"
 #include "printouts/U_NotaSaidaLorvanti.h"
 
 #include "core/U_ImpressaoExportacoes.h"
@@ -22,9 +23,7 @@ protected:
     }
     std::string Texto(int pagina, int linha, int coluna, int tamanho)
     {
-        std::string t;
-        for (int c = coluna; c < coluna + tamanho; ++c) t += P().Paginas().at(pagina).GlyphAt(linha, c);
-        return t;
+        return platform::text::TrimRight(P().Paginas().at(pagina).TextAt(linha, coluna, tamanho));
     }
 };
 
@@ -109,7 +108,7 @@ TEST_F(LorvantiTest, BodyObservationLineFollowsTheNumberOfItems)
     for (const Caso c : {Caso{9, 35}, {10, 29}, {11, 36}, {13, 37}}) {
         for (; itens < c.itens; ++itens) Item(++id, 501, "000", "001", 1, 10.0);
         Imprime();
-        EXPECT_EQ(Texto(0, c.linha, 11, 11), "Mercadoria ") << c.itens;
+        EXPECT_EQ(Texto(0, c.linha, 11, 11), "Mercadoria") << c.itens;
         EXPECT_EQ(Texto(0, c.linha - 1, 11, 11).substr(0, 1) == "M", false) << c.itens;
     }
 }
@@ -140,7 +139,7 @@ TEST_F(LorvantiNorteTest, PagesAfterTheSetUpWithTheDueDatesOfACarteiraOrder)
     driver.Verify();
     ConfereReferencia("lorvanti_norte.txt", platform::print::DumpPages(P().Paginas()));
     EXPECT_EQ(Linha(0, 55).rfind("Venc. 05/04/2024  06/04/2024", 0), 0u) << Linha(0, 55);
-    EXPECT_EQ(Linha(1, 57).rfind("Venc. ", 0), 0u) << "no origin text: the due dates go to line 57";
+    EXPECT_EQ(Linha(1, 57).rfind("Venc.", 0), 0u) << "no origin text: the due dates go to line 57";
     EXPECT_EQ(Linha(1, 56), "");
     EXPECT_EQ(Situacoes(), "501I1234,502I1235");
 }

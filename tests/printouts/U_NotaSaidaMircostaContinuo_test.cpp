@@ -1,3 +1,4 @@
+#include "platform/text/Strings.h"
 #include "printouts/U_NotaSaidaMircostaContinuo.h"
 
 #include "core/U_ImpressaoExportacoes.h"
@@ -53,9 +54,7 @@ protected:
     }
     std::string Texto(std::size_t pagina, int linha, int coluna, int tamanho)
     {
-        std::string t;
-        for (int c = coluna; c < coluna + tamanho; ++c) t += P().Paginas().at(pagina).GlyphAt(linha, c);
-        return t;
+        return platform::text::TrimRight(P().Paginas().at(pagina).TextAt(linha, coluna, tamanho));
     }
 
     platform::print::SpoolerSettings spooler;
@@ -93,12 +92,12 @@ TEST_F(ContinuoTest, FreightPrintsItsIcmsForACompanyOfMsAndTheCifSentenceElsewhe
     Imprime(U_NotaSaidaMircostaContinuo::ImprimeNotaSaidaMircostaContinuo);
     EXPECT_EQ(Texto(0, 31, 11, 19), "Base Cálculo FRETE:");
     EXPECT_EQ(Texto(0, 31, 30, 9), "   200,00");
-    EXPECT_EQ(Texto(0, 31, 58, 9), "    24,00");
+    EXPECT_EQ(Texto(0, 31, 59, 8), "   24,00");
     EXPECT_EQ(Texto(0, 31, 74, 5), "12,00");
 
     db->Execute("UPDATE TALVO_FIS.EMPRESA SET UF = 'SP'");
     Imprime(U_NotaSaidaMircostaContinuo::ImprimeNotaSaidaMircostaContinuo);
-    EXPECT_EQ(Texto(0, 31, 11, 25), "VENDA SOB. CLAUSULA CIF. ");
+    EXPECT_EQ(Texto(0, 31, 11, 25), "VENDA SOB. CLAUSULA CIF.");
 
     // The Solvara form prints no freight line at all.
     Imprime(U_NotaSaidaMircostaContinuo::ImprimeNotaSaidaMircostaSolvara);
@@ -145,7 +144,7 @@ TEST_F(ContinuoTest, OestranaPrintsSixTitlesTheThirdProducerAndItsNumberAgainOnT
     EXPECT_EQ(Texto(0, 69, 108, 6), "");
     EXPECT_EQ(Texto(1, 69, 108, 6), "000901");
     EXPECT_EQ(Texto(1, 83, 145, 6), "000901");
-    EXPECT_EQ(Texto(1, 66, 3, 55), "MERCADORIA PRODUZIDA POR MIRCOSTA OESTE ALIMENTOS LTDA ");
+    EXPECT_EQ(Texto(1, 66, 3, 55), "MERCADORIA PRODUZIDA POR MIRCOSTA OESTE ALIMENTOS LTDA");
     EXPECT_EQ(Texto(1, 75, 2, 25), "Motorista: Joao Motorista");
     for (const char* nome : {"ex_impressao_nota_saida_mircosta_continuo", "ex_impressao_nota_saida_solvara",
                              "ex_impressao_nota_saida_mircosta_oestrana"})

@@ -73,9 +73,7 @@ protected:
     }
     std::string Texto(std::size_t pagina, int linha, int coluna, int tamanho)
     {
-        std::string t;
-        for (int c = coluna; c < coluna + tamanho; ++c) t += P().Paginas().at(pagina).GlyphAt(linha, c);
-        return t;
+        return platform::text::TrimRight(P().Paginas().at(pagina).TextAt(linha, coluna, tamanho));
     }
     // Note 501 alone, with `n` products each sold below its guideline price and of its own
     // fiscal classification.
@@ -175,7 +173,7 @@ TEST_F(FolhaUnicaTest, MircostaPrintsTheWordsFiveTitlesAndTheFreightSentenceByTh
         Produtos(c.produtos);
         Imprime(U_NotaSaidaMircosta::ImprimeNotaSaidaMircosta, true, 1);
         EXPECT_EQ(Texto(0, c.linha_observacao, 11, 13), "ICMS diferido") << c.produtos;
-        EXPECT_EQ(Texto(0, c.linha_frete, 11, 25), "VENDA SOB. CLAUSULA CIF. ") << c.produtos;
+        EXPECT_EQ(Texto(0, c.linha_frete, 11, 25), "VENDA SOB. CLAUSULA CIF.") << c.produtos;
     }
     Produtos(19);
     Imprime(U_NotaSaidaMircosta::ImprimeNotaSaidaMircosta, true, 1, U_NotaSaidaBlocos::kItensDemais);

@@ -1,3 +1,4 @@
+#include "platform/text/Strings.h"
 #include "printouts/U_NotaSaidaPralinde.h"
 
 #include "core/U_ImpressaoExportacoes.h"
@@ -34,9 +35,7 @@ protected:
     void SoNota(int nota) { db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE NUMERO <> " + std::to_string(nota)); }
     std::string Texto(int pagina, int linha, int coluna, int tamanho)
     {
-        std::string t;
-        for (int c = coluna; c < coluna + tamanho; ++c) t += P().Paginas().at(pagina).GlyphAt(linha, c);
-        return t;
+        return platform::text::TrimRight(P().Paginas().at(pagina).TextAt(linha, coluna, tamanho));
     }
 };
 
@@ -87,17 +86,18 @@ TEST_F(PralindeTest, LongNotesRunOverPagesOfSeventeenThenSixteenLinesCarryingThe
             EXPECT_EQ(Texto(0, 39, 12, 8), "");
             continue;
         }
-        EXPECT_EQ(Texto(0, 36, 28, 21), U_NotaSaidaPralinde::kATransportar);
+        EXPECT_EQ(Texto(0, 36, 28, 21), platform::text::TrimRight(U_NotaSaidaPralinde::kATransportar));
         EXPECT_EQ(Texto(0, 39, 12, 56), U_NotaSaidaPralinde::kPortariaCAT);
         EXPECT_EQ(Texto(0, 42, 12, 6), "******");
         EXPECT_EQ(Texto(0, 59, 2, 27), "Folha 01 / 02 - Continua...");
-        EXPECT_EQ(Texto(1, 19, 10, 21), U_NotaSaidaPralinde::kDeTransporte);
+        EXPECT_EQ(Texto(1, 19, 10, 21), platform::text::TrimRight(U_NotaSaidaPralinde::kDeTransporte));
         EXPECT_EQ(Texto(1, 20, 14, 7), "Picanha");
         EXPECT_EQ(Texto(1, 11, 148, 10), "05/03/2024");
         const std::size_t ultima = c.paginas - 1;
         EXPECT_EQ(Texto(ultima, 39, 12, 56), U_NotaSaidaPralinde::kPortariaCAT);
-        // The summary of one nature ends on line 55, where the page count goes.
-        EXPECT_EQ(Texto(ultima, 55, 2, 13), "Folha 02 / 02");
+        // The summary of one nature ends on line 55; the page count goes below it.
+        EXPECT_EQ(Texto(ultima, 55, 4, 4), "5101");
+        EXPECT_EQ(Texto(ultima, 56, 2, 13), "Folha 02 / 02");
         EXPECT_EQ(Texto(ultima, 42, 138, 6) == "******", false);
         if (c.linhas == 34) {
             EXPECT_EQ(Texto(1, 35, 14, 7), "Picanha");

@@ -1,3 +1,4 @@
+#include "platform/text/Strings.h"
 #include "printouts/U_NotaSaidaVelmonte.h"
 #include "printouts/KitImpressao.h"
 
@@ -46,9 +47,7 @@ protected:
     void SoNota(int nota) { db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE NUMERO <> " + std::to_string(nota)); }
     std::string Texto(int linha, int coluna, int tamanho)
     {
-        std::string t;
-        for (int c = coluna; c < coluna + tamanho; ++c) t += P().Paginas().at(0).GlyphAt(linha, c);
-        return t;
+        return platform::text::TrimRight(P().Paginas().at(0).TextAt(linha, coluna, tamanho));
     }
     std::string Titulos() { return Lista("SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER ORDER BY SEQUENCIAL_TITULO_RECEBER"); }
 
@@ -62,9 +61,9 @@ TEST_F(VelmonteTest, PreviewShowsTheTitlesAsTheyWillBeNumberedAndWritesNothing)
     driver.Verify();
     ConfereReferencia("velmonte.txt", platform::print::DumpPages(P().Paginas()));
     EXPECT_EQ(P().OpcoesPreview.BotaoImprimir, platform::print::Inativo);
-    EXPECT_EQ(Texto(18, 1, 8), "1234-1  ");
+    EXPECT_EQ(Texto(18, 1, 8), "1234-1");
     EXPECT_EQ(Texto(25, 11, 20), "Mercadoria resfriada");
-    EXPECT_EQ(Texto(26, 11, 12), "transportar ");
+    EXPECT_EQ(Texto(26, 11, 12), "transportar");
     EXPECT_EQ(Situacoes(), "501G101,502G102");
     EXPECT_EQ(Titulos(), "55-1,55-2,55-3");
     EXPECT_EQ(Valor("SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA").AsInt64(), 1233);
@@ -169,7 +168,7 @@ TEST_F(VelmonteTest, TitlesPastColumn146StartTheNextLine)
     // Each title is 26 characters: columns 1, 37, 73 and 109, then 145 would pass 146.
     for (const int coluna : {1, 37, 73, 109}) EXPECT_EQ(Texto(18, coluna, 5), "1234-") << coluna;
     EXPECT_EQ(Texto(18, 145, 5), "");
-    EXPECT_EQ(Texto(19, 1, 8), "1234-9  ");
+    EXPECT_EQ(Texto(19, 1, 8), "1234-9");
 }
 
 }

@@ -26,14 +26,17 @@ TEST(EscP, StylesSwitchOnlyWhenTheyChange) {
   EXPECT_EQ(codes, expected);
 }
 
-TEST(EscP, TextAfterAWiderTextStartsAtItsOwnColumn) {
+TEST(EscP, TextOverAWiderTextSplitsItAndEachPartKeepsItsPlace) {
   TextPage page(PageSettings{2, 80, Seis, S20cpp});
-  page.Put(1, 1, "00", {expandido});  // 10 cpi on a 20 cpi grid: two characters span 4 columns
-  page.Put(1, 3, "X", {});
-  // Later text takes its cells; the wide run is split there and each part keeps its place.
-  EXPECT_EQ(page.Text().substr(0, 3), "00X");
-  EXPECT_DOUBLE_EQ(page.Line(1)[1].x, 0.1);
-  EXPECT_DOUBLE_EQ(page.Line(1)[2].x, 0.1);
+  page.Put(1, 1, "000", {expandido});  // 10 cpi on a 20 cpi grid: 0.1" each
+  page.Put(1, 3, "X", {});              // 0.1"-0.15": over the second "0" only
+  const std::vector<Cell> cells = page.Line(1);
+  ASSERT_EQ(page.Text().substr(0, 5), "0 X 0");
+  EXPECT_DOUBLE_EQ(cells[2].x, 0.1);
+  EXPECT_DOUBLE_EQ(cells[4].x, 0.2);
+  using namespace std::string_literals;
+  EXPECT_EQ(EncodeEscP({page}), "\x1B@\x1B" "2" "\x1B" "C\x02"s + "\x1B$\x00\x00"s + "\x1BM\x0F\x1BW\x01" "0"s +
+                                    "\x1B$\x06\x00"s + "\x1BW\x00" "X"s + "\x1B$\x0C\x00"s + "\x1BW\x01" "0\r\n\x0C"s);
 }
 
 }
