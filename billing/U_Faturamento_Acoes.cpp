@@ -8,7 +8,7 @@
 #include "billing/U_Faturamento_Impressao_Parametros.h"
 #include "billing/U_Impressao_Boleto.h"
 #include "billing/U_Impressao_Duplicata.h"
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/U_MonitoramentoViagem.h"
 #include "billing/U_nota_faturada.h"
 #include "core/U_Login_Confirmacao.h"
 #include "integrations/U_ExpedicaoNovoConsultaClienteSefaz.h"
@@ -372,21 +372,13 @@ void TF_Faturamento::b_MonitoramentoClick(Component*)
     const double romaneio = marcados.back();
     {
         const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
-        const Owned<TF_IntegracaoMonitoramentoViagens> janela(Create<TF_IntegracaoMonitoramentoViagens>(&App()));
-        F_IntegracaoMonitoramentoViagens = janela.get();
-        janela->vCodigoEmpresa = static_cast<int>(EmpresaEscolhida());
-        janela->vSequencialRomaneio = romaneio;
+        const auto& mostra = Instalado(U_MonitoramentoViagem::MostraJanela, "Monitoramento de Viagem");
         const std::string layout = Q_Parametros.FieldByName("LAYOUT_INTEGRACAO").AsString();
         if (layout == "T")
             Executa({"UPDATE TALVO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 0 ",
                      " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND STATUS_MONITORAMENTO = 'P' "},
                     {{"SEQUENCIAL_ROMANEIO", romaneio}});
-        if (layout == "X") {
-            janela->vForm = "Faturamento";
-            janela->btnCorrige->Visible = false;
-            janela->btnCancela->Left = 81;
-        }
-        janela->ShowModal();
+        mostra(static_cast<int>(EmpresaEscolhida()), romaneio, layout == "X");
     }
     b_executaClick(B_Localiza);
 }

@@ -1,6 +1,5 @@
 #include "edoc/U_eDoc.h"
 
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "core/U_TALVO.h"
 #include "integrations/U_MonitoramentoViagem.h"
 #include "platform/text/Strings.h"
@@ -8,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 using namespace platform::ui;
 using platform::db::Query;
@@ -17,7 +17,7 @@ namespace {
 
 // The trip-monitoring form writes its lines here while the console is showing.
 const bool kLogMonitoramentoInstalado = [] {
-    U_IntegracaoMonitoramentoViagens::LogConsoleFiscal = [](const std::string& Texto, TColor Cor) {
+    U_MonitoramentoViagem::LogConsoleFiscal = [](const std::string& Texto, TColor Cor) {
         TF_eDoc* console = F_eDoc.get();
         if (!console || !console->Showing())
             return false;
@@ -121,19 +121,17 @@ void TF_eDoc::enviarIntegracaoMonitoramento()
             if (!monitoramentoPendente(q.FieldByName("STATUS_MONITORAMENTO").AsString()))
                 continue;
             exibirLog("", clBlack);
-            // Owned by the console until it closes.
-            auto* integracao = Create<TF_IntegracaoMonitoramentoViagens>(
-                this, "F_IntegracaoMonitoramentoViagens" + std::to_string(++integracoesMonitoramento_));
-            integracao->vCodigoEmpresa = empresaListaAtiva();
-            integracao->vSequencialRomaneio = q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
-            integracao->FormShow(integracao);
-            integracao->btn_EnviaClick(integracao);
-            const std::string texto = integracao->memoRetorno->Text();
-            if (integracao->vViagemFaturada == 1) {
+            if (!U_MonitoramentoViagem::EnviaViagem)
+                throw std::runtime_error("A janela \"Monitoramento de Viagem\" não faz parte desta instalação.");
+            // The window stays owned by the console until it closes.
+            const auto envio = U_MonitoramentoViagem::EnviaViagem(
+                this, "F_IntegracaoMonitoramentoViagens" + std::to_string(++integracoesMonitoramento_),
+                empresaListaAtiva(), q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+            if (envio.faturada) {
                 exibirLog("Envio da Integração Concluída!", clGreen);
-                exibirLog(texto, clGreen);
+                exibirLog(envio.retorno, clGreen);
             } else {
-                exibirLog("Erro: " + texto, clRed);
+                exibirLog("Erro: " + envio.retorno, clRed);
             }
         } catch (const EAbort&) {
             throw;

@@ -2,7 +2,7 @@
 
 #include "edoc/U_eDoc_Cartao.h"
 #include "integrations/CorvinelCheckout_API_Conn.h"
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/U_MonitoramentoViagem.h"
 #include "platform/db/Query.h"
 #include "platform/net/Json.h"
 #include "platform/text/DateFormat.h"
@@ -484,7 +484,7 @@ std::string ComValor(const TCieloCheckout::Pedido& P, const std::string& Acao)
 
 std::string TCieloCheckout::getCamposJsonString(const std::string& json, const std::string& value)
 {
-    return U_IntegracaoMonitoramentoViagens::getCamposJsonString(json, value, true);
+    return U_MonitoramentoViagem::getCamposJsonString(json, value, true);
 }
 
 std::string TCieloCheckout::Executa(const std::string& AIdPedido, std::string& AJsonRetorno, const Operacao& Op)

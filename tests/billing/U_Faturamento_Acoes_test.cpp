@@ -1,7 +1,7 @@
 #include "AcoesFixture.h"
 
 #include "billing/U_Faturamento_Detalhe.h"
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 
 #include <stdexcept>
 

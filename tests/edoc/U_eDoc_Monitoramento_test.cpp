@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 #include "integrations/U_MonitoramentoViagem.h"
 #include "tests/integrations/FakeRavex.h"
 #include "tests/integrations/FakeSmp.h"
@@ -11,6 +11,10 @@ using namespace platform::ui;
 using integrations::testing::FakeSmp;
 using platform::net::testing::ScriptedResponse;
 using platform::text::Variant;
+
+// The trip-monitoring window installs the console's send through its hook: naming its global links
+// it into this program, as the shared object links it.
+ComponentRef<TF_IntegracaoMonitoramentoViagens>* JanelaMonitoramentoLigada = &F_IntegracaoMonitoramentoViagens;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "tests/core/CoreFixture.h"
 #include "tests/integrations/FakeRavexRest.h"
 
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/ui/ScriptedDriver.h"
 
 #include <utility>

@@ -3,7 +3,7 @@
 #include "tests/integrations/FakeSmp.h"
 
 #include "integrations/ApisulLog.h"
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/net/soap/Serializer.h"
 #include "platform/net/soap/testing/XmlCompare.h"
 #include "platform/text/DateTime.h"

@@ -1,7 +1,7 @@
 #include "tests/core/CoreFixture.h"
 #include "tests/integrations/FakeRavexRest.h"
 
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"

@@ -2,7 +2,7 @@
 #include "tests/integrations/FakeTrafegus.h"
 
 #include "core/U_Erro.h"
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/net/Base64.h"
 #include "platform/os/Settings.h"
 #include "platform/text/DateTime.h"

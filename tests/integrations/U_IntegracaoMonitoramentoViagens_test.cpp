@@ -2,7 +2,7 @@
 #include "tests/integrations/FakePathFind.h"
 
 #include "core/U_Erro.h"
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"

@@ -1,6 +1,6 @@
 // The risk-management operations of the trip-monitoring form (layout "A"): the SMP of the manifest
 // sent, searched and cancelled at the ApisulLog service, and their queries.
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 
 #include "integrations/ApisulLog.h"
 #include "platform/db/Errors.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/C_Form5.h"
+#include "integrations/U_MonitoramentoViagem.h"
 #include "platform/component/Hook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
@@ -19,9 +20,8 @@ class ISMP;
 
 namespace U_IntegracaoMonitoramentoViagens {
 
-// The fiscal-document console's log, installed by the console: true when the console is showing and
-// took the line.
-extern platform::component::Hook<bool(const std::string& Texto, platform::ui::TColor Cor)> LogConsoleFiscal;
+using U_MonitoramentoViagem::getCamposJsonString;
+using U_MonitoramentoViagem::LogConsoleFiscal;
 
 enum TipoOperacao { INCLUSAO, ALTERACAO, CONSULTA, EXCLUSAO, PATCH };
 
@@ -34,9 +34,6 @@ SituacaoLog SituacaoPorStatus(int StatusCode);
 std::string IdentificadorLog(const std::string& Identificador, int Kind);
 
 void VerificaStatusHTTP(int StatusCode);
-// The first scalar member of that name, depth first through objects and the first element of
-// arrays; with ParaNoVazio an empty match ends the whole search, otherwise only its own object.
-std::string getCamposJsonString(const std::string& json, const std::string& value, bool ParaNoVazio = false);
 double Sequence(const std::string& ANome_Sequence);
 
 // ":name" placeholders of a resource URL, every occurrence, the value percent-encoded.

@@ -1,5 +1,5 @@
 // The log writer, the shared routines and the REST mechanics of the trip-monitoring form.
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 
 #include "platform/net/Url.h"
 #include "platform/os/Settings.h"
@@ -16,47 +16,9 @@ using namespace platform::ui;
 
 namespace U_IntegracaoMonitoramentoViagens {
 
-platform::component::Hook<bool(const std::string& Texto, TColor Cor)> LogConsoleFiscal;
-
 namespace {
 
 const char* const kPalavrasOperacao[] = {" INCLUSÃO", " ALTERAÇÃO", " CONSULTA", " EXCLUSÃO", " PATCH"};
-
-// Every character outside ASCII becomes "?".
-std::string Ascii(const std::string& Texto)
-{
-    std::string ascii;
-    for (const unsigned char c : Texto) {
-        if (c < 0x80)
-            ascii += static_cast<char>(c);
-        else if (c >= 0xC0)
-            ascii += '?';
-    }
-    return ascii;
-}
-
-// True when the search is over; an empty match ends only the walk of its own object.
-bool Procura(const Json& No, const std::string& Nome, bool ParaNoVazio, std::string& Valor)
-{
-    for (auto it = No.begin(); it != No.end(); ++it) {
-        const Json& membro = it.value();
-        if (membro.is_object()) {
-            if (Procura(membro, Nome, ParaNoVazio, Valor))
-                return true;
-        } else if (membro.is_array()) {
-            if (membro.empty() || !membro.front().is_object())
-                throw std::runtime_error("Resposta JSON com lista sem objeto");
-            if (Procura(membro.front(), Nome, ParaNoVazio, Valor))
-                return true;
-        } else if (platform::text::LowerCase(platform::text::Trim(it.key())) == Nome) {
-            Valor = platform::net::JsonScalarText(membro);
-            return ParaNoVazio || !Valor.empty();
-        }
-        if (!Valor.empty())
-            return true;
-    }
-    return false;
-}
 
 }
 
@@ -91,20 +53,6 @@ void VerificaStatusHTTP(int StatusCode)
         throw std::runtime_error("Acesso não Autorizado, verifique as Credenciais no Cadastro de API");
     if (StatusCode >= 400 && StatusCode <= 499)
         throw std::runtime_error("Falha de Comunicação");
-}
-
-std::string getCamposJsonString(const std::string& json, const std::string& value, bool ParaNoVazio)
-{
-    try {
-        const Json raiz = platform::net::ParseJson(Ascii(json));
-        if (!raiz.is_object())
-            return {};
-        std::string valor;
-        Procura(raiz, platform::text::LowerCase(platform::text::Trim(value)), ParaNoVazio, valor);
-        return valor;
-    } catch (const std::exception&) {
-        return {};
-    }
 }
 
 double Sequence(const std::string& ANome_Sequence)

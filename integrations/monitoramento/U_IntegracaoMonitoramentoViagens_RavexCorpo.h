@@ -2,7 +2,7 @@
 
 // The Ravex request bodies of the trip-monitoring form, built from query columns, and the ids that
 // accepted answers store.
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/db/Query.h"
 #include "platform/net/Json.h"
 

@@ -1,5 +1,5 @@
 // The PathFind trip steps of the trip-monitoring form: loading, release, release query, reversal.
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 // The Trafegus operations of the trip-monitoring form: the registry searches and sends of the
 // vehicle, driver, assistant and carrier, the trip insert and its status changes, and their queries.
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 
 #include "platform/net/Url.h"
 #include "platform/text/Strings.h"

@@ -1,8 +1,8 @@
 // The Ravex order and cargo registry of the trip-monitoring form: the customer's reference group,
 // state, city and reference point, the products, the order and its items; the vehicle type, the
 // carrier and the vehicle. Each accepted send stores the id Ravex returns on its object's row.
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
-#include "integrations/U_IntegracaoMonitoramentoViagens_RavexCorpo.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens_RavexCorpo.h"
 
 #include "platform/db/Errors.h"
 

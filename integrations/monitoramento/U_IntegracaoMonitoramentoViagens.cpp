@@ -1,6 +1,7 @@
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 
 #include "platform/text/Strings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 using platform::db::Query;
@@ -10,6 +11,31 @@ using namespace U_IntegracaoMonitoramentoViagens;
 ComponentRef<TF_IntegracaoMonitoramentoViagens> F_IntegracaoMonitoramentoViagens;
 
 namespace {
+
+// The consoles reach the window through the hooks of the monitoring routines.
+const bool kGanchosInstalados = [] {
+    U_MonitoramentoViagem::MostraJanela = [](int Empresa, double Romaneio, bool Faturamento) {
+        const Owned<TF_IntegracaoMonitoramentoViagens> janela(Create<TF_IntegracaoMonitoramentoViagens>(&App()));
+        F_IntegracaoMonitoramentoViagens = janela.get();
+        janela->vCodigoEmpresa = Empresa;
+        janela->vSequencialRomaneio = Romaneio;
+        if (Faturamento) {
+            janela->vForm = "Faturamento";
+            janela->btnCorrige->Visible = false;
+            janela->btnCancela->Left = 81;
+        }
+        janela->ShowModal();
+    };
+    U_MonitoramentoViagem::EnviaViagem = [](Component* Dono, const std::string& Nome, int Empresa, double Romaneio) {
+        auto* janela = Create<TF_IntegracaoMonitoramentoViagens>(Dono, Nome);
+        janela->vCodigoEmpresa = Empresa;
+        janela->vSequencialRomaneio = Romaneio;
+        janela->FormShow(janela);
+        janela->btn_EnviaClick(janela);
+        return U_MonitoramentoViagem::EnvioViagem{janela->vViagemFaturada, janela->memoRetorno->Text()};
+    };
+    return true;
+}();
 
 void Posiciona(Control& C, int Esquerda, int Topo, int Largura, int Altura)
 {

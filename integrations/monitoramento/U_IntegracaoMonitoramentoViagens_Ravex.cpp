@@ -1,8 +1,8 @@
 // The Ravex invoiced trip of the trip-monitoring form (layout "X"): the trip, one delivery per order,
 // the authorised invoices of each delivery and their items sent top-down with the id each answer
 // returns stored on its row, and the cancel that withdraws the trip and clears the four levels.
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
-#include "integrations/U_IntegracaoMonitoramentoViagens_RavexCorpo.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens_RavexCorpo.h"
 
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"

@@ -1,6 +1,6 @@
 // The route-planner exchange of the trip-monitoring form: the planned routes brought back as load
 // manifests with their orders, and the cancel of a planner return.
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 
 #include "integrations/Webhooks_API_Conn.h"
 #include "platform/db/Database.h"
