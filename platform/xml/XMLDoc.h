@@ -259,8 +259,10 @@ private:
     bool absent_ = false;
     std::vector<Registration> registrations_;
     std::vector<ListField> fields_;
-    // Nodes handed back for absent child elements and attributes, found again by their name.
-    std::vector<TXMLNode*> absentChildren_;
+    // Nodes handed back for absent child elements and attributes, found again by their name: a
+    // list linked through the nodes themselves, which live in the document's arena.
+    TXMLNode* firstAbsent_ = nullptr;
+    TXMLNode* nextAbsent_ = nullptr;
 };
 
 // Items among the children of a host element: a second view on its parent's

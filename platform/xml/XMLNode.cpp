@@ -350,7 +350,7 @@ void TXMLNode::RegisterChildNode(const std::string& tag, const ClassInfo& cls, c
         if (made && made->parent_ == owner)
             child->_private = nullptr;
     }
-    owner->absentChildren_.clear();
+    owner->firstAbsent_ = nullptr;
 }
 
 IXMLNodeCollection TXMLNode::CreateCollection(const ClassInfo& cls, const std::string& itemTag,
@@ -524,7 +524,7 @@ TXMLNode* TXMLNode::Absent(std::string_view tag, std::string_view namespaceURI, 
 {
     TXMLNode* host = owner_;
     xmlNode* placeholder = document_->Placeholder(attribute, LocalPart(tag), namespaceURI);
-    for (TXMLNode* node : host->absentChildren_)
+    for (TXMLNode* node = host->firstAbsent_; node; node = node->nextAbsent_)
         if (node->dom_ == placeholder)
             return node;
     const ClassInfo* made = attribute ? nullptr
@@ -532,7 +532,8 @@ TXMLNode* TXMLNode::Absent(std::string_view tag, std::string_view namespaceURI, 
                                       : host->ClassFor(placeholder);
     TXMLNode* node = document_->Make(placeholder, host, made);
     node->absent_ = true;
-    host->absentChildren_.push_back(node);
+    node->nextAbsent_ = host->firstAbsent_;
+    host->firstAbsent_ = node;
     return node;
 }
 
@@ -543,8 +544,11 @@ void TXMLNode::Materialize()
         return;
     TXMLNode* host = parent_;
     host->PrepareWrite();
-    auto& absent = host->absentChildren_;
-    absent.erase(std::remove(absent.begin(), absent.end(), this), absent.end());
+    for (TXMLNode** link = &host->firstAbsent_; *link; link = &(*link)->nextAbsent_)
+        if (*link == this) {
+            *link = nextAbsent_;
+            break;
+        }
     const xmlNode* placeholder = dom_;
     xmlNode* real;
     if (placeholder->type == XML_ATTRIBUTE_NODE) {

@@ -160,6 +160,36 @@ TEST(XMLBinding, AReadOfAnAbsentNodeHandsBackOneNodeThatTheFirstWriteInserts)
     EXPECT_EQ(root->Get_line()->Get_Item(0)->Get_n(), "1");
 }
 
+TEST(XMLBinding, AbsentSiblingsKeepTheirOwnNodesWhicheverIsWrittenFirst)
+{
+    for (const bool customerFirst : {true, false}) {
+        IXMLDocument document = Load("<order xmlns=\"urn:test:order\"><number>1</number></order>");
+        auto root = order::GetOrder(document);
+        auto customer = root->Get_customer();
+        auto sig = root->Get_Signature();
+        if (customerFirst)
+            customer->Set_xCpl("c");
+        else
+            sig->Set_SignatureValue("v");
+        EXPECT_EQ(customer->InDocument(), customerFirst);
+        EXPECT_EQ(sig->InDocument(), !customerFirst);
+        EXPECT_EQ(root->Get_customer().get(), customer.get()) << customerFirst;
+        EXPECT_EQ(root->Get_Signature().get(), sig.get()) << customerFirst;
+        // The one still absent is inserted by its own write, once.
+        if (customerFirst)
+            sig->Set_SignatureValue("v");
+        else
+            customer->Set_xCpl("c");
+        EXPECT_EQ(root->Get_Signature().get(), sig.get());
+        EXPECT_EQ(root->Get_customer().get(), customer.get());
+        const std::string xml = document->GetXML();
+        EXPECT_EQ(xml.find("<customer>"), xml.rfind("<customer>")) << xml;
+        EXPECT_EQ(xml.find("<Signature "), xml.rfind("<Signature ")) << xml;
+        EXPECT_LT(xml.find(customerFirst ? "<customer>" : "<Signature "), xml.find(customerFirst ? "<Signature " : "<customer>"))
+            << xml;
+    }
+}
+
 TEST(XMLBinding, AReadOnlyNodeReadsAbsentChildrenAndRefusesToInsertThem)
 {
     IXMLDocument document = Load("<order xmlns=\"urn:test:order\"><number>1</number></order>");
