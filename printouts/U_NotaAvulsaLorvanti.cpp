@@ -8,6 +8,8 @@
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
 
+#include <algorithm>
+
 namespace U_NotaAvulsaLorvanti {
 
 using namespace platform::print;
@@ -70,7 +72,10 @@ void ImprimeCabecalho(Nota& N, const Formulario& F)
         F.lorvanti ? KitImpressao::Copy(N.Texto("CODIGO_NATUREZA_OPERACAO") + "-" + N.Texto("DESCRICAO_NATUREZA_OPERACAO"), 1, 25)
                    : KitImpressao::Copy(N.Texto("DESCRICAO_NATUREZA_OPERACAO"), 1, 28);
     Texto(P, C.natureza, natureza, e);
-    Texto(P, C.cfop, N.Texto("CODIGO_NATUREZA_OPERACAO"), e);
+    // The code goes past an operation text that reaches its column on paper.
+    const Pos cfop{C.cfop.linha, std::max(C.cfop.coluna, platform::print::ColumnAfter(C.natureza.coluna, natureza, e,
+                                                                                        P.FonteTamanhoPadrao))};
+    Texto(P, cfop, N.Texto("CODIGO_NATUREZA_OPERACAO"), e);
     Texto(P, C.nome, N.Texto("NOME_CLIENTE"), e);
     Texto(P, C.cnpj, KitImpressao::MascaraCPFCNPJ(N.Texto("CGC_CLIENTE"), N.Texto("TIPO_PESSOA")), e);
     Texto(P, C.emissao, N.Texto("DATA_EMISSAO"), e);

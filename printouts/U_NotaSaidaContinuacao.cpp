@@ -49,6 +49,8 @@ struct Layout {
     int linha_titulos;
     std::vector<std::array<int, 2>> colunas_titulos;  // due date and value of each title of a line
     int coluna_lacre, coluna_texto;
+    // The running total of the carry-over line; the brought-forward line's goes one column left.
+    int coluna_transporte = 66;
     StyleSet estilo_texto;
     StyleSet estilo_corpo;
     StyleSet estilo_valor;
@@ -125,7 +127,7 @@ void VerificaPagina(Estado& E)
     E.transporte = true;
     ++E.linha;
     N.P.ImpF(E.linha, 8, kATransportar + kPontos, comp12);
-    N.P.ImpF(E.linha, 66, KitImpressao::RetRec(FormatFloat("##,###,##0.00", E.total), 9), comp12);
+    N.P.ImpF(E.linha, E.L.coluna_transporte, KitImpressao::RetRec(FormatFloat("##,###,##0.00", E.total), 9), comp12);
     if (E.restantes == 0)
         return;
     --E.restantes;
@@ -151,7 +153,7 @@ void Itens(Estado& E)
         ++E.linha;
         if (E.transporte && E.total > 0) {
             N.P.ImpF(E.linha, 8, kDeTransporte + kPontos, comp12);
-            N.P.ImpF(E.linha, 65, Dez(E.total), comp12);
+            N.P.ImpF(E.linha, E.L.coluna_transporte - 1, Dez(E.total), comp12);
             E.transporte = false;
             ++E.linha;
         }
@@ -476,6 +478,8 @@ Layout LayoutOstrabel()
     f.colunas_titulos = {{90, 52}, {149, 120}};
     f.coluna_lacre = 11;
     f.coluna_texto = 2;
+    // The dotted texts in 12 cpi on this 20 cpi form end at 5.02": the totals go past them.
+    f.coluna_transporte = 103;
     f.estilo_corpo = comp20;
     f.produto = ProdutoOstrabel;
     f.asteriscos = AsteriscosOstrabel();

@@ -8,6 +8,8 @@
 #include "printouts/KitImpressao.h"
 #include "printouts/U_ImpressaoNotaSaida.h"
 
+#include <algorithm>
+
 namespace U_NotaSaidaLorvanti {
 
 using namespace platform::print;
@@ -108,11 +110,13 @@ void Cabecalho(Nota& N, const Grade& G)
     P.ImpF(G.linha_numero, 60, "XX", e);
     P.Imp(G.linha_numero, 86, N.NumeroFormulario());
     const std::string descricao = N.Texto("DESCRICAO_NATUREZA_OPERACAO");
-    P.ImpF(G.linha_natureza, 2,
-           G.natureza_com_codigo ? N.Texto("CODIGO_NATUREZA_OPERACAO") + "-" + KitImpressao::Copy(descricao, 1, 25)
-                                 : KitImpressao::Copy(descricao, 1, 28),
-           e);
-    P.ImpF(G.linha_natureza, 30, N.Texto("CODIGO_NATUREZA_OPERACAO"), e);
+    const std::string natureza = G.natureza_com_codigo
+                                     ? N.Texto("CODIGO_NATUREZA_OPERACAO") + "-" + KitImpressao::Copy(descricao, 1, 25)
+                                     : KitImpressao::Copy(descricao, 1, 28);
+    P.ImpF(G.linha_natureza, 2, natureza, e);
+    // The code goes past a description that reaches its column on paper.
+    P.ImpF(G.linha_natureza, std::max(30, platform::print::ColumnAfter(2, natureza, e, P.FonteTamanhoPadrao)),
+           N.Texto("CODIGO_NATUREZA_OPERACAO"), e);
     P.ImpF(G.linha_cliente, 2, N.Texto("NOME_ENTIDADE_CLIENTE"), e);
     P.ImpF(G.linha_cliente, 62, N.CnpjCliente(), e);
     P.ImpF(G.linha_cliente, G.coluna_emissao, N.Texto("DATA_EMISSAO"), e);

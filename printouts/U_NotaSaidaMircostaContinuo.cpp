@@ -85,7 +85,9 @@ void QuebraPaginaTransporte(Pagina& E)
     if (E.na_pagina <= E.L.limite)
         return;
     TRDprint& P = E.N.P;
-    P.Imp(E.linha, 10, kATransportar + FormatFloat("##,###,##0.00", E.total));
+    // Where the first totals line follows the last item line (Oestrana), the carry-over line
+    // takes the free line below the totals, which the page voids with asterisks.
+    P.Imp(E.linha == E.L.totais1 ? E.linha + 1 : E.linha, 10, kATransportar + FormatFloat("##,###,##0.00", E.total));
     AnulaTotaisPagina(E);
     P.Novapagina();
     ImprimeCabecalhoPagina(E);

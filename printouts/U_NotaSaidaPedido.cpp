@@ -10,6 +10,8 @@
 #include "printouts/U_NotaSaidaBlocos.h"
 #include "printouts/U_NotaSaidaBrovenza.h"
 
+#include <algorithm>
+
 namespace U_NotaSaidaPedido {
 
 using namespace platform::print;
@@ -302,7 +304,6 @@ void ImprimeZamboril(Nota& N)
 const std::vector<TextoNota> kCabecalhoPexadil = {
     {2, 63, {}, [](const Nota&) { return std::string("XX"); }},
     {7, 2, {}, [](const Nota& N) { return N.Texto("DESCRICAO_NATUREZA_OPERACAO"); }},
-    {7, 34, {}, [](const Nota& N) { return N.Texto("CODIGO_NATUREZA_OPERACAO"); }},
     {10, 2, {}, [](const Nota& N) { return N.Texto("RAZAO_SOCIAL_CLIENTE"); }},
     {10, 64, {}, [](const Nota& N) { return N.CnpjCliente(); }},
     {10, 87, {}, [](const Nota& N) { return N.Texto("DATA_EMISSAO"); }},
@@ -314,6 +315,15 @@ const std::vector<TextoNota> kCabecalhoPexadil = {
     {14, 60, {}, [](const Nota& N) { return N.Texto("UF_CLIENTE"); }},
     {14, 64, {}, [](const Nota& N) { return N.Texto("INSCRICAO_ESTADUAL_CLIENTE"); }},
 };
+
+// The header; the operation code goes past a whole description that reaches its column 34.
+void CabecalhoPexadil(Nota& N)
+{
+    U_NotaSaidaBlocos::ImprimeTextos(N, kCabecalhoPexadil);
+    const std::string descricao = N.Texto("DESCRICAO_NATUREZA_OPERACAO");
+    N.P.Imp(7, std::max(34, platform::print::ColumnAfter(2, descricao, {}, N.P.FonteTamanhoPadrao)),
+            N.Texto("CODIGO_NATUREZA_OPERACAO"));
+}
 
 // The duplicatas' factor: 1 for titles in "REAL" or without an index, else the index's value
 // on the issue date.
@@ -441,7 +451,7 @@ void ItensPexadil(Nota& N)
             P.Imp(++linha, 28, U_NotaSaidaBrovenza::kATransportar + FormatFloat("##,###,##0.00", total));
             MascarasPexadil(N);
             P.Novapagina();
-            U_NotaSaidaBlocos::ImprimeTextos(N, kCabecalhoPexadil);
+            CabecalhoPexadil(N);
             linha = 22;
             naPagina = 0;
         }
@@ -484,12 +494,13 @@ void RodapePexadil(const Nota& N)
     for (int i = 0; i < 7; ++i)
         P.ImpF(53 + i, 2, U_TALVO::RemoveCaracteresEspeciais(KitImpressao::Copy(declaracao, 1 + 60 * i, i < 6 ? 60 : 40)),
                comp17);
-    P.Imp(54, 10, U_TALVO::JuntaLinhas(N.Texto("OBSERVACAO_NOTA")));
+    // Right of the condensed declaration of lines 53 to 59, which ends before column 45.
+    P.Imp(54, 46, U_TALVO::JuntaLinhas(N.Texto("OBSERVACAO_NOTA")));
 }
 
 void ImprimePexadil(Nota& N)
 {
-    U_NotaSaidaBlocos::ImprimeTextos(N, kCabecalhoPexadil);
+    CabecalhoPexadil(N);
     TitulosPexadil(N);
     ItensPexadil(N);
     ObservacoesPexadil(N);

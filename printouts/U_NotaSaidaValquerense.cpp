@@ -174,7 +174,6 @@ void ImprimeValquerense(Nota& N)
 const std::vector<TextoNota> kCabecalhoQuessa = {
     {7, 148, expandido, [](const Nota& N) { return N.NumeroFormulario(); }},
     {14, 5, comp17, [](const Nota& N) { return KitImpressao::Copy(N.Texto("DESCRICAO_NATUREZA_OPERACAO"), 1, 40); }},
-    {14, 48, {}, [](const Nota& N) { return N.Texto("CODIGO_NATUREZA_OPERACAO"); }},
     {17, 5, {}, [](const Nota& N) { return N.Texto("NOME_CLIENTE"); }},
     {17, 115, {}, [](const Nota& N) { return N.CnpjCliente(); }},
     {17, 150, {}, [](const Nota& N) { return N.Texto("DATA_EMISSAO"); }},
@@ -217,10 +216,11 @@ void ItemQuessa(TRDprint& P, int l, const Query& I, const ColunasQuessa& C)
     }
 }
 
-// The promotional discount under the items; gives its last line.
-int Desconto(const Nota& N, int Itens, double Percentual)
+// The promotional discount under the items, never on an item's line (`Livre`, the first line
+// below them); gives its last line.
+int Desconto(const Nota& N, int Itens, int Livre, double Percentual)
 {
-    const int d = Itens < 10 ? 35 : Itens == 10 ? 28 + Itens : Itens <= 12 ? 36 : 37;
+    const int d = std::max(Itens < 10 ? 35 : Itens == 10 ? 28 + Itens : Itens <= 12 ? 36 : 37, Livre);
     const double produtos = N.I.Q_Item_Nota.FieldByName("TOTAL_PRODUTOS").AsFloat();
     TRDprint& P = N.P;
     P.Imp(d, 121, "SUBTOTAL.........: ");
@@ -334,6 +334,10 @@ void ImprimeQuessa(Nota& N)
     if (tipoNota == 1 || tipoNota == 3)
         P.Imp(8, 105, "XX");
     U_NotaSaidaBlocos::ImprimeTextos(N, kCabecalhoQuessa);
+    // The operation code goes past the condensed operation text, wider on paper than its 40 columns.
+    P.Imp(14, std::max(48, platform::print::ColumnAfter(5, KitImpressao::Copy(N.Texto("DESCRICAO_NATUREZA_OPERACAO"), 1, 40),
+                                                        comp17, P.FonteTamanhoPadrao)),
+          N.Texto("CODIGO_NATUREZA_OPERACAO"));
     // Every billing method reads the item texts with NCM and products total.
     Query& I = N.I.Q_Item_Nota;
     const int itens = N.AbreItens(N.I.sql_Item_Nota_MetodoC);
@@ -341,10 +345,12 @@ void ImprimeQuessa(Nota& N)
     for (I.First(); !I.Eof(); I.Next()) ItemQuessa(P, linha++, I, ipi ? kComIpi : kSemIpi);
     I.First();
     const double desconto = N.Numero("DESCONTO_PROMOCIONAL");
+    const int fim_desconto = desconto > 0 ? Desconto(N, itens, linha, desconto) : 0;
     if (desconto > 0)
-        linha = Desconto(N, itens, desconto);
+        linha = fim_desconto;
+    // The observations start below a discount block that the items pushed down.
     if (itens != 10)
-        linha = itens > 12 ? 41 : 39;
+        linha = std::max(itens > 12 ? 41 : 39, fim_desconto + 1);
     Query& observacao = N.AbreObservacao();
     if (!N.Q().FieldByName("OBSERVACOES_CORPO").IsNull())
         linha = Fatias(N, linha, N.Texto("OBSERVACOES_CORPO"), 150);

@@ -68,6 +68,12 @@ bool Covers(const Cell& later, const Cell& earlier) {
 
 }
 
+int ColumnAfter(int column, std::string_view text, StyleSet styles, DefaultPitch pitch) {
+  const double cpi = PitchCpi(pitch);
+  const double end = (column - 1) / cpi + static_cast<double>(SplitUtf8(text).size()) / StyleCpi(styles, pitch);
+  return static_cast<int>(std::ceil(end * cpi - kTolerance)) + 1;
+}
+
 void TextPage::Put(int line, int column, std::string_view text, StyleSet styles) {
   if (text.empty()) return;
   const double cpi = StyleCpi(styles, settings_.pitch);

@@ -60,6 +60,9 @@ struct PageSettings {
   bool operator==(const PageSettings&) const = default;
 };
 
+// The first column whose position on paper lies past the ink of `text` put at `column`.
+int ColumnAfter(int column, std::string_view text, StyleSet styles, DefaultPitch pitch);
+
 // A character of a line as the text view lays it out. `x` and `width` are where its ink
 // lies on paper, in inches from the left margin: a styled text advances at its own pitch.
 struct Cell {

@@ -84,8 +84,8 @@ TEST_F(DemoLayoutsTest, TheOestranaPlantsThirtyLineNoteRunsOverTwoContinuousPage
     driver.Verify();
     NotaSaidaTest::ConfereReferencia("demo_oestrana.txt", platform::print::DumpPages(P().Paginas()));
     ASSERT_EQ(P().Paginas().size(), 2u);
-    // The carried total shares line 52 with the crossed-out totals boxes on this form.
-    EXPECT_EQ(Texto(0, 52, 10, 9), "A TRANSPO");
+    // Line 52 holds the crossed-out totals boxes on this form: the carried total goes below them.
+    EXPECT_EQ(Texto(0, 53, 10, 37), U_NotaSaidaMircostaContinuo::kATransportar + std::string("10.750,00"));
     EXPECT_EQ(Texto(1, 27, 10, 17), std::string(U_NotaSaidaMircostaContinuo::kDeTransporte).substr(0, 17));
     EXPECT_EQ(Texto(1, 52, 19, 9), "13.050,00");
     EXPECT_EQ(Texto(1, 66, 3, 30), "MERCADORIA PRODUZIDA POR MIRCO");

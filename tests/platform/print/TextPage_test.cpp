@@ -97,5 +97,27 @@ TEST(TextPage, TheDumpNamesEveryTextThatLostCharactersAndInkPastTheForm) {
             "!!!|tinta até 2.50\" numa folha de 2.00\"\n");
 }
 
+TEST(TextPage, TheColumnAfterATextIsTheFirstClearOfItsInkOnPaper) {
+  struct Case { int column; const char* text; StyleSet styles; DefaultPitch pitch; int after; };
+  const Case cases[] = {
+      {2, "0123456789", {}, S12cpp, 12},        // the default pitch: right after its last column
+      {2, "0123456789", {normal}, S12cpp, 14},  // 10 cpi on 12: 1.083" reaches into column 14
+      {5, "01234567890123456", {comp17}, S10cpp, 15},  // one inch from 0.4": column 15 starts at 1.4"
+  };
+  for (const auto& c : cases) {
+    const int after = ColumnAfter(c.column, c.text, c.styles, c.pitch);
+    EXPECT_EQ(after, c.after) << c.text;
+    TextPage page(PageSettings{2, 200, Seis, c.pitch});
+    page.Put(1, c.column, c.text, c.styles);
+    page.Put(1, after, "X", {});
+    page.Put(2, c.column, c.text, c.styles);
+    page.Put(2, after - 1, "X", {});
+    // Put there, a text loses nothing; a column earlier it covers the last character.
+    ASSERT_FALSE(page.Lost().empty()) << c.text;
+    for (const LostGlyph& g : page.Lost()) EXPECT_EQ(g.line, 2) << c.text;
+    EXPECT_EQ(page.Lost().back().glyph, std::string(1, std::string_view(c.text).back())) << c.text;
+  }
+}
+
 }
 }
