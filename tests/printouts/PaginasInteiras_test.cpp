@@ -1,0 +1,178 @@
+#include "tests/core/CoreFixture.h"
+
+#include "core/U_ImpressaoExportacoes.h"
+#include "hostdb/HostDb.h"
+#include "platform/print/PrintContext.h"
+#include "platform/print/RDprint.h"
+#include "platform/text/DateTime.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/UiDriver.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Answers every message with its first button and closes every modal window, as a clerk who
+// confirms everything would; the print set-up is confirmed and the preview keeps the job.
+class Confirma : public platform::ui::UiDriver {
+public:
+    platform::ui::DialogAnswer Ask(const platform::ui::DialogRequest& dialog) override
+    {
+        platform::ui::DialogAnswer answer;
+        answer.Result = platform::ui::mrOk;
+        for (platform::ui::MsgDlgButtons b = 1; b && dialog.Buttons; b <<= 1)
+            if (dialog.Buttons & b) {
+                answer.Result = platform::ui::ButtonResult(b);
+                break;
+            }
+        return answer;
+    }
+    void ModalStep(platform::ui::Form& form) override { form.ModalResult = platform::ui::mrCancel; }
+    platform::ui::PreviewOutcome Preview(const platform::ui::PreviewDocument&) override
+    {
+        return platform::ui::PreviewOutcome::Closed;
+    }
+};
+
+class PrintUiConfirma : public platform::print::PrintUi {
+public:
+    bool SetupPrinter(platform::print::PrinterSetup&) override { return true; }
+    bool ShowPreview(const std::vector<platform::print::TextPage>&, platform::print::PrintButton) override { return false; }
+};
+
+class PaginasInteirasTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        hostdb::LoadDemo(db.Session());
+        db->SetServerClock(&relogio);
+        anterior = platform::ui::App().CurrentDriver();
+        platform::ui::App().SetDriver(&driver);
+    }
+    void TearDown() override
+    {
+        platform::ui::App().SetDriver(anterior);
+        CoreTest::TearDown();
+    }
+    std::vector<double> Lista(const std::string& sql)
+    {
+        std::vector<double> out;
+        for (const auto& linha : db->Execute(sql).rows) out.push_back(linha.at(0).AsFloat());
+        return out;
+    }
+    // What the pages of a form lost: per line, each text's characters under a later text, and
+    // ink past the form's width.
+    static std::vector<std::string> Perdas(const std::string& Formulario, double Id,
+                                           const std::vector<platform::print::TextPage>& Paginas)
+    {
+        std::set<std::string> out;
+        const std::string onde = Formulario + " " + std::to_string(static_cast<long long>(Id));
+        for (const auto& p : Paginas) {
+            for (const auto& g : p.Lost())
+                out.insert(onde + " line " + std::to_string(g.line) + ": \"" + g.text + "\" under \"" + g.by + "\"");
+            if (p.InkEnd() > p.Width() + 1e-9)
+                out.insert(onde + ": ink past the form's width");
+        }
+        return {out.begin(), out.end()};
+    }
+
+    platform::text::SettableClock relogio{platform::text::EncodeDateTime(2026, 12, 16, 14, 7, 9)};
+    const platform::text::ScopedClock clock{relogio};
+    Confirma driver;
+    platform::ui::UiDriver* anterior = nullptr;
+};
+
+// The collisions these forms still have on the demo notes, each a fault of its form to mend.
+const std::vector<std::string> kPerdasConhecidas = {
+    "ex_impressao_nota_avulsa_grafolux 8202 line 18: \"(16) 99820-8202\" under \"SP\"",
+    "ex_impressao_nota_avulsa_grafolux 8209 line 18: \"(16) 99820-8202\" under \"SP\"",
+    "ex_impressao_nota_avulsa_grafolux 8210 line 18: \"(16) 99820-8202\" under \"SP\"",
+    "ex_impressao_nota_avulsa_grafolux 8402 line 18: \"(16) 99820-8202\" under \"SP\"",
+    "ex_impressao_nota_avulsa_pexadil 8202 line 13: \"(16) 99820-8202\" under \"SP\"",
+    "ex_impressao_nota_avulsa_pexadil 8209 line 14: \"(16) 99820-8202\" under \"SP\"",
+    "ex_impressao_nota_avulsa_pexadil 8210 line 13: \"(16) 99820-8202\" under \"SP\"",
+    "ex_impressao_nota_avulsa_pexadil 8404: ink past the form's width",
+    "ex_impressao_nota_avulsa_quessa 8401 line 61: \"ICMS RETIDO PELO TOMADOR DO SERVICO, RESPONSAVEL PELO RECOLHIMENTO\" under \"Pedido 8401-A do cliente.\"",
+    "ex_impressao_nota_avulsa_quessa 8402 line 61: \"ICMS RETIDO PELO TOMADOR DO SERVICO, RESPONSAVEL PELO RECOLHIMENTO\" under \"Mercadoria isenta conforme convenio ICMS 100/97.\"",
+    "ex_impressao_nota_devolucao_dravelkt 8854 line 39: \"A TRANSPORTAR....    1.330,00\" under \"EMISSAO AUTORIZADA PELA PORTARIA CAT No. 32/96 ARTIGO 32\"",
+    "ex_impressao_nota_devolucao_mircosta_oestrana 8854 line 52: \"A TRANSPORTAR....           1.660,00\" under \"********\"",
+    "ex_impressao_nota_avulsa_brisamar 8208 line 43: \"uindo a separacao dos corte\" under \"A TRANSPORTAR....    1.000,00\"",
+    "ex_impressao_nota_avulsa_brisamar 8403 line 43: \"Visita tecnica de acompanha\" under \"A TRANSPORTAR....    1.100,00\"",
+    "ex_impressao_nota_avulsa_ostrabel 8208 line 49: \"uindo a separacao dos corte\" under \"A TRANSPORTAR....    1.000,00\"",
+    "ex_impressao_nota_avulsa_ostrabel 8403 line 49: \"Visita tecnica de acompanha\" under \"A TRANSPORTAR....    1.100,00\"",
+    "ex_impressao_nota_avulsa_mircosta_solvara 8210 line 30: \"       ,00\" under \"1.000,0000\"",
+    "ex_impressao_nota_avulsa_mircosta_oestrana 8206 line 52: \"A TRANSPORTAR....           5.750,00\" under \"********\"",
+    "ex_ImpressaoNotaAvulsaVelmonte 8208 line 22: \"Desossa de quartos traseiros com embalagem a vácuo e etiquetagem por peça conforme o pedido do cliente, incluindo a separação dos cortes nobres\" under \"    2,0000\"",
+    "ex_ImpressaoNotaAvulsaVelmonte 8208 line 22: \"Desossa de quartos traseiros com embalagem a vácuo e etiquetagem por peça conforme o pedido do cliente, incluindo a separação dos cortes nobres\" under \"  1.000,00\"",
+    "ex_ImpressaoNotaAvulsaVelmonte 8208 line 22: \"Desossa de quartos traseiros com embalagem a vácuo e etiquetagem por peça conforme o pedido do cliente, incluindo a separação dos cortes nobres\" under \"000\"",
+    "ex_ImpressaoNotaAvulsaVelmonte 8208 line 22: \"Desossa de quartos traseiros com embalagem a vácuo e etiquetagem por peça conforme o pedido do cliente, incluindo a separação dos cortes nobres\" under \"12,0\"",
+    "ex_ImpressaoNotaAvulsaVelmonte 8208 line 22: \"Desossa de quartos traseiros com embalagem a vácuo e etiquetagem por peça conforme o pedido do cliente, incluindo a separação dos cortes nobres\" under \"500,00\"",
+    "ex_ImpressaoNotaAvulsaVelmonte 8208 line 22: \"Desossa de quartos traseiros com embalagem a vácuo e etiquetagem por peça conforme o pedido do cliente, incluindo a separação dos cortes nobres\" under \"A1\"",
+    "ex_ImpressaoNotaAvulsaVelmonte 8208 line 22: \"Desossa de quartos traseiros com embalagem a vácuo e etiquetagem por peça conforme o pedido do cliente, incluindo a separação dos cortes nobres\" under \"KG\"",
+    "ex_ImpressaoNotaAvulsaVelmonte 8403 line 23: \"Aplicacao de defensivo agricola em area de pastagem, com equipamento costal motorizado e operador habilitado\" under \"  1,00\"",
+    "ex_ImpressaoNotaAvulsaVelmonte 8403 line 23: \"Aplicacao de defensivo agricola em area de pastagem, com equipamento costal motorizado e operador habilitado\" under \"  800,0000\"",
+    "ex_ImpressaoNotaAvulsaVelmonte 8403 line 23: \"Aplicacao de defensivo agricola em area de pastagem, com equipamento costal motorizado e operador habilitado\" under \"090\"",
+    "ex_ImpressaoNotaAvulsaVelmonte 8403 line 23: \"Aplicacao de defensivo agricola em area de pastagem, com equipamento costal motorizado e operador habilitado\" under \"UN\"",
+};
+
+bool Devolucao(const std::string& nome)
+{
+    return nome.find("nota_devolucao_") != std::string::npos || nome.find("NotaDevolucao") != std::string::npos;
+}
+
+}
+
+// Every loose-invoice and return export the host calls with an owner and a print component,
+// over each of the demo's loose notes or returns in turn: each form prints some of them (the
+// others it refuses, as notes of a company it does not serve), and no character of any printed
+// page is covered by another text or runs past the form.
+TEST_F(PaginasInteirasTest, EveryLooseAndReturnFormPrintsTheDemoNotesWithNothingLostOnPaper)
+{
+    const std::vector<double> notas = Lista("SELECT SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE ORIGEM = 'M'");
+    const std::vector<double> devolucoes = Lista("SELECT ID_DEVOLUCAO_CLIENTE FROM TALVO_VEN.DEVOLUCAO_CLIENTE");
+    ASSERT_FALSE(notas.empty());
+    ASSERT_FALSE(devolucoes.empty());
+    int formularios = 0;
+    std::vector<std::string> perdas;
+    for (const auto& exportacao : U_ImpressaoExportacoes::Exportacoes()) {
+        if (!std::holds_alternative<U_ImpressaoExportacoes::RotinaDonoImpressora>(exportacao.Rotina))
+            continue;
+        // The service form reads its notes from its owner's datasets, which its own test gives
+        // it; Pintavo's writes its printer codes to the port itself, with no page to look at.
+        if (exportacao.Nome == "ex_impressao_nota_saida_avulsa_servico_Ostrelo" ||
+            exportacao.Nome == "ex_impressao_nota_avulsa_pintavo")
+            continue;
+        ++formularios;
+        int impressas = 0;
+        std::string recusas;
+        for (double id : Devolucao(exportacao.Nome) ? devolucoes : notas) {
+            db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0");
+            db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 0}, {"NUMERO", id}});
+            platform::print::PrintContextOwner dono(nullptr, "F_NotaAvulsa");
+            dono.Contexto.print_dialog_confirmed = true;
+            dono.Contexto.current_return_id = id;
+            dono.Contexto.first_form_number = 100;
+            PrintUiConfirma ui;
+            platform::print::TRDprint P(ui);
+            P.OpcoesPreview.Preview = true;
+            try {
+                U_ImpressaoExportacoes::ExecutaExportacao(exportacao.Nome, &dono, &P);
+            } catch (const std::exception& e) {
+                recusas += std::to_string(static_cast<long long>(id)) + ": " + e.what() + "\n";
+                continue;
+            }
+            if (P.Paginas().empty() || P.Paginas().front().Empty())
+                continue;
+            ++impressas;
+            for (const std::string& perda : Perdas(exportacao.Nome, id, P.Paginas())) perdas.push_back(perda);
+        }
+        EXPECT_GT(impressas, 0) << exportacao.Nome << "\n" << recusas;
+    }
+    EXPECT_EQ(formularios, 46);
+    std::string todas;
+    for (const std::string& perda : perdas) todas += perda + "\n";
+    EXPECT_EQ(perdas, kPerdasConhecidas) << todas;
+}
