@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "printouts/KitImpressao.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -611,6 +612,14 @@ std::string Extenso(const Nota& N)
     return UpperCase(ValorPorExtenso(std::fabs(N.Numero("VALOR_TOTAL"))));
 }
 
+int LinhaSemAsteriscos(int Linha, const std::vector<Asterisco>& Asteriscos)
+{
+    // A form whose totals line follows its last body line gets the carry-over line below it.
+    while (std::any_of(Asteriscos.begin(), Asteriscos.end(), [&](const Asterisco& a) { return a.linha == Linha; }))
+        ++Linha;
+    return Linha;
+}
+
 Paginacao::Paginacao(Nota& N, const Continuacao& C, std::function<void()> Cabecalho, std::function<void()> Rodape)
     : N_(N), C_(C), cabecalho_(std::move(Cabecalho)), rodape_(std::move(Rodape)), linha_(C.linha_inicio)
 {
@@ -622,7 +631,7 @@ int Paginacao::ProximaLinha()
     if (++contagem_ <= C_.limite)
         return linha_;
     TRDprint& P = N_.P;
-    P.Imp(linha_, C_.coluna_transportar, C_.texto_transportar + FormatFloat(C_.mascara_transportar, transportado_));
+    P.Imp(LinhaSemAsteriscos(linha_, C_.asteriscos), C_.coluna_transportar, C_.texto_transportar + FormatFloat(C_.mascara_transportar, transportado_));
     for (const Asterisco& a : C_.asteriscos) P.Imp(a.linha, a.coluna, a.texto);
     if (rodape_)
         rodape_();

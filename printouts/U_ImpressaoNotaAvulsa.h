@@ -241,6 +241,8 @@ struct Asterisco {
     int linha, coluna;
     const char* texto;
 };
+// The first line from `Linha` that no asterisks take: where a carry-over line goes.
+int LinhaSemAsteriscos(int Linha, const std::vector<Asterisco>& Asteriscos);
 struct Continuacao {
     // The line above the first body line of every form, and the body lines a first form holds;
     // later forms hold one less after the brought-forward line.

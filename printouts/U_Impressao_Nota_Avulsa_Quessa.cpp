@@ -83,6 +83,7 @@ private:
         const double tipo = q.Eof() ? 0 : q.FieldByName("IMPRIME_TIPO_NOTA").AsFloat();
         saida_ = tipo == 1 || tipo == 3;
         ipi_ = !q.Eof() && q.FieldByName("IMPRIME_IPI_NOTA").AsFloat() == 1;
+        linha_observacoes_ = 61;
     }
 
     void Cabecalho(bool) override
@@ -204,6 +205,7 @@ private:
             P_.Imp(59, 10, "BASE DE CALCULO    R$        " + valor(base));
             P_.Imp(60, 10, "ICMS A SER RETIDO  R$        " + valor(Numero("aliquota_frete") * base / 100));
             P_.Imp(61, 10, kResponsavelIcms);
+            linha_observacoes_ = 62;
             return;
         }
         P_.Imp(57, 10, "Nat. Op. Base Calculo dos PRODUTOS   Valor do ICMS PRODUTOS  Aliquota");
@@ -229,11 +231,11 @@ private:
     // The additional observations and the closing lines below them.
     void ObservacoesAdicionais() override
     {
-        int linha = 61;
+        int linha = linha_observacoes_;
         if (!Q_->FieldByName("OBSERVACOES_ADICIONAIS").IsNull()) {
             const std::string texto = U_TALVO::JuntaLinhas(Texto("OBSERVACOES_ADICIONAIS"));
             for (int peca = 0; peca < 4 && Utf8Length(texto) > peca * 80; ++peca)
-                P_.Imp(linha = 61 + peca, 1, KitImpressao::Copy(texto, peca * 80 + 1, 80));
+                P_.Imp(linha = linha_observacoes_ + peca, 1, KitImpressao::Copy(texto, peca * 80 + 1, 80));
         }
         Query base("Q_BaseIcms", "Data_Base");
         base.SQL().AddStrings({"SELECT * FROM(SELECT SUM(base_calculo) base_calculo, SUM(t.imposto_debitado) imposto_debitado ",
@@ -265,6 +267,8 @@ private:
     }
 
     bool saida_ = false, ipi_ = false;
+    // The additional observations' first line: below the transport-service block when it takes line 61.
+    int linha_observacoes_ = 61;
 };
 
 }

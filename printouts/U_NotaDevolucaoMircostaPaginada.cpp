@@ -76,7 +76,7 @@ private:
             return;
         TRDprint& P = D_.P;
         const std::string valor = FormatFloat("##,###,##0.00", transportado_);
-        P.Imp(linha_, 10, kATransportar + valor);
+        P.Imp(U_ImpressaoNotaAvulsa::LinhaSemAsteriscos(linha_, F_.asteriscos), 10, kATransportar + valor);
         PreencheTotaisAsteriscos();
         P.Novapagina();
         ImprimeCabecalhoDevolucao();

@@ -4,6 +4,7 @@
 
 namespace {
 
+using U_NotaDevolucaoMircostaPaginada::kATransportar;
 using U_NotaDevolucaoMircostaPaginada::kDeTransporte;
 
 TEST_F(NotaDevolucaoMircostaTest, OestranaPrintsItsPage)
@@ -18,8 +19,9 @@ TEST_F(NotaDevolucaoMircostaTest, OestranaTakesTwentyFiveRowsAndPrintsTheNumberO
     Imprime("ex_impressao_nota_devolucao_mircosta_oestrana");
     ASSERT_EQ(P.Paginas().size(), 2u);
     EXPECT_EQ(Texto(0, 51, 2, 7), "   1002");
-    // The carry line falls on the first totals line, whose asterisks cover part of its text.
-    EXPECT_EQ(Texto(0, 52, 10, 33), "A TRANSPO********           25,00");
+    // The first totals line, after the last row, keeps its asterisks; the carry line goes below it.
+    EXPECT_EQ(Texto(0, 52, 10, 33), "         ********                ");
+    EXPECT_EQ(Texto(0, 53, 10, 33), std::string(kATransportar) + "25,00");
     EXPECT_EQ(Texto(0, 62, 11, 5), "*****");
     EXPECT_EQ(Texto(0, 69, 108, 6), "      ");
     EXPECT_EQ(Texto(1, 27, 10, 33), std::string(kDeTransporte) + "25,00");
