@@ -76,10 +76,20 @@ private:
 
     void LinhaItem() override { ColunasGrade(); }
 
+    // The printer takes each line break of the declaration to the next line's margin: its pieces
+    // stand on lines 54 to 60, the first at column 2 and the others, led by a blank, at column 1.
+    void Declaracao()
+    {
+        const std::string declaracao = DeclaracaoEmbalagem();
+        int linha = 54;
+        for (std::size_t inicio = 0, fim; (fim = declaracao.find("\r\n", inicio)) != std::string::npos; inicio = fim + 2)
+            P_.ImpF(linha++, inicio == 0 ? 2 : 1, declaracao.substr(inicio, fim - inicio), {comp17});
+    }
+
     void ObservacoesAdicionais() override
     {
         if (lote_)
-            P_.ImpF(54, 2, DeclaracaoEmbalagem(), {comp17});
+            Declaracao();
         else
             Adicionais({54, 1}, 42);
     }

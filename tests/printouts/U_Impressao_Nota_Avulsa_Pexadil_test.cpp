@@ -79,6 +79,12 @@ TEST_F(NotaAvulsaPexadilTest, ABatchProductWithObservationPrintsTheDeclarationIn
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I'");
         Pexadil();
         EXPECT_EQ(Texto(0, 54, 2, 10) == "Declaramos", c.declaracao) << c.declaracao;
+        if (c.declaracao) {
+            // Seven lines of the form, its last piece ending the telephone on line 60, none past the form.
+            EXPECT_EQ(Texto(0, 55, 2, 10), "do(s) e ac");
+            EXPECT_EQ(Texto(0, 60, 2, 14), " (16)3303-6418");
+            EXPECT_LE(P.Paginas()[0].InkEnd(), P.Paginas()[0].Width());
+        }
         EXPECT_EQ(Pagina(0).find("Entrega na doca 2") == std::string::npos, c.declaracao) << c.declaracao;
     }
     EXPECT_TRUE(P.Paginas()[0].StylesAt(54, 1).Empty());
