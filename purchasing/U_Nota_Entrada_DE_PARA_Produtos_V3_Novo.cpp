@@ -828,7 +828,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
     UfDestinatario = platform::text::VarToStr(
         U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", Variant(CodigoEmpresa)));
     L_Documento->Caption = NumeroNota;
-    L_Valor->Caption = ValorTotal;
+    L_Valor->Caption = U_ImportacaoXML::ValorExibido(ValorTotal, nfe ? "vNF" : "vTPrest");
     Transporte();
     for (MemTable* t : {&RxMTitulos, &RxMemoryDocRelacionados}) {
         t->Close();

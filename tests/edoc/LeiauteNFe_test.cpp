@@ -332,7 +332,7 @@ TEST_F(EDocTest, TheAuthorisedXmlIsImportedByAnotherCompanyAsAPurchaseInvoiceWit
         aberta = true;
         EXPECT_EQ(form.nChaveAcesso, chave);
         EXPECT_EQ(form.codigo_fornecedor, 99001);
-        EXPECT_EQ(form.L_Valor->Caption, "1250.00");
+        EXPECT_EQ(form.L_Valor->Caption, "1.250,00");
         f.ModalResult = platform::ui::mrCancel;
     });
     driver.OnModal("F_Dados_XML_Novo", [&](platform::ui::Form& f) {
