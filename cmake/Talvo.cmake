@@ -26,7 +26,6 @@ endfunction()
 
 if(TALVO_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
   # A class of a test file's anonymous namespace lives in a batch, not a header.
   add_compile_options(-Wno-subobject-linkage)
 endif()
@@ -42,21 +41,70 @@ function(talvo_targets_below dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Keeps the files of cmake/UnitySkip.cmake, whose file-local names clash with a
-# neighbour's, out of every batch.
-function(talvo_unity_skips)
-  include(${CMAKE_SOURCE_DIR}/cmake/UnitySkip.cmake)
+# The sources of target in batches that cmake/unity_groups.py derives: files whose
+# file-local names could meet (one file's helper chosen by a neighbour's call) never
+# share a batch. The check runs again before each build of a batched target, so an
+# edit that makes two files of one batch clash stops the build until cmake regroups.
+function(talvo_unity_group target n mode)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${n})
+endfunction()
+
+function(talvo_unity_groups)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   talvo_targets_below(${CMAKE_SOURCE_DIR} targets)
+  set(listing "")
+  set(batched "")
+  set(all_sources "")
   foreach(target ${targets})
+    get_target_property(unity ${target} UNITY_BUILD)
+    get_target_property(type ${target} TYPE)
+    if(NOT unity OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    # An executable takes a static library's objects one by one, and a batch is one object:
+    # there a file that runs code as the program loads (an installer) keeps its own.
+    set(mode batch)
+    if(type STREQUAL "STATIC_LIBRARY")
+      set(mode lone-installers)
+    endif()
     get_target_property(sources ${target} SOURCES)
     get_target_property(dir ${target} SOURCE_DIR)
     foreach(source ${sources})
-      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
-      cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
-      if(relative IN_LIST TALVO_UNITY_SKIP)
-        set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      if(source MATCHES "\\.(cpp|cc)$" AND NOT source MATCHES "^\\$<")
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
+        # generated sources compile alone: they do not exist before the build
+        cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${path} generated)
+        if(NOT generated AND EXISTS ${path})
+          string(APPEND listing "${target}\t${path}\t${mode}\n")
+          list(APPEND all_sources ${path})
+        endif()
       endif()
     endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+    list(APPEND batched ${target})
+  endforeach()
+  set(script ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py)
+  set(groups ${CMAKE_BINARY_DIR}/unity-groups.cmake)
+  file(WRITE ${CMAKE_BINARY_DIR}/unity-sources.txt "${listing}")
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${script} derive ${CMAKE_BINARY_DIR}/unity-sources.txt ${groups}
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cmake/unity_groups.py could not group the sources (exit ${rc})")
+  endif()
+  include(${groups})
+  list(REMOVE_DUPLICATES all_sources)
+  # What the headers declare in each namespace decides what a using-directive brings in.
+  file(GLOB_RECURSE headers ${CMAKE_SOURCE_DIR}/*.h)
+  list(FILTER headers EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/(build|\\.)")
+  set(stamp ${CMAKE_BINARY_DIR}/unity-groups.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${Python3_EXECUTABLE} ${script} verify ${groups} ${stamp}
+    DEPENDS ${script} ${groups} ${all_sources} ${headers}
+    COMMENT "Checking that no unity batch lets a file see a neighbour's helpers")
+  add_custom_target(unity_check DEPENDS ${stamp})
+  add_test(NAME unity_groups_check COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/support/unity_groups_test.py)
+  foreach(target ${batched})
+    add_dependencies(${target} unity_check)
   endforeach()
 endfunction()
 
@@ -78,13 +126,21 @@ function(talvo_add_areas)
   add_subdirectory(library)
   add_subdirectory(host)
   if(TALVO_UNITY_BUILD)
-    talvo_unity_skips()
+    talvo_unity_groups()
   endif()
 endfunction()
 
 # Headers that nearly every test file reads, compiled once per test program.
 set(TALVO_TEST_PCH <gtest/gtest.h> <algorithm> <filesystem> <fstream> <functional> <map> <memory> <sstream>
   <stdexcept> <string> <vector>)
+# What the business areas' forms and units read: the controls, queries and messages.
+set(TALVO_AREA_PCH <algorithm> <functional> <map> <memory> <optional> <stdexcept> <string> <vector>
+  "${CMAKE_SOURCE_DIR}/platform/ui/StdCtrls.h" "${CMAKE_SOURCE_DIR}/platform/ui/ExtCtrls.h"
+  "${CMAKE_SOURCE_DIR}/platform/ui/DBGrids.h" "${CMAKE_SOURCE_DIR}/platform/ui/DBCtrls.h"
+  "${CMAKE_SOURCE_DIR}/platform/ui/Dialogs.h" "${CMAKE_SOURCE_DIR}/platform/db/Query.h"
+  "${CMAKE_SOURCE_DIR}/platform/db/UpdateSQL.h" "${CMAKE_SOURCE_DIR}/platform/db/Errors.h"
+  "${CMAKE_SOURCE_DIR}/platform/text/Strings.h" "${CMAKE_SOURCE_DIR}/platform/text/NumberFormat.h"
+  "${CMAKE_SOURCE_DIR}/core/U_TALVO.h")
 # What the business areas' tests add: the fixtures over the host database and the scripted windows.
 set(TALVO_BUSINESS_TEST_PCH "${CMAKE_SOURCE_DIR}/tests/core/CoreFixture.h"
   "${CMAKE_SOURCE_DIR}/platform/ui/ScriptedDriver.h" "${CMAKE_SOURCE_DIR}/platform/db/Errors.h")
@@ -105,6 +161,11 @@ endfunction()
 # with this many slots per core, so that browser tests run side by side without
 # crowding out the CPU-bound ones.
 set(TALVO_CPU_TEST_SLOTS 3)
+# ctest starts the costliest tests first, so that no long one is left to run alone at the end;
+# until a build has its own measured costs, a browser test (10-35 s) and a benchmark's smoke run
+# (2-11 s) count as costlier than any GoogleTest case (under 3 s).
+set(TALVO_E2E_COST 30)
+set(TALVO_BENCHMARK_COST 10)
 
 # A GoogleTest executable registered with ctest, one ctest test per TEST.
 # PRECOMPILE adds headers to the precompiled set; ENVIRONMENT replaces the
@@ -133,7 +194,7 @@ function(talvo_e2e_test name script program)
   add_test(NAME ${name}
     COMMAND ${TALVO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/${script} $<TARGET_FILE:${program}>
             ${CMAKE_CURRENT_BINARY_DIR}/e2e/screenshots)
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED web_e2e TIMEOUT 900 PROCESSORS 1
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED web_e2e TIMEOUT 900 PROCESSORS 1 COST ${TALVO_E2E_COST}
     ENVIRONMENT "NODE_PATH=${CMAKE_BINARY_DIR}/tests/platform/web/e2e/node_modules")
 endfunction()
 
@@ -141,10 +202,19 @@ endfunction()
 function(talvo_area_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
-  # An executable takes from an area only the objects it needs, and an object's
-  # static installers run only where it is linked: a batch would bring in, and
-  # install, its neighbours too.
+  # An executable takes from an area only the objects it needs: a batch would bring in its
+  # neighbours too, with what they call in areas the executable does not link, and their
+  # static installers.
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  # What most of an area's files read, parsed once for the area instead: a file that reads
+  # little of it is not worth the precompiled header in a small area.
+  list(LENGTH A_SOURCES count)
+  if(count GREATER_EQUAL 20)
+    target_precompile_headers(${name} PRIVATE ${TALVO_AREA_PCH})
+    # With the header precompiled GCC 12 inlines std::string concatenations further and
+    # warns of bounds its own copies cannot pass (the false positives of -Wrestrict above).
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   set_property(GLOBAL APPEND PROPERTY TALVO_LIBRARY_AREAS ${name})
@@ -161,5 +231,6 @@ endfunction()
 # figures; the figures are not judged, since the machines running the tests are noisy.
 function(talvo_benchmark_smoke target)
   add_test(NAME ${target}_smoke COMMAND ${target} ${ARGN})
-  set_tests_properties(${target}_smoke PROPERTIES LABELS benchmark TIMEOUT 900 PROCESSORS ${TALVO_CPU_TEST_SLOTS})
+  set_tests_properties(${target}_smoke PROPERTIES LABELS benchmark TIMEOUT 900 PROCESSORS ${TALVO_CPU_TEST_SLOTS}
+    COST ${TALVO_BENCHMARK_COST})
 endfunction()

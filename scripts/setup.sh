@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config mold python3
   libsqlite3-dev libxml2-dev libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev
   libcairo2-dev libqpdf-dev libpcre2-dev zlib1g-dev libjpeg-dev libssl-dev
   libcpp-httplib-dev libcli11-dev libxlsxwriter-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
