@@ -1,7 +1,11 @@
 #include "hostdb/HostDb.h"
 
 #include "platform/os/Settings.h"
+#include "platform/text/DateTime.h"
 
+#include <sqlite3.h>
+
+#include <cmath>
 #include <filesystem>
 
 namespace hostdb {
@@ -17,6 +21,45 @@ void InstallDatabaseLinks(platform::db::Session& session)
                               [] { return platform::os::Settings::Current().Keys("dblink"); }});
 }
 
+// What the database has been through since its connection opened: the rows written and
+// the schema's version (DDL changes it without writing rows).
+std::string History(platform::db::Session& session)
+{
+    sqlite3_stmt* statement = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(session.Handle(), "PRAGMA schema_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return std::to_string(sqlite3_total_changes64(session.Handle())) + "/" + std::to_string(version);
+}
+
+// Kept in the session when it starts as a copy of the schema image: its history then.
+constexpr const char* kFromSchemaImage = "HOSTDB.IMAGEM.HISTORICO";
+
+bool UntouchedSchemaImage(platform::db::Session& session)
+{
+    const platform::text::Variant then = session.PackageValue(kFromSchemaImage);
+    return !then.IsNull() && !session.InTransaction() && sqlite3_get_autocommit(session.Handle()) != 0 &&
+           then.AsString() == History(session);
+}
+
+// SYSDATE is the machine's clock, not one a test installed.
+bool OnSystemClock(const platform::db::Session& session)
+{
+    return std::fabs(session.ServerNow() - platform::text::Now()) < 1.0 / platform::text::kSecondsPerDay;
+}
+
+}
+
+void LoadDemo(platform::db::Session& session)
+{
+    const DemoImage demo = BuiltDemoImage();
+    if (UntouchedSchemaImage(session) && OnSystemClock(session) && demo.stamp == DemoStamp(session))
+        session.LoadImage(demo.bytes);
+    else
+        RunDemoScripts(session);
+    session.SetPackageValue(kFromSchemaImage, platform::text::Variant::Null());
 }
 
 std::unique_ptr<platform::db::Session> OpenDatabase(const std::string& file, const std::string& user)
@@ -26,8 +69,10 @@ std::unique_ptr<platform::db::Session> OpenDatabase(const std::string& file, con
     RegisterPackages(*session);
     InstallDatabaseLinks(*session);
     session->SetTimeZone(platform::os::Settings::Current().Get("db", "time_zone", ""));
-    if (create)
+    if (create) {
         session->LoadImage(SchemaImage());
+        session->SetPackageValue(kFromSchemaImage, platform::text::Variant(History(*session)));
+    }
     return session;
 }
 

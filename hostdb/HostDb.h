@@ -30,7 +30,24 @@ void CreateSchema(platform::db::Session& session);
 // once from the schema files, and every new database starts as a copy of it.
 std::string_view SchemaImage();
 
-// Writes the demo rows.
+// Writes the demo rows by running the demo scripts.
+void RunDemoScripts(platform::db::Session& session);
+
+// What the demo scripts' rows depend on, in the session as it is now: the server's day, the
+// user and the scripts themselves ("2026-12-19|TALVO|<hash of the scripts>").
+std::string DemoStamp(const platform::db::Session& session);
+
+// The database the demo scripts leave on a copy of the schema image, as the build wrote it,
+// with the stamp of the session it was made in.
+struct DemoImage {
+    std::string_view bytes;
+    std::string_view stamp;
+};
+DemoImage BuiltDemoImage();
+
+// Writes the demo rows: a session that holds the schema image untouched, on the system clock,
+// whose stamp is the built image's, becomes a copy of that image (the scripts' rows in
+// milliseconds); any other runs the scripts.
 void LoadDemo(platform::db::Session& session);
 
 // Opens the host database: a file that does not exist yet (or ":memory:") starts as

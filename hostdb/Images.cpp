@@ -1,30 +1,36 @@
 #include "hostdb/HostDb.h"
 
-// The database file the build wrote from the schema (hostdb_image), linked in byte for byte:
-// the object is rebuilt whenever the image changes, so it cannot lag behind the schema.
-asm(R"(
-    .section .rodata.hostdb_images, "a"
-    .balign 64
-    .globl hostdb_schema_image
-    .hidden hostdb_schema_image
-hostdb_schema_image:
-    .incbin "schema.db"
-    .globl hostdb_schema_image_end
-    .hidden hostdb_schema_image_end
-hostdb_schema_image_end:
-    .previous
-)");
+// The database files the build wrote (hostdb_image), linked in byte for byte: the object is
+// rebuilt whenever an image changes, so it cannot lag behind the schema or the demo scripts.
+#define HOSTDB_IMAGE(name, file)                                                                   \
+    asm(".section .rodata.hostdb_images, \"a\"\n.balign 64\n.globl " #name "\n.hidden " #name "\n" #name \
+        ":\n.incbin \"" file "\"\n.globl " #name "_end\n.hidden " #name "_end\n" #name "_end:\n.previous\n"); \
+    extern "C" __attribute__((visibility("hidden"))) const char name[];                            \
+    extern "C" __attribute__((visibility("hidden"))) const char name##_end[];
 
-extern "C" {
-__attribute__((visibility("hidden"))) extern const char hostdb_schema_image[];
-__attribute__((visibility("hidden"))) extern const char hostdb_schema_image_end[];
-}
+HOSTDB_IMAGE(hostdb_schema_image, "schema.db")
+HOSTDB_IMAGE(hostdb_demo_image, "demo.db")
+HOSTDB_IMAGE(hostdb_demo_stamp, "demo.stamp")
 
 namespace hostdb {
 
+namespace {
+
+std::string_view Between(const char* begin, const char* end)
+{
+    return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+}
+
 std::string_view SchemaImage()
 {
-    return {hostdb_schema_image, static_cast<std::size_t>(hostdb_schema_image_end - hostdb_schema_image)};
+    return Between(hostdb_schema_image, hostdb_schema_image_end);
+}
+
+DemoImage BuiltDemoImage()
+{
+    return {Between(hostdb_demo_image, hostdb_demo_image_end), Between(hostdb_demo_stamp, hostdb_demo_stamp_end)};
 }
 
 }
