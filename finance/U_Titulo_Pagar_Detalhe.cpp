@@ -547,11 +547,16 @@ void TF_Titulo_Pagar_Detalhe::CriaModalidade()
     Posiciona(DBGrid_Modalidade, 4, 32, 860, 300);
     DBGrid_Modalidade->ReadOnly = true;
     DBGrid_Modalidade->SetDataSource(&DS_Titulo_Modalidade);
-    DBGrid_Modalidade->Columns = {{"MODALIDADE_PAGAMENTO", "Modalidade", 70},
+    DBGrid_Modalidade->Columns = {{"CODIGO_BANCO_MODALIDADE", "Banco", 50},
+                                  {"MODALIDADE_PAGAMENTO", "Modalidade", 70},
                                   {"DESCRICAO_MODALIDADE", "Descrição", 240},
-                                  {"BANCO_MODALIDADE", "Banco", 160},
-                                  {"VALOR", "Valor", 90, TextAlign::Right}};
-    DBGrid_Modalidade->OnDblClick = [this](Component* s) { SpeedButton2Click(s); };
+                                  {"VALOR", "Valor", 90, TextAlign::Right},
+                                  {"CODIGO_BANCO_FORNECEDOR", "Banco Fornecedor", 90},
+                                  {"CODIGO_AGENCIA_FORNECEDOR", "Agencia Fornecedor", 100},
+                                  {"DIGITO_AGENCIA_FORNECEDOR", "Dígito", 40},
+                                  {"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor", 100},
+                                  {"DIGITO_CONTA_FORNECEDOR", "Dígito", 40}};
+    DBGrid_Modalidade->OnDblClick = [this](Component* s) { DBGrid3DblClick(s); };
     lblTotalModalidade = new Label(this, "lblTotalModalidade", TabSheet4);
     Posiciona(lblTotalModalidade, 4, 340, 400, 13);
 }
@@ -1097,12 +1102,13 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
 
 void TF_Titulo_Pagar_Detalhe::PageControl1Change(Component*)
 {
-    GeraCustoTituloPagar();
     TabSheet* pagina = PageControl1->ActivePage();
-    if (pagina == TabSheet2)
-        ReabreTotalCusto();
     if (pagina == TabSheet4)
         ReabreModalidade();
+    if (pagina == TabSheet2) {
+        GeraCustoTituloPagar();
+        ReabreTotalCusto();
+    }
     desabilita_origem_avulso();
     MostraPainelMoeda();
     if (pagina == TabSheet3) {
@@ -1112,6 +1118,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(Component*)
         if (Num(Titulo().FieldByName("VALOR_ABERTO").AsVariant()) == 0 && EditandoOuInserindo())
             Titulo().FieldByName("COTACAO_HOJE").SetAsFloat(0);
     }
+    if (pagina == tbFavorecido)
+        MostraDocumentoFavorecido();
 }
 
 // The amounts.
@@ -1802,6 +1810,12 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton2Click(Component*)
         throw;
     }
     ReabreModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBGrid3DblClick(Component* Sender)
+{
+    if (SpeedButton2->Enabled)
+        SpeedButton2Click(Sender);
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton3Click(Component*)

@@ -335,6 +335,7 @@ public:
     void PageControl1Change(platform::ui::Component* Sender);
     void SpeedButton1Click(platform::ui::Component* Sender);
     void SpeedButton2Click(platform::ui::Component* Sender);
+    void DBGrid3DblClick(platform::ui::Component* Sender);
     void SpeedButton3Click(platform::ui::Component* Sender);
 
     void RG_OrigemChange(platform::ui::Component* Sender);

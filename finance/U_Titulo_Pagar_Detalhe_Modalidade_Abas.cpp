@@ -1206,7 +1206,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(double Banco)
         return banco.AsFloat();
     };
     contexto.NomeBanco = [](double banco) {
-        return U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", Variant(banco)).AsString();
+        return NomeBanco(Variant(banco));
     };
     if (Titulo_.TituloAtual().FindField("OBSERVACAO_PAGFOR"))
         contexto.ObservacaoPagfor = Titulo_.TituloAtual().FieldByName("OBSERVACAO_PAGFOR").AsString();
@@ -1248,7 +1248,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExit(Component* Sender)
             MainTable->FieldByName("BANCO_CREDITO").Clear();
         return;
     }
-    const std::string nome = U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco.AsVariant()).AsString();
+    const std::string nome = NomeBanco(banco.AsVariant());
     MainTable->FieldByName("BANCO_CREDITO").SetAsString(nome);
     if (codigoPagador == 1 && banco.AsFloat() == 1)
         MainTable->FieldByName("CODIGO_COMPENSACAO").Clear();
@@ -1709,7 +1709,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::RotulaBancoCobranca()
         return;
     const auto& banco = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR");
     const std::string nome =
-        banco.IsNull() ? "" : U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco.AsVariant()).AsString();
+        banco.IsNull() ? "" : NomeBanco(banco.AsVariant());
     pagina->NomeBanco->Caption = nome;
     const Aba* aba = AbaVisivel();
     if (aba && nome.empty() && !banco.IsNull() && aba->Banco == 237)
@@ -1818,7 +1818,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoBradescoExit(Component*)
     if (!Editavel(*MainTable) || banco.IsNull())
         return;
     MainTable->FieldByName("BANCO_CREDITO")
-        .SetAsString(U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco.AsVariant()).AsString());
+        .SetAsString(NomeBanco(banco.AsVariant()));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AssumeBancoFornecedor()
@@ -1832,5 +1832,5 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AssumeBancoFornecedor()
         return;
     campo.SetAsVariant(banco);
     MainTable->FieldByName("BANCO_CREDITO")
-        .SetAsString(U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco).AsString());
+        .SetAsString(NomeBanco(banco));
 }

@@ -640,7 +640,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoHSBCExit(Component*)
     if (!Editavel(*MainTable) || banco.IsNull() || banco.AsFloat() == 0)
         return;
     MainTable->FieldByName("BANCO_CREDITO")
-        .SetAsString(U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco.AsVariant()).AsString());
+        .SetAsString(NomeBanco(banco.AsVariant()));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoInssHSBCExit(Component*)

@@ -1,5 +1,6 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 
+#include "core/U_TALVO.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace platform::ui;
@@ -68,6 +69,12 @@ void PesquisaPorF3(Control* edit, Button* pesquisa)
 bool Editavel(const platform::db::Dataset& registro)
 {
     return registro.State() == platform::db::DatasetState::Edit || registro.State() == platform::db::DatasetState::Insert;
+}
+
+std::string NomeBanco(const platform::text::Variant& banco)
+{
+    const platform::text::Variant nome = U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco);
+    return nome.IsNull() ? std::string() : nome.AsString();
 }
 
 }

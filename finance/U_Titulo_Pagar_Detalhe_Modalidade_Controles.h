@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
+#include "platform/text/Variant.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Form.h"
@@ -50,5 +51,8 @@ platform::ui::DBText* Texto(platform::ui::Form& form, platform::ui::Control* pai
 void PesquisaPorF3(platform::ui::Control* edit, platform::ui::Button* pesquisa);
 
 bool Editavel(const platform::db::Dataset& registro);
+
+// The bank's name in the registry; empty for a code the registry lacks.
+std::string NomeBanco(const platform::text::Variant& banco);
 
 }

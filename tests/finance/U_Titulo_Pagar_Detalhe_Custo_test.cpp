@@ -225,6 +225,23 @@ TEST_F(CustoPagarTest, AnInvoiceTitleAfterTheCostDateKeepsItsCommitmentsAndRows)
     driver.Verify();
 }
 
+TEST_F(CustoPagarTest, OnlyTheDistributionTabRegeneratesAnInvoiceTitlesRows)
+{
+    db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 50}, {"CODIGO_EMPRESA", 1}, {"ORIGEM", "M"},
+                                         {"DATA_ENTRADA", Variant(hoje)}, {"VALOR_TOTAL", 300}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 50},
+                                               {"CODIGO_EMPENHO", 11}, {"CODIGO_OBJETO_CUSTO", 21}, {"VALOR", 300}});
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE) - 10");
+    db->Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET ORIGEM = 'M', SEQUENCIAL_NOTA_ENTRADA = 50, VALOR = 150");
+    auto& d = titulo.Abre(40);
+    const auto linhas = [&] { return Texto("SELECT COUNT(*) FROM TALVO_FIN.CUSTO_TITULO_PAGAR"); };
+    for (TabSheet* aba : {d.TabSheet5, d.tabAnexos, d.TabSheet1})
+        d.PageControl1->select_page(aba);
+    EXPECT_EQ(linhas(), "0") << "other tabs leave the distribution alone";
+    d.PageControl1->select_page(d.TabSheet2);
+    EXPECT_EQ(linhas(), "1");
+}
+
 TEST_F(CustoPagarTest, TheUsersRightsGovernAddingChangingAndDeleting)
 {
     auto& d = titulo.Abre(40);

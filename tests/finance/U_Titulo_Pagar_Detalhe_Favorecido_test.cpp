@@ -92,6 +92,15 @@ TEST_F(FavorecidoTituloPagarTest, ARegisteredBeneficiaryFillsItsAccountAndAnUnre
     EXPECT_NO_THROW(t.edtFavorecidoExit(t.edtFavorecido)) << "code 0 is no beneficiary";
 }
 
+TEST_F(FavorecidoTituloPagarTest, TheTabLabelsAndMasksTheStoredBeneficiarysDocument)
+{
+    db->Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 613 WHERE SEQUENCIAL_TITULO_PAGAR = 9401");
+    auto& t = titulo.Abre(9401);
+    t.PageControl1->select_page(t.tbFavorecido);
+    EXPECT_EQ(t.lblCgcFavorecido->Caption, "CPF");
+    EXPECT_EQ(t.Lista.Q_TituloPagar.FieldByName("CGC_FAVORECIDO").EditMask, "999.999.999-99;0;");
+}
+
 TEST_F(FavorecidoTituloPagarTest, TheSearchNeedsTheSupplierAndAModalityRowLocksTheBeneficiary)
 {
     auto& t = titulo.Abre(9401);

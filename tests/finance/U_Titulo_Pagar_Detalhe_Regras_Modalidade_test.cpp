@@ -3,6 +3,7 @@
 
 #include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
 
@@ -252,4 +253,41 @@ TEST_F(RegrasModalidadeTest, WithoutTheConfigurationNoDocumentIsChecked)
     r.Post();
     driver.Verify();
     EXPECT_EQ(r.FieldByName("CNPJ_CPF_FAVORECIDO").AsString(), "11.222.333/0001-00");
+}
+
+TEST_F(RegrasModalidadeTest, TheGridShowsTheSupplierAccountAndADoubleClickOnlyActsAsAnEnabledModifica)
+{
+    db.Insert("TALVO_FIN.TITULO_PAGAR_MODALIDADE",
+              {{"ID_TITULO_PAGAR_MODALIDADE", 1}, {"SEQUENCIAL_TITULO_PAGAR", 9101}, {"VALOR", 100},
+               {"MODALIDADE_PAGAMENTO", "03"}, {"CODIGO_BANCO_MODALIDADE", 104}, {"DESCRICAO_MODALIDADE", "DOC"},
+               {"CODIGO_AGENCIA_FORNECEDOR", "4570"}, {"DIGITO_AGENCIA_FORNECEDOR", "2"},
+               {"CONTA_CORRENTE_FORNECEDOR", "88120"}, {"DIGITO_CONTA_FORNECEDOR", "7"}});
+    auto& t = titulo.Abre(9101);
+    const std::pair<const char*, const char*> colunas[] = {
+        {"Banco", "104"},       {"Modalidade", "03"}, {"Descrição", "DOC"},           {"Valor", "100,00"},
+        {"Banco Fornecedor", "104"}, {"Agencia Fornecedor", "4570"}, {"Dígito", "2"}, {"CC Fornecedor", "88120"},
+        {"Dígito", "7"}};
+    ASSERT_EQ(t.DBGrid_Modalidade->Columns.size(), std::size(colunas));
+    for (std::size_t i = 0; i < std::size(colunas); ++i) {
+        const auto& coluna = t.DBGrid_Modalidade->Columns[i];
+        EXPECT_EQ(coluna.Title, colunas[i].first) << i;
+        EXPECT_EQ(Modalidades().FieldByName(coluna.FieldName).DisplayText(), colunas[i].second) << coluna.FieldName;
+    }
+
+    ScriptedDriver driver;
+    t.SpeedButton2->Enabled = false;
+    t.DBGrid_Modalidade->double_click();
+    driver.Verify();
+    bool aberto = false;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& f) {
+        aberto = true;
+        auto& janela = dynamic_cast<TF_Titulo_Pagar_Detalhe_Modalidade&>(f);
+        EXPECT_EQ(janela.MainTable->FieldByName("BANCO_CREDITO").AsString(), "") << "bank 104 is not registered";
+        janela.MainTable->Cancel();
+        janela.B_Sair->click();
+    });
+    t.SpeedButton2->Enabled = true;
+    t.DBGrid_Modalidade->double_click();
+    driver.Verify();
+    EXPECT_TRUE(aberto) << "an enabled Modifica opens the row";
 }
