@@ -814,6 +814,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     const Variant chave = titulo.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     ReabreTotal();
     MostraCompensacao(Lista.Q_TituloPagar.FieldByName("ORIGEM").AsString() == "A");
+    // An occurrence of the previous showing hid the invoices' tab.
+    TabSheet6->TabVisible = true;
     TabSheet1->Caption = "Documento";
     aprovacao = false;
     lblEmissao->Caption = Config("CALCULO_FATURAMENTO") == "METODO_C" ? "Movimento" : "Emissão";

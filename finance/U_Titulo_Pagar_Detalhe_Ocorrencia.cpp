@@ -299,6 +299,7 @@ void TF_Titulo_Pagar_Detalhe::BloqueiaCabecalho()
                                                       b_Fornecedor})
         c->Enabled = false;
     Label32->Visible = false;
+    TabSheet6->TabVisible = false;
 }
 
 namespace U_Titulo_Pagar_Detalhe_Ocorrencia {

@@ -197,6 +197,11 @@ TEST_F(OcorrenciaTituloPagarTest, TheNewerGoesFirstAndTheTitleTakesItsStoredValu
     EXPECT_FALSE(registro.UpdatesPending());
     for (const char* nome : {"RG_Origem", "DBEdit20", "DBEdit1", "DBDateEdit3", "DBEdit7", "DBEdit2", "b_Fornecedor"})
         EXPECT_FALSE(dynamic_cast<Control*>(t.FindComponent(nome))->Enabled) << nome;
+    EXPECT_FALSE(t.Label32->Visible);
+    EXPECT_FALSE(t.TabSheet6->TabVisible) << "the invoices' tab goes with the locked header";
+    t.Hide();
+    t.Show();
+    EXPECT_TRUE(t.TabSheet6->TabVisible) << "the next opening shows it again";
 }
 
 TEST_F(OcorrenciaTituloPagarTest, ADueDateOccurrenceMovesTheTitleWhichIsReloadedWithoutAWriteAndLocked)
