@@ -3,6 +3,7 @@
 #include "host/LooseInvoices.h"
 
 #include "platform/print/Port.h"
+#include "platform/report/Render.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/UiDriver.h"
@@ -25,6 +26,7 @@ struct PrintOptions {
     double currentReturn = 0;
     bool text = false;
     std::string escp;
+    std::string pdf;
     std::string port;
     SessionChoice choice{"talvo-print", "OPERADOR", 1, 1};
 };
@@ -59,6 +61,40 @@ public:
     bool SetupPrinter(platform::print::PrinterSetup&) override { return true; }
     bool ShowPreview(const std::vector<platform::print::TextPage>&, platform::print::PrintButton) override { return false; }
 };
+
+// The pages on paper of their size, each character where the printer puts it, in a fixed-pitch
+// font as wide as its pitch.
+void WritePagesPdf(const std::vector<platform::print::TextPage>& pages, const std::string& path)
+{
+    using namespace platform::print;
+    constexpr double mm = 25.4;
+    std::vector<platform::report::ReportPage> paper;
+    for (const TextPage& page : pages) {
+        const double lpi = page.Settings().lpp == Oito ? 8 : 6;
+        platform::report::ReportPage sheet;
+        sheet.width = page.Width() * mm;
+        sheet.height = page.Settings().lines / lpi * mm;
+        for (int line = 1; line <= page.LastLine(); ++line)
+            for (const Cell& cell : page.Line(line)) {
+                if (cell.Blank())
+                    continue;
+                platform::report::Item glyph;
+                glyph.text = std::string(cell.Glyph());
+                glyph.x = cell.x * mm;
+                glyph.y = (line - 1) / lpi * mm;
+                glyph.width = cell.width * mm;
+                glyph.height = mm / lpi;
+                glyph.font.family = "DejaVu Sans Mono";
+                glyph.font.size = cell.width * 72 / 0.6;  // its glyphs advance 0.6 of the size
+                glyph.font.bold = cell.styles.Has(negrito);
+                glyph.font.italic = cell.styles.Has(italico);
+                glyph.font.underline = cell.styles.Has(sublinhado);
+                sheet.items.push_back(glyph);
+            }
+        paper.push_back(sheet);
+    }
+    platform::report::WritePdf(paper, path);
+}
 
 int RunPrint(const PrintOptions& options)
 {
@@ -97,6 +133,8 @@ int RunPrint(const PrintOptions& options)
     platform::ui::App().SetDriver(previous);
     if (!options.escp.empty())
         std::ofstream(options.escp, std::ios::binary) << printer.CodigosImpressora();
+    else if (!options.pdf.empty())
+        WritePagesPdf(printer.Paginas(), options.pdf);
     else if (options.port.empty())
         std::cout << platform::print::DumpPages(printer.Paginas());
     library.LibExit();
@@ -117,7 +155,10 @@ const bool registered = RegisterCommand(
         command.add_option("--current-return", options->currentReturn, "The return open on the caller's return screen");
         auto* text = command.add_flag("--text", options->text, "Write the pages as text (the default)");
         auto* escp = command.add_option("--escp", options->escp, "Write the printer codes to this file")->excludes(text);
-        command.add_option("--port", options->port, "Send the job to this port")->excludes(text)->excludes(escp);
+        auto* pdf = command.add_option("--pdf", options->pdf, "Write the pages as they lie on paper to this PDF file")
+                        ->excludes(text)
+                        ->excludes(escp);
+        command.add_option("--port", options->port, "Send the job to this port")->excludes(text)->excludes(escp)->excludes(pdf);
         AddSessionOptions(command, options->choice);
         return std::function<int()>([options] { return RunPrint(*options); });
     });

@@ -92,6 +92,16 @@ if(size LESS 200)
   message(FATAL_ERROR "the printer codes were not written")
 endif()
 
+# The pages as they lie on paper go to a PDF file, a page of it for each form printed.
+run(ok out print --db ${db} --export ex_impressao_nota_avulsa_lorvanti --ids 8201,8202 --confirm --pdf ${WORK}/notas.pdf)
+file(READ ${WORK}/notas.pdf head LIMIT 5)
+expect_match("${head}" "^%PDF-")
+file(STRINGS ${WORK}/notas.pdf sheets REGEX "/Type /Page( |$)")
+list(LENGTH sheets count)
+if(NOT count EQUAL 2)
+  message(FATAL_ERROR "expected a PDF of 2 pages, got ${count}")
+endif()
+
 # Every loose-invoice export is a dynamic symbol of the library.
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 foreach(name ex_impressao_nota_avulsa_mircosta_pirenda ex_impressao_nota_avulsa_mircosta_calvani
