@@ -17,6 +17,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TF_Titulo_Pagar;
@@ -394,6 +395,9 @@ public:
     struct LinhaCusto;
     void ReabreCusto();
     void ReabreTotalCusto();
+    // "Distribuído" and "A Distribuir" in the title's currency mask, as the tab and the cost dialog show them.
+    std::pair<std::string, std::string> TotaisCusto();
+    std::string MascaraValor();
     // Stops the caller when a species that requires a distribution has one that does not add up.
     void Verifica_Rateio();
     void GeraCustoTituloPagar();
@@ -406,6 +410,9 @@ public:
     void SpeedButton5Click(platform::ui::Component* Sender);
     void Edit2Exit(platform::ui::Component* Sender);
     void Q_Custo_Titulo_PagarAfterInsert(platform::db::Dataset& DataSet);
+    void Q_Custo_Titulo_PagarAfterOpen(platform::db::Dataset& DataSet);
+    void Q_Custo_Titulo_PagarAfterScroll(platform::db::Dataset& DataSet);
+    void Q_Total_CustoAfterOpen(platform::db::Dataset& DataSet);
     void Q_Custo_Titulo_PagarBeforePost(platform::db::Dataset& DataSet);
     void Q_Custo_Titulo_PagarBeforeDelete(platform::db::Dataset& DataSet);
     void Q_Custo_Titulo_PagarAfterPost(platform::db::Dataset& DataSet);

@@ -242,13 +242,9 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const Variant& Empen
 
 void TF_Titulo_Pagar_Detalhe_Custo::MostraTotais()
 {
-    Query& total = Titulo.Q_Total_Custo;
-    const bool comLinhas = total.Active() && !total.IsEmpty();
-    const double distribuido = comLinhas ? total.FieldByName("VALOR_DISTRIBUIDO").AsFloat() : 0;
-    const double aDistribuir = comLinhas ? total.FieldByName("A_DISTRIBUIR").AsFloat()
-                                         : Num(Titulo.Lista.Q_TituloPagar.FieldByName("VALOR").AsVariant());
-    lblDistribuido->Caption = "Distribuído: " + platform::text::FormatFloat("##,###,##0.00", distribuido);
-    lblADistribuir->Caption = "A Distribuir: " + platform::text::FormatFloat("##,###,##0.00", aDistribuir);
+    const auto [distribuido, aDistribuir] = Titulo.TotaisCusto();
+    lblDistribuido->Caption = "Distribuído: " + distribuido;
+    lblADistribuir->Caption = "A Distribuir: " + aDistribuir;
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::FormShow(Component* Sender)

@@ -138,18 +138,47 @@ void TF_Titulo_Pagar_Detalhe::MontaConsultaCusto()
          " WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR"});
     upd.DeleteSQL.Add("DELETE FROM TALVO_FIN.CUSTO_TITULO_PAGAR WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR");
     Q_Custo_Titulo_Pagar.UpdateObject = &upd;
-    Q_Custo_Titulo_Pagar.AfterOpen = [this](Dataset& d) { d.FieldByName("VALOR").DisplayFormat = "##,###,##0.00"; };
+    Q_Custo_Titulo_Pagar.AfterOpen = [this](Dataset& d) { Q_Custo_Titulo_PagarAfterOpen(d); };
     Q_Custo_Titulo_Pagar.AfterInsert = [this](Dataset& d) { Q_Custo_Titulo_PagarAfterInsert(d); };
     Q_Custo_Titulo_Pagar.BeforePost = [this](Dataset& d) { Q_Custo_Titulo_PagarBeforePost(d); };
     Q_Custo_Titulo_Pagar.BeforeDelete = [this](Dataset& d) { Q_Custo_Titulo_PagarBeforeDelete(d); };
     Q_Custo_Titulo_Pagar.AfterPost = [this](Dataset& d) { Q_Custo_Titulo_PagarAfterPost(d); };
-    Q_Custo_Titulo_Pagar.AfterScroll = [this](Dataset&) { ReabreTotalCusto(); };
+    Q_Custo_Titulo_Pagar.AfterScroll = [this](Dataset& d) { Q_Custo_Titulo_PagarAfterScroll(d); };
     Q_Total_Custo.SQL().AddStrings(
         {"SELECT SUM(C.VALOR) VALOR_DISTRIBUIDO, T.VALOR - SUM(C.VALOR) A_DISTRIBUIR",
          "  FROM TALVO_FIN.CUSTO_TITULO_PAGAR C",
          "  JOIN TALVO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR",
          " WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR",
          " GROUP BY T.VALOR"});
+    Q_Total_Custo.AfterOpen = [this](Dataset& d) { Q_Total_CustoAfterOpen(d); };
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterOpen(Dataset& DataSet)
+{
+    DataSet.FieldByName("VALOR").DisplayFormat = "##,###,##0.00";
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterScroll(Dataset&) { ReabreTotalCusto(); }
+
+// The currency's mask of the title's amounts; a currency without one shows cents.
+std::string TF_Titulo_Pagar_Detalhe::MascaraValor()
+{
+    const std::string mascara = Texto(Titulo().FieldByName("MASCARA").AsVariant());
+    return mascara.empty() ? "##,###,##0.00" : mascara;
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Total_CustoAfterOpen(Dataset& DataSet)
+{
+    for (const char* campo : {"VALOR_DISTRIBUIDO", "A_DISTRIBUIR"})
+        DataSet.FieldByName(campo).DisplayFormat = MascaraValor();
+}
+
+std::pair<std::string, std::string> TF_Titulo_Pagar_Detalhe::TotaisCusto()
+{
+    if (Q_Total_Custo.Active() && !Q_Total_Custo.IsEmpty())
+        return {Q_Total_Custo.FieldByName("VALOR_DISTRIBUIDO").DisplayText(), Q_Total_Custo.FieldByName("A_DISTRIBUIR").DisplayText()};
+    return {platform::text::FormatFloat(MascaraValor(), 0),
+            platform::text::FormatFloat(MascaraValor(), Num(Titulo().FieldByName("VALOR").AsVariant()))};
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreCusto()
@@ -166,14 +195,11 @@ void TF_Titulo_Pagar_Detalhe::ReabreTotalCusto()
     Q_Total_Custo.Close();
     Q_Total_Custo.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     Q_Total_Custo.Open();
-    const bool comLinhas = !Q_Total_Custo.IsEmpty();
-    const double valor = Num(Titulo().FieldByName("VALOR").AsVariant());
-    auto texto = [](double v) { return platform::text::FormatFloat("##,###,##0.00", v); };
-    lblValorTitulo->Caption = "Valor Título: " + texto(valor);
-    lblDistribuido->Caption =
-        "Distribuído: " + texto(comLinhas ? Num(Q_Total_Custo.FieldByName("VALOR_DISTRIBUIDO").AsVariant()) : 0);
-    lblADistribuir->Caption =
-        "A Distribuir: " + texto(comLinhas ? Num(Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsVariant()) : valor);
+    lblValorTitulo->Caption =
+        "Valor Título: " + platform::text::FormatFloat("##,###,##0.00", Num(Titulo().FieldByName("VALOR").AsVariant()));
+    const auto [distribuido, aDistribuir] = TotaisCusto();
+    lblDistribuido->Caption = "Distribuído: " + distribuido;
+    lblADistribuir->Caption = "A Distribuir: " + aDistribuir;
     F_Custo->MostraTotais();
 }
 

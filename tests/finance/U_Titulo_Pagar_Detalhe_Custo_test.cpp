@@ -225,6 +225,19 @@ TEST_F(CustoPagarTest, AnInvoiceTitleAfterTheCostDateKeepsItsCommitmentsAndRows)
     driver.Verify();
 }
 
+TEST_F(CustoPagarTest, TheTotalsTakeTheTitlesCurrencyMask)
+{
+    db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 66}, {"DESCRICAO", "Dólar"}, {"CIFRA", "US$"}, {"MASCARA", ",0.0000"}});
+    db->Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET CODIGO_INDICE = 66");
+    auto& d = titulo.Abre(40);
+    EXPECT_EQ(d.lblADistribuir->Caption, "A Distribuir: 300,0000") << "no row: the title's value";
+    Linha(Variant(11.0), Variant(21.0), 120.5);
+    d.ReabreTotalCusto();
+    EXPECT_EQ(d.lblDistribuido->Caption, "Distribuído: 120,5000");
+    EXPECT_EQ(d.lblADistribuir->Caption, "A Distribuir: 179,5000");
+    EXPECT_EQ(d.F_Custo->lblADistribuir->Caption, "A Distribuir: 179,5000");
+}
+
 TEST_F(CustoPagarTest, OnlyTheDistributionTabRegeneratesAnInvoiceTitlesRows)
 {
     db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 50}, {"CODIGO_EMPRESA", 1}, {"ORIGEM", "M"},
