@@ -333,7 +333,11 @@ void Formulario::Cabecalho(bool Continuacao)
     coloca(C.saida, Texto("DATA_SAIDA"));
     coloca(C.cidade, Limpo(Texto("CIDADE_CLIENTE")));
     coloca(C.fone, Texto("FONE_CLIENTE"));
-    coloca(C.uf, Texto("UF_CLIENTE"));
+    // A telephone that reaches the state's column on its line pushes the state one blank past it.
+    Pos uf = C.uf;
+    if (uf.linha == C.fone.linha && !Texto("FONE_CLIENTE").empty())
+        uf.coluna = std::max(uf.coluna, platform::print::ColumnAfter(C.fone.coluna, Texto("FONE_CLIENTE"), {}, P_.FonteTamanhoPadrao) + 1);
+    coloca(uf, Texto("UF_CLIENTE"));
     if (curto)
         return;
     coloca(C.inscricao,

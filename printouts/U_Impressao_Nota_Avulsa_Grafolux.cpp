@@ -146,8 +146,10 @@ private:
         coloca(16, 73, N_.Texto("CEP_CLIENTE"));
         coloca(16, 86, N_.Texto("DATA_SAIDA"));
         coloca(18, 2, N_.Texto("CIDADE_CLIENTE"));
-        coloca(18, 45, N_.Texto("FONE_CLIENTE"));
-        coloca(18, 59, N_.Texto("UF_CLIENTE"));
+        const std::string fone = N_.Texto("FONE_CLIENTE");
+        coloca(18, 45, fone);
+        // A telephone that reaches the state's column pushes the state one blank past it.
+        coloca(18, std::max(59, platform::print::ColumnAfter(45, fone, {}, P_.FonteTamanhoPadrao) + 1), N_.Texto("UF_CLIENTE"));
         coloca(18, 63, KitImpressao::InscricaoFormatada(N_.Texto("INSCRICAO_ESTADUAL_CLIENTE"), N_.Texto("TIPO_PESSOA"),
                                                         N_.Texto("UF_CLIENTE")));
     }

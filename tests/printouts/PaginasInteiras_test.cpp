@@ -87,13 +87,6 @@ protected:
 
 // The collisions these forms still have on the demo notes, each a fault of its form to mend.
 const std::vector<std::string> kPerdasConhecidas = {
-    "ex_impressao_nota_avulsa_grafolux 8202 line 18: \"(16) 99820-8202\" under \"SP\"",
-    "ex_impressao_nota_avulsa_grafolux 8209 line 18: \"(16) 99820-8202\" under \"SP\"",
-    "ex_impressao_nota_avulsa_grafolux 8210 line 18: \"(16) 99820-8202\" under \"SP\"",
-    "ex_impressao_nota_avulsa_grafolux 8402 line 18: \"(16) 99820-8202\" under \"SP\"",
-    "ex_impressao_nota_avulsa_pexadil 8202 line 13: \"(16) 99820-8202\" under \"SP\"",
-    "ex_impressao_nota_avulsa_pexadil 8209 line 14: \"(16) 99820-8202\" under \"SP\"",
-    "ex_impressao_nota_avulsa_pexadil 8210 line 13: \"(16) 99820-8202\" under \"SP\"",
     "ex_impressao_nota_avulsa_brisamar 8208 line 43: \"uindo a separacao dos corte\" under \"A TRANSPORTAR....    1.000,00\"",
     "ex_impressao_nota_avulsa_brisamar 8403 line 43: \"Visita tecnica de acompanha\" under \"A TRANSPORTAR....    1.100,00\"",
     "ex_impressao_nota_avulsa_ostrabel 8208 line 49: \"uindo a separacao dos corte\" under \"A TRANSPORTAR....    1.000,00\"",
