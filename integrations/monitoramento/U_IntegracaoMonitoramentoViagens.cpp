@@ -247,7 +247,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* 
     } roteirizacao[] = {
         {btnProcessaRetorno, "btnProcessaRetorno", "Processa Retorno",
          &TF_IntegracaoMonitoramentoViagens::btnProcessaRetornoClick},
-        {btnCancelarRotas, "btnCancelarRotas", "Cancelar Rotas", &TF_IntegracaoMonitoramentoViagens::btnCancelarRotasClick},
+        {btnCancelaRota, "btnCancelaRota", "Cancelar Rotas", &TF_IntegracaoMonitoramentoViagens::btnCancelaRotaClick},
     };
     int esquerda = 8;
     for (const auto& b : roteirizacao) {
@@ -285,13 +285,17 @@ void TF_IntegracaoMonitoramentoViagens::CarregaDadosRomaneio(double, double)
         dbCodTransportador->SetDataField("CODIGO_MOTORISTA");
         dbTransportador->SetDataField("NOME");
     }
+    if (Layout() == "T") {
+        AbreDoRomaneio(Q_BuscaAjudanteRomaneio);
+        AbreDoRomaneio(Q_InserirViagemTrafegus);
+    }
 }
 
 void TF_IntegracaoMonitoramentoViagens::ExibeRoteirizacao()
 {
     for (Button* b : {btn_Envia, btnCorrige, btnCancela})
         b->Visible = false;
-    for (Button* b : {btnProcessaRetorno, btnCancelarRotas})
+    for (Button* b : {btnProcessaRetorno, btnCancelaRota})
         b->Visible = true;
 }
 
@@ -317,7 +321,7 @@ void TF_IntegracaoMonitoramentoViagens::ExecutaBotao(
     std::string (TF_IntegracaoMonitoramentoViagens::*Operacao)(double, const std::string&))
 {
     const BotoesOcupados ocupados(
-        {btn_Envia, btnCorrige, btnCancela, btnProcessaRetorno, btnCancelarRotas, btnEnviaCarga, btnEnviaPedidos});
+        {btn_Envia, btnCorrige, btnCancela, btnProcessaRetorno, btnCancelaRota, btnEnviaCarga, btnEnviaPedidos});
     actionButton = Acao;
     vRecurso.clear();
     vJsonEnvio.clear();
@@ -327,10 +331,11 @@ void TF_IntegracaoMonitoramentoViagens::ExecutaBotao(
         (this->*Operacao)(vIdApi, Layout());
     } catch (const std::exception& e) {
         const bool envia = &Botao == btn_Envia;
+        const bool envio = envia || &Botao == btnEnviaCarga;
         vJsonRetorno = e.what();
-        if (envia)
-            vJsonRetorno = MensagemFalhaEnvio(vJsonRetorno);
-        exibirLog(vJsonRetorno, envia ? clRed : clBlack);
+        if (envio)
+            vJsonRetorno = MensagemFalhaEnvio(vJsonRetorno, envia);
+        exibirLog(vJsonRetorno, envio ? clRed : clBlack);
         const std::string recurso = envia || !Q_ParametrosIntegracao.Active()
                                         ? vRecurso
                                         : Q_ParametrosIntegracao.FieldByName("NOME_RECURSO").AsString();
@@ -339,10 +344,10 @@ void TF_IntegracaoMonitoramentoViagens::ExecutaBotao(
     }
 }
 
-std::string TF_IntegracaoMonitoramentoViagens::MensagemFalhaEnvio(const std::string& Erro) const
+std::string TF_IntegracaoMonitoramentoViagens::MensagemFalhaEnvio(const std::string& Erro, bool Com404) const
 {
     const long status = restResponse.status;
-    if (status == 404 || status == 400)
+    if ((Com404 && status == 404) || status == 400)
         return "Falha de Comunicação, verifique a URL no Cadastro de API";
     if (status == 403)
         return "Falha de Comunicação, verifique as regras de Acesso a Internet";

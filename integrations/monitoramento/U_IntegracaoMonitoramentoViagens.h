@@ -116,7 +116,7 @@ public:
     platform::ui::Button* btnApisulCancela;
     // Hidden: the route-planner return and its cancel, shown by the routing window.
     platform::ui::Button* btnProcessaRetorno;
-    platform::ui::Button* btnCancelarRotas;
+    platform::ui::Button* btnCancelaRota;
     // Hidden: the Ravex cargo and order registry sends; no screen shows them.
     platform::ui::Button* btnEnviaCarga;
     platform::ui::Button* btnEnviaPedidos;
@@ -166,7 +166,7 @@ public:
     std::string OperacaoRoteirizadorRetorno(double AIdAPI, const std::string& AIntegracao);
     std::string OperacaoRoteirizadorCancelaRotas(double AIdAPI, const std::string& AIntegracao);
     void btnProcessaRetornoClick(platform::ui::Component* Sender);
-    void btnCancelarRotasClick(platform::ui::Component* Sender);
+    void btnCancelaRotaClick(platform::ui::Component* Sender);
     std::string OperacaoEnviaCarga(double AIdAPI, const std::string& AIntegracao);
     std::string OperacaoEnviaPedido(double AIdAPI, const std::string& AIntegracao);
     void btnEnviaCargaClick(platform::ui::Component* Sender);
@@ -258,7 +258,7 @@ private:
     void ExecutaBotao(platform::ui::Button& Botao, const std::string& Acao,
                       std::string (TF_IntegracaoMonitoramentoViagens::*Operacao)(double, const std::string&));
     // The send's failure text by the status of the last answer.
-    std::string MensagemFalhaEnvio(const std::string& Erro) const;
+    std::string MensagemFalhaEnvio(const std::string& Erro, bool Com404) const;
     void FalhaValidacao(const std::string& Recurso, const std::string& Identificador, const std::string& Mensagem);
     // The query re-opened for the company and the manifest, with the further parameters given.
     void AbreDoRomaneio(platform::db::Query& Consulta,

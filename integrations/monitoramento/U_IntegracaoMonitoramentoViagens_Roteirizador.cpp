@@ -389,7 +389,7 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas(
 }
 
 // The planner return to cancel: the company's latest.
-void TF_IntegracaoMonitoramentoViagens::btnCancelarRotasClick(Component*)
+void TF_IntegracaoMonitoramentoViagens::btnCancelaRotaClick(Component*)
 {
     Query ultimo("Q_UltimoRetornoRoteirizador", kBanco);
     ultimo.SQL().SetStrings({
@@ -399,7 +399,7 @@ void TF_IntegracaoMonitoramentoViagens::btnCancelarRotasClick(Component*)
     ultimo.ParamByName("codigo_empresa").SetAsInteger(vCodigoEmpresa);
     ultimo.Open();
     vidRetornoRoteirizador = ultimo.FieldByName("ID_RETORNO_ROTEIRIZADOR").AsFloat();
-    ExecutaBotao(*btnCancelarRotas, "Cancelar Rotas", &TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas);
+    ExecutaBotao(*btnCancelaRota, "Cancela Rota", &TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas);
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnProcessaRetornoClick(Component*)

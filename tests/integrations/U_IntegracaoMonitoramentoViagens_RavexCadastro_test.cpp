@@ -278,6 +278,26 @@ TEST_F(CadastroRavexTest, AnUnknownCarrierLeavesTheVehicleUnsent)
     EXPECT_EQ(Linhas(kIdsFrota), (Tabela{{"T", "8501"}, {"P", ""}, {"E501", ""}, {"E502", ""}}));
 }
 
+// The cargo button ends a failed send with a red line chosen by the last HTTP status: a 404 is
+// not read as a wrong address there, so its silent abort leaves an empty line.
+TEST_F(CadastroRavexTest, AFailedCargoSendEndsWithARedLineByTheLastStatus)
+{
+    const std::pair<int, const char*> casos[] = {
+        {401, "Acesso não Autorizado, verifique as Credenciais no Cadastro de API"},
+        {403, "Falha de Comunicação, verifique as regras de Acesso a Internet"},
+        {400, "Falha de Comunicação, verifique a URL no Cadastro de API"},
+        {404, ""},
+    };
+    for (const auto& [status, linha] : casos) {
+        fake.Responde("POST", FakeRavexRest::kTipoVeiculo, {status, {}, R"({"success":false})", "application/json"});
+        EnviaCarga();
+        const auto& linhas = Janela().memoRetorno->Lines();
+        ASSERT_FALSE(linhas.empty()) << status;
+        EXPECT_EQ(linhas.back(), linha) << status;
+        EXPECT_EQ(Janela().memoRetorno->Attributes().back().Color, clRed) << status;
+    }
+}
+
 // A refused vehicle type ends the cargo send at once with its red line and a log row.
 TEST_F(CadastroRavexTest, ARefusedVehicleTypeAbortsTheCargo)
 {

@@ -188,7 +188,7 @@ TEST_F(RoteirizadorTest, TheCancelAddressesTheLatestReturnAndChangesNothing)
 {
     db.Insert("TALVO_VEN.RETORNO_ROTEIRIZADOR", {{"ID_RETORNO_ROTEIRIZADOR", 5}, {"CODIGO_EMPRESA", 3}});
     fake.Cancelavel("5");
-    Janela().btnCancelarRotas->Click();
+    Janela().btnCancelaRota->Click();
     const auto pedidos = fake.Pedidos();
     ASSERT_EQ(pedidos.size(), 3u);
     EXPECT_EQ(pedidos[1].method, "PUT");
@@ -202,7 +202,7 @@ TEST_F(RoteirizadorTest, TheCancelAddressesTheLatestReturnAndChangesNothing)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.RETORNO_ROTEIRIZADOR"), "1");
 
     fake.Responde("PUT", "/api/roteirizacao/5/cancelar", {409, {}, R"({"success":false})", "application/json"});
-    Janela().btnCancelarRotas->Click();
+    Janela().btnCancelaRota->Click();
     EXPECT_TRUE(Mostrou(
         "Atenção! Falha no Cancelamento da Roteirização - {\"success\":false}, verifique no console de integração"));
 }

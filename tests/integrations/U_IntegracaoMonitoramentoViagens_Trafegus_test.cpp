@@ -214,6 +214,9 @@ protected:
 TEST_F(TrafegusTest, TheSendRegistersWhatTrafegusLacksInsertsTheTripAndPutsItIntoEffect)
 {
     EXPECT_EQ(Janela().Caption, "Integração Monioramento de Viagem - Trafegus");
+    // Opening the form loads the crew and the trip header of the manifest.
+    EXPECT_TRUE(Janela().Q_BuscaAjudanteRomaneio.Active());
+    EXPECT_TRUE(Janela().Q_InserirViagemTrafegus.Active());
     Janela().btn_EnviaClick(nullptr);
 
     const auto viagens = fake.Viagens();

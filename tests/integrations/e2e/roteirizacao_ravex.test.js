@@ -23,7 +23,7 @@ async function steps(page) {
   await until(async () => (await log.innerText()).includes('Roteirização id: 98986 concluída...'), true,
     'the route brought back');
   assert.match(await log.innerText(), /O Pedido 98953 está cancelado e não será vinculado ao Romaneio \d+/);
-  await form.locator('[data-name="btnCancelarRotas"]').click();
+  await form.locator('[data-name="btnCancelaRota"]').click();
   await until(async () => (await log.innerText()).includes('Roteirização Cancelada com sucesso...'), true,
     'the return cancelled');
   await page.screenshot({ path: path.join(artefacts, 'roteirizacao_ravex.png') });
