@@ -5,11 +5,13 @@
 #include "integrations/U_MonitoramentoViagem.h"
 #include "platform/db/Query.h"
 #include "platform/net/Json.h"
+#include "platform/text/Currency.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -152,9 +154,15 @@ Variant Data(const DateTime& Valor)
     return Variant(Valor);
 }
 
-double Cents(const std::string& Digitos)
+std::int64_t Cents(const std::string& Digitos)
 {
-    return Digitos.empty() ? 0 : std::stod(Digitos);
+    return Digitos.empty() ? 0 : std::stoll(Digitos);
+}
+
+// An amount in cents as the decimal value of the history.
+Variant Reais(std::int64_t Centavos)
+{
+    return Variant(platform::text::Currency::FromScaled(Centavos * (platform::text::Currency::kScale / 100)));
 }
 
 void GravaRetornoLink(TCorvinelCheckoutConn& Conn, const TCieloCheckout::Pedido& P, const std::string& Resposta,
@@ -183,7 +191,7 @@ void GravaRetornoLink(TCorvinelCheckoutConn& Conn, const TCieloCheckout::Pedido&
                   kInsereHistorico, "TALVO_VEN.PKG_PEDIDO.INSERIR_NOTIFICACAO_LINK_PGTO(:PEDIDO); END;"},
                  {{"ID_LINK", Variant(id)}, {"PEDIDO", Variant(P.idPedido)}, {"OPERACAO", Variant("A")},
                   {"DATA_EVENTO", Data(platform::text::Now())}, {"VIGENCIA", Data(vigencia)},
-                  {"VALOR", Variant(static_cast<double>(preco) / 100)}, {"STATUS", Variant(1)},
+                  {"VALOR", Reais(preco)}, {"STATUS", Variant(1)},
                   {"LINK", Variant(url)}, {"BANDEIRA", Variant::Null()}, {"AUTORIZACAO", Variant::Null()}});
 }
 
@@ -244,7 +252,7 @@ void GravaRetornoPagamentosLink(TCorvinelCheckoutConn& Conn, const TCieloCheckou
                   {"CARTAO", Variant(d->cartao)}, {"PEDIDO", Variant(P.idPedido)}, {"OPERACAO", Variant(d->operacao)},
                   {"DATA_EVENTO", Data(criado)},
                   {"VIGENCIA", Data(DateTime(platform::text::Now().Value() + kHorasVigencia))},
-                  {"VALOR", Variant(static_cast<double>(preco) / 100)}, {"STATUS", Variant(status)},
+                  {"VALOR", Reais(preco)}, {"STATUS", Variant(status)},
                   {"LINK", Variant::Null()}, {"BANDEIRA", Variant::Null()}, {"AUTORIZACAO", Variant::Null()}});
 }
 
@@ -271,7 +279,7 @@ void GravaRetornoOrderNumber(TCorvinelCheckoutConn& Conn, const TCieloCheckout::
                   "WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND CARTAO_SITUACAO <> :CARTAO; ", kInsereHistorico, "END;"},
                  {{"CARTAO", Variant(d->cartao)}, {"PEDIDO", Variant(P.idPedido)}, {"OPERACAO", Variant(d->operacao)},
                   {"DATA_EVENTO", Data(criado)}, {"VIGENCIA", Data(DateTime(finalizado.Value() + kHorasVigencia))},
-                  {"VALOR", Variant(static_cast<double>(valor) / 100)}, {"STATUS", Variant(status)},
+                  {"VALOR", Reais(valor)}, {"STATUS", Variant(status)},
                   {"LINK", Variant::Null()}, {"BANDEIRA", TextoOuNulo(bandeira)},
                   {"AUTORIZACAO", TextoOuNulo(autorizacao)}});
 }
@@ -310,7 +318,7 @@ void GravaRetornoTransacao(TCorvinelCheckoutConn& Conn, const TCieloCheckout::Pe
                   kInsereHistorico, "END;"},
                  {{"CARTAO", Variant(Captura ? "A" : "C")}, {"PEDIDO", Variant(P.idPedido)},
                   {"OPERACAO", Variant(Captura ? "V" : "C")}, {"DATA_EVENTO", Data(platform::text::Now())},
-                  {"VIGENCIA", Variant::Null()}, {"VALOR", Variant(Cents(P.valorTotalNota) / 100)},
+                  {"VIGENCIA", Variant::Null()}, {"VALOR", Reais(Cents(P.valorTotalNota))},
                   {"STATUS", Variant(static_cast<int>(status))}, {"LINK", Variant::Null()},
                   {"BANDEIRA", Variant::Null()}, {"AUTORIZACAO", Variant::Null()}});
 }
@@ -473,7 +481,7 @@ std::string ExigeOrderNumber(const TCieloCheckout::Pedido& P)
 std::string ComValor(const TCieloCheckout::Pedido& P, const std::string& Acao)
 {
     const std::string numero = ExigeOrderNumber(P);
-    const double enviado = Cents(P.valorEnviado), nota = Cents(P.valorTotalNota);
+    const std::int64_t enviado = Cents(P.valorEnviado), nota = Cents(P.valorTotalNota);
     if (enviado < nota)
         throw Recusa("O Valor Total da Nota Fiscal é maior que o Valor enviado para Pagamento Cartão de Crédito, "
                      "Verifique.");
