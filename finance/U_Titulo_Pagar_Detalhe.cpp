@@ -663,20 +663,32 @@ void TF_Titulo_Pagar_Detalhe::MontaConsultas()
 {
     Q_Baixa.SQL().SetStrings(kSqlBaixa);
     Q_Baixa.AfterOpen = [this](Dataset& d) { Q_BaixaAfterOpen(d); };
+    // The first and second currencies other than the national one, in the order the payments moved.
     Q_ConfigTalvo.SQL().AddStrings(
         {"SELECT /*PRG #4044*/ C.CONTA_MOEDA_INTERNACIONAL, C.MOEDA_NACIONAL, C.MOEDA_ESTRANGEIRA1,",
-         "       (SELECT MIN(P.MOEDA_PAGAMENTO) FROM TALVO_FIN.PAGAMENTO_TITULO P",
-         "         WHERE P.SEQUENCIAL_TITULO_PAGAR = :CHAVE AND P.MOEDA_PAGAMENTO <> C.MOEDA_NACIONAL",
-         "           AND P.SEQUENCIAL_MOVIMENTO_BANCARIO = (SELECT MIN(P2.SEQUENCIAL_MOVIMENTO_BANCARIO)",
-         "                 FROM TALVO_FIN.PAGAMENTO_TITULO P2 WHERE P2.SEQUENCIAL_TITULO_PAGAR = :CHAVE",
-         "                  AND P2.MOEDA_PAGAMENTO <> C.MOEDA_NACIONAL)) MOEDA_INTERNACIONAL1",
-         "  FROM TALVO.CONFIG_TALVO C"});
+         "       M.MOEDA_INTERNACIONAL1, M.MOEDA_INTERNACIONAL2",
+         "  FROM TALVO.CONFIG_TALVO C",
+         "  LEFT JOIN (SELECT MAX(CASE WHEN X.N = 1 THEN X.MOEDA_PAGAMENTO END) MOEDA_INTERNACIONAL1,",
+         "                    MAX(CASE WHEN X.N = 2 THEN X.MOEDA_PAGAMENTO END) MOEDA_INTERNACIONAL2",
+         "               FROM (SELECT D.MOEDA_PAGAMENTO, ROW_NUMBER() OVER (ORDER BY D.PRIMEIRO, D.MOEDA_PAGAMENTO) N",
+         "                       FROM (SELECT P.MOEDA_PAGAMENTO, MIN(P.SEQUENCIAL_MOVIMENTO_BANCARIO) PRIMEIRO",
+         "                               FROM TALVO_FIN.PAGAMENTO_TITULO P",
+         "                               JOIN TALVO.CONFIG_TALVO K ON P.MOEDA_PAGAMENTO <> K.MOEDA_NACIONAL",
+         "                              WHERE P.SEQUENCIAL_TITULO_PAGAR = :CHAVE",
+         "                              GROUP BY P.MOEDA_PAGAMENTO) D) X) M ON 1 = 1"});
+    // Without the international count, a foreign row shows the configured foreign currency while it has
+    // an amount, else the payments' own international currency; with it, always the latter.
     Q_Resumo.SQL().AddStrings(
         {"SELECT /*PRG #4044*/",
          "       NVL(SUM(CASE WHEN R.MOEDA = CFG.MOEDA_NACIONAL OR R.MOEDA IS NULL THEN R.VALOR END), 0) VALOR_LIQUIDADO_N,",
-         "       NVL(SUM(CASE WHEN R.MOEDA = NVL(:MOEDA_INTERNACIONAL1, CFG.MOEDA_ESTRANGEIRA1) THEN R.VALOR END), 0)",
-         "         VALOR_LIQUIDADO1_E,",
-         "       NVL(SUM(CASE WHEN R.MOEDA = :MOEDA_INTERNACIONAL2 THEN R.VALOR END), 0) VALOR_LIQUIDADO2_E",
+         "       CASE WHEN NVL(MAX(CFG.CONTA_MOEDA_INTERNACIONAL), 0) = 0",
+         "             AND NVL(SUM(CASE WHEN R.MOEDA = CFG.MOEDA_ESTRANGEIRA1 THEN R.VALOR END), 0) <> 0",
+         "            THEN NVL(SUM(CASE WHEN R.MOEDA = CFG.MOEDA_ESTRANGEIRA1 THEN R.VALOR END), 0)",
+         "            ELSE NVL(SUM(CASE WHEN R.MOEDA = :MOEDA_INTERNACIONAL1 THEN R.VALOR END), 0) END VALOR_LIQUIDADO1_E,",
+         "       CASE WHEN NVL(MAX(CFG.CONTA_MOEDA_INTERNACIONAL), 0) = 0",
+         "             AND NVL(SUM(CASE WHEN R.MOEDA = CFG.MOEDA_ESTRANGEIRA2 THEN R.VALOR END), 0) <> 0",
+         "            THEN NVL(SUM(CASE WHEN R.MOEDA = CFG.MOEDA_ESTRANGEIRA2 THEN R.VALOR END), 0)",
+         "            ELSE NVL(SUM(CASE WHEN R.MOEDA = :MOEDA_INTERNACIONAL2 THEN R.VALOR END), 0) END VALOR_LIQUIDADO2_E",
          "  FROM (SELECT P.MOEDA_PAGAMENTO MOEDA, P.VALOR_LIQUIDO VALOR FROM TALVO_FIN.PAGAMENTO_TITULO P",
          "         WHERE P.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL",
          "        UNION ALL",
@@ -755,9 +767,8 @@ void TF_Titulo_Pagar_Detalhe::ReabreResumo()
     Q_Resumo.Close();
     Q_Resumo.ParamByName("SEQUENCIAL").SetValue(chave);
     const bool config = !Q_ConfigTalvo.IsEmpty();
-    Q_Resumo.ParamByName("MOEDA_INTERNACIONAL1")
-        .SetValue(config ? Q_ConfigTalvo.FieldByName("MOEDA_INTERNACIONAL1").AsVariant() : Variant::Null());
-    Q_Resumo.ParamByName("MOEDA_INTERNACIONAL2").SetValue(Variant::Null());
+    for (const char* moeda : {"MOEDA_INTERNACIONAL1", "MOEDA_INTERNACIONAL2"})
+        Q_Resumo.ParamByName(moeda).SetValue(config ? Q_ConfigTalvo.FieldByName(moeda).AsVariant() : Variant::Null());
     Q_Resumo.Open();
     const std::string mascara = "##,###,##0.00";
     lblResumoNacional->Caption = platform::text::FormatFloat(mascara, Q_Resumo.FieldByName("VALOR_LIQUIDADO_N").AsFloat());
@@ -773,21 +784,28 @@ void TF_Titulo_Pagar_Detalhe::LayoutResumo()
     const Variant nacional = U_TALVO::LeConfiguracao("MOEDA_NACIONAL");
     LbNacional->Caption = "Liquidado (" + CifraMoeda(nacional) + ") ";
     const std::string estrangeira1 = CifraMoeda(U_TALVO::LeConfiguracao("MOEDA_ESTRANGEIRA1"));
-    const bool conta = Num(U_TALVO::LeConfiguracao("conta_moeda_internacional")) != 0;
-    const Variant internacional1 = Q_ConfigTalvo.Active() && !Q_ConfigTalvo.IsEmpty()
-                                       ? Q_ConfigTalvo.FieldByName("MOEDA_INTERNACIONAL1").AsVariant()
-                                       : Variant::Null();
-    if (estrangeira1.empty() && !conta && internacional1.IsNull()) {
-        LbEstrangeira1->Visible = false;
-        LbEstrangeira2->Visible = false;
-    } else if (internacional1.IsNull()) {
+    const double conta = Num(U_TALVO::LeConfiguracao("conta_moeda_internacional"));
+    const bool config = Q_ConfigTalvo.Active() && !Q_ConfigTalvo.IsEmpty();
+    const auto cifra = [&](const char* coluna) {
+        const Variant moeda = config ? Q_ConfigTalvo.FieldByName(coluna).AsVariant() : Variant::Null();
+        return moeda.IsNull() ? std::string() : CifraMoeda(moeda);
+    };
+    const std::string internacional1 = cifra("MOEDA_INTERNACIONAL1");
+    const std::string internacional2 = cifra("MOEDA_INTERNACIONAL2");
+    const bool semInternacional = internacional1.empty() && internacional2.empty();
+    const auto linha = [](Label* rotulo, const std::string& simbolo) {
+        rotulo->Visible = !simbolo.empty();
+        rotulo->Caption = "Liquidado (" + simbolo + ") ";
+    };
+    if (!config || (estrangeira1.empty() && conta == 0 && semInternacional)) {
+        LbEstrangeira1->Visible = LbEstrangeira2->Visible = false;
+    } else if (conta != 1 && semInternacional) {
+        linha(LbEstrangeira1, estrangeira1);
         LbEstrangeira1->Visible = true;
-        LbEstrangeira1->Caption = "Liquidado (" + estrangeira1 + ") ";
         LbEstrangeira2->Visible = false;
     } else {
-        LbEstrangeira1->Visible = true;
-        LbEstrangeira1->Caption = "Liquidado (" + CifraMoeda(internacional1) + ") ";
-        LbEstrangeira2->Visible = false;
+        linha(LbEstrangeira1, internacional1);
+        linha(LbEstrangeira2, internacional2);
     }
     lblResumoEstrangeira1->Visible = LbEstrangeira1->Visible;
     lblResumoEstrangeira2->Visible = LbEstrangeira2->Visible;

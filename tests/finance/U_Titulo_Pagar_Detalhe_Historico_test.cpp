@@ -123,6 +123,41 @@ TEST_F(HistoricoPagamentoTest, AForeignTitleShowsTheQuotationAndItsCurrencyBesid
     EXPECT_EQ(estorno->Font.Color, clRed) << "the legend names the reversal colour";
 }
 
+TEST_F(HistoricoPagamentoTest, TheSummaryShowsTheConfiguredForeignCurrencyOrThePaymentsOwnFirstAndSecond)
+{
+    db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 66}, {"DESCRICAO", "Dólar"}, {"CIFRA", "US$"}});
+    db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 77}, {"DESCRICAO", "Euro"}, {"CIFRA", "EUR"}});
+    const struct {
+        int movimento, moeda;
+        double valor;
+    } pagamentos[] = {{10, 66, 50}, {11, 77, 20}, {12, 66, 5}, {13, 1, 100}};
+    int id = 0;
+    for (const auto& p : pagamentos)
+        db.Insert("TALVO_FIN.PAGAMENTO_TITULO", {{"SEQUENCIAL_PAGAMENTO_TITULO", ++id}, {"SEQUENCIAL_TITULO_PAGAR", 9201},
+                                                 {"SEQUENCIAL_MOVIMENTO_BANCARIO", p.movimento}, {"MOEDA_PAGAMENTO", p.moeda},
+                                                 {"DATA", platform::text::Variant(platform::text::EncodeDate(2024, 5, 2))},
+                                                 {"VALOR_BRUTO", p.valor}, {"VALOR_LIQUIDO", p.valor}});
+    const struct {
+        int estrangeira1, conta;
+        const char* resumo;
+    } casos[] = {{66, 0, "100,00|Liquidado (US$) 55,00|Liquidado (EUR) 20,00"},
+                 {77, 0, "100,00|Liquidado (US$) 20,00|Liquidado (EUR) 20,00"},
+                 {77, 1, "100,00|Liquidado (US$) 55,00|Liquidado (EUR) 20,00"}};
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO.CONFIG_TALVO SET MOEDA_ESTRANGEIRA1 = :E, CONTA_MOEDA_INTERNACIONAL = :C",
+                    {{"E", platform::text::Variant(c.estrangeira1)}, {"C", platform::text::Variant(c.conta)}});
+        auto& t = titulo.Abre(9201);
+        const auto linha = [](const Label* rotulo, const Label* valor) {
+            return rotulo->Visible ? "|" + rotulo->Caption + valor->Caption : std::string();
+        };
+        EXPECT_EQ(t.lblResumoNacional->Caption + linha(t.LbEstrangeira1, t.lblResumoEstrangeira1) +
+                      linha(t.LbEstrangeira2, t.lblResumoEstrangeira2),
+                  c.resumo)
+            << c.estrangeira1 << "/" << c.conta;
+        titulo.reset();
+    }
+}
+
 TEST_F(HistoricoPagamentoTest, AReversedPaymentIsListedAndItsReversalWrittenInRed)
 {
     const auto data = platform::text::Variant(platform::text::EncodeDate(2024, 5, 2));
