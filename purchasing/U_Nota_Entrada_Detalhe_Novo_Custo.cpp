@@ -176,6 +176,12 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
          "                             WHERE C.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), 0) VALOR_DISTRIBUIDO",
          "    FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA) X"});
     Q_Total_Custo.AfterOpen = [this](Dataset& d) { Q_Total_CustoAfterOpen(d); };
+    Q_validaAlteracaoDistribuicao.SQL().AddStrings(
+        {"SELECT C.ID_NOTA_ENTRADA_CUSTO FROM TALVO_MAT.NOTA_ENTRADA_CUSTO C",
+         " WHERE C.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND C.CODIGO_EMPENHO = :CODIGO_EMPENHO",
+         "   AND EXISTS (SELECT 1 FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O",
+         "                WHERE O.SEQUENCIAL_NOTA_ENTRADA = C.SEQUENCIAL_NOTA_ENTRADA",
+         "                  AND O.CODIGO_EMPENHO = C.CODIGO_EMPENHO)"});
     F_Custo = Create<TF_Nota_Entrada_Detalhe_Custo_Novo>(&Cabecalho, DS_DistribuicaoCusto, DS_Total_Custo,
                                                          Lista.Q_Nota_Entrada, Cabecalho.Q_ContaContabil);
 }
@@ -400,6 +406,12 @@ void DistribuicaoFinanceira::b_ModificaCustoClick(Component*)
 {
     if (Q_DistribuicaoCusto.IsEmpty())
         return;
+    Q_validaAlteracaoDistribuicao.Close();
+    Q_validaAlteracaoDistribuicao.ParamByName("CODIGO_EMPENHO").SetValue(Q_DistribuicaoCusto.FieldValue("CODIGO_EMPENHO"));
+    Q_validaAlteracaoDistribuicao.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA"));
+    Q_validaAlteracaoDistribuicao.Open();
+    if (!Q_validaAlteracaoDistribuicao.IsEmpty())
+        Recusa(kEmpenhoDoItem, MsgDlgType::Information);
     if (Q_DistribuicaoCusto.FieldByName("ORIGEM").AsString() == "A")
         Recusa(kDistribuicaoDoItem, MsgDlgType::Information);
     if (!b_ModificaCusto->Enabled)

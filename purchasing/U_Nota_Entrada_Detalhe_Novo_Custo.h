@@ -30,6 +30,9 @@ inline constexpr const char* kSemSaldo = "Não há mais Saldo a ser Distribuído
 inline constexpr const char* kDistribuicaoDoItem =
     "Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da distribuição do item.\r"
     "Caso deseje alterá-lo, verifique as configurações de Conta Contábil e Objeto de Custo do Material!";
+inline constexpr const char* kEmpenhoDoItem =
+    "Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da distribuição do item. Por favor, "
+    "altere a distribuição pelo item !";
 inline constexpr const char* kSemPermissaoAlterar =
     "Usuário não possui permissão para alterar a Distribuição Financeira !";
 inline constexpr const char* kSemPermissaoAlterarAprovados =
@@ -74,6 +77,9 @@ public:
         Own<platform::db::DataSource>("DS_DistribuicaoCusto", &Q_DistribuicaoCusto);
     platform::db::Query& Q_Total_Custo = Own<platform::db::Query>("Q_Total_Custo", "Data_Base");
     platform::db::DataSource& DS_Total_Custo = Own<platform::db::DataSource>("DS_Total_Custo", &Q_Total_Custo);
+    // The invoice's rows of a commitment that some item's distribution of the invoice also uses.
+    platform::db::Query& Q_validaAlteracaoDistribuicao =
+        Own<platform::db::Query>("Q_validaAlteracaoDistribuicao", "Data_Base");
 
     platform::ui::GroupBox* GrCusto;
     platform::ui::DBGrid* view_DistribuicaoCusto;

@@ -835,6 +835,30 @@ TEST_F(DistribuicaoNotaEntradaTest, AnItemsRowAndAUserWithoutPermissionAreRefuse
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "2");
 }
 
+TEST_F(DistribuicaoNotaEntradaTest, ATypedRowWhoseCommitmentAnItemOfThisInvoiceUsesIsRefusedTheChange)
+{
+    Abre(10, 1000);
+    Linha(2, 1000, "M");
+    const auto itemDistribuido = [&](int Chave, int Nota) {
+        db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", Chave},
+                                                          {"SEQUENCIAL_NOTA_ENTRADA", Nota}, {"CODIGO_MATERIAL", 1},
+                                                          {"CODIGO_EMPENHO", 31}, {"VALOR", 1000}});
+    };
+    itemDistribuido(1, kNota + 1);
+    auto& custo = Custo();
+    db.Session().Execute("DELETE FROM TALVO_RH.FUNCIONARIO");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, kSemPermissaoAlterar);
+    EXPECT_THROW(custo.b_ModificaCustoClick(nullptr), platform::db::EAbort) << "another invoice's item";
+    itemDistribuido(2, kNota);
+    driver.ExpectMessage(MsgDlgType::Information, kEmpenhoDoItem);
+    EXPECT_THROW(custo.b_ModificaCustoClick(nullptr), platform::db::EAbort);
+    custo.b_ModificaCusto->Enabled = false;
+    driver.ExpectMessage(MsgDlgType::Information, kEmpenhoDoItem);
+    EXPECT_THROW(custo.b_ModificaCustoClick(nullptr), platform::db::EAbort) << "also with the button disabled";
+    driver.Verify();
+}
+
 TEST_F(DistribuicaoNotaEntradaTest, AnApprovedTitleBlocksTheChangeForAUserWhoseRowForbidsIt)
 {
     db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET APROVACAO_PAGAMENTO = 1");
