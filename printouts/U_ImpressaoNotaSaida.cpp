@@ -96,7 +96,8 @@ void Nota::AbreTotais()
 
 std::string Nota::CaixaFrete() const
 {
-    // No freight price row is kept for the destination, so its freight type is never 1.
+    // The freight price row is looked up by the last item row's freight type, and no item row
+    // carries one (a product keeps none): the lookup finds no row, so its type is never 1.
     if (F.Q_Parametros.FieldByName("imprime_frete_nota").AsFloat() == 0)
         return "0,00";
     return FormatFloat("###,###,##0.00", Numero("FRETE"));
