@@ -199,7 +199,7 @@ const std::vector<std::string> kSqlBaixa = {
     "  FROM (",
     "SELECT 'P' TIPO, P.DATA, P.DATA_CRIACAO, P.USUARIO, 'Aprovado' SITUACAO, 0 ESTORNO,",
     "       '(' || NVL(MB.ESPECIE, '0') || ') ' || NVL(MB.DOCUMENTO, '0') DOCUMENTO, P.CODIGO_TIPO_BAIXA,",
-    "       NVL(CC.CODIGO_BANCO, 0) CODIGO_BANCO, NVL(AG.NUMERO_AGENCIA, '0') AGENCIA, NVL(CC.NUMERO_CONTA, '0') NUMERO_CONTA,",
+    "       NVL(CC.CODIGO_BANCO, 0) CODIGO_BANCO, NVL(AG.NUMERO_AGENCIA, '0') CODIGO_AGENCIA, NVL(CC.NUMERO_CONTA, '0') NUMERO_CONTA,",
     "       NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) ACRESCIMOS, NVL(P.DESCONTO1, 0) + NVL(P.DESCONTO2, 0) DESCONTOS,",
     "       P.VALOR_LIQUIDO, P.VALOR_BRUTO, TP.DESCONTO_DIARIO, DECODE(MB.SITUACAO, 'C', '*') CONCILIADO,",
     "       I.CIFRA, NVL(P.VALOR_COTACAO, 0) VALOR_COTACAO, P.OBSERVACAO, 'Pagar' DESCRICAO_ORIGEM_LANCAMENTO",
@@ -565,31 +565,29 @@ void TF_Titulo_Pagar_Detalhe::CriaHistoricoPagamento()
 {
     TabSheet3 = new TabSheet(this, "TabSheet3", PageControl1);
     TabSheet3->Caption = "Histórico Pagamento";
-    DBGrid_Baixa = new DBGrid(this, "DBGrid_Baixa", TabSheet3);
-    Posiciona(DBGrid_Baixa, 4, 4, 860, 260);
-    DBGrid_Baixa->ReadOnly = true;
-    DBGrid_Baixa->SetDataSource(&DS_Baixa);
-    DBGrid_Baixa->Columns = {{"DATA", "Data", 80},
-                             {"SITUACAO", "Situação", 120},
-                             {"DOCUMENTO", "Documento", 140},
-                             {"CODIGO_TIPO_BAIXA", "Tipo Baixa", 60},
-                             {"CODIGO_BANCO", "Banco", 50},
-                             {"AGENCIA", "Agência", 60},
-                             {"NUMERO_CONTA", "Conta", 80},
-                             {"CIFRA", "Moeda", 45},
-                             {"VALOR_BRUTO", "Valor Bruto", 90, TextAlign::Right},
-                             {"ACRESCIMOS", "Acréscimos", 80, TextAlign::Right},
-                             {"DESCONTOS", "Descontos", 80, TextAlign::Right},
-                             {"VALOR_LIQUIDO", "Valor Líquido", 90, TextAlign::Right},
-                             {"CONCILIADO", "Conc.", 40},
-                             {"USUARIO", "Usuário", 80},
-                             {"DESCRICAO_ORIGEM_LANCAMENTO", "Origem", 60}};
-    // A reversal is written in red, the selected row of the focused grid in white.
-    DBGrid_Baixa->OnRowColor = [](DBGrid& grade, Dataset& linha) {
-        if (grade.DrawingSelected())
-            return RowStyle(grade.Color, clWhite);
-        return RowStyle(grade.Color, Num(linha.FieldByName("ESTORNO").AsVariant()) != 0 ? clRed : clBlack);
-    };
+    DBGrid1 = new DBGrid(this, "DBGrid1", TabSheet3);
+    Posiciona(DBGrid1, 4, 4, 860, 260);
+    DBGrid1->ReadOnly = true;
+    DBGrid1->SetDataSource(&DS_Baixa);
+    DBGrid1->Columns = {{"CONCILIADO", "Conc.", 40},
+                        {"DATA", "Data", 80},
+                        {"CODIGO_TIPO_BAIXA", "Tipo", 50},
+                        {"CIFRA", "Moeda", 45},
+                        {"VALOR_BRUTO", "Bruto", 90, TextAlign::Right},
+                        {"ACRESCIMOS", "Acréscimos", 80, TextAlign::Right},
+                        {"DESCONTOS", "Descontos", 80, TextAlign::Right},
+                        {"VALOR_LIQUIDO", "Líquido", 90, TextAlign::Right},
+                        {"VALOR_COTACAO", "Cotação", 70, TextAlign::Right},
+                        {"CODIGO_BANCO", "Banco", 50},
+                        {"CODIGO_AGENCIA", "Agência", 60},
+                        {"NUMERO_CONTA", "Conta", 80},
+                        {"SITUACAO", "Situação", 120},
+                        {"DOCUMENTO", "Documento", 140},
+                        {"OBSERVACAO", "Observações", 200},
+                        {"USUARIO", "Usuário", 80},
+                        {"DATA_CRIACAO", "Data Criação", 120},
+                        {"DESCRICAO_ORIGEM_LANCAMENTO", "Origem", 60}};
+    DBGrid1->OnRowColor = [this](DBGrid& grade, Dataset& linha) { return DBGrid1DrawColumnCell(grade, linha); };
     auto painel = [&](const char* nome, int l, int w) {
         auto* p = new Panel(this, nome, TabSheet3);
         Posiciona(p, l, 268, w, 112);
@@ -637,8 +635,26 @@ void TF_Titulo_Pagar_Detalhe::CriaHistoricoPagamento()
     b_imprimir = new SpeedButton(this, "b_imprimir", TabSheet3);
     b_imprimir->Caption = "Im&prime";
     b_imprimir->OnClick = [this](Component* s) { b_imprimirClick(s); };
+    auto* menu = new PopupMenu(this, "PopupMenu_Baixa");
+    MenuItem6 = C_DetailGrid2::CriaItemMenu(*this, *menu, "MenuItem6", "Imprime", "Ctrl+P");
+    MenuItem6->OnClick = [this](Component* s) { MenuItem6Click(s); };
+    DBGrid1->Popup = menu;
     CriaRelatorio();
     Posiciona(b_imprimir, 800, 270, 60, 24);
+}
+
+// A reversal is written in red, the selected row of the focused grid in white.
+RowStyle TF_Titulo_Pagar_Detalhe::DBGrid1DrawColumnCell(DBGrid& Grade, Dataset& Linha)
+{
+    if (Grade.DrawingSelected())
+        return RowStyle(Grade.Color, clWhite);
+    return RowStyle(Grade.Color, Num(Linha.FieldByName("ESTORNO").AsVariant()) != 0 ? clRed : clBlack);
+}
+
+void TF_Titulo_Pagar_Detalhe::MenuItem6Click(Component* Sender)
+{
+    if (b_imprimir->Enabled)
+        b_imprimirClick(Sender);
 }
 
 void TF_Titulo_Pagar_Detalhe::CriaCancelamentoPagFor()

@@ -166,7 +166,8 @@ public:
     platform::ui::Label* lblTotalModalidade;
     // "Histórico Pagamento".
     platform::ui::TabSheet* TabSheet3;
-    platform::ui::DBGrid* DBGrid_Baixa;
+    platform::ui::DBGrid* DBGrid1;
+    platform::ui::MenuItem* MenuItem6;
     // Below the grid, left to right: the legend, the national amounts, the quotation and the title's own currency.
     platform::ui::Panel* pLegenda;
     platform::ui::Panel* pMoedaNacional;
@@ -373,6 +374,8 @@ public:
     void Q_Titulo_ModalidadeBeforePost(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeAfterOpen(platform::db::Dataset& DataSet);
     void b_imprimirClick(platform::ui::Component* Sender);
+    void MenuItem6Click(platform::ui::Component* Sender);
+    platform::ui::RowStyle DBGrid1DrawColumnCell(platform::ui::DBGrid& Grade, platform::db::Dataset& Linha);
     void ExibePainelMoeda(bool Estrangeira);
     void btnFavorecidoClick(platform::ui::Component* Sender);
     void edtFavorecidoExit(platform::ui::Component* Sender);

@@ -81,7 +81,7 @@ void TF_Titulo_Pagar_Detalhe::CriaRelatorio()
         {25, 9, "Tipo", "CODIGO_TIPO_BAIXA", false}, {34, 10, "Moeda", "CIFRA", false},
         {44, 17, "Bruto", "VALOR_BRUTO", true},      {61, 17, "Acréscimos", "ACRESCIMOS", true},
         {78, 17, "Descontos", "DESCONTOS", true},    {95, 17, "Líquido", "VALOR_LIQUIDO", true},
-        {114, 8, "Banco", "CODIGO_BANCO", false},   {122, 12, "Agência", "AGENCIA", false},
+        {114, 8, "Banco", "CODIGO_BANCO", false},   {122, 12, "Agência", "CODIGO_AGENCIA", false},
         {134, 16, "Conta", "NUMERO_CONTA", false},   {150, 28, "Documento", "DOCUMENTO", false},
         {178, 19, "Usuário", "USUARIO", false}};
     R.detail.height = 5;

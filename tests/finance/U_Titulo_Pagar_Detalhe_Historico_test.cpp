@@ -158,6 +158,36 @@ TEST_F(HistoricoPagamentoTest, TheSummaryShowsTheConfiguredForeignCurrencyOrTheP
     }
 }
 
+TEST_F(HistoricoPagamentoTest, TheGridShowsEverySettlementColumnAndItsMenuPrintsOnlyAsAnEnabledButton)
+{
+    auto& t = titulo.Abre(9201);
+    std::string titulos;
+    for (const auto& c : t.DBGrid1->Columns)
+        titulos += c.Title + "|";
+    EXPECT_EQ(titulos, "Conc.|Data|Tipo|Moeda|Bruto|Acréscimos|Descontos|Líquido|Cotação|Banco|Agência|Conta|Situação|"
+                       "Documento|Observações|Usuário|Data Criação|Origem|");
+    for (const auto& c : t.DBGrid1->Columns)
+        EXPECT_NE(t.Q_Baixa.FindField(c.FieldName), nullptr) << c.FieldName;
+    ASSERT_FALSE(t.b_imprimir->Enabled) << "no settlement";
+    t.MenuItem6->Click();
+    driver.Verify();
+
+    db.Insert("TALVO_FIN.PAGAMENTO_TITULO", {{"SEQUENCIAL_PAGAMENTO_TITULO", 1}, {"SEQUENCIAL_TITULO_PAGAR", 9201},
+                                             {"DATA", platform::text::Variant(platform::text::EncodeDate(2024, 5, 2))},
+                                             {"VALOR_BRUTO", 400}, {"VALOR_LIQUIDO", 400}});
+    titulo.reset();
+    auto& outra = titulo.Abre(9201);
+    ASSERT_TRUE(outra.b_imprimir->Enabled);
+    bool previa = false;
+    driver.OnModal("TF_Preview", [&](Form& f) {
+        previa = true;
+        f.Close();
+    });
+    outra.MenuItem6->Click();
+    driver.Verify();
+    EXPECT_TRUE(previa);
+}
+
 TEST_F(HistoricoPagamentoTest, AReversedPaymentIsListedAndItsReversalWrittenInRed)
 {
     const auto data = platform::text::Variant(platform::text::EncodeDate(2024, 5, 2));
@@ -179,17 +209,17 @@ TEST_F(HistoricoPagamentoTest, AReversedPaymentIsListedAndItsReversalWrittenInRe
     std::vector<std::pair<int, TColor>> linhas;
     auto& baixa = titulo->Q_Baixa;
     for (baixa.First(); !baixa.Eof(); baixa.Next())
-        linhas.emplace_back(baixa.FieldByName("ESTORNO").AsInteger(), titulo->DBGrid_Baixa->StyleOf(baixa).TextColor);
+        linhas.emplace_back(baixa.FieldByName("ESTORNO").AsInteger(), titulo->DBGrid1->StyleOf(baixa).TextColor);
     std::sort(linhas.begin(), linhas.end());
     EXPECT_EQ(linhas, (std::vector<std::pair<int, TColor>>{{0, clBlack}, {0, clBlack}, {1, clRed}}));
-    for (const RowStyle& estilo : titulo->DBGrid_Baixa->RowStyles())
+    for (const RowStyle& estilo : titulo->DBGrid1->RowStyles())
         EXPECT_EQ(estilo.Color, clWindow);
     // The reversal as the selected row of the focused grid is white, the other rows keep theirs.
     ASSERT_TRUE(baixa.Locate("ESTORNO", platform::text::Variant(1)));
-    titulo->DBGrid_Baixa->focus();
-    ASSERT_TRUE(titulo->DBGrid_Baixa->Focused());
+    titulo->DBGrid1->focus();
+    ASSERT_TRUE(titulo->DBGrid1->Focused());
     std::vector<RowStyle> estilos;
-    for (const RowStyle& estilo : titulo->DBGrid_Baixa->RowStyles())
+    for (const RowStyle& estilo : titulo->DBGrid1->RowStyles())
         if (estilo.TextColor != clBlack)
             estilos.push_back(estilo);
     EXPECT_EQ(estilos, (std::vector<RowStyle>{{clHighlight, clWhite}}));
