@@ -559,6 +559,16 @@ void TF_MultiCTe::InverteSelecao()
     }
 }
 
+int TF_MultiCTe::QuantidadeSelecionados()
+{
+    int quantidade = 0;
+    for (const auto& registro : viewNotas->Records()) {
+        Q_NotasFiscais.SetRecNo(registro.RecNo);
+        quantidade += Q_NotasFiscais.FieldByName("SEL").AsInteger() == 1;
+    }
+    return quantidade;
+}
+
 void AbreMultiCTe(Component* AOwner, double SequencialRomaneio)
 {
     const platform::component::Owned<TF_MultiCTe> janela(platform::component::Create<TF_MultiCTe>(AOwner));

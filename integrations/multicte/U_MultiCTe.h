@@ -96,6 +96,8 @@ public:
     void exibirLog(const std::string& texto, platform::ui::TColor cor);
     void MarcaSelecao(int valor);
     void InverteSelecao();
+    // Grid rows whose tick shows as ticked.
+    int QuantidadeSelecionados();
 
     // Platform calls.
     std::string EnderecoServico(int NomeServico) const;

@@ -276,18 +276,15 @@ void TF_MultiCTe::ProcessaPDF(int acao, int tipo)
 {
     std::vector<std::string> arquivos;
     if (tipo == 0) {
-        bool marcado = false;
-        for (const auto& registro : viewNotas->Records()) {
-            Q_NotasFiscais.SetRecNo(registro.RecNo);
-            if (Q_NotasFiscais.FieldByName("SEL").AsInteger() != 1)
-                continue;
-            marcado = true;
-            if (Q_NotasFiscais.FieldByName("CTE_NUMERO").AsInteger() > 0)
-                arquivos.push_back(GravaArquivoPDF(Q_NotasFiscais.FieldByName("ID_ITEM_MULTICTE").AsFloat(), 0));
-        }
-        if (!marcado)
+        if (QuantidadeSelecionados() == 0)
             throw std::runtime_error(
                 "Não foi selecionado nenhum CTe para está operação. Por favor selecione ao menos um CTe");
+        for (const auto& registro : viewNotas->Records()) {
+            Q_NotasFiscais.SetRecNo(registro.RecNo);
+            if (Q_NotasFiscais.FieldByName("SEL").AsInteger() == 1 &&
+                Q_NotasFiscais.FieldByName("CTE_NUMERO").AsInteger() > 0)
+                arquivos.push_back(GravaArquivoPDF(Q_NotasFiscais.FieldByName("ID_ITEM_MULTICTE").AsFloat(), 0));
+        }
     } else {
         arquivos.push_back(GravaArquivoPDF(Q_Romaneio.FieldByName("ID_ROMANEIO_MULTICTE").AsFloat(), 1));
     }

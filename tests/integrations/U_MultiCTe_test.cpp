@@ -751,8 +751,10 @@ TEST_F(SelecaoTest, FiftyNotesAreTickedWithoutAQuestionAndInvertingFlipsEachTick
     db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 1001");
     auto f = Janela();
     EXPECT_EQ(Marcadas(*f), 1);
+    EXPECT_EQ(f->QuantidadeSelecionados(), 1);
     f->b_InverterSelecao->click();
     EXPECT_EQ(Marcadas(*f), 49);
+    EXPECT_EQ(f->QuantidadeSelecionados(), 49);
     f->Q_NotasFiscais.First();
     EXPECT_EQ(f->Q_NotasFiscais.FieldByName("SEL").AsInteger(), 0);
     f->b_SelecionarTodos->click();
