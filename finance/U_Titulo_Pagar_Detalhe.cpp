@@ -340,12 +340,6 @@ void TF_Titulo_Pagar_Detalhe::CriaCabecalho()
         Posiciona(b, l, t, 22, 21);
         return b;
     };
-    auto f3 = [](SpeedButton* b) {
-        return [b](Component*, int& Key, ShiftState) {
-            if (Key == VK_F3)
-                b->Click();
-        };
-    };
     rotulo("lblChave", "Chave", 8, 8);
     dbtChave = texto("dbtChave", "SEQUENCIAL_TITULO_PAGAR", 100, 8, 90);
     rotulo("lblEmpresa", "Empresa", 8, 32);
@@ -394,22 +388,24 @@ void TF_Titulo_Pagar_Detalhe::CriaCabecalho()
     Posiciona(RG_Origem, 600, 4, 280, 92);
     RG_Origem->OnClick = [this](Component* s) { RG_OrigemClick(s); };
     RG_Origem->OnEnter = [this](Component* s) { RG_OrigemEnter(s); };
+    using F = TF_Titulo_Pagar_Detalhe;
     struct Saida {
         DBEdit* edit;
         SpeedButton* botao;
-        void (TF_Titulo_Pagar_Detalhe::*saida)(Component*);
-        void (TF_Titulo_Pagar_Detalhe::*clique)(Component*);
+        void (F::*saida)(Component*);
+        void (F::*clique)(Component*);
+        void (F::*tecla)(Component*, int&, ShiftState);
     };
     const Saida saidas[] = {
-        {DBEdit20, b_Empresa, &TF_Titulo_Pagar_Detalhe::DBEdit20Exit, &TF_Titulo_Pagar_Detalhe::b_EmpresaClick},
-        {DBEdit13, B_Local, &TF_Titulo_Pagar_Detalhe::DBEdit13Exit, &TF_Titulo_Pagar_Detalhe::B_LocalClick},
-        {DBEdit15, B_Especie, &TF_Titulo_Pagar_Detalhe::DBEdit15Exit, &TF_Titulo_Pagar_Detalhe::B_EspecieClick},
-        {DBEdit2, b_Fornecedor, &TF_Titulo_Pagar_Detalhe::DBEdit2Exit, &TF_Titulo_Pagar_Detalhe::b_FornecedorClick},
+        {DBEdit20, b_Empresa, &F::DBEdit20Exit, &F::b_EmpresaClick, &F::DBEdit20KeyDown},
+        {DBEdit13, B_Local, &F::DBEdit13Exit, &F::B_LocalClick, &F::DBEdit13KeyDown},
+        {DBEdit15, B_Especie, &F::DBEdit15Exit, &F::B_EspecieClick, &F::DBEdit15KeyDown},
+        {DBEdit2, b_Fornecedor, &F::DBEdit2Exit, &F::b_FornecedorClick, &F::DBEdit2KeyDown},
     };
     for (const Saida& s : saidas) {
         s.edit->OnExit = [this, f = s.saida](Component* c) { (this->*f)(c); };
         s.botao->OnClick = [this, f = s.clique](Component* c) { (this->*f)(c); };
-        s.edit->OnKeyDown = f3(s.botao);
+        s.edit->OnKeyDown = [this, f = s.tecla](Component* c, int& Key, ShiftState Shift) { (this->*f)(c, Key, Shift); };
     }
     DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };
 }
@@ -445,10 +441,7 @@ void TF_Titulo_Pagar_Detalhe::CriaDocumento()
     b_indice->Caption = "...";
     Posiciona(b_indice, 172, 86, 22, 21);
     b_indice->OnClick = [this](Component* s) { b_indiceClick(s); };
-    DBEdit4->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3)
-            b_indice->Click();
-    };
+    DBEdit4->OnKeyDown = [this](Component* c, int& Key, ShiftState Shift) { DBEdit4KeyDown(c, Key, Shift); };
     dbtIndice = new DBText(this, "dbtIndice", TabSheet1);
     dbtIndice->SetDataSource(&Lista.DS_TituloPagar);
     dbtIndice->SetDataField("DESCRICAO_INDICE");
@@ -475,10 +468,7 @@ void TF_Titulo_Pagar_Detalhe::CriaDocumento()
     b_Banco->Caption = "...";
     Posiciona(b_Banco, 564, 86, 22, 21);
     b_Banco->OnClick = [this](Component* s) { b_BancoClick(s); };
-    DBEdit10->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3)
-            b_Banco->Click();
-    };
+    DBEdit10->OnKeyDown = [this](Component* c, int& Key, ShiftState Shift) { DBEdit10KeyDown(c, Key, Shift); };
     dbtBanco = new DBText(this, "dbtBanco", TabSheet1);
     dbtBanco->SetDataSource(&Lista.DS_TituloPagar);
     dbtBanco->SetDataField("NOME_BANCO");
@@ -722,10 +712,7 @@ void TF_Titulo_Pagar_Detalhe::MontaConsultas()
          "       VALOR_CAMBIO, TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE) COTACAO_HOJE",
          "  FROM DUAL"});
     Q_Cotacao.BeforeOpen = [this](Dataset& d) { Q_CotacaoBeforeOpen(d); };
-    Q_Cotacao.AfterOpen = [](Dataset& d) {
-        for (const char* campo : {"VALOR_CAMBIO", "COTACAO_HOJE"})
-            d.FieldByName(campo).DisplayFormat = ",0.00";
-    };
+    Q_Cotacao.AfterOpen = [this](Dataset& d) { Q_CotacaoAfterOpen(d); };
     MontaConsultaModalidade(Q_Titulo_Modalidade);
     Q_Titulo_Modalidade.SetCachedUpdates(true);
     MontaAtualizacaoModalidade(Upd_Titulo_Modalidade);
@@ -1418,7 +1405,27 @@ void TF_Titulo_Pagar_Detalhe::Q_CotacaoBeforeOpen(Dataset&)
     Q_Cotacao.ParamByName("CODIGO_INDICE").SetValue(t.FieldByName("CODIGO_INDICE").AsVariant());
 }
 
+void TF_Titulo_Pagar_Detalhe::Q_CotacaoAfterOpen(Dataset& DataSet)
+{
+    for (const char* campo : {"VALOR_CAMBIO", "COTACAO_HOJE"})
+        DataSet.FieldByName(campo).DisplayFormat = ",0.00";
+}
+
 // The header.
+
+// F3 in a code edit acts as its search button.
+void TF_Titulo_Pagar_Detalhe::PesquisaPorF3(int Key, SpeedButton* Botao)
+{
+    if (Key == VK_F3)
+        Botao->Click();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit20KeyDown(Component*, int& Key, ShiftState) { PesquisaPorF3(Key, b_Empresa); }
+void TF_Titulo_Pagar_Detalhe::DBEdit13KeyDown(Component*, int& Key, ShiftState) { PesquisaPorF3(Key, B_Local); }
+void TF_Titulo_Pagar_Detalhe::DBEdit15KeyDown(Component*, int& Key, ShiftState) { PesquisaPorF3(Key, B_Especie); }
+void TF_Titulo_Pagar_Detalhe::DBEdit2KeyDown(Component*, int& Key, ShiftState) { PesquisaPorF3(Key, b_Fornecedor); }
+void TF_Titulo_Pagar_Detalhe::DBEdit4KeyDown(Component*, int& Key, ShiftState) { PesquisaPorF3(Key, b_indice); }
+void TF_Titulo_Pagar_Detalhe::DBEdit10KeyDown(Component*, int& Key, ShiftState) { PesquisaPorF3(Key, b_Banco); }
 
 void TF_Titulo_Pagar_Detalhe::VerificaEmpresaPermitida(const Variant& Empresa, Control* Controle)
 {

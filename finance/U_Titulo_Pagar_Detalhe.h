@@ -345,6 +345,15 @@ public:
     void RG_OrigemEnter(platform::ui::Component* Sender);
     void b_EmpresaClick(platform::ui::Component* Sender);
     void DBEdit20Exit(platform::ui::Component* Sender);
+    void DBEdit20KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit13KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit15KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit2KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit4KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit10KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void edtFavorecidoKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit18KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void Edit2KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void B_LocalClick(platform::ui::Component* Sender);
     void DBEdit13Exit(platform::ui::Component* Sender);
     void B_EspecieClick(platform::ui::Component* Sender);
@@ -369,6 +378,7 @@ public:
     void dbEdtTaxaBoletoExit(platform::ui::Component* Sender);
     void DBComboBox1Exit(platform::ui::Component* Sender);
     void Q_CotacaoBeforeOpen(platform::db::Dataset& DataSet);
+    void Q_CotacaoAfterOpen(platform::db::Dataset& DataSet);
     void Q_BaixaAfterOpen(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeAfterInsert(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeBeforePost(platform::db::Dataset& DataSet);
@@ -401,6 +411,7 @@ public:
     // "Distribuído" and "A Distribuir" in the title's currency mask, as the tab and the cost dialog show them.
     std::pair<std::string, std::string> TotaisCusto();
     std::string MascaraValor();
+    void PesquisaPorF3(int Key, platform::ui::SpeedButton* Botao);
     // Stops the caller when a species that requires a distribution has one that does not add up.
     void Verifica_Rateio();
     void GeraCustoTituloPagar();

@@ -73,10 +73,7 @@ void TF_Titulo_Pagar_Detalhe::CriaDistribuicao()
     Edit2 = new Edit(this, "Edit2", Panel12);
     Posiciona(Edit2, 48, 3, 60, 21);
     Edit2->OnExit = [this](Component* s) { Edit2Exit(s); };
-    Edit2->OnKeyDown = [this](Component* s, int& Key, ShiftState) {
-        if (Key == VK_F3)
-            SpeedButton4Click(s);
-    };
+    Edit2->OnKeyDown = [this](Component* c, int& Key, ShiftState Shift) { Edit2KeyDown(c, Key, Shift); };
     SpeedButton4 = new SpeedButton(this, "SpeedButton4", Panel12);
     SpeedButton4->Caption = "...";
     Posiciona(SpeedButton4, 110, 3, 23, 22);
@@ -578,6 +575,12 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton4Click(Component*)
         return;
     Edit2->SetText(tabela.AsString());
     Edit2Exit(Edit2);
+}
+
+void TF_Titulo_Pagar_Detalhe::Edit2KeyDown(Component* Sender, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        SpeedButton4Click(Sender);
 }
 
 void TF_Titulo_Pagar_Detalhe::Edit2Exit(Component*)

@@ -74,10 +74,7 @@ void TF_Titulo_Pagar_Detalhe::CriaFavorecido()
     edtFavorecido = campo("edtFavorecido", "Favorecido", "CODIGO_FAVORECIDO", 12, 70).second;
     edtFavorecido->ReadOnly = false;
     edtFavorecido->OnExit = [this](Component* s) { edtFavorecidoExit(s); };
-    edtFavorecido->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && btnFavorecido->Enabled)
-            btnFavorecido->Click();
-    };
+    edtFavorecido->OnKeyDown = [this](Component* c, int& Key, ShiftState Shift) { edtFavorecidoKeyDown(c, Key, Shift); };
     btnFavorecido = new SpeedButton(this, "btnFavorecido", tbFavorecido);
     btnFavorecido->Caption = "...";
     Posiciona(btnFavorecido, 172, 12, 22, 21);
@@ -90,10 +87,7 @@ void TF_Titulo_Pagar_Detalhe::CriaFavorecido()
 
     B_Contrato->OnClick = [this](Component* s) { B_ContratoClick(s); };
     DBEdit18->OnExit = [this](Component* s) { DBEdit18Exit(s); };
-    DBEdit18->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3)
-            B_Contrato->Click();
-    };
+    DBEdit18->OnKeyDown = [this](Component* c, int& Key, ShiftState Shift) { DBEdit18KeyDown(c, Key, Shift); };
     RG_Origem->OnExit = [this](Component* s) { RG_OrigemExit(s); };
     b_Matricula->OnClick = [this](Component* s) { b_MatriculaClick(s); };
     btnOrdemVenda->OnClick = [this](Component* s) { btnOrdemVendaClick(s); };
@@ -257,6 +251,13 @@ void TF_Titulo_Pagar_Detalhe::b_MatriculaClick(Component*)
     if (!escolhido.IsNull() && EditandoOuInserindo())
         Titulo().FieldByName("DOCUMENTO").SetAsString(Numero(escolhido));
 }
+
+void TF_Titulo_Pagar_Detalhe::edtFavorecidoKeyDown(Component*, int& Key, ShiftState)
+{
+    if (btnFavorecido->Enabled)
+        PesquisaPorF3(Key, btnFavorecido);
+}
+void TF_Titulo_Pagar_Detalhe::DBEdit18KeyDown(Component*, int& Key, ShiftState) { PesquisaPorF3(Key, B_Contrato); }
 
 void TF_Titulo_Pagar_Detalhe::dbdtDocumentoKeyDown(Component*, int& Key, ShiftState)
 {
