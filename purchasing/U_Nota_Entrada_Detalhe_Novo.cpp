@@ -131,6 +131,11 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     edtCNPJTransparente->OnEnter = [this](Component* s) { edtCNPJTransparenteEnter(s); };
     edtCodTransparente->OnExit = [this](Component*) { ExibeCamposTransparentes(); };
     edtCNPJTransparente->OnExit = edtCodTransparente->OnExit;
+    ImgNotaImportada = new Image(this, "ImgNotaImportada", pnTopoEsquerdo);
+    Posiciona(ImgNotaImportada, 396, 198, 24, 24);
+    ImgNotaImportada->Hint = "Nota Importada, válida no SEFAZ";
+    ImgNotaImportada->ShowHint = true;
+    ImgNotaImportada->Visible = false;
     DBTextParceiro = new DBText(this, "DBTextParceiro", pnTopoEsquerdo);
     Posiciona(DBTextParceiro, 214, 72, 360, 14);
     DBTextParceiro->SetDataSource(&Lista.DS_Nota_Entrada);

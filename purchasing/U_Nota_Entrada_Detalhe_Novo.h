@@ -158,6 +158,8 @@ public:
     platform::ui::DBEdit* DBEdit1;
     platform::ui::DBEdit* DBEdtCNPJPessoa;
     platform::ui::DBText* DBTextParceiro;
+    // Shown while the current invoice came from a supplier XML.
+    platform::ui::Image* ImgNotaImportada;
     // "Código" and "CNPJ" over the partner fields while both are empty and unfocused; never in the tab order.
     platform::ui::Edit* edtCodTransparente;
     platform::ui::Edit* edtCNPJTransparente;

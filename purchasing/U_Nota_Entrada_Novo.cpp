@@ -321,6 +321,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(Component* AOwner, std::string AName)
     Q_Nota_Entrada.AfterInsert = [this](Dataset& d) { Q_Nota_EntradaAfterInsert(d); };
     Q_Nota_Entrada.BeforePost = [this](Dataset& d) { Q_Nota_EntradaBeforePost(d); };
     Q_Nota_Entrada.AfterPost = [this](Dataset& d) { Q_Nota_EntradaAfterPost(d); };
+    Q_Nota_Entrada.AfterScroll = [this](Dataset& d) { Q_Nota_EntradaAfterScroll(d); };
     Q_Nota_Entrada.BeforeDelete = [this](Dataset& d) { Q_Nota_EntradaBeforeDelete(d); };
 
     CriaBarraPesquisa();
@@ -880,6 +881,12 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaAfterPost(Dataset& Q)
     boletim.SQL().Add("UPDATE TALVO_VEN.BOLETIM_OCORRENCIA_DEV SET SITUACAO = 'I' WHERE ID_BOLETIM_OCORRENCIA_DEV = :ID");
     boletim.ParamByName("ID").SetValue(Q.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").AsVariant());
     boletim.ExecSQL();
+}
+
+void TF_Nota_Entrada_Novo::Q_Nota_EntradaAfterScroll(Dataset& Q)
+{
+    if (F_Nota_Entrada_Detalhe_Novo)
+        F_Nota_Entrada_Detalhe_Novo->ImgNotaImportada->Visible = Q.FieldByName("IMPORTADA").AsInteger() == 1;
 }
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeDelete(Dataset& Q)

@@ -285,6 +285,7 @@ public:
     void Q_Nota_EntradaAfterInsert(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaBeforePost(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaAfterPost(platform::db::Dataset& DataSet);
+    void Q_Nota_EntradaAfterScroll(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaBeforeDelete(platform::db::Dataset& DataSet);
     // The text colour of a row: the font colour of its state's check box; black for another letter.
     platform::ui::TColor CorSituacao(const std::string& Situacao) const;

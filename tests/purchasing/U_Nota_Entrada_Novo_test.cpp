@@ -100,7 +100,11 @@ TEST_F(NotaEntradaTest, ComputedColumnsFollowTheJoinedRows)
     EXPECT_EQ(q.FieldByName("DESC_SITUACAO").AsString(), "Aberta");
     EXPECT_EQ(q.FieldByName("ENQUADRAMENTO").AsInteger(), 0);
     EXPECT_EQ(q.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "U");
+    const auto& importada = *F_Nota_Entrada_Detalhe_Novo->ImgNotaImportada;
+    EXPECT_TRUE(importada.Visible) << "an imported invoice shows the header's picture";
+    EXPECT_EQ(importada.Hint, "Nota Importada, válida no SEFAZ");
     ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8202)));
+    EXPECT_FALSE(importada.Visible);
     EXPECT_EQ(q.FieldByName("NOME_CLIENTE_FORNECEDOR").AsString(), "Açougue Bom Corte");
     EXPECT_EQ(q.FieldByName("CODIGO_CLIENTE_FORNECEDOR").AsInteger(), 77);
     EXPECT_EQ(q.FieldByName("UF_CLIENTE_FORNECEDOR").AsString(), "SP");
