@@ -436,6 +436,21 @@ std::string DataHoraRecebimento()
     return std::string(texto) + fuso;
 }
 
+std::string ErrosDeEsquema(const std::string& xml, const std::string& esquemaNacional)
+{
+    std::string texto;
+    for (const auto& e : ValidaEsquema(xml, PastaEsquemas() + "/" + esquemaNacional))
+        texto += std::to_string(e.linha) + ": " + e.mensagem + "\n";
+    return texto;
+}
+
+std::string ProtocoloSefaz(const std::string& chave, char evento)
+{
+    if (chave.size() != 44)
+        throw std::runtime_error("Chave de acesso inválida para o protocolo: " + chave);
+    return "1" + chave.substr(0, 4) + evento + chave.substr(25, 9);
+}
+
 std::string PastaEsquemas()
 {
     const std::string pasta = TALVO_EDOC_ESQUEMAS;

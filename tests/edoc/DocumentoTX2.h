@@ -83,12 +83,19 @@ struct ErroEsquema {
     std::string mensagem;
 };
 std::vector<ErroEsquema> ValidaEsquema(const std::string& xml, const std::string& esquema);
+// The same faults as one text, "line: message" a line, against a schema of the national folder
+// ("nfe-4.00/procNFe_v4.00.xsd"); empty when the document is valid.
+std::string ErrosDeEsquema(const std::string& xml, const std::string& esquemaNacional);
 
 // The folder of the national schemas, fixed when the manager is built; throws when it is gone.
 std::string PastaEsquemas();
 
 // Refuses the XML when the schema finds a fault, naming the TX2 field of the faulty line.
 void ConfereEsquema(const XmlGerado& gerado, const std::string& esquema, const std::string& documento);
+
+// A protocol number as SEFAZ gives it: 1 (the state authoriser), the key's state code and year, and a
+// sequence of ten digits, here the kind of event (a digit) and the key's document number.
+std::string ProtocoloSefaz(const std::string& chave, char evento);
 
 // A protocol's receipt time: the local time with its offset from UTC ("2026-12-01T10:15:00-04:00").
 std::string DataHoraRecebimento();

@@ -181,7 +181,7 @@ struct FakeManagerEDoc::Impl {
         d.situacao = "AUTORIZADA";
         d.cstat = "100";
         d.motivo = "Autorizado o uso da NF-e";
-        d.protocolo = "1" + chave.substr(chave.size() - 14);
+        d.protocolo = ProtocoloSefaz(chave, '1');
         d.dtAutorizacao = Agora();
         d.xml = d.nfe.xml.empty() ? std::string() : ProcNFe(d.nfe, d.nota, {DataHoraRecebimento(), d.protocolo});
     }
@@ -330,7 +330,7 @@ struct FakeManagerEDoc::Impl {
         d->second.situacao = "CANCELADA";
         d->second.cstat = "135";
         d->second.motivo = "Evento registrado e vinculado a NF-e";
-        d->second.nprotcanc = "2" + chave.substr(chave.size() - 14);
+        d->second.nprotcanc = ProtocoloSefaz(chave, '2');
         d->second.dtCancelamento = Agora();
         return "OK" + D() + "135" + D() + "Cancelamento homologado: " + Campo(req, "Justificativa");
     }

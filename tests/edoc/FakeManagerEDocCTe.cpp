@@ -97,7 +97,7 @@ struct FakeManagerCTe::Estado {
     void Autoriza(const std::string& chave, CTe& c)
     {
         c.situacao = "AUTORIZADA", c.cstat = "100", c.motivo = "Autorizado o uso do CT-e";
-        c.protocolo = "3" + chave.substr(chave.size() - 14);
+        c.protocolo = ProtocoloSefaz(chave, '3');
         c.dtAutorizacao = Agora();
         c.dtRecebimento = DataHoraRecebimento();
     }
@@ -278,7 +278,7 @@ struct FakeManagerCTe::Estado {
             if (c == documentos.end() || c->second.situacao != "AUTORIZADA")
                 return Excecao("EspdManCTeException", "CT-e não autorizado");
             c->second.situacao = "CANCELADA";
-            c->second.nprotcanc = "4" + chave.substr(chave.size() - 14);
+            c->second.nprotcanc = ProtocoloSefaz(chave, '4');
             c->second.dtCancelamento = Agora();
             return c->second.nprotcanc + d + "135" + d + "Evento registrado e vinculado a CT-e";
         }

@@ -87,7 +87,7 @@ void FakeManagerMDFe::Estado::Autoriza(const std::string& chave, Documento& d)
     d.situacao = "AUTORIZADA";
     d.cstat = "100";
     d.motivo = "Autorizado o uso do MDF-e";
-    d.protocolo = "9" + chave.substr(chave.size() - 14);
+    d.protocolo = ProtocoloSefaz(chave, '9');
     d.dtAutorizacao = Agora();
     d.xml = d.mdfe.xml.empty() ? std::string() : ProcMDFe(d.mdfe, d.manifesto, {DataHoraRecebimento(), d.protocolo});
 }
@@ -264,7 +264,7 @@ std::optional<std::string> FakeManagerMDFe::Estado::Trata(const std::string& p,
         if (cstat != "135")
             return "0" + d_ + cstat + d_ + "Rejeição: Prazo de Cancelamento Superior ao Previsto na Legislação";
         d.situacao = "CANCELADA", d.cstat = "135", d.motivo = "Evento registrado e vinculado a MDF-e";
-        d.nprotcanc = "8" + chave.substr(chave.size() - 14);
+        d.nprotcanc = ProtocoloSefaz(chave, '8');
         d.dtCancelamento = Agora();
         return d.nprotcanc + d_ + "135" + d_ + "Cancelamento homologado: " + Campo(req, "Justificativa");
     }
@@ -273,7 +273,7 @@ std::optional<std::string> FakeManagerMDFe::Estado::Trata(const std::string& p,
         if (d.situacao != "AUTORIZADA")
             return excecao("EspdManMDFeException", "Documento não autorizado");
         d.situacao = "ENCERRADA", d.cstat = "135", d.motivo = "Evento de encerramento registrado";
-        d.nprotenc = "7" + chave.substr(chave.size() - 14);
+        d.nprotenc = ProtocoloSefaz(chave, '7');
         d.dtEncerramento = Agora();
         return d.nprotenc + d_ + "135" + d_ + d.motivo;
     }

@@ -77,7 +77,7 @@ struct FakeManagerNFCe::Estado {
     void Autoriza(const std::string& chave, Documento& x)
     {
         x.situacao = "AUTORIZADA", x.cstat = "100", x.motivo = "Autorizado o uso da NF-e";
-        x.protocolo = "7" + chave.substr(30, 14);
+        x.protocolo = ProtocoloSefaz(chave, '7');
         x.dtAut = "17/12/2026 10:30:00";
         if (!x.nfce.xml.empty())
             x.xml = ProcNFe(x.nfce, x.cupom, {"2026-12-17T10:30:00-04:00", x.protocolo});
@@ -169,7 +169,7 @@ FakeManagerNFCe::FakeManagerNFCe(FakeManagerEDoc& manager, std::string delimitad
             auto& x = e->docs[chave];
             if (e->cancelamento.count(chave) && !e->cancelamento[chave])
                 return "" + e->d + "218" + e->d + "Rejeição: NFC-e já está cancelada na base de dados da SEFAZ";
-            x.situacao = "CANCELADA", x.cstat = "135", x.nprotcanc = "9" + chave.substr(30, 14);
+            x.situacao = "CANCELADA", x.cstat = "135", x.nprotcanc = ProtocoloSefaz(chave, '9');
             x.dtCanc = "17/12/2026 11:00:00";
             return x.nprotcanc + e->d + "135" + e->d + "Evento registrado e vinculado a NFC-e";
         }
@@ -216,7 +216,7 @@ void FakeManagerNFCe::Registra(const std::string& chave, const std::string& situ
         estado_->Autoriza(chave, x);
     x.situacao = situacao;
     if (situacao == "CANCELADA")
-        x.cstat = "135", x.dtCanc = "16/12/2026 18:00:00", x.nprotcanc = "9" + chave.substr(30, 14);
+        x.cstat = "135", x.dtCanc = "16/12/2026 18:00:00", x.nprotcanc = ProtocoloSefaz(chave, '9');
 }
 
 void FakeManagerNFCe::RespostaInutilizacao(const std::string& resposta)

@@ -38,10 +38,7 @@ std::string Le(const std::string& caminho)
 // The schema's faults in the document, one "line: message" each; empty when it is valid.
 std::string Erros(const std::string& xml, const std::string& esquema = "nfe-4.00/procNFe_v4.00.xsd")
 {
-    std::string texto;
-    for (const auto& e : ValidaEsquema(xml, edoc::testing::PastaEsquemas() + "/" + esquema))
-        texto += std::to_string(e.linha) + ": " + e.mensagem + "\n";
-    return texto;
+    return edoc::testing::ErrosDeEsquema(xml, esquema);
 }
 
 // A line of a text changed, and the field the manager's refusal of the changed text names.
@@ -103,17 +100,80 @@ int Quantos(const std::string& texto, const std::string& parte)
 
 }
 
-// Every NF-e of the demo database the console could still send (neither authorised, cancelled nor
-// denied; no service note, no note of a company that issues no NF-e), as the console writes its
-// text, is built by the manager into the authorised document the national schema accepts, with the
-// note's own number, key, total and items.
-TEST_F(EDocTest, EveryDemoNoteTheConsoleCouldSendBuildsAnAuthorisedXmlTheNationalSchemaAccepts)
+// What the authorisation of a demo note stored beside it, checked as SEFAZ would have written it: a
+// protocol of the key's state and year, its time, and the processed XML of the same key and protocol
+// when the note keeps one. Empty when all holds.
+std::string FaltasDaAutorizacao(const std::vector<platform::text::Variant>& linha, const std::string& chave)
+{
+    std::string faltas;
+    const std::string protocolo = linha.at(2).IsNull() ? "" : linha.at(2).AsString();
+    if (!std::regex_match(protocolo, std::regex("1" + chave.substr(0, 2) + chave.substr(2, 2) + "[0-9]{10}")))
+        faltas += " protocolo '" + protocolo + "' não é de 15 dígitos da UF e do ano da chave;";
+    if (linha.at(3).IsNull())
+        faltas += " sem data de autorização;";
+    else if (linha.at(3).AsString().substr(0, 4) < chave.substr(2, 4))
+        faltas += " autorizada (" + linha.at(3).AsString() + ") antes do mês da chave;";
+    if (linha.at(1).AsString() == "C" && linha.at(4).IsNull())
+        faltas += " cancelada sem protocolo de cancelamento;";
+    const std::string xml = linha.at(5).IsNull() ? "" : linha.at(5).AsString();
+    if (!xml.empty()) {
+        if (const std::string erros = Erros(xml); !erros.empty())
+            faltas += " XML guardado recusado pelo esquema: " + erros;
+        if (Elemento(xml, "chNFe") != chave || Elemento(xml, "nProt") != protocolo)
+            faltas += " XML guardado de outra chave ou protocolo;";
+    }
+    return faltas;
+}
+
+// What keeps the manager from authorising the note's text as the console writes it: the text refused,
+// or an XML the schema refuses or that does not carry the note's number, key (of the emission's month
+// and form), total, digest and items. Empty when the manager would authorise it.
+std::string FaltasDoTexto(TF_eDoc& f, int id, const std::string& chave)
+{
+    TNFe nfe;
+    nfe.id_nota = id;
+    BlocoTX2 nota;
+    std::string xml;
+    try {
+        f.gerarTX2NFe(nfe);
+        nota = LeTX2(U_eDoc::TextoLista(nfe.NFe));
+        xml = Autorizada(nota);
+    } catch (const std::exception& e) {
+        return std::string(" recusada: ") + e.what();
+    }
+    std::string faltas = Erros(xml);
+    const auto confere = [&](const std::string& oQue, const std::string& lido, const std::string& esperado) {
+        if (lido != esperado)
+            faltas += " " + oQue + " '" + lido + "' em vez de '" + esperado + "';";
+    };
+    const std::string dhEmi = Elemento(xml, "dhEmi");
+    confere("chave", Elemento(xml, "chNFe"), chave);
+    confere("número", Elemento(xml, "nNF"), std::to_string(std::stoll(chave.substr(25, 9))));
+    confere("ano e mês da emissão", dhEmi.size() >= 7 ? dhEmi.substr(2, 2) + dhEmi.substr(5, 2) : dhEmi,
+            chave.substr(2, 4));
+    confere("forma de emissão", Elemento(xml, "tpEmis"), chave.substr(34, 1));
+    confere("total", Elemento(xml, "vNF"), nota.Valor("vNF_W16"));
+    // The protocol's digest is the signature's.
+    confere("digest do protocolo", Elemento(xml, "digVal"), Elemento(xml, "DigestValue"));
+    confere("tamanho do digest", std::to_string(Elemento(xml, "digVal").size()), "28");
+    confere("itens", std::to_string(Quantos(xml, "<det nItem=")),
+            std::to_string(std::count_if(nota.filhos.begin(), nota.filhos.end(),
+                                         [](const BlocoTX2& b) { return b.tipo == "ITEM"; })));
+    return faltas;
+}
+
+// Every NF-e of the demo database (no service note, no note of a company that issues no NF-e), as the
+// console writes its text, is one the manager authorises; the ones stored as authorised, cancelled or
+// denied also carry what their authorisation wrote. The notes held back are named with their reason,
+// and each must still fail: one that passes leaves the list.
+TEST_F(EDocTest, EveryDemoNoteIsOneTheManagerAuthorisesAndTheAuthorisedOnesCarryTheirProtocol)
 {
     db.Session().SetTimeZone("-04:00");
     const auto notas = db->Execute(
-        "SELECT F.ID_NOTA_FISCAL FROM TALVO_NFE.NOTA_FISCAL F"
+        "SELECT F.ID_NOTA_FISCAL, NVL(F.SITUACAO, 'D'), F.NUMERO_PROTOCOLO,"
+        "       TO_CHAR(F.DATA_AUTORIZACAO, 'YYMMDD'), F.NUMERO_PROTOCOLO_CANCELAMENTO, F.ARQUIVO_NFE"
+        "  FROM TALVO_NFE.NOTA_FISCAL F"
         " WHERE SUBSTR(F.CHAVE_ACESSO, 21, 2) = '55'"
-        "   AND NVL(F.SITUACAO, 'D') NOT IN ('A', 'C', 'G')"
         "   AND NVL(F.ESPECIE, 'NF') <> 'NFS'"
         "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA N"
         "                     JOIN TALVO_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
@@ -121,40 +181,40 @@ TEST_F(EDocTest, EveryDemoNoteTheConsoleCouldSendBuildsAnAuthorisedXmlTheNationa
         " ORDER BY F.ID_NOTA_FISCAL");
     ASSERT_GT(notas.rows.size(), 4u);
     // Notes the demo holds for other windows, which the manager refuses, and why.
-    const std::map<int, const char*> retidas = {
+    std::map<int, const char*> retidas = {
         {8208, "the loose service note of company 3, which has no manager account: its items are services"},
     };
+    const auto retem = [&](std::initializer_list<int> ids, const char* motivo) {
+        for (const int id : ids)
+            retidas[id] = motivo;
+    };
+    retem({1101, 38011, 38012, 92501, 92502, 98001, 98002, 98101, 98102, 98601, 98602},
+          "a company without a manager account (TALVO_NFE.PARAMETROS): the console draws no key for it");
+    retem({91400}, "a note without customer nor items, kept for the receivables' origin");
+    retem({10111, 92401, 92402, 97501, 97502, 97503, 98701, 98702, 99001, 99002},
+          "authorised notes without items or without a nature of operation on their items");
+    retem({100006, 100007, 100008, 100009},
+          "billed while loading before the ICMS groups of their categories exist: items without nature");
+    retem({100000, 100002, 100004}, "customer 502 has no town name");
+    retem({80601, 80602, 80603}, "customer 80601's town has no IBGE code");
+    retem({8199, 10081, 10082, 81011, 81012, 81021, 81031, 81032, 81071, 81081, 100001, 100003, 100005},
+          "stored as authorised, cancelled or denied without the protocol and time the authorisation writes");
+    int autorizadas = 0;
     NoConsole([&](TF_eDoc& f) {
         for (const auto& linha : notas.rows) {
             const int id = linha.at(0).AsInteger();
-            if (retidas.count(id))
-                continue;
-            TNFe nfe;
-            nfe.id_nota = id;
-            BlocoTX2 nota;
-            std::string xml;
-            try {
-                f.gerarTX2NFe(nfe);
-                nota = LeTX2(U_eDoc::TextoLista(nfe.NFe));
-                xml = Autorizada(nota);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << "nota " << id << ": " << e.what();
-                continue;
-            }
-            EXPECT_EQ(Erros(xml), "") << "nota " << id;
-            EXPECT_EQ(Elemento(xml, "chNFe"), Chave(id));
-            // The number the key carries.
-            EXPECT_EQ(Elemento(xml, "nNF"), std::to_string(std::stoll(Chave(id).substr(25, 9)))) << "nota " << id;
-            EXPECT_EQ(Elemento(xml, "vNF"), nota.Valor("vNF_W16")) << "nota " << id;
-            // The protocol's digest is the signature's.
-            EXPECT_EQ(Elemento(xml, "digVal"), Elemento(xml, "DigestValue"));
-            EXPECT_EQ(Elemento(xml, "digVal").size(), 28u);
-            EXPECT_EQ(Quantos(xml, "<det nItem="), static_cast<int>(std::count_if(
-                                                        nota.filhos.begin(), nota.filhos.end(),
-                                                        [](const BlocoTX2& b) { return b.tipo == "ITEM"; })))
-                << "nota " << id;
+            const std::string chave = Chave(id);
+            const std::string situacao = linha.at(1).AsString();
+            const bool autorizada = situacao == "A" || situacao == "C" || situacao == "G";
+            autorizadas += autorizada;
+            const std::string faltas = (autorizada ? FaltasDaAutorizacao(linha, chave) : "") + FaltasDoTexto(f, id, chave);
+            if (const auto r = retidas.find(id); r != retidas.end())
+                EXPECT_NE(faltas, "") << "nota " << id << " is held back (" << r->second << ") but passes now";
+            else
+                EXPECT_EQ(faltas, "") << "nota " << id;
         }
     });
+    EXPECT_GT(autorizadas, 20);
 }
 
 // The manager refuses a text missing a field the layout requires, or with a value outside its

@@ -231,7 +231,7 @@ TEST_F(CTeTest, ATripIsSentInOneLotAndEachAnswerApplied)
         EXPECT_EQ(f.Q_Viagem.FieldByName("SITUACAO_NOTA").AsString(), "Autorizada");
     });
     EXPECT_EQ(Coluna(95001, "SITUACAO"), "A");
-    EXPECT_EQ(Coluna(95001, "NUMERO_PROTOCOLO"), "3" + ChaveCTe(95001).substr(30));
+    EXPECT_EQ(Coluna(95001, "NUMERO_PROTOCOLO"), edoc::testing::ProtocoloSefaz(ChaveCTe(95001), '3'));
     EXPECT_FALSE(Coluna(95001, "DATA_AUTORIZACAO").empty());
     EXPECT_EQ(Coluna(95001, "ARQUIVO_CTE").rfind("<cteProc", 0), 0u);
     EXPECT_EQ(Coluna(95001, "ARQUIVO_CTE").substr(Coluna(95001, "ARQUIVO_CTE").size() - 10), "</cteProc>");
@@ -399,7 +399,7 @@ TEST_F(CTeTest, AnAuthorisedCTeIsCancelledAtTheManagerAndInTheDatabase)
     });
     EXPECT_EQ(Coluna(95003, "SITUACAO"), "C");
     EXPECT_EQ(Coluna(95003, "JUSTIFICATIVA_CANCELAMENTO"), "Frete emitido em duplicidade & erro");
-    EXPECT_EQ(Coluna(95003, "NUMERO_PROTOCOLO_CANCELAMENTO"), "4" + ChaveCTe(95003).substr(30));
+    EXPECT_EQ(Coluna(95003, "NUMERO_PROTOCOLO_CANCELAMENTO"), edoc::testing::ProtocoloSefaz(ChaveCTe(95003), '4'));
     EXPECT_EQ(Coluna(95003, "XML_CANCELAMENTO"), "<procEventoCTe><chCTe>" + ChaveCTe(95003) + "</chCTe></procEventoCTe>");
     EXPECT_FALSE(Coluna(95003, "DATA_CANCELAMENTO").empty());
     EXPECT_FALSE(Coluna(95003, "USUARIO_CANCELAMENTO").empty());
@@ -942,4 +942,24 @@ TEST_F(CTeTest, TheAuthorisedCTeOfTheLayout400IsStoredAsTheSchemaAcceptsIt)
                                     std::string("FRETE PESO TRAN: 150,00"), std::string("PQR1A23"),
                                     std::string("87654321"), std::string("SEM VALOR FISCAL")})
         EXPECT_NE(paginas[0].FindText(texto), nullptr) << texto;
+}
+
+// Every demo CT-e of the layout 4.00 in typing, sent through the console as a clerk would, is authorised
+// by the manager with the XML the national schema accepts, under its own key and protocol.
+TEST_F(CTeTest, EveryDemoCTeOfTheLayout400InTypingIsSentAndAuthorisedWithAnXmlTheSchemaAccepts)
+{
+    const auto ctes = db->Execute("SELECT ID_CTE FROM TALVO_FIS.CTE WHERE SITUACAO = 'D' AND VERSAO_MODAL = '4.00' "
+                                  "AND CHAVE_ACESSO IS NOT NULL ORDER BY ID_CTE").rows;
+    ASSERT_FALSE(ctes.empty());
+    for (const auto& linha : ctes) {
+        const int id = linha.at(0).AsInteger();
+        NoCTe(id, [&](TF_eDoc& f) {
+            f.btnEnvia->Click();
+            EXPECT_EQ(Coluna(id, "SITUACAO"), "A") << "CT-e " << id << ": " << ::testing::PrintToString(Log(f));
+        });
+        const std::string xml = Coluna(id, "ARQUIVO_CTE");
+        EXPECT_EQ(edoc::testing::ErrosDeEsquema(xml, "cte-4.00/procCTe_v4.00.xsd"), "") << "CT-e " << id;
+        EXPECT_NE(xml.find("<chCTe>" + ChaveCTe(id) + "</chCTe>"), std::string::npos) << "CT-e " << id;
+        EXPECT_NE(xml.find("<nProt>" + Coluna(id, "NUMERO_PROTOCOLO") + "</nProt>"), std::string::npos) << "CT-e " << id;
+    }
 }

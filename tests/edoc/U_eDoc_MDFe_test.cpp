@@ -1,5 +1,6 @@
 #include "tests/edoc/EDocFixture.h"
 #include "tests/support/TestPaths.h"
+#include "tests/edoc/DocumentoTX2.h"
 #include "tests/edoc/FakeManagerMDFe.h"
 
 #include "core/C_PesquisaGlobal5.h"
@@ -332,7 +333,7 @@ TEST_F(MDFeTest, CancellationAnswered135WritesCancelledAndResolveBringsItsXml)
     driver.Verify();
     EXPECT_EQ(Situacao(2), "C");
     EXPECT_EQ(Coluna("JUSTIFICATIVA_CANCELAMENTO", 2).AsString(), "Carga devolvida & refeita");
-    EXPECT_EQ(Coluna("NUMERO_PROTOCOLO_CANCELAMENTO", 2).AsString(), "8" + kChave2.substr(30));
+    EXPECT_EQ(Coluna("NUMERO_PROTOCOLO_CANCELAMENTO", 2).AsString(), edoc::testing::ProtocoloSefaz(kChave2, '8'));
     EXPECT_EQ(Coluna("USUARIO_CANCELAMENTO", 2).AsString(), "OPERADOR");
     EXPECT_TRUE(Contem(Log(), "Cancelamento homologado: Carga devolvida & refeita")) << ::testing::PrintToString(Log());
 
@@ -671,4 +672,26 @@ TEST_F(MDFeTest, TheObservationsOfAnMDFeInTypingAreWrittenThroughTheDialog)
     driver.Verify();
     EXPECT_EQ(Coluna("INFORMACAO_COMPLEMENTAR", 1).AsString(), "Carga refrigerada a 2 graus");
     EXPECT_EQ(Coluna("INFORMACAO_COMPLEMENTAR", 2).AsString(), "Carga refrigerada a 4 graus");
+}
+
+// Every demo MDF-e in typing, sent through the console as a clerk would, is authorised by the manager with
+// the XML the national schema accepts, under its own key and protocol.
+TEST_F(MDFeTest, EveryDemoMDFeInTypingIsSentAndAuthorisedWithAnXmlTheSchemaAccepts)
+{
+    const auto mdfes =
+        db->Execute("SELECT ID_MDFE FROM TALVO_FIS.MDFE WHERE SITUACAO = 'D' AND CHAVE_ACESSO IS NOT NULL ORDER BY ID_MDFE").rows;
+    ASSERT_FALSE(mdfes.empty());
+    for (const auto& linha : mdfes) {
+        const int id = linha.at(0).AsInteger();
+        NoConsole({id}, [&](TF_eDoc& f) {
+            Marca(f, {id});
+            f.btnEnvia->click();
+            GuardaLog(f);
+        });
+        EXPECT_EQ(Situacao(id), "A") << "MDF-e " << id << ": " << ::testing::PrintToString(Log());
+        const std::string xml = Coluna("ARQUIVO_MDFE", id).IsNull() ? "" : Coluna("ARQUIVO_MDFE", id).AsString();
+        EXPECT_EQ(edoc::testing::ErrosDeEsquema(xml, "mdfe-3.00/procMDFe_v3.00.xsd"), "") << "MDF-e " << id;
+        EXPECT_NE(xml.find("<chMDFe>" + Coluna("CHAVE_ACESSO", id).AsString() + "</chMDFe>"), std::string::npos)
+            << "MDF-e " << id;
+    }
 }

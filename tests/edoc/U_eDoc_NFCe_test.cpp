@@ -202,11 +202,11 @@ TEST_F(EDocNFCeTest, ASentCouponIsAuthorisedInGreenWithItsXmlKept)
     EXPECT_EQ(UltimaCor(clGreen).first, "      Autorizado o uso da NFCe");
     EXPECT_EQ(fita->Lines().back(), "   ----------------------------------------");
     const std::string xml = Cupom(7801, "XML_SEFAZ");
-    EXPECT_TRUE(edoc::testing::ValidaEsquema(xml, edoc::testing::PastaEsquemas() + "/nfe-4.00/procNFe_v4.00.xsd").empty());
+    EXPECT_EQ(edoc::testing::ErrosDeEsquema(xml, "nfe-4.00/procNFe_v4.00.xsd"), "");
     EXPECT_NE(xml.find("<chNFe>" + ChaveCupom(7801) + "</chNFe>"), std::string::npos);
     EXPECT_NE(xml.find("<mod>65</mod>"), std::string::npos);
     EXPECT_NE(xml.find("<vTroco>5.00</vTroco>"), std::string::npos);
-    EXPECT_EQ(Cupom(7801, "NUMERO_PROTOCOLO"), "7" + ChaveCupom(7801).substr(30, 14));
+    EXPECT_EQ(Cupom(7801, "NUMERO_PROTOCOLO"), edoc::testing::ProtocoloSefaz(ChaveCupom(7801), '7'));
     EXPECT_NE(Cupom(7801, "TXT2").find("NumLote="), std::string::npos);
     EXPECT_EQ(nfce.Lote(ChaveCupom(7801)).find("ignorarmodo=true"), std::string::npos);
 }
@@ -338,7 +338,7 @@ TEST_F(EDocNFCeTest, ACancellationIsCommittedOnlyWhenTheManagerCancels)
     f->CancelarNFCe(7803, chave, "Cliente desistiu & voltou", fita, "CAIXA", TTipoEnvioNFCe::teNFCE);
     EXPECT_EQ(Cupom(7803, "SITUACAO"), "C");
     EXPECT_EQ(Cupom(7803, "CANCELAMENTO_MOTIVO"), "Cliente desistiu & voltou");
-    EXPECT_EQ(Cupom(7803, "CANCELAMENTO_PROTOCOLO"), "9" + chave.substr(30, 14));
+    EXPECT_EQ(Cupom(7803, "CANCELAMENTO_PROTOCOLO"), edoc::testing::ProtocoloSefaz(chave, '9'));
     EXPECT_EQ(UltimaCor(clGreen).first, "      Evento Registrado e Vinculado a NFCe!");
     for (const auto& r : manager.Requisicoes())
         if (r.caminho == "/ManagerAPIWeb/nfce/cancela") {
@@ -427,7 +427,7 @@ TEST_F(EDocNFCeTest, TheAuthorisedXmlIsSavedWithoutItsWrapperAndTheEmailNamesIts
     const auto arquivo = std::filesystem::temp_directory_path() / (chave + ".xml");
     const std::string xml = platform::os::ReadBinaryFile(arquivo);
     EXPECT_EQ(xml.rfind("<?xml", 0), 0u) << "the CDATA wrapper is left out";
-    EXPECT_TRUE(edoc::testing::ValidaEsquema(xml, edoc::testing::PastaEsquemas() + "/nfe-4.00/procNFe_v4.00.xsd").empty());
+    EXPECT_EQ(edoc::testing::ErrosDeEsquema(xml, "nfe-4.00/procNFe_v4.00.xsd"), "");
     EXPECT_NE(xml.find("<chNFe>" + chave + "</chNFe>"), std::string::npos);
     EXPECT_TRUE(Tem(fita->Lines(), "      Arquivo xml gerado em: " + arquivo.string()));
     std::filesystem::remove(arquivo);
@@ -523,4 +523,25 @@ TEST_F(EDocNFCeTest, ACouponTheSatDoesNotKnowIsSentAgainFromTyping)
     EXPECT_TRUE(f->ReenviarCFe(fita, normal, TTipoEnvioNFCe::TeCFE, "CAIXA", 7805));
     EXPECT_EQ(Cupom(7805, "SITUACAO"), "A");
     EXPECT_FALSE(sat.TX2().empty());
+}
+
+// Every demo NFC-e coupon in typing, sent as the point of sale sends it, is authorised by the manager with the
+// NFC-e the national schema accepts, under its own key and protocol.
+TEST_F(EDocNFCeTest, EveryDemoCouponInTypingIsSentAndAuthorisedWithAnNFCeTheSchemaAccepts)
+{
+    // A terminal with a SAT sends its coupons to the SAT, not to the manager.
+    const auto cupons = db->Execute("SELECT C.ID_CUPOM FROM TALVO_PDV.CUPOM C"
+                                    "  JOIN TALVO_PDV.PDV P ON P.SEQUENCIAL_PDV = C.SEQUENCIAL_PDV"
+                                    " WHERE C.SITUACAO = 'D' AND SUBSTR(C.CHAVE_ACESSO, 21, 2) = '65'"
+                                    "   AND P.SAT_SERIE IS NULL ORDER BY C.ID_CUPOM").rows;
+    ASSERT_GE(cupons.size(), 2u);
+    for (const auto& linha : cupons) {
+        const int id = linha.at(0).AsInteger();
+        EXPECT_TRUE(f->EnviarNFCe(id, fita, normal, TTipoEnvioNFCe::teNFCE)) << ::testing::PrintToString(fita->Lines());
+        EXPECT_EQ(Cupom(id, "SITUACAO"), "A") << "cupom " << id;
+        const std::string xml = Cupom(id, "XML_SEFAZ");
+        EXPECT_EQ(edoc::testing::ErrosDeEsquema(xml, "nfe-4.00/procNFe_v4.00.xsd"), "") << "cupom " << id;
+        EXPECT_NE(xml.find("<chNFe>" + ChaveCupom(id) + "</chNFe>"), std::string::npos) << "cupom " << id;
+        EXPECT_NE(xml.find("<nProt>" + Cupom(id, "NUMERO_PROTOCOLO") + "</nProt>"), std::string::npos) << "cupom " << id;
+    }
 }
