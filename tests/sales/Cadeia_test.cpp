@@ -5,28 +5,26 @@
 #include "tests/core/CoreFixture.h"
 
 #include "hostdb/HostDb.h"
-#include "platform/db/Errors.h"
-#include "platform/text/DateTime.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
-#include "sales/U_DigitacaoPedido.h"
-#include "sales/U_DigitacaoPedidoDetalhe.h"
-#include "sales/U_DigitacaoPedidoDetalheProduto.h"
-#include "sales/U_AdicionaPedidoRomaneio.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
-#include "platform/ui/Application.h"
+#include "finance/U_Instrucao_Titulo.h"
 #include "finance/U_Recebimento_Titulo.h"
 #include "finance/U_Recebimento_Titulo_Banco.h"
 #include "finance/U_Recebimento_Titulo_Banco_Detalhe.h"
-#include "platform/text/NumberFormat.h"
+#include "platform/ui/Application.h"
+#include "sales/U_AdicionaPedidoRomaneio.h"
 #include "sales/U_DevolucaoMercadoria.h"
 #include "sales/U_DevolucaoMercadoriaAssistente.h"
-#include "finance/U_Instrucao_Titulo.h"
+#include "sales/U_DigitacaoPedido.h"
+#include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "sales/U_DigitacaoPedidoDetalheProduto.h"
 
 #include <functional>
-#include <tuple>
+#include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using namespace platform::ui;
 using platform::text::Variant;
@@ -56,17 +54,7 @@ protected:
         CoreTest::TearDown();
     }
 
-    // The first row of a query as one text, columns joined by '|'.
-    std::string Linha(const std::string& sql, const platform::db::engine::Binds& params = {})
-    {
-        const auto linhas = db->Execute(sql, params).rows;
-        if (linhas.empty())
-            return "<nenhuma>";
-        std::string texto;
-        for (const auto& v : linhas.at(0))
-            texto += (texto.empty() ? "" : "|") + (v.IsNull() ? std::string("<null>") : v.AsString());
-        return texto;
-    }
+    // The rows of a query, each as one text of its columns joined by '|'.
     std::vector<std::string> Linhas(const std::string& sql, const platform::db::engine::Binds& params = {})
     {
         std::vector<std::string> textos;
@@ -77,6 +65,34 @@ protected:
             textos.push_back(texto);
         }
         return textos;
+    }
+    std::string Linha(const std::string& sql, const platform::db::engine::Binds& params = {})
+    {
+        const auto linhas = Linhas(sql, params);
+        return linhas.empty() ? "<nenhuma>" : linhas.front();
+    }
+
+    // The rows of the chain's tables, to see what a step added or took away.
+    std::map<std::string, long long> Contagens()
+    {
+        static const char* const tabelas[] = {
+            "TALVO_VEN.PEDIDO",          "TALVO_VEN.ITEM_PEDIDO",       "TALVO_VEN.ROMANEIO",
+            "TALVO_MAT.NOTA_SAIDA",      "TALVO_VEN.ITEM_SAIDA_PRODUTO", "TALVO_FIN.TITULO_RECEBER",
+            "TALVO_FIN.RECEBIMENTO_FATURA", "TALVO_FIN.RECEBIMENTO_TITULO", "TALVO_FIN.MOVIMENTO_BANCARIO",
+            "TALVO_VEN.DEVOLUCAO_PEDIDO", "TALVO_VEN.DEVOLUCAO_PEDIDO_ITEM"};
+        std::map<std::string, long long> contagens;
+        for (const char* tabela : tabelas)
+            contagens[tabela] = db->Execute(std::string("SELECT COUNT(*) FROM ") + tabela).rows.at(0).at(0).AsInt64();
+        return contagens;
+    }
+    // What the step changed since antes: the tables whose rows went up or down, by how many.
+    std::map<std::string, long long> Mudancas(const std::map<std::string, long long>& antes)
+    {
+        std::map<std::string, long long> mudancas;
+        for (const auto& [tabela, linhas] : Contagens())
+            if (linhas != antes.at(tabela))
+                mudancas[tabela] = linhas - antes.at(tabela);
+        return mudancas;
     }
 
     // The next item window typed: the product's code, then the quantity, saved.
@@ -335,7 +351,10 @@ protected:
 TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
 {
     EXPECT_EQ(Credito(), "0|0");
+    using Mudanca = std::map<std::string, long long>;
+    auto antes = Contagens();
     const int pedido = TypeOrder();
+    EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_VEN.ITEM_PEDIDO", 2}, {"TALVO_VEN.PEDIDO", 1}}));
     const platform::db::engine::Binds p{{"P", Variant(pedido)}};
     // 40 kg of picanha at 62,90 and 10 boxes of chuck at 310,00, as the item window writes them.
     EXPECT_EQ(Linhas("SELECT SEQUENCIAL_PRODUTO || '|' || QUANTIDADE || '|' || VALOR_UNITARIO FROM TALVO_VEN.ITEM_PEDIDO "
@@ -345,18 +364,23 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
     // Credit control reads the open order: 2.516,00 + 3.100,00 pending, nothing owed.
     EXPECT_EQ(Credito(), "5471|0");
 
+    antes = Contagens();
     const int romaneio = GatherManifest(pedido);
+    EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_VEN.ROMANEIO", 1}}));
     ASSERT_GT(romaneio, 0);
     EXPECT_EQ(Linha("SELECT EXPEDIDO FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R", {{"R", Variant(romaneio)}}), "1");
 
     // Shipped: 40 pieces of picanha weighing 39,850 kg, 10 boxes of chuck of 201,300 kg.
+    antes = Contagens();
     ShipOrder(pedido, {{9571, 40, "39,85"}, {9572, 10, "201,3"}});
+    EXPECT_EQ(Mudancas(antes), (Mudanca{}));
     EXPECT_EQ(Linhas("SELECT SEQUENCIAL_PRODUTO || '|' || QUANTIDADE_EXPEDIDO || '|' || QUANTIDADE_FATURAR || '|' || "
                      "       QUANTIDADE_PESO || '|' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
                      " WHERE SEQUENCIAL_PEDIDO = :P ORDER BY SEQUENCIAL_PRODUTO", p),
               (std::vector<std::string>{"9571|40|40|39,85|1", "9572|10|10|201,3|1"}));
 
     // The closing shows the shipped items as the expedition left them; 2 pallets and the seal typed.
+    antes = Contagens();
     CloseManifest(romaneio, [](TF_Faturamento_Detalhe_Romaneio& d) {
         auto& itens = d.Q_Item_Pedido;
         ASSERT_EQ(itens.RecordCount(), 2);
@@ -365,6 +389,7 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
         d.DBEditPallet->focus();
         d.DBEditPallet->set_text("2");
     });
+    EXPECT_EQ(Mudancas(antes), (Mudanca{}));
     EXPECT_EQ(Linhas("SELECT SEQUENCIAL_PRODUTO || '|' || QUANTIDADE_EXPEDIDO || '|' || QUANTIDADE_FATURAR || '|' || "
                      "       QUANTIDADE_PESO || '|' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
                      " WHERE SEQUENCIAL_PEDIDO = :P ORDER BY SEQUENCIAL_PRODUTO", p),
@@ -374,7 +399,13 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
                     " WHERE SEQUENCIAL_ROMANEIO = :R", {{"R", Variant(romaneio)}}),
               "L-CADEIA|2|802|ABC1D23|OPERADOR");
 
+    // The console lists the closed manifest apt to bill, in its order's sales region.
+    ConsoleOn(romaneio);
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "A");
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("DESCRICAO_REGIAO_VENDA").AsString(), "Campo Grande e região");
+    antes = Contagens();
     BillManifest(romaneio);
+    EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_FIN.TITULO_RECEBER", 1}, {"TALVO_MAT.NOTA_SAIDA", 1}, {"TALVO_VEN.ITEM_SAIDA_PRODUTO", 2}}));
     EXPECT_EQ(Linha("SELECT SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", p), "F");
     const auto nota = Linha("SELECT SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :P", p);
     const platform::db::engine::Binds n{{"N", Variant(nota)}};
@@ -385,9 +416,9 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
     EXPECT_EQ(Linhas("SELECT TIPO_UNIDADE_MEDIDA FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N "
                      " ORDER BY CODIGO_PRODUTO", n),
               (std::vector<std::string>{"P", "U"}));
-    EXPECT_EQ(Linha("SELECT VALOR_TOTAL, QUANTIDADE_VOLUMES, PESO_LIQUIDO FROM TALVO_MAT.NOTA_SAIDA "
+    EXPECT_EQ(Linha("SELECT VALOR_TOTAL, QUANTIDADE_VOLUMES, PESO_LIQUIDO, UF_DEST FROM TALVO_MAT.NOTA_SAIDA "
                     " WHERE SEQUENCIAL_NOTA_SAIDA = :N", n),
-              "5461,57|10|241,15");
+              "5461,57|10|241,15|MS");
     EXPECT_EQ(Linhas("SELECT VALOR || '|' || CODIGO_CLIENTE FROM TALVO_FIN.TITULO_RECEBER "
                      " WHERE SEQUENCIAL_NOTA_SAIDA = :N", n),
               (std::vector<std::string>{"5461,57|96162"}));
@@ -398,14 +429,18 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
     const Variant titulo = db->Execute("SELECT SEQUENCIAL_TITULO_RECEBER FROM TALVO_FIN.TITULO_RECEBER "
                                        " WHERE SEQUENCIAL_NOTA_SAIDA = :N", n).rows.at(0).at(0);
     const platform::db::engine::Binds t{{"T", titulo}};
+    antes = Contagens();
     SettleInCash(titulo, "3000");
+    EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_FIN.RECEBIMENTO_FATURA", 1}}));
     EXPECT_EQ(Linha("SELECT VALOR_BRUTO, VALOR_LIQUIDO FROM TALVO_FIN.RECEBIMENTO_FATURA WHERE SEQUENCIAL_TITULO_RECEBER = :T",
                     t), "3000|3000");
     EXPECT_EQ(Linha("SELECT TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:T), NVL(TO_CHAR(DATA_BAIXA), '-') "
                     "  FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T", t),
               "2461,57|-");
     EXPECT_EQ(Credito(), "0|2461,57");
+    antes = Contagens();
     SettleByBank(titulo);
+    EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_FIN.MOVIMENTO_BANCARIO", 1}, {"TALVO_FIN.RECEBIMENTO_TITULO", 1}}));
     EXPECT_EQ(Linhas("SELECT M.VALOR FROM TALVO_FIN.MOVIMENTO_BANCARIO M JOIN TALVO_FIN.RECEBIMENTO_TITULO R "
                      "    ON R.SEQUENCIAL_MOVIMENTO_BANCARIO = M.SEQUENCIAL_MOVIMENTO_BANCARIO "
                      " WHERE R.SEQUENCIAL_TITULO_RECEBER = :T", t),
@@ -417,7 +452,9 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
     EXPECT_EQ(Credito(), "0|0");
 
     // Two of the ten boxes come back.
+    antes = Contagens();
     ReturnGoods(pedido, titulo, {{9571, "0"}, {9572, "2"}});
+    EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_VEN.DEVOLUCAO_PEDIDO", 1}, {"TALVO_VEN.DEVOLUCAO_PEDIDO_ITEM", 1}}));
     EXPECT_EQ(Linhas("SELECT I.SEQUENCIAL_PRODUTO || '|' || I.QUANTIDADE FROM TALVO_VEN.DEVOLUCAO_PEDIDO_ITEM I "
                      "  JOIN TALVO_VEN.DEVOLUCAO_PEDIDO D ON D.ID_DEVOLUCAO_PEDIDO = I.ID_DEVOLUCAO_PEDIDO "
                      " WHERE D.SEQUENCIAL_PEDIDO = :P", p),
