@@ -624,7 +624,7 @@ void EnviarViagemRavex(std::string& XmlEnvio, std::string& XmlRetorno, int& Codi
     }
 }
 
-void CancelarViagemRavex(const std::string& Protocolo, const std::string& Romaneio, const std::string& Motivo,
+void CancelarViagemRavex(const std::string& Protocolo, const std::string& Romaneio, const std::string& Cnpj,
                          std::string& Mensagem, bool Gravar, int& Codigo, std::string& Retorno, int Empresa)
 {
     Retorno.clear();
@@ -639,7 +639,7 @@ void CancelarViagemRavex(const std::string& Protocolo, const std::string& Romane
     try {
         auto porta = Porta(p);
         const auto resposta =
-            porta->CancelarViagem(p.usuario, p.senha, std::stoi(Protocolo), Romaneio, Motivo, p.cancelamento);
+            porta->CancelarViagem(p.usuario, p.senha, std::stoi(Protocolo), Romaneio, Cnpj, p.cancelamento);
         Retorno = MontaXmlEnvelope(resposta.get(), "", "", TServico::CancelarViagem, true, p.url);
         Codigo = Resultado(*resposta, Mensagem);
         if (Gravar)

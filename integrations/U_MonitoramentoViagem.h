@@ -12,7 +12,7 @@
 // the outcome in the code (above 0 accepted, -1 nothing sent) and "Id - Mensagem".
 void EnviarViagemRavex(std::string& XmlEnvio, std::string& XmlRetorno, int& Codigo, std::string& Mensagem,
                        bool Gravar, double Romaneio, int Empresa);
-void CancelarViagemRavex(const std::string& Protocolo, const std::string& Romaneio, const std::string& Motivo,
+void CancelarViagemRavex(const std::string& Protocolo, const std::string& Romaneio, const std::string& Cnpj,
                          std::string& Mensagem, bool Gravar, int& Codigo, std::string& Retorno, int Empresa);
 // Sends the manifest's traced orders (U_IntegracaoSafeTrace); an order stored but not sent is logged.
 void EnviarRomaneioSafeTrace(std::string& Mensagem, bool Gravar, double Romaneio, int Empresa,
