@@ -31,6 +31,16 @@ void Linha(r::Band& Banda, double Topo, std::initializer_list<std::pair<const ch
     Banda.height = std::max(Banda.height, Topo + 5);
 }
 
+// "Frete por conta" shows its code beside the legend of both codes.
+void FreteLegenda(r::Band& Banda, double Topo)
+{
+    for (auto& e : Banda.elements)
+        if (e.field == "TIPO_FRETE")
+            e.width = 6;
+    Banda.Add(r::Label(94, Topo, 16, 4, "1 - Emitente"));
+    Banda.Add(r::Label(110, Topo, 18, 4, "2 - Destinatário"));
+}
+
 // The company logo into the named image, once per report object; a logo that cannot be read is left out.
 void CarregaLogotipo(r::Band& Banda, const char* Imagem, int& Tag)
 {
@@ -267,6 +277,7 @@ TppReport_Doc::TppReport_Doc(platform::ui::Component* AOwner)
     h.Add(r::Label(2, 51, 120, 4, "Transportador / Volumes Transportados")).font.bold = true;
     Linha(h, 56, {{"Nome / Razão Social", "RAZAO_SOCIAL_TRANSPORTADORA"}, {"Frete por conta", "TIPO_FRETE"},
                   {"Placa", "PLACA_VEICULO"}});
+    FreteLegenda(h, 56);
     Linha(h, 61, {{"UF", "UF_PLACA"}, {"C N P J / C P F", "CNPJ_TRANSPORTADORA"}, {"Endereço", "ENDERECO_TRANSPORTADORA"}});
     Linha(h, 66, {{"Município", "CIDADE_TRANSPORTADORA"}, {"UF", "UF_TRANSPORTADORA"},
                   {"Inscrição Estadual", "INSCRICAO_TRANSPORTADORA"}});

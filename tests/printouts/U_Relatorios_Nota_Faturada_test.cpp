@@ -103,6 +103,18 @@ TEST_F(RelatoriosNotaTest, TheDocumentReportMarksNotesPrintedOnlyWhenPrintingCom
                               "01/04/2024", "Valor Total de Produtos", "1.001,50"})
         EXPECT_TRUE(Contem(texto, parte)) << parte << "\n" << texto;
     EXPECT_FALSE(Contem(texto, "55-3"));
+    // The freight payer's code stands on the line of its two-code legend.
+    const auto paginas = documento.ppReport_Doc.Prepare();
+    const auto pagina = std::find_if(paginas.begin(), paginas.end(),
+                                     [](const auto& p) { return p.FindText("Frete por conta") != nullptr; });
+    ASSERT_NE(pagina, paginas.end()) << texto;
+    const auto* rotulo = pagina->FindText("Frete por conta");
+    for (const char* legenda : {"1 - Emitente", "2 - Destinatário"}) {
+        const auto* item = pagina->FindText(legenda);
+        ASSERT_NE(item, nullptr) << legenda << "\n" << texto;
+        EXPECT_EQ(item->y, rotulo->y) << legenda;
+        EXPECT_GT(item->x, rotulo->x + rotulo->width) << legenda;
+    }
     documento.ppReport_Doc.OnPrintingComplete();
     EXPECT_EQ(Situacoes(), "501I101,502I102");
     driver.Verify();
