@@ -133,8 +133,9 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
     TabSheetConferencia = new TabSheet(&Cabecalho, "TabSheetConferencia", Cabecalho.PageControl1);
     TabSheetConferencia->Caption = "Conferência";
     TabSheetConferencia->OnShow = [this](Component* s) { TabSheetConferenciaShow(s); };
-    pgConferencia = new PageControl(&Cabecalho, "pgConferencia", TabSheetConferencia);
-    pgConferencia->Align = AlignMode::Client;
+    pgcConferencia = new PageControl(&Cabecalho, "pgcConferencia", TabSheetConferencia);
+    pgcConferencia->Align = AlignMode::Client;
+    pgcConferencia->OnChange = [this](Component* s) { pgcConferenciaChange(s); };
     const struct {
         TabSheet*& aba;
         const char* nome;
@@ -152,7 +153,7 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
                  &ConferenciaDivergencias::tbsDivergenciaResolvidaShow, view_ItensOcorencias, "view_ItensOcorencias",
                  DS_ItensOcorencias}};
     for (const auto& a : abas) {
-        a.aba = new TabSheet(&Cabecalho, a.nome, pgConferencia);
+        a.aba = new TabSheet(&Cabecalho, a.nome, pgcConferencia);
         a.aba->Caption = a.legenda;
         a.aba->OnShow = [this, mostra = a.mostra](Component* s) { (this->*mostra)(s); };
         a.grade = new DBGrid(&Cabecalho, a.nomeGrade, a.aba);
@@ -160,7 +161,7 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
         a.grade->ReadOnly = true;
         a.grade->SetDataSource(&a.dados);
     }
-    pgConferencia->SetActivePage(tbsDivergenciaNota);
+    pgcConferencia->SetActivePage(tbsDivergenciaNota);
     pnlEnviarAnalise = new Panel(&Cabecalho, "pnlEnviarAnalise", tbsDivergenciaCompra);
     pnlEnviarAnalise->Align = AlignMode::Bottom;
     pnlEnviarAnalise->Height = 32;
@@ -303,7 +304,7 @@ void ConferenciaDivergencias::TabSheetConferenciaShow(Component*)
     tbsDivergenciaCompra->TabVisible = console;
     tbsDivergenciaResolvida->TabVisible = console;
     if (!console)
-        pgConferencia->SetActivePage(tbsDivergenciaNota);
+        pgcConferencia->SetActivePage(tbsDivergenciaNota);
     Recepcao->AbreRecepcao();
 }
 
@@ -311,9 +312,28 @@ void ConferenciaDivergencias::tbsDivergenciaCompraShow(Component*)
 {
     Q_Compra.SetFilter("Situacao = 'P' ");
     Q_Compra.SetFiltered(true);
+    AbreDivergenciaCompra();
+}
+
+void ConferenciaDivergencias::AbreDivergenciaCompra()
+{
     AbreConsole(Q_DivergenciaCompra);
     b_EnviarAnalise->Enabled = !Q_DivergenciaCompra.IsEmpty();
     b_EnviarAnalise->Caption = Nota().FieldByName("SITUACAO").AsString() == "O" ? "Desfazer Envio" : "Enviar para Análise";
+}
+
+void ConferenciaDivergencias::pgcConferenciaChange(Component*)
+{
+    Q_Compra.SetFiltered(false);
+    if (UtilizaConsoleDivergencia() != 1)
+        return;
+    const TabSheet* ativa = pgcConferencia->ActivePage();
+    if (ativa == tbsDivergenciaNota)
+        AbreCompra();
+    else if (ativa == tbsDivergenciaCompra)
+        AbreDivergenciaCompra();
+    else if (ativa == tbsDivergenciaResolvida)
+        AbreConsole(Q_ItensOcorencias);
 }
 
 void ConferenciaDivergencias::b_EnviarAnaliseClick(Component*)

@@ -76,7 +76,7 @@ public:
     platform::ui::MenuItem* BaixarDivergncias1;
     platform::ui::MenuItem* ReabrirDivergncias1;
     platform::ui::TabSheet* TabSheetConferencia;
-    platform::ui::PageControl* pgConferencia;
+    platform::ui::PageControl* pgcConferencia;
     platform::ui::TabSheet* tbsDivergenciaNota;
     platform::ui::TabSheet* tbsDivergenciaCompra;
     platform::ui::TabSheet* tbsDivergenciaResolvida;
@@ -107,6 +107,8 @@ public:
     void tbsDivergenciaCompraShow(platform::ui::Component* Sender);
     void tbsDivergenciaNotaShow(platform::ui::Component* Sender);
     void tbsDivergenciaResolvidaShow(platform::ui::Component* Sender);
+    // After the tab's own show: the pending filter off and, with the console, the active page's rows reread.
+    void pgcConferenciaChange(platform::ui::Component* Sender);
     // Sends the divergences for analysis (state 'O') or undoes the send.
     void b_EnviarAnaliseClick(platform::ui::Component* Sender);
     // The clearance offered for a 'V' invoice when the header shows.
@@ -122,6 +124,7 @@ private:
     bool AtualizaCustoMedio();
     int ContaDivergencias(const char* Tipo, bool SoAbertas);
     void AbreCompra();
+    void AbreDivergenciaCompra();
     bool UsuarioPodeBaixar();
     std::string Justificativa(bool& Confirmou);
     void GravaCabecalho();

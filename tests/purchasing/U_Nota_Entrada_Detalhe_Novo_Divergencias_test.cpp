@@ -365,6 +365,22 @@ TEST_F(DivergenciasNotaEntradaTest, TheConsoleSplitsTheConferenceIntoNoteOpenAnd
     c.tbsDivergenciaResolvidaShow(nullptr);
     EXPECT_EQ(ids(c.Q_ItensOcorencias, "DIVERGENCIA"), (std::vector<std::string>{"Nota Entrada x Ordem Compra"}));
     EXPECT_EQ(ids(c.Q_ItensOcorencias, "SITUACAO_ITEM"), (std::vector<std::string>{"Aprovada"}));
+
+    // A page switch ends on the page control's change: the pending filter goes and the active page is reread.
+    c.pgcConferencia->SetActivePage(c.tbsDivergenciaCompra);
+    EXPECT_EQ(c.Q_Compra.RecordCount(), 0);
+    c.pgcConferenciaChange(c.pgcConferencia);
+    EXPECT_FALSE(c.Q_Compra.Filtered());
+    EXPECT_EQ(c.Q_Compra.RecordCount(), 1);
+    db.Session().Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA_OCORR_ITEM");
+    c.pgcConferencia->SetActivePage(c.tbsDivergenciaResolvida);
+    c.pgcConferenciaChange(c.pgcConferencia);
+    EXPECT_EQ(c.Q_ItensOcorencias.RecordCount(), 0);
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA_PARAMETROS SET UTILIZA_CONSOLE_DIVERGENCIA = 0");
+    c.tbsDivergenciaCompraShow(nullptr);
+    c.pgcConferenciaChange(c.pgcConferencia);
+    EXPECT_FALSE(c.Q_Compra.Filtered()) << "without the console only the filter goes";
+    EXPECT_EQ(c.Q_Compra.RecordCount(), 1);
 }
 
 namespace {
