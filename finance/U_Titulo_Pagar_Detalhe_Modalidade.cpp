@@ -453,12 +453,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
     V_ModalidadePagamento.clear();
     const double banco = aberto ? MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").AsFloat() : 0;
     if (banco == 41 || banco == 422 || banco == 637 || banco == 756)
-        for (auto* consulta : {&Q_ModalidadePagFor, &Q_FinalidadeDocPagto, &Q_CompTipoServicoPagto, &Q_FinalidadeTedPagto}) {
-            consulta->Close();
-            consulta->ParamByName("codigo_banco").SetValue(banco);
-            consulta->Open();
-        }
+        AbreConsultasModalidadeBanco(banco);
     ConfiguraTelaModalidade();
+}
+
+// The paying bank's modality, purpose, service and TED lookups.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AbreConsultasModalidadeBanco(double Banco)
+{
+    for (auto* consulta : {&Q_ModalidadePagFor, &Q_FinalidadeDocPagto, &Q_CompTipoServicoPagto, &Q_FinalidadeTedPagto}) {
+        consulta->Close();
+        consulta->ParamByName("codigo_banco").SetValue(Banco);
+        consulta->Open();
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(Component*)
@@ -617,35 +623,48 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(Component*)
     const std::string modalidade = MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString();
     const bool pix = (banco == 341 || banco == 237 || banco == 41 || banco == 637)
         && (modalidade == "45" || modalidade == "47");
+    if (!pix) {
+        AtualizaContaFornecedor();
+        return;
+    }
+    ConfereChavePixDaLinha();
     platform::db::Query atualiza("Q_AtualizaFornecedor", "Data_Base");
     atualiza.SQL().Add("UPDATE /*PRG #6018 */ talvo_mat.fornecedor");
-    if (pix)
-        ConfereChavePixDaLinha();
-    if (pix) {
-        atualiza.SQL().Add("   SET tipo_chave = :tipo_chave, chave_pix = :chave_pix");
-        atualiza.ParamByName("tipo_chave").SetValue(MainTable->FieldByName("TIPO_CHAVE").AsVariant());
-        atualiza.ParamByName("chave_pix").SetValue(MainTable->FieldByName("CHAVE_PIX").AsVariant());
-    } else {
-        atualiza.SQL().Add("   SET codigo_banco = :codigo_banco, codigo_agencia = :codigo_agencia,");
-        atualiza.SQL().Add("       digito_agencia = :digito_agencia, conta_corrente_fornecedor = :conta_corrente_fornecedor,");
-        atualiza.SQL().Add("       digito_conta_corrente = :digito_conta_corrente");
-        atualiza.ParamByName("codigo_banco").SetValue(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").AsVariant());
-        // Agency and account stay text: their leading zeros are part of them.
-        atualiza.ParamByName("codigo_agencia").SetValue(Variant(MainTable->FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString()));
-        atualiza.ParamByName("digito_agencia").SetValue(MainTable->FieldByName("DIGITO_AGENCIA_FORNECEDOR").AsVariant());
-        atualiza.ParamByName("conta_corrente_fornecedor")
-            .SetValue(Variant(MainTable->FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString()));
-        atualiza.ParamByName("digito_conta_corrente").SetValue(MainTable->FieldByName("DIGITO_CONTA_FORNECEDOR").AsVariant());
-    }
-    atualiza.SQL().Add(" WHERE codigo_fornecedor = :codigo_fornecedor");
-    atualiza.ParamByName("codigo_fornecedor").SetValue(Titulo_.TituloAtual().FieldByName("CODIGO_FORNECEDOR").AsVariant());
+    atualiza.SQL().Add("   SET tipo_chave = :tipo_chave, chave_pix = :chave_pix");
+    atualiza.ParamByName("tipo_chave").SetValue(MainTable->FieldByName("TIPO_CHAVE").AsVariant());
+    atualiza.ParamByName("chave_pix").SetValue(MainTable->FieldByName("CHAVE_PIX").AsVariant());
+    AtualizaFornecedor(atualiza);
+}
+
+// The row's bank, agency and account become the supplier's registered ones.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaContaFornecedor()
+{
+    platform::db::Query atualiza("Q_AtualizaFornecedor", "Data_Base");
+    atualiza.SQL().Add("UPDATE /*PRG #6018 */ talvo_mat.fornecedor");
+    atualiza.SQL().Add("   SET codigo_banco = :codigo_banco, codigo_agencia = :codigo_agencia,");
+    atualiza.SQL().Add("       digito_agencia = :digito_agencia, conta_corrente_fornecedor = :conta_corrente_fornecedor,");
+    atualiza.SQL().Add("       digito_conta_corrente = :digito_conta_corrente");
+    atualiza.ParamByName("codigo_banco").SetValue(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").AsVariant());
+    // Agency and account stay text: their leading zeros are part of them.
+    atualiza.ParamByName("codigo_agencia").SetValue(Variant(MainTable->FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString()));
+    atualiza.ParamByName("digito_agencia").SetValue(MainTable->FieldByName("DIGITO_AGENCIA_FORNECEDOR").AsVariant());
+    atualiza.ParamByName("conta_corrente_fornecedor")
+        .SetValue(Variant(MainTable->FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString()));
+    atualiza.ParamByName("digito_conta_corrente").SetValue(MainTable->FieldByName("DIGITO_CONTA_FORNECEDOR").AsVariant());
+    AtualizaFornecedor(atualiza);
+    MessageBox("Dados atualizados!", ".:: Advertência ::.", MB_OK | MB_ICONWARNING);
+}
+
+// Runs a supplier update on the title's supplier; a refused one is reported and stops.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaFornecedor(platform::db::Query& Atualiza)
+{
+    Atualiza.SQL().Add(" WHERE codigo_fornecedor = :codigo_fornecedor");
+    Atualiza.ParamByName("codigo_fornecedor").SetValue(Titulo_.TituloAtual().FieldByName("CODIGO_FORNECEDOR").AsVariant());
     try {
-        atualiza.ExecSQL();
+        Atualiza.ExecSQL();
     } catch (const platform::db::OracleError&) {
         MessageBox("Não foi possível atualizar os dados no cad. do forncedor!", ".:: Advertência ::.",
                    MB_OK | MB_ICONWARNING);
         Abort();
     }
-    if (!pix)
-        MessageBox("Dados atualizados!", ".:: Advertência ::.", MB_OK | MB_ICONWARNING);
 }

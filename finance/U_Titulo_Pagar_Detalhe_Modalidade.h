@@ -259,6 +259,7 @@ public:
     void Grava() override;
     void B_GravaClick(platform::ui::Component* Sender) override;
     void MostraTabBanco();
+    void AbreConsultasModalidadeBanco(double Banco);
     void DBEdit2Exit(platform::ui::Component* Sender);
     void SetarCodBarraBoleto();
     void MontaGridCamposBoleto();
@@ -270,6 +271,8 @@ public:
     void TipoCodBarExit(platform::ui::Component* Sender);
     void EscolheModalidade(const std::vector<U_Titulo_Pagar_Detalhe_Modalidade::ItemModalidade>& Lista, int Indice);
     void B_AtualizaCadFornClick(platform::ui::Component* Sender);
+    void AtualizaContaFornecedor();
+    void AtualizaFornecedor(platform::db::Query& Atualiza);
 
     struct Aba;
 
