@@ -460,7 +460,7 @@ void ItensPexadil(Nota& N)
 
 void ObservacoesPexadil(Nota& N)
 {
-    Query& O = N.I.Q_Obs_Pexa;
+    Query& O = N.I.Q_Obs_Pexor;
     O.Close();
     O.ParamByName("SEQ_NOTA").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
     O.Open();

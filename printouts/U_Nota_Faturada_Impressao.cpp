@@ -382,11 +382,17 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
     Q_Observacao.SQL().SetStrings(observacoes);
     Q_Observacao_MetodoC.SQL().SetStrings(ObservacoesIcms("sequencial_nota_saida", 450, false, false));
     Q_ObservacaoZidovuve.SQL().SetStrings(ObservacoesIcms("sequencial_nota_saida", 145, true, false));
-    // The distinct observation lines of a note: its products' groups', then its own.
     auto pexa = ObservacoesIcms("SEQ_NOTA", 500, false, true);
-    pexa.push_back(" UNION SELECT N.OBSERVACOES FROM TALVO_MAT.NOTA_SAIDA N"
-                   " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND N.OBSERVACOES IS NOT NULL");
     Q_Obs_Pexa.SQL().SetStrings(pexa);
+    // The distinct observation lines of a note: its products' groups', its own, and the
+    // PIS/COFINS notice when one of its products had those taxes paid in advance.
+    pexa.insert(pexa.end(),
+                {" UNION SELECT N.OBSERVACOES FROM TALVO_MAT.NOTA_SAIDA N",
+                 " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND N.OBSERVACOES IS NOT NULL",
+                 " UNION SELECT '* Pis e Cofins recolhido antecipado conf. Lei 10.147/00' FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
+                 "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+                 " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND P.SUBSTITUICAO_PIS_COFINS = 1"});
+    Q_Obs_Pexor.SQL().SetStrings(pexa);
     sql_Observacao_MetodoC = Q_Observacao_MetodoC.SQL().Text();
     sql_ObservacaoZidovuve = Q_ObservacaoZidovuve.SQL().Text();
     Q_ConferePedido.SQL().AddStrings({"SELECT /*PRG#4492*/ NVL(SUM(VALOR_TOTAL), 0) VALOR_1 FROM TALVO_MAT.NOTA_SAIDA",

@@ -24,6 +24,7 @@ public:
     platform::db::Query& Q_Observacao_MetodoC = Own<platform::db::Query>("Q_Observacao_MetodoC", "Data_Base");
     platform::db::Query& Q_ObservacaoZidovuve = Own<platform::db::Query>("Q_ObservacaoZidovuve", "Data_Base");
     platform::db::Query& Q_Obs_Pexa = Own<platform::db::Query>("Q_Obs_Pexa", "Data_Base");
+    platform::db::Query& Q_Obs_Pexor = Own<platform::db::Query>("Q_Obs_Pexor", "Data_Base");
     platform::db::Query& Q_Item_Nota_MetodoC = Own<platform::db::Query>("Q_Item_Nota_MetodoC", "Data_Base");
     // The note's items by unit, line and product, then its discounts and its text lines.
     platform::db::Query& Q_Item_Pedido = Own<platform::db::Query>("Q_Item_Pedido", "Data_Base");

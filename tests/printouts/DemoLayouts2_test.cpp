@@ -579,7 +579,7 @@ TEST_F(PedidoTest, APexadilFailureAfterTheNumberKeepsTheNumberAndClosesTheJobWit
 {
     TRDprint& P = I().RDprint3;
     janela->clausula_in = "6621,6622";
-    I().Q_Obs_Pexa.SQL().SetText("SELECT OBSERVACAO FROM TALVO_VEN.TABELA_INEXISTENTE WHERE 1 = :SEQ_NOTA");
+    I().Q_Obs_Pexor.SQL().SetText("SELECT OBSERVACAO FROM TALVO_VEN.TABELA_INEXISTENTE WHERE 1 = :SEQ_NOTA");
     P.OpcoesPreview.Preview = true;
     driver.ExpectPrinterSetup(true).ExpectPreview();
     EXPECT_THROW(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil(&variavel), std::exception);

@@ -490,8 +490,15 @@ TEST_F(ImpressaoNotasTest, ObservationsComeFromTheProductsIcmsGroupAtTheDestinat
     };
     EXPECT_EQ(linhas(I.Q_Observacao, "sequencial_nota_saida"),
               (std::vector<std::string>{"Isento conformeconvênio", "Conferir na entrega"}));
-    EXPECT_EQ(linhas(I.Q_Obs_Pexa, "SEQ_NOTA"),
+    EXPECT_EQ(linhas(I.Q_Obs_Pexa, "SEQ_NOTA"), std::vector<std::string>{"(7) Isento conforme\nconvênio"});
+    EXPECT_EQ(linhas(I.Q_Obs_Pexor, "SEQ_NOTA"),
               (std::vector<std::string>{"(7) Isento conforme\nconvênio", "Conferir na entrega"}));
+    // A product whose PIS and COFINS were paid in advance adds the notice once per note.
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET SUBSTITUICAO_PIS_COFINS = 1");
+    EXPECT_EQ(linhas(I.Q_Obs_Pexor, "SEQ_NOTA"),
+              (std::vector<std::string>{"(7) Isento conforme\nconvênio",
+                                        "* Pis e Cofins recolhido antecipado conf. Lei 10.147/00",
+                                        "Conferir na entrega"}));
     // A note delivered to a rural property takes the observation of the property's state.
     db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1}, {"ID_ENTIDADE", 10}, {"UF", "MS"}});
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
