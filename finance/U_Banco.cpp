@@ -223,9 +223,18 @@ void TF_Banco::Q_BancoBeforePost(Dataset& DataSet)
 
 namespace {
 
-DBEdit* CriaEdit(Form& form, Control* parent, const std::string& name, platform::db::DataSource& fonte,
-                 const std::string& campo, int tamanho = 0)
+Label* CriaRotulo(Form& form, Control* parent, const std::string& name, const std::string& caption)
 {
+    auto* rotulo = new Label(&form, name, parent);
+    rotulo->Caption = caption;
+    return rotulo;
+}
+
+// A data edit with its caption beside it.
+DBEdit* CriaEdit(Form& form, Control* parent, const std::string& name, const std::string& legenda,
+                 platform::db::DataSource& fonte, const std::string& campo, int tamanho = 0)
+{
+    CriaRotulo(form, parent, "L_" + name, legenda);
     auto* edit = new DBEdit(&form, name, parent);
     edit->TabStop = true;
     edit->MaxLength = tamanho;
@@ -254,10 +263,10 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(Component* AOwner) : TF_DetailGrid2(AOwner, "
 {
     Caption = "Detalhes do Banco";
     auto& fonte = F_Banco->DS_Banco;
-    DBEdit1 = CriaEdit(*this, this, "DBEdit1", fonte, "CODIGO_BANCO");
+    DBEdit1 = CriaEdit(*this, this, "DBEdit1", "Banco", fonte, "CODIGO_BANCO");
     DBEdit1->OnExit = [this](Component* Sender) { DBEdit1Exit(Sender); };
-    DBEdit_Nome = CriaEdit(*this, this, "DBEdit_Nome", fonte, "NOME");
-    DBEdit_HomePage = CriaEdit(*this, this, "DBEdit_HomePage", fonte, "HOME_PAGE");
+    DBEdit_Nome = CriaEdit(*this, this, "DBEdit_Nome", "Nome", fonte, "NOME");
+    DBEdit_HomePage = CriaEdit(*this, this, "DBEdit_HomePage", "Página Web", fonte, "HOME_PAGE");
     DBCheckBox_Correspondente = new DBCheckBox(this, "DBCheckBox_Correspondente", this);
     DBCheckBox_Correspondente->Caption = "Banco Correspondente";
     DBCheckBox_Correspondente->ValueChecked = "1";
@@ -272,34 +281,39 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(Component* AOwner) : TF_DetailGrid2(AOwner, "
     TabExtrato = CriaPagina(*this, PageControl1, "TabExtrato", "Extrato Bancário");
     TabProduto = CriaPagina(*this, PageControl1, "TabProduto", "Produtos Financeiros");
 
-    DBEdit_Remessa = CriaEdit(*this, TabPagamento, "DBEdit_Remessa", fonte, "REMESSA_PAGAMENTO_ELETRONICO");
-    DBEdit_Retorno = CriaEdit(*this, TabPagamento, "DBEdit_Retorno", fonte, "RETORNO_PAGAMENTO_ELETRONICO");
+    DBEdit_Remessa = CriaEdit(*this, TabPagamento, "DBEdit_Remessa", "Gera Remessa", fonte, "REMESSA_PAGAMENTO_ELETRONICO");
+    DBEdit_Retorno = CriaEdit(*this, TabPagamento, "DBEdit_Retorno", "Processa Retorno", fonte, "RETORNO_PAGAMENTO_ELETRONICO");
+    CriaRotulo(*this, TabPagamento, "L_DBComboBox_Leiaute", "Leiaute");
     DBComboBox_Leiaute = new DBComboBox(this, "DBComboBox_Leiaute", TabPagamento);
     DBComboBox_Leiaute->Style = ComboStyle::DropDownList;
     DBComboBox_Leiaute->Items = U_Banco::Leiautes();
     DBComboBox_Leiaute->SetDataSource(&fonte);
     DBComboBox_Leiaute->SetDataField("LEIAUTE_PAGFOR");
-    DBEdit_Ispb = CriaEdit(*this, TabPagamento, "DBEdit_Ispb", fonte, "CODIGO_ISPB", 8);
+    DBEdit_Ispb = CriaEdit(*this, TabPagamento, "DBEdit_Ispb", "Codigo ISPB", fonte, "CODIGO_ISPB", 8);
     DBEdit_Ispb->OnKeyPress = [this](Component*, char& Key) {
         if (!U_Banco::AceitaTeclaIspb(Key, DBEdit_Ispb->Text()))
             Key = 0;
     };
-    DBEdit_Versao = CriaEdit(*this, TabPagamento, "DBEdit_Versao", fonte, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR", 3);
-    DBEdit_Densidade = CriaEdit(*this, TabPagamento, "DBEdit_Densidade", fonte, "DENSIDADE_GRAVACAO_PAGFOR", 5);
+    DBEdit_Versao = CriaEdit(*this, TabPagamento, "DBEdit_Versao", "Versão Layout Arquivo", fonte, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR", 3);
+    DBEdit_Densidade = CriaEdit(*this, TabPagamento, "DBEdit_Densidade", "Densidade Gravação Remessa", fonte, "DENSIDADE_GRAVACAO_PAGFOR", 5);
     DBEdit_RemessaInicial =
-        CriaEdit(*this, TabPagamento, "DBEdit_RemessaInicial", fonte, "NUMERO_INICIAL_REMESSA_PAGFOR", 5);
+        CriaEdit(*this, TabPagamento, "DBEdit_RemessaInicial", "Número Inícial Remessa", fonte, "NUMERO_INICIAL_REMESSA_PAGFOR", 5);
 
+    // The sample cheque's printed texts around its buttons.
+    CriaRotulo(*this, TabCheque, "L_PagueCheque", "Pague por este cheque");
+    CriaRotulo(*this, TabCheque, "L_Nominal", "Nominal a");
+    CriaRotulo(*this, TabCheque, "L_Assinatura", "Assinatura");
     const auto& elementos = U_Detalhe_Banco_Cheque::ElementosCheque();
     for (size_t i = 0; i < elementos.size(); ++i) {
         Button* botao = CriaBotao(*this, TabCheque, std::string("B_Cheque") + std::to_string(i + 1), elementos[i].Botao);
         botao->OnClick = [this, i](Component*) { B_ChequeClick(i); };
         BotoesCheque.push_back(botao);
     }
-    DBEdit_QuantidadeCheques = CriaEdit(*this, TabCheque, "DBEdit_QuantidadeCheques", fonte, "QUANTIDADE_CHEQUES");
-    DBEdit_QuantidadeLinhas = CriaEdit(*this, TabCheque, "DBEdit_QuantidadeLinhas", fonte, "QUANTIDADE_LINHAS");
-    DBEdit_Largura = CriaEdit(*this, TabCheque, "DBEdit_Largura", fonte, "LARGURA");
+    DBEdit_QuantidadeCheques = CriaEdit(*this, TabCheque, "DBEdit_QuantidadeCheques", "Quantidade Cheques", fonte, "QUANTIDADE_CHEQUES");
+    DBEdit_QuantidadeLinhas = CriaEdit(*this, TabCheque, "DBEdit_QuantidadeLinhas", "Quantidade Linhas", fonte, "QUANTIDADE_LINHAS");
+    DBEdit_Largura = CriaEdit(*this, TabCheque, "DBEdit_Largura", "Largura", fonte, "LARGURA");
     DBEdit_DigitoImpressora =
-        CriaEdit(*this, TabCheque, "DBEdit_DigitoImpressora", fonte, "DIGITO_IMPRESSORA_CHEQUE");
+        CriaEdit(*this, TabCheque, "DBEdit_DigitoImpressora", "Digito Impressora", fonte, "DIGITO_IMPRESSORA_CHEQUE");
 
     Q_TipoCodBar.SQL().Add("SELECT ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO");
     Q_TipoCodBar.SQL().Add("  FROM TALVO_FIN.TIPO_CODBAR");

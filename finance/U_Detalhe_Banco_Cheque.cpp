@@ -67,6 +67,12 @@ TF_Detalhe_Banco_Cheque::TF_Detalhe_Banco_Cheque(Component* AOwner,
     if (nome == "F_Detalhe_Banco_Cheque_Ano") {
         Q_Caracteres.AddField("CODIGO", platform::db::DataType::Integer);
         Q_Caracteres.AddField("DESCRICAO", platform::db::DataType::String, 10);
+        auto* rotulo = new Label(this, "L_DBLookup_Caracteres", this);
+        rotulo->Caption = "Qtd. Caracteres";
+        rotulo->Left = 8;
+        rotulo->Top = 107;
+        rotulo->Width = 80;
+        rotulo->Height = 16;
         DBLookup_Caracteres = new DBLookupComboBox(this, "DBLookup_Caracteres", this);
         DBLookup_Caracteres->Top = 104;
         DBLookup_Caracteres->Left = 90;

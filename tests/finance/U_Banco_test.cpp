@@ -264,6 +264,47 @@ TEST_F(BancoTest, ChequePositionTypedAndLeftAtOnceReachesTheBankRow)
     EXPECT_EQ(linha->FieldByName("ANO_QUANTIDADE_CASAS").AsInteger(), 2);
 }
 
+TEST_F(BancoTest, EveryFieldOfTheRecordAndTheYearDialogCarriesItsCaption)
+{
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 341.0));
+    ScriptedDriver driver;
+    driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+        const std::pair<const char*, const char*> legendas[] = {
+            {"L_DBEdit1", "Banco"},
+            {"L_DBEdit_Nome", "Nome"},
+            {"L_DBEdit_HomePage", "Página Web"},
+            {"L_DBEdit_Remessa", "Gera Remessa"},
+            {"L_DBEdit_Retorno", "Processa Retorno"},
+            {"L_DBComboBox_Leiaute", "Leiaute"},
+            {"L_DBEdit_Ispb", "Codigo ISPB"},
+            {"L_DBEdit_Versao", "Versão Layout Arquivo"},
+            {"L_DBEdit_Densidade", "Densidade Gravação Remessa"},
+            {"L_DBEdit_RemessaInicial", "Número Inícial Remessa"},
+            {"L_DBEdit_QuantidadeCheques", "Quantidade Cheques"},
+            {"L_DBEdit_QuantidadeLinhas", "Quantidade Linhas"},
+            {"L_DBEdit_Largura", "Largura"},
+            {"L_DBEdit_DigitoImpressora", "Digito Impressora"},
+            {"L_PagueCheque", "Pague por este cheque"},
+            {"L_Nominal", "Nominal a"},
+            {"L_Assinatura", "Assinatura"}};
+        for (const auto& [nome, legenda] : legendas) {
+            const auto* rotulo = dynamic_cast<const Label*>(form.FindComponent(nome));
+            ASSERT_NE(rotulo, nullptr) << nome;
+            EXPECT_EQ(rotulo->Caption, legenda);
+        }
+        dynamic_cast<TF_Banco_Detalhe&>(form).BotoesCheque[5]->click();
+        dynamic_cast<TF_Banco_Detalhe&>(form).B_Sair->click();
+    });
+    driver.OnModal("F_Detalhe_Banco_Cheque_Ano", [](Form& form) {
+        const auto* rotulo = dynamic_cast<const Label*>(form.FindComponent("L_DBLookup_Caracteres"));
+        ASSERT_NE(rotulo, nullptr);
+        EXPECT_EQ(rotulo->Caption, "Qtd. Caracteres");
+        dynamic_cast<TF_Detalhe_Banco_Cheque&>(form).B_Sair->click();
+    });
+    banco->B_Altera->click();
+    driver.Verify();
+}
+
 TEST_F(BancoTest, DeletingATypeWithFieldRowsAsksOnceAndTakesTheRowsWithIt)
 {
     db.Insert("TALVO_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 101}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "Boleto"}});
