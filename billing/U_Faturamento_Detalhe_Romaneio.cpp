@@ -186,6 +186,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     tbsTransporte = Cria<TabSheet>(this, "tbsTransporte", PageControl1, "Transporte");
     DBGrid1 = Cria<DBGrid>(this, "DBGrid1", TabPedidoSemLeitor);
     btnObterPeso = Cria<Button>(this, "btnObterPeso", TabPedidoSemLeitor, "Obter Peso");
+    CriaValorTotalItens();
     DBGrid1->SetDataSource(&DS_Item_Pedido);
     DBGrid1->Columns = {{"CODIGO_PRODUTO", "Produto"},          {"DESCRICAO", "Descrição"},
                         {"CANCELADO", "Em Falta"},              {"NUMERO_LOTE_PRODUTO", "Nr. Lote"},
@@ -354,9 +355,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     Q_Item_Pedido.AfterPost = [this](Dataset& D) { Q_Item_PedidoAfterPost(D); };
     Q_Item_Pedido.AfterScroll = [this](Dataset& D) { Q_Item_PedidoAfterScroll(D); };
     Q_Item_Pedido.AfterInsert = [](Dataset& D) { D.Delete(); };
-    Q_Item_Pedido.AfterOpen = [this](Dataset& D) {
-        D.FieldByName("CANCELADO").OnChange = [this](Field& F) { Q_Item_PedidoCANCELADOChange(F); };
-    };
+    Q_Item_Pedido.AfterOpen = [this](Dataset& D) { Q_Item_PedidoAfterOpen(D); };
     Q_Certificado.OnNewRecord = [this](Dataset& D) { Q_CertificadoNewRecord(D); };
     Q_Certificado.AfterPost = [this](Dataset& D) { Q_CertificadoAfterPost(D); };
     Q_Certificado.AfterDelete = [this](Dataset& D) { Q_CertificadoAfterPost(D); };
@@ -667,7 +666,7 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaEstadoFechamento(const std::string
     const bool fechado = !platform::text::Trim(Lacre).empty();
     for (Control* container :
          std::initializer_list<Control*>{pnlPainelDados, TabSheet3, TabPedidoSemLeitor, TabSheet2, TabFreteAutomatico, pFrete,
-                                         TabExpedicaoArmazem})
+                                         TabExpedicaoArmazem, tabRemessaFormacaoLote})
         U_TALVO::HabilitaControlesPorTag(*container, !fechado, 99);
     btnEncerrar->Caption = fechado ? kReabrirRomaneio : kFecharRomaneio;
     // In freight mode an open manifest gives the freight buttons back by the freight rules (modality and the
@@ -1028,8 +1027,32 @@ void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterPost(Dataset&)
     Q_Item_Pedido.CommitUpdates();
     vExecutouAtualizacaoLimiteCredCliente = false;
     AbreCreditoCliente();
-    if (TabExpedicaoArmazem->TabVisible)
-        AbreTotalItem();
+    AtualizaTotalItens();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterOpen(Dataset& DataSet)
+{
+    DataSet.FieldByName("QUANTIDADE_EXPEDIDO").DisplayFormat = ",0.00";
+    for (const char* peso : {"QUANTIDADE_PESO", "QUANTIDADE_PESO_BRUTO", "QUANTIDADE_QUILOS", "QUANTIDADE_QUILOS_BRUTO"})
+        DataSet.FieldByName(peso).DisplayFormat = ",0.000";
+    DataSet.FieldByName("CANCELADO").OnChange = [this](Field& F) { Q_Item_PedidoCANCELADOChange(F); };
+    AtualizaTotalItens();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::CriaValorTotalItens()
+{
+    auto* totais = Cria<Panel>(this, "pnlValorTotal", TabPedidoSemLeitor);
+    totais->Align = AlignMode::Bottom;
+    totais->Height = 30;
+    auto* rotulo = Cria<Label>(this, "lblValorTotal", totais, "Valor Total");
+    rotulo->Left = 8;
+    rotulo->Top = 8;
+    DBEditValorTotal = CriaCampo(this, "DBEditValorTotal", totais, &DS_TotalItem, "VALOR_TOTAL");
+    DBEditValorTotal->Left = 78;
+    DBEditValorTotal->Top = 4;
+    DBEditValorTotal->Width = 110;
+    DBEditValorTotal->ReadOnly = true;
+    DBEditValorTotal->Color = clBtnFace;
 }
 
 void TF_Faturamento_Detalhe_Romaneio::CheckBox1Click(Component*)

@@ -134,6 +134,7 @@ public:
     platform::ui::SpeedButton* btn_nota_entrada;
     platform::ui::SpeedButton* btn_pesagem;
     platform::ui::Button* btnObterPeso;
+    platform::ui::DBEdit* DBEditValorTotal;
     platform::ui::DBEdit* DBEditGanchos;
     platform::ui::DBEdit* DBEditPallet;
     platform::ui::CheckBox* CheckBox1;
@@ -186,6 +187,7 @@ public:
     void btn_excluirClick(platform::ui::Component* Sender);
     void Q_Item_PedidoBeforePost(platform::db::Dataset& DataSet);
     void Q_Item_PedidoAfterPost(platform::db::Dataset& DataSet);
+    void Q_Item_PedidoAfterOpen(platform::db::Dataset& DataSet);
     void Q_Item_PedidoAfterScroll(platform::db::Dataset& DataSet);
     void Q_Item_PedidoCANCELADOChange(platform::db::Field& Sender);
     void DBEdit13Exit(platform::ui::Component* Sender);
@@ -254,6 +256,7 @@ private:
     // Places the header entries with their captions, the credit panel and the pages.
     void DispoeControles();
     void CriaEntradasCabecalho(platform::db::DataSource* Romaneio);
+    void CriaValorTotalItens();
     // The return note and the "Transporte" page: load type, predominant product and CEPs.
     void CriaEntradasTransporte(platform::db::DataSource* Romaneio);
     // A CEP field's exit: an unknown CEP is cleared and refused.
@@ -464,7 +467,7 @@ private:
     void AbreListasTransporte();
     void AbreFuncionario();
     void AbrePesagem();
-    void AbreTotalItem();
+    void AtualizaTotalItens();
     void AbreConsultasFrete();
     void AbreGradeFrete(platform::db::Query& Grade);
     void Q_PedidoFreteAfterOpen(platform::db::Dataset& DataSet);

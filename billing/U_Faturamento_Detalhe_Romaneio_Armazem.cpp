@@ -171,12 +171,12 @@ void TF_Faturamento_Detalhe_Romaneio::PreparaArmazem()
                                                                     : std::string();
     if (TabExpedicaoArmazem->TabVisible) {
         pgcArmazem->SetActivePage(tbsPedidosArmazem);
-        AbreTotalItem();
+        AtualizaTotalItens();
     }
     AtualizaPaginaArmazem();
 }
 
-void TF_Faturamento_Detalhe_Romaneio::AbreTotalItem()
+void TF_Faturamento_Detalhe_Romaneio::AtualizaTotalItens()
 {
     Reabre(Q_TotalItem, Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
 }

@@ -951,6 +951,13 @@ TEST_F(FreteRomaneioTest, TheExportLotPageShowsOnlyForLotExportOrdersListsTheirL
                 return;
             }
             EXPECT_EQ(d.PageControl1->ActivePage(), d.tabRemessaFormacaoLote);
+            // A sealed manifest locks the lot links with the other pages; clearing the seal gives them back.
+            d.AtualizaEstadoFechamento("L-1");
+            EXPECT_FALSE(d.btnInserirRemessaFormacaoLote->Enabled);
+            EXPECT_FALSE(d.grdRemessaFormacao->Enabled);
+            d.AtualizaEstadoFechamento(" ");
+            EXPECT_TRUE(d.btnInserirRemessaFormacaoLote->Enabled);
+            EXPECT_TRUE(d.grdRemessaFormacao->Enabled);
             auto& lista = d.Q_ItemPedidoExportacao;
             ASSERT_EQ(lista.RecordCount(), 1);
             EXPECT_EQ(lista.FieldByName("QUANTIDADE_ENVIADA").AsFloat(), 800);

@@ -601,6 +601,24 @@ TEST_F(FechamentoRomaneioTest, APerDayLimitCountsTheDaysOtherOrdersEvenWhenTheyU
     EXPECT_DOUBLE_EQ(Valor("SELECT QUANTIDADE_PESO FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 601").AsFloat(), 40);
 }
 
+TEST_F(FechamentoRomaneioTest, TheItemPageShowsTheValueOfItsItemsAndReadsItAgainAfterEachStoredItem)
+{
+    Manifesto({{1, 123, 50, 5}, {2, 124, 30, 3}});
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        ASSERT_TRUE(d.TabPedidoSemLeitor->TabVisible);
+        EXPECT_EQ(d.DBEditValorTotal->Parent()->Parent(), d.TabPedidoSemLeitor);
+        EXPECT_EQ(d.DBEditValorTotal->Text(), "1.600,00");
+        EXPECT_EQ(d.Q_Item_Pedido.FieldByName("QUANTIDADE_EXPEDIDO").DisplayText(), "5,00");
+        EXPECT_EQ(d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").DisplayText(), "50,000");
+        EXPECT_EQ(d.Q_Item_Pedido.FieldByName("QUANTIDADE_QUILOS").DisplayText(), "80,000");
+        d.Q_Item_Pedido.Edit();
+        d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetAsFloat(40.125);
+        d.Q_Item_Pedido.Post();
+        EXPECT_EQ(d.DBEditValorTotal->Text(), "1.402,50");
+    });
+}
+
 TEST_F(FechamentoRomaneioTest, ReplicatedCreditIsRefreshedOnceUntilAnItemIsStoredAndRetriedThreeTimes)
 {
     Manifesto({{1, 123, 50, 5}});
