@@ -416,7 +416,7 @@ public:
     // The ICMS credited by an ICMS-transfer invoice: its ICMS rows that are not exempt; 0 without a key.
     double ValorNotaTransferenciaICMS(double SequencialNotaEntrada);
     // True, after its message, when a finished inventory dated after the entry blocks "Fechar" or "Reabrir".
-    bool VerificaInventarioFinalizado(const std::string& operacao);
+    bool ExisteInventarioFinalizado(const std::string& operacao);
     // The company's automatic reimbursement mode ('N', 'S' or 'P'), read when the form is shown.
     std::string V_Ressarcimento_Automatico = "N";
     std::string RetornaRessarcimentoAutomatico() const;

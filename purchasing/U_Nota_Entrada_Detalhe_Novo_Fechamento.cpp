@@ -339,7 +339,7 @@ void TF_Nota_Entrada_Detalhe_Novo::VerificaRegraFinanceira()
 // Step 13: every refusing check first; what the reopening undoes elsewhere is written with the save.
 void TF_Nota_Entrada_Detalhe_Novo::Reabre(double Sequencial)
 {
-    if (VerificaInventarioFinalizado("Reabrir") || VerificaApuracaoFechada(Sequencial))
+    if (ExisteInventarioFinalizado("Reabrir") || VerificaApuracaoFechada(Sequencial))
         platform::db::Abort();
     if (RecusaAprovacaoTitulos(Sequencial)) {
         MessageDlg(kTitulosAprovados, MsgDlgType::Error, mbOK);
@@ -356,7 +356,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Reabre(double Sequencial)
 
 void TF_Nota_Entrada_Detalhe_Novo::Fecha(double)
 {
-    if (VerificaInventarioFinalizado("Fechar"))
+    if (ExisteInventarioFinalizado("Fechar"))
         platform::db::Abort();
     Divergencias->Verifica_Divergencia();
     Tipo_Operacao = "I";

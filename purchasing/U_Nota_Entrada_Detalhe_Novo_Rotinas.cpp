@@ -46,7 +46,7 @@ double TF_Nota_Entrada_Detalhe_Novo::ValorNotaTransferenciaICMS(double Sequencia
 }
 
 // Finished inventories of the invoice's company that count one of its items, dated after its entry.
-bool TF_Nota_Entrada_Detalhe_Novo::VerificaInventarioFinalizado(const std::string& operacao)
+bool TF_Nota_Entrada_Detalhe_Novo::ExisteInventarioFinalizado(const std::string& operacao)
 {
     platform::db::Query q(nullptr, "Q_Inventario_Finalizado", "Data_Base");
     q.SQL().AddStrings(

@@ -331,7 +331,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(Component* AOwner, std::string AName)
     view_NotasEntrada->OnRowColor = [this](DBGrid& grade, Dataset& linha) {
         return RowText(grade, CorSituacao(linha.FieldByName("SITUACAO").AsString()));
     };
-    view_NotasEntrada->OnDblClick = [this](Component* s) { B_AlteraClick(s); };
+    view_NotasEntrada->OnDblClick = [this](Component* s) { view_NotasEntradaDblClick(s); };
     Grid = view_NotasEntrada;
     B_Novo->OnClick = [this](Component* s) { B_NovoClick(s); };
     MainTable = &Q_Nota_Entrada;
@@ -434,7 +434,7 @@ void TF_Nota_Entrada_Novo::CriaAbas()
             coluna.ShowButton = true;
             coluna.ButtonHint = "Histórico de Manifesto";
             coluna.ButtonShown = [](Dataset& nota) { return U_HistoricoManifesto::TemHistorico(nota); };
-            coluna.OnButtonClick = [this](Component*) { U_HistoricoManifesto::Abre(*this); };
+            coluna.OnButtonClick = [this](Component* s) { cxEditRepository1ButtonItem1PropertiesButtonClick(s); };
         }
 
     lblPeriodoEmissao = Cria<Label>(this, "lblPeriodoEmissao", tsImportacaoXML, 8, 2, 120, "Período Emissão");
@@ -881,6 +881,17 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaAfterPost(Dataset& Q)
     boletim.SQL().Add("UPDATE TALVO_VEN.BOLETIM_OCORRENCIA_DEV SET SITUACAO = 'I' WHERE ID_BOLETIM_OCORRENCIA_DEV = :ID");
     boletim.ParamByName("ID").SetValue(Q.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").AsVariant());
     boletim.ExecSQL();
+}
+
+void TF_Nota_Entrada_Novo::view_NotasEntradaDblClick(Component*)
+{
+    if (B_Altera->Enabled)
+        B_AlteraClick(B_Altera);
+}
+
+void TF_Nota_Entrada_Novo::cxEditRepository1ButtonItem1PropertiesButtonClick(Component*)
+{
+    U_HistoricoManifesto::Abre(*this);
 }
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaAfterScroll(Dataset& Q)

@@ -286,6 +286,10 @@ public:
     void Q_Nota_EntradaBeforePost(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaAfterPost(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaAfterScroll(platform::db::Dataset& DataSet);
+    // Clicks "Altera" when it is enabled.
+    void view_NotasEntradaDblClick(platform::ui::Component* Sender);
+    // The "MDe" cell's button: the manifestation history of the row.
+    void cxEditRepository1ButtonItem1PropertiesButtonClick(platform::ui::Component* Sender);
     void Q_Nota_EntradaBeforeDelete(platform::db::Dataset& DataSet);
     // The text colour of a row: the font colour of its state's check box; black for another letter.
     platform::ui::TColor CorSituacao(const std::string& Situacao) const;

@@ -136,7 +136,7 @@ protected:
     {
         ScriptedDriver driver;
         driver.ExpectMessage(MsgDlgType::Error, Mensagem(Operacao, Id));
-        const bool bloqueia = Cabecalho().VerificaInventarioFinalizado(Operacao);
+        const bool bloqueia = Cabecalho().ExisteInventarioFinalizado(Operacao);
         if (bloqueia)
             driver.Verify();
         return bloqueia;

@@ -1,4 +1,5 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
+#include "tests/purchasing/FechaCabecalho.h"
 
 #include "core/U_TALVO.h"
 #include "hostdb/HostDb.h"
@@ -300,13 +301,22 @@ TEST_F(NotaEntradaTest, TheToolbarTabsAndEDocFollowTheActiveTab)
     EXPECT_TRUE(lista->btnIgnorarImportacao->Visible);
     EXPECT_FALSE(lista->btnDesfazerIgnorarImportacao->Visible);
 
+    ScriptedDriver driver;
+    int aberturas = 0;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
+        ++aberturas;
+        FechaCabecalho(driver, f);
+    });
     lista->pgPrincipal->select_page(lista->tsImportacaoXML);
     for (SpeedButton* b : {lista->B_Novo, lista->B_Altera, lista->B_Exclui, lista->B_Filtro, lista->BtneDoc})
         EXPECT_FALSE(b->Enabled) << b->Name();
+    lista->view_NotasEntradaDblClick(lista->view_NotasEntrada);
+    EXPECT_EQ(aberturas, 0) << "a double click acts only as an enabled Altera";
     lista->pgPrincipal->select_page(lista->tsNotasEntrada);
     EXPECT_TRUE(lista->BtneDoc->Enabled);
+    lista->view_NotasEntradaDblClick(lista->view_NotasEntrada);
+    EXPECT_EQ(aberturas, 1);
 
-    ScriptedDriver driver;
     auto& q = lista->Q_Nota_Entrada;
     ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8701)));
     driver.ExpectMessage(MsgDlgType::Information, kSemNFe);
