@@ -173,8 +173,8 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
         // 9. A carrier that issues transport documents needs its CT-e order.
         if (dialogo->Visible && transportado && TransportadoraTerceira(campo("SEQUENCIAL_TRANSPORTADORA").AsFloat()) &&
             transp_conhecimento_tr == 1 && campo("ID_CTE_PEDIDO").IsNull()) {
-            MessageDlg("Atenção! A Transportadora informada está parametrizada para gerar Conhecimento de Transporte.\n"
-                       "É necessário informar o Pedido CT-e. \r\n",
+            MessageDlg("Atenção! A Transportadora informada está parametrizada para gerar Conhecimento de Transporte.\r\n"
+                       "É necessário informar o Pedido CT-e. ",
                        MsgDlgType::Information, mbOK);
             Foca(dialogo->edtPedidoCTe);
             Abort();

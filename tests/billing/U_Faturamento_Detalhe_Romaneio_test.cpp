@@ -429,6 +429,24 @@ TEST_F(FechamentoRomaneioTest, SaveChecksOfTheConsoleRefuseAnInactiveVehicleButN
     });
 }
 
+TEST_F(FechamentoRomaneioTest, ACarrierIssuingTransportDocumentsNeedsItsCteOrderBeforeTheSave)
+{
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET CGC = '11.111.111/0001-11'");
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 801}, {"ATIVA", 1}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 801}, {"CGC", "22.222.222/0001-22"},
+                                            {"RAZAO_SOCIAL", "Transportadora 801"}, {"GERAR_CONHECIMENTO_TRANSPORTE", 1},
+                                            {"ID_ENTIDADE", 801}});
+    Manifesto({{1, 123}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 801, CODIGO_MODALIDADE_FRETE = 1");
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Information, "Atenção! A Transportadora informada está parametrizada para gerar "
+                                                  "Conhecimento de Transporte.\r\nÉ necessário informar o Pedido CT-e. ");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        d.B_Grava->click();
+        EXPECT_EQ(console->Q_Romaneio.State(), platform::db::DatasetState::Edit);
+    });
+}
+
 TEST_F(FechamentoRomaneioTest, WeightsImportNeedsEveryFileAndWritesAllOrNothing)
 {
     Manifesto({{1, 123, 0, 0}});
