@@ -316,7 +316,7 @@ void VerificaPagina(Estado& E)
 void Itens(Estado& E)
 {
     Nota& N = E.N;
-    Query& I = N.I.Q_Item_Nota;
+    Query& I = N.I.Q_Item_Nota_Brovenza;
     I.Close();
     I.SQL().SetText(kItens);
     I.ParamByName("SEQ_NOTA").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));

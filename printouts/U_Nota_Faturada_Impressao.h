@@ -20,6 +20,7 @@ public:
     platform::db::Query& Q_Item_Nota_Frig = Own<platform::db::Query>("Q_Item_Nota_Frig", "Data_Base");
     platform::db::Query& Q_Item_Nota_Geral = Own<platform::db::Query>("Q_Item_Nota_Geral", "Data_Base");
     platform::db::Query& Q_Item_Nota_Brisamar = Own<platform::db::Query>("Q_Item_Nota_Brisamar", "Data_Base");
+    platform::db::Query& Q_Item_Nota_Brovenza = Own<platform::db::Query>("Q_Item_Nota_Brovenza", "Data_Base");
     platform::db::Query& Q_Observacao = Own<platform::db::Query>("Q_Observacao", "Data_Base");
     platform::db::Query& Q_Observacao_MetodoC = Own<platform::db::Query>("Q_Observacao_MetodoC", "Data_Base");
     platform::db::Query& Q_ObservacaoZidovuve = Own<platform::db::Query>("Q_ObservacaoZidovuve", "Data_Base");

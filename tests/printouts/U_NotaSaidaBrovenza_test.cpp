@@ -46,7 +46,12 @@ protected:
 
 TEST_F(BrovenzaTest, NotesAreNumberedAndMarkedBeforeTheirPageAndAReprintKeepsItsNumber)
 {
+    auto& impressao = U_Nota_Faturada_Impressao::Impressao(*janela);
+    const std::string itensDoFormulario = impressao.Q_Item_Nota.SQL().Text();
     Imprime();
+    // The layout reads its own item query: the form's item query keeps its text for the other layouts.
+    EXPECT_EQ(impressao.Q_Item_Nota.SQL().Text(), itensDoFormulario);
+    EXPECT_TRUE(impressao.Q_Item_Nota_Brovenza.Active());
     ConfereReferencia("brovenza.txt", platform::print::DumpPages(P().Paginas()));
     ASSERT_EQ(P().Paginas().size(), 2u);
     EXPECT_EQ(Texto(0, 3, 130, 4), "1234");
