@@ -333,6 +333,13 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(Component* AOwner) : TF_DetailGrid2(AOwner, "
     DBGrid_TipoCodBar->SetDataSource(&DS_TipoCodBar);
     DBGrid_TipoCodBar->Columns = {{"ID_TIPO_CODBAR", "Código", 60}, {"DESCRICAO", "Descrição", 250}};
     DBGrid_TipoCodBar->OnDblClick = [this](Component*) { ChamaCadastroTipoCodBar(B_ModificaTipo); };
+    // The bank's standard type is written in blue, the selected row of the focused grid in white.
+    DBGrid_TipoCodBar->OnRowColor = [](DBGrid& grade, Dataset& linha) {
+        if (grade.DrawingSelected())
+            return RowStyle(grade.Color, clWhite);
+        return RowStyle(grade.Color, linha.FieldByName("CODIGO_BARRA_PADRAO").AsString() == "1" ? clBlue : clBlack);
+    };
+    CriaRotulo(*this, TabTipoCodBar, "L_LegendaPadrao", "Código de Barra Padrão")->Font.Color = clNavy;
     B_AdicionaTipo = CriaBotao(*this, TabTipoCodBar, "B_AdicionaTipo", "Adiciona");
     B_ModificaTipo = CriaBotao(*this, TabTipoCodBar, "B_ModificaTipo", "Modifica");
     B_ExcluiTipo = CriaBotao(*this, TabTipoCodBar, "B_ExcluiTipo", "Exclui");

@@ -1,10 +1,12 @@
 #include "finance/U_TipoCodBar.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Banco.h"
 #include "platform/db/Database.h"
 #include "platform/db/engine/Session.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 
 #include <algorithm>
 #include <array>
@@ -116,11 +118,27 @@ Button* CriaBotao(Form& form, const std::string& name, const std::string& captio
     return botao;
 }
 
-DBEdit* CriaEdit(Form& form, const std::string& name)
+Label* CriaRotulo(Form& form, const std::string& name, const std::string& caption)
 {
+    auto* rotulo = new Label(&form, name, &form);
+    rotulo->Caption = caption;
+    return rotulo;
+}
+
+// A data edit with its caption beside it.
+DBEdit* CriaEdit(Form& form, const std::string& name, const std::string& legenda)
+{
+    CriaRotulo(form, "L_" + name, legenda);
     auto* edit = new DBEdit(&form, name, &form);
     edit->TabStop = true;
     return edit;
+}
+
+// The bank's name, empty for a code no bank has.
+std::string NomeDoBanco(double Codigo)
+{
+    const Variant nome = U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", Variant(Codigo));
+    return nome.IsNull() ? std::string() : nome.AsString();
 }
 
 }
@@ -128,8 +146,9 @@ DBEdit* CriaEdit(Form& form, const std::string& name)
 TF_TipoCodBar::TF_TipoCodBar(Component* AOwner) : TF_DetailGrid2(AOwner, "F_TipoCodBar")
 {
     Caption = "Tipo de CodBar";
+    CriaRotulo(*this, "L_DBText_Codigo", "Código");
     DBText_Codigo = new DBText(this, "DBText_Codigo", this);
-    DBEdit_Descricao = CriaEdit(*this, "DBEdit_Descricao");
+    DBEdit_Descricao = CriaEdit(*this, "DBEdit_Descricao", "Descrição");
     DBCheckBox_Padrao = new DBCheckBox(this, "DBCheckBox_Padrao", this);
     DBCheckBox_Padrao->Caption = "Padrão";
     DBCheckBox_Padrao->ValueChecked = "1";
@@ -253,12 +272,15 @@ void TF_TipoCodBar::Q_Config_BoletoBeforePost(Dataset& DataSet)
 TF_Config_Boleto::TF_Config_Boleto(Component* AOwner) : TF_DetailGrid2(AOwner, "F_Config_Boleto")
 {
     Caption = "Detalhes Pagamento Eletrônico";
-    DBEdit_Ordem = CriaEdit(*this, "DBEdit_Ordem");
-    DBEdit_Campo = CriaEdit(*this, "DBEdit_Campo");
+    DBEdit_Ordem = CriaEdit(*this, "DBEdit_Ordem", "Ordem");
+    DBEdit_Campo = CriaEdit(*this, "DBEdit_Campo", "Campo");
     DBEdit_Campo->OnExit = [this](Component* Sender) { DBEdit_CampoExit(Sender); };
-    DBEdit_Descricao = CriaEdit(*this, "DBEdit_Descricao");
-    DBEdit_Posicao = CriaEdit(*this, "DBEdit_Posicao");
-    DBEdit_Tamanho = CriaEdit(*this, "DBEdit_Tamanho");
+    DBEdit_Campo->OnKeyDown = [this](Component* c, int& Key, ShiftState Shift) { DBEdit_CampoKeyDown(c, Key, Shift); };
+    B_Campo = CriaBotao(*this, "B_Campo", "...");
+    B_Campo->OnClick = [this](Component* Sender) { B_CampoClick(Sender); };
+    DBEdit_Descricao = CriaEdit(*this, "DBEdit_Descricao", "Descrição");
+    DBEdit_Posicao = CriaEdit(*this, "DBEdit_Posicao", "Posição");
+    DBEdit_Tamanho = CriaEdit(*this, "DBEdit_Tamanho", "Tamanho");
     RG_Tipo = new RadioGroup(this, "RG_Tipo", this);
     RG_Tipo->Caption = " Tipo ";
     RG_Tipo->Items = {"Código Barra", "Linha Digitável"};
@@ -286,6 +308,30 @@ void TF_Config_Boleto::Liga(platform::db::DataSource& DS_Config_Boleto)
     }
 }
 
+void TF_Config_Boleto::DBEdit_CampoKeyDown(Component* Sender, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        B_CampoClick(Sender);
+}
+
+// The columns of the modality record, as the dictionary lists them.
+void TF_Config_Boleto::B_CampoClick(Component*)
+{
+    DBEdit_Campo->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().Add("SELECT COLUMN_NAME \"Nome do Campo\" FROM ALL_TAB_COLUMNS");
+    F_PesquisaGlobal->Query.SQL().Add(" WHERE OWNER = 'TALVO_FIN' AND TABLE_NAME = 'TITULO_PAGAR_MODALIDADE'");
+    F_PesquisaGlobal->ResultField = 1;
+    F_PesquisaGlobal->WordSearch = false;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    if (MainTable->State() == DatasetState::Browse)
+        MainTable->Edit();
+    MainTable->FieldByName("NOME_CAMPO").SetAsString(escolhido.AsString());
+}
+
 void TF_Config_Boleto::DBEdit_CampoExit(Component*)
 {
     const std::string nome = MainTable->FieldByName("NOME_CAMPO").AsString();
@@ -302,21 +348,47 @@ void TF_Config_Boleto::DBEdit_CampoExit(Component*)
 TF_Copia_Config_Boleto::TF_Copia_Config_Boleto(Component* AOwner) : TFilter(AOwner, "F_Copia_Config_Boleto")
 {
     Caption = "Copiar Configuração do Boleto de um Banco para Outro";
+    CriaRotulo(*this, "L_LegendaBancoOrigem", "Banco Origem");
     L_BancoOrigem = new Label(this, "L_BancoOrigem", this);
+    CriaRotulo(*this, "L_LegendaTipoCodBarOrigem", "Tipo CodBar");
     L_TipoCodBarOrigem = new Label(this, "L_TipoCodBarOrigem", this);
+    CriaRotulo(*this, "L_LegendaBancoDestino", "Banco Destino");
     E_BancoDestino = new NumEdit(this, "E_BancoDestino", this);
     E_BancoDestino->DisplayFormat = "0";
     E_BancoDestino->TabStop = true;
     E_BancoDestino->OnExit = [this](Component* Sender) { E_BancoDestinoExit(Sender); };
+    E_BancoDestino->OnKeyDown = [this](Component* c, int& Key, ShiftState Shift) { E_BancoDestinoKeyDown(c, Key, Shift); };
+    B_BancoDestino = CriaBotao(*this, "B_BancoDestino", "...");
+    B_BancoDestino->OnClick = [this](Component* Sender) { B_BancoDestinoClick(Sender); };
     L_NomeBancoDestino = new Label(this, "L_NomeBancoDestino", this);
+}
+
+void TF_Copia_Config_Boleto::E_BancoDestinoKeyDown(Component* Sender, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        B_BancoDestinoClick(Sender);
+}
+
+void TF_Copia_Config_Boleto::B_BancoDestinoClick(Component*)
+{
+    E_BancoDestino->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().Add("SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM TALVO_FIN.BANCO");
+    F_PesquisaGlobal->Query.SQL().Add(" WHERE UPPER(NOME) LIKE :WordSearch");
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = true;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    E_BancoDestino->SetValue(escolhido.AsFloat());
+    E_BancoDestinoExit(E_BancoDestino);
 }
 
 void TF_Copia_Config_Boleto::E_BancoDestinoExit(Component*)
 {
     const double codigo = E_BancoDestino->Value();
-    L_NomeBancoDestino->Caption = codigo == 0
-        ? std::string()
-        : U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", Variant(codigo)).AsString();
+    L_NomeBancoDestino->Caption = codigo == 0 ? std::string() : NomeDoBanco(codigo);
 }
 
 void TF_Copia_Config_Boleto::B_OKClick(Component* Sender)

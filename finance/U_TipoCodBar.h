@@ -72,9 +72,12 @@ public:
     platform::ui::DBEdit* DBEdit_Posicao;
     platform::ui::DBEdit* DBEdit_Tamanho;
     platform::ui::RadioGroup* RG_Tipo;
+    platform::ui::Button* B_Campo;
 
     void Liga(platform::db::DataSource& DS_Config_Boleto);
     void DBEdit_CampoExit(platform::ui::Component* Sender);
+    void DBEdit_CampoKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void B_CampoClick(platform::ui::Component* Sender);
 };
 
 // Copies a type with its rows to another bank.
@@ -88,7 +91,10 @@ public:
     platform::ui::Label* L_TipoCodBarOrigem;
     platform::ui::NumEdit* E_BancoDestino;
     platform::ui::Label* L_NomeBancoDestino;
+    platform::ui::Button* B_BancoDestino;
 
     void E_BancoDestinoExit(platform::ui::Component* Sender);
+    void E_BancoDestinoKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void B_BancoDestinoClick(platform::ui::Component* Sender);
     void B_OKClick(platform::ui::Component* Sender) override;
 };

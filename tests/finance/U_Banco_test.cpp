@@ -1,11 +1,13 @@
 #include "tests/core/CoreFixture.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Banco.h"
 #include "finance/U_Banco_Detalhe_Extrato_Bancario.h"
 #include "finance/U_Detalhe_Banco_Cheque.h"
 #include "finance/U_TipoCodBar.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 
 using namespace platform::ui;
@@ -326,4 +328,72 @@ TEST_F(BancoTest, DeletingATypeWithFieldRowsAsksOnceAndTakesTheRowsWithIt)
         EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.TIPO_CODBAR"), restantes);
         EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.CONFIG_BOLETO"), restantes);
     }
+}
+
+TEST_F(BancoTest, TheCopyDialogNamesAnyTypedBankAndItsSearchFillsTheDestination)
+{
+    Owned<TF_Copia_Config_Boleto> copia(Create<TF_Copia_Config_Boleto>(banco.get()));
+    copia->Show();
+    copia->E_BancoDestino->SetValue(999);
+    copia->E_BancoDestinoExit(copia->E_BancoDestino);
+    EXPECT_EQ(copia->L_NomeBancoDestino->Caption, "") << "no bank has code 999";
+    ScriptedDriver driver;
+    driver.OnModal("F_PesquisaGlobal", [](Form& f) {
+        auto& p = dynamic_cast<TF_PesquisaGlobal&>(f);
+        p.Word_Search->SetText("HSBC");
+        p.B_Pesquisa->Click();
+        ASSERT_EQ(p.Query.RecordCount(), 1);
+        p.B_OK->Click();
+    });
+    copia->E_BancoDestino->SetFocus();
+    copia->E_BancoDestino->key_down(VK_F3);
+    driver.Verify();
+    EXPECT_DOUBLE_EQ(copia->E_BancoDestino->Value(), 399);
+    EXPECT_EQ(copia->L_NomeBancoDestino->Caption, "HSBC");
+}
+
+TEST_F(BancoTest, TheStandardTypeIsBlueAndAFieldRowFindsItsColumnInTheDictionary)
+{
+    db.Insert("TALVO_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 101}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "Boleto"},
+                                        {"CODIGO_BARRA_PADRAO", 1}});
+    db.Insert("TALVO_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 102}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "Convênio"},
+                                        {"CODIGO_BARRA_PADRAO", 0}});
+    db.Insert("TALVO_FIN.CONFIG_BOLETO", {{"SEQUENCIAL_CONFIG_BOLETO", 1}, {"ID_TIPO_CODBAR", 101}, {"NOME_CAMPO", "MOEDA"}});
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 237.0));
+    ScriptedDriver driver;
+    driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        auto& tipos = detalhe.Q_TipoCodBar;
+        std::vector<std::pair<int, TColor>> cores;
+        for (tipos.First(); !tipos.Eof(); tipos.Next())
+            cores.emplace_back(tipos.FieldByName("ID_TIPO_CODBAR").AsInteger(),
+                               detalhe.DBGrid_TipoCodBar->StyleOf(tipos).TextColor);
+        EXPECT_EQ(cores, (std::vector<std::pair<int, TColor>>{{101, clBlue}, {102, clBlack}}));
+        const auto* legenda = dynamic_cast<const Label*>(detalhe.FindComponent("L_LegendaPadrao"));
+        ASSERT_NE(legenda, nullptr);
+        EXPECT_EQ(legenda->Caption, "Código de Barra Padrão");
+        detalhe.B_Sair->click();
+    });
+    banco->B_Altera->click();
+    driver.Verify();
+
+    Owned<TF_TipoCodBar> tipo(Create<TF_TipoCodBar>(banco.get()));
+    auto& config = *tipo->F_Config_Boleto;
+    auto& linhas = tipo->Q_Config_Boleto;
+    linhas.ParamByName("ID_TIPO_CODBAR").SetAsInteger(101);
+    linhas.Open();
+    config.MainTable = &linhas;
+    ASSERT_FALSE(linhas.IsEmpty());
+    config.Show();
+    ScriptedDriver pesquisa;
+    pesquisa.OnModal("F_PesquisaGlobal", [](Form& f) {
+        auto& p = dynamic_cast<TF_PesquisaGlobal&>(f);
+        p.Query.Open();
+        ASSERT_TRUE(p.Query.Locate("Nome do Campo", platform::text::Variant("NOSSO_NUMERO")));
+        p.B_OK->Click();
+    });
+    config.B_CampoClick(config.B_Campo);
+    pesquisa.Verify();
+    EXPECT_EQ(linhas.FieldByName("NOME_CAMPO").AsString(), "NOSSO_NUMERO") << "the browsing row is put in edit";
+    linhas.Cancel();
 }
