@@ -194,10 +194,34 @@ void TF_Recebimento_Titulo::CriaPendentes()
             b_detalhes->Click();
     };
     DBGrid3->OnTitleClick = [](DBGrid& g, Column& c) { U_TALVO::OrdenaGridColuna(&g, c); };
+    CriaAtalhos();
     b_baixar = Botao(*this, p, "b_baixar", "&Baixar", 8, 470, 80);
     b_baixar->OnClick = [this](Component* s) { b_baixarClick(s); };
     b_detalhes = Botao(*this, p, "b_detalhes", "&Detalhes", 96, 470, 80);
     b_detalhes->OnClick = [this](Component* s) { b_detalhesClick(s); };
+}
+
+void TF_Recebimento_Titulo::CriaAtalhos()
+{
+    const auto item = [this](PopupMenu*& Menu, const char* NomeMenu, const char* Nome, const char* Legenda,
+                             ShortCut Atalho, void (TF_Recebimento_Titulo::*Acao)(Component*)) {
+        Menu = new PopupMenu(this, NomeMenu);
+        auto* i = new MenuItem(this, Nome);
+        i->Caption = Legenda;
+        i->ShortCut = Atalho;
+        i->OnClick = [this, Acao](Component* s) { (this->*Acao)(s); };
+        Menu->Add(i);
+        return i;
+    };
+    InsereTitulos1 = item(PopupMenu1, "PopupMenu1", "InsereTitulos1", "Insere Títulos", VK_INSERT,
+                          &TF_Recebimento_Titulo::InsereTitulos1Click);
+    ExecutaConsulta1 = item(PopupMenu2, "PopupMenu2", "ExecutaConsulta1", "Executa Consulta", VK_F9,
+                            &TF_Recebimento_Titulo::ExecutaConsulta1Click);
+    Edit1->Popup = PopupMenu1;
+    Edit4->Popup = PopupMenu1;
+    TabSheet1->Popup = PopupMenu2;
+    U_Titulo_Pagar_Detalhe_Modalidade::Controles::PesquisaPorF3(Edit2, b_cliente);
+    U_Titulo_Pagar_Detalhe_Modalidade::Controles::PesquisaPorF3(Edit3, b_tipobaixa);
 }
 
 void TF_Recebimento_Titulo::CriaLiquidados()

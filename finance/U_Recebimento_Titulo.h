@@ -7,6 +7,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -166,6 +167,11 @@ public:
     platform::ui::Button* b_baixar;
     platform::ui::Button* b_detalhes;
     platform::ui::DBGrid* DBGrid3;
+    // Insert in the key or number edit; F9 anywhere on the tab.
+    platform::ui::PopupMenu* PopupMenu1;
+    platform::ui::MenuItem* InsereTitulos1;
+    platform::ui::PopupMenu* PopupMenu2;
+    platform::ui::MenuItem* ExecutaConsulta1;
     // Settled tab.
     platform::ui::DateEdit* DateEdit3;
     platform::ui::DateEdit* DateEdit4;
@@ -208,6 +214,8 @@ public:
     void ComboBox1Change(platform::ui::Component* Sender);
     void Edit1Exit(platform::ui::Component* Sender);
     void Edit4Exit(platform::ui::Component* Sender);
+    void InsereTitulos1Click(platform::ui::Component* Sender);
+    void ExecutaConsulta1Click(platform::ui::Component* Sender);
     void Edit2Exit(platform::ui::Component* Sender);
     void b_clienteClick(platform::ui::Component* Sender);
     void b_executaClick(platform::ui::Component* Sender);
@@ -227,6 +235,7 @@ public:
 
 private:
     void CriaPendentes();
+    void CriaAtalhos();
     void CriaLiquidados();
     void PreparaConsultas();
     void PreparaConsultasLiquidados();

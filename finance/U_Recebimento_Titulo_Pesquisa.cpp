@@ -132,6 +132,26 @@ void TF_Recebimento_Titulo::Edit4Exit(Component*)
                      "Título receber inexistente nesta empresa ou já liquidado!");
 }
 
+// Insert takes the typed title at once and leaves the focus in its edit for the next one.
+void TF_Recebimento_Titulo::InsereTitulos1Click(Component*)
+{
+    Control* ativo = ActiveControl();
+    if (ativo == Edit1)
+        Edit1Exit(Edit1);
+    else if (ativo == Edit4)
+        Edit4Exit(Edit4);
+    else
+        return;
+    if (ativo->CanFocus())
+        ativo->SetFocus();
+}
+
+void TF_Recebimento_Titulo::ExecutaConsulta1Click(Component*)
+{
+    if (b_executa->Visible)
+        b_executa->Click();
+}
+
 void TF_Recebimento_Titulo::Edit2Exit(Component*)
 {
     const Pessoa& p = ComboBox1->Text() == "Representante" ? kRepresentante : kCliente;

@@ -426,6 +426,45 @@ TEST_F(RecebimentoTituloTest, APeriodEndingBeforeItStartsIsRefused)
     EXPECT_EQ(Abertos(), "101 102 ") << "titles due in the period, any client";
 }
 
+TEST_F(RecebimentoTituloTest, InsertTakesTheTypedTitleF9RunsTheSearchAndF3OpensTheSearchOfItsEdit)
+{
+    auto& f = Form();
+    f.ComboBox1->SetItemIndex(0);
+    f.ComboBox1Change(f.ComboBox1);
+    f.Edit1->SetFocus();
+    f.Edit1->SetText("102");
+    f.Edit1->key_down(VK_INSERT);
+    EXPECT_EQ(Abertos(), "102 ");
+    EXPECT_EQ(f.Edit1->Text(), "");
+    EXPECT_EQ(f.ActiveControl(), f.Edit1) << "the focus stays for the next title";
+    f.Edit1->SetText("103");
+    f.Edit1->key_down(VK_INSERT);
+    EXPECT_EQ(Abertos(), "102 103 ");
+    f.ComboBox1->SetItemIndex(1);
+    f.ComboBox1Change(f.ComboBox1);
+    f.Edit4->SetFocus();
+    f.Edit4->SetText("T-999");
+    driver.ExpectMessage(MsgDlgType::Error, "Título receber inexistente nesta empresa ou já liquidado!");
+    f.Edit4->key_down(VK_INSERT);
+    driver.Verify();
+    EXPECT_EQ(f.ActiveControl(), f.Edit4);
+    EXPECT_EQ(f.Edit4->Text(), "T-999") << "a miss keeps the text to correct";
+    f.Edit4->SetText("");
+
+    f.ComboBox1->SetItemIndex(3);
+    f.ComboBox1Change(f.ComboBox1);
+    f.DateEdit1->SetDate(hoje - 15);
+    f.DateEdit2->SetDate(hoje + 15);
+    f.DateEdit1->SetFocus();
+    f.DateEdit1->key_down(VK_F9);
+    EXPECT_EQ(Abertos(), "101 102 ") << "F9 pressed the search of the period";
+
+    int pesquisas = 0;
+    f.b_tipobaixa->OnClick = [&pesquisas](Component*) { ++pesquisas; };
+    f.Edit3->key_down(VK_F3);
+    EXPECT_EQ(pesquisas, 1);
+}
+
 namespace {
 
 // A bank movement of three titles, a cash receipt of another, all yesterday.
