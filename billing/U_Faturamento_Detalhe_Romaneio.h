@@ -372,6 +372,12 @@ public:
         Own<platform::db::Query>("Q_VerificaItensSemLeitorBrovenza", "Data_Base");
     platform::ui::TabSheet* TabPedidoSemLeitorBrovenza;
     platform::ui::DBGrid* dbgItensSemLeitorBrovenza;
+    platform::ui::DBEdit* edtTotalPedidoUnd;
+    platform::ui::DBEdit* edtTotalPedidoPeso;
+    platform::ui::DBEdit* edtTotalExpedidoUnd;
+    platform::ui::DBEdit* edtTotalExpedidoPeso;
+    // The display text of an ordered quantity: three decimals for a weight item, none otherwise.
+    static std::string FormataQuantidadeItemSemLeitor(platform::db::Field& Quantidade);
     std::string vRamoAtividade;
     // Re-reads the list and its totals and saves every row again, while "Pedido Sem Leitor" is shown.
     void RegravaItensSemLeitor();
@@ -461,6 +467,8 @@ private:
     void CriaPaginaRemessaFormacaoLote();
     void Q_ItensSemLeitorBrovenzaBeforePost(platform::db::Dataset& DataSet);
     void Q_ItensSemLeitorBrovenzaAfterPost(platform::db::Dataset& DataSet);
+    void CriaTotaisSemLeitor();
+    void ReabreItensSemLeitor();
     void ImportaArquivoRemessa(const std::string& Arquivo);
     // One call of the package's line or total validation with its fourteen values in order.
     void ValidaArquivoRemessa(const std::vector<platform::text::Variant>& Parametros);

@@ -41,7 +41,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaTabelaPreco()
 {
     pnlTopoFrete = Cria<Panel>(this, "pnlTopoFrete", TBS_frete);
     pnlTopoFrete->Align = AlignMode::Top;
-    gbTabelaPreco = Cria<GroupBox>(this, "gbTabelaPreco", pnlTopoFrete, "Tabela de Preço Frete");
+    gbTabelaPreco = Cria<GroupBox>(this, "gbTabelaPreco", pnlTopoFrete, "Tabela Frete");
     gbTabelaPreco->Align = AlignMode::Top;
     pnlBonus = Cria<Panel>(this, "pnlBonus", gbTabelaPreco);
     pnlBonus->Align = AlignMode::Bottom;

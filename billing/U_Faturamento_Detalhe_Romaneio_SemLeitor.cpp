@@ -62,6 +62,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaSemLeitor()
     UPD_ItensSemLeitorBrovenza.ModifySQL.Add("BEGIN NULL; END;");
     Q_ItensSemLeitorBrovenza.SetCachedUpdates(true);
     Q_ItensSemLeitorBrovenza.UpdateObject = &UPD_ItensSemLeitorBrovenza;
+    CriaTotaisSemLeitor();
     Q_TotalItensBrovenza.SQL().SetStrings(
         {"SELECT NVL(SUM(CASE WHEN PR.TIPO_UNIDADE_MEDIDA = 'P' THEN I.QUANTIDADE END), 0) QUANTIDADE_PEDIDO_PESO, ",
          "       NVL(SUM(CASE WHEN NVL(PR.TIPO_UNIDADE_MEDIDA, ' ') <> 'P' THEN I.QUANTIDADE END), 0) ",
@@ -81,13 +82,61 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaSemLeitor()
             D.FieldByName(peso).DisplayFormat = ",0.000";
         D.FieldByName("QUANTIDADE_EXPEDIDA").DisplayFormat = ",0";
         D.FieldByName("QUANTIDADE_PEDIDO").OnGetText = [](platform::db::Field& F, bool) {
-            const bool peso = F.DataSet().FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "P";
-            return F.IsNull() ? std::string() : platform::text::FormatFloat(peso ? ",0.000" : ",0", F.AsFloat());
+            return FormataQuantidadeItemSemLeitor(F);
         };
     };
     Q_ItensSemLeitorBrovenza.BeforeInsert = [](Dataset&) { Abort(); };
     Q_ItensSemLeitorBrovenza.BeforePost = [this](Dataset& D) { Q_ItensSemLeitorBrovenzaBeforePost(D); };
     Q_ItensSemLeitorBrovenza.AfterPost = [this](Dataset& D) { Q_ItensSemLeitorBrovenzaAfterPost(D); };
+}
+
+void TF_Faturamento_Detalhe_Romaneio::CriaTotaisSemLeitor()
+{
+    // Beside the grid: ordered and shipped totals, by unit and by weight.
+    auto* totais = Cria<GroupBox>(this, "gbTotalItensSemLeitor", TabPedidoSemLeitorBrovenza, "Total");
+    totais->Align = AlignMode::Right;
+    totais->Width = 220;
+    for (auto [nome, texto, esquerda] : {std::tuple{"lblTotalUnd", "Und", 8}, std::tuple{"lblTotalPeso", "Peso", 108}}) {
+        auto* rotulo = Cria<Label>(this, nome, totais, texto);
+        rotulo->Left = esquerda;
+        rotulo->Top = 18;
+    }
+    const std::tuple<DBEdit**, const char*, const char*, const char*, int, int> campos[] = {
+        {&edtTotalPedidoUnd, "edtTotalPedidoUnd", "QUANTIDADE_PEDIDO_UND", "Total Pedido Unidade", 8, 36},
+        {&edtTotalPedidoPeso, "edtTotalPedidoPeso", "QUANTIDADE_PEDIDO_PESO", "Total Pedido Peso", 108, 36},
+        {&edtTotalExpedidoUnd, "edtTotalExpedidoUnd", "QUANTIDADE_EXPEDIDO_UND", "Total Expedido Unidade", 8, 64},
+        {&edtTotalExpedidoPeso, "edtTotalExpedidoPeso", "QUANTIDADE_EXPEDIDO_PESO", "Total Expedido Peso", 108, 64}};
+    for (const auto& [edit, nome, campo, dica, esquerda, topo] : campos) {
+        *edit = U_Faturamento_Detalhe_Romaneio::CriaCampo(this, nome, totais, &DS_TotalItensBrovenza, campo);
+        (*edit)->Hint = dica;
+        (*edit)->Left = esquerda;
+        (*edit)->Top = topo;
+        (*edit)->Width = 96;
+        (*edit)->ReadOnly = true;
+        (*edit)->Color = clBtnFace;
+    }
+    Q_TotalItensBrovenza.AfterOpen = [](Dataset& D) {
+        const std::pair<const char*, const char*> formatos[] = {{"QUANTIDADE_PEDIDO_PESO", ",0.000"},
+                                                                {"QUANTIDADE_PEDIDO_UND", ",0"},
+                                                                {"QUANTIDADE_EXPEDIDO_PESO", ",0.000"},
+                                                                {"QUANTIDADE_EXPEDIDO_UND", ",0.00"}};
+        for (const auto& [campo, formato] : formatos)
+            D.FieldByName(campo).DisplayFormat = formato;
+        D.First();  // the totals' edits show the formats
+    };
+}
+
+std::string TF_Faturamento_Detalhe_Romaneio::FormataQuantidadeItemSemLeitor(platform::db::Field& Quantidade)
+{
+    const bool peso = Quantidade.DataSet().FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "P";
+    return Quantidade.IsNull() ? std::string() : platform::text::FormatFloat(peso ? ",0.000" : ",0", Quantidade.AsFloat());
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ReabreItensSemLeitor()
+{
+    const Variant item = Q_ItensSemLeitorBrovenza.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant();
+    Reabre(Q_ItensSemLeitorBrovenza, "sequencial_romaneio", Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+    Q_ItensSemLeitorBrovenza.Locate("SEQUENCIAL_ITEM_PEDIDO", item);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::DefineVerificaItensSemLeitor()
@@ -162,7 +211,6 @@ void TF_Faturamento_Detalhe_Romaneio::Q_ItensSemLeitorBrovenzaBeforePost(Dataset
 void TF_Faturamento_Detalhe_Romaneio::Q_ItensSemLeitorBrovenzaAfterPost(Dataset& D)
 {
     const Variant pedido = D.FieldByName("SEQUENCIAL_PEDIDO").AsVariant();
-    const Variant item = D.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant();
     const double romaneio = Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
     Q_ItensSemLeitorBrovenza.CancelUpdates();
     Q_VerificaItensSemLeitorBrovenza.Close();
@@ -177,6 +225,5 @@ void TF_Faturamento_Detalhe_Romaneio::Q_ItensSemLeitorBrovenzaAfterPost(Dataset&
         q.ParamByName("PEDIDO").SetValue(pedido);
         q.ExecSQL();
     });
-    Reabre(Q_ItensSemLeitorBrovenza, "sequencial_romaneio", romaneio);
-    Q_ItensSemLeitorBrovenza.Locate("SEQUENCIAL_ITEM_PEDIDO", item);
+    ReabreItensSemLeitor();
 }

@@ -344,6 +344,7 @@ void TF_Fretes_CTRC_Detalhe::ConstroiControles()
     Campo(seguradora, "SEGURADORA", "Seguradora", 114, 30, 160);
     Campo(seguradora, "NUMERO_APOLICE", "Nr. Apólice", 280, 30, 100);
     Campo(seguradora, "AVERBACAO", "Averbação", 386, 30, 100);
+    Rotulo(seguradora, "ResponsavelSeguro", 492, 12, 150)->Caption = "Responsável Seguro";
     auto* responsavel = new DBLookupComboBox(this, "DBLookupResponsavelSeguro", seguradora);
     responsavel->SetDataSource(&lista_.DS_Fretes);
     responsavel->SetDataField("RESPONSAVEL_SEGURO");

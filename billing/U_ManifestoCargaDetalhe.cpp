@@ -38,6 +38,8 @@ TF_ManifestoCargaDetalhe::TF_ManifestoCargaDetalhe(Component* AOwner, TF_Manifes
     : TF_DetailGrid2(AOwner, std::move(AName)), lista_(Lista)
 {
     Caption = "Manifesto Carga Detalhe";
+    Q_PesquisaNotas.SQL().AddStrings({"SELECT NOTAS_MANIFESTO, ID_FRETE_CTRC, CODIGO_EMPRESA FROM TALVO_PEC.FRETE_CTRC",
+                                      " WHERE NUMERO_CTRC = :NUMERO_CTRC AND CODIGO_EMPRESA = :CODIGO_EMPRESA"});
     auto campo = [this, &Lista](const char* nome, const char* coluna, const char* legenda, int esquerda, int topo,
                                 int largura) {
         auto* l = new Label(this, std::string("Label_") + nome, this);
@@ -180,9 +182,8 @@ void TF_ManifestoCargaDetalhe::LeFrete()
     Dataset& m = lista_.Q_ManifestoCarga;
     const Variant empresa = m.FieldByName("CODIGO_EMPRESA").IsNull() ? lista_.DBLookupComboBox1->KeyValue()
                                                                      : m.FieldByName("CODIGO_EMPRESA").AsVariant();
-    auto q = std::make_unique<platform::db::Query>(nullptr, "", "Data_Base");
-    q->SQL().AddStrings({"SELECT NOTAS_MANIFESTO, ID_FRETE_CTRC, CODIGO_EMPRESA FROM TALVO_PEC.FRETE_CTRC",
-                         " WHERE NUMERO_CTRC = :NUMERO_CTRC AND CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+    platform::db::Query* q = &Q_PesquisaNotas;
+    q->Close();
     q->ParamByName("NUMERO_CTRC").SetValue(m.FieldByName("NUMERO_CTRC").AsVariant());
     q->ParamByName("CODIGO_EMPRESA").SetValue(empresa);
     q->Open();

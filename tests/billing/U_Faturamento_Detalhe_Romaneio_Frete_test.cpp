@@ -876,6 +876,8 @@ TEST_F(FreteRomaneioTest, ItemsWithoutReaderOfTheOtherBranchWriteNetWeightLessPa
     db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B', QUANTIDADE_EXPEDIDO = 1, QUANTIDADE_PESO = 1");
     db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET EXPEDIDO = 0 WHERE SEQUENCIAL_PEDIDO = 602");
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = 0");
+    db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", 1}, {"SEQUENCIAL_PEDIDO", 601},
+                                             {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"PESO", 7.25}, {"QUANTIDADE", 3}});
     MostraConsole();
     driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Quantidade não pode ser menor ou igual a zero. Por favor, verifique!");
     driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
@@ -884,6 +886,20 @@ TEST_F(FreteRomaneioTest, ItemsWithoutReaderOfTheOtherBranchWriteNetWeightLessPa
         EXPECT_FALSE(d.TabPedidoSemLeitor->TabVisible);
         auto& q = d.Q_ItensSemLeitorBrovenza;
         ASSERT_EQ(q.RecordCount(), 2);
+        // The ordered quantity by the row's unit; beside the grid the ordered and shipped totals.
+        ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", Variant(601)));
+        EXPECT_EQ(q.FieldByName("QUANTIDADE_PEDIDO").DisplayText(), "8,000");
+        ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", Variant(602)));
+        EXPECT_EQ(q.FieldByName("QUANTIDADE_PEDIDO").DisplayText(), "10");
+        const std::tuple<DBEdit*, const char*, const char*> totais[] = {
+            {d.edtTotalPedidoPeso, "Total Pedido Peso", "8,000"},
+            {d.edtTotalPedidoUnd, "Total Pedido Unidade", "10"},
+            {d.edtTotalExpedidoPeso, "Total Expedido Peso", "7,250"},
+            {d.edtTotalExpedidoUnd, "Total Expedido Unidade", "3,00"}};
+        for (const auto& [total, dica, texto] : totais) {
+            EXPECT_EQ(total->Hint, dica);
+            EXPECT_EQ(total->Text(), texto) << dica;
+        }
         struct Linha {
             int pedido;
             double pesoBruto, quantidade;

@@ -1389,6 +1389,7 @@ TEST_F(FechamentoRomaneioTest, EnteringTheFreightPageStoresThePendingEditAndTake
         d.Q_TabelaPreco.Open();
         r.FieldByName("NUMERO_CERTIFICADO").SetAsString("CSN-77");
         d.pgc_dados_gerais->select_page(d.TBS_frete);
+        EXPECT_EQ(d.gbTabelaPreco->Caption, "Tabela Frete");
         EXPECT_EQ(d.lblTabela->Caption, "3 - Tabela Sul");
         EXPECT_TRUE(d.lblValor->Visible);
         EXPECT_EQ(d.lblValor->Caption, "1.234,50");

@@ -89,6 +89,7 @@ TEST_F(FretesCTRCDetalheTest, TheCfopComesFromTheStatesOnceBothAreKnown)
         Campo("ID_ENTIDADE_REMETENTE").SetAsInteger(20);
         d.RemetenteExit();
         EXPECT_EQ(d.Rotulos.at("UFRemetente")->Caption, "MS");
+        EXPECT_EQ(d.Rotulos.at("ResponsavelSeguro")->Caption, "Responsável Seguro");
         Campo("ID_NATUREZA_CARGA").SetAsInteger(1);
         driver.ExpectMessage(MsgDlgType::Information, "U.F. do Destinatário inexistente ou não Informado!");
         EXPECT_THROW(d.NaturezaCargaExit(), platform::db::EAbort);

@@ -70,6 +70,8 @@ TEST_F(ManifestoCargaTest, F8FillsTheBillsInvoicesOnceAndOnlyThoseOfItsCompany)
         q.FieldByName("NUMERO_CTRC").SetAsInteger(41);
         d.FreteExit();
         EXPECT_EQ(q.FieldByName("ID_FRETE_CTRC").AsInteger(), 1);
+        EXPECT_EQ(d.Q_PesquisaNotas.FieldByName("NOTAS_MANIFESTO").AsString(), d.notas);
+        EXPECT_FALSE(d.notas.empty());
         int f8 = VK_F8;
         d.FormKeyDown(f8);
         d.FormKeyDown(f8);
