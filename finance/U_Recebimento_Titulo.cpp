@@ -219,7 +219,7 @@ void TF_Recebimento_Titulo::CriaAtalhos()
                             &TF_Recebimento_Titulo::ExecutaConsulta1Click);
     Edit1->Popup = PopupMenu1;
     Edit4->Popup = PopupMenu1;
-    TabSheet1->Popup = PopupMenu2;
+    PageControl1->Popup = PopupMenu2;
     U_Titulo_Pagar_Detalhe_Modalidade::Controles::PesquisaPorF3(Edit2, b_cliente);
     U_Titulo_Pagar_Detalhe_Modalidade::Controles::PesquisaPorF3(Edit3, b_tipobaixa);
 }

@@ -167,7 +167,7 @@ public:
     platform::ui::Button* b_baixar;
     platform::ui::Button* b_detalhes;
     platform::ui::DBGrid* DBGrid3;
-    // Insert in the key or number edit; F9 anywhere on the tab.
+    // Insert in the key or number edit; F9 on either tab.
     platform::ui::PopupMenu* PopupMenu1;
     platform::ui::MenuItem* InsereTitulos1;
     platform::ui::PopupMenu* PopupMenu2;

@@ -146,10 +146,12 @@ void TF_Recebimento_Titulo::InsereTitulos1Click(Component*)
         ativo->SetFocus();
 }
 
+// The search button of the tab in view.
 void TF_Recebimento_Titulo::ExecutaConsulta1Click(Component*)
 {
-    if (b_executa->Visible)
-        b_executa->Click();
+    for (Button* b : {b_executa, SpeedButton1})
+        if (b->Showing())
+            b->Click();
 }
 
 void TF_Recebimento_Titulo::Edit2Exit(Component*)

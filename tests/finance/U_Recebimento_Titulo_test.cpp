@@ -510,6 +510,19 @@ TEST_F(LiquidadosTest, TheDatabaseClosedTheSettledTitlesAndTheTotalsCountLines)
     EXPECT_TRUE(Form().b_modifica->Enabled);
 }
 
+TEST_F(LiquidadosTest, F9RunsTheSearchOfTheSettledTab)
+{
+    auto& f = Form();
+    f.DateEdit3->SetDate(hoje + 1);
+    f.DateEdit4->SetDate(hoje + 2);
+    f.DateEdit3->SetFocus();
+    f.DateEdit3->key_down(VK_F9);
+    EXPECT_EQ(f.Label_Quantidade->Caption, "0") << "nothing settled in the new period";
+    f.DateEdit3->SetDate(hoje - 1);
+    f.DateEdit3->key_down(VK_F9);
+    EXPECT_EQ(f.Label_Quantidade->Caption, "2");
+}
+
 TEST_F(LiquidadosTest, CancellingTitlesOfAMovementKeepsTheOthersAndTheLastDeletesIt)
 {
     ASSERT_TRUE(Linha("1"));
