@@ -306,7 +306,7 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
          " WHERE T.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
          "   AND (T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA OR T.SEQUENCIAL_NOTA_SAIDA IS NULL)"});
-    // The titles numbered after the note: the number without its last two characters.
+    // The titles numbered after the note: the number without its last two characters, trimmed.
     Q_TituloNota.SQL().AddStrings(
         {"SELECT /*PRG#4492*/ COUNT(*) OVER () TOTAL_TITULOS, T.NUMERO_TITULO, T.VALOR VALOR_PARCELA,",
          "       SUM(T.VALOR) OVER () VALOR,",
@@ -318,7 +318,7 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO",
          "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
          " WHERE T.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
-         "   AND SUBSTR(T.NUMERO_TITULO, 1, LENGTH(T.NUMERO_TITULO) - 2) = TO_CHAR(N.NOTA_SAIDA)",
+         "   AND TRIM(SUBSTR(T.NUMERO_TITULO, 1, LENGTH(T.NUMERO_TITULO) - 2)) = TO_CHAR(N.NOTA_SAIDA)",
          " ORDER BY T.NUMERO_TITULO"});
     // The note's ICMS by nature of operation.
     Q_Resumo.SQL().AddStrings(

@@ -459,6 +459,10 @@ TEST_F(ImpressaoNotasTest, TheNotesTitlesAndIcmsSummaryAreReadyForTheLayouts)
     EXPECT_EQ(I.Q_TituloNota.FieldByName("TOTAL_TITULOS").AsInteger(), 3);
     EXPECT_EQ(I.Q_TituloNota.FieldByName("VALOR").AsFloat(), 300);
     EXPECT_EQ(I.Q_TituloNota.FieldByName("VENCIMENTO").AsString(), "05/04/2024");
+    // The number's head is compared trimmed: a blank before the suffix still names the note.
+    Titulo(4, 61, Variant::Null(), "101 -4");
+    abre(I.Q_TituloNota);
+    EXPECT_EQ(I.Q_TituloNota.FieldByName("TOTAL_TITULOS").AsInteger(), 4);
     db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENCIMENTO_NOTA = 'A'");
     abre(I.Q_TituloNota);
     EXPECT_EQ(I.Q_TituloNota.FieldByName("VENCIMENTO").AsString(), "C/APRES.");
