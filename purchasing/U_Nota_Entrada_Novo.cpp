@@ -3,6 +3,7 @@
 #include "purchasing/U_Nota_Entrada_Controles.h"
 
 #include "core/C_DetailGrid2.h"
+#include "core/C_PesquisaGlobal5Report.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO_Controles.h"
@@ -370,7 +371,7 @@ void TF_Nota_Entrada_Novo::CriaBarraPesquisa()
     ComboOperador->Style = ComboStyle::DropDownList;
     ComboOperador->Items = {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
     ComboOperador->SetItemIndex(3);
-    ComboOperador->OnSelect = [this](Component*) { Word_Search->SetFocus(); };
+    ComboOperador->OnSelect = [this](Component* s) { ComboOperadorCloseUp(s); };
     Cria<Label>(this, "lblConteudo", pnlPesquisa, 602, 4, 60, "Con&teúdo");
     Word_Search = Cria<Edit>(this, "Word_Search", pnlPesquisa, 602, 20, 280);
     Word_Search->CharCase = EditCharCase::UpperCase;
@@ -382,6 +383,7 @@ void TF_Nota_Entrada_Novo::CriaBarraPesquisa()
     };
     btnPesquisaEmitente = Cria<SpeedButton>(this, "btnPesquisaEmitente", pnlPesquisa, 654, 20, 22, "...");
     btnPesquisaEmitente->Hint = "Pesquisar Emitente";
+    btnPesquisaEmitente->OnClick = [this](Component* s) { btnPesquisaEmitenteClick(s); };
     lbEmitente = Cria<Label>(this, "lbEmitente", pnlPesquisa, 680, 24, 300);
 }
 
@@ -750,6 +752,21 @@ void TF_Nota_Entrada_Novo::ComboCampoCloseUp(Component*)
     Word_Search->Width = emitente ? 50 : 280;
     ComboOperador->SetItemIndex(ComboCampo->ItemIndex() == cpNomeEmitente ? 0 : 3);
     Word_Search->SetFocus();
+}
+
+void TF_Nota_Entrada_Novo::ComboOperadorCloseUp(Component*) { Word_Search->SetFocus(); }
+
+// The supplier chosen in the search becomes the emitter code searched for.
+void TF_Nota_Entrada_Novo::btnPesquisaEmitenteClick(Component*)
+{
+    Word_Search->SetFocus();
+    F_PesquisaGlobal5Report->parametrosPesquisa.Sql =
+        "SELECT CODIGO_FORNECEDOR \"Código\", RAZAO_SOCIAL \"Razão Social\", CGC \"CNPJ\" FROM TALVO_MAT.FORNECEDOR";
+    const auto escolhidos = F_PesquisaGlobal5Report->Open();
+    if (!escolhidos || escolhidos->empty())
+        return;
+    Word_Search->SetText(escolhidos->front());
+    Word_SearchExit(Word_Search);
 }
 
 // A key search ignores the states and periods: their controls go grey while it is typed.

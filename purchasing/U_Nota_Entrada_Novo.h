@@ -258,6 +258,8 @@ public:
     void ComboCampoCloseUp(platform::ui::Component* Sender);
     void Word_SearchChange(platform::ui::Component* Sender);
     void Word_SearchExit(platform::ui::Component* Sender);
+    void ComboOperadorCloseUp(platform::ui::Component* Sender);
+    void btnPesquisaEmitenteClick(platform::ui::Component* Sender);
     void cbExibirIgnoradosClick(platform::ui::Component* Sender);
 
     void exibirLog(const std::string& Texto, platform::ui::TColor Cor, bool Negrito = false);

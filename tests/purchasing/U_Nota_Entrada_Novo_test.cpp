@@ -1,9 +1,11 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
 #include "tests/purchasing/FechaCabecalho.h"
 
+#include "core/C_PesquisaGlobal5Report.h"
 #include "core/U_TALVO.h"
 #include "hostdb/HostDb.h"
 #include "platform/db/Errors.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
@@ -269,6 +271,24 @@ TEST_F(NotaEntradaTest, ANonNumericDocumentIsRefusedAndTheFieldChoiceSetsTheOper
     EXPECT_EQ(lista->Word_Search->Width, 50);
     lista->Word_Search->set_text("500");
     lista->Word_SearchExit(lista->Word_Search);
+    EXPECT_EQ(lista->lbEmitente->Caption, "Fazenda Boa Vista");
+    // The emitter search writes the chosen supplier's code and names it.
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 501}, {"RAZAO_SOCIAL", "Frigorífico Serra"}});
+    lista->Word_Search->set_text("");
+    lista->Word_SearchExit(lista->Word_Search);
+    EXPECT_EQ(lista->lbEmitente->Caption, "");
+    {
+        ScriptedDriver pesquisa;
+        pesquisa.OnModal("F_PesquisaGlobal5Report", [&](Form&) {
+            auto& f = *F_PesquisaGlobal5Report;
+            EXPECT_EQ(f.Query.RecordCount(), 2);
+            f.Word_Search->set_text("boa vista");
+            f.Word_Search->key_down(VK_RETURN);
+        });
+        lista->btnPesquisaEmitente->Click();
+        pesquisa.Verify();
+    }
+    EXPECT_EQ(lista->Word_Search->Text(), "500");
     EXPECT_EQ(lista->lbEmitente->Caption, "Fazenda Boa Vista");
 
     lista->ComboCampo->select_item(cpDocumento);
