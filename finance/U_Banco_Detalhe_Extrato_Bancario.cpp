@@ -1,7 +1,9 @@
 #include "finance/U_Banco_Detalhe_Extrato_Bancario.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 
 using namespace platform::ui;
 using platform::text::Variant;
@@ -30,8 +32,11 @@ std::string ConfereHistorico(const std::string& Codigo, char Tipo, std::string& 
 
 namespace {
 
-DBEdit* CriaEdit(Form& form, const std::string& name)
+// A data edit with its caption beside it.
+DBEdit* CriaEdit(Form& form, const std::string& name, const std::string& legenda)
 {
+    auto* rotulo = new Label(&form, "L_" + name, &form);
+    rotulo->Caption = legenda;
     auto* edit = new DBEdit(&form, name, &form);
     edit->TabStop = true;
     return edit;
@@ -58,11 +63,28 @@ TF_Banco_Detalhe_Extrato_Bancario::TF_Banco_Detalhe_Extrato_Bancario(Component* 
         if (C_DetailGrid2::EmEdicao(MainTable) && RG_FormaBusca->ItemIndex() >= 0)
             MainTable->FieldByName("FORMA_BUSCA_HIST_BANCARIO").SetAsInteger(RG_FormaBusca->ItemIndex());
     };
-    DBEdit_Descricao = CriaEdit(*this, "DBEdit_Descricao");
-    DBEdit_Credito = CriaEdit(*this, "DBEdit_Credito");
+    DBEdit_Descricao = CriaEdit(*this, "DBEdit_Descricao", "Descrição");
+    DBEdit_Credito = CriaEdit(*this, "DBEdit_Credito", "Histórico Bancário Crédito");
+    B_Credito = new Button(this, "B_Credito", this);
     DBText_Credito = CriaDescricao(*this, "DBText_Credito");
-    DBEdit_Debito = CriaEdit(*this, "DBEdit_Debito");
+    DBEdit_Debito = CriaEdit(*this, "DBEdit_Debito", "Histórico Bancário Débito");
+    B_Debito = new Button(this, "B_Debito", this);
     DBText_Debito = CriaDescricao(*this, "DBText_Debito");
+    const struct {
+        Button* botao;
+        DBEdit* edit;
+        const char* campo;
+        char tipo;
+    } pesquisas[] = {{B_Credito, DBEdit_Credito, "CODIGO_HISTORICO_BANCARIO", 'C'},
+                     {B_Debito, DBEdit_Debito, "CODIGO_HISTORICO_BANCARIO_DEB", 'D'}};
+    for (const auto& p : pesquisas) {
+        p.botao->Caption = "...";
+        p.botao->OnClick = [this, p](Component*) { PesquisaHistorico(p.edit, p.campo, p.tipo); };
+        p.edit->OnKeyDown = [this, p](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3)
+                PesquisaHistorico(p.edit, p.campo, p.tipo);
+        };
+    }
     DBCheckBox_Atualiza = new DBCheckBox(this, "DBCheckBox_Atualiza", this);
     DBCheckBox_Atualiza->Caption = "Atualiza Extrato";
     DBCheckBox_Atualiza->ValueChecked = "1";
@@ -116,4 +138,25 @@ void TF_Banco_Detalhe_Extrato_Bancario::HistoricoExit(DBEdit* Edit, const char* 
         Abort();
     }
     MainTable->FieldByName(Descricao).SetAsString(descricao);
+}
+
+void TF_Banco_Detalhe_Extrato_Bancario::PesquisaHistorico(DBEdit* Edit, const char* Campo, char Tipo)
+{
+    Edit->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().Add("SELECT H.DESCRICAO \"Descrição\", H.CODIGO_HISTORICO_BANCARIO \"Código\"");
+    F_PesquisaGlobal->Query.SQL().Add("  FROM TALVO_FIN.HISTORICO_BANCARIO H");
+    F_PesquisaGlobal->Query.SQL().Add("  JOIN TALVO_FIN.ESPECIE_MOVIMENTO E ON E.CODIGO_ESPECIE_MOVIMENTO = H.CODIGO_ESPECIE_MOVIMENTO");
+    F_PesquisaGlobal->Query.SQL().Add(" WHERE E.TIPO = :TIPO AND UPPER(H.DESCRICAO) LIKE :WordSearch");
+    F_PesquisaGlobal->Query.ParamByName("TIPO").SetAsString(std::string(1, Tipo));
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = true;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    if (!C_DetailGrid2::EmEdicao(MainTable))
+        MainTable->Edit();
+    MainTable->FieldByName(Campo).SetValue(escolhido);
+    Edit->OnExit(Edit);
 }

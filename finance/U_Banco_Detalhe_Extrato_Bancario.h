@@ -30,5 +30,10 @@ public:
 
     void Liga(platform::db::DataSource& DS_HistConcBanco);
     void FormShow(platform::ui::Component* Sender) override;
+    platform::ui::Button* B_Credito;
+    platform::ui::Button* B_Debito;
+
     void HistoricoExit(platform::ui::DBEdit* Edit, const char* Campo, const char* Descricao, char Tipo);
+    // The bank histories of one movement kind ('C' or 'D'); the chosen code goes into the field.
+    void PesquisaHistorico(platform::ui::DBEdit* Edit, const char* Campo, char Tipo);
 };

@@ -397,3 +397,40 @@ TEST_F(BancoTest, TheStandardTypeIsBlueAndAFieldRowFindsItsColumnInTheDictionary
     EXPECT_EQ(linhas.FieldByName("NOME_CAMPO").AsString(), "NOSSO_NUMERO") << "the browsing row is put in edit";
     linhas.Cancel();
 }
+
+TEST_F(BancoTest, AStatementCodeSearchListsOnlyHistoriesOfItsKindAndNamesTheChoice)
+{
+    db.Insert("TALVO_FIN.ESPECIE_MOVIMENTO", {{"CODIGO_ESPECIE_MOVIMENTO", 1}, {"TIPO", "C"}});
+    db.Insert("TALVO_FIN.ESPECIE_MOVIMENTO", {{"CODIGO_ESPECIE_MOVIMENTO", 2}, {"TIPO", "D"}});
+    db.Insert("TALVO_FIN.HISTORICO_BANCARIO",
+              {{"CODIGO_HISTORICO_BANCARIO", 11}, {"DESCRICAO", "TAXA ESTORNADA"}, {"CODIGO_ESPECIE_MOVIMENTO", 1}});
+    db.Insert("TALVO_FIN.HISTORICO_BANCARIO",
+              {{"CODIGO_HISTORICO_BANCARIO", 20}, {"DESCRICAO", "TARIFA"}, {"CODIGO_ESPECIE_MOVIMENTO", 2}});
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 237.0));
+    ScriptedDriver driver;
+    driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        detalhe.B_AdicionaExtrato->click();
+        detalhe.B_Sair->click();
+    });
+    driver.OnModal("F_Banco_Detalhe_Extrato_Bancario", [&driver](Form& form) {
+        auto& j = dynamic_cast<TF_Banco_Detalhe_Extrato_Bancario&>(form);
+        EXPECT_EQ(dynamic_cast<const Label*>(j.FindComponent("L_DBEdit_Credito"))->Caption, "Histórico Bancário Crédito");
+        EXPECT_EQ(dynamic_cast<const Label*>(j.FindComponent("L_DBEdit_Debito"))->Caption, "Histórico Bancário Débito");
+        driver.OnModal("F_PesquisaGlobal", [](Form& f) {
+            auto& p = dynamic_cast<TF_PesquisaGlobal&>(f);
+            p.Word_Search->SetText("TA");
+            p.B_Pesquisa->Click();
+            ASSERT_EQ(p.Query.RecordCount(), 1) << "the credit history is not a debit one";
+            p.B_OK->Click();
+        });
+        j.DBEdit_Debito->SetFocus();
+        j.DBEdit_Debito->key_down(VK_F3);
+        EXPECT_EQ(j.MainTable->FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").AsInteger(), 20);
+        EXPECT_EQ(j.MainTable->FieldByName("DESC_HIST_DEB").AsString(), "TARIFA");
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    banco->B_Altera->click();
+    driver.Verify();
+}
