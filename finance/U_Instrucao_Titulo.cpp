@@ -286,7 +286,7 @@ void TF_Instrucao_Titulo::CriaInstrucao()
     Edit_Instrucao->OnExit = [this](Component* s) { Edit_InstrucaoExit(s); };
     b_instrucao = Pesquisa(*this, this, "b_instrucao", Edit_Instrucao, 70, 60);
     b_instrucao->OnClick = [this](Component* s) { b_instrucaoClick(s); };
-    Label_Instrucao = Rotulo(*this, this, "Label_Instrucao", kNenhum, 96, 64, 260);
+    Lb_Instrucao = Rotulo(*this, this, "Lb_Instrucao", kNenhum, 96, 64, 260);
     Rotulo(*this, this, "Label2", "Espécie Co&brança", 8, 88, 110);
     Edit_Especie = Posiciona(new Edit(this, "Edit_Especie", this), 8, 104, 60);
     Edit_Especie->OnExit = [this](Component* s) { Edit_EspecieExit(s); };
@@ -441,7 +441,7 @@ void TF_Instrucao_Titulo::FormShow(Component* Sender)
     U_TALVO::LimpaClausulaIn(0);
     U_TALVO::LimpaClausulaIn(5);
     if (!devolucao)
-        Label_Instrucao->Caption = kNenhum;
+        Lb_Instrucao->Caption = kNenhum;
     Label_Especie->Caption = kNenhum;
     if (!devolucao)
         AbreTitulos();
@@ -464,13 +464,13 @@ void TF_Instrucao_Titulo::FormShow(Component* Sender)
 
 void TF_Instrucao_Titulo::Edit_InstrucaoExit(Component*)
 {
-    Label_Instrucao->Caption = kNenhum;
+    Lb_Instrucao->Caption = kNenhum;
     if (platform::text::Trim(Edit_Instrucao->Text()).empty())
         return;
     auto q = LeInstrucao(Edit_Instrucao->Text());
     if (!InstrucaoPermitida(*q, Edit_Instrucao))
         return;
-    Label_Instrucao->Caption = q->FieldByName("DESCRICAO").AsString();
+    Lb_Instrucao->Caption = q->FieldByName("DESCRICAO").AsString();
     const bool muda = q->FieldByName("CAMPO_MODIFICACAO").AsString() == "I";
     Edit_Especie->Enabled = muda;
     b_especie->Enabled = muda;
@@ -557,7 +557,7 @@ void TF_Instrucao_Titulo::PresetDevolucao()
     if (codigo.IsNull())
         return;
     Edit_Instrucao->SetText(platform::text::VarToStr(codigo));
-    Label_Instrucao->Caption = platform::text::VarToStr(
+    Lb_Instrucao->Caption = platform::text::VarToStr(
         U_TALVO::RetornaCampo("TALVO_FIN.INSTRUCAO_COBRANCA", "DESCRICAO", "ID_INSTRUCAO_COBRANCA", "", codigo));
 }
 
@@ -912,7 +912,7 @@ void TF_Instrucao_Titulo::PreencheLinha(const Variant& Data, const Variant& Comp
     r.FieldByName("VALOR").SetValue(Q_Titulo.FieldByName("Valor").AsVariant());
     r.FieldByName("FAVORECIDO").SetValue(Q_Titulo.FieldByName("Favorecido").AsVariant());
     r.FieldByName("CODIGO_INSTRUCAO_COBRANCA").SetValue(Variant(Numero(Edit_Instrucao->Text())));
-    r.FieldByName("DESCRICAO_INSTRUCAO").SetAsString(Label_Instrucao->Caption.substr(0, 40));
+    r.FieldByName("DESCRICAO_INSTRUCAO").SetAsString(Lb_Instrucao->Caption.substr(0, 40));
     r.FieldByName("ID_ESPECIE_COBRANCA")
         .SetValue(Edit_Especie->Enabled ? Variant(Numero(Edit_Especie->Text())) : Variant::Null());
     r.FieldByName("SEQUENCIAL_CONTA_CORRENTE")
@@ -1083,7 +1083,7 @@ void TF_Instrucao_Titulo::LimpaAposConfirmar()
     for (Label* l : {Label_Especie, Label_Local, Label_Conta, Label_Banco, Label_Agencia, Label_Mora, Label_Multa})
         l->Caption = "";
     if (!devolucao)
-        Label_Instrucao->Caption = "";
+        Lb_Instrucao->Caption = "";
     contaCorrenteSelecionada.limpaDados();
     Panel_Conta->Visible = false;
     MostraTotal();
@@ -1183,7 +1183,7 @@ void AbreInstrucaoTituloDevolucao(Component* Owner, double SequencialPedido, con
                                                           form->b_selecionar_todos})
             c->Enabled = false;
     form->Edit_Instrucao->SetText(platform::text::VarToStr(CodigoInstrucao));
-    form->Label_Instrucao->Caption = DescricaoInstrucao;
+    form->Lb_Instrucao->Caption = DescricaoInstrucao;
     const bool muda = platform::text::VarToStr(U_TALVO::RetornaCampo("TALVO_FIN.INSTRUCAO_COBRANCA", "CAMPO_MODIFICACAO",
                                                                       "ID_INSTRUCAO_COBRANCA", "", CodigoInstrucao)) == "I";
     form->Edit_Especie->Enabled = muda;

@@ -89,7 +89,7 @@ public:
 
     platform::ui::Edit* Edit_Instrucao;
     platform::ui::Button* b_instrucao;
-    platform::ui::Label* Label_Instrucao;
+    platform::ui::Label* Lb_Instrucao;
     platform::ui::Edit* Edit_Especie;
     platform::ui::Button* b_especie;
     platform::ui::Label* Label_Especie;

@@ -274,7 +274,7 @@ TEST_F(InstrucaoTituloTest, ReturnModeRelatesEachInstructionAndAsksWhenTheSumDif
     };
     driver.OnModal("F_Instrucao_Titulo", [&](platform::ui::Form& janela) {
         auto& f = dynamic_cast<TF_Instrucao_Titulo&>(janela);
-        EXPECT_EQ(f.Label_Instrucao->Caption, "Abatimento") << "the wizard's preset";
+        EXPECT_EQ(f.Lb_Instrucao->Caption, "Abatimento") << "the wizard's preset";
         EXPECT_FALSE(f.b_pesquisar->Enabled);
         adicionaConfirma(f);
         driver.ExpectMessage(MsgDlgType::Information, pergunta, mrNo);

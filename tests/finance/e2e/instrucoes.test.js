@@ -41,7 +41,7 @@ async function main() {
     await until(() => titulos.filter({ hasText: 'LQ-96910' }).count(), 1, 'the demo titles listed');
 
     await campo(form, 'Edit_Instrucao', '96910');
-    await until(async () => (await form.locator('[data-name="Label_Instrucao"]').innerText()).trim(),
+    await until(async () => (await form.locator('[data-name="Lb_Instrucao"]').innerText()).trim(),
       'Alterar espécie de cobrança', 'the instruction named');
     await campo(form, 'Edit_Especie', '96910');
     await until(async () => (await form.locator('[data-name="Label_Mora"]').innerText()).trim(), '0,10',
@@ -62,7 +62,7 @@ async function main() {
     await until(() => lista.count(), 0, 'the list emptied');
 
     await campo(form, 'Edit_Instrucao', '96911');
-    await until(async () => (await form.locator('[data-name="Label_Instrucao"]').innerText()).trim(),
+    await until(async () => (await form.locator('[data-name="Lb_Instrucao"]').innerText()).trim(),
       'Conceder abatimento', 'the second instruction named');
     await titulos.filter({ hasText: 'LQ-96912' }).locator('td').nth(3).click();
     await form.locator('[data-name="b_adiciona"]').click();
