@@ -305,6 +305,8 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
          "                                    WHERE NVL(I.EXPEDIDO, 0) = 0); ",
          "END; "});
     CriaConsultasCredito();
+    Q_PermissaoFuncionario.SQL().SetStrings({"SELECT PERMITE_INF_QTDE_GANCHOS_ROMAN, PERMITE_INF_QTDE_PALLET_ROMAN ",
+                                             "  FROM TALVO_RH.FUNCIONARIO WHERE TRIM(USERNAME) = TRIM(:usuario) "});
     Q_ModalidadePadrao.SQL().SetStrings(
         {"SELECT CODIGO_MODALIDADE_FRETE CODIGO, ",
          "       SUBSTR(CODIGO_MODALIDADE_FRETE || ' - ' || DESCRICAO, 1, 120) DESCRICAO ",
@@ -630,17 +632,12 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
 
 void TF_Faturamento_Detalhe_Romaneio::HabilitaGanchosPallets()
 {
-    int ganchos = 0, pallets = 0;
-    WithQuery(kBanco, [&](Query& q) {
-        q.SQL().Add("SELECT NVL(PERMITE_INF_QTDE_GANCHOS_ROMAN, 0) GANCHOS, NVL(PERMITE_INF_QTDE_PALLET_ROMAN, 0) PALLETS ");
-        q.SQL().Add("  FROM TALVO_RH.FUNCIONARIO WHERE TRIM(USERNAME) = TRIM(:usuario) ");
-        q.ParamByName("usuario").SetAsString(usuario);
-        q.Open();
-        if (!q.IsEmpty()) {
-            ganchos = q.FieldByName("GANCHOS").AsInteger();
-            pallets = q.FieldByName("PALLETS").AsInteger();
-        }
-    });
+    Query& q = Q_PermissaoFuncionario;
+    q.Close();
+    q.ParamByName("usuario").SetAsString(usuario);
+    q.Open();
+    const int ganchos = q.IsEmpty() ? 0 : q.FieldByName("PERMITE_INF_QTDE_GANCHOS_ROMAN").AsInteger();
+    const int pallets = q.IsEmpty() ? 0 : q.FieldByName("PERMITE_INF_QTDE_PALLET_ROMAN").AsInteger();
     for (auto [edit, permite] : {std::pair{DBEditGanchos, ganchos}, std::pair{DBEditPallet, pallets}}) {
         edit->Enabled = permite != 0;
         edit->Color = permite != 0 ? clWindow : clBtnFace;

@@ -289,6 +289,7 @@ private:
 public:
     // ---- freight of the manifest (U_Faturamento_Detalhe_Romaneio_Fretes.cpp)
     platform::db::Query& Q_Funcionario = Own<platform::db::Query>("Q_Funcionario", "Data_Base");
+    platform::db::Query& Q_PermissaoFuncionario = Own<platform::db::Query>("Q_PermissaoFuncionario", "Data_Base");
     platform::db::Query& Qr_TipoTabelaFrete = Own<platform::db::Query>("Qr_TipoTabelaFrete", "Data_Base");
     platform::db::Query& Q_Distancia_km = Own<platform::db::Query>("Q_Distancia_km", "Data_Base");
     platform::db::DataSource& DS_Distancia_km = Own<platform::db::DataSource>("DS_Distancia_km", &Q_Distancia_km);

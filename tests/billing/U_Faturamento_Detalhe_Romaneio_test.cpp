@@ -863,6 +863,7 @@ TEST_F(FechamentoRomaneioTest, HooksAndPalletsFollowTheClerksPermissionsAndThePl
     Manifesto({{1, 123}});
     MostraConsole();
     Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.Q_PermissaoFuncionario.FieldByName("PERMITE_INF_QTDE_GANCHOS_ROMAN").AsInteger(), 1);
         // The header's colours by invoices come after, so only the enabling stays.
         EXPECT_TRUE(d.DBEditGanchos->Enabled);
         EXPECT_FALSE(d.DBEditPallet->Enabled);
