@@ -3,6 +3,7 @@
 #include "core/C_Filter.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -53,6 +54,10 @@ public:
     platform::ui::DBGrid* DBGrid1;
     platform::ui::Button* b_modifica;
     platform::ui::Button* b_exclui;
+    // The grid's menu: Enter modifies, Ctrl+Del deletes the current row.
+    platform::ui::PopupMenu* PopupMenu1;
+    platform::ui::MenuItem* Modifica1;
+    platform::ui::MenuItem* Exclui1;
 
     double seq_conta = 0;
     double seq_movimento_bancario = 0;

@@ -257,6 +257,34 @@ TEST_F(RecebimentoTituloTest, ABankReceiptOfTwoTitlesWritesOneMovementAndClosesB
     EXPECT_EQ(Abertos(), "103 ") << "settled titles leave the list";
 }
 
+TEST_F(RecebimentoTituloTest, TheBankDialogsGridTakesEnterToModifyAndCtrlDelToDelete)
+{
+    PorCliente();
+    Tipo("2");
+    Marca({101, 102});
+    driver.OnModal("F_Recebimento_Titulo_Banco", [&](platform::ui::Form& f) {
+        auto& banco = dynamic_cast<TF_Recebimento_Titulo_Banco&>(f);
+        auto& trabalho = Form().Q_Recebimento_Titulo;
+        banco.DBGrid1->SetFocus();
+        ASSERT_TRUE(trabalho.Locate("SEQUENCIAL_TITULO_RECEBER", Variant(101.0)));
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+        banco.DBGrid1->key_down(VK_DELETE, ssCtrl);
+        EXPECT_EQ(trabalho.RecordCount(), 1);
+        EXPECT_EQ(banco.Label_Total->Caption, "600,00");
+        int abertos = 0;
+        driver.OnModal("F_Recebimento_Titulo_Banco_Detalhe", [&](platform::ui::Form& d) {
+            ++abertos;
+            dynamic_cast<TF_Recebimento_Titulo_Banco_Detalhe&>(d).B_Grava->Click();
+        });
+        banco.DBGrid1->key_down(VK_RETURN);
+        EXPECT_EQ(abertos, 1) << "Enter opens the amounts of the current row";
+        banco.B_OK->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_TITULO_RECEBER FROM TALVO_FIN.RECEBIMENTO_TITULO").AsInteger(), 102);
+}
+
 TEST_F(RecebimentoTituloTest, AFailingReceiptLeavesNeitherMovementNorReceipts)
 {
     // The database refuses the second receipt: the movement and the first receipt go with it.
