@@ -292,8 +292,13 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
     CorpoDaNota(Q_Item_Nota_Frig, CorpoNota::Frig);
     CorpoDaNota(Q_Item_Nota_Brisamar, CorpoNota::Brisamar);
     CorpoDaNota(Q_Item_Nota_Geral, CorpoNota::Geral);
+    // The gross weight adds each item's packing: the product's packing weight per unit.
     Q_PesoNota.SQL().AddStrings(
-        {"SELECT /*PRG#4492*/ SUM(L.PESO) PESO_LIQUIDO, SUM(L.PESO) PESO_BRUTO",
+        {"SELECT /*PRG#4492*/ SUM(L.PESO) PESO_LIQUIDO,",
+         "       SUM(L.PESO) + NVL((SELECT SUM(NVL(P.PESO_EMBALAGEM, 0) * NVL(IE.QUANTIDADE, 0))",
+         "                            FROM TALVO_VEN.ITEM_SAIDA_PRODUTO IE",
+         "                            JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = IE.SEQUENCIAL_PRODUTO",
+         "                           WHERE IE.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA), 0) PESO_BRUTO",
          "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
          "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE L ON L.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO",
          " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"});

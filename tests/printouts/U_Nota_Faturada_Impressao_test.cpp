@@ -459,6 +459,17 @@ TEST_F(ImpressaoNotasTest, TheNotesTitlesAndIcmsSummaryAreReadyForTheLayouts)
     EXPECT_EQ(I.Q_TituloNota.FieldByName("TOTAL_TITULOS").AsInteger(), 3);
     EXPECT_EQ(I.Q_TituloNota.FieldByName("VALOR").AsFloat(), 300);
     EXPECT_EQ(I.Q_TituloNota.FieldByName("VENCIMENTO").AsString(), "05/04/2024");
+    // The gross weight is the lots' weight plus each item's packing weight per unit.
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET PESO_EMBALAGEM = 0.5");
+    abre(I.Q_PesoNota);
+    const double liquido = Valor("SELECT SUM(L.PESO) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE L"
+                                 "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.ID_ITEM_SAIDA_PRODUTO = L.ID_ITEM_SAIDA_PRODUTO"
+                                 " WHERE I.SEQUENCIAL_NOTA_SAIDA = 501").AsFloat();
+    const double unidades =
+        Valor("SELECT SUM(QUANTIDADE) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = 501").AsFloat();
+    ASSERT_GT(unidades, 0);
+    EXPECT_EQ(I.Q_PesoNota.FieldByName("PESO_LIQUIDO").AsFloat(), liquido);
+    EXPECT_NEAR(I.Q_PesoNota.FieldByName("PESO_BRUTO").AsFloat(), liquido + 0.5 * unidades, 1e-9);
     // The number's head is compared trimmed: a blank before the suffix still names the note.
     Titulo(4, 61, Variant::Null(), "101 -4");
     abre(I.Q_TituloNota);
