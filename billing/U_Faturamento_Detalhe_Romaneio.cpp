@@ -792,6 +792,9 @@ void TF_Faturamento_Detalhe_Romaneio::B_GravaClick(Component* Sender)
     GravaCertificadoPendente();
     if (PageControl1->ActivePage() == TabPedidoSemLeitor)
         PostaItemPendente();
+    else if (PageControl1->ActivePage() == TabPedidoSemLeitorBrovenza && Q_ItensSemLeitorBrovenza.Active() &&
+             Q_ItensSemLeitorBrovenza.State() != platform::db::DatasetState::Browse)
+        Q_ItensSemLeitorBrovenza.Post();
     RegravaItensSemLeitor();
     TF_DetailGrid2::B_GravaClick(Sender);
 }

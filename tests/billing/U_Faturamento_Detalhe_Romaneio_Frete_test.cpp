@@ -935,6 +935,33 @@ TEST_F(FreteRomaneioTest, ItemsWithoutReaderOfTheOtherBranchWriteNetWeightLessPa
               "1/0");
 }
 
+TEST_F(FreteRomaneioTest, SavingStoresTheRowStillBeingTypedOnTheItemsWithoutReaderPage)
+{
+    Parametros(0);
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 0");
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR'");
+    Manifesto(9, 10, 10);
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B', QUANTIDADE_EXPEDIDO = 1, QUANTIDADE_PESO = 1");
+    MostraConsole();
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        ASSERT_TRUE(d.TabPedidoSemLeitorBrovenza->TabVisible);
+        d.PageControl1->select_page(d.TabPedidoSemLeitorBrovenza);
+        auto& q = d.Q_ItensSemLeitorBrovenza;
+        ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", Variant(602)));
+        q.Edit();
+        q.FieldByName("PESO_BRUTO").SetAsFloat(0);
+        q.FieldByName("QUANTIDADE_EXPEDIDA").SetAsFloat(12);
+        d.B_Grava->click();
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_PESO || '/' || QUANTIDADE_PESO_BRUTO || '/' || QUANTIDADE_EXPEDIDO FROM "
+                    "TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 602")
+                  .AsString(),
+              "12/12/12");
+}
+
 TEST_F(FreteRomaneioTest, TheExportLotPageShowsOnlyForLotExportOrdersListsTheirLinksAndDeletesOne)
 {
     Parametros(0);
