@@ -52,6 +52,23 @@ Proposta PropoeLiquidacao(const TituloAberto& T, const ParametrosFinanceiros& P,
     return p;
 }
 
+PopupMenu* MenuDosBotoes(Component& Dono, const std::string& Nome, std::initializer_list<ItemMenu> Itens)
+{
+    auto* menu = new PopupMenu(&Dono, Nome);
+    for (const ItemMenu& i : Itens) {
+        auto* item = new MenuItem(&Dono, i.Nome);
+        item->Caption = i.Legenda;
+        item->ShortCut = i.Atalho;
+        Button* botao = i.Botao;
+        item->OnClick = [botao](Component*) {
+            if (botao->Enabled)
+                botao->Click();
+        };
+        menu->Add(item);
+    }
+    return menu;
+}
+
 bool TipoValido(char Tipo) { return std::string_view("BCDFNV").find(Tipo) != std::string_view::npos; }
 
 bool TipoVariosTitulos(char Tipo) { return Tipo == 'B' || Tipo == 'C' || Tipo == 'V'; }

@@ -105,6 +105,16 @@ void IniciaTransacao();
 bool ValoresConferem(double Recebimentos, double Outros);
 void DesfazOperacao(platform::db::Dataset& Trabalho, platform::db::Query& Gravados);
 
+// A grid's pop-up menu whose items click their buttons when these are enabled.
+struct ItemMenu {
+    const char* Nome;
+    const char* Legenda;
+    platform::ui::ShortCut Atalho;
+    platform::ui::Button* Botao;
+};
+platform::ui::PopupMenu* MenuDosBotoes(platform::ui::Component& Dono, const std::string& Nome,
+                                       std::initializer_list<ItemMenu> Itens);
+
 // What a settled line is, told by its keys.
 enum class OrigemBaixa { Fatura, Movimento, Cheque, Conversao };
 OrigemBaixa OrigemDaLinha(double Titulo, double Movimento, double Cheque);

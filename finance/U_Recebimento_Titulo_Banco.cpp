@@ -106,20 +106,10 @@ TF_Recebimento_Titulo_Banco::TF_Recebimento_Titulo_Banco(Component* AOwner, std:
     b_modifica->OnClick = [this](Component* s) { b_modificaClick(s); };
     b_exclui = U_Titulo_Pagar_Detalhe_Modalidade::Controles::Botao(*this, this, "b_exclui", "Exclui", 536, 232);
     b_exclui->OnClick = [this](Component* s) { b_excluiClick(s); };
-    PopupMenu1 = new PopupMenu(this, "PopupMenu1");
-    const auto item = [this](const char* Nome, const char* Legenda, ShortCut Atalho, Button* Botao) {
-        auto* i = new MenuItem(this, Nome);
-        i->Caption = Legenda;
-        i->ShortCut = Atalho;
-        i->OnClick = [Botao](Component*) {
-            if (Botao->Enabled)
-                Botao->Click();
-        };
-        PopupMenu1->Add(i);
-        return i;
-    };
-    Modifica1 = item("Modifica1", "&Modifica", VK_RETURN, b_modifica);
-    Exclui1 = item("Exclui1", "&Exclui", MakeShortCut(VK_DELETE, ssCtrl), b_exclui);
+    PopupMenu1 = U_Recebimento_Titulo::MenuDosBotoes(
+        *this, "PopupMenu1",
+        {{"Modifica1", "&Modifica", VK_RETURN, b_modifica},
+         {"Exclui1", "&Exclui", MakeShortCut(VK_DELETE, ssCtrl), b_exclui}});
     DBGrid1->Popup = PopupMenu1;
     OnShow = [this](Component* s) { FormShow(s); };
     OnClose = [this](Component* s, CloseAction& a) { FormClose(s, a); };

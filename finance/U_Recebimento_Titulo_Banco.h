@@ -56,8 +56,6 @@ public:
     platform::ui::Button* b_exclui;
     // The grid's menu: Enter modifies, Ctrl+Del deletes the current row.
     platform::ui::PopupMenu* PopupMenu1;
-    platform::ui::MenuItem* Modifica1;
-    platform::ui::MenuItem* Exclui1;
 
     double seq_conta = 0;
     double seq_movimento_bancario = 0;

@@ -12,7 +12,7 @@
 namespace U_Recebimento_Titulo_Cheque {
 
 inline constexpr const char* kValoresDiferentes =
-    "Valores do(s) Recebimento(s) e do(s) Cheque(s) não podem ser diferentes !\nProcessamento Cancelado.";
+    "Valores do(s) Recebimento(s) e do(s) Cheque(s) não podem ser diferentes !\rProcessamento Cancelado.";
 
 // A CMC-7 line cut into its fields: bank 1-3, agency 4-7, cheque 12-17, account 24-29 of the cleaned text.
 struct LeituraCheque {

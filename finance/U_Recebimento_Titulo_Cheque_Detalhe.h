@@ -17,7 +17,7 @@ inline constexpr const char* kLinhaNaoNumerica =
     "Verifique!";
 inline constexpr const char* kVencimentoMenor = "Data de vencimento não pode ser menor que a data atual!";
 inline constexpr const char* kProblemasLeitor =
-    "Problemas ao abrir conexão com o leitor de CodBar!\nVerifique as suas configurações no cadastro de parâmetros ou "
+    "Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas configurações no cadastro de parâmetros ou "
     "no botão \"Leitor\" desta Tela!";
 inline constexpr const char* kLeitorAtivado = "Leitor Ativado";
 inline constexpr const char* kLeitorDesativado = "Leitor Desativado";

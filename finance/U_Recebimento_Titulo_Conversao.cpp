@@ -98,6 +98,15 @@ TF_Recebimento_Titulo_Conversao::TF_Recebimento_Titulo_Conversao(Component* AOwn
     b_exclui->OnClick = [this](Component* s) { b_excluiClick(s); };
     b_imprime = Botao(*this, this, "b_imprime", "Im&prime", 556, 340);
     b_imprime->OnClick = [this](Component* s) { b_imprimeClick(s); };
+    const ShortCut ctrlDel = MakeShortCut(VK_DELETE, ssCtrl);
+    PopupMenu1 = U_Recebimento_Titulo::MenuDosBotoes(*this, "PopupMenu1",
+                                                     {{"ExcluiOrigem1", "E&xclui", ctrlDel, b_exclui_origem}});
+    DBGrid1->Popup = PopupMenu1;
+    PopupMenu2 = U_Recebimento_Titulo::MenuDosBotoes(*this, "PopupMenu2",
+                                                     {{"Adiciona1", "&Adiciona", VK_INSERT, b_adiciona},
+                                                      {"Modifica1", "&Modifica", VK_RETURN, b_modifica},
+                                                      {"Exclui1", "&Exclui", ctrlDel, b_exclui}});
+    DBGrid2->Popup = PopupMenu2;
     lbTotalTitulo = Rotulo(*this, this, "lbTotalTitulo", "", 440, 428, 108);
     OnShow = [this](Component* s) { FormShow(s); };
     PreparaDestinos();

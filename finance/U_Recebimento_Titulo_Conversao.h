@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
@@ -12,7 +13,7 @@ namespace U_Recebimento_Titulo_Conversao {
 
 inline constexpr const char* kDadosInvalidos = "Dados inválidos ! Processo Cancelado.";
 inline constexpr const char* kValoresDiferentes =
-    "Valores do(s) Recebimento(s) e do(s) Títulos(s) não podem ser diferentes !\nProcessamento Cancelado.";
+    "Valores do(s) Recebimento(s) e do(s) Títulos(s) não podem ser diferentes !\rProcessamento Cancelado.";
 
 // The value proposed for the next destination title: what the origins' gross still lacks, never below 0.
 double ValorNovoTitulo(double TotalOrigem, double TotalDestino);
@@ -40,6 +41,9 @@ public:
     platform::ui::Button* b_modifica;
     platform::ui::Button* b_exclui;
     platform::ui::Button* b_imprime;
+    // Ctrl+Del on the origins; Insert, Enter and Ctrl+Del on the destinations.
+    platform::ui::PopupMenu* PopupMenu1;
+    platform::ui::PopupMenu* PopupMenu2;
     platform::ui::Label* lbTotalTitulo;
 
     double valor_novo_titulo = 0;

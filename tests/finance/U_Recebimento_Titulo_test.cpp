@@ -783,7 +783,8 @@ TEST_F(RecebimentoChequeTest, TotalsThatDifferStopOkAndCancelDeletesTheSavedCheq
     PorCliente();
     Tipo("1");
     Marca({102});
-    driver.ExpectMessage(MsgDlgType::Warning, U_Recebimento_Titulo_Cheque::kValoresDiferentes);
+    driver.ExpectMessage(MsgDlgType::Warning, "Valores do(s) Recebimento(s) e do(s) Cheque(s) não podem ser "
+                                               "diferentes !\rProcessamento Cancelado.");
     driver.OnModal("F_Recebimento_Titulo_Cheque", [&](platform::ui::Form& f) {
         auto& c = dynamic_cast<TF_Recebimento_Titulo_Cheque&>(f);
         driver.OnModal("F_Recebimento_Titulo_Cheque_Detalhe", [&](platform::ui::Form& g) {
@@ -838,7 +839,8 @@ TEST_F(RecebimentoChequeTest, APortThatCannotOpenLeavesTypingAndALineWithALetter
     PorCliente();
     Tipo("1");
     Marca({103});
-    driver.ExpectMessage(MsgDlgType::Error, U_Recebimento_Titulo_Cheque_Detalhe::kProblemasLeitor);
+    driver.ExpectMessage(MsgDlgType::Error, "Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas "
+                                             "configurações no cadastro de parâmetros ou no botão \"Leitor\" desta Tela!");
     driver.ExpectMessage(MsgDlgType::Error, U_Recebimento_Titulo_Cheque_Detalhe::kLinhaNaoNumerica);
     driver.ExpectMessage(MsgDlgType::Error, U_Recebimento_Titulo_Cheque_Detalhe::kCaracteresInvalidos);
     driver.OnModal("F_Recebimento_Titulo_Cheque", [&](platform::ui::Form& f) {
@@ -899,7 +901,8 @@ protected:
     }
 
     // A new title saved with the value proposed or the one given, due in the days given.
-    void NovoTitulo(TF_Recebimento_Titulo_Conversao& c, double Proposto, std::optional<double> Valor, int Dias)
+    void NovoTitulo(TF_Recebimento_Titulo_Conversao& c, double Proposto, std::optional<double> Valor, int Dias,
+                    bool PorTecla = false)
     {
         driver.OnModal("F_Recebimento_Titulo_Conversao_Detalhe", [&, Proposto, Valor, Dias](platform::ui::Form& g) {
             auto& d = dynamic_cast<TF_Recebimento_Titulo_Conversao_Detalhe&>(g);
@@ -913,7 +916,12 @@ protected:
             t.FieldByName("DATA_VENCIMENTO").SetAsDateTime(hoje + Dias);
             d.B_Grava->Click();
         });
-        c.b_adiciona->Click();
+        if (!PorTecla) {
+            c.b_adiciona->Click();
+            return;
+        }
+        c.DBGrid2->SetFocus();
+        c.DBGrid2->key_down(VK_INSERT);
     }
 
     int Conta(const std::string& Tabela) { return Valor("SELECT COUNT(*) FROM TALVO_FIN." + Tabela).AsInteger(); }
@@ -1001,9 +1009,30 @@ TEST_F(ConversaoTest, OneTitleConvertedIntoOneIsClosedAndLeavesTheOpenList)
     EXPECT_NE(abertos.find("103 "), std::string::npos) << "the title taken out stays open: " << abertos;
 }
 
+TEST_F(ConversaoTest, TheGridsTakeInsertAndCtrlDelForTheirButtons)
+{
+    driver.OnModal("F_Recebimento_Titulo_Conversao", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Conversao&>(f);
+        ASSERT_TRUE(Form().Q_Recebimento_Titulo.Locate("SEQUENCIAL_TITULO_RECEBER", Variant(103.0)));
+        c.DBGrid1->SetFocus();
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+        c.DBGrid1->key_down(VK_DELETE, ssCtrl);
+        EXPECT_EQ(c.Label_Total->Caption, "600,00") << "the origin left the list";
+        NovoTitulo(c, 600, std::nullopt, 45, true);
+        EXPECT_EQ(Conta("TITULO_RECEBER"), 5);
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+        c.DBGrid2->key_down(VK_DELETE, ssCtrl);
+        EXPECT_EQ(Conta("TITULO_RECEBER"), 4) << "the new title was deleted";
+        c.B_Cancela->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+}
+
 TEST_F(ConversaoTest, TotalsThatDifferStopOkAndCancelDeletesTheNewTitles)
 {
-    driver.ExpectMessage(MsgDlgType::Warning, U_Recebimento_Titulo_Conversao::kValoresDiferentes);
+    driver.ExpectMessage(MsgDlgType::Warning, "Valores do(s) Recebimento(s) e do(s) Títulos(s) não podem ser "
+                                               "diferentes !\rProcessamento Cancelado.");
     driver.OnModal("F_Recebimento_Titulo_Conversao", [&](platform::ui::Form& f) {
         auto& c = dynamic_cast<TF_Recebimento_Titulo_Conversao&>(f);
         NovoTitulo(c, 1000, 600, 30);
