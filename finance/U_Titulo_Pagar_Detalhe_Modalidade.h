@@ -260,6 +260,7 @@ public:
     void B_GravaClick(platform::ui::Component* Sender) override;
     void MostraTabBanco();
     void AbreConsultasModalidadeBanco(double Banco);
+    void LacreFgts(platform::ui::Panel& Painel, platform::ui::DBEdit& Identificacao, const std::string& Sufixo);
     void DBEdit2Exit(platform::ui::Component* Sender);
     void SetarCodBarraBoleto();
     void MontaGridCamposBoleto();

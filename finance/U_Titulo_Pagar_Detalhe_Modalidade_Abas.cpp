@@ -614,6 +614,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(const Aba& aba, TabSh
         auto* edit = Campo(*this, painel, nomeEdit, DS_, campo.Coluna, 0, 16, 180);
         if (familia == Tributo)
             edit->CharCase = EditCharCase::UpperCase;
+        if (papel == "FGTS")
+            LacreFgts(*painel, *edit, sufixo + ipva);
         if (papel == "CodigoPagamento") {
             edit->OnExit = [this](Component* Sender) { CodigoPagamentoInssExit(Sender); };
             auto* pesquisa = Botao(*this, painel, std::string("psqCodigoPagamento") + sufixo, "...", 150, 16);
@@ -1833,4 +1835,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AssumeBancoFornecedor()
     campo.SetAsVariant(banco);
     MainTable->FieldByName("BANCO_CREDITO")
         .SetAsString(NomeBanco(banco));
+}
+
+// Beside the FGTS identification, the Conectividade Social seal and its digit.
+void TF_Titulo_Pagar_Detalhe_Modalidade::LacreFgts(Panel& Painel, DBEdit& Identificacao, const std::string& Sufixo)
+{
+    Identificacao.Width = 70;
+    if (auto* rotulo = dynamic_cast<Label*>(FindComponent("lblFGTS" + Sufixo)))
+        rotulo->Width = 74;
+    Rotulo(*this, &Painel, "lblLacreFGTS" + Sufixo, "Lacre Conectividade Social", 76, 0, 114);
+    auto* lacre = Campo(*this, &Painel, "dbeLacreFGTS" + Sufixo, DS_, "NUMERO_LACRE_CONECT_SOCIAL", 76, 16, 80);
+    Rotulo(*this, &Painel, "lblDigitoLacreFGTS" + Sufixo, "-", 158, 19, 6);
+    auto* digito = Campo(*this, &Painel, "dbeDigitoLacreFGTS" + Sufixo, DS_, "DIGITO_LACRE_CONECT_SOCIAL", 166, 16, 24);
+    for (DBEdit* e : {lacre, digito})
+        e->CharCase = EditCharCase::UpperCase;
 }

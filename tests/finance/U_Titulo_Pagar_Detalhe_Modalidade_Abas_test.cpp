@@ -628,3 +628,29 @@ TEST_F(AbasTest, TaxEntriesAndTheFavouredNameAreTypedInCapitalsAndShownTabsSetTh
     titulo->SpeedButton1->click();
     driver.Verify();
 }
+
+TEST_F(AbasTest, EveryFgtsIdentificationHasTheSocialConnectivitySealAndItsDigitBesideIt)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        int paineis = 0;
+        for (Component* componente : j.Components()) {
+            auto* fgts = dynamic_cast<DBEdit*>(componente);
+            if (!fgts || fgts->DataLink.FieldName() != "ID_FGTS")
+                continue;
+            ++paineis;
+            std::string colunas;
+            for (Component* outro : j.Components())
+                if (auto* e = dynamic_cast<DBEdit*>(outro); e && e->Parent() == fgts->Parent())
+                    colunas += e->DataLink.FieldName() + " ";
+            EXPECT_EQ(colunas, "ID_FGTS NUMERO_LACRE_CONECT_SOCIAL DIGITO_LACRE_CONECT_SOCIAL ") << fgts->Name();
+        }
+        EXPECT_GT(paineis, 0);
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->SpeedButton1->click();
+    driver.Verify();
+}
