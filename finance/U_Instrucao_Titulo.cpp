@@ -1,5 +1,6 @@
 #include "finance/U_Instrucao_Titulo.h"
 
+#include "core/C_DetailGrid2.h"
 #include "core/C_PesquisaGlobal.h"
 #include "core/U_ContextoDevolucao.h"
 #include "core/U_TALVO.h"
@@ -422,6 +423,16 @@ void TF_Instrucao_Titulo::CriaLista()
     b_remove->OnClick = [this](Component* s) { b_removeClick(s); };
     b_confirmar = Botao(*this, this, "b_confirmar", "&Confirmar", 196, 410, 90);
     b_confirmar->OnClick = [this](Component* s) { b_confirmarClick(s); };
+    const auto atalho = [this](const char* Nome, const char* Legenda, const char* Tecla, Button* Botao) {
+        MenuItem* item = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu3, Nome, Legenda, Tecla);
+        item->OnClick = [Botao](Component*) {
+            if (Botao->Enabled)
+                Botao->Click();
+        };
+        return item;
+    };
+    Adiciona1 = atalho("Adiciona1", "&Adiciona", "Insert", b_adiciona);
+    Remove1 = atalho("Remove1", "&Remove", "Ctrl+Del", b_remove);
     Label_Total = Rotulo(*this, this, "Label_Total", "0.00", 860, 596, 100);
 }
 

@@ -130,6 +130,9 @@ public:
     platform::ui::Button* b_adiciona;
     platform::ui::Button* b_remove;
     platform::ui::Button* b_confirmar;
+    // Insert adds, Ctrl+Del removes, anywhere on the form.
+    platform::ui::MenuItem* Adiciona1;
+    platform::ui::MenuItem* Remove1;
     platform::ui::Label* Label_Total;
 
     bool devolucao = false;

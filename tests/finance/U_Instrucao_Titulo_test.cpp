@@ -215,6 +215,24 @@ TEST_F(InstrucaoTituloTest, AKindChangeOnThreeTitlesRecomputesOnlyTheOneOfOrigin
     EXPECT_FALSE(f.b_confirmar->Enabled);
 }
 
+TEST_F(InstrucaoTituloTest, InsertAddsTheTitlesAndCtrlDelRemovesTheCurrentInstruction)
+{
+    auto& f = Form();
+    Campo(f.Edit_Instrucao, "4");
+    Campo(f.Edit_Especie, "9");
+    f.Edit_Local->SetText("1");
+    f.Edit_Conta->SetText("5050");
+    f.b_selecionar_todosClick(nullptr);
+    f.DBGrid_Titulo->SetFocus();
+    f.DBGrid_Titulo->key_down(VK_INSERT);
+    EXPECT_EQ(f.Q_Instrucao.RecordCount(), 3);
+    f.DBGrid_Instrucao->SetFocus();
+    f.DBGrid_Instrucao->key_down(VK_DELETE, ssCtrl);
+    EXPECT_EQ(f.Q_Instrucao.RecordCount(), 2);
+    EXPECT_EQ(f.Label_Total->Caption, "2000,00");
+    EXPECT_EQ(f.Q_Titulo.RecordCount(), 1) << "the removed title is back in the title list";
+}
+
 TEST_F(InstrucaoTituloTest, AFailingInsertLeavesNoRowOfTheBatch)
 {
     auto& f = Form();
