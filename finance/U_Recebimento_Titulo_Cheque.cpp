@@ -113,6 +113,16 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(Component* AOwner, st
     SpeedButton3 = Botao(*this, this, "SpeedButton3", "Exclui", 556, 356);
     SpeedButton3->OnClick = [this](Component* s) { SpeedButton3Click(s); };
     lbTotalCheque = Rotulo(*this, this, "lbTotalCheque", "", 440, 446, 108);
+    const ShortCut ctrlDel = MakeShortCut(VK_DELETE, ssCtrl);
+    PopupMenu1 = U_Recebimento_Titulo::MenuDosBotoes(*this, "PopupMenu1",
+                                                     {{"Modifica1", "Modifica", VK_RETURN, b_modifica},
+                                                      {"Exclui1", "Exclui", ctrlDel, b_exclui}});
+    DBGrid1->Popup = PopupMenu1;
+    PopupMenu2 = U_Recebimento_Titulo::MenuDosBotoes(*this, "PopupMenu2",
+                                                     {{"Adiciona1", "Adiciona", VK_INSERT, SpeedButton1},
+                                                      {"Modifica2", "Modifica", VK_RETURN, SpeedButton2},
+                                                      {"Exclui2", "Exclui", ctrlDel, SpeedButton3}});
+    DBGrid2->Popup = PopupMenu2;
     OnShow = [this](Component* s) { FormShow(s); };
     OnKeyDown = [](Component*, int& Key, ShiftState) {
         if (Key == VK_F4)

@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
@@ -47,6 +48,9 @@ public:
     platform::ui::Button* SpeedButton1;
     platform::ui::Button* SpeedButton2;
     platform::ui::Button* SpeedButton3;
+    // Enter and Ctrl+Del on the titles; Insert, Enter and Ctrl+Del on the cheques.
+    platform::ui::PopupMenu* PopupMenu1;
+    platform::ui::PopupMenu* PopupMenu2;
     platform::ui::Label* lbTotalCheque;
 
     std::string operacao_cheque = "N";

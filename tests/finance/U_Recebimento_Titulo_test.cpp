@@ -833,6 +833,31 @@ TEST_F(RecebimentoChequeTest, TwoTitlesTakeOneChequeAndBothReceiptsLinkToIt)
     EXPECT_EQ(Abertos(), "101 ");
 }
 
+TEST_F(RecebimentoChequeTest, TheGridsTakeCtrlDelAndInsertForTheirButtons)
+{
+    PorCliente();
+    Tipo("1");
+    Marca({102, 103});
+    driver.OnModal("F_Recebimento_Titulo_Cheque", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Cheque&>(f);
+        ASSERT_TRUE(Form().Q_Recebimento_Titulo.Locate("SEQUENCIAL_TITULO_RECEBER", Variant(103.0)));
+        c.DBGrid1->SetFocus();
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+        c.DBGrid1->key_down(VK_DELETE, ssCtrl);
+        EXPECT_EQ(Form().Q_Recebimento_Titulo.RecordCount(), 1);
+        driver.OnModal("F_Recebimento_Titulo_Cheque_Detalhe", [&](platform::ui::Form& g) {
+            Cheque(dynamic_cast<TF_Recebimento_Titulo_Cheque_Detalhe&>(g), 600, hoje + 10);
+        });
+        c.DBGrid2->SetFocus();
+        c.DBGrid2->key_down(VK_INSERT);
+        EXPECT_EQ(c.Q_Cheque_Pre.RecordCount(), 1);
+        c.B_OK->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_TITULO_RECEBER FROM TALVO_FIN.RECEBIMENTO_TITULO_CHEQUE").AsInteger(), 102);
+}
+
 TEST_F(RecebimentoChequeTest, APortThatCannotOpenLeavesTypingAndALineWithALetterOrShortIsRefusedWhenLeft)
 {
     Leitor("/dev/talvo-sem-leitor");
