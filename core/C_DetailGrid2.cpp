@@ -179,9 +179,9 @@ TF_DetailGrid2::TF_DetailGrid2(Component* AOwner, std::string AName) : TF_Global
     B_Novo->OnClick = [this](Component* Sender) { B_NovoClick(Sender); };
     B_Grava->OnClick = [this](Component* Sender) { B_GravaClick(Sender); };
     B_Sair->OnClick = [this](Component* Sender) { B_SairClick(Sender); };
-    Novo1->OnClick = [this](Component*) { B_Novo->Click(); };
-    Grava1->OnClick = [this](Component*) { B_Grava->Click(); };
-    Sair1->OnClick = [this](Component*) { B_Sair->Click(); };
+    Novo1->OnClick = [this](Component* Sender) { Novo1Click(Sender); };
+    Grava1->OnClick = [this](Component* Sender) { Grava1Click(Sender); };
+    Sair1->OnClick = [this](Component* Sender) { Sair1Click(Sender); };
     OnCreate = [this](Component* Sender) { FormCreate(Sender); };
     OnShow = [this](Component* Sender) { FormShow(Sender); };
     OnActivate = [this](Component* Sender) { FormActivate(Sender); };
@@ -331,4 +331,19 @@ void TF_DetailGrid2::B_GravaClick(Component*)
 {
     Grava();
     Close();
+}
+
+void TF_DetailGrid2::Novo1Click(Component*)
+{
+    B_Novo->Click();
+}
+
+void TF_DetailGrid2::Grava1Click(Component*)
+{
+    B_Grava->Click();
+}
+
+void TF_DetailGrid2::Sair1Click(Component*)
+{
+    B_Sair->Click();
 }

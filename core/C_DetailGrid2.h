@@ -113,6 +113,10 @@ public:
     virtual void FormKeyPress(platform::ui::Component* Sender, char& Key);
     virtual void B_NovoClick(platform::ui::Component* Sender);
     virtual void B_GravaClick(platform::ui::Component* Sender);
+    // The menu's items press their buttons.
+    void Novo1Click(platform::ui::Component* Sender);
+    void Grava1Click(platform::ui::Component* Sender);
+    void Sair1Click(platform::ui::Component* Sender);
 
 private:
     void LeDireitos();

@@ -47,9 +47,9 @@ TF_DetailGrid5::TF_DetailGrid5(Component* AOwner, std::string AName) : TF_Global
     B_Novo->OnClick = [this](Component* Sender) { B_NovoClick(Sender); };
     B_Grava->OnClick = [this](Component* Sender) { B_GravaClick(Sender); };
     B_Sair->OnClick = [this](Component* Sender) { B_SairClick(Sender); };
-    Novo1->OnClick = [this](Component*) { B_Novo->Click(); };
-    Grava1->OnClick = [this](Component*) { B_Grava->Click(); };
-    Sair1->OnClick = [this](Component*) { B_Sair->Click(); };
+    Novo1->OnClick = [this](Component* Sender) { Novo1Click(Sender); };
+    Grava1->OnClick = [this](Component* Sender) { Grava1Click(Sender); };
+    Sair1->OnClick = [this](Component* Sender) { Sair1Click(Sender); };
     OnCreate = [this](Component* Sender) { FormCreate(Sender); };
     OnShow = [this](Component* Sender) { FormShow(Sender); };
     OnActivate = [this](Component* Sender) { FormActivate(Sender); };
@@ -212,6 +212,21 @@ void TF_DetailGrid5::B_GravaClick(Component*)
 void TF_DetailGrid5::B_SairClick(Component*)
 {
     Close();
+}
+
+void TF_DetailGrid5::Novo1Click(Component*)
+{
+    B_Novo->Click();
+}
+
+void TF_DetailGrid5::Grava1Click(Component*)
+{
+    B_Grava->Click();
+}
+
+void TF_DetailGrid5::Sair1Click(Component*)
+{
+    B_Sair->Click();
 }
 
 void TF_DetailGrid5::CliqueTitulo(DBGrid& Grid, Column& Column)

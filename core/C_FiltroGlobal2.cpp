@@ -55,6 +55,18 @@ std::string Literal(const Field& Campo, const std::string& Valor)
     platform::db::Abort();
 }
 
+// A drop-down list on a column of the current criteria row.
+DBComboBox* CriaEscolha(TF_FiltroGlobal2& Form, const char* Nome, const char* Campo, std::vector<std::string> Itens)
+{
+    auto* escolha = new DBComboBox(&Form, Nome, &Form);
+    escolha->Style = ComboStyle::DropDownList;
+    escolha->TabStop = true;
+    escolha->Items = std::move(Itens);
+    escolha->SetDataSource(&Form.DS_Criterio);
+    escolha->SetDataField(Campo);
+    return escolha;
+}
+
 }
 
 TF_FiltroGlobal2::TF_FiltroGlobal2(Component* AOwner) : Form(AOwner, "F_FiltroGlobal2")
@@ -88,6 +100,11 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(Component* AOwner) : Form(AOwner, "F_FiltroGl
     DBCtrlGrid1 = new DBGrid(this, "DBCtrlGrid1", this);
     DBCtrlGrid1->TabStop = true;
     DBCtrlGrid1->SetDataSource(&DS_Criterio);
+    DBComboBox3 = CriaEscolha(*this, "DBComboBox3", "CONECTOR", {"E", "OU"});
+    DBComboBox1 = CriaEscolha(*this, "DBComboBox1", "CAMPO", {});
+    DBComboBox2 = CriaEscolha(*this, "DBComboBox2", "OPERADOR",
+                              {"CONTENDO", "DENTRO", "DIFERENTE", "ENTRE", "FINALIZADO", "IGUAL", "INICIADO", "MAIOR",
+                               "MAIOR IGUAL", "MENOR", "MENOR IGUAL", "NULO"});
     DBEdit1 = new DBEdit(this, "DBEdit1", this);
     DBEdit1->TabStop = true;
     DBEdit1->SetDataSource(&DS_Criterio);
@@ -147,10 +164,11 @@ void TF_FiltroGlobal2::B_CancelaClick(Component*)
 
 void TF_FiltroGlobal2::Filtro(platform::db::Query& MTable)
 {
-    Campos.clear();
+    std::vector<std::string>& campos = DBComboBox1->Items;
+    campos.clear();
     for (int i = 0; i < MTable.FieldCount(); ++i)
-        Campos.push_back(MTable.Fields()[i].FieldName());
-    CampoDefault = Campos.empty() ? std::string() : Campos.front();
+        campos.push_back(MTable.Fields()[i].FieldName());
+    CampoDefault = campos.empty() ? std::string() : campos.front();
     ParametersValues.clear();
     for (int i = 0; i < MTable.ParamCount(); ++i)
         ParametersValues.push_back(MTable.Params()[i].Value());

@@ -38,13 +38,12 @@ public:
     platform::ui::Label* Label4;
     // One row per criterion: connector, field, operator, first and second value.
     platform::ui::DBGrid* DBCtrlGrid1;
+    // The connector, field and operator of the current row, each one of its list.
+    platform::ui::DBComboBox* DBComboBox3;
+    platform::ui::DBComboBox* DBComboBox1;
+    platform::ui::DBComboBox* DBComboBox2;
     platform::ui::DBEdit* DBEdit1;
     platform::ui::DBEdit* DBEdit2;
-    // The choices of the connector, field and operator columns.
-    std::vector<std::string> Conectores{"E", "OU"};
-    std::vector<std::string> Campos;
-    std::vector<std::string> Operadores{"CONTENDO", "DENTRO", "DIFERENTE", "ENTRE", "FINALIZADO", "IGUAL",
-                                        "INICIADO", "MAIOR", "MAIOR IGUAL", "MENOR", "MENOR IGUAL", "NULO"};
 
     void Filtro(platform::db::Query& MTable);
 

@@ -4,6 +4,8 @@
 #include "core/C_FiltroGlobal2.h"
 #include "platform/ui/ScriptedDriver.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 
 class FiltroGlobal2Test : public CoreTest {
@@ -153,7 +155,40 @@ TEST_F(FiltroGlobal2Test, NewRowsStartFromTheDefaultsAndOperatorsClearTheValues)
     });
     dialogo->Filtro(lista);
     EXPECT_FALSE(dialogo->OK);
-    EXPECT_EQ(dialogo->Campos, (std::vector<std::string>{"CODIGO", "SIGLA", "NOME", "CADASTRO"}));
+    EXPECT_EQ(dialogo->DBComboBox1->Items, (std::vector<std::string>{"CODIGO", "SIGLA", "NOME", "CADASTRO"}));
+    driver.Verify();
+}
+
+TEST_F(FiltroGlobal2Test, ConnectorFieldAndOperatorArePickedFromTheirListsOnTheCurrentRow)
+{
+    const auto indice = [](const DBComboBox& combo, const std::string& item) {
+        const auto achado = std::find(combo.Items.begin(), combo.Items.end(), item);
+        EXPECT_NE(achado, combo.Items.end()) << item;
+        return static_cast<int>(achado - combo.Items.begin());
+    };
+    driver.OnModal("F_FiltroGlobal2", [&](Form&) {
+        auto& d = *dialogo;
+        EXPECT_EQ(d.DBComboBox3->Items, (std::vector<std::string>{"E", "OU"}));
+        EXPECT_EQ(d.DBComboBox2->Items,
+                  (std::vector<std::string>{"CONTENDO", "DENTRO", "DIFERENTE", "ENTRE", "FINALIZADO", "IGUAL",
+                                            "INICIADO", "MAIOR", "MAIOR IGUAL", "MENOR", "MENOR IGUAL", "NULO"}));
+        d.Q_Criterio.Append();
+        d.Q_Criterio.FieldByName("VALOR1").SetAsString("3");
+        d.Q_Criterio.Post();
+        d.Q_Criterio.Append();
+        EXPECT_EQ(d.DBComboBox1->Text(), "CODIGO") << "a new row shows its default field";
+        d.DBComboBox3->select_item(indice(*d.DBComboBox3, "OU"));
+        d.DBComboBox1->select_item(indice(*d.DBComboBox1, "SIGLA"));
+        d.DBComboBox2->select_item(indice(*d.DBComboBox2, "ENTRE"));
+        EXPECT_FALSE(d.DBEdit2->ReadOnly) << "the operator's rule runs on the picked value";
+        d.DBEdit1->set_text("A");
+        d.DBEdit2->set_text("B");
+        d.B_OK->click();
+    });
+    dialogo->Filtro(lista);
+    EXPECT_TRUE(dialogo->OK);
+    EXPECT_EQ(lista.SQL()[3], "  \"CODIGO\" = 3");
+    EXPECT_EQ(lista.SQL()[4], "OR  \"SIGLA\" BETWEEN 'A' AND 'B'");
     driver.Verify();
 }
 
