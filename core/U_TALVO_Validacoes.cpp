@@ -288,7 +288,8 @@ std::string ValidaPesagemRomaneio(double IdPesagem, double SequencialRomaneio)
         q.SQL().Add("  LEFT JOIN TALVO_PEC.CATEGORIA_PESAGEM C ON C.ID_CATEGORIA_PESAGEM = P.ID_CATEGORIA_PESAGEM ");
         q.SQL().Add("  LEFT JOIN TALVO_VEN.PARAMETROS V ON V.CODIGO_EMPRESA = P.CODIGO_EMPRESA ");
         q.SQL().Add(" WHERE P.ID_PESAGEM = :ID_PESAGEM ");
-        q.SQL().Add("   AND P.DATA_CRIACAO BETWEEN TRUNC(SYSDATE) - 3 AND TRUNC(SYSDATE) ");
+        // The ticket's day: one weighed this morning carries this morning's time.
+        q.SQL().Add("   AND TRUNC(P.DATA_CRIACAO) BETWEEN TRUNC(SYSDATE) - 3 AND TRUNC(SYSDATE) ");
         q.ParamByName("ID_PESAGEM").SetAsFloat(IdPesagem);
         q.Open();
         if (q.IsEmpty())

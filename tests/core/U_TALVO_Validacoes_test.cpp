@@ -214,12 +214,18 @@ TEST_F(Validacoes, WeighingTicketOfALoadManifest)
     pesagem(2, hoje - 4, 1, 0, 2);
     pesagem(3, hoje, 1, 0, 2);
     pesagem(4, hoje - 3, 0, 500, 1);
+    pesagem(5, hoje + 7.0 / 24, 0, 500, 1);
+    pesagem(6, hoje - 4 + 23.0 / 24, 0, 500, 1);
     // Manifest 10 is the master of 11; 12 is another manifest.
     db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 10}, {"ID_PESAGEM", 4}});
     db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 11}, {"ID_PESAGEM", 4}, {"SEQUENCIAL_ROMANEIO_MESTRE", 10}});
 
     EXPECT_EQ(ValidaPesagemRomaneio(9, 10), "A Pesagem informada não está cadastrada!\n");
     EXPECT_EQ(ValidaPesagemRomaneio(1, 10), "");
+    EXPECT_EQ(ValidaPesagemRomaneio(5, 10), "") << "weighed this morning";
+    EXPECT_EQ(ValidaPesagemRomaneio(6, 10),
+              "A Pesagem informada foi criada a mais de 3 dias e não pode ser utilizada! Efetue uma nova pesagem!\n")
+        << "late in the evening four days ago";
     EXPECT_EQ(ValidaPesagemRomaneio(2, 10),
               "A Pesagem informada foi criada a mais de 3 dias e não pode ser utilizada! Efetue uma nova pesagem!\n");
     EXPECT_EQ(ValidaPesagemRomaneio(3, 10),
