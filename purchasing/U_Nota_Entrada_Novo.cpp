@@ -446,6 +446,7 @@ void TF_Nota_Entrada_Novo::CriaAbas()
     lblPeriodoEmissaoMultiCTE = Cria<Label>(this, "lblPeriodoEmissaoMultiCTE", tsMultiCte, 8, 2, 120, "Período Emissão");
     cxDataInicialMultiCTE = Cria<DateEdit>(this, "cxDataInicialMultiCTE", tsMultiCte, 8, 18, 100);
     cxDataFinalMultiCTE = Cria<DateEdit>(this, "cxDataFinalMultiCTE", tsMultiCte, 116, 18, 100);
+    CriaAbaMultiCTE();
     pgPrincipal->SetActivePage(tsNotasEntrada);
 }
 
@@ -661,12 +662,11 @@ void TF_Nota_Entrada_Novo::B_ExcluiClick(Component* Sender)
     F_Nota_Entrada_Detalhe_Novo->ExcluiRegistro(Q_Nota_Entrada);
 }
 
-// The active tab's locate; the Multi CT-e tab keeps its query closed.
+// The active tab's locate.
 void TF_Nota_Entrada_Novo::btnLocalizaClick(Component* Sender)
 {
     const bool importacao = pgPrincipal->ActivePage() == tsImportacaoXML;
-    if (!importacao && pgPrincipal->ActivePage() != tsNotasEntrada)
-        return;
+    const bool multiCTe = pgPrincipal->ActivePage() == tsMultiCte;
     const std::string texto = platform::text::Trim(Word_Search->Text());
     if (!texto.empty() && !ConteudoValido(ComboCampo->ItemIndex(), texto)) {
         MessageBox(kConteudoInvalido + std::string("\"") + ComboCampo->Text() + "\".", "Informação",
@@ -674,13 +674,17 @@ void TF_Nota_Entrada_Novo::btnLocalizaClick(Component* Sender)
         Word_Search->SetFocus();
         return;
     }
-    if (!importacao) {
+    if (!importacao && !multiCTe) {
         LocalizaNotasEntrada();
         return;
     }
     if (!EmpresaSelecionada())
         return;
     const WaitCursor ampulheta;
+    if (multiCTe) {
+        LocalizaMultiCTE();
+        return;
+    }
     if (vLimpaMemo && Sender)
         redtResultado->Clear();
     LocalizaImportacaoXML();

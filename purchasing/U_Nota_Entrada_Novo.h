@@ -141,6 +141,12 @@ public:
     platform::db::Query& Q_ResultadoCiencia = Own<platform::db::Query>("Q_ResultadoCiencia", "Data_Base");
     platform::db::Query& Q_ConsultaNota = Own<platform::db::Query>("Q_ConsultaNota", "Data_Base");
 
+    // The Multi CT-e tab: the integration's CT-e with their invoices, and its import parameters.
+    platform::db::Query& Q_MultiCTE = Own<platform::db::Query>("Q_MultiCTE", "Data_Base");
+    platform::db::UpdateSQL& UpMultiCTE = Own<platform::db::UpdateSQL>("UpMultiCTE");
+    platform::db::DataSource& DS_MultiCTE = Own<platform::db::DataSource>("DS_MultiCTE", &Q_MultiCTE);
+    platform::db::Query& Q_ParametroMultiCte = Own<platform::db::Query>("Q_ParametroMultiCte", "Data_Base");
+
     platform::ui::SpeedButton* btnLocaliza;
     platform::ui::SpeedButton* BtneDoc;
     platform::ui::MenuItem* ExecutaConsulta1;
@@ -195,6 +201,14 @@ public:
     platform::ui::Label* lblPeriodoEmissaoMultiCTE;
     platform::ui::DateEdit* cxDataInicialMultiCTE;
     platform::ui::DateEdit* cxDataFinalMultiCTE;
+    platform::ui::Button* btnImportarMultiCTE;
+    platform::ui::Button* btnPosicinarInconcistencia;
+    platform::ui::CxGrid* cxGridMultiCTE;
+    platform::ui::CxGridDBBandedTableView* view_MultiCTE;
+    platform::ui::Panel* pnlAguarde;
+    // The entry category of the last Multi CT-e import.
+    double id_categoria_MultiCTe = 0;
+    std::string SQLOriginalMultiCTE;
     platform::ui::CheckBox* cbAbertas;
     platform::ui::CheckBox* cbAdvertencias;
     platform::ui::CheckBox* cbDivergentes;
@@ -299,6 +313,15 @@ public:
     U_Nota_Entrada_Novo::TRetornoNFOrigem BuscaNFOrigem(U_Nota_Entrada_Novo::TRetornoNFOrigem NF);
     // The manager parameters of the company; 0 is the session's company.
     void AbreParametrosEDoc(double Empresa);
+    // The current CT-e turned into a purchase invoice unattended; problems land in its error column.
+    void btnImportarMultiCTEClick(platform::ui::Component* Sender);
+    // The intake document or the invoice of the current CT-e's key, the invoice opened when it is editable.
+    void btnPosicinarInconcistenciaClick(platform::ui::Component* Sender);
+    void view_MultiCTEDblClick(platform::ui::Component* Sender);
+    // CTE_LOG_ERROS of the protocol's rows in the current row's table; an empty message clears it.
+    void GravaLogErroMultiCTE(int FProtocoloIntegracao, const std::string& FMessage);
+    // The application's exception event while a CT-e is imported: the text goes to the current CT-e.
+    void NotificarErroMultiCTE(platform::ui::Component* Sender, const std::exception& E);
 
 private:
     void RegrasIdentificacao(platform::db::Dataset& Q);
@@ -320,6 +343,12 @@ private:
     void CriaAbas();
     void CriaAbaImportacaoXML();
     void LocalizaImportacaoXML();
+    void CriaAbaMultiCTE();
+    void LocalizaMultiCTE();
+    std::string PendenciaMultiCTE();
+    void ImportaComAviso();
+    void ImportaXmlMultiCTE(double Empresa, const std::string& Chave, const std::string& Numero);
+    void PosicionaNaChave();
     bool EmpresaSelecionada();
     void MarcaIgnorada(int Valor, const char* Pergunta);
     void RecusaGeracao(const std::string& Linha, const std::string& Chave);

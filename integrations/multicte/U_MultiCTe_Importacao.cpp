@@ -8,40 +8,21 @@
 #include "platform/text/DateTime.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Application.h"
+#include "purchasing/U_ImportacaoMultiCTe.h"
 #include "purchasing/U_ImportacaoXML.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
-#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
-#include "purchasing/U_RegraImpostoEntrada.h"
 
 #include <stdexcept>
 
 using namespace platform::ui;
 using platform::db::Query;
 using platform::text::Variant;
+using U_ImportacaoMultiCTe::CriaImportacao;
+using U_ImportacaoMultiCTe::LiberaImportacao;
 
 namespace {
-
-const std::string Q = "\"";
-const std::string CR = "\r";
-
-const std::string kRegrasInativas =
-    "É necessário ativar as Regras de Imposto Automático para realizar a importação do Multi Cte";
-const std::string kEmissaoAnterior =
-    "Data de Emissão é " + Q + "anterior" + Q + " a data de ativação das Regras de Imposto Automático";
-const std::string kSemCategoria = "Não foi configurado uma " + Q + "Categoria de Entrada" + Q +
-                                  " para a importação do Multi Cte!" + CR +
-                                  "Verifique em: Parâmetros Módulo de Vendas -> Aba " + Q + "Multi CTe" + Q + " -> " +
-                                  Q + "Categoria CTe" + Q + ".";
-const std::string kSemConta = "Não foi configurado uma " + Q + "Conta Contábil" + Q +
-                              " para a importação do Multi Cte!" + CR +
-                              "Verifique em: Parâmetros Módulo de Vendas -> Aba " + Q + "Multi CTe" + Q +
-                              " -> Distribuição Financeira -> " + Q + "Conta Contábil" + Q + ".";
-const std::string kSemObjetoCusto = "Não foi configurado um " + Q + "Objeto de Custo" + Q +
-                                    " para a importação do Multi Cte!" + CR +
-                                    "Verifique em: Parâmetros Módulo de Vendas -> Aba " + Q + "Multi CTe" + Q +
-                                    " -> Distribuição Financeira -> " + Q + "Objeto de Custo" + Q + ".";
 
 Variant Contagem(const std::string& sql, const std::string& chave)
 {
@@ -52,24 +33,6 @@ bool ChaveRegistrada(const std::string& chave)
 {
     return Contagem("SELECT COUNT(*) FROM TALVO_FIS.MDE_CONSULTARETORNO WHERE CHAVE_ACESSO = :CHAVE", chave)
                .AsInteger() > 0;
-}
-
-// The import form of the CT-e's layout, created as its global instance with the caller's fields and the
-// document bound.
-template <class Form>
-Form& CriaImportacao(Component* dono, ComponentRef<Form>& referencia, const std::string& xml)
-{
-    referencia = Create<Form>(dono);
-    Form& form = *referencia;
-    form.XMLDocument1->LoadFromXML(xml);
-    return form;
-}
-
-template <class Form> void LiberaImportacao(ComponentRef<Form>& referencia)
-{
-    if (referencia)
-        referencia->Free();
-    referencia = nullptr;
 }
 
 // The document bound by a form of its layout, which is then released.
@@ -94,15 +57,7 @@ bool FormAtual(const std::string& versao)
 
 void TF_MultiCTe::GravaLogErroMultiCTE(int protocolo, const std::string& texto)
 {
-    Query grava("Q_GravaLogErro", "Data_Base");
-    grava.SQL().Add("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_LOG_ERROS = :CTE_LOG_ERROS"
-                    " WHERE PROTOCOLO_INTEGRACAO = :PROTOCOLO_INTEGRACAO");
-    if (texto.empty())
-        grava.ParamByName("CTE_LOG_ERROS").Clear();
-    else
-        grava.ParamByName("CTE_LOG_ERROS").SetAsString(texto);
-    grava.ParamByName("PROTOCOLO_INTEGRACAO").SetAsInteger(protocolo);
-    grava.ExecSQL();
+    U_ImportacaoMultiCTe::GravaLogErro(U_ImportacaoMultiCTe::kTabelaItem, protocolo, texto);
 }
 
 void TF_MultiCTe::NotificarErroMultiCTE(Component*, const std::exception& E)
@@ -155,23 +110,11 @@ void TF_MultiCTe::ImportaNotasEntrada()
 
 std::string TF_MultiCTe::PendenciaImportacao(const platform::text::DateTime& emissao)
 {
-    if (!U_RegraImpostoEntrada::UtilizaImpostoEntradaAutomatico())
-        return kRegrasInativas;
-    const Variant inicio = U_RegraImpostoEntrada::DataInicioImpostoEntradaAutomatico();
-    if (!inicio.IsNull() && platform::text::DateOf(emissao) < platform::text::DateOf(inicio.AsDateTime()))
-        return kEmissaoAnterior;
     Q_ParametroMultiCte.Close();
     Q_ParametroMultiCte.ParamByName("CODIGO_EMPRESA").SetValue(Q_Romaneio.FieldValue("CODIGO_EMPRESA"));
     Q_ParametroMultiCte.Open();
     id_categoria_MultiCTe = Q_ParametroMultiCte.FieldByName("MULTICTE_CATEGORIA").AsFloat();
-    if (id_categoria_MultiCTe == 0)
-        return kSemCategoria;
-    if (Q_ParametroMultiCte.FieldByName("MULTICTE_CONTA_CONTABIL").AsFloat() == 0)
-        return kSemConta;
-    if (Q_ParametroMultiCte.FieldByName("POSSUI_CENTRO_CUSTO").AsInteger() == 1 &&
-        Q_ParametroMultiCte.FieldByName("MULTICTE_OBJETO_CUSTO").AsFloat() == 0)
-        return kSemObjetoCusto;
-    return {};
+    return U_ImportacaoMultiCTe::Pendencia(emissao, id_categoria_MultiCTe, Q_ParametroMultiCte);
 }
 
 void TF_MultiCTe::RegistraCTe()
@@ -237,58 +180,27 @@ bool TF_MultiCTe::ImportaXmlMultiCTE(const Variant& empresa, const std::string& 
 
 void TF_MultiCTe::ImportaCTe(double empresa, const std::string& chave, const std::string& xml)
 {
-    const std::string versao = VersaoXML(xml, "CTE");
+    U_ImportacaoMultiCTe::CTeImportado cte;
+    cte.empresa = empresa;
+    cte.uf = Q_ParametrosEDoc.FieldByName("UF").AsString();
+    cte.chave = chave;
+    cte.xml = xml;
+    cte.emissao = Q_NotasFiscais.FieldByName("CTE_DATA_EMISSAO").AsDateTime();
+    cte.entrada = U_TALVO::DataHoraServidor();
+    cte.categoria = id_categoria_MultiCTe;
+    cte.formAtual = FormAtual(VersaoXML(xml, "CTE"));
+    // The header form the import hands its invoice to belongs to a list of its own.
     F_Nota_Entrada_Novo = Create<TF_Nota_Entrada_Novo>(this);
-    const ExceptionEvent tratadorAnterior = App().OnException;
-    App().OnException = [this](Component* Sender, const std::exception& E) { NotificarErroMultiCTE(Sender, E); };
-    const auto restaura = [&] {
-        ImportacaoMultiCTe = false;
-        U_ImportacaoXML::ImportacaoAutomatica = false;
-        LiberaImportacao(F_Nota_Entrada_DE_PARA_Produtos_V3_Novo);
-        LiberaImportacao(F_Nota_Entrada_DE_PARA_Produtos_V2_Novo);
-        LiberaImportacao(F_Nota_Entrada_Novo);
-        App().OnException = tratadorAnterior;
-    };
     try {
         F_Nota_Entrada_Novo->FormShow(F_Nota_Entrada_Novo.get());
-        const auto preenche = [&](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& form) {
-            form.CodigoEmpresa = empresa;
-            form.UfEmpresa = Q_ParametrosEDoc.FieldByName("UF").AsString();
-            form.nChaveAcesso = chave;
-            form.nEspecie = "CTE";
-            U_ImportacaoXML::ImportacaoAutomatica = true;
-            ImportacaoMultiCTe = true;
-            form.ExecutaWS("CTE");
-        };
-        const auto datas = [&](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& form) {
-            form.edt_DataEmi->SetDate(platform::text::DateOf(Q_NotasFiscais.FieldByName("CTE_DATA_EMISSAO").AsDateTime()));
-            form.edt_Data->SetDate(platform::text::DateOf(U_TALVO::DataHoraServidor()));
-            form.edt_CategoriaEntrada->SetText(platform::text::FloatToStr(id_categoria_MultiCTe));
-            form.edt_CategoriaEntradaExit(form.edt_CategoriaEntrada);
-        };
-        if (FormAtual(versao)) {
-            auto& form = CriaImportacao(this, F_Nota_Entrada_DE_PARA_Produtos_V3_Novo, xml);
-            preenche(form);
-            form.HabilitaDesabilitaImpostoEntradaAutomatico();
-            form.CarregaDadosNotaFiscal();
-            datas(form);
-            form.MultiCte_CONTA = Q_ParametroMultiCte.FieldByName("CONTA").AsFloat();
-            form.MultiCte_OBJETO_CUSTO = Q_ParametroMultiCte.FieldByName("MULTICTE_OBJETO_CUSTO").AsFloat();
-            form.MultiCte_DESCR_CONTA_CONTABIL_MC = Q_ParametroMultiCte.FieldByName("DESCR_CONTA_CONTABIL_MC").AsString();
-            form.MultiCte_DESCR_OBJETO_CUSTO_MC = Q_ParametroMultiCte.FieldByName("DESCR_OBJETO_CUSTO_MC").AsString();
-            form.B_GravaClick(form.B_Grava);
-        } else {
-            auto& form = CriaImportacao(this, F_Nota_Entrada_DE_PARA_Produtos_V2_Novo, xml);
-            preenche(form);
-            form.FormShow(&form);
-            datas(form);
-            form.B_GravaClick(form.B_Grava);
-        }
+        U_ImportacaoMultiCTe::ImportaCTe(this, cte, Q_ParametroMultiCte, [this](Component* Sender, const std::exception& E) {
+            NotificarErroMultiCTE(Sender, E);
+        });
     } catch (...) {
-        restaura();
+        LiberaImportacao(F_Nota_Entrada_Novo);
         throw;
     }
-    restaura();
+    LiberaImportacao(F_Nota_Entrada_Novo);
 }
 
 std::string TF_MultiCTe::VersaoXML(const std::string& xml, const std::string&)
