@@ -161,11 +161,6 @@ endfunction()
 # with this many slots per core, so that browser tests run side by side without
 # crowding out the CPU-bound ones.
 set(TALVO_CPU_TEST_SLOTS 3)
-# ctest starts the costliest tests first, so that no long one is left to run alone at the end;
-# until a build has its own measured costs, a browser test (10-35 s) and a benchmark's smoke run
-# (2-11 s) count as costlier than any GoogleTest case (under 3 s).
-set(TALVO_E2E_COST 30)
-set(TALVO_BENCHMARK_COST 10)
 
 # A GoogleTest executable registered with ctest, one ctest test per TEST.
 # PRECOMPILE adds headers to the precompiled set; ENVIRONMENT replaces the
@@ -194,7 +189,7 @@ function(talvo_e2e_test name script program)
   add_test(NAME ${name}
     COMMAND ${TALVO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/${script} $<TARGET_FILE:${program}>
             ${CMAKE_CURRENT_BINARY_DIR}/e2e/screenshots)
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED web_e2e TIMEOUT 900 PROCESSORS 1 COST ${TALVO_E2E_COST}
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED web_e2e TIMEOUT 900 PROCESSORS 1
     ENVIRONMENT "NODE_PATH=${CMAKE_BINARY_DIR}/tests/platform/web/e2e/node_modules")
 endfunction()
 
@@ -231,6 +226,5 @@ endfunction()
 # figures; the figures are not judged, since the machines running the tests are noisy.
 function(talvo_benchmark_smoke target)
   add_test(NAME ${target}_smoke COMMAND ${target} ${ARGN})
-  set_tests_properties(${target}_smoke PROPERTIES LABELS benchmark TIMEOUT 900 PROCESSORS ${TALVO_CPU_TEST_SLOTS}
-    COST ${TALVO_BENCHMARK_COST})
+  set_tests_properties(${target}_smoke PROPERTIES LABELS benchmark TIMEOUT 900 PROCESSORS ${TALVO_CPU_TEST_SLOTS})
 endfunction()
