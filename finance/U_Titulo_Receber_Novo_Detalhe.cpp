@@ -361,11 +361,14 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaLucrosPerdas()
                                                 ? Q_Resumo.FieldByName(liquido).AsVariant()
                                                 : Variant::Null());
     };
-    Q_Cotacao.AfterOpen = [](Dataset& q) {
-        for (const char* c : {"VALOR_LIQUIDADO_CONVERSAO", "VALOR_ABERTO_CONVERSAO", "VALOR_LIQUIDADO", "VALOR_LIQE1_CONVERSAO",
-                              "VALOR_LIQE2_CONVERSAO", "VALOR_CAMBIO", "COTACAO_HOJE"})
-            q.FieldByName(c).DisplayFormat = ",0.00";
-    };
+    Q_Cotacao.AfterOpen = [this](Dataset& q) { Q_CotacaoAfterOpen(q); };
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_CotacaoAfterOpen(Dataset& q)
+{
+    for (const char* c : {"VALOR_LIQUIDADO_CONVERSAO", "VALOR_ABERTO_CONVERSAO", "VALOR_LIQUIDADO", "VALOR_LIQE1_CONVERSAO",
+                          "VALOR_LIQE2_CONVERSAO", "VALOR_CAMBIO", "COTACAO_HOJE"})
+        q.FieldByName(c).DisplayFormat = ",0.00";
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::CriaComentarios()
@@ -397,10 +400,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaComentarios()
                         {"COMENTARIO", "Comentário", 380},
                         {"DATA_PROX_OCORRENCIA", "Próx. Acompanhamento", 110},
                         {"USUARIO", "Usuário", 100}};
-    DBGrid4->OnDblClick = [this](Component* s) {
-        if (Q_Comentario.Active() && !Q_Comentario.IsEmpty())
-            b_Mod_ComentarioClick(s);
-    };
+    DBGrid4->OnDblClick = [this](Component* s) { DBGrid4DblClick(s); };
     // The whole comment travels, so that a change never shortens a longer one.
     Q_Comentario.SQL().AddStrings(
         {"SELECT /*PRG #4050*/ ID_COMENTARIO_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, DATA_OCORRENCIA,",
@@ -423,13 +423,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaComentarios()
                                  "WHERE ID_COMENTARIO_TITULO_RECEBER = :OLD_ID_COMENTARIO_TITULO_RECEBER");
     Q_Comentario.SetCachedUpdates(true);
     Q_Comentario.UpdateObject = &Upd_Comentario;
-    Q_Comentario.AfterInsert = [this](Dataset& q) {
-        q.FieldByName("ID_COMENTARIO_TITULO_RECEBER")
-            .SetAsFloat(U_TALVO::ProximaSequencia("TALVO_FIN.SQ_COMENTARIO_TITULO_RECEBER"));
-        q.FieldByName("DATA_OCORRENCIA").SetAsDateTime(platform::text::Now());
-        q.FieldByName("USUARIO").SetAsString(U_TALVO::UsuarioAtual());
-        q.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
-    };
+    Q_Comentario.AfterInsert = [this](Dataset& q) { Q_ComentarioAfterInsert(q); };
     QParametroVenda.SQL().AddStrings(
         {"SELECT P.BO_PERMITE_USUARIO_EXCLUIR, P.BO_PERMITE_OUTROS_EXCLUIR, U.USUARIO",
          "  FROM TALVO_VEN.PARAMETROS P",
@@ -459,7 +453,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaObservacoes()
                         {"N_NOTA", "Nota Nº", 100},
                         {"SERIE", "Série", 60},
                         {"VALOR", "Valor", 110}};
-    DBGrid3->OnTitleClick = [](DBGrid& g, Column& c) { U_TALVO::OrdenaGridColuna(&g, c); };
+    DBGrid3->OnTitleClick = [this](DBGrid& g, Column& c) { DBGrid3TitleClick(g, c); };
     Q_Observacao.SQL().AddStrings(
         {"SELECT /*PRG #4050*/ ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1 DIA,",
          "       OBSERVACAO2 N_NOTA, OBSERVACAO3 SERIE, OBSERVACAO4 VALOR",
@@ -477,17 +471,48 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaObservacoes()
                                  "WHERE ID_TITULO_RECEBER_OBSERVACAO = :OLD_ID_TITULO_RECEBER_OBSERVACAO");
     Q_Observacao.SetCachedUpdates(true);
     Q_Observacao.UpdateObject = &Upd_Observacao;
-    Q_Observacao.AfterInsert = [this](Dataset& q) {
-        q.FieldByName("ID_TITULO_RECEBER_OBSERVACAO")
-            .SetAsFloat(U_TALVO::ProximaSequencia("talvo_fin.sq_titulo_receber_observacao"));
-        q.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
-    };
-    // A row without day or value is not kept.
-    Q_Observacao.AfterPost = [](Dataset& q) {
-        if (q.FieldByName("DIA").IsNull() || q.FieldByName("VALOR").IsNull())
-            q.Delete();
-    };
-    Q_Observacao.AfterOpen = [](Dataset& q) { q.FieldByName("VALOR").DisplayFormat = "##,###,##0.00"; };
+    Q_Observacao.AfterInsert = [this](Dataset& q) { Q_ObservacaoAfterInsert(q); };
+    Q_Observacao.AfterPost = [this](Dataset& q) { Q_ObservacaoAfterPost(q); };
+    Q_Observacao.AfterOpen = [this](Dataset& q) { Q_ObservacaoAfterOpen(q); };
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBGrid4DblClick(Component* Sender)
+{
+    if (Q_Comentario.Active() && !Q_Comentario.IsEmpty())
+        b_Mod_ComentarioClick(Sender);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_ComentarioAfterInsert(Dataset& q)
+{
+    q.FieldByName("ID_COMENTARIO_TITULO_RECEBER")
+        .SetAsFloat(U_TALVO::ProximaSequencia("TALVO_FIN.SQ_COMENTARIO_TITULO_RECEBER"));
+    q.FieldByName("DATA_OCORRENCIA").SetAsDateTime(platform::text::Now());
+    q.FieldByName("USUARIO").SetAsString(U_TALVO::UsuarioAtual());
+    q.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBGrid3TitleClick(DBGrid& Grid, Column& Coluna)
+{
+    U_TALVO::OrdenaGridColuna(&Grid, Coluna);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_ObservacaoAfterInsert(Dataset& q)
+{
+    q.FieldByName("ID_TITULO_RECEBER_OBSERVACAO")
+        .SetAsFloat(U_TALVO::ProximaSequencia("talvo_fin.sq_titulo_receber_observacao"));
+    q.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+}
+
+// A row without day or value is not kept.
+void TF_Titulo_Receber_Novo_Detalhe::Q_ObservacaoAfterPost(Dataset& q)
+{
+    if (q.FieldByName("DIA").IsNull() || q.FieldByName("VALOR").IsNull())
+        q.Delete();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_ObservacaoAfterOpen(Dataset& q)
+{
+    q.FieldByName("VALOR").DisplayFormat = "##,###,##0.00";
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::AbreObservacoes()

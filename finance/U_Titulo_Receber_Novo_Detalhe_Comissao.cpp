@@ -94,16 +94,21 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaComissao()
     Memo_ComissaoTransferida->ReadOnly = true;
     RecolheComissaoTransferida();
     Q_Comissao.SQL().SetStrings(kSqlComissao);
-    Q_Comissao.AfterOpen = [](Dataset& q) {
-        for (const char* c : {"Valor Base", "Comissão"})
-            q.FieldByName(c).DisplayFormat = ",0.00";
-    };
+    Q_Comissao.AfterOpen = [this](Dataset& q) { Q_ComissaoAfterOpen(q); };
     Q_Comissao.SetDataSource(&Lista.DS_Titulo_Receber);
     Q_Comissao_Transferida.SQL().SetStrings(kSqlComissaoTransferida);
-    Q_Comissao_Transferida.BeforeOpen = [this](Dataset&) {
-        Q_Comissao_Transferida.ParamByName("p_sequencial_titulo_origem")
-            .SetValue(Titulo().FieldByName("CHAVE").AsVariant());
-    };
+    Q_Comissao_Transferida.BeforeOpen = [this](Dataset& q) { Q_Comissao_TransferidaBeforeOpen(q); };
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_ComissaoAfterOpen(Dataset& q)
+{
+    for (const char* c : {"Valor Base", "Comissão"})
+        q.FieldByName(c).DisplayFormat = ",0.00";
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_Comissao_TransferidaBeforeOpen(Dataset&)
+{
+    Q_Comissao_Transferida.ParamByName("p_sequencial_titulo_origem").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::CriaHistCancelamento()
@@ -115,8 +120,13 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaHistCancelamento()
         Colunas({{"Título", 100}, {"Cancelamento", 110}, {"Usuário", 100}, {"Baixa", 90}, {"Valor", 100}});
     DBGrid_HistCancelamentoBaixa->Columns.front().Visible = false;
     Q_HistCancelamentoBaixa.SQL().SetStrings(kSqlHistCancelamentoBaixa);
-    Q_HistCancelamentoBaixa.AfterOpen = [](Dataset& q) { q.FieldByName("Valor").DisplayFormat = ",0.00"; };
+    Q_HistCancelamentoBaixa.AfterOpen = [this](Dataset& q) { Q_HistCancelamentoBaixaAfterOpen(q); };
     Q_HistCancelamentoBaixa.SetDataSource(&Lista.DS_Titulo_Receber);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_HistCancelamentoBaixaAfterOpen(Dataset& q)
+{
+    q.FieldByName("Valor").DisplayFormat = ",0.00";
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::RecolheComissaoTransferida()

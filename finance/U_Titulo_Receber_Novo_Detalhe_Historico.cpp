@@ -202,9 +202,13 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaConversao()
     Q_Conversao.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlConversao);
     Q_Origem.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlOrigem);
     Q_Destino.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlDestino);
-    for (platform::db::Query* q : {&Q_Origem, &Q_Destino})
-        q->AfterOpen = [](Dataset& d) { d.FieldByName("VALOR").DisplayFormat = ",0.00"; };
+    Q_Origem.AfterOpen = [this](Dataset& d) { Q_OrigemAfterOpen(d); };
+    Q_Destino.AfterOpen = [this](Dataset& d) { Q_DestinoAfterOpen(d); };
 }
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_OrigemAfterOpen(Dataset& d) { d.FieldByName("VALOR").DisplayFormat = ",0.00"; }
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_DestinoAfterOpen(Dataset& d) { Q_OrigemAfterOpen(d); }
 
 // Key 50 carries the title's conversions to the origin query; the destinations are the last one's.
 void TF_Titulo_Receber_Novo_Detalhe::AbreConversao()

@@ -125,13 +125,8 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaInstrucoes()
     Upd_Instrucao.DeleteSQL.Add("DELETE FROM TALVO_FIN.INSTRUCAO_TITULO WHERE ID_INSTRUCAO_TITULO = :OLD_ID_INSTRUCAO_TITULO");
     Q_Instrucao.SetCachedUpdates(true);
     Q_Instrucao.UpdateObject = &Upd_Instrucao;
-    Q_Instrucao.BeforeOpen = [this](Dataset& d) {
-        static_cast<Query&>(d).ParamByName("SEQUENCIAL").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
-    };
-    Q_Instrucao.AfterOpen = [this](Dataset& d) {
-        d.FieldByName("DATA").DisplayFormat = "dd/mm/yyyy hh:nn";
-        Q_InstrucaoAfterScroll(d);
-    };
+    Q_Instrucao.BeforeOpen = [this](Dataset& d) { Q_InstrucaoBeforeOpen(d); };
+    Q_Instrucao.AfterOpen = [this](Dataset& d) { Q_InstrucaoAfterOpen(d); };
     Q_Instrucao.AfterScroll = [this](Dataset& d) { Q_InstrucaoAfterScroll(d); };
     Q_Instrucao.AfterInsert = [this](Dataset& d) { Q_InstrucaoAfterInsert(d); };
     Q_Instrucao.BeforePost = [this](Dataset& d) { Q_InstrucaoBeforePost(d); };
@@ -297,6 +292,17 @@ void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoBeforeDelete(Dataset& DataSet)
 }
 
 // An instruction sent to or answered by the bank stays; an approved one that needed approval is final.
+void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoBeforeOpen(Dataset& d)
+{
+    static_cast<Query&>(d).ParamByName("SEQUENCIAL").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterOpen(Dataset& d)
+{
+    d.FieldByName("DATA").DisplayFormat = "dd/mm/yyyy hh:nn";
+    Q_InstrucaoAfterScroll(d);
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterScroll(Dataset& DataSet)
 {
     const bool existe = !DataSet.IsEmpty();

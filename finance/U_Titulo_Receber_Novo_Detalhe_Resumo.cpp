@@ -219,10 +219,13 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaResumo()
     Q_ConfigTalvo.SQL().SetStrings(kSqlConfigTalvo);
     Q_CifrasResumo.SQL().SetStrings(kSqlCifrasResumo);
     Q_Resumo.SQL().SetStrings(kSqlResumo);
-    Q_Resumo.AfterOpen = [](Dataset& q) {
-        for (const char* c : {"VALOR_LIQUIDO_N", "VALOR_LIQUIDO_E1", "VALOR_LIQUIDO_E2", "VALOR_LIQUIDO_DOLAR"})
-            q.FieldByName(c).DisplayFormat = ",0.00";
-    };
+    Q_Resumo.AfterOpen = [this](Dataset& q) { Q_ResumoAfterOpen(q); };
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_ResumoAfterOpen(Dataset& q)
+{
+    for (const char* c : {"VALOR_LIQUIDO_N", "VALOR_LIQUIDO_E1", "VALOR_LIQUIDO_E2", "VALOR_LIQUIDO_DOLAR"})
+        q.FieldByName(c).DisplayFormat = ",0.00";
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::ExibePainelMoeda(bool Estrangeira)
