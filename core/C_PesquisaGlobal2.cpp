@@ -146,7 +146,7 @@ int UltimaLinhaCom(const platform::db::StringList& Linhas, const std::string& Te
     for (int i = Linhas.Count() - 1; i >= 0; --i)
         if (Linhas[i].find(Texto) != std::string::npos)
             return i;
-    throw platform::db::DatabaseError("The query has no line \"" + Texto + "\"");
+    throw platform::db::DatabaseError("A consulta da pesquisa não tem a linha \"" + Texto + "\"");
 }
 
 }

@@ -44,7 +44,7 @@ unsigned ValorHexadecimal(const std::string& Par)
 {
     for (char c : Par)
         if (!std::isxdigit(static_cast<unsigned char>(c)))
-            throw platform::text::ConvertError("'" + Par + "' is not a valid hexadecimal value");
+            throw platform::text::ConvertError("'" + Par + "' não é um valor hexadecimal válido");
     return static_cast<unsigned>(std::stoul(Par, nullptr, 16));
 }
 
@@ -141,7 +141,7 @@ void GravaXlsx(const Planilha& Planilha, const std::string& Arquivo)
 {
     lxw_workbook* pasta = workbook_new(Arquivo.c_str());
     if (!pasta)
-        throw std::runtime_error("Cannot create \"" + Arquivo + "\"");
+        throw std::runtime_error("Não foi possível criar o arquivo \"" + Arquivo + "\"");
     lxw_worksheet* folha = workbook_add_worksheet(pasta, nullptr);
     lxw_format* negrito = workbook_add_format(pasta);
     format_set_bold(negrito);
@@ -159,7 +159,7 @@ void GravaXlsx(const Planilha& Planilha, const std::string& Arquivo)
         }
     const lxw_error erro = workbook_close(pasta);
     if (erro != LXW_NO_ERROR)
-        throw std::runtime_error("Cannot write \"" + Arquivo + "\": " + lxw_strerror(erro));
+        throw std::runtime_error("Não foi possível gravar o arquivo \"" + Arquivo + "\": " + lxw_strerror(erro));
 }
 
 std::string CampoCsv(const std::string& Texto)

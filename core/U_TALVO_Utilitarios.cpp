@@ -381,7 +381,7 @@ std::string DigitoModulo11(std::string_view Digitos, int PesoMaximo, bool Retorn
 std::string DigitoContaMod11(std::string_view Numero)
 {
     if (Numero.size() > 7)
-        throw text::ConvertError("'" + std::string(Numero) + "' has more than 7 digits");
+        throw text::ConvertError("O número de agência ou conta '" + std::string(Numero) + "' tem mais de 7 dígitos");
     static const int pesos[] = {2, 7, 6, 5, 4, 3, 2};
     const std::string numero = text::PadLeft(Numero, 7, '0');
     int soma = 0;

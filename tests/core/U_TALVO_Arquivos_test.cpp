@@ -85,7 +85,12 @@ TEST_F(Arquivos, CipherRoundTripsWithAFreshStartEveryTime)
     EXPECT_EQ(vazio.size(), 2u);
     EXPECT_EQ(CriptografaTexto("D", vazio, "chave"), "");
     EXPECT_EQ(CriptografaTexto("e", texto, "chave"), "") << "the mode is compared exactly";
-    EXPECT_THROW(CriptografaTexto("D", "0AZZ", "chave"), platform::text::ConvertError);
+    try {
+        CriptografaTexto("D", "0AZZ", "chave");
+        ADD_FAILURE() << "a text that is not hexadecimal is refused";
+    } catch (const platform::text::ConvertError& e) {
+        EXPECT_STREQ(e.what(), "'ZZ' não é um valor hexadecimal válido");
+    }
 }
 
 TEST_F(Arquivos, CipherNeedsTheDeploymentKeyText)
@@ -325,4 +330,17 @@ TEST_F(ExportaGridTest, CancelKeepingTheFileAndOtherExtensionsWriteNothing)
         EXPECT_STREQ(e.what(), "Extensão de arquivo não suportada!");
     }
     EXPECT_FALSE(std::filesystem::exists(xls));
+}
+
+TEST_F(ExportaGridTest, AWorkbookThatCannotBeWrittenSaysSoInPortuguese)
+{
+    const auto semPasta = os::TempFolder() / "exporta_grid_pasta_inexistente" / "grade.xlsx";
+    try {
+        ExportaGrid(grade, semPasta.string());
+        ADD_FAILURE() << "a folder that does not exist takes no workbook";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Não foi possível", 0), 0u) << e.what();
+        EXPECT_NE(std::string(e.what()).find(semPasta.string()), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(semPasta.parent_path()));
 }

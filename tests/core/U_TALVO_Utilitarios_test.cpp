@@ -210,7 +210,12 @@ TEST(Utilitarios, AccessKeyModulo11AndAccountDigit)
     const Conta contas[] = {{"1", "9"}, {"0000001", "9"}, {"1000000", "9"}, {"0000006", "0"}, {"1234567", "4"}};
     for (const auto& c : contas)
         EXPECT_EQ(DigitoContaMod11(c.numero), c.digito) << c.numero;
-    EXPECT_THROW(DigitoContaMod11("12345678"), ConvertError);
+    try {
+        DigitoContaMod11("12345678");
+        ADD_FAILURE() << "an eight-digit number is refused";
+    } catch (const ConvertError& e) {
+        EXPECT_STREQ(e.what(), "O número de agência ou conta '12345678' tem mais de 7 dígitos");
+    }
     EXPECT_THROW(DigitoContaMod11("12-4"), ConvertError);
 }
 
