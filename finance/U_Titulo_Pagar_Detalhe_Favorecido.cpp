@@ -232,7 +232,7 @@ void TF_Titulo_Pagar_Detalhe::MostraDocumentoFavorecido()
     const bool juridica = Titulo().FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString() == "J";
     lblCgcFavorecido->Caption = juridica ? "CNPJ" : "CPF";
     Titulo().FieldByName("CGC_FAVORECIDO").EditMask =
-        U_TALVO::LeConfiguracao(juridica ? "MASCARA_CNPJ" : "MASCARA_CPF").AsString();
+        platform::text::VarToStr(U_TALVO::LeConfiguracao(juridica ? "MASCARA_CNPJ" : "MASCARA_CPF"));
 }
 
 void TF_Titulo_Pagar_Detalhe::b_MatriculaClick(Component*)

@@ -101,6 +101,16 @@ TEST_F(FavorecidoTituloPagarTest, TheTabLabelsAndMasksTheStoredBeneficiarysDocum
     EXPECT_EQ(t.Lista.Q_TituloPagar.FieldByName("CGC_FAVORECIDO").EditMask, "999.999.999-99;0;");
 }
 
+// A firm that configured no document mask opens the tab with the document unmasked.
+TEST_F(FavorecidoTituloPagarTest, NoConfiguredMaskLeavesTheDocumentUnmasked)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET MASCARA_CPF = NULL");
+    auto& t = titulo.Abre(9401);
+    t.PageControl1->select_page(t.tbFavorecido);
+    EXPECT_EQ(t.lblCgcFavorecido->Caption, "CPF");
+    EXPECT_EQ(t.Lista.Q_TituloPagar.FieldByName("CGC_FAVORECIDO").EditMask, "");
+}
+
 TEST_F(FavorecidoTituloPagarTest, TheSearchNeedsTheSupplierAndAModalityRowLocksTheBeneficiary)
 {
     auto& t = titulo.Abre(9401);
