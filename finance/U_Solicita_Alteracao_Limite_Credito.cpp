@@ -1,5 +1,6 @@
 #include "finance/U_Solicita_Alteracao_Limite_Credito.h"
 
+#include "core/C_DetailGrid2.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "platform/text/Strings.h"
@@ -141,6 +142,8 @@ void TF_Solicita_Alteracao_Limite_Credito::CriaFiltro()
     lblNomeCliente = new Label(this, "lblNomeCliente", painel);
     lblNomeCliente->Caption = "< Todos >";
     Posiciona(lblNomeCliente, 320, 26, 300, 13);
+    Localiza1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "Localiza1", "&Localiza", "F9");
+    Localiza1->OnClick = [this](Component* s) { B_LocalizaClick(s); };
 }
 
 void TF_Solicita_Alteracao_Limite_Credito::CriaGrade()

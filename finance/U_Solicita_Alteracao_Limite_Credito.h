@@ -27,6 +27,7 @@ public:
     platform::ui::Edit* edtCliente;
     platform::ui::SpeedButton* B_Pesquisa_Cliente;
     platform::ui::Label* lblNomeCliente;
+    platform::ui::MenuItem* Localiza1;
     platform::ui::CxGrid* DBGrid1;
     platform::ui::CxGridDBBandedTableView* view_Solicitacao;
 

@@ -121,8 +121,9 @@ TEST_F(LimiteCreditoTest, TheFinalDayIsWholeUpToTheMidnightThatEndsIt)
     EXPECT_EQ(Ids(), "3 ");
     EXPECT_EQ(l.lblNomeCliente->Caption, "Filial Carnes");
     l.edtCliente->SetText("0");
-    l.B_Localiza->click();
-    EXPECT_EQ(Ids(), "1 2 3 4 ");
+    l.edtDataInicial->SetFocus();
+    l.edtDataInicial->key_down(VK_F9);
+    EXPECT_EQ(Ids(), "1 2 3 4 ") << "F9 runs the search";
     EXPECT_EQ(l.lblNomeCliente->Caption, "< Todos >");
     l.MainTable.First();
     EXPECT_EQ(l.MainTable.FieldByName("INFO_SITUACAO").AsString(), "Pendente");
