@@ -343,6 +343,9 @@ private:
     void CriaAbas();
     void CriaAbaImportacaoXML();
     void LocalizaImportacaoXML();
+    void PreparaPesquisaEmissao(platform::db::Query& Q, const std::string& Original,
+                                const U_Nota_Entrada_Novo::ColunasPesquisa& Colunas, const platform::ui::DateEdit& Inicial,
+                                const platform::ui::DateEdit& Final);
     void CriaAbaMultiCTE();
     void LocalizaMultiCTE();
     std::string PendenciaMultiCTE();

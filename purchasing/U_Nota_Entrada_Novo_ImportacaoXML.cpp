@@ -317,23 +317,29 @@ bool TF_Nota_Entrada_Novo::EmpresaSelecionada()
     return false;
 }
 
-// From the design text: the combo's company, the typed condition, the emission period or, for a key, any day.
-void TF_Nota_Entrada_Novo::LocalizaImportacaoXML()
+// The tab's query from its design text with the typed condition and its emission period or, for a key, any day.
+void TF_Nota_Entrada_Novo::PreparaPesquisaEmissao(Query& Q, const std::string& Original, const ColunasPesquisa& Colunas,
+                                                  const DateEdit& Inicial, const DateEdit& Final)
 {
-    const CondicaoPesquisa condicao =
-        MontaCondicao(ComboCampo->ItemIndex(), ComboOperador->ItemIndex(), Word_Search->Text(), kColunasImportacao);
+    const CondicaoPesquisa condicao = MontaCondicao(ComboCampo->ItemIndex(), ComboOperador->ItemIndex(), Word_Search->Text(), Colunas);
     const bool buscaChave = !condicao.sql.empty() && ComboCampo->ItemIndex() == cpChaveAcesso;
-    Q_ImportaXML.Close();
-    Q_ImportaXML.SQL().SetText(SQLOriginalImportaXML);
-    U_TALVO::SubstituiSQL(Q_ImportaXML, "/*FILTRO*/", condicao.sql);
-    Q_ImportaXML.ParamByName("codigo_empresa").SetAsFloat(EmpresaCombo());
+    Q.Close();
+    Q.SQL().SetText(Original);
+    U_TALVO::SubstituiSQL(Q, "/*FILTRO*/", condicao.sql);
     if (!condicao.sql.empty())
-        Q_ImportaXML.ParamByName("PESQUISA").SetValue(condicao.valor);
+        Q.ParamByName("PESQUISA").SetValue(condicao.valor);
     const platform::text::DateTime hoje = platform::text::DateOf(U_TALVO::DataHoraServidor());
     const auto data = [hoje](const DateEdit& e) { return e.Date() == 0 ? hoje : platform::text::DateOf(e.Date()); };
-    Q_ImportaXML.ParamByName("data_inicial").SetAsDateTime(data(*cxDataInicial));
-    Q_ImportaXML.ParamByName("data_final").SetAsDateTime(data(*cxDataFinal));
-    Q_ImportaXML.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(buscaChave ? 1 : 0);
+    Q.ParamByName("data_inicial").SetAsDateTime(data(Inicial));
+    Q.ParamByName("data_final").SetAsDateTime(data(Final));
+    Q.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(buscaChave ? 1 : 0);
+}
+
+// The combo's company's documents without invoice.
+void TF_Nota_Entrada_Novo::LocalizaImportacaoXML()
+{
+    PreparaPesquisaEmissao(Q_ImportaXML, SQLOriginalImportaXML, kColunasImportacao, *cxDataInicial, *cxDataFinal);
+    Q_ImportaXML.ParamByName("codigo_empresa").SetAsFloat(EmpresaCombo());
     Q_ImportaXML.Open();
     cxGridImportacaoXml->SetFocus();
 }

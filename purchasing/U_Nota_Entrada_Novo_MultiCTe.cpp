@@ -167,19 +167,7 @@ void TF_Nota_Entrada_Novo::CriaAbaMultiCTE()
 
 void TF_Nota_Entrada_Novo::LocalizaMultiCTE()
 {
-    const CondicaoPesquisa condicao =
-        MontaCondicao(ComboCampo->ItemIndex(), ComboOperador->ItemIndex(), Word_Search->Text(), kColunasMultiCTE);
-    const bool buscaChave = !condicao.sql.empty() && ComboCampo->ItemIndex() == cpChaveAcesso;
-    Q_MultiCTE.Close();
-    Q_MultiCTE.SQL().SetText(SQLOriginalMultiCTE);
-    U_TALVO::SubstituiSQL(Q_MultiCTE, "/*FILTRO*/", condicao.sql);
-    if (!condicao.sql.empty())
-        Q_MultiCTE.ParamByName("PESQUISA").SetValue(condicao.valor);
-    const platform::text::DateTime hoje = platform::text::DateOf(U_TALVO::DataHoraServidor());
-    const auto data = [hoje](const DateEdit& e) { return e.Date() == 0 ? hoje : platform::text::DateOf(e.Date()); };
-    Q_MultiCTE.ParamByName("data_inicial").SetAsDateTime(data(*cxDataInicialMultiCTE));
-    Q_MultiCTE.ParamByName("data_final").SetAsDateTime(data(*cxDataFinalMultiCTE));
-    Q_MultiCTE.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(buscaChave ? 1 : 0);
+    PreparaPesquisaEmissao(Q_MultiCTE, SQLOriginalMultiCTE, kColunasMultiCTE, *cxDataInicialMultiCTE, *cxDataFinalMultiCTE);
     Q_MultiCTE.Open();
     cxGridMultiCTE->SetFocus();
 }

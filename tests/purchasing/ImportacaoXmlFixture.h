@@ -66,6 +66,45 @@ protected:
                       {{"CODIGO_SITUACAO_IPI", codigo}, {"CODIGO_TIPO_TRIBUTACAO", tipo}});
     }
 
+    // What the freight CT-e's unattended save finds: its towns, model, carried notes, learned item, CFOP and rules.
+    void DadosFrete()
+    {
+        db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 57}, {"CODIGO", "57"}});
+        for (const auto& [id, ibge, nome] :
+             {std::tuple{1, 5002704, "CAMPO GRANDE"}, std::tuple{2, 5003207, "CORUMBA"}})
+            db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", id}, {"ID_CIDADE", id}, {"CIDADE", nome}, {"UF", "MS"},
+                                           {"CODIGO_MUNICIPIO_IBGE", ibge}});
+        for (const auto& [sequencial, nota, chave] :
+             {std::tuple{97810, 97801, "35261297800000000108550010000978011978000010"},
+              std::tuple{97811, 97899, "35261297800000000108550010000978991978000996"}})
+            db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", sequencial}, {"CODIGO_EMPRESA", 1},
+                                                 {"NOTA_ENTRADA", nota}, {"SERIE", "1"}, {"ESPECIE", "NFE"},
+                                                 {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"SITUACAO", "F"},
+                                                 {"CHAVE_ACESSO_NFE", chave}});
+        db.Insert("TALVO_MAT.PARAMETRO_IMPORT_XML_CTE",
+                  {{"ID_PARAMETRO_IMPORT_XML_CTE", 1}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 20},
+                   {"MATERIAL_DESCRICAO_DE", "FRETE"}, {"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA", "KG"},
+                   {"CST_ICMS", "090"}, {"ALIQUOTA_ICMS", 12}, {"CST_IPI", "03"}, {"ALIQUOTA_IPI", 0},
+                   {"CST_PIS_COFINS", "70"}, {"ALIQUOTA_PIS", 0}, {"ALIQUOTA_COFINS", 0}});
+        db.Insert("TALVO_MAT.DEPARA_NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO_DE", "5353"},
+                                                         {"SEQUENCIAL_CATEGORIA_ENTRADA", 20},
+                                                         {"CODIGO_NATUREZA_OPERACAO_PARA", "1353"}});
+        db.Insert("TALVO_FIS.PARAMETRO_IMP_ENT_ICMS",
+                  {{"ID_PARAMETRO_IMP_ENT_ICMS", 1}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 20}, {"UF_ORIGEM", "MS"},
+                   {"UF_DESTINO", "MS"}, {"CODIGO_NATUREZA_OPERACAO", 1353}, {"CODIGO_SITUACAO_TRIBUTARIA", "090"},
+                   {"ALIQUOTA", 12}, {"CREDITA_ICMS", 1}});
+        db.Insert("TALVO_FIS.PARAMETRO_IMP_ENT_IPI", {{"ID_PARAMETRO_IMP_ENT_IPI", 1},
+                                                      {"SEQUENCIAL_CATEGORIA_ENTRADA", 20},
+                                                      {"CODIGO_SITUACAO_TRIBUTARIA", "49"}, {"ALIQUOTA", 0},
+                                                      {"CREDITA_IPI", 0}});
+        db.Insert("TALVO_FIS.PARAMETRO_IMP_ENT_PISCOFINS",
+                  {{"ID_PARAMETRO_IMP_ENT_PISCOFINS", 1}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 20},
+                   {"CODIGO_SITUACAO_TRIBUTARIA", "70"}, {"CREDITA_PIS", 0}, {"CREDITA_COFINS", 0}});
+        db->Execute("UPDATE TALVO_MAT.MATERIAL SET CODIGO_ALMOXARIFADO = 1 WHERE CODIGO_MATERIAL = 97801");
+        db.Insert("TALVO_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"},
+                                                  {"FATOR_CONVERSAO", 1}, {"UNIDADE_DEFAULT", 1}});
+    }
+
     static std::string Amostra(const std::string& Nome) { return std::string(talvo::test::SourcePath("tests/purchasing/data")) + "/" + Nome; }
 
     // The import form as the chooser leaves it: the protocol's fields set and the document bound.

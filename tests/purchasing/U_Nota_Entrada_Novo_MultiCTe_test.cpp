@@ -1,8 +1,14 @@
+#include "tests/purchasing/FechaCabecalho.h"
+#include "tests/purchasing/ImportacaoXmlFixture.h"
 #include "tests/purchasing/NotaEntradaFixture.h"
 #include "tests/support/TestPaths.h"
 
 #include "platform/os/TextFile.h"
 #include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_ImportacaoXML.h"
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include <map>
 
@@ -256,4 +262,129 @@ TEST_F(MultiCTeListaTest, PositioningShowsTheIntakeDocumentOrTheInvoiceOpeningOn
     lista->btnPosicinarInconcistenciaClick(lista->btnPosicinarInconcistencia);
     EXPECT_TRUE(aberta);
     EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsInteger(), 951);
+}
+
+namespace {
+
+const std::string kChaveAmostra = "50261297801000000122570010000978021978000022";
+
+// The sample CT-e 3.00 of the carrier 97801 stored on an ordinary Multi CT-e row of company 1, its intake record
+// beside it, ready to be imported in the freight category 20 with the account 97885 and the cost object 97871.
+class MultiCTeListaImportacaoTest : public ImportacaoXmlTest {
+protected:
+    void SetUp() override
+    {
+        ImportacaoXmlTest::SetUp();
+        DadosGravacao();
+        DadosFrete();
+        db.Insert("TALVO_NFE.PARAMETROS", {{"CODIGO_EMPRESA", 1}});
+        db->Execute("DELETE FROM TALVO_VEN.PARAMETROS");
+        db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"MULTICTE_CATEGORIA", 20},
+                                           {"MULTICTE_CONTA_CONTABIL", 97885}, {"MULTICTE_OBJETO_CUSTO", 97871}});
+        db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 97885}, {"CODIGO_EMPRESA", 1},
+                                               {"CONTA", 97885}, {"DESCRICAO", "FRETES SOBRE COMPRAS"},
+                                               {"POSSUI_CENTRO_CUSTO", 1}});
+        db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 97871}, {"DESCRICAO", "LOGISTICA"}});
+        db->Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('10/12/2026 15:00', "
+                    "'DD/MM/YYYY HH24:MI')");
+        db.Insert("TALVO_VEN.ITEM_MULTICTE", {{"ID_ITEM_MULTICTE", 941}, {"SEQUENCIAL_ROMANEIO", 140},
+                                              {"PROTOCOLO_INTEGRACAO", 9101}, {"CTE_NUMERO", 97802},
+                                              {"CTE_SERIE", "1"}, {"CTE_CHAVE_ACESSO", kChaveAmostra},
+                                              {"CTE_SITUACAO", "A"}, {"CTE_XML", CTe300()}, {"CTE_FINALIZADO", 0}});
+        db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_DATA_EMISSAO = TO_DATE('10/12/2026 08:00', "
+                    "'DD/MM/YYYY HH24:MI')");
+        db.Insert("TALVO_FIS.MDE_CONSULTARETORNO", {{"ID_MDE_CONSULTARETORNO", 1}, {"CHAVE_ACESSO", kChaveAmostra},
+                                                    {"CODIGO_EMPRESA", 1}});
+    }
+    void TearDown() override
+    {
+        // The header closed without saving keeps the import's mark, as the next import resets it.
+        U_ImportacaoXML::TipoDocumentoXML = "NFe";
+        NotaAbertaPelaImportacao = false;
+        lista.reset();
+        ImportacaoXmlTest::TearDown();
+    }
+    std::string Valor(const std::string& sql)
+    {
+        const auto r = db->Execute(sql).rows;
+        return r.empty() || r[0][0].IsNull() ? "" : r[0][0].AsString();
+    }
+
+    platform::ui::Owned<TF_Nota_Entrada_Novo> lista;
+};
+
+}
+
+TEST_F(MultiCTeListaImportacaoTest, ACTe300BecomesTheCarriersInvoiceOnItsIssueDayThroughTheNewerForm)
+{
+    lista = platform::ui::Owned<TF_Nota_Entrada_Novo>(Create<TF_Nota_Entrada_Novo>(nullptr));
+    F_Nota_Entrada_Novo = lista.get();
+    lista->Show();
+    lista->cxDataInicialMultiCTE->SetDate(platform::text::EncodeDate(2026, 12, 1));
+    lista->cxDataFinalMultiCTE->SetDate(platform::text::EncodeDate(2026, 12, 31));
+    lista->pgPrincipal->SetActivePage(lista->tsMultiCte);
+    lista->btnLocalizaClick(lista->btnLocaliza);
+    ASSERT_EQ(lista->Q_MultiCTE.RecordCount(), 1);
+    db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_LOG_ERROS = 'antigo'");
+    bool tratado = false;
+    App().OnException = [&](Component*, const std::exception&) { tratado = true; };
+
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&driver](Form& cabecalho) { FechaCabecalho(driver, cabecalho); });
+    lista->btnImportarMultiCTEClick(lista->btnImportarMultiCTE);
+    driver.Verify();
+
+    EXPECT_EQ(Valor("SELECT CTE_LOG_ERROS FROM TALVO_VEN.ITEM_MULTICTE"), "");
+    EXPECT_EQ(Valor("SELECT NOTA_ENTRADA || '|' || CODIGO_FORNECEDOR || '|' || SEQUENCIAL_CATEGORIA_ENTRADA || '|' || "
+                    "TO_CHAR(DATA_ENTRADA, 'DD/MM/YYYY') || '|' || TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') "
+                    "FROM TALVO_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = '" + kChaveAmostra + "'"),
+              "97802|97801|20|10/12/2026|10/12/2026");
+    EXPECT_EQ(Valor("SELECT CODIGO_EMPENHO || '|' || CODIGO_OBJETO_CUSTO FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"),
+              "97885|97871")
+        << "the newer form takes the integration's account and cost object";
+    EXPECT_FALSE(ImportacaoMultiCTe);
+    EXPECT_FALSE(F_Nota_Entrada_DE_PARA_Produtos_V3_Novo);
+    // The relocated grid shows the new invoice.
+    ASSERT_EQ(lista->Q_MultiCTE.RecordCount(), 1);
+    EXPECT_EQ(lista->Q_MultiCTE.FieldByName("documento_nota_entrada").AsString(), "97802");
+    App().OnException(nullptr, std::runtime_error("depois"));
+    EXPECT_TRUE(tratado) << "the handler installed before the import is back";
+    App().OnException = nullptr;
+}
+
+TEST_F(MultiCTeListaImportacaoTest, ACTe400GoesThroughTheOlderFormWhichTakesNoAccountFromTheImport)
+{
+    std::string xml = CTe300();
+    for (auto p = xml.find("versao=\"3.00\""); p != std::string::npos; p = xml.find("versao=\"3.00\"", p))
+        xml.replace(p, 13, "versao=\"4.00\"");
+    db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_XML = :X", {{"X", Variant(xml)}});
+    // The older form maps each freight component to its material.
+    int id = 1;
+    for (const char* componente : {"FRETE PESO", "PEDAGIO"})
+        db.Insert("TALVO_MAT.PARAMETRO_IMPORT_XML_CTE",
+                  {{"ID_PARAMETRO_IMPORT_XML_CTE", ++id}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 20},
+                   {"MATERIAL_DESCRICAO_DE", componente}, {"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA", "KG"},
+                   {"CST_ICMS", "090"}, {"ALIQUOTA_ICMS", 12}, {"CST_IPI", "03"}, {"ALIQUOTA_IPI", 0},
+                   {"CST_PIS_COFINS", "70"}, {"ALIQUOTA_PIS", 0}, {"ALIQUOTA_COFINS", 0}});
+    lista = platform::ui::Owned<TF_Nota_Entrada_Novo>(Create<TF_Nota_Entrada_Novo>(nullptr));
+    F_Nota_Entrada_Novo = lista.get();
+    lista->Show();
+    lista->Word_Search->SetText(kChaveAmostra);
+    lista->ComboCampo->SetItemIndex(U_Nota_Entrada_Novo::cpChaveAcesso);
+    lista->ComboOperador->SetItemIndex(3);
+    lista->pgPrincipal->SetActivePage(lista->tsMultiCte);
+    lista->btnLocalizaClick(lista->btnLocaliza);
+    ASSERT_EQ(lista->Q_MultiCTE.RecordCount(), 1);
+
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&driver](Form& cabecalho) { FechaCabecalho(driver, cabecalho); });
+    lista->btnImportarMultiCTEClick(lista->btnImportarMultiCTE);
+    driver.Verify();
+
+    EXPECT_EQ(Valor("SELECT CTE_LOG_ERROS FROM TALVO_VEN.ITEM_MULTICTE"), "");
+    EXPECT_EQ(Valor("SELECT NOTA_ENTRADA || '|' || SEQUENCIAL_CATEGORIA_ENTRADA FROM TALVO_MAT.NOTA_ENTRADA "
+                    "WHERE CHAVE_ACESSO_NFE = '" + kChaveAmostra + "'"),
+              "97802|20");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE CODIGO_EMPENHO = 97885"), "0");
+    EXPECT_FALSE(F_Nota_Entrada_DE_PARA_Produtos_V2_Novo);
 }
