@@ -348,7 +348,7 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     grdMDFeDBTableView1->ImmediatePost = true;
     const std::pair<const char*, const char*> colunasMDFe[] = {
         {"SELECAO", ""},           {"SEQUENCIAL_ROMANEIO", "Romaneio"}, {"DATA_ROMANEIO", "Data"},
-        {"PLACA_VEICULO", "Placa"}, {"RAZAO_SOCIAL", "Transportadora"}, {"NUMERO_MDFE", "MDFe"},
+        {"PLACA_VEICULO", "Placa"}, {"NOME_TRANSPORTADORA", "Transportadora"}, {"NUMERO_MDFE", "MDFe"},
         {"SERIE", "Série"},         {"SITUACAO_MDFE", "Situação"},       {"CHAVE_ACESSO", "Chave de Acesso"},
     };
     for (const auto& [campo, titulo] : colunasMDFe) {

@@ -505,12 +505,11 @@ void TF_Faturamento::btnGerarMDFeClick(Component*)
             Q_MDFe.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio));
             if (!Q_MDFe.FieldByName("ID_MDFE").IsNull())
                 Recusa("Para gerar o MDFe o Romaneio deve estar com a situação \"Sem MDFe\".");
-            const Variant transportadora = Q_MDFe.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsVariant();
-            const Variant propria = U_TALVO::RetornaCampo("TALVO_VEN.TRANSPORTADORA", "GERAR_CONHECIMENTO_TRANSPORTE",
-                                                          "SEQUENCIAL_TRANSPORTADORA", "", transportadora);
+            const auto& propria = Q_MDFe.FieldByName("GERAR_CONHECIMENTO_TRANSPORTE");
             if ((propria.IsNull() || propria.AsFloat() == 0) && !TransportadoraDaEmpresa(empresa))
-                Recusa("Não é possível gerar o MDFe porque a transportadora \"" + transportadora.AsString() + " - " +
-                       Q_MDFe.FieldByName("RAZAO_SOCIAL").AsString() +
+                Recusa("Não é possível gerar o MDFe porque a transportadora \"" +
+                       Q_MDFe.FieldByName("CODIGO_TRANSPORTADORA").AsString() + " - " +
+                       Q_MDFe.FieldByName("NOME_TRANSPORTADORA").AsString() +
                        "\" está configurada para gerar o MDFe em nome da Empresa do Romaneio e não foi encontrada uma "
                        "transportadora com o mesmo CNPJ cadastrado.");
             Executa({"BEGIN TALVO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(:SEQUENCIAL_ROMANEIO, 1); END;"},

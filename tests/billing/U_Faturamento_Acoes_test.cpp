@@ -245,6 +245,21 @@ TEST_F(MDFeTest, CreationRefusalsComeBeforeAnyCallOfThePackage)
     }
 }
 
+TEST_F(MDFeTest, TheListCarriesTheManifestsCarrierAndWhetherItIssuesItsOwnCTe)
+{
+    db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET GERAR_CONHECIMENTO_TRANSPORTE = 1");
+    MostraMDFe({});
+    ASSERT_TRUE(console->Q_MDFe.Locate("SEQUENCIAL_ROMANEIO", Variant(128)));
+    EXPECT_EQ(console->Q_MDFe.FieldByName("CODIGO_TRANSPORTADORA").AsInteger(), 801);
+    EXPECT_EQ(console->Q_MDFe.FieldByName("NOME_TRANSPORTADORA").AsString(), "Transportes Sul");
+    EXPECT_EQ(console->Q_MDFe.FieldByName("GERAR_CONHECIMENTO_TRANSPORTE").AsInteger(), 1);
+    std::string transportadora;
+    for (const auto& coluna : console->grdMDFeDBTableView1->VisibleColumns())
+        if (coluna->Caption == "Transportadora")
+            transportadora = coluna->FieldName;
+    EXPECT_EQ(transportadora, "NOME_TRANSPORTADORA");
+}
+
 TEST_F(MDFeTest, ACarrierOfItsOwnCTeOrOneWithTheCompanysCNPJLetsTheMDFeBeCreated)
 {
     for (const char* preparo : {"UPDATE TALVO_VEN.TRANSPORTADORA SET GERAR_CONHECIMENTO_TRANSPORTE = 1",
