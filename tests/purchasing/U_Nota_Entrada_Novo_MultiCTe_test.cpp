@@ -304,6 +304,18 @@ protected:
         lista.reset();
         ImportacaoXmlTest::TearDown();
     }
+    // The list on the Multi CT-e tab searched by the sample's key.
+    void Abre()
+    {
+        lista = platform::ui::Owned<TF_Nota_Entrada_Novo>(Create<TF_Nota_Entrada_Novo>(nullptr));
+        F_Nota_Entrada_Novo = lista.get();
+        lista->Show();
+        lista->Word_Search->SetText(kChaveAmostra);
+        lista->ComboCampo->SetItemIndex(U_Nota_Entrada_Novo::cpChaveAcesso);
+        lista->ComboOperador->SetItemIndex(3);
+        lista->pgPrincipal->SetActivePage(lista->tsMultiCte);
+        lista->btnLocalizaClick(lista->btnLocaliza);
+    }
     std::string Valor(const std::string& sql)
     {
         const auto r = db->Execute(sql).rows;
@@ -317,13 +329,7 @@ protected:
 
 TEST_F(MultiCTeListaImportacaoTest, ACTe300BecomesTheCarriersInvoiceOnItsIssueDayThroughTheNewerForm)
 {
-    lista = platform::ui::Owned<TF_Nota_Entrada_Novo>(Create<TF_Nota_Entrada_Novo>(nullptr));
-    F_Nota_Entrada_Novo = lista.get();
-    lista->Show();
-    lista->cxDataInicialMultiCTE->SetDate(platform::text::EncodeDate(2026, 12, 1));
-    lista->cxDataFinalMultiCTE->SetDate(platform::text::EncodeDate(2026, 12, 31));
-    lista->pgPrincipal->SetActivePage(lista->tsMultiCte);
-    lista->btnLocalizaClick(lista->btnLocaliza);
+    Abre();
     ASSERT_EQ(lista->Q_MultiCTE.RecordCount(), 1);
     db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_LOG_ERROS = 'antigo'");
     bool tratado = false;
@@ -366,14 +372,7 @@ TEST_F(MultiCTeListaImportacaoTest, ACTe400GoesThroughTheOlderFormWhichTakesNoAc
                    {"MATERIAL_DESCRICAO_DE", componente}, {"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA", "KG"},
                    {"CST_ICMS", "090"}, {"ALIQUOTA_ICMS", 12}, {"CST_IPI", "03"}, {"ALIQUOTA_IPI", 0},
                    {"CST_PIS_COFINS", "70"}, {"ALIQUOTA_PIS", 0}, {"ALIQUOTA_COFINS", 0}});
-    lista = platform::ui::Owned<TF_Nota_Entrada_Novo>(Create<TF_Nota_Entrada_Novo>(nullptr));
-    F_Nota_Entrada_Novo = lista.get();
-    lista->Show();
-    lista->Word_Search->SetText(kChaveAmostra);
-    lista->ComboCampo->SetItemIndex(U_Nota_Entrada_Novo::cpChaveAcesso);
-    lista->ComboOperador->SetItemIndex(3);
-    lista->pgPrincipal->SetActivePage(lista->tsMultiCte);
-    lista->btnLocalizaClick(lista->btnLocaliza);
+    Abre();
     ASSERT_EQ(lista->Q_MultiCTE.RecordCount(), 1);
 
     ScriptedDriver driver;
@@ -387,4 +386,26 @@ TEST_F(MultiCTeListaImportacaoTest, ACTe400GoesThroughTheOlderFormWhichTakesNoAc
               "97802|20");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE CODIGO_EMPENHO = 97885"), "0");
     EXPECT_FALSE(F_Nota_Entrada_DE_PARA_Produtos_V2_Novo);
+}
+
+TEST_F(MultiCTeListaImportacaoTest, AnErrorReachingTheApplicationWhileTheImportRunsIsStoredForTheCTeUnderTheWaitPanel)
+{
+    Abre();
+    ASSERT_EQ(lista->Q_MultiCTE.RecordCount(), 1);
+    App().OnException = nullptr;
+    bool aguarde = false;
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& cabecalho) {
+        aguarde = lista->pnlAguarde->Visible && lista->pnlAguarde->Caption == "Aguarde, criando nota!";
+        ASSERT_TRUE(App().OnException);
+        App().OnException(&cabecalho, std::runtime_error("Falha ao mostrar a nota"));
+        FechaCabecalho(driver, cabecalho);
+    });
+    lista->btnImportarMultiCTEClick(lista->btnImportarMultiCTE);
+    driver.Verify();
+
+    EXPECT_TRUE(aguarde);
+    EXPECT_FALSE(lista->pnlAguarde->Visible);
+    EXPECT_EQ(Valor("SELECT CTE_LOG_ERROS FROM TALVO_VEN.ITEM_MULTICTE"), "Falha ao mostrar a nota");
+    EXPECT_FALSE(App().OnException) << "no handler is left behind";
 }
