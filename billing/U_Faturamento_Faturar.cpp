@@ -540,13 +540,14 @@ std::optional<bool> PassoZidovuve(const DadosFaturamento& dados)
 bool GeraMDFeAutomatico(double empresa)
 {
     Query consulta("Q_GeraMDFeAutomatico", "Data_Base");
-    consulta.SQL().Add("SELECT NVL(T.GERA_MDFE_AUTOMATICO, 0) GERA_MDFE_AUTOMATICO ");
+    consulta.SQL().Add("SELECT COUNT(*) QUANTIDADE ");
     consulta.SQL().Add("  FROM TALVO_VEN.TRANSPORTADORA T, TALVO_FIS.EMPRESA E ");
     consulta.SQL().Add(" WHERE E.CODIGO_EMPRESA = :EMPRESA ");
     consulta.SQL().Add("   AND T.CGC = E.CGC ");
+    consulta.SQL().Add("   AND NVL(T.GERA_MDFE_AUTOMATICO, 0) = 1 ");
     consulta.ParamByName("EMPRESA").SetAsFloat(empresa);
     consulta.Open();
-    return !consulta.IsEmpty() && consulta.FieldByName("GERA_MDFE_AUTOMATICO").AsInteger() == 1;
+    return consulta.FieldByName("QUANTIDADE").AsInteger() > 0;
 }
 
 bool RomaneioPossuiReclassificacao(double romaneio)

@@ -35,6 +35,31 @@ TEST(ToleranciaPeso, FleetTypeLimitsCountOnlyWhenBothAreAboveZero)
     }
 }
 
+class GeraMDFeAutomaticoTest : public CoreTest {};
+
+// Any carrier of the company's CNPJ set to it makes the MDF-e automatic, whichever comes first.
+TEST_F(GeraMDFeAutomaticoTest, AnyCarrierWithTheCompanysCNPJSetToItAnswersTrue)
+{
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"CGC", "11.222.333/0001-81"}});
+    EXPECT_FALSE(GeraMDFeAutomatico(1));
+    struct Caso {
+        int transportadora;
+        const char* cgc;
+        Variant automatico;
+        bool esperado;
+    };
+    const Caso casos[] = {
+        {801, "11.222.333/0001-81", Variant(), false},
+        {802, "99.888.777/0001-66", Variant(1), false},
+        {803, "11.222.333/0001-81", Variant(1), true},
+    };
+    for (const Caso& c : casos) {
+        db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", c.transportadora}, {"CGC", c.cgc},
+                                               {"GERA_MDFE_AUTOMATICO", c.automatico}});
+        EXPECT_EQ(GeraMDFeAutomatico(1), c.esperado) << c.transportadora;
+    }
+}
+
 class GravaDiferencaPesoTest : public CoreTest {};
 
 TEST_F(GravaDiferencaPesoTest, RecordsOnTheUnreleasedManifestsOfTheWeighingAndCommits)
