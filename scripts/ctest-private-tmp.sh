@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
-# Runs ctest with its arguments under a temporary folder of the run's own (TMPDIR), removed
-# after it, and fails if the run left anything new in /tmp: a test writes its files where
-# TMPDIR says and removes them.
+# Runs ctest with its arguments under a temporary folder of the run's own, removed after it, and
+# fails if the run left anything in it: a test writes its files where TMPDIR says and removes them.
+# Where a process may have mounts of its own, the run's folder is mounted over /tmp, so a test that
+# writes to /tmp directly is caught too and nothing else on the machine shows in it; elsewhere the
+# run compares the machine's /tmp before and after.
 set -euo pipefail
-# The compiler's own temporaries (ccXXXXXX.s) come and go with builds running beside the tests.
-listing() { find /tmp -mindepth 1 -maxdepth 1 -printf '%f\n' | grep -Ev '^cc[[:alnum:]]{6}\.[[:alnum:]]+$' | sort; }
-before=$(listing)
 private=$(mktemp -d /tmp/talvo-ctest-XXXXXX)
+chmod 1777 "$private"
 trap 'rm -rf "$private"' EXIT
 status=0
-TMPDIR="$private" ctest "$@" || status=$?
-rm -rf "$private"
-left=$(comm -13 <(echo "$before") <(listing))
+if unshare --mount --propagation private true 2>/dev/null; then
+  PRIVATE="$private" unshare --mount --propagation private \
+    bash -c 'mount --bind "$PRIVATE" /tmp && TMPDIR=/tmp exec ctest "$@"' ctest "$@" || status=$?
+  left=$(find "$private" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
+else
+  # The compiler's own temporaries (ccXXXXXX.s) come and go with builds running beside the tests.
+  listing() { find /tmp -mindepth 1 -maxdepth 1 -printf '%f\n' | grep -Ev '^cc[[:alnum:]]{6}\.[[:alnum:]]+$' | sort; }
+  before=$(listing)
+  TMPDIR="$private" ctest "$@" || status=$?
+  left=$(comm -13 <(echo "$before") <(listing) | grep -vx "$(basename "$private")" || true)
+  [ -z "$(ls -A "$private")" ] || left=$(printf '%s\n%s' "$left" "$(ls -A "$private")")
+fi
 if [ -n "$left" ]; then
-  echo "The tests left these in /tmp:" >&2
+  echo "The tests left these in the temporary folder:" >&2
   echo "$left" >&2
   [ "$status" -ne 0 ] || status=1
 fi
