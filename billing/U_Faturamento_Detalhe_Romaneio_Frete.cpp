@@ -170,4 +170,143 @@ std::vector<std::string> FretePedidoAutomaticoSQL()
     return sql;
 }
 
+namespace {
+
+// The three kinds of manifest a price table applies to: through which calculation of the carrier,
+// and whether the sectors of the customers of the manifest and of its child manifests restrict it.
+struct TipoRomaneio {
+    const char* calculo;
+    const char* condicao;
+    bool setoresClientes;
+};
+const TipoRomaneio tiposRomaneio[] = {
+    {"FV.ID_CALCULO_FRETE",
+     "NVL(R.TRANSBORDO_CARGA, 0) = 0 AND NVL(R.POSSUI_ROMANEIO_TRANSBORDO, 0) = 0 ", true},
+    {"FV.ID_CALCULO_TRANSBORDO", "R.POSSUI_ROMANEIO_TRANSBORDO = 1 ", false},
+    {"FV.ID_CALCULO_TRANSBORDO", "R.TRANSBORDO_CARGA = 1 ", true},
+};
+
+const char* const setoresClientes =
+    "(SELECT NVL(RC.ID_SETOR_ENTREGA, CL.ID_SETOR_ENTREGA) "
+    "FROM TALVO_VEN.ROMANEIO RC "
+    "JOIN TALVO_VEN.PEDIDO PC ON PC.SEQUENCIAL_ROMANEIO = RC.SEQUENCIAL_ROMANEIO "
+    "LEFT JOIN TALVO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = PC.CODIGO_CLIENTE "
+    "WHERE RC.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO "
+    "OR RC.SEQUENCIAL_ROMANEIO_MESTRE = :SEQUENCIAL_ROMANEIO) ";
+
+// The manifest, its carrier's calculation of the kind and the calculation's destination table.
+std::vector<std::string> CalculoRomaneio(const TipoRomaneio& Tipo)
+{
+    return {
+        "  FROM TALVO_VEN.ROMANEIO R ",
+        "  JOIN TALVO_VEN.TRANSPORTADORA_FRETE_VENDA FV ",
+        "    ON FV.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA AND FV.CODIGO_EMPRESA = R.CODIGO_EMPRESA ",
+        std::string("  JOIN TALVO_VEN.CALCULO_FRETE C ON C.ID_CALCULO_FRETE = ") + Tipo.calculo + " ",
+        "  JOIN TALVO_FRO.TIPO_DESPESA TD ON TD.CODIGO_TIPO_DESPESA = C.CODIGO_TIPO_DESPESA ",
+        "  JOIN TALVO_VEN.PRECO_FRETE_DESTINO PD ON PD.ID_PRECO_FRETE_DESTINO = C.ID_PRECO_FRETE_DESTINO ",
+    };
 }
+
+void Acrescenta(std::vector<std::string>& Sql, const std::vector<std::string>& Linhas)
+{
+    Sql.insert(Sql.end(), Linhas.begin(), Linhas.end());
+}
+
+// A destination table: its item for the sector, the price of the vehicle's fleet type and its km band.
+void TabelaDestino(std::vector<std::string>& Sql, const TipoRomaneio& Tipo)
+{
+    Acrescenta(Sql, {
+        "SELECT PD.ID_PRECO_FRETE_DESTINO || ' - ' || PD.DESCRICAO DESCRICAO_TABELA, TF.DESCRICAO DESCRICAO_FROTA, ",
+        "       PI.TIPO_VALOR, EQ.CAPACIDADE_CARGA, TF.CAPACIDADE_KG, ",
+        "       CASE WHEN PI.TIPO_VALOR = 'K' ",
+        "            THEN (SELECT MAX(KG.VALOR) FROM TALVO_VEN.PRECO_FRETE_FAIXA_KG KG ",
+        "                   WHERE KG.ID_PRECO_FRETE_DESTINO_FROTA = PF.ID_PRECO_FRETE_DESTINO_FROTA ",
+        "                     AND (SELECT NVL(SUM(IL.QUANTIDADE_PESO), 0) FROM TALVO_VEN.ITEM_PEDIDO IL ",
+        "                            JOIN TALVO_VEN.PEDIDO PL ON PL.SEQUENCIAL_PEDIDO = IL.SEQUENCIAL_PEDIDO ",
+        "                           WHERE PL.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) ",
+        "                         BETWEEN KG.PESO_INICIAL AND KG.PESO_FINAL) ",
+        "            ELSE PF.VALOR END VALOR, ",
+        "       FK.FATOR, FK.TIPO, FK.VALOR_BONUS_KM, FK.VALOR_BONUS_KM_PESO, FK.FAIXA_KM_INICIAL, FK.PESO_MAXIMO, ",
+        "       NULL DISTANCIA_KM_VIAGEM, NULL VALOR_KM ",
+    });
+    Acrescenta(Sql, CalculoRomaneio(Tipo));
+    Acrescenta(Sql, {
+        "  JOIN TALVO_VEN.PRECO_FRETE_DESTINO_ITEM PI ON PI.ID_PRECO_FRETE_DESTINO = PD.ID_PRECO_FRETE_DESTINO ",
+        "  JOIN TALVO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO ",
+        "  JOIN TALVO_FRO.TIPO_FROTA TF ON TF.CODIGO_TIPO = EQ.CODIGO_TIPO ",
+        "  JOIN TALVO_VEN.PRECO_FRETE_DESTINO_FROTA PF ",
+        "    ON PF.ID_PRECO_FRETE_DESTINO_ITEM = PI.ID_PRECO_FRETE_DESTINO_ITEM AND PF.CODIGO_TIPO = EQ.CODIGO_TIPO ",
+        "  LEFT JOIN TALVO_VEN.PRECO_FRETE_FAIXA_KM FK ON FK.ID_PRECO_FRETE_DESTINO_FROTA = PF.ID_PRECO_FRETE_DESTINO_FROTA ",
+        " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ",
+        "   AND NVL(PD.TIPO_CALCULO_FRETE, 0) = 0 ",
+        std::string("   AND ") + Tipo.condicao,
+        Tipo.setoresClientes ? std::string("   AND PI.ID_SETOR_ENTREGA IN ") + setoresClientes
+                             : std::string("   AND PI.ID_SETOR_ENTREGA = R.ID_SETOR_ENTREGA "),
+    });
+}
+
+// A km-band table: the band of the manifest's own sector that holds the distance, as a tariff.
+void TabelaFaixaKm(std::vector<std::string>& Sql, const TipoRomaneio& Tipo)
+{
+    Acrescenta(Sql, {
+        "SELECT PD.ID_PRECO_FRETE_DESTINO || ' - ' || PD.DESCRICAO DESCRICAO_TABELA, TF.DESCRICAO DESCRICAO_FROTA, ",
+        "       'V' TIPO_VALOR, EQ.CAPACIDADE_CARGA, TF.CAPACIDADE_KG, V.VALOR_TARIFA VALOR, ",
+        "       NULL FATOR, NULL TIPO, NULL VALOR_BONUS_KM, NULL VALOR_BONUS_KM_PESO, NULL FAIXA_KM_INICIAL, ",
+        "       NULL PESO_MAXIMO, V.DISTANCIA_KM_VIAGEM, V.VALOR_KM ",
+    });
+    Acrescenta(Sql, CalculoRomaneio(Tipo));
+    Acrescenta(Sql, {
+        "  JOIN TALVO_VEN.V_FRETE_DESTINO_FAIXA_KM V ",
+        "    ON V.ID_PRECO_FRETE_DESTINO = PD.ID_PRECO_FRETE_DESTINO AND V.ID_SETOR_ENTREGA = R.ID_SETOR_ENTREGA ",
+        "  LEFT JOIN TALVO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO ",
+        "  LEFT JOIN TALVO_FRO.TIPO_FROTA TF ON TF.CODIGO_TIPO = EQ.CODIGO_TIPO ",
+        " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ",
+        "   AND PD.TIPO_CALCULO_FRETE = 1 ",
+        "   AND :DISTANCIA_KM BETWEEN V.DISTANCIA_INICIAL AND V.DISTANCIA_KM_VIAGEM ",
+        std::string("   AND ") + Tipo.condicao,
+    });
+    if (Tipo.setoresClientes)
+        Sql.push_back(std::string("   AND R.ID_SETOR_ENTREGA IN ") + setoresClientes);
+}
+
+}
+
+std::vector<std::string> TabelaPrecoSQL()
+{
+    std::vector<std::string> sql = {
+        "SELECT B.*, NVL(B.VALOR, 0) + B.BONUS_KM + B.BONUS_PESO VALOR_TOTAL_FRETE, ",
+        "       DECODE(B.TIPO_VALOR, 'F', 'Valor Fechado', 'P', 'Peso', 'C', 'Combinado', 'K', 'Faixa Kg', ",
+        "              'M', 'Faixa Km', 'V', 'Tarifa') DESCRICAO_TIPO_VALOR, ",
+        "       '(Acima Peso Combinado ' || TRIM(TO_CHAR(B.PESO_MAXIMO, 'FM999G999G990D000')) || ' Kg)' ",
+        "         LABEL_PESO_ACIMA ",
+        "  FROM (SELECT T.*, PB.PESO_BRUTO PESO_BRUTO_ROMANEIO, ",
+        "               CASE WHEN T.FAIXA_KM_INICIAL < :DISTANCIA_KM ",
+        "                    THEN NVL(T.VALOR_BONUS_KM, 0) * (:DISTANCIA_KM - T.FAIXA_KM_INICIAL) ELSE 0 END BONUS_KM, ",
+        "               CASE WHEN T.PESO_MAXIMO > 0 AND T.PESO_MAXIMO < PB.PESO_BRUTO ",
+        "                    THEN NVL(T.VALOR_BONUS_KM_PESO, 0) * (:DISTANCIA_KM - T.FAIXA_KM_INICIAL) ",
+        "                    ELSE 0 END BONUS_PESO ",
+        "          FROM ( ",
+    };
+    bool primeiro = true;
+    for (auto ramo : {TabelaDestino, TabelaFaixaKm})
+        for (const auto& tipo : tiposRomaneio) {
+            if (!primeiro)
+                sql.push_back(" UNION ALL ");
+            primeiro = false;
+            ramo(sql, tipo);
+        }
+    Acrescenta(sql, {
+        "               ) T, ",
+        "               (SELECT NVL(SUM(" + PesoBrutoItemSQL() + "), 0) PESO_BRUTO ",
+        "                  FROM TALVO_VEN.ITEM_PEDIDO I ",
+        "                  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+        "                  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ",
+        "                  LEFT JOIN TALVO_VEN.EMBALAGEM EB ON EB.ID_EMBALAGEM = PR.ID_EMBALAGEM ",
+        "                 WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) PB ",
+        "       ) B ",
+    });
+    return sql;
+}
+
+}
+

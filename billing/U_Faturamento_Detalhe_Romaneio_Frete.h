@@ -43,5 +43,7 @@ std::string PesoBrutoItemSQL();
 // both take :SEQUENCIAL_ROMANEIO.
 std::vector<std::string> PedidoFreteSQL();
 std::vector<std::string> FretePedidoAutomaticoSQL();
+// The freight price tables that apply to the manifest :SEQUENCIAL_ROMANEIO at :DISTANCIA_KM.
+std::vector<std::string> TabelaPrecoSQL();
 
 }

@@ -198,6 +198,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
          "            ELSE S.DISTANCIA_KM END DISTANCIA_KM ",
          "  FROM TALVO_VEN.SETOR_ENTREGA S ",
          " WHERE S.CODIGO_SETOR_ENTREGA = :CODIGO_SETOR_ENTREGA "});
+    Q_TabelaPreco.SQL().SetStrings(U_Faturamento_Detalhe_Romaneio_Frete::TabelaPrecoSQL());
     Q_ValorFrete.SQL().SetStrings({"SELECT VALOR_FRETE FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio "});
     Q_PesoBruto.SQL().SetStrings({"SELECT NVL(SUM(" + U_Faturamento_Detalhe_Romaneio_Frete::PesoBrutoItemSQL() + "), 0) PESO_BRUTO, ",
                                   "       NVL(SUM(I.QUANTIDADE_PESO), 0) PESO_LIQUIDO ",
@@ -575,6 +576,10 @@ void TF_Faturamento_Detalhe_Romaneio::AbreConsultasFrete()
     Q_Distancia_km.ParamByName("KM_TOTAL_VIAGEM_ROTEIRIZACAO")
         .SetValue(Qr_TipoTabelaFrete.FieldByName("TOTAL_KM_VIAGEM_ROTEIRIZACAO").AsVariant());
     Q_Distancia_km.Open();
+    Q_TabelaPreco.Close();
+    Q_TabelaPreco.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(sequencial);
+    Q_TabelaPreco.ParamByName("DISTANCIA_KM").SetValue(Q_Distancia_km.FieldByName("DISTANCIA_KM").AsVariant());
+    Q_TabelaPreco.Open();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::AbreFuncionario()
@@ -679,9 +684,11 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaBotoesFrete()
             b_FecharFrete->Visible = true;
         if (aberto) {
             AbreConsultasFrete();
-            for (const char* faixa : {"lblFaixa", "lblKm", "lblRS", "lblPorKm"})
-                if (auto* rotulo = dynamic_cast<Control*>(FindComponent(faixa)))
-                    rotulo->Visible = false;
+            if (!Q_TabelaPreco.IsEmpty())
+                ExibeTabelaPreco();
+            // Here the distance of a tariff is never shown.
+            for (Control* faixa : {lblFaixa, lblKm, lblRS, lblPorKm, lblDistanciaKm, lblValorKm})
+                faixa->Visible = false;
         }
         if (frete)
             ComponenteFrete(!(modalidade == 0 && permite && fechado));

@@ -1994,3 +1994,6 @@ ALTER TABLE TALVO_FIN.TIPO_CLIENTE ADD (ID_INTEGRACAO_RAVEX VARCHAR2(60));
 -- The commission calculation that closed an agent's account entry; whether a commission species makes a payable.
 ALTER TABLE TALVO_FIN.CONTA_CORRENTE_AGENTE ADD (ID_HISTORICO_CALCULO_COMISSAO NUMBER(10));
 ALTER TABLE TALVO_FIN.ESPECIE_COMISSAO ADD (GERAR_TITULO NUMBER(1) DEFAULT 0);
+
+-- The customer's delivery sector, taken for its orders on a manifest without a sector of its own.
+ALTER TABLE TALVO_FIN.CLIENTE ADD (ID_SETOR_ENTREGA NUMBER(10));

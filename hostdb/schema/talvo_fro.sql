@@ -91,3 +91,9 @@ CREATE TABLE TALVO_FRO.ORDEM_SERVICO (
   DATA_ABERTURA        DATE,
   DATA_ENCERRAMENTO    DATE
 );
+
+-- Expense types of the fleet (a freight calculation books its freight under one).
+CREATE TABLE TALVO_FRO.TIPO_DESPESA (
+  CODIGO_TIPO_DESPESA NUMBER(10) PRIMARY KEY,
+  DESCRICAO           VARCHAR2(100)
+);

@@ -846,12 +846,12 @@ CREATE TABLE TALVO_VEN.PRECO_FRETE_DESTINO (
   TIPO_CALCULO_FRETE     NUMBER(1) DEFAULT 0
 );
 
--- TIPO_VALOR: 'F' fixed, 'P' per kg, 'C' combined, 'K' kg band, 'M' km band.
+-- TIPO_VALOR: 'F' fixed, 'P' per kg, 'C' combined, 'K' kg band, 'M' km band, 'FB' fixed with bonuses.
 CREATE TABLE TALVO_VEN.PRECO_FRETE_DESTINO_ITEM (
   ID_PRECO_FRETE_DESTINO_ITEM NUMBER(10) PRIMARY KEY,
   ID_PRECO_FRETE_DESTINO      NUMBER(10) NOT NULL,
   ID_SETOR_ENTREGA            NUMBER(10),
-  TIPO_VALOR                  VARCHAR2(1)
+  TIPO_VALOR                  VARCHAR2(2)
 );
 
 CREATE TABLE TALVO_VEN.PRECO_FRETE_DESTINO_FROTA (
@@ -2364,3 +2364,29 @@ ALTER TABLE TALVO_VEN.PARAMETROS ADD (
 -- line is loaded: 1 with the boxes, 2 on the hanging rails.
 ALTER TABLE TALVO_VEN.PARAMETROS ADD (PESO_MEDIO_GANCHO NUMBER(15,3), PESO_MEDIO_PALLET NUMBER(15,3));
 ALTER TABLE TALVO_VEN.LINHA_PRODUTO ADD (LOCAL_EMBARQUE NUMBER(1));
+
+-- The carrier's freight calculation for transshipments and the expense type of a calculation.
+ALTER TABLE TALVO_VEN.TRANSPORTADORA_FRETE_VENDA ADD (ID_CALCULO_TRANSBORDO NUMBER(10));
+ALTER TABLE TALVO_VEN.CALCULO_FRETE ADD (CODIGO_TIPO_DESPESA NUMBER(10));
+
+-- The km band of a fleet price: TIPO 'R' the real gross weight when above the capacity, 'C' the fleet
+-- capacity, times FATOR; bonuses per km beyond FAIXA_KM_INICIAL, by weight above PESO_MAXIMO.
+CREATE TABLE TALVO_VEN.PRECO_FRETE_FAIXA_KM (
+  ID_PRECO_FRETE_FAIXA_KM      NUMBER(10) PRIMARY KEY,
+  ID_PRECO_FRETE_DESTINO_FROTA NUMBER(10) NOT NULL,
+  FAIXA_KM_INICIAL             NUMBER(15,2),
+  FATOR                        NUMBER(15,4),
+  TIPO                         VARCHAR2(1),
+  VALOR_BONUS_KM               NUMBER(15,4),
+  VALOR_BONUS_KM_PESO          NUMBER(15,4),
+  PESO_MAXIMO                  NUMBER(15,3)
+);
+
+-- The kg bands of a fleet price: the value for a net weight from PESO_INICIAL to PESO_FINAL.
+CREATE TABLE TALVO_VEN.PRECO_FRETE_FAIXA_KG (
+  ID_PRECO_FRETE_FAIXA_KG      NUMBER(10) PRIMARY KEY,
+  ID_PRECO_FRETE_DESTINO_FROTA NUMBER(10) NOT NULL,
+  PESO_INICIAL                 NUMBER(15,3),
+  PESO_FINAL                   NUMBER(15,3),
+  VALOR                        NUMBER(15,4)
+);

@@ -233,6 +233,140 @@ TEST_F(FreteRomaneioTest, OrderFreightFollowsTheCapacityUntilTheLoadIsHeavierAnd
     }
 }
 
+// The price tables listed for manifest 501 at 200 km, one line per table in the order of the union.
+class TabelaPrecoFreteTest : public FreteRomaneioTest {
+protected:
+    void SetUp() override
+    {
+        FreteRomaneioTest::SetUp();
+        // The carrier's transshipment calculation prices sector 31 by its own table; both book freight.
+        db.Insert("TALVO_FRO.TIPO_DESPESA", {{"CODIGO_TIPO_DESPESA", 61}, {"DESCRICAO", "Frete venda"}});
+        db->Execute("UPDATE TALVO_VEN.CALCULO_FRETE SET CODIGO_TIPO_DESPESA = 61");
+        db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA_FRETE_VENDA SET ID_CALCULO_TRANSBORDO = 52");
+        db->Execute("UPDATE TALVO_FRO.TIPO_FROTA SET CAPACIDADE_KG = 12000");
+        db.Insert("TALVO_VEN.CALCULO_FRETE", {{"ID_CALCULO_FRETE", 52}, {"ID_PRECO_FRETE_DESTINO", 44},
+                                              {"CODIGO_TIPO_DESPESA", 61}});
+        db.Insert("TALVO_VEN.PRECO_FRETE_DESTINO", {{"ID_PRECO_FRETE_DESTINO", 44}, {"DESCRICAO", "Transbordo"}});
+        db.Insert("TALVO_VEN.PRECO_FRETE_DESTINO_ITEM", {{"ID_PRECO_FRETE_DESTINO_ITEM", 45},
+                                                         {"ID_PRECO_FRETE_DESTINO", 44}, {"ID_SETOR_ENTREGA", 31},
+                                                         {"TIPO_VALOR", "F"}});
+        db.Insert("TALVO_VEN.PRECO_FRETE_DESTINO_FROTA", {{"ID_PRECO_FRETE_DESTINO_FROTA", 46},
+                                                          {"ID_PRECO_FRETE_DESTINO_ITEM", 45}, {"CODIGO_TIPO", 5},
+                                                          {"VALOR", 700}});
+        db.Insert("TALVO_VEN.SETOR_ENTREGA", {{"ID_SETOR_ENTREGA", 32}, {"CODIGO_SETOR_ENTREGA", 320},
+                                              {"DESCRICAO", "Capital"}, {"DISTANCIA_KM", 20}});
+        // Km bands of both destination tables in sector 31.
+        const std::tuple<int, int, double, double, double, double> faixas[] = {
+            {1, 41, 0, 150, 800, 2.5}, {2, 41, 150, 300, 950, 3.98}, {3, 44, 150, 300, 990, 4.1}};
+        for (const auto& [id, tabela, inicio, fim, tarifa, km] : faixas)
+            db.Insert("TALVO_VEN.FRETE_DESTINO_FAIXA_KM",
+                      {{"ID_FRETE_DESTINO_FAIXA_KM", id}, {"ID_PRECO_FRETE_DESTINO", tabela}, {"ID_SETOR_ENTREGA", 31},
+                       {"DISTANCIA_INICIAL", inicio}, {"DISTANCIA_FINAL", fim}, {"VALOR_TARIFA", tarifa},
+                       {"VALOR_KM", km}});
+        // Net 6,000 kg of 6,000 kg gross (order 601: 3,200 kg with a quarter of tare).
+        Manifesto(0, 4000, 2000);
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = 3000");
+    }
+
+    std::vector<std::string> Tabelas()
+    {
+        using platform::text::FormatFloat;
+        Query q(nullptr, "q", "Data_Base");
+        for (const auto& linha : U_Faturamento_Detalhe_Romaneio_Frete::TabelaPrecoSQL())
+            q.SQL().Add(linha);
+        q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(501);
+        q.ParamByName("DISTANCIA_KM").SetAsFloat(200);
+        q.Open();
+        std::vector<std::string> tabelas;
+        auto valor = [&q](const char* campo) { return FormatFloat("0.00", q.FieldByName(campo).AsFloat()); };
+        for (; !q.Eof(); q.Next())
+            tabelas.push_back(q.FieldByName("DESCRICAO_TABELA").AsString() + " " + q.FieldByName("DESCRICAO_FROTA").AsString() +
+                              " " + q.FieldByName("TIPO_VALOR").AsString() + " " +
+                              q.FieldByName("DESCRICAO_TIPO_VALOR").AsString() + " " + valor("VALOR") + " +" +
+                              valor("BONUS_KM") + " +" + valor("BONUS_PESO") + " =" + valor("VALOR_TOTAL_FRETE") + " " +
+                              valor("PESO_BRUTO_ROMANEIO") + " " + valor("CAPACIDADE_KG") + " " +
+                              valor("DISTANCIA_KM_VIAGEM") + " " + valor("VALOR_KM") +
+                              (q.FieldByName("PESO_MAXIMO").IsNull() ? "" : " " + q.FieldByName("LABEL_PESO_ACIMA").AsString()));
+        return tabelas;
+    }
+};
+
+TEST_F(TabelaPrecoFreteTest, EachKindOfManifestListsTheTablesOfItsCalculationAndSectors)
+{
+#define FAIXA_KG "(ID_PRECO_FRETE_FAIXA_KG, ID_PRECO_FRETE_DESTINO_FROTA, PESO_INICIAL, PESO_FINAL, VALOR) VALUES "
+#define FAIXA_KM                                                                                                  \
+    "(ID_PRECO_FRETE_FAIXA_KM, ID_PRECO_FRETE_DESTINO_FROTA, FAIXA_KM_INICIAL, FATOR, TIPO, VALOR_BONUS_KM, " \
+    "VALOR_BONUS_KM_PESO, PESO_MAXIMO) VALUES "
+    struct Caso {
+        const char* descricao;
+        std::vector<std::string> ajustes;
+        std::vector<std::string> tabelas;
+    };
+    const Caso casos[] = {
+        {"plain manifest: the fleet price per kg of its sector", {},
+         {"41 - Interior Truck P Peso 0,50 +0,00 +0,00 =0,50 6000,00 12000,00 0,00 0,00"}},
+        {"kg band: the highest value of the bands holding the net weight",
+         {"UPDATE TALVO_VEN.PRECO_FRETE_DESTINO_ITEM SET TIPO_VALOR = 'K' WHERE ID_PRECO_FRETE_DESTINO_ITEM = 42",
+          "INSERT INTO TALVO_VEN.PRECO_FRETE_FAIXA_KG " FAIXA_KG "(1, 43, 0, 5000, 900)",
+          "INSERT INTO TALVO_VEN.PRECO_FRETE_FAIXA_KG " FAIXA_KG "(2, 43, 5000, 10000, 1500)",
+          "INSERT INTO TALVO_VEN.PRECO_FRETE_FAIXA_KG " FAIXA_KG "(3, 43, 5500, 8000, 1400)",
+          "INSERT INTO TALVO_VEN.PRECO_FRETE_FAIXA_KG " FAIXA_KG "(4, 43, 6500, 8000, 2000)"},
+         {"41 - Interior Truck K Faixa Kg 1500,00 +0,00 +0,00 =1500,00 6000,00 12000,00 0,00 0,00"}},
+        {"km band with bonuses: per km beyond its start, by weight above the agreed 5,000 kg",
+         {"UPDATE TALVO_VEN.PRECO_FRETE_DESTINO_ITEM SET TIPO_VALOR = 'FB' WHERE ID_PRECO_FRETE_DESTINO_ITEM = 42",
+          "INSERT INTO TALVO_VEN.PRECO_FRETE_FAIXA_KM " FAIXA_KM "(1, 43, 150, 1.5, 'R', 2, 0.1, 5000)"},
+         {"41 - Interior Truck FB  0,50 +100,00 +5,00 =105,50 6000,00 12000,00 0,00 0,00 "
+          "(Acima Peso Combinado 5.000,000 Kg)"}},
+        {"km band whose agreed weight is not reached and whose start is beyond the distance: no bonus",
+         {"INSERT INTO TALVO_VEN.PRECO_FRETE_FAIXA_KM " FAIXA_KM "(1, 43, 250, 1.5, 'C', 2, 0.1, 12345.5)"},
+         {"41 - Interior Truck P Peso 0,50 +0,00 +0,00 =0,50 6000,00 12000,00 0,00 0,00 "
+          "(Acima Peso Combinado 12.345,500 Kg)"}},
+        {"a manifest of another sector without a child manifest in this one: nothing",
+         {"UPDATE TALVO_VEN.ROMANEIO SET ID_SETOR_ENTREGA = 32"}, {}},
+        {"a child manifest of the sector brings its customers' sector",
+         {"UPDATE TALVO_VEN.ROMANEIO SET ID_SETOR_ENTREGA = 32",
+          "INSERT INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO_MESTRE) "
+          "VALUES (502, 1, 501)",
+          "UPDATE TALVO_FIN.CLIENTE SET ID_SETOR_ENTREGA = 31 WHERE CODIGO_CLIENTE = 72",
+          "UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 502 WHERE SEQUENCIAL_PEDIDO = 602"},
+         {"41 - Interior Truck P Peso 0,50 +0,00 +0,00 =0,50 4000,00 12000,00 0,00 0,00"}},
+        {"manifest with transshipment: the transshipment calculation for its own sector",
+         {"UPDATE TALVO_VEN.ROMANEIO SET POSSUI_ROMANEIO_TRANSBORDO = 1"},
+         {"44 - Transbordo Truck F Valor Fechado 700,00 +0,00 +0,00 =700,00 6000,00 12000,00 0,00 0,00"}},
+        {"transshipment load: the transshipment calculation for its customers' sectors",
+         {"UPDATE TALVO_VEN.ROMANEIO SET TRANSBORDO_CARGA = 1"},
+         {"44 - Transbordo Truck F Valor Fechado 700,00 +0,00 +0,00 =700,00 6000,00 12000,00 0,00 0,00"}},
+        {"a calculation without expense type lists nothing",
+         {"UPDATE TALVO_VEN.CALCULO_FRETE SET CODIGO_TIPO_DESPESA = NULL"}, {}},
+        {"km-band table of a plain manifest: the band holding the distance as a tariff",
+         {"UPDATE TALVO_VEN.PRECO_FRETE_DESTINO SET TIPO_CALCULO_FRETE = 1"},
+         {"41 - Interior Truck V Tarifa 950,00 +0,00 +0,00 =950,00 6000,00 12000,00 300,00 3,98"}},
+        {"km-band table of a manifest with transshipment",
+         {"UPDATE TALVO_VEN.PRECO_FRETE_DESTINO SET TIPO_CALCULO_FRETE = 1",
+          "UPDATE TALVO_VEN.ROMANEIO SET POSSUI_ROMANEIO_TRANSBORDO = 1"},
+         {"44 - Transbordo Truck V Tarifa 990,00 +0,00 +0,00 =990,00 6000,00 12000,00 300,00 4,10"}},
+        {"km-band table of a transshipment load",
+         {"UPDATE TALVO_VEN.PRECO_FRETE_DESTINO SET TIPO_CALCULO_FRETE = 1",
+          "UPDATE TALVO_VEN.ROMANEIO SET TRANSBORDO_CARGA = 1"},
+         {"44 - Transbordo Truck V Tarifa 990,00 +0,00 +0,00 =990,00 6000,00 12000,00 300,00 4,10"}},
+        {"km-band table of a transshipment load whose customers are all elsewhere: nothing",
+         {"UPDATE TALVO_VEN.PRECO_FRETE_DESTINO SET TIPO_CALCULO_FRETE = 1",
+          "UPDATE TALVO_VEN.ROMANEIO SET TRANSBORDO_CARGA = 1",
+          "INSERT INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, ID_SETOR_ENTREGA) VALUES (503, 1, 32)",
+          "UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 503"},
+         {}},
+    };
+    for (const auto& c : casos) {
+        db->Execute("SAVEPOINT caso");
+        for (const auto& ajuste : c.ajustes)
+            db->Execute(ajuste);
+        EXPECT_EQ(Tabelas(), c.tabelas) << c.descricao;
+        db->Execute("ROLLBACK TO caso");
+    }
+#undef FAIXA_KG
+#undef FAIXA_KM
+}
+
 TEST_F(FreteRomaneioTest, RetentionIsRoundedHalfToEvenAndWrittenOnRequest)
 {
     Manifesto(0);

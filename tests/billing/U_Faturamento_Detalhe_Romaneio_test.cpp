@@ -1376,18 +1376,35 @@ TEST_F(FechamentoRomaneioTest, AProductWithTypedGrossWeightKeepsItAndOpensItsCol
 TEST_F(FechamentoRomaneioTest, EnteringTheFreightPageStoresThePendingEditAndTakesItUpAgain)
 {
     Manifesto({{1, 123}});
+    // A km-band table of the carrier's calculation whose 0 to 400 km band holds the sector's 310 km,
+    // for a manifest without vehicle (the placeholder vehicle 0 of a truck).
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 81}, {"NOME", "Rodovia Cargas"}, {"ATIVA", 1}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 11}, {"RAZAO_SOCIAL", "Rodovia Cargas"},
+                                           {"ID_ENTIDADE", 81}});
+    db.Insert("TALVO_FRO.TIPO_FROTA", {{"CODIGO_TIPO", 5}, {"DESCRICAO", "Truck"}, {"CAPACIDADE_KG", 12000}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 0}, {"DESCRICAO", "Sem veículo"},
+                                        {"CAPACIDADE_CARGA", 14000}, {"CODIGO_TIPO", 5}});
+    db.Insert("TALVO_VEN.SETOR_ENTREGA", {{"ID_SETOR_ENTREGA", 31}, {"CODIGO_SETOR_ENTREGA", 310},
+                                          {"DESCRICAO", "Sul"}, {"DISTANCIA_KM", 310}});
+    db.Insert("TALVO_FRO.TIPO_DESPESA", {{"CODIGO_TIPO_DESPESA", 61}, {"DESCRICAO", "Frete venda"}});
+    db.Insert("TALVO_VEN.PRECO_FRETE_DESTINO", {{"ID_PRECO_FRETE_DESTINO", 3}, {"DESCRICAO", "Tabela Sul"},
+                                                {"TIPO_CALCULO_FRETE", 1}});
+    db.Insert("TALVO_VEN.FRETE_DESTINO_FAIXA_KM", {{"ID_FRETE_DESTINO_FAIXA_KM", 1}, {"ID_PRECO_FRETE_DESTINO", 3},
+                                                   {"ID_SETOR_ENTREGA", 31}, {"DISTANCIA_INICIAL", 0},
+                                                   {"DISTANCIA_FINAL", 400}, {"VALOR_TARIFA", 1234.5},
+                                                   {"VALOR_KM", 3.98}});
+    db.Insert("TALVO_VEN.CALCULO_FRETE", {{"ID_CALCULO_FRETE", 51}, {"ID_PRECO_FRETE_DESTINO", 3},
+                                          {"CODIGO_TIPO_DESPESA", 61}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA_FRETE_VENDA", {{"SEQUENCIAL_TRANSPORTADORA", 11}, {"CODIGO_EMPRESA", 1},
+                                                       {"ID_CALCULO_FRETE", 51}});
+    // A transported manifest keeps its sector when stored.
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = 0, SEQUENCIAL_TRANSPORTADORA = 11, "
+                "CODIGO_VEICULO = 0, ID_SETOR_ENTREGA = 31, CODIGO_SETOR_ENTREGA = 310");
     MostraConsole();
     driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
         auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
         Query& r = console->Q_Romaneio;
         ASSERT_TRUE(d.TBS_frete->TabVisible);
-        // A tariff table as the freight calculation lists it, for a manifest without vehicle.
-        d.Q_TabelaPreco.SQL().Clear();
-        d.Q_TabelaPreco.SQL().Add(
-            "SELECT '3 - Tabela Sul' DESCRICAO_TABELA, 'Truck' DESCRICAO_FROTA, 'V' TIPO_VALOR, 'Tarifa' DESCRICAO_TIPO_VALOR, "
-            "       'R' TIPO, 0 FATOR, 14000 CAPACIDADE_CARGA, 12000 CAPACIDADE_KG, 1234.5 VALOR, 310 DISTANCIA_KM_VIAGEM, "
-            "       3.98 VALOR_KM, 0 BONUS_KM, 0 BONUS_PESO, 1234.5 VALOR_TOTAL_FRETE, NULL LABEL_PESO_ACIMA FROM DUAL");
-        d.Q_TabelaPreco.Open();
         r.FieldByName("NUMERO_CERTIFICADO").SetAsString("CSN-77");
         d.pgc_dados_gerais->select_page(d.TBS_frete);
         EXPECT_EQ(d.gbTabelaPreco->Caption, "Tabela Frete");
@@ -1396,6 +1413,9 @@ TEST_F(FechamentoRomaneioTest, EnteringTheFreightPageStoresThePendingEditAndTake
         EXPECT_EQ(d.lblValor->Caption, "1.234,50");
         EXPECT_TRUE(d.lblValorKm->Visible);
         EXPECT_EQ(d.lblValorKm->Caption, "3,98");
+        EXPECT_EQ(d.lblDistanciaKm->Caption, "400,00");
+        EXPECT_EQ(d.lblDescricaoTipo->Caption, "Tarifa");
+        EXPECT_EQ(d.lblDescricaoFrota->Caption, "Truck");
         EXPECT_FALSE(d.lblFator->Visible);
         EXPECT_FALSE(d.pnlBonus->Visible);
         EXPECT_EQ(d.lblCapacidade->Caption, "12.000,000");
