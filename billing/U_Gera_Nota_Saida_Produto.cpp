@@ -53,8 +53,12 @@ TF_Gera_Nota_Saida_Produto::TF_Gera_Nota_Saida_Produto(Component* AOwner, TF_Ger
     Caption = "Detalhes do Produto";
     Width = 520;
     Height = 230;
-    for (const auto& linha : SQL_Produto(Janela.Distribuir()))
+    for (const auto& linha : SQL_Produto(false))
         Q_Produto.SQL().Add(linha);
+    for (const auto& linha : SQL_Produto(true))
+        Q_ProdutoDistribuir.SQL().Add(linha);
+    if (Janela.Distribuir())
+        Q_Produto.SQL().SetText(Q_ProdutoDistribuir.SQL().Text());
     Q_Produto_Nota.SQL().Add("SELECT NVL(SUM(S.QUANTIDADE), 0) QUANTIDADE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO S");
     Q_Produto_Nota.SQL().Add("  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA");
     Q_Produto_Nota.SQL().Add(" WHERE N.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND S.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");

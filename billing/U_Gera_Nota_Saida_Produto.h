@@ -19,6 +19,8 @@ public:
 
     // The manifest's order items of a product code that have lots, or the product over the manifest.
     platform::db::Query& Q_Produto = Own<platform::db::Query>("Q_Produto", "Data_Base");
+    // The product over the manifest, whose text Q_Produto takes for a manifest distributed at billing.
+    platform::db::Query& Q_ProdutoDistribuir = Own<platform::db::Query>("Q_ProdutoDistribuir", "Data_Base");
     platform::db::Query& Q_Produto_Nota = Own<platform::db::Query>("Q_Produto_Nota", "Data_Base");
     platform::db::Query& Q_ValorPauta = Own<platform::db::Query>("Q_ValorPauta", "Data_Base");
 

@@ -408,6 +408,31 @@ TEST_F(GeraNotaSaidaTest, AConsoleWithoutBillingDateDatesTheNoteToday)
               "04/03/2024:04/03/2024: ");
 }
 
+TEST_F(GeraNotaSaidaTest, AManifestDistributedAtBillingOffersTheShippedProductWithoutLots)
+{
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET DISTRIBUIR = 'C'");
+    Item(1, 510, 10, 20);
+    Item(2, 510, 4, 20);
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = QUANTIDADE * 20");
+    Abre();
+    GeraNota();
+    driver.ExpectMessage(MsgDlgType::Confirmation, kPerguntaGravar, mrNo);
+    driver.OnModal("TF_Gera_Nota_Saida_Produto", [this](Form& f) {
+        auto& d = static_cast<TF_Gera_Nota_Saida_Produto&>(f);
+        EXPECT_EQ(d.Q_Produto.SQL().Text(), d.Q_ProdutoDistribuir.SQL().Text());
+        Digita(d.DBEdit_Produto, "510", d.DBEdit_Quantidade);
+        // One row over the manifest: the shipped quantity and weight, no price.
+        ASSERT_EQ(d.Q_Produto.RecordCount(), 1);
+        EXPECT_EQ(d.Q_Produto.FieldByName("QUANTIDADE").AsFloat(), 14);
+        EXPECT_EQ(d.Q_Produto.FieldByName("PESO").AsFloat(), 280);
+        EXPECT_EQ(janela->Q_Item_Saida.FieldByName("QUANTIDADE").AsFloat(), 14);
+        EXPECT_EQ(janela->Q_Item_Saida.FieldByName("VALOR_UNITARIO").AsFloat(), 0);
+        d.B_Sair->click();
+    });
+    janela->SpeedButton1->click();
+    driver.Verify();
+}
+
 TEST_F(GeraNotaSaidaTest, SearchesListTheAgentsClientsTheCategoriesAndTheManifestsProducts)
 {
     Item(1, 510, 10, 20);
