@@ -367,6 +367,39 @@ TEST_F(TabelaPrecoFreteTest, EachKindOfManifestListsTheTablesOfItsCalculationAnd
 #undef FAIXA_KM
 }
 
+TEST_F(TabelaPrecoFreteTest, TheOpenAutomaticFreightShowsTheKmBandFactorOrTheBonusesOfItsTable)
+{
+    struct Caso {
+        const char* tipoValor;
+        bool fator, bonus;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"M", true, false, "- Fator:1,5 Peso Real(Bruto) qdo acima da capacidade"},
+        {"FB", false, true, "105,50 (Acima Peso Combinado 5.000,000 Kg)"},
+    };
+    Parametros(1);
+    db.Insert("TALVO_VEN.PRECO_FRETE_FAIXA_KM", {{"ID_PRECO_FRETE_FAIXA_KM", 1}, {"ID_PRECO_FRETE_DESTINO_FROTA", 43},
+                                                 {"FAIXA_KM_INICIAL", 150}, {"FATOR", 1.5}, {"TIPO", "R"},
+                                                 {"VALOR_BONUS_KM", 2}, {"VALOR_BONUS_KM_PESO", 0.1},
+                                                 {"PESO_MAXIMO", 5000}});
+    for (const auto& c : casos) {
+        db->Execute(std::string("UPDATE TALVO_VEN.PRECO_FRETE_DESTINO_ITEM SET TIPO_VALOR = '") + c.tipoValor + "'");
+        MostraConsole();
+        Frete([&](TF_Faturamento_Detalhe_Romaneio& d) {
+            ASSERT_TRUE(d.b_CalcularFrete->Enabled) << c.tipoValor;
+            EXPECT_EQ(d.lblTabela->Caption, "41 - Interior");
+            EXPECT_EQ(d.lblCapacidade->Caption, "10.000,000");
+            EXPECT_EQ(d.lblFator->Visible, c.fator) << c.tipoValor;
+            EXPECT_EQ(d.pnlBonus->Visible, c.bonus) << c.tipoValor;
+            EXPECT_FALSE(d.lblValor->Visible) << c.tipoValor;
+            for (Control* faixa : {d.lblFaixa, d.lblKm, d.lblRS, d.lblPorKm, d.lblDistanciaKm, d.lblValorKm})
+                EXPECT_FALSE(faixa->Visible) << c.tipoValor << " " << faixa->Name();
+            EXPECT_EQ(c.fator ? d.lblFator->Caption : d.lblTotalFrete->Caption + " " + d.lblPesoAcima->Caption, c.texto);
+        }, true);
+    }
+}
+
 TEST_F(FreteRomaneioTest, RetentionIsRoundedHalfToEvenAndWrittenOnRequest)
 {
     Manifesto(0);
