@@ -643,8 +643,7 @@ void TF_Faturamento_Detalhe_Romaneio::pgc_dados_geraisChange(Component*)
     HabilitaBotoesFrete();
     AbreConsultasFrete();
     // The price tables are listed by the freight calculation of the manifest.
-    if (Q_TabelaPreco.Active() && !Q_TabelaPreco.IsEmpty())
-        ExibeTabelaPreco();
+    ExibeTabelaPreco();
 }
 
 // ---- buttons and screen values
@@ -684,8 +683,7 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaBotoesFrete()
             b_FecharFrete->Visible = true;
         if (aberto) {
             AbreConsultasFrete();
-            if (!Q_TabelaPreco.IsEmpty())
-                ExibeTabelaPreco();
+            ExibeTabelaPreco();
             // Here the distance of a tariff is never shown.
             for (Control* faixa : {lblFaixa, lblKm, lblRS, lblPorKm, lblDistanciaKm, lblValorKm})
                 faixa->Visible = false;

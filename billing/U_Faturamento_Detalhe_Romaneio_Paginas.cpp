@@ -101,9 +101,13 @@ void TF_Faturamento_Detalhe_Romaneio::AplicaExibicaoTabelaPreco(const U_Faturame
 void TF_Faturamento_Detalhe_Romaneio::ExibeTabelaPreco()
 {
     using platform::text::FormatFloat;
-    auto texto = [this](const char* campo) { return Q_TabelaPreco.FieldByName(campo).AsString(); };
-    auto valor = [this](const char* campo) {
-        return FormatFloat("##,###,##0.00", Q_TabelaPreco.FieldByName(campo).AsFloat());
+    // No table applies: every caption is cleared and the box laid out as for an unknown kind.
+    const bool vazia = Q_TabelaPreco.IsEmpty();
+    auto texto = [this, vazia](const char* campo) {
+        return vazia ? std::string() : Q_TabelaPreco.FieldByName(campo).AsString();
+    };
+    auto valor = [this, vazia](const char* campo) {
+        return vazia ? std::string() : FormatFloat("##,###,##0.00", Q_TabelaPreco.FieldByName(campo).AsFloat());
     };
     AplicaExibicaoTabelaPreco(U_Faturamento_Detalhe_Romaneio::ExibeTabelaPreco(texto("TIPO_VALOR"), texto("TIPO"),
                                                                               texto("FATOR")));
@@ -121,6 +125,7 @@ void TF_Faturamento_Detalhe_Romaneio::ExibeTabelaPreco()
     // Without a vehicle the fleet type's capacity.
     const bool semVeiculo = Romaneio().FieldByName("CODIGO_VEICULO").AsFloat() <= 0;
     lblCapacidade->Caption =
-        FormatFloat(",0.000", Q_TabelaPreco.FieldByName(semVeiculo ? "CAPACIDADE_KG" : "CAPACIDADE_CARGA").AsFloat());
+        vazia ? std::string()
+              : FormatFloat(",0.000", Q_TabelaPreco.FieldByName(semVeiculo ? "CAPACIDADE_KG" : "CAPACIDADE_CARGA").AsFloat());
 }
 

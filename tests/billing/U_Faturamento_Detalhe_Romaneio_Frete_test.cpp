@@ -398,6 +398,16 @@ TEST_F(TabelaPrecoFreteTest, TheOpenAutomaticFreightShowsTheKmBandFactorOrTheBon
             EXPECT_EQ(c.fator ? d.lblFator->Caption : d.lblTotalFrete->Caption + " " + d.lblPesoAcima->Caption, c.texto);
         }, true);
     }
+    // A table that no longer applies leaves the box at the next page change.
+    MostraConsole();
+    Frete([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        ASSERT_TRUE(d.pnlBonus->Visible);
+        db->Execute("UPDATE TALVO_VEN.CALCULO_FRETE SET CODIGO_TIPO_DESPESA = NULL");
+        d.pgc_dados_gerais->select_page(d.TBS_dados_gerais);
+        EXPECT_FALSE(d.pnlBonus->Visible);
+        for (Label* rotulo : {d.lblTabela, d.lblDescricaoFrota, d.lblCapacidade, d.lblTotalFrete, d.lblPesoAcima})
+            EXPECT_EQ(rotulo->Caption, "") << rotulo->Name();
+    }, true);
 }
 
 TEST_F(FreteRomaneioTest, RetentionIsRoundedHalfToEvenAndWrittenOnRequest)
