@@ -151,23 +151,24 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
         DBText*& texto;
         const char* nome;
         const char* campo;
-        const char* codigo;
+        void (TF_Faturamento::*clique)(Component*);
         const char* titulo;
     } paineis[] = {
-        {DBTXT_Faturadas, "Faturadas", "QTD_FATURADA", "F", "Faturadas"},
-        {DBTXT_Autorizadas, "Autorizadas", "QTD_AUTORIZADA", "A", "Autorizadas"},
-        {DBTXT_Digitacao, "Digitacao", "QTD_DIGITACAO", "DI", "Digitação"},
-        {DBTXT_Processamento, "Processamento", "QTD_PROCESSAMENTO", "P", "Processamento"},
-        {DBTXT_Contingencia, "Contingencia", "QTD_CONTINGENCIA", "CO", "Contingências"},
-        {DBTXT_Anteriores, "Anteriores", "QTD_ANTERIORES", "COA", "Anteriores"},
-        {DBTXT_Denegadas, "Denegadas", "QTD_DENEGADA", "D", "Denegadas"},
-        {DBTXT_Canceladas, "Canceladas", "QTD_CANCELADA", "C", "Canceladas"},
+        {DBTXT_Faturadas, "Faturadas", "QTD_FATURADA", &TF_Faturamento::DBTXT_FaturadasClick, "Faturadas"},
+        {DBTXT_Autorizadas, "Autorizadas", "QTD_AUTORIZADA", &TF_Faturamento::DBTXT_AutorizadasClick, "Autorizadas"},
+        {DBTXT_Digitacao, "Digitacao", "QTD_DIGITACAO", &TF_Faturamento::DBTXT_DigitacaoClick, "Digitação"},
+        {DBTXT_Processamento, "Processamento", "QTD_PROCESSAMENTO", &TF_Faturamento::DBTXT_ProcessamentoClick,
+         "Processamento"},
+        {DBTXT_Contingencia, "Contingencia", "QTD_CONTINGENCIA", &TF_Faturamento::DBTXT_ContingenciaClick,
+         "Contingências"},
+        {DBTXT_Anteriores, "Anteriores", "QTD_ANTERIORES", &TF_Faturamento::DBTXT_AnterioresClick, "Anteriores"},
+        {DBTXT_Denegadas, "Denegadas", "QTD_DENEGADA", &TF_Faturamento::DBTXT_DenegadasClick, "Denegadas"},
+        {DBTXT_Canceladas, "Canceladas", "QTD_CANCELADA", &TF_Faturamento::DBTXT_CanceladasClick, "Canceladas"},
     };
     int esquerda = 4;
     for (const auto& painel : paineis) {
         // Each counter sits under its caption; a click on either lists the panel's notes.
-        const std::string codigo = painel.codigo;
-        const auto exibe = [this, codigo](Component*) { ExibeNotasPainel(codigo); };
+        const auto exibe = [this, clique = painel.clique](Component* Sender) { (this->*clique)(Sender); };
         auto* titulo = Cria<Label>(this, std::string("lbl") + painel.nome, pnl_DataFaturamento, painel.titulo);
         Posiciona(titulo, esquerda, 84, 76, 13);
         titulo->OnClick = exibe;
@@ -384,22 +385,20 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
         const char* caption;
         int tecla;
         ShiftState shift;
-        Component* alvo;
+        void (TF_Faturamento::*clique)(Component*);
     } menu[] = {
-        {Faturar1, "Faturar1", "&Faturar", 'F', ssCtrl, b_faturar},
-        {Pedido1, "Pedido1", "&Pedidos", 'P', ssCtrl, b_pedidos},
-        {eDoc1, "eDoc1", "e&Doc", 'D', ssCtrl, b_edoc},
-        {Fechamento1, "Fechamento1", "F&echamento", 'E', ssCtrl, b_fechamento},
-        {Frete1, "Frete1", "Fre&te", 'T', ssCtrl, b_frete},
-        {ExecutaConsulta1, "ExecutaConsulta1", "Executa Consulta", VK_F9, ssNone, nullptr},
+        {Faturar1, "Faturar1", "&Faturar", 'F', ssCtrl, &TF_Faturamento::Faturar1Click},
+        {Pedido1, "Pedido1", "&Pedidos", 'P', ssCtrl, &TF_Faturamento::Pedido1Click},
+        {eDoc1, "eDoc1", "e&Doc", 'D', ssCtrl, &TF_Faturamento::eDoc1Click},
+        {Fechamento1, "Fechamento1", "F&echamento", 'E', ssCtrl, &TF_Faturamento::Fechamento1Click},
+        {Frete1, "Frete1", "Fre&te", 'T', ssCtrl, &TF_Faturamento::Frete1Click},
+        {ExecutaConsulta1, "ExecutaConsulta1", "Executa Consulta", VK_F9, ssNone, &TF_Faturamento::b_executaClick},
     };
     for (const auto& m : menu) {
         m.item = new MenuItem(this, m.nome);
         m.item->Caption = m.caption;
         m.item->ShortCut = MakeShortCut(m.tecla, m.shift);
-        Component* alvo = m.alvo;
-        m.item->OnClick = alvo ? NotifyEvent([alvo](Component*) { static_cast<Control*>(alvo)->Click(); })
-                               : NotifyEvent([this](Component* Sender) { b_executaClick(Sender); });
+        m.item->OnClick = [this, clique = m.clique](Component* Sender) { (this->*clique)(Sender); };
         PopupMenu3->Add(m.item);
     }
     Frete1->Visible = false;
@@ -884,6 +883,21 @@ void TF_Faturamento::edtDataFaturamentoControleExit(Component*)
     AtualizaPainel();
     AtualizaSituacaoDataFaturamento();
 }
+
+void TF_Faturamento::DBTXT_FaturadasClick(Component*) { ExibeNotasPainel("F"); }
+void TF_Faturamento::DBTXT_AutorizadasClick(Component*) { ExibeNotasPainel("A"); }
+void TF_Faturamento::DBTXT_DigitacaoClick(Component*) { ExibeNotasPainel("DI"); }
+void TF_Faturamento::DBTXT_ProcessamentoClick(Component*) { ExibeNotasPainel("P"); }
+void TF_Faturamento::DBTXT_ContingenciaClick(Component*) { ExibeNotasPainel("CO"); }
+void TF_Faturamento::DBTXT_AnterioresClick(Component*) { ExibeNotasPainel("COA"); }
+void TF_Faturamento::DBTXT_DenegadasClick(Component*) { ExibeNotasPainel("D"); }
+void TF_Faturamento::DBTXT_CanceladasClick(Component*) { ExibeNotasPainel("C"); }
+
+void TF_Faturamento::Faturar1Click(Component*) { b_faturar->Click(); }
+void TF_Faturamento::Pedido1Click(Component*) { b_pedidos->Click(); }
+void TF_Faturamento::eDoc1Click(Component*) { b_edoc->Click(); }
+void TF_Faturamento::Fechamento1Click(Component*) { b_fechamento->Click(); }
+void TF_Faturamento::Frete1Click(Component*) { b_frete->Click(); }
 
 void TF_Faturamento::ExibeNotasPainel(const std::string& Codigo)
 {

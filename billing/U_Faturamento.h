@@ -188,6 +188,20 @@ public:
     void AtualizaSituacaoDataFaturamento();
     // The panel detail: the inconsistent-documents dialog of a count panel's code.
     void ExibeNotasPainel(const std::string& Codigo);
+    void DBTXT_FaturadasClick(platform::ui::Component* Sender);
+    void DBTXT_AutorizadasClick(platform::ui::Component* Sender);
+    void DBTXT_DigitacaoClick(platform::ui::Component* Sender);
+    void DBTXT_ProcessamentoClick(platform::ui::Component* Sender);
+    void DBTXT_ContingenciaClick(platform::ui::Component* Sender);
+    void DBTXT_AnterioresClick(platform::ui::Component* Sender);
+    void DBTXT_DenegadasClick(platform::ui::Component* Sender);
+    void DBTXT_CanceladasClick(platform::ui::Component* Sender);
+    // The menu items: each clicks its button.
+    void Faturar1Click(platform::ui::Component* Sender);
+    void Pedido1Click(platform::ui::Component* Sender);
+    void eDoc1Click(platform::ui::Component* Sender);
+    void Fechamento1Click(platform::ui::Component* Sender);
+    void Frete1Click(platform::ui::Component* Sender);
     // The billing-date rule of the billing run, on the control row read again.
     void ValidaDataFaturamento();
 
