@@ -182,6 +182,11 @@ struct PassosEnvioEDoc {
 // Built at its first use, so that a unit may install its steps while the program starts.
 PassosEnvioEDoc& PassosEnvio();
 
+// The manager answered a CT-e cancellation with a code other than 101 or 135.
+struct CancelamentoCTeRecusado : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // The cancellation data a dialog hands over: justification, motive and confirmation.
 struct DadosCancelamento {
     std::string justificativa;
@@ -223,6 +228,7 @@ public:
     std::string delimitador;
     std::string ServerURL;
     std::string mensagemCancelamento;
+    std::string mensagemCancelamentoCTe;
 
     platform::db::Query& Q_NFe = Own<platform::db::Query>("Q_NFe", "Data_Base");
     platform::db::DataSource& DS_NFe = Own<platform::db::DataSource>("DS_NFe", &Q_NFe);
@@ -500,6 +506,7 @@ public:
     void setarFormaEmissaoNota(double id, int forma);
     void dadosCancelamento(const DadosCancelamento& Dados);
     void cancelarNFe(const std::string& chave, double id);
+    std::vector<std::string> camposCancelamento(bool nfse, double id);
     void validaRetornoCancelamento(const std::string& resposta, const std::string& chave, TRetornoManager& Resultado,
                                    double id);
     void cancelarFacade();
@@ -615,8 +622,9 @@ public:
     void setarSituacaoCTeDenegado(double id_cte);
     void setarSituacaoCTeCancelado(const std::string& chave, const std::string& tipo, double id_cte);
     std::string validaRetornoCancelamentoCTe(const std::string& resposta, double id_cte);
-    void cancelarCTe(const std::string& chave, double id_cte);
+    void cancelarCTe(double id_cte);
     void cancelarCTeForaSistema(double id_cte);
+    bool cteEmitidoForaSistema(double id_cte);
     void gerenciaCancelamentoCTe(platform::db::Query& Selecao);
     void exportarXmlCTe(const std::string& chave, const std::string& pasta);
     void gerenciaReenvioEmailsCte(platform::db::Query& Selecao);

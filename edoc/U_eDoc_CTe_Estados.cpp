@@ -126,15 +126,15 @@ std::string TF_eDoc::validaRetornoCancelamentoCTe(const std::string& resposta, d
     const auto segundo =
         primeiro == std::string::npos ? primeiro : resposta.find(delimitador, primeiro + delimitador.size());
     if (delimitador.empty() || segundo == std::string::npos) {
-        mensagemCancelamento = resposta;
+        mensagemCancelamentoCTe = resposta;
         throw std::runtime_error(resposta);
     }
     const std::string protocolo = resposta.substr(0, primeiro);
     const std::string codigo =
         platform::text::Trim(resposta.substr(primeiro + delimitador.size(), segundo - primeiro - delimitador.size()));
-    mensagemCancelamento = resposta.substr(segundo + delimitador.size());
+    mensagemCancelamentoCTe = resposta.substr(segundo + delimitador.size());
     if (codigo != "101" && codigo != "135")
-        throw std::runtime_error(mensagemCancelamento);
+        throw CancelamentoCTeRecusado(mensagemCancelamentoCTe);
     platform::db::WithQuery("Data_Base", [&](Query& q) {
         q.SQL().Add("UPDATE TALVO_FIS.CTE SET NUMERO_PROTOCOLO_CANCELAMENTO = :PROTOCOLO,");
         q.SQL().Add("       JUSTIFICATIVA_CANCELAMENTO = :JUSTIFICATIVA, USUARIO_CANCELAMENTO = TRIM(USER), SITUACAO = 'C'");
@@ -145,17 +145,29 @@ std::string TF_eDoc::validaRetornoCancelamentoCTe(const std::string& resposta, d
         q.ExecSQL();
     });
     exibirLog("", clGreen);
-    exibirLog(mensagemCancelamento, clGreen);
+    exibirLog(mensagemCancelamentoCTe, clGreen);
     return codigo;
 }
 
+bool TF_eDoc::cteEmitidoForaSistema(double id_cte)
+{
+    bool fora = false;
+    platform::db::WithQuery("Data_Base", [&](Query& q) {
+        q.SQL().Add("SELECT NVL(K.DOCUMENTO_EMITIDO_FORA_SISTEMA, 0) DOCUMENTO_EMITIDO_FORA_SISTEMA");
+        q.SQL().Add("  FROM TALVO_FIS.CTE C");
+        q.SQL().Add("  LEFT JOIN TALVO_FIS.CATEGORIA_CTE K ON K.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE");
+        q.SQL().Add(" WHERE C.ID_CTE = :ID_CTE");
+        q.ParamByName("ID_CTE").SetValue(Variant(id_cte));
+        q.Open();
+        fora = !q.IsEmpty() && q.FieldByName("DOCUMENTO_EMITIDO_FORA_SISTEMA").AsInteger() != 0;
+    });
+    return fora;
+}
+
 // A CT-e issued outside the system was never at the manager: its cancellation is the database
-// step and its state, committed together.
+// step, already run in the open transaction, and its state, committed together.
 void TF_eDoc::cancelarCTeForaSistema(double id_cte)
 {
-    auto& banco = *platform::db::Database::Find("Data_Base");
-    platform::db::Transaction transacao(banco);
-    cancelarCTeBanco(id_cte, Q_CancelamentoCTe.FieldByName("DATA_CANCELAMENTO_CTE").AsString());
     platform::db::WithQuery("Data_Base", [&](Query& q) {
         q.SQL().Add("UPDATE TALVO_FIS.CTE SET SITUACAO = 'C', JUSTIFICATIVA_CANCELAMENTO = :JUSTIFICATIVA,");
         q.SQL().Add("       USUARIO_CANCELAMENTO = TRIM(USER), DATA_CANCELAMENTO = NVL(DATA_CANCELAMENTO, SYSDATE)");
@@ -164,13 +176,13 @@ void TF_eDoc::cancelarCTeForaSistema(double id_cte)
         q.ParamByName("ID_CTE").SetValue(Variant(id_cte));
         q.ExecSQL();
     });
-    transacao.Commit();
     exibirLog("CTe emitido fora do sistema cancelado.", clGreen);
 }
 
 // One CT-e cancelled at the manager: the database step and the answer's writes commit together,
-// only once the manager confirmed; the cancellation XML follows.
-void TF_eDoc::cancelarCTe(const std::string& chave, double id_cte)
+// only once the manager confirmed. A refusal or a failure rolls them back and leaves the CT-e in
+// processing, for Resolve to read its real state.
+void TF_eDoc::cancelarCTe(double id_cte)
 {
     Q_CancelamentoCTe.Close();
     Q_CancelamentoCTe.ParamByName("id_cte").SetValue(Variant(id_cte));
@@ -185,33 +197,39 @@ void TF_eDoc::cancelarCTe(const std::string& chave, double id_cte)
         return recusa("Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor cancele a "
                       "baixa do Titulo se quiser continuar o Cancelamento!");
     setarSituacaoCTeProcessamento(id_cte);
+    mensagemCancelamentoCTe.clear();
+    if (!cancelamento_.cancelamento_nota)
+        return;
     exibirLog("Configurando Cancelamento...", clBlack);
-    if (Q_CancelamentoCTe.FieldByName("FORA_SISTEMA").AsInteger() == 1)
-        return cancelarCTeForaSistema(id_cte);
-    auto& banco = *platform::db::Database::Find("Data_Base");
+    platform::db::Transaction transacao(*platform::db::Database::Find("Data_Base"));
+    cancelarCTeBanco(id_cte, Q_CancelamentoCTe.FieldByName("DATA_CANCELAMENTO_CTE").AsString());
+    if (cteEmitidoForaSistema(id_cte)) {
+        cancelarCTeForaSistema(id_cte);
+        return transacao.Commit();
+    }
+    const std::string chave = Q_CancelamentoCTe.FieldByName("CHAVE_ACESSO").AsString();
     try {
-        platform::db::Transaction transacao(banco);
-        cancelarCTeBanco(id_cte, Q_CancelamentoCTe.FieldByName("DATA_CANCELAMENTO_CTE").AsString());
         exibirLog("Carregando dados Cancelamento...", clBlack);
+        exibirLog("Recebendo Retorno...", clBlack);
         const std::string resposta = ManagerPost(
             "/ManagerAPIWeb/cte/cancela",
             {U_eDoc::CampoPost("ChaveNota", chave), U_eDoc::CampoPost("Justificativa", cancelamento_.justificativa),
              U_eDoc::CampoPost("fuso", Q_CancelamentoCTe.FieldByName("FUSO").AsString()),
              U_eDoc::CampoPost("CNPJ", Q_CancelamentoCTe.FieldByName("CNPJ").AsString()),
              U_eDoc::CampoPost("Grupo", Q_Parametros.FieldByName("EDOC_GRUPO").AsString())});
-        exibirLog("Recebendo Retorno...", clBlack);
         validaException(resposta);
         validaRetornoCancelamentoCTe(resposta, id_cte);
         transacao.Commit();
         setarSituacaoCTeCancelado(chave, "N", id_cte);
+    } catch (const CancelamentoCTeRecusado&) {
+        // The transaction's guard rolls the database step back.
+        exibirLog("", clGreen);
+        exibirLog(mensagemCancelamentoCTe, clRed);
+        return;
     } catch (const std::exception& e) {
-        exibirLog(e.what(), clRed);
-        try {
-            TRetornoManager atual = consultarCTe(chave, id_cte);
-            if (atual.situacao == "A")
-                setarSituacaoCTeAutorizado(atual);
-        } catch (const std::exception&) {
-        }
+        MessageDlg("Ocorreu um erro durante o cancelamento da CTe.\rVerifique a mensagem destacada em vermelho no "
+                   "campo \"Progresso\" !",
+                   MsgDlgType::Error, mbOK);
         throw std::runtime_error(e.what());
     }
 }
@@ -224,7 +242,7 @@ void TF_eDoc::gerenciaCancelamentoCTe(Query& Selecao)
         return;
     consultarStatusCTe();
     for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
-        cancelarCTe(Selecao.FieldByName("CHAVE_ACESSO").AsString(), Selecao.FieldByName("ID_CTE").AsFloat());
+        cancelarCTe(Selecao.FieldByName("ID_CTE").AsFloat());
     averbarSeguroCTe(selecionarCTe(), true);
     remarcarSelecaoCTe(Selecao);
 }

@@ -5,6 +5,7 @@
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
 #include "platform/net/Url.h"
+#include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 
@@ -419,24 +420,30 @@ void TF_eDoc::cancelarNFe(const std::string& chave, double id)
         exibirLog("Configurando Cancelamento...", clBlack);
         platform::db::Transaction transacao(banco);
         cancelarNFeBanco(id, Q_cancelamento.FieldByName("DATA_CANCELAMENTO_NFE").AsVariant());
+        const bool nfse = abaNFSeAtiva();
         exibirLog("Carregando dados Cancelamento...", clBlack);
         exibirLog("Recebendo Retorno...", clBlack);
-        const std::string resposta = ManagerPost(
-            "/ManagerAPIWeb/nfe/cancela",
-            {U_eDoc::CampoPost("ChaveNota", Q_cancelamento.FieldByName("CHAVE_ACESSO").AsString()),
-             U_eDoc::CampoPost("Justificativa", cancelamento_.justificativa),
-             U_eDoc::CampoPost("CNPJ", Q_Parametros.FieldByName("CNPJ").AsString()),
-             U_eDoc::CampoPost("Grupo", Q_Parametros.FieldByName("EDOC_GRUPO").AsString())});
+        const std::string resposta = ManagerPost(nfse ? "/ManagerAPIWeb/nfse/cancela" : "/ManagerAPIWeb/nfe/cancela",
+                                                 camposCancelamento(nfse, id));
         validaException(resposta);
         TRetornoManager resultado;
         validaRetornoCancelamento(resposta, chave, resultado, id);
+        // The city hall's answer is the cancellation itself: its date is the server's.
+        if (nfse) {
+            resultado.situacao = "C";
+            resultado.protocoloCancelamento.clear();
+            resultado.dataCancelamento = platform::text::DateTimeToStr(U_TALVO::DataHoraServidor());
+            mensagemCancelamento = "Cancelamento de NFSe feito com sucesso!";
+        }
         if (resultado.situacao != "C") {
             exibirLog("", clGreen);
         } else {
             transacao.Commit();
-            setarSituacaoNFeCancelada(Q_cancelamento.FieldByName("CHAVE_ACESSO").AsString(),
-                                      resultado.protocoloCancelamento, resultado.dataCancelamento, id);
-            cancelarFaturamentoSupplierPay(id);
+            if (!nfse) {
+                setarSituacaoNFeCancelada(Q_cancelamento.FieldByName("CHAVE_ACESSO").AsString(),
+                                          resultado.protocoloCancelamento, resultado.dataCancelamento, id);
+                cancelarFaturamentoSupplierPay(id);
+            }
             exibirLog("", clGreen);
         }
         exibirLog(mensagemCancelamento, clGreen);
@@ -454,6 +461,24 @@ void TF_eDoc::cancelarNFe(const std::string& chave, double id)
     }
 }
 
+// The form of a cancellation: an NF-e by its key and justification, an NFS-e by its RPS.
+std::vector<std::string> TF_eDoc::camposCancelamento(bool nfse, double id)
+{
+    const auto parametro = [this](const char* campo) { return Q_Parametros.FieldByName(campo).AsString(); };
+    std::vector<std::string> campos;
+    if (nfse)
+        campos = {U_eDoc::CampoPost("NomeCidade", parametro("CIDADE")),
+                  U_eDoc::CampoPost("SerieRPS", Q_cancelamento.FieldByName("SERIE").AsString()),
+                  U_eDoc::CampoPost("NumRPS", Q_cancelamento.FieldByName("NUMERO_DOCUMENTO").AsString()),
+                  U_eDoc::CampoPost("IDIntegracao", platform::text::FormatFloat("0", id))};
+    else
+        campos = {U_eDoc::CampoPost("ChaveNota", Q_cancelamento.FieldByName("CHAVE_ACESSO").AsString()) + "&" +
+                  U_eDoc::CampoPost("Justificativa", cancelamento_.justificativa)};
+    campos.push_back(U_eDoc::CampoPost("CNPJ", parametro("CNPJ")));
+    campos.push_back(U_eDoc::CampoPost("Grupo", parametro("EDOC_GRUPO")));
+    return campos;
+}
+
 void TF_eDoc::btnCancelaClick(Component*)
 {
     ValidarDatasFaturamentoRomaneio();
@@ -469,7 +494,7 @@ void TF_eDoc::cancelarFacade()
 {
     if (contextoCTe())
         return cancelarCTeFacade();
-    Query& selecao = selecionarNFe();
+    Query& selecao = abaNFSeAtiva() ? selecionarNFSe() : selecionarNFe();
     verificaSelecaoCancelamento(selecao);
     if (MessageDlg("Deseja realmente Cancelar esta(s) NFe(s)?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return;

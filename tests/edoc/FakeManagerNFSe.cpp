@@ -159,6 +159,23 @@ FakeManagerNFSe::FakeManagerNFSe(FakeManagerEDoc& manager, std::string delimitad
             rps->descartada = true;
             return "OK" + d + "Descartado";
         }
+        // Only an authorised RPS of the city's account is cancelled; the RPS is named by its
+        // integration id, number and series together.
+        if (r.caminho == "/ManagerAPIWeb/nfse/cancela") {
+            for (const char* campo : {"NomeCidade", "CNPJ", "Grupo", "IDIntegracao", "NumRPS", "SerieRPS"})
+                if (Campo(p, campo).empty())
+                    return "EXCEPTION" + d + "EspdManNFSeException" + d + "Parâmetro " + campo + " não informado";
+            RpsNFSe* rps = e->Por([&](const RpsNFSe& x) {
+                return x.idintegracao == Campo(p, "IDIntegracao") && x.nrps == Campo(p, "NumRPS") &&
+                       x.serie == Campo(p, "SerieRPS");
+            });
+            if (!rps)
+                return "EXCEPTION" + d + "EspdManNFSeHandleNotFoundException" + d + "RPS não encontrado";
+            if (rps->situacao != "AUTORIZADA")
+                return "EXCEPTION" + d + "EspdManNFSeException" + d + "Somente NFS-e autorizada pode ser cancelada";
+            rps->situacao = "CANCELADA";
+            return rps->handle + d + "101" + d + "Cancelamento da NFS-e homologado";
+        }
         if (r.caminho == "/ManagerAPIWeb/nfse/email") {
             e->emails.push_back(p.empty() ? std::string() : p.begin()->first);
             return "OK,Email enviado";

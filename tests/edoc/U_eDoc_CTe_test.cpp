@@ -450,20 +450,60 @@ TEST_F(CTeTest, ACTeIssuedOutsideTheSystemIsCancelledWithoutTheManager)
     EXPECT_EQ(cte.Situacao(ChaveCTe(95003)), "AUTORIZADA") << "the manager is not told";
 }
 
-TEST_F(CTeTest, ARefusedCancellationLeavesTheCTeAuthorised)
+// A refused or failed cancellation rolls the database step back and leaves the CT-e in processing
+// for Resolve: the manager is not asked again. A refusal is logged in red; a failure also shows the
+// error dialog.
+TEST_F(CTeTest, ARefusedOrFailedCancellationRollsBackAndLeavesTheCTeInProcessing)
 {
-    cte.RespostaCancelamento(ChaveCTe(95003), "PROT220|220|Rejeição: CT-e autorizado há mais de 7 dias");
-    NoCTe(95003, [&](TF_eDoc& f) {
-        f.btnEnvia->Click();
-        Marca(f.Q_Cte, {95003});
-        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) CTe(s)?", mrYes);
-        Justifica("Frete emitido em duplicidade");
-        f.btnCancela->Click();
-        EXPECT_TRUE(TemLinha(Log(f), "Rejeição: CT-e autorizado há mais de 7 dias"));
-    });
-    EXPECT_EQ(Coluna(95003, "SITUACAO"), "A");
-    EXPECT_EQ(Coluna(95003, "NUMERO_PROTOCOLO_CANCELAMENTO"), "");
-    EXPECT_EQ(Coluna(95003, "JUSTIFICATIVA_CANCELAMENTO"), "");
+    struct Caso {
+        const char* resposta;
+        bool falha;
+        const char* linhaVermelha;
+    };
+    const Caso casos[] = {
+        {"PROT220|220|Rejeição: CT-e autorizado há mais de 7 dias", false, "Rejeição: CT-e autorizado há mais de 7 dias"},
+        {"EXCEPTION|EspdManCTeException|Serviço de cancelamento indisponível", true,
+         "Serviço de cancelamento indisponível"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        const bool enviado = !cte.Situacao(ChaveCTe(95003)).empty();
+        if (enviado)
+            db->Execute("UPDATE TALVO_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = 95003");
+        cte.RespostaCancelamento(ChaveCTe(95003), c.resposta);
+        std::size_t antes = 0;
+        NoCTe(95003, [&](TF_eDoc& f) {
+            if (!enviado)
+                f.btnEnvia->Click();
+            ASSERT_EQ(Coluna(95003, "SITUACAO"), "A");
+            Marca(f.Q_Cte, {95003});
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) CTe(s)?", mrYes);
+            Justifica("Frete emitido em duplicidade");
+            if (c.falha)
+                driver.ExpectMessage(MsgDlgType::Error,
+                                     "Ocorreu um erro durante o cancelamento da CTe.\rVerifique a mensagem destacada "
+                                     "em vermelho no campo \"Progresso\" !");
+            antes = manager.Requisicoes().size();
+            f.btnCancela->Click();
+            const auto linhas = Log(f);
+            const auto vermelha = std::find_if(linhas.begin(), linhas.end(), [&](const std::string& l) {
+                return l.find(c.linhaVermelha) != std::string::npos;
+            });
+            ASSERT_NE(vermelha, linhas.end());
+            EXPECT_EQ(f.RichProgresso->Attributes().at(vermelha - linhas.begin()).Color, clRed);
+        });
+        driver.Verify();
+        std::vector<std::string> depois;
+        for (std::size_t i = antes; i < manager.Requisicoes().size(); ++i)
+            depois.push_back(manager.Requisicoes()[i].caminho);
+        EXPECT_EQ(Conta(depois, "/ManagerAPIWeb/cte/cancela"), 1);
+        EXPECT_EQ(Conta(depois, "/ManagerAPIWeb/cte/consulta"), 0) << "the manager is not asked again";
+        EXPECT_EQ(Coluna(95003, "SITUACAO"), "P");
+        EXPECT_EQ(Coluna(95003, "DATA_CANCELAMENTO"), "") << "the database step is rolled back";
+        EXPECT_EQ(Coluna(95003, "USUARIO_CANCELAMENTO"), "");
+        EXPECT_EQ(Coluna(95003, "NUMERO_PROTOCOLO_CANCELAMENTO"), "");
+        EXPECT_EQ(Coluna(95003, "JUSTIFICATIVA_CANCELAMENTO"), "");
+    }
 }
 
 // The taker by its role: 4 is the explicit taker; an unknown role is entity 0 without a name.

@@ -373,3 +373,46 @@ TEST_F(EDocNFSeTest, AnEmptyListWarnsAndTheConsoleIsNotShown)
     f->gerenciarNFSe(79);
     driver.Verify();
 }
+
+// An NFS-e is cancelled at the manager by its RPS; the accepted cancellation commits the database
+// step and leaves the note's state to the NFS-e reading. A refusal rolls the step back.
+TEST_F(EDocNFSeTest, CancellationGoesToTheManagerByTheRpsAndCommitsOnlyWhenAccepted)
+{
+    struct Caso {
+        const char* situacaoManager;
+        bool aceita;
+    };
+    for (const Caso c : {Caso{"AUTORIZADA", true}, Caso{"REJEITADA", false}}) {
+        SCOPED_TRACE(c.situacaoManager);
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A', DATA_CANCELAMENTO = NULL, "
+                    "JUSTIFICATIVA_CANCELAMENTO = NULL WHERE ID_NOTA_FISCAL = 7801");
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'F' WHERE ID_NOTA_FISCAL = 7801");
+        nfse.Registra({"91" + std::string(c.aceita ? "01" : "02"), "7801", "781", "1", c.situacaoManager, "7891", "",
+                       "09/12/2026 11:00:00"});
+        NaListaNFSe([&](TF_eDoc& f) {
+            Marca(f, {7801});
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) NFe(s)?", mrYes);
+            Justifica("Serviço faturado em duplicidade");
+            if (!c.aceita)
+                driver.ExpectMessage(MsgDlgType::Error, "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a "
+                                                        "mensagem destacada em vermelho no campo \"Progresso\" !");
+            f.btnCancela->Click();
+            EXPECT_EQ(Tem(Log(f), "Cancelamento de NFSe feito com sucesso!"), c.aceita) << U_eDoc::TextoLista(Log(f));
+        });
+        driver.Verify();
+        const auto requisicoes = manager.Requisicoes();
+        const auto cancela = std::find_if(requisicoes.rbegin(), requisicoes.rend(),
+                                          [](const auto& r) { return r.caminho == "/ManagerAPIWeb/nfse/cancela"; });
+        ASSERT_NE(cancela, requisicoes.rend());
+        EXPECT_EQ(cancela->parametros.at("NomeCidade"), "Campo Grande");
+        EXPECT_EQ(cancela->parametros.at("SerieRPS"), "1");
+        EXPECT_EQ(cancela->parametros.at("NumRPS"), "781");
+        EXPECT_EQ(cancela->parametros.at("IDIntegracao"), "7801");
+        EXPECT_FALSE(cancela->parametros.at("CNPJ").empty());
+        EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/cancela"), 0);
+        EXPECT_EQ(Situacao(7801), "P") << "Resolve reads the cancelled state";
+        EXPECT_EQ(db->Execute("SELECT SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 7801").rows.at(0).at(0).AsString(),
+                  c.aceita ? "C" : "F");
+        EXPECT_EQ(nfse.Rps().back().situacao, c.aceita ? "CANCELADA" : "REJEITADA");
+    }
+}
