@@ -267,8 +267,8 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(Component* AOwner, TF_Nota_
     Caption = "Detalhes Nota Fiscal";
     Width = 760;
     Height = 560;
-    for (const auto& linha : SQL_Item_Saida(false))
-        Q_Item_Saida.SQL().Add(linha);
+    Q_Item_Saida.SQL().SetStrings(SQL_Item_Saida(false));
+    Q_Item_Saida_MetodoC.SQL().SetStrings(SQL_Item_Saida(true));
     Q_Item_Saida.SetCachedUpdates(true);
     Q_Item_Saida.UpdateObject = &Upd_Item_Saida;
     const char* colunas = "QUANTIDADE = :QUANTIDADE, VALOR_UNITARIO = :VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA = :TIPO_UNIDADE_MEDIDA,"
@@ -304,12 +304,12 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(Component* AOwner, TF_Nota_
          "  LEFT JOIN TALVO_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO",
          " WHERE T.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida",
          " ORDER BY T.CODIGO_TIPO_IMPOSTO, T.CODIGO_TIPO_TRIBUTACAO"});
-    for (const auto& linha : SQL_Totais(false))
-        Q_Totais.SQL().Add(linha);
+    Q_Totais.SQL().SetStrings(SQL_Totais(false));
+    Q_Totais_MetodoC.SQL().SetStrings(SQL_Totais(true));
     Q_Total_Desconto.SQL().AddStrings({"SELECT NVL(SUM(VALOR), 0) TOTAL_DESCONTO FROM TALVO_MAT.NOTA_SAIDA_DESCONTO",
                                        " WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida"});
-    for (const auto& linha : SQL_Titulos(false))
-        Q_Titulos.SQL().Add(linha);
+    Q_Titulos.SQL().SetStrings(SQL_Titulos(false));
+    Q_Titulos_MetodoC.SQL().SetStrings(SQL_Titulos(true));
     Q_Titulos.AfterOpen = [this](Dataset& d) { Q_TitulosAfterOpen(d); };
     Q_ValidaPedido.SQL().AddStrings({"SELECT 1 FROM TALVO_VEN.PEDIDO P",
                                      "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO",
@@ -592,8 +592,8 @@ void TF_Faturamento_Nota_Saida::FormShow(Component* Sender)
     const bool carne = U_nota_faturada::RamoCarne(U_TALVO::RamoAtividadeEmpresa(Nota().FieldByName("CODIGO_EMPRESA").AsFloat()));
     if (carne && !metodoC) {
         metodoC = true;
-        Q_Item_Saida.SQL().SetStrings(SQL_Item_Saida(true));
-        Q_Titulos.SQL().SetStrings(SQL_Titulos(true));
+        Q_Item_Saida.SQL().SetText(Q_Item_Saida_MetodoC.SQL().Text());
+        Q_Titulos.SQL().SetText(Q_Titulos_MetodoC.SQL().Text());
     }
     AbreDetalhes();
     AbreTitulos();
@@ -941,9 +941,8 @@ void TF_Faturamento_Nota_Saida::Q_Item_SaidaAfterPost(Dataset& Q)
 
 void TF_Faturamento_Nota_Saida::Atualiza_Totais()
 {
-    if (metodoC && Q_Totais.SQL().Text().find("ICMS_SUBSTITUICAO") == std::string::npos) {
-        Q_Totais.SQL().SetStrings(SQL_Totais(true));
-    }
+    if (metodoC && Q_Totais.SQL().Text() != Q_Totais_MetodoC.SQL().Text())
+        Q_Totais.SQL().SetText(Q_Totais_MetodoC.SQL().Text());
     Query& n = Nota();
     Q_Totais.Close();
     Q_Totais.ParamByName("sequencial_nota_saida").SetValue(n.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant());

@@ -42,6 +42,7 @@ public:
     ~TF_Faturamento_Nota_Saida() override;
 
     platform::db::Query& Q_Item_Saida = Own<platform::db::Query>("Q_Item_Saida", "Data_Base");
+    platform::db::Query& Q_Item_Saida_MetodoC = Own<platform::db::Query>("Q_Item_Saida_MetodoC", "Data_Base");
     platform::db::UpdateSQL& Upd_Item_Saida = Own<platform::db::UpdateSQL>("Upd_Item_Saida");
     platform::db::DataSource& DS_Item_Saida = Own<platform::db::DataSource>("DS_Item_Saida", &Q_Item_Saida);
     platform::db::Query& Q_Desconto_Nota = Own<platform::db::Query>("Q_Desconto_Nota", "Data_Base");
@@ -50,8 +51,10 @@ public:
     platform::db::DataSource& DS_Tributacao_Saida =
         Own<platform::db::DataSource>("DS_Tributacao_Saida", &Q_Tributacao_Saida);
     platform::db::Query& Q_Totais = Own<platform::db::Query>("Q_Totais", "Data_Base");
+    platform::db::Query& Q_Totais_MetodoC = Own<platform::db::Query>("Q_Totais_MetodoC", "Data_Base");
     platform::db::Query& Q_Total_Desconto = Own<platform::db::Query>("Q_Total_Desconto", "Data_Base");
     platform::db::Query& Q_Titulos = Own<platform::db::Query>("Q_Titulos", "Data_Base");
+    platform::db::Query& Q_Titulos_MetodoC = Own<platform::db::Query>("Q_Titulos_MetodoC", "Data_Base");
     platform::db::DataSource& DS_Titulos = Own<platform::db::DataSource>("DS_Titulos", &Q_Titulos);
     platform::db::Query& Q_ValidaPedido = Own<platform::db::Query>("Q_ValidaPedido", "Data_Base");
 

@@ -271,6 +271,10 @@ TEST_F(NotaSaidaEdicaoTest, MeatTotalsLeaveTheSpecialDiscountOutOfTheNoteButShow
     driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
     Modifica(501, [](TF_Faturamento_Nota_Saida& e) {
         e.Atualiza_Totais();
+        // The meat branch's texts stand in for the items, titles and totals.
+        EXPECT_EQ(e.Q_Item_Saida.SQL().Text(), e.Q_Item_Saida_MetodoC.SQL().Text());
+        EXPECT_EQ(e.Q_Titulos.SQL().Text(), e.Q_Titulos_MetodoC.SQL().Text());
+        EXPECT_EQ(e.Q_Totais.SQL().Text(), e.Q_Totais_MetodoC.SQL().Text());
         EXPECT_DOUBLE_EQ(e.Q_Totais.FieldByName("TOTAL_PRODUTOS").AsFloat(), 700);
         EXPECT_DOUBLE_EQ(e.Q_Totais.FieldByName("TOTAL_DESCONTOS").AsFloat(), 5);
         EXPECT_DOUBLE_EQ(e.Notas().Q_Nota_Fiscal.FieldByName("VALOR_TOTAL").AsFloat(), 695);
