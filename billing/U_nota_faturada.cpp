@@ -376,14 +376,8 @@ void TF_Nota_Faturada::ConstroiControles()
     // Only the category, the three seal columns and the two dates are typed in the grid.
     for (std::size_t i = 0; i < DBGrid1->Columns.size(); ++i)
         DBGrid1->Columns[i].ReadOnly = !(i == 1 || (i >= 10 && i <= 14));
-    // Each row's text in its state's colour, a row drawn selected in white.
-    DBGrid1->OnRowColor = [](DBGrid& grade, Dataset& linha) {
-        return RowStyle(grade.Color, grade.DrawingSelected() ? clWhite : CorSituacao(Situacao(linha)));
-    };
-    DBGrid1->OnDblClick = [this](Component* s) {
-        if (b_modifica->Enabled && b_modifica->Visible)
-            b_modificaClick(s);
-    };
+    DBGrid1->OnRowColor = [this](DBGrid& grade, Dataset& linha) { return DBGrid1DrawColumnCell(grade, linha); };
+    DBGrid1->OnDblClick = [this](Component* s) { DBGrid1DblClick(s); };
     Grid = DBGrid1;
 
     auto* lateralPainel = new Panel(this, "Panel_Botoes", this);
@@ -858,6 +852,18 @@ void TF_Nota_Faturada::b_AdicionaClick(Component*)
     Executa(JanelasNotaFaturada().NovoRegistro);
     Ativa_Query(Romaneio().sequencial_romaneio);
     CalculaPeso();
+}
+
+// Each row's text in its state's colour, a row drawn selected in white.
+RowStyle TF_Nota_Faturada::DBGrid1DrawColumnCell(DBGrid& Grade, Dataset& Linha)
+{
+    return RowStyle(Grade.Color, Grade.DrawingSelected() ? clWhite : CorSituacao(Situacao(Linha)));
+}
+
+void TF_Nota_Faturada::DBGrid1DblClick(Component* Sender)
+{
+    if (b_modifica->Enabled && b_modifica->Visible)
+        b_modificaClick(Sender);
 }
 
 void TF_Nota_Faturada::b_modificaClick(Component*)

@@ -136,6 +136,8 @@ public:
 
     void b_AdicionaClick(platform::ui::Component* Sender);
     void b_modificaClick(platform::ui::Component* Sender);
+    void DBGrid1DblClick(platform::ui::Component* Sender);
+    platform::ui::RowStyle DBGrid1DrawColumnCell(platform::ui::DBGrid& Grade, platform::db::Dataset& Linha);
     void b_excluirClick(platform::ui::Component* Sender);
     void b_CancelarClick(platform::ui::Component* Sender);
     void B_DesfazerClick(platform::ui::Component* Sender);

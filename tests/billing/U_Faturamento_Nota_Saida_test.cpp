@@ -150,6 +150,24 @@ TEST_F(NotaSaidaEdicaoTest, ShowLocksTheHeaderAndTheDealerManifestFreesTheSearch
     driver.Verify();
 }
 
+TEST_F(NotaSaidaEdicaoTest, ADoubleClickOnTheListModifiesOnlyWhileModifyIsOffered)
+{
+    auto& w = Abre();
+    ASSERT_TRUE(w.Q_Nota_Fiscal.Locate("SEQUENCIAL_NOTA_SAIDA", Variant(501)));
+    ASSERT_TRUE(w.b_modifica->Enabled && w.b_modifica->Visible);
+    int aberturas = 0;
+    driver.OnModal("F_Faturamento_Nota_Saida", [&aberturas](Form& f) {
+        ++aberturas;
+        f.Close();
+    });
+    w.DBGrid1->OnDblClick(w.DBGrid1);
+    EXPECT_EQ(aberturas, 1);
+    // Without "&Modifica" on offer the double click opens nothing (an unscripted window would fail).
+    w.b_modifica->Enabled = false;
+    w.DBGrid1->OnDblClick(w.DBGrid1);
+    EXPECT_EQ(aberturas, 1);
+}
+
 TEST_F(NotaSaidaEdicaoTest, TheObservationMemosStandInTheirCaptionedGroupsOnTheirPages)
 {
     Modifica(501, [](TF_Faturamento_Nota_Saida& e) {
