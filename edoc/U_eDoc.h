@@ -507,6 +507,7 @@ public:
     void dadosCancelamento(const DadosCancelamento& Dados);
     void cancelarNFe(const std::string& chave, double id);
     std::vector<std::string> camposCancelamento(bool nfse, double id);
+    std::string xmlCancelamentoDestinatario(const std::string& chave);
     void validaRetornoCancelamento(const std::string& resposta, const std::string& chave, TRetornoManager& Resultado,
                                    double id);
     void cancelarFacade();

@@ -140,6 +140,19 @@ void TF_eDoc::validarRegraTransportadora(double id)
                  {{"ID_NOTA", Variant(id)}}, "Problemas na Validação");
 }
 
+// The manager wraps the recipient's cancellation XML ("<![CDATA[" first); an exception answer or
+// one without the cancellation gives none.
+std::string TF_eDoc::xmlCancelamentoDestinatario(const std::string& chave)
+{
+    const std::string resposta = ManagerGet("/ManagerAPIWeb/nfe/consulta?limite=1&Campos=xmlcancdestinatario&"
+                                            "Visao=TspdNFe&Filtro=chave=" + platform::net::UrlEncode(chave));
+    if (U_eDoc::validaExceptionSemRetornarExcecao(resposta) || resposta.size() <= 9)
+        return {};
+    static const std::string fim = "</procCancNFe>";
+    const auto pos = resposta.find(fim, 9);
+    return pos == std::string::npos ? std::string() : resposta.substr(9, pos + fim.size() - 9);
+}
+
 // The replication mode is switched off again whatever the update does.
 void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::string& protocolo,
                                          const std::string& data, double id)
@@ -150,10 +163,7 @@ void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::str
             Q_cancelamento.ParamByName("id_nota_fiscal").SetValue(Variant(id));
             Q_cancelamento.Open();
         }
-        std::string xml = ManagerGet("/ManagerAPIWeb/nfe/consulta?limite=1&Campos=xmlcancdestinatario&Visao=TspdNFe&"
-                                     "Filtro=chave=" + platform::net::UrlEncode(chave));
-        if (U_eDoc::validaExceptionSemRetornarExcecao(xml))
-            xml.clear();
+        const std::string xml = xmlCancelamentoDestinatario(chave);
         cancelarNFeBanco(id, Q_cancelamento.FieldByName("DATA_CANCELAMENTO_NFE").AsVariant());
         platform::db::WithQuery("Data_Base", [&](Query& q) {
             for (const char* l : {"BEGIN",
@@ -577,6 +587,11 @@ void TF_eDoc::resolverNFeFacade(Query& Notas)
             exibirLog("", clBlack);
         }
         remarcarSelecao(Notas);
+        enviarFaturamentoSupplierPay();
+        solicitarBoletosSupplierPay();
+        capturarTransacoesCartao();
+        for (Notas.First(); !Notas.Eof(); Notas.Next())
+            cancelarFaturamentoSupplierPay(Notas.FieldByName("ID_NOTA_FISCAL").AsFloat());
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {

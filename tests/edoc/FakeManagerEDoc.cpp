@@ -160,7 +160,7 @@ struct FakeManagerEDoc::Impl {
         if (nome == "nprotcanc") return d.nprotcanc;
         if (nome == "xmldestinatario") return d.xml.empty() ? std::string() : "<![CDATA[" + d.xml + "]]>";
         if (nome == "xmlcancdestinatario")
-            return d.situacao == "CANCELADA" ? "<procEventoNFe><chNFe>" + chave + "</chNFe></procEventoNFe>" : "";
+            return d.situacao == "CANCELADA" ? "<![CDATA[<procCancNFe><chNFe>" + chave + "</chNFe></procCancNFe>]]>" : "";
         return {};
     }
 

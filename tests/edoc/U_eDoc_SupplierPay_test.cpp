@@ -102,6 +102,25 @@ TEST_F(SupplierPayTest, ACancelledNoteIsCancelledAtTheServiceOnce)
     EXPECT_EQ(Situacao(30003), "P") << "a failed cancellation puts the note back in processing";
 }
 
+// A resolve that authorises a note hands its billing to the service as the send does.
+TEST_F(SupplierPayTest, AResolvedNoteIsBilledAtTheService)
+{
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30003});
+        f.btnEnvia->click();
+        ASSERT_EQ(Situacao(30003), "A");
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 30003");
+        db->Execute("DELETE FROM TALVO_VEN.SUPPLIER_PAY_CHAMADA");
+        f.Q_Romaneio.Close();
+        f.Q_Romaneio.Open();
+        Marca(f, {30003});
+        f.btnResolve->click();
+        EXPECT_TRUE(Tem(Log(f), "Supplier Pay - Faturamento OK")) << U_eDoc::TextoLista(Log(f));
+    });
+    EXPECT_EQ(Situacao(30003), "A");
+    EXPECT_EQ(Chamadas(), (std::vector<std::string>{"ENVIARFATURAMENTO 30003", "SOLICITARBOLETOS 30003"}));
+}
+
 namespace {
 
 // The boleto service of our own: what each step received.

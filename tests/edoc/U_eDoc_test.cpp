@@ -246,7 +246,8 @@ TEST_F(EDocTest, ACancellationConfirmedByTheManagerCommitsWithTheWholeJustificat
                           .rows[0];
     EXPECT_FALSE(nota[0].IsNull());
     EXPECT_FALSE(nota[1].IsNull());
-    EXPECT_NE(nota[2].AsString().find("procEventoNFe"), std::string::npos);
+    EXPECT_EQ(nota[2].AsString(), "<procCancNFe><chNFe>" + Chave(30001) + "</chNFe></procCancNFe>")
+        << "the manager's wrapping is cut off";
     EXPECT_EQ(nota[3].AsString(), "Troca & devolução do cliente");
     EXPECT_EQ(db->Execute("SELECT SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 30001").rows[0][0].AsString(),
               "C")
