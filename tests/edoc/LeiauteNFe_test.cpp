@@ -191,14 +191,8 @@ TEST_F(EDocTest, EveryDemoNoteIsOneTheManagerAuthorisesAndTheAuthorisedOnesCarry
     retem({1101, 38011, 38012, 92501, 92502, 98001, 98002, 98101, 98102, 98601, 98602},
           "a company without a manager account (TALVO_NFE.PARAMETROS): the console draws no key for it");
     retem({91400}, "a note without customer nor items, kept for the receivables' origin");
-    retem({10111, 92401, 92402, 97501, 97502, 97503, 98701, 98702, 99001, 99002},
-          "authorised notes without items or without a nature of operation on their items");
-    retem({100006, 100007, 100008, 100009},
-          "billed while loading before the ICMS groups of their categories exist: items without nature");
-    retem({100000, 100002, 100004}, "customer 502 has no town name");
-    retem({80601, 80602, 80603}, "customer 80601's town has no IBGE code");
-    retem({8199, 10081, 10082, 81011, 81012, 81021, 81031, 81032, 81071, 81081, 100001, 100003, 100005},
-          "stored as authorised, cancelled or denied without the protocol and time the authorisation writes");
+    retem({92401, 92402},
+          "authorised notes without a nature of operation on their items, stored with a placeholder XML");
     int autorizadas = 0;
     NoConsole([&](TF_eDoc& f) {
         for (const auto& linha : notas.rows) {
