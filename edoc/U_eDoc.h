@@ -768,7 +768,7 @@ public:
     void previewMDFe();
     // Whether a live MDF-e (any state but typing and cancelled) carries the CT-e or the NF-e
     // (the other id 0); Descricao gets that MDF-e's state text.
-    bool possuiMDFeAtivo(double IdCTe, double IdNotaFiscal, std::string* Descricao = nullptr);
+    bool notaLigadaMDFe(double IdCTe, double IdNotaFiscal, std::string* Descricao = nullptr);
 
     // The carriers' e-mails of the invoices of their load manifests.
     struct NotaTransportadora {
@@ -991,7 +991,7 @@ public:
     void revalidarPreAutorizacoesSupplierPay();
     void enviarFaturamentoSupplierPay();
     void solicitarBoletosSupplierPay();
-    void cancelarFaturamentoSupplierPay(double id_nota_fiscal);
+    void cancelarSupplierPay(double id_nota_fiscal);
     // Card sales of the selection: a failed check or capture puts only that note back in processing.
     void verificarPreAutorizacaoCartao();
     void capturarTransacoesCartao();

@@ -190,7 +190,7 @@ void TF_eDoc::cancelarCTe(double id_cte)
     const auto recusa = [](const std::string& Texto) { MessageDlg(Texto, MsgDlgType::Warning, mbOK); };
     if (Q_CancelamentoCTe.FieldByName("SITUACAO").AsString() != "A")
         return recusa("Atenção! Somente é permitido cancelar uma CTe na situação \"Autorizada\"!");
-    if (std::string situacaoMDFe; possuiMDFeAtivo(id_cte, 0, &situacaoMDFe))
+    if (std::string situacaoMDFe; notaLigadaMDFe(id_cte, 0, &situacaoMDFe))
         return recusa("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" +
                       situacaoMDFe + "\"!");
     if (cteTemTituloRecebido(id_cte))
