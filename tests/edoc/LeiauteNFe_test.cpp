@@ -188,7 +188,7 @@ TEST_F(EDocTest, EveryDemoNoteIsOneTheManagerAuthorisesAndTheAuthorisedOnesCarry
         for (const int id : ids)
             retidas[id] = motivo;
     };
-    retem({1101, 38011, 38012, 92501, 92502, 98001, 98002, 98101, 98102, 98601, 98602},
+    retem({1101, 38011, 38012, 92501, 92502},
           "a company without a manager account (TALVO_NFE.PARAMETROS): the console draws no key for it");
     retem({91400}, "a note without customer nor items, kept for the receivables' origin");
     retem({92401, 92402}, "authorised without protocol, their stored XML a placeholder the schema refuses");
