@@ -39,7 +39,7 @@ async function main() {
     const detalhe = page.locator('.window[data-name="F_Titulo_Pagar_Detalhe"]');
     await detalhe.waitFor({ timeout: waitMs });
     await detalhe.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Histórico Pagamento' }).click();
-    const grade = detalhe.locator('[data-name="DBGrid_Baixa"] tbody tr');
+    const grade = detalhe.locator('[data-name="DBGrid1"] tbody tr');
     await until(() => grade.count(), 1, 'the settled title\'s payment');
     // A national title: the legend and the national amounts, no quotation or foreign panel.
     await detalhe.locator('[data-name="pLegenda"]', { hasText: 'Estorno' }).waitFor({ timeout: waitMs });

@@ -130,6 +130,7 @@ Base& Prepara()
     const auto settings = std::filesystem::temp_directory_path() / "import_save_990_benchmark.ini";
     std::ofstream(settings) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n";
     platform::os::Settings::SetCurrent(platform::os::Settings({settings}));
+    std::filesystem::remove(settings);  // read once: the file goes at once
     base.db = std::make_unique<hostdb::Fixture>("OPERADOR");
     Q77301_XK50212::IniciaBiblioteca();
     Q77301_XK50212::DBSync(nullptr, &base.db->Session(), nullptr);

@@ -73,6 +73,7 @@ void BM_invoice_reprocess(benchmark::State& state)
     const auto settings = std::filesystem::temp_directory_path() / "invoice_reprocess_benchmark.ini";
     std::ofstream(settings) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n";
     platform::os::Settings::SetCurrent(platform::os::Settings({settings}));
+    std::filesystem::remove(settings);  // read once: the file goes at once
     hostdb::Fixture db("OPERADOR");
     Q77301_XK50212::IniciaBiblioteca();
     Q77301_XK50212::DBSync(nullptr, &db.Session(), nullptr);

@@ -38,6 +38,7 @@ private:
         const auto settings = std::filesystem::temp_directory_path() / "order_list_benchmark.ini";
         std::ofstream(settings) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n";
         platform::os::Settings::SetCurrent(platform::os::Settings({settings}));
+        std::filesystem::remove(settings);  // read once: the file goes at once
         return true;
     }
     bool configurado = Configura();
