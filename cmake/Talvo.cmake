@@ -27,7 +27,7 @@ endfunction()
 if(TALVO_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   # A class of a test file's anonymous namespace lives in a batch, not a header.
-  add_compile_options(-Wno-subobject-linkage)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endif()
 
 # The targets defined in dir and below it.
