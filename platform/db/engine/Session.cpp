@@ -431,6 +431,21 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
         explicit Running(Prepared& prepared) : p(prepared) { ++p.running; }
         ~Running() { --p.running; }
     } running(prepared);
+    // SYSDATE is one instant for the whole statement, the statements it runs inside included
+    struct StatementClock {
+        std::optional<text::DateTime>& now;
+        bool outermost;
+        explicit StatementClock(Session& s) : now(s.statementNow_), outermost(!now)
+        {
+            if (outermost)
+                now = s.ServerNow();
+        }
+        ~StatementClock()
+        {
+            if (outermost)
+                now.reset();
+        }
+    } clock(session);
     // Looked up also for a write whose rows are fitted after it: only the statement rules found here run.
     const bool hooked = (!afterUpdate.empty() || !afterInsert.empty() || !beforeInsert.empty() || !afterWrite.empty()) &&
                         prepared.statement && UpdatesHookedTable(prepared);
@@ -749,6 +764,8 @@ void Session::SetBusyTimeout(int milliseconds)
 
 text::DateTime Session::ServerNow() const
 {
+    if (statementNow_)
+        return *statementNow_;
     return serverClock_ ? serverClock_->Now() : text::Now();
 }
 

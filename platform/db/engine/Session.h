@@ -114,7 +114,8 @@ public:
     const std::string& User() const { return user_; }
     int UserId() const { return userId_; }
 
-    // The server's clock (SYSDATE); the system clock unless one is installed.
+    // The server's clock (SYSDATE); the system clock unless one is installed. Within a statement
+    // it is the instant the statement started, as Oracle reads SYSDATE once per statement.
     void SetServerClock(const text::Clock* clock) { serverClock_ = clock; }
     text::DateTime ServerNow() const;
 
@@ -189,6 +190,7 @@ private:
     bool explicitTransaction_ = false;
     std::int64_t rowsAffected_ = 0;
     const text::Clock* serverClock_ = nullptr;
+    std::optional<text::DateTime> statementNow_;
     std::string timeZone_;
     std::map<std::string, text::Variant> packageState_;
     RoutineRegistry routines_;

@@ -14,7 +14,8 @@ const [host, artefacts] = process.argv.slice(2);
 const chave = '50261263001630000109550010000976501000976503';
 const hoje = new Date();
 const mes = `${hoje.getFullYear()}-${String(hoje.getMonth() + 1).padStart(2, '0')}`;
-const base = '/tmp/talvo-demo/xml-notas-entrada';
+const demo = '/tmp/talvo-demo';
+const base = path.join(demo, 'xml-notas-entrada');
 // The file under every company-CNPJ folder of the base.
 const exportados = () => (fs.existsSync(base) ? fs.readdirSync(base) : [])
   .map((cnpj) => path.join(base, cnpj, mes, `NF${chave}.xml`)).filter((f) => fs.existsSync(f));
@@ -24,6 +25,8 @@ async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-notas-entrada-xml-'));
   fs.mkdirSync(artefacts, { recursive: true });
   exportados().forEach((f) => fs.rmSync(f));
+  // the demo's fixed base folder is removed again when this run made it
+  const demoMade = !fs.existsSync(demo);
   const talvo = startHost(host, ['--db', path.join(work, 'host.db'), '--sem-console', '--company', '1']);
   let context;
   try {
@@ -65,6 +68,7 @@ async function main() {
     if (context) await context.close();
     if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
     fs.rmSync(work, { recursive: true, force: true });
+    if (demoMade) fs.rmSync(demo, { recursive: true, force: true });
   }
 }
 

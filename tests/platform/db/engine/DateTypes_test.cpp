@@ -68,6 +68,31 @@ TEST_F(DateTypes, DateExpressionsKeepTheDateType)
         EXPECT_EQ(Shown(sql), expected) << sql;
 }
 
+// A clock that moves a second each time it is read: SYSDATE is read once per statement, so every
+// SYSDATE of one statement is the same instant, and the next statement reads a later one.
+TEST_F(DateTypes, SysdateIsOneInstantPerStatement)
+{
+    struct TickingClock : text::Clock {
+        mutable text::DateTime now = text::EncodeDateTime(2024, 8, 15, 18, 30, 0);
+        text::DateTime Now() const override
+        {
+            now += 1.0 / 86400;
+            return now;
+        }
+    } clock;
+    session.SetServerClock(&clock);
+    const std::string same[] = {
+        "SELECT SYSDATE - SYSDATE FROM DUAL",
+        "SELECT CURRENT_TIMESTAMP - SYSTIMESTAMP FROM DUAL",
+        "SELECT MAX(SYSDATE) - MIN(SYSDATE) FROM TALVO_VEN.NOTA, (SELECT SYSDATE D FROM DUAL)",
+    };
+    for (const std::string& sql : same)
+        EXPECT_EQ(session.Execute(sql).rows.at(0).at(0).AsFloat(), 0.0) << sql;
+    const double first = session.Execute("SELECT SYSDATE FROM DUAL").rows.at(0).at(0).AsFloat();
+    const double second = session.Execute("SELECT SYSDATE FROM DUAL").rows.at(0).at(0).AsFloat();
+    EXPECT_GT(second, first);
+}
+
 TEST_F(DateTypes, ImpossibleDatesRaiseOraclesCodes)
 {
     const std::pair<const char*, const char*> cases[] = {
