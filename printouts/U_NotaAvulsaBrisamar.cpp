@@ -276,8 +276,11 @@ private:
             }
             N_.P.ImpF(servico_, 8, Corta(pendente_), comp12);
             if (Utf8Length(pendente_) > 1) {
-                if (passada == kServicosPassada)
+                // A full block leaves its carry line below the piece just printed.
+                if (passada == kServicosPassada) {
+                    ++servico_;
                     break;
+                }
                 ++servico_;
                 ++passada;
                 N_.P.ImpF(servico_, 8, U_TALVO::RemoveAcentos(Corta(pendente_)), comp12);

@@ -25,6 +25,8 @@ const PosCabecalho kCabecalho{{7, 102},  {5, 100}, {expandido}, {12, 12}, {},   
                               {15, 12},  {15, 110}, {15, 144},  {17, 12}, {17, 86}, {17, 120},
                               {17, 144}, {19, 12}, {19, 80},   {19, 97}, {19, 104}, {}};
 
+constexpr int kColunaHora = 120;
+
 std::string Direita(const char* Mascara, double Valor, int Largura)
 {
     return KitImpressao::AlinhaValorDireita(FormatFloat(Mascara, Valor), Largura);
@@ -248,7 +250,8 @@ private:
         Asteriscos();
         P.Novapagina();
         Cabecalho(N_, kCabecalho);
-        P.Imp(19, 114, platform::text::FormatDateTime("hh:nn:ss", U_TALVO::DataHoraServidor()));
+        // The time past the longest state registration, which starts on 104 of this line.
+        P.Imp(19, kColunaHora, platform::text::FormatDateTime("hh:nn:ss", U_TALVO::DataHoraServidor()));
         item_ = 26;
         servico_ = 52;
         produtos_pagina_ = 0;

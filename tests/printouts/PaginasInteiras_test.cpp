@@ -79,30 +79,11 @@ protected:
         return {out.begin(), out.end()};
     }
 
-    platform::text::SettableClock relogio{platform::text::EncodeDateTime(2026, 12, 16, 14, 7, 9)};
+    // A time with none of the demo registrations' digits, so that a time printed over one loses them.
+    platform::text::SettableClock relogio{platform::text::EncodeDateTime(2026, 12, 16, 9, 35, 27)};
     const platform::text::ScopedClock clock{relogio};
     Confirma driver;
     platform::ui::UiDriver* anterior = nullptr;
-};
-
-// The collisions these forms still have on the demo notes, each a fault of its form to mend.
-const std::vector<std::string> kPerdasConhecidas = {
-    "ex_impressao_nota_avulsa_brisamar 8208 line 43: \"uindo a separacao dos corte\" under \"A TRANSPORTAR....    1.000,00\"",
-    "ex_impressao_nota_avulsa_brisamar 8403 line 43: \"Visita tecnica de acompanha\" under \"A TRANSPORTAR....    1.100,00\"",
-    "ex_impressao_nota_avulsa_ostrabel 8208 line 49: \"uindo a separacao dos corte\" under \"A TRANSPORTAR....    1.000,00\"",
-    "ex_impressao_nota_avulsa_ostrabel 8403 line 49: \"Visita tecnica de acompanha\" under \"A TRANSPORTAR....    1.100,00\"",
-    "ex_impressao_nota_avulsa_mircosta_solvara 8210 line 30: \"       ,00\" under \"1.000,0000\"",
-    "ex_ImpressaoNotaAvulsaVelmonte 8208 line 22: \"Desossa de quartos traseiros com embalagem a vácuo e etiquetagem por peça conforme o pedido do cliente, incluindo a separação dos cortes nobres\" under \"    2,0000\"",
-    "ex_ImpressaoNotaAvulsaVelmonte 8208 line 22: \"Desossa de quartos traseiros com embalagem a vácuo e etiquetagem por peça conforme o pedido do cliente, incluindo a separação dos cortes nobres\" under \"  1.000,00\"",
-    "ex_ImpressaoNotaAvulsaVelmonte 8208 line 22: \"Desossa de quartos traseiros com embalagem a vácuo e etiquetagem por peça conforme o pedido do cliente, incluindo a separação dos cortes nobres\" under \"000\"",
-    "ex_ImpressaoNotaAvulsaVelmonte 8208 line 22: \"Desossa de quartos traseiros com embalagem a vácuo e etiquetagem por peça conforme o pedido do cliente, incluindo a separação dos cortes nobres\" under \"12,0\"",
-    "ex_ImpressaoNotaAvulsaVelmonte 8208 line 22: \"Desossa de quartos traseiros com embalagem a vácuo e etiquetagem por peça conforme o pedido do cliente, incluindo a separação dos cortes nobres\" under \"500,00\"",
-    "ex_ImpressaoNotaAvulsaVelmonte 8208 line 22: \"Desossa de quartos traseiros com embalagem a vácuo e etiquetagem por peça conforme o pedido do cliente, incluindo a separação dos cortes nobres\" under \"A1\"",
-    "ex_ImpressaoNotaAvulsaVelmonte 8208 line 22: \"Desossa de quartos traseiros com embalagem a vácuo e etiquetagem por peça conforme o pedido do cliente, incluindo a separação dos cortes nobres\" under \"KG\"",
-    "ex_ImpressaoNotaAvulsaVelmonte 8403 line 23: \"Aplicacao de defensivo agricola em area de pastagem, com equipamento costal motorizado e operador habilitado\" under \"  1,00\"",
-    "ex_ImpressaoNotaAvulsaVelmonte 8403 line 23: \"Aplicacao de defensivo agricola em area de pastagem, com equipamento costal motorizado e operador habilitado\" under \"  800,0000\"",
-    "ex_ImpressaoNotaAvulsaVelmonte 8403 line 23: \"Aplicacao de defensivo agricola em area de pastagem, com equipamento costal motorizado e operador habilitado\" under \"090\"",
-    "ex_ImpressaoNotaAvulsaVelmonte 8403 line 23: \"Aplicacao de defensivo agricola em area de pastagem, com equipamento costal motorizado e operador habilitado\" under \"UN\"",
 };
 
 bool Devolucao(const std::string& nome)
@@ -161,5 +142,5 @@ TEST_F(PaginasInteirasTest, EveryLooseAndReturnFormPrintsTheDemoNotesWithNothing
     EXPECT_EQ(formularios, 46);
     std::string todas;
     for (const std::string& perda : perdas) todas += perda + "\n";
-    EXPECT_EQ(perdas, kPerdasConhecidas) << todas;
+    EXPECT_TRUE(perdas.empty()) << todas;
 }

@@ -68,7 +68,7 @@ TEST_F(NotaAvulsaZelmoraTest, TwelveProductsCarryTheFirstTenToTheNextPage)
     EXPECT_EQ(Texto(0, 90, 100, 6), "005679");
     EXPECT_EQ(Texto(0, 66, 23, 10), "**********");
     EXPECT_EQ(Texto(1, 26, 8, 28), "DE TRANSPORTE ..... 1.550,00");
-    EXPECT_EQ(Texto(1, 19, 114, 8), "14:07:09");
+    EXPECT_EQ(Texto(1, 19, 120, 8), "14:07:09");
     EXPECT_EQ(Texto(1, 28, 125, 10), "    220,00");
     EXPECT_EQ(Texto(1, 68, 141, 6), "450,00");
     EXPECT_EQ(Situacoes(), "701N5678,702I5679");
