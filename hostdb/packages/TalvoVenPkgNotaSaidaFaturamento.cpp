@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace hostdb::packages {
 
@@ -88,6 +89,7 @@ std::int64_t GerarNumeroNfe(Session& s, const Variant& empresa, const Variant& s
 struct Destino {
     Variant categoria;
     Variant uf;
+    Variant empresa;
 };
 
 // What the ICMS-group row of the product's group, the category and the region of the customer's
@@ -113,11 +115,12 @@ GrupoIcms Tributacao(Session& s, const Variant& produto, const Destino& destino)
 // The destination of an order, or of a note: its category and its customer's state.
 Destino LeDestino(Session& s, std::string_view tabela, std::string_view chave, const Variant& valor)
 {
-    const auto rows = s.Execute(std::string("SELECT X.SEQUENCIAL_CATEGORIA_PEDIDO, C.UF FROM ") + std::string(tabela) +
+    const auto rows = s.Execute(std::string("SELECT X.SEQUENCIAL_CATEGORIA_PEDIDO, C.UF, X.CODIGO_EMPRESA FROM ") +
+                                    std::string(tabela) +
                                     " X LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = X.CODIGO_CLIENTE WHERE X." +
                                     std::string(chave) + " = :CHAVE",
                                 {{"CHAVE", valor}}).rows;
-    return rows.empty() ? Destino{} : Destino{rows[0][0], rows[0][1]};
+    return rows.empty() ? Destino{} : Destino{rows[0][0], rows[0][1], rows[0][2]};
 }
 
 struct Romaneio {
@@ -171,15 +174,65 @@ std::vector<std::vector<Variant>> ItensFaturar(Session& s, const Variant& pedido
                      {{"PEDIDO", pedido}}).rows;
 }
 
-// Amounts in cents, so the note's total is the exact sum of its items.
-struct Totais {
-    double quantidade = 0;
-    double volumes = 0;
-    double pesoBruto = 0;
-    std::int64_t valor = 0;
-    std::int64_t baseIcms = 0;
-    std::int64_t valorIcms = 0;
+// One tax of an item besides ICMS: its situation, base, rate and amount at the cent.
+struct ImpostoItemSaida {
+    Variant situacao = Variant::Null();
+    double base = 0;
+    double aliquota = 0;
+    double valor = 0;
 };
+
+// A base taxed at a rate; without a rate there is no base.
+ImpostoItemSaida CalculaImpostoItem(const Variant& situacao, double base, double aliquota)
+{
+    if (aliquota <= 0)
+        return {situacao, 0, 0, 0};
+    return {situacao, base, aliquota, Centavos(base * aliquota / 100)};
+}
+
+// The taxes of one item of a value: ICMS from its ICMS group, IPI, PIS and COFINS.
+struct ImpostosItemSaida {
+    GrupoIcms grupo;
+    double valor = 0;
+    double icms = 0;
+    ImpostoItemSaida ipi, pis, cofins;
+};
+
+// IPI at the product's rate, else at its fiscal classification's, situation 50 (a product without a rate
+// is outside IPI and carries none). PIS and COFINS under situation 05 for a product under PIS/COFINS
+// substitution, else 01, at the situation's rates for the company's incidence (non-cumulative when
+// unset), over the value less the ICMS where the situation deducts it; a situation that is not taxed,
+// taxed at rate zero or not registered carries no base.
+ImpostosItemSaida CalculaImpostos(Session& s, const Variant& produto, const Destino& destino, double valor)
+{
+    ImpostosItemSaida i;
+    i.grupo = Tributacao(s, produto, destino);
+    i.valor = valor;
+    i.icms = Centavos(valor * i.grupo.aliquota / 100);
+    const auto regras =
+        s.Execute("SELECT NVL(PR.ALIQUOTA_IPI, NVL(CF.ALIQUOTA_IPI, 0)), DECODE(PR.SUBSTITUICAO_PIS_COFINS, 1, '05', '01'), "
+                  "CASE WHEN S.CODIGO_TIPO_TRIBUTACAO = 1 AND NVL(S.TRIBUTADO_ALIQUOTA_ZERO, 0) <> 1 THEN 1 ELSE 0 END, "
+                  "DECODE(NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1), 1, S.ALIQ_PIS_NAO_CUMULATIVO, S.ALIQ_PIS_CUMULATIVO), "
+                  "DECODE(NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1), 1, S.ALIQ_COFINS_NAO_CUMULATIVO, S.ALIQ_COFINS_CUMULATIVO), "
+                  "NVL(S.DEDUZ_ICMS_BASE_PIS, 0), NVL(S.DEDUZ_ICMS_BASE_COFINS, 0) "
+                  "FROM TALVO_VEN.PRODUTO PR "
+                  "LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF "
+                  "ON CF.CODIGO_CLASSIFICACAO_FISCAL = PR.CODIGO_CLASSIFICACAO_FISCAL "
+                  "LEFT JOIN TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S "
+                  "ON S.CODIGO_SITUACAO_PIS_COFINS = DECODE(PR.SUBSTITUICAO_PIS_COFINS, 1, '05', '01') "
+                  "LEFT JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = :EMPRESA "
+                  "WHERE PR.CODIGO_PRODUTO = :PRODUTO",
+                  {{"PRODUTO", produto}, {"EMPRESA", destino.empresa}}).rows;
+    if (regras.empty())
+        return i;
+    const auto& r = regras[0];
+    const double aliquotaIpi = Numero(r[0]);
+    i.ipi = CalculaImpostoItem(aliquotaIpi > 0 ? Variant("50") : Variant::Null(), valor, aliquotaIpi);
+    const bool tributado = Numero(r[2]) == 1;
+    i.pis = CalculaImpostoItem(r[1], Numero(r[5]) == 1 ? valor - i.icms : valor, tributado ? Numero(r[3]) : 0);
+    i.cofins = CalculaImpostoItem(r[1], Numero(r[6]) == 1 ? valor - i.icms : valor, tributado ? Numero(r[4]) : 0);
+    return i;
+}
 
 // A taxed item's ICMS base is the value of the operation (modality 3); an untaxed one has none.
 Variant Modalidade(double aliquota)
@@ -187,26 +240,89 @@ Variant Modalidade(double aliquota)
     return aliquota > 0 ? Variant(3) : Variant::Null();
 }
 
-// One item line of the note, billed by its pieces or its weight, with the weighed lots of its order item.
-void GravaItem(Session& s, const Variant& nota, const std::vector<Variant>& item, double valor, const GrupoIcms& grupo,
-               double icms)
+// The taxes of an item line, as the NF-e reads them.
+void GravaImpostos(Session& s, const Variant& id, const ImpostosItemSaida& i)
+{
+    const double aliquota = i.grupo.aliquota;
+    s.Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET ALIQUOTA_ICMS = :ALIQUOTA, ALIQUOTA_ICMS_NFE = :ALIQUOTA, "
+              "BASE_CALCULO_ICMS = :BASE, VALOR_ICMS_NFE = :ICMS, SITUACAO_TRIBUTARIA_ICMS = :SITUACAO, "
+              "MODALIDADE_ICMS = :MODALIDADE, CODIGO_NATUREZA_OPERACAO = :NATUREZA, "
+              "SITUACAO_TRIBUTARIA_IPI = :CST_IPI, BASE_CALCULO_IPI = :BASE_IPI, ALIQUOTA_IPI_NFE = :ALIQUOTA_IPI, "
+              "VALOR_IPI_NFE = :IPI, SITUACAO_TRIBUTARIA_PIS = :CST_PIS, BASE_CALCULO_PIS = :BASE_PIS, "
+              "ALIQUOTA_PERCENTUAL_PIS = :ALIQUOTA_PIS, VALOR_PIS_NFE = :PIS, SITUACAO_TRIBUTARIA_COFINS = :CST_COFINS, "
+              "BASE_CALCULO_COFINS = :BASE_COFINS, ALIQUOTA_PERCENTUAL_COFINS = :ALIQUOTA_COFINS, "
+              "VALOR_COFINS_NFE = :COFINS WHERE ID_ITEM_SAIDA_PRODUTO = :ID",
+              {{"ALIQUOTA", Variant(aliquota)}, {"BASE", Variant(aliquota > 0 ? i.valor : 0.0)}, {"ICMS", Variant(i.icms)},
+               {"SITUACAO", i.grupo.situacao}, {"MODALIDADE", Modalidade(aliquota)}, {"NATUREZA", i.grupo.natureza},
+               {"CST_IPI", i.ipi.situacao}, {"BASE_IPI", Variant(i.ipi.base)}, {"ALIQUOTA_IPI", Variant(i.ipi.aliquota)},
+               {"IPI", Variant(i.ipi.valor)}, {"CST_PIS", i.pis.situacao}, {"BASE_PIS", Variant(i.pis.base)},
+               {"ALIQUOTA_PIS", Variant(i.pis.aliquota)}, {"PIS", Variant(i.pis.valor)}, {"CST_COFINS", i.cofins.situacao},
+               {"BASE_COFINS", Variant(i.cofins.base)}, {"ALIQUOTA_COFINS", Variant(i.cofins.aliquota)},
+               {"COFINS", Variant(i.cofins.valor)}, {"ID", id}});
+}
+
+// The tax types of the note's fiscal lines.
+enum TipoImpostoSaida { kIcmsSaida = 1, kIpiSaida, kPisSaida, kCofinsSaida };
+
+// The note's tax lines by tax type, bases and amounts in cents, so that
+// each line is the exact sum of its items.
+struct TributosNotaSaida {
+    std::int64_t base[kCofinsSaida + 1] = {};
+    std::int64_t valor[kCofinsSaida + 1] = {};
+
+    void Soma(const ImpostosItemSaida& i)
+    {
+        base[kIcmsSaida] += i.grupo.aliquota > 0 ? ToCents(i.valor) : 0;
+        valor[kIcmsSaida] += ToCents(i.icms);
+        for (const auto& [tipo, imposto] : {std::pair{kIpiSaida, &i.ipi}, std::pair{kPisSaida, &i.pis},
+                                            std::pair{kCofinsSaida, &i.cofins}}) {
+            base[tipo] += ToCents(imposto->base);
+            valor[tipo] += ToCents(imposto->valor);
+        }
+    }
+};
+
+// The note's fiscal lines: ICMS always, taxed (1) or exempt (2); IPI, PIS and COFINS when the items owe them.
+void GravaTributacao(Session& s, const Variant& nota, const TributosNotaSaida& t)
+{
+    for (int tipo = kIcmsSaida; tipo <= kCofinsSaida; ++tipo) {
+        if (tipo != kIcmsSaida && t.valor[tipo] == 0)
+            continue;
+        s.Execute("INSERT INTO TALVO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, "
+                  "CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) "
+                  "SELECT :NOTA, :TIPO, CASE WHEN :BASE > 0 THEN 1 ELSE 2 END, MIN(CODIGO_NATUREZA_OPERACAO), :BASE, "
+                  "CASE WHEN :BASE = 0 THEN 0 ELSE ROUND(:VALOR / :BASE * 100, 2) END, :VALOR "
+                  "FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
+                  {{"NOTA", nota}, {"TIPO", Variant(tipo)}, {"BASE", Variant(FromCents(t.base[tipo]))},
+                   {"VALOR", Variant(FromCents(t.valor[tipo]))}});
+    }
+}
+
+// What the items add up to: weights and volumes, the products' value and the taxes.
+struct Totais {
+    double quantidade = 0;
+    double volumes = 0;
+    double pesoBruto = 0;
+    std::int64_t valor = 0;
+    TributosNotaSaida tributos;
+};
+
+// One item line of the note, billed by its pieces or its weight, with its taxes and the weighed lots of
+// its order item.
+void GravaItem(Session& s, const Variant& nota, const std::vector<Variant>& item, const ImpostosItemSaida& impostos)
 {
     const bool porPeca = Numero(item[PorPeca]) == 1;
-    const double aliquota = grupo.aliquota;
     const Variant id(Inteiro(s, "SELECT TALVO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL FROM DUAL"));
     s.Execute("INSERT INTO TALVO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, "
               "CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, CODIGO_UNIDADE_MEDIDA, TIPO_UNIDADE_MEDIDA, QUANTIDADE, PESO, "
-              "VALOR_UNITARIO, DESCONTO, ALIQUOTA_ICMS, BASE_CALCULO_ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, "
-              "SITUACAO_TRIBUTARIA_ICMS, MODALIDADE_ICMS, CODIGO_NATUREZA_OPERACAO) "
+              "VALOR_UNITARIO, DESCONTO) "
               "VALUES (:ID, :NOTA, :PRODUTO, "
               "(SELECT SEQUENCIAL_PRODUTO FROM TALVO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO), "
               "(SELECT CODIGO_UNIDADE_MEDIDA FROM TALVO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO), :TIPO, "
-              ":QUANTIDADE, :PESO, :PRECO, 0, :ALIQUOTA, :BASE, :ALIQUOTA, :ICMS, :SITUACAO, :MODALIDADE, :NATUREZA)",
+              ":QUANTIDADE, :PESO, :PRECO, 0)",
               {{"ID", id}, {"NOTA", nota}, {"PRODUTO", item[Produto]}, {"TIPO", Variant(porPeca ? "U" : "P")},
-               {"QUANTIDADE", porPeca ? item[Quantidade] : item[Peso]},
-               {"PESO", item[Peso]}, {"PRECO", item[Preco]}, {"ALIQUOTA", Variant(aliquota)},
-               {"BASE", Variant(aliquota > 0 ? valor : 0.0)}, {"ICMS", Variant(icms)}, {"SITUACAO", grupo.situacao},
-               {"MODALIDADE", Modalidade(aliquota)}, {"NATUREZA", grupo.natureza}});
+               {"QUANTIDADE", porPeca ? item[Quantidade] : item[Peso]}, {"PESO", item[Peso]}, {"PRECO", item[Preco]}});
+    GravaImpostos(s, id, impostos);
     if (item[ItemPedido].IsNull())
         return;
     s.Execute("INSERT INTO TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE (ID_ITEM_SAIDA_PRODUTO_LOTE, ID_ITEM_SAIDA_PRODUTO, "
@@ -220,41 +336,27 @@ void GravaItem(Session& s, const Variant& nota, const std::vector<Variant>& item
               {{"ID", id}, {"PEDIDO", item[Pedido]}, {"ITEM", item[ItemPedido]}});
 }
 
-// The note's fiscal ICMS line: taxed (1) or exempt (2), from the items' totals.
-void GravaTributacao(Session& s, const Variant& nota, std::int64_t base, std::int64_t valor)
-{
-    s.Execute("INSERT INTO TALVO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
-              "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) "
-              "SELECT :NOTA, 1, CASE WHEN :BASE > 0 THEN 1 ELSE 2 END, MIN(CODIGO_NATUREZA_OPERACAO), :BASE, "
-              "CASE WHEN :BASE = 0 THEN 0 ELSE ROUND(:VALOR / :BASE * 100, 2) END, :VALOR "
-              "FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
-              {{"NOTA", nota}, {"BASE", Variant(FromCents(base))}, {"VALOR", Variant(FromCents(valor))}});
-}
-
 Totais GravaItens(Session& s, const Variant& nota, const std::vector<std::vector<Variant>>& itens, const Destino& destino)
 {
     Totais totais;
     for (const auto& item : itens) {
         const double quantidade = item[Peso].AsFloat();
         const double faturada = Numero(item[PorPeca]) == 1 ? Numero(item[Quantidade]) : quantidade;
-        const double valor = Centavos(faturada * Numero(item[Preco]));
-        const GrupoIcms grupo = Tributacao(s, item[Produto], destino);
-        const double aliquota = grupo.aliquota;
-        const double icms = Centavos(valor * aliquota / 100);
-        GravaItem(s, nota, item, valor, grupo, icms);
+        const ImpostosItemSaida impostos =
+            CalculaImpostos(s, item[Produto], destino, Centavos(faturada * Numero(item[Preco])));
+        GravaItem(s, nota, item, impostos);
         totais.quantidade += quantidade;
         totais.volumes += Numero(item[Volumes]);
         totais.pesoBruto += item[PesoBruto].IsNull() ? quantidade : item[PesoBruto].AsFloat();
-        totais.valor += ToCents(valor);
-        totais.baseIcms += aliquota > 0 ? ToCents(valor) : 0;
-        totais.valorIcms += ToCents(icms);
+        totais.valor += ToCents(impostos.valor);
+        totais.tributos.Soma(impostos);
     }
-    GravaTributacao(s, nota, totais.baseIcms, totais.valorIcms);
+    GravaTributacao(s, nota, totais.tributos);
     return totais;
 }
 
-// The note's ICMS: each item's rate from its product's ICMS group for the note's category and
-// customer's state, and the note's ICMS line written again from the items.
+// The note's taxes: each item's computed again for the note's category, customer's state and company,
+// and the note's tax lines written again from the items.
 void TributacaoNota(Session& s, const Variant& nota)
 {
     if (Inteiro(s, "SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA", {{"NOTA", nota}}) == 0)
@@ -265,25 +367,17 @@ void TributacaoNota(Session& s, const Variant& nota)
                                  "(VALOR_UNITARIO - VALOR_UNITARIO * NVL(DESCONTO, 0) / 100), 2), 0) "
                                  "FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
                                  {{"NOTA", nota}}).rows;
-    std::int64_t base = 0;
-    std::int64_t valor = 0;
+    TributosNotaSaida tributos;
     for (const auto& item : itens) {
-        const GrupoIcms grupo = Tributacao(s, item[1], destino);
-        const double aliquota = grupo.aliquota;
-        const double icms = Centavos(item[2].AsFloat() * aliquota / 100);
-        s.Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET ALIQUOTA_ICMS = :ALIQUOTA, ALIQUOTA_ICMS_NFE = :ALIQUOTA, "
-                  "BASE_CALCULO_ICMS = :BASE, VALOR_ICMS_NFE = :ICMS, SITUACAO_TRIBUTARIA_ICMS = :SITUACAO, "
-                  "MODALIDADE_ICMS = :MODALIDADE, CODIGO_NATUREZA_OPERACAO = :NATUREZA WHERE ID_ITEM_SAIDA_PRODUTO = :ID",
-                  {{"ALIQUOTA", Variant(aliquota)}, {"BASE", Variant(aliquota > 0 ? item[2].AsFloat() : 0.0)},
-                   {"ICMS", Variant(icms)}, {"SITUACAO", grupo.situacao}, {"MODALIDADE", Modalidade(aliquota)},
-                   {"NATUREZA", grupo.natureza}, {"ID", item[0]}});
-        base += aliquota > 0 ? ToCents(item[2].AsFloat()) : 0;
-        valor += ToCents(icms);
+        const ImpostosItemSaida impostos = CalculaImpostos(s, item[1], destino, item[2].AsFloat());
+        GravaImpostos(s, item[0], impostos);
+        tributos.Soma(impostos);
     }
-    s.Execute("DELETE FROM TALVO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND CODIGO_TIPO_IMPOSTO = 1",
+    s.Execute("DELETE FROM TALVO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA "
+              "AND CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4)",
               {{"NOTA", nota}});
     if (!itens.empty())
-        GravaTributacao(s, nota, base, valor);
+        GravaTributacao(s, nota, tributos);
 }
 
 // What every title of one note carries.
@@ -404,6 +498,8 @@ void GravaNota(Session& s, const Romaneio& r, const Variant& romaneio, const Not
     if (!uf.empty())
         destino.uf = uf[0][0];
     const Totais totais = GravaItens(s, nota, n.itens, destino);
+    // the products and the IPI charged on them
+    const std::int64_t total = totais.valor + totais.tributos.valor[kIpiSaida];
     // Origin 'F': an outgoing note of the billing, whose NF-e row points back at it.
     s.Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO, ORIGEM, "
               "SEQUENCIAL_NOTA) VALUES (:ID, :CHAVE, 'D', 1, 'F', :NOTA)",
@@ -412,18 +508,19 @@ void GravaNota(Session& s, const Romaneio& r, const Variant& romaneio, const Not
     s.Execute("INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ID_NOTA_FISCAL, SEQUENCIAL_PEDIDO, "
               "SEQUENCIAL_ROMANEIO, NOTA_SAIDA, SERIE, ESPECIE, ORIGEM, SITUACAO, DATA_SAIDA, DATA_EMISSAO, "
               "SEQUENCIAL_TRANSPORTADORA, QUANTIDADE_VOLUMES, PESO_LIQUIDO, PESO_BRUTO, TOTAL_PRODUTOS, "
-              "VALOR_TOTAL, CODIGO_CLIENTE, UF_DEST, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) "
+              "VALOR_IPI, VALOR_TOTAL, CODIGO_CLIENTE, UF_DEST, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) "
               "SELECT :NOTA, :EMPRESA, :ID, :PEDIDO, :ROMANEIO, :NUMERO, :SERIE, 'NF', 'A', 'G', :DATA, :DATA, "
-              ":TRANSPORTADORA, :VOLUMES, :LIQUIDO, :BRUTO, :VALOR, :VALOR, :CLIENTE, :UF, "
+              ":TRANSPORTADORA, :VOLUMES, :LIQUIDO, :BRUTO, :VALOR, :IPI, :TOTAL, :CLIENTE, :UF, "
               "P.SEQUENCIAL_CATEGORIA_PEDIDO, P.SEQUENCIAL_CONDICAO_PAGAMENTO "
               "FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO",
               {{"NOTA", nota}, {"EMPRESA", r.empresa}, {"ID", Variant(idNotaFiscal)}, {"PEDIDO", n.pedido},
                {"ROMANEIO", romaneio}, {"NUMERO", Variant(numero)}, {"SERIE", Variant(r.serie)}, {"DATA", Variant(data)},
                {"TRANSPORTADORA", r.transportadora}, {"VOLUMES", Variant(totais.volumes)},
                {"LIQUIDO", Variant(totais.quantidade)}, {"BRUTO", Variant(totais.pesoBruto)},
-               {"VALOR", Variant(FromCents(totais.valor))}, {"CLIENTE", n.cliente}, {"UF", destino.uf}});
+               {"VALOR", Variant(FromCents(totais.valor))}, {"IPI", Variant(FromCents(totais.tributos.valor[kIpiSaida]))},
+               {"TOTAL", Variant(FromCents(total))}, {"CLIENTE", n.cliente}, {"UF", destino.uf}});
     const Titulos t{nota, n.pedido, r.empresa, n.especie, n.cliente, n.representante, numero, {}};
-    GravaTitulos(s, t, Mensais(n.parcelas), FromCents(totais.valor), data);
+    GravaTitulos(s, t, Mensais(n.parcelas), FromCents(total), data);
 }
 
 // Bills one order of the manifest into its note and marks it billed.

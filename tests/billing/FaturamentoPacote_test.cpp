@@ -104,6 +104,78 @@ TEST_F(FaturamentoPacoteTest, TheIcmsRateSituationAndNatureFollowTheCategoryAndT
     }
 }
 
+// Besides ICMS the billing charges IPI at the product's rate (else its classification's) and PIS and
+// COFINS at the rates of the situation for the company's incidence, PIS here over the value less its
+// ICMS; a product under PIS/COFINS substitution owes neither in the note. The IPI goes into the note's
+// total and its titles, each tax into the note's tax line of its type, and the note's recomputation agrees.
+TEST_F(FaturamentoPacoteTest, IpiPisAndCofinsFollowTheProductTheSituationAndTheCompanysIncidence)
+{
+    GrupoIcms();
+    db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 16}, {"ALIQUOTA_IPI", 10}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+              {{"CODIGO_SITUACAO_PIS_COFINS", "01"}, {"OPERACAO", "S"}, {"CODIGO_TIPO_TRIBUTACAO", 1},
+               {"ALIQ_PIS_NAO_CUMULATIVO", 1.65}, {"ALIQ_COFINS_NAO_CUMULATIVO", 7.6}, {"ALIQ_PIS_CUMULATIVO", 0.65},
+               {"ALIQ_COFINS_CUMULATIVO", 3}, {"DEDUZ_ICMS_BASE_PIS", 1}, {"DEDUZ_ICMS_BASE_COFINS", 0}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+              {{"CODIGO_SITUACAO_PIS_COFINS", "05"}, {"OPERACAO", "S"}, {"CODIGO_TIPO_TRIBUTACAO", 2},
+               {"ALIQ_PIS_NAO_CUMULATIVO", 1.65}, {"ALIQ_COFINS_NAO_CUMULATIVO", 7.6}});
+    struct Caso {
+        int romaneio;
+        const char* produto;  // the product's IPI rate, classification and PIS/COFINS substitution
+        const char* incidencia;
+        const char* situacoes;  // IPI, PIS and COFINS situations
+        std::vector<double> item;  // IPI base, rate, amount; PIS; COFINS
+        std::vector<double> nota;  // products, IPI, total, titles
+        std::vector<double> linhas;  // amounts of the tax lines 1 to 4
+    };
+    const Caso casos[] = {
+        {20, "ALIQUOTA_IPI = 5", "NULL", "50|01|01",
+         {10000, 5, 500, 8800, 1.65, 145.2, 10000, 7.6, 760}, {10000, 500, 10500, 10500}, {1200, 500, 145.2, 760}},
+        {21, "ALIQUOTA_IPI = NULL, CODIGO_CLASSIFICACAO_FISCAL = 16", "2", "50|01|01",
+         {6000, 10, 600, 5280, 0.65, 34.32, 6000, 3, 180}, {6000, 600, 6600, 6600}, {720, 600, 34.32, 180}},
+        {22, "CODIGO_CLASSIFICACAO_FISCAL = NULL, SUBSTITUICAO_PIS_COFINS = 1", "1", "|05|05",
+         {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1000, 0, 1000, 1000}, {120}},
+    };
+    for (const auto& c : casos) {
+        db->Execute(std::string("UPDATE TALVO_VEN.PRODUTO SET ") + c.produto);
+        db->Execute(std::string("UPDATE TALVO_FIS.EMPRESA SET INCIDENCIA_TRIB_PIS_COFINS = ") + c.incidencia);
+        Fatura(c.romaneio, data);
+        const Variant nota = db->Execute("SELECT N.SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA N "
+                                         "JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO "
+                                         "WHERE P.SEQUENCIAL_ROMANEIO = :R",
+                                         {{"R", Variant(c.romaneio)}}).rows.at(0).at(0);
+        const auto numeros = [&](const std::string& sql) {
+            std::vector<double> valores;
+            for (const auto& linha : db->Execute(sql, {{"N", nota}}).rows)
+                for (const auto& v : linha)
+                    valores.push_back(v.AsFloat());
+            return valores;
+        };
+        for (int vez = 0; vez < 2; ++vez) {
+            EXPECT_EQ(db->Execute("SELECT SITUACAO_TRIBUTARIA_IPI || '|' || SITUACAO_TRIBUTARIA_PIS || '|' || "
+                                  "SITUACAO_TRIBUTARIA_COFINS FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+                                  {{"N", nota}}).rows.at(0).at(0).AsString(),
+                      c.situacoes)
+                << c.romaneio << " " << vez;
+            EXPECT_EQ(numeros("SELECT BASE_CALCULO_IPI, ALIQUOTA_IPI_NFE, VALOR_IPI_NFE, BASE_CALCULO_PIS, "
+                              "ALIQUOTA_PERCENTUAL_PIS, VALOR_PIS_NFE, BASE_CALCULO_COFINS, ALIQUOTA_PERCENTUAL_COFINS, "
+                              "VALOR_COFINS_NFE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N"),
+                      c.item)
+                << c.romaneio << " " << vez;
+            EXPECT_EQ(numeros("SELECT IMPOSTO_DEBITADO FROM TALVO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N "
+                              "ORDER BY CODIGO_TIPO_IMPOSTO"),
+                      c.linhas)
+                << c.romaneio << " " << vez;
+            db->Execute("BEGIN TALVO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:N); END;", {{"N", nota}});
+        }
+        EXPECT_EQ(numeros("SELECT TOTAL_PRODUTOS, NVL(VALOR_IPI, 0), VALOR_TOTAL, (SELECT SUM(VALOR) FROM "
+                          "TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = :N) FROM TALVO_MAT.NOTA_SAIDA "
+                          "WHERE SEQUENCIAL_NOTA_SAIDA = :N"),
+                  c.nota)
+            << c.romaneio;
+    }
+}
+
 TEST_F(FaturamentoPacoteTest, NothingToBillRaisesAndADateLessCallTakesTheCompanysBillingDate)
 {
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_ROMANEIO = 21");
