@@ -89,6 +89,9 @@ void Bloco(Band& band, std::span<const ItemGrade> grade, int bloco, double deslo
         Align alinhamento = item.alinhamento;
         if (texto == "Autenticação mecânica" && bloco == 4)
             texto += " - Ficha de Compensação";
+        // The payer's receipt has always printed this caption without its accent.
+        if (nome == "lblAgenciaCodigoCedente")
+            texto = "Agência/Código Beneficiario";
         if (std::string(item.nome) == "txtLinhaDigitavel" && bloco == 4) {
             pontos = 12;
             alinhamento = Align::Center;

@@ -82,16 +82,18 @@ TEST(GeneralSlipForm, PayerLinesShowTheStoredDocumentAndStreetAsTheCustomerKnows
     }
 }
 
-TEST(GeneralSlipForm, MissingDateLeavesItsBoxBlankAndEveryReceiptWritesBeneficiarioWithItsAccent)
+TEST(GeneralSlipForm, MissingDateLeavesItsBoxBlankAndOnlyThePayersReceiptWritesBeneficiarioWithoutAccent)
 {
     TgbTitulo t = Titulo237();
     t.DataDocumento = DateTime();
     t.ImprimeFichaRegistro = tSim;
     gbBoleto5::TBoleto boleto;
     gbBoleto5::PrepararBoleto(t, boleto);
-    for (const char* bloco : {"", "2", "3"}) {
+    const std::pair<const char*, const char*> blocos[] = {
+        {"", "Agência/Código Beneficiario"}, {"2", "Agência/Código Beneficiário"}, {"3", "Agência/Código Beneficiário"}};
+    for (const auto& [bloco, legenda] : blocos) {
         EXPECT_EQ(boleto.Item(std::string("txtDataDocumento") + bloco).text, "") << bloco;
-        EXPECT_EQ(boleto.Item(std::string("lblAgenciaCodigoCedente") + bloco).text, "Agência/Código Beneficiário") << bloco;
+        EXPECT_EQ(boleto.Item(std::string("lblAgenciaCodigoCedente") + bloco).text, legenda) << bloco;
     }
     EXPECT_EQ(boleto.Item("txtDataVencimento").text, "05/02/2011");
 }
