@@ -1,12 +1,13 @@
 #include "finance/U_Banco_Detalhe_Extrato_Bancario.h"
 
-#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 
 using namespace platform::ui;
 using platform::text::Variant;
+using U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal;
 
 namespace U_Banco_Detalhe_Extrato_Bancario {
 
@@ -143,16 +144,12 @@ void TF_Banco_Detalhe_Extrato_Bancario::HistoricoExit(DBEdit* Edit, const char* 
 void TF_Banco_Detalhe_Extrato_Bancario::PesquisaHistorico(DBEdit* Edit, const char* Campo, char Tipo)
 {
     Edit->SetFocus();
-    F_PesquisaGlobal->Query.SQL().Clear();
-    F_PesquisaGlobal->Query.SQL().Add("SELECT H.DESCRICAO \"Descrição\", H.CODIGO_HISTORICO_BANCARIO \"Código\"");
-    F_PesquisaGlobal->Query.SQL().Add("  FROM TALVO_FIN.HISTORICO_BANCARIO H");
-    F_PesquisaGlobal->Query.SQL().Add("  JOIN TALVO_FIN.ESPECIE_MOVIMENTO E ON E.CODIGO_ESPECIE_MOVIMENTO = H.CODIGO_ESPECIE_MOVIMENTO");
-    F_PesquisaGlobal->Query.SQL().Add(" WHERE E.TIPO = :TIPO AND UPPER(H.DESCRICAO) LIKE :WordSearch");
-    F_PesquisaGlobal->Query.ParamByName("TIPO").SetAsString(std::string(1, Tipo));
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
+    const Variant escolhido = EscolhePesquisaGlobal(
+        {"SELECT H.DESCRICAO \"Descrição\", H.CODIGO_HISTORICO_BANCARIO \"Código\"",
+         "  FROM TALVO_FIN.HISTORICO_BANCARIO H",
+         "  JOIN TALVO_FIN.ESPECIE_MOVIMENTO E ON E.CODIGO_ESPECIE_MOVIMENTO = H.CODIGO_ESPECIE_MOVIMENTO",
+         " WHERE E.TIPO = :TIPO AND UPPER(H.DESCRICAO) LIKE :WordSearch"},
+        2, true, {{"TIPO", Variant(std::string(1, Tipo))}});
     if (escolhido.IsNull())
         return;
     if (!C_DetailGrid2::EmEdicao(MainTable))

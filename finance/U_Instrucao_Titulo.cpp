@@ -1,7 +1,6 @@
 #include "finance/U_Instrucao_Titulo.h"
 
 #include "core/C_DetailGrid2.h"
-#include "core/C_PesquisaGlobal.h"
 #include "core/U_ContextoDevolucao.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Instrucao_Titulo_Detalhe.h"
@@ -122,20 +121,7 @@ Button* Pesquisa(Form& form, Control* pai, const std::string& nome, Edit* edit, 
     return b;
 }
 
-Variant Escolhe(const std::vector<std::string>& Linhas, int Coluna, bool PorPalavra,
-                const std::vector<std::pair<std::string, Variant>>& Parametros = {})
-{
-    F_PesquisaGlobal->Query.SQL().Clear();
-    for (const std::string& l : Linhas)
-        F_PesquisaGlobal->Query.SQL().Add(l);
-    for (const auto& [nome, valor] : Parametros)
-        F_PesquisaGlobal->Query.ParamByName(nome).SetValue(valor);
-    F_PesquisaGlobal->ResultField = Coluna;
-    F_PesquisaGlobal->WordSearch = PorPalavra;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
-    return escolhido;
-}
+using U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal;
 
 double Numero(const std::string& Texto) { return platform::text::StrToFloat(platform::text::Trim(Texto)); }
 double Numero(const platform::db::Field& Campo) { return Campo.IsNull() ? 0 : Campo.AsFloat(); }
@@ -347,8 +333,8 @@ void TF_Instrucao_Titulo::CriaTitulos()
     b_especie_titulo = Pesquisa(*this, this, "b_especie_titulo", Edit_EspecieTitulo, 724, 152);
     b_especie_titulo->OnClick = [this](Component*) {
         const Variant v =
-            Escolhe({"SELECT DESCRICAO \"Descrição\", CODIGO_ESPECIE \"Código\" FROM TALVO_FIN.ESPECIE_TITULO ORDER BY 1"}, 2,
-                    false);
+            EscolhePesquisaGlobal({"SELECT DESCRICAO \"Descrição\", CODIGO_ESPECIE \"Código\" FROM TALVO_FIN.ESPECIE_TITULO ORDER BY 1"}, 2,
+                                  false);
         if (!v.IsNull()) {
             Edit_EspecieTitulo->SetText(platform::text::VarToStr(v));
             Edit_EspecieTitulo->OnExit(Edit_EspecieTitulo);
@@ -512,7 +498,7 @@ void TF_Instrucao_Titulo::b_instrucaoClick(Component*)
         parametros.emplace_back("MAXIMO", codigo_instrucao_cobranca);
     }
     sql.push_back(" ORDER BY 1");
-    const Variant v = Escolhe(sql, 2, true, parametros);
+    const Variant v = EscolhePesquisaGlobal(sql, 2, true, parametros);
     if (v.IsNull())
         return;
     Edit_Instrucao->SetText(platform::text::VarToStr(v));
@@ -574,10 +560,10 @@ void TF_Instrucao_Titulo::PresetDevolucao()
 
 void TF_Instrucao_Titulo::b_especieClick(Component*)
 {
-    const Variant v = Escolhe({"SELECT ID_ESPECIE_COBRANCA \"Código\", DESCRICAO \"Descrição\"",
-                               "  FROM TALVO_FIN.ESPECIE_COBRANCA WHERE UPPER(DESCRICAO) LIKE UPPER(:WordSearch)",
-                               " ORDER BY 2"},
-                              1, true);
+    const Variant v = EscolhePesquisaGlobal({"SELECT ID_ESPECIE_COBRANCA \"Código\", DESCRICAO \"Descrição\"",
+                                             "  FROM TALVO_FIN.ESPECIE_COBRANCA WHERE UPPER(DESCRICAO) LIKE UPPER(:WordSearch)",
+                                             " ORDER BY 2"},
+                                            1, true);
     if (v.IsNull())
         return;
     Edit_Especie->SetText(platform::text::VarToStr(v));
@@ -602,9 +588,9 @@ void TF_Instrucao_Titulo::Edit_LocalExit(Component*)
 
 void TF_Instrucao_Titulo::b_localClick(Component*)
 {
-    const Variant v = Escolhe({"SELECT CODIGO_EMPRESA \"Código\", RAZAO_SOCIAL \"Razão Social\" FROM TALVO_FIS.EMPRESA",
-                               " WHERE UPPER(RAZAO_SOCIAL) LIKE UPPER(:WordSearch) ORDER BY 1"},
-                              1, true);
+    const Variant v = EscolhePesquisaGlobal({"SELECT CODIGO_EMPRESA \"Código\", RAZAO_SOCIAL \"Razão Social\" FROM TALVO_FIS.EMPRESA",
+                                             " WHERE UPPER(RAZAO_SOCIAL) LIKE UPPER(:WordSearch) ORDER BY 1"},
+                                            1, true);
     if (v.IsNull())
         return;
     Edit_Local->SetText(platform::text::VarToStr(v));
@@ -652,7 +638,7 @@ bool TF_Instrucao_Titulo::ContaDeposito(bool PesquisaUsada)
             return false;
         auto lista = candidatas;
         lista.push_back(" ORDER BY 3, 1");
-        const Variant v = Escolhe(lista, 7, false, {{"BANCO", banco}, {"LOCAL", local}});
+        const Variant v = EscolhePesquisaGlobal(lista, 7, false, {{"BANCO", banco}, {"LOCAL", local}});
         chave = v.IsNull() ? 0 : v.AsFloat();
     }
     if (!PesquisaUsada && Edit_Conta->Text().empty()) {
@@ -679,9 +665,9 @@ bool TF_Instrucao_Titulo::ContaDeposito(bool PesquisaUsada)
     if (q->RecordCount() == 1) {
         chave = q->FieldByName("Chave").AsFloat();
     } else {
-        const Variant v = Escolhe(q->SQL().Lines(), 7, false,
-                                  {{"BANCO", banco}, {"LOCAL", local}, {"NUMERO", q->ParamByName("NUMERO").Value()},
-                                   {"CHAVE", Variant(chave)}});
+        const Variant v = EscolhePesquisaGlobal(q->SQL().Lines(), 7, false,
+                                                {{"BANCO", banco}, {"LOCAL", local}, {"NUMERO", q->ParamByName("NUMERO").Value()},
+                                                 {"CHAVE", Variant(chave)}});
         chave = v.IsNull() ? 0 : v.AsFloat();
     }
     contaCorrenteSelecionada.carregaDados(chave);

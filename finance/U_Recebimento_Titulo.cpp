@@ -1,6 +1,5 @@
 #include "finance/U_Recebimento_Titulo.h"
 
-#include "core/C_PesquisaGlobal.h"
 #include "core/U_ContextoDevolucao.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Recebimento_Titulo_Banco.h"
@@ -88,6 +87,7 @@ OrigemBaixa OrigemDaLinha(double Titulo, double Movimento, double Cheque)
 
 namespace {
 
+using U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal;
 using U_Titulo_Pagar_Detalhe_Modalidade::Controles::Posiciona;
 using U_Titulo_Pagar_Detalhe_Modalidade::Controles::Rotulo;
 
@@ -378,19 +378,15 @@ void TF_Recebimento_Titulo::Edit3Exit(Component*)
 
 void TF_Recebimento_Titulo::b_tipobaixaClick(Component*)
 {
-    F_PesquisaGlobal->Query.SQL().Clear();
-    F_PesquisaGlobal->Query.SQL().AddStrings(
+    const Variant escolhido = EscolhePesquisaGlobal(
         {"SELECT DESCRICAO, CODIGO_TIPO_BAIXA CODIGO,",
          "       DECODE(TIPO, 'C', 'Cheque Pré-Datado', 'B', 'Banco', 'N', 'Cancelamento', 'F', 'Desconto Folha',",
          "              'D', 'A Vista', 'V', 'Conversão') TIPO",
          "  FROM TALVO_FIN.TIPO_BAIXA",
          " WHERE RECEBER = 1 AND talvo_fin.pkg_tipo_baixa.permissao_usuario(codigo_tipo_baixa) = 1",
          "   AND TIPO IN ('C', 'B', 'N', 'F', 'D', 'V')", "   AND UPPER(DESCRICAO) LIKE UPPER(:WordSearch)",
-         " ORDER BY DESCRICAO"});
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
+         " ORDER BY DESCRICAO"},
+        2, true);
     if (escolhido.IsNull())
         return;
     Edit3->SetText(platform::text::FormatFloat("0", escolhido.AsFloat()));

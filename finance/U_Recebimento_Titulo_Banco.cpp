@@ -1,6 +1,5 @@
 #include "finance/U_Recebimento_Titulo_Banco.h"
 
-#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Recebimento_Titulo.h"
 #include "finance/U_Recebimento_Titulo_Banco_Detalhe.h"
@@ -42,17 +41,7 @@ void Editavel(Edit* e, bool Sim)
     e->Color = Sim ? clWindow : clBtnFace;
 }
 
-Variant Escolhe(const std::vector<std::string>& Linhas, int Coluna, bool PorPalavra)
-{
-    F_PesquisaGlobal->Query.SQL().Clear();
-    for (const std::string& l : Linhas)
-        F_PesquisaGlobal->Query.SQL().Add(l);
-    F_PesquisaGlobal->ResultField = Coluna;
-    F_PesquisaGlobal->WordSearch = PorPalavra;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
-    return escolhido;
-}
+using U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal;
 
 }
 
@@ -188,10 +177,10 @@ std::optional<ContaDeposito> LeContaDeposito(const std::string& Numero)
 
 Variant EscolheContaDeposito()
 {
-    return Escolhe({"SELECT C.NUMERO_CONTA, C.NOME, A.NOME AGENCIA FROM TALVO_FIN.CONTA_CORRENTE C",
-                    "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
-                    " WHERE UPPER(C.NOME) LIKE UPPER(:WordSearch) AND " + CondicaoContas()},
-                   1, true);
+    return EscolhePesquisaGlobal({"SELECT C.NUMERO_CONTA, C.NOME, A.NOME AGENCIA FROM TALVO_FIN.CONTA_CORRENTE C",
+                                  "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
+                                  " WHERE UPPER(C.NOME) LIKE UPPER(:WordSearch) AND " + CondicaoContas()},
+                                 1, true);
 }
 
 }
@@ -267,9 +256,9 @@ void TF_Recebimento_Titulo_Banco::b_contaClick(Component*)
 
 void TF_Recebimento_Titulo_Banco::b_historicoClick(Component*)
 {
-    const Variant escolhido = Escolhe({"SELECT DESCRICAO, CODIGO_HISTORICO_BANCARIO CODIGO FROM TALVO_FIN.HISTORICO_BANCARIO",
-                                       " WHERE UPPER(DESCRICAO) LIKE UPPER(:WordSearch) ORDER BY DESCRICAO"},
-                                      2, true);
+    const Variant escolhido = EscolhePesquisaGlobal({"SELECT DESCRICAO, CODIGO_HISTORICO_BANCARIO CODIGO FROM TALVO_FIN.HISTORICO_BANCARIO",
+                                                     " WHERE UPPER(DESCRICAO) LIKE UPPER(:WordSearch) ORDER BY DESCRICAO"},
+                                                    2, true);
     if (escolhido.IsNull())
         return;
     Edit5->SetText(platform::text::FormatFloat("0", escolhido.AsFloat()));
@@ -278,9 +267,9 @@ void TF_Recebimento_Titulo_Banco::b_historicoClick(Component*)
 
 void TF_Recebimento_Titulo_Banco::b_especieClick(Component*)
 {
-    const Variant escolhido = Escolhe({"SELECT CODIGO_ESPECIE_MOVIMENTO CODIGO, TIPO FROM TALVO_FIN.Especie_Movimento",
-                                       " WHERE TIPO = 'C' ORDER BY 1"},
-                                      1, false);
+    const Variant escolhido = EscolhePesquisaGlobal({"SELECT CODIGO_ESPECIE_MOVIMENTO CODIGO, TIPO FROM TALVO_FIN.Especie_Movimento",
+                                                     " WHERE TIPO = 'C' ORDER BY 1"},
+                                                    1, false);
     if (!escolhido.IsNull())
         Edit6->SetText(platform::text::FormatFloat("0", escolhido.AsFloat()));
 }

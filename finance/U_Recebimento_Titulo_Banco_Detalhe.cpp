@@ -1,6 +1,5 @@
 #include "finance/U_Recebimento_Titulo_Banco_Detalhe.h"
 
-#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Recebimento_Titulo.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
@@ -11,6 +10,7 @@
 
 using namespace platform::ui;
 using platform::text::Variant;
+using U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal;
 using U_Titulo_Pagar_Detalhe_Modalidade::Controles::Campo;
 using U_Titulo_Pagar_Detalhe_Modalidade::Controles::Posiciona;
 using U_Titulo_Pagar_Detalhe_Modalidade::Controles::Rotulo;
@@ -206,14 +206,11 @@ void TF_Recebimento_Titulo_Banco_Detalhe::ContaExit(int Indice)
 
 void TF_Recebimento_Titulo_Banco_Detalhe::ContaClick(int Indice)
 {
-    F_PesquisaGlobal->Query.SQL().Clear();
-    F_PesquisaGlobal->Query.SQL().Add("SELECT DESCRICAO, CONTA \"Conta Contábil\" FROM TALVO_FIS.Conta_Contabil");
-    F_PesquisaGlobal->Query.SQL().Add(" WHERE " + CondicaoEmpresa());
-    F_PesquisaGlobal->Query.SQL().Add("   AND UPPER(DESCRICAO) LIKE UPPER(:WordSearch) ORDER BY DESCRICAO");
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
+    const Variant escolhido = EscolhePesquisaGlobal(
+        {"SELECT DESCRICAO, CONTA \"Conta Contábil\" FROM TALVO_FIS.Conta_Contabil",
+         " WHERE " + CondicaoEmpresa(),
+         "   AND UPPER(DESCRICAO) LIKE UPPER(:WordSearch) ORDER BY DESCRICAO"},
+        2, true);
     if (escolhido.IsNull() || !MainTable)
         return;
     MainTable->FieldByName(Contas()[Indice]->DataLink.FieldName()).SetValue(escolhido);

@@ -1,6 +1,5 @@
 #include "finance/U_Recebimento_Titulo_Cheque_Detalhe.h"
 
-#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
 #include "finance/U_Recebimento_Titulo.h"
@@ -54,17 +53,7 @@ TF_Recebimento_Titulo_Cheque& Cheques() { return *F_Recebimento_Titulo_Cheque; }
 
 Query& Trabalho() { return F_Recebimento_Titulo->Q_Recebimento_Titulo; }
 
-Variant Escolhe(const std::vector<std::string>& Linhas, int Coluna)
-{
-    F_PesquisaGlobal->Query.SQL().Clear();
-    for (const std::string& l : Linhas)
-        F_PesquisaGlobal->Query.SQL().Add(l);
-    F_PesquisaGlobal->ResultField = Coluna;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
-    return escolhido;
-}
+using U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal;
 
 }
 
@@ -84,9 +73,9 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(Compo
     b_banco = Botao(*this, this, "b_banco", "...", 60, 56);
     b_banco->Width = 22;
     b_banco->OnClick = [this](Component*) {
-        const Variant banco = Escolhe({"SELECT NOME, CODIGO_BANCO FROM TALVO_FIN.BANCO",
-                                       " WHERE UPPER(NOME) LIKE UPPER(:WordSearch) ORDER BY NOME"},
-                                      2);
+        const Variant banco = EscolhePesquisaGlobal({"SELECT NOME, CODIGO_BANCO FROM TALVO_FIN.BANCO",
+                                                     " WHERE UPPER(NOME) LIKE UPPER(:WordSearch) ORDER BY NOME"},
+                                                    2, true);
         if (!banco.IsNull()) {
             MainTable->FieldByName("CODIGO_BANCO").SetValue(banco);
             BancoExit();
@@ -118,9 +107,9 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(Compo
     b_especie->Width = 22;
     PesquisaPorF3(DBEdit_Especie, b_especie);
     b_especie->OnClick = [this](Component*) {
-        const Variant especie = Escolhe({"SELECT DESCRICAO, CODIGO_ESPECIE FROM TALVO_FIN.ESPECIE_TITULO",
-                                         " WHERE UPPER(DESCRICAO) LIKE UPPER(:WordSearch) ORDER BY DESCRICAO"},
-                                        2);
+        const Variant especie = EscolhePesquisaGlobal({"SELECT DESCRICAO, CODIGO_ESPECIE FROM TALVO_FIN.ESPECIE_TITULO",
+                                                       " WHERE UPPER(DESCRICAO) LIKE UPPER(:WordSearch) ORDER BY DESCRICAO"},
+                                                      2, true);
         if (!especie.IsNull()) {
             MainTable->FieldByName("CODIGO_ESPECIE").SetValue(especie);
             EspecieExit();

@@ -1,6 +1,5 @@
 #include "finance/U_Recebimento_Titulo_Conversao_Detalhe.h"
 
-#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Recebimento_Titulo_Conversao.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
@@ -16,6 +15,7 @@ using namespace U_Recebimento_Titulo_Conversao_Detalhe;
 using platform::db::DatasetState;
 using platform::text::Variant;
 using U_Titulo_Pagar_Detalhe_Modalidade::Controles::Botao;
+using U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal;
 using U_Titulo_Pagar_Detalhe_Modalidade::Controles::Campo;
 using U_Titulo_Pagar_Detalhe_Modalidade::Controles::PesquisaPorF3;
 using U_Titulo_Pagar_Detalhe_Modalidade::Controles::Posiciona;
@@ -173,12 +173,9 @@ void TF_Recebimento_Titulo_Conversao_Detalhe::CodigoExit(std::size_t Indice)
 void TF_Recebimento_Titulo_Conversao_Detalhe::CodigoClick(std::size_t Indice)
 {
     const CampoCodigo& c = kCamposCodigo[Indice];
-    F_PesquisaGlobal->Query.SQL().Clear();
-    F_PesquisaGlobal->Query.SQL().Add(c.Pesquisa);
-    F_PesquisaGlobal->ResultField = c.Retorno;
-    F_PesquisaGlobal->WordSearch = std::strstr(c.Pesquisa, ":WordSearch") != nullptr;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
+    const Variant escolhido = EscolhePesquisaGlobal(
+        {c.Pesquisa},
+        c.Retorno, std::strstr(c.Pesquisa, ":WordSearch") != nullptr);
     if (escolhido.IsNull() || !Editando(*MainTable))
         return;
     MainTable->FieldByName(c.Coluna).SetValue(escolhido);

@@ -1,8 +1,8 @@
 #include "finance/U_TipoCodBar.h"
 
-#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Banco.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/db/engine/Session.h"
 #include "platform/ui/Dialogs.h"
@@ -17,6 +17,7 @@ using platform::db::Dataset;
 using platform::db::DatasetState;
 using platform::db::Query;
 using platform::text::Variant;
+using U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal;
 
 namespace U_TipoCodBar {
 
@@ -318,13 +319,10 @@ void TF_Config_Boleto::DBEdit_CampoKeyDown(Component* Sender, int& Key, ShiftSta
 void TF_Config_Boleto::B_CampoClick(Component*)
 {
     DBEdit_Campo->SetFocus();
-    F_PesquisaGlobal->Query.SQL().Clear();
-    F_PesquisaGlobal->Query.SQL().Add("SELECT COLUMN_NAME \"Nome do Campo\" FROM ALL_TAB_COLUMNS");
-    F_PesquisaGlobal->Query.SQL().Add(" WHERE OWNER = 'TALVO_FIN' AND TABLE_NAME = 'TITULO_PAGAR_MODALIDADE'");
-    F_PesquisaGlobal->ResultField = 1;
-    F_PesquisaGlobal->WordSearch = false;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
+    const Variant escolhido = EscolhePesquisaGlobal(
+        {"SELECT COLUMN_NAME \"Nome do Campo\" FROM ALL_TAB_COLUMNS",
+         " WHERE OWNER = 'TALVO_FIN' AND TABLE_NAME = 'TITULO_PAGAR_MODALIDADE'"},
+        1, false);
     if (escolhido.IsNull())
         return;
     if (MainTable->State() == DatasetState::Browse)
@@ -372,13 +370,10 @@ void TF_Copia_Config_Boleto::E_BancoDestinoKeyDown(Component* Sender, int& Key, 
 void TF_Copia_Config_Boleto::B_BancoDestinoClick(Component*)
 {
     E_BancoDestino->SetFocus();
-    F_PesquisaGlobal->Query.SQL().Clear();
-    F_PesquisaGlobal->Query.SQL().Add("SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM TALVO_FIN.BANCO");
-    F_PesquisaGlobal->Query.SQL().Add(" WHERE UPPER(NOME) LIKE :WordSearch");
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
+    const Variant escolhido = EscolhePesquisaGlobal(
+        {"SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM TALVO_FIN.BANCO",
+         " WHERE UPPER(NOME) LIKE :WordSearch"},
+        2, true);
     if (escolhido.IsNull())
         return;
     E_BancoDestino->SetValue(escolhido.AsFloat());

@@ -3,7 +3,6 @@
 #include "finance/U_GerarParcelasContasPagar.h"
 
 #include "core/C_Global_Form.h"
-#include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
@@ -11,6 +10,7 @@
 #include "finance/U_Banco.h"
 #include "finance/U_GerarParcelasContasPagar.h"
 #include "finance/U_Titulo_Pagar.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/text/DateFormat.h"
@@ -29,6 +29,7 @@ using platform::db::DatasetState;
 using platform::db::Query;
 using platform::text::DateTime;
 using platform::text::Variant;
+using U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal;
 
 ComponentRef<TF_Titulo_Pagar_Detalhe> F_Titulo_Pagar_Detalhe;
 
@@ -1496,17 +1497,12 @@ void TF_Titulo_Pagar_Detalhe::B_LocalClick(Component*)
 void TF_Titulo_Pagar_Detalhe::B_EspecieClick(Component*)
 {
     Foca(DBEdit15);
-    TF_PesquisaGlobal& pesquisa = *F_PesquisaGlobal;
-    pesquisa.Query.SQL().Clear();
-    pesquisa.Query.SQL().AddStrings(
+    const Variant escolhido = EscolhePesquisaGlobal(
         {"SELECT E.descricao \"Descrição\", E.Codigo_especie \"Código\" FROM TALVO_FIN.ESPECIE_TITULO E",
          " WHERE EXISTS (SELECT 1 FROM TALVO_FIN.ESPECIE_TITULO_USUARIO U",
          "                WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = UPPER(TRIM(USER)))",
-         " ORDER BY E.descricao"});
-    pesquisa.WordSearch = false;
-    pesquisa.ResultField = 2;
-    Variant escolhido;
-    pesquisa.Open(escolhido);
+         " ORDER BY E.descricao"},
+        2, false);
     Escolhe(escolhido, "CODIGO_ESPECIE", DBEdit15, &TF_Titulo_Pagar_Detalhe::DBEdit15Exit);
 }
 
@@ -1524,27 +1520,19 @@ void TF_Titulo_Pagar_Detalhe::b_FornecedorClick(Component*)
 void TF_Titulo_Pagar_Detalhe::b_BancoClick(Component*)
 {
     Foca(DBEdit10);
-    TF_PesquisaGlobal& pesquisa = *F_PesquisaGlobal;
-    pesquisa.Query.SQL().Clear();
-    pesquisa.Query.SQL().AddStrings({"SELECT Nome \"Banco\", Codigo_Banco \"Código\" FROM TALVO_FIN.Banco",
-                                     " WHERE Nome LIKE :wordsearch"});
-    pesquisa.WordSearch = true;
-    pesquisa.ResultField = 2;
-    Variant escolhido;
-    pesquisa.Open(escolhido);
+    const Variant escolhido = EscolhePesquisaGlobal(
+        {"SELECT Nome \"Banco\", Codigo_Banco \"Código\" FROM TALVO_FIN.Banco",
+         " WHERE Nome LIKE :wordsearch"},
+        2, true);
     Escolhe(escolhido, "CODIGO_BANCO", DBEdit10, &TF_Titulo_Pagar_Detalhe::DBEdit10Exit);
 }
 
 void TF_Titulo_Pagar_Detalhe::b_indiceClick(Component*)
 {
     Foca(DBEdit4);
-    TF_PesquisaGlobal& pesquisa = *F_PesquisaGlobal;
-    pesquisa.Query.SQL().Clear();
-    pesquisa.Query.SQL().AddStrings({"SELECT descricao \"Descricao\", codigo_indice \"Código\" FROM TALVO_FIN.Indice"});
-    pesquisa.WordSearch = false;
-    pesquisa.ResultField = 2;
-    Variant escolhido;
-    pesquisa.Open(escolhido);
+    const Variant escolhido = EscolhePesquisaGlobal(
+        {"SELECT descricao \"Descricao\", codigo_indice \"Código\" FROM TALVO_FIN.Indice"},
+        2, false);
     Escolhe(escolhido, "CODIGO_INDICE", DBEdit4, &TF_Titulo_Pagar_Detalhe::DBEdit4Exit);
 }
 

@@ -1,6 +1,5 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
-#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
 #include "finance/U_Banco.h"
@@ -476,12 +475,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(const Aba& aba, TabSh
         auto* pesquisa = Botao(*this, filial, "psqFilialCitiBank", "...", 54, 18);
         pesquisa->OnClick = [this, edit](Component*) {
             edit->SetFocus();
-            F_PesquisaGlobal->Query.SQL().Clear();
-            F_PesquisaGlobal->Query.SQL().Add(SQL_FilialCitiBank());
-            F_PesquisaGlobal->ResultField = 1;
-            F_PesquisaGlobal->WordSearch = false;
-            Variant escolhido;
-            F_PesquisaGlobal->Open(escolhido);
+            const Variant escolhido = EscolhePesquisaGlobal({SQL_FilialCitiBank()}, 1, false);
             if (!escolhido.IsNull()) {
                 MainTable->FieldByName("CODIGO_FILIAL").SetAsString(escolhido.AsString());
                 FilialCitiBankExit(edit);
@@ -1262,13 +1256,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExit(Component* Sender)
 void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBanco(DBEdit* Edit)
 {
     Edit->SetFocus();
-    F_PesquisaGlobal->Query.SQL().Clear();
-    F_PesquisaGlobal->Query.SQL().Add("SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM TALVO_FIN.BANCO");
-    F_PesquisaGlobal->Query.SQL().Add(" WHERE UPPER(NOME) LIKE :WordSearch");
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
+    const Variant escolhido = EscolhePesquisaGlobal(
+        {"SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM TALVO_FIN.BANCO",
+         " WHERE UPPER(NOME) LIKE :WordSearch"},
+        2, true);
     if (escolhido.IsNull())
         return;
     MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(escolhido.AsFloat());
@@ -1741,14 +1732,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaTipoCodBar(DBEdit* Edit, DBEdit
         Banco->SetFocus();
         Abort();
     }
-    F_PesquisaGlobal->Query.SQL().Clear();
-    F_PesquisaGlobal->Query.SQL().Add("SELECT /*PRG #6018 */ DESCRICAO \"Descrição\", ID_TIPO_CODBAR \"Código\" FROM TALVO_FIN.TIPO_CODBAR");
-    F_PesquisaGlobal->Query.SQL().Add(" WHERE CODIGO_BANCO = :CODIGO_BANCO AND UPPER(DESCRICAO) LIKE :WordSearch");
-    F_PesquisaGlobal->Query.ParamByName("CODIGO_BANCO").SetValue(banco.AsVariant());
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
+    const Variant escolhido = EscolhePesquisaGlobal(
+        {"SELECT /*PRG #6018 */ DESCRICAO \"Descrição\", ID_TIPO_CODBAR \"Código\" FROM TALVO_FIN.TIPO_CODBAR",
+         " WHERE CODIGO_BANCO = :CODIGO_BANCO AND UPPER(DESCRICAO) LIKE :WordSearch"},
+        2, true, {{"CODIGO_BANCO", banco.AsVariant()}});
     if (escolhido.IsNull())
         return;
     MainTable->FieldByName("ID_TIPO_CODBAR").SetAsFloat(escolhido.AsFloat());
@@ -1758,13 +1745,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaTipoCodBar(DBEdit* Edit, DBEdit
 void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaCodigoPagamentoInss(DBEdit* Edit)
 {
     Edit->SetFocus();
-    F_PesquisaGlobal->Query.SQL().Clear();
-    F_PesquisaGlobal->Query.SQL().Add("SELECT /*PRG #6018 */ CODIGO \"Código\", SUBSTR(DESCRICAO, 1, 250) \"Descrição\"");
-    F_PesquisaGlobal->Query.SQL().Add("  FROM TALVO_RH.PARAMETRO_PAGAMENTO_INSS WHERE UPPER(DESCRICAO) LIKE :WordSearch");
-    F_PesquisaGlobal->ResultField = 1;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
+    const Variant escolhido = EscolhePesquisaGlobal(
+        {"SELECT /*PRG #6018 */ CODIGO \"Código\", SUBSTR(DESCRICAO, 1, 250) \"Descrição\"",
+         "  FROM TALVO_RH.PARAMETRO_PAGAMENTO_INSS WHERE UPPER(DESCRICAO) LIKE :WordSearch"},
+        1, true);
     if (escolhido.IsNull())
         return;
     MainTable->FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsFloat(escolhido.AsFloat());
@@ -1798,12 +1782,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPesquisasGps(Control* Pagina)
     for (const auto& [botao, edit, coluna, campo] : pesquisas) {
         botao->OnClick = [this, edit, coluna, campo](Component*) {
             edit->SetFocus();
-            F_PesquisaGlobal->Query.SQL().Clear();
-            F_PesquisaGlobal->Query.SQL().Add(SQL_TipoDocUnb());
-            F_PesquisaGlobal->ResultField = coluna;
-            F_PesquisaGlobal->WordSearch = false;
-            Variant escolhido;
-            F_PesquisaGlobal->Open(escolhido);
+            const Variant escolhido = EscolhePesquisaGlobal({SQL_TipoDocUnb()}, coluna, false);
             if (!escolhido.IsNull())
                 MainTable->FieldByName(campo).SetAsString(escolhido.AsString());
         };

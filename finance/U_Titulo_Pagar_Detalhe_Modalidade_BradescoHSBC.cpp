@@ -1,6 +1,5 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
-#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/ui/Dialogs.h"

@@ -1,5 +1,6 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "platform/ui/Dialogs.h"
 
@@ -64,6 +65,21 @@ void PesquisaPorF3(Control* edit, Button* pesquisa)
         if (Key == VK_F3 && pesquisa->Enabled)
             pesquisa->Click();
     };
+}
+
+platform::text::Variant EscolhePesquisaGlobal(const std::vector<std::string>& Linhas, int Coluna, bool PorPalavra,
+                                              const ParametrosPesquisa& Parametros)
+{
+    F_PesquisaGlobal->Query.SQL().Clear();
+    for (const std::string& l : Linhas)
+        F_PesquisaGlobal->Query.SQL().Add(l);
+    for (const auto& [nome, valor] : Parametros)
+        F_PesquisaGlobal->Query.ParamByName(nome).SetValue(valor);
+    F_PesquisaGlobal->ResultField = Coluna;
+    F_PesquisaGlobal->WordSearch = PorPalavra;
+    platform::text::Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    return escolhido;
 }
 
 bool Editavel(const platform::db::Dataset& registro)

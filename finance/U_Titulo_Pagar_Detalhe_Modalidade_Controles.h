@@ -9,6 +9,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The control makers the bank tabs of the modality form are built with.
@@ -49,6 +50,12 @@ platform::ui::DBText* Texto(platform::ui::Form& form, platform::ui::Control* pai
                             platform::db::DataSource& fonte, const std::string& coluna, int left, int top, int width);
 // F3 in the edit clicks the search button while it is enabled.
 void PesquisaPorF3(platform::ui::Control* edit, platform::ui::Button* pesquisa);
+
+using ParametrosPesquisa = std::vector<std::pair<std::string, platform::text::Variant>>;
+// The shared search dialog over the caller's query: the chosen row's column Coluna (1-based),
+// Null when the clerk leaves without choosing. PorPalavra shows the word panel (:WordSearch).
+platform::text::Variant EscolhePesquisaGlobal(const std::vector<std::string>& Linhas, int Coluna, bool PorPalavra,
+                                              const ParametrosPesquisa& Parametros = {});
 
 bool Editavel(const platform::db::Dataset& registro);
 

@@ -3,10 +3,10 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 
 #include "core/C_DetailGrid2.h"
-#include "core/C_PesquisaGlobal.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Errors.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -22,6 +22,7 @@ using platform::db::Dataset;
 using platform::db::Query;
 using platform::text::Variant;
 using U_Titulo_Pagar_Detalhe::Num;
+using U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal;
 using U_Titulo_Pagar_Detalhe::Posiciona;
 using U_Titulo_Pagar_Detalhe::Refusa;
 using U_Titulo_Pagar_Detalhe::Texto;
@@ -389,17 +390,12 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::b_ocorrenciaClick(Component*)
 {
     if (DBEdit1->CanFocus())
         DBEdit1->SetFocus();
-    TF_PesquisaGlobal& pesquisa = *F_PesquisaGlobal;
-    pesquisa.Query.SQL().Clear();
-    pesquisa.Query.SQL().AddStrings(
+    const Variant escolhido = EscolhePesquisaGlobal(
         {"SELECT O.DESCRICAO \"Descrição\", O.ID_OCORRENCIA_PAGAR \"Código\" FROM TALVO_FIN.OCORRENCIA_PAGAR O",
          " WHERE TALVO_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(O.ID_OCORRENCIA_PAGAR) = 1",
          "   AND O.DESCRICAO LIKE :wordsearch",
-         " ORDER BY O.DESCRICAO"});
-    pesquisa.WordSearch = true;
-    pesquisa.ResultField = 2;
-    Variant escolhido;
-    pesquisa.Open(escolhido);
+         " ORDER BY O.DESCRICAO"},
+        2, true);
     if (escolhido.IsNull())
         return;
     Query& linha = Linha();

@@ -1,7 +1,6 @@
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 
 #include "core/C_Global_Form.h"
-#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "finance/U_EdocImpressaoBoleto.h"
@@ -9,6 +8,7 @@
 #include "finance/U_Titulo_Receber_Novo.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
@@ -314,15 +314,7 @@ std::string TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::PropoeNumero(dou
 bool TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::Pesquisa(
     const std::vector<std::string>& Sql, NumEdit& Destino, const std::vector<std::pair<std::string, Variant>>& Parametros)
 {
-    F_PesquisaGlobal->Query.SQL().Clear();
-    for (const auto& linha : Sql)
-        F_PesquisaGlobal->Query.SQL().Add(linha);
-    for (const auto& [nome, valor] : Parametros)
-        F_PesquisaGlobal->Query.ParamByName(nome).SetValue(valor);
-    F_PesquisaGlobal->ResultField = 1;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
+    const Variant escolhido = U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal(Sql, 1, true, Parametros);
     if (escolhido.IsNull())
         return false;
     Destino.SetValue(escolhido.AsFloat());

@@ -1,6 +1,5 @@
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 
-#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Instrucao_Titulo.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
@@ -12,6 +11,7 @@ using namespace platform::ui;
 using platform::db::DatasetState;
 using platform::db::Query;
 using platform::text::Variant;
+using U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal;
 namespace Controles = U_Titulo_Pagar_Detalhe_Modalidade::Controles;
 
 ComponentRef<TF_Titulo_Receber_Novo_Detalhe_Instrucao> F_Titulo_Receber_Novo_Detalhe_Instrucao;
@@ -138,18 +138,13 @@ void TF_Titulo_Receber_Novo_Detalhe_Instrucao::PreparaComplemento(Query& Instruc
 
 void TF_Titulo_Receber_Novo_Detalhe_Instrucao::b_instrucaoClick(Component*)
 {
-    TF_PesquisaGlobal& pesquisa = *F_PesquisaGlobal;
-    pesquisa.Query.SQL().Clear();
-    pesquisa.Query.SQL().AddStrings(
+    const Variant escolhido = EscolhePesquisaGlobal(
         {"SELECT UPPER(DESCRICAO) \"Descrição\", ID_INSTRUCAO_COBRANCA \"Código\" FROM TALVO_FIN.INSTRUCAO_COBRANCA",
          " WHERE VISIVEL_TITULO_RECEBER = 1",
          "   AND TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(ID_INSTRUCAO_COBRANCA) = 1",
          "   AND UPPER(DESCRICAO) LIKE UPPER(:WordSearch)",
-         " ORDER BY 1"});
-    pesquisa.WordSearch = true;
-    pesquisa.ResultField = 2;
-    Variant escolhido;
-    pesquisa.Open(escolhido);
+         " ORDER BY 1"},
+        2, true);
     if (escolhido.IsNull())
         return;
     MainTable->FieldByName("ID_INSTRUCAO_COBRANCA").SetValue(escolhido);
