@@ -203,9 +203,10 @@ void ProdutoZamboril(TRDprint& P, int l, const Query& I)
     const auto numero = [&](const char* campo) { return I.FieldByName(campo).AsFloat(); };
     P.Imp(l, 1, Direita(texto("CODIGO_PRODUTO"), 8));
     P.Imp(l, 10, KitImpressao::Copy(texto("NOME_PRODUTO"), 1, 50));
+    // The situation and the unit after the classification's ten characters (62 to 71).
     P.Imp(l, 62, texto("classificacao_fiscal"));
-    P.Imp(l, 67, texto("codigo_situacao_tributaria"));
-    P.Imp(l, 74, texto("codigo_unidade_medida"));
+    P.Imp(l, 73, texto("codigo_situacao_tributaria"));
+    P.Imp(l, 77, texto("codigo_unidade_medida"));
     P.Imp(l, 84, Direita(FormatFloat(",0.00", numero("QUANTIDADE")), 6));
     P.Imp(l, 95, Direita(FormatFloat("#,##0.00####", numero("VALOR_UNITARIO")), 12));
     P.Imp(l, 119, Direita(FormatFloat("##,###,##0.00#", numero("VALOR_TOTAL_PRODUTO")), 14));
