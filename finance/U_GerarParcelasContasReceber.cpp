@@ -86,8 +86,14 @@ TF_GerarParcelasContasReceber::TF_GerarParcelasContasReceber(Component* AOwner, 
     rotulo("Label2", "Valor Parcela", 8, 76);
     Label7 = rotulo("Label7", "", 120, 76);
     Label5 = rotulo("Label5", "Valor Contrato", 8, 100);
-    Label6 = rotulo("Label6", "", 120, 100);
+    DBText1 = new DBText(this, "DBText1", this);
+    Posiciona(DBText1, 120, 100, 80, 13);
+    DBText1->SetDataSource(&DS_Contrato);
+    DBText1->SetDataField("VALOR");
     Label8 = rotulo("Label8", "Valor Total Parcela", 200, 100);
+    Label6 = rotulo("Label6", "", 310, 100);
+    Q_Contrato.SQL().AddStrings({"SELECT C.ID_CONTRATO, C.VALOR FROM TALVO_FIN.CONTRATO C",
+                                 " WHERE C.ID_CONTRATO = :ID_CONTRATO"});
     RadioGroup1 = new RadioGroup(this, "RadioGroup1", this);
     RadioGroup1->Items = {"Fixo", "Projeção Dias"};
     RadioGroup1->Columns = 2;
@@ -126,11 +132,45 @@ bool TF_GerarParcelasContasReceber::QuantidadeVazia()
     return true;
 }
 
+bool TF_GerarParcelasContasReceber::AbreContrato(const Variant& IdContrato)
+{
+    Q_Contrato.Close();
+    if (IdContrato.IsNull())
+        return false;
+    Q_Contrato.ParamByName("ID_CONTRATO").SetValue(IdContrato);
+    Q_Contrato.Open();
+    if (!Q_Contrato.IsEmpty())
+        Q_Contrato.FieldByName("VALOR").DisplayFormat = "##,###,##0.00";
+    return VarianteContrato();
+}
+
+bool TF_GerarParcelasContasReceber::VarianteContrato() const
+{
+    return Q_Contrato.Active() && !Q_Contrato.IsEmpty() && !Q_Contrato.FieldByName("VALOR").IsNull();
+}
+
+bool TF_GerarParcelasContasReceber::ConfereTotalContrato(int Quantidade)
+{
+    const platform::text::Currency parcela = Lista().FieldByName("VALOR").AsCurrency();
+    const auto total = platform::text::Currency::FromScaled(parcela.Scaled() * Quantidade);
+    if (!VarianteContrato())
+        return true;
+    Label6->Caption = platform::text::FormatCurr("##,###,##0.00", total);
+    if (Q_Contrato.FieldByName("VALOR").AsCurrency() == total)
+        return true;
+    MessageDlg(kTotalDiferente, MsgDlgType::Error, mbOK);
+    if (Edit1->Showing())
+        Edit1->SetFocus();
+    return false;
+}
+
 void TF_GerarParcelasContasReceber::Edit1Exit(Component*)
 {
     if (QuantidadeVazia())
         platform::db::Abort();
     Label7->Visible = true;
+    if (!ConfereTotalContrato(std::stoi(platform::text::Trim(Edit1->Text()))))
+        platform::db::Abort();
 }
 
 // Every number is checked before any is written; the series is written in one transaction.
@@ -143,7 +183,12 @@ void TF_GerarParcelasContasReceber::B_OKClick(Component*)
         F_Titulo_Receber_Novo_Detalhe->Grava();
     if (QuantidadeVazia())
         return;
-    const int n = std::stoi(platform::text::Trim(Edit1->Text()));
+    int n = std::stoi(platform::text::Trim(Edit1->Text()));
+    if (VarianteContrato()) {
+        if (!ConfereTotalContrato(n))
+            return;
+        --n;
+    }
     const bool projecao = RadioGroup1->ItemIndex() == 1;
     const int prazo = projecao ? std::stoi(platform::text::Trim(Edit2->Text())) : 0;
     const Variant origem = Lista().FieldByName("CHAVE").AsVariant();

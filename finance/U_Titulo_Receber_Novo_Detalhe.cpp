@@ -935,11 +935,14 @@ void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(Component*)
         F_GerarParcelasContasReceber = Create<TF_GerarParcelasContasReceber>(this);
     TF_GerarParcelasContasReceber& gerador = *F_GerarParcelasContasReceber;
     gerador.Label3->Caption = q.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsString();
-    gerador.Label7->Caption = platform::text::FormatFloat("##,###,##0.00", q.FieldByName("VALOR").AsFloat());
+    gerador.Label7->Caption = platform::text::FormatCurr("##,###,##0.00", q.FieldByName("VALOR").AsCurrency());
     gerador.Edit1->SetText("1");
-    for (Control* c : std::initializer_list<Control*>{gerador.Label5, gerador.Label6, gerador.Label8})
-        c->Visible = false;
-    gerador.RadioGroup1->SetItemIndex(1);
+    // A title of a contract with a value is split so that its instalments add up to the contract.
+    const bool contrato = gerador.AbreContrato(q.FieldByName("ID_CONTRATO").AsVariant());
+    for (Control* c : std::initializer_list<Control*>{gerador.Label5, gerador.Label6, gerador.Label8, gerador.DBText1})
+        c->Visible = contrato;
+    gerador.Label6->Caption = "";
+    gerador.RadioGroup1->SetItemIndex(contrato ? 0 : 1);
     gerador.ShowModal();
     const double chave = gerador.v_new_sequencial != 0 ? gerador.v_new_sequencial : q.FieldByName("CHAVE").AsFloat();
     q.Close();

@@ -866,6 +866,61 @@ TEST_F(ParcelasTest, AFailureAtTheThirdLeavesNone)
     EXPECT_EQ(F_GerarParcelasContasReceber->v_new_sequencial, 0);
 }
 
+// A title of contract 9 (750,00) in instalments of 250,00: the source is the first of the count.
+TEST_F(ParcelasTest, AContractTitleIsSplitOnItsOwnDueDateIntoInstalmentsThatAddUpToTheContract)
+{
+    db.Insert("TALVO_FIN.CONTRATO", {{"ID_CONTRATO", 9}, {"DESCRICAO", "Fornecimento"}, {"VALOR", 750}});
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET ID_CONTRATO = 9 WHERE SEQUENCIAL_TITULO_RECEBER = 4512");
+    auto& q = Lista().Q_Titulo_Receber;
+    q.Cancel();
+    q.Close();
+    q.Open();
+    q.Edit();
+    driver.OnModal("F_GerarParcelasContasReceber", [](Form& f) {
+        auto& g = static_cast<TF_GerarParcelasContasReceber&>(f);
+        EXPECT_EQ(g.RadioGroup1->ItemIndex(), 0) << "a contract splits on the fixed date";
+        for (Control* c : {static_cast<Control*>(g.Label5), static_cast<Control*>(g.Label6),
+                           static_cast<Control*>(g.Label8), static_cast<Control*>(g.DBText1)})
+            EXPECT_TRUE(c->Visible) << c->Name();
+        EXPECT_EQ(g.Q_Contrato.FieldByName("VALOR").DisplayText(), "750,00");
+        // Two of 250,00 leave the contract short: refused on leaving the count and on OK.
+        g.Edit1->SetText("2");
+        EXPECT_THROW(g.Edit1Exit(g.Edit1), platform::db::EAbort);
+        EXPECT_EQ(g.Label6->Caption, "500,00");
+        g.B_OKClick(nullptr);
+        g.Edit1->SetText("3");
+        g.Edit1Exit(g.Edit1);
+        EXPECT_EQ(g.Label6->Caption, "750,00");
+        g.B_OKClick(nullptr);
+        g.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Error, U_GerarParcelasContasReceber::kTotalDiferente);
+    driver.ExpectMessage(MsgDlgType::Information, U_GerarParcelasContasReceber::kConfirma, mrYes);
+    driver.ExpectMessage(MsgDlgType::Error, U_GerarParcelasContasReceber::kTotalDiferente);
+    driver.ExpectMessage(MsgDlgType::Information, U_GerarParcelasContasReceber::kConfirma, mrYes);
+    driver.ExpectMessage(MsgDlgType::Warning, U_GerarParcelasContasReceber::kGeradas);
+    F_Titulo_Receber_Novo_Detalhe->b_parcelaClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Parcelas(), "4512/2:0:-:0 4512/3:0:-:0 ") << "three with the source, all on its due date";
+}
+
+TEST_F(ParcelasTest, ATitleWhoseContractHasNoValueGetsThePlainVariant)
+{
+    db.Insert("TALVO_FIN.CONTRATO", {{"ID_CONTRATO", 9}, {"DESCRICAO", "Sem valor"}});
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET ID_CONTRATO = 9 WHERE SEQUENCIAL_TITULO_RECEBER = 4512");
+    auto& q = Lista().Q_Titulo_Receber;
+    q.Cancel();
+    q.Close();
+    q.Open();
+    q.Edit();
+    driver.ExpectMessage(MsgDlgType::Information, U_GerarParcelasContasReceber::kConfirma, mrYes);
+    driver.ExpectMessage(MsgDlgType::Warning, U_GerarParcelasContasReceber::kGeradas);
+    Gera(1);
+    driver.Verify();
+    EXPECT_FALSE(F_GerarParcelasContasReceber->Label5->Visible);
+    EXPECT_EQ(Parcelas(), "4512/2:30:-:0 ");
+}
+
 TEST_F(ParcelasTest, NoValueNoInstalments)
 {
     Lista().Q_Titulo_Receber.FieldByName("VALOR").Clear();
