@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   g++ cmake ninja-build ccache pkg-config mold python3
-  libsqlite3-dev libxml2-dev libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev
+  libxml2-dev libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev
   libcairo2-dev libqpdf-dev libpcre2-dev zlib1g-dev libjpeg-dev libssl-dev
   libcpp-httplib-dev libcli11-dev libxlsxwriter-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev poppler-utils qpdf unzip fonts-dejavu-core openssl chromium
