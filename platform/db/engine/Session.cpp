@@ -99,6 +99,12 @@ OracleError TranslateSqliteError(sqlite3* db, int rc, std::size_t position)
                                " SELECT unidos por UNION, INTERSECT ou MINUS, o máximo do banco de dados local: "
                                "divida-a",
                            position);
+    if (StartsWith(message, "more than ") && message.find(" aggregate terms") != std::string::npos)
+        return OracleError(ora::kNotImplemented,
+                           "consulta com mais de " + std::to_string(sqlite3_limit(db, SQLITE_LIMIT_COLUMN, -1)) +
+                               " funções de grupo ou colunas distintas numa agregação, o máximo do banco de dados "
+                               "local: divida-a",
+                           position);
     if (StartsWith(message, "too many FROM clause terms") || StartsWith(message, "at most 64 tables in a join"))
         return OracleError(ora::kNotImplemented,
                            "consulta que junta mais de 64 tabelas, visões ou subconsultas, o máximo do banco de dados "

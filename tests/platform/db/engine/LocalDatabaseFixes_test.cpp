@@ -4,8 +4,8 @@
 
 #include <string>
 
-// Statements that made the built-in SQLite write a row from memory it does not own or recurse
-// until the stack ran out.
+// Statements the built-in SQLite got wrong: a row written from memory it does not own, a
+// recursion until the stack ran out, more aggregates than its indexes count.
 namespace platform::db::engine {
 namespace {
 
@@ -55,6 +55,35 @@ TEST_F(LocalDatabaseFixes, AWindowDefinedOverItselfIsRefused)
                   .at(0)
                   .AsString(),
               "1");
+}
+
+// A query over one row with `terms` distinct SUMs, a hundred to a column.
+std::string ManySums(int terms)
+{
+    std::string sql = "SELECT ";
+    for (int i = 0; i < terms; ++i)
+        sql += (i == 0 ? "" : i % 100 == 0 ? ", " : " + ") + ("SUM(X + " + std::to_string(i) + ")");
+    return sql + " FROM TALVO.LOTE";
+}
+
+// Past the local database's count of aggregates in one query the statement is refused with what to
+// do; up to it the sums come out.
+TEST_F(LocalDatabaseFixes, QueriesPastTheLocalCountOfAggregatesSaySo)
+{
+    session.Execute("CREATE TABLE TALVO.LOTE (X NUMBER)");
+    session.Execute("INSERT INTO TALVO.LOTE (X) VALUES (1)");
+    const Result r = session.Execute(ManySums(2000));
+    ASSERT_EQ(r.rows.at(0).size(), 20u);
+    EXPECT_EQ(r.rows[0][0].AsString(), "5050");
+    EXPECT_EQ(r.rows[0][19].AsString(), "195050");
+    try {
+        session.Execute(ManySums(2100));
+        ADD_FAILURE() << "2100 aggregates were taken";
+    } catch (const OracleError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "ORA-03001: consulta com mais de 2000 funções de grupo ou colunas distintas numa agregação, o máximo "
+                  "do banco de dados local: divida-a");
+    }
 }
 
 }
