@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/Programs.h"
+
 #include <CLI/CLI.hpp>
 
 #include <functional>
@@ -15,8 +17,5 @@ bool RegisterCommand(const std::string& name, const std::string& description, Co
 
 // The host database option of every command that opens it: "--db", also "--database".
 CLI::Option* AddDatabaseOption(CLI::App& command, std::string& file, const std::string& description);
-
-// The shared object the host loads: TALVO_LIBRARY overrides the built one.
-std::string LibraryFile();
 
 }

@@ -1,19 +1,16 @@
 #include "host/Commands.h"
+#include "host/Programs.h"
+#include "platform/os/Files.h"
 #include "platform/os/Memory.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <map>
 
-#ifdef TALVO_WHOLE_HOST
-#include "platform/os/Files.h"
-
-#include <cerrno>
-#include <cstring>
-
 #include <unistd.h>
-#endif
 
 namespace talvo::host {
 
@@ -43,12 +40,6 @@ CLI::Option* AddDatabaseOption(CLI::App& command, std::string& file, const std::
     return command.add_option("--db,--database", file, description);
 }
 
-std::string LibraryFile()
-{
-    const char* overridden = std::getenv("TALVO_LIBRARY");
-    return overridden && *overridden ? overridden : TALVO_LIBRARY_FILE;
-}
-
 }
 
 namespace {
@@ -68,29 +59,25 @@ const char* UnknownCommand(int argc, char** argv)
     return name && !talvo::host::Registry().count(name) ? name : nullptr;
 }
 
-#ifdef TALVO_WHOLE_HOST
-// This program holds only the commands that start without the libraries of the others (the
+// talvo-host holds only the commands that start without the libraries of the others (the
 // fiscal file readers); any other command, the help and the version are the whole host's,
 // which takes this process's place with the same arguments.
 void RunInWholeHost(int argc, char** argv)
 {
     const char* name = CommandWord(argc, argv);
-    if (name && talvo::host::Registry().count(name))
+    if (!talvo::host::kWholeHost || (name && talvo::host::Registry().count(name)))
         return;
-    const std::string whole = (platform::os::ExecutableFolder() / TALVO_WHOLE_HOST).string();
+    const std::string whole = (platform::os::ExecutableFolder() / talvo::host::kWholeHost).string();
     execv(whole.c_str(), argv);
     std::cerr << "Não foi possível executar " << whole << ": " << std::strerror(errno) << '\n';
     std::exit(127);
 }
-#endif
 
 }
 
 int main(int argc, char** argv)
 {
-#ifdef TALVO_WHOLE_HOST
     RunInWholeHost(argc, argv);
-#endif
     platform::os::KeepFreedMemory();
     using namespace talvo::host;
     CLI::App app{"talvo-host: the host program of the commercial and fiscal back office"};

@@ -45,7 +45,7 @@ int RunBoleto(const std::vector<std::string>& atribuicoes, bool json, const std:
     return 0;
 }
 
-const bool registered = RegisterCommand(
+const bool boleto_registered = RegisterCommand(
     "boleto", "Compute a bank slip's nosso número, barcode and digitable line", [](CLI::App& command) {
         auto atribuicoes = std::make_shared<std::vector<std::string>>();
         auto json = std::make_shared<bool>(false);

@@ -188,7 +188,7 @@ int RunRetorno(const std::string& arquivo)
     return 0;
 }
 
-const bool registered = RegisterCommand(
+const bool cnab_registered = RegisterCommand(
     "cnab", "Write a CNAB remittance file of titles, or read a return file into a report", [](CLI::App& command) {
         command.require_subcommand(1);
         auto remessa = std::make_shared<OpcoesRemessa>();

@@ -14,7 +14,7 @@ struct CTeOptions {
     bool json = false;
 };
 
-const bool registered = RegisterCommand(
+const bool cte_registered = RegisterCommand(
     "cte", "Print the main fields of a CT-e XML file", [](CLI::App& command) {
         auto options = std::make_shared<CTeOptions>();
         command.add_option("file", options->file, "CT-e XML file (cteProc)")->required();

@@ -48,7 +48,7 @@ int RunDemo(const DemoOptions& options)
     return 0;
 }
 
-const bool registered = RegisterCommand("demo", "Run the host's main job on the demo database", [](CLI::App& command) {
+const bool demo_registered = RegisterCommand("demo", "Run the host's main job on the demo database", [](CLI::App& command) {
     auto options = std::make_shared<DemoOptions>();
     AddDatabaseOption(command, options->database, "Host database file (created from the schema when missing)");
     AddSessionOptions(command, options->choice);

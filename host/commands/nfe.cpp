@@ -14,7 +14,7 @@ struct NFeOptions {
     bool json = false;
 };
 
-const bool registered = RegisterCommand(
+const bool nfe_registered = RegisterCommand(
     "nfe", "Print the main fields of an NF-e XML file", [](CLI::App& command) {
         auto options = std::make_shared<NFeOptions>();
         command.add_option("file", options->file, "NF-e XML file (nfeProc)")->required();

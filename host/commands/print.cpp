@@ -141,7 +141,7 @@ int RunPrint(const PrintOptions& options)
     return status;
 }
 
-const bool registered = RegisterCommand(
+const bool print_registered = RegisterCommand(
     "print", "Print loose invoices through a print export, as the host calls it", [](CLI::App& command) {
         auto options = std::make_shared<PrintOptions>();
         AddDatabaseOption(command, options->database, "Host database file (created from the schema when missing)")

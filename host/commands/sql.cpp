@@ -268,7 +268,7 @@ int RunSql(const SqlOptions& options)
     return terminal ? RunTerminal(*session, options) : RunScript(*session, options);
 }
 
-const bool registered = RegisterCommand(
+const bool sql_registered = RegisterCommand(
     "sql", "Run Oracle SQL and PL/SQL blocks against the host database", [](CLI::App& command) {
         auto options = std::make_shared<SqlOptions>();
         AddDatabaseOption(command, options->database, "Database file (created from the host schema when missing)")

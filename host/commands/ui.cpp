@@ -231,7 +231,7 @@ int RunUi(const UiOptions& options)
 // road of talvo-host, demo included.
 const bool frees_library_forms = SetBeforeUnload([] { platform::web::FreeLibraryForms(App()); });
 
-const bool registered = RegisterCommand("ui", "Serve the forms of the library to a browser on 127.0.0.1", [](CLI::App& command) {
+const bool ui_registered = RegisterCommand("ui", "Serve the forms of the library to a browser on 127.0.0.1", [](CLI::App& command) {
     auto options = std::make_shared<UiOptions>();
     AddDatabaseOption(command, options->database, "Host database file (created from the schema when missing)")
         ->required();
