@@ -620,6 +620,7 @@ void TF_Titulo_Receber_Novo::CriaGrade()
     gerado->Editing = true;
     gerado->Properties.Kind = EditKind::ButtonEdit;
     gerado->Properties.ReadOnly = true;
+    gerado->Properties.ButtonHints = {"Visualizar as inconsistências"};
     gerado->Properties.OnButtonClick = [this](CellEditor&, int) { MostraInconsistencias(); };
     const auto indiceGerado = static_cast<size_t>(gerado->Index());
     const auto indiceInconsistencias = static_cast<size_t>(v.GetColumnByFieldName("QTDE_INCONSISTENCIAS")->Index());

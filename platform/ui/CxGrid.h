@@ -64,6 +64,8 @@ struct EditProperties {
     std::string ValueUnchecked = "0";
     // Button edits: the captions of the buttons, and the key that clicks the first.
     std::vector<std::string> Buttons = {"..."};
+    // The hint each button shows under the pointer, in the order of Buttons.
+    std::vector<std::string> ButtonHints;
     int ClickKey = 0;
 
     ButtonClickEvent OnButtonClick;

@@ -430,7 +430,8 @@ private:
             columns.push_back({{"name", c->Name()}, {"title", c->Caption}, {"field", c->FieldName}, {"width", c->Width},
                                {"align", TextAlignName(p.Alignment)}, {"headerAlign", TextAlignName(c->HeaderAlignment)},
                                {"editor", EditorName(p.Kind)}, {"items", Strings(p.Items)}, {"buttons", Strings(p.Buttons)},
-                               {"editable", view.CanEdit(*c)}, {"typing", view.CanEdit(*c) && !p.ReadOnly},
+                               {"buttonHints", Strings(p.ButtonHints)}, {"editable", view.CanEdit(*c)},
+                               {"typing", view.CanEdit(*c) && !p.ReadOnly},
                                {"sort", SortName(c->SortOrder())}, {"header", Style(c->Header)}});
         }
         json out = {{"name", view.Name()}, {"columns", std::move(columns)}, {"multiSelect", view.MultiSelect},

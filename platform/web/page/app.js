@@ -469,6 +469,7 @@
     if (col.editor === 'button' && col.editable && cell.buttons !== false) {
       col.buttons.forEach((caption, b) => {
         const button = el('button', 'cellbutton', caption);
+        if ((col.buttonHints || [])[b]) button.title = col.buttonHints[b];
         button.addEventListener('click', (ev) => { ev.stopPropagation(); send(Object.assign({ type: 'cell_button', button: b }, at)); });
         td.append(button);
       });

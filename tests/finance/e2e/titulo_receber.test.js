@@ -50,6 +50,7 @@ async function main() {
     const vencido = linhas.filter({ hasText: '95002' });
     await until(() => vencido.count(), 1, 'the overdue title listed');
     // Its slip was never made: the "Gerado" cell's button shows the two inconsistencies met.
+    assert.strictEqual(await vencido.locator('button.cellbutton').getAttribute('title'), 'Visualizar as inconsistências');
     await vencido.locator('button.cellbutton').click();
     const inconsistencias = page.locator('.window[data-name="F_Titulo_Receber_Inconsistencias"]');
     await inconsistencias.waitFor({ timeout: waitMs });
