@@ -88,10 +88,24 @@ TF_Inutilizacao_eDoc::TF_Inutilizacao_eDoc(Component* AOwner, TF_eDoc& Console)
     cmbOperacao->Style = ComboStyle::DropDownList;
     cmbOperacao->Items = {"0 - Entrada", "1 - Saída"};
     cmbOperacao->SetItemIndex(1);
-    cmbOperacao->OnKeyPress = [](Component*, char& Key) { Key = 0; };
-    cmbOperacao->OnKeyDown = [](Component*, int& Key, ShiftState) { Key = 0; };
+    cmbOperacao->OnKeyPress = [this](Component* s, char& Key) { cmbOperacaoKeyPress(s, Key); };
+    cmbOperacao->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { cmbOperacaoKeyDown(s, Key, Shift); };
     edtMotivo = CampoRotulado<Edit>(*this, "edtMotivo", "Motivo", 144, 480);
     edtMotivo->MaxLength = 60;
+    for (CustomEdit* e : std::initializer_list<CustomEdit*>{edtSerie, edtFaixaInicial, edtFaixaFinal, edtMotivo})
+        e->OnChange = [this](Component*) { IniciaRegistro(); };
+    Q_inutilizacaoEdoc.SQL().AddStrings(
+        {"SELECT NUMERO_INICIAL, NUMERO_FINAL, SUBSTR(MOTIVO, 1, 60) MOTIVO, SERIE, DATA_CRIACAO, NUMERO_PROTOCOLO,",
+         "       USUARIO_CRIACAO, ID_INUTILIZACAO_NFE, CODIGO_EMPRESA, INDICADOR_OPERACAO",
+         "  FROM TALVO_MAT.INUTILIZACAO_NFE", " WHERE ID_INUTILIZACAO_NFE = :ID_INUTILIZACAO_NFE"});
+    Q_inutilizacaoEdoc.SetCachedUpdates(true);
+    Q_inutilizacaoEdoc.UpdateObject = &UPD_inutilizacaoEdoc;
+    UPD_inutilizacaoEdoc.InsertSQL.AddStrings(
+        {"INSERT INTO TALVO_MAT.INUTILIZACAO_NFE (ID_INUTILIZACAO_NFE, SERIE, NUMERO_INICIAL, NUMERO_FINAL,",
+         "  DATA_CRIACAO, USUARIO_CRIACAO, MOTIVO, CODIGO_EMPRESA, NUMERO_PROTOCOLO, INDICADOR_OPERACAO)",
+         "VALUES (:ID_INUTILIZACAO_NFE, :SERIE, :NUMERO_INICIAL, :NUMERO_FINAL, SYSDATE, USER, :MOTIVO,",
+         "  :CODIGO_EMPRESA, :NUMERO_PROTOCOLO, :INDICADOR_OPERACAO)"});
+    Q_inutilizacaoEdoc.AfterInsert = [this](platform::db::Dataset& d) { Q_inutilizacaoEdocAfterInsert(d); };
     GridInutilizacoes = new DBGrid(this, "GridInutilizacoes", this);
     GridInutilizacoes->Left = 8;
     GridInutilizacoes->Top = 176;
@@ -116,10 +130,35 @@ TF_Inutilizacao_eDoc::TF_Inutilizacao_eDoc(Component* AOwner, TF_eDoc& Console)
 void TF_Inutilizacao_eDoc::FormShow(Component* Sender)
 {
     TF_DetailGrid5::FormShow(Sender);
+    AbreInutilizacoes();
+    AbreRegistroVazio();
+}
+
+// Cleared while the record is closed, so that clearing starts no record.
+void TF_Inutilizacao_eDoc::AbreRegistroVazio()
+{
+    Q_inutilizacaoEdoc.Close();
     for (CustomEdit* e : std::initializer_list<CustomEdit*>{edtSerie, edtFaixaInicial, edtFaixaFinal, edtMotivo})
         e->SetText({});
-    AbreInutilizacoes();
+    Q_inutilizacaoEdoc.ParamByName("ID_INUTILIZACAO_NFE").SetValue(Variant::Null());
+    Q_inutilizacaoEdoc.Open();
 }
+
+void TF_Inutilizacao_eDoc::IniciaRegistro()
+{
+    if (Q_inutilizacaoEdoc.State() == platform::db::DatasetState::Browse)
+        Q_inutilizacaoEdoc.Append();
+}
+
+void TF_Inutilizacao_eDoc::Q_inutilizacaoEdocAfterInsert(platform::db::Dataset& DataSet)
+{
+    DataSet.FieldByName("ID_INUTILIZACAO_NFE").SetValue(Variant(U_TALVO::ProximaSequencia("TALVO_MAT.SQ_INUTILIZACAO_NFE")));
+    DataSet.FieldByName("INDICADOR_OPERACAO").SetValue(Variant(cmbOperacao->ItemIndex()));
+}
+
+void TF_Inutilizacao_eDoc::cmbOperacaoKeyPress(Component*, char& Key) { Key = 0; }
+
+void TF_Inutilizacao_eDoc::cmbOperacaoKeyDown(Component*, int& Key, ShiftState) { Key = 0; }
 
 void TF_Inutilizacao_eDoc::AbreInutilizacoes()
 {
@@ -142,6 +181,8 @@ void TF_Inutilizacao_eDoc::inutiliza()
     int empresa = 0;
     try {
         empresa = static_cast<int>(U_TALVO::EmpresaAtual().AsInt64());
+        IniciaRegistro();
+        Q_inutilizacaoEdoc.FieldByName("CODIGO_EMPRESA").SetValue(Variant(empresa));
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("Problemas ao Inutilizar numeração!\r") + e.what());
     }
@@ -176,30 +217,26 @@ void TF_Inutilizacao_eDoc::enviarInutilizacao(int Empresa)
          U_eDoc::CampoPost("Serie", numero(edtSerie)), U_eDoc::CampoPost("NFIni", numero(edtFaixaInicial)),
          U_eDoc::CampoPost("NFFin", numero(edtFaixaFinal)), U_eDoc::CampoPost("Justificativa", edtMotivo->Text())});
     U_Inutilizacao_eDoc::validaException(resposta);
-    validaRetornoInutilizacao(resposta, Empresa);
+    validaRetornoInutilizacao(resposta);
 }
 
-void TF_Inutilizacao_eDoc::validaRetornoInutilizacao(const std::string& Resposta, int Empresa)
+void TF_Inutilizacao_eDoc::validaRetornoInutilizacao(const std::string& Resposta)
 {
     const auto lido = U_Inutilizacao_eDoc::lerRetornoNFe(Resposta);
-    protocolo_ = lido.protocolo;
-    retorno_ = lido.mensagem;
-    platform::db::WithQuery("Data_Base", [&](Query& q) {
-        q.SQL().Add("INSERT INTO TALVO_MAT.INUTILIZACAO_NFE (ID_INUTILIZACAO_NFE, SERIE, NUMERO_INICIAL, NUMERO_FINAL,");
-        q.SQL().Add("  DATA_CRIACAO, USUARIO_CRIACAO, MOTIVO, CODIGO_EMPRESA, NUMERO_PROTOCOLO, INDICADOR_OPERACAO)");
-        q.SQL().Add("VALUES (:ID, :SERIE, :INICIAL, :FINAL, SYSDATE, USER, :MOTIVO, :EMPRESA, :PROTOCOLO, :OPERACAO)");
-        q.ParamByName("ID").SetValue(Variant(U_TALVO::ProximaSequencia("TALVO_MAT.SQ_INUTILIZACAO_NFE")));
-        q.ParamByName("SERIE").SetValue(Variant(edtSerie->Value()));
-        q.ParamByName("INICIAL").SetValue(Variant(edtFaixaInicial->Value()));
-        q.ParamByName("FINAL").SetValue(Variant(edtFaixaFinal->Value()));
-        q.ParamByName("MOTIVO").SetValue(Variant(edtMotivo->Text()));
-        q.ParamByName("EMPRESA").SetValue(Variant(Empresa));
-        q.ParamByName("PROTOCOLO").SetValue(Variant(protocolo_));
-        q.ParamByName("OPERACAO").SetValue(Variant(cmbOperacao->ItemIndex()));
-        q.ExecSQL();
-    });
+    setarProtocolo(lido.protocolo);
+    setarRetorno(lido.mensagem);
+    const auto campo = [&](const char* nome) -> platform::db::Field& { return Q_inutilizacaoEdoc.FieldByName(nome); };
+    campo("SERIE").SetValue(Variant(edtSerie->Value()));
+    campo("NUMERO_INICIAL").SetValue(Variant(edtFaixaInicial->Value()));
+    campo("NUMERO_FINAL").SetValue(Variant(edtFaixaFinal->Value()));
+    campo("MOTIVO").SetValue(Variant(edtMotivo->Text()));
+    // The operation chosen last: a choice made after typing began must not be lost.
+    campo("INDICADOR_OPERACAO").SetValue(Variant(cmbOperacao->ItemIndex()));
+    campo("NUMERO_PROTOCOLO").SetValue(Variant(protocolo_));
+    Q_inutilizacaoEdoc.Post();
+    Q_inutilizacaoEdoc.ApplyUpdates();
+    Q_inutilizacaoEdoc.CommitUpdates();
     MessageDlg(retorno_, MsgDlgType::Information, mbOK);
-    for (CustomEdit* e : std::initializer_list<CustomEdit*>{edtSerie, edtFaixaInicial, edtFaixaFinal, edtMotivo})
-        e->SetText({});
     AbreInutilizacoes();
+    AbreRegistroVazio();
 }

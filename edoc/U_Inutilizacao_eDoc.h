@@ -3,6 +3,7 @@
 #include "core/C_DetailGrid5.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
@@ -61,6 +62,9 @@ public:
 
     platform::db::Query& Q_Inutilizacoes = Own<platform::db::Query>("Q_Inutilizacoes", "Data_Base");
     platform::db::DataSource& DS_Inutilizacoes = Own<platform::db::DataSource>("DS_Inutilizacoes", &Q_Inutilizacoes);
+    // The disabling being typed: empty when opened, a new record from the first key typed.
+    platform::db::Query& Q_inutilizacaoEdoc = Own<platform::db::Query>("Q_inutilizacaoEdoc", "Data_Base");
+    platform::db::UpdateSQL& UPD_inutilizacaoEdoc = Own<platform::db::UpdateSQL>("UPD_inutilizacaoEdoc");
     platform::ui::NumEdit* edtSerie;
     platform::ui::NumEdit* edtFaixaInicial;
     platform::ui::NumEdit* edtFaixaFinal;
@@ -73,6 +77,11 @@ public:
     void FormShow(platform::ui::Component* Sender) override;
     void B_GravaClick(platform::ui::Component* Sender) override;
     void inutiliza();
+    void Q_inutilizacaoEdocAfterInsert(platform::db::Dataset& DataSet);
+    void cmbOperacaoKeyPress(platform::ui::Component* Sender, char& Key);
+    void cmbOperacaoKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void setarProtocolo(const std::string& Protocolo) { protocolo_ = Protocolo; }
+    void setarRetorno(const std::string& Retorno) { retorno_ = Retorno; }
     const std::string& protocolo() const { return protocolo_; }
     const std::string& retorno() const { return retorno_; }
 
@@ -82,6 +91,8 @@ private:
     std::string protocolo_;
     std::string retorno_;
     void enviarInutilizacao(int Empresa);
-    void validaRetornoInutilizacao(const std::string& Resposta, int Empresa);
+    void validaRetornoInutilizacao(const std::string& Resposta);
     void AbreInutilizacoes();
+    void AbreRegistroVazio();
+    void IniciaRegistro();
 };

@@ -156,6 +156,8 @@ std::string CampoPost(const std::string& Nome, const std::string& Valor);
 bool ufValida(const std::string& Uf);
 // A manager answer reporting SEFAZ paralysed (108 or 109 with "PARALISADO"); its line is Texto.
 bool servicoSefazParalisado(const std::string& Resposta, std::string& Texto);
+// The environment of a CT-e mode answer: the character after "AMBIENTE=", "2" for "Homologação".
+std::string ambienteModoCTe(const std::string& Resposta);
 
 }
 
@@ -416,6 +418,9 @@ public:
     void CheckUtilizaImpressaoEdocClick(platform::ui::Component* Sender);
     void ComboBoxImpressorasCloseUp(platform::ui::Component* Sender);
     void gravarPreferenciaImpressora();
+    void Q_UsuarioPreferenciasAfterInsert(platform::db::Dataset& DataSet);
+    // The preference is written as soon as it is posted.
+    void Q_UsuarioPreferenciasAfterPost(platform::db::Dataset& DataSet);
     std::string impressoraSelecionada();
     // "Copiar Chave Acesso": the NF-e list's current key on the clipboard.
     void CopiarChaveAcesso1Click(platform::ui::Component* Sender);
@@ -638,6 +643,9 @@ public:
     void consultarStatusCTe();
     void interpretarStatusCTe(const std::string& Resposta);
     void lerModoEmissaoCTe();
+    // "NORMAL" or "CONTINGENCIA" at the manager; in contingency the environment, the mode and the
+    // reason box are shown. A failed request raises.
+    std::string retornaModoCTe();
     // The CT-e mode and status, and the documents button, when the console is shown.
     void MostraModoCTe();
     void alterarModoCTe(const std::string& Modo);
@@ -652,6 +660,8 @@ public:
 
     // The trip tab.
     void verificarViagemRomaneio(int romaneio);
+    void Q_RomaneioAfterScroll(platform::db::Dataset& DataSet);
+    void Q_ViagemAfterOpen(platform::db::Dataset& DataSet);
     void habilitaEdoc_Nfe_Cte(int romaneio);
     void atualizarAbaAtiva();
     void desfazerFaturamentoCTe(int viagem, double id_cte);
@@ -916,7 +926,6 @@ private:
     void MontaConsultasImpressao();
     void MontaConsultasComprovantes();
     void MontaConsultasLayout();
-    bool contextoNFSe();
     void imprimeMDFe();
     void imprimeCTe();
     void imprimeNFe();
@@ -1012,7 +1021,8 @@ private:
     void abrirNotasPlugBoleto();
     void abrirTitulosPlugBoleto();
     void fecharConsultasPlugBoleto();
-    void passoSupplierPay(int FiltrarAutorizada, const char* Procedimento, const char* Antes, const char* Depois,
+    void passoSupplierPay(int FiltrarAutorizada, const char* Procedimento, const char* Antes,
+                          const std::vector<std::string>& Depois,
                           const std::function<void(double IdNota, const std::string& Erro)>& Falha);
     // CT-e paperwork: freight letters, fuel orders, titles and the cargo-insurance endorsement.
 public:
@@ -1037,6 +1047,8 @@ public:
     void imprimeCartaFrete(bool imprimir);
     void reimprimirCartaFrete(bool direto);
     void registrarEmissaoCartaFrete(double letra);
+    void qryImpressaocartaFreteAfterInsert(platform::db::Dataset& DataSet);
+    void qryImpressaocartaFreteAfterPost(platform::db::Dataset& DataSet);
     void geraNotaEntradaCartaFrete();
     void ppCartaFreteBeforePrint();
     void verificarCabecalhoCartaFrete();

@@ -19,8 +19,6 @@ namespace {
 
 constexpr const char* kFiltroLeitor = "QTD_ITENS_LEITOR >= 1";
 
-// Closed physical receipts ('N') with items, of the note's company and outgoing invoice shipped
-// by the reader.
 const char* const kRecepcoes =
     "SELECT R.ID_RECEPCAO_PRODUTO \"Nº Recepção Física\", R.DATA_RECEPCAO \"Data Recepção\""
     "  FROM TALVO_VEN.RECEPCAO_PRODUTO R"
@@ -31,10 +29,9 @@ const char* const kRecepcoes =
     "                WHERE NS.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA AND NS.SEQUENCIAL_NOTA_SAIDA = :NOTA"
     "                  AND IP.MODO_EMBARQUE = 'L')";
 
-// Approved orders with a manifest and no shipped box, of the note's company.
 const char* const kPedidosDestino =
     "SELECT P.SEQUENCIAL_PEDIDO \"Nº Pedido Destino\", E.RAZAO_SOCIAL \"Cliente\", E.NOME \"Nome Fantasia\","
-    "       P.DATA_PEDIDO \"Data Emissao\""
+    "       P.DATA_EMISSAO \"Data Emissao\""
     "  FROM TALVO_VEN.PEDIDO P"
     "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE"
     "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE"
@@ -514,7 +511,8 @@ void TF_eDocCancelamento::edtPedidoDestinoExit(Component*)
 
 void TF_eDocCancelamento::btnTranferenciaExpedicaoClick(Component*)
 {
-    const int destino = Inteiro(edtPedidoDestino->Text());
+    lerDadosCancelamento();
+    const int destino = vPedidoDestino;
     if (destino < 1)
         return;
     const bool finalizada = transferencia_->SetarPedidoOrigemDestino(pedidoOrigem(), destino);
@@ -689,23 +687,43 @@ void TF_eDocCancelamento::B_SairClick(Component*)
     Close();
 }
 
-void TF_eDocCancelamento::dadosCancelamento(bool Confirmado, int Reimprime)
+void TF_eDocCancelamento::lerDadosCancelamento()
 {
     vMotivoCancelamento = desistencia() ? "D" : "N";
     vRecepcaoFisica = desistencia() ? Inteiro(edtRecepcaoFisica->Text()) : 0;
     vPedidoDestino = novoFaturamento() ? Inteiro(edtPedidoDestino->Text()) : 0;
+}
+
+void TF_eDocCancelamento::dadosCancelamento(bool Confirmado, int Reimprime)
+{
+    lerDadosCancelamento();
     DadosCancelamento dados{MemoJustificativaCancelamento->Text(), vMotivoCancelamento, Confirmado, vPedidoDestino,
                             vRecepcaoFisica, Reimprime};
     dados.variosDocumentosComLeitor = vVariosDocumentosComLeitor;
     console_.dadosCancelamento(dados);
 }
 
-void TF_eDocCancelamento::pesquisarRecepcaoFisica()
+// Closed physical receipts ('N') with items, of the note's company and outgoing invoice shipped
+// by the reader, newest first.
+std::string TF_eDocCancelamento::sqlPesquisaRecepcaoFisica()
 {
     std::string sql = kRecepcoes;
     sql = U_TALVO::SubstituiTexto(sql, ":EMPRESA", Numero(selecao().FieldByName("CODIGO_EMPRESA").AsFloat()));
     sql = U_TALVO::SubstituiTexto(sql, ":NOTA", Numero(selecao().FieldByName("SEQUENCIAL_NOTA").AsFloat()));
-    const Variant escolhida = F_PesquisaGlobal5->Open(sql + " ORDER BY 2 DESC", 1, 1, 1, pgWordSearch, "");
+    return sql + " ORDER BY 2 DESC";
+}
+
+// Approved orders with a manifest and no shipped box, of the note's company, newest first.
+std::string TF_eDocCancelamento::sqlPesquisaPedidoDestino()
+{
+    return U_TALVO::SubstituiTexto(kPedidosDestino, ":EMPRESA",
+                                   Numero(selecao().FieldByName("CODIGO_EMPRESA").AsFloat())) +
+           " ORDER BY 4 DESC";
+}
+
+void TF_eDocCancelamento::pesquisarRecepcaoFisica()
+{
+    const Variant escolhida = F_PesquisaGlobal5->Open(sqlPesquisaRecepcaoFisica(), 1, 1, 1, pgWordSearch, "");
     if (escolhida.IsNull())
         return;
     if (vVariosDocumentosComLeitor)
@@ -716,9 +734,7 @@ void TF_eDocCancelamento::pesquisarRecepcaoFisica()
 
 void TF_eDocCancelamento::pesquisarPedidoDestino()
 {
-    const std::string sql = U_TALVO::SubstituiTexto(kPedidosDestino, ":EMPRESA",
-                                                    Numero(selecao().FieldByName("CODIGO_EMPRESA").AsFloat()));
-    const Variant escolhido = F_PesquisaGlobal5->Open(sql + " ORDER BY 4 DESC", 1, 1, 1, pgWordSearch, "");
+    const Variant escolhido = F_PesquisaGlobal5->Open(sqlPesquisaPedidoDestino(), 1, 1, 1, pgWordSearch, "");
     if (escolhido.IsNull())
         return;
     if (vVariosDocumentosComLeitor)

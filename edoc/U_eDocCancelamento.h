@@ -105,7 +105,11 @@ private:
     bool validaTransferenciaRealizada();
     bool validaPedido();
     bool sairConfirmado();
+    // The motive, the receipt and the destination as the controls show them.
+    void lerDadosCancelamento();
     void dadosCancelamento(bool Confirmado, int Reimprime);
+    std::string sqlPesquisaRecepcaoFisica();
+    std::string sqlPesquisaPedidoDestino();
     void pesquisarRecepcaoFisica();
     void pesquisarPedidoDestino();
     bool desistencia() const { return rdbDesistenciaVenda->Checked(); }

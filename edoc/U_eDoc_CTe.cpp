@@ -116,11 +116,7 @@ void TF_eDoc::CriaControlesCTe()
             if (!marcandoCTe_)
                 habilitarBotoesSelecaoCTe();
         };
-        lista->AfterOpen = [](platform::db::Dataset& d) {
-            for (const char* campo : {"VALOR_PRESTACAO_SERVICO_TOTAL", "VALOR_TOTAL_CARGA"})
-                if (auto* f = d.FindField(campo))
-                    f->DisplayFormat = "#,0.00";
-        };
+        lista->AfterOpen = [this](platform::db::Dataset& d) { Q_ViagemAfterOpen(d); };
     }
     LblDanfeDacte = new Label(this, "LblDanfeDacte", Panel1);
     LblDanfeDacte->Left = 800;
@@ -156,18 +152,29 @@ void TF_eDoc::CriaControlesCTe()
             }
         };
     }
-    Q_Romaneio.AfterScroll = [this](platform::db::Dataset& d) {
-        const auto* campo = d.FindField("SEQUENCIAL_ROMANEIO");
-        const int romaneio = campo ? campo->AsInteger() : 0;
-        if (romaneio == v_sequencial_romaneio_selecionado)
-            return;
-        v_sequencial_romaneio_selecionado = romaneio;
-        verificarViagemRomaneio(romaneio);
-        verificarMDFeViagem(romaneio, 0);
-    };
+    Q_Romaneio.AfterScroll = [this](platform::db::Dataset& d) { Q_RomaneioAfterScroll(d); };
     TabSheetViagem->TabVisible = false;
     OnClose = [this](Component*, CloseAction&) { RichProgresso->Clear(); };
     CriaControlesDocumentosCTe();
+}
+
+// Also the loose CT-e list's handler: both lists show the same values.
+void TF_eDoc::Q_ViagemAfterOpen(platform::db::Dataset& DataSet)
+{
+    for (const char* campo : {"VALOR_PRESTACAO_SERVICO_TOTAL", "VALOR_TOTAL_CARGA"})
+        if (auto* f = DataSet.FindField(campo))
+            f->DisplayFormat = "#,0.00";
+}
+
+void TF_eDoc::Q_RomaneioAfterScroll(platform::db::Dataset& DataSet)
+{
+    const auto* campo = DataSet.FindField("SEQUENCIAL_ROMANEIO");
+    const int romaneio = campo ? campo->AsInteger() : 0;
+    if (romaneio == v_sequencial_romaneio_selecionado)
+        return;
+    v_sequencial_romaneio_selecionado = romaneio;
+    verificarViagemRomaneio(romaneio);
+    verificarMDFeViagem(romaneio, 0);
 }
 
 void TF_eDoc::MontaConsultasCTe()

@@ -568,14 +568,20 @@ void TF_eDoc::MontaConsultasDocumentosCTe()
     updImpressaoCartaFrete.InsertSQL.Add(" VALUES (:ID_CTE_CARTA_FRETE_EMISSAO, :ID_CTE_CARTA_FRETE, :USUARIO, :DATA)");
     qryImpressaocartaFrete.SetCachedUpdates(true);
     qryImpressaocartaFrete.UpdateObject = &updImpressaoCartaFrete;
-    qryImpressaocartaFrete.AfterInsert = [](platform::db::Dataset& d) {
-        d.FieldByName("USUARIO").SetValue(Variant(U_TALVO::UsuarioAtual()));
-        d.FieldByName("DATA").SetValue(Variant(U_TALVO::DataHoraServidor()));
-    };
-    qryImpressaocartaFrete.AfterPost = [this](platform::db::Dataset&) {
-        qryImpressaocartaFrete.ApplyUpdates();
-        qryImpressaocartaFrete.CommitUpdates();
-    };
+    qryImpressaocartaFrete.AfterInsert = [this](platform::db::Dataset& d) { qryImpressaocartaFreteAfterInsert(d); };
+    qryImpressaocartaFrete.AfterPost = [this](platform::db::Dataset& d) { qryImpressaocartaFreteAfterPost(d); };
+}
+
+void TF_eDoc::qryImpressaocartaFreteAfterInsert(platform::db::Dataset& DataSet)
+{
+    DataSet.FieldByName("USUARIO").SetValue(Variant(U_TALVO::UsuarioAtual()));
+    DataSet.FieldByName("DATA").SetValue(Variant(U_TALVO::DataHoraServidor()));
+}
+
+void TF_eDoc::qryImpressaocartaFreteAfterPost(platform::db::Dataset&)
+{
+    qryImpressaocartaFrete.ApplyUpdates();
+    qryImpressaocartaFrete.CommitUpdates();
 }
 
 void TF_eDoc::ImprimeRelatorioCTe(r::Report& relatorio, bool imprimir)

@@ -385,16 +385,30 @@ void TF_eDoc::interpretarStatusCTe(const std::string& Resposta)
     lblSefaz->Caption = status.SitSefaz;
 }
 
+std::string U_eDoc::ambienteModoCTe(const std::string& Resposta)
+{
+    const std::string maiusculas = platform::text::UpperCase(Resposta);
+    const auto marca = maiusculas.find("AMBIENTE=");
+    const std::size_t posicao = marca == std::string::npos ? marca : marca + 9;
+    return posicao < maiusculas.size() && maiusculas[posicao] == '2' ? "Homologação" : "Produção";
+}
+
+std::string TF_eDoc::retornaModoCTe()
+{
+    const std::string resposta = ManagerGet("/ManagerAPIWeb/cte/modo?getconfig");
+    validaException(resposta);
+    if (platform::text::UpperCase(resposta).find("MODOOPERACAO=FSDA") == std::string::npos)
+        return "NORMAL";
+    lblAmbiente->Caption = U_eDoc::ambienteModoCTe(resposta);
+    comboModo->SetItemIndex(1);
+    GroupBoxMotivoContingencia->Visible = true;
+    return "CONTINGENCIA";
+}
+
 void TF_eDoc::lerModoEmissaoCTe()
 {
     try {
-        const std::string resposta = ManagerGet("/ManagerAPIWeb/cte/modo?getconfig");
-        validaException(resposta);
-        vModoCTeContingencia = platform::text::UpperCase(resposta).find("MODOOPERACAO=FSDA") != std::string::npos;
-        if (vModoCTeContingencia) {
-            comboModo->SetItemIndex(1);
-            GroupBoxMotivoContingencia->Visible = true;
-        }
+        vModoCTeContingencia = retornaModoCTe() == "CONTINGENCIA";
         exibirFalhaComunicacao(false, {});
     } catch (const EAbort&) {
         throw;

@@ -64,11 +64,6 @@ std::string TF_eDoc::GetNomeDiretorioTemp()
     return pasta;
 }
 
-bool TF_eDoc::contextoNFSe()
-{
-    return TabSheetNFSe->TabVisible && PageControl1->ActivePage() == TabSheetNFSe;
-}
-
 void TF_eDoc::baixarDocumento(const std::string& Caminho, const std::string& Arquivo)
 {
     const std::string resposta = ManagerGet(Caminho);
@@ -226,7 +221,7 @@ void TF_eDoc::imprimeNFe()
         return;
     }
     ConfigurarImpressaoUnidadeTributada();
-    const bool nfse = contextoNFSe();
+    const bool nfse = abaNFSeAtiva();
     const std::string cidade = Q_Parametros.Active() ? Q_Parametros.FieldByName("CIDADE").AsString() : std::string();
     const bool pdf = selecao.FieldByName("IMPRIME_DOCUMENTO_PDF").AsInteger() != 0;
     const std::string impressora = platform::net::UrlEncode(impressoraSelecionada());
@@ -288,7 +283,7 @@ void TF_eDoc::previewFacade()
             previewCTe();
         else if (abaMDFeAtiva())
             previewMDFe();
-        else if (contextoNFSe())
+        else if (abaNFSeAtiva())
             previewNFSe();
         else
             previewNFe();

@@ -261,23 +261,8 @@ void TF_eDoc::CancelarNotaImpressa(double id_nota_fiscal)
     }
 }
 
+// The printed note's cancellation is the same database step as the electronic one's.
 void TF_eDoc::CancelarNotaFiscal(double id_nota_fiscal, const Variant& data_cancelamento)
 {
-    const std::string justificativa =
-        cancelamento_.justificativa.empty() ? "Erro na Digitação da Nota Fiscal" : cancelamento_.justificativa;
-    platform::db::WithQuery("Data_Base", [&](Query& q) {
-        q.SQL().SetStrings({"BEGIN",
-                            "  TALVO.PKG_TALVO.SET_USUARIO(USER);",
-                            "  TALVO_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE(:id_nota_fiscal, :reimprime_nota, :justificativa,",
-                            "    :data_cancelamento, :motivo_cancelamento, :id_recepcao_fisica, :sequencia_pedido_destino);",
-                            "END;"});
-        q.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota_fiscal));
-        q.ParamByName("reimprime_nota").SetValue(Variant(cancelamento_.reimprime));
-        q.ParamByName("justificativa").SetValue(Variant(justificativa));
-        q.ParamByName("data_cancelamento").SetValue(data_cancelamento);
-        q.ParamByName("motivo_cancelamento").SetValue(Variant(cancelamento_.motivo));
-        q.ParamByName("id_recepcao_fisica").SetValue(Variant(cancelamento_.id_recepcao_produto));
-        q.ParamByName("sequencia_pedido_destino").SetValue(Variant(cancelamento_.sequencial_pedido_destino));
-        q.ExecSQL();
-    });
+    cancelarNFeBanco(id_nota_fiscal, data_cancelamento);
 }

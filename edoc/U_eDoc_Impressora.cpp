@@ -36,10 +36,8 @@ void TF_eDoc::CriaControlesImpressora()
                                           ":ID_ENTIDADE)");
     Q_UsuarioPreferencias.SetCachedUpdates(true);
     Q_UsuarioPreferencias.UpdateObject = &UPD_UsuarioPreferencias;
-    Q_UsuarioPreferencias.AfterInsert = [](platform::db::Dataset& d) {
-        d.FieldByName("ID_USUARIO_PREFERENCIAS")
-            .SetValue(Variant(U_TALVO::ProximaSequencia("TALVO.SQ_USUARIO_PREFERENCIAS")));
-    };
+    Q_UsuarioPreferencias.AfterInsert = [this](platform::db::Dataset& d) { Q_UsuarioPreferenciasAfterInsert(d); };
+    Q_UsuarioPreferencias.AfterPost = [this](platform::db::Dataset& d) { Q_UsuarioPreferenciasAfterPost(d); };
     OnCloseQuery = [this](Component*, bool&) { gravarPreferenciaImpressora(); };
     ppChaveAcesso = new PopupMenu(this, "ppChaveAcesso");
     CopiarChaveAcesso1 = new MenuItem(this, "CopiarChaveAcesso1");
@@ -47,6 +45,18 @@ void TF_eDoc::CriaControlesImpressora()
     CopiarChaveAcesso1->OnClick = [this](Component* s) { CopiarChaveAcesso1Click(s); };
     ppChaveAcesso->Add(CopiarChaveAcesso1);
     GridNFe->Popup = ppChaveAcesso;
+}
+
+void TF_eDoc::Q_UsuarioPreferenciasAfterInsert(platform::db::Dataset& DataSet)
+{
+    DataSet.FieldByName("ID_USUARIO_PREFERENCIAS")
+        .SetValue(Variant(U_TALVO::ProximaSequencia("TALVO.SQ_USUARIO_PREFERENCIAS")));
+}
+
+void TF_eDoc::Q_UsuarioPreferenciasAfterPost(platform::db::Dataset&)
+{
+    Q_UsuarioPreferencias.ApplyUpdates();
+    Q_UsuarioPreferencias.CommitUpdates();
 }
 
 void TF_eDoc::CopiarChaveAcesso1Click(Component*)
@@ -130,8 +140,6 @@ void TF_eDoc::gravarPreferenciaImpressora()
     Q_UsuarioPreferencias.FieldByName("ID_ENTIDADE")
         .SetValue(entidadeUsuario_ > 0 ? Variant(entidadeUsuario_) : Variant::Null());
     Q_UsuarioPreferencias.Post();
-    Q_UsuarioPreferencias.ApplyUpdates();
-    Q_UsuarioPreferencias.CommitUpdates();
 }
 
 std::string TF_eDoc::impressoraSelecionada()

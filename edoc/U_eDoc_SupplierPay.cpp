@@ -120,8 +120,8 @@ void Linhas(Query& q, const char* const (&linhas)[N])
 
 }
 
-void TF_eDoc::passoSupplierPay(int FiltrarAutorizada, const char* Procedimento, const char* Antes, const char* Depois,
-                               const std::function<void(double IdNota, const std::string& Erro)>& Falha)
+void TF_eDoc::passoSupplierPay(int FiltrarAutorizada, const char* Procedimento, const char* Antes,
+                               const std::vector<std::string>& Depois, const std::function<void(double IdNota, const std::string& Erro)>& Falha)
 {
     const auto clientes = std::make_unique<Query>("Q_SupplierPayClientes", "Data_Base");
     Linhas(*clientes, kClientesSupplierPay);
@@ -136,19 +136,20 @@ void TF_eDoc::passoSupplierPay(int FiltrarAutorizada, const char* Procedimento, 
             Falha(id, U_TALVO::MensagemErroBanco(e.what()));
             continue;
         }
-        exibirLog(Depois, clGreen);
+        for (const std::string& linha : Depois)
+            exibirLog(linha, clGreen);
     }
 }
 
 void TF_eDoc::revalidarPreAutorizacoesSupplierPay()
 {
     passoSupplierPay(0, "REVALIDARPREAUTORIZACAO", "Supplier Pay - Validando Pré-Autorizações...",
-                     "", [](double, const std::string& Erro) { throw std::runtime_error(Erro); });
+                     {"", "Supplier Pay - Pré-Autorizações - Ok"}, [](double, const std::string& Erro) { throw std::runtime_error(Erro); });
 }
 
 void TF_eDoc::enviarFaturamentoSupplierPay()
 {
-    passoSupplierPay(1, "ENVIARFATURAMENTO", "Supplier Pay - Enviando Faturamento ...", "Supplier Pay - Faturamento OK",
+    passoSupplierPay(1, "ENVIARFATURAMENTO", "Supplier Pay - Enviando Faturamento ...", {"Supplier Pay - Faturamento OK"},
                      [this](double Id, const std::string& Erro) {
                          setarNFeProcessamento(Id);
                          exibirLog(Erro, clRed);
@@ -157,7 +158,7 @@ void TF_eDoc::enviarFaturamentoSupplierPay()
 
 void TF_eDoc::solicitarBoletosSupplierPay()
 {
-    passoSupplierPay(1, "SOLICITARBOLETOS", "Supplier Pay - Solicitando Boletos ...", "Supplier Pay - Boletos Ok",
+    passoSupplierPay(1, "SOLICITARBOLETOS", "Supplier Pay - Solicitando Boletos ...", {"Supplier Pay - Boletos Ok"},
                      [this](double, const std::string& Erro) { exibirLog(Erro, clRed); });
 }
 

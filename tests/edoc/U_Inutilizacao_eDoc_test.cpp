@@ -77,6 +77,9 @@ TEST_F(InutilizacaoNFeTest, TheTypedRangeIsCheckedBeforeAnyRequest)
         char tecla = '0';
         d.cmbOperacao->OnKeyPress(d.cmbOperacao, tecla);
         EXPECT_EQ(tecla, 0) << "the keyboard cannot change the operation";
+        int seta = VK_DOWN;
+        d.cmbOperacao->OnKeyDown(d.cmbOperacao, seta, {});
+        EXPECT_EQ(seta, 0);
         Inutiliza(d, MsgDlgType::Error, "O Campo faixa inicial deve ser preenchido!");
         d.edtFaixaInicial->SetValue(120);
         Inutiliza(d, MsgDlgType::Error, "O Campo faixa final deve ser preenchido!");
@@ -96,11 +99,19 @@ TEST_F(InutilizacaoNFeTest, AGrantedRangeIsStoredWithItsProtocolAndListedFirst)
     db->Execute("INSERT INTO TALVO_MAT.INUTILIZACAO_NFE (ID_INUTILIZACAO_NFE, SERIE, NUMERO_INICIAL, NUMERO_FINAL, "
                 "DATA_CRIACAO, MOTIVO, CODIGO_EMPRESA, NUMERO_PROTOCOLO, INDICADOR_OPERACAO) VALUES (90, 1, 10, 12, "
                 "SYSDATE - 3, 'Numeração antiga pulada', 1, '111', 1)");
+    std::int64_t id = 0;
     NoDialogo([&](TF_Inutilizacao_eDoc& d) {
         EXPECT_EQ(d.Q_Inutilizacoes.RecordCount(), 1);
+        EXPECT_TRUE(d.Q_inutilizacaoEdoc.IsEmpty()) << "the record starts empty";
         Preenche(d, 120, 120, "Pulou numeração");  // 15 characters, one number
+        ASSERT_EQ(d.Q_inutilizacaoEdoc.State(), platform::db::DatasetState::Insert) << "typing starts a record";
+        id = d.Q_inutilizacaoEdoc.FieldByName("ID_INUTILIZACAO_NFE").AsInteger();
+        EXPECT_EQ(d.Q_inutilizacaoEdoc.FieldByName("INDICADOR_OPERACAO").AsInteger(), 1);
         d.cmbOperacao->SetItemIndex(0);
         Inutiliza(d, MsgDlgType::Information, "Inutilização de número homologado");
+        EXPECT_EQ(d.retorno(), "Inutilização de número homologado");
+        EXPECT_EQ(d.Q_inutilizacaoEdoc.State(), platform::db::DatasetState::Browse) << "reopened empty";
+        EXPECT_TRUE(d.Q_inutilizacaoEdoc.IsEmpty());
         EXPECT_EQ(d.protocolo(), "1352600000120");
         ASSERT_EQ(d.Q_Inutilizacoes.RecordCount(), 2);
         d.Q_Inutilizacoes.First();
@@ -115,6 +126,10 @@ TEST_F(InutilizacaoNFeTest, AGrantedRangeIsStoredWithItsProtocolAndListedFirst)
     EXPECT_EQ(faixas[1][3].AsInt64(), 1);
     EXPECT_EQ(faixas[1][4].AsString(), "1352600000120");
     EXPECT_EQ(faixas[1][5].AsInt64(), 0) << "entry";
+    const auto gravada = db->Execute("SELECT USUARIO_CRIACAO FROM TALVO_MAT.INUTILIZACAO_NFE WHERE "
+                                     "ID_INUTILIZACAO_NFE = " + std::to_string(id)).rows;
+    ASSERT_EQ(gravada.size(), 1u) << "stored under the id the record took when typing began";
+    EXPECT_FALSE(gravada[0][0].IsNull());
     const auto pedido = manager.Requisicoes().back();
     EXPECT_EQ(pedido.caminho, "/ManagerAPIWeb/nfe/inutiliza");
     EXPECT_TRUE(pedido.contaValida);
@@ -134,6 +149,8 @@ TEST_F(InutilizacaoNFeTest, ARefusedAnswerShowsItsTextAndStoresNothing)
         Preenche(d, 7, 9, "Numeração pulada no sistema");
         Inutiliza(d, MsgDlgType::Error, "Problemas ao inutilizar faixa de numeração!\rFaixa já inutilizada");
         EXPECT_EQ(d.edtFaixaInicial->Value(), 7) << "the range stays for correction";
+        EXPECT_EQ(d.Q_inutilizacaoEdoc.State(), platform::db::DatasetState::Insert);
+        EXPECT_EQ(d.Q_inutilizacaoEdoc.FieldByName("CODIGO_EMPRESA").AsInteger(), 1);
     });
     EXPECT_TRUE(Faixas().empty());
 }

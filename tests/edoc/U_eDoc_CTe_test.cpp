@@ -546,6 +546,8 @@ TEST_F(CTeTest, TheStatusAnswerSetsTheLabelsAndTheMode)
         EXPECT_FALSE(f.GroupBoxMotivoContingencia->Visible);
         EXPECT_EQ(f.lblAmbiente->Caption, "1 - Produção");
         EXPECT_EQ(f.lblSefaz->Caption, "Serviço Paralisado Momentaneamente");
+        EXPECT_EQ(f.retornaModoCTe(), "NORMAL");
+        EXPECT_EQ(f.lblAmbiente->Caption, "1 - Produção") << "a normal mode leaves the environment";
         driver.ExpectMessage(MsgDlgType::Information,
                              "Modo de Emissão alterado com sucesso para Contingência FS-DA\rInforme o Motivo da "
                              "Contingência.",
@@ -556,7 +558,17 @@ TEST_F(CTeTest, TheStatusAnswerSetsTheLabelsAndTheMode)
         EXPECT_EQ(cte.Modo(), "FSDA");
         EXPECT_TRUE(f.GroupBoxMotivoContingencia->Visible);
         EXPECT_EQ(RequisicoesCTe("status"), status);
+        f.comboModo->SetItemIndex(0);
+        f.GroupBoxMotivoContingencia->Visible = false;
+        EXPECT_EQ(f.retornaModoCTe(), "CONTINGENCIA");
+        EXPECT_EQ(f.comboModo->ItemIndex(), 1);
+        EXPECT_TRUE(f.GroupBoxMotivoContingencia->Visible);
     });
+    for (const auto& [resposta, ambiente] : std::vector<std::pair<const char*, const char*>>{
+             {"Ambiente=2|ModoOperacao=FSDA", "Homologação"},
+             {"AMBIENTE=1|MODOOPERACAO=FSDA", "Produção"},
+             {"MODOOPERACAO=FSDA|AMBIENTE=", "Produção"}})
+        EXPECT_EQ(U_eDoc::ambienteModoCTe(resposta), ambiente) << resposta;
 }
 
 TEST_F(CTeTest, AnUnreachableManagerAtOpeningLeavesTheConsoleWithoutControl)

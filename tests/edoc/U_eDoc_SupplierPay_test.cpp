@@ -66,6 +66,10 @@ TEST_F(SupplierPayTest, AFailedBillingPutsOnlyThatNoteBackAndAFailedSlipRequestO
         EXPECT_TRUE(Tem(log, "Faturamento recusado pelo Supplier"));
         EXPECT_TRUE(Tem(log, "Supplier Pay - Faturamento OK"));
         EXPECT_TRUE(Tem(log, "Boletos indisponíveis"));
+        const auto validacao = std::find(log.begin(), log.end(), "Supplier Pay - Validando Pré-Autorizações...NF 3001");
+        ASSERT_GE(std::distance(validacao, log.end()), std::ptrdiff_t(3)) << U_eDoc::TextoLista(log);
+        EXPECT_EQ(*(validacao + 1), "") << "an empty line, then the pre-authorisation's Ok";
+        EXPECT_EQ(*(validacao + 2), "Supplier Pay - Pré-Autorizações - Ok");
     });
     EXPECT_EQ(Situacao(30001), "P");
     EXPECT_EQ(Situacao(30003), "A");
