@@ -159,6 +159,36 @@ namespace {
 
 using Aba = TF_Titulo_Pagar_Detalhe_Modalidade::Aba;
 
+// The collection page's barcode clear button and field grid of each bank, by their own names; an
+// empty grid name takes the page's.
+struct ControlesCobranca {
+    double Banco;
+    int Cnab240;
+    const char* Limpa;
+    const char* Grade;
+};
+
+const ControlesCobranca& ControlesCobrancaDe(double Banco, int Cnab240)
+{
+    static const ControlesCobranca controles[] = {
+        {1, -1, "btnApagaCodBarBB", "dbeCampoBoletoBB"},
+        {356, -1, "SpeedButton16", "dbeCampoBoletoReal"},
+        {409, -1, "SpeedButton18", "dbeCampoBoletoUnb"},
+        {745, -1, "SpeedButton20", "dbeCampoBoletouCtb"},
+        {341, -1, "SpeedButton22", "dbeCampoBoletoItau"},
+        {33, -1, "SpeedButton23", "dbeCampoBoletoSantander"},
+        {237, 1, "SpeedButton26", ""},
+        {41, -1, "btnBanrisulCodBarraLimpa", ""},
+        {422, -1, "btnSafraCodBarraLimpa", ""},
+        {637, -1, "btnSofisaCodBarraLimpa", ""},
+        {756, -1, "SpBCodigoBarraSicoob", "DBEdit184"},
+    };
+    for (const auto& c : controles)
+        if (c.Banco == Banco && c.Cnab240 == Cnab240)
+            return c;
+    throw std::invalid_argument("no collection page for bank " + std::to_string(Banco));
+}
+
 const std::vector<Aba>& Abas()
 {
     static const std::vector<Aba> abas = {
@@ -528,7 +558,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCobranca(const Aba& aba, TabS
             rotulo->Caption = leiaute->Items[static_cast<size_t>(leiaute->ItemIndex())];
         MontaGridCamposBoleto();
     };
-    auto* limpa = Botao(*this, pagina, "btnLimpaCodBar" + sufixo, "X", 352, 20);
+    const ControlesCobranca& nomes = ControlesCobrancaDe(banco, aba.Cnab240);
+    auto* limpa = Botao(*this, pagina, nomes.Limpa, "X", 352, 20);
     limpa->OnClick = [codigo](Component*) {
         codigo->SetText("");
         codigo->SetFocus();
@@ -558,7 +589,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCobranca(const Aba& aba, TabS
                 pesquisaTipo->Click();
         };
     Rotulo(*this, pagina, aba.RotuloTipo, "", 104, 106, 200);
-    auto* grade = Posiciona(new DBGrid(this, pagina->Name() + "_Grid", pagina), 8, 130, 380, 190);
+    auto* grade = Posiciona(new DBGrid(this, *nomes.Grade ? nomes.Grade : pagina->Name() + "_Grid", pagina), 8, 130, 380, 190);
     grade->SetDataSource(&DS_Grid);
     grade->Columns = {{"DESCRICAO_CAMPO", "Descrição", 180, TextAlign::Left, true, true}, {"VALOR_CAMPO", "Valor", 180}};
     grade->OnExit = [this](Component*) { SetaValorCampoBoleto(false); };

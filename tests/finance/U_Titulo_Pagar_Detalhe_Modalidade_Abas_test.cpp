@@ -196,6 +196,45 @@ TEST_F(AbasTest, SantanderCreditNeedsTheSupplierAtTheBankAndItsLineRebuildsTheBa
     driver.Verify();
 }
 
+// Each bank's collection page: its clear button empties the barcode edit; the field grid keeps its name.
+TEST_F(AbasTest, EveryCollectionPageClearsItsBarcodeThroughItsOwnButton)
+{
+    struct Caso {
+        const char* codigo;
+        const char* limpa;
+        const char* grade;
+    };
+    const Caso casos[] = {
+        {"edtCodBarBB", "btnApagaCodBarBB", "dbeCampoBoletoBB"},
+        {"edtCodBarReal", "SpeedButton16", "dbeCampoBoletoReal"},
+        {"edtCodBarUnb", "SpeedButton18", "dbeCampoBoletoUnb"},
+        {"edtCodBarCtb", "SpeedButton20", "dbeCampoBoletouCtb"},
+        {"edtCodBarItau", "SpeedButton22", "dbeCampoBoletoItau"},
+        {"edtCodBarSantander", "SpeedButton23", "dbeCampoBoletoSantander"},
+        {"edtCodBarBradesco", "SpeedButton26", "TabDupBancariaBradesco_Grid"},
+        {"edtBanrisulCodBarraTT", "btnBanrisulCodBarraLimpa", "tabBanrisulTT_Grid"},
+        {"edtSafraCodBarraTT", "btnSafraCodBarraLimpa", "tabSafraTitulo_Grid"},
+        {"edtSofisaCodBarraTT", "btnSofisaCodBarraLimpa", "tabSofisaTT_Grid"},
+        {"EdtCodBarraSicoob", "SpBCodigoBarraSicoob", "DBEdit184"},
+    };
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        for (const Caso& c : casos) {
+            auto& codigo = Controle<Edit>(j, c.codigo);
+            codigo.SetText("23790000");
+            Controle<Button>(j, c.limpa).Click();
+            EXPECT_EQ(codigo.Text(), "") << c.limpa;
+            EXPECT_NE(dynamic_cast<DBGrid*>(j.FindComponent(c.grade)), nullptr) << c.grade;
+        }
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->SpeedButton1->click();
+    driver.Verify();
+}
+
 TEST_F(AbasTest, CollectionPageTakesEachBanksStandardTypeAndNeedsABank)
 {
     Abre();
