@@ -155,6 +155,36 @@ function(talvo_test_support)
   endif()
 endfunction()
 
+# The precompiled headers of the test programs, built once by a target of their own that
+# compiles as the test programs do (GCC refuses a header built with other code-generation
+# switches, and -Winvalid-pch with -Werror says so): one for the programs that add nothing to
+# TALVO_TEST_PCH, one for those that add the business fixtures.
+function(talvo_test_headers_owner owner)
+  if(NOT TARGET ${owner})
+    add_library(${owner} OBJECT ${CMAKE_SOURCE_DIR}/tests/support/PrecompiledHeaders.cpp)
+    set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF UNITY_BUILD OFF)
+    target_compile_options(${owner} PRIVATE -fPIE -Og)
+    target_link_libraries(${owner} PRIVATE talvo_test_support GTest::gtest ${ARGN})
+    target_precompile_headers(${owner} PRIVATE ${TALVO_TEST_PCH} ${${owner}_headers})
+  endif()
+endfunction()
+set(talvo_test_pch_headers "")
+set(talvo_business_test_pch_headers ${TALVO_BUSINESS_TEST_PCH})
+
+# A test program's precompiled headers: a shared set when it adds none or only the business
+# fixtures, else its own.
+function(talvo_test_headers name extra)
+  if(extra STREQUAL "")
+    talvo_test_headers_owner(talvo_test_pch)
+    target_precompile_headers(${name} REUSE_FROM talvo_test_pch)
+  elseif(extra STREQUAL "${TALVO_BUSINESS_TEST_PCH}")
+    talvo_test_headers_owner(talvo_business_test_pch core hostdb)
+    target_precompile_headers(${name} REUSE_FROM talvo_business_test_pch)
+  else()
+    target_precompile_headers(${name} PRIVATE ${TALVO_TEST_PCH} ${extra})
+  endif()
+endfunction()
+
 # A browser test waits on its page more than it computes (about 40 % of a core),
 # a GoogleTest process computes all the time: each of the latter takes this many
 # of ctest's slots, one browser test takes one, and scripts/test.sh runs ctest
@@ -176,7 +206,7 @@ function(talvo_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} talvo_test_support GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE -Og)
-  target_precompile_headers(${name} PRIVATE ${TALVO_TEST_PCH} ${T_PRECOMPILE})
+  talvo_test_headers(${name} "${T_PRECOMPILE}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 900 PROCESSORS ${TALVO_CPU_TEST_SLOTS} ENVIRONMENT "${T_ENVIRONMENT}")
 endfunction()
