@@ -108,6 +108,9 @@ struct PaginaContas {
     const char* Led;
     const char* RotuloLed;
     const char* Fgts;
+    // The clear buttons of the barcode and of the line blocks; empty takes a name from the tab.
+    const char* LimpaCodBarra;
+    const char* LimpaLinha;
 };
 
 struct PaginaPix {
@@ -239,7 +242,7 @@ const std::vector<Aba>& Abas()
                       {"edtLinDig1SantanderCtaTriComCodigoBarra", "edtLinDig2SantanderCtaTriComCodigoBarra",
                        "edtLinDig3SantanderCtaTriComCodigoBarra", "edtLinDig4SantanderCtaTriComCodigoBarra"},
                       "edtDataVencimentoSantanderCtaTriComCodigoBarra", "edtValorSantanderCtaTriComCodigoBarra",
-                      "rgTipoLayoutSantanderCtaTriComCodigoBarra", "ComLed11", "Label269", ""},
+                      "rgTipoLayoutSantanderCtaTriComCodigoBarra", "ComLed11", "Label269", "", "SpeedButton24", "SpeedButton28"},
          std::nullopt},
         {237, 1, "TabBradescoCNAB240", "Bradesco", "DBCBFormaLancamentoBradesco", false, "pgFormaLancBradesco",
          {{"TabCreditoCCBradesco", Credito}, {"TabDupBancariaBradesco", Cobranca}, {"TabTributoBradesco", Tributo},
@@ -253,7 +256,7 @@ const std::vector<Aba>& Abas()
                       {"edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig2BradescoCtaTriComCodigoBarra",
                        "edtLinDig3BradescoCtaTriComCodigoBarra", "edtLinDig4BradescoCtaTriComCodigoBarra"},
                       "edtDataVencimentoCtaTriComCodigoBarra", "edtValorCtaTriComCodigoBarra",
-                      "rgTipoLayoutBradescoCtaTriComCodigoBarra", "ComLed10", "Label263", ""},
+                      "rgTipoLayoutBradescoCtaTriComCodigoBarra", "ComLed10", "Label263", "", "SpeedButton27", "SpeedButton13"},
          PaginaPix{"cxDBRG_tipo_chave_pix", "DBM_chave_pix", "DBM_pix_qrcode", "cxDBRG_tipo_do_pagamento",
                    kFinalidadeBradesco}},
         {41, -1, "tabBanrisul", "Banrisul", "cmbBanrisulModalidade", true, "pgcBanrisulTipoDocumentos",
@@ -269,7 +272,7 @@ const std::vector<Aba>& Abas()
                       {"EdtLinDig1BanrisulCtaTriComCodigoBarra", "edtLinDig2BanrisulCtaTriComCodigoBarra",
                        "edtLinDig3BanrisulCtaTriComCodigoBarra", "edtLinDig4BanrisulCtaTriComCodigoBarra"},
                       "edtDataVencimentoBanrisulCtaTriComCodigoBarra", "edtValorBanrisulCtaTriComCodigoBarra",
-                      "RdGTipoLayoutTributosBanrisul", "", "", "ckbBanrisulPagamentoFGTS"},
+                      "RdGTipoLayoutTributosBanrisul", "", "", "ckbBanrisulPagamentoFGTS", "SpeedButton39", "btnBanrisulCodBrrasLimpaLinhaDigitavel"},
          std::nullopt},
         {422, -1, "tabSafra", "Safra", "cmbSafraModalidade", true, "pgcSafraTipoDocumentos",
          {{"tabSafraContaCorrente", Credito}, {"tabSafraTitulo", Cobranca}},
@@ -290,7 +293,7 @@ const std::vector<Aba>& Abas()
                       {"EdtLinDig1SofisaCtaTriComCodigoBarra", "EdtLinDig2SofisaCtaTriComCodigoBarra",
                        "EdtLinDig3SofisaCtaTriComCodigoBarra", "EdtLinDig4SofisaCtaTriComCodigoBarra"},
                       "EdtDataVencimentoSofisaCtaTriComCodigoBarra", "edtValorSofisaCtaTriComCodigoBarra",
-                      "RdGTipoLayoutTributosSofisa", "", "", "ckbSofisaPagamentoFGTS"},
+                      "RdGTipoLayoutTributosSofisa", "", "", "ckbSofisaPagamentoFGTS", "", "btnSofisaCodBrrasLimpaLinhaDigitavel"},
          PaginaPix{"ckb_Sofisa_tipo_chave_pix", "edt_Sofisa_chave_pix", "edt_sofisa_pix_qrcode",
                    "ckb_sofisa_tipo_do_pagamento", kFinalidadeBradesco}},
         {756, -1, "TbSSicoob", "Sicoob", "DBLkC_ModalidadeSicoob", true, "PgCSicoob",
@@ -304,7 +307,7 @@ const std::vector<Aba>& Abas()
                       {"EdtLinDig1SicoobCtaTriComCodigoBarra", "EdtLinDig2SicoobCtaTriComCodigoBarra",
                        "EdtLinDig3SicoobCtaTriComCodigoBarra", "EdtLinDig4SicoobCtaTriComCodigoBarra"},
                       "EdtDataVencimentoSicoobCtaTriComCodigoBarra", "edtValorSicoobCtaTriComCodigoBarra",
-                      "RdGTipoLayoutTributosSicoob", "ComLedCtoSicoob", "LblCodBarCtoSicoob", "CkBPgtoFGTSSicoob"},
+                      "RdGTipoLayoutTributosSicoob", "ComLedCtoSicoob", "LblCodBarCtoSicoob", "CkBPgtoFGTSSicoob", "SpeedButton30", "SpeedButton32"},
          std::nullopt},
     };
     return abas;
@@ -718,14 +721,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaContas(const Aba& aba, TabShe
     auto* codigo = Campo(*this, pagina, contas.CodBarra, DS_, "CODIGO_BARRA_BOLETO", 8, 20, 340);
     codigo->MaxLength = 44;
     codigo->OnExit = [this](Component* Sender) { CodBarraContasExit(Sender); };
-    Botao(*this, pagina, "btnLimpaCodBarraContas" + sufixo, "X", 352, 20)->OnClick = [this, codigo](Component*) {
+    const auto nome = [&](const char* proprio, const char* base) { return *proprio ? proprio : base + sufixo; };
+    Botao(*this, pagina, nome(contas.LimpaCodBarra, "btnLimpaCodBarraContas"), "X", 352, 20)->OnClick = [this, codigo](Component*) {
         if (Editavel(*MainTable))
             MainTable->FieldByName("CODIGO_BARRA_BOLETO").Clear();
         if (codigo->CanFocus())
             codigo->SetFocus();
     };
     // The blocks are the row's columns: emptying them empties their edits, read-only or not.
-    Botao(*this, pagina, "btnLimpaLinhaContas" + sufixo, "X", 352, 62)->OnClick = [this](Component*) {
+    Botao(*this, pagina, nome(contas.LimpaLinha, "btnLimpaLinhaContas"), "X", 352, 62)->OnClick = [this](Component*) {
         if (!Editavel(*MainTable))
             return;
         for (int i = 1; i <= 4; ++i)

@@ -228,6 +228,11 @@ TEST_F(AbasTest, EveryCollectionPageClearsItsBarcodeThroughItsOwnButton)
             EXPECT_EQ(codigo.Text(), "") << c.limpa;
             EXPECT_NE(dynamic_cast<DBGrid*>(j.FindComponent(c.grade)), nullptr) << c.grade;
         }
+        // The bills pages' clear buttons of the barcode and of the line blocks.
+        for (const char* botao : {"SpeedButton27", "SpeedButton13", "SpeedButton24", "SpeedButton28", "SpeedButton39",
+                                  "btnBanrisulCodBrrasLimpaLinhaDigitavel", "btnSofisaCodBrrasLimpaLinhaDigitavel",
+                                  "SpeedButton30", "SpeedButton32"})
+            EXPECT_NO_THROW(Controle<Button>(j, botao)) << botao;
         j.MainTable->Cancel();
         j.B_Sair->click();
     });
@@ -619,10 +624,10 @@ TEST_F(AbasTest, SantanderBillsPageTakesTheDocumentValueAndItsClearButtonsEmptyT
         Controle<Control>(j, "edtDataVencimentoSantanderCtaTriComCodigoBarra").SetFocus();
         EXPECT_DOUBLE_EQ(row.FieldByName("VALOR_DOCUMENTO").AsFloat(), 123.45);
         EXPECT_DOUBLE_EQ(row.FieldByName("VALOR").AsFloat(), 123.45);
-        Controle<Button>(j, "btnLimpaCodBarraContasSantander").click();
+        Controle<Button>(j, "SpeedButton24").click();
         EXPECT_TRUE(row.FieldByName("CODIGO_BARRA_BOLETO").IsNull());
         EXPECT_TRUE(Controle<Control>(j, "edtCodBarraSantanderCtaTriComCodigoBarra").Focused());
-        Controle<Button>(j, "btnLimpaLinhaContasSantander").click();
+        Controle<Button>(j, "SpeedButton28").click();
         EXPECT_TRUE(row.FieldByName("LINHA_DIGITAVEL_BOLETO").IsNull());
         EXPECT_EQ(Controle<DBEdit>(j, "edtLinDig1SantanderCtaTriComCodigoBarra").Text(), "");
         row.Cancel();
