@@ -98,7 +98,7 @@ private:
                     G = v_->L0 + v_->N - 1 - K;
             }
             if (Lc < fim && Lc <= G) {
-                Imprime(Lc, v_->ColunaObservacao, ReplicaX());
+                Imprime(Lc, ColunaObservacao(), ReplicaX());
                 ++Lc;
             }
             if (G < Lc && Lc < fim)
@@ -131,12 +131,20 @@ private:
     // B11: the next W characters of the observation, line breaks as blanks.
     void ImprimePedaco()
     {
-        Imprime(Lc, v_->ColunaObservacao, f_.RemoveChar(Trim(platform::text::Copy(Obs, 1, v_->W))));
+        Imprime(Lc, ColunaObservacao(), f_.RemoveChar(Trim(platform::text::Copy(Obs, 1, v_->W))));
         Obs = platform::text::Copy(Obs, v_->W + 1, platform::text::Utf8Length(Obs));
         ++Lc;
     }
 
     std::string ReplicaX() const { return U_TALVO::ReplicaCaractere("x", v_->W); }
+
+    // The observation's column, or the one further left where its lines of W end on the form's edge.
+    int ColunaObservacao() const
+    {
+        return ColumnWithin(v_->C + v_->ColunaObservacao, std::string(v_->W, 'x'), StyleSet(comp17), p_.FonteTamanhoPadrao,
+                            p_.TamanhoQteColunas) -
+               v_->C;
+    }
 
     Posicao Lugar(TipoRodape Qual, Campo Onde) const
     {

@@ -10,6 +10,7 @@
 #include "printouts/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 
 #include <functional>
+#include <utility>
 
 namespace U_CertificadoGuiaPaginado {
 
@@ -36,8 +37,11 @@ public:
     {
         Bloco();
         Lc = L0;
+        // On the last row's line, past its kind of volume when it would cover it.
         if (ColunaContinua != 0)
-            Imprime(Llast + LinhaContinua, ColunaContinua, kContinua, EstiloContinua);
+            Imprime(Llast + LinhaContinua, LinhaContinua == 0 ? ColunaContinuaLivre(ColunaContinua, EstiloContinua)
+                                                              : ColunaContinua,
+                    kContinua, EstiloContinua);
         p.Novapagina();
         pagina.TQ = pagina.TW = 0;
     }
@@ -63,7 +67,10 @@ public:
             Imprime(Lc, L.Colunas[1], U_TALVO::AlinhaDireita(FormatFloat(",0.000", peso), L.LarguraPeso), L.EstiloValores);
             Imprime(Lc, L.Colunas[2], U_TALVO::AlinhaDireita(FormatFloat(",0.00", quantidade), L.LarguraQuantidade),
                     L.EstiloValores);
-            Imprime(Lc, L.Colunas[3], f.Q_Relatorio.FieldByName("NATUREZA_VOLUME").AsString(), L.EstiloValores);
+            const std::string volume = f.Q_Relatorio.FieldByName("NATUREZA_VOLUME").AsString();
+            Imprime(Lc, L.Colunas[3], volume, L.EstiloValores);
+            volumeLlast = {L.Colunas[3], ColumnAfter(pagina.C + L.Colunas[3], volume, L.EstiloValores, p.FonteTamanhoPadrao) -
+                                             pagina.C};
             pagina.TQ += quantidade;
             pagina.TW += peso;
             f.Q_Relatorio.Next();
@@ -77,15 +84,25 @@ public:
         }
     }
 
+    // A text that would run past the form's edge starts as far left as makes it end there.
+    int ColunaContinuaLivre(int Coluna, StyleSet Estilo) const
+    {
+        const bool cobre = Coluna < volumeLlast.second &&
+                           ColumnAfter(pagina.C + Coluna, kContinua, Estilo, p.FonteTamanhoPadrao) - pagina.C > volumeLlast.first;
+        return cobre ? volumeLlast.second + 1 : Coluna;
+    }
+
     void Imprime(int Linha, int Coluna, const std::string& Texto, StyleSet Estilo = StyleSet(comp17))
     {
-        p.ImpF(Linha, pagina.C + Coluna, Texto, Estilo);
+        p.ImpF(Linha, ColumnWithin(pagina.C + Coluna, Texto, Estilo, p.FonteTamanhoPadrao, p.TamanhoQteColunas), Texto,
+               Estilo);
     }
 
     F_Certificado& f;
     TRDprint& p;
     int L0, N;
     int Lc = 0, Llast = 0;
+    std::pair<int, int> volumeLlast;  // the columns of the last row's kind of volume and the one after it
     Pagina pagina;
 };
 
@@ -118,13 +135,17 @@ void Imprime(void* FormVar, const Membro& M)
     }
     const std::string texto = f.Memo1->Text();
     const int n = platform::text::Utf8Length(Trim(texto));
+    // Every piece from the one column where a whole piece ends on the form.
+    const int colunaPedaco = ColumnWithin(pg.pagina.C + M.ColunaPedaco, std::string(M.TamanhoPedaco, '*'), M.EstiloPedaco,
+                                          f.RDprint1.FonteTamanhoPadrao, f.RDprint1.TamanhoQteColunas) -
+                             pg.pagina.C;
     for (std::size_t i = 0; i < M.InicioPedaco.size(); ++i) {
         if (n <= M.MinimoPedaco[i])
             continue;
         onde = i == 0 ? Passo::Pedaco1 : Passo::Pedaco23;
         if (pg.Cheia())
             quebra(M.ColunasContinua[i == 0 ? 2 : 3]);
-        pg.Imprime(pg.Lc, M.ColunaPedaco, f.RemoveChar(Trim(platform::text::Copy(texto, M.InicioPedaco[i], M.TamanhoPedaco))),
+        pg.Imprime(pg.Lc, colunaPedaco, f.RemoveChar(Trim(platform::text::Copy(texto, M.InicioPedaco[i], M.TamanhoPedaco))),
                    M.EstiloPedaco);
         ++pg.Lc;
     }

@@ -213,7 +213,8 @@ constexpr std::array<int, 4> kContinua124{124, 124, 124, 124};
 
 const Membro kQuessa{13, -10, 12, 0, 10, {15, 76, 97, 113}, 0, 15, 10, kComp17, 70, 15, kNormal, kContinua125, 0,
                      kComp17, 126, kInicio126, kMinimo126, 15, kComp17, nullptr, BlocoQuessa};
-const Membro kBexaldo{11, -5, 12, 0, 12, {15, 76, 97, 113}, 0, 15, 10, kComp17, 70, 15, kNormal, kContinua125, 0,
+// The rows from line 11 in both modes: from 12 the twelfth would share line 23 with the block's totals.
+const Membro kBexaldo{11, -5, 11, 0, 12, {15, 76, 97, 113}, 0, 15, 10, kComp17, 70, 15, kNormal, kContinua125, 0,
                       kComp17, 126, kInicio126, kMinimo126, 15, kComp17, nullptr, BlocoBexaldo};
 // Cordanel's pieces overlap by one character.
 const Membro kCordanel{14, -3, 14, -3, 10, {8, 73, 89, 113}, 0, 15, 10, kComp17, 74, 8, kNormal, {125, 63, 100, 90}, 0,

@@ -9,6 +9,8 @@
 #include "platform/text/Strings.h"
 #include "printouts/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 
+#include <utility>
+
 namespace U_CertificadoGuiaRodape {
 
 using namespace platform::print;
@@ -38,7 +40,7 @@ public:
             QuebraLinhas();
         ImprimeObservacao();
         for (; Lc - g->PrimeiraLinha < g->Altura; ++Lc)
-            Imprime(Lc, g->ColunaObservacao, std::string(g->LarguraObservacao, '*'));
+            Imprime(Lc, g->ColunaObservacao, std::string(LarguraObservacao(), '*'));
         ImprimeRodape();
     }
 
@@ -53,6 +55,13 @@ private:
         return m.Comestivel;
     }
 
+    // The observation and filler lines as wide as the form leaves them from their column.
+    int LarguraObservacao() const
+    {
+        return CharactersWithin(m.C + g->ColunaObservacao, g->LarguraObservacao, StyleSet(comp17), p.FonteTamanhoPadrao,
+                                p.TamanhoQteColunas);
+    }
+
     bool Cheia() const { return Lc - g->PrimeiraLinha == g->Altura; }
 
     void NovaPagina()
@@ -65,7 +74,11 @@ private:
     void QuebraLinhas()
     {
         ImprimeRodape();
-        Imprime(Llast, kColunaContinua, kContinua);
+        // Past the last row's kind of volume when it would cover it.
+        const bool cobre = kColunaContinua < volumeLlast.second &&
+                           ColumnAfter(m.C + kColunaContinua, kContinua, StyleSet(comp17), p.FonteTamanhoPadrao) - m.C >
+                               volumeLlast.first;
+        Imprime(Llast, cobre ? volumeLlast.second + 1 : kColunaContinua, kContinua);
         NovaPagina();
     }
 
@@ -86,6 +99,8 @@ private:
             Imprime(Lc, g->ColunasLinha[1] + d, U_TALVO::AlinhaDireita(FormatFloat(",0.000", peso), 15));
             Imprime(Lc, g->ColunasLinha[2] + d, U_TALVO::AlinhaDireita(FormatFloat(",0.00", quantidade), 10));
             Imprime(Lc, g->ColunasLinha[3] + d, Valor("NATUREZA_VOLUME"));
+            volumeLlast = {g->ColunasLinha[3] + d, ColumnAfter(m.C + g->ColunasLinha[3] + d, Valor("NATUREZA_VOLUME"),
+                                                               StyleSet(comp17), p.FonteTamanhoPadrao) - m.C};
             TQ += quantidade;
             TW += peso;
             f.Q_Relatorio.Next();
@@ -104,7 +119,7 @@ private:
         std::string obs = U_TALVO::JuntaLinhas(Trim(f.Memo1->Text()));
         if (!Trim(obs).empty())
             obs = "OBS: " + obs;
-        const int largura = g->LarguraObservacao;
+        const int largura = LarguraObservacao();
         while (!obs.empty()) {
             if (Cheia()) {
                 ImprimeRodape();
@@ -198,9 +213,10 @@ private:
 
     std::string Valor(const char* Nome) const { return f.Q_Relatorio.FieldByName(Nome).AsString(); }
 
+    // A text that would run past the form's edge starts as far left as makes it end there.
     void Imprime(int Linha, int Coluna, const std::string& Texto, StyleSet Estilo = StyleSet(comp17))
     {
-        p.ImpF(Linha, m.C + Coluna, Texto, Estilo);
+        p.ImpF(Linha, ColumnWithin(m.C + Coluna, Texto, Estilo, p.FonteTamanhoPadrao, p.TamanhoQteColunas), Texto, Estilo);
     }
 
     TF_Rel_Nota_Avulsa_Certificado_Inspecao& f;
@@ -208,6 +224,7 @@ private:
     TRDprint& p;
     const Geometria* g = nullptr;
     int Lc = 0, Llast = 0;
+    std::pair<int, int> volumeLlast;  // the columns of the last row's kind of volume and the one after it
     double TQ = 0, TW = 0;
     std::string primeiroConsignatario;
 };

@@ -10,13 +10,14 @@ namespace {
 
 constexpr Lugar kNao{};
 
-// ImprimeRodapeGuiaDrovaneNaoComestivel and ImprimeRodapeGuiaDrovaneComestivel.
+// ImprimeRodapeGuiaDrovaneNaoComestivel and ImprimeRodapeGuiaDrovaneComestivel; the edible day
+// from 93, past the place's comma in normal pitch.
 constexpr Rodape kRodapeGuiaDrovaneNaoComestivel{{{
     {1, 25}, {1, 57}, {1, 70}, {1, 90}, {1, 110}, {3, 32}, {3, 92}, {4, 30}, {4, 97}, {5, 37}, {5, 95},
     {7, 30}, {7, 90}, {8, 39}, {8, 92}, {10, 78}, {12, 50}, {12, 95}, {12, 108}, {12, 134}}}, 0, 3};
 constexpr Rodape kRodapeGuiaDrovaneComestivel{{{
     {1, 32}, {1, 63}, {1, 70}, {1, 90}, {1, 114}, {3, 27}, {3, 98}, {5, 26}, {5, 103}, {7, 35}, {7, 102},
-    {9, 28}, {9, 97}, {11, 36}, {11, 100}, {13, 75}, {21, 50}, {21, 92}, {21, 103}, {21, 134}}}, 0, 2};
+    {9, 28}, {9, 97}, {11, 36}, {11, 100}, {13, 75}, {21, 50}, {21, 93}, {21, 103}, {21, 134}}}, 0, 2};
 // ImprimeRodapeGuiaVeltram: no place.
 constexpr Rodape kRodapeGuiaVeltram{{{
     {1, 20}, {1, 53}, {1, 77}, {1, 97}, {1, 114}, {3, 34}, {3, 90}, {4, 34}, {4, 90}, {5, 34}, {5, 90},

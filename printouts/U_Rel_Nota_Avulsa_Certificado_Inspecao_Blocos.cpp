@@ -180,7 +180,12 @@ public:
             const Posicao& p = metodoC_ ? item.M : item.O;
             if (p.Linha == 0 || !Vale(item.Quando))
                 continue;
-            f_.RDprint1.ImpF(p.Linha, f_.Col + p.Coluna, Texto(item.Qual), item.Normal ? StyleSet(normal) : StyleSet(comp17));
+            // An item that would run past the form's edge starts as far left as makes it end there.
+            const std::string texto = Texto(item.Qual);
+            const StyleSet estilo = item.Normal ? StyleSet(normal) : StyleSet(comp17);
+            TRDprint& P = f_.RDprint1;
+            P.ImpF(p.Linha, ColumnWithin(f_.Col + p.Coluna, texto, estilo, P.FonteTamanhoPadrao, P.TamanhoQteColunas), texto,
+                   estilo);
         }
     }
 

@@ -74,6 +74,16 @@ int ColumnAfter(int column, std::string_view text, StyleSet styles, DefaultPitch
   return static_cast<int>(std::ceil(end * cpi - kTolerance)) + 1;
 }
 
+int CharactersWithin(int column, int count, StyleSet styles, DefaultPitch pitch, int columns) {
+  const double room = (columns - column + 1) / PitchCpi(pitch) * StyleCpi(styles, pitch);
+  return std::clamp(static_cast<int>(std::floor(room + kTolerance)), 0, count);
+}
+
+int ColumnWithin(int column, std::string_view text, StyleSet styles, DefaultPitch pitch, int columns) {
+  const double ink = static_cast<double>(SplitUtf8(text).size()) / StyleCpi(styles, pitch) * PitchCpi(pitch);
+  return std::max(1, std::min(column, static_cast<int>(std::floor(columns + 1 - ink + kTolerance))));
+}
+
 void TextPage::Put(int line, int column, std::string_view text, StyleSet styles) {
   if (text.empty()) return;
   const double cpi = StyleCpi(styles, settings_.pitch);

@@ -63,6 +63,14 @@ struct PageSettings {
 // The first column whose position on paper lies past the ink of `text` put at `column`.
 int ColumnAfter(int column, std::string_view text, StyleSet styles, DefaultPitch pitch);
 
+// The most of `count` characters that, put at `column`, end on paper within a form `columns`
+// columns wide.
+int CharactersWithin(int column, int count, StyleSet styles, DefaultPitch pitch, int columns);
+
+// `column`, or the column further left from which `text` ends on paper within a form `columns`
+// columns wide (at least 1).
+int ColumnWithin(int column, std::string_view text, StyleSet styles, DefaultPitch pitch, int columns);
+
 // A character of a line as the text view lays it out. `x` and `width` are where its ink
 // lies on paper, in inches from the left margin: a styled text advances at its own pitch.
 struct Cell {

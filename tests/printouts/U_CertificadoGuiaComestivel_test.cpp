@@ -84,12 +84,16 @@ TEST_F(CertificadoComestivelTest, ProductAreaFillsAndBreaksAsTheMemberSays)
         const std::string caso = std::string(c.exportacao) + " " + std::to_string(c.produtos) + "/" +
                                  std::to_string(c.comestivel) + "/" + std::to_string(c.observacao);
         ASSERT_EQ(Paginas().size(), c.paginas.size()) << caso;
-        const int coluna = std::string(c.exportacao) == "ex_impressao_guia_transito_nardel" ? 20 : 8;
+        const bool nardel = std::string(c.exportacao) == "ex_impressao_guia_transito_nardel";
+        const int coluna = nardel ? 20 : 8;
+        // Nardel's condensed lines of 120 start on 3, to end on the edge of its page of 20 characters per inch.
+        const int observacao = nardel ? 3 : 8;
         for (std::size_t p = 0; p < c.paginas.size(); ++p) {
             const auto& e = c.paginas[p];
             EXPECT_EQ(Faixa(p, coluna, "PRODUTO"), (std::pair{e[0], e[1]})) << caso << " page " << p + 1;
-            EXPECT_EQ(Faixa(p, 8, std::string(120, 'x')), (std::pair{e[2], e[3]})) << caso << " page " << p + 1;
-            EXPECT_EQ(Linhas(p, 8, "o").size(), static_cast<std::size_t>(e[4])) << caso << " page " << p + 1;
+            EXPECT_EQ(Faixa(p, observacao, std::string(120, 'x')), (std::pair{e[2], e[3]})) << caso << " page " << p + 1;
+            EXPECT_LE(Paginas()[p].InkEnd(), Paginas()[p].Width() + 1e-9) << caso << " page " << p + 1;
+            EXPECT_EQ(Linhas(p, observacao, "o").size(), static_cast<std::size_t>(e[4])) << caso << " page " << p + 1;
             EXPECT_NE(Linha(p, e[5]).find("9000"), std::string::npos) << caso << " page " << p + 1 << " footer";
         }
     }
@@ -187,8 +191,12 @@ TEST_F(CertificadoComestivelTest, NardelGuidePrintsCodeBrandAndItsYearOnAWidened
     EXPECT_EQ(Texto(0, 27, 53, 1), "3");
     EXPECT_EQ(Texto(0, 30, 40, 7), "BOI BOM");
     EXPECT_EQ(Texto(0, 31, 40, 10), "SIF - 1717");
-    EXPECT_EQ(Texto(0, 40, 143, 2), "24");
-    EXPECT_TRUE(Paginas()[0].StylesAt(40, 143).Has(platform::print::normal));
+    // The date line in normal pitch: day, month and year after the place's last character.
+    EXPECT_EQ(Texto(0, 40, 110, 2), "03");
+    EXPECT_EQ(Texto(0, 40, 134, 2), "24");
+    EXPECT_TRUE(Paginas()[0].StylesAt(40, 134).Has(platform::print::normal));
+    EXPECT_TRUE(Paginas()[0].Lost().empty());
+    EXPECT_LE(Paginas()[0].InkEnd(), Paginas()[0].Width() + 1e-9);
 }
 
 TEST_F(CertificadoComestivelTest, AMixedNotePrintsTheInedibleVariant)

@@ -92,8 +92,9 @@ TEST_F(CertificadoPaginadoTest, ObservationPiecesByMember)
     const Caso casos[] = {
         {"ex_impressao_certificado_sanitario_quessa", 1, 14, 15, {}},
         {"ex_impressao_certificado_sanitario_quessa", 2, 14, 15, {{1, 2}}},
-        {"ex_impressaoGuiaTransitoBexaldo", 253, 14, 15, {{1, 126}, {127, 126}}},
-        {"ex_impressaoGuiaTransitoBexaldo", 300, 14, 15, {{1, 126}, {127, 126}, {253, 48}}},
+        // Bexaldo's rows from 11; its pieces from 11, where 126 characters end on the form's edge.
+        {"ex_impressaoGuiaTransitoBexaldo", 253, 13, 11, {{1, 126}, {127, 126}}},
+        {"ex_impressaoGuiaTransitoBexaldo", 300, 13, 11, {{1, 126}, {127, 126}, {253, 48}}},
         {"ex_impressao_guia_transito_cordanel", 200, 16, 12, {{1, 119}, {119, 82}}},
         {"ex_impressao_guia_transito_bexaldo_tervoli", 130, 13, 10, {{1, 126}, {127, 4}}},
     };
@@ -168,7 +169,9 @@ TEST_F(CertificadoPaginadoTest, NorvascoBreaksAFullPage)
     for (const auto& c : casos) {
         Imprime(c.exportacao, c.produtos, c.observacao);
         ASSERT_EQ(Paginas().size(), c.paginas) << c.exportacao << " " << c.produtos;
-        EXPECT_EQ(Texto(0, 36, 120, 11) == "CONTINUA...", c.continua) << c.exportacao << " " << c.produtos;
+        // Past the last row's kind of volume ("CX" on 130 and 131), which its column would cover.
+        EXPECT_EQ(Texto(0, 36, 133, 11) == "CONTINUA...", c.continua) << c.exportacao << " " << c.produtos;
+        EXPECT_TRUE(Paginas()[0].Lost().empty()) << c.exportacao << " " << c.produtos;
         if (c.paginas == 2) {
             EXPECT_EQ(LinhasCom(1, std::string(145, '*')), c.asteriscosPagina2) << c.exportacao << " " << c.produtos;
         }

@@ -38,7 +38,10 @@ TEST_F(CertificadoRodapeTest, DrovaneGuideCutsTheObservationInLinesCompletedWith
     EXPECT_EQ(Texto(0, 17, 8, 128), "o" + std::string(127, '*'));
     for (int l = 18; l <= 23; ++l) EXPECT_EQ(Texto(0, l, 8, 128), std::string(128, '*')) << l;
     EXPECT_EQ(Aparado(0, 25, 25, 5), "9000");
-    EXPECT_EQ(Aparado(0, 36, 134, 2), "24");
+    // The year in normal pitch from 133, so that it ends on the form's edge.
+    EXPECT_EQ(Aparado(0, 36, 133, 2), "24");
+    EXPECT_TRUE(Paginas()[0].Lost().empty());
+    EXPECT_LE(Paginas()[0].InkEnd(), Paginas()[0].Width() + 1e-9);
 }
 
 TEST_F(CertificadoRodapeTest, DrovaneGuideTakesTheEdibleGeometryOfTheNote)
@@ -49,7 +52,9 @@ TEST_F(CertificadoRodapeTest, DrovaneGuideTakesTheEdibleGeometryOfTheNote)
     EXPECT_EQ(Texto(0, 16, 8, 10), "PRODUTO 01");
     EXPECT_EQ(Texto(0, 27, 8, 10), "PRODUTO 12");
     EXPECT_EQ(Aparado(0, 29, 32, 5), "9000");
-    EXPECT_EQ(Aparado(0, 49, 92, 2), "03");
+    // The day past the place's comma, both in normal pitch.
+    EXPECT_EQ(Aparado(0, 49, 93, 2), "03");
+    EXPECT_TRUE(Paginas()[0].Lost().empty());
 }
 
 // A full body followed by an observation: the guides mark the last row, the certificates the
@@ -65,13 +70,14 @@ TEST_F(CertificadoRodapeTest, AFullBodyAndAnObservationBreakThePage)
         const char* pesoPagina2;
     };
     const Caso casos[] = {
-        {"ex_impressao_guia_transito_quiprado", 16, 29, 125, 14, 5, 31, 76, "        160,000"},
-        {"ex_ImpressaoGuiaTransitoVeltram", 10, 24, 124, 15, 4, 26, 76, "        100,000"},
+        // On the forms of 133 columns the mark starts on 123, so that it ends on the edge.
+        {"ex_impressao_guia_transito_quiprado", 16, 29, 123, 14, 5, 31, 76, "        160,000"},
+        {"ex_ImpressaoGuiaTransitoVeltram", 10, 24, 123, 15, 4, 26, 76, "        100,000"},
         {"ex_impressao_guia_transito_ravoque_alimentos", 12, 23, 125, 12, 13, 24, 75, "        120,000"},
-        {"ex_impressao_certificado_sanitario_quiprado", 16, 33, 125, 14, 5, 31, 76, "          0,000"},
+        {"ex_impressao_certificado_sanitario_quiprado", 16, 33, 123, 14, 5, 31, 76, "          0,000"},
         {"ex_impressao_certificado_sanitario_avulso_drovane", 10, 25, 125, 14, 5, 24, 78, "          0,000"},
         {"ex_impressao_certificado_sanitario_ravoque_alimentos", 11, 25, 125, 12, 7, 24, 75, "          0,000"},
-        {"ex_impressao_certificado_sanitario_veltram", 10, 25, 124, 15, 4, 25, 72, "        100,000"},
+        {"ex_impressao_certificado_sanitario_veltram", 10, 25, 123, 15, 4, 25, 72, "        100,000"},
     };
     for (const auto& c : casos) {
         Imprime(c.exportacao, c.produtos, "Manter refrigerado");
@@ -121,7 +127,8 @@ TEST_F(CertificadoRodapeTest, RavoqueKeepsThirtyFourCharactersOfTheConsignee)
 {
     db->Execute("UPDATE TALVO_FIN.CLIENTE SET RAZAO_SOCIAL = 'Distribuidora de Carnes do Pantanal Sul Ltda'");
     Imprime("ex_impressao_guia_transito_ravoque_alimentos", 1);
-    EXPECT_EQ(Texto(0, 26, 104, 35), "Distribuidora de Carnes do Pantana ");
+    // From 103: 34 characters from 104 would end past the form's 136 columns.
+    EXPECT_EQ(Texto(0, 26, 103, 35), "Distribuidora de Carnes do Pantana ");
     EXPECT_EQ(form->Consignatario_Ini, "Distribuidora de Carnes do Pantana");
 }
 

@@ -119,5 +119,37 @@ TEST(TextPage, TheColumnAfterATextIsTheFirstClearOfItsInkOnPaper) {
   }
 }
 
+// Ink that ends on the form's last column is within it; one more character, or one column
+// further right, is past it.
+TEST(TextPage, TextsFitTheFormWidthByTheirInkOnPaper) {
+  struct Case { int column; int count; StyleSet styles; DefaultPitch pitch; int columns; int within; int from; };
+  const Case cases[] = {
+      {4, 133, {comp17}, S17cpp, 133, 130, 1},   // the form's own pitch: column for column
+      {8, 120, {comp17}, S20cpp, 144, 116, 3},   // condensed 17 on a 20 form: wider than its columns
+      {134, 2, {normal}, S17cpp, 136, 1, 133},   // normal 10 on a 17 form: 1.7 columns a character
+      {10, 5, {}, S10cpp, 80, 5, 10},            // room to spare: as asked
+  };
+  for (const auto& c : cases) {
+    const std::string asked(static_cast<std::size_t>(c.count), '*');
+    const int n = CharactersWithin(c.column, c.count, c.styles, c.pitch, c.columns);
+    EXPECT_EQ(n, c.within) << c.column << " " << c.count;
+    const int from = ColumnWithin(c.column, asked, c.styles, c.pitch, c.columns);
+    EXPECT_EQ(from, c.from) << c.column << " " << c.count;
+    const auto inkEnd = [&](int column, std::size_t chars) {
+      TextPage page(PageSettings{1, c.columns, Seis, c.pitch});
+      page.Put(1, column, std::string(chars, '*'), c.styles);
+      return page.InkEnd() - page.Width();
+    };
+    EXPECT_LE(inkEnd(c.column, static_cast<std::size_t>(n)), 1e-9);
+    EXPECT_LE(inkEnd(from, asked.size()), 1e-9);
+    if (n < c.count) {
+      EXPECT_GT(inkEnd(c.column, static_cast<std::size_t>(n) + 1), 1e-9);
+    }
+    if (from < c.column) {
+      EXPECT_GT(inkEnd(from + 1, asked.size()), 1e-9);
+    }
+  }
+}
+
 }
 }
