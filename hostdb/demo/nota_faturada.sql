@@ -12,9 +12,9 @@ INSERT INTO TALVO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, NOME_F
 VALUES (502, 502, 'Supermercado Central S.A.', 'Central', 'J', '98.765.432/0001-98', '110042490114', 'Av. Paulista',
   '900', 'Bela Vista', '01000-000', 'São Paulo', 'SP', '11 5555-7000');
 INSERT INTO TALVO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, NOME_FANTASIA, TIPO_PESSOA, CGC,
-  INSCRICAO_ESTADUAL, ENDERECO, NUMERO, BAIRRO, CEP, UF, FONE)
+  INSCRICAO_ESTADUAL, ENDERECO, NUMERO, BAIRRO, CEP, CIDADE, UF, FONE)
 VALUES (503, 503, 'Churrascaria Fogo Alto Ltda', 'Fogo Alto', 'J', '11.444.777/0001-61', 'ISENTO', 'Av. Afonso Pena',
-  '3000', 'Centro', '79000-000', 'MS', '67 3321-3000');
+  '3000', 'Centro', '79000-000', 'Campo Grande', 'MS', '67 3321-3000');
 
 -- ICMS: the billed products in ICMS group 1, taxed 12% in the Centro-Oeste region and 7% in the
 -- Sudeste one for the demo's categories, as a sale of the company's own production within the

@@ -181,17 +181,9 @@ TEST_F(EDocTest, EveryDemoNoteIsOneTheManagerAuthorisesAndTheAuthorisedOnesCarry
         " ORDER BY F.ID_NOTA_FISCAL");
     ASSERT_GT(notas.rows.size(), 4u);
     // Notes the demo holds for other windows, which the manager refuses, and why.
-    std::map<int, const char*> retidas = {
-        {8208, "the loose service note of company 3, which has no manager account: its items are services"},
-    };
-    const auto retem = [&](std::initializer_list<int> ids, const char* motivo) {
-        for (const int id : ids)
-            retidas[id] = motivo;
-    };
-    retem({1101, 38011, 38012, 92501, 92502},
-          "a company without a manager account (TALVO_NFE.PARAMETROS): the console draws no key for it");
-    retem({91400}, "a note without customer nor items, kept for the receivables' origin");
-    retem({92401, 92402}, "authorised without protocol, their stored XML a placeholder the schema refuses");
+    const char* semXmlAssinado = "their stored XML, which the freight platform takes, is a placeholder the schema refuses: "
+                                 "the signed nfeProc of the note's own text cannot be written by a demo script";
+    const std::map<int, const char*> retidas = {{92401, semXmlAssinado}, {92402, semXmlAssinado}};
     int autorizadas = 0;
     NoConsole([&](TF_eDoc& f) {
         for (const auto& linha : notas.rows) {
