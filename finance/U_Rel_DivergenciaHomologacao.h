@@ -17,6 +17,11 @@ public:
     platform::report::DatasetPipeline ppDBDivergencia{Q_DivergenciaHomologacaoBoleto};
     platform::report::Report ppR_DivergenciaHomologacao;
 
-    // Previews the report through the shared preview window.
+    // Previews every divergence recorded, or those of one account and species, through the shared
+    // preview window.
     void Pr_ImprimeDivergenciaHomologacao();
+    void Pr_ImprimeDivergenciaHomologacao(double SequencialContaCorrente, double IdEspecieCobranca);
+
+private:
+    void Imprime(const platform::text::Variant& Conta, const platform::text::Variant& Especie);
 };

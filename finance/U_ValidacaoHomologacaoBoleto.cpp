@@ -227,15 +227,20 @@ std::vector<Divergencia> CompareBoletoConfigFields(const std::vector<std::string
     return d;
 }
 
+std::pair<double, double> ContaEspecieDoBoleto(TF_eDocImpressaoBoleto& Form)
+{
+    Query& L = Form.Q_Impressao_Boleto_Laser;
+    return {L.FieldByName("SEQ_CONTA_CORRESPONDENTE").IsNull() ? L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat()
+                                                               : L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat(),
+            L.FieldByName("ID_ESPECIE_COBRANCA").AsFloat()};
+}
+
 bool CheckBoletoHomologacao(TF_eDocImpressaoBoleto& Form)
 {
     Query& L = Form.Q_Impressao_Boleto_Laser;
     if (!L.Active() || L.IsEmpty() || L.Eof())
         return false;
-    const double conta = L.FieldByName("SEQ_CONTA_CORRESPONDENTE").IsNull()
-                             ? L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat()
-                             : L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat();
-    const double especie = L.FieldByName("ID_ESPECIE_COBRANCA").AsFloat();
+    const auto [conta, especie] = ContaEspecieDoBoleto(Form);
     DeleteHomologacaoDivergences(conta, especie);
     THomologacaoBoleto h = LoadHomologacaoBoleto(conta, especie);
     if (!h.Existe)
@@ -283,7 +288,8 @@ const bool kInstalado = [] {
     };
     U_EdocImpressaoBoleto::MostraDivergenciasHomologacao = [](TF_eDocImpressaoBoleto& Form) {
         const Owned<TF_Rel_DivergenciaHomologacao> relatorio(Create<TF_Rel_DivergenciaHomologacao>(&Form));
-        relatorio->Pr_ImprimeDivergenciaHomologacao();
+        const auto [conta, especie] = U_ValidacaoHomologacaoBoleto::ContaEspecieDoBoleto(Form);
+        relatorio->Pr_ImprimeDivergenciaHomologacao(conta, especie);
     };
     return true;
 }();

@@ -3,6 +3,7 @@
 #include "platform/text/Variant.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class TF_eDocImpressaoBoleto;
@@ -34,6 +35,8 @@ struct Divergencia {
 std::vector<Divergencia> CompareBoletoConfigFields(const std::vector<std::string>& Armazenados,
                                                    const std::vector<std::string>& Atuais);
 
+// The account (the correspondent one when the slip has it) and the charge species of the form's current slip.
+std::pair<double, double> ContaEspecieDoBoleto(TF_eDocImpressaoBoleto& Form);
 // The whole check of the form's current slip; true when it recorded divergences.
 bool CheckBoletoHomologacao(TF_eDocImpressaoBoleto& Form);
 // Divergences recorded for the account and species.

@@ -158,21 +158,37 @@ TEST_F(HomologacaoTest, TheReportListsTheDivergencesWithTheirAccount)
     db.Insert("TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO",
               {{"SEQUENCIAL_CONTA_CORRENTE", 851}, {"ID_ESPECIE_COBRANCA", 7}, {"SEQUENCIAL_TITULO_RECEBER", 8501},
                {"CAMPO_ALTERADO", "Carteira"}, {"VALOR_ANTIGO", "06"}, {"VALOR_NOVO", "09"}});
+    // Left by another account's check: not this account's report.
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 999}, {"CODIGO_BANCO", 237},
+                                           {"NUMERO_CONTA", "9990"}, {"DIGITO", "1"}, {"NOME", "Outra"}});
+    db.Insert("TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO",
+              {{"SEQUENCIAL_CONTA_CORRENTE", 999}, {"ID_ESPECIE_COBRANCA", 7}, {"SEQUENCIAL_TITULO_RECEBER", 8501},
+               {"CAMPO_ALTERADO", "Multa"}, {"VALOR_ANTIGO", "2"}, {"VALOR_NOVO", "3"}});
     ScriptedDriver driver;
     std::vector<std::string> textos;
-    driver.OnModal("TF_Preview", [&](Form& f) {
+    const auto leTextos = [&](Form& f) {
         auto& p = dynamic_cast<TF_Preview&>(f);
         p.ppViewer1->Render();
         for (const auto& pagina : p.ppViewer1->Pages().Pages())
             for (const auto* t : pagina.Texts())
                 textos.push_back(t->text);
         f.Close();
-    });
+    };
+    driver.OnModal("TF_Preview", leTextos);
     const Owned<TF_Rel_DivergenciaHomologacao> relatorio(Create<TF_Rel_DivergenciaHomologacao>(nullptr));
-    relatorio->Pr_ImprimeDivergenciaHomologacao();
+    relatorio->Pr_ImprimeDivergenciaHomologacao(851, 7);
     driver.Verify();
     for (const char* esperado : {"Divergências Homologação Boleto", "(01)Frigorífico", "237 - Bradesco", "48510-3 - Cobrança",
                                  "Carteira", "06", "09", "CORVINEL Software"})
         EXPECT_NE(std::find(textos.begin(), textos.end(), esperado), textos.end()) << esperado;
+    for (const char* alheio : {"Multa", "9990-1 - Outra"})
+        EXPECT_EQ(std::find(textos.begin(), textos.end(), alheio), textos.end()) << alheio;
     EXPECT_FALSE(relatorio->Q_DivergenciaHomologacaoBoleto.Active());
+    // Without an account (the list's button, a batch) every divergence recorded.
+    textos.clear();
+    driver.OnModal("TF_Preview", leTextos);
+    relatorio->Pr_ImprimeDivergenciaHomologacao();
+    driver.Verify();
+    for (const char* esperado : {"Carteira", "Multa", "9990-1 - Outra"})
+        EXPECT_NE(std::find(textos.begin(), textos.end(), esperado), textos.end()) << esperado;
 }
