@@ -87,7 +87,7 @@ bool HasScale(double value, int scale)
     if (scale < 0 || scale > 15)
         return false;
     const double p = Power10(scale);
-    const double scaled = std::nearbyint(value * p);
+    const double scaled = std::rint(value * p);
     return std::fabs(scaled) < 1e15 && scaled / p == value;
 }
 
@@ -276,6 +276,26 @@ text::Variant FitBoundNumber(const ColumnFit& column, const text::Variant& value
     if (type != text::VarType::Double && type != text::VarType::Currency)
         return AsVariant(FitInteger(column, value.AsInt64()), value);
     return AsVariant(FitNumber(column, value.AsFloat(), false), value);
+}
+
+int BindFittedNumber(sqlite3_stmt* statement, int index, const ColumnFit& column, const text::Variant& value)
+{
+    const text::VarType type = value.Type();
+    const bool real = type == text::VarType::Double;
+    if (column.kind != ColumnFit::Kind::Number ||
+        !(real || type == text::VarType::Int64 || type == text::VarType::Integer || type == text::VarType::SmallInt))
+        return -1;
+    const Fitted fitted = real ? FitNumber(column, value.AsFloat(), false) : FitInteger(column, value.AsInt64());
+    switch (fitted.kind) {
+    case Fitted::Kind::Integer:
+        return sqlite3_bind_int64(statement, index, fitted.integer);
+    case Fitted::Kind::Real:
+        return sqlite3_bind_double(statement, index, fitted.real);
+    default:
+        // a number held as it is: already the decimal it stands for
+        return real ? sqlite3_bind_double(statement, index, value.AsFloat())
+                    : sqlite3_bind_int64(statement, index, value.AsInt64());
+    }
 }
 
 text::Variant FitWritten(const ColumnFit& column, text::Variant value)

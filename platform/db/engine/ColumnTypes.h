@@ -32,6 +32,9 @@ std::optional<ColumnFit> ColumnFitOf(const std::string& column, const std::strin
 // A number bound straight into a typed column, fitted before it is written: rounded to
 // the scale, or refused with ORA-01438. Other values are left as they are.
 text::Variant FitBoundNumber(const ColumnFit& column, const text::Variant& value);
+// A binary double or an integer bound straight into a NUMBER column, fitted as FitBoundNumber does:
+// SQLite's answer to the bind, or -1 (nothing bound) for another column or value.
+int BindFittedNumber(sqlite3_stmt* statement, int index, const ColumnFit& column, const text::Variant& value);
 // Any value written into the column from C++ (a parameter, a row rule's value): the value the
 // column holds, or the refusal.
 text::Variant FitWritten(const ColumnFit& column, text::Variant value);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -73,14 +74,16 @@ Decimal ToDecimal(double value)
     if (a < 1e-130 || !std::isfinite(a))
         return d;  // below the smallest NUMBER
 
-    // the decimal exponent from the binary one (the loop corrects it by one when off)
-    int binary = 0;
-    std::frexp(a, &binary);
-    int e = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
+    // the decimal exponent from the binary one, floor((binary - 1) * log10(2)) in integers (the loop
+    // corrects it when off); a is normal here, so its exponent bits are frexp's less 1022
+    const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1022;
+    int e = ((binary - 1) * 78913) >> 18;
     for (;;) {
         const int shift = kSignificant - 1 - e;
         const double scaled = shift >= 0 ? a * Power10(shift) : a / Power10(-shift);
-        const auto m = static_cast<std::int64_t>(std::llround(scaled));
+        // rounded half away from zero: adding the half is exact below 2^52, and above it m passes the
+        // limit either way
+        const auto m = static_cast<std::int64_t>(scaled + 0.5);
         if (m >= kMantissaLimit) {
             ++e;
         } else if (m < kMantissaLimit / 10) {

@@ -188,6 +188,42 @@ public:
         return out;
     }
 
+    // NVL(e, v) with v a literal, a name or a parameter becomes SQLite's IFNULL, which reads the row's
+    // value without copying it: such a v can neither fail nor change anything, so evaluating it only
+    // when e is NULL is what Oracle's NVL, which evaluates both, shows.
+    // A text literal, or one piece without a call in it: a number, a parameter, a column's name.
+    static bool Inert(const Out& o)
+    {
+        return o.kind != OutKind::Symbol &&
+               (o.text.starts_with('\'') || o.text.find_first_of("( ") == std::string::npos);
+    }
+    static std::vector<Out> Nvls(std::vector<Out> in)
+    {
+        const auto call = [](const Out& o) { return o.kind == OutKind::Word && EqualsNoCase(o.text, "NVL"); };
+        if (std::none_of(in.begin(), in.end(), call))
+            return in;
+        const OutputText text(in);
+        std::vector<std::size_t> plain;
+        for (std::size_t j = 0; j + 1 < in.size(); ++j) {
+            if (!text.IsWord(j, "NVL") || in[j + 1].text != "(" || (j > 0 && in[j - 1].text == "."))
+                continue;
+            // the second argument: one piece between the call's only comma and its closing parenthesis
+            const std::size_t close = text.close_[j + 1];
+            std::size_t comma = kNoToken;
+            for (std::size_t k = j + 2; k < close && comma == kNoToken; ++k) {
+                if (in[k].text == ",")
+                    comma = k;
+                else if (text.close_[k] != kNoToken)
+                    k = text.close_[k];
+            }
+            if (comma != kNoToken && comma > j + 2 && close == comma + 2 && Inert(in[comma + 1]))
+                plain.push_back(j);
+        }
+        for (const std::size_t j : plain)
+            in[j].text = "IFNULL";
+        return in;
+    }
+
 private:
     explicit OutputText(const std::vector<Out>& in) : in_(in), close_(in.size(), kNoToken)
     {
@@ -607,7 +643,7 @@ public:
         CloseLevel(t_[i_].position);
         while (!blocks_.empty())
             PopBlock();
-        result_.sql = Join(OutputText::Arithmetic(OutputText::Concatenations(OutputText::Decodes(out_))));
+        result_.sql = Join(OutputText::Nvls(OutputText::Arithmetic(OutputText::Concatenations(OutputText::Decodes(out_)))));
         return std::move(result_);
     }
 

@@ -245,8 +245,10 @@ Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type)
             return Variant(text::DateTime(CheckedDate(sqlite3_value_double(value))));
         return Variant(CanonicalNumber(CheckedNumber(sqlite3_value_double(value))));
     case SQLITE_TEXT: {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return Variant(std::string(data, static_cast<std::size_t>(sqlite3_value_bytes(value))));
+        // the bytes as they stand (the connection's text is UTF-8): no terminator is added to a
+        // function's result to read it
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+        return Variant(std::string(data ? data : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
     }
     default: {
         const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
@@ -437,19 +439,15 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
         explicit Running(Prepared& prepared) : p(prepared) { ++p.running; }
         ~Running() { --p.running; }
     } running(prepared);
-    // SYSDATE is one instant for the whole statement, the statements it runs inside included
+    // SYSDATE is one instant for the whole statement, the statements it runs inside included;
+    // the clock is read only when the statement asks for it
     struct StatementClock {
-        std::optional<text::DateTime>& now;
-        bool outermost;
-        explicit StatementClock(Session& s) : now(s.statementNow_), outermost(!now)
-        {
-            if (outermost)
-                now = s.ServerNow();
-        }
+        Session& s;
+        explicit StatementClock(Session& session) : s(session) { ++s.statementsRunning_; }
         ~StatementClock()
         {
-            if (outermost)
-                now.reset();
+            if (--s.statementsRunning_ == 0)
+                s.statementNow_.reset();
         }
     } clock(session);
     // Looked up also for a write whose rows are fitted after it: only the statement rules found here run.
@@ -494,6 +492,11 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
         }
         if (!fit) {
             BindValue(statement, index, value);
+            continue;
+        }
+        if (const int rc = BindFittedNumber(statement, index, *fit, value); rc >= 0) {
+            if (rc != SQLITE_OK)
+                throw TranslateSqliteError(session.db_, rc);
             continue;
         }
         value = FitWritten(*fit, std::move(value));
@@ -772,7 +775,10 @@ text::DateTime Session::ServerNow() const
 {
     if (statementNow_)
         return *statementNow_;
-    return serverClock_ ? serverClock_->Now() : text::Now();
+    const text::DateTime now = serverClock_ ? serverClock_->Now() : text::Now();
+    if (statementsRunning_ > 0)
+        statementNow_ = now;
+    return now;
 }
 
 std::string Session::TimeZone() const

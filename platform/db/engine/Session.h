@@ -115,7 +115,7 @@ public:
     int UserId() const { return userId_; }
 
     // The server's clock (SYSDATE); the system clock unless one is installed. Within a statement
-    // it is the instant the statement started, as Oracle reads SYSDATE once per statement.
+    // it is one instant, read when the statement first asks, as Oracle reads SYSDATE once per statement.
     void SetServerClock(const text::Clock* clock) { serverClock_ = clock; }
     text::DateTime ServerNow() const;
 
@@ -190,7 +190,9 @@ private:
     bool explicitTransaction_ = false;
     std::int64_t rowsAffected_ = 0;
     const text::Clock* serverClock_ = nullptr;
-    std::optional<text::DateTime> statementNow_;
+    // The statements under way (a routine's statements inside another's count) and their instant.
+    int statementsRunning_ = 0;
+    mutable std::optional<text::DateTime> statementNow_;
     std::string timeZone_;
     std::map<std::string, text::Variant> packageState_;
     RoutineRegistry routines_;

@@ -28,6 +28,11 @@ TEST_F(OracleFunctions, AnswerAsOracleDoes)
     const Case cases[] = {
         {"''", "<null>"},
         {"NVL('', 'x')", "x"},
+        {"NVL(NULL, 'x')", "x"},
+        {"NVL('a', 'x')", "a"},
+        {"NVL(NULL, 2.5) * 2", "5"},
+        {"NVL(SUBSTR('abc', 2), 'x') || NVL(SUBSTR('abc', 9), 'x')", "bcx"},
+        {"NVL(NULL, NVL(NULL, 'y'))", "y"},
         {"NVL2(NULL, 1, 2)", "2"},
         {"DECODE(NULL, NULL, 1, 0)", "1"},
         {"DECODE(2, 1, 'um', 2, 'dois', 'outro')", "dois"},
@@ -119,6 +124,9 @@ TEST_F(OracleFunctions, BadArgumentsRaiseOracleErrors)
         {"TO_DATE('01/01/2024 xx', 'DD/MM/YYYY')", "ORA-01830"},
         {"NO_SUCH_FUNCTION(1)", "ORA-00904"},
         {"NVL(1)", "ORA-00909"},
+        // NVL evaluates both of its arguments
+        {"NVL(1, 1 / 0)", "ORA-01476"},
+        {"NVL('a', TO_NUMBER('abc'))", "ORA-01722"},
         {"DECODE(1, 2)", "ORA-00938"},
         {"DECODE(1, 1, 1 / 0)", "ORA-01476"},
         {"DECODE(1, , 2)", "ORA-00936"},
@@ -131,6 +139,23 @@ TEST_F(OracleFunctions, BadArgumentsRaiseOracleErrors)
             EXPECT_EQ(e.Code(), c.code) << c.expression << ": " << e.what();
         }
     }
+}
+
+// The fallback of NVL taken from a literal, another column or a parameter, row by row.
+TEST_F(OracleFunctions, NvlTakesItsFallbackOnlyForNullValues)
+{
+    session.ExecuteScript("CREATE TABLE TALVO_VEN.CLI (ID NUMBER(4), NOME VARCHAR2(20), APELIDO VARCHAR2(20));\n"
+                          "INSERT INTO TALVO_VEN.CLI VALUES (1, 'Ana', NULL);\n"
+                          "INSERT INTO TALVO_VEN.CLI VALUES (2, NULL, 'Beto');\n"
+                          "INSERT INTO TALVO_VEN.CLI VALUES (3, NULL, NULL);\n");
+    const Result r = session.Execute("SELECT NVL(NOME, '-'), NVL(NOME, APELIDO), NVL(APELIDO, :P), NVL(ID, 0) + 1 "
+                                     "FROM TALVO_VEN.CLI ORDER BY ID",
+                                     {{"P", "?"}});
+    std::string shown;
+    for (const auto& row : r.rows)
+        for (const Variant& v : row)
+            shown += (v.IsNull() ? "<null>" : v.AsString()) + "|";
+    EXPECT_EQ(shown, "Ana|Ana|?|2|-|Beto|Beto|3|-|<null>|?|4|");
 }
 
 TEST_F(OracleFunctions, HexToRawGivesTheBytesItSpells)
