@@ -42,17 +42,22 @@ std::string DVChaveAsbace1(std::string_view chave)
     return DVModulo10({chave});
 }
 
+std::optional<char> DVChaveAsbace2(std::string_view chave, char primeiro)
+{
+    const int resto = RestoModulo11({chave, std::string_view(&primeiro, 1)}, 7);
+    if (resto == 1)
+        return std::nullopt;
+    return static_cast<char>(resto == 0 ? '0' : '0' + 11 - resto);
+}
+
 std::string DigitosChaveAsbace(std::string_view chave)
 {
     char primeiro = DVChaveAsbace1(chave)[0];
     for (;;) {
-        const int resto = RestoModulo11({chave, std::string_view(&primeiro, 1)}, 7);
-        if (resto == 1) {
-            // A raise changes the remainder by the weight 2, so it never gives 1 twice.
-            primeiro = primeiro == '9' ? '0' : static_cast<char>(primeiro + 1);
-            continue;
-        }
-        return {primeiro, static_cast<char>(resto == 0 ? '0' : '0' + 11 - resto)};
+        if (const std::optional<char> segundo = DVChaveAsbace2(chave, primeiro))
+            return {primeiro, *segundo};
+        // A raise changes the remainder by the weight 2, so it never gives 1 twice.
+        primeiro = primeiro == '9' ? '0' : static_cast<char>(primeiro + 1);
     }
 }
 
