@@ -619,6 +619,7 @@ public:
     void descartarCTe(const std::string& chave);
     void gravarFormaEmissaoCTe(TCTe& CTe);
     void remarcarSelecaoCTe(platform::db::Query& Selecao);
+    void posEnvioCTe(platform::db::Query& Selecao, bool ConsultarStatus);
     void cancelarCTeBanco(double id_cte, const std::string& data);
 
     // States, the cancellation answer, XML and e-mail.

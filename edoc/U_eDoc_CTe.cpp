@@ -380,14 +380,20 @@ void TF_eDoc::enviarCTe(Query& Selecao)
         RichProgresso->Clear();
         transmitirLoteCTe(Selecao);
         exibirLog("", clBlack);
-        averbarSeguroCTe(selecionarCTe(), true);
-        remarcarSelecaoCTe(selecionarCTe());
+        posEnvioCTe(selecionarCTe(), true);
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
         remarcarSelecaoCTe(Selecao);
         exibirLog(e.what(), clRed);
     }
+}
+
+// After a send or a resolve: the status, the cargo-insurance endorsements and the ticks again.
+void TF_eDoc::posEnvioCTe(Query& Selecao, bool ConsultarStatus)
+{
+    averbarSeguroCTe(Selecao, ConsultarStatus);
+    remarcarSelecaoCTe(selecionarCTe());
 }
 
 // Reason, emission form, processing, text: the steps before a CT-e is appended to what is posted.
@@ -604,8 +610,7 @@ void TF_eDoc::resolverCTe(Query& Selecao)
             resolverDocumentoCTe(Selecao.FieldByName("ID_CTE").AsFloat(), Selecao.FieldByName("CHAVE_ACESSO").AsString());
             exibirLog("", clBlack);
         }
-        averbarSeguroCTe(selecionarCTe(), true);
-        remarcarSelecaoCTe(selecionarCTe());
+        posEnvioCTe(selecionarCTe(), true);
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
