@@ -451,6 +451,8 @@ public:
     // The observation grid's pending row and cache go first, then the title.
     void Grava() override;
     void btnVisualizaBoletoClick(platform::ui::Component* Sender);
+    void qryTituloReceberBoletoBeforeOpen(platform::db::Dataset& DataSet);
+    void qryTituloReceberBoletoAfterOpen(platform::db::Dataset& DataSet);
     // The newest slip attached to a notification to the customer.
     void btnEnviaClick(platform::ui::Component* Sender);
     void btnNovoBoletoClick(platform::ui::Component* Sender);

@@ -45,6 +45,16 @@ double Numero(const Variant& v)
 
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::qryTituloReceberBoletoBeforeOpen(Dataset&)
+{
+    qryTituloReceberBoleto.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::qryTituloReceberBoletoAfterOpen(Dataset& DataSet)
+{
+    DataSet.FieldByName("VALOR_BOLETO").DisplayFormat = ",0.00";
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::CriaAbaBoleto()
 {
     qryTituloReceberBoleto.SQL().AddStrings(
@@ -53,10 +63,8 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbaBoleto()
          "       CASE WHEN ORIGEM = 'A' THEN 'Faturamento' ELSE 'Manual' END DESCRICAO_ORIGEM",
          "  FROM TALVO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER",
          " ORDER BY DATA_CRIACAO DESC, ID_TITULO_RECEBER_BOLETO DESC"});
-    qryTituloReceberBoleto.BeforeOpen = [this](Dataset&) {
-        qryTituloReceberBoleto.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
-    };
-    qryTituloReceberBoleto.AfterOpen = [](Dataset& d) { d.FieldByName("VALOR_BOLETO").DisplayFormat = ",0.00"; };
+    qryTituloReceberBoleto.BeforeOpen = [this](Dataset& d) { qryTituloReceberBoletoBeforeOpen(d); };
+    qryTituloReceberBoleto.AfterOpen = [this](Dataset& d) { qryTituloReceberBoletoAfterOpen(d); };
     Q_InstrucaoValor.SQL().AddStrings(
         {"SELECT IT.ID_INSTRUCAO_TITULO FROM TALVO_FIN.INSTRUCAO_TITULO IT",
          "  JOIN TALVO_FIN.INSTRUCAO_COBRANCA IC ON IC.ID_INSTRUCAO_COBRANCA = IT.ID_INSTRUCAO_COBRANCA",
