@@ -6,6 +6,7 @@
 #include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
 #include "printouts/KitImpressao.h"
 #include "printouts/U_NotaSaidaBlocos.h"
 
@@ -99,6 +100,9 @@ void ItemValquerense(TRDprint& P, int l, const Query& I)
 }
 
 // The first line of the additional data by the count of item rows.
+constexpr int kLinhaObservacoes = 38;
+constexpr int kLinhaTotais = 40;
+
 int LinhaAdicionaisValquerense(int Itens)
 {
     if (Itens < 10)
@@ -150,11 +154,18 @@ void ImprimeValquerense(Nota& N)
     Query& observacao = N.AbreObservacao();
     for (observacao.First(); !observacao.Eof(); observacao.Next())
         linha = Quebradas(N, linha, observacao.FieldByName("OBSERVACAO").AsString());
+    // The form has one page: items and additional data that reach the observation's line (or,
+    // without one, the totals) would print under them.
+    const bool observacoes = !N.Q().FieldByName("OBSERVACOES").IsNull();
+    if (linha > (observacoes ? kLinhaObservacoes : kLinhaTotais)) {
+        platform::ui::MessageDlg(U_NotaSaidaBlocos::kItensDemais, platform::ui::MsgDlgType::Information, platform::ui::mbOK);
+        throw platform::ui::EAbort();
+    }
     N.AbreTotais();
     const Frete frete = LeFrete(N);
-    if (!N.Q().FieldByName("OBSERVACOES").IsNull())
-        P.Imp(38, 40, N.Texto("OBSERVACOES"));
-    N.CaixasTotais(40, 42, {14, 30, 55, 70, 82});
+    if (observacoes)
+        P.Imp(kLinhaObservacoes, 40, N.Texto("OBSERVACOES"));
+    N.CaixasTotais(kLinhaTotais, 42, {14, 30, 55, 70, 82});
     N.ImprimeCampos({{45, 2, "RAZAO_SOCIAL_TRANSPORTADORA"}, {45, 57, "TIPO_FRETE"}, {45, 59, "PLACA_VEICULO"},
                      {45, 75, "CGC_TRANSPORTADORA"}, {47, 2, "ENDERECO_TRANSPORTADORA"}, {47, 48, "CIDADE_TRANSPORTADORA"},
                      {47, 70, "UF_TRANSPORTADORA"}, {47, 75, "INSCRICAO_ESTADUAL_TRANSP"}, {49, 10, "QUANTIDADE_VOLUMES"}});

@@ -377,6 +377,8 @@ protected:
 
 TEST_F(DialogoTest, ValquerensePlacesItsAdditionalDataByTheItemCount)
 {
+    // Without the note's observation, which would stand on line 38 among the data of 14 rows.
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
     // 14 rows end on line 36: the data go below them.
     const std::pair<int, int> casos[] = {{9, 34}, {10, 33}, {12, 35}, {13, 36}, {14, 37}};
     for (const auto& [itens, linha] : casos) {
@@ -387,6 +389,35 @@ TEST_F(DialogoTest, ValquerensePlacesItsAdditionalDataByTheItemCount)
     }
     // The body observation wraps at 61 columns without cutting a word.
     EXPECT_EQ(Texto(P(), 0, 37, 11, 61), "Produto saneante: manter fora do alcance de crianças. Em caso");
+}
+
+// One page holds the note: rows and additional data that would reach the observation's line
+// (38) or, without observation, the totals (40) stop the note before its totals.
+TEST_F(DialogoTest, ValquerenseStopsANoteWhoseBodyReachesItsTotals)
+{
+    struct Caso { int itens; const char* observacoes; bool imprime; };
+    // One line of additional data below the rows: 16 rows end it on 39, 14 on 37.
+    const Caso casos[] = {{16, nullptr, true}, {17, nullptr, false}, {14, "Conferir na entrega", true},
+                          {15, "Conferir na entrega", false}};
+    SoItens();
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = 'Conferir lacres' WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+    for (const auto& c : casos) {
+        Itens(6613, c.itens);
+        db->Execute(std::string("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES = ") +
+                    (c.observacoes ? std::string("'") + c.observacoes + "'" : std::string("NULL")) +
+                    " WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+        const std::string caso = std::to_string(c.itens) + (c.observacoes ? " with observation" : "");
+        if (c.imprime) {
+            Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
+            EXPECT_TRUE(P().Paginas().front().Lost().empty()) << caso;
+            EXPECT_EQ(Texto(P(), 0, 51, 20, 12), "Pedido No. -") << caso;
+            continue;
+        }
+        P().OpcoesPreview.Preview = false;
+        driver.ExpectPrint(true).ExpectMessage(MsgDlgType::Information, U_NotaSaidaBlocos::kItensDemais);
+        EXPECT_THROW(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense(&variavel), EAbort) << caso;
+        driver.Verify();
+    }
 }
 
 TEST_F(DialogoTest, ValquerenseTakesTheFreightOffTheIcmsSummaryOrShowsTheTransportService)
