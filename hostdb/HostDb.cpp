@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -54,9 +55,11 @@ bool OnSystemClock(const platform::db::Session& session)
 
 void LoadDemo(platform::db::Session& session)
 {
-    const DemoImage demo = BuiltDemoImage();
-    if (UntouchedSchemaImage(session) && OnSystemClock(session) && demo.stamp == DemoStamp(session))
-        session.LoadImage(demo.bytes);
+    const std::string stamp = DemoStamp(session);
+    const std::vector<DemoImage> images = BuiltDemoImages();
+    const auto image = std::find_if(images.begin(), images.end(), [&](const DemoImage& i) { return i.stamp == stamp; });
+    if (image != images.end() && UntouchedSchemaImage(session) && OnSystemClock(session))
+        session.LoadImage(image->bytes);
     else
         RunDemoScripts(session);
     session.SetPackageValue(kFromSchemaImage, platform::text::Variant::Null());

@@ -37,16 +37,23 @@ void RunDemoScripts(platform::db::Session& session);
 // user and the scripts themselves ("2026-12-19|TALVO|<hash of the scripts>").
 std::string DemoStamp(const platform::db::Session& session);
 
+// The user of a host session that names none (talvo-host's ui, demo and print commands).
+inline const std::string kHostDefaultUser = "OPERADOR";
+
+// The users the build writes a demo image for, in the order of BuiltDemoImages: the tests'
+// (OpenDatabase's default) and the host's.
+inline const std::vector<std::string> kDemoImageUsers{"TALVO", kHostDefaultUser};
+
 // The database the demo scripts leave on a copy of the schema image, as the build wrote it,
-// with the stamp of the session it was made in.
+// with the stamp of the session it was made in: one for each of kDemoImageUsers.
 struct DemoImage {
     std::string_view bytes;
     std::string_view stamp;
 };
-DemoImage BuiltDemoImage();
+std::vector<DemoImage> BuiltDemoImages();
 
 // Writes the demo rows: a session that holds the schema image untouched, on the system clock,
-// whose stamp is the built image's, becomes a copy of that image (the scripts' rows in
+// whose stamp is a built image's, becomes a copy of that image (the scripts' rows in
 // milliseconds); any other runs the scripts.
 void LoadDemo(platform::db::Session& session);
 

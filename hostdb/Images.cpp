@@ -11,6 +11,8 @@
 HOSTDB_IMAGE(hostdb_schema_image, "schema.db")
 HOSTDB_IMAGE(hostdb_demo_image, "demo.db")
 HOSTDB_IMAGE(hostdb_demo_stamp, "demo.stamp")
+HOSTDB_IMAGE(hostdb_host_demo_image, "demo-host.db")
+HOSTDB_IMAGE(hostdb_host_demo_stamp, "demo-host.stamp")
 
 namespace hostdb {
 
@@ -28,9 +30,11 @@ std::string_view SchemaImage()
     return Between(hostdb_schema_image, hostdb_schema_image_end);
 }
 
-DemoImage BuiltDemoImage()
+std::vector<DemoImage> BuiltDemoImages()
 {
-    return {Between(hostdb_demo_image, hostdb_demo_image_end), Between(hostdb_demo_stamp, hostdb_demo_stamp_end)};
+    return {{Between(hostdb_demo_image, hostdb_demo_image_end), Between(hostdb_demo_stamp, hostdb_demo_stamp_end)},
+            {Between(hostdb_host_demo_image, hostdb_host_demo_image_end),
+             Between(hostdb_host_demo_stamp, hostdb_host_demo_stamp_end)}};
 }
 
 }

@@ -1,5 +1,6 @@
 #include "host/Commands.h"
 #include "host/HostSession.h"
+#include "hostdb/HostDb.h"
 
 #include <iostream>
 
@@ -9,7 +10,7 @@ namespace {
 
 struct DemoOptions {
     std::string database = ":memory:";
-    SessionChoice choice{"talvo-demo", "OPERADOR", 1, 1};
+    SessionChoice choice{"talvo-demo", hostdb::kHostDefaultUser, 1, 1};
 };
 
 void PrintRows(platform::db::Session& session, const std::string& title, const std::string& sql)

@@ -1,6 +1,7 @@
 #include "host/Commands.h"
 #include "host/HostSession.h"
 #include "host/LooseInvoices.h"
+#include "hostdb/HostDb.h"
 
 #include "platform/print/Port.h"
 #include "platform/report/Render.h"
@@ -28,7 +29,7 @@ struct PrintOptions {
     std::string escp;
     std::string pdf;
     std::string port;
-    SessionChoice choice{"talvo-print", "OPERADOR", 1, 1};
+    SessionChoice choice{"talvo-print", hostdb::kHostDefaultUser, 1, 1};
 };
 
 // The command line has no screen: messages go to the error stream, answered with their first

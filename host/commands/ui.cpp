@@ -4,6 +4,7 @@
 #include "host/LooseInvoices.h"
 #include "host/ManagerEDocDemo.h"
 #include "host/PlugBoletoDemo.h"
+#include "hostdb/HostDb.h"
 
 #include "platform/db/Database.h"
 #include "platform/os/Settings.h"
@@ -35,7 +36,7 @@ struct UiOptions {
     int port = 0;
     std::string raise;
     bool semConsole = false;
-    SessionChoice choice{"talvo-ui", "OPERADOR", 1, 1};
+    SessionChoice choice{"talvo-ui", hostdb::kHostDefaultUser, 1, 1};
 };
 
 // The host's own window: the session it serves, and the end of that session

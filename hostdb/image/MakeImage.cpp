@@ -1,7 +1,8 @@
 // Writes the host database built from the schema files as a database file: the image that
 // every new host database, in the tests and in the host, starts as a copy of. Then the demo
 // scripts run on a copy of it, and the result is the demo image, with the stamp of the session
-// it was made in (LoadDemo uses it only for a session with the same stamp).
+// it was made in (LoadDemo uses it only for a session with the same stamp), once for each user
+// of hostdb::kDemoImageUsers.
 
 #include "hostdb/HostDb.h"
 
@@ -43,8 +44,23 @@ void Write(const std::filesystem::path& target, const std::string& bytes)
     std::filesystem::rename(partial, target);
 }
 
-void WriteImages(const std::filesystem::path& schemaImage, const std::filesystem::path& demoImage,
-                 const std::filesystem::path& demoStamp)
+// The demo as a test or the host gets it for the user: the scripts on a copy of the schema image.
+void WriteDemoImage(const std::string& schema, const std::string& user, const std::filesystem::path& image,
+                    const std::filesystem::path& stampFile)
+{
+    platform::db::Session session(":memory:", user);
+    hostdb::RegisterPackages(session);
+    session.LoadImage(schema);
+    const std::string before = hostdb::DemoStamp(session);
+    hostdb::RunDemoScripts(session);
+    // Scripts that ran across midnight wrote two days: such an image stands for no session.
+    const std::string stamp = hostdb::DemoStamp(session) == before ? before : std::string();
+    Write(image, Serialized(session));
+    Write(stampFile, stamp);
+}
+
+// The schema image, then a demo image and its stamp for each of kDemoImageUsers.
+void WriteImages(char** files)
 {
     std::string schema;
     {
@@ -53,29 +69,21 @@ void WriteImages(const std::filesystem::path& schemaImage, const std::filesystem
         hostdb::CreateSchema(session);
         schema = Serialized(session);
     }
-    // The demo as a test or the host gets it: the scripts on a copy of the schema image.
-    platform::db::Session session(":memory:");
-    hostdb::RegisterPackages(session);
-    session.LoadImage(schema);
-    const std::string before = hostdb::DemoStamp(session);
-    hostdb::RunDemoScripts(session);
-    // Scripts that ran across midnight wrote two days: such an image stands for no session.
-    const std::string stamp = hostdb::DemoStamp(session) == before ? before : std::string();
-    Write(demoImage, Serialized(session));
-    Write(demoStamp, stamp);
-    Write(schemaImage, schema);
+    for (std::size_t i = 0; i < hostdb::kDemoImageUsers.size(); ++i)
+        WriteDemoImage(schema, hostdb::kDemoImageUsers[i], files[1 + 2 * i], files[2 + 2 * i]);
+    Write(files[0], schema);
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::cerr << "usage: hostdb_image SCHEMA_IMAGE DEMO_IMAGE DEMO_STAMP\n";
+    if (argc != 2 + 2 * static_cast<int>(hostdb::kDemoImageUsers.size())) {
+        std::cerr << "usage: hostdb_image SCHEMA_IMAGE (DEMO_IMAGE DEMO_STAMP) for each demo user\n";
         return 2;
     }
     try {
-        WriteImages(argv[1], argv[2], argv[3]);
+        WriteImages(argv + 1);
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "hostdb_image: " << e.what() << '\n';

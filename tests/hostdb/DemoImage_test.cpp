@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -87,23 +88,38 @@ void ExpectSameRows(const std::vector<std::vector<std::string>>& image, const st
     }
 }
 
+bool ABuiltImageHasTheStamp(const std::string& stamp)
+{
+    const std::vector<DemoImage> images = BuiltDemoImages();
+    return std::any_of(images.begin(), images.end(), [&](const DemoImage& i) { return i.stamp == stamp; });
+}
+
+// For the tests' user and for the host's, each with an image of its own.
 TEST(DemoImage, IsTheScriptsRowsAndServesOnlyTheSessionItWasMadeFor)
 {
-    Fixture scripted;
-    RunDemoScripts(scripted.Session());
-    ASSERT_GT(RowsWritten(scripted.Session()), 1000);
+    ASSERT_EQ(BuiltDemoImages().size(), kDemoImageUsers.size());
+    for (std::size_t i = 0; i < kDemoImageUsers.size(); ++i) {
+        const std::string& user = kDemoImageUsers[i];
+        Fixture scripted(user);
+        RunDemoScripts(scripted.Session());
+        ASSERT_GT(RowsWritten(scripted.Session()), 1000);
 
-    Fixture loaded;
-    const bool sameStamp = BuiltDemoImage().stamp == DemoStamp(loaded.Session());
-    LoadDemo(loaded.Session());
-    // On the image's day a copy (it writes only the bookkeeping of its temporary tables); on any
-    // other the scripts run.
-    if (sameStamp)
-        EXPECT_LT(RowsWritten(loaded.Session()), RowsWritten(scripted.Session()) / 100);
-    else
-        EXPECT_EQ(RowsWritten(loaded.Session()), RowsWritten(scripted.Session()));
-    ExpectSameRows(Contents(loaded.Session()), Contents(scripted.Session()), 1.0);
-    EXPECT_EQ(DemoStamp(loaded.Session()), DemoStamp(scripted.Session()));
+        Fixture loaded(user);
+        const std::string stamp = DemoStamp(loaded.Session());
+        // The build's day decides whether the image is today's; its user is the one it was made for.
+        EXPECT_NE(std::string(BuiltDemoImages()[i].stamp).find("|" + user + "|"), std::string::npos)
+            << BuiltDemoImages()[i].stamp;
+        const bool sameStamp = ABuiltImageHasTheStamp(stamp);
+        LoadDemo(loaded.Session());
+        // On the image's day a copy (it writes only the bookkeeping of its temporary tables); on any
+        // other the scripts run.
+        if (sameStamp)
+            EXPECT_LT(RowsWritten(loaded.Session()), RowsWritten(scripted.Session()) / 100) << "user '" << user << "'";
+        else
+            EXPECT_EQ(RowsWritten(loaded.Session()), RowsWritten(scripted.Session())) << "user '" << user << "'";
+        ExpectSameRows(Contents(loaded.Session()), Contents(scripted.Session()), 1.0);
+        EXPECT_EQ(DemoStamp(loaded.Session()), DemoStamp(scripted.Session()));
+    }
 }
 
 TEST(DemoImage, AStampOfAnotherDayOrUserOrAnInstalledClockIsNotUsed)
@@ -130,11 +146,11 @@ TEST(DemoImage, AStampOfAnotherDayOrUserOrAnInstalledClockIsNotUsed)
         if (c.clock)
             ExpectSameRows(Contents(loaded.Session()), Contents(scripted.Session()), 0.0);
     }
-    EXPECT_NE(BuiltDemoImage().stamp, [&] {
+    EXPECT_FALSE(ABuiltImageHasTheStamp([&] {
         Fixture db;
         db->SetServerClock(&tomorrow);
         return DemoStamp(db.Session());
-    }());
+    }()));
 }
 
 TEST(DemoImage, ADatabaseWrittenOrChangedSinceItOpenedKeepsWhatWasWritten)
