@@ -565,13 +565,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(Component* Sender)
 {
     if (Titulo_.utiliza_devolucao() != 1) {
         if (MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString() == "45")
-            ConfereChavePixDaLinha();
+            DBM_chave_pixExit(nullptr);
         TF_DetailGrid2::B_GravaClick(Sender);
         return;
     }
     // Driven by the return of goods: the key check on every row, the row posted and applied
     // without a transaction of its own.
-    ConfereChavePixDaLinha();
+    DBM_chave_pixExit(nullptr);
     try {
         MainTable->Post();
         MainTable->ApplyUpdates();
@@ -627,7 +627,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(Component*)
         AtualizaContaFornecedor();
         return;
     }
-    ConfereChavePixDaLinha();
+    DBM_chave_pixExit(nullptr);
     platform::db::Query atualiza("Q_AtualizaFornecedor", "Data_Base");
     atualiza.SQL().Add("UPDATE /*PRG #6018 */ talvo_mat.fornecedor");
     atualiza.SQL().Add("   SET tipo_chave = :tipo_chave, chave_pix = :chave_pix");

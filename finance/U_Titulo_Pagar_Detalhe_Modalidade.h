@@ -244,8 +244,9 @@ public:
     void ChavePixExit(platform::ui::Component* Sender);
     void rgpBanrisulCamaraCompensacaoClick(platform::ui::Component* Sender);
     void ckb_Banrisul_tipo_chave_pixClick(platform::ui::Component* Sender);
-    // The Pix key check of the save and of "Atualizar Fornecedor".
-    void ConfereChavePixDaLinha();
+    // The Pix key check of the Bradesco page, also run by the save and by "Atualizar Fornecedor"; it reads
+    // the row's key, which every Pix page shows.
+    void DBM_chave_pixExit(platform::ui::Component* Sender);
     void ConfiguraLeitorCodBar();
     void B_LeitorClick(platform::ui::Component* Sender);
     void ComDataPacketLeitorPacket(const std::string& Str);

@@ -1461,7 +1461,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixExit(Component* Sender)
         MainTable->FieldByName("CHAVE_PIX").SetAsString(maiuscula);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfereChavePixDaLinha()
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBM_chave_pixExit(Component*)
 {
     const std::string mensagem = ConfereChavePix(IndiceTipoChave(MainTable->FieldByName("TIPO_CHAVE").AsString()),
                                                  MainTable->FieldByName("CHAVE_PIX").AsString());
