@@ -235,13 +235,15 @@ TEST_F(DemoLayouts2Test, NotesPrintInTheirNumbersOrderWhateverTheKeyListsOrder)
     Abre(6601, 60);
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET NOTA_SAIDA = DECODE(SEQUENCIAL_NOTA_SAIDA, 6611, 7, 6612, 9, 8)"
                 " WHERE SEQUENCIAL_ROMANEIO = 6601");
+    // Note 6611's first twelve rows: its 45 do not fit the one-page form.
+    db->Execute("DELETE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = 6611 AND ID_ITEM_SAIDA_PRODUTO > 661112");
     Chave({6612, 6611, 6613});
     TRDprint& P = I().RDprint;
     Executa(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense, P, Confirma::Dialogo);
     ASSERT_EQ(P.Paginas().size(), 3u);
     const char* pedidos[] = {"6611", "6613", "6612"};
-    // The order line prints last, over the item rows the form has no room for: its words and number.
     for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(P.Paginas()[i].Lost().empty()) << i;
         EXPECT_EQ(Texto(P, i, 51, 20, 6), "Pedido") << i;
         EXPECT_EQ(Texto(P, i, 51, 27, 3), "No.") << i;
         EXPECT_EQ(Texto(P, i, 51, 33, 4), pedidos[i]) << i;
