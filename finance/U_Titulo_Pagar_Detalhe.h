@@ -384,6 +384,7 @@ public:
     void Q_Titulo_ModalidadeBeforePost(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeAfterOpen(platform::db::Dataset& DataSet);
     void b_imprimirClick(platform::ui::Component* Sender);
+    void RB_RelatorioBeforePrint();
     void MenuItem6Click(platform::ui::Component* Sender);
     platform::ui::RowStyle DBGrid1DrawColumnCell(platform::ui::DBGrid& Grade, platform::db::Dataset& Linha);
     void ExibePainelMoeda(bool Estrangeira);

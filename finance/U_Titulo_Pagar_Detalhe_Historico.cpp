@@ -142,18 +142,24 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick(Component*)
         {"EmAberto", Num(Q_Baixa.FieldByName("VALOR_ABERTO").AsVariant())}};
     for (const auto& [nome, valor] : valores)
         R.summary.Find(std::string("vl") + nome).text = Valor(valor);
-    auto& logo = R.page_header.Find("imgLogo");
-    if (logo.visible && logo.image_data.empty()) {
-        try {
-            if (const auto imagem = U_TALVO::LogotipoEmpresa())
-                logo.image_data.assign(imagem->begin(), imagem->end());
-        } catch (const std::exception&) {
-            // the history prints without the logo
-        }
-        logo.visible = !logo.image_data.empty();
-    }
+    RB_RelatorioBeforePrint();
     const Owned<TF_Preview> preview(Create<TF_Preview>(this));
     preview->Execute(R);
+}
+
+// The logo, read once for the report's life.
+void TF_Titulo_Pagar_Detalhe::RB_RelatorioBeforePrint()
+{
+    auto& logo = RB_Relatorio.page_header.Find("imgLogo");
+    if (!logo.visible || !logo.image_data.empty())
+        return;
+    try {
+        if (const auto imagem = U_TALVO::LogotipoEmpresa())
+            logo.image_data.assign(imagem->begin(), imagem->end());
+    } catch (const std::exception&) {
+        // the history prints without the logo
+    }
+    logo.visible = !logo.image_data.empty();
 }
 
 void TF_Titulo_Pagar_Detalhe::ExibePainelMoeda(bool Estrangeira)
