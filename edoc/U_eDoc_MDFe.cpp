@@ -267,6 +267,8 @@ void TF_eDoc::FormShowMDFe(Component* Sender)
 {
     TF_Single_Form5::FormShow(Sender);
     btnInserirCondutor->Visible = false;
+    if (!ServerURL.empty())
+        lerModoEmissao();
 }
 
 void TF_eDoc::SemBotoesMDFe(const std::function<void()>& Acao)

@@ -141,7 +141,8 @@ void TF_eDoc::lerModoEmissao()
 {
     try {
         std::string modo;
-        const std::string resposta = ManagerGet("/ManagerAPIWeb/nfe/modo?getconfig");
+        const std::string resposta =
+            ManagerGet(abaMDFeAtiva() ? "/ManagerAPIWeb/mdfe/modo?getconfig" : "/ManagerAPIWeb/nfe/modo?getconfig");
         std::size_t inicio = 0;
         while (inicio <= resposta.size()) {
             const auto fim = resposta.find('\n', inicio);

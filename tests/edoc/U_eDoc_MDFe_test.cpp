@@ -317,7 +317,20 @@ TEST_F(MDFeTest, TheStatusAnswerSetsTheLabelsAndTheMode)
             EXPECT_EQ(f.lblSefaz->Caption, "Serviço em Operação");
         }
         EXPECT_THROW(f.exibirStatusServicoMDFe("MODOATUAL=Normal"), std::runtime_error);
+        // On showing, the mode is the MDF-e service's at the manager.
+        f.comboModo->SetItemIndex(1);
+        const auto pedidos = manager.Requisicoes().size();
+        f.lerModoEmissao();
+        ASSERT_EQ(manager.Requisicoes().size(), pedidos + 1);
+        EXPECT_EQ(manager.Requisicoes().back().caminho, "/ManagerAPIWeb/mdfe/modo");
+        EXPECT_EQ(f.comboModo->ItemIndex(), 0);
+        EXPECT_FALSE(f.GroupBoxMotivoContingencia->Visible);
     });
+    const auto pedidos = manager.Requisicoes();
+    EXPECT_NE(std::find_if(pedidos.begin(), pedidos.end(),
+                           [](const auto& r) { return r.caminho == "/ManagerAPIWeb/mdfe/modo" && r.parametros.count("getconfig"); }),
+              pedidos.end())
+        << "the console asks the MDF-e mode when it shows";
 }
 
 // Answered 135 the MDF-e is cancelled at once; one whose answer was lost stays in processing
