@@ -28,12 +28,12 @@ Valores Atualiza_Valor(Valores v, bool Bruto)
     return v;
 }
 
-const char* FaltaConta(const std::array<double, 4>& Valores, const std::array<bool, 4>& ContaVazia)
+const char* FaltaConta(const std::array<platform::text::Currency, 4>& Valores, const std::array<bool, 4>& ContaVazia)
 {
     static const char* const mensagens[] = {"Falta Conta Acréscimo 1 !", "Falta Conta Acréscimo 2 !",
                                             "Falta Conta Desconto 1 !", "Falta Conta Desconto 2 !"};
     for (int i = 0; i < 4; ++i)
-        if (Valores[i] > 0 && ContaVazia[i])
+        if (Valores[i] > platform::text::Currency() && ContaVazia[i])
             return mensagens[i];
     return nullptr;
 }
@@ -50,11 +50,12 @@ const char* const kPermiteConta[] = {"REC_ACRESCIMO1_PERMITE_CONTA", "REC_ACRESC
 const char* const kPermiteValor[] = {"REC_ACRESCIMO1_PERMITE_VALOR", "REC_ACRESCIMO2_PERMITE_VALOR",
                                      "REC_DESCONTO1_PERMITE_VALOR", "REC_DESCONTO2_PERMITE_VALOR"};
 
-double Valor(DBEdit* e)
+platform::text::Currency Valor(const platform::db::Field* f)
 {
-    const auto* f = e->DataLink.Field();
-    return !f || f->IsNull() ? 0 : f->AsFloat();
+    return !f || f->IsNull() ? platform::text::Currency() : f->AsCurrency();
 }
+
+platform::text::Currency Valor(DBEdit* e) { return Valor(e->DataLink.Field()); }
 
 }
 
@@ -191,8 +192,8 @@ void TF_Recebimento_Titulo_Banco_Detalhe::Atualiza_Valor()
         return;
     U_Recebimento_Titulo_Banco_Detalhe::Valores v{Valor(DBEdit1), Valor(DBEdit6), Valor(DBEdit7), Valor(DBEdit8), Valor(DBEdit9), Valor(DBEdit10)};
     v = U_Recebimento_Titulo_Banco_Detalhe::Atualiza_Valor(v, RB_Bruto->Checked());
-    MainTable->FieldByName("VALOR_BRUTO").SetAsFloat(v.Bruto);
-    MainTable->FieldByName("VALOR_LIQUIDO").SetAsFloat(v.Liquido);
+    MainTable->FieldByName("VALOR_BRUTO").SetAsCurrency(v.Bruto);
+    MainTable->FieldByName("VALOR_LIQUIDO").SetAsCurrency(v.Liquido);
 }
 
 void TF_Recebimento_Titulo_Banco_Detalhe::ContaExit(int Indice)
@@ -233,9 +234,9 @@ void TF_Recebimento_Titulo_Banco_Detalhe::B_GravaClick(Component*)
     ExecutaOnExit();
     Atualiza_Valor();
     auto& m = *MainTable;
-    const auto numero = [&m](const char* c) { return m.FieldByName(c).IsNull() ? 0.0 : m.FieldByName(c).AsFloat(); };
-    m.FieldByName("ACRESCIMOS").SetAsFloat(numero("ACRESCIMO1") + numero("ACRESCIMO2"));
-    m.FieldByName("DESCONTOS").SetAsFloat(numero("DESCONTO1") + numero("DESCONTO2"));
+    const auto numero = [&m](const char* c) { return Valor(&m.FieldByName(c)); };
+    m.FieldByName("ACRESCIMOS").SetAsCurrency(numero("ACRESCIMO1") + numero("ACRESCIMO2"));
+    m.FieldByName("DESCONTOS").SetAsCurrency(numero("DESCONTO1") + numero("DESCONTO2"));
     std::array<bool, 4> vazia{};
     for (int i = 0; i < 4; ++i)
         vazia[i] = platform::text::Trim(Contas()[i]->Text()).empty() || platform::text::Trim(Contas()[i]->Text()) == "0";

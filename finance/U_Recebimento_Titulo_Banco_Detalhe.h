@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/C_DetailGrid2.h"
+#include "platform/text/Currency.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -11,12 +12,12 @@ namespace U_Recebimento_Titulo_Banco_Detalhe {
 
 // Gross from net ("&Líquido") or net from gross ("&Bruto") and the four parts.
 struct Valores {
-    double Bruto = 0, Liquido = 0, Acrescimo1 = 0, Acrescimo2 = 0, Desconto1 = 0, Desconto2 = 0;
+    platform::text::Currency Bruto, Liquido, Acrescimo1, Acrescimo2, Desconto1, Desconto2;
 };
 Valores Atualiza_Valor(Valores V, bool Bruto);
 
 // The account check of each amount: the first amount above 0 without its account, or null.
-const char* FaltaConta(const std::array<double, 4>& Valores, const std::array<bool, 4>& ContaVazia);
+const char* FaltaConta(const std::array<platform::text::Currency, 4>& Valores, const std::array<bool, 4>& ContaVazia);
 
 inline constexpr const char* kSomenteLeitura =
     "Em devolução os valores seguem a proposta: o que for alterado aqui não é gravado.";

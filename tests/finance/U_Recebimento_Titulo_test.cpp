@@ -71,14 +71,18 @@ TEST(RecebimentoTituloRegras, TheProposalTakesFineInterestAndDiscountsOnlyWhenTh
 TEST(RecebimentoTituloRegras, GrossAndNetFollowThePartsAndAnAmountNeedsItsAccount)
 {
     using namespace U_Recebimento_Titulo_Banco_Detalhe;
-    const Valores liquido = Atualiza_Valor({0, 100, 10, 0, 5, 0}, false);
-    EXPECT_DOUBLE_EQ(liquido.Bruto, 95);
-    const Valores bruto = Atualiza_Valor({100, 0, 2, 3, 1, 1}, true);
-    EXPECT_DOUBLE_EQ(bruto.Liquido, 103);
-    EXPECT_STREQ(FaltaConta({0.01, 0, 0, 0}, {true, true, true, true}), "Falta Conta Acréscimo 1 !");
-    EXPECT_EQ(FaltaConta({0, 0, 0, 0}, {true, true, true, true}), nullptr) << "an increment of 0 needs no account";
-    EXPECT_STREQ(FaltaConta({1, 0, 0, 2}, {false, true, true, true}), "Falta Conta Desconto 2 !");
-    EXPECT_STREQ(FaltaConta({0, 3, 2, 0}, {true, true, true, true}), "Falta Conta Acréscimo 2 !") << "in order";
+    using platform::text::Currency;
+    const auto r = [](std::int64_t centavos) { return Currency::FromScaled(centavos * 100); };
+    const Valores liquido = Atualiza_Valor({r(0), r(10000), r(1000), r(0), r(500), r(0)}, false);
+    EXPECT_EQ(liquido.Bruto, r(9500));
+    const Valores bruto = Atualiza_Valor({r(10000), r(0), r(200), r(300), r(100), r(100)}, true);
+    EXPECT_EQ(bruto.Liquido, r(10300));
+    // Cents add up as decimals: 0,10 + 0,20 is 0,30 exactly.
+    EXPECT_EQ(Atualiza_Valor({r(10), r(0), r(20), r(0), r(0), r(0)}, true).Liquido, r(30));
+    EXPECT_STREQ(FaltaConta({r(1), r(0), r(0), r(0)}, {true, true, true, true}), "Falta Conta Acréscimo 1 !");
+    EXPECT_EQ(FaltaConta({r(0), r(0), r(0), r(0)}, {true, true, true, true}), nullptr) << "an increment of 0 needs no account";
+    EXPECT_STREQ(FaltaConta({r(100), r(0), r(0), r(200)}, {false, true, true, true}), "Falta Conta Desconto 2 !");
+    EXPECT_STREQ(FaltaConta({r(0), r(300), r(200), r(0)}, {true, true, true, true}), "Falta Conta Acréscimo 2 !") << "in order";
 }
 
 TEST(RecebimentoTituloRegras, ALineIsToldByItsKeys)
