@@ -58,7 +58,7 @@ function run(host, args) {
 
 async function launchBrowser(work) {
   const { chromium } = require('playwright-core');
-  return chromium.launchPersistentContext(path.join(work, 'profile'), {
+  const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
     executablePath: chromiumPath(),
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -66,6 +66,14 @@ async function launchBrowser(work) {
     viewport: { width: 1024, height: 700 },
     permissions: ['clipboard-read', 'clipboard-write'],
   });
+  // A file the host opens comes up in a tab of its own, in front. The test goes on in the first page,
+  // as the person goes back to it: a page left behind the tab gets next to no frames to draw, and
+  // every click and screenshot waits on them.
+  context.on('page', (tab) => {
+    const first = context.pages()[0];
+    if (first && first !== tab) first.bringToFront().catch((e) => { if (!first.isClosed()) throw e; });
+  });
+  return context;
 }
 
 // How long a browser wait lasts: enough for a loaded machine.
