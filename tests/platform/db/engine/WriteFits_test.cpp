@@ -79,6 +79,39 @@ TEST_F(WriteFits, AParameterIsFittedWhereItIsWrittenOnly)
     EXPECT_EQ(Code("UPDATE TALVO_VEN.NOTA SET UF = :U WHERE UF IS NULL OR UF <> :U", {{"U", "SPX"}}), "ORA-12899");
 }
 
+// A number bound into a NUMBER column is stored as the decimal the column holds: a whole one as an
+// integer, whether it came as an integer or as a double, a fraction rounded to the column's scale.
+TEST_F(WriteFits, BoundNumbersAreStoredAsTheDecimalsOfTheirColumns)
+{
+    struct Case {
+        const char* column;
+        Variant bound;
+        const char* stored;  // storage class and value as Oracle shows the text of a number
+    };
+    const Case cases[] = {
+        {"ID", Variant(12), "integer 12"},          {"ID", Variant(12.0), "integer 12"},
+        {"ID", Variant(12.5), "integer 13"},        {"ID", Variant(-12.5), "integer -13"},
+        {"VALOR", Variant(7), "integer 7"},         {"VALOR", Variant(10.555), "real 10,56"},
+        {"VALOR", Variant(0.125), "real ,13"},     {"VALOR", Variant(3.0), "integer 3"},
+        {"TAXA", Variant(0.1 + 0.2), "real ,3"},   {"TAXA", Variant(std::int64_t{1} << 40), "integer 1099511627776"},
+    };
+    int row = 100;
+    for (const Case& c : cases) {
+        const std::string column = c.column;
+        session.Execute("INSERT INTO TALVO_VEN.NOTA (ID, " + column + ") VALUES (:1, :2)",
+                        {{"", ++row}, {"", c.bound}});
+        if (column == "ID")
+            session.Execute("UPDATE TALVO_VEN.NOTA SET ID = :1 WHERE ID = :2", {{"", c.bound}, {"", row}});
+        const std::string where = column == "ID" ? "ROWID = (SELECT MAX(ROWID) FROM TALVO_VEN.NOTA)" : "ID = :1";
+        const Result r = session.Execute("SELECT TYPEOF(" + column + ") || ' ' || " + column +
+                                             " FROM TALVO_VEN.NOTA WHERE " + where,
+                                         column == "ID" ? Binds{} : Binds{{"", row}});
+        EXPECT_EQ(r.rows.at(0).at(0).AsString(), c.stored) << column << " " << VarToStr(c.bound);
+    }
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.NOTA (ID, VALOR) VALUES (1, :1)", {{"", 1e10}}), "ORA-01438");
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.NOTA (ID) VALUES (:1)", {{"", std::int64_t{100000000000}}}), "ORA-01438");
+}
+
 // Every text bound into a row is written as given, run after run of the same statement.
 TEST_F(WriteFits, EachBoundTextIsWrittenAsGiven)
 {
