@@ -26,8 +26,8 @@ void Param::Set(db::DataType type, Variant value)
     }
     switch (type) {
     case db::DataType::String:
-    case db::DataType::Memo:
-    case db::DataType::Blob: value_ = Variant(value.AsString()); break;
+    case db::DataType::Memo: value_ = Variant(value.AsString()); break;
+    case db::DataType::Blob: value_ = Variant::Bytes(value.AsString()); break;
     case db::DataType::Integer: value_ = Variant(value.AsInt64()); break;
     case db::DataType::Float: value_ = Variant(value.AsFloat()); break;
     case db::DataType::Currency:

@@ -33,9 +33,17 @@ public:
 
     static Variant Null();
     static Variant SmallInt(std::int16_t value);
+    // A string of bytes, which the database stores as a BLOB.
+    static Variant Bytes(std::string value)
+    {
+        Variant v(std::move(value));
+        v.bytes_ = true;
+        return v;
+    }
 
     VarType Type() const { return type_; }
     bool IsNull() const { return type_ == VarType::Null; }
+    bool IsBytes() const { return bytes_; }
     bool IsEmpty() const { return type_ == VarType::Empty; }
     bool IsNumeric() const;
 
@@ -55,6 +63,7 @@ private:
     std::int64_t int_ = 0;
     double double_ = 0.0;
     std::string string_;
+    bool bytes_ = false;
 };
 
 // Name of a kind as the platform reports it in conversion errors ("Null", "Double").

@@ -308,6 +308,16 @@ void BindKeptText(sqlite3_stmt* statement, int index, std::string& kept, std::st
         throw TranslateSqliteError(sqlite3_db_handle(statement), rc);
 }
 
+// Bytes as a BLOB; no bytes, like Oracle's empty string, NULL.
+void BindBytes(sqlite3_stmt* statement, int index, const std::string& bytes)
+{
+    const int rc = bytes.empty() ? sqlite3_bind_null(statement, index)
+                                 : sqlite3_bind_blob(statement, index, bytes.data(), static_cast<int>(bytes.size()),
+                                                     SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        throw TranslateSqliteError(sqlite3_db_handle(statement), rc);
+}
+
 }
 
 int Result::ColumnIndex(std::string_view name) const
@@ -480,6 +490,10 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
         const int index = static_cast<int>(i + 1);
         const ColumnFit* fit = i < prepared.bindFits.size() ? prepared.bindFits[i] : nullptr;
         Variant value = binds(rewritten.binds[i], i);
+        if (value.IsBytes()) {
+            BindBytes(statement, index, value.AsString());
+            continue;
+        }
         if (value.Type() == VarType::String && (!fit || fit->kind == ColumnFit::Kind::Text)) {
             std::string text = value.AsString();
             if (fit)

@@ -156,6 +156,8 @@ TEST_F(HostDatabase, ParametersOfEveryTypeReachTheDatabase)
     EXPECT_EQ(sel.FieldByName("D").DataType(), DataType::DateTime);
     EXPECT_EQ(platform::text::FormatDateTime("dd/mm/yyyy hh:nn", sel.FieldByName("D").AsDateTime()), "29/02/2024 13:30");
     EXPECT_EQ(sel.FieldByName("B").AsString(), std::string("\x01\x00\x02", 3));
+    // Stored as bytes, not as text.
+    EXPECT_EQ(session.Execute("select typeof(b) from talvo.tipos").rows.at(0).at(0).AsString(), "blob");
     EXPECT_TRUE(sel.FieldByName("N").IsNull());
     EXPECT_EQ(sel.FieldByName("L").AsInteger(), 1);
 }
