@@ -79,7 +79,6 @@ protected:
         return {out.begin(), out.end()};
     }
 
-    // A time with none of the demo registrations' digits, so that a time printed over one loses them.
     platform::text::SettableClock relogio{platform::text::EncodeDateTime(2026, 12, 16, 9, 35, 27)};
     const platform::text::ScopedClock clock{relogio};
     Confirma driver;
@@ -103,43 +102,49 @@ TEST_F(PaginasInteirasTest, EveryLooseAndReturnFormPrintsTheDemoNotesWithNothing
     const std::vector<double> devolucoes = Lista("SELECT ID_DEVOLUCAO_CLIENTE FROM TALVO_VEN.DEVOLUCAO_CLIENTE");
     ASSERT_FALSE(notas.empty());
     ASSERT_FALSE(devolucoes.empty());
-    int formularios = 0;
     std::vector<std::string> perdas;
-    for (const auto& exportacao : U_ImpressaoExportacoes::Exportacoes()) {
-        if (!std::holds_alternative<U_ImpressaoExportacoes::RotinaDonoImpressora>(exportacao.Rotina))
-            continue;
-        // The service form reads its notes from its owner's datasets, which its own test gives
-        // it; Pintavo's writes its printer codes to the port itself, with no page to look at.
-        if (exportacao.Nome == "ex_impressao_nota_saida_avulsa_servico_Ostrelo" ||
-            exportacao.Nome == "ex_impressao_nota_avulsa_pintavo")
-            continue;
-        ++formularios;
-        int impressas = 0;
-        std::string recusas;
-        for (double id : Devolucao(exportacao.Nome) ? devolucoes : notas) {
-            db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0");
-            db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 0}, {"NUMERO", id}});
-            platform::print::PrintContextOwner dono(nullptr, "F_NotaAvulsa");
-            dono.Contexto.print_dialog_confirmed = true;
-            dono.Contexto.current_return_id = id;
-            dono.Contexto.first_form_number = 100;
-            PrintUiConfirma ui;
-            platform::print::TRDprint P(ui);
-            P.OpcoesPreview.Preview = true;
-            try {
-                U_ImpressaoExportacoes::ExecutaExportacao(exportacao.Nome, &dono, &P);
-            } catch (const std::exception& e) {
-                recusas += std::to_string(static_cast<long long>(id)) + ": " + e.what() + "\n";
+    // Two times of day that differ in every digit: a time printed over ink loses a character at
+    // one of them at least, whatever the ink is.
+    for (const auto hora : {platform::text::EncodeDateTime(2026, 12, 16, 9, 35, 27),
+                            platform::text::EncodeDateTime(2026, 12, 16, 14, 48, 16)}) {
+        relogio.Set(hora);
+        int formularios = 0;
+        for (const auto& exportacao : U_ImpressaoExportacoes::Exportacoes()) {
+            if (!std::holds_alternative<U_ImpressaoExportacoes::RotinaDonoImpressora>(exportacao.Rotina))
                 continue;
+            // The service form reads its notes from its owner's datasets, which its own test gives
+            // it; Pintavo's writes its printer codes to the port itself, with no page to look at.
+            if (exportacao.Nome == "ex_impressao_nota_saida_avulsa_servico_Ostrelo" ||
+                exportacao.Nome == "ex_impressao_nota_avulsa_pintavo")
+                continue;
+            ++formularios;
+            int impressas = 0;
+            std::string recusas;
+            for (double id : Devolucao(exportacao.Nome) ? devolucoes : notas) {
+                db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0");
+                db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 0}, {"NUMERO", id}});
+                platform::print::PrintContextOwner dono(nullptr, "F_NotaAvulsa");
+                dono.Contexto.print_dialog_confirmed = true;
+                dono.Contexto.current_return_id = id;
+                dono.Contexto.first_form_number = 100;
+                PrintUiConfirma ui;
+                platform::print::TRDprint P(ui);
+                P.OpcoesPreview.Preview = true;
+                try {
+                    U_ImpressaoExportacoes::ExecutaExportacao(exportacao.Nome, &dono, &P);
+                } catch (const std::exception& e) {
+                    recusas += std::to_string(static_cast<long long>(id)) + ": " + e.what() + "\n";
+                    continue;
+                }
+                if (P.Paginas().empty() || P.Paginas().front().Empty())
+                    continue;
+                ++impressas;
+                for (const std::string& perda : Perdas(exportacao.Nome, id, P.Paginas())) perdas.push_back(perda);
             }
-            if (P.Paginas().empty() || P.Paginas().front().Empty())
-                continue;
-            ++impressas;
-            for (const std::string& perda : Perdas(exportacao.Nome, id, P.Paginas())) perdas.push_back(perda);
+            EXPECT_GT(impressas, 0) << exportacao.Nome << "\n" << recusas;
         }
-        EXPECT_GT(impressas, 0) << exportacao.Nome << "\n" << recusas;
+        EXPECT_EQ(formularios, 46);
     }
-    EXPECT_EQ(formularios, 46);
     std::string todas;
     for (const std::string& perda : perdas) todas += perda + "\n";
     EXPECT_TRUE(perdas.empty()) << todas;
