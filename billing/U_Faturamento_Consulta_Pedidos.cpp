@@ -21,7 +21,7 @@ TF_Faturamento_Consulta_Pedidos::TF_Faturamento_Consulta_Pedidos(Component* AOwn
                         {"DATA_PEDIDO", "Emissão"},       {"CODIGO_REPRESENTANTE", "Agente"},
                         {"DESCRICAO_SITUACAO", "Situação"}};
     for (const char* linha : {
-             "SELECT P.SEQUENCIAL_PEDIDO, CP.DESCRICAO CATEGORIA, P.CODIGO_CLIENTE, C.RAZAO_SOCIAL, P.DATA_PEDIDO, ",
+             "SELECT P.SEQUENCIAL_PEDIDO, CP.DESCRICAO CATEGORIA, P.CODIGO_CLIENTE, C.RAZAO_SOCIAL, P.DATA_EMISSAO DATA_PEDIDO, ",
              "       P.CODIGO_REPRESENTANTE, P.SITUACAO, ",
              "       DECODE(P.SITUACAO, 'P', 'Pendente', 'A', 'Aprovado', 'F', 'Faturado', 'C', 'Cancelado', ",
              "              'R', 'Reprovado') DESCRICAO_SITUACAO ",

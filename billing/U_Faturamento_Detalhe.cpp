@@ -27,7 +27,7 @@ TF_Faturamento_Detalhe::TF_Faturamento_Detalhe(Component* AOwner, std::string AN
                         {"RAZAO_SOCIAL", "Razão Social", 200}, {"CODIGO_REPRESENTANTE", "Agente"},
                         {"RAZAO_SOCIAL_AGENTE", "Razão Social", 200}, {"DESCRICAO_SITUACAO", "Situação"}};
     for (const char* linha : {
-             "SELECT P.SEQUENCIAL_ROMANEIO, P.SEQUENCIAL_PEDIDO, P.ORDEM_CARREGAMENTO, P.DATA_PEDIDO, P.DATA_CHEGADA, ",
+             "SELECT P.SEQUENCIAL_ROMANEIO, P.SEQUENCIAL_PEDIDO, P.ORDEM_CARREGAMENTO, P.DATA_EMISSAO DATA_PEDIDO, P.DATA_CHEGADA, ",
              "       P.CODIGO_CLIENTE, C.RAZAO_SOCIAL, P.CODIGO_REPRESENTANTE, A.RAZAO_SOCIAL RAZAO_SOCIAL_AGENTE, ",
              "       P.SITUACAO, P.EXPEDIDO, ",
              "       DECODE(P.SITUACAO, 'A', 'ABERTO', 'E', 'EXPEDIDO', 'F', 'FATURADO', 'CA', 'CANCELADO') DESCRICAO_SITUACAO ",

@@ -108,7 +108,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaConsultasCredito()
          "   AND P.CODIGO_CLIENTE = :CODIGO_CLIENTE ",
          "   AND P.SEQUENCIAL_PEDIDO <> :SEQUENCIAL_PEDIDO ",
          "   AND P.SITUACAO <> 'C' ",
-         "   AND TRUNC(P.DATA_PEDIDO) = TRUNC(:DATA_EMISSAO) "});
+         "   AND TRUNC(P.DATA_EMISSAO) = TRUNC(:DATA_EMISSAO) "});
     Q_Cliente.SQL().SetStrings({"SELECT E.TIPO_ENTIDADE, C.TIPO_LIMITE_PEDIDO ",
                                 "  FROM TALVO_VEN.PEDIDO P ",
                                 "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",

@@ -471,8 +471,8 @@ const Linhas kItemEntradaInicio = {
 
 const Linhas kItemEntradaMeio = {
     "       TO_CHAR(DECODE(NVL(TALVO_MAT.F_BASE_ICMS(I.SEQUENCIAL_NOTA_ENTRADA), 0), 0, 0, NVL(I.BASE_CALCULO_ICMS, 0)), " FM2 ") vBC,",
-    "       TO_CHAR(NVL(I.ALIQUOTA_ICMS, 0), " FMT ") pICMS,",
-    "       TO_CHAR(NVL(I.VALOR_ICMS, 0), " FM2 ") vICMS,",
+    "       TO_CHAR(NVL(I.ALIQUOTA_ICMS_NFE, 0), " FMT ") pICMS,",
+    "       TO_CHAR(NVL(I.VALOR_ICMS_NFE, 0), " FM2 ") vICMS,",
     "       NVL(TO_CHAR(NULLIF(I.REDUCAO_ICMS, 0), " FMT "), ' ') pRedBC,",
     "       '3' modBCST,",
     "       ' ' pMVast,",

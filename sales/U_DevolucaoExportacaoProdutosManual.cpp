@@ -12,7 +12,7 @@ using platform::text::Variant;
 namespace {
 
 const char* const kPedidosDaDevolucao =
-    "SELECT P.SEQUENCIAL_PEDIDO \"Pedido\", P.DATA_PEDIDO \"Data Emissão\", C.RAZAO_SOCIAL \"Cliente\" "
+    "SELECT P.SEQUENCIAL_PEDIDO \"Pedido\", P.DATA_EMISSAO \"Data Emissão\", C.RAZAO_SOCIAL \"Cliente\" "
     "FROM TALVO_VEN.PEDIDO P, TALVO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = P.CODIGO_CLIENTE "
     "AND P.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)";
 

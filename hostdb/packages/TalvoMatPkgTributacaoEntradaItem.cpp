@@ -18,7 +18,7 @@ void RegisterTalvoMatPkgTributacaoEntradaItem(Session& session)
             s.Execute("DELETE FROM TALVO_MAT.TRIBUTACAO_ENTRADA"
                       " WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND NVL(ORIGEM, 'A') = 'A'",
                       {{"N", args[0]}});
-            for (const char* imposto : {"1, SUM(NVL(I.BASE_CALCULO_ICMS, 0)), MAX(I.ALIQUOTA_ICMS), SUM(NVL(I.VALOR_ICMS, 0))",
+            for (const char* imposto : {"1, SUM(NVL(I.BASE_CALCULO_ICMS, 0)), MAX(I.ALIQUOTA_ICMS_NFE), SUM(NVL(I.VALOR_ICMS_NFE, 0))",
                                         "2, SUM(NVL(I.BASE_CALCULO_IPI, 0)), MAX(I.IPI), SUM(NVL(I.VALOR_IPI, 0))"}) {
                 const auto linhas = s.Execute(std::string("SELECT ") + imposto +
                                                   ", ST.CODIGO_TIPO_TRIBUTACAO, I.CODIGO_NATUREZA_OPERACAO"

@@ -427,12 +427,16 @@ void GravaTitulos(Session& s, const Titulos& t, const std::vector<double>& dias,
     }
 }
 
-// n instalments 30 days apart.
-std::vector<double> Mensais(int parcelas)
+// The days of a payment condition's instalments; one at 30 days when it has none.
+std::vector<double> DiasCondicao(Session& s, const Variant& condicao)
 {
     std::vector<double> dias;
-    for (int i = 1; i <= parcelas; ++i)
-        dias.push_back(30.0 * i);
+    for (const auto& parcela : s.Execute("SELECT DIAS FROM TALVO_VEN.PARCELA_CONDICAO "
+                                         "WHERE SEQUENCIAL_CONDICAO_PAGAMENTO = :CONDICAO ORDER BY PARCELA",
+                                         {{"CONDICAO", condicao}}).rows)
+        dias.push_back(parcela[0].AsFloat());
+    if (dias.empty())
+        dias.push_back(30);
     return dias;
 }
 
@@ -448,13 +452,7 @@ void GeraTitulo(Session& s, const std::vector<Variant>& args)
     if (nota.empty())
         throw platform::db::OracleError(20001, "Nota fiscal não encontrada: " + args[0].AsString());
     const auto& n = nota[0];
-    std::vector<double> dias;
-    for (const auto& parcela : s.Execute("SELECT DIAS FROM TALVO_VEN.PARCELA_CONDICAO "
-                                         "WHERE SEQUENCIAL_CONDICAO_PAGAMENTO = :CONDICAO ORDER BY PARCELA",
-                                         {{"CONDICAO", args[3]}}).rows)
-        dias.push_back(parcela[0].AsFloat());
-    if (dias.empty())
-        dias = Mensais(1);
+    const std::vector<double> dias = DiasCondicao(s, args[3]);
     const Titulos t{args[0], n[0], n[1], args[2], n[3], args[1], n[2].IsNull() ? 0 : n[2].AsInt64(), "F"};
     GravaTitulos(s, t, dias, Centavos(n[4].AsFloat()), n[5].IsNull() ? DateTime(0) : Dia(n[5]));
     s.Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_CONDICAO_PAGAMENTO = :CONDICAO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
@@ -478,10 +476,11 @@ void CalculaPesoB(Session& s, const Variant& nota)
               {{"NOTA", nota}});
 }
 
-// What one note is made of: the order it bills, its customer, how it is collected, its agent and its items.
+// What one note is made of: the order it bills, its customer, how it is collected, its agent, the payment
+// condition its titles fall due by (none: one at 30 days) and its items.
 struct NotaNova {
     Variant pedido, cliente, especie, representante;
-    int parcelas = 1;
+    Variant condicao;
     std::vector<std::vector<Variant>> itens;
 };
 
@@ -520,7 +519,7 @@ void GravaNota(Session& s, const Romaneio& r, const Variant& romaneio, const Not
                {"VALOR", Variant(FromCents(totais.valor))}, {"IPI", Variant(FromCents(totais.tributos.valor[kIpiSaida]))},
                {"TOTAL", Variant(FromCents(total))}, {"CLIENTE", n.cliente}, {"UF", destino.uf}});
     const Titulos t{nota, n.pedido, r.empresa, n.especie, n.cliente, n.representante, numero, {}};
-    GravaTitulos(s, t, Mensais(n.parcelas), FromCents(total), data);
+    GravaTitulos(s, t, DiasCondicao(s, n.condicao), FromCents(total), data);
 }
 
 // Bills one order of the manifest into its note and marks it billed.
@@ -528,7 +527,7 @@ void FaturaPedido(Session& s, const Romaneio& r, const Variant& romaneio, const 
                   DateTime data)
 {
     GravaNota(s, r, romaneio,
-              {pedido[0], pedido[3], pedido[1], pedido[4], static_cast<int>(pedido[2].AsInt64()), ItensFaturar(s, pedido[0])},
+              {pedido[0], pedido[3], pedido[1], pedido[4], pedido[2], ItensFaturar(s, pedido[0])},
               data);
     s.Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = :PEDIDO", {{"PEDIDO", pedido[0]}});
 }
@@ -555,7 +554,7 @@ void GeraNotaZidovuve(Session& s, const Variant& romaneio, const Variant& dataIn
                                      "ORDER BY I.ID_DISTRIBUICAO_ZIDOVUVE_ITEM",
                                      {{"COTA", cota[0]}}).rows;
         if (!itens.empty())
-            GravaNota(s, r, romaneio, {cota[1], cota[2], cota[3], cota[4], 1, itens}, data);
+            GravaNota(s, r, romaneio, {cota[1], cota[2], cota[3], cota[4], Variant::Null(), itens}, data);
     }
 }
 
@@ -589,7 +588,7 @@ void Faturamento(Session& s, const Variant& romaneio, const Variant& dataInforma
         ? Dia(s.Execute("SELECT TALVO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO(:EMPRESA) FROM DUAL",
                         {{"EMPRESA", r.empresa}}).rows[0][0])
         : Dia(dataInformada);
-    const auto pedidos = s.Execute("SELECT P.SEQUENCIAL_PEDIDO, P.ID_ESPECIE_COBRANCA, NVL(P.QUANTIDADE_PARCELAS, 1), P.CODIGO_CLIENTE, "
+    const auto pedidos = s.Execute("SELECT P.SEQUENCIAL_PEDIDO, P.ID_ESPECIE_COBRANCA, P.SEQUENCIAL_CONDICAO_PAGAMENTO, P.CODIGO_CLIENTE, "
                                    "P.CODIGO_REPRESENTANTE "
                                    "FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO AND P.SITUACAO = 'A' "
                                    "AND EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = "

@@ -10,7 +10,8 @@ using platform::text::DateTime;
 using platform::text::Variant;
 
 // Company 1 in MS, a FRIG master manifest 20 with children 21 and 22, one approved order on
-// each (the child 22's with two instalments), a pending order and one without quantities.
+// each (the child 22's with two instalments), a pending order and one without quantities. Payment
+// condition n has n instalments 28 days apart.
 class FaturamentoPacoteTest : public CoreTest {
 protected:
     explicit FaturamentoPacoteTest(const std::string& arquivo = ":memory:") : CoreTest("OPERADOR", arquivo) {}
@@ -21,6 +22,10 @@ protected:
         db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"UF", "MS"},
                                         {"CGC", "11.222.333/0001-81"}, {"RAMO_ATIVIDADE", "FRIG"}});
         db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"SERIE_NFE", "2"}});
+        for (int condicao = 1; condicao <= 3; ++condicao)
+            for (int parcela = 1; parcela <= condicao; ++parcela)
+                db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", condicao}, {"PARCELA", parcela},
+                                                         {"DIAS", 28 * parcela}});
         db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70010}, {"CODIGO_PRODUTO", 7001},
                                         {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"TIPO_UNIDADE_MEDIDA", "P"}});
         db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 20}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_TRANSPORTADORA", 801},
@@ -40,7 +45,8 @@ protected:
     void Pedido(int pedido, int romaneio, const char* situacao, int parcelas, double peso, double preco)
     {
         db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", romaneio},
-                                       {"SITUACAO", situacao}, {"ID_ESPECIE_COBRANCA", 1}, {"QUANTIDADE_PARCELAS", parcelas}});
+                                       {"SITUACAO", situacao}, {"ID_ESPECIE_COBRANCA", 1},
+                                       {"SEQUENCIAL_CONDICAO_PAGAMENTO", parcelas}});
         db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
                                             {"SEQUENCIAL_PRODUTO", 70010}, {"QUANTIDADE_PESO", peso},
                                             {"QUANTIDADE_PESO_BRUTO", peso + 20}, {"VALOR_UNITARIO", preco}});

@@ -55,7 +55,7 @@ TEST_F(FaturamentoPacoteTest, MasterAndChildrenBecomeNotesWithItemsTaxesTitlesAn
     EXPECT_EQ(titulos[2][0].AsString(), "3-1");
     EXPECT_EQ(titulos[3][0].AsString(), "3-2");
     EXPECT_NEAR(titulos[2][1].AsFloat() + titulos[3][1].AsFloat(), 1000, 0.005);
-    EXPECT_EQ(titulos[3][2].AsDateTime().Value(), data.Value() + 60);
+    EXPECT_EQ(titulos[3][2].AsDateTime().Value(), data.Value() + 56);  // the condition's second instalment
     // What settlement and the fiscal console filter on: the title's local company, the NF-e row's origin.
     EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE CODIGO_EMPRESA_LOCAL = 1").rows[0][0].AsInt64(), 4);
     EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_NFE.NOTA_FISCAL F JOIN TALVO_MAT.NOTA_SAIDA N "
@@ -235,7 +235,8 @@ TEST_F(FaturamentoPacoteTest, TextFunctionsOfTheRenumbering)
 }
 
 // The note's total is its items' amounts at the cent (the decimal tie of 1,9 kg × 21,45 = 40,755 goes up, as
-// the database's ROUND), and its titles split it to the cent: the last one takes what the others leave.
+// the database's ROUND), and its titles, one per instalment of the order's payment condition and due on its
+// days, split it to the cent: the last one takes what the others leave.
 TEST_F(FaturamentoPacoteTest, NoteTotalsAndTitlesComeOutToTheCent)
 {
     struct Caso {
@@ -270,11 +271,18 @@ TEST_F(FaturamentoPacoteTest, NoteTotalsAndTitlesComeOutToTheCent)
         for (const auto& total : totais)
             EXPECT_EQ(total.AsFloat(), c.nota) << c.pedido;
         std::vector<double> titulos;
-        for (const auto& t : db->Execute("SELECT VALOR FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = :N "
-                                         "ORDER BY PARCELA",
-                                         {{"N", nota}}).rows)
+        std::vector<double> dias;
+        for (const auto& t : db->Execute("SELECT VALOR, DATA_VENCIMENTO - DATA_EMISSAO FROM TALVO_FIN.TITULO_RECEBER "
+                                         "WHERE SEQUENCIAL_NOTA_SAIDA = :N ORDER BY PARCELA",
+                                         {{"N", nota}}).rows) {
             titulos.push_back(t[0].AsFloat());
+            dias.push_back(t[1].AsFloat());
+        }
         EXPECT_EQ(titulos, c.titulos) << c.pedido;
+        std::vector<double> condicao;
+        for (int parcela = 1; parcela <= c.parcelas; ++parcela)
+            condicao.push_back(28.0 * parcela);
+        EXPECT_EQ(dias, condicao) << c.pedido;
         EXPECT_EQ(db->Execute("SELECT CASE WHEN N.VALOR_TOTAL = (SELECT SUM(T.VALOR) FROM TALVO_FIN.TITULO_RECEBER T "
                               "WHERE T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) THEN 'igual' ELSE 'diferente' END "
                               "FROM TALVO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_NOTA_SAIDA = :N",

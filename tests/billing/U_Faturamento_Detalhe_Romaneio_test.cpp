@@ -595,11 +595,11 @@ TEST_F(FechamentoRomaneioTest, APerDayLimitCountsTheDaysOtherOrdersEvenWhenTheyU
 {
     Manifesto({{1, 123, 50, 5}});
     db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 10");
-    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 1, DATA_PEDIDO = TRUNC(SYSDATE)");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 1, DATA_EMISSAO = TRUNC(SYSDATE)");
     db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 1}, {"TIPO_LIMITE_PEDIDO", "D"}, {"LIMITE_PEDIDO", 1000}});
     // Another order of the same day, shipped, worth 1,200.00: the day's limit is already used up.
     db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 1},
-                                    {"SITUACAO", "A"}, {"DATA_PEDIDO", Variant(hoje)}});
+                                    {"SITUACAO", "A"}, {"DATA_EMISSAO", Variant(hoje)}});
     db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"SEQUENCIAL_ITEM_PEDIDO", 9}, {"SEQUENCIAL_PRODUTO", 1240},
                                          {"QUANTIDADE", 12}, {"QUANTIDADE_PESO", 120}, {"VALOR_UNITARIO", 10},
                                          {"EXPEDIDO", 1}});

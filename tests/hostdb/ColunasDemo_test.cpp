@@ -51,8 +51,6 @@ const Excecao kDoHospedeiro[] = {
 // code writes yet: the mend each needs. The list only shrinks: an entry the demo no longer fills, or
 // that some code now writes, fails the check until it is taken out.
 const Excecao kPorCorrigir[] = {
-    {"TALVO_MAT.ITEM_ENTRADA.ALIQUOTA_ICMS", "the item window writes ALIQUOTA_ICMS_NFE"},
-    {"TALVO_MAT.ITEM_ENTRADA.VALOR_ICMS", "the item window writes VALOR_ICMS_NFE"},
     {"TALVO_MAT.NOTA_ENTRADA.ID_CATEGORIA_ENTRADA", "no writer"},
     {"TALVO_VEN.ITEM_PEDIDO.DESCRICAO_FATURAMENTO", "the product's DESCRICAO_FATURAMENTO"},
     {"TALVO_VEN.ITEM_PEDIDO.ID_CULTURA", "no writer"},
@@ -62,9 +60,7 @@ const Excecao kPorCorrigir[] = {
     {"TALVO_VEN.ITEM_SAIDA_PRODUTO.MODALIDADE_ICMS_ST", "no register keeps the ICMS-ST margin the billing would need"},
     {"TALVO_VEN.ITEM_SAIDA_PRODUTO.VALOR_ICMS_ST", "no register keeps the ICMS-ST margin the billing would need"},
     {"TALVO_VEN.PEDIDO.COMPOSICAO_COMISSAO", "the agent's commission type keeps COMPOSICAO"},
-    {"TALVO_VEN.PEDIDO.DATA_PEDIDO", "the order window writes DATA_EMISSAO"},
     {"TALVO_VEN.PEDIDO.ID_CONTAINER", "no writer"},
-    {"TALVO_VEN.PEDIDO.QUANTIDADE_PARCELAS", "the instalments are the payment condition's"},
     {"TALVO_VEN.PEDIDO.VALOR_ENVIADO", "no writer"},
     {"TALVO_VEN.ROMANEIO.ATIVAR_CONTROLE_PALLET", "a sales parameter of the company"},
     {"TALVO_VEN.ROMANEIO.DISTRIBUIR", "no writer"},

@@ -88,8 +88,8 @@ protected:
                    {"ESPECIE_VOLUMES", "CAIXAS"}, {"PESO_BRUTO", 26.5}, {"PESO_LIQUIDO", 25},
                    {"OBSERVACOES", "Devolucao por avaria no transporte"}});
         db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", Entrada}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
-                                             {"CODIGO_NATUREZA_OPERACAO", 1202}, {"ALIQUOTA_ICMS", 12},
-                                             {"BASE_CALCULO_ICMS", 230}, {"VALOR_ICMS", 27.6}});
+                                             {"CODIGO_NATUREZA_OPERACAO", 1202}, {"ALIQUOTA_ICMS_NFE", 12},
+                                             {"BASE_CALCULO_ICMS", 230}, {"VALOR_ICMS_NFE", 27.6}});
         db.Insert("TALVO_VEN.DEVOLUCAO_CLIENTE",
                   {{"ID_DEVOLUCAO_CLIENTE", Id}, {"SEQUENCIAL_NOTA_ENTRADA", Entrada}, {"SITUACAO", Situacao}});
     }

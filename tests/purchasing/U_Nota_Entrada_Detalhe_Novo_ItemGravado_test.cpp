@@ -32,7 +32,8 @@ protected:
                    {"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 31}, {"QUANTIDADE_CONVERSAO", 10},
                    {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"QUANTIDADE_UND", 10}, {"UNIDADE_ENTRADA", "KG"},
                    {"VALOR_UNITARIO_ITEM", 100}, {"VALOR_MERCADORIA", 1000}, {"CODIGO_NATUREZA_OPERACAO", 1102},
-                   {"BASE_CALCULO_ICMS", 1000}, {"ALIQUOTA_ICMS", 12}, {"VALOR_ICMS", 120}, {"UTILIZACAO", "C"}});
+                   {"BASE_CALCULO_ICMS", 1000}, {"ICMS", 12}, {"ALIQUOTA_ICMS_NFE", 12}, {"VALOR_ICMS_NFE", 120},
+                   {"UTILIZACAO", "C"}});
         db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_TIPO_IMPOSTO", 1},
                                                    {"IMPOSTO_CREDITADO", 999}, {"ORIGEM", "A"}});
         db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_TIPO_IMPOSTO", 2},

@@ -41,7 +41,7 @@ protected:
             db.Insert("TALVO_MAT.ITEM_ENTRADA",
                       {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", item}, {"VALOR_TOTAL", base},
                        {"CODIGO_NATUREZA_OPERACAO", 2102}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"},
-                       {"BASE_CALCULO_ICMS", base}, {"ALIQUOTA_ICMS", 12}, {"VALOR_ICMS", icms}});
+                       {"BASE_CALCULO_ICMS", base}, {"ALIQUOTA_ICMS_NFE", 12}, {"VALOR_ICMS_NFE", icms}});
         Tributacao(92900, 1, 1, 999, "A");
         Tributacao(92901, 2, 2, 40, "M");
     }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,6 +31,10 @@ void Cadastros(hostdb::Fixture& db)
                                             {"CODIGO_REGIAO_UF", 5}, {"ALIQUOTA", 12},
                                             {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"CODIGO_NATUREZA_OPERACAO", 5101}});
     db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 601}, {"UF", "MS"}});
+    // payment condition 1 at 30 days, 2 at 30 and 60
+    for (const auto& [condicao, parcela] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{2, 2}})
+        db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", condicao}, {"PARCELA", parcela},
+                                                 {"DIAS", 30 * parcela}});
 }
 
 void Romaneios(hostdb::Fixture& db, int pedidos, int porRomaneio)
@@ -44,7 +49,7 @@ void Romaneios(hostdb::Fixture& db, int pedidos, int porRomaneio)
         const double peso = 100 + pedido % 50;
         db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1},
                                        {"SEQUENCIAL_ROMANEIO", romaneio}, {"SITUACAO", "A"}, {"ID_ESPECIE_COBRANCA", 1},
-                                       {"QUANTIDADE_PARCELAS", 1 + pedido % 2}, {"CODIGO_CLIENTE", 601},
+                                       {"SEQUENCIAL_CONDICAO_PAGAMENTO", 1 + pedido % 2}, {"CODIGO_CLIENTE", 601},
                                        {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}});
         db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
                                             {"SEQUENCIAL_PRODUTO", 70010}, {"QUANTIDADE_PESO", peso},
