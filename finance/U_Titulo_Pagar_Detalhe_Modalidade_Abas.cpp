@@ -619,6 +619,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(const Aba& aba, TabSh
                         0, 0, 580, 60);
     grupo->Caption = "Tipo de Identificação do Contribuinte";
     grupo->Columns = 4;
+    // The four newer banks name their reference, payment-code and exercise controls their own way.
+    const Banco4* proprio = familia == Tributo ? Banco4Se(banco) : nullptr;
+    if (proprio && proprio->Referencia.size() != 6)
+        proprio = nullptr;
     int linha = 0;
     for (const auto& campo : kCamposTributo) {
         const std::string papel = campo.Papel;
@@ -632,13 +636,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(const Aba& aba, TabSh
         ++linha;
         const std::string nomePainel = familia == Ipva ? "pnlIpva" + papel + sufixo : NomePainel(aba, papel);
         auto* painel = Painel(*this, pagina, nomePainel, left, top, 190, 40);
-        const std::string nomeRotulo =
+        std::string nomeRotulo =
             papel == "DataExercicio" ? (banco == 356 ? "lblExercicio" : "lblExercicio" + sufixo) : "lbl" + papel + sufixo;
-        Rotulo(*this, painel, familia == Ipva ? "lblIpva" + papel + sufixo : nomeRotulo,
-               familia == Ipva && papel == "DataExercicio" ? "Exercício/Ano Base (AAAA)" : campo.Rotulo, 0, 0, 190);
+        if (proprio && papel == "DataExercicio")
+            nomeRotulo = proprio->RotuloExercicio;
+        if (proprio && papel == "NumReferencia")
+            nomeRotulo = proprio->Referencia[0];
+        if (proprio && papel == "CodigoPagamento")
+            nomeRotulo = proprio->Referencia[2];
+        auto* rotulo = Rotulo(*this, painel, familia == Ipva ? "lblIpva" + papel + sufixo : nomeRotulo,
+                              familia == Ipva && papel == "DataExercicio" ? "Exercício/Ano Base (AAAA)" : campo.Rotulo,
+                              0, 0, 190);
         std::string nomeEdit = "dbe" + papel + sufixo + ipva;
         if (papel == "CodigoPagamento")
             nomeEdit = aba.CodigoPagamento;
+        if (proprio && papel == "DataExercicio")
+            nomeEdit = proprio->EditExercicio;
+        if (proprio && papel == "NumReferencia")
+            nomeEdit = proprio->Referencia[1];
         auto* edit = Campo(*this, painel, nomeEdit, DS_, campo.Coluna, 0, 16, 180);
         if (familia == Tributo)
             edit->CharCase = EditCharCase::UpperCase;
@@ -646,7 +661,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(const Aba& aba, TabSh
             LacreFgts(*painel, *edit, sufixo + ipva);
         if (papel == "CodigoPagamento") {
             edit->OnExit = [this](Component* Sender) { CodigoPagamentoInssExit(Sender); };
-            auto* pesquisa = Botao(*this, painel, std::string("psqCodigoPagamento") + sufixo, "...", 150, 16);
+            auto* pesquisa = Botao(*this, painel, proprio ? proprio->Referencia[4] : "psqCodigoPagamento" + sufixo,
+                                   "...", 150, 16);
+            if (proprio) {
+                Texto(*this, painel, proprio->Referencia[5], DS_, "DESCRICAO_PARAMETRO_PAG_INSS", 92, 0, 98);
+                rotulo->Width = 90;
+            }
             edit->Width = 140;
             pesquisa->OnClick = [this, edit](Component*) { PesquisaCodigoPagamentoInss(edit); };
             edit->OnKeyDown = [pesquisa](Component*, int& Key, ShiftState) {

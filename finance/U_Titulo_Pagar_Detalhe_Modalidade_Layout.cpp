@@ -481,24 +481,9 @@ LayoutTela LayoutBradescoCnab240(const std::string& Codigo)
 
 namespace U_Titulo_Pagar_Detalhe_Modalidade {
 
-namespace {
-
 using platform::db::DatasetState;
 
-// The controls of one of the four newer bank tabs the layout routines touch.
-struct Banco4 {
-    double Banco;
-    const char* Paginas;
-    std::vector<std::string> SubPaginas;  // credit, collection, barcode, tax, Pix (empty when none)
-    const char* Favorecido;
-    const char* Camara;
-    const char* PesquisaBanco;
-    std::vector<std::string> Referencia;  // shown only for 16
-    const char* RotuloExercicio;
-    const char* EditExercicio;
-};
-
-const Banco4& Banco4De(double banco)
+const Banco4* Banco4Se(double banco)
 {
     static const Banco4 bancos[] = {
         {41, "pgcBanrisulTipoDocumentos",
@@ -524,7 +509,16 @@ const Banco4& Banco4De(double banco)
     };
     for (const auto& b : bancos)
         if (b.Banco == banco)
-            return b;
+            return &b;
+    return nullptr;
+}
+
+namespace {
+
+const Banco4& Banco4De(double banco)
+{
+    if (const Banco4* b = Banco4Se(banco))
+        return *b;
     throw std::invalid_argument("no layout routine for bank " + std::to_string(banco));
 }
 

@@ -56,6 +56,21 @@ struct EntradaLayoutBanco {
     int TipoDocumentoSafra = -1;
     int OcorrenciaSafra = -1;
 };
+// The controls of one of the four newer bank tabs the layout routines touch.
+struct Banco4 {
+    double Banco;
+    const char* Paginas;
+    std::vector<std::string> SubPaginas;  // credit, collection, barcode, tax, Pix (empty when none)
+    const char* Favorecido;
+    const char* Camara;
+    const char* PesquisaBanco;
+    std::vector<std::string> Referencia;  // shown only for 16
+    const char* RotuloExercicio;
+    const char* EditExercicio;
+};
+// The four newer banks' controls; nullptr for another bank.
+const Banco4* Banco4Se(double Banco);
+
 // ConfiguraTelaBanrisul, ConfiguraTelaSafra, ConfiguraTelaSofisa, ConfiguraTelaSicoob.
 LayoutTela LayoutBanco4(double Banco, const std::string& Codigo, const EntradaLayoutBanco& Entrada);
 

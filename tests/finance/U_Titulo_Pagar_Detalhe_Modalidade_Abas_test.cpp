@@ -240,6 +240,43 @@ TEST_F(AbasTest, EveryCollectionPageClearsItsBarcodeThroughItsOwnButton)
     driver.Verify();
 }
 
+// Banrisul's tax page by its own control names: the reference and payment-code controls only for 16,
+// the exercise as DDMMAAAA for 16 and MMAAAA for 17.
+TEST_F(AbasTest, BanrisulTaxPageShowsReferenceAndPaymentCodeOnlyForItsFirstForm)
+{
+    for (const char* codigo : {"16", "17"})
+        db.Insert("TALVO_FIN.MODALIDADE_PAGAMENTO_BANCO",
+                  {{"CODIGO_BANCO", 41}, {"MODALIDADE_PAGAMENTO", codigo}, {"DESCRICAO_MODALIDADE", std::string("Tributo ") + codigo}});
+    const char* const referencia[] = {"lblBanrisulTributoNumeroReferencia", "edtBanrisulTributoNumeroReferencia",
+                                      "lblBanrisulTributoCodPagamento",     "edtBanrisulTributoCodPagamento",
+                                      "btnBanrisulTributoCodPagamento",     "ettBanrisulTributoCodPagamento"};
+    struct Caso {
+        const char* forma;
+        bool referencia;
+        const char* rotulo;
+        int tamanho;
+    };
+    const Caso casos[] = {{"Tributo 16", true, "Exercício (DDMMAAAA)", 8}, {"Tributo 17", false, "Exercício (MMAAAA)", 6}};
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        PagaPor(j, "41");
+        for (const Caso& c : casos) {
+            Escolhe(Controle<CustomComboBox>(j, "cmbBanrisulModalidade"), c.forma);
+            EXPECT_EQ(Controle<PageControl>(j, "pgcBanrisulTipoDocumentos").ActivePage()->Name(), "tabBanrisulTributo");
+            for (const char* nome : referencia)
+                EXPECT_EQ(Controle<Control>(j, nome).Visible, c.referencia) << c.forma << " " << nome;
+            EXPECT_EQ(Controle<Label>(j, "LblExercicioBanrisul").Caption, c.rotulo) << c.forma;
+            EXPECT_EQ(Controle<CustomEdit>(j, "edtExercicioBanrisul").MaxLength, c.tamanho) << c.forma;
+        }
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->SpeedButton1->click();
+    driver.Verify();
+}
+
 TEST_F(AbasTest, CollectionPageTakesEachBanksStandardTypeAndNeedsABank)
 {
     Abre();
