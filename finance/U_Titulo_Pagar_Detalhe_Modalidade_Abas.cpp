@@ -479,17 +479,26 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(const Aba& aba, TabSh
             edit->MaxLength = 5;
     }
     if (*aba.Camara) {
+        // Safra and Santander show and hide the group through its panel.
         Control* recipiente = pagina;
-        if (banco == 422)
-            recipiente = Painel(*this, pagina, "pnlSafraCamaraCompensacao", 330, 4, 260, 84);
+        if (banco == 422 || banco == 33)
+            recipiente = Painel(*this, pagina, banco == 422 ? "pnlSafraCamaraCompensacao" : "pnlCamaraCompensacaoSantander",
+                                330, 4, 260, 84);
         auto* camara = Grupo(*this, recipiente, aba.Camara, DS_, "CODIGO_COMPENSACAO", aba.ItensCamara,
-                             banco == 422 ? 0 : 330, banco == 422 ? 0 : 4, 260, 84);
+                             recipiente == pagina ? 330 : 0, recipiente == pagina ? 4 : 0, 260, 84);
         camara->Caption = "Câmara de Compensação";
         if (banco == 41 || banco == 422)
             camara->OnClick = [this](Component* Sender) { rgpBanrisulCamaraCompensacaoClick(Sender); };
     }
-    if (*aba.Finalidade)
-        Grupo(*this, pagina, aba.Finalidade, DS_, "FINALIDADE_DOC", aba.ItensFinalidade, 8, 90, 840, 110)->Columns = 3;
+    if (*aba.Finalidade) {
+        // BB and Santander show and hide the service type through its panel.
+        Control* recipiente = pagina;
+        if (banco == 1 || banco == 33)
+            recipiente = Painel(*this, pagina, banco == 1 ? "pnlTipoServPagBB" : "pnlTipoServicoSantander", 8, 90, 840, 110);
+        Grupo(*this, recipiente, aba.Finalidade, DS_, "FINALIDADE_DOC", aba.ItensFinalidade, recipiente == pagina ? 8 : 0,
+              recipiente == pagina ? 90 : 0, 840, 110)
+            ->Columns = 3;
+    }
     if (aba.Lookup && banco != 422)
         CriaServicos(aba, pagina, 90);
     if (banco == 422)
@@ -642,6 +651,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(const Aba& aba, TabSh
             nomeRotulo = proprio->RotuloExercicio;
         if (proprio && papel == "NumReferencia")
             nomeRotulo = proprio->Referencia[0];
+        // Real's and Unibanco's reference controls keep the names their layouts use.
+        if (papel == "NumReferencia" && (banco == 356 || banco == 409))
+            nomeRotulo = std::string("lblReferenciaTributo") + (banco == 409 ? "Unb" : "");
         if (proprio && papel == "CodigoPagamento")
             nomeRotulo = proprio->Referencia[2];
         auto* rotulo = Rotulo(*this, painel, familia == Ipva ? "lblIpva" + papel + sufixo : nomeRotulo,
@@ -654,6 +666,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(const Aba& aba, TabSh
             nomeEdit = proprio->EditExercicio;
         if (proprio && papel == "NumReferencia")
             nomeEdit = proprio->Referencia[1];
+        if (papel == "NumReferencia" && (banco == 356 || banco == 409) && familia == Tributo)
+            nomeEdit = std::string("dbeReferenciaTributo") + (banco == 409 ? "Unb" : "");
         auto* edit = Campo(*this, painel, nomeEdit, DS_, campo.Coluna, 0, 16, 180);
         if (familia == Tributo)
             edit->CharCase = EditCharCase::UpperCase;

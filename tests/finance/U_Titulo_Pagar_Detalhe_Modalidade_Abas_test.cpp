@@ -4,10 +4,12 @@
 #include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Layout.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Pix.h"
 #include "platform/ui/ScriptedDriver.h"
 
 #include <fcntl.h>
+#include <set>
 #include <sstream>
 #include <stdlib.h>
 #include <unistd.h>
@@ -182,6 +184,9 @@ TEST_F(AbasTest, SantanderCreditNeedsTheSupplierAtTheBankAndItsLineRebuildsTheBa
         EXPECT_EQ(row.FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 33);
         EXPECT_EQ(row.FieldByName("CODIGO_COMPENSACAO").AsString(), "000");
         EXPECT_EQ(Controle<PageControl>(j, "pgFormaLancSantander").ActivePage()->Name(), "TabCreditoCCSantander");
+        // A credit to a Santander account needs no clearing route, only the service type.
+        EXPECT_FALSE(Controle<Control>(j, "pnlCamaraCompensacaoSantander").Visible);
+        EXPECT_TRUE(Controle<Control>(j, "pnlTipoServicoSantander").Visible);
 
         Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoSantander"), "Liquidação de Títulos outros Bancos");
         EXPECT_EQ(Controle<PageControl>(j, "pgFormaLancSantander").ActivePage()->Name(), "TabDupBancariaSantander");
@@ -270,6 +275,56 @@ TEST_F(AbasTest, BanrisulTaxPageShowsReferenceAndPaymentCodeOnlyForItsFirstForm)
             EXPECT_EQ(Controle<Label>(j, "LblExercicioBanrisul").Caption, c.rotulo) << c.forma;
             EXPECT_EQ(Controle<CustomEdit>(j, "edtExercicioBanrisul").MaxLength, c.tamanho) << c.forma;
         }
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->SpeedButton1->click();
+    driver.Verify();
+}
+
+// A name a layout routine sets that the form does not have would be skipped without a word.
+TEST_F(AbasTest, EveryControlTheLayoutsNameIsOnTheForm)
+{
+    std::vector<std::pair<std::string, LayoutTela>> telas;
+    for (int n = 0; n < 100; ++n) {
+        const std::string c = (n < 10 ? "0" : "") + std::to_string(n);
+        for (auto& [banco, tela] : std::vector<std::pair<const char*, LayoutTela>>{
+                 {"BB", LayoutBB(c, 1)}, {"Real", LayoutReal(c, 1)}, {"Unibanco", LayoutUnibanco(c)},
+                 {"Citibank", LayoutCitibank(c)}, {"Itaú", LayoutItau(c)}, {"Bradesco", LayoutBradescoCnab240(c)},
+                 {"Santander", LayoutSantander(c, "", 0)}})
+            telas.emplace_back(banco + (" " + c), std::move(tela));
+        for (double banco : {41.0, 422.0, 637.0, 756.0})
+            telas.emplace_back(std::to_string(static_cast<int>(banco)) + " " + c, LayoutBanco4(banco, c, {}));
+    }
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        std::set<std::string> faltam;
+        const auto confere = [&](const std::string& nome) {
+            const std::string controle = nome.substr(0, nome.find('.'));
+            // CONTA_FORNECEDOR stands for the four supplier-account columns.
+            if (!j.FindComponent(controle) && !j.MainTable->FindField(controle) && controle != "CONTA_FORNECEDOR")
+                faltam.insert(controle);
+        };
+        for (const auto& [caso, tela] : telas) {
+            for (const auto* mapa : {&tela.Visiveis, &tela.Habilitados})
+                for (const auto& [nome, valor] : *mapa)
+                    confere(nome);
+            for (const auto& [nome, texto] : tela.Rotulos)
+                confere(nome);
+            for (const auto& [nome, tamanho] : tela.Tamanhos)
+                confere(nome);
+            for (const auto& [nome, indice] : tela.Indices)
+                confere(nome);
+            for (const auto& pagina : tela.Paginas)
+                confere(pagina);
+        }
+        // Not built yet: the collection pages' service-type groups and Santander's account-type panel.
+        const std::set<std::string> naoConstruidos = {"pnlTipoContaSantander", "rgTipoServicoDupBB",
+                                                      "rgTipoServicoDupBradesco", "rgTipoServicoDupItau",
+                                                      "rgTipoServicoDupReal"};
+        EXPECT_EQ(faltam, naoConstruidos);
         j.MainTable->Cancel();
         j.B_Sair->click();
     });
