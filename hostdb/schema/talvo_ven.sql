@@ -242,7 +242,6 @@ CREATE TABLE TALVO_VEN.ROMANEIO (
   ID_INTEGRACAO_RAVEX           NUMBER(10),
   ID_VIAGEM_MONITORAMENTO       NUMBER(10),
   DISTRIBUIR                    VARCHAR2(1),
-  ATIVAR_CONTROLE_PALLET        NUMBER(1),
   DIFERENCA_PESO                NUMBER(15,3),
   DATA_LIBERACAO_PESO           DATE,
   USUARIO_LIBERACAO_PESO        VARCHAR2(30),
@@ -2361,6 +2360,8 @@ ALTER TABLE TALVO_VEN.PARAMETROS ADD (
 -- The average weight of one hook and of one pallet, counted in a weighing's load; where a product
 -- line is loaded: 1 with the boxes, 2 on the hanging rails.
 ALTER TABLE TALVO_VEN.PARAMETROS ADD (PESO_MEDIO_GANCHO NUMBER(15,3), PESO_MEDIO_PALLET NUMBER(15,3));
+-- The company counts its shipping pallets order by order in the closing dialog.
+ALTER TABLE TALVO_VEN.PARAMETROS ADD (ATIVAR_CONTROLE_PALLET NUMBER(1));
 ALTER TABLE TALVO_VEN.LINHA_PRODUTO ADD (LOCAL_EMBARQUE NUMBER(1));
 
 -- The carrier's freight calculation for transshipments and the expense type of a calculation.

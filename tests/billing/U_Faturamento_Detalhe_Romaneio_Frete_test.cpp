@@ -613,7 +613,7 @@ TEST_F(FreteRomaneioTest, PalletsComeFromBonelessLotsRefuseBoneOnlyOrdersAndGive
         db.Insert("TALVO_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", lote}, {"ID_ITEM_PEDIDO_LOTE", lote},
                                              {"ID_PALLET_EXPEDICAO", pallet}});
     }
-    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET ATIVAR_CONTROLE_PALLET = 1");
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ATIVAR_CONTROLE_PALLET = 1");
     MostraConsole();
     driver.ExpectMessage(MsgDlgType::Information, "Atenção! Não é permitido informar quantidade de pallets em pedidos que "
                                                   "possuam apenas Produtos Carne com Osso!");

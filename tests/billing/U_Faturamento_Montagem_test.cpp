@@ -474,8 +474,10 @@ TEST_F(MontagemTest, AssemblyRoutinesOnAnEmptyTableAndASlaughterTransferOrder)
 
 TEST_F(MontagemTest, UnderPalletControlAnOrderWithBonelessItemsOnPalletsNeedsItsPalletCount)
 {
-    db->Execute("INSERT INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, CODIGO_MODALIDADE_FRETE, "
-                "ATIVAR_CONTROLE_PALLET) VALUES (4062, 2, SYSDATE, 9, 1)");
+    db->Execute("INSERT INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, CODIGO_MODALIDADE_FRETE) "
+                "VALUES (4062, 2, SYSDATE, 9)");
+    // the company's sales parameter
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ATIVAR_CONTROLE_PALLET = 1 WHERE CODIGO_EMPRESA = 2");
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 4062 WHERE SEQUENCIAL_PEDIDO = 40001");
     struct Caso {
         Variant pallet;

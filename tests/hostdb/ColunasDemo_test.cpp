@@ -62,7 +62,6 @@ const Excecao kPorCorrigir[] = {
     {"TALVO_VEN.PEDIDO.COMPOSICAO_COMISSAO", "the agent's commission type keeps COMPOSICAO"},
     {"TALVO_VEN.PEDIDO.ID_CONTAINER", "no writer"},
     {"TALVO_VEN.PEDIDO.VALOR_ENVIADO", "no writer"},
-    {"TALVO_VEN.ROMANEIO.ATIVAR_CONTROLE_PALLET", "a sales parameter of the company"},
     {"TALVO_VEN.ROMANEIO.DISTRIBUIR", "no writer"},
     {"TALVO_VEN.ROMANEIO.MARCA_VEICULO", "the vehicle's register"},
     {"TALVO_VEN.ROMANEIO.NOME_MOTORISTA", "the driver's register by CODIGO_MOTORISTA"},
