@@ -88,6 +88,17 @@ Cupom CupomDe(double idCupom)
     return c;
 }
 
+// The key as the national rule builds it for the coupon's emission form: digit 35 is the form and the
+// check digit follows it. A key not of 44 digits, or of an unknown form, stays as it is.
+std::string ChaveNaFormaDoCupom(const Cupom& c)
+{
+    if (c.chave.size() != 44 || c.tipoEmissao < 1 || c.tipoEmissao > 9)
+        return c.chave;
+    std::string base = c.chave.substr(0, 43);
+    base[34] = static_cast<char>('0' + c.tipoEmissao);
+    return base + U_TALVO::DigitoModulo11(base, 9, false);
+}
+
 }
 
 bool TF_eDoc::validarSituacaoEnvioNFCe(double idCupom, const TFormaEmissao& Forma)
@@ -147,7 +158,13 @@ bool TF_eDoc::enviarCupomManager(double idCupom, RichEdit* mmFita, const TFormaE
         if (NumeroAutomatico(tipo.nfce ? "NFCE" : "NFE") == "1")
             throw std::runtime_error("Atenção! Operação não permitida!\r    O ducumento " + tipo.sigla() +
                                      " está com numeração\r      automática ativa no ManagerEdoc.");
-        const std::string chaveAntes = CupomDe(idCupom).chave;
+        const Cupom antes = CupomDe(idCupom);
+        const std::string& chaveAntes = antes.chave;
+        // A coupon not yet transmitted is keyed for the form it is sent in.
+        if (const std::string chave = ChaveNaFormaDoCupom(antes); chave != chaveAntes)
+            ExecutaPDV({"UPDATE TALVO_PDV.CUPOM SET CHAVE_ACESSO = :CHAVE WHERE ID_CUPOM = :ID AND NVL(ID_TRANSMITIDO, 0) = 0"},
+                       {{"CHAVE", Variant(chave)}, {"ID", Variant(idCupom)}}, "");
+        const std::string chaveEnviada = CupomDe(idCupom).chave;
         std::vector<std::string> lote{"Formato=tx2",
                                       "NumLote=" + platform::text::FormatFloat("0", GerarNFCeNumeroLote(TipoEnvio))};
         if (tipo.nfce)
@@ -155,7 +172,7 @@ bool TF_eDoc::enviarCupomManager(double idCupom, RichEdit* mmFita, const TFormaE
         for (const std::string& l : {std::string(kTracos), "Início do Envio da " + tipo.palavra() + " a SEFAZ", std::string(" ")})
             volta(l, clBlack);
         setarNFCeProcessamento(idCupom);
-        TNFCe documento{idCupom, {}, chaveAntes, {}, {}, TipoEnvio};
+        TNFCe documento{idCupom, {}, chaveEnviada, {}, {}, TipoEnvio};
         gerarTX2NFCe(documento, mmFita);
         lote.insert(lote.end(), documento.NFCe.begin(), documento.NFCe.end());
         if (tipo.nfce && chaveAntes.size() >= 35 && chaveAntes[34] == '9' && Forma.codigo != 9)
@@ -167,7 +184,7 @@ bool TF_eDoc::enviarCupomManager(double idCupom, RichEdit* mmFita, const TFormaE
         const std::string envio =
             ManagerPost(tipo.caminho() + "envia", {U_eDoc::CampoPost("arquivo", U_eDoc::TextoLista(lote))});
         const std::string consulta = ManagerGet(tipo.caminho() + "consulta?&" + kCamposCupom + "&Visao=" + tipo.visao() +
-                                                "&Filtro=chave=" + platform::net::UrlEncode(chaveAntes) +
+                                                "&Filtro=chave=" + platform::net::UrlEncode(chaveEnviada) +
                                                 "&Ordem=handle%20desc");
         documento.chave_acesso = SegundoCampo(consulta, delimitador);
         volta("   Processando retorno da SEFAZ...", clBlack);

@@ -55,6 +55,13 @@ UPDATE TALVO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = (
 WHERE CHAVE_ACESSO IS NULL
   AND EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA N WHERE N.ID_NOTA_FISCAL = TALVO_NFE.NOTA_FISCAL.ID_NOTA_FISCAL
                  AND N.DATA_EMISSAO IS NOT NULL);
+-- The key's code is the outgoing note's number in the sequence; a note whose NF-e record has another id
+-- keeps that code as its key's code, which its text states.
+UPDATE TALVO_NFE.NOTA_FISCAL SET SENHA_CHAVE_ACESSO = SUBSTR(CHAVE_ACESSO, 36, 8)
+WHERE SENHA_CHAVE_ACESSO IS NULL AND LENGTH(CHAVE_ACESSO) = 44
+  AND SUBSTR(CHAVE_ACESSO, 36, 8) <> LPAD(ID_NOTA_FISCAL, 8, '0')
+  AND EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA N WHERE N.ID_NOTA_FISCAL = TALVO_NFE.NOTA_FISCAL.ID_NOTA_FISCAL
+                 AND LPAD(MOD(N.SEQUENCIAL_NOTA_SAIDA, 100000000), 8, '0') = SUBSTR(TALVO_NFE.NOTA_FISCAL.CHAVE_ACESSO, 36, 8));
 
 -- The invoice edit: manifest 2401 of branch 55 (bills note by note), distributed by the clerk ('C')
 -- and still pending: customer 2451's order 24011 billed into note 2401 ('G', one weighed item, no titles yet),

@@ -1,11 +1,13 @@
 #include "tests/edoc/LeiauteNFe.h"
 
+#include "hostdb/packages/TalvoNfeChave.h"
 #include "platform/net/Base64.h"
 
 #include <openssl/sha.h>
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace edoc::testing {
@@ -323,8 +325,54 @@ std::string ChaveDoTexto(const BlocoTX2& nota)
     return texto.substr(digitos);
 }
 
+namespace {
+
+std::string ChaveSoDigitos(const std::string& texto)
+{
+    std::string d;
+    std::copy_if(texto.begin(), texto.end(), std::back_inserter(d), [](char c) { return c >= '0' && c <= '9'; });
+    return d;
+}
+
+std::string ChaveAnoMes(const std::string& dhEmi)
+{
+    return dhEmi.size() >= 7 ? dhEmi.substr(2, 2) + dhEmi.substr(5, 2) : dhEmi;
+}
+
+// SEFAZ composes the key from the text's fields and refuses a key that is not their concatenation, or whose
+// check digit is not the mod-11 digit of the rest. A field the text lacks is refused later as missing.
+void ConfereComposicaoDaChave(const BlocoTX2& nota, const std::string& chave)
+{
+    const std::string emitente = nota.Valor("CNPJ_C02").empty() ? nota.Valor("CPF_C02a") : nota.Valor("CNPJ_C02");
+    struct Parte {
+        const char* campo;
+        std::size_t inicio, tamanho;
+        std::string valor;
+    };
+    const Parte partes[] = {
+        {"cUF_B02", 0, 2, nota.Valor("cUF_B02")},     {"dhEmi_B09", 2, 4, ChaveAnoMes(nota.Valor("dhEmi_B09"))},
+        {"CNPJ_C02", 6, 14, emitente},               {"mod_B06", 20, 2, nota.Valor("mod_B06")},
+        {"serie_B07", 22, 3, nota.Valor("serie_B07")}, {"nNF_B08", 25, 9, nota.Valor("nNF_B08")},
+        {"tpEmis_B22", 34, 1, nota.Valor("tpEmis_B22")}, {"cNF_B03", 35, 8, nota.Valor("cNF_B03")},
+        {"cDV_B23", 43, 1, nota.Valor("cDV_B23")},
+    };
+    for (const auto& p : partes) {
+        const std::string digitos = ChaveSoDigitos(p.valor);
+        if (p.valor.empty() || digitos.size() != p.valor.size() || digitos.size() > p.tamanho)
+            continue;
+        if (std::string(p.tamanho - digitos.size(), '0') + digitos != chave.substr(p.inicio, p.tamanho))
+            throw CampoRecusado(p.campo, std::string("Rejeição: Erro na Chave de Acesso - Campo Id não corresponde à "
+                                                     "concatenação dos campos correspondentes: ") + p.campo);
+    }
+    if (hostdb::packages::chave::DigitoVerificador(chave.substr(0, 43)) != chave[43])
+        throw CampoRecusado("cDV_B23", "Rejeição: Dígito Verificador da chave de acesso composta inválida: cDV_B23");
+}
+
+}
+
 XmlGerado NFeAssinada(const BlocoTX2& nota, const std::function<XmlGerado(const XmlGerado&)>& suplementar)
 {
+    ConfereComposicaoDaChave(nota, ChaveDoTexto(nota));
     const std::string id = "NFe" + ChaveDoTexto(nota);
     const XmlGerado inf =
         GeraXml("infNFe", {{"versao", nota.Valor("versao_A02")}, {"Id", id}}, kInfNFe, nota, kEscolhas);

@@ -223,6 +223,10 @@ TEST(LeiauteNFe, ATextMissingAFieldOrOutsideItsDomainIsRefusedNamingTheField)
                        {"cNF_B03=00030001", "cNF_B03", "cNF_B03=30001"},
                        {"UF_E12=SP", "UF_E12", "UF_E12=XX"},
                        {"vNF_W16=1250.00", "vNF_W16", "vNF_W16=1.250,00"},
+                       // The key is the concatenation of its fields and its mod-11 digit.
+                       {"tpEmis_B22=1", "tpEmis_B22", "tpEmis_B22=5"},
+                       {"nNF_B08=3001", "nNF_B08", "nNF_B08=3002"},
+                       {"cDV_B23=2", "cDV_B23", "cDV_B23=3"},
                    },
                    [](const BlocoTX2& nota) { NFeAssinada(nota); });
 }
@@ -250,6 +254,7 @@ TEST(LeiauteNFCe, TheCouponsTextBuildsAnAuthorisedNFCeAndTheConsumerNotesRulesAr
                     {"vPag_YA03=55.00", "vPag_YA03", "vPag_YA03=45.00"},
                     {"vTroco_YA09=5.00", "vTroco_YA09", "vTroco_YA09=4.00"},
                     {"NCM_I05=02013000", "NCM_I05", "NCM_I05=0201.30.00"},
+                    {"TPEMIS_B22=1", "tpEmis_B22", "TPEMIS_B22=9"},
                     {"CRT_C21=3", "CRT_C21"}},
                    [](const BlocoTX2& c) { edoc::testing::NFCeAssinada(c); });
 }

@@ -3,6 +3,7 @@
 #include "tests/edoc/FakeManagerPDV.h"
 
 #include "edoc/U_SAT.h"
+#include "hostdb/packages/TalvoNfeChave.h"
 #include "platform/db/Database.h"
 #include "platform/os/Files.h"
 #include "platform/os/testing/RecordingShell.h"
@@ -213,9 +214,14 @@ TEST_F(EDocNFCeTest, ASentCouponIsAuthorisedInGreenWithItsXmlKept)
 
 TEST_F(EDocNFCeTest, ACouponSentAsNFeUsesTheManagersNFeOperations)
 {
-    db->Execute("UPDATE TALVO_PDV.CUPOM SET TIPO_NOTA = 'NFE', SERIE_NFE = '78', NUMERO_DOCUMENTO = 78020 "
-                "WHERE ID_CUPOM = 7802");
-    EXPECT_TRUE(f->EnviarNFCe(7802, fita, normal, TTipoEnvioNFCe::TeNFE));
+    // The point of sale issues the coupon's NF-e as one of model 55 keyed with its series and number.
+    const std::string cupom = ChaveCupom(7802);
+    const std::string chave =
+        hostdb::packages::chave::ComFormaEmissao(cupom.substr(0, 20) + "55078000078020" + cupom.substr(34), 1);
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET TIPO_NOTA = 'NFE', SERIE_NFE = '78', NUMERO_DOCUMENTO = 78020, "
+                "CODIGO_MODELO_DOCUMENTO = '55', CHAVE_ACESSO = :CHAVE WHERE ID_CUPOM = 7802",
+                {{"CHAVE", chave}});
+    EXPECT_TRUE(f->EnviarNFCe(7802, fita, normal, TTipoEnvioNFCe::TeNFE)) << Cupom(7802, "TXT2");
     EXPECT_EQ(Cupom(7802, "SITUACAO"), "A");
     EXPECT_EQ(manager.Situacao(ChaveCupom(7802)), "AUTORIZADA");
     const std::string tx2 = manager.TX2(ChaveCupom(7802));
@@ -227,7 +233,9 @@ TEST_F(EDocNFCeTest, ACouponSentAsNFeUsesTheManagersNFeOperations)
 
 TEST_F(EDocNFCeTest, ACouponKeyedInOfflineContingencySentInNormalModeIgnoresTheMode)
 {
+    const std::string chave = ChaveCupom(7804);
     EXPECT_TRUE(f->EnviarNFCe(7804, fita, normal, TTipoEnvioNFCe::teNFCE)) << ::testing::PrintToString(fita->Lines());
+    EXPECT_EQ(ChaveCupom(7804), hostdb::packages::chave::ComFormaEmissao(chave, 1)) << "keyed for the normal form";
     EXPECT_NE(nfce.Lote(ChaveCupom(7804)).find("SALVAR\r\nignorarmodo=true\r\n"), std::string::npos);
     EXPECT_EQ(Cupom(7804, "TIPO_EMISSAO_NFCE"), "1");
 }
@@ -247,7 +255,7 @@ TEST_F(EDocNFCeTest, RefusedSendsAnswerFalse)
 
 TEST_F(EDocNFCeTest, AFailedSendInContingencyAnswersFalse)
 {
-    nfce.RoteiroEnvio(ChaveCupom(7801), DesfechoNFCe::Excecao);
+    nfce.RoteiroEnvio(hostdb::packages::chave::ComFormaEmissao(ChaveCupom(7801), 9), DesfechoNFCe::Excecao);
     TFormaEmissao offline{9, "OFFLINE", "Sem internet"};
     EXPECT_FALSE(f->EnviarNFCe(7801, fita, offline, TTipoEnvioNFCe::teNFCE));
     EXPECT_TRUE(f->exceptionStandBy);
@@ -256,13 +264,22 @@ TEST_F(EDocNFCeTest, AFailedSendInContingencyAnswersFalse)
     EXPECT_EQ(Cupom(7801, "SITUACAO"), "D");
 }
 
+// A coupon sent in offline contingency is keyed for that form: the key's digit 35 is 9 and its check digit
+// follows, so the text's tpEmis and cDV are the key's.
 TEST_F(EDocNFCeTest, AContingencyRegistrationIsGreenAndTheDuplicityStaysInProcessing)
 {
-    nfce.RoteiroEnvio(ChaveCupom(7801), DesfechoNFCe::Registrada);
+    const std::string chave = ChaveCupom(7801);
+    const std::string offlineChave = hostdb::packages::chave::ComFormaEmissao(chave, 9);
+    ASSERT_NE(offlineChave, chave);
+    nfce.RoteiroEnvio(offlineChave, DesfechoNFCe::Registrada);
     TFormaEmissao offline{9, "OFFLINE", "Sem internet"};
     EXPECT_TRUE(f->EnviarNFCe(7801, fita, offline, TTipoEnvioNFCe::teNFCE)) << ::testing::PrintToString(fita->Lines());
     EXPECT_EQ(UltimaCor(clGreen).first, "      NFCe emitida em Contingência OFFLINE");
     EXPECT_EQ(Cupom(7801, "SITUACAO"), "D");
+    EXPECT_EQ(ChaveCupom(7801), offlineChave);
+    const std::string lote = nfce.Lote(offlineChave);
+    EXPECT_NE(lote.find("TPEMIS_B22=9\r\n"), std::string::npos) << lote;
+    EXPECT_NE(lote.find("CDV_B23=" + offlineChave.substr(43) + "\r\n"), std::string::npos) << lote;
     nfce.RoteiroEnvio(ChaveCupom(7802), DesfechoNFCe::Duplicidade);
     EXPECT_FALSE(f->EnviarNFCe(7802, fita, normal, TTipoEnvioNFCe::teNFCE));
     EXPECT_EQ(Cupom(7802, "SITUACAO"), "P");
