@@ -695,6 +695,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores()
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
 {
     ValorUnitarioAntigo = Campo("VALOR_UNITARIO").AsFloat();
+    Custo_medio_unit_old = Custo_medio_unit_new = ValorUnitarioAntigo;
     Q_FormatoICMSSTRetido.Close();
     Q_FormatoICMSSTRetido.Open();
     executaVerificaSituacao = false;
@@ -1103,6 +1104,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component* Sender)
 {
     if (!EmEdicao())
         return;
+    RecalculaValores(Sender);
+    if (Sender == DBEdit13 || Sender == DBLookupComboBox1)
+        Patrimonio->MostraAgregado();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaValores(Component* Sender)
+{
     quantidade_new = Campo("QUANTIDADE_CONVERSAO").AsFloat();
     valor_unitario_new = Campo("VALOR_UNITARIO_ITEM").AsFloat();
     desconto_New = Campo("PERCENTUAL_DESCONTO_ITEM").AsFloat();
@@ -1110,7 +1118,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component* Sender)
     const bool unidade = Campo("CODIGO_UNIDADE_MEDIDA").AsString() != UNIDADE_MEDIDA_OLD;
     if (!unidade && !Mudou(quantidade_Old, quantidade_new) && !Mudou(valor_unitario_Old, valor_unitario_new) &&
         !Mudou(desconto_Old, desconto_New) && !Mudou(valorDescontoOld, valorDescontoNew)) {
-        ImpostoExit(DBEdit3, false);
+        ImpostoExit(Sender, false);
         return;
     }
     if (vCalculaQtdeEstoque) {
@@ -1138,7 +1146,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component* Sender)
     UNIDADE_MEDIDA_OLD = Campo("CODIGO_UNIDADE_MEDIDA").AsString();
     valor_total_New = Campo("VALOR_MERCADORIA").AsFloat();
     new_total_item = valor_total_New;
-    ImpostoExit(DBEdit3, true);
+    ImpostoExit(Sender, true);
 }
 
 // A category moving stock by an auxiliary quantity has it typed, unless the invoice's reports hold items of orders

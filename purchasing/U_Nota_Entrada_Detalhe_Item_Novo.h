@@ -367,6 +367,8 @@ public:
     std::unique_ptr<U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio> Patrimonio;
 
     double ValorUnitarioAntigo = 0;
+    // VALOR_UNITARIO before and after the last cost computation.
+    double Custo_medio_unit_old = 0, Custo_medio_unit_new = 0;
     bool executaVerificaSituacao = false;
     bool vCalculaQtdeEstoque = true;
     int V_CodigoTipoTributacao = 0;
@@ -433,6 +435,7 @@ public:
     void b_almoxarifadoClick(platform::ui::Component* Sender);
     // Quantity, unit, price and discount exits: merchandise value and stock quantity follow a real change.
     void ValoresExit(platform::ui::Component* Sender);
+    void RecalculaValores(platform::ui::Component* Sender);
     void DBEdit14Exit();
     bool RateioConfereAoDescartar();
     bool MovimentaEstoque() const;
@@ -497,7 +500,14 @@ public:
     void btnCalculoDifalClick(platform::ui::Component* Sender);
     void edtDifaValorCombatePobrezaExit(platform::ui::Component* Sender);
     void edtIcmsDiferidoExit(platform::ui::Component* Sender);
-    void AliquotaDifalExit(platform::ui::Component* Sender);
+    void DBEdit37Enter(platform::ui::Component* Sender);
+    void DBEdit37Exit(platform::ui::Component* Sender);
+    void Edt_AliquotaEstadoOrigemEnter(platform::ui::Component* Sender);
+    void Edt_AliquotaEstadoOrigemExit(platform::ui::Component* Sender);
+    void AliquotaDifalExit(bool Interno);
+    void DBEditBASEDIFERENCIALExit(platform::ui::Component* Sender);
+    void DBEdit45Exit(platform::ui::Component* Sender);
+    void tbDifalShow(platform::ui::Component* Sender);
     void Edt_ValorIcmsDestacadoNfeExit(platform::ui::Component* Sender);
     // The credit boxes of "Estoque" write their flag and recompute the unit cost.
     void CreditoClick(platform::ui::Component* Sender);
@@ -566,6 +576,14 @@ public:
     void btnTipoServicoClick(platform::ui::Component* Sender);
     void edtTipoServicoExit(platform::ui::Component* Sender);
     void chkLiberaRetencaoClick(platform::ui::Component* Sender);
+    void chkLiberaRetencaoPrincipalClick(platform::ui::Component* Sender);
+    void chkLiberaRetencaoAdicionalClick(platform::ui::Component* Sender);
+    void edtPrevBaseCalculoExit(platform::ui::Component* Sender);
+    void edtPrincipalAliqExit(platform::ui::Component* Sender);
+    void edtPrincipalRetApuradaExit(platform::ui::Component* Sender);
+    void edtAdicionalApuradaExit(platform::ui::Component* Sender);
+    void lblPrevProcessoPrincipalClick(platform::ui::Component* Sender);
+    void lblPrevProcessoAdicionalClick(platform::ui::Component* Sender);
     void tbPrevidenciaShow(platform::ui::Component* Sender);
     // Lower tabs: a new item is stored before one is used; the window is as high as its visible tabs ask.
     void PageControl1Change(platform::ui::Component* Sender);

@@ -2,6 +2,7 @@
 
 #include "core/U_TALVO.h"
 #include "platform/text/Rounding.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/invoice_tax.h"
 
@@ -149,7 +150,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario()
     const double custo = invoice_tax::CustoUnitarioCadeia(
         inicio, [this](const invoice_tax::NotaCadeia& K) { return PassoCadeia(Q_NF_Complementar, K); },
         [this](const invoice_tax::NotaCadeia& K) { return PassoCadeia(Q_NF_Origem, K); }, custoDaNota);
+    Custo_medio_unit_old = Campo("VALOR_UNITARIO").AsFloat();
     Campo("VALOR_UNITARIO").SetAsFloat(platform::text::SimpleRoundTo(custo, -4));
+    Custo_medio_unit_new = Campo("VALOR_UNITARIO").AsFloat();
+    if (Custo_medio_unit_new > 0)
+        Patrimonio->Base_Depreciacao_Bem();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaCustoMedioCadeiaComplementar(Component*)

@@ -73,30 +73,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaDifal()
     btnCalculoDifal->Caption = "Calcular";
     U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(btnCalculoDifal, 380, 63, 80, 25);
 
-    for (DBEdit* e : {Edt_AliquotaEstadoOrigem, DBEdit37}) {
-        e->OnEnter = [this, e](Component*) {
-            const double valor = e->DataLink.Field()->AsFloat();
-            (e == DBEdit37 ? aliq_icms_interno_old : aliq_estado_origem_old) = valor;
-        };
-        e->OnExit = [this](Component* s) { AliquotaDifalExit(s); };
-    }
-    DBEditBASEDIFERENCIAL->OnExit = [this](Component*) {
-        AtualizaDiferencialAliquota();
-        RecalculaDifalItem();
-    };
-    DBEdit45->OnExit = [this](Component*) {
-        Valor_Unitario();
-        MarcaCreditoDifal();
-    };
+    DBEdit37->OnEnter = [this](Component* s) { DBEdit37Enter(s); };
+    DBEdit37->OnExit = [this](Component* s) { DBEdit37Exit(s); };
+    Edt_AliquotaEstadoOrigem->OnEnter = [this](Component* s) { Edt_AliquotaEstadoOrigemEnter(s); };
+    Edt_AliquotaEstadoOrigem->OnExit = [this](Component* s) { Edt_AliquotaEstadoOrigemExit(s); };
+    DBEditBASEDIFERENCIAL->OnExit = [this](Component* s) { DBEditBASEDIFERENCIALExit(s); };
+    DBEdit45->OnExit = [this](Component* s) { DBEdit45Exit(s); };
     CKLIBERABASEDIF->OnClick = [this](Component* s) { CKLIBERABASEDIFClick(s); };
     cbxDifAliquota->OnClick = [this](Component* s) { cbxDifAliquotaClick(s); };
     btnCalculoDifal->OnClick = [this](Component* s) { btnCalculoDifalClick(s); };
     edtDifaValorCombatePobreza->OnExit = [this](Component* s) { edtDifaValorCombatePobrezaExit(s); };
     edtIcmsDiferido->OnExit = [this](Component* s) { edtIcmsDiferidoExit(s); };
-    tbDifal->OnShow = [this](Component*) {
-        if (edtDifaBaseCalcUFTermino->CanFocus())
-            edtDifaBaseCalcUFTermino->SetFocus();
-    };
+    tbDifal->OnShow = [this](Component* s) { tbDifalShow(s); };
     Edt_ValorIcmsDestacadoNfe->OnEnter = [this](Component*) {
         Valor_Icms_Destacado_Nfe_Old = Campo("VALOR_ICMS_DESTACADO_NFE").AsFloat();
     };
@@ -104,9 +92,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaDifal()
     DBEdit44->OnChange = [this](Component*) { AtualizaICMSDestacadoPisCofins(); };
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::AliquotaDifalExit(Component* Sender)
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit37Enter(Component*)
 {
-    const bool interno = Sender == DBEdit37;
+    aliq_icms_interno_old = Campo("ALIQUOTA_ICMS_INTERNO").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Edt_AliquotaEstadoOrigemEnter(Component*)
+{
+    aliq_estado_origem_old = Campo("ALIQUOTA_ESTADO_ORIGEM").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit37Exit(Component*)
+{
+    AliquotaDifalExit(true);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Edt_AliquotaEstadoOrigemExit(Component*)
+{
+    AliquotaDifalExit(false);
+}
+
+// A changed internal or origin rate recomputes the difference and the item's DIFAL.
+void TF_Nota_Entrada_Detalhe_Item_Novo::AliquotaDifalExit(bool interno)
+{
     const double novo = Campo(interno ? "ALIQUOTA_ICMS_INTERNO" : "ALIQUOTA_ESTADO_ORIGEM").AsFloat();
     (interno ? aliq_icms_interno_new : aliq_estado_origem_new) = novo;
     if (novo == (interno ? aliq_icms_interno_old : aliq_estado_origem_old))
@@ -115,13 +123,31 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AliquotaDifalExit(Component* Sender)
     RecalculaDifalItem();
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditBASEDIFERENCIALExit(Component*)
+{
+    AtualizaDiferencialAliquota();
+    RecalculaDifalItem();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit45Exit(Component*)
+{
+    Valor_Unitario();
+    MarcaCreditoDifal();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::tbDifalShow(Component*)
+{
+    if (edtDifaBaseCalcUFTermino->CanFocus())
+        edtDifaBaseCalcUFTermino->SetFocus();
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaDiferencialAliquota()
 {
     if (!NotaEmEstadoAberto() || !EmEdicao())
         return;
     Campo("DIFERENCIAL_ALIQUOTA")
-        .SetAsFloat(invoice_tax::DiferencialAliquota(Campo("ALIQUOTA_ICMS_INTERNO").AsFloat(),
-                                                     Campo("ALIQUOTA_ESTADO_ORIGEM").AsFloat()));
+        .SetAsFloat(U_Nota_Entrada_Impostos::CalculaDiferencialAliquota(Campo("ALIQUOTA_ICMS_INTERNO").AsVariant(),
+                                                                        Campo("ALIQUOTA_ESTADO_ORIGEM").AsVariant()));
     MarcaCreditoDifal();
 }
 
@@ -215,7 +241,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaDifalPartilha()
     d.PercentualPartilha = Opcional(Campo("DIFAL_PERCENTUAL_PARTILHA"));
     const bool comAliquotas = d.AliquotaDestino > 0 && d.AliquotaInterestadual > 0;
     if (comAliquotas && d.ValorMercadoria > 0) {
-        const double diferencial = invoice_tax::DiferencialAliquota(d.AliquotaDestino, d.AliquotaInterestadual);
+        const double diferencial = U_Nota_Entrada_Impostos::CalculaDiferencialAliquota(
+            Variant(d.AliquotaDestino), Variant(d.AliquotaInterestadual));
         d.BasePacote = U_Nota_Entrada_Impostos::CalculaBaseDIFAL(forma, d.BaseICMS, diferencial, d.AliquotaInterestadual,
                                                                  d.AliquotaDestino, 0, 0);
         d.ValorPacote = U_Nota_Entrada_Impostos::CalculaValorDIFAL(forma, d.BaseICMS, diferencial,

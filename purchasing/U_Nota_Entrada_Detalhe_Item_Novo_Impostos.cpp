@@ -677,6 +677,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
         bool ipi;
     } regras[] = {
         {DBEdit3, {Base, ICMS, IPI, COFINS, PIS, ISS, Desoneracao}, true, true},
+        {DBEdit12, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
+        {DBEdit17, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
+        {DBEdit13, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
+        {DBLookupComboBox1, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
         {DBEdit14, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
         {DBEdit46, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
         {DBEdit15, {Base, ICMS, IPI}, false, true},

@@ -536,7 +536,7 @@ void TPatrimonio::LayoutModo()
     PnlPatrimonioDepreciacao->Visible = novos;
     lblAcumulada->Visible = modo != "A";
     DBEdit32->Visible = modo != "A";
-    tsAgregado->TabVisible = modo == "A" && Campo("QUANTIDADE_CONVERSAO").AsFloat() == 1;
+    MostraAgregado();
     tsObjetoCusto->TabVisible = novos;
     PnlLocalizacaoObjetoGeral->Visible = !novos;
     DBEdit23->Enabled = !novos;
@@ -657,6 +657,11 @@ void TPatrimonio::cbGerarCIAPClick()
         Base_Depreciacao_Bem();
 }
 
+void TPatrimonio::MostraAgregado()
+{
+    tsAgregado->TabVisible = vOperacaoControlePatrimonial == "A" && Campo("QUANTIDADE_CONVERSAO").AsFloat() == 1;
+}
+
 // The depreciation base follows the unit cost less the CIAP credit, unless it is set and nothing feeding it changed.
 void TPatrimonio::Base_Depreciacao_Bem()
 {
@@ -664,7 +669,8 @@ void TPatrimonio::Base_Depreciacao_Bem()
         return;
     const Field& base = Campo("VALOR_BASE_DEPRECIACAO_BEM");
     const bool mudou = janela_.valor_unitario_Old != janela_.valor_unitario_new ||
-                       janela_.quantidade_Old != janela_.quantidade_new || valorBaseCiapOld != valorBaseCiapNew;
+                       janela_.quantidade_Old != janela_.quantidade_new || valorBaseCiapOld != valorBaseCiapNew ||
+                       janela_.Custo_medio_unit_old != janela_.Custo_medio_unit_new;
     if (!base.IsNull() && base.AsFloat() != 0 && !mudou)
         return;
     Campo("VALOR_BASE_DEPRECIACAO_BEM")

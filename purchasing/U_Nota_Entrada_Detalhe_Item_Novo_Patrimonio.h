@@ -145,6 +145,8 @@ public:
     void CompletaItem(platform::db::Dataset& Item);
 
     void Base_Depreciacao_Bem();
+    // "Agregado" only for a single asset of mode A.
+    void MostraAgregado();
     void cbGerarCIAPClick();
     void DBValorCreditoExit();
     void cbNumeroParcelaChange();

@@ -105,8 +105,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPrevidencia()
         c->Width = 17;
         c->Hint = "Alterar o valor da retenção";
         c->TabStop = false;
-        c->OnClick = [this](Component* s) { chkLiberaRetencaoClick(s); };
     }
+    chkLiberaRetencaoPrincipal->OnClick = [this](Component* s) { chkLiberaRetencaoPrincipalClick(s); };
+    chkLiberaRetencaoAdicional->OnClick = [this](Component* s) { chkLiberaRetencaoAdicionalClick(s); };
     for (DBEdit* e : {edtPrincipalAliq, edtPrincipalRetApurada, edtPrincipalRetido, edtPrincipalTotal, edtAliq15Anos,
                       edtAliq20Anos, edtAliq25Anos, edtAdicionalApurada, edtValorProcessoAdicional, edtAdicionalTotal,
                       edtTotalGeralPrevidencia}) {
@@ -115,11 +116,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPrevidencia()
     }
     for (DBEdit* e : {edtPrevBaseCalculo, edtPrincipalSub, edt15Anos, edt20anos, edt25Anos, edtTipoImposto, edtTipoServico})
         e->Tag = 1;
-    for (DBEdit* e : {edtPrevBaseCalculo, edtPrincipalSub, edt15Anos, edt20anos, edt25Anos, edtPrincipalAliq,
-                      edtAliq15Anos, edtAliq20Anos, edtAliq25Anos})
-        e->OnExit = [this](Component*) { CalculaRetencaoPrevidencia(); };
-    for (DBEdit* e : {edtPrincipalRetApurada, edtAdicionalApurada})
-        e->OnExit = [this](Component*) { TotalizaRetencaoPrevidencia(); };
+    for (DBEdit* e : {edtPrevBaseCalculo, edtPrincipalSub, edt15Anos, edt20anos, edt25Anos})
+        e->OnExit = [this](Component* s) { edtPrevBaseCalculoExit(s); };
+    for (DBEdit* e : {edtPrincipalAliq, edtAliq15Anos, edtAliq20Anos, edtAliq25Anos})
+        e->OnExit = [this](Component* s) { edtPrincipalAliqExit(s); };
+    edtPrincipalRetApurada->OnExit = [this](Component* s) { edtPrincipalRetApuradaExit(s); };
+    edtAdicionalApurada->OnExit = [this](Component* s) { edtAdicionalApuradaExit(s); };
     chkPossuiContribuicao->OnClick = [this](Component* s) { chkPossuiContribuicaoClick(s); };
     edtTipoImposto->OnExit = [this](Component* s) { edtTipoImpostoExit(s); };
     edtTipoServico->OnExit = [this](Component* s) { edtTipoServicoExit(s); };
@@ -162,18 +164,48 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AparenciaRetencaoLiberada(DBCheckBox* Ca
     U_Nota_Entrada_Impostos::HabilitaCampoLiberado(retencao, Caixa);
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::edtPrevBaseCalculoExit(Component*)
+{
+    CalculaRetencaoPrevidencia();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::edtPrincipalAliqExit(Component*)
+{
+    CalculaRetencaoPrevidencia();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::edtPrincipalRetApuradaExit(Component*)
+{
+    TotalizaRetencaoPrevidencia();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::edtAdicionalApuradaExit(Component*)
+{
+    TotalizaRetencaoPrevidencia();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::lblPrevProcessoPrincipalClick(Component*)
+{
+    AbreProcessosRetencao(0, "PREV_VALOR_PROCESSO_PRINCIPAL",
+                          Cabecalho_.MainTable->FieldByName("CODIGO_EMPRESA").AsVariant(),
+                          Campo("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::lblPrevProcessoAdicionalClick(Component*)
+{
+    AbreProcessosRetencao(1, "PREV_VALOR_PROCESSO_ADICIONAL",
+                          Cabecalho_.MainTable->FieldByName("CODIGO_EMPRESA").AsVariant(),
+                          Campo("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::LigaEventosPrevidencia(bool Liga)
 {
-    auto processos = [this](int Tipo, const char* CampoValor) {
-        return NotifyEvent([this, Tipo, CampoValor](Component*) {
-            AbreProcessosRetencao(Tipo, CampoValor, Cabecalho_.MainTable->FieldByName("CODIGO_EMPRESA").AsVariant(),
-                                  Campo("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
-        });
-    };
     btnTipoImposto->OnClick = Liga ? NotifyEvent([this](Component* s) { btnTipoImpostoClick(s); }) : nullptr;
     btnTipoServico->OnClick = Liga ? NotifyEvent([this](Component* s) { btnTipoServicoClick(s); }) : nullptr;
-    lblPrevProcessoPrincipal->OnClick = Liga ? processos(0, "PREV_VALOR_PROCESSO_PRINCIPAL") : nullptr;
-    lblPrevProcessoAdicional->OnClick = Liga ? processos(1, "PREV_VALOR_PROCESSO_ADICIONAL") : nullptr;
+    lblPrevProcessoPrincipal->OnClick =
+        Liga ? NotifyEvent([this](Component* s) { lblPrevProcessoPrincipalClick(s); }) : nullptr;
+    lblPrevProcessoAdicional->OnClick =
+        Liga ? NotifyEvent([this](Component* s) { lblPrevProcessoAdicionalClick(s); }) : nullptr;
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaAbaPrevidencia(bool Habilita)
@@ -359,6 +391,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberaRetencaoClick(Component* Sender
     AparenciaRetencaoLiberada(caixa);
     if (!caixa->Checked() && MainTable && MainTable->Active() && !MainTable->IsEmpty())
         CalculaRetencaoPrevidencia();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberaRetencaoPrincipalClick(Component* Sender)
+{
+    chkLiberaRetencaoClick(Sender);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberaRetencaoAdicionalClick(Component* Sender)
+{
+    chkLiberaRetencaoClick(Sender);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AbreProcessosRetencao(int Tipo, const char* CampoValor, const Variant& Empresa,

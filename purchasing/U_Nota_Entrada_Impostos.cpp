@@ -391,6 +391,13 @@ std::string RetornaFormaCalculoDIFAL(const ItemDifal& Item)
     return forma;
 }
 
+double CalculaDiferencialAliquota(const Variant& Aliquota, const Variant& AliquotaOrigem)
+{
+    return Numero(U_TALVO::PrimeiroValor(
+        {"SELECT ABS(NVL(:aliquota, 0) - NVL(:aliquota_origem, 0)) diferencial FROM TALVO.DUAL"},
+        {{"aliquota", Aliquota}, {"aliquota_origem", AliquotaOrigem}}));
+}
+
 double CalculaBaseDIFAL(const std::string& Forma, double ValorMercadoria, double Diferencial, double AliquotaOrigem,
                         double AliquotaInterna, int LiberaBase, double BaseDigitada)
 {

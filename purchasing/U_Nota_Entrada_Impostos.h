@@ -67,6 +67,10 @@ struct ItemDifal {
 // one holds no method (a supplier without one). Rules of one priority are taken in the order of their keys.
 std::string RetornaFormaCalculoDIFAL(const ItemDifal& Item);
 
+// |rate - origin rate| as the database's decimal number gives it, an empty rate as 0; not rounded.
+double CalculaDiferencialAliquota(const platform::text::Variant& Aliquota,
+                                  const platform::text::Variant& AliquotaOrigem);
+
 // The item's DIFAL base and value from the database's routines; 0 when they answer no row.
 double CalculaBaseDIFAL(const std::string& Forma, double ValorMercadoria, double Diferencial, double AliquotaOrigem,
                         double AliquotaInterna, int LiberaBase, double BaseDigitada);

@@ -2,7 +2,6 @@
 
 #include "platform/text/Money.h"
 
-#include <cmath>
 #include <set>
 
 namespace invoice_tax {
@@ -124,11 +123,6 @@ BasesPisCofins DeduzICMSBasePisCofins(double ValorMercadoria, double Despesas, d
         return b < 0 ? 0 : b;
     };
     return {base(Flags.DeduzICMSPis, Flags.DeduzFecpPis), base(Flags.DeduzICMSCofins, Flags.DeduzFecpCofins)};
-}
-
-double DiferencialAliquota(double Aliquota, double AliquotaOrigem)
-{
-    return std::fabs(Aliquota - AliquotaOrigem);
 }
 
 namespace {

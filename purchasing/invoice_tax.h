@@ -112,8 +112,6 @@ struct ResultadoDifalPartilha {
     double ValorDestino = 0;
     double ValorCombatePobreza = 0;
 };
-// The rate difference the package is asked with: |destination − interstate|.
-double DiferencialAliquota(double Aliquota, double AliquotaOrigem);
 ResultadoDifalPartilha CalculaDifalPartilha(const DadosDifalPartilha& D);
 
 // One item row as the unit cost reads it (the item's columns and its invoice's totals).

@@ -142,6 +142,46 @@ TEST_F(PatrimonioTest, ModeTInstalmentsMustAddUpToTheCredit)
     });
 }
 
+// Every cost computation that changes the unit cost refreshes the asset's depreciation base; one that leaves the cost
+// as it was keeps a base already set.
+TEST_F(PatrimonioTest, ACostChangeRefreshesTheDepreciationBase)
+{
+    Prepara("A");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, kLocalizacaoQuantidade, mrYes);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    NaJanela(driver, [&] {
+        Item().Valor_Unitario();
+        EXPECT_EQ(Campo("VALOR_UNITARIO").AsFloat(), 1500);
+        EXPECT_EQ(Campo("VALOR_BASE_DEPRECIACAO_BEM").AsFloat(), 1500) << "the first cost fills the base";
+        Campo("VALOR_BASE_DEPRECIACAO_BEM").SetAsFloat(1000);
+        Item().Valor_Unitario();
+        EXPECT_EQ(Campo("VALOR_BASE_DEPRECIACAO_BEM").AsFloat(), 1000) << "the same cost keeps the base typed";
+        Campo("VALOR_BASE_CIAP_BEM").SetAsFloat(50);
+        Campo("VALOR_FRETE").SetAsFloat(100);
+        Item().Valor_Unitario();
+        EXPECT_EQ(Campo("VALOR_UNITARIO").AsFloat(), 1550);
+        EXPECT_EQ(Campo("VALOR_BASE_DEPRECIACAO_BEM").AsFloat(), 1500) << "the new cost less the CIAP credit";
+    });
+}
+
+// "Agregado" adds one asset to another: leaving the quantity shows it for one unit of mode A and hides it again.
+TEST_F(PatrimonioTest, TheAggregateTabFollowsTheQuantityTyped)
+{
+    Prepara("A");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, kLocalizacaoQuantidade, mrYes);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    NaJanela(driver, [&] {
+        EXPECT_FALSE(Aba().tsAgregado->TabVisible) << "two units";
+        for (const auto& [quantidade, visivel] : {std::pair{1.0, true}, std::pair{1.0, true}, std::pair{3.0, false}}) {
+            Campo("QUANTIDADE_CONVERSAO").SetAsFloat(quantidade);
+            Item().DBEdit13->OnExit(Item().DBEdit13);
+            EXPECT_EQ(Aba().tsAgregado->TabVisible, visivel) << quantidade;
+        }
+    });
+}
+
 // The credit must stay below the unit price; unchecking by hand deletes the instalments, the opening's replay does not.
 TEST_F(PatrimonioTest, TheCreditBelowThePriceAndUncheckingDeletesTheInstalments)
 {

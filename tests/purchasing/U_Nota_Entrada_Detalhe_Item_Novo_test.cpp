@@ -1825,6 +1825,23 @@ TEST_F(DesoneracaoItemTest, TheExemptionEditsOpenUnderASpecialRegimeAndAreCleare
     });
 }
 
+// Of the value edits only the unit price cancels a released exemption value; the discount and the quantity keep it.
+TEST_F(DesoneracaoItemTest, OnlyANewUnitPriceCancelsTheReleasedExemption)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET LIBERA_VALOR_DESONERACAO = 1");
+    Modifica(900, [&] {
+        Item().HabilitaCamposDesoneracao(1);
+        ASSERT_TRUE(Item().chkLiberadaValorDesoneracao->Checked());
+        Digita(Item().DBEdit12, "5", Item().DBEdit13);
+        EXPECT_EQ(V("VALOR_MERCADORIA"), 950) << "the discount was taken";
+        EXPECT_EQ(V("LIBERA_VALOR_DESONERACAO1"), 1) << "a new discount keeps the exemption released";
+        Digita(Item().DBEdit13, "12", Item().DBEdit3);
+        EXPECT_EQ(V("LIBERA_VALOR_DESONERACAO1"), 1) << "a new quantity keeps it";
+        Digita(Item().DBEdit3, "90", Item().DBEdit13);
+        EXPECT_EQ(V("LIBERA_VALOR_DESONERACAO1"), 0) << "a new unit price cancels it";
+    });
+}
+
 TEST_F(DifalItemTest, WithoutSubstitutionTheRetainedFormatOpensTheRetainedEditsAndCarriesItsValue)
 {
     db.Insert("TALVO_FIS.FORMATO_ICMS_ST_RETIDO", {{"CODIGO", "1"}, {"DESCRICAO", "Retido anteriormente"}});

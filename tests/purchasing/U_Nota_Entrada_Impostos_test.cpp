@@ -68,6 +68,18 @@ TEST_F(ImpostosNotaEntradaTest, DifalMethodOfTheMostSpecificMatchingRule)
     EXPECT_EQ(RetornaFormaCalculoDIFAL(outraUf), "X");
 }
 
+// The rate difference is the database's decimal |a - b|: 17.3 - 12.1 is 5.2, not the binary 5.200000000000001.
+TEST_F(ImpostosNotaEntradaTest, RateDifferenceIsTheDecimalAbsoluteDifferenceWithEmptyRatesAsZero)
+{
+    struct Case { Variant aliquota, origem; double diferencial; };
+    for (const auto& c : {Case{Variant(18), Variant(12), 6}, Case{Variant(12), Variant(18), 6},
+                          Case{Variant(17.3), Variant(12.1), 5.2}, Case{Variant(12), Variant(18.6), 6.6},
+                          Case{Variant(), Variant(7), 7}, Case{Variant(17.5), Variant(), 17.5},
+                          Case{Variant(), Variant(), 0}})
+        EXPECT_EQ(CalculaDiferencialAliquota(c.aliquota, c.origem), c.diferencial)
+            << c.aliquota.AsString() << " / " << c.origem.AsString();
+}
+
 TEST_F(ImpostosNotaEntradaTest, DifalFromTheDatabaseRoutines)
 {
     struct Case { const char* forma; double base, valor; };
