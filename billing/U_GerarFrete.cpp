@@ -251,8 +251,12 @@ TF_GerarFrete::TF_GerarFrete(Component* AOwner, TF_Nota_Faturada& Notas, std::st
          "           AND P.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)",
          "         GROUP BY R.SEQUENCIAL_TRANSPORTADORA, P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, C.RAZAO_SOCIAL, C.CIDADE,",
          "                  C.UF) X"});
-    Q_Observacao.SQL().AddStrings({"SELECT MARCA_VEICULO, PLACA_VEICULO, UF_PLACA FROM TALVO_VEN.ROMANEIO",
-                                   " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"});
+    // The vehicle's make is its register's, as the freight bill copies it.
+    Q_Observacao.SQL().AddStrings({"SELECT SUBSTR(M.DESCRICAO, 1, 15) MARCA_VEICULO, R.PLACA_VEICULO, R.UF_PLACA",
+                                   "  FROM TALVO_VEN.ROMANEIO R",
+                                   "  LEFT JOIN TALVO_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO",
+                                   "  LEFT JOIN TALVO_FRO.MARCA M ON M.CODIGO_MARCA = E.CODIGO_MARCA",
+                                   " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"});
     Q_Transportadora.SQL().AddStrings({"SELECT RAZAO_SOCIAL, NVL(ACEITA_OBS_SUBCONTRATO, 0) ACEITA_OBS_SUBCONTRATO",
                                        "  FROM TALVO_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = :CODIGO"});
     Q_Observacao_CTRC.SQL().AddStrings({"SELECT OBSERVACAO_CTRC FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});

@@ -126,7 +126,10 @@ TEST_F(GerarFreteTest, AutomaticFreightTakesTheOrdersGrossWeightValueAndCarrier)
                                              {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"SEQUENCIAL_PRODUTO", 3000}, {"PESO", 50}});
     db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 8}, {"RAZAO_SOCIAL", "Outra"}});
     db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET ACEITA_OBS_SUBCONTRATO = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 9");
-    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET MARCA_VEICULO = 'VOLVO'");
+    // the manifest's truck, whose register names its make
+    db.Insert("TALVO_FRO.MARCA", {{"CODIGO_MARCA", 7}, {"DESCRICAO", "VOLVO"}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 70}, {"CODIGO_MARCA", 7}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET CODIGO_VEICULO = 70");
     AbreNotas();
     Gera([](TF_GerarFrete& g) {
         EXPECT_FALSE(g.gbDigitado->Visible);
