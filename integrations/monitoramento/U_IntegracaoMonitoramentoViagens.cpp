@@ -127,6 +127,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* 
     Posiciona(*memoRetorno, 8, 18, 777, 274);
     memoRetorno->ReadOnly = true;
     memoRetorno->ScrollBars = ScrollStyle::Vertical;
+    memoRetorno->OnChange = [this](Component* Sender) { memoRetornoPropertiesChange(Sender); };
     Titulo(this, "lblOperacoes", "Operações", 12, 420)->Font.Bold = true;
     const struct {
         Button*& botao;
@@ -442,22 +443,10 @@ bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double, const std::
     return valido;
 }
 
-namespace {
-
-// The layouts whose operations this form holds.
-bool LayoutProprio(const std::string& Layout)
-{
-    return Layout == "P" || Layout == "T" || Layout == "X" || Layout == "A";
-}
-
-}
-
 std::string TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, const std::string& AIntegracao)
 {
     vViagemFaturada = false;
     vErro = false;
-    if (!LayoutProprio(AIntegracao))
-        return {};
     const bool apisul = AIntegracao == "A";
     if (!apisul && !ValidaParametrizacao(AIdAPI, AIntegracao))
         return {};
@@ -475,6 +464,8 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, cons
         EnviaRavex(AIdAPI);
         return {};
     }
+    if (AIntegracao != "P")
+        return {};
     exibirLog("Integração Monitoramento de Viagens..", clBlack);
     if (ConfirmarCarregamento("confirmarCarregamento", AIdAPI))
         LiberarViagem("consultarliberacaoViagem", AIdAPI);
@@ -488,8 +479,7 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, co
             btnApisulBusca->Click();
         return {};
     }
-    if (!LayoutProprio(AIntegracao) || !ValidaParametrizacao(AIdAPI, AIntegracao) ||
-        !Autenticacao("Authenticate", AIdAPI))
+    if (!ValidaParametrizacao(AIdAPI, AIntegracao) || !Autenticacao("Authenticate", AIdAPI))
         return {};
     const std::string situacao = Q_ValidaStatusRomaneio.FieldByName("STATUS_MONITORAMENTO").AsString();
     if (AIntegracao == "T") {
@@ -507,7 +497,7 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, co
 std::string TF_IntegracaoMonitoramentoViagens::OperacaoCancela(double AIdAPI, const std::string& AIntegracao)
 {
     const bool apisul = AIntegracao == "A";
-    if (!LayoutProprio(AIntegracao) || (!apisul && !ValidaParametrizacao(AIdAPI, AIntegracao)))
+    if (!apisul && !ValidaParametrizacao(AIdAPI, AIntegracao))
         return {};
     if (!vErro && !Autenticacao(apisul ? "SMP" : "Authenticate", AIdAPI))
         return {};
@@ -520,7 +510,7 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoCancela(double AIdAPI, co
         ReverterLiberacaoViagem("reverterliberacaoViagem", AIdAPI);
     else if (AIntegracao == "X")
         cancelarViagemFaturada("cancelarViagemFaturada", AIdAPI);
-    else if (situacao == "1" || situacao == "2")
+    else if (AIntegracao == "T" && (situacao == "1" || situacao == "2"))
         CancelarViagem("cancelarViagem", AIdAPI);
     return {};
 }

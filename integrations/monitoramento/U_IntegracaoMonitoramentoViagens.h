@@ -42,6 +42,8 @@ std::string TrocaMarcador(std::string Url, const std::string& Marcador, const st
 std::string MascaraSegredos(const std::string& Json);
 // The providers' date text: the local date and time written as they are, followed by "Z".
 std::string DataHoraIso(platform::text::DateTime Momento);
+// The JSON writer's date text: the local date and time followed by their offset from UTC ("Z" for none).
+std::string DataHoraIsoComFuso(platform::text::DateTime Momento);
 
 // The place parts of the stop queries: the text with the accented capitals made plain, the manifest's
 // orders with their places (export orders left out), the place columns and the address line.
@@ -179,6 +181,8 @@ public:
                                const std::string& Identificador);
     bool Autenticacao(const std::string& ARecurso, double AIdAPI);
     void exibirLog(const std::string& texto, platform::ui::TColor cor);
+    // The log's change event: nothing to do.
+    void memoRetornoPropertiesChange(platform::ui::Component*) {}
 
     void btnApisulEnviaClick(platform::ui::Component* Sender);
     void btnApisulBuscaClick(platform::ui::Component* Sender);

@@ -605,8 +605,8 @@ Json TF_IntegracaoMonitoramentoViagens::CorpoViagem()
         for (Query& m = Q_MotoristaTrafegus; !m.Eof(); m.Next())
             viagem["motoristas"].push_back({{"cpf_moto", Campo(m, "CPF_MOTO")}});
         const auto agora = platform::text::Now();
-        viagem["viag_previsao_inicio"] = DataHoraIso(agora + 600.0 / 86400.0);
-        viagem["viag_previsao_fim"] = DataHoraIso(agora + 1.0);
+        viagem["viag_previsao_inicio"] = DataHoraIsoComFuso(agora + 600.0 / 86400.0);
+        viagem["viag_previsao_fim"] = DataHoraIsoComFuso(agora + 1.0);
         viagem["coordenadas"] = Campo(Q_Romaneio, "POLYLINE_ROTEIRIZADOR");
         viagem["origem"] = LocalTrafegus(Q_OrigemEmpresaTrafegus, true);
         viagem["locais"] = Json::array();

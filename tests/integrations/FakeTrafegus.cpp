@@ -48,11 +48,14 @@ std::optional<Json> Objeto(const std::string& corpo)
     return std::nullopt;
 }
 
-// "2025-01-31T08:00:00.000Z"
+// "2025-01-31T08:00:00.000Z" or with an offset, "2025-01-31T08:00:00.000-03:00"
 bool DataHora(const Json& valor)
 {
     const std::string texto = valor.is_string() ? valor.get<std::string>() : "";
-    return texto.size() == 24 && texto[4] == '-' && texto[10] == 'T' && texto[19] == '.' && texto.back() == 'Z';
+    const bool data = texto.size() >= 24 && texto[4] == '-' && texto[10] == 'T' && texto[19] == '.';
+    const bool utc = texto.size() == 24 && texto.back() == 'Z';
+    const bool fuso = texto.size() == 29 && (texto[23] == '+' || texto[23] == '-') && texto[26] == ':';
+    return data && (utc || fuso);
 }
 
 }

@@ -9,8 +9,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using integrations::testing::FakeTrafegus;
 using platform::net::Json;
@@ -187,11 +190,13 @@ protected:
             log.push_back(r[0].AsString());
         return log;
     }
+    // The last trip inserted.
     Json Viagem()
     {
-        for (const auto& p : fake.Pedidos())
-            if (p.method == "POST" && p.path == FakeTrafegus::kViagens)
-                return platform::net::ParseJson(p.body).at("viagem").at(0);
+        const auto pedidos = fake.Pedidos();
+        for (auto p = pedidos.rbegin(); p != pedidos.rend(); ++p)
+            if (p->method == "POST" && p->path == FakeTrafegus::kViagens)
+                return platform::net::ParseJson(p->body).at("viagem").at(0);
         ADD_FAILURE() << "no trip was inserted";
         return Json::object();
     }
@@ -258,8 +263,59 @@ TEST_F(TrafegusTest, TheSendRegistersWhatTrafegusLacksInsertsTheTripAndPutsItInt
                      }));
 }
 
+namespace {
+
+// The process's time zone for one scope.
+class FusoHorario {
+public:
+    explicit FusoHorario(const char* Zona)
+    {
+        if (const char* atual = std::getenv("TZ"))
+            anterior_ = atual;
+        setenv("TZ", Zona, 1);
+        tzset();
+    }
+    ~FusoHorario()
+    {
+        if (anterior_)
+            setenv("TZ", anterior_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> anterior_;
+};
+
+}
+
+// The forecast window is written with the local offset from UTC, "Z" where there is none.
+TEST_F(TrafegusTest, TheForecastWindowCarriesTheLocalOffset)
+{
+    const struct {
+        const char* zona;
+        const char* inicio;
+        const char* fim;
+    } casos[] = {
+        {"BRT3", "2025-12-09T06:10:00.000-03:00", "2025-12-10T06:00:00.000-03:00"},
+        {"IST-5:30", "2025-12-09T06:10:00.000+05:30", "2025-12-10T06:00:00.000+05:30"},
+        {"UTC0", "2025-12-09T06:10:00.000Z", "2025-12-10T06:00:00.000Z"},
+    };
+    for (const auto& c : casos) {
+        const FusoHorario fuso(c.zona);
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = '0'");
+        Janela().btn_EnviaClick(nullptr);
+        const Json viagem = Viagem();
+        EXPECT_EQ(viagem.at("viag_previsao_inicio"), c.inicio) << c.zona;
+        EXPECT_EQ(viagem.at("viag_previsao_fim"), c.fim) << c.zona;
+        EXPECT_EQ(Status(), "2") << c.zona;
+    }
+}
+
 TEST_F(TrafegusTest, TheTripDocumentCarriesTheStopsWithTheirCteAndLeavesOutExport)
 {
+    const FusoHorario fuso("UTC0");
     Janela().btn_EnviaClick(nullptr);
     const Json viagem = Viagem();
     EXPECT_EQ(viagem.at("viag_codigo_externo"), "30");

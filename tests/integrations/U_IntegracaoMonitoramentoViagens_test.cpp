@@ -333,6 +333,40 @@ TEST_F(PathFindTest, TheValidationShowsEveryFailingCheckAndSendsNothing)
     EXPECT_TRUE(Log().empty());
 }
 
+// A layout of no provider of this form is still validated and logs in; nothing is sent after.
+TEST_F(PathFindTest, AnotherLayoutIsValidatedAndLogsInWithoutSending)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'R'");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = '0'");
+    Janela().btnCorrigeClick(nullptr);
+    EXPECT_EQ(Linhas(), (std::vector<Linha>{{"Atenção, viagem não enviada, utilize o botão Envia", clRed}}));
+    // The send ends its silent abort in an empty red line, the cancel in the abort's text in black.
+    const struct {
+        const char* status;
+        bool envia;
+        Linha fim;
+    } casos[] = {{"3", true, {"", clRed}}, {"1", false, {"Operation aborted", clBlack}}};
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = '" + std::string(c.status) + "'");
+        janela.reset();  // a failed login of the same form makes the cancel skip its own
+        if (c.envia)
+            Janela().btn_EnviaClick(nullptr);
+        else
+            Cancela();
+        EXPECT_EQ(Linhas(),
+                  (std::vector<Linha>{{"Executando Autenticação", clBlack},
+                                      {"Atenção, recurso login não parametrizado no Console de Integração", clRed},
+                                      {"Atenção, recurso Authenticate não parametrizado na API 0, verifique no console "
+                                       "de Integração.",
+                                       clRed},
+                                      c.fim}))
+            << c.status;
+    }
+    EXPECT_EQ(Status(), "1");
+    EXPECT_TRUE(fake.Pedidos().empty());
+    driver.Verify();
+}
+
 TEST_F(PathFindTest, ACompanyWithoutParametersKeepsThePlainCaptionAndStillLoadsTheManifest)
 {
     db->Execute("DELETE FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1");
