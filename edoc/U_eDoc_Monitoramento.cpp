@@ -225,8 +225,7 @@ void TF_eDoc::enviarRomaneiosSafeTrace()
         ExibirLogSafeTrace(*RichProgresso, "Iniciando o envio do XML da Safe Trace... Romaneio: " + romaneio, clBlack);
         try {
             std::string mensagem;
-            EnviarRomaneioSafeTrace(mensagem, true, q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(), empresaListaAtiva(),
-                                    RichProgresso);
+            EnviarRomaneioSafeTrace(mensagem, true, q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(), empresaListaAtiva());
             ExibirLogSafeTrace(*RichProgresso, "Envio do XML Concluído!", clGreen);
         } catch (const EAbort&) {
             throw;

@@ -294,8 +294,7 @@ void NotificarFalhaSafeTrace(const std::string& Destinatario, const std::string&
 
 }
 
-void EnviarRomaneioSafeTrace(std::string& Mensagem, bool Gravar, double Romaneio, int Empresa,
-                             platform::ui::RichEdit* Log)
+void EnviarRomaneioSafeTrace(std::string& Mensagem, bool Gravar, double Romaneio, int Empresa)
 {
     using namespace U_IntegracaoSafeTrace;
     const Configuracao c = LeConfiguracao(Empresa);
@@ -314,10 +313,6 @@ void EnviarRomaneioSafeTrace(std::string& Mensagem, bool Gravar, double Romaneio
             if (ativo && q.FieldByName("ARMAZENADOS").AsInteger() == 0)
                 Mensagem.clear();
             EnviaPedido(c, Mensagem, Gravar, pedido, Romaneio, Empresa, gerados, resposta);
-            if (!ativo && Log)
-                ExibirLogSafeTrace(*Log, "Pedido " + Numero(pedido) +
-                                             " gravado e não enviado: cliente sem integração Safe Trace ativa.",
-                                   platform::ui::clBlack);
             MarcarEnvioSafeTrace("E", Romaneio);
         }
     } catch (const std::exception& e) {

@@ -14,9 +14,8 @@ void EnviarViagemRavex(std::string& XmlEnvio, std::string& XmlRetorno, int& Codi
                        bool Gravar, double Romaneio, int Empresa);
 void CancelarViagemRavex(const std::string& Protocolo, const std::string& Romaneio, const std::string& Cnpj,
                          std::string& Mensagem, bool Gravar, int& Codigo, std::string& Retorno, int Empresa);
-// Sends the manifest's traced orders (U_IntegracaoSafeTrace); an order stored but not sent is logged.
-void EnviarRomaneioSafeTrace(std::string& Mensagem, bool Gravar, double Romaneio, int Empresa,
-                             platform::ui::RichEdit* Log = nullptr);
+// Sends the manifest's traced orders (U_IntegracaoSafeTrace).
+void EnviarRomaneioSafeTrace(std::string& Mensagem, bool Gravar, double Romaneio, int Empresa);
 // One line in the colour, bold unless black; the log focused and repainted.
 void ExibirLogMonitoramento(platform::ui::RichEdit& Log, const std::string& Texto, platform::ui::TColor Cor);
 void ExibirLogSafeTrace(platform::ui::RichEdit& Log, const std::string& Texto, platform::ui::TColor Cor);

@@ -62,11 +62,11 @@ protected:
     }
 
     // The send as the fiscal console makes it: empty when it went through, else the failure's text.
-    std::string Envia(platform::ui::RichEdit* log = nullptr)
+    std::string Envia()
     {
         std::string xml;
         try {
-            EnviarRomaneioSafeTrace(xml, true, 98500, 84, log);
+            EnviarRomaneioSafeTrace(xml, true, 98500, 84);
             return "";
         } catch (const std::exception& e) {
             return e.what();
@@ -226,12 +226,11 @@ TEST_F(SafeTraceTest, QuartersReceivedFromAUnitBehindALinkListTheRowsOfBothDatab
 }
 
 // The traced customer's order goes to the service with its stored XML, the company and the trimmed
-// password, as a POST with Basic authentication; the group member's order is stored, logged and not
+// password, as a POST with Basic authentication; the group member's order is stored and not
 // sent; the manifest is "E"; a second run updates the rows it wrote.
 TEST_F(SafeTraceTest, ASendStoresBothOrdersSendsTheTracedOneAndASecondRunUpdates)
 {
-    platform::ui::RichEdit log(nullptr, "Log");
-    EXPECT_EQ(Envia(&log), "");
+    EXPECT_EQ(Envia(), "");
     ASSERT_EQ(fake.Chamadas().size(), 1u);
     const auto chamada = fake.Chamadas().front();
     EXPECT_EQ(chamada.metodo, "POST");
@@ -250,8 +249,6 @@ TEST_F(SafeTraceTest, ASendStoresBothOrdersSendsTheTracedOneAndASecondRunUpdates
               2);
     EXPECT_EQ(CanonicalXml(Valor("SELECT XML_REMESSA FROM TALVO_VEN.SAFETRACE_PEDIDO WHERE SEQUENCIAL_PEDIDO = 98502")),
               CanonicalXml(Documento(98502)));
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                               "Pedido 98502 gravado e não enviado: cliente sem integração Safe Trace ativa."}));
 
     db->Execute("UPDATE TALVO_VEN.SAFETRACE SET SITUACAO = 'P', XML_REMESSA = 'velho'");
     db->Execute("UPDATE TALVO_VEN.SAFETRACE_PEDIDO SET XML_REMESSA = 'velho' WHERE SEQUENCIAL_PEDIDO = 98502");
