@@ -14,6 +14,7 @@
 #include "integrations/U_MonitoramentoViagem.h"
 #include "integrations/WSIntegracaoRavex.h"
 #include "platform/db/Query.h"
+#include "platform/text/Money.h"
 
 namespace U_IntegracaoMonitoramento {
 
@@ -217,12 +218,18 @@ Decimal Coordenada(std::string Texto)
     return Decimal::Parse(Texto);
 }
 
-// A sum written with one decimal, the nearest tenth.
-Decimal Soma(long double Valor)
+// A column's amount exactly, in ten-thousandths, for the sums below.
+std::int64_t DezMilesimos(const Query& q, const char* Coluna)
 {
-    char texto[64];
-    const auto fim = std::to_chars(texto, texto + sizeof texto, Valor, std::chars_format::fixed, 1).ptr;
-    return Decimal::Parse(std::string(texto, fim));
+    const auto& campo = q.FieldByName(Coluna);
+    return campo.IsNull() ? 0 : platform::text::ScaledDecimal(campo.AsFloat(), 4);
+}
+
+// A sum of ten-thousandths written with one decimal, the nearest tenth (a half away from zero).
+Decimal Soma(std::int64_t DezMilesimos)
+{
+    const std::int64_t meio = DezMilesimos < 0 ? -500 : 500;
+    return Decimal::FromUnits((DezMilesimos + meio) / 1000, 1);
 }
 
 platform::text::DateTime Data(const Query& q, const char* Coluna)
@@ -308,12 +315,12 @@ void Itens(Contract& Nota, double NotaSaida)
 }
 
 struct Somas {
-    long double peso = 0;
-    long double valor = 0;
+    std::int64_t peso = 0;
+    std::int64_t valor = 0;
 };
 
 // The stop's invoices; their weights and values added to the stop's sums and to the trip's value.
-Somas NotasFiscais(Contract& Entrega, double Romaneio, double Local, double Cliente, long double& ValorViagem)
+Somas NotasFiscais(Contract& Entrega, double Romaneio, double Local, double Cliente, std::int64_t& ValorViagem)
 {
     Somas somas;
     Entrega.SetEmptyList("NotasFiscais");
@@ -358,9 +365,9 @@ Somas NotasFiscais(Contract& Entrega, double Romaneio, double Local, double Clie
             nota.SetDecimal("PesoLiquido", Numero(q, "PESO_LIQUIDO"));
             nota.SetString("TipoOperacao", "E");
             nota.SetInt("Serie", q.FieldByName("SERIE").AsInteger());
-            somas.peso += q.FieldByName("PESO").AsFloat();
-            somas.valor += q.FieldByName("VALOR").AsFloat();
-            ValorViagem += q.FieldByName("VALOR").AsFloat();
+            somas.peso += DezMilesimos(q, "PESO");
+            somas.valor += DezMilesimos(q, "VALOR");
+            ValorViagem += DezMilesimos(q, "VALOR");
         }
     });
     return somas;
@@ -378,7 +385,7 @@ struct Periodo {
 };
 
 // The stops, one per delivery place (or client without one), in loading order.
-Periodo Entregas(Contract& Viagem, double Romaneio, long double& ValorViagem)
+Periodo Entregas(Contract& Viagem, double Romaneio, std::int64_t& ValorViagem)
 {
     Periodo periodo;
     Viagem.SetEmptyList("Entregas");
@@ -479,7 +486,7 @@ void PreencheViagemRavex(Contract& Viagem, double Romaneio)
 {
     if (!DadosViagem(Viagem, Romaneio))
         return;
-    long double valor = 0;
+    std::int64_t valor = 0;
     const Periodo periodo = Entregas(Viagem, Romaneio, valor);
     Viagem.SetDecimal("Valor", Soma(valor));
     Estimativas(Viagem, periodo.inicio, periodo.fim);

@@ -168,6 +168,25 @@ TEST_F(RavexViagemTest, TheTripGathersTheStopsInvoicesAndItemsOfTheManifest)
     EXPECT_EQ(loja.GetDecimal("Valor").Text(), "10.0");
 }
 
+// The sums round the amounts' decimal values, a half away from zero: 2.15 and 10.25 have no exact binary form
+// that rounds up.
+TEST_F(RavexViagemTest, TheSumsRoundTheDecimalAmountsToTheNearestTenth)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET VALOR_TOTAL = 2.15, PESO_BRUTO = 10.25 WHERE SEQUENCIAL_NOTA_SAIDA = 3030");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET VALOR_TOTAL = 0.1, PESO_BRUTO = 0.2 WHERE SEQUENCIAL_NOTA_SAIDA = 3010");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET VALOR_TOTAL = 0.2, PESO_BRUTO = 0.05 WHERE SEQUENCIAL_NOTA_SAIDA = 3020");
+    Contract viagem(WSIntegracaoRavex::Viagem());
+    U_IntegracaoMonitoramento::PreencheViagemRavex(viagem, 30);
+    ASSERT_EQ(viagem.ItemCount("Entregas"), 2u);
+    const Contract& cliente = viagem.Item("Entregas", 0);
+    const Contract& loja = viagem.Item("Entregas", 1);
+    EXPECT_EQ(loja.GetDecimal("Valor").Text(), "2.2");
+    EXPECT_EQ(loja.GetDecimal("Peso").Text(), "10.3");
+    EXPECT_EQ(cliente.GetDecimal("Valor").Text(), "0.3");
+    EXPECT_EQ(cliente.GetDecimal("Peso").Text(), "0.3");
+    EXPECT_EQ(viagem.GetDecimal("Valor").Text(), "2.5");
+}
+
 TEST_F(RavexViagemTest, AManifestNotFoundIsSentAsAnEmptyTrip)
 {
     Contract viagem(WSIntegracaoRavex::Viagem());
