@@ -64,16 +64,18 @@ TEST_F(Fixture, MDFeSearchByLoadWritesItsFourArgumentsAndReadsTheStatus) {
   const std::string wm = "http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.MDFe";
   Answer("IMDFe", "BuscarMDFesPorCarga", "<CodigoMensagem" + kVevAttr + ">100</CodigoMensagem><Objeto" + kVevAttr +
       "><Itens><MDFe xmlns=\"" + wm + "\"><Numero>5</Numero><StatusMDFe>Encerrado</StatusMDFe></MDFe>"
-      "<MDFe xmlns=\"" + wm + "\"><StatusMDFe>Cancelado</StatusMDFe></MDFe></Itens></Objeto>");
+      "<MDFe xmlns=\"" + wm + "\"><StatusMDFe>Cancelado</StatusMDFe></MDFe>"
+      "<MDFe xmlns=\"" + wm + "\"><StatusMDFe></StatusMDFe></MDFe></Itens></Objeto>");
   auto answer = WSMDFe::GetIMDFe(false, Address("MDFe.svc"), rio)->BuscarMDFesPorCarga(77, "PDF", 0, 2);
   EXPECT_EQ(fake.LastCall().action, "http://tempuri.org/IMDFe/BuscarMDFesPorCarga");
   EXPECT_EQ(Sent(), CanonicalXml(R"(<BuscarMDFesPorCarga xmlns="http://tempuri.org/"><protocoloIntegracaoCarga>77</protocoloIntegracaoCarga>
       <tipoDocumentoRetorno>PDF</tipoDocumentoRetorno><inicio>0</inicio><limite>2</limite></BuscarMDFesPorCarga>)"));
   const Contract* page = answer->GetContract("Objeto");
   ASSERT_NE(page, nullptr);
-  ASSERT_EQ(page->ItemCount("Itens"), 2u);
+  ASSERT_EQ(page->ItemCount("Itens"), 3u);
   EXPECT_EQ(page->Item("Itens", 0).GetEnumOrdinal("StatusMDFe"), 6u);
   EXPECT_EQ(page->Item("Itens", 1).GetEnumOrdinal("StatusMDFe"), 8u);
+  EXPECT_EQ(page->Item("Itens", 2).GetEnumOrdinal("StatusMDFe"), 0u) << "an empty status is the first value";
   EXPECT_EQ(page->Item("Itens", 1).GetString("PDF"), "");
   EXPECT_FALSE(page->IsStored("NumeroTotalDeRegistro"));
 }

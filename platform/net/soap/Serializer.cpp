@@ -119,6 +119,8 @@ void ReadMember(const MemberInfo& member, const xmlNode* element, Contract::Slot
       return;
     default:
       slot.text = TextOf(element);
+      // An enumeration element present but empty reads as the first value.
+      if (member.kind == Kind::Enumeration && slot.text.empty()) slot.text = member.enumeration->values[0];
       CheckScalar(member, slot.text);
       return;
   }
