@@ -63,7 +63,6 @@ const Excecao kPorCorrigir[] = {
     {"TALVO_VEN.PEDIDO.ID_CONTAINER", "no writer"},
     {"TALVO_VEN.PEDIDO.VALOR_ENVIADO", "no writer"},
     {"TALVO_VEN.ROMANEIO.DISTRIBUIR", "no writer"},
-    {"TALVO_VEN.ROMANEIO.NOME_MOTORISTA", "the driver's register by CODIGO_MOTORISTA"},
     {"TALVO_VEN.ROMANEIO.SEQUENCIAL_ROMANEIO_MESTRE", "no writer"},
     {"TALVO_VEN.ROMANEIO.TRANSBORDO_CARGA", "no writer"},
 };
