@@ -328,7 +328,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaNota()
     gravaDocumentosReferenciados(SequencialNotaEntrada);
     Executa(Q_AtualizaCaixas, {{"p_sequencial_nota_entrada", Variant(SequencialNotaEntrada)}});
     U_ImportacaoXML::ImportadaComInconsistencia = false;
-    NotaAbertaPelaImportacao = true;
+    ModoImportacaoXML = true;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereCabecalho()

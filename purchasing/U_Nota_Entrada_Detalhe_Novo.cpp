@@ -32,7 +32,7 @@ using namespace U_Nota_Entrada_Detalhe_Novo;
 using platform::db::DatasetState;
 using platform::db::Query;
 
-bool NotaAbertaPelaImportacao = false;
+bool ModoImportacaoXML = false;
 ComponentRef<TF_Nota_Entrada_Detalhe_Novo> F_Nota_Entrada_Detalhe_Novo;
 
 double U_Nota_Entrada_Detalhe_Novo::ValorTotal(double Produtos, double Descontos, double Frete, double Despesas,

@@ -122,7 +122,7 @@ double ValorTotal(double Produtos, double Descontos, double Frete, double Despes
 }
 
 // Set by the supplier-XML import once it has written an invoice and hands it to the header.
-extern bool NotaAbertaPelaImportacao;
+extern bool ModoImportacaoXML;
 // True while invoices are created unattended by an import: an item refusal raises kMultiCTeInconsistente.
 extern bool ImportacaoMultiCTe;
 inline constexpr const char* kMultiCTeInconsistente = "Multi CTe importado com inconsistências.";

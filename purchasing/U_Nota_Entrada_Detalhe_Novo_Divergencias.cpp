@@ -412,7 +412,7 @@ void ConferenciaDivergencias::Verifica_Divergencia()
     if (Cabecalho_.V_Ressarcimento_Automatico != "N")
         Cabecalho_.CalculaRessarcimentoAutomatico();
     if (obrigatorias > 0 || advertencias) {
-        if (NotaAbertaPelaImportacao) {
+        if (ModoImportacaoXML) {
             encontrouDivergencia = true;
         } else {
             const Owned<TF_Consulta_Divergencia_Detalhe_Novo> janela(Create<TF_Consulta_Divergencia_Detalhe_Novo>(&Cabecalho_));

@@ -82,14 +82,14 @@ int Inteiro(const Variant& Valor) { return Valor.IsNull() ? 0 : Valor.AsInteger(
 
 double TF_Nota_Entrada_Detalhe_Novo::SequencialFechamento() const
 {
-    return NotaAbertaPelaImportacao ? SequenceNotaEntradaImportacao
+    return ModoImportacaoXML ? SequenceNotaEntradaImportacao
                                     : MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
 }
 
 // Import mode raises the refusal for the import to report; on screen it is shown and the click stops.
 void TF_Nota_Entrada_Detalhe_Novo::RecusaFechamento(const std::string& Mensagem, MsgDlgType Tipo)
 {
-    if (NotaAbertaPelaImportacao)
+    if (ModoImportacaoXML)
         throw platform::db::DatabaseError(Mensagem);
     MessageDlg(Mensagem, Tipo, mbOK);
     platform::db::Abort();
@@ -119,7 +119,7 @@ void TF_Nota_Entrada_Detalhe_Novo::VerificaSituacaoSefaz(double)
     std::vector<std::string> bloco = {"BEGIN",
                                       "  Talvo_fis.pkg_mde.manifesto_mde_individual(:pv_manifesto_tipo, :pv_tipo_consulta,",
                                       "    :pv_chave, :pv_codigo_empresa, :pv_justificativa);"};
-    if (!NotaAbertaPelaImportacao)
+    if (!ModoImportacaoXML)
         bloco.push_back("  COMMIT;");
     bloco.push_back("END;");
     Executa(bloco, {{"pv_manifesto_tipo", Variant("1")},
@@ -154,7 +154,7 @@ void TF_Nota_Entrada_Detalhe_Novo::VerificaQuebraPeso(double Sequencial)
         {{"SEQ", Variant(Sequencial)}});
     if (Inteiro(divergentes) == 0)
         return;
-    if (NotaAbertaPelaImportacao) {
+    if (ModoImportacaoXML) {
         Divergencias->encontrouDivergencia = true;
         return;
     }
@@ -438,7 +438,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(Component*)
         platform::db::Abort();
     }
     VerificaRegraFinanceira();
-    if (!NotaAbertaPelaImportacao && MainTable->FieldByName("DATA_EMISSAO").IsNull()) {
+    if (!ModoImportacaoXML && MainTable->FieldByName("DATA_EMISSAO").IsNull()) {
         MessageDlg(kDataEmissaoObrigatoria, MsgDlgType::Error, mbOK);
         platform::db::Abort();
     }

@@ -552,7 +552,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
         item += valor("VALOR_ICMS_ST_RETIDO");
     if (Centavos(item) != Centavos(total)) {
         // While the clerk is in the XML chooser the item is refused without a word; the import's own opening warns.
-        if (F_Dados_XML_Novo && F_Dados_XML_Novo->Visible && !NotaAbertaPelaImportacao)
+        if (F_Dados_XML_Novo && F_Dados_XML_Novo->Visible && !ModoImportacaoXML)
             return false;
         return divergente(item);
     }

@@ -216,7 +216,7 @@ Dataset& AbaTributacao::Nota() const { return Lista_.Q_Nota_Entrada; }
 
 double AbaTributacao::Sequencial() const
 {
-    return NotaAbertaPelaImportacao ? Cabecalho_.SequenceNotaEntradaImportacao
+    return ModoImportacaoXML ? Cabecalho_.SequenceNotaEntradaImportacao
                                     : Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
 }
 
@@ -560,7 +560,7 @@ void AbaTributacao::b_modifica_tributacaoClick(Component*)
 {
     if (!b_modifica_tributacao->Enabled || Q_Outra_Tributacao.IsEmpty())
         return;
-    NotaAbertaPelaImportacao = false;
+    ModoImportacaoXML = false;
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->AlteraRegistro(Q_Outra_Tributacao);
     AbreOutraTributacao();
 }

@@ -649,7 +649,7 @@ void TF_Nota_Entrada_Novo::B_AlteraClick(Component* Sender)
     cabecalho.DBEdit5->Color = clMenu;
     cabecalho.DBDateEdit1->Enabled = false;
     cabecalho.PageControl1->SetActivePage(cabecalho.TabSheetItens);
-    NotaAbertaPelaImportacao = false;
+    ModoImportacaoXML = false;
     encontrouDivergencia = false;
     geraCustoMedio = false;
     cabecalho.HabilitaFornecedorOuCliente(Q_Nota_Entrada.FieldByName("DEVOLUCAO").AsInteger());

@@ -139,7 +139,7 @@ void TF_Nota_Entrada_Novo::RegrasIdentificacao(Dataset& Q)
         Recusa("Série de NF-e Produtor Rural fora do invervalo permitido (920 a 969)! Por favor, verifique configuração "
                "nos Parametros Comerciais, aba Faturamento!",
                MsgDlgType::Error);
-    if (!NotaAbertaPelaImportacao) {
+    if (!ModoImportacaoXML) {
         const bool cliente = Q.FieldByName("DEVOLUCAO").AsInteger() == 1;
         const std::string parceiro = cabecalho ? Trim(cabecalho->DBEdit1->Text())
                                                : Texto(Q, cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR");

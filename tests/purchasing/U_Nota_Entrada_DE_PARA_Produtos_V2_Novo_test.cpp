@@ -57,7 +57,7 @@ protected:
     void TearDown() override
     {
         U_ImportacaoXML::TipoDocumentoXML = "NFe";
-        NotaAbertaPelaImportacao = false;
+        ModoImportacaoXML = false;
         form.reset();
         ImportacaoXmlTest::TearDown();
     }

@@ -64,7 +64,7 @@ protected:
     {
         U_ImportacaoXML::ImportacaoAutomatica = false;
         U_ImportacaoXML::TipoDocumentoXML = "NFe";
-        NotaAbertaPelaImportacao = false;
+        ModoImportacaoXML = false;
         U_ImportacaoXML::ImportadaComInconsistencia = false;
         form.reset();
         ImportacaoXmlTest::TearDown();

@@ -161,10 +161,10 @@ TEST_F(DivergenciasNotaEntradaTest, AResolvedObligatoryRowClosesButStillRefusesT
 TEST_F(DivergenciasNotaEntradaTest, TheImportFindsDivergencesWithoutAWindow)
 {
     Abre("A", 90, false);
-    NotaAbertaPelaImportacao = true;
+    ModoImportacaoXML = true;
     ScriptedDriver driver;
     Conferencia().Verifica_Divergencia();
-    NotaAbertaPelaImportacao = false;
+    ModoImportacaoXML = false;
     driver.Verify();
     EXPECT_TRUE(Conferencia().encontrouDivergencia);
     EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("SITUACAO").AsString(), "D");

@@ -146,7 +146,7 @@ TEST_F(FechamentoNotaEntradaTest, TheKeyMustBeAuthorisedAndItsConfirmationIsRegi
     }
     EXPECT_EQ(Coluna("SITUACAO"), "A");
 
-    NotaAbertaPelaImportacao = true;
+    ModoImportacaoXML = true;
     Cabecalho().SequenceNotaEntradaImportacao = kNota;
     {
         ScriptedDriver driver;
@@ -159,7 +159,7 @@ TEST_F(FechamentoNotaEntradaTest, TheKeyMustBeAuthorisedAndItsConfirmationIsRegi
         EXPECT_EQ(erro, MensagemSituacaoSefaz("910", kChave, ""));
         driver.Verify();
     }
-    NotaAbertaPelaImportacao = false;
+    ModoImportacaoXML = false;
 
     db.Session().Execute("UPDATE TALVO_FIS.MDE_CONSULTARETORNO SET SITUACAO = '100|AUTORIZADA'");
     for (const char* legenda : {"&Fechar Nota", "&Reabrir Nota", "&Fechar Nota"}) {
@@ -352,14 +352,14 @@ TEST_F(FechamentoNotaEntradaTest, AWeightLossBeyondTheToleranceStopsTheClosingOf
         EXPECT_THROW(Clica(), platform::db::EAbort);
         driver.Verify();
     }
-    NotaAbertaPelaImportacao = true;
+    ModoImportacaoXML = true;
     Cabecalho().SequenceNotaEntradaImportacao = kNota;
     {
         ScriptedDriver driver;
         Clica();
         driver.Verify();
     }
-    NotaAbertaPelaImportacao = false;
+    ModoImportacaoXML = false;
     EXPECT_TRUE(Cabecalho().Divergencias->encontrouDivergencia);
 
     // A reason that generates its own reception is never stopped here.

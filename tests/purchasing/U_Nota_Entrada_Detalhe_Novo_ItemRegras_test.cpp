@@ -350,17 +350,17 @@ TEST_F(ItemRegrasTest, ADistributionThatDisagreesRefusesSilentlyWhileTheXmlChoos
     F_Dados_XML_Novo = escolha.get();
     escolha->Show();
     ScriptedDriver driver;
-    NotaAbertaPelaImportacao = false;
+    ModoImportacaoXML = false;
     EXPECT_FALSE(Posta({}));
     driver.Verify();
     Itens().Cancel();
     // Opened by the import, the header warns as it does elsewhere.
-    NotaAbertaPelaImportacao = true;
+    ModoImportacaoXML = true;
     driver.ExpectMessage(MsgDlgType::Warning,
                          "O total do rateio custo ( 999,99 ) não confere com o \r\nvalor da nota ( 1.000,00 ) !");
     EXPECT_TRUE(Posta({}));
     driver.Verify();
-    NotaAbertaPelaImportacao = false;
+    ModoImportacaoXML = false;
     escolha->Hide();
     F_Dados_XML_Novo = nullptr;
 }

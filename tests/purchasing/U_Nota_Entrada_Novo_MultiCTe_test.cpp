@@ -300,7 +300,7 @@ protected:
     {
         // The header closed without saving keeps the import's mark, as the next import resets it.
         U_ImportacaoXML::TipoDocumentoXML = "NFe";
-        NotaAbertaPelaImportacao = false;
+        ModoImportacaoXML = false;
         lista.reset();
         ImportacaoXmlTest::TearDown();
     }
