@@ -1846,11 +1846,6 @@ CREATE TABLE TALVO_VEN.DISPONIBILIDADE_EQUIPE_VENDA (
   QUANTIDADE_REALOCADA       NUMBER(15,3),
   VENDIDO                    NUMBER(15,3)
 );
--- The card payment's amount sent to the checkout and the invoice's total, both in cents.
-ALTER TABLE TALVO_VEN.PEDIDO ADD (
-  VALOR_ENVIADO    NUMBER(15),
-  VALOR_TOTAL_NOTA NUMBER(15)
-);
 -- The reasons of the card operator's answers, shown in the card-transaction history.
 CREATE TABLE TALVO_VEN.MOTIVO_AUTORIZACAO_PAGAMENTO (
   CODIGO_RESPOSTA VARCHAR2(200) PRIMARY KEY,

@@ -61,7 +61,6 @@ const Excecao kPorCorrigir[] = {
     {"TALVO_VEN.ITEM_SAIDA_PRODUTO.VALOR_ICMS_ST", "no register keeps the ICMS-ST margin the billing would need"},
     {"TALVO_VEN.PEDIDO.COMPOSICAO_COMISSAO", "the agent's commission type keeps COMPOSICAO"},
     {"TALVO_VEN.PEDIDO.ID_CONTAINER", "no writer"},
-    {"TALVO_VEN.PEDIDO.VALOR_ENVIADO", "no writer"},
     {"TALVO_VEN.ROMANEIO.DISTRIBUIR", "no writer"},
     {"TALVO_VEN.ROMANEIO.SEQUENCIAL_ROMANEIO_MESTRE", "no writer"},
     {"TALVO_VEN.ROMANEIO.TRANSBORDO_CARGA", "no writer"},
