@@ -1102,7 +1102,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick(Component*)
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component* Sender)
 {
-    if (!EmEdicao())
+    // A locked edit left propagates nothing.
+    const auto* edit = dynamic_cast<const DBEdit*>(Sender);
+    if (!EmEdicao() || (edit && (!edit->Enabled || edit->ReadOnly)))
         return;
     RecalculaValores(Sender);
     if (Sender == DBEdit13 || Sender == DBLookupComboBox1)

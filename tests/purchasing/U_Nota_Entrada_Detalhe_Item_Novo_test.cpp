@@ -705,6 +705,10 @@ TEST_F(ImpostosItemTest, AChangedPriceCancelsAReleasedValueAndTheSamePriceKeepsI
         EXPECT_EQ(V("LIBERADO_VALOR_ICMS_NFE1"), 0);
         EXPECT_EQ(V("VALOR_MERCADORIA"), 2500);
         EXPECT_EQ(V("VALOR_ICMS_NFE"), 300) << "12 % of the new value";
+        Item().DBEdit3->ReadOnly = true;
+        Itens().FieldByName("VALOR_UNITARIO_ITEM").SetAsFloat(300);
+        Item().DBEdit3->OnExit(Item().DBEdit3);
+        EXPECT_EQ(V("VALOR_MERCADORIA"), 2500) << "a locked price left propagates nothing";
     });
 }
 
