@@ -50,7 +50,7 @@ void DBSync(void*, void* Handle, void*)
 {
     // A library kept in memory after LibExit has no data module to bind.
     if (!DataModule_Library || !F_Erro)
-        throw std::logic_error("DBSync called after LibExit: the library must be loaded again");
+        throw std::logic_error("A biblioteca já foi encerrada (LibExit): carregue-a de novo antes de ligá-la ao banco.");
     auto& app = platform::ui::App();
     TF_Erro* erro = F_Erro.get();
     app.OnException = [erro](platform::ui::Component* Sender, const std::exception& E) { erro->Translate(Sender, E); };

@@ -91,7 +91,7 @@ std::string ComandoSetRole(const std::string& SenhaRole)
     // A quoted password is taken whole by the server; it has no way to hold a quotation mark.
     if (SenhaRole.empty() || SenhaRole.find('"') != std::string::npos)
         throw platform::os::SettingsError(
-            "The setting [database] role_password must be a non-empty text without double quotation marks");
+            "A configuração [database] role_password deve ser um texto não vazio e sem aspas duplas.");
     return "SET ROLE TALVO_USER IDENTIFIED BY \"" + SenhaRole + "\"";
 }
 

@@ -340,7 +340,7 @@ std::string CriptografaTexto(const std::string& Modo, const std::string& Texto, 
         return {};
     const std::string textoChave = os::Settings::Current().Require("cipher", "key_text");
     if (textoChave.empty())
-        throw os::SettingsError("The setting [cipher] key_text is empty");
+        throw os::SettingsError("A configuração [cipher] key_text está vazia: defina o texto da chave no talvo.ini.");
     const std::u32string chave = CodigosCaracteres(Chave + textoChave);
     std::size_t posicao = 0;
     const auto proximaChave = [&] {

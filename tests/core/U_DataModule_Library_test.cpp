@@ -103,7 +103,13 @@ TEST_F(DBSyncTest, InstallsTheErrorFormAsTheApplicationsHandler)
     Q77301_XK50212::LibExit();
     EXPECT_FALSE(F_Erro);
     EXPECT_FALSE(DataModule_Library);
-    EXPECT_THROW(Q77301_XK50212::DBSync(nullptr, &db.Session(), nullptr), std::logic_error);
+    try {
+        Q77301_XK50212::DBSync(nullptr, &db.Session(), nullptr);
+        ADD_FAILURE() << "bound after LibExit";
+    } catch (const std::logic_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "A biblioteca já foi encerrada (LibExit): carregue-a de novo antes de ligá-la ao banco.");
+    }
     // The application frees the multi-select dialog when the library unloads.
     ASSERT_TRUE(F_PesquisaGlobal5Report);
     F_PesquisaGlobal5Report->Free();
@@ -167,8 +173,15 @@ TEST_F(AfterConnectTest, RolePasswordTravelsQuotedAndTheEngineAcceptsIt)
 {
     const std::string senha = "Senha com espaço'; DROP TABLE X:y --";
     EXPECT_EQ(ComandoSetRole(senha), "SET ROLE TALVO_USER IDENTIFIED BY \"" + senha + "\"");
-    for (const char* impossivel : {"", "aspas\"dentro"})
-        EXPECT_THROW(ComandoSetRole(impossivel), platform::os::SettingsError) << impossivel;
+    for (const char* impossivel : {"", "aspas\"dentro"}) {
+        try {
+            ComandoSetRole(impossivel);
+            ADD_FAILURE() << "accepted " << impossivel;
+        } catch (const platform::os::SettingsError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "A configuração [database] role_password deve ser um texto não vazio e sem aspas duplas.");
+        }
+    }
 
     CoreTest::UseRolePassword(senha);
     platform::db::Query q("", "Data_Base");

@@ -97,6 +97,15 @@ TEST_F(Arquivos, CipherNeedsTheDeploymentKeyText)
 {
     os::Settings::SetCurrent(os::Settings(std::vector<std::filesystem::path>{}));
     EXPECT_THROW(CriptografaTexto("E", "x", "chave"), os::SettingsError);
+
+    std::ofstream(configuracao) << "[cipher]\nkey_text=\n";
+    os::Settings::SetCurrent(os::Settings({configuracao}));
+    try {
+        CriptografaTexto("E", "x", "chave");
+        ADD_FAILURE() << "an empty key text is refused";
+    } catch (const os::SettingsError& e) {
+        EXPECT_STREQ(e.what(), "A configuração [cipher] key_text está vazia: defina o texto da chave no talvo.ini.");
+    }
 }
 
 TEST_F(Arquivos, DocumentsAndProgramsGoThroughTheShell)
