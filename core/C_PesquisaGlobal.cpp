@@ -97,11 +97,15 @@ TF_PesquisaGlobal::~TF_PesquisaGlobal()
 void TF_PesquisaGlobal::Open(Variant& Result)
 {
     Result = Variant::Null();
+    Results.clear();
     const std::unique_ptr<platform::db::Query, void (*)(platform::db::Query*)> fecha(&Query, [](platform::db::Query* q) {
         q->Close();
     });
-    if (ShowModal() == mrOk)
-        Result = Query.Fields()[ResultField - 1].AsVariant();
+    if (ShowModal() != mrOk)
+        return;
+    for (int i = 0; i < Query.FieldCount(); ++i)
+        Results.push_back(Query.Fields()[i].AsVariant());
+    Result = Results[static_cast<std::size_t>(ResultField - 1)];
 }
 
 void TF_PesquisaGlobal::FormShow(Component*)

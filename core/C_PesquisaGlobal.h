@@ -10,6 +10,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
+#include <vector>
 
 // A shared search dialog, one instance from the library's start to its exit: the
 // caller writes the whole query, with a :WordSearch parameter when the word panel shows.
@@ -23,6 +24,8 @@ public:
     // 1-based position of the column Open returns.
     int ResultField = 1;
     bool WordSearch = false;
+    // Every column of the row chosen by the last OK, in the query's order; empty after a cancel.
+    std::vector<platform::text::Variant> Results;
 
     platform::ui::Panel* Panel_ToolBar;
     platform::ui::Panel* Panel_TopToolBar;

@@ -65,6 +65,9 @@ TEST_F(PesquisaGlobalTest, WordSearchFillsTheParameterByModeAndReturnsTheChosenC
     Variant resultado;
     f.Open(resultado);
     EXPECT_EQ(resultado.AsInteger(), 3);
+    ASSERT_EQ(f.Results.size(), 2u);
+    EXPECT_EQ(f.Results[0].AsInteger(), 3);
+    EXPECT_EQ(f.Results[1].AsString(), "MARIA SILVA");
     EXPECT_FALSE(f.Query.Active());
 
     driver.OnModal("F_PesquisaGlobal", [&](Form&) {
@@ -77,6 +80,7 @@ TEST_F(PesquisaGlobalTest, WordSearchFillsTheParameterByModeAndReturnsTheChosenC
     });
     f.Open(resultado);
     EXPECT_TRUE(resultado.IsNull());
+    EXPECT_TRUE(f.Results.empty());
     driver.Verify();
 }
 
