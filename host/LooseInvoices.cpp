@@ -276,8 +276,8 @@ const LooseInvoiceExport& FindLooseInvoiceExport(const LoadedLibrary& library, c
         known = false;
     }
     if (known)
-        throw std::invalid_argument("The export " + name + " does not take an owner and a print component");
-    throw std::invalid_argument("The library has no loose-invoice export " + name);
+        throw std::invalid_argument("A exportação " + name + " não recebe um dono e um componente de impressão");
+    throw std::invalid_argument("A biblioteca não tem a exportação de nota avulsa " + name);
 }
 
 std::vector<long long> ParseNoteIds(const std::string& text)

@@ -33,8 +33,8 @@ function(state out_var)
 endfunction()
 
 # Refused before the database is opened: it is not even created.
-foreach(refusal "ex_impressao_nota_avulsa_frobnicate;8201;The library has no loose-invoice export ex_impressao_nota_avulsa_frobnicate"
-                "ex_impressao_nota_saida_mircosta;8201;The export ex_impressao_nota_saida_mircosta does not take an owner and a print component"
+foreach(refusal "ex_impressao_nota_avulsa_frobnicate;8201;A biblioteca não tem a exportação de nota avulsa ex_impressao_nota_avulsa_frobnicate"
+                "ex_impressao_nota_saida_mircosta;8201;A exportação ex_impressao_nota_saida_mircosta não recebe um dono e um componente de impressão"
                 "ex_impressao_nota_avulsa_lorvanti;82a1;Note ids must be numbers separated by commas: 82a1"
                 "ex_impressao_nota_avulsa_lorvanti;8201,,8202;Note ids must be numbers separated by commas")
   list(GET refusal 0 name)
