@@ -150,7 +150,7 @@ void TF_EntryGrid2::FormCreate(Component*)
 void TF_EntryGrid2::FormShow(Component*)
 {
     if (!MainTable)
-        throw EInvalidOperation(Name() + ": MainTable is not set");
+        throw EInvalidOperation("A lista " + Name() + " não tem tabela principal (MainTable) definida.");
     if (!MainTableFiltro)
         MainTableFiltro = MainTable;
     SQL_INICIAL_Filtro = MainTableFiltro->SQL().Text();

@@ -86,7 +86,7 @@ TppViewer::TppViewer(Component* AOwner, std::string AName, Control* AParent)
 void TppViewer::Render()
 {
     if (!Report)
-        throw EInvalidOperation("No report to show");
+        throw EInvalidOperation("Não há relatório para visualizar.");
     SetStatus("Gerando páginas...");
     preview_ = std::make_unique<platform::report::Preview>(*Report, Report->Prepare());
     SetStatus("");
@@ -106,7 +106,7 @@ int TppViewer::PageCount() const
 platform::report::Preview& TppViewer::Rendered_()
 {
     if (!preview_)
-        throw EInvalidOperation("The report was not rendered");
+        throw EInvalidOperation("O relatório ainda não foi gerado para a visualização.");
     return *preview_;
 }
 

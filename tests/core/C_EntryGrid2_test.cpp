@@ -194,6 +194,18 @@ TEST_F(EntryGrid2Test, EnterMovesOnFromAGridAndSwallowsTheKey)
     EXPECT_EQ(lista->DBGrid1->SelectedIndex(), 0);
 }
 
+TEST_F(EntryGrid2Test, AListWithoutItsMainTableRefusesToShowSayingSo)
+{
+    lista.reset(Create<TF_Lista2>(nullptr));
+    lista->MainTable = nullptr;
+    try {
+        lista->FormShow(lista.get());
+        ADD_FAILURE() << "shown without a main table";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_STREQ(e.what(), "A lista F_Lista2 não tem tabela principal (MainTable) definida.");
+    }
+}
+
 TEST_F(EntryGrid2Test, CreatingTheListSwitchesTheAuditOnAndDestroyingItForgetsTheCurrentForm)
 {
     U_TALVO::FormularioListaCriado = false;

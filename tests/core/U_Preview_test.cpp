@@ -171,3 +171,19 @@ TEST_F(PreviewTest, PreviewWindowRendersOnceAndPagesZoomsAndPrints)
     EXPECT_FALSE(preview->Visible);
     driver.Verify();
 }
+
+TEST_F(PreviewTest, AViewerWithoutAReportOrNotYetRenderedSaysSoInPortuguese)
+{
+    Owned<Form> janela(Create<Form>(nullptr, "F_Visualizador"));
+    auto* viewer = new TppViewer(janela.get(), "ppViewer1", janela.get());
+    const auto mensagem = [](const std::function<void()>& acao) {
+        try {
+            acao();
+        } catch (const EInvalidOperation& e) {
+            return std::string(e.what());
+        }
+        return std::string("nenhuma falha");
+    };
+    EXPECT_EQ(mensagem([&] { viewer->Render(); }), "Não há relatório para visualizar.");
+    EXPECT_EQ(mensagem([&] { viewer->NextPage(); }), "O relatório ainda não foi gerado para a visualização.");
+}
