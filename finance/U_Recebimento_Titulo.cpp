@@ -9,6 +9,7 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
@@ -36,18 +37,25 @@ Proposta PropoeLiquidacao(const TituloAberto& T, const ParametrosFinanceiros& P,
     p.Liquido = T.ValorAtualizado;
     p.Bruto = T.ValorAberto;
     p.Contas = P.Contas;
+    // The parts add up in cents, as the columns keep them.
+    const auto parte = [](bool Liga, double Valor) { return Liga ? platform::text::ToCents(Valor) : 0; };
+    std::int64_t acrescimo1 = 0, acrescimo2 = 0;
     if (T.DiasAtraso > 0) {
-        p.Acrescimo1 += (P.Acrescimo1_Multa ? T.ValorMulta : 0) + (P.Acrescimo1_Mora ? T.ValorMora : 0);
-        p.Acrescimo2 += (P.Acrescimo2_Multa ? T.ValorMulta : 0) + (P.Acrescimo2_Mora ? T.ValorMora : 0);
+        acrescimo1 = parte(P.Acrescimo1_Multa, T.ValorMulta) + parte(P.Acrescimo1_Mora, T.ValorMora);
+        acrescimo2 = parte(P.Acrescimo2_Multa, T.ValorMulta) + parte(P.Acrescimo2_Mora, T.ValorMora);
     }
+    std::int64_t desconto1 = parte(P.Desconto1_Abatimento, T.Abatimento);
+    std::int64_t desconto2 = parte(P.Desconto2_Abatimento, T.Abatimento);
     // An empty discount date counts as long past.
     if (T.DataDesconto && DataBase <= *T.DataDesconto) {
         const double desconto = p.Bruto * T.Desconto / 100;
-        p.Desconto1 += P.Desconto1_Desconto_Ate ? desconto : 0;
-        p.Desconto2 += P.Desconto2_Desconto_Ate ? desconto : 0;
+        desconto1 += parte(P.Desconto1_Desconto_Ate, desconto);
+        desconto2 += parte(P.Desconto2_Desconto_Ate, desconto);
     }
-    p.Desconto1 += P.Desconto1_Abatimento ? T.Abatimento : 0;
-    p.Desconto2 += P.Desconto2_Abatimento ? T.Abatimento : 0;
+    p.Acrescimo1 = platform::text::FromCents(acrescimo1);
+    p.Acrescimo2 = platform::text::FromCents(acrescimo2);
+    p.Desconto1 = platform::text::FromCents(desconto1);
+    p.Desconto2 = platform::text::FromCents(desconto2);
     return p;
 }
 
@@ -491,8 +499,10 @@ void TF_Recebimento_Titulo::PropoeTituloAtual(const ParametrosFinanceiros& P)
     const double valores[] = {p.Acrescimo1, p.Acrescimo2, p.Desconto1, p.Desconto2};
     for (int i = 0; i < 4; ++i)
         w.FieldByName(kContas[i].valor).SetAsFloat(valores[i]);
-    w.FieldByName("ACRESCIMOS").SetAsFloat(p.Acrescimo1 + p.Acrescimo2);
-    w.FieldByName("DESCONTOS").SetAsFloat(p.Desconto1 + p.Desconto2);
+    using platform::text::FromCents;
+    using platform::text::ToCents;
+    w.FieldByName("ACRESCIMOS").SetAsFloat(FromCents(ToCents(p.Acrescimo1) + ToCents(p.Acrescimo2)));
+    w.FieldByName("DESCONTOS").SetAsFloat(FromCents(ToCents(p.Desconto1) + ToCents(p.Desconto2)));
     w.FieldByName("CODIGO_TIPO_BAIXA").SetAsFloat(tipo);
     w.FieldByName("DATA").SetAsDateTime(platform::text::DateOf(DataBase->Date()));
     w.Post();
@@ -514,17 +524,7 @@ void TF_Recebimento_Titulo::ResolveContas(Dataset& Registro)
     }
 }
 
-double TF_Recebimento_Titulo::TotalLiquido()
-{
-    double total = 0;
-    auto& w = Q_Recebimento_Titulo;
-    const auto marca = w.GetBookmark();
-    for (w.First(); !w.Eof(); w.Next())
-        total += Numero(w.FieldByName("VALOR_LIQUIDO"));
-    if (!w.IsEmpty())
-        w.GotoBookmark(marca);
-    return total;
-}
+double TF_Recebimento_Titulo::TotalLiquido() { return SomaValores(Q_Recebimento_Titulo, "VALOR_LIQUIDO"); }
 
 void TF_Recebimento_Titulo::b_baixarClick(Component*)
 {

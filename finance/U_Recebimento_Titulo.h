@@ -99,10 +99,12 @@ std::string ColunasLiquidacao(const std::string& Prefixo);
 void CopiaLiquidacao(const platform::db::Dataset& Trabalho, platform::db::Query& Destino);
 
 // The operations of the cheque and conversion dialogs: a transaction opened unless one is; the
-// two totals compared as ",##0.00" shows them; undone by rolling back, dropping the work rows and
+// two totals compared in the cents ",##0.00" shows; undone by rolling back, dropping the work rows and
 // deleting what the dialog wrote (its cached rows), all or nothing.
 void IniciaTransacao();
 bool ValoresConferem(double Recebimentos, double Outros);
+// The column's amounts over the rows, added in cents (null counts 0); the current row is kept.
+double SomaValores(platform::db::Dataset& Linhas, const char* Coluna);
 void DesfazOperacao(platform::db::Dataset& Trabalho, platform::db::Query& Gravados);
 
 // A grid's pop-up menu whose items click their buttons when these are enabled.

@@ -265,17 +265,7 @@ void TF_Recebimento_Titulo_Cheque::MostraTotal()
     Label_Total->Caption = platform::text::FormatFloat(",0.00", Liquidacao().TotalLiquido());
 }
 
-double TF_Recebimento_Titulo_Cheque::TotalCheques()
-{
-    double total = 0;
-    if (Q_Cheque_Pre.IsEmpty())
-        return total;
-    const auto marca = Q_Cheque_Pre.GetBookmark();
-    for (Q_Cheque_Pre.First(); !Q_Cheque_Pre.Eof(); Q_Cheque_Pre.Next())
-        total += Q_Cheque_Pre.FieldByName("VALOR").AsFloat();
-    Q_Cheque_Pre.GotoBookmark(marca);
-    return total;
-}
+double TF_Recebimento_Titulo_Cheque::TotalCheques() { return U_Recebimento_Titulo::SomaValores(Q_Cheque_Pre, "VALOR"); }
 
 void TF_Recebimento_Titulo_Cheque::Valor_Total_Cheque()
 {

@@ -6,6 +6,7 @@
 #include "finance/U_Recebimento_Titulo_Conversao_Detalhe.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Database.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -24,8 +25,8 @@ namespace U_Recebimento_Titulo_Conversao {
 
 double ValorNovoTitulo(double TotalOrigem, double TotalDestino)
 {
-    const double falta = TotalOrigem - TotalDestino;
-    return falta > 0 ? falta : 0;
+    const std::int64_t falta = platform::text::ToCents(TotalOrigem) - platform::text::ToCents(TotalDestino);
+    return falta > 0 ? platform::text::FromCents(falta) : 0;
 }
 
 }
@@ -53,18 +54,6 @@ std::string Colunas(const std::string& Prefixo, bool Atribuicao)
     for (const char* c : kColunasDestino)
         texto += std::string(texto.empty() ? "" : ", ") + (Atribuicao ? std::string(c) + " = " : "") + Prefixo + c;
     return texto;
-}
-
-double Soma(Query& Q, const char* Coluna)
-{
-    double total = 0;
-    if (!Q.Active() || Q.IsEmpty())
-        return total;
-    const auto marca = Q.GetBookmark();
-    for (Q.First(); !Q.Eof(); Q.Next())
-        total += Q.FieldByName(Coluna).IsNull() ? 0 : Q.FieldByName(Coluna).AsFloat();
-    Q.GotoBookmark(marca);
-    return total;
 }
 
 }
@@ -186,9 +175,9 @@ void TF_Recebimento_Titulo_Conversao::NovoDestino()
     d.FieldByName("VALOR").SetAsFloat(valor_novo_titulo);
 }
 
-double TF_Recebimento_Titulo_Conversao::TotalOrigem() { return Soma(Trabalho(), "VALOR_BRUTO"); }
+double TF_Recebimento_Titulo_Conversao::TotalOrigem() { return U_Recebimento_Titulo::SomaValores(Trabalho(), "VALOR_BRUTO"); }
 
-double TF_Recebimento_Titulo_Conversao::TotalDestino() { return Soma(Q_Titulo_Destino, "VALOR"); }
+double TF_Recebimento_Titulo_Conversao::TotalDestino() { return U_Recebimento_Titulo::SomaValores(Q_Titulo_Destino, "VALOR"); }
 
 void TF_Recebimento_Titulo_Conversao::Total_Titulo()
 {

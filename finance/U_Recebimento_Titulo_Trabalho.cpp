@@ -5,7 +5,7 @@
 
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
-#include "platform/text/NumberFormat.h"
+#include "platform/text/Money.h"
 
 namespace U_Recebimento_Titulo {
 
@@ -159,7 +159,20 @@ void IniciaTransacao()
 
 bool ValoresConferem(double Recebimentos, double Outros)
 {
-    return platform::text::FormatFloat(",##0.00", Recebimentos) == platform::text::FormatFloat(",##0.00", Outros);
+    return platform::text::SameCents(Recebimentos, Outros);
+}
+
+double SomaValores(platform::db::Dataset& Linhas, const char* Coluna)
+{
+    std::int64_t centavos = 0;
+    if (!Linhas.Active() || Linhas.IsEmpty())
+        return 0;
+    const auto marca = Linhas.GetBookmark();
+    for (Linhas.First(); !Linhas.Eof(); Linhas.Next())
+        if (!Linhas.FieldByName(Coluna).IsNull())
+            centavos += platform::text::ToCents(Linhas.FieldByName(Coluna).AsFloat());
+    Linhas.GotoBookmark(marca);
+    return platform::text::FromCents(centavos);
 }
 
 void DesfazOperacao(platform::db::Dataset& Trabalho, platform::db::Query& Gravados)

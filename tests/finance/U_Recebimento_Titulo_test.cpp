@@ -68,6 +68,21 @@ TEST(RecebimentoTituloRegras, TheProposalTakesFineInterestAndDiscountsOnlyWhenTh
     EXPECT_DOUBLE_EQ(PropoeLiquidacao(titulo, todas, base, 'B', false).Desconto1, 0) << "no discount date: long past";
 }
 
+TEST(RecebimentoTituloRegras, TheProposalAddsItsPartsAsDecimalCents)
+{
+    const DateTime base = platform::text::EncodeDate(2024, 5, 10);
+    ParametrosFinanceiros p;
+    p.Acrescimo1_Multa = p.Acrescimo1_Mora = p.Acrescimo2_Mora = true;
+    p.Desconto1_Desconto_Ate = p.Desconto1_Abatimento = p.Desconto2_Desconto_Ate = true;
+    // A fine of 0,10 and interest of 0,20; 1% of 267,50 is 2,675, kept as 2,68, plus an abatement of 0,20.
+    const TituloAberto t{267.5, 267.5, 3, 0.1, 0.2, base, 1, 0.2};
+    const Proposta r = PropoeLiquidacao(t, p, base, 'B', false);
+    EXPECT_EQ(r.Acrescimo1, 0.3);
+    EXPECT_EQ(r.Acrescimo2, 0.2);
+    EXPECT_EQ(r.Desconto1, 2.88);
+    EXPECT_EQ(r.Desconto2, 2.68);
+}
+
 TEST(RecebimentoTituloRegras, GrossAndNetFollowThePartsAndAnAmountNeedsItsAccount)
 {
     using namespace U_Recebimento_Titulo_Banco_Detalhe;
@@ -259,6 +274,47 @@ TEST_F(RecebimentoTituloTest, ABankReceiptOfTwoTitlesWritesOneMovementAndClosesB
                   .AsInteger(),
               0);
     EXPECT_EQ(Abertos(), "103 ") << "settled titles leave the list";
+}
+
+TEST_F(RecebimentoTituloTest, ABankReceiptOfCentsTotalsThemExactly)
+{
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 79}, {"RAZAO_SOCIAL", "Mercado Central"}});
+    Titulo(111, "T-111", hoje + 10, 0.1, 79);
+    Titulo(112, "T-112", hoje + 10, 0.2, 79);
+    Titulo(113, "T-113", hoje + 10, 0.3, 79);
+    PorCliente(79);
+    Tipo("2");
+    Marca({111, 112, 113});
+    driver.OnModal("F_Recebimento_Titulo_Banco", [&](platform::ui::Form& f) {
+        auto& banco = dynamic_cast<TF_Recebimento_Titulo_Banco&>(f);
+        EXPECT_EQ(Form().TotalLiquido(), 0.6);
+        EXPECT_EQ(banco.Label_Total->Caption, "0,60");
+        banco.B_OK->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.MOVIMENTO_BANCARIO WHERE VALOR = 0.6").AsInteger(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.MOVIMENTO_BANCARIO M WHERE M.VALOR = (SELECT SUM(R.VALOR_LIQUIDO) "
+                    "FROM TALVO_FIN.RECEBIMENTO_TITULO R WHERE R.SEQUENCIAL_MOVIMENTO_BANCARIO = "
+                    "M.SEQUENCIAL_MOVIMENTO_BANCARIO)")
+                  .AsInteger(),
+              1)
+        << "the movement is the sum of its receipts";
+}
+
+TEST_F(RecebimentoTituloTest, TotalsOfAColumnAddItsCentsSkipNullsAndKeepTheCurrentRow)
+{
+    platform::db::Query linhas(nullptr, "Q_Linhas", "Data_Base");
+    linhas.SQL().AddStrings({"SELECT 1 AS N, 0.1 AS VALOR FROM DUAL UNION ALL SELECT 2, NULL FROM DUAL",
+                             "UNION ALL SELECT 3, 0.2 FROM DUAL UNION ALL SELECT 4, 1.005 FROM DUAL",
+                             "UNION ALL SELECT 5, 2.675 FROM DUAL ORDER BY 1"});
+    EXPECT_EQ(SomaValores(linhas, "VALOR"), 0) << "a closed set adds nothing";
+    linhas.Open();
+    linhas.Next();
+    linhas.Next();
+    // 0,10 + 0,20 + 1,01 + 2,68: each amount in the cents it stands for.
+    EXPECT_EQ(SomaValores(linhas, "VALOR"), 3.99);
+    EXPECT_EQ(linhas.FieldByName("N").AsInteger(), 3);
 }
 
 TEST_F(RecebimentoTituloTest, TheBankDialogsGridTakesEnterToModifyAndCtrlDelToDelete)
@@ -673,8 +729,16 @@ TEST(RecebimentoTituloChequeRegras, ACmc7LineIsCleanedAndCutAndTotalsCompareAsSh
     EXPECT_EQ(l.Codigo, "237123450180001234123456789012");
     EXPECT_EQ(CortaLeitura("2371?2345<01Ç8").Codigo, "23712345018") << "noise characters go";
     EXPECT_EQ(CortaLeitura("2371").Conta, "") << "a short reading leaves the missing fields empty";
-    EXPECT_TRUE(U_Recebimento_Titulo::ValoresConferem(1000.004, 1000.00));
-    EXPECT_FALSE(U_Recebimento_Titulo::ValoresConferem(1000.01, 1000.00));
+    struct Case {
+        double recebimentos, outros;
+        bool conferem;
+    };
+    const Case cases[] = {{1000.004, 1000.00, true}, {1000.01, 1000.00, false}, {1.005, 1.01, true},
+                          {1.005, 1.00, false},     {2.675, 2.68, true},       {0.1 + 0.2, 0.3, true},
+                          {-0.005, -0.01, true},    {0.995, 1.00, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(U_Recebimento_Titulo::ValoresConferem(c.recebimentos, c.outros), c.conferem)
+            << c.recebimentos << " / " << c.outros;
 }
 
 namespace {
@@ -913,6 +977,9 @@ TEST(RecebimentoTituloConversaoRegras, TheNextNewTitleTakesWhatTheOriginsStillLa
     EXPECT_DOUBLE_EQ(ValorNovoTitulo(1000, 0), 1000);
     EXPECT_DOUBLE_EQ(ValorNovoTitulo(1000, 700), 300);
     EXPECT_DOUBLE_EQ(ValorNovoTitulo(1000, 1200), 0) << "never below 0";
+    EXPECT_EQ(ValorNovoTitulo(0.1 + 0.2, 0.3), 0) << "nothing is left, not a binary crumb";
+    EXPECT_EQ(ValorNovoTitulo(0.3, 0.1), 0.2);
+    EXPECT_EQ(ValorNovoTitulo(1000, 999.9), 0.1);
 }
 
 namespace {
@@ -1012,6 +1079,22 @@ TEST_F(ConversaoTest, TwoTitlesBecomeTwoNewOnesAndOkRecordsTheConversion)
     const std::string abertos = Abertos();
     EXPECT_EQ(abertos.substr(0, 4), "101 ") << abertos;
     EXPECT_EQ(std::count(abertos.begin(), abertos.end(), ' '), 3) << "101 and the two new titles: " << abertos;
+}
+
+TEST_F(ConversaoTest, WhatTheNewTitlesStillLackIsProposedToTheCent)
+{
+    driver.OnModal("F_Recebimento_Titulo_Conversao", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Conversao&>(f);
+        NovoTitulo(c, 1000, 999.9, 30);
+        NovoTitulo(c, 0.1, 0.05, 60);
+        NovoTitulo(c, 0.05, std::nullopt, 90);
+        EXPECT_EQ(c.TotalDestino(), 1000);
+        EXPECT_EQ(c.lbTotalTitulo->Caption, "1.000,00");
+        c.B_OK->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+    EXPECT_EQ(Conta("CONVERSAO_TITULO_RECEBER WHERE CODIGO_CLIENTE = 77"), 1);
 }
 
 // One origin and one new title write a single item: that one write alone must close the origin.
