@@ -901,6 +901,32 @@ TEST_F(RecebimentoChequeTest, TwoTitlesTakeOneChequeAndBothReceiptsLinkToIt)
     EXPECT_EQ(Abertos(), "101 ");
 }
 
+TEST_F(RecebimentoChequeTest, TheChequeOfTitlesOfCentsIsProposedAtTheirExactTotal)
+{
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 79}, {"RAZAO_SOCIAL", "Mercado Central"}});
+    Titulo(111, "T-111", hoje + 10, 0.1, 79);
+    Titulo(112, "T-112", hoje + 10, 0.2, 79);
+    PorCliente(79);
+    Tipo("1");
+    Marca({111, 112});
+    driver.OnModal("F_Recebimento_Titulo_Cheque", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Cheque&>(f);
+        driver.OnModal("F_Recebimento_Titulo_Cheque_Detalhe", [&](platform::ui::Form& g) {
+            auto& d = dynamic_cast<TF_Recebimento_Titulo_Cheque_Detalhe&>(g);
+            EXPECT_EQ(d.MainTable->FieldByName("VALOR").AsFloat(), 0.3);
+            Cheque(d, d.MainTable->FieldByName("VALOR").AsFloat(), hoje + 10);
+        });
+        c.SpeedButton1->Click();
+        EXPECT_EQ(c.lbTotalCheque->Caption, "0,30");
+        c.B_OK->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+    EXPECT_EQ(Conta("RECEBIMENTO_TITULO_CHEQUE"), 2);
+    EXPECT_EQ(Conta("CHEQUE_PRE WHERE VALOR = (SELECT SUM(VALOR_LIQUIDO) FROM TALVO_FIN.RECEBIMENTO_TITULO_CHEQUE)"), 1)
+        << "the cheque is the sum of the receipts it pays";
+}
+
 TEST_F(RecebimentoChequeTest, TheGridsTakeCtrlDelAndInsertForTheirButtons)
 {
     PorCliente();
