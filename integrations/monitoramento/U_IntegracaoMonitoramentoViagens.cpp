@@ -1,5 +1,6 @@
 #include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
 
+#include "platform/db/Errors.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -354,7 +355,7 @@ std::string TF_IntegracaoMonitoramentoViagens::MensagemFalhaEnvio(const std::str
         return "Falha de Comunicação, verifique as regras de Acesso a Internet";
     if (status == 401)
         return "Acesso não Autorizado, verifique as Credenciais no Cadastro de API";
-    return platform::text::AnsiSameText(Erro, "Operation aborted") ? std::string() : Erro;
+    return platform::text::AnsiSameText(Erro, platform::db::EAbort::kMensagem) ? std::string() : Erro;
 }
 
 void TF_IntegracaoMonitoramentoViagens::FalhaValidacao(const std::string& Recurso, const std::string& Identificador,

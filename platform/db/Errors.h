@@ -9,7 +9,8 @@ namespace platform::db {
 // action at hand; whoever catches it shows nothing.
 class EAbort : public std::exception {
 public:
-    const char* what() const noexcept override { return "Operation aborted"; }
+    static constexpr const char* kMensagem = "Operação cancelada";
+    const char* what() const noexcept override { return kMensagem; }
 };
 
 [[noreturn]] void Abort();

@@ -233,7 +233,7 @@ TEST_F(ApisulTest, FailedInsertsAreShownAndLoggedAsServerFailures)
     Janela().btn_EnviaClick(nullptr);
     const auto linhas = Linhas();
     EXPECT_EQ(std::vector<Linha>(linhas.end() - 2, linhas.end()),
-              (std::vector<Linha>{{"Erro: Serviço indisponível", clRed}, {"Erro: Operation aborted", clRed}}));
+              (std::vector<Linha>{{"Erro: Serviço indisponível", clRed}, {"Erro: Operação cancelada", clRed}}));
     const auto log = Log();
     ASSERT_EQ(log.size(), 3u);
     for (std::size_t i : {1u, 2u}) {
@@ -241,7 +241,7 @@ TEST_F(ApisulTest, FailedInsertsAreShownAndLoggedAsServerFailures)
         EXPECT_NE(log[i].envio.find("<token>***</token>"), std::string::npos);
     }
     EXPECT_EQ(log[1].retorno, "Erro: Serviço indisponível");
-    EXPECT_EQ(log[2].retorno, "Erro: Operation aborted");
+    EXPECT_EQ(log[2].retorno, "Erro: Operação cancelada");
     EXPECT_EQ(Romaneio(), "- ");
 }
 

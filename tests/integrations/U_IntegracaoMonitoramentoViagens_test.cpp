@@ -345,7 +345,7 @@ TEST_F(PathFindTest, AnotherLayoutIsValidatedAndLogsInWithoutSending)
         const char* status;
         bool envia;
         Linha fim;
-    } casos[] = {{"3", true, {"", clRed}}, {"1", false, {"Operation aborted", clBlack}}};
+    } casos[] = {{"3", true, {"", clRed}}, {"1", false, {"Operação cancelada", clBlack}}};
     for (const auto& c : casos) {
         db->Execute("UPDATE TALVO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = '" + std::string(c.status) + "'");
         janela.reset();  // a failed login of the same form makes the cancel skip its own

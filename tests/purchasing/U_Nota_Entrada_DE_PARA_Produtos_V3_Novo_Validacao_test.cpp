@@ -338,7 +338,7 @@ TEST_F(ValidacaoTest, AnyFailureInsideTheImportRollsBackAndNamesTheNote)
         ScriptedDriver driver;
         driver.ExpectMessage(MsgDlgType::Information, "Valor dos Títulos não confere com os itens da nota.");
         form->ValorTotal = "1.00";
-        EXPECT_EQ(ErroDe([&] { form->ImportaNota(escreve); }), std::string(kErroNota) + "Operation aborted");
+        EXPECT_EQ(ErroDe([&] { form->ImportaNota(escreve); }), std::string(kErroNota) + "Operação cancelada");
         driver.Verify();
     }
     EXPECT_EQ(Conta("TALVO_MAT.CATEGORIA_EXCECAO_UF_CFOP"), 0) << "a stop writes nothing";

@@ -400,12 +400,12 @@ TEST_F(ImportacaoXmlListaTest, EachRefusalIsLoggedWithTheKeyAndTheClosingLine)
           fim, ""}},
         {"layout 3.10", {}, "", nfe310,
          {std::string(kVersaoNFe) + " Chave de Acesso: " + kChaveNFe,
-          "Erro ao importar XML: Operation aborted - Chave de Acesso: " + kChaveNFe}},
+          "Erro ao importar XML: Operação cancelada - Chave de Acesso: " + kChaveNFe}},
         {"not well formed", {}, "", "<nfeProc><NFe>",
          {}},
         {"stored XML missing", {}, "", "",
          {"Erro ao importar XML da Chave de Acesso: " + kChaveNFe + " não encontrada!",
-          "Erro ao importar XML: Operation aborted - Chave de Acesso: " + kChaveNFe}},
+          "Erro ao importar XML: Operação cancelada - Chave de Acesso: " + kChaveNFe}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -215,7 +215,7 @@ TEST_F(MultiCTeListaTest, AVersionRefusalStoresTheImportErrorWithTheKey)
     xml.replace(versao, 13, "versao=\"2.00\"");
     CTe(97901, "10/12/2026 08:00", false, xml);
     Abre();
-    EXPECT_EQ(Importa(97901), "Erro ao importar XML: Operation aborted - Chave de Acesso: " + Chave(97901));
+    EXPECT_EQ(Importa(97901), "Erro ao importar XML: Operação cancelada - Chave de Acesso: " + Chave(97901));
     EXPECT_FALSE(F_Nota_Entrada_DE_PARA_Produtos_V3_Novo);
 }
 
