@@ -174,13 +174,15 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       " + Dinheiro("NVL(V.VALOR_TOTAL, 0)") + " \"vNF_W16\",");
     add("       " + Dinheiro("NVL(V.VALOR_TOTAL_TRIBUTOS, 0)") + " \"vTotTrib_W16a\",");
     add("       V.MODALIDADE_FRETE \"modFrete_X02\",");
-    add("       CASE WHEN LENGTH(TALVO.SO_NUMERO(V.CPF_CNPJ_TRANS)) = 14 THEN TALVO.SO_NUMERO(V.CPF_CNPJ_TRANS) END \"CNPJ_X04\",");
-    add("       CASE WHEN LENGTH(TALVO.SO_NUMERO(V.CPF_CNPJ_TRANS)) < 14 THEN TALVO.SO_NUMERO(V.CPF_CNPJ_TRANS) END \"CPF_X05\",");
-    add("       NVL2(V.CPF_CNPJ_TRANS, V.XNOME_TRANS, NULL) \"xNome_X06\",");
-    add("       NVL2(V.CPF_CNPJ_TRANS, TALVO.SO_NUMERO(V.IE_TRANS), NULL) \"IE_X07\",");
-    add("       NVL2(V.CPF_CNPJ_TRANS, V.XENDER_TRANS, NULL) \"xEnder_X08\",");
-    add("       NVL2(V.CPF_CNPJ_TRANS, V.XMUN_TRANS, NULL) \"xMun_X09\",");
-    add("       NVL2(V.CPF_CNPJ_TRANS, V.UF, NULL) \"UF_X10\",");
+    // A foreign carrier states no Brazilian document, but its name and address all the same.
+    const std::string documentoTransp = "CASE WHEN NVL(V.UF, ' ') <> 'EX' THEN TALVO.SO_NUMERO(V.CPF_CNPJ_TRANS) END";
+    const std::string transportador = "(V.CPF_CNPJ_TRANS IS NOT NULL OR V.UF = 'EX')";
+    add("       CASE WHEN LENGTH(" + documentoTransp + ") = 14 THEN " + documentoTransp + " END \"CNPJ_X04\",");
+    add("       CASE WHEN LENGTH(" + documentoTransp + ") < 14 THEN " + documentoTransp + " END \"CPF_X05\",");
+    for (const auto& [valor, alias] :
+         {std::pair{"V.XNOME_TRANS", "xNome_X06"}, std::pair{"TALVO.SO_NUMERO(V.IE_TRANS)", "IE_X07"},
+          std::pair{"V.XENDER_TRANS", "xEnder_X08"}, std::pair{"V.XMUN_TRANS", "xMun_X09"}, std::pair{"V.UF", "UF_X10"}})
+        add("       CASE WHEN " + transportador + " THEN " + valor + " END \"" + alias + "\",");
     add("       CASE WHEN " + veiculo + " THEN " + placa("PLACA") + " END \"placa_X19\",");
     add("       CASE WHEN " + veiculo + " THEN V.UF_PLACA END \"UF_X20\",");
     add("       CASE WHEN " + veiculo + " THEN V.RNTRC END \"RNTC_X21\",");
@@ -299,6 +301,7 @@ std::vector<std::string> ItensNFe()
         "               " + Se(pisCofins("I.CST_COFINS"), Dinheiro("NVL(I.VALOR_COFINS, 0)")) + " \"vCOFINS_S11\",",
         "               " + Dinheiro("NVL(I.VALOR_TOTAL_TRIBUTOS, 0)") + " \"vTotTrib_M02\",",
         "               SUBSTR(I.PEDIDO_CLIENTE, 1, 15) \"xPED_I30\",",
+        "               TALVO.SO_NUMERO(I.ITEM_PEDIDO_CLIENTE) \"nItemPed_I61\",",
         "               I.ID_ITEM_NOTA id_item_nota /* Chave - Não gera tag - Sempre deixar na ultima coluna */",
         "          FROM TALVO_NFE.VW_ITEM_NFE2 I",
         "          LEFT JOIN TALVO_NFE.PARAMETROS PR ON PR.CODIGO_EMPRESA = :EMPRESA",

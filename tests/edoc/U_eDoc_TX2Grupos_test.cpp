@@ -135,6 +135,14 @@ const RegraCabecalho kRegrasCabecalho[] = {
       "UPDATE TALVO_VEN.ROMANEIO SET PLACA_CARRETA = 'xyz-9876' WHERE SEQUENCIAL_ROMANEIO = 3001"},
      {"idDest_B11a=1", "placa_X19=ABC1234", "UF_X20=MS", "placa_X23=XYZ9876", "UF_X24=MS"},
      {}},
+    {"a foreign carrier with a document abroad: no CNPJ, its name and address",
+     {"UPDATE TALVO_VEN.TRANSPORTADORA SET UF = 'EX', CIDADE = 'Asunción' WHERE SEQUENCIAL_TRANSPORTADORA = 9"},
+     {"xNome_X06=Transportes Rápidos", "xMun_X09=Asunción", "UF_X10=EX"},
+     {"CNPJ_X04=22333444000190"}},
+    {"a foreign carrier without any document keeps its name",
+     {"UPDATE TALVO_VEN.TRANSPORTADORA SET CGC = NULL, UF = 'EX' WHERE SEQUENCIAL_TRANSPORTADORA = 9"},
+     {"xNome_X06=Transportes Rápidos", "xEnder_X08=Rod. BR-163", "UF_X10=EX"},
+     {}},
     {"ICMS withheld on the freight: the retained group",
      {"UPDATE TALVO_MAT.NOTA_SAIDA SET FRETE = 100, ALIQUOTA_FRETE = 12, VALOR_ICMS_FRETE = 12 "
       "WHERE SEQUENCIAL_NOTA_SAIDA = 30001"},
@@ -222,6 +230,28 @@ TEST_F(EDocTX2GruposTest, ItemGroupsNestInsideTheItemInOrder)
         EXPECT_FALSE(Contem(segundo, "INCLUIRPARTE=DI"));
         EXPECT_FALSE(Contem(segundo, "INCLUIRPARTE=I05G"));
         EXPECT_EQ(std::count(segundo.begin(), segundo.end(), "INCLUIRPARTE=LA18"), 2);
+    });
+}
+
+// Each item names the customer's number of the order item it bills: the one whose lots it took,
+// else the order's item of its product.
+TEST_F(EDocTX2GruposTest, AnItemNamesTheCustomersNumberOfTheOrderItemItBills)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET PEDIDO_CLIENTE = 'OC-7788' WHERE SEQUENCIAL_PEDIDO = 30001");
+    for (const auto& [item, numero] : {std::pair{901, "10"}, std::pair{902, "item 20"}})
+        db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, "
+                    "CODIGO_ITEM_PEDIDO_CLIENTE) SELECT 30001, :ITEM, SEQUENCIAL_PRODUTO, :NUMERO "
+                    "FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE ID_ITEM_SAIDA_PRODUTO = 30001",
+                    {{"ITEM", item}, {"NUMERO", numero}});
+    db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_PEDIDO, ID_ITEM_SAIDA_PRODUTO, "
+                "SEQUENCIAL_ITEM_PEDIDO) VALUES (990001, 30001, 30002, 902)");
+    NoConsole([&](TF_eDoc& f) {
+        const auto linhas = TX2(f, 30001);
+        const auto primeiro = Trecho(linhas, "nItem_H02=1", "SALVARITEM");
+        const auto segundo = Trecho(linhas, "nItem_H02=2", "SALVARITEM");
+        EXPECT_TRUE(Contem(primeiro, "xPED_I30=OC-7788"));
+        EXPECT_TRUE(Contem(primeiro, "nItemPed_I61=10"));
+        EXPECT_TRUE(Contem(segundo, "nItemPed_I61=20"));
     });
 }
 
