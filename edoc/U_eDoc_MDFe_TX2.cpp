@@ -6,6 +6,8 @@
 #include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 
+#include <optional>
+
 using platform::db::Query;
 using platform::text::Variant;
 
@@ -426,18 +428,34 @@ platform::text::DateTime TF_eDoc::consultarVigenciaNotaTecnica(const std::string
     return data.IsNull() ? platform::text::DateTime(0) : data.AsDateTime();
 }
 
-platform::text::DateTime TF_eDoc::retornaVigenciaNotaTecnica(const std::string& Codigo, double Versao, double IdMDFe)
+namespace {
+
+// The MDF-e's company and document model ("58" when empty); nothing for an MDF-e that does not exist.
+struct EmpresaModeloMDFe {
+    Variant empresa;
+    std::string modelo;
+};
+
+std::optional<EmpresaModeloMDFe> retornaEmpresaModeloMDFe(double IdMDFe)
 {
     const auto mdfe = U_TALVO::AbreConsulta("SELECT CODIGO_EMPRESA, MODELO_CODIGO_DOCUMENTO FROM TALVO_FIS.MDFE "
                                             "WHERE ID_MDFE = " + platform::text::FormatFloat("0", IdMDFe));
     if (mdfe->IsEmpty())
+        return std::nullopt;
+    const std::string modelo = mdfe->Fields()[1].AsString();
+    return EmpresaModeloMDFe{mdfe->Fields()[0].AsVariant(), modelo.empty() ? "58" : modelo};
+}
+
+}
+
+platform::text::DateTime TF_eDoc::retornaVigenciaNotaTecnica(const std::string& Codigo, double Versao, double IdMDFe)
+{
+    const auto mdfe = retornaEmpresaModeloMDFe(IdMDFe);
+    if (!mdfe)
         return platform::text::EncodeDate(2021, 1, 1);
-    std::string modelo = mdfe->Fields()[1].AsString();
-    if (modelo.empty())
-        modelo = "58";
     const std::string rotulo = lblAmbiente->Caption;
     const std::string ambiente = rotulo.empty() ? "P" : rotulo.substr(0, 1);
-    return consultarVigenciaNotaTecnica(Codigo, modelo, ambiente, Versao, mdfe->Fields()[0].AsVariant());
+    return consultarVigenciaNotaTecnica(Codigo, mdfe->modelo, ambiente, Versao, mdfe->empresa);
 }
 
 bool TF_eDoc::notaTecnicaVigente(const std::string& Codigo, double Versao, double IdMDFe)
