@@ -16,6 +16,6 @@ using CommandSetup = std::function<std::function<int()>(CLI::App& command)>;
 bool RegisterCommand(const std::string& name, const std::string& description, CommandSetup setup);
 
 // The host database option of every command that opens it: "--db", also "--database".
-CLI::Option* AddDatabaseOption(CLI::App& command, std::string& file, const std::string& description);
+CLI::Option* AddDatabaseOption(CLI::App& command, std::string& file);
 
 }

@@ -35,7 +35,7 @@ bool IsDatabaseFile(const std::string& file)
     if (auto storage = platform::db::engine::StorageError(code, file))
         throw *storage;
     if (rc != SQLITE_OK)
-        throw std::runtime_error("cannot read the database file " + file + ": " + message);
+        throw std::runtime_error("Não foi possível ler o arquivo de banco de dados " + file + ": " + message);
     return true;
 }
 
@@ -63,20 +63,20 @@ void CheckDatabaseFile(const std::string& file)
         const fs::path path(file);
         const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
         if (!fs::exists(path) && !fs::is_directory(folder))
-            throw std::runtime_error("the folder " + folder.string() + " of the database file " + file +
-                                     " does not exist");
+            throw std::runtime_error("A pasta " + folder.string() + " do arquivo de banco de dados " + file +
+                                     " não existe");
         if (fs::exists(path) && !fs::is_regular_file(path))
-            throw std::runtime_error(file + " is not a file");
+            throw std::runtime_error(file + " não é um arquivo");
         if (fs::exists(path) && !IsDatabaseFile(file))
-            throw std::runtime_error(file + " is not a database file");
+            throw std::runtime_error(file + " não é um arquivo de banco de dados");
     }
 }
 
 void CheckLanguage(const SessionChoice& choice)
 {
     if (choice.language < 1 || choice.language > 3)
-        throw std::runtime_error("language " + std::to_string(choice.language) +
-                                 " is outside 1..3 (1 Portuguese, 2 Spanish, 3 English)");
+        throw std::runtime_error("O idioma " + std::to_string(choice.language) +
+                                 " está fora de 1..3 (1 português, 2 espanhol, 3 inglês)");
 }
 
 }
@@ -117,11 +117,11 @@ SessionDatabase OpenSessionDatabase(const std::string& file, const SessionChoice
 
 void AddSessionOptions(CLI::App& command, SessionChoice& choice)
 {
-    command.add_option("--company", choice.company, "Company of the session (a code of TALVO_FIS.EMPRESA)");
-    command.add_option("--user", choice.user, "Database user of the session")->transform([](std::string user) {
+    command.add_option("--company", choice.company, "Empresa da sessão (um código de TALVO_FIS.EMPRESA)");
+    command.add_option("--user", choice.user, "Usuário de banco de dados da sessão")->transform([](std::string user) {
         return platform::text::UpperCase(user);
     });
-    command.add_option("--language", choice.language, "Interface language: 1 Portuguese, 2 Spanish, 3 English");
+    command.add_option("--language", choice.language, "Idioma da interface: 1 português, 2 espanhol, 3 inglês");
 }
 
 std::vector<std::pair<std::string, std::string>> SessionParameters(const SessionChoice& choice)
@@ -136,11 +136,11 @@ std::string CheckSessionChoice(platform::db::Session& session, const SessionChoi
 {
     CheckLanguage(choice);
     if (!KnownUser(session, choice.user))
-        throw std::runtime_error("the database does not know the user " + choice.user);
+        throw std::runtime_error("O banco de dados não conhece o usuário " + choice.user);
     const auto company = session.Execute("SELECT RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1",
                                          {{"", choice.company}});
     if (company.rows.empty())
-        throw std::runtime_error("company " + std::to_string(choice.company) + " does not exist in the database");
+        throw std::runtime_error("A empresa " + std::to_string(choice.company) + " não existe no banco de dados");
     return platform::text::VarToStr(company.rows[0][0]);
 }
 
@@ -182,7 +182,7 @@ LoadedLibrary::LoadedLibrary(const std::string& file)
 {
     handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_)
-        throw std::runtime_error(std::string("cannot load the library: ") + dlerror());
+        throw std::runtime_error(std::string("Não foi possível carregar a biblioteca: ") + dlerror());
 }
 
 LoadedLibrary::~LoadedLibrary()
@@ -199,7 +199,7 @@ void* LoadedLibrary::Symbol(const char* name) const
 {
     void* symbol = dlsym(handle_, name);
     if (!symbol)
-        throw std::runtime_error(std::string("the library has no ") + name + " export");
+        throw std::runtime_error(std::string("A biblioteca não tem a exportação ") + name);
     return symbol;
 }
 

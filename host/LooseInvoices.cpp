@@ -288,7 +288,8 @@ std::vector<long long> ParseNoteIds(const std::string& text)
     for (const std::string& part : platform::text::Split(text, ",")) {
         const std::string id = platform::text::Trim(part);
         if (id.empty() || id.size() > 15 || id.find_first_not_of("0123456789") != std::string::npos)
-            throw std::invalid_argument("Note ids must be numbers separated by commas: " + text);
+            throw std::invalid_argument("Os identificadores das notas devem ser números separados por vírgulas: " +
+                                        text);
         ids.push_back(std::stoll(id));
     }
     return ids;

@@ -35,9 +35,10 @@ bool RegisterCommand(const std::string& name, const std::string& description, Co
     return true;
 }
 
-CLI::Option* AddDatabaseOption(CLI::App& command, std::string& file, const std::string& description)
+CLI::Option* AddDatabaseOption(CLI::App& command, std::string& file)
 {
-    return command.add_option("--db,--database", file, description);
+    return command.add_option("--db,--database", file,
+                              "Arquivo de banco de dados do hospedeiro (criado a partir do esquema quando falta)");
 }
 
 }
@@ -80,11 +81,11 @@ int main(int argc, char** argv)
     RunInWholeHost(argc, argv);
     platform::os::KeepFreedMemory();
     using namespace talvo::host;
-    CLI::App app{"talvo-host: the host program of the commercial and fiscal back office"};
+    CLI::App app{"talvo-host: o programa hospedeiro da retaguarda comercial e fiscal"};
     app.set_version_flag("--version", "talvo-host " TALVO_VERSION);
     app.require_subcommand(1);
     if (const char* name = UnknownCommand(argc, argv)) {
-        std::cerr << "unknown command " << name << " (talvo-host --help lists the commands)\n";
+        std::cerr << "Comando desconhecido " << name << " (talvo-host --help lista os comandos)\n";
         return static_cast<int>(CLI::ExitCodes::ExtrasError);
     }
     std::function<int()> run;

@@ -189,22 +189,24 @@ int RunRetorno(const std::string& arquivo)
 }
 
 const bool cnab_registered = RegisterCommand(
-    "cnab", "Write a CNAB remittance file of titles, or read a return file into a report", [](CLI::App& command) {
+    "cnab", "Grava um arquivo de remessa CNAB de títulos, ou lê um arquivo de retorno num relatório", [](CLI::App& command) {
         command.require_subcommand(1);
         auto remessa = std::make_shared<OpcoesRemessa>();
-        CLI::App* gerar = command.add_subcommand("remessa", "Write the remittance file of the titles given");
-        gerar->add_option("--arquivo", remessa->arquivo, "The remittance file to write")->required();
-        gerar->add_option("--layout", remessa->layout, "CNAB layout where the bank has two (bank 104)")
+        CLI::App* gerar = command.add_subcommand("remessa", "Grava o arquivo de remessa dos títulos informados");
+        gerar->add_option("--arquivo", remessa->arquivo, "O arquivo de remessa a gravar")->required();
+        gerar->add_option("--layout", remessa->layout, "Leiaute CNAB quando o banco tem dois (banco 104)")
             ->check(CLI::IsMember({"240", "400"}));
-        gerar->add_option("--numero", remessa->numero, "File sequence number");
-        gerar->add_option("--data", remessa->data, "File date and time, dd/mm/yyyy [hh:nn:ss] (default now)");
-        gerar->add_flag("--teste", remessa->teste, "Mark the file as a test remittance");
-        gerar->add_option("--titulos", remessa->titulos, "File of titles: Path=Value lines, a blank line between titles");
-        gerar->add_option("--set", remessa->comuns, "A property of every title, Path=Value (repeatable; paths below)");
+        gerar->add_option("--numero", remessa->numero, "Número sequencial do arquivo");
+        gerar->add_option("--data", remessa->data, "Data e hora do arquivo, dd/mm/aaaa [hh:nn:ss] (padrão: agora)");
+        gerar->add_flag("--teste", remessa->teste, "Marca o arquivo como remessa de teste");
+        gerar->add_option("--titulos", remessa->titulos,
+                          "Arquivo de títulos: linhas Caminho=Valor, uma linha em branco entre títulos");
+        gerar->add_option("--set", remessa->comuns,
+                          "Uma propriedade de todos os títulos, Caminho=Valor (repetível; caminhos abaixo)");
         gerar->footer(gbTituloCampos::Ajuda());
         auto retorno = std::make_shared<std::string>();
-        CLI::App* ler = command.add_subcommand("retorno", "Read a return file and print what the bank answered");
-        ler->add_option("arquivo", *retorno, "The return file")->required();
+        CLI::App* ler = command.add_subcommand("retorno", "Lê um arquivo de retorno e mostra o que o banco respondeu");
+        ler->add_option("arquivo", *retorno, "O arquivo de retorno")->required();
         return std::function<int()>([gerar, remessa, retorno] {
             return gerar->parsed() ? RunRemessa(*remessa) : RunRetorno(*retorno);
         });

@@ -15,10 +15,10 @@ struct CTeOptions {
 };
 
 const bool cte_registered = RegisterCommand(
-    "cte", "Print the main fields of a CT-e XML file", [](CLI::App& command) {
+    "cte", "Mostra os campos principais de um arquivo XML de CT-e", [](CLI::App& command) {
         auto options = std::make_shared<CTeOptions>();
-        command.add_option("file", options->file, "CT-e XML file (cteProc)")->required();
-        command.add_flag("--json", options->json, "Print JSON instead of aligned text");
+        command.add_option("file", options->file, "Arquivo XML de CT-e (cteProc)")->required();
+        command.add_flag("--json", options->json, "Mostra JSON em vez de texto alinhado");
         return std::function<int()>([options] {
             const fiscal_xml::CTeSummary summary = fiscal_xml::ReadCTeSummary(options->file);
             std::cout << (options->json ? fiscal_xml::FormatCTeSummaryJson(summary)

@@ -15,10 +15,10 @@ struct NFeOptions {
 };
 
 const bool nfe_registered = RegisterCommand(
-    "nfe", "Print the main fields of an NF-e XML file", [](CLI::App& command) {
+    "nfe", "Mostra os campos principais de um arquivo XML de NF-e", [](CLI::App& command) {
         auto options = std::make_shared<NFeOptions>();
-        command.add_option("file", options->file, "NF-e XML file (nfeProc)")->required();
-        command.add_flag("--json", options->json, "Print JSON instead of aligned text");
+        command.add_option("file", options->file, "Arquivo XML de NF-e (nfeProc)")->required();
+        command.add_flag("--json", options->json, "Mostra JSON em vez de texto alinhado");
         return std::function<int()>([options] {
             const fiscal_xml::NFeSummary summary = fiscal_xml::ReadNFeSummary(options->file);
             std::cout << (options->json ? fiscal_xml::FormatNFeSummaryJson(summary)

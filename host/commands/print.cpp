@@ -143,23 +143,23 @@ int RunPrint(const PrintOptions& options)
 }
 
 const bool print_registered = RegisterCommand(
-    "print", "Print loose invoices through a print export, as the host calls it", [](CLI::App& command) {
+    "print", "Imprime notas avulsas por uma exportação de impressão, como o hospedeiro a chama", [](CLI::App& command) {
         auto options = std::make_shared<PrintOptions>();
-        AddDatabaseOption(command, options->database, "Host database file (created from the schema when missing)")
-            ->required();
-        command.add_option("--export", options->exportName, "The print export to call")->required();
-        command.add_option("--ids", options->ids, "Ids of the notes to print, separated by commas")->required();
-        auto* confirm = command.add_flag("--confirm", options->confirm, "The print dialog is confirmed");
-        command.add_flag("--cancel", options->cancel, "The print dialog is cancelled (the default)")->excludes(confirm);
-        command.add_option("--rural-property", options->ruralProperty, "The rural property chosen on the caller's screen");
-        command.add_option("--first-number", options->firstNumber, "The first form number typed on the caller's screen");
-        command.add_option("--current-return", options->currentReturn, "The return open on the caller's return screen");
-        auto* text = command.add_flag("--text", options->text, "Write the pages as text (the default)");
-        auto* escp = command.add_option("--escp", options->escp, "Write the printer codes to this file")->excludes(text);
-        auto* pdf = command.add_option("--pdf", options->pdf, "Write the pages as they lie on paper to this PDF file")
+        AddDatabaseOption(command, options->database)->required();
+        command.add_option("--export", options->exportName, "A exportação de impressão a chamar")->required();
+        command.add_option("--ids", options->ids, "Identificadores das notas a imprimir, separados por vírgulas")->required();
+        auto* confirm = command.add_flag("--confirm", options->confirm, "O diálogo de impressão é confirmado");
+        command.add_flag("--cancel", options->cancel, "O diálogo de impressão é cancelado (o padrão)")->excludes(confirm);
+        command.add_option("--rural-property", options->ruralProperty, "A propriedade rural escolhida na tela de quem chama");
+        command.add_option("--first-number", options->firstNumber,
+                           "O primeiro número de formulário digitado na tela de quem chama");
+        command.add_option("--current-return", options->currentReturn, "A devolução aberta na tela de devolução de quem chama");
+        auto* text = command.add_flag("--text", options->text, "Escreve as páginas como texto (o padrão)");
+        auto* escp = command.add_option("--escp", options->escp, "Escreve os códigos da impressora neste arquivo")->excludes(text);
+        auto* pdf = command.add_option("--pdf", options->pdf, "Escreve as páginas como ficam no papel neste arquivo PDF")
                         ->excludes(text)
                         ->excludes(escp);
-        command.add_option("--port", options->port, "Send the job to this port")->excludes(text)->excludes(escp)->excludes(pdf);
+        command.add_option("--port", options->port, "Envia o trabalho a esta porta")->excludes(text)->excludes(escp)->excludes(pdf);
         AddSessionOptions(command, options->choice);
         return std::function<int()>([options] { return RunPrint(*options); });
     });

@@ -103,7 +103,7 @@ void Print(const Result& result, bool csv, std::ostream& out)
             text += (c ? " " : "") + cell(line[c], c);
         out << platform::text::TrimRight(text) << '\n';
     }
-    out << '\n' << result.rows.size() << (result.rows.size() == 1 ? " row selected." : " rows selected.") << '\n';
+    out << '\n' << result.rows.size() << (result.rows.size() == 1 ? " linha selecionada." : " linhas selecionadas.") << '\n';
 }
 
 std::string ReadScript(const SqlOptions& options)
@@ -113,7 +113,7 @@ std::string ReadScript(const SqlOptions& options)
     if (!options.file.empty()) {
         std::ifstream in(options.file, std::ios::binary);
         if (!in)
-            throw std::runtime_error("cannot read " + options.file);
+            throw std::runtime_error("Não foi possível ler o arquivo " + options.file);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     return std::string(std::istreambuf_iterator<char>(std::cin), {});
@@ -269,16 +269,15 @@ int RunSql(const SqlOptions& options)
 }
 
 const bool sql_registered = RegisterCommand(
-    "sql", "Run Oracle SQL and PL/SQL blocks against the host database", [](CLI::App& command) {
+    "sql", "Executa SQL e blocos PL/SQL do Oracle no banco de dados do hospedeiro", [](CLI::App& command) {
         auto options = std::make_shared<SqlOptions>();
-        AddDatabaseOption(command, options->database, "Database file (created from the host schema when missing)")
-            ->required();
-        command.add_option("-e,--execute", options->execute, "Statements to run");
-        command.add_option("--user", options->user, "Database user of the session");
-        command.add_flag("--csv", options->csv, "Column names, then one line per row, comma-separated");
+        AddDatabaseOption(command, options->database)->required();
+        command.add_option("-e,--execute", options->execute, "Comandos a executar");
+        command.add_option("--user", options->user, "Usuário de banco de dados da sessão");
+        command.add_flag("--csv", options->csv, "Nomes das colunas e depois uma linha por registro, separados por vírgula");
         command.add_option("file", options->file,
-                           "Script file (standard input when neither -e nor a file is given; at a terminal, "
-                           "statement by statement after the prompt)");
+                           "Arquivo de script (a entrada padrão quando não há -e nem arquivo; num terminal, "
+                           "comando a comando após o prompt)");
         return std::function<int()>([options] { return RunSql(*options); });
     });
 

@@ -181,7 +181,7 @@ int RunUi(const UiOptions& options)
     // The library's start block created its forms on the application object
     // its form model binds to; an empty list means it kept a copy of its own.
     if (App().Forms().empty())
-        throw std::runtime_error("The library's forms are not on the host's application object");
+        throw std::runtime_error("Os formulários da biblioteca não estão no objeto de aplicação do hospedeiro");
     library.DBSync(*session);
     // The point of sale's statements run on a second connection of the same database file; an
     // in-memory database has none, and the point-of-sale operations then say so.
@@ -202,7 +202,7 @@ int RunUi(const UiOptions& options)
             if (sigtimedwait(&signals, nullptr, &wait) > 0)
                 driver.Stop();
     });
-    std::cout << "Open " << server.Address() << " in the browser (Ctrl+C ends)" << std::endl;
+    std::cout << "Abra " << server.Address() << " no navegador (Ctrl+C encerra)" << std::endl;
 
     // The host opens the billing console modally; closing it ends the session.
     int status = 0;
@@ -232,18 +232,18 @@ int RunUi(const UiOptions& options)
 // road of talvo-host, demo included.
 const bool frees_library_forms = SetBeforeUnload([] { platform::web::FreeLibraryForms(App()); });
 
-const bool ui_registered = RegisterCommand("ui", "Serve the forms of the library to a browser on 127.0.0.1", [](CLI::App& command) {
-    auto options = std::make_shared<UiOptions>();
-    AddDatabaseOption(command, options->database, "Host database file (created from the schema when missing)")
-        ->required();
-    command.add_option("--port", options->port, "Port on 127.0.0.1 (1..65535); a free one when not given")
-        ->check(CLI::Range(1, 65535));
-    command.add_option("--raise", options->raise, "An error raised through the library's error handler at the start");
-    command.add_flag("--sem-console", options->semConsole,
-                     "Only the host's own window: the billing console is not opened");
-    AddSessionOptions(command, options->choice);
-    return std::function<int()>([options] { return RunUi(*options); });
-});
+const bool ui_registered = RegisterCommand(
+    "ui", "Oferece os formulários da biblioteca a um navegador em 127.0.0.1", [](CLI::App& command) {
+        auto options = std::make_shared<UiOptions>();
+        AddDatabaseOption(command, options->database)->required();
+        command.add_option("--port", options->port, "Porta em 127.0.0.1 (1..65535); uma livre quando não informada")
+            ->check(CLI::Range(1, 65535));
+        command.add_option("--raise", options->raise, "Um erro levantado pelo tratador de erros da biblioteca no início");
+        command.add_flag("--sem-console", options->semConsole,
+                         "Só a janela do próprio hospedeiro: o console de faturamento não é aberto");
+        AddSessionOptions(command, options->choice);
+        return std::function<int()>([options] { return RunUi(*options); });
+    });
 
 }
 

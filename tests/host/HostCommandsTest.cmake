@@ -32,7 +32,7 @@ function(session_rows out_var)
 endfunction()
 
 run(fails out frobnicate --db ${db})
-expect_match("${out}" "^unknown command frobnicate ")
+expect_match("${out}" "^Comando desconhecido frobnicate ")
 run(ok out --version)
 expect_match("${out}" "^talvo-host [0-9]+\\.[0-9]+\\.[0-9]+\n$")
 
@@ -43,15 +43,15 @@ INSERT INTO TALVO.USUARIO_DIREITO (USERNAME) VALUES ('OPERADOR');
 ")
 run(ok out sql --db ${db} ${WORK}/setup.sql)
 foreach(command demo ui)
-  foreach(refusal "--company;9;company 9 does not exist in the database"
-                  "--user;fulano;the database does not know the user FULANO"
-                  "--language;4;language 4 is outside 1..3")
+  foreach(refusal "--company;9;A empresa 9 não existe no banco de dados"
+                  "--user;fulano;O banco de dados não conhece o usuário FULANO"
+                  "--language;4;O idioma 4 está fora de 1..3")
     list(GET refusal 0 option)
     list(GET refusal 1 value)
     list(GET refusal 2 message)
     run(fails out ${command} --db ${db} ${option} ${value})
     expect_match("${out}" "${message}")
-    expect_no_match("${out}" "Loaded|Open http|DBSync")
+    expect_no_match("${out}" "Carregada|Abra http|DBSync")
     session_rows(rows)
     expect_match("${rows}" "^N\n0\n$")
   endforeach()
@@ -59,7 +59,7 @@ endforeach()
 
 # On a new file the choice is checked before the database is made: a refusal leaves no file.
 foreach(command demo ui)
-  foreach(refusal "--company;999;company 999 does not exist in the database" "--language;7;language 7 is outside 1..3")
+  foreach(refusal "--company;999;A empresa 999 não existe no banco de dados" "--language;7;O idioma 7 está fora de 1..3")
     list(GET refusal 0 option)
     list(GET refusal 1 value)
     list(GET refusal 2 message)
@@ -75,11 +75,11 @@ endforeach()
 
 run(fails out ui --db ${db} --port 99999)
 expect_match("${out}" "--port: Value 99999 not in range 1 to 65535")
-expect_no_match("${out}" "Open http")
+expect_no_match("${out}" "Abra http")
 
 # --db on every command, --database kept.
 run(ok out demo --database ${db} --company 1 --user talvo)
-expect_match("${out}" "Company 1 - Sul\n")
+expect_match("${out}" "Empresa 1 - Sul\n")
 expect_match("${out}" "LibExit")
 run(ok out sql --database ${db} --csv -e "SELECT COUNT(*) N FROM TALVO_FIS.EMPRESA")
 expect_match("${out}" "^N\n1\n$")
@@ -90,13 +90,13 @@ run(ok out sql --db ${db} ${WORK}/block.sql)
 expect_match("${out}" "^procedimento PL/SQL concluído com sucesso\\.\n$")
 file(WRITE ${WORK}/failing.sql "SELECT RAMO_ATIVIDADE FROM TALVO_FIS.EMPRESA;\nSELECT * FROM TALVO.NOPE;\n")
 run(fails out sql --db ${db} ${WORK}/failing.sql)
-expect_match("${out}" "^RAMO_ATIVIDADE\n--------------\nFRIG\n\n1 row selected\\.\nORA-00942")
+expect_match("${out}" "^RAMO_ATIVIDADE\n--------------\nFRIG\n\n1 linha selecionada\\.\nORA-00942")
 
 # A file that cannot hold the database is named.
 run(fails out sql --db ${WORK}/none/host.db -e "SELECT 1 FROM DUAL")
-expect_match("${out}" "^the folder ${WORK}/none of the database file ${WORK}/none/host.db does not exist\n$")
+expect_match("${out}" "^A pasta ${WORK}/none do arquivo de banco de dados ${WORK}/none/host.db não existe\n$")
 file(WRITE ${WORK}/notes.txt "anotações\n")
 foreach(command "sql;-e;SELECT 1 FROM DUAL" "demo" "ui")
   run(fails out ${command} --db ${WORK}/notes.txt)
-  expect_match("${out}" "^${WORK}/notes.txt is not a database file\n$")
+  expect_match("${out}" "^${WORK}/notes.txt não é um arquivo de banco de dados\n$")
 endforeach()

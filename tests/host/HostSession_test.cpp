@@ -57,11 +57,11 @@ TEST(HostSession, TheChoiceOfCompanyUserAndLanguageIsCheckedAgainstTheDatabase)
         {{"srv", "VENDAS", 2, 3}, "Norte"},
         {{"srv", "SUPERVISOR", 2, 2}, "Norte"},
         {{"srv", "TALVO", 1, 1}, "Frigorífico Sul"},
-        {{"srv", "OPERADOR", 9, 1}, "company 9 does not exist in the database"},
-        {{"srv", "FULANO", 1, 1}, "the database does not know the user FULANO"},
-        {{"srv", "operador", 1, 1}, "the database does not know the user operador"},
-        {{"srv", "OPERADOR", 1, 0}, "language 0 is outside 1..3 (1 Portuguese, 2 Spanish, 3 English)"},
-        {{"srv", "OPERADOR", 1, 4}, "language 4 is outside 1..3 (1 Portuguese, 2 Spanish, 3 English)"},
+        {{"srv", "OPERADOR", 9, 1}, "A empresa 9 não existe no banco de dados"},
+        {{"srv", "FULANO", 1, 1}, "O banco de dados não conhece o usuário FULANO"},
+        {{"srv", "operador", 1, 1}, "O banco de dados não conhece o usuário operador"},
+        {{"srv", "OPERADOR", 1, 0}, "O idioma 0 está fora de 1..3 (1 português, 2 espanhol, 3 inglês)"},
+        {{"srv", "OPERADOR", 1, 4}, "O idioma 4 está fora de 1..3 (1 português, 2 espanhol, 3 inglês)"},
     };
     for (const auto& c : cases) {
         std::string outcome;
@@ -88,11 +88,11 @@ TEST(HostSession, AFolderOrFileThatCannotHoldTheDatabaseIsNamed)
         std::string refusal;
     };
     const Case cases[] = {
-        {work / "sem" / "host.db", "the folder " + (work / "sem").string() + " of the database file " +
-                                       (work / "sem" / "host.db").string() + " does not exist"},
-        {work / "texto.db", (work / "texto.db").string() + " is not a database file"},
-        {work / "vazio.db", (work / "vazio.db").string() + " is not a database file"},
-        {work / "pasta.db", (work / "pasta.db").string() + " is not a file"},
+        {work / "sem" / "host.db", "A pasta " + (work / "sem").string() + " do arquivo de banco de dados " +
+                                       (work / "sem" / "host.db").string() + " não existe"},
+        {work / "texto.db", (work / "texto.db").string() + " não é um arquivo de banco de dados"},
+        {work / "vazio.db", (work / "vazio.db").string() + " não é um arquivo de banco de dados"},
+        {work / "pasta.db", (work / "pasta.db").string() + " não é um arquivo"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Refusal([&] { OpenHostDatabase(c.file.string(), "TALVO"); }), c.refusal);

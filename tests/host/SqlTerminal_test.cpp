@@ -95,7 +95,7 @@ TEST(SqlTerminal, PromptsRunsEachStatementWhenCompleteAndGoesOnAfterAnError)
     EXPECT_EQ(WEXITSTATUS(typed.status), 0) << typed.shown;
     const std::string& shown = typed.shown;
     for (const char* part : {"SQL> SELECT RAZAO_SOCIAL\r\n  2  FROM TALVO_FIS.EMPRESA\r\n  3  WHERE",
-                             "\r\nRAZAO_SOCIAL\r\n------------\r\nSete\r\n\r\n1 row selected.\r\nSQL> ",
+                             "\r\nRAZAO_SOCIAL\r\n------------\r\nSete\r\n\r\n1 linha selecionada.\r\nSQL> ",
                              "SQL> SELECT * FROM TALVO.NOPE;\r\nORA-00942",
                              "  4  /\r\nprocedimento PL/SQL concluído com sucesso.\r\nSQL> "})
         EXPECT_NE(shown.find(part), std::string::npos) << part << "\n" << shown;

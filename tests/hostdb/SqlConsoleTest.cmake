@@ -34,7 +34,7 @@ run_sql(0 out err --csv -e "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE 
 expect_equal("${out}" "CODIGO_EMPRESA,RAZAO_SOCIAL,RAMO_ATIVIDADE\n1,\"Frigorífico, Sul\",FRIG\n2,Norte,\n")
 
 run_sql(0 out err -e "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2")
-expect_equal("${out}" "CODIGO_EMPRESA RAZAO_SOCIAL\n-------------- ------------\n             2 Norte\n\n1 row selected.\n")
+expect_equal("${out}" "CODIGO_EMPRESA RAZAO_SOCIAL\n-------------- ------------\n             2 Norte\n\n1 linha selecionada.\n")
 
 # An error: its ORA code on standard error, a non-zero exit, and the work of the run rolled back.
 file(WRITE ${WORK}/failing.sql "DELETE TALVO_FIS.EMPRESA;\nSELECT * FROM TALVO.NOPE;\n")

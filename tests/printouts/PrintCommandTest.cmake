@@ -35,8 +35,8 @@ endfunction()
 # Refused before the database is opened: it is not even created.
 foreach(refusal "ex_impressao_nota_avulsa_frobnicate;8201;A biblioteca não tem a exportação de nota avulsa ex_impressao_nota_avulsa_frobnicate"
                 "ex_impressao_nota_saida_mircosta;8201;A exportação ex_impressao_nota_saida_mircosta não recebe um dono e um componente de impressão"
-                "ex_impressao_nota_avulsa_lorvanti;82a1;Note ids must be numbers separated by commas: 82a1"
-                "ex_impressao_nota_avulsa_lorvanti;8201,,8202;Note ids must be numbers separated by commas")
+                "ex_impressao_nota_avulsa_lorvanti;82a1;Os identificadores das notas devem ser números separados por vírgulas: 82a1"
+                "ex_impressao_nota_avulsa_lorvanti;8201,,8202;Os identificadores das notas devem ser números separados por vírgulas")
   list(GET refusal 0 name)
   list(GET refusal 1 ids)
   list(GET refusal 2 message)

@@ -30,7 +30,7 @@ function startProgram(program, args) {
   const address = new Promise((resolve, reject) => {
     child.stdout.on('data', (chunk) => {
       output += chunk;
-      const found = /Open (http:\/\/127\.0\.0\.1:\d+\/\S*)/.exec(output);
+      const found = /(?:Open|Abra) (http:\/\/127\.0\.0\.1:\d+\/\S*)/.exec(output);
       if (found) resolve(found[1]);
     });
     child.stderr.on('data', (chunk) => { output += chunk; });

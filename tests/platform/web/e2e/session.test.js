@@ -39,7 +39,7 @@ async function main() {
       const other = await run(host, ['ui', '--db', path.join(work, 'other.db'), '--port', port]);
       assert.notStrictEqual(other.code, 0, `a second ui on port ${port} started:\n${other.output}`);
       assert.match(other.output, port === '99999' ? /99999.*1.*65535|1.*65535.*99999/ : /already in use/, other.output);
-      assert.doesNotMatch(other.output, /Open http/);
+      assert.doesNotMatch(other.output, /Abra http/);
     }
 
     context = await launchBrowser(work);
