@@ -291,7 +291,7 @@ public:
             for (const int fd : {epoll_, wake_})
                 if (fd >= 0)
                     ::close(fd);
-            throw std::runtime_error(std::string("Cannot watch the browser's connections: ") + std::strerror(cause));
+            throw std::runtime_error(std::string("Não foi possível acompanhar as conexões do navegador: ") + std::strerror(cause));
         }
         epoll_event event{EPOLLIN, {.fd = wake_}};
         ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &event);
@@ -520,7 +520,7 @@ WebServer::~WebServer()
 void WebServer::Listen(int port)
 {
     if (port < 0 || port > 65535)
-        throw std::runtime_error("Port " + std::to_string(port) + " is outside 1..65535");
+        throw std::runtime_error("A porta " + std::to_string(port) + " está fora de 1..65535");
     server_->set_socket_options(ExclusiveSocket);
     errno = 0;
     if (port == 0)
@@ -531,8 +531,8 @@ void WebServer::Listen(int port)
         return server_->LongerQueue();
     const int cause = errno;
     if (cause == EADDRINUSE)
-        throw std::runtime_error("Port " + std::to_string(port) + " of 127.0.0.1 is already in use by another program");
-    throw std::runtime_error("Cannot listen on 127.0.0.1:" + std::to_string(port) +
+        throw std::runtime_error("A porta " + std::to_string(port) + " de 127.0.0.1 já está em uso por outro programa");
+    throw std::runtime_error("Não foi possível escutar em 127.0.0.1:" + std::to_string(port) +
                              (cause ? std::string(": ") + std::strerror(cause) : std::string()));
 }
 

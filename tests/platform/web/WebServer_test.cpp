@@ -252,9 +252,9 @@ TEST_F(WebServerTest, RefusesAPortItCannotOwn)
         const char* message;
     };
     const Case cases[] = {
-        {99999, "Port 99999 is outside 1..65535"},
-        {-1, "Port -1 is outside 1..65535"},
-        {server.Port(), "is already in use by another program"},
+        {99999, "A porta 99999 está fora de 1..65535"},
+        {-1, "A porta -1 está fora de 1..65535"},
+        {server.Port(), "já está em uso por outro programa"},
     };
     for (const auto& c : cases) {
         try {

@@ -38,7 +38,7 @@ async function main() {
     for (const port of [new URL(address).port, '99999']) {
       const other = await run(host, ['ui', '--db', path.join(work, 'other.db'), '--port', port]);
       assert.notStrictEqual(other.code, 0, `a second ui on port ${port} started:\n${other.output}`);
-      assert.match(other.output, port === '99999' ? /99999.*1.*65535|1.*65535.*99999/ : /already in use/, other.output);
+      assert.match(other.output, port === '99999' ? /99999.*1.*65535|1.*65535.*99999/ : /já está em uso/, other.output);
       assert.doesNotMatch(other.output, /Abra http/);
     }
 
