@@ -140,7 +140,7 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       DECODE(V.UF_DEST, 'EX', NULL, 'BRASIL') \"xPais_E15\",");
     add("       TALVO.SO_NUMERO(V.TELEFONE_DEST) \"fone_E16\",");
     add("       CASE WHEN " + indIEDest + " NOT IN (9, 2) THEN TALVO.SO_NUMERO(V.INSCRICAO_ESTADUAL_DEST) END \"IE_E17\",");
-    add("       C.SUFRAMA \"ISUF_E18\",");
+    add("       TRIM(C.SUFRAMA) \"ISUF_E18\",");
     add("       SUBSTR(TRIM(M.EMAIL), 1, 60) \"email_E19\",");
     // A Simples Nacional emitter without CST 900 items, or a note with monophasic items, states no ICMS base.
     add("       CASE WHEN " + simplesSemCST900 + " OR :existeCSTMonofasica = 1 THEN '0'");
