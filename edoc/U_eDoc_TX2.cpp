@@ -720,12 +720,13 @@ std::pair<std::string, std::string> TF_eDoc::emailsFaturamentoNota(int id_nota, 
             lista += (lista.empty() ? "" : Separador) + q->Fields()[0].AsString();
         return lista;
     };
-    return {juntos("SELECT M.EMAIL FROM TALVO_NFE.VW_NFE2 V JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = V.CODIGO_CLIENTE "
-                   "JOIN TALVO_VEN.ENTIDADE_EMAIL M ON M.ID_ENTIDADE = C.ID_ENTIDADE AND M.TIPO_MAIL = 'FA' WHERE V.ID_NOTA = ",
+    // The recipient is the customer of an outgoing note and the supplier of an entry note.
+    return {juntos("SELECT M.EMAIL FROM TALVO_NFE.VW_NFE2 V JOIN TALVO_VEN.ENTIDADE_EMAIL M "
+                   "ON M.ID_ENTIDADE = V.ID_ENTIDADE_DEST AND M.TIPO_MAIL = 'FA' WHERE V.ID_NOTA = ",
                    id_nota),
-            juntos("SELECT M.EMAIL FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_VEN.TRANSPORTADORA T "
-                   "ON T.SEQUENCIAL_TRANSPORTADORA = N.SEQUENCIAL_TRANSPORTADORA JOIN TALVO_VEN.ENTIDADE_EMAIL M "
-                   "ON M.ID_ENTIDADE = T.ID_ENTIDADE AND M.TIPO_MAIL = 'FA' WHERE N.ID_NOTA_FISCAL = ",
+            juntos("SELECT M.EMAIL FROM TALVO_NFE.VW_NFE2 V JOIN TALVO_VEN.TRANSPORTADORA T "
+                   "ON T.SEQUENCIAL_TRANSPORTADORA = V.SEQUENCIAL_TRANSPORTADORA JOIN TALVO_VEN.ENTIDADE_EMAIL M "
+                   "ON M.ID_ENTIDADE = T.ID_ENTIDADE AND M.TIPO_MAIL = 'FA' WHERE V.ID_NOTA = ",
                    id_nota)};
 }
 

@@ -82,6 +82,21 @@ TEST_F(EDocTX2GruposTest, ASettlementNoteOfACattlePurchaseGetsItsText)
     });
 }
 
+// An entry note's text is mailed to its supplier, the note's recipient.
+TEST_F(EDocTX2GruposTest, AnEntryNoteIsMailedToItsSupplier)
+{
+    db->Execute("UPDATE TALVO_MAT.FORNECEDOR SET ID_ENTIDADE = 990084 WHERE CODIGO_FORNECEDOR = "
+                "(SELECT NE.CODIGO_FORNECEDOR FROM TALVO_MAT.NOTA_ENTRADA NE JOIN TALVO_NFE.NOTA_FISCAL NF "
+                "ON NF.SEQUENCIAL_NOTA = NE.SEQUENCIAL_NOTA_ENTRADA WHERE NF.ID_NOTA_FISCAL = 84014)");
+    db->Execute("INSERT INTO TALVO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+                "VALUES (990084, 990084, 'FA', 'pecuarista@fazenda.example')");
+    NoConsole([&](TF_eDoc& f) {
+        const auto linhas = TX2(f, 84014);
+        EXPECT_TRUE(Contem(linhas, "EmailDestinatario=pecuarista@fazenda.example"));
+        EXPECT_TRUE(Contem(linhas, "Assunto=NOTA FISCAL ELETRÔNICA : 4014"));
+    });
+}
+
 // Dates and times carry the session's zone; a note not yet out states no exit time.
 TEST_F(EDocTX2GruposTest, TheNotesTimesCarryTheSessionsZoneAndAMissingOneIsNotWritten)
 {
