@@ -189,7 +189,7 @@ const ControlesCobranca& ControlesCobrancaDe(double Banco, int Cnab240)
     for (const auto& c : controles)
         if (c.Banco == Banco && c.Cnab240 == Cnab240)
             return c;
-    throw std::invalid_argument("no collection page for bank " + std::to_string(Banco));
+    throw std::invalid_argument("Não há página de cobrança para o banco " + std::to_string(Banco));
 }
 
 const std::vector<Aba>& Abas()

@@ -519,7 +519,7 @@ const Banco4& Banco4De(double banco)
 {
     if (const Banco4* b = Banco4Se(banco))
         return *b;
-    throw std::invalid_argument("no layout routine for bank " + std::to_string(banco));
+    throw std::invalid_argument("Não há rotina de layout de pagamento para o banco " + std::to_string(static_cast<long long>(banco)));
 }
 
 enum Sub { SubCredito, SubCobranca, SubCodBarra, SubTributo, SubPix };

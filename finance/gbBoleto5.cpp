@@ -318,7 +318,7 @@ Element& TBoleto::Legenda(const std::string& texto, int bloco)
     for (Element& e : Banda(bloco).elements)
         if (e.name.empty() && e.text == texto && NoBloco(e, bloco))
             return e;
-    throw std::logic_error("The slip form has no caption " + texto);
+    throw std::logic_error("O formulário do boleto não tem a legenda " + texto);
 }
 
 void TBoleto::Posicionar(Element& e, int bloco, int x, int y, int w, int h) const
@@ -411,7 +411,7 @@ Element& TBoleto::Item(const std::string& nome)
         for (Element& e : band->elements)
             if (e.name == nome)
                 return e;
-    throw std::runtime_error("The slip form has no item " + nome);
+    throw std::runtime_error("O formulário do boleto não tem o item " + nome);
 }
 
 void PrepararBoleto(TgbTitulo& t, TBoleto& b)

@@ -507,7 +507,7 @@ int LarguraCodigoCedente(const TgbCedente& ACedente)
 
 void DigitoInvalido(char c)
 {
-    throw platform::text::ConvertError("'" + std::string(1, c) + "' is not a valid integer value");
+    throw platform::text::ConvertError("'" + std::string(1, c) + "' não é um número inteiro válido");
 }
 
 namespace {
@@ -895,7 +895,7 @@ platform::report::Picture TgbCobCodBar::Imagem() const
 void TgbTituloList::CheckIndex(int Index, int limit) const
 {
     if (Index < 0 || Index > limit)
-        throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+        throw std::out_of_range("Índice de lista fora do limite (" + std::to_string(Index) + ")");
 }
 
 int TgbTituloList::Add(const TgbTitulo& ATitulo)

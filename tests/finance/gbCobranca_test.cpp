@@ -161,7 +161,7 @@ TEST(TgbTituloList, OwnsReplacesAndRemovesItsTitles)
     EXPECT_EQ(lista.Remove(endereco), 0);
     EXPECT_EQ(lista.Remove(endereco), -1);
     EXPECT_EQ(lista.Count(), 1);
-    EXPECT_EQ(Mensagem([&] { lista.GetItem(1); }), "List index out of bounds (1)");
+    EXPECT_EQ(Mensagem([&] { lista.GetItem(1); }), "Índice de lista fora do limite (1)");
 }
 
 TEST(TextRoutines, AjustarTextoFitsCleansAndCapitalises)
