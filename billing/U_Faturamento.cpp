@@ -902,7 +902,7 @@ void TF_Faturamento::Frete1Click(Component*) { b_frete->Click(); }
 void TF_Faturamento::ExibeNotasPainel(const std::string& Codigo)
 {
     if (!MostraDocumentosInconsistentes)
-        throw std::logic_error("The inconsistent-documents dialog is not part of this build");
+        throw std::logic_error("A janela de documentos inconsistentes não faz parte desta versão do sistema");
     MostraDocumentosInconsistentes(*this, Codigo);
 }
 

@@ -548,7 +548,7 @@ Query& TF_Faturamento_Nota_Saida::Nota() { return notas.Q_Nota_Fiscal; }
 U_nota_faturada::RomaneioConsole TF_Faturamento_Nota_Saida::Romaneio() const
 {
     if (!U_nota_faturada::RomaneioAtual)
-        throw std::runtime_error("F_Faturamento_Nota_Saida: no billing console to read the manifest from");
+        throw std::runtime_error("Nota de saída: o console de faturamento não está aberto; não há romaneio de onde ler a nota");
     return U_nota_faturada::RomaneioAtual();
 }
 

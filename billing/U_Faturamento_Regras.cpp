@@ -103,7 +103,7 @@ std::pair<DateTime, DateTime> DatasPeriodo(int Indice, DateTime Servidor)
         return {primeiroDia(fim), fim};
     }
     default:
-        throw std::invalid_argument("DatasPeriodo: not a fixed period");
+        throw std::invalid_argument("Cálculo das datas do período: o período escolhido não tem datas fixas");
     }
 }
 

@@ -71,12 +71,15 @@ Form* Cria(Component* AOwner)
 
 namespace {
 
+const char* const kSemConsole =
+    "Notas faturadas: o console de faturamento não está aberto; não há romaneio de onde ler as notas";
+
 // The console's current manifest row, its selected company and its flag.
 RomaneioConsole DoConsole()
 {
     TF_Faturamento* console = F_Faturamento.get();
     if (!console)
-        throw std::runtime_error("F_Nota_Faturada: no billing console to read the manifest from");
+        throw std::runtime_error(kSemConsole);
     RomaneioConsole r;
     const Query& romaneio = console->Q_Romaneio;
     if (romaneio.Active() && !romaneio.IsEmpty()) {
@@ -453,7 +456,7 @@ void TF_Nota_Faturada::FormCreate(Component* Sender)
 RomaneioConsole TF_Nota_Faturada::Romaneio() const
 {
     if (!RomaneioAtual)
-        throw std::runtime_error("F_Nota_Faturada: no billing console to read the manifest from");
+        throw std::runtime_error(kSemConsole);
     return RomaneioAtual();
 }
 

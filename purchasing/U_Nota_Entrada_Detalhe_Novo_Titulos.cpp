@@ -46,7 +46,7 @@ platform::db::Database& Banco()
 {
     auto* banco = platform::db::Database::Find("Data_Base");
     if (!banco)
-        throw platform::db::DatabaseError("Database 'Data_Base' not found");
+        throw platform::db::DatabaseError("Banco de dados 'Data_Base' não encontrado");
     return *banco;
 }
 

@@ -32,7 +32,7 @@ namespace {
 TF_DigitacaoPedidoDetalhe& Detalhe()
 {
     if (!F_DigitacaoPedidoDetalhe)
-        throw std::logic_error("The cut dialog runs over the order record");
+        throw std::logic_error("O corte de produto só abre a partir da ficha do pedido, que não está aberta");
     return *F_DigitacaoPedidoDetalhe;
 }
 

@@ -73,7 +73,7 @@ namespace {
 TF_DigitacaoPedido& Lista()
 {
     if (!F_DigitacaoPedido)
-        throw std::logic_error("The order record form runs over the order list");
+        throw std::logic_error("A ficha do pedido só abre a partir da lista de pedidos, que não está aberta");
     return *F_DigitacaoPedido;
 }
 

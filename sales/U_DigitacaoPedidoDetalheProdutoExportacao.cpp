@@ -105,7 +105,7 @@ TF_DigitacaoPedidoDetalheProdutoExportacao::TF_DigitacaoPedidoDetalheProdutoExpo
 void TF_DigitacaoPedidoDetalheProdutoExportacao::btnNEClick()
 {
     if (!F_DigitacaoPedidoDetalheProduto)
-        throw std::logic_error("The export rows are of the item form's item");
+        throw std::logic_error("As linhas de exportação indireta só abrem a partir da ficha do item, que não está aberta");
     auto& linhas = *linhas_.DataSet();
     if (DBEditnota->CanFocus())
         DBEditnota->SetFocus();

@@ -25,7 +25,7 @@ namespace {
 Query& Cabecalho()
 {
     if (!F_DigitacaoPedidoDetalhe)
-        throw std::logic_error("The item form runs over the order record form");
+        throw std::logic_error("A ficha do item só abre a partir da ficha do pedido, que não está aberta");
     return *F_DigitacaoPedidoDetalhe->MainTable;
 }
 

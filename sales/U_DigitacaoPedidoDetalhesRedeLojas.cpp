@@ -164,7 +164,7 @@ TF_DigitacaoPedidoDetalhesRedeLojas::TF_DigitacaoPedidoDetalhesRedeLojas(Compone
 Variant TF_DigitacaoPedidoDetalhesRedeLojas::Pedido() const
 {
     if (!F_DigitacaoPedidoDetalhe)
-        throw std::logic_error("The store picker runs over the order record");
+        throw std::logic_error("A escolha das lojas da rede só abre a partir da ficha do pedido, que não está aberta");
     return F_DigitacaoPedidoDetalhe->MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant();
 }
 

@@ -21,7 +21,7 @@ namespace {
 TF_DigitacaoPedidoDetalhe& Detalhe()
 {
     if (!F_DigitacaoPedidoDetalhe)
-        throw std::logic_error("The list of cuts runs over the order record");
+        throw std::logic_error("A lista de cortes de produtos só abre a partir da ficha do pedido, que não está aberta");
     return *F_DigitacaoPedidoDetalhe;
 }
 

@@ -206,7 +206,7 @@ std::string TF_DigitacaoPedido::ConsultaSituacaoClienteSEFAZ(double CodigoClient
     // stay in the save's transaction.
     try {
         if (!F_SEFAZ)
-            throw std::logic_error("The taxpayer-registry form is created with the order list");
+            throw std::logic_error("A consulta de cadastro na SEFAZ só está disponível com a lista de pedidos aberta");
         const int resultado = F_SEFAZ->ConsultaCNPJ(CodigoEmpresa, cgc, cliente.FieldByName("UF").AsString());
         std::vector<std::string> linhas;
         std::istringstream resposta(F_SEFAZ->XMLCadastro.XML);
