@@ -162,6 +162,13 @@ const RegraCabecalho kRegrasCabecalho[] = {
      {"UPDATE TALVO_VEN.TRANSPORTADORA SET CGC = NULL, UF = 'EX' WHERE SEQUENCIAL_TRANSPORTADORA = 9"},
      {"xNome_X06=Transportes Rápidos", "xEnder_X08=Rod. BR-163", "UF_X10=EX"},
      {}},
+    {"a trailer of the fleet register: its own plate state",
+     {"UPDATE TALVO_FIN.CLIENTE SET UF = 'MS' WHERE CODIGO_CLIENTE = 3001",
+      "UPDATE TALVO_VEN.ROMANEIO SET PLACA_CARRETA = 'xyz-9876' WHERE SEQUENCIAL_ROMANEIO = 3001",
+      "INSERT INTO TALVO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, PLACA, UF_PLACA) "
+      "VALUES (990001, 'Carreta frigorífica', 'XYZ9876', 'PR')"},
+     {"placa_X23=XYZ9876", "UF_X24=PR", "UF_X20=MS"},
+     {}},
     {"ICMS withheld on the freight: the retained group",
      {"UPDATE TALVO_MAT.NOTA_SAIDA SET FRETE = 100, ALIQUOTA_FRETE = 12, VALOR_ICMS_FRETE = 12 "
       "WHERE SEQUENCIAL_NOTA_SAIDA = 30001"},
