@@ -317,10 +317,19 @@
     }
     e.addEventListener('input', () => {
       if (c.charCase === 'upper' || c.charCase === 'lower') showInCase(e, c.charCase);
-      send({ type: 'set_text', id: c.id, text: multiline ? e.value.replace(/\r?\n/g, '\r\n') : e.value });
+      sendText(e, c, multiline ? e.value.replace(/\r?\n/g, '\r\n') : e.value);
     });
     if (multiline) e.value = c.text.replace(/\r\n/g, '\n');
     return e;
+  }
+
+  // The typed text is what the window drawn holds from now on: the host's answer that holds the same
+  // text leaves the window as it is, any other answer is drawn, even one that repeats the state before.
+  function sendText(e, c, text) {
+    c.text = text;
+    stateText = '';
+    modelled.add(e);
+    send({ type: 'set_text', id: c.id, text });
   }
 
   // A read-only log of coloured lines; each line a block of its own.
@@ -448,7 +457,7 @@
         list.id = 'l' + c.id + '-' + i;
         col.items.forEach((item) => { const o = el('option'); o.value = item; list.append(o); });
         input.setAttribute('list', list.id);
-        document.body.append(list);
+        appendList(list);
       }
       if (editing && v.editing.error) { td.classList.add('refused'); td.title = v.editing.error; }
       let sent = false;
@@ -462,7 +471,6 @@
       input.addEventListener('change', post);
       input.addEventListener('click', (ev) => ev.stopPropagation());
       td.append(input);
-      setTimeout(() => { if (input.isConnected && document.activeElement !== input) input.focus({ preventScroll: true }); }, 0);
     } else {
       td.append(el('span', '', cell.text));
     }
@@ -611,8 +619,8 @@
           e.setAttribute('list', list.id);
           e.value = c.text;
           e.readOnly = c.readOnly;
-          e.addEventListener('input', () => send({ type: 'set_text', id: c.id, text: e.value }));
-          document.body.append(list);
+          e.addEventListener('input', () => sendText(e, c, e.value));
+          appendList(list);
         }
         break;
       }
@@ -731,17 +739,21 @@
   }
 
   // A centred window takes the middle of the screen, the desktop's size before any window is on it.
-  function windowElement(f, inert, screen) {
-    const w = el('div', 'window' + (inert ? ' inert' : '') + (f.active ? ' active' : ''));
-    w.dataset.id = f.id;
-    w.dataset.name = f.name;
-    w.dataset.kind = 'form';
+  function placeWindow(w, f, screen) {
     const left = f.centered ? Math.max(0, (screen.width - f.width) / 2) : f.left;
     const top = f.centered ? Math.max(0, (screen.height - f.height) / 2) : f.top;
     w.style.left = left + 'px';
     w.style.top = top + 'px';
     w.style.width = f.width + 'px';
     w.style.height = f.height + 'px';
+  }
+
+  function windowElement(f, screen) {
+    const w = el('div', 'window' + (f.active ? ' active' : ''));
+    w.dataset.id = f.id;
+    w.dataset.name = f.name;
+    w.dataset.kind = 'form';
+    placeWindow(w, f, screen);
     // A form without border has no title bar either.
     if (f.border !== 0) {
       const bar = el('div', 'titlebar');
@@ -912,30 +924,82 @@
     showExchange();
   }
 
+  // The windows drawn, by form: the form they show, their element and the lists they put on the page.
+  // A window whose form comes again the same is kept; one the person changed other than by typing
+  // into an edit (a list chosen, a cell typed) is drawn again.
+  let windowsDrawn = new Map();
+  const modelled = new WeakSet();
+  let listsMade = [];
+  function appendList(list) {
+    listsMade.push(list);
+    document.body.append(list);
+  }
+  const changedByPerson = (ev) => {
+    if (modelled.has(ev.target)) return;
+    const w = ev.target.closest && ev.target.closest('.window');
+    const entry = w && windowsDrawn.get(w.dataset.id);
+    if (entry) entry.changed = true;
+  };
+  desktop.addEventListener('input', changedByPerson);
+  desktop.addEventListener('change', changedByPerson);
+
+  // What a window draws of its form: a combo one types into draws its text, not the item that text matches.
+  const drawnOf = (f) => JSON.stringify(f, (k, v) => (v && v.kind === 'combo' && !v.list && !v.lookup ? { ...v, itemIndex: 0 } : v));
+
+  // The windows of the state: the ones drawn the same kept, the others made empty and put on the desktop in order.
+  function windowsOf(screen) {
+    const kept = new Map();
+    for (const f of state.forms) {
+      const old = windowsDrawn.get(f.id);
+      if (old && !old.changed && drawnOf(old.f) === drawnOf(f)) kept.set(f.id, old);
+    }
+    for (const [id, old] of windowsDrawn)
+      if (kept.get(id) !== old) { old.w.remove(); old.lists.forEach((n) => n.remove()); }
+    let next = desktop.firstChild;
+    const windows = state.forms.map((f) => {
+      const entry = kept.get(f.id) || Object.assign(windowElement(f, screen), { f, lists: [], fresh: true });
+      if (entry.w === next) next = next.nextSibling;
+      else desktop.insertBefore(entry.w, next);
+      return entry;
+    });
+    windowsDrawn = new Map(windows.map((entry) => [entry.f.id, entry]));
+    return windows;
+  }
+
   function draw() {
     const active = document.activeElement;
     const activeId = active && active.dataset ? active.dataset.id : null;
     const selection = active && 'selectionStart' in active ? [active.selectionStart, active.selectionEnd] : null;
-    document.querySelectorAll('body > datalist, body > .shade').forEach((n) => n.remove());
+    document.querySelectorAll('body > .shade').forEach((n) => n.remove());
     for (const id of boxDraft.keys()) if (!state.boxes.some((b) => b.id === id)) boxDraft.delete(id);
-    desktop.replaceChildren();
     document.title = state.title || 'talvo';
     document.body.style.cursor = state.cursor === -11 ? 'wait' : '';
-    // The windows go on the desktop empty and their client sizes are read together, so that the page is
+    // The new windows go on the desktop empty and their client sizes are read together, so that the page is
     // laid out once for them all rather than once for each window over the controls of the ones before.
     const screen = { width: desktop.clientWidth, height: desktop.clientHeight };
-    const windows = state.forms.map((f, i) => {
-      const inert = (state.top && f.id !== state.top) || state.boxes.length > 0;
-      const { w, client } = windowElement(f, inert, screen);
+    const windows = windowsOf(screen);
+    windows.forEach(({ w, f }, i) => {
+      const inert = Boolean((state.top && f.id !== state.top) || state.boxes.length > 0);
+      placeWindow(w, f, screen);
       // The host lists the windows in the order they were shown: the last one lies on top, unless the
       // person brought another one forward (the active one).
       w.style.zIndex = 1 + i + (f.active ? 500 : 0);
-      if (inert) w.inert = true;
-      desktop.append(w);
-      return client;
+      w.classList.toggle('inert', inert);
+      w.inert = inert;
     });
-    const heights = windows.map((client) => client.clientHeight);
-    state.forms.forEach((f, i) => placeChildren(windows[i], f, f.width - 2, heights[i] || f.height - 24));
+    const fresh = windows.filter((entry) => entry.fresh);
+    const heights = fresh.map(({ client }) => client.clientHeight);
+    fresh.forEach((entry, i) => {
+      listsMade = entry.lists;
+      placeChildren(entry.client, entry.f, entry.f.width - 2, heights[i] || entry.f.height - 24);
+      delete entry.fresh;
+    });
+    listsMade = [];
+    // A cell's editor takes the focus once the page is drawn, in a window kept as in one drawn again.
+    const editors = [...desktop.querySelectorAll('input.celleditor')];
+    setTimeout(() => editors.forEach((input) => {
+      if (input.isConnected && document.activeElement !== input) input.focus({ preventScroll: true });
+    }), 0);
     state.boxes.forEach((b, i) => document.body.append(boxElement(b, i === state.boxes.length - 1)));
     if (state.boxes.length) {
       const def = document.querySelector('.shade:last-of-type button[data-default]');

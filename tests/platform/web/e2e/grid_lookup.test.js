@@ -2,8 +2,9 @@
 // and choosing one writes the key into the field; the grid component's view
 // shows its group rows, footer and the draw event's red text, a button-edit
 // cell's button runs its handler, a refused entry stays in edit with its
-// message, text typed while the host answers Tab late stays where it was typed;
-// closing the window ends the server.
+// message, text typed while the host answers Tab late stays where it was typed,
+// keys typed into an edit leave the window drawn as it was; closing the window
+// ends the server.
 // Usage: node grid_lookup.test.js GRID_SERVER ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -34,9 +35,8 @@ async function typingAfterASlowTab(page, form) {
     await frete.press('Tab');
     await tabSent;
     await frete.selectText();
-    const drawn = await form.elementHandle();
     release();
-    await page.waitForFunction((window) => !window.isConnected, drawn, { timeout: waitMs });
+    await settled(page);
     await page.keyboard.type('FOB');
     await until(() => frete.inputValue(), 'FOB', 'the freight typed after the late Tab');
     await settled(page);
@@ -44,6 +44,23 @@ async function typingAfterASlowTab(page, form) {
   } finally {
     await page.unroute('**/api/action');
   }
+}
+
+// Each key typed into the freight is answered with the text the edit already shows: the window stays the
+// element drawn before, the edit keeps its list of choices and the keys land where the caret was.
+async function typingKeepsTheWindow(page, form) {
+  const frete = form.locator('input[data-name="cbFrete"]');
+  await frete.click();
+  await settled(page);
+  const drawn = await form.elementHandle();
+  await frete.press('End');
+  for (const key of 'XY') {
+    await frete.pressSequentially(key);
+    await settled(page);
+  }
+  assert.strictEqual(await frete.inputValue(), 'FOBXY', 'the keys typed after the freight');
+  assert.ok(await drawn.evaluate((w) => w.isConnected), 'the window typed into is the one drawn before the keys');
+  assert.ok(await frete.evaluate((e) => e.list !== null && e.list.options.length > 0), 'the freight\'s choices stay listed');
 }
 
 async function main() {
@@ -102,6 +119,7 @@ async function main() {
     assert.strictEqual(await grid.locator('tr.group td').first().textContent(), 'Região : LESTEQtde: 160,000');
 
     await typingAfterASlowTab(page, form);
+    await typingKeepsTheWindow(page, form);
 
     await closeEndsHost(form, served);
   });
