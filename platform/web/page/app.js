@@ -327,6 +327,8 @@
   // text leaves the window as it is, any other answer is drawn, even one that repeats the state before.
   function sendText(e, c, text) {
     c.text = text;
+    // A combo's item is taken to be the one its text names; a host that says otherwise has the window drawn again.
+    if (c.items) c.itemIndex = c.items.indexOf(text);
     stateText = '';
     modelled.add(e);
     send({ type: 'set_text', id: c.id, text });
@@ -943,15 +945,12 @@
   desktop.addEventListener('input', changedByPerson);
   desktop.addEventListener('change', changedByPerson);
 
-  // What a window draws of its form: a combo one types into draws its text, not the item that text matches.
-  const drawnOf = (f) => JSON.stringify(f, (k, v) => (v && v.kind === 'combo' && !v.list && !v.lookup ? { ...v, itemIndex: 0 } : v));
-
   // The windows of the state: the ones drawn the same kept, the others made empty and put on the desktop in order.
   function windowsOf(screen) {
     const kept = new Map();
     for (const f of state.forms) {
       const old = windowsDrawn.get(f.id);
-      if (old && !old.changed && drawnOf(old.f) === drawnOf(f)) kept.set(f.id, old);
+      if (old && !old.changed && JSON.stringify(old.f) === JSON.stringify(f)) kept.set(f.id, old);
     }
     for (const [id, old] of windowsDrawn)
       if (kept.get(id) !== old) { old.w.remove(); old.lists.forEach((n) => n.remove()); }
