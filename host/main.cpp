@@ -1,12 +1,12 @@
 #include "host/Commands.h"
 #include "host/Programs.h"
-#include "platform/os/Files.h"
 #include "platform/os/Memory.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <map>
 
@@ -68,9 +68,14 @@ void RunInWholeHost(int argc, char** argv)
     const char* name = CommandWord(argc, argv);
     if (!talvo::host::kWholeHost || (name && talvo::host::Registry().count(name)))
         return;
-    const std::string whole = (platform::os::ExecutableFolder() / talvo::host::kWholeHost).string();
-    execv(whole.c_str(), argv);
-    std::cerr << "Não foi possível executar " << whole << ": " << std::strerror(errno) << '\n';
+    // The program's folder is read here, not through the file layer, which would bring its mail and
+    // PDF libraries into every start of talvo-host.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string whole = (program.parent_path() / talvo::host::kWholeHost).string();
+    if (!error)
+        execv(whole.c_str(), argv);
+    std::cerr << "Não foi possível executar " << whole << ": " << std::strerror(error ? error.value() : errno) << '\n';
     std::exit(127);
 }
 
