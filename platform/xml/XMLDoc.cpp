@@ -231,7 +231,8 @@ void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& name)
     if (!parser.context)
         throw EXMLDocError("Não foi possível ler o arquivo XML \"" + shown + "\": memória insuficiente");
     parser.context->sax->internalSubset = RefuseDocumentType;
-    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    // Short texts are kept inside their nodes, which saves an allocation for most values of a fiscal document.
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
     if (!(ParseOptions & poPreserveWhiteSpace))
         options |= XML_PARSE_NOBLANKS;
     xmlDoc* parsed = xmlCtxtReadMemory(parser.context, bytes.data(), static_cast<int>(bytes.size()),

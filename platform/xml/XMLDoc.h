@@ -98,6 +98,16 @@ struct ClassInfo {
     const ClassInfo* itemClass;  // List: the item class (null: text items)
 };
 
+// The position of a member in its class's table, found when the accessor is compiled.
+template <std::size_t N>
+consteval std::size_t MemberIndex(const Member (&members)[N], std::string_view tag)
+{
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if (std::string_view(members[i].tag) == tag)
+            return i;
+    throw "the member is not in its class's table";
+}
+
 // Node objects live in their document's arena and die with its content.
 void* AllocateNode(TXMLDocument& document, std::size_t size, std::size_t alignment);
 
@@ -202,6 +212,9 @@ protected:
     IXMLNode Field(const char* tag) const;
     // The same for typed accessors: the node must be of class cls, else "Interface não suportada".
     TXMLNode* ChildNodeAs(const char* tag, const char* namespaceURI, const ClassInfo& cls);
+    // ChildText and ChildNodeAs for the member at that position of the node's class table.
+    std::string MemberText(std::size_t member);
+    TXMLNode* MemberNodeAs(std::size_t member, const ClassInfo& cls);
     TXMLNode* FieldAs(const char* tag, const ClassInfo& cls);
     std::shared_ptr<TXMLDocument> Keeper() const;
 
@@ -245,6 +258,17 @@ private:
         TXMLNodeCollection* list;
     };
 
+    // What a member of the class table found among the children: its first element, or the node
+    // handed back for it while it is absent.
+    struct Slot {
+        xmlNode* element;
+        TXMLNode* absent;
+    };
+    // The slot of a text or node member, the children indexed again after a change of the
+    // document's structure; null for a member read by name.
+    Slot* MemberSlot(std::size_t member);
+    void IndexMembers();
+
     const ClassInfo* ClassFor(xmlNode* child) const;
     const ClassInfo* RegisteredClass(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls) const;
     TXMLNode* Absent(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls, bool attribute);
@@ -263,6 +287,9 @@ private:
     // list linked through the nodes themselves, which live in the document's arena.
     TXMLNode* firstAbsent_ = nullptr;
     TXMLNode* nextAbsent_ = nullptr;
+    // One per member of the class table, in the document's arena; valid for slotsVersion_.
+    Slot* slots_ = nullptr;
+    unsigned slotsVersion_ = 0;
 };
 
 // Items among the children of a host element: a second view on its parent's

@@ -19,18 +19,23 @@ bool NameIs(const xmlChar* name, std::string_view text)
     return name[text.size()] == 0;
 }
 
+// No namespace matches any; the namespace of a look-up is most often the very text of the element's declaration.
+bool InNamespace(const xmlNode* node, std::string_view namespaceURI)
+{
+    if (namespaceURI.empty())
+        return true;
+    if (node->ns && reinterpret_cast<const char*>(node->ns->href) == namespaceURI.data())
+        return node->ns->href[namespaceURI.size()] == 0;
+    return SameNamespace(dom::NamespaceOf(node), namespaceURI);
+}
+
 }
 
 bool dom::Matches(const xmlNode* node, std::string_view tag, std::string_view namespaceURI)
 {
     if (!NameIs(node->name, tag) && (PrefixOf(node).empty() || !QualifiedNameIs(node, tag)))
         return false;
-    if (namespaceURI.empty())
-        return true;
-    // The namespace of a look-up is most often the very text of the element's declaration.
-    if (node->ns && reinterpret_cast<const char*>(node->ns->href) == namespaceURI.data())
-        return node->ns->href[namespaceURI.size()] == 0;
-    return SameNamespace(NamespaceOf(node), namespaceURI);
+    return InNamespace(node, namespaceURI);
 }
 
 namespace {
@@ -351,6 +356,7 @@ void TXMLNode::RegisterChildNode(const std::string& tag, const ClassInfo& cls, c
             child->_private = nullptr;
     }
     owner->firstAbsent_ = nullptr;
+    owner->slotsVersion_ = 0;
 }
 
 IXMLNodeCollection TXMLNode::CreateCollection(const ClassInfo& cls, const std::string& itemTag,
@@ -424,6 +430,91 @@ TXMLNode* Checked(TXMLNode* node, const ClassInfo& cls)
 TXMLNode* TXMLNode::ChildNodeAs(const char* tag, const char* namespaceURI, const ClassInfo& cls)
 {
     return Checked(LookUpChild(tag, ChildNamespace(namespaceURI), &cls), cls);
+}
+
+namespace {
+
+// The members kept in slots: text and node children (whose tags, C++ names, are never qualified).
+bool Indexed(const Member& member)
+{
+    return member.kind == MemberKind::Text || member.kind == MemberKind::Node;
+}
+
+bool SameName(const xmlChar* name, const char* tag)
+{
+    while (*name && *name == static_cast<xmlChar>(*tag)) {
+        ++name;
+        ++tag;
+    }
+    return *name == static_cast<xmlChar>(*tag);
+}
+
+}
+
+// One pass over the children: the table lists the members in document order, so each child's
+// member is looked for from the one after the last found.
+void TXMLNode::IndexMembers()
+{
+    const std::size_t count = info_->memberCount;
+    if (!slots_)
+        slots_ = static_cast<Slot*>(AllocateNode(*document_, count * sizeof(Slot), alignof(Slot)));
+    std::fill_n(slots_, count, Slot{nullptr, nullptr});
+    slotsVersion_ = document_->structureVersion_;
+    std::size_t next = 0;
+    const xmlChar* previous = nullptr;
+    for (xmlNode* child = dom_->children; child; child = child->next) {
+        // A member keeps the first element of its name: more of the name last found are passed at once.
+        if (child->type != XML_ELEMENT_NODE || child->name == previous)
+            continue;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t m = next + k < count ? next + k : next + k - count;
+            const Member& member = info_->members[m];
+            if (!Indexed(member) || slots_[m].element || !SameName(child->name, member.tag) ||
+                !InNamespace(child, ChildNamespace(member.ns)))
+                continue;
+            slots_[m].element = child;
+            previous = child->name;
+            next = m + 1 < count ? m + 1 : 0;
+            break;
+        }
+    }
+}
+
+TXMLNode::Slot* TXMLNode::MemberSlot(std::size_t member)
+{
+    if (!Indexed(info_->members[member]))
+        return nullptr;
+    if (slotsVersion_ != document_->structureVersion_)
+        IndexMembers();
+    return &slots_[member];
+}
+
+std::string TXMLNode::MemberText(std::size_t member)
+{
+    const Slot* slot = MemberSlot(member);
+    if (!slot)
+        return ChildText(info_->members[member].tag, info_->members[member].ns);
+    if (slot->element)
+        return TextOf(slot->element);
+    if (!(document_->Options & doNodeAutoCreate))
+        throw EXMLDocError(NodeNotFound(info_->members[member].tag));
+    return "";
+}
+
+TXMLNode* TXMLNode::MemberNodeAs(std::size_t member, const ClassInfo& cls)
+{
+    const Member& declared = info_->members[member];
+    Slot* slot = MemberSlot(member);
+    if (!slot)
+        return ChildNodeAs(declared.tag, declared.ns, cls);
+    const std::string_view namespaceURI = ChildNamespace(declared.ns);
+    if (slot->element)
+        return Checked(document_->Wrap(slot->element, owner_, owner_->RegisteredClass(declared.tag, namespaceURI, &cls)), cls);
+    if (!(document_->Options & doNodeAutoCreate))
+        throw EXMLDocError(NodeNotFound(declared.tag));
+    if (!slot->absent)
+        slot->absent = Absent(declared.tag, namespaceURI, &cls, false);
+    return Checked(slot->absent, cls);
 }
 
 // The lists of the class's table are made on first use.
