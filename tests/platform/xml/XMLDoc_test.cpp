@@ -241,6 +241,31 @@ TEST(XMLBinding, SingleTextRuleForReadsAndWrites)
     EXPECT_NE(document->GetXML().find("x &amp; y"), std::string::npos);
 }
 
+// Members are found whatever the order of the children: the first element of each name in the
+// member's namespace, and, after a write, the element the write inserted.
+TEST(XMLBinding, MembersAreTheFirstElementOfTheirNameInAnyOrderAndAfterWrites)
+{
+    IXMLDocument document = Load(
+        "<order xmlns=\"urn:test:order\"><total>9</total><customer xmlns=\"urn:other\"><name>outra</name></customer>"
+        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignatureValue>s</SignatureValue></Signature>"
+        "<number>1</number><number>2</number><customer><name>Ana</name></customer><number>3</number></order>");
+    auto root = order::GetOrder(document);
+    EXPECT_EQ(root->Get_number(), "1");
+    EXPECT_EQ(root->Get_Signature()->Get_SignatureValue(), "s");
+    auto customer = root->Get_customer();
+    EXPECT_EQ(customer->Get_name(), "Ana");
+    EXPECT_EQ(customer->Get_xCpl(), "");
+    customer->Set_xCpl("complemento");
+    EXPECT_EQ(customer->Get_xCpl(), "complemento");
+    // Short texts read from the file are rewritten, longer and shorter.
+    customer->Set_name("Ana Maria da Silva Comercio de Carnes");
+    root->Set_number("");
+    EXPECT_EQ(customer->Get_name(), "Ana Maria da Silva Comercio de Carnes");
+    EXPECT_EQ(root->Get_number(), "");
+    EXPECT_NE(document->GetXML().find("<name>Ana Maria da Silva Comercio de Carnes</name><xCpl>complemento</xCpl>"),
+              std::string::npos);
+}
+
 TEST(XMLBinding, WritesAppendInTheOrderOfTheWrites)
 {
     IXMLDocument document = Load("<order xmlns=\"urn:test:order\"><customer/></order>");
