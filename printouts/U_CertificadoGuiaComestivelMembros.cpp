@@ -67,13 +67,14 @@ constexpr Rodape kRodapeOstrel = Lugares({{
     {44, 49}, {44, 90}, {46, 88}, {49, 40}, {49, 80}, {49, 90}, {49, 130}}});
 
 // Nardel's date line in normal pitch: the place, right-aligned in 30 from 49, ends on paper
-// where column 109 starts, so the day, the month and the year follow it; the layout widens
-// the page for the year.
+// where column 109 starts, so the day and the month follow it. The layout widens its page to
+// 149 columns, so that the condensed observation lines of 120 end on it from column 8 and the
+// year it passes at 143 prints.
 constexpr Rodape kRodapeNardel = Lugares({{
     {27, 26}, {27, 53}, {27, 80}, {27, 101}, {27, 116},
     {29, 40}, {29, 104}, {30, 40}, {30, 104}, {31, 40}, {31, 104}, {32, 40}, {32, 104},
-    {33, 40}, {33, 104}, {34, 89}, {40, 49}, {40, 110}, {40, 115}, {40, 134}}});
-constexpr int kColunasNardel = 144;
+    {33, 40}, {33, 104}, {34, 89}, {40, 49}, {40, 110}, {40, 115}, {40, 143}}});
+constexpr int kColunasNardel = 149;
 
 const std::array<int, 4> kLinhaComestivel{8, 80, 103, 122};
 const std::array<int, 4> kLinhaSolvara{8, 85, 106, 130};

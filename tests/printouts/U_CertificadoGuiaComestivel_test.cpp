@@ -86,8 +86,8 @@ TEST_F(CertificadoComestivelTest, ProductAreaFillsAndBreaksAsTheMemberSays)
         ASSERT_EQ(Paginas().size(), c.paginas.size()) << caso;
         const bool nardel = std::string(c.exportacao) == "ex_impressao_guia_transito_nardel";
         const int coluna = nardel ? 20 : 8;
-        // Nardel's condensed lines of 120 start on 3, to end on the edge of its page of 20 characters per inch.
-        const int observacao = nardel ? 3 : 8;
+        // Every form's condensed lines of 120 start on 8, Nardel's too, within its widened page.
+        const int observacao = 8;
         for (std::size_t p = 0; p < c.paginas.size(); ++p) {
             const auto& e = c.paginas[p];
             EXPECT_EQ(Faixa(p, coluna, "PRODUTO"), (std::pair{e[0], e[1]})) << caso << " page " << p + 1;
@@ -193,8 +193,8 @@ TEST_F(CertificadoComestivelTest, NardelGuidePrintsCodeBrandAndItsYearOnAWidened
     EXPECT_EQ(Texto(0, 31, 40, 10), "SIF - 1717");
     // The date line in normal pitch: day, month and year after the place's last character.
     EXPECT_EQ(Texto(0, 40, 110, 2), "03");
-    EXPECT_EQ(Texto(0, 40, 134, 2), "24");
-    EXPECT_TRUE(Paginas()[0].StylesAt(40, 134).Has(platform::print::normal));
+    EXPECT_EQ(Texto(0, 40, 143, 2), "24");
+    EXPECT_TRUE(Paginas()[0].StylesAt(40, 143).Has(platform::print::normal));
     EXPECT_TRUE(Paginas()[0].Lost().empty());
     EXPECT_LE(Paginas()[0].InkEnd(), Paginas()[0].Width() + 1e-9);
 }

@@ -132,7 +132,7 @@ TEST_F(FormTest, GeometryFollowsTheConfiguredName)
         {"ex_ImpressaoGuiaTransitoVeltram", 0, {48, 133, Seis, S17cpp}, false},
         {"ex_impressao_guia_transito_dravel_para", 0, {51, 136, Seis, S17cpp}, true},
         // Its layout widens the page to hold the year at column 143.
-        {"ex_impressao_guia_transito_nardel", 0, {44, 144, Seis, S20cpp}, false},
+        {"ex_impressao_guia_transito_nardel", 0, {44, 149, Seis, S20cpp}, false},
         {"", 0, {44, 136, Seis, S17cpp}, true},
     };
     for (const auto& c : casos) {
