@@ -264,18 +264,22 @@ bool IsReturnExport(const std::string& name)
     return name.find("nota_devolucao_") != std::string::npos || name.find("NotaDevolucao") != std::string::npos;
 }
 
+bool LibraryExports(const LoadedLibrary& library, const std::string& name)
+{
+    try {
+        library.Symbol(name.c_str());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
 const LooseInvoiceExport& FindLooseInvoiceExport(const LoadedLibrary& library, const std::string& name)
 {
     for (const auto& e : LooseInvoiceExports())
         if (name == e.name)
             return e;
-    bool known = true;
-    try {
-        library.Symbol(name.c_str());
-    } catch (const std::exception&) {
-        known = false;
-    }
-    if (known)
+    if (LibraryExports(library, name))
         throw std::invalid_argument("A exportação " + name + " não recebe um dono e um componente de impressão");
     throw std::invalid_argument("A biblioteca não tem a exportação de nota avulsa " + name);
 }

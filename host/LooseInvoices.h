@@ -20,6 +20,8 @@ struct LooseInvoiceExport {
 const std::vector<LooseInvoiceExport>& LooseInvoiceExports();
 // A return-invoice export: its key list holds returns, not loose notes.
 bool IsReturnExport(const std::string& name);
+// Whether the library has an export of that name.
+bool LibraryExports(const LoadedLibrary& library, const std::string& name);
 // Refuses a name the host does not call this way: unknown to the library, or of another shape.
 const LooseInvoiceExport& FindLooseInvoiceExport(const LoadedLibrary& library, const std::string& name);
 // "101,102" as ids; anything but numbers separated by commas is refused. Empty gives none.

@@ -489,19 +489,14 @@ bool ConfereTitulos(TF_Nota_Faturada& F, TNotaFaturadaImpressao& I)
     return m->confirma == 1;
 }
 
-struct NotasSelecionadas {
-    std::vector<int> nfe;
-    bool documento = false;
-};
-
 bool Homologacao(const TF_Nota_Faturada& F) { return F.utiliza_nfe == 1 && F.tipo_ambiente == 2; }
 bool Producao(const TF_Nota_Faturada& F) { return F.utiliza_nfe == 1 && F.tipo_ambiente == 1; }
 bool FormularioImpresso(const TF_Nota_Faturada& F) { return F.utiliza_nfe == 0 || Homologacao(F); }
 
 // Step 3: the selection handed over, the NF-e list and the title check; none when refused.
-std::optional<NotasSelecionadas> EntregaSelecao(TF_Nota_Faturada& F, TNotaFaturadaImpressao& I)
+std::optional<NotasParaImprimir> EntregaSelecao(TF_Nota_Faturada& F, TNotaFaturadaImpressao& I)
 {
-    NotasSelecionadas notas;
+    NotasParaImprimir notas;
     for (const auto linha : F.DBGrid1->SelectedRows()) {
         F.Q_Nota_Fiscal.GotoBookmark(linha);
         const auto descricao = Texto(F.Q_Nota_Fiscal, "DESCRICAO_SITUACAO");
@@ -586,7 +581,7 @@ bool PrimeiroNumero(TF_Nota_Faturada& F, TF_Numero_Nota& Dialogo, double Empresa
 }
 
 // Step 7: the NF-e runs, then the document report of the notes without fiscal validity.
-void GeraNFe(TF_Nota_Faturada& F, const NotasSelecionadas& Notas)
+void GeraNFe(TF_Nota_Faturada& F, const NotasParaImprimir& Notas)
 {
     double primeiro = F.controla_formulario > 0 ? F.numero_nota_inicial : -1;
     for (const auto& lote : LotesNFe(Notas.nfe)) {
@@ -609,7 +604,7 @@ std::string NomeExportacao(const char* Coluna)
 
 }
 
-void b_imprime_notaClick(TF_Nota_Faturada& F)
+std::optional<NotasParaImprimir> PreparaImpressaoNotas(TF_Nota_Faturada& F)
 {
     if (!F.ExigeSelecao())
         platform::db::Abort();
@@ -623,7 +618,14 @@ void b_imprime_notaClick(TF_Nota_Faturada& F)
         platform::db::Abort();
     const double empresa = U_nota_faturada::RomaneioAtual().empresa;
     Owned<TF_Numero_Nota> numero(Create<TF_Numero_Nota>(&App(), F, "F_Numero_Nota"));
-    if (PrimeiroNumero(F, *numero, empresa)) {
+    if (!PrimeiroNumero(F, *numero, empresa))
+        return std::nullopt;
+    return notas;
+}
+
+void b_imprime_notaClick(TF_Nota_Faturada& F)
+{
+    if (const auto notas = PreparaImpressaoNotas(F)) {
         if (F.utiliza_nfe == 1 && (F.tipo_ambiente == 1 || F.tipo_ambiente == 2))
             GeraNFe(F, *notas);
         TF_Nota_Faturada* variavel = &F;
@@ -635,7 +637,7 @@ void b_imprime_notaClick(TF_Nota_Faturada& F)
     F.Ativa_Query(U_nota_faturada::RomaneioAtual().sequencial_romaneio);
 }
 
-void b_imprime_duplicataClick(TF_Nota_Faturada& F)
+void PreparaImpressaoDuplicatas(TF_Nota_Faturada& F)
 {
     if (F.DBGrid1->SelectedRows().empty()) {
         MessageDlg(kSelecioneDuplicatas, MsgDlgType::Information, mbOK);
@@ -651,6 +653,11 @@ void b_imprime_duplicataClick(TF_Nota_Faturada& F)
     }
     U_Impressao_Duplicata::CompletaChaves();
     F.VerificouCondEspeciais = false;
+}
+
+void b_imprime_duplicataClick(TF_Nota_Faturada& F)
+{
+    PreparaImpressaoDuplicatas(F);
     TF_Nota_Faturada* variavel = &F;
     U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::Duplicata, [&] {
         U_ImpressaoExportacoes::ExecutaExportacao(NomeExportacao("imprime_duplicata"), &variavel);

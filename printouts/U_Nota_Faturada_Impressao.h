@@ -6,6 +6,7 @@
 #include "platform/print/RDprint.h"
 #include "platform/ui/Dialogs.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,19 @@ inline constexpr const char* kNumeroExistente = " Já existe uma Nota impressa c
 
 // The NF-e runs of a selection: runs of at most the run's capacity, in selection order.
 std::vector<std::vector<int>> LotesNFe(const std::vector<int>& Notas);
+
+// The selected notes the print command hands over: those the NF-e run takes, and whether the
+// document report of notes without fiscal validity follows.
+struct NotasParaImprimir {
+    std::vector<int> nfe;
+    bool documento = false;
+};
+// What "&Nota Fiscal" does before the layout: the selection under key 0 or in `clausula_in`, the
+// title check and the first number; none when the print does not go on.
+std::optional<NotasParaImprimir> PreparaImpressaoNotas(TF_Nota_Faturada& F);
+// What "&Duplicata" does before the layout: the selection under key 1 and under key 0 or in
+// `clausula_in`, the special conditions not yet asked.
+void PreparaImpressaoDuplicatas(TF_Nota_Faturada& F);
 
 // "&Nota Fiscal": the selected notes to the NF-e run and to the configured layout.
 void b_imprime_notaClick(TF_Nota_Faturada& F);

@@ -20,6 +20,8 @@ namespace U_Rel_Nota_Avulsa_Certificado_Inspecao {
 namespace {
 
 constexpr const char* kGuiaNardel = "ex_impressao_guia_transito_nardel";
+constexpr const char* kColunaGuia = "imprime_guia_transito";
+constexpr const char* kColunaCertificado = "imprime_certificado_inspecao";
 
 // The guide's defaults of 44 by 136 stand for every row that sets no lines or columns.
 const std::vector<Geometria> kGuia = {
@@ -315,7 +317,17 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::B_VisualizaClick(Component* Sender
         MessageDlg(kInformeTipo, MsgDlgType::Information, mbOK);
         return;
     }
-    if (U_ImpressaoExportacoes::NomeConfigurado("imprime_guia_transito") == kGuiaNardel)
+    const bool guia = rgTipoDocumento->ItemIndex() == 0;
+    PreparaImpressao(guia, U_ImpressaoExportacoes::NomeConfigurado(guia ? kColunaGuia : kColunaCertificado),
+                     Sender == B_Visualiza);
+    Imprime(guia ? &TF_Rel_Nota_Avulsa_Certificado_Inspecao::ExecutaImpressaoGuia
+                 : &TF_Rel_Nota_Avulsa_Certificado_Inspecao::ExecutaImpressaoCertificado);
+}
+
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::PreparaImpressao(bool Guia, const std::string& Layout, bool Previa)
+{
+    // The Nardel guide's query serves the certificate too when that guide is the configured one.
+    if ((Guia ? Layout : U_ImpressaoExportacoes::NomeConfigurado(kColunaGuia)) == kGuiaNardel)
         Q_Relatorio.SQL().Assign(Q_RelatorioBexaldo.SQL());
     Q_Relatorio.Close();
     Q_Relatorio.ParamByName("NOTA_SAIDA").SetAsFloat(nota_.SEQUENCIAL_NOTA_SAIDA);
@@ -327,33 +339,29 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::B_VisualizaClick(Component* Sender
     // Each press decides anew whether the consignee prints as "DIVERSOS".
     ImprimeDiversos = false;
     ChecouDiversos = false;
-    RDprint1.OpcoesPreview.Preview = Sender == B_Visualiza;
-    if (rgTipoDocumento->ItemIndex() == 0) {
+    RDprint1.OpcoesPreview.Preview = Previa;
+    if (Guia) {
         RDprint1.TamanhoQteLinhas = 44;
         RDprint1.TamanhoQteColunas = 136;
-        AplicaGeometriaGuia();
-        Imprime(&TF_Rel_Nota_Avulsa_Certificado_Inspecao::ExecutaImpressaoGuia);
+        AplicaGeometriaGuia(Layout);
     } else {
-        AplicaGeometriaCertificado();
-        Imprime(&TF_Rel_Nota_Avulsa_Certificado_Inspecao::ExecutaImpressaoCertificado);
+        AplicaGeometriaCertificado(Layout);
     }
 }
 
-void TF_Rel_Nota_Avulsa_Certificado_Inspecao::AplicaGeometriaGuia()
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::AplicaGeometriaGuia(const std::string& Nome)
 {
-    const std::string nome = U_ImpressaoExportacoes::NomeConfigurado("imprime_guia_transito");
-    const Geometria* g = ProcuraGeometria(kGuia, nome);
+    const Geometria* g = ProcuraGeometria(kGuia, Nome);
     if (!g)
         return;
-    if (EscolheComestivel(nome))
+    if (EscolheComestivel(Nome))
         layout_comestivel = VerificaProdutoComestivelNaoComestivel();
     Aplica(RDprint1, *g, layout_comestivel != 0);
 }
 
-void TF_Rel_Nota_Avulsa_Certificado_Inspecao::AplicaGeometriaCertificado()
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::AplicaGeometriaCertificado(const std::string& Nome)
 {
-    const Geometria* g =
-        ProcuraGeometria(kCertificado, U_ImpressaoExportacoes::NomeConfigurado("imprime_certificado_inspecao"));
+    const Geometria* g = ProcuraGeometria(kCertificado, Nome);
     if (g)
         Aplica(RDprint1, *g, false);
     else
@@ -371,7 +379,7 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::Imprime(void (TF_Rel_Nota_Avulsa_C
 void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ExecutaImpressaoCertificado()
 {
     U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::Certificado, [] {
-        U_ImpressaoExportacoes::ExecutaExportacao(U_ImpressaoExportacoes::NomeConfigurado("imprime_certificado_inspecao"),
+        U_ImpressaoExportacoes::ExecutaExportacao(U_ImpressaoExportacoes::NomeConfigurado(kColunaCertificado),
                                                   &F_Rel_Nota_Avulsa_Certificado_Inspecao);
     });
 }
@@ -379,7 +387,7 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ExecutaImpressaoCertificado()
 void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ExecutaImpressaoGuia()
 {
     U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::Guia, [] {
-        U_ImpressaoExportacoes::ExecutaExportacao(U_ImpressaoExportacoes::NomeConfigurado("imprime_guia_transito"),
+        U_ImpressaoExportacoes::ExecutaExportacao(U_ImpressaoExportacoes::NomeConfigurado(kColunaGuia),
                                                   &F_Rel_Nota_Avulsa_Certificado_Inspecao);
     });
 }

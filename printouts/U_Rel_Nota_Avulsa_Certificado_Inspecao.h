@@ -77,6 +77,10 @@ public:
 
     void FormShow(platform::ui::Component* Sender) override;
     void B_VisualizaClick(platform::ui::Component* Sender);
+    // What a press does before it opens the job, for the guide (else the certificate) layout of
+    // that export name: the product query opened (a note without products refused), the preview
+    // choice and the page geometry of the layout.
+    void PreparaImpressao(bool Guia, const std::string& Layout, bool Previa);
 
     // The edible-products flag of the note's products, by the note's key; the inedible kind
     // comes first, so a mixed note counts as inedible.
@@ -93,8 +97,8 @@ public:
 private:
     void ExecutaImpressaoCertificado();
     void ExecutaImpressaoGuia();
-    void AplicaGeometriaGuia();
-    void AplicaGeometriaCertificado();
+    void AplicaGeometriaGuia(const std::string& Nome);
+    void AplicaGeometriaCertificado(const std::string& Nome);
     // Opens the job, runs the layout and closes the job; a layout that fails leaves no job.
     void Imprime(void (TF_Rel_Nota_Avulsa_Certificado_Inspecao::*Executa)());
 

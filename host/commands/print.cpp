@@ -3,14 +3,19 @@
 #include "host/LooseInvoices.h"
 #include "hostdb/HostDb.h"
 
+#include "platform/db/Errors.h"
+#include "platform/print/EscP.h"
 #include "platform/print/Port.h"
 #include "platform/report/Render.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NumEdits.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiDriver.h"
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 namespace talvo::host {
 
@@ -33,15 +38,23 @@ struct PrintOptions {
 };
 
 // The command line has no screen: messages go to the error stream, answered with their first
-// button; the print set-up is confirmed.
+// button; the print dialog is answered as the command was told, the print set-up is confirmed and
+// the first form number, when the command was given one, is typed into the number dialog.
 class ConsoleDriver : public platform::ui::UiDriver {
 public:
+    explicit ConsoleDriver(const PrintOptions& options) : options_(options) {}
+
     platform::ui::DialogAnswer Ask(const platform::ui::DialogRequest& dialog) override
     {
         if (!dialog.Text.empty())
             std::cerr << dialog.Text << '\n';
         platform::ui::DialogAnswer answer;
         answer.Result = platform::ui::mrOk;
+        if (dialog.Kind == platform::ui::DialogKind::Print) {
+            answer.Result = options_.confirm ? platform::ui::mrOk : platform::ui::mrCancel;
+            answer.Copies = 1;
+            return answer;
+        }
         for (platform::ui::MsgDlgButtons b = 1; b && dialog.Buttons; b <<= 1)
             if (dialog.Buttons & b) {
                 answer.Result = platform::ui::ButtonResult(b);
@@ -49,11 +62,59 @@ public:
             }
         return answer;
     }
-    void ModalStep(platform::ui::Form& form) override { form.ModalResult = platform::ui::mrCancel; }
+    void ModalStep(platform::ui::Form& form) override
+    {
+        auto* numero = dynamic_cast<platform::ui::CurrencyEdit*>(form.FindComponent("CurrencyEdit1"));
+        auto* ok = dynamic_cast<platform::ui::SpeedButton*>(form.FindComponent("B_OK"));
+        if (form.Name() == "F_Numero_Nota" && numero && ok && options_.firstNumber >= 0) {
+            numero->SetValue(options_.firstNumber);
+            ok->Click();
+            return;
+        }
+        form.ModalResult = platform::ui::mrCancel;
+    }
     platform::ui::PreviewOutcome Preview(const platform::ui::PreviewDocument&) override
     {
         return platform::ui::PreviewOutcome::Closed;
     }
+
+private:
+    const PrintOptions& options_;
+};
+
+// What the jobs of the run would have put on paper: their pages, and the printer codes of every
+// job and of every file of codes sent to a port, in order. Given a port, it sends both on to it.
+class JobsOfTheRun : public platform::print::JobRecorder {
+public:
+    explicit JobsOfTheRun(std::optional<platform::print::Port> port) : port_(std::move(port)) {}
+
+    void Pages(const std::vector<platform::print::TextPage>& pages) override
+    {
+        this->pages.insert(this->pages.end(), pages.begin(), pages.end());
+        Send(platform::print::EncodeEscP(pages));
+    }
+    void Bytes(std::string_view bytes) override
+    {
+        raw_ = true;
+        Send(bytes);
+    }
+    // Codes were sent with no page behind them: the form writes its codes itself.
+    bool OnlyCodes() const { return raw_ && pages.empty(); }
+
+    std::vector<platform::print::TextPage> pages;
+    std::string codes;
+
+private:
+    void Send(std::string_view bytes)
+    {
+        if (port_)
+            platform::print::WriteToPort(*port_, bytes);
+        else
+            codes.append(bytes);
+    }
+
+    std::optional<platform::print::Port> port_;
+    bool raw_ = false;
 };
 
 // Confirms the set-up and shows no preview: the command writes the pages itself.
@@ -97,19 +158,77 @@ void WritePagesPdf(const std::vector<platform::print::TextPage>& pages, const st
     platform::report::WritePdf(paper, path);
 }
 
-int RunPrint(const PrintOptions& options)
-{
-    // Bad input is refused before the database is opened or written.
-    const std::vector<long long> ids = ParseNoteIds(options.ids);
-    LoadedLibrary library(LibraryFile());
-    const LooseInvoiceExport& what = FindLooseInvoiceExport(library, options.exportName);
-    auto session = OpenSessionDatabase(options.database, options.choice).session;
-    WriteSessionRows(*session, options.choice);
-    library.DBSync(*session);
+// How the host calls an export, by the form the export reads: the loose and return invoices
+// with an owner and a print component, the others with the address of the form the host opened.
+enum class Caller { Loose, Notes, Duplicatas, Certificate, Guide };
 
-    ConsoleDriver driver;
-    platform::ui::UiDriver* previous = platform::ui::App().CurrentDriver();
-    platform::ui::App().SetDriver(&driver);
+// By a fragment of the export's name, the first that matches; the loose and return invoices are
+// named in their own table.
+Caller CallerOf(const LoadedLibrary& library, const std::string& name)
+{
+    for (const auto& e : LooseInvoiceExports())
+        if (name == e.name)
+            return Caller::Loose;
+    // The slips of a bank are read from the dataset of the slip dialog, which the command does not open.
+    static const std::pair<const char*, std::optional<Caller>> fragments[] = {
+        {"boleto", std::nullopt},          {"duplicata", Caller::Duplicatas}, {"certificado", Caller::Certificate},
+        {"Certificado", Caller::Certificate}, {"guia", Caller::Guide},        {"Guia", Caller::Guide},
+        {"nota_saida", Caller::Notes},     {"NotaSaida", Caller::Notes},
+    };
+    if (!LibraryExports(library, name))
+        throw std::invalid_argument("A biblioteca não tem a exportação de impressão " + name);
+    for (const auto& [fragment, caller] : fragments)
+        if (name.find(fragment) != std::string::npos) {
+            if (caller)
+                return *caller;
+            break;
+        }
+    throw std::invalid_argument("A exportação " + name + " não é chamada pelo comando de impressão");
+}
+
+using FormExport = void (*)(void*);
+
+// The invoiced-notes window opened on the notes and handed to the export, then closed.
+void PrintThroughInvoicedNotes(const LoadedLibrary& library, const std::string& name, const std::vector<long long>& ids,
+                               bool duplicatas)
+{
+    const std::vector<double> notes(ids.begin(), ids.end());
+    using Open = void* (*)(const double*, int, int);
+    void* window = reinterpret_cast<Open>(library.Symbol("AbreNotasFaturadasImpressao"))(
+        notes.data(), static_cast<int>(notes.size()), duplicatas);
+    const auto close = reinterpret_cast<void (*)()>(library.Symbol("FechaNotasFaturadasImpressao"));
+    try {
+        if (window)
+            reinterpret_cast<FormExport>(library.Symbol(name.c_str()))(window);
+    } catch (...) {
+        close();
+        throw;
+    }
+    close();
+}
+
+// The certificate parameter form opened on each note in turn, its job closed after the export.
+void PrintThroughCertificateForm(const LoadedLibrary& library, const std::string& name,
+                                 const std::vector<long long>& ids, bool guide)
+{
+    using Open = void* (*)(double, int, const char*);
+    const auto open = reinterpret_cast<Open>(library.Symbol("AbreCertificadoImpressao"));
+    const auto close = reinterpret_cast<void (*)(int)>(library.Symbol("FechaCertificadoImpressao"));
+    for (long long id : ids) {
+        void* form = open(static_cast<double>(id), guide, name.c_str());
+        try {
+            reinterpret_cast<FormExport>(library.Symbol(name.c_str()))(form);
+        } catch (...) {
+            close(0);
+            throw;
+        }
+        close(1);
+    }
+}
+
+void PrintLoose(platform::db::Session& session, const LoadedLibrary& library, const PrintOptions& options,
+                const std::vector<long long>& ids)
+{
     platform::print::PrintContext context;
     context.print_dialog_confirmed = options.confirm;
     context.rural_property_id = options.ruralProperty;
@@ -118,36 +237,101 @@ int RunPrint(const PrintOptions& options)
         context.first_form_number = options.firstNumber;
     CommandPrintUi ui;
     platform::print::TRDprint printer(ui);
-    // To a port the job goes as the component sends it; otherwise the command writes its pages.
-    printer.OpcoesPreview.Preview = options.port.empty();
+    // To a port the job goes as the component sends it.
     if (!options.port.empty()) {
         printer.PortaComunicacao = options.port;
         printer.UsaGerenciadorImpr = false;
     }
+    PrintLooseInvoices(session, library, FindLooseInvoiceExport(library, options.exportName), ids, context, printer);
+}
+
+void WriteOutput(const PrintOptions& options, const JobsOfTheRun& jobs)
+{
+    if (!options.escp.empty()) {
+        std::ofstream(options.escp, std::ios::binary) << jobs.codes;
+        return;
+    }
+    if (!options.port.empty())
+        return;
+    if (jobs.OnlyCodes())
+        throw std::runtime_error("A exportação " + options.exportName +
+                                 " escreve só os códigos da impressora: use --escp ou --port");
+    if (!options.pdf.empty())
+        WritePagesPdf(jobs.pages, options.pdf);
+    else
+        std::cout << platform::print::DumpPages(jobs.pages);
+}
+
+// A character a later text covered, or ink past the form's width, is a fault of the form that
+// the clerk would see on paper; the command names each one.
+void ReportFaults(const std::vector<platform::print::TextPage>& pages)
+{
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const std::string page = "Página " + std::to_string(p + 1);
+        for (const auto& lost : pages[p].Lost())
+            std::cerr << page << ", linha " << lost.line << ": \"" << lost.text << "\" (coluna " << lost.column
+                      << ") encoberto por \"" << lost.by << "\" (coluna " << lost.by_column << ")\n";
+        if (pages[p].InkEnd() > pages[p].Width() + 1e-9)
+            std::cerr << page << ": texto além da largura do formulário\n";
+    }
+}
+
+int RunPrint(const PrintOptions& options)
+{
+    // Bad input is refused before the database is opened or written.
+    const std::vector<long long> ids = ParseNoteIds(options.ids);
+    LoadedLibrary library(LibraryFile());
+    const Caller caller = CallerOf(library, options.exportName);
+    auto session = OpenSessionDatabase(options.database, options.choice).session;
+    WriteSessionRows(*session, options.choice);
+    library.DBSync(*session);
+
+    ConsoleDriver driver(options);
+    platform::ui::UiDriver* previous = platform::ui::App().CurrentDriver();
+    platform::ui::App().SetDriver(&driver);
+    // The library's jobs, and the host's own when no port is given, go to the run's recorder.
+    JobsOfTheRun jobs(options.port.empty() ? std::nullopt
+                                           : std::optional(platform::print::ResolvePort(options.port)));
+    const auto record = reinterpret_cast<void (*)(platform::print::JobRecorder*)>(library.Symbol("DefineGravadorImpressao"));
+    record(&jobs);
+    if (options.port.empty())
+        platform::print::SetJobRecorder(&jobs);
     int status = 0;
     try {
-        PrintLooseInvoices(*session, library, what, ids, context, printer);
+        switch (caller) {
+        case Caller::Loose: PrintLoose(*session, library, options, ids); break;
+        case Caller::Notes: PrintThroughInvoicedNotes(library, options.exportName, ids, false); break;
+        case Caller::Duplicatas: PrintThroughInvoicedNotes(library, options.exportName, ids, true); break;
+        case Caller::Certificate: PrintThroughCertificateForm(library, options.exportName, ids, false); break;
+        case Caller::Guide: PrintThroughCertificateForm(library, options.exportName, ids, true); break;
+        }
+    } catch (const platform::db::EAbort&) {
+        // A refusal the clerk was shown, or a run that ends silently: nothing more to say.
+        status = 1;
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         status = 1;
     }
+    platform::print::SetJobRecorder(nullptr);
+    record(nullptr);
     platform::ui::App().SetDriver(previous);
-    if (!options.escp.empty())
-        std::ofstream(options.escp, std::ios::binary) << printer.CodigosImpressora();
-    else if (!options.pdf.empty())
-        WritePagesPdf(printer.Paginas(), options.pdf);
-    else if (options.port.empty())
-        std::cout << platform::print::DumpPages(printer.Paginas());
+    ReportFaults(jobs.pages);
+    try {
+        WriteOutput(options, jobs);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        status = 1;
+    }
     library.LibExit();
     return status;
 }
 
 const bool print_registered = RegisterCommand(
-    "print", "Imprime notas avulsas por uma exportação de impressão, como o hospedeiro a chama", [](CLI::App& command) {
+    "print", "Imprime por uma exportação de impressão, como o hospedeiro a chama: notas avulsas e devoluções, notas faturadas, duplicatas, certificados e guias", [](CLI::App& command) {
         auto options = std::make_shared<PrintOptions>();
         AddDatabaseOption(command, options->database)->required();
         command.add_option("--export", options->exportName, "A exportação de impressão a chamar")->required();
-        command.add_option("--ids", options->ids, "Identificadores das notas a imprimir, separados por vírgulas")->required();
+        command.add_option("--ids", options->ids, "Identificadores das notas (ou devoluções) a imprimir, separados por vírgulas")->required();
         auto* confirm = command.add_flag("--confirm", options->confirm, "O diálogo de impressão é confirmado");
         command.add_flag("--cancel", options->cancel, "O diálogo de impressão é cancelado (o padrão)")->excludes(confirm);
         command.add_option("--rural-property", options->ruralProperty, "A propriedade rural escolhida na tela de quem chama");

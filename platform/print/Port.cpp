@@ -23,6 +23,11 @@ std::string Upper(std::string s) {
   return s;
 }
 
+JobRecorder*& Recorder() {
+  static JobRecorder* recorder = nullptr;
+  return recorder;
+}
+
 std::map<std::string, Port>& NamedPorts() {
   static std::map<std::string, Port> ports;
   return ports;
@@ -47,7 +52,15 @@ void WriteToPath(const std::string& path, std::string_view bytes) {
 
 }
 
+void SetJobRecorder(JobRecorder* recorder) { Recorder() = recorder; }
+
+JobRecorder* CurrentJobRecorder() { return Recorder(); }
+
 void WriteToPort(const Port& port, std::string_view bytes) {
+  if (JobRecorder* recorder = Recorder()) {
+    recorder->Bytes(bytes);
+    return;
+  }
   if (!port.command.empty()) {
     const ProgramResult r = RunProgram(port.command, bytes);
     if (r.exit_code != 0) {
@@ -95,6 +108,8 @@ Port SpoolPort(const std::vector<std::string>& command, const std::string& print
 void SetNamedPort(const std::string& name, Port port) { NamedPorts()[Upper(name)] = std::move(port); }
 
 Port ResolvePort(const std::string& name) {
+  // The recorder takes the bytes whatever the port: the name is kept, not looked up.
+  if (Recorder()) return Port::Path(name);
   auto it = NamedPorts().find(Upper(name));
   if (it != NamedPorts().end()) return it->second;
   if (!name.empty()) {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/print/TextPage.h"
+
 namespace platform::os {
 struct ShellCommands;
 }
@@ -19,6 +21,19 @@ struct Port {
   static Port Path(std::string path) { return Port{std::move(path), {}}; }
   static Port Command(std::vector<std::string> argv) { return Port{{}, std::move(argv)}; }
 };
+
+// Takes, in place of the preview and of every port, each job a component closes and the bytes
+// meant for a port: a command without a screen writes them where its caller asked.
+class JobRecorder {
+ public:
+  virtual ~JobRecorder() = default;
+  virtual void Pages(const std::vector<TextPage>& pages) = 0;
+  virtual void Bytes(std::string_view bytes) = 0;
+};
+
+// Installs the recorder (null: none); while one is installed no port is resolved or written.
+void SetJobRecorder(JobRecorder* recorder);
+JobRecorder* CurrentJobRecorder();
 
 // Sends bytes to a port; a file is appended to, a command must end with status 0.
 void WriteToPort(const Port& port, std::string_view bytes);

@@ -67,6 +67,10 @@ void TRDprint::Fechar() {
   RequireOpen();
   CurrentPage();
   open_ = false;
+  if (JobRecorder* recorder = CurrentJobRecorder()) {
+    recorder->Pages(pages_);
+    return;
+  }
   if (OpcoesPreview.Preview) {
     const PrintButton button = OpcoesPreview.BotaoImprimir;
     if (ui_.ShowPreview(pages_, button) && button == Ativo) Send();

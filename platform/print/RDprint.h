@@ -45,7 +45,8 @@ class TRDprint {
   void ImpF(int linha, int coluna, std::string_view texto, StyleSet estilos);
   void Novapagina();
   // Ends the job: shows the preview when `OpcoesPreview.Preview` is on (printing only if the
-  // user presses an active print button), otherwise prints.
+  // user presses an active print button), otherwise prints; an installed recorder takes the
+  // pages instead of either.
   void Fechar();
   // Discards the open job; nothing is printed.
   void Cancelar();

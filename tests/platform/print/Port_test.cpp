@@ -100,6 +100,39 @@ TEST_F(PortTest, CopyingAFileToAPortSendsItUnchanged) {
                std::runtime_error);
 }
 
+// A recorder keeps the closed job's pages and every byte meant for a port; nothing reaches a
+// port, not even one that is not configured, and nothing is previewed.
+TEST_F(PortTest, AnInstalledRecorderTakesJobsAndPortBytesInsteadOfThePorts) {
+  struct Recorder : JobRecorder {
+    std::vector<TextPage> pages;
+    std::string bytes;
+    void Pages(const std::vector<TextPage>& p) override { pages.insert(pages.end(), p.begin(), p.end()); }
+    void Bytes(std::string_view b) override { bytes += b; }
+  } recorder;
+  Spooler().raw_command = RecordingCommand();
+  SetJobRecorder(&recorder);
+  testing::ScriptedPrintUi ui;
+  TRDprint printer(ui);
+  printer.OpcoesPreview.Preview = true;
+  printer.Abrir();
+  printer.Imp(2, 3, "NOTA 123");
+  printer.Novapagina();
+  printer.Imp(1, 1, "FIM");
+  printer.Fechar();
+  const Port unconfigured = ResolvePort("LPT9");
+  WriteToPort(unconfigured, "\x1B@codes");
+  WriteFile(dir_ / "nota.txt", "file");
+  CopyFileToPort((dir_ / "nota.txt").string(), unconfigured);
+  SetJobRecorder(nullptr);
+  ASSERT_EQ(recorder.pages.size(), 2u);
+  EXPECT_EQ(recorder.pages[0].TextAt(2, 3, 8), "NOTA 123");
+  EXPECT_EQ(recorder.pages[1].TextAt(1, 1, 3), "FIM");
+  EXPECT_EQ(recorder.bytes, "\x1B@codesfile");
+  EXPECT_TRUE(ui.previews.empty());
+  EXPECT_FALSE(fs::exists(dir_ / "spooled"));
+  EXPECT_THROW(ResolvePort("LPT9"), std::runtime_error);
+}
+
 TEST_F(PortTest, NamedPortsResolveWithoutRegardToCase) {
   SetNamedPort("LPT1", Port::Path((dir_ / "lpt1").string()));
   EXPECT_EQ(ResolvePort("lpt1").path, (dir_ / "lpt1").string());
