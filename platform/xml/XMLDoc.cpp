@@ -178,6 +178,7 @@ void TXMLDocument::Reset()
         xmlFreeNode(dom);
     removed_.clear();
     placeholders_.clear();
+    memberPlaceholders_.clear();
     if (doc_)
         xmlFreeDoc(doc_);
     doc_ = nullptr;
@@ -197,6 +198,7 @@ void TXMLDocument::Retire()
     std::swap(retired->arena_, arena_);
     retired->removed_ = std::move(removed_);
     placeholders_.clear();
+    memberPlaceholders_.clear();
     retired->undeclared_ = std::move(undeclared_);
     nodes_.clear();
     removed_.clear();
@@ -353,6 +355,16 @@ xmlNode* TXMLDocument::Placeholder(bool attribute, std::string_view localName, s
     return made;
 }
 
+xmlNode* TXMLDocument::MemberPlaceholder(const char* tag, std::string_view namespaceURI)
+{
+    const auto key = std::make_pair(tag, namespaceURI.data());
+    if (auto found = memberPlaceholders_.find(key); found != memberPlaceholders_.end())
+        return found->second;
+    xmlNode* placeholder = Placeholder(false, tag, namespaceURI);
+    memberPlaceholders_.emplace(key, placeholder);
+    return placeholder;
+}
+
 void* AllocateNode(TXMLDocument& document, std::size_t size, std::size_t alignment)
 {
     return document.arena_.Allocate(size, alignment);
@@ -363,8 +375,10 @@ TXMLNode* TXMLDocument::Adopt(NodeFactory create, const NodeInit& init)
     // Room first, so that recording the made node cannot fail.
     if (nodes_.size() == nodes_.capacity())
         nodes_.reserve(std::max<std::size_t>(64, 2 * nodes_.size()));
-    nodes_.push_back(create(init));
-    return nodes_.back();
+    TXMLNode* made = create(init);
+    if (made->destroyed_)
+        nodes_.push_back(made);
+    return made;
 }
 
 xmlNs* TXMLDocument::UndeclaredNamespace(std::string_view namespaceURI)

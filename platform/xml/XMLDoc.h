@@ -15,7 +15,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 typedef struct _xmlNode xmlNode;
@@ -108,12 +110,16 @@ consteval std::size_t MemberIndex(const Member (&members)[N], std::string_view t
     throw "the member is not in its class's table";
 }
 
-// Node objects live in their document's arena and die with its content.
+// Node objects live in their document's arena and die with its content. A node holds nothing
+// but arena memory and is never destroyed; a collection holds its items and is destroyed with
+// the document's content.
 void* AllocateNode(TXMLDocument& document, std::size_t size, std::size_t alignment);
 
 template <class T>
 TXMLNode* MakeNode(const NodeInit& init)
 {
+    using Base = std::conditional_t<std::is_base_of_v<TXMLNodeCollection, T>, TXMLNodeCollection, TXMLNode>;
+    static_assert(sizeof(T) == sizeof(Base), "a bound class adds no members to its base");
     return new (AllocateNode(*init.document, sizeof(T), alignof(T))) T(init);
 }
 
@@ -248,16 +254,6 @@ private:
     friend class TXMLNodeList;
     friend class TXMLNodeCollection;
 
-    struct Registration {
-        std::string tag;
-        std::string namespaceURI;
-        const ClassInfo* cls;
-    };
-    struct ListField {
-        std::string tag;
-        TXMLNodeCollection* list;
-    };
-
     // What a member of the class table found among the children: its first element, or the node
     // handed back for it while it is absent.
     struct Slot {
@@ -272,6 +268,9 @@ private:
     const ClassInfo* ClassFor(xmlNode* child) const;
     const ClassInfo* RegisteredClass(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls) const;
     TXMLNode* Absent(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls, bool attribute);
+    // The same on the placeholder already found.
+    TXMLNode* AbsentOn(xmlNode* placeholder, std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls,
+                       bool attribute);
     // Links the element into this node's element at position (-1 appends), in the namespace, with indentation.
     void PlaceElement(xmlNode* element, const std::string& namespaceURI, int position);
     void Materialize();
@@ -281,8 +280,10 @@ private:
     // Handed back by a read of an absent node: its DOM node is the document's shared
     // placeholder of that name, never written (every write materialises the node first).
     bool absent_ = false;
-    std::vector<Registration> registrations_;
-    std::vector<ListField> fields_;
+    // Destroyed with the document's content (a collection).
+    bool destroyed_ = false;
+    // The lists made for the node, linked through the lists in the order they were made.
+    TXMLNodeCollection* firstField_ = nullptr;
     // Nodes handed back for absent child elements and attributes, found again by their name: a
     // list linked through the nodes themselves, which live in the document's arena.
     TXMLNode* firstAbsent_ = nullptr;
@@ -328,6 +329,7 @@ private:
     std::string itemNamespaceURI_;
     const ClassInfo* itemClass_ = nullptr;
     std::vector<TXMLNode*> items_;
+    TXMLNodeCollection* nextField_ = nullptr;
     unsigned itemsVersion_ = 0;
     bool itemsBuilt_ = false;
 };
@@ -386,6 +388,13 @@ private:
         std::string namespaceURI;
         const ClassInfo* cls;
     };
+    // The classes registered for the children of a node.
+    struct Registration {
+        const TXMLNode* owner;
+        std::string tag;
+        std::string namespaceURI;
+        const ClassInfo* cls;
+    };
 
     TXMLNode* Wrap(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls);
     // A new node object on dom, owned by the document but not recorded on dom.
@@ -394,6 +403,8 @@ private:
     TXMLNode* Adopt(NodeFactory create, const NodeInit& init);
     // The detached, empty element or attribute that stands for every absent node of that name.
     xmlNode* Placeholder(bool attribute, std::string_view localName, std::string_view namespaceURI);
+    // The element placeholder of a member, found first by the addresses of its tag and namespace texts.
+    xmlNode* MemberPlaceholder(const char* tag, std::string_view namespaceURI);
     xmlNode* RootElement() const;
     xmlNs* UndeclaredNamespace(std::string_view namespaceURI);
     void Changed(bool structure);
@@ -412,7 +423,8 @@ private:
     std::vector<Binding> bindings_;
     friend void* AllocateNode(TXMLDocument& document, std::size_t size, std::size_t alignment);
     NodeArena arena_;
-    std::vector<TXMLNode*> nodes_;  // made in arena_, destroyed by Reset
+    std::vector<TXMLNode*> nodes_;  // the collections made in arena_, destroyed by Reset
+    std::vector<Registration> registrations_;
     std::vector<xmlNode*> removed_;  // detached DOM nodes the document still owns
     struct NameHash {
         using is_transparent = void;
@@ -420,6 +432,13 @@ private:
     };
     // Placeholders by local name: the elements (of any namespace) and the attribute of that name.
     std::unordered_map<std::string, std::vector<xmlNode*>, NameHash, std::equal_to<>> placeholders_;
+    struct TextAddresses {
+        std::size_t operator()(const std::pair<const char*, const char*>& key) const
+        {
+            return std::hash<const char*>()(key.first) * 31 + std::hash<const char*>()(key.second);
+        }
+    };
+    std::unordered_map<std::pair<const char*, const char*>, xmlNode*, TextAddresses> memberPlaceholders_;
     std::vector<xmlNs*> undeclared_;
     std::vector<std::unique_ptr<TXMLDocument>> retired_;
 };

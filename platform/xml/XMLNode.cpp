@@ -343,12 +343,14 @@ void TXMLNode::RegisterChildNode(const std::string& tag, const ClassInfo& cls, c
 {
     TXMLNode* owner = owner_;
     const std::string ns = namespaceURI.empty() ? owner->GetNamespaceURI() : namespaceURI;
-    auto same = std::find_if(owner->registrations_.begin(), owner->registrations_.end(),
-                             [&](const Registration& r) { return r.tag == tag && r.namespaceURI == ns; });
-    if (same != owner->registrations_.end())
+    auto& registrations = document_->registrations_;
+    auto same = std::find_if(registrations.begin(), registrations.end(), [&](const TXMLDocument::Registration& r) {
+        return r.owner == owner && r.tag == tag && r.namespaceURI == ns;
+    });
+    if (same != registrations.end())
         same->cls = &cls;
     else
-        owner->registrations_.push_back({tag, ns, &cls});
+        registrations.push_back({owner, tag, ns, &cls});
     // Children already made are made again, with the classes now registered.
     for (xmlNode* child = owner->dom_->children; child; child = child->next) {
         auto* made = static_cast<TXMLNode*>(child->_private);
@@ -373,7 +375,10 @@ IXMLNodeCollection TXMLNode::CreateCollection(const ClassInfo& cls, const std::s
     collection->itemTag_ = itemTag;
     collection->itemNamespaceURI_ = itemNamespaceURI.empty() ? owner->GetNamespaceURI() : itemNamespaceURI;
     collection->itemClass_ = cls.itemClass;
-    owner->fields_.push_back({itemTag, collection});
+    TXMLNodeCollection** last = &owner->firstField_;
+    while (*last)
+        last = &(*last)->nextField_;
+    *last = collection;
     return std::shared_ptr<TXMLNodeCollection>(document_->shared_from_this(), collection);
 }
 
@@ -513,23 +518,21 @@ TXMLNode* TXMLNode::MemberNodeAs(std::size_t member, const ClassInfo& cls)
     if (!(document_->Options & doNodeAutoCreate))
         throw EXMLDocError(NodeNotFound(declared.tag));
     if (!slot->absent)
-        slot->absent = Absent(declared.tag, namespaceURI, &cls, false);
+        slot->absent = AbsentOn(document_->MemberPlaceholder(declared.tag, namespaceURI), declared.tag, namespaceURI, &cls, false);
     return Checked(slot->absent, cls);
 }
 
 // The lists of the class's table are made on first use.
 TXMLNode* TXMLNode::FieldAs(const char* tag, const ClassInfo& cls)
 {
-    for (const ListField& field : owner_->fields_)
-        if (field.tag == tag)
-            return Checked(field.list, cls);
+    for (TXMLNodeCollection* field = owner_->firstField_; field; field = field->nextField_)
+        if (field->itemTag_ == tag)
+            return Checked(field, cls);
     const ClassInfo* info = owner_->info_;
     for (std::size_t i = 0; info && i < info->memberCount; ++i) {
         const Member& member = info->members[i];
-        if (member.kind == MemberKind::List && std::string_view(member.tag) == tag) {
-            owner_->CreateCollection(*member.cls, member.tag, member.ns ? member.ns : "");
-            return Checked(owner_->fields_.back().list, cls);
-        }
+        if (member.kind == MemberKind::List && std::string_view(member.tag) == tag)
+            return Checked(owner_->CreateCollection(*member.cls, member.tag, member.ns ? member.ns : "").get(), cls);
     }
     throw EXMLDocError(NodeNotFound(tag));
 }
@@ -553,8 +556,8 @@ TXMLNode* TXMLNodeCollection::AddItemAs(int position, const ClassInfo& cls)
 const ClassInfo* TXMLNode::RegisteredClass(std::string_view tag, std::string_view namespaceURI,
                                            const ClassInfo* cls) const
 {
-    for (const Registration& registration : registrations_)
-        if (registration.tag == tag && registration.namespaceURI == namespaceURI)
+    for (const TXMLDocument::Registration& registration : document_->registrations_)
+        if (registration.owner == this && registration.tag == tag && registration.namespaceURI == namespaceURI)
             return registration.cls;
     return cls;
 }
@@ -575,8 +578,8 @@ const ClassInfo* TXMLNode::ClassFor(xmlNode* child) const
                 return RegisteredClass(member.tag, ns, cls);
         }
     }
-    for (const Registration& registration : registrations_)
-        if (dom::Matches(child, registration.tag, registration.namespaceURI))
+    for (const TXMLDocument::Registration& registration : document_->registrations_)
+        if (registration.owner == this && dom::Matches(child, registration.tag, registration.namespaceURI))
             return registration.cls;
     return nullptr;
 }
@@ -613,8 +616,13 @@ TXMLNode* TXMLNode::LookUpChild(std::string_view tag, std::string_view namespace
 // and the write that ends it meet in one object.
 TXMLNode* TXMLNode::Absent(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls, bool attribute)
 {
+    return AbsentOn(document_->Placeholder(attribute, LocalPart(tag), namespaceURI), tag, namespaceURI, cls, attribute);
+}
+
+TXMLNode* TXMLNode::AbsentOn(xmlNode* placeholder, std::string_view tag, std::string_view namespaceURI,
+                             const ClassInfo* cls, bool attribute)
+{
     TXMLNode* host = owner_;
-    xmlNode* placeholder = document_->Placeholder(attribute, LocalPart(tag), namespaceURI);
     for (TXMLNode* node = host->firstAbsent_; node; node = node->nextAbsent_)
         if (node->dom_ == placeholder)
             return node;
@@ -655,8 +663,8 @@ void TXMLNode::Materialize()
     if (real->type == XML_ELEMENT_NODE)
         namespace_ = dom::NamespaceOf(real);
     // The node's lists view its element.
-    for (const ListField& field : fields_)
-        field.list->dom_ = real;
+    for (TXMLNodeCollection* field = firstField_; field; field = field->nextField_)
+        field->dom_ = real;
     absent_ = false;
     document_->Changed(true);
 }
@@ -792,7 +800,10 @@ IXMLNode TXMLNodeList::Last() const
 
 // Collections.
 
-TXMLNodeCollection::TXMLNodeCollection(const NodeInit& init) : TXMLNode(init) {}
+TXMLNodeCollection::TXMLNodeCollection(const NodeInit& init) : TXMLNode(init)
+{
+    destroyed_ = true;
+}
 
 void TXMLNodeCollection::AfterConstruction()
 {
