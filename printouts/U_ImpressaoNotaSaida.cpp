@@ -427,6 +427,7 @@ void Executa(void* VariavelFormulario, TRDprint TNotaFaturadaImpressao::*Compone
         return;
     platform::db::Database& banco = DataModule_Library->Database1;
     Marcas job;
+    int impressas = 0;
     if (V.escopo == EscopoJob::PorExecucao)
         AbreJob(P, V);
     for (bool primeira = true; !F.Q_Imprime_Nota.Eof(); F.Q_Imprime_Nota.Next(), primeira = false) {
@@ -449,7 +450,9 @@ void Executa(void* VariavelFormulario, TRDprint TNotaFaturadaImpressao::*Compone
             if (banco.InTransaction())
                 banco.Rollback();
             F.Q_Imprime_Nota.Close();
-            if (V.escopo == EscopoJob::PorExecucao) {
+            // The notes finished before it go to paper (or the preview); a run that finished none
+            // shows nothing.
+            if (V.escopo == EscopoJob::PorExecucao && impressas > 0) {
                 P.DescartaDesdeMarca();
                 Fecha(P, job);
             } else {
@@ -457,6 +460,7 @@ void Executa(void* VariavelFormulario, TRDprint TNotaFaturadaImpressao::*Compone
             }
             throw;
         }
+        ++impressas;
         job.insert(job.end(), nota.begin(), nota.end());
         if (V.escopo == EscopoJob::PorNota)
             Fecha(P, job);

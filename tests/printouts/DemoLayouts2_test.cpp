@@ -415,11 +415,32 @@ TEST_F(DialogoTest, ValquerenseStopsANoteWhoseBodyReachesItsTotals)
             EXPECT_EQ(Texto(P(), 0, 51, 20, 12), "Pedido No. -") << caso;
             continue;
         }
-        P().OpcoesPreview.Preview = false;
+        // A refused note shows no preview, not even an empty page.
+        P().OpcoesPreview.Preview = true;
         driver.ExpectPrint(true).ExpectMessage(MsgDlgType::Information, U_NotaSaidaBlocos::kItensDemais);
         EXPECT_THROW(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense(&variavel), EAbort) << caso;
         driver.Verify();
+        EXPECT_FALSE(P().Aberto()) << caso;
+        EXPECT_TRUE(P().Paginas().empty()) << caso;
     }
+}
+
+// A refusal ends the run: the note printed before it reaches the preview, the refused one not.
+TEST_F(DialogoTest, AValquerenseRunPreviewsTheNotesPrintedBeforeARefusedOne)
+{
+    SoItens();
+    Itens(6613, 17);
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES = NULL, OBSERVACOES_CORPO = 'Conferir lacres', NOTA_SAIDA = 2"
+                " WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES = NULL, NOTA_SAIDA = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 6612");
+    Chave({6612, 6613});
+    P().OpcoesPreview.Preview = true;
+    driver.ExpectPrint(true).ExpectMessage(MsgDlgType::Information, U_NotaSaidaBlocos::kItensDemais).ExpectPreview();
+    EXPECT_THROW(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense(&variavel), EAbort);
+    driver.Verify();
+    ASSERT_EQ(P().Paginas().size(), 1u);
+    EXPECT_EQ(Texto(P(), 0, 51, 20, 12), "Pedido No. -");
+    EXPECT_EQ(Texto(P(), 0, 23, 1, 40).find("6617"), std::string::npos);
 }
 
 TEST_F(DialogoTest, ValquerenseTakesTheFreightOffTheIcmsSummaryOrShowsTheTransportService)
@@ -608,18 +629,19 @@ TEST_F(PedidoTest, PexadilBreaksPastFifteenBodyLines)
     EXPECT_EQ(Texto(P, 1, 42, 82, 6), "720,00");
 }
 
-TEST_F(PedidoTest, APexadilFailureAfterTheNumberKeepsTheNumberAndClosesTheJobWithoutTheNote)
+// The first note of the run fails: nothing was finished, so no page reaches the preview.
+TEST_F(PedidoTest, APexadilFailureAfterTheNumberKeepsTheNumberAndShowsNoPage)
 {
     TRDprint& P = I().RDprint3;
     janela->clausula_in = "6621,6622";
     I().Q_Obs_Pexor.SQL().SetText("SELECT OBSERVACAO FROM TALVO_VEN.TABELA_INEXISTENTE WHERE 1 = :SEQ_NOTA");
     P.OpcoesPreview.Preview = true;
-    driver.ExpectPrinterSetup(true).ExpectPreview();
+    driver.ExpectPrinterSetup(true);
     EXPECT_THROW(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil(&variavel), std::exception);
     driver.Verify();
     EXPECT_EQ(Notas(), "I16001,G16622,G16623");
     EXPECT_FALSE(P.Aberto());
-    EXPECT_TRUE(P.Paginas().empty() || P.Paginas().front().Text().find("Sítio") == std::string::npos);
+    EXPECT_TRUE(P.Paginas().empty());
     EXPECT_FALSE(DataModule_Library->Database1.InTransaction());
 }
 
