@@ -322,17 +322,19 @@ void AjustarTextoEm(std::string_view texto, std::size_t w, bool alinharEsquerda,
         ++inicio;
     while (fim > inicio && BrancoOuControle(texto[fim - 1]))
         --fim;
-    std::fill_n(destino, w, static_cast<char>(Maiuscula(static_cast<unsigned char>(preenchimento))));
+    const char enchimento = static_cast<char>(Maiuscula(static_cast<unsigned char>(preenchimento)));
     const std::string_view aparado = texto.substr(inicio, fim - inicio);
-    // Plain ASCII fits one character per byte, straight into the result.
+    // Plain ASCII fits one character per byte, straight into the result: only the rest is filled.
     if (std::all_of(aparado.begin(), aparado.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         const std::size_t n = std::min(aparado.size(), w);
         const std::size_t de = alinharEsquerda ? 0 : aparado.size() - n;
         char* para = destino + (alinharEsquerda ? 0 : w - n);
+        std::fill_n(alinharEsquerda ? destino + n : destino, w - n, enchimento);
         for (std::size_t k = 0; k < n; ++k)
             para[k] = kAjusteAscii[static_cast<unsigned char>(aparado[de + k])];
         return;
     }
+    std::fill_n(destino, w, enchimento);
     const std::string original(aparado);
     std::string ajustado;
     for (std::size_t i = 0; i < original.size();)

@@ -1,10 +1,11 @@
 // Barcodes and digitable lines of 1,000,000 titles spread over every bank, with the
-// allocations they make counted.
+// allocations they make counted; the rate is given by the clock and by the processor time.
 #include "finance/gbCobranca.h"
 
 #include "platform/text/DateTime.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -62,6 +63,14 @@ const Banco kBancos[] = {
 };
 constexpr const char* kLinha237 = "23791.17209 90007.589642 52040.300502 4 48690000295295";
 
+// The thread's own processor time, which a loaded machine does not stretch as it does the clock.
+double SegundosDeProcessador()
+{
+    timespec agora{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &agora);
+    return static_cast<double>(agora.tv_sec) + static_cast<double>(agora.tv_nsec) / 1e9;
+}
+
 TgbTitulo Titulo(const std::string& banco)
 {
     TgbTitulo t;
@@ -105,6 +114,7 @@ int main(int argc, char** argv)
     std::string linha;
     const std::size_t alocacoesAntes = alocacoes;
     const auto inicio = Clock::now();
+    const double processadorAntes = SegundosDeProcessador();
     for (std::size_t i = 0; i < kTitulos; ++i) {
         const std::size_t banco = i % titulos.size();
         titulos[banco].CodigoBarra(barras);
@@ -121,10 +131,13 @@ int main(int argc, char** argv)
         }
     }
     const std::chrono::duration<double> segundos = Clock::now() - inicio;
+    const double processador = SegundosDeProcessador() - processadorAntes;
     const double porTitulo = static_cast<double>(alocacoes - alocacoesAntes) / kTitulos;
 
-    std::printf("%zu titles over %zu banks: %.3f s, %.0f titles/s, %.2f allocations per title (checksum %zu)\n",
-                kTitulos, titulos.size(), segundos.count(), kTitulos / segundos.count(), porTitulo, soma);
+    std::printf("%zu titles over %zu banks: %.3f s, %.0f titles/s; %.3f s of processor, %.0f titles/s per core; "
+                "%.2f allocations per title (checksum %zu)\n",
+                kTitulos, titulos.size(), segundos.count(), kTitulos / segundos.count(), processador,
+                kTitulos / processador, porTitulo, soma);
     for (std::size_t banco = 0; banco < titulos.size(); ++banco) {
         const std::size_t antes = alocacoes;
         titulos[banco].CodigoBarra(barras);
