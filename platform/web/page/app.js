@@ -685,34 +685,84 @@
     return e;
   }
 
-  function placeChildren(container, c, width, height) {
-    let children = c.children;
+  // The children of c in its element: a child drawn before whose own state comes again the same (or differs
+  // only in what a drawn control takes in place) keeps its element at its new place, the others are made.
+  // Gives the children's entries by id.
+  function placeChildren(container, c, width, height, drawnKids) {
+    let children = c.children.filter((child) => child.visible);
     if (c.kind === 'pages') {
       children = children.filter((t) => t.id === c.activePage);
       height -= 21;
     }
     const rects = layout(children, width, height);
-    const holder = c.kind === 'pages' ? el('div', 'sheets') : container;
-    if (holder !== container) container.append(holder);
+    const holder = c.kind === 'pages' ? sheetsOf(container) : container;
+    const kept = new Map();
     for (const child of children) {
-      if (!child.visible) continue;
-      const r = rects.get(child.id);
-      const e = controlElement(child);
-      // A control the form gives no place stacks below the others at its own size.
-      if (!r.left && !r.top && !r.width && !r.height) {
-        e.classList.add('flow');
-        holder.append(e);
-        if (child.children.length) placeChildren(e, child, e.offsetWidth, e.offsetHeight);
-        continue;
-      }
-      e.style.left = r.left + 'px';
-      e.style.top = r.top + 'px';
-      e.style.width = r.width + 'px';
-      e.style.height = r.height + 'px';
-      if (c.kind === 'pages') { e.style.left = '0'; e.style.top = '0'; e.style.width = '100%'; e.style.height = '100%'; }
-      holder.append(e);
-      if (child.children.length) placeChildren(e, child, r.width, r.height);
+      const old = drawnKids.get(child.id);
+      if (old && keepControl(old, child)) kept.set(child.id, old);
     }
+    const scrolls = new Map();
+    for (const [id, old] of drawnKids) {
+      if (kept.get(id) === old) continue;
+      scrolls.set(id, scrollOf(old.e));
+      forget(old);
+    }
+    let next = holder.firstElementChild;
+    while (next && !entryOf.has(next)) next = next.nextElementSibling;
+    const kids = new Map();
+    for (const child of children) {
+      const entry = kept.get(child.id) || controlEntry(child);
+      const e = entry.e;
+      const r = rects.get(child.id);
+      // A control the form gives no place stacks below the others at its own size.
+      const flow = !r.left && !r.top && !r.width && !r.height;
+      e.classList.toggle('flow', flow);
+      if (!flow) placeControl(e, c.kind === 'pages' ? { left: 0, top: 0, width: '100%', height: '100%' } : r);
+      if (e === next) next = next.nextElementSibling;
+      else holder.insertBefore(e, next);
+      if (scrolls.has(child.id)) scrollTo(e, scrolls.get(child.id));
+      if (child.children.length || entry.kids.size) entry.kids = placeChildren(e, child, flow ? e.offsetWidth : r.width, flow ? e.offsetHeight : r.height, entry.kids);
+      kids.set(child.id, entry);
+    }
+    return kids;
+  }
+
+  const px = (v) => (typeof v === 'number' ? v + 'px' : v);
+  function placeControl(e, r) {
+    e.style.left = px(r.left);
+    e.style.top = px(r.top);
+    e.style.width = px(r.width);
+    e.style.height = px(r.height);
+  }
+
+  function sheetsOf(pages) {
+    const found = pages.querySelector(':scope > .sheets');
+    return found || pages.appendChild(el('div', 'sheets'));
+  }
+
+  function controlEntry(c) {
+    listsMade = [];
+    const entry = { e: controlElement(c), c, lists: listsMade, kids: new Map() };
+    listsMade = [];
+    entryOf.set(entry.e, entry);
+    return entry;
+  }
+
+  // The element and the lists it put on the page go, with its children's.
+  function forget(entry) {
+    entry.e.remove();
+    entry.lists.forEach((n) => n.remove());
+    entry.kids.forEach(forget);
+  }
+
+  // A grid made again shows the rows it was scrolled to, not its top.
+  function scrollOf(e) {
+    const body = e.querySelector('.gridbody');
+    return body && (body.scrollTop || body.scrollLeft) ? [body.scrollTop, body.scrollLeft] : null;
+  }
+  function scrollTo(e, at) {
+    const body = at && e.querySelector('.gridbody');
+    if (body) [body.scrollTop, body.scrollLeft] = at;
   }
 
   // Border styles the user may drag: sizeable and sizeable tool window.
@@ -926,10 +976,11 @@
     showExchange();
   }
 
-  // The windows drawn, by form: the form they show, their element and the lists they put on the page.
-  // A window whose form comes again the same is kept; one the person changed other than by typing
-  // into an edit (a list chosen, a cell typed) is drawn again.
+  // What the page drew, by window and control: the state drawn (the very object its element's handlers hold),
+  // the element, the lists it put on the page and the entries of its children by id. A control the person
+  // changed other than by typing into an edit (a list chosen, a cell typed) is drawn again.
   let windowsDrawn = new Map();
+  const entryOf = new WeakMap();
   const modelled = new WeakSet();
   let listsMade = [];
   function appendList(list) {
@@ -938,25 +989,72 @@
   }
   const changedByPerson = (ev) => {
     if (modelled.has(ev.target)) return;
-    const w = ev.target.closest && ev.target.closest('.window');
-    const entry = w && windowsDrawn.get(w.dataset.id);
+    const e = ev.target.closest && ev.target.closest('[data-id]');
+    const entry = e && entryOf.get(e);
     if (entry) entry.changed = true;
   };
   desktop.addEventListener('input', changedByPerson);
   desktop.addEventListener('change', changedByPerson);
 
-  // The windows of the state: the ones drawn the same kept, the others made empty and put on the desktop in order.
+  // Fields a state has that its element does not draw itself: the place its parent gives it, its children,
+  // and for a window its stacking and focus, refreshed on every draw.
+  const PLACED = new Set(['children', 'left', 'top', 'width', 'height', 'align', 'visible']);
+  const WINDOW_PLACED = new Set(['children', 'left', 'top', 'centered', 'active', 'activeControl', 'focused']);
+  function changedFields(drawnState, next, placed) {
+    const keys = new Set([...Object.keys(drawnState), ...Object.keys(next)]);
+    return [...keys].filter((k) => !placed.has(k) && JSON.stringify(drawnState[k]) !== JSON.stringify(next[k]));
+  }
+
+  // What a drawn control takes in place: its focus mark (the grid component shows its cell's editor only while
+  // it has the focus), and an edit's text and caret, so that an edit typed into keeps its element, caret and
+  // selection while the host's text (a mask filled in, a correction) shows.
+  const TEXT_ENTRIES = ['edit', 'number', 'date', 'memo'];
+  const IN_PLACE = {
+    focused: (e, c) => e.classList.toggle('focused', c.focused),
+    text: (e, c) => {
+      const text = c.kind === 'memo' ? c.text.replace(/\r\n/g, '\n') : c.text;
+      if (e.value !== text) e.value = text;
+    },
+    caret: (e, c) => {
+      if (c.caret === undefined) delete e.dataset.caret;
+      else e.dataset.caret = c.caret;
+    },
+  };
+  const takesInPlace = (c, field) => (field === 'focused' && c.kind !== 'cxgrid') || (TEXT_ENTRIES.includes(c.kind) && field in IN_PLACE);
+
+  // Whether the drawn control stays for the state c; if so it has taken what differs.
+  function keepControl(entry, c) {
+    if (entry.changed) return false;
+    const fields = changedFields(entry.c, c, PLACED);
+    if (!fields.every((field) => takesInPlace(c, field))) return false;
+    for (const field of fields) {
+      entry.c[field] = c[field];
+      IN_PLACE[field](entry.e, entry.c);
+    }
+    return true;
+  }
+
+  // The windows of the state: the ones whose own state is the same kept, the others made empty, all put on the
+  // desktop in order.
   function windowsOf(screen) {
     const kept = new Map();
     for (const f of state.forms) {
       const old = windowsDrawn.get(f.id);
-      if (old && !old.changed && JSON.stringify(old.f) === JSON.stringify(f)) kept.set(f.id, old);
+      if (old && !old.changed && changedFields(old.f, f, WINDOW_PLACED).length === 0) kept.set(f.id, old);
     }
-    for (const [id, old] of windowsDrawn)
-      if (kept.get(id) !== old) { old.w.remove(); old.lists.forEach((n) => n.remove()); }
+    for (const [id, old] of windowsDrawn) {
+      if (kept.get(id) === old) continue;
+      old.w.remove();
+      old.kids.forEach(forget);
+    }
     let next = desktop.firstChild;
     const windows = state.forms.map((f) => {
-      const entry = kept.get(f.id) || Object.assign(windowElement(f, screen), { f, lists: [], fresh: true });
+      let entry = kept.get(f.id);
+      if (entry) entry.f = f;
+      else {
+        entry = Object.assign(windowElement(f, screen), { f, kids: new Map(), fresh: true });
+        entryOf.set(entry.w, entry);
+      }
       if (entry.w === next) next = next.nextSibling;
       else desktop.insertBefore(entry.w, next);
       return entry;
@@ -983,17 +1081,17 @@
       // The host lists the windows in the order they were shown: the last one lies on top, unless the
       // person brought another one forward (the active one).
       w.style.zIndex = 1 + i + (f.active ? 500 : 0);
+      w.classList.toggle('active', f.active);
       w.classList.toggle('inert', inert);
       w.inert = inert;
     });
     const fresh = windows.filter((entry) => entry.fresh);
     const heights = fresh.map(({ client }) => client.clientHeight);
     fresh.forEach((entry, i) => {
-      listsMade = entry.lists;
-      placeChildren(entry.client, entry.f, entry.f.width - 2, heights[i] || entry.f.height - 24);
+      entry.height = heights[i] || entry.f.height - 24;
       delete entry.fresh;
     });
-    listsMade = [];
+    windows.forEach((entry) => { entry.kids = placeChildren(entry.client, entry.f, entry.f.width - 2, entry.height, entry.kids); });
     // A cell's editor takes the focus once the page is drawn, in a window kept as in one drawn again.
     const editors = [...desktop.querySelectorAll('input.celleditor')];
     setTimeout(() => editors.forEach((input) => {

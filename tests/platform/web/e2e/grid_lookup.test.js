@@ -3,8 +3,8 @@
 // shows its group rows, footer and the draw event's red text, a button-edit
 // cell's button runs its handler, a refused entry stays in edit with its
 // message, text typed while the host answers Tab late stays where it was typed,
-// keys typed into an edit leave the window drawn as it was; closing the window
-// ends the server.
+// keys typed into an edit leave the window drawn as it was, a choice redraws
+// only the controls it changes; closing the window ends the server.
 // Usage: node grid_lookup.test.js GRID_SERVER ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -75,10 +75,15 @@ async function main() {
     const options = await lookup.locator('option').allTextContents();
     assert.deepStrictEqual(options, ['', 'Frigorífico Sul', 'Açougue Central', 'Casa de Carnes']);
     assert.strictEqual(await lookup.evaluate((e) => e.options[e.selectedIndex].textContent), 'Açougue Central');
+    // The controls the choice leaves as they were keep the elements drawn before it.
+    const untouched = await Promise.all(['cxGridRedes', 'cxGridBandas', 'cbFrete'].map((name) => form.locator(`[data-name="${name}"]`).elementHandle()));
     await lookup.selectOption({ label: 'Casa de Carnes' });
     const key = form.locator('[data-name="edtCliente"]');
     await until(() => key.inputValue(), '30', 'the chosen client\'s key in the order');
     await until(() => lookup.getAttribute('data-key'), '30', 'the lookup\'s key');
+    await settled(page);
+    for (const control of untouched)
+      assert.ok(await control.evaluate((e) => e.isConnected), 'a control the choice did not change is the element drawn before it');
 
     // The grouped view: group rows with their sums, the footer, red text from the draw event.
     const grid = form.locator('[data-name="cxGridRedes"]');

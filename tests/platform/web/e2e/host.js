@@ -90,20 +90,49 @@ async function orTimeout(promise) {
   }
 }
 
-// Reads until the value is the one expected (compared deeply), for at most waitMs.
+// Reads until the value is the one expected (compared deeply), for at most waitMs. It reads again soon at
+// first, since most values come within a few tens of milliseconds, then every 100 ms.
 async function until(read, expected, what) {
   const end = Date.now() + waitMs;
   let value = await read();
-  while (JSON.stringify(value) !== JSON.stringify(expected) && Date.now() < end) {
-    await new Promise((resolve) => setTimeout(resolve, 100));
+  for (let pause = 10; JSON.stringify(value) !== JSON.stringify(expected) && Date.now() < end; pause = Math.min(2 * pause, 100)) {
+    await new Promise((resolve) => setTimeout(resolve, pause));
     value = await read();
   }
   assert.deepStrictEqual(value, expected, what);
 }
 
-// Until the page shows the host's state after every action it sent, no redraw waiting.
+// Until the page shows the host's state after every action it sent, no redraw waiting. The page itself
+// says when: a locator's wait would look again only some tens of milliseconds later, on every key typed.
 async function settled(page) {
+  let drawn;
+  try {
+    drawn = await page.evaluate(whenDrawn, waitMs);
+  } catch (e) {
+    // A page that is loading has no desktop to watch yet.
+    if (!/Execution context was destroyed/.test(e.message)) throw e;
+  }
+  if (drawn === true) return;
+  if (drawn === false) assert.fail(`the page did not show the host's answer to every action within ${waitMs} ms`);
   await page.locator('#desktop:not([data-waiting])').waitFor({ state: 'attached', timeout: waitMs });
+}
+
+// In the page: true once the desktop shows no waiting, false when it still does after `ms`; null without a desktop.
+function whenDrawn(ms) {
+  const desktop = document.getElementById('desktop');
+  if (!desktop) return null;
+  const drawn = () => !desktop.hasAttribute('data-waiting');
+  if (drawn()) return true;
+  return new Promise((resolve) => {
+    const watch = new MutationObserver(() => {
+      if (!drawn()) return;
+      watch.disconnect();
+      clearTimeout(late);
+      resolve(true);
+    });
+    const late = setTimeout(() => { watch.disconnect(); resolve(false); }, ms);
+    watch.observe(desktop, { attributes: true, attributeFilter: ['data-waiting'] });
+  });
 }
 
 // Until a state that came waits to be drawn, for a held button or an open menu.
