@@ -1,5 +1,7 @@
 #include "printouts/U_NotaSaidaBlocos.h"
 
+#include <algorithm>
+
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/os/Settings.h"
@@ -216,8 +218,15 @@ void Cabecalho(const Nota& N, const PosicoesCabecalho& C)
 {
     Em(N, C.xx, "XX");
     Em(N, C.numero, N.NumeroFormulario(), platform::print::expandido);
-    Em(N, C.natureza, KitImpressao::Copy(N.Texto("DESCRICAO_NATUREZA_OPERACAO"), 1, 40), C.estilo_natureza);
-    Em(N, C.codigo_natureza, N.NaturezaPontuada());
+    const std::string natureza = KitImpressao::Copy(N.Texto("DESCRICAO_NATUREZA_OPERACAO"), 1, 40);
+    Em(N, C.natureza, natureza, C.estilo_natureza);
+    // On the description's line the code starts past its last character, where a long condensed
+    // description reaches the code's column.
+    Pos codigo = C.codigo_natureza;
+    if (C.natureza.linha != 0 && codigo.linha == C.natureza.linha)
+        codigo.coluna = std::max(codigo.coluna, platform::print::ColumnAfter(C.natureza.coluna, natureza,
+                                                                             C.estilo_natureza, N.P.FonteTamanhoPadrao));
+    Em(N, codigo, N.NaturezaPontuada());
     Em(N, C.nome, N.Texto("NOME_CLIENTE"));
     Em(N, C.cnpj, N.CnpjDestinatario());
     Em(N, C.emissao, N.Texto("DATA_EMISSAO"));

@@ -110,3 +110,20 @@ TEST_F(DemoDravelTest, TheBoletoDialogNumbersTheDemoSlipsThroughTheBanksExport)
     EXPECT_NE(impresso.find("1.001"), std::string::npos);
     EXPECT_NE(impresso.find("1801-2"), std::string::npos);
 }
+
+// A nature of operation of 40 condensed characters reaches the code's column on this form of 20
+// characters per inch: the code starts just past it, and no character of either is lost.
+TEST_F(DemoDravelTest, ALongNatureOfOperationPrintsWholeBeforeItsCode)
+{
+    Abre(6601, 60);
+    Chave({6612});
+    P().OpcoesPreview.Preview = true;
+    driver.ExpectPreview();
+    U_NotaSaidaDravel::ImprimeNotaSaidaDravel(&variavel);
+    driver.Verify();
+    ASSERT_FALSE(P().Paginas().empty());
+    EXPECT_EQ(Texto(0, 9, 2, 40), "VENDA DE MERCADORIA ADQUIRIDA DE TERCEIR");
+    EXPECT_EQ(Texto(0, 9, 49, 1), "");
+    EXPECT_EQ(Texto(0, 9, 50, 5), "5.102");
+    EXPECT_TRUE(P().Paginas()[0].Lost().empty());
+}
