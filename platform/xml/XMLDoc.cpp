@@ -51,21 +51,20 @@ std::size_t After(std::string_view bytes, std::size_t from, std::string_view end
 // does not end the tag. Returns the index past the tag; `attributes` counts them, `empty` tells "/>".
 std::size_t ScanStartTag(std::string_view bytes, std::size_t open, std::size_t& attributes, bool& empty)
 {
-    char quote = 0, last = 0;
     std::size_t k = open + 1;
     attributes = 0;
-    for (; k < bytes.size() && (quote || bytes[k] != '>'); ++k) {
+    for (; k < bytes.size() && bytes[k] != '>'; ++k) {
         const char c = bytes[k];
-        if (quote) {
-            quote = c == quote ? 0 : quote;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-            ++attributes;
-        }
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-            last = c;
+        if (c != '"' && c != '\'')
+            continue;
+        ++attributes;
+        k = std::min(bytes.find(c, k + 1), bytes.size() - 1);
     }
-    empty = last == '/';
+    std::size_t last = k;
+    while (last > open && (last == k || bytes[last] == ' ' || bytes[last] == '\t' || bytes[last] == '\r' ||
+                           bytes[last] == '\n'))
+        --last;
+    empty = bytes[last] == '/';
     return k + 1;
 }
 
