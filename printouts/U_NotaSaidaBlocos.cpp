@@ -157,6 +157,8 @@ void PautaFiscal(Nota& N, const Pauta& L)
     }
 }
 
+std::string TextoPedido(const Nota& N) { return "Pedido No. - " + N.Texto("NUMERO_PEDIDO"); }
+
 void BlocoFiscal(Nota& N, const PosicoesFiscais& F)
 {
     if (Suframa(N)) {
@@ -261,7 +263,7 @@ void Transporte(const Nota& N, const PosicoesTransporte& T)
     Em(N, T.marca, N.Texto("MARCA"));
     Em(N, T.bruto, peso("PESO_BRUTO"));
     Em(N, T.liquido, peso("PESO_LIQUIDO"));
-    Em(N, T.pedido, "Pedido No. - " + N.Texto("NUMERO_PEDIDO"));
+    Em(N, T.pedido, TextoPedido(N));
 }
 
 std::string Motorista(const Nota& N)

@@ -80,6 +80,8 @@ struct PosicoesFiscais {
     int linha_cabecalho = 0, coluna_cabecalho = 0;
 };
 void BlocoFiscal(Nota& N, const PosicoesFiscais& F);
+// The carrier block's order line: "Pedido No. - " and the order's number.
+std::string TextoPedido(const Nota& N);
 
 // The note's fiscal classifications as code "-" NCM, a line of `Colunas` after another from
 // `Linha`; at most `Maximo` (0: all).

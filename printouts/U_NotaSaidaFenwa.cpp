@@ -2,9 +2,13 @@
 
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/print/TextPage.h"
 #include "platform/text/NumberFormat.h"
 #include "printouts/KitImpressao.h"
+#include "printouts/U_NotaSaidaBlocos.h"
 #include "printouts/U_NotaSaidaFolhaUnica.h"
+
+#include <algorithm>
 
 namespace U_NotaSaidaFenwa {
 
@@ -90,7 +94,10 @@ void Motorista(Nota& N)
 void RodapeUlmira(Nota& N)
 {
     Motorista(N);
-    U_NotaSaidaBlocos::BlocoFiscal(N, {76, 12, 0, {}, {79, 84, 12, 21, 24}});
+    // The SUFRAMA text shares line 76 with the order line from column 10: it starts past it.
+    const int suframa = std::max(12, platform::print::ColumnAfter(10, U_NotaSaidaBlocos::TextoPedido(N), {},
+                                                                  N.P.FonteTamanhoPadrao) + 1);
+    U_NotaSaidaBlocos::BlocoFiscal(N, {76, suframa, 0, {}, {79, 84, 12, 21, 24}});
 }
 
 Layout LayoutUlmira()

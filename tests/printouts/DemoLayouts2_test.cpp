@@ -654,3 +654,21 @@ TEST_F(PedidoTest, TheAgriculturalNotesOfTheSoapManifestPrintFromSevenHundred)
     Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaZamboril, I().RDprint2);
     ASSERT_EQ(I().RDprint2.Paginas().size(), 3u);
 }
+
+// Ulmira's order line and the SUFRAMA text share line 76: a SUFRAMA recipient's note shows both
+// whole, the SUFRAMA text past the order number.
+TEST_F(DemoLayouts2Test, UlmiraPrintsTheSuframaTextPastTheOrderLine)
+{
+    Abre(6801, 4);
+    Chave({6812});
+    TRDprint& P = I().RDprint;
+    Executa(U_NotaSaidaFenwa::ImprimeNotaSaidaUlmira, P, Confirma::Setup);
+    ASSERT_FALSE(P.Paginas().empty());
+    const std::string pedido = "Pedido No. - " + Valor("SELECT P.NUMERO_PEDIDO FROM TALVO_VEN.PEDIDO P JOIN TALVO_MAT.NOTA_SAIDA N"
+                                                      " ON N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"
+                                                      " WHERE N.SEQUENCIAL_NOTA_SAIDA = 6812");
+    EXPECT_EQ(Texto(P, 0, 76, 10, static_cast<int>(pedido.size())), pedido);
+    const std::string linha = P.Paginas()[0].TextAt(76, 1, 165);
+    EXPECT_NE(linha.find(pedido + " " + U_NotaSaidaBlocos::kSuframa + "200168220"), std::string::npos) << linha;
+    EXPECT_TRUE(P.Paginas()[0].Lost().empty());
+}
