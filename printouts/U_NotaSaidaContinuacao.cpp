@@ -271,9 +271,13 @@ void CanhotoBrisamar(const Nota& N)
     N.P.ImpF(69, 71, N.NumeroFormulario(), expandido);
 }
 
+// The authorisation goes one line below the form's 37: a page that brings a total forward ends
+// its eleven rows on 36 and carries the total on 37.
+constexpr int kLinhaPortariaBrisamar = 38;
+
 void ContinuaBrisamar(Estado& E)
 {
-    E.N.P.ImpF(37, 8, kPortariaCAT, comp12);
+    E.N.P.ImpF(kLinhaPortariaBrisamar, 8, kPortariaCAT, comp12);
     E.N.P.Imp(65, 13, "Folha " + Folha(E.pagina, E.paginas) + " - Continua...");
     CanhotoBrisamar(E.N);
 }
@@ -343,7 +347,7 @@ void FechamentoBrisamar(Estado& E)
                 P, linha, 2, KitImpressao::Copy(U_TALVO::JuntaLinhas(observacao.FieldByName("OBSERVACAO").AsString()), 1, 210),
                 70, comp17);
     if (E.paginas > 1)
-        P.Imp(37, 8, kPortariaCAT);
+        P.Imp(kLinhaPortariaBrisamar, 8, kPortariaCAT);
     N.AbreParametros();
     Totais(N, E.L.totais);
     P.ImpF(57, 13,

@@ -295,11 +295,26 @@ TEST_F(ContinuacaoTest, BrisamarCarriesItsTotalPastElevenRows)
     EXPECT_EQ(Texto(P(), 1, 26, 2, 5), " 6612");
     EXPECT_EQ(Texto(P(), 1, 65, 13, 13), "Folha 02 / 02");
     for (std::size_t pagina : {0u, 1u})
-        EXPECT_EQ(Texto(P(), pagina, 37, 8, 56), U_NotaSaidaContinuacao::kPortariaCAT) << pagina;
+        EXPECT_EQ(Texto(P(), pagina, 38, 8, 56), U_NotaSaidaContinuacao::kPortariaCAT) << pagina;
     // The exit time and the seal only on the first page; the totals only on the last.
     EXPECT_EQ(Texto(P(), 0, 18, 74, 8), "09:30:00");
     EXPECT_EQ(Texto(P(), 1, 18, 74, 8), "");
     EXPECT_EQ(Texto(P(), 1, 47, 70, 10), "    100,00");
+}
+
+// A middle page brings a total forward on line 25 and carries one on 37, below its eleven rows:
+// the authorisation stands under it, and nothing is printed over anything.
+TEST_F(ContinuacaoTest, BrisamarMiddlePageCarriesItsTotalClearOfTheAuthorisation)
+{
+    Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaBrisamar, 23);
+    ASSERT_EQ(P().Paginas().size(), 3u);
+    EXPECT_EQ(Texto(P(), 1, 25, 8, 13), platform::text::TrimRight(U_NotaSaidaContinuacao::kDeTransporte));
+    EXPECT_EQ(Texto(P(), 1, 37, 8, 13), platform::text::TrimRight(U_NotaSaidaContinuacao::kATransportar));
+    EXPECT_EQ(Texto(P(), 1, 37, 66, 9), "   220,00");
+    for (std::size_t pagina : {0u, 1u, 2u}) {
+        EXPECT_EQ(Texto(P(), pagina, 38, 8, 56), U_NotaSaidaContinuacao::kPortariaCAT) << pagina;
+        EXPECT_TRUE(P().Paginas()[pagina].Lost().empty()) << pagina;
+    }
 }
 
 TEST_F(ContinuacaoTest, OstrabelNumbersItsPagesByTwentyRows)
