@@ -8,12 +8,14 @@
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Money.h"
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_ImportacaoXML.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "purchasing/U_RegraImpostoEntrada.h"
+#include "purchasing/invoice_tax.h"
 
 #include <algorithm>
 #include <cmath>
@@ -840,7 +842,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
         nValotTotalNF = ValorDoXML(ValorTotal, "vNF");
         OfereceAdiantamento();
     }
-    if (!Perfil.Adiantamentos || nValotTotalNF == 0 || nValotTotalNF > somaTitulosAdiantamento()) {
+    if (!Perfil.Adiantamentos || nValotTotalNF == 0 ||
+        platform::text::CompareCents(nValotTotalNF, somaTitulosAdiantamento()) > 0) {
         if (nfe)
             TitulosNFe();
         else
@@ -954,16 +957,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Transporte()
 
 double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::somaTitulosAdiantamento()
 {
-    double soma = 0;
+    std::int64_t centavos = 0;
     RxMTitulos.DisableControls();
     RxMTitulos.First();
     while (!RxMTitulos.Eof()) {
         if (RxMTitulos.FieldByName("Adiantamento").AsInteger() == 1)
-            soma += RxMTitulos.FieldByName("Valor").AsFloat();
+            centavos += platform::text::ToCents(RxMTitulos.FieldByName("Valor").AsFloat());
         RxMTitulos.Next();
     }
     RxMTitulos.EnableControls();
-    return soma;
+    return platform::text::FromCents(centavos);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NovoTitulo(const Variant& Valor, const std::string& Numero,
@@ -989,8 +992,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosNFe()
         const std::string vDup = TextoDoCaminho(dup, "vDup");
         const std::string vencimento = U_ImportacaoXML::DataDoXML(TextoDoCaminho(dup, "dVenc"), "dVenc");
         const Variant data = vencimento == "//" ? Variant() : Variant(platform::text::StrToDate(vencimento));
-        NovoTitulo(vDup.empty() ? 0 : ValorDoXML(vDup, "vDup") - adiantamentos, TextoDoCaminho(dup, "nDup"), data, 0,
-                   RazaoSocialFornecedor);
+        NovoTitulo(vDup.empty() ? 0 : invoice_tax::SomaCentavos({ValorDoXML(vDup, "vDup"), -adiantamentos}),
+                   TextoDoCaminho(dup, "nDup"), data, 0, RazaoSocialFornecedor);
     }
 }
 
@@ -1028,14 +1031,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosCTe()
                 continue;
             }
             const std::string valor = vOrig.empty() ? componente : vOrig;
-            NovoTitulo(valor.empty() ? 0 : ValorDoXML(valor, vOrig.empty() ? "vComp" : "vOrig") - adiantamentos,
+            NovoTitulo(valor.empty()
+                           ? 0
+                           : invoice_tax::SomaCentavos({ValorDoXML(valor, vOrig.empty() ? "vComp" : "vOrig"),
+                                                        -adiantamentos}),
                        NumeroNota, emissao, 0, RazaoSocialFornecedor);
         }
         return;
     }
     PermiteTitulos(false);
     const std::string criterio = Q_VerificaTransportadora.FieldByName("CRITERIO_APROVACAO_PARCELAS").AsString();
-    const double base = ValorDoXML(ValorTotal, "vTPrest") - adiantamentos;
+    const double base = invoice_tax::SomaCentavos({ValorDoXML(ValorTotal, "vTPrest"), -adiantamentos});
     for (const auto& t : U_ImportacaoXML::TitulosTransportadora(base, criterio, ParcelasRegra()))
         NovoTitulo(t.valor, NumeroNota,
                    emissao.IsNull() ? emissao : Variant(emissao.AsFloat() + t.dias_vencimento), t.aprovado,

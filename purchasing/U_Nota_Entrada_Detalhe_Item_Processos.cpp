@@ -4,6 +4,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace platform::ui;
@@ -118,10 +119,10 @@ bool TF_Nota_Entrada_Detalhe_Item_Processos::EmEdicao() const
 
 double TF_Nota_Entrada_Detalhe_Item_Processos::valorTotalDosProcessos()
 {
-    double total = 0;
+    std::int64_t centavos = 0;
     for (qryItemProcesso.First(); !qryItemProcesso.Eof(); qryItemProcesso.Next())
-        total += qryItemProcesso.FieldByName("valor").AsFloat();
-    return total;
+        centavos += platform::text::ToCents(qryItemProcesso.FieldByName("valor").AsFloat());
+    return platform::text::FromCents(centavos);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Processos::FormShow(Component* Sender)

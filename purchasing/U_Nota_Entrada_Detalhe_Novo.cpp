@@ -24,6 +24,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
+#include "purchasing/invoice_tax.h"
 
 using namespace platform::ui;
 using platform::text::Variant;
@@ -38,7 +39,7 @@ ComponentRef<TF_Nota_Entrada_Detalhe_Novo> F_Nota_Entrada_Detalhe_Novo;
 double U_Nota_Entrada_Detalhe_Novo::ValorTotal(double Produtos, double Descontos, double Frete, double Despesas,
                                                double Ipi, double SubstituicaoIcms, double Servico)
 {
-    return Produtos - Descontos + Frete + Despesas + Ipi + SubstituicaoIcms + Servico;
+    return invoice_tax::SomaCentavos({Produtos, -Descontos, Frete, Despesas, Ipi, SubstituicaoIcms, Servico});
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "core/C_Global_Form.h"
 #include "core/U_TALVO.h"
+#include "platform/text/Money.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
@@ -43,11 +44,11 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::FormShow(Component* Sender)
 double TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::somaTitulosSelecionados()
 {
     auto& q = Importacao_.Q_Titulo_Adiantamento;
-    double soma = 0;
+    std::int64_t centavos = 0;
     for (q.First(); !q.Eof(); q.Next())
         if (DBGrid1->RowSelected(q.GetBookmark()))
-            soma += q.FieldByName("VALOR_ABERTO").AsFloat();
-    return soma;
+            centavos += platform::text::ToCents(q.FieldByName("VALOR_ABERTO").AsFloat());
+    return platform::text::FromCents(centavos);
 }
 
 bool TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::JaNaNota(double SequencialTitulo)
@@ -67,7 +68,7 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::AdicionaTitulo()
     auto& t = Importacao_.RxMTitulos;
     const double aberto = q.FieldByName("VALOR_ABERTO").AsFloat();
     t.Append();
-    t.FieldByName("Valor").SetAsFloat(aberto > rVALOR_TOTAL ? rVALOR_TOTAL : aberto);
+    t.FieldByName("Valor").SetAsFloat(platform::text::CompareCents(aberto, rVALOR_TOTAL) > 0 ? rVALOR_TOTAL : aberto);
     t.FieldByName("NumeroDuplicata").SetAsString(q.FieldByName("NUMERO_TITULO").AsString());
     t.FieldByName("DataVencimento").SetAsVariant(q.FieldByName("DATA_VENCIMENTO").AsVariant());
     t.FieldByName("Fornecedor").SetAsFloat(q.FieldByName("CODIGO_FORNECEDOR").AsFloat());
@@ -95,7 +96,7 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::btnAdicionaVencimentoClick(
             MessageDlg(kTotalZero, MsgDlgType::Warning, mbOK);
             return;
         }
-        if (soma > rVALOR_TOTAL) {
+        if (platform::text::CompareCents(soma, rVALOR_TOTAL) > 0) {
             MessageDlg(kSomaSuperior, MsgDlgType::Warning, mbOK);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/text/Money.h"
 
+#include <cstdint>
 #include <set>
 
 namespace invoice_tax {
@@ -14,6 +15,14 @@ double RedondaValores(int Casas, double Vr)
 double Centavos(double Valor)
 {
     return platform::text::Cents(Valor);
+}
+
+double SomaCentavos(std::initializer_list<double> Parcelas)
+{
+    std::int64_t total = 0;
+    for (const double v : Parcelas)
+        total += platform::text::ToCents(v);
+    return platform::text::FromCents(total);
 }
 
 double ValorPauta(std::optional<double> ValorUnitarioPauta, double Quantidade)
@@ -53,7 +62,7 @@ namespace {
 
 ResultadoDesoneracao Grava(double Valor, int Motivo, bool ComCodigo)
 {
-    return {AcaoDesoneracao::Grava, Valor, Motivo, ComCodigo};
+    return {AcaoDesoneracao::Grava, Centavos(Valor), Motivo, ComCodigo};
 }
 
 ResultadoDesoneracao Limpa()

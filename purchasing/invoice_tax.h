@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ double ValorPauta(std::optional<double> ValorUnitarioPauta, double Quantidade);
 // Cents, ties away from zero: what formatting with "0.00" and reading back gives.
 double Centavos(double Valor);
 
+// The amounts (negative ones subtract) added as the cents their columns keep.
+double SomaCentavos(std::initializer_list<double> Parcelas);
+
 // ICMS of a special-regime category split into the charged part and the exempted part.
 struct ICMSDesonerado {
     double ValorICMS = 0;
@@ -26,7 +30,8 @@ struct ICMSDesonerado {
 };
 ICMSDesonerado CalculaICMSDesonerado(double Base, double Aliquota, double AliquotaDesoneracao);
 
-// The exemption formulas; none when the rate is 100 or more and the gross-up has no divisor.
+// The exemption formulas; none when the rate is 100 or more and the gross-up has no divisor. The exemption
+// written is the formula's decimal value in the cents its column keeps.
 double FormulaDesoneracaoBase(double A, double B);
 std::optional<double> FormulaDesoneracaoGrossUp(double A, double V);
 std::optional<double> FormulaDesoneracaoReducao(double A, double R, double V);

@@ -198,6 +198,8 @@ TEST_F(CabecalhoNotaEntradaTest, AReturnTakesTheCustomerAndAnUnpermittedCompanyI
 TEST_F(CabecalhoNotaEntradaTest, TheValueExitsRecomputeTheTotalOnlyWhileEditing)
 {
     EXPECT_DOUBLE_EQ(ValorTotal(1000, 50, 30, 20, 10, 5, 100), 1115);
+    EXPECT_EQ(ValorTotal(0.10, 0, 0.20, 0, 0, 0, 0), 0.30) << "in binary 0.30000000000000004";
+    EXPECT_EQ(ValorTotal(0.30, 0.10, 0, 0, 0, 0, 0), 0.20) << "in binary 0.19999999999999998";
     const std::pair<const char*, double> valores[] = {{"TOTAL_PRODUTOS", 1000}, {"DESCONTOS", 50}, {"FRETE", 30},
                                                       {"DESPESAS_ACESSORIAS", 20}, {"VALOR_IPI", 10}};
     for (const auto& [campo, valor] : valores)

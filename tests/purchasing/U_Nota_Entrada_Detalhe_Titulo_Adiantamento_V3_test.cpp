@@ -100,6 +100,25 @@ TEST_F(AdiantamentosV3Test, ThePickerRefusesWithoutAChoiceOrOverTheTotal)
         << "nothing taken: the document's instalments";
 }
 
+TEST_F(AdiantamentosV3Test, AdvancesThatMakeUpTheTotalToTheCentAreTakenWhole)
+{
+    const std::pair<int, double> abertos[] = {{97851, 0.04}, {97852, 265.22}, {97853, 0.04}};
+    for (const auto& [titulo, valor] : abertos)
+        db.Session().Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET VALOR = :V WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                             {{"V", Variant(valor)}, {"T", Variant(titulo)}});
+    ScriptedDriver driver;
+    auto form = Carrega(
+        driver,
+        [&](TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3& picker, TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo&) {
+            Seleciona(picker, {1, 2, 3});
+            EXPECT_EQ(picker.somaTitulosSelecionados(), 265.30) << "added in binary it is over 265,30";
+            picker.btnAdicionaVencimento->Click();
+        });
+    EXPECT_EQ(Titulos(*form),
+              (std::vector<std::string>{"AD-1 0,04 1 97851", "AD-2 265,22 1 97852", "AD-3 0,04 1 97853"}))
+        << "the advances cover the note: no instalment";
+}
+
 TEST_F(AdiantamentosV3Test, ASingleAdvanceOverTheTotalIsTakenUpToIt)
 {
     ScriptedDriver driver;

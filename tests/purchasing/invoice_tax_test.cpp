@@ -113,13 +113,17 @@ TEST(InvoiceTax, ExemptionMethodChoosesFormulaReasonAndCode)
         {"O with SUFRAMA does nothing", [](DadosDesoneracao& D) { D.Suframa = "123"; }, "METODO_O", A::Nenhuma, 0, 0,
          false},
         {"other method does nothing", [](DadosDesoneracao&) {}, "", A::Nenhuma, 0, 0, false},
+        {"base formula in cents", [](DadosDesoneracao& D) { D.ResolucaoSefaz = 0; D.A = 7; D.B = 333.35; },
+         "METODO_M", A::Grava, 23.33, kMotivoOutros, false},
+        {"half a cent goes up", [](DadosDesoneracao& D) { D.ResolucaoSefaz = 0; D.B = 0.05; }, "METODO_M", A::Grava,
+         0.01, kMotivoOutros, false},
     };
     for (const auto& c : cases) {
         auto D = ItemComBeneficio(c.metodo);
         c.ajusta(D);
         const auto r = CalculaDesoneracaoICMS(D);
         EXPECT_EQ(r.Acao, c.acao) << c.nome;
-        EXPECT_NEAR(r.Valor, c.valor, 1e-9) << c.nome;
+        EXPECT_EQ(r.Valor, c.valor) << c.nome << ": the cents the column keeps";
         EXPECT_EQ(r.Motivo, c.motivo) << c.nome;
         EXPECT_EQ(r.ComCodigo, c.codigo) << c.nome;
     }
