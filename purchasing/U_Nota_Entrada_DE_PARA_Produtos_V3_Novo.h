@@ -442,6 +442,9 @@ public:
     platform::db::Query& Q_InsereDistribuicaoCusto =
         Own<platform::db::Query>("Q_InsereDistribuicaoCusto", "Data_Base");
     platform::db::Query& Q_TituloPagar = Own<platform::db::Query>("Q_TituloPagar", "Data_Base");
+    // The titles' local company: the user's collection row for the company, in the older layouts else the
+    // company's parameter.
+    platform::db::Query& Q_ParametroCobranca = Own<platform::db::Query>("Q_ParametroCobranca", "Data_Base");
     platform::db::Query& Q_CustoTitulo = Own<platform::db::Query>("Q_CustoTitulo", "Data_Base");
     platform::db::Query& Q_GravaXML = Own<platform::db::Query>("Q_GravaXML", "Data_Base");
     platform::db::Query& Q_InsereOrdemCompra = Own<platform::db::Query>("Q_InsereOrdemCompra", "Data_Base");

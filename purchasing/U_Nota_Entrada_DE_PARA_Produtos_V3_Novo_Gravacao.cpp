@@ -189,6 +189,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
          "(:ID_OBJETO_CUSTO_ITEM_ENTRADA, :CODIGO_MATERIAL, :CODIGO_ALMOXARIFADO, :SEQUENCIAL_NOTA_ENTRADA, "
          ":CODIGO_OBJETO_CUSTO, :CODIGO_EMPENHO, :VALOR);",
          "end;"});
+    Q_ParametroCobranca.SQL().Add(
+        "SELECT P.CODIGO_EMPRESA_LOCAL FROM TALVO_FIN.PARAMETRO_LOCAL_COBRANCA P WHERE P.USUARIO = TRIM(USER) AND "
+        "P.CODIGO_EMPRESA = :P_CODIGO_EMPRESA");
+    if (Perfil.EmpresaLocalDosParametros)
+        Q_ParametroCobranca.SQL().Add(
+            "UNION ALL SELECT PR.CODIGO_EMPRESA_LOCAL_TIT_PAGAR CODIGO_EMPRESA_LOCAL FROM TALVO_FIN.PARAMETROS PR WHERE "
+            "PR.CODIGO_EMPRESA = :P_CODIGO_EMPRESA AND PR.CODIGO_EMPRESA_LOCAL_TIT_PAGAR IS NOT NULL AND NOT EXISTS "
+            "(SELECT 1 FROM TALVO_FIN.PARAMETRO_LOCAL_COBRANCA L WHERE L.USUARIO = TRIM(USER) AND L.CODIGO_EMPRESA = "
+            ":P_CODIGO_EMPRESA)");
     Q_TituloPagar.SQL().AddStrings(
         {"begin",
          "insert into TALVO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
@@ -782,17 +791,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaDistribuicaoCusto()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaTitulos()
 {
-    const std::string parametros =
-        Perfil.EmpresaLocalDosParametros
-            ? " UNION ALL SELECT PR.CODIGO_EMPRESA_LOCAL_TIT_PAGAR FROM TALVO_FIN.PARAMETROS PR WHERE PR.CODIGO_EMPRESA "
-              "= :P_CODIGO_EMPRESA AND PR.CODIGO_EMPRESA_LOCAL_TIT_PAGAR IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
-              "TALVO_FIN.PARAMETRO_LOCAL_COBRANCA L WHERE L.USUARIO = TRIM(USER) AND L.CODIGO_EMPRESA = "
-              ":P_CODIGO_EMPRESA)"
-            : "";
-    const Variant local = Primeiro("SELECT P.CODIGO_EMPRESA_LOCAL FROM TALVO_FIN.PARAMETRO_LOCAL_COBRANCA P WHERE "
-                                   "P.USUARIO = TRIM(USER) AND P.CODIGO_EMPRESA = :P_CODIGO_EMPRESA" + parametros,
-                                   {{"P_CODIGO_EMPRESA", Variant(CodigoEmpresa)}});
+    Q_ParametroCobranca.Close();
+    Q_ParametroCobranca.ParamByName("P_CODIGO_EMPRESA").SetValue(Variant(CodigoEmpresa));
+    Q_ParametroCobranca.Open();
+    const Variant local = Q_ParametroCobranca.IsEmpty()
+                              ? Variant::Null()
+                              : Q_ParametroCobranca.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant();
     const Variant empresaLocal = local.IsNull() ? Variant(CodigoEmpresa) : local;
+    Q_ParametroCobranca.Close();
     const Variant nota(SequencialNotaEntrada);
     auto& t = RxMTitulos;
     t.SetIndexFieldNames("DataVencimento");

@@ -158,7 +158,8 @@ void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
          "       SP.DESCRICAO descricao_situacao_pis_cofins, UM.DESCRICAO DESC_UNIDADE_ENTRADA, CF.CODIGO_NCM,",
          "       CASE WHEN I.DIFERENCIAL_ALIQUOTA > 0 AND I.ALIQUOTA_ESTADO_ORIGEM IS NULL AND I.ALIQUOTA_ICMS_INTERNO > 0",
          "            THEN I.ALIQUOTA_ICMS_INTERNO - I.DIFERENCIAL_ALIQUOTA END ALIQUOTAESTADOORIGEM,",
-         "       0 PREV_TOTAL_PRINCIPAL, 0 PREV_TOTAL_ADICIONAL, 0 PREV_TOTAL_GERAL,",
+         "       CAST(0 AS NUMBER(15,2)) PREV_TOTAL_PRINCIPAL, CAST(0 AS NUMBER(15,2)) PREV_TOTAL_ADICIONAL,",
+         "       CAST(0 AS NUMBER(15,2)) PREV_TOTAL_GERAL,",
          "       TI.DESCRICAO DESCRICAO_TIPO_IMPOSTO, TI.PERMITIR_ALIQUOTAS_DIVERSAS,",
          "       (SELECT MAX(RS.DESCRICAO) FROM TALVO_FIS.V_REINF_CLASSIFICACAO_SERVICOS RS",
          "         WHERE RS.CODIGO = I.CODIGO_TIPO_SERVICO) DESCRICAO_TIPO_SERVICO,",
@@ -406,14 +407,36 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
             if (Key == VK_F3 && botao->Enabled)
                 botao->Click();
         };
-    for (DBEdit* e : {DBEdit13, DBEdit3, DBEdit12, DBEdit17})
-        e->OnExit = [this](Component* s) { ValoresExit(s); };
-    for (DBEdit* e : {DBEdit13, DBEdit3})
-        e->OnEnter = [this](Component*) { verificaBoletimNotaEntrada(); };
-    DBEdit14->OnEnter = [this](Component*) {
-        verificaBoletimNotaEntrada();
-        valor_total_Old = Campo("VALOR_MERCADORIA").AsFloat();
+    using Evento = void (TF_Nota_Entrada_Detalhe_Item_Novo::*)(Component*);
+    const struct {
+        DBEdit* edit;
+        Evento entra;
+        Evento sai;
+    } eventos[] = {
+        {DBEdit3, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit3Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit3Exit},
+        {DBEdit12, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit12Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit12Exit},
+        {DBEdit13, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Exit},
+        {DBEdit17, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit17Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit17Exit},
+        {DBEdit4, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit4Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit4Exit},
+        {DBEdit5, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit5Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit5Exit},
+        {DBEdit15, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit15Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit15Exit},
+        {DBEdit16, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit16Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit16Exit},
+        {DBEdit43, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit43Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit43Exit},
+        {DBEdit46, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit46Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit46Exit},
+        {DBEdit47, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit47Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit47Exit},
+        {DBEdit52, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit52Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit52Exit},
+        {DBEdit53, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit53Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit53Exit},
+        {DBEdit54, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit54Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit54Exit},
+        {DBEdit58, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit58Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit58Exit},
+        {DBEdit59, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit59Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit59Exit},
+        {Edt_BaseCalculoCofins, &TF_Nota_Entrada_Detalhe_Item_Novo::Edt_BaseCalculoCofinsEnter,
+         &TF_Nota_Entrada_Detalhe_Item_Novo::Edt_BaseCalculoCofinsExit},
     };
+    for (const auto& e : eventos) {
+        e.edit->OnEnter = [this, f = e.entra](Component* s) { (this->*f)(s); };
+        e.edit->OnExit = [this, f = e.sai](Component* s) { (this->*f)(s); };
+    }
+    DBEdit14->OnEnter = [this](Component* s) { DBEdit14Enter(s); };
     DBEdit14->OnExit = [this](Component*) { DBEdit14Exit(); };
     // A unit chosen in the list recomputes the stock quantity at once, as leaving the list does.
     for (NotifyEvent* evento : {&DBLookupComboBox1->OnExit, &DBLookupComboBox1->OnSelect})
@@ -436,17 +459,6 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     chkLiberadoPIS = libera(TabPisCofins, "chkLiberadoPIS", "LIBERADO_VALOR_PIS_NFE1", 334, 66);
     chkLiberadoCOFINS = libera(TabPisCofins, "chkLiberadoCOFINS", "LIBERADO_VALOR_COFINS_NFE1", 432, 66);
     chkLiberadoISS = libera(TabISS, "chkLiberadoISS", "LIBERADO_VALOR_ISS1", 266, 22);
-    for (DBEdit* e : {DBEdit4, DBEdit16, DBEdit43, DBEdit5, DBEdit47, DBEdit15, DBEdit46, DBEdit52, DBEdit53, DBEdit54,
-                      DBEdit58, DBEdit59, Edt_BaseCalculoCofins}) {
-        const auto valor = [e] { return e->DataLink.Field() ? e->DataLink.Field()->AsFloat() : 0.0; };
-        const bool familia = e == DBEdit52 || e == Edt_BaseCalculoCofins || e == DBEdit53 || e == DBEdit54 ||
-                             e == DBEdit58 || e == DBEdit59;
-        e->OnEnter = [this, e, valor](Component*) { ValorAoEntrar_[e] = valor(); };
-        e->OnExit = [this, e, valor, familia](Component*) {
-            const bool mudou = Mudou(ValorAoEntrar_[e], valor());
-            familia ? BaseAliquotaExit(e, mudou) : ImpostoExit(e, mudou);
-        };
-    }
     CriaDifal();
     CriaDesoneracao();
     CriaCreditos();
@@ -1181,6 +1193,51 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::ItensBoletimEmbarqueSolto() const
                 {{"NOTA", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}})
                 .IsNull();
 }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::LembraValorAoEntrar(Component* Sender)
+{
+    const auto* e = static_cast<const DBEdit*>(Sender);
+    ValorAoEntrar_[Sender] = e->DataLink.Field() ? e->DataLink.Field()->AsFloat() : 0.0;
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::MudouDesdeAEntrada(Component* Sender)
+{
+    const auto* e = static_cast<const DBEdit*>(Sender);
+    return Mudou(ValorAoEntrar_[Sender], e->DataLink.Field() ? e->DataLink.Field()->AsFloat() : 0.0);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit3Enter(Component*)
+{
+    verificaBoletimNotaEntrada();
+    valor_unitario_Old = Campo("VALOR_UNITARIO_ITEM").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit12Enter(Component*)
+{
+    desconto_Old = Campo("PERCENTUAL_DESCONTO_ITEM").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Enter(Component*)
+{
+    verificaBoletimNotaEntrada();
+    quantidade_Old = Campo("QUANTIDADE_CONVERSAO").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit14Enter(Component*)
+{
+    verificaBoletimNotaEntrada();
+    valor_total_Old = Campo("VALOR_MERCADORIA").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit17Enter(Component*)
+{
+    valorDescontoOld = Campo("VALOR_DESCONTO_ITEM").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit3Exit(Component* Sender) { ValoresExit(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit12Exit(Component* Sender) { ValoresExit(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Exit(Component* Sender) { ValoresExit(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit17Exit(Component* Sender) { ValoresExit(Sender); }
 
 // A typed merchandise value; a stock-moving category also derives the unit price from it.
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit14Exit()

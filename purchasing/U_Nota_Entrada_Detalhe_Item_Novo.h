@@ -437,6 +437,51 @@ public:
     void ValoresExit(platform::ui::Component* Sender);
     void RecalculaValores(platform::ui::Component* Sender);
     void DBEdit14Exit();
+    // The value edits' enter handlers remember the value entered; their exits propagate a change.
+    void DBEdit3Enter(platform::ui::Component* Sender);
+    void DBEdit12Enter(platform::ui::Component* Sender);
+    void DBEdit13Enter(platform::ui::Component* Sender);
+    void DBEdit14Enter(platform::ui::Component* Sender);
+    void DBEdit17Enter(platform::ui::Component* Sender);
+    void DBEdit3Exit(platform::ui::Component* Sender);
+    void DBEdit12Exit(platform::ui::Component* Sender);
+    void DBEdit13Exit(platform::ui::Component* Sender);
+    void DBEdit17Exit(platform::ui::Component* Sender);
+    // The tax inputs: the value at entering, and on leaving the change propagated (ImpostoExit or
+    // BaseAliquotaExit).
+    void LembraValorAoEntrar(platform::ui::Component* Sender);
+    bool MudouDesdeAEntrada(platform::ui::Component* Sender);
+    void DBEdit4Enter(platform::ui::Component* Sender);
+    void DBEdit5Enter(platform::ui::Component* Sender);
+    void DBEdit15Enter(platform::ui::Component* Sender);
+    void DBEdit16Enter(platform::ui::Component* Sender);
+    void DBEdit43Enter(platform::ui::Component* Sender);
+    void DBEdit46Enter(platform::ui::Component* Sender);
+    void DBEdit47Enter(platform::ui::Component* Sender);
+    void DBEdit52Enter(platform::ui::Component* Sender);
+    void DBEdit53Enter(platform::ui::Component* Sender);
+    void DBEdit54Enter(platform::ui::Component* Sender);
+    void DBEdit58Enter(platform::ui::Component* Sender);
+    void DBEdit59Enter(platform::ui::Component* Sender);
+    void Edt_BaseCalculoCofinsEnter(platform::ui::Component* Sender);
+    void DBEdit4Exit(platform::ui::Component* Sender);
+    void DBEdit5Exit(platform::ui::Component* Sender);
+    void DBEdit15Exit(platform::ui::Component* Sender);
+    void DBEdit16Exit(platform::ui::Component* Sender);
+    void DBEdit43Exit(platform::ui::Component* Sender);
+    void DBEdit46Exit(platform::ui::Component* Sender);
+    void DBEdit47Exit(platform::ui::Component* Sender);
+    void DBEdit52Exit(platform::ui::Component* Sender);
+    void DBEdit53Exit(platform::ui::Component* Sender);
+    void DBEdit54Exit(platform::ui::Component* Sender);
+    void DBEdit58Exit(platform::ui::Component* Sender);
+    void DBEdit59Exit(platform::ui::Component* Sender);
+    void Edt_BaseCalculoCofinsExit(platform::ui::Component* Sender);
+    // The ICMS value: its document's ICMS and PIS/COFINS follow every change of the text.
+    void DBEdit44Change(platform::ui::Component* Sender);
+    void Edt_AliquotaDesoneracaoEnter(platform::ui::Component* Sender);
+    void Edt_AliquotaDesoneracaoExit(platform::ui::Component* Sender);
+    void Edt_ValorIcmsDestacadoNfeEnter(platform::ui::Component* Sender);
     bool RateioConfereAoDescartar();
     bool MovimentaEstoque() const;
     bool NotaComOrdemOuBoletim() const;
@@ -573,6 +618,9 @@ public:
     void chkPossuiContribuicaoClick(platform::ui::Component* Sender);
     void btnTipoImpostoClick(platform::ui::Component* Sender);
     void edtTipoImpostoExit(platform::ui::Component* Sender);
+    // F3 on a code runs its search while the search is enabled.
+    void edtTipoImpostoKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void edtTipoServicoKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void btnTipoServicoClick(platform::ui::Component* Sender);
     void edtTipoServicoExit(platform::ui::Component* Sender);
     void chkLiberaRetencaoClick(platform::ui::Component* Sender);

@@ -21,22 +21,28 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaDesoneracao()
     chkLiberadaValorDesoneracao->TabStop = false;
     chkLiberadaValorDesoneracao->Hint = "Alterar o valor da Desoneração";
     chkLiberadaValorDesoneracao->OnClick = [this](Component* s) { chkLiberadoICMSClick(s); };
-    Edt_AliquotaDesoneracao->OnEnter = [this](Component*) {
-        aliq_Desoneracao_Old = Campo("ALIQUOTA_DESONERACAO").AsFloat();
-    };
-    Edt_AliquotaDesoneracao->OnExit = [this](Component*) {
-        if (!EmEdicao())
-            return;
-        const bool mudou = Campo("ALIQUOTA_DESONERACAO").AsFloat() != aliq_Desoneracao_Old;
-        if (mudou)
-            CancelaLiberacao(chkLiberadaValorDesoneracao);
-        Atualizacoes a;
-        a.atualiza_valor_desoneracao = !chkLiberadaValorDesoneracao->Checked();
-        verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
-                          Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
-        if (mudou)
-            CalculaDesoneracaoICMS();
-    };
+    Edt_AliquotaDesoneracao->OnEnter = [this](Component* s) { Edt_AliquotaDesoneracaoEnter(s); };
+    Edt_AliquotaDesoneracao->OnExit = [this](Component* s) { Edt_AliquotaDesoneracaoExit(s); };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Edt_AliquotaDesoneracaoEnter(Component*)
+{
+    aliq_Desoneracao_Old = Campo("ALIQUOTA_DESONERACAO").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Edt_AliquotaDesoneracaoExit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    const bool mudou = Campo("ALIQUOTA_DESONERACAO").AsFloat() != aliq_Desoneracao_Old;
+    if (mudou)
+        CancelaLiberacao(chkLiberadaValorDesoneracao);
+    Atualizacoes a;
+    a.atualiza_valor_desoneracao = !chkLiberadaValorDesoneracao->Checked();
+    verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                      Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+    if (mudou)
+        CalculaDesoneracaoICMS();
 }
 
 bool TF_Nota_Entrada_Detalhe_Item_Novo::BoletimOcorrencia() const

@@ -85,11 +85,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaDifal()
     edtDifaValorCombatePobreza->OnExit = [this](Component* s) { edtDifaValorCombatePobrezaExit(s); };
     edtIcmsDiferido->OnExit = [this](Component* s) { edtIcmsDiferidoExit(s); };
     tbDifal->OnShow = [this](Component* s) { tbDifalShow(s); };
-    Edt_ValorIcmsDestacadoNfe->OnEnter = [this](Component*) {
-        Valor_Icms_Destacado_Nfe_Old = Campo("VALOR_ICMS_DESTACADO_NFE").AsFloat();
-    };
+    Edt_ValorIcmsDestacadoNfe->OnEnter = [this](Component* s) { Edt_ValorIcmsDestacadoNfeEnter(s); };
     Edt_ValorIcmsDestacadoNfe->OnExit = [this](Component* s) { Edt_ValorIcmsDestacadoNfeExit(s); };
-    DBEdit44->OnChange = [this](Component*) { AtualizaICMSDestacadoPisCofins(); };
+    DBEdit44->OnChange = [this](Component* s) { DBEdit44Change(s); };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Edt_ValorIcmsDestacadoNfeEnter(Component*)
+{
+    Valor_Icms_Destacado_Nfe_Old = Campo("VALOR_ICMS_DESTACADO_NFE").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit44Change(Component*)
+{
+    AtualizaICMSDestacadoPisCofins();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit37Enter(Component*)

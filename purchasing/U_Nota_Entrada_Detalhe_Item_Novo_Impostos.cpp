@@ -740,6 +740,53 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
     }
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit4Enter(Component* Sender) { LembraValorAoEntrar(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit5Enter(Component* Sender) { LembraValorAoEntrar(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit15Enter(Component* Sender) { LembraValorAoEntrar(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit16Enter(Component* Sender) { LembraValorAoEntrar(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit43Enter(Component* Sender) { LembraValorAoEntrar(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit46Enter(Component* Sender) { LembraValorAoEntrar(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit47Enter(Component* Sender) { LembraValorAoEntrar(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit52Enter(Component* Sender) { LembraValorAoEntrar(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit53Enter(Component* Sender) { LembraValorAoEntrar(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit54Enter(Component* Sender) { LembraValorAoEntrar(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit58Enter(Component* Sender) { LembraValorAoEntrar(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit59Enter(Component* Sender) { LembraValorAoEntrar(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::Edt_BaseCalculoCofinsEnter(Component* Sender) { LembraValorAoEntrar(Sender); }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit4Exit(Component* Sender) { ImpostoExit(Sender, MudouDesdeAEntrada(Sender)); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit5Exit(Component* Sender) { ImpostoExit(Sender, MudouDesdeAEntrada(Sender)); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit15Exit(Component* Sender) { ImpostoExit(Sender, MudouDesdeAEntrada(Sender)); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit16Exit(Component* Sender) { ImpostoExit(Sender, MudouDesdeAEntrada(Sender)); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit43Exit(Component* Sender) { ImpostoExit(Sender, MudouDesdeAEntrada(Sender)); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit46Exit(Component* Sender) { ImpostoExit(Sender, MudouDesdeAEntrada(Sender)); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit47Exit(Component* Sender) { ImpostoExit(Sender, MudouDesdeAEntrada(Sender)); }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit52Exit(Component* Sender)
+{
+    BaseAliquotaExit(Sender, MudouDesdeAEntrada(Sender));
+}
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit53Exit(Component* Sender)
+{
+    BaseAliquotaExit(Sender, MudouDesdeAEntrada(Sender));
+}
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit54Exit(Component* Sender)
+{
+    BaseAliquotaExit(Sender, MudouDesdeAEntrada(Sender));
+}
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit58Exit(Component* Sender)
+{
+    BaseAliquotaExit(Sender, MudouDesdeAEntrada(Sender));
+}
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit59Exit(Component* Sender)
+{
+    BaseAliquotaExit(Sender, MudouDesdeAEntrada(Sender));
+}
+void TF_Nota_Entrada_Detalhe_Item_Novo::Edt_BaseCalculoCofinsExit(Component* Sender)
+{
+    BaseAliquotaExit(Sender, MudouDesdeAEntrada(Sender));
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::cbNaoConsideraDescontoClick(Component*)
 {
     if (!Visible || !EmEdicao())

@@ -10,6 +10,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Impostos.h"
+#include "purchasing/invoice_tax.h"
 
 using namespace platform::ui;
 using platform::db::DatasetState;
@@ -125,11 +126,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPrevidencia()
     chkPossuiContribuicao->OnClick = [this](Component* s) { chkPossuiContribuicaoClick(s); };
     edtTipoImposto->OnExit = [this](Component* s) { edtTipoImpostoExit(s); };
     edtTipoServico->OnExit = [this](Component* s) { edtTipoServicoExit(s); };
-    for (auto [e, b] : {std::pair{edtTipoImposto, btnTipoImposto}, std::pair{edtTipoServico, btnTipoServico}})
-        e->OnKeyDown = [b = b](Component*, int& Key, ShiftState) {
-            if (Key == VK_F3 && b->Enabled && b->OnClick)
-                b->Click();
-        };
+    edtTipoImposto->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) {
+        edtTipoImpostoKeyDown(s, Key, Shift);
+    };
+    edtTipoServico->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) {
+        edtTipoServicoKeyDown(s, Key, Shift);
+    };
     tbPrevidencia->OnShow = [this](Component* s) { tbPrevidenciaShow(s); };
     HabilitaAbaPrevidencia(false);
 }
@@ -172,6 +174,26 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::edtPrevBaseCalculoExit(Component*)
 void TF_Nota_Entrada_Detalhe_Item_Novo::edtPrincipalAliqExit(Component*)
 {
     CalculaRetencaoPrevidencia();
+}
+
+namespace {
+
+void PesquisaPrevidenciaF3(SpeedButton* Pesquisa, int Key)
+{
+    if (Key == VK_F3 && Pesquisa->Enabled && Pesquisa->OnClick)
+        Pesquisa->Click();
+}
+
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::edtTipoImpostoKeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaPrevidenciaF3(btnTipoImposto, Key);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::edtTipoServicoKeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaPrevidenciaF3(btnTipoServico, Key);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::edtPrincipalRetApuradaExit(Component*)
@@ -233,10 +255,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::chkPossuiContribuicaoClick(Component*)
     const bool possui = chkPossuiContribuicao->Checked();
     HabilitaAbaPrevidencia(possui);
     if (possui && Numero(Campo("PREV_BASE_CALCULO")) == 0) {
-        double base = Numero(Campo("VALOR_MERCADORIA")) + Numero(Campo("DESPESAS_ACESSORIAS"));
-        if (!cbNaoConsideraDesconto->Checked())
-            base -= Numero(Campo("DESCONTO_NOTA"));
-        Campo("PREV_BASE_CALCULO").SetAsFloat(base);
+        const double desconto = cbNaoConsideraDesconto->Checked() ? 0 : Numero(Campo("DESCONTO_NOTA"));
+        Campo("PREV_BASE_CALCULO")
+            .SetAsFloat(invoice_tax::SomaCentavos(
+                {Numero(Campo("VALOR_MERCADORIA")), Numero(Campo("DESPESAS_ACESSORIAS")), -desconto}));
     }
     for (DBCheckBox* c : {chkLiberaRetencaoPrincipal, chkLiberaRetencaoAdicional})
         c->Enabled = possui;
@@ -375,12 +397,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaRetencaoPrevidencia()
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::TotalizaRetencaoPrevidencia()
 {
-    const double principal = Numero(Campo("PREV_RETENCAO_PRINCIPAL")) - Numero(Campo("PREV_RETENCAO_SUBCONTRATADO")) -
-                             Numero(Campo("PREV_VALOR_PROCESSO_PRINCIPAL"));
-    const double adicional = Numero(Campo("PREV_RETENCAO_ADICIONAL")) - Numero(Campo("PREV_VALOR_PROCESSO_ADICIONAL"));
+    using invoice_tax::SomaCentavos;
+    const double principal = SomaCentavos({Numero(Campo("PREV_RETENCAO_PRINCIPAL")),
+                                           -Numero(Campo("PREV_RETENCAO_SUBCONTRATADO")),
+                                           -Numero(Campo("PREV_VALOR_PROCESSO_PRINCIPAL"))});
+    const double adicional =
+        SomaCentavos({Numero(Campo("PREV_RETENCAO_ADICIONAL")), -Numero(Campo("PREV_VALOR_PROCESSO_ADICIONAL"))});
     Campo("PREV_TOTAL_PRINCIPAL").SetAsFloat(principal);
     Campo("PREV_TOTAL_ADICIONAL").SetAsFloat(adicional);
-    Campo("PREV_TOTAL_GERAL").SetAsFloat(principal + adicional);
+    Campo("PREV_TOTAL_GERAL").SetAsFloat(SomaCentavos({principal, adicional}));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberaRetencaoClick(Component* Sender)

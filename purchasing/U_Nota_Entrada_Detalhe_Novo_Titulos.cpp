@@ -769,13 +769,15 @@ std::string AbaFinanceiro::CalculaVencimentoSugerido(bool Origem)
     return platform::text::FormatDateTime("dd/mm/yyyy", Nota().FieldByName("DATA_EMISSAO").AsDateTime() + dias.AsFloat());
 }
 
-// The fewest days of the payment conditions of the return bulletins' orders.
+// The fewest days of the registered payment conditions of the return bulletins' orders (an instalment's days are
+// its DIAS).
 Variant AbaFinanceiro::DiasCondicaoPedidos() const
 {
     return U_TALVO::PrimeiroValor(
         {"SELECT MIN(PC.DIAS) FROM TALVO.CLAUSULA_IN CI",
          " INNER JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = CI.NUMERO",
-         " INNER JOIN TALVO_VEN.PARCELA_CONDICAO PC ON PC.SEQUENCIAL_CONDICAO_PAGAMENTO = P.SEQUENCIAL_CONDICAO_PAGAMENTO",
+         " INNER JOIN TALVO_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = P.SEQUENCIAL_CONDICAO_PAGAMENTO",
+         " INNER JOIN TALVO_VEN.PARCELA_CONDICAO PC ON PC.SEQUENCIAL_CONDICAO_PAGAMENTO = CP.SEQUENCIAL_CONDICAO_PAGAMENTO",
          " WHERE CI.CHAVE = :CHAVE"},
         {{"CHAVE", Variant(kChavePedidosBoletim)}});
 }

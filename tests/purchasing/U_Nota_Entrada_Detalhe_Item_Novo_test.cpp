@@ -906,6 +906,28 @@ TEST_F(PrevidenciaItemTest, TheRetentionFollowsTheTaxTypeTheBasesTheProcessesAnd
               "660/150/0");
 }
 
+TEST_F(PrevidenciaItemTest, TheRetentionTotalsAreExactDecimalAmounts)
+{
+    Abre(900);
+    NaJanela([&] {
+        Define("PREV_RETENCAO_PRINCIPAL", 0.30);
+        Define("PREV_RETENCAO_SUBCONTRATADO", 0.10);
+        Define("PREV_VALOR_PROCESSO_PRINCIPAL", 0.10);
+        Define("PREV_RETENCAO_ADICIONAL", 0.70);
+        Define("PREV_VALOR_PROCESSO_ADICIONAL", 0.60);
+        Item().edtPrincipalRetApuradaExit(Item().edtPrincipalRetApurada);
+        EXPECT_EQ(Campo("PREV_TOTAL_PRINCIPAL"), 0.1) << "0.3 - 0.1 - 0.1 in binary is 0.09999999999999998";
+        EXPECT_EQ(Campo("PREV_TOTAL_ADICIONAL"), 0.1);
+        EXPECT_EQ(Campo("PREV_TOTAL_GERAL"), 0.2);
+        Define("PREV_BASE_CALCULO", 0);
+        Define("VALOR_MERCADORIA", 0.70);
+        Define("DESPESAS_ACESSORIAS", 0.10);
+        Define("DESCONTO_NOTA", 0.60);
+        Item().chkPossuiContribuicao->check();
+        EXPECT_EQ(Campo("PREV_BASE_CALCULO"), 0.2) << "the base seeded from the merchandise";
+    });
+}
+
 TEST_F(PrevidenciaItemTest, ThePrincipalRateIsTheCPRBOneOnlyForASupplierOnGrossRevenue)
 {
     const std::pair<Variant, double> casos[] = {{Variant(1), 3.5}, {Variant(0), 11}, {Variant(), 11}};
@@ -971,6 +993,21 @@ TEST_F(PrevidenciaItemTest, CheckingTheRetentionSeedsAnEmptyBaseOnlyAndAClosedIn
     });
     Cabecalho().b_modifica_itemClick(nullptr);
     driver.Verify();
+}
+
+TEST_F(PrevidenciaItemTest, TheProcessesAmountIsTheExactSumOfItsRows)
+{
+    Processo(101, 11, "P", 0.10);
+    Processo(102, 12, "P", 0.20);
+    TF_Nota_Entrada_Detalhe_Item_Processos dialogo(nullptr, 901, U_Nota_Entrada_Detalhe_Item_Processos::TipoProcessoRetencao(0), 2);
+    ScriptedDriver d;
+    d.OnModal("F_Nota_Entrada_Detalhe_Item_Processos", [&](Form&) {
+        ASSERT_EQ(dialogo.qryItemProcesso.RecordCount(), 2);
+        EXPECT_EQ(dialogo.valorTotalDosProcessos(), 0.30) << "added in binary 0.30000000000000004";
+        dialogo.B_Sair->click();
+    });
+    dialogo.ShowModal();
+    d.Verify();
 }
 
 TEST_F(PrevidenciaItemTest, TheProcessesDialogWritesEachRowAtOnceAndRefusesOneWithoutAValue)

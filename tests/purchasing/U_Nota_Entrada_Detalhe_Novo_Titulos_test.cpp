@@ -223,6 +223,7 @@ TEST_F(TitulosNotaEntradaTest, OnePayableOfWhatRemainsOpensInTheRecordForm)
 TEST_F(TitulosNotaEntradaTest, ABulletinOrdersTermsLaterThanTheMinimumAndItsContractualDiscount)
 {
     db.Session().Execute("UPDATE TALVO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 10, GERA_DESC_TIT_ACORDO_COMERCIAL = 1");
+    db.Insert("TALVO_VEN.CONDICAO_PAGAMENTO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}});
     db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}, {"PARCELA", 1}, {"DIAS", 5}});
     db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}, {"PARCELA", 2}, {"DIAS", 28}});
     db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 31}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}});
@@ -237,6 +238,19 @@ TEST_F(TitulosNotaEntradaTest, ABulletinOrdersTermsLaterThanTheMinimumAndItsCont
     EXPECT_EQ(Titulos(), (std::vector<std::string>{"1000,00@10/-"}));
     EXPECT_EQ(Valor("SELECT DESCONTO || DESC_TIPO_DESCONTO FROM TALVO_FIN.TITULO_PAGAR"), "2%");
     EXPECT_EQ(Aba().InsereDataVencimentoTitulo, "S");
+}
+
+TEST_F(TitulosNotaEntradaTest, AnOrderWhoseConditionIsNotRegisteredSuggestsNoDueDate)
+{
+    db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}, {"PARCELA", 1}, {"DIAS", 28}});
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 31}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}});
+    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 8}, {"SEQUENCIAL_PEDIDO", 31}});
+    Abre(10, 1000, {{"ID_BOLETIM_OCORRENCIA_DEV", Variant(8)}});
+    ScriptedDriver driver;
+    EsperaTituloPagar(driver);
+    Aba().b_add_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Aba().InsereDataVencimentoTitulo, "") << "instalments without their condition";
 }
 
 TEST_F(TitulosNotaEntradaTest, ASpeciesNotAllowedToTheUserIsRefusedBeforeAnyTitle)

@@ -266,6 +266,17 @@ private:
         return FieldType::Unknown;
     }
 
+    // CAST(x AS NUMBER(p, s)) with a scale above 0 is a number with decimals whatever the row holds.
+    FieldType CastType(Range arg) const
+    {
+        for (std::size_t k = arg.first; k + 5 < arg.second; ++k)
+            if (t_[k].IsWord("AS") && IsOneOf(t_[k + 1], {"NUMBER", "NUMERIC", "DECIMAL"}) && t_[k + 2].IsSymbol("(") &&
+                t_[k + 4].IsSymbol(",") && t_[k + 5].kind == TokenKind::Number &&
+                std::atoi(t_[k + 5].text.c_str()) > 0)
+                return FieldType::Float;
+        return FieldType::Unknown;
+    }
+
     FieldType Call(const std::string& name, const std::vector<Range>& args, const Scope& scope) const
     {
         auto arg = [&](std::size_t i) {
@@ -276,6 +287,8 @@ private:
             return FieldType::Date;
         if (name == "TO_CHAR")
             return FieldType::Text;
+        if (name == "CAST" && args.size() == 1)
+            return CastType(args[0]);
         if (name == "TRUNC" || name == "ROUND") {
             if (args.size() > 1 && t_[args[1].first].kind == TokenKind::String)
                 return FieldType::Date;
