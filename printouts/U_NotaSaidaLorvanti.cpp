@@ -5,8 +5,10 @@
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
 #include "printouts/KitImpressao.h"
 #include "printouts/U_ImpressaoNotaSaida.h"
+#include "printouts/U_NotaSaidaBlocos.h"
 
 #include <algorithm>
 
@@ -53,6 +55,23 @@ int LinhaCorpo(const Grade& G, int Itens)
     if (Itens < 10) return G.linha_corpo;
     if (Itens == 10) return G.linha_item + Itens;
     return Itens <= 12 ? G.linha_corpo + 1 : G.linha_corpo + 2;
+}
+
+// The form has one page and the layout no item limit: items that reach the body observation, or
+// a body that reaches the note's observation (without one, the totals), would print under them.
+// Such a note is refused before its items print.
+void RecusaCorpoLongo(const Nota& N, const Grade& G, int Itens)
+{
+    const int fimItens = G.linha_item + Itens - 1;
+    const int corpo = LinhaCorpo(G, Itens);
+    const int linhasCorpo = static_cast<int>(N.LinhasCorpo().size());
+    const int fim = std::max(fimItens, linhasCorpo ? corpo + linhasCorpo - 1 : 0);
+    const int limite = N.Q().FieldByName("OBSERVACOES").IsNull() ? G.linha_totais : G.linha_observacoes;
+    if ((linhasCorpo && fimItens >= corpo) || fim >= limite) {
+        platform::ui::MessageDlg(U_NotaSaidaBlocos::kItensDemais, platform::ui::MsgDlgType::Information,
+                                 platform::ui::mbOK);
+        throw platform::ui::EAbort();
+    }
 }
 
 // The plant where the meat was slaughtered: its company, and the sentence's first text.
@@ -137,6 +156,7 @@ void Itens(Nota& N, const Grade& G)
     const StyleSet e = G.estilo_itens;
     platform::db::Query& I = N.I.Q_Item_Nota;
     const int total = N.AbreItens();
+    RecusaCorpoLongo(N, G, total);
     for (int linha = G.linha_item; !I.Eof(); I.Next(), ++linha) {
         const auto campo = [&](const char* nome) { return I.FieldByName(nome).AsFloat(); };
         P.ImpF(linha, 1, RetRec(FormatFloat(G.mascara_codigo, campo("CODIGO_PRODUTO")), 5), e);

@@ -1,4 +1,5 @@
 #include "platform/text/Strings.h"
+#include "printouts/U_NotaSaidaBlocos.h"
 #include "printouts/U_NotaSaidaLorvanti.h"
 
 #include "core/U_ImpressaoExportacoes.h"
@@ -111,6 +112,29 @@ TEST_F(LorvantiTest, BodyObservationLineFollowsTheNumberOfItems)
         EXPECT_EQ(Texto(0, c.linha, 11, 11), "Mercadoria") << c.itens;
         EXPECT_EQ(Texto(0, c.linha - 1, 11, 11).substr(0, 1) == "M", false) << c.itens;
     }
+}
+
+// The form holds 18 items above its body observation (line 37 from 13 items on): a 19th would
+// print on it, so such a note is refused before anything of it prints.
+TEST_F(LorvantiTest, ANoteWhoseItemsReachTheBodyObservationIsRefused)
+{
+    db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE NUMERO = 502");
+    janela->controla_formulario = 1;
+    janela->numero_nota_inicial = 1;
+    int id = 100;
+    for (int itens = 2; itens < 18; ++itens) Item(++id, 501, "000", "001", 1, 10.0);
+    Imprime();
+    driver.Verify();
+    EXPECT_NE(Texto(0, 36, 1, 5), "") << "the 18th item on line 36";
+    EXPECT_EQ(Texto(0, 37, 11, 10), "Mercadoria");
+    EXPECT_TRUE(P().Paginas()[0].Lost().empty());
+
+    Item(++id, 501, "000", "001", 1, 10.0);
+    P().OpcoesPreview.Preview = true;
+    driver.ExpectPrint(true).ExpectMessage(MsgDlgType::Information, U_NotaSaidaBlocos::kItensDemais);
+    EXPECT_THROW(U_NotaSaidaLorvanti::ImprimeNotaSaidaLorvanti(&variavel), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_TRUE(P().Paginas().empty());
 }
 
 class LorvantiNorteTest : public LorvantiTest {
