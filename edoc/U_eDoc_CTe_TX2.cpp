@@ -326,7 +326,7 @@ const std::string kDocumentos =
 
 // Paper notes and NF-e share the query; the model decides the words. In the old layout a paper
 // note picked up elsewhere than at its sender names the pickup place.
-std::string SqlInfNFe(bool Antigo)
+std::string Q_TagsCTeInfNFe(bool Antigo)
 {
     std::string sql = "SELECT CASE WHEN D.MODELO <> 55 THEN TO_CHAR(D.MODELO, 'FM00') END \"mod_605\",\n"
                       "       CASE WHEN D.MODELO <> 55 THEN D.SERIE END \"serie_132\",\n"
@@ -360,7 +360,7 @@ std::string SqlInfNFe(bool Antigo)
            " ORDER BY D.ID_CTE_DOCUMENTO";
 }
 
-const std::string kInfOutros =
+const std::string Q_TagsCTeInfOutros =
     "SELECT TO_CHAR(D.MODELO, 'FM00') \"tpDoc_159\",\n"
     "       CASE WHEN D.MODELO = 99 THEN NVL(D.DESCRICAO_OUTROS, 'Outros') END \"descOutros_160\",\n"
     "       D.NUMERO \"nDoc_161\",\n"
@@ -374,7 +374,7 @@ const std::string kInfOutros =
     "   AND C.TIPO_SERVICO NOT IN (3, 4)\n"
     " ORDER BY D.ID_CTE_DOCUMENTO";
 
-const std::string kCompPrest =
+const std::string Q_TagsCTeCompPrest =
     "SELECT SUBSTR(M.NOME, 1, 15) \"xNome_231\",\n"
     "       TO_CHAR(S.VALOR, 'FM999999999990.00') \"vComp_232\",\n"
     "       S.ID_CTE_SERVICO_COMPONENTE /* Chave */\n"
@@ -385,7 +385,7 @@ const std::string kCompPrest =
     "   AND C.TIPO_CTE <> 1\n"
     " ORDER BY S.ID_CTE_SERVICO_COMPONENTE";
 
-const std::string kCarga =
+const std::string Q_TagsCTeCarga =
     "SELECT G.CODIGO_UNIDADE \"cUnid_274\",\n"
     "       NVL(T.DESCRICAO, TO_CHAR(G.TIPO_MEDIDA)) \"tpMed_275\",\n"
     "       TO_CHAR(G.QUANTIDADE, 'FM99999999990.0000') \"qCarga_276\",\n"
@@ -397,7 +397,7 @@ const std::string kCarga =
     "   AND C.TIPO_CTE IN (0, 3)\n"
     " ORDER BY G.ID_CTE_CARGA";
 
-const std::string kSeguro =
+const std::string Q_TagsCTeSeguro =
     "SELECT S.RESPONSAVEL_SEGURO \"respSeg_299\",\n"
     "       S.NOME_SEGURADORA \"xSeg_300\",\n"
     "       S.NUMERO_APOLICE \"nApol_301\",\n"
@@ -426,7 +426,7 @@ const std::string kChavesAnteriores =
     "                    WHERE PD.ID_CTE_VIAGEM_PEDIDO = C.ID_CTE_VIAGEM_PEDIDO)";
 
 // The issuer by its role, a party of the CT-e; without a role, the entity of the key's CNPJ.
-const std::string kEmissorAnterior =
+const std::string Q_CTeDocAnteeriorEmissor =
     "SELECT DISTINCT NVL(CASE A.PAPEL WHEN 0 THEN V.REMETENTE_CNPJ WHEN 1 THEN V.EXPEDIDOR_CNPJ\n"
     "                       WHEN 2 THEN V.RECEBEDOR_CNPJ WHEN 3 THEN V.DESTINATARIO_CNPJ WHEN 4 THEN V.TOMADOR_CNPJ END,\n"
     "                  CASE WHEN A.PAPEL IS NULL THEN TALVO.SO_NUMERO(E.CNPJ_CPF) END) \"CNPJ_284\",\n"
@@ -454,7 +454,11 @@ std::string SqlChaves(const char* alias, const char* servico)
            " ORDER BY A.ORDEM";
 }
 
-const std::string kComplemento =
+// The previous keys of a service other than 3 and 4, and of a multimodal one (4).
+std::string Q_CteDocAnterior() { return SqlChaves("chCTe_1410", "NOT IN (3, 4)"); }
+std::string Q_TagsCTeDocMultimodal() { return SqlChaves("ChCTeMultimodal_1415", "= 4"); }
+
+const std::string Q_TagsCTeComplemento =
     "SELECT K.CHAVE_ACESSO \"chave_467\",\n"
     "       NULL \"chCTE_1414\",\n"
     "       K.ID_CTE_COMPLEMENTO id_cte_complemento\n"
@@ -463,7 +467,7 @@ const std::string kComplemento =
     " WHERE K.ID_CTE = :id_cte\n"
     "   AND C.TIPO_CTE = 1\n";
 
-const std::string kComplementoCompPrest =
+const std::string Q_TagsCTeComplementoCompPrest =
     "SELECT N.NOME \"xNome_471\",\n"
     "       TO_CHAR(N.VALOR, 'FM999999999990.00') \"vComp_472\",\n"
     "       N.ID_CTE_COMPLEMENTO_COMPONENTE /* Chave */\n"
@@ -471,7 +475,7 @@ const std::string kComplementoCompPrest =
     " WHERE N.ID_CTE_COMPLEMENTO = :id_cte_complemento\n"
     " ORDER BY N.ID_CTE_COMPLEMENTO_COMPONENTE";
 
-const std::string kValePedagio =
+const std::string Q_TagsCTeValePedagio =
     "SELECT LPAD(TALVO.SO_NUMERO(P.CNPJ_FORNECEDOR), 14, '0') \"CNPJForn_1002\",\n"
     "       P.NUMERO_COMPRA \"nCompra_1003\",\n"
     "       TALVO.SO_NUMERO(P.CNPJ_PAGADOR) \"CNPJPg_1004\",\n"
@@ -482,7 +486,7 @@ const std::string kValePedagio =
     "   AND C.TIPO_CTE IN (0, 3)\n"
     " ORDER BY P.ID_CTE_VALE_PEDAGIO";
 
-const std::string kVeiculosAntigo =
+const std::string Q_TagsCTeVeiculosAntigo =
     "SELECT * FROM (\n"
     "SELECT V.CODIGO_INTERNO \"cInt_332\",\n"
     "       LPAD(V.RENAVAM, 9, '0') \"renavam_333\",\n"
@@ -511,7 +515,7 @@ const std::string kVeiculosAntigo =
     "   AND ROWNUM <= 4)\n"
     " ORDER BY \"tpVeic_339\" DESC";
 
-const std::string kVeiculosNovo =
+const std::string Q_TagsCTeVeiculosNovo =
     "SELECT 'PLACA' \"xCampo_89\", V.PLACA \"xTexto_90\", V.ID_CTE_VEICULO /* Chave */\n"
     "  FROM (SELECT V.PLACA, V.ID_CTE_VEICULO,\n"
     "               CASE WHEN NVL(V.TIPO_RODADO, '00') = '00' THEN 1 ELSE 0 END TIPO\n"
@@ -520,7 +524,7 @@ const std::string kVeiculosNovo =
     "           AND ROWNUM <= 4) V\n"
     " ORDER BY V.TIPO DESC";
 
-const std::string kMotoristasAntigo =
+const std::string Q_TagsCTeMotoristasAntigo =
     "SELECT M.NOME \"xNome_354\",\n"
     "       LPAD(TALVO.SO_NUMERO(M.CPF), 11, '0') \"CPF_355\",\n"
     "       M.ID_CTE_MOTORISTA /* Chave */\n"
@@ -528,7 +532,7 @@ const std::string kMotoristasAntigo =
     " WHERE M.ID_CTE = :id_cte\n"
     " ORDER BY M.ID_CTE_MOTORISTA";
 
-const std::string kMotoristasNovo =
+const std::string Q_TagsCTeMotoristasNovo =
     "SELECT 'MOTORISTA' \"xCampo_89\",\n"
     "       M.NOME \"xTexto_90\",\n"
     "       M.ID_CTE_MOTORISTA /* Chave */\n"
@@ -570,27 +574,27 @@ void TF_eDoc::incluirGruposCTe(std::vector<std::string>& Lista, int id_cte, cons
             Abre(q, sql, id);
             Blocos(Lista, q, abre, fecha);
         };
-        Abre(q, SqlInfNFe(antigo), id);
+        Abre(q, Q_TagsCTeInfNFe(antigo), id);
         for (; !q.Eof(); q.Next()) {
             const bool nfe = q.FieldByName("mod_605").IsNull();
             Lista.push_back(nfe ? "incluirInfNFe" : "incluirInfNF");
             U_eDoc::incluirCamposTX2(Lista, q);
             Lista.push_back(nfe ? "salvarInfNFe" : "salvarInfNF");
         }
-        grupo(kInfOutros, "incluirInfOutros", "salvarInfOutros");
-        grupo(kCompPrest, "incluirComp", "salvarComp");
-        grupo(kCarga, "incluirinfQ", "salvarinfQ");
+        grupo(Q_TagsCTeInfOutros, "incluirInfOutros", "salvarInfOutros");
+        grupo(Q_TagsCTeCompPrest, "incluirComp", "salvarComp");
+        grupo(Q_TagsCTeCarga, "incluirinfQ", "salvarinfQ");
         if (antigo)
-            grupo(kSeguro, "incluirseg", "salvarseg");
-        Abre(q, kEmissorAnterior, id);
+            grupo(Q_TagsCTeSeguro, "incluirseg", "salvarseg");
+        Abre(q, Q_CTeDocAnteeriorEmissor, id);
         if (!q.IsEmpty()) {
             Lista.push_back("incluiremiDocAnt");
             U_eDoc::incluirCamposTX2(Lista, q);
-            grupo(SqlChaves("chCTe_1410", "NOT IN (3, 4)"), "incluiridDocAntEle", "salvaridDocAntEle");
+            grupo(Q_CteDocAnterior(), "incluiridDocAntEle", "salvaridDocAntEle");
             Lista.push_back("salvaremiDocAnt");
         }
-        grupo(SqlChaves("ChCTeMultimodal_1415", "= 4"), "incluirinfCTeMultimodal", "salvarinfCTeMultimodal");
-        Abre(q, kComplemento, id);
+        grupo(Q_TagsCTeDocMultimodal(), "incluirinfCTeMultimodal", "salvarinfCTeMultimodal");
+        Abre(q, Q_TagsCTeComplemento, id);
         std::vector<double> complementos;
         for (; !q.Eof(); q.Next()) {
             Lista.push_back("incluirinfCTeComp");
@@ -609,14 +613,14 @@ void TF_eDoc::incluirGruposCTe(std::vector<std::string>& Lista, int id_cte, cons
         } else {
             for (const double complemento : complementos)
                 if (complemento > 0) {
-                    Abre(q, kComplementoCompPrest, {{"id_cte_complemento", Variant(complemento)}});
+                    Abre(q, Q_TagsCTeComplementoCompPrest, {{"id_cte_complemento", Variant(complemento)}});
                     Blocos(Lista, q, "incluircompComp", "salvarcompComp");
                 }
         }
         if (antigo)
-            grupo(kValePedagio, "incluirvalePed", "salvarvalePed");
-        grupo(antigo ? kVeiculosAntigo : kVeiculosNovo, "incluirveic", "salvarveic");
-        grupo(antigo ? kMotoristasAntigo : kMotoristasNovo, "incluirmoto", "salvarmoto");
+            grupo(Q_TagsCTeValePedagio, "incluirvalePed", "salvarvalePed");
+        grupo(antigo ? Q_TagsCTeVeiculosAntigo : Q_TagsCTeVeiculosNovo, "incluirveic", "salvarveic");
+        grupo(antigo ? Q_TagsCTeMotoristasAntigo : Q_TagsCTeMotoristasNovo, "incluirmoto", "salvarmoto");
     });
 }
 
@@ -715,7 +719,7 @@ bool TF_eDoc::validarTagsCTe(const std::string& documento, int id_cte)
         resultado = false;
     };
     platform::db::WithQuery("Data_Base", [&](Query& q) {
-        Abre(q, kVeiculosAntigo, {{"id_cte", Variant(id_cte)}});
+        Abre(q, Q_TagsCTeVeiculosAntigo, {{"id_cte", Variant(id_cte)}});
         if (q.IsEmpty())
             exibirLog("ERRO CTE: " + documento + ". É necessário informar um veículo.", platform::ui::clBlack);
         for (; !q.Eof(); q.Next()) {

@@ -61,7 +61,7 @@ const char* kInscricaoPrestador =
 
 
 // The default layout's row; its last column writes no line.
-const std::string kTagsNFSe = std::string(
+const std::string Q_TagsNFSe = std::string(
     "SELECT N.NUMERO_DOCUMENTO \"NumeroRps\", N.SERIE \"SerieRps\", N.DATA_EMISSAO \"DataEmissao\", 6 \"TipoTributacao\",\n"
     "       CIE.CODIGO_IBGE \"CodigoCidadePrestacao\", C.RAZAO_SOCIAL \"RazaoSocialTomador\", C.ENDERECO \"EnderecoTomador\",\n"
     "       C.NUMERO \"NumeroTomador\", C.CIDADE \"DescricaoCidadeTomador\", CIC.CODIGO_IBGE \"CodigoCidadeTomador\",\n"
@@ -76,7 +76,7 @@ const std::string kTagsNFSe = std::string(
     "       :DADOS_IMPRESSAO || '|Observacao=' || NS.OBSERVACOES_CORPO \"dadosimpressao\", N.ID_NOTA_FISCAL\n";
 
 // The row of the town with a layout of its own.
-const std::string kTagsNFSeProprio = std::string(
+const std::string Q_TagsNFSeCarvelo = std::string(
     "SELECT N.NUMERO_DOCUMENTO \"Numerort\", N.SERIE \"codigoseriert\", N.DATA_EMISSAO \"DataEmissaoRT\", 0 \"NumeroNfd\",\n"
     "       N.SERIE \"CodSerieDocumento\", T.NATUREZA \"CodNaturezaOperacao\", CIE.CODIGO_IBGE \"CodigoCidade\",\n"
     "       ") + kInscricaoPrestador + " \"InscricaoMunicipalEmissor\",\n"
@@ -235,7 +235,7 @@ void TF_eDoc::gerarNFSe(TNFe& rNFe)
         q.Open();
     };
     platform::db::WithQuery("Data_Base", [&](Query& tags) {
-        tags.SQL().SetText(std::string(layoutProprio ? kTagsNFSeProprio : kTagsNFSe) + kOrigemTagsNFSe + "   AND " +
+        tags.SQL().SetText(std::string(layoutProprio ? Q_TagsNFSeCarvelo : Q_TagsNFSe) + kOrigemTagsNFSe + "   AND " +
                            (layoutProprio ? "" : "NOT ") + "UPPER(E.CIDADE) = 'CARVELO'");
         abre(tags, dados.IsNull() ? (layoutProprio ? Variant::Null() : Variant(" ")) : dados);
         if (!tags.IsEmpty())
@@ -247,35 +247,35 @@ void TF_eDoc::gerarNFSe(TNFe& rNFe)
         rNFe.NFe.push_back("SALVARRPS");
     } else {
         rNFe.NFe.push_back("SALVARRPS");
-        platform::db::WithQuery("Data_Base", [&](Query& faturas) {
-            Linhas(faturas, {"SELECT TO_CHAR(TR.VALOR, 'FM999999999990.00') VALOR, TR.NUMERO_TITULO,",
+        platform::db::WithQuery("Data_Base", [&](Query& Q_FaturaNFSe) {
+            Linhas(Q_FaturaNFSe, {"SELECT TO_CHAR(TR.VALOR, 'FM999999999990.00') VALOR, TR.NUMERO_TITULO,",
                              "       TO_CHAR(TR.DATA_VENCIMENTO, 'DD/MM/YYYY') DATA_VENCIMENTO, COUNT(*) OVER () CONT",
                              "  FROM TALVO_MAT.NOTA_SAIDA NS",
                              "  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
                              "  JOIN TALVO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER",
                              " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
                              " ORDER BY TR.DATA_VENCIMENTO, TR.NUMERO_TITULO"});
-            abre(faturas, Variant::Null());
-            if (faturas.IsEmpty() || faturas.FieldByName("CONT").AsInteger() <= 1)
+            abre(Q_FaturaNFSe, Variant::Null());
+            if (Q_FaturaNFSe.IsEmpty() || Q_FaturaNFSe.FieldByName("CONT").AsInteger() <= 1)
                 return;
-            for (; !faturas.Eof(); faturas.Next())
+            for (; !Q_FaturaNFSe.Eof(); Q_FaturaNFSe.Next())
                 rNFe.NFe.insert(rNFe.NFe.end(),
-                                {"INCLUIRFATURA", "NumFatura=" + faturas.FieldByName("NUMERO_TITULO").AsString(),
-                                 "VencimentoFatura=" + faturas.FieldByName("DATA_VENCIMENTO").AsString(),
-                                 "ValorFatura=" + faturas.FieldByName("VALOR").AsString(), "SALVARFATURA"});
+                                {"INCLUIRFATURA", "NumFatura=" + Q_FaturaNFSe.FieldByName("NUMERO_TITULO").AsString(),
+                                 "VencimentoFatura=" + Q_FaturaNFSe.FieldByName("DATA_VENCIMENTO").AsString(),
+                                 "ValorFatura=" + Q_FaturaNFSe.FieldByName("VALOR").AsString(), "SALVARFATURA"});
         });
-        platform::db::WithQuery("Data_Base", [&](Query& itens) {
-            Linhas(itens, {"SELECT TO_CHAR(S.QUANTIDADE, 'FM999999999990.0000') \"Quantidade\", S.DESCRICAO \"Descricao\", NS.CODIGO_ATIVIDADE_SERVICO \"Codatividade\",",
+        platform::db::WithQuery("Data_Base", [&](Query& Q_ItensNFSeCarvelo) {
+            Linhas(Q_ItensNFSeCarvelo, {"SELECT TO_CHAR(S.QUANTIDADE, 'FM999999999990.0000') \"Quantidade\", S.DESCRICAO \"Descricao\", NS.CODIGO_ATIVIDADE_SERVICO \"Codatividade\",",
                            "       TO_CHAR(S.VALOR_UNITARIO, 'FM999999999990.00') \"ValorUnitario\", TO_CHAR(S.ALIQUOTA_ISSQN_NFE, 'FM990.00') \"Aliquota\", 'False' \"ImpostoRetido\"",
                            "  FROM TALVO_MAT.NOTA_SAIDA NS",
                            "  JOIN TALVO_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
                            "  JOIN TALVO_MAT.ITEM_NOTA_SERVICO S ON S.ID_ITEM_NOTA = I.ID_ITEM_NOTA",
                            " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
                            " ORDER BY S.SEQUENCIAL_ITEM_NOTA_SERVICO"});
-            abre(itens, Variant::Null());
-            for (; !itens.Eof(); itens.Next()) {
+            abre(Q_ItensNFSeCarvelo, Variant::Null());
+            for (; !Q_ItensNFSeCarvelo.Eof(); Q_ItensNFSeCarvelo.Next()) {
                 rNFe.NFe.push_back("INCLUIRSERVICO");
-                U_eDoc::incluirCamposTX2(rNFe.NFe, itens);
+                U_eDoc::incluirCamposTX2(rNFe.NFe, Q_ItensNFSeCarvelo);
                 rNFe.NFe.push_back("SALVARSERVICO");
             }
         });

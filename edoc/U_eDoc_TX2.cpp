@@ -24,6 +24,8 @@ struct Fecha {
 // Amounts and quantities as the layout writes them.
 std::string Dinheiro(const std::string& valor) { return "TO_CHAR(" + valor + ", 'FM999999999999990.00')"; }
 std::string Quantidade(const std::string& valor) { return "TO_CHAR(" + valor + ", 'FM99999999990.0000')"; }
+// An item brought from abroad (CFOP of the 3000s), which states its import tax.
+const char* const kItemImportado = "SUBSTR(TO_CHAR(I.CFOP), 1, 1) = '3'";
 // A note's date and time with the session's time zone, as the layout's date-time fields take it;
 // no date, no field.
 std::string DataHora(const std::string& texto)
@@ -165,7 +167,9 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       " + Dinheiro("NVL(V.VALOR_FRETE, 0)") + " \"vFrete_W08\",");
     add("       " + Dinheiro("NVL(V.VALOR_SEGURO, 0)") + " \"vSeg_W09\",");
     add("       " + Dinheiro("NVL(V.VALOR_DESCONTO, 0)") + " \"vDesc_W10\",");
-    add("       '0' \"vII_W11\",");
+    add("       " + Dinheiro("NVL((SELECT SUM(I.VALOR_IMPOSTO_IMPORTACAO) FROM TALVO_NFE.VW_ITEM_NFE2 I"
+                         " WHERE I.ID_NOTA = V.ID_NOTA AND " + std::string(kItemImportado) + "), 0)") +
+        " \"vII_W11\",");
     add("       " + Dinheiro("NVL(V.VALOR_IPI, 0)") + " \"vIPI_W12\",");
     total4("VALOR_IPI_DEVOLVIDO", "vIPIDevol_W12a");
     add("       " + Dinheiro("NVL(V.VALOR_PIS, 0)") + " \"vPIS_W13\",");
@@ -251,6 +255,7 @@ std::vector<std::string> ItensNFe()
     const std::string reducao = "(" + cst + " IN ('20', '51', '70', '90') AND NOT " + simples + ")";
     const std::string credito = "(" + simples + " AND I.CST_ICMS IN ('101', '201', '900'))";
     const std::string ipiTributado = "I.CST_IPI IN ('00', '49', '50', '99')";
+    const std::string importado = kItemImportado;
     const auto pisCofins = [](const std::string& coluna) { return U_eDoc::PDV::ComBase(coluna); };
     return {
         "SELECT ROWNUM \"nItem_H02\", I.*",
@@ -290,6 +295,10 @@ std::vector<std::string> ItensNFe()
         "               " + Se(ipiTributado, Dinheiro("NVL(I.BASE_CALCULO_IPI, I.TOTAL_ITEM)")) + " \"vBC_O10\",",
         "               " + Se(ipiTributado, "TO_CHAR(NVL(I.ALIQUOTA_IPI, 0), 'FM990.00')") + " \"pIPI_O13\",",
         "               " + Se(ipiTributado, Dinheiro("NVL(I.VALOR_IPI, 0)")) + " \"vIPI_O14\",",
+        "               " + Se(importado, Dinheiro("NVL(I.BASE_CALCULO_IMPORTACAO, 0)")) + " \"vBC_P02\",",
+        "               " + Se(importado, Dinheiro("NVL(I.DESPESAS_ADUANEIRAS, 0)")) + " \"vDespAdu_P03\",",
+        "               " + Se(importado, Dinheiro("NVL(I.VALOR_IMPOSTO_IMPORTACAO, 0)")) + " \"vII_P04\",",
+        "               " + Se(importado, Dinheiro("NVL(I.IOF, 0)")) + " \"vIOF_P05\",",
         "               I.CST_PIS \"CST_Q06\",",
         "               " + Se(pisCofins("I.CST_PIS"), Dinheiro("NVL(I.BASE_CALCULO_PIS, 0)")) + " \"vBC_Q07\",",
         "               " + Se(pisCofins("I.CST_PIS"), "TO_CHAR(NVL(I.ALIQUOTA_PIS, 0), 'FM990.0000')") + " \"pPIS_Q08\",",

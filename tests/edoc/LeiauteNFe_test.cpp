@@ -8,7 +8,10 @@
 
 #include "fiscal_xml/NFeSummary.h"
 #include "purchasing/U_Dados_XML_Novo.h"
+#include "purchasing/U_ImportacaoXML.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "tests/purchasing/FechaCabecalho.h"
 #include "tests/edoc/FakeManagerXmlFornecedor.h"
 #include "platform/report/Barcode.h"
 
@@ -349,41 +352,52 @@ TEST_F(EDocTest, TheAuthorisedXmlIsStoredAndItsDanfeShowsTheNote)
     EXPECT_EQ(edoc::testing::DanfePdf(xml).rfind("%PDF", 0), 0u);
 }
 
-// The authorised note travels to its buyer: the supplier-XML import of another demo company, whose
-// suppliers hold the issuer, downloads it by key and opens it as a purchase invoice of the note's
-// issuer and total.
-TEST_F(EDocTest, TheAuthorisedXmlIsImportedByAnotherCompanyAsAPurchaseInvoiceWithTheSameTotals)
+// The authorised note travels to its buyer: note 30003, sold to company 2, is sent and authorised; company 2's
+// supplier-XML import downloads it by key and, from the demo's master data alone (supplier, category, the
+// learned product and CFOP, entry-tax rules, stock room, unit), saves it as a purchase invoice whose header and
+// items (quantity, prices, ICMS situation, base and rate) are the emitted note's.
+TEST_F(EDocTest, TheAuthorisedXmlIsImportedByItsRecipientCompanyAsAPurchaseInvoiceOfTheNotesRows)
 {
-    EsperaBoletoSemHomologacao();
     NoConsole([&](TF_eDoc& f) {
-        Marca(f, {30001});
+        Marca(f, {30003});
         f.btnEnvia->click();
     });
-    ASSERT_EQ(Situacao(30001), "A");
-    const std::string chave = Chave(30001);
+    ASSERT_EQ(Situacao(30003), "A");
+    const std::string chave = Chave(30003);
     const std::string xml =
-        db->Execute("SELECT ARQUIVO_NFE FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 30001").rows.at(0).at(0).AsString();
-    edoc::testing::FakeManagerXmlFornecedor fornecedores{"DISTRIBUIDORA", "importacao", "s3nha-de-teste"};
+        db->Execute("SELECT ARQUIVO_NFE FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 30003").rows.at(0).at(0).AsString();
+    ASSERT_EQ(Erros(xml), "");
+    ASSERT_NE(xml.find("<dest><CNPJ>98765432000198</CNPJ>"), std::string::npos) << "addressed to company 2";
+    // The host's start gives company 2's import account the address and password of its manager.
+    edoc::testing::FakeManagerXmlFornecedor fornecedores{"FRIGORIFICO", "importacao", "s3nha-de-teste"};
     fornecedores.Documento(chave, xml);
-    db->Execute("DELETE FROM TALVO_NFE.PARAMETROS WHERE CODIGO_EMPRESA = 2");
-    db.Insert("TALVO_NFE.PARAMETROS",
-              {{"CODIGO_EMPRESA", 2}, {"XML_USUARIO", "importacao"}, {"XML_HOST", "127.0.0.1"},
-               {"XML_PORTA", fornecedores.Porta()}, {"XML_GRUPO", "DISTRIBUIDORA"}, {"XML_SENHA", "s3nha-de-teste"},
-               {"EDOC_DELIMITADOR", "|"}, {"IDENTIFICACAO_AMBIENTE_NFE", 2}});
-    // Company 2 buys from the issuer: its supplier row, master data as the supplier window writes it.
-    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 99001}, {"NOME", "Frigorífico Demonstração Ltda"}, {"UF", "MS"},
-                                     {"CPF_CNPJ", "12345678000195"}, {"ATIVA", 1}});
-    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 99001}, {"RAZAO_SOCIAL", "Frigorífico Demonstração Ltda"},
-                                       {"CGC", "12345678000195"}, {"ID_ENTIDADE", 99001}});
+    db->Execute("UPDATE TALVO_NFE.PARAMETROS SET XML_PORTA = :PORTA, XML_SENHA = 's3nha-de-teste' "
+                "WHERE CODIGO_EMPRESA = 2",
+                {{"PORTA", fornecedores.Porta()}});
     db.Session().SetCompany(platform::text::Variant(2));
-    bool aberta = false;
+    const std::string emissao =
+        db->Execute("SELECT TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') FROM TALVO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 30003")
+            .rows.at(0).at(0).AsString();
+    double sequencial = 0;
     driver.OnModal("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [&](platform::ui::Form& f) {
         auto& form = static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo&>(f);
-        aberta = true;
         EXPECT_EQ(form.nChaveAcesso, chave);
-        EXPECT_EQ(form.codigo_fornecedor, 99001);
-        EXPECT_EQ(form.L_Valor->Caption, "1.250,00");
-        f.ModalResult = platform::ui::mrCancel;
+        EXPECT_EQ(form.codigo_fornecedor, 4001);
+        EXPECT_EQ(form.L_Valor->Caption, "300,00");
+        form.edt_Data->SetText(emissao);
+        form.edt_CategoriaEntrada->SetText("30100");
+        form.edt_CategoriaEntradaExit(form.edt_CategoriaEntrada);
+        // Under the automatic entry-tax rules the item takes the rule's rate over the note's base and no ICMS value
+        // of its own, which the item check names before the import goes on.
+        driver.ExpectMessage(platform::ui::MsgDlgType::Error, "O valor de ICMS deve ser maior que zero. Por favor verifique!");
+        driver.ExpectMessage(platform::ui::MsgDlgType::Information, "Documento 3003 - Dados Importados com sucesso.");
+        driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](platform::ui::Form& cabecalho) {
+            sequencial = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo&>(cabecalho)
+                             .MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
+            FechaCabecalho(driver, cabecalho);
+        });
+        form.B_GravaClick(form.B_Grava);
+        f.ModalResult = platform::ui::mrOk;
     });
     driver.OnModal("F_Dados_XML_Novo", [&](platform::ui::Form& f) {
         auto& escolha = static_cast<TF_Dados_XML_Novo&>(f);
@@ -391,12 +405,65 @@ TEST_F(EDocTest, TheAuthorisedXmlIsImportedByAnotherCompanyAsAPurchaseInvoiceWit
         escolha.B_Importa->Click();
         f.ModalResult = platform::ui::mrCancel;
     });
-    const platform::ui::Owned<TF_Dados_XML_Novo> escolha(
-        platform::ui::Create<TF_Dados_XML_Novo>(nullptr));
-    escolha->ImportaXML(nullptr, platform::text::Variant(2));
+    {
+        const platform::ui::Owned<TF_Dados_XML_Novo> escolha(platform::ui::Create<TF_Dados_XML_Novo>(nullptr));
+        escolha->ImportaXML(nullptr, platform::text::Variant(2));
+    }
+    U_ImportacaoXML::ImportacaoAutomatica = false;
+    ModoImportacaoXML = false;
     driver.Verify();
-    EXPECT_TRUE(aberta);
     EXPECT_EQ(fornecedores.Chaves(), std::vector<std::string>{chave});
+    ASSERT_NE(sequencial, 0);
+
+    // Each pair: a column of the purchase invoice and what the emitted note holds for it.
+    const auto difere = [&](const std::string& de, const std::vector<std::pair<const char*, const char*>>& pares) {
+        std::string select;
+        for (const auto& [entrada, saida] : pares)
+            select += std::string(select.empty() ? "" : " || ';' || ") + "CASE WHEN DECODE(TO_CHAR(" + entrada + "), TO_CHAR(" +
+                      saida + "), 1, 0) = 1 THEN '' ELSE '" + entrada + "=' || " + entrada + " || '/' || " + saida + " END";
+        return db->Execute("SELECT " + select + " " + de, {{"SEQ", sequencial}}).rows;
+    };
+    const auto cabecalho = difere(
+        "FROM TALVO_MAT.NOTA_ENTRADA E, TALVO_MAT.NOTA_SAIDA S, TALVO_NFE.NOTA_FISCAL F"
+        " WHERE E.SEQUENCIAL_NOTA_ENTRADA = :SEQ AND S.ID_NOTA_FISCAL = 30003 AND F.ID_NOTA_FISCAL = 30003",
+        {{"E.CODIGO_EMPRESA", "2"}, {"E.CODIGO_FORNECEDOR", "4001"}, {"E.NOTA_ENTRADA", "S.NOTA_SAIDA"},
+         {"E.SERIE", "S.SERIE"}, {"E.CHAVE_ACESSO_NFE", "F.CHAVE_ACESSO"}, {"E.VALOR_TOTAL", "S.VALOR_TOTAL"},
+         {"E.SEQUENCIAL_CATEGORIA_ENTRADA", "30100"}, {"E.IMPORTADA", "1"}});
+    ASSERT_EQ(cabecalho.size(), 1u);
+    EXPECT_EQ(cabecalho[0][0].AsString(), std::string(7, ';')) << "the invoice's header";
+    const auto itens = difere(
+        "FROM TALVO_MAT.ITEM_ENTRADA E, TALVO_VEN.ITEM_SAIDA_PRODUTO S"
+        " WHERE E.SEQUENCIAL_NOTA_ENTRADA = :SEQ AND S.SEQUENCIAL_NOTA_SAIDA = 30003",
+        {{"E.CODIGO_MATERIAL", "30100"}, {"E.CODIGO_NATUREZA_OPERACAO", "2101"}, {"E.QUANTIDADE", "S.QUANTIDADE"},
+         {"E.VALOR_UNITARIO_ITEM", "S.VALOR_UNITARIO"}, {"E.VALOR_TOTAL", "(S.QUANTIDADE * S.VALOR_UNITARIO)"},
+         {"E.CODIGO_SITUACAO_TRIBUTARIA", "S.SITUACAO_TRIBUTARIA_ICMS"}, {"E.BASE_CALCULO_ICMS", "S.BASE_CALCULO_ICMS"},
+         {"E.ALIQUOTA_ICMS_NFE", "S.ALIQUOTA_ICMS_NFE"}});
+    ASSERT_EQ(itens.size(), 1u) << "one item, as the note";
+    EXPECT_EQ(itens[0][0].AsString(), std::string(7, ';')) << "the invoice's item";
+}
+
+// An entry note's item brought from abroad states the import tax its import data holds, the header its sum,
+// and the manager builds the item's II group from them.
+TEST_F(EDocTest, AnImportedItemOfAnEntryNoteStatesItsImportTax)
+{
+    db->Execute("INSERT INTO TALVO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, TIPO_NATUREZA, DESCRICAO, OPERACAO) "
+                "VALUES (3101, 'E', 'Compra para industrialização do exterior', 'E')");
+    db->Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = 3101, BASE_CALCULO_IMPORTACAO = 15300, "
+                "DESPESAS_ADUANEIRAS = 120.5, VALOR_IMPOSTO_IMPORTACAO = 1530, IOF = 12.34 "
+                "WHERE SEQUENCIAL_NOTA_ENTRADA = 84014");
+    NoConsole([&](TF_eDoc& f) {
+        TNFe nfe;
+        nfe.id_nota = 84014;
+        f.gerarTX2NFe(nfe);
+        for (const char* linha : {"vBC_P02=15300.00", "vDespAdu_P03=120.50", "vII_P04=1530.00", "vIOF_P05=12.34",
+                                  "vII_W11=1530.00"})
+            EXPECT_NE(std::find(nfe.NFe.begin(), nfe.NFe.end(), linha), nfe.NFe.end()) << linha;
+        const std::string xml = Autorizada(LeTX2(U_eDoc::TextoLista(nfe.NFe)));
+        EXPECT_EQ(Erros(xml), "");
+        EXPECT_NE(xml.find("<II><vBC>15300.00</vBC><vDespAdu>120.50</vDespAdu><vII>1530.00</vII><vIOF>12.34</vIOF></II>"),
+                  std::string::npos);
+        EXPECT_NE(xml.find("<vII>1530.00</vII><vIPI>"), std::string::npos) << "the total's import tax";
+    });
 }
 
 TEST(LeiauteNFe, AmountsShowWithThousandsAndDecimalCommaDigitForDigit)

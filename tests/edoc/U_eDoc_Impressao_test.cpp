@@ -154,7 +154,7 @@ TEST_F(EDocImpressaoTest, ACancelledLastNoteWithTheStampPrintsItsConferenceAsCan
         driver.ExpectMessage(MsgDlgType::Information, "Documentos impressos na impressora padrão!");
         f.btnImprime->click();
         const std::string texto = Textos(f.Relatorios->Relatorio.Prepare());
-        for (const char* parte : {"Documento\n \nCancelado\n", "Casa de Carnes Paulista Ltda", "33.444.555/0001-12",
+        for (const char* parte : {"Documento\n \nCancelado\n", "Supermercado Central S.A.", "98.765.432/0001-98",
                                   "Dados do Produto/Serviço", "RESERVADO AO FISCO"})
             EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
     });

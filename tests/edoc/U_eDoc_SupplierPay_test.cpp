@@ -14,13 +14,13 @@
 using namespace platform::ui;
 using platform::text::Variant;
 
-// Customer 3001 (notes 30001 and 30003) has its credit analysed by the financing service.
+// Customers 3001 (note 30001) and 502 (note 30003) have their credit analysed by the financing service.
 class SupplierPayTest : public EDocTest {
 protected:
     void SetUp() override
     {
         EDocTest::SetUp();
-        db->Execute("UPDATE TALVO_FIN.CLIENTE SET FORMA_ANALISE_CREDITO = 2 WHERE CODIGO_CLIENTE = 3001");
+        db->Execute("UPDATE TALVO_FIN.CLIENTE SET FORMA_ANALISE_CREDITO = 2 WHERE CODIGO_CLIENTE IN (3001, 502)");
     }
     void Falha(const char* operacao, const Variant& nota, const char* mensagem)
     {
