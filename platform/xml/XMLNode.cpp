@@ -135,7 +135,10 @@ std::string_view LocalPart(std::string_view qualifiedTag)
 
 TXMLNode::TXMLNode(const NodeInit& init)
     : document_(init.document), dom_(init.dom), parent_(init.parent), info_(init.info), owner_(this),
-      namespace_(init.dom->type == XML_ELEMENT_NODE ? dom::NamespaceOf(init.dom) : std::string_view()),
+      // Most elements share their parent's namespace declaration, and so its measured text.
+      namespace_(init.dom->type != XML_ELEMENT_NODE                                ? std::string_view()
+                 : init.parent && init.parent->dom_->ns == init.dom->ns && init.dom->ns ? init.parent->namespace_
+                                                                                   : dom::NamespaceOf(init.dom)),
       generation_(init.document->generation_)
 {
 }
@@ -567,7 +570,7 @@ const ClassInfo* TXMLNode::ClassFor(xmlNode* child) const
     if (child->type != XML_ELEMENT_NODE)
         return nullptr;
     if (info_) {
-        const std::string_view own = dom::NamespaceOf(dom_);
+        const std::string_view own = namespace_;
         for (std::size_t i = 0; i < info_->memberCount; ++i) {
             const Member& member = info_->members[i];
             const ClassInfo* cls = member.kind == MemberKind::Node || member.kind == MemberKind::Items ? member.cls
