@@ -1,7 +1,5 @@
 #include "printouts/U_NotaSaidaBlocos.h"
 
-#include <algorithm>
-
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/os/Settings.h"
@@ -9,8 +7,10 @@
 #include "platform/text/Extenso.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
 #include "printouts/KitImpressao.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace U_NotaSaidaBlocos {
@@ -155,6 +155,12 @@ void PautaFiscal(Nota& N, const Pauta& L)
             preco += L.deslocamento;
         }
     }
+}
+
+void RecusaItensDemais()
+{
+    platform::ui::MessageDlg(kItensDemais, platform::ui::MsgDlgType::Information, platform::ui::mbOK);
+    throw platform::ui::EAbort();
 }
 
 std::string TextoPedido(const Nota& N) { return "Pedido No. - " + N.Texto("NUMERO_PEDIDO"); }

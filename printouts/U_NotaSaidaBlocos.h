@@ -14,6 +14,8 @@ namespace U_NotaSaidaBlocos {
 using U_ImpressaoNotaSaida::Nota;
 
 inline constexpr const char* kItensDemais = "A nota possui mais itens que o permitido!";
+// A one-page form whose body would run under the blocks below it: the message, then the silent abort.
+[[noreturn]] void RecusaItensDemais();
 inline constexpr const char* kFreteCIF =
     "VENDA SOB. CLAUSULA CIF. FRETE INCLUSO NO VALOR DA MERCADORIA......FRETE R$ ";
 inline constexpr const char* kSuframa = "CADASTRO SUFRAMA Nº ";

@@ -5,7 +5,6 @@
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
-#include "platform/ui/Dialogs.h"
 #include "printouts/KitImpressao.h"
 #include "printouts/U_ImpressaoNotaSaida.h"
 #include "printouts/U_NotaSaidaBlocos.h"
@@ -67,11 +66,8 @@ void RecusaCorpoLongo(const Nota& N, const Grade& G, int Itens)
     const int linhasCorpo = static_cast<int>(N.LinhasCorpo().size());
     const int fim = std::max(fimItens, linhasCorpo ? corpo + linhasCorpo - 1 : 0);
     const int limite = N.Q().FieldByName("OBSERVACOES").IsNull() ? G.linha_totais : G.linha_observacoes;
-    if ((linhasCorpo && fimItens >= corpo) || fim >= limite) {
-        platform::ui::MessageDlg(U_NotaSaidaBlocos::kItensDemais, platform::ui::MsgDlgType::Information,
-                                 platform::ui::mbOK);
-        throw platform::ui::EAbort();
-    }
+    if ((linhasCorpo && fimItens >= corpo) || fim >= limite)
+        U_NotaSaidaBlocos::RecusaItensDemais();
 }
 
 // The plant where the meat was slaughtered: its company, and the sentence's first text.

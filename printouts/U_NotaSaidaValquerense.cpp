@@ -157,10 +157,8 @@ void ImprimeValquerense(Nota& N)
     // The form has one page: items and additional data that reach the observation's line (or,
     // without one, the totals) would print under them.
     const bool observacoes = !N.Q().FieldByName("OBSERVACOES").IsNull();
-    if (linha > (observacoes ? kLinhaObservacoes : kLinhaTotais)) {
-        platform::ui::MessageDlg(U_NotaSaidaBlocos::kItensDemais, platform::ui::MsgDlgType::Information, platform::ui::mbOK);
-        throw platform::ui::EAbort();
-    }
+    if (linha > (observacoes ? kLinhaObservacoes : kLinhaTotais))
+        U_NotaSaidaBlocos::RecusaItensDemais();
     N.AbreTotais();
     const Frete frete = LeFrete(N);
     if (observacoes)
@@ -337,6 +335,10 @@ void TransporteQuessa(const Nota& N)
     P.Imp(54, 152, Peso3(pesoNota > 0 ? pesoNota : N.Numero("PESO_LIQUIDO")));
 }
 
+// Quessa's lines of the note's observation and of the first totals.
+constexpr int kLinhaObservacoesQuessa = 43;
+constexpr int kLinhaTotaisQuessa = 45;
+
 void ImprimeQuessa(Nota& N)
 {
     TRDprint& P = N.P;
@@ -354,6 +356,7 @@ void ImprimeQuessa(Nota& N)
     const int itens = N.AbreItens(N.I.sql_Item_Nota_MetodoC);
     int linha = 28;
     for (I.First(); !I.Eof(); I.Next()) ItemQuessa(P, linha++, I, ipi ? kComIpi : kSemIpi);
+    const int fimItens = linha - 1;
     I.First();
     const double desconto = N.Numero("DESCONTO_PROMOCIONAL");
     const int fim_desconto = desconto > 0 ? Desconto(N, itens, linha, desconto) : 0;
@@ -363,14 +366,20 @@ void ImprimeQuessa(Nota& N)
     if (itens != 10)
         linha = std::max(itens > 12 ? 41 : 39, fim_desconto + 1);
     Query& observacao = N.AbreObservacao();
+    const int inicioTextos = linha;
     if (!N.Q().FieldByName("OBSERVACOES_CORPO").IsNull())
         linha = Fatias(N, linha, N.Texto("OBSERVACOES_CORPO"), 150);
     for (observacao.First(); !observacao.Eof(); observacao.Next())
         linha = Fatias(N, linha, observacao.FieldByName("OBSERVACAO").AsString(), 139);
+    // One page, no item limit: items that reach the texts below them, or a body that reaches the
+    // note's observation (without one, the totals), would print under them.
+    const int limite = N.Q().FieldByName("OBSERVACOES").IsNull() ? kLinhaTotaisQuessa : kLinhaObservacoesQuessa;
+    if ((linha > inicioTextos && fimItens >= inicioTextos) || std::max(fimItens, linha - 1) >= limite)
+        U_NotaSaidaBlocos::RecusaItensDemais();
     N.AbreTotais();
     const Frete frete = LeFrete(N);
     if (!N.Q().FieldByName("OBSERVACOES").IsNull())
-        P.Imp(43, 45, N.Texto("OBSERVACOES"));
+        P.Imp(kLinhaObservacoesQuessa, 45, N.Texto("OBSERVACOES"));
     const bool sabao = U_TALVO::RamoAtividadeEmpresa(N.Numero("CODIGO_EMPRESA")) == "SOAP";
     TotaisQuessa(N, sabao, ipi ? 112 : 116);
     TransporteQuessa(N);

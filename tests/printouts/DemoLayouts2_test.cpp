@@ -499,6 +499,39 @@ TEST_F(DialogoTest, QuessaReadsTheNcmItemsUnderEveryMethodAndMarksEveryPrintedNo
               "I1NF66001");
 }
 
+// Quessa's one page: items from line 28 must end above the texts below them, and the body (its
+// promotional discount's four lines included) above the note's observation (43) or, without one,
+// the totals (45); otherwise the note is refused.
+TEST_F(DialogoTest, QuessaRefusesANoteWhoseBodyReachesTheBlocksBelowIt)
+{
+    struct Caso { int itens; const char* corpo; int desconto; bool imprime; };
+    const Caso casos[] = {{17, nullptr, 0, true},           {18, nullptr, 0, false},
+                          {13, "Conferir lacres", 0, true}, {14, "Conferir lacres", 0, false},
+                          {13, nullptr, 5, true},           {14, nullptr, 5, false}};
+    SoItens();
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+    for (const auto& c : casos) {
+        Itens(6613, c.itens);
+        db->Execute(std::string("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = ") +
+                    (c.corpo ? std::string("'") + c.corpo + "'" : std::string("NULL")) + " WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET DESCONTO_PROMOCIONAL = " + std::to_string(c.desconto) +
+                    " WHERE SEQUENCIAL_PEDIDO = (SELECT SEQUENCIAL_PEDIDO FROM TALVO_MAT.NOTA_SAIDA"
+                    " WHERE SEQUENCIAL_NOTA_SAIDA = 6613)");
+        const std::string caso = std::to_string(c.itens) + (c.corpo ? " with body text" : "") +
+                                 (c.desconto ? " with discount" : "");
+        if (c.imprime) {
+            Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa);
+            EXPECT_EQ(Texto(P(), 0, 27 + c.itens, 5, 7), "   " + std::to_string(6600 + c.itens)) << caso;
+            EXPECT_TRUE(P().Paginas().front().Lost().empty()) << caso;
+            continue;
+        }
+        driver.ExpectPrint(true).ExpectMessage(MsgDlgType::Information, U_NotaSaidaBlocos::kItensDemais);
+        EXPECT_THROW(U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa(&variavel), EAbort) << caso;
+        driver.Verify();
+        EXPECT_TRUE(P().Paginas().empty()) << caso;
+    }
+}
+
 TEST_F(DialogoTest, QuessaShowsCompanySixsIcmsBaseAndNoSoapLinesForIt)
 {
     Abre(6602, 6);
