@@ -441,8 +441,11 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     // A unit chosen in the list recomputes the stock quantity at once, as leaving the list does.
     for (NotifyEvent* evento : {&DBLookupComboBox1->OnExit, &DBLookupComboBox1->OnSelect})
         *evento = [this](Component* s) { ValoresExit(s); };
+    DBEdit20->OnEnter = [this](Component* s) { DBEdit20Enter(s); };
     DBEdit20->OnExit = [this](Component* s) { DBEdit20Exit(s); };
+    DBEdit38->OnEnter = [this](Component* s) { DBEdit38Enter(s); };
     DBEdit38->OnExit = [this](Component* s) { DBEdit38Exit(s); };
+    DBEdit51->OnEnter = [this](Component* s) { DBEdit51Enter(s); };
     DBEdit51->OnExit = [this](Component* s) { DBEdit51Exit(s); };
     DBEdit18->OnExit = [this](Component* s) { DBEdit18Exit(s); };
     auto libera = [&](Control* Pai, const char* Nome, const char* Coluna, int Esquerda, int Topo) {

@@ -477,8 +477,10 @@ public:
     void DBEdit58Exit(platform::ui::Component* Sender);
     void DBEdit59Exit(platform::ui::Component* Sender);
     void Edt_BaseCalculoCofinsExit(platform::ui::Component* Sender);
-    // The ICMS value: its document's ICMS and PIS/COFINS follow every change of the text.
+    // The ICMS value: its document's ICMS and PIS/COFINS follow every change of the text, and a changed value left.
     void DBEdit44Change(platform::ui::Component* Sender);
+    void DBEdit44Enter(platform::ui::Component* Sender);
+    void DBEdit44Exit(platform::ui::Component* Sender);
     void Edt_AliquotaDesoneracaoEnter(platform::ui::Component* Sender);
     void Edt_AliquotaDesoneracaoExit(platform::ui::Component* Sender);
     void Edt_ValorIcmsDestacadoNfeEnter(platform::ui::Component* Sender);
@@ -556,6 +558,11 @@ public:
     void Edt_ValorIcmsDestacadoNfeExit(platform::ui::Component* Sender);
     // The credit boxes of "Estoque" write their flag and recompute the unit cost.
     void CreditoClick(platform::ui::Component* Sender);
+    void cbIcmsClick(platform::ui::Component* Sender);
+    void cbIpiClick(platform::ui::Component* Sender);
+    void cbPisClick(platform::ui::Component* Sender);
+    void cbCofinsClick(platform::ui::Component* Sender);
+    void CBICMSSTClick(platform::ui::Component* Sender);
     void DBEdit49Exit(platform::ui::Component* Sender);
     void DBEdit50Exit(platform::ui::Component* Sender);
     void b_base_creditoClick(platform::ui::Component* Sender);
@@ -565,6 +572,7 @@ public:
     void DbEdtValorSAproveitamentoICMSSTExit(platform::ui::Component* Sender);
     void DBLCBFormatoICMSSTCloseUp(platform::ui::Component* Sender);
     // The IVA tab: its situation ("Rubro") and the tax included in the price.
+    void DBEditRubroEnter(platform::ui::Component* Sender);
     void DBEditRubroExit(platform::ui::Component* Sender);
     // The situation printed in the books' observation and its description.
     void DBEditCSTOBSExit(platform::ui::Component* Sender);
@@ -594,6 +602,9 @@ public:
     void HabilitaDetalhesServico();
     void HabilitaCodigoMaterial();
     void B_RubroClick(platform::ui::Component* Sender);
+    void DBEditBaseIVAEnter(platform::ui::Component* Sender);
+    void DBEditAliquotaIVAEnter(platform::ui::Component* Sender);
+    void DBEditImpostoIVAEnter(platform::ui::Component* Sender);
     void DBEditBaseIVAExit(platform::ui::Component* Sender);
     void DBEditAliquotaIVAExit(platform::ui::Component* Sender);
     void DBEditImpostoIVAExit(platform::ui::Component* Sender);
@@ -603,7 +614,12 @@ public:
     bool ExisteBeneficioICMS(const std::string& Situacao, const platform::text::Variant& Empresa);
     std::string RetornaCodigoAjusteDesoneracao(const std::string& Uf, const platform::text::Variant& Categoria);
     int ExigeBeneficioFiscalICMS(const platform::text::Variant& Empresa);
-    // The situation and CFOP exits: a code not registered or not allowed refuses the exit.
+    // The situation and CFOP edits remember the code entered; their exits refuse a code not registered or not
+    // allowed.
+    void DBEdit18Enter(platform::ui::Component* Sender);
+    void DBEdit20Enter(platform::ui::Component* Sender);
+    void DBEdit38Enter(platform::ui::Component* Sender);
+    void DBEdit51Enter(platform::ui::Component* Sender);
     void DBEdit20Exit(platform::ui::Component* Sender);
     void DBEdit38Exit(platform::ui::Component* Sender);
     void DBEdit51Exit(platform::ui::Component* Sender);

@@ -88,6 +88,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaDifal()
     Edt_ValorIcmsDestacadoNfe->OnEnter = [this](Component* s) { Edt_ValorIcmsDestacadoNfeEnter(s); };
     Edt_ValorIcmsDestacadoNfe->OnExit = [this](Component* s) { Edt_ValorIcmsDestacadoNfeExit(s); };
     DBEdit44->OnChange = [this](Component* s) { DBEdit44Change(s); };
+    DBEdit44->OnEnter = [this](Component* s) { DBEdit44Enter(s); };
+    DBEdit44->OnExit = [this](Component* s) { DBEdit44Exit(s); };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit44Enter(Component*)
+{
+    valor_icms_old = Campo("VALOR_ICMS_NFE").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit44Exit(Component*)
+{
+    if (EmEdicao() && Campo("VALOR_ICMS_NFE").AsFloat() != valor_icms_old)
+        AtualizaICMSDestacadoPisCofins();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Edt_ValorIcmsDestacadoNfeEnter(Component*)

@@ -495,8 +495,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaCreditos()
         };
     b_cfop = Pesquisa(GroupBox1, "b_cfop", 70, 14);
     b_cfop->OnClick = [this](Component* s) { b_cfopClick(s); };
-    for (DBCheckBox* c : {cbIcms, cbIpi, cbPis, cbCofins, CBICMSST})
-        c->OnClick = [this](Component* s) { CreditoClick(s); };
+    cbIcms->OnClick = [this](Component* s) { cbIcmsClick(s); };
+    cbIpi->OnClick = [this](Component* s) { cbIpiClick(s); };
+    cbPis->OnClick = [this](Component* s) { cbPisClick(s); };
+    cbCofins->OnClick = [this](Component* s) { cbCofinsClick(s); };
+    CBICMSST->OnClick = [this](Component* s) { CBICMSSTClick(s); };
+    DBEdit18->OnEnter = [this](Component* s) { DBEdit18Enter(s); };
     Q_BaseCreditoCFOP.SQL().AddStrings(
         {"SELECT B.CODIGO_BASE_CREDITO, BC.DESCRICAO DESCRICAO_BASE_CREDITO, T.CODIGO_TIPO_CREDITO,",
          "       TC.DESCRICAO DESCRICAO_TIPO_CREDITO",
@@ -738,6 +742,32 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
         if (r.edit == DBEdit43 && EmEdicao())
             CalculaDifalItem();
     }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbIcmsClick(Component* Sender) { CreditoClick(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbIpiClick(Component* Sender) { CreditoClick(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbPisClick(Component* Sender) { CreditoClick(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbCofinsClick(Component* Sender) { CreditoClick(Sender); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::CBICMSSTClick(Component* Sender) { CreditoClick(Sender); }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Enter(Component*)
+{
+    Cfop_Old = Campo("CODIGO_NATUREZA_OPERACAO").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Enter(Component*)
+{
+    sit_trib_Old = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38Enter(Component*)
+{
+    sitTribIPIOld = Campo("SITUACAO_TRIBUTARIA_IPI").AsString();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Enter(Component*)
+{
+    sit_trib_pis_cofins_old = Campo("SITUACAO_TRIBUTARIA_PIS").AsString();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit4Enter(Component* Sender) { LembraValorAoEntrar(Sender); }

@@ -21,19 +21,39 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaIva()
     DBEditInciso = Edita(TabIVA, "DBEditInciso", "IVA_INCISO", "Inciso", 272, 48, 60);
     Edita(TabIVA, "DBEditCasilla", "IVA_CAIXA", "Casilla", 340, 48, 60);
     CriaObservacaoCST();
-    DBEditRubro->OnEnter = [this](Component*) { sit_trib_Old = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(); };
+    DBEditRubro->OnEnter = [this](Component* s) { DBEditRubroEnter(s); };
     DBEditRubro->OnExit = [this](Component* s) { DBEditRubroExit(s); };
     DBEditRubro->OnKeyDown = [this](Component*, int& Key, ShiftState) {
         if (Key == VK_F3 && B_Rubro->Enabled)
             B_Rubro->Click();
     };
     B_Rubro->OnClick = [this](Component* s) { B_RubroClick(s); };
-    DBEditBaseIVA->OnEnter = [this](Component*) { base_Old = Campo("BASE_CALCULO_ICMS").AsFloat(); };
-    DBEditAliquotaIVA->OnEnter = [this](Component*) { aliq_Old = Campo("ICMS").AsFloat(); };
-    DBEditImpostoIVA->OnEnter = [this](Component*) { valor_icms_old = Campo("VALOR_ICMS_NFE").AsFloat(); };
+    DBEditBaseIVA->OnEnter = [this](Component* s) { DBEditBaseIVAEnter(s); };
+    DBEditAliquotaIVA->OnEnter = [this](Component* s) { DBEditAliquotaIVAEnter(s); };
+    DBEditImpostoIVA->OnEnter = [this](Component* s) { DBEditImpostoIVAEnter(s); };
     DBEditBaseIVA->OnExit = [this](Component* s) { DBEditBaseIVAExit(s); };
     DBEditAliquotaIVA->OnExit = [this](Component* s) { DBEditAliquotaIVAExit(s); };
     DBEditImpostoIVA->OnExit = [this](Component* s) { DBEditImpostoIVAExit(s); };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditRubroEnter(Component*)
+{
+    sit_trib_Old = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditBaseIVAEnter(Component*)
+{
+    base_Old = Campo("BASE_CALCULO_ICMS").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditAliquotaIVAEnter(Component*)
+{
+    aliq_Old = Campo("ICMS").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditImpostoIVAEnter(Component*)
+{
+    valor_icms_old = Campo("VALOR_ICMS_NFE").AsFloat();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditRubroExit(Component*)
