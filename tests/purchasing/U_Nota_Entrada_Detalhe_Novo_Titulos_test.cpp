@@ -111,6 +111,17 @@ protected:
     {
         driver.OnModal("F_Titulo_Pagar_Detalhe", [](Form& form) { form.Close(); });
     }
+    // The payables of an invoice tied to occurrence report 8, whose order 31 has payment condition 4.
+    void GeraTituloDoBoletim()
+    {
+        db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 31}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}});
+        db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 8}, {"SEQUENCIAL_PEDIDO", 31}});
+        Abre(10, 1000, {{"ID_BOLETIM_OCORRENCIA_DEV", Variant(8)}});
+        ScriptedDriver driver;
+        EsperaTituloPagar(driver);
+        Aba().b_add_vencimentoClick(nullptr);
+        driver.Verify();
+    }
 
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
     AbaFinanceiro& Aba() { return *Cabecalho().Financeiro; }
@@ -226,14 +237,8 @@ TEST_F(TitulosNotaEntradaTest, ABulletinOrdersTermsLaterThanTheMinimumAndItsCont
     db.Insert("TALVO_VEN.CONDICAO_PAGAMENTO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}});
     db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}, {"PARCELA", 1}, {"DIAS", 5}});
     db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}, {"PARCELA", 2}, {"DIAS", 28}});
-    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 31}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}});
     db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 31}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"DESCONTO_CONTRATUAL", 2}});
-    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 8}, {"SEQUENCIAL_PEDIDO", 31}});
-    Abre(10, 1000, {{"ID_BOLETIM_OCORRENCIA_DEV", Variant(8)}});
-    ScriptedDriver driver;
-    EsperaTituloPagar(driver);
-    Aba().b_add_vencimentoClick(nullptr);
-    driver.Verify();
+    GeraTituloDoBoletim();
     // Five days after emission fall before the minimum of ten after entry.
     EXPECT_EQ(Titulos(), (std::vector<std::string>{"1000,00@10/-"}));
     EXPECT_EQ(Valor("SELECT DESCONTO || DESC_TIPO_DESCONTO FROM TALVO_FIN.TITULO_PAGAR"), "2%");
@@ -243,13 +248,7 @@ TEST_F(TitulosNotaEntradaTest, ABulletinOrdersTermsLaterThanTheMinimumAndItsCont
 TEST_F(TitulosNotaEntradaTest, AnOrderWhoseConditionIsNotRegisteredSuggestsNoDueDate)
 {
     db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}, {"PARCELA", 1}, {"DIAS", 28}});
-    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 31}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}});
-    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 8}, {"SEQUENCIAL_PEDIDO", 31}});
-    Abre(10, 1000, {{"ID_BOLETIM_OCORRENCIA_DEV", Variant(8)}});
-    ScriptedDriver driver;
-    EsperaTituloPagar(driver);
-    Aba().b_add_vencimentoClick(nullptr);
-    driver.Verify();
+    GeraTituloDoBoletim();
     EXPECT_EQ(Aba().InsereDataVencimentoTitulo, "") << "instalments without their condition";
 }
 
