@@ -286,9 +286,11 @@ async function type(edit, text, keys) {
   await edit.focus();
   await settled(edit.page());
   await edit.fill('');
+  // The keys go where the focus is, as a person's do: an answer that took the focus away shows in the edit's text.
+  const page = edit.page();
   for (const key of keys === undefined ? text : keys) {
-    await edit.pressSequentially(key);
-    await settled(edit.page());
+    await page.keyboard.type(key);
+    await settled(page);
   }
   assert.strictEqual(await edit.inputValue(), text, 'the typed text stays in the edit');
 }
