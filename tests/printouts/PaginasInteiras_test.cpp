@@ -2,11 +2,13 @@
 
 #include "core/U_ImpressaoExportacoes.h"
 #include "hostdb/HostDb.h"
+#include "platform/print/Port.h"
 #include "platform/print/PrintContext.h"
 #include "platform/print/RDprint.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UiDriver.h"
+#include "printouts/U_ImpressaoHospedeiro.h"
 
 #include <set>
 #include <string>
@@ -145,6 +147,63 @@ TEST_F(PaginasInteirasTest, EveryLooseAndReturnFormPrintsTheDemoNotesWithNothing
         }
         EXPECT_EQ(formularios, 46);
     }
+    std::string todas;
+    for (const std::string& perda : perdas) todas += perda + "\n";
+    EXPECT_TRUE(perdas.empty()) << todas;
+}
+
+namespace {
+
+// Every job closed while it is installed, its pages kept.
+class Paginas : public platform::print::JobRecorder {
+public:
+    Paginas() { platform::print::SetJobRecorder(this); }
+    ~Paginas() override { platform::print::SetJobRecorder(nullptr); }
+    void Pages(const std::vector<platform::print::TextPage>& p) override { paginas.insert(paginas.end(), p.begin(), p.end()); }
+    void Bytes(std::string_view) override {}
+    std::vector<platform::print::TextPage> paginas;
+};
+
+bool NotaFaturada(const std::string& nome)
+{
+    return nome.find("nota_saida") != std::string::npos || nome.find("NotaSaida") != std::string::npos;
+}
+
+}
+
+// Every billed-note export over a note of each of the demo's manifests, the invoiced-notes window
+// opened on it as the host opens it: each form prints some of them (refusing the others) and no
+// character of any printed page is covered by another text or runs past the form.
+TEST_F(PaginasInteirasTest, EveryBilledNoteFormPrintsTheDemoNotesWithNothingLostOnPaper)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CONTROLA_FORMULARIO = 0");
+    const double notas[] = {6611, 6612, 6613, 6621, 6811, 6812, 6821, 6501, 1801, 1803, 6631};
+    std::vector<std::string> perdas;
+    int formularios = 0;
+    for (const auto& exportacao : U_ImpressaoExportacoes::Exportacoes()) {
+        if (!std::holds_alternative<U_ImpressaoExportacoes::RotinaVariavelFormulario>(exportacao.Rotina) ||
+            !NotaFaturada(exportacao.Nome))
+            continue;
+        ++formularios;
+        int impressas = 0;
+        for (double id : notas) {
+            Paginas gravadas;
+            try {
+                void* janela = U_ImpressaoHospedeiro::AbreNotasFaturadas(&id, 1, false);
+                ASSERT_NE(janela, nullptr) << exportacao.Nome;
+                U_ImpressaoExportacoes::ExecutaExportacao(exportacao.Nome, janela);
+            } catch (const std::exception&) {
+                // A refusal, or a form's own silent end after its pages.
+            }
+            U_ImpressaoHospedeiro::FechaNotasFaturadas();
+            if (gravadas.paginas.empty())
+                continue;
+            ++impressas;
+            for (const std::string& perda : Perdas(exportacao.Nome, id, gravadas.paginas)) perdas.push_back(perda);
+        }
+        EXPECT_GT(impressas, 0) << exportacao.Nome;
+    }
+    EXPECT_GE(formularios, 20);
     std::string todas;
     for (const std::string& perda : perdas) todas += perda + "\n";
     EXPECT_TRUE(perdas.empty()) << todas;
