@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace edoc::testing {
@@ -370,11 +371,50 @@ void ConfereComposicaoDaChave(const BlocoTX2& nota, const std::string& chave)
         throw CampoRecusado("cDV_B23", "Rejeição: Dígito Verificador da chave de acesso composta inválida: cDV_B23");
 }
 
+// An amount of the text ("1250.00") in cents, read digit by digit; a text that is no amount is left to the schema.
+std::optional<std::int64_t> Centavos(const std::string& valor)
+{
+    const auto ponto = valor.find('.');
+    const std::string inteiros = valor.substr(0, ponto);
+    const std::string decimais = ponto == std::string::npos ? "" : valor.substr(ponto + 1);
+    const auto digitos = [](const std::string& t) { return std::all_of(t.begin(), t.end(), ::isdigit); };
+    if (inteiros.empty() || decimais.size() > 2 || !digitos(inteiros) || !digitos(decimais))
+        return std::nullopt;
+    return std::stoll(inteiros) * 100 + (decimais.empty() ? 0 : std::stoll(decimais) * (decimais.size() == 1 ? 10 : 1));
+}
+
+// SEFAZ adds up the items and refuses a total that differs from their sum, naming the total.
+void ConfereTotais(const BlocoTX2& nota)
+{
+    struct Total {
+        const char* total;
+        const char* item;
+        const char* rejeicao;
+    };
+    const Total totais[] = {
+        {"vProd_W07", "vProd_I11", "Rejeição: Total do Produto / Serviço difere do somatório dos itens: vProd_W07"},
+        {"vII_W11", "vII_P04", "Rejeição: Total do II difere do somatório dos itens: vII_W11"},
+        {"vIPI_W12", "vIPI_O14", "Rejeição: Total do IPI difere do somatório dos itens: vIPI_W12"},
+    };
+    for (const auto& t : totais) {
+        const auto declarado = Centavos(nota.Valor(t.total));
+        if (!declarado)
+            continue;
+        std::int64_t soma = 0;
+        for (const auto& item : nota.filhos)
+            if (item.tipo == "ITEM" && item.Valor("indTot_I17b") != "0")
+                soma += Centavos(item.Valor(t.item)).value_or(0);
+        if (soma != *declarado)
+            throw CampoRecusado(t.total, t.rejeicao);
+    }
+}
+
 }
 
 XmlGerado NFeAssinada(const BlocoTX2& nota, const std::function<XmlGerado(const XmlGerado&)>& suplementar)
 {
     ConfereComposicaoDaChave(nota, ChaveDoTexto(nota));
+    ConfereTotais(nota);
     const std::string id = "NFe" + ChaveDoTexto(nota);
     const XmlGerado inf =
         GeraXml("infNFe", {{"versao", nota.Valor("versao_A02")}, {"Id", id}}, kInfNFe, nota, kEscolhas);

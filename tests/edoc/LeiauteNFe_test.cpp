@@ -186,7 +186,10 @@ TEST_F(EDocTest, EveryDemoNoteIsOneTheManagerAuthorisesAndTheAuthorisedOnesCarry
     // Notes the demo holds for other windows, which the manager refuses, and why.
     const char* semXmlAssinado = "their stored XML, which the freight platform takes, is a placeholder the schema refuses: "
                                  "the signed nfeProc of the note's own text cannot be written by a demo script";
-    const std::map<int, const char*> retidas = {{92401, semXmlAssinado}, {92402, semXmlAssinado}};
+    const char* totalSemItens = "the trip-monitoring demo writes no product total and an item price that, kept to four "
+                                "decimals, does not give the note's total: the manager refuses vProd_W07";
+    const std::map<int, const char*> retidas = {{92401, semXmlAssinado}, {92402, semXmlAssinado},
+                                                {98701, totalSemItens}, {98702, totalSemItens}};
     int autorizadas = 0;
     NoConsole([&](TF_eDoc& f) {
         for (const auto& linha : notas.rows) {
@@ -230,6 +233,10 @@ TEST(LeiauteNFe, ATextMissingAFieldOrOutsideItsDomainIsRefusedNamingTheField)
                        {"tpEmis_B22=1", "tpEmis_B22", "tpEmis_B22=5"},
                        {"nNF_B08=3001", "nNF_B08", "nNF_B08=3002"},
                        {"cDV_B23=2", "cDV_B23", "cDV_B23=3"},
+                       // A total is the sum of its items.
+                       {"vProd_W07=1250.00", "vProd_W07", "vProd_W07=1250.01"},
+                       {"vII_W11=0.00", "vII_W11", "vII_W11=1.00"},
+                       {"vIPI_W12=0.00", "vIPI_W12", "vIPI_W12=0.10"},
                    },
                    [](const BlocoTX2& nota) { NFeAssinada(nota); });
 }
