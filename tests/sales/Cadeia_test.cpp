@@ -3,15 +3,18 @@
 // the billing, the note's title settled, a return against the order. Each step checks in the
 // database what the next one reads.
 #include "tests/core/CoreFixture.h"
+#include "tests/edoc/FakeManagerEDoc.h"
 
 #include "hostdb/HostDb.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
+#include "edoc/U_eDoc.h"
 #include "finance/U_Instrucao_Titulo.h"
 #include "finance/U_Recebimento_Titulo.h"
 #include "finance/U_Recebimento_Titulo_Banco.h"
 #include "finance/U_Recebimento_Titulo_Banco_Detalhe.h"
+#include "platform/os/testing/RecordingShell.h"
 #include "platform/ui/Application.h"
 #include "sales/U_AdicionaPedidoRomaneio.h"
 #include "sales/U_DevolucaoMercadoria.h"
@@ -20,7 +23,13 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <map>
 #include <string>
 #include <tuple>
@@ -42,6 +51,9 @@ protected:
         // company ships by hand: items are weighed in the console's expedition tab, not by the reader.
         db->Execute("UPDATE TALVO_RH.FUNCIONARIO SET PERMITE_INF_QTDE_PALLET_ROMAN = 1 WHERE USERNAME = 'OPERADOR'");
         db->Execute("UPDATE TALVO_VEN.PARAMETROS SET EXPEDICAO_MANUAL_SIMPLIFICADA = 1 WHERE CODIGO_EMPRESA = 1");
+        // The company's fiscal-document manager is a fake of our own.
+        db->Execute("UPDATE TALVO_NFE.PARAMETROS SET EDOC_PORTA = :PORTA, EDOC_SENHA = :SENHA WHERE CODIGO_EMPRESA = 1",
+                    {{"PORTA", Variant(manager.Porta())}, {"SENHA", Variant("Senha&Manager=1")}});
     }
     void TearDown() override
     {
@@ -79,7 +91,8 @@ protected:
             "TALVO_VEN.PEDIDO",          "TALVO_VEN.ITEM_PEDIDO",       "TALVO_VEN.ROMANEIO",
             "TALVO_MAT.NOTA_SAIDA",      "TALVO_VEN.ITEM_SAIDA_PRODUTO", "TALVO_FIN.TITULO_RECEBER",
             "TALVO_FIN.RECEBIMENTO_FATURA", "TALVO_FIN.RECEBIMENTO_TITULO", "TALVO_FIN.MOVIMENTO_BANCARIO",
-            "TALVO_VEN.DEVOLUCAO_PEDIDO", "TALVO_VEN.DEVOLUCAO_PEDIDO_ITEM"};
+            "TALVO_VEN.DEVOLUCAO_PEDIDO", "TALVO_VEN.DEVOLUCAO_PEDIDO_ITEM", "TALVO_FIN.TITULO_RECEBER_BOLETO",
+            "TALVO_NFE.NOTA_FISCAL"};
         std::map<std::string, long long> contagens;
         for (const char* tabela : tabelas)
             contagens[tabela] = db->Execute(std::string("SELECT COUNT(*) FROM ") + tabela).rows.at(0).at(0).AsInt64();
@@ -242,6 +255,22 @@ protected:
         driver.Verify();
     }
 
+    // "eDoc" on the billed manifest, "Envia" on its note in the fiscal-document console.
+    void SendNote(int romaneio)
+    {
+        ConsoleOn(romaneio);
+        driver.OnModal("F_eDoc", [this](Form& form) {
+            auto& f = dynamic_cast<TF_eDoc&>(form);
+            ASSERT_EQ(f.Q_Romaneio.RecordCount(), 1);
+            f.btnEnvia->Click();
+            for (const auto& linha : f.RichProgresso->Lines())
+                EXPECT_EQ(linha.find("Falha"), std::string::npos) << linha;
+            form.Close();
+        });
+        console->b_edoc->Click();
+        driver.Verify();
+    }
+
     // The receipt window over the customer's open titles, with the settlement kind typed.
     TF_Recebimento_Titulo& Receipts(const char* tipo)
     {
@@ -334,12 +363,35 @@ protected:
         driver.Verify();
     }
 
+    // The text of a PDF as poppler lays it out, read from a folder of this run.
+    static std::string TextoPdf(const std::string& pdf)
+    {
+        std::string pasta = (std::filesystem::temp_directory_path() / "cadeia-XXXXXX").string();
+        if (!::mkdtemp(pasta.data()))
+            throw std::runtime_error("pasta temporária");
+        const std::filesystem::path arquivo = std::filesystem::path(pasta) / "boleto.pdf";
+        std::ofstream(arquivo, std::ios::binary) << pdf;
+        std::string texto;
+        {
+            std::unique_ptr<FILE, int (*)(FILE*)> saida(popen(("pdftotext -layout '" + arquivo.string() + "' -").c_str(), "r"),
+                                                        pclose);
+            std::array<char, 4096> bloco{};
+            while (std::size_t lidos = fread(bloco.data(), 1, bloco.size(), saida.get()))
+                texto.append(bloco.data(), lidos);
+        }
+        std::filesystem::remove_all(pasta);
+        return texto;
+    }
+
     std::string Credito()
     {
         return Linha("SELECT TALVO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(96162, 0, 0) || '|' || "
                      "       TALVO_FIN.PKG_CLIENTE.VALOR_DEBITO(96162) FROM DUAL");
     }
 
+    edoc::testing::FakeManagerEDoc manager{{"FRIGORIFICO", "faturamento", "Senha&Manager=1"}};
+    platform::os::testing::RecordingShell shell;
+    platform::os::ScopedShell usaShell{shell};
     ScriptedDriver driver;
     Owned<TF_DigitacaoPedido> lista;
     Owned<TF_Faturamento> console;
@@ -405,7 +457,8 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
     EXPECT_EQ(console->Q_Romaneio.FieldByName("DESCRICAO_REGIAO_VENDA").AsString(), "Campo Grande e região");
     antes = Contagens();
     BillManifest(romaneio);
-    EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_FIN.TITULO_RECEBER", 1}, {"TALVO_MAT.NOTA_SAIDA", 1}, {"TALVO_VEN.ITEM_SAIDA_PRODUTO", 2}}));
+    EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_FIN.TITULO_RECEBER", 1}, {"TALVO_MAT.NOTA_SAIDA", 1}, {"TALVO_NFE.NOTA_FISCAL", 1},
+                                        {"TALVO_VEN.ITEM_SAIDA_PRODUTO", 2}}));
     EXPECT_EQ(Linha("SELECT SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", p), "F");
     const auto nota = Linha("SELECT SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :P", p);
     const platform::db::engine::Binds n{{"N", Variant(nota)}};
@@ -424,6 +477,34 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
               (std::vector<std::string>{"5461,57|96162"}));
     // Nothing pending on the billed order; the note's title is owed.
     EXPECT_EQ(Credito(), "0|5461,57");
+
+    // The note's text sent to the manager and authorised with its protocol; its title's slip made
+    // and stored on the way.
+    antes = Contagens();
+    SendNote(romaneio);
+    EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_FIN.TITULO_RECEBER_BOLETO", 1}}));
+    const auto chave = Linha("SELECT F.CHAVE_ACESSO FROM TALVO_NFE.NOTA_FISCAL F JOIN TALVO_MAT.NOTA_SAIDA N "
+                             "    ON N.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL WHERE N.SEQUENCIAL_NOTA_SAIDA = :N", n);
+    EXPECT_EQ(manager.Situacao(chave), "AUTORIZADA");
+    EXPECT_EQ(Linha("SELECT F.SITUACAO || '|' || CASE WHEN F.NUMERO_PROTOCOLO IS NULL THEN 'sem protocolo' ELSE 'protocolo' END "
+                    "  FROM TALVO_NFE.NOTA_FISCAL F JOIN TALVO_MAT.NOTA_SAIDA N ON N.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL "
+                    " WHERE N.SEQUENCIAL_NOTA_SAIDA = :N", n),
+              "A|protocolo");
+    const std::string xml = manager.XmlAutorizado(chave);
+    for (const char* parte : {"<vNF>5461.57</vNF>", "<qCom>39.8500</qCom>", "<qVol>10</qVol>", "<CFOP>5101</CFOP>",
+                              "<CNPJ>44555666000243</CNPJ>"})
+        EXPECT_NE(xml.find(parte), std::string::npos) << parte << "\n" << xml;
+    // The slip the customer gets: its payer, amount and digitable line, as the title holds them.
+    const auto slip = Linhas("SELECT B.VALOR_BOLETO || '|' || LENGTH(T.LINHA_DIGITAVEL_BOLETO) FROM TALVO_FIN.TITULO_RECEBER_BOLETO B "
+                             "  JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER "
+                             " WHERE T.SEQUENCIAL_NOTA_SAIDA = :N", n);
+    EXPECT_EQ(slip, (std::vector<std::string>{"5461,57|54"}));
+    const std::string boleto = TextoPdf(db->Execute("SELECT B.BOLETO_IMPRESSO FROM TALVO_FIN.TITULO_RECEBER_BOLETO B "
+                                                    "  JOIN TALVO_FIN.TITULO_RECEBER T "
+                                                    "    ON T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER "
+                                                    " WHERE T.SEQUENCIAL_NOTA_SAIDA = :N", n).rows.at(0).at(0).AsString());
+    for (const char* parte : {"CASA DE CARNES AURORA LTDA", "44.555.666/0002-43", "5.461,57", "11-1"})
+        EXPECT_NE(boleto.find(parte), std::string::npos) << parte << "\n" << boleto;
 
     // 3.000,00 in cash, then the rest by bank: the bank moves only what was still open.
     const Variant titulo = db->Execute("SELECT SEQUENCIAL_TITULO_RECEBER FROM TALVO_FIN.TITULO_RECEBER "
