@@ -151,7 +151,7 @@ void TF_DigitacaoPedidoDetalhe::b_nota_devClick()
         "       NE.NUMERO_NOTA \"Documento\", NE.DATA_EMISSAO \"Data Emissão\", NE.DATA_ENTRADA \"Data Entrada\", "
         "       C.CODIGO_CLIENTE \"Código Cliente\", C.RAZAO_SOCIAL \"Razão Social\", C.CGC \"CNPJ\" "
         "  FROM TALVO_MAT.NOTA_ENTRADA NE "
-        "  JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.ID_CATEGORIA_ENTRADA = NE.ID_CATEGORIA_ENTRADA "
+        "  JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA "
         "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NE.CODIGO_CLIENTE "
         " WHERE NE.CODIGO_EMPRESA = " +
             Codigo(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant()) +
@@ -171,7 +171,7 @@ void TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit()
         return;
     platform::db::Query q("Q_NotaDevolucao", "Data_Base");
     q.SQL().SetStrings({"SELECT /*PRG#270*/ NE.NUMERO_NOTA, NE.SERIE FROM TALVO_MAT.NOTA_ENTRADA NE ",
-                        "  JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.ID_CATEGORIA_ENTRADA = NE.ID_CATEGORIA_ENTRADA ",
+                        "  JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA ",
                         " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NE.SITUACAO NOT IN ('F', 'C') ",
                         "   AND CAT.SOLICITAR_BOLETIM_OCORRENCIA = 1 AND NE.CODIGO_CLIENTE = :CLIENTE"});
     q.ParamByName("NOTA").SetValue(nota);

@@ -51,7 +51,6 @@ const Excecao kDoHospedeiro[] = {
 // code writes yet: the mend each needs. The list only shrinks: an entry the demo no longer fills, or
 // that some code now writes, fails the check until it is taken out.
 const Excecao kPorCorrigir[] = {
-    {"TALVO_MAT.NOTA_ENTRADA.ID_CATEGORIA_ENTRADA", "no writer"},
     {"TALVO_VEN.ITEM_PEDIDO.DESCRICAO_FATURAMENTO", "the product's DESCRICAO_FATURAMENTO"},
     {"TALVO_VEN.ITEM_PEDIDO.ID_CULTURA", "no writer"},
     {"TALVO_VEN.ITEM_PEDIDO.SEQ_CONTA_CORRENTE_ENTRADA", "no writer"},

@@ -226,8 +226,14 @@ TEST_F(DemoPedidosTest, TheReBillingOrderShowsItsReturnInvoice)
         auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
         EXPECT_TRUE(d.pnlNotaDevolucao->Visible);
         EXPECT_EQ(d.DBTextNotaDevolucao->Caption, "Nota: 7714 Série: 3");
+        // Every open return of the company whose category asks for a report, newest entry first.
         driver.OnModal("F_PesquisaGlobal5", [](Form&) {
-            EXPECT_EQ(F_PesquisaGlobal5->Query.RecordCount(), 1);
+            auto& q = F_PesquisaGlobal5->Query;
+            std::vector<int> chaves;
+            for (q.First(); !q.Eof(); q.Next())
+                chaves.push_back(q.Fields()[0].AsInteger());
+            EXPECT_EQ(chaves, (std::vector<int>{97770, 97690, 96141}));
+            ASSERT_TRUE(q.Locate(q.Fields()[0].FieldName(), {platform::text::Variant(96141)}));
             F_PesquisaGlobal5->B_OK->click();
         });
         d.b_nota_dev->Click();

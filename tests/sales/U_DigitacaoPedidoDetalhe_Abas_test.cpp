@@ -157,9 +157,11 @@ TEST_F(AbasCategoriaTest, AReservedInvoiceNumberNeedsItsSeriesAndANumberNoOtherO
 
 TEST_F(AbasCategoriaTest, AReturnInvoiceMustBeOpenOfAnOccurrenceCategoryAndOfTheOrdersClient)
 {
+    // The invoice names its category by the category's sequence, which differs from the row's id.
     for (const auto& [categoria, ocorrencia] : {std::pair{7, 1}, std::pair{8, 0}})
-        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
-                  {{"ID_CATEGORIA_ENTRADA", categoria}, {"SOLICITAR_BOLETIM_OCORRENCIA", ocorrencia}});
+        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 15 - categoria},
+                                                        {"SEQUENCIAL_CATEGORIA_ENTRADA", categoria},
+                                                        {"SOLICITAR_BOLETIM_OCORRENCIA", ocorrencia}});
     const struct {
         int nota, categoria, cliente, dias;
         const char* situacao;
@@ -167,7 +169,7 @@ TEST_F(AbasCategoriaTest, AReturnInvoiceMustBeOpenOfAnOccurrenceCategoryAndOfThe
     for (const auto& n : notas)
         db.Insert("TALVO_MAT.NOTA_ENTRADA",
                   {{"SEQUENCIAL_NOTA_ENTRADA", n.nota}, {"CODIGO_EMPRESA", 1}, {"NUMERO_NOTA", n.nota + 4000},
-                   {"SERIE", "2"}, {"ID_CATEGORIA_ENTRADA", n.categoria}, {"CODIGO_CLIENTE", n.cliente},
+                   {"SERIE", "2"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", n.categoria}, {"CODIGO_CLIENTE", n.cliente},
                    {"SITUACAO", n.situacao}, {"DATA_ENTRADA", Variant(platform::text::DateTime(Hoje().Value() - n.dias))}});
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET NOTA_DEVOLUCAO = 704");
     AbreAlteracao([this](TF_DigitacaoPedidoDetalhe& d) {
