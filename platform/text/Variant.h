@@ -55,6 +55,8 @@ public:
     Currency AsCurrency() const;
     DateTime AsDateTime() const;
     bool AsBoolean() const;
+    // The text of a String value in place, without a copy; valid while the value lives unchanged.
+    std::string_view StringView() const { return string_; }
 
 private:
     [[noreturn]] void FailCast(VarType target) const;

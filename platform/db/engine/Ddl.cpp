@@ -117,7 +117,7 @@ void Session::Impl::CreateTable(const std::vector<Token>& tokens, bool temporary
     if (temporary) {
         Prepared& insert = Prepare("INSERT OR REPLACE INTO \"ENGINE$TEMPORARY\" (NAME, DDL) VALUES (:1, :2)");
         const std::string text = rewritten.sql;
-        Run(insert, [&](const std::string&, std::size_t i) { return i == 0 ? Variant(name) : Variant(text); }, nullptr);
+        Run(insert, Positionally({Variant(name), Variant(text)}), nullptr);
     }
 }
 
@@ -194,7 +194,7 @@ std::pair<std::size_t, std::size_t> DeclaredTypeAt(const std::string& create, co
 Variant Session::Impl::FirstValue(const std::string& sql, const std::string& parameter)
 {
     std::optional<Variant> value;
-    Run(Prepare(sql), [&](const std::string&, std::size_t) { return Variant(parameter); },
+    Run(Prepare(sql), Positionally({Variant(parameter)}),
         [&](const std::vector<Column>&, const std::vector<Variant>& row) {
             if (!row.empty() && !value)
                 value = row[0];
@@ -369,14 +369,13 @@ std::optional<std::vector<Token>> Session::Impl::QualifyOwnNames(const std::vect
 void Session::Impl::RecordViewTypes(const std::string& view, const std::vector<Token>& query)
 {
     Prepared& remove = Prepare("DELETE FROM \"ENGINE$VIEW_COLUMN\" WHERE VIEW_NAME = :1");
-    Run(remove, [&](const std::string&, std::size_t) { return Variant(view); }, nullptr);
+    Run(remove, Positionally({Variant(view)}), nullptr);
     Prepared& insert = Prepare("INSERT INTO \"ENGINE$VIEW_COLUMN\" (VIEW_NAME, COLUMN_NAME) VALUES (:1, :2)");
     for (const ResultColumn& column : ResultColumns(query, [&](const std::string& t, const std::string& c) {
              return DeclaredColumnType(t, c);
          }))
         if (column.type == FieldType::Date && !column.name.empty())
-            Run(insert, [&](const std::string&, std::size_t i) { return Variant(i == 0 ? view : column.name); },
-                nullptr);
+            Run(insert, Positionally({Variant(view), Variant(column.name)}), nullptr);
 }
 
 // The data dictionary over the host's own schema: ALL_TABLES, ALL_TAB_COLUMNS and
@@ -413,7 +412,7 @@ void Session::Impl::InstallTemporaryTables(const std::string& link)
     const std::string registry = link.empty() ? "\"ENGINE$TEMPORARY\"" : QuoteName(LinkSchema(link)) + ".\"ENGINE$TEMPORARY\"";
     std::vector<std::pair<std::string, std::string>> tables;
     Prepared& list = Prepare("SELECT NAME, DDL FROM " + registry + " ORDER BY NAME");
-    Run(list, [](const std::string&, std::size_t) { return Variant::Null(); },
+    Run(list, Positionally({}),
         [&](const std::vector<Column>&, const std::vector<Variant>& row) {
             if (!row.empty())
                 tables.emplace_back(row[0].AsString(), row[1].AsString());
@@ -488,11 +487,7 @@ bool Session::Impl::ExecuteSpecial(const std::vector<Token>& tokens, std::string
         Prepared& insert =
             Prepare("INSERT INTO \"ENGINE$SEQUENCE\" (NAME, LAST_VALUE, INCREMENT_BY) VALUES (:1, :2, :3)");
         try {
-            Run(insert,
-                [&](const std::string&, std::size_t i) {
-                    return i == 0 ? Variant(name) : i == 1 ? Variant(start - increment) : Variant(increment);
-                },
-                nullptr);
+            Run(insert, Positionally({Variant(name), Variant(start - increment), Variant(increment)}), nullptr);
         } catch (const OracleError& e) {
             if (e.Number() == ora::kUniqueConstraint)
                 throw OracleError(955, "name is already used by an existing object", first.position);
@@ -504,7 +499,7 @@ bool Session::Impl::ExecuteSpecial(const std::vector<Token>& tokens, std::string
         std::size_t k = 2;
         const std::string name = ReadObjectName(tokens, k, session.user_);
         Prepared& remove = Prepare("DELETE FROM \"ENGINE$SEQUENCE\" WHERE NAME = :1");
-        if (Run(remove, [&](const std::string&, std::size_t) { return Variant(name); }, nullptr) == 0)
+        if (Run(remove, Positionally({Variant(name)}), nullptr) == 0)
             throw OracleError(ora::kSequenceNotFound, "sequence does not exist", first.position);
         return true;
     }

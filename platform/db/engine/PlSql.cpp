@@ -1122,9 +1122,12 @@ private:
     {
         Prepared& prepared = impl_.PrepareTokens(sql.key, sql.tokens);
         bool first = true;
+        // the variables' values as the statement starts: what it runs cannot change what it was bound
+        std::vector<Variant> values(prepared.rewritten.binds.size());
         return impl_.Run(
-            prepared, [&](const std::string& name, std::size_t) { return Value(name); },
-            [&](const std::vector<Column>& columns, const std::vector<Variant>& row) {
+            prepared,
+            [&](const std::string& name, std::size_t i) -> const Variant& { return values.at(i) = Value(name); },
+            [&](const Columns& columns, const std::vector<Variant>& row) {
                 if (first) {
                     result.columns = columns;
                     first = false;

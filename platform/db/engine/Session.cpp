@@ -200,7 +200,7 @@ FieldType Session::Impl::DeclaredColumnType(const std::string& table, const std:
     }
     Prepared& find = Prepare("SELECT 1 FROM \"ENGINE$VIEW_COLUMN\" WHERE VIEW_NAME = :1 AND COLUMN_NAME = :2");
     bool date = false;
-    Run(find, [&](const std::string&, std::size_t i) { return Variant(i == 0 ? table : column); },
+    Run(find, Positionally({Variant(table), Variant(column)}),
         [&](const std::vector<Column>&, const std::vector<Variant>& row) { date = date || !row.empty(); });
     return date ? FieldType::Date : FieldType::Unknown;
 }
@@ -296,28 +296,69 @@ void BindValue(sqlite3_stmt* statement, int index, const Variant& value)
 
 namespace {
 
-// Text bound from a copy kept with the statement until its next run, so SQLite binds it without a
-// copy of its own; Oracle's empty string is NULL.
-void BindKeptText(sqlite3_stmt* statement, int index, std::string& kept, std::string text)
+void Check(sqlite3_stmt* statement, int rc)
 {
-    kept = std::move(text);
-    const int rc = kept.empty() ? sqlite3_bind_null(statement, index)
-                                : sqlite3_bind_text(statement, index, kept.data(), static_cast<int>(kept.size()),
-                                                    SQLITE_STATIC);
     if (rc != SQLITE_OK)
         throw TranslateSqliteError(sqlite3_db_handle(statement), rc);
 }
 
-// Bytes as a BLOB; no bytes, like Oracle's empty string, NULL.
-void BindBytes(sqlite3_stmt* statement, int index, const std::string& bytes)
+// Text and bytes bound in place: the value lives unchanged until the run ends, and every parameter is
+// bound again before the next. Oracle's empty string is NULL.
+void BindInPlace(sqlite3_stmt* statement, int index, std::string_view bytes, bool blob)
 {
-    const int rc = bytes.empty() ? sqlite3_bind_null(statement, index)
-                                 : sqlite3_bind_blob(statement, index, bytes.data(), static_cast<int>(bytes.size()),
-                                                     SQLITE_TRANSIENT);
-    if (rc != SQLITE_OK)
-        throw TranslateSqliteError(sqlite3_db_handle(statement), rc);
+    const int size = static_cast<int>(bytes.size());
+    Check(statement, bytes.empty() ? sqlite3_bind_null(statement, index)
+                     : blob        ? sqlite3_bind_blob(statement, index, bytes.data(), size, SQLITE_STATIC)
+                                   : sqlite3_bind_text(statement, index, bytes.data(), size, SQLITE_STATIC));
 }
 
+// A parameter's value, fitted first to the typed column it alone is written into (fit null: none).
+void BindParameter(sqlite3_stmt* statement, int index, const ColumnFit* fit, const Variant& value)
+{
+    if (value.IsBytes())
+        return BindInPlace(statement, index, value.StringView(), true);
+    if (value.Type() == VarType::String && (!fit || fit->kind == ColumnFit::Kind::Text)) {
+        if (fit)
+            CheckTextFits(*fit, value.StringView());
+        return BindInPlace(statement, index, value.StringView(), false);
+    }
+    if (!fit)
+        return BindValue(statement, index, value);
+    if (const int rc = BindFittedNumber(statement, index, *fit, value); rc >= 0)
+        return Check(statement, rc);
+    const Variant fitted = FitWritten(*fit, value);
+    // a number fitted to its column is already the decimal it stands for
+    if (fit->kind == ColumnFit::Kind::Number && fitted.Type() == VarType::Double)
+        return Check(statement, sqlite3_bind_double(statement, index, fitted.AsFloat()));
+    BindValue(statement, index, fitted);
+}
+
+// The columns of a run whose expression columns take their types from its first row: the last run's
+// list when they are the same, else a new one (a result may still share the old).
+void ResolveTypes(Prepared& prepared, sqlite3_stmt* statement)
+{
+    const std::vector<Column>& declared = prepared.columns;
+    const std::vector<Column>& last = prepared.resolved;
+    bool same = last.size() == declared.size();
+    std::vector<FieldType> types(declared.size());
+    for (std::size_t c = 0; c < declared.size(); ++c) {
+        types[c] = declared[c].type == FieldType::Unknown ? ValueType(statement, static_cast<int>(c)) : declared[c].type;
+        same = same && last[c].type == types[c];
+    }
+    if (same)
+        return;
+    std::vector<Column> resolved = declared;
+    for (std::size_t c = 0; c < resolved.size(); ++c)
+        resolved[c].type = types[c];
+    prepared.resolved = Columns(std::move(resolved));
+}
+
+}
+
+const std::vector<Column>& Columns::None()
+{
+    static const std::vector<Column> none;
+    return none;
 }
 
 int Result::ColumnIndex(std::string_view name) const
@@ -354,6 +395,7 @@ void Session::Impl::ClearCache()
             continue;
         }
         sqlite3_finalize(entry->second->statement);
+        sqlite3_finalize(entry->second->direct);
         entry = cache.erase(entry);
     }
     last_ = nullptr;
@@ -434,6 +476,7 @@ Prepared& Session::Impl::PrepareTokens(const std::string& text, const std::vecto
             sqlite3_finalize(prepared->statement);
             throw OracleError(933, "SQL command not properly ended");
         }
+        prepared->directSql = WithoutConversions(text, prepared->converted);
     }
     if (cache.size() >= kCacheLimit)
         ClearCache();
@@ -475,58 +518,22 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
         AcquireWriteLock(rewritten.nowait);
     if (rewritten.lockOnly)
         return 0;
-    sqlite3_stmt* statement = prepared.statement;
+    sqlite3_stmt* statement = StatementFor(prepared, binds);
     // Every parameter is bound again on each run, so resetting is enough.
     struct ResetGuard {
         sqlite3_stmt* s;
         ~ResetGuard() { sqlite3_reset(s); }
     } guard{statement};
-    // Texts are kept with the statement for this run alone: a run inside it (its routine running the
-    // same text) binds its own copies.
-    std::vector<std::string>* kept = prepared.running == 1 ? &prepared.boundTexts : nullptr;
-    if (kept)
-        kept->resize(rewritten.binds.size());
-    for (std::size_t i = 0; i < rewritten.binds.size(); ++i) {
-        const int index = static_cast<int>(i + 1);
-        const ColumnFit* fit = i < prepared.bindFits.size() ? prepared.bindFits[i] : nullptr;
-        Variant value = binds(rewritten.binds[i], i);
-        if (value.IsBytes()) {
-            BindBytes(statement, index, value.AsString());
-            continue;
-        }
-        if (value.Type() == VarType::String && (!fit || fit->kind == ColumnFit::Kind::Text)) {
-            std::string text = value.AsString();
-            if (fit)
-                CheckTextFits(*fit, text);
-            if (kept)
-                BindKeptText(statement, index, (*kept)[i], std::move(text));
-            else
-                BindValue(statement, index, Variant(std::move(text)));
-            continue;
-        }
-        if (!fit) {
-            BindValue(statement, index, value);
-            continue;
-        }
-        if (const int rc = BindFittedNumber(statement, index, *fit, value); rc >= 0) {
-            if (rc != SQLITE_OK)
-                throw TranslateSqliteError(session.db_, rc);
-            continue;
-        }
-        value = FitWritten(*fit, std::move(value));
-        // a number fitted to its column is already the decimal it stands for
-        if (fit->kind == ColumnFit::Kind::Number && value.Type() == VarType::Double)
-            sqlite3_bind_double(statement, index, value.AsFloat());
-        else
-            BindValue(statement, index, value);
-    }
+    for (std::size_t i = 0; i < rewritten.binds.size(); ++i)
+        BindParameter(statement, static_cast<int>(i + 1), i < prepared.bindFits.size() ? prepared.bindFits[i] : nullptr,
+                      binds(rewritten.binds[i], i));
 
     if (!prepared.columnsRead) {
         const int count = sqlite3_column_count(statement);
-        prepared.columns.resize(count);
+        std::vector<Column> columns(static_cast<std::size_t>(count));
         prepared.typesFromValues = false;
         for (int c = 0; c < count; ++c) {
-            Column& column = prepared.columns[c];
+            Column& column = columns[c];
             column.name = sqlite3_column_name(statement, c);
             const char* declared = sqlite3_column_decltype(statement, c);
             column.declaredType = declared ? declared : "";
@@ -535,12 +542,13 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
                 column.type = TextType(prepared.textColumns, c, count, column.name);
             prepared.typesFromValues = prepared.typesFromValues || column.type == FieldType::Unknown;
         }
+        prepared.columns = Columns(std::move(columns));
         prepared.readOnly = sqlite3_stmt_readonly(statement);
         prepared.columnsRead = true;
     }
     const int count = static_cast<int>(prepared.columns.size());
     // Columns without a declared type take theirs from the first row of each run.
-    const std::vector<Column>* columns = &prepared.columns;
+    const Columns* columns = &prepared.columns;
     std::vector<Variant> row;
     bool typesKnown = false;
     for (;;) {
@@ -552,14 +560,8 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
         if (!typesKnown) {
             typesKnown = true;
             if (prepared.typesFromValues) {
-                // the types of this run, in a buffer kept with the statement (no allocation per run)
-                std::vector<Column>& resolved = prepared.resolved;
-                if (resolved.size() != prepared.columns.size())
-                    resolved = prepared.columns;
-                for (int c = 0; c < count; ++c)
-                    resolved[c].type = prepared.columns[c].type == FieldType::Unknown ? ValueType(statement, c)
-                                                                                      : prepared.columns[c].type;
-                columns = &resolved;
+                ResolveTypes(prepared, statement);
+                columns = &prepared.resolved;
             }
         }
         if (sink) {
@@ -578,6 +580,27 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
     if (prepared.readOnly)
         return 0;
     return sqlite3_changes64(session.db_);
+}
+
+sqlite3_stmt* Session::Impl::StatementFor(Prepared& prepared, const BindSource& binds)
+{
+    if (prepared.directSql.empty())
+        return prepared.statement;
+    for (std::size_t i = 0; i < prepared.converted.size(); ++i) {
+        if (!prepared.converted[i])
+            continue;
+        const Variant& value = binds(prepared.rewritten.binds[i], i);
+        if (value.Type() == VarType::String && !value.IsBytes())
+            return prepared.statement;
+    }
+    if (!prepared.direct) {
+        const std::string& text = prepared.directSql;
+        if (const int rc = sqlite3_prepare_v3(session.db_, text.c_str(), static_cast<int>(text.size()),
+                                              SQLITE_PREPARE_PERSISTENT, &prepared.direct, nullptr);
+            rc != SQLITE_OK)
+            throw TranslateSqliteError(session.db_, rc);
+    }
+    return prepared.direct;
 }
 
 bool Session::Impl::SqliteInTransaction() const
@@ -703,8 +726,7 @@ void Session::Impl::ReplayAutonomous(std::size_t from)
         for (const auto& [key, value] : drawn_) {
             const auto [name, table] = SequenceTable(key);
             Prepared& update = Prepare("UPDATE " + table + " SET LAST_VALUE = MAX(LAST_VALUE, :1) WHERE NAME = :2");
-            Binds binds{{"", Variant(value)}, {"", Variant(name)}};
-            Run(update, [&](const std::string&, std::size_t i) { return binds[i].value; }, nullptr);
+            Run(update, Positionally({Variant(value), Variant(name)}), nullptr);
         }
     }
     for (std::size_t i = from; i < autonomous_.size(); ++i) {
@@ -846,7 +868,7 @@ std::int64_t Session::NextValue(const std::string& sequence)
     std::int64_t value = 0;
     bool found = false;
     impl_->Run(
-        update, [&](const std::string&, std::size_t) { return Variant(name); },
+        update, Positionally({Variant(name)}),
         [&](const std::vector<Column>&, const std::vector<Variant>& row) {
             if (!row.empty()) {
                 value = row[0].AsInt64();
@@ -877,6 +899,8 @@ bool SameBindName(std::string_view given, std::string_view upper)
 {
     if (given.size() != upper.size())
         return false;
+    if (given == upper)
+        return true;
     for (std::size_t i = 0; i < given.size(); ++i) {
         const char c = given[i];
         if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i])
@@ -885,24 +909,37 @@ bool SameBindName(std::string_view given, std::string_view upper)
     return true;
 }
 
-bool Positional(const Binds& binds)
+bool NamedAs(const Bind& bind, const std::string& name)
 {
-    return std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); });
+    std::string_view bindName = bind.name;
+    if (!bindName.empty() && bindName[0] == ':')
+        bindName.remove_prefix(1);
+    return SameBindName(bindName, name);
 }
 
-Variant BindFor(const Binds& binds, bool positional, const std::string& name, std::size_t index)
+// Whether the binds name the statement's parameters in their order, each the first of its name: the
+// n-th bind is then the n-th parameter's, as it is when no bind is named.
+bool ByPosition(const Binds& binds, const std::vector<std::string>& names)
 {
-    if (positional) {
+    if (std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); }))
+        return true;
+    if (binds.size() < names.size())
+        return false;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!NamedAs(binds[i], names[i]))
+            return false;
+    return true;
+}
+
+const Variant& BindFor(const Binds& binds, bool byPosition, const std::string& name, std::size_t index)
+{
+    if (byPosition) {
         if (index < binds.size())
             return binds[index].value;
     } else {
-        for (const Bind& b : binds) {
-            std::string_view bindName = b.name;
-            if (!bindName.empty() && bindName[0] == ':')
-                bindName.remove_prefix(1);
-            if (SameBindName(bindName, name))
+        for (const Bind& b : binds)
+            if (NamedAs(b, name))
                 return b.value;
-        }
     }
     throw OracleError(1008, "not all variables bound");
 }
@@ -937,10 +974,13 @@ Result Session::Execute(std::string_view sql, const Binds& binds)
 template <typename Reader>
 std::int64_t Session::RunRows(Prepared& prepared, const Binds& binds, Reader&& reader)
 {
-    const bool positional = Positional(binds);
+    const bool byPosition = ByPosition(binds, prepared.rewritten.binds);
     rowsAffected_ = impl_->Run(
-        prepared, [&](const std::string& name, std::size_t index) { return BindFor(binds, positional, name, index); },
-        [&](const std::vector<Column>& columns, std::vector<Variant>& row) { reader(columns, row); });
+        prepared,
+        [&](const std::string& name, std::size_t index) -> const Variant& {
+            return BindFor(binds, byPosition, name, index);
+        },
+        [&](const Columns& columns, std::vector<Variant>& row) { reader(columns, row); });
     return rowsAffected_;
 }
 
@@ -948,7 +988,7 @@ Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
 {
     Result result;
     result.rows.reserve(prepared.rowsRead);
-    result.rowsAffected = RunRows(prepared, binds, [&](const std::vector<Column>& columns, std::vector<Variant>& row) {
+    result.rowsAffected = RunRows(prepared, binds, [&](const Columns& columns, std::vector<Variant>& row) {
         if (result.columns.empty())
             result.columns = columns;
         if (!row.empty())

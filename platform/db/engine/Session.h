@@ -45,10 +45,30 @@ struct Column {
     int scale = 0;             // NUMBER(p,s)
 };
 
+// The columns of a result, never changed once made: the results of one statement share them.
+class Columns {
+public:
+    Columns() = default;
+    Columns(std::vector<Column> columns) : list_(std::make_shared<const std::vector<Column>>(std::move(columns))) {}
+
+    const std::vector<Column>& List() const { return list_ ? *list_ : None(); }
+    operator const std::vector<Column>&() const { return List(); }
+    std::size_t size() const { return List().size(); }
+    bool empty() const { return List().empty(); }
+    const Column& operator[](std::size_t i) const { return List()[i]; }
+    const Column& at(std::size_t i) const { return List().at(i); }
+    std::vector<Column>::const_iterator begin() const { return List().begin(); }
+    std::vector<Column>::const_iterator end() const { return List().end(); }
+
+private:
+    static const std::vector<Column>& None();
+    std::shared_ptr<const std::vector<Column>> list_;
+};
+
 // The rows of a query, read whole. Values: Null, Int64, Double, String
 // (BLOBs as bytes) and DateTime for DATE columns.
 struct Result {
-    std::vector<Column> columns;
+    Columns columns;
     std::vector<std::vector<text::Variant>> rows;
     std::int64_t rowsAffected = 0;
 

@@ -50,7 +50,7 @@ void Session::LoadImage(std::string_view image)
     // The temporary tables of the database being replaced go with it; the image's take their place.
     std::vector<std::string> temporary;
     Prepared& list = impl_->Prepare("SELECT NAME FROM \"ENGINE$TEMPORARY\"");
-    impl_->Run(list, [](const std::string&, std::size_t) { return text::Variant::Null(); },
+    impl_->Run(list, Positionally({}),
                [&](const std::vector<Column>&, const std::vector<text::Variant>& row) {
                    if (!row.empty())
                        temporary.push_back(row[0].AsString());

@@ -26,12 +26,12 @@ inline constexpr unsigned kDateSubtype = 'D';
 struct Prepared {
     Rewritten rewritten;
     sqlite3_stmt* statement = nullptr;  // null for LOCK TABLE
-    std::vector<Column> columns;         // names and declared types, read at the first run
+    Columns columns;                     // names and declared types, read at the first run
     bool columnsRead = false;
     bool readOnly = false;               // read at the first run with the columns
     bool typesFromValues = false;        // some column has no declared type
     std::size_t rowsRead = 0;            // rows of the last run: the next result reserves as many
-    std::vector<Column> resolved;        // the columns with the types of the current run's first row
+    Columns resolved;                    // the columns with the types of the last run's first row
     std::vector<ResultColumn> textColumns;  // the select list as the statement's text types it
     // Per parameter of an INSERT ... VALUES or UPDATE ... SET: the typed column it alone is written into.
     std::vector<const ColumnFit*> bindFits;
@@ -48,9 +48,17 @@ struct Prepared {
     int hooksGeneration = -1;
     // Runs of the statement under way: a routine it calls may run others, which must not finalize it.
     int running = 0;
-    // The texts bound by the last run, kept until the next one binds its own.
-    std::vector<std::string> boundTexts;
+    // The statement without the conversions of its parameters into numbers and dates, which leave
+    // a value that is not text as it is: a run none of whose converted parameters is text runs it.
+    // Prepared at the first such run; converted: per parameter, whether it had a conversion.
+    std::string directSql;
+    sqlite3_stmt* direct = nullptr;
+    std::vector<bool> converted;
 };
+
+// The text of a statement without its parameters' conversions (ora_number_in(?n), ora_date_in(?n)),
+// noting in converted the parameters that had one; empty when it has none.
+std::string WithoutConversions(const std::string& sql, std::vector<bool>& converted);
 
 // The typed columns of a table, as its writes fit them.
 struct TableFits {
@@ -86,6 +94,8 @@ public:
               return (*static_cast<std::remove_reference_t<F>*>(object))(std::forward<A>(args)...);
           })
     {
+        // a reference handed back must outlive the call: never one to a temporary the callable made
+        static_assert(!std::is_reference_v<R> || std::is_reference_v<std::invoke_result_t<F&, A...>>);
     }
     R operator()(A... args) const { return call_(object_, std::forward<A>(args)...); }
     explicit operator bool() const { return call_ != nullptr; }
@@ -95,10 +105,17 @@ private:
     R (*call_)(void*, A...) = nullptr;
 };
 
-// Gives the value of the n-th distinct parameter name of a statement.
-using BindSource = FunctionRef<text::Variant(const std::string& upperName, std::size_t index)>;
+// Gives the value of the n-th distinct parameter name of a statement. The value stays as it is until
+// the run ends: texts are bound in place, without a copy.
+using BindSource = FunctionRef<const text::Variant&(const std::string& upperName, std::size_t index)>;
 // Receives each row; it may take the values (the row is refilled for the next one).
-using RowSink = FunctionRef<void(const std::vector<Column>&, std::vector<text::Variant>&)>;
+using RowSink = FunctionRef<void(const Columns&, std::vector<text::Variant>&)>;
+
+// The parameters of a statement the engine runs itself, by position.
+inline auto Positionally(const std::vector<text::Variant>& values)
+{
+    return [&values](const std::string&, std::size_t i) -> const text::Variant& { return values.at(i); };
+}
 
 class Session::Impl {
 public:
@@ -116,6 +133,8 @@ public:
     std::int64_t Run(Prepared& prepared, const BindSource& binds, const RowSink& sink);
     // The same without after-update hooks.
     std::int64_t RunPlain(Prepared& prepared, const BindSource& binds, const RowSink& sink);
+    // The statement a run binds its values into (see Prepared::direct).
+    sqlite3_stmt* StatementFor(Prepared& prepared, const BindSource& binds);
 
     // Plain SQLite text with no parameters (engine housekeeping).
     void Exec(const std::string& sql);

@@ -165,7 +165,7 @@ std::vector<std::string> Session::Impl::TableColumns(const std::string& table)
         return found->second;
     std::vector<std::string> names;
     Prepared& info = Prepare("SELECT NAME FROM pragma_table_info(:1)");
-    Run(info, [&](const std::string&, std::size_t) { return Variant(table); },
+    Run(info, Positionally({Variant(table)}),
         [&](const std::vector<Column>&, const std::vector<Variant>& row) {
             if (!row.empty())
                 names.push_back(row[0].AsString());
@@ -210,7 +210,7 @@ void Session::Impl::ApplyRows(const std::vector<RowChange>& rows, bool undo)
             }
         }
         Prepared& statement = Prepare(sql);
-        Run(statement, [&](const std::string&, std::size_t i) { return binds[i].value; }, nullptr);
+        Run(statement, [&](const std::string&, std::size_t i) -> const Variant& { return binds.at(i).value; }, nullptr);
     };
     if (undo)
         std::for_each(rows.rbegin(), rows.rend(), apply);

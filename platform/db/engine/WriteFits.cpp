@@ -135,6 +135,31 @@ std::size_t ParameterValue(const std::vector<Token>& t, const Write& write, Colu
 
 }
 
+std::string WithoutConversions(const std::string& sql, std::vector<bool>& converted)
+{
+    static const char* const conversions[] = {"ora_number_in(?", "ora_date_in(?"};
+    if (std::none_of(std::begin(conversions), std::end(conversions),
+                     [&](const char* c) { return sql.find(c) != std::string::npos; }))
+        return {};
+    const std::vector<Token> t = Tokenize(sql);
+    std::string text;
+    std::size_t copied = 0;
+    for (std::size_t k = 0; k + 4 < t.size(); ++k) {
+        const std::size_t n = BindAt(t, k + 2);
+        if (!(t[k].IsWord("ora_number_in") || t[k].IsWord("ora_date_in")) || !t[k + 1].IsSymbol("(") || n == 0 ||
+            !t[k + 4].IsSymbol(")"))
+            continue;
+        if (converted.size() < n)
+            converted.resize(n);
+        converted[n - 1] = true;
+        text.append(sql, copied, t[k].position - copied);
+        text += "?" + t[k + 3].text;
+        copied = t[k + 4].position + 1;
+        k += 4;
+    }
+    return copied == 0 ? std::string() : text + sql.substr(copied);
+}
+
 std::size_t TableFits::IndexOf(const std::string& column) const
 {
     for (std::size_t c = 0; c < columns.size(); ++c)

@@ -162,6 +162,63 @@ TEST_F(SessionTest, TextsBoundRunAfterRunAreThoseOfEachRun)
     }
 }
 
+// A parameter compared with a NUMBER or DATE column converts text as Oracle does, run after run of
+// one statement, whatever kind of value the run before was given.
+TEST_F(SessionTest, ParametersComparedWithTypedColumnsConvertTextRunAfterRun)
+{
+    session.ExecuteScript("CREATE TABLE TALVO.ITEM (ID NUMBER(10), EM DATE, NOME VARCHAR2(10));\n"
+                          "INSERT INTO TALVO.ITEM VALUES (7, DATE '2024-01-02', 'sete');\n");
+    const char* byKey = "SELECT NOME FROM TALVO.ITEM WHERE ID = :ID";
+    const char* byDay = "SELECT NOME FROM TALVO.ITEM WHERE EM = :EM";
+    struct Case {
+        const char* sql;
+        Variant value;
+        const char* name;  // nullptr: no row
+    };
+    const Case cases[] = {
+        {byKey, Variant(7), "sete"},          {byKey, Variant(" 7 "), "sete"},  {byKey, Variant(7.0), "sete"},
+        {byKey, Variant("8"), nullptr},       {byKey, Variant::Null(), nullptr}, {byKey, Variant("7"), "sete"},
+        {byKey, Variant(std::int64_t{7}), "sete"},
+        {byDay, Variant(text::DateTime(text::EncodeDateTime(2024, 1, 2, 0, 0, 0))), "sete"},
+        {byDay, Variant("02/01/2024"), "sete"}, {byDay, Variant("03/01/2024"), nullptr},
+        {byDay, Variant(text::DateTime(text::EncodeDateTime(2024, 1, 2, 0, 0, 0))), "sete"},
+    };
+    for (const Case& c : cases) {
+        const std::string given = c.value.IsNull() ? "<null>" : c.value.AsString();
+        const Result result = session.Execute(c.sql, {{"", c.value}});
+        ASSERT_EQ(result.rows.size(), c.name ? 1u : 0u) << c.sql << " " << given;
+        if (c.name) {
+            EXPECT_EQ(result.rows[0][0].AsString(), c.name) << c.sql << " " << given;
+        }
+    }
+    for (const char* text : {"x7", "7,5,1"}) {
+        try {
+            session.Execute(byKey, {{"", text}});
+            ADD_FAILURE() << "a text that is no number was compared with a number: " << text;
+        } catch (const OracleError& e) {
+            EXPECT_EQ(e.Code(), "ORA-01722") << text;
+        }
+    }
+    EXPECT_EQ(session.Execute(byKey, {{"", 7}}).rows.size(), 1u);
+}
+
+// The columns of a result are those of its own run: an expression typed by its first value keeps
+// that type after the statement runs again with a value of another kind.
+TEST_F(SessionTest, AResultKeepsTheColumnTypesOfItsRun)
+{
+    const char* sql = "SELECT :V VALOR FROM DUAL";
+    const Result text = session.Execute(sql, {{"V", "abc"}});
+    const Result number = session.Execute(sql, {{"V", 5}});
+    const Result textAgain = session.Execute(sql, {{"V", "de"}});
+    ASSERT_EQ(text.columns.size(), 1u);
+    EXPECT_EQ(text.columns[0].type, FieldType::Text);
+    EXPECT_EQ(number.columns[0].type, FieldType::Integer);
+    EXPECT_EQ(textAgain.columns[0].type, FieldType::Text);
+    EXPECT_EQ(number.columns[0].name, "VALOR");
+    EXPECT_EQ(text.rows[0][0].AsString(), "abc");
+    EXPECT_EQ(number.rows[0][0].AsInt64(), 5);
+}
+
 TEST_F(SessionTest, MissingTableIsOra942)
 {
     try {
