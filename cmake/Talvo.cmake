@@ -45,8 +45,8 @@ endfunction()
 # file-local names could meet (one file's helper chosen by a neighbour's call) never
 # share a batch. The check runs again before each build of a batched target, so an
 # edit that makes two files of one batch clash stops the build until cmake regroups.
-function(talvo_unity_group target n mode)
-  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${n})
+function(talvo_unity_group target name mode)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${name})
 endfunction()
 
 function(talvo_unity_groups)
@@ -75,7 +75,7 @@ function(talvo_unity_groups)
         # generated sources compile alone: they do not exist before the build
         cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${path} generated)
         if(NOT generated AND EXISTS ${path})
-          string(APPEND listing "${target}\t${path}\t${mode}\n")
+          string(APPEND listing "${target}\t${path}\t${mode}\t${dir}\n")
           list(APPEND all_sources ${path})
         endif()
       endif()
@@ -223,14 +223,13 @@ function(talvo_e2e_test name script program)
     ENVIRONMENT "NODE_PATH=${CMAKE_BINARY_DIR}/tests/platform/web/e2e/node_modules")
 endfunction()
 
-# A business area's static library, linked into the shared object.
+# A business area's static library, linked into the shared object. LIBS names every area
+# its files call: an executable takes from an area whole batches of files, so whatever one file
+# of a batch calls must be linked wherever the area is (a file with a static installer keeps
+# a batch of its own, see cmake/unity_groups.py).
 function(talvo_area_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
-  # An executable takes from an area only the objects it needs: a batch would bring in its
-  # neighbours too, with what they call in areas the executable does not link, and their
-  # static installers.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   # What most of an area's files read, parsed once for the area instead: a file that reads
   # little of it is not worth the precompiled header in a small area.
   list(LENGTH A_SOURCES count)

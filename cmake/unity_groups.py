@@ -12,7 +12,7 @@ before it declared for themselves. Two files conflict when
     the other's unqualified lookup).
 The scan errs towards conflict: a conflict only costs a batch.
 
-  unity_groups.py derive LIST OUT   LIST: lines "target<TAB>source<TAB>mode"; writes OUT,
+  unity_groups.py derive LIST OUT   LIST: lines "target<TAB>source<TAB>mode<TAB>folder"; writes OUT,
                                     a CMake script that sets each source's UNITY_GROUP
   unity_groups.py verify OUT STAMP  fails when the groups in OUT hold a conflict
                                     with today's sources; touches STAMP when they hold none
@@ -274,11 +274,19 @@ def same_entity(name, meaning, y):
 
 
 def namespace_names(index, directive):
-    """The names a using-directive brings in; None for a namespace outside the tree (std)."""
-    if directive in index:
-        return index[directive]
-    found = [names for space, names in index.items() if space.endswith("::" + directive)]
-    return set().union(*found) if found else None
+    """The names a using-directive brings in: what the namespace declares and the names of the
+    namespaces nested in it; None for a namespace outside the tree (std)."""
+    names, known = set(), False
+    for space, declared in index.items():
+        qualified = "::" + space + "::"
+        if qualified.endswith("::" + directive + "::"):
+            names |= declared
+            known = True
+        at = qualified.find("::" + directive + "::")
+        if at >= 0 and qualified[at:] != "::" + directive + "::":
+            names.add(qualified[at + len(directive) + 4:].split("::")[0])
+            known = True
+    return names if known else None
 
 
 def namespace_index(scans, root):
@@ -305,26 +313,41 @@ def namespace_index(scans, root):
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def derive(list_file, out_file):
-    """LIST lines: target, source and "lone-installers" for a library whose objects an
-    executable takes one by one: there a file that runs code at load stays alone, so that
-    linking a neighbour never runs it."""
-    targets, lone = {}, set()
+def derive(list_file, out_file, root=ROOT):
+    """LIST lines: target, source, "lone-installers" for a library whose objects an
+    executable takes one by one (there a file that runs code at load stays alone, so that
+    linking a neighbour never runs it), and the target's folder. A source's batch is a
+    property of the source in its folder: sources that several targets of one folder compile
+    are batched apart, among those the same targets share, under one name for all of them."""
+    targets, lone, folder = {}, set(), {}
     with open(list_file, encoding="utf-8") as f:
         listing = f.readlines()
     for line in listing:
-        target, source, mode = line.rstrip("\n").split("\t")
+        target, source, mode, directory = line.rstrip("\n").split("\t")
         targets.setdefault(target, []).append(source)
+        folder[target] = directory
         if mode == "lone-installers":
             lone.add(target)
-    scans = {s: Scan(s) for sources in targets.values() for s in sources}
-    namespaces = namespace_index(scans.values(), ROOT)
-    lines = []
+    owners = {}
     for target, sources in targets.items():
+        for source in sources:
+            owners.setdefault((folder[target], source), []).append(target)
+    # the sources of each set of owners, in the first owner's order
+    shares = {}
+    for target, sources in targets.items():
+        for source in sources:
+            key = tuple(owners[(folder[target], source)])
+            if key[0] == target:
+                shares.setdefault(key, []).append(source)
+    scans = {s: Scan(s) for sources in targets.values() for s in sources}
+    namespaces = namespace_index(scans.values(), root)
+    lines = []
+    for key, sources in shares.items():
+        alone = any(t in lone for t in key)
         # first fit, in the target's order: the same sources give the same batches
         groups = []
         for source in sources:
-            if target in lone and scans[source].initializer:
+            if alone and scans[source].initializer:
                 continue
             for group in groups:
                 if len(group) < BATCH and all(conflict(scans[source], scans[s], namespaces) is None for s in group):
@@ -334,8 +357,10 @@ def derive(list_file, out_file):
                 groups.append([source])
         for n, group in enumerate(groups):
             if len(group) > 1:
-                mode = "lone-installers" if target in lone else "batch"
-                lines.append("talvo_unity_group(%s %d %s %s)" % (target, n, mode, " ".join(group)))
+                name = "%s_%d" % ("__".join(key), n)
+                for target in key:
+                    mode = "lone-installers" if target in lone else "batch"
+                    lines.append("talvo_unity_group(%s %s %s %s)" % (target, name, mode, " ".join(group)))
     with open(out_file + ".new", "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
     os.replace(out_file + ".new", out_file)
@@ -346,7 +371,7 @@ def verify(groups_file, stamp):
     with open(groups_file, encoding="utf-8") as f:
         lines = f.readlines()
     for line in lines:
-        m = re.match(r"talvo_unity_group\((\S+) (\d+) (\S+) (.*)\)$", line.strip())
+        m = re.match(r"talvo_unity_group\((\S+) (\S+) (\S+) (.*)\)$", line.strip())
         if m:
             groups.append((m.group(1), m.group(3), m.group(4).split(" ")))
     scans = {s: Scan(s) for _, _, group in groups for s in group}

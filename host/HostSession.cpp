@@ -3,7 +3,6 @@
 #include "hostdb/HostDb.h"
 #include "hostdb/Login.h"
 #include "platform/db/engine/Error.h"
-#include "platform/text/Strings.h"
 #include "platform/text/Variant.h"
 
 #include <dlfcn.h>
@@ -113,15 +112,6 @@ SessionDatabase OpenSessionDatabase(const std::string& file, const SessionChoice
         session = hostdb::OpenDatabase(file, choice.user);
     }
     return {std::move(session), std::move(company)};
-}
-
-void AddSessionOptions(CLI::App& command, SessionChoice& choice)
-{
-    command.add_option("--company", choice.company, "Empresa da sessão (um código de TALVO_FIS.EMPRESA)");
-    command.add_option("--user", choice.user, "Usuário de banco de dados da sessão")->transform([](std::string user) {
-        return platform::text::UpperCase(user);
-    });
-    command.add_option("--language", choice.language, "Idioma da interface: 1 português, 2 espanhol, 3 inglês");
 }
 
 std::vector<std::pair<std::string, std::string>> SessionParameters(const SessionChoice& choice)

@@ -2,13 +2,16 @@
 
 #include "platform/db/engine/Session.h"
 
-#include <CLI/CLI.hpp>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+// The command-line parser is read only by the command files, which declare the options.
+namespace CLI {
+class App;
+}
 
 namespace talvo::host {
 
@@ -26,7 +29,7 @@ struct SessionChoice {
 };
 
 // The options of a command that writes the session rows: --company, --user (an Oracle
-// name, so in capitals) and --language.
+// name, so in capitals) and --language (in SessionOptions.cpp, beside the commands).
 void AddSessionOptions(CLI::App& command, SessionChoice& choice);
 
 // The "*BDE*" rows of talvo.talvo_session, in the order the library installs them.

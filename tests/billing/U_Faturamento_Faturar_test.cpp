@@ -3,6 +3,7 @@
 #include "billing/U_Faturamento_Faturar.h"
 
 using namespace U_Faturamento;
+using platform::text::Variant;
 
 TEST(ToleranciaPeso, BothBoundsAreWithinToleranceAndAHairBeyondIsRecorded)
 {

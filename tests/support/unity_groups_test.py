@@ -63,6 +63,9 @@ class UnityGroups(unittest.TestCase):
             ("a using-directive of a namespace outside the tree",
              "using namespace std;",
              "int f() { return 1; }"),
+            ("a using-directive of an enclosing namespace and a nested one named unqualified",
+             "using namespace platform;\nint a = 1;",
+             "namespace db = cnab_testing;\nint f() { return db::Count(); }"),
         ]
         for what, a, b in cases:
             with self.subTest(what):
@@ -86,6 +89,8 @@ class UnityGroups(unittest.TestCase):
              "namespace platform::db { void Abre(Query& q) { Open(q); } }"),
             ("a using-directive whose namespace holds nothing the other names",
              "using namespace platform::db;\nint a = 1;", "int b = 2;"),
+            ("a using-directive of a namespace that only encloses others, none of them named",
+             "using namespace platform;\nint a = 1;", "int f() { return platform::db::Count(); }"),
         ]
         for what, a, b in cases:
             with self.subTest(what):
@@ -115,6 +120,36 @@ class UnityGroups(unittest.TestCase):
         for text in idle:
             with self.subTest(text):
                 self.assertIsNone(self.scan("i.cpp", text).initializer)
+
+    def test_a_source_two_targets_of_a_folder_share_gets_one_batch_for_both(self):
+        paths = {}
+        for name in ("comum1", "comum2", "so_a1", "so_a2", "so_b1", "so_b2", "outra_pasta"):
+            paths[name] = os.path.join(self.folder.name, name + ".cpp")
+            with open(paths[name], "w") as f:
+                f.write("namespace %s { extern int valor; }" % name)
+        listing = os.path.join(self.folder.name, "sources.txt")
+        rows = [("a", "so_a1", "dir"), ("a", "comum1", "dir"), ("a", "so_a2", "dir"), ("a", "comum2", "dir"),
+                ("a", "outra_pasta", "dir"),
+                ("b", "comum1", "dir"), ("b", "so_b1", "dir"), ("b", "comum2", "dir"), ("b", "so_b2", "dir"),
+                ("c", "outra_pasta", "other")]
+        with open(listing, "w") as f:
+            f.writelines("%s\t%s\tbatch\t%s\n" % (t, paths[s], d) for t, s, d in rows)
+        out = os.path.join(self.folder.name, "groups.cmake")
+        unity_groups.derive(listing, out, self.folder.name)
+        batches = {}
+        with open(out) as f:
+            for line in filter(None, (line.strip() for line in f)):
+                target, name, _, files = line[len("talvo_unity_group("):-1].split(" ", 3)
+                names = tuple(sorted(os.path.basename(p)[:-4] for p in files.split(" ")))
+                batches.setdefault(target, {})[name] = names
+        comum = ("comum1", "comum2")
+        self.assertEqual(sorted(batches["a"].values()), [comum, ("outra_pasta", "so_a1", "so_a2")])
+        self.assertEqual(sorted(batches["b"].values()), [comum, ("so_b1", "so_b2")])
+        # one name for the shared batch in both targets, and no name given to two batches of a folder
+        shared = [n for n, files in batches["a"].items() if files == comum]
+        self.assertEqual(shared, [n for n, files in batches["b"].items() if files == comum])
+        self.assertEqual(len(set(batches["a"]) | set(batches["b"])), 3)
+        self.assertNotIn("c", batches)
 
     def test_verify_fails_on_a_batch_that_no_longer_holds(self):
         a = os.path.join(self.folder.name, "a.cpp")
