@@ -469,6 +469,11 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
     EXPECT_EQ(Linhas("SELECT TIPO_UNIDADE_MEDIDA FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N "
                      " ORDER BY CODIGO_PRODUTO", n),
               (std::vector<std::string>{"P", "U"}));
+    // A sale within the state of the company's own production: 12 % of each item, rounded per item.
+    EXPECT_EQ(Linhas("SELECT CODIGO_NATUREZA_OPERACAO || '|' || SITUACAO_TRIBUTARIA_ICMS || '|' || BASE_CALCULO_ICMS || '|' || "
+                     "       ALIQUOTA_ICMS_NFE || '|' || VALOR_ICMS_NFE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO "
+                     " WHERE SEQUENCIAL_NOTA_SAIDA = :N ORDER BY CODIGO_PRODUTO", n),
+              (std::vector<std::string>{"5101|000|2506,57|12|300,79", "5101|000|2955|12|354,6"}));
     EXPECT_EQ(Linha("SELECT VALOR_TOTAL, QUANTIDADE_VOLUMES, PESO_LIQUIDO, UF_DEST FROM TALVO_MAT.NOTA_SAIDA "
                     " WHERE SEQUENCIAL_NOTA_SAIDA = :N", n),
               "5461,57|10|241,15|MS");
@@ -492,7 +497,7 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
               "A|protocolo");
     const std::string xml = manager.XmlAutorizado(chave);
     for (const char* parte : {"<vNF>5461.57</vNF>", "<qCom>39.8500</qCom>", "<qVol>10</qVol>", "<CFOP>5101</CFOP>",
-                              "<CNPJ>44555666000243</CNPJ>"})
+                              "<vICMS>655.39</vICMS>", "<CNPJ>44555666000243</CNPJ>"})
         EXPECT_NE(xml.find(parte), std::string::npos) << parte << "\n" << xml;
     // The slip the customer gets: its payer, amount and digitable line, as the title holds them.
     const auto slip = Linhas("SELECT B.VALOR_BOLETO || '|' || LENGTH(T.LINHA_DIGITAVEL_BOLETO) FROM TALVO_FIN.TITULO_RECEBER_BOLETO B "
