@@ -286,12 +286,12 @@ int RunPrint(const PrintOptions& options)
     WriteSessionRows(*session, options.choice);
     library.DBSync(*session);
 
-    ConsoleDriver driver(options);
-    platform::ui::UiDriver* previous = platform::ui::App().CurrentDriver();
-    platform::ui::App().SetDriver(&driver);
     // The library's jobs, and the host's own when no port is given, go to the run's recorder.
     JobsOfTheRun jobs(options.port.empty() ? std::nullopt
                                            : std::optional(platform::print::ResolvePort(options.port)));
+    ConsoleDriver driver(options);
+    platform::ui::UiDriver* previous = platform::ui::App().CurrentDriver();
+    platform::ui::App().SetDriver(&driver);
     const auto record = reinterpret_cast<void (*)(platform::print::JobRecorder*)>(library.Symbol("DefineGravadorImpressao"));
     record(&jobs);
     if (options.port.empty())

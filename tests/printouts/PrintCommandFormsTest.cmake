@@ -90,3 +90,14 @@ endif()
 foreach(name IN LISTS forms)
   print_form(${name} 80601 VALUES "8061" "CONTRAFILE" "PICANHA" "FIGADO")
 endforeach()
+
+# Given a port, a form's job goes to it as printer codes, and nothing to the standard output.
+execute_process(COMMAND ${HOST} print --db ${WORK}/porta.db --export ex_impressao_nota_saida_brisamar --ids 6612 --confirm
+                        --first-number 700 --port ${WORK}/lpt1.prn
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+file(READ ${WORK}/lpt1.prn codes HEX)
+string(HEX "Prefeitura Municipal de Campinas" customer)
+string(FIND "${codes}" "${customer}" at)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "" OR NOT codes MATCHES "^1b40" OR at EQUAL -1)
+  message(FATAL_ERROR "the job did not reach the port: exit ${rc}\n${out}\n${err}")
+endif()
