@@ -31,3 +31,16 @@ run(1 "falta o envelope nfeProc (NF-e processada)" nfe ${WORK}/NFe_sem_nfeProc.x
 run(1 "é um arquivo de CT-e (cteProc), não de NF-e: use o comando cte" nfe ${FIXTURES}/cte200_fixture.xml)
 run(1 "é um arquivo de NF-e (nfeProc), não de CT-e: use o comando nfe" cte ${FIXTURES}/nfe400_fixture.xml)
 run(1 "o cteProc não traz o documento (falta o elemento CTe)" cte ${WORK}/cteProc_sem_CTe.xml)
+
+# The fiscal file commands start without the mail and PDF libraries of the other commands,
+# whose loading took most of a start.
+execute_process(COMMAND ldd ${HOST} RESULT_VARIABLE rc OUTPUT_VARIABLE libraries)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "ldd ${HOST}: exit ${rc}")
+endif()
+foreach(library libcurl libqpdf)
+  string(FIND "${libraries}" "${library}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "talvo-host loads ${library}, which the nfe and cte commands do not use:\n${libraries}")
+  endif()
+endforeach()
