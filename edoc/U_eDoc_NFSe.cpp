@@ -92,6 +92,27 @@ const std::string Q_TagsNFSeCarvelo = std::string(
 
 }
 
+namespace {
+
+// The printing data of an RPS: its invoice, value, due date or "Parcelado", the amount in words and the
+// billing address.
+std::vector<std::string> Q_DadosImpressaoNFSe()
+{
+    return {"SELECT 'NumeroFatura=' || MAX(TR.NUMERO_TITULO) || '|ValorTotalLiquido=' || TO_CHAR(SUM(TR.VALOR), 'FM999999999990.00') ||",
+            "       '|DataVencimentoFatura=' ||",
+            "       DECODE(COUNT(*), 1, TO_CHAR(MAX(TR.DATA_VENCIMENTO), 'DD/MM/YYYY'), 'Parcelado') ||",
+            "       '|PrestacaoServ=xxxxx|ValorExtenso=' || TRIM(TALVO.EXTENSO(SUM(TR.VALOR))) ||",
+            "       '|EndCobranca=' || MAX(NVL(CL.ENDERECO_COBRANCA, CL.ENDERECO)) \"DADOSIMPRESSAO\"",
+            "  FROM TALVO_MAT.NOTA_SAIDA NS",
+            "  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
+            "  JOIN TALVO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER",
+            "  LEFT JOIN TALVO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = TR.CODIGO_CLIENTE",
+            " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
+            " GROUP BY NS.ID_NOTA_FISCAL"};
+}
+
+}
+
 void TF_eDoc::CriaControlesNFSe()
 {
     GridNFSe = new DBGrid(this, "GridNFSe", TabSheetNFSe);
@@ -214,19 +235,7 @@ void TF_eDoc::gerarNFSe(TNFe& rNFe)
 {
     rNFe.NFe.clear();
     rNFe.NFe.push_back("INCLUIRRPS");
-    const Variant dados = U_TALVO::PrimeiroValor(
-        {"SELECT 'NumeroFatura=' || MAX(TR.NUMERO_TITULO) || '|ValorTotalLiquido=' || TO_CHAR(SUM(TR.VALOR), 'FM999999999990.00') ||",
-         "       '|DataVencimentoFatura=' ||",
-         "       DECODE(COUNT(*), 1, TO_CHAR(MAX(TR.DATA_VENCIMENTO), 'DD/MM/YYYY'), 'Parcelado') ||",
-         "       '|PrestacaoServ=xxxxx|ValorExtenso=' || TRIM(TALVO.EXTENSO(SUM(TR.VALOR))) ||",
-         "       '|EndCobranca=' || MAX(NVL(CL.ENDERECO_COBRANCA, CL.ENDERECO)) \"DADOSIMPRESSAO\"",
-         "  FROM TALVO_MAT.NOTA_SAIDA NS",
-         "  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
-         "  JOIN TALVO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER",
-         "  LEFT JOIN TALVO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = TR.CODIGO_CLIENTE",
-         " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
-         " GROUP BY NS.ID_NOTA_FISCAL"},
-        {{"id_nota_fiscal", Variant(rNFe.id_nota)}});
+    const Variant dados = U_TALVO::PrimeiroValor(Q_DadosImpressaoNFSe(), {{"id_nota_fiscal", Variant(rNFe.id_nota)}});
     const bool layoutProprio = Q_Parametros.FieldByName("CIDADE").AsString() == kCidadeLayoutProprio;
     const auto abre = [&](Query& q, const Variant& dadosImpressao) {
         q.ParamByName("id_nota_fiscal").SetValue(Variant(rNFe.id_nota));
