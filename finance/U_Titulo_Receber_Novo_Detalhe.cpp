@@ -261,9 +261,21 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
          " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
     Q_Parametro.SQL().AddStrings(
         {"SELECT /*PRG #4050*/ * FROM TALVO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+    // The account's cost objects are counted; its only one, when it has exactly one, with its name.
     Q_ContaContabil.SQL().AddStrings(
-        {"SELECT /*PRG #4050*/ CODIGO_CONTA_CONTABIL, POSSUI_CENTRO_CUSTO, POSSUI_OBJETO_CUSTO",
-         "  FROM TALVO_FIS.CONTA_CONTABIL WHERE CONTA = :CONTA AND CODIGO_EMPRESA = :EMPRESA"});
+        {"SELECT /*PRG #4050*/ X.CODIGO_EMPENHO, X.POSSUI_CENTRO_CUSTO, X.POSSUI_OBJETO_CUSTO,",
+         "       DECODE(X.POSSUI_OBJETO_CUSTO, 1, X.OBJETO) CODIGO_OBJETO_CUSTO, X.CODIGO_CONTA_CONTABIL, X.CONTA,",
+         "       O.DESCRICAO",
+         "  FROM (SELECT E.CODIGO_EMPENHO, C.POSSUI_CENTRO_CUSTO, C.CODIGO_CONTA_CONTABIL, C.CONTA,",
+         "               (SELECT COUNT(*) FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
+         "                 WHERE CO.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO,",
+         "               (SELECT MAX(CO.CODIGO_OBJETO_CUSTO) FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
+         "                 WHERE CO.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) OBJETO",
+         "          FROM TALVO_GER.EMPENHO E JOIN TALVO_FIS.CONTA_CONTABIL C ON C.CONTA = E.CODIGO_EMPENHO",
+         "         WHERE E.CODIGO_EMPENHO = :CODIGO_EMPENHO",
+         "           AND (C.CODIGO_EMPRESA = :CODIGO_EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA",
+         "                FROM TALVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))) X",
+         "  LEFT JOIN TALVO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = DECODE(X.POSSUI_OBJETO_CUSTO, 1, X.OBJETO)"});
     MainTable = &Lista.Q_Titulo_Receber;
     CriaAbas();
     CriaAprovacao();
@@ -634,14 +646,30 @@ TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe() { DestroyCompo
 
 Query& TF_Titulo_Receber_Novo_Detalhe::Titulo() { return Lista.Q_Titulo_Receber; }
 
-// The title's ledger account: its cost object is asked for only when the account needs a cost centre.
-void TF_Titulo_Receber_Novo_Detalhe::verifica_conta_contabil(double ContaContabil)
+// The commitment's ledger account sets the cost object: the account's only one, locked; free when the account
+// has cost centres; otherwise none, locked.
+void TF_Titulo_Receber_Novo_Detalhe::verifica_conta_contabil(double codigo_empenho)
 {
+    Query& q = Titulo();
     Q_ContaContabil.Close();
-    Q_ContaContabil.ParamByName("CONTA").SetAsFloat(ContaContabil);
-    Q_ContaContabil.ParamByName("EMPRESA").SetValue(Titulo().FieldByName("CODIGO_EMPRESA").AsVariant());
+    Q_ContaContabil.ParamByName("CODIGO_EMPENHO").SetAsFloat(codigo_empenho);
+    Q_ContaContabil.ParamByName("CODIGO_EMPRESA").SetValue(q.FieldByName("CODIGO_EMPRESA").AsVariant());
     Q_ContaContabil.Open();
-    possuiCentroCusto = !Q_ContaContabil.IsEmpty() && Num(Q_ContaContabil.FieldByName("POSSUI_CENTRO_CUSTO").AsVariant()) == 1;
+    if (q.State() != DatasetState::Edit && q.State() != DatasetState::Insert)
+        q.Edit();
+    const auto flag = [this](const char* campo) {
+        return Q_ContaContabil.IsEmpty() ? 0.0 : Num(Q_ContaContabil.FieldByName(campo).AsVariant());
+    };
+    const double centro = flag("POSSUI_CENTRO_CUSTO");
+    const bool unico = centro == 1 && flag("POSSUI_OBJETO_CUSTO") == 1;
+    if (unico || centro == 0) {
+        q.FieldByName("CODIGO_OBJETO_CUSTO")
+            .SetValue(unico ? Q_ContaContabil.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant() : Variant());
+        q.FieldByName("DESCRICAO_OBJETO_CUSTO")
+            .SetValue(unico ? Q_ContaContabil.FieldByName("DESCRICAO").AsVariant() : Variant());
+    }
+    DBE_Objeto_Custo->ReadOnly = centro == 0 || unico;
+    b_objeto_custo->Enabled = !DBE_Objeto_Custo->ReadOnly;
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::MostraEmpresaLocal()

@@ -336,10 +336,8 @@ public:
     platform::db::Query& Q_Observacao = Own<platform::db::Query>("Q_Observacao", "Data_Base");
     platform::db::UpdateSQL& Upd_Observacao = Own<platform::db::UpdateSQL>("Upd_Observacao");
     platform::db::DataSource& Ds_Observacao = Own<platform::db::DataSource>("Ds_Observacao", &Q_Observacao);
-    // The cost-object entry of the title is needed (its account asks for a cost centre).
-    bool possuiCentroCusto = false;
-    // The ledger account of the commitment into Q_ContaContabil.
-    void verifica_conta_contabil(double ContaContabil);
+    // The ledger account of the commitment into Q_ContaContabil; it sets the cost-object field.
+    void verifica_conta_contabil(double codigo_empenho);
     // The account check of the list's post: the typed account must belong to the bank.
     void ValidaContaCorrente();
     // The collection species' interest and fine on the title's value.

@@ -1402,6 +1402,59 @@ TEST_F(CamposTest, TheCommitmentMustBeActiveAndOpenToFinance)
     }, true);
 }
 
+// Under the unified chart the commitment's ledger account rules the cost object: its only one is taken and locked,
+// several leave it free, an account without cost centres or no account at all clears and locks it. The account may
+// belong to the company the title's is a branch of.
+TEST_F(CamposTest, TheLedgerAccountSetsOrLocksTheCostObject)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET PLANO_CONTAS_UNIFICADO = 1");
+    db.Insert("TALVO_FIS.FILIAL", {{"CODIGO_EMPRESA", 900}, {"CODIGO_EMPRESA_FILIAL", 1}});
+    for (auto [objeto, nome] : {std::pair{71, "Único"}, std::pair{72, "Norte"}, std::pair{73, "Sul"}})
+        db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", objeto}, {"DESCRICAO", nome}});
+    struct Conta {
+        int empenho, empresa, centro;
+        std::vector<int> objetos;
+    };
+    for (const Conta& c : {Conta{51, 900, 1, {71}}, Conta{52, 1, 1, {72, 73}}, Conta{53, 1, 0, {}}}) {
+        db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", c.empenho * 100}, {"CODIGO_EMPRESA", c.empresa},
+                                               {"CONTA", c.empenho}, {"POSSUI_CENTRO_CUSTO", c.centro}});
+        for (int objeto : c.objetos)
+            db.Insert("TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO",
+                      {{"CODIGO_CONTA_CONTABIL", c.empenho * 100}, {"CODIGO_OBJETO_CUSTO", objeto}});
+    }
+    for (int empenho : {51, 52, 53, 54})
+        db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", empenho}, {"DESCRICAO", "Conta"}, {"CODIGO_GRUPO_EMPENHO", 1}});
+    Abre([&] {
+        auto& q = Lista().Q_Titulo_Receber;
+        auto& objeto = q.FieldByName("CODIGO_OBJETO_CUSTO");
+        const auto livre = [&] { return !d().DBE_Objeto_Custo->ReadOnly && d().b_objeto_custo->Enabled; };
+        objeto.SetAsInteger(73);
+        d().verifica_conta_contabil(51);
+        EXPECT_EQ(objeto.AsInteger(), 71) << "the branch's head company holds the account";
+        EXPECT_EQ(q.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Único");
+        EXPECT_FALSE(livre());
+        d().verifica_conta_contabil(52);
+        EXPECT_EQ(objeto.AsInteger(), 71);
+        EXPECT_TRUE(livre());
+        for (int empenho : {53, 54}) {
+            objeto.SetAsInteger(72);
+            d().verifica_conta_contabil(empenho);
+            EXPECT_TRUE(objeto.IsNull()) << empenho;
+            EXPECT_TRUE(q.FieldByName("DESCRICAO_OBJETO_CUSTO").IsNull()) << empenho;
+            EXPECT_FALSE(livre()) << empenho;
+        }
+    });
+    // A new title whose object is not one of its account's two is refused.
+    Abre([&] {
+        auto& q = Lista().Q_Titulo_Receber;
+        q.FieldByName("CODIGO_EMPENHO").SetAsInteger(52);
+        q.FieldByName("CODIGO_OBJETO_CUSTO").SetAsInteger(71);
+        driver.ExpectMessage(MsgDlgType::Error,
+                             "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ");
+        EXPECT_THROW(q.Post(), platform::db::EAbort);
+    }, true);
+}
+
 TEST_F(CamposTest, TheRefreshShowsTheStoredTitleAndWritesNothing)
 {
     Abre([&] {
