@@ -365,6 +365,9 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
         c.ReadOnly = c.FieldName != "QUANTIDADE" && c.FieldName != "VALOR_UNITARIO" &&
                      c.FieldName.find("FATURAMENTO") == std::string::npos;
     DBGrid1->OnKeyPress = [this](Component*, char& Key) { DBGrid1KeyPress(Key); };
+    DBGrid1->OnColEnter = [this](Component*) { DBGrid1ColEnter(); };
+    DBGrid1->OnColExit = [this](Component*) { DBGrid1ColExit(); };
+    DBGrid1->OnTitleClick = [this](DBGrid&, Column& Coluna) { DBGrid1TitleClick(Coluna); };
     DBGrid1->Left = 4;
     DBGrid1->Top = 36;
     DBGrid1->Width = 820;
@@ -1134,6 +1137,33 @@ void TF_DevolucaoDigitacaoPedido::DBGrid1KeyPress(char& Key)
         Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("KG");
     else if (unidades.find(Key) != std::string_view::npos)
         Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("UN");
+}
+
+void TF_DevolucaoDigitacaoPedido::DBGrid1ColEnter()
+{
+    if (Q_Item_Pedido.Active() && !Q_Item_Pedido.IsEmpty() && Q_Item_Pedido.State() == DatasetState::Browse)
+        Q_Item_Pedido.Edit();
+}
+
+void TF_DevolucaoDigitacaoPedido::DBGrid1ColExit()
+{
+    const Column* coluna = DBGrid1->SelectedColumn();
+    if (!coluna || (coluna->FieldName != "QUANTIDADE" && coluna->FieldName != "VALOR_UNITARIO") ||
+        !Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty())
+        return;
+    if (Q_Item_Pedido.State() == DatasetState::Browse)
+        Q_Item_Pedido.Edit();
+    const double quantidade = Q_Item_Pedido.FieldByName("QUANTIDADE").AsFloat();
+    const double unitario = Q_Item_Pedido.FieldByName("VALOR_UNITARIO").AsFloat();
+    // The grid shows the unit as "UN"; a row just posted may still hold its code 'U'.
+    const std::string unidade = Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").AsString();
+    const double peso = unidade == "UN" || unidade == "U" ? Q_Item_Pedido.FieldByName("PESO_BRUTO").AsFloat() : 1.0;
+    Q_Item_Pedido.FieldByName("VALOR_TOTAL").SetAsFloat(ArredondaValor(quantidade * peso * unitario));
+}
+
+void TF_DevolucaoDigitacaoPedido::DBGrid1TitleClick(Column& Coluna)
+{
+    C_PesquisaGlobal::AlternaOrdemGrid(DBGrid1, Coluna);
 }
 
 void TF_DevolucaoDigitacaoPedido::Q_Item_PedidoBeforePost()

@@ -127,6 +127,10 @@ public:
     void B_ExcluiItemClick();
     // In the "Und" column of an item being edited: G, K or P set "KG", N or U set "UN".
     void DBGrid1KeyPress(char& Key);
+    // Entering a column edits the current item; leaving "Quantidade" or "Unitário" shows its line total anew.
+    void DBGrid1ColEnter();
+    void DBGrid1ColExit();
+    void DBGrid1TitleClick(platform::ui::Column& Column);
     void B_DevolucaoClick();
     void Visualiza_Descontos();
     static bool ValidaTabelaPreco();

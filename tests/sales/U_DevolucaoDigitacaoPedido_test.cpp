@@ -244,8 +244,8 @@ TEST_F(DevolucaoPedidoTest, UnitKeysOfTheItemGrid)
         Cabecalho(f, *f.MainTable);
         f.B_AdicionaItensClick();
         platform::db::Field& unidade = f.Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA");
-        f.Q_Item_Pedido.Cancel();
         f.DBGrid1->select_column(4);
+        f.Q_Item_Pedido.Cancel();
         f.DBGrid1->key_press('u');
         EXPECT_EQ(unidade.AsString(), "KG") << "fora de edição";
         f.Q_Item_Pedido.Edit();
@@ -268,6 +268,39 @@ TEST_F(DevolucaoPedidoTest, UnitKeysOfTheItemGrid)
     EXPECT_EQ(Coluna("SELECT TIPO_UNIDADE_MEDIDA FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO <> 500 "
                      "ORDER BY SEQUENCIAL_ITEM_PEDIDO"),
               "U,P");
+}
+
+// Entering a column edits the current item; leaving "Quantidade" or "Unitário" shows the line total,
+// halves to the even cent, a unit item's through the product's gross weight.
+TEST_F(DevolucaoPedidoTest, ItemGridEditsOnEnterAndShowsTheLineTotalOnLeave)
+{
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET PESO_BRUTO = 3 WHERE SEQUENCIAL_PRODUTO = 71");
+    NovoPedido([&](TF_DevolucaoDigitacaoPedido& f) {
+        Cabecalho(f, *f.MainTable);
+        f.B_AdicionaItensClick();
+        platform::db::Query& q = f.Q_Item_Pedido;
+        ASSERT_EQ(q.FieldByName("SEQUENCIAL_PRODUTO").AsFloat(), 71);
+        q.Cancel();
+        f.DBGrid1->select_column(2);
+        EXPECT_EQ(q.State(), platform::db::DatasetState::Edit) << "ao entrar na coluna";
+        struct Caso {
+            const char* unidade;
+            int coluna;
+            double quantidade, unitario, total;
+        } casos[] = {{"KG", 3, 2.5, 14.81, 37.02}, {"KG", 5, 2.5, 14.83, 37.08}, {"UN", 5, 2.5, 4.94, 37.05},
+                     {"KG", 4, 2.5, 14.81, -1}};
+        for (const Caso& c : casos) {
+            f.DBGrid1->select_column(c.coluna);
+            q.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString(c.unidade);
+            q.FieldByName("QUANTIDADE").SetAsFloat(c.quantidade);
+            q.FieldByName("VALOR_UNITARIO").SetAsFloat(c.unitario);
+            q.FieldByName("VALOR_TOTAL").SetAsFloat(-1);
+            f.DBGrid1->select_column(6);
+            EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_TOTAL").AsFloat(), c.total) << c.unidade << " coluna " << c.coluna;
+        }
+        while (!q.IsEmpty()) f.B_ExcluiItemClick();
+        f.Close();
+    });
 }
 
 TEST_F(DevolucaoPedidoTest, HeaderChecksStopThePost)
