@@ -121,7 +121,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     Posiciona(Label_Nome_Cliente, esquerda + 240, topo - 23, 200, 13);
     Label_CNPJ_Cliente = new Label(this, "Label_CNPJ_Cliente", TS_Documento);
     Posiciona(Label_CNPJ_Cliente, esquerda + 450, topo - 23, 120, 13);
-    DBE_Cliente->OnExit = [this](Component* s) { DBE_ClienteExit(s); };
+    DBE_Cliente->OnExit = [this](Component* s) { DBEdit2Exit(s); };
     edtCedente = campo("edtCedente", "Cedente", "CODIGO_CEDENTE", 80);
     edtCedente->OnExit = [this](Component* s) { edtCedenteExit(s); };
     btnCedente = new SpeedButton(this, "btnCedente", TS_Documento);
@@ -147,7 +147,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     DBT_Objeto_Custo->SetDataField("DESCRICAO_OBJETO_CUSTO");
     Posiciona(DBT_Objeto_Custo, esquerda + 240, topo - 23, 200, 13);
     DBE_Especie_Cobranca = campo("DBE_Especie_Cobranca", "Espécie Cobrança", "ID_ESPECIE_COBRANCA", 80);
-    DBE_Especie_Cobranca->OnExit = [this](Component* s) { DBE_Especie_CobrancaExit(s); };
+    DBE_Especie_Cobranca->OnExit = [this](Component* s) { DBEdit8Exit(s); };
     DBE_Banco = campo("DBE_Banco", "Banco", "CODIGO_BANCO", 60);
     DBE_Banco->OnEnter = [this](Component* s) { DBEdit27Enter(s); };
     DBE_Banco->OnExit = [this](Component* s) { DBEdit27Exit(s); };
@@ -778,7 +778,7 @@ void TF_Titulo_Receber_Novo_Detalhe::RG_OrigemClick(Component*)
 }
 
 // A typed customer must exist: its name shows beside it, an unknown code is refused by its number.
-void TF_Titulo_Receber_Novo_Detalhe::DBE_ClienteExit(Component*)
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit2Exit(Component*)
 {
     Query& q = Titulo();
     const Variant cliente = q.FieldByName("CODIGO_CLIENTE").AsVariant();

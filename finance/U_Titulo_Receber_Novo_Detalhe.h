@@ -417,10 +417,10 @@ public:
     void MostraDocumentoOrigem();
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     void RG_OrigemClick(platform::ui::Component* Sender);
-    void DBE_ClienteExit(platform::ui::Component* Sender);
+    void DBEdit2Exit(platform::ui::Component* Sender);
     void edtCedenteExit(platform::ui::Component* Sender);
     void btnCedenteClick(platform::ui::Component* Sender);
-    void DBE_Especie_CobrancaExit(platform::ui::Component* Sender);
+    void DBEdit8Exit(platform::ui::Component* Sender);
     void DBE_ContaEnter(platform::ui::Component* Sender);
     void b_parcelaClick(platform::ui::Component* Sender);
     void B_NovoClick(platform::ui::Component* Sender) override;

@@ -87,7 +87,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaPesquisas()
                  {"SELECT C.RAZAO_SOCIAL \"Razão Social\", C.CODIGO_CLIENTE \"Código\", C.CGC \"CGC\"",
                   "  FROM TALVO_FIN.CLIENTE C JOIN TALVO_VEN.V_ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE",
                   " WHERE C.RAZAO_SOCIAL LIKE :WordSearch"},
-                 2, true, &Self::DBE_ClienteExit);
+                 2, true, &Self::DBEdit2Exit);
     });
     b_emitente = botao("b_emitente", DBE_Emitente, [this] {
         Pesquisa(DBE_Emitente, "CODIGO_CLIENTE_EMITENTE",
@@ -108,7 +108,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaPesquisas()
         Pesquisa(DBE_Especie_Cobranca, "ID_ESPECIE_COBRANCA",
                  {"SELECT ID_ESPECIE_COBRANCA \"Código\", DESCRICAO \"Descrição\" FROM TALVO_FIN.ESPECIE_COBRANCA",
                   " WHERE DESCRICAO LIKE :WordSearch"},
-                 1, true, &Self::DBE_Especie_CobrancaExit);
+                 1, true, &Self::DBEdit8Exit);
     });
     b_banco = botao("b_banco", DBE_Banco, [this] {
         Pesquisa(DBE_Banco, "CODIGO_BANCO",

@@ -145,7 +145,7 @@ bool TF_Titulo_Receber_Novo_Detalhe::BuscarDadosConta(const Variant& SequencialC
 
 // A bank collection species on a "Diversos" title names the bank and the interest and fine,
 // applied when the value is left; any other species frees them.
-void TF_Titulo_Receber_Novo_Detalhe::DBE_Especie_CobrancaExit(Component*)
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit8Exit(Component*)
 {
     Query& q = Titulo();
     if (!Editando(q))

@@ -613,10 +613,10 @@ TEST_F(TituloReceberGravacaoTest, AnUnknownCustomerIsRefusedByItsCode)
     auto& q = Novo();
     q.FieldByName("CODIGO_CLIENTE").SetAsFloat(4040);
     driver.ExpectMessage(MsgDlgType::Error, "Cliente 4040 não cadastrado!");
-    EXPECT_THROW(F_Titulo_Receber_Novo_Detalhe->DBE_ClienteExit(nullptr), platform::db::EAbort);
+    EXPECT_THROW(F_Titulo_Receber_Novo_Detalhe->DBEdit2Exit(nullptr), platform::db::EAbort);
     driver.Verify();
     q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
-    F_Titulo_Receber_Novo_Detalhe->DBE_ClienteExit(nullptr);
+    F_Titulo_Receber_Novo_Detalhe->DBEdit2Exit(nullptr);
     EXPECT_EQ(F_Titulo_Receber_Novo_Detalhe->Label_Nome_Cliente->Caption, "Açougue Bom Corte");
 }
 
@@ -645,11 +645,11 @@ protected:
 TEST_F(CedenteTest, TheCustomerIsItsOwnPayeeUnlessAnotherIsGiven)
 {
     auto& q = Novo();
-    d().DBE_ClienteExit(nullptr);
+    d().DBEdit2Exit(nullptr);
     EXPECT_EQ(Cedente(q), "77|Açougue Bom Corte");
     q.FieldByName("CODIGO_CEDENTE").SetAsFloat(79);
     d().edtCedenteExit(nullptr);
-    d().DBE_ClienteExit(nullptr);
+    d().DBEdit2Exit(nullptr);
     EXPECT_EQ(Cedente(q), "79|FRIGORÍFICO CEDENTE");
 }
 
@@ -663,7 +663,7 @@ TEST_F(CedenteTest, AnInactiveCustomerOrPayeeIsRefusedByItsRole)
     q.FieldByName("CODIGO_CLIENTE").SetAsFloat(78);
     driver.ExpectMessage(MsgDlgType::Error,
                          "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
-    EXPECT_THROW(d().DBE_ClienteExit(nullptr), platform::db::EAbort);
+    EXPECT_THROW(d().DBEdit2Exit(nullptr), platform::db::EAbort);
     driver.Verify();
 }
 
@@ -702,7 +702,7 @@ TEST_F(TituloReceberGravacaoTest, ABankCollectionSpeciesNamesTheBankAndTheValueT
         d.RG_Origem->SetItemIndex(0);
         q.FieldByName("VALOR").SetAsFloat(1000);
         q.FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(7);
-        d.DBE_Especie_CobrancaExit(d.DBE_Especie_Cobranca);
+        d.DBEdit8Exit(d.DBE_Especie_Cobranca);
         EXPECT_EQ(q.FieldByName("CODIGO_BANCO").AsInteger(), 341);
         EXPECT_EQ(q.FieldByName("NOME_BANCO").AsString(), "Itaú");
         EXPECT_EQ(q.FieldByName("DESCRICAO_ESPECIE_COBRANCA").AsString(), "Banco");
@@ -719,12 +719,12 @@ TEST_F(TituloReceberGravacaoTest, ABankCollectionSpeciesNamesTheBankAndTheValueT
     auto& q = Novo();
     d.RG_Origem->SetItemIndex(0);
     q.FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(8);
-    d.DBE_Especie_CobrancaExit(d.DBE_Especie_Cobranca);
+    d.DBEdit8Exit(d.DBE_Especie_Cobranca);
     EXPECT_TRUE(d.DBE_Banco->Enabled) << "another species frees the bank";
     EXPECT_TRUE(d.DBE_Mora_Diaria->Enabled);
     EXPECT_EQ(d.mora, 0);
     q.FieldByName("ID_ESPECIE_COBRANCA").Clear();
-    d.DBE_Especie_CobrancaExit(d.DBE_Especie_Cobranca);
+    d.DBEdit8Exit(d.DBE_Especie_Cobranca);
     EXPECT_EQ(q.FieldByName("DESCRICAO_ESPECIE_COBRANCA").AsString(), "< Todos >");
     q.Cancel();
 }
