@@ -20,6 +20,7 @@ protected:
         for (int p : {71, 72}) {
             // The order items hold the product's key, not its code.
             db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", p}, {"CODIGO_PRODUTO", p + 1000},
+                                            {"DESCRICAO", p == 71 ? "Alcatra" : "Fraldinha"},
                                             {"DESCRICAO_FATURAMENTO", "Corte"}});
             db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 700}, {"SEQUENCIAL_ITEM_PEDIDO", p}, {"SEQUENCIAL_PRODUTO", p},
                                                 {"QUANTIDADE_EXPEDIDO", 0}, {"QUANTIDADE_FATURAR", 0}});
@@ -55,6 +56,7 @@ TEST_F(ExportacaoManualTest, TheShippedQuantityIsAlsoTheOneToBill)
     EXPECT_EQ(form->LabelCliente->Caption, "Açougue Ltda");
     auto& itens = form->Q_Item_Pedido;
     ASSERT_EQ(itens.RecordCount(), 2);
+    EXPECT_EQ(itens.FieldByName("DESCRICAO").AsString(), "Alcatra") << "a descrição do produto";
     itens.Edit();
     itens.FieldByName("QUANTIDADE_EXPEDIDO").SetAsFloat(12);
     itens.FieldByName("QUANTIDADE_PESO").SetAsFloat(30.5);
