@@ -827,9 +827,12 @@ void TF_DevolucaoDigitacaoPedido::dbRepresentanteExit()
         platform::db::Abort();
     }
     Cab("CODIGO_REPRESENTANTE").SetValue(codigo);
+    // Team mode names the representative as his own record does; region mode as his entity does.
     Cab("NOME_FANTASIA_REPRESENTANTE")
-        .SetValue(U_TALVO::PrimeiroValor({"SELECT FANTASIA FROM TALVO_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :ENTIDADE"},
-                                         {{"ENTIDADE", entidade}}));
+        .SetValue(vFiltro_digitacao_pedido == "E"
+                      ? U_TALVO::RetornaCampo("TALVO_FIN.REPRESENTANTE", "NOME_FANTASIA", "CODIGO_REPRESENTANTE", "", codigo)
+                      : U_TALVO::PrimeiroValor({"SELECT FANTASIA FROM TALVO_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :ENTIDADE"},
+                                               {{"ENTIDADE", entidade}}));
     Cab("FORMA_PEDIDO").SetValue(
         U_TALVO::RetornaCampo("TALVO_FIN.REPRESENTANTE", "VENDA_PADRAO", "CODIGO_REPRESENTANTE", "", codigo));
     Visualiza_Descontos();

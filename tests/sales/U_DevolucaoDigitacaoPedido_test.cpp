@@ -508,6 +508,7 @@ TEST_F(DevolucaoPedidoPesquisaTest, RepresentativeUserLocksHisSearch)
         Escolhe({{"132", "Norte"}}, "Nome Fantasia", "Contendo", 1, "equipe 8");
         f.dbRepresentante->key_down(platform::ui::VK_F3);
         EXPECT_EQ(f.MainTable->FieldByName("CODIGO_REPRESENTANTE").AsString(), "32");
+        EXPECT_EQ(f.MainTable->FieldByName("NOME_FANTASIA_REPRESENTANTE").AsString(), "Norte") << "o do representante";
         f.Close();
     },
     [this] { driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, platform::ui::mrNo); });
