@@ -78,7 +78,8 @@ void IniciaAverbacaoDemo(platform::db::Session& session, ManagerLocal& local)
 }
 
 // The supplier-XML download of the companies with an import account: their address and a random password
-// go into TALVO_NFE.PARAMETROS, and the received documents of TALVO_FIS.MDE_XMLNFE are served by key.
+// go into TALVO_NFE.PARAMETROS, and the received documents of TALVO_FIS.MDE_XMLNFE are served by key, as is
+// every NF-e the demo's manager authorised (a note one demo company issues to another).
 void IniciaXmlFornecedorDemo(platform::db::Session& session, ManagerLocal& local)
 {
     const auto conta = session.Execute("SELECT XML_GRUPO, XML_USUARIO, EDOC_DELIMITADOR FROM TALVO_NFE.PARAMETROS "
@@ -89,6 +90,7 @@ void IniciaXmlFornecedorDemo(platform::db::Session& session, ManagerLocal& local
     const auto& primeira = conta.rows[0];
     local.xmlFornecedor = std::make_unique<edoc::testing::FakeManagerXmlFornecedor>(
         primeira[0].AsString(), primeira[1].AsString(), senha, primeira[2].AsString());
+    local.xmlFornecedor->Origem([&manager = local.manager](const std::string& chave) { return manager.XmlAutorizado(chave); });
     session.Execute("UPDATE TALVO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :PORTA, XML_SENHA = :SENHA "
                     "WHERE XML_USUARIO IS NOT NULL",
                     {{"PORTA", local.xmlFornecedor->Porta()}, {"SENHA", senha}});

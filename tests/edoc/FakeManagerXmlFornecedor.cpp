@@ -14,6 +14,7 @@ struct FakeManagerXmlFornecedor::Estado {
     std::string grupo, usuario, senha, delimitador;
     mutable std::mutex mutex;
     std::map<std::string, std::string> documentos;
+    std::function<std::string(const std::string&)> origem;
     std::vector<std::string> chaves;
     std::map<std::string, std::string> destinadas;
     std::string sincronismo;
@@ -115,9 +116,10 @@ FakeManagerXmlFornecedor::FakeManagerXmlFornecedor(std::string grupo, std::strin
             return resposta;
         }
         const auto documento = estado->documentos.find(chave);
-        resposta.body = documento != estado->documentos.end()
-                            ? documento->second
-                            : estado->Excecao("EspdManNFeHandleNotFoundException", "XML não encontrado");
+        const std::string achado = documento != estado->documentos.end() ? documento->second
+                                   : estado->origem                      ? estado->origem(chave)
+                                                                         : std::string();
+        resposta.body = !achado.empty() ? achado : estado->Excecao("EspdManNFeHandleNotFoundException", "XML não encontrado");
         return resposta;
     });
     estado_->servidor.Route("POST", "/ManagerAPIWeb/nfe/envia", [fraco](const platform::net::testing::RecordedRequest& pedido) {
@@ -197,6 +199,12 @@ void FakeManagerXmlFornecedor::Documento(const std::string& chave, const std::st
 {
     std::lock_guard trava(estado_->mutex);
     estado_->documentos[chave] = resposta;
+}
+
+void FakeManagerXmlFornecedor::Origem(std::function<std::string(const std::string&)> origem)
+{
+    std::lock_guard trava(estado_->mutex);
+    estado_->origem = std::move(origem);
 }
 
 std::vector<std::string> FakeManagerXmlFornecedor::Chaves() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ public:
     int Porta() const;
     // The answer for the key: the document's text, or any other text (an exception, an HTML page).
     void Documento(const std::string& chave, const std::string& resposta);
+    // Where a key it was not given is looked up: the authorised XML of the issuing side, empty when unknown.
+    void Origem(std::function<std::string(const std::string&)> origem);
     // The keys asked for, as received (decoded), in order.
     std::vector<std::string> Chaves() const;
 

@@ -375,9 +375,10 @@ TEST_F(EDocTest, TheAuthorisedXmlIsImportedByItsRecipientCompanyAsAPurchaseInvoi
         db->Execute("SELECT ARQUIVO_NFE FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 30003").rows.at(0).at(0).AsString();
     ASSERT_EQ(Erros(xml), "");
     ASSERT_NE(xml.find("<dest><CNPJ>98765432000198</CNPJ>"), std::string::npos) << "addressed to company 2";
-    // The host's start gives company 2's import account the address and password of its manager.
+    // The host's start gives company 2's import account the address and password of its manager, which
+    // finds the note among the authorised ones.
     edoc::testing::FakeManagerXmlFornecedor fornecedores{"FRIGORIFICO", "importacao", "s3nha-de-teste"};
-    fornecedores.Documento(chave, xml);
+    fornecedores.Origem([this](const std::string& k) { return manager.XmlAutorizado(k); });
     db->Execute("UPDATE TALVO_NFE.PARAMETROS SET XML_PORTA = :PORTA, XML_SENHA = 's3nha-de-teste' "
                 "WHERE CODIGO_EMPRESA = 2",
                 {{"PORTA", fornecedores.Porta()}});
