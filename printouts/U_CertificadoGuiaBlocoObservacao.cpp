@@ -22,9 +22,9 @@ constexpr const char* kContinua = "CONTINUA...";
 
 // Sorts the note's products by product code for the run only; the form's statement is put back
 // afterwards, so a second press does not wrap it again.
-class OrdemPorProduto {
+class OrdenaRelatorioPorProduto {
 public:
-    OrdemPorProduto(platform::db::Query& Q, bool Ordena) : q_(Q), original_(Q.SQL().Lines()), ordena_(Ordena)
+    OrdenaRelatorioPorProduto(platform::db::Query& Q, bool Ordena) : q_(Q), original_(Q.SQL().Lines()), ordena_(Ordena)
     {
         if (!ordena_)
             return;
@@ -45,13 +45,13 @@ public:
         q_.ParamByName("NOTA_SAIDA").SetValue(nota);
         q_.Open();
     }
-    ~OrdemPorProduto()
+    ~OrdenaRelatorioPorProduto()
     {
         if (ordena_)
             q_.SQL().SetStrings(original_);
     }
-    OrdemPorProduto(const OrdemPorProduto&) = delete;
-    OrdemPorProduto& operator=(const OrdemPorProduto&) = delete;
+    OrdenaRelatorioPorProduto(const OrdenaRelatorioPorProduto&) = delete;
+    OrdenaRelatorioPorProduto& operator=(const OrdenaRelatorioPorProduto&) = delete;
 
 private:
     platform::db::Query& q_;
@@ -73,7 +73,7 @@ public:
             p.OpcoesPreview.Preview = true;
             p.OpcoesPreview.BotaoImprimir = Ativo;
         }
-        OrdemPorProduto ordem(f.Q_Relatorio, m.OrdenaPorProduto);
+        OrdenaRelatorioPorProduto ordem(f.Q_Relatorio, m.OrdenaPorProduto);
         f.Q_Relatorio.First();
         pagina_.Consignatario = Valor("CONSIGNATARIO");
         U_CertificadoGuiaPaginado::RemetenteEmbarcador(f, m.ChaveFilial, m.Filial, m.ChaveRazaoSocial, m.RazaoSocial,
