@@ -743,26 +743,38 @@ void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)
     const bool criterio = Numero(U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "HABILITA_CRITERIO_FATURAMENTO",
                                                        "CODIGO_EMPRESA", "", empresa)) == 1;
     for (std::size_t c = 7; c < DBGrid1->Columns.size(); ++c) DBGrid1->Columns[c].Visible = criterio;
-    const Variant representante = U_TALVO::PrimeiroValor(
-        {"SELECT E.CODIGO_ENTIDADE, R.CODIGO_REPRESENTANTE, R.TIPO_AGENTE, E.FANTASIA",
-         "  FROM TALVO_FIN.REPRESENTANTE R, TALVO_VEN.ENTIDADE E, TALVO_RH.FUNCIONARIO F",
-         " WHERE E.ID_ENTIDADE = R.ID_ENTIDADE AND F.ID_ENTIDADE = R.ID_ENTIDADE AND F.USERNAME = USER"});
-    vRepresentanteDigitando = !representante.IsNull();
-    if (vRepresentanteDigitando && por_equipe) {
-        vTipoRepresentante = platform::text::VarToStr(
-            U_TALVO::PrimeiroValor({"SELECT R.TIPO_AGENTE FROM TALVO_FIN.REPRESENTANTE R, TALVO_RH.FUNCIONARIO F",
-                                    " WHERE F.ID_ENTIDADE = R.ID_ENTIDADE AND F.USERNAME = USER"}));
-        if (assistente_.Q_Pedido.State() == DatasetState::Insert) {
-            Cab("CODIGO_ENTIDADE_REPRESENTANTE").SetValue(representante);
-            dbRepresentanteExit();
-        }
-        const bool livre = vTipoRepresentante == "S" || vTipoRepresentante == "G";
-        dbRepresentante->ReadOnly = !livre;
-        B_Representante->Enabled = livre;
-    } else if (!vRepresentanteDigitando) {
+    RepresentanteDigitando();
+}
+
+// The database user as a representative: in team mode a new order takes him; a user who is none
+// leaves a new order without representative.
+void TF_DevolucaoDigitacaoPedido::RepresentanteDigitando()
+{
+    Query usuario("Q_RepresentanteUsuario", "Data_Base");
+    usuario.SQL().AddStrings({"SELECT E.CODIGO_ENTIDADE, R.CODIGO_REPRESENTANTE, R.TIPO_AGENTE, E.FANTASIA",
+                              "  FROM TALVO_FIN.REPRESENTANTE R, TALVO_VEN.ENTIDADE E, TALVO_RH.FUNCIONARIO F",
+                              " WHERE E.ID_ENTIDADE = R.ID_ENTIDADE AND F.ID_ENTIDADE = R.ID_ENTIDADE AND F.USERNAME = USER"});
+    usuario.Open();
+    vRepresentanteDigitando = !usuario.IsEmpty();
+    const bool novo = assistente_.Q_Pedido.State() == DatasetState::Insert;
+    const std::pair<const char*, const char*> colunas[] = {{"CODIGO_ENTIDADE_REPRESENTANTE", "CODIGO_ENTIDADE"},
+                                                           {"CODIGO_REPRESENTANTE", "CODIGO_REPRESENTANTE"},
+                                                           {"NOME_FANTASIA_REPRESENTANTE", "FANTASIA"}};
+    if (!vRepresentanteDigitando) {
+        if (novo)
+            for (const auto& [coluna, _] : colunas) Cab(coluna).Clear();
         dbRepresentante->ReadOnly = false;
         B_Representante->Enabled = true;
+        return;
     }
+    if (vFiltro_digitacao_pedido != "E")
+        return;
+    vTipoRepresentante = usuario.FieldByName("TIPO_AGENTE").AsString();
+    if (novo)
+        for (const auto& [coluna, campo] : colunas) Cab(coluna).SetValue(usuario.FieldByName(campo).AsVariant());
+    const bool livre = vTipoRepresentante == "S" || vTipoRepresentante == "G";
+    dbRepresentante->ReadOnly = !livre;
+    B_Representante->Enabled = livre;
 }
 
 void TF_DevolucaoDigitacaoPedido::AbreItens()

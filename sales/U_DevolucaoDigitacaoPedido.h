@@ -131,6 +131,7 @@ public:
     void DBGrid1ColEnter();
     void DBGrid1ColExit();
     void DBGrid1TitleClick(platform::ui::Column& Column);
+    void RepresentanteDigitando();
     void B_DevolucaoClick();
     void Visualiza_Descontos();
     static bool ValidaTabelaPreco();

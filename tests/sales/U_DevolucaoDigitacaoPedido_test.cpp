@@ -499,6 +499,8 @@ TEST_F(DevolucaoPedidoPesquisaTest, RepresentativeUserLocksHisSearch)
     db->Execute("UPDATE TALVO_FIN.REPRESENTANTE SET TIPO_AGENTE = 'V' WHERE CODIGO_REPRESENTANTE = 31");
     NovoPedido([&](TF_DevolucaoDigitacaoPedido& f) {
         EXPECT_EQ(f.MainTable->FieldByName("CODIGO_ENTIDADE_REPRESENTANTE").AsString(), "131");
+        EXPECT_EQ(f.MainTable->FieldByName("CODIGO_REPRESENTANTE").AsString(), "31");
+        EXPECT_EQ(f.MainTable->FieldByName("NOME_FANTASIA_REPRESENTANTE").AsString(), "Agente Sul") << "o da entidade";
         EXPECT_FALSE(f.B_Representante->Enabled);
         f.dbRepresentante->key_down(platform::ui::VK_F3);
         db->Execute("UPDATE TALVO_FIN.REPRESENTANTE SET TIPO_AGENTE = 'S' WHERE CODIGO_REPRESENTANTE = 31");
