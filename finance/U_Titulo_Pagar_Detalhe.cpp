@@ -880,6 +880,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
         U_TALVO::RetornaCampo("TALVO_FIN.TITULO_PAGAR", "PEDIDO_CHEQUE", "SEQUENCIAL_TITULO_PAGAR", "", chave);
     if (Num(pedidoCheque) == 1)
         MessageDlg(kPedidoCheque, MsgDlgType::Information, mbOK);
+    // The stored origin shows its tab and lines before the state rules, which may show or hide the tab again.
+    RG_OrigemChange(RG_Origem);
     AplicaRegrasEstado();
     gerou_parcela = 0;
     AtivaDesativaControle();
@@ -951,7 +953,6 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasDeAbertura()
         DBEdit20->Enabled = b_Empresa->Enabled = DBEdit2->Enabled = b_Fornecedor->Enabled = false;
     AplicaCores();
     HabilitaDataEmissao();
-    RG_OrigemChange(RG_Origem);
 }
 
 // The origin items: "Conversão" only on a conversion title (then the whole choice is off),
@@ -1041,7 +1042,7 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasEstado()
         habilita({DBEdit20, b_Empresa, DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice, DBEdit7,
                   DBEdit2, b_Fornecedor},
                  true);
-        Label32->Visible = notaVisivel;
+        Label32->Visible = TabSheet6->TabVisible = notaVisivel;
         return;
     }
     if (Num(U_TALVO::LeConfiguracao("APROVACAO_PAGAMENTO")) != 1)
@@ -1055,7 +1056,7 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasEstado()
                   dbcDesconto, DBComboBox1, DBDateEdit4},
                  true);
         DBComboBox1->Color = clWindow;
-        Label32->Visible = notaVisivel;
+        Label32->Visible = TabSheet6->TabVisible = notaVisivel;
         empresaPorReplicacao();
         return;
     }
@@ -1067,12 +1068,14 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasEstado()
                   b_Fornecedor, dbcDesconto, DBComboBox1, DBDateEdit4},
                  false);
         DBEdit1->Enabled = true;
+        TabSheet6->TabVisible = true;
         edmObservacao->ReadOnly = edmObservacaoPagEletronico->ReadOnly = false;
         DBComboBox1->Color = clMenu;
     } else {
         if (semNota)
             RG_Origem->Enabled = true;
         habilita({DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice, DBEdit7}, true);
+        TabSheet6->TabVisible = false;
     }
     empresaPorReplicacao();
     const Variant distribuicao = U_TALVO::PrimeiroValor(
@@ -1649,7 +1652,7 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemChange(Component*)
     const std::string valor = item >= 0 && item < static_cast<int>(RG_Origem->Values.size())
                                   ? RG_Origem->Values[static_cast<size_t>(item)]
                                   : Titulo().FieldByName("ORIGEM").AsString();
-    Label32->Visible = valor == "M" || valor == "T" || valor == "A";
+    Label32->Visible = TabSheet6->TabVisible = valor == "M" || valor == "T" || valor == "A";
     const bool contrato = valor == "T" && Num(Titulo().FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0;
     Label40->Visible = DBEdit18->Visible = B_Contrato->Visible = contrato;
     const bool documento = valor == "C";

@@ -129,6 +129,34 @@ TEST_F(FavorecidoTituloPagarTest, TheSearchNeedsTheSupplierAndAModalityRowLocksT
     EXPECT_FALSE(outra.btnFavorecido->Enabled);
 }
 
+// The invoices' tab and the emission label go with the invoice-bearing origins; an approved forecast hides the tab
+// and an approved title of another origin shows it.
+TEST_F(FavorecidoTituloPagarTest, TheInvoiceTabFollowsTheOrigin)
+{
+    auto& t = titulo.Abre(9401);
+    for (std::size_t i = 0; i < t.RG_Origem->Values.size(); ++i) {
+        const std::string valor = t.RG_Origem->Values[i];
+        SCOPED_TRACE(valor);
+        t.RG_Origem->SetItemIndex(static_cast<int>(i));
+        t.RG_OrigemChange(t.RG_Origem);
+        const bool nota = valor == "M" || valor == "T" || valor == "A";
+        EXPECT_EQ(t.TabSheet6->TabVisible, nota);
+        EXPECT_EQ(t.Label32->Visible, nota);
+    }
+    t.Hide();
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET APROVACAO_PAGAMENTO = 1");
+    auto& registro = t.Lista.Q_TituloPagar;
+    registro.FieldByName("SITUACAO_APROVACAO").SetAsString("A");
+    // An approved title shows the tab whatever its origin, except a forecast.
+    for (auto [origem, visivel] : {std::pair{"P", false}, std::pair{"D", true}}) {
+        SCOPED_TRACE(origem);
+        registro.FieldByName("ORIGEM").SetAsString(origem);
+        t.Show();
+        EXPECT_EQ(t.TabSheet6->TabVisible, visivel);
+        t.Hide();
+    }
+}
+
 TEST_F(FavorecidoTituloPagarTest, AContractTitleTakesOnlyContractsOfItsSupplier)
 {
     db.Insert("TALVO_FIN.TIPO_CONTRATO", {{"ID_TIPO_CONTRATO", 1}, {"TIPO", "FO"}, {"CODIGO_FORNECEDOR_TIT", 612}});

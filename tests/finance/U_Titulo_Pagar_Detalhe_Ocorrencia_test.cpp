@@ -199,6 +199,8 @@ TEST_F(OcorrenciaTituloPagarTest, TheNewerGoesFirstAndTheTitleTakesItsStoredValu
         EXPECT_FALSE(dynamic_cast<Control*>(t.FindComponent(nome))->Enabled) << nome;
     EXPECT_FALSE(t.Label32->Visible);
     EXPECT_FALSE(t.TabSheet6->TabVisible) << "the invoices' tab goes with the locked header";
+    // An origin that bears invoices shows the tab again at the next opening.
+    registro.FieldByName("ORIGEM").SetAsString("M");
     t.Hide();
     t.Show();
     EXPECT_TRUE(t.TabSheet6->TabVisible) << "the next opening shows it again";
