@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
+#include <cstdint>
 
 using namespace platform::ui;
 using platform::db::Query;
@@ -77,14 +78,16 @@ void CopiaCustoParcela(double Total, double NovoTitulo, double TituloOrigem)
                              " ORDER BY ID_CUSTO_TITULO_PAGAR"});
     origem.ParamByName("T").SetAsFloat(TituloOrigem);
     origem.Open();
-    double soma = 0;
+    // In cents: the last row takes what the others leave of the total.
+    std::int64_t soma = 0;
     for (origem.First(); !origem.Eof(); origem.Next())
-        soma += origem.FieldByName("VALOR").AsFloat();
+        soma += platform::text::ToCents(origem.FieldByName("VALOR").AsFloat());
     const int linhas = origem.RecordCount();
     int linha = 0;
     for (origem.First(); !origem.Eof(); origem.Next()) {
         ++linha;
-        const double valor = origem.FieldByName("VALOR").AsFloat() + (linha == linhas ? Total - soma : 0);
+        const std::int64_t valor = platform::text::ToCents(origem.FieldByName("VALOR").AsFloat()) +
+                                   (linha == linhas ? platform::text::ToCents(Total) - soma : 0);
         Query copia(nullptr, "Q_CustoParcela", "Data_Base");
         copia.SQL().AddStrings({"INSERT INTO TALVO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,",
                                 "  CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, ORIGEM, ID_HISTORICO, CODIGO_CONTA_CONTABIL, VALOR)",
@@ -95,7 +98,7 @@ void CopiaCustoParcela(double Total, double NovoTitulo, double TituloOrigem)
                                                 {"ORIGEM", "ORIGEM"}, {"HISTORICO", "ID_HISTORICO"},
                                                 {"CONTA", "CODIGO_CONTA_CONTABIL"}})
             copia.ParamByName(parametro).SetValue(origem.FieldByName(coluna).AsVariant());
-        copia.ParamByName("VALOR").SetAsFloat(platform::text::RoundDecimal(valor, 2, platform::text::Tie::ToEven));
+        copia.ParamByName("VALOR").SetAsFloat(platform::text::FromCents(valor));
         copia.ExecSQL();
     }
 }
@@ -301,9 +304,11 @@ double TF_GerarParcelasContasPagar::ValorUltima(int Quantidade, double Valor)
         {{"NOTA", titulo.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}});
     if (resto.IsNull())
         return Valor;
-    const double ultima = platform::text::RoundDecimal(resto.AsFloat() - Valor * (Quantidade - 1), 2, platform::text::Tie::ToEven);
-    if (ultima <= 0)
+    const std::int64_t centavos =
+        platform::text::ToCents(resto.AsFloat()) - platform::text::ToCents(Valor) * (Quantidade - 1);
+    if (centavos <= 0)
         return Valor;
+    const double ultima = platform::text::FromCents(centavos);
     Label7->Caption = platform::text::FormatFloat("##,###,##0.00", ultima);
     return ultima;
 }
