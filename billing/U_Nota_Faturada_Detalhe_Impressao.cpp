@@ -348,7 +348,7 @@ std::vector<double> TF_Nota_Faturada_Detalhe_Impressao::EntregaSelecionadas()
     return bancos;
 }
 
-void TF_Nota_Faturada_Detalhe_Impressao::b_imprimeClick(Component*)
+std::vector<double> TF_Nota_Faturada_Detalhe_Impressao::PreparaImpressao()
 {
     clausula_in.clear();
     U_TALVO::LimpaClausulaIn(0);
@@ -368,19 +368,32 @@ void TF_Nota_Faturada_Detalhe_Impressao::b_imprimeClick(Component*)
         MessageDlg(kNumeroInvalido, MsgDlgType::Error, mbOK);
         platform::db::Abort();
     }
+    std::vector<double> bancos = EntregaSelecionadas();
+    const double escolhido = CurrencyEdit1->Value();
+    if (escolhido != 0)
+        std::erase_if(bancos, [escolhido](double b) { return b != escolhido; });
+    return bancos;
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::b_imprimeClick(Component*)
+{
     // Each bank of the selection prints its own titles through its own export, the numbers
     // carried on from one bank to the next.
-    double proximo = primeiro;
-    for (const double b : EntregaSelecionadas()) {
-        if (CurrencyEdit1->Value() != 0 && CurrencyEdit1->Value() != b)
-            continue;
-        proximo += ImprimeBanco(b, proximo);
+    const std::vector<double> bancos = PreparaImpressao();
+    double proximo = CurrencyEdit2->Value();
+    for (const double b : bancos) {
+        proximo += PreparaBanco(b, proximo);
+        const Variant exportacao =
+            U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "PROCEDURE_IMPRIME_BOLETO", "CODIGO_BANCO", "", Variant(b));
+        U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::BoletoBanco, [&] {
+            ImprimeBanco(exportacao.IsNull() ? "" : exportacao.AsString());
+        });
     }
     Q_Nota.Close();
     Q_Nota.Open();
 }
 
-int TF_Nota_Faturada_Detalhe_Impressao::ImprimeBanco(double Banco, double PrimeiroBoleto)
+int TF_Nota_Faturada_Detalhe_Impressao::PreparaBanco(double Banco, double PrimeiroBoleto)
 {
     banco = Banco;
     Q_Impressao_Boleto.Close();
@@ -397,15 +410,12 @@ int TF_Nota_Faturada_Detalhe_Impressao::ImprimeBanco(double Banco, double Primei
     Q_Impressao_Boleto.Open();
     const int titulos = Q_Impressao_Boleto.RecordCount();
     Q_Impressao_Boleto.Close();
-    const Variant exportacao =
-        U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "PROCEDURE_IMPRIME_BOLETO", "CODIGO_BANCO", "", Variant(Banco));
-    platform::db::Dataset* dataset = &Q_Impressao_Boleto;
-    platform::print::TRDprint* impressora = &RDprint;
-    U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::BoletoBanco, [&] {
-        U_ImpressaoExportacoes::ExecutaExportacao(exportacao.IsNull() ? "" : exportacao.AsString(), &dataset,
-                                                  &impressora);
-    });
     return titulos;
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::ImprimeBanco(const std::string& Exportacao)
+{
+    U_ImpressaoExportacoes::ExecutaExportacao(Exportacao, &VariavelDataset, &VariavelImpressora);
 }
 
 void TF_Nota_Faturada_Detalhe_Impressao::B_ImpressaoLaserClick(Component*)

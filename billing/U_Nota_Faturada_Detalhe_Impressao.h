@@ -49,6 +49,9 @@ public:
     std::string sql_impressao_boleto;
     std::string sql_boleto_laser;
     double banco = 0;
+    // The variables whose addresses a bank's export receives: the slip query and the press.
+    platform::db::Dataset* VariavelDataset = &Q_Impressao_Boleto;
+    platform::print::TRDprint* VariavelImpressora = &RDprint;
 
     // The opening by the invoiced-notes window: the manifest's notes and the base date.
     void Abre(double Romaneio);
@@ -59,6 +62,15 @@ public:
     void CurrencyEdit1Exit(platform::ui::Component* Sender);
     void CheckBox1Click(platform::ui::Component* Sender);
 
+    // The print button's checks of the first number and its hand-over of the selected notes; the
+    // banks of the selection in their order, only the bank of the bank field when it names one.
+    std::vector<double> PreparaImpressao();
+    // Fills the slip query with the bank's titles of the handed notes, numbered from
+    // PrimeiroBoleto; the number of titles.
+    int PreparaBanco(double Banco, double PrimeiroBoleto);
+    // Calls the export on the prepared slip query and the dialog's press.
+    void ImprimeBanco(const std::string& Exportacao);
+
 private:
     std::string RamoAtividade;
     std::string Metodo_Faturamento;
@@ -67,8 +79,6 @@ private:
     bool Carne() const;
     // The banks of the selected rows in their order; their notes go to the hand-over lists.
     std::vector<double> EntregaSelecionadas();
-    // Hands the bank's titles to its export; the number of titles handed.
-    int ImprimeBanco(double Banco, double PrimeiroBoleto);
     // The laser slip of the query's current title, numbered first.
     void ImprimeTituloLaser();
     void InstrucoesDoBanco(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente);

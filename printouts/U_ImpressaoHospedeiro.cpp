@@ -4,6 +4,7 @@
 // the address these give, and closes the form after it.
 #include "printouts/U_ImpressaoHospedeiro.h"
 
+#include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
 #include "billing/U_nota_faturada.h"
 #include "platform/db/Query.h"
 #include "platform/print/Port.h"
@@ -84,6 +85,25 @@ void SelecionaNotas(TF_Nota_Faturada& F, const double* Sequenciais, int Quantas)
     }
 }
 
+platform::ui::Owned<TF_Nota_Faturada_Detalhe_Impressao>& DialogoBoletos()
+{
+    static platform::ui::Owned<TF_Nota_Faturada_Detalhe_Impressao> dialogo;
+    return dialogo;
+}
+
+// Selects the notes in the slip dialog's grid, which lists the manifest's notes with open slip titles.
+void SelecionaNotasBoletos(TF_Nota_Faturada_Detalhe_Impressao& D, const double* Sequenciais, int Quantas,
+                           double Romaneio)
+{
+    D.DBGrid1->ClearSelection();
+    for (int i = 0; i < Quantas; ++i) {
+        if (!D.Q_Nota.Locate("SEQUENCIAL_NOTA_SAIDA", platform::text::Variant(Sequenciais[i])))
+            throw std::invalid_argument("A nota " + FloatToStr(Sequenciais[i]) +
+                                        " não tem boletos em aberto no romaneio " + FloatToStr(Romaneio));
+        D.DBGrid1->select_row(D.Q_Nota.RecNo(), platform::ui::ssCtrl);
+    }
+}
+
 NotaOrigem NotaDoCertificado(double Sequencial)
 {
     Query q(nullptr, "Q_NotaCertificado", "Data_Base");
@@ -128,6 +148,34 @@ void FechaNotasFaturadas()
     U_nota_faturada::RomaneioAtual = n.console;
 }
 
+void* AbreBoletos(const double* Sequenciais, int Quantas, double PrimeiroBoleto, void** Impressora)
+{
+    FechaBoletos();
+    if (Quantas <= 0)
+        throw std::invalid_argument("Nenhuma nota informada para imprimir");
+    const U_nota_faturada::RomaneioConsole romaneio = RomaneioDaNota(Sequenciais[0]);
+    SelecionaEmpresa(romaneio.empresa);
+    auto& dialogo = DialogoBoletos();
+    dialogo.reset(platform::ui::Create<TF_Nota_Faturada_Detalhe_Impressao>(nullptr));
+    TF_Nota_Faturada_Detalhe_Impressao& d = *dialogo;
+    d.Empresa = romaneio.codigo_empresa;
+    d.Abre(romaneio.sequencial_romaneio);
+    d.Show();
+    SelecionaNotasBoletos(d, Sequenciais, Quantas, romaneio.sequencial_romaneio);
+    d.CurrencyEdit1->SetValue(0);
+    if (PrimeiroBoleto >= 0)
+        for (auto* campo : {d.CurrencyEdit2, d.CurrencyEdit3})
+            campo->SetValue(PrimeiroBoleto);
+    const std::vector<double> bancos = d.PreparaImpressao();
+    if (bancos.size() != 1)
+        throw std::invalid_argument("As notas têm boletos de mais de um banco: imprima as de cada banco à parte");
+    d.PreparaBanco(bancos.front(), d.CurrencyEdit2->Value());
+    *Impressora = &d.VariavelImpressora;
+    return &d.VariavelDataset;
+}
+
+void FechaBoletos() { DialogoBoletos().reset(); }
+
 void* AbreCertificado(double Sequencial, bool Guia, const char* Layout)
 {
     FechaCertificado(false);
@@ -165,6 +213,14 @@ TALVO_EXPORT void* AbreNotasFaturadasImpressao(const double* Sequenciais, int Qu
 }
 
 TALVO_EXPORT void FechaNotasFaturadasImpressao() { U_ImpressaoHospedeiro::FechaNotasFaturadas(); }
+
+TALVO_EXPORT void* AbreBoletosImpressao(const double* Sequenciais, int Quantas, double PrimeiroBoleto,
+                                        void** Impressora)
+{
+    return U_ImpressaoHospedeiro::AbreBoletos(Sequenciais, Quantas, PrimeiroBoleto, Impressora);
+}
+
+TALVO_EXPORT void FechaBoletosImpressao() { U_ImpressaoHospedeiro::FechaBoletos(); }
 
 TALVO_EXPORT void* AbreCertificadoImpressao(double Sequencial, int Guia, const char* Layout)
 {

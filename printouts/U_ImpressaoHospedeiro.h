@@ -12,6 +12,15 @@ void* AbreNotasFaturadas(const double* Sequenciais, int Quantas, bool Duplicatas
 // Frees the window and gives the billing console its binding back.
 void FechaNotasFaturadas();
 
+// Opens the slip dialog on the manifest of the first note, as the invoiced-notes window opens it,
+// selects the notes, types the first slip number when it is not negative, and does what the
+// dialog's print button does before it calls the bank's export, for the one bank of the notes'
+// titles. Gives the address of the dialog's slip query variable, and in `Impressora` that of its
+// press, to be passed to the export. A note with no open slip title in the dialog is refused.
+void* AbreBoletos(const double* Sequenciais, int Quantas, double PrimeiroBoleto, void** Impressora);
+// Frees the slip dialog.
+void FechaBoletos();
+
 // Opens the certificate parameter form on the note with its defaults, chooses the kind, prepares
 // the press for the layout of that export name and opens its job. Gives the address of the form's
 // global variable, to be passed to the export.

@@ -160,7 +160,7 @@ void WritePagesPdf(const std::vector<platform::print::TextPage>& pages, const st
 
 // How the host calls an export, by the form the export reads: the loose and return invoices
 // with an owner and a print component, the others with the address of the form the host opened.
-enum class Caller { Loose, Notes, Duplicatas, Certificate, Guide };
+enum class Caller { Loose, Notes, Duplicatas, Slips, Certificate, Guide };
 
 // By a fragment of the export's name, the first that matches; the loose and return invoices are
 // named in their own table.
@@ -169,20 +169,16 @@ Caller CallerOf(const LoadedLibrary& library, const std::string& name)
     for (const auto& e : LooseInvoiceExports())
         if (name == e.name)
             return Caller::Loose;
-    // The slips of a bank are read from the dataset of the slip dialog, which the command does not open.
-    static const std::pair<const char*, std::optional<Caller>> fragments[] = {
-        {"boleto", std::nullopt},          {"duplicata", Caller::Duplicatas}, {"certificado", Caller::Certificate},
+    static const std::pair<const char*, Caller> fragments[] = {
+        {"boleto", Caller::Slips},         {"duplicata", Caller::Duplicatas}, {"certificado", Caller::Certificate},
         {"Certificado", Caller::Certificate}, {"guia", Caller::Guide},        {"Guia", Caller::Guide},
         {"nota_saida", Caller::Notes},     {"NotaSaida", Caller::Notes},
     };
     if (!LibraryExports(library, name))
         throw std::invalid_argument("A biblioteca não tem a exportação de impressão " + name);
     for (const auto& [fragment, caller] : fragments)
-        if (name.find(fragment) != std::string::npos) {
-            if (caller)
-                return *caller;
-            break;
-        }
+        if (name.find(fragment) != std::string::npos)
+            return caller;
     throw std::invalid_argument("A exportação " + name + " não é chamada pelo comando de impressão");
 }
 
@@ -200,6 +196,27 @@ void PrintThroughInvoicedNotes(const LoadedLibrary& library, const std::string& 
     try {
         if (window)
             reinterpret_cast<FormExport>(library.Symbol(name.c_str()))(window);
+    } catch (...) {
+        close();
+        throw;
+    }
+    close();
+}
+
+// The slip dialog opened on the notes and prepared for their bank, its slip query and its press
+// handed to the export, then closed.
+void PrintThroughSlipDialog(const LoadedLibrary& library, const std::string& name, const std::vector<long long>& ids,
+                            double firstNumber)
+{
+    const std::vector<double> notes(ids.begin(), ids.end());
+    using Open = void* (*)(const double*, int, double, void**);
+    using SlipExport = void (*)(void*, void*);
+    const auto close = reinterpret_cast<void (*)()>(library.Symbol("FechaBoletosImpressao"));
+    try {
+        void* press = nullptr;
+        void* slips = reinterpret_cast<Open>(library.Symbol("AbreBoletosImpressao"))(
+            notes.data(), static_cast<int>(notes.size()), firstNumber, &press);
+        reinterpret_cast<SlipExport>(library.Symbol(name.c_str()))(slips, press);
     } catch (...) {
         close();
         throw;
@@ -302,6 +319,7 @@ int RunPrint(const PrintOptions& options)
         case Caller::Loose: PrintLoose(*session, library, options, ids); break;
         case Caller::Notes: PrintThroughInvoicedNotes(library, options.exportName, ids, false); break;
         case Caller::Duplicatas: PrintThroughInvoicedNotes(library, options.exportName, ids, true); break;
+        case Caller::Slips: PrintThroughSlipDialog(library, options.exportName, ids, options.firstNumber); break;
         case Caller::Certificate: PrintThroughCertificateForm(library, options.exportName, ids, false); break;
         case Caller::Guide: PrintThroughCertificateForm(library, options.exportName, ids, true); break;
         }
@@ -327,7 +345,7 @@ int RunPrint(const PrintOptions& options)
 }
 
 const bool print_registered = RegisterCommand(
-    "print", "Imprime por uma exportação de impressão, como o hospedeiro a chama: notas avulsas e devoluções, notas faturadas, duplicatas, certificados e guias", [](CLI::App& command) {
+    "print", "Imprime por uma exportação de impressão, como o hospedeiro a chama: notas avulsas e devoluções, notas faturadas, duplicatas, boletos, certificados e guias", [](CLI::App& command) {
         auto options = std::make_shared<PrintOptions>();
         AddDatabaseOption(command, options->database)->required();
         command.add_option("--export", options->exportName, "A exportação de impressão a chamar")->required();

@@ -80,8 +80,41 @@ foreach(form "ex_impressao_duplicata_quessa;1801;1801-1;930,00"
   print_form(${name} ${ids} CODES VALUES ${values})
 endforeach()
 
-# Every certificate and guide over the demo's note of three products: the products and the note.
+# Every dot-matrix slip over the demo note's open slip title: its amount, its due date (sixty days
+# after the demo's day) and its payer.
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols)
+string(REGEX MATCHALL "ex_[a-z_]*boleto[a-z_]*" slips "${symbols}")
+list(LENGTH slips count)
+if(count LESS 5)
+  message(FATAL_ERROR "the library exports only ${count} dot-matrix slips")
+endif()
+execute_process(COMMAND date -d "+60 days" +%d/%m/%Y OUTPUT_VARIABLE due OUTPUT_STRIP_TRAILING_WHITESPACE)
+foreach(name IN LISTS slips)
+  print_form(${name} 1801 VALUES "930,00" "${due}" "Empório Ribeirão" "18.222.333/0001-80")
+endforeach()
+
+# The slip dialog refuses a note with no open slip title and a first number left empty; no slip is
+# printed and no title numbered.
+foreach(refusal "6612;-1;A nota 6612 não tem boletos em aberto no romaneio 6601"
+                "1801;0;Digite o número do primeiro boleto!")
+  list(GET refusal 0 ids)
+  list(GET refusal 1 first)
+  list(GET refusal 2 message)
+  set(db ${WORK}/recusa.db)
+  execute_process(COMMAND ${HOST} print --db ${db} --export ex_imprime_boletos_nota_saida_real --ids ${ids} --confirm
+                          --first-number ${first}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  execute_process(COMMAND ${HOST} sql --db ${db} --csv -e
+                          "SELECT COUNT(*) N FROM TALVO_FIN.TITULO_RECEBER WHERE SITUACAO = 'I' AND CODIGO_BANCO = 181"
+                  OUTPUT_VARIABLE numbered)
+  string(FIND "${err}" "${message}" at)
+  if(NOT rc EQUAL 1 OR at EQUAL -1 OR out MATCHES "=== page" OR NOT numbered MATCHES "^N\n0\n$")
+    message(FATAL_ERROR "slips of ${ids} were not refused: exit ${rc}\n${out}\n${err}\n${numbered}")
+  endif()
+  file(REMOVE ${db})
+endforeach()
+
+# Every certificate and guide over the demo's note of three products: the products and the note.
 string(REGEX MATCHALL "ex_[A-Za-z_]*([Cc]ertificado|[Gg]uia)[A-Za-z_]*" forms "${symbols}")
 list(LENGTH forms count)
 if(count LESS 30)

@@ -35,7 +35,6 @@ endfunction()
 # Refused before the database is opened: it is not even created.
 foreach(refusal "ex_impressao_nota_avulsa_frobnicate;8201;A biblioteca não tem a exportação de impressão ex_impressao_nota_avulsa_frobnicate"
                 "ex_impressao_nota_saida_frobnicate;6612;A biblioteca não tem a exportação de impressão ex_impressao_nota_saida_frobnicate"
-                "ex_imprime_boletos_nota_saida_real;6612;A exportação ex_imprime_boletos_nota_saida_real não é chamada pelo comando de impressão"
                 "ex_impressao_nota_avulsa_lorvanti;82a1;Os identificadores das notas devem ser números separados por vírgulas: 82a1"
                 "ex_impressao_nota_avulsa_lorvanti;8201,,8202;Os identificadores das notas devem ser números separados por vírgulas")
   list(GET refusal 0 name)
