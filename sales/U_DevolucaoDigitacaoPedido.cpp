@@ -18,6 +18,7 @@
 #include <cmath>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 using namespace platform::ui;
 using platform::db::Dataset;
@@ -287,6 +288,20 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
     B_EquipeVenda = lupa("B_EquipeVenda", dbEquipeVenda);
     nome(this, "dbDescricaoEquipe", "DESCRICAO_EQUIPE_VENDA", 528, 44, 136);
     campo(this, "dbData", "DATA_EMISSAO", "Data", 680, 44, 90)->ReadOnly = true;
+    chkDataEntrega = new CheckBox(this, "chkDataEntrega", this);
+    chkDataEntrega->Caption = "Data Entrega";
+    chkDataEntrega->Left = 776;
+    chkDataEntrega->Top = 42;
+    chkDataEntrega->Width = 90;
+    chkDataEntrega->Height = 17;
+    chkDataEntrega->OnClick = [this](Component*) { chkDataEntregaClick(); };
+    dbDataEntrega = new DBEdit(this, "dbDataEntrega", this);
+    dbDataEntrega->SetDataSource(&assistente_.DS_Pedido);
+    dbDataEntrega->SetDataField("DATA_ENTREGA");
+    dbDataEntrega->Left = 776;
+    dbDataEntrega->Top = 60;
+    dbDataEntrega->Width = 80;
+    dbDataEntrega->Height = 21;
     dbRepresentante = campo(this, "dbRepresentante", "CODIGO_ENTIDADE_REPRESENTANTE", "Agente", 8, 88, 70);
     B_Representante = lupa("B_Representante", dbRepresentante);
     nome(this, "dbNomeRepresentante", "NOME_FANTASIA_REPRESENTANTE", 106, 88, 176);
@@ -720,10 +735,16 @@ void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)
         "TALVO_VEN.PARAMETROS", "TABELA_PRECO_DESCENTRALIZADA", "CODIGO_EMPRESA", "", Cab("CODIGO_EMPRESA").AsVariant())));
     LimiteItensPedido = static_cast<int>(Numero(U_TALVO::LeConfiguracao("LIMITE_ITENS_PEDIDO")));
     MainTable = &assistente_.Q_Pedido;
-    if (assistente_.Q_Pedido.State() == DatasetState::Edit)
+    if (assistente_.Q_Pedido.State() == DatasetState::Edit) {
+        // Ticked quietly: the show keeps the focus where the base put it.
+        const auto clique = std::exchange(chkDataEntrega->OnClick, nullptr);
+        chkDataEntrega->SetChecked(!Cab("DATA_ENTREGA").IsNull());
+        chkDataEntrega->OnClick = clique;
         Visualiza_Descontos();
-    else
+    } else {
         TS_Descontos->TabVisible = false;
+    }
+    HabilitaDataEntrega();
     Q_VerificaPermissao.Close();
     Q_VerificaPermissao.ParamByName("USUARIO").SetAsString(U_TALVO::UsuarioAtual());
     Q_VerificaPermissao.Open();
@@ -1152,6 +1173,27 @@ void TF_DevolucaoDigitacaoPedido::DBGrid1KeyPress(char& Key)
         Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("KG");
     else if (unidades.find(Key) != std::string_view::npos)
         Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("UN");
+}
+
+void TF_DevolucaoDigitacaoPedido::HabilitaDataEntrega()
+{
+    const bool marcada = chkDataEntrega->Checked();
+    if (!marcada && C_DetailGrid2::EmEdicao(&assistente_.Q_Pedido))
+        Cab("DATA_ENTREGA").Clear();
+    dbDataEntrega->Enabled = marcada;
+    dbDataEntrega->Color = marcada ? clWindow : clMenu;
+    if (marcada && dbDataEntrega->CanFocus())
+        dbDataEntrega->SetFocus();
+}
+
+void TF_DevolucaoDigitacaoPedido::chkDataEntregaClick()
+{
+    HabilitaDataEntrega();
+    if (chkDataEntrega->Checked())
+        return;
+    DBEdit* proximo = assistente_.Q_Pedido.State() == DatasetState::Insert ? dbRepresentante : dbCategoria;
+    if (proximo->CanFocus())
+        proximo->SetFocus();
 }
 
 void TF_DevolucaoDigitacaoPedido::DBGrid1ColEnter()

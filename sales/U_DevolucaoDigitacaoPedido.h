@@ -94,6 +94,8 @@ public:
     platform::ui::SpeedButton* B_Condicao;
     platform::ui::DBEdit* dbEspecie;
     platform::ui::SpeedButton* B_Especie;
+    platform::ui::CheckBox* chkDataEntrega;
+    platform::ui::DBEdit* dbDataEntrega;
     platform::ui::DBEdit* dbDescontoPromocional;
     platform::ui::DBEdit* dbDescontoEspecial;
     platform::ui::DBEdit* dbDescontoFinanceiro;
@@ -132,6 +134,9 @@ public:
     void DBGrid1ColExit();
     void DBGrid1TitleClick(platform::ui::Column& Column);
     void RepresentanteDigitando();
+    // Ticked: the delivery date is typed; unticked: it is cleared and its edit greyed.
+    void HabilitaDataEntrega();
+    void chkDataEntregaClick();
     void B_DevolucaoClick();
     void Visualiza_Descontos();
     static bool ValidaTabelaPreco();

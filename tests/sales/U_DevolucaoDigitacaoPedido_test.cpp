@@ -303,6 +303,27 @@ TEST_F(DevolucaoPedidoTest, ItemGridEditsOnEnterAndShowsTheLineTotalOnLeave)
     });
 }
 
+// "Data Entrega" unticked greys the date and clears it; a new order's focus goes back to the representative.
+TEST_F(DevolucaoPedidoTest, DeliveryDateFollowsItsCheckBox)
+{
+    NovoPedido(
+        [&](TF_DevolucaoDigitacaoPedido& f) {
+            platform::db::Field& entrega = f.MainTable->FieldByName("DATA_ENTREGA");
+            EXPECT_FALSE(f.chkDataEntrega->Checked());
+            EXPECT_FALSE(f.dbDataEntrega->Enabled);
+            f.chkDataEntrega->check(true);
+            EXPECT_TRUE(f.dbDataEntrega->Enabled);
+            EXPECT_TRUE(f.dbDataEntrega->Focused());
+            entrega.SetAsDateTime(platform::text::EncodeDate(2026, 12, 24));
+            f.chkDataEntrega->check(false);
+            EXPECT_TRUE(entrega.IsNull());
+            EXPECT_FALSE(f.dbDataEntrega->Enabled);
+            EXPECT_TRUE(f.dbRepresentante->Focused());
+            f.Close();
+        },
+        [this] { driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, platform::ui::mrNo); });
+}
+
 TEST_F(DevolucaoPedidoTest, HeaderChecksStopThePost)
 {
     db.Insert("TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE",
