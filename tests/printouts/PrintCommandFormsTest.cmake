@@ -7,9 +7,10 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 # Prints through `name` the notes `ids` (each its own run), to the pages (or, with CODES, to the
-# printer codes the form writes itself), and checks them for the patterns given after VALUES.
+# printer codes the form writes itself), and checks them for the patterns given after VALUES, and
+# for the absence of those given after ABSENT.
 function(print_form name ids)
-  cmake_parse_arguments(P "CODES" "" "VALUES" ${ARGN})
+  cmake_parse_arguments(P "CODES" "" "VALUES;ABSENT" ${ARGN})
   set(db ${WORK}/${name}.db)
   set(output)
   if(P_CODES)
@@ -32,6 +33,12 @@ function(print_form name ids)
     string(FIND "${out}" "${value}" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "${name} ${ids}: \"${value}\" is not on the page\n${out}\n${err}")
+    endif()
+  endforeach()
+  foreach(value IN LISTS P_ABSENT)
+    string(FIND "${out}" "${value}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${name} ${ids}: \"${value}\" is on the page\n${out}\n${err}")
     endif()
   endforeach()
   file(REMOVE ${db})
@@ -81,7 +88,7 @@ foreach(form "ex_impressao_duplicata_quessa;1801;1801-1;930,00"
 endforeach()
 
 # Every dot-matrix slip over the demo note's open slip title: its amount, its due date (sixty days
-# after the demo's day) and its payer.
+# after the demo's day) and its payer; not the slip of the manifest's other note.
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols)
 string(REGEX MATCHALL "ex_[a-z_]*boleto[a-z_]*" slips "${symbols}")
 list(LENGTH slips count)
@@ -90,7 +97,7 @@ if(count LESS 5)
 endif()
 execute_process(COMMAND date -d "+60 days" +%d/%m/%Y OUTPUT_VARIABLE due OUTPUT_STRIP_TRAILING_WHITESPACE)
 foreach(name IN LISTS slips)
-  print_form(${name} 1801 VALUES "930,00" "${due}" "Empório Ribeirão" "18.222.333/0001-80")
+  print_form(${name} 1801 VALUES "930,00" "${due}" "Empório Ribeirão" "18.222.333/0001-80" ABSENT "620,00" "1802-1")
 endforeach()
 
 # The slip dialog refuses a note with no open slip title and a first number left empty; no slip is
