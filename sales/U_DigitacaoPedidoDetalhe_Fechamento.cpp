@@ -46,6 +46,8 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick(Component* Sender)
     if (B_FecharPedido->Caption != "&Fechar") {
         ReabrePedido();
     } else {
+        if (MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() == 1 && EmEdicao(&Q_ItemDistribuicaoRede))
+            Q_ItemDistribuicaoRede.Post();
         FechandoPedido = true;
         ValidaPedidoMinimo();
         GeraSuperLinkCartao();
@@ -73,6 +75,7 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick(Component* Sender)
     btnLiberarPrecoVenda->Enabled =
         B_FecharPedido->Caption == "&Fechar" && MainTable->FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").IsNull();
     atualizaSituacao();
+    dblkModalidadeFreteCloseUp();
     if (FEdicaoDoRomaneio)
         B_Novo->Enabled = false;
 }
@@ -91,6 +94,8 @@ void TF_DigitacaoPedidoDetalhe::MarcaBoletimPendenteRefaturamento()
 
 void TF_DigitacaoPedidoDetalhe::FechaPedido()
 {
+    if (Q_ItemDistribuicaoRede.State() == DatasetState::Edit)
+        Q_ItemDistribuicaoRede.Post();
     if (EmEdicao(MainTable)) {
         if (!CheckBox1->Checked())
             MainTable->FieldByName("DATA_ENTREGA").Clear();

@@ -242,6 +242,24 @@ TEST_F(DistribuicaoRedeTest, TypedQuantitiesMayReachTheItemsQuantityButNotPassIt
     });
 }
 
+// A quantity still being typed in the distribution grid is written by "&Fechar", even when the
+// database's validation then stops the close.
+TEST_F(DistribuicaoRedeTest, ClosingWritesTheDistributionRowBeingTyped)
+{
+    Linhas({{1, 101}, {2, 102}});
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 0 WHERE SEQUENCIAL_ITEM_PEDIDO = 12");
+    Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+        auto& q = d.Q_ItemDistribuicaoRede;
+        ASSERT_TRUE(q.Locate("ID_PEDIDO_DISTRIBUICAO_REDE", {Variant(11)}));
+        q.Edit();
+        q.FieldByName("QUANTIDADE_1").SetAsFloat(4);
+        EXPECT_ANY_THROW(d.B_FecharPedido->Click()) << "o item sem valor unitário";
+        EXPECT_EQ(q.State(), platform::db::DatasetState::Browse);
+        EXPECT_EQ(d.B_FecharPedido->Caption, "&Fechar");
+    });
+    EXPECT_EQ(Slot(11, 1), "101|4");
+}
+
 TEST_F(DistribuicaoRedeTest, TheSwitchShowsTheTabAndWritesTheHeaderOnlyInEdit)
 {
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET DISTRIBUICAO_REDE = 0");
