@@ -201,6 +201,7 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
     Q_Item_Pedido.AfterInsert = [](Dataset& d) { d.Cancel(); };
     Q_Item_Pedido.BeforePost = [this](Dataset&) { Q_Item_PedidoBeforePost(); };
     Q_Item_Pedido.AfterPost = [this](Dataset&) { Q_Item_PedidoAfterPost(); };
+    Q_Item_Pedido.AfterDelete = [this](Dataset&) { Q_Item_PedidoAfterDelete(); };
     Q_Peso.SQL().AddStrings(
         {"SELECT /*PRG #5122*/ SUM(DECODE(I.TIPO_UNIDADE_MEDIDA, 'P', I.QUANTIDADE, NVL(P.PESO_LIQUIDO, 0) * I.QUANTIDADE))",
          "       PESO_BRUTO FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO P",
@@ -1160,6 +1161,13 @@ void TF_DevolucaoDigitacaoPedido::B_ExcluiItemClick()
         Q_Item_Pedido.Cancel();
     C_DetailGrid2::ExcluiRegistroAtual(Q_Item_Pedido, nullptr);
     AbreItens();
+}
+
+// However the item is deleted, the delete is written at once and the returned items may be added again.
+void TF_DevolucaoDigitacaoPedido::Q_Item_PedidoAfterDelete()
+{
+    Q_Item_Pedido.ApplyUpdates();
+    Q_Item_Pedido.CommitUpdates();
     B_AdicionaItens->Enabled = true;
 }
 

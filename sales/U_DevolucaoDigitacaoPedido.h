@@ -127,6 +127,7 @@ public:
     void B_AdicionaItensClick();
     void B_ComposicaoClick();
     void B_ExcluiItemClick();
+    void Q_Item_PedidoAfterDelete();
     // In the "Und" column of an item being edited: G, K or P set "KG", N or U set "UN".
     void DBGrid1KeyPress(char& Key);
     // Entering a column edits the current item; leaving "Quantidade" or "Unitário" shows its line total anew.

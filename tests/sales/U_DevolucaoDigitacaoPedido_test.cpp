@@ -203,6 +203,12 @@ TEST_F(DevolucaoPedidoTest, EmptyOrderIsDeletedAtClose)
     NovoPedido([&](TF_DevolucaoDigitacaoPedido& f) {
         Cabecalho(f, *f.MainTable);
         f.B_AdicionaItensClick();
+        // An item deleted from the grid's dataset is written at once, as the button's.
+        f.Q_Item_Pedido.Cancel();
+        f.Q_Item_Pedido.Delete();
+        EXPECT_TRUE(f.B_AdicionaItens->Enabled);
+        EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO <> 500"), "1");
+        f.B_AdicionaItens->Enabled = false;
         while (!f.Q_Item_Pedido.IsEmpty()) f.B_ExcluiItemClick();
         EXPECT_TRUE(f.B_AdicionaItens->Enabled);
         f.Close();
