@@ -95,13 +95,16 @@ void TF_DigitacaoPedido::B_CancelaClick(Component*)
     if (!Confirma("Deseja cancelar o pedido selecionado ?"))
         return;
     const Variant pedido = MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsVariant();
-    const Variant boletim = U_TALVO::PrimeiroValor(
+    Q_VerificaBoletimOcorrencia.Close();
+    Q_VerificaBoletimOcorrencia.SQL().SetStrings(
         {"SELECT /*PRG# 0263*/ ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO FROM TALVO_VEN.BOLETIM_PEDIDO_REFATURADO ",
-         " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
-        {{"SEQUENCIAL_PEDIDO", pedido}});
-    if (!boletim.IsNull()) {
+         " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"});
+    Q_VerificaBoletimOcorrencia.ParamByName("SEQUENCIAL_PEDIDO").SetValue(pedido);
+    Q_VerificaBoletimOcorrencia.Open();
+    if (!Q_VerificaBoletimOcorrencia.IsEmpty()) {
         Aviso("Não é possivel Cancelar o Pedido " + platform::text::FormatFloat("0", pedido.AsFloat()) +
-              ", ele esta vinculado ao Boletim de Ocorrencia " + platform::text::FormatFloat("0", boletim.AsFloat()));
+              ", ele esta vinculado ao Boletim de Ocorrencia " +
+              platform::text::FormatFloat("0", Q_VerificaBoletimOcorrencia.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").AsFloat()));
         return;
     }
     if (MainTable.FieldByName("CONDICAO_PEDIDO").AsString() == "FATURADO") {
