@@ -138,4 +138,28 @@ TEST(HostPackages, EquipmentDescriptionNamesThePlateNumberElseThePlate)
 }
 
 }
+
+// The retention is the decimal product: 1,15 × 3 % is 0,0345 and 0,10 + 0,20 is 0,30, where doubles give
+// 0,034499999999999996 and 0,30000000000000004.
+TEST(HostPackages, SocialSecurityRetentionIsTheDecimalProductOfBaseAndRate)
+{
+    Fixture db;
+    const auto* routine = db->Routines().Find("TALVO_MAT.PKG_ITEM_ENTRADA.CALCULAR_IMPOSTOS_PREVIDENCIA");
+    ASSERT_NE(routine, nullptr);
+    struct Case {
+        double base, aliquota, base15, aliquota15, base20, aliquota20, base25, aliquota25;
+        double principal, adicional;
+    };
+    for (const Case& c : {Case{1.15, 3, 0.10, 100, 0.20, 100, 0, 0, 0.0345, 0.3},
+                          Case{33.33, 2.5, 123.45, 11, 0, 0, 0.01, 50, 0.83325, 13.5845},
+                          Case{5000, 11, 100, 4, 200, 3, 300, 2, 550, 16}}) {
+        std::vector<Variant> args = {Variant(c.base),   Variant(c.aliquota),   Variant(0.0),
+                                     Variant(c.base15), Variant(c.aliquota15), Variant(c.base20),
+                                     Variant(c.aliquota20), Variant(c.base25), Variant(c.aliquota25), Variant(0.0)};
+        routine->body(db.Session(), args);
+        EXPECT_EQ(args[2].AsFloat(), c.principal) << c.base << " x " << c.aliquota;
+        EXPECT_EQ(args[9].AsFloat(), c.adicional) << c.base15 << " x " << c.aliquota15;
+    }
+}
+
 }
