@@ -5,6 +5,7 @@
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Errors.h"
 #include "platform/os/Settings.h"
+#include "platform/text/Money.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -381,6 +382,43 @@ void Totais(Formulario& E)
         N.P.Imp(L.marca.linha, L.marca.coluna, N.Texto("MARCA"));
 }
 
+namespace {
+
+// An item's guideline-price base and ICMS in cents, on the decimals the numbers stand for: the base is
+// weight × guideline price − item total less its reduction %, the ICMS the base at the rate %.
+struct ValoresPautaDravel {
+    double base;
+    double icms;
+};
+
+__int128 DezElevadoPauta(int casas)
+{
+    __int128 p = 1;
+    for (int i = 0; i < casas; ++i)
+        p *= 10;
+    return p;
+}
+
+// A count of 10^-casas in whole cents, a half away from zero.
+double CentavosPauta(__int128 unidades, int casas)
+{
+    const __int128 divisor = DezElevadoPauta(casas - 2);
+    const __int128 centavos = ((unidades < 0 ? -unidades : unidades) + divisor / 2) / divisor;
+    return platform::text::FromCents(static_cast<std::int64_t>(unidades < 0 ? -centavos : centavos));
+}
+
+ValoresPautaDravel CalculaPautaDravel(double peso, double preco, double total, double reducao, double aliquota)
+{
+    using platform::text::ScaledDecimal;
+    constexpr int c = 6;
+    const __int128 diferenca = static_cast<__int128>(ScaledDecimal(peso, c)) * ScaledDecimal(preco, c) -
+                               static_cast<__int128>(ScaledDecimal(total, c)) * DezElevadoPauta(c);
+    const __int128 base = diferenca * (100 * DezElevadoPauta(c) - ScaledDecimal(reducao, c));
+    return {CentavosPauta(base, 3 * c + 2), CentavosPauta(base * ScaledDecimal(aliquota, c), 4 * c + 4)};
+}
+
+}
+
 void PautaFiscal(Formulario& E)
 {
     Nota& N = E.N;
@@ -422,18 +460,17 @@ void PautaFiscal(Formulario& E)
             E.linha >= m)
             continue;
         ++E.linha;
-        const double diferenca =
-            I.FieldByName("PESO_LIQUIDO").AsFloat() * pauta.FieldByName("PRECO").AsFloat() - I.FieldByName("TOTAL_ITEM").AsFloat();
         const bool semReducao =
             reducao.IsEmpty() || reducao.FieldByName("REDUCAO").IsNull() || reducao.FieldByName("ALIQUOTA").IsNull();
-        const double r = semReducao ? 0 : reducao.FieldByName("REDUCAO").AsFloat() / 100;
-        const double a = semReducao ? 0 : reducao.FieldByName("ALIQUOTA").AsFloat() / 100;
-        const double base = diferenca - diferenca * r;
+        const ValoresPautaDravel v = CalculaPautaDravel(
+            I.FieldByName("PESO_LIQUIDO").AsFloat(), pauta.FieldByName("PRECO").AsFloat(),
+            I.FieldByName("TOTAL_ITEM").AsFloat(), semReducao ? 0 : reducao.FieldByName("REDUCAO").AsFloat(),
+            semReducao ? 0 : reducao.FieldByName("ALIQUOTA").AsFloat());
         if (E.linha == h + 1)
             N.P.Imp(h, 2, kCabecalhoPauta);
         N.P.Imp(E.linha, 16, U_TALVO::AlinhaDireita(I.FieldByName("CODIGO_PRODUTO").AsString(), 7));
-        N.P.Imp(E.linha, 28, U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", base), 12));
-        N.P.Imp(E.linha, 35, U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", base * a), 12));
+        N.P.Imp(E.linha, 28, U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", v.base), 12));
+        N.P.Imp(E.linha, 35, U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", v.icms), 12));
     }
 }
 
