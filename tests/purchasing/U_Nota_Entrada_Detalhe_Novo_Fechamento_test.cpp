@@ -428,3 +428,31 @@ TEST_F(FechamentoNotaEntradaTest, TheFinancialRuleShowsFromItsStartDayAndACardOr
     EXPECT_TRUE(boletim.GRB_RegraFinanceira->Visible);
     EXPECT_FALSE(boletim.cxDB_RegraFinanceira->Enabled) << "the report's order is paid by card";
 }
+
+// Under the unified chart the header's cost object must be one of its account's, and the account knows its objects
+// only as rows of the account-object table.
+TEST_F(FechamentoNotaEntradaTest, UnderTheUnifiedChartTheHeadersObjectMustBeOneOfTheAccountsRows)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET PLANO_CONTAS_UNIFICADO = 1");
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 61}, {"DESCRICAO", "Conta 61"}, {"CODIGO_GRUPO_EMPENHO", 1},
+                                    {"ATIVO", 1}, {"TIPO_EMPENHO_FINANCEIRO", 1}});
+    db.Insert("TALVO_FIS.CONTA_CONTABIL",
+              {{"CODIGO_CONTA_CONTABIL", 610}, {"CODIGO_EMPRESA", 1}, {"CONTA", 61}, {"POSSUI_CENTRO_CUSTO", 1}});
+    for (int objeto : {81, 82, 83})
+        db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", objeto}, {"ATIVO", 1}});
+    for (int objeto : {81, 82})
+        db.Insert("TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO", {{"CODIGO_CONTA_CONTABIL", 610}, {"CODIGO_OBJETO_CUSTO", objeto}});
+    Abre("A", {{"CODIGO_EMPENHO", Variant(61)}, {"CODIGO_OBJETO_CUSTO", Variant(81)}});
+    Cabecalho().plano_contas_unificado = 1;
+    auto& q = lista->Q_Nota_Entrada;
+    q.Edit();
+    q.FieldByName("CODIGO_OBJETO_CUSTO").SetAsInteger(83);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ");
+    EXPECT_THROW(q.Post(), platform::db::EAbort);
+    driver.Verify();
+    q.FieldByName("CODIGO_OBJETO_CUSTO").SetAsInteger(82);
+    q.Post();
+    EXPECT_EQ(q.State(), platform::db::DatasetState::Browse) << "one of the account's objects passes";
+}
