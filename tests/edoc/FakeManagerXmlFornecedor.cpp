@@ -116,10 +116,12 @@ FakeManagerXmlFornecedor::FakeManagerXmlFornecedor(std::string grupo, std::strin
             return resposta;
         }
         const auto documento = estado->documentos.find(chave);
+        // A key given an answer gets it as it stands, an empty one too; another is looked up at the origin.
         const std::string achado = documento != estado->documentos.end() ? documento->second
                                    : estado->origem                      ? estado->origem(chave)
                                                                          : std::string();
-        resposta.body = !achado.empty() ? achado : estado->Excecao("EspdManNFeHandleNotFoundException", "XML não encontrado");
+        const bool conhecida = documento != estado->documentos.end() || !achado.empty();
+        resposta.body = conhecida ? achado : estado->Excecao("EspdManNFeHandleNotFoundException", "XML não encontrado");
         return resposta;
     });
     estado_->servidor.Route("POST", "/ManagerAPIWeb/nfe/envia", [fraco](const platform::net::testing::RecordedRequest& pedido) {
