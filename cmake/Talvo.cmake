@@ -224,12 +224,13 @@ function(talvo_e2e_test name script program)
 endfunction()
 
 # A business area's static library, linked into the shared object. LIBS names every area
-# its files call: an executable takes from an area whole batches of files, so whatever one file
-# of a batch calls must be linked wherever the area is (a file with a static installer keeps
-# a batch of its own, see cmake/unity_groups.py).
+# its files call, so that whatever a file calls is linked wherever the area is.
 function(talvo_area_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
+  # Batched, the library the host loads opens no detail window from the browser (the windows of
+  # a list, F_Titulo_Pagar_Detalhe): an order of the areas' static objects is still relied on.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   # What most of an area's files read, parsed once for the area instead: a file that reads
   # little of it is not worth the precompiled header in a small area.
   list(LENGTH A_SOURCES count)
