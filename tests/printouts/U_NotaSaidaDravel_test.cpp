@@ -250,4 +250,21 @@ TEST_F(DravelTest, AForeignRecipientGetsTheContractTheOrderTextAndTheExchangeRat
     EXPECT_EQ(Texto(0, 59, 2, 12), "1-0201.30.00") << "the NCM pairs follow line 58";
 }
 
+
+// The guideline base is weight × guideline price − item total on decimals: 10,5 × 12,33 − 129,36 is 0,105, which
+// binary doubles make 0,10499999999998977 and print as 0,10.
+TEST_F(DravelTest, TheGuidelinePriceBaseIsTheDecimalDifference)
+{
+    db->Execute("DELETE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE");
+    db->Execute("DELETE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE ID_ITEM_SAIDA_PRODUTO = 2");
+    db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET QUANTIDADE = 10.5, PESO = 10.5, VALOR_UNITARIO = 12.32"
+                " WHERE ID_ITEM_SAIDA_PRODUTO = 1");
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET TABELA_PAUTA = 7");
+    db.Insert("TALVO_VEN.ITEM_PRECO", {{"CODIGO_TABELA", 7}, {"CODIGO_PRODUTO", 300}, {"PRECO", 12.33}});
+    Imprime();
+    EXPECT_EQ(Texto(0, 52, 2, 45), U_NotaSaidaDravel::kCabecalhoPauta);
+    EXPECT_EQ(platform::text::Trim(Texto(0, 53, 16, 7)), "300");
+    EXPECT_EQ(platform::text::Trim(Texto(0, 53, 28, 12)), "0,11");
+}
+
 }
