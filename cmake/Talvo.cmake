@@ -228,8 +228,8 @@ endfunction()
 function(talvo_area_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
-  # Batched, the library the host loads opens no detail window from the browser (the windows of
-  # a list, F_Titulo_Pagar_Detalhe): an order of the areas' static objects is still relied on.
+  # Batched, the library the host loads no longer opened the detail windows of a list from the
+  # browser (F_Titulo_Pagar_Detalhe, F_Solicita_Alteracao_Limite_Credito_Detalhe); not yet explained.
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   # What most of an area's files read, parsed once for the area instead: a file that reads
   # little of it is not worth the precompiled header in a small area.
