@@ -224,13 +224,16 @@ function(talvo_e2e_test name script program)
 endfunction()
 
 # A business area's static library, linked into the shared object. LIBS names every area
-# its files call, so that whatever a file calls is linked wherever the area is.
+# its files call, so that whatever a file calls is linked wherever the area is. HOST_LINKED marks
+# an area that talvo-host's own commands link too: it compiles file by file, so that the program
+# takes only the objects its commands call. Batched, it would take whole batches of windows with
+# their installers, and the library loaded beside it would open the program's copies of them.
 function(talvo_area_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "HOST_LINKED" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
-  # Batched, the library the host loads no longer opened the detail windows of a list from the
-  # browser (F_Titulo_Pagar_Detalhe, F_Solicita_Alteracao_Limite_Credito_Detalhe); not yet explained.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  if(A_HOST_LINKED)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  endif()
   # What most of an area's files read, parsed once for the area instead: a file that reads
   # little of it is not worth the precompiled header in a small area.
   list(LENGTH A_SOURCES count)
