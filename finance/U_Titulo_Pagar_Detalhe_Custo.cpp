@@ -226,16 +226,18 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const Variant& Empen
         linha.Edit();
     const double centro = Q_ContaContabil.IsEmpty() ? 0 : Num(Q_ContaContabil.FieldByName("POSSUI_CENTRO_CUSTO").AsVariant());
     const double objetos = Q_ContaContabil.IsEmpty() ? 0 : Num(Q_ContaContabil.FieldByName("POSSUI_OBJETO_CUSTO").AsVariant());
-    const bool livre = centro != 0 && !(centro == 1 && objetos == 1) && linha.FieldByName("ORIGEM").AsString() != "A";
-    if (centro == 1 && objetos == 1) {
+    const bool unico = centro == 1 && objetos == 1;
+    if (unico) {
         linha.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(Q_ContaContabil.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant());
-        linha.FieldByName("DESCRICAO_OBJETO_CUSTO")
-            .SetAsString(Descricao(Q_ContaContabil.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant(),
-                                   Q_ContaContabil.FieldByName("DESCRICAO_OBJETO_CUSTO").AsVariant()));
+        linha.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(Q_ContaContabil.FieldByName("DESCRICAO_OBJETO_CUSTO").AsVariant());
     } else if (centro == 0) {
         linha.FieldByName("CODIGO_OBJETO_CUSTO").Clear();
         linha.FieldByName("DESCRICAO_OBJETO_CUSTO").Clear();
     }
+    // Cost centres free the object, except on a row of origin A, whose fields stay as the opening left them.
+    const bool livre = !unico && centro != 0;
+    if (livre && linha.FieldByName("ORIGEM").AsString() == "A")
+        return;
     b_objeto->Enabled = livre;
     DBEdit2->ReadOnly = !livre;
 }

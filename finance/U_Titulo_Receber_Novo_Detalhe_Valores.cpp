@@ -172,8 +172,10 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit8Exit(Component*)
     }
     for (Control* c : std::initializer_list<Control*>{DBE_Banco, b_banco})
         c->Enabled = !cobrancaPropria;
-    for (Control* c : std::initializer_list<Control*>{DBE_Mora_Diaria, DBE_Multa})
-        c->Enabled = !cobrancaPropria;
+    // The species' interest and fine lock their edits only once the value applies them.
+    if (!cobrancaPropria)
+        for (Control* c : std::initializer_list<Control*>{DBE_Mora_Diaria, DBE_Multa})
+            c->Enabled = true;
     PageControl1Change(PageControl1);
 }
 

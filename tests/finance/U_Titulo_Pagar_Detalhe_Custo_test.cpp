@@ -170,6 +170,7 @@ TEST_F(CustoPagarTest, UnderTheUnifiedChartTheAccountDecidesTheCostObject)
     q.FieldByName("CODIGO_EMPENHO").SetAsFloat(11);
     d.F_Custo->verifica_conta_contabil(Variant(11.0));
     EXPECT_EQ(q.FieldByName("CODIGO_OBJETO_CUSTO").AsInteger(), 23) << "the account's only object";
+    EXPECT_EQ(q.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Objeto 23");
     EXPECT_FALSE(d.F_Custo->b_objeto->Enabled);
     q.Cancel();
     Linha(Variant(11.0), Variant(23.0), 100);
@@ -188,6 +189,10 @@ TEST_F(CustoPagarTest, UnderTheUnifiedChartTheAccountDecidesTheCostObject)
     driver.ExpectMessage(MsgDlgType::Warning, "Conta Contábil Inexistente ou não permitida para o usuário!");
     EXPECT_THROW(q.Post(), platform::db::EAbort) << "two linked objects, none of the user's";
     driver.Verify();
+    q.FieldByName("ORIGEM").SetAsString("A");
+    d.F_Custo->DBEdit2->ReadOnly = false;
+    d.F_Custo->verifica_conta_contabil(Variant(11.0));
+    EXPECT_FALSE(d.F_Custo->DBEdit2->ReadOnly) << "cost centres leave a row of origin A as it was";
     q.Cancel();
 }
 

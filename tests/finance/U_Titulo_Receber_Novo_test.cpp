@@ -702,7 +702,10 @@ TEST_F(TituloReceberGravacaoTest, ABankCollectionSpeciesNamesTheBankAndTheValueT
         d.RG_Origem->SetItemIndex(0);
         q.FieldByName("VALOR").SetAsFloat(1000);
         q.FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(7);
+        d.DBE_Mora_Diaria->Enabled = true;
+        d.DBE_Multa->Enabled = true;
         d.DBEdit8Exit(d.DBE_Especie_Cobranca);
+        EXPECT_TRUE(d.DBE_Mora_Diaria->Enabled && d.DBE_Multa->Enabled) << "only the value locks them";
         EXPECT_EQ(q.FieldByName("CODIGO_BANCO").AsInteger(), 341);
         EXPECT_EQ(q.FieldByName("NOME_BANCO").AsString(), "Itaú");
         EXPECT_EQ(q.FieldByName("DESCRICAO_ESPECIE_COBRANCA").AsString(), "Banco");
