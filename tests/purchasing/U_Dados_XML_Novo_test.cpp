@@ -15,7 +15,7 @@ using platform::text::Variant;
 
 namespace {
 
-const std::string kChave = "35261297800000000108550010000978011978000010";
+const std::string kChaveDadosXML = "35261297800000000108550010000978011978000010";
 
 class DadosXmlTest : public ImportacaoXmlTest {
 protected:
@@ -26,7 +26,7 @@ protected:
                   {{"CODIGO_EMPRESA", 1}, {"XML_USUARIO", "importacao"}, {"XML_HOST", "127.0.0.1"},
                    {"XML_PORTA", manager.Porta()}, {"XML_GRUPO", "FRIGORIFICO"}, {"XML_SENHA", "s3nha-de-teste"},
                    {"EDOC_DELIMITADOR", "|"}, {"IDENTIFICACAO_AMBIENTE_NFE", 1}});
-        manager.Documento(kChave, platform::os::ReadTextFile(Amostra("nfe400_compra.xml"),
+        manager.Documento(kChaveDadosXML, platform::os::ReadTextFile(Amostra("nfe400_compra.xml"),
                                                              platform::os::TextEncoding::Utf8));
         escolha.reset(Create<TF_Dados_XML_Novo>(nullptr));
     }
@@ -93,9 +93,9 @@ TEST_F(DadosXmlTest, AKeyFromTheManagerOpensTheImportFormOfItsVersion)
         EXPECT_EQ(form.RxMemoryData.RecordCount(), 2);
         f.ModalResult = mrCancel;
     });
-    ImportaChave(kChave);
+    ImportaChave(kChaveDadosXML);
     driver.Verify();
-    EXPECT_EQ(manager.Chaves(), std::vector<std::string>{kChave});
+    EXPECT_EQ(manager.Chaves(), std::vector<std::string>{kChaveDadosXML});
 }
 
 TEST_F(DadosXmlTest, TheTypedKeyTravelsEncoded)
@@ -128,9 +128,9 @@ TEST_F(DadosXmlTest, BadAnswersOfTheManagerStopTheImport)
         {truncado, MsgDlgType::Error, erroParser, "Erro ao importar XML"},
     };
     for (const auto& c : cases) {
-        manager.Documento(kChave, c.resposta);
+        manager.Documento(kChaveDadosXML, c.resposta);
         driver.ExpectMessage(c.tipo, c.texto);
-        ImportaChave(kChave);
+        ImportaChave(kChaveDadosXML);
         driver.Verify();
         EXPECT_EQ(driver.Transcript().back().Dialog.Caption, c.titulo) << c.resposta;
     }
@@ -165,17 +165,17 @@ TEST_F(DadosXmlTest, ABrokenDocumentStopsItsImportAndTheNextOneOpens)
     };
     int abertas = 0;
     for (const auto& c : cases) {
-        manager.Documento(kChave, c.documento);
+        manager.Documento(kChaveDadosXML, c.documento);
         driver.ExpectMessage(MsgDlgType::Error, c.erro);
         driver.OnModal("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [&abertas](Form& f) {
             ++abertas;
             f.ModalResult = mrCancel;
         });
         Abre([&](TF_Dados_XML_Novo& f) {
-            f.edt_ChaveAcesso->SetText(kChave);
+            f.edt_ChaveAcesso->SetText(kChaveDadosXML);
             f.B_Importa->Click();
             EXPECT_FALSE(F_Nota_Entrada_DE_PARA_Produtos_V3_Novo) << c.erro;
-            manager.Documento(kChave, amostra);
+            manager.Documento(kChaveDadosXML, amostra);
             f.B_Importa->Click();
         });
         driver.Verify();
@@ -189,11 +189,11 @@ TEST_F(DadosXmlTest, ABrokenDocumentStopsItsImportAndTheNextOneOpens)
 TEST_F(DadosXmlTest, AKnownKeyIsRefusedWithItsDocument)
 {
     db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 97820}, {"CODIGO_EMPRESA", 1},
-                                         {"NOTA_ENTRADA", 97801}, {"CHAVE_ACESSO_NFE", kChave},
+                                         {"NOTA_ENTRADA", 97801}, {"CHAVE_ACESSO_NFE", kChaveDadosXML},
                                          {"DATA_ENTRADA", platform::text::EncodeDate(2026, 12, 12)}});
     driver.ExpectMessage(MsgDlgType::Error, "Uma nota de entrada com esta chave de acesso já existe cadastrada no "
                                             "sistema\r\n\r\nDocumento: 97801\r\nData de Entrada: 12/12/2026");
-    ImportaChave(kChave);
+    ImportaChave(kChaveDadosXML);
     driver.Verify();
 }
 
@@ -201,7 +201,7 @@ TEST_F(DadosXmlTest, TheRecipientIsComparedInProductionOnly)
 {
     db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET CGC = '99.888.777/0001-66'");
     driver.ExpectMessage(MsgDlgType::Error, "CNPJ do Destinatário da Nota não confere com a Empresa selecionada.");
-    ImportaChave(kChave);
+    ImportaChave(kChaveDadosXML);
     driver.Verify();
     EXPECT_FALSE(F_Nota_Entrada_DE_PARA_Produtos_V3_Novo);
 
@@ -211,7 +211,7 @@ TEST_F(DadosXmlTest, TheRecipientIsComparedInProductionOnly)
         aberta = true;
         f.ModalResult = mrCancel;
     });
-    ImportaChave(kChave);
+    ImportaChave(kChaveDadosXML);
     driver.Verify();
     EXPECT_TRUE(aberta) << "homologation lets a foreign recipient pass";
 }
@@ -220,7 +220,7 @@ TEST_F(DadosXmlTest, AnEmitterWithoutSupplierIsRefused)
 {
     db.Session().Execute("DELETE FROM TALVO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 97800");
     driver.ExpectMessage(MsgDlgType::Information, kFornecedorNaoCadastrado);
-    ImportaChave(kChave);
+    ImportaChave(kChaveDadosXML);
     driver.Verify();
     EXPECT_EQ(driver.Transcript().back().Dialog.Caption, "Importação XML");
 }

@@ -8,7 +8,7 @@ using platform::text::Variant;
 
 namespace {
 
-const std::string kChave = "50" + std::string(37, '0') + "12345";
+const std::string kChaveHistoricoManifesto = "50" + std::string(37, '0') + "12345";
 
 // An imported invoice with three events of its key, one of an unknown code, and one event of another key.
 class HistoricoManifestoTest : public NotaEntradaTest {
@@ -16,11 +16,11 @@ protected:
     void SetUp() override
     {
         NotaEntradaTest::SetUp();
-        Nota(901, "A", {{"CHAVE_ACESSO_NFE", Variant(kChave)}, {"IMPORTADA", Variant(1)}});
+        Nota(901, "A", {{"CHAVE_ACESSO_NFE", Variant(kChaveHistoricoManifesto)}, {"IMPORTADA", Variant(1)}});
         Nota(902, "A", {{"CHAVE_ACESSO_NFE", Variant("50" + std::string(37, '0') + "99999")}});
-        Evento(1, kChave, "CC", 3, "ciência ok");
-        Evento(2, kChave, "1", 1, "AUTORIZADA|confirmada");
-        Evento(3, kChave, "Z", 2, "outro");
+        Evento(1, kChaveHistoricoManifesto, "CC", 3, "ciência ok");
+        Evento(2, kChaveHistoricoManifesto, "1", 1, "AUTORIZADA|confirmada");
+        Evento(3, kChaveHistoricoManifesto, "Z", 2, "outro");
         Evento(4, "outra", "X", 0, "desacordo");
         lista = Lista();
         lista->Show();
@@ -66,13 +66,13 @@ TEST_F(HistoricoManifestoTest, TheMdeCellOfAnImportedInvoiceShowsItsKeysEventsNe
     ScriptedDriver driver;
     driver.OnModal("F_HistoricoManifesto", [&](Form& f) {
         auto& historico = dynamic_cast<TF_HistoricoManifesto&>(f);
-        EXPECT_EQ(historico.chave, kChave);
+        EXPECT_EQ(historico.chave, kChaveHistoricoManifesto);
         EXPECT_EQ(historico.empresa, "1");
         EXPECT_TRUE(historico.B_Grava->Visible);
         EXPECT_FALSE(historico.B_Novo->Visible);
         EXPECT_EQ(Eventos(historico), (std::vector<std::string>{"Confirmação da Operação|AUTORIZADA|confirmada", "|outro",
                                                                 "Ciência da Operação|ciência ok"}));
-        Evento(5, kChave, "OR", -1, "REJEITADA");
+        Evento(5, kChaveHistoricoManifesto, "OR", -1, "REJEITADA");
         historico.B_GravaClick(historico.B_Grava);
         ASSERT_EQ(historico.Q_Historico.RecordCount(), 4);
         historico.Q_Historico.First();

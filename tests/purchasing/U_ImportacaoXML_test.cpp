@@ -10,7 +10,7 @@ using namespace U_ImportacaoXML;
 
 namespace {
 
-std::string ErroDe(const std::function<void()>& acao)
+std::string ErroDeImportacaoXML(const std::function<void()>& acao)
 {
     try {
         acao();
@@ -53,11 +53,11 @@ TEST(ImportacaoXML, TheManagersAddressKeepsAGivenScheme)
 TEST(ImportacaoXML, ManagerExceptionsBecomeErrorsAndDocumentsPass)
 {
     EXPECT_NO_THROW(VerificaRetornoManager("<nfeProc versao=\"4.00\"/>", "|"));
-    EXPECT_EQ(ErroDe([] { VerificaRetornoManager("EXCEPTION;EspdManNFeException;Certificado vencido", ";"); }),
+    EXPECT_EQ(ErroDeImportacaoXML([] { VerificaRetornoManager("EXCEPTION;EspdManNFeException;Certificado vencido", ";"); }),
               "Certificado vencido");
     platform::ui::ScriptedDriver driver;
     driver.ExpectMessage(platform::ui::MsgDlgType::Warning, kNotaNaoEncontrada);
-    EXPECT_EQ(ErroDe([] { VerificaRetornoManager("exception;EspdManNFeHandleNotFoundException;x", ";"); }),
+    EXPECT_EQ(ErroDeImportacaoXML([] { VerificaRetornoManager("exception;EspdManNFeHandleNotFoundException;x", ";"); }),
               kNotaNaoEncontrada);
     driver.Verify();
 }
@@ -69,7 +69,7 @@ TEST(ImportacaoXML, DocumentTextsReadExactlyAndNameTheirElement)
     EXPECT_DOUBLE_EQ(ValorDoXML("100", "vNF"), 100);
     // A thousands separator is no separator of the document: the old rebuild turned "1,000.5" into 10005.
     for (const char* texto : {"1,000.50", "12a", "1.2.3", "--1"})
-        EXPECT_NE(ErroDe([&] { ValorDoXML(texto, "vNF"); }).find("vNF"), std::string::npos) << texto;
+        EXPECT_NE(ErroDeImportacaoXML([&] { ValorDoXML(texto, "vNF"); }).find("vNF"), std::string::npos) << texto;
 }
 
 TEST(ImportacaoXML, AmountsOfTheDocumentAreShownInBrazilianFormat)
@@ -80,7 +80,7 @@ TEST(ImportacaoXML, AmountsOfTheDocumentAreShownInBrazilianFormat)
     } casos[] = {{"265.30", "265,30"}, {"1234567.8", "1.234.567,80"}, {"0.1", "0,10"}, {"", "0,00"}, {"150", "150,00"}};
     for (const auto& c : casos)
         EXPECT_EQ(ValorExibido(c.texto, "vNF"), c.exibido) << c.texto;
-    EXPECT_NE(ErroDe([] { ValorExibido("12x", "vTPrest"); }).find("vTPrest"), std::string::npos);
+    EXPECT_NE(ErroDeImportacaoXML([] { ValorExibido("12x", "vTPrest"); }).find("vTPrest"), std::string::npos);
 }
 
 TEST(ImportacaoXML, DatesKeysAndCodesAreCutAsTheDocumentWritesThem)
@@ -90,7 +90,7 @@ TEST(ImportacaoXML, DatesKeysAndCodesAreCutAsTheDocumentWritesThem)
     EXPECT_EQ(DataDoXML("", "dhEmi"), "//");
     // What is no date of the calendar is refused by its element, not cut into a date the save cannot read.
     for (const char* texto : {"2018-02-31", "ontem", "2026-13-01T10:00:00", "10/12/2026", "2026-1-05", "20261210"})
-        EXPECT_EQ(ErroDe([&] { DataDoXML(texto, "dVenc"); }),
+        EXPECT_EQ(ErroDeImportacaoXML([&] { DataDoXML(texto, "dVenc"); }),
                   "'" + std::string(texto) + "' não é uma data válida no elemento dVenc");
     EXPECT_EQ(ChaveCTe("CTe50261297801000000122570010000978021978000022"), "50261297801000000122570010000978021978000022");
     EXPECT_EQ(ChaveCTe("CTe5026129780100000012257001000097802197800002"), "CTe5026129780100000012257001000097802197800002");
@@ -136,8 +136,8 @@ TEST(ImportacaoXML, ACTeIsReadInItsEnvelopeOrBareAndACTeOSIsRefused)
     };
     for (const auto& c : cases) {
         const auto raiz = Raiz(d, c.texto);
-        EXPECT_EQ(ErroDe([&] { InfCTe(raiz); }), c.erro) << c.texto;
-        EXPECT_EQ(ErroDe([&] { VersaoCTe(raiz); }), c.erro) << c.texto;
+        EXPECT_EQ(ErroDeImportacaoXML([&] { InfCTe(raiz); }), c.erro) << c.texto;
+        EXPECT_EQ(ErroDeImportacaoXML([&] { VersaoCTe(raiz); }), c.erro) << c.texto;
     }
 }
 
@@ -182,7 +182,7 @@ TEST(ImportacaoXML, ABrokenDocumentIsRefusedByWhatIsWrong)
     for (const auto& c : cases) {
         platform::xml::IXMLDocument d;
         const auto inf = Raiz(d, c.inf);
-        EXPECT_EQ(ErroDe([&] { ConfereDocumento(inf, c.especie); }), c.erro) << c.inf;
+        EXPECT_EQ(ErroDeImportacaoXML([&] { ConfereDocumento(inf, c.especie); }), c.erro) << c.inf;
     }
 }
 

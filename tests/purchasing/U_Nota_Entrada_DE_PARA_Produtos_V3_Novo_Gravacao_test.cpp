@@ -22,7 +22,7 @@ using platform::text::Variant;
 
 namespace {
 
-void Muda(platform::db::MemTable& Tabela, std::initializer_list<std::pair<const char*, Variant>> Valores)
+void MudaGravacao(platform::db::MemTable& Tabela, std::initializer_list<std::pair<const char*, Variant>> Valores)
 {
     for (const auto& [campo, valor] : Valores)
         U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo(Tabela, campo).SetAsVariant(valor);
@@ -49,7 +49,7 @@ protected:
         d.SetIndexFieldNames("id_item");
         for (d.First(); !d.Eof(); d.Next()) {
             const bool traseiro = d.FieldByName("ProdutoDe").AsString() == "TRS-01";
-            Muda(d, {{"ProdutoPara", Variant(traseiro ? "97800" : "97801")},
+            MudaGravacao(d, {{"ProdutoPara", Variant(traseiro ? "97800" : "97801")},
                      {"CfopPara", Variant("2101")},
                      {"IcmsPara", Variant("090")},
                      {"IpiPara", Variant(traseiro ? "50" : "03")},
@@ -137,8 +137,8 @@ protected:
         int linha = 0;
         for (d.First(); !d.Eof(); d.Next(), ++linha) {
             const double quantidade = linha == 0 ? 10 : 20;
-            Muda(d, {{"ProdutoPara", Variant("97800")}, {"IpiPara", Variant("50")}});
-            Muda(d, {{"ProdutoQtde", Variant(quantidade)},
+            MudaGravacao(d, {{"ProdutoPara", Variant("97800")}, {"IpiPara", Variant("50")}});
+            MudaGravacao(d, {{"ProdutoQtde", Variant(quantidade)},
                      {"QuantidadeConvertida", Variant(quantidade)},
                      {"ProdutoValor", Variant(linha == 0 ? 50.0 : 100.0)},
                      {"DescontoItem", Variant(0.0)},
@@ -179,7 +179,7 @@ TEST_F(GravacaoTest, IpiOfTaxType1IsRecomputedAndAZeroIcmsBaseIsComputedFromRoun
     auto& d = form->RxMemoryData;
     d.SetIndexFieldNames("id_item");
     d.First();
-    Muda(d, {{"AliquotaIPI", Variant(10.0)},
+    MudaGravacao(d, {{"AliquotaIPI", Variant(10.0)},
              {"BaseCalculoIPI", Variant(200.0)},
              {"ValorIPI", Variant(9.5)},
              {"BaseCalculoIcms", Variant(0.0)},
@@ -210,7 +210,7 @@ TEST_F(GravacaoTest, TitlesAroundAnAdvanceAreNumberedByPositionAndTheAdvanceIsTi
                                          {"SITUACAO_APROVACAO", "P"}});
     auto& t = form->RxMTitulos;
     for (t.First(); !t.Eof(); t.Next())
-        Muda(t, {{"Valor", Variant(100.0)}});
+        MudaGravacao(t, {{"Valor", Variant(100.0)}});
     t.Append();
     t.FieldByName("Fornecedor").SetAsFloat(97800);
     t.FieldByName("Valor").SetAsFloat(65.30);
@@ -241,7 +241,7 @@ TEST_F(GravacaoTest, AFailureOnALaterItemLeavesNothingOfTheNote)
     auto& d = form->RxMemoryData;
     d.SetIndexFieldNames("id_item");
     d.Last();
-    Muda(d, {{"CodigoAlmoxarifado", Variant(2)}});
+    MudaGravacao(d, {{"CodigoAlmoxarifado", Variant(2)}});
     U_ImportacaoXML::ImportacaoAutomatica = true;
     const double links = Conta("TALVO_MAT.MATERIAL_FORNECEDOR");
     std::string erro;
@@ -369,7 +369,7 @@ protected:
         form->Confere = false;
         auto& d = form->RxMemoryData;
         d.First();
-        Muda(d, {{"ProdutoPara", Variant("97801")},
+        MudaGravacao(d, {{"ProdutoPara", Variant("97801")},
                  {"CfopPara", Variant("1353")},
                  {"IcmsPara", Variant("090")},
                  {"AliquotaIcms", Variant(12.0)},
@@ -450,7 +450,7 @@ TEST_F(ParametroCteTest, ASaveThatRollsBackLearnsNothingAndTheNextSaveLearns)
 
 namespace {
 
-std::string Linhas(const std::string& SQL)
+std::string LinhasGravacao(const std::string& SQL)
 {
     platform::db::Query q(nullptr, "", "Data_Base");
     q.SQL().Add(SQL);
@@ -484,7 +484,7 @@ protected:
         auto& d = form->RxMemoryData;
         d.SetIndexFieldNames("id_item");
         d.First();
-        Muda(d, {{"AplicacaoDireta", Variant(1)},
+        MudaGravacao(d, {{"AplicacaoDireta", Variant(1)},
                  {"ProdutoValor", Variant(100.0)},
                  {"ProdutoValorLiquido", Variant(100.0)},
                  {"DescontoItem", Variant(0.0)},
@@ -512,7 +512,7 @@ TEST_P(RateioOrdemTest, ADirectItemTakesItsDistributionFromTheOrdersCostRowsOrIt
     Ordem(GetParam().direta);
     ASSERT_EQ(form->ordemCompraDireta, GetParam().direta);
     Importa();
-    EXPECT_EQ(Linhas("SELECT CODIGO_EMPENHO || '|' || VALOR FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA ORDER BY "
+    EXPECT_EQ(LinhasGravacao("SELECT CODIGO_EMPENHO || '|' || VALOR FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA ORDER BY "
                      "CODIGO_EMPENHO"),
               GetParam().esperado);
 }
@@ -539,9 +539,9 @@ TEST_P(BaixaOrdemTest, TheNoteDeliversItsOrdersAndSettlesThemUnlessTheyWaitForTh
     if (*GetParam().inicio)
         db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_BAIXA_OC_FECHAMENTO = :D",
                              {{"D", Variant(platform::text::StrToDate(GetParam().inicio))}});
-    Muda(form->RxMemoryData, {{"QuantidadeConvertida", Variant(50.0)}});
+    MudaGravacao(form->RxMemoryData, {{"QuantidadeConvertida", Variant(50.0)}});
     Importa();
-    EXPECT_EQ(Linhas("SELECT ANO_ORDEM_COMPRA || '/' || NUMERO_ORDEM_COMPRA FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE "
+    EXPECT_EQ(LinhasGravacao("SELECT ANO_ORDEM_COMPRA || '/' || NUMERO_ORDEM_COMPRA FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE "
                      "WHERE SEQUENCIAL_NOTA_ENTRADA = " +
                      std::to_string(static_cast<long>(form->SequencialNotaEntrada))),
               "2026/5;");
@@ -597,10 +597,10 @@ TEST_F(VinculosTest, TheNotePaysItsLivestockOrdersAndTakesItsReportsButThoseOfOp
     OrdemAnimais(Variant(97890));
     Importa();
     const std::string nota = std::to_string(static_cast<long>(form->SequencialNotaEntrada));
-    EXPECT_EQ(Linhas("SELECT SEQUENCIAL_NOTA_ENTRADA || '|' || ID_ORDEM_COMPRA_GADO FROM "
+    EXPECT_EQ(LinhasGravacao("SELECT SEQUENCIAL_NOTA_ENTRADA || '|' || ID_ORDEM_COMPRA_GADO FROM "
                      "TALVO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO"),
               nota + "|97890;");
-    EXPECT_EQ(Linhas("SELECT ID_BOLETIM_OCORRENCIA_DEV || '|' || NVL(TO_CHAR(SEQUENCIAL_NOTA_ENTRADA), '-') || '|' || "
+    EXPECT_EQ(LinhasGravacao("SELECT ID_BOLETIM_OCORRENCIA_DEV || '|' || NVL(TO_CHAR(SEQUENCIAL_NOTA_ENTRADA), '-') || '|' || "
                      "NOTA_ENTRADA FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV ORDER BY 1"),
               "97891|" + nota + "|1;97892|-|0;");
     EXPECT_EQ(Valor("SELECT REGRA_FINANCEIRA_DEVOLUCAO FROM TALVO_MAT.NOTA_ENTRADA").AsString(), "R")
@@ -658,7 +658,7 @@ protected:
 
     static std::string Distribuicao()
     {
-        return Linhas("SELECT CODIGO_EMPENHO || '|' || CODIGO_OBJETO_CUSTO || '|' || VALOR FROM "
+        return LinhasGravacao("SELECT CODIGO_EMPENHO || '|' || CODIGO_OBJETO_CUSTO || '|' || VALOR FROM "
                       "TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA ORDER BY ID_OBJETO_CUSTO_ITEM_ENTRADA");
     }
 
@@ -672,7 +672,7 @@ protected:
     }
 };
 
-std::string Centavos(double Valor) { return platform::text::FloatToStr(platform::text::RoundTo(Valor, -2)); }
+std::string CentavosGravacao(double Valor) { return platform::text::FloatToStr(platform::text::RoundTo(Valor, -2)); }
 
 }
 
@@ -681,7 +681,7 @@ TEST_F(FreteTest, AFreightCategoryDistributesTheFreightToItsAccountAndCostObject
     const double frete = Frete();
     ASSERT_GT(frete, 0);
     ImportaCTe();
-    EXPECT_EQ(Distribuicao(), "97880|97870|" + Centavos(frete) + ";");
+    EXPECT_EQ(Distribuicao(), "97880|97870|" + CentavosGravacao(frete) + ";");
 }
 
 TEST_F(FreteTest, TakingTheAccountsOfTheReferencedNoteSplitsTheFreightByItsItems)
@@ -692,14 +692,14 @@ TEST_F(FreteTest, TakingTheAccountsOfTheReferencedNoteSplitsTheFreightByItsItems
     ImportaCTe();
     // The document the save's check of the referenced keys left current: the last.
     ASSERT_EQ(form->RxMemoryDocRelacionados.FieldByName("sequencial_nota").AsFloat(), 97811);
-    EXPECT_EQ(Distribuicao(), "98883|97870|" + Centavos(frete * 0.6) + ";98884|97870|" + Centavos(frete * 0.4) + ";");
+    EXPECT_EQ(Distribuicao(), "98883|97870|" + CentavosGravacao(frete * 0.6) + ";98884|97870|" + CentavosGravacao(frete * 0.4) + ";");
 }
 
 TEST_F(FreteTest, AFailedSaveLeavesNoFreightRowForTheNextTry)
 {
     auto& d = form->RxMemoryData;
     d.First();
-    Muda(d, {{"CodigoAlmoxarifado", Variant(2)}});
+    MudaGravacao(d, {{"CodigoAlmoxarifado", Variant(2)}});
     U_ImportacaoXML::ImportacaoAutomatica = true;
     std::string erro;
     try {
@@ -712,7 +712,7 @@ TEST_F(FreteTest, AFailedSaveLeavesNoFreightRowForTheNextTry)
     EXPECT_TRUE(form->RxMDistribuicaoCusto.IsEmpty()) << "neither the freight nor the Multi CT-e row stays";
     U_ImportacaoXML::ImportacaoAutomatica = false;
     d.First();
-    Muda(d, {{"CodigoAlmoxarifado", Variant(1)}});
+    MudaGravacao(d, {{"CodigoAlmoxarifado", Variant(1)}});
     ImportaCTe();
     EXPECT_EQ(Conta("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), 1);
 }
@@ -738,7 +738,7 @@ protected:
 
     static std::string Documentos()
     {
-        return Linhas("SELECT NVL(TIPO, '-') || '|' || NVL(MODELO, '-') || '|' || NVL(CHAVE_ACESSO, '-') || '|' || "
+        return LinhasGravacao("SELECT NVL(TIPO, '-') || '|' || NVL(MODELO, '-') || '|' || NVL(CHAVE_ACESSO, '-') || '|' || "
                       "NVL(TO_CHAR(NOTA_ENTRADA_RELACIONADA), '-') || '|' || NVL(TO_CHAR(NOTA_SAIDA_RELACIONADA), '-') "
                       "|| '|' || NVL(TO_CHAR(ID_NOTA_FISCAL_PRODUTOR), '-') || '|' || NVL(SERIE, '-') || '|' || "
                       "NVL(TO_CHAR(NUMERO_DOCUMENTO), '-') || '|' || NVL(TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY'), '-') "
@@ -812,7 +812,7 @@ TEST_F(FreteTest, AMultiCTeImportAddsTheAccountItHandsOverBeforeTheFreightRow)
     driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&driver](Form& f) { FechaCabecalho(driver, f); });
     form->B_GravaClick(form->B_Grava);
     driver.Verify();
-    EXPECT_EQ(Distribuicao(), "97885|97871|" + Centavos(valor) + ";97880|97870|" + Centavos(frete) + ";");
+    EXPECT_EQ(Distribuicao(), "97885|97871|" + CentavosGravacao(valor) + ";97880|97870|" + CentavosGravacao(frete) + ";");
 }
 
 TEST_F(GravacaoTest, AutomaticTaxesComputeEachItemsIcmsOnItsRowAndTheItemKeepsItsMergedIcms)
@@ -822,7 +822,7 @@ TEST_F(GravacaoTest, AutomaticTaxesComputeEachItemsIcmsOnItsRowAndTheItemKeepsIt
     d.SetIndexFieldNames("id_item");
     d.First();
     const double item = d.FieldByName("id_item").AsFloat();
-    Muda(d, {{"ProdutoValor", Variant(100.0)},
+    MudaGravacao(d, {{"ProdutoValor", Variant(100.0)},
              {"DescontoItem", Variant(0.0)},
              {"DespesasAcessorias", Variant(0.0)},
              {"ValorFrete", Variant(10.0)},

@@ -19,7 +19,7 @@ using platform::text::Variant;
 namespace {
 
 // One purchase order and its single item, with what keeps it out of the search.
-struct Ordem {
+struct OrdemDaNota {
     int numero;
     int empresa = 1;
     int fornecedor = 97800;
@@ -47,7 +47,7 @@ protected:
                                            {"CGC", "97800000000278"}, {"CGC_MATRIZ", "97800000000108"}});
     }
 
-    void InsereOrdem(const Ordem& o)
+    void InsereOrdem(const OrdemDaNota& o)
     {
         db.Insert("TALVO_MAT.ORDEM_COMPRA",
                   {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", o.numero}, {"CODIGO_EMPRESA", o.empresa},
@@ -124,7 +124,7 @@ protected:
 
 TEST_F(ImportacaoOrdensTest, TheOrderSearchOffersTheGroupsOpenOrdersAndThePickFillsTableAndMemo)
 {
-    const Ordem ordens[] = {
+    const OrdemDaNota ordens[] = {
         {.numero = 1},                                                                      // offered
         {.numero = 2, .fornecedor = 97803, .recebida = 0, .unitario = 10, .total = 50, .indice = 2},  // a branch's, in dollars
         {.numero = 3, .enviada = 0},                                                        // not sent
@@ -135,7 +135,7 @@ TEST_F(ImportacaoOrdensTest, TheOrderSearchOffersTheGroupsOpenOrdersAndThePickFi
         {.numero = 8, .empresa = 2},                                                        // another company's
         {.numero = 9, .fornecedor = 97801},                                                 // another supplier's
     };
-    for (const Ordem& o : ordens)
+    for (const OrdemDaNota& o : ordens)
         InsereOrdem(o);
     // Order 1 pays as its quotation's condition says; order 2 by its own instalments.
     db.Insert("TALVO_MAT.CONDICAO_PAGAMENTO_COMPRA", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 1}, {"DESCRICAO", "28 DDL"}});

@@ -21,7 +21,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr const char* kChave = "35261297800000000108550010000978011978000010";
+constexpr const char* kChaveSaidas = "35261297800000000108550010000978011978000010";
 
 // The supplier's NF-e on 15/12/2026, the company's manager account pointing at a loopback manager whose
 // "imprime" names the PDF it serves.
@@ -42,9 +42,9 @@ protected:
                                            {"XML_GRUPO", "FRIGORIFICO"}, {"XML_SENHA", "s3nha-de-teste"},
                                            {"EDOC_DELIMITADOR", "|"}});
         form = Importacao("nfe400_compra.xml", "NFE");
-        form->nChaveAcesso = kChave;
-        Responde(manager.Url(std::string("/danfe/") + kChave + ".pdf"));
-        manager.Route("GET", std::string("/danfe/") + kChave + ".pdf",
+        form->nChaveAcesso = kChaveSaidas;
+        Responde(manager.Url(std::string("/danfe/") + kChaveSaidas + ".pdf"));
+        manager.Route("GET", std::string("/danfe/") + kChaveSaidas + ".pdf",
                       platform::net::testing::ScriptedResponse{200, {}, "%PDF-1.4 DANFE", "application/pdf"});
     }
 
@@ -95,14 +95,14 @@ protected:
 
 TEST_F(SaidasTest, TheDanfeIsFetchedFromTheAddressTheManagerGivesAndOpenedFromTheTemporaryFolder)
 {
-    const auto arquivo = (std::filesystem::temp_directory_path() / (std::string(kChave) + ".pdf")).string();
+    const auto arquivo = (std::filesystem::temp_directory_path() / (std::string(kChaveSaidas) + ".pdf")).string();
     form->btnPreviewClick(form->btnPreview);
     form->btnPreviewClick(form->btnPreview);
     EXPECT_EQ(Abertos(), (std::vector<std::string>{arquivo, arquivo})) << "the same key, the same file";
     EXPECT_EQ(platform::os::ReadBinaryFile(arquivo), "%PDF-1.4 DANFE");
     const auto pedido = manager.Requests().front();
     EXPECT_EQ(pedido.path, "/ManagerAPIWeb/nfe/imprime");
-    EXPECT_EQ(pedido.QueryField("ChaveNota").value_or(""), kChave);
+    EXPECT_EQ(pedido.QueryField("ChaveNota").value_or(""), kChaveSaidas);
     EXPECT_EQ(pedido.QueryField("Url").value_or(""), "1");
     EXPECT_EQ(pedido.Header("grupo").value_or(""), "FRIGORIFICO") << "the list's manager account";
     EXPECT_EQ(pedido.Header("Authorization").value_or("").rfind("Basic ", 0), 0u);
@@ -147,7 +147,7 @@ TEST_F(SaidasTest, TheReportListsTheCompanysDivergencesOfTodayAtMidnightOnly)
     for (const Linha& l : {Linha{"ANA", 1, hoje}, Linha{"BETO", 1, platform::text::EncodeDateTime(2026, 12, 15, 10, 30, 0)},
                            Linha{"CAIO", 2, hoje}, Linha{"DORA", 1, EncodeDate(2026, 12, 14)}})
         db.Insert("TALVO_MAT.DIVERGENCIA_XML", {{"DATA_IMPORTACAO", l.data}, {"USUARIO_IMPORTACAO", l.usuario},
-                                                {"CHAVE_NFE", kChave}, {"CODIGO_EMPRESA", l.empresa},
+                                                {"CHAVE_NFE", kChaveSaidas}, {"CODIGO_EMPRESA", l.empresa},
                                                 {"CODIGO_RETORNO_SEFAZ", 217}});
     const auto textos = Relatorio();
     EXPECT_TRUE(Tem(textos, "ANA"));
@@ -155,6 +155,6 @@ TEST_F(SaidasTest, TheReportListsTheCompanysDivergencesOfTodayAtMidnightOnly)
         EXPECT_FALSE(Tem(textos, fora)) << fora;
     for (const std::string& texto :
          {std::string("RELATÓRIO DE DIVERGENCIAS DA IMPORTAÇÃO DO XML DA NFe - ENTRADA"), std::string("Frigorífico"),
-          std::string("NF-e não consta"), std::string(kChave), "Usuário: " + U_TALVO::UsuarioAtual()})
+          std::string("NF-e não consta"), std::string(kChaveSaidas), "Usuário: " + U_TALVO::UsuarioAtual()})
         EXPECT_TRUE(Tem(textos, texto)) << texto;
 }

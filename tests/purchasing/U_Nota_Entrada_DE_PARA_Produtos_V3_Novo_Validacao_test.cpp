@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kErroNota = "Erro ao importar nota 97801 - ";
 
-std::string ErroDe(const std::function<void()>& acao)
+std::string ErroDeValidacao(const std::function<void()>& acao)
 {
     try {
         acao();
@@ -30,7 +30,7 @@ std::string ErroDe(const std::function<void()>& acao)
 }
 
 // Writes the current row's fields as the clerk's edits do, then posts it.
-void Muda(platform::db::MemTable& Tabela, std::initializer_list<std::pair<const char*, Variant>> Valores)
+void MudaValidacao(platform::db::MemTable& Tabela, std::initializer_list<std::pair<const char*, Variant>> Valores)
 {
     for (const auto& [campo, valor] : Valores)
         U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo(Tabela, campo).SetAsVariant(valor);
@@ -59,7 +59,7 @@ protected:
                                            std::pair{"CofinsPara", "01"}})
             for (d.First(); !d.Eof(); d.Next())
                 if (d.FieldByName(campo).AsString().empty())
-                    Muda(d, {{campo, Variant(valor)}});
+                    MudaValidacao(d, {{campo, Variant(valor)}});
     }
 
     void TearDown() override
@@ -75,7 +75,7 @@ protected:
     {
         ScriptedDriver driver;
         driver.ExpectMessage(MsgDlgType::Information, texto);
-        EXPECT_EQ(ErroDe(acao), "abort") << texto;
+        EXPECT_EQ(ErroDeValidacao(acao), "abort") << texto;
         driver.Verify();
     }
 
@@ -142,7 +142,7 @@ TEST_F(ValidacaoTest, HeaderChecksStopWithTheirTextAndFocus)
     form->contrato_despesa = 1;
     form->edtContrato->SetText("7");
     form->edtDataVencimento->SetText("15/12/2026");
-    EXPECT_EQ(ErroDe([&] { form->ValidaCabecalho(); }), "");
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaCabecalho(); }), "");
     EXPECT_DOUBLE_EQ(form->SeqCategoriaEntrada.AsFloat(), 10);
 }
 
@@ -154,7 +154,7 @@ TEST_F(ValidacaoTest, APurchaseOrderIsRequiredOnlyWhenTheCategorySaysSoAndTheGro
     EXPECT_FALSE(form->categoriaExigeOrdemCompra(20));
     EXPECT_FALSE(form->categoriaExigeOrdemCompra(99)) << "no category row";
     form->gbOrdemCompra->Visible = false;
-    EXPECT_EQ(ErroDe([&] { form->ValidaCabecalho(); }), "");
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaCabecalho(); }), "");
     form->gbOrdemCompra->Visible = true;
     EsperaParada([&] { form->ValidaCabecalho(); },
                  "Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria Informada é "
@@ -165,7 +165,7 @@ TEST_F(ValidacaoTest, ATitleOfAnotherSupplierAsksAndNoStops)
 {
     auto& t = form->RxMTitulos;
     t.First();
-    Muda(t, {{"Fornecedor", Variant(97801)}});
+    MudaValidacao(t, {{"Fornecedor", Variant(97801)}});
     const std::string pergunta =
         "O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.\rDeseja realmente "
         "importar a nota, sendo o fornecedor do título diferente do fornecedor da nota?";
@@ -173,12 +173,12 @@ TEST_F(ValidacaoTest, ATitleOfAnotherSupplierAsksAndNoStops)
         ScriptedDriver driver;
         driver.ExpectMessage(MsgDlgType::Confirmation, pergunta, IDNO);
         driver.ExpectMessage(MsgDlgType::Information, "Operação não realizada!");
-        EXPECT_EQ(ErroDe([&] { form->ValidaCabecalho(); }), "abort");
+        EXPECT_EQ(ErroDeValidacao([&] { form->ValidaCabecalho(); }), "abort");
         driver.Verify();
     }
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Confirmation, pergunta, IDYES);
-    EXPECT_EQ(ErroDe([&] { form->ValidaCabecalho(); }), "");
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaCabecalho(); }), "");
     driver.Verify();
     EXPECT_DOUBLE_EQ(t.FieldByName("Fornecedor").AsFloat(), 97801);
 }
@@ -196,7 +196,7 @@ TEST_F(ValidacaoTest, ACTeReferencedNoteMustBeClosedOrAuthorised)
     db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 97800}, {"ID_NOTA_FISCAL", 97800},
                                        {"SEQUENCIAL_CATEGORIA_PEDIDO", 97800}, {"CHAVE_ACESSO_NFE", chave},
                                        {"CODIGO_EMPRESA", 1}, {"SITUACAO", "I"}});
-    EXPECT_EQ(ErroDe([&] { form->ValidaCabecalho(); }), "") << "an authorised outgoing invoice";
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaCabecalho(); }), "") << "an authorised outgoing invoice";
 
     db.Session().Execute("DELETE FROM TALVO_MAT.NOTA_SAIDA");
     db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 97800}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
@@ -205,7 +205,7 @@ TEST_F(ValidacaoTest, ACTeReferencedNoteMustBeClosedOrAuthorised)
     driver.ExpectMessage(MsgDlgType::Error,
                          "Atenção! A Nota de Entrada correspondente a Nota informada em \"Documentos Referenciados\" "
                          "não está \"FECHADA\"!\rChave de acesso: " + chave + "\rÉ necessário fechar essa nota primeiro.");
-    EXPECT_EQ(ErroDe([&] { form->ValidaCabecalho(); }), "abort");
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaCabecalho(); }), "abort");
     driver.Verify();
 }
 
@@ -234,28 +234,28 @@ TEST_F(ValidacaoTest, EntryCfopFollowsTheSupplierCfopOrTheCarrierState)
     d.First();
     for (const auto& caso : casos) {
         U_ImportacaoXML::TipoDocumentoXML = caso.tipo;
-        Muda(d, {{"CfopDe", Variant(caso.de)}, {"CfopPara", Variant(caso.para)}});
-        EXPECT_EQ(ErroDe([&] { form->validaCfopEntrada(); }), caso.texto) << caso.tipo << " " << caso.de;
+        MudaValidacao(d, {{"CfopDe", Variant(caso.de)}, {"CfopPara", Variant(caso.para)}});
+        EXPECT_EQ(ErroDeValidacao([&] { form->validaCfopEntrada(); }), caso.texto) << caso.tipo << " " << caso.de;
     }
     // The carrier of another state passes where the category allows interstate transport for the firm's state.
-    Muda(d, {{"CfopPara", Variant("1353")}});
+    MudaValidacao(d, {{"CfopPara", Variant("1353")}});
     form->vPermiteTrasporteInterestadual = 1;
-    EXPECT_NE(ErroDe([&] { form->validaCfopEntrada(); }), "");
+    EXPECT_NE(ErroDeValidacao([&] { form->validaCfopEntrada(); }), "");
     db.Insert("TALVO_MAT.CATEGORIA_EXCECAO_UF_CFOP", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"UF", "MS"}});
-    EXPECT_EQ(ErroDe([&] { form->validaCfopEntrada(); }), "");
+    EXPECT_EQ(ErroDeValidacao([&] { form->validaCfopEntrada(); }), "");
 }
 
 TEST_F(ValidacaoTest, GridRowsNeedTheirParaCodesUnlessMergedAndTheShipmentNoteWhenPointed)
 {
     auto& d = form->RxMemoryData;
-    EXPECT_EQ(ErroDe([&] { form->ValidaGrade(); }), "");
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaGrade(); }), "");
     d.Last();
-    Muda(d, {{"AgruparMaterial", Variant("S")}, {"IpiPara", Variant("")}, {"CfopPara", Variant("")}});
-    EXPECT_EQ(ErroDe([&] { form->ValidaGrade(); }), "") << "a merged row is not checked";
-    Muda(d, {{"AgruparMaterial", Variant("N")}, {"CfopPara", Variant("2101")}});
+    MudaValidacao(d, {{"AgruparMaterial", Variant("S")}, {"IpiPara", Variant("")}, {"CfopPara", Variant("")}});
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaGrade(); }), "") << "a merged row is not checked";
+    MudaValidacao(d, {{"AgruparMaterial", Variant("N")}, {"CfopPara", Variant("2101")}});
     EsperaParada([&] { form->ValidaGrade(); }, "Existe campo Para do IPI que deve ser informado.");
 
-    Muda(d, {{"IpiPara", Variant("03")}, {"AgruparMaterial", Variant("S")}});
+    MudaValidacao(d, {{"IpiPara", Variant("03")}, {"AgruparMaterial", Variant("S")}});
     form->vRealizaApontamentoRetornoNotaRemessa = 1;
     EsperaParada([&] { form->ValidaGrade(); }, "Existe campo Nota Remessa que deve ser informado.");
 }
@@ -265,7 +265,7 @@ TEST_F(ValidacaoTest, DirectItemsMustMatchTheirDistribution)
     auto& d = form->RxMemoryData;
     double itens = 0;
     for (d.First(); !d.Eof(); d.Next()) {
-        Muda(d, {{"AplicacaoDireta", Variant(1)}, {"ValorIcmsST", Variant(1.5)}});
+        MudaValidacao(d, {{"AplicacaoDireta", Variant(1)}, {"ValorIcmsST", Variant(1.5)}});
         itens += d.FieldByName("ProdutoValorLiquido").AsFloat() + 1.5;
     }
     auto& c = form->RxMDistribuicaoCusto;
@@ -277,10 +277,10 @@ TEST_F(ValidacaoTest, DirectItemsMustMatchTheirDistribution)
     };
     distribui(itens * 0.6);
     distribui(itens * 0.4 - 0.01);
-    EXPECT_EQ(ErroDe([&] { form->ValidaGrade(); }),
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaGrade(); }),
               "97801 - Valor da Distribuição Financeira 257,49 não confere com os itens da nota. Item:97800 = 257,5");
     distribui(0.01);
-    EXPECT_EQ(ErroDe([&] { form->ValidaGrade(); }), "") << "two rows of the product add up to the distribution";
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaGrade(); }), "") << "two rows of the product add up to the distribution";
 }
 
 TEST_F(ValidacaoTest, TitlesMatchTheNoteTotalToTheCent)
@@ -289,11 +289,11 @@ TEST_F(ValidacaoTest, TitlesMatchTheNoteTotalToTheCent)
     form->ValorTotal = "100.00";
     for (const auto& [ultimo, texto] : {std::pair{50.004, ""}, std::pair{50.006, "Valor dos Títulos não confere com os itens da nota."}}) {
         t.First();
-        Muda(t, {{"Valor", Variant(50)}});
+        MudaValidacao(t, {{"Valor", Variant(50)}});
         t.Next();
-        Muda(t, {{"Valor", Variant(ultimo)}});
+        MudaValidacao(t, {{"Valor", Variant(ultimo)}});
         if (std::string(texto).empty())
-            EXPECT_EQ(ErroDe([&] { form->ValidaGrade(); }), "");
+            EXPECT_EQ(ErroDeValidacao([&] { form->ValidaGrade(); }), "");
         else
             EsperaParada([&] { form->ValidaGrade(); }, texto);
     }
@@ -302,20 +302,20 @@ TEST_F(ValidacaoTest, TitlesMatchTheNoteTotalToTheCent)
 TEST_F(ValidacaoTest, ThePartnerMustBeASupplierForAPurchaseAClientForAReturnAndActive)
 {
     form->ValorTotal = "265.30";
-    EXPECT_EQ(ErroDe([&] { form->ValidaGrade(); }), "");
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaGrade(); }), "");
     EXPECT_DOUBLE_EQ(form->codFornec, 97800);
 
     db.Session().Execute("UPDATE TALVO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 97800");
-    EXPECT_EQ(ErroDe([&] { form->ValidaGrade(); }),
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaGrade(); }),
               "97801 - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades!");
-    EXPECT_EQ(ErroDe([&] { form->ValidaFornecedoresTitulos(); }),
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaFornecedoresTitulos(); }),
               "97801 - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
     db.Session().Execute("UPDATE TALVO_VEN.ENTIDADE SET ATIVA = 1");
-    EXPECT_EQ(ErroDe([&] { form->ValidaFornecedoresTitulos(); }), "");
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaFornecedoresTitulos(); }), "");
 
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
     InformaCategoria(*form, "15/12/2026", "10");
-    EXPECT_EQ(ErroDe([&] { form->ValidaGrade(); }),
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaGrade(); }),
               "97801 - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
 }
 
@@ -325,7 +325,7 @@ TEST_F(ValidacaoTest, AnyFailureInsideTheImportRollsBackAndNamesTheNote)
         db.Session().Execute("INSERT INTO TALVO_MAT.CATEGORIA_EXCECAO_UF_CFOP (SEQUENCIAL_CATEGORIA_ENTRADA, UF) "
                              "VALUES (10, 'SP')");
     };
-    EXPECT_EQ(ErroDe([&] {
+    EXPECT_EQ(ErroDeValidacao([&] {
                   form->ImportaNota([&] {
                       escreve();
                       db.Session().Execute("INSERT INTO TALVO_MAT.TABELA_INEXISTENTE VALUES (1)");
@@ -338,13 +338,13 @@ TEST_F(ValidacaoTest, AnyFailureInsideTheImportRollsBackAndNamesTheNote)
         ScriptedDriver driver;
         driver.ExpectMessage(MsgDlgType::Information, "Valor dos Títulos não confere com os itens da nota.");
         form->ValorTotal = "1.00";
-        EXPECT_EQ(ErroDe([&] { form->ImportaNota(escreve); }), std::string(kErroNota) + "Operação cancelada");
+        EXPECT_EQ(ErroDeValidacao([&] { form->ImportaNota(escreve); }), std::string(kErroNota) + "Operação cancelada");
         driver.Verify();
     }
     EXPECT_EQ(Conta("TALVO_MAT.CATEGORIA_EXCECAO_UF_CFOP"), 0) << "a stop writes nothing";
 
     form->ValorTotal = "265.30";
-    EXPECT_EQ(ErroDe([&] { form->ImportaNota(escreve); }), "");
+    EXPECT_EQ(ErroDeValidacao([&] { form->ImportaNota(escreve); }), "");
     EXPECT_EQ(Conta("TALVO_MAT.CATEGORIA_EXCECAO_UF_CFOP"), 1) << "committed";
     EXPECT_FALSE(form->q_CategoriaEntrada.GetDatabase().InTransaction());
 }
@@ -353,14 +353,14 @@ TEST_F(ValidacaoTest, WritingChecksOfQuantityStockRoomUnitAndPaidAmount)
 {
     auto& d = form->RxMemoryData;
     d.First();
-    Muda(d, {{"QuantidadeConvertida", Variant(0)}});
-    EXPECT_EQ(ErroDe([&] { form->ValidaQuantidadeItem(); }),
+    MudaValidacao(d, {{"QuantidadeConvertida", Variant(0)}});
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaQuantidadeItem(); }),
               "Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade "
               "esteja preenchida! Por Favor Verifique os itens!");
     db.Session().Execute(
         "UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_COMPLEMENTO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
     InformaCategoria(*form, "15/12/2026", "10");
-    EXPECT_EQ(ErroDe([&] { form->ValidaQuantidadeItem(); }), "") << "a complement needs no quantity";
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaQuantidadeItem(); }), "") << "a complement needs no quantity";
 
     db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_ALMOXARIFADO", 3}, {"CODIGO_MATERIAL", 97800}});
     EXPECT_TRUE(form->validaAlmoxarifadoMaterial(97800, 3));
@@ -373,23 +373,23 @@ TEST_F(ValidacaoTest, WritingChecksOfQuantityStockRoomUnitAndPaidAmount)
         driver.Verify();
     }
     U_ImportacaoXML::ImportacaoAutomatica = true;
-    EXPECT_EQ(ErroDe([&] { form->validaAlmoxarifadoMaterial(97800, 4); }), almoxarifado);
+    EXPECT_EQ(ErroDeValidacao([&] { form->validaAlmoxarifadoMaterial(97800, 4); }), almoxarifado);
 
     db.Insert("TALVO_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "KG"}});
-    EXPECT_EQ(ErroDe([&] { form->validaUnidadeMedida("kg"); }), "");
-    EXPECT_EQ(ErroDe([&] { form->validaUnidadeMedida("CX"); }),
+    EXPECT_EQ(ErroDeValidacao([&] { form->validaUnidadeMedida("kg"); }), "");
+    EXPECT_EQ(ErroDeValidacao([&] { form->validaUnidadeMedida("CX"); }),
               "Unidade de Medida informada não existe! Por Favor verifique!");
 
     db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 97800}});
     db.Insert("TALVO_MAT.VENCIMENTOS_NOTA", {{"SEQUENCIAL_VENCIMENTO", 97800}, {"SEQUENCIAL_TITULO_PAGAR", 97800},
                                              {"VALOR_PAGO", 265.31}, {"SEQUENCIAL_NOTA_ENTRADA", 97800}});
-    EXPECT_EQ(ErroDe([&] { form->ValidaValorPagoNota(97800); }),
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaValorPagoNota(97800); }),
               "97801Atenção! Não é possível adicionar título, pois a somatória dos títulos é superior ao valor total da "
               "nota!");
     db.Session().Execute("UPDATE TALVO_MAT.VENCIMENTOS_NOTA SET VALOR_PAGO = 265.30");
-    EXPECT_EQ(ErroDe([&] { form->ValidaValorPagoNota(97800); }), "");
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaValorPagoNota(97800); }), "");
     form->nValotTotalNF = 0;
-    EXPECT_EQ(ErroDe([&] { form->ValidaValorPagoNota(97801); }),
+    EXPECT_EQ(ErroDeValidacao([&] { form->ValidaValorPagoNota(97801); }),
               "97801Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!");
 }
 

@@ -16,7 +16,7 @@ using platform::text::Variant;
 
 namespace {
 
-std::string ErroDe(const std::function<void()>& acao)
+std::string ErroDeDeParaV3(const std::function<void()>& acao)
 {
     try {
         acao();
@@ -27,7 +27,7 @@ std::string ErroDe(const std::function<void()>& acao)
 }
 
 // The item table's row of the document's item number.
-platform::db::MemTable& Linha(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& Form, int Item)
+platform::db::MemTable& LinhaDeParaV3(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& Form, int Item)
 {
     auto& d = Form.RxMemoryData;
     for (d.First(); !d.Eof(); d.Next())
@@ -79,7 +79,7 @@ TEST_F(ImportacaoXmlTest, TheCategoryFillsTheGridFromTheLearnedLinksWithTheRules
     EXPECT_FALSE(form->lbPreenchimento->Visible);
     ASSERT_EQ(form->RxMemoryData.RecordCount(), 2);
 
-    auto& item = Linha(*form, 1);
+    auto& item = LinhaDeParaV3(*form, 1);
     EXPECT_EQ(item.FieldByName("ProdutoDe").AsString(), "TRS-01");
     EXPECT_EQ(item.FieldByName("ProdutoPara").AsString(), "97800");
     EXPECT_EQ(item.FieldByName("DescricaoProdutoPara").AsString(), "TRASEIRO BOVINO");
@@ -99,7 +99,7 @@ TEST_F(ImportacaoXmlTest, TheCategoryFillsTheGridFromTheLearnedLinksWithTheRules
     EXPECT_EQ(item.FieldByName("CofinsDe").AsString(), "01");
     EXPECT_TRUE(item.FieldByName("FORMATO_ICMS_ST_RETIDO").IsNull());
 
-    auto& outro = Linha(*form, 2);
+    auto& outro = LinhaDeParaV3(*form, 2);
     EXPECT_EQ(outro.FieldByName("ProdutoPara").AsString(), "") << "an unknown supplier code stays for the clerk";
     EXPECT_EQ(outro.FieldByName("IcmsDe").AsString(), "030");
     EXPECT_EQ(outro.FieldByName("IpiPara").AsString(), "03") << "IPI 53 looks up 053";
@@ -111,7 +111,7 @@ TEST_F(ImportacaoXmlTest, TheCategoryFillsTheGridFromTheLearnedLinksWithTheRules
     form->RxMemoryData.First();
     InformaCategoria(*form, "15/12/2026", "20");
     EXPECT_EQ(form->RxMemoryData.RecordCount(), 2);
-    EXPECT_EQ(Linha(*form, 1).FieldByName("CfopPara").AsString(), "2101");
+    EXPECT_EQ(LinhaDeParaV3(*form, 1).FieldByName("CfopPara").AsString(), "2101");
 }
 
 TEST_F(ImportacaoXmlTest, PisCofinsDefaultRatesOfTheLinkedSituation)
@@ -126,7 +126,7 @@ TEST_F(ImportacaoXmlTest, PisCofinsDefaultRatesOfTheLinkedSituation)
     auto form = Importacao("nfe400_compra.xml", "NFE");
     form->CarregaDadosNotaFiscal();
     InformaCategoria(*form, "15/12/2026", "10");
-    auto& item = Linha(*form, 1);
+    auto& item = LinhaDeParaV3(*form, 1);
     EXPECT_EQ(item.FieldByName("CofinsPara").AsString(), "50");
     EXPECT_DOUBLE_EQ(item.FieldByName("AliquotaPis").AsFloat(), 1.65);
     EXPECT_DOUBLE_EQ(item.FieldByName("ValorPIS").AsFloat(), 1.57) << "1.65 % of the document's base 95.00";
@@ -149,7 +149,7 @@ TEST_F(ImportacaoXmlTest, RefusalsOfTheLoadingAndTheCategory)
     }
     auto form = Importacao("nfe400_compra.xml", "NFE");
     form->CarregaDadosNotaFiscal();
-    EXPECT_EQ(ErroDe([&] { InformaCategoria(*form, "15/12/2026", "99"); }), kCategoriaNaoCadastrada);
+    EXPECT_EQ(ErroDeDeParaV3([&] { InformaCategoria(*form, "15/12/2026", "99"); }), kCategoriaNaoCadastrada);
     EXPECT_TRUE(form->RxMemoryData.IsEmpty());
     InformaCategoria(*form, "15/12/2026", "0");
     EXPECT_TRUE(form->RxMemoryData.IsEmpty()) << "no lookup for category 0";
@@ -165,7 +165,7 @@ TEST_F(ImportacaoXmlTest, ABlockedMaterialTypedInTheGridIsRefused)
     const auto colunas = view->VisibleColumns();
     const int coluna = static_cast<int>(std::find(colunas.begin(), colunas.end(), form->Coluna("ProdutoPara")) -
                                         colunas.begin());
-    Linha(*form, 2);
+    LinhaDeParaV3(*form, 2);
     const int linha = form->RxMemoryData.RecNo();
     ScriptedDriver driver;
     bool avisado = false;
@@ -176,7 +176,7 @@ TEST_F(ImportacaoXmlTest, ABlockedMaterialTypedInTheGridIsRefused)
     });
     view->set_cell_text(linha, coluna, "97802");
     EXPECT_TRUE(avisado);
-    auto& item = Linha(*form, 2);
+    auto& item = LinhaDeParaV3(*form, 2);
     EXPECT_EQ(item.FieldByName("ProdutoPara").AsString(), "");
     EXPECT_EQ(item.FieldByName("DescricaoProdutoPara").AsString(), "");
 }
@@ -189,7 +189,7 @@ TEST_F(ImportacaoXmlTest, TheFactorConvertsThePurchaseQuantity)
     auto form = Importacao("nfe400_compra.xml", "NFE");
     form->CarregaDadosNotaFiscal();
     InformaCategoria(*form, "15/12/2026", "10");
-    auto& item = Linha(*form, 2);
+    auto& item = LinhaDeParaV3(*form, 2);
     item.Edit();
     item.FieldByName("ProdutoPara").SetAsString("97801");
     EXPECT_EQ(item.FieldByName("UnidadeMaterial").AsString(), "CX");
@@ -305,7 +305,7 @@ TEST_F(ImportacaoXmlTest, TheRulesAreInForceFromTheirStartDay)
     EXPECT_TRUE(form->Coluna("CfopPara")->Properties.ReadOnly);
 
     // Without an ICMS rule the lookup stops under the ICMS heading and does not run again.
-    const std::string erro = ErroDe([&] { InformaCategoria(*form, "10/03/2026", "10"); });
+    const std::string erro = ErroDeDeParaV3([&] { InformaCategoria(*form, "10/03/2026", "10"); });
     EXPECT_EQ(erro.rfind(kErroRegraICMS, 0), 0u) << erro;
     EXPECT_NE(erro.find("Não foi encontrado uma Regra de impostos de ICMS"), std::string::npos);
     EXPECT_NE(erro.find(" UF Origem: SP\r UF Destino: MS"), std::string::npos) << erro;
@@ -329,7 +329,7 @@ TEST_F(ImportacaoXmlTest, TheRulesGiveTheItemsCodesAndRates)
     auto form = Importacao("nfe400_compra.xml", "NFE");
     form->CarregaDadosNotaFiscal();
     InformaCategoria(*form, "10/03/2026", "10");
-    auto& item = Linha(*form, 2);
+    auto& item = LinhaDeParaV3(*form, 2);
     EXPECT_EQ(item.FieldByName("CfopPara").AsString(), "2102");
     EXPECT_EQ(item.FieldByName("IcmsPara").AsString(), "000");
     EXPECT_DOUBLE_EQ(item.FieldByName("AliquotaIcms").AsFloat(), 7);

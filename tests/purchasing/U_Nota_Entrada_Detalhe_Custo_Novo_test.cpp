@@ -15,7 +15,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 910;
+constexpr int kNotaCusto = 910;
 
 // Commitment 31 (active, financial) booked for company 1 to the user's objects 41 (inactive) and 42, commitment
 // 32 inactive, object 43 not the user's; accounts 7002 (active) and 7003 (inactive) and 7004 (active).
@@ -58,10 +58,10 @@ protected:
     }
     void Abre()
     {
-        Nota(kNota, "A", {{"VALOR_TOTAL", Variant(1000)}});
+        Nota(kNotaCusto, "A", {{"VALOR_TOTAL", Variant(1000)}});
         lista = Lista();
         lista->Show();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaCusto)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         Custo().AbreDistribuicao();
     }
@@ -139,7 +139,7 @@ TEST_F(CustoNotaEntradaTest, UnderTheUnifiedChartTheAccountDecidesTheCostObjectO
     db.Insert("TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO", {{"CODIGO_CONTA_CONTABIL", 701}, {"CODIGO_OBJETO_CUSTO", 42}});
     db.Insert("TALVO_FIS.CONTA_CONTABIL",
               {{"CODIGO_CONTA_CONTABIL", 702}, {"CODIGO_EMPRESA", 1}, {"CONTA", 52}, {"POSSUI_CENTRO_CUSTO", 0}});
-    db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaCusto},
                                                {"CODIGO_EMPENHO", 52}, {"CODIGO_OBJETO_CUSTO", 43}, {"VALOR", 100}});
     Abre();
     auto& dialogo = Dialogo();

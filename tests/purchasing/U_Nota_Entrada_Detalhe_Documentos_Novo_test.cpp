@@ -13,7 +13,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 93130;
+constexpr int kNotaJanelaDocumentos = 93130;
 
 // Invoice 93130 of supplier 500. Invoices 700 of the supplier (93131) and of customer 77 (93132) share series and
 // species; 701 is cancelled. Manifest 40 holds output invoices 41 and 42 and the cancelled 43; output invoice 44 of
@@ -24,7 +24,7 @@ protected:
     {
         NotaEntradaTest::SetUp();
         db.Session().Execute("UPDATE TALVO_FIN.CLIENTE SET CGC = '98765432000110' WHERE CODIGO_CLIENTE = 77");
-        Nota(kNota, "A");
+        Nota(kNotaJanelaDocumentos, "A");
         Nota(93131, "F", {{"NOTA_ENTRADA", Variant(700)}});
         Nota(93132, "F", {{"NOTA_ENTRADA", Variant(700)}, {"CODIGO_CLIENTE", Variant(77)}});
         db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET CODIGO_FORNECEDOR = NULL WHERE SEQUENCIAL_NOTA_ENTRADA = 93132");
@@ -39,7 +39,7 @@ protected:
                                                         {"NOTA_SAIDA_RELACIONADA", 44}});
         lista = Lista();
         lista->Show();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaJanelaDocumentos)));
         F_Nota_Entrada_Detalhe_Novo->MainTable = &lista->Q_Nota_Entrada;
     }
     void TearDown() override
@@ -124,7 +124,7 @@ TEST_F(DocumentosNovoTest, AnInvoiceChosenInTheSearchFillsTheEditsAndIsRelated)
     D().pc_Notas->SetActivePage(D().ts_nota_entrada);
     driver.OnModal("F_PesquisaGlobal2", [](Form& f) {
         auto& p = static_cast<TF_PesquisaGlobal2&>(f);
-        EXPECT_FALSE(p.Query.Locate("Sequencial", Variant(kNota))) << "never the invoice itself";
+        EXPECT_FALSE(p.Query.Locate("Sequencial", Variant(kNotaJanelaDocumentos))) << "never the invoice itself";
         EXPECT_FALSE(p.Query.Locate("Sequencial", Variant(93133))) << "nor a cancelled one";
         ASSERT_TRUE(p.Query.Locate("Sequencial", Variant(93132)));
         p.B_OKClick(nullptr);

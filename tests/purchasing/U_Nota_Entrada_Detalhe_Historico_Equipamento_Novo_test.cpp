@@ -15,7 +15,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 910;
+constexpr int kNotaHistoricoEquipamento = 910;
 
 // The asset 1 reached by two distribution rows of the invoice, the asset 2 by none.
 class HistoricoBemTest : public NotaEntradaTest {
@@ -29,12 +29,12 @@ protected:
         db.Insert("TALVO_FIS.BEM", {{"CODIGO_BEM", 72}, {"ID_BEM", 2}, {"DESCRICAO", "Caldeira reserva"}});
         for (int linha : {1, 2})
             db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", linha},
-                                                              {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_MATERIAL", 5},
+                                                              {"SEQUENCIAL_NOTA_ENTRADA", kNotaHistoricoEquipamento}, {"CODIGO_MATERIAL", 5},
                                                               {"VALOR", 50}, {"ID_BEM", 1}});
-        Nota(kNota, "A");
+        Nota(kNotaHistoricoEquipamento, "A");
         lista = Lista();
         lista->Show();
-        EXPECT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        EXPECT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaHistoricoEquipamento)));
         F_Nota_Entrada_Detalhe_Novo->MainTable = &lista->Q_Nota_Entrada;
         Historico().AoMostrarCabecalho();
         Historico().AbreHistorico();
@@ -87,7 +87,7 @@ TEST_F(HistoricoBemTest, OnlyAnAssetOfTheInvoicesItemsIsTakenAndTheWholeNoteStor
 TEST_F(HistoricoBemTest, AnAssetOutsideTheItemsIsRefusedOnSavingAndNothingIsStored)
 {
     db.Insert("TALVO_MAT.HISTORICO_NOTA_EQUIPAMENTO",
-              {{"ID_HISTORICO_NOTA_EQUIPAMENTO", 50}, {"ID_BEM", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+              {{"ID_HISTORICO_NOTA_EQUIPAMENTO", 50}, {"ID_BEM", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaHistoricoEquipamento},
                {"OBSERVACOES", "Revisão"}});
     Historico().AbreHistorico();
     ScriptedDriver driver;

@@ -19,7 +19,7 @@ using platform::text::Variant;
 
 namespace {
 
-const char* const kDialogo = "F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo";
+const char* const kDialogoDistribuicaoItem = "F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo";
 const char* const kDespesas = "F_Nota_Entrada_Detalhe_Item_Despesa_Novo";
 
 // Item 901 of open invoice 900 (company 1, supplier 500): material 9 in warehouse 31, 2,400.00 of merchandise and
@@ -121,7 +121,7 @@ protected:
     void Modifica(int Chave, const std::function<void()>& Script)
     {
         ASSERT_TRUE(Linhas().Locate("ID_OBJETO_CUSTO_ITEM_ENTRADA", Variant(Chave)));
-        driver.OnModal(kDialogo, [&](Form&) { Script(); });
+        driver.OnModal(kDialogoDistribuicaoItem, [&](Form&) { Script(); });
         Item().b_modify_obj_custo_empenho->Click();
     }
     // The search offers the values of its result column (in its order) and answers with one of them.
@@ -153,7 +153,7 @@ protected:
 TEST_F(DistribuicaoLinhaTest, AddStartsAtTheBalanceAndTheStoreCheckComparesCentsOfTheItemsOwnValue)
 {
     NaJanela([&] {
-        driver.OnModal(kDialogo, [&](Form&) {
+        driver.OnModal(kDialogoDistribuicaoItem, [&](Form&) {
             EXPECT_EQ(Linhas().State(), DatasetState::Insert);
             EXPECT_DOUBLE_EQ(Campo("VALOR").AsFloat(), 2210) << "the balance less the item's share of the discount";
             EXPECT_EQ(Campo("CODIGO_ALMOXARIFADO").AsInteger(), 31);
@@ -177,7 +177,7 @@ TEST_F(DistribuicaoLinhaTest, AddStartsAtTheBalanceAndTheStoreCheckComparesCents
         EXPECT_THROW(Item().b_add_obj_custo_empenhoClick(nullptr), EAbort);
 
         ASSERT_TRUE(Linhas().Locate("VALOR", Variant(210)));
-        driver.OnModal(kDialogo, [&](Form&) {
+        driver.OnModal(kDialogoDistribuicaoItem, [&](Form&) {
             EXPECT_EQ(Linhas().State(), DatasetState::Edit);
             EXPECT_EQ(Campo("DESCRICAO_EMPENHO").AsString(), "MANUTENCAO");
             Campo("VALOR").SetAsFloat(450.01);
@@ -369,7 +369,7 @@ TEST_F(DistribuicaoLinhaTest, AMaintenanceOrderOfTheInvoicesPurchaseOrdersAndIts
                                                {"NUMERO_PROCESSO", 9}, {"SEQUENCIAL_ORDEM_SERVICO", 61}});
     NaJanela([&] {
         EXPECT_TRUE(Item().cxGridDistribuicaoDBTableView1->GetColumnByFieldName("NUM_OS_SERVICO")->Visible);
-        driver.OnModal(kDialogo, [&](Form&) {
+        driver.OnModal(kDialogoDistribuicaoItem, [&](Form&) {
             EXPECT_TRUE(Dialogo().grpManutencaoIndustrial->Visible);
             EXPECT_FALSE(Dialogo().gpOrdemServicoFrotas->Visible);
             EXPECT_EQ(Dialogo().Height, 326);

@@ -12,7 +12,7 @@ using namespace U_Nota_Entrada_Detalhe_Item_RegrasImposto;
 namespace {
 
 // What a grid of the viewer shows, by caption.
-std::map<std::string, std::string> Grade(Form& Visualizador, const char* Grupo, const std::vector<LinhaRegra>& Linhas)
+std::map<std::string, std::string> GradeRegrasImposto(Form& Visualizador, const char* Grupo, const std::vector<LinhaRegra>& Linhas)
 {
     std::map<std::string, std::string> textos;
     for (const LinhaRegra& linha : Linhas) {
@@ -69,9 +69,9 @@ TEST_F(RegrasImpostoTest, TheButtonShowsTheCurrentItemsThreeRules)
         ScriptedDriver driver;
         driver.OnModal("F_Nota_Entrada_Detalhe_Item_RegrasImposto", [&](Form& f) {
             legenda = f.Caption;
-            icms = Grade(f, "gbICMS", LinhasICMS());
-            ipi = Grade(f, "gbIPI", LinhasIPI());
-            piscofins = Grade(f, "gbPISCOFINS", LinhasPISCOFINS());
+            icms = GradeRegrasImposto(f, "gbICMS", LinhasICMS());
+            ipi = GradeRegrasImposto(f, "gbIPI", LinhasIPI());
+            piscofins = GradeRegrasImposto(f, "gbPISCOFINS", LinhasPISCOFINS());
             dynamic_cast<TF_Nota_Entrada_Detalhe_Item_RegrasImposto&>(f).B_Sair->click();
         });
         form->btnVisualizaRegrasImpostos->Click();
@@ -109,8 +109,8 @@ TEST_F(RegrasImpostoTest, RulesMissingShowEmptyGridsAndTheGroupsShareTheWidth)
     {
         ScriptedDriver driver;
         driver.OnModal("F_Nota_Entrada_Detalhe_Item_RegrasImposto", [&](Form& f) {
-            icms = Grade(f, "gbICMS", LinhasICMS());
-            piscofins = Grade(f, "gbPISCOFINS", LinhasPISCOFINS());
+            icms = GradeRegrasImposto(f, "gbICMS", LinhasICMS());
+            piscofins = GradeRegrasImposto(f, "gbPISCOFINS", LinhasPISCOFINS());
             f.ModalResult = mrCancel;
         });
         visualizador->ChamaTela(0, 0, 9);

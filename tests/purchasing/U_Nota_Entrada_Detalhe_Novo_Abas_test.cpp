@@ -14,7 +14,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 930;
+constexpr int kNotaAbas = 930;
 
 class AbasCabecalhoTest : public NotaEntradaTest {
 protected:
@@ -35,11 +35,11 @@ protected:
     }
     void Abre(std::map<std::string, Variant> Extra = {})
     {
-        Nota(kNota, "A", Extra);
+        Nota(kNotaAbas, "A", Extra);
         lista = Lista();
         lista->Show();
         lista->btnLocalizaClick(nullptr);
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaAbas)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         lista->Q_Nota_Entrada.Edit();
         Cabecalho().Show();
@@ -72,7 +72,7 @@ protected:
 // Order 2026/31 of two items, 10 of 12 left to deliver of the first; the invoice delivers it.
 TEST_F(AbasCabecalhoTest, TheItemsTabGeneratesTheDeliveredOrdersItemsOnceAndOnlyWhenConfigured)
 {
-    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaAbas},
                                                   {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 31}});
     db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 1}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 31},
                                         {"CODIGO_MATERIAL", 501}, {"QUANTIDADE", 12}, {"QUANTIDADE_RECEBIDA", 2},
@@ -101,7 +101,7 @@ TEST_F(AbasCabecalhoTest, TheItemsTabGeneratesTheDeliveredOrdersItemsOnceAndOnly
     EXPECT_EQ(itens(), "501:10:5:50 502:3:10:30") << "an invoice with items gets none again";
     EXPECT_EQ(Cabecalho().Q_VerificaNotasReferenciadas.FieldByName("referenciada").AsInteger(), 0)
         << "items alone relate no invoice";
-    db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaAbas},
                                                     {"TIPO", "E"}, {"NOTA_ENTRADA_RELACIONADA", 931}});
     MostraAba(Cabecalho().Financeiro->tsFinanceiro);
     EXPECT_EQ(Cabecalho().Q_VerificaNotasReferenciadas.FieldByName("referenciada").AsInteger(), 1);
@@ -122,7 +122,7 @@ TEST_F(AbasCabecalhoTest, TheFinancialTabGeneratesTheFreightCostsOnlyWhileTheDis
         db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", c.id}, {"SEQUENCIAL_NOTA_ENTRADA", c.nota},
                                                    {"CODIGO_EMPENHO", c.empenho}, {"VALOR", c.valor}, {"ORIGEM", "M"}});
     for (const int nota : {931, 932})
-        db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", nota}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", nota}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaAbas},
                                                         {"TIPO", "E"}, {"NOTA_ENTRADA_RELACIONADA", nota}});
     db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE)");
     const auto distribuicao = [&] {
@@ -131,7 +131,7 @@ TEST_F(AbasCabecalhoTest, TheFinancialTabGeneratesTheFreightCostsOnlyWhileTheDis
                       ":");
     };
     Abre();
-    db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 100}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 100}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaAbas},
                                                {"VALOR", 5}, {"ORIGEM", "M"}});
     MostraAba(Cabecalho().Financeiro->tsFinanceiro);
     EXPECT_EQ(distribuicao(), "0:5:M") << "entered yesterday, before the distribution's start";
@@ -169,13 +169,13 @@ TEST_F(AbasCabecalhoTest, TheIdentifyingFieldsLockWhileTheInvoiceHasAnItemOrAPay
     c.habilitaDesabilitaCampos();
     EXPECT_EQ(travados(), "-eeeeeeWW") << "the number follows the category field";
 
-    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 1}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 1}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaAbas},
                                          {"VALOR", 100}, {"CODIGO_INDICE", 1}});
     c.Financeiro->AbreTitulos();
     MostraAba(c.TabSheetItens);
     EXPECT_EQ(travados(), "-------RR");
     db.Session().Execute("DELETE FROM TALVO_FIN.TITULO_PAGAR");
-    db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
+    db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaAbas}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
                                          {"CODIGO_MATERIAL", 501}, {"CODIGO_ALMOXARIFADO", 7}, {"VALOR_TOTAL", 1}});
     c.Financeiro->AbreTitulos();
     MostraAba(c.TabSheetItens);
@@ -334,7 +334,7 @@ TEST_F(AbasCabecalhoTest, SavingAPurchaseWithoutOrderAsksItsRequester)
 TEST_F(AbasCabecalhoTest, ADeliveredOrderNeedsNoRequester)
 {
     db.Insert("TALVO_GER.GRUPO_WORKFLOW", {{"ID_GRUPO_WORKFLOW", 1}, {"ID_TABELA_BASE", 1}, {"ATIVO", 1}});
-    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaAbas},
                                                   {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 31}});
     Abre();
     auto& c = Cabecalho();

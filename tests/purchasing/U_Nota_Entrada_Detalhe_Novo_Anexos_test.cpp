@@ -24,10 +24,10 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 900;
-constexpr const char* kDialogo = "F_Nota_Entrada_Detalhe_Anexos_Novo";
+constexpr int kNotaAnexos = 900;
+constexpr const char* kDialogoAnexos = "F_Nota_Entrada_Detalhe_Anexos_Novo";
 
-using Dialogo = TF_Nota_Entrada_Detalhe_Anexos_Novo;
+using DialogoAnexos = TF_Nota_Entrada_Detalhe_Anexos_Novo;
 
 // The invoice with one payable of its own, which carries a file.
 class AnexosNotaEntradaTest : public NotaEntradaTest {
@@ -41,14 +41,14 @@ protected:
         db.Insert("TALVO_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}});
         db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}});
         db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 31}, {"NUMERO_TITULO", "900-1"},
-                                             {"SEQUENCIAL_NOTA_ENTRADA", kNota}});
+                                             {"SEQUENCIAL_NOTA_ENTRADA", kNotaAnexos}});
         db.Insert("TALVO_FIN.TITULO_PAGAR_ANEXOS", {{"ID_TITULO_PAGAR_ANEXOS", 5}, {"SEQUENCIAL_TITULO_PAGAR", 31},
                                                     {"DESCRICAO", "Boleto"}, {"NOME_ARQUIVO", "boleto.pdf"}});
         db.Session().Execute("UPDATE TALVO_FIN.TITULO_PAGAR_ANEXOS SET ARQUIVO = 'boleto' WHERE ID_TITULO_PAGAR_ANEXOS = 5");
-        Nota(kNota, "A");
+        Nota(kNotaAnexos, "A");
         lista = Lista();
         lista->Show();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaAnexos)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         Aba().AbreAnexos();
     }
@@ -68,8 +68,8 @@ protected:
                   std::function<void()> AntesDeGravar = {})
     {
         driver.ExpectChooser(DialogKind::OpenFile, "", Escolhido.string());
-        driver.OnModal(kDialogo, [=, this](Form& form) {
-            auto& d = dynamic_cast<Dialogo&>(form);
+        driver.OnModal(kDialogoAnexos, [=, this](Form& form) {
+            auto& d = dynamic_cast<DialogoAnexos&>(form);
             d.B_AnexoClick(nullptr);
             d.MainTable->FieldByName("DESCRICAO").SetAsString(Descricao);
             if (AntesDeGravar)
@@ -120,8 +120,8 @@ TEST_F(AnexosNotaEntradaTest, AChosenFileIsStoredWithItsRowAndListedBeforeThePay
 
     q.First();
     Aba().Q_NotaEntradaAnexosAfterScroll(q);
-    driver.OnModal(kDialogo, [&](Form& form) {
-        auto& d = dynamic_cast<Dialogo&>(form);
+    driver.OnModal(kDialogoAnexos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoAnexos&>(form);
         d.MainTable->FieldByName("DESCRICAO").SetAsString("DANFE conferido");
         d.Grava();
         form.Close();
@@ -135,8 +135,8 @@ TEST_F(AnexosNotaEntradaTest, AChosenFileIsStoredWithItsRowAndListedBeforeThePay
 TEST_F(AnexosNotaEntradaTest, ARowWithoutFileOrDescriptionOrWhoseFileCannotBeReadIsNotStored)
 {
     ScriptedDriver driver;
-    driver.OnModal(kDialogo, [&](Form& form) {
-        auto& d = dynamic_cast<Dialogo&>(form);
+    driver.OnModal(kDialogoAnexos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoAnexos&>(form);
         d.MainTable->FieldByName("DESCRICAO").SetAsString("Sem arquivo");
         EXPECT_THROW(d.Grava(), platform::db::EAbort);
         d.MainTable->Cancel();
@@ -157,7 +157,7 @@ TEST_F(AnexosNotaEntradaTest, ARowWithoutFileOrDescriptionOrWhoseFileCannotBeRea
 
 TEST_F(AnexosNotaEntradaTest, EachOpeningWritesTheBytesToAFreshFileOfTheStoredName)
 {
-    db.Insert("TALVO_MAT.NOTA_ENTRADA_ANEXOS", {{"ID_NOTA_ENTRADA_ANEXOS", 7}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_ANEXOS", {{"ID_NOTA_ENTRADA_ANEXOS", 7}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaAnexos},
                                                 {"DESCRICAO", "XML"}, {"NOME_ARQUIVO", "..\\..\\nota.xml"}});
     db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA_ANEXOS SET ARQUIVO = '<nfe/>' WHERE ID_NOTA_ENTRADA_ANEXOS = 7");
     Aba().AbreAnexos();

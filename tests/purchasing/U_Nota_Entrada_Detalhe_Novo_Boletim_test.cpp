@@ -14,7 +14,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 900;
+constexpr int kNotaBoletim = 900;
 
 // A return category that marks its reports invoiced, a complement category, and reports of customer 77.
 class BoletimNotaEntradaTest : public NotaEntradaTest {
@@ -40,10 +40,10 @@ protected:
     }
     void Abre(std::map<std::string, Variant> Extra)
     {
-        Nota(kNota, "A", Extra);
+        Nota(kNotaBoletim, "A", Extra);
         lista = Lista();
         lista->Show();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaBoletim)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         // The list opens the window on its record in edit.
         lista->Q_Nota_Entrada.Edit();
@@ -164,7 +164,7 @@ TEST_F(BoletimNotaEntradaTest, TheComplementsOriginIsChosenAmongThePartnersInvoi
 
 TEST_F(BoletimNotaEntradaTest, APrintedReturnWithLinkedReportsLocksItsDatesWhileTheButtonsFollowTheEditing)
 {
-    Boletim(5, {{"KG", 1, 0, 10, 1}}, Variant(kNota));
+    Boletim(5, {{"KG", 1, 0, 10, 1}}, Variant(kNotaBoletim));
     Abre({{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(12)}, {"CODIGO_FORNECEDOR", Variant::Null()},
           {"CODIGO_CLIENTE", Variant(77)}});
     lista->Q_Nota_Entrada.FieldByName("IMPRIME_NOTA").SetAsInteger(1);
@@ -192,7 +192,7 @@ TEST_F(BoletimNotaEntradaTest, APrintedReturnWithLinkedReportsLocksItsDatesWhile
 
 TEST_F(BoletimNotaEntradaTest, WithoutTheCategorysBulletinTheDatesAreLeftAloneAndALivestockOrderDisablesTheButtons)
 {
-    Boletim(5, {{"KG", 1, 0, 10, 1}}, Variant(kNota));
+    Boletim(5, {{"KG", 1, 0, 10, 1}}, Variant(kNotaBoletim));
     Abre({{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(13)}});
     lista->Q_Nota_Entrada.FieldByName("IMPRIME_NOTA").SetAsInteger(1);
     auto& cabecalho = Cabecalho();

@@ -16,7 +16,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 900;
+constexpr int kNotaDivergencias = 900;
 
 class DivergenciasNotaEntradaTest : public NotaEntradaTest {
 protected:
@@ -35,27 +35,27 @@ protected:
     // The invoice with one item of ValorItem against products of 100, and a delivered order or not.
     void Abre(const std::string& Situacao, double ValorItem, bool ComOrdem)
     {
-        Nota(kNota, Situacao, {{"TOTAL_PRODUTOS", Variant(100)}});
-        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
+        Nota(kNotaDivergencias, Situacao, {{"TOTAL_PRODUTOS", Variant(100)}});
+        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaDivergencias}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
                                              {"VALOR_TOTAL", ValorItem}, {"DETALHES", "Sal grosso"}});
         if (ComOrdem)
             db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1},
-                                                          {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ORDEM_COMPRA", 7}});
+                                                          {"SEQUENCIAL_NOTA_ENTRADA", kNotaDivergencias}, {"SEQUENCIAL_ORDEM_COMPRA", 7}});
         lista = Lista();
         lista->Show();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaDivergencias)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
     }
     void Divergencia(int Id, const char* Tipo, const char* Situacao)
     {
         db.Insert("TALVO_MAT.NOTA_ENTRADA_DIVERGENCIA",
-                  {{"ID_NOTA_ENTRADA_DIVERGENCIA", Id}, {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"TIPO", Tipo},
+                  {{"ID_NOTA_ENTRADA_DIVERGENCIA", Id}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaDivergencias}, {"TIPO", Tipo},
                    {"SITUACAO", Situacao}, {"TIPO_DIVERGENCIA", "XX"}, {"DESCRICAO", "Conferida"}});
     }
     void Workflow(int Id, double Data, const char* Situacao)
     {
         db.Insert("TALVO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW", {{"ID_APROVACAO_DIVERG_WORKFLOW", Id},
-                                                                {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                                {"SEQUENCIAL_NOTA_ENTRADA", kNotaDivergencias},
                                                                 {"DATA", Data},
                                                                 {"SITUACAO", Situacao}});
     }
@@ -289,14 +289,14 @@ TEST_F(DivergenciasNotaEntradaTest, ACategoryThatDistributesItemsStopsThePayable
         double distribuido;
     } itens[] = {{2, 15, 50, 50}, {3, 20, 0, 0}};
     for (const auto& i : itens) {
-        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", i.item},
+        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaDivergencias}, {"SEQUENCIAL_ITEM_ENTRADA", i.item},
                                              {"VALOR_TOTAL", i.valor}, {"CODIGO_MATERIAL", i.material},
                                              {"CODIGO_ALMOXARIFADO", 1}});
         db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
-                  {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", i.item}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                  {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", i.item}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaDivergencias},
                    {"CODIGO_MATERIAL", i.material}, {"CODIGO_ALMOXARIFADO", 1}, {"VALOR", i.distribuido}});
     }
-    db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 9}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 9}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaDivergencias},
                                                       {"CODIGO_MATERIAL", 12}, {"CODIGO_ALMOXARIFADO", 2}, {"VALOR", 100}});
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Information, MensagemDivergenciaRateio("12"));
@@ -328,7 +328,7 @@ TEST_F(DivergenciasNotaEntradaTest, TheConsoleSplitsTheConferenceIntoNoteOpenAnd
     } itens[] = {{20, "P", 1, "NF", "N"}, {30, "R", 3, "NO", "A"}};
     for (const auto& i : itens) {
         db.Insert("TALVO_MAT.NOTA_ENTRADA_OCORRENCIA", {{"ID_NOTA_ENTRADA_OCORRENCIA", i.ocorrencia},
-                                                         {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                         {"SEQUENCIAL_NOTA_ENTRADA", kNotaDivergencias},
                                                          {"SITUACAO", i.situacaoOcorrencia}});
         db.Insert("TALVO_MAT.NOTA_ENTRADA_OCORR_ITEM",
                   {{"ID_NOTA_ENTRADA_OCORR_ITEM", i.divergencia}, {"ID_NOTA_ENTRADA_OCORRENCIA", i.ocorrencia},
@@ -410,7 +410,7 @@ protected:
             {{"IPI", Variant(SituacaoIpi)}});
         lista->Q_Nota_Entrada.Close();
         lista->Q_Nota_Entrada.Open();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaDivergencias)));
     }
     std::string CustoUnitario() { return Valor("SELECT VALOR_UNITARIO FROM TALVO_MAT.ITEM_ENTRADA"); }
 };

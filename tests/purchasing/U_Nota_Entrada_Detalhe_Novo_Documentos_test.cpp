@@ -18,12 +18,12 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 900;
-constexpr int kFrete = 20;
+constexpr int kNotaDocumentos = 900;
+constexpr int kFreteDocumentos = 20;
 constexpr const char* kCnpj = "12345678000195";
-constexpr const char* kDialogo = "F_Nota_entrada_Detalhe_Documento_Referenciados_Novo";
+constexpr const char* kDialogoDocumentos = "F_Nota_entrada_Detalhe_Documento_Referenciados_Novo";
 
-using Dialogo = TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
+using DialogoDocumentos = TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
 
 // A freight category, a second supplier, a carrier of the first supplier's entity and its manifests:
 // master 70 of 71 and 72, moved on as one load.
@@ -35,8 +35,8 @@ protected:
         db.Insert("TALVO_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}});
         db.Insert("TALVO_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}});
         db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}});
-        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", kFrete},
-                                                       {"SEQUENCIAL_CATEGORIA_ENTRADA", kFrete},
+        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", kFreteDocumentos},
+                                                       {"SEQUENCIAL_CATEGORIA_ENTRADA", kFreteDocumentos},
                                                        {"DESCRICAO", "Frete"}, {"FRETE", 1}, {"ID_MODELO_DOCUMENTO_EFD", 2}});
         db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 501}, {"ATIVA", 1}});
         db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 501}, {"RAZAO_SOCIAL", "Sítio Aurora"},
@@ -57,12 +57,12 @@ protected:
 
     void Abre(const std::string& Tipo, int Rateio, int Categoria = 10)
     {
-        Nota(kNota, "A", {{"VALOR_TOTAL", Variant(1000)}, {"TOTAL_PRODUTOS", Variant(1000)},
+        Nota(kNotaDocumentos, "A", {{"VALOR_TOTAL", Variant(1000)}, {"TOTAL_PRODUTOS", Variant(1000)},
                           {"TIPO_DOCUMENTOS_RELACIONADOS", Variant(Tipo)}, {"RATEIO_MANUAL", Variant(Rateio)},
                           {"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(Categoria)}});
         lista = Lista();
         lista->Show();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaDocumentos)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         Aba().AbreDocumentos();
     }
@@ -118,12 +118,12 @@ TEST_F(DocumentosNotaEntradaTest, AManualApportionmentDefaultsToWhatIsLeftAndRef
 {
     for (int nota : {801, 802, 803})
         Nota(nota, "A");
-    Relacionado(1001, kNota, "NOTA_ENTRADA_RELACIONADA", 801, 600);
-    Relacionado(1002, kNota, "NOTA_ENTRADA_RELACIONADA", 802, 300);
+    Relacionado(1001, kNotaDocumentos, "NOTA_ENTRADA_RELACIONADA", 801, 600);
+    Relacionado(1002, kNotaDocumentos, "NOTA_ENTRADA_RELACIONADA", 802, 300);
     Abre("NE", 1);
     ScriptedDriver driver;
-    driver.OnModal(kDialogo, [&](Form& form) {
-        auto& d = dynamic_cast<Dialogo&>(form);
+    driver.OnModal(kDialogoDocumentos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoDocumentos&>(form);
         EXPECT_EQ(d.MainTable->FieldByName("VALOR_RATEIO").AsFloat(), 100);
         EXPECT_TRUE(d.edtValorRateio->Visible);
         EXPECT_FALSE(d.ts_nota_saida->TabVisible);
@@ -152,7 +152,7 @@ TEST_F(DocumentosNotaEntradaTest, ATypedInvoiceMustBeOneLiveInvoiceNotYetRelated
     Nota(803, "A");
     Nota(804, "A", {{"NOTA_ENTRADA", Variant(803)}, {"CODIGO_FORNECEDOR", Variant(501)}});
     Nota(805, "C");
-    Relacionado(1001, kNota, "NOTA_ENTRADA_RELACIONADA", 801);
+    Relacionado(1001, kNotaDocumentos, "NOTA_ENTRADA_RELACIONADA", 801);
     Abre("NE", 0);
     const struct {
         const char* cnpj;
@@ -164,8 +164,8 @@ TEST_F(DocumentosNotaEntradaTest, ATypedInvoiceMustBeOneLiveInvoiceNotYetRelated
                  {kCnpj, "801", kDocumentoJaRelacionado},
                  {kCnpj, "806", kNotaEntradaNaoLocalizada}};
     ScriptedDriver driver;
-    driver.OnModal(kDialogo, [&](Form& form) {
-        auto& d = dynamic_cast<Dialogo&>(form);
+    driver.OnModal(kDialogoDocumentos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoDocumentos&>(form);
         for (const auto& c : casos) {
             d.limparCampos();
             Digita(d.edt_fornecedor_cliente_ne, c.cnpj, d.edt_numero_nota_ne);
@@ -190,11 +190,11 @@ TEST_F(DocumentosNotaEntradaTest, AManifestRelatesEachLiveInvoiceOfItsLoadOnceAn
     NotaSaida(62, 72);
     NotaSaida(63, 71);
     NotaSaida(64, 72, "C");
-    Relacionado(1001, kNota, "NOTA_SAIDA_RELACIONADA", 63);
+    Relacionado(1001, kNotaDocumentos, "NOTA_SAIDA_RELACIONADA", 63);
     Abre("NS", 0);
     ScriptedDriver driver;
-    driver.OnModal(kDialogo, [&](Form& form) {
-        auto& d = dynamic_cast<Dialogo&>(form);
+    driver.OnModal(kDialogoDocumentos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoDocumentos&>(form);
         EXPECT_FALSE(d.ts_nota_entrada->TabVisible);
         Digita(d.edt_romaneio_ns, "70", d.edt_numero_nota_ns);
         d.B_Grava->Click();
@@ -204,8 +204,8 @@ TEST_F(DocumentosNotaEntradaTest, AManifestRelatesEachLiveInvoiceOfItsLoadOnceAn
     EXPECT_EQ(Aba().q_DocumentosRelacionados.RecordCount(), 3);
     EXPECT_EQ(Aba().q_DocumentosRelacionados.FieldByName("TIPO").AsString(), "Saída");
 
-    driver.OnModal(kDialogo, [&](Form& form) {
-        auto& d = dynamic_cast<Dialogo&>(form);
+    driver.OnModal(kDialogoDocumentos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoDocumentos&>(form);
         Digita(d.edt_romaneio_ns, "70", d.edt_numero_nota_ns);
         EXPECT_THROW(d.Grava(), platform::db::EAbort);
         d.Cancela();
@@ -226,8 +226,8 @@ TEST_F(DocumentosNotaEntradaTest, AFailingInsertOfAManifestLeavesNoneOfItsRows)
     Relacionado(3, 950, "NOTA_SAIDA_RELACIONADA", 62);
     Abre("NS", 0);
     ScriptedDriver driver;
-    driver.OnModal(kDialogo, [&](Form& form) {
-        auto& d = dynamic_cast<Dialogo&>(form);
+    driver.OnModal(kDialogoDocumentos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoDocumentos&>(form);
         Digita(d.edt_romaneio_ns, "70", d.edt_numero_nota_ns);
         EXPECT_ANY_THROW(d.Grava());
         d.Cancela();
@@ -242,14 +242,14 @@ TEST_F(DocumentosNotaEntradaTest, AFreightDocumentCannotRelateAnOutputInvoiceAno
 {
     NotaSaida(61, 71);
     NotaSaida(62, 72);
-    Nota(950, "A", {{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(kFrete)}, {"ESPECIE", Variant("CTE")},
+    Nota(950, "A", {{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(kFreteDocumentos)}, {"ESPECIE", Variant("CTE")},
                     {"DATA_ENTRADA", Variant(platform::text::EncodeDate(2026, 12, 1))}});
     Relacionado(1001, 950, "NOTA_SAIDA_RELACIONADA", 61);
     db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS SET TIPO = 'S'");
-    Abre("NS", 0, kFrete);
+    Abre("NS", 0, kFreteDocumentos);
     ScriptedDriver driver;
-    driver.OnModal(kDialogo, [&](Form& form) {
-        auto& d = dynamic_cast<Dialogo&>(form);
+    driver.OnModal(kDialogoDocumentos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoDocumentos&>(form);
         Digita(d.edt_romaneio_ns, "71", d.edt_numero_nota_ns);
         Digita(d.edt_numero_nota_ns, "1061", d.edt_romaneio_ns);
         EXPECT_EQ(d.nota_saida_relacionada.AsString(), "61");
@@ -281,7 +281,7 @@ TEST_F(DocumentosNotaEntradaTest, ChoosingAnotherKindThanInputInvoicesTurnsTheMa
 TEST_F(DocumentosNotaEntradaTest, DeletingARowAsksAndRemovesItAtOnce)
 {
     Nota(801, "A");
-    Relacionado(1001, kNota, "NOTA_ENTRADA_RELACIONADA", 801);
+    Relacionado(1001, kNotaDocumentos, "NOTA_ENTRADA_RELACIONADA", 801);
     Abre("NE", 0);
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Confirmation, kConfirmaExclusaoDocumento, mrNo);
@@ -333,7 +333,7 @@ protected:
         Abre("NP", 0);
     }
     // Types the farmer, number, series, and with a key its model 55.
-    void Preenche(Dialogo& d, const std::string& Serie, const std::string& Chave)
+    void Preenche(DialogoDocumentos& d, const std::string& Serie, const std::string& Chave)
     {
         Digita(d.DBEdit2, "600", d.edtNumeroNP);
         Digita(d.edtNumeroNP, "4521", d.edtSerieNP);
@@ -359,8 +359,8 @@ TEST(EspecieModeloTest, TheModelGivesTheProducerNotesSpecies)
 TEST_F(NotaProdutorTest, ANewProducerNoteIsAServerDatedModel4WithoutKeyAndTakesTheFarmersProperty)
 {
     ScriptedDriver driver;
-    driver.OnModal(kDialogo, [&](Form& form) {
-        auto& d = dynamic_cast<Dialogo&>(form);
+    driver.OnModal(kDialogoDocumentos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoDocumentos&>(form);
         auto& row = *d.MainTable;
         EXPECT_TRUE(d.TabNP->TabVisible);
         EXPECT_FALSE(d.ts_nota_entrada->TabVisible);
@@ -401,8 +401,8 @@ TEST_F(NotaProdutorTest, AnNFeProducerNoteNeedsTheFieldsAndAKeyOfThePropertysTax
                  {"1", letra, resposta(letra)},
                  {"2", valida, resposta(valida, 2)}};
     ScriptedDriver driver;
-    driver.OnModal(kDialogo, [&](Form& form) {
-        auto& d = dynamic_cast<Dialogo&>(form);
+    driver.OnModal(kDialogoDocumentos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoDocumentos&>(form);
         for (const auto& c : casos) {
             Preenche(d, c.serie, c.chave);
             EXPECT_TRUE(d.edtChaveNP->Enabled);
@@ -436,8 +436,8 @@ TEST_F(DocumentosNotaEntradaTest, ACTeIsTakenOnlyFromThePartnersAuthorisedOnesNo
               {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1001}, {"SEQUENCIAL_NOTA_ENTRADA", 950}, {"TIPO", "C"}, {"ID_CTE", 41}});
     Abre("CT", 0);
     ScriptedDriver driver;
-    driver.OnModal(kDialogo, [&](Form& form) {
-        auto& d = dynamic_cast<Dialogo&>(form);
+    driver.OnModal(kDialogoDocumentos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoDocumentos&>(form);
         EXPECT_TRUE(d.TabCTe->TabVisible);
         const auto tecla = [&](const char* Id) {
             d.edtNumeroCTe->focus();
@@ -473,8 +473,8 @@ TEST_F(DocumentosNotaEntradaTest, ACattleReceptionsProducerNoteBringsItsReceptio
     Abre("RG", 0);
     ScriptedDriver driver;
     auto oferecidas = std::make_shared<int>(0);
-    driver.OnModal(kDialogo, [&](Form& form) {
-        auto& d = dynamic_cast<Dialogo&>(form);
+    driver.OnModal(kDialogoDocumentos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoDocumentos&>(form);
         auto& row = *d.MainTable;
         EXPECT_TRUE(d.TabNFP->TabVisible);
         Digita(d.edtforn, "", d.EDTnfp);
@@ -505,8 +505,8 @@ TEST_F(DocumentosNotaEntradaTest, ACattleReceptionsProducerNoteBringsItsReceptio
 TEST_F(DocumentosNotaEntradaTest, AnImportedReferenceNotFoundCannotBeModifiedAndAnOutputInvoiceOnlyViewed)
 {
     NotaSaida(61, 71);
-    Relacionado(1001, kNota, "NOTA_SAIDA_RELACIONADA", 61);
-    db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1002}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    Relacionado(1001, kNotaDocumentos, "NOTA_SAIDA_RELACIONADA", 61);
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1002}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaDocumentos},
                                                     {"TIPO", "I"}, {"MODELO", "55"}, {"NUMERO_DOCUMENTO", 88}});
     Abre("NS", 0);
     auto& q = Aba().q_DocumentosRelacionados;
@@ -519,8 +519,8 @@ TEST_F(DocumentosNotaEntradaTest, AnImportedReferenceNotFoundCannotBeModifiedAnd
     Aba().B_modificaRefClick(nullptr);
 
     ASSERT_TRUE(q.Locate("ID_NOTA_ENTRADA_DOCUMENTOS", Variant(1001)));
-    driver.OnModal(kDialogo, [&](Form& form) {
-        auto& d = dynamic_cast<Dialogo&>(form);
+    driver.OnModal(kDialogoDocumentos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoDocumentos&>(form);
         EXPECT_TRUE(d.ts_nota_saida->TabVisible);
         EXPECT_FALSE(d.B_Grava->Enabled);
         EXPECT_FALSE(d.edt_romaneio_ns->Enabled);

@@ -14,8 +14,8 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 910;
-constexpr const char* kChave = "50261212345678000195550010000009101000009108";
+constexpr int kNotaFechamento = 910;
+constexpr const char* kChaveFechamento = "50261212345678000195550010000009101000009108";
 
 class FechamentoNotaEntradaTest : public NotaEntradaTest {
 protected:
@@ -36,16 +36,16 @@ protected:
     void Abre(const std::string& Situacao, std::map<std::string, Variant> Extra = {})
     {
         Extra.emplace("TOTAL_PRODUTOS", Variant(100));
-        Nota(kNota, Situacao, Extra);
-        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
+        Nota(kNotaFechamento, Situacao, Extra);
+        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaFechamento}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
                                              {"VALOR_TOTAL", 100}, {"DETALHES", "Sal grosso"}});
-        db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+        db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaFechamento},
                                                       {"SEQUENCIAL_ORDEM_COMPRA", 7}});
         lista = Lista();
         lista->Show();
         lista->cbFechadas->SetChecked(true);
         lista->btnLocalizaClick(nullptr);
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaFechamento)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         Cabecalho().ativaDesativaTela(Situacao != "F");
     }
@@ -53,7 +53,7 @@ protected:
     void LoteDevolucao(bool Fechado)
     {
         db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_PEDIDO", 50},
-                                                       {"SEQUENCIAL_NOTA_ENTRADA", kNota}});
+                                                       {"SEQUENCIAL_NOTA_ENTRADA", kNotaFechamento}});
         db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 60}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_PEDIDO", 50}});
         db.Insert("TALVO_VEN.LOTE_DEVOLUCAO", {{"ID_LOTE_DEVOLUCAO", 70}, {"ID_BOLETIM_OCORRENCIA_DEV", 5}});
         if (Fechado)
@@ -65,7 +65,7 @@ protected:
         db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_NOVA_DEV_FINANCEIRA = TRUNC(SYSDATE) - 30");
         db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1");
         db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_PEDIDO", 50},
-                                                       {"SEQUENCIAL_NOTA_ENTRADA", kNota}});
+                                                       {"SEQUENCIAL_NOTA_ENTRADA", kNotaFechamento}});
         Abre("A");
     }
     void Clica() { Cabecalho().b_conferir_notaClick(Cabecalho().b_conferir_nota); }
@@ -136,18 +136,18 @@ TEST_F(FechamentoNotaEntradaTest, TheKeyMustBeAuthorisedAndItsConfirmationIsRegi
 {
     db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET VALIDA_SITUACAO_NE_FECHAMENTO = 1");
     db.Insert("TALVO_FIS.MDE_CONSULTARETORNO",
-              {{"ID_MDE_CONSULTARETORNO", 1}, {"CHAVE_ACESSO", kChave}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "CANCELADA"}});
-    Abre("A", {{"CHAVE_ACESSO_NFE", Variant(kChave)}, {"ESPECIE", Variant("nfe")}});
+              {{"ID_MDE_CONSULTARETORNO", 1}, {"CHAVE_ACESSO", kChaveFechamento}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "CANCELADA"}});
+    Abre("A", {{"CHAVE_ACESSO_NFE", Variant(kChaveFechamento)}, {"ESPECIE", Variant("nfe")}});
     {
         ScriptedDriver driver;
-        driver.ExpectMessage(MsgDlgType::Error, MensagemSituacaoSefaz("910", kChave, ""));
+        driver.ExpectMessage(MsgDlgType::Error, MensagemSituacaoSefaz("910", kChaveFechamento, ""));
         EXPECT_THROW(Clica(), platform::db::EAbort);
         driver.Verify();
     }
     EXPECT_EQ(Coluna("SITUACAO"), "A");
 
     ModoImportacaoXML = true;
-    Cabecalho().SequenceNotaEntradaImportacao = kNota;
+    Cabecalho().SequenceNotaEntradaImportacao = kNotaFechamento;
     {
         ScriptedDriver driver;
         std::string erro;
@@ -156,7 +156,7 @@ TEST_F(FechamentoNotaEntradaTest, TheKeyMustBeAuthorisedAndItsConfirmationIsRegi
         } catch (const platform::db::DatabaseError& e) {
             erro = e.what();
         }
-        EXPECT_EQ(erro, MensagemSituacaoSefaz("910", kChave, ""));
+        EXPECT_EQ(erro, MensagemSituacaoSefaz("910", kChaveFechamento, ""));
         driver.Verify();
     }
     ModoImportacaoXML = false;
@@ -176,9 +176,9 @@ TEST_F(FechamentoNotaEntradaTest, TheKeyMustBeAuthorisedAndItsConfirmationIsRegi
 TEST_F(FechamentoNotaEntradaTest, ReopeningUndoesTheClosingInOneSave)
 {
     LoteDevolucao(true);
-    db.Insert("TALVO_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 80}, {"NUMERO_NOTA_ENTRADA", kNota}, {"SERIE", "1"},
+    db.Insert("TALVO_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 80}, {"NUMERO_NOTA_ENTRADA", kNotaFechamento}, {"SERIE", "1"},
                                              {"DATA_FIM_PROCESSO", 46000.0}, {"USUARIO_FIM_PROCESSO", "X"}});
-    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 90}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 90}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaFechamento},
                                          {"OBSERVACAO", "Sal grosso"}, {"ORIGEM", "N"}});
     Abre("F", {{"USUARIO_BAIXA_DIVERGENCIA", Variant("GERENTE")}, {"JUSTIFICATIVA_BAIXA_DIVERGEN", Variant("ok")},
                {"VALOR_RESSARCIMENTO", Variant(12)}});
@@ -202,7 +202,7 @@ TEST_F(FechamentoNotaEntradaTest, ARefusedReopeningLeavesLotsNotesAndReceptionsA
     db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET APROVACAO_PAGAMENTO = 1");
     db.Session().Execute("UPDATE TALVO_FIN.PARAMETROS SET APROVA_TITULO_FECHAMENTO_NOTA = 0, PERMITE_APROVACAO_CRIADOR = 0");
     LoteDevolucao(true);
-    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 90}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 90}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaFechamento},
                                          {"OBSERVACAO", "Sal grosso"}, {"SITUACAO_APROVACAO", "A"}});
     Abre("F");
     {
@@ -227,7 +227,7 @@ TEST_F(FechamentoNotaEntradaTest, ARefusedReopeningLeavesLotsNotesAndReceptionsA
 
 TEST_F(FechamentoNotaEntradaTest, AReturnNotCancelledKeepsTheInvoiceClosed)
 {
-    db.Insert("TALVO_MAT.ENTRADA_NOTA_DEVOLUCAO", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"ID_NOTA_DEVOLUCAO", 3}});
+    db.Insert("TALVO_MAT.ENTRADA_NOTA_DEVOLUCAO", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaFechamento}, {"ID_NOTA_DEVOLUCAO", 3}});
     db.Insert("TALVO_MAT.NOTA_DEVOLUCAO", {{"SEQUENCIAL_NOTA_DEVOLUCAO", 3}, {"SEQUENCIAL_NOTA_SAIDA", 61}});
     db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 61}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 4}});
     db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 4}, {"SITUACAO", "A"}});
@@ -273,10 +273,10 @@ TEST_F(FechamentoNotaEntradaTest, RefusalsBeforeTheChecksStopWhateverTheCaption)
 
 TEST_F(FechamentoNotaEntradaTest, AFailingSavePutsTheKeptStateBack)
 {
-    Abre("V", {{"CHAVE_ACESSO_NFE", Variant(kChave)}, {"JUSTIFICATIVA_BAIXA_DIVERGEN", Variant("pendente")}});
+    Abre("V", {{"CHAVE_ACESSO_NFE", Variant(kChaveFechamento)}, {"JUSTIFICATIVA_BAIXA_DIVERGEN", Variant("pendente")}});
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 100");
     Cabecalho().ErroChaveAcessoSefaz = "CANCELADA";
-    const std::string recusa = std::string("Não é permitido gravar essa Nota com a Chave de acesso ") + kChave +
+    const std::string recusa = std::string("Não é permitido gravar essa Nota com a Chave de acesso ") + kChaveFechamento +
                                " pois ela se encontra com a situação CANCELADA, na SEFAZ! Por favor,verifique! ";
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Error, recusa);
@@ -304,33 +304,33 @@ TEST_F(FechamentoNotaEntradaTest, SavingClosesAnOpenInvoiceAndNewStaysOnADiverge
     lista.reset();
     lista = Lista();
     lista->Show();
-    ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+    ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaFechamento)));
     Cabecalho().MainTable = &lista->Q_Nota_Entrada;
     Cabecalho().ativaDesativaTela(true);
     driver.OnModal("F_Consulta_Divergencia_Detalhe_Novo", [](Form& form) { form.Close(); });
     Cabecalho().B_NovoClick(Cabecalho().B_Novo);
     driver.Verify();
     EXPECT_EQ(Coluna("SITUACAO"), "D");
-    EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsInteger(), kNota);
+    EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsInteger(), kNotaFechamento);
     EXPECT_EQ(lista->Q_Nota_Entrada.State(), platform::db::DatasetState::Edit);
 }
 
 TEST_F(FechamentoNotaEntradaTest, OnlyItemsWithComposedComponentsAreReclassified)
 {
     Abre("A");
-    EXPECT_FALSE(Cabecalho().PossuiItemComposto(kNota));
+    EXPECT_FALSE(Cabecalho().PossuiItemComposto(kNotaFechamento));
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_MATERIAL = 1");
     db.Insert("TALVO_FIS.TIPO_ITEM_EFD", {{"ID_TIPO_ITEM_EFD", 4}, {"CODIGO", "04"}});
     db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 1}, {"NOME", "Boi gordo"}});
     db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 2}, {"NOME", "Dianteiro"}, {"ID_TIPO_ITEM_EFD", 4}});
     db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 1}, {"CODIGO_MATERIAL", 1}});
     db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 2}, {"CODIGO_MATERIAL", 2}});
-    db.Insert("TALVO_MAT.ITEM_ENTRADA_COMPOSTO", {{"ID_ITEM_ENTRADA_COMPOSTO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    db.Insert("TALVO_MAT.ITEM_ENTRADA_COMPOSTO", {{"ID_ITEM_ENTRADA_COMPOSTO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaFechamento},
                                                   {"SEQUENCIAL_ITEM_ENTRADA", 1}, {"CODIGO_MATERIAL", 2},
                                                   {"SEQUENCIAL_ESTOQUE", 9}});
-    EXPECT_FALSE(Cabecalho().PossuiItemComposto(kNota));
+    EXPECT_FALSE(Cabecalho().PossuiItemComposto(kNotaFechamento));
     db.Insert("TALVO_MAT.CONTA_CORRENTE_ESTOQUE", {{"SEQUENCIAL_ESTOQUE", 9}, {"CODIGO_MATERIAL", 2}});
-    EXPECT_TRUE(Cabecalho().PossuiItemComposto(kNota));
+    EXPECT_TRUE(Cabecalho().PossuiItemComposto(kNotaFechamento));
 }
 
 TEST_F(FechamentoNotaEntradaTest, AWeightLossBeyondTheToleranceStopsTheClosingOfAReturn)
@@ -338,9 +338,9 @@ TEST_F(FechamentoNotaEntradaTest, AWeightLossBeyondTheToleranceStopsTheClosingOf
     db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"LIMITE_QUEBRA_PESO", 2}});
     db.Insert("TALVO_VEN.MOTIVO_DEVOLUCAO_VENDA", {{"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 3}, {"QUEBRA_PESO", 1}});
     db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_PEDIDO", 50},
-                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 3}});
+                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNotaFechamento}, {"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 3}});
     db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 1}, {"CODIGO_PRODUTO", 11}, {"CODIGO_MATERIAL", 1}});
-    db.Insert("TALVO_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 80}, {"NUMERO_NOTA_ENTRADA", kNota}, {"SERIE", "1"}});
+    db.Insert("TALVO_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 80}, {"NUMERO_NOTA_ENTRADA", kNotaFechamento}, {"SERIE", "1"}});
     db.Insert("TALVO_VEN.ITEM_RECEPCAO_PRODUTO",
               {{"ID_ITEM_RECEPCAO_PRODUTO", 81}, {"ID_RECEPCAO_PRODUTO", 80}, {"CODIGO_PRODUTO", 11}, {"PESO", 96}});
     Abre("A");
@@ -353,7 +353,7 @@ TEST_F(FechamentoNotaEntradaTest, AWeightLossBeyondTheToleranceStopsTheClosingOf
         driver.Verify();
     }
     ModoImportacaoXML = true;
-    Cabecalho().SequenceNotaEntradaImportacao = kNota;
+    Cabecalho().SequenceNotaEntradaImportacao = kNotaFechamento;
     {
         ScriptedDriver driver;
         Clica();
@@ -415,7 +415,7 @@ TEST_F(FechamentoNotaEntradaTest, TheFinancialRuleShowsFromItsStartDayAndACardOr
     db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 9}, {"TIPO", "CT"}});
     db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 50}, {"ID_ESPECIE_COBRANCA", 9}});
     db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_PEDIDO", 50},
-                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNota}});
+                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNotaFechamento}});
     Abre("A");
     auto& boletim = *Cabecalho().Documentos->Complemento;
     boletim.Mostra();

@@ -13,7 +13,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 93110;
+constexpr int kNotaInvoices = 93110;
 
 // An import invoice of 1,000.00 whose category uses commercial invoices; two invoices of one sales order.
 class InvoicesNotaEntradaTest : public NotaEntradaTest {
@@ -27,10 +27,10 @@ protected:
                                             {"CODIGO_EMPRESA", 1}});
         db.Insert("TALVO_VEN.INVOICE", {{"ID_INVOICE", 71}, {"ID_ORDEM_VENDA", 7}, {"NUMERO_INVOICE", "INV-71"}});
         db.Insert("TALVO_VEN.INVOICE", {{"ID_INVOICE", 72}, {"ID_ORDEM_VENDA", 7}, {"NUMERO_INVOICE", "INV-72"}});
-        Nota(kNota, "A", {{"VALOR_TOTAL", Variant(1000)}});
+        Nota(kNotaInvoices, "A", {{"VALOR_TOTAL", Variant(1000)}});
         lista = Lista();
         lista->Show();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaInvoices)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         Aba().ExibeAba(Variant(10));
         Aba().AbreInvoices();
@@ -73,7 +73,7 @@ TEST_F(InvoicesNotaEntradaTest, ClosingTheHeaderAsksAboutTheInvoicesSumAndTheOpe
     db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = 'D'");
     lista->Q_Nota_Entrada.Close();
     lista->Q_Nota_Entrada.Open();
-    ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+    ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaInvoices)));
     ASSERT_TRUE(Relaciona(71, 400));
     ScriptedDriver driver;
     int turnos = 0;
@@ -170,7 +170,7 @@ protected:
         db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 9}, {"NOME", "CARNE"}, {"TIPO_MATERIAL", "M"}});
         db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 1}, {"NOME", "Câmara"}});
         db.Insert("TALVO_MAT.ITEM_ENTRADA",
-                  {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", 93111}, {"CODIGO_MATERIAL", 9},
+                  {{"SEQUENCIAL_NOTA_ENTRADA", kNotaInvoices}, {"SEQUENCIAL_ITEM_ENTRADA", 93111}, {"CODIGO_MATERIAL", 9},
                    {"CODIGO_ALMOXARIFADO", 31},
                    {"TIPO_DI", 0}, {"NUMERO_DI", "2612345678"}, {"DATA_REGISTRO_DI", platform::text::Today() - 9},
                    {"ID_ENTIDADE_EXPORTADOR", 500}, {"UF_DESEMBARACO", "SP"}, {"LOCAL_DESEMBARACO", "Santos"},

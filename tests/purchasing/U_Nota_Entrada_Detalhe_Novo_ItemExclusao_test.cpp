@@ -10,7 +10,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 98491;
+constexpr int kNotaItemExclusao = 98491;
 constexpr const char* kConfirma = "Deseja excluir todos os registros selecionados?";
 constexpr const char* kEtiquetas =
     "Atenção!Existem etiquetas impressas para o lote de validade!Se confirmar a exclusão as etiquetas deverão ser "
@@ -26,9 +26,9 @@ protected:
         db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 9}, {"NOME", "CARNE"}, {"TIPO_MATERIAL", "M"}});
         db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 12}, {"NOME", "OSSO BOVINO"}, {"TIPO_MATERIAL", "M"}});
         db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 1}, {"NOME", "Câmara"}});
-        Nota(kNota, "A");
+        Nota(kNotaItemExclusao, "A");
         for (int item = 98491; item <= 98493; ++item) {
-            db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", item},
+            db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaItemExclusao}, {"SEQUENCIAL_ITEM_ENTRADA", item},
                                                  {"SEQUENCIAL_MATERIAL", item - 98490},
                                                  {"CODIGO_MATERIAL", item == 98493 ? 12 : 9},
                                                  {"CODIGO_ALMOXARIFADO", 31}, {"VALOR_MERCADORIA", 100}});
@@ -37,13 +37,13 @@ protected:
         }
         db.Insert("TALVO_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}, {"GERAR_TITULO_PAGAR_DIFAL", 1}});
         db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_TRIBUTACAO_ENTRADA", 98491},
-                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNotaItemExclusao}, {"CODIGO_TIPO_IMPOSTO", 1},
                                                    {"CODIGO_TIPO_TRIBUTACAO", 4}, {"DIFERENCIAL_ALIQUOTA", 5}});
         db.Session().Execute("INSERT INTO TALVO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_TRIBUTACAO_ENTRADA)"
                              " VALUES (98491, 98491)");
         lista = Lista();
         lista->Show();
-        EXPECT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        EXPECT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaItemExclusao)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         Cabecalho().AbreItens();
     }

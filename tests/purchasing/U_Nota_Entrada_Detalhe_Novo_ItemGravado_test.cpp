@@ -12,8 +12,8 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 98471;
-constexpr int kItem = 98472;
+constexpr int kNotaItemGravado = 98471;
+constexpr int kItemGravado = 98472;
 
 // An invoice with one priced item of material 9 in warehouse 31, a stale generated tax row and a typed one.
 class ItemGravadoTest : public NotaEntradaTest {
@@ -26,21 +26,21 @@ protected:
                                          {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_ALMOXARIFADO", 31}});
         db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 1}, {"NOME", "Câmara"}});
         db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 31}, {"ATIVO", 1}});
-        Nota(kNota, "A", {{"FRETE", Variant(0)}, {"SUBSTITUICAO_ICMS", Variant(0)}});
+        Nota(kNotaItemGravado, "A", {{"FRETE", Variant(0)}, {"SUBSTITUICAO_ICMS", Variant(0)}});
         db.Insert("TALVO_MAT.ITEM_ENTRADA",
-                  {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", kItem}, {"SEQUENCIAL_MATERIAL", 1},
+                  {{"SEQUENCIAL_NOTA_ENTRADA", kNotaItemGravado}, {"SEQUENCIAL_ITEM_ENTRADA", kItemGravado}, {"SEQUENCIAL_MATERIAL", 1},
                    {"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 31}, {"QUANTIDADE_CONVERSAO", 10},
                    {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"QUANTIDADE_UND", 10}, {"UNIDADE_ENTRADA", "KG"},
                    {"VALOR_UNITARIO_ITEM", 100}, {"VALOR_MERCADORIA", 1000}, {"CODIGO_NATUREZA_OPERACAO", 1102},
                    {"BASE_CALCULO_ICMS", 1000}, {"ICMS", 12}, {"ALIQUOTA_ICMS_NFE", 12}, {"VALOR_ICMS_NFE", 120},
                    {"UTILIZACAO", "C"}});
-        db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_TIPO_IMPOSTO", 1},
+        db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaItemGravado}, {"CODIGO_TIPO_IMPOSTO", 1},
                                                    {"IMPOSTO_CREDITADO", 999}, {"ORIGEM", "A"}});
-        db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_TIPO_IMPOSTO", 2},
+        db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaItemGravado}, {"CODIGO_TIPO_IMPOSTO", 2},
                                                    {"IMPOSTO_CREDITADO", 7}, {"ORIGEM", "M"}});
         lista = Lista();
         lista->Show();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaItemGravado)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         lista->Q_Nota_Entrada.Edit();
         Cabecalho().AbreItens();
@@ -58,7 +58,7 @@ protected:
         q.SQL().Add("SELECT CODIGO_TIPO_IMPOSTO || ':' || NVL(ORIGEM, '-') || ':' || IMPOSTO_CREDITADO LINHA"
                     "  FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA"
                     " ORDER BY CODIGO_TIPO_IMPOSTO, ORIGEM");
-        q.ParamByName("NOTA").SetAsInteger(kNota);
+        q.ParamByName("NOTA").SetAsInteger(kNotaItemGravado);
         q.Open();
         std::string linhas;
         for (; !q.Eof(); q.Next())
@@ -68,7 +68,7 @@ protected:
     std::string Gravado(const std::string& Coluna)
     {
         return Valor("SELECT " + Coluna + " FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
-                     std::to_string(kNota));
+                     std::to_string(kNotaItemGravado));
     }
     void GravaItem(const std::map<std::string, Variant>& Colunas)
     {
@@ -90,7 +90,7 @@ TEST_F(ItemGravadoTest, AnItemPostWritesTheRowTheHeaderAmountsAndTheGeneratedTax
     GravaItem({{"VALOR_FRETE", Variant(30)}, {"VALOR_ICMS_ST", Variant(5)}, {"FORMATO_ICMS_ST_RETIDO", Variant("1")},
                {"VALOR_ICMS_ST_RETIDO", Variant(5)}});
     EXPECT_EQ(Valor("SELECT VALOR_FRETE FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = " +
-                    std::to_string(kItem)),
+                    std::to_string(kItemGravado)),
               "30");
     EXPECT_EQ(Gravado("FRETE"), "30");
     EXPECT_EQ(Gravado("SUBSTITUICAO_ICMS"), "5");
@@ -147,7 +147,7 @@ TEST_F(ItemGravadoTest, AHeaderRefusedAfterTheItemPostLeavesTheItemWritten)
     Cabecalho().b_modifica_itemClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Valor("SELECT VALOR_FRETE FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = " +
-                    std::to_string(kItem)),
+                    std::to_string(kItemGravado)),
               "12");
     EXPECT_EQ(Gravado("FRETE"), "0");
 }

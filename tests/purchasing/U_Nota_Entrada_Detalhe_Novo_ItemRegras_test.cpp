@@ -16,10 +16,10 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 98481;
-constexpr int kItem = 98482;
+constexpr int kNotaItemRegras = 98481;
+constexpr int kItemRegras = 98482;
 
-using Colunas = std::map<std::string, Variant>;
+using ColunasItemRegras = std::map<std::string, Variant>;
 
 // An invoice of category 10 with one valid item of material 9 in warehouse 31, not yet priced (no after-post work).
 class ItemRegrasTest : public NotaEntradaTest {
@@ -39,9 +39,9 @@ protected:
         db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "010"},
                                                     {"SUBSTITUICAO_TRIBUTARIA", 1}});
         db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "090"}});
-        Nota(kNota, "A", {{"TOTAL_PRODUTOS", Variant(1000)}});
+        Nota(kNotaItemRegras, "A", {{"TOTAL_PRODUTOS", Variant(1000)}});
         db.Insert("TALVO_MAT.ITEM_ENTRADA",
-                  {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", kItem}, {"SEQUENCIAL_MATERIAL", 1},
+                  {{"SEQUENCIAL_NOTA_ENTRADA", kNotaItemRegras}, {"SEQUENCIAL_ITEM_ENTRADA", kItemRegras}, {"SEQUENCIAL_MATERIAL", 1},
                    {"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 31}, {"QUANTIDADE_CONVERSAO", 10},
                    {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"QUANTIDADE_UND", 10}, {"UNIDADE_ENTRADA", "KG"},
                    {"VALOR_UNITARIO_ITEM", 0}, {"VALOR_MERCADORIA", 1000}, {"VALOR_TOTAL", 1000},
@@ -59,11 +59,11 @@ protected:
     {
         lista = Lista();
         lista->Show();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaItemRegras)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         Cabecalho().AbreItens();
     }
-    void Categoria(const Colunas& Valores)
+    void Categoria(const ColunasItemRegras& Valores)
     {
         for (const auto& [coluna, valor] : Valores)
             db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET " + coluna +
@@ -72,14 +72,14 @@ protected:
     }
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
     Query& Itens() { return Cabecalho().Q_Item_Entrada; }
-    void Edita(const Colunas& Valores)
+    void Edita(const ColunasItemRegras& Valores)
     {
         Itens().Edit();
         for (const auto& [coluna, valor] : Valores)
             Itens().FieldByName(coluna).SetValue(valor);
     }
     // Posts the typed values; true when the post went through.
-    bool Posta(const Colunas& Valores)
+    bool Posta(const ColunasItemRegras& Valores)
     {
         Edita(Valores);
         try {
@@ -94,10 +94,10 @@ protected:
     Owned<TF_Nota_Entrada_Novo> lista;
 };
 
-struct Recusa {
+struct RecusaItemRegras {
     const char* caso;
-    Colunas categoria;
-    Colunas item;
+    ColunasItemRegras categoria;
+    ColunasItemRegras item;
     MsgDlgType tipo;
     std::string mensagem;
 };
@@ -107,7 +107,7 @@ struct Recusa {
 // Each rule refuses with its message; the row stays in edit with the typed values and nothing is written.
 TEST_F(ItemRegrasTest, EachRuleRefusesThePostWithItsMessageAndKeepsTheRowInEdit)
 {
-    const std::vector<Recusa> casos = {
+    const std::vector<RecusaItemRegras> casos = {
         {"estoque", {{"ESTOQUE", Variant(1)}}, {{"QUANTIDADE_UND", Variant(0)}}, MsgDlgType::Error,
          "Quantidade de estoque deve ser maior que ZERO!\rVerifique a quantidade de compra ou o fator de "
          "conversão(Cadastro do Material) da unidade de medida informada!"},
@@ -166,7 +166,7 @@ TEST_F(ItemRegrasTest, EachRuleRefusesThePostWithItsMessageAndKeepsTheRowInEdit)
 // The exceptions of the rules: what lets a post through that the rule would otherwise refuse.
 TEST_F(ItemRegrasTest, ExceptionsOfTheRulesLetThePostThrough)
 {
-    const std::vector<std::pair<Colunas, Colunas>> casos = {
+    const std::vector<std::pair<ColunasItemRegras, ColunasItemRegras>> casos = {
         {{{"ESTOQUE", Variant(1)}, {"NOTA_COMPLEMENTO", Variant(1)}}, {{"QUANTIDADE_UND", Variant(0)}}},
         {{{"ESTOQUE", Variant(1)}, {"NOTA_TRANSFERENCIA_ICMS", Variant(1)}}, {{"QUANTIDADE_UND", Variant(0)}}},
         {{{"RESSARCIMENTO_ST", Variant(1)}}, {{"VALOR_ICMS_ST", Variant(5)}}},
@@ -284,7 +284,7 @@ TEST_F(ItemRegrasTest, TheOccurrenceReportsWeightBreakWaivesTheBoxQuantity)
     db.Insert("TALVO_VEN.MOTIVO_DEVOLUCAO_VENDA", {{"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 4}, {"QUEBRA_PESO", 1}});
     db.Insert("TALVO_VEN.MOTIVO_DEVOLUCAO_VENDA", {{"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 5}, {"QUEBRA_PESO", 0}});
     db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 3}, {"SEQUENCIAL_PEDIDO", 1},
-                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNota}});
+                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNotaItemRegras}});
     db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM", {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", 1},
                                                         {"ID_BOLETIM_OCORRENCIA_DEV", 3}, {"SEQUENCIAL_PEDIDO", 1},
                                                         {"SEQUENCIAL_PRODUTO", 91},
@@ -306,7 +306,7 @@ TEST_F(ItemRegrasTest, TheOccurrenceReportsWeightBreakWaivesTheBoxQuantity)
 TEST_F(ItemRegrasTest, AnEditedItemWhoseLotsDisagreeIsRefused)
 {
     db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET UTILIZA_LOTE_VALIDADE = 'S'");
-    db.Insert("TALVO_MAT.LOTE_VALIDADE", {{"ID_LOTE_VALIDADE", 1}, {"SEQUENCIAL_ITEM_ENTRADA", kItem},
+    db.Insert("TALVO_MAT.LOTE_VALIDADE", {{"ID_LOTE_VALIDADE", 1}, {"SEQUENCIAL_ITEM_ENTRADA", kItemRegras},
                                           {"QUANTIDADE", 10}});
     Abre();
     EXPECT_TRUE(Posta({{"VALOR_FRETE", Variant(3)}}));
@@ -322,7 +322,7 @@ TEST_F(ItemRegrasTest, AnEditedItemWhoseLotsDisagreeIsRefused)
 TEST_F(ItemRegrasTest, AMultiCTeImportNotesTheLotsDisagreementAndPostsTheItem)
 {
     db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET UTILIZA_LOTE_VALIDADE = 'S'");
-    db.Insert("TALVO_MAT.LOTE_VALIDADE", {{"ID_LOTE_VALIDADE", 1}, {"SEQUENCIAL_ITEM_ENTRADA", kItem},
+    db.Insert("TALVO_MAT.LOTE_VALIDADE", {{"ID_LOTE_VALIDADE", 1}, {"SEQUENCIAL_ITEM_ENTRADA", kItemRegras},
                                           {"QUANTIDADE", 10}});
     Abre();
     std::vector<std::string> notados;
@@ -343,7 +343,7 @@ TEST_F(ItemRegrasTest, ADistributionThatDisagreesRefusesSilentlyWhileTheXmlChoos
 {
     Categoria({{"OBJETO_CUSTO_ITEM_NOTA_ENTRADA", Variant(1)}});
     db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
-              {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_MATERIAL", 9},
+              {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaItemRegras}, {"CODIGO_MATERIAL", 9},
                {"CODIGO_ALMOXARIFADO", 31}, {"VALOR", 999.99}});
     Abre();
     Owned<TF_Dados_XML_Novo> escolha(Create<TF_Dados_XML_Novo>(nullptr));
@@ -386,7 +386,7 @@ TEST_F(ItemRegrasTest, ABrazilianItemChecksItsCfopAndDeferral)
     db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET CODIGO_PAIS = 55 WHERE CODIGO_EMPRESA = 1");
     db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", 1102}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "CO"}});
     db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", 5102}, {"OPERACAO", "S"}, {"TIPO_NATUREZA", "VE"}});
-    const std::vector<std::pair<Colunas, std::string>> casos = {
+    const std::vector<std::pair<ColunasItemRegras, std::string>> casos = {
         {{{"CODIGO_NATUREZA_OPERACAO", Variant(5102)}}, "O CFOP informado não é de Entrada! Por favor, verifique! "},
         {{{"ICMS_DIFERIDO", Variant(101)}},
          "Atenção! O Porcentagem de ICMS Diferido não pode ser maior 100%. Por favor verifique!"},
@@ -405,9 +405,9 @@ TEST_F(ItemRegrasTest, ABrazilianItemChecksItsCfopAndDeferral)
 
 namespace {
 
-struct Rateio {
+struct RateioItemRegras {
     const char* caso;
-    Colunas item;
+    ColunasItemRegras item;
     double distribuido;
     std::string aviso;
 };
@@ -418,7 +418,7 @@ struct Rateio {
 TEST_F(ItemRegrasTest, TheItemsDistributionIsComparedInCents)
 {
     const std::string diverge = "O total do rateio custo ( 999,99 ) não confere com o \r\nvalor da nota ( 1.000,00 ) !";
-    const std::vector<Rateio> casos = {
+    const std::vector<RateioItemRegras> casos = {
         {"confere", {}, 1000, ""},
         {"um centavo", {}, 999.99, diverge},
         {"total zero", {{"VALOR_TOTAL", Variant(0)}}, 0, ""},
@@ -434,7 +434,7 @@ TEST_F(ItemRegrasTest, TheItemsDistributionIsComparedInCents)
         db.Session().Execute("DELETE FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA");
         if (caso.distribuido != 0)
             db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
-                      {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_MATERIAL", 9},
+                      {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaItemRegras}, {"CODIGO_MATERIAL", 9},
                        {"CODIGO_ALMOXARIFADO", 31}, {"VALOR", caso.distribuido}});
         ScriptedDriver driver;
         if (!caso.aviso.empty())
@@ -450,7 +450,7 @@ TEST_F(ItemRegrasTest, AServiceOrderQuantityMismatchRefusesThePost)
 {
     Categoria({{"EXIGE_OS_MNT_APLICACAO_DIRETA", Variant(1)}});
     db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
-              {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_MATERIAL", 9},
+              {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaItemRegras}, {"CODIGO_MATERIAL", 9},
                {"CODIGO_ALMOXARIFADO", 31}, {"VALOR", 1000}, {"QUANTIDADE_OS_MANUTENCAO", 3}});
     Abre();
     ScriptedDriver driver;
@@ -487,7 +487,7 @@ TEST_F(ItemRegrasTest, TheAuxiliaryQuantityAsksForBoxesOnlyForOrderItemsShippedI
     db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 71}, {"SEQUENCIAL_PEDIDO", 7}, {"SEQUENCIAL_PRODUTO", 91},
                                         {"MODO_EMBARQUE", "L"}});
     db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 3}, {"SEQUENCIAL_PEDIDO", 7},
-                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNota}});
+                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNotaItemRegras}});
     db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM", {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", 1},
                                                         {"ID_BOLETIM_OCORRENCIA_DEV", 3}, {"SEQUENCIAL_PEDIDO", 7},
                                                         {"SEQUENCIAL_PRODUTO", 91}});

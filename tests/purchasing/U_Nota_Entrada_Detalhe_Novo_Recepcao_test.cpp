@@ -17,7 +17,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 930;
+constexpr int kNotaRecepcao = 930;
 
 TEST(RecepcaoFisicaTest, ToleranceTextsAndDifferenceColours)
 {
@@ -69,8 +69,8 @@ protected:
         for (int filho : {720, 730})
             db.Insert("TALVO_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", 710}, {"SEQUENCIAL_PRODUTO_FILHO", filho},
                                                {"QUANTIDADE", 2}});
-        Nota(kNota, "A");
-        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
+        Nota(kNotaRecepcao, "A");
+        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaRecepcao}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
                                              {"CODIGO_MATERIAL", 71}, {"QUANTIDADE", 500}, {"QUANTIDADE_CAIXA", 20},
                                              {"UNIDADE_ENTRADA", "KG"}});
     }
@@ -83,13 +83,13 @@ protected:
     {
         lista = Lista();
         lista->Show();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaRecepcao)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
     }
     void Recepcao(int Id, int Produto, double Peso, double Quantidade)
     {
         if (Valor("SELECT COUNT(*) FROM TALVO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 1") == "0")
-            db.Insert("TALVO_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 1}, {"NUMERO_NOTA_ENTRADA", kNota},
+            db.Insert("TALVO_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 1}, {"NUMERO_NOTA_ENTRADA", kNotaRecepcao},
                                                      {"SERIE", "1"}, {"ID_ENTIDADE", 500}});
         db.Insert("TALVO_VEN.ITEM_RECEPCAO_PRODUTO", {{"ID_ITEM_RECEPCAO_PRODUTO", Id}, {"ID_RECEPCAO_PRODUTO", 1},
                                                       {"CODIGO_PRODUTO", Produto}, {"PESO", Peso},
@@ -121,10 +121,10 @@ TEST_F(RecepcaoFisicaNotaTest, ReceivedPartsHangUnderTheInvoicedProductAndAdjust
     Recepcao(1, 710, 300, 3);
     Recepcao(2, 720, 150.5, 4);
     db.Insert("TALVO_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE", {{"ID_CONTA_CORRENTE_ESTOQUE_AJUS", 1},
-                                                          {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_MATERIAL", 73},
+                                                          {"SEQUENCIAL_NOTA_ENTRADA", kNotaRecepcao}, {"CODIGO_MATERIAL", 73},
                                                           {"OPERACAO", "E"}, {"QUANTIDADE", 12}});
     db.Insert("TALVO_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE", {{"ID_CONTA_CORRENTE_ESTOQUE_AJUS", 2},
-                                                          {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_MATERIAL", 74},
+                                                          {"SEQUENCIAL_NOTA_ENTRADA", kNotaRecepcao}, {"CODIGO_MATERIAL", 74},
                                                           {"OPERACAO", "E"}, {"QUANTIDADE", 9}});
     Abre();
     // The composed carcass counts its parts' quantities as pieces; a cut counts its lines' quantity.
@@ -170,7 +170,7 @@ TEST_F(RecepcaoFisicaNotaTest, TheProtocolListsThePayablesButAdvancesAndNeedsOne
     const auto titulo = [this](int Chave, const char* Origem, int Favorecido) {
         db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", Chave}, {"CODIGO_EMPRESA", 1},
                                              {"NUMERO_TITULO", std::to_string(Chave) + "-1"},
-                                             {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_FORNECEDOR", 500},
+                                             {"SEQUENCIAL_NOTA_ENTRADA", kNotaRecepcao}, {"CODIGO_FORNECEDOR", 500},
                                              {"CODIGO_FAVORECIDO", Favorecido}, {"ORIGEM", Origem}, {"VALOR", 250},
                                              {"DATA_VENCIMENTO", platform::text::Today() + Chave}});
     };
@@ -214,7 +214,7 @@ TEST_F(RecepcaoFisicaNotaTest, TheProtocolListsThePayablesButAdvancesAndNeedsOne
 TEST_F(RecepcaoFisicaNotaTest, SendingForAnalysisKeepsTheStateAndTheUndoWaitsForPendingDivergences)
 {
     db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = 'D'");
-    db.Insert("TALVO_MAT.NOTA_ENTRADA_DIVERGENCIA", {{"ID_NOTA_ENTRADA_DIVERGENCIA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_DIVERGENCIA", {{"ID_NOTA_ENTRADA_DIVERGENCIA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaRecepcao},
                                                      {"TIPO", "O"}, {"SITUACAO", "P"}, {"DESCRICAO", "Preço"}});
     Abre();
     ConferenciaDivergencias& c = *Cabecalho().Divergencias;

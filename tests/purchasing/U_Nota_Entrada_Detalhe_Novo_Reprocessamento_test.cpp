@@ -15,7 +15,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 98495;
+constexpr int kNotaReprocessamento = 98495;
 constexpr const char* kManual =
     "Existem tributações que foram alteradas manualmente, devido a essa alteração as tributações serão reprocessadas "
     "e as alterações manuais serão perdidas, deseja continuar?";
@@ -27,21 +27,21 @@ protected:
     {
         NotaEntradaTest::SetUp();
         db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 9}, {"NOME", "CARNE"}, {"TIPO_MATERIAL", "M"}});
-        Nota(kNota, "A", {{"TOTAL_PRODUTOS", Variant(900)}, {"VALOR_TOTAL", Variant(900)}});
+        Nota(kNotaReprocessamento, "A", {{"TOTAL_PRODUTOS", Variant(900)}, {"VALOR_TOTAL", Variant(900)}});
         for (int item = 98495; item <= 98497; ++item) {
             db.Insert("TALVO_MAT.ITEM_ENTRADA",
-                      {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", item},
+                      {{"SEQUENCIAL_NOTA_ENTRADA", kNotaReprocessamento}, {"SEQUENCIAL_ITEM_ENTRADA", item},
                        {"SEQUENCIAL_MATERIAL", item - 98494}, {"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 40 + item - 98494},
                        {"QUANTIDADE_UND", 10}, {"VALOR_MERCADORIA", 300}, {"VALOR_TOTAL", 300},
                        {"TRIBUTACAO_ALTERADA_MANUAL", 0}});
             db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 40 + item - 98494}, {"CODIGO_EMPRESA", 1}});
             db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
-                      {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", item}, {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_MATERIAL", 9},
+                      {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", item}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaReprocessamento}, {"CODIGO_MATERIAL", 9},
                        {"CODIGO_ALMOXARIFADO", 40 + item - 98494}, {"VALOR", 300}});
         }
         lista = Lista();
         lista->Show();
-        EXPECT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        EXPECT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaReprocessamento)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         Cabecalho().LembraValoresRateados();
         lista->Q_Nota_Entrada.Edit();
@@ -186,11 +186,11 @@ protected:
         db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 31}, {"ATIVO", 1}});
         db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"DESCRICAO", "Tributada"},
                                                     {"CODIGO_TIPO_TRIBUTACAO", 1}});
-        Nota(kNota, "A", {{"TOTAL_PRODUTOS", Variant(1000)}, {"VALOR_TOTAL", Variant(910)},
+        Nota(kNotaReprocessamento, "A", {{"TOTAL_PRODUTOS", Variant(1000)}, {"VALOR_TOTAL", Variant(910)},
                           {"DESCONTOS", Variant(100)}, {"DESPESAS_ACESSORIAS", Variant(10)}});
         lista = Lista();
         lista->Show();
-        EXPECT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        EXPECT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaReprocessamento)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         lista->Q_Nota_Entrada.Edit();
         Cabecalho().AbreItens();
@@ -215,12 +215,12 @@ protected:
         item.TipoTributacao = 1;
         item.AjustaRateio = 1;
         item.CalculaValor = 1;
-        item.SequencialNotaEntrada = kNota;
+        item.SequencialNotaEntrada = kNotaReprocessamento;
         item.SequencialItemEntrada = Chave;
         U_TALVO::CalculaICMSItemEntrada(aliquota, reducao, base, item);
         const double outras = Valor + item.DespesasRateadas - item.DescontoRateado;
         db.Insert("TALVO_MAT.ITEM_ENTRADA",
-                  {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", Chave}, {"SEQUENCIAL_MATERIAL", Chave},
+                  {{"SEQUENCIAL_NOTA_ENTRADA", kNotaReprocessamento}, {"SEQUENCIAL_ITEM_ENTRADA", Chave}, {"SEQUENCIAL_MATERIAL", Chave},
                    {"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 31}, {"QUANTIDADE_UND", 1},
                    {"VALOR_UNITARIO_ITEM", Valor}, {"VALOR_MERCADORIA", Valor}, {"VALOR_TOTAL", Valor},
                    {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", aliquota}, {"BASE_CALCULO_ICMS", base},

@@ -9,7 +9,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 98480;
+constexpr int kNotaRotinas = 98480;
 
 class RotinasCabecalhoTest : public NotaEntradaTest {
 protected:
@@ -21,16 +21,16 @@ protected:
 
     void Abre(std::map<std::string, Variant> Extra = {})
     {
-        Nota(kNota, "A", Extra);
+        Nota(kNotaRotinas, "A", Extra);
         lista = Lista();
         lista->Show();
         lista->btnLocalizaClick(nullptr);
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaRotinas)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
     }
     void Item(int Sequencial, const std::map<std::string, Variant>& Colunas)
     {
-        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", Sequencial}});
+        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaRotinas}, {"SEQUENCIAL_ITEM_ENTRADA", Sequencial}});
         for (const auto& [coluna, valor] : Colunas)
             db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET " + coluna + " = :V WHERE SEQUENCIAL_ITEM_ENTRADA = :K",
                                  {{"V", valor}, {"K", Variant(Sequencial)}});
@@ -39,7 +39,7 @@ protected:
     std::string Gravado(const std::string& Coluna)
     {
         return Valor("SELECT " + Coluna + " FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
-                     std::to_string(kNota));
+                     std::to_string(kNotaRotinas));
     }
 
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
@@ -204,10 +204,10 @@ protected:
     {
         RotinasCabecalhoTest::SetUp();
         db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 501}, {"CGC", "99888777000100"}});
-        Adiantamento(7001, 500, 300, 100, kNota);
-        Adiantamento(7002, 500, 50, 50, kNota);
-        Adiantamento(7003, 501, 80, 0, kNota);
-        Adiantamento(7004, 500, 90, 0, kNota + 1);
+        Adiantamento(7001, 500, 300, 100, kNotaRotinas);
+        Adiantamento(7002, 500, 50, 50, kNotaRotinas);
+        Adiantamento(7003, 501, 80, 0, kNotaRotinas);
+        Adiantamento(7004, 500, 90, 0, kNotaRotinas + 1);
         db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 8001}, {"CODIGO_EMPRESA", 1},
                                                {"VALOR", 30}, {"SITUACAO", "A"}});
         db.Insert("TALVO_FIN.ADIANTAMENTO_RESARCIMENTO", {{"ID_ADIANTAMENTO_FORNECEDOR", 7001},

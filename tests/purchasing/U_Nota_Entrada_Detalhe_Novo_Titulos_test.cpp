@@ -25,8 +25,8 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 900;
-constexpr int kFrete = 20;
+constexpr int kNotaTitulos = 900;
+constexpr int kFreteTitulos = 20;
 
 // A freight category and its carrier's three rules, a species the user may use, a withheld tax kind.
 class TitulosNotaEntradaTest : public NotaEntradaTest {
@@ -41,7 +41,7 @@ protected:
         db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}});
         db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 5");
         db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
-                  {{"ID_CATEGORIA_ENTRADA", kFrete}, {"SEQUENCIAL_CATEGORIA_ENTRADA", kFrete}, {"DESCRICAO", "Frete"},
+                  {{"ID_CATEGORIA_ENTRADA", kFreteTitulos}, {"SEQUENCIAL_CATEGORIA_ENTRADA", kFreteTitulos}, {"DESCRICAO", "Frete"},
                    {"FRETE", 1}, {"SEQUENCIAL_ESPECIE_TITULO", 5}, {"ID_MODELO_DOCUMENTO_EFD", 2}});
         db.Insert("TALVO_VEN.TRANSP_PARAMETROS_REGRAS",
                   {{"ID_TRANSP_PARAMETROS_REGRAS", 1}, {"CRITERIO_APROVACAO_PARCELAS", "S"}});
@@ -70,17 +70,17 @@ protected:
     {
         Extra.insert({{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(Categoria)}, {"VALOR_TOTAL", Variant(Total)},
                       {"TOTAL_PRODUTOS", Variant(Total)}});
-        Nota(kNota, "A", Extra);
+        Nota(kNotaTitulos, "A", Extra);
         lista = Lista();
         lista->Show();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         Aba().AbreTitulos();
     }
     void Retem(double Valor)
     {
         db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA",
-                  {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_TIPO_IMPOSTO", 9}, {"IMPOSTO_CREDITADO", Valor}});
+                  {{"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos}, {"CODIGO_TIPO_IMPOSTO", 9}, {"IMPOSTO_CREDITADO", Valor}});
     }
     void Titulo(int Chave, const std::string& Origem, double Valor, std::map<std::string, Variant> Extra = {})
     {
@@ -157,7 +157,7 @@ TEST(ParcelasFreteTest, SharesByRuleTheRestOnTheLastAndTheWithheldTaxOnceFromThe
 
 TEST_F(TitulosNotaEntradaTest, AFreightInvoiceGetsTheCarriersInstalmentsTheFirstApproved)
 {
-    Abre(kFrete, 1000);
+    Abre(kFreteTitulos, 1000);
     Retem(10);
     ScriptedDriver driver;
     Aba().b_add_vencimentoClick(nullptr);
@@ -171,7 +171,7 @@ TEST_F(TitulosNotaEntradaTest, AFreightInvoiceGetsTheCarriersInstalmentsTheFirst
 
 TEST_F(TitulosNotaEntradaTest, AnErrorAtTheThirdInstalmentLeavesNone)
 {
-    Abre(kFrete, 1000);
+    Abre(kFreteTitulos, 1000);
     // The sequence's third key is taken already, by another invoice's payable.
     const int terceira = std::stoi(Valor("SELECT TALVO_FIN.SQ_TITULO_PAGAR.NEXTVAL FROM DUAL")) + 3;
     Titulo(terceira, "M", 50, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(1)}});
@@ -191,8 +191,8 @@ TEST_F(TitulosNotaEntradaTest, ARefusedAddWritesNoTitle)
     for (const auto& c : cases) {
         Abre(10, c.total);
         if (c.vinculado > 0) {
-            Titulo(70, "T", c.vinculado, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
-            VinculaAdiantamento(kNota, 70, 500, c.vinculado);
+            Titulo(70, "T", c.vinculado, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)}});
+            VinculaAdiantamento(kNotaTitulos, 70, 500, c.vinculado);
         }
         ScriptedDriver driver;
         driver.ExpectMessage(MsgDlgType::Warning, c.mensagem);
@@ -209,8 +209,8 @@ TEST_F(TitulosNotaEntradaTest, ARefusedAddWritesNoTitle)
 TEST_F(TitulosNotaEntradaTest, LinkedTitlesEqualToTheTotalMakeNoTitle)
 {
     Abre(10, 100);
-    Titulo(70, "T", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
-    VinculaAdiantamento(kNota, 70, 500, 100);
+    Titulo(70, "T", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)}});
+    VinculaAdiantamento(kNotaTitulos, 70, 500, 100);
     ScriptedDriver driver;
     Aba().b_add_vencimentoClick(nullptr);
     driver.Verify();
@@ -255,7 +255,7 @@ TEST_F(TitulosNotaEntradaTest, AnOrderWhoseConditionIsNotRegisteredSuggestsNoDue
 TEST_F(TitulosNotaEntradaTest, ASpeciesNotAllowedToTheUserIsRefusedBeforeAnyTitle)
 {
     db.Session().Execute("DELETE FROM TALVO_FIN.ESPECIE_TITULO_USUARIO");
-    Abre(kFrete, 1000);
+    Abre(kFreteTitulos, 1000);
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Warning, kEspecieFreteNaoPermitida);
     EXPECT_THROW(Aba().b_add_vencimentoClick(nullptr), platform::db::EAbort);
@@ -268,7 +268,7 @@ TEST_F(TitulosNotaEntradaTest, ASettledOrderAdvanceIsLinkedWithItsNotice)
     Titulo(40, "A", 200, {{"DATA_BAIXA", Variant(platform::text::Today().Value())}});
     db.Insert("TALVO_FIN.ADIANTAMENTO_FORNECEDOR", {{"ID_ADIANTAMENTO_FORNECEDOR", 1}, {"SEQUENCIAL_TITULO_PAGAR", 40},
                                                     {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 15}});
-    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos},
                                                   {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 15}});
     Abre(10, 1000);
     ScriptedDriver driver;
@@ -291,7 +291,7 @@ TEST_F(TitulosNotaEntradaTest, AnUnsettledAdvanceAmongTheSelectedLinksNone)
     ScriptedDriver driver;
     int reabriu = 0;
     Owned<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento> dialogo(Create<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento>(
-        nullptr, kNota, 1000, Variant("12345678000195"), Variant(1), [&] { ++reabriu; }));
+        nullptr, kNotaTitulos, 1000, Variant("12345678000195"), Variant(1), [&] { ++reabriu; }));
     dialogo->AbreAdiantamentos();
     dialogo->Show();
     ASSERT_EQ(dialogo->Q_Titulo_Adiantamento.RecordCount(), 2);
@@ -322,14 +322,14 @@ TEST_F(TitulosNotaEntradaTest, OnlyTheTickedReceivablesTheGridShowsAreCompensate
                    {"SEQUENCIAL_ESPECIE_TITULO", 5}, {"CODIGO_EMPENHO", 3},
                    {"DATA_VENCIMENTO", platform::text::Today().Value() + chave}});
     db.Insert("TALVO_MAT.NOTA_ENTRADA_COMPENSACAO",
-              {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_TITULO_RECEBER", 3}});
+              {{"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos}, {"SEQUENCIAL_TITULO_RECEBER", 3}});
     Owned<TF_Nota_Entrada_Detalhe_Titulos_Compensacao> dialogo(Create<TF_Nota_Entrada_Detalhe_Titulos_Compensacao>(nullptr));
-    dialogo->vSequencialNotaEntrada = kNota;
+    dialogo->vSequencialNotaEntrada = kNotaTitulos;
     auto& q = dialogo->Q_Titulo_Compensacao;
     q.ParamByName("CODIGO_CLIENTE").SetAsFloat(77);
     q.ParamByName("CODIGO_EMPRESA").SetAsFloat(0);
     q.ParamByName("MOEDA").Clear();
-    q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(kNota);
+    q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(kNotaTitulos);
     q.Open();
     ASSERT_EQ(q.RecordCount(), 2) << "the receivable compensated already is not listed";
     ScriptedDriver driver;
@@ -354,13 +354,13 @@ TEST_F(TitulosNotaEntradaTest, OnlyTheTickedReceivablesTheGridShowsAreCompensate
 // Automatic freight instalments go all at once, without a question.
 TEST_F(TitulosNotaEntradaTest, RemovingAFreightInvoicesPayableRemovesAllUnlinkingAdvances)
 {
-    Abre(kFrete, 1000);
+    Abre(kFreteTitulos, 1000);
     {
         ScriptedDriver driver;
         Aba().b_add_vencimentoClick(nullptr);
     }
-    Titulo(80, "A", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
-    VinculaAdiantamento(kNota, 80, 500, 100);
+    Titulo(80, "A", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)}});
+    VinculaAdiantamento(kNotaTitulos, 80, 500, 100);
     Aba().AbreTitulos();
     ASSERT_EQ(Aba().Q_Titulo_Pagar.RecordCount(), 4);
     ScriptedDriver driver;
@@ -376,10 +376,10 @@ TEST_F(TitulosNotaEntradaTest, RemovingAFreightInvoicesPayableRemovesAllUnlinkin
 TEST_F(TitulosNotaEntradaTest, AnAdvanceIsUnlinkedAfterTheQuestionAContractWithout)
 {
     Abre(10, 1000);
-    Titulo(81, "A", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
-    Titulo(82, "T", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
-    VinculaAdiantamento(kNota, 81, 500, 100);
-    VinculaAdiantamento(kNota, 82, 500, 100);
+    Titulo(81, "A", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)}});
+    Titulo(82, "T", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)}});
+    VinculaAdiantamento(kNotaTitulos, 81, 500, 100);
+    VinculaAdiantamento(kNotaTitulos, 82, 500, 100);
     Aba().AbreTitulos();
     ScriptedDriver driver;
     ASSERT_TRUE(Aba().Q_Titulo_Pagar.Locate("SEQUENCIAL_TITULO_PAGAR", Variant(81)));
@@ -399,10 +399,10 @@ TEST_F(TitulosNotaEntradaTest, AnAdvanceIsUnlinkedAfterTheQuestionAContractWitho
 TEST_F(TitulosNotaEntradaTest, DeletingAnOwnPayableAsksAndRefreshesTheTaxTitles)
 {
     Abre(10, 1000);
-    Titulo(83, "M", 900, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
-    Titulo(84, "M", 10, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}, {"SEQUENCIAL_TRIBUTACAO_ENTRADA", Variant(1)},
+    Titulo(83, "M", 900, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)}});
+    Titulo(84, "M", 10, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)}, {"SEQUENCIAL_TRIBUTACAO_ENTRADA", Variant(1)},
                          {"DATA_VENCIMENTO", Variant(platform::text::Today().Value() + 40)}});
-    Titulo(85, "M", 90, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)},
+    Titulo(85, "M", 90, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)},
                          {"DATA_VENCIMENTO", Variant(platform::text::Today().Value() + 7)}});
     Aba().AbreTitulos();
     ASSERT_TRUE(Aba().Q_Titulo_Pagar.Locate("SEQUENCIAL_TITULO_PAGAR", Variant(84)));
@@ -425,7 +425,7 @@ TEST_F(TitulosNotaEntradaTest, DeletingAnOwnPayableAsksAndRefreshesTheTaxTitles)
 TEST_F(TitulosNotaEntradaTest, ATitleOutsideTheUsersCompaniesIsRefusedForChangeAndRemoval)
 {
     Abre(10, 1000);
-    Titulo(86, "M", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}, {"CODIGO_EMPRESA", Variant(2)}});
+    Titulo(86, "M", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)}, {"CODIGO_EMPRESA", Variant(2)}});
     db.Insert("TALVO.USUARIO_EMPRESA", {{"USERNAME", "OPERADOR"}, {"CODIGO_EMPRESA", 1}});
     Aba().AbreTitulos();
     ScriptedDriver driver;
@@ -452,7 +452,7 @@ TEST_F(TitulosNotaEntradaTest, ATitleThePayableListWouldHideIsNeitherChangedNorR
     for (const auto& extra : casos) {
         db.Session().Execute("DELETE FROM TALVO_FIN.TITULO_PAGAR");
         auto campos = extra;
-        campos["SEQUENCIAL_NOTA_ENTRADA"] = Variant(kNota);
+        campos["SEQUENCIAL_NOTA_ENTRADA"] = Variant(kNotaTitulos);
         Titulo(chave, "M", 100, campos);
         Aba().AbreTitulos();
         ScriptedDriver driver;
@@ -476,7 +476,7 @@ TEST_F(TitulosNotaEntradaTest, ATitleThePayableListWouldHideIsNeitherChangedNorR
 
 TEST_F(TitulosNotaEntradaTest, AChangeOfAFreightInvoicesPayableOpensItClosed)
 {
-    Abre(kFrete, 1000);
+    Abre(kFreteTitulos, 1000);
     {
         ScriptedDriver driver;
         Aba().b_add_vencimentoClick(nullptr);
@@ -653,7 +653,7 @@ TEST_F(TitulosNotaEntradaTest, ANewTitleTakesTheAccountOfTheFirstDeliveredOrders
         db.Session().Execute("DELETE FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE");
         for (std::size_t i = 0; i < c.ordens.size(); ++i)
             db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE",
-                      {{"ID_ORDEM_COMPRA_ENTREGUE", static_cast<int>(i + 1)}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                      {{"ID_ORDEM_COMPRA_ENTREGUE", static_cast<int>(i + 1)}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos},
                        {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", c.ordens[i]}});
         if (!lista)
             Abre(10, 1000);
@@ -668,7 +668,7 @@ TEST_F(TitulosNotaEntradaTest, TheDeliveredOrdersSuggestTheFirstInstalmentNotBef
 {
     db.Insert("TALVO_MAT.ORDEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 11}, {"CODIGO_FORNECEDOR", 500},
                                          {"ANO_PROCESSO", 2026}, {"NUMERO_PROCESSO", 3}});
-    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos},
                                                   {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 11}});
     Abre(10, 1000);
     const auto emissao = lista->Q_Nota_Entrada.FieldByName("DATA_EMISSAO").AsDateTime();
@@ -728,9 +728,9 @@ TEST_F(TitulosNotaEntradaTest, TheTitlesMustAddUpToTheTotalWhenTheCategoryRequir
 {
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_TITULO_PAGAR = 1");
     Abre(10, 1000);
-    Titulo(93, "M", 699.99, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
-    Titulo(94, "A", 500, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
-    VinculaAdiantamento(kNota, 94, 500, 300);
+    Titulo(93, "M", 699.99, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)}});
+    Titulo(94, "A", 500, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)}});
+    VinculaAdiantamento(kNotaTitulos, 94, 500, 300);
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Error, ConfereVencimentos(1000, 999.99));
     EXPECT_THROW(Aba().Verifica_Vencimento(), platform::db::EAbort);
@@ -785,7 +785,7 @@ protected:
     }
     void Linha(int Chave, double Valor, const char* Origem)
     {
-        db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 100 + Chave}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 100 + Chave}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos},
                                                    {"CODIGO_EMPENHO", 31}, {"VALOR", Valor}, {"ORIGEM", Origem}});
     }
     DistribuicaoFinanceira& Custo()
@@ -857,13 +857,13 @@ TEST_F(DistribuicaoNotaEntradaTest, ATypedRowWhoseCommitmentAnItemOfThisInvoiceU
                                                           {"SEQUENCIAL_NOTA_ENTRADA", Nota}, {"CODIGO_MATERIAL", 1},
                                                           {"CODIGO_EMPENHO", 31}, {"VALOR", 1000}});
     };
-    itemDistribuido(1, kNota + 1);
+    itemDistribuido(1, kNotaTitulos + 1);
     auto& custo = Custo();
     db.Session().Execute("DELETE FROM TALVO_RH.FUNCIONARIO");
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Information, kSemPermissaoAlterar);
     EXPECT_THROW(custo.b_ModificaCustoClick(nullptr), platform::db::EAbort) << "another invoice's item";
-    itemDistribuido(2, kNota);
+    itemDistribuido(2, kNotaTitulos);
     driver.ExpectMessage(MsgDlgType::Information, kEmpenhoDoItem);
     EXPECT_THROW(custo.b_ModificaCustoClick(nullptr), platform::db::EAbort);
     custo.b_ModificaCusto->Enabled = false;
@@ -878,7 +878,7 @@ TEST_F(DistribuicaoNotaEntradaTest, AnApprovedTitleBlocksTheChangeForAUserWhoseR
     db.Session().Execute("UPDATE TALVO_RH.FUNCIONARIO SET ALTERAR_DISTRIBUICAO = 0");
     Abre(10, 1000);
     Linha(2, 1000, "M");
-    Titulo(95, "M", 1000, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}, {"SITUACAO_APROVACAO", Variant("A")}});
+    Titulo(95, "M", 1000, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)}, {"SITUACAO_APROVACAO", Variant("A")}});
     Aba().AbreTitulos();
     auto& custo = Custo();
     ScriptedDriver driver;
@@ -1268,7 +1268,7 @@ TEST_F(TitulosNotaEntradaTest, ThePayableGetsTheFirstOrdersCostRowInTheInvoicesC
     for (const auto& o : ordens) {
         db.Insert("TALVO_MAT.ORDEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", o.numero},
                                              {"CODIGO_EMPENHO", o.empenho}, {"CODIGO_INDICE", 2}, {"VALOR_TOTAL", 100}});
-        db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", o.numero}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+        db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", o.numero}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos},
                                                       {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", o.numero}});
     }
     Abre(10, 1000);
@@ -1296,11 +1296,11 @@ protected:
         db.Session().Execute("UPDATE TALVO_GER.EMPENHO SET TIPO_EMPENHO_FINANCEIRO = 1");
         db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 501}, {"CODIGO_EMPRESA", 1}, {"CONTA", 31},
                                                {"POSSUI_CENTRO_CUSTO", 0}});
-        db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos},
                                                         {Coluna, 777}});
         db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 70}, {"NOME", "Embalagem"}, {"CODIGO_FAMILIA", 7},
                                          {"CODIGO_GRUPO", 1}});
-        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", 70},
+        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos}, {"SEQUENCIAL_ITEM_ENTRADA", 70},
                                              {"CODIGO_MATERIAL", 70}});
         Abre(10, 1000);
         Cabecalho().plano_contas_unificado = 1;
@@ -1322,7 +1322,7 @@ protected:
         custo.F_Custo->NovoRegistro(custo.Q_DistribuicaoCusto);
         driver.Verify();
         EXPECT_EQ(Valor("SELECT CODIGO_EMPENHO FROM TALVO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = " +
-                        std::to_string(kNota)),
+                        std::to_string(kNotaTitulos)),
                   "31");
     }
 };

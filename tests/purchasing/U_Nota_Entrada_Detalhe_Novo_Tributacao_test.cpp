@@ -17,7 +17,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 92900;
+constexpr int kNotaTributacao = 92900;
 
 // An open invoice of the company in MS from the supplier in MT: two items on CFOP 2102 (ICMS 120.00 and 60.00),
 // a stale generated ICMS row on 2102 and a typed exempt IPI row on 2102.
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         NotaEntradaTest::SetUp();
-        db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+        db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaTributacao},
                                                       {"SEQUENCIAL_ORDEM_COMPRA", 7}});
         db.Insert("TALVO_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}});
         db.Insert("TALVO_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}});
@@ -39,7 +39,7 @@ protected:
         db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
         for (const auto& [item, base, icms] : {std::tuple{92900, 1000, 120}, std::tuple{92901, 500, 60}})
             db.Insert("TALVO_MAT.ITEM_ENTRADA",
-                      {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", item}, {"VALOR_TOTAL", base},
+                      {{"SEQUENCIAL_NOTA_ENTRADA", kNotaTributacao}, {"SEQUENCIAL_ITEM_ENTRADA", item}, {"VALOR_TOTAL", base},
                        {"CODIGO_NATUREZA_OPERACAO", 2102}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"},
                        {"BASE_CALCULO_ICMS", base}, {"ALIQUOTA_ICMS_NFE", 12}, {"VALOR_ICMS_NFE", icms}});
         Tributacao(92900, 1, 1, 999, "A");
@@ -53,7 +53,7 @@ protected:
     void Tributacao(int Chave, int Imposto, int Tipo, double Base, const char* Origem)
     {
         db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA",
-                  {{"SEQUENCIAL_TRIBUTACAO_ENTRADA", Chave}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                  {{"SEQUENCIAL_TRIBUTACAO_ENTRADA", Chave}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaTributacao},
                    {"CODIGO_TIPO_IMPOSTO", Imposto}, {"CODIGO_TIPO_TRIBUTACAO", Tipo},
                    {"CODIGO_NATUREZA_OPERACAO", 2102}, {"BASE_CALCULO", Base}, {"IMPOSTO_CREDITADO", 0},
                    {"ORIGEM", Origem}});
@@ -61,10 +61,10 @@ protected:
     void Abre(std::map<std::string, Variant> Extra = {})
     {
         Extra.emplace("TOTAL_PRODUTOS", Variant(1500));
-        Nota(kNota, "A", Extra);
+        Nota(kNotaTributacao, "A", Extra);
         lista = Lista();
         lista->Show();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTributacao)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
     }
     // The invoice's tax rows as "tax/kind/base/origin", in the order of tax and base.
@@ -457,16 +457,16 @@ TEST_F(OutrosImpostosNotaEntradaTest, AFixedRateIsForcedAndAFreedValueIsRecomput
 // A withheld tax that becomes a payable needs title parameters for the invoice's company.
 TEST_F(OutrosImpostosNotaEntradaTest, AWithheldTaxWithoutTitleParametersStopsThePayables)
 {
-    EXPECT_TRUE(Aba().Valida_GeracaoTitPagar_ImpostosRetidos(kNota));
-    db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_TRIBUTACAO_ENTRADA", 92910}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+    EXPECT_TRUE(Aba().Valida_GeracaoTitPagar_ImpostosRetidos(kNotaTributacao));
+    db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_TRIBUTACAO_ENTRADA", 92910}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaTributacao},
                                                {"CODIGO_TIPO_IMPOSTO", 5}, {"CODIGO_TIPO_TRIBUTACAO", 1},
                                                {"IMPOSTO_CREDITADO", 15}, {"ORIGEM", "M"}});
     {
         ScriptedDriver driver;
         driver.ExpectMessage(MsgDlgType::Warning, MensagemParametrosTitulo({"5-IRRF"}));
-        EXPECT_FALSE(Aba().Valida_GeracaoTitPagar_ImpostosRetidos(kNota));
+        EXPECT_FALSE(Aba().Valida_GeracaoTitPagar_ImpostosRetidos(kNotaTributacao));
         driver.Verify();
     }
     db.Insert("TALVO_FIS.TIPO_IMPOSTO_TITULO", {{"CODIGO_TIPO_IMPOSTO", 5}, {"CODIGO_EMPRESA", 1}});
-    EXPECT_TRUE(Aba().Valida_GeracaoTitPagar_ImpostosRetidos(kNota));
+    EXPECT_TRUE(Aba().Valida_GeracaoTitPagar_ImpostosRetidos(kNotaTributacao));
 }

@@ -16,7 +16,7 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kNota = 950;
+constexpr int kNotaOrdem = 950;
 
 // The invoice's supplier 501 is a branch of the head office 500; 502 is a sibling branch, 600 a stranger.
 // Orders: 7001 of the sibling, 7002 of the head office, 7003 of the stranger, 7004 closed, each with
@@ -67,10 +67,10 @@ protected:
     }
     void Abre()
     {
-        Nota(kNota, "A", {{"CODIGO_FORNECEDOR", Variant(501)}, {"VALOR_TOTAL", Variant(0)}});
+        Nota(kNotaOrdem, "A", {{"CODIGO_FORNECEDOR", Variant(501)}, {"VALOR_TOTAL", Variant(0)}});
         lista = Lista();
         lista->Show();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaOrdem)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         Ordens().AbreOrdens();
     }

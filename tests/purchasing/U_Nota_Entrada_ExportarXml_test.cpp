@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Chave(int n) { return "50" + std::string(38, '0') + std::to_string(1000 + n); }
+std::string ChaveExportarXml(int n) { return "50" + std::string(38, '0') + std::to_string(1000 + n); }
 
 // Company 1 with its CNPJ and base folder; invoices entered yesterday with their stored XML.
 class ExportarXmlTest : public NotaEntradaTest {
@@ -74,16 +74,16 @@ protected:
 
 TEST_F(ExportarXmlTest, TickedXmlAreWrittenOncePerKeyAnExistingFileIsKeptAndAllTicksCleared)
 {
-    NotaComXml(901, Chave(1));
-    NotaComXml(902, Chave(1), false);
-    NotaComXml(903, Chave(3));
-    NotaComXml(904, Chave(4));
-    NotaComXml(905, Chave(5), false);
+    NotaComXml(901, ChaveExportarXml(1));
+    NotaComXml(902, ChaveExportarXml(1), false);
+    NotaComXml(903, ChaveExportarXml(3));
+    NotaComXml(904, ChaveExportarXml(4));
+    NotaComXml(905, ChaveExportarXml(5), false);
     Atualiza(1);
     // 905 has no stored XML; 902 shares 901's.
     ASSERT_EQ(form->Q_Nota_Entrada.RecordCount(), 4);
     platform::os::ForceFolders(Pasta());
-    platform::os::WriteBinaryFile(Pasta() / ("NF" + Chave(3) + ".xml"), "antigo");
+    platform::os::WriteBinaryFile(Pasta() / ("NF" + ChaveExportarXml(3) + ".xml"), "antigo");
     form->Marca(1);
     form->Q_Nota_Entrada.First();
     form->Q_Nota_Entrada.Edit();
@@ -96,19 +96,19 @@ TEST_F(ExportarXmlTest, TickedXmlAreWrittenOncePerKeyAnExistingFileIsKeptAndAllT
     form->B_GravaClick(form->B_Grava);
     driver.Verify();
 
-    EXPECT_EQ(platform::os::ReadBinaryFile(Pasta() / ("NF" + Chave(1) + ".xml")), "<nfeProc>" + Chave(1) + "</nfeProc>");
-    EXPECT_EQ(platform::os::ReadBinaryFile(Pasta() / ("NF" + Chave(3) + ".xml")), "antigo");
-    EXPECT_EQ(platform::os::ReadBinaryFile(Pasta() / ("NF" + Chave(4) + ".xml")), "<nfeProc>" + Chave(4) + "</nfeProc>");
+    EXPECT_EQ(platform::os::ReadBinaryFile(Pasta() / ("NF" + ChaveExportarXml(1) + ".xml")), "<nfeProc>" + ChaveExportarXml(1) + "</nfeProc>");
+    EXPECT_EQ(platform::os::ReadBinaryFile(Pasta() / ("NF" + ChaveExportarXml(3) + ".xml")), "antigo");
+    EXPECT_EQ(platform::os::ReadBinaryFile(Pasta() / ("NF" + ChaveExportarXml(4) + ".xml")), "<nfeProc>" + ChaveExportarXml(4) + "</nfeProc>");
     EXPECT_EQ(platform::os::ListFiles(Pasta()).size(), 3u);
     EXPECT_EQ(Marcas(), (std::vector<int>{0, 0, 0, 0}));
 }
 
 TEST_F(ExportarXmlTest, NothingTickedNoBaseFolderOrANoWriteNothing)
 {
-    NotaComXml(901, Chave(1));
+    NotaComXml(901, ChaveExportarXml(1));
     db.Insert("TALVO_FIS.PARAMETRO_LIVROS", {{"CODIGO_EMPRESA", 2}});
     db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET CGC = '11222333000262' WHERE CODIGO_EMPRESA = 2");
-    NotaComXml(906, Chave(6));
+    NotaComXml(906, ChaveExportarXml(6));
     db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET CODIGO_EMPRESA = 2 WHERE SEQUENCIAL_NOTA_ENTRADA = 906");
     const struct {
         double empresa;
@@ -135,7 +135,7 @@ TEST_F(ExportarXmlTest, NothingTickedNoBaseFolderOrANoWriteNothing)
 
 TEST_F(ExportarXmlTest, AKeyThatIsNotDigitsWritesNoFileAndKeepsTheTicks)
 {
-    NotaComXml(901, Chave(1));
+    NotaComXml(901, ChaveExportarXml(1));
     NotaComXml(902, "../../../../tmp/fora");
     Atualiza(1);
     form->Marca(1);
@@ -154,15 +154,15 @@ TEST(ExportarXmlNomesTest, TheCnpjAndKeyMustBeDigits)
     for (const char* cgc : {"", "11.222.333/0001-8", "11.222.333\\0001-81", "11.222.333/0001-81;x", "1122233300018 1"})
         EXPECT_THROW(CnpjPasta(cgc), EExportaXml) << cgc;
     const auto entrada = platform::text::EncodeDate(2026, 3, 7);
-    EXPECT_EQ(ArquivoXml("/base", "11222333000181", entrada, Chave(1)),
-              fs::path("/base/11222333000181/2026-03") / ("NF" + Chave(1) + ".xml"));
-    for (const std::string& chave : {Chave(1).substr(1), Chave(1) + "0", Chave(1).substr(0, 43) + "x"})
+    EXPECT_EQ(ArquivoXml("/base", "11222333000181", entrada, ChaveExportarXml(1)),
+              fs::path("/base/11222333000181/2026-03") / ("NF" + ChaveExportarXml(1) + ".xml"));
+    for (const std::string& chave : {ChaveExportarXml(1).substr(1), ChaveExportarXml(1) + "0", ChaveExportarXml(1).substr(0, 43) + "x"})
         EXPECT_THROW(ArquivoXml("/base", "11222333000181", entrada, chave), EExportaXml) << chave;
 }
 
 TEST_F(ExportarXmlTest, TheListsButtonOpensItOnTodayWithTheListsCompanyAndColours)
 {
-    NotaComXml(901, Chave(1));
+    NotaComXml(901, ChaveExportarXml(1));
     lista->Show();
     lista->SelecionaEmpresa(1);
     ScriptedDriver driver;

@@ -17,8 +17,8 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr int kFrete = 93120;
-constexpr const char* kDialogo = "F_Nota_Entrada_Frete_Novo";
+constexpr int kFreteRateioFrete = 93120;
+constexpr const char* kDialogoRateioFrete = "F_Nota_Entrada_Frete_Novo";
 
 // A freight invoice of category 13 entered yesterday; supplier 500 has two invoices 123 (series 1 and 2) entered
 // yesterday and an invoice 124 entered five days ago; supplier 501 has invoice 125.
@@ -31,14 +31,14 @@ protected:
                                                        {"DESCRICAO", "Frete sobre compras"}, {"FRETE", 1},
                                                        {"ID_MODELO_DOCUMENTO_EFD", 2}});
         db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 501}, {"RAZAO_SOCIAL", "Sítio Três Irmãos"}});
-        Nota(kFrete, "A", {{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(13)}, {"ID_MODELO_DOCUMENTO_EFD", Variant(2)}});
+        Nota(kFreteRateioFrete, "A", {{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(13)}, {"ID_MODELO_DOCUMENTO_EFD", Variant(2)}});
         Nota(93121, "F", {{"NOTA_ENTRADA", Variant(123)}, {"VALOR_TOTAL", Variant(1500)}});
         Nota(93122, "F", {{"NOTA_ENTRADA", Variant(123)}, {"SERIE", Variant("2")}});
         Nota(93123, "F", {{"NOTA_ENTRADA", Variant(124)}, {"DATA_ENTRADA", Variant(platform::text::Today() - 5)}});
         Nota(93124, "F", {{"NOTA_ENTRADA", Variant(125)}, {"CODIGO_FORNECEDOR", Variant(501)}});
         lista = Lista();
         lista->Show();
-        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kFrete)));
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kFreteRateioFrete)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         Aba().ExibeAba(Variant(13));
     }
@@ -52,7 +52,7 @@ protected:
     void Adiciona(ScriptedDriver& driver, const std::string& Fornecedor, const std::string& Numero,
                   std::function<void(TF_Nota_Entrada_Frete_Novo&)> Acao)
     {
-        driver.OnModal(kDialogo, [=, this](Form& form) {
+        driver.OnModal(kDialogoRateioFrete, [=, this](Form& form) {
             auto& d = dynamic_cast<TF_Nota_Entrada_Frete_Novo&>(form);
             EXPECT_FALSE(d.B_NotaEntrada->Enabled) << "no supplier yet";
             d.MainTable->FieldByName("CODIGO_FORNECEDOR").SetAsString(Fornecedor);

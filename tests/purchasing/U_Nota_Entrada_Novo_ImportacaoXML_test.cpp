@@ -22,13 +22,13 @@ namespace {
 const std::string kChaveNFe = "35261297800000000108550010000978011978000010";
 const std::string kChaveCTe = "50261297801000000122570010000978021978000022";
 
-std::string Amostra(const std::string& Nome)
+std::string AmostraListaXml(const std::string& Nome)
 {
     return platform::os::ReadTextFile(std::string(talvo::test::SourcePath("tests/purchasing/data")) + "/" + Nome, platform::os::TextEncoding::Utf8);
 }
 
 // Key n of a run of made-up NF-e keys of the sample's emitter.
-std::string Chave(int n)
+std::string ChaveListaXml(int n)
 {
     std::string numero = std::to_string(n);
     return "352612978000000001085500100" + std::string(17 - numero.size(), '0') + numero;
@@ -56,11 +56,11 @@ protected:
         NotaEntradaTest::TearDown();
     }
 
-    void Documento(int Id, const std::string& Chave, const std::string& Especie,
+    void Documento(int Id, const std::string& ChaveListaXml, const std::string& Especie,
                    std::map<std::string, Variant> Extra = {})
     {
         std::map<std::string, Variant> linha = {
-            {"ID_MDE_CONSULTARETORNO", Id}, {"CHAVE_ACESSO", Chave},       {"CODIGO_EMPRESA", 1},
+            {"ID_MDE_CONSULTARETORNO", Id}, {"CHAVE_ACESSO", ChaveListaXml},       {"CODIGO_EMPRESA", 1},
             {"TIPO_CONSULTA", Especie},     {"SITUACAO_NFE", "AUTORIZADA"}, {"SITUACAO", "100|AUTORIZADA"},
             {"NNF", Id},                    {"SERIE", "1"},                 {"CNPJ_EMITENTE", "97800000000108"},
             {"DHEMI", platform::text::Today()}, {"XML_DOWNLOAD", "S"},      {"CIENCIAOPERACAO_CONFIRMADA", "S"}};
@@ -75,13 +75,13 @@ protected:
         }
         db.Session().Execute("INSERT INTO TALVO_FIS.MDE_CONSULTARETORNO (" + colunas + ") VALUES (" + valores + ")", binds);
     }
-    void Xml(int Id, const std::string& Chave, const std::string& Texto)
+    void Xml(int Id, const std::string& ChaveListaXml, const std::string& Texto)
     {
-        db.Insert("TALVO_FIS.MDE_XMLNFE", {{"ID_MDE_XMLNFE", Id}, {"CHAVE", Chave}, {"ARQUIVO_XML", Texto}});
+        db.Insert("TALVO_FIS.MDE_XMLNFE", {{"ID_MDE_XMLNFE", Id}, {"CHAVE", ChaveListaXml}, {"ARQUIVO_XML", Texto}});
     }
-    void Evento(int Id, const std::string& Chave, const std::string& Tipo, const std::string& Retorno = "")
+    void Evento(int Id, const std::string& ChaveListaXml, const std::string& Tipo, const std::string& Retorno = "")
     {
-        db.Insert("TALVO_NFE.HISTORICO_MANIFESTO", {{"ID_HISTORICO_MANIFESTO", Id}, {"CHAVE_ACESSO", Chave},
+        db.Insert("TALVO_NFE.HISTORICO_MANIFESTO", {{"ID_HISTORICO_MANIFESTO", Id}, {"CHAVE_ACESSO", ChaveListaXml},
                                                     {"TIPO_EVENTO", Tipo}, {"WEBSERVICE_RETORNO", Retorno}});
     }
 
@@ -119,20 +119,20 @@ protected:
 
 TEST_F(ImportacaoXmlListaTest, TheTabListsTheCompanysDocumentsWithoutInvoiceAndReadsACTeFromItsXml)
 {
-    Documento(1, Chave(1), "NFE", {{"NOME_EMITENTE", "Charqueada pelo fisco"}, {"VALOR_TOTAL", 100}});
+    Documento(1, ChaveListaXml(1), "NFE", {{"NOME_EMITENTE", "Charqueada pelo fisco"}, {"VALOR_TOTAL", 100}});
     Documento(2, kChaveCTe, "CTE", {{"CNPJ_EMITENTE", "1"}});
     Xml(1, kChaveCTe, "");
-    Xml(2, kChaveCTe, Amostra("cte300_frete.xml"));
-    Documento(3, Chave(3), "NFE", {{"CNPJ_EMITENTE", "97800000000108\r"}});
-    Documento(4, Chave(4), "NFE", {{"CNPJ_EMITENTE", "55"}});
-    Documento(5, Chave(5), "NFE", {{"CODIGO_EMPRESA", 2}});
-    Documento(6, Chave(6), "NFE", {{"IGNORAR_IMPORTACAO", 1}});
-    Documento(7, Chave(7), "NFE", {{"DHEMI", platform::text::Today() - 3}});
-    Documento(8, Chave(8), "NFE");
-    Nota(950, "A", {{"CHAVE_ACESSO_NFE", Variant(Chave(8))}});
-    Evento(10, Chave(1), "2");
-    Evento(11, Chave(1), "CO");
-    Evento(12, Chave(3), "1");
+    Xml(2, kChaveCTe, AmostraListaXml("cte300_frete.xml"));
+    Documento(3, ChaveListaXml(3), "NFE", {{"CNPJ_EMITENTE", "97800000000108\r"}});
+    Documento(4, ChaveListaXml(4), "NFE", {{"CNPJ_EMITENTE", "55"}});
+    Documento(5, ChaveListaXml(5), "NFE", {{"CODIGO_EMPRESA", 2}});
+    Documento(6, ChaveListaXml(6), "NFE", {{"IGNORAR_IMPORTACAO", 1}});
+    Documento(7, ChaveListaXml(7), "NFE", {{"DHEMI", platform::text::Today() - 3}});
+    Documento(8, ChaveListaXml(8), "NFE");
+    Nota(950, "A", {{"CHAVE_ACESSO_NFE", Variant(ChaveListaXml(8))}});
+    Evento(10, ChaveListaXml(1), "2");
+    Evento(11, ChaveListaXml(1), "CO");
+    Evento(12, ChaveListaXml(3), "1");
     Evento(13, kChaveCTe, "CX");
     Abre();
     EXPECT_EQ(Linhas("NOMEEMITENTE"), (std::vector<std::string>{"4:<NÃO IDENTIFICADO>", "3:Charqueada Exemplo do Sul",
@@ -168,7 +168,7 @@ TEST_F(ImportacaoXmlListaTest, TheTabListsTheCompanysDocumentsWithoutInvoiceAndR
 
 TEST_F(ImportacaoXmlListaTest, AllCompaniesAreRefusedOnTheIntakeTab)
 {
-    Documento(1, Chave(1), "NFE");
+    Documento(1, ChaveListaXml(1), "NFE");
     Abre();
     lista->SelecionaEmpresa(0);
     ASSERT_EQ(lista->EmpresaCombo(), 0);
@@ -210,8 +210,8 @@ TEST(EstiloImportacao, TheRowColourFollowsTheLegend)
 
 TEST_F(ImportacaoXmlListaTest, MarksStayInTheGridAndASpeciesMixIsUndone)
 {
-    Documento(1, Chave(1), "NFE");
-    Documento(2, Chave(2), "NFE", {{"SITUACAO_NFE", "CANCELADA"}});
+    Documento(1, ChaveListaXml(1), "NFE");
+    Documento(2, ChaveListaXml(2), "NFE", {{"SITUACAO_NFE", "CANCELADA"}});
     Documento(3, kChaveCTe, "CTE");
     Abre();
     Marca(1);
@@ -232,7 +232,7 @@ TEST_F(ImportacaoXmlListaTest, MarksStayInTheGridAndASpeciesMixIsUndone)
 TEST_F(ImportacaoXmlListaTest, ManifestationTakesOneToFiftyKeysAndReportsTheAnswers)
 {
     for (int n = 1; n <= 51; ++n)
-        Documento(n, Chave(n), "NFE", {{"RETORNO_MANIFESTO", n == 2 ? "573|Rejeicao: Duplicidade de evento"
+        Documento(n, ChaveListaXml(n), "NFE", {{"RETORNO_MANIFESTO", n == 2 ? "573|Rejeicao: Duplicidade de evento"
                                                                     : "AUTORIZADA|135|Evento registrado"}});
     Abre();
     ScriptedDriver driver;
@@ -272,10 +272,10 @@ TEST_F(ImportacaoXmlListaTest, ManifestationTakesOneToFiftyKeysAndReportsTheAnsw
 
 TEST_F(ImportacaoXmlListaTest, ACTeSelectionGetsItsFixedEventOrIsRefusedAsMixed)
 {
-    Documento(1, Chave(1), "CTE");
-    Documento(2, Chave(2), "CTE");
-    Documento(3, Chave(3), "CTE");
-    Evento(10, Chave(3), "X");
+    Documento(1, ChaveListaXml(1), "CTE");
+    Documento(2, ChaveListaXml(2), "CTE");
+    Documento(3, ChaveListaXml(3), "CTE");
+    Evento(10, ChaveListaXml(3), "X");
     Abre();
     Marca(1);
     Marca(2);
@@ -299,7 +299,7 @@ TEST_F(ImportacaoXmlListaTest, ACTeSelectionGetsItsFixedEventOrIsRefusedAsMixed)
 TEST_F(ImportacaoXmlListaTest, MissingManagerParametersAreEachLoggedAndStopTheManifestation)
 {
     db.Session().Execute("UPDATE TALVO_NFE.PARAMETROS SET XML_PORTA = NULL, XML_SENHA = NULL");
-    Documento(1, Chave(1), "NFE");
+    Documento(1, ChaveListaXml(1), "NFE");
     Abre();
     Marca(1);
     try {
@@ -315,8 +315,8 @@ TEST_F(ImportacaoXmlListaTest, MissingManagerParametersAreEachLoggedAndStopTheMa
 
 TEST_F(ImportacaoXmlListaTest, IgnoredDocumentsLeaveTheListAndComeBack)
 {
-    Documento(1, Chave(1), "NFE");
-    Documento(2, Chave(2), "NFE");
+    Documento(1, ChaveListaXml(1), "NFE");
+    Documento(2, ChaveListaXml(2), "NFE");
     Abre();
     RecNo(1);
     ScriptedDriver driver;
@@ -338,8 +338,8 @@ TEST_F(ImportacaoXmlListaTest, IgnoredDocumentsLeaveTheListAndComeBack)
 
 TEST_F(ImportacaoXmlListaTest, AForcedDownloadStoresTheDeliveredXmlOrWarns)
 {
-    Documento(1, Chave(1), "NFE", {{"XML_DOWNLOAD", "N"}, {"NSU", "000000000012345"}, {"VALOR_TOTAL", 310.5}});
-    Documento(2, Chave(2), "NFE", {{"XML_DOWNLOAD", "N"}});
+    Documento(1, ChaveListaXml(1), "NFE", {{"XML_DOWNLOAD", "N"}, {"NSU", "000000000012345"}, {"VALOR_TOTAL", 310.5}});
+    Documento(2, ChaveListaXml(2), "NFE", {{"XML_DOWNLOAD", "N"}});
     Abre();
     RecNo(1);
     EXPECT_TRUE(lista->btnForcarDownloadXML->Enabled);
@@ -359,9 +359,9 @@ TEST_F(ImportacaoXmlListaTest, AForcedDownloadStoresTheDeliveredXmlOrWarns)
 
 TEST_F(ImportacaoXmlListaTest, GeneratingTakesExactlyOneTickedAuthorizedDocument)
 {
-    Documento(1, Chave(1), "NFE");
-    Documento(2, Chave(2), "NFE");
-    Documento(3, Chave(3), "NFE", {{"SITUACAO_NFE", "CANCELADA"}});
+    Documento(1, ChaveListaXml(1), "NFE");
+    Documento(2, ChaveListaXml(2), "NFE");
+    Documento(3, ChaveListaXml(3), "NFE", {{"SITUACAO_NFE", "CANCELADA"}});
     Abre();
     Marca(3);
     lista->b_importa_notaClick(nullptr);
@@ -378,7 +378,7 @@ TEST_F(ImportacaoXmlListaTest, GeneratingTakesExactlyOneTickedAuthorizedDocument
 TEST_F(ImportacaoXmlListaTest, EachRefusalIsLoggedWithTheKeyAndTheClosingLine)
 {
     const std::string nfe310 = [] {
-        std::string t = Amostra("nfe400_compra.xml");
+        std::string t = AmostraListaXml("nfe400_compra.xml");
         for (size_t p; (p = t.find("versao=\"4.00\"")) != std::string::npos;)
             t.replace(p, 13, "versao=\"3.10\"");
         return t;
@@ -463,7 +463,7 @@ TEST_F(ImportacaoXmlListaTest, AGTVeIsMarkedIgnoredAndAnUnknownEmitterIsRefused)
 
     db.Session().Execute("UPDATE TALVO_VEN.ENTIDADE SET CPF_CNPJ = '1' WHERE ID_ENTIDADE = 97800");
     Documento(2, kChaveNFe, "NFE");
-    Xml(2, kChaveNFe, Amostra("nfe400_compra.xml"));
+    Xml(2, kChaveNFe, AmostraListaXml("nfe400_compra.xml"));
     lista->btnLocalizaClick(lista->btnLocaliza);
     Marca(2);
     EXPECT_THROW(lista->b_importa_notaClick(nullptr), platform::db::EAbort);
@@ -474,7 +474,7 @@ TEST_F(ImportacaoXmlListaTest, AGTVeIsMarkedIgnoredAndAnUnknownEmitterIsRefused)
 TEST_F(ImportacaoXmlListaTest, AnAuthorizedNFeIsHandedToTheImportForm)
 {
     Documento(1, kChaveNFe, "NFE");
-    Xml(1, kChaveNFe, "  " + Amostra("nfe400_compra.xml"));
+    Xml(1, kChaveNFe, "  " + AmostraListaXml("nfe400_compra.xml"));
     Abre();
     Marca(1);
     ScriptedDriver driver;
@@ -499,7 +499,7 @@ TEST_F(ImportacaoXmlListaTest, AnAuthorizedNFeIsHandedToTheImportForm)
 TEST_F(ImportacaoXmlListaTest, AnOpenTransactionOfAnotherFlowIsNeitherCommittedNorGeneratedInto)
 {
     Documento(1, kChaveNFe, "NFE");
-    Xml(1, kChaveNFe, Amostra("nfe400_compra.xml"));
+    Xml(1, kChaveNFe, AmostraListaXml("nfe400_compra.xml"));
     Abre();
     Marca(1);
     auto& banco = *platform::db::Database::Find("Data_Base");
@@ -522,7 +522,7 @@ TEST_F(ImportacaoXmlListaTest, AFileLoadedByHandReachesTheManagerWithTheAccountA
     db.Session().Execute("UPDATE TALVO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :PORTA",
                          {{"PORTA", Variant(manager.Porta())}});
     const auto arquivo = std::filesystem::temp_directory_path() / "carga_manual_nfe.xml";
-    const std::string texto = Amostra("nfe400_compra.xml");
+    const std::string texto = AmostraListaXml("nfe400_compra.xml");
     std::ofstream(arquivo, std::ios::binary) << texto;
     Abre();
     EXPECT_FALSE(lista->cxButton1->Enabled);

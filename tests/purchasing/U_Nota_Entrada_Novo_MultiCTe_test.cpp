@@ -17,7 +17,7 @@ using platform::text::Variant;
 
 namespace {
 
-std::string Chave(int n) { return "50261297801000000122570010000" + std::to_string(n) + "1978000023"; }
+std::string ChaveMultiCTe(int n) { return "50261297801000000122570010000" + std::to_string(n) + "1978000023"; }
 
 std::string CTe300()
 {
@@ -82,13 +82,13 @@ protected:
                 "CTE_XML, CTE_FINALIZADO) VALUES (:ID" + (Complementar ? "" : ", 140") +
                 ", :P, :N, 1, :C, TO_DATE(:D, 'DD/MM/YYYY HH24:MI'), 'A', :X, :F)",
             {{"ID", Variant(n)}, {"P", Variant((Complementar ? 9200 : 9100) + n)}, {"N", Variant(n)},
-             {"C", Variant(Chave(n))}, {"D", Variant(Emissao)}, {"X", Xml.empty() ? Variant::Null() : Variant(Xml)},
+             {"C", Variant(ChaveMultiCTe(n))}, {"D", Variant(Emissao)}, {"X", Xml.empty() ? Variant::Null() : Variant(Xml)},
              {"F", Variant(Finalizado)}});
-        db.Insert("TALVO_FIS.MDE_CONSULTARETORNO", {{"ID_MDE_CONSULTARETORNO", n}, {"CHAVE_ACESSO", Chave(n)},
+        db.Insert("TALVO_FIS.MDE_CONSULTARETORNO", {{"ID_MDE_CONSULTARETORNO", n}, {"CHAVE_ACESSO", ChaveMultiCTe(n)},
                                                     {"CODIGO_EMPRESA", 1}});
         db.Session().Execute("UPDATE TALVO_FIS.MDE_CONSULTARETORNO SET NNF = :N, TIPO_CONSULTA = 'CTE', DHEMI = "
                              "TO_DATE(:D, 'DD/MM/YYYY HH24:MI'), SITUACAO_NFE = 'AUTORIZADA' WHERE CHAVE_ACESSO = :C",
-                             {{"N", Variant(n)}, {"D", Variant(Emissao)}, {"C", Variant(Chave(n))}});
+                             {{"N", Variant(n)}, {"D", Variant(Emissao)}, {"C", Variant(ChaveMultiCTe(n))}});
     }
     std::string Erro(int n, bool Complementar = false)
     {
@@ -142,7 +142,7 @@ TEST_F(MultiCTeListaTest, TheTabListsBothKindsOfOpenCTeInThePeriodWithTheirInvoi
     CTe(97903, "07/12/2026 10:00", false, "x", 1);
     CTe(97904, "07/11/2026 10:00");
     CTe(97905, "08/12/2026 10:00");
-    Nota(950, "F", {{"CHAVE_ACESSO_NFE", Variant(Chave(97905))}});
+    Nota(950, "F", {{"CHAVE_ACESSO_NFE", Variant(ChaveMultiCTe(97905))}});
     // A complementary CT-e without its intake record is not listed.
     db.Session().Execute("INSERT INTO TALVO_VEN.MULTICTE_COMPLEMENTAR (ID_MULTICTE_COMPLEMENTAR, PROTOCOLO_INTEGRACAO,"
                          " CTE_NUMERO, CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, CTE_SITUACAO, CTE_FINALIZADO)"
@@ -153,7 +153,7 @@ TEST_F(MultiCTeListaTest, TheTabListsBothKindsOfOpenCTeInThePeriodWithTheirInvoi
     // A key search takes any emission day.
     lista->ComboCampo->SetItemIndex(U_Nota_Entrada_Novo::cpChaveAcesso);
     lista->ComboOperador->SetItemIndex(3);
-    lista->Word_Search->SetText(Chave(97904));
+    lista->Word_Search->SetText(ChaveMultiCTe(97904));
     lista->btnLocalizaClick(lista->btnLocaliza);
     EXPECT_EQ(Linhas(), (std::vector<std::string>{"97904:MultiCTe:Autorizada:"}));
 }
@@ -182,7 +182,7 @@ TEST_F(MultiCTeListaTest, TheChecksStoreTheirMessageInTheCTesOwnTableAndClearThe
         {{{"MULTICTE_CATEGORIA", 11}, {"MULTICTE_CONTA_CONTABIL", 55555}, {"MULTICTE_OBJETO_CUSTO", 5}}, 97901, false,
          kSemCategoria},
         {{{"MULTICTE_CATEGORIA", 11}}, 97901, false, kSemCategoria},
-        {completo, 97904, false, "Erro ao importar XML do CTe: Chave de Acesso: " + Chave(97904) + " não encontrada!"},
+        {completo, 97904, false, "Erro ao importar XML do CTe: Chave de Acesso: " + ChaveMultiCTe(97904) + " não encontrada!"},
     };
     Abre();
     for (const Caso& c : casos) {
@@ -196,7 +196,7 @@ TEST_F(MultiCTeListaTest, TheChecksStoreTheirMessageInTheCTesOwnTableAndClearThe
     Parametros({{"MULTICTE_CATEGORIA", 11}, {"MULTICTE_CONTA_CONTABIL", 0}});
     EXPECT_EQ(Importa(97901), kSemCategoria);
     Parametros({{"MULTICTE_CATEGORIA", 11}, {"MULTICTE_CONTA_CONTABIL", 97885}}, 3);
-    EXPECT_EQ(Importa(97904), "Erro ao importar XML do CTe: Chave de Acesso: " + Chave(97904) + " não encontrada!");
+    EXPECT_EQ(Importa(97904), "Erro ao importar XML do CTe: Chave de Acesso: " + ChaveMultiCTe(97904) + " não encontrada!");
     EXPECT_EQ(Erro(97901), kSemCategoria) << "only the row of the protocol changes";
     db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = NULL");
     EXPECT_EQ(Importa(97901),
@@ -215,7 +215,7 @@ TEST_F(MultiCTeListaTest, AVersionRefusalStoresTheImportErrorWithTheKey)
     xml.replace(versao, 13, "versao=\"2.00\"");
     CTe(97901, "10/12/2026 08:00", false, xml);
     Abre();
-    EXPECT_EQ(Importa(97901), "Erro ao importar XML: Operação cancelada - Chave de Acesso: " + Chave(97901));
+    EXPECT_EQ(Importa(97901), "Erro ao importar XML: Operação cancelada - Chave de Acesso: " + ChaveMultiCTe(97901));
     EXPECT_FALSE(F_Nota_Entrada_DE_PARA_Produtos_V3_Novo);
 }
 
@@ -224,8 +224,8 @@ TEST_F(MultiCTeListaTest, PositioningShowsTheIntakeDocumentOrTheInvoiceOpeningOn
     CTe(97901, "05/12/2026 10:00");
     CTe(97902, "06/12/2026 10:00");
     CTe(97903, "07/12/2026 10:00");
-    Nota(950, "F", {{"CHAVE_ACESSO_NFE", Variant(Chave(97902))}});
-    Nota(951, "A", {{"CHAVE_ACESSO_NFE", Variant(Chave(97903))}});
+    Nota(950, "F", {{"CHAVE_ACESSO_NFE", Variant(ChaveMultiCTe(97902))}});
+    Nota(951, "A", {{"CHAVE_ACESSO_NFE", Variant(ChaveMultiCTe(97903))}});
     Abre();
     lista->Word_Search->SetText("123");
     lista->ComboCampo->SetItemIndex(U_Nota_Entrada_Novo::cpDocumento);
@@ -235,7 +235,7 @@ TEST_F(MultiCTeListaTest, PositioningShowsTheIntakeDocumentOrTheInvoiceOpeningOn
     lista->btnPosicinarInconcistenciaClick(lista->btnPosicinarInconcistencia);
     EXPECT_EQ(lista->pgPrincipal->ActivePage(), lista->tsImportacaoXML);
     ASSERT_EQ(lista->Q_ImportaXML.RecordCount(), 1);
-    EXPECT_EQ(lista->Q_ImportaXML.FieldByName("CHAVE").AsString(), Chave(97901));
+    EXPECT_EQ(lista->Q_ImportaXML.FieldByName("CHAVE").AsString(), ChaveMultiCTe(97901));
     EXPECT_EQ(lista->Word_Search->Text(), "123");
     EXPECT_EQ(lista->ComboCampo->ItemIndex(), U_Nota_Entrada_Novo::cpDocumento);
     EXPECT_EQ(lista->ComboOperador->ItemIndex(), 0);
