@@ -4,6 +4,7 @@
 #include "platform/text/Variant.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 
 #include <initializer_list>
 
@@ -50,6 +51,13 @@ inline void Foca(std::initializer_list<platform::ui::Control*> Controles)
     platform::ui::MessageDlg(Mensagem, Tipo, platform::ui::mbOK);
     Foca(Foco);
     platform::db::Abort();
+}
+
+// F3 clicks the edit's search button when the button is enabled.
+inline void TeclaPesquisa(int Key, platform::ui::Control* Botao)
+{
+    if (Key == platform::ui::VK_F3 && Botao->Enabled)
+        Botao->Click();
 }
 
 // Controls enabled in the window colour or disabled in the menu colour.

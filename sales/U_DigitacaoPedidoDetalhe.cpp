@@ -138,10 +138,10 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     } campos[] = {
         {DBEditPedido, "DBEditPedido", "NUMERO_PEDIDO", "Pedido", 8, 4, 90},
         {DBEditEmissao, "DBEditEmissao", "DATA_EMISSAO", "Data", 300, 4, 90},
-        {DBEditCategoria, "DBEditCategoria", "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", 8, 48, 60},
+        {DBEdit3, "DBEdit3", "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", 8, 48, 60},
         {DBEdit5, "DBEdit5", "NUMERO_TABELA", "Tabela Preço", 196, 48, 60},
-        {DBEditCondicao, "DBEditCondicao", "CODIGO_CONDICAO_PAGAMENTO", "Cond. Pagamento", 406, 48, 60},
-        {DBEditEspecie, "DBEditEspecie", "ID_ESPECIE_COBRANCA", "Espécie Cobrança", 590, 48, 60},
+        {DBEdit6, "DBEdit6", "CODIGO_CONDICAO_PAGAMENTO", "Cond. Pagamento", 406, 48, 60},
+        {DBEdit11, "DBEdit11", "ID_ESPECIE_COBRANCA", "Espécie Cobrança", 590, 48, 60},
         {DBEdit4, "DBEdit4", "CODIGO_ENTIDADE_CLIENTE", "Cliente", 8, 92, 80},
         {DBEdit1, "DBEdit1", "CODIGO_ENTIDADE_REPRESENTANTE", "Agente", 330, 92, 80},
         {dbEquipeVenda, "dbEquipeVenda", "CODIGO_EQUIPE_VENDA", "Equipe Venda", 640, 92, 60},
@@ -179,7 +179,7 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     }
     B_TabelaPreco = Cria<SpeedButton>(this, "B_TabelaPreco", Panel_Abaixo_DbEdits, 258, 64, 22, 21, "...");
     B_Cliente = Cria<SpeedButton>(this, "B_Cliente", Panel_Abaixo_DbEdits, 90, 108, 22, 21, "...");
-    B_Agente = Cria<SpeedButton>(this, "B_Agente", Panel_Abaixo_DbEdits, 412, 108, 22, 21, "...");
+    b_representante = Cria<SpeedButton>(this, "b_representante", Panel_Abaixo_DbEdits, 412, 108, 22, 21, "...");
     pnlNotaDevolucao = Cria<Panel>(this, "pnlNotaDevolucao", Panel_Abaixo_DbEdits, 8, 132, 364, 30);
     pnlNotaDevolucao->Visible = false;
     Cria<Label>(this, "lblNotaDevolucao", pnlNotaDevolucao, 2, 6, 120, 14, "Chave Nota Devolução");
@@ -192,9 +192,8 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     DBTextNotaDevolucao->SetDataField("DESC_ENTRADA_DEV");
     b_nota_dev->OnClick = [this](Component*) { b_nota_devClick(); };
     DBNotaDevolucao->OnExit = [this](Component*) { DBNotaDevolucaoExit(); };
-    DBNotaDevolucao->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && b_nota_dev->Enabled)
-            b_nota_dev->Click();
+    DBNotaDevolucao->OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) {
+        DBNotaDevolucaoKeyDown(Sender, Key, Shift);
     };
     pnlDataEntrega = Cria<Panel>(this, "pnlDataEntrega", Panel_Abaixo_DbEdits, 410, 16, 104, 28);
     CheckBox1 = Cria<CheckBox>(this, "CheckBox1", pnlDataEntrega, 2, 4, 96, 17, "Data Entrega");
@@ -205,7 +204,7 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
         HabilitaDataEntrega();
         AtualizaSituacaoCliente();
     };
-    DBEditEspecie->OnExit = [this](Component*) { DBEdit11Exit(); };
+    DBEdit11->OnExit = [this](Component*) { DBEdit11Exit(); };
     DBEditDataEntrega->OnEnter = [this](Component*) { DataEntregaEnter(); };
     DBEditDataEntrega->OnExit = [this](Component*) { DataEntregaExit(); };
     CriaPainelCredito();
@@ -225,8 +224,8 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
         {&TabFretes, {"TabFretes", "&Fretes"}},
         {&Tab_Exp, {"Tab_Exp", "E&xportação"}},
         {&tabRemessaContaOrdem, {"tabRemessaContaOrdem", "Remessa por Conta e Ordem"}},
-        {&tabComissao, {"tabComissao", "Comissão"}},
         {&tabDistribuicaoRede, {"tabDistribuicaoRede", "Distribuição Rede"}},
+        {&tabComissao, {"tabComissao", "Comissão"}},
     };
     for (const auto& [pagina, nome] : paginas) {
         *pagina = new TabSheet(this, nome.first, PageControl1);
@@ -319,10 +318,7 @@ void TF_DigitacaoPedidoDetalhe::CriaAbasCategoria()
     porto->SetDataField("DESCRICAO_PORTO");
     b_porto->OnClick = [this](Component*) { b_portoClick(); };
     DBEdit14->OnExit = [this](Component*) { DBEdit14Exit(); };
-    DBEdit14->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && b_porto->Enabled)
-            b_porto->Click();
-    };
+    DBEdit14->OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) { DBEdit14KeyDown(Sender, Key, Shift); };
 
     Cria<Label>(this, "lblClienteRemessa", tabRemessaContaOrdem, 8, 8, 140, 14, "Cliente Nota Remessa");
     DBEdit15 = Cria<DBEdit>(this, "DBEdit15", tabRemessaContaOrdem, 8, 24, 80, 21);
@@ -344,10 +340,24 @@ void TF_DigitacaoPedidoDetalhe::CriaAbasCategoria()
     DBMemoObservacaoNotaRemessa = Cria<DBMemo>(this, "DBMemoObservacaoNotaRemessa", tabRemessaContaOrdem, 8, 72, 600, 80);
     SpeedButton4->OnClick = [this](Component*) { SpeedButton4Click(); };
     DBEdit15->OnExit = [this](Component*) { DBEdit15Exit(); };
-    DBEdit15->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3)
-            SpeedButton4->Click();
-    };
+    DBEdit15->OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) { DBEdit15KeyDown(Sender, Key, Shift); };
+}
+
+void TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoKeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, b_nota_dev);
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit14KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, b_porto);
+}
+
+// The remittance client's search opens whether or not its button is enabled.
+void TF_DigitacaoPedidoDetalhe::DBEdit15KeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        SpeedButton4->Click();
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaSQL()
@@ -721,6 +731,8 @@ void TF_DigitacaoPedidoDetalhe::B_GravaClick(Component* Sender)
         bool& gravando;
         ~Fim() { gravando = false; }
     } fim{GravandoPedido};
+    if (Q_ItemDistribuicaoRede.State() == DatasetState::Edit)
+        Q_ItemDistribuicaoRede.Post();
     GravandoPedido = true;
     ValidaPedidoMinimo();
     ValidaPedidoCliente();
@@ -731,7 +743,7 @@ void TF_DigitacaoPedidoDetalhe::B_GravaClick(Component* Sender)
 
 void TF_DigitacaoPedidoDetalhe::B_NovoClick(Component* Sender)
 {
-    for (Control* c : std::initializer_list<Control*>{DBEdit1, B_Agente, DBEdit4, B_Cliente})
+    for (Control* c : std::initializer_list<Control*>{DBEdit1, b_representante, DBEdit4, B_Cliente})
         c->Enabled = true;
     GravandoPedido = true;
     ValidaPedidoMinimo();
@@ -806,7 +818,7 @@ void TF_DigitacaoPedidoDetalhe::FormClose(Component* Sender, CloseAction& Action
     ValidaFecharAutomatico();
     sair = true;
     if (Lista().origem == "CA")
-        for (Control* c : std::initializer_list<Control*>{DBEdit1, B_Agente, DBEdit4, B_Cliente})
+        for (Control* c : std::initializer_list<Control*>{DBEdit1, b_representante, DBEdit4, B_Cliente})
             c->Enabled = true;
 }
 
@@ -956,9 +968,9 @@ void TF_DigitacaoPedidoDetalhe::HabilitaControlesPedido()
         if (!MainTable->FieldByName("ID_ESPECIE_COBRANCA").IsNull() && !fechado) {
             especie_pagamento_cliente = EspeciesPermitidasCliente(true);
             const bool busca = Inteiro(Lista().Q_Parametros.FieldByName("busca_especie_cobranca_venda").AsVariant()) != 0;
-            Habilita(DBEditEspecie, especie_pagamento_cliente != 1 && semOrigem && !busca);
+            Habilita(DBEdit11, especie_pagamento_cliente != 1 && semOrigem && !busca);
         } else {
-            Habilita(DBEditEspecie, false);
+            Habilita(DBEdit11, false);
         }
         if (!semOrigem) {
             B_FecharPedido->Enabled = false;
@@ -1039,7 +1051,7 @@ void TF_DigitacaoPedidoDetalhe::RepresentanteUsuario()
                        vTipoRepresentante == "G";
     DBEdit1->ReadOnly = !livre;
     DBEdit1->Color = livre ? clWindow : clMenu;
-    B_Agente->Enabled = livre;
+    b_representante->Enabled = livre;
 }
 
 void TF_DigitacaoPedidoDetalhe::HabilitaBotoesItens()
@@ -1094,11 +1106,11 @@ void TF_DigitacaoPedidoDetalhe::FormActivate(Component* Sender)
     if (!autorizada.IsNull())
         return;
     MessageDlg("Essa Espécie Cobrança não é autorizada para este Cliente!", MsgDlgType::Error, mbOK);
-    DBEditEspecie->Enabled = true;
-    DBEditEspecie->ReadOnly = false;
-    DBEditEspecie->Color = clWhite;
-    if (DBEditEspecie->CanFocus())
-        DBEditEspecie->SetFocus();
+    DBEdit11->Enabled = true;
+    DBEdit11->ReadOnly = false;
+    DBEdit11->Color = clWhite;
+    if (DBEdit11->CanFocus())
+        DBEdit11->SetFocus();
     platform::db::Abort();
 }
 
@@ -1173,7 +1185,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     Agente_OK = Cliente_OK = Categoria_OK = TabelaPreco_OK = CondicaoPagamento_OK = EspeciePagamento_OK = Secao_OK = false;
     NotaDevolucao_Ok = QuantidadePrevista_OK = true;
     DataEntrega_OK = Inteiro(lista.Q_Parametros.FieldByName("LAYOUT_EXPORTACAO_DADOS").AsVariant()) != 3;
-    Habilita(DBEditCategoria, MainTable->FieldByName("SITUACAO").AsString() != "F" &&
+    Habilita(DBEdit3, MainTable->FieldByName("SITUACAO").AsString() != "F" &&
                                   MainTable->FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").IsNull());
     pnlNumeroReservado->Visible = false;
     if (edicao) {
@@ -1206,7 +1218,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     for (Control* c : std::initializer_list<Control*>{DBEdit1, DBEdit4})
         Habilita(c, !edicao);
     B_Cliente->Enabled = !edicao;
-    B_Agente->Enabled = !edicao && (vFiltro_digitacao_pedido != "E" || !vRepresentanteDigitando ||
+    b_representante->Enabled = !edicao && (vFiltro_digitacao_pedido != "E" || !vRepresentanteDigitando ||
                                     vTipoRepresentante == "S" || vTipoRepresentante == "G");
     B_Altera->Enabled = true;
     cxGridItensDBTV->GetColumnByFieldName("QUANTIDADE_EXPEDIDO")->Visible = lista.origem == "BO";
@@ -1243,7 +1255,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     dblkModalidadeFreteCloseUp();
     AjustaPaineisCabecalho();
     if (Inteiro(lista.Q_Parametros.FieldByName("busca_especie_cobranca_venda").AsVariant()) == 1)
-        Habilita(DBEditEspecie, false);
+        Habilita(DBEdit11, false);
     if (PermiteAlterarPedidoCliente()) {
         DBEditPedidoCliente->ReadOnly = false;
         DBEditPedidoCliente->Enabled = true;

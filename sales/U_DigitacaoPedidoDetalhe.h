@@ -100,14 +100,14 @@ public:
     platform::ui::Panel* pnlDataEntrega;
     platform::ui::CheckBox* CheckBox1;
     platform::ui::DBEdit* DBEditDataEntrega;
-    platform::ui::DBEdit* DBEditCategoria;
+    platform::ui::DBEdit* DBEdit3;
     platform::ui::DBEdit* DBEdit5;
     platform::ui::SpeedButton* B_TabelaPreco;
-    platform::ui::DBEdit* DBEditCondicao;
-    platform::ui::DBEdit* DBEditEspecie;
+    platform::ui::DBEdit* DBEdit6;
+    platform::ui::DBEdit* DBEdit11;
     platform::ui::Panel* Panel_AgenteCliente;
     platform::ui::DBEdit* DBEdit1;
-    platform::ui::SpeedButton* B_Agente;
+    platform::ui::SpeedButton* b_representante;
     platform::ui::DBEdit* DBEdit4;
     platform::ui::SpeedButton* B_Cliente;
     platform::ui::Panel* Panel_EquipeVenda;
@@ -428,6 +428,20 @@ public:
     void IniciaItensSeCompleto();
     // Whether the remittance client has a SEFAZ block ('NEGATIVADO - INATIVO NA SEFAZ').
     static bool ClienteRemessaNegativado(const platform::text::Variant& Cliente);
+
+    // F3 in a header edit clicks its search button (when enabled, but for the remittance client);
+    // Esc in the client edit moves to the agent.
+    void DBEdit1KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit3KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit4KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit9KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void dbEquipeVendaKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit5KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit6KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit11KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit14KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit15KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBNotaDevolucaoKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
 
     bool alterarPedido();
     void AtualizaSituacaoCliente();

@@ -687,7 +687,7 @@ void TF_DigitacaoPedidoDetalhe::ClienteTemItens()
         edit->Color = temItens ? clMenu : clWindow;
     }
     B_Cliente->Enabled = !temItens;
-    B_Agente->Enabled = !temItens && (vFiltro_digitacao_pedido != "E" || !vRepresentanteDigitando ||
+    b_representante->Enabled = !temItens && (vFiltro_digitacao_pedido != "E" || !vRepresentanteDigitando ||
                                       vTipoRepresentante == "S" || vTipoRepresentante == "G");
     if (temItens)
         realiza_consulta = 0;

@@ -81,24 +81,20 @@ void TF_DigitacaoPedidoDetalhe::CriaPartes()
     DBEdit4->OnEnter = [this](Component*) { DBEdit4Enter(); };
     DBEdit4->OnExit = [this](Component*) { DBEdit4Exit(); };
     DBEdit1->OnExit = [this](Component*) { DBEdit1Exit(); };
-    DBEditCategoria->OnExit = [this](Component*) { DBEdit3Exit(); };
+    DBEdit3->OnExit = [this](Component*) { DBEdit3Exit(); };
     DBEdit9->OnExit = [this](Component*) { DBEdit9Exit(); };
     dbEquipeVenda->OnExit = [this](Component*) { dbEquipeVendaExit(); };
     B_Cliente->OnClick = [this](Component*) { B_ClienteClick(); };
-    B_Agente->OnClick = [this](Component*) { b_representanteClick(); };
+    b_representante->OnClick = [this](Component*) { b_representanteClick(); };
     B_Categoria->OnClick = [this](Component*) { B_CategoriaClick(); };
     b_secao->OnClick = [this](Component*) { b_secaoClick(); };
     b_EquipeVenda->OnClick = [this](Component*) { b_EquipeVendaClick(); };
-    const std::pair<DBEdit*, SpeedButton*> teclas[] = {
-        {DBEdit4, B_Cliente}, {DBEdit1, B_Agente}, {DBEditCategoria, B_Categoria}, {DBEdit9, b_secao},
-        {dbEquipeVenda, b_EquipeVenda}};
-    for (const auto& [edit, botao] : teclas)
-        edit->OnKeyDown = [this, edit, botao](Component*, int& Key, ShiftState) {
-            if (Key == VK_F3 && botao->Enabled)
-                botao->Click();
-            else if (Key == VK_ESCAPE && edit == DBEdit4)
-                Foca({DBEdit1, Panel_AgenteCliente});
-        };
+    using std::placeholders::_1, std::placeholders::_2, std::placeholders::_3;
+    DBEdit4->OnKeyDown = std::bind(&TF_DigitacaoPedidoDetalhe::DBEdit4KeyDown, this, _1, _2, _3);
+    DBEdit1->OnKeyDown = std::bind(&TF_DigitacaoPedidoDetalhe::DBEdit1KeyDown, this, _1, _2, _3);
+    DBEdit3->OnKeyDown = std::bind(&TF_DigitacaoPedidoDetalhe::DBEdit3KeyDown, this, _1, _2, _3);
+    DBEdit9->OnKeyDown = std::bind(&TF_DigitacaoPedidoDetalhe::DBEdit9KeyDown, this, _1, _2, _3);
+    dbEquipeVenda->OnKeyDown = std::bind(&TF_DigitacaoPedidoDetalhe::dbEquipeVendaKeyDown, this, _1, _2, _3);
     Q_Entidade.SQL().SetStrings(
         {"SELECT /*PRG#270*/ ID_ENTIDADE FROM TALVO_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :CODIGO_ENTIDADE"});
     Q_Categoria.SQL().SetStrings({
@@ -107,6 +103,33 @@ void TF_DigitacaoPedidoDetalhe::CriaPartes()
         "  FROM TALVO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :SEQUENCIAL_CATEGORIA_PEDIDO",
     });
     Q_Categoria.AfterOpen = [this](platform::db::Dataset&) { Q_CategoriaAfterOpen(); };
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit4KeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_ESCAPE)
+        Foca({DBEdit1, Panel_AgenteCliente});
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, B_Cliente);
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit1KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, b_representante);
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit3KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, B_Categoria);
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit9KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, b_secao);
+}
+
+void TF_DigitacaoPedidoDetalhe::dbEquipeVendaKeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, b_EquipeVenda);
 }
 
 void TF_DigitacaoPedidoDetalhe::Q_ClienteAfterOpen()
@@ -321,9 +344,9 @@ void TF_DigitacaoPedidoDetalhe::CascataCabecalho()
         return;
     const std::pair<bool, Control*> etapas[] = {
         {Cliente_OK, DBEdit1},           {Secao_OK, DBEdit4},
-        {Categoria_OK, DBEdit9},         {TabelaPreco_OK, DBEditCategoria},
-        {CondicaoPagamento_OK, DBEdit5}, {EspeciePagamento_OK, DBEditCondicao},
-        {NotaDevolucao_Ok, DBEditEspecie}, {DataEntrega_OK, DBNotaDevolucao},
+        {Categoria_OK, DBEdit9},         {TabelaPreco_OK, DBEdit3},
+        {CondicaoPagamento_OK, DBEdit5}, {EspeciePagamento_OK, DBEdit6},
+        {NotaDevolucao_Ok, DBEdit11}, {DataEntrega_OK, DBNotaDevolucao},
         {QuantidadePrevista_OK, edtQuantidadePrevista}};
     for (const auto& [completo, foco] : etapas)
         if (!completo) {
@@ -507,7 +530,7 @@ void TF_DigitacaoPedidoDetalhe::dbEquipeVendaExit()
 void TF_DigitacaoPedidoDetalhe::DBEdit3Exit()
 {
     auto h = [this](const char* Campo) -> platform::db::Field& { return MainTable->FieldByName(Campo); };
-    if (platform::text::Trim(DBEditCategoria->Text()).empty()) {
+    if (platform::text::Trim(DBEdit3->Text()).empty()) {
         if (C_DetailGrid2::EmEdicao(MainTable))
             h("DESCRICAO_CATEGORIA").Clear();
         return;
@@ -544,7 +567,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit()
         if (!Categoria_OK)
             Recusa("Categoria não localizada! Verifique se a Categoria pertence a este Cliente ou Representante, ou se "
                    "está ativa!",
-                   MsgDlgType::Warning, {DBEditCategoria});
+                   MsgDlgType::Warning, {DBEdit3});
         Q_Categoria.Close();
         Q_Categoria.ParamByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetValue(categoria);
         Q_Categoria.Open();
@@ -702,7 +725,7 @@ void TF_DigitacaoPedidoDetalhe::B_CategoriaClick()
     sql = U_TALVO::SubstituiTexto(U_TALVO::SubstituiTexto(sql, ":AGENTE", agente), ":CLIENTE", cliente);
     const bool ambas = vFiltroCategoriaVenda >= 2;
     const Variant categoria = Pesquisa(
-        DBEditCategoria,
+        DBEdit3,
         "SELECT /*PRG#270*/ L.SEQUENCIAL_CATEGORIA_PEDIDO \"Código\", L.DESCRICAO \"Descrição\", L.PADRAO \"Padrão\"" +
             std::string(ambas ? ", DECODE(L.LISTA, 'R', 'Representante', 'Cliente') \"Principal\", L.LISTA \"Lista\" " : " ") +
             "  FROM (" + sql + ") L "

@@ -62,16 +62,13 @@ void TF_DigitacaoPedidoDetalhe::CriaTermos()
     B_EspeciePagamento = Cria<SpeedButton>(this, "B_EspeciePagamento", Panel_Abaixo_DbEdits, 652, 64, 22, 21, "...");
     B_EspeciePagamento->OnClick = [this](Component*) { B_EspeciePagamentoClick(); };
     DBEdit5->OnExit = [this](Component*) { DBEdit5Exit(); };
-    DBEditCondicao->OnExit = [this](Component*) { DBEdit6Exit(); };
+    DBEdit6->OnExit = [this](Component*) { DBEdit6Exit(); };
     B_TabelaPreco->OnClick = [this](Component*) { B_TabelaPrecoClick(); };
     B_CondicaoPagamento->OnClick = [this](Component*) { B_CondicaoPagamentoClick(); };
-    const std::pair<DBEdit*, SpeedButton*> teclas[] = {
-        {DBEdit5, B_TabelaPreco}, {DBEditCondicao, B_CondicaoPagamento}, {DBEditEspecie, B_EspeciePagamento}};
-    for (const auto& [edit, botao] : teclas)
-        edit->OnKeyDown = [botao](Component*, int& Key, ShiftState) {
-            if (Key == VK_F3 && botao->Enabled)
-                botao->Click();
-        };
+    using std::placeholders::_1, std::placeholders::_2, std::placeholders::_3;
+    DBEdit5->OnKeyDown = std::bind(&TF_DigitacaoPedidoDetalhe::DBEdit5KeyDown, this, _1, _2, _3);
+    DBEdit6->OnKeyDown = std::bind(&TF_DigitacaoPedidoDetalhe::DBEdit6KeyDown, this, _1, _2, _3);
+    DBEdit11->OnKeyDown = std::bind(&TF_DigitacaoPedidoDetalhe::DBEdit11KeyDown, this, _1, _2, _3);
     Q_VerificaTabelaPrecoCliente.SQL().SetStrings({
         "select /*PRG#270*/ t.descricao \"Descrição\", t.numero_tabela \"Número\", t.descricao, ",
         "       t.sequencial_tabela_preco, t.numero_tabela, t.variacao_unidade_vendida, t.tipo_qtde_negociada ",
@@ -265,8 +262,8 @@ void TF_DigitacaoPedidoDetalhe::TabelaPrecoPadrao()
 
 void TF_DigitacaoPedidoDetalhe::B_CondicaoPagamentoClick()
 {
-    if (DBEditCondicao->CanFocus())
-        DBEditCondicao->SetFocus();
+    if (DBEdit6->CanFocus())
+        DBEdit6->SetFocus();
     const Variant condicao = F_PesquisaGlobal5->Open(
         "SELECT /*PRG#270*/ DISTINCT CP.DESCRICAO \"Descrição\", CP.CODIGO_CONDICAO_PAGAMENTO \"Código\" " +
             std::string(kCondicoesCliente) + " WHERE C.CODIGO_CLIENTE = " +
@@ -286,7 +283,7 @@ void TF_DigitacaoPedidoDetalhe::B_CondicaoPagamentoClick()
 void TF_DigitacaoPedidoDetalhe::DBEdit6Exit()
 {
     auto h = [this](const char* Campo) -> platform::db::Field& { return MainTable->FieldByName(Campo); };
-    const std::string texto = platform::text::Trim(DBEditCondicao->Text());
+    const std::string texto = platform::text::Trim(DBEdit6->Text());
     if (texto.empty()) {
         if (C_DetailGrid2::EmEdicao(MainTable))
             for (const char* campo : {"DESCRICAO_CONDICAO_PAGAMENTO", "SEQUENCIAL_CONDICAO_PAGAMENTO"})
@@ -351,7 +348,22 @@ void TF_DigitacaoPedidoDetalhe::CondicaoPagamentoPadrao()
         MainTable->FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO")
             .SetValue(q.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").AsVariant());
     }
-    Habilita({DBEditCondicao, B_CondicaoPagamento}, !unica);
+    Habilita({DBEdit6, B_CondicaoPagamento}, !unica);
     if (unica)
         CondicaoPagamento_OK = true;
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit5KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, B_TabelaPreco);
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit6KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, B_CondicaoPagamento);
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit11KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, B_EspeciePagamento);
 }

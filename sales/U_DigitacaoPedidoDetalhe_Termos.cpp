@@ -52,15 +52,15 @@ const char* const kPermitida = "TALVO_FIN.PKG_ESPECIE_COBRANCA.ESPECIE_COBRANCA_
 void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento()
 {
     const bool semItens = QuantidadeItensPedido(MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant()) == 0;
-    DBEditCondicao->Enabled = semItens;
-    DBEditCondicao->Color = semItens ? clWindow : clMenu;
+    DBEdit6->Enabled = semItens;
+    DBEdit6->Color = semItens ? clWindow : clMenu;
 }
 
 void TF_DigitacaoPedidoDetalhe::DBEdit11Exit()
 {
     const bool editando = MainTable->State() == DatasetState::Edit || MainTable->State() == DatasetState::Insert;
     const auto h = [this](const char* Campo) -> platform::db::Field& { return MainTable->FieldByName(Campo); };
-    if (platform::text::Trim(DBEditEspecie->Text()).empty()) {
+    if (platform::text::Trim(DBEdit11->Text()).empty()) {
         if (editando)
             for (const char* campo : {"DESCRICAO_ESPECIE_COBRANCA", "TIPO_ESPECIE_COBRANCA", "DESCR_VALOR_MIN_PARCELA"})
                 h(campo).Clear();
@@ -71,8 +71,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit11Exit()
         return;
     const auto recusa = [this](const std::string& Mensagem) {
         MessageDlg(Mensagem, MsgDlgType::Warning, mbOK);
-        if (DBEditEspecie->CanFocus())
-            DBEditEspecie->SetFocus();
+        if (DBEdit11->CanFocus())
+            DBEdit11->SetFocus();
         platform::db::Abort();
     };
     if (Numero(h("SEQUENCIAL_CONDICAO_PAGAMENTO").AsVariant()) > 0) {
@@ -122,8 +122,8 @@ void TF_DigitacaoPedidoDetalhe::B_EspeciePagamentoClick()
 {
     if (BuscaEspecie())
         return;
-    if (DBEditEspecie->CanFocus())
-        DBEditEspecie->SetFocus();
+    if (DBEdit11->CanFocus())
+        DBEdit11->SetFocus();
     const bool doCliente = especie_pagamento_cliente != 0;
     const std::string dono = platform::text::FormatFloat(
         "0", Numero(MainTable->FieldByName(doCliente ? "CODIGO_CLIENTE" : "CODIGO_REPRESENTANTE").AsVariant()));
@@ -180,7 +180,7 @@ double TF_DigitacaoPedidoDetalhe::buscaEspecieCobrancaPadrao(double codigoEmpres
 
 void TF_DigitacaoPedidoDetalhe::TravaEspecie()
 {
-    DBEditEspecie->ReadOnly = true;
+    DBEdit11->ReadOnly = true;
     B_EspeciePagamento->Enabled = false;
 }
 
@@ -273,13 +273,13 @@ void TF_DigitacaoPedidoDetalhe::EspeciePadraoCliente()
     cliente.First();
     if (especie_pagamento_cliente == 1) {
         CopiaEspecie(cliente);
-        U_DigitacaoPedidoControles::Habilita({DBEditEspecie, B_EspeciePagamento}, false);
+        U_DigitacaoPedidoControles::Habilita({DBEdit11, B_EspeciePagamento}, false);
         EspeciePagamento_OK = true;
         return;
     }
     if (especie_pagamento_cliente_padrao == 1)
         CopiaEspecie(cliente);
-    U_DigitacaoPedidoControles::Habilita({DBEditEspecie, B_EspeciePagamento}, !BuscaEspecie());
+    U_DigitacaoPedidoControles::Habilita({DBEdit11, B_EspeciePagamento}, !BuscaEspecie());
     if (especie_pagamento_cliente <= 1 || especie_pagamento_cliente_padrao != 0)
         return;
     platform::db::Query agente("Q_EspeciesAgente", "Data_Base");
@@ -292,5 +292,5 @@ void TF_DigitacaoPedidoDetalhe::EspeciePeloSistema()
 {
     EspecieEscolhida(buscaEspecieCobrancaPadrao(
         Numero(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant()), NumeroDigitado(DBEdit4),
-        NumeroDigitado(DBEditCategoria), Numero(MainTable->FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").AsVariant())));
+        NumeroDigitado(DBEdit3), Numero(MainTable->FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").AsVariant())));
 }

@@ -212,7 +212,7 @@ void TF_DigitacaoPedido::ChecaCategoriaAtiva(TF_DigitacaoPedidoDetalhe* Detalhe)
     if (U_TALVO::CategoriaPedidoAtiva(Numero(Cabecalho("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant())))
         return;
     if (Detalhe)
-        Foca(Detalhe->DBEditCategoria);
+        Foca(Detalhe->DBEdit3);
     platform::db::Abort();
 }
 
@@ -492,9 +492,9 @@ void TF_DigitacaoPedido::ChecaEspecieCobranca(TF_DigitacaoPedidoDetalhe* Detalhe
                 MessageDlg("Essa Espécie Cobrança não é autorizada para este Cliente ou não permitida para a "
                            "Condição de Pagamento!",
                            MsgDlgType::Error, mbOK);
-                Detalhe->DBEditEspecie->Enabled = true;
-                Detalhe->DBEditEspecie->Color = clWhite;
-                Foca(Detalhe->DBEditEspecie);
+                Detalhe->DBEdit11->Enabled = true;
+                Detalhe->DBEdit11->Color = clWhite;
+                Foca(Detalhe->DBEdit11);
                 platform::db::Abort();
             }
         } else if (!Existe({"SELECT /*PRG# 0263*/ 1 FROM TALVO_FIN.ESPECIE_COBRANCA_REPRES ",

@@ -260,6 +260,21 @@ TEST_F(DistribuicaoRedeTest, ClosingWritesTheDistributionRowBeingTyped)
     EXPECT_EQ(Slot(11, 1), "101|4");
 }
 
+TEST_F(DistribuicaoRedeTest, SavingWritesTheDistributionRowBeingTyped)
+{
+    Linhas({{1, 101}});
+    AbreAlteracao([&](TF_DigitacaoPedidoDetalhe& d) {
+        auto& q = d.Q_ItemDistribuicaoRede;
+        ASSERT_TRUE(q.Locate("ID_PEDIDO_DISTRIBUICAO_REDE", {Variant(11)}));
+        q.Edit();
+        q.FieldByName("QUANTIDADE_1").SetAsFloat(4);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Fechar o pedido?", mrNo);
+        d.B_Grava->Click();
+        EXPECT_EQ(q.State(), platform::db::DatasetState::Browse);
+    });
+    EXPECT_EQ(Slot(11, 1), "101|4");
+}
+
 TEST_F(DistribuicaoRedeTest, TheSwitchShowsTheTabAndWritesTheHeaderOnlyInEdit)
 {
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET DISTRIBUICAO_REDE = 0");

@@ -68,9 +68,9 @@ TEST_F(TermosPedidoTest, AClientWithOneConditionGetsTheAgentsOnlyTableItsConditi
         EXPECT_FALSE(d.DBEdit5->Enabled);
         EXPECT_EQ(Texto(d, "CODIGO_CONDICAO_PAGAMENTO"), "28");
         EXPECT_EQ(Texto(d, "SEQUENCIAL_CONDICAO_PAGAMENTO"), "41");
-        EXPECT_FALSE(d.DBEditCondicao->Enabled);
+        EXPECT_FALSE(d.DBEdit6->Enabled);
         EXPECT_EQ(Texto(d, "ID_ESPECIE_COBRANCA"), "3");
-        EXPECT_TRUE(d.DBEditEspecie->ReadOnly);
+        EXPECT_TRUE(d.DBEdit11->ReadOnly);
         EXPECT_TRUE(d.TabelaPreco_OK && d.CondicaoPagamento_OK && d.EspeciePagamento_OK);
     });
     EXPECT_TRUE(itens);

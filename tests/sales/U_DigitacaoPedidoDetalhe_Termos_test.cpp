@@ -80,11 +80,11 @@ TEST_F(EspeciePedidoTest, ASpeciesOutsideTheConditionTheClientOrTheAgentIsRefuse
 TEST_F(EspeciePedidoTest, ThePaymentConditionIsChosenOnlyWhileTheOrderHasNoItem)
 {
     AbreRegistro(false, [](TF_DigitacaoPedidoDetalhe& d) {
-        EXPECT_FALSE(d.DBEditCondicao->Enabled);
-        EXPECT_EQ(d.DBEditCondicao->Color, clMenu);
+        EXPECT_FALSE(d.DBEdit6->Enabled);
+        EXPECT_EQ(d.DBEdit6->Color, clMenu);
         d.Q_Item_Pedido.Delete();
-        EXPECT_TRUE(d.DBEditCondicao->Enabled);
-        EXPECT_EQ(d.DBEditCondicao->Color, clWindow);
+        EXPECT_TRUE(d.DBEdit6->Enabled);
+        EXPECT_EQ(d.DBEdit6->Color, clWindow);
     });
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO").AsInteger(), 0);

@@ -37,7 +37,7 @@ async function main() {
     await until(() => texto('txtCondicao'), '28 dias', 'the situation\'s only condition');
     await until(() => texto('txtEspecie'), 'Boleto Vendas', 'the client\'s only species');
     assert.strictEqual(await detalhe.locator('[data-name="DBEdit5"]').isEnabled(), false);
-    assert.strictEqual(await detalhe.locator('[data-name="DBEditCondicao"]').isEnabled(), false);
+    assert.strictEqual(await detalhe.locator('[data-name="DBEdit6"]').isEnabled(), false);
     // The header complete, item entry starts.
     const item = page.locator('.window[data-name="F_DigitacaoPedidoDetalheProduto"]');
     await item.waitFor({ timeout: waitMs });

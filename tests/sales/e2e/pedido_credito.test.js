@@ -85,8 +85,8 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'pedido_credito_frete.png') });
 
     // A card species of the agent: its description, and the payment panel waiting for the link.
-    await type(detalhe.locator('[data-name="DBEditEspecie"]'), '96101');
-    await detalhe.locator('[data-name="DBEditEspecie"]').press('Tab');
+    await type(detalhe.locator('[data-name="DBEdit11"]'), '96101');
+    await detalhe.locator('[data-name="DBEdit11"]').press('Tab');
     await until(() => detalhe.locator('[data-name="txtEspecie"]').innerText(), 'Cartão Link', 'the card species');
     await until(() => detalhe.locator('[data-name="pnlSituacaoPagamento"]').isVisible(), true, 'the payment panel');
     await until(() => detalhe.locator('[data-name="txtSituacaoPagamento"]').innerText(), 'Aguardando geração do link.',
