@@ -7,6 +7,7 @@
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/MoneySum.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Money.h"
@@ -79,9 +80,7 @@ void CopiaCustoParcela(double Total, double NovoTitulo, double TituloOrigem)
     origem.ParamByName("T").SetAsFloat(TituloOrigem);
     origem.Open();
     // In cents: the last row takes what the others leave of the total.
-    std::int64_t soma = 0;
-    for (origem.First(); !origem.Eof(); origem.Next())
-        soma += platform::text::ToCents(origem.FieldByName("VALOR").AsFloat());
+    const std::int64_t soma = platform::text::ToCents(platform::db::SumCents(origem, "VALOR"));
     const int linhas = origem.RecordCount();
     int linha = 0;
     for (origem.First(); !origem.Eof(); origem.Next()) {

@@ -5,6 +5,7 @@
 
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
+#include "platform/db/MoneySum.h"
 #include "platform/text/Money.h"
 
 namespace U_Recebimento_Titulo {
@@ -164,15 +165,7 @@ bool ValoresConferem(double Recebimentos, double Outros)
 
 double SomaValores(platform::db::Dataset& Linhas, const char* Coluna)
 {
-    std::int64_t centavos = 0;
-    if (!Linhas.Active() || Linhas.IsEmpty())
-        return 0;
-    const auto marca = Linhas.GetBookmark();
-    for (Linhas.First(); !Linhas.Eof(); Linhas.Next())
-        if (!Linhas.FieldByName(Coluna).IsNull())
-            centavos += platform::text::ToCents(Linhas.FieldByName(Coluna).AsFloat());
-    Linhas.GotoBookmark(marca);
-    return platform::text::FromCents(centavos);
+    return platform::db::SumCents(Linhas, Coluna);
 }
 
 void DesfazOperacao(platform::db::Dataset& Trabalho, platform::db::Query& Gravados)

@@ -5,6 +5,7 @@
 #include "core/U_TALVO_Utilitarios.h"
 #include "fiscal_xml/procCTe_v200.h"
 #include "fiscal_xml/procNFe_v400.h"
+#include "platform/db/MoneySum.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
@@ -957,16 +958,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Transporte()
 
 double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::somaTitulosAdiantamento()
 {
-    std::int64_t centavos = 0;
-    RxMTitulos.DisableControls();
-    RxMTitulos.First();
-    while (!RxMTitulos.Eof()) {
-        if (RxMTitulos.FieldByName("Adiantamento").AsInteger() == 1)
-            centavos += platform::text::ToCents(RxMTitulos.FieldByName("Valor").AsFloat());
-        RxMTitulos.Next();
-    }
-    RxMTitulos.EnableControls();
-    return platform::text::FromCents(centavos);
+    return platform::db::SumCents(RxMTitulos, "Valor", [](platform::db::Dataset& t) {
+        return t.FieldByName("Adiantamento").AsInteger() == 1;
+    });
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NovoTitulo(const Variant& Valor, const std::string& Numero,

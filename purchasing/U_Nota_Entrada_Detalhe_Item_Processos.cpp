@@ -4,7 +4,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
-#include "platform/text/Money.h"
+#include "platform/db/MoneySum.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace platform::ui;
@@ -119,10 +119,7 @@ bool TF_Nota_Entrada_Detalhe_Item_Processos::EmEdicao() const
 
 double TF_Nota_Entrada_Detalhe_Item_Processos::valorTotalDosProcessos()
 {
-    std::int64_t centavos = 0;
-    for (qryItemProcesso.First(); !qryItemProcesso.Eof(); qryItemProcesso.Next())
-        centavos += platform::text::ToCents(qryItemProcesso.FieldByName("valor").AsFloat());
-    return platform::text::FromCents(centavos);
+    return platform::db::SumCents(qryItemProcesso, "valor");
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Processos::FormShow(Component* Sender)

@@ -2,6 +2,7 @@
 
 #include "core/C_Global_Form.h"
 #include "core/U_TALVO.h"
+#include "platform/db/MoneySum.h"
 #include "platform/text/Money.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
@@ -43,12 +44,8 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::FormShow(Component* Sender)
 
 double TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::somaTitulosSelecionados()
 {
-    auto& q = Importacao_.Q_Titulo_Adiantamento;
-    std::int64_t centavos = 0;
-    for (q.First(); !q.Eof(); q.Next())
-        if (DBGrid1->RowSelected(q.GetBookmark()))
-            centavos += platform::text::ToCents(q.FieldByName("VALOR_ABERTO").AsFloat());
-    return platform::text::FromCents(centavos);
+    return platform::db::SumCents(Importacao_.Q_Titulo_Adiantamento, "VALOR_ABERTO",
+                                  [this](platform::db::Dataset& q) { return DBGrid1->RowSelected(q.GetBookmark()); });
 }
 
 bool TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::JaNaNota(double SequencialTitulo)
