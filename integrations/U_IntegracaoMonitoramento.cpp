@@ -14,6 +14,7 @@
 #include "integrations/U_MonitoramentoViagem.h"
 #include "integrations/WSIntegracaoRavex.h"
 #include "platform/db/Query.h"
+#include "platform/text/LocalTime.h"
 #include "platform/text/Money.h"
 
 namespace U_IntegracaoMonitoramento {
@@ -42,13 +43,7 @@ std::time_t Segundos(const std::string& Texto)
     int ano = 0, mes = 0, dia = 0, hora = 0, minuto = 0, segundo = 0;
     if (std::sscanf(Texto.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &ano, &mes, &dia, &hora, &minuto, &segundo) != 6)
         throw std::invalid_argument("'" + Texto + "' não é uma data e hora válida");
-    std::tm utc{};
-    utc.tm_year = ano - 1900;
-    utc.tm_mon = mes - 1;
-    utc.tm_mday = dia;
-    utc.tm_hour = hora;
-    utc.tm_min = minuto;
-    utc.tm_sec = segundo;
+    std::tm utc = platform::text::CalendarTime(ano, mes, dia, hora, minuto, segundo);
     std::time_t segundos = timegm(&utc);
     const auto sinal = Texto.find_first_of("+-", 19);
     if (sinal != std::string::npos) {

@@ -4,13 +4,11 @@
 #include "platform/net/Url.h"
 #include "platform/os/Settings.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/LocalTime.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <stdexcept>
 
 using platform::db::Query;
@@ -88,28 +86,9 @@ std::string DataHoraIso(platform::text::DateTime Momento)
 
 std::string DataHoraIsoComFuso(platform::text::DateTime Momento)
 {
-    int ano = 0, mes = 0, dia = 0, hora = 0, minuto = 0, segundo = 0, milesimos = 0;
-    platform::text::DecodeDate(Momento, ano, mes, dia);
-    platform::text::DecodeTime(Momento, hora, minuto, segundo, milesimos);
-    std::tm partes{};
-    partes.tm_year = ano - 1900;
-    partes.tm_mon = mes - 1;
-    partes.tm_mday = dia;
-    partes.tm_hour = hora;
-    partes.tm_min = minuto;
-    partes.tm_sec = segundo;
-    partes.tm_isdst = -1;
-    const std::time_t instante = std::mktime(&partes);
-    std::tm local{};
-    localtime_r(&instante, &local);
-    const long minutos = local.tm_gmtoff / 60;
+    const long minutos = platform::text::UtcOffsetMinutes(platform::text::LocalInstant(Momento));
     const std::string texto = platform::text::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss.zzz", Momento);
-    if (minutos == 0)
-        return texto + "Z";
-    char fuso[8];
-    std::snprintf(fuso, sizeof fuso, "%c%02ld:%02ld", minutos < 0 ? '-' : '+', std::labs(minutos) / 60 % 100,
-                  std::labs(minutos) % 60);
-    return texto + fuso;
+    return texto + (minutos == 0 ? "Z" : platform::text::UtcOffsetText(minutos));
 }
 
 std::string MascaraSegredos(const std::string& Texto)

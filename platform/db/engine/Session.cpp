@@ -4,6 +4,7 @@
 #include "platform/db/engine/ResultTypes.h"
 #include "platform/db/engine/Script.h"
 #include "platform/db/engine/SessionImpl.h"
+#include "platform/text/LocalTime.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -821,19 +822,7 @@ std::string Session::TimeZone() const
 {
     if (!timeZone_.empty())
         return timeZone_;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const long minutes = local.tm_gmtoff / 60;
-    const long hours = std::labs(minutes) / 60 % 24;
-    const long rest = std::labs(minutes) % 60;
-    std::string zone = minutes < 0 ? "-" : "+";
-    zone += static_cast<char>('0' + hours / 10);
-    zone += static_cast<char>('0' + hours % 10);
-    zone += ':';
-    zone += static_cast<char>('0' + rest / 10);
-    zone += static_cast<char>('0' + rest % 10);
-    return zone;
+    return text::UtcOffsetText(text::UtcOffsetMinutes(std::time(nullptr)));
 }
 
 Variant Session::PackageValue(const std::string& name) const

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
 namespace platform::db::engine {
 namespace {
 
@@ -57,6 +62,25 @@ TEST_F(SessionTest, SessionTimeZoneIsTheSetZoneOrTheMachines)
     session.SetTimeZone("-03:00");
     EXPECT_EQ(One("SELECT TO_CHAR(SYSDATE, 'YYYY-MM-DD') || 'T' || SESSIONTIMEZONE Z FROM DUAL").AsString(),
               "2024-01-31T-03:00");
+}
+
+// The machine's zone at run time, east and west of UTC and off the hour.
+TEST_F(SessionTest, SessionTimeZoneWritesTheMachinesOffset)
+{
+    const char* before = std::getenv("TZ");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    const struct { const char* zone; const char* text; } cases[] = {
+        {"<-03>3", "-03:00"}, {"<+0530>-5:30", "+05:30"}, {"<-0930>9:30", "-09:30"}, {"UTC0", "+00:00"}};
+    for (const auto& c : cases) {
+        ::setenv("TZ", c.zone, 1);
+        ::tzset();
+        EXPECT_EQ(One("SELECT SESSIONTIMEZONE FROM DUAL").AsString(), c.text) << c.zone;
+    }
+    if (saved)
+        ::setenv("TZ", saved->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 // A name without schema is the session user's object, in every statement that names a table; a
