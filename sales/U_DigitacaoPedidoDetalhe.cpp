@@ -438,7 +438,7 @@ void TF_DigitacaoPedidoDetalhe::CriaSQL()
         "          LEFT JOIN TALVO_VEN.PARAMETROS PAR ON PAR.CODIGO_EMPRESA = P.CODIGO_EMPRESA ",
         "         WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) X ",
     });
-    Q_Descontos.SQL().SetStrings({
+    Q_CondicaoDesconto.SQL().SetStrings({
         "SELECT /*PRG#270*/ r.desconto_promocional, r.desconto_concedido, r.desconto_especial, ",
         "       c.permitir_desconto_especial cliente_permite_especial, c.suframa, c.data_validade_suframa, ",
         "       (SELECT MAX(g.desconto_suframa) FROM TALVO_VEN.item_grupo_icms g ",

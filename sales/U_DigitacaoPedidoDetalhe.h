@@ -83,7 +83,7 @@ public:
     platform::db::Query& Q_Valor = Own<platform::db::Query>("Q_Valor", "Data_Base");
     platform::db::Query& Q_ExcluirPedido = Own<platform::db::Query>("Q_ExcluirPedido", "Data_Base");
     platform::db::Query& Q_BuscaSituacao = Own<platform::db::Query>("Q_BuscaSituacao", "Data_Base");
-    platform::db::Query& Q_Descontos = Own<platform::db::Query>("Q_Descontos", "Data_Base");
+    platform::db::Query& Q_CondicaoDesconto = Own<platform::db::Query>("Q_CondicaoDesconto", "Data_Base");
     platform::db::Query& Q_ItemComissao = Own<platform::db::Query>("Q_ItemComissao", "Data_Base");
     platform::db::DataSource& DS_ItemComissao = Own<platform::db::DataSource>("DS_ItemComissao", &Q_ItemComissao);
 
@@ -395,7 +395,9 @@ public:
     platform::db::Query& Q_boletim_ocorrencia_dev_item =
         Own<platform::db::Query>("Q_boletim_ocorrencia_dev_item", "Data_Base");
     platform::db::Query& Q_IncluirItemRefaturamento = Own<platform::db::Query>("Q_IncluirItemRefaturamento", "Data_Base");
-    platform::db::UpdateSQL& Upd_IncluirItemRefaturamento = Own<platform::db::UpdateSQL>("Upd_IncluirItemRefaturamento");
+    platform::db::UpdateSQL& UpdQ_Item_Refaturado = Own<platform::db::UpdateSQL>("UpdQ_Item_Refaturado");
+    // TALVO_VEN.PKG_BOLETIM_PEDIDO_REFATURADO.QUANTIDADEREFATURAMENTO: what is left to bill again.
+    platform::db::StoredProc& spQuantidadeRefaturar = Own<platform::db::StoredProc>("spQuantidadeRefaturar", "Data_Base");
     platform::db::Query& Q_Composicao = Own<platform::db::Query>("Q_Composicao", "Data_Base");
     platform::db::Query& Q_HistoricoReentrega = Own<platform::db::Query>("Q_HistoricoReentrega", "Data_Base");
     platform::db::DataSource& DS_HistoricoReentrega =

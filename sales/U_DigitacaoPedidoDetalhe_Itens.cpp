@@ -856,20 +856,20 @@ void TF_DigitacaoPedidoDetalhe::Visualiza_Descontos()
         {"empresa", h("CODIGO_EMPRESA")},      {"especie_cobranca", h("ID_ESPECIE_COBRANCA")},
         {"condicao_pagamento", h("SEQUENCIAL_CONDICAO_PAGAMENTO")}, {"categoria", h("SEQUENCIAL_CATEGORIA_PEDIDO")},
     };
-    Q_Descontos.Close();
+    Q_CondicaoDesconto.Close();
     for (const auto& [nome, valor] : parametros)
-        Q_Descontos.ParamByName(nome).SetValue(valor);
-    Q_Descontos.Open();
-    if (Q_Descontos.IsEmpty())
+        Q_CondicaoDesconto.ParamByName(nome).SetValue(valor);
+    Q_CondicaoDesconto.Open();
+    if (Q_CondicaoDesconto.IsEmpty())
         return;
-    auto d = [this](const char* campo) { return Numero(Q_Descontos.FieldByName(campo).AsVariant()); };
+    auto d = [this](const char* campo) { return Numero(Q_CondicaoDesconto.FieldByName(campo).AsVariant()); };
     promocional_ate = d("desconto_promocional_ate");
     especial_ate = d("desconto_especial_ate");
     financeiro_ate = d("desconto_financeiro_ate");
-    const bool suframa = !Q_Descontos.FieldByName("suframa").IsNull() &&
-                         !Q_Descontos.FieldByName("data_validade_suframa").IsNull() &&
+    const bool suframa = !Q_CondicaoDesconto.FieldByName("suframa").IsNull() &&
+                         !Q_CondicaoDesconto.FieldByName("data_validade_suframa").IsNull() &&
                          MainTable->FieldByName("DATA_EMISSAO").AsFloat() <=
-                             Q_Descontos.FieldByName("data_validade_suframa").AsFloat();
+                             Q_CondicaoDesconto.FieldByName("data_validade_suframa").AsFloat();
     const bool especialPermitido = d("cliente_permite_especial") == 1 && d("desconto_especial") == 1;
     if (d("desconto_promocional") != 1 && d("valor_desconto_promocional") <= 0 && d("desconto_concedido") != 1 &&
         d("desconto_financeiro") <= 0 && !suframa && !especialPermitido) {

@@ -47,22 +47,17 @@ struct Refaturar {
     double quantidade = 0, peso = 0, pesoBruto = 0;
 };
 
-Refaturar QuantidadeRefaturamento(const Variant& Boletim, const Variant& Produto, const Variant& Destino)
+Refaturar QuantidadeRefaturamento(platform::db::StoredProc& Proc, const Variant& Boletim, const Variant& Produto,
+                                  const Variant& Destino)
 {
-    platform::db::StoredProc proc("prcQuantidadeRefaturamento", "Data_Base");
-    proc.StoredProcName = "TALVO_VEN.PKG_BOLETIM_PEDIDO_REFATURADO.QUANTIDADEREFATURAMENTO";
-    using platform::db::DataType;
-    using platform::db::ParamDirection;
-    proc.Params().CreateParam(DataType::Float, "p_id_boletim_ocorrencia").SetValue(Boletim);
-    proc.Params().CreateParam(DataType::Float, "p_sequencial_produto").SetValue(Produto);
-    proc.Params().CreateParam(DataType::Float, "p_sequencial_pedido_refatura").SetAsFloat(0);
-    proc.Params().CreateParam(DataType::Float, "p_cliente_destino").SetValue(Destino);
-    for (const char* saida : {"p_quantidade_refaturar", "p_peso_refaturar", "p_qtde_peso_bruto_refatura"})
-        proc.Params().CreateParam(DataType::Float, saida, ParamDirection::Output);
-    proc.ExecProc();
-    return {Numero(proc.ParamByName("p_quantidade_refaturar").Value()),
-            Numero(proc.ParamByName("p_peso_refaturar").Value()),
-            Numero(proc.ParamByName("p_qtde_peso_bruto_refatura").Value())};
+    Proc.ParamByName("p_id_boletim_ocorrencia").SetValue(Boletim);
+    Proc.ParamByName("p_sequencial_produto").SetValue(Produto);
+    Proc.ParamByName("p_sequencial_pedido_refatura").SetAsFloat(0);
+    Proc.ParamByName("p_cliente_destino").SetValue(Destino);
+    Proc.ExecProc();
+    return {Numero(Proc.ParamByName("p_quantidade_refaturar").Value()),
+            Numero(Proc.ParamByName("p_peso_refaturar").Value()),
+            Numero(Proc.ParamByName("p_qtde_peso_bruto_refatura").Value())};
 }
 
 TF_BoletimOcorrenciaRefaturamento& TelaBoletim()
@@ -120,19 +115,30 @@ void TF_DigitacaoPedidoDetalhe::CriaRefaturamento()
     Q_IncluirItemRefaturamento.SQL().SetStrings({"SELECT " + ListaCampos(""),
                                                   "  FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P_SEQUENCIAL_PEDIDO"});
     Q_IncluirItemRefaturamento.SetCachedUpdates(true);
-    Q_IncluirItemRefaturamento.UpdateObject = &Upd_IncluirItemRefaturamento;
+    Q_IncluirItemRefaturamento.UpdateObject = &UpdQ_Item_Refaturado;
     std::string valores = ListaCampos(":");
     const auto troca = [&valores](const std::string& De, const std::string& Para) {
         valores.replace(valores.find(De), De.size(), Para);
     };
     troca(":EXPEDIDO", "1");
     troca(":QUANTIDADE_EXPEDIDO", "ROUND(:QUANTIDADE_EXPEDIDO)");
-    Upd_IncluirItemRefaturamento.InsertSQL.SetStrings(
+    UpdQ_Item_Refaturado.InsertSQL.SetStrings(
         {"INSERT INTO TALVO_VEN.ITEM_PEDIDO (" + ListaCampos("") + ")", "VALUES (" + valores + ")"});
     Q_IncluirItemRefaturamento.BeforePost = [this](platform::db::Dataset&) { Q_IncluirItemRefaturamentoBeforePost(); };
     Q_IncluirItemRefaturamento.AfterPost = [this](platform::db::Dataset&) { Q_IncluirItemRefaturamentoAfterPost(); };
     Q_Composicao.SQL().SetStrings({"SELECT SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE FROM TALVO_VEN.COMPOSICAO ",
                                    " WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO ORDER BY SEQUENCIAL_PRODUTO_FILHO"});
+
+    spQuantidadeRefaturar.StoredProcName = "TALVO_VEN.PKG_BOLETIM_PEDIDO_REFATURADO.QUANTIDADEREFATURAMENTO";
+    {
+        using platform::db::DataType;
+        using platform::db::ParamDirection;
+        for (const char* entrada :
+             {"p_id_boletim_ocorrencia", "p_sequencial_produto", "p_sequencial_pedido_refatura", "p_cliente_destino"})
+            spQuantidadeRefaturar.Params().CreateParam(DataType::Float, entrada);
+        for (const char* saida : {"p_quantidade_refaturar", "p_peso_refaturar", "p_qtde_peso_bruto_refatura"})
+            spQuantidadeRefaturar.Params().CreateParam(DataType::Float, saida, ParamDirection::Output);
+    }
 
     Q_HistoricoReentrega.SQL().SetStrings({
         "SELECT /*PRG#270*/ CPE.SEQUENCIAL_ROMANEIO_REENTREGA ROMANEIO, B.ID_BOLETIM_OCORRENCIA_DEV, ",
@@ -271,7 +277,7 @@ void TF_DigitacaoPedidoDetalhe::IncluiProdutoBoletim(const Variant& Pedido)
                                 {{"PRODUTO", produto}, {"PEDIDO", Pedido}})
              .IsNull())
         return;
-    const Refaturar r = QuantidadeRefaturamento(campo("ID_BOLETIM_OCORRENCIA_DEV"), produto,
+    const Refaturar r = QuantidadeRefaturamento(spQuantidadeRefaturar, campo("ID_BOLETIM_OCORRENCIA_DEV"), produto,
                                                 campo("CLIENTE_DESTINO_REFATURAMENTO"));
     if (r.quantidade <= 0 || r.peso <= 0)
         return;
