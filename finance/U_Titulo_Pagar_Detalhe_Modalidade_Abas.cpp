@@ -490,6 +490,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(const Aba& aba, TabSh
         if (banco == 41 || banco == 422)
             camara->OnClick = [this](Component* Sender) { rgpBanrisulCamaraCompensacaoClick(Sender); };
     }
+    if (banco == 33) {
+        auto* tipoConta = Painel(*this, pagina, "pnlTipoContaSantander", 600, 4, 240, 84);
+        Grupo(*this, tipoConta, "rgTipoContaSantander", DS_, "TIPO_CONTA", {{"1 - Conta Corrente", "CC"}, {"2 - Poupança", "PP"}},
+              0, 0, 240, 84)
+            ->Caption = "Tipo Conta";
+    }
     if (*aba.Finalidade) {
         // BB and Santander show and hide the service type through its panel.
         Control* recipiente = pagina;
@@ -546,6 +552,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(const Aba& aba, TabSh
         chave->SetDataField("CHAVE_PIX");
         Rotulo(*this, pix, "lblBanrisulChavePix", "Chave Pix", 350, 0, 100);
     }
+}
+
+namespace {
+
+// The purposes a collection page offers; Unibanco, Citibank and the four newer banks offer none.
+const Itens* FinalidadesCobranca(double Banco)
+{
+    static const Itens tributos = {{"Consulta de Tributos a pagar", "14"}, {"Pagamento de Contas, Tributos e Impostos", "22"},
+                                   {"Pagamento Benefícios", "90"}, {"Pagamentos Diversos", "98"}};
+    static const Itens cnab = {{"Pagamento Fornecedores", "20"}, {"Pagamentos Diversos", "98"}, {"Tributos", "22"}};
+    if (Banco == 1 || Banco == 356)
+        return &tributos;
+    if (Banco == 341 || Banco == 237)
+        return &cnab;
+    return Banco == 33 ? &kFinalidadeSantander : nullptr;
+}
+
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCobranca(const Aba& aba, TabSheet* pagina)
@@ -610,6 +633,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCobranca(const Aba& aba, TabS
     Rotulo(*this, pagina, aba.RotuloLed, "Leitor CodBar", 420, 72, 170);
     if (banco == 422)
         CriaDocumentoSafra(pagina, "TT");
+    if (const Itens* finalidades = FinalidadesCobranca(banco))
+        Grupo(*this, pagina, "rgTipoServicoDup" + sufixo, DS_, "FINALIDADE_DOC", *finalidades, 8, 326, 580, 60)->Columns = 4;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(const Aba& aba, TabSheet* pagina, bool PaginaIpva)

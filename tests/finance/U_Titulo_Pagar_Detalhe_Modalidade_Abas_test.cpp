@@ -320,11 +320,7 @@ TEST_F(AbasTest, EveryControlTheLayoutsNameIsOnTheForm)
             for (const auto& pagina : tela.Paginas)
                 confere(pagina);
         }
-        // Not built yet: the collection pages' service-type groups and Santander's account-type panel.
-        const std::set<std::string> naoConstruidos = {"pnlTipoContaSantander", "rgTipoServicoDupBB",
-                                                      "rgTipoServicoDupBradesco", "rgTipoServicoDupItau",
-                                                      "rgTipoServicoDupReal"};
-        EXPECT_EQ(faltam, naoConstruidos);
+        EXPECT_EQ(faltam, std::set<std::string>{});
         j.MainTable->Cancel();
         j.B_Sair->click();
     });
@@ -785,6 +781,46 @@ TEST_F(AbasTest, EveryFgtsIdentificationHasTheSocialConnectivitySealAndItsDigitB
         }
         EXPECT_GT(paineis, 0);
         j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->SpeedButton1->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, TheCollectionPagesOfferTheirPurposesAndSantanderItsAccountKind)
+{
+    using ItensGrupo = std::vector<std::pair<std::string, std::string>>;
+    const ItensGrupo tributos = {{"Consulta de Tributos a pagar", "14"},
+                                 {"Pagamento de Contas, Tributos e Impostos", "22"},
+                                 {"Pagamento Benefícios", "90"},
+                                 {"Pagamentos Diversos", "98"}};
+    const ItensGrupo cnab = {{"Pagamento Fornecedores", "20"}, {"Pagamentos Diversos", "98"}, {"Tributos", "22"}};
+    const struct {
+        const char *grupo, *coluna;
+        ItensGrupo itens;
+    } casos[] = {{"rgTipoServicoDupBB", "FINALIDADE_DOC", tributos},
+                 {"rgTipoServicoDupReal", "FINALIDADE_DOC", tributos},
+                 {"rgTipoServicoDupItau", "FINALIDADE_DOC", cnab},
+                 {"rgTipoServicoDupBradesco", "FINALIDADE_DOC", cnab},
+                 {"rgTipoContaSantander", "TIPO_CONTA", {{"1 - Conta Corrente", "CC"}, {"2 - Poupança", "PP"}}}};
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.grupo);
+            auto& grupo = Controle<DBRadioGroup>(j, c.grupo);
+            ItensGrupo itens;
+            for (std::size_t i = 0; i < grupo.Items.size(); ++i)
+                itens.emplace_back(grupo.Items[i], grupo.Values.at(i));
+            EXPECT_EQ(itens, c.itens);
+            grupo.select_item(static_cast<int>(c.itens.size()) - 1);
+            EXPECT_EQ(row.FieldByName(c.coluna).AsString(), c.itens.back().second);
+        }
+        EXPECT_EQ(Controle<Control>(j, "rgTipoContaSantander").Parent()->Name(), "pnlTipoContaSantander");
+        EXPECT_EQ(Controle<Control>(j, "rgTipoServicoDupItau").Parent()->Name(), "TabDupBancariaItau");
+        row.Cancel();
         j.B_Sair->click();
     });
     titulo->SpeedButton1->click();
