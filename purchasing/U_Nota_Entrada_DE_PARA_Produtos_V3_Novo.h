@@ -621,7 +621,7 @@ private:
     void InsereItens();
     void InsereItem(ItemNota& Item);
     double BaseCalculada(const ItemNota& Item) const;
-    void CalculaIcmsItem(const ItemNota& Item, double Sequencial, bool Tributado);
+    void CalculaIcmsItem(ItemNota& Item, double Sequencial, bool Tributado);
     void GravaDistribuicaoCusto();
     // The stock room the merge saw last: the distribution rows without one take it.
     double UltimoAlmoxarifado = 0;

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateTime.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
@@ -718,8 +719,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
 }
 
 // The ICMS the automatic rules give the merged item, from its own values, IPI and tax type; shown on the item's
-// first grid row, while the item is written with its merged ICMS.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CalculaIcmsItem(const ItemNota& Item, double Sequencial, bool Tributado)
+// first grid row. The rules give a rate and no value, so an item merged without an ICMS value (or base) is written
+// with the computed one, as its document states it; one that carries its own keeps it.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CalculaIcmsItem(ItemNota& Item, double Sequencial, bool Tributado)
 {
     U_TALVO::ItemEntradaICMS calculo;
     calculo.DescontoNota = Item.DescontoItem;
@@ -734,6 +736,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CalculaIcmsItem(const ItemNota& I
     calculo.SequencialItemEntrada = Sequencial;
     double aliquota = Item.AliquotaIcms, reducao = Item.ReducaoIcms, base = 0;
     U_TALVO::CalculaICMSItemEntrada(aliquota, reducao, base, calculo);
+    if (Tributado && platform::text::CompareCents(Item.ValorIcms, 0) == 0) {
+        Item.ValorIcms = calculo.ValorICMS;
+        if (platform::text::CompareCents(Item.BaseCalculoIcms, 0) == 0)
+            Item.BaseCalculoIcms = base;
+    }
     auto& d = RxMemoryData;
     if (!d.Locate("id_item", Variant(static_cast<int>(Item.id_item))))
         return;

@@ -409,12 +409,38 @@ void ConfereTotais(const BlocoTX2& nota)
     }
 }
 
+// SEFAZ reads the operation from the CFOP's first digit: 1 to 3 are entries and 5 to 7 exits, which the note's type
+// must be, and each pair (1 and 5 within the state, 2 and 6 between states, 3 and 7 with the exterior) asks for the
+// destination indicator 1, 2 or 3. A code or indicator outside its domain is left to the layout.
+void ConfereCfops(const BlocoTX2& nota)
+{
+    static const char* const kOperacoes[] = {"operação interna", "operação interestadual", "operação com o exterior"};
+    const std::string tpNF = nota.Valor("tpNF_B11");
+    const std::string idDest = nota.Valor("idDest_B11a");
+    for (const auto& item : nota.filhos) {
+        const std::string cfop = item.Valor("CFOP_I08");
+        if (item.tipo != "ITEM" || cfop.size() != 4 || cfop[0] < '1' || cfop[0] > '7' || cfop[0] == '4')
+            continue;
+        const int digito = cfop[0] - '0';
+        const bool entrada = digito <= 3;
+        if ((tpNF == "0" && !entrada) || (tpNF == "1" && entrada))
+            throw CampoRecusado("CFOP_I08", std::string("Rejeição: CFOP de ") + (entrada ? "entrada" : "saída") + " (" +
+                                                cfop + ") em NF-e de " + (entrada ? "saída" : "entrada") + ": CFOP_I08");
+        const std::string destino = std::to_string(entrada ? digito : digito - 4);
+        if ((idDest == "1" || idDest == "2" || idDest == "3") && idDest != destino)
+            throw CampoRecusado("CFOP_I08", std::string("Rejeição: CFOP de ") + kOperacoes[std::stoi(destino) - 1] +
+                                                " (" + cfop + ") e idDest_B11a " + idDest + " diferente de " + destino +
+                                                ": CFOP_I08");
+    }
+}
+
 }
 
 XmlGerado NFeAssinada(const BlocoTX2& nota, const std::function<XmlGerado(const XmlGerado&)>& suplementar)
 {
     ConfereComposicaoDaChave(nota, ChaveDoTexto(nota));
     ConfereTotais(nota);
+    ConfereCfops(nota);
     const std::string id = "NFe" + ChaveDoTexto(nota);
     const XmlGerado inf =
         GeraXml("infNFe", {{"versao", nota.Valor("versao_A02")}, {"Id", id}}, kInfNFe, nota, kEscolhas);

@@ -237,6 +237,13 @@ TEST(LeiauteNFe, ATextMissingAFieldOrOutsideItsDomainIsRefusedNamingTheField)
                        {"vProd_W07=1250.00", "vProd_W07", "vProd_W07=1250.01"},
                        {"vII_W11=0.00", "vII_W11", "vII_W11=1.00"},
                        {"vIPI_W12=0.00", "vIPI_W12", "vIPI_W12=0.10"},
+                       // The CFOP's first digit is the note's type and its destination indicator.
+                       {"idDest_B11a=2", "CFOP_I08", "idDest_B11a=1"},
+                       {"idDest_B11a=2", "CFOP_I08", "idDest_B11a=3"},
+                       {"CFOP_I08=6101", "CFOP_I08", "CFOP_I08=5101"},
+                       {"CFOP_I08=6101", "CFOP_I08", "CFOP_I08=7101"},
+                       {"CFOP_I08=6101", "CFOP_I08", "CFOP_I08=2101"},
+                       {"tpNF_B11=1", "CFOP_I08", "tpNF_B11=0"},
                    },
                    [](const BlocoTX2& nota) { NFeAssinada(nota); });
 }
@@ -362,7 +369,8 @@ TEST_F(EDocTest, TheAuthorisedXmlIsStoredAndItsDanfeShowsTheNote)
 // The authorised note travels to its buyer: note 30003, sold to company 2, is sent and authorised; company 2's
 // supplier-XML import downloads it by key and, from the demo's master data alone (supplier, category, the
 // learned product and CFOP, entry-tax rules, stock room, unit), saves it as a purchase invoice whose header and
-// items (quantity, prices, ICMS situation, base and rate) are the emitted note's.
+// items (quantity, prices, ICMS situation, base, rate and value) are the emitted note's: the automatic rules give
+// a rate, and the item's ICMS value is the one they compute over the note's base.
 TEST_F(EDocTest, TheAuthorisedXmlIsImportedByItsRecipientCompanyAsAPurchaseInvoiceOfTheNotesRows)
 {
     NoConsole([&](TF_eDoc& f) {
@@ -395,9 +403,6 @@ TEST_F(EDocTest, TheAuthorisedXmlIsImportedByItsRecipientCompanyAsAPurchaseInvoi
         form.edt_Data->SetText(emissao);
         form.edt_CategoriaEntrada->SetText("30100");
         form.edt_CategoriaEntradaExit(form.edt_CategoriaEntrada);
-        // Under the automatic entry-tax rules the item takes the rule's rate over the note's base and no ICMS value
-        // of its own, which the item check names before the import goes on.
-        driver.ExpectMessage(platform::ui::MsgDlgType::Error, "O valor de ICMS deve ser maior que zero. Por favor verifique!");
         driver.ExpectMessage(platform::ui::MsgDlgType::Information, "Documento 3003 - Dados Importados com sucesso.");
         driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](platform::ui::Form& cabecalho) {
             sequencial = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo&>(cabecalho)
@@ -445,15 +450,20 @@ TEST_F(EDocTest, TheAuthorisedXmlIsImportedByItsRecipientCompanyAsAPurchaseInvoi
         {{"E.CODIGO_MATERIAL", "30100"}, {"E.CODIGO_NATUREZA_OPERACAO", "2101"}, {"E.QUANTIDADE", "S.QUANTIDADE"},
          {"E.VALOR_UNITARIO_ITEM", "S.VALOR_UNITARIO"}, {"E.VALOR_TOTAL", "(S.QUANTIDADE * S.VALOR_UNITARIO)"},
          {"E.CODIGO_SITUACAO_TRIBUTARIA", "S.SITUACAO_TRIBUTARIA_ICMS"}, {"E.BASE_CALCULO_ICMS", "S.BASE_CALCULO_ICMS"},
-         {"E.ALIQUOTA_ICMS_NFE", "S.ALIQUOTA_ICMS_NFE"}});
+         {"E.ALIQUOTA_ICMS_NFE", "S.ALIQUOTA_ICMS_NFE"}, {"E.VALOR_ICMS_NFE", "S.VALOR_ICMS_NFE"}});
     ASSERT_EQ(itens.size(), 1u) << "one item, as the note";
-    EXPECT_EQ(itens[0][0].AsString(), std::string(7, ';')) << "the invoice's item";
+    EXPECT_EQ(itens[0][0].AsString(), std::string(8, ';')) << "the invoice's item";
 }
 
 // An entry note's item brought from abroad states the import tax its import data holds, the header its sum,
-// and the manager builds the item's II group from them.
+// and the manager builds the item's II group from them. The cattle come from a supplier abroad, so the note's
+// destination indicator is the exterior's, as its import CFOP asks.
 TEST_F(EDocTest, AnImportedItemOfAnEntryNoteStatesItsImportTax)
 {
+    db->Execute("INSERT INTO TALVO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, TIPO_PESSOA, CGC, UF, CIDADE, "
+                "ENDERECO, NUMERO, BAIRRO) VALUES (8409, 'Estancia San Roque S.A.', 'J', '80012345-6', 'EX', "
+                "'Pedro Juan Caballero', 'Ruta PY05', 'KM 12', 'Zona Rural')");
+    db->Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET CODIGO_FORNECEDOR = 8409 WHERE SEQUENCIAL_NOTA_ENTRADA = 84014");
     db->Execute("INSERT INTO TALVO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, TIPO_NATUREZA, DESCRICAO, OPERACAO) "
                 "VALUES (3101, 'E', 'Compra para industrialização do exterior', 'E')");
     db->Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = 3101, BASE_CALCULO_IMPORTACAO = 15300, "
@@ -471,6 +481,8 @@ TEST_F(EDocTest, AnImportedItemOfAnEntryNoteStatesItsImportTax)
         EXPECT_NE(xml.find("<II><vBC>15300.00</vBC><vDespAdu>120.50</vDespAdu><vII>1530.00</vII><vIOF>12.34</vIOF></II>"),
                   std::string::npos);
         EXPECT_NE(xml.find("<vII>1530.00</vII><vIPI>"), std::string::npos) << "the total's import tax";
+        EXPECT_EQ(Elemento(xml, "idDest"), "3");
+        EXPECT_EQ(Elemento(xml, "idEstrangeiro"), "80012345-6");
     });
 }
 
