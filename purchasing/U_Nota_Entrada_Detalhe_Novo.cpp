@@ -91,7 +91,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     Caption = "Detalhes Nota Entrada";
     Width = 1000;
     Height = 700;
-    b_conferir_nota = CriaBotaoBarra(*this, ToolBar1, "b_conferir_nota", "&Fechar Nota", "Fechar Nota", 90);
+    b_conferir_nota = CriaBotaoBarra(*this, ToolBar1, "b_conferir_nota", "&Fechar Nota", "Fecha/Reabre a Nota", 90);
     b_conferir_nota->OnClick = [this](Component* s) { b_conferir_notaClick(s); };
     FecharNota1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "FecharNota1", "Fechar Nota", "");
     FecharNota1->OnClick = [this](Component*) {

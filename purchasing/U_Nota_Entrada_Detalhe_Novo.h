@@ -468,7 +468,15 @@ public:
     platform::ui::ComboBox* cbCampoPesq;
     platform::ui::Edit* edtPesq;
     void cbCampoPesqClick(platform::ui::Component* Sender);
+    void cbCampoPesqKeyPress(platform::ui::Component* Sender, char& Key);
     void edtPesqChange(platform::ui::Component* Sender);
+    void b_MarcarTodosClick(platform::ui::Component* Sender);
+    void b_DesmarcarTodosClick(platform::ui::Component* Sender);
+    void view_ItensEntradaDblClick(platform::ui::Component* Sender);
+    void Q_Item_EntradaBeforeEdit(platform::db::Dataset& Q);
+    void Q_Item_EntradaBeforeInsert(platform::db::Dataset& Q);
+    // The supplier's code of the row shown, and the purchase-order history button of its material.
+    void Q_Item_EntradaAfterScroll(platform::db::Dataset& Q);
     // Hidden: the item's PIS/COFINS credit base and type descriptions, filled by their CFOP checks.
     platform::ui::DBText* DBTextBaseCreditoItem;
     platform::ui::DBText* DBTextTipoCreditoItem;

@@ -235,9 +235,7 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
                                      "  FROM TALVO_MAT.NOTA_ENTRADA_DIVERGENCIA D",
                                      " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
                                      "   AND D.TIPO_DIVERGENCIA = 'RF'"});
-    Q_Divergencias.BeforeOpen = [this](Dataset&) {
-        Q_Divergencias.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Sequencial());
-    };
+    Q_Divergencias.BeforeOpen = [this](Dataset& d) { Q_DivergenciasBeforeOpen(d); };
     Q_PermissaoBaixarDivergencias.SQL().AddStrings({"SELECT P.USUARIO",
                                                     "  FROM TALVO_MAT.PARAMETRO_MATERIAIS_USUARIO_CP P",
                                                     " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
@@ -308,6 +306,11 @@ void ConferenciaDivergencias::TabSheetConferenciaShow(Component*)
     Recepcao->AbreRecepcao();
 }
 
+void ConferenciaDivergencias::Q_DivergenciasBeforeOpen(Dataset&)
+{
+    Q_Divergencias.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Sequencial());
+}
+
 void ConferenciaDivergencias::tbsDivergenciaCompraShow(Component*)
 {
     Q_Compra.SetFilter("Situacao = 'P' ");
@@ -364,7 +367,6 @@ void ConferenciaDivergencias::b_EnviarAnaliseClick(Component*)
     U_TALVO::ReabreMantendoPosicao(Nota(), "SEQUENCIAL_NOTA_ENTRADA");
     Cabecalho_.HabilitaCabecalho(!enviar);
     Cabecalho_.ativaDesativaTela(!enviar);
-    b_EnviarAnalise->Enabled = true;
 }
 
 void ConferenciaDivergencias::tbsDivergenciaNotaShow(Component*)

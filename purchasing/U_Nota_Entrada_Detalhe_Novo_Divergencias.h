@@ -105,6 +105,7 @@ public:
     void verificaDivergenciaRateioItem();
     void TabSheetConferenciaShow(platform::ui::Component* Sender);
     void tbsDivergenciaCompraShow(platform::ui::Component* Sender);
+    void Q_DivergenciasBeforeOpen(platform::db::Dataset& DataSet);
     void tbsDivergenciaNotaShow(platform::ui::Component* Sender);
     void tbsDivergenciaResolvidaShow(platform::ui::Component* Sender);
     // After the tab's own show: the pending filter off and, with the console, the active page's rows reread.

@@ -537,17 +537,21 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaCabecalho(bool Habilita)
     pnTopoEsquerdo->Enabled = Habilita;
     B_Grava->Enabled = Habilita;
     b_conferir_nota->Enabled = Habilita;
+    Divergencias->Recepcao->btnProtocolo->Enabled = Habilita;
     for (TabSheet* aba : PageControl1->Pages()) {
         if (aba != Divergencias->TabSheetConferencia && aba != Divergencias->tbsDivergenciaCompra && aba != TabSheetItens)
             aba->Enabled = Habilita;
     }
+    for (Component* componente : Components())
+        if (auto* grupo = dynamic_cast<GroupBox*>(componente))
+            grupo->Enabled = Habilita;
+    Divergencias->b_EnviarAnalise->Enabled = true;
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel)
 {
     const bool fechar = Editavel || MainTable->FieldByName("SITUACAO").AsString() == "O";
     b_conferir_nota->Caption = fechar ? "&Fechar Nota" : "&Reabrir Nota";
-    b_conferir_nota->Hint = fechar ? "Fechar Nota" : "Reabrir Nota";
     FecharNota1->Caption = fechar ? "Fechar Nota" : "Reabrir Nota";
     U_TALVO::HabilitaControles(*pnTopoEsquerdo, Editavel);
     U_TALVO::HabilitaControles(*TabSheetItens, Editavel);

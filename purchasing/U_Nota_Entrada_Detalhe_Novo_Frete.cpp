@@ -66,8 +66,8 @@ AbaRateioFrete::AbaRateioFrete(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_
     GridFrete->Popup = PopupFrete;
     B_Adiciona_Nota->OnClick = [this](Component* s) { B_Adiciona_NotaClick(s); };
     B_Exclui_Nota->OnClick = [this](Component* s) { B_Exclui_NotaClick(s); };
-    Adiciona4->OnClick = [this](Component*) { B_Adiciona_NotaClick(B_Adiciona_Nota); };
-    Exclui4->OnClick = [this](Component*) { B_Exclui_NotaClick(B_Exclui_Nota); };
+    Adiciona4->OnClick = [this](Component* s) { Adiciona4Click(s); };
+    Exclui4->OnClick = [this](Component* s) { Exclui4Click(s); };
     Q_Frete_Nota.SQL().AddStrings(
         {"SELECT FN.SEQUENCIAL_FRETE_NOTA_ENTRADA, FN.SEQUENCIAL_NOTA_FRETE, FN.SEQUENCIAL_NOTA_ENTRADA,",
          "       NE.NOTA_ENTRADA, NE.SERIE, NE.ESPECIE, NE.DATA_ENTRADA, NE.VALOR_TOTAL,",
@@ -90,7 +90,7 @@ AbaRateioFrete::AbaRateioFrete(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_
         {"DELETE FROM TALVO_MAT.FRETE_NOTA_ENTRADA",
          " WHERE SEQUENCIAL_FRETE_NOTA_ENTRADA = :OLD_SEQUENCIAL_FRETE_NOTA_ENTRADA"});
     Q_Frete_Nota.UpdateObject = &UPD_Frete_Nota;
-    Q_Frete_Nota.AfterOpen = [](Dataset& d) { d.FieldByName("VALOR_TOTAL").DisplayFormat = "###,###,##0.00"; };
+    Q_Frete_Nota.AfterOpen = [this](Dataset& d) { Q_Frete_NotaAfterOpen(d); };
     Q_Frete_Nota.AfterInsert = [this](Dataset& d) { Q_Frete_NotaAfterInsert(d); };
     Q_Frete_Nota.BeforePost = [this](Dataset& d) { Q_Frete_NotaBeforePost(d); };
     TabFrete->OnShow = [this](Component*) { AbreFrete(); };
@@ -98,6 +98,15 @@ AbaRateioFrete::AbaRateioFrete(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_
 }
 
 AbaRateioFrete::~AbaRateioFrete() { DestroyComponents(); }
+
+void AbaRateioFrete::Q_Frete_NotaAfterOpen(Dataset& DataSet)
+{
+    DataSet.FieldByName("VALOR_TOTAL").DisplayFormat = "###,###,##0.00";
+}
+
+void AbaRateioFrete::Adiciona4Click(Component*) { B_Adiciona_NotaClick(B_Adiciona_Nota); }
+
+void AbaRateioFrete::Exclui4Click(Component*) { B_Exclui_NotaClick(B_Exclui_Nota); }
 
 Dataset& AbaRateioFrete::Nota() const { return Lista_.Q_Nota_Entrada; }
 

@@ -44,6 +44,9 @@ public:
     void B_Exclui_NotaClick(platform::ui::Component* Sender);
     void Q_Frete_NotaAfterInsert(platform::db::Dataset& DataSet);
     void Q_Frete_NotaBeforePost(platform::db::Dataset& DataSet);
+    void Q_Frete_NotaAfterOpen(platform::db::Dataset& DataSet);
+    void Adiciona4Click(platform::ui::Component* Sender);
+    void Exclui4Click(platform::ui::Component* Sender);
 
 private:
     platform::db::Dataset& Nota() const;

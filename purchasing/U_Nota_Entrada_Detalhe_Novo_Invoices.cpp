@@ -173,11 +173,11 @@ AbaInvoices::AbaInvoices(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrad
     UPD_NotaEntradaInvoice.DeleteSQL.AddStrings(
         {"DELETE FROM TALVO_MAT.NOTA_ENTRADA_INVOICE WHERE ID_NOTA_ENTRADA_INVOICE = :OLD_ID_NOTA_ENTRADA_INVOICE"});
     Q_NotaEntradaInvoice.UpdateObject = &UPD_NotaEntradaInvoice;
-    Q_NotaEntradaInvoice.AfterOpen = [](Dataset& d) { d.FieldByName("VALOR").DisplayFormat = "###,###,##0.00"; };
+    Q_NotaEntradaInvoice.AfterOpen = [this](Dataset& d) { Q_NotaEntradaInvoiceAfterOpen(d); };
     Q_NotaEntradaInvoice.AfterInsert = [this](Dataset& d) { Q_NotaEntradaInvoiceAfterInsert(d); };
     Q_NotaEntradaInvoice.BeforePost = [this](Dataset& d) { Q_NotaEntradaInvoiceBeforePost(d); };
     Q_NotaEntradaInvoice.AfterPost = [this](Dataset& d) { Q_NotaEntradaInvoiceAfterPost(d); };
-    Q_NotaEntradaInvoice.AfterDelete = [this](Dataset& d) { Q_NotaEntradaInvoiceAfterPost(d); };
+    Q_NotaEntradaInvoice.AfterDelete = [this](Dataset& d) { Q_NotaEntradaInvoiceAfterDelete(d); };
     TabInvoice->OnShow = [this](Component*) {
         AbreInvoices();
         VerificaSomaInvoices();
@@ -284,6 +284,13 @@ void AbaInvoices::Q_NotaEntradaInvoiceBeforePost(Dataset& Q)
         Q.Delete();
     platform::db::Abort();
 }
+
+void AbaInvoices::Q_NotaEntradaInvoiceAfterOpen(Dataset& DataSet)
+{
+    DataSet.FieldByName("VALOR").DisplayFormat = "###,###,##0.00";
+}
+
+void AbaInvoices::Q_NotaEntradaInvoiceAfterDelete(Dataset& DataSet) { Q_NotaEntradaInvoiceAfterPost(DataSet); }
 
 void AbaInvoices::Q_NotaEntradaInvoiceAfterPost(Dataset&)
 {

@@ -56,6 +56,8 @@ public:
     void Q_NotaEntradaInvoiceBeforePost(platform::db::Dataset& DataSet);
     // Applies and commits the row just posted or deleted, then checks the sum.
     void Q_NotaEntradaInvoiceAfterPost(platform::db::Dataset& DataSet);
+    void Q_NotaEntradaInvoiceAfterDelete(platform::db::Dataset& DataSet);
+    void Q_NotaEntradaInvoiceAfterOpen(platform::db::Dataset& DataSet);
     // The sum of the rows against the invoice total; false after the error.
     bool VerificaSomaInvoices();
 

@@ -29,8 +29,8 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     Q_Item_Entrada.AfterPost = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterPost(d); };
     Q_Item_Entrada.BeforeDelete = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforeDelete(d); };
     Q_Item_Entrada.AfterDelete = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterDelete(d); };
-    Q_Item_Entrada.BeforeEdit = [this](platform::db::Dataset&) { vSelecao = false; };
-    Q_Item_Entrada.BeforeInsert = [this](platform::db::Dataset&) { vSelecao = false; };
+    Q_Item_Entrada.BeforeEdit = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforeEdit(d); };
+    Q_Item_Entrada.BeforeInsert = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforeInsert(d); };
     DS_Item_Entrada.OnStateChange = [this](platform::db::DataSource&) { DS_Item_EntradaStateChange(); };
     b_add_item = new SpeedButton(this, "b_add_item", TabSheetItens);
     b_add_item->Caption = "Adiciona";
@@ -50,17 +50,17 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     b_exclui_item->Top = 4;
     b_exclui_item->Width = 80;
     b_exclui_item->Height = 24;
-    for (auto [botao, nome, legenda, valor, esquerda] :
-         {std::tuple{&b_MarcarTodos, "b_MarcarTodos", "Selecionar Todos", 1, 268},
-          std::tuple{&b_DesmarcarTodos, "b_DesmarcarTodos", "Desmarcar Todos", 0, 390}}) {
+    for (auto [botao, nome, legenda, esquerda] : {std::tuple{&b_MarcarTodos, "b_MarcarTodos", "Selecionar Todos", 268},
+                                                  std::tuple{&b_DesmarcarTodos, "b_DesmarcarTodos", "Desmarcar Todos", 390}}) {
         *botao = new Button(this, nome, TabSheetItens);
         (*botao)->Caption = legenda;
         (*botao)->Left = esquerda;
         (*botao)->Top = 4;
         (*botao)->Width = 115;
         (*botao)->Height = 24;
-        (*botao)->OnClick = [this, valor](Component*) { MarcaItens(valor); };
     }
+    b_MarcarTodos->OnClick = [this](Component* s) { b_MarcarTodosClick(s); };
+    b_DesmarcarTodos->OnClick = [this](Component* s) { b_DesmarcarTodosClick(s); };
     GroupBoxPesquisa = new GroupBox(this, "GroupBoxPesquisa", TabSheetItens);
     GroupBoxPesquisa->Caption = " Pesquisa ";
     U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(GroupBoxPesquisa, 512, 0, 470, 30);
@@ -72,6 +72,7 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     edtPesq = new Edit(this, "edtPesq", GroupBoxPesquisa);
     U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(edtPesq, 116, 6, 340, 20);
     cbCampoPesq->OnChange = [this](Component* s) { cbCampoPesqClick(s); };
+    cbCampoPesq->OnKeyPress = [this](Component* s, char& Key) { cbCampoPesqKeyPress(s, Key); };
     edtPesq->OnChange = [this](Component* s) { edtPesqChange(s); };
     DBGrid_Itens = new DBGrid(this, "DBGrid_Itens", TabSheetItens);
     DBGrid_Itens->SetDataSource(&DS_Item_Entrada);
@@ -91,7 +92,7 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     b_add_item->OnClick = [this](Component* s) { b_add_itemClick(s); };
     b_modifica_item->OnClick = [this](Component* s) { b_modifica_itemClick(s); };
     b_exclui_item->OnClick = [this](Component* s) { b_exclui_itemClick(s); };
-    DBGrid_Itens->OnDblClick = [this](Component* s) { b_modifica_itemClick(s); };
+    DBGrid_Itens->OnDblClick = [this](Component* s) { view_ItensEntradaDblClick(s); };
     for (auto [texto, nome, coluna] : {std::tuple{&DBTextBaseCreditoItem, "DBTextBaseCreditoItem", "DESCRICAO_BASE_CREDITO"},
                                        std::tuple{&DBTextTipoCreditoItem, "DBTextTipoCreditoItem", "DESCRICAO_TIPO_CREDITO"}}) {
         *texto = new DBText(this, nome, TabSheetItens);
@@ -100,6 +101,25 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
         (*texto)->Visible = false;
     }
     F_Nota_Entrada_Detalhe_Item_Novo = Create<TF_Nota_Entrada_Detalhe_Item_Novo>(this, *this);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_MarcarTodosClick(Component*) { MarcaItens(1); }
+
+void TF_Nota_Entrada_Detalhe_Novo::b_DesmarcarTodosClick(Component*) { MarcaItens(0); }
+
+void TF_Nota_Entrada_Detalhe_Novo::view_ItensEntradaDblClick(Component*) { b_modifica_itemClick(b_modifica_item); }
+
+// The search field is chosen from the list, never typed.
+void TF_Nota_Entrada_Detalhe_Novo::cbCampoPesqKeyPress(Component*, char& Key) { Key = 0; }
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeEdit(platform::db::Dataset&) { vSelecao = false; }
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeInsert(platform::db::Dataset&) { vSelecao = false; }
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterScroll(platform::db::Dataset&)
+{
+    MostraCodigoFabricante();
+    Financeiro->Ordens->AtualizaHistorico();
 }
 
 // The check column takes no clicks while the row is being edited or inserted.

@@ -73,9 +73,9 @@ OrdensCompra::OrdensCompra(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entr
                                   {"PRAZO_PAGAMENTO", "Prazo Pagamento", 260}};
     PopupOrdem = new PopupMenu(&Cabecalho, "PopupOrdem");
     Adiciona1 = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupOrdem, "AdicionaOrdem1", "Adiciona", "Ins");
-    Adiciona1->OnClick = [this](Component*) { b_add_ordemClick(b_add_ordem); };
+    Adiciona1->OnClick = [this](Component* s) { Adiciona1Click(s); };
     Exclui1 = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupOrdem, "ExcluiOrdem1", "Exclui", "Ctrl+Del");
-    Exclui1->OnClick = [this](Component*) { b_exclui_ordemClick(b_exclui_ordem); };
+    Exclui1->OnClick = [this](Component* s) { Exclui1Click(s); };
     view_Ordem_Compra->Popup = PopupOrdem;
 
     Q_Ordem_Compra_Entregue.SQL().AddStrings(
@@ -137,6 +137,10 @@ void OrdensCompra::AbreOrdens()
         .SetValue(Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     Q_Ordem_Compra_Entregue.Open();
 }
+
+void OrdensCompra::Adiciona1Click(Component*) { b_add_ordemClick(b_add_ordem); }
+
+void OrdensCompra::Exclui1Click(Component*) { b_exclui_ordemClick(b_exclui_ordem); }
 
 void OrdensCompra::Q_Ordem_Compra_EntregueAfterOpen(Dataset& DataSet)
 {
@@ -277,12 +281,12 @@ void OrdensCompra::CriaHistorico()
         for (const char* campo : {"QUANTIDADE", "QUANTIDADE_RECEBIDA", "QUANTIDADE_SALDO"})
             d.FieldByName(campo).DisplayFormat = "#,###,###,##0.0000 UN";
     };
-    Q_ItensOrdemCompra.AfterScroll = [this](Dataset&) { AtualizaHistorico(); };
-    Cabecalho_.Q_Item_Entrada.AfterScroll = [this](Dataset&) {
-        Cabecalho_.MostraCodigoFabricante();
-        AtualizaHistorico();
-    };
+    Q_ItensOrdemCompra.AfterScroll = [this](Dataset& d) { Q_ItensOrdemCompraAfterScroll(d); };
+    // Bound once the history button exists.
+    Cabecalho_.Q_Item_Entrada.AfterScroll = [this](Dataset& d) { Cabecalho_.Q_Item_EntradaAfterScroll(d); };
 }
+
+void OrdensCompra::Q_ItensOrdemCompraAfterScroll(Dataset&) { AtualizaHistorico(); }
 
 void OrdensCompra::AtualizaHistorico()
 {

@@ -62,6 +62,8 @@ public:
     void AbreOrdens();
     void b_add_ordemClick(platform::ui::Component* Sender);
     void b_exclui_ordemClick(platform::ui::Component* Sender);
+    void Adiciona1Click(platform::ui::Component* Sender);
+    void Exclui1Click(platform::ui::Component* Sender);
     void Q_Ordem_Compra_EntregueAfterOpen(platform::db::Dataset& DataSet);
     void Q_Ordem_Compra_EntregueAfterInsert(platform::db::Dataset& DataSet);
     void Q_Ordem_Compra_EntregueBeforePost(platform::db::Dataset& DataSet);
@@ -69,6 +71,7 @@ public:
     void AtualizaHistorico();
     void AbreItensOrdemCompra();
     void b_Historico_OCClick(platform::ui::Component* Sender);
+    void Q_ItensOrdemCompraAfterScroll(platform::db::Dataset& DataSet);
 
 private:
     platform::db::Dataset& Nota() const;
@@ -132,6 +135,7 @@ public:
     void Abre(bool Editavel);
     void btnAdicionaOrdemAbastecimentoClick(platform::ui::Component* Sender);
     void btnExcluiOrdemAbastecimentoClick(platform::ui::Component* Sender);
+    void MenuItem15Click(platform::ui::Component* Sender);
     void Q_OrdemAbastecimentoAfterOpen(platform::db::Dataset& DataSet);
 
 private:

@@ -237,6 +237,7 @@ OrdensAbastecimento::OrdensAbastecimento(TF_Nota_Entrada_Detalhe_Novo& Cabecalho
                            {"DATA_EMISSAO", "Data Emissão", 100}});
     Liga(Controles, [this](Component* s) { btnAdicionaOrdemAbastecimentoClick(s); },
          [this](Component* s) { btnExcluiOrdemAbastecimentoClick(s); });
+    Controles.MenuExclui->OnClick = [this](Component* s) { MenuItem15Click(s); };
     Q_OrdemAbastecimento.SQL().AddStrings(
         {"SELECT A.ID_CTE_VIAGEM_ABASTECIMENTO, A.CODIGO_ORDEM_ABASTECIMENTO, A.ID_CTE_VIAGEM, V.DATA_EMISSAO",
          "  FROM TALVO_FIS.CTE_VIAGEM_ABASTECIMENTO A",
@@ -253,6 +254,8 @@ void OrdensAbastecimento::Abre(bool Editavel)
     Reabre(Q_OrdemAbastecimento, Lista_.Q_Nota_Entrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     Habilita(Controles, Editavel);
 }
+
+void OrdensAbastecimento::MenuItem15Click(Component*) { btnExcluiOrdemAbastecimentoClick(Controles.Exclui); }
 
 void OrdensAbastecimento::Q_OrdemAbastecimentoAfterOpen(Dataset& DataSet)
 {

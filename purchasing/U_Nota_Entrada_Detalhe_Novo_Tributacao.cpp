@@ -177,6 +177,7 @@ AbaTributacao::AbaTributacao(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
          " WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA"});
     Q_Grid_Tributacao.UpdateObject = &Upd_Grid_Tributacao;
     Q_Grid_Tributacao.AfterInsert = [this](Dataset& d) { Q_Grid_TributacaoAfterInsert(d); };
+    Q_Grid_Tributacao.AfterOpen = [this](Dataset& d) { Q_Grid_TributacaoAfterOpen(d); };
     Q_Grid_Tributacao.BeforePost = [this](Dataset& d) { Q_Grid_TributacaoBeforePost(d); };
     ds_grid_tributacao.OnDataChange = [this](platform::db::DataSource&, platform::db::Field*) {
         ds_grid_tributacaoDataChange();
@@ -193,8 +194,8 @@ AbaTributacao::AbaTributacao(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     view_Tributacao->Popup = PopupTributacao;
     b_adiciona_tributacao->OnClick = [this](Component* s) { b_adiciona_tributacaoClick(s); };
     b_exclui_tributacao->OnClick = [this](Component* s) { b_exclui_tributacaoClick(s); };
-    AdicionaTributacao->OnClick = [this](Component*) { b_adiciona_tributacaoClick(b_adiciona_tributacao); };
-    ExcluiTributacao->OnClick = [this](Component*) { b_exclui_tributacaoClick(b_exclui_tributacao); };
+    AdicionaTributacao->OnClick = [this](Component* s) { MenuItem1Click(s); };
+    ExcluiTributacao->OnClick = [this](Component* s) { MenuItem3Click(s); };
     F_Nota_Entrada_Detalhe_Tributacao_Novo =
         Create<TF_Nota_Entrada_Detalhe_Tributacao_Novo>(&Cabecalho, ds_grid_tributacao, Lista.Q_Nota_Entrada, *Edit1);
     b_gera_tributacao->OnClick = [this](Component* s) { b_gera_tributacaoClick(s); };
@@ -202,10 +203,7 @@ AbaTributacao::AbaTributacao(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     SpeedButton1->OnClick = [this](Component* s) { SpeedButton1Click(s); };
     Edit1->OnExit = [this](Component* s) { Edit1Exit(s); };
     Edit1->OnChange = [this](Component*) { HabilitaProcessar(); };
-    Edit1->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && SpeedButton1->Enabled)
-            SpeedButton1->Click();
-    };
+    Edit1->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { Edit1KeyDown(s, Key, Shift); };
     view_Tributacao->OnCellClick = [this](Component* s) { view_TributacaoCellClick(s); };
     TabImpostos->OnShow = [this](Component*) { AbreImpostos(); };
 }
@@ -264,8 +262,19 @@ void AbaTributacao::AbreGridTributacao()
     Q_Grid_Tributacao.Open();
     for (const char* valor : {"BASE_CALCULO", "IMPOSTO_CREDITADO"})
         Q_Grid_Tributacao.FieldByName(valor).DisplayFormat = "#,###,###,##0.00";
-    for (const char* aliquota : {"ALIQUOTA", "ALIQUOTA_ICMS_CORRESP"})
-        Q_Grid_Tributacao.FieldByName(aliquota).DisplayFormat = "#,###,###,##0.0000";
+    Q_Grid_Tributacao.FieldByName("ALIQUOTA").DisplayFormat = "#,###,###,##0.0000";
+}
+
+void AbaTributacao::Q_Grid_TributacaoAfterOpen(Dataset& Q)
+{
+    for (const char* aliquota : {"ALIQUOTA_ICMS_CORRESP", "ALIQUOTA"})
+        Q.FieldByName(aliquota).DisplayFormat = "#,###,###,##0.0000";
+}
+
+void AbaTributacao::Edit1KeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3 && SpeedButton1->Enabled)
+        SpeedButton1->Click();
 }
 
 void AbaTributacao::AtualizaTributacao(Component*)
@@ -370,6 +379,30 @@ void AbaTributacao::GravaCabecalho()
     Cabecalho_.Grava();
     cabecalho.Edit();
 }
+
+void AbaTributacao::Adiciona5Click(Component*) { b_add_tributacaoClick(b_add_tributacao); }
+
+void AbaTributacao::Modifica5Click(Component*) { b_modifica_tributacaoClick(b_modifica_tributacao); }
+
+void AbaTributacao::Exclui5Click(Component*) { b_del_tributacaoClick(b_del_tributacao); }
+
+void AbaTributacao::view_OutrosImpostosDblClick(Component*)
+{
+    if (b_modifica_tributacao->Enabled)
+        b_modifica_tributacao->Click();
+}
+
+void AbaTributacao::Q_Outra_TributacaoAfterOpen(Dataset& Q)
+{
+    for (const char* valor : {"BASE_CALCULO", "IMPOSTO_CREDITADO"})
+        Q.FieldByName(valor).DisplayFormat = "##,###,##0.00";
+    Q.FieldByName("ALIQUOTA").DisplayFormat = "##,###,##0.0000";
+    Q_Outra_TributacaoAfterScroll(Q);
+}
+
+void AbaTributacao::MenuItem1Click(Component*) { b_adiciona_tributacaoClick(b_adiciona_tributacao); }
+
+void AbaTributacao::MenuItem3Click(Component*) { b_exclui_tributacaoClick(b_exclui_tributacao); }
 
 void AbaTributacao::b_adiciona_tributacaoClick(Component*)
 {
@@ -496,12 +529,7 @@ void AbaTributacao::CriaOutrosImpostos(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, 
     Q_Outra_Tributacao.BeforePost = [this](Dataset& d) { Q_Outra_TributacaoBeforePost(d); };
     Q_Outra_Tributacao.AfterPost = [this](Dataset& d) { Q_Outra_TributacaoAfterPost(d); };
     Q_Outra_Tributacao.AfterScroll = [this](Dataset& d) { Q_Outra_TributacaoAfterScroll(d); };
-    Q_Outra_Tributacao.AfterOpen = [this](Dataset& d) {
-        for (const char* valor : {"BASE_CALCULO", "IMPOSTO_CREDITADO"})
-            d.FieldByName(valor).DisplayFormat = "##,###,##0.00";
-        d.FieldByName("ALIQUOTA").DisplayFormat = "##,###,##0.0000";
-        Q_Outra_TributacaoAfterScroll(d);
-    };
+    Q_Outra_Tributacao.AfterOpen = [this](Dataset& d) { Q_Outra_TributacaoAfterOpen(d); };
     pnBotoesOutrosImpostos = new Panel(&Cabecalho, "pnBotoesOutrosImpostos", GrOutrosImpostos);
     pnBotoesOutrosImpostos->Visible = false;
     b_add_tributacao = new SpeedButton(&Cabecalho, "b_add_tributacao", pnBotoesOutrosImpostos);
@@ -520,18 +548,19 @@ void AbaTributacao::CriaOutrosImpostos(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, 
         SpeedButton* botao;
         const char* caption;
         void (AbaTributacao::*clique)(Component*);
-    } acoes[] = {{AdicionaOutroImposto, b_add_tributacao, "Adiciona", &AbaTributacao::b_add_tributacaoClick},
-                 {ModificaOutroImposto, b_modifica_tributacao, "Modifica", &AbaTributacao::b_modifica_tributacaoClick},
-                 {ExcluiOutroImposto, b_del_tributacao, "Exclui", &AbaTributacao::b_del_tributacaoClick}};
+        void (AbaTributacao::*menu)(Component*);
+    } acoes[] = {{AdicionaOutroImposto, b_add_tributacao, "Adiciona", &AbaTributacao::b_add_tributacaoClick,
+                  &AbaTributacao::Adiciona5Click},
+                 {ModificaOutroImposto, b_modifica_tributacao, "Modifica", &AbaTributacao::b_modifica_tributacaoClick,
+                  &AbaTributacao::Modifica5Click},
+                 {ExcluiOutroImposto, b_del_tributacao, "Exclui", &AbaTributacao::b_del_tributacaoClick,
+                  &AbaTributacao::Exclui5Click}};
     for (const auto& a : acoes) {
         a.botao->Caption = a.caption;
         a.botao->OnClick = [this, a](Component* s) { (this->*a.clique)(s); };
-        a.item->OnClick = [this, a](Component*) { (this->*a.clique)(a.botao); };
+        a.item->OnClick = [this, a](Component* s) { (this->*a.menu)(s); };
     }
-    view_OutrosImpostos->OnDblClick = [this](Component*) {
-        if (b_modifica_tributacao->Enabled)
-            b_modifica_tributacao->Click();
-    };
+    view_OutrosImpostos->OnDblClick = [this](Component* s) { view_OutrosImpostosDblClick(s); };
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo =
         Create<TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo>(&Cabecalho, ds_outra_tributacao, Lista.Q_Nota_Entrada);
 }

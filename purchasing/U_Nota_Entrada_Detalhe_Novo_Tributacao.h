@@ -97,18 +97,29 @@ public:
     // "Processar": the generated rows replaced by the items' own; the typed ones stay.
     void b_gera_tributacaoClick(platform::ui::Component* Sender);
     void Edit1Exit(platform::ui::Component* Sender);
+    // F3 searches the nature.
+    void Edit1KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void SpeedButton1Click(platform::ui::Component* Sender);
     void view_TributacaoCellClick(platform::ui::Component* Sender);
     // A typed ICMS or IPI row on the tab's nature, in the row dialog.
     void b_adiciona_tributacaoClick(platform::ui::Component* Sender);
     void b_exclui_tributacaoClick(platform::ui::Component* Sender);
+    // The grid's pop-up items "Adiciona" and "Exclui".
+    void MenuItem1Click(platform::ui::Component* Sender);
+    void MenuItem3Click(platform::ui::Component* Sender);
     void Q_Grid_TributacaoAfterInsert(platform::db::Dataset& Q);
+    void Q_Grid_TributacaoAfterOpen(platform::db::Dataset& Q);
     void Q_Grid_TributacaoBeforePost(platform::db::Dataset& Q);
     // While the items tab shows only typed rows can be deleted.
     void ds_grid_tributacaoDataChange();
     void b_add_tributacaoClick(platform::ui::Component* Sender);
     void b_modifica_tributacaoClick(platform::ui::Component* Sender);
     void b_del_tributacaoClick(platform::ui::Component* Sender);
+    // The other-tax grid: its pop-up items and its double click.
+    void Adiciona5Click(platform::ui::Component* Sender);
+    void Modifica5Click(platform::ui::Component* Sender);
+    void Exclui5Click(platform::ui::Component* Sender);
+    void view_OutrosImpostosDblClick(platform::ui::Component* Sender);
     void Q_Outra_TributacaoAfterInsert(platform::db::Dataset& Q);
     // The tax allowed for the country and category, the withholding shown as such, its code allowed, the base
     // within the invoice total.
@@ -116,6 +127,7 @@ public:
     // The entry date's lock by the cost date, then the items' tax rows generated again.
     void Q_Outra_TributacaoAfterPost(platform::db::Dataset& Q);
     void Q_Outra_TributacaoAfterScroll(platform::db::Dataset& Q);
+    void Q_Outra_TributacaoAfterOpen(platform::db::Dataset& Q);
     // False, after its message, when a withheld tax that becomes a payable has no title parameters for the
     // invoice's company.
     bool Valida_GeracaoTitPagar_ImpostosRetidos(double Sequencial_Nota_Entrada);
