@@ -7,6 +7,10 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Menus.h"
+
+#include <tuple>
 
 
 using namespace platform::ui;
@@ -48,6 +52,15 @@ TF_Instrucao_Titulo_Detalhe::TF_Instrucao_Titulo_Detalhe(Component* AOwner, std:
     DBMemo_Observacao->SetDataSource(&fonte);
     DBMemo_Observacao->SetDataField("OBSERVACAO");
     DBMemo_Observacao->MaxLength = 1024;
+    PopupMenu1 = new PopupMenu(this, "PopupMenu1");
+    for (auto [nome, botao, tecla] : {std::tuple{"OK1", B_OK, VK_INSERT}, std::tuple{"Cancela1", B_Cancela, VK_ESCAPE}}) {
+        auto* item = new MenuItem(this, nome);
+        item->Caption = botao->Caption;
+        item->ShortCut = tecla;
+        item->OnClick = [botao](Component*) { botao->Click(); };
+        PopupMenu1->Add(item);
+    }
+    Popup = PopupMenu1;
     OnShow = [this](Component* s) { FormShow(s); };
 }
 

@@ -27,6 +27,7 @@ public:
     platform::ui::DBEdit* DBEdit_Complemento;
     platform::ui::DBEdit* DBEdit_Data;
     platform::ui::DBMemo* DBMemo_Observacao;
+    platform::ui::PopupMenu* PopupMenu1;
 
     void FormShow(platform::ui::Component* Sender);
     void B_OKClick(platform::ui::Component* Sender) override;

@@ -399,3 +399,22 @@ TEST_F(InstrucaoTituloTest, AnUnknownOrForbiddenCodeAddsNothing)
         EXPECT_TRUE(f.Q_Instrucao.IsEmpty()) << c.codigo;
     }
 }
+
+TEST_F(InstrucaoTituloTest, InsertInTheDetailAnswersOkAndEscapeCancels)
+{
+    auto& f = Form();
+    Campo(f.Edit_Instrucao, "6");
+    for (const int tecla : {VK_ESCAPE, VK_INSERT}) {
+        f.b_selecionar_todosClick(nullptr);
+        driver.OnModal("F_Instrucao_Titulo_Detalhe", [&](platform::ui::Form& d) {
+            auto& detalhe = dynamic_cast<TF_Instrucao_Titulo_Detalhe&>(d);
+            detalhe.DBEdit_Complemento->SetText("12");
+            detalhe.DBEdit_Complemento->SetFocus();
+            detalhe.DBEdit_Complemento->key_down(tecla);
+            EXPECT_EQ(detalhe.ModalResult, tecla == VK_INSERT ? platform::ui::mrOk : platform::ui::mrCancel);
+        });
+        f.b_adicionaClick(nullptr);
+        driver.Verify();
+        EXPECT_EQ(f.Q_Instrucao.RecordCount(), tecla == VK_INSERT ? 3 : 0);
+    }
+}
