@@ -122,13 +122,13 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(Component* AO
 
 void TF_DigitacaoPedidoDetalheProduto::CriaProdutoCliente()
 {
-    pnlItemPedidoQtdeAuxiliar = Cria<Panel>(this, "pnlItemPedidoQtdeAuxiliar", TabSheet1, 8, 324, 300, 44);
+    pnlItemPedidoQtdeAuxiliar = Cria<Panel>(this, "pnlItemPedidoQtdeAuxiliar", TabSheet1, 8, 358, 300, 44);
     Cria<Label>(this, "lblQuantidadeAuxiliar", pnlItemPedidoQtdeAuxiliar, 2, 2, 120, 14, "Quantidade Auxiliar");
     DBEdit10 = Cria<DBEdit>(this, "DBEdit10", pnlItemPedidoQtdeAuxiliar, 2, 18, 90, 21);
     DBEdit10->SetDataField("QUANTIDADE_AUXILIAR");
     DBText12 = Cria<DBText>(this, "DBText12", pnlItemPedidoQtdeAuxiliar, 96, 22, 200, 14);
     DBText12->SetDataField("DESC_UNIDADE_PRODUTO");
-    pnlProdutoCliente = Cria<Panel>(this, "pnlProdutoCliente", TabSheet1, 8, 372, 590, 44);
+    pnlProdutoCliente = Cria<Panel>(this, "pnlProdutoCliente", TabSheet1, 8, 406, 590, 44);
     Cria<Label>(this, "lblItemPedidoCliente", pnlProdutoCliente, 2, 2, 120, 14, "Item Pedido Cliente");
     edtItemPedidoCliente = Cria<DBEdit>(this, "edtItemPedidoCliente", pnlProdutoCliente, 2, 18, 120, 21);
     edtItemPedidoCliente->SetDataField("CODIGO_ITEM_PEDIDO_CLIENTE");
@@ -150,68 +150,91 @@ void TF_DigitacaoPedidoDetalheProduto::CriaControles()
     PageControl1->SetActivePage(TabSheet1);
     DBMemo1 = Cria<DBMemo>(this, "DBMemo1", tabObs, 4, 4, 590, 300);
     DBMemo1->SetDataField("OBSERVACAO");
-    Cria<Label>(this, "lblProduto", TabSheet1, 8, 8, 60, 14, "Produto");
-    Codigo_Produto = Cria<DBEdit>(this, "Codigo_Produto", TabSheet1, 8, 24, 80, 21);
+    pnlProduto = Cria<Panel>(this, "pnlProduto", TabSheet1, 0, 0, 610, 48);
+    Cria<Label>(this, "lblProduto", pnlProduto, 8, 8, 60, 14, "Produto");
+    Codigo_Produto = Cria<DBEdit>(this, "Codigo_Produto", pnlProduto, 8, 24, 80, 21);
     Codigo_Produto->SetDataField("CODIGO_PRODUTO");
-    B_Produto = Cria<SpeedButton>(this, "B_Produto", TabSheet1, 90, 24, 22, 21, "...");
-    DBText1 = Cria<DBText>(this, "DBText1", TabSheet1, 118, 28, 400, 16);
+    B_Produto = Cria<SpeedButton>(this, "B_Produto", pnlProduto, 90, 24, 22, 21, "...");
+    DBText1 = Cria<DBText>(this, "DBText1", pnlProduto, 118, 28, 400, 16);
     DBText1->SetDataField("NOME");
     DBText1->Font.Bold = true;
-    dbRgTipoUnidadeMedida = Cria<RadioGroup>(this, "dbRgTipoUnidadeMedida", TabSheet1, 8, 52, 150, 44, "Tipo de Medida");
+    pnlItemPedidoUnidade = Cria<Panel>(this, "pnlItemPedidoUnidade", TabSheet1, 0, 48, 610, 132);
+    dbRgTipoUnidadeMedida = Cria<RadioGroup>(this, "dbRgTipoUnidadeMedida", pnlItemPedidoUnidade, 8, 4, 150, 44, "Tipo de Medida");
     dbRgTipoUnidadeMedida->Items = {"Unidade", "Quilos"};
     dbRgTipoUnidadeMedida->Columns = 2;
-    dbRgFormaExpedicao = Cria<RadioGroup>(this, "dbRgFormaExpedicao", TabSheet1, 166, 52, 150, 44, "Forma de Expedição");
+    dbRgFormaExpedicao =
+        Cria<RadioGroup>(this, "dbRgFormaExpedicao", pnlItemPedidoUnidade, 166, 4, 150, 44, "Forma de Expedição");
     dbRgFormaExpedicao->Items = {"Leitor", "Manual"};
     dbRgFormaExpedicao->Columns = 2;
-    Cria<Label>(this, "lblQuantidade", TabSheet1, 8, 102, 70, 14, "Quantidade");
-    DBEdit2 = Cria<DBEdit>(this, "DBEdit2", TabSheet1, 8, 118, 90, 21);
+    Cria<Label>(this, "lblQuantidade", pnlItemPedidoUnidade, 8, 54, 70, 14, "Quantidade");
+    DBEdit2 = Cria<DBEdit>(this, "DBEdit2", pnlItemPedidoUnidade, 8, 70, 90, 21);
     DBEdit2->SetDataField("QUANTIDADE");
-    DBText5 = Cria<DBText>(this, "DBText5", TabSheet1, 102, 122, 60, 14);
+    DBText5 = Cria<DBText>(this, "DBText5", pnlItemPedidoUnidade, 102, 74, 60, 14);
     DBText5->SetDataField("DESC_UNIDADE");
-    pnlRefaturamento = Cria<Panel>(this, "pnlRefaturamento", TabSheet1, 166, 100, 150, 44);
+    pnlRefaturamento = Cria<Panel>(this, "pnlRefaturamento", pnlItemPedidoUnidade, 166, 52, 150, 44);
     pnlRefaturamento->Visible = false;
     Cria<Label>(this, "lblUnidadeRefaturamento", pnlRefaturamento, 2, 2, 60, 14, "Unidade");
     edtQtdeExpedido = Cria<DBEdit>(this, "edtQtdeExpedido", pnlRefaturamento, 2, 18, 90, 21);
     edtQtdeExpedido->SetDataField("QUANTIDADE_EXPEDIDO");
-    gbEstoqueVirtual = Cria<GroupBox>(this, "gbEstoqueVirtual", TabSheet1, 330, 52, 270, 60, "Estoque Comercial");
-    Cria<Label>(this, "lblVolumes", gbEstoqueVirtual, 8, 18, 60, 14, "Volumes");
-    txtDisponivelCaixa = Cria<DBText>(this, "txtDisponivelCaixa", gbEstoqueVirtual, 70, 18, 80, 14);
-    txtDisponivelCaixa->SetDataSource(&DS_Estoque_venda);
-    txtDisponivelCaixa->SetDataField("DISPONIVEL_CAIXA");
-    Cria<Label>(this, "lblQuantidadeEstoque", gbEstoqueVirtual, 8, 36, 60, 14, "Quantidade");
-    txtDisponivelPeso = Cria<DBText>(this, "txtDisponivelPeso", gbEstoqueVirtual, 70, 36, 80, 14);
-    txtDisponivelPeso->SetDataSource(&DS_Estoque_venda);
-    txtDisponivelPeso->SetDataField("DISPONIVEL_PESO");
-    btnAtualizaEstoque = Cria<Button>(this, "btnAtualizaEstoque", gbEstoqueVirtual, 200, 18, 60, 25, "Atualizar");
-    btnAtualizaEstoque->Hint = "Atualizar Situação do Cliente";
-    gbEstoqueDisponibilidade =
-        Cria<GroupBox>(this, "gbEstoqueDisponibilidade", TabSheet1, 330, 116, 270, 44, "Estoque Vendas (Cota)");
-    txtDisponivelCota = Cria<DBText>(this, "txtDisponivelCota", gbEstoqueDisponibilidade, 8, 18, 120, 14);
-    txtDisponivelCota->SetDataSource(&DS_Disponibilidade);
-    txtDisponivelCota->SetDataField("DISPONIVEL");
-    SpeedButton1 = Cria<Button>(this, "SpeedButton1", gbEstoqueDisponibilidade, 200, 12, 60, 25, "Atualizar");
-    SpeedButton1->Hint = "Atualizar Situação do Cliente";
-    Cria<Label>(this, "lblUnitario", TabSheet1, 8, 150, 60, 14, "Unitário");
-    DBEdit3 = Cria<DBEdit>(this, "DBEdit3", TabSheet1, 8, 166, 90, 21);
+    // Each stock group: "Volumes", "Quantidade" and the product's weight unit, with its refresh.
+    const struct {
+        GroupBox*& grupo;
+        DBText*& volumes;
+        DBText*& peso;
+        Button*& atualiza;
+        platform::db::DataSource* fonte;
+        const char *nome, *titulo, *nomeVolumes, *campoVolumes, *nomePeso, *nomeUnidade, *nomeBotao;
+        int topo;
+    } estoques[] = {
+        {gbEstoqueVirtual, txtDisponivelCaixa, txtDisponivelPeso, btnAtualizaEstoque, &DS_Estoque_venda,
+         "gbEstoqueVirtual", "Estoque Comercial", "txtDisponivelCaixa", "DISPONIVEL_CAIXA", "txtDisponivelPeso",
+         "txtUnidadeMedida", "btnAtualizaEstoque", 4},
+        {gbEstoqueDisponibilidade, txtDisponivelCota, txtDisponivelPesoCota, SpeedButton1, &DS_Disponibilidade,
+         "gbEstoqueDisponibilidade", "Estoque Vendas (Cota)", "txtDisponivelCota", "DISPONIVEL", "txtDisponivelPesoCota",
+         "txtUnidadeMedidaCota", "SpeedButton1", 68},
+    };
+    for (const auto& e : estoques) {
+        e.grupo = Cria<GroupBox>(this, e.nome, pnlItemPedidoUnidade, 330, e.topo, 270, 60, e.titulo);
+        Cria<Label>(this, std::string("lblVolumes_") + e.nome, e.grupo, 8, 18, 60, 14, "Volumes");
+        Cria<Label>(this, std::string("lblQuantidade_") + e.nome, e.grupo, 8, 36, 60, 14, "Quantidade");
+        const std::pair<DBText*&, std::pair<const char*, const char*>> textos[] = {
+            {e.volumes, {e.nomeVolumes, e.campoVolumes}}, {e.peso, {e.nomePeso, "DISPONIVEL_PESO"}}};
+        int topo = 18;
+        for (const auto& [texto, nome] : textos) {
+            texto = Cria<DBText>(this, nome.first, e.grupo, 70, topo, 80, 14);
+            texto->SetDataSource(e.fonte);
+            texto->SetDataField(nome.second);
+            topo += 18;
+        }
+        auto* unidade = Cria<DBText>(this, e.nomeUnidade, e.grupo, 152, 36, 40, 14);
+        unidade->SetDataSource(e.fonte);
+        unidade->SetDataField("UNIDADE_MEDIDA");
+        e.atualiza = Cria<Button>(this, e.nomeBotao, e.grupo, 200, 18, 60, 25, "Atualizar");
+        e.atualiza->Hint = "Atualizar Situação do Cliente";
+    }
+    pnlItemPedidoValores = Cria<Panel>(this, "pnlItemPedidoValores", TabSheet1, 0, 180, 610, 126);
+    Cria<Label>(this, "lblUnitario", pnlItemPedidoValores, 8, 4, 60, 14, "Unitário");
+    DBEdit3 = Cria<DBEdit>(this, "DBEdit3", pnlItemPedidoValores, 8, 20, 90, 21);
     DBEdit3->SetDataField("VALOR_UNITARIO");
-    lblDesconto = Cria<Label>(this, "lblDesconto", TabSheet1, 110, 150, 60, 14, "Desconto");
-    DBEdit5 = Cria<DBEdit>(this, "DBEdit5", TabSheet1, 110, 166, 60, 21);
+    lblDesconto = Cria<Label>(this, "lblDesconto", pnlItemPedidoValores, 110, 4, 60, 14, "Desconto");
+    DBEdit5 = Cria<DBEdit>(this, "DBEdit5", pnlItemPedidoValores, 110, 20, 60, 21);
     DBEdit5->SetDataField("DESCONTO");
-    lblDesconto->Visible = DBEdit5->Visible = false;
-    Label9 = Cria<Label>(this, "Label9", TabSheet1, 8, 178, 60, 14, "Comissão");
-    DBEdit1 = Cria<DBEdit>(this, "DBEdit1", TabSheet1, 70, 174, 60, 21);
+    lblPercentualDesconto = Cria<Label>(this, "lblPercentualDesconto", pnlItemPedidoValores, 174, 24, 10, 14, "%");
+    lblDesconto->Visible = DBEdit5->Visible = lblPercentualDesconto->Visible = false;
+    Label9 = Cria<Label>(this, "Label9", pnlItemPedidoValores, 8, 32, 60, 14, "Comissão");
+    DBEdit1 = Cria<DBEdit>(this, "DBEdit1", pnlItemPedidoValores, 70, 28, 60, 21);
     DBEdit1->SetDataField("COMISSAO");
-    Label12 = Cria<Label>(this, "Label12", TabSheet1, 134, 178, 10, 14, "%");
+    Label12 = Cria<Label>(this, "Label12", pnlItemPedidoValores, 134, 32, 10, 14, "%");
     Label9->Visible = DBEdit1->Visible = Label12->Visible = false;
-    Cria<Label>(this, "lblTotalItem", TabSheet1, 8, 210, 90, 14, "Total do Item");
-    DBText3 = Cria<DBText>(this, "DBText3", TabSheet1, 100, 210, 100, 14);
+    Cria<Label>(this, "lblTotalItem", pnlItemPedidoValores, 8, 64, 90, 14, "Total do Item");
+    DBText3 = Cria<DBText>(this, "DBText3", pnlItemPedidoValores, 100, 64, 100, 14);
     DBText3->SetDataField("VALOR_TOTAL");
-    Cria<Label>(this, "lblTotalPedido", TabSheet1, 210, 210, 90, 14, "Total do Pedido");
-    DBText4 = Cria<DBText>(this, "DBText4", TabSheet1, 304, 210, 100, 14);
+    Cria<Label>(this, "lblTotalPedido", pnlItemPedidoValores, 210, 64, 90, 14, "Total do Pedido");
+    DBText4 = Cria<DBText>(this, "DBText4", pnlItemPedidoValores, 304, 64, 100, 14);
     DBText4->SetDataField("VALOR_TOTAL_GERAL_PEDIDO");
-    lbDescMedia = Cria<Label>(this, "lbDescMedia", TabSheet1, 8, 232, 90, 14);
-    lbMedia = Cria<Label>(this, "lbMedia", TabSheet1, 100, 232, 100, 14);
-    lb_descricao_preco = Cria<Label>(this, "lb_descricao_preco", TabSheet1, 8, 254, 500, 14);
+    lbDescMedia = Cria<Label>(this, "lbDescMedia", pnlItemPedidoValores, 8, 86, 90, 14);
+    lbMedia = Cria<Label>(this, "lbMedia", pnlItemPedidoValores, 100, 86, 100, 14);
+    lb_descricao_preco = Cria<Label>(this, "lb_descricao_preco", pnlItemPedidoValores, 8, 108, 500, 14);
     FirstTabField = Codigo_Produto;
 
     Codigo_Produto->OnEnter = [this](Component*) {
@@ -254,12 +277,34 @@ void TF_DigitacaoPedidoDetalheProduto::CriaControles()
     DBEdit3->OnExit = [this](Component*) { DBEdit3Exit(); };
     DBEdit5->OnExit = [this](Component*) { Valor_Total(); };
     DBEdit1->OnExit = [this](Component*) { Valor_Total(); };
-    btnAtualizaEstoque->OnClick = [this](Component*) {
-        Q_Estoque_venda.Close();
-        if (!Codigo_Produto->Text().empty())
-            Estoque_Vendas(Codigo_Produto->Text());
-    };
-    SpeedButton1->OnClick = [this](Component*) { AbreDisponibilidade(); };
+    btnAtualizaEstoque->OnClick = [this](Component*) { btnAtualizaEstoqueClick(); };
+    SpeedButton1->OnClick = [this](Component*) { SpeedButton1Click(); };
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnAtualizaEstoqueClick()
+{
+    Q_Estoque_venda.Close();
+    if (!Codigo_Produto->Text().empty())
+        Estoque_Vendas(Codigo_Produto->Text());
+    if (!Q_Estoque_venda.Active())
+        Q_Estoque_venda.Open();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::SpeedButton1Click()
+{
+    AbreDisponibilidade();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::Q_Estoque_vendaAfterOpen()
+{
+    for (const char* campo : {"DISPONIVEL_CAIXA", "DISPONIVEL_PESO"})
+        Q_Estoque_venda.FieldByName(campo).DisplayFormat = ",0.000";
+}
+
+void TF_DigitacaoPedidoDetalheProduto::Q_DisponibilidadeAfterOpen()
+{
+    for (const char* campo : {"DISPONIVEL", "DISPONIVEL_PESO"})
+        Q_Disponibilidade.FieldByName(campo).DisplayFormat = ",0.000";
 }
 
 void TF_DigitacaoPedidoDetalheProduto::CriaSQL()
@@ -282,10 +327,7 @@ void TF_DigitacaoPedidoDetalheProduto::CriaSQL()
         " WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO AND S.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO ",
         "   AND (SELECT MAX(C.VERSAO_ESTOQUE_COMERCIAL) FROM TALVO.CONFIG_TALVO C) = 2 ",
     });
-    Q_Estoque_venda.AfterOpen = [this](platform::db::Dataset&) {
-        for (const char* campo : {"DISPONIVEL_CAIXA", "DISPONIVEL_PESO"})
-            Q_Estoque_venda.FieldByName(campo).DisplayFormat = ",0.000";
-    };
+    Q_Estoque_venda.AfterOpen = [this](platform::db::Dataset&) { Q_Estoque_vendaAfterOpen(); };
     Q_Disponibilidade.SQL().SetStrings({
         "SELECT talvo_ven.pkg_disponibilidade_produto.estoque_disponivel_cota(:p_codigo_empresa, :p_sequencial_produto, ",
         "         :p_sequencial_regiao_venda, :p_sequencial_setor_venda, :p_data, :p_id_campanha_fifo) DISPONIVEL, ",
@@ -295,10 +337,7 @@ void TF_DigitacaoPedidoDetalheProduto::CriaSQL()
         "       NVL(P.CODIGO_UNIDADE_PESO, P.CODIGO_UNIDADE_MEDIDA) UNIDADE_MEDIDA ",
         "  FROM TALVO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = :p_sequencial_produto ",
     });
-    Q_Disponibilidade.AfterOpen = [this](platform::db::Dataset&) {
-        for (const char* campo : {"DISPONIVEL", "DISPONIVEL_PESO"})
-            Q_Disponibilidade.FieldByName(campo).DisplayFormat = ",0.000";
-    };
+    Q_Disponibilidade.AfterOpen = [this](platform::db::Dataset&) { Q_DisponibilidadeAfterOpen(); };
     Q_Verifica.SQL().SetStrings({
         "SELECT H.TIPO FROM TALVO_MAT.HISTORICO_BLOQUEIO_MATERIAL H WHERE H.CODIGO_MATERIAL = :codigo_material ",
         "   AND H.DATA = (SELECT MAX(X.DATA) FROM TALVO_MAT.HISTORICO_BLOQUEIO_MATERIAL X ",

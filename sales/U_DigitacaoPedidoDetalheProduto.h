@@ -73,6 +73,11 @@ public:
     platform::ui::TabSheet* TabSheet1;
     platform::ui::TabSheet* tabObs;
     platform::ui::DBMemo* DBMemo1;
+    // The "Geral" tab's panels: the product, its unit, shipping mode, quantity and stock, its values.
+    platform::ui::Panel* pnlProduto;
+    platform::ui::Panel* pnlItemPedidoUnidade;
+    platform::ui::Panel* pnlItemPedidoValores;
+    platform::ui::Label* lblPercentualDesconto;
     platform::ui::DBEdit* Codigo_Produto;
     platform::ui::SpeedButton* B_Produto;
     platform::ui::DBText* DBText1;
@@ -88,6 +93,7 @@ public:
     platform::ui::Button* btnAtualizaEstoque;
     platform::ui::GroupBox* gbEstoqueDisponibilidade;
     platform::ui::DBText* txtDisponivelCota;
+    platform::ui::DBText* txtDisponivelPesoCota;
     platform::ui::Button* SpeedButton1;
     platform::ui::Panel* pnlItemPedidoQtdeAuxiliar;
     platform::ui::DBEdit* DBEdit10;
@@ -243,6 +249,10 @@ private:
     bool Inserindo() const;
     bool Editando() const;
     void AbreDisponibilidade();
+    void btnAtualizaEstoqueClick();
+    void SpeedButton1Click();
+    void Q_Estoque_vendaAfterOpen();
+    void Q_DisponibilidadeAfterOpen();
     void HabilitaFormaExpedicao();
     // The client's item and product code panel and the auxiliary quantity of a manual shipping.
     void MostraPaineisCliente();

@@ -67,7 +67,7 @@ bool TF_DigitacaoPedidoDetalheProduto::ItemEmEdicao() const
 
 void TF_DigitacaoPedidoDetalheProduto::CriaCampanha()
 {
-    PnlItemPedidoCampanhaFIFO = Cria<Panel>(this, "PnlItemPedidoCampanhaFIFO", TabSheet1, 290, 274, 310, 44);
+    PnlItemPedidoCampanhaFIFO = Cria<Panel>(this, "PnlItemPedidoCampanhaFIFO", TabSheet1, 290, 310, 310, 44);
     PnlItemPedidoCampanhaFIFO->Visible = false;
     Cria<Label>(this, "lblCampanha", PnlItemPedidoCampanhaFIFO, 2, 2, 60, 14, "Campanha");
     edtI_CamanhaFIFO = Cria<DBEdit>(this, "edtI_CamanhaFIFO", PnlItemPedidoCampanhaFIFO, 2, 18, 60, 21);

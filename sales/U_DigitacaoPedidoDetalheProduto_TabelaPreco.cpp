@@ -34,7 +34,7 @@ bool Recusa(const std::string& Mensagem)
 
 void TF_DigitacaoPedidoDetalheProduto::CriaTabelaPreco()
 {
-    pnlTabelaPreco = Cria<Panel>(this, "pnlTabelaPreco", TabSheet1, 8, 274, 270, 44);
+    pnlTabelaPreco = Cria<Panel>(this, "pnlTabelaPreco", TabSheet1, 8, 310, 270, 44);
     pnlTabelaPreco->Visible = false;
     Cria<Label>(this, "lblTabelaPreco", pnlTabelaPreco, 2, 2, 80, 14, "Tabela Preço");
     cmbTabelaPreco = Cria<DBLookupComboBox>(this, "cmbTabelaPreco", pnlTabelaPreco, 2, 18, 260, 21);

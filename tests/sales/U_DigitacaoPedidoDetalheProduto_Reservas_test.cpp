@@ -133,6 +133,23 @@ protected:
     }
 };
 
+// The quota group shows the units left of the region's quota, their kilos and the weight unit.
+TEST_F(ReservaItemTest, TheSalesQuotaShowsUnitsKilosAndTheUnit)
+{
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET PESO_LIQUIDO = 2.5 WHERE SEQUENCIAL_PRODUTO = 71");
+    db.Insert("TALVO_VEN.COTA_ESTOQUE", {{"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_PRODUTO", 71}, {"QUANTIDADE", 40}});
+    AbreItem([&](TF_DigitacaoPedidoDetalheProduto& item) {
+        const auto texto = [&item](const char* Nome) {
+            auto* t = dynamic_cast<DBText*>(item.FindComponent(Nome));
+            return t ? t->DataLink.Field()->DisplayText() : std::string("sem ") + Nome;
+        };
+        // Orders 1 and 2 of the region took 15 of the 40 units.
+        EXPECT_EQ(texto("txtDisponivelCota"), "25,000");
+        EXPECT_EQ(texto("txtDisponivelPesoCota"), "62,500");
+        EXPECT_EQ(texto("txtUnidadeMedidaCota"), "KG");
+    });
+}
+
 TEST_F(ReservaItemTest, OnlyStockFreeForSaleIsListedByBoxAndByPallet)
 {
     Pallet(1);
