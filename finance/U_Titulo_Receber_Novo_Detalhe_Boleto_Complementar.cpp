@@ -385,10 +385,8 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtEspecieCobrancaExit(
         txtDescricaoEspecieCobranca->Caption = "< Todos >";
         return;
     }
-    const auto especie = U_TALVO::RetornaRegistro("TALVO_FIN.ESPECIE_COBRANCA E LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC"
-                                                  " ON CC.SEQUENCIAL_CONTA_CORRENTE = E.SEQUENCIAL_CONTA_CORRENTE",
-                                                  "E.DESCRICAO, E.TIPO, CC.CODIGO_BANCO", "E.ID_ESPECIE_COBRANCA", "",
-                                                  Variant(edtEspecieCobranca->Value()));
+    const auto especie = U_TALVO::RetornaRegistro("TALVO_FIN.ESPECIE_COBRANCA", "DESCRICAO, TIPO, CODIGO_BANCO",
+                                                  "ID_ESPECIE_COBRANCA", "", Variant(edtEspecieCobranca->Value()));
     txtDescricaoEspecieCobranca->Caption = especie ? especie->ParamByName("DESCRICAO").AsString() : "-";
     edtContaCorrente->SetValue(0);
     txtDescricaoContaCorrente->Caption = "-";

@@ -117,3 +117,24 @@ TEST_F(ComplementarTest, AnAccountNumberOfTwoAccountsIsChosenInTheSearch)
     EXPECT_EQ(f->edtContaCorrente->Value(), 0) << "a cancelled search clears the account";
     EXPECT_EQ(f->v_sequencial_conta_corrente, 0);
 }
+
+TEST_F(ComplementarTest, ABankCollectionSpeciesNamesAndLocksItsBank)
+{
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NOME", "Itaú"}});
+    db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA SET CODIGO_BANCO = 341 WHERE ID_ESPECIE_COBRANCA = 7");
+    db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 8}, {"DESCRICAO", "Carteira"}, {"TIPO", "CA"}});
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> f(
+        Create<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>(nullptr));
+    f->Show();
+    f->edtEspecieCobranca->SetValue(7);
+    f->edtEspecieCobrancaExit(f->edtEspecieCobranca);
+    EXPECT_EQ(f->txtDescricaoEspecieCobranca->Caption, "Boleto");
+    EXPECT_EQ(f->edtBanco->Value(), 341);
+    EXPECT_EQ(f->txtDescricaoBanco->Caption, "Itaú");
+    EXPECT_FALSE(f->edtBanco->Enabled || f->btnBanco->Enabled);
+    EXPECT_EQ(f->v_sequencial_conta_corrente, 0) << "the species clears the account";
+    f->edtEspecieCobranca->SetValue(8);
+    f->edtEspecieCobrancaExit(f->edtEspecieCobranca);
+    EXPECT_EQ(f->txtDescricaoEspecieCobranca->Caption, "Carteira");
+    EXPECT_TRUE(f->edtBanco->Enabled && f->btnBanco->Enabled);
+}
