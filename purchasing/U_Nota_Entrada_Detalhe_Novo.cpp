@@ -259,10 +259,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
         {DBEdit22, btnCidadeDestino, &TF_Nota_Entrada_Detalhe_Novo::btnCidadeDestinoClick},
         {DBEdit11, b_solicitante, &TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick},
         {DBEdit17, b_modalidade, &TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick},
-        {DBEdit28, b_categoria, &TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick},
-        {DBEdit1, b_fornecedor, &TF_Nota_Entrada_Detalhe_Novo::b_fornecedorClick},
         {DBEdtCNPJPessoa, b_fornecedor, &TF_Nota_Entrada_Detalhe_Novo::b_fornecedorClick},
-        {DBEdit5, b_empresa, &TF_Nota_Entrada_Detalhe_Novo::b_empresaClick},
         {DBEdit16, SpeedButton7, &TF_Nota_Entrada_Detalhe_Novo::SpeedButton7Click},
     };
     for (const auto& p : pesquisas)
@@ -270,6 +267,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
             if (Key == VK_F3 && p.botao->Enabled)
                 (this->*p.clique)(p.botao);
         };
+    DBEdit1->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEdit1KeyDown(s, Key, Shift); };
+    DBEdit5->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEdit5KeyDown(s, Key, Shift); };
+    DBEdit28->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEdit28KeyDown(s, Key, Shift); };
     DBEdit7->OnEnter = [this](Component* s) { DBEdit7Enter(s); };
     DBEdit7->OnExit = [this](Component* s) { DBEdit7Exit(s); };
     DBEdit8->OnExit = [this](Component* s) { DBEdit8Exit(s); };
@@ -754,6 +754,24 @@ void TF_Nota_Entrada_Detalhe_Novo::b_fornecedorClick(Component*)
         }
     }
     pnTopoEsquerdo->Height = kAlturaCabecalho + (Financeiro->grbContratoDespesas->Visible ? kAlturaContrato : 0);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit1KeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3 && b_fornecedor->Enabled)
+        b_fornecedorClick(b_fornecedor);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit5KeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3 && b_empresa->Enabled)
+        b_empresaClick(b_empresa);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit28KeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3 && b_categoria->Enabled)
+        b_categoriaClick(b_categoria);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)

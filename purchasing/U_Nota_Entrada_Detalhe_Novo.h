@@ -345,6 +345,10 @@ public:
     void DBEdit5Exit(platform::ui::Component* Sender);
     // Applies the category: its name, partner kind, copied flags, model, numbering and the totals' lock.
     void DBEdit28Exit(platform::ui::Component* Sender);
+    // F3 in the supplier, company and category codes searches them.
+    void DBEdit1KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit5KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit28KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     // The active categories the user may use; the chosen one is applied.
     void b_categoriaClick(platform::ui::Component* Sender);
     void b_fornecedorClick(platform::ui::Component* Sender);
@@ -400,6 +404,7 @@ public:
     // "Moeda": the currency and its description, searched with F3.
     void CriaMoeda();
     void DBEdit31Exit(platform::ui::Component* Sender);
+    void DBEdit31KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void b_moedaClick(platform::ui::Component* Sender);
     void DBEdit6Exit(platform::ui::Component* Sender);
     void DBEdit9Exit(platform::ui::Component* Sender);

@@ -88,10 +88,8 @@ ComplementoBoletim::ComplementoBoletim(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, 
     cxDB_RegraFinanceira->SetDataSource(&Lista.DS_Nota_Entrada);
     cxDB_RegraFinanceira->SetDataField("REGRA_FINANCEIRA_DEVOLUCAO");
     b_NF_Origem->OnClick = [this](Component* s) { b_NF_OrigemClick(s); };
-    dbNFOrigem->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3)
-            b_NF_OrigemClick(b_NF_Origem);
-    };
+    dbNFOrigem->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { dbNFOrigemKeyDown(s, Key, Shift); };
+    dbNFOrigem->OnExit = [this](Component* s) { dbNFOrigemExit(s); };
     SpeedButton8->OnClick = [this](Component* s) { SpeedButton8Click(s); };
     SpeedButton9->OnClick = [this](Component* s) { SpeedButton9Click(s); };
     // A report reaches its outgoing invoice through its order, or directly when the return kind is 'C' or 'N'.
@@ -174,6 +172,14 @@ void ComplementoBoletim::AbreBO()
     Q_BO.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     Q_BO.Open();
 }
+
+void ComplementoBoletim::dbNFOrigemKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        b_NF_OrigemClick(b_NF_Origem);
+}
+
+void ComplementoBoletim::dbNFOrigemExit(Component*) {}
 
 void ComplementoBoletim::b_NF_OrigemClick(Component*)
 {

@@ -52,6 +52,9 @@ public:
     void ExibeGrupoBoletim();
     void AbreBO();
     void b_NF_OrigemClick(platform::ui::Component* Sender);
+    void dbNFOrigemKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    // Leaving "NF Origem" does nothing.
+    void dbNFOrigemExit(platform::ui::Component* Sender);
     void SpeedButton8Click(platform::ui::Component* Sender);
     void SpeedButton9Click(platform::ui::Component* Sender);
     void PreencherDados(bool Adiciona, const platform::text::Variant& BO);

@@ -115,14 +115,14 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
     b_AdicionaCusto->OnClick = [this](Component* s) { b_AdicionaCustoClick(s); };
     b_ModificaCusto->OnClick = [this](Component* s) { b_ModificaCustoClick(s); };
     b_ExcluiCusto->OnClick = [this](Component* s) { b_ExcluiCustoClick(s); };
-    view_DistribuicaoCusto->OnDblClick = [this](Component*) { b_ModificaCustoClick(b_ModificaCusto); };
+    view_DistribuicaoCusto->OnDblClick = [this](Component* s) { view_DistribuicaoCustoDblClick(s); };
     PopupMenu8 = new PopupMenu(&Cabecalho, "PopupMenu8");
     MenuItem2 = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupMenu8, "MenuItem2", "Adiciona", "Ins");
     MenuItem4 = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupMenu8, "MenuItem4", "Modifica", "Enter");
     MenuItem5 = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupMenu8, "MenuItem5", "Exclui", "Ctrl+Del");
-    MenuItem2->OnClick = [this](Component*) { b_AdicionaCustoClick(b_AdicionaCusto); };
-    MenuItem4->OnClick = [this](Component*) { b_ModificaCustoClick(b_ModificaCusto); };
-    MenuItem5->OnClick = [this](Component*) { b_ExcluiCustoClick(b_ExcluiCusto); };
+    MenuItem2->OnClick = [this](Component* s) { MenuItem2Click(s); };
+    MenuItem4->OnClick = [this](Component* s) { MenuItem4Click(s); };
+    MenuItem5->OnClick = [this](Component* s) { MenuItem5Click(s); };
     view_DistribuicaoCusto->Popup = PopupMenu8;
     CriaTabela(Cabecalho);
     DBTextValorNota = Total(Cabecalho, GrCusto, "DBTextValorNota", "Valor Nota", "VALOR_TOTAL", Lista.DS_Nota_Entrada, 8);
@@ -142,6 +142,8 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
     DBEdit24->OnExit = [this](Component* s) { DBEdit24Exit(s); };
     b_empenho = BotaoPesquisa(Cabecalho, "b_empenho", DBEdit23, [this] { b_empenhoClick(b_empenho); });
     b_objeto_custo = BotaoPesquisa(Cabecalho, "b_objeto_custo", DBEdit24, [this] { b_objeto_custoClick(b_objeto_custo); });
+    DBEdit23->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEdit23KeyDown(s, Key, Shift); };
+    DBEdit24->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEdit24KeyDown(s, Key, Shift); };
 
     Q_DistribuicaoCusto.SQL().AddStrings(
         {"SELECT C.ID_NOTA_ENTRADA_CUSTO, C.SEQUENCIAL_NOTA_ENTRADA, C.CODIGO_OBJETO_CUSTO, C.CODIGO_EMPENHO,",
@@ -166,7 +168,7 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
     Upd_DistribuicaoCusto.DeleteSQL.AddStrings(
         {"DELETE FROM TALVO_MAT.NOTA_ENTRADA_CUSTO WHERE ID_NOTA_ENTRADA_CUSTO = :OLD_ID_NOTA_ENTRADA_CUSTO"});
     Q_DistribuicaoCusto.UpdateObject = &Upd_DistribuicaoCusto;
-    Q_DistribuicaoCusto.AfterOpen = [](Dataset& d) { d.FieldByName("VALOR").DisplayFormat = ",0.00"; };
+    Q_DistribuicaoCusto.AfterOpen = [this](Dataset& d) { Q_DistribuicaoCustoAfterOpen(d); };
     Q_DistribuicaoCusto.AfterInsert = [this](Dataset& d) { Q_DistribuicaoCustoAfterInsert(d); };
     Q_DistribuicaoCusto.AfterScroll = [this](Dataset& d) { Q_DistribuicaoCustoAfterScroll(d); };
     Q_DistribuicaoCusto.BeforePost = [this](Dataset& d) { Q_DistribuicaoCustoBeforePost(d); };
@@ -205,10 +207,7 @@ void DistribuicaoFinanceira::CriaTabela(Form& Dono)
     Edit2->Top = 3;
     Edit2->Width = 60;
     Edit2->OnExit = [this](Component* s) { Edit2Exit(s); };
-    Edit2->OnKeyDown = [this](Component* s, int& Key, ShiftState) {
-        if (Key == VK_F3)
-            SpeedButton2Click(s);
-    };
+    Edit2->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { Edit2KeyDown(s, Key, Shift); };
     SpeedButton2 = new SpeedButton(&Dono, "SpeedButton2", pnDistribuicaoFinanceiraTopo);
     SpeedButton2->Caption = "...";
     SpeedButton2->Hint = "Pesquisar [F3]";
@@ -229,6 +228,35 @@ void DistribuicaoFinanceira::CriaTabela(Form& Dono)
     Label39->Top = 7;
     Label39->Width = 210;
 }
+
+void DistribuicaoFinanceira::MenuItem2Click(Component*) { b_AdicionaCustoClick(b_AdicionaCusto); }
+
+void DistribuicaoFinanceira::MenuItem4Click(Component*) { b_ModificaCustoClick(b_ModificaCusto); }
+
+void DistribuicaoFinanceira::MenuItem5Click(Component*) { b_ExcluiCustoClick(b_ExcluiCusto); }
+
+void DistribuicaoFinanceira::view_DistribuicaoCustoDblClick(Component*) { b_ModificaCustoClick(b_ModificaCusto); }
+
+void DistribuicaoFinanceira::Q_DistribuicaoCustoAfterOpen(Dataset& DataSet)
+{
+    DataSet.FieldByName("VALOR").DisplayFormat = ",0.00";
+}
+
+namespace {
+
+void PesquisaF3Custo(int Key, SpeedButton* Botao)
+{
+    if (Key == VK_F3 && Botao->Enabled)
+        Botao->Click();
+}
+
+}
+
+void DistribuicaoFinanceira::Edit2KeyDown(Component*, int& Key, ShiftState) { PesquisaF3Custo(Key, SpeedButton2); }
+
+void DistribuicaoFinanceira::DBEdit23KeyDown(Component*, int& Key, ShiftState) { PesquisaF3Custo(Key, b_empenho); }
+
+void DistribuicaoFinanceira::DBEdit24KeyDown(Component*, int& Key, ShiftState) { PesquisaF3Custo(Key, b_objeto_custo); }
 
 void DistribuicaoFinanceira::AoMostrarCabecalho()
 {

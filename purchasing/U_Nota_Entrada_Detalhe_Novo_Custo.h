@@ -111,6 +111,12 @@ public:
     void b_AdicionaCustoClick(platform::ui::Component* Sender);
     void b_ModificaCustoClick(platform::ui::Component* Sender);
     void b_ExcluiCustoClick(platform::ui::Component* Sender);
+    // The grid's pop-up items and double click.
+    void MenuItem2Click(platform::ui::Component* Sender);
+    void MenuItem4Click(platform::ui::Component* Sender);
+    void MenuItem5Click(platform::ui::Component* Sender);
+    void view_DistribuicaoCustoDblClick(platform::ui::Component* Sender);
+    void Q_DistribuicaoCustoAfterOpen(platform::db::Dataset& DataSet);
     void Q_DistribuicaoCustoAfterInsert(platform::db::Dataset& DataSet);
     void Q_DistribuicaoCustoAfterScroll(platform::db::Dataset& DataSet);
     void Q_DistribuicaoCustoBeforePost(platform::db::Dataset& DataSet);
@@ -122,6 +128,10 @@ public:
     void DBEdit24Exit(platform::ui::Component* Sender);
     void b_empenhoClick(platform::ui::Component* Sender);
     void b_objeto_custoClick(platform::ui::Component* Sender);
+    // F3 searches the table, the commitment and the cost object.
+    void Edit2KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit23KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit24KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     // The header's account lookup and, by it, the header's cost object and its controls.
     void verifica_conta_contabil(const platform::text::Variant& Empenho);
 

@@ -51,17 +51,14 @@ HistoricoBem::HistoricoBem(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entr
     view_HistoricoEquip->SetDataSource(&DS_HistoricoEquip);
     view_HistoricoEquip->Columns = {
         {"CODIGO_BEM", "Bem", 70}, {"DESCRICAO", "Descrição", 180}, {"OBSERVACAO", "Observação", 300}};
-    view_HistoricoEquip->OnDblClick = [this](Component*) {
-        if (b_ModificaHist->Enabled)
-            b_ModificaHistClick(b_ModificaHist);
-    };
+    view_HistoricoEquip->OnDblClick = [this](Component* s) { view_HistoricoEquipDblClick(s); };
     PopupMenu9 = new PopupMenu(&Cabecalho, "PopupMenu9");
-    C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupMenu9, "MenuItemAdicionaHistorico", "Adiciona", "Ins")->OnClick =
-        [this](Component*) { b_AdicionaHistoricoClick(b_AdicionaHistorico); };
-    C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupMenu9, "MenuItemModificaHistorico", "Modifica", "Enter")->OnClick =
-        [this](Component*) { b_ModificaHistClick(b_ModificaHist); };
-    C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupMenu9, "MenuItemExcluiHistorico", "Exclui", "Ctrl+Del")->OnClick =
-        [this](Component*) { b_ExcluiHistoricoClick(b_ExcluiHistorico); };
+    C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupMenu9, "MenuItem6", "Adiciona", "Ins")->OnClick =
+        [this](Component* s) { MenuItem6Click(s); };
+    C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupMenu9, "MenuItem7", "Modifica", "Enter")->OnClick =
+        [this](Component* s) { MenuItem7Click(s); };
+    C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupMenu9, "MenuItem8", "Exclui", "Ctrl+Del")->OnClick =
+        [this](Component* s) { MenuItem8Click(s); };
     view_HistoricoEquip->Popup = PopupMenu9;
 
     Q_HistoricoEquip.SQL().AddStrings(
@@ -104,6 +101,18 @@ void HistoricoBem::AoMostrarCabecalho()
     const bool editavel = situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O";
     for (SpeedButton* b : {b_AdicionaHistorico, b_ModificaHist, b_ExcluiHistorico})
         b->Enabled = editavel;
+}
+
+void HistoricoBem::MenuItem6Click(Component*) { b_AdicionaHistoricoClick(b_AdicionaHistorico); }
+
+void HistoricoBem::MenuItem7Click(Component*) { b_ModificaHistClick(b_ModificaHist); }
+
+void HistoricoBem::MenuItem8Click(Component*) { b_ExcluiHistoricoClick(b_ExcluiHistorico); }
+
+void HistoricoBem::view_HistoricoEquipDblClick(Component*)
+{
+    if (b_ModificaHist->Enabled)
+        b_ModificaHistClick(b_ModificaHist);
 }
 
 void HistoricoBem::AbreHistorico()

@@ -40,6 +40,11 @@ public:
     void b_AdicionaHistoricoClick(platform::ui::Component* Sender);
     void b_ModificaHistClick(platform::ui::Component* Sender);
     void b_ExcluiHistoricoClick(platform::ui::Component* Sender);
+    // The grid's pop-up items press their buttons whatever their state; the double click only an enabled one.
+    void MenuItem6Click(platform::ui::Component* Sender);
+    void MenuItem7Click(platform::ui::Component* Sender);
+    void MenuItem8Click(platform::ui::Component* Sender);
+    void view_HistoricoEquipDblClick(platform::ui::Component* Sender);
     void Q_HistoricoEquipAfterInsert(platform::db::Dataset& DataSet);
     void Q_HistoricoEquipBeforePost(platform::db::Dataset& DataSet);
 

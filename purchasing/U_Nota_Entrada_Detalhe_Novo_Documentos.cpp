@@ -157,14 +157,8 @@ AbaDocumentosRelacionados::AbaDocumentosRelacionados(TF_Nota_Entrada_Detalhe_Nov
     adiciona->OnClick = [this](Component* s) { b_addDocumentosRelacionadosClick(s); };
     modifica->OnClick = [this](Component* s) { b_addDocumentosRelacionadosClick(s); };
     exclui->OnClick = [this](Component* s) { b_delDocumentosRelacionadosClick(s); };
-    MenuItem16->OnClick = [this](Component*) {
-        if (b_addDocumentosRelacionados->Enabled)
-            b_addDocumentosRelacionadosClick(b_addDocumentosRelacionados);
-    };
-    MenuItem17->OnClick = [this](Component*) {
-        if (b_delDocumentosRelacionados->Enabled)
-            b_delDocumentosRelacionadosClick(b_delDocumentosRelacionados);
-    };
+    MenuItem16->OnClick = [this](Component* s) { MenuItem16Click(s); };
+    MenuItem17->OnClick = [this](Component* s) { MenuItem17Click(s); };
     MenuItemNotasRelacionadas->OnClick = [this](Component* s) { MenuItemNotasRelacionadasClick(s); };
     grdDocumentosRelacionados->OnDblClick = [this](Component* s) { B_modificaRefClick(s); };
     dbcomboTipo->OnSelect = [this](Component* s) { dbcomboTipoCloseUp(s); };
@@ -394,6 +388,18 @@ void AbaDocumentosRelacionados::MenuItemNotasRelacionadasClick(Component*)
     GravaCabecalho();
     F_Nota_Entrada_Detalhe_Documentos_Novo->ShowModal();
     AbreDocumentos();
+}
+
+void AbaDocumentosRelacionados::MenuItem16Click(Component*)
+{
+    if (b_addDocumentosRelacionados->Enabled)
+        b_addDocumentosRelacionadosClick(b_addDocumentosRelacionados);
+}
+
+void AbaDocumentosRelacionados::MenuItem17Click(Component*)
+{
+    if (b_delDocumentosRelacionados->Enabled)
+        b_delDocumentosRelacionadosClick(b_delDocumentosRelacionados);
 }
 
 void AbaDocumentosRelacionados::b_delDocumentosRelacionadosClick(Component*)

@@ -116,6 +116,9 @@ public:
     void b_addDocumentosRelacionadosClick(platform::ui::Component* Sender);
     void B_modificaRefClick(platform::ui::Component* Sender);
     void b_delDocumentosRelacionadosClick(platform::ui::Component* Sender);
+    // The tab's second pop-up: its buttons while they are enabled.
+    void MenuItem16Click(platform::ui::Component* Sender);
+    void MenuItem17Click(platform::ui::Component* Sender);
     void MenuItemNotasRelacionadasClick(platform::ui::Component* Sender);
     void dbcomboTipoCloseUp(platform::ui::Component* Sender);
     void checkRateioManualClick(platform::ui::Component* Sender);

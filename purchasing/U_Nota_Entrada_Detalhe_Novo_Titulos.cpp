@@ -184,10 +184,7 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     view_Titulo_Pagar->Columns = {{"DATA_VENCIMENTO", "Vencimento", 80}, {"TITULO", "Título", 90},
                                   {"CIFRA", "Moeda", 40},         {"MORA_DIARIA", "Mora Diária", 70},
                                   {"MULTA", "Multa", 60},           {"VALOR_TITULO", "Valor", 90, TextAlign::Right}};
-    view_Titulo_Pagar->OnDblClick = [this](Component*) {
-        if (b_modifica_vencimento->Enabled)
-            b_modifica_vencimentoClick(b_modifica_vencimento);
-    };
+    view_Titulo_Pagar->OnDblClick = [this](Component* s) { view_Titulo_PagarDblClick(s); };
     PopupTitulos = new PopupMenu(&Cabecalho, "PopupTitulos");
     Adiciona2 = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupTitulos, "Adiciona2", "Adiciona", "");
     Modifica2 = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupTitulos, "Modifica2", "Modifica", "Enter");
@@ -197,16 +194,14 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
         MenuItem* item;
         SpeedButton* botao;
         void (AbaFinanceiro::*clique)(Component*);
-    } acoes[] = {{Adiciona2, b_add_vencimento, &AbaFinanceiro::b_add_vencimentoClick},
-                 {Modifica2, b_modifica_vencimento, &AbaFinanceiro::b_modifica_vencimentoClick},
-                 {Exclui2, b_exclui_vencimento, &AbaFinanceiro::b_exclui_vencimentoClick}};
+        void (AbaFinanceiro::*menu)(Component*);
+    } acoes[] = {{Adiciona2, b_add_vencimento, &AbaFinanceiro::b_add_vencimentoClick, &AbaFinanceiro::Adiciona2Click},
+                 {Modifica2, b_modifica_vencimento, &AbaFinanceiro::b_modifica_vencimentoClick,
+                  &AbaFinanceiro::Modifica2Click},
+                 {Exclui2, b_exclui_vencimento, &AbaFinanceiro::b_exclui_vencimentoClick, &AbaFinanceiro::Exclui2Click}};
     for (const auto& a : acoes) {
         a.botao->OnClick = [this, a](Component* s) { (this->*a.clique)(s); };
-        // A pop-up item acts only while its button is enabled.
-        a.item->OnClick = [this, a](Component*) {
-            if (a.botao->Enabled)
-                (this->*a.clique)(a.botao);
-        };
+        a.item->OnClick = [this, a](Component* s) { (this->*a.menu)(s); };
     }
     // Below the header's other groups; the header grows to show it.
     grbContratoDespesas = new GroupBox(&Cabecalho, "grbContratoDespesas", Cabecalho.pnTopoEsquerdo);
@@ -299,11 +294,7 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     Upd_Titulo_Pagar.DeleteSQL.AddStrings(
         {"DELETE FROM TALVO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR"});
     Q_Titulo_Pagar.UpdateObject = &Upd_Titulo_Pagar;
-    Q_Titulo_Pagar.AfterOpen = [](Dataset& d) {
-        for (const char* campo : {"VALOR", "VALOR_TITULO", "VALOR_PAGO", "VALOR_TOTAL", "DESPESAS", "ABATIMENTO",
-                                  "DESCONTO", "MULTA", "MORA_DIARIA"})
-            d.FieldByName(campo).DisplayFormat = ",0.00";
-    };
+    Q_Titulo_Pagar.AfterOpen = [this](Dataset& d) { Q_Titulo_PagarAfterOpen(d); };
     Q_Titulo_Pagar.AfterScroll = [this](Dataset& d) { Q_Titulo_PagarAfterScroll(d); };
     Q_Titulo_Pagar.AfterInsert = [this](Dataset& d) { Q_Titulo_PagarAfterInsert(d); };
     Q_Titulo_Pagar.BeforePost = [this](Dataset& d) { Q_Titulo_PagarBeforePost(d); };
@@ -364,10 +355,7 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
          "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = TR.CODIGO_INDICE",
          " WHERE C.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
          " ORDER BY TR.DATA_VENCIMENTO"});
-    Q_Titulo_Compensacao.AfterOpen = [](Dataset& d) {
-        for (const char* campo : {"VALOR", "VALOR_ABERTO", "MULTA", "MORA_DIARIA"})
-            d.FieldByName(campo).DisplayFormat = ",0.00";
-    };
+    Q_Titulo_Compensacao.AfterOpen = [this](Dataset& d) { Q_Titulo_CompensacaoAfterOpen(d); };
     tsFinanceiro->OnShow = [this](Component*) {
         AbreTitulos();
         ReabreCompensados();
@@ -440,6 +428,43 @@ void AbaFinanceiro::ReabreCompensados()
     Q_Titulo_Compensacao.Close();
     Q_Titulo_Compensacao.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(SequencialNota());
     Q_Titulo_Compensacao.Open();
+}
+
+void AbaFinanceiro::Q_Titulo_PagarAfterOpen(Dataset& DataSet)
+{
+    for (const char* campo : {"VALOR", "VALOR_TITULO", "VALOR_PAGO", "VALOR_TOTAL", "DESPESAS", "ABATIMENTO", "DESCONTO",
+                              "MULTA", "MORA_DIARIA"})
+        DataSet.FieldByName(campo).DisplayFormat = ",0.00";
+}
+
+void AbaFinanceiro::Q_Titulo_CompensacaoAfterOpen(Dataset& DataSet)
+{
+    for (const char* campo : {"VALOR", "VALOR_ABERTO", "MULTA", "MORA_DIARIA"})
+        DataSet.FieldByName(campo).DisplayFormat = ",0.00";
+}
+
+void AbaFinanceiro::view_Titulo_PagarDblClick(Component*)
+{
+    if (b_modifica_vencimento->Enabled)
+        b_modifica_vencimentoClick(b_modifica_vencimento);
+}
+
+void AbaFinanceiro::Adiciona2Click(Component*)
+{
+    if (b_add_vencimento->Enabled)
+        b_add_vencimentoClick(b_add_vencimento);
+}
+
+void AbaFinanceiro::Modifica2Click(Component*)
+{
+    if (b_modifica_vencimento->Enabled)
+        b_modifica_vencimentoClick(b_modifica_vencimento);
+}
+
+void AbaFinanceiro::Exclui2Click(Component*)
+{
+    if (b_exclui_vencimento->Enabled)
+        b_exclui_vencimentoClick(b_exclui_vencimento);
 }
 
 void AbaFinanceiro::Q_Titulo_PagarAfterScroll(Dataset& DataSet)

@@ -157,6 +157,13 @@ public:
     void edtDataVencimentoExit(platform::ui::Component* Sender);
     // Modify and delete by the current payable.
     void Q_Titulo_PagarAfterScroll(platform::db::Dataset& DataSet);
+    void Q_Titulo_PagarAfterOpen(platform::db::Dataset& DataSet);
+    void Q_Titulo_CompensacaoAfterOpen(platform::db::Dataset& DataSet);
+    void view_Titulo_PagarDblClick(platform::ui::Component* Sender);
+    // The grid's pop-up items act only while their button is enabled.
+    void Adiciona2Click(platform::ui::Component* Sender);
+    void Modifica2Click(platform::ui::Component* Sender);
+    void Exclui2Click(platform::ui::Component* Sender);
     void AbreTitulos();
 
 private:

@@ -82,11 +82,14 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaMoeda()
     DBTextMoeda->SetDataSource(&Lista_.DS_Nota_Entrada);
     DBTextMoeda->SetDataField("DESCRICAO_INDICE");
     DBEdit31->OnExit = [this](Component* s) { DBEdit31Exit(s); };
-    DBEdit31->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && b_moeda->Enabled)
-            b_moedaClick(b_moeda);
-    };
+    DBEdit31->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEdit31KeyDown(s, Key, Shift); };
     b_moeda->OnClick = [this](Component* s) { b_moedaClick(s); };
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit31KeyDown(platform::ui::Component*, int& Key, platform::ui::ShiftState)
+{
+    if (Key == platform::ui::VK_F3 && b_moeda->Enabled)
+        b_moedaClick(b_moeda);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit31Exit(platform::ui::Component*)
