@@ -1,6 +1,7 @@
 #include "platform/xml/XMLDoc.h"
 
 #include "platform/xml/XMLDom.h"
+#include "platform/xml/XMLReadTree.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -16,23 +17,6 @@
 namespace platform::xml {
 
 namespace {
-
-// A document type declaration stops the parse: no DTD is read and no entity declared.
-void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
-{
-    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
-}
-
-std::string ParseErrorText(xmlParserCtxtPtr context)
-{
-    if (context->errNo == XML_ERR_USER_STOP)
-        return "declarações de tipo de documento (DTD) não são aceitas";
-    const xmlError* error = xmlCtxtGetLastError(context);
-    if (!error || !error->message)
-        return "o documento XML não está bem formado";
-    return "o documento XML não está bem formado (linha " + std::to_string(error->line) + ", coluna " +
-           std::to_string(error->int2) + ")";
-}
 
 std::string TooLarge(const std::string& shown)
 {
@@ -110,6 +94,28 @@ struct ParserContext {
     ~ParserContext() { xmlFreeParserCtxt(context); }
 };
 
+// The libxml2 tree of the bytes, which the document then owns.
+xmlDoc* ParseTree(std::string_view bytes, const std::string& name, const std::string& shown, bool keepBlanks)
+{
+    ParserContext parser;
+    if (!parser.context)
+        throw EXMLDocError("Não foi possível ler o arquivo XML \"" + shown + "\": memória insuficiente");
+    parser.context->sax->internalSubset = RefuseDocumentType;
+    // Short texts are kept inside their nodes, which saves an allocation for most values of a fiscal document.
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+    if (!keepBlanks)
+        options |= XML_PARSE_NOBLANKS;
+    xmlDoc* parsed = xmlCtxtReadMemory(parser.context, bytes.data(), static_cast<int>(bytes.size()),
+                                       name.empty() ? nullptr : name.c_str(), nullptr, options);
+    if (!parsed || !parser.context->wellFormed || parser.context->errNo == XML_ERR_USER_STOP) {
+        const std::string reason = ParseErrorText(parser.context);
+        if (parsed)
+            xmlFreeDoc(parsed);
+        throw EXMLDocError("O arquivo XML \"" + shown + "\" não é lido: " + reason);
+    }
+    return parsed;
+}
+
 }
 
 bool SameNamespace(std::string_view a, std::string_view b)
@@ -178,9 +184,11 @@ void TXMLDocument::Reset()
     removed_.clear();
     placeholders_.clear();
     memberPlaceholders_.clear();
-    if (doc_)
+    if (doc_ && !OnReadTree())
         xmlFreeDoc(doc_);
     doc_ = nullptr;
+    readTree_.reset();
+    readNodes_.clear();
     for (xmlNs* ns : undeclared_)
         xmlFreeNs(ns);
     undeclared_.clear();
@@ -196,6 +204,8 @@ void TXMLDocument::Retire()
     retired->nodes_ = std::move(nodes_);
     std::swap(retired->arena_, arena_);
     retired->removed_ = std::move(removed_);
+    retired->readTree_ = std::move(readTree_);
+    readNodes_.clear();
     placeholders_.clear();
     memberPlaceholders_.clear();
     retired->undeclared_ = std::move(undeclared_);
@@ -228,24 +238,17 @@ void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& name)
     if (bytes.size() > kMaxXMLBytes)
         throw EXMLDocError(TooLarge(shown));
     CheckBounds(bytes, shown);
-    ParserContext parser;
-    if (!parser.context)
-        throw EXMLDocError("Não foi possível ler o arquivo XML \"" + shown + "\": memória insuficiente");
-    parser.context->sax->internalSubset = RefuseDocumentType;
-    // Short texts are kept inside their nodes, which saves an allocation for most values of a fiscal document.
-    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
-    if (!(ParseOptions & poPreserveWhiteSpace))
-        options |= XML_PARSE_NOBLANKS;
-    xmlDoc* parsed = xmlCtxtReadMemory(parser.context, bytes.data(), static_cast<int>(bytes.size()),
-                                       name.empty() ? nullptr : name.c_str(), nullptr, options);
-    if (!parsed || !parser.context->wellFormed || parser.context->errNo == XML_ERR_USER_STOP) {
-        const std::string reason = ParseErrorText(parser.context);
-        if (parsed)
-            xmlFreeDoc(parsed);
-        throw EXMLDocError("O arquivo XML \"" + shown + "\" não é lido: " + reason);
+    // Kept blanks: reads go to a tree laid out by one SAX pass, and the libxml2 tree is built before the first write.
+    if (ParseOptions & poPreserveWhiteSpace) {
+        std::unique_ptr<ReadTree> tree = ReadTree::Parse(bytes, shown);
+        Retire();
+        readTree_ = std::move(tree);
+        doc_ = readTree_->Document();
+    } else {
+        xmlDoc* parsed = ParseTree(bytes, name, shown, false);
+        Retire();
+        doc_ = parsed;
     }
-    Retire();
-    doc_ = parsed;
     fileName_ = name;
     original_.assign(bytes.data(), bytes.size());
     modified_ = false;
@@ -255,6 +258,8 @@ std::string TXMLDocument::GetXML() const
 {
     if (!doc_)
         return "";
+    // Writing out is libxml2's: the read tree gives way to the real one, as before a write.
+    const_cast<TXMLDocument*>(this)->BuildTree();
     xmlChar* text = nullptr;
     int size = 0;
     xmlDocDumpMemory(doc_, &text, &size);
@@ -374,10 +379,36 @@ TXMLNode* TXMLDocument::Adopt(NodeFactory create, const NodeInit& init)
     // Room first, so that recording the made node cannot fail.
     if (nodes_.size() == nodes_.capacity())
         nodes_.reserve(std::max<std::size_t>(64, 2 * nodes_.size()));
+    if (OnReadTree() && readNodes_.size() == readNodes_.capacity())
+        readNodes_.reserve(std::max<std::size_t>(256, 2 * readNodes_.size()));
     TXMLNode* made = create(init);
     if (made->destroyed_)
         nodes_.push_back(made);
+    if (OnReadTree())
+        readNodes_.push_back(made);
     return made;
+}
+
+bool TXMLDocument::OnReadTree() const
+{
+    return readTree_ && doc_ == readTree_->Document();
+}
+
+void TXMLDocument::BuildTree()
+{
+    if (!OnReadTree())
+        return;
+    xmlDoc* real = ParseTree(original_, fileName_, fileName_.empty() ? "(texto XML)" : fileName_, true);
+    readTree_->Attach(real);
+    doc_ = real;
+    for (TXMLNode* node : readNodes_)
+        if (xmlNode* counterpart = ReadTree::Counterpart(node->dom_)) {
+            node->dom_ = counterpart;
+            if (counterpart->type == XML_ELEMENT_NODE)
+                node->namespace_ = dom::NamespaceOf(counterpart);
+        }
+    readNodes_.clear();
+    ++structureVersion_;
 }
 
 xmlNs* TXMLDocument::UndeclaredNamespace(std::string_view namespaceURI)

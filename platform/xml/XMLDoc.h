@@ -36,6 +36,7 @@ public:
     EIntfCastError() : std::runtime_error("O documento XML não é do tipo esperado") {}
 };
 
+class ReadTree;
 class TXMLDocument;
 class TXMLNode;
 class TXMLNodeCollection;
@@ -172,7 +173,8 @@ public:
     std::string GetNamespaceURI() const;
     TNodeType GetNodeType() const;
     const ClassInfo* GetClassInfo() const { return info_; }
-    xmlNode* GetDOMNode() const { return dom_; }
+    // The node in libxml2's tree, which a first call builds when the document was read from bytes.
+    xmlNode* GetDOMNode() const;
     IXMLDocument GetOwnerDocument() const;
 
     TXMLNodeList GetChildNodes();
@@ -409,6 +411,11 @@ private:
     xmlNs* UndeclaredNamespace(std::string_view namespaceURI);
     void Changed(bool structure);
     void Discard(xmlNode* dom);
+    // Whether the nodes are still those of the read tree.
+    bool OnReadTree() const;
+    // Parses the bytes into libxml2's tree and moves every node object onto it; once, before a
+    // write or anything else that hands the tree to libxml2.
+    void BuildTree();
     void Reset();
     // Keeps the loaded content alive, unreachable, until the document is freed:
     // handles taken before a reload still point into it.
@@ -426,6 +433,9 @@ private:
     std::vector<TXMLNode*> nodes_;  // the collections made in arena_, destroyed by Reset
     std::vector<Registration> registrations_;
     std::vector<xmlNode*> removed_;  // detached DOM nodes the document still owns
+    // Loaded with blanks kept: the tree the nodes read until BuildTree, and the node objects made on it.
+    std::unique_ptr<ReadTree> readTree_;
+    std::vector<TXMLNode*> readNodes_;
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }

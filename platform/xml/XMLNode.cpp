@@ -65,6 +65,10 @@ bool IsBlank(const xmlNode* node)
 
 std::string ValueOf(const xmlNode* node)
 {
+    // An attribute's value is most often its one text.
+    const xmlNode* only = node->type == XML_ATTRIBUTE_NODE ? node->children : nullptr;
+    if (only && !only->next && only->type == XML_TEXT_NODE)
+        return std::string(dom::View(only->content));
     xmlChar* content = xmlNodeGetContent(node);
     std::string value(dom::View(content));
     xmlFree(content);
@@ -148,6 +152,12 @@ TXMLNode::~TXMLNode() = default;
 IXMLNode TXMLNode::Handle(TXMLNode* node) const
 {
     return node ? IXMLNode(document_->shared_from_this(), node) : nullptr;
+}
+
+xmlNode* TXMLNode::GetDOMNode() const
+{
+    document_->BuildTree();
+    return dom_;
 }
 
 IXMLDocument TXMLNode::GetOwnerDocument() const
@@ -335,6 +345,7 @@ IXMLNode TXMLNode::AddChild(const std::string& tag, const std::string& namespace
 
 std::string TXMLNode::GetXML() const
 {
+    document_->BuildTree();
     xmlBuffer* buffer = xmlBufferCreate();
     xmlNodeDump(buffer, dom_->doc, dom_, 0, 0);
     std::string text(dom::View(xmlBufferContent(buffer)));
@@ -729,6 +740,7 @@ void TXMLNode::PlaceElement(xmlNode* element, const std::string& namespaceURI, i
 void TXMLNode::PrepareWrite()
 {
     CheckWritable();
+    document_->BuildTree();
     Materialize();
 }
 

@@ -1,5 +1,6 @@
-// Reads every field of NF-e 4.00 files of 10 to 5,000 items through the binding and
-// compares the time with a bare libxml2 parse of the same bytes. Each file comes in
+// Reads every field of NF-e 4.00 files of 10 to 20,000 items through the binding and
+// compares the time with a bare libxml2 parse of the same bytes into libxml2's tree, with the
+// options the document's own tree parse takes (no network, short texts kept inside their nodes). Each file comes in
 // two forms: items with every optional field of the fixture, and items without them.
 // The reader walks the binding's own table: every attribute and text member of every
 // node the document holds, every node member (absent ones are read and not walked),
@@ -123,7 +124,8 @@ std::string WithItems(const std::string& fixture, int count, bool complete)
     return fixture.substr(0, first) + items + fixture.substr(end);
 }
 
-procNFe_v400::Reader ReadEveryField(const std::string& text)
+// Both kept out of line, so that a profile tells them apart.
+[[gnu::noinline]] procNFe_v400::Reader ReadEveryField(const std::string& text)
 {
     auto document = platform::xml::TXMLDocument::Create();
     document->LoadFromXML(text);
@@ -134,9 +136,10 @@ procNFe_v400::Reader ReadEveryField(const std::string& text)
     return reader;
 }
 
-void BareParse(const std::string& text)
+[[gnu::noinline]] void BareParse(const std::string& text)
 {
-    xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
+    xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_COMPACT);
     if (!doc)
         throw std::runtime_error("the bare parse failed");
     xmlFreeDoc(doc);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -428,6 +429,70 @@ TEST(XMLBinding, HandlesTakenBeforeAReloadStayUsableOnTheEarlierContent)
         "<order xmlns=\"urn:test:order\"><customer><name>Caio</name></customer></order>", "other.xml");
     EXPECT_EQ(customer->Get_name(), "Ana");
     EXPECT_EQ(order::GetOrder(document)->Get_customer()->Get_name(), "Caio");
+}
+
+// What a node shows through the generic API, every node below it taken as a handle on the way.
+std::string Describe(const IXMLNode& node, std::vector<IXMLNode>& handles)
+{
+    handles.push_back(node);
+    std::string shown = node->GetNodeName() + "{" + node->GetNamespaceURI() + "}" +
+                        std::to_string(static_cast<int>(node->GetNodeType()));
+    const std::string text = ErrorOf([&] { shown += "=" + node->GetText(); });
+    shown += text.empty() ? "" : "!" + text;
+    TXMLNodeList attributes = node->GetAttributeNodes();
+    for (int i = 0; node->GetNodeType() == TNodeType::ntElement && i < attributes.GetCount(); ++i) {
+        IXMLNode attribute = attributes.GetNode(i);
+        handles.push_back(attribute);
+        shown += " @" + attribute->GetNodeName() + "{" + attribute->GetNamespaceURI() + "}=" + attribute->GetText();
+    }
+    TXMLNodeList children = node->GetChildNodes();
+    shown += " [";
+    for (int i = 0; i < children.GetCount(); ++i)
+        shown += Describe(children.GetNode(i), handles) + ";";
+    return shown + "]";
+}
+
+TEST(XMLBinding, NodesReadBeforeTheFirstWriteReadTheSameAfterIt)
+{
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- antes -->\n"
+        "<p:order xmlns:p=\"urn:test:order\" xmlns=\"urn:default\" p:versao=\"4&amp;0\" xml:lang=\"pt\">\n"
+        "  <a>A &lt;&#233;&gt; \xe9</a><b><![CDATA[<cru>]]><![CDATA[ e mais]]></b>\n"
+        "  <c>texto<d/>cauda</c><e><!-- nota --></e><?alvo dados?><f/>\n"
+        "  <g xmlns=\"\" h=\"  espa\xe7os\tx \"><p:i>1</p:i></g>\n"
+        "</p:order>\n<?depois?>\n";
+    IXMLDocument document = Load(text);
+    std::vector<IXMLNode> handles;
+    const std::string read = Describe(document->DocumentElement(), handles);
+    std::vector<std::string> each;
+    for (const IXMLNode& handle : handles) {
+        std::vector<IXMLNode> below;
+        each.push_back(Describe(handle, below));
+    }
+    EXPECT_NE(read.find("a{urn:default}0=A <\xc3\xa9> \xc3\xa9"), std::string::npos) << read;
+    EXPECT_NE(read.find("@p:versao{urn:test:order}=4&0 @xml:lang{http://www.w3.org/XML/1998/namespace}=pt"),
+              std::string::npos) << read;
+    EXPECT_NE(read.find("b{urn:default}0=<cru> e mais"), std::string::npos) << read;
+    EXPECT_NE(read.find("@h{}=  espa\xc3\xa7os x "), std::string::npos) << read;
+
+    // The first write moves every node object onto the libxml2 tree: each handle reads what it read.
+    auto a = document->DocumentElement()->GetChildNodes().FindNode("a", "urn:default");
+    ASSERT_TRUE(a);
+    a->SetText(a->GetText());
+    EXPECT_TRUE(document->Modified());
+    std::vector<IXMLNode> after;
+    EXPECT_EQ(Describe(document->DocumentElement(), after), read);
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        std::vector<IXMLNode> below;
+        EXPECT_EQ(Describe(handles[i], below), each[i]) << i;
+        EXPECT_EQ(handles[i].get(), after[i].get()) << i;
+    }
+    handles[0]->SetAttribute("novo", "1");
+    const auto i = std::find_if(handles.begin(), handles.end(), [](const IXMLNode& n) { return n->GetNodeName() == "p:i"; });
+    ASSERT_NE(i, handles.end());
+    (*i)->SetText("2");
+    EXPECT_NE(document->GetXML().find("xml:lang=\"pt\" novo=\"1\""), std::string::npos);
+    EXPECT_NE(document->GetXML().find("<p:i>2</p:i>"), std::string::npos);
 }
 
 TEST(XMLBinding, IndentationPutsNewElementsOnTheirOwnLines)
