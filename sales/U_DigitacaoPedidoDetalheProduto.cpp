@@ -237,48 +237,63 @@ void TF_DigitacaoPedidoDetalheProduto::CriaControles()
     lb_descricao_preco = Cria<Label>(this, "lb_descricao_preco", pnlItemPedidoValores, 8, 108, 500, 14);
     FirstTabField = Codigo_Produto;
 
-    Codigo_Produto->OnEnter = [this](Component*) {
-        Old_produto = MainTable ? MainTable->FieldByName("CODIGO_PRODUTO").AsString() : "";
-        DBEdit3->Enabled = true;
-    };
+    using std::placeholders::_1, std::placeholders::_2, std::placeholders::_3;
+    Codigo_Produto->OnEnter = [this](Component*) { Codigo_ProdutoEnter(); };
     Codigo_Produto->OnExit = [this](Component*) { Codigo_ProdutoExit(); };
     B_Produto->OnClick = [this](Component*) { B_ProdutoClick(); };
-    Codigo_Produto->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3)
-            B_Produto->Click();
-        if (Key == VK_RETURN && platform::text::Trim(Codigo_Produto->Text()).empty()) {
-            KeyPreview = false;
-            B_Sair->Click();
-        }
-    };
-    dbRgTipoUnidadeMedida->OnClick = [this](Component*) {
-        if (!MainTable || !(Inserindo() || Editando()))
-            return;
-        // Showing the item's own unit is no change of unit: its quantity stays.
-        const std::string unidade = dbRgTipoUnidadeMedida->ItemIndex() == 0 ? "U" : "P";
-        if (MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == unidade)
-            return;
-        MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString(unidade);
-        MainTable->FieldByName("QUANTIDADE").Clear();
-    };
-    dbRgTipoUnidadeMedida->OnExit = [this](Component*) {
-        if (Inserindo() || Editando()) {
-            MainTable->FieldByName("QUANTIDADE").DisplayFormat = "###,###,##0.000";
-            MainTable->FieldByName("DESC_UNIDADE")
-                .SetAsString(MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "U" ? "UNIDADE" : "QUILOS");
-            CalculaMedias();
-        }
-    };
+    Codigo_Produto->OnKeyDown = std::bind(&TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoKeyDown, this, _1, _2, _3);
+    dbRgTipoUnidadeMedida->OnClick = [this](Component*) { dbRgTipoUnidadeMedidaClick(); };
+    dbRgTipoUnidadeMedida->OnExit = [this](Component*) { dbRgTipoUnidadeMedidaExit(); };
     dbRgFormaExpedicao->OnClick = [this](Component*) { dbRgFormaExpedicaoClick(); };
     for (DBEdit* quantidade : {DBEdit2, edtQtdeExpedido}) {
         quantidade->OnEnter = [this](Component*) { DBEdit2Enter(); };
         quantidade->OnExit = [this](Component*) { DBEdit2Exit(); };
     }
     DBEdit3->OnExit = [this](Component*) { DBEdit3Exit(); };
-    DBEdit5->OnExit = [this](Component*) { Valor_Total(); };
-    DBEdit1->OnExit = [this](Component*) { Valor_Total(); };
+    DBEdit3->OnKeyDown = std::bind(&TF_DigitacaoPedidoDetalheProduto::DBEdit3KeyDown, this, _1, _2, _3);
+    DBEdit5->OnExit = [this](Component*) { DBEdit5Exit(); };
+    DBEdit5->OnKeyDown = std::bind(&TF_DigitacaoPedidoDetalheProduto::DBEdit5KeyDown, this, _1, _2, _3);
+    DBEdit1->OnExit = [this](Component*) { DBEdit1Exit(); };
     btnAtualizaEstoque->OnClick = [this](Component*) { btnAtualizaEstoqueClick(); };
     SpeedButton1->OnClick = [this](Component*) { SpeedButton1Click(); };
+}
+
+void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoEnter()
+{
+    Old_produto = MainTable ? MainTable->FieldByName("CODIGO_PRODUTO").AsString() : "";
+    DBEdit3->Enabled = true;
+}
+
+void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        B_Produto->Click();
+    if (Key == VK_RETURN && platform::text::Trim(Codigo_Produto->Text()).empty()) {
+        KeyPreview = false;
+        B_Sair->Click();
+    }
+}
+
+void TF_DigitacaoPedidoDetalheProduto::dbRgTipoUnidadeMedidaClick()
+{
+    if (!MainTable || !(Inserindo() || Editando()))
+        return;
+    // Showing the item's own unit is no change of unit: its quantity stays.
+    const std::string unidade = dbRgTipoUnidadeMedida->ItemIndex() == 0 ? "U" : "P";
+    if (MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == unidade)
+        return;
+    MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString(unidade);
+    MainTable->FieldByName("QUANTIDADE").Clear();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::dbRgTipoUnidadeMedidaExit()
+{
+    if (Inserindo() || Editando()) {
+        MainTable->FieldByName("QUANTIDADE").DisplayFormat = "###,###,##0.000";
+        MainTable->FieldByName("DESC_UNIDADE")
+            .SetAsString(MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "U" ? "UNIDADE" : "QUILOS");
+        CalculaMedias();
+    }
 }
 
 void TF_DigitacaoPedidoDetalheProduto::btnAtualizaEstoqueClick()
@@ -1014,7 +1029,8 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit3Exit()
         ~Fim() { Saindo = false; }
     } fim{SaindoPreco};
     Valor_Total();
-    if ((F_DigitacaoPedido && F_DigitacaoPedido->origem == "BO") || DBEdit5->Visible || DBEdit1->Visible)
+    if ((F_DigitacaoPedido && F_DigitacaoPedido->origem == "BO") || DBEdit5->Visible || DBEdit1->Visible ||
+        TabSheetExport->TabVisible)
         return;
     if (Numero(MainTable->FieldByName("VALOR_UNITARIO").AsVariant()) <= 0 ||
         Numero(MainTable->FieldByName("QUANTIDADE").AsVariant()) <= 0)
@@ -1026,6 +1042,34 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit3Exit()
         B_GravaClick(DBEdit3);
     else
         AvancaProximoItem();
+}
+
+// The unit price edit has no key of its own.
+void TF_DigitacaoPedidoDetalheProduto::DBEdit3KeyDown(Component*, int&, ShiftState) {}
+
+void TF_DigitacaoPedidoDetalheProduto::DBEdit5Exit()
+{
+    Valor_Total();
+    if (DBEdit1->Visible || Numero(MainTable->FieldByName("VALOR_UNITARIO").AsVariant()) <= 0)
+        return;
+    Codigo_Produto->Enabled = true;
+    AvancaProximoItem();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::DBEdit5KeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_RETURN)
+        AvancaProximoItem();
+}
+
+// The commission is shown only on an item being changed, whose product stays locked.
+void TF_DigitacaoPedidoDetalheProduto::DBEdit1Exit()
+{
+    Valor_Total();
+    if (!Inserindo())
+        return;
+    Codigo_Produto->Enabled = true;
+    AvancaProximoItem();
 }
 
 void TF_DigitacaoPedidoDetalheProduto::AvancaProximoItem()

@@ -181,6 +181,17 @@ public:
     bool ValidaPermissaoUsuario(double Comissao);
     void FocaEditAposMensagem();
     void Valor_Total();
+    // The product edit: its entry, and F3 for the search or Enter on an empty code to leave.
+    void Codigo_ProdutoEnter();
+    void Codigo_ProdutoKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void dbRgTipoUnidadeMedidaClick();
+    void dbRgTipoUnidadeMedidaExit();
+    // Leaving the price, discount or commission: the total, and the quick entry of the next item.
+    void DBEdit3Exit();
+    void DBEdit3KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit5Exit();
+    void DBEdit5KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit1Exit();
     void Estoque_Vendas(const std::string& CodigoProduto);
     void CalculaMedias();
     double PrecoTabelaItem(const std::string& CodigoProduto);
@@ -207,6 +218,11 @@ public:
     void ReabreCriterioExpedicao();
     void AtualizaCriterioFIFO();
     void AtualizaColunasCriterio();
+    void RBDataProducaoClick();
+    void RbDataValidadeClick();
+    void DBGrid1DblClick();
+    void DBEdit9KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void dbedtDestinoAbateKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void DBCheckBox2Click();
     void b_OrdemVendaClick();
     void DBEdit9Exit();
@@ -234,6 +250,9 @@ public:
     // Whether the item's campaign covers the product, the company and the order's issue date.
     bool CampanhaValidaProduto(const std::string& CodigoProduto);
     void B_CampanhaClick();
+    void edtI_CamanhaFIFOKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit4KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit6KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void edtI_CamanhaFIFOExit();
     void b_DescFaturamentoClick();
     void DBEdit4Exit();
@@ -261,7 +280,6 @@ private:
     void CodigoProdutoClienteAnterior(const std::string& CodigoProduto);
     void DBEdit2Enter();
     void DBEdit2Exit();
-    void DBEdit3Exit();
     void AvancaProximoItem();
     void SincronizaUnidades();
     void CriaAbaExportacao();

@@ -96,10 +96,13 @@ TF_DigitacaoPedidoDetalheProdutoExportacao::TF_DigitacaoPedidoDetalheProdutoExpo
     FirstTabField = DBEditRE;
     btnNE->OnClick = [this](Component*) { btnNEClick(); };
     DBEditnota->OnExit = [this](Component*) { DBEditnotaExit(); };
-    DBEditnota->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3)
-            btnNEClick();
-    };
+    DBEditnota->OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) { DBEditnotaKeyDown(Sender, Key, Shift); };
+}
+
+void TF_DigitacaoPedidoDetalheProdutoExportacao::DBEditnotaKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        btnNEClick();
 }
 
 void TF_DigitacaoPedidoDetalheProdutoExportacao::btnNEClick()

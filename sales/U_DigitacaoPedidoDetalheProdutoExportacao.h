@@ -23,6 +23,7 @@ public:
 
     void btnNEClick();
     void DBEditnotaExit();
+    void DBEditnotaKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
 
 private:
     platform::db::DataSource& linhas_;

@@ -50,14 +50,6 @@ bool Toma(Query& Item, const char* Campo, const Variant& Escolhido)
     return true;
 }
 
-void AoF3(DBEdit* Edit, std::function<void()> Pesquisa)
-{
-    Edit->OnKeyDown = [Pesquisa = std::move(Pesquisa)](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3)
-            Pesquisa();
-    };
-}
-
 }
 
 bool TF_DigitacaoPedidoDetalheProduto::ItemEmEdicao() const
@@ -76,7 +68,9 @@ void TF_DigitacaoPedidoDetalheProduto::CriaCampanha()
     DBText13 = Cria<DBText>(this, "DBText13", PnlItemPedidoCampanhaFIFO, 90, 22, 215, 16);
     DBText13->SetDataField("DESCRICAO_CAMPANHA");
     B_Campanha->OnClick = [this](Component*) { B_CampanhaClick(); };
-    AoF3(edtI_CamanhaFIFO, [this] { B_CampanhaClick(); });
+    edtI_CamanhaFIFO->OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) {
+        edtI_CamanhaFIFOKeyDown(Sender, Key, Shift);
+    };
     edtI_CamanhaFIFO->OnExit = [this](Component*) { edtI_CamanhaFIFOExit(); };
 }
 
@@ -106,10 +100,10 @@ void TF_DigitacaoPedidoDetalheProduto::CriaAbaCriterioFaturamento()
     DBText8 = Cria<DBText>(this, "DBText8", TabSheet3, 320, 116, 120, 16);
     DBText8->SetDataField("VALOR_TOTAL_FATURAMENTO");
     b_DescFaturamento->OnClick = [this](Component*) { b_DescFaturamentoClick(); };
-    AoF3(DBEdit4, [this] { b_DescFaturamentoClick(); });
+    DBEdit4->OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) { DBEdit4KeyDown(Sender, Key, Shift); };
     DBEdit4->OnExit = [this](Component*) { DBEdit4Exit(); };
     btnUnidade->OnClick = [this](Component*) { btnUnidadeClick(); };
-    AoF3(DBEdit6, [this] { btnUnidadeClick(); });
+    DBEdit6->OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) { DBEdit6KeyDown(Sender, Key, Shift); };
     DBEdit6->OnExit = [this](Component*) { DBEdit6Exit(); };
     DBEdit7->OnExit = [this](Component*) { CalculaValorFaturamento(); };
     DBEdit8->OnExit = [this](Component*) { CalculaValorFaturamento(); };
@@ -331,4 +325,22 @@ void TF_DigitacaoPedidoDetalheProduto::CalculaValorFaturamento()
     MainTable->FieldByName("VALOR_TOTAL_FATURAMENTO")
         .SetAsFloat(Numero(MainTable->FieldByName("VALOR_UNITARIO_FATURAMENTO").AsVariant()) *
                     Numero(MainTable->FieldByName("QUANTIDADE_FATURAMENTO").AsVariant()));
+}
+
+void TF_DigitacaoPedidoDetalheProduto::edtI_CamanhaFIFOKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        B_CampanhaClick();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::DBEdit4KeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        b_DescFaturamentoClick();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::DBEdit6KeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        btnUnidadeClick();
 }

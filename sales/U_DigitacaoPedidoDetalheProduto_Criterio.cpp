@@ -21,16 +21,6 @@ using platform::text::Variant;
 
 namespace {
 
-// F3 in a search edit presses its button while that is enabled.
-void PesquisaComF3(DBEdit* Edit, SpeedButton* Botao, const std::function<void()>& Pesquisa)
-{
-    Edit->OnKeyDown = [Botao, Pesquisa](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && Botao->Enabled)
-            Pesquisa();
-    };
-    Botao->OnClick = [Pesquisa](Component*) { Pesquisa(); };
-}
-
 // The criterion sub-form of one button press, released however the press ends.
 struct SubForm {
     explicit SubForm(TF_DigitacaoPedidoDetalheProduto& Item)
@@ -73,8 +63,12 @@ void TF_DigitacaoPedidoDetalheProduto::CriaCriterioExpedicao()
     btnDestinoAbate = Cria<SpeedButton>(this, "btnDestinoAbate", Panel3, 372, 18, 22, 21, "...");
     DBText15 = Cria<DBText>(this, "DBText15", Panel3, 398, 22, 200, 14);
     DBText15->SetDataField("DESCRICAO_DESTINO_ABATE");
-    PesquisaComF3(DBEdit9, b_OrdemVenda, [this] { b_OrdemVendaClick(); });
-    PesquisaComF3(dbedtDestinoAbate, btnDestinoAbate, [this] { btnDestinoAbateClick(); });
+    DBEdit9->OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) { DBEdit9KeyDown(Sender, Key, Shift); };
+    dbedtDestinoAbate->OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) {
+        dbedtDestinoAbateKeyDown(Sender, Key, Shift);
+    };
+    b_OrdemVenda->OnClick = [this](Component*) { b_OrdemVendaClick(); };
+    btnDestinoAbate->OnClick = [this](Component*) { btnDestinoAbateClick(); };
     DBEdit9->OnExit = [this](Component*) { DBEdit9Exit(); };
     dbedtDestinoAbate->OnExit = [this](Component*) { dbedtDestinoAbateExit(); };
 
@@ -83,13 +77,13 @@ void TF_DigitacaoPedidoDetalheProduto::CriaCriterioExpedicao()
     RBDataProducao = Cria<RadioButton>(this, "RBDataProducao", gbFifoFefo, 60, 16, 130, 17, "Data de Produção");
     RbDataValidade = Cria<RadioButton>(this, "RbDataValidade", gbFifoFefo, 200, 16, 130, 17, "Data de Validade");
     RBDataProducao->SetChecked(true);
-    RBDataProducao->OnClick = [this](Component*) { AtualizaColunasCriterio(); };
-    RbDataValidade->OnClick = [this](Component*) { AtualizaColunasCriterio(); };
+    RBDataProducao->OnClick = [this](Component*) { RBDataProducaoClick(); };
+    RbDataValidade->OnClick = [this](Component*) { RbDataValidadeClick(); };
     DBGrid1 = Cria<DBGrid>(this, "DBGrid1", gbFifoFefo, 4, 38, 540, 86);
     DBGrid1->SetDataSource(&DS_CriterioExpedicao);
     DBGrid1->Columns = {{"DATA_INICIAL", "Data Inicial"}, {"DATA_FINAL", "Data Final"}, {"QUANTIDADE", "Quantidade"}};
     DBGrid1->ReadOnly = true;
-    DBGrid1->OnDblClick = [this](Component*) { b_alteraClick(); };
+    DBGrid1->OnDblClick = [this](Component*) { DBGrid1DblClick(); };
     const struct {
         Button*& botao;
         const char *nome, *texto, *dica;
@@ -376,4 +370,30 @@ void TF_DigitacaoPedidoDetalheProduto::Q_CriterioExpedicaoBeforePost()
                    ")!!\r\rObs: Aqui é considerado a quantidade da composição do produto.",
                MsgDlgType::Warning, mbOK);
     platform::db::Abort();
+}
+
+// F3 in the sales-order or slaughter-destination edit presses its search button while enabled.
+void TF_DigitacaoPedidoDetalheProduto::DBEdit9KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, b_OrdemVenda);
+}
+
+void TF_DigitacaoPedidoDetalheProduto::dbedtDestinoAbateKeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, btnDestinoAbate);
+}
+
+void TF_DigitacaoPedidoDetalheProduto::RBDataProducaoClick()
+{
+    AtualizaColunasCriterio();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::RbDataValidadeClick()
+{
+    AtualizaColunasCriterio();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::DBGrid1DblClick()
+{
+    b_alteraClick();
 }

@@ -136,6 +136,19 @@ TEST_F(ExportacaoItemTest, TheCheckRunsNeitherOnAClosedOrderNorWithoutTheIndirec
     }
 }
 
+// Quick entry saves a priced item as its price is left, but not while the export page shows.
+TEST_F(ExportacaoItemTest, LeavingThePriceKeepsTheFormOpenWhileTheExportPageShows)
+{
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_INDIRETA = 0");
+    AbreItem([&](TF_DigitacaoPedidoDetalheProduto& item) {
+        ASSERT_TRUE(item.TabSheetExport->TabVisible);
+        item.MainTable->FieldByName("VALOR_UNITARIO").SetAsFloat(61);
+        item.DBEdit3Exit();
+        EXPECT_TRUE(item.Visible);
+        EXPECT_EQ(Valor("SELECT VALOR_UNITARIO FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 11").AsFloat(), 60);
+    });
+}
+
 TEST_F(ExportacaoItemTest, AnExportRowIsAddedOverANoteWithBalanceAndRefusedWithoutItsNumbers)
 {
     AbreItem([this](TF_DigitacaoPedidoDetalheProduto& item) {
