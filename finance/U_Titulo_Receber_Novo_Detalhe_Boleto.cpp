@@ -118,6 +118,30 @@ DateTime VencimentoOriginal(double Titulo)
 
 }
 
+void PreparaConsultasPlugBoleto(Query& Parametros, Query& Observacao, Query& Solicita)
+{
+    for (const char* linha : kParametrosPlugBoleto)
+        Parametros.SQL().Add(linha);
+    Observacao.SQL().AddStrings(
+        {"SELECT CASE WHEN NVL(CC.UTILIZA_OBSERVACAO_BOLETO, 0) = 1 THEN CC.OBSERVACAO_BOLETO ELSE B.OBSERVACAO_BOLETO END",
+         "       OBSERVACAO_BOLETO",
+         "  FROM TALVO_FIN.BANCO B",
+         "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
+         " WHERE B.CODIGO_BANCO = :BANCO"});
+    Observacao.BeforeOpen = [&Parametros, &Observacao](platform::db::Dataset&) {
+        Observacao.ParamByName("BANCO").SetValue(Parametros.FieldByName("CODIGO_BANCO").AsVariant());
+        Observacao.ParamByName("SEQUENCIAL_CONTA_CORRENTE")
+            .SetValue(Parametros.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsVariant());
+    };
+    Solicita.SQL().AddStrings(
+        {"SELECT T.SEQUENCIAL_TITULO_RECEBER, T.VALOR, T.ID_INTEGRACAO_PLUGBOLETO,",
+         "       NVL(CD.TIPO_IMPRESSAO_PLUGBOLETO, 0) TIPO_IMPRESSAO_PLUGBOLETO",
+         "  FROM TALVO_FIN.TITULO_RECEBER T",
+         "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
+         "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CD ON CD.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE",
+         " WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO_RECEBER"});
+}
+
 }
 
 using namespace U_Titulo_Receber_Novo_Detalhe_Boleto;
@@ -155,29 +179,10 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto::TF_Titulo_Receber_Novo_Detalhe_Boleto(Com
         {"SELECT P.ENVIAR_EMAIL_BOLETO FROM TALVO_FIN.PARAMETROS P",
          "  JOIN TALVO_FIN.TITULO_RECEBER T ON T.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
          " WHERE T.SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber"});
-    Q_Obs_Banco.SQL().AddStrings(
-        {"SELECT CASE WHEN NVL(CC.UTILIZA_OBSERVACAO_BOLETO, 0) = 1 THEN CC.OBSERVACAO_BOLETO ELSE B.OBSERVACAO_BOLETO END",
-         "       OBSERVACAO_BOLETO",
-         "  FROM TALVO_FIN.BANCO B",
-         "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
-         " WHERE B.CODIGO_BANCO = :BANCO"});
-    Q_Obs_Banco.BeforeOpen = [this](platform::db::Dataset&) {
-        Q_Obs_Banco.ParamByName("BANCO").SetValue(Q_ParametrosPlugBoleto.FieldByName("CODIGO_BANCO").AsVariant());
-        Q_Obs_Banco.ParamByName("SEQUENCIAL_CONTA_CORRENTE")
-            .SetValue(Q_ParametrosPlugBoleto.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsVariant());
-    };
-    Q_SolicitaPlugBoleto.SQL().AddStrings(
-        {"SELECT T.SEQUENCIAL_TITULO_RECEBER, T.VALOR, T.ID_INTEGRACAO_PLUGBOLETO,",
-         "       NVL(CD.TIPO_IMPRESSAO_PLUGBOLETO, 0) TIPO_IMPRESSAO_PLUGBOLETO",
-         "  FROM TALVO_FIN.TITULO_RECEBER T",
-         "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
-         "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CD ON CD.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE",
-         " WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO_RECEBER"});
+    PreparaConsultasPlugBoleto(Q_ParametrosPlugBoleto, Q_Obs_Banco, Q_SolicitaPlugBoleto);
     Q_SolicitaPlugBoleto.BeforeOpen = [this](platform::db::Dataset&) {
         Q_SolicitaPlugBoleto.ParamByName("TITULO_RECEBER").SetAsFloat(SequencialTitulo);
     };
-    for (const char* linha : kParametrosPlugBoleto)
-        Q_ParametrosPlugBoleto.SQL().Add(linha);
     Q_ParametrosPlugBoleto.BeforeOpen = [this](platform::db::Dataset&) {
         Q_ParametrosPlugBoleto.ParamByName("OPCAO_VALOR").SetAsInteger(rdgValorDocumento->ItemIndex());
         Q_ParametrosPlugBoleto.ParamByName("DATA_BASE").SetAsDateTime(edtDataBase->Date());

@@ -23,6 +23,10 @@ std::optional<std::string> ConfereDataJustificativa(bool DataVazia, const std::s
 std::optional<std::string> ConfereDataBaseAtualizada(platform::text::DateTime DataBase,
                                                      platform::text::DateTime VencimentoOriginal,
                                                      platform::text::DateTime Hoje);
+// The registration service's slip data of a title (parameters OPCAO_VALOR, DATA_BASE, TITULO_RECEBER), the
+// observation of the bank of its current row, and the title's print request (parameter TITULO_RECEBER).
+void PreparaConsultasPlugBoleto(platform::db::Query& Parametros, platform::db::Query& Observacao,
+                                platform::db::Query& Solicita);
 
 }
 

@@ -207,6 +207,19 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     };
     Q_VerificaBoleto.SQL().AddStrings(
         {"SELECT ID_TITULO_RECEBER_BOLETO FROM TALVO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"});
+    // The created title's slip at its value, for bank collection species only.
+    U_Titulo_Receber_Novo_Detalhe_Boleto::PreparaConsultasPlugBoleto(Q_ParametrosPlugBoleto, Q_Obs_Banco,
+                                                                     Q_SolicitaPlugBoleto);
+    Q_ParametrosPlugBoleto.SQL().Add("   AND E.TIPO = 'CO'");
+    Q_ParametrosPlugBoleto.BeforeOpen = [this](platform::db::Dataset&) {
+        Q_ParametrosPlugBoleto.ParamByName("OPCAO_VALOR").SetAsInteger(0);
+        Q_ParametrosPlugBoleto.ParamByName("DATA_BASE").SetAsDateTime(platform::text::Today());
+        Q_ParametrosPlugBoleto.ParamByName("TITULO_RECEBER").SetValue(Q_TituloReceberGerado.FieldByName("CHAVE").AsVariant());
+    };
+    Q_SolicitaPlugBoleto.BeforeOpen = [this](platform::db::Dataset&) {
+        Q_SolicitaPlugBoleto.ParamByName("TITULO_RECEBER")
+            .SetValue(Q_ParametrosPlugBoleto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant());
+    };
     OnShow = [this](Component* s) { FormShow(s); };
     OnClose = [this](Component*, CloseAction&) { FormClose(); };
 }
@@ -623,15 +636,14 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::b_imprimeClick(Componen
             geracao->ImprimeBoletoGerado(criado, true);
             return;
         }
-        // the service's road of the print dialog, over the created title
-        const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(this));
-        dialogo->setSequencialTitulo(criado);
-        dialogo->Q_ParametrosPlugBoleto.Close();
-        dialogo->Q_ParametrosPlugBoleto.Open();
-        U_PlugBoleto::IncluirBoletosPlugBoleto(dialogo->Q_ParametrosPlugBoleto, dialogo->Q_Obs_Banco, nullptr);
-        dialogo->Q_SolicitaPlugBoleto.Close();
-        dialogo->Q_SolicitaPlugBoleto.Open();
-        U_PlugBoleto::ImprimirBoletosPlugBoleto(dialogo->Q_SolicitaPlugBoleto, "Print", "", nullptr);
+        for (Query* q : {&Q_ParametrosPlugBoleto, &Q_Obs_Banco}) {
+            q->Close();
+            q->Open();
+        }
+        U_PlugBoleto::IncluirBoletosPlugBoleto(Q_ParametrosPlugBoleto, Q_Obs_Banco, nullptr);
+        Q_SolicitaPlugBoleto.Close();
+        Q_SolicitaPlugBoleto.Open();
+        U_PlugBoleto::ImprimirBoletosPlugBoleto(Q_SolicitaPlugBoleto, "Print", "", nullptr);
         return;
     }
     const std::string numeroConta =

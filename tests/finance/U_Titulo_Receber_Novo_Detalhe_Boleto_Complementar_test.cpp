@@ -81,6 +81,21 @@ TEST_F(ComplementarTest, TheNewTitleTakesTheNextFreeParcelAndIsRecordedAndUndone
               "1234-3|O|1000");
     EXPECT_FALSE(U_TALVO::PrimeiroValor({"SELECT DATA_BAIXA FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1234"})
                      .IsNull()) << "the substitute settles its source";
+    // The registration service gets the created title at its own value, for a bank collection species only.
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET VALOR = 987.65 WHERE SEQUENCIAL_TITULO_RECEBER = 100000");
+    f->Q_ParametrosPlugBoleto.Open();
+    ASSERT_EQ(f->Q_ParametrosPlugBoleto.RecordCount(), 1);
+    EXPECT_EQ(f->Q_ParametrosPlugBoleto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsInteger(), 100000);
+    EXPECT_EQ(f->Q_ParametrosPlugBoleto.FieldByName("VALOR").AsString(), "987,65");
+    f->Q_SolicitaPlugBoleto.Open();
+    EXPECT_EQ(f->Q_SolicitaPlugBoleto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsInteger(), 100000);
+    f->Q_SolicitaPlugBoleto.Close();
+    f->Q_ParametrosPlugBoleto.Close();
+    db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA SET TIPO = 'CA'");
+    f->Q_ParametrosPlugBoleto.Open();
+    EXPECT_TRUE(f->Q_ParametrosPlugBoleto.IsEmpty());
+    f->Q_ParametrosPlugBoleto.Close();
+    db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA SET TIPO = 'CO'");
 
     db.Insert("TALVO_FIN.TITULO_RECEBER_BOLETO", {{"ID_TITULO_RECEBER_BOLETO", 1}, {"SEQUENCIAL_TITULO_RECEBER", 100000}});
     driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente desfazer a Conversão do Título?", mrYes);
