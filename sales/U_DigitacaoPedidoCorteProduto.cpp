@@ -91,7 +91,7 @@ TF_DigitacaoPedidoCorteProduto::TF_DigitacaoPedidoCorteProduto(Component* AOwner
     Cria<Label>(this, "lblJustificativa", painel, 8, 162, 140, 14)->Caption = "Justificativa";
     mmJustificativa = Cria<Memo>(this, "mmJustificativa", painel, 8, 178, 430, 80);
     mmJustificativa->MaxLength = 100;
-    OnKeyDown = [this](Component*, int& Key, ShiftState) { FormKeyDown(Key); };
+    OnKeyDown = [this](Component*, int& Key, ShiftState) { FormKeyUp(Key); };
 }
 
 void TF_DigitacaoPedidoCorteProduto::FormShow(Component* Sender)
@@ -152,7 +152,7 @@ void TF_DigitacaoPedidoCorteProduto::btnCortarProdutoClick()
     Close();
 }
 
-void TF_DigitacaoPedidoCorteProduto::FormKeyDown(int& Key)
+void TF_DigitacaoPedidoCorteProduto::FormKeyUp(int& Key)
 {
     if ((Key == VK_RETURN || Key == VK_TAB) && edtQuantidadeCortar->Value() > 0 && !mmJustificativa->Text().empty())
         btnCortarProduto->Click();

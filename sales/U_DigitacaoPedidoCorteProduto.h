@@ -25,7 +25,9 @@ public:
 
     void FormShow(platform::ui::Component* Sender) override;
     void btnCortarProdutoClick();
-    void FormKeyDown(int& Key);
+    // Enter or Tab cuts once a quantity and a justification are typed (bound to the key press:
+    // the window reports no key release).
+    void FormKeyUp(int& Key);
 };
 
 extern platform::ui::ComponentRef<TF_DigitacaoPedidoCorteProduto> F_DigitacaoPedidoCorteProduto;

@@ -97,9 +97,9 @@ TF_DigitacaoPedidoListaCortesProdutos::TF_DigitacaoPedidoListaCortesProdutos(Com
         (*botao)->Hint = nome.second;
         topo += 30;
     }
-    btnSelecionarTodos->OnClick = [this](Component*) { Seleciona(1); };
-    btnDesmarcarTodos->OnClick = [this](Component*) { Seleciona(0); };
-    btnInverterSelecao->OnClick = [this](Component*) { Seleciona(-1); };
+    btnSelecionarTodos->OnClick = [this](Component*) { btnSelecionarTodosClick(); };
+    btnDesmarcarTodos->OnClick = [this](Component*) { btnDesmarcarTodosClick(); };
+    btnInverterSelecao->OnClick = [this](Component*) { btnInverterSelecaoClick(); };
     CriaSQL();
 }
 
@@ -231,6 +231,21 @@ void TF_DigitacaoPedidoListaCortesProdutos::Q_PendentesAfterOpen()
 void TF_DigitacaoPedidoListaCortesProdutos::Q_DescartadosBeforeOpen()
 {
     ParametrosCortes(Q_Descartados, rdgTipoFiltro->ItemIndex());
+}
+
+void TF_DigitacaoPedidoListaCortesProdutos::btnSelecionarTodosClick()
+{
+    Seleciona(1);
+}
+
+void TF_DigitacaoPedidoListaCortesProdutos::btnDesmarcarTodosClick()
+{
+    Seleciona(0);
+}
+
+void TF_DigitacaoPedidoListaCortesProdutos::btnInverterSelecaoClick()
+{
+    Seleciona(-1);
 }
 
 void TF_DigitacaoPedidoListaCortesProdutos::rdgTipoFiltroClick()

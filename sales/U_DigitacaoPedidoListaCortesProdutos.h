@@ -39,6 +39,9 @@ public:
     void rdgTipoFiltroClick();
     // -1 inverts each tick; 0 and 1 set them all.
     void Seleciona(int Valor);
+    void btnSelecionarTodosClick();
+    void btnDesmarcarTodosClick();
+    void btnInverterSelecaoClick();
     void btnRecuperarClick();
     void btnDescartarClick();
 

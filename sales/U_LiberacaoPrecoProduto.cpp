@@ -1,5 +1,7 @@
 #include "sales/U_LiberacaoPrecoProduto.h"
 
+#include "sales/U_DigitacaoPedidoControles.h"
+
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
@@ -7,6 +9,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/U_DigitacaoPedidoControles.h"
 #include "sales/U_LiberacaoPreco.h"
 
 using namespace platform::ui;
@@ -180,7 +183,10 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(Component* AOwner, std::strin
     Q_Produtos.BeforeOpen = [this](Dataset&) { Q_ProdutosBeforeOpen(); };
     Q_Produtos.AfterOpen = [this](Dataset&) { Q_ProdutosAfterOpen(); };
     Q_Produtos.AfterInsert = [this](Dataset&) { Q_ProdutosAfterInsert(); };
-    Q_Produtos.AfterScroll = [this](Dataset&) { Q_ProdutosAfterScroll(); };
+    Q_Produtos.AfterScroll = [this](Dataset&) {
+        Q_ProdutosAfterScroll();
+        DTVProdutoFocusedRecordChanged();
+    };
     Q_Produtos.BeforePost = [this](Dataset&) { Q_ProdutosBeforePost(); };
     Q_Atualiza.SQL().SetStrings(SqlGravaLiberacao());
     CriaCabecalho();
@@ -205,10 +211,7 @@ void TF_LiberacaoPrecoProduto::CriaCabecalho()
     dblEmpresa->SetKeyField("CODIGO_EMPRESA");
     dblEmpresa->SetListField("RAZAO_SOCIAL");
     Posiciona(dblEmpresa, 110, topo, 360, 21);
-    dblEmpresa->OnChange = [this](Component*) {
-        QEmpresa.Locate("CODIGO_EMPRESA", dblEmpresa->KeyValue());
-        b_execute->Click();
-    };
+    dblEmpresa->OnChange = [this](Component*) { dblEmpresaClick(); };
     topo += 28;
     auto chave = [&](const char* nomeRotulo, const char* texto, CustomEdit* e, SpeedButton*& b, const char* botao,
                      const char* dica, Label*& nome, const char* nomeLabel) {
@@ -220,10 +223,6 @@ void TF_LiberacaoPrecoProduto::CriaCabecalho()
         Posiciona(b, 202, topo, 22, 21);
         nome = new Label(this, nomeLabel, painel);
         Posiciona(nome, 230, topo + 4, 400, 13);
-        e->OnKeyDown = [b](Component*, int& Key, ShiftState) {
-            if (Key == VK_F3 && b->Enabled)
-                b->Click();
-        };
         topo += 28;
     };
     NumEdit2 = new NumEdit(this, "NumEdit2", painel);
@@ -259,6 +258,11 @@ void TF_LiberacaoPrecoProduto::CriaCabecalho()
     executar->OnClick = [this](Component*) { b_execute->Click(); };
     PopupMenu3->Add(executar);
 
+    using std::placeholders::_1, std::placeholders::_2, std::placeholders::_3;
+    NumEdit2->OnKeyDown = std::bind(&TF_LiberacaoPrecoProduto::NumEdit2KeyDown, this, _1, _2, _3);
+    NumEdit1->OnKeyDown = std::bind(&TF_LiberacaoPrecoProduto::NumEdit1KeyDown, this, _1, _2, _3);
+    NumEdit3->OnKeyDown = std::bind(&TF_LiberacaoPrecoProduto::NumEdit3KeyDown, this, _1, _2, _3);
+    NumEdit4->OnKeyDown = std::bind(&TF_LiberacaoPrecoProduto::NumEdit4KeyDown, this, _1, _2, _3);
     NumEdit2->OnExit = [this](Component* s) { NumEdit2Exit(s); };
     NumEdit1->OnExit = [this](Component* s) { NumEdit1Exit(s); };
     NumEdit3->OnExit = [this](Component* s) { NumEdit3Exit(s); };
@@ -288,10 +292,7 @@ void TF_LiberacaoPrecoProduto::CriaGrade()
     codigo->Properties.ClickKey = VK_F3;
     codigo->Properties.OnButtonClick = [this](CellEditor&, int) { DTVProdutoCODIGO_PRODUTOPropertiesButtonClick(); };
     codigo->Properties.OnValidate = [this](CellEditor&, Variant& Valor, std::string&, bool&) {
-        if (Q_Produtos.State() != DatasetState::Edit && Q_Produtos.State() != DatasetState::Insert)
-            return;
-        Q_Produtos.FieldByName("CODIGO_PRODUTO").SetValue(Valor);
-        BuscaPrecoProduto();
+        DTVProdutoCODIGO_PRODUTOPropertiesValidate(Valor);
     };
     DTVProduto->CreateColumn("DTVProdutoDESCRICAO", "DESCRICAO", "Descrição", 260)->Editing = false;
     DTVProdutoPESO_MINIMO = DTVProduto->CreateColumn("DTVProdutoPESO_MINIMO", "PESO_MINIMO_LIBERACAO", "Peso Mínimo", 90);
@@ -312,7 +313,7 @@ void TF_LiberacaoPrecoProduto::CriaGrade()
     DTVProduto->CreateColumn("DTVProdutoCOMISSAO", "COMISSAO", "Comissão", 80)->Properties.Alignment = TextAlign::Right;
     DTVProduto->OnCellClick = [this](CxGridDBTableView&, CxGridDBColumn&) { DTVProdutoFocusedItemChanged(); };
     DTVProduto->OnEditKeyDown = [this](CxGridDBTableView&, CxGridDBColumn& Coluna, CellEditor&, int& Key, ShiftState) {
-        DTVProdutoEditKeyDown(Coluna, Key);
+        FormKeyUp(Coluna, Key);
     };
     DTVProduto->OnDblClick = [this](Component* s) { SpeedButton8Click(s); };
 }
@@ -475,13 +476,52 @@ void TF_LiberacaoPrecoProduto::Q_ProdutosAfterScroll()
 }
 
 // Tab or Enter in the commission of a new row: the row is written and the next one begun.
-void TF_LiberacaoPrecoProduto::DTVProdutoEditKeyDown(const CxGridDBColumn& Coluna, int& Key)
+void TF_LiberacaoPrecoProduto::FormKeyUp(const CxGridDBColumn& Coluna, int& Key)
 {
     if ((Key != VK_TAB && Key != VK_RETURN) || Coluna.FieldName != "COMISSAO"
         || Q_Produtos.State() != DatasetState::Insert)
         return;
     Key = 0;
     B_Adiciona->Click();
+}
+
+void TF_LiberacaoPrecoProduto::DTVProdutoCODIGO_PRODUTOPropertiesValidate(const Variant& Valor)
+{
+    if (Q_Produtos.State() != DatasetState::Edit && Q_Produtos.State() != DatasetState::Insert)
+        return;
+    Q_Produtos.FieldByName("CODIGO_PRODUTO").SetValue(Valor);
+    BuscaPrecoProduto();
+}
+
+void TF_LiberacaoPrecoProduto::dblEmpresaClick()
+{
+    QEmpresa.Locate("CODIGO_EMPRESA", dblEmpresa->KeyValue());
+    b_execute->Click();
+}
+
+void TF_LiberacaoPrecoProduto::NumEdit2KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, SpeedButton8);
+}
+
+void TF_LiberacaoPrecoProduto::NumEdit1KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, SpeedButton2);
+}
+
+void TF_LiberacaoPrecoProduto::NumEdit3KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, SpeedButton3);
+}
+
+void TF_LiberacaoPrecoProduto::NumEdit4KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, SpeedButton4);
+}
+
+void TF_LiberacaoPrecoProduto::DTVProdutoFocusedRecordChanged()
+{
+    DTVProdutoFocusedItemChanged();
 }
 
 void TF_LiberacaoPrecoProduto::DTVProdutoFocusedItemChanged()

@@ -100,8 +100,18 @@ public:
     void DTVProdutoCODIGO_PRODUTOPropertiesButtonClick();
     void BuscaPrecoProduto();
     void DTVProdutoPESO_MINIMOPropertiesValidate(const Variant& Valor);
+    void DTVProdutoCODIGO_PRODUTOPropertiesValidate(const Variant& Valor);
+    void dblEmpresaClick();
+    // F3 clicks the edit's search button while it is enabled.
+    void NumEdit2KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void NumEdit1KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void NumEdit3KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void NumEdit4KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DTVProdutoFocusedRecordChanged();
     void DTVProdutoFocusedItemChanged();
-    void DTVProdutoEditKeyDown(const platform::ui::CxGridDBColumn& Coluna, int& Key);
+    // Tab or Enter in the "Comissão" cell of a row being inserted posts it and starts the next
+    // (bound to the grid's key press: the window reports no key release).
+    void FormKeyUp(const platform::ui::CxGridDBColumn& Coluna, int& Key);
     void B_SairClick(platform::ui::Component* Sender) override;
 
     // The company in the box; Null before its list is read.
