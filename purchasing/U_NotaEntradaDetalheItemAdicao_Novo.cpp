@@ -41,15 +41,20 @@ TF_NotaEntradaDetalheItemAdicao_Novo::TF_NotaEntradaDetalheItemAdicao_Novo(Compo
     Posiciona(DBTextFabricante, 120, 100, 380, 14);
     DBEdtDesconto = edita("DBEdtDesconto", "DESCONTO", "Desconto", 120, 100);
     DBEdtCodFabricante->OnExit = [this](Component* s) { DBEdtCodFabricanteExit(s); };
-    DBEdtCodFabricante->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && B_CodFabricante->Enabled)
-            B_CodFabricante->Click();
+    DBEdtCodFabricante->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) {
+        DBEdtCodFabricanteKeyDown(s, Key, Shift);
     };
     B_CodFabricante->OnClick = [this](Component* s) { B_CodFabricanteClick(s); };
     FirstTabField = DBEdtNumeroAdicao;
 }
 
 TF_NotaEntradaDetalheItemAdicao_Novo::~TF_NotaEntradaDetalheItemAdicao_Novo() { DestroyComponents(); }
+
+void TF_NotaEntradaDetalheItemAdicao_Novo::DBEdtCodFabricanteKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3 && B_CodFabricante->Enabled)
+        B_CodFabricante->Click();
+}
 
 void TF_NotaEntradaDetalheItemAdicao_Novo::DBEdtCodFabricanteExit(Component*)
 {

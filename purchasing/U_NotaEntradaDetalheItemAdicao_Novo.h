@@ -25,6 +25,7 @@ public:
 
     // The manufacturer: an active supplier gives its name and entity; any other code empties both.
     void DBEdtCodFabricanteExit(platform::ui::Component* Sender);
+    void DBEdtCodFabricanteKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void B_CodFabricanteClick(platform::ui::Component* Sender);
 
 private:

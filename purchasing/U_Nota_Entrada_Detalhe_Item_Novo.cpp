@@ -401,12 +401,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit11->OnExit = [this](Component* s) { DBEdit11Exit(s); };
     b_fornecedor->OnClick = [this](Component* s) { b_fornecedorClick(s); };
     b_almoxarifado->OnClick = [this](Component* s) { b_almoxarifadoClick(s); };
-    for (DBEdit* e : {DBEdit1, DBEdit11})
-        e->OnKeyDown = [this, e](Component*, int& Key, ShiftState) {
-            SpeedButton* botao = e == DBEdit1 ? b_fornecedor : b_almoxarifado;
-            if (Key == VK_F3 && botao->Enabled)
-                botao->Click();
-        };
+    DBEdit1->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEdit1KeyDown(s, Key, Shift); };
+    DBEdit11->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEdit11KeyDown(s, Key, Shift); };
     using Evento = void (TF_Nota_Entrada_Detalhe_Item_Novo::*)(Component*);
     const struct {
         DBEdit* edit;
@@ -959,6 +955,64 @@ Variant TF_Nota_Entrada_Detalhe_Item_Novo::EntidadeParceiro()
                                       " WHERE E.ID_ENTIDADE = C.ID_ENTIDADE AND C.CODIGO_CLIENTE = :CODIGO_CLIENTE"},
                                      {{"CODIGO_CLIENTE", Cabecalho_.MainTable->FieldByName("CODIGO_CLIENTE").AsVariant()}});
     return entidade.IsNull() ? Variant(0) : entidade;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::PesquisaComF3(int Key, SpeedButton* Botao)
+{
+    if (Key == VK_F3 && Botao->Enabled)
+        Botao->Click();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1KeyDown(Component*, int& Key, ShiftState) { PesquisaComF3(Key, b_fornecedor); }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11KeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaComF3(Key, b_almoxarifado);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18KeyDown(Component*, int& Key, ShiftState) { PesquisaComF3(Key, b_cfop); }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20KeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaComF3(Key, b_STributaria);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20KeyPress(Component*, char& Key)
+{
+    if (Key != '\b' && (Key < '0' || Key > '9'))
+        Key = 0;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38KeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaComF3(Key, SpeedButton11);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit49KeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaComF3(Key, b_base_credito);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit50KeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaComF3(Key, b_tipo_credito);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51KeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaComF3(Key, b_sit_pis_cofins);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditRubroKeyDown(Component*, int& Key, ShiftState) { PesquisaComF3(Key, B_Rubro); }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditCSTOBSKeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaComF3(Key, b_cst_obsicms);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaKeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaComF3(Key, btnNotaRemessa);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)

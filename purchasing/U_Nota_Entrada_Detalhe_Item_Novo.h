@@ -418,6 +418,22 @@ public:
     bool VerificaDifalCTe();
     // The material exit's three stages: the material and its defaults, the entry rules, the unit price kept.
     void DBEdit1Exit(platform::ui::Component* Sender);
+    // F3 in a code edit presses its search button while that button is enabled.
+    void DBEdit1KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit11KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit18KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit20KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    // The ICMS situation takes digits only.
+    void DBEdit20KeyPress(platform::ui::Component* Sender, char& Key);
+    void DBEdit38KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit49KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit50KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit51KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEditRubroKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEditCSTOBSKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void edtNotaRemessaKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    // The ICMS situation printed in the books' observation, chosen from the list.
+    void b_cst_obsicmsClick(platform::ui::Component* Sender);
     void b_fornecedorClick(platform::ui::Component* Sender);
     std::string PesquisaMaterial(bool PorFornecedor) const;
     // Blocked materials in red in the material search.
@@ -679,6 +695,9 @@ public:
     void DBEdtExportadorExit(platform::ui::Component* Sender);
     void B_UF_DesembaracaoClick(platform::ui::Component* Sender);
     void DBEdit66Exit(platform::ui::Component* Sender);
+    void DBEdit66KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdtExportadorKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBIntermediadorKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void b_IntermediadorClick(platform::ui::Component* Sender);
     void DBIntermediadorExit(platform::ui::Component* Sender);
     void rgTipoIntermediadorClick(platform::ui::Component* Sender);
@@ -719,6 +738,7 @@ public:
     void Valor_Unitario_Item();
 
 private:
+    static void PesquisaComF3(int Key, platform::ui::SpeedButton* Botao);
     // Quantities and price locked at opening: the invoice moves no stock and has no orders or reports.
     bool quantidadesTravadas_ = false;
     friend class U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio;

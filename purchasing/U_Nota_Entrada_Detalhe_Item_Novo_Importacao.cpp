@@ -177,26 +177,25 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaImportacao()
 
     F_NotaEntradaDetalheItemAdicao_Novo = new TF_NotaEntradaDetalheItemAdicao_Novo(this, DS_Adicao);
 
+    using Item = TF_Nota_Entrada_Detalhe_Item_Novo;
     const struct {
         DBEdit* edita;
         SpeedButton* busca;
-        void (TF_Nota_Entrada_Detalhe_Item_Novo::*saida)(Component*);
-        void (TF_Nota_Entrada_Detalhe_Item_Novo::*clique)(Component*);
+        void (Item::*saida)(Component*);
+        void (Item::*clique)(Component*);
+        void (Item::*tecla)(Component*, int&, ShiftState);
     } buscas[] = {
-        {DBEdit66, B_UF_Desembaracao, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit66Exit,
-         &TF_Nota_Entrada_Detalhe_Item_Novo::B_UF_DesembaracaoClick},
-        {DBEdtExportador, B_exportador, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdtExportadorExit,
-         &TF_Nota_Entrada_Detalhe_Item_Novo::B_exportadorClick},
-        {DBIntermediador, b_Intermediador, &TF_Nota_Entrada_Detalhe_Item_Novo::DBIntermediadorExit,
-         &TF_Nota_Entrada_Detalhe_Item_Novo::b_IntermediadorClick},
+        {DBEdit66, B_UF_Desembaracao, &Item::DBEdit66Exit, &Item::B_UF_DesembaracaoClick, &Item::DBEdit66KeyDown},
+        {DBEdtExportador, B_exportador, &Item::DBEdtExportadorExit, &Item::B_exportadorClick,
+         &Item::DBEdtExportadorKeyDown},
+        {DBIntermediador, b_Intermediador, &Item::DBIntermediadorExit, &Item::b_IntermediadorClick,
+         &Item::DBIntermediadorKeyDown},
     };
     for (const auto& b : buscas) {
-        SpeedButton* busca = b.busca;
         b.edita->OnExit = [this, saida = b.saida](Component* s) { (this->*saida)(s); };
         b.busca->OnClick = [this, clique = b.clique](Component* s) { (this->*clique)(s); };
-        b.edita->OnKeyDown = [busca](Component*, int& Key, ShiftState) {
-            if (Key == VK_F3 && busca->Enabled)
-                busca->Click();
+        b.edita->OnKeyDown = [this, tecla = b.tecla](Component* s, int& Key, ShiftState Shift) {
+            (this->*tecla)(s, Key, Shift);
         };
     }
     rgTipoIntermediador->OnClick = [this](Component* s) { rgTipoIntermediadorClick(s); };
@@ -319,6 +318,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::B_UF_DesembaracaoClick(Component*)
         return;
     Campo("UF_DESEMBARACO").SetValue(uf);
     DBEdit66Exit(DBEdit66);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit66KeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaComF3(Key, B_UF_Desembaracao);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdtExportadorKeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaComF3(Key, B_exportador);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBIntermediadorKeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaComF3(Key, b_Intermediador);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit66Exit(Component*)

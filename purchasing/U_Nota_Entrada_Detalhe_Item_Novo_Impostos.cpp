@@ -487,12 +487,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaCreditos()
     DBEdit50->OnExit = [this](Component* s) { DBEdit50Exit(s); };
     b_base_credito->OnClick = [this](Component* s) { b_base_creditoClick(s); };
     b_tipo_credito->OnClick = [this](Component* s) { b_tipo_creditoClick(s); };
-    for (DBEdit* e : {DBEdit49, DBEdit50, DBEdit18})
-        e->OnKeyDown = [this, e](Component*, int& Key, ShiftState) {
-            SpeedButton* botao = e == DBEdit49 ? b_base_credito : e == DBEdit50 ? b_tipo_credito : b_cfop;
-            if (Key == VK_F3 && botao->Enabled)
-                botao->Click();
-        };
+    DBEdit49->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEdit49KeyDown(s, Key, Shift); };
+    DBEdit50->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEdit50KeyDown(s, Key, Shift); };
+    DBEdit18->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEdit18KeyDown(s, Key, Shift); };
     b_cfop = Pesquisa(GroupBox1, "b_cfop", 70, 14);
     b_cfop->OnClick = [this](Component* s) { b_cfopClick(s); };
     cbIcms->OnClick = [this](Component* s) { cbIcmsClick(s); };
@@ -936,18 +933,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaPesquisasSituacao()
     b_STributaria->OnClick = [this](Component* s) { b_STributariaClick(s); };
     SpeedButton11->OnClick = [this](Component* s) { SpeedButton11Click(s); };
     b_sit_pis_cofins->OnClick = [this](Component* s) { b_sit_pis_cofinsClick(s); };
-    const std::pair<DBEdit*, SpeedButton*> pares[] = {
-        {DBEdit20, b_STributaria}, {DBEdit38, SpeedButton11}, {DBEdit51, b_sit_pis_cofins}};
-    for (const auto& [edit, botao] : pares)
-        edit->OnKeyDown = [b = botao](Component*, int& Key, ShiftState) {
-            if (Key == VK_F3 && b->Enabled)
-                b->Click();
-        };
-    // The ICMS situation takes digits only.
-    DBEdit20->OnKeyPress = [](Component*, char& Key) {
-        if (Key != '\b' && (Key < '0' || Key > '9'))
-            Key = 0;
-    };
+    DBEdit20->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEdit20KeyDown(s, Key, Shift); };
+    DBEdit38->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEdit38KeyDown(s, Key, Shift); };
+    DBEdit51->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEdit51KeyDown(s, Key, Shift); };
+    DBEdit20->OnKeyPress = [this](Component* s, char& Key) { DBEdit20KeyPress(s, Key); };
 }
 
 Variant TF_Nota_Entrada_Detalhe_Item_Novo::PesquisaSituacao(DBEdit* Edit, const std::string& Sql, int Coluna)

@@ -23,10 +23,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaIva()
     CriaObservacaoCST();
     DBEditRubro->OnEnter = [this](Component* s) { DBEditRubroEnter(s); };
     DBEditRubro->OnExit = [this](Component* s) { DBEditRubroExit(s); };
-    DBEditRubro->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && B_Rubro->Enabled)
-            B_Rubro->Click();
-    };
+    DBEditRubro->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEditRubroKeyDown(s, Key, Shift); };
     B_Rubro->OnClick = [this](Component* s) { B_RubroClick(s); };
     DBEditBaseIVA->OnEnter = [this](Component* s) { DBEditBaseIVAEnter(s); };
     DBEditAliquotaIVA->OnEnter = [this](Component* s) { DBEditAliquotaIVAEnter(s); };
@@ -142,19 +139,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaObservacaoCST()
         c->OnClick = [this](Component* s) { dbCheckImprimeObsLivrosClick(s); };
     }
     DBEditCSTOBS->OnExit = [this](Component* s) { DBEditCSTOBSExit(s); };
-    DBEditCSTOBS->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && b_cst_obsicms->Enabled)
-            b_cst_obsicms->Click();
-    };
-    b_cst_obsicms->OnClick = [this](Component*) {
-        if (!EmEdicao())
-            return;
-        const Variant codigo = F_PesquisaGlobal2->Open(kSqlSituacaoICMS, 2, 1, 1, pgWordSearch);
-        if (codigo.IsNull())
-            return;
-        Campo("IMPRIME_OBS_CST_ICMS_NOTA").SetValue(codigo);
-        DBEditCSTOBSExit(DBEditCSTOBS);
-    };
+    DBEditCSTOBS->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { DBEditCSTOBSKeyDown(s, Key, Shift); };
+    b_cst_obsicms->OnClick = [this](Component* s) { b_cst_obsicmsClick(s); };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_cst_obsicmsClick(Component*)
+{
+    if (!EmEdicao())
+        return;
+    const Variant codigo = F_PesquisaGlobal2->Open(kSqlSituacaoICMS, 2, 1, 1, pgWordSearch);
+    if (codigo.IsNull())
+        return;
+    Campo("IMPRIME_OBS_CST_ICMS_NOTA").SetValue(codigo);
+    DBEditCSTOBSExit(DBEditCSTOBS);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditCSTOBSExit(Component*)

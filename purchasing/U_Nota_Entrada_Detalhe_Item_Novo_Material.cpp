@@ -288,10 +288,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaNotaRemessa()
     edtNotaRemessa = Edita(pnlNotaSaida, "edtNotaRemessa", "NOTA_REMESSA", "Nota Remessa", 0, 4, 100);
     btnNotaRemessa = Pesquisa(pnlNotaSaida, "btnNotaRemessa", 102, 4);
     edtNotaRemessa->OnExit = [this](Component* s) { edtNotaRemessaExit(s); };
-    edtNotaRemessa->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && btnNotaRemessa->Enabled)
-            btnNotaRemessa->Click();
-    };
+    edtNotaRemessa->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { edtNotaRemessaKeyDown(s, Key, Shift); };
     btnNotaRemessa->OnClick = [this](Component* s) { btnNotaRemessaClick(s); };
     pnlNotaSaida->Visible = false;
 }

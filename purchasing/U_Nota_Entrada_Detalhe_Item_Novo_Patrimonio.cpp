@@ -399,31 +399,55 @@ void TPatrimonio::CriaBuscas()
 {
     const std::string locais = "SELECT L.DESCRICAO \"Local\", L.ID_LOCAL \"Código\" FROM TALVO_FIS.LOCAL L";
     buscas_ = {
-        {SpeedButton8, DBEdit29, "CODIGO_BEM", kBensAtivos, 2, &TPatrimonio::DBEdit29Exit},
+        {SpeedButton8, DBEdit29, "CODIGO_BEM", kBensAtivos, 2, &TPatrimonio::DBEdit29Exit, &TPatrimonio::DBEdit29KeyDown},
         {SpeedButton3, DBEdit22, "ID_CATEGORIA_BEM",
          "SELECT ID_CATEGORIA \"Categoria\", DESCRICAO \"Descrição\" FROM TALVO_FIS.CATEGORIA", 1,
-         &TPatrimonio::DBEdit22Exit},
+         &TPatrimonio::DBEdit22Exit, &TPatrimonio::DBEdit22KeyDown},
         {B_Marca, DBEdit25, "CODIGO_MARCA_BEM",
          "SELECT CODIGO_MARCA_BEM \"Código\", DESCRICAO \"Marca\" FROM TALVO_FIS.MARCA_BEM", 1,
-         &TPatrimonio::DBEdit25Exit},
+         &TPatrimonio::DBEdit25Exit, &TPatrimonio::DBEdit25KeyDown},
         {SpeedButton4, DBEdit24, "CODIGO_MODELO_BEM",
          "SELECT CODIGO_MODELO_BEM \"Código\", DESCRICAO \"Modelo\" FROM TALVO_FIS.MODELO_BEM WHERE ID_MARCA_BEM = "
          ":ID_MARCA_BEM",
-         1, &TPatrimonio::DBEdit24Exit},
-        {SpeedButton7, DBEdit23, "CODIGO_OBJETO_CUSTO_BEM", kObjetosCustoAtivos, 2, &TPatrimonio::DBEdit23Exit},
-        {SpeedButton5, DBEdit28, "ID_LOCAL_BEM", locais, 2, &TPatrimonio::DBEdit28Exit},
+         1, &TPatrimonio::DBEdit24Exit, &TPatrimonio::DBEdit24KeyDown},
+        {SpeedButton7, DBEdit23, "CODIGO_OBJETO_CUSTO_BEM", kObjetosCustoAtivos, 2, &TPatrimonio::DBEdit23Exit, &TPatrimonio::DBEdit23KeyDown},
+        {SpeedButton5, DBEdit28, "ID_LOCAL_BEM", locais, 2, &TPatrimonio::DBEdit28Exit, &TPatrimonio::DBEdit28KeyDown},
         {SpeedButton6, DBEdit33, "RESPONSAVEL_BEM",
-         "SELECT CODIGO_FUNCIONARIO \"Código\", NOME \"Nome\" FROM TALVO_RH.FUNCIONARIO", 2, nullptr},
-        {SpeedButton9, DBEdit35, "CODIGO_AGREGADO", kBensAtivos, 2, &TPatrimonio::DBEdit35Exit},
+         "SELECT CODIGO_FUNCIONARIO \"Código\", NOME \"Nome\" FROM TALVO_RH.FUNCIONARIO", 2, nullptr, &TPatrimonio::DBEdit33KeyDown},
+        {SpeedButton9, DBEdit35, "CODIGO_AGREGADO", kBensAtivos, 2, &TPatrimonio::DBEdit35Exit, &TPatrimonio::DBEdit35KeyDown},
     };
     for (const Busca& b : buscas_) {
         b.botao->OnClick = [this, &b](Component*) { Pesquisa(b); };
-        b.campo->OnKeyDown = [&b](Component*, int& Tecla, ShiftState) {
-            if (Tecla == VK_F3 && b.botao->Enabled)
-                b.botao->Click();
-        };
+        b.campo->OnKeyDown = [this, &b](Component*, int& Tecla, ShiftState) { (this->*b.tecla)(Tecla); };
     }
+    B_Marca->OnClick = [this](Component*) { B_MarcaClick(); };
 }
+
+void TPatrimonio::B_MarcaClick()
+{
+    for (const Busca& b : buscas_)
+        if (b.botao == B_Marca)
+            Pesquisa(b);
+}
+
+namespace {
+
+void PesquisaF3Patrimonio(int Tecla, SpeedButton* Botao)
+{
+    if (Tecla == VK_F3 && Botao->Enabled)
+        Botao->Click();
+}
+
+}
+
+void TPatrimonio::DBEdit22KeyDown(int& Key) { PesquisaF3Patrimonio(Key, SpeedButton3); }
+void TPatrimonio::DBEdit23KeyDown(int& Key) { PesquisaF3Patrimonio(Key, SpeedButton7); }
+void TPatrimonio::DBEdit24KeyDown(int& Key) { PesquisaF3Patrimonio(Key, SpeedButton4); }
+void TPatrimonio::DBEdit25KeyDown(int& Key) { PesquisaF3Patrimonio(Key, B_Marca); }
+void TPatrimonio::DBEdit28KeyDown(int& Key) { PesquisaF3Patrimonio(Key, SpeedButton5); }
+void TPatrimonio::DBEdit29KeyDown(int& Key) { PesquisaF3Patrimonio(Key, SpeedButton8); }
+void TPatrimonio::DBEdit33KeyDown(int& Key) { PesquisaF3Patrimonio(Key, SpeedButton6); }
+void TPatrimonio::DBEdit35KeyDown(int& Key) { PesquisaF3Patrimonio(Key, SpeedButton9); }
 
 // The location search takes the asset's own cost object while it is typed here, else those of the location grid.
 std::vector<std::pair<std::string, Variant>> TPatrimonio::ParametrosBusca(const Busca& B)

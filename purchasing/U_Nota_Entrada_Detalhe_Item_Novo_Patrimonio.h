@@ -162,6 +162,16 @@ public:
     void DBEdit24Exit();
     void DBEdit23Exit();
     void DBEdit28Exit();
+    // F3 in a code edit presses its search button while it is enabled.
+    void DBEdit22KeyDown(int& Key);
+    void DBEdit23KeyDown(int& Key);
+    void DBEdit24KeyDown(int& Key);
+    void DBEdit25KeyDown(int& Key);
+    void DBEdit28KeyDown(int& Key);
+    void DBEdit29KeyDown(int& Key);
+    void DBEdit33KeyDown(int& Key);
+    void DBEdit35KeyDown(int& Key);
+    void B_MarcaClick();
     void pcPatrimonioChange();
     void PageControl4Change();
     void b_AdicionaLocalizacaoClick();
@@ -184,6 +194,7 @@ private:
         std::string sql;
         int resultado;
         void (TPatrimonio::*saida)();
+        void (TPatrimonio::*tecla)(int&);
     };
     void CriaCabecalho();
     void CriaSeriePlaca();
