@@ -1,7 +1,5 @@
 #include "sales/U_LiberacaoPrecoProduto.h"
 
-#include "sales/U_DigitacaoPedidoControles.h"
-
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
