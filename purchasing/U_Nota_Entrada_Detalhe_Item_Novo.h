@@ -688,6 +688,8 @@ public:
     void AbreImportacao();
     void SpeedButton12Click(platform::ui::Component* Sender);
     void SpeedButton13Click(platform::ui::Component* Sender);
+    void cxGrid2DBTableView1DblClick(platform::ui::Component* Sender);
+    void Q_AdicaoAfterOpen(platform::db::Dataset& DataSet);
     void SpeedButton14Click(platform::ui::Component* Sender);
     void Q_AdicaoAfterInsert(platform::db::Dataset& DataSet);
     void Q_AdicaoBeforePost(platform::db::Dataset& DataSet);
@@ -720,6 +722,8 @@ public:
     void b_modify_obj_custo_empenhoClick(platform::ui::Component* Sender);
     // Stores the item and turns the supplier's trip expenses chosen in their dialog into rows.
     void btnDespesaClick(platform::ui::Component* Sender);
+    void Despesa1Click(platform::ui::Component* Sender);
+    void cxGridDistribuicaoDBTableView1DblClick(platform::ui::Component* Sender);
     void Q_Objeto_Custo_EmpenhoAfterInsert(platform::db::Dataset& DataSet);
     // The checks of a row stored through its dialog, steered by the dialog's visible groups.
     void Q_Objeto_Custo_EmpenhoBeforePost(platform::db::Dataset& DataSet);

@@ -127,7 +127,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaDistribuicao()
     b_modify_obj_custo_empenho->OnClick = [this](Component* s) { b_modify_obj_custo_empenhoClick(s); };
     b_exc_obj_custo_empenho->OnClick = [this](Component* s) { b_exc_obj_custo_empenhoClick(s); };
     btnDespesa->OnClick = [this](Component* s) { btnDespesaClick(s); };
-    cxGridDistribuicaoDBTableView1->OnDblClick = [this](Component*) { b_modify_obj_custo_empenho->Click(); };
+    cxGridDistribuicaoDBTableView1->OnDblClick = [this](Component* s) { cxGridDistribuicaoDBTableView1DblClick(s); };
     PopupDistribuicao = new PopupMenu(this, "PopupDistribuicao");
     const auto item = [this](const char* Nome, const char* Legenda, const char* Atalho, SpeedButton* Botao) {
         MenuItem* m = C_DetailGrid2::CriaItemMenu(*this, *PopupDistribuicao, Nome, Legenda, Atalho);
@@ -141,6 +141,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaDistribuicao()
     Modifica1Distribuicao = item("Modifica1Distribuicao", "Modifica", "Alt+Enter", b_modify_obj_custo_empenho);
     Exclui1Distribuicao = item("Exclui1Distribuicao", "Exclui", "Ctrl+Del", b_exc_obj_custo_empenho);
     Despesa1 = item("Despesa1", "Despesa", "", btnDespesa);
+    Despesa1->OnClick = [this](Component* s) { Despesa1Click(s); };
     cxGridDistribuicao->Popup = PopupDistribuicao;
 
     std::string colunas = std::string("SELECT O.") + kColunasGravadas;
@@ -380,6 +381,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_modify_obj_custo_empenhoClick(Componen
     GravaItemAntesDaDistribuicao(true);
     if (b_modify_obj_custo_empenho->Enabled)
         F_Objeto_Custo_Detalhe->AlteraRegistro(Q_Objeto_Custo_Empenho);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Despesa1Click(Component*)
+{
+    if (btnDespesa->Enabled)
+        btnDespesa->Click();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cxGridDistribuicaoDBTableView1DblClick(Component*)
+{
+    b_modify_obj_custo_empenho->Click();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::btnDespesaClick(Component*)

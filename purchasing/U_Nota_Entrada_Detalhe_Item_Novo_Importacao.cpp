@@ -136,7 +136,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaImportacao()
     SpeedButton12->OnClick = [this](Component* s) { SpeedButton12Click(s); };
     SpeedButton13->OnClick = [this](Component* s) { SpeedButton13Click(s); };
     SpeedButton14->OnClick = [this](Component* s) { SpeedButton14Click(s); };
-    cxGrid2DBTableView1->OnDblClick = [this](Component* s) { SpeedButton13Click(s); };
+    cxGrid2DBTableView1->OnDblClick = [this](Component* s) { cxGrid2DBTableView1DblClick(s); };
     PopupAdicao = new PopupMenu(this, "PopupAdicao");
     const struct {
         const char* nome;
@@ -171,7 +171,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaImportacao()
                               "WHERE ID_ITEM_ENTRADA_ADICAO = :OLD_ID_ITEM_ENTRADA_ADICAO");
     Upd_Adiciao.DeleteSQL.Add(
         "DELETE FROM TALVO_MAT.ITEM_ENTRADA_ADICAO WHERE ID_ITEM_ENTRADA_ADICAO = :OLD_ID_ITEM_ENTRADA_ADICAO");
-    Q_Adicao.AfterOpen = [](Dataset& d) { d.FieldByName("DESCONTO").DisplayFormat = "###,###,##0.00"; };
+    Q_Adicao.AfterOpen = [this](Dataset& d) { Q_AdicaoAfterOpen(d); };
     Q_Adicao.AfterInsert = [this](Dataset& d) { Q_AdicaoAfterInsert(d); };
     Q_Adicao.BeforePost = [this](Dataset& d) { Q_AdicaoBeforePost(d); };
 
@@ -254,6 +254,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton12Click(Component*)
     }
     if (SpeedButton12->Enabled)
         F_NotaEntradaDetalheItemAdicao_Novo->NovoRegistro(Q_Adicao);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cxGrid2DBTableView1DblClick(Component* Sender) { SpeedButton13Click(Sender); }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Q_AdicaoAfterOpen(Dataset& DataSet)
+{
+    DataSet.FieldByName("DESCONTO").DisplayFormat = "###,###,##0.00";
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton13Click(Component*)
