@@ -4,10 +4,12 @@
 #include "core/U_TALVO.h"
 #include "finance/U_Banco_Detalhe_Extrato_Bancario.h"
 #include "finance/U_Detalhe_Banco_Cheque.h"
+#include "finance/U_Recebimento_Titulo.h"
 #include "finance/U_TipoCodBar.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "platform/text/Strings.h"
 
 #include <cctype>
@@ -348,6 +350,13 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(Component* AOwner) : TF_DetailGrid2(AOwner, "
     B_ModificaTipo->OnClick = [this](Component* Sender) { ChamaCadastroTipoCodBar(Sender); };
     B_ExcluiTipo->OnClick = [this](Component* Sender) { B_ExcluiTipoClick(Sender); };
     B_CopiaTipo->OnClick = [this](Component* Sender) { B_CopiaTipoClick(Sender); };
+    const ShortCut altEnter = MakeShortCut(VK_RETURN, ssAlt);
+    const ShortCut ctrlDel = MakeShortCut(VK_DELETE, ssCtrl);
+    DBGrid_TipoCodBar->Popup = U_Recebimento_Titulo::MenuDosBotoes(*this, "PopupMenu_TipoCodBar",
+                                                                   {{"AdicionaTipo1", "Adiciona", VK_INSERT, B_AdicionaTipo},
+                                                                    {"ModificaTipo1", "Modifica", altEnter, B_ModificaTipo},
+                                                                    {"ExcluiTipo1", "Exclui", ctrlDel, B_ExcluiTipo},
+                                                                    {"CopiaTipo1", "Cópia", 0, B_CopiaTipo}});
 
     Q_HistConcBanco.SQL().Add("SELECT H.ID_HISTOR_CONCILIACAO_EXTRATO, H.CODIGO_BANCO, H.HISTORICO_CORRESPONDENTE,");
     Q_HistConcBanco.SQL().Add("       H.CODIGO_HISTORICO_BANCARIO, HC.DESCRICAO DESC_HIST_CRE,");
@@ -388,6 +397,10 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(Component* AOwner) : TF_DetailGrid2(AOwner, "
     B_ExcluiExtrato = CriaBotao(*this, TabExtrato, "B_ExcluiExtrato", "&Exclui");
     for (Button* botao : {B_AdicionaExtrato, B_ModificaExtrato, B_ExcluiExtrato})
         botao->OnClick = [this](Component* Sender) { ChamaCadastroExtrato(Sender); };
+    DBGrid_HistConcBanco->Popup = U_Recebimento_Titulo::MenuDosBotoes(*this, "PopupMenu_Extrato",
+                                                                      {{"AdicionaExtrato1", "Adiciona", VK_INSERT, B_AdicionaExtrato},
+                                                                       {"ModificaExtrato1", "Modifica", altEnter, B_ModificaExtrato},
+                                                                       {"ExcluiExtrato1", "Exclui", ctrlDel, B_ExcluiExtrato}});
 
     Q_ProdutoFinanceiro.SQL().Add("SELECT BP.ID_BANCO_PRODUTO_FINANCEIRO, BP.ID_PRODUTO_FINANCEIRO, BP.CODIGO_BANCO, P.DESCRICAO");
     Q_ProdutoFinanceiro.SQL().Add("  FROM TALVO_FIN.BANCO_PRODUTO_FINANCEIRO BP, TALVO_FIN.PRODUTO_FINANCEIRO P");

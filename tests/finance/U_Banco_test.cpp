@@ -434,3 +434,30 @@ TEST_F(BancoTest, AStatementCodeSearchListsOnlyHistoriesOfItsKindAndNamesTheChoi
     banco->B_Altera->click();
     driver.Verify();
 }
+
+TEST_F(BancoTest, TheTypeAndStatementGridsMenusAddOnInsert)
+{
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 237.0));
+    ScriptedDriver driver;
+    std::vector<std::string> abertos;
+    for (const char* dialogo : {"F_TipoCodBar", "F_Banco_Detalhe_Extrato_Bancario"})
+        driver.OnModal(dialogo, [&abertos](Form& form) {
+            abertos.push_back(form.Name());
+            auto& registro = dynamic_cast<TF_DetailGrid2&>(form);
+            registro.MainTable->Cancel();
+            registro.B_Sair->click();
+        });
+    driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        for (auto [pagina, grade] : {std::pair{detalhe.TabTipoCodBar, detalhe.DBGrid_TipoCodBar},
+                                     std::pair{detalhe.TabExtrato, detalhe.DBGrid_HistConcBanco}}) {
+            detalhe.PageControl1->SetActivePage(pagina);
+            grade->SetFocus();
+            grade->key_down(VK_INSERT);
+        }
+        detalhe.B_Sair->click();
+    });
+    banco->B_Altera->click();
+    driver.Verify();
+    EXPECT_EQ(abertos, (std::vector<std::string>{"F_TipoCodBar", "F_Banco_Detalhe_Extrato_Bancario"}));
+}
