@@ -532,6 +532,9 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio()
 
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
 {
+    // The value is taken as it stands before the rows are drawn from it.
+    if (ActiveControl() == DBEdit7 && dbMultaPerc->CanFocus())
+        dbMultaPerc->SetFocus();
     Query& t = Titulo();
     if (!t.Active() || t.IsEmpty() || t.FieldByName("SEQUENCIAL_NOTA_ENTRADA").IsNull())
         return;
@@ -542,9 +545,6 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
     if (desde.IsNull() || desde.AsString().empty() || emissao.IsNull() ||
         platform::text::DateOf(desde.AsDateTime()) > platform::text::DateOf(emissao.AsDateTime()))
         return;
-    // The value is taken as it stands before the rows are drawn from it.
-    if (ActiveControl() == DBEdit7 && dbMultaPerc->CanFocus())
-        dbMultaPerc->SetFocus();
     if (Editando()) {
         Query valor(nullptr, "Q_ValorTitulo", "Data_Base");
         valor.SQL().Add("UPDATE TALVO_FIN.TITULO_PAGAR SET VALOR = :VALOR WHERE SEQUENCIAL_TITULO_PAGAR = :T");

@@ -196,6 +196,16 @@ TEST_F(CustoPagarTest, UnderTheUnifiedChartTheAccountDecidesTheCostObject)
     q.Cancel();
 }
 
+TEST_F(CustoPagarTest, LeavingTheValueForTheDistributionMovesOnToTheFineEvenWithoutAnInvoice)
+{
+    auto& d = titulo.Abre(40);
+    d.PageControl1->SetActivePage(d.TabSheet1);
+    d.DBEdit7->SetFocus();
+    d.GeraCustoTituloPagar();
+    EXPECT_EQ(d.ActiveControl(), d.dbMultaPerc);
+    EXPECT_EQ(Texto("SELECT COUNT(*) FROM TALVO_FIN.CUSTO_TITULO_PAGAR"), "0") << "no invoice, no rows drawn";
+}
+
 TEST_F(CustoPagarTest, AnInvoiceTitleAfterTheCostDateKeepsItsCommitmentsAndRows)
 {
     db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 50}, {"CODIGO_EMPRESA", 1}, {"ORIGEM", "M"},
