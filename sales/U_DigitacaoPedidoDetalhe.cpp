@@ -257,12 +257,17 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
     Label34 = Cria<Label>(this, "Label34", TabSheet1, 240, 16, 200, 14, "* Desconto referênte ao Suframa");
     Label34->Visible = false;
     Cria<Label>(this, "lblPedidoCliente", Tab_LocalEntrega, 8, 8, 120, 14, "Pedido Cliente");
-    DBEditPedidoCliente = Cria<DBEdit>(this, "DBEditPedidoCliente", Tab_LocalEntrega, 8, 24, 150, 21);
-    DBEditPedidoCliente->SetDataSource(&DS_Pedido);
-    DBEditPedidoCliente->SetDataField("PEDIDO_CLIENTE");
-    DBEditPedidoCliente->ReadOnly = true;
-    DBEditPedidoCliente->MaxLength = 15;
-    DBEditPedidoCliente->OnExit = [this](Component*) { DBEdit12Exit(); };
+    DBEdit12 = Cria<DBEdit>(this, "DBEdit12", Tab_LocalEntrega, 8, 24, 150, 21);
+    DBEdit12->SetDataSource(&DS_Pedido);
+    DBEdit12->SetDataField("PEDIDO_CLIENTE");
+    DBEdit12->ReadOnly = true;
+    DBEdit12->MaxLength = 15;
+    DBEdit12->OnExit = [this](Component*) { DBEdit12Exit(); };
+    pnlOrdem = Cria<Panel>(this, "pnlOrdem", Tab_LocalEntrega, 440, 4, 100, 44);
+    Cria<Label>(this, "lblOrdem", pnlOrdem, 4, 4, 60, 14, "Ordem");
+    auto* ordem = Cria<DBEdit>(this, "DBEditOrdem", pnlOrdem, 4, 20, 80, 21);
+    ordem->SetDataSource(&DS_Pedido);
+    ordem->SetDataField("ORDEM_CARREGAMENTO");
     pnlNumeroReservado = Cria<Panel>(this, "pnlNumeroReservado", Tab_LocalEntrega, 170, 4, 260, 44);
     pnlNumeroReservado->Visible = false;
     const struct {
@@ -1054,6 +1059,50 @@ void TF_DigitacaoPedidoDetalhe::RepresentanteUsuario()
     b_representante->Enabled = livre;
 }
 
+void TF_DigitacaoPedidoDetalhe::MostraGruposObservacao()
+{
+    TF_DigitacaoPedido& lista = Lista();
+    const int corpo = Inteiro(lista.Q_Parametros.FieldByName("PED_EXIBIR_OBS_CORPO").AsVariant());
+    const int faturamento = Inteiro(lista.Q_Parametros.FieldByName("PED_EXIBIR_OBS_FATURAMENTO").AsVariant());
+    const int largura = pnObervacao->Width / (corpo + faturamento + 2);
+    const std::pair<DBMemo*, bool> grupos[] = {
+        {DBMemoObservacaoPedido, true}, {DBMemoObservacao, true}, {DBMemoObservacaoCorpo, corpo == 1},
+        {DBMemoObservacaoNota, faturamento == 1}};
+    int esquerda = 0;
+    for (const auto& [memo, visivel] : grupos) {
+        Control* grupo = memo->Parent();
+        grupo->Visible = visivel;
+        grupo->Width = largura;
+        memo->Width = largura - 10;
+        grupo->Left = esquerda;
+        if (visivel)
+            esquerda += largura;
+    }
+}
+
+void TF_DigitacaoPedidoDetalhe::MostraFretePedido()
+{
+    bool mostra = false;
+    if (Inteiro(Lista().Q_Parametros.FieldByName("utiliza_frete_pedido").AsVariant()) == 1)
+        mostra = Inteiro(U_TALVO::PrimeiroValor(
+                     {"SELECT /*PRG#270*/ VISUALIZA_FRETE_PEDIDO FROM TALVO_RH.FUNCIONARIO WHERE USERNAME = USER"})) == 1;
+    for (Control* c : std::initializer_list<Control*>{chkCobrarFrete, edtValorFrete,
+                                                      static_cast<Control*>(FindComponent("lblValorFrete"))})
+        c->Visible = mostra;
+}
+
+void TF_DigitacaoPedidoDetalhe::MostraConsultaSefaz()
+{
+    // A failing check hides the group and lets the order open.
+    try {
+        gbConsultaSefaz->Visible =
+            ativaConsultaSEFAZ(Numero(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant()));
+    } catch (const std::exception& e) {
+        std::clog << "MostraConsultaSefaz: " << e.what() << std::endl;
+        gbConsultaSefaz->Visible = false;
+    }
+}
+
 void TF_DigitacaoPedidoDetalhe::HabilitaBotoesItens()
 {
     const std::string origem = Lista().origem;
@@ -1157,10 +1206,16 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     HabilitaAbasCategoria();
     vUpdateItemPedido = UpdQ_Item_Pedido.ModifySQL.Text();
     const bool corte = Inteiro(lista.Q_Parametros.FieldByName("corte_automatico_pedido").AsVariant()) != 0;
-    for (Button* b : {btnListaCortesProdutos, btnCortarProdutoPedido}) {
+    for (Control* b : std::initializer_list<Control*>{btnListaCortesProdutos, btnCortarProdutoPedido}) {
         b->Visible = corte;
         b->Enabled = corte;
     }
+    for (const char* item : {"PopupMenu5Item4", "PopupMenu5Item5"}) {
+        auto* entrada = static_cast<MenuItem*>(FindComponent(item));
+        entrada->Visible = corte;
+        entrada->Enabled = corte;
+    }
+    MostraGruposObservacao();
     if (Inteiro(lista.Q_Parametros.FieldByName("altera_comissao_item_pedido").AsVariant()) != 0)
         UpdQ_Item_Pedido.ModifySQL.SetStrings(Q_UpdateItemPedido.SQL().Lines());
     else
@@ -1188,11 +1243,14 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     Habilita(DBEdit3, MainTable->FieldByName("SITUACAO").AsString() != "F" &&
                                   MainTable->FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").IsNull());
     pnlNumeroReservado->Visible = false;
+    pnlOrdem->Visible = lista.vGerarRomaneioPedido == 0;
+    Panel_Secao->Visible = false;
     if (edicao) {
         vExigeInfQtdeAuxiliar = Inteiro(MainTable->FieldByName("INFORMAR_QTDE_AUX_MOV_ESTOQUE").AsVariant());
         VerificaNumeracaoReservada();
     } else {
         TabSheet1->TabVisible = false;
+        tabRemessaContaOrdem->TabVisible = false;
     }
     AbreLocalEntrega();
     vExecutouAtualizacaoLimiteCredCliente = false;
@@ -1211,6 +1269,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     HabilitaDataEntrega();
     btnHabilitaPedido->Enabled = MainTable->FieldByName("SITUACAO_SINTEGRA").AsString() == "N";
     txtSituacaoConsultaSefaz->Caption = MainTable->FieldByName("DESCRICAO_SITUACAO_SINTEGRA").AsString();
+    MostraFretePedido();
     if (Texto(U_TALVO::LeConfiguracao("CALCULO_FATURAMENTO")) != "METODO_C")
         HabilitaBotoesItens();
     RepresentanteUsuario();
@@ -1223,6 +1282,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     B_Altera->Enabled = true;
     cxGridItensDBTV->GetColumnByFieldName("QUANTIDADE_EXPEDIDO")->Visible = lista.origem == "BO";
     MostraRefaturamento();
+    MostraConsultaSefaz();
     AjustaPainelSituacaoCliente();
     if (Q_Item_Pedido.Active())
         Q_Item_Pedido.First();
@@ -1257,8 +1317,8 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     if (Inteiro(lista.Q_Parametros.FieldByName("busca_especie_cobranca_venda").AsVariant()) == 1)
         Habilita(DBEdit11, false);
     if (PermiteAlterarPedidoCliente()) {
-        DBEditPedidoCliente->ReadOnly = false;
-        DBEditPedidoCliente->Enabled = true;
+        DBEdit12->ReadOnly = false;
+        DBEdit12->Enabled = true;
     }
     PageControl1->SetActivePage(Tab_Produto);
     vValidarCotaEstoqueComercial = MainTable->FieldByName("UTILIZA_COTA_ESTOQUE").AsInteger() == 1;

@@ -212,8 +212,10 @@ public:
     platform::ui::Label* lblDescontoFinanceiro;
     platform::ui::DBEdit* DBEdit8;
     platform::ui::Label* Label34;
-    platform::ui::DBEdit* DBEditPedidoCliente;
+    platform::ui::DBEdit* DBEdit12;
     platform::ui::Panel* pnlNumeroReservado;
+    // The order's loading order, shown when the list does not make manifests of orders.
+    platform::ui::Panel* pnlOrdem;
     // The delivery place on the "&Entrega" page (U_DigitacaoPedidoDetalhe_LocalEntrega.cpp): the
     // client's places (parameter LOCAL_ENTREGA 0 leaves their columns empty) in the combo, the
     // main address or another place by the two boxes.
@@ -531,6 +533,12 @@ private:
     // Opening steps grouped as the opening sequence runs them.
     void AbrePedido();
     void HabilitaBotoesItens();
+    // The body-note and billing memo groups as the company's parameters show them, sharing the width.
+    void MostraGruposObservacao();
+    // "Cobrar Frete do Cliente" and the freight value, for a user who sees the order's freight.
+    void MostraFretePedido();
+    // The SEFAZ group, when the order's category consults the client's situation.
+    void MostraConsultaSefaz();
     void RepresentanteUsuario();
     void VerificaOrdemTransferencia();
     void AvisaPedidoOrdemTransferencia();

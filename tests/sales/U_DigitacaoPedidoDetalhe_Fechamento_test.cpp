@@ -236,8 +236,8 @@ TEST_F(FechamentoPedidoTest, AClientThatRequiresItsPurchaseOrderNumberStopsTheSa
             ASSERT_EQ(d.vExigeInfPedidoCompraXML, 1);
             // Typed and still in the edit when the order is saved.
             d.PageControl1->SetActivePage(d.Tab_LocalEntrega);
-            d.DBEditPedidoCliente->focus();
-            d.DBEditPedidoCliente->set_text(c.numero);
+            d.DBEdit12->focus();
+            d.DBEdit12->set_text(c.numero);
             if (c.grava) {
                 driver.ExpectMessage(MsgDlgType::Confirmation, "Fechar o pedido?", mrNo);
                 d.B_Grava->Click();

@@ -86,6 +86,43 @@ TEST_F(DetalhePedidoTest, AClosedOrderOffersReopeningAndLocksItsItems)
     });
 }
 
+// The opening shows the freight to a user who sees it, the body-note and billing memos by the
+// company's parameters, the SEFAZ group by the category and the loading order when the list makes
+// no manifests.
+TEST_F(DetalhePedidoTest, TheOpeningShowsWhatTheParametersAndTheUserAllow)
+{
+    Pedido(1, "E", 1);
+    const struct {
+        const char *parametros, *funcionario, *categoria;
+        bool frete, corpo, faturamento, sefaz;
+        int grupos;
+    } casos[] = {
+        {"UTILIZA_FRETE_PEDIDO = 0, PED_EXIBIR_OBS_CORPO = 0, PED_EXIBIR_OBS_FATURAMENTO = 0", "VISUALIZA_FRETE_PEDIDO = 1",
+         "CONSULTA_SIT_CLIENTE_SEFAZ = 0", false, false, false, false, 2},
+        {"UTILIZA_FRETE_PEDIDO = 1, PED_EXIBIR_OBS_CORPO = 1, PED_EXIBIR_OBS_FATURAMENTO = 0", "VISUALIZA_FRETE_PEDIDO = 0",
+         "CONSULTA_SIT_CLIENTE_SEFAZ = 1", false, true, false, true, 3},
+        {"UTILIZA_FRETE_PEDIDO = 1, PED_EXIBIR_OBS_CORPO = 1, PED_EXIBIR_OBS_FATURAMENTO = 1", "VISUALIZA_FRETE_PEDIDO = 1",
+         "CONSULTA_SIT_CLIENTE_SEFAZ = NULL", true, true, true, true, 4},
+    };
+    for (const auto& c : casos) {
+        db->Execute(std::string("UPDATE TALVO_VEN.PARAMETROS SET ") + c.parametros);
+        db->Execute(std::string("UPDATE TALVO_RH.FUNCIONARIO SET ") + c.funcionario);
+        db->Execute(std::string("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET ") + c.categoria);
+        lista.reset();
+        F_DigitacaoPedido = nullptr;
+        Lista();
+        Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            EXPECT_EQ(d.chkCobrarFrete->Visible, c.frete) << c.parametros;
+            EXPECT_EQ(d.edtValorFrete->Visible, c.frete) << c.parametros;
+            EXPECT_EQ(d.DBMemoObservacaoCorpo->Parent()->Visible, c.corpo) << c.parametros;
+            EXPECT_EQ(d.DBMemoObservacaoNota->Parent()->Visible, c.faturamento) << c.parametros;
+            EXPECT_EQ(d.DBMemoObservacaoPedido->Parent()->Width, d.pnObervacao->Width / c.grupos) << c.parametros;
+            EXPECT_EQ(d.gbConsultaSefaz->Visible, c.sefaz) << c.categoria;
+            EXPECT_TRUE(d.pnlOrdem->Visible) << "the list makes no manifests of orders";
+        });
+    }
+}
+
 TEST_F(DetalhePedidoTest, LeavingAStoredOrderBelowItsLeastValueKeepsItsItems)
 {
     Pedido(1, "A", 0);
