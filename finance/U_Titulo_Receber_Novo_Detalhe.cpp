@@ -702,6 +702,16 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     AbreObservacoes();
     MostraCliente();
     PageControl1->SetActivePage(TS_Documento);
+    // The stored commitment, bank and company are checked as if their edits were left; a refused commitment
+    // has shown its message, and the title opens all the same.
+    if (!q.FieldByName("CODIGO_EMPENHO").IsNull()) {
+        try {
+            DBEdit3Exit(DBE_Empenho);
+        } catch (const platform::db::EAbort&) {
+        }
+    }
+    DBEdit27Enter(DBE_Banco);
+    DBEdit27Exit(DBE_Banco);
     DBEdit30Exit(DBE_Empresa);
     TS_Lucros_Perdas->TabVisible = Num(U_TALVO::LeConfiguracao("CONTROLA_LUCRO_PERDA")) == 1;
     if (TS_Lucros_Perdas->TabVisible) {

@@ -1405,6 +1405,16 @@ TEST_F(CamposTest, TheCommitmentMustBeActiveAndOpenToFinance)
     }, true);
 }
 
+TEST_F(CamposTest, AStoredTitlesCommitmentIsCheckedAsItOpensAndTheTitleOpensAllTheSame)
+{
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 41}, {"DESCRICAO", "Parado"}, {"CODIGO_GRUPO_EMPENHO", 1}, {"ATIVO", 0}});
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_EMPENHO = 41 WHERE SEQUENCIAL_TITULO_RECEBER = 90");
+    Lista().Q_Titulo_Receber.Close();
+    Lista().Q_Titulo_Receber.Open();
+    driver.ExpectMessage(MsgDlgType::Warning, "Empenho Desativado!!");
+    Abre([&] { EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("DESCRICAO_EMPENHO").AsString(), "Parado"); });
+}
+
 // Under the unified chart the commitment's ledger account rules the cost object: its only one is taken and locked,
 // several leave it free, an account without cost centres or no account at all clears and locks it. The account may
 // belong to the company the title's is a branch of.
