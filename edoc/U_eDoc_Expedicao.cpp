@@ -73,7 +73,8 @@ std::string PassoMascara(const std::string& Valor, const std::string& Formato, T
     return platform::text::FormatMaskText(Formato, Valor);
 }
 
-// The rules of kind "F" for one field: nothing trimmed.
+// The rules of kind "F" for one field: nothing trimmed. A zeros field is a text here, and every value but a
+// number's goes through the date and mask steps, the one a text format of digits gives included.
 std::string ValorFixo(const platform::db::Field& Campo, Tipo T, const std::string& Formato)
 {
     if (T == Tipo::Numero) {
@@ -81,15 +82,17 @@ std::string ValorFixo(const platform::db::Field& Campo, Tipo T, const std::strin
             return " ";
         return formatarNumeroMascara(Formato, Campo.AsVariant());
     }
-    if (T == Tipo::Texto && (Comeca(Formato, "0") || Comeca(Formato, "9")))
-        return formatarNumeroMascara(Formato, Campo.IsNull() ? Variant(0) : Variant(Campo.AsFloat()));
     std::string valor;
-    switch (T) {
-    case Tipo::TextoFixo: valor = Formato; break;
-    case Tipo::Data: valor = Campo.AsString(); break;
-    case Tipo::Hora: valor = formatarDataMascara(Campo.AsString(), Formato); break;
-    default: valor = completarTextoDireita(Formato, Campo.AsString());
-    }
+    if (T == Tipo::TextoFixo)
+        valor = Formato;
+    else if (T == Tipo::Data)
+        valor = Campo.AsString();
+    else if (T == Tipo::Hora)
+        valor = formatarDataMascara(Campo.AsString(), Formato);
+    else if (Comeca(Formato, "0") || Comeca(Formato, "9"))
+        valor = formatarNumeroMascara(Formato, Campo.IsNull() ? Variant(0) : Variant(Campo.AsFloat()));
+    else
+        valor = completarTextoDireita(Formato, Campo.AsString());
     return PassoMascara(PassoData(valor, Formato), Formato, T);
 }
 

@@ -206,6 +206,7 @@ void TF_eDoc::enviarLoteNFSe(Query& Selecao)
         TNFe nota;
         nota.id_nota = Selecao.FieldByName("ID_NOTA_FISCAL").AsInteger();
         setarNFeProcessamento(nota.id_nota);
+        atualizarNumeroNota(Selecao);
         gerarNFSe(nota);
         lote.insert(lote.end(), nota.NFe.begin(), nota.NFe.end());
         exibirLog("NFSe " + Selecao.FieldByName("NUMERO_DOCUMENTO").AsString() + " adicionada ao lote.", clBlack);

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace edoc::testing {
@@ -77,6 +78,7 @@ struct FakeManagerMDFe::Estado {
     std::map<std::string, DesfechoMDFe> envio_, resolve_;
     std::map<std::string, std::string> cancelamento_;
     std::map<std::string, bool> xmlExcecao_;
+    std::set<std::string> consultaSemChave_;
     std::vector<std::string> emails_;
     std::string modo_ = "Normal";
     std::string respostaStatus_;
@@ -233,7 +235,8 @@ std::optional<std::string> FakeManagerMDFe::Estado::Trata(const std::string& p,
             return std::string();
         if (Campo(req, "Campos") == "xml" && xmlExcecao_.count(d->first))
             return excecao("EspdManMDFeException", "XML indisponível");
-        return Linha(d->first, d->second, Campo(req, "Campos")) + "\r\n";
+        return Linha(consultaSemChave_.count(d->first) ? std::string() : d->first, d->second, Campo(req, "Campos")) +
+               "\r\n";
     }
     if (operacao == "resolve") {
         const auto d = documentos_.find(chave);
@@ -336,6 +339,12 @@ void FakeManagerMDFe::RespostaStatus(const std::string& resposta)
 {
     std::lock_guard lock(estado_->mutex_);
     estado_->respostaStatus_ = resposta;
+}
+
+void FakeManagerMDFe::ConsultaSemChave(const std::string& chave)
+{
+    std::lock_guard lock(estado_->mutex_);
+    estado_->consultaSemChave_.insert(chave);
 }
 
 void FakeManagerMDFe::XmlComExcecao(const std::string& chave)

@@ -30,6 +30,8 @@ public:
     void RespostaStatus(const std::string& resposta);
     // The XML consult of the key answers an exception.
     void XmlComExcecao(const std::string& chave);
+    // The consult of the key answers its line with the key field empty.
+    void ConsultaSemChave(const std::string& chave);
     // The key's state word at the manager; empty when unknown or discarded.
     std::string Situacao(const std::string& chave) const;
     // The TX2 text of the key's last send.

@@ -120,6 +120,32 @@ TEST_F(ExpedicaoTest, EachKindWritesItsGoldenFile)
     EXPECT_NE(Escreve("T").find("\r\n"), std::string::npos);
 }
 
+// Where a kind reads a zeros field or a text under a format of digits as a text (kind "F", the first field of
+// "P"), the value goes through the number format and then the mask; elsewhere a zeros field is its format.
+TEST_F(ExpedicaoTest, AZerosFieldAndATextOfDigitsFollowEachKindsRules)
+{
+    db->Execute("DELETE FROM TALVO_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = 4801");
+    const std::pair<const char*, const char*> campos[] = {
+        {"SERIE_NOTA", "999"}, {"ZEROS", "0000"}, {"NUMERO_NOTA", "000000"}, {"PESO_LIQUIDO", "9990,000"}};
+    int ordem = 0;
+    for (const auto& [campo, formato] : campos) {
+        ++ordem;
+        db->Execute("INSERT INTO TALVO_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, "
+                    "CAMPO, FORMATO, ORDEM) VALUES (:1, 4801, :2, :3, :4)",
+                    {{"", 48200 + ordem}, {"", std::string(campo)}, {"", std::string(formato)}, {"", ordem}});
+    }
+    struct Caso {
+        const char* tipo;
+        const char* arquivo;
+    };
+    const Caso casos[] = {{"F", "1  000000300120,500\r\n1  000000300119,250\r\n"},
+                          {"P", "1;0000;003001;20,500\r\n1;0000;003001;19,250\r\n"},
+                          {"I", "1|0000|003001|20,500\r\n1|0000|003001|19,250\r\n"},
+                          {"T", "1,0000,003001,20.500\r\n1,0000,003001,19.250\r\n"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(Escreve(c.tipo), c.arquivo) << c.tipo;
+}
+
 TEST_F(ExpedicaoTest, AFieldOutsideTheCatalogueNamesIsRefused)
 {
     platform::db::Query campos("Q_Campos", "Data_Base");

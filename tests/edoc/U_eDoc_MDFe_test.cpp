@@ -216,6 +216,23 @@ TEST_F(MDFeTest, ARejectionStaysInProcessingUntilResolveDiscardsIt)
     EXPECT_TRUE(ComecaCom(Log(), "MDFe: 3112 : Resultado: 225  Rejeição")) << ::testing::PrintToString(Log());
 }
 
+// The lot's consult answers are matched to the selection by key: a line that names none of the selected MDF-e
+// is no answer for any of them, and the MDF-e waits in processing for Resolve.
+TEST_F(MDFeTest, AConsultLineWithoutTheKeyOfASelectedMDFeChangesNoMDFe)
+{
+    mdfe().ConsultaSemChave(kChave1);
+    NoConsole({1}, [&](TF_eDoc& f) {
+        f.btnEnvia->click();
+        GuardaLog(f);
+    });
+    EXPECT_EQ(mdfe().Situacao(kChave1), "AUTORIZADA");
+    EXPECT_EQ(Situacao(1), "P");
+    EXPECT_TRUE(Coluna("NUMERO_PROTOCOLO", 1).IsNull());
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Montando lote de envio MDFe...", "MDFe 3112 adicionado ao lote.",
+                                                "Enviando Lote...aguardando retorno da SEFAZ", ""}))
+        << "no answer read, and no error for a line that is no one's";
+}
+
 TEST_F(MDFeTest, ResolveAuthorisesAnMDFeTheManagerLeftPendingAndARefusalGoesBackToTyping)
 {
     mdfe().RoteiroEnvio(kChave1, DesfechoMDFe::Pendente);
