@@ -208,6 +208,11 @@ public:
     bool InserirViagem(double AIdAPI, const std::string& ARecurso);
     bool AtualizarViagem(const std::string& ARecurso, double AIdAPI);
     bool CancelarViagem(const std::string& ARecurso, double AIdAPI);
+    // The registry updates of a vehicle, driver or assistant Trafegus already knows: true when it answered 200
+    // and its code was stored; another status is shown in red and answers false.
+    bool AtualizarVeiculo(const std::string& ARecurso, double AIdAPI);
+    bool AtualizarMotorista(const std::string& ARecurso, double AIdAPI);
+    bool AtualizarAjudante(const std::string& ARecurso, double AIdAPI);
 
     int LocalizaVeiculoPorPlaca(const std::string& Placa, double CodigoEmpresa, double SequencialRomaneio);
     bool PedidoForaDaEmpresa(double CodigoEmpresa, double SequencialPedido);
@@ -251,6 +256,7 @@ public:
     struct BuscaTrafegus;
     struct EnvioTrafegus;
     struct MudancaViagem;
+    struct AtualizacaoTrafegus;
 
 private:
     // The attached authenticator: Basic for layout "T", bearer for the others.
@@ -310,6 +316,7 @@ private:
     bool Busca(const BuscaTrafegus& B, const std::string& ARecurso, double AIdAPI);
     bool Envio(const EnvioTrafegus& E, const std::string& ARecurso, double AIdAPI);
     bool MudaStatusViagem(const MudancaViagem& M, const std::string& ARecurso, double AIdAPI);
+    bool Atualizacao(const AtualizacaoTrafegus& A, const std::string& ARecurso, double AIdAPI);
     // One Trafegus code written by a fixed statement with the parameters CODIGO and CHAVE.
     void GravaCodigoTrafegus(const char* Sql, const std::string& Codigo, const std::string& Chave);
     // The trip document of the manifest and its places.

@@ -185,6 +185,21 @@ struct TF_IntegracaoMonitoramentoViagens::MudancaViagem {
     const char* sufixoFalha;
 };
 
+struct TF_IntegracaoMonitoramentoViagens::AtualizacaoTrafegus {
+    const char* inicio;
+    const char* registro;
+    Texto chaveUrl;
+    Json (*corpo)(Janela&);
+    const char* membro;
+    // The vehicle's code is the first scalar of that name at any depth; the others' the top-level member.
+    bool primeiroEscalar;
+    const char* grava;
+    Texto chaveGrava;
+    // The vehicle and the driver show their start line again once updated.
+    bool repeteInicio;
+    const char* linhaFalha;
+};
+
 namespace {
 
 std::string Romaneio(Janela& F)
@@ -275,6 +290,26 @@ const Janela::EnvioTrafegus kEnvioTransportador = {
     "codigo_transportador", nullptr, nullptr, "Transportador enviado com sucesso!",
     [](Janela& F) { return "EnviarTransportador Romaneio: " + Romaneio(F); }, Documento,
     Janela::EnvioTrafegus::AceiteERecusa, true, true, "Atenção! Falha no Envio do Transportador - "};
+
+const Janela::AtualizacaoTrafegus kAtualizaVeiculo = {
+    "Atualizando veículo", "AtualizarVeiculo", Placa,
+    [](Janela& F) { return Json{{"placa", Placa(F)}, {"tipo_veiculo", Campo(F.Q_Romaneio, "TIPO_RODADO")}}; },
+    "codigo", true, kGravaVeiculo, [](Janela& F) { return Campo(F.Q_Romaneio, "CODIGO_VEICULO"); }, true,
+    "Atenção! Falha na Atualização do Veículo - "};
+const Janela::AtualizacaoTrafegus kAtualizaMotorista = {
+    "Atualizando motorista", "AtualizarMotorista", [](Janela& F) { return Campo(F.Q_Romaneio, "ID_MOTORISTA_TRAFEGUS"); },
+    [](Janela& F) {
+        return Json{{"cpf_motorista", Campo(F.Q_Romaneio, "CPF_CNPJ_MOTORISTA")}, {"nome", Campo(F.Q_Romaneio, "NOME")}};
+    },
+    "codigo", false, kGravaPessoa, EntidadeMotorista, true, "Atenção! Falha na Atualização do Motorista - "};
+const Janela::AtualizacaoTrafegus kAtualizaAjudante = {
+    "Atualizando judante", "AtualizarAjudante",
+    [](Janela& F) { return Campo(F.Q_BuscaAjudanteRomaneio, "CPF_CNPJ_ENTREGADOR"); },
+    [](Janela& F) {
+        return Json{{"cpf_ajudante", Campo(F.Q_BuscaAjudanteRomaneio, "CPF_CNPJ_ENTREGADOR")},
+                    {"nome", Campo(F.Q_BuscaAjudanteRomaneio, "ENTREGADOR_NOME")}};
+    },
+    "codigo_embarcador", false, kGravaPessoa, EntidadeAjudante, false, "Atenção! Falha na Atualização do Ajudante - "};
 
 const Janela::MudancaViagem kEfetivacao = {
     "Efetivando Viagem", "AtualizarViagem", R"( {"status_viagem": {"id_novo_status": 1}})", "2",
@@ -556,6 +591,54 @@ bool TF_IntegracaoMonitoramentoViagens::AtualizarViagem(const std::string& ARecu
 bool TF_IntegracaoMonitoramentoViagens::CancelarViagem(const std::string& ARecurso, double AIdAPI)
 {
     return MudaStatusViagem(kCancelamento, ARecurso, AIdAPI);
+}
+
+bool TF_IntegracaoMonitoramentoViagens::Atualizacao(const AtualizacaoTrafegus& A, const std::string& ARecurso,
+                                                    double AIdAPI)
+{
+    exibirLog(A.inicio, clBlack);
+    if (!RecursoParametrizado(ARecurso, AIdAPI, A.registro))
+        platform::db::Abort();
+    const std::string url = Q_ParametrosIntegracao.FieldByName("RECURSO").AsString() +
+                            platform::net::UrlEncode(A.chaveUrl(*this));
+    const std::string corpo = platform::net::ToJsonText(A.corpo(*this));
+    try {
+        const auto resposta = Executa("PUT", url, corpo);
+        const Json objeto = Objeto(resposta);
+        const int status = static_cast<int>(resposta.status);
+        if (status != 200) {
+            exibirLog(resposta.body, clRed);
+            return false;
+        }
+        GravaCodigoTrafegus(A.grava,
+                            A.primeiroEscalar ? getCamposJsonString(resposta.body, A.membro)
+                                              : platform::net::JsonScalarText(objeto.value(A.membro, Json())),
+                            A.chaveGrava(*this));
+        GravaLogMonitoramento(ARecurso, ALTERACAO, AIdAPI, status, Manifesto(), corpo, resposta.body, Manifesto());
+        if (A.repeteInicio)
+            exibirLog(A.inicio, clBlack);
+        return true;
+    } catch (const std::exception& e) {
+        const std::string retorno = restResponse.status ? restResponse.body : e.what();
+        RegistroFalha(StatusFalha(), A.registro, corpo, Manifesto());
+        exibirLog(A.linhaFalha + retorno, clRed);
+        platform::db::Abort();
+    }
+}
+
+bool TF_IntegracaoMonitoramentoViagens::AtualizarVeiculo(const std::string& ARecurso, double AIdAPI)
+{
+    return Atualizacao(kAtualizaVeiculo, ARecurso, AIdAPI);
+}
+
+bool TF_IntegracaoMonitoramentoViagens::AtualizarMotorista(const std::string& ARecurso, double AIdAPI)
+{
+    return Atualizacao(kAtualizaMotorista, ARecurso, AIdAPI);
+}
+
+bool TF_IntegracaoMonitoramentoViagens::AtualizarAjudante(const std::string& ARecurso, double AIdAPI)
+{
+    return Atualizacao(kAtualizaAjudante, ARecurso, AIdAPI);
 }
 
 Json TF_IntegracaoMonitoramentoViagens::ConhecimentosTrafegus(Query& Conhecimentos)

@@ -96,6 +96,11 @@ void FakeTrafegus::Chave(const std::string& registro, const std::string& chave, 
         cadastros_[registro][chave] = codigo;
     }
     Responde("GET", registro + "/" + chave, [this, registro, chave](const RecordedRequest&) { return Busca(registro, chave); });
+    if (codigo.empty())
+        return;
+    for (const std::string& caminho : {registro + "/" + chave, registro + "/" + codigo})
+        Responde("PUT", caminho,
+                 [this, registro, codigo](const RecordedRequest& p) { return Atualizacao(registro, codigo, p); });
 }
 
 void FakeTrafegus::Conhece(const std::string& codigo)
@@ -154,6 +159,19 @@ ScriptedResponse FakeTrafegus::Envio(const std::string& registro, const Recorded
     }
     Responde("GET", registro + "/" + chave, [this, registro, chave](const RecordedRequest&) { return Busca(registro, chave); });
     return Corpo(200, Json{{r.codigo, codigo}});
+}
+
+// An update is the registry's flat object with its key member; the vehicle's code comes back nested.
+ScriptedResponse FakeTrafegus::Atualizacao(const std::string& registro, const std::string& codigo,
+                                           const RecordedRequest& pedido)
+{
+    const Registro& r = RegistroDe(registro);
+    const auto corpo = Objeto(pedido.body);
+    if (!corpo || corpo->value(r.chave, "").empty())
+        return Corpo(400, Json{{"error", std::string("Campo obrigatório: ") + r.chave}});
+    if (registro == kVeiculos)
+        return Corpo(200, Json{{"veiculo", {{"codigo", codigo}}}});
+    return Corpo(200, Json{{registro == kAjudantes ? "codigo_embarcador" : "codigo", codigo}});
 }
 
 ScriptedResponse FakeTrafegus::Viagem(const RecordedRequest& pedido)

@@ -29,7 +29,8 @@ public:
 
     std::string Url() const { return servidor_.BaseUrl(); }
     // A key that a search may ask for ("/veiculos" and a plate, say), with the code of an entity
-    // already registered, or unknown until a send registers it when the code is empty.
+    // already registered, or unknown until a send registers it when the code is empty. A registered
+    // entity takes updates (PUT) under its key and under its code.
     void Chave(const std::string& registro, const std::string& chave, const std::string& codigo = "");
     // A trip inserted earlier, whose status may be changed.
     void Conhece(const std::string& codigo);
@@ -44,6 +45,7 @@ private:
 
     Resposta Busca(const std::string& registro, const std::string& chave);
     Resposta Envio(const std::string& registro, const Pedido& pedido);
+    Resposta Atualizacao(const std::string& registro, const std::string& codigo, const Pedido& pedido);
     Resposta Viagem(const Pedido& pedido);
     Resposta Status(const std::string& codigo, const Pedido& pedido);
     bool Autorizado(const Pedido& pedido) const;

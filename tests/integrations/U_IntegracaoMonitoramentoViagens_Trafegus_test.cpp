@@ -597,3 +597,61 @@ TEST_F(TrafegusTest, WithoutAnAccountTheSendStopsAtTheLogin)
     EXPECT_EQ(Log(), (std::vector<std::string>{
                          "AUTHENTICATE | Autenticação Pendente INCLUSÃO | Integração Pendente (Falha) |  | 30"}));
 }
+
+// The registry updates: a PUT of the flat object under the key Trafegus knows, the code stored from its answer.
+TEST_F(TrafegusTest, TheUpdatesPutTheKnownVehicleDriverAndAssistantAndStoreTheirCodes)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana"}, {"CPF_CNPJ", "111.444.777-35"}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 10}, {"ID_ENTIDADE", 91}, {"NOME", "Ana Ajudante"}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET CODIGO_ENTREGADOR = 10");
+    fake.Chave(FakeTrafegus::kMotoristas, "529.982.247-25", "8800");
+    fake.Chave(FakeTrafegus::kAjudantes, "111.444.777-35", "6600");
+    int id = 150;
+    for (const char* recurso : {"AtualizarVeiculo", "AtualizarMotorista", "AtualizarAjudante"})
+        db.Insert("TALVO_MAT.INTEGRACAO_RECURSO",
+                  {{"ID_INTEGRACAO_RECURSO", ++id}, {"ID_INTEGRACAO_API", 13}, {"NOME_RECURSO", recurso},
+                   {"STORED_PROCEDURE", std::string(recurso) == "AtualizarVeiculo"     ? "/veiculos/"
+                                        : std::string(recurso) == "AtualizarMotorista" ? "/motoristas/"
+                                                                                       : "/ajudantes/"}});
+    Janela().btn_EnviaClick(nullptr);
+    db->Execute("UPDATE TALVO_FRO.EQUIPAMENTO SET ID_INTEGRACAO_TRAFEGUS = NULL");
+    db->Execute("UPDATE TALVO_RH.FUNCIONARIO SET ID_MOTORISTA_TRAFEGUS = NULL");
+    const std::size_t antes = fake.Pedidos().size();
+
+    EXPECT_TRUE(Janela().AtualizarVeiculo("AtualizarVeiculo", 13));
+    EXPECT_TRUE(Janela().AtualizarMotorista("AtualizarMotorista", 13));
+    EXPECT_TRUE(Janela().AtualizarAjudante("AtualizarAjudante", 13));
+
+    const auto todos = fake.Pedidos();
+    std::vector<std::string> pedidos;
+    for (auto p = todos.begin() + static_cast<std::ptrdiff_t>(antes); p != todos.end(); ++p)
+        pedidos.push_back(p->method + " " + p->path + " " + p->body);
+    EXPECT_EQ(pedidos, (std::vector<std::string>{
+                           R"(PUT /veiculos/ABC1234 {"placa":"ABC1234","tipo_veiculo":"2"})",
+                           R"(PUT /motoristas/8800 {"cpf_motorista":"529.982.247-25","nome":"Pedro Caminhoneiro"})",
+                           R"(PUT /ajudantes/111.444.777-35 {"cpf_ajudante":"111.444.777-35","nome":"Ana Ajudante"})"}));
+    EXPECT_EQ(Valor("SELECT ID_INTEGRACAO_TRAFEGUS FROM TALVO_FRO.EQUIPAMENTO"), "4321");
+    EXPECT_EQ(Valor("SELECT ID_MOTORISTA_TRAFEGUS FROM TALVO_RH.FUNCIONARIO WHERE ID_ENTIDADE = 90"), "8800");
+    EXPECT_EQ(Valor("SELECT ID_MOTORISTA_TRAFEGUS FROM TALVO_RH.FUNCIONARIO WHERE ID_ENTIDADE = 91"), "6600");
+    const auto log = Log();
+    ASSERT_GE(log.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string recurso = i == 0 ? "ATUALIZARVEICULO" : i == 1 ? "ATUALIZARMOTORISTA" : "ATUALIZARAJUDANTE";
+        EXPECT_EQ(log[log.size() - 3 + i].rfind(recurso + " | 30 ALTERAÇÃO | Integração Concluida | ", 0), 0u)
+            << log[log.size() - 3 + i];
+    }
+    const auto linhas = Linhas();
+    EXPECT_EQ(std::count(linhas.begin(), linhas.end(), Linha{"Atualizando veículo", clBlack}), 2);
+    EXPECT_EQ(std::count(linhas.begin(), linhas.end(), Linha{"Atualizando motorista", clBlack}), 2);
+    EXPECT_EQ(std::count(linhas.begin(), linhas.end(), Linha{"Atualizando judante", clBlack}), 1);
+
+    // Another status than 200 is shown and stores nothing; an answer that is no object is the failure path.
+    db->Execute("UPDATE TALVO_RH.FUNCIONARIO SET ID_MOTORISTA_TRAFEGUS = NULL");
+    fake.Roteiro("/motoristas/8800", {JsonDe(404, R"({"error":"Motorista inexistente"})")});
+    EXPECT_FALSE(Janela().AtualizarMotorista("AtualizarMotorista", 13));
+    EXPECT_TRUE(TemLinha({R"({"error":"Motorista inexistente"})", clRed}));
+    EXPECT_EQ(Valor("SELECT ID_MOTORISTA_TRAFEGUS FROM TALVO_RH.FUNCIONARIO WHERE ID_ENTIDADE = 90"), "");
+    fake.Roteiro("/ajudantes/111.444.777-35", {JsonDe(200, "sem json")});
+    EXPECT_THROW(Janela().AtualizarAjudante("AtualizarAjudante", 13), platform::db::EAbort);
+    EXPECT_TRUE(TemLinha({"Atenção! Falha na Atualização do Ajudante - sem json", clRed}));
+}
