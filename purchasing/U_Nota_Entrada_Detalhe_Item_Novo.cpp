@@ -957,10 +957,10 @@ Variant TF_Nota_Entrada_Detalhe_Item_Novo::EntidadeParceiro()
     return entidade.IsNull() ? Variant(0) : entidade;
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::PesquisaComF3(int Key, SpeedButton* Botao)
+void TF_Nota_Entrada_Detalhe_Item_Novo::PesquisaComF3(int Key, SpeedButton* BotaoF3)
 {
-    if (Key == VK_F3 && Botao->Enabled)
-        Botao->Click();
+    if (Key == VK_F3 && BotaoF3->Enabled)
+        BotaoF3->Click();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1KeyDown(Component*, int& Key, ShiftState) { PesquisaComF3(Key, b_fornecedor); }

@@ -742,7 +742,7 @@ public:
     void Valor_Unitario_Item();
 
 private:
-    static void PesquisaComF3(int Key, platform::ui::SpeedButton* Botao);
+    static void PesquisaComF3(int Key, platform::ui::SpeedButton* BotaoF3);
     // Quantities and price locked at opening: the invoice moves no stock and has no orders or reports.
     bool quantidadesTravadas_ = false;
     friend class U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio;

@@ -432,10 +432,10 @@ void TPatrimonio::B_MarcaClick()
 
 namespace {
 
-void PesquisaF3Patrimonio(int Tecla, SpeedButton* Botao)
+void PesquisaF3Patrimonio(int Tecla, SpeedButton* BotaoF3)
 {
-    if (Tecla == VK_F3 && Botao->Enabled)
-        Botao->Click();
+    if (Tecla == VK_F3 && BotaoF3->Enabled)
+        BotaoF3->Click();
 }
 
 }

@@ -244,10 +244,10 @@ void DistribuicaoFinanceira::Q_DistribuicaoCustoAfterOpen(Dataset& DataSet)
 
 namespace {
 
-void PesquisaF3Custo(int Key, SpeedButton* Botao)
+void PesquisaF3Custo(int Key, SpeedButton* BotaoF3)
 {
-    if (Key == VK_F3 && Botao->Enabled)
-        Botao->Click();
+    if (Key == VK_F3 && BotaoF3->Enabled)
+        BotaoF3->Click();
 }
 
 }
