@@ -97,6 +97,21 @@ std::vector<std::string> SQL_Parametros()
     };
 }
 
+std::string PedidoRevendedor(const std::string& Pedido)
+{
+    return "EXISTS (SELECT 1 FROM TALVO_FIN.REPRESENTANTE ZR "
+           "   JOIN TALVO_FIN.TIPO_COMISSAO ZT ON ZT.CODIGO_TIPO_COMISSAO = ZR.ID_TIPO_COMISSAO "
+           "   JOIN TALVO_FIN.CLIENTE ZC ON ZC.CODIGO_CLIENTE = " + Pedido + ".CODIGO_CLIENTE "
+           "  WHERE ZR.CODIGO_REPRESENTANTE = " + Pedido + ".CODIGO_REPRESENTANTE AND ZT.COMPOSICAO = 'R' "
+           "    AND ZR.ID_ENTIDADE = ZC.ID_ENTIDADE)";
+}
+
+std::string PedidosRevendedorRomaneio(const std::string& Romaneio)
+{
+    return "(SELECT COUNT(*) FROM TALVO_VEN.PEDIDO PZ WHERE PZ.SEQUENCIAL_ROMANEIO = " + Romaneio +
+           ".SEQUENCIAL_ROMANEIO AND " + PedidoRevendedor("PZ") + ")";
+}
+
 std::vector<std::string> SQL_Romaneio()
 {
     std::vector<std::string> sql = {
@@ -128,9 +143,7 @@ std::vector<std::string> SQL_Romaneio()
         "             AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_MULTICTE M ",
         "                              WHERE M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND NVL(M.INTEGRADO, 0) = 0) ",
         "            THEN 'I' ELSE 'P' END MULTI_CTE, ",
-        "       (SELECT COUNT(*) FROM TALVO_VEN.PEDIDO PZ ",
-        "         WHERE PZ.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND PZ.CODIGO_REPRESENTANTE = PZ.CODIGO_CLIENTE ",
-        "           AND PZ.COMPOSICAO_COMISSAO = 'R') ZIDOVUVE, ",
+        "       " + PedidosRevendedorRomaneio("R") + " ZIDOVUVE, ",
         "       NVL(EQ.CAPACIDADE_CARGA, 0) CAPACIDADE_CARGA, T.RAZAO_SOCIAL, E.RAMO_ATIVIDADE, ",
         "       MO.NOME MOTORISTA_NOME, EN.NOME ENTREGADOR_NOME, EN2.NOME ENTREGADOR_NOME2, ",
         "       SUBSTR(EQ.DESCRICAO, 1, 100) VEICULO_DESCRICAO, ",

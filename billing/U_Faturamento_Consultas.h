@@ -22,4 +22,10 @@ std::vector<std::string> SQL_UpdItemPedido();
 std::vector<std::string> SQL_ModalidadesFreteRomaneio();
 std::vector<std::string> SQL_TransportadoraTerceira();
 
+// A dealer order, of the order alias given: its agent's commission type has the composition 'R'
+// and the agent is its client's own entity.
+std::string PedidoRevendedor(const std::string& Pedido);
+// The number of dealer orders of the manifest of the manifest alias given.
+std::string PedidosRevendedorRomaneio(const std::string& Romaneio);
+
 }

@@ -211,8 +211,10 @@ void TF_Nota_Faturada::ConstroiConsultas()
     Q_Parametros.SQL().AddStrings({"SELECT /*PRG#4492*/ UTILIZA_SELO_FISCAL, SERIE, SEQUENCIAL_TRANSPORTADORA, IMPRIME_FRETE_NOTA,",
                                    "       PERCENTUAL_BASE, IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA",
                                    "  FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"});
-    Q_VerificaZidovuve.SQL().AddStrings({"SELECT /*PRG#4492*/ COUNT(*) QUANTIDADE FROM TALVO_VEN.PEDIDO",
-                                         " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND COMPOSICAO_COMISSAO = '3'"});
+    // Dealer orders here are those whose agent has the commission type 3.
+    Q_VerificaZidovuve.SQL().AddStrings({"SELECT /*PRG#4492*/ COUNT(*) QUANTIDADE FROM TALVO_VEN.PEDIDO P",
+                                         "  JOIN TALVO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
+                                         " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND R.ID_TIPO_COMISSAO = 3"});
     Q_VerificaDistribuicao.SQL().AddStrings(
         {"SELECT /*PRG#4492*/ DECODE(DISTRIBUIR, 'C', 1, 0) QUANTIDADE FROM TALVO_VEN.ROMANEIO",
          " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"});
@@ -780,7 +782,7 @@ void TF_Nota_Faturada::CondicaoCompraRepresentante(Dataset& Q)
     const Variant compra = U_TALVO::PrimeiroValor(
         {"SELECT /*PRG#4492*/ 1 FROM TALVO_VEN.PEDIDO P",
          "  JOIN TALVO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
-         "  JOIN TALVO_FIN.TIPO_COMISSAO T ON T.CODIGO_TIPO_COMISSAO = R.CODIGO_TIPO_COMISSAO",
+         "  JOIN TALVO_FIN.TIPO_COMISSAO T ON T.CODIGO_TIPO_COMISSAO = R.ID_TIPO_COMISSAO",
          "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = :CLIENTE",
          " WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO AND R.ID_ENTIDADE = C.ID_ENTIDADE AND T.COMPOSICAO = 'R'"},
         {{"CLIENTE", Q.FieldByName("CODIGO_CLIENTE").AsVariant()}, {"PEDIDO", Q.FieldByName("SEQUENCIAL_PEDIDO").AsVariant()}});

@@ -3,6 +3,7 @@
 #include "platform/text/Strings.h"
 
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Consultas.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/net/Url.h"
@@ -208,6 +209,7 @@ void TF_eDoc::CriaControles()
         for (const char* l : linhas)
             q.SQL().Add(l);
     };
+    const std::string zidovuve = "       " + U_Faturamento::PedidosRevendedorRomaneio("R") + " ZIDOVUVE";
     const char* colunasNota =
         "       NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, NF.SITUACAO, NF.FORMA_EMISSAO, NF.TIPO_DOCUMENTO, NF.ORIGEM,";
     lista(Q_NFe, {
@@ -239,9 +241,7 @@ void TF_eDoc::CriaControles()
         "       NULL LINHA_DIGITAVEL, DECODE(P.REENTREGA, 1, 'Sim', 'Não') REENTREGA,",
         "       SUM(NVL(P.REENTREGA, 0)) OVER () QTDE_REENTREGA, EC.DESCRICAO ESPECIE_COBRANCA,",
         "       DECODE(EC.TIPO, 'CA', 'S', 'N') DUPLICATA, NF.CRIACAO_USER, NF.CRIACAO_DATA,",
-        "       (SELECT COUNT(*) FROM TALVO_VEN.PEDIDO PZ",
-        "         WHERE PZ.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND PZ.CODIGO_REPRESENTANTE = PZ.CODIGO_CLIENTE",
-        "           AND PZ.COMPOSICAO_COMISSAO = 'R') ZIDOVUVE",
+        zidovuve.c_str(),
         "  FROM TALVO.CLAUSULA_IN CI",
         "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = CI.NUMERO",
         "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",

@@ -4,6 +4,7 @@
 #include "edoc/U_eDoc.h"
 
 #include "core/U_TALVO.h"
+#include "billing/U_Faturamento_Consultas.h"
 #include "billing/U_Faturamento_Faturar.h"
 #include "finance/U_EdocImpressaoBoleto.h"
 #include "platform/db/Database.h"
@@ -20,9 +21,7 @@ namespace {
 
 const std::vector<std::string> kDocumentosFinanceiros = {
     "SELECT NS.CODIGO_EMPRESA, R.DISTRIBUIR,",
-    "       (SELECT COUNT(*) FROM TALVO_VEN.PEDIDO PZ",
-    "         WHERE PZ.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND PZ.CODIGO_REPRESENTANTE = PZ.CODIGO_CLIENTE",
-    "           AND PZ.COMPOSICAO_COMISSAO = 'R') ZIDOVUVE,",
+    "       " + U_Faturamento::PedidosRevendedorRomaneio("R") + " ZIDOVUVE,",
     "       NS.SEQUENCIAL_ROMANEIO, DECODE(EC.TIPO, 'CA', 'S', 'N') DUPLICATA, NS.SEQUENCIAL_NOTA_SAIDA, NF.ORIGEM,",
     "       NF.ID_NOTA_FISCAL",
     "  FROM TALVO.CLAUSULA_IN CI",

@@ -759,10 +759,10 @@ void TF_eDoc::validarCategoriaNotaEntrada(int tpNF, int id_nota)
         return;
     exibirLog("Validando Categoria da Nota de Entrada", platform::ui::clBlack);
     platform::db::WithQuery("Data_Base", [&](Query& q) {
-        for (const char* l : {"SELECT C.ID_CATEGORIA_ENTRADA, C.DESCRICAO",
+        for (const char* l : {"SELECT C.SEQUENCIAL_CATEGORIA_ENTRADA, C.DESCRICAO",
                               "  FROM TALVO_NFE.NOTA_FISCAL NF",
                               "  JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = NF.SEQUENCIAL_NOTA",
-                              "  JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.ID_CATEGORIA_ENTRADA = NE.ID_CATEGORIA_ENTRADA",
+                              "  JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA",
                               " WHERE NF.ID_NOTA_FISCAL = :id_nota",
                               "   AND NF.ORIGEM = 'ES'",
                               "   AND C.ATUALIZA_ESTOQUE_ENTRADA = 'N'",

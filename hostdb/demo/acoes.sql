@@ -50,10 +50,10 @@ SELECT P.SEQUENCIAL_PEDIDO, 1, P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_PEDIDO, P.SEQUE
 FROM TALVO_VEN.PEDIDO P JOIN TALVO_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = P.SEQUENCIAL_PEDIDO
 WHERE P.SEQUENCIAL_ROMANEIO BETWEEN 8101 AND 8108;
 
--- The advance: 8110's order in a container billed in advance; note 8199 of the customer, its own
--- order without container and with no manifest, authorized and tied to no order yet.
+-- The advance: a container billed in advance, for 8110's order (no window puts an order in a
+-- container: a test that bills by the advance does); note 8199 of the customer, its own order
+-- without container and with no manifest, authorized and tied to no order yet.
 INSERT INTO TALVO_VEN.CONTAINER (ID_CONTAINER, NUMERO_CONTAINER, FATURAMENTO_ANTECIPADO) VALUES (8001, 'CONT8001', 1);
-UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = 8001 WHERE SEQUENCIAL_PEDIDO = 81101;
 INSERT INTO TALVO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, SITUACAO,
   REENTREGA, DATA_EMISSAO) VALUES (81991, 1, 501, 1, 'F', 0, TRUNC(SYSDATE) - 5);
 INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, DATA_AUTORIZACAO, NUMERO_PROTOCOLO)

@@ -93,9 +93,9 @@ SELECT '09', 'Perigosa (carga frigorificada)' FROM DUAL UNION ALL
 SELECT '10', 'Perigosa (conteinerizada)' FROM DUAL UNION ALL
 SELECT '11', 'Perigosa (carga geral)' FROM DUAL;
 
--- Manifest 7003 is an export load shipped from the storage warehouse 7001: its order 70003 travels in
--- container MSCU 700312-3, so the closing dialog shows the export panel (the company's container mask)
--- and the "Expedição Armazém" page. The company offers two transport operation types.
+-- Manifest 7003 is an export load shipped from the storage warehouse 7001, with its "Expedição
+-- Armazém" page; container MSCU 700312-3 is registered for it (no window puts an order in a container:
+-- a test that needs the export panel does). The company offers two transport operation types.
 INSERT INTO TALVO_VEN.PARAMETRO_EXPORTACAO (CODIGO_EMPRESA, MASCARA_CERTIFICADO_SANITARIO, MASCARA_NUMERO_CONTAINER)
 VALUES (1, NULL, 'llll 999999-9');
 INSERT INTO TALVO_VEN.TIPO_OPERACAO_TRANSP (ID_TIPO_OPERACAO_TRANSP, CODIGO_INTEGRACAO_MULTICTE, DESCRICAO)
@@ -117,4 +117,3 @@ INSERT INTO TALVO_VEN.ITEM_PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SE
 VALUES (70003, 1, 70010, 50, 50, 49.5, 'B', 0, 0, 50, 18.9);
 INSERT INTO TALVO_VEN.CONTAINER (ID_CONTAINER, NUMERO_CONTAINER, FATURAMENTO_ANTECIPADO)
 VALUES (7001, 'MSCU 700312-3', 0);
-UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = 7001 WHERE SEQUENCIAL_PEDIDO = 70003;

@@ -1,5 +1,6 @@
 -- Printing of billed notes: an agricultural company (6) with a billed manifest 6040 whose notes
--- deliver to a rural property, need prescriptions for a crop and carry slip titles.
+-- deliver to a rural property, have a crop's prescription for the fungicide (an order item names
+-- its crop only where a test sets it: no window types one) and carry slip titles.
 
 INSERT INTO TALVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE, UF, CIDADE, CODIGO_PAIS, CGC, CEP,
   INSCRICAO_ESTADUAL, TIPO_PESSOA, ENDERECO, NUMERO, BAIRRO, FONE, FAX, HOME_PAGE)
@@ -57,8 +58,8 @@ VALUES (6001, 6001, 6001, 6300, 0.5, 'L', 'ha', 2, 30, 'Suspensão concentrada',
   'Usar equipamento de proteção individual.' || CHR(13) || CHR(10) || 'Não aplicar com ventos acima de 10 km/h.' ||
   CHR(13) || CHR(10) || 'Devolver as embalagens vazias no posto indicado na nota fiscal.');
 INSERT INTO TALVO_VEN.ITEM_PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE,
-  QUANTIDADE_FATURAR, VALOR_UNITARIO, ID_CULTURA)
-VALUES (60061, 1, 6300, 20, 20, 95, 6001);
+  QUANTIDADE_FATURAR, VALOR_UNITARIO)
+VALUES (60061, 1, 6300, 20, 20, 95);
 INSERT INTO TALVO_VEN.ITEM_PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE,
   QUANTIDADE_FATURAR, VALOR_UNITARIO)
 VALUES (60062, 1, 6301, 10, 10, 310);

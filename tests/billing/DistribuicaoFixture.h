@@ -30,7 +30,9 @@ protected:
         db.Insert("TALVO_VEN.CONDICAO_PAGAMENTO",
                   {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 2}, {"CODIGO_CONDICAO_PAGAMENTO", "AV"}, {"DESCRICAO", "À vista"}});
         db.Insert("TALVO_FIN.CONDICAO_SITUACAO", {{"SEQUENCIAL_SITUACAO_CLIENTE", 1}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 1}});
-        db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 50}, {"NOME_FANTASIA", "Zidovuve"}});
+        db.Insert("TALVO_FIN.TIPO_COMISSAO", {{"CODIGO_TIPO_COMISSAO", 1}, {"DESCRICAO", "Repasse"}, {"COMPOSICAO", "R"}});
+        db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 50}, {"NOME_FANTASIA", "Zidovuve"},
+                                              {"ID_ENTIDADE", 50}, {"ID_TIPO_COMISSAO", 1}});
         for (int c : {50, 51, 52, 53, 54}) {
             const std::string nome = "Cliente " + std::to_string(c);
             db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", c}, {"CODIGO_ENTIDADE", c}, {"CODIGO_CLIENTE", c},
@@ -55,7 +57,7 @@ protected:
                                           {"DATA", platform::text::Variant(hoje)}, {"SITUACAO", "A"}});
         db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 5001}, {"NUMERO_PEDIDO", 5001}, {"CODIGO_EMPRESA", 1},
                                         {"SEQUENCIAL_ROMANEIO", 501}, {"CODIGO_CLIENTE", 50}, {"CODIGO_REPRESENTANTE", 50},
-                                        {"COMPOSICAO_COMISSAO", "R"}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 1},
+                                        {"SEQUENCIAL_CONDICAO_PAGAMENTO", 1},
                                         {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"SITUACAO", "A"}, {"ORDEM_CARREGAMENTO", 1}});
     }
     void TearDown() override

@@ -342,10 +342,12 @@ TEST_F(AcoesTest, TheClerksTickMarksTheManifestUnsavedAndARowChangeRefreshesTheB
     EXPECT_FALSE(console->grava_romaneio);
     EXPECT_EQ(console->Q_Romaneio.FieldByName("SELECAO_EDOC").AsInteger(), 1);
 
-    // A dealer order (the customer its own representative, commission 'R') shows "Dis&tribuir" on
-    // its manifest only while that row is current.
-    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = CODIGO_CLIENTE, COMPOSICAO_COMISSAO = 'R', "
-                "SITUACAO = 'A' WHERE SEQUENCIAL_PEDIDO = 2");
+    // A dealer order (its agent the customer's own entity, under a commission type composed 'R') shows
+    // "Dis&tribuir" on its manifest only while that row is current.
+    db.Insert("TALVO_FIN.TIPO_COMISSAO", {{"CODIGO_TIPO_COMISSAO", 2}, {"DESCRICAO", "Repasse"}, {"COMPOSICAO", "R"}});
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 10}, {"ID_ENTIDADE", 10}});
+    db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 9002}, {"ID_ENTIDADE", 10}, {"ID_TIPO_COMISSAO", 2}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 9002, SITUACAO = 'A' WHERE SEQUENCIAL_PEDIDO = 2");
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_PEDIDO = 2");
     db->Execute("UPDATE TALVO_VEN.ROMANEIO SET NUMERO_LACRE = NULL WHERE SEQUENCIAL_ROMANEIO = 129");
     console->B_Localiza->click();

@@ -1524,6 +1524,8 @@ TEST_F(FechamentoRomaneioDemoTest, TheDemoMdfeManifestShowsItsTransportPageFille
 
 TEST_F(FechamentoRomaneioDemoTest, TheDemoExportLoadShowsItsContainerAndTheWarehousePage)
 {
+    // The export order goes in container 7001, which no window assigns.
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = 7001 WHERE SEQUENCIAL_PEDIDO = 70003");
     FechaDemo(7003, [this](TF_Faturamento_Detalhe_Romaneio& d) {
         EXPECT_TRUE(d.Panel5->Visible);
         EXPECT_EQ(console->Q_Romaneio.FieldByName("NUMERO_CONTAINER").AsString(), "MSCU 700312-3");

@@ -456,7 +456,7 @@ TEST_F(NotaSaidaEdicaoTest, ARepresentativesOwnPurchaseTakesTheTypedConditionOnS
     const std::tuple<int, int, Variant> casos[] = {{10, 1, Variant(30)}, {10, 2, Variant::Null()}, {11, 1, Variant::Null()}};
     for (const auto& [entidade, tipo, esperado] : casos) {
         db->Execute("UPDATE TALVO_FIN.REPRESENTANTE SET ID_ENTIDADE = " + std::to_string(entidade) +
-                    ", CODIGO_TIPO_COMISSAO = " + std::to_string(tipo));
+                    ", ID_TIPO_COMISSAO = " + std::to_string(tipo));
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_CONDICAO_PAGAMENTO = NULL");
         Modifica(501, [](TF_Faturamento_Nota_Saida& e) {
             e.Edit_Condicao->SetText("3060");

@@ -220,10 +220,11 @@ TEST_F(NFeTest, ASupplyPurchaseNoteIsWrittenWithoutManifestTagOrInstalmentsAndSt
                                        {"CGC", "33.444.555/0001-00"}, {"CEP", "79000-000"}, {"UF", "MS"}});
     db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 800}, {"NOME", "Caixa de papelão"}});
     db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 1}, {"CODIGO", "55"}});
-    db.Insert("TALVO_MAT.CATEGORIA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 1}, {"ID_MODELO_DOCUMENTO_EFD", 1}});
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+              {{"ID_CATEGORIA_ENTRADA", 2}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 1}, {"ID_MODELO_DOCUMENTO_EFD", 1}});
     db.Insert("TALVO_MAT.NOTA_ENTRADA",
               {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"CODIGO_EMPRESA", 1}, {"NUMERO_NOTA", 55}, {"SERIE", "1"},
-               {"CODIGO_FORNECEDOR", 5}, {"ID_CATEGORIA_ENTRADA", 1}, {"ID_NOTA_FISCAL", 9900}, {"TIPO_FRETE", "F"},
+               {"CODIGO_FORNECEDOR", 5}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 1}, {"ID_NOTA_FISCAL", 9900}, {"TIPO_FRETE", "F"},
                {"DATA_EMISSAO", platform::text::EncodeDate(2024, 3, 4)},
                {"DATA_ENTRADA", platform::text::EncodeDate(2024, 3, 5)}, {"TOTAL_PRODUTOS", 40}, {"VALOR_TOTAL", 40},
                {"OBSERVACOES_ADICIONAIS", "Compra de embalagens"}});
@@ -282,14 +283,17 @@ TEST_F(NFeTest, InstalmentsLeaveOutTheTitlesOfADealersOrder)
         const char* composicao;
         bool listados;
     };
-    const Caso casos[] = {{"3", true}, {"R", false}};
+    const Caso casos[] = {{"S", true}, {"R", false}};
     db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1}, {"CODIGO_EMPRESA", 1},
                                            {"NUMERO_TITULO", "101-1"}, {"SEQUENCIAL_NOTA_SAIDA", 501},
                                            {"SEQUENCIAL_PEDIDO", 61}, {"VALOR", 1001.5},
                                            {"DATA_VENCIMENTO", platform::text::EncodeDate(2024, 4, 4)}});
     db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1}, {"SEQUENCIAL_NOTA_SAIDA", 501}});
+    db.Insert("TALVO_FIN.TIPO_COMISSAO", {{"CODIGO_TIPO_COMISSAO", 61}, {"DESCRICAO", "Agente"}});
+    db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 61}, {"ID_TIPO_COMISSAO", 61}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 61");
     for (const auto& c : casos) {
-        db->Execute("UPDATE TALVO_VEN.PEDIDO SET COMPOSICAO_COMISSAO = :C", {{"C", platform::text::Variant(c.composicao)}});
+        db->Execute("UPDATE TALVO_FIN.TIPO_COMISSAO SET COMPOSICAO = :C", {{"C", platform::text::Variant(c.composicao)}});
         const std::string bytes = TextoDaNota501();
         EXPECT_EQ(bytes.find("\rY07|101-1|2024-04-04|1001.50|\r") != std::string::npos, c.listados)
             << c.composicao << bytes.substr(bytes.find("\rY|"), 80);

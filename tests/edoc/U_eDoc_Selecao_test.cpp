@@ -249,10 +249,14 @@ TEST_F(EDocSelecaoTest, TheManifestListCountsTheDealersOwnOrders)
         for (f.Q_Romaneio.First(); !f.Q_Romaneio.Eof(); f.Q_Romaneio.Next())
             EXPECT_EQ(f.Q_Romaneio.FieldByName("ZIDOVUVE").AsInteger(), 0);
     });
-    // Order 30001 is the representative's own purchase with the commission composed 'R'; 30003 is his
+    // Order 30001 is its agent's own purchase under a commission type composed 'R'; 30003 is its agent's
     // own too but composed otherwise.
-    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = CODIGO_CLIENTE, COMPOSICAO_COMISSAO = "
-                "DECODE(SEQUENCIAL_PEDIDO, 30001, 'R', 'P') WHERE SEQUENCIAL_PEDIDO IN (30001, 30003)");
+    db->Execute("INSERT INTO TALVO_FIN.TIPO_COMISSAO (CODIGO_TIPO_COMISSAO, DESCRICAO, COMPOSICAO) "
+                "SELECT 30001, 'Repasse', 'R' FROM DUAL UNION ALL SELECT 30003, 'Padrão', 'S' FROM DUAL");
+    db->Execute("INSERT INTO TALVO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, ID_ENTIDADE, ID_TIPO_COMISSAO) "
+                "SELECT P.SEQUENCIAL_PEDIDO, C.RAZAO_SOCIAL, C.ID_ENTIDADE, P.SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO P "
+                "JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE WHERE P.SEQUENCIAL_PEDIDO IN (30001, 30003)");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = SEQUENCIAL_PEDIDO WHERE SEQUENCIAL_PEDIDO IN (30001, 30003)");
     NoConsole([&](TF_eDoc& f) {
         ASSERT_FALSE(f.Q_Romaneio.IsEmpty());
         for (f.Q_Romaneio.First(); !f.Q_Romaneio.Eof(); f.Q_Romaneio.Next())

@@ -481,9 +481,10 @@ TEST_F(EDocTest, TheSendRoadRunsTheLaterStepsInOrderAroundTheLot)
 TEST_F(EDocTest, AnEntryNoteWhoseCategoryCannotBeUndoneIsRefused)
 {
     db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
-              {{"ID_CATEGORIA_ENTRADA", 31}, {"DESCRICAO", "Compra sem estoque"}, {"ATUALIZA_ESTOQUE_ENTRADA", "N"}});
+              {{"ID_CATEGORIA_ENTRADA", 32}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 31}, {"DESCRICAO", "Compra sem estoque"},
+               {"ATUALIZA_ESTOQUE_ENTRADA", "N"}});
     db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 3101}, {"CODIGO_EMPRESA", 1},
-                                         {"ID_CATEGORIA_ENTRADA", 31}});
+                                         {"SEQUENCIAL_CATEGORIA_ENTRADA", 31}});
     db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 3101}, {"SITUACAO", "D"}, {"TIPO_DOCUMENTO", 0},
                                         {"ORIGEM", "ES"}, {"SEQUENCIAL_NOTA", 3101}});
     NoConsole([&](TF_eDoc& f) {

@@ -23,7 +23,8 @@ protected:
         CoreTest::SetUp();
         titulo_pagar_testing::Base(db);
         titulo_pagar_testing::FornecedorEParametros(db);
-        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 3}, {"DESCRICAO", "Compras"}});
+        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+                  {{"ID_CATEGORIA_ENTRADA", 4}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 3}, {"DESCRICAO", "Compras"}});
         db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 40}, {"DESCRICAO", "Embalagens"}});
     }
     void TearDown() override
@@ -47,7 +48,7 @@ protected:
                                              {"NOTA_ENTRADA", numero},
                                              {"ESPECIE", "NF"},
                                              {"SERIE", "1"},
-                                             {"ID_CATEGORIA_ENTRADA", 3},
+                                             {"SEQUENCIAL_CATEGORIA_ENTRADA", 3},
                                              {"DATA_ENTRADA", Variant(platform::text::EncodeDate(2026, 2, chave % 28 + 1))},
                                              {"VALOR_TOTAL", total}});
     }

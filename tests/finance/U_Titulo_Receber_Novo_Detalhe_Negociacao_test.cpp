@@ -185,7 +185,7 @@ protected:
     {
         NegociacaoTest::SetUp();
         db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 30}, {"RAZAO_SOCIAL", "Agente Trinta"},
-                                              {"CODIGO_TIPO_COMISSAO", 7}});
+                                              {"ID_TIPO_COMISSAO", 7}});
         db.Insert("TALVO_FIN.TIPO_COMISSAO", {{"CODIGO_TIPO_COMISSAO", 7}, {"DESCRICAO", "Sobre recebimento"}});
         db.Insert("TALVO_FIN.ESPECIE_COMISSAO", {{"SEQUENCIAL_ESPECIE_COMISSAO", 8}, {"NOME", "Comissão de venda"},
                                                  {"OPERACAO", "C"}});

@@ -51,18 +51,10 @@ const Excecao kDoHospedeiro[] = {
 // code writes yet: the mend each needs. The list only shrinks: an entry the demo no longer fills, or
 // that some code now writes, fails the check until it is taken out.
 const Excecao kPorCorrigir[] = {
-    {"TALVO_VEN.ITEM_PEDIDO.DESCRICAO_FATURAMENTO", "the product's DESCRICAO_FATURAMENTO"},
-    {"TALVO_VEN.ITEM_PEDIDO.ID_CULTURA", "no writer"},
-    {"TALVO_VEN.ITEM_PEDIDO.SEQ_CONTA_CORRENTE_ENTRADA", "no writer"},
     {"TALVO_VEN.ITEM_SAIDA_PRODUTO.ALIQUOTA_ICMS_ST", "no register keeps the ICMS-ST margin the billing would need"},
     {"TALVO_VEN.ITEM_SAIDA_PRODUTO.BASE_CALCULO_ICMS_ST", "no register keeps the ICMS-ST margin the billing would need"},
     {"TALVO_VEN.ITEM_SAIDA_PRODUTO.MODALIDADE_ICMS_ST", "no register keeps the ICMS-ST margin the billing would need"},
     {"TALVO_VEN.ITEM_SAIDA_PRODUTO.VALOR_ICMS_ST", "no register keeps the ICMS-ST margin the billing would need"},
-    {"TALVO_VEN.PEDIDO.COMPOSICAO_COMISSAO", "the agent's commission type keeps COMPOSICAO"},
-    {"TALVO_VEN.PEDIDO.ID_CONTAINER", "no writer"},
-    {"TALVO_VEN.ROMANEIO.DISTRIBUIR", "no writer"},
-    {"TALVO_VEN.ROMANEIO.SEQUENCIAL_ROMANEIO_MESTRE", "no writer"},
-    {"TALVO_VEN.ROMANEIO.TRANSBORDO_CARGA", "no writer"},
 };
 
 std::string Maiusculas(std::string texto)

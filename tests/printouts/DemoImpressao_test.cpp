@@ -60,6 +60,9 @@ TEST_F(DemoImpressaoTest, TheAgriculturalManifestShowsItsDeliveryOrderAndPrescri
     for (const char* parte : {"Rodovia MS-156 km 32", "Pedro Tratorista", "Fungicida triazol 1 L", "1 CX - 20,000 KG"})
         EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
 
+    // The fungicide's order item names its crop, which no window types: the prescription needs it.
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET ID_CULTURA = 6001 WHERE SEQUENCIAL_PEDIDO = 60061 "
+                "AND SEQUENCIAL_ITEM_PEDIDO = 1");
     Seleciona(6501);
     driver.OnModal("F_PesquisaGlobal", [](Form& f) { static_cast<TF_PesquisaGlobal&>(f).B_OK->Click(); });
     driver.OnModal("F_Receituarios", [](Form& f) { f.Close(); });

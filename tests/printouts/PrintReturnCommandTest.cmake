@@ -84,12 +84,12 @@ run(out print --db ${db} --export ex_impressao_nota_devolucao_zamborile --ids 88
 expect_match("${out}" "=== page 2 \\(66x140\\) ===")
 expect_match("${out}" "012\\| Estrada do Olho d'Água km 4")
 
-# Brisamar carries the long return over three forms under the order's descriptions; Ostrabel,
+# Brisamar carries the long return over three forms under the products' billing descriptions; Ostrabel,
 # asking nothing, over two.
 run(out print --db ${db} --export ex_impressao_nota_devolucao_brisamar --confirm --ids 8854)
 expect_match("${out}" "=== page 3 \\(72x83\\) ===")
 expect_match("${out}" "065\\|[ ]+Folha 01 / 03 - Continua\\.\\.\\.")
-expect_match("${out}" "PICANHA BOVINA EM PEÇA  1202")
+expect_match("${out}" "PICANHA BOVINA EMBALADA 1202")
 run(out print --db ${db} --export ex_impressao_nota_devolucao_ostrabel --ids 8854)
 expect_match("${out}" "089\\|[ ]+02 / 02")
 

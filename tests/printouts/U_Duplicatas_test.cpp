@@ -140,7 +140,9 @@ TEST_F(DuplicatasTest, ANoteWithoutTitlesPrintsABillPerInstalment)
     std::filesystem::remove(saida);
     U_DuplicataArquivo::ImprimeDuplicataTalbrisa(&variavel);
     EXPECT_EQ(Impresso(), "\x1B\x12\r\n");
-    db->Execute("UPDATE TALVO_VEN.PEDIDO SET COMPOSICAO_COMISSAO = '3'");
+    db->Execute("INSERT INTO TALVO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, ID_TIPO_COMISSAO) "
+                "VALUES (1403, 'Revenda', 3)");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 1403");
     std::filesystem::remove(saida);
     U_DuplicataArquivo::ImprimeDuplicataTalbrisa(&variavel);
     EXPECT_EQ(platform::text::Split(Impresso(), "\r\n").size(), 3u * 36 + 2);

@@ -141,7 +141,7 @@ TEST_F(RomaneioCarregamentoTest, ADealerOrderGoesAloneAndTwoOfTheSameDayRefuseTh
     db.Insert("TALVO_FIN.TIPO_COMISSAO", {{"CODIGO_TIPO_COMISSAO", 5}, {"COMPOSICAO", "R"}});
     db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 11}, {"ID_ENTIDADE", 11}, {"RAZAO_SOCIAL", "Agente"},
                                     {"SEQUENCIAL_SITUACAO_CLIENTE", 1}, {"CEP", "79000-000"}});
-    db->Execute("UPDATE TALVO_FIN.REPRESENTANTE SET CODIGO_TIPO_COMISSAO = 5");
+    db->Execute("UPDATE TALVO_FIN.REPRESENTANTE SET ID_TIPO_COMISSAO = 5");
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 11 WHERE SEQUENCIAL_PEDIDO IN (1, 2)");
     Gera({}, [this](Janela& w) {
         for (const std::vector<int>& escolha : {std::vector<int>{1, 2}, std::vector<int>{3, 1}}) {

@@ -9,14 +9,20 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, run, until, answer, inHostSession, closeEndsHost, sqlOf } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node acoes.test.js TALVO_HOST ARTEFACT_DIR');
   fs.mkdirSync(artefacts, { recursive: true });
-  await inHostPage(host, [], async (page, talvo) => {
+  // No window puts an order in a container: the test puts 8110's order in the one billed in advance.
+  const prepare = async (db) => {
+    const demo = await run(host, ['demo', '--db', db]);
+    assert.strictEqual(demo.code, 0, demo.output);
+    await sqlOf(host)(db, 'UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = 8001 WHERE SEQUENCIAL_PEDIDO = 81101');
+  };
+  await inHostSession({ host, args: [], prepare }, async (page, talvo) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
     await form.waitFor({ timeout: waitMs });
     await until(() => form.locator('[data-name="pnl_EtiquetaSituacaoFat"]').innerText(), 'ABERTO', 'today is open');

@@ -9,7 +9,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, onTop, consoleToday, openInvoicedNotes, inHostSession, sqlOf } =
+const { waitMs, run, until, onTop, consoleToday, openInvoicedNotes, inHostSession, sqlOf } =
   require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
@@ -62,6 +62,10 @@ async function main() {
   assert.ok(host && artefacts, 'usage: node boleto_laser.test.js TALVO_HOST ARTEFACT_DIR');
   // The machine's spooler: a program of the test's that refuses its first job and keeps the next.
   const prepare = async (db, work) => {
+    // No window marks a manifest for distribution, which offers "Dis&tribuir": the test marks 94902.
+    const demo = await run(host, ['demo', '--db', db]);
+    assert.strictEqual(demo.code, 0, demo.output);
+    await sql(db, "UPDATE TALVO_VEN.ROMANEIO SET DISTRIBUIR = 'C' WHERE SEQUENCIAL_ROMANEIO = 94902");
     impresso = path.join(work, 'impresso.pdf');
     const bin = path.join(work, 'bin');
     fs.mkdirSync(bin);

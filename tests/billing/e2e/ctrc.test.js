@@ -8,7 +8,8 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, inHostPage, type, consoleToday, openInvoicedNotes } = require('../../platform/web/e2e/host.js');
+const { waitMs, run, until, inHostSession, type, consoleToday, openInvoicedNotes, sqlOf } =
+  require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -25,7 +26,13 @@ async function closePreview(page, what) {
 async function main() {
   assert.ok(host && artefacts, 'usage: node ctrc.test.js TALVO_HOST ARTEFACT_DIR');
   fs.mkdirSync(artefacts, { recursive: true });
-  await inHostPage(host, ['--company', '55'], async (page) => {
+  // No window marks a manifest for distribution, which offers "Dis&tribuir": the test marks 3801.
+  const prepare = async (db) => {
+    const demo = await run(host, ['demo', '--db', db]);
+    assert.strictEqual(demo.code, 0, demo.output);
+    await sqlOf(host)(db, "UPDATE TALVO_VEN.ROMANEIO SET DISTRIBUIR = 'C' WHERE SEQUENCIAL_ROMANEIO = 3801");
+  };
+  await inHostSession({ host, args: ['--company', '55'], prepare }, async (page) => {
     const form = await consoleToday(page, 'Três Lagoas');
     const notas = await openInvoicedNotes(form, 3801);
     const linha = (nota) => notas.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: nota }).first();

@@ -9,7 +9,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, answerIfAsked, inHostPage, type, consoleToday, openInvoicedNotes } =
+const { waitMs, run, until, answer, answerIfAsked, inHostSession, type, consoleToday, openInvoicedNotes, sqlOf } =
   require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
@@ -17,7 +17,13 @@ const [host, artefacts] = process.argv.slice(2);
 async function main() {
   assert.ok(host && artefacts, 'usage: node nota_saida.test.js TALVO_HOST ARTEFACT_DIR');
   fs.mkdirSync(artefacts, { recursive: true });
-  await inHostPage(host, [], async (page) => {
+  // No window marks a manifest for distribution, which offers "Dis&tribuir": the test marks 2401.
+  const prepare = async (db) => {
+    const demo = await run(host, ['demo', '--db', db]);
+    assert.strictEqual(demo.code, 0, demo.output);
+    await sqlOf(host)(db, "UPDATE TALVO_VEN.ROMANEIO SET DISTRIBUIR = 'C' WHERE SEQUENCIAL_ROMANEIO = 2401");
+  };
+  await inHostSession({ host, args: [], prepare }, async (page) => {
     const form = await consoleToday(page, 'Três Lagoas');
     const notas = await openInvoicedNotes(form, 2401);
     const nota = notas.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: '2401' }).first();

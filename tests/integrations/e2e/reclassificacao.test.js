@@ -91,6 +91,8 @@ async function main() {
       "TIPO, MOTIVO, USUARIO, TIPO_MOTIVO) VALUES (94399, 94302, SYSDATE + 1 / 1440, 'D', 'REGULARIZADO NA SEFAZ', " +
       "'SUPERVISOR', 7)");
     await sql(db, "UPDATE TALVO.CACHE_CADASTRO SET XML = REPLACE(XML, '<cSit>0</cSit>', '<cSit>1</cSit>')");
+    // No window ties an order item to the product account it leaves from: the test ties 94301's.
+    await sql(db, 'UPDATE TALVO_VEN.ITEM_PEDIDO SET SEQ_CONTA_CORRENTE_ENTRADA = 94301 WHERE SEQUENCIAL_PEDIDO = 94301');
 
     await fatura(db, work, async (page, check, text) => {
       assert.ok(text.includes('|   94302|   94302-Pantanal              | HABILITADO      |     NÃO    |'), text);

@@ -61,6 +61,8 @@ async function main() {
     const demo = await run(host, ['demo', '--db', db]);
     assert.strictEqual(demo.code, 0, demo.output);
     await sql(db, "UPDATE TALVO.CONFIG_TALVO SET IMPRIME_NOTA_SAIDA = 'ex_impressao_nota_saida_zamboril', EXPORTACAO_FRETE = 0");
+    // No window marks a manifest for distribution, which offers "Dis&tribuir": the test marks 6603.
+    await sql(db, "UPDATE TALVO_VEN.ROMANEIO SET DISTRIBUIR = 'C' WHERE SEQUENCIAL_ROMANEIO = 6603");
   };
   await inHostSession({ host, args: ['--company', '60'], artefacts, name: 'zamboril', prepare, check: async (db) => {
     assert.strictEqual(await sql(db, 'SELECT SITUACAO || SERIE || NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA'

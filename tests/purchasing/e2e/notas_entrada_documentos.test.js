@@ -10,7 +10,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, launchBrowser, until, closeEndsHost } =
+const { waitMs, run, sqlOf, startHost, launchBrowser, until, closeEndsHost } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const { abreNota } = require('./nota_entrada_janela.js');
@@ -20,7 +20,14 @@ async function main() {
   assert.ok(host && artefacts, 'usage: node notas_entrada_documentos.test.js TALVO_HOST ARTEFACT_DIR');
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-notas-entrada-documentos-'));
   fs.mkdirSync(artefacts, { recursive: true });
-  const talvo = startHost(host, ['--db', path.join(work, 'host.db'), '--sem-console', '--company', '1']);
+  const db = path.join(work, 'host.db');
+  const demo = await run(host, ['demo', '--db', db]);
+  assert.strictEqual(demo.code, 0, demo.output);
+  // No window makes a transshipment: the test makes 97681 the load 97682 and 97683 are moved on to.
+  await sqlOf(host)(db, 'UPDATE TALVO_VEN.ROMANEIO SET TRANSBORDO_CARGA = DECODE(SEQUENCIAL_ROMANEIO, 97681, 1, 0), ' +
+    'SEQUENCIAL_ROMANEIO_MESTRE = DECODE(SEQUENCIAL_ROMANEIO, 97681, NULL, 97681) ' +
+    'WHERE SEQUENCIAL_ROMANEIO IN (97681, 97682, 97683)');
+  const talvo = startHost(host, ['--db', db, '--sem-console', '--company', '1']);
   let context;
   try {
     const address = await talvo.address;
