@@ -258,8 +258,8 @@ void TF_DigitacaoPedidoDetalhe::ValidaPedidoCliente()
     if (vExigeInfPedidoCompraXML != 1 || !Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty())
         return;
     // A number being typed reaches the field when the edit is left.
-    if (DBEditPedidoCliente->Focused())
-        SelectNext(DBEditPedidoCliente, true, true);
+    if (DBEdit12->Focused())
+        SelectNext(DBEdit12, true, true);
     const std::string numero = MainTable->FieldByName("PEDIDO_CLIENTE").AsString();
     if (!numero.empty() && numero != "S/N") {
         sair = true;
