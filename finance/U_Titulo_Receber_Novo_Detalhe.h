@@ -460,6 +460,11 @@ public:
     void VerificaSituacaoNota(double p_sequencial_titulo_receber);
     // A slip authorised by the collection service can only be seen and sent.
     void BloqueiaBoletoAutorizado();
+    // The slip buttons of a title of a collection species without outgoing invoice under "METODO_A", else of
+    // a bank collection species or a billed title.
+    void HabilitaBotoesBoleto();
+    // A settled title with amounts received shows no quotation of the day.
+    void ZeraCotacaoLiquidado();
 
 private:
     platform::db::Query& Titulo();

@@ -127,6 +127,24 @@ void TF_Titulo_Receber_Novo_Detalhe::BloqueiaBoletoAutorizado()
     btnEnviaBoleto->Enabled = true;
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::HabilitaBotoesBoleto()
+{
+    Query& q = Titulo();
+    const Variant especie = q.FieldByName("ID_ESPECIE_COBRANCA").AsVariant();
+    const bool comEspecie = !especie.IsNull() && !especie.AsString().empty();
+    const bool metodoA =
+        platform::text::UpperCase(platform::text::VarToStr(U_TALVO::LeConfiguracao("CALCULO_FATURAMENTO"))) == "METODO_A";
+    bool habilita;
+    if (comEspecie && q.FieldByName("NOTA_SAIDA").AsString().empty() && metodoA)
+        habilita = true;
+    else
+        habilita = (comEspecie && platform::text::VarToStr(U_TALVO::RetornaCampo(
+                                      "TALVO_FIN.ESPECIE_COBRANCA", "TIPO", "ID_ESPECIE_COBRANCA", "", especie)) == "CO") ||
+                   q.FieldByName("ORIGEM").AsString() == "F";
+    for (SpeedButton* b : {btnVisualizaBoleto, btnEnviaBoleto, btnNovoBoleto, btnSubstituirBoleto, btnComplementar})
+        b->Enabled = habilita;
+}
+
 bool TF_Titulo_Receber_Novo_Detalhe::PossuiHistoricoRecebimento()
 {
     // The title's settlement history (Q_Baixa) has rows: a receipt, a linked cheque receipt, an invoice

@@ -2292,3 +2292,44 @@ TEST_F(TituloReceberGravacaoTest, TheConversionTabShowsTheOriginsOfTheTitlesConv
     EXPECT_EQ(origens, "E-62|");
     EXPECT_EQ(destinos, "E-61|");
 }
+
+// Choosing the tab opens the slip buttons for a species without invoice under "METODO_A", else for a bank
+// collection species or a billed title.
+TEST_F(BoletoAbaTest, TheSlipTabOpensItsButtonsByTheSpeciesTheInvoiceAndTheBillingMethod)
+{
+    db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 1}, {"DESCRICAO", "Cobrança"}, {"TIPO", "CO"}});
+    db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 2}, {"DESCRICAO", "Carteira"}, {"TIPO", "CA"}});
+    const struct {
+        const char *especie, *origem, *metodo;
+        bool habilita;
+    } casos[] = {{"NULL", "'D'", "METODO_A", false}, {"2", "'D'", "METODO_A", true}, {"2", "'D'", "METODO_B", false},
+                 {"1", "'D'", "METODO_B", true},     {"NULL", "'F'", "METODO_B", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.especie) + c.origem + c.metodo);
+        db->Execute(std::string("UPDATE TALVO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = ") + c.especie +
+                    ", ORIGEM = " + c.origem);
+        db->Execute(std::string("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = '") + c.metodo + "'");
+        Lista().B_PesquisaClick(nullptr);
+        AbreAba([&] {
+            d().PageControl1Change(d().PageControl1);
+            for (SpeedButton* b : {d().btnVisualizaBoleto, d().btnEnviaBoleto, d().btnNovoBoleto, d().btnSubstituirBoleto,
+                                   d().btnComplementar})
+                EXPECT_EQ(b->Enabled, c.habilita) << b->Name();
+        });
+    }
+}
+
+TEST_F(BoletoAbaTest, ASettledTitleWithReceiptsShowsNoQuotationOfTheDayAfterATabChange)
+{
+    db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"VALOR_BRUTO", 1000}, {"VALOR_LIQUIDO", 1000},
+                                               {"DATA", hoje}});
+    Lista().CB_Liquidados->SetChecked(true);
+    Lista().B_PesquisaClick(nullptr);
+    AbreAba([&] {
+        auto& q = Lista().Q_Titulo_Receber;
+        ASSERT_EQ(q.FieldByName("VALOR_ABERTO").AsFloat(), 0);
+        q.FieldByName("COTACAO_HOJE").SetAsFloat(5.25);
+        d().PageControl1Change(d().PageControl1);
+        EXPECT_EQ(q.FieldByName("COTACAO_HOJE").AsFloat(), 0);
+    });
+}
