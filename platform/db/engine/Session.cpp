@@ -167,17 +167,16 @@ FieldType TextType(const std::vector<ResultColumn>& columns, int index, int coun
     return FieldType::Unknown;
 }
 
-// The type of an expression column from its value in the current row.
+// The type of an expression column from its value in the current row. A number is a NUMBER
+// without precision, as Oracle types an expression: a whole value in the first row does not make
+// the column whole.
 FieldType ValueType(sqlite3_stmt* statement, int column)
 {
     sqlite3_value* value = sqlite3_column_value(statement, column);
-    const int storage = sqlite3_value_type(value);
-    switch (storage) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        if (sqlite3_value_subtype(value) == kDateSubtype)
-            return FieldType::Date;
-        return storage == SQLITE_INTEGER ? FieldType::Integer : FieldType::Float;
+        return sqlite3_value_subtype(value) == kDateSubtype ? FieldType::Date : FieldType::Float;
     case SQLITE_TEXT:
         return FieldType::Text;
     case SQLITE_BLOB:
@@ -228,6 +227,17 @@ ColumnKind ColumnKindOf(sqlite3* db, const std::string& table, const std::string
     }
 }
 
+namespace {
+
+// A whole number a double holds exactly; a longer one stays whole, as a NUMBER keeps its digits.
+bool ExactDouble(std::int64_t value)
+{
+    constexpr std::int64_t kExact = std::int64_t{1} << 53;
+    return value >= -kExact && value <= kExact;
+}
+
+}
+
 Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type)
 {
     // One call into the connection per value; the value stays valid until the next step.
@@ -238,7 +248,7 @@ Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type)
     case SQLITE_INTEGER:
         if (type == FieldType::Date)
             return Variant(text::DateTime(CheckedDate(static_cast<double>(sqlite3_value_int64(value)))));
-        if (type == FieldType::Float)
+        if (type == FieldType::Float && ExactDouble(sqlite3_value_int64(value)))
             return Variant(static_cast<double>(sqlite3_value_int64(value)));
         return Variant(static_cast<std::int64_t>(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
@@ -908,7 +918,7 @@ bool NamedAs(const Bind& bind, const std::string& name)
 
 // Whether the binds name the statement's parameters in their order, each the first of its name: the
 // n-th bind is then the n-th parameter's, as it is when no bind is named.
-bool ByPosition(const Binds& binds, const std::vector<std::string>& names)
+bool ByPosition(BindList binds, const std::vector<std::string>& names)
 {
     if (std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); }))
         return true;
@@ -920,16 +930,15 @@ bool ByPosition(const Binds& binds, const std::vector<std::string>& names)
     return true;
 }
 
-const Variant& BindFor(const Binds& binds, bool byPosition, const std::string& name, std::size_t index)
+// The n-th bind when the binds stand in the parameters' order, else the first of the parameter's name.
+inline const Variant& BindFor(BindList binds, bool byPosition, const std::string& name, std::size_t index)
 {
-    if (byPosition) {
-        if (index < binds.size())
-            return binds[index].value;
-    } else {
+    if (byPosition && index < binds.size())
+        return binds[index].value;
+    if (!byPosition)
         for (const Bind& b : binds)
             if (NamedAs(b, name))
                 return b.value;
-    }
     throw OracleError(1008, "not all variables bound");
 }
 
@@ -952,16 +961,16 @@ auto Guarded(Work work)
 
 }
 
-Result Session::Execute(std::string_view sql, const Binds& binds)
+Result Session::Execute(std::string_view sql, BindList binds)
 {
     if (Prepared* prepared = impl_->Cached(sql); prepared && !impl_->ProcessWriter())
         return Guarded([&] { return RunPrepared(*prepared, binds); });
-    Binds copy = binds;
+    Binds copy(binds.begin(), binds.end());
     return ExecuteInOut(sql, copy);
 }
 
 template <typename Reader>
-std::int64_t Session::RunRows(Prepared& prepared, const Binds& binds, Reader&& reader)
+std::int64_t Session::RunRows(Prepared& prepared, BindList binds, Reader&& reader)
 {
     const bool byPosition = ByPosition(binds, prepared.rewritten.binds);
     rowsAffected_ = impl_->Run(
@@ -973,7 +982,7 @@ std::int64_t Session::RunRows(Prepared& prepared, const Binds& binds, Reader&& r
     return rowsAffected_;
 }
 
-Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
+Result Session::RunPrepared(Prepared& prepared, BindList binds)
 {
     Result result;
     result.rows.reserve(prepared.rowsRead);

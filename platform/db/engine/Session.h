@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,8 @@ struct Bind {
     text::Variant value;
 };
 using Binds = std::vector<Bind>;
+// The binds of one run, however the caller holds them.
+using BindList = std::span<const Bind>;
 
 // The type of a result column: from its declared type when it is a table
 // column ("NUMBER(10,2)", "VARCHAR2(40)", "DATE"), else from its first value.
@@ -99,7 +102,10 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Runs one Oracle SQL statement, DDL or anonymous PL/SQL block.
-    Result Execute(std::string_view sql, const Binds& binds = {});
+    Result Execute(std::string_view sql, const Binds& binds = {}) { return Execute(sql, BindList(binds)); }
+    // The binds written at the call ({{"ID", 7}}) are read where they stand, not copied into a list.
+    Result Execute(std::string_view sql, std::initializer_list<Bind> binds) { return Execute(sql, BindList(binds)); }
+    Result Execute(std::string_view sql, BindList binds);
     // The same; a block writes OUT and IN OUT values into the binds.
     Result ExecuteInOut(std::string_view sql, Binds& binds);
     // Runs a script: statements separated by ';' and blocks ended by a line '/'.
@@ -197,9 +203,9 @@ public:
 
 private:
     friend class Impl;
-    Result RunPrepared(Prepared& prepared, const Binds& binds);
+    Result RunPrepared(Prepared& prepared, BindList binds);
     template <typename Reader>
-    std::int64_t RunRows(Prepared& prepared, const Binds& binds, Reader&& reader);
+    std::int64_t RunRows(Prepared& prepared, BindList binds, Reader&& reader);
     Result ExecuteGuarded(std::string_view sql, Binds& binds);
     // The statement ready to run; nullptr when preparing it ran it (a block, COMMIT, DDL), with its result in done.
     Prepared* PrepareGuarded(std::string_view sql, Binds& binds, Result& done);
@@ -223,6 +229,7 @@ private:
 
 namespace platform::db {
 using engine::Bind;
+using engine::BindList;
 using engine::Binds;
 using engine::Column;
 using engine::FieldType;

@@ -69,3 +69,25 @@ TEST_F(TypedColumns, CachedUpdatesFitTheValuesOrRefuseThem)
     }
     EXPECT_EQ(One("select obs from talvo.nota").AsString(), "a");
 }
+
+// An untyped number is a NUMBER whatever the first row holds: a total selected as 0 takes the
+// cents written into it, and a count still reads and shows as the whole number it is.
+TEST_F(TypedColumns, ANumberExpressionIsADecimalWhateverItsFirstRow)
+{
+    Query q("Q_Totais", "Data_Base");
+    q.SQL().Add("select 1 linha, 0 retencao from dual union all select 2, 0.1 from dual");
+    q.SQL().Add("union all select 3, count(*) from talvo.nota");
+    q.SetCachedUpdates(true);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("RETENCAO").DataType(), DataType::Float);
+    q.Edit();
+    q.FieldByName("RETENCAO").SetAsFloat(0.1);
+    q.Post();
+    EXPECT_EQ(q.FieldByName("RETENCAO").AsFloat(), 0.1) << "a decimal written into the first row is kept";
+    q.Next();
+    EXPECT_EQ(q.FieldByName("RETENCAO").AsFloat(), 0.1);
+    q.Next();
+    EXPECT_EQ(q.FieldByName("RETENCAO").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("RETENCAO").DisplayText(), "1");
+    EXPECT_EQ(q.FieldByName("LINHA").AsString(), "3");
+}

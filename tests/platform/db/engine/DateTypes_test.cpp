@@ -114,8 +114,8 @@ TEST_F(DateTypes, ImpossibleDatesRaiseOraclesCodes)
 }
 
 
-// A number rounded to decimals, and its sums, stay numbers with decimals even when the first row
-// holds a whole value: a later row's cents are not cut.
+// A number expression is a NUMBER with decimals even when the first row holds a whole value: a
+// later row's cents are not cut.
 TEST_F(DateTypes, RoundedToDecimalsIsAFloatColumnWhateverTheFirstValue)
 {
     const std::string from = " FROM TALVO_VEN.NOTA";
@@ -129,9 +129,10 @@ TEST_F(DateTypes, RoundedToDecimalsIsAFloatColumnWhateverTheFirstValue)
         {"SELECT SUM(ROUND(VALOR * 3, 2)) V" + from, FieldType::Float, 30},
         {"SELECT SUM(ROUND(VALOR * 3, 2)) OVER (PARTITION BY ID) V" + from, FieldType::Float, 30},
         {"SELECT SUM(ROUND(VALOR * 3, 2)) OVER () V" + from, FieldType::Float, 30},
-        {"SELECT ROUND(VALOR * 3) V" + from, FieldType::Integer, 30},
-        {"SELECT SUM(ID * 3) OVER () V" + from, FieldType::Integer, 3},
-        {"SELECT ROUND(12, 2) V FROM DUAL", FieldType::Integer, 12},
+        {"SELECT ROUND(VALOR * 3) V" + from, FieldType::Float, 30},
+        {"SELECT SUM(ID * 3) OVER () V" + from, FieldType::Float, 3},
+        {"SELECT ROUND(12, 2) V FROM DUAL", FieldType::Float, 12},
+        {"SELECT COUNT(*) V" + from, FieldType::Float, 1},
     };
     for (const auto& c : cases) {
         const Result r = session.Execute(c.sql);

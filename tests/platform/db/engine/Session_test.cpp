@@ -236,7 +236,7 @@ TEST_F(SessionTest, AResultKeepsTheColumnTypesOfItsRun)
     const Result textAgain = session.Execute(sql, {{"V", "de"}});
     ASSERT_EQ(text.columns.size(), 1u);
     EXPECT_EQ(text.columns[0].type, FieldType::Text);
-    EXPECT_EQ(number.columns[0].type, FieldType::Integer);
+    EXPECT_EQ(number.columns[0].type, FieldType::Float);
     EXPECT_EQ(textAgain.columns[0].type, FieldType::Text);
     EXPECT_EQ(number.columns[0].name, "VALOR");
     EXPECT_EQ(text.rows[0][0].AsString(), "abc");
