@@ -631,7 +631,7 @@ public:
     std::string validaRetornoCancelamentoCTe(const std::string& resposta, double id_cte);
     void cancelarCTe(double id_cte);
     void cancelarCTeForaSistema(double id_cte);
-    bool cteEmitidoForaSistema(double id_cte);
+    int documentoEmitidoForaSistema(double id_cte);
     void gerenciaCancelamentoCTe(platform::db::Query& Selecao);
     void exportarXmlCTe(const std::string& chave, const std::string& pasta);
     void gerenciaReenvioEmailsCte(platform::db::Query& Selecao);
@@ -779,7 +779,7 @@ public:
     void previewMDFe();
     // Whether a live MDF-e (any state but typing and cancelled) carries the CT-e or the NF-e
     // (the other id 0); Descricao gets that MDF-e's state text.
-    bool notaLigadaMDFe(double IdCTe, double IdNotaFiscal, std::string* Descricao = nullptr);
+    bool possuiMDFeAtivo(double IdCTe, double IdNotaFiscal, std::string* Descricao = nullptr);
 
     // The carriers' e-mails of the invoices of their load manifests.
     struct NotaTransportadora {
@@ -1001,7 +1001,7 @@ public:
     void revalidarPreAutorizacoesSupplierPay();
     void enviarFaturamentoSupplierPay();
     void solicitarBoletosSupplierPay();
-    void cancelarSupplierPay(double id_nota_fiscal);
+    void cancelarFaturamentoSupplierPay(double id_nota_fiscal);
     // Card sales of the selection: a failed check or capture puts only that note back in processing.
     void verificarPreAutorizacaoCartao();
     void capturarTransacoesCartao();

@@ -149,9 +149,9 @@ std::string TF_eDoc::validaRetornoCancelamentoCTe(const std::string& resposta, d
     return codigo;
 }
 
-bool TF_eDoc::cteEmitidoForaSistema(double id_cte)
+int TF_eDoc::documentoEmitidoForaSistema(double id_cte)
 {
-    bool fora = false;
+    int fora = 0;
     platform::db::WithQuery("Data_Base", [&](Query& q) {
         q.SQL().Add("SELECT NVL(K.DOCUMENTO_EMITIDO_FORA_SISTEMA, 0) DOCUMENTO_EMITIDO_FORA_SISTEMA");
         q.SQL().Add("  FROM TALVO_FIS.CTE C");
@@ -159,7 +159,7 @@ bool TF_eDoc::cteEmitidoForaSistema(double id_cte)
         q.SQL().Add(" WHERE C.ID_CTE = :ID_CTE");
         q.ParamByName("ID_CTE").SetValue(Variant(id_cte));
         q.Open();
-        fora = !q.IsEmpty() && q.FieldByName("DOCUMENTO_EMITIDO_FORA_SISTEMA").AsInteger() != 0;
+        fora = q.IsEmpty() ? 0 : q.FieldByName("DOCUMENTO_EMITIDO_FORA_SISTEMA").AsInteger();
     });
     return fora;
 }
@@ -190,7 +190,7 @@ void TF_eDoc::cancelarCTe(double id_cte)
     const auto recusa = [](const std::string& Texto) { MessageDlg(Texto, MsgDlgType::Warning, mbOK); };
     if (Q_CancelamentoCTe.FieldByName("SITUACAO").AsString() != "A")
         return recusa("Atenção! Somente é permitido cancelar uma CTe na situação \"Autorizada\"!");
-    if (std::string situacaoMDFe; notaLigadaMDFe(id_cte, 0, &situacaoMDFe))
+    if (std::string situacaoMDFe; possuiMDFeAtivo(id_cte, 0, &situacaoMDFe))
         return recusa("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" +
                       situacaoMDFe + "\"!");
     if (cteTemTituloRecebido(id_cte))
@@ -203,7 +203,7 @@ void TF_eDoc::cancelarCTe(double id_cte)
     exibirLog("Configurando Cancelamento...", clBlack);
     platform::db::Transaction transacao(*platform::db::Database::Find("Data_Base"));
     cancelarCTeBanco(id_cte, Q_CancelamentoCTe.FieldByName("DATA_CANCELAMENTO_CTE").AsString());
-    if (cteEmitidoForaSistema(id_cte)) {
+    if (documentoEmitidoForaSistema(id_cte) != 0) {
         cancelarCTeForaSistema(id_cte);
         return transacao.Commit();
     }

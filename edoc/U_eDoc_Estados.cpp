@@ -415,7 +415,7 @@ void TF_eDoc::cancelarNFe(const std::string& chave, double id)
                    MsgDlgType::Warning, mbOK);
         return;
     }
-    if (std::string situacaoMDFe; notaLigadaMDFe(0, id, &situacaoMDFe)) {
+    if (std::string situacaoMDFe; possuiMDFeAtivo(0, id, &situacaoMDFe)) {
         MessageDlg("Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está com a situação \"" +
                        situacaoMDFe + "\"!",
                    MsgDlgType::Warning, mbOK);
@@ -452,7 +452,7 @@ void TF_eDoc::cancelarNFe(const std::string& chave, double id)
             if (!nfse) {
                 setarSituacaoNFeCancelada(Q_cancelamento.FieldByName("CHAVE_ACESSO").AsString(),
                                           resultado.protocoloCancelamento, resultado.dataCancelamento, id);
-                cancelarSupplierPay(id);
+                cancelarFaturamentoSupplierPay(id);
             }
             exibirLog("", clGreen);
         }
@@ -591,7 +591,7 @@ void TF_eDoc::resolverNFeFacade(Query& Notas)
         solicitarBoletosSupplierPay();
         capturarTransacoesCartao();
         for (Notas.First(); !Notas.Eof(); Notas.Next())
-            cancelarSupplierPay(Notas.FieldByName("ID_NOTA_FISCAL").AsFloat());
+            cancelarFaturamentoSupplierPay(Notas.FieldByName("ID_NOTA_FISCAL").AsFloat());
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {

@@ -218,7 +218,7 @@ void TF_eDoc::exibirRetornoMDFe(const TRetornoManager& Retorno)
     exibirLog(inicio + U_TALVO::TiraEspacos(Retorno.codigoRetorno) + "  " + Retorno.descricaoRetorno, cor);
 }
 
-bool TF_eDoc::notaLigadaMDFe(double IdCTe, double IdNotaFiscal, std::string* Descricao)
+bool TF_eDoc::possuiMDFeAtivo(double IdCTe, double IdNotaFiscal, std::string* Descricao)
 {
     bool ativo = false;
     platform::db::WithQuery("Data_Base", [&](Query& q) {

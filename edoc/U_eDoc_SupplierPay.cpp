@@ -162,7 +162,7 @@ void TF_eDoc::solicitarBoletosSupplierPay()
                      [this](double, const std::string& Erro) { exibirLog(Erro, clRed); });
 }
 
-void TF_eDoc::cancelarSupplierPay(double id_nota_fiscal)
+void TF_eDoc::cancelarFaturamentoSupplierPay(double id_nota_fiscal)
 {
     const Variant pendente = U_TALVO::PrimeiroValor(
         {"SELECT NF.ID_NOTA_FISCAL FROM TALVO_NFE.NOTA_FISCAL NF",

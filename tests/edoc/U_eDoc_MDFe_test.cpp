@@ -605,11 +605,11 @@ TEST_F(MDFeTest, ANoteCarriedByALiveMDFeIsNotCancelled)
         for (const Caso& caso : {Caso{1, false, "Digitação"}, Caso{2, true, "Autorizada"}, Caso{3, true, "Denegada"},
                                  Caso{4, false, "Cancelada"}, Caso{5, true, "Encerrada"}}) {
             std::string descricao;
-            EXPECT_EQ(f.notaLigadaMDFe(0, nota(caso.mdfe), &descricao), caso.ativo) << caso.mdfe;
+            EXPECT_EQ(f.possuiMDFeAtivo(0, nota(caso.mdfe), &descricao), caso.ativo) << caso.mdfe;
             EXPECT_EQ(descricao, caso.descricao) << caso.mdfe;
         }
-        EXPECT_FALSE(f.notaLigadaMDFe(0, 999999));
-        EXPECT_FALSE(f.notaLigadaMDFe(0, 0));
+        EXPECT_FALSE(f.possuiMDFeAtivo(0, 999999));
+        EXPECT_FALSE(f.possuiMDFeAtivo(0, 0));
         db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = :1", {{"", nota(2)}});
         driver.ExpectMessage(MsgDlgType::Warning, "Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a "
                                                   "um MDFe que está com a situação \"Autorizada\"!");

@@ -95,12 +95,12 @@ TEST_F(SupplierPayTest, ACancelledNoteIsCancelledAtTheServiceOnce)
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET SUPPLIER_CODIGO_TRANSACAO = 'SP-30003' WHERE SEQUENCIAL_PEDIDO = 30003");
     db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'C', DATA_CANCELAMENTO = SYSDATE WHERE ID_NOTA_FISCAL = 30003");
     NoConsole([&](TF_eDoc& f) {
-        f.cancelarSupplierPay(30003);
-        f.cancelarSupplierPay(30003);
+        f.cancelarFaturamentoSupplierPay(30003);
+        f.cancelarFaturamentoSupplierPay(30003);
         EXPECT_EQ(Log(f).back(), "Supplier Pay - Cancelamento Ok");
         Falha("CANCELARFATURAMENTO", Variant::Null(), "Serviço fora do ar");
         db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SUPPLIER_PAY_DATA_CANCELADA = NULL");
-        EXPECT_THROW(f.cancelarSupplierPay(30003), std::runtime_error);
+        EXPECT_THROW(f.cancelarFaturamentoSupplierPay(30003), std::runtime_error);
     });
     EXPECT_EQ(Chamadas(), std::vector<std::string>{"CANCELARFATURAMENTO 30003"});
     EXPECT_EQ(Situacao(30003), "P") << "a failed cancellation puts the note back in processing";
