@@ -1871,12 +1871,6 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton3Click(Component*)
 void TF_Titulo_Pagar_Detalhe::FormClose(Component*, CloseAction& Action)
 {
     Query& t = Titulo();
-    try {
-        Verifica_Rateio();
-    } catch (const platform::db::EAbort&) {
-        Action = CloseAction::None;
-        return;
-    }
     if (Lista.utiliza_devolucao == 1) {
         if (t.CachedUpdates() && (t.UpdatesPending() || U_TALVO::RegistroAlterado(&t)) &&
             MessageDlg(C_DetailGrid2::kPerguntaGravar, MsgDlgType::Confirmation, mbYesNo) == mrYes) {
@@ -1898,6 +1892,15 @@ void TF_Titulo_Pagar_Detalhe::FormClose(Component*, CloseAction& Action)
         }
     }
     if (AtivaOuDesativa) {
+        // Opened from a purchase invoice, the invoice checks the distribution itself.
+        if (!U_Titulo_Pagar::NotaEntradaDetalheExiste()) {
+            try {
+                Verifica_Rateio();
+            } catch (const platform::db::EAbort&) {
+                Action = CloseAction::None;
+                return;
+            }
+        }
         if (gerou_parcela == 1) {
             t.Close();
             t.ParamByName("CHAVE").SetAsFloat(0);

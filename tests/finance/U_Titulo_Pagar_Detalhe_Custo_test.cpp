@@ -132,6 +132,20 @@ TEST_F(CustoPagarTest, TheDistributionMustAddUpToTheTitleValueToTheCent)
     EXPECT_NO_THROW(d.Verifica_Rateio());
 }
 
+TEST_F(CustoPagarTest, ClosingAsksToSaveBeforeTheDistributionIsCheckedAndStaysOpenWhenItDoesNotAddUp)
+{
+    auto& d = titulo.Abre(40);
+    Linha(Variant(11.0), Variant(21.0), 100);
+    Linha(Variant(11.0), Variant(22.0), 199.99);
+    d.Lista.Q_TituloPagar.FieldByName("OBSERVACAO").SetAsString("conferir rateio");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.ExpectMessage(MsgDlgType::Error, "O total do rateio custo ( 299,99 ) não confere com o \nvalor do título ( 300,00 ) !");
+    d.Close();
+    driver.Verify();
+    EXPECT_TRUE(d.Visible);
+}
+
 TEST_F(CustoPagarTest, ATitleWithCostRowsFallsDueWithinTheFutureDueDays)
 {
     db->Execute("UPDATE TALVO_FIN.PARAMETROS SET DIAS_VENCIMENTO_FUTURO_PAGAR = 30");
