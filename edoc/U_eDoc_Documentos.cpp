@@ -154,7 +154,7 @@ Duplicata LayoutDuplicata(const std::string& Configurado)
 void TF_eDoc::btnDocumentosClick(Component*)
 {
     Query& selecao = selecionarNFe();
-    const std::string tipo = tipoRemessaConta();
+    const std::string tipo = retornaTipoRemessa();
     if (tipo == "PM" || tipo == "PA")
         return gerarBoletosPlugBoleto();
     if (tipo != "SM")
@@ -187,7 +187,7 @@ void TF_eDoc::imprimirDocumentosNotas(Query& Selecao)
     U_TALVO::LimpaClausulaIn(7);
     for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
         if (Selecao.FieldByName("ORIGEM").AsString() != "DE" ||
-            boletoDevolucaoEntrada(Selecao.FieldByName("CODIGO_EMPRESA").AsVariant()))
+            devolucaoEntradaBoleto(Selecao.FieldByName("CODIGO_EMPRESA").AsVariant()))
             U_TALVO::InsereClausulaIn(7, Variant(Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat()));
     Q_Documentos_Financeiros.Close();
     Q_Documentos_Financeiros.Open();
@@ -207,7 +207,7 @@ void TF_eDoc::imprimirDocumentosNotas(Query& Selecao)
         boleto->Empresa = Q_Documentos_Financeiros.FieldByName("CODIGO_EMPRESA").AsFloat();
         boleto->SetEnviaBoletoApenasSeNaoExistir(false);
         if (Q_Documentos_Financeiros.FieldByName("ORIGEM").AsString() == "DE" &&
-            boletoDevolucaoEntrada(Q_Documentos_Financeiros.FieldByName("CODIGO_EMPRESA").AsVariant()))
+            devolucaoEntradaBoleto(Q_Documentos_Financeiros.FieldByName("CODIGO_EMPRESA").AsVariant()))
             boleto->NotaDevolucao = 1;
     }
     if (duplicatas)

@@ -125,7 +125,7 @@ void TF_eDoc::gerenciaReenvioemails(Query& Selecao)
                        Selecao.FieldByName("ID_ENTIDADE_DEST").AsFloat());
 }
 
-std::string TF_eDoc::tipoRemessaConta()
+std::string TF_eDoc::retornaTipoRemessa()
 {
     const Variant tipo = U_TALVO::PrimeiroValor(
         {"SELECT CC.TIPO_REMESSA",
@@ -141,7 +141,7 @@ std::string TF_eDoc::tipoRemessaConta()
     return texto.empty() ? "SM" : texto;
 }
 
-bool TF_eDoc::boletoDevolucaoEntrada(const Variant& Empresa)
+bool TF_eDoc::devolucaoEntradaBoleto(const Variant& Empresa)
 {
     const Variant valor = U_TALVO::PrimeiroValor(
         {"SELECT NVL(DEVOLUCAO_ENTRADA_BOLETO ,0) DEVOLUCAO_ENTRADA_BOLETO", " FROM TALVO_MAT.PARAMETRO_MATERIAIS ",
@@ -154,7 +154,7 @@ void TF_eDoc::gerarBoletosNotas(Query& Selecao)
 {
     Selecao.Close();
     Selecao.Open();
-    const std::string tipo = tipoRemessaConta();
+    const std::string tipo = retornaTipoRemessa();
     if (tipo == "SM")
         gerarBoletosAutorizados(Selecao, Selecao.FieldByName("LINHA_DIGITAVEL").AsString().empty() ? 0 : 1);
     else if (tipo == "PM" || tipo == "PA")
@@ -166,7 +166,7 @@ void TF_eDoc::gerarBoletosAutorizados(Query& Selecao, int Operacao)
     try {
         const LimpaChaves limpa{{7, 9}};
         const Variant empresa = Selecao.FieldByName("CODIGO_EMPRESA").AsVariant();
-        const bool devolucao = boletoDevolucaoEntrada(empresa);
+        const bool devolucao = devolucaoEntradaBoleto(empresa);
         const bool notaDevolucao = Selecao.FieldByName("ORIGEM").AsString() == "DE" && devolucao;
         U_TALVO::LimpaClausulaIn(7);
         for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
@@ -183,7 +183,7 @@ void TF_eDoc::gerarBoletosAutorizados(Query& Selecao, int Operacao)
                     9, Variant(Q_Documentos_Financeiros.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()));
                 boletos = true;
             }
-        if (!boletos || tipoRemessaConta() != "SM")
+        if (!boletos || retornaTipoRemessa() != "SM")
             return;
         Q_Documentos_Financeiros.First();
         const Owned<TF_eDocImpressaoBoleto> boleto(Create<TF_eDocImpressaoBoleto>(this));

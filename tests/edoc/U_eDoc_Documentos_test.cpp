@@ -89,7 +89,7 @@ TEST_F(DocumentosTest, AnUnknownRemittanceTypeDoesNothing)
     NoConsole([&](TF_eDoc& f) {
         Marca(f, {30001});
         f.selecionarNFe();
-        EXPECT_EQ(f.tipoRemessaConta(), "XX");
+        EXPECT_EQ(f.retornaTipoRemessa(), "XX");
         f.btnDocumentos->Click();
     });
 }

@@ -183,7 +183,7 @@ TEST_F(EDocTest, TheBoletoServiceRoadRegistersTheTitlesWithABankNumberAndPrintsT
         db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 30001");
         Marca(f, {30001});
         f.selecionarNFe();
-        EXPECT_EQ(f.tipoRemessaConta(), "PA");
+        EXPECT_EQ(f.retornaTipoRemessa(), "PA");
         f.btnDocumentos->Click();
         const auto log = Log(f);
         EXPECT_NE(std::find_if(log.begin(), log.end(),
