@@ -209,7 +209,9 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     DBEditDataEntrega->OnExit = [this](Component*) { DataEntregaExit(); };
     CriaPainelCredito();
     gbConsultaSefaz = Cria<GroupBox>(this, "gbConsultaSefaz", this, 770, 205, 230, 80, "Situação Cliente Sefaz");
-    txtSituacaoConsultaSefaz = Cria<Label>(this, "txtSituacaoConsultaSefaz", gbConsultaSefaz, 8, 18, 214, 16);
+    Cria<Label>(this, "lblSituacaoConsultaSefaz", gbConsultaSefaz, 8, 18, 56, 16, "Situação");
+    txtSituacaoConsultaSefaz =
+        Cria<Label>(this, "txtSituacaoConsultaSefaz", gbConsultaSefaz, 66, 18, 156, 16, "CONSULTAR SINTEGRA");
     btnHabilitaPedido = Cria<Button>(this, "btnHabilitaPedido", gbConsultaSefaz, 8, 40, 140, 25, "&Habilitar Pedido");
     btnHabilitaPedido->OnClick = [this](Component*) { btnHabilitaPedidoClick(); };
 }

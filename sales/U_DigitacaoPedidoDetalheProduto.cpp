@@ -540,9 +540,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
         Q_Comissao.Close();
         Q_Comissao.ParamByName("sequencial_pedido").SetValue(cabecalho.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
         Q_Comissao.Open();
-        const bool mostra = Q_Comissao.FieldByName("altera_comissao_item_pedido").AsInteger() == 1 &&
-                            Q_Parametro_Funcionario.FieldByName("PERMITE_VISUALIZAR_COMISSAO").AsInteger() == 1;
-        Label9->Visible = DBEdit1->Visible = Label12->Visible = mostra;
+        MostraComissao(ComissaoVisivel());
     }
     lb_descricao_preco->Caption.clear();
     vUnidadeMedida = Inserindo() || MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "U" ? "UN" : "KG";
@@ -640,6 +638,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
     Query& cabecalho = *detalhe.MainTable;
     const std::string codigo = platform::text::Trim(Codigo_Produto->Text());
     if (codigo.empty()) {
+        ComissaoItem(codigo);
         PnlItemPedidoCampanhaFIFO->Visible = false;
         return;
     }
@@ -732,7 +731,8 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
                                          {{"codigo_produto", Variant(codigo)}}));
     Q_Verifica.Open();
     if (!Q_Verifica.IsEmpty() && Q_Verifica.FieldByName("TIPO").AsString() == "B") {
-        MessageDlg("Não é possível realizar esta operação com um material bloqueado", MsgDlgType::Warning, mbOK);
+        MessageBox("Não é possível realizar esta operação com um material bloqueado", "Material bloqueado",
+                   MB_ICONWARNING | MB_OK);
         if (Codigo_Produto->CanFocus())
             Codigo_Produto->SetFocus();
         platform::db::Abort();
@@ -773,10 +773,55 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
     } else if ((MainTable->FieldByName("VALOR_UNITARIO").IsNull() && automatico) || mudouProduto) {
         MainTable->FieldByName("VALOR_UNITARIO").SetAsFloat(PrecoTabelaItem(codigo));
     }
+    ComissaoItem(codigo);
     Estoque_Vendas(codigo);
     CodigoProdutoClienteAnterior(codigo);
     DisponibilidadeCampanha(codigo);
     HabilitaFormaExpedicao();
+}
+
+bool TF_DigitacaoPedidoDetalheProduto::ComissaoVisivel()
+{
+    return !Q_Comissao.IsEmpty() && Numero(Q_Comissao.FieldByName("altera_comissao_item_pedido").AsVariant()) == 1 &&
+           !Q_Parametro_Funcionario.IsEmpty() &&
+           Numero(Q_Parametro_Funcionario.FieldByName("PERMITE_VISUALIZAR_COMISSAO").AsVariant()) == 1;
+}
+
+void TF_DigitacaoPedidoDetalheProduto::MostraComissao(bool Mostra)
+{
+    // Below the discount when that shows, else in its place.
+    DBEdit1->Top = DBEdit5->Visible ? 53 : 28;
+    Label9->Top = Label12->Top = DBEdit1->Top + 4;
+    Label9->Visible = DBEdit1->Visible = Label12->Visible = Mostra;
+}
+
+void TF_DigitacaoPedidoDetalheProduto::ComissaoItem(const std::string& CodigoProduto)
+{
+    Query& cabecalho = *Detalhe().MainTable;
+    Q_Comissao.Close();
+    Q_Comissao.ParamByName("sequencial_pedido").SetValue(cabecalho.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+    Q_Comissao.Open();
+    if (!ComissaoVisivel())
+        return;
+    const Variant comissao = U_TALVO::PrimeiroValor(
+        {"Select talvo_ven.pkg_pedido.comissao(:sequencial_pedido, p.sequencial_produto, :sequencial_tabela_preco) ",
+         "Comissao from talvo_ven.produto p where p.codigo_produto = :codigo_produto"},
+        {{"sequencial_pedido", cabecalho.FieldByName("SEQUENCIAL_PEDIDO").AsVariant()},
+         {"sequencial_tabela_preco", MainTable->FieldByName("SEQUENCIAL_TABELA_PRECO").AsVariant()},
+         {"codigo_produto", Variant(CodigoProduto)}});
+    const bool tipoAgente = Numero(Q_Comissao.FieldByName("UTILIZA_COMISSAO_PEDIDO").AsVariant()) == 0 &&
+                            !Q_Comissao.FieldByName("ID_TIPO_COMISSAO").IsNull() &&
+                            Q_Comissao.FieldByName("COMPOSICAO").AsString() != "R";
+    if (tipoAgente && comissao.IsNull()) {
+        MessageDlg("Verifique a configuração do Tipo de Comissão do Agente: !", MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    if (!Inserindo() && !Editando())
+        MainTable->Edit();
+    if (Inserindo() || MainTable->FieldByName("COMISSAO").IsNull())
+        MainTable->FieldByName("COMISSAO").SetValue(comissao);
+    OldComissao = Numero(comissao);
+    MostraComissao(true);
 }
 
 void TF_DigitacaoPedidoDetalheProduto::B_ProdutoClick()

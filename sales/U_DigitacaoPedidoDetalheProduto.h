@@ -192,6 +192,11 @@ public:
     void DBEdit5Exit();
     void DBEdit5KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void DBEdit1Exit();
+    // The product's commission for the order, taken when the company lets items change it and the
+    // user sees it; refused for an agent whose commission type gives none.
+    void ComissaoItem(const std::string& CodigoProduto);
+    bool ComissaoVisivel();
+    void MostraComissao(bool Mostra);
     void Estoque_Vendas(const std::string& CodigoProduto);
     void CalculaMedias();
     double PrecoTabelaItem(const std::string& CodigoProduto);

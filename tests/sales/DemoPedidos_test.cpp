@@ -69,7 +69,9 @@ TEST_F(DemoPedidosTest, TodaysOrdersAreListedInTheirSituationsAndTheOpenOneOpens
         d.DBMemoObservacao->focus();
         d.DBMemoObservacao->set_text("Conferir lacre");
         EXPECT_EQ(d.DBMemoObservacao->Text(), "Conferir lacre");
-        d.DBMemoObservacaoNota->focus();
+        // The demo company shows neither the body-note nor the billing memo: the order's memo takes the focus.
+        EXPECT_FALSE(d.DBMemoObservacaoNota->Parent()->Visible);
+        d.DBMemoObservacaoPedido->focus();
         EXPECT_EQ(F_DigitacaoPedido->Q_Observacoes.FieldByName("OBSERVACAO").AsString(), "Conferir lacre");
         d.B_Sair->click();
     });

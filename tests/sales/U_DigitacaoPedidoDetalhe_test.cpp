@@ -187,6 +187,38 @@ TEST_F(DetalhePedidoTest, ANewOrdersFirstItemTakesTheTablesPriceAndLocksAgentAnd
               "960000|0|OPERADOR");
 }
 
+// Where items may change their commission and the user sees it, the product brings the table's
+// commission; an agent whose commission type counts gets none from a table without it: refused.
+TEST_F(DetalhePedidoTest, TheProductBringsItsCommissionWhereTheUserSeesIt)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ALTERA_COMISSAO_ITEM_PEDIDO = 1");
+    db->Execute("UPDATE TALVO_RH.FUNCIONARIO SET PERMITE_VISUALIZAR_COMISSAO = 1");
+    db.Insert("TALVO_FIN.TIPO_COMISSAO", {{"CODIGO_TIPO_COMISSAO", 1}, {"DESCRICAO", "Por produto"}, {"COMPOSICAO", "P"}});
+    db->Execute("UPDATE TALVO_FIN.REPRESENTANTE SET ID_TIPO_COMISSAO = 1");
+    Pedido(1, "A", 0);
+    for (const Variant& comissao : {Variant(2.5), Variant::Null()}) {
+        db->Execute("UPDATE TALVO_VEN.ITEM_PRECO SET COMISSAO = " + (comissao.IsNull() ? std::string("NULL") : "2.5"));
+        AbreRegistro(false, [&](TF_DigitacaoPedidoDetalhe& d) {
+            driver.OnModal("F_DigitacaoPedidoDetalheProduto", [&](Form& janela) {
+                auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+                item.Codigo_Produto->focus();
+                item.Codigo_Produto->set_text("71");
+                if (comissao.IsNull()) {
+                    driver.ExpectMessage(MsgDlgType::Warning, "Verifique a configuração do Tipo de Comissão do Agente: !");
+                    EXPECT_THROW(item.Codigo_ProdutoExit(), platform::db::EAbort);
+                    EXPECT_TRUE(item.MainTable->FieldByName("COMISSAO").IsNull());
+                } else {
+                    item.Codigo_ProdutoExit();
+                    EXPECT_DOUBLE_EQ(item.MainTable->FieldByName("COMISSAO").AsFloat(), 2.5);
+                    EXPECT_TRUE(item.DBEdit1->Visible);
+                }
+                item.B_Sair->click();
+            });
+            d.B_Adiciona->click();
+        });
+    }
+}
+
 TEST_F(DetalhePedidoTest, LeavingThePriceOfANewItemSavesItOnceAndStartsTheNext)
 {
     Pedido(1, "A", 0);
