@@ -599,7 +599,7 @@ public:
     void gerarTX2CTe(TCTe& CTe);
     double gerarCabecalhoLoteCTe(std::vector<std::string>& Lista);
     void gravarTX2CTe(const TCTe& CTe);
-    void escreverEmailsDestinatarioCTe(std::vector<std::string>& Lista, int id_cte);
+    void incluirEmailDestinatarioCTe(std::vector<std::string>& Lista, int id_cte);
 
     // Sending, resolving and answers.
     void enviarFacade();

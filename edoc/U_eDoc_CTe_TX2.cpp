@@ -659,12 +659,12 @@ void TF_eDoc::gerarTX2CTe(TCTe& CTe)
         CTe.CTe.push_back("salvarCTe");
     }
     incluirGruposCTe(CTe.CTe, CTe.id_cte, versao == "2.00" ? std::string() : versao);
-    escreverEmailsDestinatarioCTe(CTe.CTe, CTe.id_cte);
+    incluirEmailDestinatarioCTe(CTe.CTe, CTe.id_cte);
     gravarTX2CTe(CTe);
 }
 
 // The billing e-mails of the party that pays the freight; a party without one is logged.
-void TF_eDoc::escreverEmailsDestinatarioCTe(std::vector<std::string>& Lista, int id_cte)
+void TF_eDoc::incluirEmailDestinatarioCTe(std::vector<std::string>& Lista, int id_cte)
 {
     std::string enderecos;
     platform::db::WithQuery("Data_Base", [&](Query& q) {
