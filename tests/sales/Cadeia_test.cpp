@@ -1,7 +1,7 @@
 // A clerk's whole chain on the demo's master data, every business row made by the system's own
 // windows and packages: an order typed in the order window, credit, the manifest, its closing,
-// the billing, the note's title settled, a return against the order. Each step checks in the
-// database what the next one reads.
+// the billing, the note sent and its slip, the customer's form printed, the note's title settled,
+// a return against the order. Each step checks in the database what the next one reads.
 #include "tests/core/CoreFixture.h"
 #include "tests/edoc/FakeManagerEDoc.h"
 
@@ -9,12 +9,18 @@
 #include "platform/ui/ScriptedDriver.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
+#include "billing/U_Numero_Nota.h"
+#include "billing/U_nota_faturada.h"
 #include "edoc/U_eDoc.h"
 #include "finance/U_Instrucao_Titulo.h"
 #include "finance/U_Recebimento_Titulo.h"
 #include "finance/U_Recebimento_Titulo_Banco.h"
 #include "finance/U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "platform/os/testing/RecordingShell.h"
+#include "platform/print/Port.h"
+#include "platform/text/DateFormat.h"
+#include "core/U_ImpressaoExportacoes.h"
+#include "printouts/U_Nota_Faturada_Impressao.h"
 #include "platform/ui/Application.h"
 #include "sales/U_AdicionaPedidoRomaneio.h"
 #include "sales/U_DevolucaoMercadoria.h"
@@ -37,6 +43,9 @@
 
 using namespace platform::ui;
 using platform::text::Variant;
+
+// The demo company's form, named here so that this program, which links the areas one by one, holds it.
+extern "C" void ex_impressao_nota_saida_lorvanti(void* VariavelFormulario);
 
 namespace {
 
@@ -313,6 +322,53 @@ protected:
         driver.Verify();
     }
 
+    // Every page the forms print while it lives, kept in place of the preview.
+    struct Impressos : platform::print::JobRecorder {
+        Impressos() { platform::print::SetJobRecorder(this); }
+        ~Impressos() override { platform::print::SetJobRecorder(nullptr); }
+        void Pages(const std::vector<platform::print::TextPage>& paginas) override
+        {
+            for (const auto& pagina : paginas)
+                texto += pagina.Text() + "\f";
+        }
+        void Bytes(std::string_view) override { ADD_FAILURE() << "printer codes where a page was expected"; }
+        std::string texto;
+    };
+
+    // The invoiced-notes window over the console's manifest, the note selected and "Imprime Nota":
+    // the first number as proposed, the NF-e step, then the company's form; the pages printed.
+    std::string PrintCustomerForm(int romaneio, const std::string& nota, const std::string& pastaNFe)
+    {
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET PASTA_DESTINO_NFE = :P WHERE CODIGO_EMPRESA = 1",
+                    {{"P", Variant(pastaNFe)}});
+        // The shared object installs the window's printing; this program links the areas one by one.
+        U_nota_faturada::JanelasNotaFaturada().ImprimeNota = U_Nota_Faturada_Impressao::b_imprime_notaClick;
+        const auto* formulario = U_ImpressaoExportacoes::ProcuraExportacao(
+            U_ImpressaoExportacoes::NomeConfigurado("imprime_nota_saida"));
+        EXPECT_TRUE(formulario && std::get<U_ImpressaoExportacoes::RotinaVariavelFormulario>(formulario->Rotina) ==
+                                      &ex_impressao_nota_saida_lorvanti);
+        ConsoleOn(romaneio);
+        F_Faturamento = console.get();
+        auto& notas = dynamic_cast<TF_Nota_Faturada&>(*F_Nota_Faturada);
+        notas.Show();
+        EXPECT_TRUE(notas.Q_Nota_Fiscal.Locate("SEQUENCIAL_NOTA_SAIDA", Variant(nota)));
+        notas.DBGrid1->select_row(notas.Q_Nota_Fiscal.RecNo());
+        driver.OnModal("TF_Numero_Nota", [](Form& f) { static_cast<TF_Numero_Nota&>(f).B_OK->Click(); });
+        // The NF-e step names its text by the moment it writes it.
+        const platform::text::SettableClock relogio{platform::text::Now()};
+        const platform::text::ScopedClock usaRelogio{relogio};
+        driver.ExpectMessage(MsgDlgType::Information,
+                             "Arquivo NFe_1-1_OPERADOR_" + platform::text::FormatDateTime("ddmmyyyyhhnnss", relogio.Now()) +
+                                 "(Romaneio_" + std::to_string(romaneio) + ").txt gerado com sucesso!\rSalvo em: " + pastaNFe);
+        driver.ExpectPrint(true);
+        Impressos impressos;
+        notas.b_imprime_nota->Click();
+        notas.Close();
+        F_Faturamento = nullptr;
+        driver.Verify();
+        return impressos.texto;
+    }
+
     // The return screen on the billed order: the returned quantity typed per product (0 keeps the
     // item), the wizard run with its reason and the order's update.
     void ReturnGoods(int pedido, const Variant& titulo, const std::vector<std::pair<int, const char*>>& devolvidos)
@@ -510,6 +566,22 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
                                                     " WHERE T.SEQUENCIAL_NOTA_SAIDA = :N", n).rows.at(0).at(0).AsString());
     for (const char* parte : {"CASA DE CARNES AURORA LTDA", "44.555.666/0002-43", "5.461,57", "11-1"})
         EXPECT_NE(boleto.find(parte), std::string::npos) << parte << "\n" << boleto;
+
+    // The customer's form printed from the invoiced-notes window. The company prints its forms in
+    // homologation: the form's number is the next of its printed forms, and the note takes it.
+    antes = Contagens();
+    std::string pastaNFe = (std::filesystem::temp_directory_path() / "cadeia-nfe-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pastaNFe.data()), nullptr);
+    const std::string formulario = PrintCustomerForm(romaneio, nota, pastaNFe);
+    std::filesystem::remove_all(pastaNFe);
+    EXPECT_EQ(Mudancas(antes), (Mudanca{}));
+    EXPECT_EQ(Linha("SELECT NOTA_SAIDA, SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", n), "1|I");
+    for (const char* parte : {"000001", "Casa de Carnes Aurora Ltda", "44.555.666/0002-43", "Rua Aurora 162",
+                              "9571 Picanha bovina resfriada", "039,85", "62,90", "9572 Caixa de acém congelado 20 kg",
+                              "295,50", "5.461,57        655,39", "241,150", "96162 - Casa de Carnes Aurora Ltda",
+                              "R$ 5.461,57"})
+        EXPECT_NE(formulario.find(parte), std::string::npos) << parte << "\n" << formulario;
+    EXPECT_EQ(formulario.find("\f"), formulario.size() - 1) << "one page";
 
     // 3.000,00 in cash, then the rest by bank: the bank moves only what was still open.
     const Variant titulo = db->Execute("SELECT SEQUENCIAL_TITULO_RECEBER FROM TALVO_FIN.TITULO_RECEBER "
