@@ -8,6 +8,7 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,19 +64,21 @@ void CheckBounds(std::string_view bytes, const std::string& shown)
     };
     std::size_t depth = 0;
     for (std::size_t open = bytes.find('<'); open != std::string_view::npos; ) {
-        const std::string_view rest = bytes.substr(open);
+        const char kind = open + 1 < bytes.size() ? bytes[open + 1] : 0;
         std::size_t next;
-        if (rest.starts_with("<!--")) {
-            next = After(bytes, open + 4, "-->");
-        } else if (rest.starts_with("<![CDATA[")) {
-            next = After(bytes, open + 9, "]]>");
-        } else if (rest.starts_with("<?")) {
-            next = After(bytes, open + 2, "?>");
-        } else if (rest.starts_with("<!")) {
-            next = After(bytes, open + 2, ">");
-        } else if (rest.starts_with("</")) {
-            next = After(bytes, open + 2, ">");
+        if (kind == '/') {
+            // An end tag holds only its name: its '>' is near.
+            next = open + 2;
+            while (next < bytes.size() && bytes[next++] != '>') {
+            }
             depth -= depth > 0 ? 1 : 0;
+        } else if (kind == '!') {
+            const std::string_view rest = bytes.substr(open);
+            next = rest.starts_with("<!--")        ? After(bytes, open + 4, "-->")
+                   : rest.starts_with("<![CDATA[") ? After(bytes, open + 9, "]]>")
+                                                   : After(bytes, open + 2, ">");
+        } else if (kind == '?') {
+            next = After(bytes, open + 2, "?>");
         } else {
             std::size_t attributes = 0;
             bool empty = false;
@@ -136,18 +139,12 @@ bool SameNamespace(std::string_view a, std::string_view b)
     return true;
 }
 
-void* NodeArena::Allocate(std::size_t size, std::size_t alignment)
+void NodeArena::NewBlock(std::size_t size)
 {
-    if (size > kBlock || alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+    if (size > kBlock)
         throw std::bad_alloc();
-    used_ = (used_ + alignment - 1) / alignment * alignment;
-    if (used_ + size > kBlock) {
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlock));
-        used_ = 0;
-    }
-    void* at = blocks_.back().get() + used_;
-    used_ += size;
-    return at;
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlock));
+    used_ = 0;
 }
 
 void NodeArena::Release()
@@ -183,7 +180,7 @@ void TXMLDocument::Reset()
         xmlFreeNode(dom);
     removed_.clear();
     placeholders_.clear();
-    memberPlaceholders_.clear();
+    ClearMemberPlaceholders();
     if (doc_ && !OnReadTree())
         xmlFreeDoc(doc_);
     doc_ = nullptr;
@@ -207,7 +204,7 @@ void TXMLDocument::Retire()
     retired->readTree_ = std::move(readTree_);
     readNodes_.clear();
     placeholders_.clear();
-    memberPlaceholders_.clear();
+    ClearMemberPlaceholders();
     retired->undeclared_ = std::move(undeclared_);
     nodes_.clear();
     removed_.clear();
@@ -327,6 +324,7 @@ TXMLNode* TXMLDocument::Wrap(xmlNode* dom, TXMLNode* parent, const ClassInfo* cl
             return existing;
     }
     TXMLNode* node = Make(dom, parent, cls);
+    Track(node);
     dom->_private = node;
     return node;
 }
@@ -359,14 +357,53 @@ xmlNode* TXMLDocument::Placeholder(bool attribute, std::string_view localName, s
     return made;
 }
 
+namespace {
+
+std::size_t AddressHash(const char* tag, const char* namespaceURI)
+{
+    const auto mixed = (reinterpret_cast<std::uintptr_t>(tag) ^ (reinterpret_cast<std::uintptr_t>(namespaceURI) << 1)) *
+                       std::uint64_t{0x9E3779B97F4A7C15};
+    return static_cast<std::size_t>(mixed >> 32);
+}
+
+}
+
 xmlNode* TXMLDocument::MemberPlaceholder(const char* tag, std::string_view namespaceURI)
 {
-    const auto key = std::make_pair(tag, namespaceURI.data());
-    if (auto found = memberPlaceholders_.find(key); found != memberPlaceholders_.end())
-        return found->second;
-    xmlNode* placeholder = Placeholder(false, tag, namespaceURI);
-    memberPlaceholders_.emplace(key, placeholder);
-    return placeholder;
+    if (2 * (memberPlaceholderCount_ + 1) > memberPlaceholders_.size())
+        GrowMemberPlaceholders();
+    const std::size_t mask = memberPlaceholders_.size() - 1;
+    for (std::size_t i = AddressHash(tag, namespaceURI.data()) & mask;; i = (i + 1) & mask) {
+        MemberPlaceholderEntry& entry = memberPlaceholders_[i];
+        if (entry.tag == tag && entry.namespaceURI == namespaceURI.data())
+            return entry.placeholder;
+        if (!entry.tag) {
+            xmlNode* placeholder = Placeholder(false, tag, namespaceURI);
+            entry = {tag, namespaceURI.data(), placeholder};
+            ++memberPlaceholderCount_;
+            return placeholder;
+        }
+    }
+}
+
+void TXMLDocument::GrowMemberPlaceholders()
+{
+    std::vector<MemberPlaceholderEntry> grown(std::max<std::size_t>(64, 2 * memberPlaceholders_.size()));
+    const std::size_t mask = grown.size() - 1;
+    for (const MemberPlaceholderEntry& entry : memberPlaceholders_) {
+        std::size_t i = AddressHash(entry.tag, entry.namespaceURI) & mask;
+        while (entry.tag && grown[i].tag)
+            i = (i + 1) & mask;
+        if (entry.tag)
+            grown[i] = entry;
+    }
+    memberPlaceholders_.swap(grown);
+}
+
+void TXMLDocument::ClearMemberPlaceholders()
+{
+    memberPlaceholders_.clear();
+    memberPlaceholderCount_ = 0;
 }
 
 void* AllocateNode(TXMLDocument& document, std::size_t size, std::size_t alignment)
@@ -379,14 +416,16 @@ TXMLNode* TXMLDocument::Adopt(NodeFactory create, const NodeInit& init)
     // Room first, so that recording the made node cannot fail.
     if (nodes_.size() == nodes_.capacity())
         nodes_.reserve(std::max<std::size_t>(64, 2 * nodes_.size()));
-    if (OnReadTree() && readNodes_.size() == readNodes_.capacity())
-        readNodes_.reserve(std::max<std::size_t>(256, 2 * readNodes_.size()));
     TXMLNode* made = create(init);
     if (made->destroyed_)
         nodes_.push_back(made);
-    if (OnReadTree())
-        readNodes_.push_back(made);
     return made;
+}
+
+void TXMLDocument::Track(TXMLNode* node)
+{
+    if (OnReadTree())
+        readNodes_.push_back(node);
 }
 
 bool TXMLDocument::OnReadTree() const

@@ -266,6 +266,7 @@ private:
     // document's structure; null for a member read by name.
     Slot* MemberSlot(std::size_t member);
     void IndexMembers();
+    TXMLNodeCollection* MakeCollection(const ClassInfo& cls, std::string_view itemTag, std::string_view itemNamespaceURI);
 
     const ClassInfo* ClassFor(xmlNode* child) const;
     const ClassInfo* RegisteredClass(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls) const;
@@ -340,11 +341,23 @@ private:
 // them on to the next document (a fresh mapping for each would cost a page fault a page).
 class NodeArena {
 public:
-    void* Allocate(std::size_t size, std::size_t alignment);
+    // Inline: every node of a read document comes from here.
+    void* Allocate(std::size_t size, std::size_t alignment)
+    {
+        if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+            throw std::bad_alloc();
+        used_ = (used_ + alignment - 1) & ~(alignment - 1);
+        if (used_ + size > kBlock)
+            NewBlock(size);
+        void* at = blocks_.back().get() + used_;
+        used_ += size;
+        return at;
+    }
     void Release();
 
 private:
     static constexpr std::size_t kBlock = 32 * 1024;
+    void NewBlock(std::size_t size);
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::size_t used_ = kBlock;
 };
@@ -411,6 +424,9 @@ private:
     xmlNs* UndeclaredNamespace(std::string_view namespaceURI);
     void Changed(bool structure);
     void Discard(xmlNode* dom);
+    // Records a node object made on an element of the read tree, for BuildTree to move; absent
+    // nodes stand on placeholders, which stay.
+    void Track(TXMLNode* node);
     // Whether the nodes are still those of the read tree.
     bool OnReadTree() const;
     // Parses the bytes into libxml2's tree and moves every node object onto it; once, before a
@@ -442,13 +458,17 @@ private:
     };
     // Placeholders by local name: the elements (of any namespace) and the attribute of that name.
     std::unordered_map<std::string, std::vector<xmlNode*>, NameHash, std::equal_to<>> placeholders_;
-    struct TextAddresses {
-        std::size_t operator()(const std::pair<const char*, const char*>& key) const
-        {
-            return std::hash<const char*>()(key.first) * 31 + std::hash<const char*>()(key.second);
-        }
+    // The member placeholders by the addresses of their tag and namespace texts: open addressing,
+    // at most half full (an absent member of every item of a document asks for one).
+    struct MemberPlaceholderEntry {
+        const char* tag;
+        const char* namespaceURI;
+        xmlNode* placeholder;
     };
-    std::unordered_map<std::pair<const char*, const char*>, xmlNode*, TextAddresses> memberPlaceholders_;
+    std::vector<MemberPlaceholderEntry> memberPlaceholders_;
+    std::size_t memberPlaceholderCount_ = 0;
+    void GrowMemberPlaceholders();
+    void ClearMemberPlaceholders();
     std::vector<xmlNs*> undeclared_;
     std::vector<std::unique_ptr<TXMLDocument>> retired_;
 };

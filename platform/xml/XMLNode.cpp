@@ -378,22 +378,34 @@ void TXMLNode::RegisterChildNode(const std::string& tag, const ClassInfo& cls, c
 IXMLNodeCollection TXMLNode::CreateCollection(const ClassInfo& cls, const std::string& itemTag,
                                               const std::string& itemNamespaceURI)
 {
+    return std::shared_ptr<TXMLNodeCollection>(document_->shared_from_this(),
+                                               MakeCollection(cls, itemTag, itemNamespaceURI));
+}
+
+TXMLNodeCollection* TXMLNode::MakeCollection(const ClassInfo& cls, std::string_view itemTag,
+                                             std::string_view itemNamespaceURI)
+{
     TXMLNode* owner = owner_;
     const NodeInit init{document_, owner->dom_, owner, &cls};
     TXMLNode* made = document_->Adopt(cls.create, init);
-    auto* collection = dynamic_cast<TXMLNodeCollection*>(made);
-    if (!collection)
+    // Only collections are destroyed with the document's content.
+    if (!made->destroyed_)
         throw EIntfCastError();
+    auto* collection = static_cast<TXMLNodeCollection*>(made);
+    document_->Track(collection);
     collection->generation_ = owner->generation_;
     collection->owner_ = owner;
-    collection->itemTag_ = itemTag;
-    collection->itemNamespaceURI_ = itemNamespaceURI.empty() ? owner->GetNamespaceURI() : itemNamespaceURI;
+    collection->itemTag_.assign(itemTag);
+    const bool named = owner->dom_->type == XML_ELEMENT_NODE || owner->dom_->type == XML_ATTRIBUTE_NODE;
+    collection->itemNamespaceURI_.assign(!itemNamespaceURI.empty() ? itemNamespaceURI
+                                         : named                   ? dom::NamespaceOf(owner->dom_)
+                                                                   : std::string_view());
     collection->itemClass_ = cls.itemClass;
     TXMLNodeCollection** last = &owner->firstField_;
     while (*last)
         last = &(*last)->nextField_;
     *last = collection;
-    return std::shared_ptr<TXMLNodeCollection>(document_->shared_from_this(), collection);
+    return collection;
 }
 
 std::string TXMLNode::AttributeText(const char* name)
@@ -546,7 +558,7 @@ TXMLNode* TXMLNode::FieldAs(const char* tag, const ClassInfo& cls)
     for (std::size_t i = 0; info && i < info->memberCount; ++i) {
         const Member& member = info->members[i];
         if (member.kind == MemberKind::List && std::string_view(member.tag) == tag)
-            return Checked(owner_->CreateCollection(*member.cls, member.tag, member.ns ? member.ns : "").get(), cls);
+            return Checked(owner_->MakeCollection(*member.cls, member.tag, member.ns ? member.ns : ""), cls);
     }
     throw EXMLDocError(NodeNotFound(tag));
 }

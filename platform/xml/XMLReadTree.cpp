@@ -4,6 +4,7 @@
 #include <libxml/xmlerror.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace platform::xml {
 
@@ -41,6 +42,8 @@ struct ReadTreeBuilder {
     xmlNode* current;
     std::string pending;
     xmlElementType pendingType = XML_TEXT_NODE;
+    // The indentation between elements repeats: one copy of each run of blanks, by its length.
+    xmlChar* blanks[64] = {};
 
     static ReadTreeBuilder& Of(void* context)
     {
@@ -61,9 +64,22 @@ struct ReadTreeBuilder {
         if (pending.empty())
             return;
         xmlNode* text = NewNode(pendingType, xmlStringText);
-        text->content = tree.Copy(pending);
+        text->content = Content();
         AppendChild(current, text);
         pending.clear();
+    }
+
+    xmlChar* Content()
+    {
+        bool blank = pending.size() < std::size(blanks);
+        for (std::size_t i = 0; blank && i < pending.size(); ++i)
+            blank = pending[i] == ' ' || pending[i] == '\n' || pending[i] == '\t' || pending[i] == '\r';
+        if (!blank)
+            return tree.Copy(pending);
+        xmlChar*& copy = blanks[pending.size()];
+        if (!copy || std::memcmp(copy, pending.data(), pending.size()) != 0)
+            copy = tree.Copy(pending);
+        return copy;
     }
 
     void Text(xmlElementType type, const xmlChar* text, int length)

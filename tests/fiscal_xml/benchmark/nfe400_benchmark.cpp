@@ -7,6 +7,8 @@
 // every list item. Exits non-zero when a ratio passes 1.5 or the ratios drift with size.
 // Usage: nfe400_benchmark FIXTURE_FOLDER [--smoke]; --smoke reads 10 and 100 items once
 // and judges no time, so that a noisy machine can run it as a test.
+// With --profile COUNT full|bare it only parses and reads that file five times each, for an
+// instruction count under a profiler.
 // With --command TALVO_HOST it times instead `talvo-host nfe FILE --json` on a file of 10 items
 // against `xmllint --noout FILE`, the two run in turn, and judges the ratio of their medians
 // (processor time of each child, which a loaded machine slows alike): at most 2.
@@ -258,6 +260,14 @@ int main(int argc, char** argv)
     const std::string fixture = Fixture(argv[1]);
     if (argc > 3 && std::string(argv[2]) == "--command")
         return CompareCommand(fixture, argv[3]);
+    if (argc > 4 && std::string(argv[2]) == "--profile") {
+        const std::string text = WithItems(fixture, std::stoi(argv[3]), std::string(argv[4]) == "full");
+        for (int i = 0; i < 5; ++i) {
+            BareParse(text);
+            ReadEveryField(text);
+        }
+        return 0;
+    }
     const bool smoke = argc > 2 && std::string(argv[2]) == "--smoke";
     const std::vector<int> counts = smoke ? std::vector<int>{10, 100} : std::vector<int>{10, 100, 1000, 5000, 20000};
     xmlInitParser();
