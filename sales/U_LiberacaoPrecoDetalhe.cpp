@@ -6,6 +6,7 @@
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/U_DigitacaoPedidoControles.h"
 
 using namespace platform::ui;
 using platform::db::Dataset;
@@ -84,10 +85,6 @@ void TF_LiberacaoPrecoDetalhe::CriaChaves()
         t = new DBText(this, texto, Panel1);
         t->SetDataField(campoTexto);
         Posiciona(t, 230, topo + 4, 300, 13);
-        e->OnKeyDown = [b](Component*, int& Key, ShiftState) {
-            if (Key == VK_F3 && b->Enabled)
-                b->Click();
-        };
         topo += 28;
     };
     chave("Representante", "DBEdit3", "CODIGO_ENTIDADE_REPRESENTANTE", "SpeedButton2", "Pesquisa Representantes",
@@ -114,6 +111,12 @@ void TF_LiberacaoPrecoDetalhe::CriaChaves()
     DBDateEdit1->SetDataField("DATA_VENCIMENTO");
     Posiciona(DBDateEdit1, 120, topo, 100, 21);
 
+    using std::placeholders::_1, std::placeholders::_2, std::placeholders::_3;
+    DBEdit3->OnKeyDown = std::bind(&TF_LiberacaoPrecoDetalhe::DBEdit3KeyDown, this, _1, _2, _3);
+    DBEdit1->OnKeyDown = std::bind(&TF_LiberacaoPrecoDetalhe::DBEdit1KeyDown, this, _1, _2, _3);
+    DBEdit5->OnKeyDown = std::bind(&TF_LiberacaoPrecoDetalhe::DBEdit5KeyDown, this, _1, _2, _3);
+    DBEdit6->OnKeyDown = std::bind(&TF_LiberacaoPrecoDetalhe::DBEdit6KeyDown, this, _1, _2, _3);
+    DBEdit2->OnKeyDown = std::bind(&TF_LiberacaoPrecoDetalhe::DBEdit2KeyDown, this, _1, _2, _3);
     DBEdit3->OnExit = [this](Component* s) { DBEdit3Exit(s); };
     DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };
     DBEdit5->OnExit = [this](Component* s) { DBEdit5Exit(s); };
@@ -125,6 +128,31 @@ void TF_LiberacaoPrecoDetalhe::CriaChaves()
     SpeedButton3->OnClick = [this](Component* s) { SpeedButton3Click(s); };
     SpeedButton4->OnClick = [this](Component* s) { SpeedButton4Click(s); };
     SpeedButton1->OnClick = [this](Component* s) { SpeedButton1Click(s); };
+}
+
+void TF_LiberacaoPrecoDetalhe::DBEdit3KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, SpeedButton2);
+}
+
+void TF_LiberacaoPrecoDetalhe::DBEdit1KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, SpeedButton8);
+}
+
+void TF_LiberacaoPrecoDetalhe::DBEdit5KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, SpeedButton3);
+}
+
+void TF_LiberacaoPrecoDetalhe::DBEdit6KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, SpeedButton4);
+}
+
+void TF_LiberacaoPrecoDetalhe::DBEdit2KeyDown(Component*, int& Key, ShiftState)
+{
+    U_DigitacaoPedidoControles::TeclaPesquisa(Key, SpeedButton1);
 }
 
 void TF_LiberacaoPrecoDetalhe::CriaAcordoComercial()

@@ -68,6 +68,12 @@ public:
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+    // F3 clicks the edit's search button while it is enabled.
+    void DBEdit3KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit1KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit5KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit6KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit2KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void DBEdit3Exit(platform::ui::Component* Sender);
     void DBEdit1Exit(platform::ui::Component* Sender);
     void DBEdit5Exit(platform::ui::Component* Sender);
