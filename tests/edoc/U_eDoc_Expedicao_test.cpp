@@ -5,6 +5,8 @@
 #include "platform/os/TextFile.h"
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 using platform::text::Variant;
 
@@ -46,10 +48,18 @@ protected:
                  "INSERT INTO TALVO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, TIPO, "
                  "ATIVO) VALUES (4801, 'Expedição do cliente', 'F', 'E', 1)"})
             db->Execute(sql);
-        const std::pair<const char*, const char*> campos[] = {
-            {"NUMERO_NOTA", "000000"},         {"DATA_PRODUCAO", "dd/mm/yyyy"}, {"DESCRICAO_PRODUTO", "XXXXXXXXXXXX"},
-            {"PESO_LIQUIDO", "9990,000"},      {"PESO_EMBALAGEM", "99.99"},     {"TEXTO_FIXO", "LOJA;01|A,B"},
-            {"HORA_SAIDA", "HH24:MI"}};
+        Campos({{"NUMERO_NOTA", "000000"},
+                {"DATA_PRODUCAO", "dd/mm/yyyy"},
+                {"DESCRICAO_PRODUTO", "XXXXXXXXXXXX"},
+                {"PESO_LIQUIDO", "9990,000"},
+                {"PESO_EMBALAGEM", "99.99"},
+                {"TEXTO_FIXO", "LOJA;01|A,B"},
+                {"HORA_SAIDA", "HH24:MI"}});
+    }
+    // Layout 4801's fields, in this order, in place of the ones it had.
+    void Campos(const std::vector<std::pair<const char*, const char*>>& campos)
+    {
+        db->Execute("DELETE FROM TALVO_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = 4801");
         int ordem = 0;
         for (const auto& [campo, formato] : campos) {
             ++ordem;
@@ -124,16 +134,7 @@ TEST_F(ExpedicaoTest, EachKindWritesItsGoldenFile)
 // "P"), the value goes through the number format and then the mask; elsewhere a zeros field is its format.
 TEST_F(ExpedicaoTest, AZerosFieldAndATextOfDigitsFollowEachKindsRules)
 {
-    db->Execute("DELETE FROM TALVO_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = 4801");
-    const std::pair<const char*, const char*> campos[] = {
-        {"SERIE_NOTA", "999"}, {"ZEROS", "0000"}, {"NUMERO_NOTA", "000000"}, {"PESO_LIQUIDO", "9990,000"}};
-    int ordem = 0;
-    for (const auto& [campo, formato] : campos) {
-        ++ordem;
-        db->Execute("INSERT INTO TALVO_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, "
-                    "CAMPO, FORMATO, ORDEM) VALUES (:1, 4801, :2, :3, :4)",
-                    {{"", 48200 + ordem}, {"", std::string(campo)}, {"", std::string(formato)}, {"", ordem}});
-    }
+    Campos({{"SERIE_NOTA", "999"}, {"ZEROS", "0000"}, {"NUMERO_NOTA", "000000"}, {"PESO_LIQUIDO", "9990,000"}});
     struct Caso {
         const char* tipo;
         const char* arquivo;
