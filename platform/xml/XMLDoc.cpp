@@ -201,7 +201,11 @@ void TXMLDocument::Retire()
     retired->nodes_ = std::move(nodes_);
     std::swap(retired->arena_, arena_);
     retired->removed_ = std::move(removed_);
+    // Still read from bytes, the earlier content keeps them to build its tree on a write through an old handle.
     retired->readTree_ = std::move(readTree_);
+    retired->readNodes_ = std::move(readNodes_);
+    retired->original_ = std::move(original_);
+    retired->fileName_ = fileName_;
     readNodes_.clear();
     placeholders_.clear();
     ClearMemberPlaceholders();
@@ -424,8 +428,28 @@ TXMLNode* TXMLDocument::Adopt(NodeFactory create, const NodeInit& init)
 
 void TXMLDocument::Track(TXMLNode* node)
 {
-    if (OnReadTree())
-        readNodes_.push_back(node);
+    if (TXMLDocument* owner = ReadTreeOwner(node->dom_))
+        owner->readNodes_.push_back(node);
+}
+
+TXMLDocument* TXMLDocument::ReadTreeOwner(const xmlNode* node)
+{
+    if (OnReadTree() && node->doc == doc_)
+        return this;
+    for (const auto& retired : retired_)
+        if (retired->OnReadTree() && node->doc == retired->doc_)
+            return retired.get();
+    return nullptr;
+}
+
+void TXMLDocument::BuildTreeOf(const xmlNode* node)
+{
+    TXMLDocument* owner = ReadTreeOwner(node);
+    if (!owner)
+        return;
+    owner->BuildTree();
+    // The node objects of earlier content index their children by this document's version.
+    ++structureVersion_;
 }
 
 bool TXMLDocument::OnReadTree() const

@@ -429,6 +429,10 @@ private:
     void Track(TXMLNode* node);
     // Whether the nodes are still those of the read tree.
     bool OnReadTree() const;
+    // This document, or the earlier content kept by a reload, while node belongs to its read tree.
+    TXMLDocument* ReadTreeOwner(const xmlNode* node);
+    // BuildTree of the content that node belongs to, when that is still read from bytes.
+    void BuildTreeOf(const xmlNode* node);
     // Parses the bytes into libxml2's tree and moves every node object onto it; once, before a
     // write or anything else that hands the tree to libxml2.
     void BuildTree();

@@ -156,7 +156,7 @@ IXMLNode TXMLNode::Handle(TXMLNode* node) const
 
 xmlNode* TXMLNode::GetDOMNode() const
 {
-    document_->BuildTree();
+    document_->BuildTreeOf(dom_);
     return dom_;
 }
 
@@ -345,7 +345,7 @@ IXMLNode TXMLNode::AddChild(const std::string& tag, const std::string& namespace
 
 std::string TXMLNode::GetXML() const
 {
-    document_->BuildTree();
+    document_->BuildTreeOf(dom_);
     xmlBuffer* buffer = xmlBufferCreate();
     xmlNodeDump(buffer, dom_->doc, dom_, 0, 0);
     std::string text(dom::View(xmlBufferContent(buffer)));
@@ -752,7 +752,7 @@ void TXMLNode::PlaceElement(xmlNode* element, const std::string& namespaceURI, i
 void TXMLNode::PrepareWrite()
 {
     CheckWritable();
-    document_->BuildTree();
+    document_->BuildTreeOf(dom_);
     Materialize();
 }
 

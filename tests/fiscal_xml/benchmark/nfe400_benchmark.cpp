@@ -1,6 +1,8 @@
 // Reads every field of NF-e 4.00 files of 10 to 20,000 items through the binding and
-// compares the time with a bare libxml2 parse of the same bytes into libxml2's tree, with the
-// options the document's own tree parse takes (no network, short texts kept inside their nodes). Each file comes in
+// compares the time with a bare libxml2 parse of the same bytes into libxml2's tree. The ratio
+// judged is against the parse with the options the document's own tree parse takes (no network,
+// short texts kept inside their nodes, which halves the parse of a large file); the ratio against
+// the parse with libxml2's default options (no network) is shown beside it. Each file comes in
 // two forms: items with every optional field of the fixture, and items without them.
 // The reader walks the binding's own table: every attribute and text member of every
 // node the document holds, every node member (absent ones are read and not walked),
@@ -138,18 +140,22 @@ std::string WithItems(const std::string& fixture, int count, bool complete)
     return reader;
 }
 
-[[gnu::noinline]] void BareParse(const std::string& text)
+constexpr int kCompactParse = XML_PARSE_NONET | XML_PARSE_COMPACT;
+constexpr int kDefaultParse = XML_PARSE_NONET;
+
+[[gnu::noinline]] void BareParse(const std::string& text, int options = kCompactParse)
 {
-    xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_COMPACT);
+    xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, options);
     if (!doc)
         throw std::runtime_error("the bare parse failed");
     xmlFreeDoc(doc);
 }
 
-struct Times {
-    double bare = 1e300, read = 1e300;
-};
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 double ThreadMicroseconds()
 {
@@ -158,8 +164,13 @@ double ThreadMicroseconds()
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
-// The best of several rounds, each timing both in turn over enough runs to last about
-// 20 ms of the thread's own processor time, so that a loaded machine slows both alike.
+// Medians of rounds, each round timing the three in turn over enough runs to last about 20 ms of
+// the thread's own processor time; a round's ratios pair times taken moments apart, so that a
+// loaded machine slows both sides alike.
+struct Times {
+    double tree, compact, read, ratio, low, high, ratioToTree;
+};
+
 Times Measure(const std::string& text, int rounds)
 {
     const int runs = static_cast<int>(std::max<std::size_t>(1, 10'000'000 / text.size()));
@@ -169,12 +180,16 @@ Times Measure(const std::string& text, int rounds)
             run();
         return (ThreadMicroseconds() - start) / runs;
     };
-    Times best;
+    std::vector<double> tree, compact, read, ratio, ratioToTree;
     for (int round = 0; round < rounds; ++round) {
-        best.bare = std::min(best.bare, time([&] { BareParse(text); }));
-        best.read = std::min(best.read, time([&] { ReadEveryField(text); }));
+        tree.push_back(time([&] { BareParse(text, kDefaultParse); }));
+        compact.push_back(time([&] { BareParse(text); }));
+        read.push_back(time([&] { ReadEveryField(text); }));
+        ratio.push_back(read.back() / compact.back());
+        ratioToTree.push_back(read.back() / tree.back());
     }
-    return best;
+    const auto [low, high] = std::minmax_element(ratio.begin(), ratio.end());
+    return {Median(tree), Median(compact), Median(read), Median(ratio), *low, *high, Median(ratioToTree)};
 }
 
 struct Run {
@@ -209,12 +224,6 @@ Run RunCommand(const std::vector<std::string>& words)
     clock_gettime(CLOCK_MONOTONIC, &end);
     return {WIFEXITED(status) && WEXITSTATUS(status) == 0, Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime),
             static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6};
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 int CompareCommand(const std::string& fixture, const std::string& host)
@@ -271,18 +280,19 @@ int main(int argc, char** argv)
     const bool smoke = argc > 2 && std::string(argv[2]) == "--smoke";
     const std::vector<int> counts = smoke ? std::vector<int>{10, 100} : std::vector<int>{10, 100, 1000, 5000, 20000};
     xmlInitParser();
-    std::printf("%-9s %6s %10s %9s %8s %12s %12s %6s\n", "items", "form", "bytes", "fields", "absent", "bare us",
-                "read us", "ratio");
+    std::printf("%-6s %5s %9s %8s %7s %9s %10s %9s %6s %11s %8s\n", "items", "form", "bytes", "fields", "absent",
+                "tree us", "compact us", "read us", "ratio", "range", "to tree");
     bool failed = false;
     for (const bool complete : {true, false}) {
         std::vector<double> ratios;
         for (const int count : counts) {
             const std::string text = WithItems(fixture, count, complete);
             const procNFe_v400::Reader reader = ReadEveryField(text);
-            const Times times = Measure(text, smoke ? 1 : 15);
-            ratios.push_back(times.read / times.bare);
-            std::printf("%-9d %6s %10zu %9zu %8zu %12.0f %12.0f %6.2f\n", count, complete ? "full" : "bare",
-                        text.size(), reader.fields, reader.absentNodes, times.bare, times.read, ratios.back());
+            const Times t = Measure(text, smoke ? 1 : 15);
+            ratios.push_back(t.ratio);
+            std::printf("%-6d %5s %9zu %8zu %7zu %9.0f %10.0f %9.0f %6.2f %5.2f-%5.2f %8.2f\n", count,
+                        complete ? "full" : "bare", text.size(), reader.fields, reader.absentNodes, t.tree, t.compact,
+                        t.read, t.ratio, t.low, t.high, t.ratioToTree);
         }
         const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
         if (*high > 1.5 || *high > *low * 1.25)

@@ -429,6 +429,16 @@ TEST(XMLBinding, HandlesTakenBeforeAReloadStayUsableOnTheEarlierContent)
         "<order xmlns=\"urn:test:order\"><customer><name>Caio</name></customer></order>", "other.xml");
     EXPECT_EQ(customer->Get_name(), "Ana");
     EXPECT_EQ(order::GetOrder(document)->Get_customer()->Get_name(), "Caio");
+    // A write through an old handle changes only the earlier content, absent members included.
+    auto line = before->Get_line()->Get_Item(2);
+    customer->Set_name("Bia");
+    customer->Set_xCpl("fundos");
+    line->Set_code("04");
+    EXPECT_EQ(customer->Get_name(), "Bia");
+    EXPECT_EQ(customer->Get_xCpl(), "fundos");
+    EXPECT_EQ(before->Get_line()->Get_Item(2)->Get_code(), "04");
+    EXPECT_EQ(order::GetOrder(document)->Get_customer()->Get_name(), "Caio");
+    EXPECT_EQ(document->GetXML().find("Bia"), std::string::npos);
 }
 
 // What a node shows through the generic API, every node below it taken as a handle on the way.
