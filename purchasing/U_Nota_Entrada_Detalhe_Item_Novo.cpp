@@ -603,6 +603,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
     } else if (NotaEmEstadoAberto()) {
         for (Control* c : std::initializer_list<Control*>{Panel1, PageControl1, pnlCodigo, pnlValores})
             U_TALVO::HabilitaControles(*c, true);
+        Patrimonio->MenuItem1->Enabled = true;
+        Patrimonio->MenuItem2->Enabled = true;
         // The computed cost stays display-only.
         DBEdit10->ReadOnly = true;
     }

@@ -723,6 +723,9 @@ public:
     // Stores the item and turns the supplier's trip expenses chosen in their dialog into rows.
     void btnDespesaClick(platform::ui::Component* Sender);
     void Despesa1Click(platform::ui::Component* Sender);
+    void Adiciona1Click(platform::ui::Component* Sender);
+    void Modifica1Click(platform::ui::Component* Sender);
+    void Exclui1Click(platform::ui::Component* Sender);
     void cxGridDistribuicaoDBTableView1DblClick(platform::ui::Component* Sender);
     void Q_Objeto_Custo_EmpenhoAfterInsert(platform::db::Dataset& DataSet);
     // The checks of a row stored through its dialog, steered by the dialog's visible groups.

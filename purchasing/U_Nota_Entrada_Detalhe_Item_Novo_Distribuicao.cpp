@@ -129,19 +129,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaDistribuicao()
     btnDespesa->OnClick = [this](Component* s) { btnDespesaClick(s); };
     cxGridDistribuicaoDBTableView1->OnDblClick = [this](Component* s) { cxGridDistribuicaoDBTableView1DblClick(s); };
     PopupDistribuicao = new PopupMenu(this, "PopupDistribuicao");
-    const auto item = [this](const char* Nome, const char* Legenda, const char* Atalho, SpeedButton* Botao) {
-        MenuItem* m = C_DetailGrid2::CriaItemMenu(*this, *PopupDistribuicao, Nome, Legenda, Atalho);
-        m->OnClick = [Botao](Component*) {
-            if (Botao->Enabled)
-                Botao->Click();
-        };
-        return m;
+    const auto item = [this](const char* Nome, const char* Legenda, const char* Atalho) {
+        return C_DetailGrid2::CriaItemMenu(*this, *PopupDistribuicao, Nome, Legenda, Atalho);
     };
-    Adiciona1Distribuicao = item("Adiciona1Distribuicao", "Adiciona", "Insert", b_add_obj_custo_empenho);
-    Modifica1Distribuicao = item("Modifica1Distribuicao", "Modifica", "Alt+Enter", b_modify_obj_custo_empenho);
-    Exclui1Distribuicao = item("Exclui1Distribuicao", "Exclui", "Ctrl+Del", b_exc_obj_custo_empenho);
-    Despesa1 = item("Despesa1", "Despesa", "", btnDespesa);
+    Adiciona1Distribuicao = item("Adiciona1Distribuicao", "Adiciona", "Insert");
+    Modifica1Distribuicao = item("Modifica1Distribuicao", "Modifica", "Alt+Enter");
+    Exclui1Distribuicao = item("Exclui1Distribuicao", "Exclui", "Ctrl+Del");
+    Despesa1 = item("Despesa1", "Despesa", "");
     Despesa1->OnClick = [this](Component* s) { Despesa1Click(s); };
+    Adiciona1Distribuicao->OnClick = [this](Component* s) { Adiciona1Click(s); };
+    Modifica1Distribuicao->OnClick = [this](Component* s) { Modifica1Click(s); };
+    Exclui1Distribuicao->OnClick = [this](Component* s) { Exclui1Click(s); };
     cxGridDistribuicao->Popup = PopupDistribuicao;
 
     std::string colunas = std::string("SELECT O.") + kColunasGravadas;
@@ -383,11 +381,23 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_modify_obj_custo_empenhoClick(Componen
         F_Objeto_Custo_Detalhe->AlteraRegistro(Q_Objeto_Custo_Empenho);
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::Despesa1Click(Component*)
+namespace {
+
+void ClicaSeHabilitado(SpeedButton* BotaoDistribuicao)
 {
-    if (btnDespesa->Enabled)
-        btnDespesa->Click();
+    if (BotaoDistribuicao->Enabled)
+        BotaoDistribuicao->Click();
 }
+
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Despesa1Click(Component*) { ClicaSeHabilitado(btnDespesa); }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Adiciona1Click(Component*) { ClicaSeHabilitado(b_add_obj_custo_empenho); }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Modifica1Click(Component*) { ClicaSeHabilitado(b_modify_obj_custo_empenho); }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Exclui1Click(Component*) { ClicaSeHabilitado(b_exc_obj_custo_empenho); }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::cxGridDistribuicaoDBTableView1DblClick(Component*)
 {

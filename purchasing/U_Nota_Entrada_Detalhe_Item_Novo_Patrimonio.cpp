@@ -282,10 +282,10 @@ void TPatrimonio::CriaLocalizacao()
     Posiciona(b_ExcluiLocalizacao, 510, 34, 80, 26);
     b_ExcluiLocalizacao->OnClick = [this](Component*) { b_ExcluiLocalizacaoClick(); };
     auto* menu = new PopupMenu(&janela_, "PopupLocalizacao");
-    C_DetailGrid2::CriaItemMenu(janela_, *menu, "AdicionaLocalizacao", "Adiciona", "Ins")->OnClick =
-        [this](Component*) { b_AdicionaLocalizacao->Click(); };
-    C_DetailGrid2::CriaItemMenu(janela_, *menu, "ExcluiLocalizacao", "Exclui", "Ctrl+Del")->OnClick =
-        [this](Component*) { b_ExcluiLocalizacao->Click(); };
+    MenuItem1 = C_DetailGrid2::CriaItemMenu(janela_, *menu, "MenuItem1", "Adiciona", "Ins");
+    MenuItem1->OnClick = [this](Component*) { b_AdicionaLocalizacao->Click(); };
+    MenuItem2 = C_DetailGrid2::CriaItemMenu(janela_, *menu, "MenuItem2", "Exclui", "Ctrl+Del");
+    MenuItem2->OnClick = [this](Component*) { b_ExcluiLocalizacao->Click(); };
     cxGrid1->Popup = menu;
     Q_Localizacao_Bem.SQL().AddStrings(
         {"SELECT L.ID_LOCALIZACAO_BEM, L.SEQUENCIAL_ITEM_ENTRADA, L.CODIGO_OBJETO_CUSTO, L.QUANTIDADE, O.DESCRICAO",

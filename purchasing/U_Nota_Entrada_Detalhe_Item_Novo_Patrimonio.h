@@ -7,6 +7,7 @@
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
@@ -100,6 +101,9 @@ public:
     platform::ui::CxGridDBTableView* cxGrid1DBTableView1;
     platform::ui::SpeedButton* b_AdicionaLocalizacao;
     platform::ui::SpeedButton* b_ExcluiLocalizacao;
+    // The location grid's pop-up items "Adiciona" and "Exclui".
+    platform::ui::MenuItem* MenuItem1;
+    platform::ui::MenuItem* MenuItem2;
     platform::ui::Panel* PnlLocalizacaoObjetoGeral;
     platform::ui::DBEdit* DBEdit23;
     platform::ui::SpeedButton* SpeedButton7;

@@ -76,6 +76,9 @@ const Campo kCampos[] = {
      398, 156, 50},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit_ChaveAcessoNFe, "DBEdit_ChaveAcessoNFe", "CHAVE_ACESSO_NFE",
      "Chave de Acesso", 8, 200, 380},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit27, "DBEdit27", "VALOR_IPI", "IPI", 428, 200, 90},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit29, "DBEdit29", "VALOR_SERVICO", "Valor Serviço", 526, 200, 90},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit26, "DBEdit26", "SUBSTITUICAO_ICMS", "ICMS Substituição", 624, 200, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit7, "DBEdit7", "TOTAL_PRODUTOS", "Valor Produtos", 8, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit8, "DBEdit8", "DESCONTOS", "Descontos", 116, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit6, "DBEdit6", "FRETE", "Frete", 224, 244, 100},
@@ -130,7 +133,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     edtCNPJTransparente = marcador("edtCNPJTransparente", "CNPJ", DBEdtCNPJPessoa);
     edtCodTransparente->OnEnter = [this](Component* s) { edtCodTransparenteEnter(s); };
     edtCNPJTransparente->OnEnter = [this](Component* s) { edtCNPJTransparenteEnter(s); };
-    edtCodTransparente->OnExit = [this](Component*) { ExibeCamposTransparentes(); };
+    edtCodTransparente->OnExit = [this](Component* s) { edtCodTransparenteExit(s); };
     edtCNPJTransparente->OnExit = edtCodTransparente->OnExit;
     ImgNotaImportada = new Image(this, "ImgNotaImportada", pnTopoEsquerdo);
     Posiciona(ImgNotaImportada, 396, 198, 24, 24);
@@ -202,8 +205,13 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdit32->SetDataSource(&Lista.DS_Nota_Entrada);
     DBEdit32->SetDataField("ID_PROPRIEDADE_RURAL");
     DBEdit32->OnExit = [this](Component* s) { DBEdit32Exit(s); };
+    b_propriedade = new SpeedButton(this, "b_propriedade", panel_propriedade);
+    Posiciona(b_propriedade, 62, 16, 21, 21);
+    b_propriedade->Caption = "...";
+    b_propriedade->Hint = "Pesquisa Propriedade Rural (F3)";
+    b_propriedade->OnClick = [this](Component* s) { b_propriedadeClick(s); };
     DBTextPropriedade = new DBText(this, "DBTextPropriedade", panel_propriedade);
-    Posiciona(DBTextPropriedade, 68, 20, 310, 14);
+    Posiciona(DBTextPropriedade, 88, 20, 290, 14);
     DBTextPropriedade->SetDataSource(&Lista.DS_Nota_Entrada);
     DBTextPropriedade->SetDataField("DESC_PROPRIEDADE_RURAL");
     DBTextCategoria = new DBText(this, "DBTextCategoria", pnTopoEsquerdo);
@@ -255,6 +263,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
         void (TF_Nota_Entrada_Detalhe_Novo::*clique)(Component*);
     } pesquisas[] = {
         {DBEdit13, b_transportadora, &TF_Nota_Entrada_Detalhe_Novo::b_transportadoraClick},
+        {DBEdit32, b_propriedade, &TF_Nota_Entrada_Detalhe_Novo::b_propriedadeClick},
         {DBEdit19, btnCidadeOrigem, &TF_Nota_Entrada_Detalhe_Novo::btnCidadeOrigemClick},
         {DBEdit22, btnCidadeDestino, &TF_Nota_Entrada_Detalhe_Novo::btnCidadeDestinoClick},
         {DBEdit11, b_solicitante, &TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick},
@@ -275,6 +284,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdit8->OnExit = [this](Component* s) { DBEdit8Exit(s); };
     DBEdit9->OnEnter = [this](Component* s) { DBEdit9Enter(s); };
     DBEdit6->OnExit = [this](Component* s) { DBEdit6Exit(s); };
+    DBEdit26->OnExit = [this](Component* s) { DBEdit26Exit(s); };
+    DBEdit27->OnExit = [this](Component* s) { DBEdit27Exit(s); };
+    DBEdit29->OnExit = [this](Component* s) { DBEdit29Exit(s); };
     DBEdit9->OnExit = [this](Component* s) { DBEdit9Exit(s); };
     DBEdit10->OnEnter = [this](Component* s) { DBEdit10Enter(s); };
 
@@ -1168,6 +1180,7 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaPropriedadeRural(bool Visivel)
     }
     panel_propriedade->Visible = Visivel;
     DBEdit32->Enabled = Visivel;
+    b_propriedade->Enabled = Visivel;
     DBEdit32->ReadOnly = !Visivel;
 }
 
@@ -1182,16 +1195,54 @@ Variant EntidadeDoParceiro(platform::db::Query& Q, bool Cliente)
                                            Q.FieldByName("CODIGO_FORNECEDOR").AsVariant());
 }
 
+bool PossuiPropriedadeRural(const Variant& Entidade)
+{
+    return !Entidade.IsNull() && U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_VEN.V_PROPRIEDADE_RURAL",
+                                                         " WHERE ID_ENTIDADE = :ENTIDADE"},
+                                                        {{"ENTIDADE", Entidade}})
+                                         .AsInteger() > 0;
+}
+
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::VerificaPropriedadeRural()
 {
+    if (ModoCliente())
+        VerificaPropriedadeRuralCliente();
+    else
+        VerificaPropriedadeRuralFornecedor();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::VerificaPropriedadeRuralFornecedor()
+{
+    HabilitaPropriedadeRural(PossuiPropriedadeRural(EntidadeDoParceiro(*MainTable, false)));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::VerificaPropriedadeRuralCliente()
+{
+    HabilitaPropriedadeRural(PossuiPropriedadeRural(EntidadeDoParceiro(*MainTable, true)));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::edtCodTransparenteExit(Component*) { ExibeCamposTransparentes(); }
+
+// The property is written and its exit runs, as typed.
+void TF_Nota_Entrada_Detalhe_Novo::b_propriedadeClick(Component*)
+{
+    if (!EmEdicao())
+        return;
+    if (Showing() && DBEdit32->CanFocus())
+        DBEdit32->SetFocus();
     const Variant entidade = EntidadeDoParceiro(*MainTable, ModoCliente());
-    HabilitaPropriedadeRural(!entidade.IsNull() &&
-                             U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_VEN.V_PROPRIEDADE_RURAL",
-                                                     " WHERE ID_ENTIDADE = :ENTIDADE"},
-                                                    {{"ENTIDADE", entidade}})
-                                     .AsInteger() > 0);
+    if (entidade.IsNull())
+        return;
+    const Variant escolhida = F_PesquisaGlobal5->Open(
+        "SELECT ID_PROPRIEDADE_RURAL \"Código\", DESC_PROPRIEDADE_RURAL \"Nome\" FROM TALVO_VEN.V_PROPRIEDADE_RURAL"
+        " WHERE ID_ENTIDADE = " + platform::text::FormatFloat("0", entidade.AsFloat()),
+        1, 2, 2, pgWordSearch, "");
+    if (escolhida.IsNull())
+        return;
+    MainTable->FieldByName("ID_PROPRIEDADE_RURAL").SetValue(escolhida);
+    DBEdit32Exit(DBEdit32);
 }
 
 // Only a property of the partner's own entity is taken.
@@ -1351,6 +1402,12 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit6Exit(Component*)
     if (EmEdicao())
         Valor_Total();
 }
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit26Exit(Component* Sender) { DBEdit6Exit(Sender); }
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit27Exit(Component* Sender) { DBEdit6Exit(Sender); }
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit29Exit(Component* Sender) { DBEdit6Exit(Sender); }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit9Exit(Component*)
 {

@@ -248,12 +248,17 @@ public:
     platform::ui::SpeedButton* SpeedButton7;
     platform::ui::Panel* panel_propriedade;
     platform::ui::DBEdit* DBEdit32;
+    platform::ui::SpeedButton* b_propriedade;
     platform::ui::DBText* DBTextPropriedade;
     platform::ui::DBEdit* DBEdit7;
     platform::ui::DBEdit* DBEdit8;
     platform::ui::DBEdit* DBEdit6;
     platform::ui::DBEdit* DBEdit9;
     platform::ui::DBEdit* DBEdit10;
+    // "ICMS Substituição" (the items' ST, not typed), "IPI" and "Valor Serviço".
+    platform::ui::DBEdit* DBEdit26;
+    platform::ui::DBEdit* DBEdit27;
+    platform::ui::DBEdit* DBEdit29;
     platform::ui::DBEdit* DBEdit31;
     platform::ui::SpeedButton* b_moeda;
     platform::ui::DBText* DBTextMoeda;
@@ -388,6 +393,12 @@ public:
     void VerificaPropriedadeRural();
     // The partner's rural property: its description and its city's state.
     void DBEdit32Exit(platform::ui::Component* Sender);
+    // The partner's rural properties to choose from.
+    void b_propriedadeClick(platform::ui::Component* Sender);
+    void VerificaPropriedadeRuralFornecedor();
+    void VerificaPropriedadeRuralCliente();
+    // Leaving either placeholder shows the real partner fields or the placeholders again.
+    void edtCodTransparenteExit(platform::ui::Component* Sender);
     // The freight modalities of NF-e the company's XML version allows, reopened for the header's company.
     void AbreModalidadeFrete();
     // The transport fields by document model and the category's freight defaults.
@@ -407,6 +418,10 @@ public:
     void DBEdit31KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void b_moedaClick(platform::ui::Component* Sender);
     void DBEdit6Exit(platform::ui::Component* Sender);
+    // Leaving an amount while the header is edited or inserted gives the invoice total again.
+    void DBEdit26Exit(platform::ui::Component* Sender);
+    void DBEdit27Exit(platform::ui::Component* Sender);
+    void DBEdit29Exit(platform::ui::Component* Sender);
     void DBEdit9Exit(platform::ui::Component* Sender);
     void DBEdit10Enter(platform::ui::Component* Sender);
     // A transport document's new partner brings the carrier of its entity; a different carrier already set on

@@ -555,6 +555,9 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel)
     FecharNota1->Caption = fechar ? "Fechar Nota" : "Reabrir Nota";
     U_TALVO::HabilitaControles(*pnTopoEsquerdo, Editavel);
     U_TALVO::HabilitaControles(*TabSheetItens, Editavel);
+    // Freight and ST follow the items.
+    DBEdit6->Enabled = false;
+    DBEdit26->Enabled = false;
     // Enabling the header leaves the identifying fields as its items and payables lock them.
     if (Editavel)
         habilitaDesabilitaCampos();

@@ -6,6 +6,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Recepcao.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 
 #include <algorithm>
 #include <string>
@@ -231,6 +232,10 @@ TEST_F(RecepcaoFisicaNotaTest, SendingForAnalysisKeepsTheStateAndTheUndoWaitsFor
     }
     EXPECT_EQ(situacao(), "O/D");
     EXPECT_EQ(c.b_EnviarAnalise->Caption, "Desfazer Envio");
+    // A sent invoice's header is locked, its group boxes too; only the undo stays at hand.
+    EXPECT_FALSE(Cabecalho().Financeiro->gbTitulosPagar->Enabled);
+    EXPECT_FALSE(Cabecalho().GroupBox1->Enabled);
+    EXPECT_TRUE(c.b_EnviarAnalise->Enabled);
 
     db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA_DIVERGENCIA SET SITUACAO = 'R'");
     const std::string pergunta = "Deseja \"desfazer\" o envio das divergências da Nota Fiscal de Entrada para Análise?";
@@ -248,6 +253,7 @@ TEST_F(RecepcaoFisicaNotaTest, SendingForAnalysisKeepsTheStateAndTheUndoWaitsFor
     driver.Verify();
     EXPECT_EQ(situacao(), "D/-");
     EXPECT_EQ(c.b_EnviarAnalise->Caption, "Enviar para Análise");
+    EXPECT_TRUE(Cabecalho().Financeiro->gbTitulosPagar->Enabled);
 }
 
 }

@@ -206,6 +206,23 @@ TEST_F(CabecalhoNotaEntradaTest, TheValueExitsRecomputeTheTotalOnlyWhileEditing)
         Q().FieldByName(campo).SetAsFloat(valor);
     Cabecalho().DBEdit7Exit(nullptr);
     EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 1010);
+    // The panel's IPI, service and ST edits give the total again when left; ST and freight are not typed.
+    const std::pair<DBEdit*, const char*> outros[] = {
+        {Cabecalho().DBEdit27, "VALOR_IPI"}, {Cabecalho().DBEdit29, "VALOR_SERVICO"}, {Cabecalho().DBEdit26, "SUBSTITUICAO_ICMS"}};
+    double total = 1010;
+    for (const auto& [edit, campo] : outros) {
+        Q().FieldByName(campo).SetAsFloat(Q().FieldByName(campo).AsFloat() + 1.25);
+        total += 1.25;
+        edit->OnExit(edit);
+        EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), total) << campo;
+    }
+    Cabecalho().ativaDesativaTela(true);
+    EXPECT_FALSE(Cabecalho().DBEdit26->Enabled);
+    EXPECT_FALSE(Cabecalho().DBEdit6->Enabled);
+    EXPECT_TRUE(Cabecalho().DBEdit27->Enabled);
+    for (const char* campo : {"VALOR_IPI", "VALOR_SERVICO", "SUBSTITUICAO_ICMS"})
+        Q().FieldByName(campo).SetAsFloat(campo == std::string("VALOR_IPI") ? 10 : 0);
+    Cabecalho().DBEdit7Exit(nullptr);
 
     db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
               {{"ID_CATEGORIA_ENTRADA", 17}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 17}, {"DESCRICAO", "Importação"},
@@ -807,6 +824,22 @@ TEST_F(CabecalhoNotaEntradaTest, ThePropertyPanelFollowsThePartnerAndAnotherPart
     Cabecalho().DBEdit1Exit(nullptr);
     EXPECT_TRUE(Cabecalho().panel_propriedade->Visible);
     EXPECT_FALSE(Cabecalho().DBEdit32->ReadOnly);
+    EXPECT_TRUE(Cabecalho().b_propriedade->Enabled);
+    {
+        ScriptedDriver driver;
+        std::vector<int> oferecidas;
+        driver.OnModal("F_PesquisaGlobal5", [&](Form& form) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal5&>(form);
+            for (pesquisa.Query.First(); !pesquisa.Query.Eof(); pesquisa.Query.Next())
+                oferecidas.push_back(pesquisa.Query.FieldByName("Código").AsInteger());
+            ASSERT_TRUE(pesquisa.Query.Locate("Código", Variant(71)));
+            pesquisa.B_OKClick(nullptr);
+        });
+        Cabecalho().b_propriedadeClick(Cabecalho().b_propriedade);
+        driver.Verify();
+        EXPECT_EQ(oferecidas, std::vector<int>{71}) << "the search offers the partner's properties only";
+        EXPECT_EQ(Campo("DESC_PROPRIEDADE_RURAL"), "Fazenda Boa Vista - Sede") << "the choice runs the field's exit";
+    }
 
     Q().FieldByName("ID_PROPRIEDADE_RURAL").SetAsInteger(71);
     Cabecalho().DBEdit32Exit(nullptr);
@@ -828,6 +861,7 @@ TEST_F(CabecalhoNotaEntradaTest, ThePropertyPanelFollowsThePartnerAndAnotherPart
     Q().FieldByName("CODIGO_FORNECEDOR").SetAsInteger(602);
     Cabecalho().DBEdit1Exit(nullptr);
     EXPECT_FALSE(Cabecalho().panel_propriedade->Visible) << "a partner without properties";
+    EXPECT_FALSE(Cabecalho().b_propriedade->Enabled);
     EXPECT_TRUE(Q().FieldByName("ID_PROPRIEDADE_RURAL").IsNull());
 }
 
