@@ -598,20 +598,6 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(Component*)
         HabilitaBotoesBoleto();
     BloqueiosInstrucao();
     BloqueiaBoletoAutorizado();
-    ZeraCotacaoLiquidado();
-}
-
-void TF_Titulo_Receber_Novo_Detalhe::ZeraCotacaoLiquidado()
-{
-    Query& q = Titulo();
-    if (Num(q.FieldByName("VALOR_ABERTO").AsVariant()) != 0 || !Q_Resumo.Active() || Q_Resumo.IsEmpty() ||
-        (q.State() != DatasetState::Edit && q.State() != DatasetState::Insert))
-        return;
-    for (const char* coluna : {"VALOR_LIQUIDO_N", "VALOR_LIQUIDO_E2", "VALOR_LIQUIDO_E1"})
-        if (Num(Q_Resumo.FieldByName(coluna).AsVariant()) > 0) {
-            q.FieldByName("COTACAO_HOJE").SetAsFloat(0);
-            return;
-        }
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::b_add_adicionaClick(Component*)

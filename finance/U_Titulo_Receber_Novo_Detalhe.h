@@ -463,8 +463,6 @@ public:
     // The slip buttons of a title of a collection species without outgoing invoice under "METODO_A", else of
     // a bank collection species or a billed title.
     void HabilitaBotoesBoleto();
-    // A settled title with amounts received shows no quotation of the day.
-    void ZeraCotacaoLiquidado();
 
 private:
     platform::db::Query& Titulo();

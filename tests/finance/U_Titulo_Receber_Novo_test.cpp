@@ -2318,18 +2318,3 @@ TEST_F(BoletoAbaTest, TheSlipTabOpensItsButtonsByTheSpeciesTheInvoiceAndTheBilli
         });
     }
 }
-
-TEST_F(BoletoAbaTest, ASettledTitleWithReceiptsShowsNoQuotationOfTheDayAfterATabChange)
-{
-    db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"VALOR_BRUTO", 1000}, {"VALOR_LIQUIDO", 1000},
-                                               {"DATA", hoje}});
-    Lista().CB_Liquidados->SetChecked(true);
-    Lista().B_PesquisaClick(nullptr);
-    AbreAba([&] {
-        auto& q = Lista().Q_Titulo_Receber;
-        ASSERT_EQ(q.FieldByName("VALOR_ABERTO").AsFloat(), 0);
-        q.FieldByName("COTACAO_HOJE").SetAsFloat(5.25);
-        d().PageControl1Change(d().PageControl1);
-        EXPECT_EQ(q.FieldByName("COTACAO_HOJE").AsFloat(), 0);
-    });
-}
