@@ -8,15 +8,22 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, inHostSession, type, sqlOf, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, run, until, inHostSession, type, sqlOf, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 const sql = sqlOf(host);
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node pedido_credito.test.js TALVO_HOST ARTEFACT_DIR');
+  // The order's freight shows where the company's sales parameters use it and to a user who sees it.
+  const prepare = async (db) => {
+    const demo = await run(host, ['demo', '--db', db]);
+    assert.strictEqual(demo.code, 0, demo.output);
+    await sql(db, 'UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_FRETE_PEDIDO = 1');
+    await sql(db, 'UPDATE TALVO_RH.FUNCIONARIO SET VISUALIZA_FRETE_PEDIDO = 1');
+  };
   await inHostSession({
-    host, args: ['--sem-console'], artefacts, name: 'pedido_credito',
+    host, args: ['--sem-console'], artefacts, name: 'pedido_credito', prepare,
     check: async (db) => assert.strictEqual(
       await sql(db, "SELECT CODIGO_CLIENTE || ' ' || VALOR_SOLICITADO || ' ' || SITUACAO || ' ' || ORIGEM " +
                     "FROM TALVO_FIN.LIMITE_SOLICITACAO WHERE MOTIVO = 'Pedido acima do limite'"),
