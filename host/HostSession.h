@@ -8,12 +8,9 @@
 #include <utility>
 #include <vector>
 
-// The command-line parser is read only by the command files, which declare the options.
-namespace CLI {
-class App;
-}
-
 namespace talvo::host {
+
+class CommandOptions;
 
 // Opens the host database as hostdb::OpenDatabase does (a missing file in an existing
 // folder is created from the schema), naming plainly a folder that does not exist and a
@@ -30,7 +27,7 @@ struct SessionChoice {
 
 // The options of a command that writes the session rows: --company, --user (an Oracle
 // name, so in capitals) and --language (in SessionOptions.cpp, beside the commands).
-void AddSessionOptions(CLI::App& command, SessionChoice& choice);
+void AddSessionOptions(CommandOptions& command, SessionChoice& choice);
 
 // The "*BDE*" rows of talvo.talvo_session, in the order the library installs them.
 std::vector<std::pair<std::string, std::string>> SessionParameters(const SessionChoice& choice);

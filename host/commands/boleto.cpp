@@ -46,15 +46,15 @@ int RunBoleto(const std::vector<std::string>& atribuicoes, bool json, const std:
 }
 
 const bool boleto_registered = RegisterCommand(
-    "boleto", "Calcula o nosso número, o código de barras e a linha digitável de um boleto", [](CLI::App& command) {
+    "boleto", "Calcula o nosso número, o código de barras e a linha digitável de um boleto", [](CommandOptions& command) {
         auto atribuicoes = std::make_shared<std::vector<std::string>>();
         auto json = std::make_shared<bool>(false);
         auto pdf = std::make_shared<std::string>();
-        command.add_option("--set", *atribuicoes,
-                           "Uma propriedade do título do boleto, Caminho=Valor (repetível; caminhos abaixo)");
-        command.add_flag("--json", *json, "Mostra um objeto JSON");
-        command.add_option("--pdf", *pdf, "Também grava o boleto num arquivo PDF (o modelo do banco)");
-        command.footer(gbTituloCampos::Ajuda());
+        command.Add("--set", *atribuicoes,
+                    "Uma propriedade do título do boleto, Caminho=Valor (repetível; caminhos abaixo)");
+        command.Flag("--json", *json, "Mostra um objeto JSON");
+        command.Add("--pdf", *pdf, "Também grava o boleto num arquivo PDF (o modelo do banco)");
+        command.Footer(gbTituloCampos::Ajuda());
         return std::function<int()>([atribuicoes, json, pdf] { return RunBoleto(*atribuicoes, *json, *pdf); });
     });
 

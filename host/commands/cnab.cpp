@@ -189,26 +189,26 @@ int RunRetorno(const std::string& arquivo)
 }
 
 const bool cnab_registered = RegisterCommand(
-    "cnab", "Grava um arquivo de remessa CNAB de títulos, ou lê um arquivo de retorno num relatório", [](CLI::App& command) {
-        command.require_subcommand(1);
+    "cnab", "Grava um arquivo de remessa CNAB de títulos, ou lê um arquivo de retorno num relatório", [](CommandOptions& command) {
+        command.RequireSubcommand();
         auto remessa = std::make_shared<OpcoesRemessa>();
-        CLI::App* gerar = command.add_subcommand("remessa", "Grava o arquivo de remessa dos títulos informados");
-        gerar->add_option("--arquivo", remessa->arquivo, "O arquivo de remessa a gravar")->required();
-        gerar->add_option("--layout", remessa->layout, "Leiaute CNAB quando o banco tem dois (banco 104)")
-            ->check(CLI::IsMember({"240", "400"}));
-        gerar->add_option("--numero", remessa->numero, "Número sequencial do arquivo");
-        gerar->add_option("--data", remessa->data, "Data e hora do arquivo, dd/mm/aaaa [hh:nn:ss] (padrão: agora)");
-        gerar->add_flag("--teste", remessa->teste, "Marca o arquivo como remessa de teste");
-        gerar->add_option("--titulos", remessa->titulos,
-                          "Arquivo de títulos: linhas Caminho=Valor, uma linha em branco entre títulos");
-        gerar->add_option("--set", remessa->comuns,
-                          "Uma propriedade de todos os títulos, Caminho=Valor (repetível; caminhos abaixo)");
-        gerar->footer(gbTituloCampos::Ajuda());
+        CommandOptions gerar = command.Subcommand("remessa", "Grava o arquivo de remessa dos títulos informados");
+        gerar.Add("--arquivo", remessa->arquivo, "O arquivo de remessa a gravar").Required();
+        gerar.Add("--layout", remessa->layout, "Leiaute CNAB quando o banco tem dois (banco 104)")
+            .OneOf({"240", "400"});
+        gerar.Add("--numero", remessa->numero, "Número sequencial do arquivo");
+        gerar.Add("--data", remessa->data, "Data e hora do arquivo, dd/mm/aaaa [hh:nn:ss] (padrão: agora)");
+        gerar.Flag("--teste", remessa->teste, "Marca o arquivo como remessa de teste");
+        gerar.Add("--titulos", remessa->titulos,
+                  "Arquivo de títulos: linhas Caminho=Valor, uma linha em branco entre títulos");
+        gerar.Add("--set", remessa->comuns,
+                  "Uma propriedade de todos os títulos, Caminho=Valor (repetível; caminhos abaixo)");
+        gerar.Footer(gbTituloCampos::Ajuda());
         auto retorno = std::make_shared<std::string>();
-        CLI::App* ler = command.add_subcommand("retorno", "Lê um arquivo de retorno e mostra o que o banco respondeu");
-        ler->add_option("arquivo", *retorno, "O arquivo de retorno")->required();
+        CommandOptions ler = command.Subcommand("retorno", "Lê um arquivo de retorno e mostra o que o banco respondeu");
+        ler.Add("arquivo", *retorno, "O arquivo de retorno").Required();
         return std::function<int()>([gerar, remessa, retorno] {
-            return gerar->parsed() ? RunRemessa(*remessa) : RunRetorno(*retorno);
+            return gerar.Parsed() ? RunRemessa(*remessa) : RunRetorno(*retorno);
         });
     });
 

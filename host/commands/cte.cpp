@@ -15,10 +15,10 @@ struct CTeOptions {
 };
 
 const bool cte_registered = RegisterCommand(
-    "cte", "Mostra os campos principais de um arquivo XML de CT-e", [](CLI::App& command) {
+    "cte", "Mostra os campos principais de um arquivo XML de CT-e", [](CommandOptions& command) {
         auto options = std::make_shared<CTeOptions>();
-        command.add_option("file", options->file, "Arquivo XML de CT-e (cteProc)")->required();
-        command.add_flag("--json", options->json, "Mostra JSON em vez de texto alinhado");
+        command.Add("file", options->file, "Arquivo XML de CT-e (cteProc)").Required();
+        command.Flag("--json", options->json, "Mostra JSON em vez de texto alinhado");
         return std::function<int()>([options] {
             const fiscal_xml::CTeSummary summary = fiscal_xml::ReadCTeSummary(options->file);
             std::cout << (options->json ? fiscal_xml::FormatCTeSummaryJson(summary)

@@ -50,7 +50,7 @@ int RunDemo(const DemoOptions& options)
 }
 
 const bool demo_registered = RegisterCommand(
-    "demo", "Executa o trabalho principal do hospedeiro no banco de dados de demonstração", [](CLI::App& command) {
+    "demo", "Executa o trabalho principal do hospedeiro no banco de dados de demonstração", [](CommandOptions& command) {
         auto options = std::make_shared<DemoOptions>();
         AddDatabaseOption(command, options->database);
         AddSessionOptions(command, options->choice);

@@ -15,10 +15,10 @@ struct NFeOptions {
 };
 
 const bool nfe_registered = RegisterCommand(
-    "nfe", "Mostra os campos principais de um arquivo XML de NF-e", [](CLI::App& command) {
+    "nfe", "Mostra os campos principais de um arquivo XML de NF-e", [](CommandOptions& command) {
         auto options = std::make_shared<NFeOptions>();
-        command.add_option("file", options->file, "Arquivo XML de NF-e (nfeProc)")->required();
-        command.add_flag("--json", options->json, "Mostra JSON em vez de texto alinhado");
+        command.Add("file", options->file, "Arquivo XML de NF-e (nfeProc)").Required();
+        command.Flag("--json", options->json, "Mostra JSON em vez de texto alinhado");
         return std::function<int()>([options] {
             const fiscal_xml::NFeSummary summary = fiscal_xml::ReadNFeSummary(options->file);
             std::cout << (options->json ? fiscal_xml::FormatNFeSummaryJson(summary)

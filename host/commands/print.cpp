@@ -345,23 +345,23 @@ int RunPrint(const PrintOptions& options)
 }
 
 const bool print_registered = RegisterCommand(
-    "print", "Imprime por uma exportação de impressão, como o hospedeiro a chama: notas avulsas e devoluções, notas faturadas, duplicatas, boletos, certificados e guias", [](CLI::App& command) {
+    "print", "Imprime por uma exportação de impressão, como o hospedeiro a chama: notas avulsas e devoluções, notas faturadas, duplicatas, boletos, certificados e guias", [](CommandOptions& command) {
         auto options = std::make_shared<PrintOptions>();
-        AddDatabaseOption(command, options->database)->required();
-        command.add_option("--export", options->exportName, "A exportação de impressão a chamar")->required();
-        command.add_option("--ids", options->ids, "Identificadores das notas (ou devoluções) a imprimir, separados por vírgulas")->required();
-        auto* confirm = command.add_flag("--confirm", options->confirm, "O diálogo de impressão é confirmado");
-        command.add_flag("--cancel", options->cancel, "O diálogo de impressão é cancelado (o padrão)")->excludes(confirm);
-        command.add_option("--rural-property", options->ruralProperty, "A propriedade rural escolhida na tela de quem chama");
-        command.add_option("--first-number", options->firstNumber,
-                           "O primeiro número de formulário digitado na tela de quem chama");
-        command.add_option("--current-return", options->currentReturn, "A devolução aberta na tela de devolução de quem chama");
-        auto* text = command.add_flag("--text", options->text, "Escreve as páginas como texto (o padrão)");
-        auto* escp = command.add_option("--escp", options->escp, "Escreve os códigos da impressora neste arquivo")->excludes(text);
-        auto* pdf = command.add_option("--pdf", options->pdf, "Escreve as páginas como ficam no papel neste arquivo PDF")
-                        ->excludes(text)
-                        ->excludes(escp);
-        command.add_option("--port", options->port, "Envia o trabalho a esta porta")->excludes(text)->excludes(escp)->excludes(pdf);
+        AddDatabaseOption(command, options->database).Required();
+        command.Add("--export", options->exportName, "A exportação de impressão a chamar").Required();
+        command.Add("--ids", options->ids, "Identificadores das notas (ou devoluções) a imprimir, separados por vírgulas").Required();
+        auto confirm = command.Flag("--confirm", options->confirm, "O diálogo de impressão é confirmado");
+        command.Flag("--cancel", options->cancel, "O diálogo de impressão é cancelado (o padrão)").Excludes(confirm);
+        command.Add("--rural-property", options->ruralProperty, "A propriedade rural escolhida na tela de quem chama");
+        command.Add("--first-number", options->firstNumber,
+                    "O primeiro número de formulário digitado na tela de quem chama");
+        command.Add("--current-return", options->currentReturn, "A devolução aberta na tela de devolução de quem chama");
+        auto text = command.Flag("--text", options->text, "Escreve as páginas como texto (o padrão)");
+        auto escp = command.Add("--escp", options->escp, "Escreve os códigos da impressora neste arquivo").Excludes(text);
+        auto pdf = command.Add("--pdf", options->pdf, "Escreve as páginas como ficam no papel neste arquivo PDF")
+                       .Excludes(text)
+                       .Excludes(escp);
+        command.Add("--port", options->port, "Envia o trabalho a esta porta").Excludes(text).Excludes(escp).Excludes(pdf);
         AddSessionOptions(command, options->choice);
         return std::function<int()>([options] { return RunPrint(*options); });
     });

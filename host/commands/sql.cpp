@@ -269,15 +269,15 @@ int RunSql(const SqlOptions& options)
 }
 
 const bool sql_registered = RegisterCommand(
-    "sql", "Executa SQL e blocos PL/SQL do Oracle no banco de dados do hospedeiro", [](CLI::App& command) {
+    "sql", "Executa SQL e blocos PL/SQL do Oracle no banco de dados do hospedeiro", [](CommandOptions& command) {
         auto options = std::make_shared<SqlOptions>();
-        AddDatabaseOption(command, options->database)->required();
-        command.add_option("-e,--execute", options->execute, "Comandos a executar");
-        command.add_option("--user", options->user, "Usuário de banco de dados da sessão");
-        command.add_flag("--csv", options->csv, "Nomes das colunas e depois uma linha por registro, separados por vírgula");
-        command.add_option("file", options->file,
-                           "Arquivo de script (a entrada padrão quando não há -e nem arquivo; num terminal, "
-                           "comando a comando após o prompt)");
+        AddDatabaseOption(command, options->database).Required();
+        command.Add("-e,--execute", options->execute, "Comandos a executar");
+        command.Add("--user", options->user, "Usuário de banco de dados da sessão");
+        command.Flag("--csv", options->csv, "Nomes das colunas e depois uma linha por registro, separados por vírgula");
+        command.Add("file", options->file,
+                    "Arquivo de script (a entrada padrão quando não há -e nem arquivo; num terminal, "
+                    "comando a comando após o prompt)");
         return std::function<int()>([options] { return RunSql(*options); });
     });
 

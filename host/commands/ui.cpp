@@ -233,14 +233,14 @@ int RunUi(const UiOptions& options)
 const bool frees_library_forms = SetBeforeUnload([] { platform::web::FreeLibraryForms(App()); });
 
 const bool ui_registered = RegisterCommand(
-    "ui", "Oferece os formulários da biblioteca a um navegador em 127.0.0.1", [](CLI::App& command) {
+    "ui", "Oferece os formulários da biblioteca a um navegador em 127.0.0.1", [](CommandOptions& command) {
         auto options = std::make_shared<UiOptions>();
-        AddDatabaseOption(command, options->database)->required();
-        command.add_option("--port", options->port, "Porta em 127.0.0.1 (1..65535); uma livre quando não informada")
-            ->check(CLI::Range(1, 65535));
-        command.add_option("--raise", options->raise, "Um erro levantado pelo tratador de erros da biblioteca no início");
-        command.add_flag("--sem-console", options->semConsole,
-                         "Só a janela do próprio hospedeiro: o console de faturamento não é aberto");
+        AddDatabaseOption(command, options->database).Required();
+        command.Add("--port", options->port, "Porta em 127.0.0.1 (1..65535); uma livre quando não informada")
+            .InRange(1, 65535);
+        command.Add("--raise", options->raise, "Um erro levantado pelo tratador de erros da biblioteca no início");
+        command.Flag("--sem-console", options->semConsole,
+                     "Só a janela do próprio hospedeiro: o console de faturamento não é aberto");
         AddSessionOptions(command, options->choice);
         return std::function<int()>([options] { return RunUi(*options); });
     });
