@@ -1030,5 +1030,6 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(Component* Sender, CloseAction& A
         Lista.Word_Search->SetText("");
         Lista.B_PesquisaClick(Lista.B_Pesquisa);
     }
+    RestauraRotulosResumo();
     Lista.id_adiantamento_fornecedor = 0;
 }

@@ -482,6 +482,8 @@ private:
     void AbreHistorico();
     void CriaResumo();
     void AbreResumo();
+    // The summary's captions as the form designs them.
+    void RestauraRotulosResumo();
     void PoeLayoutResumo(const U_Titulo_Receber_Novo_Detalhe::LayoutResumo& Layout);
     U_Titulo_Receber_Novo_Detalhe::CifrasResumo LeCifrasResumo();
     void ExibePainelMoeda(bool Estrangeira);

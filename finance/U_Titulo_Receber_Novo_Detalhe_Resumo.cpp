@@ -268,6 +268,12 @@ void TF_Titulo_Receber_Novo_Detalhe::PoeLayoutResumo(const LayoutResumo& Layout)
 }
 
 // The settled amounts and the summary's captions, rows and columns for the title on show.
+void TF_Titulo_Receber_Novo_Detalhe::RestauraRotulosResumo()
+{
+    lblMoedaNacional->Caption = kMoedaNacional;
+    LbNacional->Caption = LbEstrangeira1->Caption = LbEstrangeira2->Caption = kLiquidado;
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::AbreResumo()
 {
     const Variant chave = Titulo().FieldByName("CHAVE").AsVariant();
@@ -280,8 +286,7 @@ void TF_Titulo_Receber_Novo_Detalhe::AbreResumo()
     for (const char* p : {"moeda_internacional1", "moeda_internacional2"})
         Q_Resumo.ParamByName(p).SetValue(config ? Q_ConfigTalvo.FieldByName(p).AsVariant() : Variant::Null());
     Q_Resumo.Open();
-    lblMoedaNacional->Caption = kMoedaNacional;
-    LbNacional->Caption = LbEstrangeira1->Caption = LbEstrangeira2->Caption = kLiquidado;
+    RestauraRotulosResumo();
     const CifrasResumo cifras = LeCifrasResumo();
     if (cifras.existe) {
         lblMoedaNacional->Caption =

@@ -2318,3 +2318,14 @@ TEST_F(BoletoAbaTest, TheSlipTabOpensItsButtonsByTheSpeciesTheInvoiceAndTheBilli
         });
     }
 }
+
+TEST_F(CamposTest, ClosingPutsTheSummaryCaptionsBack)
+{
+    Abre([&] {
+        d().LbNacional->Caption = d().LbEstrangeira1->Caption = d().LbEstrangeira2->Caption = "Liquidado (US$)";
+        d().lblMoedaNacional->Caption = "Moeda Nacional (R$)";
+    });
+    for (const Label* l : {d().LbNacional, d().LbEstrangeira1, d().LbEstrangeira2})
+        EXPECT_EQ(l->Caption, "Liquidado") << l->Name();
+    EXPECT_EQ(d().lblMoedaNacional->Caption, "Moeda Nacional");
+}
