@@ -5,6 +5,7 @@
 #include "core/U_TALVO_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
@@ -29,10 +30,8 @@ namespace U_DigitacaoPedidoDetalhe {
 
 double ArredondaCasas(int casas, double valor)
 {
-    const double escala = std::pow(10.0, casas);
-    // The scaled value is taken to 9 decimals first, so that 0.125 × 100 is the tie it is written as.
-    const double escalado = std::round(valor * escala * 1e9) / 1e9;
-    return std::nearbyint(escalado) / escala;
+    // Rounded on the decimal the value stands for, so that 0.125 is the tie it is written as.
+    return platform::text::RoundDecimal(valor, casas, platform::text::Tie::ToEven);
 }
 
 double TruncaCasas(int casas, double valor)
@@ -694,7 +693,8 @@ void TF_DigitacaoPedidoDetalhe::ValidaPedidoMinimo()
                              ? Q_Item_Pedido.FieldByName("VALOR_TOTAL_GERAL_PEDIDO").AsFloat()
                              : 0.0;
     const double pedidoMinimo = minimo.IsNull() ? 0.0 : minimo.AsFloat();
-    if (pedidoMinimo > total && qtd_item_expedido == 0 && (GravandoPedido || FechandoPedido)) {
+    if (platform::text::CompareCents(pedidoMinimo, total) > 0 && qtd_item_expedido == 0 &&
+        (GravandoPedido || FechandoPedido)) {
         const std::string mensagem = U_DigitacaoPedidoDetalhe::MensagemPedidoMinimo(
             pedidoMinimo, MainTable->FieldByName("ID_ESPECIE_COBRANCA").AsString());
         if (!sair) {
