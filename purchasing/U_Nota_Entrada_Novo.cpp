@@ -417,7 +417,7 @@ void TF_Nota_Entrada_Novo::CriaAbas()
     btn_ExportaExcelNotaEntrada->OnClick = [this](Component* s) { btn_ExportaExcelNotaEntradaClick(s); };
     auto* exportaXml = Cria<Button>(this, "cxButton2", filtros, 1284, 14, 60, "XML");
     exportaXml->Hint = "Exportar XML em pasta local";
-    exportaXml->OnClick = [this](Component*) { U_Nota_Entrada_ExportarXml::Abre(*this); };
+    exportaXml->OnClick = [this](Component* s) { cxButton2Click(s); };
     view_NotasEntrada = new DBGrid(this, "view_NotasEntrada", tsNotasEntrada);
     view_NotasEntrada->SetDataSource(&DS_Nota_Entrada);
     view_NotasEntrada->ReadOnly = true;
@@ -611,7 +611,7 @@ void TF_Nota_Entrada_Novo::FormShow(Component* Sender)
         tipo_emissor = parametros->ParamByName("TIPO_EMISSOR").AsInteger();
     }
     tsMultiCte->TabVisible = parametros && parametros->ParamByName("MULTI_CTE").AsInteger() == 1;
-    cbExibirIgnoradosClick(cbExibirIgnorados);
+    cbExibiDocumentosImportacaoXmllgnoradaClick(cbExibirIgnorados);
 }
 
 void TF_Nota_Entrada_Novo::FormDestroy(Component* Sender)
@@ -795,7 +795,9 @@ void TF_Nota_Entrada_Novo::Word_SearchExit(Component*)
                                                .AsString();
 }
 
-void TF_Nota_Entrada_Novo::cbExibirIgnoradosClick(Component*)
+void TF_Nota_Entrada_Novo::cxButton2Click(Component*) { U_Nota_Entrada_ExportarXml::Abre(*this); }
+
+void TF_Nota_Entrada_Novo::cbExibiDocumentosImportacaoXmllgnoradaClick(Component*)
 {
     if (pgPrincipal->ActivePage() == tsImportacaoXML)
         btnLocaliza->Click();

@@ -274,7 +274,7 @@ public:
     void Word_SearchExit(platform::ui::Component* Sender);
     void ComboOperadorCloseUp(platform::ui::Component* Sender);
     void btnPesquisaEmitenteClick(platform::ui::Component* Sender);
-    void cbExibirIgnoradosClick(platform::ui::Component* Sender);
+    void cbExibiDocumentosImportacaoXmllgnoradaClick(platform::ui::Component* Sender);
 
     void exibirLog(const std::string& Texto, platform::ui::TColor Cor, bool Negrito = false);
     // The manager's parameters of the combo's company checked and the address logged; the address.
@@ -288,6 +288,14 @@ public:
     void b_mdeClick(platform::ui::Component* Sender);
     void ManifestarNotas(TF_Notas_Destinadas_Mde& Dialogo, const std::string& Especie);
     void btnForcarDownloadXMLClick(platform::ui::Component* Sender);
+    // "Forçar download do XML no servidor": disabled, does nothing.
+    void b_downloadClick(platform::ui::Component* Sender);
+    void btnExportaExcelClick(platform::ui::Component* Sender);
+    // "Exportar XML em pasta local".
+    void cxButton2Click(platform::ui::Component* Sender);
+    void Q_ImportaXMLBeforeOpen(platform::db::Dataset& DataSet);
+    void Q_ImportaXMLAfterScroll(platform::db::Dataset& DataSet);
+    void view_ImportacaoXmlCheckPropertiesEditValueChanged(platform::ui::CellEditor& Editor);
     // The chosen XML file loaded into the manager by hand.
     void cxButton1Click(platform::ui::Component* Sender);
     void btnIgnorarImportacaoClick(platform::ui::Component* Sender);

@@ -157,7 +157,7 @@ void TF_Nota_Entrada_Novo::CriaAbaImportacaoXML()
 {
     cbExibirIgnorados = Poe(new CheckBox(this, "cbExibirIgnorados", tsImportacaoXML), 230, 20, 330);
     cbExibirIgnorados->Caption = "Exibir documentos com importação de XML ignorada";
-    cbExibirIgnorados->OnClick = [this](Component* s) { cbExibirIgnoradosClick(s); };
+    cbExibirIgnorados->OnClick = [this](Component* s) { cbExibiDocumentosImportacaoXmllgnoradaClick(s); };
     struct Botao {
         Button* TF_Nota_Entrada_Novo::*botao;
         const char* nome;
@@ -183,14 +183,11 @@ void TF_Nota_Entrada_Novo::CriaAbaImportacaoXML()
         {&TF_Nota_Entrada_Novo::btnForcarDownloadXML, "btnForcarDownloadXML", "Forçar XML", "Forçar importação do XML",
          424, 46, 90, [this] { btnForcarDownloadXMLClick(btnForcarDownloadXML); }},
         {&TF_Nota_Entrada_Novo::b_download, "b_download", "Download", "Forçar download do XML no servidor", 518, 46, 80,
-         [] {}},
+         [this] { b_downloadClick(b_download); }},
         {&TF_Nota_Entrada_Novo::b_importa_nota, "b_importa_nota", "&Gerar Nota Entrada",
          "Importar XML e Gerar Documento de Entrada", 612, 46, 140, [this] { b_importa_notaClick(b_importa_nota); }},
         {&TF_Nota_Entrada_Novo::btnExportaExcel, "btnExportaExcel", "Excel", "Exportar para Excel", 766, 46, 70,
-         [this] {
-             if (Q_ImportaXML.Active() && !Q_ImportaXML.IsEmpty())
-                 U_TALVO::ExportaGridExcel(*view_ImportacaoXml);
-         }},
+         [this] { btnExportaExcelClick(btnExportaExcel); }},
     };
     for (const Botao& b : botoes) {
         auto* botao = Poe(new Button(this, b.nome, tsImportacaoXML), b.esquerda, b.topo, b.largura, 25);
@@ -224,10 +221,7 @@ void TF_Nota_Entrada_Novo::CriaAbaImportacaoXML()
     }
     auto& marca = view->GetColumnByFieldName("check")->Properties;
     marca.Kind = EditKind::CheckBox;
-    marca.OnChange = [this](CellEditor& Editor) {
-        if (Editor.EditValue.AsString() == "1" && !ValidaEspecieSelecionada(Q_ImportaXML.FieldByName("ESPECIE").AsString()))
-            platform::db::Abort();
-    };
+    marca.OnChange = [this](CellEditor& Editor) { view_ImportacaoXmlCheckPropertiesEditValueChanged(Editor); };
     auto& mde = view->GetColumnByFieldName("MdeDescricao")->Properties;
     mde.Kind = EditKind::ButtonEdit;
     mde.ReadOnly = true;
@@ -285,12 +279,8 @@ void TF_Nota_Entrada_Novo::CriaAbaImportacaoXML()
         " TIPO_CONSULTA = :ESPECIE, ARQUIVO_XML_INVALIDO = :ARQUIVO_XML_INVALIDO,"
         " CIENCIAOPERACAO_CONFIRMADA = :CIENCIAOPERACAO_CONFIRMADA, IGNORAR_IMPORTACAO = :IGNORAR_IMPORTACAO"
         " WHERE ID_MDE_CONSULTARETORNO = :OLD_ID_MDECONSULTARETORNO");
-    Q_ImportaXML.BeforeOpen = [this](Dataset&) {
-        Q_ImportaXML.ParamByName("ignorar_importacao").SetAsInteger(cbExibirIgnorados->Checked() ? 1 : 0);
-    };
-    Q_ImportaXML.AfterScroll = [this](Dataset& Q) {
-        btnForcarDownloadXML->Enabled = !Q.IsEmpty() && Q.FieldByName("XML").AsString() == "Não";
-    };
+    Q_ImportaXML.BeforeOpen = [this](Dataset& Q) { Q_ImportaXMLBeforeOpen(Q); };
+    Q_ImportaXML.AfterScroll = [this](Dataset& Q) { Q_ImportaXMLAfterScroll(Q); };
     Q_ResultadoCiencia.SQL().AddStrings(
         {"SELECT H.WEBSERVICE_RETORNO FROM TALVO_NFE.HISTORICO_MANIFESTO H",
          " WHERE H.ID_HISTORICO_MANIFESTO = (SELECT MAX(H2.ID_HISTORICO_MANIFESTO) FROM TALVO_NFE.HISTORICO_MANIFESTO H2",
@@ -444,6 +434,31 @@ int TF_Nota_Entrada_Novo::QuantidadeSelecionadasAutorizadas()
                           Q_ImportaXML.FieldByName("SITUACAO").AsString() == "AUTORIZADA";
         });
     return quantidade;
+}
+
+void TF_Nota_Entrada_Novo::b_downloadClick(Component*) {}
+
+void TF_Nota_Entrada_Novo::btnExportaExcelClick(Component*)
+{
+    if (Q_ImportaXML.Active() && !Q_ImportaXML.IsEmpty())
+        U_TALVO::ExportaGridExcel(*view_ImportacaoXml);
+}
+
+void TF_Nota_Entrada_Novo::Q_ImportaXMLBeforeOpen(Dataset&)
+{
+    Q_ImportaXML.ParamByName("ignorar_importacao").SetAsInteger(cbExibirIgnorados->Checked() ? 1 : 0);
+}
+
+void TF_Nota_Entrada_Novo::Q_ImportaXMLAfterScroll(Dataset& DataSet)
+{
+    btnForcarDownloadXML->Enabled = !DataSet.IsEmpty() && DataSet.FieldByName("XML").AsString() == "Não";
+}
+
+// A mark ticked on a document of another species than those already ticked is refused.
+void TF_Nota_Entrada_Novo::view_ImportacaoXmlCheckPropertiesEditValueChanged(CellEditor& Editor)
+{
+    if (Editor.EditValue.AsString() == "1" && !ValidaEspecieSelecionada(Q_ImportaXML.FieldByName("ESPECIE").AsString()))
+        platform::db::Abort();
 }
 
 bool TF_Nota_Entrada_Novo::ValidaEspecieSelecionada(const std::string& Especie)
