@@ -261,6 +261,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
          " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
     Q_Parametro.SQL().AddStrings(
         {"SELECT /*PRG #4050*/ * FROM TALVO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+    Q_Parametros.SQL().AddStrings({"SELECT /*PRG #4050*/ CODIGO_ESPECIE_COBRANCA, JUROS_MORA, OBRIG_APROV_RECEBER_MANUAIS",
+                                   "  FROM TALVO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
     // The account's cost objects are counted; its only one, when it has exactly one, with its name.
     Q_ContaContabil.SQL().AddStrings(
         {"SELECT /*PRG #4050*/ X.CODIGO_EMPENHO, X.POSSUI_CENTRO_CUSTO, X.POSSUI_OBJETO_CUSTO,",
@@ -682,6 +684,11 @@ void TF_Titulo_Receber_Novo_Detalhe::MostraEmpresaLocal()
         DBE_Empresa_Local->Hint = U_TALVO::NomeEmpresa(local.AsFloat());
 }
 
+Variant TF_Titulo_Receber_Novo_Detalhe::ParametroTitulo(const char* Coluna)
+{
+    return Q_Parametros.Active() && !Q_Parametros.IsEmpty() ? Q_Parametros.FieldByName(Coluna).AsVariant() : Variant::Null();
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
 {
     Query& q = Titulo();
@@ -693,10 +700,11 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     plano_contas_unificado = static_cast<int>(Num(U_TALVO::LeConfiguracao("PLANO_CONTAS_UNIFICADO")));
     nUtilizaEmpresaLocal = static_cast<int>(Num(U_TALVO::LeConfiguracao("UTILIZA_EMPRESA_LOCAL")));
     Label_Empenho->Caption = plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho";
-    const Variant especiePadrao = U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "CODIGO_ESPECIE_COBRANCA",
-                                                        "CODIGO_EMPRESA", "", q.FieldByName("CODIGO_EMPRESA").AsVariant());
     AbreDocumento();
-    Label_Emissao->Caption = Num(especiePadrao) == 0 ? "Movimento" : "Emissão";
+    Q_Parametros.Close();
+    Q_Parametros.ParamByName("CODIGO_EMPRESA").SetValue(q.FieldByName("CODIGO_EMPRESA").AsVariant());
+    Q_Parametros.Open();
+    Label_Emissao->Caption = Num(ParametroTitulo("CODIGO_ESPECIE_COBRANCA")) == 0 ? "Movimento" : "Emissão";
     if (q.State() != DatasetState::Insert && plano_contas_unificado == 1 && !q.FieldByName("CODIGO_EMPENHO").IsNull())
         verifica_conta_contabil(q.FieldByName("CODIGO_EMPENHO").AsFloat());
     Panel8->Visible = !q.FieldByName("SEQ_CONTA_CORRESPONDENTE").IsNull();

@@ -306,6 +306,7 @@ public:
         Own<platform::db::DataSource>("Ds_Indice_Lucro_Perda", &Q_Indice_Lucro_Perda);
     platform::db::Query& Q_ParametrosVenda = Own<platform::db::Query>("Q_ParametrosVenda", "Data_Base");
     platform::db::Query& Q_Parametro = Own<platform::db::Query>("Q_Parametro", "Data_Base");
+    platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
     platform::db::Query& Q_ContaContabil = Own<platform::db::Query>("Q_ContaContabil", "Data_Base");
     // The title's follow-up comments, whole.
     platform::db::Query& Q_Comentario = Own<platform::db::Query>("Q_Comentario", "Data_Base");
@@ -484,6 +485,8 @@ private:
     void AbreResumo();
     // The summary's captions as the form designs them.
     void RestauraRotulosResumo();
+    // A column of the title company's parameters read at the opening, Null when there are none.
+    platform::text::Variant ParametroTitulo(const char* Coluna);
     void PoeLayoutResumo(const U_Titulo_Receber_Novo_Detalhe::LayoutResumo& Layout);
     U_Titulo_Receber_Novo_Detalhe::CifrasResumo LeCifrasResumo();
     void ExibePainelMoeda(bool Estrangeira);

@@ -70,8 +70,7 @@ void TF_Titulo_Receber_Novo_Detalhe::ExibeAprovacao()
     if (ImpressaoBoletoPelaTelaTituloReceber)
         return;
     Query& q = Titulo();
-    const Variant obrigatorio = U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "OBRIG_APROV_RECEBER_MANUAIS", "CODIGO_EMPRESA",
-                                                      "", q.FieldByName("CODIGO_EMPRESA").AsVariant());
+    const Variant obrigatorio = ParametroTitulo("OBRIG_APROV_RECEBER_MANUAIS");
     const bool exibe = !obrigatorio.IsNull() && obrigatorio.AsFloat() == 1 && q.FieldByName("MANUAL").AsFloat() == 1 &&
                        RG_Origem->ItemIndex() == 0;
     B_EnviarAprovacao->Visible = exibe;

@@ -429,8 +429,7 @@ void TF_Titulo_Receber_Novo_Detalhe::HabilitaCamposTitulo(bool Abre)
     Edita(DBE_Empresa, !replicacao);
     b_empresa->Enabled = !replicacao;
     Edita(DBE_Valor, U_Titulo_Receber_Novo::EdicaoNota());
-    if (Num(U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "CODIGO_ESPECIE_COBRANCA", "CODIGO_EMPRESA", "",
-                                  q.FieldByName("CODIGO_EMPRESA").AsVariant())) != 0)
+    if (Num(ParametroTitulo("CODIGO_ESPECIE_COBRANCA")) != 0)
         return;
     Edita(DBE_Mora_Diaria, false);
     Edita(DBE_Especie_Cobranca, false);
