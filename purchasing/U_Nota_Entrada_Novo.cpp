@@ -330,7 +330,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(Component* AOwner, std::string AName)
     PrintDialog1 = new PrintDialog(this, "PrintDialog1");
     CriaMenu();
     view_NotasEntrada->OnRowColor = [this](DBGrid& grade, Dataset& linha) {
-        return RowText(grade, CorSituacao(linha.FieldByName("SITUACAO").AsString()));
+        return view_NotasEntradaCustomDrawCell(grade, linha);
     };
     view_NotasEntrada->OnDblClick = [this](Component* s) { view_NotasEntradaDblClick(s); };
     Grid = view_NotasEntrada;
@@ -793,6 +793,12 @@ void TF_Nota_Entrada_Novo::Word_SearchExit(Component*)
                                          : U_TALVO::RetornaCampo("TALVO_MAT.FORNECEDOR", "RAZAO_SOCIAL",
                                                                  "CODIGO_FORNECEDOR", "", Variant(codigo))
                                                .AsString();
+}
+
+// The row takes the colour of its state's check box.
+platform::ui::RowStyle TF_Nota_Entrada_Novo::view_NotasEntradaCustomDrawCell(DBGrid& Grade, Dataset& Linha) const
+{
+    return RowText(Grade, CorSituacao(Linha.FieldByName("SITUACAO").AsString()));
 }
 
 void TF_Nota_Entrada_Novo::cxButton2Click(Component*) { U_Nota_Entrada_ExportarXml::Abre(*this); }

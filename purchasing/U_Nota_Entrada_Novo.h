@@ -234,7 +234,7 @@ public:
     std::string SQLOriginalNotaEntrada;
     std::string SQLOriginalImportaXML;
     // The manager's delimiter, the company of the last generation, whether a locate clears the log.
-    std::string delimitador = "|";
+    std::string e_delimitador = "|";
     double codEmpresa = 0;
     bool vLimpaMemo = true;
 
@@ -317,6 +317,7 @@ public:
     void Q_Nota_EntradaBeforeDelete(platform::db::Dataset& DataSet);
     // The text colour of a row: the font colour of its state's check box; black for another letter.
     platform::ui::TColor CorSituacao(const std::string& Situacao) const;
+    platform::ui::RowStyle view_NotasEntradaCustomDrawCell(platform::ui::DBGrid& Grade, platform::db::Dataset& Linha) const;
     // The origin of a complementary invoice: the last invoice its complement references lead to.
     U_Nota_Entrada_Novo::TRetornoNFOrigem BuscaNFOrigem(U_Nota_Entrada_Novo::TRetornoNFOrigem NF);
     // The manager parameters of the company; 0 is the session's company.

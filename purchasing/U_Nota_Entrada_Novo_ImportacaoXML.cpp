@@ -358,7 +358,7 @@ std::string TF_Nota_Entrada_Novo::ConectarManager()
         }
     if (!completo)
         throw std::runtime_error("Atenção! Host não configurado para CNPJ " + campo("CNPJ"));
-    delimitador = campo("EDOC_DELIMITADOR");
+    e_delimitador = campo("EDOC_DELIMITADOR");
     // An https deployment names its scheme in the host; the account and headers are never logged.
     ServerURL = U_ImportacaoXML::MontaServerURL(campo("XML_HOST"), campo("XML_PORTA"));
     Autenticacao = platform::net::HttpAuth::Basic(campo("XML_USUARIO"), campo("XML_SENHA"));
@@ -562,7 +562,7 @@ void TF_Nota_Entrada_Novo::ManifestarNotas(TF_Notas_Destinadas_Mde& Dialogo, con
             Q_ResultadoCiencia.ParamByName("chave").SetAsString(chave);
             Q_ResultadoCiencia.Open();
             const std::string retorno = Q_ResultadoCiencia.FieldByName("WEBSERVICE_RETORNO").AsString();
-            if (Contem(retorno, "AUTORIZADA" + delimitador) || Contem(retorno, "AUTORIZADA,"))
+            if (Contem(retorno, "AUTORIZADA" + e_delimitador) || Contem(retorno, "AUTORIZADA,"))
                 exibirLog("Operação executada com sucesso!", clGreen);
             if (Contem(retorno, "Duplicidade de evento"))
                 exibirLog("Essa operação já foi executada!", clGreen);
