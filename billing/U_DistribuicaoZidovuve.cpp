@@ -539,7 +539,7 @@ void TF_DistribuicaoZidovuve::b_clienteClick(Component*)
 {
     std::string valor;
     if (!Pesquisa("SELECT DISTINCT E.CODIGO_ENTIDADE \"Código\", E.FANTASIA \"Fantasia\", E.RAZAO_SOCIAL \"Razão Social\",\n"
-                  "       E.CNPJ_CPF \"CNPJ\"\n"
+                  "       E.CPF_CNPJ \"CNPJ\"\n"
                   "  FROM TALVO_FIN.CLIENTE C\n"
                   "  JOIN TALVO_FIN.CLIENTE_REPRESENTANTE CR ON CR.CODIGO_CLIENTE = C.CODIGO_CLIENTE\n"
                   "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE\n"

@@ -46,7 +46,7 @@ bool Vazio(const Variant& v) { return v.IsNull() || v.AsString().empty(); }
 // The entity search of the types set up for the database user.
 const char* kPesquisaEntidade =
     "SELECT DISTINCT E.ID_ENTIDADE \"Entidade\", E.RAZAO_SOCIAL \"Razão Social\", E.FANTASIA \"Fantasia\","
-    " E.CNPJ_CPF \"CPF / CNPJ\" FROM TALVO_VEN.ENTIDADE E"
+    " E.CPF_CNPJ \"CPF / CNPJ\" FROM TALVO_VEN.ENTIDADE E"
     " JOIN TALVO_VEN.RELACIONAMENTO_ENTIDADE R ON R.ID_ENTIDADE = E.ID_ENTIDADE"
     " JOIN TALVO_VEN.ITEM_SETUP_ENTIDADE I ON I.CODIGO_TIPO_ENTIDADE = R.CODIGO_TIPO_ENTIDADE"
     " JOIN TALVO_VEN.SETUP_ENTIDADE S ON S.ID_SETUP_ENTIDADE = I.ID_SETUP_ENTIDADE AND S.USERNAME = USER"
@@ -640,7 +640,7 @@ void Edita(Dataset& D)
 
 void TF_Fretes_CTRC_Detalhe::RemetenteExit()
 {
-    auto e = Consulta({"SELECT NOME, ENDERECO || ' ' || NUMERO_ENDERECO ENDERECO, CIDADE, UF, CNPJ_CPF, RG_INSCRICAO",
+    auto e = Consulta({"SELECT NOME, ENDERECO || ' ' || NUMERO_ENDERECO ENDERECO, CIDADE, UF, CPF_CNPJ, RG_INSCRICAO",
                        "  FROM TALVO_VEN.ENTIDADE WHERE ID_ENTIDADE = :ID"},
                       {{"ID", F().FieldByName("ID_ENTIDADE_REMETENTE").AsVariant()}});
     auto campo = [&e](const char* c) { return e->IsEmpty() ? std::string() : e->FieldByName(c).AsString(); };
@@ -648,14 +648,14 @@ void TF_Fretes_CTRC_Detalhe::RemetenteExit()
     Rotulos.at("EnderecoRemetente")->Caption = campo("ENDERECO");
     Rotulos.at("CidadeRemetente")->Caption = campo("CIDADE");
     Rotulos.at("UFRemetente")->Caption = campo("UF");
-    Rotulos.at("CNPJRemetente")->Caption = campo("CNPJ_CPF");
+    Rotulos.at("CNPJRemetente")->Caption = campo("CPF_CNPJ");
     Rotulos.at("IERemetente")->Caption = campo("RG_INSCRICAO");
 }
 
 void TF_Fretes_CTRC_Detalhe::DestinatarioExit()
 {
     Dataset& f = F();
-    auto e = Consulta({"SELECT NOME, ENDERECO || ' ' || NUMERO_ENDERECO ENDERECO, CIDADE, UF, CNPJ_CPF, RG_INSCRICAO,",
+    auto e = Consulta({"SELECT NOME, ENDERECO || ' ' || NUMERO_ENDERECO ENDERECO, CIDADE, UF, CPF_CNPJ, RG_INSCRICAO,",
                        "       TIPO_ENTIDADE FROM TALVO_VEN.ENTIDADE WHERE ID_ENTIDADE = :ID"},
                       {{"ID", f.FieldByName("ID_ENTIDADE_DESTINATARIO").AsVariant()}});
     auto campo = [&e](const char* c) { return e->IsEmpty() ? std::string() : e->FieldByName(c).AsString(); };
@@ -669,7 +669,7 @@ void TF_Fretes_CTRC_Detalhe::DestinatarioExit()
         f.FieldByName("CIDADE_DESTINATARIO").SetAsString(campo("CIDADE"));
         f.FieldByName("UF_DESTINATARIO").SetAsString(campo("UF"));
     }
-    Rotulos.at("CNPJDestinatario")->Caption = campo("CNPJ_CPF");
+    Rotulos.at("CNPJDestinatario")->Caption = campo("CPF_CNPJ");
     Rotulos.at("IEDestinatario")->Caption = campo("RG_INSCRICAO");
     const bool editavel = campo("TIPO_ENTIDADE") == "E";
     for (const char* c : {"ENDERECO_DESTINATARIO", "CIDADE_DESTINATARIO", "UF_DESTINATARIO"})
@@ -679,7 +679,7 @@ void TF_Fretes_CTRC_Detalhe::DestinatarioExit()
 void TF_Fretes_CTRC_Detalhe::ConsignatarioExit()
 {
     Dataset& f = F();
-    auto e = Consulta({"SELECT NOME, ENDERECO || ' ' || NUMERO_ENDERECO ENDERECO, CIDADE, UF, CNPJ_CPF, RG_INSCRICAO",
+    auto e = Consulta({"SELECT NOME, ENDERECO || ' ' || NUMERO_ENDERECO ENDERECO, CIDADE, UF, CPF_CNPJ, RG_INSCRICAO",
                        "  FROM TALVO_VEN.ENTIDADE WHERE ID_ENTIDADE = :ID"},
                       {{"ID", f.FieldByName("ID_ENTIDADE_CONSIGNATARIO").AsVariant()}});
     if (e->IsEmpty())
@@ -695,7 +695,7 @@ void TF_Fretes_CTRC_Detalhe::ConsignatarioExit()
         f.FieldByName("CIDADE_CONSIGNATARIO").SetAsString(e->FieldByName("CIDADE").AsString());
         f.FieldByName("UF_CONSIGNATARIO").SetAsString(e->FieldByName("UF").AsString());
     }
-    f.FieldByName("CPF_CNPJ_CONSIGNATARIO").SetAsString(e->FieldByName("CNPJ_CPF").AsString());
+    f.FieldByName("CPF_CNPJ_CONSIGNATARIO").SetAsString(e->FieldByName("CPF_CNPJ").AsString());
     f.FieldByName("RG_INSC_CONSIGNATARIO").SetAsString(e->FieldByName("RG_INSCRICAO").AsString());
 }
 

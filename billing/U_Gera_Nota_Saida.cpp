@@ -466,7 +466,7 @@ void TF_Gera_Nota_Saida::b_clienteClick(Component*)
                      : platform::text::FloatToStr(Q_Pedido.FieldByName("CODIGO_REPRESENTANTE").AsFloat());
     const Variant escolha = F_PesquisaGlobal2->Open(
         "SELECT DISTINCT E.CODIGO_ENTIDADE \"Código\", E.FANTASIA \"Fantasia\", E.NOME \"Razão Social\",\n"
-        "       E.CNPJ_CPF \"CNPJ\"\n"
+        "       E.CPF_CNPJ \"CNPJ\"\n"
         "  FROM TALVO_FIN.CLIENTE C\n"
         "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE\n"
         "  JOIN TALVO_FIN.CLIENTE_REPRESENTANTE CR ON CR.CODIGO_CLIENTE = C.CODIGO_CLIENTE\n"

@@ -258,7 +258,7 @@ void TF_Nota_Faturada::ConstroiConsultas()
          "            ELSE CLIENTE.BAIRRO END BAIRRO_CLIENTE,",
          "       CASE WHEN CLIENTE.UF = 'EX' THEN NULL",
          "            WHEN CONFIGURACAO.CALCULO_FATURAMENTO IN ('METODO_C', 'METODO_F')",
-         "            THEN REPLACE(REPLACE(REPLACE(ENTIDADE.CNPJ_CPF, '.'), '-'), '/')",
+         "            THEN REPLACE(REPLACE(REPLACE(ENTIDADE.CPF_CNPJ, '.'), '-'), '/')",
          "            ELSE TALVO.SO_NUMERO(CLIENTE.CGC) END CGC_CLIENTE,",
          "       CASE WHEN CLIENTE.UF = 'EX' THEN NULL",
          "            WHEN CONFIGURACAO.CALCULO_FATURAMENTO IN ('METODO_C', 'METODO_F') THEN ENTIDADE.RG_INSCRICAO",

@@ -23,7 +23,7 @@ const char* kViagemCTe = "  JOIN TALVO_FIS.CTE_VIAGEM_PEDIDO VP ON VP.ID_CTE_VIA
                          "  JOIN TALVO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = VP.ID_CTE_VIAGEM\n";
 // The subcontracted entity is none of the firm's own companies.
 const char* kNaoFrotaPropria = "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.ENTIDADE SB\n"
-                               "                     JOIN TALVO_FIS.EMPRESA E ON TALVO.SO_NUMERO(E.CGC) = TALVO.SO_NUMERO(SB.CNPJ_CPF)\n"
+                               "                     JOIN TALVO_FIS.EMPRESA E ON TALVO.SO_NUMERO(E.CGC) = TALVO.SO_NUMERO(SB.CPF_CNPJ)\n"
                                "                    WHERE SB.ID_ENTIDADE = V.SUBCONTRATADO_ID_ENTIDADE)\n";
 // The user is in a document group of the model's folder.
 const char* kGrupoUsuario = "   AND EXISTS (SELECT 1 FROM TALVO.GRUPO_DOCUMENTO_PASTA P\n"

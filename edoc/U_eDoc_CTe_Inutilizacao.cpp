@@ -41,7 +41,7 @@ Resultado lerRetorno(const std::string& Resposta)
 
 namespace {
 
-const char* kEmitentes = "SELECT E.ID_ENTIDADE, E.CODIGO_ENTIDADE, E.NOME, E.RAZAO_SOCIAL, TALVO.SO_NUMERO(E.CNPJ_CPF) CNPJ "
+const char* kEmitentes = "SELECT E.ID_ENTIDADE, E.CODIGO_ENTIDADE, E.NOME, E.RAZAO_SOCIAL, TALVO.SO_NUMERO(E.CPF_CNPJ) CNPJ "
                          "FROM TALVO_VEN.ENTIDADE E WHERE EXISTS (SELECT 1 FROM TALVO_VEN.TRANSPORTADORA T "
                          "WHERE T.ID_ENTIDADE = E.ID_ENTIDADE AND T.GERAR_CONHECIMENTO_TRANSPORTE = 1)";
 
@@ -126,7 +126,7 @@ void TF_Inutilizacao_CTe::setarEmitenteDefault()
 {
     emitenteDefault_ = 0;
     const auto padrao = U_TALVO::AbreConsulta(
-        std::string(kEmitentes) + " AND TALVO.SO_NUMERO(E.CNPJ_CPF) = (SELECT TALVO.SO_NUMERO(CGC) FROM "
+        std::string(kEmitentes) + " AND TALVO.SO_NUMERO(E.CPF_CNPJ) = (SELECT TALVO.SO_NUMERO(CGC) FROM "
                                   "TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(Empresa()) + ")");
     if (!padrao->IsEmpty()) {
         idEntidadeEmit_ = padrao->FieldByName("ID_ENTIDADE").AsFloat();
@@ -173,7 +173,7 @@ void TF_Inutilizacao_CTe::inutilizar()
     const int empresa = Empresa();
     const auto parametros = U_TALVO::AbreConsulta(
         "SELECT TO_CHAR(SYSDATE, 'YY') ANO, P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_SENHA, "
-        "(SELECT TALVO.SO_NUMERO(E.CNPJ_CPF) FROM TALVO_VEN.ENTIDADE E WHERE E.ID_ENTIDADE = " +
+        "(SELECT TALVO.SO_NUMERO(E.CPF_CNPJ) FROM TALVO_VEN.ENTIDADE E WHERE E.ID_ENTIDADE = " +
         platform::text::FormatFloat("0", idEntidadeEmit_) + ") CNPJ FROM TALVO_NFE.PARAMETROS P WHERE P.CODIGO_EMPRESA = " +
         std::to_string(empresa));
     if (parametros->IsEmpty())

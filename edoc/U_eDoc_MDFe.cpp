@@ -131,7 +131,7 @@ void TF_eDoc::MontaConsultasMDFe()
          "       M.EMITENTE_UF_CODIGO_IBGE, M.EMITENTE_MUNICIPIO_CODIGO, M.NUMERO_MDFE",
          "  FROM TALVO_FIS.MDFE M",
          " WHERE M.ID_MDFE = :ID_MDFE"});
-    Q_DadosCondutorMDFe.SQL().SetStrings({"SELECT E.ID_ENTIDADE, TALVO.SO_NUMERO(E.CNPJ_CPF) CPF_CNPJ, NVL(F.NOME, E.NOME) NOME",
+    Q_DadosCondutorMDFe.SQL().SetStrings({"SELECT E.ID_ENTIDADE, TALVO.SO_NUMERO(E.CPF_CNPJ) CPF_CNPJ, NVL(F.NOME, E.NOME) NOME",
                                           "  FROM TALVO_RH.FUNCIONARIO F",
                                           "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE",
                                           " WHERE F.CODIGO_FUNCIONARIO = :CODIGO"});

@@ -172,9 +172,9 @@ const std::vector<std::pair<const char*, std::string>>& ConsultasGrupos()
                                     " ORDER BY A.ID_MDFE_SEGURO_AVERBACAO"},
         {"Q_TagsMDFeInfPag",
          "SELECT E.RAZAO_SOCIAL \"xnome_185\",\n"
-         "       CASE WHEN E.TIPO_ENTIDADE = 'F' THEN TALVO.SO_NUMERO(E.CNPJ_CPF) END \"CPF_186\",\n"
-         "       CASE WHEN E.TIPO_ENTIDADE = 'J' THEN TALVO.SO_NUMERO(E.CNPJ_CPF) END \"CNPJ_187\",\n"
-         "       CASE WHEN E.TIPO_ENTIDADE = 'E' THEN E.CNPJ_CPF END \"idEstrangeiro_188\",\n"
+         "       CASE WHEN E.TIPO_ENTIDADE = 'F' THEN TALVO.SO_NUMERO(E.CPF_CNPJ) END \"CPF_186\",\n"
+         "       CASE WHEN E.TIPO_ENTIDADE = 'J' THEN TALVO.SO_NUMERO(E.CPF_CNPJ) END \"CNPJ_187\",\n"
+         "       CASE WHEN E.TIPO_ENTIDADE = 'E' THEN E.CPF_CNPJ END \"idEstrangeiro_188\",\n"
          "       " + Valor("NVL(P.VALOR_CONTRATO, 0)", "FM99999999990.00") + " \"vContrato_189\",\n"
          "       CASE WHEN :NT_2021_001 = 1 AND P.INDICADOR_ALTO_DESEMPENHO = 1 THEN 1 END \"indAltoDesemp_214\",\n"
          "       P.TIPO_PAGAMENTO \"indPag_190\",\n"

@@ -236,7 +236,7 @@ std::string Pagamentos()
     }("2020.006", "1.10");
     const std::string nota2023 = "TRUNC(SYSDATE) >= TALVO_PDV.DATAVIGENCIANOTATECNICA('2023.004', C.CODIGO_EMPRESA, "
                                  ":MODELO_DOC, '1.11', :AMBIENTE)";
-    const std::string operadora = "NVL(OP.CNPJ_CPF, (SELECT MAX(EO.CNPJ_CPF) FROM TALVO_PDV.CARTAO_OPERADORA CO JOIN "
+    const std::string operadora = "NVL(OP.CPF_CNPJ, (SELECT MAX(EO.CPF_CNPJ) FROM TALVO_PDV.CARTAO_OPERADORA CO JOIN "
                                   "TALVO_VEN.ENTIDADE EO ON EO.ID_ENTIDADE = CO.ID_ENTIDADE WHERE CO.REDE = CR.REDE_CARTAO "
                                   "AND UPPER(CO.DESCRICAO) LIKE '%' || UPPER(CR.NOME_ADM_CARTAO) || '%'))";
     const std::string troco = "CASE WHEN :PVERSAO_XML <> '3.10' AND FP.CODIGO_FORMA_PGTO_SEFAZ = '01'";
@@ -250,7 +250,7 @@ std::string Pagamentos()
            "       CASE WHEN " + tef + " THEN " + bandeira + " END \"tBand_YA06\",\n"
            "       CASE WHEN " + tef + " THEN CR.PROTOCOLO_AUTORIZACAO END \"cAut_YA07\",\n"
            "       " + troco + " THEN TALVO_PDV.FORMAT_VALOR_NFCE(C.VALOR_TROCO, 2) END \"vTroco_YA09\",\n"
-           "       CASE WHEN " + nota2023 + " THEN OP.CNPJ_CPF END \"CNPJPag_YA03c\",\n"
+           "       CASE WHEN " + nota2023 + " THEN OP.CPF_CNPJ END \"CNPJPag_YA03c\",\n"
            "       CASE WHEN " + nota2023 + " THEN OP.UF END \"UFPag_YA03d\",\n"
            "       CASE WHEN " + nota2023 + " AND NVL(E.TIPO_PESSOA, 'J') <> 'F' THEN LPAD(TALVO.SO_NUMERO(E.CGC), 14, '0') END\n"
            "       \"CNPJReceb_YA07a\", C.ID_CUPOM\n"

@@ -77,7 +77,7 @@ Layout LayoutFenwa()
 void Motorista(Nota& N)
 {
     Query q("Q_MotoristaRomaneio", "Data_Base");
-    q.SQL().AddStrings({"SELECT F.NOME NOME_MOTORISTA, TALVO.SO_NUMERO(E.CNPJ_CPF) CPF_CNPJ, E.TIPO_ENTIDADE",
+    q.SQL().AddStrings({"SELECT F.NOME NOME_MOTORISTA, TALVO.SO_NUMERO(E.CPF_CNPJ) CPF_CNPJ, E.TIPO_ENTIDADE",
                         "  FROM TALVO_VEN.ROMANEIO R",
                         "  JOIN TALVO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA",
                         "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE",

@@ -100,7 +100,7 @@ std::string DocumentoTransportadora(const Nota& N)
 {
     if (!N.Q().FieldByName("SEQUENCIAL_TRANSPORTADORA").IsNull()) {
         Query q("Q_DocumentoTransportadora", "Data_Base");
-        q.SQL().AddStrings({"SELECT E.TIPO_ENTIDADE, TALVO.SO_NUMERO(E.CNPJ_CPF) CPF_CNPJ FROM TALVO_VEN.ENTIDADE E",
+        q.SQL().AddStrings({"SELECT E.TIPO_ENTIDADE, TALVO.SO_NUMERO(E.CPF_CNPJ) CPF_CNPJ FROM TALVO_VEN.ENTIDADE E",
                             "  JOIN TALVO_VEN.TRANSPORTADORA T ON T.ID_ENTIDADE = E.ID_ENTIDADE",
                             " WHERE T.SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSP"});
         q.ParamByName("SEQUENCIAL_TRANSP").SetAsFloat(N.Numero("SEQUENCIAL_TRANSPORTADORA"));

@@ -772,7 +772,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::cbModeloNPCloseUp(Com
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::SpeedButton3Click(Component*)
 {
     b_pesquisaClick(DBEdit2,
-                    {"SELECT E.CODIGO_ENTIDADE \"Entidade\", E.NOME \"Nome\", E.CNPJ_CPF \"CPF/CNPJ\"",
+                    {"SELECT E.CODIGO_ENTIDADE \"Entidade\", E.NOME \"Nome\", E.CPF_CNPJ \"CPF/CNPJ\"",
                      "  FROM TALVO_VEN.ENTIDADE E",
                      " WHERE EXISTS (SELECT 1 FROM TALVO_VEN.RELACIONAMENTO_ENTIDADE R",
                      "                WHERE R.ID_ENTIDADE = E.ID_ENTIDADE AND R.CODIGO_TIPO_ENTIDADE = 5)",

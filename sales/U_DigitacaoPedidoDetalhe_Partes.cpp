@@ -640,7 +640,7 @@ void TF_DigitacaoPedidoDetalhe::B_ClienteClick()
     const Variant cliente = Pesquisa(
         DBEdit4,
         "SELECT /*PRG#270*/ DISTINCT E.CODIGO_ENTIDADE \"Código\", E.FANTASIA \"Fantasia\", E.NOME \"Razão Social\", "
-        "       E.CNPJ_CPF \"CNPJ\" "
+        "       E.CPF_CNPJ \"CNPJ\" "
         "  FROM TALVO_FIN.CLIENTE C "
         "  JOIN TALVO_FIN.CLIENTE_REPRESENTANTE CR ON CR.CODIGO_CLIENTE = C.CODIGO_CLIENTE "
         "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE "

@@ -783,7 +783,7 @@ namespace {
 std::string SqlEntidadesVinculadas(const char* Lado, const std::string& Filtro)
 {
     return std::string("SELECT DISTINCT E.CODIGO_ENTIDADE \"Código\", E.FANTASIA \"Fantasia\", "
-                       "E.RAZAO_SOCIAL \"Razão Social\", E.CNPJ_CPF \"CNPJ\" FROM TALVO_FIN.CLIENTE_REPRESENTANTE CR "
+                       "E.RAZAO_SOCIAL \"Razão Social\", E.CPF_CNPJ \"CNPJ\" FROM TALVO_FIN.CLIENTE_REPRESENTANTE CR "
                        "JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = CR.CODIGO_CLIENTE "
                        "JOIN TALVO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = CR.CODIGO_REPRESENTANTE "
                        "JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = ") +

@@ -3,7 +3,7 @@
 -- 94901 of bank 1, whose slips are registered at the outside boleto service ('PA'). Its "&Boleto"
 -- dialog registers the slip at the demo's own service, stores the PDF with the title and opens it;
 -- "Boleto Co&mplementar" proposes its substitute 94901-2.
-INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, CODIGO_CLIENTE, RAZAO_SOCIAL, NOME, CNPJ_CPF, CODIGO_PAIS)
+INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, CODIGO_CLIENTE, RAZAO_SOCIAL, NOME, CPF_CNPJ, CODIGO_PAIS)
 VALUES (94901, 94901, 94901, 'Casa de Carnes Registro Ltda', 'Registro', '12345678000195', 1058);
 INSERT INTO TALVO_FIN.CLIENTE (ID_ENTIDADE, CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTASIA, TIPO_PESSOA, CGC, ENDERECO, NUMERO,
   BAIRRO, CEP, CIDADE, UF)

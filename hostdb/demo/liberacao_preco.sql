@@ -46,7 +46,7 @@ VALUES (98311, 1, 9523, 9511, 98301, 9571, 100, 80, TRUNC(SYSDATE) - 3, 2, 1, 70
 -- only, buys on the agent's table 84 of company 1 (one price for any condition), where picanha
 -- lists at 110,00 and the box of acém at 320,00; picanha is a default product, with no release
 -- yet, and acém already holds a release from four days ago to two days ahead at 300,00.
-INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, FANTASIA, CNPJ_CPF, ATIVA, UF, CIDADE, CEP)
+INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, FANTASIA, CPF_CNPJ, ATIVA, UF, CIDADE, CEP)
 VALUES (98320, 98320, 'Casa de Carnes Pantaneira Ltda', 'Casa de Carnes Pantaneira Ltda', 'Pantaneira',
   '44.555.666/0001-20', 1, 'MS', 'CAMPO GRANDE', '79002-000');
 INSERT INTO TALVO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, NOME_FANTASIA, NOME_FANTAZIA, TIPO_PESSOA, CGC,

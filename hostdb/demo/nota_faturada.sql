@@ -67,7 +67,7 @@ WHERE SENHA_CHAVE_ACESSO IS NULL AND LENGTH(CHAVE_ACESSO) = 44
 -- and still pending: customer 2451's order 24011 billed into note 2401 ('G', one weighed item, no titles yet),
 -- order 24013 into note 2402, printed ('I'), order 24012 not billed. The dealer 5100 sells it;
 -- duplicatas of kind 2 ("DM"), condition "30" in two instalments; values shown with the real's mask.
-INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, CODIGO_CLIENTE, RAZAO_SOCIAL, NOME, FANTASIA, CNPJ_CPF)
+INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, CODIGO_CLIENTE, RAZAO_SOCIAL, NOME, FANTASIA, CPF_CNPJ)
 VALUES (2451, 2451, 2451, 'Empório Pantaneiro Ltda', 'Empório Pantaneiro Ltda', 'Pantaneiro', '21.333.444/0001-50');
 INSERT INTO TALVO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, NOME_FANTASIA, TIPO_PESSOA, CGC, UF, CIDADE,
   SEQUENCIAL_SITUACAO_CLIENTE)

@@ -2,11 +2,11 @@
 -- category 63152 (model 57, asking the product reception) carries "Transportes Cerrado" (63152) for supplier 63152. Supplier 63151, typed as the
 -- partner, has a carrier record of its own, "Expresso Pantaneiro" (63151): leaving the field asks "Deseja alterar a
 -- Transportadora da aba de Transporte ?", and "Sim" puts it in place of the invoice's.
-INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CNPJ_CPF, ATIVA)
+INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CPF_CNPJ, ATIVA)
 VALUES (63151, 63151, 'Expresso Pantaneiro Ltda', 'Expresso Pantaneiro', '63.101.631/0001-01', 1);
-INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CNPJ_CPF, ATIVA)
+INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CPF_CNPJ, ATIVA)
 VALUES (63152, 63152, 'Cooperativa Rio Verde', 'Cooperativa Rio Verde', '63.102.631/0001-02', 1);
-INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CNPJ_CPF, ATIVA)
+INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CPF_CNPJ, ATIVA)
 VALUES (63153, 63153, 'Transportes Cerrado Ltda', 'Transportes Cerrado', '63.103.631/0001-03', 1);
 INSERT INTO TALVO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, TIPO_PESSOA, ID_ENTIDADE)
 VALUES (63151, 'Expresso Pantaneiro Ltda', '63.101.631/0001-01', 'MS', 'J', 63151);

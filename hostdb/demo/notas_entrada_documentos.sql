@@ -63,7 +63,7 @@ VALUES (97695, 1, 97695, '1', 'NF', TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) - 1, 6300
 -- 97702, bought from a cattle farmer, relates producer notes typed by hand ("Nota Fiscal Produtor"): farmer 97700
 -- (Olavo Campos) keeps Fazenda Três Lagoas (97701, CNPJ 97700977000144) in
 -- Campo Grande; "Adiciona" dates the note today as model 04 "NFP", and an NFe needs a key of that CNPJ.
-INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CNPJ_CPF, ATIVA)
+INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CPF_CNPJ, ATIVA)
 VALUES (97700, 97700, 'Olavo Campos', 'Olavo Campos', '977.009.770-01', 1);
 INSERT INTO TALVO_VEN.RELACIONAMENTO_ENTIDADE (ID_RELACIONAMENTO_ENTIDADE, ID_ENTIDADE, CODIGO_TIPO_ENTIDADE)
 VALUES (97700, 97700, 5);

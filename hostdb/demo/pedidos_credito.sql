@@ -2,7 +2,7 @@
 -- yesterday's open order 96150 (period "Ontem" of the order list) of 3.127,00 takes it over;
 -- "Solicitar &Crédito" on the order's record asks for a larger limit (OPERADOR may ask, see
 -- limite_credito.sql).
-INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, FANTASIA, CNPJ_CPF, ATIVA, UF, CIDADE, CEP)
+INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, FANTASIA, CPF_CNPJ, ATIVA, UF, CIDADE, CEP)
 VALUES (96150, 96150, 'Frios Serra Azul Ltda', 'Frios Serra Azul Ltda', 'Serra Azul', '44.555.666/0001-20', 1, 'MS',
   'CAMPO GRANDE', '79004-000');
 INSERT INTO TALVO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, NOME_FANTASIA, NOME_FANTAZIA, TIPO_PESSOA, CGC,

@@ -13,7 +13,7 @@ trailer << /Root 1 0 R >>
 %%EOF
 ');
 -- A payable of Frigomaq paid to its service company through an account registered for it.
-INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CNPJ_CPF, ATIVA)
+INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CPF_CNPJ, ATIVA)
 VALUES (97136, 97136, 'Frigomaq Assistência Técnica Ltda', 'Frigomaq Assistência', '44555666000271', 1);
 INSERT INTO TALVO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, NOME_FANTASIA, TIPO_PESSOA, CGC, ID_ENTIDADE, SITUACAO)
 VALUES (97136, 'Frigomaq Assistência Técnica Ltda', 'Frigomaq Assistência', 'J', '44555666000271', 97136, 'A');

@@ -1,6 +1,6 @@
 -- A payable settled by compensation with a receivable of the same firm (supplier and customer):
 -- its record form shows the panel "Ordem de Venda", whose "..." searches the sales orders.
-INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CNPJ_CPF, ATIVA)
+INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CPF_CNPJ, ATIVA)
 VALUES (97148, 97148, 'Charqueada Sul Alimentos Ltda', 'Charqueada Sul', '33444555000162', 1);
 INSERT INTO TALVO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, NOME_FANTASIA, TIPO_PESSOA, CGC, ID_ENTIDADE, SITUACAO,
   BLOQUEADO_PAGAMENTO)

@@ -23,12 +23,12 @@ protected:
     {
         NotaFaturadaTest::SetUp();
         db->Execute("UPDATE TALVO_VEN.ENTIDADE SET NOME = 'Açougue Bom Corte', UF = 'SP', CIDADE = 'SÃO PAULO',"
-                    " ENDERECO = 'Av. Paulista', NUMERO_ENDERECO = '1500', CNPJ_CPF = '11.222.333/0001-81'"
+                    " ENDERECO = 'Av. Paulista', NUMERO_ENDERECO = '1500', CPF_CNPJ = '11.222.333/0001-81'"
                     " WHERE ID_ENTIDADE = 10");
         db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 20}, {"NOME", "Frigorífico Demonstração Ltda"},
                                          {"RAZAO_SOCIAL", "Frigorífico Demonstração Ltda"}, {"UF", "MS"},
                                          {"CIDADE", "CAMPO GRANDE"}, {"ENDERECO", "Rua das Carnes"},
-                                         {"NUMERO_ENDERECO", "100"}, {"CNPJ_CPF", "12.345.678/0001-95"},
+                                         {"NUMERO_ENDERECO", "100"}, {"CPF_CNPJ", "12.345.678/0001-95"},
                                          {"RG_INSCRICAO", "283456789"}});
         db.Insert("TALVO_MAT.ESTADO", {{"UF", "MS"}, {"NOME", "Mato Grosso do Sul"}, {"CODIGO_REGIAO_UF", 5}});
         db.Insert("TALVO_MAT.ESTADO", {{"UF", "SP"}, {"NOME", "São Paulo"}, {"CODIGO_REGIAO_UF", 3}});

@@ -537,7 +537,7 @@ TEST_F(NotaSaidaEdicaoTest, ThePrintedNoteQueryNamesCustomerAndCarrierAndHidesTh
     };
     EXPECT_EQ(imprime(), "101|Açougue Bom Corte|11222333000181|SP|Transportes Rápidos|1|Venda\n"
                          "102|Açougue Bom Corte|11222333000181|SP|O PROPRIO|1|Venda\n");
-    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET CNPJ_CPF = '99.888.777/0001-66'");
+    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET CPF_CNPJ = '99.888.777/0001-66'");
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = 'METODO_C'");
     EXPECT_EQ(imprime().substr(0, 38), "101|Açougue Bom Corte|99888777000166|");
     db->Execute("UPDATE TALVO_FIN.CLIENTE SET UF = 'EX'");

@@ -296,7 +296,7 @@ TEST_F(CTeDocumentosTest, EachLetterGetsOnePurchaseInvoice)
 
 TEST_F(CTeDocumentosTest, TheFuelOrdersOfTheTicketedTrips)
 {
-    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET CNPJ_CPF = '98765432100' WHERE ID_ENTIDADE = 58701");
+    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET CPF_CNPJ = '98765432100' WHERE ID_ENTIDADE = 58701");
     GuardaPreviews();
     NaViagem([&](TF_eDoc& f) {
         Marca(f.Q_Viagem, {58001, 58002});

@@ -322,7 +322,7 @@ protected:
     {
         DocumentosNotaEntradaTest::SetUp();
         db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 600}, {"CODIGO_ENTIDADE", 600}, {"NOME", "João Pecuarista"},
-                                         {"CNPJ_CPF", "123.456.789-09"}, {"ATIVA", 1}});
+                                         {"CPF_CNPJ", "123.456.789-09"}, {"ATIVA", 1}});
         db.Insert("TALVO_VEN.RELACIONAMENTO_ENTIDADE",
                   {{"ID_RELACIONAMENTO_ENTIDADE", 1}, {"ID_ENTIDADE", 600}, {"CODIGO_TIPO_ENTIDADE", 5}});
         db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 9}, {"CIDADE", "CUIABÁ"}, {"UF", "MT"}});

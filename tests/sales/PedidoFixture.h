@@ -34,7 +34,7 @@ protected:
         db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 11}, {"CODIGO_ENTIDADE", 11}, {"NOME", "Agente"}, {"FANTASIA", "Agente"}});
         db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 11}, {"ID_ENTIDADE", 11}});
         db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 21}, {"CODIGO_ENTIDADE", 21}, {"NOME", "Açougue"}, {"FANTASIA", "Açougue"},
-                                         {"CNPJ_CPF", "22.333.444/0001-05"}, {"CEP", "79000-000"}});
+                                         {"CPF_CNPJ", "22.333.444/0001-05"}, {"CEP", "79000-000"}});
         db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 21}, {"ID_ENTIDADE", 21}, {"RAZAO_SOCIAL", "Açougue Ltda"},
                                         {"NOME_FANTASIA", "Açougue"}, {"TIPO_PESSOA", "J"}, {"CGC", "22.333.444/0001-05"},
                                         {"UF", "MS"}, {"SEQUENCIAL_SITUACAO_CLIENTE", 1}, {"CEP", "79000-000"},
