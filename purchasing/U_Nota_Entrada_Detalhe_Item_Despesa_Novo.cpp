@@ -136,7 +136,7 @@ TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::TF_Nota_Entrada_Detalhe_Item_Despesa_
     Upd_ViagemDespesa.ModifySQL.Add("UPDATE TALVO_FIS.CTE_VIAGEM_DESPESA SET ID_OBJETO_CUSTO_ITEM_ENTRADA = "
                                     ":ID_OBJETO_CUSTO_ITEM_ENTRADA WHERE ID_CTE_VIAGEM_DESPESA = :OLD_ID_CTE_VIAGEM_DESPESA");
     Q_ViagemDespesa.UpdateObject = &Upd_ViagemDespesa;
-    Q_ViagemDespesa.AfterOpen = [](Dataset& d) { d.FieldByName("DESPESA_VALOR").DisplayFormat = "0.00"; };
+    Q_ViagemDespesa.AfterOpen = [this](Dataset& d) { Q_ViagemDespesaAfterOpen(d); };
     Q_ViagemDespesa.AfterPost = [this](Dataset&) { ds_ViagemDespesaUpdateData(); };
     MainTable = &Q_ViagemDespesa;
     MainTableFiltro = &Q_ViagemDespesa;
@@ -169,6 +169,11 @@ void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::edPesquisaExit(Component* Sender
 }
 
 // The chosen column compared with the typed value as text; a numeric column's value must be a number.
+void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::Q_ViagemDespesaAfterOpen(Dataset& DataSet)
+{
+    DataSet.FieldByName("DESPESA_VALOR").DisplayFormat = "0.00";
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::btnLocalizarClick(Component*)
 {
     const int indice = ComboCampo->ItemIndex();

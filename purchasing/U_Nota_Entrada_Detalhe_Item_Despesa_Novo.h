@@ -55,6 +55,7 @@ public:
     void FormShow(platform::ui::Component* Sender) override;
     void edPesquisaExit(platform::ui::Component* Sender);
     void btnLocalizarClick(platform::ui::Component* Sender);
+    void Q_ViagemDespesaAfterOpen(platform::db::Dataset& DataSet);
     // Refilters the expenses by a condition on the bound :PESQUISA (none for an empty condition).
     void AplicaFiltro(const std::string& Condicao, const platform::text::Variant& Valor);
     void btnMarcarTodosImportarClick(platform::ui::Component* Sender);

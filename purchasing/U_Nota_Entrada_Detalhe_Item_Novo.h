@@ -678,6 +678,10 @@ public:
     void b_AdicionaLoteClick(platform::ui::Component* Sender);
     void b_ModificaLoteClick(platform::ui::Component* Sender);
     void b_ExcluiLoteClick(platform::ui::Component* Sender);
+    // The lot grid's pop-up items press their buttons while they are enabled.
+    void Adiciona2Click(platform::ui::Component* Sender);
+    void Exclui2Click(platform::ui::Component* Sender);
+    void Q_TotalLoteAfterOpen(platform::db::Dataset& DataSet);
     void DBGrid2ColExit(platform::ui::CxGridDBColumn& Coluna);
     void Q_LoteValidadeBeforeInsert(platform::db::Dataset& DataSet);
     void Q_LoteValidadeBeforePost(platform::db::Dataset& DataSet);

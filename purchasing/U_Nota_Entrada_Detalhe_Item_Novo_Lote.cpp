@@ -76,11 +76,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaLote()
     Adiciona2 = C_DetailGrid2::CriaItemMenu(*this, *PopupLote, "Adiciona2", "Adiciona", "Ins");
     Exclui2 = C_DetailGrid2::CriaItemMenu(*this, *PopupLote, "Exclui2", "Exclui", "Ctrl+Del");
     DBGrid2->Popup = PopupLote;
-    for (auto [item, botao] : {std::pair{Adiciona2, b_AdicionaLote}, std::pair{Exclui2, b_ExcluiLote}})
-        item->OnClick = [botao](Component*) {
-            if (botao->Enabled)
-                botao->Click();
-        };
+    Adiciona2->OnClick = [this](Component* s) { Adiciona2Click(s); };
+    Exclui2->OnClick = [this](Component* s) { Exclui2Click(s); };
     auto* rotulo = new Label(this, "Label_TotalLote", TabLoteValidade);
     rotulo->Caption = "Total do Lote";
     Posiciona(rotulo, 500, 162, 80, 14);
@@ -138,7 +135,24 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaLote()
          "    FROM TALVO_MAT.LOTE_VALIDADE_TRANSFERENCIA T",
          "   INNER JOIN TALVO_MAT.LOTE_VALIDADE L ON L.ID_LOTE_VALIDADE = T.ID_LOTE_VALIDADE",
          "   WHERE T.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA)"});
-    Q_TotalLote.AfterOpen = [](Dataset& d) { d.FieldByName("QUANTIDADE").DisplayFormat = "###,###,##0.000"; };
+    Q_TotalLote.AfterOpen = [this](Dataset& d) { Q_TotalLoteAfterOpen(d); };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Adiciona2Click(Component*)
+{
+    if (b_AdicionaLote->Enabled)
+        b_AdicionaLote->Click();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Exclui2Click(Component*)
+{
+    if (b_ExcluiLote->Enabled)
+        b_ExcluiLote->Click();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Q_TotalLoteAfterOpen(Dataset& DataSet)
+{
+    DataSet.FieldByName("QUANTIDADE").DisplayFormat = "###,###,##0.000";
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Q_LoteValidadeAfterOpen(Dataset& DataSet)

@@ -279,16 +279,50 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
     DBEdit6->OnExit = [this](Component* s) { DBEdit6Exit(s); };
     for (DBEdit* e : {DBEditQTOS, DBEdit5})
         e->OnExit = [this](Component* s) { DBEdit3Exit(s); };
-    const std::pair<DBEdit*, SpeedButton*> f3[] = {{DBEdit2, b_empenho},
-                                                   {DBEdit1, b_objeto_custo},
-                                                   {DBEdit4, b_equipamento},
-                                                   {DBEditNROS, b_pesquisaOrdemServicoFrotas},
-                                                   {DBEdit6, b_OrdemServicoFrotas}};
-    for (const auto& [edit, botao] : f3)
-        edit->OnKeyDown = [botao = botao](Component*, int& Tecla, ShiftState) {
-            if (Tecla == VK_F3 && botao->Enabled)
-                botao->Click();
-        };
+    using Dialogo = TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo;
+    const std::pair<DBEdit*, void (Dialogo::*)(Component*, int&, ShiftState)> f3[] = {
+        {DBEdit2, &Dialogo::DBEdit2KeyDown},
+        {DBEdit1, &Dialogo::DBEdit1KeyDown},
+        {DBEdit4, &Dialogo::DBEdit4KeyDown},
+        {DBEditNROS, &Dialogo::DBEditNROSKeyDown},
+        {DBEdit6, &Dialogo::DBEdit6KeyDown}};
+    for (const auto& [edit, tecla] : f3)
+        edit->OnKeyDown = [this, tecla = tecla](Component* s, int& Key, ShiftState Shift) { (this->*tecla)(s, Key, Shift); };
+}
+
+namespace {
+
+void PesquisaF3ObjetoCusto(int Tecla, SpeedButton* BotaoF3)
+{
+    if (Tecla == VK_F3 && BotaoF3->Enabled)
+        BotaoF3->Click();
+}
+
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit1KeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaF3ObjetoCusto(Key, b_objeto_custo);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2KeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaF3ObjetoCusto(Key, b_empenho);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit4KeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaF3ObjetoCusto(Key, b_equipamento);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit6KeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaF3ObjetoCusto(Key, b_OrdemServicoFrotas);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEditNROSKeyDown(Component*, int& Key, ShiftState)
+{
+    PesquisaF3ObjetoCusto(Key, b_pesquisaOrdemServicoFrotas);
 }
 
 TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo()

@@ -139,6 +139,12 @@ public:
     void DBEditNROSExit(platform::ui::Component* Sender);
     void b_OrdemServicoFrotasClick(platform::ui::Component* Sender);
     void DBEdit6Exit(platform::ui::Component* Sender);
+    // F3 in a code edit presses its search button while it is enabled.
+    void DBEdit1KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit2KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit4KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEdit6KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void DBEditNROSKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     double CalculaTotais(double& Resto, double Valor);
     // The asset row shows (the category asks for equipment).
     bool InformaEquipamento() const;
