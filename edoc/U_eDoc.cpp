@@ -213,9 +213,11 @@ void TF_eDoc::CriaControles()
     const char* colunasNota =
         "       NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, NF.SITUACAO, NF.FORMA_EMISSAO, NF.TIPO_DOCUMENTO, NF.ORIGEM,";
     lista(Q_NFe, {
-        "SELECT 1 SEL, NS.NOTA_SAIDA NUMERO_DOCUMENTO, NS.SERIE, NS.CODIGO_EMPRESA, NS.DATA_EMISSAO,",
+        "SELECT 1 SEL, NVL(NS.NOTA_SAIDA, NE.NUMERO_NOTA) NUMERO_DOCUMENTO, NVL(NS.SERIE, NE.SERIE) SERIE,",
+        "       NVL(NS.CODIGO_EMPRESA, NE.CODIGO_EMPRESA) CODIGO_EMPRESA, NVL(NS.DATA_EMISSAO, NE.DATA_EMISSAO) DATA_EMISSAO,",
         colunasNota,
-        "       NS.VALOR_TOTAL, C.RAZAO_SOCIAL NOME_CLIENTE, V.CNPJ_EMIT,",
+        "       NF.SEQUENCIAL_NOTA, NVL(NS.VALOR_TOTAL, NE.VALOR_TOTAL) VALOR_TOTAL,",
+        "       NVL(C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) NOME_CLIENTE, V.CNPJ_EMIT,",
         "       DECODE(NF.TIPO_DOCUMENTO, 1, 'Saída', 'Entrada') TIPO,",
         "       SUBSTR(TALVO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO), 1, 100) SITUACAO_NOTA,",
         "       SUBSTR(TALVO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO,",
@@ -225,8 +227,10 @@ void TF_eDoc::CriaControles()
         "       TALVO_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA(NS.SEQUENCIAL_NOTA_SAIDA) LINHA_DIGITAVEL",
         "  FROM TALVO_NFE.NOTA_FISCAL NF",
         "  JOIN TALVO_NFE.VW_NFE2 V ON V.ID_NOTA = NF.ID_NOTA_FISCAL",
-        "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+        "  LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+        "  LEFT JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL AND NS.ID_NOTA_FISCAL IS NULL",
         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+        "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR",
         " WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal",
         "   AND (V.VISUALIZAR = 1 OR (SELECT MAX(CODIGO_PAIS_EMPRESA) FROM TALVO.CONFIG_TALVO) = 5860)"});
     lista(Q_Romaneio, {
@@ -391,7 +395,7 @@ void TF_eDoc::CriaControles()
 
 Query* TF_eDoc::consultaAtual()
 {
-    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem, &Q_MDFe, &Q_NFSe, &Q_NotasDestinadas})
+    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem, &Q_NFSe, &Q_MDFe, &Q_NotasDestinadas})
         if (lista->Active() && !lista->IsEmpty())
             return lista;
     return nullptr;
@@ -472,11 +476,24 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
     GroupCancelamento->Visible = Q_NFe.FieldByName("SITUACAO").AsString() == "C";
     PreparaPainelManager(UtilizaNFe(), 605);
     V_ExistGuiaRecolhimento = false;
+    if (Q_NFe.FieldByName("ORIGEM").AsString() == "FE")
+        V_ExistGuiaRecolhimento = guiaRecolhimentoAcerto();
     ShowModal();
     resultado.id_nota = Q_NFe.FieldByName("ID_NOTA_FISCAL").AsInteger();
     resultado.situacao = Q_NFe.FieldByName("SITUACAO").AsString();
     resultado.descricao_situacao = Q_NFe.FieldByName("SITUACAO_NOTA").AsString();
     return resultado;
+}
+
+// The collection guide of the cattle purchase order whose settlement holds the note.
+bool TF_eDoc::guiaRecolhimentoAcerto()
+{
+    const Variant ordem = U_TALVO::PrimeiroValor({"SELECT A.ID_ORDEM_COMPRA_GADO",
+                                                  "  FROM TALVO_PEC.ACERTO_NOTA_FISCAL ANF",
+                                                  "  JOIN TALVO_PEC.ACERTO A ON A.ID_ACERTO = ANF.ID_ACERTO",
+                                                  " WHERE ANF.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA"},
+                                                 {{"SEQUENCIAL_NOTA", Q_NFe.FieldByName("SEQUENCIAL_NOTA").AsVariant()}});
+    return !ordem.IsNull() && existeGuiaRecolhimento(ordem.AsFloat(), Q_NFe.FieldByName("CODIGO_EMPRESA").AsVariant());
 }
 
 void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra)

@@ -225,6 +225,7 @@ public:
     // Whether a slaughter lot settled for the livestock purchase order lies in a closed SIGSIF calculation.
     bool possuiApuracaoSigSifFechada(double id_ordem_compra_gado);
     // Whether the company asks for ICMS collection guides and the order has one.
+    bool guiaRecolhimentoAcerto();
     bool existeGuiaRecolhimento(double id_ordem_compra_gado, const platform::text::Variant& codigo_empresa);
     bool vPermiteContigenciaFSDA = true;
     std::string delimitador;

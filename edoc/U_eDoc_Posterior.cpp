@@ -216,9 +216,10 @@ bool TF_eDoc::boletosHomologados()
 void TF_eDoc::atualizarNumeroNota(platform::db::Dataset& Dados)
 {
     const Variant id = Dados.FieldByName("ID_NOTA_FISCAL").AsVariant();
-    const auto nota = U_TALVO::AbreConsulta(
-        "SELECT NUMERO_DOCUMENTO, SERIE, CHAVE_ACESSO FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " +
-        platform::text::FormatFloat("0", id.IsNull() ? 0 : id.AsFloat()));
+    const auto nota = std::make_unique<Query>("Q_AtualizaNumeroNota", "Data_Base");
+    nota->SQL().Add("SELECT NUMERO_DOCUMENTO, SERIE, CHAVE_ACESSO FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID_NOTA_FISCAL");
+    nota->ParamByName("ID_NOTA_FISCAL").SetValue(id);
+    nota->Open();
     if (nota->IsEmpty())
         return;
     const auto escreve = [&](platform::db::Dataset& destino) {

@@ -590,6 +590,27 @@ TEST_F(EDocTest, ThePurchaseOrderConsoleListsItsSettlementsNotesAndTheirBlocks)
     driver.Verify();
 }
 
+// A settlement's entry note opened alone lists and carries its order's collection guide.
+TEST_F(EDocTest, ASettlementsEntryNoteOpenedAloneCarriesItsOrdersGuide)
+{
+    const std::pair<int, bool> casos[] = {{84031, true}, {84011, false}};
+    for (const auto& [nota, guia] : casos) {
+        const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+        bool mostrado = false;
+        driver.OnModal("F_eDoc", [&](Form&) {
+            EXPECT_EQ(f->Q_NFe.FieldByName("ID_NOTA_FISCAL").AsInteger(), nota);
+            EXPECT_EQ(f->Q_NFe.FieldByName("NUMERO_DOCUMENTO").AsInteger(), nota - 80000) << nota;
+            EXPECT_EQ(f->V_ExistGuiaRecolhimento, guia) << nota;
+            mostrado = true;
+            f->Close();
+        });
+        f->gerenciarNFe(nota);
+        EXPECT_TRUE(mostrado) << nota;
+        EXPECT_FALSE(f->V_ExistGuiaRecolhimento) << "cleared on return";
+    }
+    driver.Verify();
+}
+
 // Closing the second settlement of 8401 lists its note in typing, ticked for sending.
 TEST_F(EDocTest, AClosedSettlementListsItsNoteInTypingTicked)
 {
