@@ -458,6 +458,32 @@ TEST_F(DialogoTest, AValquerenseRunPreviewsTheNotesPrintedBeforeARefusedOne)
     EXPECT_EQ(Texto(P(), 0, 23, 1, 40).find("6617"), std::string::npos);
 }
 
+// Quessa retains the freight's ICMS when the note goes out of the company's state, whatever state
+// its customer is registered in.
+TEST_F(DialogoTest, QuessaRetainsTheFreightIcmsByTheStateTheNoteGoesTo)
+{
+    const std::string uf = "(SELECT E.UF FROM TALVO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = 60)";
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET UF = " + uf + " WHERE CODIGO_CLIENTE ="
+                " (SELECT CODIGO_CLIENTE FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6613)");
+    Parametros(20, 1, 500);
+    const struct {
+        std::string destino;
+        bool retem;
+    } casos[] = {{"'XX'", true}, {uf, false}};
+    for (const auto& caso : casos) {
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET UF_DEST = " + caso.destino + " WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+        Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa);
+        EXPECT_EQ(Texto(P(), 0, 58, 10, 41), U_NotaSaidaValquerense::kValorPrestacao + std::string("      500,00"));
+        // The responsible firm's line follows the last line printed.
+        EXPECT_EQ(Texto(P(), 0, caso.retem ? 61 : 59, 10, 30), U_NotaSaidaValquerense::kResponsavelIcms + std::string("QUESSA"))
+            << caso.destino;
+        if (caso.retem) {
+            EXPECT_EQ(Texto(P(), 0, 59, 10, 41), U_NotaSaidaValquerense::kBaseCalculo + std::string("      100,00"));
+            EXPECT_EQ(Texto(P(), 0, 60, 10, 41), U_NotaSaidaValquerense::kIcmsRetido + std::string("       12,00"));
+        }
+    }
+}
+
 TEST_F(DialogoTest, ValquerenseTakesTheFreightOffTheIcmsSummaryOrShowsTheTransportService)
 {
     db->Execute("UPDATE TALVO_FIS.TRIBUTACAO_SAIDA SET BASE_CALCULO = 1000, IMPOSTO_DEBITADO = 120"
