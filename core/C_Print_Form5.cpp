@@ -22,6 +22,8 @@ TF_Print_Form5::TF_Print_Form5(Component* AOwner, std::string AName)
     siLang_F_Print_Form5->AddCaption(B_Envia, {"&Envia", "&Envia", "&Send"});
     siLang_F_Print_Form5->AddCaption(B_Sair, {"&Sair", "&Salir", "&Exit"});
 
+    B_Visualiza->OnClick = [this](Component* Sender) { B_VisualizaClick(Sender); };
+    B_Imprime->OnClick = [this](Component* Sender) { B_ImprimeClick(Sender); };
     B_Sair->OnClick = [this](Component* Sender) { B_SairClick(Sender); };
     OnCreate = [this](Component* Sender) { FormCreate(Sender); };
     OnShow = [this](Component* Sender) { FormShow(Sender); };
@@ -49,6 +51,10 @@ void TF_Print_Form5::B_ConfiguraClick(Component*)
 {
     PrintDialog1->Execute();
 }
+
+void TF_Print_Form5::B_VisualizaClick(Component*) {}
+
+void TF_Print_Form5::B_ImprimeClick(Component*) {}
 
 void TF_Print_Form5::B_SairClick(Component*)
 {

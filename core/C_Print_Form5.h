@@ -26,6 +26,9 @@ public:
     virtual void FormKeyPress(platform::ui::Component* Sender, char& Key);
     virtual void B_ConfiguraClick(platform::ui::Component* Sender);
     virtual void B_SairClick(platform::ui::Component* Sender);
+    // The base's own preview and print do nothing; a descendant gives its own.
+    virtual void B_VisualizaClick(platform::ui::Component* Sender);
+    virtual void B_ImprimeClick(platform::ui::Component* Sender);
     // Shows the report in a preview window of its own, released afterwards.
     void Preview(platform::ui::Component* Sender, platform::report::Report& Report);
 
