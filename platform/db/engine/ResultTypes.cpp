@@ -188,6 +188,7 @@ private:
         // terms joined by binary + and -; * / and || make numbers and texts
         std::vector<std::pair<bool, Range>> terms;  // (subtracted, term)
         bool subtract = false;
+        bool product = false;
         std::size_t start = b;
         for (std::size_t k = b; k < e; ++k) {
             const Token& t = t_[k];
@@ -197,16 +198,19 @@ private:
             }
             if (t.IsSymbol("||"))
                 return FieldType::Text;
-            if (t.IsSymbol("*") || t.IsSymbol("/") || IsCondition(t))
+            if (IsCondition(t))
                 return FieldType::Unknown;
-            if ((t.IsSymbol("+") || t.IsSymbol("-")) && k > start && EndsValue(t_[k - 1])) {
+            if (t.IsSymbol("*") || t.IsSymbol("/")) {
+                product = true;
+            } else if ((t.IsSymbol("+") || t.IsSymbol("-")) && k > start && EndsValue(t_[k - 1])) {
                 terms.emplace_back(subtract, Range{start, k});
                 subtract = t.IsSymbol("-");
                 start = k + 1;
             }
         }
+        // no date is multiplied or divided: a product is a number
         if (terms.empty())
-            return Term({b, e}, scope);
+            return product ? FieldType::Float : Term({b, e}, scope);
         terms.emplace_back(subtract, Range{start, e});
         int added = 0;
         int subtracted = 0;
@@ -239,6 +243,8 @@ private:
             return FieldType::Date;
         if (first.kind == TokenKind::String)
             return FieldType::Text;
+        if (first.kind == TokenKind::Number && e - b == 1)
+            return FieldType::Float;
         if (e - b == 1 && IsOneOf(first, {"SYSDATE", "SYSTIMESTAMP", "CURRENT_TIMESTAMP", "CURRENT_DATE"}))
             return FieldType::Date;
         // name[.name...] and an optional argument list
@@ -301,8 +307,8 @@ private:
                                   t_[args[1].first].kind == TokenKind::Number && std::atof(t_[args[1].first].text.c_str()) > 0;
             return decimals ? FieldType::Float : FieldType::Unknown;
         }
-        if (name == "SUM" || name == "AVG")
-            return arg(0) == FieldType::Float ? FieldType::Float : FieldType::Unknown;
+        if (name == "COUNT" || name == "SUM" || name == "AVG")
+            return FieldType::Float;
         if (name == "GREATEST" || name == "LEAST" || name == "NVL" || name == "COALESCE" || name == "MAX" ||
             name == "MIN")
             return arg(0) == FieldType::Date || arg(1) == FieldType::Date ? FieldType::Date : FieldType::Unknown;

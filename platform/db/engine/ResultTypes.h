@@ -21,7 +21,8 @@ struct ResultColumn {
 
 // The columns of a query's select list, typed from the expressions: a DATE column,
 // TRUNC and ROUND of a date, date +/- number, GREATEST, LEAST, NVL, DECODE and CASE
-// of dates, the date functions, and columns of subqueries and views read again.
+// of dates, the date functions, and columns of subqueries and views read again; a number
+// literal, a product or quotient, COUNT, SUM and AVG are numbers with decimals.
 // An item "*" or "X.*" gives the columns of the subqueries it reads, named.
 std::vector<ResultColumn> ResultColumns(const std::vector<Token>& tokens, const ColumnTypeLookup& lookup);
 

@@ -141,5 +141,20 @@ TEST_F(DateTypes, RoundedToDecimalsIsAFloatColumnWhateverTheFirstValue)
     }
 }
 
+// A result without rows gives no value to type by: the text types its numbers.
+TEST_F(DateTypes, NumberExpressionsAreNumbersAlsoWithoutRows)
+{
+    const Result r = session.Execute("SELECT 0 TOTAL, -1 MENOS, COUNT(*) N, SUM(ID) S, AVG(VALOR) M, VALOR * 2 P, "
+                                     "VALOR / 3 Q, (SYSDATE - EMISSAO) * 24 HORAS, ID || 'x' T, EMISSAO + 1 D "
+                                     "FROM TALVO_VEN.NOTA WHERE 1 = 0 GROUP BY ID, VALOR, EMISSAO");
+    ASSERT_TRUE(r.rows.empty());
+    const FieldType expected[] = {FieldType::Float, FieldType::Float, FieldType::Float, FieldType::Float,
+                                  FieldType::Float, FieldType::Float, FieldType::Float, FieldType::Float,
+                                  FieldType::Text,  FieldType::Date};
+    ASSERT_EQ(r.columns.size(), std::size(expected));
+    for (std::size_t c = 0; c < r.columns.size(); ++c)
+        EXPECT_EQ(r.columns[c].type, expected[c]) << r.columns[c].name;
+}
+
 }
 }
