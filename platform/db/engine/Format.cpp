@@ -50,6 +50,17 @@ std::int64_t IntegerPower10(int n)
     return p;
 }
 
+// value * 10^scale when that is a whole number below 10^15 whose decimal the value is: the value then
+// has at most scale decimals.
+std::optional<std::int64_t> Scaled(double value, int scale)
+{
+    const double p = Power10(scale);
+    const double scaled = std::rint(value * p);
+    if (!(std::fabs(scaled) < 1e15) || scaled / p != value)
+        return std::nullopt;
+    return static_cast<std::int64_t>(scaled);
+}
+
 // mantissa * 10^exponent divided or multiplied so that the double is the nearest to the decimal.
 double FromDecimal(bool negative, std::int64_t mantissa, int exponent)
 {
@@ -222,24 +233,27 @@ double CheckedDate(double day)
 
 double CanonicalNumber(double value)
 {
-    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+    // a whole number or one of cents is its own decimal
+    if ((value == std::trunc(value) && std::fabs(value) < 1e15) || Scaled(value, 2))
         return value;
     return ShiftDecimal(value, 400, true);
 }
 
-double DecimalAtScaleOf(double value, double magnitude)
+namespace {
+
+// value to the digits kept by a magnitude whose decimal exponent is given.
+double AtScale(double value, double magnitude, int exponent)
 {
     if (!(magnitude >= 1e-100 && magnitude < 1e15))
         return magnitude < 1e-100 ? CanonicalNumber(value) : value;
-    const int leading = ToDecimal(magnitude).exponent + kSignificant - 1;
-    return ShiftDecimal(value, kSignificant - 1 - leading, true);
+    return ShiftDecimal(value, -exponent, true);
 }
 
-// The exponent of the last significant digit of a value that its 15 digits hold exactly, or
-// nothing for a value they do not hold (a date's time, a binary result): -2 for 1999.99.
-std::optional<int> LastDigit(double value)
+// The exponent of the last significant digit of a value whose decimal is d, when its 15 digits hold
+// the value exactly, or nothing for a value they do not hold (a date's time, a binary result): -2
+// for 1999.99.
+std::optional<int> LastDigit(Decimal d, double value)
 {
-    Decimal d = ToDecimal(value);
     if (d.mantissa == 0 || FromDecimal(d.negative, d.mantissa, d.exponent) != value)
         return std::nullopt;
     for (int zeros : {8, 4, 2, 1}) {
@@ -250,6 +264,13 @@ std::optional<int> LastDigit(double value)
         }
     }
     return d.exponent;
+}
+
+}
+
+double DecimalAtScaleOf(double value, double magnitude)
+{
+    return AtScale(value, magnitude, ToDecimal(magnitude).exponent);
 }
 
 double DecimalSum(double a, double b)
@@ -264,10 +285,18 @@ double DecimalSum(double a, double b)
     const double smaller = aLarger ? b : a;
     if (smaller == 0)
         return sum;
-    const std::optional<int> last = LastDigit(smaller);
-    if (!last || !LastDigit(larger) || *last < ToDecimal(larger).exponent)
+    // Operands of few decimals add as whole numbers of their last place, exact below 10^15.
+    for (const int scale : {2, 6}) {
+        const std::optional<std::int64_t> x = Scaled(a, scale);
+        const std::optional<std::int64_t> y = x ? Scaled(b, scale) : std::nullopt;
+        if (y && std::abs(*x + *y) < kMantissaLimit)
+            return static_cast<double>(*x + *y) / Power10(scale);
+    }
+    const Decimal large = ToDecimal(larger);
+    const std::optional<int> last = LastDigit(ToDecimal(smaller), smaller);
+    if (!last || !LastDigit(large, larger) || *last < large.exponent)
         return sum;
-    return DecimalAtScaleOf(sum, std::fabs(larger));
+    return AtScale(sum, std::fabs(larger), large.exponent);
 }
 
 double DecimalProduct(double a, double b)

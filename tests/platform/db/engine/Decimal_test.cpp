@@ -27,6 +27,9 @@ TEST(Decimal, ArithmeticIsDecimal)
         {"SELECT (1 + 2) * 3, 1 + 2 * 3, 2 * (0.1 + 0.2) - 0.6, 10 - 2 - 3 FROM DUAL", "9|7|0|5"},
         {"SELECT NVL(NULL, 0.1) + 0.2, CASE WHEN 1 = 1 THEN 0.1 ELSE 0 END * 3, -(0.1 + 0.2) FROM DUAL", "0,3|0,3|-0,3"},
         {"SELECT NULL + 1, 2 * NULL FROM DUAL", "-|-"},
+        {"SELECT 9999999999999.99 + 0.01, 0.000001 + 1234.567891, 99999999.999999 + 0.000001 FROM DUAL",
+         "10000000000000|1234,567892|100000000"},
+        {"SELECT -0.05 + 0.04, 1.005 + 2.675, 0.125 + 0.375, 123456.7 - 123456.69 FROM DUAL", "-0,01|3,68|0,5|0,01"},
         {"SELECT 1 / (0.3 - 0.1 - 0.2) FROM DUAL", "ORA-01476"},
     };
     for (const Case& c : cases)
