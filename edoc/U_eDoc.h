@@ -482,7 +482,7 @@ public:
     // The note's company (through its outgoing note) and the environment's first letter.
     platform::text::Variant empresaNota(int id_nota);
     std::string letraAmbiente();
-    int TipoDocumentoNota(int id_nota);
+    int tipoDocumentoNota(int id_nota);
     std::string CNPJIntermediadorCategoriaNota(int id_nota);
     std::string PerfilIntermediadorCategoriaNota(int id_nota);
     void incluirEmailNFe(std::vector<std::string>& Lista, int id_nota);

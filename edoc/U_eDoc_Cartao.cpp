@@ -5,6 +5,7 @@
 #include "edoc/U_eDoc.h"
 
 #include "core/U_TALVO.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 
 using namespace platform::ui;
@@ -85,7 +86,7 @@ void TF_eDoc::verificarPreAutorizacaoCartao()
             else if (status != 2 && status != 7)
                 recusa = "A Pré Autorização do Cartão de Crédito do Pedido " + numero + " está com status (" +
                          Q_HistoricoTransacaoCartao.FieldByName("DESCRICAO_STATUS").AsString() + ")";
-            else if (total > autorizado + 0.0001)
+            else if (platform::text::CompareCents(total, autorizado) > 0)
                 recusa = "O Valor da Nota Fiscal (" + Valor(total) +
                          ") ultrapassa o valor Pré Autorizado no Cartão de Crédito (" + Valor(autorizado) + ")";
             if (!recusa.empty()) {

@@ -672,7 +672,7 @@ void TF_eDoc::GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
         const std::string perfil = PerfilIntermediadorCategoriaNota(id_nota);
         Q_Parte_YB.ParamByName("ID_PERFIL").SetValue(perfil.empty() ? Variant::Null() : Variant(perfil));
         Q_Parte_YB.Open();
-        if (enviouB25c == "1" && emVigor && TipoDocumentoNota(id_nota) == 1 && !Q_Parte_YB.IsEmpty()) {
+        if (enviouB25c == "1" && emVigor && tipoDocumentoNota(id_nota) == 1 && !Q_Parte_YB.IsEmpty()) {
             Lista.push_back("INCLUIRPARTE=YB");
             U_eDoc::incluirCamposTX2(Lista, Q_Parte_YB);
             Lista.push_back("SALVARPARTE=YB");
@@ -714,7 +714,7 @@ void TF_eDoc::GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
     grupoYB(true);
 }
 
-int TF_eDoc::TipoDocumentoNota(int id_nota)
+int TF_eDoc::tipoDocumentoNota(int id_nota)
 {
     return U_TALVO::RetornaCampo("TALVO_NFE.NOTA_FISCAL", "TIPO_DOCUMENTO", "ID_NOTA_FISCAL", "", Variant(id_nota))
         .AsInteger();
