@@ -13,7 +13,7 @@ namespace {
 
 // The fuel orders of the trips of the CT-e under key 5, neither cancelled nor invoiced.
 const std::vector<std::string> kAbastecimento = {
-    "SELECT X.*, ROWNUM PAG_PAR_IMPAR FROM (",
+    "SELECT X.*, MOD(ROWNUM, 2) PAG_PAR_IMPAR FROM (",
     "SELECT DISTINCT EM.RAZAO_SOCIAL RAZAO_SOCIAL_EMITENTE, EM.CPF_CNPJ CNPJ_EMITENTE,",
     "       EM.RG_INSCRICAO INSCRICAO_EMITENTE, EM.ENDERECO ENDERECO_EMITENTE, EM.NUMERO_ENDERECO NUMERO_EMITENTE,",
     "       EM.BAIRRO BAIRRO_EMITENTE, EM.CIDADE CIDADE_EMITENTE, EM.UF UF_EMITENTE, EM.FONE FONE_EMITENTE,",
@@ -74,7 +74,7 @@ void TF_eDoc::previewAbastecimentoViagem(bool p_imprimir)
         return;
     }
     auto& relatorio = ppRViagemAbastecimento->ppRViagemAbastecimento;
-    relatorio.BeforePrint = [this](platform::report::Report&) { ppRViagemAbastecimento->CarregaLogotipo(); };
+    relatorio.BeforePrint = [this](platform::report::Report&) { ppRViagemAbastecimento->ppRViagemAbastecimentoBeforePrint(); };
     if (p_imprimir) {
         ImprimeRelatorioCTe(relatorio, true);
         return;

@@ -500,14 +500,16 @@ TppRViagemAbastecimento::TppRViagemAbastecimento(platform::db::Dataset& Ordens) 
     d.Add(r::DBText(2, 117, 62, 4, "DESC_CPF_MOTORISTA")).font.size = 7;
     auto& divisoria = d.Add(r::Line(0, 127, 190, 0));
     divisoria.name = "ppLinhaDivisoria";
-    d.BeforePrint = [this](r::Band& b) {
-        const Variant par = pipeline_.FieldValue("PAG_PAR_IMPAR");
-        // The order's row number: the line divides after each odd row.
-        b.Find("ppLinhaDivisoria").visible = !par.IsNull() && par.AsInteger() % 2 == 1;
-    };
+    d.BeforePrint = [this](r::Band& b) { ppDetailBand12BeforePrint(b); };
 }
 
-void TppRViagemAbastecimento::CarregaLogotipo()
+void TppRViagemAbastecimento::ppDetailBand12BeforePrint(platform::report::Band& Banda)
+{
+    const Variant par = pipeline_.FieldValue("PAG_PAR_IMPAR");
+    Banda.Find("ppLinhaDivisoria").visible = !par.IsNull() && par.AsInteger() == 1;
+}
+
+void TppRViagemAbastecimento::ppRViagemAbastecimentoBeforePrint()
 {
     auto& imagem = ppRViagemAbastecimento.detail.Find("ppImage1");
     if (TagLogotipo != 0)

@@ -41,7 +41,9 @@ struct TppRViagemAbastecimento {
     platform::report::Report ppRViagemAbastecimento;
     int TagLogotipo = 0;
     // The company logo into ppImage1 once, when it is shown.
-    void CarregaLogotipo();
+    void ppRViagemAbastecimentoBeforePrint();
+    // The divider after each order of odd row number.
+    void ppDetailBand12BeforePrint(platform::report::Band& Banda);
 
 private:
     platform::report::DatasetPipeline pipeline_;
