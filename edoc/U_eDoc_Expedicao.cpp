@@ -41,6 +41,13 @@ bool Comeca(const std::string& Texto, const char* Prefixo)
 
 enum class Tipo { TextoFixo, Zeros, Data, Hora, Numero, Texto };
 
+bool Numerico(const platform::db::Field& Campo)
+{
+    using platform::db::DataType;
+    const DataType t = Campo.DataType();
+    return t == DataType::Integer || t == DataType::Float || t == DataType::Currency || t == DataType::BCD;
+}
+
 Tipo TipoCampo(const platform::db::Field& Campo)
 {
     const std::string nome = Campo.FieldName();
@@ -52,7 +59,7 @@ Tipo TipoCampo(const platform::db::Field& Campo)
         return Tipo::Data;
     if (platform::text::UpperCase(nome).find("HORA") != std::string::npos)
         return Tipo::Hora;
-    if (Campo.DataType() == platform::db::DataType::Float)
+    if (Numerico(Campo))
         return Tipo::Numero;
     return Tipo::Texto;
 }
@@ -209,7 +216,7 @@ void gerarArquivoLayoutJson(Dataset& Dados, double IdLayout, const std::string& 
             const auto& campo = Dados.Fields()[i];
             campoAtual_ = std::to_string(i + 1) + " - " + campo.FieldName();
             const auto tipo = TipoCampo(campo);
-            if (campo.DataType() == platform::db::DataType::Float) {
+            if (Numerico(campo)) {
                 const double numero = campo.IsNull() ? 0 : campo.AsFloat();
                 if (numero == static_cast<double>(static_cast<long long>(numero)))
                     objeto[campo.FieldName()] = static_cast<long long>(numero);

@@ -130,6 +130,23 @@ TEST_F(ExpedicaoTest, EachKindWritesItsGoldenFile)
     EXPECT_NE(Escreve("T").find("\r\n"), std::string::npos);
 }
 
+// A whole-number column is a number too: a JSON number, and the number mask in the CSV.
+TEST_F(ExpedicaoTest, AWholeNumberColumnIsWrittenAsANumber)
+{
+    Campos({{"NUMERO_NOTA", "000000"}});
+    platform::db::Query dados("Q_Dados", "Data_Base");
+    dados.SQL().Add("SELECT NOTA_SAIDA AS \"Nota\" FROM TALVO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 30001");
+    dados.Open();
+    ASSERT_EQ(dados.Fields()[0].DataType(), platform::db::DataType::Integer);
+    const std::string arquivo = (std::filesystem::temp_directory_path() / "expedicao_inteiro.json").string();
+    U_eDoc_Expedicao::gerarArquivoLayoutJson(dados, 4801, arquivo);
+    EXPECT_EQ(Le(arquivo), "[{\"Nota\":3001}]");
+    dados.First();
+    U_eDoc_Expedicao::gerarArquivoLayoutCsv(dados, 4801, arquivo);
+    EXPECT_NE(Le(arquivo).find("\r\n003001"), std::string::npos) << Le(arquivo);
+    std::filesystem::remove(arquivo);
+}
+
 // Where a kind reads a zeros field or a text under a format of digits as a text (kind "F", the first field of
 // "P"), the value goes through the number format and then the mask; elsewhere a zeros field is its format.
 TEST_F(ExpedicaoTest, AZerosFieldAndATextOfDigitsFollowEachKindsRules)
