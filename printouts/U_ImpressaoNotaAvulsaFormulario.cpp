@@ -145,7 +145,7 @@ std::string SqlItens(const Consultas& C)
     return q.SQL().Text();
 }
 
-std::vector<std::string> LinhasNumeracao(const char* Etiqueta)
+std::vector<std::string> LinhasNumeracao(const char* Etiqueta, bool ComUf)
 {
     U_ImpressaoNotaAvulsa::Marcacao m;
     const std::string nota = Primeira("UPDATE", Etiqueta, "TALVO_MAT.NOTA_SAIDA");
@@ -153,6 +153,7 @@ std::vector<std::string> LinhasNumeracao(const char* Etiqueta)
     m.atualiza_nota = nota.c_str();
     m.atualiza_sequencia = sequencia.c_str();
     m.com_numero = true;
+    m.com_uf = ComUf;
     // The step commits, or the caller's own transaction does.
     m.sem_commit = true;
     return U_ImpressaoNotaAvulsa::LinhasMarcacao(m);
@@ -188,14 +189,17 @@ private:
 
 }
 
-double NumeraNota(double Empresa, double Sequencial, const char* Etiqueta, bool PulaZeros)
+double NumeraNota(double Empresa, double Sequencial, const char* Etiqueta, bool PulaZeros,
+                  const std::optional<std::string>& Uf)
 {
     TransacaoPropria transacao(DataModule_Library->Database1);
     const double proxima = KitImpressao::ProximoNumeroFormulario(Empresa);
     const double numero = PulaZeros ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
     Query bloco("Q_Numeracao", "Data_Base");
-    for (const std::string& linha : LinhasNumeracao(Etiqueta)) bloco.SQL().Add(linha);
+    for (const std::string& linha : LinhasNumeracao(Etiqueta, Uf.has_value())) bloco.SQL().Add(linha);
     bloco.ParamByName("nota").SetAsFloat(numero);
+    if (Uf)
+        bloco.ParamByName("UF").SetAsString(*Uf);
     bloco.ParamByName("empresa").SetAsFloat(Empresa);
     bloco.ParamByName("sequencial_nota_saida").SetAsFloat(Sequencial);
     bloco.ExecSQL();
@@ -275,7 +279,7 @@ void Formulario::ImprimeNota()
     numero_ = Numero("NOTA_SAIDA");
     if (Numera() && !impressa)
         numero_ = NumeraNota(Numero("CODIGO_EMPRESA"), Numero("SEQUENCIAL_NOTA_SAIDA"), Pa_.consultas.etiqueta,
-                             Pa_.pula_zeros);
+                             Pa_.pula_zeros, Pa_.grava_uf ? std::optional(Texto("UF_CLIENTE")) : std::nullopt);
     itens_ = std::make_unique<Query>("Q_ItensNotaAvulsa", "Data_Base");
     itens_->SQL().SetText(ConsultaItens());
     itens_->ParamByName(Pa_.parametro_itens).SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));

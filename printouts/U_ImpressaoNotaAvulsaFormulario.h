@@ -44,14 +44,15 @@ struct Consultas {
 std::string SqlCabecalho(const Consultas& C);
 std::string SqlItens(const Consultas& C);
 
-// The block that gives a note its form number: the note 'I' with the number, its titles
-// renumbered after it and the company's sequence raised to it (never lowered); the note's UF
-// is left as stored.
-std::vector<std::string> LinhasNumeracao(const char* Etiqueta);
+// The block that gives a note its form number: the note 'I' with the number and, when asked,
+// the recipient's state as printed; its titles renumbered after it and the company's sequence
+// raised to it (never lowered).
+std::vector<std::string> LinhasNumeracao(const char* Etiqueta, bool ComUf);
 // The next form number of the company under the lock, skipping a number ending in six zeros,
-// written by the numbering block. A transaction the caller has open is neither committed nor
-// rolled back here: the block undoes its own writes when it fails.
-double NumeraNota(double Empresa, double Sequencial, const char* Etiqueta, bool PulaZeros = true);
+// written by the numbering block with the state `Uf` when one is given. A transaction the caller
+// has open is neither committed nor rolled back here: the block undoes its own writes when it fails.
+double NumeraNota(double Empresa, double Sequencial, const char* Etiqueta, bool PulaZeros = true,
+                  const std::optional<std::string>& Uf = std::nullopt);
 
 // A text of the header at a place; 0 as line places nothing.
 struct PosCabecalho {
@@ -83,6 +84,8 @@ struct Parametros {
     bool setup = true;
     // A next number ending in six zeros is skipped.
     bool pula_zeros = true;
+    // The numbering writes the recipient's state (UF_CLIENTE) into the note.
+    bool grava_uf = true;
     // The job closed when a note fails.
     bool fecha_em_falha = false;
     Consultas consultas;

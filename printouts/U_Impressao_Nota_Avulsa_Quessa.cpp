@@ -31,6 +31,7 @@ const Parametros kParametros = [] {
     p.preview = true;
     p.setup = false;
     p.pula_zeros = false;
+    p.grava_uf = false;
     p.capacidade = 14;
     p.primeira_linha = 28;
     p.linha_continuacao = 27;

@@ -18,13 +18,14 @@ protected:
 
 TEST_F(ImpressaoNotaAvulsaFormularioTest, EachNoteTakesTheNextNumberItsTitlesFollowAndTheSequenceAdvances)
 {
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET UF = 'RJ'");
     Pexadil();
     ASSERT_EQ(P.Paginas().size(), 2u);
     EXPECT_EQ(Situacoes(), "701I4712,702I4713");
     EXPECT_EQ(Titulos(), "4712-1,4712-2");
     EXPECT_EQ(Contador(5), 4713);
-    // The note's state stays as stored; the numbering writes no display text into it.
-    EXPECT_EQ(Coluna("SELECT NVL(UF, '-') FROM TALVO_MAT.NOTA_SAIDA ORDER BY 1"), "-,-");
+    // The numbered note takes the recipient's state it was printed with.
+    EXPECT_EQ(Coluna("SELECT NVL(UF, '-') FROM TALVO_MAT.NOTA_SAIDA ORDER BY 1"), "SP,SP");
     EXPECT_FALSE(Banco().InTransaction());
 }
 
