@@ -338,6 +338,8 @@ public:
     // Closes an open invoice before a new one; an invoice left divergent stays on screen.
     void B_NovoClick(platform::ui::Component* Sender) override;
     void HabilitaCabecalho(bool Habilita);
+    // The invoice list reopened and back on the same invoice, found by its key.
+    void RecarregaNotaMantendoPosicao();
     // The close button's caption and the header's controls by whether the invoice is editable.
     void ativaDesativaTela(bool Editavel);
     // True, after its message, when an assessment of the invoice's entry period is closed.

@@ -364,7 +364,7 @@ void ConferenciaDivergencias::b_EnviarAnaliseClick(Component*)
                                 {{"SEQUENCIAL_NOTA_ENTRADA", sequencial}});
     }
     b_EnviarAnalise->Caption = enviar ? "Desfazer Envio" : "Enviar para Análise";
-    U_TALVO::ReabreMantendoPosicao(Nota(), "SEQUENCIAL_NOTA_ENTRADA");
+    Cabecalho_.RecarregaNotaMantendoPosicao();
     Cabecalho_.HabilitaCabecalho(!enviar);
     Cabecalho_.ativaDesativaTela(!enviar);
 }

@@ -532,6 +532,21 @@ void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick(Component* Sender)
     DBEdit5->Color = clWindow;
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::RecarregaNotaMantendoPosicao()
+{
+    const Variant sequencial = MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
+    MainTable->DisableControls();
+    try {
+        MainTable->Close();
+        MainTable->Open();
+        MainTable->Locate("SEQUENCIAL_NOTA_ENTRADA", sequencial);
+    } catch (...) {
+        MainTable->EnableControls();
+        throw;
+    }
+    MainTable->EnableControls();
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::HabilitaCabecalho(bool Habilita)
 {
     pnTopoEsquerdo->Enabled = Habilita;

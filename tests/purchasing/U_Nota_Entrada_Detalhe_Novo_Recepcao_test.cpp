@@ -219,6 +219,8 @@ TEST_F(RecepcaoFisicaNotaTest, SendingForAnalysisKeepsTheStateAndTheUndoWaitsFor
                                                      {"TIPO", "O"}, {"SITUACAO", "P"}, {"DESCRICAO", "Preço"}});
     Abre();
     ConferenciaDivergencias& c = *Cabecalho().Divergencias;
+    // Another invoice entered meanwhile comes first in the list: the header stays on its own invoice.
+    Nota(931, "A", {{"DATA_ENTRADA", platform::text::Today()}});
     const auto situacao = [this] {
         return Valor("SELECT SITUACAO || '/' || NVL(SITUACAO_ANTERIOR, '-') FROM TALVO_MAT.NOTA_ENTRADA "
                      "WHERE SEQUENCIAL_NOTA_ENTRADA = 930");
@@ -232,6 +234,7 @@ TEST_F(RecepcaoFisicaNotaTest, SendingForAnalysisKeepsTheStateAndTheUndoWaitsFor
     }
     EXPECT_EQ(situacao(), "O/D");
     EXPECT_EQ(c.b_EnviarAnalise->Caption, "Desfazer Envio");
+    EXPECT_EQ(Cabecalho().MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsInteger(), kNotaRecepcao);
     // A sent invoice's header is locked, its group boxes too; only the undo stays at hand.
     EXPECT_FALSE(Cabecalho().Financeiro->gbTitulosPagar->Enabled);
     EXPECT_FALSE(Cabecalho().GroupBox1->Enabled);
