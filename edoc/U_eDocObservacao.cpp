@@ -73,10 +73,10 @@ void TF_eDocObservacao::gravarObservacaoEntrada(Query& Selecao)
                               "WHERE ID_NOTA_FISCAL = :id;");
 }
 
-// The CT-e selection carries each CT-e's id as ID_NOTA_FISCAL too.
 void TF_eDocObservacao::gravarObservacaoCTe(Query& Selecao)
 {
-    gravarObservacao(Selecao, "  UPDATE TALVO_FIS.CTE SET OBSERVACOES_GERAIS = :observacoes WHERE ID_CTE = :id;");
+    gravarObservacao(Selecao, "  UPDATE TALVO_FIS.CTE SET OBSERVACOES_GERAIS = :observacoes WHERE ID_CTE = :id;",
+                     "ID_CTE");
 }
 
 void TF_eDocObservacao::gravarObservacaoMDFe(Query& Selecao)
@@ -87,9 +87,10 @@ void TF_eDocObservacao::gravarObservacaoMDFe(Query& Selecao)
 
 void TF_eDocObservacao::gravarObservacao(Query& Selecao, const char* Atualizacao, const char* Campo)
 {
+    const std::string documento = std::string_view(Campo) == "ID_CTE" ? "CTe" : "NFe";
     if (Selecao.RecordCount() > 1 &&
-        MessageDlg("Atenção! Existe mais de uma NFe selecionada. Esta observação será aplicada em todas NFe´s "
-                   "selecionadas.\rCofirma a operação?",
+        MessageDlg("Atenção! Existe mais de uma " + documento + " selecionada. Esta observação será aplicada em todas " +
+                       documento + "´s selecionadas.\rCofirma a operação?",
                    MsgDlgType::Warning, mbYesNo, 0, mbNo) != mrYes)
         return;
     const std::string texto = DBMemo1->Text();

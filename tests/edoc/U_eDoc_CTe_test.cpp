@@ -936,10 +936,23 @@ TEST_F(CTeTest, TheTripsObservationsGoToTheTickedCTeInTyping)
             d.B_Grava->click();
         });
         f.btnObservacoesViagem->click();
+        // Two CT-e ticked: the question names CT-e, and No writes nothing.
+        db->Execute("UPDATE TALVO_FIS.CTE SET SITUACAO = 'D' WHERE ID_CTE = 95002");
+        Marca(f.Q_Viagem, {95001, 95002});
+        driver.OnModal("F_eDocObservacao", [&](Form& janela) {
+            auto& d = dynamic_cast<TF_eDocObservacao&>(janela);
+            d.DBMemo1->set_text("Descarga pela doca 5");
+            d.B_Grava->click();
+        });
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Existe mais de uma CTe selecionada. Esta observação será "
+                                                  "aplicada em todas CTe´s selecionadas.\rCofirma a operação?",
+                             mrNo);
+        f.btnObservacoesViagem->click();
     });
     driver.Verify();
     EXPECT_EQ(Coluna(95001, "OBSERVACOES_GERAIS"), "Descarga pela doca 2");
     EXPECT_NE(Coluna(95002, "OBSERVACOES_GERAIS"), "Descarga pela doca 2");
+    EXPECT_NE(Coluna(95002, "OBSERVACOES_GERAIS"), "Descarga pela doca 5");
 }
 
 // The trip console shows the trip's MDF-e on the MDF-e tab; scrolling the trips back to the same
