@@ -182,12 +182,14 @@ struct ImpostoItemSaida {
     double valor = 0;
 };
 
-// A base taxed at a rate; without a rate there is no base.
+// A base taxed at a rate; without a rate there is no base. The item keeps the situation's code
+// in three characters, as the NF-e text reads it (its last two).
 ImpostoItemSaida CalculaImpostoItem(const Variant& situacao, double base, double aliquota)
 {
+    const Variant guardada = situacao.IsNull() ? situacao : Variant("0" + situacao.AsString());
     if (aliquota <= 0)
-        return {situacao, 0, 0, 0};
-    return {situacao, base, aliquota, Centavos(base * aliquota / 100)};
+        return {guardada, 0, 0, 0};
+    return {guardada, base, aliquota, Centavos(base * aliquota / 100)};
 }
 
 // The taxes of one item of a value: ICMS from its ICMS group, IPI, PIS and COFINS.

@@ -129,11 +129,11 @@ TEST_F(FaturamentoPacoteTest, IpiPisAndCofinsFollowTheProductTheSituationAndTheC
         std::vector<double> linhas;  // amounts of the tax lines 1 to 4
     };
     const Caso casos[] = {
-        {20, "ALIQUOTA_IPI = 5", "NULL", "50|01|01",
+        {20, "ALIQUOTA_IPI = 5", "NULL", "050|001|001",
          {10000, 5, 500, 8800, 1.65, 145.2, 10000, 7.6, 760}, {10000, 500, 10500, 10500}, {1200, 500, 145.2, 760}},
-        {21, "ALIQUOTA_IPI = NULL, CODIGO_CLASSIFICACAO_FISCAL = 16", "2", "50|01|01",
+        {21, "ALIQUOTA_IPI = NULL, CODIGO_CLASSIFICACAO_FISCAL = 16", "2", "050|001|001",
          {6000, 10, 600, 5280, 0.65, 34.32, 6000, 3, 180}, {6000, 600, 6600, 6600}, {720, 600, 34.32, 180}},
-        {22, "CODIGO_CLASSIFICACAO_FISCAL = NULL, SUBSTITUICAO_PIS_COFINS = 1", "1", "|05|05",
+        {22, "CODIGO_CLASSIFICACAO_FISCAL = NULL, SUBSTITUICAO_PIS_COFINS = 1", "1", "|005|005",
          {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1000, 0, 1000, 1000}, {120}},
     };
     for (const auto& c : casos) {

@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <functional>
 #include <memory>
 #include <map>
@@ -573,7 +574,17 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
     std::string pastaNFe = (std::filesystem::temp_directory_path() / "cadeia-nfe-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pastaNFe.data()), nullptr);
     const std::string formulario = PrintCustomerForm(romaneio, nota, pastaNFe);
+    std::string textoNFe;
+    for (const auto& arquivo : std::filesystem::directory_iterator(pastaNFe))
+        textoNFe += (std::ostringstream() << std::ifstream(arquivo.path(), std::ios::binary).rdbuf()).str();
     std::filesystem::remove_all(pastaNFe);
+    // The NF-e text of the print gives each item's PIS and COFINS situation as the billing kept it.
+    for (const std::string parte : {"\rQ02|01|", "\rS02|01|"}) {
+        int itens = 0;
+        for (auto p = textoNFe.find(parte); p != std::string::npos; p = textoNFe.find(parte, p + 1))
+            ++itens;
+        EXPECT_EQ(itens, 2) << parte << "\n" << textoNFe;
+    }
     EXPECT_EQ(Mudancas(antes), (Mudanca{}));
     EXPECT_EQ(Linha("SELECT NOTA_SAIDA, SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", n), "1|I");
     for (const char* parte : {"000001", "Casa de Carnes Aurora Ltda", "44.555.666/0002-43", "Rua Aurora 162",
