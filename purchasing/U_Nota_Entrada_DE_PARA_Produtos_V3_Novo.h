@@ -319,6 +319,7 @@ public:
     void ExecutaWS(const std::string& sEspecie);
     // The supplier group's open advances, those of the key list left out.
     void AbreTitulosAdiantamento();
+    void Q_Titulo_AdiantamentoAfterOpen(platform::db::Dataset& DataSet);
     // The payables: a CT-e's titles made again at the category, manual titles and the title grid's events.
     void geraTitulosAutomaticos();
     void sbInserirTituloClick(platform::ui::Component* Sender);

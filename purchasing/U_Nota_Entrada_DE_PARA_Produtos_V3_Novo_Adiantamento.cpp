@@ -51,10 +51,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineTituloAdiantamento()
          "        OR X.VALOR > NVL(X.PAGO, 0) + NVL(TALVO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(",
          "                                              X.ID_ADIANTAMENTO_FORNECEDOR), 0))",
          " ORDER BY X.ANO_ORDEM_COMPRA, X.NUMERO_ORDEM_COMPRA, X.SEQUENCIAL_TITULO_PAGAR"});
-    Q_Titulo_Adiantamento.AfterOpen = [](platform::db::Dataset& d) {
-        for (const char* campo : {"VALOR", "VALOR_ABERTO", "RESSARCIMENTO_ABERTO"})
-            d.FieldByName(campo).DisplayFormat = ",0.00";
-    };
+    Q_Titulo_Adiantamento.AfterOpen = [this](platform::db::Dataset& d) { Q_Titulo_AdiantamentoAfterOpen(d); };
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Q_Titulo_AdiantamentoAfterOpen(platform::db::Dataset& DataSet)
+{
+    for (const char* campo : {"VALOR", "VALOR_ABERTO", "RESSARCIMENTO_ABERTO"})
+        DataSet.FieldByName(campo).DisplayFormat = ",0.00";
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreTitulosAdiantamento()

@@ -341,7 +341,7 @@ void TPatrimonio::CriaCiap()
     cbGerarCIAP->OnClick = [this](Component*) { cbGerarCIAPClick(); };
     DBValorCredito =
         janela_.Edita(PnlPatrimonioCiap, "DBValorCredito", "VALOR_BASE_CIAP_BEM", "Valor ICMS Unitário", 4, 24, 90);
-    DBValorCredito->OnEnter = [this](Component*) { valorBaseCiapOld = Campo("VALOR_BASE_CIAP_BEM").AsFloat(); };
+    DBValorCredito->OnEnter = [this](Component*) { DBValorCreditoEnter(); };
     DBValorCredito->OnExit = [this](Component*) { DBValorCreditoExit(); };
     janela_.Rotulo(PnlPatrimonioCiap, "cbNumeroParcela", "Número Parcela(s)", 100, 24);
     cbNumeroParcela = new DBComboBox(&janela_, "cbNumeroParcela", PnlPatrimonioCiap);
@@ -700,6 +700,8 @@ void TPatrimonio::Base_Depreciacao_Bem()
     Campo("VALOR_BASE_DEPRECIACAO_BEM")
         .SetAsFloat(Campo("VALOR_UNITARIO").AsFloat() - Campo("VALOR_BASE_CIAP_BEM").AsFloat());
 }
+
+void TPatrimonio::DBValorCreditoEnter() { valorBaseCiapOld = Campo("VALOR_BASE_CIAP_BEM").AsFloat(); }
 
 void TPatrimonio::DBValorCreditoExit()
 {

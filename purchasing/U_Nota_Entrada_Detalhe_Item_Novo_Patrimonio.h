@@ -152,6 +152,7 @@ public:
     // "Agregado" only for a single asset of mode A.
     void MostraAgregado();
     void cbGerarCIAPClick();
+    void DBValorCreditoEnter();
     void DBValorCreditoExit();
     void cbNumeroParcelaChange();
     void cbNumeroParcelaExit();
