@@ -302,6 +302,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEditTransportadoraExit(Component*)
     AbreTipoCarga(false);
     if (tbsTransporte->TabVisible)
         PreencheDadosTransporte();
+    AtualizaValoresTela();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::DBEditVeiculoExit(Component*)
@@ -310,6 +311,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEditVeiculoExit(Component*)
     // 1. The edit's text decides: an empty one clears the description.
     if (platform::text::Trim(DBEditVeiculo->Text()).empty()) {
         DefineSeExiste(romaneio, "VEICULO_DESCRICAO", Variant::Null());
+        AtualizaValoresTela();
         return;
     }
     const double codigo = romaneio.FieldByName("CODIGO_VEICULO").AsFloat();
@@ -341,12 +343,16 @@ void TF_Faturamento_Detalhe_Romaneio::DBEditVeiculoExit(Component*)
         }
         DefineSeExiste(romaneio, "VEICULO_DESCRICAO", descricao);
         DefineSeExiste(romaneio, "CAPACIDADE_CARGA", capacidade);
+        // The table freight follows the vehicle, only where the dialog closes the freight.
+        if (Console().frete)
+            DBEditValorFreteExit(DBEditValorFrete);
         if (DBEditMotorista->CanFocus())
             DBEditMotorista->SetFocus();
     }
     // 3. Whether or not it changed: the standard crew into empty crew edits.
     if (platform::text::Trim(DBEditMotorista->Text()).empty() && platform::text::Trim(DBEditEntregador->Text()).empty())
         PreencheEquipe(codigo);
+    AtualizaValoresTela();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::PreencheEquipe(double CodigoVeiculo)
@@ -438,6 +444,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEditSetorExit(Component*)
     }
     romaneio.FieldByName("ID_SETOR_ENTREGA").SetValue(id);
     DefineSeExiste(romaneio, "DESCRICAO_SETOR_ENTREGA", descricao);
+    AtualizaValoresTela();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::edtPedidoCTeExit(Component*)

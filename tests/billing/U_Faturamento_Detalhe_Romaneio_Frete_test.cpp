@@ -471,6 +471,51 @@ TEST_F(FreteRomaneioTest, AutomaticFreightButtonsNeedModalityZeroAndTheClerksRig
     }
 }
 
+TEST_F(FreteRomaneioTest, ChangingCarrierVehicleOrSectorTakesTheCarriersScreenValuesAgain)
+{
+    Parametros(1);
+    Manifesto(0);
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 22}, {"DESCRICAO", "Carreta"}, {"PLACA", "DEF4G56"},
+                                        {"CAPACIDADE_CARGA", 15000}, {"CODIGO_TIPO", 5}});
+    db.Insert("TALVO_VEN.SETOR_ENTREGA", {{"ID_SETOR_ENTREGA", 32}, {"CODIGO_SETOR_ENTREGA", 320}, {"DESCRICAO", "Capital"}});
+    db.Insert("TALVO_VEN.PRECO_FRETE_DESTINO", {{"ID_PRECO_FRETE_DESTINO", 45}, {"DESCRICAO", "Capital"}});
+    db.Insert("TALVO_VEN.PRECO_FRETE_DESTINO_ITEM", {{"ID_PRECO_FRETE_DESTINO_ITEM", 46}, {"ID_PRECO_FRETE_DESTINO", 45},
+                                                     {"ID_SETOR_ENTREGA", 32}, {"TIPO_VALOR", "P"}});
+    db.Insert("TALVO_VEN.PRECO_FRETE_DESTINO_FROTA", {{"ID_PRECO_FRETE_DESTINO_FROTA", 47},
+                                                      {"ID_PRECO_FRETE_DESTINO_ITEM", 46}, {"CODIGO_TIPO", 5},
+                                                      {"VALOR", 0.7}});
+    db.Insert("TALVO_VEN.CALCULO_FRETE", {{"ID_CALCULO_FRETE", 52}, {"ID_PRECO_FRETE_DESTINO", 45},
+                                          {"UTILIZA_DESPESAS_PEDAGIO", 1}, {"VALOR_PEDAGIO", 150}});
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 82}, {"NOME", "Serra Cargas"}, {"ATIVA", 1}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 12}, {"RAZAO_SOCIAL", "Serra Cargas"},
+                                           {"ID_ENTIDADE", 82}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA_FRETE_VENDA", {{"SEQUENCIAL_TRANSPORTADORA", 12}, {"CODIGO_EMPRESA", 1},
+                                                       {"ID_CALCULO_FRETE", 52}});
+    MostraConsole();
+    Frete([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        Query& r = console->Q_Romaneio;
+        EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_DESCARGA").AsFloat(), 300);
+        // 30 a tonne over the new vehicle's 15,000 kg.
+        r.FieldByName("CODIGO_VEICULO").SetAsFloat(22);
+        d.DBEditVeiculo->OnExit(d.DBEditVeiculo);
+        EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_DESCARGA").AsFloat(), 450);
+        // The other sector's table: 0.70 a kg.
+        r.FieldByName("CODIGO_SETOR_ENTREGA").SetAsFloat(320);
+        d.DBEditSetor->OnExit(d.DBEditSetor);
+        EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_FRETE_TABELA").AsFloat(), 0);
+        r.FieldByName("CODIGO_SETOR_ENTREGA").SetAsFloat(310);
+        d.DBEditSetor->OnExit(d.DBEditSetor);
+        EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_FRETE_TABELA").AsFloat(), 0.5);
+        // The other carrier's calculation: its toll, no discharge.
+        r.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(12);
+        d.DBEditTransportadora->OnExit(d.DBEditTransportadora);
+        EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_PEDAGIO").AsFloat(), 150);
+        r.FieldByName("CODIGO_SETOR_ENTREGA").SetAsFloat(320);
+        d.DBEditSetor->OnExit(d.DBEditSetor);
+        EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_FRETE_TABELA").AsFloat(), 0.7);
+    }, true);
+}
+
 TEST_F(FreteRomaneioTest, CalculatingRefusesAKgBandTableThenWritesEveryOrdersFreightAndClosingStampsIt)
 {
     Parametros(1);
