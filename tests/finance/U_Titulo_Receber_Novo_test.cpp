@@ -838,6 +838,21 @@ TEST_F(ParcelasTest, InstalmentsAreNumberedAfterTheSourceAndProjectedByDays)
     EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("NUMERO_TITULO").AsString(), "4512/3") << "the list shows the last one";
 }
 
+// Between two separators an empty instalment part counts as instalment 1.
+TEST_F(ParcelasTest, AnEmptyInstalmentPartBetweenTwoSeparatorsCountsAsTheFirst)
+{
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO = '4512//7' WHERE SEQUENCIAL_TITULO_RECEBER = 4512");
+    auto& lista = Lista().Q_Titulo_Receber;
+    lista.Cancel();
+    lista.Close();
+    lista.Open();
+    driver.ExpectMessage(MsgDlgType::Information, U_GerarParcelasContasReceber::kConfirma, mrYes);
+    driver.ExpectMessage(MsgDlgType::Warning, U_GerarParcelasContasReceber::kGeradas);
+    Gera(2);
+    driver.Verify();
+    EXPECT_EQ(Parcelas(), "4512/2:30:-:0 4512/3:60:-:0 ");
+}
+
 TEST_F(ParcelasTest, ASecondRunStopsAtTheDuplicateAndCreatesNothing)
 {
     driver.ExpectMessage(MsgDlgType::Information, U_GerarParcelasContasReceber::kConfirma, mrYes);
