@@ -1,6 +1,7 @@
 #include "billing/U_Faturamento_Detalhe_Romaneio_Regras.h"
 
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
@@ -191,17 +192,20 @@ std::vector<CaixaPesos> LeArquivoPesos(const std::string& NomeArquivo, const std
 bool UltrapassouLimiteCreditoCliente(bool BloqueioPorLimite, bool BloqueioLimiteCliente, double Pendente,
                                      double ValorDisponivel)
 {
-    return BloqueioPorLimite && BloqueioLimiteCliente && Pendente > ValorDisponivel;
+    using platform::text::ToCents;
+    return BloqueioPorLimite && BloqueioLimiteCliente && ToCents(Pendente) > ToCents(ValorDisponivel);
 }
 
 bool UltrapassouLimitePedido(double LimitePedido, double ValorTotalPedido)
 {
-    return LimitePedido > 0 && LimitePedido < ValorTotalPedido;
+    using platform::text::ToCents;
+    return ToCents(LimitePedido) > 0 && ToCents(LimitePedido) < ToCents(ValorTotalPedido);
 }
 
 bool UltrapassouLimiteDia(double LimiteDia, double TotalDia, double ValorTela, double Pendente)
 {
-    return LimiteDia > 0 && TotalDia + ValorTela + Pendente > LimiteDia;
+    using platform::text::ToCents;
+    return ToCents(LimiteDia) > 0 && ToCents(TotalDia) + ToCents(ValorTela) + ToCents(Pendente) > ToCents(LimiteDia);
 }
 
 ExibicaoTabelaPreco ExibeTabelaPreco(const std::string& TipoValor, const std::string& Tipo, const std::string& Fator)

@@ -156,6 +156,10 @@ TEST(FechamentoRomaneioRegras, CreditAndLimitTests)
     EXPECT_TRUE(UltrapassouLimiteDia(1000, 600, 300, 100.01));
     EXPECT_FALSE(UltrapassouLimiteDia(1000, 600, 300, 100));
     EXPECT_FALSE(UltrapassouLimiteDia(0, 5000, 5000, 5000));
+    // Amounts compared as cents: 0,10 + 0,20 is exactly 0,30.
+    EXPECT_FALSE(UltrapassouLimiteDia(0.3, 0.1, 0.2, 0));
+    EXPECT_FALSE(UltrapassouLimiteCreditoCliente(true, true, 0.1 + 0.2, 0.3));
+    EXPECT_FALSE(UltrapassouLimitePedido(0.3, 0.1 + 0.2));
 }
 
 TEST(FechamentoRomaneioRegras, ThePriceTableShowsByItsKindOfValue)
