@@ -192,7 +192,7 @@ void TF_eDoc::CriaControles()
     ListaLocal(Q_OrdemCompra, UPD_OrdemCompra);
     Q_NFe.AfterOpen = [this](platform::db::Dataset& d) { Q_NFeAfterOpen(d); };
     Q_OrdemCompra.AfterOpen = [this](platform::db::Dataset& d) { Q_NFeAfterOpen(d); };
-    Q_Romaneio.AfterOpen = [this](platform::db::Dataset& d) { Q_NFeAfterOpen(d); };
+    Q_Romaneio.AfterOpen = [this](platform::db::Dataset& d) { Q_RomaneioAfterOpen(d); };
 
     btnEnvia->OnClick = [this](Component* s) { btnEnviaClick(s); };
     btnResolve->OnClick = [this](Component* s) { btnResolveClick(s); };
@@ -553,7 +553,14 @@ void TF_eDoc::gerenciarRomaneio()
         return;
     AbreParametros();
     PreparaPainelManager(UtilizaNFe(), 600);
+    Q_Romaneio.First();
+    const int romaneio = Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger();
+    verificarViagemRomaneio(romaneio);
+    verificarMDFeViagem(romaneio, 0);
     ShowModal();
+    if (Q_Romaneio.Active() && !Q_Romaneio.IsEmpty())
+        Q_Romaneio.Edit();
+    montarModosNFe();
 }
 
 void TF_eDoc::FormShow(Component* Sender)
@@ -604,6 +611,14 @@ void TF_eDoc::Q_NFeAfterOpen(platform::db::Dataset& DataSet)
 {
     if (auto* total = DataSet.FindField("VALOR_TOTAL"))
         total->DisplayFormat = "#,0.00";
+}
+
+// The first manifest is the one whose trip the entry point loads; scrolling to another loads its own.
+void TF_eDoc::Q_RomaneioAfterOpen(platform::db::Dataset& DataSet)
+{
+    Q_NFeAfterOpen(DataSet);
+    DataSet.FieldByName("PESO_BRUTO").DisplayFormat = "#,0.000";
+    v_sequencial_romaneio_selecionado = DataSet.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger();
 }
 
 TFormaEmissao TF_eDoc::lerFormaEmissaoNFe()

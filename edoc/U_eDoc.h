@@ -353,6 +353,7 @@ public:
     void b_DesmarcarTodosClick(platform::ui::Component* Sender);
     void b_InverterSelecaoClick(platform::ui::Component* Sender);
     void Q_NFeAfterOpen(platform::db::Dataset& DataSet);
+    void Q_RomaneioAfterOpen(platform::db::Dataset& DataSet);
     void enviarNFe(platform::db::Query& Selecao);
     void enviarEmailNFe(const std::string& chave, const std::string& destinatario, const std::string& numero,
                         double id_entidade);
@@ -651,6 +652,7 @@ public:
     // The CT-e mode and status, and the documents button, when the console is shown.
     void MostraModoCTe();
     void alterarModoCTe(const std::string& Modo);
+    void alterarModoFacade();
 
     // A post to another company's manager account (the console's client and its settings).
     std::string ManagerPostConta(const std::string& Host, const std::string& Porta, const std::string& Cookie,

@@ -159,11 +159,19 @@ void TF_eDoc::btnDocumentosClick(Component*)
         return gerarBoletosPlugBoleto();
     if (tipo != "SM")
         return;
-    habilitarBotoes(false, false);
+    // The print panel of the 5860 installations has its own buttons.
+    const bool painelImpressao = U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA").AsString() == "5860";
+    const auto habilita = [this, painelImpressao](bool Habilitar) {
+        if (painelImpressao)
+            habilitaControlesImpressao(Habilitar, false);
+        else
+            habilitarBotoes(Habilitar, false);
+    };
+    habilita(false);
     struct Reabilita {
-        TF_eDoc& f;
-        ~Reabilita() { f.habilitarBotoes(true, false); }
-    } reabilita{*this};
+        std::function<void(bool)> habilita;
+        ~Reabilita() { habilita(true); }
+    } reabilita{habilita};
     if (contextoCTe() || abaMDFeAtiva()) {
         U_TALVO::LimpaClausulaIn(16);
         Query& ctes = selecionarCTe();

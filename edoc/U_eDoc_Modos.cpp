@@ -204,6 +204,14 @@ void TF_eDoc::comboModoCloseUp(Component*)
         return;
     }
     tagModo_ = comboModo->ItemIndex();
+    alterarModoFacade();
+}
+
+// The MDF-e page binds its own mode change to the list.
+void TF_eDoc::alterarModoFacade()
+{
+    if (contextoCTe())
+        return alterarModoCTe(lerFormaEmissaoCTe().descricao);
     alterarModoNFe(lerFormaEmissaoNFe().descricao);
     HabilitarControleContingenciaEPEC(true);
 }

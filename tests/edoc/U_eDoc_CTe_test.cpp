@@ -563,6 +563,12 @@ TEST_F(CTeTest, TheStatusAnswerSetsTheLabelsAndTheMode)
         EXPECT_EQ(f.retornaModoCTe(), "CONTINGENCIA");
         EXPECT_EQ(f.comboModo->ItemIndex(), 1);
         EXPECT_TRUE(f.GroupBoxMotivoContingencia->Visible);
+        // Choosing a mode in the list asks the CT-e manager, in the CT-e list's words.
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, "Modo de Emissão alterado com sucesso para SVC-SP", mrOk);
+        f.comboModo->select_item(3);
+        EXPECT_EQ(cte.Modo(), "SVCSP");
+        EXPECT_FALSE(f.GroupBoxMotivoContingencia->Visible);
     });
     for (const auto& [resposta, ambiente] : std::vector<std::pair<const char*, const char*>>{
              {"Ambiente=2|ModoOperacao=FSDA", "Homologação"},

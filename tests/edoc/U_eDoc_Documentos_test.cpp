@@ -58,6 +58,25 @@ TEST_F(DocumentosTest, TheConfiguredDuplicataLayoutDecidesWhatPrints)
     }
 }
 
+// Under country code 5860 the print panel's buttons are the ones held while the documents print.
+TEST_F(DocumentosTest, Under5860ThePrintPanelsButtonsAreHeld)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET IMPRIME_DUPLICATA = 'PADRAO', CODIGO_PAIS_EMPRESA = 5860");
+    int previas = 0;
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        driver.OnModal("F_Preview", [&](Form& p) {
+            ++previas;
+            EXPECT_FALSE(f.btnDocumentosPy->Enabled || f.btnComprovantePy->Enabled);
+            EXPECT_TRUE(f.btnEnvia->Enabled && f.btnDocumentos->Enabled) << "the operation buttons stay";
+            p.Close();
+        });
+        f.btnDocumentos->Click();
+        EXPECT_TRUE(f.btnDocumentosPy->Enabled && f.btnComprovantePy->Enabled);
+    });
+    EXPECT_EQ(previas, 1);
+}
+
 // The duplicatas print before the authorisation check, which then stops the action.
 TEST_F(DocumentosTest, ANoteNotAuthorisedStopsAfterTheDuplicatas)
 {

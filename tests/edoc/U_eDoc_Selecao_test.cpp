@@ -243,6 +243,15 @@ TEST_F(EDocSelecaoTest, TheObservationOfTheFirstNoteIsWrittenToEverySelectedNote
     driver.Verify();
 }
 
+TEST_F(EDocSelecaoTest, TheManifestListShowsWeightsToTheGramAndHoldsItsFirstManifest)
+{
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_EQ(f.Q_Romaneio.FieldByName("PESO_BRUTO").DisplayFormat, "#,0.000");
+        EXPECT_EQ(f.Q_Romaneio.FieldByName("VALOR_TOTAL").DisplayFormat, "#,0.00");
+        EXPECT_EQ(f.v_sequencial_romaneio_selecionado, 3001);
+    });
+}
+
 TEST_F(EDocSelecaoTest, TheManifestListCountsTheDealersOwnOrders)
 {
     NoConsole([&](TF_eDoc& f) {
