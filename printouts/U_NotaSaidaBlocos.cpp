@@ -124,7 +124,7 @@ void PautaFiscal(Nota& N, const Pauta& L)
     verifica.SQL().AddStrings({"SELECT IP.PRECO FROM TALVO_VEN.ITEM_PRECO IP",
                                "  JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = IP.CODIGO_PRODUTO",
                                " WHERE P.SEQUENCIAL_PRODUTO = :Sequencial_Produto",
-                               "   AND IP.CODIGO_TABELA = :Sequencial_Tabela_Preco"});
+                               "   AND IP.CODIGO_TABELA = :Sequencial_Tabela_Preco AND IP.PRECO > 0"});
     verifica.ParamByName("Sequencial_Tabela_Preco").SetValue(TabelaPauta());
     Query& I = N.I.Q_Item_Nota;
     int linha = L.cabecalho;

@@ -389,14 +389,22 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
     Q_ObservacaoZidovuve.SQL().SetStrings(ObservacoesIcms("sequencial_nota_saida", 145, true, false));
     auto pexa = ObservacoesIcms("SEQ_NOTA", 500, false, true);
     Q_Obs_Pexa.SQL().SetStrings(pexa);
-    // The distinct observation lines of a note: its products' groups', its own, and the
-    // PIS/COFINS notice when one of its products had those taxes paid in advance.
+    // The distinct observation lines of a note: its products' groups', its own, the PIS/COFINS
+    // notice when one of its products had those taxes paid in advance, and the ICMS-ST base and
+    // value retained on each product that retains it.
     pexa.insert(pexa.end(),
                 {" UNION SELECT N.OBSERVACOES FROM TALVO_MAT.NOTA_SAIDA N",
                  " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND N.OBSERVACOES IS NOT NULL",
                  " UNION SELECT '* Pis e Cofins recolhido antecipado conf. Lei 10.147/00' FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
                  "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
-                 " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND P.SUBSTITUICAO_PIS_COFINS = 1"});
+                 " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND P.SUBSTITUICAO_PIS_COFINS = 1",
+                 " UNION SELECT 'PRODUTO ' || P.CODIGO_PRODUTO || ' ' || P.DESCRICAO_FATURAMENTO",
+                 "       || '  B.C.S.T.: ' || TO_CHAR(SUM(NVL(I.BASE_CALCULO_ICMS_ST, 0)), 'FM999G999G990D00')",
+                 "       || '    ICMS ST RETIDO: ' || TO_CHAR(SUM(NVL(I.VALOR_ICMS_ST, 0)), 'FM999G999G990D00')",
+                 "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
+                 "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+                 " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND P.SUBSTITUICAO_RETENCAO = 1",
+                 " GROUP BY P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO"});
     Q_Obs_Pexor.SQL().SetStrings(pexa);
     sql_Observacao_MetodoC = Q_Observacao_MetodoC.SQL().Text();
     sql_ObservacaoZidovuve = Q_ObservacaoZidovuve.SQL().Text();

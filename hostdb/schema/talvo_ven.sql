@@ -2335,6 +2335,8 @@ ALTER TABLE TALVO_VEN.PEDIDO_INTEGRACAO ADD (SITUACAO_PEDIDO VARCHAR2(1), NOME_A
 CREATE SEQUENCE TALVO_VEN.SQ_PEDIDO_INTEGRACAO START WITH 1 INCREMENT BY 1 NOCACHE;
 -- A product under PIS/COFINS substitution takes no automatic cost discount.
 ALTER TABLE TALVO_VEN.PRODUTO ADD SUBSTITUICAO_PIS_COFINS NUMBER(1);
+-- A product whose ICMS-ST was retained prints its retention line on the note.
+ALTER TABLE TALVO_VEN.PRODUTO ADD SUBSTITUICAO_RETENCAO NUMBER(1);
 -- The company of a sales order.
 ALTER TABLE TALVO_VEN.ORDEM_VENDA ADD (CODIGO_EMPRESA NUMBER(5));
 -- An entity's purchase-commission ('CG') or purchase-freight ('FG') closing.

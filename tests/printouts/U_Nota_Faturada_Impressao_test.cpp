@@ -514,6 +514,16 @@ TEST_F(ImpressaoNotasTest, ObservationsComeFromTheProductsIcmsGroupAtTheDestinat
               (std::vector<std::string>{"(7) Isento conforme\nconvênio",
                                         "* Pis e Cofins recolhido antecipado conf. Lei 10.147/00",
                                         "Conferir na entrega"}));
+    // A product that retains ICMS-ST adds one line with the base and the value it retained on the note.
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET SUBSTITUICAO_PIS_COFINS = NULL");
+    db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET BASE_CALCULO_ICMS_ST = 1200.5, VALOR_ICMS_ST = 216.09"
+                " WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET SUBSTITUICAO_RETENCAO = 1 WHERE SEQUENCIAL_PRODUTO ="
+                " (SELECT MIN(SEQUENCIAL_PRODUTO) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = 501)");
+    // The note's two items of product 300 add up: 2 x 1.200,50 and 2 x 216,09.
+    EXPECT_EQ(linhas(I.Q_Obs_Pexor, "SEQ_NOTA"),
+              (std::vector<std::string>{"(7) Isento conforme\nconvênio", "Conferir na entrega",
+                                        "PRODUTO 300 Picanha resfriada  B.C.S.T.: 2.401,00    ICMS ST RETIDO: 432,18"}));
     // A note delivered to a rural property takes the observation of the property's state.
     db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1}, {"ID_ENTIDADE", 10}, {"UF", "MS"}});
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
