@@ -321,12 +321,10 @@ void TF_Faturamento_Detalhe_Romaneio::B_importarClick(Component*)
         throw;
     }
     AtualizaPaginaArmazem();
-    if (obrigatorias) {
-        B_Detalhes->Enabled = false;
+    B_Detalhes->Enabled = !obrigatorias;
+    if (obrigatorias)
         MessageDlg("O Arquivo possui inconsistências. Por favor, verifique! ", MsgDlgType::Information, mbOK);
-        return;
-    }
-    B_Detalhes->Enabled = true;
+    // The file is stored either way.
     MessageDlg("Arquivo Importado com Sucesso! ", MsgDlgType::Information, mbOK);
 }
 

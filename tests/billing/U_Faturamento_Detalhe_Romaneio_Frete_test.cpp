@@ -896,13 +896,14 @@ TEST_F(RemessaArmazemTest, AConsistentFileIsTakenOverOnceAndTheUndoGivesTheManif
     EXPECT_EQ(Estado(), "sem arquivo 0 lotes 0 expedidos");
 }
 
-TEST_F(RemessaArmazemTest, AMandatoryInconsistencyStoresTheFileButTakesNothingOverAndSaysOnlyThat)
+TEST_F(RemessaArmazemTest, AMandatoryInconsistencyStoresTheFileButTakesNothingOverAndSaysBoth)
 {
     Layout();
     Arquivo({"000601000123  10.250LOTE0001", "000999000123   9.750LOTE0002"});
     MostraConsole();
     driver.ExpectChooser(DialogKind::OpenFile, "Arquivo Retorno Recepção Física", arquivo.string());
     driver.ExpectMessage(MsgDlgType::Information, "O Arquivo possui inconsistências. Por favor, verifique! ");
+    driver.ExpectMessage(MsgDlgType::Information, "Arquivo Importado com Sucesso! ");
     Importa([](TF_Faturamento_Detalhe_Romaneio& d) {
         EXPECT_EQ(d.B_importar->Caption, "Desfazer &Importar");
         EXPECT_FALSE(d.B_Detalhes->Enabled);
