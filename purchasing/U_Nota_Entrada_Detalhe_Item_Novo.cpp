@@ -959,6 +959,13 @@ Variant TF_Nota_Entrada_Detalhe_Item_Novo::EntidadeParceiro()
     return entidade.IsNull() ? Variant(0) : entidade;
 }
 
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoMaterial(const std::string& CodigoMaterial)
+{
+    const Variant situacao =
+        U_TALVO::RetornaCampo("TALVO_MAT.MATERIAL", "SITUACAO", "CODIGO_MATERIAL", "", Variant(CodigoMaterial));
+    return situacao.IsNull() ? std::string() : situacao.AsString();
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::PesquisaComF3(int Key, SpeedButton* BotaoF3)
 {
     if (Key == VK_F3 && BotaoF3->Enabled)
@@ -1032,9 +1039,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
                 DBEdit1->SetFocus();
             platform::db::Abort();
         }
-        const Variant situacao = U_TALVO::RetornaCampo("TALVO_MAT.MATERIAL", "SITUACAO", "CODIGO_MATERIAL", "",
-                                                       Campo("CODIGO_MATERIAL").AsVariant());
-        if (!situacao.IsNull() && situacao.AsString() == "B")
+        if (SituacaoMaterial(Campo("CODIGO_MATERIAL").AsString()) == "B")
             MessageDlg(kMaterialBloqueado, MsgDlgType::Information, mbOK);
         entidade = EntidadeParceiro();
         DadosMaterial();

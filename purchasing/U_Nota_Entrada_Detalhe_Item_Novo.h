@@ -418,6 +418,8 @@ public:
     bool VerificaDifalCTe();
     // The material exit's three stages: the material and its defaults, the entry rules, the unit price kept.
     void DBEdit1Exit(platform::ui::Component* Sender);
+    // The material's SITUACAO; empty when it does not exist.
+    static std::string SituacaoMaterial(const std::string& CodigoMaterial);
     // F3 in a code edit presses its search button while that button is enabled.
     void DBEdit1KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void DBEdit11KeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
