@@ -210,6 +210,9 @@ void TF_Titulo_Pagar_Detalhe::CriaNotaEntrada()
          " WHERE P.SEQUENCIAL_TITULO_ADIANTAMENTO = :CHAVE",
          " ORDER BY P.ID_PAGAMENTO_TIT_COM_ADIANT"});
     Q_TipoBaixa.AfterOpen = [this](Dataset& d) { Q_TipoBaixaAfterOpen(d); };
+    // A double click on either grid modifies the current attachment, as on the attachments tab.
+    for (DBGrid* grade : {DBGrid_NotaEntrada, DBGrid_TipoBaixa})
+        grade->OnDblClick = [this](Component* s) { cxGridAnexosDBTVDblClick(s); };
     MostraCompensacao(false);
 }
 

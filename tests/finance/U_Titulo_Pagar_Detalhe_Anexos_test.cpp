@@ -124,6 +124,28 @@ TEST_F(AnexoTituloPagarTest, AnUnreadableFileLeavesNoRowAndADescriptionChangeKee
     EXPECT_EQ(Texto("SELECT ARQUIVO FROM TALVO_FIN.TITULO_PAGAR_ANEXOS"), std::string("%PDF-1.4\0contrato", 17));
 }
 
+TEST_F(AnexoTituloPagarTest, ADoubleClickOnTheInvoiceTabGridsModifiesTheCurrentAttachment)
+{
+    Anexa(1, "contrato.pdf", "%PDF-1.4");
+    auto& t = titulo.Abre(9301);
+    t.PageControl1->select_page(t.tabAnexos);
+    for (const char* descricao : {"Pela nota", "Pela baixa"})
+        NoDialogo([&t, descricao](TF_Titulo_Pagar_Detalhe_Anexos& a) {
+            EXPECT_EQ(t.Q_TituloPagarAnexos.State(), platform::db::DatasetState::Edit);
+            a.DBEdit2->set_text(descricao);
+            a.B_Grava->click();
+        });
+    t.TabSheet6->TabVisible = true;
+    t.PageControl1->select_page(t.TabSheet6);
+    t.DBGrid_NotaEntrada->double_click();
+    EXPECT_EQ(Texto("SELECT DESCRICAO FROM TALVO_FIN.TITULO_PAGAR_ANEXOS"), "Pela nota");
+    // The payments grid shows only for an advance: its handler is what is bound.
+    ASSERT_TRUE(t.DBGrid_TipoBaixa->OnDblClick);
+    t.DBGrid_TipoBaixa->OnDblClick(t.DBGrid_TipoBaixa);
+    driver.Verify();
+    EXPECT_EQ(Texto("SELECT DESCRICAO FROM TALVO_FIN.TITULO_PAGAR_ANEXOS"), "Pela baixa");
+}
+
 TEST_F(AnexoTituloPagarTest, AStoredFileOpensByItsNamePartInAFreshTemporaryFolderWithItsOwnBytes)
 {
     Anexa(1, "../x.pdf", "primeiro");
