@@ -25,6 +25,8 @@ const Parametros kParametros = [] {
     p.lpp = platform::print::Seis;
     p.setup = false;
     p.fecha_em_falha = true;
+    // The form's own number writes nothing of the recipient into the note.
+    p.grava_uf = false;
     p.capacidade = 14;
     p.primeira_linha = 21;
     p.linha_continuacao = 20;

@@ -71,6 +71,8 @@ TEST_F(NotaAvulsaZamborilTest, ControlledFormsNumberFromTheCompanysLockedSequenc
     EXPECT_EQ(Situacoes(), "701I4712,702I4713");
     EXPECT_EQ(Series(), "U,U");
     EXPECT_EQ(Contador(5), 4713);
+    // The recipient's state is not written into the note.
+    EXPECT_EQ(Coluna("SELECT NVL(UF, '-') FROM TALVO_MAT.NOTA_SAIDA ORDER BY 1"), "-,-");
     EXPECT_EQ(Texto(0, 3, 124, 4), "4712");
     EXPECT_EQ(Texto(1, 63, 124, 4), "4713");
 }
