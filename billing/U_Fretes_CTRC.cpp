@@ -155,6 +155,18 @@ std::string Valor(const std::string& Coluna)
 
 std::string Texto(const Variant& v) { return v.IsNull() ? std::string() : v.AsString(); }
 
+// A column as the list reads it: amounts at two places as the database rounds, the issue date by its day.
+std::string ColunaLista(const std::string& Coluna)
+{
+    if (Coluna == "UF_PLACA")
+        return "F.UF_PLACA UF_PLACA_V";
+    if (Coluna == "VALOR_SUBTOTAL" || Coluna == "VALOR_TOTAL" || Coluna == "BASE_CALCULO")
+        return "ROUND(F." + Coluna + ", 2) " + Coluna;
+    if (Coluna == "DATA_EMISSAO")
+        return "TRUNC(F.DATA_EMISSAO) DATA_EMISSAO";
+    return "F." + Coluna;
+}
+
 }
 
 TF_Fretes_CTRC::TF_Fretes_CTRC(Component* AOwner, std::string AName)
@@ -195,7 +207,7 @@ void TF_Fretes_CTRC::ConstroiConsultas()
                                    " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"});
     std::vector<std::string> sql = {"SELECT * FROM (", "SELECT"};
     for (const auto& c : ColunasFrete())
-        sql.push_back(c == "UF_PLACA" ? "       F.UF_PLACA UF_PLACA_V," : "       F." + c + ",");
+        sql.push_back("       " + ColunaLista(c) + ",");
     sql.insert(sql.end(), {
         "       F.SITUACAO, F.DATA_CANCELAMENTO, F.ALTERADO, F.USUARIO_ALTERACAO, F.DATA_INCLUSAO, F.USUARIO_INCLUSAO,",
         "       F.SEQUENCIAL_NOTA_ENTRADA, F.SEQUENCIAL_NOTA_SAIDA_FRETE, F.NOTAS_MANIFESTO,",

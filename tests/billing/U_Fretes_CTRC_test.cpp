@@ -121,6 +121,19 @@ TEST_F(FretesCTRCTest, TheStateBoxesFilterAndAllUntickedListNothing)
     EXPECT_EQ(Listados(), "");
 }
 
+TEST_F(FretesCTRCTest, TheListReadsAmountsAtTwoPlacesAndTheIssueDateByItsDay)
+{
+    Frete(1, 10, "P");
+    db->Execute("UPDATE TALVO_PEC.FRETE_CTRC SET VALOR_SUBTOTAL = 1500.125, VALOR_TOTAL = 1535.005, "
+                "BASE_CALCULO = 1535.004, DATA_EMISSAO = TO_DATE('05/03/2024 10:30', 'DD/MM/YYYY HH24:MI')");
+    auto& q = AbreLista().Q_Fretes;
+    ASSERT_EQ(Listados(), "10:P");
+    EXPECT_EQ(q.FieldByName("VALOR_SUBTOTAL").AsString(), "1500,13");
+    EXPECT_EQ(q.FieldByName("VALOR_TOTAL").AsString(), "1535,01");
+    EXPECT_EQ(q.FieldByName("BASE_CALCULO").AsString(), "1535");
+    EXPECT_EQ(q.FieldByName("DATA_EMISSAO").AsDateTime(), platform::text::EncodeDate(2024, 3, 5));
+}
+
 // Rows are told apart by their text: pending blue, printed black, cancelled red.
 TEST_F(FretesCTRCTest, EachBillsStateColoursItsRowsText)
 {
