@@ -446,7 +446,7 @@ void TF_DistribuicaoZidovuve::Edit_ClienteExit(Component*)
         return;
     }
     Label_Cliente->Caption =
-        VarToStr(U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "NOME_FANTASIA", "CODIGO_CLIENTE", "", Variant(cliente)));
+        VarToStr(U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "NOME_FANTAZIA", "CODIGO_CLIENTE", "", Variant(cliente)));
     const auto distribuicao = DistribuicaoCliente(cliente);
     if (!distribuicao.empty()) {
         Edit_Condicao->SetText(VarToStr(distribuicao[2]));

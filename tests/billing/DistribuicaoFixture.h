@@ -38,7 +38,7 @@ protected:
             db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", c}, {"CODIGO_ENTIDADE", c}, {"CODIGO_CLIENTE", c},
                                               {"RAZAO_SOCIAL", nome}, {"FANTASIA", "F" + nome}, {"NOME", nome}});
             db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", c}, {"ID_ENTIDADE", c}, {"RAZAO_SOCIAL", nome},
-                                             {"NOME_FANTASIA", "F" + nome}, {"UF", "SP"},
+                                             {"NOME_FANTASIA", "F" + nome}, {"NOME_FANTAZIA", "Z" + nome}, {"UF", "SP"},
                                              {"SEQUENCIAL_SITUACAO_CLIENTE", 1}});
             db.Insert("TALVO_FIN.CLIENTE_REPRESENTANTE", {{"CODIGO_CLIENTE", c}, {"CODIGO_REPRESENTANTE", c == 54 ? 60 : 50}});
         }

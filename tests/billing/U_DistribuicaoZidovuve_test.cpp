@@ -136,7 +136,8 @@ TEST_F(DistribuicaoQuantidadeTest, TheLatestBlockEntryAndTheAgentDecideWhoMayRec
             driver.ExpectMessage(MsgDlgType::Error, kClienteRecusado);
         Cliente(c.cliente);
         driver.Verify();
-        EXPECT_EQ(janela->Label_Cliente->Caption.empty(), !c.aceito) << c.cliente;
+        // The label shows the customer's own fantasy name, not the entity's.
+        EXPECT_EQ(janela->Label_Cliente->Caption, c.aceito ? "ZCliente " + std::string(c.cliente) : "") << c.cliente;
         janela->Label_Cliente->Caption.clear();
     }
 }
