@@ -103,7 +103,7 @@ void LinhaTexto(Estado& E, const Query& I)
 {
     TRDprint& P = E.N.P;
     const double total = I.FieldByName("TOTAL_ITEM").AsFloat();
-    if (I.FieldByName("OBSERVACOES_CORPO").IsNull()) {
+    if (I.FieldByName("OBSERVACAO_CORPO").IsNull()) {
         const bool lacre = I.FieldByName("TIPO").AsFloat() == 3;
         if (lacre && !NotaDoLacre(E.N))
             return;
@@ -113,7 +113,7 @@ void LinhaTexto(Estado& E, const Query& I)
             P.ImpF(E.linha, 65, Dez(total), E.L.estilo_valor);
         return;
     }
-    P.ImpF(E.linha, 2, U_TALVO::JuntaLinhas(I.FieldByName("OBSERVACOES_CORPO").AsString()), E.L.estilo_corpo);
+    P.ImpF(E.linha, 2, U_TALVO::JuntaLinhas(I.FieldByName("OBSERVACAO_CORPO").AsString()), E.L.estilo_corpo);
     if (I.FieldByName("DESCONTO_SUFRAMA").AsFloat() != 0)
         P.ImpF(E.linha, 65, Dez(I.FieldByName("DESCONTO_SUFRAMA").AsFloat()), E.L.estilo_valor);
 }

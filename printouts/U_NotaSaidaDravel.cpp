@@ -230,9 +230,9 @@ void ImprimeLinha(Formulario& E, const Query& I)
 {
     if (!I.FieldByName("CODIGO_PRODUTO").IsNull()) {
         LinhaProduto(E, I);
-    } else if (!I.FieldByName("OBSERVACOES_CORPO").IsNull()) {
+    } else if (!I.FieldByName("OBSERVACAO_CORPO").IsNull()) {
         U_NotaSaidaBlocos::ImprimeObservacaoLinhas(E.N.P, E.linha, E.L.coluna_corpo,
-                                                   I.FieldByName("OBSERVACOES_CORPO").AsString());
+                                                   I.FieldByName("OBSERVACAO_CORPO").AsString());
     } else {
         E.N.P.Imp(E.linha, 12, KitImpressao::Copy(I.FieldByName("DESCRICAO").AsString(), 1, 40));
         if (I.FieldByName("TOTAL_ITEM").AsFloat() > 0)

@@ -57,7 +57,7 @@ int AreaItens(Nota& N, const Layout& L)
         ++itens;
         if (!I.FieldByName("CODIGO_PRODUTO").IsNull()) {
             LinhaProduto(P, linha, L.produto, I, suframa);
-        } else if (I.FieldByName("OBSERVACOES_CORPO").IsNull()) {
+        } else if (I.FieldByName("OBSERVACAO_CORPO").IsNull()) {
             const std::string descricao = I.FieldByName("DESCRICAO").AsString();
             if (!(L.omite_ponto && descricao == "."))
                 P.Imp(linha, L.coluna_texto, KitImpressao::Copy(descricao, 1, L.largura_texto));
@@ -65,7 +65,7 @@ int AreaItens(Nota& N, const Layout& L)
                 P.Imp(linha, L.coluna_valor, Dinheiro10(I.FieldByName("TOTAL_ITEM").AsFloat()));
         } else {
             itens += U_NotaSaidaBlocos::ImprimeObservacaoLinhas(P, linha, L.coluna_texto,
-                                                                I.FieldByName("OBSERVACOES_CORPO").AsString());
+                                                                I.FieldByName("OBSERVACAO_CORPO").AsString());
             if (I.FieldByName("DESCONTO_SUFRAMA").AsFloat() != 0)
                 P.Imp(linha, L.coluna_valor, Dinheiro10(I.FieldByName("DESCONTO_SUFRAMA").AsFloat()));
         }

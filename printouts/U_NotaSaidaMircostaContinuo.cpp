@@ -151,13 +151,13 @@ void Itens(Pagina& E)
         if (!I.FieldByName("CODIGO_PRODUTO").IsNull()) {
             LinhaProduto(E, I, suframa);
             E.total += total;
-        } else if (I.FieldByName("OBSERVACOES_CORPO").IsNull()) {
+        } else if (I.FieldByName("OBSERVACAO_CORPO").IsNull()) {
             N.P.Imp(E.linha, E.L.coluna_outros, KitImpressao::Copy(I.FieldByName("DESCRICAO").AsString(), 1, 50));
             if (total > 0)
                 N.P.Imp(E.linha, 140, Direita(Dinheiro(total), 10));
             E.total += total;
         } else {
-            ImprimeObservacaoLinhasPaginada(E, I.FieldByName("OBSERVACOES_CORPO").AsString());
+            ImprimeObservacaoLinhasPaginada(E, I.FieldByName("OBSERVACAO_CORPO").AsString());
             if (I.FieldByName("DESCONTO_SUFRAMA").AsFloat() != 0)
                 N.P.Imp(E.linha, 140, Direita(Dinheiro(I.FieldByName("DESCONTO_SUFRAMA").AsFloat()), 10));
         }

@@ -187,8 +187,8 @@ void CorpoDaNota(Estado& E)
         if (!I.FieldByName("CODIGO_PRODUTO").IsNull()) {
             ++E.na_pagina;
             LinhaProduto(E, I);
-        } else if (!I.FieldByName("OBSERVACOES_CORPO").IsNull()) {
-            ImprimeObservacaoLinhas(E, I.FieldByName("OBSERVACOES_CORPO").AsString());
+        } else if (!I.FieldByName("OBSERVACAO_CORPO").IsNull()) {
+            ImprimeObservacaoLinhas(E, I.FieldByName("OBSERVACAO_CORPO").AsString());
         } else {
             ++E.na_pagina;
             E.N.P.Imp(E.linha, 14, KitImpressao::Copy(I.FieldByName("DESCRICAO").AsString(), 1, 40));

@@ -96,7 +96,7 @@ void LinhaItem(Corpo& C, bool Suframa_)
         P.Imp(l, 127, PreencheEsquerda(Dinheiro(campo("TOTAL_ITEM")), 10));
         if (!Suframa_)
             P.Imp(l, 145, FormatFloat("#0.0", campo("ALIQUOTA_ICMS")));
-    } else if (I.FieldByName("OBSERVACOES_CORPO").IsNull()) {
+    } else if (I.FieldByName("OBSERVACAO_CORPO").IsNull()) {
         P.Imp(l, 9, KitImpressao::Copy(I.FieldByName("DESCRICAO").AsString(), 1, 40));
         if (campo("TOTAL_ITEM") > 0)
             P.Imp(l, 135, PreencheEsquerda(Dinheiro(campo("TOTAL_ITEM")), 10));
@@ -104,7 +104,7 @@ void LinhaItem(Corpo& C, bool Suframa_)
         if (campo("DESCONTO_SUFRAMA") != 0)
             P.Imp(l, 135, PreencheEsquerda(Dinheiro(campo("DESCONTO_SUFRAMA")), 10));
         C.orcamento += U_NotaSaidaBlocos::ImprimeObservacaoLinhas(P, C.linha, kColunaObservacao,
-                                                                  I.FieldByName("OBSERVACOES_CORPO").AsString());
+                                                                  I.FieldByName("OBSERVACAO_CORPO").AsString());
     }
 }
 
