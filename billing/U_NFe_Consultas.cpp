@@ -484,19 +484,20 @@ const Linhas kItemEntradaMeio = {
     "       TO_CHAR(NVL(I.VALOR_ICMS_ST, 0), " FM2 ") vICMSST,",
 };
 
+// A purchase item keeps its PIS and COFINS situations as the register codes them, in two characters.
 const Linhas kItemEntradaFim = {
     "       '0.00' vIPI,",
     "       '0.00' vBCIPI,",
     "       '0.00' pIPI,",
-    "       DECODE(" CST2("I.SITUACAO_TRIBUTARIA_PIS") ", '01', '02', '02', '02', '03', '03', '99', '05', '04') TAG_Q,",
-    "       NVL(" CST2("I.SITUACAO_TRIBUTARIA_PIS") ", '07') CST_PIS,",
+    "       DECODE(I.SITUACAO_TRIBUTARIA_PIS, '01', '02', '02', '02', '03', '03', '99', '05', '04') TAG_Q,",
+    "       NVL(I.SITUACAO_TRIBUTARIA_PIS, '07') CST_PIS,",
     "       '0.00' vBC_PIS,",
     "       '0.00' pPIS,",
     "       '0.00' vPIS,",
     "       TO_CHAR(I.QUANTIDADE, " FM4 ") qBCProd,",
     "       '0.0000' vAliqProd,",
-    "       DECODE(" CST2("I.SITUACAO_TRIBUTARIA_COFINS") ", '01', '02', '02', '02', '03', '03', '99', '05', '04') TAG_S,",
-    "       NVL(" CST2("I.SITUACAO_TRIBUTARIA_COFINS") ", '07') CST_CONFINS,",
+    "       DECODE(I.SITUACAO_TRIBUTARIA_COFINS, '01', '02', '02', '02', '03', '03', '99', '05', '04') TAG_S,",
+    "       NVL(I.SITUACAO_TRIBUTARIA_COFINS, '07') CST_CONFINS,",
     "       '0.00' vBC_COFINS,",
     "       '0.00' pCOFINS,",
     "       '0.00' vCOFINS,",

@@ -231,7 +231,8 @@ TEST_F(NFeTest, ASupplyPurchaseNoteIsWrittenWithoutManifestTagOrInstalmentsAndSt
     db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
                                          {"CODIGO_MATERIAL", 800}, {"UNIDADE_ENTRADA", "UN"}, {"QUANTIDADE", 20},
                                          {"QUANTIDADE_UND", 20}, {"VALOR_UNITARIO", 2}, {"VALOR_TOTAL", 40},
-                                         {"CODIGO_NATUREZA_OPERACAO", 1101}, {"SITUACAO_TRIBUTARIA_ICMS", "090"}});
+                                         {"CODIGO_NATUREZA_OPERACAO", 1101}, {"SITUACAO_TRIBUTARIA_ICMS", "090"},
+                                         {"SITUACAO_TRIBUTARIA_PIS", "70"}, {"SITUACAO_TRIBUTARIA_COFINS", "01"}});
     driver.ExpectMessage(MsgDlgType::Information, Sucesso("NFe_55-55_OPERADOR_05032024140709.txt"));
     Owned<TF_NFe> nfe(Create<TF_NFe>(nullptr, "F_NFe"));
     nfe->gerarNFe({900}, 1, "ES", 120, 1);
@@ -239,6 +240,9 @@ TEST_F(NFeTest, ASupplyPurchaseNoteIsWrittenWithoutManifestTagOrInstalmentsAndSt
     EXPECT_NE(bytes.find("|55|1|55|2024-03-04|2024-03-05|0|"), std::string::npos) << "own number, entry date, tpNF 0";
     EXPECT_NE(bytes.find("\rI|800| |Caixa de papelao| | | |1101|UN|20.0000|2.0000|40.00|"), std::string::npos);
     EXPECT_NE(bytes.find("\rN10|0|90|3| |0.00|0.00|0.00|3| | |0.00|0.00|0.00|\r"), std::string::npos);
+    // The purchase item's two-character situations: COFINS 01 taxed, PIS 70 with no fields.
+    EXPECT_NE(bytes.find("\rQ|\rQ04|\r"), std::string::npos);
+    EXPECT_NE(bytes.find("\rS|\rS02|01|0.00|0.00|0.00|\r"), std::string::npos);
     EXPECT_EQ(bytes.find("\rY|"), std::string::npos);
     EXPECT_EQ(bytes.find("\rX33|"), std::string::npos);
     EXPECT_NE(bytes.find("\rZ| |Compra de embalagens. |\r"), std::string::npos);
