@@ -8,6 +8,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Money.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
@@ -850,9 +851,13 @@ void TF_Fretes_CTRC_Detalhe::Calcula_Total()
     Dataset& f = F();
     if (!f.Active())
         return;
+    using platform::text::ToCents;
     auto valor = [&f](const char* c) { return f.FieldByName(c).AsFloat(); };
-    const double base = valor("VALOR_SUBTOTAL") + valor("VALOR_SEC_CAT") + valor("VALOR_DESPESAS") +
-                        valor("VALOR_PEDAGIO") + valor("VALOR_OUTROS");
+    // The amounts add in cents.
+    std::int64_t centavos = 0;
+    for (const char* parcela : {"VALOR_SUBTOTAL", "VALOR_SEC_CAT", "VALOR_DESPESAS", "VALOR_PEDAGIO", "VALOR_OUTROS"})
+        centavos += ToCents(valor(parcela));
+    const double base = platform::text::FromCents(centavos);
     Edita(f);
     f.FieldByName("BASE_CALCULO").SetAsFloat(base);
     if (valor("ALIQUOTA") != 0)
@@ -860,7 +865,7 @@ void TF_Fretes_CTRC_Detalhe::Calcula_Total()
     const auto& parametros = lista_.Q_Parametros;
     const bool tomador = parametros.Active() && !parametros.IsEmpty() &&
                          parametros.FieldByName("ICMS_PAGO_TOMADOR").AsFloat() != 0;
-    f.FieldByName("VALOR_TOTAL").SetAsFloat(base + (tomador ? valor("VALOR_ICMS") : 0));
+    f.FieldByName("VALOR_TOTAL").SetAsFloat(platform::text::FromCents(centavos + (tomador ? ToCents(valor("VALOR_ICMS")) : 0)));
 }
 
 void TF_Fretes_CTRC_Detalhe::AliquotaExit()

@@ -80,6 +80,14 @@ TEST_F(FretesCTRCDetalheTest, TheIcmsFollowsTheBaseAndTheTotalAddsItWhenTheTaker
         EXPECT_DOUBLE_EQ(Campo("BASE_CALCULO").AsFloat(), 1250);
         EXPECT_DOUBLE_EQ(Campo("VALOR_ICMS").AsFloat(), 150) << "a changed base recomputes its ICMS";
         EXPECT_DOUBLE_EQ(Campo("VALOR_TOTAL").AsFloat(), 1400);
+        // The amounts add in cents: 0,10 + 0,20 is 0,30, with an ICMS of 0,036 the total 0,34.
+        for (const char* zero : {"VALOR_SUBTOTAL", "VALOR_OUTROS"})
+            Campo(zero).SetAsFloat(0);
+        Campo("VALOR_SEC_CAT").SetAsFloat(0.1);
+        Campo("VALOR_DESPESAS").SetAsFloat(0.2);
+        d.Calcula_Total();
+        EXPECT_EQ(Campo("BASE_CALCULO").AsFloat(), 0.3);
+        EXPECT_EQ(Campo("VALOR_TOTAL").AsFloat(), 0.34);
     });
 }
 
