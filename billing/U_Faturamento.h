@@ -174,6 +174,10 @@ public:
     void Timer1Timer(platform::ui::Component* Sender);
     void Q_PedidoAfterScroll(platform::db::Dataset& DataSet);
     void Q_Item_PedidoAfterOpen(platform::db::Dataset& DataSet);
+    // Display formats of the weighing queries of the billing checks.
+    void Q_PesagemAfterOpen(platform::db::Dataset& DataSet);
+    void Q_PesoRomaneiosAfterOpen(platform::db::Dataset& DataSet);
+    void Q_PesoTipoFrotaAfterOpen(platform::db::Dataset& DataSet);
     void Q_Item_PedidoBeforePost(platform::db::Dataset& DataSet);
     void Q_Item_PedidoAfterPost(platform::db::Dataset& DataSet);
     void btn_abrirClick(platform::ui::Component* Sender);

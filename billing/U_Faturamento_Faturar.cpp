@@ -895,7 +895,10 @@ void TF_Faturamento::faturar()
     const double idPesagem = Q_Romaneio.FieldByName("ID_PESAGEM").AsFloat();
     Query Q_Pesagem("Q_Pesagem", "Data_Base");
     Query Q_PesoRomaneios("Q_PesoRomaneios", "Data_Base");
-    Query Q_LimitesFrota("Q_LimitesFrota", "Data_Base");
+    Query Q_LimitesFrota("Q_PesoTipoFrota", "Data_Base");
+    Q_Pesagem.AfterOpen = [this](platform::db::Dataset& D) { Q_PesagemAfterOpen(D); };
+    Q_PesoRomaneios.AfterOpen = [this](platform::db::Dataset& D) { Q_PesoRomaneiosAfterOpen(D); };
+    Q_LimitesFrota.AfterOpen = [this](platform::db::Dataset& D) { Q_PesoTipoFrotaAfterOpen(D); };
     if (idPesagem != 0)
         AbrePesagem(Q_Pesagem, romaneio);
     if (Q_Parametros.FieldByName("DESABILITAR_PESAGEM_BALANCAO").AsInteger() == 0) {
@@ -961,6 +964,39 @@ void TF_Faturamento::faturar()
     Q_Romaneio.Close();
     Q_Romaneio.Open();
     Q_Romaneio.First();
+}
+
+namespace {
+
+void FormataPesos(platform::db::Dataset& DataSet, std::initializer_list<const char*> Campos, const char* Formato)
+{
+    for (const char* campo : Campos)
+        DataSet.FieldByName(campo).DisplayFormat = Formato;
+}
+
+}
+
+void TF_Faturamento::Q_PesagemAfterOpen(platform::db::Dataset& DataSet)
+{
+    FormataPesos(DataSet, {"QUANTIDADE_GANCHO", "QUANTIDADE_PALLET"}, "##,##0.000");
+    FormataPesos(DataSet, {"QTDE_CAIXAS_ROMANEIO"}, "##,##0");
+    FormataPesos(DataSet, {"PESO_LIQUIDO_PESAGEM", "TARA_PESAGEM", "PESO_BRUTO_PESAGEM"}, "###,###,##0");
+    FormataPesos(DataSet,
+                 {"PESO_LIQUIDO_ROMANEIO", "PESO_BRUTO_ROMANEIO", "DIFERENCA_PESO", "DIFERENCA_PESO_CAIXARIA",
+                  "DIFERENCA_PESO_TENDAL"},
+                 "###,###,##0.000");
+}
+
+void TF_Faturamento::Q_PesoRomaneiosAfterOpen(platform::db::Dataset& DataSet)
+{
+    FormataPesos(DataSet, {"PESO_TOTAL_GANCHO", "PESO_TOTAL_PALLET"}, "##,##0.000");
+    FormataPesos(DataSet, {"QUANTIDADE_EXPEDIDO"}, "##,##0");
+    FormataPesos(DataSet, {"QUANTIDADE_PESO", "PESO_TOTAL_EXPEDIDO"}, "###,###,##0.000");
+}
+
+void TF_Faturamento::Q_PesoTipoFrotaAfterOpen(platform::db::Dataset& DataSet)
+{
+    FormataPesos(DataSet, {"PESO_MAXIMO_FROTA_BALANCAO", "PESO_MINIMO_FROTA_BALANCAO"}, "##,##0");
 }
 
 // No checks, slips, renumbering, dealer step, MDF-e or webhook: the package's statement

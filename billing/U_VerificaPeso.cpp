@@ -104,7 +104,7 @@ void TF_VerificaPeso::EmpilhaLinha(GroupBox& Grupo, Label& Primeiro, Label* Valo
 void TF_VerificaPeso::MostraCampos()
 {
     for (const Campo& c : campos_)
-        c.label->Caption = (this->*c.dataset)->FieldByName(c.campo).AsString();
+        c.label->Caption = (this->*c.dataset)->FieldByName(c.campo).DisplayText();
 }
 
 void TF_VerificaPeso::FormShow(Component* Sender)

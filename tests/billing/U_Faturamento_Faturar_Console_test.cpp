@@ -124,6 +124,10 @@ TEST_F(FaturarConsoleTest, ADivergentWeighingOpensTheReleaseAndClosingItAbortsTh
     Marca(20);
     driver.OnModal("F_VerificaPeso", [](Form& form) {
         EXPECT_EQ(dynamic_cast<TF_VerificaPeso&>(form).lblDiferenca->Caption, "486,667");
+        // The weighing's lines show the console's display formats.
+        const auto linha = [&form](const char* nome) { return dynamic_cast<Label&>(*form.FindComponent(nome)).Caption; };
+        EXPECT_EQ(linha("lblgbPesagem_TARA_PESAGEM"), "7.500");
+        EXPECT_EQ(linha("lblgbRomaneio_PESO_LIQUIDO_ROMANEIO"), "1.000,000");
         form.Close();
     });
     console->b_faturar->click();
