@@ -621,9 +621,10 @@ void TF_Fretes_CTRC_Detalhe::FocaCampo(const std::string& Coluna)
 namespace {
 
 std::unique_ptr<platform::db::Query> Consulta(const std::vector<std::string>& Linhas,
-                                              const std::vector<std::pair<std::string, Variant>>& Parametros)
+                                              const std::vector<std::pair<std::string, Variant>>& Parametros,
+                                              const std::string& Nome = "")
 {
-    auto q = std::make_unique<platform::db::Query>(nullptr, "", "Data_Base");
+    auto q = std::make_unique<platform::db::Query>(nullptr, Nome, "Data_Base");
     q->SQL().SetStrings(Linhas);
     for (const auto& [nome, valor] : Parametros)
         q->ParamByName(nome).SetValue(valor);
@@ -778,16 +779,18 @@ void TF_Fretes_CTRC_Detalhe::Frete_Natureza_Operacao(int QuemPaga, const std::st
         recusa("U.F. do Destinatário inexistente ou não Informado!");
     if (QuemPaga < 0 || QuemPaga > 3)
         recusa("Tipo de Frete(Pago/A Pagar) não Informado!");
-    const Variant cfop = U_TALVO::PrimeiroValor(
+    auto Q_NaturezaOperacaoFrete = Consulta(
         {"SELECT N.CODIGO_NATUREZA_OPERACAO FROM TALVO_VEN.NATUREZA_OPERACAO_FRETE N",
          "  JOIN TALVO_MAT.ESTADO R ON R.UF = N.UF_REMETENTE",
          "  JOIN TALVO_MAT.ESTADO D ON D.UF = N.UF_DESTINATARIO",
          " WHERE N.UF_REMETENTE = :UF_REMETENTE AND N.UF_DESTINATARIO = :UF_DESTINATARIO",
          " ORDER BY N.ID_NATUREZA_OPERACAO_FRETE"},
-        {{"UF_REMETENTE", Variant(UF_Remetente)}, {"UF_DESTINATARIO", Variant(UF_Destinatario)}});
-    if (!cfop.IsNull()) {
+        {{"UF_REMETENTE", Variant(UF_Remetente)}, {"UF_DESTINATARIO", Variant(UF_Destinatario)}},
+        "Q_NaturezaOperacaoFrete");
+    if (!Q_NaturezaOperacaoFrete->IsEmpty()) {
         Edita(F());
-        F().FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsVariant(cfop);
+        F().FieldByName("CODIGO_NATUREZA_OPERACAO")
+            .SetAsVariant(Q_NaturezaOperacaoFrete->FieldByName("CODIGO_NATUREZA_OPERACAO").AsVariant());
     }
 }
 
@@ -809,7 +812,7 @@ bool TF_Fretes_CTRC_Detalhe::PrecoFreteExit()
     auto p = Consulta({"SELECT VALOR_FRETE, NVL(VALOR_PEDAGIO, 0) VALOR_PEDAGIO, COMPLEMENTO_CIDADE, TIPO_FRETE",
                        "  FROM TALVO_PEC.PRECO_FRETE",
                        " WHERE ID_PRECO_FRETE = :ID_PRECO_FRETE AND CODIGO_EMPRESA = :CODIGO_EMPRESA"},
-                      {{"ID_PRECO_FRETE", preco}, {"CODIGO_EMPRESA", Variant(lista_.Empresa())}});
+                      {{"ID_PRECO_FRETE", preco}, {"CODIGO_EMPRESA", Variant(lista_.Empresa())}}, "Q_PrecoFrete");
     if (p->IsEmpty()) {
         MessageDlg("Código preço frete inválido", MsgDlgType::Error, mbOK);
         FocaCampo("ID_PRECO_FRETE");
@@ -992,7 +995,8 @@ void TF_Fretes_CTRC_Detalhe::ConservacaoClick()
                        "  JOIN TALVO_VEN.TIPO_CONSERVACAO T ON T.ID_TIPO_CONSERVACAO = P.ID_TIPO_CONSERVACAO",
                        " WHERE N.NOTA_SAIDA = :NOTA_SAIDA AND TRIM(T.DESCRICAO) IN ('RESFRIADO', 'CONGELADO')",
                        " ORDER BY 1"},
-                      {{"NOTA_SAIDA", f.FieldByName("NOTA_SAIDA_TRANSPORTADA_V").AsVariant()}});
+                      {{"NOTA_SAIDA", f.FieldByName("NOTA_SAIDA_TRANSPORTADA_V").AsVariant()}},
+                      "Q_ProdutosTransportados");
     const std::string linha = U_Fretes_CTRC_Detalhe::TextoConservacao(
         !q->IsEmpty(), q->IsEmpty() ? "" : q->FieldByName("DESCRICAO").AsString(),
         f.FieldByName("NOTA_PROPRIA").IsNull() ? 0 : f.FieldByName("NOTA_PROPRIA").AsInteger());
