@@ -443,7 +443,7 @@ std::vector<r::Element*> TppCartaFrete::Cabecalho()
     return elementos;
 }
 
-void TppCartaFrete::CarregaLogotipos()
+void TppCartaFrete::ppDetailBand7BeforePrint()
 {
     if (TagLogotipo != 0)
         return;
@@ -678,7 +678,7 @@ void TF_eDoc::registrarEmissaoCartaFrete(double letra)
 void TF_eDoc::ppCartaFreteBeforePrint()
 {
     auto& carta = *ppCartaFrete;
-    carta.CarregaLogotipos();
+    carta.ppDetailBand7BeforePrint();
     const std::string ciot = platform::text::Trim(carta.ppCartaFrete.data->FieldValue("REGISTRO_CIOT").IsNull()
                                                       ? std::string()
                                                       : carta.ppCartaFrete.data->FieldValue("REGISTRO_CIOT").AsString());

@@ -26,7 +26,7 @@ struct TppCartaFrete {
     // The header elements of the three parts that the header rule shows or hides.
     std::vector<platform::report::Element*> Cabecalho();
     // The company logo into the three parts, once.
-    void CarregaLogotipos();
+    void ppDetailBand7BeforePrint();
     // A memo's lines as its text.
     static void Linhas(platform::report::Element& Memo, const std::vector<std::string>& Linhas);
 

@@ -46,11 +46,19 @@ void VisualizaSeHouver(TF_eDoc& Console, Query& Dados, const std::function<void(
     Visualiza(Console, relatorio);
 }
 
+// The company logo at the band's top left, read when the report starts.
+void Logotipo(Report& r, platform::report::Band Report::*Banda, const char* Nome, double Altura)
+{
+    (r.*Banda).Add(Nomeado(platform::report::Image(0, 0, 25, Altura), Nome));
+    r.BeforePrint = [Banda, Nome](Report& relatorio) { RelatoriosEDoc::CarregaLogotipo(relatorio.*Banda, Nome); };
+}
+
 // "VOUCHER": the credit of a return invoice to be taken on a next purchase.
 void MontaVoucher(Report& r)
 {
-    r.title.height = 12;
-    r.title.Add(Rotulo(0, 0, 190, "VOUCHER", 14, true));
+    r.title.height = 14;
+    Logotipo(r, &Report::title, "ppImage7", 12);
+    r.title.Add(Rotulo(28, 0, 162, "VOUCHER", 14, true));
     r.column_header.height = 6;
     r.column_header.Add(Rotulo(0, 0, 25, "Voucher", 8, true));
     r.column_header.Add(Rotulo(28, 0, 40, "N.F. Devolução", 8, true));
@@ -70,9 +78,10 @@ void MontaVoucher(Report& r)
 // "Relação de Canhotos": the invoices whose signed stub has not come back in time.
 void MontaCanhotosPendentes(Report& r)
 {
-    r.title.height = 12;
-    r.title.Add(Rotulo(0, 0, 190, "Relação de Canhotos", 12, true));
-    r.title.Add(Rotulo(0, 6, 190, "Notas fiscais cujo canhoto assinado ainda não retornou", 8));
+    r.title.height = 14;
+    Logotipo(r, &Report::title, "ppImage3", 12);
+    r.title.Add(Rotulo(28, 0, 162, "Relação de Canhotos", 12, true));
+    r.title.Add(Rotulo(28, 6, 162, "Notas fiscais cujo canhoto assinado ainda não retornou", 8));
     r.column_header.height = 6;
     r.column_header.Add(Rotulo(0, 0, 70, "Cliente", 8, true));
     r.column_header.Add(Rotulo(72, 0, 22, "Nota", 8, true));
@@ -99,7 +108,8 @@ void MontaValePallet(Report& r)
     platform::report::Band& d = r.detail;
     d.height = 62;
     d.Add(platform::report::Rectangle(0, 0, 190, 60, 0.2));
-    d.Add(Rotulo(2, 1, 120, "Vale Palete PBR", 12, true));
+    Logotipo(r, &Report::detail, "ppImage9", 7);
+    d.Add(Rotulo(27, 1, 100, "Vale Palete PBR", 12, true));
     d.Add(Campo(130, 2, 58, "VIA", {}, platform::report::Align::Right));
     d.Add(Rotulo(2, 9, 22, "Empresa:", 8, true));
     d.Add(Campo(24, 9, 100, "EMPRESA"));

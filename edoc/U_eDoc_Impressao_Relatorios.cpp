@@ -225,9 +225,9 @@ void RelatoriosEDoc::MontaRelatorio()
     };
 }
 
-void RelatoriosEDoc::CarregaLogotipo(Band& Banda)
+void RelatoriosEDoc::CarregaLogotipo(Band& Banda, const std::string& Nome)
 {
-    Element& logo = Banda.Find("Logotipo");
+    Element& logo = Banda.Find(Nome);
     if (!logo.visible || !logo.image_data.empty())
         return;
     if (const auto imagem = U_TALVO::LogotipoEmpresa())

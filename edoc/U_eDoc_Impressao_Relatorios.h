@@ -46,11 +46,12 @@ struct RelatoriosEDoc {
     bool imprimeRecibo = false;
     bool mostraRecibo = true;
 
+    // Loads the company's logo into the named image of the band once.
+    static void CarregaLogotipo(platform::report::Band& Banda, const std::string& Nome = "Logotipo");
+
 private:
     void MontaRelatorio();
     void MontaRelatorioNFSe();
-    // Loads the company's logo into the named image of the band once.
-    static void CarregaLogotipo(platform::report::Band& Banda);
     void MontaDacte(platform::report::Report& Dacte, bool Manual);
     void MontaComprovante();
     void MontaRastreabilidade();

@@ -3,6 +3,7 @@
 
 #include "core/U_Preview.h"
 #include "platform/db/Errors.h"
+#include "platform/report/Render.h"
 #include "printouts/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 
 using namespace platform::ui;
@@ -160,6 +161,12 @@ protected:
                     auto& preview = dynamic_cast<TF_Preview&>(p);
                     preview.ppViewer1->Render();
                     previas.push_back(Textos(preview.ppViewer1->Pages().Pages()));
+                    std::vector<std::string> logos;
+                    for (const auto& pagina : preview.ppViewer1->Pages().Pages())
+                        for (const auto& item : pagina.items)
+                            if (item.kind == platform::report::ItemKind::Image && !item.image.empty())
+                                logos.push_back(item.name);
+                    imagens.push_back(logos);
                     p.Close();
                 });
             f->b_SelecionarTodos->Click();
@@ -169,6 +176,7 @@ protected:
         f->gerenciarRomaneio();
         return previas;
     }
+    std::vector<std::vector<std::string>> imagens;  // the named images drawn, per preview
 };
 
 TEST_F(DocumentosRomaneioTest, TheDuplicataIsFollowedByTheReturnVoucherAndThePalletVoucher)
@@ -183,6 +191,18 @@ TEST_F(DocumentosRomaneioTest, TheDuplicataIsFollowedByTheReturnVoucherAndThePal
         EXPECT_EQ(Ocorrencias(previas[2], via), 1) << via;
     for (const char* parte : {"Empório de Carnes Vale Verde Ltda", "Transportes Rodovia Ltda", "7750", "7751"})
         EXPECT_NE(previas[2].find(parte), std::string::npos) << parte;
+}
+
+// The voucher and each copy of the pallet voucher carry the company logo.
+TEST_F(DocumentosRomaneioTest, TheVouchersCarryTheCompanyLogo)
+{
+    platform::report::ReportPage figura;
+    figura.width = figura.height = 10;
+    db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = :1", {{"", platform::report::PngBytes(figura, 25.4)}});
+    ASSERT_EQ(Documentos(3).size(), 3u);
+    EXPECT_EQ(imagens[1], std::vector<std::string>{"ppImage7"});
+    EXPECT_EQ(imagens[2], std::vector<std::string>(4, "ppImage9"));
 }
 
 // A used voucher is not offered again; an order without pallet control has no pallet voucher;
