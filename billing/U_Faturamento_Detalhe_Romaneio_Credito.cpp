@@ -294,9 +294,9 @@ bool TF_Faturamento_Detalhe_Romaneio::UltrapassouLimiteDia(double Pendente)
 
 void TF_Faturamento_Detalhe_Romaneio::ConsisteLimitesCliente(double Pendente)
 {
+    AtualizaLabelLimite();
     if (UltrapassouLimiteCreditoCliente(Pendente))
         RecusaLimite("Valor do Pedido Ultrapassou o limite de Crédito do Cliente !");
-    AtualizaLabelLimite();
     const bool porDia = Q_Cliente.Active() && !Q_Cliente.IsEmpty() &&
                         Q_Cliente.FieldByName("TIPO_LIMITE_PEDIDO").AsString() == "D";
     if (!porDia && UltrapassouLimitePedido(Pendente))
