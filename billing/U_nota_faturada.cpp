@@ -209,7 +209,8 @@ void TF_Nota_Faturada::ConstroiConsultas()
          "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA",
          " WHERE N.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND N.SITUACAO NOT IN ('C', 'R')"});
     Q_Parametros.SQL().AddStrings({"SELECT /*PRG#4492*/ UTILIZA_SELO_FISCAL, SERIE, SEQUENCIAL_TRANSPORTADORA, IMPRIME_FRETE_NOTA,",
-                                   "       PERCENTUAL_BASE, IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA",
+                                   "       PERCENTUAL_BASE, IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA, DESCONTO_FRETE_ITEM,",
+                                   "       CFOP_FRETE_DE, CFOP_FRETE_FE, FORNECEDOR_FRETE, TRAVAR_FAT_VALOR_DIVERGENTE",
                                    "  FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"});
     // Dealer orders here are those whose agent has the commission type 3.
     Q_VerificaZidovuve.SQL().AddStrings({"SELECT /*PRG#4492*/ COUNT(*) QUANTIDADE FROM TALVO_VEN.PEDIDO P",
