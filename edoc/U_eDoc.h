@@ -668,6 +668,9 @@ public:
     void Q_ViagemAfterOpen(platform::db::Dataset& DataSet);
     void habilitaEdoc_Nfe_Cte(int romaneio);
     void atualizarAbaAtiva();
+    void PageControl1Change(platform::ui::Component* Sender);
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action);
+    void FormCloseQuery(platform::ui::Component* Sender, bool& CanClose);
     void desfazerFaturamentoCTe(int viagem, double id_cte);
     void btnDesfazerFaturamentoCTeClick(platform::ui::Component* Sender);
     // The buttons a CT-e selection allows, by the species of the last CT-e ticked.

@@ -136,7 +136,7 @@ void TF_eDoc::CriaControlesCTe()
     btnObservacoesViagem->Width = 100;
     btnObservacoesViagem->Height = 25;
     btnObservacoesViagem->OnClick = [this](Component* s) { btnObservacoesViagemClick(s); };
-    PageControl1->OnChange = [this](Component*) { atualizarAbaAtiva(); };
+    PageControl1->OnChange = [this](Component* s) { PageControl1Change(s); };
     for (Button* botao : {btnInutiliza, btnExportaXML, btnReenvia}) {
         auto anterior = botao->OnClick;
         botao->OnClick = [this, botao, anterior](Component* s) {
@@ -154,7 +154,7 @@ void TF_eDoc::CriaControlesCTe()
     }
     Q_Romaneio.AfterScroll = [this](platform::db::Dataset& d) { Q_RomaneioAfterScroll(d); };
     TabSheetViagem->TabVisible = false;
-    OnClose = [this](Component*, CloseAction&) { RichProgresso->Clear(); };
+    OnClose = [this](Component* s, CloseAction& a) { FormClose(s, a); };
     CriaControlesDocumentosCTe();
 }
 
@@ -175,6 +175,16 @@ void TF_eDoc::Q_RomaneioAfterScroll(platform::db::Dataset& DataSet)
     v_sequencial_romaneio_selecionado = romaneio;
     verificarViagemRomaneio(romaneio);
     verificarMDFeViagem(romaneio, 0);
+}
+
+void TF_eDoc::PageControl1Change(Component*)
+{
+    atualizarAbaAtiva();
+}
+
+void TF_eDoc::FormClose(Component*, CloseAction&)
+{
+    RichProgresso->Clear();
 }
 
 void TF_eDoc::MontaConsultasCTe()

@@ -38,7 +38,7 @@ void TF_eDoc::CriaControlesImpressora()
     Q_UsuarioPreferencias.UpdateObject = &UPD_UsuarioPreferencias;
     Q_UsuarioPreferencias.AfterInsert = [this](platform::db::Dataset& d) { Q_UsuarioPreferenciasAfterInsert(d); };
     Q_UsuarioPreferencias.AfterPost = [this](platform::db::Dataset& d) { Q_UsuarioPreferenciasAfterPost(d); };
-    OnCloseQuery = [this](Component*, bool&) { gravarPreferenciaImpressora(); };
+    OnCloseQuery = [this](Component* s, bool& c) { FormCloseQuery(s, c); };
     ppChaveAcesso = new PopupMenu(this, "ppChaveAcesso");
     CopiarChaveAcesso1 = new MenuItem(this, "CopiarChaveAcesso1");
     CopiarChaveAcesso1->Caption = "Copiar Chave Acesso";
@@ -146,4 +146,10 @@ std::string TF_eDoc::impressoraSelecionada()
 {
     return CheckUtilizaImpressaoEdoc->Checked() && ComboBoxImpressoras->ItemIndex() > 0 ? ComboBoxImpressoras->Text()
                                                                                        : std::string();
+}
+
+// The printer preference is saved; closing is always allowed.
+void TF_eDoc::FormCloseQuery(Component*, bool&)
+{
+    gravarPreferenciaImpressora();
 }
