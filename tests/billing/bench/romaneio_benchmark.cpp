@@ -100,7 +100,8 @@ void EsteMes(benchmark::State& state)
 
 }
 
-BENCHMARK(EsteMes)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// A measuring run passes --benchmark_min_time=3; the smoke run takes a few rounds.
+BENCHMARK(EsteMes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
