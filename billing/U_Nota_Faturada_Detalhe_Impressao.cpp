@@ -192,8 +192,9 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
     // The open slip titles with their payer, issuer, bank and account (the title's own or the
     // bank's default); the caller filters the notes on the outer alias t.
     Q_Impressao_Boleto_Laser.SQL().AddStrings(
-        {"SELECT /*PRG#4492*/ * FROM (",
+        {"SELECT /*PRG#4492*/ t.*, t.VALOR * t.MORA_DIARIA / 100 MORA_SOBRE_VALOR FROM (",
          "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.DATA_EMISSAO, T.NUMERO_TITULO, T.NUMERO_TITULO_BANCO,",
+         "       NVL(T.MORA_DIARIA, 0) MORA_DIARIA, T.DATA_DESCONTO,",
          "       DECODE(E.IMPRESSAO_VENCIMENTO_FAT, 'O', T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO) DATA_VENCIMENTO,",
          "       DECODE(:OPCAO_VALOR, 0, T.VALOR * NVL(TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :DATA_BASE), 1),",
          "              TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)) VALOR,",
@@ -206,10 +207,21 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
          "       C.RAZAO_SOCIAL NOME_CLIENTE, TALVO.SO_NUMERO(C.CGC) CNPJ_CLIENTE, C.TIPO_PESSOA TIPO_INSCRICAO,",
          "       C.ENDERECO || ' ' || C.NUMERO ENDERECO, C.BAIRRO, TALVO.SO_NUMERO(C.CEP) CEP, C.CIDADE, C.UF,",
          "       EMP.RAZAO_SOCIAL NOME_EMPRESA, EMP.CGC CNPJ, T.CODIGO_BANCO, E.CARTEIRA, NVL(E.MULTA, 0) MULTA,",
+         "       DECODE(T.SEQ_CONTA_CORRESPONDENTE, NULL, B.LOCAL_PAGAMENTO, BCOR.LOCAL_PAGAMENTO) LOCAL_PAGAMENTO,",
+         "       K.CARTEIRA_IMPRESSAO, K.ESPECIE_BOLETO, NVL(K.TIPO_COBRANCA_CARTEIRA, 0) TIPO_COBRANCA_CARTEIRA,",
+         "       NVL(E.TIPO_IDENTIFICADOR_BOLETO, 4) TIPO_IDENTIFICADOR_BOLETO, NVL(E.COBRANCA_REGISTRADA, 1) COBRANCA_REGISTRADA,",
+         "       NVL(CC.IMPRIME_ENDERECO_CEDENTE, 0) IMPRIME_ENDERECO_CEDENTE,",
+         "       CC.ENDERECO || ',' || CC.NUMERO_ENDERECO || ' - ' || CC.BAIRRO || ' - ' || CC.CIDADE || ' - ' || CC.UF ||",
+         "           ' - CEP: ' || CC.CEP ENDERECO_CEDENTE,",
+         "       CC.USO_BANCO_COBRANCA, NVL(CC.IMPRIME_DIGITO_VERIFICADOR, 0) IMPRIME_DIGITO_VERIFICADOR,",
+         "       CC.ACEITE_COBRANCA, NVL(CC.CIP, '000') CIP, CC.TIPO_CONTA, CC.CODIGO_EMPRESA_BANCO,",
+         "       CC.IDENTIFICACAO_EMPRESA_COBRANCA,",
          "       NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE) SEQ_CONTA_CORRENTE_DEFAULT,",
          "       CC.NUMERO_CONTA CONTA_CORRENTE_DEFAULT, CC.DIGITO DIGITO_CONTA_CORRENTE_DEFAULT,",
-         "       CC.AGENCIA CODIGO_AGENCIA_DEFAULT, NVL(CC.NOME, EMP.RAZAO_SOCIAL) NOME_CEDENTE, CC.CODIGO_CEDENTE,",
-         "       CC.DIGITO_CEDENTE, NVL(CC.UTILIZA_COBREBEMX, 0) UTILIZA_COBREBEMX,",
+         "       CC.AGENCIA CODIGO_AGENCIA_DEFAULT, NVL(CC.NOME, EMP.RAZAO_SOCIAL) NOME_CEDENTE,",
+         "       DECODE(B.TIPO_NUMERACAO_BOLETO, 'B', B.CODIGO_EMPRESA_BANCO, CC.CODIGO_CEDENTE) CODIGO_CEDENTE,",
+         "       DECODE(B.TIPO_NUMERACAO_BOLETO, 'B', B.DIGITO_EMPRESA_BANCO, CC.DIGITO_CEDENTE) DIGITO_CEDENTE,",
+         "       NVL(CC.UTILIZA_COBREBEMX, 0) UTILIZA_COBREBEMX,",
          "       TALVO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(T.CODIGO_BANCO, CC.CODIGO_CEDENTE || CC.DIGITO_CEDENTE)",
          "           CODIGO_CEDENTE_FORMATADO,",
          "       T.SEQ_CONTA_CORRESPONDENTE, COR.CODIGO_BANCO BANCO_CORRESPONDENTE",
@@ -222,6 +234,8 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
          "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC",
          "         ON CC.SEQUENCIAL_CONTA_CORRENTE = NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE)",
          "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE COR ON COR.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRESPONDENTE",
+         "  LEFT JOIN TALVO_FIN.BANCO BCOR ON BCOR.CODIGO_BANCO = COR.CODIGO_BANCO",
+         "  LEFT JOIN TALVO_FIN.CARTEIRA K ON K.CODIGO_BANCO = T.CODIGO_BANCO AND K.CARTEIRA = E.CARTEIRA",
          " WHERE E.TIPO = 'CO' AND T.DATA_LIQUIDACAO IS NULL AND (:BANCO = 0 OR T.CODIGO_BANCO = :BANCO)",
          ") t"});
     Q_Observacao_Banco.SQL().AddStrings({"SELECT /*PRG#4492*/ OBSERVACAO_BOLETO FROM TALVO_FIN.BANCO WHERE CODIGO_BANCO = :BANCO"});
@@ -264,14 +278,19 @@ void TF_Nota_Faturada_Detalhe_Impressao::SelecionaTodas()
 
 void TF_Nota_Faturada_Detalhe_Impressao::FormShow(Component*)
 {
+    const auto configuracao = [](const char* Coluna) {
+        const Variant valor = U_TALVO::LeConfiguracao(Coluna);
+        return valor.IsNull() ? std::string() : valor.AsString();
+    };
+    Metodo_Faturamento = configuracao("calculo_faturamento");
+    Calculo_Mora = configuracao("calculo_mora");
+    Calculo_Multa = configuracao("calculo_multa");
     const Variant laser = U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "IMPRIME_BOLETO_LASER", "CODIGO_EMPRESA", "",
                                                 Variant(EmpresaDasNotas()));
     const bool imprimeLaser = !laser.IsNull() && laser.AsFloat() == 1;
     b_imprime->Enabled = !imprimeLaser;
     B_ImpressaoLaser->Visible = imprimeLaser;
     ArrumaBarraFerramentas(*ToolBar1);
-    const Variant metodo = U_TALVO::LeConfiguracao("calculo_faturamento");
-    Metodo_Faturamento = metodo.IsNull() ? "" : metodo.AsString();
     RamoAtividade = U_TALVO::RamoAtividadeEmpresa(EmpresaDasNotas());
     SelecionaTodas();
     CurrencyEdit1->SetValue(Q_Nota.IsEmpty() ? 0 : Q_Nota.FieldByName("CODIGO_BANCO").AsFloat());
@@ -494,37 +513,78 @@ void ConfereContaComponente(Query& L, std::string& NumeroBoletoTitulo)
     }
 }
 
-gbCobranca::TgbTitulo TituloDoBoleto(Query& L, const std::string& NossoNumero, const std::string& Metodo)
+}
+
+namespace U_Nota_Faturada_Detalhe_Impressao {
+
+gbCobranca::TgbTitulo TituloDoBoleto(platform::db::Dataset& L, const std::string& NossoNumero, const std::string& Metodo,
+                                     const std::string& CalculoMora)
 {
     using platform::text::Currency;
     const auto texto = [&L](const char* Campo) { return L.FieldByName(Campo).AsString(); };
+    const auto inteiro = [&L](const char* Campo) { return L.FieldByName(Campo).AsInteger(); };
+    const auto valor = [&L](const char* Campo) { return Currency::FromDouble(L.FieldByName(Campo).AsFloat()); };
     const double banco = L.FieldByName("CODIGO_BANCO").AsFloat();
     gbCobranca::TgbTitulo t;
-    t.LocalPagamento = banco == 341 ? "APÓS O VENCIMENTO PAGUE SOMENTE NO ITAÚ" : texto("CIDADE");
+    t.LocalPagamento = texto("LOCAL_PAGAMENTO");
+    if (t.LocalPagamento.empty())
+        t.LocalPagamento = banco == 341 ? "APÓS O VENCIMENTO PAGUE SOMENTE NO ITAÚ" : texto("CIDADE");
     t.DataVencimento = L.FieldByName("DATA_VENCIMENTO").AsDateTime();
     t.DataJuliana = VencimentoJuliano(t.DataVencimento);
     t.Parcela = texto("PARCELA");
+    t.TipoIdentificadorBoleto = inteiro("TIPO_IDENTIFICADOR_BOLETO");
+    t.CobrancaRegistrada = inteiro("COBRANCA_REGISTRADA");
     t.Cedente.ContaBancaria.Banco.SetCodigo(CodigoBancoBoleto(banco));
     t.Cedente.Nome = texto("NOME_CEDENTE");
+    if (inteiro("IMPRIME_ENDERECO_CEDENTE") == 1)
+        t.Cedente.EnderecoCedente = texto("ENDERECO_CEDENTE");
     t.Cedente.CodigoCedente = L.FieldByName("CODIGO_CEDENTE").IsNull()
                                   ? ""
                                   : platform::text::FormatFloat("000000000", L.FieldByName("CODIGO_CEDENTE").AsFloat());
     t.Cedente.DigitoCodigoCedente = texto("DIGITO_CEDENTE");
+    t.Cedente.IdentificacaoEmpresa = texto("IDENTIFICACAO_EMPRESA_COBRANCA");
+    t.Cedente.CodigoConvenio = texto("CODIGO_EMPRESA_BANCO");
     t.Cedente.NumeroCPFCGC = U_TALVO::FormataNumero15(texto("CNPJ"));
-    t.Cedente.ContaBancaria.CodigoAgencia = texto("CODIGO_AGENCIA_DEFAULT");
-    t.Cedente.ContaBancaria.NumeroConta = texto("CONTA_CORRENTE_DEFAULT");
-    t.Cedente.ContaBancaria.DigitoConta = texto("DIGITO_CONTA_CORRENTE_DEFAULT");
-    t.Cedente.ContaBancaria.BancoCorrespondente = texto("BANCO_CORRESPONDENTE");
+    auto& conta = t.Cedente.ContaBancaria;
+    conta.CodigoAgencia = texto("CODIGO_AGENCIA_DEFAULT");
+    conta.NumeroConta = texto("CONTA_CORRENTE_DEFAULT");
+    conta.DigitoConta = texto("DIGITO_CONTA_CORRENTE_DEFAULT");
+    conta.TipoConta = texto("TIPO_CONTA");
+    conta.BancoCorrespondente = texto("BANCO_CORRESPONDENTE");
+    conta.UsoBanco = texto("USO_BANCO_COBRANCA");
+    conta.ImprimirDigitoBoleto = inteiro("IMPRIME_DIGITO_VERIFICADOR");
+    conta.CIP = texto("CIP");
+    t.AceiteDocumento = texto("ACEITE_COBRANCA") == "S" ? gbCobranca::adSim : gbCobranca::adNao;
+    if (banco == 453) {
+        const std::string contrato = t.Cedente.IdentificacaoEmpresa;
+        const auto parte = [&contrato](std::size_t Inicio, std::size_t Tamanho) {
+            return Inicio < contrato.size() ? contrato.substr(Inicio, Tamanho) : std::string();
+        };
+        conta.TipoContrato = parte(4, 2);
+        conta.NumeroContrato = parte(6, 7);
+        conta.DigitoContrato = parte(13, 1);
+    }
     t.DataDocumento = L.FieldByName("DATA_EMISSAO").AsDateTime();
     t.NumeroDocumento = texto("NUMERO_TITULO");
     t.DataProcessamento = platform::text::Now();
     t.NossoNumero = NossoNumero;
-    t.Carteira = Carteira(banco, "", texto("CARTEIRA"), t.CobrancaRegistrada, 0, Metodo);
-    t.ValorDocumento = Currency::FromDouble(L.FieldByName("VALOR").AsFloat());
-    if (Metodo == "METODO_C" || Metodo == "METODO_H" || Metodo == "METODO_E")
-        t.ValorAbatimento = Currency::FromDouble(L.FieldByName("VALOR_DESCONTO").AsFloat());
-    else
-        t.ValorDesconto = Currency::FromDouble(L.FieldByName("VALOR_DESCONTO").AsFloat());
+    t.Carteira = Carteira(banco, texto("CARTEIRA_IMPRESSAO"), texto("CARTEIRA"), t.CobrancaRegistrada,
+                          inteiro("TIPO_COBRANCA_CARTEIRA"), Metodo);
+    t.ValorDocumento = valor("VALOR");
+    if (Metodo == "METODO_C" || Metodo == "METODO_H" || Metodo == "METODO_E") {
+        t.ValorAbatimento = valor("VALOR_DESCONTO");
+        if (Metodo == "METODO_E")
+            t.DataAbatimento = L.FieldByName("DATA_DESCONTO").AsDateTime();
+    } else {
+        t.DataDesconto = L.FieldByName("DATA_DESCONTO").AsDateTime();
+        t.ValorDesconto = valor("VALOR_DESCONTO");
+    }
+    t.ValorMoraJuros = valor(CalculoMora == "METODO_C" ? "MORA_SOBRE_VALOR" : "MORA_DIARIA");
+    const std::string especie = platform::text::Trim(texto("ESPECIE_BOLETO"));
+    if (especie == "DM")
+        t.EspecieDocumento = gbCobranca::edDuplicataMercantil;
+    else if (especie == "DMI")
+        t.EspecieDocumento = gbCobranca::edDuplicataMercantialIndicacao;
     t.Sacado.Nome = texto("NOME_CLIENTE");
     t.Sacado.NumeroCPFCGC = U_TALVO::FormataNumero15(texto("CNPJ_CLIENTE"));
     t.Sacado.TipoInscricao = texto("TIPO_INSCRICAO") == "F" ? gbCobranca::tiPessoaFisica : gbCobranca::tiPessoaJuridica;
@@ -596,7 +656,7 @@ void TF_Nota_Faturada_Detalhe_Impressao::ImprimeTituloLaser()
     U_Faturamento::AcabouFaixaNN(Variant(banco_NN), Variant(sequencial_conta));
     if (L.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1)
         ConfereContaComponente(L, NumeroBoletoTitulo);
-    auto titulo = TituloDoBoleto(L, NumeroBoletoTitulo, Metodo_Faturamento);
+    auto titulo = TituloDoBoleto(L, NumeroBoletoTitulo, Metodo_Faturamento, Calculo_Mora);
     const std::string correspondente =
         banco_NN == L.FieldByName("CODIGO_BANCO").AsFloat() ? "" : platform::text::FormatFloat("0", banco_NN);
     InstrucoesDoBanco(titulo, correspondente);

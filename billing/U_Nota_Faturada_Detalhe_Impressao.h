@@ -74,6 +74,8 @@ public:
 private:
     std::string RamoAtividade;
     std::string Metodo_Faturamento;
+    std::string Calculo_Mora;
+    std::string Calculo_Multa;
     double EmpresaDasNotas() const;
     void SelecionaTodas();
     bool Carne() const;
@@ -118,6 +120,9 @@ struct DadosInstrucao {
 InstrucoesMetodo InstrucoesDoMetodo(const DadosInstrucao& D);
 // Day of the year in three digits followed by the year's last digit.
 std::string VencimentoJuliano(platform::text::DateTime Vencimento);
+// The engine title of the laser query's current row, before its instruction lines.
+gbCobranca::TgbTitulo TituloDoBoleto(platform::db::Dataset& L, const std::string& NossoNumero, const std::string& Metodo,
+                                     const std::string& CalculoMora);
 
 inline constexpr const char* kBanco000 = "Não é possível imprimir os boletos para o banco 000!!!";
 inline constexpr const char* kSelecioneNota = "Selecione alguma Nota para poder imprimir o boleto!!!";

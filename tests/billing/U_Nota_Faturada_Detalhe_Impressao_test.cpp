@@ -367,3 +367,39 @@ TEST_F(BoletoLaserTest, ATitleOwesItsValueUntilSettledAndKeepsTheNumberItWasGive
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_LIQUIDACAO = DATA_EMISSAO WHERE SEQUENCIAL_TITULO_RECEBER = 1");
     EXPECT_EQ(aberto(), 0);
 }
+
+// The engine title takes the wallet, place of payment, account flags, species and interest
+// of the laser row: the wallet kind's print code, the bank's payment place, the account's own data.
+TEST_F(BoletoLaserTest, TheLaserTitleCarriesTheWalletAccountAndInterestOfItsRow)
+{
+    db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA SET CARTEIRA = '09', COBRANCA_REGISTRADA = 1");
+    db.Insert("TALVO_FIN.CARTEIRA", {{"CODIGO_BANCO", 237}, {"CARTEIRA", "09"}, {"CARTEIRA_IMPRESSAO", "109"},
+                                     {"ESPECIE_BOLETO", "DM "}});
+    db->Execute("UPDATE TALVO_FIN.BANCO SET LOCAL_PAGAMENTO = 'Pagável em qualquer banco' WHERE CODIGO_BANCO = 237");
+    db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET ACEITE_COBRANCA = 'S', USO_BANCO_COBRANCA = 'UB',"
+                " TIPO_CONTA = 'CC', IMPRIME_DIGITO_VERIFICADOR = 1, IDENTIFICACAO_EMPRESA_COBRANCA = 'EMP77'");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET VALOR = 250, MORA_DIARIA = 0.4");
+    platform::db::Query laser(nullptr, "", "Data_Base");
+    laser.SQL().SetText(dialogo->sql_boleto_laser + " WHERE t.SEQUENCIAL_TITULO_RECEBER = 1");
+    laser.ParamByName("BANCO").SetAsFloat(237);
+    laser.ParamByName("DATA_BASE").SetAsDateTime(platform::text::Now());
+    laser.ParamByName("OPCAO_VALOR").SetAsInteger(0);
+    laser.Open();
+    ASSERT_FALSE(laser.IsEmpty());
+    const struct {
+        const char* metodoMora;
+        double mora;
+    } casos[] = {{"METODO_C", 1.0}, {"METODO_A", 0.4}};
+    for (const auto& c : casos) {
+        const gbCobranca::TgbTitulo t = TituloDoBoleto(laser, "00000000001", "METODO_A", c.metodoMora);
+        EXPECT_EQ(t.Carteira, "109");
+        EXPECT_EQ(t.LocalPagamento, "Pagável em qualquer banco");
+        EXPECT_EQ(t.EspecieDocumento, gbCobranca::edDuplicataMercantil);
+        EXPECT_EQ(t.AceiteDocumento, gbCobranca::adSim);
+        EXPECT_EQ(t.Cedente.ContaBancaria.UsoBanco, "UB");
+        EXPECT_EQ(t.Cedente.ContaBancaria.TipoConta, "CC");
+        EXPECT_EQ(t.Cedente.ContaBancaria.ImprimirDigitoBoleto, 1);
+        EXPECT_EQ(t.Cedente.IdentificacaoEmpresa, "EMP77");
+        EXPECT_EQ(t.ValorMoraJuros, platform::text::Currency::FromDouble(c.mora)) << c.metodoMora;
+    }
+}
