@@ -194,7 +194,8 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
     Q_Impressao_Boleto_Laser.SQL().AddStrings(
         {"SELECT /*PRG#4492*/ t.*, t.VALOR * t.MORA_DIARIA / 100 MORA_SOBRE_VALOR FROM (",
          "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.DATA_EMISSAO, T.NUMERO_TITULO, T.NUMERO_TITULO_BANCO,",
-         "       NVL(T.MORA_DIARIA, 0) MORA_DIARIA, T.DATA_DESCONTO,",
+         "       NVL(T.MORA_DIARIA, 0) MORA_DIARIA, T.DATA_DESCONTO, T.CODIGO_REPRESENTANTE,",
+         "       ROUND(T.VALOR * NVL(T.MULTA, 0) / 100, 2) VALOR_MULTA,",
          "       DECODE(E.IMPRESSAO_VENCIMENTO_FAT, 'O', T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO) DATA_VENCIMENTO,",
          "       DECODE(:OPCAO_VALOR, 0, T.VALOR * NVL(TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :DATA_BASE), 1),",
          "              TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)) VALOR,",
@@ -238,7 +239,12 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
          "  LEFT JOIN TALVO_FIN.CARTEIRA K ON K.CODIGO_BANCO = T.CODIGO_BANCO AND K.CARTEIRA = E.CARTEIRA",
          " WHERE E.TIPO = 'CO' AND T.DATA_LIQUIDACAO IS NULL AND (:BANCO = 0 OR T.CODIGO_BANCO = :BANCO)",
          ") t"});
-    Q_Observacao_Banco.SQL().AddStrings({"SELECT /*PRG#4492*/ OBSERVACAO_BOLETO FROM TALVO_FIN.BANCO WHERE CODIGO_BANCO = :BANCO"});
+    // The account's own slip text when it uses one, else the bank's.
+    Q_Observacao_Banco.SQL().AddStrings(
+        {"SELECT /*PRG#4492*/ DECODE(C.UTILIZA_OBSERVACAO_BOLETO, 1, C.OBSERVACAO_BOLETO, B.OBSERVACAO_BOLETO) OBSERVACAO_BOLETO",
+         "  FROM TALVO_FIN.BANCO B",
+         "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
+         " WHERE B.CODIGO_BANCO = :BANCO"});
     sql_impressao_boleto = Q_Impressao_Boleto.SQL().Text();
     sql_boleto_laser = Q_Impressao_Boleto_Laser.SQL().Text();
 }
@@ -604,12 +610,13 @@ gbCobranca::TgbTitulo TituloDoBoleto(platform::db::Dataset& L, const std::string
 
 // Instruction step one: the bank's text (the correspondent's when it is bank 320), after a
 // blank line unless it is that correspondent's.
-void TF_Nota_Faturada_Detalhe_Impressao::InstrucoesDoBanco(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente)
+void TF_Nota_Faturada_Detalhe_Impressao::InstrucoesDoBanco(platform::db::Dataset& L, gbCobranca::TgbTitulo& Titulo,
+                                                           const std::string& Correspondente, double SequencialConta)
 {
-    Query& L = Q_Impressao_Boleto_Laser;
     Titulo.Instrucoes.clear();
     Q_Observacao_Banco.Close();
     Q_Observacao_Banco.ParamByName("BANCO").SetAsFloat(Correspondente == "320" ? 320 : L.FieldByName("CODIGO_BANCO").AsFloat());
+    Q_Observacao_Banco.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(SequencialConta);
     Q_Observacao_Banco.Open();
     const std::string texto = Q_Observacao_Banco.IsEmpty() ? "" : Q_Observacao_Banco.FieldByName("OBSERVACAO_BOLETO").AsString();
     Q_Observacao_Banco.Close();
@@ -621,6 +628,8 @@ void TF_Nota_Faturada_Detalhe_Impressao::InstrucoesDoBanco(gbCobranca::TgbTitulo
     valores.nota = L.FieldByName("NOTA_SAIDA").AsString();
     valores.pedido = L.FieldByName("NUMERO_PEDIDO").AsString();
     valores.cliente = L.FieldByName("CODIGO_CLIENTE").AsString();
+    valores.agente = L.FieldByName("CODIGO_REPRESENTANTE").AsString();
+    valores.multa = L.FieldByName("VALOR_MULTA").AsFloat();
     Titulo.Instrucoes.push_back(TextoBanco(texto, valores));
 }
 
@@ -659,7 +668,7 @@ void TF_Nota_Faturada_Detalhe_Impressao::ImprimeTituloLaser()
     auto titulo = TituloDoBoleto(L, NumeroBoletoTitulo, Metodo_Faturamento, Calculo_Mora);
     const std::string correspondente =
         banco_NN == L.FieldByName("CODIGO_BANCO").AsFloat() ? "" : platform::text::FormatFloat("0", banco_NN);
-    InstrucoesDoBanco(titulo, correspondente);
+    InstrucoesDoBanco(L, titulo, correspondente, sequencial_conta);
     InstrucoesDoMetodo(titulo, correspondente);
     gbBoleto5::Imprimir(titulo);
 }

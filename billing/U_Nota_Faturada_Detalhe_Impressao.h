@@ -68,6 +68,10 @@ public:
     // Fills the slip query with the bank's titles of the handed notes, numbered from
     // PrimeiroBoleto; the number of titles.
     int PreparaBanco(double Banco, double PrimeiroBoleto);
+    // Instruction step one: the text of the title's bank and numbering account (the correspondent's
+    // when it is bank 320), after a blank line unless it is that correspondent's.
+    void InstrucoesDoBanco(platform::db::Dataset& L, gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente,
+                           double SequencialConta);
     // Calls the export on the prepared slip query and the dialog's press.
     void ImprimeBanco(const std::string& Exportacao);
 
@@ -83,7 +87,6 @@ private:
     std::vector<double> EntregaSelecionadas();
     // The laser slip of the query's current title, numbered first.
     void ImprimeTituloLaser();
-    void InstrucoesDoBanco(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente);
     void InstrucoesDoMetodo(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente);
 };
 

@@ -370,6 +370,37 @@ TEST_F(BoletoLaserTest, ATitleOwesItsValueUntilSettledAndKeepsTheNumberItWasGive
 
 // The engine title takes the wallet, place of payment, account flags, species and interest
 // of the laser row: the wallet kind's print code, the bank's payment place, the account's own data.
+namespace {
+
+// The laser row of one title, as the print opens it for bank 237.
+void AbreLaser(platform::db::Query& Laser, const std::string& SQL, int Titulo)
+{
+    Laser.SQL().SetText(SQL + " WHERE t.SEQUENCIAL_TITULO_RECEBER = " + std::to_string(Titulo));
+    Laser.ParamByName("BANCO").SetAsFloat(237);
+    Laser.ParamByName("DATA_BASE").SetAsDateTime(platform::text::Now());
+    Laser.ParamByName("OPCAO_VALOR").SetAsInteger(0);
+    Laser.Open();
+}
+
+}
+
+// The bank text's agent and fine come from the title; an account with a text of its own prints it.
+TEST_F(BoletoLaserTest, TheBankTextNamesTheTitlesAgentAndFineAndAnAccountMayHaveItsOwn)
+{
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_REPRESENTANTE = 9, VALOR = 250, MULTA = 2");
+    db->Execute("UPDATE TALVO_FIN.BANCO SET OBSERVACAO_BOLETO = 'Agente <codigo agente> multa <valor_multa>'"
+                " WHERE CODIGO_BANCO = 237");
+    platform::db::Query laser(nullptr, "", "Data_Base");
+    AbreLaser(laser, dialogo->sql_boleto_laser, 1);
+    ASSERT_FALSE(laser.IsEmpty());
+    gbCobranca::TgbTitulo t;
+    dialogo->InstrucoesDoBanco(laser, t, "", 70);
+    EXPECT_EQ(t.Instrucoes, (std::vector<std::string>{"  ", "Agente 9 multa 5"}));
+    db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET UTILIZA_OBSERVACAO_BOLETO = 1, OBSERVACAO_BOLETO = 'Conta 70'");
+    dialogo->InstrucoesDoBanco(laser, t, "", 70);
+    EXPECT_EQ(t.Instrucoes, (std::vector<std::string>{"  ", "Conta 70"}));
+}
+
 TEST_F(BoletoLaserTest, TheLaserTitleCarriesTheWalletAccountAndInterestOfItsRow)
 {
     db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA SET CARTEIRA = '09', COBRANCA_REGISTRADA = 1");
@@ -380,11 +411,7 @@ TEST_F(BoletoLaserTest, TheLaserTitleCarriesTheWalletAccountAndInterestOfItsRow)
                 " TIPO_CONTA = 'CC', IMPRIME_DIGITO_VERIFICADOR = 1, IDENTIFICACAO_EMPRESA_COBRANCA = 'EMP77'");
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET VALOR = 250, MORA_DIARIA = 0.4");
     platform::db::Query laser(nullptr, "", "Data_Base");
-    laser.SQL().SetText(dialogo->sql_boleto_laser + " WHERE t.SEQUENCIAL_TITULO_RECEBER = 1");
-    laser.ParamByName("BANCO").SetAsFloat(237);
-    laser.ParamByName("DATA_BASE").SetAsDateTime(platform::text::Now());
-    laser.ParamByName("OPCAO_VALOR").SetAsInteger(0);
-    laser.Open();
+    AbreLaser(laser, dialogo->sql_boleto_laser, 1);
     ASSERT_FALSE(laser.IsEmpty());
     const struct {
         const char* metodoMora;
