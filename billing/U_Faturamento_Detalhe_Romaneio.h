@@ -408,7 +408,7 @@ public:
     std::string MASK_CNPJ;
     platform::ui::Panel* pFrete;
     platform::ui::Label* LbValorFrete;
-    platform::ui::DBEdit* DBEditValorFrete;
+    platform::ui::DBEdit* edtValorFrete;
     platform::ui::DBEdit* DBEditValorDescarga;
     platform::ui::DBEdit* DBEditValorPedagio;
     platform::ui::DBEdit* DBEditValorSeguro;
@@ -443,7 +443,7 @@ public:
     void b_FecharFreteClick(platform::ui::Component* Sender);
     void b_AlterarFreteClick(platform::ui::Component* Sender);
     // Exit of the table freight value edit.
-    void DBEditValorFreteExit(platform::ui::Component* Sender);
+    void edtValorFreteExit(platform::ui::Component* Sender);
     // The toll voucher buttons: the voucher dialog on the list's new, current or deleted row.
     void btnInserirValePedagioClick(platform::ui::Component* Sender);
     void btnAlterarValePedagioClick(platform::ui::Component* Sender);

@@ -345,7 +345,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEditVeiculoExit(Component*)
         DefineSeExiste(romaneio, "CAPACIDADE_CARGA", capacidade);
         // The table freight follows the vehicle, only where the dialog closes the freight.
         if (Console().frete)
-            DBEditValorFreteExit(DBEditValorFrete);
+            edtValorFreteExit(edtValorFrete);
         if (DBEditMotorista->CanFocus())
             DBEditMotorista->SetFocus();
     }

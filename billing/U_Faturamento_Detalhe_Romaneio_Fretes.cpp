@@ -107,7 +107,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
     cbPagarEntrega->ValueUnchecked = "0";
     DBEditValorDescarga = CriaCampo(this, "DBEditValorDescarga", pFrete, Fonte, "VALOR_DESCARGA");
     LbValorFrete = Cria<Label>(this, "LbValorFrete", pFrete, "Valor Frete (Kg)");
-    DBEditValorFrete = CriaCampo(this, "DBEditValorFrete", pFrete, Fonte, "VALOR_FRETE_TABELA");
+    edtValorFrete = CriaCampo(this, "edtValorFrete", pFrete, Fonte, "VALOR_FRETE_TABELA");
     DBEditValorPedagio = CriaCampo(this, "DBEditValorPedagio", pFrete, Fonte, "VALOR_PEDAGIO");
     DBEditValorSeguro = CriaCampo(this, "DBEditValorSeguro", pFrete, Fonte, "VALOR_SEGURO");
     const std::pair<Control*, const char*> rotulos[] = {
@@ -133,7 +133,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
         coloca(Cria<Label>(this, controle->Name() + "_Label", pFrete, rotulo), controle, topo);
         topo += 26;
     }
-    coloca(LbValorFrete, DBEditValorFrete, topo);
+    coloca(LbValorFrete, edtValorFrete, topo);
     cbPagarEntrega->Top = topo + 26;
     cbPagarEntrega->Left = 8;
     cbPagarEntrega->Width = 200;
@@ -293,7 +293,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
     b_CalcularFrete->OnClick = [this](Component* Sender) { b_CalcularFreteClick(Sender); };
     b_FecharFrete->OnClick = [this](Component* Sender) { b_FecharFreteClick(Sender); };
     b_AlterarFrete->OnClick = [this](Component* Sender) { b_AlterarFreteClick(Sender); };
-    DBEditValorFrete->OnExit = [this](Component* Sender) { DBEditValorFreteExit(Sender); };
+    edtValorFrete->OnExit = [this](Component* Sender) { edtValorFreteExit(Sender); };
     pgc_dados_gerais->OnChange = [this](Component* Sender) { pgc_dados_geraisChange(Sender); };
     btnControlePallet->OnClick = [this](Component* Sender) { btnControlePalletClick(Sender); };
     CriaPaginaValePedagio();
@@ -614,7 +614,7 @@ void TF_Faturamento_Detalhe_Romaneio::PreparaFrete(bool Frete)
     TabFreteAutomatico->TabVisible = automatico;
     TabSheet2->TabVisible = !automatico;
     b_CalcularFrete->Visible = b_AlterarFrete->Visible = automatico;
-    for (DBEdit* valor : {DBEditValorFrete, DBEditValorDescarga, DBEditValorPedagio, DBEditValorSeguro}) {
+    for (DBEdit* valor : {edtValorFrete, DBEditValorDescarga, DBEditValorPedagio, DBEditValorSeguro}) {
         valor->ReadOnly = automatico;
         valor->Color = automatico ? clBtnFace : clWindow;
     }
@@ -911,7 +911,7 @@ void TF_Faturamento_Detalhe_Romaneio::validarFreteContainer()
     campo.SetAsFloat(valorContainer);
 }
 
-void TF_Faturamento_Detalhe_Romaneio::DBEditValorFreteExit(Component*)
+void TF_Faturamento_Detalhe_Romaneio::edtValorFreteExit(Component*)
 {
     Console().grava_romaneio = false;
     if (!Automatico()) {

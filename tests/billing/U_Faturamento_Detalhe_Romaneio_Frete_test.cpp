@@ -621,8 +621,8 @@ TEST_F(FreteRomaneioTest, ManualFreightIsApportionedOnTheValueExitAndInterstateO
         EXPECT_TRUE(d.vReterICMSFrete);
         // Without a table value nothing is calculated and the manifest's freight is 0.
         EXPECT_DOUBLE_EQ(console->Q_Romaneio.FieldByName("VALOR_FRETE").AsFloat(), 0);
-        d.DBEditValorFrete->focus();
-        d.DBEditValorFrete->set_text("0,5");
+        d.edtValorFrete->focus();
+        d.edtValorFrete->set_text("0,5");
         d.DBEditValorPedagio->focus();
         // 0.50 over the 10,000 kg truck, shared 2:1 by weight.
         EXPECT_DOUBLE_EQ(d.Q_PedidoFrete.FieldByName("TOTAL_FRETE_PAGAR").AsFloat(), 5000);

@@ -20,7 +20,7 @@ async function main() {
     const dialog = await openClosing(form, 1101);
     const tab = (control, caption) => dialog.locator(`[data-name="${control}"] > .tabs button`, { hasText: caption });
     await tab('pgc_dados_gerais', 'Frete').click();
-    const valor = dialog.locator('[data-name="DBEditValorFrete"]');
+    const valor = dialog.locator('[data-name="edtValorFrete"]');
     await until(() => valor.inputValue(), '0,3500', 'the carrier\'s value per kg');
     await until(() => dialog.locator('[data-name="DBEditValorPedagio"]').inputValue(), '180,00', 'the toll');
     await until(() => dialog.locator('[data-name="DBEditValorDescarga"]').inputValue(), '300,00', 'the discharge');

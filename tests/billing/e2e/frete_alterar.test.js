@@ -39,7 +39,7 @@ async function main() {
 
     const dialog = await openClosing(await consoleToday(page), 1101);
     await dialog.locator('[data-name="pgc_dados_gerais"] > .tabs button', { hasText: 'Frete' }).click();
-    const valorFrete = dialog.locator('[data-name="DBEditValorFrete"]');
+    const valorFrete = dialog.locator('[data-name="edtValorFrete"]');
     await until(() => valorFrete.inputValue(), '0,3500', 'the carrier\'s value per kg');
 
     const login = page.locator('.window[data-name="F_Login_Confirmacao"]');
