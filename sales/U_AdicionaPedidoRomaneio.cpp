@@ -2,6 +2,7 @@
 #include "sales/U_AdicionaPedidoRomaneioCarregamento.h"
 
 #include "billing/U_Faturamento_Acoes.h"
+#include "billing/U_Faturamento_Consultas.h"
 #include "core/C_Global_Form.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
@@ -62,15 +63,8 @@ std::string ValorTotal(const Modelo& M, const std::string& QuantidadeUnidade)
            "  WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO)";
 }
 
-// A dealer order: its agent's composition is 'R' and the agent is its client's own entity.
-std::string Representante(const std::string& P)
-{
-    return "(SELECT COUNT(*) FROM TALVO_FIN.REPRESENTANTE ZR "
-           "   JOIN TALVO_FIN.TIPO_COMISSAO ZT ON ZT.CODIGO_TIPO_COMISSAO = ZR.ID_TIPO_COMISSAO "
-           "   JOIN TALVO_FIN.CLIENTE ZC ON ZC.CODIGO_CLIENTE = " + P + ".CODIGO_CLIENTE "
-           "  WHERE ZR.CODIGO_REPRESENTANTE = " + P + ".CODIGO_REPRESENTANTE AND ZT.COMPOSICAO = 'R' "
-           "    AND ZR.ID_ENTIDADE = ZC.ID_ENTIDADE) > 0";
-}
+// A dealer order, as billing counts it.
+std::string Representante(const std::string& P) { return U_Faturamento::PedidoRevendedor(P); }
 
 struct Variante {
     bool equipe;
