@@ -494,25 +494,27 @@ TEST_F(FreteRomaneioTest, ChangingCarrierVehicleOrSectorTakesTheCarriersScreenVa
     MostraConsole();
     Frete([&](TF_Faturamento_Detalhe_Romaneio& d) {
         Query& r = console->Q_Romaneio;
+        // Each header code left again, and the screen value it changes.
+        struct Saida {
+            const char* campo;
+            double codigo;
+            DBEdit* edit;
+            const char* valor;
+            double esperado;
+        };
+        const Saida saidas[] = {
+            {"CODIGO_VEICULO", 22, d.DBEditVeiculo, "VALOR_DESCARGA", 450},  // 30 a tonne over 15,000 kg
+            {"CODIGO_SETOR_ENTREGA", 320, d.DBEditSetor, "VALOR_FRETE_TABELA", 0},  // no table of the sector
+            {"CODIGO_SETOR_ENTREGA", 310, d.DBEditSetor, "VALOR_FRETE_TABELA", 0.5},
+            {"SEQUENCIAL_TRANSPORTADORA", 12, d.DBEditTransportadora, "VALOR_PEDAGIO", 150},  // the other calculation
+            {"CODIGO_SETOR_ENTREGA", 320, d.DBEditSetor, "VALOR_FRETE_TABELA", 0.7},  // its table for the sector
+        };
         EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_DESCARGA").AsFloat(), 300);
-        // 30 a tonne over the new vehicle's 15,000 kg.
-        r.FieldByName("CODIGO_VEICULO").SetAsFloat(22);
-        d.DBEditVeiculo->OnExit(d.DBEditVeiculo);
-        EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_DESCARGA").AsFloat(), 450);
-        // The other sector's table: 0.70 a kg.
-        r.FieldByName("CODIGO_SETOR_ENTREGA").SetAsFloat(320);
-        d.DBEditSetor->OnExit(d.DBEditSetor);
-        EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_FRETE_TABELA").AsFloat(), 0);
-        r.FieldByName("CODIGO_SETOR_ENTREGA").SetAsFloat(310);
-        d.DBEditSetor->OnExit(d.DBEditSetor);
-        EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_FRETE_TABELA").AsFloat(), 0.5);
-        // The other carrier's calculation: its toll, no discharge.
-        r.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(12);
-        d.DBEditTransportadora->OnExit(d.DBEditTransportadora);
-        EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_PEDAGIO").AsFloat(), 150);
-        r.FieldByName("CODIGO_SETOR_ENTREGA").SetAsFloat(320);
-        d.DBEditSetor->OnExit(d.DBEditSetor);
-        EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_FRETE_TABELA").AsFloat(), 0.7);
+        for (const Saida& s : saidas) {
+            r.FieldByName(s.campo).SetAsFloat(s.codigo);
+            s.edit->OnExit(s.edit);
+            EXPECT_DOUBLE_EQ(r.FieldByName(s.valor).AsFloat(), s.esperado) << s.campo << " " << s.codigo;
+        }
     }, true);
 }
 
