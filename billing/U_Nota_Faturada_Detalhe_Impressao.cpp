@@ -167,17 +167,24 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
     for (const auto& [controle, esquerda, topo, largura, altura] : lugares)
         U_DistribuicaoZidovuve::Posiciona(controle, esquerda, topo, largura, altura);
 
-    // The manifest's notes with open slip titles.
-    Q_Nota.SQL().AddStrings(
-        {"SELECT /*PRG#4492*/ DISTINCT T.CODIGO_BANCO, N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.VALOR_TOTAL,",
-         "       N.DATA_EMISSAO, C.CGC, C.INSCRICAO_ESTADUAL, C.RAZAO_SOCIAL, C.ENDERECO, C.CEP,",
-         "       C.CIDADE DESCRICAO, C.UF, DECODE(T.SITUACAO, 'G', 'Gerado', 'I', 'Impresso') SITUACAO",
-         "  FROM TALVO_FIN.TITULO_RECEBER T",
-         "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
-         "  JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
-         "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
-         " WHERE N.SEQUENCIAL_ROMANEIO = :romaneio AND E.TIPO = 'CO' AND T.DATA_LIQUIDACAO IS NULL",
-         " ORDER BY N.NOTA_SAIDA"});
+    // The manifest's notes with open slip titles and their payer: the title's customer, or for a
+    // dealer manifest the note's, with the note's order category.
+    const auto notas = [](const std::string& Cliente, const std::string& Categoria) {
+        return std::vector<std::string>{
+            "SELECT /*PRG#4492*/ DISTINCT T.CODIGO_BANCO, N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.VALOR_TOTAL,",
+            "       N.DATA_EMISSAO, C.CGC, C.INSCRICAO_ESTADUAL, C.RAZAO_SOCIAL," + Categoria,
+            "       DECODE(C.ENDERECO_COBRANCA, NULL, C.ENDERECO, C.ENDERECO_COBRANCA) ENDERECO,",
+            "       DECODE(C.ENDERECO_COBRANCA, NULL, C.CEP, C.CEP_COBRANCA) CEP,",
+            "       C.CIDADE DESCRICAO, C.UF, DECODE(T.SITUACAO, 'G', 'Gerado', 'I', 'Impresso') SITUACAO",
+            "  FROM TALVO_FIN.TITULO_RECEBER T",
+            "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
+            "  JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
+            "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = " + Cliente + ".CODIGO_CLIENTE",
+            " WHERE N.SEQUENCIAL_ROMANEIO = :romaneio AND E.TIPO = 'CO' AND T.DATA_LIQUIDACAO IS NULL",
+            " ORDER BY N.NOTA_SAIDA"};
+    };
+    Q_Nota.SQL().SetStrings(notas("T", ""));
+    Q_NotaZidovuve.SQL().SetStrings(notas("N", " N.SEQUENCIAL_CATEGORIA_PEDIDO,"));
     // A title of the manifest's notes (or of one note) indexed by other than index 1.
     Q_Indice.SQL().AddStrings(
         {"SELECT /*PRG#4492*/ 1 FROM TALVO_FIN.TITULO_RECEBER T",
@@ -258,9 +265,11 @@ double TF_Nota_Faturada_Detalhe_Impressao::EmpresaDasNotas() const
 
 bool TF_Nota_Faturada_Detalhe_Impressao::Carne() const { return U_nota_faturada::RamoCarne(RamoAtividade); }
 
-void TF_Nota_Faturada_Detalhe_Impressao::Abre(double Romaneio)
+void TF_Nota_Faturada_Detalhe_Impressao::Abre(double Romaneio, bool Zidovuve)
 {
     Q_Nota.Close();
+    if (Zidovuve)
+        Q_Nota.SQL().SetText(Q_NotaZidovuve.SQL().Text());
     Q_Nota.ParamByName("romaneio").SetAsFloat(Romaneio);
     Q_Nota.Open();
     Q_Indice.Close();
@@ -680,7 +689,10 @@ const bool kInstalada = [] {
         Notas.clausula_in.clear();
         Owned<TF_Nota_Faturada_Detalhe_Impressao> dialogo(Create<TF_Nota_Faturada_Detalhe_Impressao>(&App()));
         dialogo->Empresa = Notas.Q_Nota_Fiscal.FieldByName("CODIGO_EMPRESA").AsFloat();
-        dialogo->Abre(Notas.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+        const U_nota_faturada::RomaneioConsole r =
+            U_nota_faturada::RomaneioAtual ? U_nota_faturada::RomaneioAtual() : U_nota_faturada::RomaneioConsole{};
+        dialogo->Abre(Notas.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(),
+                      r.zidovuve > 0 || r.distribuir == "C");
         dialogo->ShowModal();
     };
     return true;

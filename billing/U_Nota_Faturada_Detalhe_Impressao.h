@@ -24,6 +24,7 @@ public:
 
     platform::db::Query& Q_Nota = Own<platform::db::Query>("Q_Nota", "Data_Base");
     platform::db::DataSource& DS_Nota = Own<platform::db::DataSource>("DS_Nota", &Q_Nota);
+    platform::db::Query& Q_NotaZidovuve = Own<platform::db::Query>("Q_NotaZidovuve", "Data_Base");
     platform::db::Query& Q_Indice = Own<platform::db::Query>("Q_Indice", "Data_Base");
     platform::db::Query& Q_Impressao_Boleto = Own<platform::db::Query>("Q_Impressao_Boleto", "Data_Base");
     platform::db::Query& Q_SequenciaBoleto = Own<platform::db::Query>("Q_SequenciaBoleto", "Data_Base");
@@ -54,7 +55,8 @@ public:
     platform::print::TRDprint* VariavelImpressora = &RDprint;
 
     // The opening by the invoiced-notes window: the manifest's notes and the base date.
-    void Abre(double Romaneio);
+    // Opens the manifest's notes; a dealer manifest lists them by the notes' customer.
+    void Abre(double Romaneio, bool Zidovuve = false);
     void FormShow(platform::ui::Component* Sender);
     void b_imprimeClick(platform::ui::Component* Sender);
     void B_ImpressaoLaserClick(platform::ui::Component* Sender);

@@ -159,7 +159,7 @@ void* AbreBoletos(const double* Sequenciais, int Quantas, double PrimeiroBoleto,
     dialogo.reset(platform::ui::Create<TF_Nota_Faturada_Detalhe_Impressao>(nullptr));
     TF_Nota_Faturada_Detalhe_Impressao& d = *dialogo;
     d.Empresa = romaneio.codigo_empresa;
-    d.Abre(romaneio.sequencial_romaneio);
+    d.Abre(romaneio.sequencial_romaneio, romaneio.zidovuve > 0 || romaneio.distribuir == "C");
     d.Show();
     SelecionaNotasBoletos(d, Sequenciais, Quantas, romaneio.sequencial_romaneio);
     d.CurrencyEdit1->SetValue(0);

@@ -52,14 +52,14 @@ protected:
         Titulo(4, 503, 341, "103-1");
         db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '00000000041' WHERE SEQUENCIAL_TITULO_RECEBER = 3");
         dialogo.reset(Create<TF_Nota_Faturada_Detalhe_Impressao>(nullptr));
-        dialogo->Abre(40);
+        dialogo->Abre(40, false);
     }
     void Titulo(int id, int nota, int banco, const char* numero)
     {
         db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", id}, {"CODIGO_EMPRESA", 1},
                                                {"NUMERO_TITULO", numero}, {"SEQUENCIAL_NOTA_SAIDA", nota},
                                                {"SEQUENCIAL_PEDIDO", 61}, {"VALOR", 100}, {"CODIGO_BANCO", banco},
-                                               {"ID_ESPECIE_COBRANCA", 1}, {"SITUACAO", "G"}});
+                                               {"ID_ESPECIE_COBRANCA", 1}, {"SITUACAO", "G"}, {"CODIGO_CLIENTE", 77}});
     }
     void Numeros(double primeiro, double confirma)
     {
@@ -429,4 +429,27 @@ TEST_F(BoletoLaserTest, TheLaserTitleCarriesTheWalletAccountAndInterestOfItsRow)
         EXPECT_EQ(t.Cedente.IdentificacaoEmpresa, "EMP77");
         EXPECT_EQ(t.ValorMoraJuros, platform::text::Currency::FromDouble(c.mora)) << c.metodoMora;
     }
+}
+
+// The list names each title's payer, or on a dealer manifest the note's customer.
+TEST_F(BoletoNotasTest, TheNotesListTheTitlesPayerAndADealerManifestTheNotesCustomer)
+{
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 78}, {"ID_ENTIDADE", 10}, {"RAZAO_SOCIAL", "Pagador Central"},
+                                    {"ENDERECO", "Rua A"}, {"ENDERECO_COBRANCA", "Caixa Postal 9"}, {"CEP", "01000-000"},
+                                    {"CEP_COBRANCA", "79000-000"}, {"UF", "MS"}});
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_CLIENTE = 78 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+    const auto pagadores = [this] {
+        std::string linhas;
+        for (auto& q = dialogo->Q_Nota; !q.Eof(); q.Next())
+            linhas += q.FieldByName("NOTA_SAIDA").AsString() + " " + q.FieldByName("RAZAO_SOCIAL").AsString() + " " +
+                      q.FieldByName("ENDERECO").AsString() + " " + q.FieldByName("CEP").AsString() + "; ";
+        return linhas;
+    };
+    dialogo->Abre(40, false);
+    EXPECT_EQ(pagadores(), "101 Pagador Central Caixa Postal 9 79000-000; 102 Açougue Bom Corte Av. Paulista 01000-000; "
+                           "103 Açougue Bom Corte Av. Paulista 01000-000; ");
+    dialogo->Abre(40, true);
+    EXPECT_EQ(pagadores(), "101 Açougue Bom Corte Av. Paulista 01000-000; 102 Açougue Bom Corte Av. Paulista 01000-000; "
+                           "103 Açougue Bom Corte Av. Paulista 01000-000; ");
+    EXPECT_EQ(dialogo->Q_Nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsInteger(), 3);
 }
