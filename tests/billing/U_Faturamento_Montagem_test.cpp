@@ -509,3 +509,26 @@ TEST_F(MontagemTest, UnderPalletControlAnOrderWithBonelessItemsOnPalletsNeedsIts
     }
     driver.Verify();
 }
+
+// Debts of the local company only: an overdue title, or a pre-dated cheque that came back.
+TEST_F(MontagemTest, AnOverdueTitleOrAReturnedChequeOfTheLocalCompanyAsksForTheRelease)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET VALIDA_CLIENTE_DEV_ROMANEIO = 1 WHERE CODIGO_EMPRESA = 2");
+    db.Insert("TALVO_FIN.MOTIVO_DEVOLUCAO", {{"ID_MOTIVO_DEVOLUCAO", 11}, {"DESCRICAO", "Sem fundos"}});
+    db->Execute("INSERT INTO TALVO_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, NUMERO_CHEQUE,"
+                " VENCIMENTO, VALOR) VALUES (1, 2, 4013, '000123', TRUNC(SYSDATE) - 3, 300)");
+    const std::string vencido = platform::text::DateToStr(Valor("SELECT TRUNC(SYSDATE) - 3 FROM DUAL").AsDateTime());
+    const std::string pergunta =
+        "O cliente \"4013 - Representações Zidovuve Ltda\" possui título vencido desde " + vencido +
+        ". Confirma a inclusão deste pedido no Romaneio?";
+    // A cheque without a return is no debt.
+    EXPECT_TRUE(console->ValidaClienteInadimplente(2, 4013));
+    db.Insert("TALVO_FIN.MOVIMENTO_CHEQUE_PRE",
+              {{"ID_MOVIMENTO_CHEQUE_PRE", 1}, {"SEQUENCIAL_CHEQUE_PRE", 1}, {"TIPO", 2}, {"ID_MOTIVO_DEVOLUCAO", 11}});
+    driver.ExpectMessage(MsgDlgType::Confirmation, pergunta, mrNo);
+    EXPECT_FALSE(console->ValidaClienteInadimplente(2, 4013));
+    // A title of another local company does not count.
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_EMPRESA_LOCAL = 3 WHERE SEQUENCIAL_TITULO_RECEBER = 4901");
+    EXPECT_TRUE(console->ValidaClienteInadimplente(2, 4012));
+    driver.Verify();
+}
