@@ -413,6 +413,7 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     Q_Romaneio.SQL().SetStrings(U_Faturamento::SQL_Romaneio());
     Q_MDFe.SQL().SetStrings(U_Faturamento::SQL_MDFe());
     Q_Painel.SQL().SetStrings(U_Faturamento::SQL_Painel());
+    Q_Painel.BeforeOpen = [this](Dataset& D) { Q_PainelBeforeOpen(D); };
     Q_ObservacaoFaturamento.SQL().SetStrings(U_Faturamento::SQL_ObservacaoFaturamento());
     Q_ControleDataFaturamento.SQL().SetStrings(U_Faturamento::SQL_ControleDataFaturamento());
     for (const auto& linha : U_Faturamento::SQL_UpdRomaneio())
@@ -802,9 +803,13 @@ void TF_Faturamento::AtualizaBotoesRomaneio()
 void TF_Faturamento::AtualizaPainel()
 {
     Q_Painel.Close();
+    Q_Painel.Open();
+}
+
+void TF_Faturamento::Q_PainelBeforeOpen(Dataset&)
+{
     Q_Painel.ParamByName("CODIGO_EMPRESA").SetAsFloat(EmpresaEscolhida());
     Q_Painel.ParamByName("DATA_FATURAMENTO").SetAsDateTime(edtDataFaturamentoControle->Date());
-    Q_Painel.Open();
 }
 
 void TF_Faturamento::AtualizaSituacaoDataFaturamento()

@@ -168,6 +168,8 @@ public:
     void pgcPrincipalChange(platform::ui::Component* Sender);
     void Q_EmpresaAfterScroll(platform::db::Dataset& DataSet);
     void Q_RomaneioAfterOpen(platform::db::Dataset& DataSet);
+    // The count panels' company and billing date.
+    void Q_PainelBeforeOpen(platform::db::Dataset& DataSet);
     void Q_RomaneioAfterPost(platform::db::Dataset& DataSet);
     void Q_RomaneioBeforePost(platform::db::Dataset& DataSet);
     void b_fechamentoClick(platform::ui::Component* Sender);
