@@ -224,6 +224,9 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
          "       CC.USO_BANCO_COBRANCA, NVL(CC.IMPRIME_DIGITO_VERIFICADOR, 0) IMPRIME_DIGITO_VERIFICADOR,",
          "       CC.ACEITE_COBRANCA, NVL(CC.CIP, '000') CIP, CC.TIPO_CONTA, CC.CODIGO_EMPRESA_BANCO,",
          "       CC.IDENTIFICACAO_EMPRESA_COBRANCA,",
+         "       NVL(DECODE(T.SEQ_CONTA_CORRESPONDENTE, NULL, CC.IMPRIME_SACADOR_AVALISTA, COR.IMPRIME_SACADOR_AVALISTA), 0)",
+         "           IMPRIME_SACADOR_AVALISTA,",
+         "       DECODE(T.SEQ_CONTA_CORRESPONDENTE, NULL, CC.SACADOR_AVALISTA, COR.SACADOR_AVALISTA) SACADOR_AVALISTA,",
          "       NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE) SEQ_CONTA_CORRENTE_DEFAULT,",
          "       CC.NUMERO_CONTA CONTA_CORRENTE_DEFAULT, CC.DIGITO DIGITO_CONTA_CORRENTE_DEFAULT,",
          "       CC.AGENCIA CODIGO_AGENCIA_DEFAULT, NVL(CC.NOME, EMP.RAZAO_SOCIAL) NOME_CEDENTE,",
@@ -608,6 +611,10 @@ gbCobranca::TgbTitulo TituloDoBoleto(platform::db::Dataset& L, const std::string
     t.Sacado.Endereco.Bairro = texto("BAIRRO");
     t.Sacado.Endereco.Cidade = texto("CIDADE");
     t.Sacado.Endereco.Estado = texto("UF").substr(0, 2);
+    if (!L.FieldByName("BANCO_CORRESPONDENTE").IsNull() || inteiro("IMPRIME_SACADOR_AVALISTA") == 1) {
+        t.SacadoAvalista.Nome = texto("SACADOR_AVALISTA");
+        t.SacadoAvalista.NumeroCPFCGC = U_TALVO::FormataNumero15(texto("CNPJ"));
+    }
     const Variant comprovante = U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "IMPRIME_COMPROVANTE_ENTREGA",
                                                       "CODIGO_EMPRESA", "", Variant(L.FieldByName("CODIGO_EMPRESA").AsFloat()));
     if (!comprovante.IsNull())

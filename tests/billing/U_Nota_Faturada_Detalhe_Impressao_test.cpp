@@ -428,7 +428,16 @@ TEST_F(BoletoLaserTest, TheLaserTitleCarriesTheWalletAccountAndInterestOfItsRow)
         EXPECT_EQ(t.Cedente.ContaBancaria.ImprimirDigitoBoleto, 1);
         EXPECT_EQ(t.Cedente.IdentificacaoEmpresa, "EMP77");
         EXPECT_EQ(t.ValorMoraJuros, platform::text::Currency::FromDouble(c.mora)) << c.metodoMora;
+        EXPECT_EQ(t.SacadoAvalista.Nome, "");
     }
+    // The account prints its guarantor, with the issuer's tax number.
+    db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET IMPRIME_SACADOR_AVALISTA = 1, SACADOR_AVALISTA = 'Fomento Sul'");
+    laser.Close();
+    laser.Open();
+    const gbCobranca::TgbTitulo t = TituloDoBoleto(laser, "00000000001", "METODO_A", "");
+    EXPECT_EQ(t.SacadoAvalista.Nome, "Fomento Sul");
+    EXPECT_EQ(t.SacadoAvalista.NumeroCPFCGC, t.Cedente.NumeroCPFCGC);
+    EXPECT_FALSE(t.SacadoAvalista.NumeroCPFCGC.empty());
 }
 
 // The list names each title's payer, or on a dealer manifest the note's customer.
