@@ -3,6 +3,7 @@
 #include "edoc/U_eDoc.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/net/Url.h"
@@ -95,6 +96,7 @@ TF_Inutilizacao_CTe::TF_Inutilizacao_CTe(Component* AOwner, TF_eDoc& Console)
         setarEmitenteDefault();
     };
     edtEmitente->OnExit = [this](Component* s) { edtEmitenteExit(s); };
+    edtEmitente->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { edtEmitenteKeyDown(s, Key, Shift); };
 }
 
 void TF_Inutilizacao_CTe::FormShow(Component* Sender)
@@ -141,9 +143,28 @@ void TF_Inutilizacao_CTe::edtEmitenteExit(Component*)
 {
     const auto emitente = U_TALVO::AbreConsulta(std::string(kEmitentes) + " AND E.CODIGO_ENTIDADE = " +
                                                 platform::text::FormatFloat("0", edtEmitente->Value()));
-    lblEmitente->Caption = emitente->IsEmpty() ? std::string() : emitente->FieldByName("NOME").AsString();
+    if (edtEmitente->Value() != 0)
+        lblEmitente->Caption = emitente->IsEmpty() ? std::string() : emitente->FieldByName("NOME").AsString();
     idEntidadeEmit_ = emitente->IsEmpty() ? 0 : emitente->FieldByName("ID_ENTIDADE").AsFloat();
     AbreHistorico();
+}
+
+// F3: the emitter chosen by its name; the exit runs also when the search is cancelled.
+void TF_Inutilizacao_CTe::edtEmitenteKeyDown(Component* Sender, int& Key, ShiftState)
+{
+    if (Key != VK_F3)
+        return;
+    const Variant escolhido = F_PesquisaGlobal5->Open(
+        "SELECT E.CODIGO_ENTIDADE \"Emitente\", E.RAZAO_SOCIAL \"Razão Social\", E.ID_ENTIDADE FROM (" +
+            std::string(kEmitentes) + ") E ORDER BY E.NOME",
+        3, 2, 1, pgWordSearch, "");
+    if (!escolhido.IsNull()) {
+        idEntidadeEmit_ = escolhido.AsFloat();
+        edtEmitente->SetValue(U_TALVO::PrimeiroValor({"SELECT CODIGO_ENTIDADE FROM TALVO_VEN.ENTIDADE WHERE ID_ENTIDADE = :ID"},
+                                                     {{"ID", escolhido}})
+                                  .AsFloat());
+    }
+    edtEmitenteExit(Sender);
 }
 
 void TF_Inutilizacao_CTe::AbreHistorico()
@@ -211,7 +232,8 @@ void TF_Inutilizacao_CTe::inutilizar()
         q.ParamByName("INICIAL").SetValue(Variant(edtFaixaInicial->Value()));
         q.ParamByName("FINAL").SetValue(Variant(edtFaixaFinal->Value()));
         q.ParamByName("MOTIVO").SetValue(Variant(edtMotivo->Text()));
-        q.ParamByName("EMPRESA").SetValue(Variant(empresa));
+        // Without a carrier of the company's own CNPJ the range is stored without a company.
+        q.ParamByName("EMPRESA").SetValue(emitenteDefault_ == 0 ? Variant() : Variant(empresa));
         q.ParamByName("PROTOCOLO").SetValue(Variant(resultado.protocolo));
         q.ParamByName("EMITENTE").SetValue(Variant(idEntidadeEmit_));
         q.ExecSQL();

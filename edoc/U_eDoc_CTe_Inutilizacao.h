@@ -45,6 +45,7 @@ public:
     void B_GravaClick(platform::ui::Component* Sender) override;
     void setarEmitenteDefault();
     void edtEmitenteExit(platform::ui::Component* Sender);
+    void edtEmitenteKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     int Empresa() const;
     double idEntidadeEmit() const { return idEntidadeEmit_; }
 

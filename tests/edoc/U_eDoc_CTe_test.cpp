@@ -4,6 +4,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/edoc/FakeManagerEDocCTe.h"
 
+#include "core/C_PesquisaGlobal5.h"
 #include "edoc/U_eDocObservacao.h"
 #include "edoc/U_eDoc_CTe_Inutilizacao.h"
 #include "platform/net/Url.h"
@@ -819,16 +820,23 @@ TEST_F(InutilizacaoTest, ARefusedRangeIsNotStored)
     EXPECT_EQ(Faixas(), 0);
 }
 
-// A company without a carrier of its own CNPJ: the emitter is typed, and the company chosen is kept.
-TEST_F(InutilizacaoTest, AnEmitterChosenByHandKeepsTheCompany)
+// A company without a carrier of its own CNPJ: the emitter is chosen by hand (F3 searches the
+// carriers that issue CT-e), and the range is stored without a company.
+TEST_F(InutilizacaoTest, AnEmitterChosenByHandStoresTheRangeWithoutCompany)
 {
     db->Execute("UPDATE TALVO_FIS.EMPRESA SET CGC = '99.999.999/0001-91' WHERE CODIGO_EMPRESA = 2");
     NoDialogo([&](TF_Inutilizacao_CTe& d) {
         d.cbEmpresa->SetItemIndex(1);
         d.cbEmpresa->OnChange(d.cbEmpresa);
         ASSERT_EQ(d.Empresa(), 2);
-        d.edtEmitente->SetValue(95802);
-        d.edtEmitenteExit(d.edtEmitente);
+        driver.OnModal("F_PesquisaGlobal5", [](Form& form) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal5&>(form);
+            ASSERT_TRUE(pesquisa.Query.Locate("Emitente", Variant(95802)));
+            pesquisa.B_OKClick(nullptr);
+        });
+        int f3 = platform::ui::VK_F3;
+        d.edtEmitente->OnKeyDown(d.edtEmitente, f3, {});
+        EXPECT_EQ(d.edtEmitente->Value(), 95802);
         EXPECT_EQ(d.lblEmitente->Caption, "Distribuidora");
         Preenche(d, 30, 31, "Numeração pulada no sistema");
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Inutilizar essa faixa de numeração?", mrYes);
@@ -837,7 +845,7 @@ TEST_F(InutilizacaoTest, AnEmitterChosenByHandKeepsTheCompany)
     });
     const auto faixa = db->Execute("SELECT CODIGO_EMPRESA, ID_ENTIDADE_EMIT FROM TALVO_FIS.CTE_INUTILIZACAO").rows;
     ASSERT_EQ(faixa.size(), 1u);
-    EXPECT_EQ(faixa[0][0].AsInt64(), 2);
+    EXPECT_TRUE(faixa[0][0].IsNull()) << "no carrier of the company's CNPJ";
     EXPECT_EQ(faixa[0][1].AsInt64(), 95802);
     EXPECT_EQ(manager.Requisicoes().back().cnpj, "98765432000198");
 }
