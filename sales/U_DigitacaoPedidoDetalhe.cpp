@@ -237,25 +237,29 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
     const struct {
         Label*& rotulo;
         DBEdit*& edit;
+        Label*& percentual;
         const char* nomeRotulo;
         const char* nome;
+        const char* nomePercentual;
         const char* campo;
         const char* titulo;
         int topo;
     } descontos[] = {
-        {lblDescontoPromocional, DBEdit2, "lblDescontoPromocional", "DBEdit2", "DESCONTO_PROMOCIONAL",
-         "Desconto Promocional", 12},
-        {lblDescontoEspecial, DBEdit7, "lblDescontoEspecial", "DBEdit7", "DESCONTO_ESPECIAL", "Desconto Especial", 40},
-        {lblDescontoFinanceiro, DBEdit8, "lblDescontoFinanceiro", "DBEdit8", "DESCONTO_DUPLICATA", "Desconto Financeiro",
-         68},
+        {lblDescontoPromocional, DBEdit2, lblPctDescontoPromocional, "lblDescontoPromocional", "DBEdit2",
+         "lblPctDescontoPromocional", "DESCONTO_PROMOCIONAL", "Desconto Promocional", 12},
+        {lblDescontoEspecial, DBEdit7, lblPctDescontoEspecial, "lblDescontoEspecial", "DBEdit7",
+         "lblPctDescontoEspecial", "DESCONTO_ESPECIAL", "Desconto Especial", 40},
+        {lblDescontoFinanceiro, DBEdit8, lblPctDescontoFinanceiro, "lblDescontoFinanceiro", "DBEdit8",
+         "lblPctDescontoFinanceiro", "DESCONTO_DUPLICATA", "Desconto Financeiro", 68},
     };
     for (const auto& d : descontos) {
         d.rotulo = Cria<Label>(this, d.nomeRotulo, TabSheet1, 8, d.topo + 4, 140, 14, d.titulo);
         d.edit = Cria<DBEdit>(this, d.nome, TabSheet1, 150, d.topo, 80, 21);
         d.edit->SetDataSource(&DS_Pedido);
         d.edit->SetDataField(d.campo);
+        d.percentual = Cria<Label>(this, d.nomePercentual, TabSheet1, 232, d.topo + 4, 10, 14, "%");
     }
-    Label34 = Cria<Label>(this, "Label34", TabSheet1, 240, 16, 200, 14, "* Desconto referênte ao Suframa");
+    Label34 = Cria<Label>(this, "Label34", TabSheet1, 250, 16, 200, 14, "* Desconto referênte ao Suframa");
     Label34->Visible = false;
     Cria<Label>(this, "lblPedidoCliente", Tab_LocalEntrega, 8, 8, 120, 14, "Pedido Cliente");
     DBEdit12 = Cria<DBEdit>(this, "DBEdit12", Tab_LocalEntrega, 8, 24, 150, 21);

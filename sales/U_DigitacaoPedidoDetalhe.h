@@ -211,6 +211,9 @@ public:
     platform::ui::DBEdit* DBEdit7;
     platform::ui::Label* lblDescontoFinanceiro;
     platform::ui::DBEdit* DBEdit8;
+    platform::ui::Label* lblPctDescontoPromocional;
+    platform::ui::Label* lblPctDescontoEspecial;
+    platform::ui::Label* lblPctDescontoFinanceiro;
     platform::ui::Label* Label34;
     platform::ui::DBEdit* DBEdit12;
     platform::ui::Panel* pnlNumeroReservado;

@@ -884,42 +884,43 @@ void TF_DigitacaoPedidoDetalhe::Visualiza_Descontos()
             MainTable->Edit();
         MainTable->FieldByName(campo).SetAsFloat(valor);
     };
-    auto mostra = [](Label* rotulo, DBEdit* edit, bool visivel, bool habilitado) {
-        rotulo->Visible = edit->Visible = visivel;
+    // Each percentage shows and hides with its label and its "%".
+    auto mostra = [](Label* rotulo, DBEdit* edit, Label* percentual, bool visivel, bool habilitado) {
+        rotulo->Visible = edit->Visible = percentual->Visible = visivel;
         edit->Enabled = habilitado;
     };
     if (suframa) {
-        mostra(lblDescontoPromocional, DBEdit2, true, false);
+        mostra(lblDescontoPromocional, DBEdit2, lblPctDescontoPromocional, true, false);
         Label34->Visible = true;
         escreve("DESCONTO_PROMOCIONAL", d("aliquota_suframa"));
     } else if (d("desconto_promocional") != 1) {
-        mostra(lblDescontoPromocional, DBEdit2, false, false);
+        mostra(lblDescontoPromocional, DBEdit2, lblPctDescontoPromocional, false, false);
         escreve("DESCONTO_PROMOCIONAL", 0);
     } else {
-        mostra(lblDescontoPromocional, DBEdit2, true, true);
+        mostra(lblDescontoPromocional, DBEdit2, lblPctDescontoPromocional, true, true);
     }
     if (d("valor_desconto_promocional") > 0) {
         escreve("DESCONTO_PROMOCIONAL", d("valor_desconto_promocional"));
-        mostra(lblDescontoPromocional, DBEdit2, true, false);
+        mostra(lblDescontoPromocional, DBEdit2, lblPctDescontoPromocional, true, false);
     }
     if (d("desconto_concedido") != 1) {
-        mostra(lblDescontoFinanceiro, DBEdit8, false, false);
+        mostra(lblDescontoFinanceiro, DBEdit8, lblPctDescontoFinanceiro, false, false);
         escreve("DESCONTO_DUPLICATA", 0);
     } else {
-        mostra(lblDescontoFinanceiro, DBEdit8, true, true);
+        mostra(lblDescontoFinanceiro, DBEdit8, lblPctDescontoFinanceiro, true, true);
     }
     if (d("desconto_financeiro") > 0) {
         escreve("DESCONTO_DUPLICATA", d("desconto_financeiro"));
-        mostra(lblDescontoFinanceiro, DBEdit8, true, false);
+        mostra(lblDescontoFinanceiro, DBEdit8, lblPctDescontoFinanceiro, true, false);
     }
     if (!especialPermitido) {
-        mostra(lblDescontoEspecial, DBEdit7, false, false);
+        mostra(lblDescontoEspecial, DBEdit7, lblPctDescontoEspecial, false, false);
         escreve("DESCONTO_ESPECIAL", 0);
     } else {
-        mostra(lblDescontoEspecial, DBEdit7, true, true);
+        mostra(lblDescontoEspecial, DBEdit7, lblPctDescontoEspecial, true, true);
     }
     if (d("valor_desconto_especial") > 0) {
         escreve("DESCONTO_ESPECIAL", d("valor_desconto_especial"));
-        mostra(lblDescontoEspecial, DBEdit7, true, false);
+        mostra(lblDescontoEspecial, DBEdit7, lblPctDescontoEspecial, true, false);
     }
 }

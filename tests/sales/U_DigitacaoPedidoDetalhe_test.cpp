@@ -372,3 +372,35 @@ TEST_F(DetalhePedidoTest, TheCommissionPageListsTheOrdersEntriesWithTheirSignedT
         EXPECT_EQ(total.Column->Caption, "Valor Comissão");
     });
 }
+
+// Each discount of the page shows and hides with its label and its "%"; a discount the condition
+// fixes is shown locked.
+TEST_F(DetalhePedidoTest, TheDiscountPageShowsEachPercentageWithItsSign)
+{
+    Pedido(1, "A", 0);
+    db.Insert("TALVO_MAT.ESTADO", {{"UF", "MS"}, {"NOME", "Mato Grosso do Sul"}, {"CODIGO_REGIAO_UF", 5}});
+    db->Execute("UPDATE TALVO_FIN.REPRESENTANTE SET DESCONTO_PROMOCIONAL = 1, DESCONTO_CONCEDIDO = 1, "
+                "DESCONTO_ESPECIAL = 0");
+    db.Insert("TALVO_VEN.CONDICAO_DESCONTO", {{"CODIGO_REPRESENTANTE", 11}, {"DESCONTO_FINANCEIRO", 2}});
+    Lista();
+    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+        d.Visualiza_Descontos();
+        EXPECT_TRUE(d.TabSheet1->TabVisible);
+        const struct {
+            Label *rotulo, *percentual;
+            DBEdit* edit;
+            bool visivel, habilitado;
+        } casos[] = {{d.lblDescontoPromocional, d.lblPctDescontoPromocional, d.DBEdit2, true, true},
+                     {d.lblDescontoFinanceiro, d.lblPctDescontoFinanceiro, d.DBEdit8, true, false},
+                     {d.lblDescontoEspecial, d.lblPctDescontoEspecial, d.DBEdit7, false, false}};
+        for (const auto& c : casos) {
+            EXPECT_EQ(c.rotulo->Visible, c.visivel) << c.rotulo->Caption;
+            EXPECT_EQ(c.edit->Visible, c.visivel) << c.rotulo->Caption;
+            EXPECT_EQ(c.percentual->Visible, c.visivel) << c.rotulo->Caption;
+            EXPECT_EQ(c.percentual->Caption, "%");
+            EXPECT_EQ(c.edit->Enabled, c.habilitado) << c.rotulo->Caption;
+        }
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("DESCONTO_DUPLICATA").AsFloat(), 2);
+        d.MainTable->Cancel();
+    });
+}
