@@ -179,7 +179,9 @@ private:
                                    "(CLIENTE.REGIME_RICMS_DECRETO_49113 = 1)) "
                                    "OR (ITEM_GRUPO_ICMS.REGIME_RICMS_DECRETO_49113 = 0)) "
                                  : "";
-        int linha = F_.linha_grupo ? F_.linha_grupo : Ultima < 23 ? Ultima + 1 : 35;
+        // Company 6: the line below the one after the last item line while that is above 23.
+        const int apos_itens = Ultima + 1;
+        int linha = F_.linha_grupo ? F_.linha_grupo : apos_itens < 23 ? apos_itens + 1 : 35;
         for (const std::string& t : TextosGrupoIcms(N_, regime)) {
             for (const auto& [inicio, tamanho] : {std::pair{1, 139}, std::pair{140, 159}, std::pair{299, 152}}) {
                 const std::string pedaco = KitImpressao::Copy(t, inicio, tamanho);

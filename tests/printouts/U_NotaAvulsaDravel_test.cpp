@@ -77,6 +77,29 @@ TEST_F(NotaAvulsaDravelTest, DravelPrintsRowsThatAreNoFullProductAsTextLines)
     EXPECT_EQ(Texto(0, 39, 138, 6), "300,00");
 }
 
+TEST_F(NotaAvulsaDravelTest, Company6StartsTheIcmsGroupTextsBelowShortItemAreasElseOnLine35)
+{
+    Empresa(6);
+    Lista({701});
+    db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET REGIME_RICMS_DECRETO_49113 = 0");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = NULL");
+    struct Case {
+        int itens;
+        int linha;
+    };
+    // The current line stands one below the last item line; the texts go one further below it
+    // while it is above line 23.
+    const Case cases[] = {{1, 22}, {2, 23}, {3, 35}};
+    for (const auto& c : cases) {
+        db->Execute("DELETE FROM TALVO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_NOTA_SAIDA = 701");
+        Itens(701, c.itens);
+        db->Execute("UPDATE TALVO_MAT.ITEM_NOTA_SERVICO SET TIPO = 'P'");
+        Imprime("ex_impressao_nota_avulsa_dravel");
+        EXPECT_EQ(Texto(0, c.linha, 6, 34), "ICMS conforme regulamento estadual") << c.itens;
+        EXPECT_EQ(Texto(0, c.linha - 1, 6, 4), "    ") << c.itens;
+    }
+}
+
 TEST_F(NotaAvulsaDravelTest, Company6PrintsTheDueDatesOfItsTitles)
 {
     Empresa(6);
