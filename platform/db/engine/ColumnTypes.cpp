@@ -81,23 +81,24 @@ double Power10(int n)
 }
 
 // Whether a double is already the nearest one to a decimal of at most scale places (the common
-// case of a bound amount), which rounding to the scale leaves as it is.
-bool HasScale(double value, int scale)
+// case of a bound amount), which rounding to the scale leaves as it is; unit is 10^scale. A value
+// whose scaled form is whole needs no rounding to tell.
+bool HasScale(double value, double unit)
 {
-    if (scale < 0 || scale > 15)
+    const double x = value * unit;
+    if (!(std::fabs(x) < 1e15))
         return false;
-    const double p = Power10(scale);
-    const double scaled = std::rint(value * p);
-    return std::fabs(scaled) < 1e15 && scaled / p == value;
+    const double scaled = static_cast<double>(static_cast<std::int64_t>(x)) == x ? x : std::rint(x);
+    return std::fabs(scaled) < 1e15 && scaled / unit == value;
 }
 
 Fitted FitNumber(const ColumnFit& column, double value, bool written)
 {
     const double fitted =
-        column.hasScale && HasScale(value, column.scale)
+        column.unit > 0 && HasScale(value, column.unit)
             ? value
             : CheckedNumber(column.hasScale ? RoundDecimal(value, column.scale) : CanonicalNumber(value));
-    if (column.precision > 0 && !(std::fabs(fitted) < Power10(column.precision - column.scale)))
+    if (column.precision > 0 && !(std::fabs(fitted) < column.limit))
         TooManyDigits();
     Fitted result;
     if (fitted == value && !written)
@@ -121,8 +122,7 @@ std::string ValueText(sqlite3_value* value)
 // An integer held as it is, unless the column's precision refuses it or its negative scale rounds it.
 Fitted FitInteger(const ColumnFit& column, sqlite3_int64 integer)
 {
-    if (column.precision > 0 && column.scale >= 0 &&
-        !(std::fabs(static_cast<double>(integer)) < Power10(column.precision - column.scale)))
+    if (column.precision > 0 && column.scale >= 0 && !(std::fabs(static_cast<double>(integer)) < column.limit))
         TooManyDigits();
     if (column.scale >= 0)
         return {};
@@ -253,6 +253,10 @@ std::optional<ColumnFit> ColumnFitOf(const std::string& column, const std::strin
             fit.precision = 38;
             fit.hasScale = true;
         }
+        if (fit.hasScale && fit.scale >= 0 && fit.scale <= 15)
+            fit.unit = Power10(fit.scale);
+        if (fit.precision > 0)
+            fit.limit = Power10(fit.precision - fit.scale);
         return fit;
     case FieldType::Date:
         fit.kind = ColumnFit::Kind::Date;
@@ -281,21 +285,28 @@ text::Variant FitBoundNumber(const ColumnFit& column, const text::Variant& value
 int BindFittedNumber(sqlite3_stmt* statement, int index, const ColumnFit& column, const text::Variant& value)
 {
     const text::VarType type = value.Type();
-    const bool real = type == text::VarType::Double;
-    if (column.kind != ColumnFit::Kind::Number ||
-        !(real || type == text::VarType::Int64 || type == text::VarType::Integer || type == text::VarType::SmallInt))
+    if (column.kind != ColumnFit::Kind::Number)
         return -1;
-    const Fitted fitted = real ? FitNumber(column, value.AsFloat(), false) : FitInteger(column, value.AsInt64());
-    switch (fitted.kind) {
-    case Fitted::Kind::Integer:
-        return sqlite3_bind_int64(statement, index, fitted.integer);
-    case Fitted::Kind::Real:
-        return sqlite3_bind_double(statement, index, fitted.real);
-    default:
-        // a number held as it is: already the decimal it stands for
-        return real ? sqlite3_bind_double(statement, index, value.AsFloat())
-                    : sqlite3_bind_int64(statement, index, value.AsInt64());
+    Fitted fitted;
+    if (type == text::VarType::Double) {
+        const double number = value.AsFloat();
+        // the common case, a decimal already at the column's scale and within its precision, is held as it is
+        if (column.unit > 0 && HasScale(number, column.unit) && std::fabs(number) < column.limit)
+            return sqlite3_bind_double(statement, index, number);
+        fitted = FitNumber(column, number, false);
+        if (fitted.kind == Fitted::Kind::Same)
+            return sqlite3_bind_double(statement, index, number);
+    } else if (type == text::VarType::Int64 || type == text::VarType::Integer || type == text::VarType::SmallInt) {
+        const std::int64_t integer = value.AsInt64();
+        fitted = FitInteger(column, integer);
+        if (fitted.kind == Fitted::Kind::Same)
+            return sqlite3_bind_int64(statement, index, integer);
+    } else {
+        return -1;
     }
+    // a number the column changes: already the decimal it stands for
+    return fitted.kind == Fitted::Kind::Integer ? sqlite3_bind_int64(statement, index, fitted.integer)
+                                                : sqlite3_bind_double(statement, index, fitted.real);
 }
 
 text::Variant FitWritten(const ColumnFit& column, text::Variant value)

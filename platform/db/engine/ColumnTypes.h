@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ struct ColumnFit {
     int scale = 0;
     bool hasScale = false;
     int length = 0;
+    // From precision and scale, for the checks of every write: 10^scale when a bound double is
+    // checked against the scale (0: it is rounded instead), and the magnitude the precision refuses.
+    double unit = 0;
+    double limit = std::numeric_limits<double>::infinity();
     std::string name;
     std::string table;  // the table's SQLite name ("TALVO.ITEM"), for the messages
 };
