@@ -238,6 +238,8 @@ public:
     void B_ExcluiClick();
     void Q_CriterioExpedicaoAfterInsert();
     void Q_CriterioExpedicaoBeforePost();
+    void Q_CriterioExpedicaoAfterPost();
+    void Q_CriterioExpedicaoAfterDelete();
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormActivate(platform::ui::Component* Sender) override;
@@ -263,6 +265,8 @@ public:
     void DBEdit4Exit();
     void btnUnidadeClick();
     void DBEdit6Exit();
+    void DBEdit7Exit();
+    void DBEdit8Exit();
     // The billing total: unit price times quantity, unrounded.
     void CalculaValorFaturamento();
 

@@ -105,8 +105,8 @@ void TF_DigitacaoPedidoDetalheProduto::CriaAbaCriterioFaturamento()
     btnUnidade->OnClick = [this](Component*) { btnUnidadeClick(); };
     DBEdit6->OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) { DBEdit6KeyDown(Sender, Key, Shift); };
     DBEdit6->OnExit = [this](Component*) { DBEdit6Exit(); };
-    DBEdit7->OnExit = [this](Component*) { CalculaValorFaturamento(); };
-    DBEdit8->OnExit = [this](Component*) { CalculaValorFaturamento(); };
+    DBEdit7->OnExit = [this](Component*) { DBEdit7Exit(); };
+    DBEdit8->OnExit = [this](Component*) { DBEdit8Exit(); };
 }
 
 std::vector<FieldDataLink*> TF_DigitacaoPedidoDetalheProduto::LigacoesCampanhaFaturamento()
@@ -325,6 +325,16 @@ void TF_DigitacaoPedidoDetalheProduto::CalculaValorFaturamento()
     MainTable->FieldByName("VALOR_TOTAL_FATURAMENTO")
         .SetAsFloat(Numero(MainTable->FieldByName("VALOR_UNITARIO_FATURAMENTO").AsVariant()) *
                     Numero(MainTable->FieldByName("QUANTIDADE_FATURAMENTO").AsVariant()));
+}
+
+void TF_DigitacaoPedidoDetalheProduto::DBEdit7Exit()
+{
+    CalculaValorFaturamento();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::DBEdit8Exit()
+{
+    CalculaValorFaturamento();
 }
 
 void TF_DigitacaoPedidoDetalheProduto::edtI_CamanhaFIFOKeyDown(Component*, int& Key, ShiftState)

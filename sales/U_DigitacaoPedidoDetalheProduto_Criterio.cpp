@@ -125,8 +125,8 @@ void TF_DigitacaoPedidoDetalheProduto::CriaSQLCriterio()
     Q_CriterioExpedicao.SetCachedUpdates(true);
     Q_CriterioExpedicao.AfterInsert = [this](platform::db::Dataset&) { Q_CriterioExpedicaoAfterInsert(); };
     Q_CriterioExpedicao.BeforePost = [this](platform::db::Dataset&) { Q_CriterioExpedicaoBeforePost(); };
-    Q_CriterioExpedicao.AfterPost = [this](platform::db::Dataset&) { AtualizaCriterioFIFO(); };
-    Q_CriterioExpedicao.AfterDelete = [this](platform::db::Dataset&) { AtualizaCriterioFIFO(); };
+    Q_CriterioExpedicao.AfterPost = [this](platform::db::Dataset&) { Q_CriterioExpedicaoAfterPost(); };
+    Q_CriterioExpedicao.AfterDelete = [this](platform::db::Dataset&) { Q_CriterioExpedicaoAfterDelete(); };
     Q_Peso.SQL().SetStrings(
         {"SELECT SUM(quantidade) quantidade FROM ( ",
          "  SELECT DECODE(i.tipo_unidade_medida, 'U', i.quantidade, 0) quantidade ",
@@ -370,6 +370,16 @@ void TF_DigitacaoPedidoDetalheProduto::Q_CriterioExpedicaoBeforePost()
                    ")!!\r\rObs: Aqui é considerado a quantidade da composição do produto.",
                MsgDlgType::Warning, mbOK);
     platform::db::Abort();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::Q_CriterioExpedicaoAfterPost()
+{
+    AtualizaCriterioFIFO();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::Q_CriterioExpedicaoAfterDelete()
+{
+    AtualizaCriterioFIFO();
 }
 
 // F3 in the sales-order or slaughter-destination edit presses its search button while enabled.

@@ -243,9 +243,12 @@ void TF_DigitacaoPedidoDetalhe::ValidaFecharAutomatico()
 {
     if (Lista().origem == "BO")
         return;
-    const Variant romaneio = U_TALVO::PrimeiroValor(
-        {"SELECT /*PRG#270*/ SEQUENCIAL_ROMANEIO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
-        {{"SEQUENCIAL_PEDIDO", MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant()}});
+    platform::db::Query gravado("Q_PedidoGravado", "Data_Base");
+    gravado.SQL().SetStrings({"SELECT /*PRG#270*/ FECHADO, SEQUENCIAL_ROMANEIO FROM TALVO_VEN.PEDIDO ",
+                              " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"});
+    gravado.ParamByName("SEQUENCIAL_PEDIDO").SetValue(MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+    gravado.Open();
+    const Variant romaneio = gravado.IsEmpty() ? Variant::Null() : gravado.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant();
     if (B_FecharPedido->Caption != "&Fechar" || romaneio.IsNull() || romaneio.AsFloat() <= 0)
         return;
     if (!EmEdicao(MainTable))
