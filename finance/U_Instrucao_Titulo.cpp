@@ -83,7 +83,7 @@ std::string ComplementoDevolucao(bool Sobrepreco, bool PedidoDistribuido, bool I
 void TContaCorrente::carregaDados(double SequencialContaCorrente)
 {
     auto q = std::make_unique<Query>("", "Data_Base");
-    q->SQL().AddStrings({"SELECT C.NUMERO_CONTA, C.NOME, C.CODIGO_BANCO, B.NOME NOME_BANCO, A.NUMERO_AGENCIA,",
+    q->SQL().AddStrings({"SELECT C.NUMERO_CONTA, C.NOME, C.CODIGO_BANCO, B.NOME NOME_BANCO, A.CODIGO_AGENCIA,",
                          "       A.NOME NOME_AGENCIA",
                          "  FROM TALVO_FIN.CONTA_CORRENTE C",
                          "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
@@ -99,7 +99,7 @@ void TContaCorrente::carregaDados(double SequencialContaCorrente)
     codigoBanco = q->FieldByName("CODIGO_BANCO").AsFloat();
     descricaoConta = q->FieldByName("NOME").AsString();
     nomeBanco = q->FieldByName("NOME_BANCO").AsString();
-    codigoAgencia = q->FieldByName("NUMERO_AGENCIA").AsString();
+    codigoAgencia = q->FieldByName("CODIGO_AGENCIA").AsString();
     nomeAgencia = q->FieldByName("NOME_AGENCIA").AsString();
 }
 
@@ -131,8 +131,8 @@ std::unique_ptr<Query> LeInstrucao(const std::string& Codigo)
 {
     auto q = std::make_unique<Query>("", "Data_Base");
     q->SQL().AddStrings({"SELECT CAMPO_MODIFICACAO, DESCRICAO, NVL(COMPLEMENTO, 0) COMPLEMENTO, TIPO_COMPLEMENTO,",
-                         "       TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(ID_INSTRUCAO_COBRANCA) PERMISSAO",
-                         "  FROM TALVO_FIN.INSTRUCAO_COBRANCA WHERE ID_INSTRUCAO_COBRANCA = :CODIGO"});
+                         "       TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(CODIGO_INSTRUCAO_COBRANCA) PERMISSAO",
+                         "  FROM TALVO_FIN.INSTRUCAO_COBRANCA WHERE CODIGO_INSTRUCAO_COBRANCA = :CODIGO"});
     const bool vazio = platform::text::Trim(Codigo).empty();
     q->ParamByName("CODIGO").SetValue(vazio ? Variant::Null() : Variant(Numero(Codigo)));
     q->Open();
@@ -214,7 +214,7 @@ const std::string& SelecaoPastasFechadas()
         "   AND EXISTS (SELECT 1 FROM TALVO_FIN.ESPECIE_COBRANCA EC WHERE EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
         "                  AND EC.TIPO = 'CO')",
         "   AND NOT EXISTS (SELECT 1 FROM TALVO_FIN.INSTRUCAO_TITULO IT",
-        "                     JOIN TALVO_FIN.INSTRUCAO_COBRANCA IC ON IC.ID_INSTRUCAO_COBRANCA = IT.ID_INSTRUCAO_COBRANCA",
+        "                     JOIN TALVO_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA",
         "                    WHERE IT.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND IC.GERA_REMESSA = 1)"});
     return s;
 }
@@ -489,12 +489,12 @@ void TF_Instrucao_Titulo::Edit_InstrucaoExit(Component*)
 void TF_Instrucao_Titulo::b_instrucaoClick(Component*)
 {
     std::vector<std::string> sql = {
-        "SELECT UPPER(DESCRICAO) \"Descrição\", ID_INSTRUCAO_COBRANCA \"Código\" FROM TALVO_FIN.INSTRUCAO_COBRANCA",
-        " WHERE TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(ID_INSTRUCAO_COBRANCA) = 1",
+        "SELECT UPPER(DESCRICAO) \"Descrição\", CODIGO_INSTRUCAO_COBRANCA \"Código\" FROM TALVO_FIN.INSTRUCAO_COBRANCA",
+        " WHERE TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(CODIGO_INSTRUCAO_COBRANCA) = 1",
         "   AND UPPER(DESCRICAO) LIKE UPPER(:WordSearch)"};
     std::vector<std::pair<std::string, Variant>> parametros;
     if (!codigo_instrucao_cobranca.IsNull()) {
-        sql.push_back("   AND ID_INSTRUCAO_COBRANCA <= :MAXIMO");
+        sql.push_back("   AND CODIGO_INSTRUCAO_COBRANCA <= :MAXIMO");
         parametros.emplace_back("MAXIMO", codigo_instrucao_cobranca);
     }
     sql.push_back(" ORDER BY 1");
@@ -555,7 +555,7 @@ void TF_Instrucao_Titulo::PresetDevolucao()
         return;
     Edit_Instrucao->SetText(platform::text::VarToStr(codigo));
     Lb_Instrucao->Caption = platform::text::VarToStr(
-        U_TALVO::RetornaCampo("TALVO_FIN.INSTRUCAO_COBRANCA", "DESCRICAO", "ID_INSTRUCAO_COBRANCA", "", codigo));
+        U_TALVO::RetornaCampo("TALVO_FIN.INSTRUCAO_COBRANCA", "DESCRICAO", "CODIGO_INSTRUCAO_COBRANCA", "", codigo));
 }
 
 void TF_Instrucao_Titulo::b_especieClick(Component*)
@@ -624,7 +624,7 @@ bool TF_Instrucao_Titulo::ContaDeposito(bool PesquisaUsada)
     }
     const std::vector<std::string> candidatas = {
         "SELECT C.NUMERO_CONTA \"Número\", C.NOME \"Descrição\", C.CODIGO_BANCO \"Banco\", B.NOME \"Nome Banco\",",
-        "       A.NUMERO_AGENCIA \"Agência\", A.NOME \"Nome Agência\", C.SEQUENCIAL_CONTA_CORRENTE \"Chave\"",
+        "       A.CODIGO_AGENCIA \"Agência\", A.NOME \"Nome Agência\", C.SEQUENCIAL_CONTA_CORRENTE \"Chave\"",
         "  FROM TALVO_FIN.CONTA_CORRENTE C",
         "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
         "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = C.CODIGO_BANCO",
@@ -1019,7 +1019,7 @@ void TF_Instrucao_Titulo::GravaLinhas()
 {
     auto ins = std::make_unique<Query>("", "Data_Base");
     ins->SQL().AddStrings(
-        {"INSERT INTO TALVO_FIN.INSTRUCAO_TITULO (ID_INSTRUCAO_TITULO, ID_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER,",
+        {"INSERT INTO TALVO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER,",
          "                                       DATA, USUARIO, COMPLEMENTO, OBSERVACAO, SEQ_CONTA_CORRENTE)",
          "VALUES (:SEQUENCIAL, :CODIGO, :TITULO, TRUNC(:DATA), :USUARIO, :COMPLEMENTO, :OBSERVACAO, :CONTA)"});
     for (Q_Instrucao.First(); !Q_Instrucao.Eof(); Q_Instrucao.Next()) {
@@ -1109,7 +1109,7 @@ void TF_Instrucao_Titulo::FormCloseQuery(Component*, bool& CanClose)
         {"SELECT NVL(SUM(TO_NUMBER(REPLACE(I.COMPLEMENTO, '.', ','))), 0)",
          "  FROM TALVO_FIN.INSTRUCAO_TITULO I",
          "  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER",
-         " WHERE I.ID_INSTRUCAO_COBRANCA = :CODIGO AND R.SEQUENCIAL_PEDIDO = :PEDIDO"},
+         " WHERE I.CODIGO_INSTRUCAO_COBRANCA = :CODIGO AND R.SEQUENCIAL_PEDIDO = :PEDIDO"},
         {{"CODIGO", codigo}, {"PEDIDO", Variant(c.sequencial_pedido)}});
     const double soma = v.IsNull() ? 0 : v.AsFloat();
     const double total = c.itens_devolvidos && c.itens_devolvidos->Active()
@@ -1129,7 +1129,7 @@ void TF_Instrucao_Titulo::FormCloseQuery(Component*, bool& CanClose)
 void TF_Instrucao_Titulo::RemoveInstrucoesDevolucao(double Devolucao)
 {
     NaTransacao([Devolucao] {
-        for (const char* sql : {"DELETE FROM TALVO_FIN.INSTRUCAO_TITULO WHERE ID_INSTRUCAO_TITULO IN (SELECT "
+        for (const char* sql : {"DELETE FROM TALVO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_INSTRUCAO_RECEBER IN (SELECT "
                                 "SEQUENCIAL_INSTRUCAO_RECEBER FROM TALVO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO WHERE "
                                 "ID_DEVOLUCAO_PEDIDO = :DEVOLUCAO)",
                                 "DELETE FROM TALVO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO WHERE ID_DEVOLUCAO_PEDIDO = :DEVOLUCAO"}) {
@@ -1182,7 +1182,7 @@ void AbreInstrucaoTituloDevolucao(Component* Owner, double SequencialPedido, con
     form->Edit_Instrucao->SetText(platform::text::VarToStr(CodigoInstrucao));
     form->Lb_Instrucao->Caption = DescricaoInstrucao;
     const bool muda = platform::text::VarToStr(U_TALVO::RetornaCampo("TALVO_FIN.INSTRUCAO_COBRANCA", "CAMPO_MODIFICACAO",
-                                                                      "ID_INSTRUCAO_COBRANCA", "", CodigoInstrucao)) == "I";
+                                                                      "CODIGO_INSTRUCAO_COBRANCA", "", CodigoInstrucao)) == "I";
     form->Edit_Especie->Enabled = muda;
     form->b_especie->Enabled = muda;
     MostraModal(form);

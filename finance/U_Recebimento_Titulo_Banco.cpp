@@ -156,7 +156,7 @@ std::string CondicaoContas()
 std::optional<ContaDeposito> LeContaDeposito(const std::string& Numero)
 {
     Query conta(nullptr, "Q_Conta", "Data_Base");
-    conta.SQL().AddStrings({"SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NOME, A.CODIGO_BANCO, A.NUMERO_AGENCIA,",
+    conta.SQL().AddStrings({"SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NOME, A.CODIGO_BANCO, A.CODIGO_AGENCIA,",
                             "       B.NOME NOME_BANCO, A.NOME NOME_AGENCIA", "  FROM TALVO_FIN.CONTA_CORRENTE C",
                             "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
                             "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = NVL(A.CODIGO_BANCO, C.CODIGO_BANCO)",
@@ -171,7 +171,7 @@ std::optional<ContaDeposito> LeContaDeposito(const std::string& Numero)
         return std::nullopt;
     return ContaDeposito{conta.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat(), conta.FieldByName("NOME").AsString(),
                          conta.FieldByName("CODIGO_BANCO").AsString() + " " + conta.FieldByName("NOME_BANCO").AsString(),
-                         conta.FieldByName("NUMERO_AGENCIA").AsString() + " " +
+                         conta.FieldByName("CODIGO_AGENCIA").AsString() + " " +
                              conta.FieldByName("NOME_AGENCIA").AsString()};
 }
 

@@ -197,7 +197,7 @@ void TF_Recebimento_Titulo_Cheque::ResolveChaves()
     auto& c = Q_Cheque_Pre;
     c.FieldByName("SEQUENCIAL_AGENCIA")
         .SetValue(U_TALVO::PrimeiroValor({"SELECT SEQUENCIAL_AGENCIA FROM TALVO_FIN.AGENCIA",
-                                          " WHERE NUMERO_AGENCIA = :AGENCIA AND CODIGO_BANCO = :BANCO"},
+                                          " WHERE CODIGO_AGENCIA = :AGENCIA AND CODIGO_BANCO = :BANCO"},
                                          {{"AGENCIA", c.FieldByName("CODIGO_AGENCIA").AsVariant()},
                                           {"BANCO", c.FieldByName("CODIGO_BANCO").AsVariant()}}));
     c.FieldByName("SEQUENCIAL_ESPECIE_TITULO")

@@ -13,7 +13,7 @@ TF_Rel_DivergenciaHomologacao::TF_Rel_DivergenciaHomologacao(Component* AOwner, 
     Q_DivergenciaHomologacaoBoleto.SQL().AddStrings(
         {"SELECT '(' || LPAD(T.CODIGO_EMPRESA, 2, '0') || ')' || E.RAZAO_SOCIAL RAZAO_SOCIAL,",
          "       T.CODIGO_BANCO || ' - ' || B.NOME BANCO_DESCRICAO,",
-         "       A.NUMERO_AGENCIA || ' - ' || A.NOME AGENCIA_DESCRICAO,",
+         "       A.CODIGO_AGENCIA || ' - ' || A.NOME AGENCIA_DESCRICAO,",
          "       C.NUMERO_CONTA || '-' || C.DIGITO || ' - ' || C.NOME CONTA_DESCRICAO,",
          "       EC.ID_ESPECIE_COBRANCA || ' - ' || EC.DESCRICAO ESPECIE_COBRANCA_DESCRICAO,",
          "       D.CAMPO_ALTERADO, D.VALOR_ANTIGO, D.VALOR_NOVO",

@@ -359,7 +359,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit15Exit(Component*)
 bool TF_Titulo_Receber_Novo_Detalhe::PossuiInstrucaoCampo(const std::string& Letra)
 {
     return Num(U_TALVO::PrimeiroValor({"SELECT /*PRG #4050*/ COUNT(*) FROM TALVO_FIN.INSTRUCAO_TITULO I",
-                                       "  JOIN TALVO_FIN.INSTRUCAO_COBRANCA C ON C.ID_INSTRUCAO_COBRANCA = I.ID_INSTRUCAO_COBRANCA",
+                                       "  JOIN TALVO_FIN.INSTRUCAO_COBRANCA C ON C.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA",
                                        " WHERE I.SEQUENCIAL_TITULO_RECEBER = :CHAVE AND C.CAMPO_MODIFICACAO = :LETRA"},
                                       {{"CHAVE", Titulo().FieldByName("CHAVE").AsVariant()},
                                        {"LETRA", Variant(platform::text::UpperCase(Letra))}})) > 0;

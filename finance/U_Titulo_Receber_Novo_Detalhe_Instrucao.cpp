@@ -22,9 +22,9 @@ std::unique_ptr<Query> LeInstrucaoVisivel(const Variant& Codigo)
 {
     auto q = std::make_unique<Query>("Q_InstrucaoVisivel", "Data_Base");
     q->SQL().AddStrings({"SELECT TIPO_COMPLEMENTO, DESCRICAO, NVL(COMPLEMENTO, 0) COMPLEMENTO, CAMPO_MODIFICACAO,",
-                         "       TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(ID_INSTRUCAO_COBRANCA) PERMISSAO",
+                         "       TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(CODIGO_INSTRUCAO_COBRANCA) PERMISSAO",
                          "  FROM TALVO_FIN.INSTRUCAO_COBRANCA",
-                         " WHERE ID_INSTRUCAO_COBRANCA = :CODIGO AND VISIVEL_TITULO_RECEBER = 1"});
+                         " WHERE CODIGO_INSTRUCAO_COBRANCA = :CODIGO AND VISIVEL_TITULO_RECEBER = 1"});
     q->ParamByName("CODIGO").SetValue(Codigo);
     q->Open();
     return q;
@@ -44,7 +44,7 @@ TF_Titulo_Receber_Novo_Detalhe_Instrucao::TF_Titulo_Receber_Novo_Detalhe_Instruc
     Controles::Rotulo(*this, this, "Label_Data", "Data", 8, 44, 90);
     DBE_Data = Controles::Campo(*this, this, "DBE_Data", DS_Instrucao, "DATA", 8, 60, 90);
     Controles::Rotulo(*this, this, "Label_Codigo", "Instrução", 106, 44, 90);
-    DBE_Codigo = Controles::Campo(*this, this, "DBE_Codigo", DS_Instrucao, "ID_INSTRUCAO_COBRANCA", 106, 60, 70);
+    DBE_Codigo = Controles::Campo(*this, this, "DBE_Codigo", DS_Instrucao, "CODIGO_INSTRUCAO_COBRANCA", 106, 60, 70);
     DBE_Codigo->OnExit = [this](Component* s) { DBE_CodigoExit(s); };
     b_instrucao = Controles::Botao(*this, this, "b_instrucao", "...", 178, 60);
     b_instrucao->Width = 22;
@@ -93,7 +93,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Instrucao::DBE_CodigoExit(Component*)
     if (!MainTable || MainTable->State() != DatasetState::Insert)
         return;
     auto& linha = *MainTable;
-    const Variant codigo = linha.FieldByName("ID_INSTRUCAO_COBRANCA").AsVariant();
+    const Variant codigo = linha.FieldByName("CODIGO_INSTRUCAO_COBRANCA").AsVariant();
     if (codigo.IsNull()) {
         linha.FieldByName("COMPLEMENTO").Clear();
         return;
@@ -139,14 +139,14 @@ void TF_Titulo_Receber_Novo_Detalhe_Instrucao::PreparaComplemento(Query& Instruc
 void TF_Titulo_Receber_Novo_Detalhe_Instrucao::b_instrucaoClick(Component*)
 {
     const Variant escolhido = EscolhePesquisaGlobal(
-        {"SELECT UPPER(DESCRICAO) \"Descrição\", ID_INSTRUCAO_COBRANCA \"Código\" FROM TALVO_FIN.INSTRUCAO_COBRANCA",
+        {"SELECT UPPER(DESCRICAO) \"Descrição\", CODIGO_INSTRUCAO_COBRANCA \"Código\" FROM TALVO_FIN.INSTRUCAO_COBRANCA",
          " WHERE VISIVEL_TITULO_RECEBER = 1",
-         "   AND TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(ID_INSTRUCAO_COBRANCA) = 1",
+         "   AND TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(CODIGO_INSTRUCAO_COBRANCA) = 1",
          "   AND UPPER(DESCRICAO) LIKE UPPER(:WordSearch)",
          " ORDER BY 1"},
         2, true);
     if (escolhido.IsNull())
         return;
-    MainTable->FieldByName("ID_INSTRUCAO_COBRANCA").SetValue(escolhido);
+    MainTable->FieldByName("CODIGO_INSTRUCAO_COBRANCA").SetValue(escolhido);
     DBE_CodigoExit(DBE_Codigo);
 }

@@ -43,7 +43,7 @@ void Recusa(const std::string& Mensagem, MsgDlgType Tipo)
 std::vector<std::string> Marca(const char* Tipo, const char* Usuario, const char* Data)
 {
     const std::string de = "          FROM TALVO_FIN.TITULO_PAGAR_APROVACAO A WHERE A.SEQUENCIAL_INSTRUCAO_RECEBER = "
-                           "IT.ID_INSTRUCAO_TITULO AND A.TIPO = '" + std::string(Tipo) + "'";
+                           "IT.SEQUENCIAL_INSTRUCAO_RECEBER AND A.TIPO = '" + std::string(Tipo) + "'";
     return {"       (SELECT MAX(A.USUARIO)",
             de + " AND A.DATA = (SELECT MAX(B.DATA) FROM TALVO_FIN.TITULO_PAGAR_APROVACAO B",
             "         WHERE B.SEQUENCIAL_INSTRUCAO_RECEBER = A.SEQUENCIAL_INSTRUCAO_RECEBER AND B.TIPO = A.TIPO)) " +
@@ -54,8 +54,8 @@ std::vector<std::string> Marca(const char* Tipo, const char* Usuario, const char
 std::vector<std::string> SqlInstrucao()
 {
     std::vector<std::string> sql = {
-        "SELECT /*PRG #4050*/ IT.DATA, IT.DATA_CRIACAO, IT.ID_INSTRUCAO_COBRANCA, IT.USUARIO, IT.COMPLEMENTO,",
-        "       IT.ID_INSTRUCAO_TITULO, IT.SEQUENCIAL_TITULO_RECEBER, IT.SITUACAO_APROVACAO,",
+        "SELECT /*PRG #4050*/ IT.DATA, IT.DATA_CRIACAO, IT.CODIGO_INSTRUCAO_COBRANCA, IT.USUARIO, IT.COMPLEMENTO,",
+        "       IT.SEQUENCIAL_INSTRUCAO_RECEBER, IT.SEQUENCIAL_TITULO_RECEBER, IT.SITUACAO_APROVACAO,",
         "       IT.ID_BOLETIM_OCORRENCIA_DEV, IT.OBSERVACAO, IT.USUARIO_CRIACAO USERNAME, IC.DESCRICAO,",
         "       IC.NECESSITA_APROVACAO, IC.CAMPO_MODIFICACAO, R.NUMERO_REMESSA, R.DATA DATA_REMESSA,",
         "       RT.DATA DATA_RETORNO, IT.SEQUENCIAL_RETORNO, SUBSTR(IT.OBSERVACAO, 1, 250) OBSERVACAO_MOSTRAR,"};
@@ -64,11 +64,11 @@ std::vector<std::string> SqlInstrucao()
     for (const auto& l : Marca("A", "USUARIO_APROVACAO", "DATA_APROVACAO"))
         sql.push_back(l);
     for (const char* l : {"  FROM TALVO_FIN.INSTRUCAO_TITULO IT",
-                          "  JOIN TALVO_FIN.INSTRUCAO_COBRANCA IC ON IC.ID_INSTRUCAO_COBRANCA = IT.ID_INSTRUCAO_COBRANCA",
+                          "  JOIN TALVO_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA",
                           "  LEFT JOIN TALVO_FIN.REMESSA R ON R.SEQUENCIAL_REMESSA = IT.SEQUENCIAL_REMESSA",
                           "  LEFT JOIN TALVO_FIN.RETORNO RT ON RT.SEQUENCIAL_RETORNO = IT.SEQUENCIAL_RETORNO",
                           " WHERE IT.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL",
-                          " ORDER BY IT.DATA_CRIACAO, IT.ID_INSTRUCAO_TITULO"})
+                          " ORDER BY IT.DATA_CRIACAO, IT.SEQUENCIAL_INSTRUCAO_RECEBER"})
         sql.emplace_back(l);
     return sql;
 }
@@ -104,8 +104,8 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaInstrucoes()
     DBGrid2->Top = 32;
     DBGrid2->Width = 860;
     DBGrid2->Height = 420;
-    DBGrid2->Columns = {{"ID_INSTRUCAO_TITULO", "Chave", 60},     {"DATA", "Data", 110},
-                        {"USERNAME", "Usuário", 90},              {"ID_INSTRUCAO_COBRANCA", "Instrução", 60},
+    DBGrid2->Columns = {{"SEQUENCIAL_INSTRUCAO_RECEBER", "Chave", 60},     {"DATA", "Data", 110},
+                        {"USERNAME", "Usuário", 90},              {"CODIGO_INSTRUCAO_COBRANCA", "Instrução", 60},
                         {"DESCRICAO", "Descrição", 180},          {"COMPLEMENTO", "Complemento", 90},
                         {"OBSERVACAO_MOSTRAR", "Observação", 200}, {"NUMERO_REMESSA", "Remessa", 60},
                         {"SEQUENCIAL_RETORNO", "Retorno", 60},    {"DATA_REMESSA", "Data Remessa", 80},
@@ -116,13 +116,13 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaInstrucoes()
     DBGrid2->OnDblClick = [this](Component* s) { DBGrid2DblCick(s); };
     Q_Instrucao.SQL().SetStrings(SqlInstrucao());
     Upd_Instrucao.InsertSQL.AddStrings(
-        {"INSERT INTO TALVO_FIN.INSTRUCAO_TITULO (ID_INSTRUCAO_TITULO, ID_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER,",
+        {"INSERT INTO TALVO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER,",
          "  DATA, USUARIO, COMPLEMENTO, OBSERVACAO, DATA_CRIACAO)",
-         "VALUES (:ID_INSTRUCAO_TITULO, :ID_INSTRUCAO_COBRANCA, :SEQUENCIAL_TITULO_RECEBER, :DATA, :USUARIO,",
+         "VALUES (:SEQUENCIAL_INSTRUCAO_RECEBER, :CODIGO_INSTRUCAO_COBRANCA, :SEQUENCIAL_TITULO_RECEBER, :DATA, :USUARIO,",
          "  :COMPLEMENTO, :OBSERVACAO, :DATA_CRIACAO)"});
     Upd_Instrucao.ModifySQL.Add("UPDATE TALVO_FIN.INSTRUCAO_TITULO SET OBSERVACAO = :OBSERVACAO "
-                                "WHERE ID_INSTRUCAO_TITULO = :OLD_ID_INSTRUCAO_TITULO");
-    Upd_Instrucao.DeleteSQL.Add("DELETE FROM TALVO_FIN.INSTRUCAO_TITULO WHERE ID_INSTRUCAO_TITULO = :OLD_ID_INSTRUCAO_TITULO");
+                                "WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :OLD_SEQUENCIAL_INSTRUCAO_RECEBER");
+    Upd_Instrucao.DeleteSQL.Add("DELETE FROM TALVO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :OLD_SEQUENCIAL_INSTRUCAO_RECEBER");
     Q_Instrucao.SetCachedUpdates(true);
     Q_Instrucao.UpdateObject = &Upd_Instrucao;
     Q_Instrucao.BeforeOpen = [this](Dataset& d) { Q_InstrucaoBeforeOpen(d); };
@@ -194,9 +194,9 @@ void TF_Titulo_Receber_Novo_Detalhe::b_del_instrucaoClick(Component*)
     Query permissao(nullptr, "Q_PermissaoInstrucao", "Data_Base");
     permissao.SQL().AddStrings(
         {"SELECT /*PRG #4050*/ F.PERMITE_EXCLUIR_INSTRUCOES,",
-         "       TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(:ID_INSTRUCAO_COBRANCA) PERMISSAO",
+         "       TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(:CODIGO_INSTRUCAO_COBRANCA) PERMISSAO",
          "  FROM TALVO_RH.FUNCIONARIO F WHERE F.USERNAME = :USUARIO"});
-    permissao.ParamByName("ID_INSTRUCAO_COBRANCA").SetValue(Q_Instrucao.FieldByName("ID_INSTRUCAO_COBRANCA").AsVariant());
+    permissao.ParamByName("CODIGO_INSTRUCAO_COBRANCA").SetValue(Q_Instrucao.FieldByName("CODIGO_INSTRUCAO_COBRANCA").AsVariant());
     permissao.ParamByName("USUARIO").SetAsString(usuario);
     permissao.Open();
     if (permissao.IsEmpty() || Num(permissao.FieldByName("PERMITE_EXCLUIR_INSTRUCOES").AsVariant()) == 0) {
@@ -226,7 +226,7 @@ void TF_Titulo_Receber_Novo_Detalhe::Exclui2Click(Component*)
 void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterInsert(Dataset& DataSet)
 {
     const Variant agora(U_TALVO::DataHoraServidor());
-    DataSet.FieldByName("ID_INSTRUCAO_TITULO").SetAsFloat(U_TALVO::ProximaSequencia("talvo_fin.sq_instrucao_titulo"));
+    DataSet.FieldByName("SEQUENCIAL_INSTRUCAO_RECEBER").SetAsFloat(U_TALVO::ProximaSequencia("talvo_fin.sq_instrucao_titulo"));
     DataSet.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
     DataSet.FieldByName("USUARIO").SetAsFloat(U_TALVO::CodigoUsuarioAtual());
     DataSet.FieldByName("USERNAME").SetAsString(U_TALVO::UsuarioAtual());
@@ -239,7 +239,7 @@ void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterInsert(Dataset& DataSet)
 void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoBeforePost(Dataset& DataSet)
 {
     TF_Titulo_Receber_Novo_Detalhe_Instrucao& dialogo = *F_Titulo_Receber_Novo_Detalhe_Instrucao;
-    const Variant codigo = DataSet.FieldByName("ID_INSTRUCAO_COBRANCA").AsVariant();
+    const Variant codigo = DataSet.FieldByName("CODIGO_INSTRUCAO_COBRANCA").AsVariant();
     if (codigo.IsNull()) {
         MessageDlg(kInformeInstrucao, MsgDlgType::Error, mbOK);
         if (dialogo.DBE_Codigo->CanFocus())
@@ -273,14 +273,14 @@ void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterPost(Dataset&)
 
 void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoBeforeDelete(Dataset& DataSet)
 {
-    const Variant codigo = DataSet.FieldByName("ID_INSTRUCAO_COBRANCA").AsVariant();
+    const Variant codigo = DataSet.FieldByName("CODIGO_INSTRUCAO_COBRANCA").AsVariant();
     const Variant atualiza = U_TALVO::PrimeiroValor(
-        {"SELECT ATUALIZA_TITULO FROM TALVO_FIN.INSTRUCAO_COBRANCA WHERE ID_INSTRUCAO_COBRANCA = :CODIGO"},
+        {"SELECT ATUALIZA_TITULO FROM TALVO_FIN.INSTRUCAO_COBRANCA WHERE CODIGO_INSTRUCAO_COBRANCA = :CODIGO"},
         {{"CODIGO", codigo}});
     if (Num(atualiza) == 1) {
         const Variant ultima = U_TALVO::PrimeiroValor(
             {"SELECT MAX(IT.DATA_CRIACAO) FROM TALVO_FIN.INSTRUCAO_TITULO IT",
-             "  JOIN TALVO_FIN.INSTRUCAO_COBRANCA IC ON IC.ID_INSTRUCAO_COBRANCA = IT.ID_INSTRUCAO_COBRANCA",
+             "  JOIN TALVO_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA",
              " WHERE IT.SEQUENCIAL_TITULO_RECEBER = :CHAVE AND IC.ATUALIZA_TITULO = 1"},
             {{"CHAVE", DataSet.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant()}});
         const auto& criacao = DataSet.FieldByName("DATA_CRIACAO");

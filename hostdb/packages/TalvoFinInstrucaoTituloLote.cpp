@@ -14,7 +14,7 @@ void RegisterTalvoFinInstrucaoTituloLote(Session& session)
         "TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO", true, {ParamMode::In}, 1,
         [](Session& s, std::vector<Variant>& a) {
             return s.Execute("SELECT CASE WHEN COUNT(*) = 0 OR SUM(DECODE(USUARIO, USER, 1, 0)) > 0 THEN 1 ELSE 0 END "
-                             "  FROM TALVO_FIN.INSTRUCAO_COBRANCA_USUARIO WHERE ID_INSTRUCAO_COBRANCA = :CODIGO",
+                             "  FROM TALVO_FIN.INSTRUCAO_COBRANCA_USUARIO WHERE CODIGO_INSTRUCAO_COBRANCA = :CODIGO",
                              {{"CODIGO", a[0]}})
                 .rows[0][0];
         }});

@@ -71,7 +71,7 @@ void RegisterTalvoFinPkgTituloReceber(Session& session)
                 "SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER T "
                 "  JOIN TALVO_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = T.CODIGO_EMPRESA "
                 "  JOIN TALVO_FIN.INSTRUCAO_TITULO I ON I.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER "
-                "   AND I.ID_INSTRUCAO_COBRANCA = P.CODIGO_INSTRUCAO_CANCELAMENTO "
+                "   AND I.CODIGO_INSTRUCAO_COBRANCA = P.CODIGO_INSTRUCAO_CANCELAMENTO "
                 " WHERE T.SEQUENCIAL_TITULO_RECEBER = :T",
                 {{"T", a[0]}}).rows;
             return Variant(!linhas.empty() && linhas[0][0].AsFloat() > 0 ? 1.0 : 0.0);

@@ -99,9 +99,9 @@ protected:
         db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 9}, {"DESCRICAO", "Cobrança 237"},
                                                  {"TIPO", "CO"}, {"CODIGO_BANCO", 237},
                                                  {"PERCENTUAL_MORA_DIARIA", 0.10}, {"MULTA", 2.00}});
-        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 4}, {"DESCRICAO", "Alterar espécie"},
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"CODIGO_INSTRUCAO_COBRANCA", 4}, {"DESCRICAO", "Alterar espécie"},
                                                    {"CAMPO_MODIFICACAO", "I"}});
-        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 6}, {"DESCRICAO", "Abatimento"},
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"CODIGO_INSTRUCAO_COBRANCA", 6}, {"DESCRICAO", "Abatimento"},
                                                    {"CAMPO_MODIFICACAO", "A"}, {"COMPLEMENTO", 1},
                                                    {"TIPO_COMPLEMENTO", "N"}});
         Titulo(201, "D", 1);
@@ -203,7 +203,7 @@ TEST_F(InstrucaoTituloTest, AKindChangeOnThreeTitlesRecomputesOnlyTheOneOfOrigin
     f.b_confirmarClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.INSTRUCAO_TITULO WHERE SEQ_CONTA_CORRENTE = 50 "
-                    "AND COMPLEMENTO = '9' AND ID_INSTRUCAO_COBRANCA = 4").AsInteger(),
+                    "AND COMPLEMENTO = '9' AND CODIGO_INSTRUCAO_COBRANCA = 4").AsInteger(),
               3);
     EXPECT_EQ(Valor("SELECT MORA_DIARIA || '/' || MULTA FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 201")
                   .AsString(),
@@ -250,8 +250,8 @@ TEST_F(InstrucaoTituloTest, AFailingInsertLeavesNoRowOfTheBatch)
     EXPECT_EQ(f.Q_Instrucao.FieldByName("COMPLEMENTO").AsString(), "12");
     // The third title's key is taken: its insert fails after the first two.
     const double proxima = U_TALVO::ProximaSequencia("TALVO_FIN.SQ_INSTRUCAO_TITULO");
-    db.Insert("TALVO_FIN.INSTRUCAO_TITULO", {{"ID_INSTRUCAO_TITULO", proxima + 3}, {"SEQUENCIAL_TITULO_RECEBER", 1},
-                                             {"ID_INSTRUCAO_COBRANCA", 6}});
+    db.Insert("TALVO_FIN.INSTRUCAO_TITULO", {{"SEQUENCIAL_INSTRUCAO_RECEBER", proxima + 3}, {"SEQUENCIAL_TITULO_RECEBER", 1},
+                                             {"CODIGO_INSTRUCAO_COBRANCA", 6}});
     EXPECT_ANY_THROW(f.b_confirmarClick(nullptr));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.INSTRUCAO_TITULO").AsInteger(), 1);
     EXPECT_EQ(f.Q_Instrucao.RecordCount(), 3) << "the list is kept";
@@ -340,7 +340,7 @@ TEST_F(InstrucaoTituloTest, ReturnModeWritesInTheOpenersTransaction)
 
 TEST_F(InstrucaoTituloTest, SearchAndAddKeepsEveryTitleFoundAndAddsTheFirst)
 {
-    db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 8}, {"DESCRICAO", "Protestar"},
+    db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"CODIGO_INSTRUCAO_COBRANCA", 8}, {"DESCRICAO", "Protestar"},
                                                {"CAMPO_MODIFICACAO", "P"}});
     auto& f = Form();
     Campo(f.Edit_Instrucao, "8");
@@ -381,7 +381,7 @@ TEST_F(InstrucaoTituloTest, ClickingTwoColumnTitlesSortsByTheLastOnly)
 
 TEST_F(InstrucaoTituloTest, AnUnknownOrForbiddenCodeAddsNothing)
 {
-    db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA_USUARIO", {{"ID_INSTRUCAO_COBRANCA", 6}, {"USUARIO", "OUTRO"}});
+    db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA_USUARIO", {{"CODIGO_INSTRUCAO_COBRANCA", 6}, {"USUARIO", "OUTRO"}});
     auto& f = Form();
     struct Case {
         const char* codigo;

@@ -22,7 +22,7 @@ protected:
         db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 3}, {"DESCRICAO", "Iene"}, {"CIFRA", "JPY"}});
         db.Insert("TALVO_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 2}, {"DESCRICAO", "Banco"}, {"TIPO", "B"}});
         db.Insert("TALVO_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 5}, {"DESCRICAO", "A Vista"}, {"TIPO", "V"}});
-        db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 81}, {"CODIGO_BANCO", 237}, {"NUMERO_AGENCIA", "1234"}});
+        db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 81}, {"CODIGO_BANCO", 237}, {"CODIGO_AGENCIA", "1234"}});
         db.Insert("TALVO_FIN.CONTA_CORRENTE",
                   {{"SEQUENCIAL_CONTA_CORRENTE", 82}, {"SEQUENCIAL_AGENCIA", 81}, {"NUMERO_CONTA", "5566"}});
         db.Insert("TALVO_FIN.MOVIMENTO_BANCARIO", {{"SEQUENCIAL_MOVIMENTO_BANCARIO", 83}, {"SEQUENCIAL_CONTA_CORRENTE", 82},
@@ -185,7 +185,7 @@ TEST_F(HistoricoRecebimentoTest, AnInvoiceSettlementWaitingForApprovalIsListedBe
 
 TEST_F(HistoricoRecebimentoTest, AChequeReceiptListsOneRowPerLinkAndPerSettlementTransactionOfItsCheque)
 {
-    db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 84}, {"CODIGO_BANCO", 341}, {"NUMERO_AGENCIA", "0777"}});
+    db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 84}, {"CODIGO_BANCO", 341}, {"CODIGO_AGENCIA", "0777"}});
     const auto cheque = [&](int chave, const char* numero, const Variant& agencia) {
         db.Insert("TALVO_FIN.CHEQUE_PRE", {{"SEQUENCIAL_CHEQUE_PRE", chave}, {"NUMERO_CHEQUE", numero},
                                            {"CODIGO_BANCO", 341}, {"SEQUENCIAL_AGENCIA", agencia},

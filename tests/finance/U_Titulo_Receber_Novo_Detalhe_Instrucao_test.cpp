@@ -64,7 +64,7 @@ protected:
         Codigo(14, "Trocar espécie", "I", 0, Variant::Null());
         Codigo(15, "Conceder desconto", "T", 1, "C");
         Codigo(16, "Baixar por outro", "P", 0, Variant::Null());
-        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA_USUARIO", {{"ID_INSTRUCAO_COBRANCA", 16}, {"USUARIO", "OUTRO"}});
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA_USUARIO", {{"CODIGO_INSTRUCAO_COBRANCA", 16}, {"USUARIO", "OUTRO"}});
         db.Insert("TALVO_FIN.TITULO_RECEBER",
                   {{"SEQUENCIAL_TITULO_RECEBER", 70}, {"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_LOCAL", 1},
                    {"NUMERO_TITULO", "IN-70"}, {"VALOR", 500}, {"VALOR_RECEBIDO", 0}, {"CODIGO_CLIENTE", 77},
@@ -81,18 +81,18 @@ protected:
                 int visivel = 1, int atualiza = 0)
     {
         db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA",
-                  {{"ID_INSTRUCAO_COBRANCA", codigo}, {"DESCRICAO", descricao}, {"CAMPO_MODIFICACAO", campo},
+                  {{"CODIGO_INSTRUCAO_COBRANCA", codigo}, {"DESCRICAO", descricao}, {"CAMPO_MODIFICACAO", campo},
                    {"COMPLEMENTO", complemento}, {"TIPO_COMPLEMENTO", tipo}, {"VISIVEL_TITULO_RECEBER", visivel},
                    {"ATUALIZA_TITULO", atualiza}});
     }
     void Instrucao(int chave, int codigo, DateTime criacao, std::initializer_list<std::pair<std::string, Variant>> extras = {})
     {
         db.Insert("TALVO_FIN.INSTRUCAO_TITULO",
-                  {{"ID_INSTRUCAO_TITULO", chave}, {"SEQUENCIAL_TITULO_RECEBER", 70}, {"ID_INSTRUCAO_COBRANCA", codigo},
+                  {{"SEQUENCIAL_INSTRUCAO_RECEBER", chave}, {"SEQUENCIAL_TITULO_RECEBER", 70}, {"CODIGO_INSTRUCAO_COBRANCA", codigo},
                    {"COMPLEMENTO", "."}, {"DATA", criacao}, {"DATA_CRIACAO", criacao}, {"USUARIO_CRIACAO", "OPERADOR"},
                    {"OBSERVACAO", "obs " + std::to_string(chave)}});
         for (const auto& [coluna, valor] : extras)
-            db->Execute("UPDATE TALVO_FIN.INSTRUCAO_TITULO SET " + coluna + " = :VALOR WHERE ID_INSTRUCAO_TITULO = :CHAVE",
+            db->Execute("UPDATE TALVO_FIN.INSTRUCAO_TITULO SET " + coluna + " = :VALOR WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :CHAVE",
                         {{"VALOR", valor}, {"CHAVE", Variant(chave)}});
     }
     // The record form on title 70 in edit, its instructions read.
@@ -111,7 +111,7 @@ protected:
         return d();
     }
     TF_Titulo_Receber_Novo_Detalhe& d() { return *F_Titulo_Receber_Novo_Detalhe; }
-    void Escolhe(int chave) { ASSERT_TRUE(d().Q_Instrucao.Locate("ID_INSTRUCAO_TITULO", Variant(double(chave)))); }
+    void Escolhe(int chave) { ASSERT_TRUE(d().Q_Instrucao.Locate("SEQUENCIAL_INSTRUCAO_RECEBER", Variant(double(chave)))); }
     Variant Valor(const std::string& sql) { return U_TALVO::PrimeiroValor({sql}); }
     int Instrucoes() { return Valor("SELECT COUNT(*) FROM TALVO_FIN.INSTRUCAO_TITULO").AsInteger(); }
 
@@ -121,7 +121,7 @@ protected:
         driver.OnModal("F_Titulo_Receber_Novo_Detalhe_Instrucao", [&](Form& f) {
             auto& dialogo = static_cast<TF_Titulo_Receber_Novo_Detalhe_Instrucao&>(f);
             auto& linha = d().Q_Instrucao;
-            linha.FieldByName("ID_INSTRUCAO_COBRANCA").SetValue(codigo);
+            linha.FieldByName("CODIGO_INSTRUCAO_COBRANCA").SetValue(codigo);
             // Leaving the code runs its exit, as the user's tab would.
             dialogo.DBM_Observacao->SetFocus();
             if (!complemento.empty())
@@ -150,7 +150,7 @@ TEST_F(AbaInstrucoesTest, ANewInstructionIsWrittenWithItsDefaultsAndTheTitleIsRe
     Abre();
     Adiciona(Variant(10), "29/02/2024");
     driver.Verify();
-    EXPECT_EQ(Valor("SELECT ID_INSTRUCAO_COBRANCA || '|' || COMPLEMENTO || '|' || USUARIO || '|' || USUARIO_CRIACAO "
+    EXPECT_EQ(Valor("SELECT CODIGO_INSTRUCAO_COBRANCA || '|' || COMPLEMENTO || '|' || USUARIO || '|' || USUARIO_CRIACAO "
                     "  FROM TALVO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 70").AsString(),
               "10|29/02/2024|" + std::to_string(U_TALVO::CodigoUsuarioAtual()) + "|OPERADOR");
     EXPECT_FALSE(Valor("SELECT DATA_CRIACAO FROM TALVO_FIN.INSTRUCAO_TITULO").IsNull());
@@ -167,7 +167,7 @@ TEST_F(AbaInstrucoesTest, AFailingTitleRefreshLeavesNoInstruction)
     db->RegisterAfterWrite("TALVO.CLAUSULA_IN", [](platform::db::Session&) { throw std::runtime_error("falha na releitura"); });
     driver.OnModal("F_Titulo_Receber_Novo_Detalhe_Instrucao", [&](Form& f) {
         auto& dialogo = static_cast<TF_Titulo_Receber_Novo_Detalhe_Instrucao&>(f);
-        d().Q_Instrucao.FieldByName("ID_INSTRUCAO_COBRANCA").SetAsFloat(12);
+        d().Q_Instrucao.FieldByName("CODIGO_INSTRUCAO_COBRANCA").SetAsFloat(12);
         dialogo.DBE_CodigoExit(dialogo.DBE_Codigo);
         EXPECT_THROW(dialogo.B_GravaClick(dialogo.B_Grava), std::runtime_error);
         driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
@@ -189,7 +189,7 @@ TEST_F(AbaInstrucoesTest, LeavingTheCodePreparesTheComplementByItsKind)
         const char* mascara;
         const char* complemento;
     };
-    db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 17}, {"DESCRICAO", "Valor"},
+    db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"CODIGO_INSTRUCAO_COBRANCA", 17}, {"DESCRICAO", "Valor"},
                                                 {"COMPLEMENTO", 1}, {"TIPO_COMPLEMENTO", "V"},
                                                 {"VISIVEL_TITULO_RECEBER", 1}});
     const Case cases[] = {{10, true, false, U_Titulo_Receber_Novo_Detalhe_Instrucao::kMascaraData, ""},
@@ -203,7 +203,7 @@ TEST_F(AbaInstrucoesTest, LeavingTheCodePreparesTheComplementByItsKind)
         EXPECT_TRUE(dialogo.DBE_Codigo->Enabled);
         for (const Case& c : cases) {
             linha.FieldByName("COMPLEMENTO").Clear();
-            linha.FieldByName("ID_INSTRUCAO_COBRANCA").SetAsFloat(c.codigo);
+            linha.FieldByName("CODIGO_INSTRUCAO_COBRANCA").SetAsFloat(c.codigo);
             dialogo.DBE_CodigoExit(dialogo.DBE_Codigo);
             EXPECT_EQ(dialogo.DBE_Complemento->Enabled, c.habilitado) << c.codigo;
             EXPECT_EQ(dialogo.DBE_Complemento->ReadOnly, c.somenteLeitura) << c.codigo;
@@ -211,14 +211,14 @@ TEST_F(AbaInstrucoesTest, LeavingTheCodePreparesTheComplementByItsKind)
             EXPECT_EQ(linha.FieldByName("COMPLEMENTO").AsString(), c.complemento) << c.codigo;
         }
         EXPECT_EQ(linha.FieldByName("DESCRICAO").AsString(), "Protestar");
-        linha.FieldByName("ID_INSTRUCAO_COBRANCA").Clear();
+        linha.FieldByName("CODIGO_INSTRUCAO_COBRANCA").Clear();
         dialogo.DBE_CodigoExit(dialogo.DBE_Codigo);
         EXPECT_TRUE(linha.FieldByName("COMPLEMENTO").IsNull()) << "no code, no complement";
         driver.ExpectMessage(MsgDlgType::Error, kInstrucaoInvalida);
-        linha.FieldByName("ID_INSTRUCAO_COBRANCA").SetAsFloat(13);
+        linha.FieldByName("CODIGO_INSTRUCAO_COBRANCA").SetAsFloat(13);
         dialogo.DBE_CodigoExit(dialogo.DBE_Codigo);
         driver.ExpectMessage(MsgDlgType::Information, U_Instrucao_Titulo::MensagemPermissao("OPERADOR", "Baixar por outro"));
-        linha.FieldByName("ID_INSTRUCAO_COBRANCA").SetAsFloat(16);
+        linha.FieldByName("CODIGO_INSTRUCAO_COBRANCA").SetAsFloat(16);
         dialogo.DBE_CodigoExit(dialogo.DBE_Codigo);
         linha.Cancel();
         dialogo.B_Sair->Click();
@@ -297,7 +297,7 @@ TEST_F(AbaInstrucoesTest, OfTwoTitleUpdatingInstructionsOnlyTheLaterIsDeleted)
         d().b_del_instrucaoClick(nullptr);
         driver.Verify();
     }
-    EXPECT_EQ(Valor("SELECT LISTAGG(ID_INSTRUCAO_TITULO, ',') FROM TALVO_FIN.INSTRUCAO_TITULO").AsString(), "103");
+    EXPECT_EQ(Valor("SELECT LISTAGG(SEQUENCIAL_INSTRUCAO_RECEBER, ',') FROM TALVO_FIN.INSTRUCAO_TITULO").AsString(), "103");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 43").AsInteger(), 1)
         << "each deletion re-read the title";
 }
@@ -346,7 +346,7 @@ TEST_F(AbaInstrucoesTest, ModifyingWritesOnlyTheObservation)
 
 TEST_F(AbaInstrucoesTest, AnApprovedInstructionThatNeededApprovalCannotBeModifiedUnderPaymentApproval)
 {
-    db->Execute("UPDATE TALVO_FIN.INSTRUCAO_COBRANCA SET NECESSITA_APROVACAO = 1 WHERE ID_INSTRUCAO_COBRANCA = 12");
+    db->Execute("UPDATE TALVO_FIN.INSTRUCAO_COBRANCA SET NECESSITA_APROVACAO = 1 WHERE CODIGO_INSTRUCAO_COBRANCA = 12");
     Instrucao(101, 12, hoje - 2, {{"SITUACAO_APROVACAO", "A"}});
     Instrucao(102, 12, hoje - 1, {{"SITUACAO_APROVACAO", "P"}});
     db.Insert("TALVO_FIN.TITULO_PAGAR_APROVACAO", {{"ID_TITULO_PAGAR_APROVACAO", 1}, {"SEQUENCIAL_TITULO_PAGAR", 0},
@@ -413,7 +413,7 @@ TEST_F(AbaInstrucoesTest, AnAbatementThatLeavesNothingToReceiveMakesTheListSearc
     // The host's rule that stands here for the abatement: the title ends with nothing to receive.
     db->RegisterAfterWrite("TALVO_FIN.INSTRUCAO_TITULO", [](platform::db::Session& s) {
         s.Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_LIQUIDACAO = TRUNC(SYSDATE) WHERE SEQUENCIAL_TITULO_RECEBER = 70"
-                  "   AND EXISTS (SELECT 1 FROM TALVO_FIN.INSTRUCAO_TITULO WHERE ID_INSTRUCAO_COBRANCA = 11)");
+                  "   AND EXISTS (SELECT 1 FROM TALVO_FIN.INSTRUCAO_TITULO WHERE CODIGO_INSTRUCAO_COBRANCA = 11)");
     });
     Abre();
     Adiciona(Variant(12), "");

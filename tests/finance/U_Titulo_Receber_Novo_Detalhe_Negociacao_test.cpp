@@ -45,7 +45,7 @@ protected:
         db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 7}, {"RAZAO_SOCIAL", "Mercado Sete"}});
         db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Teste Ltda"},
                                         {"CODIGO_INDICE", 1}});
-        db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 11}, {"CODIGO_BANCO", 237}, {"NUMERO_AGENCIA", "1172"}});
+        db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 11}, {"CODIGO_BANCO", 237}, {"CODIGO_AGENCIA", "1172"}});
         db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 10}, {"CODIGO_BANCO", 237},
                                                {"SEQUENCIAL_AGENCIA", 11}, {"NOME", "Cobrança Bradesco"}});
         db.Insert("TALVO_FIN.PRODUTO_FINANCEIRO", {{"ID_PRODUTO_FINANCEIRO", 4}, {"DESCRICAO", "Desconto de duplicatas"}});
@@ -139,10 +139,10 @@ TEST_F(NegociacaoTest, TheBatchReadsItsPortfolioBankAccountProductAndFirmWithEmp
 TEST_F(NegociacaoTest, NoCurrentPortfolioNoRowAndNoAgencyCodeOrProductLeavesThoseEmpty)
 {
     EXPECT_TRUE(Bordero(802).IsEmpty()) << "802 was never moved to a portfolio";
-    db->Execute("UPDATE TALVO_FIN.AGENCIA SET NUMERO_AGENCIA = '0'");
+    db->Execute("UPDATE TALVO_FIN.AGENCIA SET CODIGO_AGENCIA = '0'");
     db->Execute("UPDATE TALVO_FIN.BORDERO SET ID_PRODUTO_FINANCEIRO = NULL");
     EXPECT_EQ(Campos(Bordero(801), {"CONTA_CORRENTE", "PRODUTO_FINANCEIRO"}), "<nulo>|<nulo>|");
-    db->Execute("UPDATE TALVO_FIN.AGENCIA SET NUMERO_AGENCIA = NULL");
+    db->Execute("UPDATE TALVO_FIN.AGENCIA SET CODIGO_AGENCIA = NULL");
     EXPECT_EQ(Campos(Bordero(801), {"CONTA_CORRENTE"}), "<nulo>|");
 }
 

@@ -1276,8 +1276,8 @@ protected:
     {
         TituloReceberGravacaoTest::SetUp();
         Titulo(90, "C-90", hoje + 10, 1000);
-        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 1}, {"DESCRICAO", "Desconto"}, {"CAMPO_MODIFICACAO", "T"}});
-        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 2}, {"DESCRICAO", "Local"}, {"CAMPO_MODIFICACAO", "L"}});
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"CODIGO_INSTRUCAO_COBRANCA", 1}, {"DESCRICAO", "Desconto"}, {"CAMPO_MODIFICACAO", "T"}});
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"CODIGO_INSTRUCAO_COBRANCA", 2}, {"DESCRICAO", "Local"}, {"CAMPO_MODIFICACAO", "L"}});
     }
 };
 
@@ -1289,14 +1289,14 @@ TEST_F(CamposTest, InstructionsOfKindTAndLLockTheDiscountAndTheLocalCompany)
         EXPECT_TRUE(d().DBE_Desconto->Enabled);
         EXPECT_TRUE(d().DBE_Empresa_Local->Enabled);
     });
-    db.Insert("TALVO_FIN.INSTRUCAO_TITULO", {{"ID_INSTRUCAO_TITULO", 1}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"ID_INSTRUCAO_COBRANCA", 1}});
+    db.Insert("TALVO_FIN.INSTRUCAO_TITULO", {{"SEQUENCIAL_INSTRUCAO_RECEBER", 1}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"CODIGO_INSTRUCAO_COBRANCA", 1}});
     Abre([&] {
         EXPECT_FALSE(d().DBE_Desconto->Enabled);
         EXPECT_FALSE(d().DBE_Data_Desconto->Enabled);
         EXPECT_EQ(d().DBE_Desconto->Color, clMenu);
         EXPECT_TRUE(d().DBE_Empresa_Local->Enabled);
     });
-    db.Insert("TALVO_FIN.INSTRUCAO_TITULO", {{"ID_INSTRUCAO_TITULO", 2}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"ID_INSTRUCAO_COBRANCA", 2}});
+    db.Insert("TALVO_FIN.INSTRUCAO_TITULO", {{"SEQUENCIAL_INSTRUCAO_RECEBER", 2}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"CODIGO_INSTRUCAO_COBRANCA", 2}});
     Abre([&] {
         EXPECT_FALSE(d().DBE_Empresa_Local->Enabled);
         EXPECT_FALSE(d().b_Local->Enabled);
@@ -1893,8 +1893,8 @@ protected:
         CamposTest::SetUp();
         AlteraTitulo("1");
         db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"CODIGO_INSTRUCAO_CANCELAMENTO", 3}});
-        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 3}, {"DESCRICAO", "Baixar do banco"}});
-        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 4}, {"DESCRICAO", "Abatimento"},
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"CODIGO_INSTRUCAO_COBRANCA", 3}, {"DESCRICAO", "Baixar do banco"}});
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"CODIGO_INSTRUCAO_COBRANCA", 4}, {"DESCRICAO", "Abatimento"},
                                                    {"CAMPO_MODIFICACAO", "V"}, {"TIPO_COMPLEMENTO", "N"},
                                                    {"ATUALIZA_TITULO", 1}});
     }
@@ -1907,7 +1907,7 @@ protected:
     void Instrucao(int id, int instrucao)
     {
         db.Insert("TALVO_FIN.INSTRUCAO_TITULO",
-                  {{"ID_INSTRUCAO_TITULO", id}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"ID_INSTRUCAO_COBRANCA", instrucao}});
+                  {{"SEQUENCIAL_INSTRUCAO_RECEBER", id}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"CODIGO_INSTRUCAO_COBRANCA", instrucao}});
     }
     void Recebimento()
     {

@@ -115,7 +115,7 @@ protected:
         db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"CODIGO_INSTRUCAO_PARCIAL", 31},
                                            {"CODIGO_INSTRUCAO_INTEGRAL", 32}});
         db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA",
-                  {{"ID_INSTRUCAO_COBRANCA", 31}, {"CODIGO_INSTRUCAO_COBRANCA", 31}, {"DESCRICAO", "Abatimento"}});
+                  {{"CODIGO_INSTRUCAO_COBRANCA", 31}, {"DESCRICAO", "Abatimento"}});
         guarda_instrucao = AbreInstrucaoTitulo.Installed();
         guarda_pagar = LancaTituloPagarDevolucao.Installed();
         AbreInstrucaoTitulo = [this](platform::ui::Component*, const InstrucaoDevolucao& i) { instrucoes.push_back(i); };

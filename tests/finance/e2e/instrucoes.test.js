@@ -13,12 +13,12 @@ const sql = sqlOf(host);
 
 async function conferido(db) {
   const especie = await sql(db, 'SELECT COUNT(*), MAX(SEQ_CONTA_CORRENTE), MAX(COMPLEMENTO) FROM TALVO_FIN.INSTRUCAO_TITULO ' +
-    'WHERE ID_INSTRUCAO_COBRANCA = 96910 AND SEQUENCIAL_TITULO_RECEBER IN (96910, 96911)');
+    'WHERE CODIGO_INSTRUCAO_COBRANCA = 96910 AND SEQUENCIAL_TITULO_RECEBER IN (96910, 96911)');
   assert.strictEqual(especie, '2,96910,96910', 'the kind change on both titles with its account');
   const juros = await sql(db, 'SELECT MORA_DIARIA, MULTA FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 96910');
   assert.strictEqual(juros, '1,2', 'interest and fine of the new kind');
   const abatimento = await sql(db, 'SELECT COMPLEMENTO FROM TALVO_FIN.INSTRUCAO_TITULO ' +
-    'WHERE ID_INSTRUCAO_COBRANCA = 96911 AND SEQUENCIAL_TITULO_RECEBER = 96912');
+    'WHERE CODIGO_INSTRUCAO_COBRANCA = 96911 AND SEQUENCIAL_TITULO_RECEBER = 96912');
   assert.strictEqual(abatimento, '15', 'the abatement typed in the detail dialog');
 }
 
