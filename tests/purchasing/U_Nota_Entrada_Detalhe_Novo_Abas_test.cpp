@@ -347,33 +347,3 @@ TEST_F(AbasCabecalhoTest, ADeliveredOrderNeedsNoRequester)
     EXPECT_THROW(c.VerificaSolicitante(), platform::db::EAbort);
     driver.Verify();
 }
-
-#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Frete.h"
-#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Anexos.h"
-#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
-#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
-#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
-#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Recepcao.h"
-TEST_F(AbasCabecalhoTest, ProbeClosed)
-{
-    Nota(kNotaAbas, "F");
-    lista = Lista();
-    lista->Show();
-    lista->cbFechadas->SetChecked(true);
-    lista->btnLocalizaClick(nullptr);
-    ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaAbas)));
-    Cabecalho().MainTable = &lista->Q_Nota_Entrada;
-    Cabecalho().Show();
-    auto& c = Cabecalho();
-    const std::pair<const char*, Control*> cs[] = {
-        {"trib add", c.Tributacao->b_add_tributacao}, {"trib adiciona", c.Tributacao->b_adiciona_tributacao},
-        {"trib gera", c.Tributacao->b_gera_tributacao},
-        {"frete add", c.RateioFrete->B_Adiciona_Nota}, {"tit add", c.Financeiro->b_add_vencimento},
-        {"tit mod", c.Financeiro->b_modifica_vencimento},
-        {"custo add", c.Financeiro->Distribuicao->b_AdicionaCusto}, {"doc add", c.Documentos->b_addDocumentosRelacionados},
-        {"anexo add", c.Anexos->B_AdicionaAnexos}, {"ordem add", c.Financeiro->Ordens->b_add_ordem},
-        {"item add", c.b_add_item}, {"item mod", c.b_modifica_item},{"baixar", c.Divergencias->b_baixar},
-        {"reabrir", c.Divergencias->b_reabrir}, {"protocolo", c.Divergencias->Recepcao->btnProtocolo}};
-    for (auto& [n, k] : cs) std::cout << n << "=" << k->Enabled << " ";
-    std::cout << std::endl;
-}

@@ -105,33 +105,9 @@ private:
     R (*call_)(void*, A...) = nullptr;
 };
 
-// Gives the value of the n-th distinct parameter name of a statement: from binds that stand in the
-// parameters' order, or from a look-up. The value stays as it is until the run ends: texts are bound
-// in place, without a copy.
-class BindSource {
-public:
-    using Lookup = FunctionRef<const text::Variant&(const std::string& upperName, std::size_t index)>;
-    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, BindSource> &&
-                                                      !std::is_same_v<std::decay_t<F>, BindList>>>
-    BindSource(F&& lookup) : lookup_(std::forward<F>(lookup))
-    {
-    }
-    // The n-th bind is the n-th parameter's.
-    explicit BindSource(BindList inOrder) : lookup_(nullptr), inOrder_(inOrder) {}
-
-    const text::Variant& operator()(const std::string& upperName, std::size_t index) const
-    {
-        if (lookup_)
-            return lookup_(upperName, index);
-        if (index < inOrder_.size())
-            return inOrder_[index].value;
-        throw OracleError(1008, "not all variables bound");
-    }
-
-private:
-    Lookup lookup_;
-    BindList inOrder_;
-};
+// Gives the value of the n-th distinct parameter name of a statement. The value stays as it is until
+// the run ends: texts are bound in place, without a copy.
+using BindSource = FunctionRef<const text::Variant&(const std::string& upperName, std::size_t index)>;
 // Receives each row; it may take the values (the row is refilled for the next one).
 using RowSink = FunctionRef<void(const Columns&, std::vector<text::Variant>&)>;
 
@@ -234,6 +210,8 @@ public:
     };
     RowsToFit* rowsToFit = nullptr;
     void FitRows(const RowsToFit& rows);
+    // Notes the rows each write changes, for the hooks and for FitRows.
+    void NoteWrites();
 
     Session& session;
     int busyTimeout = 5000;
