@@ -867,6 +867,8 @@ public:
     platform::ui::DBGrid* GridDFe = nullptr;
     platform::db::Query& Q_DanfeConferenciaServico = Own<platform::db::Query>("Q_DanfeConferenciaServico", "Data_Base");
     platform::db::Query& Q_DacteConferencia = Own<platform::db::Query>("Q_DacteConferencia", "Data_Base");
+    void Q_DanfeConferenciaItemAfterOpen(platform::db::Dataset& DataSet);
+    void Q_DacteConferenciaAfterOpen(platform::db::Dataset& DataSet);
     platform::db::Query& Q_DocDacte = Own<platform::db::Query>("Q_DocDacte", "Data_Base");
     platform::db::Query& Q_ServicoDacte = Own<platform::db::Query>("Q_ServicoDacte", "Data_Base");
     platform::db::Query& Q_DacteTransportador = Own<platform::db::Query>("Q_DacteTransportador", "Data_Base");
@@ -877,6 +879,7 @@ public:
     platform::db::Query& Q_ComprovanteRastreabilidade =
         Own<platform::db::Query>("Q_ComprovanteRastreabilidade", "Data_Base");
     platform::db::Query& Q_Canhotos = Own<platform::db::Query>("Q_Canhotos", "Data_Base");
+    void Q_CanhotosAfterOpen(platform::db::Dataset& DataSet);
     platform::db::Query& Q_NotaFiscal = Own<platform::db::Query>("Q_NotaFiscal", "Data_Base");
     platform::db::Query& Q_ItemNota = Own<platform::db::Query>("Q_ItemNota", "Data_Base");
     platform::db::Query& ppQ_Reports = Own<platform::db::Query>("ppQ_Reports", "Data_Base");
@@ -1230,8 +1233,19 @@ private:
     void Fita(platform::ui::RichEdit* mmFita, const std::string& Texto, double idCupom,
               platform::ui::TColor Cor = platform::ui::clBlack);
     // The send of one coupon as NFC-e or NF-e; false when it failed.
-    bool enviarCupomManager(double idCupom, platform::ui::RichEdit* mmFita, const TFormaEmissao& Forma,
-                            TTipoEnvioNFCe TipoEnvio, TRetornoManager& Retorno);
+    bool enviarNFCeManager(double idCupom, platform::ui::RichEdit* mmFita, const TFormaEmissao& Forma,
+                           TTipoEnvioNFCe TipoEnvio, TRetornoManager& Retorno);
+    // The coupon's manager operations, each the manager's answer.
+    std::string resolverDocumentoManager(const std::string& Chave, TTipoEnvioNFCe TipoEnvio);
+    std::string descartarDocumentoManager(const std::string& Chave, TTipoEnvioNFCe TipoEnvio);
+    std::string inutilizarDocumentoManager(const std::string& Serie, const std::string& NotaIni,
+                                           const std::string& NotaFin, const std::string& motivo, TTipoEnvioNFCe TipoEnvio);
+    std::string enviarEmailPorChave(const std::string& Emails, const std::string& Chave, TTipoEnvioNFCe TipoEnvio);
+    std::string consultarXMLDestinatario(const std::string& Chave, TTipoEnvioNFCe TipoEnvio);
+    // The cancel event of the coupon's stored key, read with what the manager knows of the key given.
+    TRetornoManager cancelarDocumentoManager(const std::string& ChaveCupom, const std::string& Chave,
+                                             const std::string& Justificativa, TTipoEnvioNFCe TipoEnvio, double idCupom);
+    void gravarProtocoloCancelamentoNFCe(const TRetornoManager& Retorno, double idCupom);
     bool validarSituacaoEnvioNFCe(double idCupom, const TFormaEmissao& Forma);
     void MontaConsultasNFCe();
     void cancelarCupom(double id_Cupom, const std::string& Justificativa, const std::string& UserName,

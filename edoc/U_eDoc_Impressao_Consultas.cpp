@@ -51,8 +51,10 @@ void TF_eDoc::MontaConsultasImpressao()
         "       SUBSTR(V.DATA_SAIDA_ENTRADA, 9, 2) || '/' || SUBSTR(V.DATA_SAIDA_ENTRADA, 6, 2) || '/' ||",
         "       SUBSTR(V.DATA_SAIDA_ENTRADA, 1, 4) DATA_SAIDA, TO_CHAR(SYSDATE, 'HH24:MI:SS') HORA_SAIDA,",
         "       DECODE(V.FORMA_PAGAMENTO, 0, 'PAGAMENTO A VISTA', 1, 'PAGAMENTO A PRAZO', 2, 'OUTROS') PAGAMENTO,",
-        "       NVL(TO_NUMBER(V.BASE_CALCULO_ICMS), 0) BASE_ICMS, NVL(TO_NUMBER(V.VALOR_ICMS), 0) VALOR_ICMS,",
-        "       NVL(TO_NUMBER(V.BASE_CALCULO_ICMS_ST), 0) BASE_ICMS_ST, NVL(TO_NUMBER(V.VALOR_ICMS_ST), 0) VALOR_ICMS_ST,",
+        "       NVL(TO_NUMBER(V.BASE_CALCULO_ICMS), 0) BASE_ICMS,",
+        "       NVL(TO_NUMBER(V.VALOR_ICMS), 0) - NVL(TO_NUMBER(V.VALOR_FCP), 0) VALOR_ICMS,",
+        "       NVL(TO_NUMBER(V.BASE_CALCULO_ICMS_ST), 0) BASE_ICMS_ST,",
+        "       NVL(TO_NUMBER(V.VALOR_ICMS_ST), 0) - NVL(TO_NUMBER(V.VALOR_FCP_ST), 0) VALOR_ICMS_ST,",
         "       NVL(TO_NUMBER(V.TOTAL_PRODUTOS), 0) VALOR_PRODUTOS, NVL(TO_NUMBER(V.VALOR_FRETE), 0) VALOR_FRETE,",
         "       NVL(TO_NUMBER(V.VALOR_SEGURO), 0) VALOR_SEGURO, NVL(TO_NUMBER(V.VALOR_DESCONTO), 0) VALOR_DESCONTO,",
         "       NVL(TO_NUMBER(V.DESPESAS_ACESSORIAS), 0) OUTRAS_DESPESAS, NVL(TO_NUMBER(V.VALOR_IPI), 0) VALOR_IPI,",
@@ -66,7 +68,7 @@ void TF_eDoc::MontaConsultasImpressao()
         " WHERE V.ID_NOTA IN (SELECT CI.NUMERO FROM TALVO.CLAUSULA_IN CI WHERE CI.CHAVE = 5)",
         " ORDER BY V.ID_NOTA"});
     Q_DanfeConferenciaItem.SQL().SetStrings({
-        "SELECT I.CODIGO_PRODUTO, I.DESCRICAO, I.NCM, I.CST_ICMS CST, I.CFOP, I.UNIDADE_MEDIDA UNIDADE, I.QUANTIDADE,",
+        "SELECT I.CODIGO_PRODUTO, TRIM(I.DESCRICAO || ' ' || I.INFORMACOES_ADICIONAIS) DESCRICAO, I.NCM, I.CST_ICMS CST, I.CFOP, I.UNIDADE_MEDIDA UNIDADE, I.QUANTIDADE,",
         "       TO_NUMBER(I.VALOR_UNITARIO, 'FM99999999990.0000') VALOR_UNITARIO, I.TOTAL_ITEM VALOR_TOTAL, I.BASE_CALCULO_ICMS BASE_ICMS,",
         "       I.VALOR_ICMS, I.VALOR_IPI, I.ALIQUOTA_ICMS, I.ALIQUOTA_IPI,",
         "       NVL(PV.CASA_DECIMAL_QUANTIDADE_NFE, 4) CASAS_QUANTIDADE",
@@ -130,6 +132,7 @@ void TF_eDoc::MontaConsultasImpressao()
                                   "TOTAL_LIQUIDO", "VALOR_ISSQN"})
             d.FieldByName(campo).DisplayFormat = "#,0.00";
     };
+    Q_DanfeConferenciaItem.AfterOpen = [this](platform::db::Dataset& d) { Q_DanfeConferenciaItemAfterOpen(d); };
     Q_DanfeConferenciaServico.SQL().SetStrings({
         "SELECT S.QUANTIDADE, NI.UNIDADE_MEDIDA UNIDADE, S.DESCRICAO, S.VALOR_UNITARIO, S.VALOR_TOTAL",
         "  FROM TALVO_MAT.ITEM_NOTA_SERVICO S",
@@ -155,7 +158,7 @@ void TF_eDoc::MontaConsultasImpressao()
         "            ELSE T.RAZAO_SOCIAL END TOMADOR_NOME,",
         "       TALVO.FORMATA_CNPJ(CASE WHEN C.TOMADOR_PAPEL = 0 THEN R.CPF_CNPJ WHEN C.TOMADOR_PAPEL IN (1, 3)",
         "                               THEN D.CPF_CNPJ ELSE T.CPF_CNPJ END) TOMADOR_CNPJ_CPF,",
-        "       C.PRODUTO_PREDOMINANTE, C.VALOR_TOTAL_CARGA,",
+        "       C.PRODUTO_PREDOMINANTE, C.VALOR_TOTAL_CARGA, C.CTESUB_VALOR CTESUB_VALOR_DOCUMENTO,",
         "       (SELECT REPLACE(TO_CHAR(MIN(CG.QUANTIDADE), 'FM999999990.0000'), '.', ',') FROM TALVO_FIS.CTE_CARGA CG",
         "         WHERE CG.ID_CTE = C.ID_CTE) QUANTIDADE_CARGA,",
         "       C.VALOR_PRESTACAO_SERVICO_TOTAL VALOR_PREST_SERVICO_TOTAL, C.VALOR_PRESTACAO_SERV_RECEBER,",
@@ -172,11 +175,7 @@ void TF_eDoc::MontaConsultasImpressao()
         "  LEFT JOIN TALVO_FIS.CTE_MOTORISTA M ON M.ID_CTE = C.ID_CTE",
         " WHERE C.ID_CTE IN (SELECT CI.NUMERO FROM TALVO.CLAUSULA_IN CI WHERE CI.CHAVE = DECODE(:manual, 1, 25, 5))",
         " ORDER BY C.ID_CTE, M.ID_CTE_MOTORISTA"});
-    Q_DacteConferencia.AfterOpen = [](platform::db::Dataset& d) {
-        for (const char* campo : {"ICMS_BASE_CALCULO", "ICMS_ALIQUOTA", "ICMS_ALIQUOTA_REDUCAO", "ICMS_VALOR",
-                                  "VALOR_TOTAL_CARGA", "VALOR_PRESTACAO_SERV_RECEBER", "VALOR_PREST_SERVICO_TOTAL"})
-            d.FieldByName(campo).DisplayFormat = "#,0.00";
-    };
+    Q_DacteConferencia.AfterOpen = [this](platform::db::Dataset& d) { Q_DacteConferenciaAfterOpen(d); };
     Q_DocDacte.SQL().SetStrings({
         "SELECT NVL2(D.CHAVE_ACESSO, 'NFe', 'NF') TP_DOC, D.CHAVE_ACESSO,",
         "       'CHAVE: ' || D.CHAVE_ACESSO || ' NF ' || SUBSTR(D.CHAVE_ACESSO, 26, 9) DESC_DOC_NFE,",
@@ -212,4 +211,13 @@ void TF_eDoc::MontaConsultasImpressao()
     MontaConsultasComprovantes();
     MontaConsultasLayout();
     MontaConsultasDocumentoRecebido();
+}
+
+void TF_eDoc::Q_DanfeConferenciaItemAfterOpen(platform::db::Dataset&) {}
+
+void TF_eDoc::Q_DacteConferenciaAfterOpen(platform::db::Dataset& DataSet)
+{
+    for (const char* campo : {"ICMS_BASE_CALCULO", "ICMS_ALIQUOTA", "ICMS_ALIQUOTA_REDUCAO", "ICMS_VALOR", "VALOR_TOTAL_CARGA",
+                              "CTESUB_VALOR_DOCUMENTO", "VALOR_PRESTACAO_SERV_RECEBER", "VALOR_PREST_SERVICO_TOTAL"})
+        DataSet.FieldByName(campo).DisplayFormat = "#,0.00";
 }

@@ -221,7 +221,7 @@ void TF_eDoc::MontaConsultasComprovantes()
         " WHERE CI.CHAVE = 13",
         "   AND NS.ESPECIE = 'NFe'",
         " ORDER BY NS.SEQUENCIAL_ROMANEIO, NS.DATA_EMISSAO, NS.NOTA_SAIDA"});
-    Q_Canhotos.AfterOpen = [](Dataset& d) { d.FieldByName("VALOR_TOTAL").DisplayFormat = "#,0.00"; };
+    Q_Canhotos.AfterOpen = [this](Dataset& d) { Q_CanhotosAfterOpen(d); };
     // The slaughter records behind each box of the printed receipts' orders.
     Q_ComprovanteRastreabilidade.SQL().SetStrings({
         "SELECT C.CODIGO_CLIENTE, TALVO.FORMATA_CNPJ(C.CGC) CNPJ, C.CODIGO_CLIENTE || ' - ' || C.RAZAO_SOCIAL CLIENTE,",
@@ -351,22 +351,7 @@ void RelatoriosEDoc::MontaComprovante()
     titulos->detail.Add(platform::report::DBText(50, 0, 25, 3.5, "VALOR", "#,0.00"));
     for (Element& e : titulos->detail.elements)
         e.font.size = 7;
-    t.BeforePrint = [this, titulos](Band& b) {
-        Query& quebra = console.Q_ComprovanteQuebra;
-        const bool ultima = quebra.FieldByName("QUEBRA").AsInteger() == quebra.FieldByName("QUEBRA_FINAL").AsInteger();
-        PreencheRotulos(b, console.Q_ComprovanteTotal);
-        for (Element& e : b.elements)
-            if (e.name != "Pontilhado" && (e.name.rfind("Rotulo", 0) == 0 || e.name.rfind("@", 0) == 0))
-                e.visible = ultima || e.name == "@ESPECIE_COBRANCA" || e.name == "@CONDICAO_PAGAMENTO";
-        b.Find("Pontilhado").visible = !ultima;
-        // The condition fields come from the item lines, the totals from the note's sums.
-        b.Find("@ESPECIE_COBRANCA").text =
-            console.Q_Comprovante.IsEmpty() ? std::string() : console.Q_Comprovante.FieldByName("ESPECIE_COBRANCA").AsString();
-        b.Find("@CONDICAO_PAGAMENTO").text = console.Q_Comprovante.IsEmpty()
-                                                 ? std::string()
-                                                 : console.Q_Comprovante.FieldByName("CONDICAO_PAGAMENTO").AsString();
-        titulos->detail.visible = ultima;
-    };
+    t.BeforePrint = [this](Band& b) { ppGroupFooterBand4BeforePrint(b); };
     t.sub_reports.push_back(titulos);
     auto recibo = std::make_shared<Report>();
     Band& r = recibo->detail;
@@ -387,25 +372,48 @@ void RelatoriosEDoc::MontaComprovante()
     };
     d.sub_reports = {itens, espaco, totais, recibo};
     MontaRastreabilidade();
-    d.BeforePrint = [this, vias](Band& b) {
-        Query& quebra = console.Q_ComprovanteQuebra;
-        const Variant nota = quebra.FieldByName("ID_NOTA_FISCAL").AsVariant();
-        Reabre(console.Q_Comprovante, {{"id_nota_fiscal", nota},
-                                       {"inicio", quebra.FieldByName("INICIO_SELECAO").AsVariant()},
-                                       {"fim", quebra.FieldByName("FIM_SELECAO").AsVariant()}});
-        if (!console.Q_Comprovante.IsEmpty() && !console.Q_Comprovante.FieldByName("SEQUENCIAL_PEDIDO").IsNull())
-            U_TALVO::InsereClausulaIn(13, Variant(console.Q_Comprovante.FieldByName("SEQUENCIAL_PEDIDO").AsFloat()));
-        Reabre(console.Q_ComprovanteTitulos, {{"id_nota_fiscal", nota}});
-        Reabre(console.Q_ComprovanteTotal, {{"id_nota_fiscal", nota}});
-        via = vias->Via();
-        ++copia;
-        // The last page keeps its strips only when the company asks for the payment receipt.
-        mostraRecibo = copia <= totalCopias - 2 || imprimeRecibo;
-        PreencheRotulos(b, console.Q_Comprovante);
-        b.Find("Via").text = via == 1 ? "1a. Via" : "2a. Via";
-        b.Find("Pagina").text =
-            "Pag. " + quebra.FieldByName("QUEBRA").AsString() + "/" + quebra.FieldByName("QUEBRA_FINAL").AsString();
-    };
+    d.BeforePrint = [this](Band& b) { ppDetailBand8BeforePrint(b); };
+}
+
+// The totals and bills on a note's last page; the dotted filler on the others.
+void RelatoriosEDoc::ppGroupFooterBand4BeforePrint(Band& b)
+{
+    Query& quebra = console.Q_ComprovanteQuebra;
+    const bool ultima = quebra.FieldByName("QUEBRA").AsInteger() == quebra.FieldByName("QUEBRA_FINAL").AsInteger();
+    PreencheRotulos(b, console.Q_ComprovanteTotal);
+    for (Element& e : b.elements)
+        if (e.name != "Pontilhado" && (e.name.rfind("Rotulo", 0) == 0 || e.name.rfind("@", 0) == 0))
+            e.visible = ultima || e.name == "@ESPECIE_COBRANCA" || e.name == "@CONDICAO_PAGAMENTO";
+    b.Find("Pontilhado").visible = !ultima;
+    // The condition fields come from the item lines, the totals from the note's sums.
+    b.Find("@ESPECIE_COBRANCA").text =
+        console.Q_Comprovante.IsEmpty() ? std::string() : console.Q_Comprovante.FieldByName("ESPECIE_COBRANCA").AsString();
+    b.Find("@CONDICAO_PAGAMENTO").text = console.Q_Comprovante.IsEmpty()
+                                             ? std::string()
+                                             : console.Q_Comprovante.FieldByName("CONDICAO_PAGAMENTO").AsString();
+    b.sub_reports.at(0)->detail.visible = ultima;
+}
+
+// A page of a note, printed twice: its item lines, bills and sums, and the copy's label.
+void RelatoriosEDoc::ppDetailBand8BeforePrint(Band& b)
+{
+    Query& quebra = console.Q_ComprovanteQuebra;
+    const Variant nota = quebra.FieldByName("ID_NOTA_FISCAL").AsVariant();
+    Reabre(console.Q_Comprovante, {{"id_nota_fiscal", nota},
+                                   {"inicio", quebra.FieldByName("INICIO_SELECAO").AsVariant()},
+                                   {"fim", quebra.FieldByName("FIM_SELECAO").AsVariant()}});
+    if (!console.Q_Comprovante.IsEmpty() && !console.Q_Comprovante.FieldByName("SEQUENCIAL_PEDIDO").IsNull())
+        U_TALVO::InsereClausulaIn(13, Variant(console.Q_Comprovante.FieldByName("SEQUENCIAL_PEDIDO").AsFloat()));
+    Reabre(console.Q_ComprovanteTitulos, {{"id_nota_fiscal", nota}});
+    Reabre(console.Q_ComprovanteTotal, {{"id_nota_fiscal", nota}});
+    via = static_cast<PipelineDuasVias*>(ppComprovante.data)->Via();
+    ++copia;
+    // The last page keeps its strips only when the company asks for the payment receipt.
+    mostraRecibo = copia <= totalCopias - 2 || imprimeRecibo;
+    PreencheRotulos(b, console.Q_Comprovante);
+    b.Find("Via").text = via == 1 ? "1a. Via" : "2a. Via";
+    b.Find("Pagina").text =
+        "Pag. " + quebra.FieldByName("QUEBRA").AsString() + "/" + quebra.FieldByName("QUEBRA_FINAL").AsString();
 }
 
 // The traceability of the receipts' orders after them: a page per client with the slaughter
@@ -429,7 +437,7 @@ void RelatoriosEDoc::MontaRastreabilidade()
         h.Add(Rotulo(left, top, 24, rotulo, 7, true));
         h.Add(Campo(left + 24, top, 66, campo));
     }
-    h.BeforePrint = [](Band& b) { CarregaLogotipo(b); };
+    h.BeforePrint = [this](Band& b) { ppGroupHeaderBand7BeforePrint(b); };
     Band& f = cliente.footer;
     f.height = 24;
     f.Add(Rotulo(100, 1, 20, "Totais:", 7, true));
@@ -455,10 +463,18 @@ void RelatoriosEDoc::MontaRastreabilidade()
         rastreio->detail.Add(std::move(e));
     }
     ppComprovante.summary.sub_reports.push_back(rastreio);
-    ppComprovante.summary.BeforePrint = [this](Band&) {
-        console.Q_ComprovanteRastreabilidade.Close();
-        console.Q_ComprovanteRastreabilidade.Open();
-    };
+    ppComprovante.summary.BeforePrint = [this](Band& b) { ppSummaryBand5BeforePrint(b); };
+}
+
+void RelatoriosEDoc::ppGroupHeaderBand7BeforePrint(Band& b)
+{
+    CarregaLogotipo(b);
+}
+
+void RelatoriosEDoc::ppSummaryBand5BeforePrint(Band&)
+{
+    console.Q_ComprovanteRastreabilidade.Close();
+    console.Q_ComprovanteRastreabilidade.Open();
 }
 
 // "Relação de Canhotos": one stub per NF-e with its access key as a barcode, grouped by manifest.
@@ -500,6 +516,11 @@ void RelatoriosEDoc::MontaCanhotos()
     ppCanhotos.summary.height = 6;
     ppCanhotos.summary.Add(Rotulo(0, 1, 60, "Corvinel Software", 6));
     ppCanhotos.summary.Add(Campo(150, 1, 40, "USUARIO"));
+}
+
+void TF_eDoc::Q_CanhotosAfterOpen(Dataset& DataSet)
+{
+    DataSet.FieldByName("VALOR_TOTAL").DisplayFormat = "#,0.00";
 }
 
 int TF_eDoc::notaSemValidadeFiscal(double id_nota_fiscal)

@@ -101,7 +101,6 @@ Group RelatoriosEDoc::PaginaPorNota(Report& R, Dataset& Dados)
 {
     R.page = PageSetup::A4();
     R.data = &Pipeline(Dados);
-    R.BeforePrint = [](Report& r) { CarregaLogotipo(r.groups.at(0).header); };
     Group grupo;
     grupo.field = "ID_NOTA_FISCAL";
     grupo.new_page = true;
@@ -112,6 +111,7 @@ Group RelatoriosEDoc::PaginaPorNota(Report& R, Dataset& Dados)
 void RelatoriosEDoc::MontaRelatorio()
 {
     Group grupo = PaginaPorNota(Relatorio, console.Q_DanfeConferencia);
+    Relatorio.BeforePrint = [this](Report& r) { RelatorioBeforePrint(r); };
     Band& h = grupo.header;
     h.height = 150;
     h.Add(Campo(27, 0, 90, "FANTASIA_EMIT"));
@@ -177,9 +177,7 @@ void RelatoriosEDoc::MontaRelatorio()
     faturas->detail.Add(Campo(32, 0, 25, "DVENC"));
     faturas->detail.Add(Campo(60, 0, 30, "VDUP", "#,0.00", Align::Right));
     h.sub_reports.push_back(faturas);
-    h.BeforePrint = [this](Band&) {
-        Reabre(console.Q_DanfeConferenciaFatura, "id_nota_fiscal", console.Q_DanfeConferencia.FieldByName("ID_NOTA_FISCAL").AsVariant());
-    };
+    h.BeforePrint = [this](Band& b) { ppGroupHeaderBand2BeforePrint(b); };
     Band& f = grupo.footer;
     f.height = 30;
     f.Add(Rotulo(0, 0, 90, "Dados Adicionais", 7, true));
@@ -220,9 +218,22 @@ void RelatoriosEDoc::MontaRelatorio()
         linha.Add(std::move(e));
     }
     d.sub_reports.push_back(itens);
-    d.BeforePrint = [this](Band&) {
-        Reabre(console.Q_DanfeConferenciaItem, "id_nota_fiscal", console.Q_DanfeConferencia.FieldByName("ID_NOTA_FISCAL").AsVariant());
-    };
+    d.BeforePrint = [this](Band& b) { ppDetailBand2BeforePrint(b); };
+}
+
+void RelatoriosEDoc::RelatorioBeforePrint(Report& R)
+{
+    CarregaLogotipo(R.groups.at(0).header);
+}
+
+void RelatoriosEDoc::ppGroupHeaderBand2BeforePrint(Band&)
+{
+    Reabre(console.Q_DanfeConferenciaFatura, "id_nota_fiscal", console.Q_DanfeConferencia.FieldByName("ID_NOTA_FISCAL").AsVariant());
+}
+
+void RelatoriosEDoc::ppDetailBand2BeforePrint(Band&)
+{
+    Reabre(console.Q_DanfeConferenciaItem, "id_nota_fiscal", console.Q_DanfeConferencia.FieldByName("ID_NOTA_FISCAL").AsVariant());
 }
 
 void RelatoriosEDoc::CarregaLogotipo(Band& Banda, const std::string& Nome)
@@ -241,6 +252,7 @@ void RelatoriosEDoc::CarregaLogotipo(Band& Banda, const std::string& Nome)
 void RelatoriosEDoc::MontaRelatorioNFSe()
 {
     Group grupo = PaginaPorNota(RelatorioNFSe, console.Q_DanfeConferenciaNFSe);
+    RelatorioNFSe.BeforePrint = [this](Report& r) { RelatorioNFSeBeforePrint(r); };
     Band& h = grupo.header;
     h.Add(Campo(27, 0, 163, "PREFEITURA"));
     h.Add(Campo(27, 5, 163, "ENDERECO_EMIT"));
@@ -277,10 +289,7 @@ void RelatoriosEDoc::MontaRelatorioNFSe()
     faturas->detail.Add(Campo(32, 0, 25, "DVENC"));
     faturas->detail.Add(Campo(60, 0, 30, "VDUP", "#,0.00", Align::Right));
     h.sub_reports.push_back(faturas);
-    h.BeforePrint = [this](Band&) {
-        Reabre(console.Q_DanfeConferenciaFatura, "id_nota_fiscal",
-               console.Q_DanfeConferenciaNFSe.FieldByName("ID_NOTA_FISCAL").AsVariant());
-    };
+    h.BeforePrint = [this](Band& b) { ppGroupHeaderBand9BeforePrint(b); };
     Band& f = grupo.footer;
     f.Add(Rotulo(0, 0, 30, "Valor Aprox. Tributos: R$", 7, true));
     f.Add(Campo(40, 0, 150, "VALOR_APROX_TRIBUTOS"));
@@ -335,10 +344,24 @@ void RelatoriosEDoc::MontaRelatorioNFSe()
     servicos->detail.Add(Campo(140, 0, 23, "VALOR_UNITARIO", "#,0.00", Align::Right));
     servicos->detail.Add(Campo(165, 0, 25, "VALOR_TOTAL", "#,0.00", Align::Right));
     d.sub_reports.push_back(servicos);
-    d.BeforePrint = [this](Band&) {
-        Reabre(console.Q_DanfeConferenciaServico, "id_nota_fiscal",
-               console.Q_DanfeConferenciaNFSe.FieldByName("ID_NOTA_FISCAL").AsVariant());
-    };
+    d.BeforePrint = [this](Band& b) { ppDetailBand19BeforePrint(b); };
+}
+
+void RelatoriosEDoc::RelatorioNFSeBeforePrint(Report& R)
+{
+    CarregaLogotipo(R.groups.at(0).header);
+}
+
+void RelatoriosEDoc::ppGroupHeaderBand9BeforePrint(Band&)
+{
+    Reabre(console.Q_DanfeConferenciaFatura, "id_nota_fiscal",
+           console.Q_DanfeConferenciaNFSe.FieldByName("ID_NOTA_FISCAL").AsVariant());
+}
+
+void RelatoriosEDoc::ppDetailBand19BeforePrint(Band&)
+{
+    Reabre(console.Q_DanfeConferenciaServico, "id_nota_fiscal",
+           console.Q_DanfeConferenciaNFSe.FieldByName("ID_NOTA_FISCAL").AsVariant());
 }
 
 // The DACTE conference (and its manual CT-e variant): one group per CT-e, a row per driver.
@@ -346,6 +369,10 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
 {
     Dacte.page = PageSetup::A4();
     Dacte.data = &Pipeline(console.Q_DacteConferencia);
+    if (Manual)
+        Dacte.BeforePrint = [this](Report& r) { ppRCTBeforePrint(r); };
+    else
+        Dacte.BeforePrint = [this](Report& r) { DacteConferenciaBeforePrint(r); };
     Group grupo;
     grupo.field = "ID_CTE";
     grupo.new_page = true;
@@ -353,9 +380,10 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
     h.height = 118;
     h.Add(Rotulo(0, 0, 30, Manual ? "CT" : "DACTE", 14, true));
     h.Add(Rotulo(0, 7, 100, Manual ? "Conhecimento Transporte " : "Documento Auxiliar de Conhecimento Transporte Eletrônico"));
-    h.Add(Rotulo(105, 0, 40, "RODOVIÁRIO", 9, true));
-    h.Add(Rotulo(150, 0, 10, "FL"));
-    h.Add(Nomeado(Rotulo(160, 0, 20, ""), "ppLabelPagina"));
+    h.Add(Rotulo(100, 0, 35, "RODOVIÁRIO", 9, true));
+    h.Add(Rotulo(137, 0, 8, "FL"));
+    h.Add(Nomeado(Rotulo(145, 0, 22, ""), "ppLabelPagina"));
+    h.Add(Nomeado(Image(170, 0, 20, 11), "Logotipo"));
     Caixa(h, 0, 12, 20, "MODELO", "MODELO_DOCUMENTO_FISCAL");
     Caixa(h, 20, 12, 15, "SÉRIE", "SERIE");
     Caixa(h, 35, 12, 30, "NÚMERO", "NUMERO_DOCUMENTO");
@@ -401,12 +429,7 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
     doc.Add(Nomeado(Campo(12, 0, 40, "RETIRADA_CNPJ"), "CnpjEmitente"));
     doc.Add(Nomeado(Campo(52, 0, 40, "DESC_NF"), "SerieNumero"));
     doc.Add(Nomeado(Campo(12, 0, 170, "DESC_DOC_NFE"), "ChaveDocumento"));
-    doc.BeforePrint = [this](Band& b) {
-        const bool chave = !console.Q_DocDacte.FieldByName("CHAVE_ACESSO").AsString().empty();
-        b.Find("CnpjEmitente").visible = !chave;
-        b.Find("SerieNumero").visible = !chave;
-        b.Find("ChaveDocumento").visible = chave;
-    };
+    doc.BeforePrint = [this](Band& b) { ppDetailBand6BeforePrint(b); };
     auto servicos = SubRelatorio(console.Q_ServicoDacte);
     servicos->title.height = 5;
     servicos->title.Add(Rotulo(0, 0, 50, "NOME", 6, true));
@@ -415,13 +438,7 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
     servicos->detail.Add(Campo(0, 0, 50, "NOME"));
     servicos->detail.Add(Campo(52, 0, 30, "VALOR", "#,0.00", Align::Right));
     h.sub_reports = {documentos, servicos};
-    h.BeforePrint = [this](Band& b) {
-        const Variant cte = console.Q_DacteConferencia.FieldByName("ID_CTE").AsVariant();
-        Reabre(console.Q_DocDacte, "id_cte", cte);
-        Reabre(console.Q_ServicoDacte, "id_cte", cte);
-        ++console.paginaDacte;
-        b.Find("ppLabelPagina").text = "1/" + std::to_string(console.paginaDacte);
-    };
+    h.BeforePrint = [this](Band& b) { ppHeaderBand1BeforePrint(b); };
     Dacte.groups.push_back(std::move(grupo));
 
     Band& d = Dacte.detail;
@@ -436,9 +453,7 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
     veiculos->detail.Add(Campo(80, 0, 10, "UF"));
     veiculos->detail.Add(Campo(90, 0, 30, "RNTRC"));
     d.sub_reports.push_back(veiculos);
-    d.BeforePrint = [this](Band&) {
-        Reabre(console.Q_DacteTransportador, "id_cte", console.Q_DacteConferencia.FieldByName("ID_CTE").AsVariant());
-    };
+    d.BeforePrint = [this](Band& b) { ppDetailBand4BeforePrint(b); };
     Band& rodape = Dacte.groups.back().footer;
     rodape.height = 16;
     rodape.Add(Rotulo(0, 0, 95, "USO EXCLUSIVO DO EMISSOR DO CTe", 6, true));
@@ -447,4 +462,39 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
     observacoes.field = "OBSERVACOES_GERAIS";
     observacoes.font.size = 7;
     rodape.Add(observacoes);
+}
+
+void RelatoriosEDoc::DacteConferenciaBeforePrint(Report& R)
+{
+    CarregaLogotipo(R.groups.at(0).header);
+}
+
+void RelatoriosEDoc::ppRCTBeforePrint(Report& R)
+{
+    CarregaLogotipo(R.groups.at(0).header);
+}
+
+// Both CT-e reports: the logo once, the CT-e's documents and components, and the sheet counter.
+void RelatoriosEDoc::ppHeaderBand1BeforePrint(Band& Banda)
+{
+    CarregaLogotipo(Banda);
+    const Variant cte = console.Q_DacteConferencia.FieldByName("ID_CTE").AsVariant();
+    Reabre(console.Q_DocDacte, "id_cte", cte);
+    Reabre(console.Q_ServicoDacte, "id_cte", cte);
+    ++console.paginaDacte;
+    Banda.Find("ppLabelPagina").text = "1/" + std::to_string(console.paginaDacte);
+}
+
+void RelatoriosEDoc::ppDetailBand4BeforePrint(Band&)
+{
+    Reabre(console.Q_DacteTransportador, "id_cte", console.Q_DacteConferencia.FieldByName("ID_CTE").AsVariant());
+}
+
+// A document line shows the issuer's CNPJ and series/number, or the NF-e key when it has one.
+void RelatoriosEDoc::ppDetailBand6BeforePrint(Band& Banda)
+{
+    const bool chave = !console.Q_DocDacte.FieldByName("CHAVE_ACESSO").AsString().empty();
+    Banda.Find("CnpjEmitente").visible = !chave;
+    Banda.Find("SerieNumero").visible = !chave;
+    Banda.Find("ChaveDocumento").visible = chave;
 }

@@ -46,6 +46,24 @@ struct RelatoriosEDoc {
     bool imprimeRecibo = false;
     bool mostraRecibo = true;
 
+    // The report events of the conference copies.
+    void RelatorioBeforePrint(platform::report::Report& R);
+    void ppGroupHeaderBand2BeforePrint(platform::report::Band& Banda);
+    void ppDetailBand2BeforePrint(platform::report::Band& Banda);
+    void RelatorioNFSeBeforePrint(platform::report::Report& R);
+    void ppGroupHeaderBand9BeforePrint(platform::report::Band& Banda);
+    void ppDetailBand19BeforePrint(platform::report::Band& Banda);
+    void DacteConferenciaBeforePrint(platform::report::Report& R);
+    void ppRCTBeforePrint(platform::report::Report& R);
+    void ppHeaderBand1BeforePrint(platform::report::Band& Banda);
+    void ppDetailBand4BeforePrint(platform::report::Band& Banda);
+    void ppDetailBand6BeforePrint(platform::report::Band& Banda);
+    // The delivery receipt's events.
+    void ppDetailBand8BeforePrint(platform::report::Band& Banda);
+    void ppGroupFooterBand4BeforePrint(platform::report::Band& Banda);
+    void ppSummaryBand5BeforePrint(platform::report::Band& Banda);
+    void ppGroupHeaderBand7BeforePrint(platform::report::Band& Banda);
+
     // Loads the company's logo into the named image of the band once.
     static void CarregaLogotipo(platform::report::Band& Banda, const std::string& Nome = "Logotipo");
 

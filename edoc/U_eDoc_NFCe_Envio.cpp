@@ -130,9 +130,9 @@ bool TF_eDoc::EnviarNFCe(double idCupom, RichEdit* mmFita, TFormaEmissao& FormaE
     TRetornoManager retorno;
     bool enviado = true;
     if (TipoEnvio == TTipoEnvioNFCe::teNFCE)
-        enviado = enviarCupomManager(idCupom, mmFita, FormaEmissaoSelecionada, TipoEnvio, retorno);
+        enviado = enviarNFCeManager(idCupom, mmFita, FormaEmissaoSelecionada, TipoEnvio, retorno);
     else if (TipoEnvio == TTipoEnvioNFCe::TeNFE)
-        enviado = enviarCupomManager(idCupom, mmFita, FormaEmissaoSelecionada, TipoEnvio, retorno);
+        enviado = enviarNFCeManager(idCupom, mmFita, FormaEmissaoSelecionada, TipoEnvio, retorno);
     if (!enviado || Contem(retorno.descricaoRetorno, "Exception"))
         return false;
     const std::string situacao = CupomDe(idCupom).situacao;
@@ -142,11 +142,11 @@ bool TF_eDoc::EnviarNFCe(double idCupom, RichEdit* mmFita, TFormaEmissao& FormaE
 void TF_eDoc::EnviarNFeCupom(RichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada, TRetornoManager& retorno,
                              TTipoEnvioNFCe TipoEnvio, double idCupom)
 {
-    enviarCupomManager(idCupom, mmFita, FormaEmissaoSelecionada, TipoEnvio, retorno);
+    enviarNFCeManager(idCupom, mmFita, FormaEmissaoSelecionada, TipoEnvio, retorno);
 }
 
 // The NFC-e and the point-of-sale NF-e travel the same road with their own operations and words.
-bool TF_eDoc::enviarCupomManager(double idCupom, RichEdit* mmFita, const TFormaEmissao& Forma, TTipoEnvioNFCe TipoEnvio,
+bool TF_eDoc::enviarNFCeManager(double idCupom, RichEdit* mmFita, const TFormaEmissao& Forma, TTipoEnvioNFCe TipoEnvio,
                                  TRetornoManager& Retorno)
 {
     const Tipo tipo = DoTipo(TipoEnvio);
@@ -286,8 +286,7 @@ std::string TF_eDoc::ResolverNFCe(double id_cupom, const std::string& chave_Aces
         }
         volta("Resolvendo...");
         const auto inicio = std::chrono::steady_clock::now();
-        const std::string resposta =
-            ManagerPost(tipo.caminho() + "resolve", {U_eDoc::CampoPost("chaveNota", chave_Acesso)});
+        const std::string resposta = resolverDocumentoManager(chave_Acesso, TipoEnvio);
         const auto segundos =
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio).count();
         RegistrarLogNFCe("Tempo de processamento Sefaz..: " +
@@ -340,30 +339,77 @@ void TF_eDoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso, con
         Fita(mmFita, kTracos, id_Cupom);
         return;
     }
-    cancelarCupom(id_Cupom, Justificativa, UserName, mmFita, tipo.palavra(),
-                  [&] {
-                      const auto& parametros = FtipoConexao == TTipoConexao::tcDBE ? Q_Parametros_NFCe_DBE : Q_Parametros;
-                      const std::string resposta = ManagerPost(
-                          tipo.caminho() + "cancela",
-                          {U_eDoc::CampoPost("ChaveNota", cupom.chave), U_eDoc::CampoPost("Justificativa", Justificativa),
-                           U_eDoc::CampoPost("CNPJ", parametros.FieldByName("CNPJ").AsString()),
-                           U_eDoc::CampoPost("Grupo", parametros.FieldByName("EDOC_GRUPO").AsString())});
-                      validaException(resposta);
-                      const TRetornoManager cancelamento = LerRetornoCancelamentoCupom(resposta, delimitador);
-                      TRetornoManager r = consultarDocumentoPorChave(chave_Acesso, TipoEnvio, id_Cupom);
-                      if (r.protocoloCancelamento.empty())
-                          r.protocoloCancelamento = cancelamento.protocoloCancelamento;
-                      r.descricaoRetorno = cancelamento.descricaoRetorno;
-                      return r;
-                  },
-                  [&](const TRetornoManager& r) {
-                      ExecutaPDV({"BEGIN",
-                                  "  UPDATE TALVO_PDV.CUPOM SET CANCELAMENTO_PROTOCOLO = :PROTOCOLO WHERE ID_CUPOM = :ID;",
-                                  "  COMMIT;",
-                                  "END;"},
-                                 {{"PROTOCOLO", Variant(r.protocoloCancelamento)}, {"ID", Variant(id_Cupom)}},
-                                 "Ocorreu o seguinte erro ao atualizar no banco de dados o XML de cancelamento: ");
-                  });
+    cancelarCupom(
+        id_Cupom, Justificativa, UserName, mmFita, tipo.palavra(),
+        [&] { return cancelarDocumentoManager(cupom.chave, chave_Acesso, Justificativa, TipoEnvio, id_Cupom); },
+        [&](const TRetornoManager& r) { gravarProtocoloCancelamentoNFCe(r, id_Cupom); });
+}
+
+TRetornoManager TF_eDoc::cancelarDocumentoManager(const std::string& ChaveCupom, const std::string& Chave,
+                                                  const std::string& Justificativa, TTipoEnvioNFCe TipoEnvio,
+                                                  double idCupom)
+{
+    const auto& parametros = FtipoConexao == TTipoConexao::tcDBE ? Q_Parametros_NFCe_DBE : Q_Parametros;
+    const std::string resposta = ManagerPost(
+        DoTipo(TipoEnvio).caminho() + "cancela",
+        {U_eDoc::CampoPost("ChaveNota", ChaveCupom), U_eDoc::CampoPost("Justificativa", Justificativa),
+         U_eDoc::CampoPost("CNPJ", parametros.FieldByName("CNPJ").AsString()),
+         U_eDoc::CampoPost("Grupo", parametros.FieldByName("EDOC_GRUPO").AsString())});
+    validaException(resposta);
+    const TRetornoManager cancelamento = LerRetornoCancelamentoCupom(resposta, delimitador);
+    TRetornoManager r = consultarDocumentoPorChave(Chave, TipoEnvio, idCupom);
+    if (r.protocoloCancelamento.empty())
+        r.protocoloCancelamento = cancelamento.protocoloCancelamento;
+    r.descricaoRetorno = cancelamento.descricaoRetorno;
+    return r;
+}
+
+void TF_eDoc::gravarProtocoloCancelamentoNFCe(const TRetornoManager& Retorno, double idCupom)
+{
+    ExecutaPDV({"BEGIN",
+                "  UPDATE TALVO_PDV.CUPOM SET CANCELAMENTO_PROTOCOLO = :PROTOCOLO WHERE ID_CUPOM = :ID;",
+                "  COMMIT;",
+                "END;"},
+               {{"PROTOCOLO", Variant(Retorno.protocoloCancelamento)}, {"ID", Variant(idCupom)}},
+               "Ocorreu o seguinte erro ao atualizar no banco de dados o XML de cancelamento: ");
+}
+
+std::string TF_eDoc::resolverDocumentoManager(const std::string& Chave, TTipoEnvioNFCe TipoEnvio)
+{
+    return ManagerPost(DoTipo(TipoEnvio).caminho() + "resolve", {U_eDoc::CampoPost("chaveNota", Chave)});
+}
+
+std::string TF_eDoc::descartarDocumentoManager(const std::string& Chave, TTipoEnvioNFCe TipoEnvio)
+{
+    return ManagerPost(DoTipo(TipoEnvio).caminho() + "descarta", {U_eDoc::CampoPost("chaveNota", Chave)});
+}
+
+std::string TF_eDoc::inutilizarDocumentoManager(const std::string& Serie, const std::string& NotaIni,
+                                                const std::string& NotaFin, const std::string& motivo,
+                                                TTipoEnvioNFCe TipoEnvio)
+{
+    const auto& parametros = FtipoConexao == TTipoConexao::tcDBE ? Q_Parametros_NFCe_DBE : Q_Parametros;
+    return ManagerPost(DoTipo(TipoEnvio).caminho() + "inutiliza",
+                       {U_eDoc::CampoPost("Ano", platform::text::FormatDateTime("yy", ServerDate())),
+                        U_eDoc::CampoPost("Serie", Serie), U_eDoc::CampoPost("NFIni", NotaIni),
+                        U_eDoc::CampoPost("NFFin", NotaFin),
+                        U_eDoc::CampoPost("CNPJ", parametros.FieldByName("CNPJ").AsString()),
+                        U_eDoc::CampoPost("Justificativa", motivo)});
+}
+
+std::string TF_eDoc::enviarEmailPorChave(const std::string& Emails, const std::string& Chave, TTipoEnvioNFCe TipoEnvio)
+{
+    return ManagerPost(DoTipo(TipoEnvio).caminho() + "email",
+                       {platform::net::UrlEncode(U_eDoc::TextoLista({"EmailDestinatario=" + Emails, "ChaveNota=" + Chave}))});
+}
+
+// The authorized XML of the key, as the manager keeps it.
+std::string TF_eDoc::consultarXMLDestinatario(const std::string& Chave, TTipoEnvioNFCe TipoEnvio)
+{
+    const Tipo tipo = DoTipo(TipoEnvio);
+    return ManagerGet(tipo.caminho() + "consulta?&Campos=xmldestinatario&Visao=" + tipo.visao() +
+                      "&Filtro=chave=" + platform::net::UrlEncode(Chave) +
+                      "+and+situacao=AUTORIZADA&Limite=100&Inicio=0&Ordem=handle%20desc");
 }
 
 // The cancellation record and the manager's or the SAT's event share one transaction on the
@@ -409,7 +455,7 @@ void TF_eDoc::DescartarNFCe(double id_cupom, const std::string& chave_Acesso, Ri
     Fita(mmFita, "   Descartando " + tipo.palavra() + "...", id_cupom);
     std::string resposta;
     try {
-        resposta = ManagerPost(tipo.caminho() + "descarta", {U_eDoc::CampoPost("chaveNota", chave_Acesso)});
+        resposta = descartarDocumentoManager(chave_Acesso, TipoEnvio);
         validaException(resposta);
     } catch (const std::exception& e) {
         const std::string texto = std::string("Problemas ao descartar no Manager e-Doc! ") + e.what();
@@ -425,13 +471,7 @@ TRetornoManager TF_eDoc::InutilizarNFCe(const std::string& Serie, const std::str
                                         const std::string& NotaFin, const std::string& motivo, bool MostrarExcecao,
                                         TTipoEnvioNFCe TipoEnvio)
 {
-    const auto& parametros = FtipoConexao == TTipoConexao::tcDBE ? Q_Parametros_NFCe_DBE : Q_Parametros;
-    const std::string resposta =
-        ManagerPost(DoTipo(TipoEnvio).caminho() + "inutiliza",
-                    {U_eDoc::CampoPost("Ano", platform::text::FormatDateTime("yy", ServerDate())),
-                     U_eDoc::CampoPost("Serie", Serie), U_eDoc::CampoPost("NFIni", NotaIni),
-                     U_eDoc::CampoPost("NFFin", NotaFin), U_eDoc::CampoPost("CNPJ", parametros.FieldByName("CNPJ").AsString()),
-                     U_eDoc::CampoPost("Justificativa", motivo)});
+    const std::string resposta = inutilizarDocumentoManager(Serie, NotaIni, NotaFin, motivo, TipoEnvio);
     TRetornoManager r;
     LerRetornoInutilizacaoCupom(resposta, delimitador, r);
     r.retorno_completo = resposta;
@@ -447,9 +487,7 @@ void TF_eDoc::EnviarEmailNFCe(double idCupom, const std::string& Emails, const s
     if (!Emails.empty()) {
         Fita(mmFita, kTracos, idCupom);
         Fita(mmFita, "Enviando e-mail...", idCupom);
-        resposta = ManagerPost(DoTipo(TipoEnvio).caminho() + "email",
-                               {platform::net::UrlEncode(U_eDoc::TextoLista(
-                                   {"EmailDestinatario=" + Emails, "ChaveNota=" + Chave_Acesso}))});
+        resposta = enviarEmailPorChave(Emails, Chave_Acesso, TipoEnvio);
         validaException(resposta);
     }
     for (const std::string& l : {"   " + resposta, "   E-mail enviado para: " + Emails, std::string(kTracos)})
@@ -541,12 +579,9 @@ void TF_eDoc::RecuperarXMLNFCe(const std::string& chave_acesso, RichEdit* mmFita
         RegistrarLogNFCe("Não existe chave gerada para recuperar o xml.", nullptr, id_Cupom);
         return;
     }
-    const Tipo tipo = DoTipo(TipoEnvio);
     Fita(mmFita, kTracos, id_Cupom);
     Fita(mmFita, "Recuperando o xml...", id_Cupom);
-    const std::string resposta = ManagerGet(tipo.caminho() + "consulta?&Campos=xmldestinatario&Visao=" + tipo.visao() +
-                                            "&Filtro=chave=" + platform::net::UrlEncode(chave_acesso) +
-                                            "+and+situacao=AUTORIZADA&Limite=100&Inicio=0&Ordem=handle%20desc");
+    const std::string resposta = consultarXMLDestinatario(chave_acesso, TipoEnvio);
     validaException(resposta);
     const std::string xml = limparCDATA(resposta);
     if (U_TALVO::TiraEspacos(xml).empty()) {

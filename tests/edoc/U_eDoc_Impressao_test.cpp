@@ -265,6 +265,9 @@ TEST_F(EDocImpressaoCTeTest, ThePreviewShowsConferenceCopiesAndDownloadsTheAutho
 {
     db->Execute("UPDATE TALVO_FIS.CTE SET ID_CATEGORIA_CTE = 96 WHERE ID_CTE = 95002");
     db->Execute("DELETE FROM TALVO_FIS.CTE_MOTORISTA WHERE ID_CTE = 95002");
+    const std::string logo = "\x89PNG logo";
+    db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 1", {{"", logo}});
     std::vector<std::string> previews;
     for (int i = 0; i < 2; ++i)
         driver.OnModal("TF_Preview", [&](Form& p) {
@@ -278,6 +281,12 @@ TEST_F(EDocImpressaoCTeTest, ThePreviewShowsConferenceCopiesAndDownloadsTheAutho
         MarcaCTe(f, {95001, 95002, 95004});
         f.btnPreview->click();
         EXPECT_EQ(f.paginaDacte, 2);
+        // Both CT-e reports carry the company logo in their header.
+        auto& relatorios = RelatoriosEDoc::Do(f);
+        for (platform::report::Report* r : {&relatorios.DacteConferencia, &relatorios.ppRCT}) {
+            const auto& imagem = r->groups.at(0).header.Find("Logotipo").image_data;
+            EXPECT_EQ(std::string(imagem.begin(), imagem.end()), logo);
+        }
     });
     driver.Verify();
     ASSERT_EQ(previews.size(), 2u);
