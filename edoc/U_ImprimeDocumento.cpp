@@ -568,7 +568,8 @@ void TF_ImprimeDocumento::ExecutaModelo(bool Visualizar)
     if (!Visualizar) {
         if (!PrintDialog1->Execute())
             return;
-        copias = PrintDialog1->Copies;
+        // A copy count that is not positive prints one copy.
+        copias = std::max(1, PrintDialog1->Copies);
     }
     std::vector<DocumentoModelo> documentos;
     fs::path modelo;

@@ -144,6 +144,11 @@ TEST_F(ImprimeDocumentoTest, PrintingWithoutTheScreenPrintsTheCopiesAndRemovesTh
     driver.ExpectPrint(false);
     dialogo->ImprimeDocumentoSemTela(58901, parametros, nullptr);
     EXPECT_EQ(shell.CallsOf(RecordingShell::Call::Kind::Print).size(), 4u);
+    // A copy count of 0 prints one copy of each document.
+    driver.ExpectPrint(true, 0);
+    driver.ExpectMessage(MsgDlgType::Information, "Processo Concluído!");
+    dialogo->ImprimeDocumentoSemTela(58901, parametros, nullptr);
+    EXPECT_EQ(shell.CallsOf(RecordingShell::Call::Kind::Print).size(), 6u);
     driver.Verify();
 }
 
