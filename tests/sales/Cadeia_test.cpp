@@ -1,9 +1,11 @@
 // A clerk's whole chain on the demo's master data, every business row made by the system's own
 // windows and packages: an order typed in the order window, credit, the manifest, its closing,
 // the billing, the note sent and its slip, the customer's form printed, the note's title settled,
-// a return against the order. Each step checks in the database what the next one reads.
+// a return against the order; and an order of a client who pays by duplicata, billed the same way,
+// whose duplicata the fiscal console prints. Each step checks in the database what the next one reads.
 #include "tests/core/CoreFixture.h"
 #include "tests/edoc/FakeManagerEDoc.h"
+#include "tests/edoc/TextosRelatorio.h"
 
 #include "hostdb/HostDb.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -20,6 +22,7 @@
 #include "platform/print/Port.h"
 #include "platform/text/DateFormat.h"
 #include "core/U_ImpressaoExportacoes.h"
+#include "core/U_Preview.h"
 #include "printouts/U_Nota_Faturada_Impressao.h"
 #include "platform/ui/Application.h"
 #include "sales/U_AdicionaPedidoRomaneio.h"
@@ -131,31 +134,35 @@ protected:
         });
     }
 
-    // A new order of Casa de Carnes Aurora through its agent, two items, saved and closed.
-    int TypeOrder()
+    // A new order of the client through its agent Agência Aurora, its items typed in turn, saved and closed.
+    int TypeOrder(const char* cliente, const std::vector<std::pair<const char*, const char*>>& itens)
     {
         lista.reset(Create<TF_DigitacaoPedido>(nullptr));
         F_DigitacaoPedido = lista.get();
         lista->Show();
         lista->B_Localiza->Click();
-        driver.OnModal("F_DigitacaoPedidoDetalhe", [this](Form& form) {
+        driver.OnModal("F_DigitacaoPedidoDetalhe", [this, cliente, &itens](Form& form) {
             auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
             d.DBEdit1->focus();
             d.DBEdit1->set_text("96163");
             d.DBEdit4->focus();
-            d.DBEdit4->set_text("96162");
-            // Leaving the client starts item entry.
-            TypeItem("9571", "40");
+            d.DBEdit4->set_text(cliente);
+            // Leaving the client starts item entry; each further item is added.
+            TypeItem(itens.front().first, itens.front().second);
             d.DBMemoObservacao->focus();
             driver.Verify();
-            TypeItem("9572", "10");
-            d.B_Adiciona->click();
+            for (std::size_t i = 1; i < itens.size(); ++i) {
+                TypeItem(itens[i].first, itens[i].second);
+                d.B_Adiciona->click();
+                driver.Verify();
+            }
             driver.ExpectMessage(MsgDlgType::Confirmation, "Fechar o pedido?", mrYes);
             d.B_Grava->click();
         });
         lista->B_Novo->click();
         driver.Verify();
-        return static_cast<int>(db->Execute("SELECT MAX(SEQUENCIAL_PEDIDO) FROM TALVO_VEN.PEDIDO WHERE CODIGO_CLIENTE = 96162")
+        return static_cast<int>(db->Execute("SELECT MAX(SEQUENCIAL_PEDIDO) FROM TALVO_VEN.PEDIDO WHERE CODIGO_CLIENTE = :C",
+                                            {{"C", Variant(std::stoi(cliente))}})
                                     .rows.at(0)
                                     .at(0)
                                     .AsInteger());
@@ -265,20 +272,44 @@ protected:
         driver.Verify();
     }
 
-    // "eDoc" on the billed manifest, "Envia" on its note in the fiscal-document console.
-    void SendNote(int romaneio)
+    // "eDoc" on the billed manifest: the fiscal-document console on its one note, given to acao.
+    void InEDoc(int romaneio, const std::function<void(TF_eDoc&)>& acao)
     {
         ConsoleOn(romaneio);
-        driver.OnModal("F_eDoc", [this](Form& form) {
+        driver.OnModal("F_eDoc", [&acao](Form& form) {
             auto& f = dynamic_cast<TF_eDoc&>(form);
             ASSERT_EQ(f.Q_Romaneio.RecordCount(), 1);
-            f.btnEnvia->Click();
+            acao(f);
             for (const auto& linha : f.RichProgresso->Lines())
                 EXPECT_EQ(linha.find("Falha"), std::string::npos) << linha;
             form.Close();
         });
         console->b_edoc->Click();
         driver.Verify();
+    }
+
+    // "Envia" on the note in the fiscal-document console.
+    void SendNote(int romaneio)
+    {
+        InEDoc(romaneio, [](TF_eDoc& f) { f.btnEnvia->Click(); });
+    }
+
+    // "Documentos" on the ticked note: the text of each preview it shows, in order.
+    std::vector<std::string> PrintDocuments(int romaneio, int previas)
+    {
+        std::vector<std::string> textos;
+        InEDoc(romaneio, [this, previas, &textos](TF_eDoc& f) {
+            for (int i = 0; i < previas; ++i)
+                driver.OnModal("F_Preview", [&textos](Form& p) {
+                    auto& preview = dynamic_cast<TF_Preview&>(p);
+                    preview.ppViewer1->Render();
+                    textos.push_back(edoc::testing::Textos(preview.ppViewer1->Pages().Pages()));
+                    p.Close();
+                });
+            f.b_SelecionarTodos->Click();
+            f.btnDocumentos->Click();
+        });
+        return textos;
     }
 
     // The receipt window over the customer's open titles, with the settlement kind typed.
@@ -440,10 +471,11 @@ protected:
         return texto;
     }
 
-    std::string Credito()
+    // The client's pending orders and its debt, as credit control reads them.
+    std::string Credito(int cliente = 96162)
     {
-        return Linha("SELECT TALVO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(96162, 0, 0) || '|' || "
-                     "       TALVO_FIN.PKG_CLIENTE.VALOR_DEBITO(96162) FROM DUAL");
+        return Linha("SELECT TALVO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(:C, 0, 0) || '|' || "
+                     "       TALVO_FIN.PKG_CLIENTE.VALOR_DEBITO(:C) FROM DUAL", {{"C", Variant(cliente)}});
     }
 
     edoc::testing::FakeManagerEDoc manager{{"FRIGORIFICO", "faturamento", "Senha&Manager=1"}};
@@ -462,7 +494,7 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
     EXPECT_EQ(Credito(), "0|0");
     using Mudanca = std::map<std::string, long long>;
     auto antes = Contagens();
-    const int pedido = TypeOrder();
+    const int pedido = TypeOrder("96162", {{"9571", "40"}, {"9572", "10"}});
     EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_VEN.ITEM_PEDIDO", 2}, {"TALVO_VEN.PEDIDO", 1}}));
     const platform::db::engine::Binds p{{"P", Variant(pedido)}};
     // 40 kg of picanha at 62,90 and 10 boxes of chuck at 310,00, as the item window writes them.
@@ -637,4 +669,83 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
     // The order stays billed and the customer owes nothing.
     EXPECT_EQ(Linha("SELECT SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", p), "F");
     EXPECT_EQ(Credito(), "0|0");
+}
+
+TEST_F(CadeiaTest, AnOrderCollectedByDuplicataPrintsItsDuplicataFromTheFiscalConsole)
+{
+    using Mudanca = std::map<std::string, long long>;
+    auto antes = Contagens();
+    const int pedido = TypeOrder("96178", {{"9571", "20"}, {"9572", "5"}});
+    EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_VEN.ITEM_PEDIDO", 2}, {"TALVO_VEN.PEDIDO", 1}}));
+    const platform::db::engine::Binds p{{"P", Variant(pedido)}};
+    // The client's only species, a duplicata kept in the company's portfolio.
+    EXPECT_EQ(Linha("SELECT P.FECHADO || '|' || P.ID_ESPECIE_COBRANCA || '|' || E.TIPO FROM TALVO_VEN.PEDIDO P "
+                    "  JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA "
+                    " WHERE P.SEQUENCIAL_PEDIDO = :P", p),
+              "1|96179|CA");
+    // 20 kg of picanha at 62,90 and 5 boxes of chuck at 295,50 pending.
+    EXPECT_EQ(Credito(96178), "2735,5|0");
+
+    antes = Contagens();
+    const int romaneio = GatherManifest(pedido);
+    ASSERT_GT(romaneio, 0);
+    EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_VEN.ROMANEIO", 1}}));
+    const platform::db::engine::Binds r{{"R", Variant(romaneio)}};
+    antes = Contagens();
+    ShipOrder(pedido, {{9571, 20, "19,6"}, {9572, 5, "100,4"}});
+    EXPECT_EQ(Mudancas(antes), (Mudanca{}));
+    EXPECT_EQ(Linhas("SELECT SEQUENCIAL_PRODUTO || '|' || QUANTIDADE_FATURAR || '|' || QUANTIDADE_PESO || '|' || EXPEDIDO "
+                     "  FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P ORDER BY SEQUENCIAL_PRODUTO", p),
+              (std::vector<std::string>{"9571|20|19,6|1", "9572|5|100,4|1"}));
+    antes = Contagens();
+    CloseManifest(romaneio, [](TF_Faturamento_Detalhe_Romaneio& d) {
+        d.DBEditPallet->focus();
+        d.DBEditPallet->set_text("1");
+    });
+    EXPECT_EQ(Mudancas(antes), (Mudanca{}));
+    EXPECT_EQ(Linha("SELECT QUANTIDADE_PALLET, NUMERO_LACRE FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R", r),
+              "1|L-CADEIA");
+
+    antes = Contagens();
+    BillManifest(romaneio);
+    EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_FIN.TITULO_RECEBER", 1}, {"TALVO_MAT.NOTA_SAIDA", 1}, {"TALVO_NFE.NOTA_FISCAL", 1},
+                                        {"TALVO_VEN.ITEM_SAIDA_PRODUTO", 2}}));
+    const auto nota = Linha("SELECT SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :P", p);
+    const platform::db::engine::Binds n{{"N", Variant(nota)}};
+    // 19,600 kg of picanha and 5 boxes: 1.232,84 + 1.477,50 on note 11, its one title due in the condition's
+    // 28 days, in no bank.
+    EXPECT_EQ(Linha("SELECT VALOR_TOTAL, QUANTIDADE_VOLUMES FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", n),
+              "2710,34|5");
+    EXPECT_EQ(Linhas("SELECT T.NUMERO_TITULO || '|' || T.VALOR || '|' || T.ID_ESPECIE_COBRANCA || '|' || "
+                     "       (T.DATA_VENCIMENTO - N.DATA_EMISSAO) || '|' || NVL(TO_CHAR(T.SEQUENCIAL_CONTA_CORRENTE), '-') "
+                     "  FROM TALVO_FIN.TITULO_RECEBER T JOIN TALVO_MAT.NOTA_SAIDA N "
+                     "    ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA WHERE T.SEQUENCIAL_NOTA_SAIDA = :N", n),
+              (std::vector<std::string>{"11-1|2710,34|96179|28|-"}));
+    EXPECT_EQ(Credito(96178), "0|2710,34");
+
+    // Sent and authorised; a duplicata makes no slip.
+    antes = Contagens();
+    SendNote(romaneio);
+    EXPECT_EQ(Mudancas(antes), (Mudanca{}));
+    EXPECT_EQ(Linha("SELECT F.SITUACAO FROM TALVO_NFE.NOTA_FISCAL F JOIN TALVO_MAT.NOTA_SAIDA N "
+                    "    ON N.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL WHERE N.SEQUENCIAL_NOTA_SAIDA = :N", n),
+              "A");
+
+    // "Documentos" previews the duplicata, two copies on one page, and writes nothing.
+    antes = Contagens();
+    const auto previas = PrintDocuments(romaneio, 1);
+    EXPECT_EQ(Mudancas(antes), (Mudanca{}));
+    ASSERT_EQ(previas.size(), 1u);
+    const std::string& duplicata = previas.front();
+    const auto vencimento = Linha("SELECT TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM TALVO_FIN.TITULO_RECEBER "
+                                  " WHERE SEQUENCIAL_NOTA_SAIDA = :N", n);
+    // Each copy: the title's number, due date and value (beside the invoice's), the payer and the place of payment.
+    const std::pair<std::string, int> partes[] = {
+        {"D U P L I C A T A", 2}, {"\n11-1\n", 2}, {"\n" + vencimento + "\n", 2}, {"\n2.710,34\n", 4},
+        {"Nome Sacado:\nAçougue Aurora Ltda\n", 2}, {"Endereço:\nAvenida Afonso Pena 1780\n", 2},
+        {"Município:\nCAMPO GRANDE\nEstado:\nMS\nCep:\n79162-000\nPraça Pagto.:\nCAMPO GRANDE\n", 2},
+        {"Insc. CNPJ N°:\n44.555.666/0004-24\nInscr. Est. N°:\n283161782\n", 2},
+        {"**dois mil setecentos e dez reais e trinta e quatro centavos**", 2}};
+    for (const auto& [parte, vezes] : partes)
+        EXPECT_EQ(edoc::testing::Ocorrencias(duplicata, parte), vezes) << parte << "\n" << duplicata;
 }
