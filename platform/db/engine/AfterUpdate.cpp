@@ -90,11 +90,6 @@ void WriteChanged(sqlite3* db, const std::string& table, sqlite3_int64 rowid, co
 
 }
 
-void Session::Impl::NoteWrites()
-{
-    sqlite3_update_hook(session.db_, NoteUpdate, this);
-}
-
 void Session::RegisterBeforeInsert(const std::string& table, BeforeInsertHook hook)
 {
     impl_->beforeInsert[Upper(table)].push_back(std::move(hook));
@@ -179,6 +174,13 @@ std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& b
     RowsToFit fit{prepared.fitDatabase, prepared.fitTable, {}};
     auto* outer = updatedRows;
     auto* outerFit = rowsToFit;
+    // The connection notes the rows written only while such a statement runs.
+    struct Noting {
+        sqlite3* db;
+        void* outer;
+        Noting(sqlite3* connection, Impl* impl) : db(connection), outer(sqlite3_update_hook(db, NoteUpdate, impl)) {}
+        ~Noting() { sqlite3_update_hook(db, outer ? NoteUpdate : nullptr, outer); }
+    } noting(session.db_, this);
     updatedRows = &rows;
     rowsToFit = prepared.fitRows ? &fit : nullptr;
     try {

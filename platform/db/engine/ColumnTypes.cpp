@@ -298,6 +298,8 @@ int BindFittedNumber(sqlite3_stmt* statement, int index, const ColumnFit& column
             return sqlite3_bind_double(statement, index, number);
     } else if (type == text::VarType::Int64 || type == text::VarType::Integer || type == text::VarType::SmallInt) {
         const std::int64_t integer = value.AsInt64();
+        if (column.scale >= 0 && (column.precision == 0 || std::fabs(static_cast<double>(integer)) < column.limit))
+            return sqlite3_bind_int64(statement, index, integer);
         fitted = FitInteger(column, integer);
         if (fitted.kind == Fitted::Kind::Same)
             return sqlite3_bind_int64(statement, index, integer);

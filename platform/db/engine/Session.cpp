@@ -593,10 +593,8 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
     return sqlite3_changes64(session.db_);
 }
 
-sqlite3_stmt* Session::Impl::StatementFor(Prepared& prepared, const BindSource& binds)
+sqlite3_stmt* Session::Impl::DirectFor(Prepared& prepared, const BindSource& binds)
 {
-    if (prepared.directSql.empty())
-        return prepared.statement;
     for (std::size_t i = 0; i < prepared.converted.size(); ++i) {
         if (!prepared.converted[i])
             continue;
@@ -778,7 +776,6 @@ Session::Session(const std::string& file, const std::string& user, int userId)
     SetBusyTimeout(impl_->busyTimeout);
     RegisterFunctions(db_, *this);
     RegisterWriteFits(db_, impl_->columnFits);
-    impl_->NoteWrites();
     impl_->Exec("PRAGMA case_sensitive_like = ON");
     // Sorts, groupings and materialised sub-selects of one statement stay in memory, not in temporary files.
     impl_->Exec("PRAGMA temp_store = MEMORY");
@@ -892,10 +889,12 @@ std::int64_t Session::CurrentValue(const std::string& sequence) const
 
 namespace {
 
-// The value of a statement's n-th parameter: by name, or by position when no bind is named.
-// A bind's name as the caller wrote it against the statement's name in capitals.
-bool SameBindName(std::string_view given, std::string_view upper)
+// A bind's name as the caller wrote it (":id", "ID") against the statement's parameter name in capitals.
+bool NamedAs(const Bind& bind, const std::string& upper)
 {
+    std::string_view given = bind.name;
+    if (!given.empty() && given[0] == ':')
+        given.remove_prefix(1);
     if (given.size() != upper.size())
         return false;
     if (given == upper)
@@ -908,37 +907,26 @@ bool SameBindName(std::string_view given, std::string_view upper)
     return true;
 }
 
-bool NamedAs(const Bind& bind, const std::string& name)
-{
-    std::string_view bindName = bind.name;
-    if (!bindName.empty() && bindName[0] == ':')
-        bindName.remove_prefix(1);
-    return SameBindName(bindName, name);
-}
-
-// Whether the binds name the statement's parameters in their order, each the first of its name: the
-// n-th bind is then the n-th parameter's, as it is when no bind is named.
+// Whether the binds name the statement's parameters in their order, each the first of its name, or
+// name none: the n-th bind is then the n-th parameter's.
 bool ByPosition(BindList binds, const std::vector<std::string>& names)
 {
-    if (std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); }))
-        return true;
-    if (binds.size() < names.size())
-        return false;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (!NamedAs(binds[i], names[i]))
-            return false;
-    return true;
+    if (binds.size() >= names.size()) {
+        std::size_t i = 0;
+        while (i < names.size() && NamedAs(binds[i], names[i]))
+            ++i;
+        if (i == names.size())
+            return true;
+    }
+    return std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); });
 }
 
-// The n-th bind when the binds stand in the parameters' order, else the first of the parameter's name.
-inline const Variant& BindFor(BindList binds, bool byPosition, const std::string& name, std::size_t index)
+// The first bind of the parameter's name.
+const Variant& NamedBind(BindList binds, const std::string& name)
 {
-    if (byPosition && index < binds.size())
-        return binds[index].value;
-    if (!byPosition)
-        for (const Bind& b : binds)
-            if (NamedAs(b, name))
-                return b.value;
+    for (const Bind& b : binds)
+        if (NamedAs(b, name))
+            return b.value;
     throw OracleError(1008, "not all variables bound");
 }
 
@@ -972,13 +960,10 @@ Result Session::Execute(std::string_view sql, BindList binds)
 template <typename Reader>
 std::int64_t Session::RunRows(Prepared& prepared, BindList binds, Reader&& reader)
 {
-    const bool byPosition = ByPosition(binds, prepared.rewritten.binds);
-    rowsAffected_ = impl_->Run(
-        prepared,
-        [&](const std::string& name, std::size_t index) -> const Variant& {
-            return BindFor(binds, byPosition, name, index);
-        },
-        [&](const Columns& columns, std::vector<Variant>& row) { reader(columns, row); });
+    const auto named = [&](const std::string& name, std::size_t) -> const Variant& { return NamedBind(binds, name); };
+    const auto sink = [&](const Columns& columns, std::vector<Variant>& row) { reader(columns, row); };
+    rowsAffected_ = ByPosition(binds, prepared.rewritten.binds) ? impl_->Run(prepared, BindSource(binds), sink)
+                                                                : impl_->Run(prepared, named, sink);
     return rowsAffected_;
 }
 

@@ -105,9 +105,33 @@ private:
     R (*call_)(void*, A...) = nullptr;
 };
 
-// Gives the value of the n-th distinct parameter name of a statement. The value stays as it is until
-// the run ends: texts are bound in place, without a copy.
-using BindSource = FunctionRef<const text::Variant&(const std::string& upperName, std::size_t index)>;
+// Gives the value of the n-th distinct parameter name of a statement: from binds that stand in the
+// parameters' order, or from a look-up. The value stays as it is until the run ends: texts are bound
+// in place, without a copy.
+class BindSource {
+public:
+    using Lookup = FunctionRef<const text::Variant&(const std::string& upperName, std::size_t index)>;
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, BindSource> &&
+                                                      !std::is_same_v<std::decay_t<F>, BindList>>>
+    BindSource(F&& lookup) : lookup_(std::forward<F>(lookup))
+    {
+    }
+    // The n-th bind is the n-th parameter's.
+    explicit BindSource(BindList inOrder) : lookup_(nullptr), inOrder_(inOrder) {}
+
+    const text::Variant& operator()(const std::string& upperName, std::size_t index) const
+    {
+        if (lookup_)
+            return lookup_(upperName, index);
+        if (index < inOrder_.size())
+            return inOrder_[index].value;
+        throw OracleError(1008, "not all variables bound");
+    }
+
+private:
+    Lookup lookup_;
+    BindList inOrder_;
+};
 // Receives each row; it may take the values (the row is refilled for the next one).
 using RowSink = FunctionRef<void(const Columns&, std::vector<text::Variant>&)>;
 
@@ -134,7 +158,12 @@ public:
     // The same without after-update hooks.
     std::int64_t RunPlain(Prepared& prepared, const BindSource& binds, const RowSink& sink);
     // The statement a run binds its values into (see Prepared::direct).
-    sqlite3_stmt* StatementFor(Prepared& prepared, const BindSource& binds);
+    sqlite3_stmt* StatementFor(Prepared& prepared, const BindSource& binds)
+    {
+        return prepared.directSql.empty() ? prepared.statement : DirectFor(prepared, binds);
+    }
+    // The same for a statement that has a direct form.
+    sqlite3_stmt* DirectFor(Prepared& prepared, const BindSource& binds);
 
     // Plain SQLite text with no parameters (engine housekeeping).
     void Exec(const std::string& sql);
@@ -160,7 +189,7 @@ public:
 
     // Another session of this process (and thread) on the same file that holds the one
     // writer in an open transaction without an explicit lock; nullptr when none does.
-    Impl* ProcessWriter() const;
+    Impl* ProcessWriter() const { return file_.empty() ? nullptr : FileWriter(); }
     // Runs a write of this session on the writer's connection as an autonomous write:
     // the writer's rollback writes its rows again; this session's rollback undoes them.
     Result RunOnWriter(Impl& writer, std::string_view sql, Binds& binds);
@@ -210,8 +239,6 @@ public:
     };
     RowsToFit* rowsToFit = nullptr;
     void FitRows(const RowsToFit& rows);
-    // Notes the rows each write changes, for the hooks and for FitRows.
-    void NoteWrites();
 
     Session& session;
     int busyTimeout = 5000;
@@ -227,6 +254,8 @@ public:
     std::unordered_map<std::string, std::int64_t> currentValues;
 
 private:
+    // ProcessWriter of a session on a file.
+    Impl* FileWriter() const;
     void ReplayAutonomous(std::size_t from);
     void CreateTable(const std::vector<Token>& tokens, bool temporary);
     void AlterTable(const std::vector<Token>& tokens);

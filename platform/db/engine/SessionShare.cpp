@@ -84,10 +84,10 @@ void Session::Impl::Unregister()
     sessions.erase(std::remove(sessions.begin(), sessions.end(), this), sessions.end());
 }
 
-Session::Impl* Session::Impl::ProcessWriter() const
+Session::Impl* Session::Impl::FileWriter() const
 {
     // Only sessions of the calling thread share their connection: no other thread is inside them.
-    if (file_.empty() || thread_ != std::this_thread::get_id() ||
+    if (thread_ != std::this_thread::get_id() ||
         sqlite3_txn_state(session.db_, "main") == SQLITE_TXN_WRITE)
         return nullptr;
     const std::lock_guard<std::mutex> lock(registryMutex);
