@@ -452,6 +452,7 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     btn_Fechar->OnClick = [this](Component* Sender) { btn_FecharClick(Sender); };
     btnAtualizar->OnClick = [this](Component* Sender) { btnAtualizarClick(Sender); };
     edtDataFaturamentoControle->OnExit = [this](Component* Sender) { edtDataFaturamentoControleExit(Sender); };
+    edtDataFaturamentoControle->OnChange = [this](Component* Sender) { edtDataFaturamentoControleChange(Sender); };
     b_SelecionarTodos->OnClick = [this](Component*) { MarcaRomaneios(1); };
     b_DesmarcarTodos->OnClick = [this](Component*) { MarcaRomaneios(0); };
     b_InverterSelecao->OnClick = [this](Component*) { InverteSelecaoRomaneios(); };
@@ -887,6 +888,15 @@ void TF_Faturamento::edtDataFaturamentoControleExit(Component*)
 {
     AtualizaPainel();
     AtualizaSituacaoDataFaturamento();
+}
+
+// A date being typed is read once it is a whole date.
+void TF_Faturamento::edtDataFaturamentoControleChange(Component* Sender)
+{
+    const std::string texto = platform::text::Trim(edtDataFaturamentoControle->Text());
+    platform::text::DateTime data;
+    if (texto.size() == 10 && platform::text::TryStrToDate(texto, data))
+        edtDataFaturamentoControleExit(Sender);
 }
 
 void TF_Faturamento::DBTXT_FaturadasClick(Component*) { ExibeNotasPainel("F"); }

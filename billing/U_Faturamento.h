@@ -186,6 +186,7 @@ public:
     void btn_FecharClick(platform::ui::Component* Sender);
     void btnAtualizarClick(platform::ui::Component* Sender);
     void edtDataFaturamentoControleExit(platform::ui::Component* Sender);
+    void edtDataFaturamentoControleChange(platform::ui::Component* Sender);
 
     // Recomputes `empresa`: the chosen company, or the session's for "<Todas>".
     void CalculaEmpresa();

@@ -394,6 +394,25 @@ TEST_F(FaturamentoTest, ClosingAskOnceAboutUntransmittedContingencyNotesOfTheDat
     driver.Verify();
 }
 
+TEST_F(FaturamentoTest, ChangingTheControlDateReadsItsControlRowOnceTheDateIsWhole)
+{
+    db->Execute("BEGIN TALVO_MAT.PKG_NOTA_SAIDA.ABRIR_DATA_FATURAMENTO(1, TO_DATE('04/03/2024', 'DD/MM/YYYY')); END;");
+    Mostra();
+    console->Timer1->SetEnabled(false);
+    EXPECT_EQ(console->pnl_EtiquetaSituacaoFat->Caption, "ABERTO");
+    console->edtDataFaturamentoControle->set_text("05/03/2024");
+    EXPECT_FALSE(console->pnl_EtiquetaSituacaoFat->Visible);
+    EXPECT_TRUE(console->btn_abrir->Enabled);
+    EXPECT_FALSE(console->btn_Fechar->Enabled);
+    EXPECT_NO_THROW(console->edtDataFaturamentoControle->set_text("04/03/20"));
+    EXPECT_FALSE(console->pnl_EtiquetaSituacaoFat->Visible);
+    console->edtDataFaturamentoControle->set_text("04/03/2024");
+    EXPECT_TRUE(console->pnl_EtiquetaSituacaoFat->Visible);
+    EXPECT_EQ(console->pnl_EtiquetaSituacaoFat->Caption, "ABERTO");
+    EXPECT_TRUE(console->btn_Fechar->Enabled);
+    driver.Verify();
+}
+
 TEST_F(FaturamentoTest, SelectionRoutinesTickInvertAndCount)
 {
     for (int n : {601, 602, 603}) {
