@@ -251,16 +251,21 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
         if (ativo.AsString() != "A")
             Recusa("Atenção! Veículo encontra-se Inativo no sistema. Verifique!", MsgDlgType::Warning);
     }
-    // 17. Pallets per order: an order whose boneless items went on pallets needs its pallet count.
+    // 17. Pallets per order: an order whose boneless items went on expedition pallets needs its pallet count.
     if (campo("ATIVAR_CONTROLE_PALLET").AsInteger() == 1 &&
-        U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_VEN.PEDIDO P ",
-            " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(P.QUANTIDADE_PALLET, 0) = 0 ",
-            "   AND EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO I ",
-            "                 JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ",
-            "                 JOIN TALVO_VEN.ITEM_PEDIDO_LOTE L ON L.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
-            "                                                  AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO ",
-            "                WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.TIPO_CLASSIFICACAO = 'CSO' ",
-            "                  AND L.ID_PALLET_EXPEDICAO IS NOT NULL) "},
+        U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM ( ",
+            "SELECT P.SEQUENCIAL_PEDIDO, NVL(P.QUANTIDADE_PALLET, 0) QUANTIDADE_PALLET, ",
+            "       COUNT(DISTINCT CASE WHEN PR.TIPO_CLASSIFICACAO = 'CSO' THEN LE.ID_PALLET_EXPEDICAO END) PALLETS, ",
+            "       SUM(CASE WHEN PR.TIPO_CLASSIFICACAO = 'CSO' THEN 1 ELSE 0 END) ITENS_CSO ",
+            "  FROM TALVO_VEN.PEDIDO P ",
+            "  JOIN TALVO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ",
+            "  JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ",
+            "  LEFT JOIN TALVO_VEN.ITEM_PEDIDO_LOTE L ON L.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+            "                                       AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO ",
+            "  LEFT JOIN TALVO_PCP.LOTE_ENTRADA LE ON LE.ID_ITEM_PEDIDO_LOTE = L.ID_ITEM_PEDIDO_LOTE ",
+            " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ",
+            " GROUP BY P.SEQUENCIAL_PEDIDO, P.QUANTIDADE_PALLET) ",
+            " WHERE PALLETS > 0 AND ITENS_CSO > 0 AND QUANTIDADE_PALLET = 0 "},
            {{"SEQUENCIAL_ROMANEIO", Variant(romaneio)}})
                 .AsInteger() > 0)
         Recusa("Atenção! Informe a quantidade de pallets por pedido em Controle de Pallets!", MsgDlgType::Information);

@@ -1059,6 +1059,14 @@ TEST_F(FreteDemoTest, TheWarehouseManifestShowsItsVouchersPaymentAndPalletsAndIm
         ASSERT_EQ(d.Q_PagamentoFrete.RecordCount(), 1);
         EXPECT_EQ(d.Q_PagamentoFrete.FieldByName("DESC_PAGAMENTO").AsString(), "Pagamento a Prazo");
         EXPECT_TRUE(d.btnControlePallet->Visible);
+        // The pallets of the boneless lots are stored before the manifest is saved by the import.
+        driver.OnModal("TF_ControlePallet", [](Form& janela) {
+            auto& p = static_cast<TF_ControlePallet&>(janela);
+            ASSERT_TRUE(p.q_pedidos.Locate("SEQUENCIAL_PEDIDO", Variant(11006)));
+            EXPECT_EQ(p.q_pedidos.FieldByName("QUANTIDADE_PALLET").AsInteger(), 2);
+            p.B_Grava->click();
+        });
+        d.btnControlePallet->click();
         EXPECT_TRUE(d.TabExpedicaoArmazem->TabVisible);
         d.PageControl1->select_page(d.TabExpedicaoArmazem);
         d.B_importar->click();

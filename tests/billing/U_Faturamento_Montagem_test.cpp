@@ -489,9 +489,13 @@ TEST_F(MontagemTest, UnderPalletControlAnOrderWithBonelessItemsOnPalletsNeedsIts
     console->pgcPrincipal->select_page(console->tbsFaturamento);
     auto& q = console->Q_Romaneio;
     for (const auto& c : casos) {
+        // The expedition pallet is the one the production lot of the shipped lot went on.
         db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_PEDIDO = 40001");
-        db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, "
-                    "ID_PALLET_EXPEDICAO) VALUES (4063, 40001, 1, :P)",
+        db->Execute("DELETE FROM TALVO_PCP.LOTE_ENTRADA WHERE ID_ITEM_PEDIDO_LOTE = 4063");
+        db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO) "
+                    "VALUES (4063, 40001, 1)");
+        db->Execute("INSERT INTO TALVO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, ID_PALLET_EXPEDICAO) "
+                    "VALUES (4063, 4063, :P)",
                     {{"P", c.pallet}});
         db->Execute("UPDATE TALVO_VEN.PEDIDO SET QUANTIDADE_PALLET = :Q WHERE SEQUENCIAL_PEDIDO = 40001",
                     {{"Q", Variant(c.quantidade)}});
