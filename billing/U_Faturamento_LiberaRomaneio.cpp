@@ -15,7 +15,6 @@
 using namespace platform::ui;
 using platform::db::Dataset;
 using platform::db::Query;
-using platform::db::WithQuery;
 using platform::text::Variant;
 
 namespace {
@@ -29,15 +28,15 @@ Variant ValorOuNulo(const Dataset& Registro, const char* Campo)
     return campo.AsVariant();
 }
 
-void Executa(const std::vector<std::string>& Linhas, const std::vector<std::pair<std::string, Variant>>& Parametros)
+void Executa(const std::vector<std::string>& Linhas, const std::vector<std::pair<std::string, Variant>>& Parametros,
+             const char* Nome = "Q_Libera")
 {
-    WithQuery("Data_Base", [&](Query& q) {
-        for (const auto& linha : Linhas)
-            q.SQL().Add(linha);
-        for (const auto& [nome, v] : Parametros)
-            q.ParamByName(nome).SetValue(v);
-        q.ExecSQL();
-    });
+    Query q(Nome, "Data_Base");
+    for (const auto& linha : Linhas)
+        q.SQL().Add(linha);
+    for (const auto& [nome, v] : Parametros)
+        q.ParamByName(nome).SetValue(v);
+    q.ExecSQL();
 }
 
 const char* const kColunasTransporte[] = {
@@ -148,7 +147,7 @@ void TF_Faturamento::btnGravaRomaneioClick(Component*)
                 valores.emplace_back(coluna, ValorOuNulo(Q_RomaneioTMP, coluna));
             }
             Executa({"UPDATE TALVO_VEN.ROMANEIO SET " + sets, " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO "},
-                    valores);
+                    valores, "Q_AtualizaRomaneio");
             // 11.
             transacao.Commit();
         } catch (...) {
