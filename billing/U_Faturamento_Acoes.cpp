@@ -603,6 +603,35 @@ void AplicaOrdemEntrega(double Empresa, const Variant& Romaneio)
     q.ExecSQL();
 }
 
+std::optional<DebitoVencido> DebitoVencidoCliente(double Empresa, double Cliente, const std::string& Marca)
+{
+    Query q("Q_ClienteInadimplente", "Data_Base");
+    q.SQL().SetStrings(
+        {"SELECT " + Marca + " X.CODIGO_CLIENTE, X.RAZAO_SOCIAL, X.NUMERO, X.DATA_VENCIMENTO, X.VALOR FROM ( ",
+         "SELECT T.CODIGO_CLIENTE, C.RAZAO_SOCIAL, T.NUMERO_TITULO NUMERO, T.DATA_VENCIMENTO, T.VALOR ",
+         "  FROM TALVO_FIN.TITULO_RECEBER T ",
+         "  JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA ",
+         "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE ",
+         " WHERE T.CODIGO_CLIENTE = :CODIGO_CLIENTE AND T.CODIGO_EMPRESA_LOCAL = :CODIGO_EMPRESA ",
+         "   AND EC.TIPO IN ('CO', 'CA') AND T.DATA_BAIXA IS NULL AND T.DATA_VENCIMENTO < TRUNC(SYSDATE) ",
+         "UNION ALL ",
+         "SELECT CH.CODIGO_CLIENTE, C.RAZAO_SOCIAL, CH.NUMERO_CHEQUE NUMERO, CH.VENCIMENTO DATA_VENCIMENTO, CH.VALOR ",
+         "  FROM TALVO_FIN.CHEQUE_PRE CH ",
+         "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = CH.CODIGO_CLIENTE ",
+         " WHERE CH.CODIGO_CLIENTE = :CODIGO_CLIENTE AND CH.CODIGO_EMPRESA_LOCAL = :CODIGO_EMPRESA ",
+         "   AND CH.DATA_BAIXA IS NULL ",
+         "   AND EXISTS (SELECT 1 FROM TALVO_FIN.MOVIMENTO_CHEQUE_PRE M ",
+         "                 JOIN TALVO_FIN.MOTIVO_DEVOLUCAO MD ON MD.ID_MOTIVO_DEVOLUCAO = M.ID_MOTIVO_DEVOLUCAO ",
+         "                WHERE M.SEQUENCIAL_CHEQUE_PRE = CH.SEQUENCIAL_CHEQUE_PRE AND M.TIPO = 2) ",
+         ") X ORDER BY X.DATA_VENCIMENTO"});
+    q.ParamByName("CODIGO_CLIENTE").SetAsFloat(Cliente);
+    q.ParamByName("CODIGO_EMPRESA").SetAsFloat(Empresa);
+    q.Open();
+    if (q.IsEmpty())
+        return std::nullopt;
+    return DebitoVencido{q.FieldByName("RAZAO_SOCIAL").AsString(), q.FieldByName("DATA_VENCIMENTO").AsDateTime()};
+}
+
 bool ConfirmaClienteInadimplente(Component* Dono, double Cliente, const std::string& Nome,
                                  platform::text::DateTime Vencimento, std::string& Usuario)
 {

@@ -5,6 +5,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialogs.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ void LiberaClientesSefaz(platform::ui::Component* Dono, double Romaneio, const s
 // The loading order turned round when the company delivers in the reverse order; a company
 // without sales parameters refuses.
 void AplicaOrdemEntrega(double Empresa, const platform::text::Variant& Romaneio);
+// A client's oldest overdue debt in a local company: receivable titles of collection kind CO or
+// CA due before today and returned pre-dated cheques, neither settled. Marca is the screen's tag
+// comment, written after the statement's first keyword.
+struct DebitoVencido {
+    std::string RazaoSocial;
+    platform::text::DateTime Vencimento;
+};
+std::optional<DebitoVencido> DebitoVencidoCliente(double Empresa, double Cliente, const std::string& Marca = "");
 // The question on an overdue client's debt and the supervisor's login; the confirming user in
 // Usuario when allowed.
 bool ConfirmaClienteInadimplente(platform::ui::Component* Dono, double Cliente, const std::string& Nome,

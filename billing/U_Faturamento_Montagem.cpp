@@ -601,38 +601,10 @@ bool TF_Faturamento::ValidaClienteInadimplente(double Empresa, double Cliente)
                               {{"EMPRESA", Variant(Empresa)}});
     if (valida.IsNull() || valida.AsInteger() != 1)
         return true;
-    Variant vencimento = Variant::Null();
-    std::string nome;
-    WithQuery("Data_Base", [&](Query& q) {
-        // Overdue titles and returned pre-dated cheques of the local company.
-        for (const char* linha : {
-                 "SELECT X.DATA_VENCIMENTO, X.RAZAO_SOCIAL FROM ( ",
-                 "SELECT T.DATA_VENCIMENTO, C.RAZAO_SOCIAL FROM TALVO_FIN.TITULO_RECEBER T ",
-                 "  JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA ",
-                 "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE ",
-                 " WHERE T.CODIGO_EMPRESA_LOCAL = :EMPRESA AND T.CODIGO_CLIENTE = :CLIENTE AND EC.TIPO IN ('CO', 'CA') ",
-                 "   AND T.DATA_BAIXA IS NULL AND T.DATA_VENCIMENTO < TRUNC(SYSDATE) ",
-                 "UNION ALL ",
-                 "SELECT CH.VENCIMENTO DATA_VENCIMENTO, C.RAZAO_SOCIAL FROM TALVO_FIN.CHEQUE_PRE CH ",
-                 "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = CH.CODIGO_CLIENTE ",
-                 " WHERE CH.CODIGO_EMPRESA_LOCAL = :EMPRESA AND CH.CODIGO_CLIENTE = :CLIENTE AND CH.DATA_BAIXA IS NULL ",
-                 "   AND EXISTS (SELECT 1 FROM TALVO_FIN.MOVIMENTO_CHEQUE_PRE M ",
-                 "                 JOIN TALVO_FIN.MOTIVO_DEVOLUCAO MD ON MD.ID_MOTIVO_DEVOLUCAO = M.ID_MOTIVO_DEVOLUCAO ",
-                 "                WHERE M.SEQUENCIAL_CHEQUE_PRE = CH.SEQUENCIAL_CHEQUE_PRE AND M.TIPO = 2) ",
-                 ") X ORDER BY X.DATA_VENCIMENTO ",
-             })
-            q.SQL().Add(linha);
-        q.ParamByName("EMPRESA").SetAsFloat(Empresa);
-        q.ParamByName("CLIENTE").SetAsFloat(Cliente);
-        q.Open();
-        if (!q.IsEmpty()) {
-            vencimento = q.FieldByName("DATA_VENCIMENTO").AsVariant();
-            nome = q.FieldByName("RAZAO_SOCIAL").AsString();
-        }
-    });
-    if (vencimento.IsNull())
+    const auto debito = U_Faturamento_Acoes::DebitoVencidoCliente(Empresa, Cliente);
+    if (!debito)
         return true;
-    if (!U_Faturamento_Acoes::ConfirmaClienteInadimplente(this, Cliente, nome, vencimento.AsDateTime(),
+    if (!U_Faturamento_Acoes::ConfirmaClienteInadimplente(this, Cliente, debito->RazaoSocial, debito->Vencimento,
                                                           usuarioInclusaoRomaneio))
         return false;
     dataInclusaoRomaneio = U_TALVO::DataHoraServidor();
