@@ -864,8 +864,9 @@ double TF_DigitacaoPedidoDetalheProduto::PrecoTabelaItem(const std::string& Codi
     lb_descricao_preco->Caption.clear();
     if (xPeso <= 0)
         CalculaMedias();
-    // The unit weight comes from the figure CalculaMedias computed, not from its formatted label.
-    const double a = xPeso > 0 ? xPeso : 1;
+    // The unit weight is the average weight CalculaMedias shows, which it shows only for products
+    // counted in kilos; read from its figure, not from the formatted label.
+    const double a = xPeso > 0 && MainTable->FieldByName("CODIGO_UNIDADE_MEDIDA").AsString() == "KG" ? xPeso : 1;
     auto h = [&](const char* campo) { return Numero(cabecalho.FieldByName(campo).AsVariant()); };
     auto i = [this](const char* campo) { return Numero(MainTable->FieldByName(campo).AsVariant()); };
     double peso = 0, prevista = 0;

@@ -468,7 +468,7 @@ void TF_DigitacaoPedidoDetalhe::ChecaFaturamentoItem()
     if (item->vVisualizaCriterioFat == 1 && f("UNIDADE_MEDIDA_FATURAMENTO").AsString() == item->vUnidadeMedida)
         RecusaItem("A unidade de medida do critério de faturamento tem que ser diferente da unidade de medida "
                    "informada no folder geral opção \"Tipo de Medida\".",
-                   MsgDlgType::Error);
+                   MsgDlgType::Error, item->DBEdit6);
     item->VerificaExpedicao();
     if (Q_Item_Pedido.State() == DatasetState::Edit && OrigemLista() != "BO" &&
         !item->ValidaPermissaoUsuario(Numero(f("COMISSAO").AsVariant())))

@@ -404,3 +404,34 @@ TEST_F(DetalhePedidoTest, TheDiscountPageShowsEachPercentageWithItsSign)
         d.MainTable->Cancel();
     });
 }
+
+// A unit item is priced by its weight: its units times the average weight shown for a product
+// counted in kilos, its units alone for a product counted otherwise.
+TEST_F(DetalhePedidoTest, AUnitItemIsPricedByTheWeightItsAverageShows)
+{
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET PESO_LIQUIDO = 2");
+    Pedido(1, "A", 0);
+    const struct {
+        const char* unidade;
+        double peso;
+    } casos[] = {{"KG", 20}, {"CX", 10}};
+    for (const auto& c : casos)
+        AbreRegistro(false, [&](TF_DigitacaoPedidoDetalhe& d) {
+            driver.OnModal("F_DigitacaoPedidoDetalheProduto", [&](Form& janela) {
+                auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+                item.Codigo_Produto->focus();
+                item.Codigo_Produto->set_text("71");
+                item.Codigo_ProdutoExit();
+                item.MainTable->FieldByName("CODIGO_PRODUTO").SetAsString("71");
+                item.MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("U");
+                item.MainTable->FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString(c.unidade);
+                item.MainTable->FieldByName("QUANTIDADE").SetAsFloat(10);
+                item.CalculaMedias();
+                item.PrecoTabelaItem("71");
+                EXPECT_DOUBLE_EQ(d.Q_PPL_TABELA_PRECO.ParamByName("PESO").AsFloat(), c.peso) << c.unidade;
+                d.Q_Item_Pedido.Cancel();
+                item.Close();
+            });
+            d.B_Adiciona->click();
+        });
+}
