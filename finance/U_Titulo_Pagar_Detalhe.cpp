@@ -13,6 +13,7 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Database.h"
+#include "platform/db/engine/Format.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -27,6 +28,9 @@ using namespace platform::ui;
 using platform::db::Dataset;
 using platform::db::DatasetState;
 using platform::db::Query;
+using platform::db::engine::DecimalProduct;
+using platform::db::engine::DecimalQuotient;
+using platform::db::engine::DecimalSum;
 using platform::text::DateTime;
 using platform::text::Variant;
 using U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal;
@@ -68,7 +72,7 @@ double ValorLiquidoHoje(const Termos& T, DateTime Hoje)
     if (!T.data_baixa.IsNull())
         return 0;
     const DateTime hoje = platform::text::DateOf(Hoje);
-    const double base = T.valor - (T.abatimento > 0 ? T.abatimento : 0);
+    const double base = DecimalSum(T.valor, T.abatimento > 0 ? -T.abatimento : 0);
     double multa = 0, mora = 0, diario = 0;
     if (!T.vencimento_original.IsNull()) {
         const DateTime vencimento = platform::text::DateOf(T.vencimento_original.AsDateTime());
@@ -80,21 +84,21 @@ double ValorLiquidoHoje(const Termos& T, DateTime Hoje)
         if (hoje > referencia && T.multa > 0)
             multa = T.multa;
         if (hoje > referencia && T.mora_diaria > 0)
-            mora = (hoje - referencia) * T.mora_diaria;
+            mora = DecimalProduct(hoje - referencia, T.mora_diaria);
         if (vencimento > hoje && T.desconto_diario > 0)
-            diario = T.desconto_diario * (vencimento - hoje);
+            diario = DecimalProduct(T.desconto_diario, vencimento - hoje);
     }
     const double juros = T.valor_juros > 0 ? T.valor_juros : 0;
     double desconto = 0;
     if (!T.data_desconto.IsNull() && platform::text::DateOf(T.data_desconto.AsDateTime()) >= hoje && T.desconto > 0)
-        desconto = T.desconto_percentual ? T.desconto / 100 * T.valor : T.desconto;
-    const double soma = base + multa + mora + juros;
+        desconto = T.desconto_percentual ? DecimalProduct(DecimalQuotient(T.desconto, 100), T.valor) : T.desconto;
+    const double soma = DecimalSum(DecimalSum(DecimalSum(base, multa), mora), juros);
     double liquido;
     if (T.abatimento <= 0)
-        liquido = soma - desconto - diario;
+        liquido = DecimalSum(DecimalSum(soma, -desconto), -diario);
     else
-        liquido = desconto > 0 ? soma - desconto : soma - diario;
-    return liquido + T.taxa_boleto;
+        liquido = DecimalSum(soma, desconto > 0 ? -desconto : -diario);
+    return DecimalSum(liquido, T.taxa_boleto);
 }
 
 std::vector<Origem> Origens(bool Academico)
@@ -120,6 +124,14 @@ void Posiciona(Control* c, int l, int t, int w, int h)
 using namespace U_Titulo_Pagar_Detalhe;
 
 namespace {
+
+// The percentage in the column of the title's value.
+double PercentualDoValorPagar(Query& Titulo, const char* Coluna)
+{
+    return DecimalQuotient(DecimalProduct(Num(Titulo.FieldByName(Coluna).AsVariant()),
+                                          Num(Titulo.FieldByName("VALOR").AsVariant())),
+                           100);
+}
 
 std::string Config(const char* coluna)
 {
@@ -1182,7 +1194,7 @@ double TF_Titulo_Pagar_Detalhe::TotalPagoSemModalidade()
     const auto posicao = Q_Baixa.RecNo();
     for (Q_Baixa.First(); !Q_Baixa.Eof(); Q_Baixa.Next()) {
         const double bruto = Q_Baixa.FieldByName("VALOR_BRUTO").AsFloat();
-        total += Num(Q_Baixa.FieldByName("ESTORNO").AsVariant()) != 0 ? -bruto : bruto;
+        total = DecimalSum(total, Num(Q_Baixa.FieldByName("ESTORNO").AsVariant()) != 0 ? -bruto : bruto);
     }
     Q_Baixa.SetRecNo(posicao);
     return total;
@@ -1219,8 +1231,7 @@ void TF_Titulo_Pagar_Detalhe::ExibeFechamentoCambio()
 void TF_Titulo_Pagar_Detalhe::dbMultaPercExit(Component*)
 {
     if (EditandoOuInserindo() && Num(Titulo().FieldByName("JUROS_MULTA").AsVariant()) > 0)
-        Titulo().FieldByName("MULTA").SetAsFloat(Num(Titulo().FieldByName("JUROS_MULTA").AsVariant()) *
-                                                 Num(Titulo().FieldByName("VALOR").AsVariant()) / 100);
+        Titulo().FieldByName("MULTA").SetAsFloat(PercentualDoValorPagar(Titulo(), "JUROS_MULTA"));
     Calcula_Valor_Liquido();
 }
 
@@ -1230,8 +1241,7 @@ void TF_Titulo_Pagar_Detalhe::dbMoraPercExit(Component*)
         return;
     Query& t = Titulo();
     if (Num(t.FieldByName("JUROS_MORA").AsVariant()) > 0)
-        t.FieldByName("MORA_DIARIA").SetAsFloat(Num(t.FieldByName("JUROS_MORA").AsVariant()) *
-                                                Num(t.FieldByName("VALOR").AsVariant()) / 100);
+        t.FieldByName("MORA_DIARIA").SetAsFloat(PercentualDoValorPagar(t, "JUROS_MORA"));
     if (Num(t.FieldByName("MORA_DIARIA").AsVariant()) != 0 && Num(t.FieldByName("VALOR_JUROS").AsVariant()) != 0)
         t.FieldByName("VALOR_JUROS").SetAsFloat(0);
     Calcula_Valor_Liquido();

@@ -7,11 +7,13 @@
 #include "core/U_TALVO_Validacoes.h"
 #include "finance/U_Titulo_Pagar.h"
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Format.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
-#include <cmath>
+#include <algorithm>
 #include <initializer_list>
 
 using namespace platform::ui;
@@ -169,8 +171,7 @@ namespace U_Titulo_Pagar_Detalhe {
 
 double ArredondaValor(int Decimais, double Valor)
 {
-    const double escala = std::pow(10.0, Decimais);
-    return std::nearbyint(Valor * escala) / escala;
+    return platform::text::RoundDecimal(Valor, Decimais, platform::text::Tie::ToEven);
 }
 
 }
@@ -201,9 +202,10 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(Dataset& DataSet)
     ReabreTotalModalidade();
     if (!Titulo().Active() || Titulo().IsEmpty())
         return;
-    const double saldo = ValorLiquidoHoje() - TotalPagoSemModalidade();
+    const double saldo = platform::db::engine::DecimalSum(ValorLiquidoHoje(), -TotalPagoSemModalidade());
     ReabreHistorico();
-    const double restante = saldo - Num(Q_Total_Modalidade.FieldByName("VALOR_TOTAL").AsVariant());
+    const double restante =
+        platform::db::engine::DecimalSum(saldo, -Num(Q_Total_Modalidade.FieldByName("VALOR_TOTAL").AsVariant()));
     if (restante <= 0)
         SpeedButton1->Enabled = false;
     else if (!v_nota_entrada_fechado_)

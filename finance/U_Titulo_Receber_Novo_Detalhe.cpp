@@ -9,6 +9,7 @@
 #include "finance/U_Titulo_Receber_Novo.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Serasa.h"
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Format.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -31,7 +32,10 @@ MoraMulta CalculaMoraMulta(double Valor, double Mora, double Multa, const std::s
 {
     const bool moraC = platform::text::UpperCase(CalculoMora) == "METODO_C";
     const bool multaC = platform::text::UpperCase(CalculoMulta) == "METODO_C";
-    return {moraC ? Mora : Valor * Mora / 100, multaC ? Valor * Multa / 100 : Multa};
+    auto percentual = [Valor](double Taxa) {
+        return platform::db::engine::DecimalQuotient(platform::db::engine::DecimalProduct(Valor, Taxa), 100);
+    };
+    return {moraC ? Mora : percentual(Mora), multaC ? percentual(Multa) : Multa};
 }
 
 bool PodeExcluirComentario(bool PermiteUsuario, bool PermiteOutros, bool Autor, bool UsuarioCobranca)

@@ -3,6 +3,7 @@
 
 #include "core/U_TALVO.h"
 #include "finance/U_Titulo_Receber_Novo.h"
+#include "platform/db/engine/Format.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -13,6 +14,7 @@
 using namespace platform::ui;
 using platform::db::DatasetState;
 using platform::db::Query;
+using platform::db::engine::DecimalProduct;
 using platform::text::Variant;
 
 namespace {
@@ -203,11 +205,11 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit(Component*)
         const Variant indice = q.FieldByName("CODIGO_INDICE").AsVariant();
         const double valor = Num(q.FieldByName("VALOR").AsVariant());
         if (Num(indice) != 1) {
-            q.FieldByName("VALOR_ABERTO").SetAsFloat(valor * CotacaoIndice(indice));
+            q.FieldByName("VALOR_ABERTO").SetAsFloat(DecimalProduct(valor, CotacaoIndice(indice)));
             q.FieldByName("VALOR_TOTAL_CONVERTIDO").SetAsFloat(valor);
         }
-        q.FieldByName("VALOR_CONVERTIDO").SetAsFloat(valor * CotacaoIndice(indice));
-        q.FieldByName("VALOR_ATUALIZADO").SetAsFloat(valor * CotacaoIndice(indice));
+        q.FieldByName("VALOR_CONVERTIDO").SetAsFloat(DecimalProduct(valor, CotacaoIndice(indice)));
+        q.FieldByName("VALOR_ATUALIZADO").SetAsFloat(DecimalProduct(valor, CotacaoIndice(indice)));
         q.FieldByName("VALOR_CAMBIO").SetValue(Q_Cotacao.FieldByName("VALOR_CAMBIO").AsVariant());
         q.FieldByName("COTACAO_HOJE").SetValue(Q_Cotacao.FieldByName("COTACAO_HOJE").AsVariant());
     }

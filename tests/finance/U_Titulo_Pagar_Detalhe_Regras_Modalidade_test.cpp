@@ -60,6 +60,9 @@ TEST(ArredondaValor, RoundsToTheNearestWithTiesToEven)
     EXPECT_DOUBLE_EQ(U_Titulo_Pagar_Detalhe::ArredondaValor(2, 0.375), 0.38);
     EXPECT_DOUBLE_EQ(U_Titulo_Pagar_Detalhe::ArredondaValor(2, 1000.0049), 1000);
     EXPECT_DOUBLE_EQ(U_Titulo_Pagar_Detalhe::ArredondaValor(2, 1000.006), 1000.01);
+    // Ties of the decimal value, which the binary products 401.49999999999994 and 834.5000000000001 miss.
+    EXPECT_DOUBLE_EQ(U_Titulo_Pagar_Detalhe::ArredondaValor(2, 4.015), 4.02);
+    EXPECT_DOUBLE_EQ(U_Titulo_Pagar_Detalhe::ArredondaValor(2, 8.345), 8.34);
 }
 
 TEST_F(RegrasModalidadeTest, OpeningRowsKeepsTheWalletValueAndTheAddButton)

@@ -66,6 +66,12 @@ TEST(TituloPagarValorLiquido, FinesInterestDiscountsAndTheWeekendDueDate)
     };
     for (const Caso& c : casos)
         EXPECT_DOUBLE_EQ(ValorLiquidoHoje(c.termos, c.hoje), c.esperado) << c.nome;
+    // The decimal sum: 1234.10 + 12.34 + 3 x 0.70 is 1248.5399999999997 in binary.
+    Termos decimal = termos(1234.10);
+    decimal.multa = 12.34;
+    decimal.mora_diaria = 0.70;
+    decimal.vencimento_original = Variant(sabado);
+    EXPECT_EQ(ValorLiquidoHoje(decimal, terca), 1248.54);
 }
 
 namespace {

@@ -94,6 +94,9 @@ TEST(TituloReceberRegras, InterestAndFineFollowTheirMethods)
     const auto c = CalculaMoraMulta(1000, 2, 10, "metodo_c", "METODO_C");
     EXPECT_DOUBLE_EQ(c.mora_diaria, 2);
     EXPECT_DOUBLE_EQ(c.multa, 100);
+    // The decimal percentage: 1234.10 x 3 / 100 is 37.022999999999996 in binary.
+    EXPECT_EQ(CalculaMoraMulta(1234.10, 3, 0, "", "").mora_diaria, 37.023);
+    EXPECT_EQ(CalculaMoraMulta(1234.10, 0, 3, "", "METODO_C").multa, 37.023);
 }
 
 TEST(TituloReceberRegras, TheInstalmentCounterStartsAfterTheTitlesOwn)
@@ -750,6 +753,11 @@ TEST_F(TituloReceberGravacaoTest, ANewTitlesValueIsConvertedAtTheDaysRate)
     EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_TOTAL_CONVERTIDO").AsFloat(), 100);
     EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_CAMBIO").AsFloat(), 4) << "the issue day's rate";
     EXPECT_DOUBLE_EQ(q.FieldByName("COTACAO_HOJE").AsFloat(), 4);
+    // The decimal product: 10.23 x 5 is 51.150000000000006 in binary.
+    q.FieldByName("VALOR").SetAsFloat(10.23);
+    d.DBEdit4Exit(d.DBE_Valor);
+    for (const char* coluna : {"VALOR_CONVERTIDO", "VALOR_ATUALIZADO", "VALOR_ABERTO"})
+        EXPECT_EQ(q.FieldByName(coluna).AsFloat(), 51.15) << coluna;
     d.DBEdit13Exit(d.DBE_Indice);
     EXPECT_EQ(q.FieldByName("DESCRICAO_INDICE").AsString(), "Dólar");
     EXPECT_EQ(q.FieldByName("COTACAO_DIA").AsString(),
