@@ -49,6 +49,8 @@ struct OpcoesCabecalho {
     bool sem_transportadora_em_branco = false;
     // The payment condition's and the collection kind's descriptions.
     bool condicao_pagamento = false;
+    // The client's tax-regime flag, after its reference point.
+    bool regime_ricms = false;
 };
 
 // The first words of a layout's statement: "SELECT " or " SELECT <tag> ".

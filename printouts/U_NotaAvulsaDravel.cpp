@@ -286,6 +286,7 @@ void Imprime(Componente* Dono, TRDprint* P, const Formulario& F)
     d.cabecalho.etiqueta = F.etiqueta;
     d.cabecalho.sem_empresa = true;
     d.cabecalho.sem_hora_st = true;
+    d.cabecalho.regime_ricms = F.forma == Forma::Empresa6;
     d.pagina = {66, 166, Seis, S20cpp};
     d.dialogo = Definicao::Dialogo::AposConsulta;
     d.setup = F.forma == Forma::Dravel;
