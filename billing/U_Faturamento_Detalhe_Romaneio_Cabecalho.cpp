@@ -131,7 +131,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaEntradasCabecalho(platform::db::DataSo
     btn_veiculo->OnClick = [this](Component*) {
         PesquisaCampo(*DBEditVeiculo,
                       "SELECT DISTINCT SUBSTR(TALVO_FRO.DESCRICAO_EQUIPAMENTO(EQ.CODIGO_EQUIPAMENTO), 1, 30) \"Descrição\", "
-                      "       EQ.CODIGO_EQUIPAMENTO \"Código\", REPLACE(NVL(EQ.NUMERO_PLACA, EQ.PLACA), '-', ' ') \"Placa\", "
+                      "       EQ.CODIGO_EQUIPAMENTO \"Código\", REPLACE(EQ.NUMERO_PLACA, '-', ' ') \"Placa\", "
                       "       M.NOME \"Motorista\", DECODE(EQ.CONDICAO_EQUIPAMENTO, 'P', 'Próprio', 'Terceiro') \"Transporte\" "
                       "  FROM TALVO_FRO.EQUIPAMENTO EQ "
                       "  LEFT JOIN TALVO_VEN.PARAMETRO_EQUIPAMENTO PE ON PE.CODIGO_EQUIPAMENTO = EQ.CODIGO_EQUIPAMENTO "
@@ -234,8 +234,8 @@ std::string TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(double CodigoProdut
     std::string ncm;
     WithQuery(kBanco, [&](Query& q) {
         q.SQL().Add("SELECT C.CODIGO_NCM FROM TALVO_VEN.PRODUTO P, TALVO_FIS.CLASSIFICACAO_FISCAL C ");
-        q.SQL().Add(" WHERE C.CODIGO_CLASSIFICACAO_FISCAL = P.CODIGO_CLASSIFICACAO_FISCAL ");
-        q.SQL().Add("   AND NVL(P.CODIGO_CLASSIFICACAO_FISCAL, 0) > 0 AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO ");
+        q.SQL().Add(" WHERE C.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL ");
+        q.SQL().Add("   AND NVL(P.ID_CLASSIFICACAO_FISCAL, 0) > 0 AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO ");
         q.ParamByName("CODIGO_PRODUTO").SetAsFloat(CodigoProduto);
         q.Open();
         if (!q.IsEmpty())
@@ -363,7 +363,7 @@ void TF_Faturamento_Detalhe_Romaneio::PreencheEquipe(double CodigoVeiculo)
     bool equipe = false;
     WithQuery(kBanco, [&](Query& q) {
         q.SQL().Add("SELECT NVL(M.CODIGO_FUNCIONARIO, 0) MOTORISTA, NVL(EN.CODIGO_FUNCIONARIO, 0) ENTREGADOR, ");
-        q.SQL().Add("       NVL(EQ.PLACA_CARRETA, EQ.PLACA) PLACA ");
+        q.SQL().Add("       NVL(EQ.PLACA_CARRETA, EQ.NUMERO_PLACA) PLACA ");
         q.SQL().Add("  FROM TALVO_VEN.PARAMETRO_EQUIPAMENTO P ");
         q.SQL().Add("  JOIN TALVO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = P.CODIGO_EQUIPAMENTO ");
         q.SQL().Add("  LEFT JOIN TALVO_RH.FUNCIONARIO M ON M.CODIGO_FUNCIONARIO = P.CODIGO_MOTORISTA ");
@@ -380,7 +380,7 @@ void TF_Faturamento_Detalhe_Romaneio::PreencheEquipe(double CodigoVeiculo)
     });
     if (!equipe) {
         // c. No crew: only the equipment's plate.
-        placa = U_TALVO::RetornaCampo("TALVO_FRO.EQUIPAMENTO", "PLACA", "CODIGO_EQUIPAMENTO", "", Variant(CodigoVeiculo));
+        placa = U_TALVO::RetornaCampo("TALVO_FRO.EQUIPAMENTO", "NUMERO_PLACA", "CODIGO_EQUIPAMENTO", "", Variant(CodigoVeiculo));
         for (const char* campo : {"CODIGO_MOTORISTA", "CODIGO_ENTREGADOR"})
             romaneio.FieldByName(campo).Clear();
         for (const char* campo : {"MOTORISTA_NOME", "ENTREGADOR_NOME"})

@@ -1073,7 +1073,7 @@ void TF_Faturamento::b_veiculoClick(Component*)
     PesquisaTransporte(*DBEdit7, [] {
         return F_PesquisaGlobal5->Open(
             "SELECT DISTINCT SUBSTR(TALVO_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO), 1, 30) \"Descrição\", "
-            "E.CODIGO_EQUIPAMENTO \"Código\", REPLACE(NVL(E.NUMERO_PLACA, E.PLACA), '-', ' ') \"Placa\", "
+            "E.CODIGO_EQUIPAMENTO \"Código\", REPLACE(E.NUMERO_PLACA, '-', ' ') \"Placa\", "
             "M.NOME \"Motorista\", DECODE(E.CONDICAO_EQUIPAMENTO, 'P', 'Próprio', 'Terceiro') \"Transporte\" "
             "FROM TALVO_FRO.EQUIPAMENTO E "
             "LEFT JOIN TALVO_VEN.PARAMETRO_EQUIPAMENTO PE ON PE.CODIGO_EQUIPAMENTO = E.CODIGO_EQUIPAMENTO "

@@ -25,7 +25,7 @@ std::string ColunasVeiculos()
     for (int i = 1; i <= 4; ++i) {
         const std::string n = std::to_string(i), q = "Q" + n, b = "B" + n;
         colunas += ",\n       " + q + ".CODIGO_EQUIPAMENTO CODIGO_VEICULO" + n + ", NVL(" + b + ".MARCA, SUBSTR(" + q +
-                   ".DESCRICAO, 1, 30)) MARCA_VEICULO" + n + ",\n       " + q + ".PLACA PLACA_VEICULO" + n + ", " + q +
+                   ".DESCRICAO, 1, 30)) MARCA_VEICULO" + n + ",\n       " + q + ".NUMERO_PLACA PLACA_VEICULO" + n + ", " + q +
                    ".CIDADE_PLACA CIDADE_VEICULO" + n + ", " + q + ".UF_PLACA UF_VEICULO" + n;
     }
     return colunas;

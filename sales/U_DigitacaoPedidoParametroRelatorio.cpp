@@ -107,7 +107,7 @@ std::vector<std::string> SQL_ItemPedido()
         "                          LEFT JOIN TALVO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS ",
         "                                                             AND IG.DESTINO = EST.CODIGO_REGIAO_UF ",
         "                                                             AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO ",
-        "                          LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.CODIGO_CLASSIFICACAO_FISCAL = PR.CODIGO_CLASSIFICACAO_FISCAL ",
+        "                          LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL ",
         "                          LEFT JOIN TALVO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = P.CODIGO_EMPRESA ",
         "                          CROSS JOIN (SELECT MAX(RECUPERA_IPI) RECUPERA_IPI FROM TALVO.CONFIG_TALVO) CFG ",
         "                         WHERE I.SEQUENCIAL_PEDIDO = :sequencial_pedido) U) V) W ",

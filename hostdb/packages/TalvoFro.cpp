@@ -13,7 +13,7 @@ void RegisterTalvoFro(Session& session)
 {
     session.Routines().Register(Routine{
         "TALVO_FRO.DESCRICAO_EQUIPAMENTO", true, {ParamMode::In}, 1, [](Session& s, std::vector<Variant>& args) {
-            const auto result = s.Execute("SELECT DESCRICAO || NVL2(NVL(NUMERO_PLACA, PLACA), ' - ' || NVL(NUMERO_PLACA, PLACA), NULL) "
+            const auto result = s.Execute("SELECT DESCRICAO || NVL2(NUMERO_PLACA, ' - ' || NUMERO_PLACA, NULL) "
                                           "  FROM TALVO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :CODIGO",
                                           {{"CODIGO", args[0]}});
             return result.rows.empty() ? Variant::Null() : result.rows[0][0];

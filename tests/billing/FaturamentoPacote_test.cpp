@@ -111,7 +111,7 @@ TEST_F(FaturamentoPacoteTest, TheIcmsRateSituationAndNatureFollowTheCategoryAndT
 TEST_F(FaturamentoPacoteTest, IpiPisAndCofinsFollowTheProductTheSituationAndTheCompanysIncidence)
 {
     GrupoIcms();
-    db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 16}, {"ALIQUOTA_IPI", 10}});
+    db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 16}, {"ALIQUOTA_IPI", 10}});
     db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
               {{"CODIGO_SITUACAO_PIS_COFINS", "01"}, {"OPERACAO", "S"}, {"CODIGO_TIPO_TRIBUTACAO", 1},
                {"ALIQ_PIS_NAO_CUMULATIVO", 1.65}, {"ALIQ_COFINS_NAO_CUMULATIVO", 7.6}, {"ALIQ_PIS_CUMULATIVO", 0.65},
@@ -131,9 +131,9 @@ TEST_F(FaturamentoPacoteTest, IpiPisAndCofinsFollowTheProductTheSituationAndTheC
     const Caso casos[] = {
         {20, "ALIQUOTA_IPI = 5", "NULL", "050|001|001",
          {10000, 5, 500, 8800, 1.65, 145.2, 10000, 7.6, 760}, {10000, 500, 10500, 10500}, {1200, 500, 145.2, 760}},
-        {21, "ALIQUOTA_IPI = NULL, CODIGO_CLASSIFICACAO_FISCAL = 16", "2", "050|001|001",
+        {21, "ALIQUOTA_IPI = NULL, ID_CLASSIFICACAO_FISCAL = 16", "2", "050|001|001",
          {6000, 10, 600, 5280, 0.65, 34.32, 6000, 3, 180}, {6000, 600, 6600, 6600}, {720, 600, 34.32, 180}},
-        {22, "CODIGO_CLASSIFICACAO_FISCAL = NULL, SUBSTITUICAO_PIS_COFINS = 1", "1", "|005|005",
+        {22, "ID_CLASSIFICACAO_FISCAL = NULL, SUBSTITUICAO_PIS_COFINS = 1", "1", "|005|005",
          {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1000, 0, 1000, 1000}, {120}},
     };
     for (const auto& c : casos) {

@@ -64,8 +64,8 @@ protected:
                                            {"NUMERO_PEDIDO", pedido + 1000}});
         db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 3000}, {"CODIGO_PRODUTO", 300},
                                         {"DESCRICAO_FATURAMENTO", "Picanha resfriada"},
-                                        {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_CLASSIFICACAO_FISCAL", 1}});
-        db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 1}, {"CODIGO_NCM", "0201.30.00"}});
+                                        {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"ID_CLASSIFICACAO_FISCAL", 1}});
+        db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 1}, {"CODIGO_NCM", "0201.30.00"}});
         Nota(501, 61, 9, 1001.5);
         Nota(502, 62, Variant::Null(), 250);
         Item(1, 501, "041", "001", 10, 50.0);

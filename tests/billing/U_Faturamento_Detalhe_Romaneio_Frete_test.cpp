@@ -67,7 +67,7 @@ protected:
         db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 11}, {"RAZAO_SOCIAL", "Rodovia Cargas"},
                                                {"ID_ENTIDADE", 81}});
         db.Insert("TALVO_FRO.TIPO_FROTA", {{"CODIGO_TIPO", 5}, {"DESCRICAO", "Truck"}});
-        db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 21}, {"DESCRICAO", "Truck baú"}, {"PLACA", "ABC1D23"},
+        db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 21}, {"DESCRICAO", "Truck baú"}, {"NUMERO_PLACA", "ABC1D23"},
                                             {"CAPACIDADE_CARGA", 10000}, {"CODIGO_TIPO", 5}});
         db.Insert("TALVO_VEN.SETOR_ENTREGA", {{"ID_SETOR_ENTREGA", 31}, {"CODIGO_SETOR_ENTREGA", 310},
                                               {"DESCRICAO", "Interior"}, {"DISTANCIA_KM", 200}});
@@ -475,7 +475,7 @@ TEST_F(FreteRomaneioTest, ChangingCarrierVehicleOrSectorTakesTheCarriersScreenVa
 {
     Parametros(1);
     Manifesto(0);
-    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 22}, {"DESCRICAO", "Carreta"}, {"PLACA", "DEF4G56"},
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 22}, {"DESCRICAO", "Carreta"}, {"NUMERO_PLACA", "DEF4G56"},
                                         {"CAPACIDADE_CARGA", 15000}, {"CODIGO_TIPO", 5}});
     db.Insert("TALVO_VEN.SETOR_ENTREGA", {{"ID_SETOR_ENTREGA", 32}, {"CODIGO_SETOR_ENTREGA", 320}, {"DESCRICAO", "Capital"}});
     db.Insert("TALVO_VEN.PRECO_FRETE_DESTINO", {{"ID_PRECO_FRETE_DESTINO", 45}, {"DESCRICAO", "Capital"}});

@@ -819,10 +819,10 @@ TEST_F(FechamentoRomaneioTest, TheVehicleGivesItsCrewButNeverOverwritesATypedPla
 {
     db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana Estrada"}, {"ATIVA", 1}});
     db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 11}, {"NOME", "Ana Estrada"}, {"ID_ENTIDADE", 91}});
-    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"DESCRICAO", "Baú"}, {"PLACA", "AAA1B22"},
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"DESCRICAO", "Baú"}, {"NUMERO_PLACA", "AAA1B22"},
                                          {"CAPACIDADE_CARGA", 14000}, {"ATIVO_INATIVO", "A"}});
     db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 32}, {"ATIVO_INATIVO", "I"}});
-    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 33}, {"DESCRICAO", "Toco"}, {"PLACA", "CCC3D44"},
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 33}, {"DESCRICAO", "Toco"}, {"NUMERO_PLACA", "CCC3D44"},
                                          {"ATIVO_INATIVO", "A"}});
     // Equipment 31's crew has a driver and no deliverer.
     db.Insert("TALVO_VEN.PARAMETRO_EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"CODIGO_MOTORISTA", 11}});
@@ -918,9 +918,9 @@ TEST_F(FechamentoRomaneioTest, AManifestWithoutFreightModalityTakesTheFirstOfIts
 
 TEST_F(FechamentoRomaneioTest, ThePredominantProductsNcmComesFromItsFiscalClassification)
 {
-    db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 5}, {"CODIGO_NCM", "02013000"}});
-    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_CLASSIFICACAO_FISCAL = 5 WHERE CODIGO_PRODUTO = 123");
-    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_CLASSIFICACAO_FISCAL = 0 WHERE CODIGO_PRODUTO = 124");
+    db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 5}, {"CODIGO_NCM", "02013000"}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = 5 WHERE CODIGO_PRODUTO = 123");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = 0 WHERE CODIGO_PRODUTO = 124");
     EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(123), "02013000");
     EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(124), "");
     EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(999), "");
@@ -1176,10 +1176,10 @@ TEST_F(FechamentoRomaneioTest, F3InTheVehicleEditListsActiveEquipmentAndTheChoic
 {
     db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana Estrada"}, {"ATIVA", 1}});
     db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 11}, {"NOME", "Ana Estrada"}, {"ID_ENTIDADE", 91}});
-    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"DESCRICAO", "Baú"}, {"PLACA", "AAA-1B22"},
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"DESCRICAO", "Baú"}, {"NUMERO_PLACA", "AAA-1B22"},
                                          {"ATIVO_INATIVO", "A"}, {"CONDICAO_EQUIPAMENTO", "P"}});
     db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 32}, {"DESCRICAO", "Velho"}, {"ATIVO_INATIVO", "I"}});
-    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 33}, {"DESCRICAO", "Toco"}, {"PLACA", "CCC3D44"},
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 33}, {"DESCRICAO", "Toco"}, {"NUMERO_PLACA", "CCC3D44"},
                                          {"ATIVO_INATIVO", "A"}, {"CONDICAO_EQUIPAMENTO", "T"}});
     db.Insert("TALVO_VEN.PARAMETRO_EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"CODIGO_MOTORISTA", 11}});
     Manifesto({{1, 123}});

@@ -114,23 +114,19 @@ TEST(HostPackages, ReceivableNumbersTakeTheGivenOrTheCompanysSeparatorAndFormat)
 }
 
 
-// A vehicle's description carries the plate it is known by: the plate number, else the plate.
-TEST(HostPackages, EquipmentDescriptionNamesThePlateNumberElseThePlate)
+// A vehicle's description carries its plate when it has one.
+TEST(HostPackages, EquipmentDescriptionNamesThePlateWhenThereIsOne)
 {
     Fixture db;
     struct Case {
         int codigo;
         const char* placa;
-        const char* numeroPlaca;
         const char* esperado;
     };
-    for (const Case& c : {Case{1, "ABC1D23", "XYZ9W87", "Truck - XYZ9W87"}, Case{2, nullptr, "XYZ9W87", "Truck - XYZ9W87"},
-                          Case{3, "ABC1D23", nullptr, "Truck - ABC1D23"}, Case{4, nullptr, nullptr, "Truck"}}) {
-        db->Execute("INSERT INTO TALVO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, PLACA, NUMERO_PLACA) "
-                    "VALUES (:codigo, 'Truck', :placa, :numero)",
-                    {{"codigo", Variant(c.codigo)},
-                     {"placa", c.placa ? Variant(c.placa) : Variant::Null()},
-                     {"numero", c.numeroPlaca ? Variant(c.numeroPlaca) : Variant::Null()}});
+    for (const Case& c : {Case{1, "XYZ9W87", "Truck - XYZ9W87"}, Case{2, nullptr, "Truck"}}) {
+        db->Execute("INSERT INTO TALVO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, NUMERO_PLACA) "
+                    "VALUES (:codigo, 'Truck', :placa)",
+                    {{"codigo", Variant(c.codigo)}, {"placa", c.placa ? Variant(c.placa) : Variant::Null()}});
         const auto result = db->Execute("SELECT TALVO_FRO.DESCRICAO_EQUIPAMENTO(:codigo) FROM DUAL", {{"codigo", Variant(c.codigo)}});
         EXPECT_EQ(result.rows.at(0)[0].AsString(), c.esperado) << c.codigo;
     }

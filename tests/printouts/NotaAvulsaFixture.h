@@ -53,7 +53,7 @@ protected:
                                                {"CGC", "22333444000190"}, {"ENDERECO", "Rodovia BR-163"},
                                                {"NUMERO", "km 5"}, {"CIDADE", "Campo Grande"}, {"UF", "MS"},
                                                {"INSCRICAO_ESTADUAL", "ISENTO"}});
-        db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 1}, {"ID_CLASSIFICACAO_FISCAL", 1},
+        db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 1},
                                                      {"CODIGO_CLASSIFICACAO", "A1"}, {"CODIGO_NCM", "0201.30.00"}});
         db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 1}, {"SEQUENCIAL_PRODUTO", 1}, {"ID_CLASSIFICACAO_FISCAL", 1},
                                         {"SEQUENCIAL_GRUPO_ICMS", 1}});

@@ -11,7 +11,7 @@ protected:
         NotaDevolucaoTest::SetUp();
         db->Execute("UPDATE TALVO_FIN.CLIENTE SET RAZAO_SOCIAL = 'Casa de Carnes Boi Gordo Ltda'");
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET QUANTIDADE_VOLUMES = 7");
-        db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 1}, {"ID_CLASSIFICACAO_FISCAL", 1},
+        db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 1},
                                                        {"CODIGO_CLASSIFICACAO", "A"}, {"CODIGO_NCM", "02013000"}});
         db->Execute("UPDATE TALVO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = 1");
     }

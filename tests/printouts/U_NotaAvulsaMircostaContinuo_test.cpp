@@ -58,7 +58,7 @@ TEST_F(NotaAvulsaContinuoTest, TitlesClassificationsAndTheProducerLineFollowEach
 {
     for (int i = 3; i <= 7; ++i) Titulo(i, 701, ("1234-" + std::to_string(i)).c_str(), i);
     for (int i = 2; i <= 9; ++i) {
-        db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", i}, {"ID_CLASSIFICACAO_FISCAL", i},
+        db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", i},
                                                      {"CODIGO_CLASSIFICACAO", "C" + std::to_string(i)},
                                                      {"CODIGO_NCM", "0" + std::to_string(i)}});
         db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", i}, {"SEQUENCIAL_PRODUTO", i}, {"ID_CLASSIFICACAO_FISCAL", i}});

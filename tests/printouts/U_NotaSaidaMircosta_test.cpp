@@ -83,10 +83,10 @@ protected:
         db->Execute("UPDATE TALVO.CONFIG_TALVO SET TABELA_PAUTA = 7");
         db->Execute("DELETE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = 501");
         for (int i = 1; i <= n; ++i) {
-            db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 10 + i}, {"CODIGO_NCM", "0201.30." + std::to_string(10 + i)}});
+            db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 10 + i}, {"CODIGO_NCM", "0201.30." + std::to_string(10 + i)}});
             db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 3000 + i}, {"CODIGO_PRODUTO", 300 + i},
                                             {"DESCRICAO_FATURAMENTO", "Corte " + std::to_string(i)},
-                                            {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_CLASSIFICACAO_FISCAL", 10 + i}});
+                                            {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"ID_CLASSIFICACAO_FISCAL", 10 + i}});
             db.Insert("TALVO_VEN.ITEM_PRECO", {{"CODIGO_TABELA", 7}, {"CODIGO_PRODUTO", 300 + i}, {"PRECO", 60 + i}});
             Item(200 + i, 501, "000", "001", 1, 50.0);
             db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET SEQUENCIAL_PRODUTO = " + std::to_string(3000 + i) +

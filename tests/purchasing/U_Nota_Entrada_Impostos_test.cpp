@@ -15,7 +15,7 @@ protected:
     {
         NotaEntradaTest::SetUp();
         db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL",
-                  {{"CODIGO_CLASSIFICACAO_FISCAL", 97300}, {"ID_CLASSIFICACAO_FISCAL", 97300}, {"CODIGO_NCM", "02013000"}});
+                  {{"ID_CLASSIFICACAO_FISCAL", 97300}, {"CODIGO_NCM", "02013000"}});
         db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 97300}, {"NOME", "Carne bovina"},
                                          {"ID_CLASSIFICACAO_FISCAL", 97300}});
     }
@@ -327,7 +327,7 @@ TEST_F(ImpostosNotaEntradaTest, PisCofinsCreditRateFromTheCfopsObservationAndThe
     EXPECT_NEAR(BuscaAliquotaPisCofins(97300, 1, 1102, 3), 0.0099, 1e-12);
     EXPECT_EQ(BuscaAliquotaPisCofins(97300, 2, 1102, 3), 0) << "no observation for the company";
     db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL",
-              {{"CODIGO_CLASSIFICACAO_FISCAL", 97301}, {"ID_CLASSIFICACAO_FISCAL", 97301}, {"CREDITO_PRESUMIDO_PIS_COFINS", 50}});
+              {{"ID_CLASSIFICACAO_FISCAL", 97301}, {"CREDITO_PRESUMIDO_PIS_COFINS", 50}});
     db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 97300}, {"CODIGO_MATERIAL", 97300}, {"ID_CLASSIFICACAO_FISCAL", 97301}});
     EXPECT_NEAR(BuscaAliquotaPisCofins(97300, 2, 1102, 4), 0.038, 1e-12) << "the product's classification first";
 
