@@ -198,6 +198,7 @@ private:
     void TestaCep(const std::vector<platform::text::Variant>& Postal, const std::string& SemCep,
                   const std::string& SemCidade);
     void ChecaRegiaoVenda();
+    void ChecaRegiaoPermitida();
     void ChecaNumeroReservado(TF_DigitacaoPedidoDetalhe& Detalhe);
     void ChecaEquipeVenda(TF_DigitacaoPedidoDetalhe* Detalhe);
     void ChecaDuplicidadeEntrega();

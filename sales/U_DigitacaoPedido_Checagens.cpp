@@ -154,6 +154,7 @@ void TF_DigitacaoPedido::MainTableBeforePost()
     ChecaRegiaoVenda();
     if (detalhe)
         ChecaNumeroReservado(*detalhe);
+    ChecaRegiaoPermitida();
     ChecaEquipeVenda(detalhe);
     ChecaDuplicidadeEntrega();
     ChecaBloqueios();
@@ -294,6 +295,10 @@ void TF_DigitacaoPedido::ChecaRegiaoVenda()
                    MsgDlgType::Information);
         Cabecalho("SEQUENCIAL_REGIAO_VENDA").SetValue(regiao);
     }
+}
+
+void TF_DigitacaoPedido::ChecaRegiaoPermitida()
+{
     if (vFiltro_digitacao_pedido != "R")
         return;
     const Parametros regiao = {{"REGIAO", Cabecalho("SEQUENCIAL_REGIAO_VENDA").AsVariant()}};
@@ -785,8 +790,10 @@ void TF_DigitacaoPedido::ChecaNotaDevolucao(TF_DigitacaoPedidoDetalhe* Detalhe)
 {
     if (!Cabecalho("NOTA_DEVOLUCAO").IsNull() || !Detalhe || !Detalhe->pnlNotaDevolucao->Visible)
         return;
-    Recusa("Atenção! Categoria utilizada exige que a nota de devolução seja informada! Por Favor verifique!",
-           MsgDlgType::Error);
+    MessageDlg("Atenção! Categoria utilizada exige que a nota de devolução seja informada! Por Favor verifique!",
+               MsgDlgType::Error, mbOK);
+    Foca(Detalhe->DBNotaDevolucao);
+    platform::db::Abort();
 }
 
 void TF_DigitacaoPedido::DerivaSetorVenda()

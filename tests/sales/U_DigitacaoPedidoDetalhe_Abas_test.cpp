@@ -194,6 +194,23 @@ TEST_F(AbasCategoriaTest, AReturnInvoiceMustBeOpenOfAnOccurrenceCategoryAndOfThe
     });
 }
 
+// A category that asks for the return invoice refuses a header without one and sends the user
+// to its edit.
+TEST_F(AbasCategoriaTest, AHeaderWithoutTheReturnInvoiceItsCategoryAsksForGoesBackToIt)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET NOTA_DEVOLUCAO = 704");
+    AbreAlteracao([this](TF_DigitacaoPedidoDetalhe& d) {
+        ASSERT_TRUE(d.pnlNotaDevolucao->Visible);
+        d.MainTable->FieldByName("SEQUENCIAL_PORTO").SetAsInteger(5);
+        d.MainTable->FieldByName("NOTA_DEVOLUCAO").Clear();
+        driver.ExpectMessage(MsgDlgType::Error, "Atenção! Categoria utilizada exige que a nota de devolução seja "
+                                                "informada! Por Favor verifique!");
+        EXPECT_THROW(d.B_Grava->Click(), platform::db::EAbort);
+        EXPECT_TRUE(d.DBNotaDevolucao->Focused());
+    });
+    EXPECT_EQ(Valor("SELECT NOTA_DEVOLUCAO FROM TALVO_VEN.PEDIDO").AsInteger(), 704);
+}
+
 TEST_F(AbasCategoriaTest, TheCustomersPurchaseOrderNumberOfADerivedOrderIsWrittenAtOnce)
 {
     const struct {
