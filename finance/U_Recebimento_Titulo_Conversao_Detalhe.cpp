@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <cstring>
+#include <string>
 
 using namespace platform::ui;
 using namespace U_Recebimento_Titulo_Conversao_Detalhe;
@@ -26,6 +27,14 @@ ComponentRef<TF_Recebimento_Titulo_Conversao_Detalhe> F_Recebimento_Titulo_Conve
 namespace U_Recebimento_Titulo_Conversao_Detalhe {
 
 namespace {
+
+// The commitment search's restriction under the unified chart: leaf ledger accounts of the title's company or
+// of the company whose branch it is.
+constexpr const char* kEmpenhoContaContabil =
+    "   AND E.CODIGO_EMPENHO IN (SELECT C.CONTA FROM TALVO_FIS.CONTA_CONTABIL C "
+    "        WHERE (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA "
+    "FROM TALVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA)) "
+    "          AND TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0)";
 
 constexpr const char* kEmpresas =
     "SELECT RAZAO_SOCIAL \"Empresa\", CODIGO_EMPRESA \"Código\" FROM TALVO_FIS.EMPRESA "
@@ -173,9 +182,14 @@ void TF_Recebimento_Titulo_Conversao_Detalhe::CodigoExit(std::size_t Indice)
 void TF_Recebimento_Titulo_Conversao_Detalhe::CodigoClick(std::size_t Indice)
 {
     const CampoCodigo& c = kCamposCodigo[Indice];
-    const Variant escolhido = EscolhePesquisaGlobal(
-        {c.Pesquisa},
-        c.Retorno, std::strstr(c.Pesquisa, ":WordSearch") != nullptr);
+    std::string pesquisa = c.Pesquisa;
+    U_Titulo_Pagar_Detalhe_Modalidade::Controles::ParametrosPesquisa parametros;
+    if (std::strcmp(c.Coluna, "CODIGO_EMPENHO") == 0 && plano_contas_unificado != 0) {
+        pesquisa.insert(pesquisa.find(" ORDER BY"), kEmpenhoContaContabil);
+        parametros.emplace_back("EMPRESA", MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+    }
+    const Variant escolhido =
+        EscolhePesquisaGlobal({pesquisa}, c.Retorno, std::strstr(c.Pesquisa, ":WordSearch") != nullptr, parametros);
     if (escolhido.IsNull() || !Editando(*MainTable))
         return;
     MainTable->FieldByName(c.Coluna).SetValue(escolhido);

@@ -1185,6 +1185,43 @@ TEST_F(ConversaoTest, TotalsThatDifferStopOkAndCancelDeletesTheNewTitles)
     EXPECT_EQ(Abertos(), "101 102 103 ");
 }
 
+// Under the unified chart the commitment search offers only the company's leaf ledger accounts.
+TEST_F(ConversaoTest, UnderTheUnifiedChartTheCommitmentSearchListsTheCompanysLeafAccounts)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET PLANO_CONTAS_UNIFICADO = 1");
+    db.Insert("TALVO_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 5}, {"DESCRICAO", "Receitas"}, {"TIPO", "R"}});
+    for (int empenho : {3101, 4101, 5555})
+        db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", empenho}, {"DESCRICAO", "Conta"}, {"CODIGO_GRUPO_EMPENHO", 5},
+                                        {"ATIVO", 1}, {"TIPO_EMPENHO_FINANCEIRO", 1}});
+    db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 904}, {"CODIGO_EMPRESA", 1}, {"CONTA", 4102},
+                                           {"CODIGO_CONTA_CONTABIL_PAI", 903}});
+    driver.OnModal("F_Recebimento_Titulo_Conversao", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Conversao&>(f);
+        driver.OnModal("F_Recebimento_Titulo_Conversao_Detalhe", [&](platform::ui::Form& g) {
+            auto& d = dynamic_cast<TF_Recebimento_Titulo_Conversao_Detalhe&>(g);
+            EXPECT_EQ(dynamic_cast<platform::ui::Label*>(d.FindComponent("L_CODIGO_EMPENHO"))->Caption, "Conta Contábil");
+            driver.OnModal("F_PesquisaGlobal", [](platform::ui::Form& p) {
+                auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(p);
+                pesquisa.B_Pesquisa->Click();
+                ASSERT_EQ(pesquisa.Query.RecordCount(), 1) << "not 4101, which has a child, nor 5555, no account";
+                EXPECT_EQ(pesquisa.Query.Fields()[1].AsInteger(), 3101);
+                pesquisa.B_OK->Click();
+            });
+            d.Pesquisas[4]->Click();
+            auto& t = *d.MainTable;
+            EXPECT_EQ(t.FieldByName("CODIGO_EMPENHO").AsInteger(), 3101);
+            t.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(hoje + 30);
+            t.FieldByName("DATA_VENCIMENTO").SetAsDateTime(hoje + 30);
+            d.B_Grava->Click();
+        });
+        c.b_adiciona->Click();
+        EXPECT_EQ(Conta("TITULO_RECEBER WHERE CODIGO_EMPENHO = 3101"), 1) << "the chosen account passes the post checks";
+        c.B_Cancela->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+}
+
 TEST_F(ConversaoTest, LeavingTheOriginalDueDateSetsTheDueDateAndMovesToTheCurrency)
 {
     driver.OnModal("F_Recebimento_Titulo_Conversao", [&](platform::ui::Form& f) {
