@@ -97,6 +97,8 @@ void TF_Faturamento::btnConcluirExpedicaoClick(Component*)
 {
     if (!Q_Pedido.Active() || Q_Pedido.IsEmpty())
         return;
+    // The item still being typed in the grid is stored before the order is concluded.
+    Q_Item_Pedido.CheckBrowseMode();
     if (MessageDlg("Deseja concluir a expedição do pedido?", MsgDlgType::Confirmation, mbYesNo) != mrYes)
         return;
     auto& banco = DataModule_Library->Database1;

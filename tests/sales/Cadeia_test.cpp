@@ -202,7 +202,8 @@ protected:
     }
 
     // The console's expedition tab: the order called up, each product's shipped quantity and
-    // weight typed, the expedition concluded.
+    // weight typed in the grid (moving to the next row stores a row; the last is still being typed),
+    // the expedition concluded.
     void ShipOrder(int pedido, const std::vector<std::tuple<int, double, const char*>>& pesos)
     {
         OpenConsole();
@@ -216,7 +217,6 @@ protected:
             itens.Edit();
             itens.FieldByName("QUANTIDADE_EXPEDIDO").SetAsFloat(quantidade);
             itens.FieldByName("QUANTIDADE_PESO").SetAsString(peso);
-            itens.Post();
         }
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja concluir a expedição do pedido?", mrYes);
         console->btnConcluirExpedicao->Click();
