@@ -2,6 +2,8 @@
 
 #include "billing/U_DocumentosInconsistentes.h"
 
+#include <map>
+
 namespace {
 
 // Billing-date control on; manifests 128 (NF-e authorized) and 129 (NF-e being typed), and 130
@@ -51,6 +53,28 @@ TEST_F(DocumentosTest, EachPanelListsTheDocumentsOfItsCriteria)
     driver.ExpectMessage(MsgDlgType::Information, "Sem dados para exibir!");
     EXPECT_THROW(U_DocumentosInconsistentes::ExibeNotasPainel(*console, "C"), platform::db::EAbort);
     driver.Verify();
+}
+
+// The model is the NF-e's own, else the one of the order's category.
+TEST_F(DocumentosTest, TheModelColumnIsTheNFesModelElseTheCategorys)
+{
+    db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 1}, {"CODIGO", "55"}});
+    db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 2}, {"CODIGO", "01"}});
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET ID_MODELO_DOCUMENTO_EFD = 2");
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET ID_MODELO_DOCUMENTO_EFD = 1 WHERE ID_NOTA_FISCAL = 1");
+    Mostra();
+    std::map<int, std::string> modelos;
+    driver.OnModal("TF_DocumentosInconsistentes", [&](Form& form) {
+        auto& janela = dynamic_cast<TF_DocumentosInconsistentes&>(form);
+        EXPECT_EQ(janela.DBGrid1->Columns.front().Title, "Mod");
+        auto& q = janela.Q_Documentos;
+        for (q.First(); !q.Eof(); q.Next())
+            modelos[q.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger()] = q.FieldByName("MODELO").AsString();
+        form.Close();
+    });
+    U_DocumentosInconsistentes::ExibeNotasPainel(*console, "F");
+    driver.Verify();
+    EXPECT_EQ(modelos, (std::map<int, std::string>{{128, "55"}, {129, "01"}}));
 }
 
 TEST_F(DocumentosTest, EachCounterStandsUnderItsPanelsCaptionAndACaptionClickListsLikeTheCounter)
