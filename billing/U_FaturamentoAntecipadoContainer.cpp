@@ -144,16 +144,20 @@ void TF_FaturamentoAntecipadoContainer::CarregaNota(double Sequencial)
     Query nota("Q_NotaAntecipada", "Data_Base");
     for (const auto& linha : U_FaturamentoAntecipadoContainer::SQL_NotasCandidatas())
         nota.SQL().Add(linha);
+    // A typed text that is no number names no note.
+    double numero = 0;
+    const bool digitado = Sequencial > 0 || platform::text::TryStrToFloat(platform::text::Trim(edtNotaFiscal->Text()), numero);
     if (Sequencial > 0) {
         nota.SQL().Add("   AND NS.SEQUENCIAL_NOTA_SAIDA = :CHAVE ");
         nota.ParamByName("CHAVE").SetAsFloat(Sequencial);
     } else {
         nota.SQL().Add("   AND NS.NOTA_SAIDA = :CHAVE ");
-        nota.ParamByName("CHAVE").SetAsFloat(platform::text::StrToFloat(edtNotaFiscal->Text()));
+        nota.ParamByName("CHAVE").SetAsFloat(numero);
     }
     nota.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Romaneio());
-    nota.Open();
-    if (nota.IsEmpty()) {
+    if (digitado)
+        nota.Open();
+    if (!digitado || nota.IsEmpty()) {
         SequencialNotaFiscalAntecipada = 0;
         edtNotaFiscal->SetText("");
         lblDescricaoNota->Caption = "";

@@ -23,7 +23,9 @@ TEST_F(AcoesTest, OnlyAFreeNoteOfTheManifestsCustomerIsAnAdvanceCandidate)
         const char* nota;
         double esperado;
     };
-    for (const Caso& c : {Caso{"5002", 0}, Caso{"5004", 0}, Caso{"5001", 1}, Caso{"5003", 3}}) {
+    // An empty field or a text that is no number names no note.
+    for (const Caso& c : {Caso{"5002", 0}, Caso{"5004", 0}, Caso{"", 0}, Caso{"50x1", 0}, Caso{"5001", 1},
+                          Caso{"5003", 3}}) {
         janela->edtNotaFiscal->SetText(c.nota);
         if (c.esperado == 0) {
             driver.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO! Nota Fiscal não localizada. Por favor verifique.");
