@@ -889,22 +889,25 @@ std::int64_t Session::CurrentValue(const std::string& sequence) const
 
 namespace {
 
-// A bind's name as the caller wrote it (":id", "ID") against the statement's parameter name in capitals.
-bool NamedAs(const Bind& bind, const std::string& upper)
+// Two names of one length alike but for the case of the first's letters.
+bool SameButCase(std::string_view given, std::string_view upper)
 {
-    std::string_view given = bind.name;
-    if (!given.empty() && given[0] == ':')
-        given.remove_prefix(1);
-    if (given.size() != upper.size())
-        return false;
-    if (given == upper)
-        return true;
     for (std::size_t i = 0; i < given.size(); ++i) {
         const char c = given[i];
         if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i])
             return false;
     }
     return true;
+}
+
+// A bind's name as the caller wrote it (":id", "ID") against the statement's parameter name in capitals.
+inline bool NamedAs(const Bind& bind, const std::string& upper)
+{
+    std::string_view given = bind.name;
+    if (!given.empty() && given[0] == ':')
+        given.remove_prefix(1);
+    return given.size() == upper.size() &&
+           (std::memcmp(given.data(), upper.data(), given.size()) == 0 || SameButCase(given, upper));
 }
 
 // Whether the binds name the statement's parameters in their order, each the first of its name, or

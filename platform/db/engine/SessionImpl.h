@@ -66,7 +66,9 @@ struct TableFits {
     std::vector<std::string> columns;  // every column, in order
     std::vector<int> fits;             // per column: its number among the connection's fits; -1 untyped
     std::vector<bool> defaultMisfits;  // per column: its default is not held as it is
+    std::unordered_map<std::string, std::size_t> indexes;  // by the column's name in capitals
     bool typed = false;
+    // The column's number, or npos.
     std::size_t IndexOf(const std::string& column) const;
 };
 

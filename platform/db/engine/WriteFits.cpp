@@ -162,10 +162,8 @@ std::string WithoutConversions(const std::string& sql, std::vector<bool>& conver
 
 std::size_t TableFits::IndexOf(const std::string& column) const
 {
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        if (EqualsNoCase(columns[c], column))
-            return c;
-    return std::string::npos;
+    const auto found = indexes.find(Upper(column));
+    return found == indexes.end() ? std::string::npos : found->second;
 }
 
 // Where SQLite finds a table named without its database: a temporary table first, then the file's
@@ -219,6 +217,7 @@ const TableFits& Session::Impl::FitsOfTable(const std::string& database, const s
                            }
                            fit = static_cast<int>(number->second);
                        }
+                       fits.indexes.emplace(Upper(column), fits.columns.size());
                        fits.columns.push_back(column);
                        fits.fits.push_back(fit);
                        fits.defaultMisfits.push_back(fit >= 0 && sqlite3_column_type(row, 2) != SQLITE_NULL &&
