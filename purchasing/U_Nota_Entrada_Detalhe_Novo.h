@@ -342,6 +342,10 @@ public:
     void RecarregaNotaMantendoPosicao();
     // The close button's caption and the header's controls by whether the invoice is editable.
     void ativaDesativaTela(bool Editavel);
+    void AplicaDigitacaoDocumentos(const std::string& Situacao);
+    void AplicaEstadoDivergencias(const std::string& Situacao);
+    void AplicaOutrosImpostos();
+    void AplicaNotaImportada(const std::string& Situacao);
     // True, after its message, when an assessment of the invoice's entry period is closed.
     bool VerificaApuracaoFechada(double SequencialNotaEntrada);
     bool PossuiItemComposto(double SequencialNotaEntrada);

@@ -16,6 +16,11 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_ChaveAcesso.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Anexos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo_Historico.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Frete.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Invoices.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Recepcao.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
@@ -563,17 +568,135 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaCabecalho(bool Habilita)
     Divergencias->b_EnviarAnalise->Enabled = true;
 }
 
+namespace {
+
+// The tag of the controls the header's state lock disabled, so that unlocking gives back only those.
+constexpr int kTravaEstado = 121;
+
+void TravaControle(Control& C, bool Habilita)
+{
+    if (!Habilita) {
+        if (C.Enabled)
+            C.Tag = kTravaEstado;
+        C.Enabled = false;
+    } else if (C.Tag == kTravaEstado) {
+        C.Enabled = true;
+    }
+}
+
+}
+
+// The header's editable areas by the status and the invoice's state; read-only still lets the rows be viewed.
+// Unlocking gives each area back what the lock took, so the areas' own rules stand.
 void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel)
 {
-    const bool fechar = Editavel || MainTable->FieldByName("SITUACAO").AsString() == "O";
+    const std::string situacao = MainTable->FieldByName("SITUACAO").AsString();
+    const bool fechar = Editavel || situacao == "O";
     b_conferir_nota->Caption = fechar ? "&Fechar Nota" : "&Reabrir Nota";
     FecharNota1->Caption = fechar ? "Fechar Nota" : "Reabrir Nota";
     U_TALVO::HabilitaControles(*pnTopoEsquerdo, Editavel);
     U_TALVO::HabilitaControles(*TabSheetItens, Editavel);
+    auto& financeiro = *Financeiro;
+    // The analysis request is the one way back from 'O': the conference tab's lock leaves it as it is.
+    const bool analise = Divergencias->b_EnviarAnalise->Enabled;
+    for (Control* area : std::initializer_list<Control*>{
+             Tributacao->TabImpostos, RateioFrete->TabFrete, financeiro.Distribuicao->GrCusto, financeiro.gbTitulosPagar,
+             financeiro.tbsTituloReceber, Divergencias->TabSheetConferencia, financeiro.Historico->TabSheetEquipamento,
+             Invoices->TabInvoice})
+        U_TALVO::HabilitaControlesPorTag(*area, Editavel, kTravaEstado);
+    Divergencias->b_EnviarAnalise->Enabled = analise;
+    for (Control* c : std::initializer_list<Control*>{cbCampoPesq, Tributacao->b_del_tributacao, Anexos->B_AdicionaAnexos,
+                                                      Anexos->B_ModificaAnexos, Anexos->B_ExcluiAnexos})
+        TravaControle(*c, Editavel);
+    if (Editavel && v_credito_icms_ativo_permanente == 1) {
+        for (Control* c : std::initializer_list<Control*>{financeiro.b_add_vencimento, financeiro.b_modifica_vencimento,
+                                                          financeiro.b_exclui_vencimento})
+            c->Enabled = false;
+        for (MenuItem* m : {financeiro.Adiciona2, financeiro.Modifica2, financeiro.Exclui2})
+            m->Enabled = false;
+    }
+    AplicaDigitacaoDocumentos(situacao);
+    for (Control* c : std::initializer_list<Control*>{Documentos->b_addDocumentosRelacionados, Documentos->B_modificaRef,
+                                                      Documentos->b_delDocumentosRelacionados})
+        TravaControle(*c, Editavel);
+    if (!Editavel) {
+        b_modifica_item->Enabled = true;
+        financeiro.Distribuicao->b_ModificaCusto->Enabled = true;
+        if (v_credito_icms_ativo_permanente == 0)
+            financeiro.b_modifica_vencimento->Enabled = true;
+    }
+    AplicaEstadoDivergencias(situacao);
+    for (Control* c : std::initializer_list<Control*>{financeiro.edtContrato, financeiro.edtDataVencimento,
+                                                      financeiro.btnContrato, financeiro.btnParcela})
+        c->Enabled = situacao == "A" || situacao == "D";
+    AplicaOutrosImpostos();
+    AplicaNotaImportada(situacao);
+    auto& gado = financeiro.Ordens->Gado->Controles;
+    gado.Adiciona->Enabled = gado.Grupo->Enabled;
+    gado.Exclui->Enabled = gado.Grupo->Enabled;
+    auto& complemento = *Documentos->Complemento;
+    if (complemento.GRB_RegraFinanceira->Visible)
+        complemento.cxDB_RegraFinanceira->Enabled = !complemento.PossuiBoletimPedidoCartao();
     // Freight and ST follow the items.
     DBEdit6->Enabled = false;
     DBEdit26->Enabled = false;
     // Enabling the header leaves the identifying fields as its items and payables lock them.
     if (Editavel)
         habilitaDesabilitaCampos();
+}
+
+// Outside a closed invoice the related documents are typed only where the category allows manual typing.
+void TF_Nota_Entrada_Detalhe_Novo::AplicaDigitacaoDocumentos(const std::string& Situacao)
+{
+    const Variant categoria = MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant();
+    const Variant manual = categoria.IsNull() ? Variant::Null()
+                                              : U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+                                                                      "PERMITIR_DIGITACAO_MANUAL",
+                                                                      "SEQUENCIAL_CATEGORIA_ENTRADA", "", categoria);
+    if (Situacao != "F")
+        U_TALVO::HabilitaControlesPorTag(*Documentos->tsDocumentosRelacionados, !manual.IsNull() && manual.AsString() == "1",
+                                         kTravaEstado);
+}
+
+// Only a divergent invoice has its divergences cleared here; only a closed one has its reception protocol.
+void TF_Nota_Entrada_Detalhe_Novo::AplicaEstadoDivergencias(const std::string& Situacao)
+{
+    auto& divergencias = *Divergencias;
+    divergencias.b_baixar->Enabled = Situacao == "V";
+    divergencias.b_reabrir->Enabled = false;
+    divergencias.BaixarDivergncias1->Enabled = Situacao == "V";
+    divergencias.ReabrirDivergncias1->Enabled = false;
+    divergencias.Recepcao->btnProtocolo->Enabled = Situacao == "F";
+    divergencias.Recepcao->Protocolo1->Enabled = Situacao == "F";
+}
+
+// A generated other-tax row is neither changed nor removed.
+void TF_Nota_Entrada_Detalhe_Novo::AplicaOutrosImpostos()
+{
+    auto& tributacao = *Tributacao;
+    auto& outros = tributacao.Q_Outra_Tributacao;
+    if (!outros.Active() || outros.IsEmpty())
+        return;
+    const bool digitada = outros.FieldByName("ORIGEM").AsString() != "A";
+    tributacao.b_modifica_tributacao->Enabled = digitada;
+    tributacao.b_del_tributacao->Enabled = tributacao.b_del_tributacao->Enabled && digitada;
+}
+
+// An imported invoice keeps what its XML gave; its IPI stays open to correction while the invoice is.
+void TF_Nota_Entrada_Detalhe_Novo::AplicaNotaImportada(const std::string& Situacao)
+{
+    auto& ordens = *Financeiro->Ordens;
+    if (MainTable->FieldByName("IMPORTADA").AsInteger() != 1 || MainTable->State() == DatasetState::Insert) {
+        ordens.b_add_ordem->Enabled = Situacao == "A" || Situacao == "D";
+        return;
+    }
+    for (Control* painel : std::initializer_list<Control*>{panel_propriedade, pnlPageControl2, PnlTransporte, PnRecepcao})
+        U_TALVO::HabilitaControles(*painel, false);
+    b_add_item->Enabled = false;
+    if (Situacao != "C" && Situacao != "F" && Situacao != "O" && Situacao != "R") {
+        DBEdit27->Enabled = true;
+        DBEdit27->ReadOnly = false;
+    }
+    ordens.b_add_ordem->Enabled = false;
+    ordens.Gado->Controles.Grupo->Enabled = true;
 }

@@ -6,7 +6,13 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Anexos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Frete.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Recepcao.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Novo;
@@ -346,4 +352,57 @@ TEST_F(AbasCabecalhoTest, ADeliveredOrderNeedsNoRequester)
     driver.ExpectMessage(MsgDlgType::Error, kInformeSolicitante);
     EXPECT_THROW(c.VerificaSolicitante(), platform::db::EAbort);
     driver.Verify();
+}
+
+// A closed invoice shows read-only with its rows still viewable; reopening gives each tab back what it had.
+TEST_F(AbasCabecalhoTest, TheStateLocksEveryTabAndReopeningGivesBackWhatTheTabsHad)
+{
+    Nota(kNotaAbas, "F");
+    lista = Lista();
+    lista->Show();
+    lista->cbFechadas->SetChecked(true);
+    lista->btnLocalizaClick(nullptr);
+    ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaAbas)));
+    Cabecalho().MainTable = &lista->Q_Nota_Entrada;
+    Cabecalho().Show();
+    auto& c = Cabecalho();
+    const std::pair<const char*, Control*> travados[] = {
+        {"tax row", c.Tributacao->b_add_tributacao},      {"freight invoice", c.RateioFrete->B_Adiciona_Nota},
+        {"payable", c.Financeiro->b_add_vencimento},      {"cost row", c.Financeiro->Distribuicao->b_AdicionaCusto},
+        {"related document", c.Documentos->b_addDocumentosRelacionados}, {"attachment", c.Anexos->B_AdicionaAnexos}};
+    for (const auto& [nome, controle] : travados)
+        EXPECT_FALSE(controle->Enabled) << "adding a " << nome << " to a closed invoice";
+    for (Control* consulta : std::initializer_list<Control*>{c.b_modifica_item, c.Financeiro->b_modifica_vencimento,
+                                                              c.Financeiro->Distribuicao->b_ModificaCusto})
+        EXPECT_TRUE(consulta->Enabled) << consulta->Name() << " opens the rows for viewing";
+    EXPECT_TRUE(c.Divergencias->Recepcao->btnProtocolo->Enabled) << "a closed invoice has its reception protocol";
+    EXPECT_FALSE(c.Divergencias->b_baixar->Enabled);
+
+    lista->Q_Nota_Entrada.Edit();
+    lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString("A");
+    c.ativaDesativaTela(true);
+    for (const auto& [nome, controle] : travados)
+        EXPECT_TRUE(controle->Enabled) << "adding a " << nome << " once reopened";
+    EXPECT_FALSE(c.Divergencias->Recepcao->btnProtocolo->Enabled);
+}
+
+// The related documents are typed only under a category that allows it; a fixed-asset credit category never adds
+// payables; an imported invoice keeps its IPI open while its reception and transport are locked.
+TEST_F(AbasCabecalhoTest, TheCategoryAndTheImportDecideWhatAnOpenInvoiceLetsBeTyped)
+{
+    Abre({{"IMPORTADA", Variant(1)}, {"SITUACAO", Variant("D")}});
+    auto& c = Cabecalho();
+    c.v_credito_icms_ativo_permanente = 1;
+    c.ativaDesativaTela(true);
+    EXPECT_FALSE(c.Documentos->dbcomboTipo->Enabled) << "the category does not allow manual typing";
+    EXPECT_FALSE(c.Financeiro->b_add_vencimento->Enabled) << "the category credits ICMS on fixed assets";
+    EXPECT_TRUE(c.DBEdit27->Enabled);
+    EXPECT_FALSE(c.DBEdit27->ReadOnly) << "an imported open invoice's IPI stays editable";
+    EXPECT_FALSE(c.b_add_item->Enabled) << "an imported invoice takes its items from the XML";
+    EXPECT_FALSE(c.Financeiro->Ordens->b_add_ordem->Enabled);
+    EXPECT_TRUE(c.Financeiro->Ordens->Gado->Controles.Grupo->Enabled) << "the livestock orders stay open";
+
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET PERMITIR_DIGITACAO_MANUAL = 1");
+    c.ativaDesativaTela(true);
+    EXPECT_TRUE(c.Documentos->dbcomboTipo->Enabled) << "manual typing allowed";
 }
