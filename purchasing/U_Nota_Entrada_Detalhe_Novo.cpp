@@ -708,8 +708,13 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit(Component*)
     Q.FieldByName("RAZAO_SOCIAL_EMPRESA").SetValue(empresa.FieldByName("RAZAO_SOCIAL").AsVariant());
     Q.FieldByName("UF_EMPRESA").SetValue(empresa.FieldByName("UF").AsVariant());
     Q.FieldByName("CODIGO_PAIS").SetValue(empresa.FieldByName("CODIGO_PAIS").AsVariant());
-    if (!platform::text::Trim(Q.FieldByName("CHAVE_ACESSO_NFE").AsString()).empty())
-        ErroChaveAcessoSefaz = "N";
+    // Another company consults the typed key again.
+    ChaveSefaz->AtualizaPainelChaveSefaz();
+    if (platform::text::Trim(Q.FieldByName("CHAVE_ACESSO_NFE").AsString()).empty())
+        return;
+    ChaveSefaz->v_ChaveAcessoNfe.clear();
+    ErroChaveAcessoSefaz = "N";
+    ChaveSefaz->DBEdit_ChaveAcessoNFeExit(DBEdit_ChaveAcessoNFe);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_empresaClick(Component*)

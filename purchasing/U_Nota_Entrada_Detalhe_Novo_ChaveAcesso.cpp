@@ -375,7 +375,7 @@ void ChaveAcessoSefaz::DBEdit_ChaveAcessoNFeExit(Component*)
     platform::db::Dataset& nota = *Cabecalho_.MainTable;
     Erro() = "N";
     const std::string chave = Trim(nota.FieldByName("CHAVE_ACESSO_NFE").AsString());
-    if (chave.empty() || nota.FieldByName("IMPORTADA").AsInteger() == 1)
+    if (chave.empty() || nota.FieldByName("IMPORTADA").AsInteger() != 0)
         return;
     SBConsultaSEFAZ->Enabled = true;
     SBSinconizaSEFAZ->Enabled = true;

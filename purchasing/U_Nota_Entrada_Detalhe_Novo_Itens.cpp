@@ -209,6 +209,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick(Component*)
     MainTable->Edit();
     AbreItens();
     F_Nota_Entrada_Detalhe_Item_Novo->NovoRegistro(Q_Item_Entrada);
+    habilitaDesabilitaCampos();
     AbreItens();
 }
 

@@ -557,6 +557,7 @@ void AbaFinanceiro::b_add_vencimentoClick(Component*)
     }
     Cabecalho_.MainTable = &Lista_.Q_Nota_Entrada;
     AbreTitulos();
+    Cabecalho_.habilitaDesabilitaCampos();
 }
 
 void AbaFinanceiro::AdiantamentosDasOrdens(double Total)

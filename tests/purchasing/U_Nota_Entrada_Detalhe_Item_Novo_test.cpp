@@ -198,9 +198,11 @@ TEST_F(JanelaItemTest, ANewItemTakesItsMaterialAndWarehouseAndRefusesUnknownOnes
         Itens().FieldByName("QUANTIDADE_UND").SetAsFloat(5);
         Item().B_Grava->Click();
     });
+    Cabecalho().DBEdit1->Enabled = true;
     Cabecalho().b_add_itemClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Itens().RecordCount(), 2);
+    EXPECT_FALSE(Cabecalho().DBEdit1->Enabled) << "an invoice with items keeps its partner";
     EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT SEQUENCIAL_MATERIAL || '/' || CREDITA_ICMS || '/' || UTILIZACAO",
                                       "  FROM TALVO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 10"})
                   .AsString(),

@@ -119,6 +119,15 @@ TEST_F(ChaveAcessoNotaTest, AnAuthorisedKeyPassesAndACancelledOneIsKeptForTheSav
     EXPECT_EQ(fake.Consultas().size(), 2u);
 }
 
+TEST_F(ChaveAcessoNotaTest, AnotherCompanyConsultsTheTypedKeyAgain)
+{
+    Digita(kAutorizada);
+    ASSERT_EQ(fake.Consultas().size(), 1u);
+    Cabecalho().DBEdit5Exit(Cabecalho().DBEdit5);
+    EXPECT_EQ(fake.Consultas().size(), 2u) << "the company's exit prepares and runs the key's consultation again";
+    EXPECT_EQ(Cabecalho().ErroChaveAcessoSefaz, "N");
+}
+
 TEST_F(ChaveAcessoNotaTest, AKeyNotFoundSynchronisesOnceThenIsReportedNotFound)
 {
     ScriptedDriver driver;

@@ -160,9 +160,11 @@ TEST_F(TitulosNotaEntradaTest, AFreightInvoiceGetsTheCarriersInstalmentsTheFirst
     Abre(kFreteTitulos, 1000);
     Retem(10);
     ScriptedDriver driver;
+    F_Nota_Entrada_Detalhe_Novo->DBEdit1->Enabled = true;
     Aba().b_add_vencimentoClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Titulos(), (std::vector<std::string>{"323,30@30/A", "333,30@60/-", "333,40@90/-"}));
+    EXPECT_FALSE(F_Nota_Entrada_Detalhe_Novo->DBEdit1->Enabled) << "an invoice with payables keeps its partner";
     EXPECT_EQ(Aba().Q_Titulo_Pagar.RecordCount(), 3);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR WHERE ORIGEM = 'M' AND NUMERO_TITULO_BANCO = '.' "
                     "AND SEQUENCIAL_ESPECIE_TITULO = 5 AND NUMERO_TITULO = '900'"),
