@@ -235,6 +235,23 @@ std::pair<double, double> ContaEspecieDoBoleto(TF_eDocImpressaoBoleto& Form)
             L.FieldByName("ID_ESPECIE_COBRANCA").AsFloat()};
 }
 
+namespace {
+
+// The stored snapshot of a homologated row against the current items: each changed item is a divergence.
+bool CompareHomologacaoConfig(const THomologacaoBoleto& H, const std::vector<std::string>& Atuais)
+{
+    const auto armazenados = platform::text::Split(U_TALVO::CriptografaTexto("D", H.Chave_boleto, ""), "|");
+    const auto divergencias = CompareBoletoConfigFields(armazenados, Atuais);
+    for (const auto& d : divergencias)
+        InsertHomologacaoDivergence(H, d);
+    if (!divergencias.empty() && divergencias.front().campo == kQuantidade)
+        MessageBox("Houve Alteração na quantidade de registro que compõem a chave de homologação!", ".:: Erro ::.",
+                   MB_OK | MB_ICONWARNING);
+    return !divergencias.empty();
+}
+
+}
+
 bool CheckBoletoHomologacao(TF_eDocImpressaoBoleto& Form)
 {
     Query& L = Form.Q_Impressao_Boleto_Laser;
@@ -259,14 +276,7 @@ bool CheckBoletoHomologacao(TF_eDocImpressaoBoleto& Form)
             MessageBox("ATENÇÃO! Conta Corrente em Homologação!", ".:: Advertência ::.", MB_OK | MB_ICONWARNING);
         return false;
     }
-    const auto armazenados = platform::text::Split(U_TALVO::CriptografaTexto("D", h.Chave_boleto, ""), "|");
-    const auto divergencias = CompareBoletoConfigFields(armazenados, atuais);
-    for (const auto& d : divergencias)
-        InsertHomologacaoDivergence(h, d);
-    if (!divergencias.empty() && divergencias.front().campo == kQuantidade)
-        MessageBox("Houve Alteração na quantidade de registro que compõem a chave de homologação!", ".:: Erro ::.",
-                   MB_OK | MB_ICONWARNING);
-    return !divergencias.empty();
+    return CompareHomologacaoConfig(h, atuais);
 }
 
 bool HasHomologacaoDivergences(double SequencialContaCorrente, double IdEspecieCobranca)
