@@ -430,14 +430,27 @@ std::optional<double> NumeroGravado(Devolucao& D)
     return q.FieldByName("NUMERO_NOTA_ENTRADA").AsFloat();
 }
 
+// Whether the printed return is marked, by the situation the layout tests.
+bool Marcavel(const Devolucao& D, bool DevolucaoImpressa)
+{
+    const std::string entrada = D.Texto("SITUACAO");
+    switch (D.L.marcacao) {
+    case Layout::Marcacao::NotaEntrada: return entrada != "I" && entrada != "C";
+    case Layout::Marcacao::NotaEntradaImpressa: return entrada != "I";
+    case Layout::Marcacao::Devolucao: break;
+    }
+    return !DevolucaoImpressa;
+}
+
 void ImprimeDevolucao(Devolucao& D)
 {
     const std::string situacao = D.Texto("SITUACAO_DEVOLUCAO");
     const bool impressa = situacao == "I" || situacao == "C";
+    const bool numera = D.L.numera_pela_entrada ? D.Texto("SITUACAO") != "I" : !impressa;
     D.numero = D.Numero("NOTA_ENTRADA");
-    if (!impressa && (D.L.numeracao == Layout::Numeracao::Sequencia ||
-                      (D.L.numeracao == Layout::Numeracao::SequenciaSemControle &&
-                       !U_ImpressaoNotaAvulsa::FormularioControlado()))) {
+    if (numera && (D.L.numeracao == Layout::Numeracao::Sequencia ||
+                   (D.L.numeracao == Layout::Numeracao::SequenciaSemControle &&
+                    !U_ImpressaoNotaAvulsa::FormularioControlado()))) {
         DataModule_Library->Database1.StartTransaction();
         const double proxima = KitImpressao::ProximoNumeroFormulario(D.Numero("CODIGO_EMPRESA"));
         D.numero = D.L.seis_digitos ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
@@ -447,10 +460,13 @@ void ImprimeDevolucao(Devolucao& D)
     if (impressa && D.L.reimprime_numero_gravado)
         D.numero = NumeroGravado(D).value_or(D.numero);
     D.L.imprime(D);
+    platform::db::Database& banco = DataModule_Library->Database1;
     if (D.L.marca)
         D.L.marca(D);
-    else if (!impressa)
+    else if (Marcavel(D, impressa))
         Marca(D);
+    else if (banco.InTransaction())
+        banco.Commit();  // a number drawn and not written gives its lock back
 }
 
 }

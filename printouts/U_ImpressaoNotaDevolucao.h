@@ -103,6 +103,11 @@ struct Layout {
     std::function<std::string(bool Propriedade)> sql_cabecalho;
     // The owner's rural property is read at all.
     bool propriedade = true;
+    // The situation that holds the marking back: the return's, printed or cancelled (the
+    // frame's); its entry invoice's, printed or cancelled; or its entry invoice's, printed.
+    enum class Marcacao { Devolucao, NotaEntrada, NotaEntradaImpressa } marcacao = Marcacao::Devolucao;
+    // A number is drawn from the sequence unless the entry invoice, not the return, is printed.
+    bool numera_pela_entrada = false;
     // The layout's own marking of a printed return, in place of the frame's.
     std::function<void(Devolucao&)> marca;
     // The form number of a return not yet printed; none gives the entry invoice's number.

@@ -361,6 +361,7 @@ Layout Base(const U_ImpressaoNotaAvulsa::Pagina& Pagina, bool Dialogo)
     l.consulta.validade_suframa = true;
     l.pagina = Pagina;
     l.dialogo = Dialogo;
+    l.marcacao = Layout::Marcacao::NotaEntrada;
     return l;
 }
 

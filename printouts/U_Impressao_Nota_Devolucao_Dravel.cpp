@@ -158,6 +158,7 @@ Layout LayoutDravel(const char* Etiqueta, const Formulario& F)
     l.pagina = {66, F.colunas, Seis, S20cpp};
     l.dialogo = true;
     l.setup = false;
+    l.marcacao = Layout::Marcacao::NotaEntrada;
     l.imprime = [&F](Devolucao& D) { Formularios(D, F).Imprime(); };
     return l;
 }

@@ -139,6 +139,8 @@ void Imprime(Componente* Dono, TRDprint* Impressora, const Formulario& F)
     l.setup = false;
     l.numeracao = Layout::Numeracao::SequenciaSemControle;
     l.reimprime_numero_gravado = true;
+    l.numera_pela_entrada = true;
+    l.marcacao = F.marcacao;
     l.imprime = [&F](Devolucao& D) { Folha(D, F).Imprime(); };
     Executa(Dono, *Impressora, l);
 }

@@ -31,6 +31,9 @@ struct Formulario {
     U_ImpressaoNotaDevolucao::Pos tributos;
     std::array<int, 5> colunas_tributos;
     U_ImpressaoNotaDevolucao::Pos numero_rodape;
+    // Lorvanti Norte marks a return whose entry invoice is neither printed nor cancelled, Quessa
+    // one whose entry invoice is not printed.
+    U_ImpressaoNotaDevolucao::Layout::Marcacao marcacao = U_ImpressaoNotaDevolucao::Layout::Marcacao::NotaEntrada;
 };
 
 // Prints the returns of key 0 on the form `F`.

@@ -209,6 +209,7 @@ void ImprimeNotaDevolucaoPralinde(Componente* Dono, TRDprint* Impressora)
     l.dialogo = true;
     l.setup = false;
     l.reimprime_numero_gravado = true;
+    l.marcacao = Layout::Marcacao::NotaEntrada;
     l.imprime = [](Devolucao& D) { Formularios(D).Imprime(); };
     Executa(Dono, *Impressora, l);
 }

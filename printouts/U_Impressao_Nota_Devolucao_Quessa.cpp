@@ -26,7 +26,8 @@ const Formulario kQuessa{
      {54, 130}, {54, 152}, "###.000", 0},
     {57, 10},
     {10, 19, 32, 57, 74},
-    {68, 107}};
+    {68, 107},
+    U_ImpressaoNotaDevolucao::Layout::Marcacao::NotaEntradaImpressa};
 
 }
 

@@ -20,12 +20,13 @@ TEST_F(NotaDevolucaoDravelTest, DravelktNumbersInSeriesSixAndReprintsUnderTheSto
     EXPECT_EQ(Texto(0, 4, 144, 6), "004101");
     EXPECT_EQ(Situacoes(), "951I4101/4101,4000,4000");
 
-    // Printed again: the stored number, nothing written, although series 6 has moved on.
+    // Printed again: the stored number, although series 6 has moved on, and marked again under it
+    // while the entry invoice is neither printed nor cancelled.
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 4200");
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 4000");
     Imprime("ex_impressao_nota_devolucao_dravelkt");
     EXPECT_EQ(Texto(0, 4, 144, 6), "004101");
-    EXPECT_EQ(Situacoes(), "951I4101/4000,4000,4000");
+    EXPECT_EQ(Situacoes(), "951I4101/4101,4000,4000");
 
     // No series-6 invoice: the entry invoice's number.
     db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'N', NUMERO_NOTA_ENTRADA = NULL");

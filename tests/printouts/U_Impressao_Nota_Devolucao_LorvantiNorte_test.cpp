@@ -44,4 +44,34 @@ TEST_F(NotaDevolucaoLorvantiNorteTest, TheObservationTakesOneOrTwoLines)
     }
 }
 
+
+// These layouts mark a return by its entry invoice's situation, not by the return's own: an entry
+// invoice printed (or, but for Quessa, cancelled) leaves the return unmarked, and a return printed
+// before is marked again while its entry invoice is neither.
+TEST_F(NotaDevolucaoLorvantiNorteTest, TheEntryInvoicesSituationDecidesTheMarking)
+{
+    const char* const exportacoes[] = {"ex_impressao_nota_devolucao_pralinde",  "ex_impressao_nota_devolucao_dravel",
+                                       "ex_impressao_nota_devolucao_dravelkt",  "ex_impressao_nota_devolucao_lorvantinorte",
+                                       "ex_impressao_nota_devolucao_quessa",    "ex_impressao_nota_devolucao_brisamar",
+                                       "ex_impressao_nota_devolucao_ostrabel",  "ex_impressao_nota_devolucao_brovenza"};
+    struct Case {
+        const char* entrada;
+        const char* devolucao;
+        bool marca, marca_quessa;
+    };
+    const Case cases[] = {{"I", "N", false, false}, {"C", "N", false, true}, {"N", "I", true, true}};
+    for (const char* exportacao : exportacoes) {
+        for (const auto& c : cases) {
+            db->Execute(std::string("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = '") + c.entrada + "'");
+            db->Execute(std::string("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET NUMERO_NOTA_ENTRADA = NULL, SITUACAO = '") +
+                        c.devolucao + "'");
+            db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 4000");
+            Imprime(exportacao);
+            const bool marca = std::string(exportacao).find("quessa") != std::string::npos ? c.marca_quessa : c.marca;
+            EXPECT_EQ(Situacoes(), marca ? "951I4521/4521,4000,4000" : std::string("951") + c.devolucao + "/4000,4000,4000")
+                << exportacao << " " << c.entrada << c.devolucao;
+        }
+    }
+}
+
 }

@@ -87,7 +87,7 @@ TEST(NotaDevolucaoPralinde, TheFormsCountedAreTheFormsPrinted)
         EXPECT_EQ(Folhas(std::vector<double>(c.linhas, c.valor)), c.folhas) << c.linhas << " " << c.valor;
 }
 
-TEST_F(NotaDevolucaoPralindeTest, AReprintTakesTheStoredNumberAndWritesNothing)
+TEST_F(NotaDevolucaoPralindeTest, AReprintTakesTheStoredNumberAndTheEntryInvoiceDecidesTheMarking)
 {
     struct Case {
         const char* devolucao;
@@ -95,9 +95,10 @@ TEST_F(NotaDevolucaoPralindeTest, AReprintTakesTheStoredNumberAndWritesNothing)
         const char* numero;
         const char* situacoes;
     };
-    // The return's own state decides; the entry invoice's does not.
-    const Case cases[] = {{"I", "N", "004600", "951I4600/4000,4000,4000"},
-                          {"N", "I", "004521", "951I4521/4521,4000,4000"}};
+    // The entry invoice's state decides the marking: a return printed before is marked again under
+    // its stored number, a new one of a printed entry invoice is left unmarked.
+    const Case cases[] = {{"I", "N", "004600", "951I4600/4600,4000,4000"},
+                          {"N", "I", "004521", "951N4600/4000,4000,4000"}};
     for (const auto& c : cases) {
         db->Execute(std::string("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET NUMERO_NOTA_ENTRADA = 4600, SITUACAO = '") +
                     c.devolucao + "'");
