@@ -682,7 +682,10 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
             const bool simplificado = F_DigitacaoPedido && F_DigitacaoPedido->ProcessoSimplificadoExpedicaoManual;
             if (servico || simplificado)
                 dbRgFormaExpedicao->Enabled = false;
-            const bool manual = servico || simplificado || padrao->FieldByName("forma_expedicao_padrao").AsString() != "L";
+            // An item of an indirect export ships by hand, as its export group shows.
+            const bool exportacao = TabSheetExport->TabVisible && GroupBoxExp->Visible;
+            const bool manual = servico || simplificado || exportacao ||
+                                padrao->FieldByName("forma_expedicao_padrao").AsString() != "L";
             MainTable->FieldByName("MODO_EMBARQUE").SetAsString(manual ? "B" : "L");
             MainTable->FieldByName("DESC_UNIDADE_PRODUTO")
                 .SetValue(padrao->FieldByName("desc_unidade_produto").AsVariant());
