@@ -563,6 +563,19 @@ void TF_eDoc::gerenciarRomaneio()
     montarModosNFe();
 }
 
+void TF_eDoc::FormCreate(Component* Sender)
+{
+    TF_Single_Form5::FormCreate(Sender);
+    FSQLPlugBoleto = Q_ParametrosPlugBoleto.SQL().Text();
+    FSemControle = false;
+    vParametroDataFaturamento = 0;
+    vDataFaturamento.clear();
+    V_ValidaSigSifApuracaoFechamentoAbate = false;
+    V_ExistGuiaRecolhimento = false;
+    // The console's entry for received documents shows the tab again.
+    TabSheetDFe->TabVisible = false;
+}
+
 void TF_eDoc::FormShow(Component* Sender)
 {
     TF_Single_Form5::FormShow(Sender);
@@ -574,7 +587,7 @@ void TF_eDoc::FormShow(Component* Sender)
     btnImprimeNota->Enabled = true;
     BtnMonitoramento->Visible = utilizaSistemaMonitoramento;
     carregarPreferenciaImpressora();
-    if (contextoCTe()) {
+    if (abaCTeAtiva()) {
         MostraModoCTe();
         return;
     }
@@ -635,28 +648,62 @@ TFormaEmissao TF_eDoc::lerFormaEmissaoNFe()
     return {1, "Normal"};
 }
 
+// The notes of the page in use under key 1; an NFS-e's receivable title under key 10.
 Query& TF_eDoc::selecionarNFe()
 {
     U_TALVO::LimpaClausulaIn(1);
     U_TALVO::LimpaClausulaIn(10);
     if (TabSheetNFe->TabVisible && Q_NFe.Active() && !Q_NFe.IsEmpty()) {
         U_TALVO::InsereClausulaIn(1, Variant(Q_NFe.FieldByName("ID_NOTA_FISCAL").AsFloat()));
-    } else {
-        Query* lista = TabSheetRomaneio->TabVisible ? &Q_Romaneio : TabSheetOrdemCompra->TabVisible ? &Q_OrdemCompra
-                                                                                                    : nullptr;
-        if (lista && lista->Active()) {
-            const auto marca = lista->GetBookmark();
-            lista->DisableControls();
-            for (lista->First(); !lista->Eof(); lista->Next())
-                if (lista->FieldByName("SEL").AsInteger() == 1)
-                    U_TALVO::InsereClausulaIn(1, Variant(lista->FieldByName("ID_NOTA_FISCAL").AsFloat()));
-            lista->GotoBookmark(marca);
-            lista->EnableControls();
+    } else if (abaNFSeAtiva()) {
+        if (Q_NFSe.Active() && !Q_NFSe.IsEmpty()) {
+            U_TALVO::InsereClausulaIn(1, Variant(Q_NFSe.FieldByName("ID_NOTA_FISCAL").AsFloat()));
+            if (!Q_NFSe.FieldByName("SEQUENCIAL_TITULO_RECEBER").IsNull())
+                U_TALVO::InsereClausulaIn(10, Variant(Q_NFSe.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat()));
         }
+    } else if (TabSheetRomaneio->TabVisible) {
+        selecionarNotasRomaneio();
+    } else if (TabSheetOrdemCompra->TabVisible) {
+        selecionarNotasOrdemCompra();
     }
     Q_NFeSelecionada.Close();
     Q_NFeSelecionada.Open();
     return Q_NFeSelecionada;
+}
+
+namespace {
+
+// Every ticked row of a list, in its order, the current row kept.
+void CadaMarcada(Query& Lista, const std::function<void()>& Passo)
+{
+    if (!Lista.Active())
+        return;
+    const auto marca = Lista.GetBookmark();
+    Lista.DisableControls();
+    for (Lista.First(); !Lista.Eof(); Lista.Next())
+        if (Lista.FieldByName("SEL").AsInteger() == 1)
+            Passo();
+    Lista.GotoBookmark(marca);
+    Lista.EnableControls();
+}
+
+}
+
+void TF_eDoc::selecionarNotasOrdemCompra()
+{
+    CadaMarcada(Q_OrdemCompra,
+                [this] { U_TALVO::InsereClausulaIn(1, Variant(Q_OrdemCompra.FieldByName("ID_NOTA_FISCAL").AsFloat())); });
+}
+
+// Also counts the ticked rows whose order is a re-delivery.
+void TF_eDoc::selecionarNotasRomaneio()
+{
+    V_QtdeReentradaSelecionado = 0;
+    CadaMarcada(Q_Romaneio, [this] {
+        U_TALVO::InsereClausulaIn(1, Variant(Q_Romaneio.FieldByName("ID_NOTA_FISCAL").AsFloat()));
+        if (Q_Romaneio.FieldByName("REENTREGA").AsString() == "Sim")
+            ++V_QtdeReentradaSelecionado;
+    });
 }
 
 bool TF_eDoc::verificaSelecaoEnvio(const std::string& Operacao)
@@ -691,7 +738,7 @@ bool TF_eDoc::verificaSelecaoEnvio(const std::string& Operacao)
 
 void TF_eDoc::btnEnviaClick(Component*)
 {
-    if (contextoCTe())
+    if (abaCTeAtiva())
         return enviarFacade();
     if (abaNFSeAtiva())
         return enviarNFSe(selecionarNFSe());

@@ -344,6 +344,8 @@ public:
     platform::db::Query* consultaAtual();
     void exibirLog(const std::string& texto, platform::ui::TColor cor);
     void habilitarBotoes(bool habilitar, bool manterExtras);
+    // The console's fields as a new console starts them; the received-documents tab hidden.
+    void FormCreate(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;
     void btnEnviaClick(platform::ui::Component* Sender);
     void btnResolveClick(platform::ui::Component* Sender);
@@ -360,6 +362,10 @@ public:
 
     // The selection and its checks.
     platform::db::Query& selecionarNFe();
+    void selecionarNotasOrdemCompra();
+    void selecionarNotasRomaneio();
+    // Ticked manifest rows whose order is a re-delivery, counted by selecionarNotasRomaneio.
+    int V_QtdeReentradaSelecionado = 0;
     bool verificaSelecaoEnvio(const std::string& Operacao);
     // The members of the family stop the action (a silent abort) after their message.
     void verificaSelecaoExportaXml(platform::db::Query& Selecao);
@@ -481,7 +487,7 @@ public:
     void GerarExportacaoIndireta(std::vector<std::string>& Lista, double id_item_nota);
     void GerarOrigemCombustivel(std::vector<std::string>& Lista, double id_item_nota);
     // The note's company (through its outgoing note) and the environment's first letter.
-    platform::text::Variant empresaNota(int id_nota);
+    platform::text::Variant retornaEmpresaNotaFiscal(int id_nota);
     std::string letraAmbiente();
     int tipoDocumentoNota(int id_nota);
     std::string CNPJIntermediadorCategoriaNota(int id_nota);
@@ -595,7 +601,7 @@ public:
     void gerenciarCTe();
     void gerenciarViagem();
     // The CT-e tab or the trip tab is the current page.
-    bool contextoCTe();
+    bool abaCTeAtiva();
 
     // The TX2 text and the lot.
     void gerarTX2CTe(TCTe& CTe);
@@ -704,6 +710,7 @@ public:
     };
 
     platform::db::Query& Q_MDFe = Own<platform::db::Query>("Q_MDFe", "Data_Base");
+    void Q_MDFeAfterOpen(platform::db::Dataset& DataSet);
     platform::db::DataSource& DS_MDFe = Own<platform::db::DataSource>("DS_MDFe", &Q_MDFe);
     platform::db::UpdateSQL& UPD_MDFe = Own<platform::db::UpdateSQL>("UPD_MDFe");
     platform::db::Query& Q_MDFeSelecionado = Own<platform::db::Query>("Q_MDFeSelecionado", "Data_Base");
@@ -1017,6 +1024,8 @@ public:
     // Fiscal model of a note ("55" when it has none or is not found) and of a point-of-sale coupon.
     std::string modeloDocumentoNota(double id_nota_fiscal);
     std::string modeloDocumentoCupom(double id_cupom);
+    // The coupon's company, read through the point-of-sale connection.
+    platform::text::Variant retornaEmpresaCupom(double id_cupom);
 
 private:
     void CriaControlesPosEnvio();
@@ -1148,6 +1157,8 @@ public:
     TStatusNFCe ConsultarStatusNFCe(platform::ui::RichEdit* mmFita);
     TStatusNFCe ConsultarStatusNFe(platform::ui::RichEdit* mmFita);
     static TStatusNFCe ValidarStatusNFCe(const std::string& retorno);
+    // The NF-e status answer: the mode read up to "SCAN=", 13 characters skipped after "SCAN=" and "NORMAL=".
+    static TStatusNFCe ValidarStatusNFeParametros(const std::string& retorno);
     void CarregarMotivosContingenciaNFCe(platform::ui::ComboBox& Combo);
     double GerarNFCeNumeroLote(TTipoEnvioNFCe TipoEnvio);
 

@@ -140,7 +140,7 @@ void TF_eDoc::CriaControlesCTe()
     for (Button* botao : {btnInutiliza, btnExportaXML, btnReenvia}) {
         auto anterior = botao->OnClick;
         botao->OnClick = [this, botao, anterior](Component* s) {
-            if (!contextoCTe()) {
+            if (!abaCTeAtiva()) {
                 if (anterior)
                     anterior(s);
             } else if (botao == btnInutiliza) {
@@ -239,7 +239,7 @@ void TF_eDoc::MontaConsultasCTe()
     MontaConsultasTagsCTe();
 }
 
-bool TF_eDoc::contextoCTe()
+bool TF_eDoc::abaCTeAtiva()
 {
     TabSheet* ativa = PageControl1->ActivePage();
     return (ativa == TabSheetCTe && TabSheetCTe->TabVisible) || (ativa == TabSheetViagem && TabSheetViagem->TabVisible);

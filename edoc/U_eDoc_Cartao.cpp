@@ -145,6 +145,11 @@ std::string TF_eDoc::modeloDocumentoCupom(double id_cupom)
     return modelo.IsNull() ? std::string() : modelo.AsString();
 }
 
+Variant TF_eDoc::retornaEmpresaCupom(double id_cupom)
+{
+    return ValorPDV({"SELECT CODIGO_EMPRESA FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :ID"}, {{"ID", Variant(id_cupom)}});
+}
+
 namespace {
 
 const bool kPassosInstalados = [] {

@@ -40,7 +40,7 @@ void TF_eDoc::verificaSelecaoFaturamento(Query& Selecao)
     for (Selecao.First(); !Selecao.Eof(); Selecao.Next(), ++linhas)
         bloqueia = bloqueia || (Selecao.FieldByName("SITUACAO").AsString() != "D" && !FaturadoAntecipado(Selecao) &&
                                 !Vale(Selecao, "CTE_IMPORTADO_TERCEIRO", "1") && !Vale(Selecao, "REENTREGA", "Sim"));
-    const int pagina = abaMDFeAtiva() ? 0 : contextoCTe() ? 1 : 2;
+    const int pagina = abaMDFeAtiva() ? 0 : abaCTeAtiva() ? 1 : 2;
     const char* const vazia[] = {"Selecione um MDFe para processeguir!", "Selecione um CTe para prosseguir!",
                                  "Selecione uma nota para prosseguir!"};
     const char* const recusa[] = {"Somente é permitido Desfazer o faturamento de MDFe´s em digitaçao!",
@@ -55,16 +55,11 @@ void TF_eDoc::verificaSelecaoFaturamento(Query& Selecao)
 void TF_eDoc::btnDesfazerClick(Component*)
 {
     verificaSelecaoFaturamento(selecionarNFe());
-    int reentregasMarcadas = 0;
-    int reentregas = 0;
-    for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next()) {
-        reentregas = Q_Romaneio.FieldByName("QTDE_REENTREGA").AsInteger();
-        reentregasMarcadas += Q_Romaneio.FieldByName("SEL").AsInteger() == 1 && Vale(Q_Romaneio, "REENTREGA", "Sim");
-    }
+    const int reentregas = Q_Romaneio.IsEmpty() ? 0 : Q_Romaneio.FieldByName("QTDE_REENTREGA").AsInteger();
     if (MessageDlg("Deseja desfazer o faturamento da(s) nota(s) selecionada(s)?", MsgDlgType::Confirmation,
                    mbYes | mbNo) != mrYes)
         return;
-    if (reentregas > 0 && reentregas != reentregasMarcadas &&
+    if (reentregas > 0 && reentregas != V_QtdeReentradaSelecionado &&
         MessageDlg("Atenção! Este Romaneio possui pedidos de Reentrega que não foram selecionados. Deseja continuar?",
                    MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return;

@@ -46,18 +46,34 @@ void VisualizaSeHouver(TF_eDoc& Console, Query& Dados, const std::function<void(
     Visualiza(Console, relatorio);
 }
 
-// The company logo at the band's top left, read when the report starts.
-void Logotipo(Report& r, platform::report::Band Report::*Banda, const char* Nome, double Altura)
+// The report events that load the company logo when the report starts.
+void ppRelatorioBeforePrint(Report& r)
 {
-    (r.*Banda).Add(Nomeado(platform::report::Image(0, 0, 25, Altura), Nome));
-    r.BeforePrint = [Banda, Nome](Report& relatorio) { RelatoriosEDoc::CarregaLogotipo(relatorio.*Banda, Nome); };
+    RelatoriosEDoc::CarregaLogotipo(r.title, "ppImage3");
+}
+
+void ppVoucherBeforePrint(Report& r)
+{
+    RelatoriosEDoc::CarregaLogotipo(r.title, "ppImage7");
+}
+
+void ValePalletBeforePrint(Report& r)
+{
+    RelatoriosEDoc::CarregaLogotipo(r.detail, "ppImage9");
+}
+
+// The company logo at the band's top left, loaded by the report's event.
+void Logotipo(Report& r, platform::report::Band& Banda, const char* Nome, double Altura, void (*Evento)(Report&))
+{
+    Banda.Add(Nomeado(platform::report::Image(0, 0, 25, Altura), Nome));
+    r.BeforePrint = Evento;
 }
 
 // "VOUCHER": the credit of a return invoice to be taken on a next purchase.
 void MontaVoucher(Report& r)
 {
     r.title.height = 14;
-    Logotipo(r, &Report::title, "ppImage7", 12);
+    Logotipo(r, r.title, "ppImage7", 12, ppVoucherBeforePrint);
     r.title.Add(Rotulo(28, 0, 162, "VOUCHER", 14, true));
     r.column_header.height = 6;
     r.column_header.Add(Rotulo(0, 0, 25, "Voucher", 8, true));
@@ -79,7 +95,7 @@ void MontaVoucher(Report& r)
 void MontaCanhotosPendentes(Report& r)
 {
     r.title.height = 14;
-    Logotipo(r, &Report::title, "ppImage3", 12);
+    Logotipo(r, r.title, "ppImage3", 12, ppRelatorioBeforePrint);
     r.title.Add(Rotulo(28, 0, 162, "Relação de Canhotos", 12, true));
     r.title.Add(Rotulo(28, 6, 162, "Notas fiscais cujo canhoto assinado ainda não retornou", 8));
     r.column_header.height = 6;
@@ -108,7 +124,7 @@ void MontaValePallet(Report& r)
     platform::report::Band& d = r.detail;
     d.height = 62;
     d.Add(platform::report::Rectangle(0, 0, 190, 60, 0.2));
-    Logotipo(r, &Report::detail, "ppImage9", 7);
+    Logotipo(r, r.detail, "ppImage9", 7, ValePalletBeforePrint);
     d.Add(Rotulo(27, 1, 100, "Vale Palete PBR", 12, true));
     d.Add(Campo(130, 2, 58, "VIA", {}, platform::report::Align::Right));
     d.Add(Rotulo(2, 9, 22, "Empresa:", 8, true));
@@ -182,7 +198,7 @@ void TF_eDoc::btnDocumentosClick(Component*)
         std::function<void(bool)> habilita;
         ~Reabilita() { habilita(true); }
     } reabilita{habilita};
-    if (contextoCTe() || abaMDFeAtiva()) {
+    if (abaCTeAtiva() || abaMDFeAtiva()) {
         U_TALVO::LimpaClausulaIn(16);
         Query& ctes = selecionarCTe();
         for (ctes.First(); !ctes.Eof(); ctes.Next())

@@ -502,7 +502,7 @@ void TF_eDoc::btnCancelaClick(Component*)
 
 void TF_eDoc::cancelarFacade()
 {
-    if (contextoCTe())
+    if (abaCTeAtiva())
         return cancelarCTeFacade();
     Query& selecao = abaNFSeAtiva() ? selecionarNFSe() : selecionarNFe();
     verificaSelecaoCancelamento(selecao);
@@ -545,7 +545,7 @@ void TF_eDoc::gerenciaCancelamento(Query& Selecao)
 
 void TF_eDoc::btnResolveClick(Component*)
 {
-    if (contextoCTe())
+    if (abaCTeAtiva())
         return resolverFacade();
     ValidarDatasFaturamentoRomaneio();
     if (FSemControle) {

@@ -130,7 +130,7 @@ void TF_eDoc::imprimeFacade()
     Reabilita reabilita{*this};
     if (abaMDFeAtiva())
         imprimeMDFe();
-    else if (contextoCTe())
+    else if (abaCTeAtiva())
         imprimeCTe();
     else
         imprimeNFe();
@@ -279,7 +279,7 @@ void TF_eDoc::previewFacade()
         if (documentoRecebido()) {
             vTipo = "Visualizar";
             processarDocumentoRecebido();
-        } else if (contextoCTe())
+        } else if (abaCTeAtiva())
             previewCTe();
         else if (abaMDFeAtiva())
             previewMDFe();

@@ -78,10 +78,7 @@ void TF_eDoc::CriaControlesMDFe()
     lblImpressao->Visible = false;
     Q_MDFe.SetCachedUpdates(true);
     Q_MDFe.UpdateObject = &UPD_MDFe;
-    Q_MDFe.AfterOpen = [](platform::db::Dataset& d) {
-        d.FieldByName("TOTAL_VALOR_MERCADORIA_TRANSP").DisplayFormat = "#,0.00";
-        d.FieldByName("TOTAL_QUANTIDADE_DOC").DisplayFormat = "#,0";
-    };
+    Q_MDFe.AfterOpen = [this](platform::db::Dataset& d) { Q_MDFeAfterOpen(d); };
     MontaConsultasMDFe();
     MontaConsultasTX2MDFe();
     MontaConsultasMonitoramento();
@@ -230,6 +227,12 @@ void TF_eDoc::carregarModosEmissaoMDFe()
 TFormaEmissao TF_eDoc::retornaFormaEmissaoMDFe()
 {
     return comboModo->ItemIndex() == 1 ? TFormaEmissao{2, "CONTINGENCIA"} : TFormaEmissao{1, "NORMAL"};
+}
+
+void TF_eDoc::Q_MDFeAfterOpen(platform::db::Dataset& DataSet)
+{
+    DataSet.FieldByName("TOTAL_VALOR_MERCADORIA_TRANSP").DisplayFormat = "#,0.00";
+    DataSet.FieldByName("TOTAL_QUANTIDADE_DOC").DisplayFormat = "#,0";
 }
 
 void TF_eDoc::gerenciarMDFe()

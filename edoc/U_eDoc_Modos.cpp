@@ -210,7 +210,7 @@ void TF_eDoc::comboModoCloseUp(Component*)
 // The MDF-e page binds its own mode change to the list.
 void TF_eDoc::alterarModoFacade()
 {
-    if (contextoCTe())
+    if (abaCTeAtiva())
         return alterarModoCTe(lerFormaEmissaoCTe().descricao);
     alterarModoNFe(lerFormaEmissaoNFe().descricao);
     HabilitarControleContingenciaEPEC(true);

@@ -183,6 +183,21 @@ TStatusNFCe TF_eDoc::ValidarStatusNFCe(const std::string& retorno)
     return status;
 }
 
+TStatusNFCe TF_eDoc::ValidarStatusNFeParametros(const std::string& retorno)
+{
+    const auto lido = U_eDoc::lerStatusManager(retorno, 13);
+    TStatusNFCe status;
+    status.Ambiente = lido.Ambiente;
+    status.SitScan = lido.SitScan;
+    status.SitSefaz = lido.SitSefaz;
+    static const std::pair<const char*, int> modos[] = {{"Normal", 0}, {"FSDA", 1}, {"FS", 1},    {"DPEC", 2},
+                                                        {"SCAN", 3},   {"SVCAN", 4}, {"EPEC", 4}, {"SVCRS", 5}};
+    for (const auto& [nome, codigo] : modos)
+        if (lido.Modo == nome)
+            status.Modo = codigo;
+    return status;
+}
+
 TStatusNFCe TF_eDoc::ConsultarStatusNFCe(RichEdit* mmFita)
 {
     try {
@@ -204,15 +219,7 @@ TStatusNFCe TF_eDoc::ConsultarStatusNFe(RichEdit* mmFita)
         TStatusNFCe status;
         if (!verificarCertificadoVencido(resposta)) {
             validaException(resposta);
-            const auto lido = U_eDoc::lerStatusManager(resposta, 4);
-            status.Ambiente = lido.Ambiente;
-            status.SitScan = lido.SitScan;
-            status.SitSefaz = lido.SitSefaz;
-            static const std::pair<const char*, int> modos[] = {{"Normal", 0}, {"FSDA", 1}, {"FS", 1}, {"DPEC", 2},
-                                                                {"SCAN", 3},   {"SVCAN", 4}, {"EPEC", 4}, {"SVCRS", 5}};
-            for (const auto& [nome, codigo] : modos)
-                if (lido.Modo == nome)
-                    status.Modo = codigo;
+            status = ValidarStatusNFeParametros(resposta);
         }
         RegistrarLogNFCe("   " + resposta, mmFita, 0);
         return status;

@@ -305,7 +305,7 @@ void TF_eDoc::gerarTX2NFCe(TNFCe& rNFCe, RichEdit* mmFita)
                              .IsNull();
     const std::string versaoNFCe = Q_Parametros_NFCe_DBE.FieldByName("VERSAO_XML_NFCE").AsString();
     const std::string versao = Q_Parametros_NFCe_DBE.FieldByName("VERSAO_XML").AsString();
-    const Variant empresa = ValorPDV({"SELECT CODIGO_EMPRESA FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :ID"}, {{"ID", id}});
+    const Variant empresa = retornaEmpresaCupom(rNFCe.id_NFCe);
     const std::string codigoModelo = modeloDocumentoCupom(rNFCe.id_NFCe);
     const Variant modelo = codigoModelo.empty() ? Variant::Null() : Variant(codigoModelo);
     const std::string ambiente = letraAmbienteNFCe();

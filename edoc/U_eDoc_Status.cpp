@@ -213,7 +213,7 @@ void TF_eDoc::alterarModoNFe(const std::string& Modo)
 
 void TF_eDoc::btnAtualizaStatusClick(Component*)
 {
-    if (contextoCTe())
+    if (abaCTeAtiva())
         return atualizarStatusFacadeCTe();
     if (abaNFSeAtiva())
         return definirStatusNFSe();

@@ -569,7 +569,7 @@ void TF_eDoc::incluirItensNFe(std::vector<std::string>& Lista, int id_nota)
 {
     const Fecha fecha{Q_TagsNFeItem};
     Q_TagsNFeItem.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota));
-    Q_TagsNFeItem.ParamByName("EMPRESA").SetValue(empresaNota(id_nota));
+    Q_TagsNFeItem.ParamByName("EMPRESA").SetValue(retornaEmpresaNotaFiscal(id_nota));
     Q_TagsNFeItem.Open();
     const std::string modelo = modeloDocumentoNota(id_nota);
     for (; !Q_TagsNFeItem.Eof(); Q_TagsNFeItem.Next()) {
@@ -626,9 +626,9 @@ void TF_eDoc::GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
         enviouB25c = platform::text::StrToIntDef(linha->substr(17), 0) == 1 ? "1" : "0";
     std::string ambiente = lblAmbiente->Caption;
     if (ambiente.empty())
-        ambiente = U_eDoc::lerStatusManager(ManagerGet("/ManagerAPIWeb/nfce/status"), 4).Ambiente;
+        ambiente = ValidarStatusNFeParametros(ManagerGet("/ManagerAPIWeb/nfce/status")).Ambiente;
     const std::string letra = ambiente.empty() ? "P" : platform::text::UpperCase(ambiente.substr(0, 1));
-    const Variant empresa = empresaNota(id_nota);
+    const Variant empresa = retornaEmpresaNotaFiscal(id_nota);
     const std::string cnpj = CNPJIntermediadorCategoriaNota(id_nota);
     // The intermediary's start day, whether today is before it and whether the server's clock has reached it.
     std::string inicio;
@@ -724,9 +724,13 @@ std::pair<std::string, std::string> TF_eDoc::emailsFaturamentoNota(int id_nota, 
 {
     const auto juntos = [&Separador](const std::string& sql, int id) {
         std::string lista;
-        const auto q = U_TALVO::AbreConsulta(sql + std::to_string(id) + " ORDER BY M.ID_ENTIDADE_EMAIL");
-        for (; !q->Eof(); q->Next())
-            lista += (lista.empty() ? "" : Separador) + q->Fields()[0].AsString();
+        platform::db::WithQuery("Data_Base", [&](Query& q) {
+            q.SQL().Add(sql + ":ID_NOTA ORDER BY M.ID_ENTIDADE_EMAIL");
+            q.ParamByName("ID_NOTA").SetValue(Variant(id));
+            q.Open();
+            for (; !q.Eof(); q.Next())
+                lista += (lista.empty() ? "" : Separador) + q.Fields()[0].AsString();
+        });
         return lista;
     };
     // The recipient is the customer of an outgoing note and the supplier of an entry note.

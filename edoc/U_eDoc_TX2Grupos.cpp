@@ -165,7 +165,7 @@ void TF_eDoc::MontaConsultasGrupos()
             " ORDER BY O.ID_PRODUTO_ORIGEM_COMBUSTIVEL"});
 }
 
-Variant TF_eDoc::empresaNota(int id_nota)
+Variant TF_eDoc::retornaEmpresaNotaFiscal(int id_nota)
 {
     // The view knows the company of outgoing and of entry notes alike.
     return U_TALVO::RetornaCampo("TALVO_NFE.VW_NFE2", "CODIGO_EMPRESA", "ID_NOTA", "", Variant(id_nota));

@@ -8,6 +8,7 @@
 #include "platform/os/Pdf.h"
 #include "platform/os/testing/RecordingShell.h"
 #include "platform/print/Port.h"
+#include "platform/report/Render.h"
 
 #include <regex>
 
@@ -265,7 +266,9 @@ TEST_F(EDocImpressaoCTeTest, ThePreviewShowsConferenceCopiesAndDownloadsTheAutho
 {
     db->Execute("UPDATE TALVO_FIS.CTE SET ID_CATEGORIA_CTE = 96 WHERE ID_CTE = 95002");
     db->Execute("DELETE FROM TALVO_FIS.CTE_MOTORISTA WHERE ID_CTE = 95002");
-    const std::string logo = "\x89PNG logo";
+    platform::report::ReportPage figura;
+    figura.width = figura.height = 10;
+    const std::string logo = platform::report::PngBytes(figura, 25.4);
     db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
     db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 1", {{"", logo}});
     std::vector<std::string> previews;

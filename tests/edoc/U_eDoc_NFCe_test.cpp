@@ -151,6 +151,19 @@ TEST_F(EDocNFCeTest, TheStatusModesTheReasonsAndTheLotNumbers)
         EXPECT_EQ(s.SitScan, "Serviço SVC em Operação");
         EXPECT_EQ(s.SitSefaz, "Serviço em Operação");
     }
+    // The NF-e answer: the mode up to "SCAN=", its other modes, 13 characters skipped after the markers.
+    const std::pair<const char*, int> modosNFe[] = {{"Normal", 0}, {"FS", 1},    {"DPEC", 2},
+                                                    {"EPEC", 4},   {"SVCAN", 4}, {"SVCRS", 5}};
+    for (const auto& [modo, codigo] : modosNFe) {
+        const auto s = TF_eDoc::ValidarStatusNFeParametros(
+            std::string("AMBIENTE=1 - Produção|\r\nMODOATUAL=") + modo +
+            "|\r\nSCAN=107 20/12/26 Serviço SVC em Operação|\r\nNORMAL=107 20/12/26 Serviço em Operação|\r\n"
+            "[Estatística]\r\nEnviadas=0");
+        EXPECT_EQ(s.Modo, codigo) << modo;
+        EXPECT_EQ(s.Ambiente, "1 - Produção");
+        EXPECT_EQ(s.SitScan, "Serviço SVC em Operação");
+        EXPECT_EQ(s.SitSefaz, "Serviço em Operação");
+    }
     ComboBox combo(f.get(), "comboMotivos", f.get());
     combo.Items = {"Já existente"};
     f->CarregarMotivosContingenciaNFCe(combo);

@@ -376,6 +376,22 @@ TEST_F(EDocNFSeTest, AnEmptyListWarnsAndTheConsoleIsNotShown)
 
 // An NFS-e is cancelled at the manager by its RPS; the accepted cancellation commits the database
 // step and leaves the note's state to the NFS-e reading. A refusal rolls the step back.
+// On the NFS-e page the note selection is the current NFS-e, with its receivable title under key 10.
+TEST_F(EDocNFSeTest, TheNoteSelectionOnTheNFSePageIsTheCurrentNoteAndItsTitle)
+{
+    NaListaNFSe([&](TF_eDoc& f) {
+        ASSERT_TRUE(f.Q_NFSe.Locate("ID_NOTA_FISCAL", Variant(7802)));
+        const Variant titulo = f.Q_NFSe.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant();
+        ASSERT_FALSE(titulo.IsNull());
+        auto& selecao = f.selecionarNFe();
+        ASSERT_EQ(selecao.RecordCount(), 1);
+        EXPECT_EQ(selecao.FieldByName("ID_NOTA_FISCAL").AsInteger(), 7802);
+        const auto chave10 = db->Execute("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 10").rows;
+        ASSERT_EQ(chave10.size(), 1u);
+        EXPECT_EQ(chave10[0][0].AsInt64(), titulo.AsInt64());
+    });
+}
+
 TEST_F(EDocNFSeTest, CancellationGoesToTheManagerByTheRpsAndCommitsOnlyWhenAccepted)
 {
     struct Caso {
