@@ -233,8 +233,9 @@ double CheckedDate(double day)
 
 double CanonicalNumber(double value)
 {
-    // a whole number or one of cents is its own decimal
-    if ((value == std::trunc(value) && std::fabs(value) < 1e15) || Scaled(value, 2))
+    // a whole number, or one of at most 6 decimals (or cents) within 15 digits, is the nearest double to
+    // its own decimal
+    if ((value == std::trunc(value) && std::fabs(value) < 1e15) || Scaled(value, 6) || Scaled(value, 2))
         return value;
     return ShiftDecimal(value, 400, true);
 }

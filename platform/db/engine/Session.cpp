@@ -255,15 +255,11 @@ Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type)
         if (type == FieldType::Date)
             return Variant(text::DateTime(CheckedDate(sqlite3_value_double(value))));
         return Variant(CanonicalNumber(CheckedNumber(sqlite3_value_double(value))));
-    case SQLITE_TEXT: {
-        // the bytes as they stand (the connection's text is UTF-8): no terminator is added to a
+    default: {
+        // text and bytes as they stand (the connection's text is UTF-8): no terminator is added to a
         // function's result to read it
         const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
-        return Variant(std::string(data ? data : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
-    }
-    default: {
-        const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
-        return Variant(std::string(data ? data : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
+        return Variant(std::string_view(data ? data : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
     }
     }
 }
@@ -595,9 +591,7 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
 
 sqlite3_stmt* Session::Impl::DirectFor(Prepared& prepared, const BindSource& binds)
 {
-    for (std::size_t i = 0; i < prepared.converted.size(); ++i) {
-        if (!prepared.converted[i])
-            continue;
+    for (const std::size_t i : prepared.converted) {
         const Variant& value = binds(prepared.rewritten.binds[i], i);
         if (value.Type() == VarType::String && !value.IsBytes())
             return prepared.statement;

@@ -56,8 +56,8 @@ public:
 
     const std::vector<Column>& List() const { return list_ ? *list_ : None(); }
     operator const std::vector<Column>&() const { return List(); }
-    std::size_t size() const { return List().size(); }
-    bool empty() const { return List().empty(); }
+    std::size_t size() const { return list_ ? list_->size() : 0; }
+    bool empty() const { return !list_ || list_->empty(); }
     const Column& operator[](std::size_t i) const { return List()[i]; }
     const Column& at(std::size_t i) const { return List().at(i); }
     std::vector<Column>::const_iterator begin() const { return List().begin(); }

@@ -50,15 +50,15 @@ struct Prepared {
     int running = 0;
     // The statement without the conversions of its parameters into numbers and dates, which leave
     // a value that is not text as it is: a run none of whose converted parameters is text runs it.
-    // Prepared at the first such run; converted: per parameter, whether it had a conversion.
+    // Prepared at the first such run; converted: the parameters (from 0) that had a conversion.
     std::string directSql;
     sqlite3_stmt* direct = nullptr;
-    std::vector<bool> converted;
+    std::vector<std::size_t> converted;
 };
 
 // The text of a statement without its parameters' conversions (ora_number_in(?n), ora_date_in(?n)),
 // noting in converted the parameters that had one; empty when it has none.
-std::string WithoutConversions(const std::string& sql, std::vector<bool>& converted);
+std::string WithoutConversions(const std::string& sql, std::vector<std::size_t>& converted);
 
 // The typed columns of a table, as its writes fit them.
 struct TableFits {

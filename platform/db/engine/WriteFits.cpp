@@ -135,7 +135,7 @@ std::size_t ParameterValue(const std::vector<Token>& t, const Write& write, Colu
 
 }
 
-std::string WithoutConversions(const std::string& sql, std::vector<bool>& converted)
+std::string WithoutConversions(const std::string& sql, std::vector<std::size_t>& converted)
 {
     static const char* const conversions[] = {"ora_number_in(?", "ora_date_in(?"};
     if (std::none_of(std::begin(conversions), std::end(conversions),
@@ -149,9 +149,8 @@ std::string WithoutConversions(const std::string& sql, std::vector<bool>& conver
         if (!(t[k].IsWord("ora_number_in") || t[k].IsWord("ora_date_in")) || !t[k + 1].IsSymbol("(") || n == 0 ||
             !t[k + 4].IsSymbol(")"))
             continue;
-        if (converted.size() < n)
-            converted.resize(n);
-        converted[n - 1] = true;
+        if (std::find(converted.begin(), converted.end(), n - 1) == converted.end())
+            converted.push_back(n - 1);
         text.append(sql, copied, t[k].position - copied);
         text += "?" + t[k + 3].text;
         copied = t[k + 4].position + 1;
