@@ -4,9 +4,11 @@
 #include "core/U_ContextoDevolucao.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Instrucao_Titulo_Detalhe.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Format.h"
 #include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -41,13 +43,6 @@ double Truncar(double Valor)
 }
 
 std::string TextoDecimal(double Valor) { return platform::text::FloatToStr(platform::text::Cents(Valor)); }
-
-MoraMulta RecalculaMoraMulta(double Valor, double PercentualMoraDiaria, double Multa, const std::string& CalculoMora,
-                             const std::string& CalculoMulta)
-{
-    return {CalculoMora == "METODO_C" ? PercentualMoraDiaria : Valor * PercentualMoraDiaria / 100,
-            CalculoMulta == "METODO_C" ? Valor * Multa / 100 : Multa};
-}
 
 const char* ColunaPreset(int Operacao, bool QuebraPeso, bool Integral, bool Eletronica)
 {
@@ -921,7 +916,7 @@ void TF_Instrucao_Titulo::PreencheLinha(const Variant& Data, const Variant& Comp
     if (!Observacao.IsNull())
         r.FieldByName("OBSERVACAO").SetValue(Observacao);
     r.Post();
-    valor_total += Numero(r.FieldByName("VALOR"));
+    valor_total = platform::db::engine::DecimalSum(valor_total, Numero(r.FieldByName("VALOR")));
 }
 
 void TF_Instrucao_Titulo::b_adicionaClick(Component*)
@@ -982,7 +977,7 @@ void TF_Instrucao_Titulo::b_removeClick(Component*)
 {
     if (Q_Instrucao.IsEmpty())
         return;
-    valor_total -= Numero(Q_Instrucao.FieldByName("VALOR"));
+    valor_total = platform::db::engine::DecimalSum(valor_total, -Numero(Q_Instrucao.FieldByName("VALOR")));
     Q_Instrucao.Delete();
     if (devolucao && !Q_Instrucao.IsEmpty())
         Q_Titulo.Locate("Chave", Q_Instrucao.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant());
@@ -1002,15 +997,15 @@ void TF_Instrucao_Titulo::AtualizaEspecieTitulo(double Titulo, double Especie)
         e->FieldByName("TIPO").AsString() != "CO" ||
         Numero(t->FieldByName("CODIGO_BANCO")) == Numero(e->FieldByName("CODIGO_BANCO")))
         return;
-    const MoraMulta m = RecalculaMoraMulta(
+    const auto m = U_Titulo_Receber_Novo_Detalhe::CalculaMoraMulta(
         Numero(t->FieldByName("VALOR")), Numero(e->FieldByName("PERCENTUAL_MORA_DIARIA")),
-        Numero(e->FieldByName("MULTA")), platform::text::UpperCase(platform::text::VarToStr(U_TALVO::LeConfiguracao("CALCULO_MORA"))),
-        platform::text::UpperCase(platform::text::VarToStr(U_TALVO::LeConfiguracao("CALCULO_MULTA"))));
+        Numero(e->FieldByName("MULTA")), platform::text::VarToStr(U_TALVO::LeConfiguracao("CALCULO_MORA")),
+        platform::text::VarToStr(U_TALVO::LeConfiguracao("CALCULO_MULTA")));
     auto u = std::make_unique<Query>("", "Data_Base");
     u->SQL().AddStrings({"UPDATE TALVO_FIN.TITULO_RECEBER SET MULTA = :MULTA, MORA_DIARIA = :MORA",
                          " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"});
-    u->ParamByName("MULTA").SetValue(Variant(m.Multa));
-    u->ParamByName("MORA").SetValue(Variant(m.Mora));
+    u->ParamByName("MULTA").SetValue(Variant(m.multa));
+    u->ParamByName("MORA").SetValue(Variant(m.mora_diaria));
     u->ParamByName("TITULO").SetValue(Variant(Titulo));
     u->ExecSQL();
 }

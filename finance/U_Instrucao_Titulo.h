@@ -41,13 +41,6 @@ double Truncar(double Valor);
 // The shortest decimal writing, without thousands separators.
 std::string TextoDecimal(double Valor);
 
-// The title's daily interest and fine under a new collection kind.
-struct MoraMulta {
-    double Mora = 0, Multa = 0;
-};
-MoraMulta RecalculaMoraMulta(double Valor, double PercentualMoraDiaria, double Multa, const std::string& CalculoMora,
-                             const std::string& CalculoMulta);
-
 // The return parameter that presets the instruction for a kind with (or without) electronic
 // sending; null for the operations that keep the wizard's preset.
 const char* ColunaPreset(int Operacao, bool QuebraPeso, bool Integral, bool CobrancaEletronica);

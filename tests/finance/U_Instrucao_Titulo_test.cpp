@@ -3,6 +3,7 @@
 #include "core/U_ContextoDevolucao.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Instrucao_Titulo.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe.h"
 #include "finance/U_Instrucao_Titulo_Detalhe.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -63,12 +64,13 @@ TEST(InstrucaoTituloRegras, ThePresetFollowsTheOperationAndTheElectronicSending)
 
 TEST(InstrucaoTituloRegras, TheNewKindGivesInterestAndFineByTheConfiguredMethod)
 {
-    const MoraMulta padrao = RecalculaMoraMulta(1000, 0.10, 2.00, "", "");
-    EXPECT_DOUBLE_EQ(padrao.Mora, 1.00);
-    EXPECT_DOUBLE_EQ(padrao.Multa, 2.00);
-    const MoraMulta c = RecalculaMoraMulta(1000, 0.10, 2.00, "METODO_C", "METODO_C");
-    EXPECT_DOUBLE_EQ(c.Mora, 0.10);
-    EXPECT_DOUBLE_EQ(c.Multa, 20.00);
+    using U_Titulo_Receber_Novo_Detalhe::CalculaMoraMulta;
+    const auto padrao = CalculaMoraMulta(1000, 0.10, 2.00, "", "");
+    EXPECT_DOUBLE_EQ(padrao.mora_diaria, 1.00);
+    EXPECT_DOUBLE_EQ(padrao.multa, 2.00);
+    const auto c = CalculaMoraMulta(1000, 0.10, 2.00, "METODO_C", "METODO_C");
+    EXPECT_DOUBLE_EQ(c.mora_diaria, 0.10);
+    EXPECT_DOUBLE_EQ(c.multa, 20.00);
 }
 
 TEST(InstrucaoTituloRegras, TheDetailRefusesAnImpossibleDateAndANegativeNumber)
