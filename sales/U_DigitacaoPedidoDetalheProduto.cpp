@@ -126,6 +126,9 @@ void TF_DigitacaoPedidoDetalheProduto::CriaProdutoCliente()
     Cria<Label>(this, "lblQuantidadeAuxiliar", pnlItemPedidoQtdeAuxiliar, 2, 2, 120, 14, "Quantidade Auxiliar");
     DBEdit10 = Cria<DBEdit>(this, "DBEdit10", pnlItemPedidoQtdeAuxiliar, 2, 18, 90, 21);
     DBEdit10->SetDataField("QUANTIDADE_AUXILIAR");
+    // The auxiliary quantity shares the quantity edits' enter and exit.
+    DBEdit10->OnEnter = [this](Component*) { DBEdit2Enter(); };
+    DBEdit10->OnExit = [this](Component*) { DBEdit2Exit(); };
     DBText12 = Cria<DBText>(this, "DBText12", pnlItemPedidoQtdeAuxiliar, 96, 22, 200, 14);
     DBText12->SetDataField("DESC_UNIDADE_PRODUTO");
     pnlProdutoCliente = Cria<Panel>(this, "pnlProdutoCliente", TabSheet1, 8, 406, 590, 44);
@@ -293,6 +296,11 @@ void TF_DigitacaoPedidoDetalheProduto::dbRgTipoUnidadeMedidaExit()
         MainTable->FieldByName("DESC_UNIDADE")
             .SetAsString(MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "U" ? "UNIDADE" : "QUILOS");
         CalculaMedias();
+        const auto produto = Abre({"SELECT P.SEQUENCIAL_PRODUTO CHAVE, P.CODIGO_PRODUTO CODIGO, P.DESCRICAO DESCRICAO ",
+                                   "  FROM TALVO_VEN.PRODUTO P WHERE CODIGO_PRODUTO = :codigo_produto"},
+                                  {{"codigo_produto", Variant(platform::text::Trim(Codigo_Produto->Text()))}});
+        MainTable->FieldByName("NOME").SetValue(produto->IsEmpty() ? Variant::Null()
+                                                                   : produto->FieldByName("DESCRICAO").AsVariant());
     }
 }
 

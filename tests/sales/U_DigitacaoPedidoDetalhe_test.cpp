@@ -435,3 +435,25 @@ TEST_F(DetalhePedidoTest, AUnitItemIsPricedByTheWeightItsAverageShows)
             d.B_Adiciona->click();
         });
 }
+
+// The auxiliary quantity is one of the item's quantity edits: entered before a product, it sends
+// the user to the product. Leaving the unit names the item after the product typed.
+TEST_F(DetalhePedidoTest, TheItemsQuantityEditsWaitForTheProductAndTheUnitNamesIt)
+{
+    Pedido(1, "A", 0);
+    AbreRegistro(false, [this](TF_DigitacaoPedidoDetalhe& d) {
+        driver.OnModal("F_DigitacaoPedidoDetalheProduto", [&d](Form& janela) {
+            auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+            item.DBEdit3->focus();
+            item.DBEdit10->OnEnter(item.DBEdit10);
+            EXPECT_TRUE(item.Codigo_Produto->Focused());
+            item.Codigo_Produto->set_text("71");
+            item.MainTable->FieldByName("NOME").Clear();
+            item.dbRgTipoUnidadeMedidaExit();
+            EXPECT_EQ(item.MainTable->FieldByName("NOME").AsString(), "Picanha");
+            d.Q_Item_Pedido.Cancel();
+            item.Close();
+        });
+        d.B_Adiciona->click();
+    });
+}
