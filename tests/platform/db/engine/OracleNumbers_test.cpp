@@ -68,7 +68,13 @@ TEST_F(OracleNumbers, RoundingAndBoundDoublesAreDecimal)
         EXPECT_EQ(RoundDecimal(c.value, c.digits), c.rounded) << c.value << " " << c.digits;
         EXPECT_EQ(TruncDecimal(c.value, c.digits), c.truncated) << c.value << " " << c.digits;
     }
-    EXPECT_EQ(CanonicalNumber(0.1 + 0.2), 0.3);
+    // a double is its own decimal when it is the nearest to one of few decimals; binary noise goes
+    const std::pair<double, double> canonical[] = {
+        {0.1 + 0.2, 0.3},           {0.1 * 3, 0.3},        {1.1 * 1.1, 1.21},         {1.125, 1.125},
+        {123456.123456, 123456.123456}, {0.000001, 0.000001}, {-0.375, -0.375},       {1e-7 * 3, 3e-7},
+        {99999999.999999, 99999999.999999}, {1234567890.125, 1234567890.125}};
+    for (const auto& [value, decimal] : canonical)
+        EXPECT_EQ(CanonicalNumber(value), decimal) << value;
     EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM DUAL WHERE :V = 0.3", {{"V", 0.1 + 0.2}}).rows[0][0].AsInteger(), 1);
     EXPECT_EQ(CanonicalNumber(1.0 / 3.0), 0.333333333333333);
 }

@@ -94,6 +94,9 @@ TEST_F(WriteFits, BoundNumbersAreStoredAsTheDecimalsOfTheirColumns)
         {"VALOR", Variant(7), "integer 7"},         {"VALOR", Variant(10.555), "real 10,56"},
         {"VALOR", Variant(0.125), "real ,13"},     {"VALOR", Variant(3.0), "integer 3"},
         {"TAXA", Variant(0.1 + 0.2), "real ,3"},   {"TAXA", Variant(std::int64_t{1} << 40), "integer 1099511627776"},
+        {"ID", Variant(std::int64_t{-9999999999}), "integer -9999999999"},
+        {"VALOR", Variant(9999999999.99), "real 9999999999,99"}, {"VALOR", Variant(-0.005), "real -,01"},
+        {"VALOR", Variant(1.1 * 1.1), "real 1,21"},
     };
     int row = 100;
     for (const Case& c : cases) {
@@ -110,6 +113,12 @@ TEST_F(WriteFits, BoundNumbersAreStoredAsTheDecimalsOfTheirColumns)
     }
     EXPECT_EQ(Code("INSERT INTO TALVO_VEN.NOTA (ID, VALOR) VALUES (1, :1)", {{"", 1e10}}), "ORA-01438");
     EXPECT_EQ(Code("INSERT INTO TALVO_VEN.NOTA (ID) VALUES (:1)", {{"", std::int64_t{100000000000}}}), "ORA-01438");
+    // at the precision's edge: what rounds past it, or is past it on either side, is refused
+    for (const Variant& refused : {Variant(9999999999.995), Variant(-1e10), Variant(std::int64_t{-10000000000})})
+        EXPECT_EQ(Code("INSERT INTO TALVO_VEN.NOTA (ID, VALOR) VALUES (1, :1)", {{"", refused}}), "ORA-01438")
+            << VarToStr(refused);
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.NOTA (ID) VALUES (:1)", {{"", std::int64_t{-10000000000}}}), "ORA-01438");
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.NOTA (ID) VALUES (:1)", {{"", 9999999999.5}}), "ORA-01438");
 }
 
 // Every text bound into a row is written as given, run after run of the same statement.
