@@ -437,6 +437,7 @@ bool Marcavel(const Devolucao& D, bool DevolucaoImpressa)
     switch (D.L.marcacao) {
     case Layout::Marcacao::NotaEntrada: return entrada != "I" && entrada != "C";
     case Layout::Marcacao::NotaEntradaImpressa: return entrada != "I";
+    case Layout::Marcacao::DevolucaoENotaEntrada: return !DevolucaoImpressa && entrada != "I" && entrada != "C";
     case Layout::Marcacao::Devolucao: break;
     }
     return !DevolucaoImpressa;

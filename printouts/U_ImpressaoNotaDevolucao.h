@@ -104,8 +104,10 @@ struct Layout {
     // The owner's rural property is read at all.
     bool propriedade = true;
     // The situation that holds the marking back: the return's, printed or cancelled (the
-    // frame's); its entry invoice's, printed or cancelled; or its entry invoice's, printed.
-    enum class Marcacao { Devolucao, NotaEntrada, NotaEntradaImpressa } marcacao = Marcacao::Devolucao;
+    // frame's); its entry invoice's, printed or cancelled; its entry invoice's, printed; or
+    // either, the return's or its entry invoice's, printed or cancelled.
+    enum class Marcacao { Devolucao, NotaEntrada, NotaEntradaImpressa, DevolucaoENotaEntrada } marcacao =
+        Marcacao::Devolucao;
     // A number is drawn from the sequence unless the entry invoice, not the return, is printed.
     bool numera_pela_entrada = false;
     // The layout's own marking of a printed return, in place of the frame's.

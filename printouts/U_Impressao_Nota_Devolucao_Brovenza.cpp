@@ -317,7 +317,7 @@ void Imprime(Componente* Dono, TRDprint* Impressora, const Colunas& C)
     l.numeracao = Layout::Numeracao::Sequencia;
     l.seis_digitos = true;
     l.reimprime_numero_gravado = true;
-    l.marcacao = Layout::Marcacao::NotaEntrada;
+    l.marcacao = Layout::Marcacao::DevolucaoENotaEntrada;
     l.imprime = [&C](Devolucao& D) {
         Query itens("Q_ItensDevolucao", "Data_Base");
         itens.SQL().SetText(SqlItensBrovenza(C.aliquota_ipi ? Itens::BrovenzaNovo : Itens::Brovenza));

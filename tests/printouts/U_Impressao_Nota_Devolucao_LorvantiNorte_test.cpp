@@ -45,31 +45,35 @@ TEST_F(NotaDevolucaoLorvantiNorteTest, TheObservationTakesOneOrTwoLines)
 }
 
 
-// These layouts mark a return by its entry invoice's situation, not by the return's own: an entry
-// invoice printed (or, but for Quessa, cancelled) leaves the return unmarked, and a return printed
-// before is marked again while its entry invoice is neither.
+// These layouts mark a return by its entry invoice's situation, not by the return's own alone:
+// an entry invoice printed (or, but for Quessa, cancelled) leaves the return unmarked; a return
+// printed before is marked again while its entry invoice is neither, but for Brovenza.
 TEST_F(NotaDevolucaoLorvantiNorteTest, TheEntryInvoicesSituationDecidesTheMarking)
 {
-    const char* const exportacoes[] = {"ex_impressao_nota_devolucao_pralinde",  "ex_impressao_nota_devolucao_dravel",
-                                       "ex_impressao_nota_devolucao_dravelkt",  "ex_impressao_nota_devolucao_lorvantinorte",
-                                       "ex_impressao_nota_devolucao_quessa",    "ex_impressao_nota_devolucao_brisamar",
-                                       "ex_impressao_nota_devolucao_ostrabel",  "ex_impressao_nota_devolucao_brovenza"};
-    struct Case {
+    struct Estado {
         const char* entrada;
         const char* devolucao;
-        bool marca, marca_quessa;
     };
-    const Case cases[] = {{"I", "N", false, false}, {"C", "N", false, true}, {"N", "I", true, true}};
-    for (const char* exportacao : exportacoes) {
-        for (const auto& c : cases) {
-            db->Execute(std::string("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = '") + c.entrada + "'");
+    const Estado estados[] = {{"I", "N"}, {"C", "N"}, {"N", "I"}};
+    struct Case {
+        const char* exportacao;
+        const char* marcas;  // '+' where the return of each state is marked
+    };
+    const Case cases[] = {{"ex_impressao_nota_devolucao_pralinde", "--+"},  {"ex_impressao_nota_devolucao_dravel", "--+"},
+                          {"ex_impressao_nota_devolucao_dravelkt", "--+"},  {"ex_impressao_nota_devolucao_lorvantinorte", "--+"},
+                          {"ex_impressao_nota_devolucao_quessa", "-++"},    {"ex_impressao_nota_devolucao_brisamar", "--+"},
+                          {"ex_impressao_nota_devolucao_ostrabel", "--+"},  {"ex_impressao_nota_devolucao_brovenza", "---"}};
+    for (const auto& c : cases) {
+        for (std::size_t i = 0; i < std::size(estados); ++i) {
+            const Estado& e = estados[i];
+            db->Execute(std::string("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = '") + e.entrada + "'");
             db->Execute(std::string("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET NUMERO_NOTA_ENTRADA = NULL, SITUACAO = '") +
-                        c.devolucao + "'");
+                        e.devolucao + "'");
             db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 4000");
-            Imprime(exportacao);
-            const bool marca = std::string(exportacao).find("quessa") != std::string::npos ? c.marca_quessa : c.marca;
-            EXPECT_EQ(Situacoes(), marca ? "951I4521/4521,4000,4000" : std::string("951") + c.devolucao + "/4000,4000,4000")
-                << exportacao << " " << c.entrada << c.devolucao;
+            Imprime(c.exportacao);
+            EXPECT_EQ(Situacoes(), c.marcas[i] == '+' ? std::string("951I4521/4521,4000,4000")
+                                                      : std::string("951") + e.devolucao + "/4000,4000,4000")
+                << c.exportacao << " " << e.entrada << e.devolucao;
         }
     }
 }
