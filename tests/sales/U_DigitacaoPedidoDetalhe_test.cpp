@@ -457,3 +457,23 @@ TEST_F(DetalhePedidoTest, TheItemsQuantityEditsWaitForTheProductAndTheUnitNamesI
         d.B_Adiciona->click();
     });
 }
+
+// An item read back shows the descriptions of its slaughter destination, sales order and FIFO
+// campaign.
+TEST_F(DetalhePedidoTest, AStoredItemShowsItsDestinationSalesOrderAndCampaign)
+{
+    Pedido(1, "A", 0);
+    Item(1, 11, 20, 100);
+    db.Insert("TALVO_PEC.DESTINO_ABATE", {{"ID_DESTINO_ABATE", 4}, {"DESCRICAO", "Mercado Europeu"}, {"ATIVO", 1}});
+    db.Insert("TALVO_VEN.ORDEM_VENDA", {{"ID_ORDEM_VENDA", 5}, {"DESCRICAO", "Contrato Safra"}});
+    db.Insert("TALVO_VEN.CAMPANHA_FIFO", {{"ID_CAMPANHA_FIFO", 6}, {"CODIGO_EMPRESA", 1}, {"DESCRICAO", "Giro de Câmara"}});
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET ID_DESTINO_ABATE = 4, ID_ORDEM_VENDA = 5, ID_CAMPANHA_FIFO = 6");
+    AbreRegistro(false, [](TF_DigitacaoPedidoDetalhe& d) {
+        ASSERT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
+        const std::pair<const char*, const char*> descricoes[] = {{"DESCRICAO_DESTINO_ABATE", "Mercado Europeu"},
+                                                                   {"DESC_ORDEM_VENDA", "Contrato Safra"},
+                                                                   {"DESCRICAO_CAMPANHA", "Giro de Câmara"}};
+        for (const auto& [campo, texto] : descricoes)
+            EXPECT_EQ(d.Q_Item_Pedido.FieldByName(campo).AsString(), texto) << campo;
+    });
+}
