@@ -447,7 +447,9 @@ void ImprimeDevolucao(Devolucao& D)
 {
     const std::string situacao = D.Texto("SITUACAO_DEVOLUCAO");
     const bool impressa = situacao == "I" || situacao == "C";
-    const bool numera = D.L.numera_pela_entrada ? D.Texto("SITUACAO") != "I" : !impressa;
+    // A reprint under its stored number draws none.
+    const bool numera =
+        D.L.numera_pela_entrada ? D.Texto("SITUACAO") != "I" && !(impressa && D.L.reimprime_numero_gravado) : !impressa;
     D.numero = D.Numero("NOTA_ENTRADA");
     if (numera && (D.L.numeracao == Layout::Numeracao::Sequencia ||
                    (D.L.numeracao == Layout::Numeracao::SequenciaSemControle &&

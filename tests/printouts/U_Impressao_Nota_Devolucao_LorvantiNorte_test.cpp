@@ -14,7 +14,7 @@ TEST_F(NotaDevolucaoLorvantiNorteTest, ANewReturnTakesTheNextFormNumberAReprintI
     EXPECT_EQ(Texto(0, 2, 145, 4), "4001");
     EXPECT_EQ(Situacoes(), "951I4001/4001,4000,4000");
 
-    // Printed again: the stored number, nothing drawn or written.
+    // Printed again: the stored number, nothing drawn; marked again under it.
     Imprime("ex_impressao_nota_devolucao_lorvantinorte");
     EXPECT_EQ(Texto(0, 2, 145, 4), "4001");
     EXPECT_EQ(Texto(0, 61, 142, 4), "4001");
