@@ -830,7 +830,8 @@ void TF_eDocImpressaoBoleto::LinhasDoMetodo(int OpcaoValor)
     const double banco = L.FieldByName("CODIGO_BANCO").AsFloat();
     const double valor = L.FieldByName("VALOR").AsFloat();
     const double multa = L.FieldByName("MULTA").AsFloat();
-    const bool comObservacao = !ObservacaoTitulo.empty();
+    // The bank's observation counts as added even when its placeholders leave nothing of it.
+    const bool comObservacao = !V_ObservacaoBoleto.empty();
     auto& linhas = t.Instrucoes;
     const std::string multaTexto = "Apos o vencimento cobrar " + Numero(multa) + "%";
     if (Metodo_Faturamento == "METODO_B" && L.FieldByName("EMPRESA_LOCAL").AsFloat() == 1) {

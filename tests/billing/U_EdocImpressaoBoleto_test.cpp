@@ -202,6 +202,25 @@ TEST_F(GeracaoBoletoTest, EachTitleGetsItsRangesNumberAStoredPdfAndItsDigitableL
     EXPECT_TRUE(shell.calls().empty());
 }
 
+// Under billing method B an observation that its placeholders empty still counts as added: the method's lines
+// leave out their two spacers, so the invoice line is the eighth instruction line.
+TEST_F(GeracaoBoletoTest, AnObservationItsPlaceholdersEmptyStillCountsAsTheTitlesObservation)
+{
+    db.Insert("TALVO.CONFIG_TALVO", {{"CALCULO_FATURAMENTO", "METODO_B"}});
+    db->Execute("UPDATE TALVO_FIN.BANCO SET OBSERVACAO_BOLETO = '<numero pedido>' WHERE CODIGO_BANCO = 237");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_EMPRESA_LOCAL = 1");
+    boletos.reset(Create<TF_eDocImpressaoBoleto>(nullptr));
+    boletos->Faturamento = 1;
+    ASSERT_TRUE(Gera());
+    const auto linhas = db->Execute("SELECT LINHA_INSTRUCAO_4, LINHA_INSTRUCAO_8 FROM TALVO_FIN.TITULO_RECEBER_BOLETO"
+                                    " ORDER BY SEQUENCIAL_TITULO_RECEBER").rows;
+    ASSERT_EQ(linhas.size(), 2u);
+    for (const auto& l : linhas) {
+        EXPECT_EQ(l[0].AsString(), "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO");
+        EXPECT_EQ(l[1].AsString(), "(7/) (NF: 1501)") << "the client and order agent, then the invoice";
+    }
+}
+
 TEST_F(GeracaoBoletoTest, RefusalsAreDialogsWithASilentAbortOrExceptionsForAReceivableScreen)
 {
     struct Caso {
