@@ -2,6 +2,7 @@
 
 #include "billing/U_DistribuicaoZidovuve.h"
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Consultas.h"
 #include "billing/U_MensagemNossoNumero.h"
 #include "billing/U_nota_faturada.h"
 #include "core/C_PesquisaGlobal.h"
@@ -168,18 +169,22 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
         U_DistribuicaoZidovuve::Posiciona(controle, esquerda, topo, largura, altura);
 
     // The manifest's notes with open slip titles and their payer: the title's customer, or for a
-    // dealer manifest the note's, with the note's order category.
+    // dealer manifest the note's, with the note's order category; the payer's daily interest (its
+    // own, else the collection kind's), the manifest's dealer orders and its distribution.
     const auto notas = [](const std::string& Cliente, const std::string& Categoria) {
         return std::vector<std::string>{
             "SELECT /*PRG#4492*/ DISTINCT T.CODIGO_BANCO, N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.VALOR_TOTAL,",
             "       N.DATA_EMISSAO, C.CGC, C.INSCRICAO_ESTADUAL, C.RAZAO_SOCIAL," + Categoria,
             "       DECODE(C.ENDERECO_COBRANCA, NULL, C.ENDERECO, C.ENDERECO_COBRANCA) ENDERECO,",
             "       DECODE(C.ENDERECO_COBRANCA, NULL, C.CEP, C.CEP_COBRANCA) CEP,",
-            "       C.CIDADE DESCRICAO, C.UF, DECODE(T.SITUACAO, 'G', 'Gerado', 'I', 'Impresso') SITUACAO",
+            "       C.CIDADE DESCRICAO, C.UF, DECODE(T.SITUACAO, 'G', 'Gerado', 'I', 'Impresso') SITUACAO,",
+            "       NVL(C.PERCENTUAL_MORA_DIARIA, E.PERCENTUAL_MORA_DIARIA) / 100 MORA,",
+            "       " + U_Faturamento::PedidosRevendedorRomaneio("R") + " ZIDOVUVE, R.DISTRIBUIR",
             "  FROM TALVO_FIN.TITULO_RECEBER T",
             "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
             "  JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
             "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = " + Cliente + ".CODIGO_CLIENTE",
+            "  LEFT JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO",
             " WHERE N.SEQUENCIAL_ROMANEIO = :romaneio AND E.TIPO = 'CO' AND T.DATA_LIQUIDACAO IS NULL",
             " ORDER BY N.NOTA_SAIDA"};
     };
@@ -210,7 +215,13 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
          "                    TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER))",
          "             * NVL(T.DESCONTO, 0) / 100, 2) VALOR_DESCONTO,",
          "       DECODE(T.CODIGO_BANCO, 756, '001', TALVO_FIN.PARCELA(T.SEQUENCIAL_TITULO_RECEBER)) PARCELA,",
-         "       T.CODIGO_EMPRESA, T.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.CODIGO_CLIENTE,",
+         "       T.CODIGO_EMPRESA, T.CODIGO_EMPRESA_LOCAL EMPRESA_LOCAL, T.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA,",
+         "       N.CODIGO_CLIENTE, N.CODIGO_CLIENTE || '/' || T.CODIGO_REPRESENTANTE CODIGO_CLIENTE_REPRESENTANTE,",
+         "       NVL((SELECT SUM(NVL(TO_NUMBER(REPLACE(REPLACE(IT.COMPLEMENTO, ' ', ''), '.', ',')), 0))",
+         "              FROM TALVO_FIN.INSTRUCAO_TITULO IT",
+         "              JOIN TALVO_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA",
+         "             WHERE IT.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER",
+         "               AND IC.CAMPO_MODIFICACAO = 'A' AND IC.TIPO_COMPLEMENTO = 'N'), 0) DESCONTO_ABATIMENTO,",
          "       (SELECT PE.NUMERO_PEDIDO FROM TALVO_VEN.PEDIDO PE WHERE PE.SEQUENCIAL_PEDIDO = T.SEQUENCIAL_PEDIDO) NUMERO_PEDIDO,",
          "       C.RAZAO_SOCIAL NOME_CLIENTE, TALVO.SO_NUMERO(C.CGC) CNPJ_CLIENTE, C.TIPO_PESSOA TIPO_INSCRICAO,",
          "       C.ENDERECO || ' ' || C.NUMERO ENDERECO, C.BAIRRO, TALVO.SO_NUMERO(C.CEP) CEP, C.CIDADE, C.UF,",
@@ -249,6 +260,25 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
          "  LEFT JOIN TALVO_FIN.CARTEIRA K ON K.CODIGO_BANCO = T.CODIGO_BANCO AND K.CARTEIRA = E.CARTEIRA",
          " WHERE E.TIPO = 'CO' AND T.DATA_LIQUIDACAO IS NULL AND (:BANCO = 0 OR T.CODIGO_BANCO = :BANCO)",
          ") t"});
+    Q_Parametros.SQL().AddStrings({"SELECT /*PRG#4492*/ VALOR_MINIMO_BOLETO, TAXA_ADICIONAL, DESCONTO_ABATIMENTO_BOLETO",
+                                   "  FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"});
+    Q_ParametrosFinanceiro.SQL().AddStrings({"SELECT /*PRG#4492*/ IMPRIME_COMPROVANTE_ENTREGA, CAMINHO_IMAGENS_COBREBEMX",
+                                             "  FROM TALVO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+    Q_DadosCedente.SQL().AddStrings(
+        {"SELECT /*PRG#4492*/ E.RAZAO_SOCIAL CEDENTE, E.CGC, E.ENDERECO, E.CEP, E.BAIRRO, E.CIDADE, E.UF",
+         "  FROM TALVO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = :EMPRESA"});
+    // The title's account and its correspondent's, each with its agency.
+    Q_AgenciaBoleto.SQL().AddStrings(
+        {"SELECT /*PRG#4492*/ NVL(A.CODIGO_AGENCIA, C.AGENCIA) CODIGO_AGENCIA_DEFAULT, C.DIGITO_AGENCIA DIGITO_AGENCIA_DEFAULT,",
+         "       C.NUMERO_CONTA NUMERO_CONTA_DEFAULT, C.DIGITO DIGITO_CONTA_DEFAULT, C.PREFIXO_BOLETO PREFIXO_BOLETO_DEFAULT,",
+         "       NVL(AR.CODIGO_AGENCIA, R.AGENCIA) CODIGO_AGENCIA_CORRESPONDENTE,",
+         "       R.DIGITO_AGENCIA DIGITO_AGENCIA_CORRESPONDENTE, R.NUMERO_CONTA NUMERO_CONTA_CORRESPONDENTE,",
+         "       R.DIGITO DIGITO_CONTA_CORRESPONDENTE",
+         "  FROM DUAL",
+         "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
+         "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
+         "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE R ON R.SEQUENCIAL_CONTA_CORRENTE = :SEQ_CONTA_CORRESPONDENTE",
+         "  LEFT JOIN TALVO_FIN.AGENCIA AR ON AR.SEQUENCIAL_AGENCIA = R.SEQUENCIAL_AGENCIA"});
     // The account's own slip text when it uses one, else the bank's.
     Q_Observacao_Banco.SQL().AddStrings(
         {"SELECT /*PRG#4492*/ DECODE(C.UTILIZA_OBSERVACAO_BOLETO, 1, C.OBSERVACAO_BOLETO, B.OBSERVACAO_BOLETO) OBSERVACAO_BOLETO",
@@ -488,6 +518,9 @@ void TF_Nota_Faturada_Detalhe_Impressao::B_ImpressaoLaserClick(Component*)
         MessageDlg(kSemConta, MsgDlgType::Error, mbOK);
         platform::db::Abort();
     }
+    Q_ParametrosFinanceiro.Close();
+    Q_ParametrosFinanceiro.ParamByName("CODIGO_EMPRESA").SetAsFloat(L.FieldByName("CODIGO_EMPRESA").AsFloat());
+    Q_ParametrosFinanceiro.Open();
     if (U_TALVO::PodeImprimirBoletosNota(L.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()))
         for (; !L.Eof(); L.Next())
             ImprimeTituloLaser();
@@ -536,7 +569,7 @@ void ConfereContaComponente(Query& L, std::string& NumeroBoletoTitulo)
 namespace U_Nota_Faturada_Detalhe_Impressao {
 
 gbCobranca::TgbTitulo TituloDoBoleto(platform::db::Dataset& L, const std::string& NossoNumero, const std::string& Metodo,
-                                     const std::string& CalculoMora)
+                                     const std::string& CalculoMora, const FontesTitulo& Fontes)
 {
     using platform::text::Currency;
     const auto texto = [&L](const char* Campo) { return L.FieldByName(Campo).AsString(); };
@@ -554,6 +587,8 @@ gbCobranca::TgbTitulo TituloDoBoleto(platform::db::Dataset& L, const std::string
     t.CobrancaRegistrada = inteiro("COBRANCA_REGISTRADA");
     t.Cedente.ContaBancaria.Banco.SetCodigo(CodigoBancoBoleto(banco));
     t.Cedente.Nome = texto("NOME_CEDENTE");
+    if (t.Cedente.Nome.empty() && Fontes.cedente && !Fontes.cedente->IsEmpty())
+        t.Cedente.Nome = Fontes.cedente->FieldByName("CEDENTE").AsString();
     if (inteiro("IMPRIME_ENDERECO_CEDENTE") == 1)
         t.Cedente.EnderecoCedente = texto("ENDERECO_CEDENTE");
     t.Cedente.CodigoCedente = L.FieldByName("CODIGO_CEDENTE").IsNull()
@@ -581,6 +616,25 @@ gbCobranca::TgbTitulo TituloDoBoleto(platform::db::Dataset& L, const std::string
         conta.TipoContrato = parte(4, 2);
         conta.NumeroContrato = parte(6, 7);
         conta.DigitoContrato = parte(13, 1);
+    }
+    if (conta.BancoCorrespondente == "320" && Fontes.cedente && !Fontes.cedente->IsEmpty()) {
+        auto& c = *Fontes.cedente;
+        t.Cedente.RazaoSocial = c.FieldByName("CEDENTE").AsString();
+        t.Cedente.NumeroCPFCGC = U_TALVO::FormataNumero15(c.FieldByName("CGC").AsString());
+        t.Cedente.Endereco.Rua = c.FieldByName("ENDERECO").AsString();
+        t.Cedente.Endereco.CEP = c.FieldByName("CEP").AsString().substr(0, 8);
+        t.Cedente.Endereco.Bairro = c.FieldByName("BAIRRO").AsString();
+        t.Cedente.Endereco.Cidade = c.FieldByName("CIDADE").AsString();
+        t.Cedente.Endereco.Estado = c.FieldByName("UF").AsString().substr(0, 2);
+    }
+    if (Fontes.agencia && !Fontes.agencia->IsEmpty()) {
+        const auto agencia = [&Fontes](const char* Campo) { return Fontes.agencia->FieldByName(Campo).AsString(); };
+        conta.CodigoAgencia = agencia("CODIGO_AGENCIA_DEFAULT");
+        conta.DigitoAgencia = agencia("DIGITO_AGENCIA_DEFAULT");
+        conta.CodigoAgenciaCorrespondente = agencia("CODIGO_AGENCIA_CORRESPONDENTE");
+        conta.DigitoAgenciaCorrespondente = agencia("DIGITO_AGENCIA_CORRESPONDENTE");
+        conta.NumeroContaCorrespondente = agencia("NUMERO_CONTA_CORRESPONDENTE");
+        conta.DigitoContaCorrespondente = agencia("DIGITO_CONTA_CORRESPONDENTE");
     }
     t.DataDocumento = L.FieldByName("DATA_EMISSAO").AsDateTime();
     t.NumeroDocumento = texto("NUMERO_TITULO");
@@ -611,6 +665,7 @@ gbCobranca::TgbTitulo TituloDoBoleto(platform::db::Dataset& L, const std::string
     t.Sacado.Endereco.Bairro = texto("BAIRRO");
     t.Sacado.Endereco.Cidade = texto("CIDADE");
     t.Sacado.Endereco.Estado = texto("UF").substr(0, 2);
+    t.DescontoAbatimento = Fontes.descontoAbatimento ? valor("DESCONTO_ABATIMENTO") : Currency{};
     if (!L.FieldByName("BANCO_CORRESPONDENTE").IsNull() || inteiro("IMPRIME_SACADOR_AVALISTA") == 1) {
         t.SacadoAvalista.Nome = texto("SACADOR_AVALISTA");
         t.SacadoAvalista.NumeroCPFCGC = U_TALVO::FormataNumero15(texto("CNPJ"));
@@ -646,6 +701,7 @@ void TF_Nota_Faturada_Detalhe_Impressao::InstrucoesDoBanco(platform::db::Dataset
     valores.cliente = L.FieldByName("CODIGO_CLIENTE").AsString();
     valores.agente = L.FieldByName("CODIGO_REPRESENTANTE").AsString();
     valores.multa = L.FieldByName("VALOR_MULTA").AsFloat();
+    valores.abatimento = L.FieldByName("DESCONTO_ABATIMENTO").AsFloat();
     Titulo.Instrucoes.push_back(TextoBanco(texto, valores));
 }
 
@@ -655,13 +711,14 @@ void TF_Nota_Faturada_Detalhe_Impressao::InstrucoesDoMetodo(gbCobranca::TgbTitul
     DadosInstrucao d;
     d.metodo = Metodo_Faturamento;
     d.correspondente = Correspondente;
-    d.cgc_cedente = L.FieldByName("CNPJ").AsString();
-    d.cliente_representante = L.FieldByName("CODIGO_CLIENTE").AsString();
+    d.cgc_cedente = Q_DadosCedente.Active() && !Q_DadosCedente.IsEmpty() ? Q_DadosCedente.FieldByName("CGC").AsString()
+                                                                         : L.FieldByName("CNPJ").AsString();
+    d.cliente_representante = L.FieldByName("CODIGO_CLIENTE_REPRESENTANTE").AsString();
     d.nota = L.FieldByName("NOTA_SAIDA").AsString();
     d.banco = L.FieldByName("CODIGO_BANCO").AsFloat();
     d.valor = L.FieldByName("VALOR").AsFloat();
     d.multa = L.FieldByName("MULTA").AsFloat();
-    d.empresa_local = L.FieldByName("CODIGO_EMPRESA").AsFloat();
+    d.empresa_local = L.FieldByName("EMPRESA_LOCAL").AsFloat();
     d.texto_banco = !Titulo.Instrucoes.empty();
     const auto r = U_Nota_Faturada_Detalhe_Impressao::InstrucoesDoMetodo(d);
     Titulo.Instrucoes.insert(Titulo.Instrucoes.end(), r.linhas.begin(), r.linhas.end());
@@ -669,9 +726,29 @@ void TF_Nota_Faturada_Detalhe_Impressao::InstrucoesDoMetodo(gbCobranca::TgbTitul
         Titulo.EspecieDocumento = gbCobranca::edFatura;
 }
 
+// Step 5.1: the title's agencies, its company's parameters and its local company as the issuer.
+U_Nota_Faturada_Detalhe_Impressao::FontesTitulo TF_Nota_Faturada_Detalhe_Impressao::AbreConsultasTitulo()
+{
+    Query& L = Q_Impressao_Boleto_Laser;
+    const std::pair<Query*, std::vector<std::pair<const char*, const char*>>> consultas[] = {
+        {&Q_AgenciaBoleto,
+         {{"SEQUENCIAL_CONTA_CORRENTE", "SEQ_CONTA_CORRENTE_DEFAULT"}, {"SEQ_CONTA_CORRESPONDENTE", "SEQ_CONTA_CORRESPONDENTE"}}},
+        {&Q_Parametros, {{"codigo_empresa", "CODIGO_EMPRESA"}}},
+        {&Q_DadosCedente, {{"EMPRESA", "EMPRESA_LOCAL"}}}};
+    for (const auto& [consulta, parametros] : consultas) {
+        consulta->Close();
+        for (const auto& [parametro, campo] : parametros)
+            consulta->ParamByName(parametro).SetValue(L.FieldByName(campo).AsVariant());
+        consulta->Open();
+    }
+    return {&Q_AgenciaBoleto, &Q_DadosCedente,
+            !Q_Parametros.IsEmpty() && Q_Parametros.FieldByName("DESCONTO_ABATIMENTO_BOLETO").AsInteger() == 1};
+}
+
 void TF_Nota_Faturada_Detalhe_Impressao::ImprimeTituloLaser()
 {
     Query& L = Q_Impressao_Boleto_Laser;
+    const FontesTitulo fontes = AbreConsultasTitulo();
     std::string NumeroBoletoTitulo = NossoNumero(L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
     const bool semCorrespondente = L.FieldByName("BANCO_CORRESPONDENTE").IsNull();
     const double banco_NN = semCorrespondente ? L.FieldByName("CODIGO_BANCO").AsFloat()
@@ -681,7 +758,7 @@ void TF_Nota_Faturada_Detalhe_Impressao::ImprimeTituloLaser()
     U_Faturamento::AcabouFaixaNN(Variant(banco_NN), Variant(sequencial_conta));
     if (L.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1)
         ConfereContaComponente(L, NumeroBoletoTitulo);
-    auto titulo = TituloDoBoleto(L, NumeroBoletoTitulo, Metodo_Faturamento, Calculo_Mora);
+    auto titulo = TituloDoBoleto(L, NumeroBoletoTitulo, Metodo_Faturamento, Calculo_Mora, fontes);
     const std::string correspondente =
         banco_NN == L.FieldByName("CODIGO_BANCO").AsFloat() ? "" : platform::text::FormatFloat("0", banco_NN);
     InstrucoesDoBanco(L, titulo, correspondente, sequencial_conta);

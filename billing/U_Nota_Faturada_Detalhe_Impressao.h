@@ -16,6 +16,10 @@
 
 // "Detalhe Nota Faturada": the bank slips of the open titles of one manifest's notes, printed
 // through the export the bank names.
+namespace U_Nota_Faturada_Detalhe_Impressao {
+struct FontesTitulo;
+}
+
 class TF_Nota_Faturada_Detalhe_Impressao : public TFilter {
 public:
     explicit TF_Nota_Faturada_Detalhe_Impressao(platform::ui::Component* AOwner,
@@ -30,6 +34,10 @@ public:
     platform::db::Query& Q_SequenciaBoleto = Own<platform::db::Query>("Q_SequenciaBoleto", "Data_Base");
     platform::db::Query& Q_Impressao_Boleto_Laser = Own<platform::db::Query>("Q_Impressao_Boleto_Laser", "Data_Base");
     platform::db::Query& Q_Observacao_Banco = Own<platform::db::Query>("Q_Observacao_Banco", "Data_Base");
+    platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
+    platform::db::Query& Q_ParametrosFinanceiro = Own<platform::db::Query>("Q_ParametrosFinanceiro", "Data_Base");
+    platform::db::Query& Q_DadosCedente = Own<platform::db::Query>("Q_DadosCedente", "Data_Base");
+    platform::db::Query& Q_AgenciaBoleto = Own<platform::db::Query>("Q_AgenciaBoleto", "Data_Base");
     platform::print::TRDprint RDprint;
 
     platform::ui::Label* Label1;
@@ -72,6 +80,9 @@ public:
     int PreparaBanco(double Banco, double PrimeiroBoleto);
     // Instruction step one: the text of the title's bank and numbering account (the correspondent's
     // when it is bank 320), after a blank line unless it is that correspondent's.
+    void InstrucoesDoMetodo(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente);
+    // The laser row's lookups opened for its title, as the engine title reads them.
+    U_Nota_Faturada_Detalhe_Impressao::FontesTitulo AbreConsultasTitulo();
     void InstrucoesDoBanco(platform::db::Dataset& L, gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente,
                            double SequencialConta);
     // Calls the export on the prepared slip query and the dialog's press.
@@ -89,7 +100,6 @@ private:
     std::vector<double> EntregaSelecionadas();
     // The laser slip of the query's current title, numbered first.
     void ImprimeTituloLaser();
-    void InstrucoesDoMetodo(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente);
 };
 
 namespace U_Nota_Faturada_Detalhe_Impressao {
@@ -125,9 +135,16 @@ struct DadosInstrucao {
 InstrucoesMetodo InstrucoesDoMetodo(const DadosInstrucao& D);
 // Day of the year in three digits followed by the year's last digit.
 std::string VencimentoJuliano(platform::text::DateTime Vencimento);
+// What a title reads besides its laser row: the accounts' agencies, the issuer and whether the
+// company prints the abatement; without them the row's own values stand.
+struct FontesTitulo {
+    platform::db::Dataset* agencia = nullptr;
+    platform::db::Dataset* cedente = nullptr;
+    bool descontoAbatimento = false;
+};
 // The engine title of the laser query's current row, before its instruction lines.
 gbCobranca::TgbTitulo TituloDoBoleto(platform::db::Dataset& L, const std::string& NossoNumero, const std::string& Metodo,
-                                     const std::string& CalculoMora);
+                                     const std::string& CalculoMora, const FontesTitulo& Fontes = {});
 
 inline constexpr const char* kBanco000 = "Não é possível imprimir os boletos para o banco 000!!!";
 inline constexpr const char* kSelecioneNota = "Selecione alguma Nota para poder imprimir o boleto!!!";

@@ -10,6 +10,7 @@
 #include "platform/ui/Keys.h"
 #include "billing/U_MensagemNossoNumero.h"
 #include "core/C_PesquisaGlobal.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/ui/ScriptedDriver.h"
 
 using namespace platform::ui;
@@ -461,4 +462,79 @@ TEST_F(BoletoNotasTest, TheNotesListTheTitlesPayerAndADealerManifestTheNotesCust
     EXPECT_EQ(pagadores(), "101 Açougue Bom Corte Av. Paulista 01000-000; 102 Açougue Bom Corte Av. Paulista 01000-000; "
                            "103 Açougue Bom Corte Av. Paulista 01000-000; ");
     EXPECT_EQ(dialogo->Q_Nota.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsInteger(), 3);
+}
+
+// Each note carries its payer's daily interest (the payer's own, else the collection kind's, as a
+// fraction), the manifest's dealer orders and how the manifest is distributed.
+TEST_F(BoletoNotasTest, TheNotesCarryThePayersInterestTheManifestsDealerOrdersAndItsDistribution)
+{
+    db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA SET PERCENTUAL_MORA_DIARIA = 3");
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 78}, {"ID_ENTIDADE", 11}, {"RAZAO_SOCIAL", "Pagador Central"},
+                                    {"PERCENTUAL_MORA_DIARIA", 2}});
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_CLIENTE = 78 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+    db.Insert("TALVO_FIN.TIPO_COMISSAO", {{"CODIGO_TIPO_COMISSAO", 5}, {"COMPOSICAO", "R"}});
+    db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 9}, {"ID_ENTIDADE", 10}, {"ID_TIPO_COMISSAO", 5}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 9 WHERE SEQUENCIAL_PEDIDO = 61");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET DISTRIBUIR = 'C' WHERE SEQUENCIAL_ROMANEIO = 40");
+    dialogo->Abre(40, false);
+    std::string linhas;
+    for (auto& q = dialogo->Q_Nota; !q.Eof(); q.Next())
+        linhas += q.FieldByName("NOTA_SAIDA").AsString() + " " + platform::text::FormatFloat("0.00", q.FieldByName("MORA").AsFloat()) +
+                  " " + q.FieldByName("ZIDOVUVE").AsString() + " " + q.FieldByName("DISTRIBUIR").AsString() + "; ";
+    EXPECT_EQ(linhas, "101 0,02 1 C; 102 0,03 1 C; 103 0,03 1 C; ");
+}
+
+// The laser title takes the abatement summed from the title's numeric abatement instructions
+// (printed only where the company says so) and the agency of its account with its digit.
+TEST_F(BoletoLaserTest, TheLaserTitleTakesItsAbatementAndItsAccountsAgency)
+{
+    db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"CODIGO_INSTRUCAO_COBRANCA", 1}, {"CAMPO_MODIFICACAO", "A"}, {"TIPO_COMPLEMENTO", "N"}});
+    db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"CODIGO_INSTRUCAO_COBRANCA", 2}, {"CAMPO_MODIFICACAO", "V"}, {"TIPO_COMPLEMENTO", "N"}});
+    const std::tuple<int, int, const char*> instrucoes[] = {{1, 1, "12,50"}, {2, 1, "2.5"}, {3, 2, "100"}};
+    for (const auto& [id, codigo, complemento] : instrucoes)
+        db.Insert("TALVO_FIN.INSTRUCAO_TITULO", {{"SEQUENCIAL_INSTRUCAO_RECEBER", id}, {"SEQUENCIAL_TITULO_RECEBER", 1},
+                                                 {"CODIGO_INSTRUCAO_COBRANCA", codigo}, {"COMPLEMENTO", complemento}});
+    db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET DIGITO_AGENCIA = '7'");
+    db->Execute("UPDATE TALVO_FIN.AGENCIA SET CODIGO_AGENCIA = '0321'");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_EMPRESA_LOCAL = 1, CODIGO_REPRESENTANTE = 9, VALOR = 250");
+    db->Execute("UPDATE TALVO_FIN.BANCO SET OBSERVACAO_BOLETO = 'Texto<valor abatimento>' WHERE CODIGO_BANCO = 237");
+    auto& laser = dialogo->Q_Impressao_Boleto_Laser;
+    AbreLaser(laser, dialogo->sql_boleto_laser, 1);
+    ASSERT_FALSE(laser.IsEmpty());
+    for (const int imprime : {0, 1}) {
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET DESCONTO_ABATIMENTO_BOLETO = :D", {{"D", Variant(imprime)}});
+        const gbCobranca::TgbTitulo t =
+            TituloDoBoleto(laser, "00000000001", "METODO_A", "", dialogo->AbreConsultasTitulo());
+        EXPECT_EQ(t.DescontoAbatimento, platform::text::Currency::FromDouble(imprime ? 15 : 0)) << imprime;
+        EXPECT_EQ(t.Cedente.ContaBancaria.CodigoAgencia, "0321");
+        EXPECT_EQ(t.Cedente.ContaBancaria.DigitoAgencia, "7");
+    }
+    gbCobranca::TgbTitulo t;
+    dialogo->InstrucoesDoBanco(laser, t, "", 70);
+    EXPECT_EQ(t.Instrucoes.back(), "Texto Conceder Abatimento de R$15,00 sobre o Valor do Título");
+}
+
+// Under billing method B the protest lines go on a title of local company 1, with the issuer's
+// tax number and the title's customer and agent.
+TEST_F(BoletoLaserTest, MethodBLinesFollowTheTitlesLocalCompany)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = 'METODO_B'");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_EMPRESA_LOCAL = 2, CODIGO_REPRESENTANTE = 9, VALOR = 250");
+    dialogo->Close();
+    dialogo->Show();
+    auto& laser = dialogo->Q_Impressao_Boleto_Laser;
+    AbreLaser(laser, dialogo->sql_boleto_laser, 1);
+    ASSERT_FALSE(laser.IsEmpty());
+    dialogo->AbreConsultasTitulo();
+    gbCobranca::TgbTitulo t;
+    dialogo->InstrucoesDoMetodo(t, "");
+    EXPECT_TRUE(t.Instrucoes.empty());
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_EMPRESA_LOCAL = 1");
+    laser.Close();
+    laser.Open();
+    dialogo->AbreConsultasTitulo();
+    dialogo->InstrucoesDoMetodo(t, "");
+    ASSERT_FALSE(t.Instrucoes.empty());
+    EXPECT_EQ(t.Instrucoes[1], "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO");
+    EXPECT_EQ(t.Instrucoes.back(), "(77/9) (NF: 101)");
 }
