@@ -81,6 +81,7 @@ TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
     CriaControlesContingencia();
     CriaControlesImpressora();
     MontaConsultas();
+    Q_VerificaControle.SQL().Add("SELECT * FROM TALVO_VEN.CONTROLE_ICMSST_RETIDO WHERE SEQUENCIAL_NOTA_SAIDA = :P_NOTA_SAIDA");
     CriaControlesPosEnvio();
     CriaControlesCTe();
     MontaConsultasCTe();
@@ -88,6 +89,7 @@ TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
     CriaControlesImpressao();
     MontaConsultasImpressao();
     CriaControlesNFSe();
+    MontaConsultasTransportadora();
 }
 
 TF_eDoc::~TF_eDoc() = default;

@@ -245,6 +245,8 @@ public:
     platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
     platform::db::Query& Q_ParametrosVendas = Own<platform::db::Query>("Q_ParametrosVendas", "Data_Base");
     platform::db::Query& Q_NFeSelecionada = Own<platform::db::Query>("Q_NFeSelecionada", "Data_Base");
+    // The retained ICMS-ST control rows of one outgoing invoice.
+    platform::db::Query& Q_VerificaControle = Own<platform::db::Query>("Q_VerificaControle", "Data_Base");
     platform::db::Query& Q_cancelamento = Own<platform::db::Query>("Q_cancelamento", "Data_Base");
     platform::db::Query& Q_email = Own<platform::db::Query>("Q_email", "Data_Base");
     platform::db::Query& Q_TagsNFe = Own<platform::db::Query>("Q_TagsNFe", "Data_Base");
@@ -602,6 +604,8 @@ public:
     void gerenciarViagem();
     // The CT-e tab or the trip tab is the current page.
     bool abaCTeAtiva();
+    void cxGridDBTViagemSelPropertiesEditValueChanged(platform::ui::Component* Sender);
+    void cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(platform::ui::Component* Sender);
 
     // The TX2 text and the lot.
     void gerarTX2CTe(TCTe& CTe);
@@ -806,6 +810,11 @@ public:
     };
     // One e-mail per load manifest and at most 10 notes; a list cut short ends "CONTINUE...".
     static std::vector<EmailTransportadora> AgrupaNotasTransportadora(const std::vector<NotaTransportadora>& Notas);
+    platform::db::Query& Q_Transportadora = Own<platform::db::Query>("Q_Transportadora", "Data_Base");
+    platform::db::Query& qryAutoTexto = Own<platform::db::Query>("qryAutoTexto", "Data_Base");
+    platform::db::Query& Q_DadosEmailTransp = Own<platform::db::Query>("Q_DadosEmailTransp", "Data_Base");
+    platform::db::Query& Q_InserirNotificacao = Own<platform::db::Query>("Q_InserirNotificacao", "Data_Base");
+    void MontaConsultasTransportadora();
     void EnviarEmailTransportadora(platform::db::Query& Selecao);
     void btnExportaRomaneioExcelClick(platform::ui::Component* Sender);
 

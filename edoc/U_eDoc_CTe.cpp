@@ -112,12 +112,11 @@ void TF_eDoc::CriaControlesCTe()
     for (auto [lista, upd] : {std::pair{&Q_Cte, &UpdCTe}, std::pair{&Q_Viagem, &Upd_Viagem}}) {
         lista->SetCachedUpdates(true);
         lista->UpdateObject = upd;
-        lista->AfterPost = [this](platform::db::Dataset&) {
-            if (!marcandoCTe_)
-                habilitarBotoesSelecaoCTe();
-        };
         lista->AfterOpen = [this](platform::db::Dataset& d) { Q_ViagemAfterOpen(d); };
     }
+    // A tick posted in either grid sets the buttons from the selection.
+    Q_Viagem.AfterPost = [this](platform::db::Dataset&) { cxGridDBTViagemSelPropertiesEditValueChanged(GridViagem); };
+    Q_Cte.AfterPost = [this](platform::db::Dataset&) { cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(GridCTe); };
     LblDanfeDacte = new Label(this, "LblDanfeDacte", Panel1);
     LblDanfeDacte->Left = 800;
     LblDanfeDacte->Top = 50;
@@ -156,6 +155,18 @@ void TF_eDoc::CriaControlesCTe()
     TabSheetViagem->TabVisible = false;
     OnClose = [this](Component* s, CloseAction& a) { FormClose(s, a); };
     CriaControlesDocumentosCTe();
+}
+
+void TF_eDoc::cxGridDBTViagemSelPropertiesEditValueChanged(Component*)
+{
+    if (!marcandoCTe_)
+        habilitarBotoesSelecaoCTe();
+}
+
+void TF_eDoc::cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(Component*)
+{
+    if (!marcandoCTe_)
+        habilitarBotoesSelecaoCTe();
 }
 
 // Also the loose CT-e list's handler: both lists show the same values.

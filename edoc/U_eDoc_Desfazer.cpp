@@ -89,10 +89,12 @@ void TF_eDoc::btnDesfazerClick(Component*)
                 q.ExecSQL();
             });
             const std::string nota = platform::text::FormatFloat("0", l.nota.AsFloat());
-            const Variant controle = U_TALVO::PrimeiroValor(
-                {"SELECT COUNT(*) FROM TALVO_VEN.CONTROLE_ICMSST_RETIDO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA"},
-                {{"NOTA", l.nota}});
-            if (!l.reentrega && controle.AsInt64() > 0) {
+            Q_VerificaControle.Close();
+            Q_VerificaControle.ParamByName("P_NOTA_SAIDA").SetValue(l.nota);
+            Q_VerificaControle.Open();
+            const bool controlada = !Q_VerificaControle.IsEmpty();
+            Q_VerificaControle.Close();
+            if (!l.reentrega && controlada) {
                 RecalcularSaldoICMSSTRetido(nota);
                 ExcluirControleICMSSTRetido(l.nota.AsFloat());
             }

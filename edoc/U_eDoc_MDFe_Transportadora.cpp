@@ -59,6 +59,40 @@ TF_eDoc::AgrupaNotasTransportadora(const std::vector<NotaTransportadora>& Notas)
     return emails;
 }
 
+void TF_eDoc::MontaConsultasTransportadora()
+{
+    Q_Transportadora.SQL().SetStrings({
+        "SELECT R.SEQUENCIAL_ROMANEIO, T.SEQUENCIAL_TRANSPORTADORA, T.ID_AUTO_TEXTO, T.E_MAIL, NS.SEQUENCIAL_PEDIDO,",
+        "       NS.NOTA_SAIDA, TO_CHAR(NS.DATA_EMISSAO, 'dd/mm/yyyy') DATA_EMISSAO, NF.CHAVE_ACESSO, NS.PESO_BRUTO,",
+        "       NS.VALOR_TOTAL, R.PLACA_VEICULO, T.RAZAO_SOCIAL",
+        "  FROM TALVO_VEN.ROMANEIO R",
+        "  JOIN TALVO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA",
+        "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
+        "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
+        " WHERE NVL(T.ENVIAR_EMAIL_TRANSPORTADORA, 0) = 1",
+        "   AND R.SEQUENCIAL_ROMANEIO IN (SELECT N.SEQUENCIAL_ROMANEIO FROM TALVO_MAT.NOTA_SAIDA N",
+        "                                   JOIN TALVO.CLAUSULA_IN CI ON CI.NUMERO = N.ID_NOTA_FISCAL",
+        "                                  WHERE CI.CHAVE = 15)",
+        " ORDER BY R.SEQUENCIAL_ROMANEIO DESC, NS.NOTA_SAIDA"});
+    qryAutoTexto.SQL().Add("SELECT ASSUNTO, MENSAGEM, ID_PROCESSO_NOTIFICACAO FROM TALVO.AUTO_TEXTO WHERE ID_AUTO_TEXTO = :ID");
+    Q_DadosEmailTransp.SQL().SetStrings({
+        "SELECT EE.EMAIL DESTINO, E.MAIL_FATURAMENTO_SAIDA REMETENTE, E.RAZAO_SOCIAL",
+        "  FROM TALVO_VEN.TRANSPORTADORA T",
+        "  JOIN TALVO_VEN.ENTIDADE_EMAIL EE ON EE.ID_ENTIDADE = T.ID_ENTIDADE",
+        "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = :EMPRESA",
+        " WHERE T.SEQUENCIAL_TRANSPORTADORA = :TRANSPORTADORA",
+        " ORDER BY EE.ID_ENTIDADE_EMAIL"});
+    Q_InserirNotificacao.SQL().SetStrings({
+        "BEGIN",
+        "  INSERT INTO TALVO.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO,",
+        "         USUARIO_CRIACAO, TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA,",
+        "         CHAVE, CODIGO_EMPRESA)",
+        "  VALUES (:ID, :PROCESSO, TRUNC(SYSDATE), TRIM(USER), 'E', :REMETENTE, :DESTINATARIO,",
+        "          :ASSUNTO, :MENSAGEM, 0, 'TALVO_NFE.NOTA_FISCAL', :CHAVE, :EMPRESA);",
+        "  COMMIT;",
+        "END;"});
+}
+
 // The carriers that asked for it get, per load manifest, the list of its invoices in e-mails
 // queued as notifications.
 void TF_eDoc::EnviarEmailTransportadora(Query& Selecao)
@@ -71,30 +105,16 @@ void TF_eDoc::EnviarEmailTransportadora(Query& Selecao)
     const Variant empresa = Selecao.FieldByName("CODIGO_EMPRESA").AsVariant();
     const Variant nota = Selecao.FieldByName("ID_NOTA_FISCAL").AsVariant();
     std::vector<NotaTransportadora> notas;
-    platform::db::WithQuery("Data_Base", [&](Query& q) {
-        for (const char* l :
-             {"SELECT R.SEQUENCIAL_ROMANEIO, T.SEQUENCIAL_TRANSPORTADORA, T.ID_AUTO_TEXTO, T.E_MAIL, NS.SEQUENCIAL_PEDIDO,",
-              "       NS.NOTA_SAIDA, TO_CHAR(NS.DATA_EMISSAO, 'dd/mm/yyyy') DATA_EMISSAO, NF.CHAVE_ACESSO, NS.PESO_BRUTO,",
-              "       NS.VALOR_TOTAL, R.PLACA_VEICULO, T.RAZAO_SOCIAL",
-              "  FROM TALVO_VEN.ROMANEIO R",
-              "  JOIN TALVO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA",
-              "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
-              "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
-              " WHERE NVL(T.ENVIAR_EMAIL_TRANSPORTADORA, 0) = 1",
-              "   AND R.SEQUENCIAL_ROMANEIO IN (SELECT N.SEQUENCIAL_ROMANEIO FROM TALVO_MAT.NOTA_SAIDA N",
-              "                                   JOIN TALVO.CLAUSULA_IN CI ON CI.NUMERO = N.ID_NOTA_FISCAL",
-              "                                  WHERE CI.CHAVE = 15)",
-              " ORDER BY R.SEQUENCIAL_ROMANEIO DESC, NS.NOTA_SAIDA"})
-            q.SQL().Add(l);
-        q.Open();
-        for (; !q.Eof(); q.Next()) {
-            const auto campo = [&q](const char* nome) { return q.FieldByName(nome).AsString(); };
-            notas.push_back({campo("SEQUENCIAL_ROMANEIO"), campo("SEQUENCIAL_TRANSPORTADORA"), campo("ID_AUTO_TEXTO"),
-                             campo("PLACA_VEICULO"), campo("RAZAO_SOCIAL"), campo("SEQUENCIAL_PEDIDO"),
-                             campo("NOTA_SAIDA"), campo("DATA_EMISSAO"), campo("CHAVE_ACESSO"), campo("PESO_BRUTO"),
-                             campo("VALOR_TOTAL")});
-        }
-    });
+    Q_Transportadora.Close();
+    Q_Transportadora.Open();
+    for (Query& q = Q_Transportadora; !q.Eof(); q.Next()) {
+        const auto campo = [&q](const char* nome) { return q.FieldByName(nome).AsString(); };
+        notas.push_back({campo("SEQUENCIAL_ROMANEIO"), campo("SEQUENCIAL_TRANSPORTADORA"), campo("ID_AUTO_TEXTO"),
+                         campo("PLACA_VEICULO"), campo("RAZAO_SOCIAL"), campo("SEQUENCIAL_PEDIDO"),
+                         campo("NOTA_SAIDA"), campo("DATA_EMISSAO"), campo("CHAVE_ACESSO"), campo("PESO_BRUTO"),
+                         campo("VALOR_TOTAL")});
+    }
+    Q_Transportadora.Close();
     if (notas.empty())
         return;
     exibirLog("Enviando e-mail para Transportadora ...", clBlack);
@@ -111,14 +131,13 @@ void TF_eDoc::EnfileiraEmailTransportadora(const NotaTransportadora& Nota, const
         Variant processo;
     };
     std::optional<Modelo> modelo;
-    platform::db::WithQuery("Data_Base", [&](Query& q) {
-        q.SQL().Add("SELECT ASSUNTO, MENSAGEM, ID_PROCESSO_NOTIFICACAO FROM TALVO.AUTO_TEXTO WHERE ID_AUTO_TEXTO = :ID");
-        q.ParamByName("ID").SetValue(Nota.modelo.empty() ? Variant::Null() : Variant(Nota.modelo));
-        q.Open();
-        if (!q.IsEmpty())
-            modelo = Modelo{q.FieldByName("ASSUNTO").AsString(), q.FieldByName("MENSAGEM").AsString(),
-                            q.FieldByName("ID_PROCESSO_NOTIFICACAO").AsVariant()};
-    });
+    qryAutoTexto.Close();
+    qryAutoTexto.ParamByName("ID").SetValue(Nota.modelo.empty() ? Variant::Null() : Variant(Nota.modelo));
+    qryAutoTexto.Open();
+    if (!qryAutoTexto.IsEmpty())
+        modelo = Modelo{qryAutoTexto.FieldByName("ASSUNTO").AsString(), qryAutoTexto.FieldByName("MENSAGEM").AsString(),
+                        qryAutoTexto.FieldByName("ID_PROCESSO_NOTIFICACAO").AsVariant()};
+    qryAutoTexto.Close();
     if (!modelo) {
         exibirLog("Texto de E-mail da Transportadora (" + Nota.transportadora + ") não configurado!", clBlack);
         return;
@@ -127,21 +146,14 @@ void TF_eDoc::EnfileiraEmailTransportadora(const NotaTransportadora& Nota, const
         std::string destino, remetente, empresa;
     };
     std::vector<Destino> destinos;
-    platform::db::WithQuery("Data_Base", [&](Query& q) {
-        for (const char* l : {"SELECT EE.EMAIL DESTINO, E.MAIL_FATURAMENTO_SAIDA REMETENTE, E.RAZAO_SOCIAL",
-                              "  FROM TALVO_VEN.TRANSPORTADORA T",
-                              "  JOIN TALVO_VEN.ENTIDADE_EMAIL EE ON EE.ID_ENTIDADE = T.ID_ENTIDADE",
-                              "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = :EMPRESA",
-                              " WHERE T.SEQUENCIAL_TRANSPORTADORA = :TRANSPORTADORA",
-                              " ORDER BY EE.ID_ENTIDADE_EMAIL"})
-            q.SQL().Add(l);
-        q.ParamByName("EMPRESA").SetValue(Empresa);
-        q.ParamByName("TRANSPORTADORA").SetValue(Variant(Nota.transportadora));
-        q.Open();
-        for (; !q.Eof(); q.Next())
-            destinos.push_back({q.FieldByName("DESTINO").AsString(), q.FieldByName("REMETENTE").AsString(),
-                                q.FieldByName("RAZAO_SOCIAL").AsString()});
-    });
+    Q_DadosEmailTransp.Close();
+    Q_DadosEmailTransp.ParamByName("EMPRESA").SetValue(Empresa);
+    Q_DadosEmailTransp.ParamByName("TRANSPORTADORA").SetValue(Variant(Nota.transportadora));
+    Q_DadosEmailTransp.Open();
+    for (Query& q = Q_DadosEmailTransp; !q.Eof(); q.Next())
+        destinos.push_back({q.FieldByName("DESTINO").AsString(), q.FieldByName("REMETENTE").AsString(),
+                            q.FieldByName("RAZAO_SOCIAL").AsString()});
+    Q_DadosEmailTransp.Close();
     if (destinos.empty()) {
         exibirLog("Nenhum e-mail da Transportadora (" + Nota.transportadora + ") configurado!", clBlack);
         return;
@@ -157,25 +169,17 @@ void TF_eDoc::EnfileiraEmailTransportadora(const NotaTransportadora& Nota, const
     bool enviado = false;
     for (const Destino& d : destinos) {
         try {
-            ExecutaBloco({"BEGIN",
-                          "  INSERT INTO TALVO.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO,",
-                          "         USUARIO_CRIACAO, TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA,",
-                          "         CHAVE, CODIGO_EMPRESA)",
-                          "  VALUES (:ID, :PROCESSO, TRUNC(SYSDATE), TRIM(USER), 'E', :REMETENTE, :DESTINATARIO,",
-                          "          :ASSUNTO, :MENSAGEM, 0, 'TALVO_NFE.NOTA_FISCAL', :CHAVE, :EMPRESA);",
-                          "  COMMIT;",
-                          "END;"},
-                         {{"ID", Variant(U_TALVO::ProximaSequencia("TALVO.SQ_NOTIFICACAO"))},
-                          {"PROCESSO", modelo->processo},
-                          {"REMETENTE", Variant(d.remetente)},
-                          {"DESTINATARIO", Variant(d.destino)},
-                          {"ASSUNTO", Variant(assunto)},
-                          {"MENSAGEM", Variant(mensagem)},
-                          {"CHAVE", IdNota},
-                          {"EMPRESA", Empresa}},
-                         "Erro ao enviar email");
+            Q_InserirNotificacao.ParamByName("ID").SetValue(Variant(U_TALVO::ProximaSequencia("TALVO.SQ_NOTIFICACAO")));
+            Q_InserirNotificacao.ParamByName("PROCESSO").SetValue(modelo->processo);
+            Q_InserirNotificacao.ParamByName("REMETENTE").SetValue(Variant(d.remetente));
+            Q_InserirNotificacao.ParamByName("DESTINATARIO").SetValue(Variant(d.destino));
+            Q_InserirNotificacao.ParamByName("ASSUNTO").SetValue(Variant(assunto));
+            Q_InserirNotificacao.ParamByName("MENSAGEM").SetValue(Variant(mensagem));
+            Q_InserirNotificacao.ParamByName("CHAVE").SetValue(IdNota);
+            Q_InserirNotificacao.ParamByName("EMPRESA").SetValue(Empresa);
+            Q_InserirNotificacao.ExecSQL();
             enviado = true;
-        } catch (const std::runtime_error&) {
+        } catch (const std::exception&) {
             exibirLog("Erro ao enviar email. Verifique os dados do Remetente e/ou Destinatário", clBlack);
         }
     }
