@@ -7,6 +7,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedido.h"
@@ -517,7 +518,14 @@ void TF_DigitacaoPedidoDetalhe::DistribuicaoRedeItem()
 void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforeDelete()
 {
     old_sequencial_produto = Q_Item_Pedido.FieldByName("SEQUENCIAL_PRODUTO").AsFloat();
-    if (EmEdicao(MainTable)) {
+    // The header's total leaves the deleted item's value behind, as the limit checks read it.
+    const bool editando = EmEdicao(MainTable);
+    if (!editando)
+        MainTable->Edit();
+    MainTable->FieldByName("VALOR_TOTAL")
+        .SetAsFloat(platform::text::FromCents(platform::text::ToCents(Numero(MainTable->FieldByName("VALOR_TOTAL").AsVariant())) -
+                                              platform::text::ToCents(Numero(Q_Item_Pedido.FieldByName("VALOR_TOTAL").AsVariant()))));
+    if (editando) {
         Grava();
         Altera();
     }
@@ -531,8 +539,11 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforeDelete()
 
 void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterDelete()
 {
-    if (Q_Item_Pedido.UpdatesPending())
+    // Applied here once: the delete's own transaction then finds nothing left to apply.
+    if (Q_Item_Pedido.UpdatesPending()) {
         Q_Item_Pedido.ApplyUpdates();
+        Q_Item_Pedido.CommitUpdates();
+    }
     HabilitaCondicaoPagamento();
     vExecutouAtualizacaoLimiteCredCliente = false;
     AtualizaSituacaoCliente();

@@ -477,3 +477,22 @@ TEST_F(DetalhePedidoTest, AStoredItemShowsItsDestinationSalesOrderAndCampaign)
             EXPECT_EQ(d.Q_Item_Pedido.FieldByName(campo).AsString(), texto) << campo;
     });
 }
+
+// Deleting an item deletes it once and takes its value off the header's total, which the order
+// limits read.
+TEST_F(DetalhePedidoTest, DeletingAnItemTakesItsValueOffTheHeadersTotal)
+{
+    db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA_REPRES SET PEDIDO_MINIMO = 0");
+    Pedido(1, "A", 0);
+    Item(1, 11, 10, 90.1);
+    Item(1, 12, 5, 50.2);
+    AbreRegistro(false, [this](TF_DigitacaoPedidoDetalhe& d) {
+        ASSERT_DOUBLE_EQ(d.MainTable->FieldByName("VALOR_TOTAL").AsFloat(), 1152);
+        ASSERT_TRUE(d.Q_Item_Pedido.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(12)}));
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja excluir registro?", mrYes);
+        d.B_Exclui->click();
+        EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("VALOR_TOTAL").AsFloat(), 901);
+    });
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO").AsInteger(), 1);
+}
