@@ -3,7 +3,9 @@
 
 #include "core/U_TALVO.h"
 #include "integrations/U_SEFAZ.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Session.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -277,6 +279,17 @@ void TF_DigitacaoPedido::Registra_Log_Talvo(std::string& LogTexto, const std::st
     const Variant ativa = U_TALVO::LeConfiguracao("ativa_log_auditoria");
     if (ativa.IsNull() || ativa.AsInteger() != 0)
         return;
-    U_TALVO::GravaLogAuditoria(LogTexto, Acao, Formulario);
+    // The audit row is written apart from the order's save; a failure to write it is swallowed.
+    const std::string bloco = "begin /*PRG #0263*/\n"
+                              " begin\n"
+                              "  insert /*PRG# 0263*/ into TALVO.LOG_TALVO (USUARIO, DATA, FORM, ACTION, OBSERVACAO)\n"
+                              "    values (USER, sysdate, :form, :action, :log);\n"
+                              " EXCEPTION WHEN others THEN\n"
+                              "   null;\n"
+                              " end;\n"
+                              "end;\n";
+    platform::db::Database::Find("Data_Base")
+        ->Session()
+        .ExecuteAutonomous(bloco, {{"form", Variant(Formulario)}, {"action", Variant(Acao)}, {"log", Variant(LogTexto)}});
     LogTexto.clear();
 }
