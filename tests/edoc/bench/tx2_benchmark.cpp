@@ -60,7 +60,7 @@ Variant Parametro(TF_eDoc& f, const std::string& nome, int id_nota, const std::s
     if (nome == "AMBIENTE")
         return Variant(ambiente);
     if (nome == "EMPRESA")
-        return f.empresaNota(id_nota);
+        return f.retornaEmpresaNotaFiscal(id_nota);
     return Variant::Null();
 }
 
