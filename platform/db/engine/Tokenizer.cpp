@@ -151,11 +151,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-bool Token::IsWord(std::string_view keyword) const
-{
-    return kind == TokenKind::Word && EqualsNoCase(text, keyword);
-}
-
 std::string Token::Name() const
 {
     return kind == TokenKind::QuotedName ? text : Upper(text);

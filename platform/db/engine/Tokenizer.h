@@ -19,6 +19,9 @@ enum class TokenKind {
     End
 };
 
+// Two names alike without regard to the case of their ASCII letters.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
 struct Token {
     TokenKind kind = TokenKind::End;
     std::string text;
@@ -27,7 +30,10 @@ struct Token {
 
     bool Is(TokenKind k) const { return kind == k; }
     // A Word equal to the keyword, without regard to case.
-    bool IsWord(std::string_view keyword) const;
+    bool IsWord(std::string_view keyword) const
+    {
+        return kind == TokenKind::Word && text.size() == keyword.size() && EqualsNoCase(text, keyword);
+    }
     bool IsSymbol(std::string_view symbol) const { return kind == TokenKind::Symbol && text == symbol; }
     // The Word or QuotedName in capitals (quoted names keep their case).
     std::string Name() const;
@@ -72,6 +78,5 @@ std::vector<std::pair<std::size_t, std::size_t>> ListItems(const std::vector<Tok
 }
 
 std::string Upper(std::string_view text);
-bool EqualsNoCase(std::string_view a, std::string_view b);
 
 }
