@@ -19,6 +19,14 @@ TEST_F(NotaDevolucaoLorvantiNorteTest, ANewReturnTakesTheNextFormNumberAReprintI
     EXPECT_EQ(Texto(0, 2, 145, 4), "4001");
     EXPECT_EQ(Texto(0, 61, 142, 4), "4001");
     EXPECT_EQ(Situacoes(), "951I4001/4001,4000,4000");
+
+    // A new return whose entry invoice is printed: the entry invoice's number, nothing drawn.
+    db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'N', NUMERO_NOTA_ENTRADA = NULL");
+    db->Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = 'I'");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 4000");
+    Imprime("ex_impressao_nota_devolucao_lorvantinorte");
+    EXPECT_EQ(Texto(0, 2, 145, 4), "4521");
+    EXPECT_EQ(Situacoes(), "951N/4000,4000,4000");
 }
 
 TEST_F(NotaDevolucaoLorvantiNorteTest, FourteenRowsFitAboveTheObservationAFifteenthStopsAtTheLimit)
