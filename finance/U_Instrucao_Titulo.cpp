@@ -161,14 +161,17 @@ std::unique_ptr<Query> LeEspecie(const std::string& Especie)
     return q;
 }
 
-const char* const kTitulosGeral[] = {
+// The columns of every title selection, the return's included.
+const char* const kColunasTitulo[] = {
     "SELECT T.SEQUENCIAL_TITULO_RECEBER \"Chave\", T.NUMERO_TITULO \"Numero\", T.CODIGO_EMPRESA \"Codigo Empresa\",",
     "       T.CODIGO_ESPECIE \"Especie\", SUBSTR(TALVO_FIN.DESCRICAO_TITULO_RECEBER(T.SEQUENCIAL_TITULO_RECEBER), 1, 40) \"Favorecido\",",
     "       T.DATA_VENCIMENTO \"Vencimento\", T.VALOR \"Valor\", T.CODIGO_CLIENTE \"Codigo Cliente\",",
     "       T.DATA_EMISSAO \"Data Emissão\", T.ORIGEM \"Origem\", T.CODIGO_BANCO \"Codigo Banco\", T.ABATIMENTO,",
     "       T.NUMERO_TITULO_BANCO, T.SEQUENCIAL_BORDERO \"Borderô\",",
     "       TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO",
-    "  FROM TALVO_FIN.V_TITULO_RECEBER T",
+    "  FROM TALVO_FIN.V_TITULO_RECEBER T"};
+
+const char* const kCondicoesTitulosGeral[] = {
     " WHERE T.DATA_BAIXA IS NULL",
     "   AND (:EMPRESA = 0 OR T.CODIGO_EMPRESA = :EMPRESA)",
     "   AND (:LOCAL = 0 OR T.CODIGO_EMPRESA_LOCAL = :LOCAL)"};
@@ -176,7 +179,9 @@ const char* const kTitulosGeral[] = {
 std::string Linhas(std::initializer_list<const char*> Extras)
 {
     std::string s;
-    for (const char* l : kTitulosGeral)
+    for (const char* l : kColunasTitulo)
+        s += std::string(l) + "\n";
+    for (const char* l : kCondicoesTitulosGeral)
         s += std::string(l) + "\n";
     for (const char* l : Extras)
         s += std::string(l) + "\n";
@@ -229,6 +234,16 @@ std::string Condicao(const std::string& Coluna, const std::string& Operador)
 
 const std::vector<std::string> kOperadores = {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
 
+}
+
+std::string U_Instrucao_Titulo::SelecaoTitulosPedido()
+{
+    std::string s;
+    for (const char* l : kColunasTitulo)
+        s += std::string(l) + "\n";
+    return s + "  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER\n"
+               " WHERE R.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\n"
+               " ORDER BY T.DATA_VENCIMENTO\n";
 }
 
 TF_Instrucao_Titulo::TF_Instrucao_Titulo(Component* AOwner, std::string AName)

@@ -33,6 +33,10 @@ inline constexpr const char* kContaNaoInformada =
     "Conta Corrente não Informada!\rPreenchimento obrigatório para Instruções de alteração de Espécie de Cobrança.";
 inline constexpr const char* kOperacaoConfirmada = "Operação confirmada !";
 
+// The titles of an order (parameter SEQUENCIAL_PEDIDO) with the columns of the form's title selection,
+// settled ones included: what a return shows in the form.
+std::string SelecaoTitulosPedido();
+
 // The message of a code the connected user may not use.
 std::string MensagemPermissao(const std::string& Usuario, const std::string& Descricao);
 

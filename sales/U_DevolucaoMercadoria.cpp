@@ -2,6 +2,7 @@
 
 #include "core/C_Global_Form.h"
 #include "core/U_TALVO.h"
+#include "finance/U_Instrucao_Titulo.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
@@ -258,9 +259,7 @@ void TF_DevolucaoMercadoria::PreparaContexto()
     Q_Parametros.ParamByName("CODIGO_EMPRESA").SetAsInteger(c.codigo_empresa);
     Q_Parametros.Open();
     c.parametros_financeiros = &Q_Parametros;
-    c.sql_titulos = "SELECT T.* FROM TALVO_FIN.TITULO_RECEBER T, TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R "
-                    "WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER "
-                    "AND R.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ORDER BY T.DATA_VENCIMENTO";
+    c.sql_titulos = U_Instrucao_Titulo::SelecaoTitulosPedido();
     // The order's open titles; the order goes in as a number, the settlement binds the rest.
     c.sql_titulos_abertos =
         "SELECT V.*, TALVO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_MULTA, "

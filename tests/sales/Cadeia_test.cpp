@@ -440,7 +440,10 @@ protected:
             driver.OnModal("F_Instrucao_Titulo", [titulo](Form& janela) {
                 auto& instrucao = dynamic_cast<TF_Instrucao_Titulo&>(janela);
                 EXPECT_EQ(instrucao.Q_Titulo.RecordCount(), 1);
-                EXPECT_TRUE(instrucao.Q_Titulo.Locate("SEQUENCIAL_TITULO_RECEBER", titulo));
+                // With the columns its grid shows; the title took the number of the printed form.
+                ASSERT_TRUE(instrucao.Q_Titulo.Locate("Chave", titulo));
+                EXPECT_EQ(instrucao.Q_Titulo.FieldByName("Numero").AsString(), "1-1");
+                EXPECT_EQ(instrucao.Q_Titulo.FieldByName("Favorecido").AsString().empty(), false);
                 janela.Close();
             });
             a.B_Instrucao1->click();
