@@ -3,6 +3,7 @@
 #include "core/C_Filter.h"
 #include "finance/gbCobranca.h"
 #include "platform/component/Hook.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/report/DatasetPipeline.h"
 #include "platform/report/Report.h"
@@ -120,7 +121,8 @@ public:
     platform::db::Query& qryEntidade = Own<platform::db::Query>("qryEntidade", "Data_Base");
     // The laser duplicatas of the invoices under key 8: one page per title, two copies a page.
     platform::db::Query& Q_Duplicata = Own<platform::db::Query>("Q_Duplicata", "Data_Base");
-    platform::report::DatasetPipeline ppBDEPpDuplicata{Q_Duplicata};
+    platform::db::DataSource DS_Duplicata{&Q_Duplicata};
+    platform::report::DatasetPipeline ppBDEPpDuplicata{*DS_Duplicata.DataSet()};
     platform::report::Report ppRpDuplicata;
 
     platform::ui::SpeedButton* b_Sair;
