@@ -24,7 +24,7 @@ function linhaDe(grade, texto) {
 }
 
 // The item window: the product typed, then its quantity; leaving the price saves it and opens the next item.
-async function item(page, janela, produto, quantidade) {
+async function item(janela, produto, quantidade) {
   const codigo = janela.locator('[data-name="Codigo_Produto"]');
   await until(() => codigo.inputValue(), '', 'an empty item');
   await type(codigo, produto);
@@ -47,8 +47,8 @@ async function pedido(page, lista, db) {
   await detalhe.locator('[data-name="DBEdit4"]').press('Tab');
   const janela = page.locator('.window[data-name="F_DigitacaoPedidoDetalheProduto"]');
   await janela.waitFor({ timeout: waitMs });
-  await item(page, janela, '9571', '40');
-  await item(page, janela, '9572', '10');
+  await item(janela, '9571', '40');
+  await item(janela, '9572', '10');
   await until(() => janela.locator('[data-name="Codigo_Produto"]').inputValue(), '', 'the next item, left empty');
   await janela.locator('[data-name="B_Sair"]').click();
   await janela.waitFor({ state: 'detached', timeout: waitMs });
@@ -60,7 +60,8 @@ async function pedido(page, lista, db) {
   await answer(page, 'Fechar o pedido?', 'Sim');
   await detalhe.waitFor({ state: 'detached', timeout: waitMs });
   const seq = await sql(db, 'SELECT MAX(SEQUENCIAL_PEDIDO) FROM TALVO_VEN.PEDIDO WHERE CODIGO_CLIENTE = 96162');
-  assert.strictEqual(await sql(db, `SELECT FECHADO, SITUACAO, ID_ESPECIE_COBRANCA FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = ${seq}`),
+  assert.strictEqual(await sql(db, 'SELECT FECHADO, SITUACAO, ID_ESPECIE_COBRANCA FROM TALVO_VEN.PEDIDO ' +
+    `WHERE SEQUENCIAL_PEDIDO = ${seq}`),
     '1,A,9551', 'the order closed, open to ship, collected by slip');
   assert.strictEqual(await sql(db, "SELECT SEQUENCIAL_PRODUTO || '|' || QUANTIDADE || '|' || VALOR_UNITARIO " +
     `FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = ${seq} ORDER BY SEQUENCIAL_PRODUTO`),
@@ -100,6 +101,10 @@ async function romaneio(page, lista, db, seq) {
 const expedidos = (db, seq) => sql(db, "SELECT SEQUENCIAL_PRODUTO || '|' || QUANTIDADE_EXPEDIDO || '|' || QUANTIDADE_FATURAR " +
   "|| '|' || QUANTIDADE_PESO || '|' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO " +
   `WHERE SEQUENCIAL_PEDIDO = ${seq} ORDER BY SEQUENCIAL_PRODUTO`);
+
+// The title of the order's note.
+const tituloDe = (seq) => '(SELECT T.SEQUENCIAL_TITULO_RECEBER FROM TALVO_FIN.TITULO_RECEBER T JOIN TALVO_MAT.NOTA_SAIDA N ' +
+  `ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA WHERE N.SEQUENCIAL_PEDIDO = ${seq})`;
 
 async function marca(form, nome) {
   const caixa = form.locator(`[data-name="${nome}"] input`);
@@ -160,7 +165,8 @@ async function faturamento(page, form, db, seq, manifesto) {
   await answer(page, 'Processamento Concluído!', 'OK');
   const nota = `(SELECT SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = ${seq})`;
   assert.strictEqual(await sql(db, 'SELECT N.NOTA_SAIDA, N.SITUACAO, N.VALOR_TOTAL, N.QUANTIDADE_VOLUMES, N.PESO_LIQUIDO, ' +
-    `P.SITUACAO FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO WHERE P.SEQUENCIAL_PEDIDO = ${seq}`),
+    'P.SITUACAO FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO ' +
+    `WHERE P.SEQUENCIAL_PEDIDO = ${seq}`),
   '11,G,"5461,57",10,"241,15",F', 'one note billed for the order, in typing; the order billed');
   assert.strictEqual(await sql(db, "SELECT CODIGO_PRODUTO || '|' || QUANTIDADE || '|' || PESO || '|' || VALOR_ICMS_NFE " +
     `FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = ${nota} ORDER BY CODIGO_PRODUTO`),
@@ -185,13 +191,11 @@ async function envio(page, form, db, seq, manifesto) {
   const boleto = await openedFile(page, () => edoc.locator('[data-name="btnEnvia"]').click());
   await until(situacao, 'Autorizada', 'the note authorised');
   assert.strictEqual(boleto.bytes.subarray(0, 5).toString(), '%PDF-', `the printed slip ${boleto.name}`);
-  const titulo = `(SELECT T.SEQUENCIAL_TITULO_RECEBER FROM TALVO_FIN.TITULO_RECEBER T JOIN TALVO_MAT.NOTA_SAIDA N ` +
-    `ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA WHERE N.SEQUENCIAL_PEDIDO = ${seq})`;
   assert.match(await sql(db, 'SELECT F.SITUACAO, F.NUMERO_PROTOCOLO FROM TALVO_NFE.NOTA_FISCAL F JOIN TALVO_MAT.NOTA_SAIDA N ' +
     `ON N.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL WHERE N.SEQUENCIAL_PEDIDO = ${seq}`), /^A,\d+$/, 'authorised with its protocol');
   assert.strictEqual(await sql(db, 'SELECT B.VALOR_BOLETO, LENGTH(T.LINHA_DIGITAVEL_BOLETO) FROM TALVO_FIN.TITULO_RECEBER_BOLETO B ' +
     'JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER ' +
-    `WHERE T.SEQUENCIAL_TITULO_RECEBER = ${titulo}`), '"5461,57",54', 'the slip stored with its line');
+    `WHERE T.SEQUENCIAL_TITULO_RECEBER = ${tituloDe(seq)}`), '"5461,57",54', 'the slip stored with its line');
   const documento = await openedFile(page, () => edoc.locator('[data-name="btnDocumentos"]').click());
   assert.strictEqual(documento.bytes.subarray(0, 5).toString(), '%PDF-', `the customer's slip ${documento.name}`);
   await page.screenshot({ path: path.join(artefacts, 'cadeia_autorizada.png') });
@@ -222,10 +226,6 @@ async function console_(db, seq, manifesto) {
   });
 }
 
-// The title of the order's note.
-const tituloDe = (seq) => '(SELECT T.SEQUENCIAL_TITULO_RECEBER FROM TALVO_FIN.TITULO_RECEBER T JOIN TALVO_MAT.NOTA_SAIDA N ' +
-  `ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA WHERE N.SEQUENCIAL_PEDIDO = ${seq})`;
-
 // "Liquidação de Títulos" on the customer's open titles: 3.000,00 in cash, then the rest by bank.
 async function liquidacao(page, hostWindow, db, seq) {
   await hostWindow.locator('[data-name="B_LiquidacaoTitulos"]').click();
@@ -254,7 +254,8 @@ async function liquidacao(page, hostWindow, db, seq) {
   await dinheiro.locator('[data-name="DBEdit1"]').press('Tab');
   await dinheiro.locator('[data-name="B_Grava"]').click();
   await dinheiro.waitFor({ state: 'detached', timeout: waitMs });
-  assert.strictEqual(await sql(db, `SELECT VALOR_BRUTO, VALOR_LIQUIDO FROM TALVO_FIN.RECEBIMENTO_FATURA WHERE SEQUENCIAL_TITULO_RECEBER = ${t}`),
+  assert.strictEqual(await sql(db, 'SELECT VALOR_BRUTO, VALOR_LIQUIDO FROM TALVO_FIN.RECEBIMENTO_FATURA ' +
+    `WHERE SEQUENCIAL_TITULO_RECEBER = ${t}`),
     '3000,3000', 'the cash received');
   assert.strictEqual(await sql(db, `SELECT TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(${t}) FROM DUAL`), '"2461,57"', 'what stays open');
   await baixa('2', 'Banco');
@@ -266,7 +267,8 @@ async function liquidacao(page, hostWindow, db, seq) {
   await until(() => titulo.count(), 0, 'the settled title leaves the open list');
   assert.strictEqual(await sql(db, 'SELECT M.VALOR, CASE WHEN T.DATA_BAIXA IS NULL THEN 0 ELSE 1 END FROM TALVO_FIN.MOVIMENTO_BANCARIO M ' +
     'JOIN TALVO_FIN.RECEBIMENTO_TITULO R ON R.SEQUENCIAL_MOVIMENTO_BANCARIO = M.SEQUENCIAL_MOVIMENTO_BANCARIO ' +
-    `JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER WHERE T.SEQUENCIAL_TITULO_RECEBER = ${t}`),
+    'JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER ' +
+    `WHERE T.SEQUENCIAL_TITULO_RECEBER = ${t}`),
   '"2461,57",1', 'the bank moves only what was open; the title settled');
   assert.strictEqual(await sql(db, "SELECT TALVO_FIN.PKG_CLIENTE.VALOR_DEBITO(96162) FROM DUAL"), '0', 'nothing owed');
   await form.locator('.titlebar button.close').click();
