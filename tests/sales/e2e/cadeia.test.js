@@ -3,10 +3,10 @@
 // list gathers it into a new manifest sent to expedition. The billing console of a second session
 // concludes its expedition with the weights typed, closes the manifest with its pallets, carrier,
 // truck, driver and seal, bills it, and the fiscal-document console sends its note (its slip printed
-// to the page) and shows its documents. In a third session "Liquidação de Títulos" receives part of
-// the title in cash and the rest by bank, and the return screen takes two boxes back through the
-// wizard, which offers the order's title in the instructions. After each step the rows it must
-// write are read from the database.
+// to the page), previews its DANFE and shows its documents. In a third session "Liquidação de
+// Títulos" receives part of the title in cash and the rest by bank, and the return screen takes two
+// boxes back through the wizard, which offers the order's title in the instructions. After each step
+// the rows it must write are read from the database.
 // Usage: node cadeia.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -177,7 +177,8 @@ async function faturamento(page, form, db, seq, manifesto) {
     'TALVO_FIN.PKG_CLIENTE.VALOR_DEBITO(96162) FROM DUAL'), '"0|5461,57"', 'nothing pending, the title owed');
 }
 
-// "Envia" in the fiscal-document console: authorised, its slip printed to the page; "Documentos" shows the slip again.
+// "Envia" in the fiscal-document console: authorised, its slip printed to the page; the DANFE previewed, and
+// "Documentos" shows the slip again.
 async function envio(page, form, db, seq, manifesto) {
   await marca(form, 'cbAutorizados');
   await marcaRomaneio(form, manifesto);
@@ -196,6 +197,9 @@ async function envio(page, form, db, seq, manifesto) {
   assert.strictEqual(await sql(db, 'SELECT B.VALOR_BOLETO, LENGTH(T.LINHA_DIGITAVEL_BOLETO) FROM TALVO_FIN.TITULO_RECEBER_BOLETO B ' +
     'JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER ' +
     `WHERE T.SEQUENCIAL_TITULO_RECEBER = ${tituloDe(seq)}`), '"5461,57",54', 'the slip stored with its line');
+  const danfe = await openedFile(page, () => edoc.locator('[data-name="btnPreview"]').click());
+  assert.match(danfe.name, /^Danfe\d{14}\.pdf$/);
+  assert.strictEqual(danfe.bytes.subarray(0, 5).toString(), '%PDF-', 'the DANFE');
   const documento = await openedFile(page, () => edoc.locator('[data-name="btnDocumentos"]').click());
   assert.strictEqual(documento.bytes.subarray(0, 5).toString(), '%PDF-', `the customer's slip ${documento.name}`);
   await page.screenshot({ path: path.join(artefacts, 'cadeia_autorizada.png') });
