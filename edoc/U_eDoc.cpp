@@ -81,6 +81,8 @@ TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
     CriaControlesContingencia();
     CriaControlesImpressora();
     MontaConsultas();
+    Q_ValidaMonitoramentoInegracao.SQL().Add("SELECT UTILIZA_MONITORAMENTO_VIAGEM, LAYOUT_INTEGRACAO FROM TALVO_VEN.PARAMETROS"
+                                             " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
     Q_VerificaControle.SQL().Add("SELECT * FROM TALVO_VEN.CONTROLE_ICMSST_RETIDO WHERE SEQUENCIAL_NOTA_SAIDA = :P_NOTA_SAIDA");
     CriaControlesPosEnvio();
     CriaControlesCTe();
@@ -203,8 +205,8 @@ void TF_eDoc::CriaControles()
     b_SelecionarTodos->OnClick = [this](Component* s) { b_SelecionarTodosClick(s); };
     b_DesmarcarTodos->OnClick = [this](Component* s) { b_DesmarcarTodosClick(s); };
     b_InverterSelecao->OnClick = [this](Component* s) { b_InverterSelecaoClick(s); };
-    btnObservacoesRomaneio->OnClick = [this](Component*) { observacoes(); };
-    btnObservacoesCompraGado->OnClick = [this](Component*) { observacoes(); };
+    btnObservacoesRomaneio->OnClick = [this](Component* s) { btnObservacoesRomaneioClick(s); };
+    btnObservacoesCompraGado->OnClick = [this](Component* s) { btnObservacoesCompraGadoClick(s); };
     OnShow = [this](Component* s) { FormShow(s); };
 
     const auto lista = [](Query& q, std::initializer_list<const char*> linhas) {
@@ -792,7 +794,16 @@ void TF_eDoc::enviarNFe(Query& Selecao)
             Executa(PassosEnvio().enviarXMLMonitoramentoViagem, *this, selecao);
         if (utilizaIntegracaoSafeTrace)
             Executa(PassosEnvio().enviarXMLSafeTrace, *this, selecao);
-        Executa(PassosEnvio().enviarIntegracaoMonitoramento, *this, selecao);
+        Q_ValidaMonitoramentoInegracao.Close();
+        Q_ValidaMonitoramentoInegracao.ParamByName("CODIGO_EMPRESA").SetValue(Variant(empresaListaAtiva()));
+        Q_ValidaMonitoramentoInegracao.Open();
+        const bool integra = !Q_ValidaMonitoramentoInegracao.IsEmpty() &&
+                             Q_ValidaMonitoramentoInegracao.FieldByName("UTILIZA_MONITORAMENTO_VIAGEM").AsInteger() == 1 &&
+                             (Q_ValidaMonitoramentoInegracao.FieldByName("LAYOUT_INTEGRACAO").AsString() == "T" ||
+                              Q_ValidaMonitoramentoInegracao.FieldByName("LAYOUT_INTEGRACAO").AsString() == "A");
+        Q_ValidaMonitoramentoInegracao.Close();
+        if (integra)
+            Executa(PassosEnvio().enviarIntegracaoMonitoramento, *this, selecao);
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {

@@ -247,6 +247,9 @@ public:
     platform::db::Query& Q_NFeSelecionada = Own<platform::db::Query>("Q_NFeSelecionada", "Data_Base");
     // The retained ICMS-ST control rows of one outgoing invoice.
     platform::db::Query& Q_VerificaControle = Own<platform::db::Query>("Q_VerificaControle", "Data_Base");
+    // The company's trip-monitoring parameters, read after a send.
+    platform::db::Query& Q_ValidaMonitoramentoInegracao =
+        Own<platform::db::Query>("Q_ValidaMonitoramentoInegracao", "Data_Base");
     platform::db::Query& Q_cancelamento = Own<platform::db::Query>("Q_cancelamento", "Data_Base");
     platform::db::Query& Q_email = Own<platform::db::Query>("Q_email", "Data_Base");
     platform::db::Query& Q_TagsNFe = Own<platform::db::Query>("Q_TagsNFe", "Data_Base");
@@ -330,8 +333,9 @@ public:
     platform::ui::MenuItem* CopiarChaveAcesso1;
     platform::ui::CheckBox* CheckUtilizaImpressaoEdoc;
     platform::ui::ComboBox* ComboBoxImpressoras;
-    platform::ui::Panel* pnlFalhaComunicacao;
-    platform::ui::Label* lblFalhaComunicacao;
+    platform::ui::Panel* pnlStatusComunicacaoManager;
+    // The failure text, a label so that a short text can be centred.
+    platform::ui::Label* MemoMensagemFalhaComunicacao;
     platform::ui::Panel* pnlAlerta;
     platform::ui::Label* lblTextoDocumentosPendentes;
     platform::ui::Button* btnContingencia;
@@ -379,6 +383,8 @@ public:
     void verificaSelecaoObservacoes(platform::db::Query& Selecao);
     // "Observações": the first selected note's text in the observations dialog.
     void observacoes();
+    void btnObservacoesRomaneioClick(platform::ui::Component* Sender);
+    void btnObservacoesCompraGadoClick(platform::ui::Component* Sender);
     // The observations dialog on one document (the other ids 0).
     void mostrarObservacoes(const platform::text::Variant& IdNotaFiscal, const platform::text::Variant& IdCTe,
                             const platform::text::Variant& IdMDFe);
@@ -976,6 +982,7 @@ public:
     platform::db::Query& Q_ValePallet = Own<platform::db::Query>("Q_ValePallet", "Data_Base");
     platform::db::Query& Q_Relatorio = Own<platform::db::Query>("Q_Relatorio", "Data_Base");
     platform::db::Query& Q_LayoutArquivoCampos = Own<platform::db::Query>("Q_LayoutArquivoCampos", "Data_Base");
+    platform::db::Query& Q_VerificaLayoutExp = Own<platform::db::Query>("Q_VerificaLayoutExp", "Data_Base");
     platform::db::Query& Q_VendasCartao = Own<platform::db::Query>("Q_VendasCartao", "Data_Base");
     platform::db::Query& Q_HistoricoTransacaoCartao =
         Own<platform::db::Query>("Q_HistoricoTransacaoCartao", "Data_Base");

@@ -113,6 +113,16 @@ void TF_eDocObservacao::gravarObservacao(Query& Selecao, const char* Atualizacao
     }
 }
 
+void TF_eDoc::btnObservacoesRomaneioClick(platform::ui::Component*)
+{
+    observacoes();
+}
+
+void TF_eDoc::btnObservacoesCompraGadoClick(platform::ui::Component*)
+{
+    observacoes();
+}
+
 void TF_eDoc::observacoes()
 {
     verificaSelecaoObservacoes(selecionarNFe());

@@ -410,16 +410,18 @@ void TF_eDoc::enviarArquivoExpedicao(Query& Selecao)
     for (Selecao.First(); !Selecao.Eof(); Selecao.Next()) {
         FcontrolaExibicaoMSGExpedicao = 0;
         const auto cliente = U_TALVO::AbreConsulta(
-            "SELECT C.ENVIAR_ARQUIVO_EXPEDICAO_EMAIL, C.ID_LAYOUT_ARQUIVO_EXP_REC, C.ID_ENTIDADE,"
-            "       (SELECT CASE WHEN NVL(L.ATIVO, 0) = 0 THEN 'A' WHEN NVL(L.TIPO, ' ') <> 'E' THEN 'B' END"
-            "          FROM TALVO_VEN.LAYOUT_ARQUIVO_EXP_REC L"
-            "         WHERE L.ID_LAYOUT_ARQUIVO_EXP_REC = C.ID_LAYOUT_ARQUIVO_EXP_REC) SITUACAO_LAYOUT"
+            "SELECT C.ENVIAR_ARQUIVO_EXPEDICAO_EMAIL, C.ID_LAYOUT_ARQUIVO_EXP_REC, C.ID_ENTIDADE"
             "  FROM TALVO_FIN.CLIENTE C WHERE C.ID_ENTIDADE = " +
             platform::text::FormatFloat("0", Selecao.FieldByName("ID_ENTIDADE_DEST").AsFloat()));
         if (cliente->IsEmpty())
             continue;
         const std::string layout = cliente->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").AsString();
-        const std::string situacao = cliente->FieldByName("SITUACAO_LAYOUT").AsString();
+        Q_VerificaLayoutExp.Close();
+        Q_VerificaLayoutExp.ParamByName("ID_LAYOUT").SetValue(cliente->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").AsVariant());
+        Q_VerificaLayoutExp.Open();
+        const std::string situacao =
+            Q_VerificaLayoutExp.IsEmpty() ? std::string() : Q_VerificaLayoutExp.FieldByName("SITUACAO").AsString();
+        Q_VerificaLayoutExp.Close();
         if (!situacao.empty()) {
             exibirLog("Arquivo Expedição não enviado porque o Layout " + layout +
                           " parametrizado nas Preferências do Cliente " + cliente->FieldByName("ID_ENTIDADE").AsString() +

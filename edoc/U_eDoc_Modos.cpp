@@ -48,10 +48,10 @@ void TF_eDoc::CriaControlesContingencia()
     lblVerificaCertificado->Font.Color = clRed;
     btnAtualizaStatus->OnClick = [this](Component* s) { btnAtualizaStatusClick(s); };
     btnExportaXML->OnClick = [this](Component*) { exportarXmlFacade(); };
-    pnlFalhaComunicacao = Cria<Panel>(*this, "pnlFalhaComunicacao", this, 4, 292, 880, 274);
-    lblFalhaComunicacao = Cria<Label>(*this, "lblFalhaComunicacao", pnlFalhaComunicacao, 8, 8, 864, 250);
-    lblFalhaComunicacao->Font.Color = clRed;
-    pnlFalhaComunicacao->Visible = false;
+    pnlStatusComunicacaoManager = Cria<Panel>(*this, "pnlStatusComunicacaoManager", this, 4, 292, 880, 274);
+    MemoMensagemFalhaComunicacao = Cria<Label>(*this, "MemoMensagemFalhaComunicacao", pnlStatusComunicacaoManager, 8, 8, 864, 250);
+    MemoMensagemFalhaComunicacao->Font.Color = clRed;
+    pnlStatusComunicacaoManager->Visible = false;
     pnlAlerta = Cria<Panel>(*this, "pnlAlerta", this, 400, 4, 484, 32);
     pnlAlerta->Color = clRed;
     lblTextoDocumentosPendentes = Cria<Label>(*this, "lblTextoDocumentosPendentes", pnlAlerta, 6, 8, 390, 16);

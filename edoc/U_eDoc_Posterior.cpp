@@ -76,6 +76,11 @@ void TF_eDoc::MontaConsultasPosEnvio()
         {"SELECT V.CAMPO, D.DESCRICAO, V.FORMATO", "  FROM TALVO_VEN.V_ARQUIVO_EXPEDICAO V",
          "  JOIN TALVO_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP D ON D.CAMPO = V.CAMPO",
          " WHERE V.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT", " ORDER BY V.ORDEM"});
+    // 'A' for an inactive layout, 'B' for an active one that is not an expedition layout.
+    Q_VerificaLayoutExp.SQL().AddStrings(
+        {"SELECT CASE WHEN NVL(L.ATIVO, 0) = 0 THEN 'A' ELSE 'B' END SITUACAO",
+         "  FROM TALVO_VEN.LAYOUT_ARQUIVO_EXP_REC L", " WHERE L.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT",
+         "   AND (NVL(L.ATIVO, 0) = 0 OR NVL(L.TIPO, ' ') <> 'E')"});
 }
 
 void TF_eDoc::inutilizarFacade()

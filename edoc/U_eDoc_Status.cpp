@@ -171,11 +171,11 @@ void TF_eDoc::lerModoEmissao()
 void TF_eDoc::exibirFalhaComunicacao(bool Visivel, const std::string& Texto)
 {
     const bool longo = Texto.size() > 99;
-    lblFalhaComunicacao->Caption = longo ? Texto : "\r\n\r\n" + Texto;
-    lblFalhaComunicacao->Font.Size = longo ? 8 : 12;
-    lblFalhaComunicacao->Font.Bold = !longo;
-    lblFalhaComunicacao->Alignment = longo ? TextAlign::Left : TextAlign::Center;
-    pnlFalhaComunicacao->Visible = Visivel;
+    MemoMensagemFalhaComunicacao->Caption = longo ? Texto : "\r\n\r\n" + Texto;
+    MemoMensagemFalhaComunicacao->Font.Size = longo ? 8 : 12;
+    MemoMensagemFalhaComunicacao->Font.Bold = !longo;
+    MemoMensagemFalhaComunicacao->Alignment = longo ? TextAlign::Left : TextAlign::Center;
+    pnlStatusComunicacaoManager->Visible = Visivel;
     GroupBoxProgresso->Visible = !Visivel;
     GroupBoxEdoc->Visible = !Visivel;
     habilitarBotoes(!Visivel, true);

@@ -585,8 +585,8 @@ TEST_F(CTeTest, AnUnreachableManagerAtOpeningLeavesTheConsoleWithoutControl)
         f.ServerURL = "http://127.0.0.1:1";
         f.lerModoEmissaoCTe();
         EXPECT_TRUE(f.FSemControle);
-        EXPECT_TRUE(f.pnlFalhaComunicacao->Visible);
-        EXPECT_NE(f.lblFalhaComunicacao->Caption.find("Atenção! Falha de comunicação com o Manager eDoc! Verifique "
+        EXPECT_TRUE(f.pnlStatusComunicacaoManager->Visible);
+        EXPECT_NE(f.MemoMensagemFalhaComunicacao->Caption.find("Atenção! Falha de comunicação com o Manager eDoc! Verifique "
                                                       "se ele está ativo. ["),
                   std::string::npos);
         EXPECT_FALSE(f.btnEnvia->Enabled);

@@ -332,7 +332,7 @@ TEST_F(EDocTest, TheManagersModeIsReadAtShowAndAManagerThatDoesNotAnswerLeavesTh
     NoConsole([&](TF_eDoc& f) {
         EXPECT_EQ(f.comboModo->ItemIndex(), 0);
         EXPECT_FALSE(f.FSemControle);
-        EXPECT_FALSE(f.pnlFalhaComunicacao->Visible);
+        EXPECT_FALSE(f.pnlStatusComunicacaoManager->Visible);
         driver.ExpectMessage(MsgDlgType::Information,
                              "Modo de Emissão alterado com sucesso para Contingência FS-DA\rInforme o Motivo da Contingência.");
         f.alterarModoNFe("FS-DA");
@@ -350,8 +350,8 @@ TEST_F(EDocTest, TheManagersModeIsReadAtShowAndAManagerThatDoesNotAnswerLeavesTh
                                                 "respondeu HTTP 503");
     NoConsole([&](TF_eDoc& f) {
         EXPECT_TRUE(f.FSemControle);
-        EXPECT_TRUE(f.pnlFalhaComunicacao->Visible);
-        EXPECT_EQ(f.lblFalhaComunicacao->Caption, "Atenção! Falha de comunicação com o Manager eDoc! Verifique se ele "
+        EXPECT_TRUE(f.pnlStatusComunicacaoManager->Visible);
+        EXPECT_EQ(f.MemoMensagemFalhaComunicacao->Caption, "Atenção! Falha de comunicação com o Manager eDoc! Verifique se ele "
                                                   "está ativo. [" + base + "getconfig: o servidor respondeu HTTP 503]");
         EXPECT_FALSE(f.GroupBoxProgresso->Visible);
         EXPECT_FALSE(f.btnEnvia->Enabled);
