@@ -1092,8 +1092,18 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasEstado()
     empresaPorReplicacao();
     const Variant distribuicao = U_TALVO::PrimeiroValor(
         {"SELECT ALTERAR_DISTRIBUICAO FROM TALVO_RH.FUNCIONARIO WHERE USERNAME = TRIM(USER)"});
-    if (!distribuicao.IsNull())
-        altera_distribuicao = Num(distribuicao) != 0;
+    if (distribuicao.IsNull())
+        return;
+    altera_distribuicao = Num(distribuicao) != 0;
+    HabilitaBotoesCusto(altera_distribuicao);
+}
+
+// The cost tab's buttons with the form's menu items that stand for them.
+void TF_Titulo_Pagar_Detalhe::HabilitaBotoesCusto(bool Habilita)
+{
+    for (Control* c : std::initializer_list<Control*>{b_adiciona, b_modifica, b_exclui})
+        c->Enabled = Habilita;
+    Adiciona1->Enabled = Modifica1->Enabled = Exclui1->Enabled = Habilita;
 }
 
 void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
@@ -1117,7 +1127,10 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
             Novo1->Enabled = true;
         }
         habilita(valores, true);
-        habilita({b_parcela, DBEdit1, b_Matricula, SpeedButton1, SpeedButton2, SpeedButton3}, true);
+        habilita({b_parcela, DBEdit1, b_Matricula, SpeedButton1, SpeedButton2, SpeedButton3, b_add_ocorrencia,
+                  b_del_ocorrencia, cxGridAnexos},
+                 true);
+        HabilitaBotoesCusto(true);
         edmObservacao->ReadOnly = edmObservacaoPagEletronico->ReadOnly = false;
         return;
     }
@@ -1125,7 +1138,8 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
     if (semNota)
         RG_Origem->ReadOnly = true;
     b_parcela->Enabled = true;
-    Novo1->Enabled = B_Novo->Enabled = false;
+    HabilitaBotoesCusto(altera_distribuicao);
+    Novo1->Enabled = B_Novo->Enabled = Adiciona1->Enabled = Modifica1->Enabled = Exclui1->Enabled = false;
     habilita(valores, false);
     const bool altera = Lista.Q_BloqueiaAlteracaoTitulo.Active() && !Lista.Q_BloqueiaAlteracaoTitulo.IsEmpty() &&
                         Num(Lista.Q_BloqueiaAlteracaoTitulo.FieldByName("ALTERA_TITULO_PAGAR").AsVariant()) != 0;

@@ -319,6 +319,7 @@ public:
     void DefineLocalCobranca();
     void VerificaEmpresaPermitida(const platform::text::Variant& Empresa, platform::ui::Control* Controle);
     void AtivaDesativaControle();
+    void HabilitaBotoesCusto(bool Habilita);
     // Saves the title row and puts it back in edit (the return mode's save).
     void Gravar(platform::db::Query& DataSet);
     // The title save: Gravar in return mode, else the base's Grava; the title back in edit.

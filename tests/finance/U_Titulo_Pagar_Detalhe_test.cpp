@@ -155,6 +155,41 @@ TEST_F(TituloPagarDetalheTest, ABlockedSupplierIsReportedWhenTypedIn)
     aberto.reset();
 }
 
+// The edit right opens the cost, occurrence and attachment controls; without it the cost buttons follow the
+// distribution right while the form's menu items for them stay shut.
+TEST_F(TituloPagarDetalheTest, TheEditRightRulesTheCostOccurrenceAndAttachmentControls)
+{
+    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 20}, {"CODIGO_FORNECEDOR", 501}, {"ORIGEM", "D"}});
+    titulo_pagar_testing::Completa(db, 20);
+    titulo_pagar_testing::TituloPagarAberto aberto;
+    auto& d = aberto.Abre(20);
+    const std::vector<Control*> custo = {d.b_adiciona, d.b_modifica, d.b_exclui};
+    const std::vector<MenuItem*> menu = {d.Adiciona1, d.Modifica1, d.Exclui1};
+    const std::vector<Control*> outros = {d.b_add_ocorrencia, d.b_del_ocorrencia, d.cxGridAnexos};
+    const auto confere = [&](bool botoes, bool itens, const char* caso) {
+        for (Control* c : custo)
+            EXPECT_EQ(c->Enabled, botoes) << caso << " " << c->Name();
+        for (MenuItem* m : menu)
+            EXPECT_EQ(m->Enabled, itens) << caso << " " << m->Name();
+    };
+    d.AtivaOuDesativa = false;
+    d.altera_distribuicao = false;
+    d.AtivaDesativaControle();
+    confere(false, false, "no edit right, no distribution right");
+    d.altera_distribuicao = true;
+    d.AtivaDesativaControle();
+    confere(true, false, "the distribution right");
+    for (Control* c : outros)
+        c->Enabled = false;
+    d.AtivaOuDesativa = true;
+    d.altera_distribuicao = false;
+    d.AtivaDesativaControle();
+    confere(true, true, "the edit right");
+    for (Control* c : outros)
+        EXPECT_TRUE(c->Enabled) << c->Name();
+    aberto.reset();
+}
+
 // A settled national title opened for a change and left untouched reads as unchanged.
 TEST_F(TituloPagarDetalheTest, AnUntouchedNationalTitleIsNotTakenAsChanged)
 {
