@@ -71,6 +71,15 @@ void ColunaSomenteLeitura(DBGrid& Grade, const std::string& Campo, bool SomenteL
             coluna.ReadOnly = SomenteLeitura;
 }
 
+void FormatoColuna(DBGrid& Grade, const std::string& Campo, const std::string& Formato, bool VazioComoZero = false)
+{
+    for (auto& coluna : Grade.Columns)
+        if (coluna.FieldName == Campo) {
+            coluna.DisplayFormat = Formato;
+            coluna.NullAsZero = VazioComoZero;
+        }
+}
+
 void ColunaVisivel(DBGrid& Grade, const std::string& Campo, bool Visivel)
 {
     for (auto& coluna : Grade.Columns)
@@ -176,6 +185,12 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
         {"VALOR_FRETE", "Frete à Receber Cliente", 100, TextAlign::Right},
         {"VALOR_FRETE_PAGAR", "Frete à Pagar Transp.", 100, TextAlign::Right, true, true},
         {"RATEIO_FRETE", "Rateio Frete", 60}};
+    // The grids' own masks: extra expense in brackets when negative, weight to the gram, an empty rate as 0.
+    for (DBGrid* grade : {cxGrid1DBTableView1, cxGridDBTableView1}) {
+        FormatoColuna(*grade, "DESPESA_ADICIONAL", " ,0.00;( ,0.00)");
+        FormatoColuna(*grade, "PESO_BRUTO", ",0.000");
+    }
+    FormatoColuna(*cxGrid1DBTableView1, "FRETE_ALIQUOTA_ICMS_RETENCAO", ",0.00;-,0.00", true);
     for (DBGrid* grade : {cxGrid1DBTableView1, cxGridDBTableView1})
         grade->Footer = {{"VALOR_FRETE", SummaryKind::Sum, ",0.00", ""},
                          {"PESO_BRUTO", SummaryKind::Sum, ",0.00", ""},

@@ -114,6 +114,15 @@ bool DBGrid::RowSelected(std::uint64_t bookmark) const
     return std::find(selected_.begin(), selected_.end(), bookmark) != selected_.end();
 }
 
+std::string Column::CellText(const db::Field& field) const
+{
+    if (DisplayFormat.empty() || !field.IsNumeric())
+        return field.DisplayText();
+    if (field.IsNull() && !NullAsZero)
+        return {};
+    return text::FormatFloat(DisplayFormat, field.IsNull() ? 0 : field.AsFloat());
+}
+
 std::vector<std::vector<std::string>> DBGrid::CellTexts() const
 {
     std::vector<std::vector<std::string>> rows;
@@ -124,7 +133,7 @@ std::vector<std::vector<std::string>> DBGrid::CellTexts() const
     ForEachRow(*dataset, [&] {
         std::vector<std::string> cells;
         for (const auto& c : shown)
-            cells.push_back(dataset->FieldByName(c.FieldName).DisplayText());
+            cells.push_back(c.CellText(dataset->FieldByName(c.FieldName)));
         rows.push_back(std::move(cells));
     });
     return rows;

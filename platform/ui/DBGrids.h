@@ -26,6 +26,13 @@ struct Column {
     NotifyEvent OnButtonClick{};
 
     bool ButtonShownOn(db::Dataset& row) const { return ShowButton && (!ButtonShown || ButtonShown(row)); }
+
+    // A number column's own mask, over the field's; an empty cell shows as zero when asked.
+    std::string DisplayFormat{};
+    bool NullAsZero = false;
+
+    // The cell's text for a field of the row: the column's mask when it has one, else the field's text.
+    std::string CellText(const db::Field& field) const;
 };
 
 // How a row is drawn: its background and its text. A colour alone is a

@@ -500,7 +500,7 @@ private:
         json cells = json::array();
         for (const auto& c : grid.VisibleColumns()) {
             db::Field* field = dataset.FindField(c.FieldName);
-            cells.push_back(field ? field->DisplayText() : std::string());
+            cells.push_back(field ? c.CellText(*field) : std::string());
         }
         return cells;
     }

@@ -642,6 +642,33 @@ TEST_F(FreteRomaneioTest, ManualFreightIsApportionedOnTheValueExitAndInterstateO
               "5932 12 1666,67 200");
 }
 
+// The per-order grids show the extra expense in brackets when negative, the weight to the gram and an
+// order without a retention rate at 0.
+TEST_F(FreteRomaneioTest, ThePerOrderGridsShowTheirColumnsInTheirOwnFormats)
+{
+    Parametros(0, 1);
+    Manifesto(0);
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET DESPESA_ADICIONAL = -10 WHERE SEQUENCIAL_PEDIDO = 601");
+    MostraConsole();
+    Frete([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        auto& grade = *d.cxGrid1DBTableView1;
+        const auto colunas = grade.VisibleColumns();
+        const auto celula = [&](const std::string& Campo) -> std::string {
+            EXPECT_TRUE(d.Q_PedidoFrete.Locate("SEQUENCIAL_PEDIDO", Variant(601)));
+            const auto linhas = grade.CellTexts();
+            for (std::size_t i = 0; i < colunas.size(); ++i)
+                if (colunas[i].FieldName == Campo)
+                    return linhas.at(static_cast<std::size_t>(d.Q_PedidoFrete.RecNo() - 1)).at(i);
+            ADD_FAILURE() << Campo;
+            return std::string();
+        };
+        EXPECT_EQ(celula("DESPESA_ADICIONAL"), "( 10,00)");
+        EXPECT_EQ(celula("PESO_BRUTO"), "4.000,000");
+        EXPECT_EQ(celula("FRETE_ALIQUOTA_ICMS_RETENCAO"), "0,00");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+    });
+}
+
 TEST_F(FreteRomaneioTest, PalletsComeFromBonelessLotsRefuseBoneOnlyOrdersAndGiveTheManifestTheirTotal)
 {
     Parametros(0);
