@@ -538,3 +538,20 @@ TEST_F(BoletoLaserTest, MethodBLinesFollowTheTitlesLocalCompany)
     EXPECT_EQ(t.Instrucoes[1], "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO");
     EXPECT_EQ(t.Instrucoes.back(), "(77/9) (NF: 101)");
 }
+
+// The slip's document number is the order's or the note's number when the bank asks for it,
+// else the title's.
+TEST_F(BoletoLaserTest, TheSlipDocumentNumberFollowsTheBanksChoice)
+{
+    auto& laser = dialogo->Q_Impressao_Boleto_Laser;
+    const std::pair<const char*, const char*> casos[] = {{"", "101-1"}, {"P", "1061"}, {"N", "101"}};
+    for (const auto& [escolha, numero] : casos) {
+        db->Execute("UPDATE TALVO_FIN.BANCO SET NUMERO_DOCUMENTO_BOLETO = :E WHERE CODIGO_BANCO = 237",
+                    {{"E", *escolha ? Variant(escolha) : Variant::Null()}});
+        laser.Close();
+        AbreLaser(laser, dialogo->sql_boleto_laser, 1);
+        ASSERT_FALSE(laser.IsEmpty());
+        EXPECT_EQ(TituloDoBoleto(laser, "00000000001", "METODO_A", "").NumeroDocumento, numero) << escolha;
+        EXPECT_EQ(laser.FieldByName("NUMERO_DOCUMENTO").AsString(), numero) << escolha;
+    }
+}
