@@ -50,8 +50,8 @@ TF_HistoricoManifesto::TF_HistoricoManifesto(Component* AOwner) : TF_DetailGrid5
     mmRetorno->ReadOnly = true;
     mmRetorno->SetDataSource(&DS_Historico);
     mmRetorno->SetDataField("WEBSERVICE_RETORNO");
-    Q_Historico.SQL().Add("SELECT H.ID_HISTORICO_MANIFESTO, H.CHAVE_ACESSO, H.TIPO_EVENTO EVENTO,");
-    Q_Historico.SQL().Add("       " + U_HistoricoManifesto::TextoEvento("H.TIPO_EVENTO") + " DESCRICAO_EVENTO,");
+    Q_Historico.SQL().Add("SELECT H.ID_HISTORICO_MANIFESTO, H.CHAVE_ACESSO, H.EVENTO,");
+    Q_Historico.SQL().Add("       " + U_HistoricoManifesto::TextoEvento("H.EVENTO") + " DESCRICAO_EVENTO,");
     Q_Historico.SQL().AddStrings({"       H.DATA_EVENTO, H.USUARIO, H.JUSTIFICATIVA, H.WEBSERVICE_RETORNO",
                                   "  FROM TALVO_NFE.HISTORICO_MANIFESTO H",
                                   " WHERE H.CHAVE_ACESSO = :chave",

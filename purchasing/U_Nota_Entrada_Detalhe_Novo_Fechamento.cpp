@@ -117,7 +117,7 @@ void TF_Nota_Entrada_Detalhe_Novo::VerificaSituacaoSefaz(double)
         RecusaFechamento(MensagemSituacaoSefaz(MainTable->FieldByName("NOTA_ENTRADA").AsString(), chave, texto),
                          MsgDlgType::Error);
     const Variant eventos = U_TALVO::PrimeiroValor(
-        {"SELECT COUNT(*) FROM TALVO_NFE.HISTORICO_MANIFESTO WHERE TIPO_EVENTO = '1' AND CHAVE_ACESSO = :CHAVE"},
+        {"SELECT COUNT(*) FROM TALVO_NFE.HISTORICO_MANIFESTO WHERE EVENTO = '1' AND CHAVE_ACESSO = :CHAVE"},
         {{"CHAVE", Variant(chave)}});
     if (Inteiro(eventos) > 0)
         return;

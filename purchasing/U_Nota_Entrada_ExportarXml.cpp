@@ -205,7 +205,7 @@ TF_Nota_Entrada_ExportarXml::TF_Nota_Entrada_ExportarXml(Component* AOwner, TF_N
          "       DECODE(N.IMPORTADA, 1, 'Sim', 'Não') IMPORTADA_D,",
          "       CASE WHEN NFE.ID_NOTA_FISCAL IS NOT NULL THEN",
          "            NFE.CRIACAO_USER || ' ' || TO_CHAR(NFE.CRIACAO_DATA, 'DD/MM/YYYY HH24:MI') END CRIACAO,"});
-    Q_Nota_Entrada.SQL().Add("       " + U_HistoricoManifesto::TextoEvento("HM.TIPO_EVENTO") + " MDE,");
+    Q_Nota_Entrada.SQL().Add("       " + U_HistoricoManifesto::TextoEvento("HM.EVENTO") + " MDE,");
     Q_Nota_Entrada.SQL().AddStrings(
         {"       N.SITUACAO, N.SEQUENCIAL_NOTA_ENTRADA, X.ARQUIVO_XML DOWNLOAD, X.CHAVE",
          "  FROM TALVO_MAT.NOTA_ENTRADA N",

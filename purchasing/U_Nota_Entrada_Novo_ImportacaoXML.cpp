@@ -102,10 +102,10 @@ const char* const kSqlImportaXML[] = {
     "       NVL(MDE.VALOR_TOTAL, DECODE(MDE.TIPO_CONSULTA, 'CTE', TO_NUMBER(EXTRACTVALUE(XMLTYPE(X.ARQUIVO_XML),",
     "              '//cteProc/CTe/infCte/vPrest/vTPrest', 'xmlns=\"http://www.portalfiscal.inf.br/cte\"'), '9999999999999.99'))) VALORTOTAL,",
     "       MDE.DHEMI DTEMISSAO, MDE.TIPO_CONSULTA ESPECIE, DECODE(MDE.XML_DOWNLOAD, 'S', 'Sim', 'Não') XML,",
-    "       'Não' \"Cadastrado\", HM.TIPO_EVENTO EVENTO,",
+    "       'Não' \"Cadastrado\", HM.EVENTO,",
     "       /*EVENTO*/ \"MdeDescricao\",",
     "       MDE.ARQUIVO_XML_INVALIDO, MDE.CIENCIAOPERACAO_CONFIRMADA,",
-    "       DECODE(HM.ID_HISTORICO_MANIFESTO, NULL, 'Não', DECODE(HM.TIPO_EVENTO, '1', 'Sim/Confirmado', 'Sim')) \"MDe\",",
+    "       DECODE(HM.ID_HISTORICO_MANIFESTO, NULL, 'Não', DECODE(HM.EVENTO, '1', 'Sim/Confirmado', 'Sim')) \"MDe\",",
     "       DECODE((SELECT COUNT(*) FROM TALVO_VEN.ITEM_MULTICTE IM WHERE IM.CTE_CHAVE_ACESSO = MDE.CHAVE_ACESSO),",
     "              0, 'Não', 'Sim') \"MultiCte\",",
     "       NVL(MDE.IGNORAR_IMPORTACAO, 0) IGNORAR_IMPORTACAO",
@@ -268,8 +268,8 @@ void TF_Nota_Entrada_Novo::CriaAbaImportacaoXML()
     for (const char* linha : kSqlImportaXML)
         Q_ImportaXML.SQL().Add(linha);
     U_TALVO::SubstituiSQL(Q_ImportaXML, "/*EVENTO*/",
-                          "DECODE(HM.TIPO_EVENTO, 'CX', 'Cancelamento Desacordo', " +
-                              U_HistoricoManifesto::TextoEvento("HM.TIPO_EVENTO") + ")");
+                          "DECODE(HM.EVENTO, 'CX', 'Cancelamento Desacordo', " +
+                              U_HistoricoManifesto::TextoEvento("HM.EVENTO") + ")");
     SQLOriginalImportaXML = Q_ImportaXML.SQL().Text();
     Q_ImportaXML.SetCachedUpdates(true);
     Q_ImportaXML.UpdateObject = &UpImportaXML;

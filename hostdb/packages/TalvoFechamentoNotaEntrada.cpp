@@ -33,7 +33,7 @@ void ManifestoIndividual(Session& s, std::vector<Variant>& a)
     const Variant resposta = retorno.rows.empty() || retorno.rows[0][0].IsNull()
                                  ? Variant("135|Evento registrado e vinculado a NF-e")
                                  : retorno.rows[0][0];
-    s.Execute("INSERT INTO TALVO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, TIPO_EVENTO, DATA_EVENTO, "
+    s.Execute("INSERT INTO TALVO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO, DATA_EVENTO, "
               "       USUARIO, JUSTIFICATIVA, WEBSERVICE_RETORNO) "
               "VALUES (TALVO_NFE.SQ_HISTORICO_MANIFESTO.NEXTVAL, :CHAVE, :TIPO, SYSDATE, USER, :JUSTIFICATIVA, :RETORNO)",
               {{"CHAVE", chave}, {"TIPO", tipo}, {"JUSTIFICATIVA", a[4]}, {"RETORNO", resposta}});

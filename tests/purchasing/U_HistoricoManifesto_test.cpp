@@ -33,7 +33,7 @@ protected:
     void Evento(int Id, const std::string& Chave, const std::string& Tipo, int DiasAtras, const std::string& Retorno)
     {
         db.Insert("TALVO_NFE.HISTORICO_MANIFESTO",
-                  {{"ID_HISTORICO_MANIFESTO", Id}, {"CHAVE_ACESSO", Chave}, {"TIPO_EVENTO", Tipo},
+                  {{"ID_HISTORICO_MANIFESTO", Id}, {"CHAVE_ACESSO", Chave}, {"EVENTO", Tipo},
                    {"DATA_EVENTO", platform::text::Today() - DiasAtras}, {"USUARIO", "OPERADOR"},
                    {"WEBSERVICE_RETORNO", Retorno}});
     }

@@ -170,7 +170,7 @@ TEST_F(FechamentoNotaEntradaTest, TheKeyMustBeAuthorisedAndItsConfirmationIsRegi
         driver.Verify();
     }
     EXPECT_EQ(Coluna("SITUACAO"), "F");
-    EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || MAX(TIPO_EVENTO) FROM TALVO_NFE.HISTORICO_MANIFESTO"), "1/1");
+    EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || MAX(EVENTO) FROM TALVO_NFE.HISTORICO_MANIFESTO"), "1/1");
 }
 
 TEST_F(FechamentoNotaEntradaTest, ReopeningUndoesTheClosingInOneSave)

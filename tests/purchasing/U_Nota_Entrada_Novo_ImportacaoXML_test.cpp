@@ -82,7 +82,7 @@ protected:
     void Evento(int Id, const std::string& ChaveListaXml, const std::string& Tipo, const std::string& Retorno = "")
     {
         db.Insert("TALVO_NFE.HISTORICO_MANIFESTO", {{"ID_HISTORICO_MANIFESTO", Id}, {"CHAVE_ACESSO", ChaveListaXml},
-                                                    {"TIPO_EVENTO", Tipo}, {"WEBSERVICE_RETORNO", Retorno}});
+                                                    {"EVENTO", Tipo}, {"WEBSERVICE_RETORNO", Retorno}});
     }
 
     void Abre()
@@ -257,7 +257,7 @@ TEST_F(ImportacaoXmlListaTest, ManifestationTakesOneToFiftyKeysAndReportsTheAnsw
     });
     lista->b_mdeClick(nullptr);
     driver.Verify();
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_NFE.HISTORICO_MANIFESTO WHERE TIPO_EVENTO = '3' AND "
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_NFE.HISTORICO_MANIFESTO WHERE EVENTO = '3' AND "
                     "JUSTIFICATIVA = 'Mercadoria nunca encomendada'"),
               "50");
     const auto log = Log();

@@ -48,7 +48,7 @@ void Prepara(hostdb::Fixture& db)
         db.Insert("TALVO_FIS.MDE_XMLNFE", {{"ID_MDE_XMLNFE", n}, {"CHAVE", Chave(n)}, {"ARQUIVO_XML", cte ? CTe(n) : "<nfeProc/>"}});
         if (n % 10 == 0)
             db.Insert("TALVO_NFE.HISTORICO_MANIFESTO",
-                      {{"ID_HISTORICO_MANIFESTO", n}, {"CHAVE_ACESSO", Chave(n)}, {"TIPO_EVENTO", "2"}});
+                      {{"ID_HISTORICO_MANIFESTO", n}, {"CHAVE_ACESSO", Chave(n)}, {"EVENTO", "2"}});
     }
     db->Commit();
 }

@@ -47,7 +47,7 @@ void Prepara(hostdb::Fixture& db)
                    {"DATA_ENTRADA", Today() - n % 50}, {"CHAVE_ACESSO_NFE", chave}});
         if (n % 10 == 0)
             db.Insert("TALVO_NFE.HISTORICO_MANIFESTO",
-                      {{"ID_HISTORICO_MANIFESTO", n}, {"CHAVE_ACESSO", chave}, {"TIPO_EVENTO", "CO"}});
+                      {{"ID_HISTORICO_MANIFESTO", n}, {"CHAVE_ACESSO", chave}, {"EVENTO", "CO"}});
     }
     db->Commit();
 }
