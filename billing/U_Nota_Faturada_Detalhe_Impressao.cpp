@@ -236,6 +236,7 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
          "       NVL(CC.IMPRIME_ENDERECO_CEDENTE, 0) IMPRIME_ENDERECO_CEDENTE,",
          "       CC.ENDERECO || ',' || CC.NUMERO_ENDERECO || ' - ' || CC.BAIRRO || ' - ' || CC.CIDADE || ' - ' || CC.UF ||",
          "           ' - CEP: ' || CC.CEP ENDERECO_CEDENTE,",
+         "       EMPC.CEP || ' - ' || EMPC.CIDADE || ' - ' || EMPC.UF COMPLEMENTO_CEDENTE,",
          "       CC.USO_BANCO_COBRANCA, NVL(CC.IMPRIME_DIGITO_VERIFICADOR, 0) IMPRIME_DIGITO_VERIFICADOR,",
          "       CC.ACEITE_COBRANCA, NVL(CC.CIP, '000') CIP, CC.TIPO_CONTA, CC.CODIGO_EMPRESA_BANCO,",
          "       CC.IDENTIFICACAO_EMPRESA_COBRANCA,",
@@ -261,6 +262,7 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
          "  LEFT JOIN TALVO_FIN.PARAMETROS FP ON FP.CODIGO_EMPRESA = T.CODIGO_EMPRESA",
          "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC",
          "         ON CC.SEQUENCIAL_CONTA_CORRENTE = NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE)",
+         "  LEFT JOIN TALVO_FIS.EMPRESA EMPC ON EMPC.CODIGO_EMPRESA = NVL(CC.CODIGO_EMPRESA, T.CODIGO_EMPRESA)",
          "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE COR ON COR.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRESPONDENTE",
          "  LEFT JOIN TALVO_FIN.BANCO BCOR ON BCOR.CODIGO_BANCO = COR.CODIGO_BANCO",
          "  LEFT JOIN TALVO_FIN.CARTEIRA K ON K.CODIGO_BANCO = T.CODIGO_BANCO AND K.CARTEIRA = E.CARTEIRA",
@@ -632,6 +634,10 @@ gbCobranca::TgbTitulo TituloDoBoleto(platform::db::Dataset& L, const std::string
         t.Cedente.Endereco.Bairro = c.FieldByName("BAIRRO").AsString();
         t.Cedente.Endereco.Cidade = c.FieldByName("CIDADE").AsString();
         t.Cedente.Endereco.Estado = c.FieldByName("UF").AsString().substr(0, 2);
+    }
+    if (banco == 399 && t.CobrancaRegistrada == 0) {
+        t.Cedente.Endereco.Rua = texto("ENDERECO_CEDENTE");
+        t.Cedente.Endereco.Complemento = texto("COMPLEMENTO_CEDENTE");
     }
     if (Fontes.agencia && !Fontes.agencia->IsEmpty()) {
         const auto agencia = [&Fontes](const char* Campo) { return Fontes.agencia->FieldByName(Campo).AsString(); };

@@ -555,3 +555,28 @@ TEST_F(BoletoLaserTest, TheSlipDocumentNumberFollowsTheBanksChoice)
         EXPECT_EQ(laser.FieldByName("NUMERO_DOCUMENTO").AsString(), numero) << escolha;
     }
 }
+
+// Bank 399 prints the issuer's street and its postal code, city and state on an unregistered slip only.
+TEST_F(BoletoLaserTest, AnUnregisteredSlipOfBank399CarriesTheIssuersAddress)
+{
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 399}, {"NOME", "Banco 399"}, {"SEQUENCIAL_CONTA_CORRENTE", 70}});
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 399 WHERE SEQUENCIAL_TITULO_RECEBER = 1");
+    db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET ENDERECO = 'Rua do Frigorifico', NUMERO_ENDERECO = '10', "
+                "BAIRRO = 'Centro', CIDADE = 'Campo Grande', UF = 'MS', CEP = '79000-000', CODIGO_EMPRESA = 1");
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET CEP = '79001-000', CIDADE = 'Dourados', UF = 'MS' WHERE CODIGO_EMPRESA = 1");
+    auto& laser = dialogo->Q_Impressao_Boleto_Laser;
+    for (const int registrada : {1, 0}) {
+        db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA SET COBRANCA_REGISTRADA = :R", {{"R", Variant(registrada)}});
+        laser.Close();
+        laser.SQL().SetText(dialogo->sql_boleto_laser + " WHERE t.SEQUENCIAL_TITULO_RECEBER = 1");
+        laser.ParamByName("BANCO").SetAsFloat(399);
+        laser.ParamByName("DATA_BASE").SetAsDateTime(platform::text::Now());
+        laser.ParamByName("OPCAO_VALOR").SetAsInteger(0);
+        laser.Open();
+        ASSERT_FALSE(laser.IsEmpty());
+        const gbCobranca::TgbTitulo t = TituloDoBoleto(laser, "00000000001", "METODO_A", "");
+        EXPECT_EQ(t.Cedente.Endereco.Rua,
+                  registrada ? "" : "Rua do Frigorifico,10 - Centro - Campo Grande - MS - CEP: 79000-000");
+        EXPECT_EQ(t.Cedente.Endereco.Complemento, registrada ? "" : "79001-000 - Dourados - MS");
+    }
+}
