@@ -960,6 +960,7 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasDeAbertura()
     if (origem == "T") {
         B_Novo->Visible = B_Novo->Enabled = false;
         Novo1->Visible = Novo1->Enabled = false;
+        Novo1->ShortCut = 0;
     }
     if (origem == "M")
         DBEdit20->Enabled = b_Empresa->Enabled = DBEdit2->Enabled = b_Fornecedor->Enabled = false;
@@ -1014,14 +1015,16 @@ void TF_Titulo_Pagar_Detalhe::TravaNotaFechada()
         return;
     U_TALVO::HabilitaControles(*Panel1, false);
     U_TALVO::HabilitaControles(*PageControl1, false);
-    SpeedButton2->Enabled = true;
-    SpeedButton1->Enabled = SpeedButton3->Enabled = b_parcela->Enabled = false;
+    // The cost and modality rows still open for reading; nothing is added or removed.
+    b_modifica->Enabled = SpeedButton2->Enabled = true;
+    b_adiciona->Enabled = b_exclui->Enabled = SpeedButton1->Enabled = SpeedButton3->Enabled = b_parcela->Enabled = false;
     if (v_nota_entrada_fechado_) {
         dbcDesconto->Enabled = DBComboBox1->Enabled = false;
         return;
     }
     edmObservacao->Enabled = edmObservacaoPagEletronico->Enabled = true;
     SpeedButton3->Enabled = true;
+    TabSheet5->Enabled = b_add_ocorrencia->Enabled = b_del_ocorrencia->Enabled = true;
 }
 
 void TF_Titulo_Pagar_Detalhe::AplicaCores()

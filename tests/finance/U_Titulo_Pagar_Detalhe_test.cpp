@@ -190,6 +190,40 @@ TEST_F(TituloPagarDetalheTest, TheEditRightRulesTheCostOccurrenceAndAttachmentCo
     aberto.reset();
 }
 
+// A purchase invoice's tax-withholding title is locked, but its cost and modality rows still open and its
+// occurrences stay in use.
+TEST_F(TituloPagarDetalheTest, AWithholdingTitleIsLockedButOpensItsRowsAndKeepsItsOccurrences)
+{
+    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 21}, {"CODIGO_FORNECEDOR", 501}, {"ORIGEM", "D"},
+                                         {"SEQUENCIAL_TRIBUTACAO_ENTRADA", 5}});
+    titulo_pagar_testing::Completa(db, 21);
+    titulo_pagar_testing::TituloPagarAberto aberto;
+    auto& d = aberto.Abre(21);
+    for (Control* c : std::initializer_list<Control*>{d.b_modifica, d.SpeedButton2, d.SpeedButton3,
+                                                      d.b_add_ocorrencia, d.b_del_ocorrencia, d.TabSheet5})
+        EXPECT_TRUE(c->Enabled) << c->Name();
+    for (Control* c : std::initializer_list<Control*>{d.b_adiciona, d.b_exclui, d.SpeedButton1, d.b_parcela})
+        EXPECT_FALSE(c->Enabled) << c->Name();
+    EXPECT_TRUE(d.DBEdit7->ReadOnly) << "the value is locked";
+    aberto.reset();
+}
+
+// A contract's title writes no new title from its form: "&Novo" is hidden and its menu item loses its shortcut.
+TEST_F(TituloPagarDetalheTest, AContractsTitleOffersNoNewTitle)
+{
+    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 22}, {"CODIGO_FORNECEDOR", 501}, {"ORIGEM", "T"},
+                                         {"ID_CONTRATO_CAMBIO", 1}});
+    titulo_pagar_testing::Completa(db, 22);
+    titulo_pagar_testing::TituloPagarAberto aberto;
+    ScriptedDriver driver;
+    auto& d = aberto.Abre(22);
+    driver.Verify();
+    EXPECT_FALSE(d.B_Novo->Visible);
+    EXPECT_FALSE(d.Novo1->Visible);
+    EXPECT_EQ(d.Novo1->ShortCut, 0);
+    aberto.reset();
+}
+
 // A settled national title opened for a change and left untouched reads as unchanged.
 TEST_F(TituloPagarDetalheTest, AnUntouchedNationalTitleIsNotTakenAsChanged)
 {
