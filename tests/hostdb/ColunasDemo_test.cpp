@@ -47,16 +47,6 @@ const Excecao kDoHospedeiro[] = {
     {"TALVO_VEN.ROMANEIO.POLYLINE_ROTEIRIZADOR", "the host's route planner"},
 };
 
-// Columns that a reader of the system reads though its writer keeps the fact elsewhere, or that no
-// code writes yet: the mend each needs. The list only shrinks: an entry the demo no longer fills, or
-// that some code now writes, fails the check until it is taken out.
-const Excecao kPorCorrigir[] = {
-    {"TALVO_VEN.ITEM_SAIDA_PRODUTO.ALIQUOTA_ICMS_ST", "no register keeps the ICMS-ST margin the billing would need"},
-    {"TALVO_VEN.ITEM_SAIDA_PRODUTO.BASE_CALCULO_ICMS_ST", "no register keeps the ICMS-ST margin the billing would need"},
-    {"TALVO_VEN.ITEM_SAIDA_PRODUTO.MODALIDADE_ICMS_ST", "no register keeps the ICMS-ST margin the billing would need"},
-    {"TALVO_VEN.ITEM_SAIDA_PRODUTO.VALOR_ICMS_ST", "no register keeps the ICMS-ST margin the billing would need"},
-};
-
 std::string Maiusculas(std::string texto)
 {
     std::transform(texto.begin(), texto.end(), texto.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -346,7 +336,6 @@ TEST(ColunasDemo, EveryBusinessColumnTheDemoFillsIsWrittenBySomeWindowOrPackage)
         }
     };
     confere(kDoHospedeiro);
-    confere(kPorCorrigir);
     EXPECT_TRUE(obsoletas.empty()) << "exceções que a demonstração já não pede:\n" << obsoletas;
     std::string semEscritor;
     int quantas = 0;
