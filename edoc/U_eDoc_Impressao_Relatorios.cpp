@@ -377,7 +377,7 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
     grupo.field = "ID_CTE";
     grupo.new_page = true;
     Band& h = grupo.header;
-    h.height = 118;
+    h.height = 150;
     h.Add(Rotulo(0, 0, 30, Manual ? "CT" : "DACTE", 14, true));
     h.Add(Rotulo(0, 7, 100, Manual ? "Conhecimento Transporte " : "Documento Auxiliar de Conhecimento Transporte Eletrônico"));
     h.Add(Rotulo(100, 0, 35, "RODOVIÁRIO", 9, true));
@@ -421,7 +421,18 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
     Caixa(h, 60, 100, 20, "LOTAÇÃO", "MRODO_LOTACAO");
     Caixa(h, 80, 100, 40, "PREVISÃO DE ENTREGA", "DATA_PREVISTA_ENTREGA", "dd/mm/yyyy");
     h.Add(Rotulo(125, 101, 60, "Documento sem Valor Fiscal", 9, true));
-    h.Add(Rotulo(0, 110, 120, "DOCUMENTOS ORIGINÁRIOS", 7, true));
+    Caixa(h, 0, 108, 95, "EXPEDIDOR", "EXPEDIDOR_NOME");
+    Caixa(h, 95, 108, 95, "RECEBEDOR", "RECEBEDOR_NOME");
+    Caixa(h, 0, 116, 60, "SEGURADORA", "NOME_SEGURADORA");
+    Caixa(h, 60, 116, 40, "RESPONSÁVEL", "RESPONSAVEL_SEGURO");
+    Caixa(h, 100, 116, 45, "APÓLICE", "NUMERO_APOLICE");
+    Caixa(h, 145, 116, 45, "AVERBAÇÃO", "NUMERO_AVERBACAO");
+    Caixa(h, 0, 124, 70, "CNPJ FORNECEDOR PEDÁGIO", "PEDAGIO_FORNECEDOR");
+    Caixa(h, 70, 124, 50, "Nº COMPROVANTE", "PEDAGIO_COMPROVANTE");
+    Caixa(h, 120, 124, 70, "CNPJ RESPONSÁVEL", "PEDAGIO_RESPONSAVEL");
+    Caixa(h, 0, 132, 95, "PROTOCOLO DE AUTORIZAÇÃO", "PROTOCOLO_AUTORIZACAO");
+    Caixa(h, 95, 132, 95, "PROTOCOLO DE CANCELAMENTO", "PROTOCOLO_CANCELAMENTO");
+    h.Add(Rotulo(0, 142, 120, "DOCUMENTOS ORIGINÁRIOS", 7, true));
     auto documentos = SubRelatorio(console.Q_DocDacte);
     Band& doc = documentos->detail;
     doc.height = 4;

@@ -297,6 +297,9 @@ TEST_F(EDocImpressaoCTeTest, ThePreviewShowsConferenceCopiesAndDownloadsTheAutho
     EXPECT_NE(previews[0].find("\n1/1\n"), std::string::npos) << previews[0];
     EXPECT_EQ(Ocorrencias(previews[0], "João da Estrada"), 1);
     EXPECT_EQ(Ocorrencias(previews[0], "Pedro Rodagem"), 1);
+    // The CT-e's own insurance row and toll voucher.
+    for (const char* texto : {"\nSEGURADORA DEMO\n", "\nEmitente do CT-e\n", "\nAV-95001\n", "\nVP-77001\n"})
+        EXPECT_NE(previews[0].find(texto), std::string::npos) << texto;
     EXPECT_NE(previews[1].find("Conhecimento Transporte "), std::string::npos);
     EXPECT_NE(previews[1].find("\n1/2\n"), std::string::npos) << previews[1];
     EXPECT_NE(previews[1].find("\n9502\n"), std::string::npos) << previews[1];
