@@ -16,6 +16,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_MsgRegraNaoLocalizada.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 #include "purchasing/U_RegraImpostoEntrada.h"
 #include "purchasing/invoice_tax.h"
@@ -305,6 +306,11 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         marca(GroupBox1, "cbNaoConsideraDesconto", "NAO_CONSIDERA_DESCONTO", "Não Considerar Desconto nos Impostos", 380, 14);
     cbNaoConsideraDesconto->Width = 250;
     cbNaoConsideraDesconto->OnClick = [this](Component* s) { cbNaoConsideraDescontoClick(s); };
+    btnVisualizaRegrasImpostos = new Button(this, "btnVisualizaRegrasImpostos", GroupBox1);
+    btnVisualizaRegrasImpostos->Caption = "Visualizar Regras de Impostos";
+    Posiciona(btnVisualizaRegrasImpostos, 480, 34, 160, 22);
+    btnVisualizaRegrasImpostos->Visible = false;
+    btnVisualizaRegrasImpostos->OnClick = [this](Component* s) { btnVisualizaRegrasImpostosClick(s); };
     PageControl4 = new PageControl(this, "PageControl4", GroupBox1);
     Posiciona(PageControl4, 8, 60, 630, 180);
     auto aba = [&](const char* Nome, const char* Legenda) {
@@ -1343,28 +1349,41 @@ const char* const kDescricoesRegra[] = {"DESCRICAO_NATUREZA_OPERACAO", "DESCRICA
 // When a rule's value reaches its field: above 0, not empty, always (a credit flag as an integer), or above 0
 // leaving the field as it was otherwise.
 enum class Quando { Positivo, NaoVazio, Credito, Texto, PositivoOuMantem };
+// A rule's value is stored as if typed: the field's enter handler before, its exit handler after.
+using Manipulador = void (TF_Nota_Entrada_Detalhe_Item_Novo::*)(Component*);
 struct ColunaRegra {
     std::size_t posicao;
     const char* campo;
     Quando quando;
+    Manipulador entrada = nullptr;
+    Manipulador saida = nullptr;
 };
+using J = TF_Nota_Entrada_Detalhe_Item_Novo;
 const ColunaRegra kRegraICMS[] = {
-    {8, "CODIGO_NATUREZA_OPERACAO", Quando::Positivo}, {9, "CODIGO_SITUACAO_TRIBUTARIA", Quando::NaoVazio},
-    {10, "ICMS", Quando::Positivo}, {11, "REDUCAO_ICMS", Quando::Positivo}, {15, "ICMS_DIFERIDO", Quando::Positivo},
-    {21, "DIFERENCIAL_ALIQUOTA", Quando::PositivoOuMantem}, {14, "ALIQUOTA_REDUCAO_ICMS_ST", Quando::Positivo},
-    {13, "ALIQUOTA_ICMS_ST", Quando::Positivo}, {22, "CREDITA_ICMS", Quando::Credito},
-    {23, "CREDITA_ICMS_ST", Quando::Credito}, {24, "CREDITA_DIFERENCIAL_ALIQUOTA", Quando::Credito},
-    {25, "FORMATO_ICMS_ST_RETIDO", Quando::Texto}, {26, "ALIQUOTA_ESTADO_ORIGEM", Quando::PositivoOuMantem},
-    {27, "ALIQUOTA_ICMS_INTERNO", Quando::PositivoOuMantem},
+    {8, "CODIGO_NATUREZA_OPERACAO", Quando::Positivo, &J::DBEdit18Enter, &J::DBEdit18Exit},
+    {9, "CODIGO_SITUACAO_TRIBUTARIA", Quando::NaoVazio, &J::DBEdit20Enter, &J::DBEdit20Exit},
+    {10, "ICMS", Quando::Positivo, &J::DBEdit4Enter, &J::DBEdit4Exit},
+    {11, "REDUCAO_ICMS", Quando::Positivo, &J::DBEdit16Enter, &J::DBEdit16Exit},
+    {15, "ICMS_DIFERIDO", Quando::Positivo, nullptr, &J::edtIcmsDiferidoExit},
+    {21, "DIFERENCIAL_ALIQUOTA", Quando::PositivoOuMantem, nullptr, &J::DBEdit45Exit},
+    {14, "ALIQUOTA_REDUCAO_ICMS_ST", Quando::Positivo}, {13, "ALIQUOTA_ICMS_ST", Quando::Positivo},
+    {22, "CREDITA_ICMS", Quando::Credito}, {23, "CREDITA_ICMS_ST", Quando::Credito},
+    {24, "CREDITA_DIFERENCIAL_ALIQUOTA", Quando::Credito},
+    {25, "FORMATO_ICMS_ST_RETIDO", Quando::Texto, nullptr, &J::DBLCBFormatoICMSSTCloseUp},
+    {26, "ALIQUOTA_ESTADO_ORIGEM", Quando::PositivoOuMantem}, {27, "ALIQUOTA_ICMS_INTERNO", Quando::PositivoOuMantem},
 };
 const ColunaRegra kRegraIPI[] = {
-    {5, "SITUACAO_TRIBUTARIA_IPI", Quando::NaoVazio}, {6, "IPI", Quando::Positivo}, {12, "CREDITA_IPI", Quando::Credito},
+    {5, "SITUACAO_TRIBUTARIA_IPI", Quando::NaoVazio, &J::DBEdit38Enter, &J::DBEdit38Exit},
+    {6, "IPI", Quando::Positivo, &J::DBEdit5Enter, &J::DBEdit5Exit},
+    {12, "CREDITA_IPI", Quando::Credito},
 };
 const ColunaRegra kRegraPISCOFINS[] = {
-    {6, "CODIGO_BASE_CREDITO", Quando::Positivo}, {7, "CODIGO_TIPO_CREDITO", Quando::Positivo},
-    {8, "SITUACAO_TRIBUTARIA_PIS", Quando::NaoVazio}, {9, "ALIQUOTA_PERCENTUAL_PIS", Quando::Positivo},
-    {10, "ALIQUOTA_PERCENTUAL_COFINS", Quando::Positivo}, {17, "CREDITA_PIS", Quando::Credito},
-    {18, "CREDITA_COFINS", Quando::Credito},
+    {6, "CODIGO_BASE_CREDITO", Quando::Positivo, nullptr, &J::DBEdit49Exit},
+    {7, "CODIGO_TIPO_CREDITO", Quando::Positivo, nullptr, &J::DBEdit50Exit},
+    {8, "SITUACAO_TRIBUTARIA_PIS", Quando::NaoVazio, &J::DBEdit51Enter, &J::DBEdit51Exit},
+    {9, "ALIQUOTA_PERCENTUAL_PIS", Quando::Positivo, &J::DBEdit53Enter, &J::DBEdit53Exit},
+    {10, "ALIQUOTA_PERCENTUAL_COFINS", Quando::Positivo, &J::DBEdit54Enter, &J::DBEdit54Exit},
+    {17, "CREDITA_PIS", Quando::Credito}, {18, "CREDITA_COFINS", Quando::Credito},
 };
 
 bool Positivo(const Variant& v)
@@ -1425,8 +1444,22 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::VerificaImpostoEntradaAutomatico()
                                     !vDataImpostoEntradaAutomatico.IsNull() &&
                                     static_cast<long>(entrada) >= static_cast<long>(vDataImpostoEntradaAutomatico.AsFloat());
     }
+    btnVisualizaRegrasImpostos->Visible = vImpostoEntradaAutomatico;
     if (vImpostoEntradaAutomatico)
         BloqueiaCamposRegraImposto();
+}
+
+// The rules the item took, by their ids.
+void TF_Nota_Entrada_Detalhe_Item_Novo::btnVisualizaRegrasImpostosClick(Component*)
+{
+    const auto id = [this](const char* Nome) {
+        const Field& f = Campo(Nome);
+        return f.IsNull() ? 0.0 : f.AsFloat();
+    };
+    if (!F_Nota_Entrada_Detalhe_Item_RegrasImposto)
+        F_Nota_Entrada_Detalhe_Item_RegrasImposto = Create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(this);
+    F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(id("ID_PARAMETRO_IMP_ENT_ICMS"), id("ID_PARAMETRO_IMP_ENT_IPI"),
+                                                        id("ID_PARAMETRO_IMP_ENT_PISCOFINS"));
 }
 
 bool TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegrasImposto(const Variant& Entidade)
@@ -1461,6 +1494,8 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegrasImposto(const Variant& Entid
                                                                         entrada);
          }},
     };
+    // Each field's lock as its rule decides, applied once every rule ran: the handlers lock the fields again.
+    std::vector<std::pair<Control*, bool>> travas;
     for (Imposto& imposto : impostos) {
         try {
             const U_RegraImpostoEntrada::TRetornaRegra regra = imposto.busca();
@@ -1475,14 +1510,21 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegrasImposto(const Variant& Entid
                 const bool aplica = c.quando == Quando::NaoVazio ? !valor.IsNull() && valor.AsString() != ""
                                     : c.quando == Quando::Credito || c.quando == Quando::Texto ? true
                                                                                              : Positivo(valor);
+                // The handlers take the field's own control as their sender.
+                Component* controle = nullptr;
+                for (const CampoRegra& r : kCamposRegra)
+                    if (r.controle && std::string_view(r.campo) == c.campo)
+                        controle = FindComponent(r.controle);
+                if (aplica && c.entrada)
+                    (this->*c.entrada)(controle);
                 if (aplica)
                     c.quando == Quando::Credito ? destino.SetAsFloat(Inteiro(valor)) : destino.SetValue(valor);
-                for (const CampoRegra& r : kCamposRegra)
-                    if (r.controle && std::string_view(r.campo) == c.campo && c.quando != Quando::PositivoOuMantem)
-                        if (auto* controle = dynamic_cast<Control*>(FindComponent(r.controle))) {
-                            controle->Enabled = !aplica;
-                            controle->Color = aplica ? clBtnFace : clWindow;
-                        }
+                // A stored format runs the format's close-up; the other fields their exit.
+                const bool comSaida = c.quando == Quando::Texto ? !valor.IsNull() && valor.AsString() != "" : aplica;
+                if (comSaida && c.saida)
+                    (this->*c.saida)(controle);
+                if (auto* edit = dynamic_cast<Control*>(controle); edit && c.quando != Quando::PositivoOuMantem)
+                    travas.push_back({edit, aplica});
             }
             Valor_Unitario();
         } catch (const std::exception& e) {
@@ -1493,8 +1535,13 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegrasImposto(const Variant& Entid
             platform::db::Abort();
         }
     }
-    if (!impostos[0].falta && !impostos[1].falta && !impostos[2].falta)
+    if (!impostos[0].falta && !impostos[1].falta && !impostos[2].falta) {
+        for (const auto& [controle, travado] : travas) {
+            controle->Enabled = !travado;
+            controle->Color = travado ? clBtnFace : clWindow;
+        }
         return true;
+    }
     TF_MsgRegraNaoLocalizada mensagem(this, *MainTable, nota);
     mensagem.ChamaTela(impostos[0].falta, impostos[1].falta, impostos[2].falta);
     LimpaCamposRegraImposto();

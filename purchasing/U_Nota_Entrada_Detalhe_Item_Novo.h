@@ -174,6 +174,7 @@ public:
     platform::ui::DBEdit* DBEdit60;
     platform::ui::DBEdit* DBEditRubro;
     platform::ui::DBCheckBox* cbNaoConsideraDesconto;
+    platform::ui::Button* btnVisualizaRegrasImpostos;
     platform::ui::DBCheckBox* chkLiberadaBaseICMS;
     platform::ui::DBCheckBox* chkLiberadoICMS;
     platform::ui::DBCheckBox* chkLiberadoIPI;
@@ -397,6 +398,9 @@ public:
     std::string sit_trib_pis_cofins_old, sit_trib_pis_cofins_new;
     double aliq_New = 0;
     int V_Codigo_TipoTributacao = 0;
+    // The ICMS value and the exempted part of the last exemption split.
+    double V_Valor_ICMS = 0;
+    double V_Valor_Desonerado = 0;
     int V_TipoIPI = 0;
     int V_TipoPisCofins = 0;
     int V_SubstituicaoTributaria = 0;
@@ -516,6 +520,7 @@ public:
     // The automatic entry-tax rules: whether they apply, the field locks and the rule stage of the material exit
     // (false when a rule is missing and the exit ends there).
     void VerificaImpostoEntradaAutomatico();
+    void btnVisualizaRegrasImpostosClick(platform::ui::Component* Sender);
     void LimpaCamposRegraImposto();
     void BloqueiaCamposRegraImposto();
     bool AplicaRegrasImposto(const platform::text::Variant& Entidade);

@@ -203,12 +203,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
 
     // Exemption under a special regime.
     if (Atualiza.atualiza_valor_desoneracao && !Q_Categoria.IsEmpty() &&
-        Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger() == 1) {
+        Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger() == 1 && EmEdicao()) {
+        V_Valor_ICMS = 0;
+        V_Valor_Desonerado = 0;
         if (Campo("ALIQUOTA_DESONERACAO").AsFloat() > 0) {
             const invoice_tax::ICMSDesonerado d = invoice_tax::CalculaICMSDesonerado(
                 Campo("BASE_CALCULO_ICMS").AsFloat(), Campo("ICMS").AsFloat(), Campo("ALIQUOTA_DESONERACAO").AsFloat());
-            Campo("VALOR_ICMS_NFE").SetAsFloat(d.ValorICMS);
-            Campo("VALOR_DESONERACAO").SetAsFloat(d.ValorDesonerado);
+            V_Valor_ICMS = d.ValorICMS;
+            V_Valor_Desonerado = d.ValorDesonerado;
+            Campo("VALOR_ICMS_NFE").SetAsFloat(V_Valor_ICMS);
+            Campo("VALOR_DESONERACAO").SetAsFloat(V_Valor_Desonerado);
         } else if (Campo("VALOR_DESONERACAO").AsFloat() > 0) {
             Campo("VALOR_DESONERACAO").SetAsFloat(0);
         }

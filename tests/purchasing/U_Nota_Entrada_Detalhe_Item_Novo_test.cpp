@@ -461,8 +461,22 @@ namespace {
 // Rules of category 10 for supplier 500 (MT) into company 1 (MS); the IPI rule only when asked.
 class RegrasItemTest : public JanelaItemTest {
 protected:
+    // The rules and the codes they name, registered as the fiscal tables hold them.
     void Regras(bool ComIPI, double AliquotaICMS = 12)
     {
+        db.Insert("TALVO_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", 2102}, {"NOME", "Compra fora do estado"},
+                                                  {"OPERACAO", "E"}, {"TIPO_NATUREZA", "FE"}});
+        db.Insert("TALVO_FIS.BASE_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 1}, {"DESCRICAO", "Aquisição de bens"}});
+        db.Insert("TALVO_FIS.BASE_CREDITO_CFOP", {{"CODIGO_BASE_CREDITO", 1}, {"CODIGO_NATUREZA_OPERACAO", 2102}});
+        db.Insert("TALVO_FIS.TIPO_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 101}, {"DESCRICAO", "Alíquota básica"}});
+        db.Insert("TALVO_FIS.TIPO_CREDITO_CFOP", {{"CODIGO_TIPO_CREDITO", 101}, {"CODIGO_NATUREZA_OPERACAO", 2102}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"DESCRICAO", "Tributada"},
+                                                    {"CODIGO_TIPO_TRIBUTACAO", 1}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "49"}, {"DESCRICAO", "Outras entradas"},
+                                                        {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 3}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "50"},
+                                                               {"DESCRICAO", "Crédito vinculado"}, {"OPERACAO", "E"},
+                                                               {"CODIGO_TIPO_TRIBUTACAO", 1}, {"PERMITE_PESSOA_FISICA", 1}});
         db.Insert("TALVO_FIS.PARAMETRO_IMP_ENT_ICMS",
                   {{"ID_PARAMETRO_IMP_ENT_ICMS", 71}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"UF_ORIGEM", "MT"},
                    {"UF_DESTINO", "MS"}, {"CODIGO_NATUREZA_OPERACAO", 2102}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"},
@@ -507,6 +521,7 @@ TEST_F(RegrasItemTest, RulesFromTheirStartDayFillAndLockTheFields)
     Inicio(0);
     NovoItem([&] {
         EXPECT_TRUE(Item().DBEdit18->Enabled) << "the day before the start the fields stay free";
+        EXPECT_FALSE(Item().btnVisualizaRegrasImpostos->Visible);
         EXPECT_TRUE(Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull());
     });
     Inicio(-1);
@@ -517,6 +532,10 @@ TEST_F(RegrasItemTest, RulesFromTheirStartDayFillAndLockTheFields)
         EXPECT_EQ(Itens().FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString(), "50");
         EXPECT_EQ(Itens().FieldByName("ALIQUOTA_PERCENTUAL_COFINS").AsFloat(), 7.6);
         EXPECT_EQ(Itens().FieldByName("CREDITA_PIS").AsInteger(), 1);
+        EXPECT_EQ(Itens().FieldByName("DESCRICAO_NATUREZA_OPERACAO").AsString(), "Compra fora do estado")
+            << "each value goes through its field's exit, as if typed";
+        EXPECT_EQ(Itens().FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").AsString(), "Tributada");
+        EXPECT_TRUE(Item().btnVisualizaRegrasImpostos->Visible) << "the rules in force can be viewed";
         EXPECT_FALSE(Item().DBEdit18->Enabled);
         EXPECT_FALSE(Item().DBEdit20->Enabled);
         EXPECT_TRUE(Item().DBEdit4->Enabled) << "a rate 0 stays editable";
