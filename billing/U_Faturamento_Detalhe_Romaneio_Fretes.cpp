@@ -9,6 +9,7 @@
 #include "billing/U_FaturamentoRemessaFormacaoLote.h"
 #include "core/U_Login_Confirmacao.h"
 #include "core/U_TALVO.h"
+#include "platform/text/Currency.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
@@ -911,7 +912,9 @@ void TF_Faturamento_Detalhe_Romaneio::validarFreteContainer()
         containers = q.FieldByName("QUANTIDADE").AsInteger();
     });
     auto& campo = romaneio.FieldByName("VALOR_FRETE");
-    if (containers <= 0 || campo.AsFloat() == valorContainer)
+    // The two amounts are compared at the four places both are stored with.
+    using platform::text::Currency;
+    if (containers <= 0 || Currency::FromDouble(campo.AsFloat()) == Currency::FromDouble(valorContainer))
         return;
     const std::string formato = campo.DisplayFormat.empty() ? "0.00" : campo.DisplayFormat;
     const std::string pergunta = "O Valor do Frete informado no Container(" +

@@ -669,6 +669,31 @@ TEST_F(FreteRomaneioTest, ThePerOrderGridsShowTheirColumnsInTheirOwnFormats)
     });
 }
 
+// The container's freight is offered only when it differs from the manifest's in money, not in
+// the last bit of a sum; taking it writes it into the manifest.
+TEST_F(FreteRomaneioTest, TheContainerFreightIsOfferedOnlyWhenItsAmountDiffers)
+{
+    Parametros(0, 1);
+    Manifesto(0);
+    db.Insert("TALVO_VEN.CONTAINER", {{"ID_CONTAINER", 7}, {"VALOR_FRETE", 0.3}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = 7");
+    MostraConsole();
+    Frete([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        auto& frete = console->Q_Romaneio.FieldByName("VALOR_FRETE");
+        frete.SetAsFloat(0.1 + 0.2);
+        d.validarFreteContainer();
+        EXPECT_TRUE(driver.Transcript().empty());
+        frete.SetAsFloat(0.25);
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "O Valor do Frete informado no Container(0,3000) está diferente do valor informado no "
+                             "Fechamento dessa tela(0,2500).\rDeseja usar o valor informado no Container?",
+                             mrYes);
+        d.validarFreteContainer();
+        EXPECT_DOUBLE_EQ(frete.AsFloat(), 0.3);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+    });
+}
+
 TEST_F(FreteRomaneioTest, PalletsComeFromBonelessLotsRefuseBoneOnlyOrdersAndGiveTheManifestTheirTotal)
 {
     Parametros(0);
