@@ -680,10 +680,11 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaCabecalho()
     const bool semNotas = Romaneio().FieldByName("NOTAS_FISCAIS").AsFloat() <= 0;
     for (Control* painel : std::initializer_list<Control*>{Panel1, Panel2, Panel5, PanelNumeroRomaneio}) {
         for (Control* filho : painel->Controls()) {
-            if (dynamic_cast<DBEdit*>(filho) || dynamic_cast<DBLookupComboBox*>(filho))
-                filho->Color = semNotas ? clWindow : clMenu;
-            else if (dynamic_cast<SpeedButton*>(filho))
+            // The seal time is the header's time edit: it is locked, not greyed.
+            if (filho == DBEditHorarioLacre || dynamic_cast<SpeedButton*>(filho))
                 filho->Enabled = semNotas;
+            else if (dynamic_cast<DBEdit*>(filho) || dynamic_cast<DBLookupComboBox*>(filho))
+                filho->Color = semNotas ? clWindow : clMenu;
         }
     }
 }

@@ -419,6 +419,23 @@ TEST_F(FechamentoRomaneioTest, ABilledManifestCannotBeReopened)
     EXPECT_EQ(Valor("SELECT NUMERO_LACRE FROM TALVO_VEN.ROMANEIO").AsString(), "L-9");
 }
 
+// A manifest with an outgoing invoice opens with its header greyed, its searches and seal time
+// locked and its close button disabled.
+TEST_F(FechamentoRomaneioTest, AManifestWithAnInvoiceOpensWithItsHeaderLocked)
+{
+    Manifesto({{1, 123}}, "");
+    db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 1}, {"SEQUENCIAL_PEDIDO", 601},
+                                        {"SEQUENCIAL_ROMANEIO", 501}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "G"},
+                                        {"DATA_SAIDA", Variant(hoje)}});
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_FALSE(d.btnEncerrar->Enabled);
+        EXPECT_FALSE(d.DBEditHorarioLacre->Enabled);
+        EXPECT_EQ(d.DBEditTransportadora->Color, clMenu);
+        EXPECT_FALSE(d.btn_pesagem->Enabled);
+    });
+}
+
 TEST_F(FechamentoRomaneioTest, SaveChecksOfTheConsoleRefuseAnInactiveVehicleButNotTheSelectionTick)
 {
     Manifesto({{1, 123}});
