@@ -724,6 +724,8 @@ TEST_F(CadeiaTest, AnOrderCollectedByDuplicataPrintsItsDuplicataFromTheFiscalCon
                      "  FROM TALVO_FIN.TITULO_RECEBER T JOIN TALVO_MAT.NOTA_SAIDA N "
                      "    ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA WHERE T.SEQUENCIAL_NOTA_SAIDA = :N", n),
               (std::vector<std::string>{"11-1|2710,34|96179|28|-"}));
+    // The order billed: nothing pending, its title owed.
+    EXPECT_EQ(Linha("SELECT SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", p), "F");
     EXPECT_EQ(Credito(96178), "0|2710,34");
 
     // Sent and authorised; a duplicata makes no slip.
