@@ -212,6 +212,10 @@ TF_eDocCancelamento::TF_eDocCancelamento(Component* AOwner, TF_eDoc& Console)
     edtRecepcaoFisica->OnKeyDown = f3(btnPesquisaRecepcaoFisica);
     edtPedidoDestino->OnKeyDown = f3(btnPesquisaPedidoDestino);
     OnCloseQuery = [this](Component*, bool& CanClose) { CanClose = vConfirma || desfazerTransferencias(); };
+    dtsDocumentosComLeitor.AddListener([this](platform::db::DataEvent Evento, platform::db::Field*) {
+        if (Evento == platform::db::DataEvent::RecordChanged)
+            documentosMudaramLinha();
+    });
 }
 
 void TF_eDocCancelamento::Mostra(TF_eDoc& Console)
@@ -263,8 +267,10 @@ void TF_eDocCancelamento::verificarItensLeitor()
     vExistePedidoItensLeitor = false;
     if (!selecao().Active())
         return;
-    for (selecao().First(); !selecao().Eof(); selecao().Next())
+    percorrerDocumentos([this] {
         vExistePedidoItensLeitor = vExistePedidoItensLeitor || selecao().FieldByName("QTD_ITENS_LEITOR").AsInteger() > 0;
+        return true;
+    });
 }
 
 void TF_eDocCancelamento::prepararDocumentosComLeitor()
@@ -272,14 +278,15 @@ void TF_eDocCancelamento::prepararDocumentosComLeitor()
     vQtdNfeSelecComLeitor = 0;
     if (!selecao().Active())
         return;
-    for (selecao().First(); !selecao().Eof(); selecao().Next()) {
+    percorrerDocumentos([this] {
         selecao().Edit();
         selecao().FieldByName("ID_RECEPCAO_PRODUTO").SetValue(Variant(0));
         selecao().FieldByName("SEQUENCIAL_PEDIDO_DESTINO").SetValue(Variant(0));
         selecao().FieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").SetValue(Variant(0));
         selecao().Post();
         vQtdNfeSelecComLeitor += selecao().FieldByName("QTD_ITENS_LEITOR").AsInteger() > 0;
-    }
+        return true;
+    });
     selecao().First();
 }
 
@@ -391,6 +398,29 @@ bool TF_eDocCancelamento::ValidarRecepcaoFisica()
                                     "Encerrado! Por favor, verifique!"),
                MsgDlgType::Warning, mbOK);
     return false;
+}
+
+bool TF_eDocCancelamento::percorrerDocumentos(const std::function<bool()>& Passo)
+{
+    const bool anterior = percorrendo_;
+    percorrendo_ = true;
+    bool seguiu = true;
+    try {
+        for (selecao().First(); seguiu && !selecao().Eof();)
+            if ((seguiu = Passo()))
+                selecao().Next();
+    } catch (...) {
+        percorrendo_ = anterior;
+        throw;
+    }
+    percorrendo_ = anterior;
+    return seguiu;
+}
+
+void TF_eDocCancelamento::documentosMudaramLinha()
+{
+    if (Visible && !percorrendo_ && vVariosDocumentosComLeitor && desistencia())
+        ValidarRecepcaoFisica();
 }
 
 void TF_eDocCancelamento::edtRecepcaoFisicaExit(Component*)
@@ -593,30 +623,25 @@ bool TF_eDocCancelamento::desfazerTransferencias()
         ckbRealizaTransferencia->SetChecked(false);
         return true;
     }
-    bool desfeito = true;
-    for (selecao().First(); desfeito && !selecao().Eof(); selecao().Next()) {
+    return percorrerDocumentos([this] {
         const double destino = selecao().FieldByName("SEQUENCIAL_PEDIDO_DESTINO").AsFloat();
         if (destino <= 0 || selecao().FieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").AsInteger() == 0)
-            continue;
-        desfeito = transferencia_->DesfazerTransferenciaPedidoOrigemDestino(destino, pedidoOrigem());
-        if (desfeito) {
-            selecao().Edit();
-            selecao().FieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").SetValue(Variant(0));
-            selecao().Post();
-        }
-    }
-    return desfeito;
+            return true;
+        if (!transferencia_->DesfazerTransferenciaPedidoOrigemDestino(destino, pedidoOrigem()))
+            return false;
+        selecao().Edit();
+        selecao().FieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").SetValue(Variant(0));
+        selecao().Post();
+        return true;
+    });
 }
 
 bool TF_eDocCancelamento::validaTransferenciaRealizada()
 {
     if (pnlRealizouTransferencia->Visible)
         return ckbRealizaTransferencia->Checked();
-    if (pnlDocumentosItensLeitor->Visible)
-        for (selecao().First(); !selecao().Eof(); selecao().Next())
-            if (selecao().FieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").AsInteger() != 1)
-                return false;
-    return true;
+    return !pnlDocumentosItensLeitor->Visible ||
+           percorrerDocumentos([this] { return selecao().FieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").AsInteger() == 1; });
 }
 
 void TF_eDocCancelamento::B_OKClick(Component*)
@@ -631,7 +656,7 @@ void TF_eDocCancelamento::B_OKClick(Component*)
             return;
         }
         if (pnlDocumentosItensLeitor->Visible) {
-            for (selecao().First(); !selecao().Eof(); selecao().Next()) {
+            const bool preenchidos = percorrerDocumentos([this] {
                 const std::string numero = selecao().FieldByName("NUMERO_DOCUMENTO").AsString();
                 if (desistencia() && vExigeRecepcaoFisicaDesistencia &&
                     selecao().FieldByName("ID_RECEPCAO_PRODUTO").AsInteger() < 1) {
@@ -639,16 +664,19 @@ void TF_eDocCancelamento::B_OKClick(Component*)
                                "Física encerrada para Documento Nº " + numero +
                                    ",\r e a mesma se encontra sem preenchimento! Por favor, verifique!",
                                MsgDlgType::Warning, mbOK);
-                    return;
+                    return false;
                 }
                 if (novoFaturamento() && selecao().FieldByName("SEQUENCIAL_PEDIDO_DESTINO").AsInteger() < 1) {
                     MessageDlg("ATENÇÃO!\rPara o motivo \"Novo Faturamento\" é obrigatório informar um Pedido de "
                                "Destino para Documento Nº " + numero +
                                    ",\r e o mesmo se encontra sem preenchimento! Por favor, verifique!",
                                MsgDlgType::Warning, mbOK);
-                    return;
+                    return false;
                 }
-            }
+                return true;
+            });
+            if (!preenchidos)
+                return;
         } else if (desistencia() && vExigeRecepcaoFisicaDesistencia && edtRecepcaoFisica->Text().empty()) {
             MessageDlg("ATENÇÃO! Para o motivo \"Desistência da Venda\" é obrigatório informar uma Recepção Física "
                        "encerrada e a mesma se encontra sem preenchimento! Por favor, verifique!",

@@ -8,6 +8,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -94,6 +95,12 @@ public:
     bool desfazerTransferencias();
 
 private:
+    // Walks the selected documents from the first while the step answers true; the walk is no
+    // row change of the grid. False when a step stopped it.
+    bool percorrerDocumentos(const std::function<bool()>& Passo);
+    // A sale withdrawal's receipt is checked again on each row the documents grid moves to.
+    void documentosMudaramLinha();
+    bool percorrendo_ = false;
     TF_eDoc& console_;
     std::unique_ptr<ITransferenciaExpedicao> transferencia_;
     platform::db::Query& selecao();

@@ -68,8 +68,8 @@ protected:
             db->Execute(sql);
     }
 
-    // The dialog over the ticked notes of the manifest page; the steps run while it is shown, and
-    // the data it handed back is returned.
+    // The dialog over the ticked notes of the manifest page; the steps run while it is shown, every
+    // message they expect must have been shown, and the data it handed back is returned.
     DadosCancelamento NoDialogo(std::initializer_list<int> notas,
                                 const std::function<void(TF_eDocCancelamento&)>& passos,
                                 TransferenciaRoteirizada* transferencia = nullptr)
@@ -100,6 +100,7 @@ protected:
             EXPECT_FALSE(f.Q_NFeSelecionada.Filtered()) << "the filter is removed";
         });
         instalada = anterior;
+        driver.Verify();
         return dados;
     }
     static void Justifica(TF_eDocCancelamento& d, const std::string& texto)
@@ -279,6 +280,33 @@ TEST_F(CancelamentoTest, SeveralDocumentsNeedADestinationAndAFinishedTransferOnE
     EXPECT_TRUE(dados.cancelamento_nota);
     EXPECT_TRUE(dados.variosDocumentosComLeitor);
     EXPECT_EQ(transferencia.chamadas, (std::vector<std::string>{"transfere 30001>4801", "transfere 30002>4801"}));
+}
+
+TEST_F(CancelamentoTest, SeveralDocumentsCheckTheReceiptAgainOnEachRowTheGridMovesTo)
+{
+    const auto dados = NoDialogo({30001, 30002}, [&](TF_eDocCancelamento& d) {
+        EXPECT_TRUE(d.pnlDocumentosItensLeitor->Visible);
+        ASSERT_TRUE(d.rdbDesistenciaVenda->Checked());
+        Justifica(d, "Cliente desistiu da compra");
+        auto& linhas = *d.dtsDocumentosComLeitor.DataSet();
+        linhas.First();
+        d.informarRecepcaoDocumento(4801);
+        linhas.Next();
+        d.informarRecepcaoDocumento(4802);
+        d.GridDocumentos->select_row(1);
+        db->Execute("UPDATE TALVO_VEN.RECEPCAO_PRODUTO SET DATA_ENCERRAMENTO = NULL WHERE ID_RECEPCAO_PRODUTO = 4801");
+        d.GridDocumentos->select_row(2);  // the other row's receipt is still closed
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "Documento Nº 3001, não será possível cancelar a Nota porque a Recepção Física informada "
+                             "não foi Encerrado! Por favor, verifique!",
+                             mrOk);
+        d.GridDocumentos->select_row(1);
+        d.rdbNovoFaturamento->SetChecked(true);
+        d.GridDocumentos->select_row(2);
+        d.GridDocumentos->select_row(1);  // a new billing checks no receipt
+        d.B_SairClick(nullptr);
+    });
+    EXPECT_FALSE(dados.cancelamento_nota);
 }
 
 void EDocTest::Justifica(const std::string& justificativa, bool confirma)
