@@ -343,6 +343,9 @@ void TF_Faturamento_Detalhe_Romaneio::DBEditVeiculoExit(Component*)
         }
         DefineSeExiste(romaneio, "VEICULO_DESCRICAO", descricao);
         DefineSeExiste(romaneio, "CAPACIDADE_CARGA", capacidade);
+        // A vehicle's own capacity takes the place of its fleet type's on the freight page.
+        if (codigo > 0)
+            lblCapacidade->Caption = platform::text::FormatFloat(",0.000", capacidade.IsNull() ? 0 : capacidade.AsFloat());
         // The table freight follows the vehicle, only where the dialog closes the freight.
         if (Console().frete)
             edtValorFreteExit(edtValorFrete);

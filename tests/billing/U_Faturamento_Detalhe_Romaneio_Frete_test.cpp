@@ -514,6 +514,10 @@ TEST_F(FreteRomaneioTest, ChangingCarrierVehicleOrSectorTakesTheCarriersScreenVa
             r.FieldByName(s.campo).SetAsFloat(s.codigo);
             s.edit->OnExit(s.edit);
             EXPECT_DOUBLE_EQ(r.FieldByName(s.valor).AsFloat(), s.esperado) << s.campo << " " << s.codigo;
+            // The freight page shows the new vehicle's capacity.
+            if (s.edit == d.DBEditVeiculo) {
+                EXPECT_EQ(d.lblCapacidade->Caption, "15.000,000");
+            }
         }
     }, true);
 }
