@@ -895,8 +895,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     // The stored origin shows its tab and lines before the state rules, which may show or hide the tab again.
     RG_OrigemChange(RG_Origem);
     AplicaRegrasEstado();
+    RegraIntegracao();
     gerou_parcela = 0;
     AtivaDesativaControle();
+    RegraMetodoCalculo();
     ModoDevolucao();
     AplicaRegrasDeAbertura();
     ReabreConversao(chave);
@@ -1099,6 +1101,45 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasEstado()
         return;
     altera_distribuicao = Num(distribuicao) != 0;
     HabilitaBotoesCusto(altera_distribuicao);
+}
+
+// A title that came in through the integration may change its origin.
+void TF_Titulo_Pagar_Detalhe::RegraIntegracao()
+{
+    Query& t = Titulo();
+    if (!t.FieldByName("DATA_INTEGRACAO").IsNull() && Num(t.FieldByName("NUMERO_RECNO_DATAFLEX").AsVariant()) != 0 &&
+        !U_Titulo_Pagar::NotaEntradaDetalheExiste())
+        RG_Origem->Enabled = true;
+}
+
+// Under calculation method C the local company stays open for an integrated title, for one falling due more
+// than a day ahead, for a title opened from the list's search and for one not yet approved.
+void TF_Titulo_Pagar_Detalhe::RegraMetodoCalculo()
+{
+    if (Config("CALCULO_FATURAMENTO") != "METODO_C")
+        return;
+    Query& t = Titulo();
+    const Variant chave = t.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    const auto gravado = U_TALVO::RetornaRegistro("TALVO_FIN.TITULO_PAGAR", "NUMERO_RECNO_DATAFLEX, SITUACAO_APROVACAO",
+                                                  "SEQUENCIAL_TITULO_PAGAR", "", chave);
+    const bool integrado = gravado && !(*gravado)[0].IsNull() && !(*gravado)[0].AsString().empty();
+    if (integrado) {
+        DBEdit13->Enabled = B_Local->Enabled = DBEdit2->Enabled = b_Fornecedor->Enabled = true;
+        DBEdit2->Color = clWindow;
+    }
+    if (!EditandoOuInserindo())
+        return;
+    if (integrado) {
+        DBEdit13->Enabled = B_Local->Enabled = true;
+    } else if (Editando()) {
+        const Variant original = t.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsVariant();
+        const double dias = original.IsNull() ? 0
+                                              : platform::text::DateOf(original.AsDateTime()) -
+                                                    platform::text::DateOf(U_TALVO::DataHoraServidor());
+        DBEdit13->Enabled = B_Local->Enabled = dias > 1;
+    }
+    if (Editando() && (Lista.titulo || (gravado && (*gravado)[1].AsString() == "N")))
+        DBEdit13->Enabled = B_Local->Enabled = true;
 }
 
 // The cost tab's buttons with the form's menu items that stand for them.

@@ -524,6 +524,8 @@ private:
     // The currency panels for the title's currency: the foreign ones, headed by its symbol, unless national.
     void MostraPainelMoeda();
     void AplicaRegrasEstado();
+    void RegraIntegracao();
+    void RegraMetodoCalculo();
     void AplicaRegrasDeAbertura();
     void ModoDevolucao();
     void AtivaOrigemPorItem();

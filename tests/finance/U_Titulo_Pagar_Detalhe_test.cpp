@@ -224,6 +224,45 @@ TEST_F(TituloPagarDetalheTest, AContractsTitleOffersNoNewTitle)
     aberto.reset();
 }
 
+// Under calculation method C a stored title's local company opens only when the title came through the
+// integration, falls due more than a day ahead or is not yet approved; an integrated one also opens its origin.
+TEST_F(TituloPagarDetalheTest, UnderMethodCTheLocalCompanyFollowsIntegrationDueDateAndApproval)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = 'METODO_C'");
+    struct Caso {
+        int chave, dias;
+        Variant recno;
+        const char* situacao;
+        bool local;
+    };
+    const Caso casos[] = {{31, 1, Variant::Null(), "A", false},
+                          {32, 5, Variant::Null(), "A", true},
+                          {33, 1, Variant(7), "A", true},
+                          {34, 0, Variant::Null(), "N", true}};
+    for (const Caso& c : casos) {
+        db.Insert("TALVO_FIN.TITULO_PAGAR",
+                  {{"SEQUENCIAL_TITULO_PAGAR", c.chave}, {"CODIGO_FORNECEDOR", 501}, {"ORIGEM", "D"},
+                   {"DATA_VENCIMENTO_ORIGINAL", Variant(hoje + c.dias)}, {"NUMERO_RECNO_DATAFLEX", c.recno},
+                   {"DATA_INTEGRACAO", c.recno.IsNull() ? Variant::Null() : Variant(hoje)},
+                   {"SITUACAO_APROVACAO", c.situacao}});
+        titulo_pagar_testing::Completa(db, c.chave);
+        lista.reset(Create<TF_Titulo_Pagar>(nullptr));
+        lista->AbreTitulo(c.chave);
+        auto& d = *F_Titulo_Pagar_Detalhe;
+        d.MainTable = &lista->Q_TituloPagar;
+        d.AtivaOuDesativa = true;
+        lista->Q_TituloPagar.Edit();
+        d.Show();
+        EXPECT_EQ(d.DBEdit13->Enabled, c.local) << c.chave;
+        EXPECT_EQ(d.B_Local->Enabled, c.local) << c.chave;
+        if (!c.recno.IsNull()) {
+            EXPECT_TRUE(d.RG_Origem->Enabled) << "an integrated title may change its origin";
+        }
+        d.Hide();
+        lista.reset();
+    }
+}
+
 // A settled national title opened for a change and left untouched reads as unchanged.
 TEST_F(TituloPagarDetalheTest, AnUntouchedNationalTitleIsNotTakenAsChanged)
 {
