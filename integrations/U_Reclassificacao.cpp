@@ -13,11 +13,13 @@ namespace {
 const char* const kApi = "CorvinelWebhooks";
 const char* const kRecurso = "Reclassificacao";
 
+// An empty text is an empty string; any other empty value is null.
 Json ValorCampo(const platform::db::Field& campo)
 {
+    const platform::db::DataType tipo = campo.DataType();
     if (campo.IsNull())
-        return nullptr;
-    switch (campo.DataType()) {
+        return tipo == platform::db::DataType::String || tipo == platform::db::DataType::Memo ? Json("") : Json(nullptr);
+    switch (tipo) {
     case platform::db::DataType::Integer:
     case platform::db::DataType::Float:
     case platform::db::DataType::Currency:

@@ -2,6 +2,7 @@
 #include "tests/integrations/FakeWebhooks.h"
 
 #include "integrations/U_Reclassificacao.h"
+#include "platform/db/MemTable.h"
 #include "platform/net/Json.h"
 
 #include <tuple>
@@ -120,6 +121,19 @@ TEST_F(ReclassificacaoTest, NothingToSendGivesOkOrTheMissingItemsText)
     Lote(301, 1, 600, 1, 5);
     EXPECT_EQ(Posta("30"), "Não foi encontrado o item para a Reclassificacao informada: 30");
     EXPECT_TRUE(fake.Chamadas().empty());
+}
+
+TEST(ReclassificacaoLinhaJson, EmptyTextIsAnEmptyStringAndOtherEmptyValuesAreNull)
+{
+    platform::db::MemTable linha;
+    linha.AddField("Documento", platform::db::DataType::String, 20);
+    linha.AddField("Peso", platform::db::DataType::Float);
+    linha.AddField("Data", platform::db::DataType::DateTime);
+    linha.CreateDataSet();
+    linha.Append();
+    linha.Post();
+    const platform::net::Json json = U_Reclassificacao::LinhaJson(linha);
+    EXPECT_EQ(json, platform::net::ParseJson(R"({"documento":"","peso":null,"data":null})"));
 }
 
 TEST_F(ReclassificacaoTest, ResourceOffSendsNothingAndFailuresComeBackAsTheResult)
