@@ -100,7 +100,7 @@ TF_Dados_XML_Novo::TF_Dados_XML_Novo(Component* AOwner, std::string AName)
     B_Importa = CriaBotaoBarra(*this, ToolBar1, "B_Importa", "&Importa", "Importar arquivo", 80);
     B_Importa->OnClick = [this](Component* s) { B_ImportaClick(s); };
     auto* importar = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu3, "Importar1", "Importa", "");
-    importar->OnClick = [this](Component* s) { B_ImportaClick(s); };
+    importar->OnClick = [this](Component* s) { Importar1Click(s); };
     RGPTIPO = Cria<RadioGroup>(this, "RGPTIPO", this, 8, 36, 160, "Tipo Documento");
     RGPTIPO->Height = 60;
     RGPTIPO->Items = {"NFe", "CTe"};
@@ -305,6 +305,11 @@ bool TF_Dados_XML_Novo::ValidaEntrada()
         }
     }
     return true;
+}
+
+void TF_Dados_XML_Novo::Importar1Click(Component* Sender)
+{
+    B_ImportaClick(Sender);
 }
 
 void TF_Dados_XML_Novo::B_ImportaClick(Component*)

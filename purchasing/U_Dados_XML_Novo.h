@@ -80,6 +80,7 @@ public:
     void FormShow(platform::ui::Component* Sender) override;
     void FormKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void B_ImportaClick(platform::ui::Component* Sender);
+    void Importar1Click(platform::ui::Component* Sender);
     void rdgTipoDocumentoClick(platform::ui::Component* Sender);
     void RGTipoImportacaoClick(platform::ui::Component* Sender);
     void b_arquivoClick(platform::ui::Component* Sender);
