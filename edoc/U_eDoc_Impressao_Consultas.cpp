@@ -1,5 +1,8 @@
 #include "edoc/U_eDoc.h"
 
+#include <string>
+#include <vector>
+
 using namespace platform::ui;
 
 namespace {
@@ -13,6 +16,92 @@ Button* BotaoImpressao(TF_eDoc& form, Control* pai, const char* nome, const char
     b->Width = 75;
     b->Height = 25;
     return b;
+}
+
+// The block of a CT-e party on the conference copy: name, address, city, postal code, CNPJ or CPF (by
+// the entity's kind, or always as a CNPJ), state registration, state, country (the one the CT-e text
+// sends) and phone.
+std::vector<std::string> ColunasParteDacte(const std::string& Parte, const std::string& A, bool PorTipo)
+{
+    const std::string documento =
+        PorTipo ? "DECODE(" + A + ".TIPO_ENTIDADE, 'J', TALVO.FORMATA_CNPJ(" + A + ".CPF_CNPJ), TALVO.FORMATA_CPF(" + A +
+                      ".CPF_CNPJ))"
+                : "TALVO.FORMATA_CNPJ(" + A + ".CPF_CNPJ)";
+    return {"       " + A + ".RAZAO_SOCIAL " + Parte + "_NOME,",
+            "       " + A + ".ENDERECO || NVL2(" + A + ".NUMERO_ENDERECO, ', ' || " + A + ".NUMERO_ENDERECO, NULL) ||",
+            "       NVL2(" + A + ".BAIRRO, ' - ' || " + A + ".BAIRRO, NULL) " + Parte + "_ENDERECO,",
+            "       " + A + ".CIDADE " + Parte + "_MUNICIPIO, " + A + ".CEP " + Parte + "_CEP,",
+            "       " + documento + " " + Parte + "_CNPJ_CPF,",
+            "       " + A + ".RG_INSCRICAO " + Parte + "_IE, " + A + ".UF " + Parte + "_UF, NVL2(" + A +
+                ".ID_ENTIDADE, 'BRASIL', NULL) " + Parte + "_PAIS, " + A + ".FONE " + Parte + "_FONE,"};
+}
+
+// The master of the CT-e conference: one row per CT-e of the key list and driver.
+std::vector<std::string> SqlDacteConferencia()
+{
+    std::vector<std::string> sql{
+        "SELECT C.ID_CTE, C.MODELO_DOCUMENTO_FISCAL, C.SERIE, C.NUMERO_DOCUMENTO, C.DATA_EMISSAO, C.CHAVE_ACESSO,",
+        "       EM.RAZAO_SOCIAL EMITENTE_NOME,",
+        "       EM.ENDERECO || ', ' || EM.NUMERO_ENDERECO || ' - ' || EM.CIDADE || ' - ' || EM.UF || ' CEP ' || EM.CEP",
+        "       EMITENTE_ENDERECO, EM.FONE EMITENTE_FONE,",
+        "       DECODE(C.TIPO_CTE, 0, 'CT-e Normal', 1, 'Complemento de Valores', 2, 'Anulação de Valores', 3,",
+        "              'Substitutivo') TIPO_CTE_TEXTO,",
+        "       DECODE(C.TIPO_SERVICO, 0, 'Normal', 1, 'Subcontratação', 2, 'Redespacho', 3, 'Redespacho Intermediário',",
+        "              4, 'Vinculado ao Multimodal') TIPO_SERVICO_TEXTO,",
+        "       DECODE(C.TOMADOR_PAPEL, 0, 'Remetente', 1, 'Destinatário', 2, 'Outros') TOMADOR_TEXTO,",
+        "       DECODE(C.FORMA_PAGAMENTO, 0, 'PAGO', 1, 'A PAGAR', 'OUTROS') PAGAMENTO_TEXTO,",
+        "       C.CFOP || ' - ' || C.CFOP_DESCRICAO NATUREZA,",
+        "       C.MUNICIPIO_INICIO || ' - ' || C.UF_INICIO INICIO_PRESTACAO, C.MUNICIPIO_FIM || ' - ' || C.UF_FIM FIM_PRESTACAO,"};
+    struct Parte {
+        const char* nome;
+        const char* apelido;
+        bool porTipo;
+    };
+    for (const Parte& p : {Parte{"REMETENTE", "R", true}, Parte{"DESTINATARIO", "D", true}, Parte{"EXPEDIDOR", "EX", true},
+                           Parte{"RECEBEDOR", "RB", true}, Parte{"TOMADOR", "TM", false}})
+        for (std::string& linha : ColunasParteDacte(p.nome, p.apelido, p.porTipo))
+            sql.push_back(std::move(linha));
+    for (const char* linha : {
+             "       C.PRODUTO_PREDOMINANTE, C.VALOR_TOTAL_CARGA, C.CTESUB_VALOR CTESUB_VALOR_DOCUMENTO,",
+             "       REPLACE(TO_CHAR(CG.QUANTIDADE, 'FM999999990.0000'), '.', ',') QUANTIDADE_CARGA,",
+             "       CG.CODIGO_UNIDADE UNIDADE_CARGA, CG.TIPO_MEDIDA TIPO_MEDIDA_CARGA,",
+             "       C.VALOR_PRESTACAO_SERVICO_TOTAL VALOR_PREST_SERVICO_TOTAL, C.VALOR_PRESTACAO_SERV_RECEBER,",
+             "       '(' || C.ICMS_CST || ')' SITUACAO_ICMS, C.ICMS_BASE_CALCULO, C.ICMS_ALIQUOTA, C.ICMS_VALOR,",
+             "       C.ICMS_REDUCAO_BASE ICMS_ALIQUOTA_REDUCAO, 0 VALOR_ICMS_ST, C.RNTRC, C.CIOT,",
+             "       DECODE(C.LOTACAO, 0, 'NÃO', 'SIM') MRODO_LOTACAO, C.DATA_PREVISTA_ENTREGA, C.OBSERVACOES_GERAIS,",
+             "       NVL2(C.NUMERO_PROTOCOLO, C.NUMERO_PROTOCOLO || ' - ' || TO_CHAR(C.DATA_AUTORIZACAO, 'dd/mm/yyyy HH24:MI:SS'),",
+             "            NULL) PROTOCOLO_AUTORIZACAO,",
+             "       NVL2(C.NUMERO_PROTOCOLO_CANCELAMENTO, C.NUMERO_PROTOCOLO_CANCELAMENTO || ' - ' ||",
+             "            TO_CHAR(C.DATA_CANCELAMENTO, 'dd/mm/yyyy HH24:MI:SS'), NULL) PROTOCOLO_CANCELAMENTO,",
+             "       S.NOME_SEGURADORA, S.NUMERO_APOLICE, S.NUMERO_AVERBACAO,",
+             "       DECODE(S.RESPONSAVEL_SEGURO, 0, 'Remetente', 1, 'Expedidor', 2, 'Recebedor', 3, 'Destinatário', 4,",
+             "              'Emitente do CT-e', 5, 'Tomador de Serviço') RESPONSAVEL_SEGURO,",
+             "       VP.CNPJ_FORNECEDOR PEDAGIO_FORNECEDOR, VP.NUMERO_COMPRA PEDAGIO_COMPROVANTE,",
+             "       TALVO.FORMATA_CNPJ(VP.CNPJ_PAGADOR) PEDAGIO_RESPONSAVEL,",
+             "       M.NOME MOTORISTA_NOME, TALVO.FORMATA_CPF(M.CPF) MOTORISTA_CPF",
+             "  FROM TALVO_FIS.CTE C",
+             "  LEFT JOIN TALVO_VEN.ENTIDADE EM ON EM.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE",
+             "  LEFT JOIN TALVO_VEN.ENTIDADE R ON R.ID_ENTIDADE = C.REMETENTE_ID_ENTIDADE",
+             "  LEFT JOIN TALVO_VEN.ENTIDADE D ON D.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE",
+             "  LEFT JOIN TALVO_VEN.ENTIDADE EX ON EX.ID_ENTIDADE = C.EXPEDIDOR_ID_ENTIDADE",
+             "  LEFT JOIN TALVO_VEN.ENTIDADE RB ON RB.ID_ENTIDADE = C.RECEBEDOR_ID_ENTIDADE",
+             // The payer is the sender for role 0, the recipient for roles 1 and 3, else its own entity.
+             "  LEFT JOIN TALVO_VEN.ENTIDADE TM ON TM.ID_ENTIDADE =",
+             "       CASE WHEN C.TOMADOR_PAPEL = 0 THEN C.REMETENTE_ID_ENTIDADE",
+             "            WHEN C.TOMADOR_PAPEL IN (1, 3) THEN C.DESTINATARIO_ID_ENTIDADE ELSE C.TOMADOR_ID_ENTIDADE END",
+             // Each CT-e shows its own first insurance row, cargo row and toll voucher.
+             "  LEFT JOIN TALVO_FIS.CTE_SEGURO S ON S.ID_CTE_SEGURO =",
+             "       (SELECT MIN(S2.ID_CTE_SEGURO) FROM TALVO_FIS.CTE_SEGURO S2 WHERE S2.ID_CTE = C.ID_CTE)",
+             "  LEFT JOIN TALVO_FIS.CTE_CARGA CG ON CG.ID_CTE_CARGA =",
+             "       (SELECT MIN(G2.ID_CTE_CARGA) FROM TALVO_FIS.CTE_CARGA G2 WHERE G2.ID_CTE = C.ID_CTE)",
+             "  LEFT JOIN TALVO_FIS.CTE_VALE_PEDAGIO VP ON VP.ID_CTE_VALE_PEDAGIO =",
+             "       (SELECT MIN(V2.ID_CTE_VALE_PEDAGIO) FROM TALVO_FIS.CTE_VALE_PEDAGIO V2 WHERE V2.ID_CTE = C.ID_CTE)",
+             // A CT-e without a driver is listed all the same.
+             "  LEFT JOIN TALVO_FIS.CTE_MOTORISTA M ON M.ID_CTE = C.ID_CTE",
+             " WHERE C.ID_CTE IN (SELECT CI.NUMERO FROM TALVO.CLAUSULA_IN CI WHERE CI.CHAVE = DECODE(:manual, 1, 25, 5))",
+             " ORDER BY C.ID_CTE, M.ID_CTE_MOTORISTA"})
+        sql.emplace_back(linha);
+    return sql;
 }
 
 }
@@ -139,61 +228,7 @@ void TF_eDoc::MontaConsultasImpressao()
         "  JOIN TALVO_NFE.ITEM_NOTA NI ON NI.ID_ITEM_NOTA = S.ID_ITEM_NOTA",
         " WHERE NI.ID_NOTA_FISCAL = :id_nota_fiscal",
         " ORDER BY S.SEQUENCIAL_ITEM_NOTA_SERVICO"});
-    Q_DacteConferencia.SQL().SetStrings({
-        "SELECT C.ID_CTE, C.MODELO_DOCUMENTO_FISCAL, C.SERIE, C.NUMERO_DOCUMENTO, C.DATA_EMISSAO, C.CHAVE_ACESSO,",
-        "       EM.RAZAO_SOCIAL EMITENTE_NOME,",
-        "       EM.ENDERECO || ', ' || EM.NUMERO_ENDERECO || ' - ' || EM.CIDADE || ' - ' || EM.UF || ' CEP ' || EM.CEP",
-        "       EMITENTE_ENDERECO,",
-        "       DECODE(C.TIPO_CTE, 0, 'CT-e Normal', 1, 'Complemento de Valores', 2, 'Anulação de Valores', 3,",
-        "              'Substitutivo') TIPO_CTE_TEXTO,",
-        "       DECODE(C.TIPO_SERVICO, 0, 'Normal', 1, 'Subcontratação', 2, 'Redespacho', 3, 'Redespacho Intermediário',",
-        "              4, 'Vinculado ao Multimodal') TIPO_SERVICO_TEXTO,",
-        "       DECODE(C.TOMADOR_PAPEL, 0, 'Remetente', 1, 'Destinatário', 2, 'Outros') TOMADOR_TEXTO,",
-        "       DECODE(C.FORMA_PAGAMENTO, 0, 'PAGO', 1, 'A PAGAR', 'OUTROS') PAGAMENTO_TEXTO,",
-        "       C.CFOP || ' - ' || C.CFOP_DESCRICAO NATUREZA,",
-        "       C.MUNICIPIO_INICIO || ' - ' || C.UF_INICIO INICIO_PRESTACAO, C.MUNICIPIO_FIM || ' - ' || C.UF_FIM FIM_PRESTACAO,",
-        "       R.RAZAO_SOCIAL REMETENTE_NOME,",
-        "       DECODE(R.TIPO_ENTIDADE, 'J', TALVO.FORMATA_CNPJ(R.CPF_CNPJ), TALVO.FORMATA_CPF(R.CPF_CNPJ)) REMETENTE_CNPJ_CPF,",
-        "       D.RAZAO_SOCIAL DESTINATARIO_NOME,",
-        "       DECODE(D.TIPO_ENTIDADE, 'J', TALVO.FORMATA_CNPJ(D.CPF_CNPJ), TALVO.FORMATA_CPF(D.CPF_CNPJ)) DESTINATARIO_CNPJ_CPF,",
-        "       EX.RAZAO_SOCIAL EXPEDIDOR_NOME, RB.RAZAO_SOCIAL RECEBEDOR_NOME,",
-        "       CASE WHEN C.TOMADOR_PAPEL = 0 THEN R.RAZAO_SOCIAL WHEN C.TOMADOR_PAPEL IN (1, 3) THEN D.RAZAO_SOCIAL",
-        "            ELSE T.RAZAO_SOCIAL END TOMADOR_NOME,",
-        "       TALVO.FORMATA_CNPJ(CASE WHEN C.TOMADOR_PAPEL = 0 THEN R.CPF_CNPJ WHEN C.TOMADOR_PAPEL IN (1, 3)",
-        "                               THEN D.CPF_CNPJ ELSE T.CPF_CNPJ END) TOMADOR_CNPJ_CPF,",
-        "       C.PRODUTO_PREDOMINANTE, C.VALOR_TOTAL_CARGA, C.CTESUB_VALOR CTESUB_VALOR_DOCUMENTO,",
-        "       (SELECT REPLACE(TO_CHAR(MIN(CG.QUANTIDADE), 'FM999999990.0000'), '.', ',') FROM TALVO_FIS.CTE_CARGA CG",
-        "         WHERE CG.ID_CTE = C.ID_CTE) QUANTIDADE_CARGA,",
-        "       C.VALOR_PRESTACAO_SERVICO_TOTAL VALOR_PREST_SERVICO_TOTAL, C.VALOR_PRESTACAO_SERV_RECEBER,",
-        "       '(' || C.ICMS_CST || ')' SITUACAO_ICMS, C.ICMS_BASE_CALCULO, C.ICMS_ALIQUOTA, C.ICMS_VALOR,",
-        "       C.ICMS_REDUCAO_BASE ICMS_ALIQUOTA_REDUCAO, 0 VALOR_ICMS_ST, C.RNTRC, C.CIOT,",
-        "       DECODE(C.LOTACAO, 0, 'NÃO', 'SIM') MRODO_LOTACAO, C.DATA_PREVISTA_ENTREGA, C.OBSERVACOES_GERAIS,",
-        "       NVL2(C.NUMERO_PROTOCOLO, C.NUMERO_PROTOCOLO || ' - ' || TO_CHAR(C.DATA_AUTORIZACAO, 'dd/mm/yyyy HH24:MI:SS'),",
-        "            NULL) PROTOCOLO_AUTORIZACAO,",
-        "       NVL2(C.NUMERO_PROTOCOLO_CANCELAMENTO, C.NUMERO_PROTOCOLO_CANCELAMENTO || ' - ' ||",
-        "            TO_CHAR(C.DATA_CANCELAMENTO, 'dd/mm/yyyy HH24:MI:SS'), NULL) PROTOCOLO_CANCELAMENTO,",
-        "       S.NOME_SEGURADORA, S.NUMERO_APOLICE, S.NUMERO_AVERBACAO,",
-        "       DECODE(S.RESPONSAVEL_SEGURO, 0, 'Remetente', 1, 'Expedidor', 2, 'Recebedor', 3, 'Destinatário', 4,",
-        "              'Emitente do CT-e', 5, 'Tomador de Serviço') RESPONSAVEL_SEGURO,",
-        "       VP.CNPJ_FORNECEDOR PEDAGIO_FORNECEDOR, VP.NUMERO_COMPRA PEDAGIO_COMPROVANTE,",
-        "       TALVO.FORMATA_CNPJ(VP.CNPJ_PAGADOR) PEDAGIO_RESPONSAVEL,",
-        "       M.NOME MOTORISTA_NOME, TALVO.FORMATA_CPF(M.CPF) MOTORISTA_CPF",
-        "  FROM TALVO_FIS.CTE C",
-        "  LEFT JOIN TALVO_VEN.ENTIDADE EM ON EM.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE",
-        "  LEFT JOIN TALVO_VEN.ENTIDADE R ON R.ID_ENTIDADE = C.REMETENTE_ID_ENTIDADE",
-        "  LEFT JOIN TALVO_VEN.ENTIDADE D ON D.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE",
-        "  LEFT JOIN TALVO_VEN.ENTIDADE T ON T.ID_ENTIDADE = C.TOMADOR_ID_ENTIDADE",
-        "  LEFT JOIN TALVO_VEN.ENTIDADE EX ON EX.ID_ENTIDADE = C.EXPEDIDOR_ID_ENTIDADE",
-        "  LEFT JOIN TALVO_VEN.ENTIDADE RB ON RB.ID_ENTIDADE = C.RECEBEDOR_ID_ENTIDADE",
-        // Each CT-e shows its own first insurance row and toll voucher.
-        "  LEFT JOIN TALVO_FIS.CTE_SEGURO S ON S.ID_CTE_SEGURO =",
-        "       (SELECT MIN(S2.ID_CTE_SEGURO) FROM TALVO_FIS.CTE_SEGURO S2 WHERE S2.ID_CTE = C.ID_CTE)",
-        "  LEFT JOIN TALVO_FIS.CTE_VALE_PEDAGIO VP ON VP.ID_CTE_VALE_PEDAGIO =",
-        "       (SELECT MIN(V2.ID_CTE_VALE_PEDAGIO) FROM TALVO_FIS.CTE_VALE_PEDAGIO V2 WHERE V2.ID_CTE = C.ID_CTE)",
-        // A CT-e without a driver is listed all the same.
-        "  LEFT JOIN TALVO_FIS.CTE_MOTORISTA M ON M.ID_CTE = C.ID_CTE",
-        " WHERE C.ID_CTE IN (SELECT CI.NUMERO FROM TALVO.CLAUSULA_IN CI WHERE CI.CHAVE = DECODE(:manual, 1, 25, 5))",
-        " ORDER BY C.ID_CTE, M.ID_CTE_MOTORISTA"});
+    Q_DacteConferencia.SQL().SetStrings(SqlDacteConferencia());
     Q_DacteConferencia.AfterOpen = [this](platform::db::Dataset& d) { Q_DacteConferenciaAfterOpen(d); };
     Q_DocDacte.SQL().SetStrings({
         "SELECT NVL2(D.CHAVE_ACESSO, 'NFe', 'NF') TP_DOC, D.CHAVE_ACESSO,",

@@ -47,6 +47,20 @@ void Caixa(Band& banda, double left, double top, double width, const std::string
     banda.Add(Campo(left + 0.5, top + 3.5, width - 1, campo, formato));
 }
 
+// A CT-e party's block, 95 wide and three rows high, over the party's columns of the master.
+void BlocoParteDacte(Band& banda, double left, double top, const std::string& titulo, const std::string& parte)
+{
+    Caixa(banda, left, top, 60, titulo, parte + "_NOME");
+    Caixa(banda, left + 60, top, 35, "CNPJ/CPF", parte + "_CNPJ_CPF");
+    Caixa(banda, left, top + 8, 60, "ENDEREÇO", parte + "_ENDERECO");
+    Caixa(banda, left + 60, top + 8, 35, "INSCRIÇÃO ESTADUAL", parte + "_IE");
+    Caixa(banda, left, top + 16, 30, "MUNICÍPIO", parte + "_MUNICIPIO");
+    Caixa(banda, left + 30, top + 16, 17, "CEP", parte + "_CEP");
+    Caixa(banda, left + 47, top + 16, 8, "UF", parte + "_UF");
+    Caixa(banda, left + 55, top + 16, 18, "PAÍS", parte + "_PAIS");
+    Caixa(banda, left + 73, top + 16, 22, "FONE", parte + "_FONE");
+}
+
 void Reabre(platform::db::Query& Q, const char* Parametro, const Variant& Valor)
 {
     Q.Close();
@@ -377,7 +391,7 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
     grupo.field = "ID_CTE";
     grupo.new_page = true;
     Band& h = grupo.header;
-    h.height = 150;
+    h.height = 190;
     h.Add(Rotulo(0, 0, 30, Manual ? "CT" : "DACTE", 14, true));
     h.Add(Rotulo(0, 7, 100, Manual ? "Conhecimento Transporte " : "Documento Auxiliar de Conhecimento Transporte Eletrônico"));
     h.Add(Rotulo(100, 0, 35, "RODOVIÁRIO", 9, true));
@@ -390,8 +404,9 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
     Caixa(h, 65, 12, 40, "DATA E HORA DE EMISSÃO", "DATA_EMISSAO", "dd/mm/yyyy hh:nn:ss");
     if (!Manual)
         Caixa(h, 105, 12, 85, "CHAVE DE ACESSO", "CHAVE_ACESSO");
-    Caixa(h, 0, 20, 100, "EMITENTE", "EMITENTE_NOME");
-    Caixa(h, 100, 20, 90, "ENDEREÇO", "EMITENTE_ENDERECO");
+    Caixa(h, 0, 20, 70, "EMITENTE", "EMITENTE_NOME");
+    Caixa(h, 70, 20, 90, "ENDEREÇO", "EMITENTE_ENDERECO");
+    Caixa(h, 160, 20, 30, "FONE", "EMITENTE_FONE");
     Caixa(h, 0, 28, 50, "TIPO DO CT-E", "TIPO_CTE_TEXTO");
     Caixa(h, 50, 28, 50, "TIPO DO SERVIÇO", "TIPO_SERVICO_TEXTO");
     Caixa(h, 100, 28, 45, "TOMADOR DO SERVIÇO", "TOMADOR_TEXTO");
@@ -399,40 +414,39 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
     Caixa(h, 0, 36, 190, "CFOP - NATUREZA DA OPERAÇÃO", "NATUREZA");
     Caixa(h, 0, 44, 95, "INÍCIO DA PRESTAÇÃO", "INICIO_PRESTACAO");
     Caixa(h, 95, 44, 95, "TÉRMINO DA PRESTAÇÃO", "FIM_PRESTACAO");
-    Caixa(h, 0, 52, 95, "REMETENTE", "REMETENTE_NOME");
-    Caixa(h, 95, 52, 95, "DESTINATÁRIO", "DESTINATARIO_NOME");
-    Caixa(h, 0, 60, 95, "CNPJ/CPF", "REMETENTE_CNPJ_CPF");
-    Caixa(h, 95, 60, 95, "CNPJ/CPF", "DESTINATARIO_CNPJ_CPF");
-    Caixa(h, 0, 68, 95, "TOMADOR", "TOMADOR_NOME");
-    Caixa(h, 95, 68, 95, "CNPJ/CPF", "TOMADOR_CNPJ_CPF");
-    Caixa(h, 0, 76, 80, "PRODUTO PREDOMINANTE", "PRODUTO_PREDOMINANTE");
-    Caixa(h, 80, 76, 50, "VALOR TOTAL DA MERCADORIA", "VALOR_TOTAL_CARGA", "#,0.00");
-    Caixa(h, 130, 76, 60, "QUANTIDADE", "QUANTIDADE_CARGA");
-    Caixa(h, 0, 84, 50, "VALOR TOTAL DO SERVIÇO", "VALOR_PREST_SERVICO_TOTAL", "#,0.00");
-    Caixa(h, 50, 84, 50, "VALOR A RECEBER", "VALOR_PRESTACAO_SERV_RECEBER", "#,0.00");
-    Caixa(h, 100, 84, 90, "SITUAÇÃO TRIBUTÁRIA", "SITUACAO_ICMS");
-    Caixa(h, 0, 92, 40, "BASE DE CÁLCULO", "ICMS_BASE_CALCULO", "#,0.00");
-    Caixa(h, 40, 92, 30, "ALÍQ. ICMS", "ICMS_ALIQUOTA", "#,0.00");
-    Caixa(h, 70, 92, 40, "VALOR ICMS", "ICMS_VALOR", "#,0.00");
-    Caixa(h, 110, 92, 40, "% RED. BC. CALC.", "ICMS_ALIQUOTA_REDUCAO", "#,0.00");
-    Caixa(h, 150, 92, 40, "ICMS ST", "VALOR_ICMS_ST", "#,0.00");
-    Caixa(h, 0, 100, 30, "RNTRC", "RNTRC");
-    Caixa(h, 30, 100, 30, "CIOT", "CIOT");
-    Caixa(h, 60, 100, 20, "LOTAÇÃO", "MRODO_LOTACAO");
-    Caixa(h, 80, 100, 40, "PREVISÃO DE ENTREGA", "DATA_PREVISTA_ENTREGA", "dd/mm/yyyy");
-    h.Add(Rotulo(125, 101, 60, "Documento sem Valor Fiscal", 9, true));
-    Caixa(h, 0, 108, 95, "EXPEDIDOR", "EXPEDIDOR_NOME");
-    Caixa(h, 95, 108, 95, "RECEBEDOR", "RECEBEDOR_NOME");
-    Caixa(h, 0, 116, 60, "SEGURADORA", "NOME_SEGURADORA");
-    Caixa(h, 60, 116, 40, "RESPONSÁVEL", "RESPONSAVEL_SEGURO");
-    Caixa(h, 100, 116, 45, "APÓLICE", "NUMERO_APOLICE");
-    Caixa(h, 145, 116, 45, "AVERBAÇÃO", "NUMERO_AVERBACAO");
-    Caixa(h, 0, 124, 70, "CNPJ FORNECEDOR PEDÁGIO", "PEDAGIO_FORNECEDOR");
-    Caixa(h, 70, 124, 50, "Nº COMPROVANTE", "PEDAGIO_COMPROVANTE");
-    Caixa(h, 120, 124, 70, "CNPJ RESPONSÁVEL", "PEDAGIO_RESPONSAVEL");
-    Caixa(h, 0, 132, 95, "PROTOCOLO DE AUTORIZAÇÃO", "PROTOCOLO_AUTORIZACAO");
-    Caixa(h, 95, 132, 95, "PROTOCOLO DE CANCELAMENTO", "PROTOCOLO_CANCELAMENTO");
-    h.Add(Rotulo(0, 142, 120, "DOCUMENTOS ORIGINÁRIOS", 7, true));
+    BlocoParteDacte(h, 0, 52, "REMETENTE", "REMETENTE");
+    BlocoParteDacte(h, 95, 52, "DESTINATÁRIO", "DESTINATARIO");
+    BlocoParteDacte(h, 0, 76, "EXPEDIDOR", "EXPEDIDOR");
+    BlocoParteDacte(h, 95, 76, "RECEBEDOR", "RECEBEDOR");
+    BlocoParteDacte(h, 0, 100, "TOMADOR", "TOMADOR");
+    h.Add(Rotulo(125, 110, 60, "Documento sem Valor Fiscal", 9, true));
+    Caixa(h, 0, 124, 60, "PRODUTO PREDOMINANTE", "PRODUTO_PREDOMINANTE");
+    Caixa(h, 60, 124, 40, "VALOR TOTAL DA MERCADORIA", "VALOR_TOTAL_CARGA", "#,0.00");
+    Caixa(h, 100, 124, 30, "TP MED", "TIPO_MEDIDA_CARGA");
+    Caixa(h, 130, 124, 20, "UN", "UNIDADE_CARGA");
+    Caixa(h, 150, 124, 40, "QUANTIDADE", "QUANTIDADE_CARGA");
+    Caixa(h, 0, 132, 50, "VALOR TOTAL DO SERVIÇO", "VALOR_PREST_SERVICO_TOTAL", "#,0.00");
+    Caixa(h, 50, 132, 50, "VALOR A RECEBER", "VALOR_PRESTACAO_SERV_RECEBER", "#,0.00");
+    Caixa(h, 100, 132, 90, "SITUAÇÃO TRIBUTÁRIA", "SITUACAO_ICMS");
+    Caixa(h, 0, 140, 40, "BASE DE CÁLCULO", "ICMS_BASE_CALCULO", "#,0.00");
+    Caixa(h, 40, 140, 30, "ALÍQ. ICMS", "ICMS_ALIQUOTA", "#,0.00");
+    Caixa(h, 70, 140, 40, "VALOR ICMS", "ICMS_VALOR", "#,0.00");
+    Caixa(h, 110, 140, 40, "% RED. BC. CALC.", "ICMS_ALIQUOTA_REDUCAO", "#,0.00");
+    Caixa(h, 150, 140, 40, "ICMS ST", "VALOR_ICMS_ST", "#,0.00");
+    Caixa(h, 0, 148, 30, "RNTRC", "RNTRC");
+    Caixa(h, 30, 148, 30, "CIOT", "CIOT");
+    Caixa(h, 60, 148, 20, "LOTAÇÃO", "MRODO_LOTACAO");
+    Caixa(h, 80, 148, 40, "PREVISÃO DE ENTREGA", "DATA_PREVISTA_ENTREGA", "dd/mm/yyyy");
+    Caixa(h, 0, 156, 60, "SEGURADORA", "NOME_SEGURADORA");
+    Caixa(h, 60, 156, 40, "RESPONSÁVEL", "RESPONSAVEL_SEGURO");
+    Caixa(h, 100, 156, 45, "APÓLICE", "NUMERO_APOLICE");
+    Caixa(h, 145, 156, 45, "AVERBAÇÃO", "NUMERO_AVERBACAO");
+    Caixa(h, 0, 164, 70, "CNPJ FORNECEDOR PEDÁGIO", "PEDAGIO_FORNECEDOR");
+    Caixa(h, 70, 164, 50, "Nº COMPROVANTE", "PEDAGIO_COMPROVANTE");
+    Caixa(h, 120, 164, 70, "CNPJ RESPONSÁVEL", "PEDAGIO_RESPONSAVEL");
+    Caixa(h, 0, 172, 95, "PROTOCOLO DE AUTORIZAÇÃO", "PROTOCOLO_AUTORIZACAO");
+    Caixa(h, 95, 172, 95, "PROTOCOLO DE CANCELAMENTO", "PROTOCOLO_CANCELAMENTO");
+    h.Add(Rotulo(0, 182, 120, "DOCUMENTOS ORIGINÁRIOS", 7, true));
     auto documentos = SubRelatorio(console.Q_DocDacte);
     Band& doc = documentos->detail;
     doc.height = 4;

@@ -300,6 +300,18 @@ TEST_F(EDocImpressaoCTeTest, ThePreviewShowsConferenceCopiesAndDownloadsTheAutho
     // The CT-e's own insurance row and toll voucher.
     for (const char* texto : {"\nSEGURADORA DEMO\n", "\nEmitente do CT-e\n", "\nAV-95001\n", "\nVP-77001\n"})
         EXPECT_NE(previews[0].find(texto), std::string::npos) << texto;
+    // The parties' blocks: the sender (the company itself), the recipient and, for role 4, the payer's own
+    // entity; the emitter's phone; the first cargo row's measure, unit and quantity.
+    for (const char* texto : {"\nRua das Carnes, 100 - Centro\n", "\n283456789\n", "\n79000-000\n",
+                              "\nRua Augusta, 900 - Consolação\n", "\n110042490114\n", "\n01000-000\n",
+                              "\n11 3222-1000\n", "\nAv. Afonso Pena, 2000 - Centro\n", "\nISENTO\n",
+                              "\n79002-000\n", "\n55.666.777/0001-99\n", "\n26,5000\n"})
+        EXPECT_EQ(Ocorrencias(previews[0], texto), 1) << texto << previews[0];
+    EXPECT_EQ(Ocorrencias(previews[0], "\n(67) 3333-4444\n"), 2) << "the emitter's and the sender's phone";
+    EXPECT_EQ(Ocorrencias(previews[0], "\nBRASIL\n"), 3) << "sender, recipient and payer; no expeditor, no receiver";
+    EXPECT_EQ(Ocorrencias(previews[0], "\nSão Paulo\n"), 1);
+    // Role 3: the payer is the recipient.
+    EXPECT_EQ(Ocorrencias(previews[1], "\nRua Augusta, 900 - Consolação\n"), 2) << previews[1];
     EXPECT_NE(previews[1].find("Conhecimento Transporte "), std::string::npos);
     EXPECT_NE(previews[1].find("\n1/2\n"), std::string::npos) << previews[1];
     EXPECT_NE(previews[1].find("\n9502\n"), std::string::npos) << previews[1];
