@@ -60,9 +60,10 @@ protected:
         CoreTest::SetUp();
         hostdb::LoadDemo(db.Session());
         db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
-        // The clerk may type the pallets of a manifest (the host's register of employees), and the
-        // company ships by hand: items are weighed in the console's expedition tab, not by the reader.
-        db->Execute("UPDATE TALVO_RH.FUNCIONARIO SET PERMITE_INF_QTDE_PALLET_ROMAN = 1 WHERE USERNAME = 'OPERADOR'");
+        // The clerk may type the hooks and pallets of a manifest (the host's register of employees), and
+        // the company ships by hand: items are weighed in the console's expedition tab, not by the reader.
+        db->Execute("UPDATE TALVO_RH.FUNCIONARIO SET PERMITE_INF_QTDE_GANCHOS_ROMAN = 1, PERMITE_INF_QTDE_PALLET_ROMAN = 1 "
+                    " WHERE USERNAME = 'OPERADOR'");
         db->Execute("UPDATE TALVO_VEN.PARAMETROS SET EXPEDICAO_MANUAL_SIMPLIFICADA = 1 WHERE CODIGO_EMPRESA = 1");
         // The company's fiscal-document manager is a fake of our own.
         db->Execute("UPDATE TALVO_NFE.PARAMETROS SET EDOC_PORTA = :PORTA, EDOC_SENHA = :SENHA WHERE CODIGO_EMPRESA = 1",
@@ -237,6 +238,18 @@ protected:
         console->Q_Romaneio.Post();
     }
 
+    // The company's own freight typed in the closing dialog: the demo's carrier, truck and driver, and the seal.
+    void TypeFreight(TF_Faturamento_Detalhe_Romaneio& d)
+    {
+        for (const auto& [edit, codigo] : {std::pair{d.DBEditTransportadora, "802"}, std::pair{d.DBEditVeiculo, "901"},
+                                           std::pair{d.DBEditMotorista, "951"}}) {
+            edit->focus();
+            edit->set_text(codigo);
+        }
+        d.DBEdit6->focus();
+        console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-CADEIA");
+    }
+
     // "F&echamento": the items weighed by hand, the pallets and the seal typed, the manifest
     // closed and saved.
     void CloseManifest(int romaneio, const std::function<void(TF_Faturamento_Detalhe_Romaneio&)>& pesa)
@@ -246,14 +259,7 @@ protected:
         driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this, &pesa](Form& form) {
             auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
             pesa(d);
-            // The company's own freight: the demo's carrier, truck and driver, and the seal.
-            for (const auto& [edit, codigo] : {std::pair{d.DBEditTransportadora, "802"}, std::pair{d.DBEditVeiculo, "901"},
-                                               std::pair{d.DBEditMotorista, "951"}}) {
-                edit->focus();
-                edit->set_text(codigo);
-            }
-            d.DBEdit6->focus();
-            console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-CADEIA");
+            TypeFreight(d);
             d.btnEncerrar->click();
             EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
             d.B_Grava->click();
@@ -497,16 +503,18 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
     EXPECT_EQ(Credito(), "0|0");
     using Mudanca = std::map<std::string, long long>;
     auto antes = Contagens();
-    const int pedido = TypeOrder("96162", {{"9571", "40"}, {"9572", "10"}});
-    EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_VEN.ITEM_PEDIDO", 2}, {"TALVO_VEN.PEDIDO", 1}}));
+    const int pedido = TypeOrder("96162", {{"9571", "40"}, {"9572", "10"}, {"96180", "240"}});
+    EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_VEN.ITEM_PEDIDO", 3}, {"TALVO_VEN.PEDIDO", 1}}));
     const platform::db::engine::Binds p{{"P", Variant(pedido)}};
-    // 40 kg of picanha at 62,90 and 10 boxes of chuck at 310,00, as the item window writes them.
+    // 40 kg of picanha at 62,90, 10 boxes of chuck at 295,50 and 240 kg of bone-in forequarter at
+    // 19,90, as the item window writes them.
     EXPECT_EQ(Linhas("SELECT SEQUENCIAL_PRODUTO || '|' || QUANTIDADE || '|' || VALOR_UNITARIO FROM TALVO_VEN.ITEM_PEDIDO "
                      " WHERE SEQUENCIAL_PEDIDO = :P ORDER BY SEQUENCIAL_PRODUTO", p),
-              (std::vector<std::string>{"9571|40|62,9", "9572|10|295,5"}));
+              (std::vector<std::string>{"9571|40|62,9", "9572|10|295,5", "96180|240|19,9"}));
     EXPECT_EQ(Linha("SELECT FECHADO, SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", p), "1|A");
-    // Credit control reads the open order: 2.516,00 + 3.100,00 pending, nothing owed.
-    EXPECT_EQ(Credito(), "5471|0");
+    // Credit control reads the open order, nothing owed: 40 x 62,90 + 10 x 295,50 + 240 x 19,90
+    // = 2.516,00 + 2.955,00 + 4.776,00 = 10.247,00 pending.
+    EXPECT_EQ(Credito(), "10247|0");
 
     antes = Contagens();
     const int romaneio = GatherManifest(pedido);
@@ -514,22 +522,26 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
     ASSERT_GT(romaneio, 0);
     EXPECT_EQ(Linha("SELECT EXPEDIDO FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R", {{"R", Variant(romaneio)}}), "1");
 
-    // Shipped: 40 pieces of picanha weighing 39,850 kg, 10 boxes of chuck of 201,300 kg.
+    // Shipped: 40 pieces of picanha weighing 39,850 kg, 10 boxes of chuck of 201,300 kg, 4 forequarters
+    // of 238,600 kg.
     antes = Contagens();
-    ShipOrder(pedido, {{9571, 40, "39,85"}, {9572, 10, "201,3"}});
+    ShipOrder(pedido, {{9571, 40, "39,85"}, {9572, 10, "201,3"}, {96180, 4, "238,6"}});
     EXPECT_EQ(Mudancas(antes), (Mudanca{}));
     EXPECT_EQ(Linhas("SELECT SEQUENCIAL_PRODUTO || '|' || QUANTIDADE_EXPEDIDO || '|' || QUANTIDADE_FATURAR || '|' || "
                      "       QUANTIDADE_PESO || '|' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
                      " WHERE SEQUENCIAL_PEDIDO = :P ORDER BY SEQUENCIAL_PRODUTO", p),
-              (std::vector<std::string>{"9571|40|40|39,85|1", "9572|10|10|201,3|1"}));
+              (std::vector<std::string>{"9571|40|40|39,85|1", "9572|10|10|201,3|1", "96180|4|4|238,6|1"}));
 
-    // The closing shows the shipped items as the expedition left them; 2 pallets and the seal typed.
+    // The closing shows the shipped items as the expedition left them; one hook for each of the
+    // 4 forequarters, 2 pallets and the seal typed.
     antes = Contagens();
     CloseManifest(romaneio, [](TF_Faturamento_Detalhe_Romaneio& d) {
         auto& itens = d.Q_Item_Pedido;
-        ASSERT_EQ(itens.RecordCount(), 2);
+        ASSERT_EQ(itens.RecordCount(), 3);
         ASSERT_TRUE(itens.Locate("SEQUENCIAL_PRODUTO", Variant(9571)));
         EXPECT_EQ(itens.FieldByName("QUANTIDADE_PESO").AsString(), "39,85");
+        d.DBEditGanchos->focus();
+        d.DBEditGanchos->set_text("4");
         d.DBEditPallet->focus();
         d.DBEditPallet->set_text("2");
     });
@@ -537,11 +549,11 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
     EXPECT_EQ(Linhas("SELECT SEQUENCIAL_PRODUTO || '|' || QUANTIDADE_EXPEDIDO || '|' || QUANTIDADE_FATURAR || '|' || "
                      "       QUANTIDADE_PESO || '|' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
                      " WHERE SEQUENCIAL_PEDIDO = :P ORDER BY SEQUENCIAL_PRODUTO", p),
-              (std::vector<std::string>{"9571|40|40|39,85|1", "9572|10|10|201,3|1"}));
-    EXPECT_EQ(Linha("SELECT NUMERO_LACRE, QUANTIDADE_PALLET, SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO, "
+              (std::vector<std::string>{"9571|40|40|39,85|1", "9572|10|10|201,3|1", "96180|4|4|238,6|1"}));
+    EXPECT_EQ(Linha("SELECT NUMERO_LACRE, QUANTIDADE_GANCHO, QUANTIDADE_PALLET, SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO, "
                     "       USUARIO_LIBERACAO_FATURAMENTO FROM TALVO_VEN.ROMANEIO "
                     " WHERE SEQUENCIAL_ROMANEIO = :R", {{"R", Variant(romaneio)}}),
-              "L-CADEIA|2|802|ABC1D23|OPERADOR");
+              "L-CADEIA|4|2|802|ABC1D23|OPERADOR");
 
     // The console lists the closed manifest apt to bill, in its order's sales region.
     ConsoleOn(romaneio);
@@ -550,30 +562,32 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
     antes = Contagens();
     BillManifest(romaneio);
     EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_FIN.TITULO_RECEBER", 1}, {"TALVO_MAT.NOTA_SAIDA", 1}, {"TALVO_NFE.NOTA_FISCAL", 1},
-                                        {"TALVO_VEN.ITEM_SAIDA_PRODUTO", 2}}));
+                                        {"TALVO_VEN.ITEM_SAIDA_PRODUTO", 3}}));
     EXPECT_EQ(Linha("SELECT SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", p), "F");
     const auto nota = Linha("SELECT SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :P", p);
     const platform::db::engine::Binds n{{"N", Variant(nota)}};
-    // The note bills what was weighed: 39,850 kg of picanha, 10 boxes of chuck.
+    // The note bills what was weighed: 39,850 kg of picanha, 10 boxes of chuck, 238,600 kg of forequarter.
     EXPECT_EQ(Linhas("SELECT CODIGO_PRODUTO || '|' || QUANTIDADE || '|' || PESO || '|' || VALOR_UNITARIO "
                      "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N ORDER BY CODIGO_PRODUTO", n),
-              (std::vector<std::string>{"9571|39,85|39,85|62,9", "9572|10|201,3|295,5"}));
+              (std::vector<std::string>{"9571|39,85|39,85|62,9", "9572|10|201,3|295,5", "96180|238,6|238,6|19,9"}));
     EXPECT_EQ(Linhas("SELECT TIPO_UNIDADE_MEDIDA FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N "
                      " ORDER BY CODIGO_PRODUTO", n),
-              (std::vector<std::string>{"P", "U"}));
-    // A sale within the state of the company's own production: 12 % of each item, rounded per item.
+              (std::vector<std::string>{"P", "U", "P"}));
+    // A sale within the state of the company's own production: 12 % of each item, rounded per item
+    // (forequarter: 238,6 x 19,90 = 4.748,14; 12 % = 569,7768).
     EXPECT_EQ(Linhas("SELECT CODIGO_NATUREZA_OPERACAO || '|' || SITUACAO_TRIBUTARIA_ICMS || '|' || BASE_CALCULO_ICMS || '|' || "
                      "       ALIQUOTA_ICMS_NFE || '|' || VALOR_ICMS_NFE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO "
                      " WHERE SEQUENCIAL_NOTA_SAIDA = :N ORDER BY CODIGO_PRODUTO", n),
-              (std::vector<std::string>{"5101|000|2506,57|12|300,79", "5101|000|2955|12|354,6"}));
+              (std::vector<std::string>{"5101|000|2506,57|12|300,79", "5101|000|2955|12|354,6", "5101|000|4748,14|12|569,78"}));
+    // 2.506,57 + 2.955,00 + 4.748,14; only the boxes count as volumes; 39,85 + 201,3 + 238,6 kg.
     EXPECT_EQ(Linha("SELECT VALOR_TOTAL, QUANTIDADE_VOLUMES, PESO_LIQUIDO, UF_DEST FROM TALVO_MAT.NOTA_SAIDA "
                     " WHERE SEQUENCIAL_NOTA_SAIDA = :N", n),
-              "5461,57|10|241,15|MS");
+              "10209,71|10|479,75|MS");
     EXPECT_EQ(Linhas("SELECT VALOR || '|' || CODIGO_CLIENTE FROM TALVO_FIN.TITULO_RECEBER "
                      " WHERE SEQUENCIAL_NOTA_SAIDA = :N", n),
-              (std::vector<std::string>{"5461,57|96162"}));
+              (std::vector<std::string>{"10209,71|96162"}));
     // Nothing pending on the billed order; the note's title is owed.
-    EXPECT_EQ(Credito(), "0|5461,57");
+    EXPECT_EQ(Credito(), "0|10209,71");
 
     // The note's text sent to the manager and authorised with its protocol; its title's slip made
     // and stored on the way.
@@ -588,19 +602,19 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
                     " WHERE N.SEQUENCIAL_NOTA_SAIDA = :N", n),
               "A|protocolo");
     const std::string xml = manager.XmlAutorizado(chave);
-    for (const char* parte : {"<vNF>5461.57</vNF>", "<qCom>39.8500</qCom>", "<qVol>10</qVol>", "<CFOP>5101</CFOP>",
-                              "<vICMS>655.39</vICMS>", "<CNPJ>44555666000243</CNPJ>"})
+    for (const char* parte : {"<vNF>10209.71</vNF>", "<qCom>39.8500</qCom>", "<qVol>10</qVol>", "<CFOP>5101</CFOP>",
+                              "<vICMS>1225.17</vICMS>", "<CNPJ>44555666000243</CNPJ>"})
         EXPECT_NE(xml.find(parte), std::string::npos) << parte << "\n" << xml;
     // The slip the customer gets: its payer, amount and digitable line, as the title holds them.
     const auto slip = Linhas("SELECT B.VALOR_BOLETO || '|' || LENGTH(T.LINHA_DIGITAVEL_BOLETO) FROM TALVO_FIN.TITULO_RECEBER_BOLETO B "
                              "  JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER "
                              " WHERE T.SEQUENCIAL_NOTA_SAIDA = :N", n);
-    EXPECT_EQ(slip, (std::vector<std::string>{"5461,57|54"}));
+    EXPECT_EQ(slip, (std::vector<std::string>{"10209,71|54"}));
     const std::string boleto = TextoPdf(db->Execute("SELECT B.BOLETO_IMPRESSO FROM TALVO_FIN.TITULO_RECEBER_BOLETO B "
                                                     "  JOIN TALVO_FIN.TITULO_RECEBER T "
                                                     "    ON T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER "
                                                     " WHERE T.SEQUENCIAL_NOTA_SAIDA = :N", n).rows.at(0).at(0).AsString());
-    for (const char* parte : {"CASA DE CARNES AURORA LTDA", "44.555.666/0002-43", "5.461,57", "11-1"})
+    for (const char* parte : {"CASA DE CARNES AURORA LTDA", "44.555.666/0002-43", "10.209,71", "11-1"})
         EXPECT_NE(boleto.find(parte), std::string::npos) << parte << "\n" << boleto;
 
     // The customer's form printed from the invoiced-notes window. The company prints its forms in
@@ -618,14 +632,14 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
         int itens = 0;
         for (auto p = textoNFe.find(parte); p != std::string::npos; p = textoNFe.find(parte, p + 1))
             ++itens;
-        EXPECT_EQ(itens, 2) << parte << "\n" << textoNFe;
+        EXPECT_EQ(itens, 3) << parte << "\n" << textoNFe;
     }
     EXPECT_EQ(Mudancas(antes), (Mudanca{}));
     EXPECT_EQ(Linha("SELECT NOTA_SAIDA, SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N", n), "1|I");
     for (const char* parte : {"000001", "Casa de Carnes Aurora Ltda", "44.555.666/0002-43", "Rua Aurora 162",
                               "9571 Picanha bovina resfriada", "039,85", "62,90", "9572 Caixa de acém congelado 20 kg",
-                              "295,50", "5.461,57        655,39", "241,150", "96162 - Casa de Carnes Aurora Ltda",
-                              "R$ 5.461,57"})
+                              "295,50", "96180 Dianteiro bovino com osso", "KG  238,6", "19,90",
+                              "10.209,71       1.225,17", "479,750", "96162 - Casa de Carnes Aurora Ltda", "R$ 10.209,71"})
         EXPECT_NE(formulario.find(parte), std::string::npos) << parte << "\n" << formulario;
     EXPECT_EQ(formulario.find("\f"), formulario.size() - 1) << "one page";
 
@@ -640,24 +654,24 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
                     t), "3000|3000");
     EXPECT_EQ(Linha("SELECT TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:T), NVL(TO_CHAR(DATA_BAIXA), '-') "
                     "  FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T", t),
-              "2461,57|-");
-    EXPECT_EQ(Credito(), "0|2461,57");
+              "7209,71|-");
+    EXPECT_EQ(Credito(), "0|7209,71");
     antes = Contagens();
     SettleByBank(titulo);
     EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_FIN.MOVIMENTO_BANCARIO", 1}, {"TALVO_FIN.RECEBIMENTO_TITULO", 1}}));
     EXPECT_EQ(Linhas("SELECT M.VALOR FROM TALVO_FIN.MOVIMENTO_BANCARIO M JOIN TALVO_FIN.RECEBIMENTO_TITULO R "
                      "    ON R.SEQUENCIAL_MOVIMENTO_BANCARIO = M.SEQUENCIAL_MOVIMENTO_BANCARIO "
                      " WHERE R.SEQUENCIAL_TITULO_RECEBER = :T", t),
-              (std::vector<std::string>{"2461,57"}));
+              (std::vector<std::string>{"7209,71"}));
     EXPECT_EQ(Linha("SELECT VALOR_BRUTO, VALOR_LIQUIDO FROM TALVO_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-                    t), "2461,57|2461,57");
+                    t), "7209,71|7209,71");
     EXPECT_EQ(Linha("SELECT CASE WHEN DATA_BAIXA IS NULL THEN 'aberto' ELSE 'baixado' END FROM TALVO_FIN.TITULO_RECEBER "
                     " WHERE SEQUENCIAL_TITULO_RECEBER = :T", t), "baixado");
     EXPECT_EQ(Credito(), "0|0");
 
     // Two of the ten boxes come back.
     antes = Contagens();
-    ReturnGoods(pedido, titulo, {{9571, "0"}, {9572, "2"}});
+    ReturnGoods(pedido, titulo, {{9571, "0"}, {9572, "2"}, {96180, "0"}});
     EXPECT_EQ(Mudancas(antes), (Mudanca{{"TALVO_VEN.DEVOLUCAO_PEDIDO", 1}, {"TALVO_VEN.DEVOLUCAO_PEDIDO_ITEM", 1}}));
     EXPECT_EQ(Linhas("SELECT I.SEQUENCIAL_PRODUTO || '|' || I.QUANTIDADE FROM TALVO_VEN.DEVOLUCAO_PEDIDO_ITEM I "
                      "  JOIN TALVO_VEN.DEVOLUCAO_PEDIDO D ON D.ID_DEVOLUCAO_PEDIDO = I.ID_DEVOLUCAO_PEDIDO "
@@ -665,7 +679,7 @@ TEST_F(CadeiaTest, ATypedOrderIsBilledSettledAndReturnedThroughTheWindows)
               (std::vector<std::string>{"9572|2"}));
     EXPECT_EQ(Linhas("SELECT SEQUENCIAL_PRODUTO || '|' || NVL(QUANTIDADE_DEVOLVIDA, 0) FROM TALVO_VEN.ITEM_PEDIDO "
                      " WHERE SEQUENCIAL_PEDIDO = :P ORDER BY SEQUENCIAL_PRODUTO", p),
-              (std::vector<std::string>{"9571|0", "9572|2"}));
+              (std::vector<std::string>{"9571|0", "9572|2", "96180|0"}));
     EXPECT_EQ(Linha("SELECT SEQUENCIAL_NOTA_SAIDA, CODIGO_MOTIVO_DEVOLUCAO, TIPO_DEVOLUCAO FROM TALVO_VEN.DEVOLUCAO_PEDIDO "
                     " WHERE SEQUENCIAL_PEDIDO = :P", p),
               nota + "|96501|D");
@@ -753,4 +767,42 @@ TEST_F(CadeiaTest, AnOrderCollectedByDuplicataPrintsItsDuplicataFromTheFiscalCon
         {"**dois mil setecentos e dez reais e trinta e quatro centavos**", 2}};
     for (const auto& [parte, vezes] : partes)
         EXPECT_EQ(edoc::testing::Ocorrencias(duplicata, parte), vezes) << parte << "\n" << duplicata;
+}
+
+TEST_F(CadeiaTest, TheClosingRefusesMoreHooksThanTheBoneInPiecesShipped)
+{
+    // 120 kg of forequarter ordered, 2 pieces of 119,400 kg shipped: at most 2 hooks.
+    const int pedido = TypeOrder("96162", {{"96180", "120"}});
+    const int romaneio = GatherManifest(pedido);
+    ASSERT_GT(romaneio, 0);
+    ShipOrder(pedido, {{96180, 2, "119,4"}});
+    const platform::db::engine::Binds r{{"R", Variant(romaneio)}};
+    const std::string sql = "SELECT NVL(TO_CHAR(QUANTIDADE_GANCHO), '-') || '|' || NVL(USUARIO_LIBERACAO_FATURAMENTO, '-') "
+                            "  FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R";
+    ConsoleOn(romaneio);
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this, &sql, &r](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        TypeFreight(d);
+        // Three hooks: the closing is refused and nothing of it is stored.
+        d.DBEditGanchos->focus();
+        d.DBEditGanchos->set_text("3");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
+        driver.ExpectMessage(MsgDlgType::Error,
+                             "Operação não permitida! Quantidade de ganchos maior que o carregamento de carne c/ osso (2)!");
+        d.btnEncerrar->click();
+        driver.Verify();
+        EXPECT_EQ(d.btnEncerrar->Caption, "&Fechar Romaneio");
+        EXPECT_EQ(Linha(sql, r), "-|-");
+        // Two hooks, one for each piece, close it.
+        d.DBEditGanchos->focus();
+        d.DBEditGanchos->set_text("2");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
+        d.btnEncerrar->click();
+        driver.Verify();
+        EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
+        d.B_Grava->click();
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+    EXPECT_EQ(Linha(sql, r), "2|OPERADOR");
 }
