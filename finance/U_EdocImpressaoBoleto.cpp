@@ -276,7 +276,7 @@ void SqlBoletoLaser(platform::db::StringList& SQL, bool Avulso)
         "       NVL(E.MULTA, 0) MULTA, NVL(E.PERCENTUAL_MORA_DIARIA, 0) PERCENTUAL_MORA_DIARIA,",
         "       ROUND(T.VALOR * NVL(T.MULTA, 0) / 100, 2) VALOR_MULTA,",
         "       NVL((SELECT SUM(DECODE(IC.TIPO_MODIFICACAO, 'S', -1, 1) *",
-        "                       NVL(TO_NUMBER(REPLACE(REPLACE(IT.COMPLEMENTO, ' ', ''), ',', '.')), 0))",
+        "                       NVL(TO_NUMBER(REPLACE(REPLACE(IT.COMPLEMENTO, ' ', ''), '.', ',')), 0))",
         "              FROM TALVO_FIN.INSTRUCAO_TITULO IT",
         "              JOIN TALVO_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA",
         "             WHERE IT.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER",

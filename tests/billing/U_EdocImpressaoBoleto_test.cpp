@@ -579,3 +579,17 @@ TEST_F(GeracaoBoletoTest, AChangedHomologatedConfigurationGeneratesNoSlipForARec
     verifica = antes.first;
     mostra = antes.second;
 }
+
+// An abatement instruction whose complement is typed with its cents, as the instruction window writes
+// amounts, does not stop the slips.
+TEST_F(GeracaoBoletoTest, AnAbatementTypedWithItsCentsLetsTheSlipsBeMade)
+{
+    db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"CODIGO_INSTRUCAO_COBRANCA", 5}, {"DESCRICAO", "Abatimento"},
+                                               {"CAMPO_MODIFICACAO", "A"}, {"TIPO_COMPLEMENTO", "N"},
+                                               {"TIPO_MODIFICACAO", "S"}});
+    db.Insert("TALVO_FIN.INSTRUCAO_TITULO", {{"SEQUENCIAL_INSTRUCAO_RECEBER", 1}, {"SEQUENCIAL_TITULO_RECEBER", 301},
+                                             {"CODIGO_INSTRUCAO_COBRANCA", 5}, {"COMPLEMENTO", "12,50"}});
+    boletos->Faturamento = 1;
+    EXPECT_TRUE(Gera());
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 2);
+}

@@ -298,3 +298,25 @@ TEST_F(ReciboTest, LayoutFQuitsOnlySettledTitlesAndListsEveryPaymentWay)
     EXPECT_NE(todos.find("Data: 09/03/2026"), std::string::npos) << todos;
     EXPECT_NE(todos.find("Valor : 1.000,00"), std::string::npos) << todos;
 }
+
+// An occurrence that abates the title counts its complement, typed with its cents as the clerk types
+// amounts, among the supplier's payments.
+TEST_F(ReciboTest, AnAbatingOccurrenceTypedWithItsCentsCountsAsPaid)
+{
+    db.Insert("TALVO_FIN.OCORRENCIA_PAGAR", {{"CODIGO_OCORRENCIA", 7}, {"ID_OCORRENCIA_PAGAR", 7}, {"DESCRICAO", "Desconto"},
+                                             {"COMPLEMENTO", 1}, {"TIPO_COMPLEMENTO", "N"}, {"CAMPO_MODIFICACAO", "A"},
+                                             {"TIPO_MODIFICACAO", "A"}, {"ATUALIZA_TITULO", 1}});
+    db.Insert("TALVO_FIN.HISTORICO_OCORRENCIA", {{"ID_HISTORICO_OCORRENCIA", 1}, {"SEQUENCIAL_TITULO_PAGAR", 9601},
+                                                 {"ID_OCORRENCIA_PAGAR", 7}, {"COMPLEMENTO", "1.012,50"},
+                                                 {"DATA", Variant(kDia)}});
+    Paga(9601, 1000, kDia);
+    Baixa(9601, kDia);
+    Configura("LAYOUT_F");
+    Seleciona({9601});
+    const auto paginas = Imprime();
+    ASSERT_EQ(paginas.size(), 1u);
+    // 1.000,00 paid and 1.012,50 abated.
+    EXPECT_NE(paginas[0].find("Valor Recebido R$ 2.012,50|"), std::string::npos) << paginas[0];
+    EXPECT_NE(paginas[0].find("(OCOR.)"), std::string::npos) << paginas[0];
+    EXPECT_NE(paginas[0].find("Valor : 1.012,50"), std::string::npos) << paginas[0];
+}
