@@ -475,6 +475,10 @@ public:
     void b_exclui_ordemClick(platform::ui::Component* Sender);
     // The memo's lines again from the order rows, year/number each.
     void atualizaMemoOrdemCompra();
+    void RxMemoryOrdemCompraAfterPost(platform::db::Dataset& DataSet);
+    void RxMemoryOrdemCompraAfterDelete(platform::db::Dataset& DataSet);
+    void cxGrid5DBCodigoContaContabilPropertiesButtonClick();
+    void cxGrid5DBCodObjetoCustoPropertiesButtonClick();
     void btnAdicionaBOClick(platform::ui::Component* Sender);
     void btnExcluiBOClick(platform::ui::Component* Sender);
     void btnAdicionaOcAnimaisClick(platform::ui::Component* Sender);

@@ -100,8 +100,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradesVinculos()
     b_exclui_ordem = Botao(this, gbOrdemCompra, "b_exclui_ordem", 536, 44, "Exclui",
                            [this](Component* s) { b_exclui_ordemClick(s); });
     if (!Perfil.OrdensNoMemo) {
-        RxMemoryOrdemCompra.AfterPost = [this](Dataset&) { atualizaMemoOrdemCompra(); };
-        RxMemoryOrdemCompra.AfterDelete = [this](Dataset&) { atualizaMemoOrdemCompra(); };
+        RxMemoryOrdemCompra.AfterPost = [this](Dataset& d) { RxMemoryOrdemCompraAfterPost(d); };
+        RxMemoryOrdemCompra.AfterDelete = [this](Dataset& d) { RxMemoryOrdemCompraAfterDelete(d); };
     }
 
     grd_BoletimOcorrencia =
@@ -135,6 +135,20 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradesVinculos()
         };
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryOrdemCompraAfterPost(Dataset&) { atualizaMemoOrdemCompra(); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryOrdemCompraAfterDelete(Dataset&) { atualizaMemoOrdemCompra(); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid5DBCodigoContaContabilPropertiesButtonClick()
+{
+    DistribuicaoBotaoClick("CodigoContaContabil", 8);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid5DBCodObjetoCustoPropertiesButtonClick()
+{
+    DistribuicaoBotaoClick("CodigoObjetoCusto", 9);
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradeDistribuicao()
 {
     GBDistribuicao->Height = 176;
@@ -152,13 +166,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradeDistribuicao()
         view->CreateColumn(std::string("cxGrid5DB") + nome, campo, titulo, largura)->Editing = editavel;
     }
     cxGrid5DBTableView1 = view;
-    const std::pair<const char*, int> botoes[] = {{"CodigoContaContabil", 8}, {"CodigoObjetoCusto", 9}};
-    for (const auto& [campo, pesquisa] : botoes) {
-        auto& p = view->GetColumnByFieldName(campo)->Properties;
-        p.Kind = EditKind::ButtonEdit;
-        const std::string nome = campo;
-        p.OnButtonClick = [this, nome, pesquisa](CellEditor&, int) { DistribuicaoBotaoClick(nome, pesquisa); };
-    }
+    auto& conta = view->GetColumnByFieldName("CodigoContaContabil")->Properties;
+    conta.Kind = EditKind::ButtonEdit;
+    conta.OnButtonClick = [this](CellEditor&, int) { cxGrid5DBCodigoContaContabilPropertiesButtonClick(); };
+    auto& objeto = view->GetColumnByFieldName("CodigoObjetoCusto")->Properties;
+    objeto.Kind = EditKind::ButtonEdit;
+    objeto.OnButtonClick = [this](CellEditor&, int) { cxGrid5DBCodObjetoCustoPropertiesButtonClick(); };
     auto& c = RxMDistribuicaoCusto;
     c.FieldByName("Valor").DisplayFormat = ",0.00";
     view->GetColumnByFieldName("CodigoContaContabil")->Properties.OnValidate =

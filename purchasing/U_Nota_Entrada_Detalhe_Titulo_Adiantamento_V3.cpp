@@ -29,6 +29,12 @@ TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::TF_Nota_Entrada_Detalhe_Titulo_A
     DBGrid1->Align = AlignMode::Client;
     DBGrid1->SetDataSource(&DS_Titulo_Adiantamento);
     U_Nota_Entrada_Detalhe_Titulo_Adiantamento::DefineGradeAdiantamentos(*DBGrid1);
+    DBGrid1->OnTitleClick = [this](DBGrid&, Column& Coluna) { DBGrid1TitleClick(Coluna); };
+}
+
+void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::DBGrid1TitleClick(Column& Coluna)
+{
+    U_TALVO::OrdenaGridColuna(DBGrid1, Coluna);
 }
 
 TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::~TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3()

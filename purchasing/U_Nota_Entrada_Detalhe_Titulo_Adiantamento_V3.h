@@ -31,6 +31,7 @@ public:
 
     void FormShow(platform::ui::Component* Sender) override;
     void btnAdicionaVencimentoClick(platform::ui::Component* Sender);
+    void DBGrid1TitleClick(platform::ui::Column& Column);
     double somaTitulosSelecionados();
 
 private:
