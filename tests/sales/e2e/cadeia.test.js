@@ -1,7 +1,7 @@
 // A clerk's whole chain in the browser, from the demo's master data only: in the host's window an
-// order of Casa de Carnes Aurora is typed in the order window (two items) and closed, and the order
+// order of Casa de Carnes Aurora is typed in the order window (three items, one bone-in) and closed, and the order
 // list gathers it into a new manifest sent to expedition. The billing console of a second session
-// concludes its expedition with the weights typed, closes the manifest with its pallets, carrier,
+// concludes its expedition with the weights typed, closes the manifest with its hooks, pallets, carrier,
 // truck, driver and seal, bills it, and the fiscal-document console sends its note (its slip printed
 // to the page), previews its DANFE and shows its documents. In a third session "Liquidação de
 // Títulos" receives part of the title in cash and the rest by bank, and the return screen takes two
@@ -36,7 +36,7 @@ async function item(janela, produto, quantidade) {
   await janela.locator('[data-name="DBEdit3"]').press('Tab');
 }
 
-// The order typed from the agent and the client, its two items, saved and closed; its sequence.
+// The order typed from the agent and the client, its three items, saved and closed; its sequence.
 async function pedido(page, lista, db) {
   await lista.locator('[data-name="B_Novo"]').click();
   const detalhe = page.locator('.window[data-name="F_DigitacaoPedidoDetalhe"]');
@@ -49,11 +49,12 @@ async function pedido(page, lista, db) {
   await janela.waitFor({ timeout: waitMs });
   await item(janela, '9571', '40');
   await item(janela, '9572', '10');
+  await item(janela, '96180', '240');
   await until(() => janela.locator('[data-name="Codigo_Produto"]').inputValue(), '', 'the next item, left empty');
   await janela.locator('[data-name="B_Sair"]').click();
   await janela.waitFor({ state: 'detached', timeout: waitMs });
   const itens = detalhe.locator('[data-name="cxGridItens"] tbody tr');
-  for (const total of ['2.516,00', '2.955,00'])
+  for (const total of ['2.516,00', '2.955,00', '4.776,00'])
     await until(() => itens.filter({ hasText: total }).count(), 1, `the item of ${total} listed`);
   await page.screenshot({ path: path.join(artefacts, 'cadeia_pedido.png') });
   await detalhe.locator('[data-name="B_Grava"]').click();
@@ -65,8 +66,9 @@ async function pedido(page, lista, db) {
     '1,A,9551', 'the order closed, open to ship, collected by slip');
   assert.strictEqual(await sql(db, "SELECT SEQUENCIAL_PRODUTO || '|' || QUANTIDADE || '|' || VALOR_UNITARIO " +
     `FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = ${seq} ORDER BY SEQUENCIAL_PRODUTO`),
-  '"9571|40|62,9","9572|10|295,5"', 'its items as the item window writes them');
-  assert.strictEqual(await sql(db, 'SELECT TALVO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(96162, 0, 0) FROM DUAL'), '5471',
+  '"9571|40|62,9","9572|10|295,5","96180|240|19,9"', 'its items as the item window writes them');
+  // 2.516,00 + 2.955,00 + 240 x 19,90 = 4.776,00
+  assert.strictEqual(await sql(db, 'SELECT TALVO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(96162, 0, 0) FROM DUAL'), '10247',
     'credit control counts the open order');
   return seq;
 }
@@ -123,8 +125,8 @@ async function expedicao(page, form, db, seq) {
   await form.locator('[data-name="edtPedidoExpedicao"]').fill(seq);
   await form.locator('[data-name="btnLocalizaPedidos"]').click();
   const itens = form.locator('[data-name="grdItemPedido"] tbody tr');
-  await until(() => itens.count(), 2, 'the order\'s two items');
-  for (const [produto, quantidade, peso] of [['9571', '40', '39,85'], ['9572', '10', '201,3']]) {
+  await until(() => itens.count(), 3, 'the order\'s three items');
+  for (const [produto, quantidade, peso] of [['9571', '40', '39,85'], ['9572', '10', '201,3'], ['96180', '4', '238,6']]) {
     const linha = itens.filter({ has: page.locator('td', { hasText: new RegExp(`^${produto}$`) }) });
     await typeInCell(linha.locator('td').nth(5), quantidade);
     await typeInCell(linha.locator('td').nth(6), peso);
@@ -132,13 +134,14 @@ async function expedicao(page, form, db, seq) {
   await form.locator('[data-name="btnConcluirExpedicao"]').click();
   await answer(page, 'Deseja concluir a expedição do pedido?', 'Sim');
   await until(() => itens.count(), 0, 'the concluded order leaves the tab');
-  assert.strictEqual(await expedidos(db, seq), '"9571|40|40|39,85|1","9572|10|10|201,3|1"', 'the items shipped as weighed');
+  assert.strictEqual(await expedidos(db, seq), '"9571|40|40|39,85|1","9572|10|10|201,3|1","96180|4|4|238,6|1"', 'the items shipped as weighed');
 }
 
-// The closing dialog: two pallets, the company's carrier, truck and driver, the seal; closed and saved.
+// The closing dialog: a hook for each of the 4 forequarters, two pallets, the company's carrier, truck and
+// driver, the seal; closed and saved.
 async function fechamento(page, form, db, seq, manifesto) {
   const dialog = await openClosing(form, manifesto);
-  for (const [nome, valor] of [['DBEditPallet', '2'], ['DBEditTransportadora', '802'], ['DBEditVeiculo', '901'],
+  for (const [nome, valor] of [['DBEditGanchos', '4'], ['DBEditPallet', '2'], ['DBEditTransportadora', '802'], ['DBEditVeiculo', '901'],
     ['DBEditMotorista', '951'], ['DBEdit6', 'L-CADEIA']]) {
     await type(dialog.locator(`[data-name="${nome}"]`), valor);
     await dialog.locator(`[data-name="${nome}"]`).press('Tab');
@@ -150,10 +153,11 @@ async function fechamento(page, form, db, seq, manifesto) {
   await page.screenshot({ path: path.join(artefacts, 'cadeia_fechamento.png') });
   await dialog.locator('[data-name="B_Grava"]').click();
   await dialog.waitFor({ state: 'detached', timeout: waitMs });
-  assert.strictEqual(await sql(db, 'SELECT NUMERO_LACRE, QUANTIDADE_PALLET, SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO, ' +
+  assert.strictEqual(await sql(db, 'SELECT NUMERO_LACRE, QUANTIDADE_GANCHO, QUANTIDADE_PALLET, SEQUENCIAL_TRANSPORTADORA, ' +
+    'PLACA_VEICULO, ' +
     `USUARIO_LIBERACAO_FATURAMENTO FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = ${manifesto}`),
-  'L-CADEIA,2,802,ABC1D23,OPERADOR', 'the closing saved');
-  assert.strictEqual(await expedidos(db, seq), '"9571|40|40|39,85|1","9572|10|10|201,3|1"', 'the weights kept');
+  'L-CADEIA,4,2,802,ABC1D23,OPERADOR', 'the closing saved');
+  assert.strictEqual(await expedidos(db, seq), '"9571|40|40|39,85|1","9572|10|10|201,3|1","96180|4|4|238,6|1"', 'the weights kept');
 }
 
 // "&Faturar": one note of the weighed items, taxed within the state, and its slip title.
@@ -167,14 +171,16 @@ async function faturamento(page, form, db, seq, manifesto) {
   assert.strictEqual(await sql(db, 'SELECT N.NOTA_SAIDA, N.SITUACAO, N.VALOR_TOTAL, N.QUANTIDADE_VOLUMES, N.PESO_LIQUIDO, ' +
     'P.SITUACAO FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO ' +
     `WHERE P.SEQUENCIAL_PEDIDO = ${seq}`),
-  '11,G,"5461,57",10,"241,15",F', 'one note billed for the order, in typing; the order billed');
+  // 2.506,57 + 2.955,00 + 238,6 x 19,90 = 4.748,14; the boxes are the volumes; 39,85 + 201,3 + 238,6 kg
+  '11,G,"10209,71",10,"479,75",F', 'one note billed for the order, in typing; the order billed');
   assert.strictEqual(await sql(db, "SELECT CODIGO_PRODUTO || '|' || QUANTIDADE || '|' || PESO || '|' || VALOR_ICMS_NFE " +
     `FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = ${nota} ORDER BY CODIGO_PRODUTO`),
-  '"9571|39,85|39,85|300,79","9572|10|201,3|354,6"', 'the note bills what was weighed');
+  // 12 % of 4.748,14 = 569,7768
+  '"9571|39,85|39,85|300,79","9572|10|201,3|354,6","96180|238,6|238,6|569,78"', 'the note bills what was weighed');
   assert.strictEqual(await sql(db, 'SELECT NUMERO_TITULO, VALOR, CODIGO_CLIENTE FROM TALVO_FIN.TITULO_RECEBER ' +
-    `WHERE SEQUENCIAL_NOTA_SAIDA = ${nota}`), '11-1,"5461,57",96162', 'the note\'s title');
+    `WHERE SEQUENCIAL_NOTA_SAIDA = ${nota}`), '11-1,"10209,71",96162', 'the note\'s title');
   assert.strictEqual(await sql(db, 'SELECT TALVO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(96162, 0, 0) || \'|\' || ' +
-    'TALVO_FIN.PKG_CLIENTE.VALOR_DEBITO(96162) FROM DUAL'), '"0|5461,57"', 'nothing pending, the title owed');
+    'TALVO_FIN.PKG_CLIENTE.VALOR_DEBITO(96162) FROM DUAL'), '"0|10209,71"', 'nothing pending, the title owed');
 }
 
 // "Envia" in the fiscal-document console: authorised, its slip printed to the page; the DANFE previewed, and
@@ -196,7 +202,7 @@ async function envio(page, form, db, seq, manifesto) {
     `ON N.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL WHERE N.SEQUENCIAL_PEDIDO = ${seq}`), /^A,\d+$/, 'authorised with its protocol');
   assert.strictEqual(await sql(db, 'SELECT B.VALOR_BOLETO, LENGTH(T.LINHA_DIGITAVEL_BOLETO) FROM TALVO_FIN.TITULO_RECEBER_BOLETO B ' +
     'JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER ' +
-    `WHERE T.SEQUENCIAL_TITULO_RECEBER = ${tituloDe(seq)}`), '"5461,57",54', 'the slip stored with its line');
+    `WHERE T.SEQUENCIAL_TITULO_RECEBER = ${tituloDe(seq)}`), '"10209,71",54', 'the slip stored with its line');
   const danfe = await openedFile(page, () => edoc.locator('[data-name="btnPreview"]').click());
   assert.match(danfe.name, /^Danfe\d{14}\.pdf$/);
   assert.strictEqual(danfe.bytes.subarray(0, 5).toString(), '%PDF-', 'the DANFE');
@@ -261,7 +267,7 @@ async function liquidacao(page, hostWindow, db, seq) {
   assert.strictEqual(await sql(db, 'SELECT VALOR_BRUTO, VALOR_LIQUIDO FROM TALVO_FIN.RECEBIMENTO_FATURA ' +
     `WHERE SEQUENCIAL_TITULO_RECEBER = ${t}`),
     '3000,3000', 'the cash received');
-  assert.strictEqual(await sql(db, `SELECT TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(${t}) FROM DUAL`), '"2461,57"', 'what stays open');
+  assert.strictEqual(await sql(db, `SELECT TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(${t}) FROM DUAL`), '"7209,71"', 'what stays open');
   await baixa('2', 'Banco');
   const banco = page.locator('.window[data-name="F_Recebimento_Titulo_Banco"]');
   await until(() => banco.locator('[data-name="DBGrid1"] tbody tr').count(), 1, 'one title to settle');
@@ -273,7 +279,7 @@ async function liquidacao(page, hostWindow, db, seq) {
     'JOIN TALVO_FIN.RECEBIMENTO_TITULO R ON R.SEQUENCIAL_MOVIMENTO_BANCARIO = M.SEQUENCIAL_MOVIMENTO_BANCARIO ' +
     'JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER ' +
     `WHERE T.SEQUENCIAL_TITULO_RECEBER = ${t}`),
-  '"2461,57",1', 'the bank moves only what was open; the title settled');
+  '"7209,71",1', 'the bank moves only what was open; the title settled');
   assert.strictEqual(await sql(db, "SELECT TALVO_FIN.PKG_CLIENTE.VALOR_DEBITO(96162) FROM DUAL"), '0', 'nothing owed');
   await form.locator('.titlebar button.close').click();
   await form.waitFor({ state: 'detached', timeout: waitMs });
@@ -287,8 +293,8 @@ async function devolucao(page, hostWindow, db, seq) {
   await type(tela.locator('[data-name="edtPedido"]'), seq);
   await tela.locator('[data-name="edtPedido"]').press('Tab');
   const itens = tela.locator('[data-name="grdItens"] tbody tr');
-  await until(() => itens.count(), 2, 'the order\'s items');
-  for (const [produto, quantidade] of [['9571', '0'], ['9572', '2']]) {
+  await until(() => itens.count(), 3, 'the order\'s items');
+  for (const [produto, quantidade] of [['9571', '0'], ['9572', '2'], ['96180', '0']]) {
     await itens.filter({ has: page.locator('td', { hasText: new RegExp(`^${produto}$`) }) }).locator('td').first().click();
     await type(tela.locator('[data-name="edtQuantidade"]'), quantidade);
     await tela.locator('[data-name="edtQuantidade"]').press('Tab');
@@ -320,7 +326,7 @@ async function devolucao(page, hostWindow, db, seq) {
     'JOIN TALVO_VEN.DEVOLUCAO_PEDIDO D ON D.ID_DEVOLUCAO_PEDIDO = I.ID_DEVOLUCAO_PEDIDO ' +
     `WHERE D.SEQUENCIAL_PEDIDO = ${seq}`), '9572|2', 'the returned boxes');
   assert.strictEqual(await sql(db, "SELECT SEQUENCIAL_PRODUTO || '|' || NVL(QUANTIDADE_DEVOLVIDA, 0) FROM TALVO_VEN.ITEM_PEDIDO " +
-    `WHERE SEQUENCIAL_PEDIDO = ${seq} ORDER BY SEQUENCIAL_PRODUTO`), '9571|0,9572|2', 'the order\'s items updated');
+    `WHERE SEQUENCIAL_PEDIDO = ${seq} ORDER BY SEQUENCIAL_PRODUTO`), '9571|0,9572|2,96180|0', 'the order\'s items updated');
   assert.strictEqual(await sql(db, 'SELECT D.CODIGO_MOTIVO_DEVOLUCAO, D.TIPO_DEVOLUCAO, P.SITUACAO FROM TALVO_VEN.DEVOLUCAO_PEDIDO D ' +
     `JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO WHERE D.SEQUENCIAL_PEDIDO = ${seq}`),
   '96501,D,F', 'the return recorded, the order still billed');
@@ -343,11 +349,12 @@ async function financeiro(db, seq) {
 async function main() {
   assert.ok(host && artefacts, 'usage: node cadeia.test.js TALVO_HOST ARTEFACT_DIR');
   fs.mkdirSync(artefacts, { recursive: true });
-  // The host's own registers: the clerk may type a manifest's pallets, and the company ships by hand.
+  // The host's own registers: the clerk may type a manifest's hooks and pallets, and the company ships by hand.
   const prepare = async (db) => {
     const demo = await run(host, ['demo', '--db', db]);
     assert.strictEqual(demo.code, 0, demo.output);
-    await sql(db, "UPDATE TALVO_RH.FUNCIONARIO SET PERMITE_INF_QTDE_PALLET_ROMAN = 1 WHERE USERNAME = 'OPERADOR'");
+    await sql(db, 'UPDATE TALVO_RH.FUNCIONARIO SET PERMITE_INF_QTDE_GANCHOS_ROMAN = 1, PERMITE_INF_QTDE_PALLET_ROMAN = 1 ' +
+      "WHERE USERNAME = 'OPERADOR'");
     await sql(db, 'UPDATE TALVO_VEN.PARAMETROS SET EXPEDICAO_MANUAL_SIMPLIFICADA = 1 WHERE CODIGO_EMPRESA = 1');
   };
   let db;
