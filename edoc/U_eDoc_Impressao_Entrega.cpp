@@ -412,6 +412,13 @@ void RelatoriosEDoc::ppDetailBand8BeforePrint(Band& b)
     mostraRecibo = copia <= totalCopias - 2 || imprimeRecibo;
     PreencheRotulos(b, console.Q_Comprovante);
     b.Find("Via").text = via == 1 ? "1a. Via" : "2a. Via";
+    ppTitleBand4BeforePrint(b);
+}
+
+// The receipt title lives in the page band; its handler runs this one.
+void RelatoriosEDoc::ppTitleBand4BeforePrint(Band& b)
+{
+    Query& quebra = console.Q_ComprovanteQuebra;
     b.Find("Pagina").text =
         "Pag. " + quebra.FieldByName("QUEBRA").AsString() + "/" + quebra.FieldByName("QUEBRA_FINAL").AsString();
 }

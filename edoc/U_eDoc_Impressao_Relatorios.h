@@ -60,6 +60,8 @@ struct RelatoriosEDoc {
     void ppDetailBand6BeforePrint(platform::report::Band& Banda);
     // The delivery receipt's events.
     void ppDetailBand8BeforePrint(platform::report::Band& Banda);
+    // The receipt title's page number: page "/" pages of the note.
+    void ppTitleBand4BeforePrint(platform::report::Band& Banda);
     void ppGroupFooterBand4BeforePrint(platform::report::Band& Banda);
     void ppSummaryBand5BeforePrint(platform::report::Band& Banda);
     void ppGroupHeaderBand7BeforePrint(platform::report::Band& Banda);
