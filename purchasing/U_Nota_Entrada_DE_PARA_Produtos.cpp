@@ -54,7 +54,8 @@ const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
                                     .CustoMedio = [](TF_Nota_Entrada_Detalhe_Item_Novo& Item, Component* Sender) {
                                         Item.AtualizaCustoMedioCadeiaComplementar(Sender);
                                     },
-                                    .FocoNaGradeAoIncluir = false};
+                                    .FocoNaGradeAoIncluir = false,
+                                    .TributacaoNaGravacao = true};
 
 }
 

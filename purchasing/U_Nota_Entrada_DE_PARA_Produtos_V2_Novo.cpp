@@ -49,7 +49,8 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .CustoMedio = [](TF_Nota_Entrada_Detalhe_Item_Novo& Item, Component*) {
                                         Item.Valor_Unitario();
                                     },
-                                    .FocoNaGradeAoIncluir = false};
+                                    .FocoNaGradeAoIncluir = false,
+                                    .TributacaoNaGravacao = false};
 
 }
 

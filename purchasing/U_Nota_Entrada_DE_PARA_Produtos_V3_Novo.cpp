@@ -316,7 +316,8 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .AbreNota = true,
                                     .ErroImportacao = "",
                                     .CustoMedio = nullptr,
-                                    .FocoNaGradeAoIncluir = true};
+                                    .FocoNaGradeAoIncluir = true,
+                                    .TributacaoNaGravacao = false};
 
 }
 

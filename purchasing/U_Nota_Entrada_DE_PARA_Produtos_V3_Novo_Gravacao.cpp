@@ -246,6 +246,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
         {"begin", "begin",
          "talvo_pcp.pkg_ordem_transferencia.atualiza_qtde_cx_nota_entrada(:p_sequencial_nota_entrada);", "end;",
          "end;"});
+    Q_GeraTributacaoItem.SQL().Add("BEGIN TALVO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:SEQUENCIAL_NOTA_ENTRADA); END;");
     Q_GravaXML.SQL().AddStrings({"begin",
                                  "UPDATE TALVO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :ARQUIVO_XML WHERE "
                                  "SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;",
@@ -333,6 +334,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaNota()
     AprendeDePara();
     InsereItens();
     GravaDistribuicaoCusto();
+    if (Perfil.TributacaoNaGravacao)
+        Executa(Q_GeraTributacaoItem, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(SequencialNotaEntrada)}});
     GravaOrdensEntregues();
     GravaTitulos();
     gravaDocumentosReferenciados(SequencialNotaEntrada);
