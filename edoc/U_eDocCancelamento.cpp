@@ -9,6 +9,8 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
+#include <utility>
+
 using namespace platform::ui;
 using platform::db::Query;
 using platform::text::Variant;
@@ -177,19 +179,24 @@ TF_eDocCancelamento::TF_eDocCancelamento(Component* AOwner, TF_eDoc& Console)
     GridDocumentos->Left = 6;
     GridDocumentos->Top = 18;
     GridDocumentos->Width = 610;
-    GridDocumentos->Height = 130;
+    GridDocumentos->Height = 160;
     GridDocumentos->SetDataSource(&dtsDocumentosComLeitor);
     GridDocumentos->Columns = {{"NUMERO_DOCUMENTO", "Documento", 90, TextAlign::Left, true, true},
                                {"ID_RECEPCAO_PRODUTO", "Recepção Física", 110},
                                {"SEQUENCIAL_PEDIDO_DESTINO", "Pedido Destino", 110},
                                {"FINALIZADA_TRANFERENCIA_PEDIDO", "Transferência Expedição", 150, TextAlign::Left, true,
-                                true}};
-    btnPesquisaRecepcaoLinha = Controle<Button>(*this, grpDocumentosItensLeitor, "btnPesquisaRecepcaoLinha",
-                                                "Recepção Física...", 6, 154, 130);
-    btnPesquisaPedidoLinha = Controle<Button>(*this, grpDocumentosItensLeitor, "btnPesquisaPedidoLinha",
-                                              "Pedido Destino...", 142, 154, 130);
-    btnTransferirLinha = Controle<Button>(*this, grpDocumentosItensLeitor, "btnTransferirLinha",
-                                          "Transferir Expedição", 278, 154, 150);
+                                true},
+                               {"BOTAO_TRANFERENCIA_PEDIDO", "", 40, TextAlign::Left, true, true}};
+    // The row's searches and its transfer are the cells' buttons.
+    const std::pair<size_t, NotifyEvent> botoes[] = {
+        {1, [this](Component*) { pesquisarRecepcaoFisica(); }},
+        {2, [this](Component*) { pesquisarPedidoDestino(); }},
+        {4, [this](Component*) { transferirDocumento(); }}};
+    for (const auto& [coluna, clique] : botoes) {
+        GridDocumentos->Columns[coluna].ShowButton = true;
+        GridDocumentos->Columns[coluna].OnButtonClick = clique;
+    }
+    GridDocumentos->Columns[4].ButtonHint = "Transferir Expedição do Pedido Origem para o Pedido Destino";
     dtsDocumentosComLeitor.SetDataSet(&console_.Q_NFeSelecionada);
 
     B_OK->OnClick = [this](Component* s) { B_OKClick(s); };
@@ -200,9 +207,6 @@ TF_eDocCancelamento::TF_eDocCancelamento(Component* AOwner, TF_eDoc& Console)
     btnTranferenciaExpedicao->OnClick = [this](Component* s) { btnTranferenciaExpedicaoClick(s); };
     btnPesquisaRecepcaoFisica->OnClick = [this](Component*) { pesquisarRecepcaoFisica(); };
     btnPesquisaPedidoDestino->OnClick = [this](Component*) { pesquisarPedidoDestino(); };
-    btnPesquisaRecepcaoLinha->OnClick = [this](Component*) { pesquisarRecepcaoFisica(); };
-    btnPesquisaPedidoLinha->OnClick = [this](Component*) { pesquisarPedidoDestino(); };
-    btnTransferirLinha->OnClick = [this](Component*) { transferirDocumento(); };
     const auto f3 = [](Button* Pesquisa) {
         return [Pesquisa](Component*, int& Key, ShiftState) {
             if (Key == VK_F3 && Pesquisa->Enabled)
@@ -339,9 +343,8 @@ void TF_eDocCancelamento::ajustarCamposMotivo()
     auto& colunas = GridDocumentos->Columns;
     colunas[1].Visible = desistencia();
     colunas[1].ReadOnly = vRecepcaoAutomatica;
+    colunas[1].ShowButton = !vRecepcaoAutomatica;
     colunas[2].Visible = novoFaturamento();
-    btnPesquisaRecepcaoLinha->Visible = desistencia() && !vRecepcaoAutomatica;
-    btnPesquisaPedidoLinha->Visible = novoFaturamento();
     if (vRecepcaoAutomatica)
         pnlDocumentosItensLeitor->Visible = grpDocumentosItensLeitor->Visible;
     else if (!vExigeRecepcaoFisicaDesistencia)
@@ -358,7 +361,7 @@ void TF_eDocCancelamento::ajustarTransferencia()
     pnlRealizouTransferencia->Visible = unico && vNotaFaturamento && vExistePedidoItensLeitor;
     const bool grade = novoFaturamento() && pnlDocumentosItensLeitor->Visible;
     GridDocumentos->Columns[3].Visible = grade;
-    btnTransferirLinha->Visible = grade;
+    GridDocumentos->Columns[4].Visible = grade;
 }
 
 void TF_eDocCancelamento::rdbDesistenciaVendaClick(Component*)

@@ -53,9 +53,6 @@ public:
     platform::ui::Panel* pnlDocumentosItensLeitor;
     platform::ui::GroupBox* grpDocumentosItensLeitor;
     platform::ui::DBGrid* GridDocumentos;
-    platform::ui::Button* btnPesquisaRecepcaoLinha;
-    platform::ui::Button* btnPesquisaPedidoLinha;
-    platform::ui::Button* btnTransferirLinha;
     platform::ui::Panel* pnlRealizouTransferencia;
     platform::ui::CheckBox* ckbRealizaTransferencia;
 

@@ -263,16 +263,14 @@ TEST_F(CancelamentoTest, SeveralDocumentsNeedADestinationAndAFinishedTransferOnE
                "Documento Nº 3001,\r e o mesmo se encontra sem preenchimento! Por favor, verifique!");
             for (linhas.First(); !linhas.Eof(); linhas.Next())
                 d.informarPedidoDocumento(4801);
-            linhas.First();
+            constexpr int kBotaoTransferencia = 3;  // after the document, the destination and the finished flag
             driver.ExpectMessage(MsgDlgType::Information, "Transferência Concluída", mrOk);
-            d.transferirDocumento();
+            d.GridDocumentos->click_button(1, kBotaoTransferencia);
             Ok(d, MsgDlgType::Warning,
                "ATENÇÃO!\rNão é possível prosseguir com o Cancelamento porque restaram itens da expedição pra serem "
                "transferidos para o Pedido de Destino! Por favor, clique novamente em \"Transferência Expedição.");
-            linhas.First();
-            linhas.Next();
             driver.ExpectMessage(MsgDlgType::Information, "Transferência Concluída", mrOk);
-            d.transferirDocumento();
+            d.GridDocumentos->click_button(2, kBotaoTransferencia);
             d.B_OK->Click();
             EXPECT_TRUE(d.vConfirma);
         },
