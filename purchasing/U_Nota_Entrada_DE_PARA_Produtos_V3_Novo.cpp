@@ -419,16 +419,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineTabelas()
         RxMemoryData.FieldByName(valor).DisplayFormat = "###,###,###,##0.00";
     for (const char* quantidade : {"QuantidadeConvertida", "QuantidadeCompra"})
         RxMemoryData.FieldByName(quantidade).DisplayFormat = "#,0.000";
-    RxMemoryData.OnNewRecord = [](platform::db::Dataset& D) {
-        for (const char* taxa : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST"})
-            D.FieldByName(taxa).SetAsFloat(0);
-    };
-    RxMemoryData.AfterOpen = [](platform::db::Dataset& D) {
-        for (const char* taxa : {"AliquotaIcms", "AliquotaIPI"})
-            D.FieldByName(taxa).DisplayFormat = ",00.00";
-        for (const char* taxa : {"AliquotaPis", "AliquotaCofins"})
-            D.FieldByName(taxa).DisplayFormat = ",00.0000";
-    };
+    RxMemoryData.OnNewRecord = [this](platform::db::Dataset& D) { RxMemoryDataNewRecord(D); };
+    RxMemoryData.AfterOpen = [this](platform::db::Dataset& D) { RxMemoryDataAfterOpen(D); };
     RxMemoryData.FieldByName("ProdutoPara").OnChange = [this](Field& f) { rxmDataProdutoChange(f); };
     RxMemoryData.FieldByName("FatorConversao").OnChange = [this](Field& f) { RxMemoryDataFatorConversaoChange(f); };
 
@@ -766,6 +758,20 @@ IXMLNode TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Raiz() const
 IXMLNode TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InfDocumento() const
 {
     return nEspecie == "NFE" ? U_ImportacaoXML::NoDoCaminho(Raiz(), "NFe/infNFe") : U_ImportacaoXML::InfCTe(Raiz());
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataNewRecord(platform::db::Dataset& DataSet)
+{
+    for (const char* taxa : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST"})
+        DataSet.FieldByName(taxa).SetAsFloat(0);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataAfterOpen(platform::db::Dataset& DataSet)
+{
+    for (const char* taxa : {"AliquotaIcms", "AliquotaIPI"})
+        DataSet.FieldByName(taxa).DisplayFormat = ",00.00";
+    for (const char* taxa : {"AliquotaPis", "AliquotaCofins"})
+        DataSet.FieldByName(taxa).DisplayFormat = ",00.0000";
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEspecie)

@@ -387,6 +387,9 @@ public:
     void b_PesquisaClick(platform::ui::Component* Sender);
     void rxmDataProdutoValidate(platform::db::Field& Sender);
     void rxmDataProdutoChange(platform::db::Field& Sender);
+    void RxMemoryDataNewRecord(platform::db::Dataset& DataSet);
+    void RxMemoryDataAfterOpen(platform::db::Dataset& DataSet);
+    void RxMemoryDataAfterScroll(platform::db::Dataset& DataSet);
     void RxMemoryDataFatorConversaoChange(platform::db::Field& Sender);
     void AtualizaFatorConversao(const std::string& Material, const std::string& Unidade);
 

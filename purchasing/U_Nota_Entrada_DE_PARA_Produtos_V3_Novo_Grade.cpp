@@ -111,7 +111,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaEdicaoGrade()
             for (const char* c : {"AliquotaPis", "AliquotaCofins"})
                 Coluna(c)->Properties.ReadOnly = false;
     };
-    d.AfterScroll = [this](platform::db::Dataset&) { MostraDistribuicao(); };
+    d.AfterScroll = [this](platform::db::Dataset& D) { RxMemoryDataAfterScroll(D); };
 
     BotaoColuna("ProdutoPara", 0, true);
     BotaoColuna("NotaRemessa", 10, false);
@@ -539,6 +539,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoIpiChange(Field& Sender)
     AliquotasEditaveis("talvo_fis.situacao_tributaria_ipi WHERE codigo_situacao_ipi", " AND Operacao = 'E'",
                        Sender.AsString(), {"AliquotaIPI"});
 }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataAfterScroll(platform::db::Dataset&) { MostraDistribuicao(); }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraDistribuicao()
 {
