@@ -453,6 +453,9 @@ public:
     platform::db::Query& Q_ParametroCobranca = Own<platform::db::Query>("Q_ParametroCobranca", "Data_Base");
     platform::db::Query& Q_CustoTitulo = Own<platform::db::Query>("Q_CustoTitulo", "Data_Base");
     platform::db::Query& Q_GravaXML = Own<platform::db::Query>("Q_GravaXML", "Data_Base");
+    platform::db::Query& Q_InsereConversao = Own<platform::db::Query>("Q_InsereConversao", "Data_Base");
+    platform::db::Query& Q_AtualizaConversao = Own<platform::db::Query>("Q_AtualizaConversao", "Data_Base");
+    platform::db::Query& Q_ModeloDocumento = Own<platform::db::Query>("Q_ModeloDocumento", "Data_Base");
     platform::db::Query& Q_InsereOrdemCompra = Own<platform::db::Query>("Q_InsereOrdemCompra", "Data_Base");
     platform::db::Query& Q_insereDocReferenciado = Own<platform::db::Query>("Q_insereDocReferenciado", "Data_Base");
     platform::db::Query& Q_AtualizaCaixas = Own<platform::db::Query>("Q_AtualizaCaixas", "Data_Base");

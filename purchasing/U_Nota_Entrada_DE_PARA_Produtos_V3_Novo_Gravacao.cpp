@@ -246,6 +246,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
         {"begin", "begin",
          "talvo_pcp.pkg_ordem_transferencia.atualiza_qtde_cx_nota_entrada(:p_sequencial_nota_entrada);", "end;",
          "end;"});
+    Q_InsereConversao.SQL().Add("insert into TALVO_MAT.CONVERSAO_UNIDADE (codigo_material, unidade_medida_conversao, "
+                                "fator_conversao, unidade_default) values (:CODIGO_MATERIAL, :CODIGO_UNIDADE_MEDIDA, "
+                                ":FATOR_CONVERSAO, 0)");
+    Q_AtualizaConversao.SQL().Add("update TALVO_MAT.CONVERSAO_UNIDADE set fator_conversao = :FATOR_CONVERSAO where "
+                                  "codigo_material = :CODIGO_MATERIAL and unidade_medida_conversao = "
+                                  ":CODIGO_UNIDADE_MEDIDA and nvl(unidade_default, 0) <> 1");
+    Q_ModeloDocumento.SQL().Add("select * from TALVO_FIS.MODELO_DOCUMENTO_EFD where codigo = :codigo");
     Q_GeraTributacaoItem.SQL().Add("BEGIN TALVO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:SEQUENCIAL_NOTA_ENTRADA); END;");
     Q_GravaXML.SQL().AddStrings({"begin",
                                  "UPDATE TALVO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :ARQUIVO_XML WHERE "
@@ -354,9 +361,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereCabecalho()
     const std::string especie = Especie == "55" || Especie == "NFe" ? "NFe" : Especie == "57" || Especie == "CTe" ? "CTe" : "NF";
     const std::string tipoFrete =
         CTe() || U_ImportacaoXML::TextoDoCaminho(InfDocumento(), "transp/modFrete") == "0" ? "C" : "F";
-    const Variant modelo = Primeiro("select ID_MODELO_DOCUMENTO_EFD from TALVO_FIS.MODELO_DOCUMENTO_EFD where codigo "
-                                    "= :codigo",
-                                    {{"codigo", Variant(Especie)}});
+    Q_ModeloDocumento.Close();
+    Q_ModeloDocumento.ParamByName("codigo").SetAsString(Especie);
+    Q_ModeloDocumento.Open();
+    const Variant modelo = Q_ModeloDocumento.IsEmpty() ? Variant::Null()
+                                                       : Q_ModeloDocumento.FieldByName("ID_MODELO_DOCUMENTO_EFD").AsVariant();
     const bool energia = Especie == "06" || Especie == "28" || Especie == "29";
     const auto parametro = [&](const char* Campo) {
         return energia && Q_ParametrosMateriais.Active() ? Q_ParametrosMateriais.FieldByName(Campo).AsVariant()
@@ -571,19 +580,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AprendeConversao()
     const Valores chave = {{"CODIGO_MATERIAL", Variant(Valor(d, "ProdutoPara"))},
                            {"CODIGO_UNIDADE_MEDIDA", Variant(unidade)},
                            {"FATOR_CONVERSAO", Variant(Valor(d, "FatorConversao"))}};
-    Query q(nullptr, "", "Data_Base");
-    if (Primeiro("SELECT 1 FROM TALVO_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL AND "
-                 "UNIDADE_MEDIDA_CONVERSAO = :CODIGO_UNIDADE_MEDIDA",
-                 {chave[0], chave[1]})
-            .IsNull())
-        q.SQL().Add("insert into TALVO_MAT.CONVERSAO_UNIDADE (codigo_material, unidade_medida_conversao, "
-                    "fator_conversao, unidade_default) values (:CODIGO_MATERIAL, :CODIGO_UNIDADE_MEDIDA, "
-                    ":FATOR_CONVERSAO, 0)");
-    else
-        q.SQL().Add("update TALVO_MAT.CONVERSAO_UNIDADE set fator_conversao = :FATOR_CONVERSAO where codigo_material = "
-                    ":CODIGO_MATERIAL and unidade_medida_conversao = :CODIGO_UNIDADE_MEDIDA and nvl(unidade_default, 0) "
-                    "<> 1");
-    Executa(q, chave);
+    const bool nova = Primeiro("SELECT 1 FROM TALVO_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL AND "
+                               "UNIDADE_MEDIDA_CONVERSAO = :CODIGO_UNIDADE_MEDIDA",
+                               {chave[0], chave[1]})
+                          .IsNull();
+    Executa(nova ? Q_InsereConversao : Q_AtualizaConversao, chave);
 }
 
 double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BaseCalculada(const ItemNota& Item) const
