@@ -84,14 +84,10 @@ struct FakeManagerCTe::Estado {
         return "EXCEPTION" + d + nome + d + texto;
     }
 
-    // The authorised document built from the text; a text of an older layout, whose schemas the
-    // manager does not hold here, gets the bare document of its key.
-    static std::string XML(const std::string& chave, const CTe& c)
+    // The authorised document built from the text; none for a CT-e the manager never built.
+    static std::string XML(const CTe& c)
     {
-        if (!c.assinado.xml.empty())
-            return ProcCTe(c.assinado, c.texto, {c.dtRecebimento, c.protocolo});
-        return "<cteProc versao=\"4.00\"><CTe><infCte Id=\"CTe" + chave + "\"/></CTe><protCTe><infProt><chCTe>" +
-               chave + "</chCTe><nProt>" + c.protocolo + "</nProt></infProt></protCTe></cteProc>";
+        return c.assinado.xml.empty() ? std::string() : ProcCTe(c.assinado, c.texto, {c.dtRecebimento, c.protocolo});
     }
 
     void Autoriza(const std::string& chave, CTe& c)
@@ -102,8 +98,19 @@ struct FakeManagerCTe::Estado {
         c.dtRecebimento = DataHoraRecebimento();
     }
 
+    // SEFAZ takes the layout 4.00 only: a text of any other is rejected whatever else it holds.
+    static bool RecusaLeiaute(CTe& c)
+    {
+        if (c.texto.campos.empty() || CTeDoLeiaute400(c.texto))
+            return false;
+        c.situacao = "REJEITADA", c.cstat = "239", c.motivo = "Rejeição: Cabeçalho - Versão do arquivo XML não suportada";
+        return true;
+    }
+
     void Aplica(const std::string& chave, CTe& c, Desfecho desfecho)
     {
+        if (RecusaLeiaute(c))
+            return;
         switch (desfecho) {
         case Desfecho::Rejeitada:
             c.situacao = "REJEITADA", c.cstat = "539", c.motivo = "Rejeição: Duplicidade de CT-e com diferença na Chave";
@@ -133,7 +140,7 @@ struct FakeManagerCTe::Estado {
         if (nome == "serie") return c.serie;
         if (nome == "nprotcanc") return c.nprotcanc;
         if (nome == "xmlcteautorizado")
-            return c.situacao == "AUTORIZADA" ? "<![CDATA[" + XML(chave, c) + "]]>" : std::string();
+            return c.situacao == "AUTORIZADA" && !c.assinado.xml.empty() ? "<![CDATA[" + XML(c) + "]]>" : std::string();
         if (nome == "xmlctecancelamento")
             return c.situacao == "CANCELADA" ? "<![CDATA[<procEventoCTe><chCTe>" + chave + "</chCTe></procEventoCTe>]]>"
                                              : std::string();
@@ -266,7 +273,8 @@ struct FakeManagerCTe::Estado {
                 return Excecao("EspdManCTeException", "Falha ao resolver o CT-e");
             if (roteiro != resolve.end() && roteiro->second == Desfecho::Demora)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-            Autoriza(chave, c->second);
+            if (!RecusaLeiaute(c->second))
+                Autoriza(chave, c->second);
             return Linha(chave, c->second, "nprotenvio,chave,cstat,motivo,situacao,envemail,emailtomador,"
                                            "dtCancelamento,dtAutorizacao,numero,serie") + "\r\n";
         }
@@ -287,9 +295,9 @@ struct FakeManagerCTe::Estado {
             if (const auto roteiro = xml.find(chave); roteiro != xml.end())
                 return roteiro->second;
             const auto c = documentos.find(chave);
-            return c == documentos.end() || c->second.situacao != "AUTORIZADA"
+            return c == documentos.end() || c->second.situacao != "AUTORIZADA" || c->second.assinado.xml.empty()
                        ? Excecao("EspdManCTeHandleNotFoundException", "XML não encontrado")
-                       : XML(chave, c->second);
+                       : XML(c->second);
         }
         if (operacao == "inutiliza")
             return !respostaInutilizacao.empty()
@@ -373,7 +381,7 @@ std::string FakeManagerCTe::XmlAutorizado(const std::string& chave) const
     const auto c = estado_->documentos.find(chave);
     return c == estado_->documentos.end() || c->second.situacao != "AUTORIZADA" || c->second.assinado.xml.empty()
                ? std::string()
-               : Estado::XML(chave, c->second);
+               : Estado::XML(c->second);
 }
 
 std::string FakeManagerCTe::Situacao(const std::string& chave) const

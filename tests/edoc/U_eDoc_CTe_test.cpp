@@ -47,8 +47,8 @@ bool TemLinha(const std::vector<std::string>& linhas, const std::string& parte)
 
 }
 
-// The demo's CT-e: trip 95100 of company 1 (95001 old layout, 95002 layout 3.00), loose 95003
-// of company 2 (layout 4.00, sent one by one), paper CT 95004.
+// The demo's CT-e: trip 95100 of company 1 (95001 and 95002, layout 4.00), loose 95003 of
+// company 2 (layout 4.00), paper CT 95004. Layout 4.00 posts each CT-e alone.
 class CTeTest : public EDocTest {
 protected:
     std::string ChaveCTe(int id)
@@ -93,12 +93,20 @@ protected:
         }
     }
     int RequisicoesCTe(const std::string& operacao) { return Requisicoes("/ManagerAPIWeb/cte/" + operacao); }
+    // The trip in the older layouts: 95001 in 2.00, 95002 in 3.00, their company's lot in 3.00.
+    void ViagemNosLeiautesAntigos()
+    {
+        db->Execute("UPDATE TALVO_NFE.PARAMETROS SET VERSAO_CTE_MODAL = '3.00' WHERE CODIGO_EMPRESA = 1");
+        db->Execute("UPDATE TALVO_FIS.CTE SET VERSAO_MODAL = '2.00' WHERE ID_CTE = 95001");
+        db->Execute("UPDATE TALVO_FIS.CTE SET VERSAO_MODAL = '3.00' WHERE ID_CTE = 95002");
+    }
 
     edoc::testing::FakeManagerCTe cte{manager};
 };
 
 TEST_F(CTeTest, GoldenTX2OfTheDemoCTeInTheirLayouts)
 {
+    ViagemNosLeiautesAntigos();
     const auto confere = [&](TF_eDoc& f, int id) {
         TF_eDoc::TCTe c;
         c.id_cte = id;
@@ -155,6 +163,7 @@ TEST_F(CTeTest, TheRecipientsSuframaRegistrationComesFromItsCustomer)
 
 TEST_F(CTeTest, APaperNotePickedUpElsewhereNamesItsPlaceInTheOldLayoutOnly)
 {
+    ViagemNosLeiautesAntigos();
     for (int cte : {95001, 95002})
         db.Insert("TALVO_FIS.CTE_DOCUMENTO",
                   {{"ID_CTE_DOCUMENTO", cte + 10}, {"ID_CTE", cte}, {"MODELO", 1}, {"SERIE", "1"}, {"NUMERO", "777"},
@@ -182,6 +191,7 @@ TEST_F(CTeTest, APaperNotePickedUpElsewhereNamesItsPlaceInTheOldLayoutOnly)
 // The lot header only outside layout 4.00; the lot number is drawn in both.
 TEST_F(CTeTest, TheLotHeaderFollowsTheCompanysModalVersion)
 {
+    ViagemNosLeiautesAntigos();
     double primeiro = 0;
     NaViagem([&](TF_eDoc& f) {
         std::vector<std::string> lote;
@@ -214,19 +224,24 @@ TEST_F(CTeTest, TheTechnicalResponsibleHashNeedsTheConfiguredCsrt)
     }
 }
 
-TEST_F(CTeTest, ATripIsSentInOneLotAndEachAnswerApplied)
+// Layout 4.00 posts each CT-e of the trip alone; each answer is applied.
+TEST_F(CTeTest, ATripOfTheLayout400PostsEachCTeAndAppliesEachAnswer)
 {
     cte.RoteiroEnvio(ChaveCTe(95002), Desfecho::Rejeitada);
     NaViagem([&](TF_eDoc& f) {
         EXPECT_EQ(f.comboModo->Items, (std::vector<std::string>{"Normal", "FS-DA", "SVC-RS", "SVC-SP"}));
         f.btnEnvia->Click();
         const auto envios = cte.Envios();
-        ASSERT_EQ(envios.size(), 1u);
-        EXPECT_EQ(envios[0].rfind("incluirenviCTe\r\nidLote=", 0), 0u);
-        EXPECT_EQ(ContaTexto(envios[0], "\r\nincluirCTe\r\n"), 2);
-        EXPECT_EQ(RequisicoesCTe("consulta"), 1);
+        ASSERT_EQ(envios.size(), 2u);
+        for (const auto& envio : envios) {
+            EXPECT_EQ(envio.rfind("Formato=tx2\r\nincluirCTe\r\n", 0), 0u);
+            EXPECT_EQ(ContaTexto(envio, "\r\nincluirCTe\r\n"), 1);
+            EXPECT_EQ(envio.find("incluirenviCTe"), std::string::npos);
+        }
         EXPECT_TRUE(TemLinha(Log(f), "CTe: 9501 : Resultado: 100  Autorizado o uso do CT-e"));
-        EXPECT_TRUE(TemLinha(Log(f), "CTe: 9502 : Resultado: 539  Rejeição"));
+        EXPECT_TRUE(TemLinha(Log(f), "CTe 9502 aguardando retorno da SEFAZ"));
+        EXPECT_EQ(f.consultarCTe(ChaveCTe(95002), 95002).descricaoRetorno,
+                  "Rejeição: Duplicidade de CT-e com diferença na Chave");
         // The list is read again with the sent CT-e ticked.
         EXPECT_TRUE(f.Q_Viagem.Locate("ID_CTE", Variant(95001)));
         EXPECT_EQ(f.Q_Viagem.FieldByName("SITUACAO_NOTA").AsString(), "Autorizada");
@@ -234,12 +249,74 @@ TEST_F(CTeTest, ATripIsSentInOneLotAndEachAnswerApplied)
     EXPECT_EQ(Coluna(95001, "SITUACAO"), "A");
     EXPECT_EQ(Coluna(95001, "NUMERO_PROTOCOLO"), edoc::testing::ProtocoloSefaz(ChaveCTe(95001), '3'));
     EXPECT_FALSE(Coluna(95001, "DATA_AUTORIZACAO").empty());
-    EXPECT_EQ(Coluna(95001, "ARQUIVO_CTE").rfind("<cteProc", 0), 0u);
-    EXPECT_EQ(Coluna(95001, "ARQUIVO_CTE").substr(Coluna(95001, "ARQUIVO_CTE").size() - 10), "</cteProc>");
+    EXPECT_EQ(edoc::testing::ErrosDeEsquema(Coluna(95001, "ARQUIVO_CTE"), "cte-4.00/procCTe_v4.00.xsd"), "");
     EXPECT_EQ(Coluna(95001, "FORMA_EMISSAO"), "1");
     // A rejection of a send is left in processing for a later resolve.
     EXPECT_EQ(Coluna(95002, "SITUACAO"), "P");
     EXPECT_FALSE(Coluna(95002, "USUARIO_TRANSMISSAO").empty());
+    EXPECT_EQ(cte.Situacao(ChaveCTe(95002)), "REJEITADA");
+}
+
+// A trip of the older layouts goes in one lot, which SEFAZ rejects CT-e by CT-e for its version:
+// each is left in processing, with no protocol and no authorised XML.
+TEST_F(CTeTest, ATripOfTheOlderLayoutsIsSentInOneLotAndEachCTeRejectedForItsVersion)
+{
+    ViagemNosLeiautesAntigos();
+    NaViagem([&](TF_eDoc& f) {
+        f.btnEnvia->Click();
+        const auto envios = cte.Envios();
+        ASSERT_EQ(envios.size(), 1u);
+        EXPECT_EQ(envios[0].rfind("incluirenviCTe\r\nidLote=", 0), 0u);
+        EXPECT_EQ(ContaTexto(envios[0], "\r\nincluirCTe\r\n"), 2);
+        EXPECT_EQ(RequisicoesCTe("consulta"), 1);
+        for (const char* numero : {"9501", "9502"})
+            EXPECT_TRUE(TemLinha(Log(f), std::string("CTe: ") + numero +
+                                             " : Resultado: 239  Rejeição: Cabeçalho - Versão do arquivo XML não suportada"))
+                << numero << ::testing::PrintToString(Log(f));
+        EXPECT_TRUE(f.Q_Viagem.Locate("ID_CTE", Variant(95001)));
+        EXPECT_EQ(f.Q_Viagem.FieldByName("SITUACAO_NOTA").AsString(), "Processamento");
+    });
+    for (const int id : {95001, 95002}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Coluna(id, "SITUACAO"), "P");
+        EXPECT_FALSE(Coluna(id, "USUARIO_TRANSMISSAO").empty());
+        EXPECT_EQ(Coluna(id, "NUMERO_PROTOCOLO"), "");
+        EXPECT_EQ(Coluna(id, "DATA_AUTORIZACAO"), "");
+        EXPECT_EQ(cte.Situacao(ChaveCTe(id)), "REJEITADA");
+        EXPECT_EQ(cte.XmlAutorizado(ChaveCTe(id)), "");
+    }
+}
+
+// The manager refuses a text of any layout but 4.00 as SEFAZ does, whatever its content; a text of
+// 4.00 is authorised with the XML the national schema accepts.
+TEST_F(CTeTest, TheManagerRejectsATextOfAnOlderLayoutAndAuthorisesOneOf400)
+{
+    struct Caso {
+        const char* versao;
+        const char* naManager;
+        const char* situacao;
+    };
+    for (const Caso& c : {Caso{"3.00", "REJEITADA", "P"}, Caso{"2.00", "REJEITADA", "P"}, Caso{"4.00", "AUTORIZADA", "A"}}) {
+        SCOPED_TRACE(c.versao);
+        db->Execute("UPDATE TALVO_FIS.CTE SET VERSAO_MODAL = :V, SITUACAO = 'D' WHERE ID_CTE = 95003", {{"V", c.versao}});
+        const bool autorizada = std::string(c.naManager) == "AUTORIZADA";
+        NoCTe(95003, [&](TF_eDoc& f) {
+            f.btnEnvia->Click();
+            const auto retorno = f.consultarCTe(ChaveCTe(95003), 95003);
+            EXPECT_EQ(retorno.codigoRetorno, autorizada ? "100" : "239");
+            EXPECT_EQ(retorno.descricaoRetorno, autorizada ? "Autorizado o uso do CT-e"
+                                                           : "Rejeição: Cabeçalho - Versão do arquivo XML não suportada");
+        });
+        ASSERT_NE(cte.Envios().back().find("versao_2=" + std::string(c.versao)), std::string::npos);
+        EXPECT_EQ(cte.Situacao(ChaveCTe(95003)), c.naManager);
+        EXPECT_EQ(Coluna(95003, "SITUACAO"), c.situacao);
+        const std::string xml = cte.XmlAutorizado(ChaveCTe(95003));
+        EXPECT_EQ(xml.empty(), !autorizada);
+        if (autorizada) {
+            EXPECT_EQ(edoc::testing::ErrosDeEsquema(xml, "cte-4.00/procCTe_v4.00.xsd"), "");
+            EXPECT_EQ(Coluna(95003, "ARQUIVO_CTE"), xml);
+        }
+    }
 }
 
 // Layout 4.00 posts each CT-e alone; one the tag check refuses is not posted at all.
@@ -854,6 +931,7 @@ TEST_F(InutilizacaoTest, AnEmitterChosenByHandStoresTheRangeWithoutCompany)
 // payer pays ICMS. The interstate difference only with a destination rate.
 TEST_F(CTeTest, SubstituteAndInterstateFieldsFollowTheirConditions)
 {
+    ViagemNosLeiautesAntigos();
     const std::string substituido = ChaveCTe(95002);
     db->Execute("UPDATE TALVO_FIS.CTE SET TIPO_CTE = 3, CHAVE_ACESSO_SUBSTITUIDO = :K, CTESUB_REF_NFE = :K, "
                 "CTESUB_REF_CTE_ANULACAO = :K, ICMS_UF_FIM_BASE = 850, ICMS_UF_FIM_ALIQUOTA = 0 WHERE ID_CTE = 95001",
@@ -881,6 +959,7 @@ TEST_F(CTeTest, SubstituteAndInterstateFieldsFollowTheirConditions)
 // record; "3.00" carries the drivers only as observations.
 TEST_F(CTeTest, TheOldLayoutsRoadModalNamesItsFirstDriverAndTheComplementedKey)
 {
+    ViagemNosLeiautesAntigos();
     const auto principal = [](const std::vector<std::string>& l) {
         return std::vector<std::string>(l.begin(), std::find(l.begin(), l.end(), "salvarCTe"));
     };
