@@ -390,3 +390,26 @@ TEST_F(DemoPedidosTest, TheOrderPrintAndTheBillingTaxTheItemsFromOneIcmsGroupRow
         EXPECT_EQ(nota.AsString(), std::string(aliquota) + ":" + icms + ":5101");
     }
 }
+
+// A client under SUFRAMA takes as promotional discount the group rows' suframa discount of the
+// order's category at the region of its state (MS, region 5), not another region's.
+TEST_F(DemoPedidosTest, ASuframaClientsOrderTakesTheDiscountOfItsRegionsIcmsGroupRow)
+{
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET SUFRAMA = '200100300', DATA_VALIDADE_SUFRAMA = TRUNC(SYSDATE) + 30 "
+                "WHERE CODIGO_CLIENTE = 9521");
+    db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET DESCONTO_SUFRAMA = DECODE(DESTINO, 5, 7, 9) "
+                "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 9561");
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(95001)));
+    std::string desconto;
+    driver.OnModal("F_DigitacaoPedidoDetalhe", [&desconto](Form& form) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+        desconto = d.MainTable->FieldByName("DESCONTO_PROMOCIONAL").AsString();
+        EXPECT_TRUE(d.Label34->Visible);
+        EXPECT_FALSE(d.DBEdit2->Enabled);
+        d.MainTable->Cancel();
+        d.B_Sair->click();
+    });
+    lista->B_Altera->Click();
+    EXPECT_EQ(desconto, "7");
+}
