@@ -82,9 +82,9 @@ int UtilizaICMSSTRet(double ARomaneio)
     consulta.SQL().Add("   AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ");
     consulta.SQL().Add("   AND C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ");
     consulta.SQL().Add("   AND UF.UF = C.UF ");
-    consulta.SQL().Add("   AND IG.CODIGO_GRUPO_ICMS = PR.CODIGO_GRUPO_ICMS ");
+    consulta.SQL().Add("   AND IG.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS ");
     consulta.SQL().Add("   AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO ");
-    consulta.SQL().Add("   AND IG.CODIGO_REGIAO_UF = UF.CODIGO_REGIAO_UF ");
+    consulta.SQL().Add("   AND IG.DESTINO = UF.CODIGO_REGIAO_UF ");
     consulta.SQL().Add("   AND IG.CODIGO_SITUACAO_TRIBUTARIA = '060' ");
     consulta.SQL().Add("   AND IG.CALCULA_ICMSST_RETIDO_ANT = 1 ");
     consulta.ParamByName("ROMANEIO").SetAsFloat(ARomaneio);

@@ -223,12 +223,12 @@ void TF_Gera_Nota_Saida::ConstroiConsultas()
                                         " ORDER BY P.ORDEM_CARREGAMENTO"});
     Q_GrupoIcms.SQL().SetStrings({"SELECT G.CODIGO_SITUACAO_TRIBUTARIA, G.CODIGO_NATUREZA_OPERACAO",
                                   "  FROM TALVO_VEN.ITEM_GRUPO_ICMS G",
-                                  "  JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_GRUPO_ICMS = G.CODIGO_GRUPO_ICMS",
+                                  "  JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_GRUPO_ICMS = G.SEQUENCIAL_GRUPO_ICMS",
                                   "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = :CODIGO_CLIENTE",
                                   "  JOIN TALVO_MAT.ESTADO E ON E.UF = C.UF",
                                   " WHERE PR.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
                                   "   AND G.SEQUENCIAL_CATEGORIA_PEDIDO = :SEQUENCIAL_CATEGORIA_PEDIDO",
-                                  "   AND G.CODIGO_REGIAO_UF = E.CODIGO_REGIAO_UF"});
+                                  "   AND G.DESTINO = E.CODIGO_REGIAO_UF"});
     Q_ExisteComposicao.SQL().SetStrings({"SELECT CO.SEQUENCIAL_PRODUTO_FILHO, CO.QUANTIDADE FROM TALVO_VEN.COMPOSICAO CO",
                                          "  JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = CO.SEQUENCIAL_PRODUTO",
                                          " WHERE CO.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND NVL(PR.ROMANEIO_COMPOSICAO, 0) = 1"});

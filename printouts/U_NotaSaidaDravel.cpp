@@ -313,9 +313,9 @@ std::vector<std::string> ObservacaoEmpresa6(const Layout& L, bool ClienteDoPedid
             "       TALVO_MAT.NOTA_SAIDA N, TALVO_VEN.PEDIDO PE, TALVO_FIN.CLIENTE C, TALVO_VEN.PRODUTO P",
             " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
             "   AND N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA AND PE.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
-            "   AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND IG.CODIGO_GRUPO_ICMS = P.CODIGO_GRUPO_ICMS",
+            "   AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND IG.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS",
             "   AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = PE.SEQUENCIAL_CATEGORIA_PEDIDO",
-            "   AND IG.CODIGO_REGIAO_UF = E.CODIGO_REGIAO_UF AND E.UF = C.UF",
+            "   AND IG.DESTINO = E.CODIGO_REGIAO_UF AND E.UF = C.UF",
             std::string("   AND C.CODIGO_CLIENTE = ") + (ClienteDoPedido ? "PE.CODIGO_CLIENTE" : "N.CODIGO_CLIENTE"),
             "   AND TRIM(IG.OBSERVACAO) IS NOT NULL",
             "   AND (NVL(IG.REGIME_RICMS_DECRETO_49113, 0) = 0",
@@ -442,9 +442,9 @@ void PautaFiscal(Formulario& E)
                               "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = PE.CODIGO_CLIENTE",
                               "  JOIN TALVO_MAT.ESTADO ES ON ES.UF = C.UF",
                               "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = :Sequencial_Produto",
-                              "  JOIN TALVO_VEN.ITEM_GRUPO_ICMS IG ON IG.CODIGO_GRUPO_ICMS = P.CODIGO_GRUPO_ICMS",
+                              "  JOIN TALVO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS",
                               "   AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = PE.SEQUENCIAL_CATEGORIA_PEDIDO",
-                              "   AND IG.CODIGO_REGIAO_UF = ES.CODIGO_REGIAO_UF",
+                              "   AND IG.DESTINO = ES.CODIGO_REGIAO_UF",
                               " WHERE PE.SEQUENCIAL_PEDIDO = :Sequencial_Pedido"});
     reducao.ParamByName("Sequencial_Pedido").SetAsFloat(N.Numero("SEQUENCIAL_PEDIDO"));
     Query& I = N.I.Q_Item_Nota;

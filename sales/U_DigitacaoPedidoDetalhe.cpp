@@ -452,7 +452,7 @@ void TF_DigitacaoPedidoDetalhe::CriaSQL()
         "SELECT /*PRG#270*/ r.desconto_promocional, r.desconto_concedido, r.desconto_especial, ",
         "       c.permitir_desconto_especial cliente_permite_especial, c.suframa, c.data_validade_suframa, ",
         "       (SELECT MAX(g.desconto_suframa) FROM TALVO_VEN.item_grupo_icms g ",
-        "         WHERE g.sequencial_categoria_pedido = :categoria AND g.codigo_regiao_uf = e.codigo_regiao_uf) ",
+        "         WHERE g.sequencial_categoria_pedido = :categoria AND g.destino = e.codigo_regiao_uf) ",
         "       aliquota_suframa, ",
         "       TALVO_VEN.pkg_condicao_desconto.desconto_promocional(:empresa, :agente, :cliente, :especie_cobranca, ",
         "           :condicao_pagamento) valor_desconto_promocional, ",

@@ -104,8 +104,8 @@ GrupoIcms Tributacao(Session& s, const Variant& produto, const Destino& destino)
 {
     const auto rows = s.Execute("SELECT NVL(G.ALIQUOTA, 0), G.CODIGO_SITUACAO_TRIBUTARIA, G.CODIGO_NATUREZA_OPERACAO "
                                 "FROM TALVO_VEN.PRODUTO PR "
-                                "JOIN TALVO_VEN.ITEM_GRUPO_ICMS G ON G.CODIGO_GRUPO_ICMS = PR.CODIGO_GRUPO_ICMS "
-                                "JOIN TALVO_MAT.ESTADO E ON E.CODIGO_REGIAO_UF = G.CODIGO_REGIAO_UF "
+                                "JOIN TALVO_VEN.ITEM_GRUPO_ICMS G ON G.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS "
+                                "JOIN TALVO_MAT.ESTADO E ON E.CODIGO_REGIAO_UF = G.DESTINO "
                                 "WHERE PR.CODIGO_PRODUTO = :PRODUTO AND G.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA "
                                 "AND E.UF = :UF",
                                 {{"PRODUTO", produto}, {"CATEGORIA", destino.categoria}, {"UF", destino.uf}}).rows;

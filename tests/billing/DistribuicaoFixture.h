@@ -49,7 +49,7 @@ protected:
         for (int p : {510, 511, 512})
             db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", p}, {"CODIGO_PRODUTO", p},
                                              {"DESCRICAO", "Produto " + std::to_string(p)}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
-                                             {"TIPO_UNIDADE_MEDIDA", "P"}, {"PESO_BRUTO", 25}, {"CODIGO_GRUPO_ICMS", 1},
+                                             {"TIPO_UNIDADE_MEDIDA", "P"}, {"PESO_BRUTO", 25}, {"SEQUENCIAL_GRUPO_ICMS", 1},
                                              {"ROMANEIO_COMPOSICAO", p == 512 ? 1 : 0}});
         db.Insert("TALVO_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", 512}, {"SEQUENCIAL_PRODUTO_FILHO", 510}, {"QUANTIDADE", 2}});
         db.Insert("TALVO_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", 512}, {"SEQUENCIAL_PRODUTO_FILHO", 511}, {"QUANTIDADE", 1}});

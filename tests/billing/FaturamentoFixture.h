@@ -60,12 +60,12 @@ protected:
     // in the SP one as 6101, with their tax situations; every order of category 1 for customer 601 in MS.
     void GrupoIcms()
     {
-        db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_GRUPO_ICMS = 1 WHERE SEQUENCIAL_PRODUTO = 70010");
+        db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 1 WHERE SEQUENCIAL_PRODUTO = 70010");
         for (const auto& [uf, regiao, aliquota, situacao, natureza] :
              {std::tuple{"MS", 5, 12, "000", 5101}, std::tuple{"SP", 3, 7, "020", 6101}}) {
             db.Insert("TALVO_MAT.ESTADO", {{"UF", uf}, {"CODIGO_REGIAO_UF", regiao}});
-            db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"CODIGO_GRUPO_ICMS", 1},
-                                                    {"CODIGO_REGIAO_UF", regiao}, {"ALIQUOTA", aliquota},
+            db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"SEQUENCIAL_GRUPO_ICMS", 1},
+                                                    {"DESTINO", regiao}, {"ALIQUOTA", aliquota},
                                                     {"CODIGO_SITUACAO_TRIBUTARIA", situacao},
                                                     {"CODIGO_NATUREZA_OPERACAO", natureza}});
         }

@@ -27,9 +27,9 @@ protected:
         db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"NOME", "Operador"}, {"USERNAME", "OPERADOR"},
                                            {"CANCELAR_PEDIDO", 1}, {"ALTERAR_NOTA_SAIDA", 1}});
         db.Insert("TALVO_MAT.ESTADO", {{"UF", "SP"}, {"NOME", "São Paulo"}, {"CODIGO_REGIAO_UF", 2}});
-        db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_GRUPO_ICMS = 7, DESCRICAO = 'Picanha' WHERE CODIGO_PRODUTO = 300");
-        db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"CODIGO_GRUPO_ICMS", 7},
-                                                {"CODIGO_REGIAO_UF", 2}, {"CODIGO_NATUREZA_OPERACAO", 6101},
+        db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 7, DESCRICAO = 'Picanha' WHERE CODIGO_PRODUTO = 300");
+        db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"SEQUENCIAL_GRUPO_ICMS", 7},
+                                                {"DESTINO", 2}, {"CODIGO_NATUREZA_OPERACAO", 6101},
                                                 {"ALIQUOTA", 12}, {"REDUCAO", 0}});
         db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 8}, {"RAZAO_SOCIAL", "Agente Oeste"}});
         db.Insert("TALVO_FIN.ESPECIE_TITULO", {{"SEQUENCIAL_ESPECIE_TITULO", 4}, {"CODIGO_ESPECIE", "DM"},

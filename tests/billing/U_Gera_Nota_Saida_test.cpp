@@ -83,8 +83,8 @@ protected:
         DistribuicaoTest::SetUp();
         db->Execute("UPDATE TALVO_VEN.PARAMETROS SET DISTRIBUICAO_ZIDOVUVE = 'N'");
         db.Insert("TALVO_MAT.ESTADO", {{"UF", "SP"}, {"NOME", "São Paulo"}, {"CODIGO_REGIAO_UF", 3}});
-        db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"CODIGO_GRUPO_ICMS", 1},
-                                                 {"CODIGO_REGIAO_UF", 3}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"},
+        db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"SEQUENCIAL_GRUPO_ICMS", 1},
+                                                 {"DESTINO", 3}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"},
                                                  {"CODIGO_NATUREZA_OPERACAO", 5101}});
         db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 51");
     }
@@ -284,7 +284,7 @@ TEST_F(GeraNotaSaidaTest, AComposedProductTakesItsPartsLotsAndAProductWithoutWei
     Lote(8, 2, 511, 0, 0);
     Lote(9, 2, 511, 0, 0);
     db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 513}, {"CODIGO_PRODUTO", 513}, {"DESCRICAO", "Substituto"},
-                                     {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_GRUPO_ICMS", 1}});
+                                     {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"SEQUENCIAL_GRUPO_ICMS", 1}});
     db.Insert("TALVO_VEN.GRUPO_PRODUTO", {{"SEQUENCIAL_PRODUTO", 511}, {"PRODUTO_SUBSTITUIDO", 513}});
     db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", 10}, {"SEQUENCIAL_PEDIDO", 5001},
                                               {"SEQUENCIAL_ITEM_PEDIDO", 2}, {"SEQUENCIAL_PRODUTO", 513},

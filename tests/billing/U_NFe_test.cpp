@@ -195,10 +195,10 @@ TEST_F(NFeTest, ComplementaryTextNamesTheProducingPlantFromTheSettingsAndAValidS
 TEST_F(NFeTest, ExtraTextFollowsInfCplWithTaxLinesIcmsGroupsAndThePublicSaleIcms)
 {
     db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENDA_ORGAO_PUBLICO = 1");
-    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_GRUPO_ICMS = 5");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 5");
     db.Insert("TALVO_MAT.ESTADO", {{"UF", "SP"}, {"CODIGO_REGIAO_UF", 3}});
-    db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"CODIGO_GRUPO_ICMS", 5},
-                                            {"CODIGO_REGIAO_UF", 3}, {"OBSERVACAO", "Isento conforme convênio"}});
+    db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"SEQUENCIAL_GRUPO_ICMS", 5},
+                                            {"DESTINO", 3}, {"OBSERVACAO", "Isento conforme convênio"}});
     db.Insert("TALVO_FIS.TRIBUTACAO_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"CODIGO_TIPO_IMPOSTO", 1},
                                              {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_NATUREZA_OPERACAO", 6101},
                                              {"BASE_CALCULO", 100}, {"ALIQUOTA", 12}, {"IMPOSTO_DEBITADO", 12},

@@ -63,7 +63,7 @@ protected:
     {
         db->Execute("UPDATE TALVO_VEN.ROMANEIO SET NUMERO_LACRE = '0' WHERE SEQUENCIAL_ROMANEIO = 6601");
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = NULL WHERE SEQUENCIAL_ROMANEIO = 6601");
-        db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET OBSERVACAO = NULL WHERE CODIGO_GRUPO_ICMS = 66");
+        db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET OBSERVACAO = NULL WHERE SEQUENCIAL_GRUPO_ICMS = 66");
     }
 
     platform::text::ScopedClock relogioEstacao{relogio};
@@ -581,7 +581,7 @@ protected:
         DemoLayouts2Test::SetUp();
         Abre(6602, 6);
         janela->clausula_in = "6621";
-        db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET OBSERVACAO = NULL WHERE CODIGO_GRUPO_ICMS = 67");
+        db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET OBSERVACAO = NULL WHERE SEQUENCIAL_GRUPO_ICMS = 67");
     }
     void Imprime(void (*Layout)(void*), TRDprint& P)
     {

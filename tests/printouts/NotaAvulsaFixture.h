@@ -57,8 +57,8 @@ protected:
                                                      {"CODIGO_CLASSIFICACAO", "A1"}, {"CODIGO_NCM", "0201.30.00"}});
         db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 1}, {"SEQUENCIAL_PRODUTO", 1}, {"ID_CLASSIFICACAO_FISCAL", 1},
                                         {"SEQUENCIAL_GRUPO_ICMS", 1}});
-        db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"CODIGO_GRUPO_ICMS", 1},
-                                                {"CODIGO_REGIAO_UF", 3}, {"SEQUENCIAL_GRUPO_ICMS", 1}, {"DESTINO", 3},
+        db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"SEQUENCIAL_GRUPO_ICMS", 1},
+                                                {"DESTINO", 3},
                                                 {"CODIGO_SITUACAO_TRIBUTARIA", "000"},
                                                 {"OBSERVACAO", "ICMS conforme regulamento estadual"}});
         db.Insert("TALVO_VEN.GRUPO_ICMS", {{"SEQUENCIAL_GRUPO_ICMS", 1}, {"DESCRICAO", "Carnes"}});

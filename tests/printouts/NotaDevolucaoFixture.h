@@ -47,8 +47,8 @@ protected:
                                         {"INSCRICAO_ESTADUAL", "110042490114"}});
         db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"DESCRICAO", "Venda"}});
         db.Insert("TALVO_VEN.GRUPO_ICMS", {{"SEQUENCIAL_GRUPO_ICMS", 1}, {"DESCRICAO", "Carnes"}});
-        db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"CODIGO_GRUPO_ICMS", 1},
-                                                {"CODIGO_REGIAO_UF", 3}, {"SEQUENCIAL_GRUPO_ICMS", 1}, {"DESTINO", 3},
+        db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"SEQUENCIAL_GRUPO_ICMS", 1},
+                                                {"DESTINO", 3},
                                                 {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ALIQUOTA", 12}});
         Produto(1, 1001, "Contrafile bovino resfriado", "KG");
         Produto(2, 1002, "Picanha bovina", "CX");

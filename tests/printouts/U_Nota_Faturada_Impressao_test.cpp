@@ -487,12 +487,12 @@ TEST_F(ImpressaoNotasTest, TheNotesTitlesAndIcmsSummaryAreReadyForTheLayouts)
 
 TEST_F(ImpressaoNotasTest, ObservationsComeFromTheProductsIcmsGroupAtTheDestinationThenFromTheNote)
 {
-    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_GRUPO_ICMS = 7");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 7");
     db.Insert("TALVO_MAT.ESTADO", {{"UF", "SP"}, {"NOME", "São Paulo"}, {"CODIGO_REGIAO_UF", 2}});
     db.Insert("TALVO_MAT.ESTADO", {{"UF", "MS"}, {"NOME", "Mato Grosso do Sul"}, {"CODIGO_REGIAO_UF", 5}});
     for (auto [regiao, observacao] : {std::pair{2, "Isento conforme\r\nconvênio"}, std::pair{5, "ICMS diferido"}})
-        db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"CODIGO_GRUPO_ICMS", 7},
-                                                {"CODIGO_REGIAO_UF", regiao}, {"OBSERVACAO", observacao}});
+        db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"SEQUENCIAL_GRUPO_ICMS", 7},
+                                                {"DESTINO", regiao}, {"OBSERVACAO", observacao}});
     auto& I = Impressao(*janela);
     auto linhas = [](platform::db::Query& Q, const char* parametro) {
         Q.Close();

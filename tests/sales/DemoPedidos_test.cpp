@@ -7,6 +7,7 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/U_DigitacaoPedidoDetalheProdutoExportacao.h"
+#include "sales/U_DigitacaoPedidoParametroRelatorio.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "sales/U_AdicionaPedidoRomaneioCarregamento.h"
@@ -356,4 +357,59 @@ TEST_F(DemoPedidosTest, YesterdaysOrdersShowTheClientsDeliveryPlacesAndTheOutsid
         form.Close();
     });
     lista->B_Altera->Click();
+}
+
+// The ICMS group row of the order's category and the region of the client's state (MS, region 5)
+// is one row: the order print shows its rate on both items, and the billing package taxes the
+// order's note with it, before and after the rate changes.
+TEST_F(DemoPedidosTest, TheOrderPrintAndTheBillingTaxTheItemsFromOneIcmsGroupRow)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 9561 WHERE SEQUENCIAL_NOTA_SAIDA = 95071");
+    db.Insert("TALVO_VEN.ITEM_SAIDA_PRODUTO", {{"ID_ITEM_SAIDA_PRODUTO", 950711}, {"SEQUENCIAL_NOTA_SAIDA", 95071},
+                                               {"SEQUENCIAL_PRODUTO", 9571}, {"CODIGO_PRODUTO", 9571},
+                                               {"TIPO_UNIDADE_MEDIDA", "P"}, {"PESO", 20}, {"VALOR_UNITARIO", 62.9}});
+    const Owned<TF_DigitacaoPedidoParametroRelatorio> impressao(Create<TF_DigitacaoPedidoParametroRelatorio>(lista.get()));
+    auto& itens = impressao->Q_ItemPedido;
+    for (const auto& [aliquota, icms] : {std::pair{"12", "150.96"}, std::pair{"17", "213.86"}}) {
+        db->Execute(std::string("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET ALIQUOTA = ") + aliquota +
+                    " WHERE SEQUENCIAL_GRUPO_ICMS = 1 AND SEQUENCIAL_CATEGORIA_PEDIDO = 9561 AND DESTINO = 5");
+        itens.Close();
+        itens.ParamByName("sequencial_pedido").SetAsInteger(95007);
+        itens.Open();
+        std::vector<std::string> impressos;
+        for (itens.First(); !itens.Eof(); itens.Next())
+            impressos.push_back(itens.FieldByName("CODIGO_PRODUTO").AsString() + ":" +
+                                itens.FieldByName("ALIQ_ICMS").AsString() + ":" +
+                                itens.FieldByName("PROBLEMA_CADASTRAL").AsString());
+        EXPECT_EQ(impressos, (std::vector<std::string>{std::string("9571:") + aliquota + ":",
+                                                       std::string("9572:") + aliquota + ":"}));
+        db->Execute("BEGIN TALVO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(95071); END;");
+        const auto nota = db->Execute("SELECT ALIQUOTA_ICMS || ':' || TO_CHAR(VALOR_ICMS_NFE, 'FM99990.00') || ':' || "
+                                      "CODIGO_NATUREZA_OPERACAO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO "
+                                      "WHERE ID_ITEM_SAIDA_PRODUTO = 950711").rows.at(0).at(0);
+        EXPECT_EQ(nota.AsString(), std::string(aliquota) + ":" + icms + ":5101");
+    }
+}
+
+// A client under SUFRAMA takes as promotional discount the group rows' suframa discount of the
+// order's category at the region of its state (MS, region 5), not another region's.
+TEST_F(DemoPedidosTest, ASuframaClientsOrderTakesTheDiscountOfItsRegionsIcmsGroupRow)
+{
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET SUFRAMA = '200100300', DATA_VALIDADE_SUFRAMA = TRUNC(SYSDATE) + 30 "
+                "WHERE CODIGO_CLIENTE = 9521");
+    db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET DESCONTO_SUFRAMA = DECODE(DESTINO, 5, 7, 9) "
+                "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 9561");
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(95001)));
+    std::string desconto;
+    driver.OnModal("F_DigitacaoPedidoDetalhe", [&desconto](Form& form) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+        desconto = d.MainTable->FieldByName("DESCONTO_PROMOCIONAL").AsString();
+        EXPECT_TRUE(d.Label34->Visible);
+        EXPECT_FALSE(d.DBEdit2->Enabled);
+        d.MainTable->Cancel();
+        d.B_Sair->click();
+    });
+    lista->B_Altera->Click();
+    EXPECT_EQ(desconto, "7");
 }

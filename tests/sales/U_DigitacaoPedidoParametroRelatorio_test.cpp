@@ -44,8 +44,8 @@ protected:
     {
         DigitacaoPedidoTest::SetUp();
         db.Insert("TALVO_MAT.ESTADO", {{"UF", "MS"}, {"NOME", "Mato Grosso do Sul"}, {"CODIGO_REGIAO_UF", 3}});
-        db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 61}, {"CODIGO_GRUPO_ICMS", 1},
-                                                {"CODIGO_REGIAO_UF", 3}, {"DESTINO", 3}, {"SEQUENCIAL_GRUPO_ICMS", 1},
+        db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 61}, {"SEQUENCIAL_GRUPO_ICMS", 1},
+                                                {"DESTINO", 3},
                                                 {"ALIQUOTA", 12}});
         db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 1");
         db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 72}, {"SEQUENCIAL_PRODUTO", 72}, {"DESCRICAO", "Alcatra"},
