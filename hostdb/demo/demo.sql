@@ -69,7 +69,6 @@ INSERT INTO TALVO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, NUMERO_PLACA, 
 VALUES (902, 'Carreta frigorífica', 'XYZ9K87', 'SP', 27000);
 INSERT INTO TALVO_FRO.MOTORISTA (CODIGO_MOTORISTA, NOME, CPF) VALUES (951, 'João da Estrada', '123.456.789-09');
 INSERT INTO TALVO_FRO.MOTORISTA (CODIGO_MOTORISTA, NOME, CPF) VALUES (952, 'Maria do Volante', '987.654.321-00');
-INSERT INTO TALVO_VEN.REGIAO_VENDA (CODIGO_REGIAO_VENDA, DESCRICAO) VALUES (1, 'Centro-Oeste');
 
 -- Manifests: 101 'P' without seal; 102 'A' with plate and seal; 103 'A' by modality 9; 104 'A' by release;
 -- 105 a master with its children 106 and 107; 108 'F' (2 of 3 notes authorized); 109 'I'; 110 cancelled;

@@ -81,9 +81,13 @@ TEST_F(EDocComprovantesTest, AnUnauthorisedNoteBlocksTheReceiptsUnlessItsCategor
         db->Execute("INSERT INTO TALVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
                     "GERA_DOC_SEM_VALIDADE_FISCAL) VALUES (2821, 'Remessa sem valor fiscal', 1)");
         db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2821 WHERE SEQUENCIAL_PEDIDO = 30002");
+        // The receipt names the order's sales region.
+        db->Execute("INSERT INTO TALVO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (2822, 'Região Pantanal')");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_REGIAO_VENDA = 2822 WHERE SEQUENCIAL_PEDIDO = 30002");
         const std::string texto = Textos(Visualiza(f, true, false));
         EXPECT_EQ(Ocorrencias(texto, "Comprovante de Entrega"), 4);
         EXPECT_NE(texto.find("3001-2"), std::string::npos) << texto;
+        EXPECT_EQ(Ocorrencias(texto, "Região Pantanal"), 2) << texto;
     });
     driver.Verify();
     EXPECT_EQ(db->Execute("SELECT DISTINCT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 13 ORDER BY NUMERO").rows.size(),
