@@ -816,9 +816,9 @@ TEST_F(CabecalhoNotaEntradaTest, ThePropertyPanelFollowsThePartnerAndAnotherPart
 {
     db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 5003207}, {"DESCRICAO", "Corumbá"}, {"UF", "MS"}});
     db.Insert("TALVO_FIN.CEP", {{"CEP", "79300-000"}, {"CODIGO_CIDADE", 5003207}});
-    db.Insert("TALVO_VEN.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 71}, {"ID_ENTIDADE", 500},
+    db.Insert("TALVO_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 71}, {"ID_ENTIDADE", 500},
                                               {"DESCRICAO", "Fazenda Boa Vista - Sede"}, {"CEP", "79300-000"}});
-    db.Insert("TALVO_VEN.PROPRIEDADE_RURAL",
+    db.Insert("TALVO_PEC.PROPRIEDADE_RURAL",
               {{"ID_PROPRIEDADE_RURAL", 72}, {"ID_ENTIDADE", 601}, {"DESCRICAO", "Retiro Serra Azul"}});
     Q().FieldByName("CODIGO_FORNECEDOR").SetAsInteger(500);
     Cabecalho().DBEdit1Exit(nullptr);
