@@ -6,6 +6,7 @@
 #include "platform/text/Strings.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
+#include <openssl/evp.h>
 #include <pcre2.h>
 
 #include <algorithm>
@@ -715,11 +716,8 @@ void RegexpSubstr(const Args& a)
 }
 
 // Hexadecimal text as the bytes it spells; an odd count reads with a leading zero.
-void HexToRaw(const Args& a)
+std::string HexBytes(std::string hex)
 {
-    if (a.Null(0))
-        return a.ResultNull();
-    std::string hex = a.Text(0);
     if (hex.size() % 2 != 0)
         hex.insert(hex.begin(), '0');
     std::string bytes;
@@ -730,7 +728,82 @@ void HexToRaw(const Args& a)
             throw OracleError(1465, "invalid hex number");
         bytes.push_back(static_cast<char>(high * 16 + low));
     }
+    return bytes;
+}
+
+// A RAW argument: a RAW as it stands, a text converted as Oracle converts it (the hexadecimal it spells).
+std::string RawBytes(const Args& a, int i)
+{
+    if (sqlite3_value_type(a.v[i]) != SQLITE_BLOB)
+        return HexBytes(a.Text(i));
+    const auto size = static_cast<std::size_t>(sqlite3_value_bytes(a.v[i]));
+    return size == 0 ? std::string() : std::string(static_cast<const char*>(sqlite3_value_blob(a.v[i])), size);
+}
+
+// A RAW result; the empty RAW is NULL, as in Oracle.
+void ResultRaw(const Args& a, std::string_view bytes)
+{
+    if (bytes.empty())
+        return a.ResultNull();
     sqlite3_result_blob(a.ctx, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
+void HexToRaw(const Args& a)
+{
+    if (a.Null(0))
+        return a.ResultNull();
+    ResultRaw(a, HexBytes(a.Text(0)));
+}
+
+// STANDARD_HASH(expr[, method]): the digest of the value's bytes as a RAW; SHA1 unless a method is named.
+// NULL hashes as the empty value.
+void StandardHash(const Args& a)
+{
+    static const std::pair<const char*, const EVP_MD* (*)()> kMethods[] = {
+        {"SHA1", EVP_sha1}, {"SHA256", EVP_sha256}, {"SHA384", EVP_sha384}, {"SHA512", EVP_sha512}, {"MD5", EVP_md5}};
+    const std::string method = a.n > 1 ? Upper(a.Text(1)) : "SHA1";
+    const auto found = std::find_if(std::begin(kMethods), std::end(kMethods),
+                                    [&](const auto& m) { return method == m.first; });
+    if (found == std::end(kMethods))
+        throw OracleError(ora::kArgumentOutOfRange, "argument '" + method + "' is out of range");
+    const std::string value = a.Null(0) ? std::string() : sqlite3_value_type(a.v[0]) == SQLITE_BLOB ? RawBytes(a, 0) : a.Text(0);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(value.data(), value.size(), digest, &size, found->second(), nullptr) != 1)
+        throw OracleError(ora::kInternal, "internal error: digest " + method + " failed");
+    ResultRaw(a, std::string_view(reinterpret_cast<const char*>(digest), size));
+}
+
+// UTL_RAW.CAST_TO_RAW and UTL_RAW.CAST_TO_VARCHAR2: the same bytes as the other type.
+void CastToRaw(const Args& a)
+{
+    if (a.Null(0))
+        return a.ResultNull();
+    ResultRaw(a, a.Text(0));
+}
+void CastToVarchar2(const Args& a)
+{
+    if (a.Null(0))
+        return a.ResultNull();
+    a.ResultText(RawBytes(a, 0));
+}
+
+// UTL_ENCODE.BASE64_ENCODE: the Base64 text of the bytes as a RAW, in lines of 64 characters ended by CR LF
+// but the last.
+void Base64EncodeRaw(const Args& a)
+{
+    if (a.Null(0))
+        return a.ResultNull();
+    const std::string bytes = RawBytes(a, 0);
+    std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    encoded.resize(static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                                            reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                            static_cast<int>(bytes.size()))));
+    constexpr std::size_t kLine = 64;
+    std::string lines;
+    for (std::size_t i = 0; i < encoded.size(); i += kLine)
+        lines.append(i == 0 ? "" : "\r\n").append(encoded, i, kLine);
+    ResultRaw(a, lines);
 }
 
 // a || b: NULL reads as the empty text.
@@ -832,6 +905,11 @@ const Entry kFunctions[] = {
     {"REGEXP_REPLACE", -1, RegexpReplace, true},
     {"REGEXP_SUBSTR", -1, RegexpSubstr, true},
     {"HEXTORAW", 1, HexToRaw, true},
+    {"STANDARD_HASH", 1, StandardHash, true},
+    {"STANDARD_HASH", 2, StandardHash, true},
+    {"ora_utl_raw_cast_to_raw", 1, CastToRaw, true},
+    {"ora_utl_raw_cast_to_varchar2", 1, CastToVarchar2, true},
+    {"ora_utl_encode_base64_encode", 1, Base64EncodeRaw, true},
     {"ORA_CONCAT", -1, Concat, true},
     {"ORA_NUMBER_IN", 1, NumberIn, true},
     {"ORA_DATE_IN", 1, DateIn, true},

@@ -1109,6 +1109,8 @@ private:
 
         if (word == "TABLE" && Peek().IsSymbol("(") && TableFunction())
             return;
+        if (PackageBuiltin(t))
+            return;
         if (Peek().IsSymbol(".") && (Peek(2).kind == TokenKind::Word || Peek(2).kind == TokenKind::QuotedName)) {
             if (QualifiedName())
                 return;
@@ -1150,6 +1152,25 @@ private:
             return;
         }
         EmitToken(t);
+    }
+
+    // PKG.F(args) of Oracle's own packages that the engine's functions stand for.
+    bool PackageBuiltin(const Token& t)
+    {
+        static const std::pair<const char*, const char*> kBuiltins[] = {
+            {"UTL_RAW.CAST_TO_RAW", "ora_utl_raw_cast_to_raw"},
+            {"UTL_RAW.CAST_TO_VARCHAR2", "ora_utl_raw_cast_to_varchar2"},
+            {"UTL_ENCODE.BASE64_ENCODE", "ora_utl_encode_base64_encode"}};
+        if (!Peek().IsSymbol(".") || Peek(2).kind != TokenKind::Word || !Peek(3).IsSymbol("("))
+            return false;
+        const std::string name = Upper(t.text) + "." + Upper(Peek(2).text);
+        for (const auto& [package, function] : kBuiltins)
+            if (name == package) {
+                i_ += 2;
+                Emit(function, OutKind::Word, t.spaceBefore);
+                return true;
+            }
+        return false;
     }
 
     // COUNT(DISTINCT x) OVER (...): SQLite has no DISTINCT in window functions, the engine's

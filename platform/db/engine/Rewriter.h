@@ -65,6 +65,7 @@ std::string RowsModuleName(const std::string& routine);
 //    COUNT(DISTINCT x) OVER (...) counts the window's distinct values;
 //  - a select item that is neither a column nor aliased is named by its own text ("NVL(A,0)");
 //  - TABLE(S.PKG.F(...)) over a routine that returns rows reads its rows;
+//  - UTL_RAW.CAST_TO_RAW, UTL_RAW.CAST_TO_VARCHAR2 and UTL_ENCODE.BASE64_ENCODE are the engine's functions;
 //  - FOR UPDATE [OF ...] [NOWAIT] and LOCK TABLE ... IN ... MODE [NOWAIT] set the lock flags;
 //  - a text literal or bind compared with (or assigned to) a NUMBER or DATE column that
 //    columns resolves, or standing in its IN list or as a BETWEEN bound, is converted as Oracle does (ora_number_in / ora_date_in), and so is

@@ -175,6 +175,64 @@ TEST_F(OracleFunctions, HexToRawGivesTheBytesItSpells)
     }
 }
 
+// STANDARD_HASH's digests as RAW, and UTL_RAW's casts and UTL_ENCODE's Base64 over the bytes of the values.
+TEST_F(OracleFunctions, HashesCastsAndBase64WorkOnTheValuesBytes)
+{
+    const auto hex = [this](const std::string& expression) {
+        static const char* const kDigits = "0123456789abcdef";
+        std::string out;
+        for (const unsigned char c : Text(expression))
+            out += std::string{kDigits[c >> 4], kDigits[c & 15]};
+        return out;
+    };
+    const std::pair<const char*, const char*> digests[] = {
+        {"STANDARD_HASH('abc')", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"STANDARD_HASH('abc', 'SHA1')", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"STANDARD_HASH('abc', 'SHA256')", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"STANDARD_HASH('abc', 'MD5')", "900150983cd24fb0d6963f7d28e17f72"},
+        {"STANDARD_HASH(NULL)", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+        // A RAW is hashed as its bytes, a text as its UTF-8 bytes.
+        {"STANDARD_HASH(HEXTORAW('616263'))", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"STANDARD_HASH('ç')", "fe1fc9532144e4348375b2f4f70a835c42980164"},
+        {"UTL_RAW.CAST_TO_RAW('Ação')", "41c3a7c3a36f"},
+        {"utl_raw.cast_to_raw('a' || 'b')", "6162"},
+    };
+    for (const auto& [expression, expected] : digests)
+        EXPECT_EQ(hex(expression), expected) << expression;
+
+    const std::pair<const char*, std::string> texts[] = {
+        {"UTL_RAW.CAST_TO_VARCHAR2(UTL_ENCODE.BASE64_ENCODE(STANDARD_HASH('abc', 'SHA1')))", "qZk+NkcGgWq6PiVxeFDCbJzQ2J0="},
+        {"UTL_RAW.CAST_TO_VARCHAR2(UTL_RAW.CAST_TO_RAW('Ação'))", "Ação"},
+        {"LENGTH(UTL_RAW.CAST_TO_RAW('Ação')) || '/' || LENGTH('Ação')", "6/4"},
+        // A text given for a RAW is read as the hexadecimal it spells.
+        {"UTL_RAW.CAST_TO_VARCHAR2('414243')", "ABC"},
+        {"UTL_RAW.CAST_TO_VARCHAR2(UTL_ENCODE.BASE64_ENCODE('FF'))", "/w=="},
+        // Lines of 64 characters, CR LF between them and none after the last.
+        {"UTL_RAW.CAST_TO_VARCHAR2(UTL_ENCODE.BASE64_ENCODE(UTL_RAW.CAST_TO_RAW(RPAD('x', 48, 'x'))))",
+         "eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4"},
+        {"UTL_RAW.CAST_TO_VARCHAR2(UTL_ENCODE.BASE64_ENCODE(UTL_RAW.CAST_TO_RAW(RPAD('x', 49, 'x'))))",
+         "eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4\r\neA=="},
+        {"UTL_RAW.CAST_TO_RAW(NULL)", "<null>"},
+        {"UTL_RAW.CAST_TO_VARCHAR2(NULL)", "<null>"},
+        {"UTL_ENCODE.BASE64_ENCODE(NULL)", "<null>"},
+    };
+    for (const auto& [expression, expected] : texts)
+        EXPECT_EQ(Text(expression), expected) << expression;
+
+    const std::pair<const char*, const char*> errors[] = {
+        {"STANDARD_HASH('abc', 'SHA3')", "ORA-01428"},
+        {"UTL_RAW.CAST_TO_VARCHAR2('4G')", "ORA-01465"},
+    };
+    for (const auto& [expression, code] : errors) {
+        try {
+            Text(expression);
+            ADD_FAILURE() << expression << " did not fail";
+        } catch (const OracleError& e) {
+            EXPECT_EQ(e.Code(), code) << expression << ": " << e.what();
+        }
+    }
+}
+
 TEST_F(OracleFunctions, NullsSortLastAscendingAndFirstDescending)
 {
     session.Execute("CREATE TABLE TALVO.T (N NUMBER)");
