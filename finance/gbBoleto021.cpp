@@ -66,7 +66,7 @@ void PrepararBoleto021(TgbTitulo& t, TBoleto021& b)
         for (const char* nome : {"txtInstrucoes", "txtInstrucoes2", "txtInstrucoes3"})
             b.Item(nome).text = gbBoleto5::Juntadas(b.txtInstrucoes);
     }
-    const std::string agenciaCodigo = b.Item("txtAgenciaCodigoCedente").text;
+    const std::string agenciaCodigo = conta.CodigoAgencia + "/" + t.Cedente.CodigoCedente;
     const std::string nome = platform::text::UpperCase(t.Cedente.Nome);
     b.Item("txtAgenciaCodigoCedenteEntrega").text = agenciaCodigo;
     b.Item("lblLocalPagamentoEntrega").text = "Local de Pagamento";

@@ -23,9 +23,8 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    // The account the barcode carries.
     AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "-", conta.DigitoAgencia, "/",
-        AjustarZeros(conta.NumeroConta, 7), "-", AjustarZeros(conta.DigitoConta, 1)});
+        AjustarZeros(t.Cedente.CodigoCedente, 7), "-", t.Cedente.DigitoCodigoCedente});
     ANossoNumero = Juntar({AjustarZeros(t.NossoNumero, 7), "-", CalcularDigitoNossoNumero(t)});
     ACarteira = AjustarZeros(t.Carteira, 2);
     AEspecieDocumento = "DM";

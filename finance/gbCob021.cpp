@@ -26,9 +26,8 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    // The account and its digit as the barcode's key carries them.
     AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/",
-        AjustarZeros(Inicio(conta.NumeroConta + conta.DigitoConta, 11), 11)});
+        AjustarZeros(t.Cedente.CodigoCedente, 11), "-", t.Cedente.DigitoCodigoCedente});
     ANossoNumero = Juntar({AjustarZeros(t.NossoNumero, 8), "-", CalcularDigitoNossoNumero(t)});
     ACarteira = AjustarZeros(t.Carteira, 2);
     AEspecieDocumento = "DM";

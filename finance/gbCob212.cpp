@@ -16,11 +16,6 @@ TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
         AjustarZeros(t.Cedente.CodigoConvenio, 7), AjustarZeros(t.NossoNumero, 10), CalcularDigitoNossoNumero(t)});
 }
 
-std::string AgenciaConvenio(const TgbTitulo& t)
-{
-    return Juntar({AjustarZeros(t.Cedente.ContaBancaria.CodigoAgencia, 4), "/", AjustarZeros(t.Cedente.CodigoConvenio, 7)});
-}
-
 std::string NossoNumeroComAgencia(const TgbTitulo& t)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
@@ -32,7 +27,8 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    AAgenciaCodigoCedente = AgenciaConvenio(t);
+    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 5), "/", AjustarZeros(t.Cedente.CodigoCedente, 8),
+        t.Cedente.DigitoCodigoCedente});
     ANossoNumero = NossoNumeroComAgencia(t);
     ACarteira = AjustarZeros(t.Carteira, 3);
     AEspecieDocumento = "DM";

@@ -13,8 +13,6 @@ gbCobranca::TgbCampoLivre GetCampoLivreCodigoBarra(const gbCobranca::TgbTitulo& 
 void FormatarBoleto(const gbCobranca::TgbTitulo& ATitulo, std::string& AAgenciaCodigoCedente,
                     std::string& ANossoNumero, std::string& ACarteira, std::string& AEspecieDocumento,
                     std::string& AUsoBanco);
-// The agency and agreement the free field carries: "AAAA/CCCCCCC", the slip's agency and code of these banks.
-std::string AgenciaConvenio(const gbCobranca::TgbTitulo& ATitulo);
 // Agency and digit, carteira and nosso número with its digit: "AAAAD/CCC/NNNNNNNNNN-D".
 std::string NossoNumeroComAgencia(const gbCobranca::TgbTitulo& ATitulo);
 

@@ -12,7 +12,8 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    AAgenciaCodigoCedente = gbCob212::AgenciaConvenio(t);
+    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/", AjustarZeros(t.Cedente.CodigoCedente, 9),
+        t.Cedente.DigitoCodigoCedente});
     ANossoNumero = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/", AjustarZeros(t.Carteira, 3), "/",
         AjustarZeros(t.NossoNumero, 10), "-", gbCob212::CalcularDigitoNossoNumero(t)});
     ACarteira = AjustarZeros(t.Carteira, 3);

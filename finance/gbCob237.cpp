@@ -62,12 +62,8 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
     const std::string correspondente = Correspondente(t);
-    // The code the barcode carries: the beneficiary's through correspondents 229 and 707, else the account.
-    AAgenciaCodigoCedente = correspondente == "229" || correspondente == "707"
-        ? Juntar({AjustarZeros(conta.CodigoAgencia, 4), "-", conta.DigitoAgencia, "/",
-              AjustarZeros(t.Cedente.CodigoCedente, LarguraCodigoCedente(t.Cedente)), "-", t.Cedente.DigitoCodigoCedente})
-        : Juntar({AjustarZeros(conta.CodigoAgencia, 4), "-", conta.DigitoAgencia, "/", AjustarZeros(conta.NumeroConta, 7),
-              "-", conta.DigitoConta});
+    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "-", conta.DigitoAgencia, "/",
+        AjustarZeros(t.Cedente.CodigoCedente, LarguraCodigoCedente(t.Cedente)), "-", t.Cedente.DigitoCodigoCedente});
     AEspecieDocumento = "DM";
     const std::string digito = CalcularDigitoNossoNumero(t);
     if (correspondente.empty() && conta.NossoNumeroRegraPadrao == 1) {

@@ -38,10 +38,8 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    // The agency and account the barcode carries, with their check digit.
-    const std::string agenciaConta = AgenciaConta(t);
-    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/", AjustarZeros(conta.NumeroConta, 5), "-",
-        DVModulo10(agenciaConta)});
+    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/", AjustarZeros(t.Cedente.CodigoCedente, 5),
+        "-", t.Cedente.DigitoCodigoCedente});
     ANossoNumero =
         Juntar({AjustarZeros(t.Carteira, 3), "/", AjustarZeros(t.NossoNumero, 8), "-", CalcularDigitoNossoNumero(t)});
     ACarteira = AjustarZeros(t.Carteira, 3);
@@ -292,7 +290,7 @@ bool LerRetornoCnab400(const TgbBancoRegra& banco, TgbCobranca& ACobranca, TgbLi
     header.ExigirTamanho(400);
     const std::string nomeCedente = Trim(header.Texto(47, 76));
     ACobranca.DataArquivo = header.Data(95, 100, "DataArquivo");
-    ACobranca.NumeroArquivo = header.Inteiro(109, 113, "NumeroArquivo");
+    ACobranca.NumeroArquivo = header.Inteiro(109, 113, "NumeroArquivo", true);
     TgbTitulo modelo;
     modelo.Cedente.Nome = nomeCedente;
     modelo.Cedente.ContaBancaria.Banco.SetCodigo(banco.Codigo);

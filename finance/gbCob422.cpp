@@ -23,8 +23,7 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    // The account the barcode carries, with the beneficiary's digit that follows it there.
-    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 5), "/", AjustarZeros(conta.NumeroConta, 8),
+    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 5), "/", AjustarZeros(t.Cedente.CodigoCedente, 8),
         "-", AjustarZeros(t.Cedente.DigitoCodigoCedente, 1)});
     ANossoNumero = Juntar({AjustarZeros(t.NossoNumero, 8), "-", CalcularDigitoNossoNumero(t)});
     ACarteira = AjustarZeros(t.Carteira, 2);

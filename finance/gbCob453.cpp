@@ -31,9 +31,8 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    // The agreement the barcode carries.
-    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), " ", AjustarZeros(conta.TipoContrato, 2), ".",
-        AjustarZeros(conta.NumeroContrato, 7), "-", AjustarZeros(conta.DigitoContrato, 1)});
+    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), " ", AjustarZeros(conta.TipoConta, 2), ".",
+        AjustarZeros(conta.NumeroConta, 7), "-", conta.DigitoConta});
     ANossoNumero = Juntar({AjustarZeros(t.NossoNumero, 7), "-", CalcularDigitoNossoNumero(t)});
     ACarteira = "CV";
     AEspecieDocumento = "DM";

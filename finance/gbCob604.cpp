@@ -12,7 +12,8 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    AAgenciaCodigoCedente = gbCob212::AgenciaConvenio(t);
+    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(conta.DigitoAgencia, 1), "/",
+        AjustarZeros(t.Cedente.CodigoCedente, 8), AjustarZeros(t.Cedente.DigitoCodigoCedente, 1)});
     ANossoNumero = gbCob212::NossoNumeroComAgencia(t);
     ACarteira = AjustarZeros(t.Carteira, 3);
     AEspecieDocumento = "DM";

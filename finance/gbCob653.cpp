@@ -22,8 +22,8 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    // The company code the barcode carries.
-    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/", AjustarZeros(t.Cedente.CodigoEmpresaBanco, 8)});
+    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/", AjustarZeros(t.Cedente.CodigoCedente, 9),
+        "-", t.Cedente.DigitoCodigoCedente});
     ANossoNumero = AjustarZeros(t.NossoNumero, 8);
     ACarteira = AjustarZeros(t.Carteira, 3);
     AEspecieDocumento = "DM";

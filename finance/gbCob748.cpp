@@ -36,7 +36,7 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
     AAgenciaCodigoCedente = Juntar(
-        {AjustarZeros(conta.CodigoAgencia, 4), ".", conta.PostoAgencia, ".", Cedente(t)});
+        {AjustarZeros(conta.CodigoAgencia, 4), ".", conta.PostoAgencia, ".", AjustarZeros(t.Cedente.CodigoCedente, 5)});
     ANossoNumero = Juntar({AjustarZeros(Inicio(t.NossoNumero, 2), 2), "/",
         AjustarZeros(t.NossoNumero.size() > 2 ? t.NossoNumero.substr(2, 6) : std::string(), 6), "-",
         CalcularDigitoNossoNumero(t)});

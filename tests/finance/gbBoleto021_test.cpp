@@ -38,7 +38,7 @@ TEST(BanestesSlipForm, EveryBlockShowsTheKeyOfTheBarcode)
     };
     const Case cases[] = {
         {"txtCodigoBanco", "021-3"},
-        {"txtAgenciaCodigoCedente3", "1172/00004030052"},
+        {"txtAgenciaCodigoCedente3", "1172/1234567"},
         {"lblLocalPagamento2", "Local de Pagamento (Pagável preferencialmente em qualquer agência até o vencimento)"},
         {"txtNomeCedente3", "FRIGORÍFICO MODELO LTDA"},
         {"imgNomeBancoBanestes2", "BANESTES"},
