@@ -51,6 +51,16 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
 
 }
 
+int DataJuliano(DateTime DT)
+{
+    if (DT.Value() == 0)
+        return 0;
+    int ano = 0, mes = 0, dia = 0;
+    platform::text::DecodeDate(DT, ano, mes, dia);
+    const int diaDoAno = static_cast<int>(DT.Value() - platform::text::EncodeDate(ano, 1, 1).Value()) + 1;
+    return diaDoAno * 10 + ano % 10;
+}
+
 const TgbBancoRegra TgbBanco399 = {
     "399", "HSBC", CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra, FormatarBoleto, nullptr, nullptr};
 

@@ -1,6 +1,7 @@
 #include "finance/gbCobranca.h"
 
 #include "finance/gbCob021.h"
+#include "finance/gbCob399.h"
 
 #include "platform/text/DateTime.h"
 
@@ -234,37 +235,33 @@ TEST(SlipTexts, EachBankFillsItsBoxes)
         {"001 without digit", "001", nada, "1172-0/01234567-8", "00000000075896452", "09", "DM", "USO"},
         {"001 with digit", "001", [](TgbTitulo& t) { t.Cedente.ContaBancaria.ImprimirDigitoBoleto = 1; },
          "1172-0/01234567-8", "00000000075896452-8", "09", "DM", "USO"},
-        {"021", "021", nada, "1172/00004030052", "75896452-81", "09", "DM", "USO"},
+        {"021", "021", nada, "1172/00001234567-8", "75896452-81", "09", "DM", "USO"},
         {"104 kind Outros", "104", [](TgbTitulo& t) { t.EspecieDocumento = edOutros; }, "1172/234567-8",
          "00000000075896452-8", "09", "", "USO"},
         {"104 kind Fatura", "104", [](TgbTitulo& t) { t.EspecieDocumento = edFatura; }, "1172/234567-8",
          "00000000075896452-8", "09", "FAT", "USO"},
-        {"212 shows the agreement the barcode carries", "212", nada, "1172/7654321", "11720/009/0075896452-3", "009", "DM", "USO"},
+        {"212", "212", nada, "01172/012345678", "11720/009/0075896452-3", "009", "DM", "USO"},
         {"237 standard rule", "237", [](TgbTitulo& t) { t.Cedente.ContaBancaria.NossoNumeroRegraPadrao = 1; },
-         "1172-0/0403005-2", "009/7589/5896452-6", "009", "DM", "0000USO"},
+         "1172-0/1234567-8", "009/7589/5896452-6", "009", "DM", "0000USO"},
         {"237 via 422 without bank use", "237",
          [](TgbTitulo& t) {
              t.Cedente.ContaBancaria.BancoCorrespondente = "422";
              t.Cedente.ContaBancaria.UsoBanco = " ";
          },
-         "1172-0/0403005-2", "09/11758964528-3", "09", "DM", "CIP130"},
-        {"237 via 707 shows the beneficiary code", "237",
-         [](TgbTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = "707"; }, "1172-0/1234567-8",
-         "09/00075896452-6", "09", "DM", " USO "},
-        {"237 other", "237", nada, "1172-0/0403005-2", "09/00075896452-6", "09", "DM", " USO "},
+         "1172-0/1234567-8", "09/11758964528-3", "09", "DM", "CIP130"},
+        {"237 other", "237", nada, "1172-0/1234567-8", "09/00075896452-6", "09", "DM", " USO "},
         {"275", "275", nada, "1172/0403005-2", "000000075896452-6", "9", "", "USO"},
         {"347", "347", [](TgbTitulo& t) { t.EspecieDocumento = edDuplicataServico; }, "1172.1234567.8",
          "0000075896452", "09", "08", "USO"},
         {"399 without registration", "399", [](TgbTitulo& t) { t.CobrancaRegistrada = 0; }, "caller", "caller",
          "caller", "", "caller"},
         {"409", "409", nada, "1172-0/234567-8", "1/00758964528/8", "09 ", "DM", "USO"},
-        {"453 shows the agreement the barcode carries", "453", nada, "1172 01.1234567-3", "5896452-3", "CV", "DM", "0000000USO"},
+        {"453", "453", nada, "1172 00.0403005-2", "5896452-3", "CV", "DM", "0000000USO"},
         {"479", "479", [](TgbTitulo& t) { t.NossoNumero = "452"; }, "1172/1234567", "           452-9", "09 ",
          "DM", "USO"},
-        {"643", "643", nada, "1172/7654321", "1172/009/00758964523", "009", "DM", " USO "},
-        {"341 shows the account the barcode carries", "341", nada, "1172/03005-6", "009/75896452-8", "009", "DM",
-         "USO"},
-        {"653", "653", nada, "1172/87654321", "75896452", "009", "DM", "USO"},
+        {"643", "643", nada, "1172/1234567", "1172/009/00758964523", "009", "DM", " USO "},
+        {"341", "341", nada, "1172/34567-8", "009/75896452-8", "009", "DM", "USO"},
+        {"653", "653", nada, "1172/001234567-8", "75896452", "009", "DM", "USO"},
         {"745 keeps a receipt kind", "745", nada, "1172/007654321", "0075896452-8", "caller", "caller", "USO"},
         {"748", "748", nada, "1172.05.34567", "75/896452-9", "009", "DM", "0000USO"},
         {"756 without digit", "756", nada, "1172/2345678", "5896452", "9", "DM", "USO"},
@@ -305,19 +302,27 @@ TEST(SlipTexts, BankNamesAndFileEntries)
     EXPECT_FALSE(GerarRemessa(RegraDoBanco("756"), cobranca, linhas));
 }
 
-// The agency and code box shows what the barcode's free field carries.
-TEST(SlipTexts, AgencyAndCodeBoxShowsWhatTheBarcodeCarries)
+// The agency and code box reads the beneficiary code, also where the barcode reads the account,
+// the agreement or the company code instead.
+TEST(SlipTexts, AgencyAndCodeBoxReadsTheBeneficiaryCode)
 {
     struct Case {
         const char* banco;
         void (*ajuste)(TgbTitulo&);
         const char* agencia;
-        const char* noCampoLivre;
     };
+    const auto nada = [](TgbTitulo&) {};
     const Case cases[] = {
-        {"341", [](TgbTitulo&) {}, "1172/03005-6", "117203005"},
-        {"748", [](TgbTitulo& t) { t.Cedente.CodigoCedente = ""; }, "1172.05.03005", "11720503005"},
-        {"212", [](TgbTitulo&) {}, "1172/7654321", "7654321"},
+        {"004", nada, "1172-0/1234567-8"},
+        {"224", nada, "1172/0012345678"},
+        {"246", nada, "01172/012345678"},
+        {"329", nada, "1172/1234567-8"},
+        {"422", nada, "01172/01234567-8"},
+        {"457", nada, "1172-0/1234567-8"},
+        {"604", nada, "11720/012345678"},
+        {"707", nada, "1172-0/1234567-8"},
+        {"237", [](TgbTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = "707"; }, "1172-0/1234567-8"},
+        {"748", [](TgbTitulo& t) { t.Cedente.CodigoCedente = ""; }, "1172.05.00000"},
     };
     for (const Case& c : cases) {
         TgbTitulo t = Titulo(c.banco);
@@ -325,6 +330,22 @@ TEST(SlipTexts, AgencyAndCodeBoxShowsWhatTheBarcodeCarries)
         std::string agencia, nosso, carteira, especie, uso;
         RegraDoTitulo(t).FormatarBoleto(t, agencia, nosso, carteira, especie, uso);
         EXPECT_EQ(agencia, c.agencia) << c.banco;
-        EXPECT_NE(t.CodigoBarra().Codigo.substr(19).find(c.noCampoLivre), std::string::npos) << c.banco;
     }
+}
+
+TEST(SlipTexts, Bank399JulianDateIsTheDayOfTheYearAndTheYearsLastDigit)
+{
+    struct Case {
+        platform::text::DateTime data;
+        int juliano;
+    };
+    const Case cases[] = {
+        {EncodeDate(2011, 2, 5), 361},
+        {EncodeDate(2020, 1, 1), 10},
+        {EncodeDate(2024, 12, 31), 3664},
+        {platform::text::EncodeDateTime(2023, 3, 1, 18, 30, 0), 603},
+        {platform::text::DateTime(), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gbCob399::DataJuliano(c.data), c.juliano) << c.juliano;
 }
