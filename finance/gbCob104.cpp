@@ -537,7 +537,7 @@ bool LerRetornoCNAB240(TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
     TgbTitulo modelo;
     modelo.Cedente.ContaBancaria.Banco.SetCodigo(header.Texto(1, 3));
     LerRegistro(kCedente240, header, modelo);
-    ACobranca.NumeroArquivo = lote.Inteiro(184, 191, "NumeroArquivo");
+    ACobranca.NumeroArquivo = lote.Inteiro(184, 191, "NumeroArquivo", true);
     ACobranca.DataArquivo = lote.Data(192, 199, "DataArquivo");
     // Each T starts from the header's beneficiary only: a T without its U keeps no earlier values.
     std::optional<TgbTitulo> aberto;
@@ -602,7 +602,7 @@ bool LerRetornoCNAB400(TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
         OutroBanco();
     const std::string nomeCedente = Trim(header.Texto(47, 76));
     ACobranca.DataArquivo = header.Data(95, 100, "DataArquivo");
-    ACobranca.NumeroArquivo = header.Inteiro(390, 394, "NumeroArquivo");
+    ACobranca.NumeroArquivo = header.Inteiro(390, 394, "NumeroArquivo", true);
     TgbTitulo modelo;
     modelo.Cedente.Nome = nomeCedente;
     modelo.Cedente.ContaBancaria.Banco.SetCodigo(kBanco);

@@ -158,10 +158,10 @@ void Linha::CampoInvalido(int de, int ate, const char* campo, const char* oQue) 
         Posicoes(de, ate), "): '", Texto(de, ate), "' ", oQue}));
 }
 
-int Linha::Inteiro(int de, int ate, const char* campo) const
+int Linha::Inteiro(int de, int ate, const char* campo, bool aparar) const
 {
-    // Numbers are written with zeros: a blank anywhere in the field is no digit.
-    const std::string texto = Texto(de, ate);
+    // Numbers are written with zeros: a blank within the field (or at its ends, unless trimmed) is no digit.
+    const std::string texto = aparar ? Trim(Texto(de, ate)) : Texto(de, ate);
     if (!SaoDigitos(texto) || texto.size() > 9)
         CampoInvalido(de, ate, campo, "não é um número");
     return std::stoi(texto);

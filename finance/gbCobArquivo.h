@@ -69,7 +69,7 @@ public:
     int Tamanho() const { return inicios_.empty() ? static_cast<int>(texto_.size()) : static_cast<int>(inicios_.size()) - 1; }
     std::string Texto(int de, int ate) const;
     // The conversions fail with a message naming the line, the field and its positions.
-    int Inteiro(int de, int ate, const char* campo) const;
+    int Inteiro(int de, int ate, const char* campo, bool aparar = false) const;
     Currency Valor(int de, int ate, const char* campo, bool aparar = false) const;
     // A field of zeros or blanks is a date never set; two-digit years above 69 are 19xx.
     DateTime Data(int de, int ate, const char* campo) const;

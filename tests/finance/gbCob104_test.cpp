@@ -360,3 +360,18 @@ TEST(Cnab400Caixa, ReturnReadsOccurrenceAndCreditDate)
     EXPECT_EQ(Mensagem([&] { LerRetorno(TgbBanco104, cobranca, Retorno400("0x1", "311223")); }),
         "Linha 2, campo TipoOcorrencia (posições 80-82): '0x1' não é um número");
 }
+
+// The file number is trimmed before it is read: a number the bank wrote with blanks in front is
+// the same number.
+TEST(CnabCaixa, FileNumberWithLeadingBlanksIsReadTrimmed)
+{
+    std::vector<std::string> retorno240 = Retorno240({SegmentoT("0000000001"), SegmentoU("000000000000150")});
+    retorno240[1].replace(183, 8, "      27");
+    std::vector<std::string> retorno400 = Retorno400("001", "311223");
+    retorno400[0].replace(389, 5, "   27");
+    for (const auto& retorno : {retorno240, retorno400}) {
+        TgbCobranca c;
+        ASSERT_TRUE(LerRetorno(TgbBanco104, c, retorno));
+        EXPECT_EQ(c.NumeroArquivo, 27) << retorno[0].size();
+    }
+}

@@ -213,6 +213,15 @@ TEST(Cnab400Itau, ReturnGivesOneTitlePerDetail)
     EXPECT_EQ(t.Sacado.Nome, "JOAO DA SILVA                 ");
 }
 
+TEST(Cnab400Itau, FileNumberWithLeadingBlanksIsReadTrimmed)
+{
+    std::string header = Header();
+    header.replace(108, 5, "   27");
+    TgbCobranca c;
+    ASSERT_TRUE(LerRetorno(gbCob341::TgbBanco341, c, {header, Detalhe(), Trailer()}));
+    EXPECT_EQ(c.NumeroArquivo, 27);
+}
+
 TEST(Cnab400Itau, ReturnCodesByTheBanksTables)
 {
     struct Case {
