@@ -1212,8 +1212,11 @@ bool TgbCobranca::GerarRemessa()
     if (TipoMovimento != tmRemessa && TipoMovimento != tmRemessaTeste)
         TipoMovimento = tmRemessa;
     const std::string codigo = AjustarZeros(Titulos.GetItem(0).Cedente.ContaBancaria.Banco.Codigo(), 3);
-    const TgbBancoRegra& regra = Regra(codigo, kSemRegraArquivos);
-    if (!gbCobranca::GerarRemessa(regra, *this, remessa))
+    // The file message names the code as it stands (229 too).
+    const TgbBancoRegra* regra = RegraPorCodigo(codigo);
+    if (!regra)
+        throw std::runtime_error(ComCodigo(kSemRegraArquivos, codigo));
+    if (!gbCobranca::GerarRemessa(*regra, *this, remessa))
         return false;
     platform::os::WriteTextLines(
         NomeArquivo, remessa, platform::os::TextEncoding::Windows1252, platform::os::LineEnd::CrLf);

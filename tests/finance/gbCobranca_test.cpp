@@ -387,6 +387,7 @@ TEST(TgbCobranca, RemittanceGoesToTheFirstTitlesBankAndIsSavedOnlyOnSuccess)
     const Case cases[] = {
         {"001", "Geração de arquivo remessa não está disponível para o banco 001 - Banco do Brasil SA"},
         {"999", "Processamento de arquivos remessa / retorno para o banco 999 não está disponível"},
+        {"229", "Processamento de arquivos remessa / retorno para o banco 229 não está disponível"},
     };
     for (const Case& caso : cases) {
         c.Titulos.Clear();
