@@ -261,10 +261,8 @@ void TF_Solicita_Alteracao_Limite_Credito_Detalhe::FormClose(Component* Sender, 
 
 void TF_Solicita_Alteracao_Limite_Credito_Detalhe::DadosCliente(const std::string& AOrigem, double ACodigoCliente)
 {
+    // The order entry gates its own button: the list's permission check is not run here.
     TF_Solicita_Alteracao_Limite_Credito& lista = *F_Solicita_Alteracao_Limite_Credito;
-    // The order entry's road passes the list's gate too.
-    if (!lista.ValidaUsuario())
-        return;
     MainTable = &lista.MainTable;
     lista.AbreSolicitacoes();
     Query& q = *MainTable;

@@ -261,11 +261,20 @@ TEST_F(LimiteCreditoTest, TheOrdersRequestLocksTheCustomerAndComesFromTheOrder)
     EXPECT_EQ(F_Solicita_Alteracao_Limite_Credito, nullptr) << "the list is released";
 }
 
-TEST_F(LimiteCreditoTest, TheOrdersRequestPassesTheSameGate)
+// The order entry's road opens the request without the list's permission check, for a user the list refuses.
+TEST_F(LimiteCreditoTest, TheOrdersRequestSkipsTheListsPermissionCheck)
 {
-    db->Execute("UPDATE TALVO_VEN.PERMISSAO_ANALISE_CREDITO SET SOLICITAR_CREDITO = 0");
-    driver.ExpectMessage(MsgDlgType::Error, kSemPermissao);
-    SolicitaLimiteCredito("PD", 10);
-    driver.Verify();
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.LIMITE_SOLICITACAO").AsFloat(), 0);
+    for (const char* sem : {"UPDATE TALVO_VEN.PERMISSAO_ANALISE_CREDITO SET SOLICITAR_CREDITO = 0",
+                            "UPDATE TALVO_VEN.PARAMETROS SET ATIVAR_CONTROLE_ANALI_CREDITO = 0"}) {
+        db->Execute(sem);
+        driver.OnModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [&](Form& f) {
+            auto& d = static_cast<TF_Solicita_Alteracao_Limite_Credito_Detalhe&>(f);
+            d.DBE_Valor_Solicitado->SetText("65000");
+            d.DBE_Motivo->SetText("Pedido acima do limite");
+            d.B_Grava->click();
+        });
+        SolicitaLimiteCredito("PD", 10);
+        driver.Verify();
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.LIMITE_SOLICITACAO WHERE ORIGEM = 'PD' AND SITUACAO = 'P'").AsFloat(), 2);
 }
