@@ -10,13 +10,12 @@
 #include "finance/U_Titulo_Receber_Inconsistencias.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
-
-#include <cmath>
 
 using namespace platform::ui;
 using platform::db::Dataset;
@@ -108,13 +107,6 @@ bool OperadorPalavra(const std::string& Operador)
     return Operador == "Contendo" || Operador == "Iniciado" || Operador == "Finalizado";
 }
 
-// Oracle's default rounding of a double to n decimals, halves to the even neighbour.
-double ArredondaPar(double Valor, int Casas)
-{
-    const double fator = std::pow(10.0, Casas);
-    return std::nearbyint(Valor * fator) / fator;
-}
-
 }
 
 std::string OperadorSQL(const std::string& Operador) { return OperadorPalavra(Operador) ? "LIKE" : Operador; }
@@ -168,7 +160,11 @@ TColor CorTitulo(const Variant& DataBaixa, const Variant& Vencimento, DateTime H
     return clBlue;
 }
 
-double RoundByType(int Tipo, double Valor) { return ArredondaPar(Valor, Tipo == 4 ? 4 : 2); }
+// The amount's decimal value rounded, halves to the even neighbour.
+double RoundByType(int Tipo, double Valor)
+{
+    return platform::text::RoundDecimal(Valor, Tipo == 4 ? 4 : 2, platform::text::Tie::ToEven);
+}
 
 }
 
@@ -431,6 +427,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
     Q_Titulo_Receber.AfterInsert = [this](Dataset& d) { Q_Titulo_ReceberAfterInsert(d); };
     Q_Titulo_Receber.BeforePost = [this](Dataset& d) { Q_Titulo_ReceberBeforePost(d); };
     Q_Titulo_Receber.AfterPost = [this](Dataset& d) { Q_Titulo_ReceberAfterPost(d); };
+    Q_Titulo_Receber.AfterEdit = [this](Dataset& d) { Q_Titulo_ReceberAfterEdit(d); };
     MainTable = &Q_Titulo_Receber;
     for (const char* p : {"EMPRESA", "CHAVE"})
         Q_Titulo_Receber.ParamByName(p).SetAsFloat(0);
@@ -521,6 +518,8 @@ void TF_Titulo_Receber_Novo::CriaPesquisa()
     Posiciona(e, 100, 7, 10, 13);
     edtDataFinal = new DateEdit(this, "edtDataFinal", pnlPeriodo);
     Posiciona(edtDataFinal, 114, 4, 96, 21);
+    for (DateEdit* data : {edtDataInicial, edtDataFinal})
+        data->OnExit = [this](Component* s) { Word_SearchExit(s); };
     RG_Caixa = new RadioGroup(this, "RG_Caixa", painel);
     RG_Caixa->Items = {"&Maiúsculas", "Minúsc&ulas", "I&dêntico"};
     RG_Caixa->Columns = 3;
@@ -630,6 +629,7 @@ void TF_Titulo_Receber_Novo::CriaGrade()
     v.OnInitEdit = [this](CxGridDBTableView&, CxGridDBColumn& coluna, CellEditor&) {
         if (coluna.FieldName != "GERADO")
             return;
+        coluna.Caption = "Gerado";
         Query& q = Q_Titulo_Receber;
         if (q.FieldByName("GERADO").AsString() != "Não" || q.FieldByName("QTDE_INCONSISTENCIAS").AsFloat() <= 0)
             Abort();
@@ -1263,10 +1263,23 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterPost(Dataset& Q)
     if (Num(U_TALVO::LeConfiguracao("utiliza_replicacao_dados")) == 1 && !Q.FieldByName("CODIGO_EMPRESA").IsNull()) {
         detalhe.DBE_Empresa->ReadOnly = true;
         detalhe.DBE_Empresa->Color = clBtnFace;
+        detalhe.b_empresa->Enabled = false;
     }
     detalhe.old_banco = Num(Q.FieldByName("CODIGO_BANCO").AsVariant());
     detalhe.old_conta = Num(Q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
     ProrrogaVencimento(Q);
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterEdit(Dataset& Q)
+{
+    TF_Titulo_Receber_Novo_Detalhe& detalhe = *F_Titulo_Receber_Novo_Detalhe;
+    const bool faturamento = detalhe.Showing() && Q.FieldByName("ORIGEM").AsString() == "F";
+    for (int i = 0; i < static_cast<int>(detalhe.RG_Origem->Items.size()); ++i) {
+        const std::string origem = detalhe.OrigemItem(i);
+        if (origem == "F" || origem == "T" || origem == "A" || origem == "O" ||
+            (faturamento && (origem == "D" || origem == "P")))
+            detalhe.RG_Origem->SetItemEnabled(i, false);
+    }
 }
 
 // A billing title is linked to the invoiced-notes window's current note and its order.

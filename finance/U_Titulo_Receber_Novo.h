@@ -192,6 +192,8 @@ public:
     void Q_Titulo_ReceberAfterInsert(platform::db::Dataset& DataSet);
     void Q_Titulo_ReceberBeforePost(platform::db::Dataset& DataSet);
     void Q_Titulo_ReceberAfterPost(platform::db::Dataset& DataSet);
+    // An edited title takes none of the origins only the system gives; a billing one keeps its origin.
+    void Q_Titulo_ReceberAfterEdit(platform::db::Dataset& DataSet);
 
 private:
     // The current row as a line of the export.

@@ -14,7 +14,6 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
-#include <cstring>
 #include <tuple>
 
 using namespace platform::ui;
@@ -247,11 +246,18 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     DBM_Observacao->SetDataSource(&Lista.DS_Titulo_Receber);
     DBM_Observacao->SetDataField("OBSERVACAO");
     Posiciona(DBM_Observacao, esquerda + 130, topo, 220, 60);
-    RG_Origem = new RadioGroup(this, "RG_Origem", TS_Documento);
+    // The row's origin shows on its item; the user's choice writes it and runs the origin rule.
+    RG_Origem = new DBRadioGroup(this, "RG_Origem", TS_Documento);
     RG_Origem->Caption = "Origem";
     RG_Origem->Items = {"Diversos", "Previsões", "Faturamento", "Contrato", "Adiantamento", "Conversão"};
-    if (Num(U_TALVO::LeConfiguracao("UTILIZA_ACADEMICO")) == 1)
+    for (const char* c = kOrigens; *c; ++c)
+        RG_Origem->Values.emplace_back(1, *c);
+    if (Num(U_TALVO::LeConfiguracao("UTILIZA_ACADEMICO")) == 1) {
         RG_Origem->Items.insert(RG_Origem->Items.begin() + 5, "Mensalidades");
+        RG_Origem->Values.insert(RG_Origem->Values.begin() + 5, "M");
+    }
+    RG_Origem->SetDataSource(&Lista.DS_Titulo_Receber);
+    RG_Origem->SetDataField("ORIGEM");
     RG_Origem->Columns = 4;
     Posiciona(RG_Origem, 8, 570, 430, 60);
     RG_Origem->OnClick = [this](Component* s) { RG_OrigemClick(s); };
@@ -365,8 +371,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaLucrosPerdas()
         Query& q = Q_Cotacao;
         Query& t = Titulo();
         q.ParamByName("HOJE").SetValue(t.FieldByName("DATA_EMISSAO").AsVariant());
-        const int indice = RG_Origem->ItemIndex();
-        q.ParamByName("ORIGEM").SetAsString(indice >= 0 ? std::string(1, kOrigens[indice]) : std::string());
+        q.ParamByName("ORIGEM").SetAsString(OrigemItem(RG_Origem->ItemIndex()));
         const std::pair<const char*, const char*> doTitulo[] = {{"VALOR", "VALOR"},
                                                                 {"CODIGO_INDICE", "CODIGO_INDICE"},
                                                                 {"COTACAO_HOJE", "COTACAO_HOJE"},
@@ -734,8 +739,6 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
         Q_Indice_Lucro_Perda.Open();
     }
     const std::string origem = q.FieldByName("ORIGEM").AsString();
-    const char* posicao = origem.size() == 1 ? std::strchr(kOrigens, origem[0]) : nullptr;
-    RG_Origem->SetItemIndex(posicao ? static_cast<int>(posicao - kOrigens) : -1);
     MostraDocumentoOrigem();
     RegrasAbertura();
     old_banco = Num(q.FieldByName("CODIGO_BANCO").AsVariant());
@@ -780,26 +783,17 @@ void TF_Titulo_Receber_Novo_Detalhe::MostraCliente()
     Label_CNPJ_Cliente->Caption = registro ? (*registro)[1].AsString() : "";
 }
 
-// Only a new title that is not a billing one changes its origin, to "Diversos" or "Previsões";
-// any other choice puts the origin back.
+// The user's choice, already written to the row; the items a title may not take are disabled.
 void TF_Titulo_Receber_Novo_Detalhe::RG_OrigemClick(Component*)
 {
-    Query& q = Titulo();
-    const int indice = RG_Origem->ItemIndex();
-    if (indice < 0 || !q.Active())
-        return;
-    const std::string atual = q.FieldByName("ORIGEM").AsString();
-    const std::string origem(1, kOrigens[indice]);
-    if (atual == origem)
-        return;
-    const bool permitida = q.State() == DatasetState::Insert && atual != "F" && indice < 2;
-    if (!permitida) {
-        const char* posicao = atual.size() == 1 ? std::strchr(kOrigens, atual[0]) : nullptr;
-        RG_Origem->SetItemIndex(posicao ? static_cast<int>(posicao - kOrigens) : -1);
-        return;
-    }
-    q.FieldByName("ORIGEM").SetAsString(origem);
-    RegraOrigem();
+    if (Titulo().Active())
+        RegraOrigem();
+}
+
+std::string TF_Titulo_Receber_Novo_Detalhe::OrigemItem(int Item) const
+{
+    return Item >= 0 && Item < static_cast<int>(RG_Origem->Values.size()) ? RG_Origem->Values[static_cast<std::size_t>(Item)]
+                                                                           : std::string();
 }
 
 // A typed customer must exist: its name shows beside it, an unknown code is refused by its number.

@@ -195,7 +195,7 @@ public:
     platform::ui::DBEdit* edtCedente;
     platform::ui::SpeedButton* btnCedente;
     platform::ui::DBText* DBT_Cedente;
-    platform::ui::RadioGroup* RG_Origem;
+    platform::ui::DBRadioGroup* RG_Origem;
     platform::ui::SpeedButton* b_parcela;
     platform::ui::SpeedButton* B_EnviarAprovacao;
     platform::ui::Panel* Panel_Situacao;
@@ -418,6 +418,10 @@ public:
     void MostraDocumentoOrigem();
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     void RG_OrigemClick(platform::ui::Component* Sender);
+    // The origin code of an item, empty for none.
+    std::string OrigemItem(int Item) const;
+    // Only a new title that is not a billing one may choose its origin, between "Diversos" and "Previsões".
+    void HabilitaItensOrigem();
     void DBEdit2Exit(platform::ui::Component* Sender);
     void edtCedenteExit(platform::ui::Component* Sender);
     void btnCedenteClick(platform::ui::Component* Sender);

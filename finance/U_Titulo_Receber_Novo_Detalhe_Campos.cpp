@@ -517,9 +517,18 @@ void TF_Titulo_Receber_Novo_Detalhe::RegrasAbertura()
         Edita(DBE_Cliente, false);
         b_cliente->Enabled = false;
     }
+    HabilitaItensOrigem();
     BloqueiosInstrucao();
     if (!ImpressaoBoletoPelaTelaTituloReceber)
         FocaPrimeiroCampo();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::HabilitaItensOrigem()
+{
+    Query& q = Titulo();
+    const bool escolhe = q.State() == DatasetState::Insert && q.FieldByName("ORIGEM").AsString() != "F";
+    for (int i = 0; i < static_cast<int>(RG_Origem->Items.size()); ++i)
+        RG_Origem->SetItemEnabled(i, escolhe && (OrigemItem(i) == "D" || OrigemItem(i) == "P"));
 }
 
 // The user's choice of origin: the parties, the bank and the emitter it opens.

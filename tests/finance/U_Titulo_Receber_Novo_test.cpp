@@ -83,6 +83,11 @@ TEST(TituloReceberRegras, ColoursOrderingAndRounding)
     EXPECT_DOUBLE_EQ(RoundByType(2, 0.125), 0.12);
     EXPECT_DOUBLE_EQ(RoundByType(2, 0.375), 0.38);
     EXPECT_DOUBLE_EQ(RoundByType(4, 2.71828), 2.7183);
+    // Halves of the decimal value, not of its binary approximation (1.015 x 100 is 101.49999...).
+    EXPECT_DOUBLE_EQ(RoundByType(2, 1.015), 1.02);
+    EXPECT_DOUBLE_EQ(RoundByType(2, 1.225), 1.22);
+    EXPECT_DOUBLE_EQ(RoundByType(2, 0.5 + 0.045), 0.54);
+    EXPECT_DOUBLE_EQ(RoundByType(4, 0.00015), 0.0002);
 }
 
 TEST(TituloReceberRegras, InterestAndFineFollowTheirMethods)
@@ -1349,7 +1354,13 @@ TEST_F(CamposTest, ReplicationLocksTheCompanyOfAStoredTitleOnly)
         EXPECT_FALSE(Editavel(d().DBE_Empresa));
         EXPECT_FALSE(d().b_empresa->Enabled);
     });
-    Abre([&] { EXPECT_TRUE(Editavel(d().DBE_Empresa)); }, true);
+    Abre([&] {
+        EXPECT_TRUE(Editavel(d().DBE_Empresa));
+        EXPECT_TRUE(d().b_empresa->Enabled);
+    }, true);
+    Novo().Post();
+    EXPECT_FALSE(Editavel(d().DBE_Empresa)) << "a saved title keeps its company";
+    EXPECT_FALSE(d().b_empresa->Enabled);
 }
 
 TEST_F(CamposTest, ASettledTitleKeepsItsCurrency)
@@ -1389,24 +1400,42 @@ TEST_F(CamposTest, AcademicConfigurationAddsMonthlyFeesBeforeConversion)
         EXPECT_EQ(d().RG_Origem->Items[5], "Mensalidades");
         EXPECT_EQ(d().RG_Origem->Items[6], "Conversão");
     });
+    // Each stored origin shows on its own item, the two after the inserted one included.
+    for (auto [origem, item] : {std::pair{"M", 5}, std::pair{"O", 6}, std::pair{"A", 4}}) {
+        Origem(origem);
+        Lista().B_PesquisaClick(Lista().B_Pesquisa);
+        Abre([&] { EXPECT_EQ(d().RG_Origem->ItemIndex(), item) << origem; });
+    }
 }
 
 TEST_F(CamposTest, ANewTitleTakesOnlyVariousOrForecastAndForecastEmptiesTheCustomer)
 {
+    const auto habilitados = [&] {
+        std::string itens;
+        for (int i = 0; i < static_cast<int>(d().RG_Origem->Items.size()); ++i)
+            itens += d().RG_Origem->ItemEnabled(i) ? "1" : "0";
+        return itens;
+    };
     Abre([&] {
         auto& q = Lista().Q_Titulo_Receber;
         q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
-        d().RG_Origem->select_item(3);
-        EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "D") << "contract is not chosen by hand";
-        EXPECT_EQ(d().RG_Origem->ItemIndex(), 0);
+        EXPECT_EQ(habilitados(), "110000");
+        EXPECT_THROW(d().RG_Origem->select_item(3), platform::component::EInvalidOperation) << "contract is not chosen by hand";
+        EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "D");
         d().RG_Origem->select_item(1);
         EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "P");
         EXPECT_TRUE(q.FieldByName("CODIGO_CLIENTE").IsNull());
     }, true);
-    Abre([&] {
-        d().RG_Origem->select_item(1);
-        EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("ORIGEM").AsString(), "D") << "a stored title keeps its origin";
-    });
+    for (const char* origem : {"D", "F"}) {
+        Origem(origem);
+        Lista().B_PesquisaClick(Lista().B_Pesquisa);
+        Abre([&] {
+            EXPECT_EQ(habilitados(), "000000") << origem << ": a stored title keeps its origin";
+            EXPECT_THROW(d().RG_Origem->select_item(1), platform::component::EInvalidOperation);
+            EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("ORIGEM").AsString(), origem);
+        });
+    }
+    Abre([&] { EXPECT_EQ(habilitados(), "110000") << "the next new title chooses again"; }, true);
 }
 
 TEST_F(CamposTest, TheCommitmentMustBeActiveAndOpenToFinance)
