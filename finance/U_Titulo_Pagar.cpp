@@ -558,6 +558,7 @@ void TF_Titulo_Pagar::CriaRelatorio()
     namespace r = platform::report;
     auto& R = ppRelatorio;
     R.page = r::PageSetup::A4();
+    R.page.margin_top = R.page.margin_left = R.page.margin_right = R.page.margin_bottom = 6.35;
     R.data = &ppDBTitulos;
     R.page_header.height = 34;
     R.page_header.Add(r::Image(0, 0, 30, 12)).name = "imgLogo";
@@ -651,6 +652,16 @@ void TF_Titulo_Pagar::FormKeyDown(Component*, int& Key, ShiftState)
         B_PesquisaClick(B_Pesquisa);
         Key = 0;
     }
+}
+
+void TF_Titulo_Pagar::FormKeyPress(Component* Sender, char& Key)
+{
+    if (Key != '\r' || ActiveControl() != DBGrid1) {
+        TF_EntryGrid2::FormKeyPress(Sender, Key);
+        return;
+    }
+    Key = 0;
+    DBGrid1->NextColumnWrapping();
 }
 
 void TF_Titulo_Pagar::B_NovoClick(Component*)

@@ -115,6 +115,8 @@ public:
     void FormShow(platform::ui::Component* Sender) override;
     void FormDestroy(platform::ui::Component* Sender) override;
     void FormKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    // Enter in the grid moves to its next column, from the last back to the first.
+    void FormKeyPress(platform::ui::Component* Sender, char& Key) override;
     void B_NovoClick(platform::ui::Component* Sender);
     void B_AlteraClick(platform::ui::Component* Sender) override;
     void B_ExcluiClick(platform::ui::Component* Sender) override;

@@ -172,6 +172,18 @@ TEST_F(TituloPagarPesquisaTest, RowTextIsRedWhenOverdueBlueWhenOpenAndPlainWhenS
     EXPECT_EQ(Lista().DBGrid1->StyleOf(q, true), RowStyle(clHighlight, clWhite)) << "a selected row";
 }
 
+TEST_F(TituloPagarPesquisaTest, EnterInTheGridMovesToTheNextColumnAndFromTheLastToTheFirst)
+{
+    DBGrid& grade = *Lista().DBGrid1;
+    const int ultima = static_cast<int>(grade.VisibleColumns().size()) - 1;
+    grade.select_column(ultima - 1);
+    grade.key_press('\r');
+    EXPECT_EQ(grade.SelectedIndex(), ultima);
+    EXPECT_EQ(Lista().ActiveControl(), &grade) << "the focus stays in the grid";
+    grade.key_press('\r');
+    EXPECT_EQ(grade.SelectedIndex(), 0);
+}
+
 TEST(TituloPagarNumero, AccentsLoseTheirMarksAndSomeSignsBecomeDots)
 {
     const std::pair<const char*, const char*> casos[] = {
