@@ -353,7 +353,8 @@ TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(Component* AOwner, std::string AN
     B_Cancela->Enabled = false;
     b_Sair = new SpeedButton(this, "b_Sair", ToolBar1);
     b_Sair->Caption = "&Sair";
-    b_Sair->OnClick = [this](Component*) { Close(); };
+    b_Sair->OnClick = [this](Component* Sender) { b_SairClick(Sender); };
+    OnShow = [this](Component* Sender) { FormShow(Sender); };
 
     SqlBoletoLaser(Q_Impressao_Boleto_Laser.SQL(), false);
     SqlBoletoLaser(Q_Impressao_Boleto_Avulsa_Laser.SQL(), true);
@@ -435,6 +436,16 @@ void TF_eDocImpressaoBoleto::FormCreate()
     sql_boleto_avulso = Q_Impressao_Boleto_Avulsa_Laser.SQL().Text();
 }
 
+void TF_eDocImpressaoBoleto::FormShow(Component*)
+{
+    ObservacaoDiasProtesto = 0;
+}
+
+void TF_eDocImpressaoBoleto::b_SairClick(Component*)
+{
+    Close();
+}
+
 void TF_eDocImpressaoBoleto::Recusa(const std::string& Mensagem) const
 {
     if (ImpressaoBoletoPelaTelaTituloReceber)
@@ -499,11 +510,15 @@ void TF_eDocImpressaoBoleto::AbreParametros()
 void TF_eDocImpressaoBoleto::ConfereFaixaNossoNumero()
 {
     Query& L = Q_Impressao_Boleto_Laser;
-    const bool correspondente = !L.FieldByName("BANCO_CORRESPONDENTE").IsNull();
-    const Variant banco = L.FieldByName(correspondente ? "BANCO_CORRESPONDENTE" : "CODIGO_BANCO").AsVariant();
-    const Variant conta = L.FieldByName(correspondente ? "SEQ_CONTA_CORRESPONDENTE" : "SEQ_CONTA_CORRENTE_DEFAULT").AsVariant();
+    if (!Banco_Correspondente.IsNull()) {
+        banco_NN = Banco_Correspondente;
+        sequencial_conta = Seq_Conta_Correspondente;
+    } else {
+        banco_NN = L.FieldByName("CODIGO_BANCO").AsVariant();
+        sequencial_conta = L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsVariant();
+    }
     if (AcabouFaixaNN)
-        AcabouFaixaNN(banco, conta);
+        AcabouFaixaNN(banco_NN, sequencial_conta);
 }
 
 bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::string& Operacao, int OpcaoValor,
@@ -554,10 +569,10 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
         if (!regerar)
             caminho = carregarBoleto(titulo);
         if (!caminho.empty()) {
-            if (Operacao == "N" && !GerarNotificacaoEnvioBoleto(titulo, envia)) {
-                resultado = false;
+            // The last setting of the result counts: a reused slip sets it back to true.
+            resultado = Operacao != "N" || GerarNotificacaoEnvioBoleto(titulo, envia);
+            if (!resultado)
                 imprimirAoFinal = false;
-            }
         } else {
             caminho = GeraBoletoTitulo(Origem, OpcaoValor, Justificativa, envia, resultado, imprimirAoFinal);
         }
@@ -565,7 +580,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
             boletos.push_back(caminho);
     }
     if (imprimirAoFinal && Faturamento == 0)
-        resultado = ImprimeBoletosGerados(boletos) && resultado;
+        resultado = ImprimeBoletosGerados(boletos);
     return resultado;
 }
 
@@ -577,6 +592,11 @@ std::string TF_eDocImpressaoBoleto::GeraBoletoTitulo(const std::string& Origem, 
 {
     Query& L = Q_Impressao_Boleto_Laser;
     const double titulo = L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
+    Seq_Titulo = titulo;
+    Codigo_Banco = L.FieldByName("CODIGO_BANCO").AsFloat();
+    Banco_Correspondente = L.FieldByName("BANCO_CORRESPONDENTE").AsVariant();
+    Seq_Conta_Correspondente = L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsVariant();
+    VDivergenciaHomologacao = false;
     Q_AgenciaBoleto.Close();
     Q_AgenciaBoleto.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat());
     Q_AgenciaBoleto.ParamByName("SEQ_CONTA_CORRESPONDENTE").SetAsFloat(L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat());
@@ -585,7 +605,7 @@ std::string TF_eDocImpressaoBoleto::GeraBoletoTitulo(const std::string& Origem, 
     ConfereFaixaNossoNumero();
     if (L.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1) {
         // printed by the component's steps, neither written as PDF nor stored; the run goes on
-        if (L.FieldByName("CODIGO_BANCO").AsFloat() == 104 && !NumeroBoletoTitulo.empty())
+        if (Codigo_Banco == 104 && !NumeroBoletoTitulo.empty())
             NumeroBoletoTitulo.erase(0, 1);
         ImprimirBoletoCobreBemX();
         return "";
@@ -609,8 +629,8 @@ std::string TF_eDocImpressaoBoleto::GeraBoletoTitulo(const std::string& Origem, 
     std::vector<std::string> mensagem;
     const std::string caminho = gbBoleto5::GerarPDF(gbBoleto, "X", Origem, mensagem, PastaBoletos(),
                                                     U_Preview::ReportUiPadrao());
-    GravarBoleto(caminho, Origem, mensagem, localPagamento, linhas, linhaDigitavel, Justificativa,
-                 L.FieldByName("VALOR").AsFloat(), titulo);
+    Resultado = GravarBoleto(caminho, Origem, mensagem, localPagamento, linhas, linhaDigitavel, Justificativa,
+                             L.FieldByName("VALOR").AsFloat(), titulo);
     if (Origem != "A") {
         GerarNotificacaoEnvioBoleto(titulo, caminho, Envia);
     } else if (!GerarNotificacaoEnvioBoleto(titulo, Envia)) {
@@ -625,7 +645,7 @@ std::vector<std::string> TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor)
     Query& L = Q_Impressao_Boleto_Laser;
     gbCobranca::TgbTitulo& t = gbBoleto;
     using platform::text::Currency;
-    const double banco = L.FieldByName("CODIGO_BANCO").AsFloat();
+    const double banco = Codigo_Banco;
     t.LocalPagamento = !L.FieldByName("LOCAL_PAGAMENTO").IsNull() ? Texto(L, "LOCAL_PAGAMENTO")
                        : banco == 341                             ? "APÓS O VENCIMENTO PAGUE SOMENTE NO ITAÚ"
                                                                   : Texto(L, "CIDADE");

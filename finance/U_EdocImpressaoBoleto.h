@@ -145,6 +145,14 @@ public:
 
     // The one engine title of the form, filled anew for each title of a run.
     gbCobranca::TgbTitulo gbBoleto;
+    // The current title of a run: its key, bank, correspondent bank and account, and the bank
+    // and account whose nosso-número range is checked.
+    double Seq_Titulo = 0;
+    double Codigo_Banco = 0;
+    platform::text::Variant Banco_Correspondente;
+    platform::text::Variant Seq_Conta_Correspondente;
+    platform::text::Variant banco_NN;
+    platform::text::Variant sequencial_conta;
     std::string NumeroBoletoTitulo;
     std::string ObservacaoTitulo;
     int ObservacaoValorAbatimento = 0;
@@ -191,6 +199,8 @@ private:
     int GerarObsPadraoVariaveis = 0;
 
     void FormCreate();
+    void FormShow(platform::ui::Component* Sender);
+    void b_SairClick(platform::ui::Component* Sender);
     void MontaDuplicata();
     void PreparaSelecao(const std::string& Origem, int OpcaoValor, platform::text::DateTime DataBase);
     void ConfereBancoEConta();

@@ -466,6 +466,25 @@ TEST_F(NotificacaoBoletoTest, WithoutSenderEveryTitleFailsAndTheConsoleLogSaysWh
     EXPECT_EQ(log.size(), 2u);
 }
 
+// The run's result is the last one set: a later title stored and mailed sets it back to true after an
+// earlier title's failed notification, on the first run and when the stored slips are sent again.
+TEST_F(NotificacaoBoletoTest, ALaterTitleMailedSetsTheRunsResultBackAfterAnEarlierFailure)
+{
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 8}, {"ID_ENTIDADE", 80}, {"RAZAO_SOCIAL", "Mercado Oito"},
+                                    {"TIPO_PESSOA", "J"}, {"CGC", "98.765.432/0001-98"}, {"ENDERECO", "Rua C"},
+                                    {"NUMERO", "8"}, {"CEP", "01000-000"}, {"CIDADE", "São Paulo"}, {"UF", "SP"}});
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_CLIENTE = 8 WHERE SEQUENCIAL_TITULO_RECEBER = 301");
+    EXPECT_TRUE(Gera("A", "N", false, true));
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.NOTIFICACAO WHERE CHAVE = '302'").AsInt64(), 1);
+    EXPECT_EQ(Conta("TALVO.NOTIFICACAO"), 1);
+    EXPECT_TRUE(Gera("A", "N", false, true));
+    EXPECT_EQ(Conta("TALVO.NOTIFICACAO"), 2);
+    // The failing title last: the run fails.
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_CLIENTE = 8");
+    EXPECT_FALSE(Gera("A", "N", false, true));
+}
+
 namespace {
 
 // The component's steps as they are called, on the engine's document the adapter fills.
@@ -576,6 +595,17 @@ TEST_F(GeracaoBoletoTest, AChangedHomologatedConfigurationGeneratesNoSlipForARec
     boletos->TelaTituloReceber = false;
     EXPECT_TRUE(Gera("M", "I", true, false, true));
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 1) << "other callers are not checked";
+
+    // The flag is cleared before each slip: a later title without divergence is made and clears it.
+    boletos->TelaTituloReceber = true;
+    U_TALVO::InsereClausulaIn(10, Variant(301));
+    verificados = 0;
+    verifica = [&](TF_eDocImpressaoBoleto&) { return ++verificados == 1; };
+    EXPECT_TRUE(Gera("M", "I", true));
+    EXPECT_EQ(verificados, 2);
+    EXPECT_FALSE(boletos->VDivergenciaHomologacao);
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = 301"), 0);
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = 302"), 2);
     verifica = antes.first;
     mostra = antes.second;
 }
