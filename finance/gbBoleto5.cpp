@@ -40,6 +40,14 @@ struct ItemEntrega {
     Align alinhamento;
 };
 
+struct LogoBanco {
+    const char* nome;
+    const char* codigo;
+    const char* marca;
+    bool comNome;
+    Caixa blocos[4];
+};
+
 #include "finance/gbBoleto5Layout.inc"
 
 constexpr double kAlturaBloco1 = 187;
@@ -62,8 +70,33 @@ void Regras(Band& band, std::span<const Regra> regras, double deslocamento)
     for (const Regra& r : regras) {
         const double x = Px(r.x);
         const double y = Px(r.y + deslocamento);
-        band.Add(r.horizontal ? platform::report::Line(x, y, Px(r.comprimento), 0, Px(1))
-                              : platform::report::Line(x, y, 0, Px(r.comprimento), Px(1)));
+        Element linha = r.horizontal ? platform::report::Line(x, y, Px(r.comprimento), 0, Px(r.pontilhada ? 2 : 1))
+                                     : platform::report::Line(x, y, 0, Px(r.comprimento), Px(1));
+        linha.dotted = r.pontilhada;
+        band.Add(linha);
+    }
+}
+
+// The rules on the left and right sides of an item's box, named after it; they follow the box when it moves.
+void RegrasLaterais(Band& band, const std::string& nome)
+{
+    const Element caixa = band.Find(nome);
+    for (const bool direita : {false, true}) {
+        Element regra = platform::report::Line(caixa.left + (direita ? caixa.width : 0), caixa.top, 0, caixa.height, Px(1));
+        regra.name = nome + (direita ? "RegraDireita" : "RegraEsquerda");
+        band.Add(regra);
+    }
+}
+
+void AcompanharRegras(Band& band, const Element& caixa)
+{
+    for (Element& regra : band.elements) {
+        const bool direita = regra.name == caixa.name + "RegraDireita";
+        if (!direita && regra.name != caixa.name + "RegraEsquerda")
+            continue;
+        regra.left = caixa.left + (direita ? caixa.width : 0);
+        regra.top = caixa.top;
+        regra.height = caixa.height;
     }
 }
 
@@ -114,6 +147,37 @@ void Bloco(Band& band, std::span<const ItemGrade> grade, int bloco, double deslo
 std::string Maiuscula(const std::string& texto)
 {
     return platform::text::UpperCase(texto);
+}
+
+// A logo's item in a block: block 1 adds "Entrega", blocks 3 and 4 add "2" and "3".
+std::string NomeLogo(const LogoBanco& logo, int bloco)
+{
+    static const char* const kSufixos[] = {"Entrega", "", "2", "3"};
+    return std::string(logo.nome) + kSufixos[bloco - 1];
+}
+
+const LogoBanco* LogoDoBanco(const std::string& codigo)
+{
+    for (const LogoBanco& logo : kLogosBancos)
+        if (codigo == logo.codigo)
+            return &logo;
+    return nullptr;
+}
+
+// Every logo hidden, then the bank's shown in each printed block (its mark written where it stands alone).
+void MostrarLogo(TBoleto& b, const LogoBanco* logo, bool entrega, bool ficha)
+{
+    for (int bloco = 1; bloco <= 4; ++bloco) {
+        const bool impresso = bloco == 1 ? entrega : bloco != 3 || ficha;
+        const std::string nome = logo ? NomeLogo(*logo, bloco) : std::string();
+        for (Element& e : b.Banda(bloco).elements) {
+            if (!e.name.starts_with("imgLogo") || !b.NoBloco(e, bloco))
+                continue;
+            e.visible = impresso && e.name == nome;
+            if (e.kind == platform::report::ElementKind::Label)
+                e.text = e.visible ? logo->marca : "";
+        }
+    }
 }
 
 std::string CodigoDoBanco(const TgbTitulo& t)
@@ -261,7 +325,26 @@ std::string Juntadas(const std::vector<std::string>& linhas)
     return texto;
 }
 
-TBoleto::TBoleto() : TBoleto(Leiaute{kGrade, kRegras2, kRegras3, kRegras4, 367, 378}) {}
+TBoleto::TBoleto() : TBoleto(Leiaute{kGrade, kRegras2, kRegras3, kRegras4, 367, 378})
+{
+    // A logo shown beside the bank's name is its frame; one shown alone carries the bank's mark.
+    for (const LogoBanco& logo : kLogosBancos)
+        for (int bloco = 1; bloco <= 4; ++bloco) {
+            const Caixa& c = logo.blocos[bloco - 1];
+            if (c.w == 0)
+                continue;
+            Element* e = nullptr;
+            if (logo.comNome) {
+                Element moldura = platform::report::Rectangle(0, 0, 0, 0, Px(1));
+                moldura.name = NomeLogo(logo, bloco);
+                Posicionar(moldura, bloco, c.x, c.y, c.w, c.h);
+                e = &Banda(bloco).Add(moldura);
+            } else {
+                e = &Adicionar(NomeLogo(logo, bloco), bloco, c.x, c.y, c.w, c.h, 14, true, Align::Center, "");
+            }
+            e->visible = false;
+        }
+}
 
 TBoleto::TBoleto(const Leiaute& leiaute) : alturaRecibo_(leiaute.alturaRecibo)
 {
@@ -276,18 +359,22 @@ TBoleto::TBoleto(const Leiaute& leiaute) : alturaRecibo_(leiaute.alturaRecibo)
     for (const ItemEntrega& item : kBloco1)
         entrega.Add(Texto(item.nome, item.caixa, 0, item.texto, item.pontos, item.negrito, item.alinhamento));
     Regras(entrega, kRegras1, 0);
+    RegrasLaterais(entrega, "txtCodigoBancoEntrega");
 
     Band& recibo = QRSubDetail1();
     Bloco(recibo, leiaute.grade, 2, 0);
     Regras(recibo, leiaute.regras2, 0);
     Bloco(recibo, leiaute.grade, 3, alturaRecibo_);
     Regras(recibo, leiaute.regras3, alturaRecibo_);
+    RegrasLaterais(recibo, "txtCodigoBanco");
+    RegrasLaterais(recibo, "txtCodigoBanco2");
     SetFichaRegistro(false);
 
     Band& ficha = bandDetalhe();
     ficha.height = Px(leiaute.alturaFicha);
     Bloco(ficha, leiaute.grade, 4, 0);
     Regras(ficha, leiaute.regras4, 0);
+    RegrasLaterais(ficha, "txtCodigoBanco3");
 }
 
 void TBoleto::SetFichaRegistro(bool visivel)
@@ -338,6 +425,8 @@ void TBoleto::Mudar(std::span<const Mudanca> mudancas)
     for (const Mudanca& m : mudancas) {
         Element& e = m.nome ? Item(m.nome) : Legenda(m.legenda, m.bloco);
         Posicionar(e, m.bloco, m.x, m.y, m.w, m.h);
+        if (m.nome)
+            AcompanharRegras(Banda(m.bloco), e);
         if (m.texto)
             e.text = m.texto;
     }
@@ -455,11 +544,24 @@ void PrepararBoleto(TgbTitulo& t, TBoleto& b)
         nomeCedente += "      CNPJ: " + t.Cedente.NumeroCPFCGC;
     const bool semRegistro341 = codigo == "341" && t.CobrancaRegistrada == 0;
 
-    // 6. Block 1.
+    // The bank's logo: alone, it takes the name's place; beside the name, the name keeps its design
+    // size; without a logo the name is printed at 8 points for "004" and at 10 for the others.
     const bool entrega = t.ImprimeComprovanteEntrega == aSim;
+    const bool ficha = t.ImprimeFichaRegistro == tSim;
+    b.SetFichaRegistro(ficha);
+    const LogoBanco* logo = LogoDoBanco(codigo);
+    MostrarLogo(b, logo, entrega, ficha);
+    const bool soLogo = logo && !logo->comNome;
+    const std::string nomeNoBanco = soLogo ? "" : nomeBanco;
+    const double pontosNome = codigo == "004" ? 8 : 10;
+
+    // 6. Block 1.
     b.QRBandComprovanteEntrega().visible = entrega;
     if (entrega) {
-        b.Item("txtNomeBancoEntrega").text = codigo == "707" || codigo == "224" ? "" : nomeBanco;
+        Element& nomeEntrega = b.Item("txtNomeBancoEntrega");
+        nomeEntrega.text = nomeNoBanco;
+        if (!logo)
+            nomeEntrega.font.size = pontosNome;
         b.Item("txtCodigoBancoEntrega").text = caixaBanco;
         b.Item("lblLocalPagamentoEntrega").text = legendaLocal;
         b.Item("txtLocalPagamentoEntrega").text = localPagamento;
@@ -475,8 +577,6 @@ void PrepararBoleto(TgbTitulo& t, TBoleto& b)
     }
 
     // 7. to 9. Blocks 2, 3 and 4.
-    const bool ficha = t.ImprimeFichaRegistro == tSim;
-    b.SetFichaRegistro(ficha);
     const std::string sacadoCPFCGC = CPFCGCSacado(t.Sacado);
     const bool temEndereco = !t.Cedente.EnderecoCedente.empty();
     const std::string instrucoesTitulo = TituloInstrucoes(conta);
@@ -487,9 +587,8 @@ void PrepararBoleto(TgbTitulo& t, TBoleto& b)
             continue;
         const auto item = [&](const std::string& nome) -> Element& { return b.Item(NomeNoBloco(nome, p.bloco)); };
         Element& nomeBancoItem = item("txtNomeBanco");
-        nomeBancoItem.text = nomeBanco;
-        if (codigo == "004")
-            nomeBancoItem.font.size = 8;
+        nomeBancoItem.text = nomeNoBanco;
+        nomeBancoItem.font.size = pontosNome;
         item("txtCodigoBanco").text = caixaBanco;
         item("lblLocalPagamento").text = legendaLocal;
         Element& local = item("txtLocalPagamento");

@@ -42,10 +42,12 @@ struct ItemGrade {
     platform::report::Align alinhamento;
     Caixa blocos[3];
 };
-// A rule one pixel thick: horizontal from (x, y) to the right, or vertical downwards.
+// A rule one pixel thick: horizontal from (x, y) to the right, or vertical downwards; a dotted
+// rule is a horizontal cut line two pixels high.
 struct Regra {
     bool horizontal;
     int x, y, comprimento;
+    bool pontilhada = false;
 };
 // The layout of blocks 2 to 4 of a slip form; block 1 is the general form's.
 struct Leiaute {

@@ -43,6 +43,14 @@ const Logo kLogos[] = {
     {"imgNomeBanco03", 4, 17, 6, 108, 27},
 };
 
+// Banco Real's logo in each block, never shown on this form.
+const Logo kLogosReal[] = {
+    {"imgNomeBancoEntregaReal", 1, 2, 3, 136, 32},
+    {"imgNomeBancoReal", 2, 2, 2, 132, 32},
+    {"imgNomeBancoReal2", 3, 2, 0, 133, 29},
+    {"imgNomeBancoReal3", 4, 2, 2, 132, 32},
+};
+
 std::string Maiuscula(const std::string& texto)
 {
     return platform::text::UpperCase(texto);
@@ -56,12 +64,14 @@ TBoletoSemRegistro::TBoletoSemRegistro()
 {
     PaginaInteiraNoPreview = false;
     Mudar(kMudancasEntrega);
-    for (const Logo& logo : kLogos) {
-        Element moldura = platform::report::Rectangle(0, 0, 0, 0, platform::report::Px(1));
-        moldura.name = logo.nome;
-        Posicionar(moldura, logo.bloco, logo.x, logo.y, logo.w, logo.h);
-        Banda(logo.bloco).Add(moldura);
-    }
+    for (const auto* logos : {&kLogos, &kLogosReal})
+        for (const Logo& logo : *logos) {
+            Element moldura = platform::report::Rectangle(0, 0, 0, 0, platform::report::Px(1));
+            moldura.name = logo.nome;
+            moldura.visible = logos == &kLogos;
+            Posicionar(moldura, logo.bloco, logo.x, logo.y, logo.w, logo.h);
+            Banda(logo.bloco).Add(moldura);
+        }
     SetFichaRegistro(false);
 }
 
@@ -123,6 +133,8 @@ void PrepararBoletoSemRegistro(TgbTitulo& t, TBoletoSemRegistro& b)
     // 9. Blocks 2 to 4; the registration form only when asked for.
     const bool ficha = t.ImprimeFichaRegistro == tSim;
     b.SetFichaRegistro(ficha);
+    for (const Logo& logo : kLogosReal)
+        b.Item(logo.nome).visible = false;
     const bool avalista = !t.SacadoAvalista.Nome.empty();
     for (const char* sufixo : {"", "2", "3"}) {
         const std::string s = sufixo;

@@ -27,6 +27,7 @@ struct Item {
   Font font;
   Align align = Align::Left;
   double line_width = 0.2;  // Line, Rectangle, in millimetres
+  bool dotted = false;      // Line
   bool filled = false;      // Rectangle
   std::uint32_t fill_rgb = 0;  // Rectangle, when filled: 0xRRGGBB
   std::string image;        // Image: PNG or JPEG bytes

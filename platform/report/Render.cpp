@@ -176,12 +176,17 @@ void DrawPage(cairo_t* cr, const ReportPage& page) {
       case ItemKind::Text:
         DrawText(cr, item);
         break;
-      case ItemKind::Line:
+      case ItemKind::Line: {
+        // A dotted line: dots as long as the line is thick, as far apart.
+        const double dots[] = {item.line_width};
         cairo_set_line_width(cr, item.line_width);
+        cairo_set_dash(cr, dots, item.dotted ? 1 : 0, 0);
         cairo_move_to(cr, item.x, item.y);
         cairo_line_to(cr, item.x + item.width, item.y + item.height);
         cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
         break;
+      }
       case ItemKind::Rectangle:
         cairo_rectangle(cr, item.x, item.y, item.width, item.height);
         if (item.filled) {

@@ -208,6 +208,7 @@ BandInstance Engine::Resolve(Band& band, const FieldSource& fields) {
     item.font = e.font;
     item.align = e.align;
     item.line_width = e.line_width;
+    item.dotted = e.dotted;
     item.filled = e.filled;
     item.fill_rgb = e.fill_rgb;
     switch (e.kind) {

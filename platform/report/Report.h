@@ -47,6 +47,7 @@ struct Element {
   SystemKind system = SystemKind::Date;
   CalcKind calc = CalcKind::Sum;
   double line_width = 0.2;  // Line, Rectangle
+  bool dotted = false;      // Line: drawn as dots
   bool filled = false;      // Rectangle
   std::uint32_t fill_rgb = 0;  // Rectangle, when filled: 0xRRGGBB
   std::string image_file;   // Image, when no field

@@ -119,6 +119,11 @@ TEST(HsbcSlipForm, FillsTheBlocksWithTheOlderVocabularyAndTheInstalment)
         "Frigorífico Modelo S.A. CNPJ: 12345678000195", "Rodovia BR 364, km 12, 100 - 78000123   "};
     EXPECT_EQ(b.txtInstrucoes, instrucoes);
     EXPECT_EQ(b.Titulo, "Cobrança - 1234/1 - HSBC - Sacado: Açougue São José");
+    // The HSBC logo beside the name in every block; Banco Real's stays hidden.
+    for (const char* logo : {"imgNomeBancoEntregaReal", "imgNomeBancoReal", "imgNomeBancoReal2", "imgNomeBancoReal3"})
+        EXPECT_FALSE(b.Item(logo).visible) << logo;
+    for (const char* logo : {"imgNomeBancoEntrega", "imgNomeBanco", "imgNomeBanco2", "imgNomeBanco03"})
+        EXPECT_TRUE(b.Item(logo).visible) << logo;
 
     TgbTitulo daycoval = Titulo399();
     daycoval.Cedente.ContaBancaria.BancoCorrespondente = "707";

@@ -1,4 +1,5 @@
 #include "finance/gbBoleto5.h"
+#include "finance/gbBoleto021.h"
 
 #include "tests/finance/BoletoSupport.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <unistd.h>
@@ -96,6 +98,80 @@ TEST(GeneralSlipForm, MissingDateLeavesItsBoxBlankAndOnlyThePayersReceiptWritesB
         EXPECT_EQ(boleto.Item(std::string("lblAgenciaCodigoCedente") + bloco).text, legenda) << bloco;
     }
     EXPECT_EQ(boleto.Item("txtDataVencimento").text, "05/02/2011");
+}
+
+// The bank's logo shows in each printed block: alone it takes the place of the bank's name; beside the
+// name (399) the name keeps its design size; without a logo the name is bold at 8 points for 004, else 10.
+TEST(GeneralSlipForm, TheBanksLogoShowsInEachPrintedBlockAndDecidesTheName)
+{
+    struct Case {
+        const char* banco;
+        const char* logo;
+        bool nome;
+        double pontosEntrega, pontos;
+    };
+    const Case cases[] = {{"341", "imgLogoItau", false, 9, 10}, {"399", "imgLogoHSBC", true, 9, 10},
+                          {"004", "", true, 8, 8}, {"237", "", true, 10, 10}};
+    for (const Case& c : cases) {
+        for (bool ficha : {true, false}) {
+            TgbTitulo t = TituloModelo(c.banco);
+            if (std::string(c.banco) == "399")
+                t.Cedente.ContaBancaria.DigitoConta = "25";  // its registered free field takes two digits
+            t.ImprimeComprovanteEntrega = aSim;
+            t.ImprimeFichaRegistro = ficha ? tSim : tNao;
+            gbBoleto5::TBoleto boleto;
+            gbBoleto5::PrepararBoleto(t, boleto);
+            std::vector<std::string> logos;
+            for (const auto* band : {&boleto.Relatorio.title, &boleto.Relatorio.detail, &boleto.Relatorio.summary})
+                for (const auto& e : band->elements)
+                    if (e.name.starts_with("imgLogo") && e.visible)
+                        logos.push_back(e.name);
+            std::vector<std::string> esperados;
+            if (*c.logo)
+                for (const char* sufixo : {"Entrega", "", "2", "3"})
+                    if (ficha || std::string(sufixo) != "2")
+                        esperados.push_back(c.logo + std::string(sufixo));
+            std::sort(logos.begin(), logos.end());
+            std::sort(esperados.begin(), esperados.end());
+            EXPECT_EQ(logos, esperados) << c.banco << " ficha " << ficha;
+            const std::string nome = c.nome ? t.Cedente.ContaBancaria.Banco.Nome() : "";
+            for (const char* item : {"txtNomeBancoEntrega", "txtNomeBanco", "txtNomeBanco2", "txtNomeBanco3"}) {
+                if (ficha || std::string(item) != "txtNomeBanco2") {
+                    EXPECT_EQ(boleto.Item(item).text, nome) << c.banco << " " << item;
+                }
+            }
+            if (c.nome) {
+                EXPECT_EQ(boleto.Item("txtNomeBancoEntrega").font.size, c.pontosEntrega) << c.banco;
+                EXPECT_EQ(boleto.Item("txtNomeBanco3").font.size, c.pontos) << c.banco;
+            }
+        }
+    }
+}
+
+// The cut lines under blocks 1, 2 and 3 are dotted, two pixels high, and no other rule is; the bank
+// code box has a rule on each side, which follows the box where a bank's form moves it.
+TEST(GeneralSlipForm, CutLinesAreDottedAndTheCodeBoxHasItsSideRules)
+{
+    using platform::report::Px;
+    gbBoleto5::TBoleto boleto;
+    const double ficha = boleto.AlturaRecibo();
+    std::vector<double> cortes;
+    for (const auto* band : {&boleto.Relatorio.title, &boleto.Relatorio.detail, &boleto.Relatorio.summary})
+        for (const auto& e : band->elements)
+            if (e.kind == platform::report::ElementKind::Line && e.dotted) {
+                EXPECT_DOUBLE_EQ(e.line_width, Px(2));
+                EXPECT_DOUBLE_EQ(e.width, Px(721));
+                cortes.push_back(e.top);
+            }
+    EXPECT_EQ(cortes, (std::vector<double>{Px(173), Px(343), Px(ficha + 333)}));
+    EXPECT_DOUBLE_EQ(boleto.Item("txtCodigoBancoEntregaRegraEsquerda").left, Px(141));
+    EXPECT_DOUBLE_EQ(boleto.Item("txtCodigoBancoRegraEsquerda").left, Px(136));
+    EXPECT_DOUBLE_EQ(boleto.Item("txtCodigoBanco2RegraDireita").left, Px(220));
+    EXPECT_DOUBLE_EQ(boleto.Item("txtCodigoBanco2RegraDireita").top, Px(ficha + 1));
+    EXPECT_DOUBLE_EQ(boleto.Item("txtCodigoBanco3RegraDireita").height, Px(30));
+    gbBoleto021::TBoleto021 banestes;
+    EXPECT_DOUBLE_EQ(banestes.Item("txtCodigoBancoRegraEsquerda").left, Px(135));
+    EXPECT_DOUBLE_EQ(banestes.Item("txtCodigoBancoRegraDireita").top, Px(6));
 }
 
 TEST(GeneralSlipForm, RefusesAnEmptyOrZeroNossoNumero)
