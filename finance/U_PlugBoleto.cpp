@@ -503,7 +503,8 @@ void ImprimirBoletosPlugBoleto(Query& Titulos, const std::string& Acao, const st
         if (!Titulos.FieldByName("ID_INTEGRACAO_PLUGBOLETO").IsNull())
             ids += (ids.empty() ? "" : ",") + Titulos.FieldByName("ID_INTEGRACAO_PLUGBOLETO").AsString();
     std::erase(ids, '"');
-    Titulos.First();
+    // The batch's kind of print is read past the loop, on the last title.
+    Titulos.Last();
     try {
         Json resposta;
         const Json& dados = Consulta(*cliente, c, ids, resposta);
@@ -514,7 +515,6 @@ void ImprimirBoletosPlugBoleto(Query& Titulos, const std::string& Acao, const st
             for (const Json& boleto : dados)
                 if (SituacaoPermiteImpressao(CampoTexto(boleto, "situacao", "consulta")))
                     aptos.push_back(CampoTexto(boleto, "idintegracao", "consulta"));
-        // the kind of print of the batch is the first title's
         const HttpResponse pedido =
             cliente->Post(UrlImpressaoLote(c), platform::net::ToJsonText(MontarJsonImpressao(Titulos, aptos)));
         const std::string pdf = BaixaPdf(*cliente, c, Protocolo(pedido), kEsperaPdfLote);

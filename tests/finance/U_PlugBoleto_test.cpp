@@ -45,7 +45,7 @@ protected:
                                                    {"SEQUENCIAL_CONTA_CORRENTE", 851}, {"CODIGO_CLIENTE", 77}});
         Titulos.SQL().AddStrings({"SELECT T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO_BANCO, T.VALOR, T.NUMERO_TITULO,",
                                   "       T.SEQUENCIAL_CONTA_CORRENTE SEQ_CONTA_CORRENTE_DEFAULT, C.NUMERO_CONTA CONTA_CORRENTE_DEFAULT,",
-                                  "       T.ID_INTEGRACAO_PLUGBOLETO, 2 TIPO_IMPRESSAO_PLUGBOLETO",
+                                  "       T.ID_INTEGRACAO_PLUGBOLETO, DECODE(T.SEQUENCIAL_TITULO_RECEBER, 8502, 3, 2) TIPO_IMPRESSAO_PLUGBOLETO",
                                   "  FROM TALVO_FIN.TITULO_RECEBER T",
                                   "  JOIN TALVO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE",
                                   " WHERE T.SEQUENCIAL_TITULO_RECEBER IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 10)",
@@ -268,7 +268,7 @@ TEST_F(PlugBoletoTest, ASlipInFailureStopsWithItsMotiveAndADownloadThatIsNoPdfIs
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER_BOLETO"), "0") << "nothing half-written";
 }
 
-TEST_F(PlugBoletoTest, TheBatchPdfReplacesTheOldFileAndIsOpenedWithTheFirstTitlesPrintKind)
+TEST_F(PlugBoletoTest, TheBatchPdfReplacesTheOldFileAndIsOpenedWithTheLastTitlesPrintKind)
 {
     Seleciona({8501, 8502});
     U_PlugBoleto::IncluirBoletosPlugBoleto(Titulos, Observacao, log);
@@ -287,6 +287,6 @@ TEST_F(PlugBoletoTest, TheBatchPdfReplacesTheOldFileAndIsOpenedWithTheFirstTitle
     ASSERT_FALSE(consulta.empty());
     EXPECT_EQ(consulta.back().query, "IdIntegracao=PB100001,PB100002");
     const Json pedido = Json::parse(De("/api/v1/boletos/impressao/lote").back().body);
-    EXPECT_EQ(pedido, Json::parse(R"({"TipoImpressao":2,"Boletos":["PB100001","PB100002"]})"));
+    EXPECT_EQ(pedido, Json::parse(R"({"TipoImpressao":3,"Boletos":["PB100001","PB100002"]})"));
     std::filesystem::remove_all(pasta);
 }
