@@ -115,18 +115,20 @@ TF_NFe::~TF_NFe() { DestroyComponents(); }
 
 TF_NFe::Parametros TF_NFe::LeParametros() const
 {
-    auto Q = U_TALVO::AbreConsulta(
-        "SELECT PASTA_DESTINO_NFE, NVL(IDENTIFICACAO_AMBIENTE_NFE, 2) AMBIENTE, TRIM(IP_NFE) IP, TRIM(PORTA_NFE) PORTA,"
-        " NVL(TIPO_EMISSOR, 0) TIPO_EMISSOR, NVL(IMPRIME_DANFE_CONFERENCIA, 0) IMPRIME_DANFE"
-        " FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = " +
-        U_TALVO::EmpresaAtual().AsString());
+    Query Q(nullptr, "Q_Parametros", "Data_Base");
+    Q.SQL().AddStrings(
+        {"SELECT PASTA_DESTINO_NFE, NVL(IDENTIFICACAO_AMBIENTE_NFE, 2) AMBIENTE, TRIM(IP_NFE) IP, TRIM(PORTA_NFE) PORTA,",
+         "       NVL(TIPO_EMISSOR, 0) TIPO_EMISSOR, NVL(IMPRIME_DANFE_CONFERENCIA, 0) IMPRIME_DANFE",
+         "  FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+    Q.ParamByName("CODIGO_EMPRESA").SetValue(U_TALVO::EmpresaAtual());
+    Q.Open();
     Parametros p;
-    p.Pasta = Q->FieldByName("PASTA_DESTINO_NFE").AsString();
-    p.Ambiente = Q->FieldByName("AMBIENTE").AsInteger();
-    p.Ip = Q->FieldByName("IP").AsString();
-    p.Porta = Q->FieldByName("PORTA").AsString();
-    p.TipoEmissor = Q->FieldByName("TIPO_EMISSOR").AsInteger();
-    p.ImprimeDanfe = Q->FieldByName("IMPRIME_DANFE").AsInteger();
+    p.Pasta = Q.FieldByName("PASTA_DESTINO_NFE").AsString();
+    p.Ambiente = Q.FieldByName("AMBIENTE").AsInteger();
+    p.Ip = Q.FieldByName("IP").AsString();
+    p.Porta = Q.FieldByName("PORTA").AsString();
+    p.TipoEmissor = Q.FieldByName("TIPO_EMISSOR").AsInteger();
+    p.ImprimeDanfe = Q.FieldByName("IMPRIME_DANFE").AsInteger();
     return p;
 }
 

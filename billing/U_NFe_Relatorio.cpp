@@ -53,9 +53,12 @@ TRelatorioDanfe::TRelatorioDanfe(platform::ui::Component* AOwner)
     Relatorio.page.margin_top = Relatorio.page.margin_left = Relatorio.page.margin_right =
         Relatorio.page.margin_bottom = 6.35;
     Relatorio.data = &pipeline_;
-    Relatorio.BeforePrint = [this](r::Report&) { Reabre(*Q_Relatorio); };
+    Relatorio.BeforePrint = [this](r::Report& s) { RelatorioBeforePrint(s); };
     Campos(Relatorio.page_header, {{"", "ENDERECO_REMETENTE"}, {"", "FANTASIA_EMIT"}, {"", "MUNICIPIO_EMIT"},
-                                   {"", "FONE_EMITENTE"}}, 2);
+                                   {"", "FONE_EMITENTE"}, {"No.", "NUMERO_DOCUMENTO"}, {"Série:", "SERIE"},
+                                   {"Saída: 1", "TIPO_NOTA"}}, 2);
+    Relatorio.page_header.Add(r::Label(2, 37, 60, 4, "Entrada: 2"));
+    Relatorio.page_header.height = std::max(Relatorio.page_header.height, 42.0);
     auto& logotipo = Relatorio.page_header.Add(r::Image(170, 2, 30, 15));
     logotipo.name = "Logotipo";
     logotipo.visible = false;  // shown once the company logo is loaded
@@ -64,8 +67,7 @@ TRelatorioDanfe::TRelatorioDanfe(platform::ui::Component* AOwner)
     grupo.field = "ID_NOTA_FISCAL";
     grupo.header.Add(r::Label(2, 1, 80, 4, "Destinatário/Remetente")).font.bold = true;
     Campos(grupo.header,
-           {{"No.", "NUMERO_DOCUMENTO"}, {"Série:", "SERIE"}, {"Saída: 1 / Entrada: 2", "TIPO_NOTA"},
-            {"", "NOME_DEST"}, {"", "CNPJ_CPF_DESTINATARIO"}, {"", "DATA_EMISSAO_NOTA"}, {"", "ENDERECO_DESTINATARIO"},
+           {{"", "NOME_DEST"}, {"", "CNPJ_CPF_DESTINATARIO"}, {"", "DATA_EMISSAO_NOTA"}, {"", "ENDERECO_DESTINATARIO"},
             {"", "BAIRRO_DEST"}, {"", "DATA_SAIDA_ENTRADA_NOTA"}, {"", "CEP_DEST"}, {"", "MUNICIPIO_DEST"},
             {"", "TELEFONE_DEST"}, {"", "HORA_SAIDA"}, {"", "INSCRICAO_ESTADUAL_DEST"}, {"", "UF_DEST"},
             {"", "DESCRICAO_FATURAMENTO"}, {"INSCRIÇÃO ESTADUAL DO SUBST. TRIBUTÁRIO", "IEST"},
@@ -75,7 +77,7 @@ TRelatorioDanfe::TRelatorioDanfe(platform::ui::Component* AOwner)
             {"Transportador / Volumes Transportados", "XNOME_TRANS"}, {"1-Emitente / 2-Destinatario", "MODALIDADE_FRETES"},
             {"", "PLACA"}, {"", "UF_PLACA"}, {"", "CPF_CNPJ_TRANSPORTADORA"}, {"", "XENDER_TRANS"}, {"", "XMUN_TRANS"},
             {"", "UF"}, {"", "IE_TRANS"}, {"", "QUANTIDADE_VOLUMES"}, {"", "ESPECIE_VOLUMES"}, {"", "MARCA"},
-            {"", "PESO_BRUTO"}, {"", "PESO_LIQUIDO"}},
+            {"", "NUMERO_DOCUMENTO"}, {"", "PESO_BRUTO"}, {"", "PESO_LIQUIDO"}},
            6);
     fatura_ = std::make_shared<r::Report>();
     pipelineFatura_ = std::make_unique<r::DatasetPipeline>(*Q_RelatorioFatura);
@@ -86,7 +88,7 @@ TRelatorioDanfe::TRelatorioDanfe(platform::ui::Component* AOwner)
     fatura_->detail.Add(r::DBText(100, 0, 30, 4, "DATA_VENCIMENTO", "dd/mm/yyyy"));
     fatura_->detail.Add(r::DBText(140, 0, 30, 4, "VDUP", ",0.00"));
     grupo.header.sub_reports.push_back(fatura_);
-    grupo.header.BeforePrint = [this](r::Band&) { Reabre(*Q_RelatorioFatura); };
+    grupo.header.BeforePrint = [this](r::Band& s) { ppGroupHeaderBand2BeforePrint(s); };
     grupo.footer.Add(r::Label(2, 1, 80, 4, "Dados Adicionais")).font.bold = true;
     Campos(grupo.footer, {{"INFORMAÇÔES COMPLEMENTARES", "INFORMACOES_COMPLEMENTARES"},
                           {"RESERVADO AO FISCO", "INFORMACOES_ADICIONAIS_FISCO"}},
@@ -106,8 +108,14 @@ TRelatorioDanfe::TRelatorioDanfe(platform::ui::Component* AOwner)
     itens_->detail.height = 5;
     Relatorio.detail.height = 1;
     Relatorio.detail.sub_reports.push_back(itens_);
-    Relatorio.detail.BeforePrint = [this](r::Band&) { Reabre(*Q_RelatorioItens); };
+    Relatorio.detail.BeforePrint = [this](r::Band& s) { ppDetailBand2BeforePrint(s); };
 }
+
+void TRelatorioDanfe::RelatorioBeforePrint(r::Report&) { Reabre(*Q_Relatorio); }
+
+void TRelatorioDanfe::ppDetailBand2BeforePrint(r::Band&) { Reabre(*Q_RelatorioItens); }
+
+void TRelatorioDanfe::ppGroupHeaderBand2BeforePrint(r::Band&) { Reabre(*Q_RelatorioFatura); }
 
 // A sub-report's query for the NF-e now printing.
 void TRelatorioDanfe::Reabre(Query& Q)

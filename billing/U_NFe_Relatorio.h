@@ -21,6 +21,11 @@ public:
     // Whether the header image still waits for the company logo (its tag, 0 until loaded).
     int TagLogotipo = 0;
 
+    void RelatorioBeforePrint(platform::report::Report& Sender);
+    // Before each NF-e's items and before its group header (the instalments).
+    void ppDetailBand2BeforePrint(platform::report::Band& Sender);
+    void ppGroupHeaderBand2BeforePrint(platform::report::Band& Sender);
+
 private:
     platform::report::DatasetPipeline pipeline_;
     std::shared_ptr<platform::report::Report> itens_;

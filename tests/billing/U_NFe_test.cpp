@@ -195,6 +195,8 @@ TEST_F(NFeTest, ComplementaryTextNamesTheProducingPlantFromTheSettingsAndAValidS
 TEST_F(NFeTest, ExtraTextFollowsInfCplWithTaxLinesIcmsGroupsAndThePublicSaleIcms)
 {
     db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENDA_ORGAO_PUBLICO = 1");
+    // The public-sale ICMS is priced at the item's own rate, the one the item edit writes.
+    db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET ALIQUOTA_ICMS = 7 WHERE ID_ITEM_SAIDA_PRODUTO = 2");
     db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 5");
     db.Insert("TALVO_MAT.ESTADO", {{"UF", "SP"}, {"CODIGO_REGIAO_UF", 3}});
     db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"SEQUENCIAL_GRUPO_ICMS", 5},
@@ -209,7 +211,7 @@ TEST_F(NFeTest, ExtraTextFollowsInfCplWithTaxLinesIcmsGroupsAndThePublicSaleIcms
     const std::string bytes = Bytes(arquivos[0]);
     const std::string z = bytes.substr(bytes.find("\rZ|") + 1);
     EXPECT_EQ(z, "Z|Conferir na entrega|Romaneio: 40. Nro pedido: 1061. Nro lacre: L77. VALOR DO ICMS DESCONTADO R$"
-                 "       12,00 Nat. Op.: 6101 Base Calc. Prod.: 100,00 Valor ICMS Prod.: 12,00 Aliq.: 12,00 Venda"
+                 "        7,00 Nat. Op.: 6101 Base Calc. Prod.: 100,00 Valor ICMS Prod.: 12,00 Aliq.: 12,00 Venda"
                  " interestadual ;  Isento conforme convenio|\r");
     driver.Verify();
 }
@@ -281,7 +283,8 @@ TEST_F(NFeTest, AnAgriCompanysNoteGoesToItsRuralPropertyAndOtherBranchesToTheCus
     driver.Verify();
 }
 
-TEST_F(NFeTest, InstalmentsLeaveOutTheTitlesOfADealersOrder)
+// The title's own representative decides, whatever the order's is.
+TEST_F(NFeTest, InstalmentsLeaveOutTheTitlesOfADealer)
 {
     struct Caso {
         const char* composicao;
@@ -290,14 +293,17 @@ TEST_F(NFeTest, InstalmentsLeaveOutTheTitlesOfADealersOrder)
     const Caso casos[] = {{"S", true}, {"R", false}};
     db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1}, {"CODIGO_EMPRESA", 1},
                                            {"NUMERO_TITULO", "101-1"}, {"SEQUENCIAL_NOTA_SAIDA", 501},
-                                           {"SEQUENCIAL_PEDIDO", 61}, {"VALOR", 1001.5},
+                                           {"SEQUENCIAL_PEDIDO", 61}, {"VALOR", 1001.5}, {"CODIGO_REPRESENTANTE", 61},
                                            {"DATA_VENCIMENTO", platform::text::EncodeDate(2024, 4, 4)}});
     db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1}, {"SEQUENCIAL_NOTA_SAIDA", 501}});
     db.Insert("TALVO_FIN.TIPO_COMISSAO", {{"CODIGO_TIPO_COMISSAO", 61}, {"DESCRICAO", "Agente"}});
+    db.Insert("TALVO_FIN.TIPO_COMISSAO", {{"CODIGO_TIPO_COMISSAO", 62}, {"DESCRICAO", "Vendedor"}, {"COMPOSICAO", "S"}});
     db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 61}, {"ID_TIPO_COMISSAO", 61}});
-    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 61");
+    db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 62}, {"ID_TIPO_COMISSAO", 62}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 62");
     for (const auto& c : casos) {
-        db->Execute("UPDATE TALVO_FIN.TIPO_COMISSAO SET COMPOSICAO = :C", {{"C", platform::text::Variant(c.composicao)}});
+        db->Execute("UPDATE TALVO_FIN.TIPO_COMISSAO SET COMPOSICAO = :C WHERE CODIGO_TIPO_COMISSAO = 61",
+                    {{"C", platform::text::Variant(c.composicao)}});
         const std::string bytes = TextoDaNota501();
         EXPECT_EQ(bytes.find("\rY07|101-1|2024-04-04|1001.50|\r") != std::string::npos, c.listados)
             << c.composicao << bytes.substr(bytes.find("\rY|"), 80);
