@@ -361,6 +361,7 @@ void TF_Faturamento_Nota_Saida::CriaCabecalho()
         };
     DBE_Numero_Pedido->OnExit = [this](Component* s) { DBE_Numero_PedidoExit(s); };
     DBE_Cliente->OnExit = [this](Component* s) { DBE_ClienteExit(s); };
+    DBE_Categoria->OnExit = [this](Component* s) { DBE_CategoriaExit(s); };
 
     PageControl1 = new PageControl(this, "PageControl1", this);
     U_DistribuicaoZidovuve::Posiciona(PageControl1, 0, 152, 760, 380);
@@ -439,14 +440,17 @@ void TF_Faturamento_Nota_Saida::CriaTransporteValores()
     U_DistribuicaoZidovuve::Posiciona(transportadora, 118, 27, 300, 13);
     DBE_Frete = Campo(*this, TS_Transporte, nota, "DBE_Frete", "Valor Frete", "FRETE", 8, 64, 90);
     DBE_Aliquota_Frete = Campo(*this, TS_Transporte, nota, "DBE_Aliquota_Frete", "Alíquota Frete", "ALIQUOTA_FRETE", 110, 64, 60);
+    DBE_Transportadora->OnExit = [this](Component* s) { DBE_TransportadoraExit(s); };
     DBE_Frete->OnExit = [this](Component*) { Atualiza_Totais(); };
     DBE_Aliquota_Frete->OnExit = [this](Component*) { Atualiza_Totais(); };
-    auto* tipo = new DBComboBox(this, "DBCB_Tipo_Frete", TS_Transporte);
-    tipo->Items = {"C", "F"};
-    tipo->SetDataSource(nota);
-    tipo->SetDataField("TIPO_FRETE");
-    tipo->Hint = "C = CIF, F = FOB";
-    U_DistribuicaoZidovuve::Posiciona(tipo, 190, 64, 60, 21);
+    DBRG_Tipo_Frete = new DBRadioGroup(this, "DBRG_Tipo_Frete", TS_Transporte);
+    DBRG_Tipo_Frete->Caption = "Tipo Frete";
+    DBRG_Tipo_Frete->Items = {"CIF", "FOB"};
+    DBRG_Tipo_Frete->Values = {"C", "F"};
+    DBRG_Tipo_Frete->Columns = 2;
+    DBRG_Tipo_Frete->SetDataSource(nota);
+    DBRG_Tipo_Frete->SetDataField("TIPO_FRETE");
+    U_DistribuicaoZidovuve::Posiciona(DBRG_Tipo_Frete, 190, 50, 140, 40);
 
     auto texto = [&](const char* nome, const char* coluna, int topo) {
         auto* t = new DBText(this, nome, TS_Valores);
@@ -486,10 +490,14 @@ void TF_Faturamento_Nota_Saida::CriaTransporteValores()
     b_gerar = Botao(*this, TS_Valores, "b_gerar", "Gerar", 630, 100);
     b_gerar->OnClick = [this](Component* s) { b_gerarClick(s); };
     legenda("Label_Natureza", "Natureza Operação", 228);
+    auto* codigoNatureza = new DBText(this, "DBT_Codigo_Natureza_Operacao", TS_Valores);
+    codigoNatureza->SetDataSource(nota);
+    codigoNatureza->SetDataField("CODIGO_NATUREZA_OPERACAO");
+    U_DistribuicaoZidovuve::Posiciona(codigoNatureza, 120, 228, 60, 13);
     auto* natureza = new DBText(this, "DBT_Natureza_Operacao", TS_Valores);
     natureza->SetDataSource(nota);
     natureza->SetDataField("DESCRICAO_NATUREZA_OPERACAO");
-    U_DistribuicaoZidovuve::Posiciona(natureza, 120, 228, 300, 13);
+    U_DistribuicaoZidovuve::Posiciona(natureza, 184, 228, 300, 13);
     Observacao(*this, TS_Valores, nota, "Observacoes", "&Observações", "OBSERVACOES", 250, 80);
 }
 
@@ -650,6 +658,12 @@ void TF_Faturamento_Nota_Saida::AbreDetalhes()
     Q_Item_Saida.FieldByName("QUANTIDADE").DisplayFormat = ",0.000";
     Q_Item_Saida.FieldByName("DESCONTO").DisplayFormat = "0.00";
     Q_Item_Saida.FieldByName("VALOR_UNITARIO_PAUTA").DisplayFormat = "0.000";
+    Q_Desconto_Nota.FieldByName("VALOR").DisplayFormat = ",0.00";
+    Q_Desconto_Nota.FieldByName("VALOR_TOTAL").DisplayFormat = ",0.00";
+    Q_Desconto_Nota.FieldByName("PERCENTUAL").DisplayFormat = "0.00";
+    Q_Tributacao_Saida.FieldByName("BASE_CALCULO").DisplayFormat = "0.00";
+    Q_Tributacao_Saida.FieldByName("ALIQUOTA").DisplayFormat = "0.0000";
+    Q_Tributacao_Saida.FieldByName("IMPOSTO_DEBITADO").DisplayFormat = "0.00";
 }
 
 void TF_Faturamento_Nota_Saida::AbreTitulos()
@@ -768,7 +782,7 @@ void TF_Faturamento_Nota_Saida::b_pedidoClick(Component*)
 void TF_Faturamento_Nota_Saida::b_clienteClick(Component*)
 {
     DBE_Cliente->SetFocus();
-    std::string sql = "SELECT C.NOME_FANTASIA \"Fantasia\", C.RAZAO_SOCIAL \"Razão Social\", C.CODIGO_CLIENTE \"Código\""
+    std::string sql = "SELECT C.NOME_FANTAZIA \"Fantasia\", C.RAZAO_SOCIAL \"Razão Social\", C.CODIGO_CLIENTE \"Código\""
                       " FROM TALVO_FIN.CLIENTE C WHERE " + U_DistribuicaoZidovuve::ClienteNaoBloqueado("C.CODIGO_CLIENTE");
     const double pedido = Nota().FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
     if (CalculoFaturamento() != "METODO_C" && pedido != 0)
@@ -793,9 +807,17 @@ void TF_Faturamento_Nota_Saida::b_categoriaClick(Component*)
     if (Nota().State() == DatasetState::Browse)
         Nota().Edit();
     Nota().FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetValue(escolha);
-    Nota().FieldByName("DESCRICAO_CATEGORIA")
-        .SetValue(U_TALVO::RetornaCampo("TALVO_VEN.CATEGORIA_PEDIDO", "DESCRICAO", "SEQUENCIAL_CATEGORIA_PEDIDO", "", escolha));
+    DBE_CategoriaExit(DBE_Categoria);
     b_adiciona_itemClick(b_adiciona_item);
+}
+
+void TF_Faturamento_Nota_Saida::DBE_CategoriaExit(Component*)
+{
+    if (!C_DetailGrid2::EmEdicao(&Nota()))
+        return;
+    Nota().FieldByName("DESCRICAO_CATEGORIA")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_VEN.CATEGORIA_PEDIDO", "DESCRICAO", "SEQUENCIAL_CATEGORIA_PEDIDO", "",
+                                        Nota().FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant()));
 }
 
 void TF_Faturamento_Nota_Saida::b_transportadoraClick(Component*)
@@ -806,8 +828,16 @@ void TF_Faturamento_Nota_Saida::b_transportadoraClick(Component*)
     if (Nota().State() == DatasetState::Browse)
         Nota().Edit();
     Nota().FieldByName("SEQUENCIAL_TRANSPORTADORA").SetValue(escolha);
+    DBE_TransportadoraExit(DBE_Transportadora);
+}
+
+void TF_Faturamento_Nota_Saida::DBE_TransportadoraExit(Component*)
+{
+    if (!C_DetailGrid2::EmEdicao(&Nota()))
+        return;
     Nota().FieldByName("RAZAO_SOCIAL_TRANSPORTADORA")
-        .SetValue(U_TALVO::RetornaCampo("TALVO_VEN.TRANSPORTADORA", "RAZAO_SOCIAL", "SEQUENCIAL_TRANSPORTADORA", "", escolha));
+        .SetValue(U_TALVO::RetornaCampo("TALVO_VEN.TRANSPORTADORA", "RAZAO_SOCIAL", "SEQUENCIAL_TRANSPORTADORA", "",
+                                        Nota().FieldByName("SEQUENCIAL_TRANSPORTADORA").AsVariant()));
 }
 
 void TF_Faturamento_Nota_Saida::b_especie_cobrancaClick(Component*)

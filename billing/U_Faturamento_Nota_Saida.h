@@ -89,6 +89,7 @@ public:
     platform::ui::SpeedButton* b_transportadora;
     platform::ui::DBEdit* DBE_Frete;
     platform::ui::DBEdit* DBE_Aliquota_Frete;
+    platform::ui::DBRadioGroup* DBRG_Tipo_Frete;
     platform::ui::DBGrid* DBGrid_Descontos;
     platform::ui::Panel* Panel_Descontos;
     platform::ui::Button* b_adiciona_desconto;
@@ -129,6 +130,8 @@ public:
 
     void DBE_Numero_PedidoExit(platform::ui::Component* Sender);
     void DBE_ClienteExit(platform::ui::Component* Sender);
+    void DBE_TransportadoraExit(platform::ui::Component* Sender);
+    void DBE_CategoriaExit(platform::ui::Component* Sender);
     void b_pedidoClick(platform::ui::Component* Sender);
     void b_clienteClick(platform::ui::Component* Sender);
     void b_categoriaClick(platform::ui::Component* Sender);

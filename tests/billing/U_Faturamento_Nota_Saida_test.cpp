@@ -5,6 +5,7 @@
 #include "billing/U_nota_faturada.h"
 #include "core/C_DetailGrid2.h"
 #include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "finance/U_Titulo_Receber_Novo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keys.h"
@@ -13,6 +14,7 @@
 using namespace platform::ui;
 using namespace U_Faturamento_Nota_Saida;
 using namespace U_nota_faturada;
+using platform::db::Dataset;
 using platform::db::DatasetState;
 
 namespace {
@@ -146,6 +148,48 @@ TEST_F(NotaSaidaEdicaoTest, ShowLocksTheHeaderAndTheDealerManifestFreesTheSearch
         EXPECT_EQ(e.Q_Item_Saida.RecordCount(), 2);
         e.DBGrid_Itens->key_down('U', ssAlt);
         EXPECT_EQ(e.PageControl1->ActivePage(), e.TS_Titulos);
+    });
+    driver.Verify();
+}
+
+TEST_F(NotaSaidaEdicaoTest, TypedCategoryAndCarrierAreNamedOnLeavingTheirFieldsAndTheFreightIsCifOrFob)
+{
+    db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 4}, {"DESCRICAO", "Bonificação"}});
+    Modifica(502, [this](TF_Faturamento_Nota_Saida& e) {
+        Dataset& nota = e.Notas().Q_Nota_Fiscal;
+        e.DBE_Categoria->focus();
+        e.DBE_Categoria->set_text("4");
+        e.DBE_Numero_Pedido->focus();
+        EXPECT_EQ(nota.FieldByName("DESCRICAO_CATEGORIA").AsString(), "Bonificação");
+        e.PageControl1->select_page(e.TS_Transporte);
+        EXPECT_EQ(e.DBRG_Tipo_Frete->Items, (std::vector<std::string>{"CIF", "FOB"}));
+        EXPECT_EQ(e.DBRG_Tipo_Frete->ItemIndex(), 0) << "the note's freight 'C'";
+        e.DBE_Transportadora->focus();
+        e.DBE_Transportadora->set_text("9");
+        e.DBRG_Tipo_Frete->focus();
+        EXPECT_EQ(nota.FieldByName("RAZAO_SOCIAL_TRANSPORTADORA").AsString(), "Transportes Rápidos");
+        e.DBRG_Tipo_Frete->select_item(1);
+        EXPECT_EQ(nota.FieldByName("TIPO_FRETE").AsString(), "F");
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    });
+    driver.Verify();
+}
+
+TEST_F(NotaSaidaEdicaoTest, TheClientSearchShowsTheClientsFantasyNameAmongTheOrdersAgentsClients)
+{
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET NOME_FANTAZIA = 'Bom Corte', NOME_FANTASIA = 'Razão antiga'");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 8");
+    db.Insert("TALVO_FIN.CLIENTE_REPRESENTANTE", {{"CODIGO_CLIENTE", 77}, {"CODIGO_REPRESENTANTE", 8}});
+    Modifica(502, [this](TF_Faturamento_Nota_Saida& e) {
+        std::string listados;
+        driver.OnModal("TF_PesquisaGlobal2", [&listados](Form& f) {
+            auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                listados += p.Query.Fields()[0].AsString() + " ";
+            p.B_Cancela->click();
+        });
+        e.b_cliente->click();
+        EXPECT_EQ(listados, "Bom Corte ");
     });
     driver.Verify();
 }
