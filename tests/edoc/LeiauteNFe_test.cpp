@@ -130,8 +130,9 @@ std::string FaltasDaAutorizacao(const std::vector<platform::text::Variant>& linh
 
 // What keeps the manager from authorising the note's text as the console writes it: the text refused,
 // or an XML the schema refuses or that does not carry the note's number, key (of the emission's month
-// and form), total, digest and items. Empty when the manager would authorise it.
-std::string FaltasDoTexto(TF_eDoc& f, int id, const std::string& chave)
+// and form), total, digest and items; and a stored XML that is not the one the manager builds from that
+// text under the stored protocol. Empty when the manager would authorise it.
+std::string FaltasDoTexto(TF_eDoc& f, int id, const std::string& chave, const std::string& guardado)
 {
     TNFe nfe;
     nfe.id_nota = id;
@@ -162,6 +163,9 @@ std::string FaltasDoTexto(TF_eDoc& f, int id, const std::string& chave)
     confere("itens", std::to_string(Quantos(xml, "<det nItem=")),
             std::to_string(std::count_if(nota.filhos.begin(), nota.filhos.end(),
                                          [](const BlocoTX2& b) { return b.tipo == "ITEM"; })));
+    if (!guardado.empty())
+        confere("XML guardado", guardado,
+                ProcNFe(NFeAssinada(nota), nota, {Elemento(guardado, "dhRecbto"), Elemento(guardado, "nProt")}));
     return faltas;
 }
 
@@ -184,12 +188,9 @@ TEST_F(EDocTest, EveryDemoNoteIsOneTheManagerAuthorisesAndTheAuthorisedOnesCarry
         " ORDER BY F.ID_NOTA_FISCAL");
     ASSERT_GT(notas.rows.size(), 4u);
     // Notes the demo holds for other windows, which the manager refuses, and why.
-    const char* semXmlAssinado = "their stored XML, which the freight platform takes, is a placeholder the schema refuses: "
-                                 "the signed nfeProc of the note's own text cannot be written by a demo script";
     const char* totalSemItens = "the trip-monitoring demo writes no product total and an item price that, kept to four "
                                 "decimals, does not give the note's total: the manager refuses vProd_W07";
-    const std::map<int, const char*> retidas = {{92401, semXmlAssinado}, {92402, semXmlAssinado},
-                                                {98701, totalSemItens}, {98702, totalSemItens}};
+    const std::map<int, const char*> retidas = {{98701, totalSemItens}, {98702, totalSemItens}};
     int autorizadas = 0;
     NoConsole([&](TF_eDoc& f) {
         for (const auto& linha : notas.rows) {
@@ -198,7 +199,9 @@ TEST_F(EDocTest, EveryDemoNoteIsOneTheManagerAuthorisesAndTheAuthorisedOnesCarry
             const std::string situacao = linha.at(1).AsString();
             const bool autorizada = situacao == "A" || situacao == "C" || situacao == "G";
             autorizadas += autorizada;
-            const std::string faltas = (autorizada ? FaltasDaAutorizacao(linha, chave) : "") + FaltasDoTexto(f, id, chave);
+            const std::string guardado = linha.at(5).IsNull() ? "" : linha.at(5).AsString();
+            const std::string faltas =
+                (autorizada ? FaltasDaAutorizacao(linha, chave) : "") + FaltasDoTexto(f, id, chave, guardado);
             if (const auto r = retidas.find(id); r != retidas.end())
                 EXPECT_NE(faltas, "") << "nota " << id << " is held back (" << r->second << ") but passes now";
             else

@@ -89,3 +89,50 @@ TEST_F(DemoMultiCTeTest, ResolveLinksTheWaitingLoadsNotesAndBringsItsDocumentsBa
     EXPECT_EQ(notas, (std::vector<std::string>{"92431|9750|97|92460|92460", "92432|9750|97|92460|92460"}))
         << "each CT-e a purchase invoice of the carrier with the freight's account and cost object";
 }
+
+// The platform takes only an authorised NF-e under its own key: a stored XML the schema refuses, one whose
+// protocol names another note's key, or one whose key does not check is refused, and the note stays unlinked.
+TEST_F(DemoMultiCTeTest, ResolveIsRefusedAnXmlThatIsNotTheNotesAuthorisedDocument)
+{
+    struct Caso {
+        const char* nome;
+        const char* troca;  // SET clause on note 92401
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"sem namespace",
+         "ARQUIVO_NFE = '<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\"><NFe><infNFe Id=\"NFe' || "
+         "CHAVE_ACESSO || '\"><ide><nNF>92421</nNF></ide></infNFe></NFe></nfeProc>'",
+         "XML fora do esquema da NF-e 4.00: "},
+        {"protocolo de outra nota",
+         "ARQUIVO_NFE = REPLACE(ARQUIVO_NFE, '<chNFe>' || CHAVE_ACESSO, '<chNFe>' || (SELECT CHAVE_ACESSO FROM "
+         "TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 92402))",
+         "chave do protocolo ("},
+        {"dígito verificador",
+         "ARQUIVO_NFE = REPLACE(ARQUIVO_NFE, CHAVE_ACESSO, SUBSTR(CHAVE_ACESSO, 1, 43) || "
+         "MOD(TO_NUMBER(SUBSTR(CHAVE_ACESSO, 44)) + 1, 10))",
+         "dígito verificador da chave "},
+    };
+    const std::string original =
+        db->Execute("SELECT ARQUIVO_NFE FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 92401").rows.at(0).at(0).AsString();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = :X WHERE ID_NOTA_FISCAL = 92401",
+                    {{"X", platform::text::Variant(original)}});
+        db->Execute(std::string("UPDATE TALVO_NFE.NOTA_FISCAL SET ") + caso.troca + " WHERE ID_NOTA_FISCAL = 92401");
+        const std::size_t vinculos = fake.Chamadas("IntegrarNotasFiscais").size();
+        Owned<TF_MultiCTe> f(Create<TF_MultiCTe>(&App()));
+        f->FSequencialRomaneio = 92400;
+        f->Show();
+        f->btnResolveNFe->click();
+
+        const std::string progresso = f->RichProgresso->Text();
+        EXPECT_NE(progresso.find(std::string("Código Retorno: 400 Mensagem: Arquivo XML da NF-e recusado: ") + caso.motivo),
+                  std::string::npos)
+            << progresso;
+        EXPECT_EQ(fake.Chamadas("IntegrarNotasFiscais").size(), vinculos);
+        EXPECT_EQ(db->Execute("SELECT INTEGRADO FROM TALVO_VEN.ITEM_MULTICTE WHERE SEQUENCIAL_PEDIDO = 92401")
+                      .rows.at(0).at(0).AsInteger(),
+                  0);
+    }
+}

@@ -1,7 +1,12 @@
 #include "tests/integrations/FakeMultiCTe.h"
 
+#include "hostdb/packages/TalvoNfeChave.h"
+#include "platform/net/Base64.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/DateTime.h"
+#include "tests/edoc/DocumentoTX2.h"
+
+#include <optional>
 
 namespace integrations::testing {
 
@@ -32,6 +37,59 @@ std::string Cabecalho(int codigo, const std::string& mensagem)
            kRetorno + ">" + mensagem + "</Mensagem>";
 }
 
+// The element's text in a document, from its first opening tag; empty when there is none.
+std::string TextoDe(const std::string& documento, const std::string& nome)
+{
+    const auto tag = documento.find("<" + nome);
+    if (tag == std::string::npos)
+        return {};
+    const auto inicio = documento.find('>', tag) + 1;
+    const auto fim = documento.find("</" + nome + ">", inicio);
+    return fim == std::string::npos ? std::string() : documento.substr(inicio, fim - inicio);
+}
+
+// UTF-16 code units, low byte first, as UTF-8 (the sender writes no surrogates).
+std::string Utf16ParaUtf8(const std::string& bytes)
+{
+    std::string texto;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const unsigned u = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (u < 0x80) {
+            texto += static_cast<char>(u);
+        } else if (u < 0x800) {
+            texto += static_cast<char>(0xC0 | u >> 6);
+            texto += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            texto += static_cast<char>(0xE0 | u >> 12);
+            texto += static_cast<char>(0x80 | (u >> 6 & 0x3F));
+            texto += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return texto;
+}
+
+// Why the platform refuses the uploaded file: an NF-e the national schema refuses, or one whose key is not
+// its own (the protocol's key other than the document's, or a check digit that does not check); none when
+// it takes it.
+std::optional<std::string> RecusaDoXml(const std::string& corpo)
+{
+    std::string xml;
+    try {
+        xml = Utf16ParaUtf8(platform::net::Base64Decode(TextoDe(corpo, "arquivo")));
+    } catch (const std::invalid_argument&) {
+        return "arquivo fora do Base64";
+    }
+    if (const std::string erros = edoc::testing::ErrosDeEsquema(xml, "nfe-4.00/procNFe_v4.00.xsd"); !erros.empty())
+        return "XML fora do esquema da NF-e 4.00: " + erros.substr(0, erros.find('\n'));
+    const auto id = xml.find(" Id=\"NFe");
+    const std::string chave = xml.substr(id + 8, 44);
+    if (TextoDe(xml, "chNFe") != chave)
+        return "chave do protocolo (" + TextoDe(xml, "chNFe") + ") diferente da chave da NF-e (" + chave + ")";
+    if (hostdb::packages::chave::DigitoVerificador(chave.substr(0, 43)) != chave.back())
+        return "dígito verificador da chave " + chave + " inválido";
+    return std::nullopt;
+}
+
 }
 
 FakeMultiCTe::FakeMultiCTe()
@@ -40,12 +98,15 @@ FakeMultiCTe::FakeMultiCTe()
         server_.Route("POST", servico, [this](const platform::net::testing::RecordedRequest& pedido) {
             const std::string operacao = Operacao(pedido.body);
             SoapAnswer resposta = FaultAnswer(SoapVersion::Soap12, "s:Receiver", "Sem resposta para " + operacao);
+            // A refused upload takes no answer of the script.
+            const auto recusa = operacao == "EnviarArquivoXMLNFe" ? RecusaDoXml(pedido.body) : std::nullopt;
             {
                 std::lock_guard trava(mutex_);
-                const std::size_t ordem = servidas_[operacao]++;
                 chamadas_.push_back({operacao, pedido.body});
                 const auto achada = respostas_.find(operacao);
-                if (achada != respostas_.end() && !achada->second.empty())
+                if (recusa)
+                    resposta = XmlRecusado(*recusa);
+                else if (const std::size_t ordem = servidas_[operacao]++; achada != respostas_.end() && !achada->second.empty())
                     resposta = achada->second[std::min(ordem, achada->second.size() - 1)];
             }
             platform::net::testing::ScriptedResponse http;
@@ -116,6 +177,12 @@ SoapAnswer FakeMultiCTe::Token(int codigo, const std::string& token)
     return ResultAnswer(SoapVersion::Soap12, kServico, "EnviarArquivoXMLNFe",
                         Cabecalho(codigo, codigo < 300 ? "" : "XML recusado") + "<Objeto " + kRetorno + ">" + token +
                             "</Objeto>");
+}
+
+SoapAnswer FakeMultiCTe::XmlRecusado(const std::string& motivo)
+{
+    return ResultAnswer(SoapVersion::Soap12, kServico, "EnviarArquivoXMLNFe",
+                        Cabecalho(400, "Arquivo XML da NF-e recusado: " + motivo) + "<Objeto " + kRetorno + "/>");
 }
 
 SoapAnswer FakeMultiCTe::Situacao(const std::string& situacao)

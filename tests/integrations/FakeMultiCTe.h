@@ -38,8 +38,10 @@ public:
     static SoapAnswer Protocolos(int codigo, int carga, int pedido, const std::string& mensagem = {});
     static SoapAnswer Codigo(const std::string& operacao, int codigo, const std::string& mensagem = {});
     static SoapAnswer Situacao(const std::string& situacao);
-    // The NF-e service's upload answer: its code and the token of the XML.
+    // The NF-e service's upload answer: its code and the token of the XML. Whatever the script, an upload whose
+    // XML is not an authorised NF-e the national schema takes, under its own key, is refused (XmlRecusado).
     static SoapAnswer Token(int codigo, const std::string& token);
+    static SoapAnswer XmlRecusado(const std::string& motivo);
     // The CT-e and MDF-e services' retrievals (FakeMultiCTeDocumentos.cpp).
     struct CTe {
         int numero;

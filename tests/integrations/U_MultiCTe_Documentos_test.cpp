@@ -1,5 +1,7 @@
 #include "tests/core/CoreFixture.h"
+#include "tests/edoc/LeiauteNFe.h"
 #include "tests/integrations/FakeMultiCTe.h"
+#include "tests/support/TestPaths.h"
 
 #include "hostdb/HostDb.h"
 #include "integrations/multicte/U_MultiCTe.h"
@@ -11,7 +13,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 using integrations::testing::FakeMultiCTe;
 using platform::os::testing::RecordingShell;
@@ -317,6 +321,20 @@ TEST_F(DemoMultiCTeDocumentosTest, ResolvedDemoManifestShowsItsCTeAndMergesTheir
 
 namespace {
 
+// The manager's authorised NF-e of a golden text, its recipient renamed.
+std::string NFeAutorizada(const std::string& destinatario)
+{
+    std::ifstream in(talvo::test::SourcePath("tests/edoc/golden/nfe_30001.tx2"), std::ios::binary);
+    std::stringstream lido;
+    lido << in.rdbuf();
+    std::string texto = lido.str();
+    const std::string nome = "xNome_E04=NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+    texto.replace(texto.find(nome), nome.size(), "xNome_E04=" + destinatario);
+    const auto nota = edoc::testing::LeTX2(texto);
+    return edoc::testing::ProcNFe(edoc::testing::NFeAssinada(nota), nota,
+                                  {"2026-12-01T10:15:00-04:00", "150261200003001"});
+}
+
 // Notes on the platform not yet linked, each with its stored NF-e XML.
 class ResolveMultiCTeTest : public DocumentosMultiCTeTest {
 protected:
@@ -324,8 +342,9 @@ protected:
     {
         Notas(notas);
         db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET INTEGRADO = 0");
-        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = '<nfeProc><xNome>AÇOUGUE ' || NUMERO_DOCUMENTO || "
-                    "'</xNome></nfeProc>'");
+        for (int id = 1; id <= notas; ++id)
+            db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = :X WHERE ID_NOTA_FISCAL = :ID",
+                        {{"X", Variant(NFeAutorizada("AÇOUGUE " + std::to_string(700 + id)))}, {"ID", Variant(1400 + id)}});
         fake.Respostas("EnviarArquivoXMLNFe", {FakeMultiCTe::Token(200, "tok-1"), FakeMultiCTe::Token(201, "tok-2")});
         fake.Respostas("IntegrarNotasFiscais", {FakeMultiCTe::Codigo("IntegrarNotasFiscais", 200)});
         fake.Respostas("BuscarCTesPorCarga", {FakeMultiCTe::CTes(0, {{11, {9101}}}, 1)});
@@ -379,7 +398,7 @@ TEST_F(ResolveMultiCTeTest, EachUnlinkedNoteIsUploadedAndLinkedBeforeTheRetrieva
                                                      "BuscarMDFesPorCarga", "BuscarSituacaoCarga"}));
     const auto envios = fake.Chamadas("EnviarArquivoXMLNFe");
     const std::string xml = platform::net::Base64Decode(Elemento(envios.at(0).corpo, "arquivo"));
-    EXPECT_EQ(xml, U_MultiCTe::TextoParaStreamBody("<nfeProc><xNome>AÇOUGUE 701</xNome></nfeProc>"));
+    EXPECT_EQ(xml, U_MultiCTe::TextoParaStreamBody(NFeAutorizada("AÇOUGUE 701")));
     EXPECT_NE(xml.find(std::string("\xC7\0", 2)), std::string::npos);
     const auto vinculos = fake.Chamadas("IntegrarNotasFiscais");
     EXPECT_EQ(Elemento(vinculos.at(1).corpo, "protocoloIntegracaoPedido"), "9103");
