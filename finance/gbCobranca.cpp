@@ -347,10 +347,12 @@ void AjustarTextoEm(std::string_view texto, std::size_t w, bool alinharEsquerda,
 
 std::string AjustarTexto(const std::string& texto, int largura, bool alinharEsquerda, char preenchimento)
 {
-    if (largura <= 0)
-        return {};
-    std::string resultado(static_cast<std::size_t>(largura), ' ');
-    AjustarTextoEm(texto, resultado.size(), alinharEsquerda, preenchimento, resultado.data());
+    // One result object on every path, so that it is built in the caller's place and never copied.
+    std::string resultado;
+    if (largura > 0) {
+        resultado.assign(static_cast<std::size_t>(largura), ' ');
+        AjustarTextoEm(texto, resultado.size(), alinharEsquerda, preenchimento, resultado.data());
+    }
     return resultado;
 }
 
@@ -774,7 +776,7 @@ TgbCobCodBar TgbTitulo::CodigoBarra()
 void TgbTitulo::CodigoBarra(TgbCobCodBar& destino)
 {
     const TgbBancoRegra& regra = RegraDoBanco(Cedente.ContaBancaria.Banco.Codigo());
-    const std::string_view codigo = regra.Codigo;
+    const std::string_view codigo(regra.Codigo, 3);  // every registered code has three digits
 
     const std::int64_t escala = Currency::kScale / 100;
     const std::int64_t centavos = (ValorDocumento.Scaled() + escala / 2) / escala;
