@@ -632,6 +632,13 @@ private:
         if (const auto* group = dynamic_cast<const CustomRadioGroup*>(&c)) {
             json out = Items(*group, "radiogroup");
             out["columns"] = group->Columns;
+            if (const auto* bound = dynamic_cast<const DBRadioGroup*>(group)) {
+                json disabled = json::array();
+                for (int i = 0; i < static_cast<int>(group->Items.size()); ++i)
+                    if (!bound->ItemEnabled(i))
+                        disabled.push_back(i);
+                out["disabledItems"] = disabled;
+            }
             return out;
         }
         if (const auto* check = dynamic_cast<const CustomCheckBox*>(&c)) {
@@ -1236,8 +1243,12 @@ void WebDriver::Apply(const json& action)
             list->select_item(index, flag("ctrl") ? ssCtrl : ssNone);
         else if (auto* combo = dynamic_cast<CustomComboBox*>(target))
             combo->select_item(index);
-        else
-            As<CustomRadioGroup>(target, "a list").select_item(index);
+        else {
+            auto& group = As<CustomRadioGroup>(target, "a list");
+            if (const auto* bound = dynamic_cast<const DBRadioGroup*>(&group); bound && !bound->ItemEnabled(index))
+                throw ActionRefused("The item " + std::to_string(index) + " of " + group.Name() + " is disabled");
+            group.select_item(index);
+        }
     } else if (type == "tab") {
         auto& sheet = As<TabSheet>(target, "a tab");
         if (!sheet.PageControl())

@@ -597,7 +597,7 @@
           const box = el('input');
           box.type = 'radio';
           box.checked = i === c.itemIndex;
-          box.disabled = !c.enabled;
+          box.disabled = !c.enabled || (c.disabledItems || []).includes(i);
           box.addEventListener('click', (ev) => { ev.preventDefault(); send({ type: 'select_item', id: c.id, index: i }); });
           row.append(box, el('span', '', caption(item)));
           e.append(row);

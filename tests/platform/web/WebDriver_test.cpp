@@ -7,6 +7,7 @@
 #include "platform/os/testing/RecordingShell.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CxGrid.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -481,6 +482,27 @@ TEST_F(WebDriverTest, EveryStateNamesTheLastActionTheHostHadTaken)
     });
     driver.Run();
     browser.Join();
+}
+
+// A data-aware group's disabled item is drawn disabled, and a click that reaches it is refused.
+TEST_F(WebDriverTest, ADisabledItemOfADataAwareGroupIsShownAndRefused)
+{
+    Owned<Form> f(Create<Form>(nullptr, "F_Grupo"));
+    auto* grupo = new DBRadioGroup(f.get(), "RG_Origem", f.get());
+    grupo->Items = {"Diversos", "Previsões", "Faturamento"};
+    grupo->SetItemEnabled(2, false);
+    f->Show();
+    browser.Run([&](Browser& b) {
+        const json shown = Named(b.State(), "RG_Origem");
+        EXPECT_EQ(shown["disabledItems"], json({2}));
+        const std::string id = shown["id"];
+        EXPECT_EQ(b.Refused(json{{"type", "select_item"}, {"id", id}, {"index", 2}}.dump())
+                      .rfind("The item 2 of RG_Origem is disabled", 0),
+                  0u);
+    });
+    driver.Run();
+    browser.Join();
+    EXPECT_EQ(grupo->ItemIndex(), -1);
 }
 
 // Between two keys a redraw puts the caret anywhere in the box; what the page then sends is read in
