@@ -228,11 +228,17 @@ endfunction()
 # an area that talvo-host's own commands link too: it compiles file by file, so that the program
 # takes only the objects its commands call. Batched, it would take whole batches of windows with
 # their installers, and the library loaded beside it would open the program's copies of them.
+# An area's windows and rules spend their time in the database engine and the platform, which
+# keep -O2: they compile at -O1, about a quarter faster. ENGINE marks an area whose own code is
+# the work measured (the fiscal files' reader, the slip engine): it keeps -O2.
 function(talvo_area_library name)
-  cmake_parse_arguments(A "HOST_LINKED" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "HOST_LINKED;ENGINE" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   if(A_HOST_LINKED)
     set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  endif()
+  if(NOT A_ENGINE AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${name} PRIVATE -O1)
   endif()
   # What most of an area's files read, parsed once for the area instead: a file that reads
   # little of it is not worth the precompiled header in a small area.
