@@ -411,6 +411,23 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
     Q_Obs_Pexor.SQL().SetStrings(pexa);
     sql_Observacao_MetodoC = Q_Observacao_MetodoC.SQL().Text();
     sql_ObservacaoZidovuve = Q_ObservacaoZidovuve.SQL().Text();
+    Q_VerificaPauta.SQL().AddStrings({"SELECT /*PRG#4492*/ IP.PRECO FROM TALVO_VEN.ITEM_PRECO IP",
+                                      "  JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = IP.CODIGO_PRODUTO",
+                                      " WHERE P.SEQUENCIAL_PRODUTO = :sequencial_produto",
+                                      "   AND IP.CODIGO_TABELA = :sequencial_tabela_preco AND IP.PRECO > 0"});
+    Q_VerificaReducao.SQL().AddStrings({"SELECT /*PRG#4492*/ IG.ALIQUOTA, IG.REDUCAO",
+                                        "  FROM TALVO_VEN.PEDIDO PE",
+                                        "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = PE.CODIGO_CLIENTE",
+                                        "  JOIN TALVO_MAT.ESTADO ES ON ES.UF = C.UF",
+                                        "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = :sequencial_produto",
+                                        "  JOIN TALVO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS",
+                                        "   AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = PE.SEQUENCIAL_CATEGORIA_PEDIDO",
+                                        "   AND IG.DESTINO = ES.CODIGO_REGIAO_UF",
+                                        " WHERE PE.SEQUENCIAL_PEDIDO = :sequencial_pedido"});
+    Q_PesquisaEmpresa.SQL().AddStrings(
+        {"SELECT /*PRG#4492*/ E.CODIGO_EMPRESA, E.UF UF_EMPRESA, N.UF_DEST UF_NOTA FROM TALVO_MAT.NOTA_SAIDA N",
+         "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA",
+         " WHERE N.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida AND N.CODIGO_EMPRESA = :codigo_empresa"});
     Q_ConferePedido.SQL().AddStrings({"SELECT /*PRG#4492*/ NVL(SUM(VALOR_TOTAL), 0) VALOR_1 FROM TALVO_MAT.NOTA_SAIDA",
                                       " WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido AND SITUACAO NOT IN ('C', 'R')"});
     Q_ConfereTitulo.SQL().AddStrings({"SELECT /*PRG#4492*/ NVL(SUM(VALOR), 0) VALOR_1 FROM TALVO_FIN.TITULO_RECEBER",
