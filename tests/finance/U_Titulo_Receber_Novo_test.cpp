@@ -468,6 +468,7 @@ TEST_F(TituloReceberGravacaoTest, ANewTitleUnderAllCompaniesTakesTheDefaults)
     auto& q = Novo();
     EXPECT_EQ(q.FieldByName("CODIGO_EMPRESA").AsInteger(), 1);
     EXPECT_EQ(q.FieldByName("CODIGO_EMPRESA_LOCAL").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("RAZAO_SOCIAL_EMPRESA_ORIGEM").AsString(), "Frigorífico") << "the local company's exit ran";
     EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "D");
     EXPECT_EQ(q.FieldByName("SITUACAO_APROVACAO").AsString(), "P");
     EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO_APROVACAO").AsString(), "Pendente");
