@@ -496,7 +496,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaReducao(CellEditor& Sender,
     const std::string icms = RxMemoryData.FieldByName("IcmsPara").AsString();
     if (platform::text::Trim(platform::text::VarToStr(Valor)).empty() || icms == "020" || icms == "070")
         return;
-    if (U_ImportacaoXML::ImportacaoAutomatica)
+    if (Automatica())
         throw std::runtime_error(kReducaoNaoPermitida);
     MessageDlg(kReducaoNaoPermitida, MsgDlgType::Error, mbOK);
     EditaCampo(RxMemoryData, "ReducaoIcms").Clear();
@@ -742,11 +742,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtribuiMaterial(bool Passe)
     q.ParamByName("UNIDADE_MEDIDA_XML").SetAsString(Passe ? unidade : platform::text::UpperCase(unidade));
     q.Open();
     if (q.IsEmpty()) {
-        if (!Passe || U_ImportacaoXML::ImportacaoAutomatica) {
+        // The older layouts' forms show the box on any material; the current one raises out of a row's change.
+        if (!Perfil.MensagemEmCaixa && (!Passe || Automatica())) {
             LimpaMaterial();
             throw std::runtime_error(kMaterialBloqueado);
         }
-        MessageBox(kMaterialBloqueado, "Material", MB_ICONINFORMATION);
+        MessageBox(Mensagem(kMaterialBloqueado), "Material", MB_ICONINFORMATION);
         LimpaMaterial();
         return;
     }

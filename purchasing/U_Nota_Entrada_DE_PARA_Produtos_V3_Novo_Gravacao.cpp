@@ -853,7 +853,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaArquivoXml(double Sequencial
             banco.Rollback();
         const std::string texto =
             "Documento " + NumeroNota + " - Importado, mas o XML não foi gravado: " + e.what();
-        if (U_ImportacaoXML::ImportacaoAutomatica)
+        if (Automatica())
             throw std::runtime_error(texto);
         MessageBox(texto, "Atenção", MB_OK | MB_ICONWARNING);
     }
@@ -917,7 +917,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
 {
     auto& lista = ListaDaNota();
     auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
-    if (!U_ImportacaoXML::ImportacaoAutomatica) {
+    if (!Automatica()) {
         pnlGerandoNota->Left = (Width - pnlGerandoNota->Width) / 2;
         pnlGerandoNota->Top = (Height - pnlGerandoNota->Height) / 2;
         pnlGerandoNota->Visible = true;
@@ -940,7 +940,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
         throw;
     }
     pnlGerandoNota->Visible = false;
-    if (!U_ImportacaoXML::ImportacaoAutomatica) {
+    if (!Automatica()) {
         if (U_ImportacaoXML::ImportadaComInconsistencia)
             MessageBox("Documento " + NumeroNota + " - Importado com inconsistências!", "Atenção",
                        MB_OK | MB_ICONWARNING);

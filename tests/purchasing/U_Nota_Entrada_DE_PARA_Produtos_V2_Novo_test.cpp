@@ -139,6 +139,7 @@ TEST_F(ImportacaoV2Test, ACTeOfThreeComponentsLoadsThreeRowsEachWithTheWholeIcms
 {
     Carrega("cte200_frete.xml", "CTE", "20");
     EXPECT_EQ(form->Caption, "Importação de XML CTe 2.00 e NFe 3.10");
+    EXPECT_EQ(form->cxGrid1->Height, 135);
     form->RxMemoryData.SetIndexFieldNames("id_item");
     EXPECT_EQ(Linhas(form->RxMemoryData,
                      {"id_item", "ProdutoDescricao", "ProdutoValor", "BaseCalculoIcms", "AliquotaIcms", "ValorIcms"}),
@@ -211,6 +212,104 @@ TEST_F(ImportacaoV2Test, AnNFe310IsSavedWithItsMessageAndLeftOpenInTheHeaderForm
                   .AsString(),
               "240|9,5|11|0")
         << "the items' totals without their IPI, PIS and COFINS released as the other taxes, no IPI highlight";
+}
+
+// The older layout reads no base reduction from the document: the current one does.
+TEST_F(ImportacaoV2Test, AnItemsBaseReductionIsNotRead)
+{
+    const std::string icms00 = "<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>95.00</vBC>"
+                               "<pICMS>12.0000</pICMS><vICMS>11.40</vICMS></ICMS00>";
+    const std::string icms20 = "<ICMS20><orig>0</orig><CST>20</CST><modBC>3</modBC><pRedBC>30.00</pRedBC>"
+                               "<vBC>66.50</vBC><pICMS>12.0000</pICMS><vICMS>7.98</vICMS></ICMS20>";
+    for (const auto& [arquivo, v2, reducao] :
+         {std::tuple{"nfe310_compra.xml", true, 0.0}, std::tuple{"nfe400_compra.xml", false, 30.0}}) {
+        SCOPED_TRACE(arquivo);
+        if (v2)
+            form = ImportacaoAlterada<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(arquivo, "NFE", icms00, icms20);
+        else
+            form = ImportacaoAlterada(arquivo, "NFE", icms00, icms20);
+        form->CarregaDadosNotaFiscal();
+        InformaCategoria(*form, "15/12/2026", "10");
+        auto& d = form->RxMemoryData;
+        ASSERT_TRUE(d.Locate("IcmsDe", Variant("020")));
+        EXPECT_DOUBLE_EQ(d.FieldByName("ValorIcms").AsFloat(), 7.98);
+        EXPECT_DOUBLE_EQ(d.FieldByName("ReducaoIcms").AsFloat(), reducao);
+    }
+}
+
+// A blocked material is refused in the older layout's box and the row loses it, with or without an unattended
+// importer: the form raises nothing.
+TEST_F(ImportacaoV2Test, ABlockedMaterialIsRefusedInABoxWithoutAnError)
+{
+    for (const bool automatica : {false, true}) {
+        SCOPED_TRACE(automatica);
+        Carrega("nfe310_compra.xml", "NFE", "10");
+        U_ImportacaoXML::ImportacaoAutomatica = automatica;
+        auto& d = form->RxMemoryData;
+        d.First();
+        driver.ExpectMessage(MsgDlgType::Information, " - Material não existe ou está bloqueado!");
+        EXPECT_NO_THROW(EditaCampo(d, "ProdutoPara").SetAsString("97802"));
+        driver.Verify();
+        EXPECT_EQ(d.FieldByName("ProdutoPara").AsString(), "");
+        EXPECT_EQ(d.FieldByName("DescricaoProdutoPara").AsString(), "");
+    }
+    U_ImportacaoXML::ImportacaoAutomatica = false;
+}
+
+// The older layout shows every rate with two decimals.
+TEST_F(ImportacaoV2Test, EveryRateShowsTwoDecimals)
+{
+    Carrega("nfe310_compra.xml", "NFE", "10");
+    for (const char* taxa : {"AliquotaIcms", "AliquotaIPI", "AliquotaPis", "AliquotaCofins"})
+        EXPECT_EQ(form->RxMemoryData.FieldByName(taxa).DisplayFormat, ",00.00") << taxa;
+}
+
+// The titles meet the note's total in whole units (a half to the even one); a partner that is no supplier
+// leaves the form without one.
+TEST_F(ImportacaoV2Test, TheTitlesMeetTheNoteInWholeUnits)
+{
+    const std::string kTitulos = " - Valor dos Títulos não confere com os itens da nota.";
+    const std::string kFornecedor = " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.";
+    const struct {
+        double titulos;
+        const char* nota;
+        bool conferem;
+    } casos[] = {{100.40, "100.49", true}, {100.40, "100.60", false}, {99.60, "100.50", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nota);
+        Abre("nfe310_compra.xml", "NFE", "10", "2101");
+        auto& t = form->RxMTitulos;
+        while (t.RecordCount() > 1) {
+            t.Last();
+            t.Delete();
+        }
+        t.First();
+        EditaCampo(t, "Valor").SetAsFloat(c.titulos);
+        GravaLinha(t);
+        form->ValorTotal = c.nota;
+        // Checked against the partner once the titles pass.
+        db.Session().Execute("DELETE FROM TALVO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 97800");
+        driver.ExpectMessage(MsgDlgType::Information, c.conferem ? kFornecedor : kTitulos);
+        const std::string erro = Falha();
+        driver.Verify();
+        EXPECT_EQ(erro.rfind("Importação não realizada!\r\r", 0), 0u) << erro;
+        EXPECT_EQ(form->codFornec, c.conferem ? 0 : 97800);
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 97800}, {"RAZAO_SOCIAL", "Charqueada Exemplo do Sul"},
+                                           {"CGC", "97800000000108"}, {"ID_ENTIDADE", 97800}});
+    }
+}
+
+// The entry-tax switch is decided when the form is shown: a new entry date leaves it as it was.
+TEST_F(ImportacaoV2Test, ANewEntryDateLeavesTheEntryTaxSwitchAsTheShowDecidedIt)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('10/03/2026', 'DD/MM/YYYY')");
+    form = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310_compra.xml", "NFE");
+    form->edt_Data->SetText("15/12/2026");
+    form->HabilitaDesabilitaImpostoEntradaAutomatico();
+    ASSERT_TRUE(form->vImpostoEntradaAutomatico);
+    form->edt_Data->SetText("09/03/2026");
+    EXPECT_TRUE(form->vImpostoEntradaAutomatico);
+    EXPECT_TRUE(form->btnVisualizaRegrasImpostos->Visible);
 }
 
 TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
@@ -423,6 +522,9 @@ TEST_F(ImportacaoV2Test, AMissingEntryTaxRuleIsWarnedOfAndAbandonsTheLookup)
 {
     db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('10/03/2026', 'DD/MM/YYYY')");
     form = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310_compra.xml", "NFE");
+    // The show decides the switch, for the date given.
+    form->edt_Data->SetText("15/12/2026");
+    form->HabilitaDesabilitaImpostoEntradaAutomatico();
     form->CarregaDadosNotaFiscal();
     driver.ExpectMessage(MsgDlgType::Warning,
                          "Não foi encontrado uma Regra de impostos de ICMS para entrada desse produto: \r Produto: "
