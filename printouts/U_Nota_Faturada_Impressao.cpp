@@ -517,6 +517,19 @@ bool ConfereTitulos(TF_Nota_Faturada& F, TNotaFaturadaImpressao& I)
     return m->confirma == 1;
 }
 
+// The grid hears nothing while a print walks the selection, and shows the whole change once,
+// on every way out.
+class GradeSuspensa {
+public:
+    explicit GradeSuspensa(Query& Q) : q_(Q) { q_.DisableControls(); }
+    ~GradeSuspensa() { q_.EnableControls(); }
+    GradeSuspensa(const GradeSuspensa&) = delete;
+    GradeSuspensa& operator=(const GradeSuspensa&) = delete;
+
+private:
+    Query& q_;
+};
+
 bool Homologacao(const TF_Nota_Faturada& F) { return F.utiliza_nfe == 1 && F.tipo_ambiente == 2; }
 bool Producao(const TF_Nota_Faturada& F) { return F.utiliza_nfe == 1 && F.tipo_ambiente == 1; }
 bool FormularioImpresso(const TF_Nota_Faturada& F) { return F.utiliza_nfe == 0 || Homologacao(F); }
@@ -639,9 +652,13 @@ std::optional<NotasParaImprimir> PreparaImpressaoNotas(TF_Nota_Faturada& F)
     auto& impressao = Impressao(F);
     F.clausula_in.clear();
     U_TALVO::LimpaClausulaIn(0);
-    const auto volta = F.Q_Nota_Fiscal.GetBookmark();
-    const auto notas = EntregaSelecao(F, impressao);
-    F.Q_Nota_Fiscal.GotoBookmark(volta);
+    std::optional<NotasParaImprimir> notas;
+    {
+        GradeSuspensa suspensa(F.Q_Nota_Fiscal);
+        const auto volta = F.Q_Nota_Fiscal.GetBookmark();
+        notas = EntregaSelecao(F, impressao);
+        F.Q_Nota_Fiscal.GotoBookmark(volta);
+    }
     if (!notas)
         platform::db::Abort();
     const double empresa = U_nota_faturada::RomaneioAtual().empresa;
@@ -860,29 +877,32 @@ void b_receituarioClick(TF_Nota_Faturada& F)
         MessageDlg("As receitas para os produtos " + semCultura +
                        " não foram geradas porque não possuem culturas no cadastro de pedidos !",
                    MsgDlgType::Information, mbOK);
-    const auto volta = F.Q_Nota_Fiscal.GetBookmark();
-    Variant agronomo = Variant::Null();
-    bool perguntou = false;
-    for (const auto linha : F.DBGrid1->SelectedRows()) {
-        F.Q_Nota_Fiscal.GotoBookmark(linha);
-        const auto descricao = Texto(F.Q_Nota_Fiscal, "DESCRICAO_SITUACAO");
-        if (descricao == "Cancelada" || descricao == "Denegada")
-            continue;
-        const double nota = Numero(F.Q_Nota_Fiscal, "SEQUENCIAL_NOTA_SAIDA");
-        if (ReceitasEmitidas(nota) > 0) {
+    {
+        GradeSuspensa suspensa(F.Q_Nota_Fiscal);
+        const auto volta = F.Q_Nota_Fiscal.GetBookmark();
+        Variant agronomo = Variant::Null();
+        bool perguntou = false;
+        for (const auto linha : F.DBGrid1->SelectedRows()) {
+            F.Q_Nota_Fiscal.GotoBookmark(linha);
+            const auto descricao = Texto(F.Q_Nota_Fiscal, "DESCRICAO_SITUACAO");
+            if (descricao == "Cancelada" || descricao == "Denegada")
+                continue;
+            const double nota = Numero(F.Q_Nota_Fiscal, "SEQUENCIAL_NOTA_SAIDA");
+            if (ReceitasEmitidas(nota) > 0) {
+                U_TALVO::InsereClausulaIn(1, Variant(nota));
+                continue;
+            }
+            if (!perguntou) {
+                agronomo = EscolheAgronomo();
+                perguntou = true;
+            }
+            if (agronomo.IsNull())
+                continue;
             U_TALVO::InsereClausulaIn(1, Variant(nota));
-            continue;
+            EmiteReceituario(agronomo, nota);
         }
-        if (!perguntou) {
-            agronomo = EscolheAgronomo();
-            perguntou = true;
-        }
-        if (agronomo.IsNull())
-            continue;
-        U_TALVO::InsereClausulaIn(1, Variant(nota));
-        EmiteReceituario(agronomo, nota);
+        F.Q_Nota_Fiscal.GotoBookmark(volta);
     }
-    F.Q_Nota_Fiscal.GotoBookmark(volta);
     F_Receituarios->Q_ReceituarioB.Open();
     F_Receituarios->ShowModal();
 }
