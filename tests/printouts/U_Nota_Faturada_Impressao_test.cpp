@@ -484,6 +484,16 @@ TEST_F(ImpressaoNotasTest, TheNotesTitlesAndIcmsSummaryAreReadyForTheLayouts)
     db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENCIMENTO_NOTA = 'A'");
     abre(I.Q_TituloNota);
     EXPECT_EQ(I.Q_TituloNota.FieldByName("VENCIMENTO").AsString(), "C/APRES.");
+    // The item rows carry the items' IPI and fiscal classification; a product's freight type counts as CIF.
+    db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET ALIQUOTA_IPI_NFE = 5, VALOR_IPI_NFE = 2.5"
+                " WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+    abre(I.Q_Item_Nota);
+    for (const char* campo : {"NBM", "CLASSIFICACAO_FISCAL"})
+        EXPECT_EQ(I.Q_Item_Nota.FieldByName(campo).AsString(), "0201.30.00") << campo;
+    EXPECT_EQ(I.Q_Item_Nota.FieldByName("CODIGO_CLASSIFICACAO").AsInteger(), 1);
+    EXPECT_EQ(I.Q_Item_Nota.FieldByName("ALIQUOTA_IPI").AsFloat(), 5);
+    EXPECT_EQ(I.Q_Item_Nota.FieldByName("VALOR_IPI").AsFloat(), 2.5);
+    EXPECT_EQ(I.Q_Item_Nota.FieldByName("TIPO_FRETE").AsInteger(), 1);
     abre(I.Q_Resumo);
     EXPECT_EQ(I.Q_Resumo.FieldByName("CONTADOR").AsInteger(), 2);
     EXPECT_EQ(I.Q_Resumo.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString(), "5101");
