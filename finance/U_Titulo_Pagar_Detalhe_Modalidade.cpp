@@ -100,7 +100,7 @@ void SetarCodBarraBoleto(Dataset& Registro, const std::vector<LinhaLeiaute>& Lei
     if (Leiaute.empty())
         return;
     const int maxima = PosicaoMaxima(Leiaute);
-    if (!SoDigitos(Codigo) || static_cast<int>(Codigo.size()) < maxima)
+    if (static_cast<int>(Codigo.size()) < maxima)
         Recusa(std::string(kDigitosInsuficientes) + "\nExistem campos parametrizados que vão até a posição "
                + std::to_string(maxima) + " e o código de barras informado possui apenas "
                + std::to_string(Codigo.size()) + " posições.");
@@ -175,14 +175,14 @@ void SetaValorCampoBoleto(MemTable& Q_Grid, Dataset& Registro, bool todosCampos)
 
 std::string ConfereCodigoDigitado(const std::string& Codigo, bool LinhaDigitavel)
 {
-    const size_t tamanho = LinhaDigitavel ? 47 : 44;
-    if (Codigo.size() != tamanho || !SoDigitos(Codigo))
+    // Only a too-long code is refused by its length; a short one fails its check digits.
+    if (Codigo.size() > (LinhaDigitavel ? 47u : 44u))
         return LinhaDigitavel ? kTamanhoLinha : kTamanhoCodigoBarra;
     if (LinhaDigitavel)
-        return U_TALVO::ValidaLinhaDigitavel(Codigo)
+        return SoDigitos(Codigo) && U_TALVO::ValidaLinhaDigitavel(Codigo)
             ? std::string()
             : "Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável não conferem!";
-    return U_TALVO::ValidaCodigoBarras(Codigo)
+    return SoDigitos(Codigo) && U_TALVO::ValidaCodigoBarras(Codigo)
         ? std::string()
         : "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!";
 }
@@ -208,12 +208,14 @@ DateTime VencimentoCodBarra(const std::string& Codigo, DateTime DataEmissao)
 TCodBarFEBRABAN DecodificaCodBarFebraban(const std::string& Codigo, DateTime DataEmissao)
 {
     TCodBarFEBRABAN registro;
-    if (Codigo.size() != 44 || !SoDigitos(Codigo))
+    if (Codigo.size() > 44)
         Recusa(kTamanhoCodigoBarra);
-    registro.codigoBarra = Codigo;
-    const int base = Codigo[2] == '6' || Codigo[2] == '7' ? 10 : 11;
-    if (U_TALVO::DigitoModulo(Codigo.substr(0, 3) + Codigo.substr(4), base) != Codigo[3] - '0')
+    // A shorter code or one with other characters cannot hold its general check digit.
+    const int base = Codigo.size() > 2 && (Codigo[2] == '6' || Codigo[2] == '7') ? 10 : 11;
+    if (Codigo.size() != 44 || !SoDigitos(Codigo)
+        || U_TALVO::DigitoModulo(Codigo.substr(0, 3) + Codigo.substr(4), base) != Codigo[3] - '0')
         Recusa("Atenção! Dígito Verificador não confere!");
+    registro.codigoBarra = Codigo;
     registro.Valor = std::stod(Codigo.substr(4, 11)) / 100;
     registro.DataVencimento = VencimentoCodBarra(Codigo, DataEmissao);
     std::string* blocos[] = {&registro.linhaDigitavelBloco1, &registro.linhaDigitavelBloco2,
