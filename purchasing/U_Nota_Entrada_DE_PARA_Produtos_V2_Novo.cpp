@@ -52,7 +52,6 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .FocoNaGradeAoIncluir = false,
                                     .TributacaoNaGravacao = false,
                                     .ReducoesDoDocumento = false,
-                                    .RegrasReavaliadas = false,
                                     .ComparaEmUnidades = true,
                                     .LimpaFornecedorRecusado = true,
                                     .LeiauteInicial = false,

@@ -333,7 +333,6 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .FocoNaGradeAoIncluir = true,
                                     .TributacaoNaGravacao = false,
                                     .ReducoesDoDocumento = true,
-                                    .RegrasReavaliadas = true,
                                     .ComparaEmUnidades = false,
                                     .LimpaFornecedorRecusado = false,
                                     .LeiauteInicial = false,
@@ -1204,8 +1203,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_DataPropertiesChange(Componen
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_DataPropertiesEditValueChanged(Component*)
 {
     AtualizaDica();
-    if (Perfil.RegrasReavaliadas)
-        HabilitaDesabilitaImpostoEntradaAutomatico();
+    HabilitaDesabilitaImpostoEntradaAutomatico();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico()
@@ -1302,10 +1300,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Componen
         }
     }
     AtualizaDica();
-    if (Perfil.RegrasReavaliadas)
-        HabilitaDesabilitaImpostoEntradaAutomatico();
-    else
-        HabilitaDesabilitaColunasImpostoAuto();
+    HabilitaDesabilitaImpostoEntradaAutomatico();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::exibeColunaNotaRemessa()

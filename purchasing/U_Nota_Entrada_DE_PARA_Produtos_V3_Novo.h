@@ -157,9 +157,6 @@ struct PerfilImportacao {
     bool TributacaoNaGravacao;
     // The NF-e's base reduction read into its rows, and the rule's reduction taken for a CT-e too; else neither.
     bool ReducoesDoDocumento;
-    // A new entry date and the category's exit decide again whether the entry-tax rules are in force; else the
-    // show alone decides, and the exit only switches the columns.
-    bool RegrasReavaliadas;
     // The titles and the distribution compared with the items in whole units (a half to the even one); else
     // in cents.
     bool ComparaEmUnidades;
@@ -415,7 +412,7 @@ public:
     void gravaDocumentosReferenciados(double Sequencial);
     bool existeBoPedidoCartao(double Sequencial);
     void b_PesquisaClick(platform::ui::Component* Sender);
-    void rxmDataProdutoValidate(platform::db::Field& Sender);
+    void RxMemoryDataProdutoParaValidate(platform::db::Field& Sender);
     void rxmDataProdutoChange(platform::db::Field& Sender);
     void RxMemoryDataNewRecord(platform::db::Dataset& DataSet);
     void RxMemoryDataAfterOpen(platform::db::Dataset& DataSet);
@@ -581,16 +578,18 @@ private:
     void NovaDistribuicao(const platform::text::Variant& Conta, const std::string& Objeto, double Valor);
     void DocumentoReferenciadoNota(const std::string& Chave, std::string& Resumo, bool& Encontrado);
     void DocumentoReferenciadoProdutor();
-    void ValidaCfopPara(platform::db::Field& Sender);
-    void ValidaIcmsPara(platform::db::Field& Sender);
-    void ValidaIpiPara(platform::db::Field& Sender);
-    void ValidaCofinsPara(platform::db::Field& Sender);
-    void ValidaUnidadeMaterial(platform::db::Field& Sender);
-    void ValidaNotaRemessa(platform::db::Field& Sender);
+    void RxMemoryDataCfopParaValidate(platform::db::Field& Sender);
+    void RxMemoryDataIcmsParaValidate(platform::db::Field& Sender);
+    void RxMemoryDataIpiParaValidate(platform::db::Field& Sender);
+    void RxMemoryDataCofinsParaValidate(platform::db::Field& Sender);
+    void RxMemoryDataUnidadeMaterialValidate(platform::db::Field& Sender);
+    void RxMemoryDataNotaRemessaValidate(platform::db::Field& Sender);
     void ValidaReducao(platform::ui::CellEditor& Sender, const platform::text::Variant& Valor);
     void AliquotasEditaveis(const char* Tabela, const char* Codigo, const std::string& Situacao,
                             std::initializer_list<const char*> Aliquotas);
-    void SituacaoIpiChange(platform::db::Field& Sender);
+    void RxMemoryDataIcmsParaChange(platform::db::Field& Sender);
+    void RxMemoryDataIpiParaChange(platform::db::Field& Sender);
+    void RxMemoryDataCofinsParaChange(platform::db::Field& Sender);
     void Recusa(const std::string& Texto, const std::string& Titulo);
     void ComGuarda(const char* Titulo, const std::function<void()>& Acao);
     // A refusal in the profile's box, abandoned silently; else the error raised.

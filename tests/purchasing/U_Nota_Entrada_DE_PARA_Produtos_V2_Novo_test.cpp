@@ -299,19 +299,6 @@ TEST_F(ImportacaoV2Test, TheTitlesMeetTheNoteInWholeUnits)
     }
 }
 
-// The entry-tax switch is decided when the form is shown: a new entry date leaves it as it was.
-TEST_F(ImportacaoV2Test, ANewEntryDateLeavesTheEntryTaxSwitchAsTheShowDecidedIt)
-{
-    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('10/03/2026', 'DD/MM/YYYY')");
-    form = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310_compra.xml", "NFE");
-    form->edt_Data->SetText("15/12/2026");
-    form->HabilitaDesabilitaImpostoEntradaAutomatico();
-    ASSERT_TRUE(form->vImpostoEntradaAutomatico);
-    form->edt_Data->SetText("09/03/2026");
-    EXPECT_TRUE(form->vImpostoEntradaAutomatico);
-    EXPECT_TRUE(form->btnVisualizaRegrasImpostos->Visible);
-}
-
 TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
 {
     const auto pasta = std::filesystem::temp_directory_path() / "talvo_importacao_v2_test";
@@ -522,9 +509,6 @@ TEST_F(ImportacaoV2Test, AMissingEntryTaxRuleIsWarnedOfAndAbandonsTheLookup)
 {
     db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('10/03/2026', 'DD/MM/YYYY')");
     form = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310_compra.xml", "NFE");
-    // The show decides the switch, for the date given.
-    form->edt_Data->SetText("15/12/2026");
-    form->HabilitaDesabilitaImpostoEntradaAutomatico();
     form->CarregaDadosNotaFiscal();
     driver.ExpectMessage(MsgDlgType::Warning,
                          "Não foi encontrado uma Regra de impostos de ICMS para entrada desse produto: \r Produto: "
