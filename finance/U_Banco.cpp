@@ -335,6 +335,7 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(Component* AOwner) : TF_DetailGrid2(AOwner, "
     DBGrid_TipoCodBar->SetDataSource(&DS_TipoCodBar);
     DBGrid_TipoCodBar->Columns = {{"ID_TIPO_CODBAR", "Código", 60}, {"DESCRICAO", "Descrição", 250}};
     DBGrid_TipoCodBar->OnDblClick = [this](Component*) { ChamaCadastroTipoCodBar(B_ModificaTipo); };
+    DBGrid_TipoCodBar->OnTitleClick = [](DBGrid& grade, Column& coluna) { U_TALVO::OrdenaGridColuna(&grade, coluna); };
     // The bank's standard type is written in blue, the selected row of the focused grid in white.
     DBGrid_TipoCodBar->OnRowColor = [](DBGrid& grade, Dataset& linha) {
         if (grade.DrawingSelected())
