@@ -2307,6 +2307,8 @@ TEST_F(BoletoLoteTest, ANewSlipNeedsAHomologatedAccountAndTheDialogShowsForTheFi
         f.Close();
     });
     driver.ExpectMessage(MsgDlgType::Confirmation, "Confirma a geração dos boletos dos Títulos selecionados?", mrYes);
+    // The dialog was closed without its base date: the later title that takes its choices warns and is left out.
+    driver.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO: É necessário informar a Data Base. Por favor verifique.", mrOk);
     bool divergencias = false;
     driver.OnModal("F_Preview", [&](Form& f) {
         divergencias = true;
