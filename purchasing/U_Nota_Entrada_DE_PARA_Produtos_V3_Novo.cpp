@@ -1378,7 +1378,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
     const std::unique_ptr<MemTable, std::function<void(MemTable*)>> ordena(
         &RxMemoryData, [ordem](MemTable* d) { d->SetIndexFieldNames(ordem); });
     const U_RegraImpostoEntrada::LeituraEmLote regras;
-    if (U_ImportacaoXML::TipoDocumentoXML == "NFe") {
+    // A CT-e's category never has the quantity typed in its auxiliary unit.
+    const bool nfe = U_ImportacaoXML::TipoDocumentoXML == "NFe";
+    calcula_qtd = nfe && q_CategoriaEntrada.Active() && !q_CategoriaEntrada.IsEmpty()
+                      ? q_CategoriaEntrada.FieldByName("INFORMAR_QTDE_AUX_MOV_ESTOQUE").AsFloat()
+                      : 0;
+    if (nfe) {
         for (const IXMLNode& det : U_ImportacaoXML::IrmaosDesde(InfDocumento(), "det"))
             if (det->GetLocalName() == "det")
                 ItemNFe(det);

@@ -395,6 +395,8 @@ public:
     void edtDataVencimentoExit(platform::ui::Component* Sender);
 
     int ordemCompraDireta = 0;
+    // The lookup's category has the quantity typed in its auxiliary unit (an NF-e's only).
+    double calcula_qtd = 0;
     std::string SQLRegraCFOPCTE, SQLRegraCFOPNFE;
 
     // The grid's searches: the chosen value's text, empty when cancelled or for an unknown number.

@@ -214,6 +214,22 @@ TEST_F(ImportacaoV2Test, AnNFe310IsSavedWithItsMessageAndLeftOpenInTheHeaderForm
         << "the items' totals without their IPI, PIS and COFINS released as the other taxes, no IPI highlight";
 }
 
+// A category that has the quantity typed in its auxiliary unit writes the stock-unit quantity as converted.
+TEST_F(ImportacaoV2Test, TheAuxiliaryUnitsCategoryWritesTheConvertedQuantity)
+{
+    db.Insert("TALVO_MAT.CONVERSAO_UNIDADE",
+              {{"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"}, {"FATOR_CONVERSAO", 0.5}});
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1 WHERE "
+                         "SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    Abre("nfe310_compra.xml", "NFE", "10", "2101");
+    Importa("92801");
+    driver.Verify();
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT QUANTIDADE_UND FROM TALVO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 97801"})
+                  .AsString(),
+              "3")
+        << "not the purchase factor's 1,5";
+}
+
 // The older layout reads no base reduction from the document: the current one does.
 TEST_F(ImportacaoV2Test, AnItemsBaseReductionIsNotRead)
 {
