@@ -415,31 +415,36 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(Component* Sender)
         dynamic_cast<Label*>(FindComponent("lblObservacaoPagfor"))->Caption = observacao->AsString();
     PreencheContaFornecedor();
     LimpaPixAoMostrar(*MainTable);
-    ConfiguraLeitorCodBar();
     const double favorecido = Titulo_.TituloAtual().FieldByName("CODIGO_FAVORECIDO").AsFloat();
     B_AtualizaCadForn->Enabled = favorecido == 0;
-    if (favorecido > 0)
-        TravaFavorecido();
-    if (favorecido > 0)
-        for (Component* componente : Components())
-            if (auto* edit = dynamic_cast<DBEdit*>(componente)) {
-                const std::string campo = edit->DataLink.FieldName();
-                for (const char* bloqueado : {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
-                                              "DIGITO_AGENCIA_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR",
-                                              "RAZAO_SOCIAL_FAVORECIDO", "CONTA_CORRENTE_FORNECEDOR",
-                                              "CNPJ_CPF_FAVORECIDO"})
-                    if (campo == bloqueado) {
-                        edit->ReadOnly = true;
-                        edit->Color = clBtnFace;
-                    }
-            }
+    ConfiguraLeitorCodBar();
     if (Titulo_.v_nota_entrada_fechado()) {
         U_TALVO::HabilitaControles(*PageControl1, false);
         for (Control* controle : std::initializer_list<Control*>{DBEdit2, B_PesquisaBanco, B_CadastroBanco, B_Novo,
                                                                   B_Grava, B_AtualizaCadForn, B_Leitor})
             controle->Enabled = false;
     }
+    if (favorecido > 0)
+        TravaContaFavorecido();
     NovoCodBanco = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
+}
+
+// A title naming a favoured party: its account and names are read-only, and every read-only edit
+// is painted as such.
+void TF_Titulo_Pagar_Detalhe_Modalidade::TravaContaFavorecido()
+{
+    TravaFavorecido();
+    static const std::set<std::string> bloqueados = {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
+                                                     "DIGITO_AGENCIA_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR",
+                                                     "RAZAO_SOCIAL_FAVORECIDO", "CONTA_CORRENTE_FORNECEDOR",
+                                                     "CNPJ_CPF_FAVORECIDO"};
+    for (Component* componente : Components())
+        if (auto* edit = dynamic_cast<DBEdit*>(componente)) {
+            if (bloqueados.contains(edit->DataLink.FieldName()))
+                edit->ReadOnly = true;
+            if (edit->ReadOnly)
+                edit->Color = clBtnFace;
+        }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()

@@ -336,6 +336,7 @@ private:
     void LimpaEntradasCodBarra();
     // A title naming a favoured party: the payee searches off, its person kind read-only.
     void TravaFavorecido();
+    void TravaContaFavorecido();
     void RotulaBancoCobranca();
     void RotulaTipoCodBar();
     void AplicaItem(const U_Titulo_Pagar_Detalhe_Modalidade::ItemModalidade& Item, bool Escolha);
