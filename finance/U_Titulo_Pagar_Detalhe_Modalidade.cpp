@@ -314,6 +314,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     DBText_BancoModalidade = Texto(*this, this, "DBText_BancoModalidade", DS_, "BANCO_MODALIDADE", 140, 50, 300);
     B_PesquisaBanco = Posiciona(new Button(this, "B_PesquisaBanco", this), 72, 48, 28);
     B_PesquisaBanco->Caption = "...";
+    B_PesquisaBanco->OnClick = [this](Component* Sender) { B_PesquisaBancoClick(Sender); };
+    PesquisaPorF3(DBEdit2, B_PesquisaBanco);
     B_CadastroBanco = Posiciona(new Button(this, "B_CadastroBanco", this), 452, 48, 70, 23);
     B_CadastroBanco->Caption = "Bancos";
     B_CadastroBanco->Hint = "Cadastrar Bancos";
@@ -491,6 +493,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(Component*)
         }
     }
     MostraTabBanco();
+}
+
+// The paying banks: only those set up for electronic payment files.
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_PesquisaBancoClick(Component*)
+{
+    DBEdit2->SetFocus();
+    const Variant escolhido = EscolhePesquisaGlobal(
+        {"SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\" FROM Talvo_Fin.Banco",
+         " WHERE REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL AND UPPER(Nome) LIKE :wordsearch"},
+        2, true);
+    if (escolhido.IsNull())
+        return;
+    MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(escolhido.AsFloat());
+    DBEdit2Exit(DBEdit2);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(Component*)

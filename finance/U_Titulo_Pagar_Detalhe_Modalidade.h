@@ -263,6 +263,7 @@ public:
     void MostraTabBanco();
     void AbreConsultasModalidadeBanco(double Banco);
     void LacreFgts(platform::ui::Panel& Painel, platform::ui::DBEdit& Identificacao, const std::string& Sufixo);
+    void B_PesquisaBancoClick(platform::ui::Component* Sender);
     void DBEdit2Exit(platform::ui::Component* Sender);
     void SetarCodBarraBoleto();
     void MontaGridCamposBoleto();
