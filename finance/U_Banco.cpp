@@ -196,6 +196,13 @@ void TF_Banco::FormDestroy(Component* Sender)
         F_Banco_Detalhe->Release();
 }
 
+// The listing prints the bank grid.
+void TF_Banco::B_PrintClick(Component* Sender)
+{
+    Grid = DBGrid1;
+    TF_EntryGrid2::B_PrintClick(Sender);
+}
+
 void TF_Banco::B_NovoClick(Component*)
 {
     F_Banco_Detalhe->NovoRegistro(Q_Banco);
@@ -300,6 +307,9 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(Component* AOwner) : TF_DetailGrid2(AOwner, "
     DBEdit_Densidade = CriaEdit(*this, TabPagamento, "DBEdit_Densidade", "Densidade Gravação Remessa", fonte, "DENSIDADE_GRAVACAO_PAGFOR", 5);
     DBEdit_RemessaInicial =
         CriaEdit(*this, TabPagamento, "DBEdit_RemessaInicial", "Número Inícial Remessa", fonte, "NUMERO_INICIAL_REMESSA_PAGFOR", 5);
+    DBEdit_RemessaInicial->CharCase = EditCharCase::UpperCase;
+    for (DBEdit* edit : {DBEdit_Remessa, DBEdit_Retorno})
+        edit->CharCase = EditCharCase::LowerCase;
 
     // The sample cheque's printed texts around its buttons.
     CriaRotulo(*this, TabCheque, "L_PagueCheque", "Pague por este cheque");
