@@ -62,7 +62,8 @@ const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
                                     .LeiauteInicial = true,
                                     .PisCofinsEmQuatroCasas = true,
                                     .ModoAutomatico = false,
-                                    .AlturaGradeCTe = 135};
+                                    .AlturaGradeCTe = 135,
+                                    .OrdensDoMemoNoMaterial = false};
 
 }
 

@@ -57,7 +57,8 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .LeiauteInicial = false,
                                     .PisCofinsEmQuatroCasas = false,
                                     .ModoAutomatico = false,
-                                    .AlturaGradeCTe = 135};
+                                    .AlturaGradeCTe = 135,
+                                    .OrdensDoMemoNoMaterial = true};
 
 }
 

@@ -338,7 +338,8 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .LeiauteInicial = false,
                                     .PisCofinsEmQuatroCasas = true,
                                     .ModoAutomatico = true,
-                                    .AlturaGradeCTe = 210};
+                                    .AlturaGradeCTe = 210,
+                                    .OrdensDoMemoNoMaterial = false};
 
 }
 

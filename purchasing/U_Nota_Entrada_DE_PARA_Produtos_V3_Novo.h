@@ -172,6 +172,9 @@ struct PerfilImportacao {
     bool ModoAutomatico;
     // The item grid's height for a CT-e (an NF-e's is 262).
     int AlturaGradeCTe;
+    // A direct-application material chosen in its search takes the memo's lines as the note's orders when there
+    // are none yet, and loads its distribution from the orders even without them.
+    bool OrdensDoMemoNoMaterial;
 };
 // The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
 void VinculaCTe200(const platform::xml::IXMLDocument& Documento);

@@ -193,7 +193,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunaBotaoClick(const std::strin
                   {{"M", Variant(platform::text::StrToFloatDef(escolhido, -1))}, {"F", Variant(codFornec)}})
              .IsNull())
         EditaCampo(d, "AplicacaoDireta").SetAsInteger(1);
-    if (d.FieldByName("AplicacaoDireta").AsInteger() == 1 && !ordens.empty())
+    const bool direta1 = d.FieldByName("AplicacaoDireta").AsInteger() == 1;
+    if (direta1 && Perfil.OrdensDoMemoNoMaterial && RxMemoryOrdemCompra.IsEmpty() && Memo_OrdemCompra)
+        for (const std::string& linha : Memo_OrdemCompra->Lines()) {
+            RxMemoryOrdemCompra.Append();
+            RxMemoryOrdemCompra.FieldByName("NUMERO_ORDEM_COMPRA").SetAsString(linha);
+            RxMemoryOrdemCompra.Post();
+        }
+    if (direta1 && (Perfil.OrdensDoMemoNoMaterial || !ordens.empty()))
         carregaDistribuicaoOrdemCompra(escolhido);
     MostraDistribuicao();
 }

@@ -2,6 +2,7 @@
 #include "tests/purchasing/OrdensCompraFixture.h"
 
 #include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
@@ -212,6 +213,34 @@ TEST_F(ImportacaoV2Test, AnNFe310IsSavedWithItsMessageAndLeftOpenInTheHeaderForm
                   .AsString(),
               "240|9,5|11|0")
         << "the items' totals without their IPI, PIS and COFINS released as the other taxes, no IPI highlight";
+}
+
+// A direct-application material chosen in its search takes the memo's lines as the note's orders when it has none.
+TEST_F(ImportacaoV2Test, ADirectMaterialChosenTakesTheMemosOrders)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 97801");
+    form = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310_compra.xml", "NFE");
+    form->Show();
+    InformaCategoria(*form, "15/12/2026", "10");
+    form->RxMemoryOrdemCompra.Close();
+    form->RxMemoryOrdemCompra.Open();
+    form->Memo_OrdemCompra->SetLines({"OC-0015"});
+    auto& d = form->RxMemoryData;
+    ASSERT_TRUE(d.Locate("ProdutoDe", Variant("MIU-07")));
+    const auto colunas = form->cxGrid1DBBandedTableView1->VisibleColumns();
+    const int coluna =
+        static_cast<int>(std::find(colunas.begin(), colunas.end(), form->Coluna("ProdutoPara")) - colunas.begin());
+    driver.OnModal("F_PesquisaGlobal5", [](Form&) {
+        auto& q = F_PesquisaGlobal5->Query;
+        for (q.First(); !q.Eof() && q.Fields()[0].AsString() != "97801"; q.Next()) {
+        }
+        ASSERT_FALSE(q.Eof());
+        F_PesquisaGlobal5->B_OK->click();
+    });
+    form->cxGrid1DBBandedTableView1->click_cell_button(d.RecNo(), coluna);
+    driver.Verify();
+    EXPECT_EQ(Linhas(form->RxMemoryOrdemCompra, {"NUMERO_ORDEM_COMPRA"}), std::vector<std::string>{"OC-0015"});
+    form->Close();
 }
 
 // A category that has the quantity typed in its auxiliary unit writes the stock-unit quantity as converted.
