@@ -403,6 +403,7 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(Component* AOwner) : TF_DetailGrid2(AOwner, "
                                      {"FORMA_BUSCA_HIST_BANCARIO", "Forma Busca", 70},
                                      {"ATUALIZA_EXTRATO", "Atualiza Extrato", 70}};
     DBGrid_HistConcBanco->OnDblClick = [this](Component*) { ChamaCadastroExtrato(B_ModificaExtrato); };
+    DBGrid_HistConcBanco->OnTitleClick = [](DBGrid& grade, Column& coluna) { U_TALVO::OrdenaGridColuna(&grade, coluna); };
     B_AdicionaExtrato = CriaBotao(*this, TabExtrato, "B_AdicionaExtrato", "&Adiciona");
     B_ModificaExtrato = CriaBotao(*this, TabExtrato, "B_ModificaExtrato", "&Modifica");
     B_ExcluiExtrato = CriaBotao(*this, TabExtrato, "B_ExcluiExtrato", "&Exclui");

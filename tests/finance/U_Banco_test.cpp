@@ -406,6 +406,25 @@ TEST_F(BancoTest, TheStandardTypeIsBlueAndAFieldRowFindsItsColumnInTheDictionary
     linhas.Cancel();
 }
 
+TEST_F(BancoTest, AStatementGridTitleClickSortsItsRows)
+{
+    for (const auto& [id, descricao] : {std::pair{1, "TARIFA"}, std::pair{2, "DEPOSITO"}})
+        db.Insert("TALVO_FIN.HISTORICO_CONCILIACAO_EXTRATO", {{"ID_HISTOR_CONCILIACAO_EXTRATO", id}, {"CODIGO_BANCO", 237},
+                                                              {"HISTORICO_CORRESPONDENTE", descricao}});
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 237.0));
+    ScriptedDriver driver;
+    driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        detalhe.DBGrid_HistConcBanco->click_title(0);
+        detalhe.Q_HistConcBanco.First();
+        EXPECT_EQ(detalhe.Q_HistConcBanco.FieldByName("HISTORICO_CORRESPONDENTE").AsString(), "DEPOSITO");
+        detalhe.MainTable->Cancel();
+        detalhe.B_Sair->click();
+    });
+    banco->B_Altera->click();
+    driver.Verify();
+}
+
 TEST_F(BancoTest, TheTypesFieldRowsAreGroupedByTheirLayout)
 {
     db.Insert("TALVO_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 101}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "Boleto"}});
