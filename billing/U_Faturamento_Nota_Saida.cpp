@@ -229,12 +229,13 @@ Label* Rotulo(Form& F, Control* Pai, const char* Nome, int Esquerda, int Topo)
     return l;
 }
 
-// The search dialog over a description and a code, the code returned.
+// The search dialog over a description (or a name) and a code, the code returned.
 Variant PesquisaCodigo(const std::string& Tabela, const std::string& Descricao, const std::string& Codigo,
-                       const std::string& Condicao = {})
+                       const std::string& Condicao = {}, const std::string& Titulo = "Descrição")
 {
     F_PesquisaGlobal->Query.SQL().Clear();
-    F_PesquisaGlobal->Query.SQL().Add("SELECT " + Descricao + " \"Descrição\", " + Codigo + " \"Código\" FROM " + Tabela);
+    F_PesquisaGlobal->Query.SQL().Add("SELECT " + Descricao + " \"" + Titulo + "\", " + Codigo + " \"Código\" FROM " +
+                                      Tabela);
     F_PesquisaGlobal->Query.SQL().Add(" WHERE UPPER(" + Descricao + ") LIKE :WordSearch" + Condicao);
     F_PesquisaGlobal->Query.SQL().Add(" ORDER BY 1");
     F_PesquisaGlobal->ResultField = 2;
@@ -822,7 +823,8 @@ void TF_Faturamento_Nota_Saida::DBE_CategoriaExit(Component*)
 
 void TF_Faturamento_Nota_Saida::b_transportadoraClick(Component*)
 {
-    const Variant escolha = PesquisaCodigo("TALVO_VEN.TRANSPORTADORA", "RAZAO_SOCIAL", "SEQUENCIAL_TRANSPORTADORA");
+    const Variant escolha =
+        PesquisaCodigo("TALVO_VEN.TRANSPORTADORA", "RAZAO_SOCIAL", "SEQUENCIAL_TRANSPORTADORA", {}, "Razão Social");
     if (escolha.IsNull())
         return;
     if (Nota().State() == DatasetState::Browse)
@@ -851,7 +853,8 @@ void TF_Faturamento_Nota_Saida::b_especie_cobrancaClick(Component*)
 
 void TF_Faturamento_Nota_Saida::b_agenteClick(Component*)
 {
-    const Variant escolha = PesquisaCodigo("TALVO_FIN.REPRESENTANTE", "RAZAO_SOCIAL", "CODIGO_REPRESENTANTE");
+    const Variant escolha =
+        PesquisaCodigo("TALVO_FIN.REPRESENTANTE", "RAZAO_SOCIAL", "CODIGO_REPRESENTANTE", {}, "Razão Social");
     if (escolha.IsNull())
         return;
     Edit_Agente->SetText(platform::text::VarToStr(escolha));
@@ -985,6 +988,8 @@ void TF_Faturamento_Nota_Saida::Atualiza_Totais()
         Q_Totais.ParamByName("Valor_IPI").SetAsFloat(metodoD && !ipi.IsNull() ? ipi.AsFloat() : 0);
     }
     Q_Totais.Open();
+    for (const char* total : {"TOTAL_PRODUTOS", "TOTAL_DESCONTOS", "TOTAL_NOTA"})
+        Q_Totais.FieldByName(total).DisplayFormat = ",0.00";
     double quantidade = 0;
     Q_Item_Saida.First();
     while (!Q_Item_Saida.Eof()) {

@@ -196,6 +196,13 @@ void TF_Banco::FormDestroy(Component* Sender)
         F_Banco_Detalhe->Release();
 }
 
+// The listing prints the bank grid.
+void TF_Banco::B_PrintClick(Component* Sender)
+{
+    Grid = DBGrid1;
+    TF_EntryGrid2::B_PrintClick(Sender);
+}
+
 void TF_Banco::B_NovoClick(Component*)
 {
     F_Banco_Detalhe->NovoRegistro(Q_Banco);
@@ -300,6 +307,9 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(Component* AOwner) : TF_DetailGrid2(AOwner, "
     DBEdit_Densidade = CriaEdit(*this, TabPagamento, "DBEdit_Densidade", "Densidade Gravação Remessa", fonte, "DENSIDADE_GRAVACAO_PAGFOR", 5);
     DBEdit_RemessaInicial =
         CriaEdit(*this, TabPagamento, "DBEdit_RemessaInicial", "Número Inícial Remessa", fonte, "NUMERO_INICIAL_REMESSA_PAGFOR", 5);
+    DBEdit_RemessaInicial->CharCase = EditCharCase::UpperCase;
+    for (DBEdit* edit : {DBEdit_Remessa, DBEdit_Retorno})
+        edit->CharCase = EditCharCase::LowerCase;
 
     // The sample cheque's printed texts around its buttons.
     CriaRotulo(*this, TabCheque, "L_PagueCheque", "Pague por este cheque");
@@ -335,6 +345,7 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(Component* AOwner) : TF_DetailGrid2(AOwner, "
     DBGrid_TipoCodBar->SetDataSource(&DS_TipoCodBar);
     DBGrid_TipoCodBar->Columns = {{"ID_TIPO_CODBAR", "Código", 60}, {"DESCRICAO", "Descrição", 250}};
     DBGrid_TipoCodBar->OnDblClick = [this](Component*) { ChamaCadastroTipoCodBar(B_ModificaTipo); };
+    DBGrid_TipoCodBar->OnTitleClick = [](DBGrid& grade, Column& coluna) { U_TALVO::OrdenaGridColuna(&grade, coluna); };
     // The bank's standard type is written in blue, the selected row of the focused grid in white.
     DBGrid_TipoCodBar->OnRowColor = [](DBGrid& grade, Dataset& linha) {
         if (grade.DrawingSelected())
@@ -392,6 +403,7 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(Component* AOwner) : TF_DetailGrid2(AOwner, "
                                      {"FORMA_BUSCA_HIST_BANCARIO", "Forma Busca", 70},
                                      {"ATUALIZA_EXTRATO", "Atualiza Extrato", 70}};
     DBGrid_HistConcBanco->OnDblClick = [this](Component*) { ChamaCadastroExtrato(B_ModificaExtrato); };
+    DBGrid_HistConcBanco->OnTitleClick = [](DBGrid& grade, Column& coluna) { U_TALVO::OrdenaGridColuna(&grade, coluna); };
     B_AdicionaExtrato = CriaBotao(*this, TabExtrato, "B_AdicionaExtrato", "&Adiciona");
     B_ModificaExtrato = CriaBotao(*this, TabExtrato, "B_ModificaExtrato", "&Modifica");
     B_ExcluiExtrato = CriaBotao(*this, TabExtrato, "B_ExcluiExtrato", "&Exclui");

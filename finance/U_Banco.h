@@ -49,6 +49,7 @@ public:
 
     void FormCreate(platform::ui::Component* Sender) override;
     void FormDestroy(platform::ui::Component* Sender) override;
+    void B_PrintClick(platform::ui::Component* Sender) override;
     void B_NovoClick(platform::ui::Component* Sender);
     void B_AlteraClick(platform::ui::Component* Sender) override;
     void B_ExcluiClick(platform::ui::Component* Sender) override;

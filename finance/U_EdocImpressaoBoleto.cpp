@@ -354,6 +354,10 @@ TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(Component* AOwner, std::string AN
     b_Sair = new SpeedButton(this, "b_Sair", ToolBar1);
     b_Sair->Caption = "&Sair";
     b_Sair->OnClick = [this](Component* Sender) { b_SairClick(Sender); };
+    B_ImpressaoLaser = new SpeedButton(this, "B_ImpressaoLaser", ToolBar1);
+    B_ImpressaoLaser->Caption = "&Impressão";
+    B_ImpressaoLaser->Visible = false;
+    B_ImpressaoLaser->OnClick = [this](Component* Sender) { B_ImpressaoLaserClick(Sender); };
     OnShow = [this](Component* Sender) { FormShow(Sender); };
 
     SqlBoletoLaser(Q_Impressao_Boleto_Laser.SQL(), false);
@@ -484,15 +488,29 @@ void TF_eDocImpressaoBoleto::PreparaSelecao(const std::string& Origem, int Opcao
     L.First();
 }
 
-void TF_eDocImpressaoBoleto::ConfereBancoEConta()
+void TF_eDocImpressaoBoleto::ConfereBancoEConta(bool ExcetoAutorizados)
 {
     Query& L = Q_Impressao_Boleto_Laser;
-    if (!platform::text::Trim(Texto(L, "SUPPLIER_CODIGO_AUTORIZACAO")).empty())
+    if (ExcetoAutorizados && !platform::text::Trim(Texto(L, "SUPPLIER_CODIGO_AUTORIZACAO")).empty())
         return;
     if (L.FieldByName("CODIGO_BANCO").IsNull())
         Recusa("O título referente a nota " + Texto(L, "NOTA_SAIDA") + " não esta relacionado a nenhum banco!");
     if (L.FieldByName("CONTA_CORRENTE_DEFAULT").IsNull())
         Recusa("Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!");
+}
+
+void TF_eDocImpressaoBoleto::InstalaBibliotecasPDF()
+{
+    const auto bibliotecasPDF = [] { return U_TALVO::DllCarregavel("PDFSplitMerge.DLL") && U_TALVO::DllCarregavel("pdfkit.dll"); };
+    if (!bibliotecasPDF())
+        U_TALVO::InstalaDllPDF(false);
+    if (!bibliotecasPDF()) {
+        const std::string erro =
+            "É necessário Registrar as Dlls PDFSplitMerge.DLL e pdfkit.dll! Por favor, contacte o Setor de T.I. ";
+        if (ImpressaoBoletoPelaTelaTituloReceber)
+            throw std::runtime_error(erro);
+        MessageDlg(erro, MsgDlgType::Error, mbOK);
+    }
 }
 
 void TF_eDocImpressaoBoleto::AbreParametros()
@@ -533,17 +551,8 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
     VDivergenciaHomologacao = false;
     if (L.IsEmpty())
         Recusa("Não há boletos a serem impressos!");
-    ConfereBancoEConta();
-    const auto bibliotecasPDF = [] { return U_TALVO::DllCarregavel("PDFSplitMerge.DLL") && U_TALVO::DllCarregavel("pdfkit.dll"); };
-    if (!bibliotecasPDF())
-        U_TALVO::InstalaDllPDF(false);
-    if (!bibliotecasPDF()) {
-        const std::string erro =
-            "É necessário Registrar as Dlls PDFSplitMerge.DLL e pdfkit.dll! Por favor, contacte o Setor de T.I. ";
-        if (ImpressaoBoletoPelaTelaTituloReceber)
-            throw std::runtime_error(erro);
-        MessageDlg(erro, MsgDlgType::Error, mbOK);
-    }
+    ConfereBancoEConta(true);
+    InstalaBibliotecasPDF();
     AbreParametros();
     for (; !L.Eof(); L.Next()) {
         if (L.FieldByName("SITUACAO_APROVACAO").AsString() != "A" && !SomenteLinhaDigitavel)
@@ -592,24 +601,9 @@ std::string TF_eDocImpressaoBoleto::GeraBoletoTitulo(const std::string& Origem, 
 {
     Query& L = Q_Impressao_Boleto_Laser;
     const double titulo = L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
-    Seq_Titulo = titulo;
-    Codigo_Banco = L.FieldByName("CODIGO_BANCO").AsFloat();
-    Banco_Correspondente = L.FieldByName("BANCO_CORRESPONDENTE").AsVariant();
-    Seq_Conta_Correspondente = L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsVariant();
     VDivergenciaHomologacao = false;
-    Q_AgenciaBoleto.Close();
-    Q_AgenciaBoleto.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat());
-    Q_AgenciaBoleto.ParamByName("SEQ_CONTA_CORRESPONDENTE").SetAsFloat(L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat());
-    Q_AgenciaBoleto.Open();
-    NumeroBoletoTitulo = GerarNossoNumero();
-    ConfereFaixaNossoNumero();
-    if (L.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1) {
-        // printed by the component's steps, neither written as PDF nor stored; the run goes on
-        if (Codigo_Banco == 104 && !NumeroBoletoTitulo.empty())
-            NumeroBoletoTitulo.erase(0, 1);
-        ImprimirBoletoCobreBemX();
+    if (NossoNumeroDoTitulo())
         return "";
-    }
     const std::vector<std::string> linhas = PreencheBoleto(OpcaoValor);
     if (TelaTituloReceber && VerificaHomologacao && VerificaHomologacao(*this)) {
         // a changed homologated configuration generates no slip
@@ -640,7 +634,59 @@ std::string TF_eDocImpressaoBoleto::GeraBoletoTitulo(const std::string& Origem, 
     return caminho;
 }
 
-std::vector<std::string> TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor)
+// Steps e to g: the title's bank and accounts, its nosso número and range; true when the outside
+// component printed it (neither written as PDF nor stored; the run goes on).
+bool TF_eDocImpressaoBoleto::NossoNumeroDoTitulo()
+{
+    Query& L = Q_Impressao_Boleto_Laser;
+    Seq_Titulo = L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
+    Codigo_Banco = L.FieldByName("CODIGO_BANCO").AsFloat();
+    Banco_Correspondente = L.FieldByName("BANCO_CORRESPONDENTE").AsVariant();
+    Seq_Conta_Correspondente = L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsVariant();
+    Q_AgenciaBoleto.Close();
+    Q_AgenciaBoleto.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat());
+    Q_AgenciaBoleto.ParamByName("SEQ_CONTA_CORRESPONDENTE").SetAsFloat(L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat());
+    Q_AgenciaBoleto.Open();
+    NumeroBoletoTitulo = GerarNossoNumero();
+    ConfereFaixaNossoNumero();
+    if (L.FieldByName("UTILIZA_COBREBEMX").AsInteger() != 1)
+        return false;
+    if (Codigo_Banco == 104 && !NumeroBoletoTitulo.empty())
+        NumeroBoletoTitulo.erase(0, 1);
+    ImprimirBoletoCobreBemX();
+    return true;
+}
+
+// The invoices under key 9 printed, or previewed when Imprimir is 0, from the engine: no stored slip.
+void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick(Component*)
+{
+    Query& L = Q_Impressao_Boleto_Laser;
+    L.Close();
+    const EstadoConsoleEDoc console = ConsoleEDoc ? ConsoleEDoc() : EstadoConsoleEDoc{};
+    L.SQL().SetText(console.existe && console.paginaNFe ? sql_boleto_avulso : sql_boleto_laser);
+    U_TALVO::AtivaBlocoSQL(L, {"CRITERIO-00", "CRITERIO-01"}, false);
+    U_TALVO::AtivaBlocoSQL(L, {"CRITERIO-01"}, true);
+    L.SQL().Add(" ORDER BY t.nota_saida ");
+    L.ParamByName("DATA_BASE").SetAsDateTime(U_TALVO::DataHoraServidor());
+    L.ParamByName("OPCAO_VALOR").SetAsInteger(0);
+    L.Open();
+    if (L.IsEmpty())
+        Recusa("Não há boletos a serem impressos!");
+    ConfereBancoEConta(false);
+    InstalaBibliotecasPDF();
+    AbreParametros();
+    for (L.First(); !L.Eof(); L.Next()) {
+        if (NossoNumeroDoTitulo())
+            continue;
+        PreencheBoleto(0, true);
+        if (Imprimir == 1)
+            gbBoleto5::Imprimir(gbBoleto);
+        else
+            gbBoleto5::Visualizar(gbBoleto, U_Preview::ReportUiPadrao());
+    }
+}
+
+std::vector<std::string> TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, bool ImpressaoLaser)
 {
     Query& L = Q_Impressao_Boleto_Laser;
     gbCobranca::TgbTitulo& t = gbBoleto;
@@ -657,14 +703,15 @@ std::vector<std::string> TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor)
     t.CobrancaRegistrada = L.FieldByName("COBRANCA_REGISTRADA").AsInteger();
     t.Cedente.ContaBancaria.Banco.SetCodigo(banco == 107 || banco == 741 ? "237" : Texto(L, "CODIGO_BANCO"));
     t.Cedente.Nome = Texto(L, "NOME_CEDENTE").empty() ? Texto(Q_DadosCedente, "CEDENTE") : Texto(L, "NOME_CEDENTE");
-    if (banco == 604)
+    if (banco == 604 && !ImpressaoLaser)
         t.Cedente.Nome = Texto(L, "NOME_BENEFICIARIO");
     if (L.FieldByName("IMPRIME_ENDERECO_CEDENTE").AsInteger() == 1)
         t.Cedente.EnderecoCedente = Texto(L, "ENDERECO_CEDENTE");
     t.Cedente.IdentificacaoEmpresa = Texto(L, "IDENTIFICACAO_EMPRESA_COBRANCA");
     t.Cedente.CodigoEmpresaBanco = Texto(L, "CODIGO_EMPRESA_BANCO");
+    // The print button takes the nine-digit code and the agreement for every bank.
     const Beneficiario b = BeneficiarioDoBanco(
-        banco, {Texto(L, "CODIGO_CEDENTE"), Texto(L, "DIGITO_CEDENTE"), Texto(L, "CODIGO_EMPRESA_BANCO"),
+        ImpressaoLaser ? 0 : banco, {Texto(L, "CODIGO_CEDENTE"), Texto(L, "DIGITO_CEDENTE"), Texto(L, "CODIGO_EMPRESA_BANCO"),
                 Texto(L, "CODIGO_CEDENTE_DAYCOVAL"), Texto(L, "DIGITO_CEDENTE_DAYCOVAL"), Texto(L, "OPERACAO_DAYCOVAL")});
     t.Cedente.CodigoCedente = b.codigo;
     t.Cedente.DigitoCodigoCedente = b.digito;
@@ -744,7 +791,7 @@ std::vector<std::string> TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor)
         t.EspecieDocumento = gbCobranca::edDuplicataMercantil;
     else if (especie == "DMI")
         t.EspecieDocumento = gbCobranca::edDuplicataMercantialIndicacao;
-    LinhasDoMetodo(OpcaoValor);
+    LinhasDoMetodo(OpcaoValor, ImpressaoLaser);
     if (OpcaoValor == 2) {
         t.Instrucoes.push_back("ESTE BOLETO DESTINA-SE A PAGAMENTO EXCLUSIVO ATÉ A DATA EXPRESSA NO CAMPO VENCIMENTO.");
         t.Instrucoes.push_back("VALOR COBRADO ATUALIZADO COM JUROS, MULTA E DEDUÇÕES DEVIDOS.");
@@ -773,6 +820,8 @@ std::vector<std::string> TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor)
     if (!Q_ParametrosFinanceiro.IsEmpty())
         t.ImprimeComprovanteEntrega =
             Q_ParametrosFinanceiro.FieldByName("IMPRIME_COMPROVANTE_ENTREGA").AsInteger() == 1 ? gbCobranca::aSim : gbCobranca::aNao;
+    if (ImpressaoLaser)
+        return {};
     return LinhasInstrucao(ObservacaoTitulo, t.Instrucoes);
 }
 
@@ -843,7 +892,7 @@ void TF_eDocImpressaoBoleto::ObservacaoDoBanco(int OpcaoValor)
     }
 }
 
-void TF_eDocImpressaoBoleto::LinhasDoMetodo(int OpcaoValor)
+void TF_eDocImpressaoBoleto::LinhasDoMetodo(int OpcaoValor, bool ImpressaoLaser)
 {
     Query& L = Q_Impressao_Boleto_Laser;
     gbCobranca::TgbTitulo& t = gbBoleto;
@@ -855,9 +904,11 @@ void TF_eDocImpressaoBoleto::LinhasDoMetodo(int OpcaoValor)
     auto& linhas = t.Instrucoes;
     const std::string multaTexto = "Apos o vencimento cobrar " + Numero(multa) + "%";
     if (Metodo_Faturamento == "METODO_B" && L.FieldByName("EMPRESA_LOCAL").AsFloat() == 1) {
-        linhas.insert(linhas.end(), {"  ", valor > 300 ? "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO"
-                                                       : "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO",
-                                     "  ", "C.N.P.J./CEDENTE - " + Texto(Q_DadosCedente, "CGC"), "  "});
+        // The print button leaves out the protest line and its spacer.
+        if (!ImpressaoLaser)
+            linhas.insert(linhas.end(), {"  ", valor > 300 ? "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO"
+                                                           : "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO"});
+        linhas.insert(linhas.end(), {"  ", "C.N.P.J./CEDENTE - " + Texto(Q_DadosCedente, "CGC"), "  "});
         if (!comObservacao)
             linhas.insert(linhas.end(), {"  ", "  "});
         linhas.push_back("(" + Texto(L, "CODIGO_CLIENTE_REPRESENTANTE") + ") (NF: " +

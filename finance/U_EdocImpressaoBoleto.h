@@ -126,6 +126,8 @@ public:
     platform::report::Report ppRpDuplicata;
 
     platform::ui::SpeedButton* b_Sair;
+    // Hidden: prints the slips of the invoices under key 9 straight from the engine, storing nothing.
+    platform::ui::SpeedButton* B_ImpressaoLaser;
 
     int Faturamento = 0;
     bool ImpressaoBoletoPelaTelaTituloReceber = false;
@@ -184,8 +186,10 @@ public:
     bool GerarNotificacaoEnvioBoleto(double SequencialTitulo, bool Enviar);
     std::string FindEntidadeEmails(const platform::text::Variant& idEntidade);
 
-    // Fills gbBoleto from the current row of the main query and returns the eight instruction lines.
-    std::vector<std::string> PreencheBoleto(int OpcaoValor);
+    // Fills gbBoleto from the current row of the main query and returns the eight instruction lines;
+    // for the print button, with its differences and no instruction lines.
+    std::vector<std::string> PreencheBoleto(int OpcaoValor, bool ImpressaoLaser = false);
+    void B_ImpressaoLaserClick(platform::ui::Component* Sender);
     // The current title through the outside component's steps, in their order.
     void ImprimirBoletoCobreBemX();
     std::unique_ptr<TCobreBemX> CobreBemX = std::make_unique<TCobreBemX>();
@@ -203,11 +207,13 @@ private:
     void b_SairClick(platform::ui::Component* Sender);
     void MontaDuplicata();
     void PreparaSelecao(const std::string& Origem, int OpcaoValor, platform::text::DateTime DataBase);
-    void ConfereBancoEConta();
+    void ConfereBancoEConta(bool ExcetoAutorizados);
+    void InstalaBibliotecasPDF();
+    bool NossoNumeroDoTitulo();
     void AbreParametros();
     void ConfereFaixaNossoNumero();
     std::string GeraBoletoTitulo(const std::string& Origem, int OpcaoValor, const std::string& Justificativa, bool Envia,
                                  bool& Resultado, bool& ImprimirAoFinal);
     void ObservacaoDoBanco(int OpcaoValor);
-    void LinhasDoMetodo(int OpcaoValor);
+    void LinhasDoMetodo(int OpcaoValor, bool ImpressaoLaser);
 };

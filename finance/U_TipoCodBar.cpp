@@ -5,12 +5,14 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/db/engine/Session.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <tuple>
 
 using namespace platform::ui;
 using platform::db::Dataset;
@@ -174,14 +176,20 @@ TF_TipoCodBar::TF_TipoCodBar(Component* AOwner) : TF_DetailGrid2(AOwner, "F_Tipo
     Q_Config_Boleto.AfterInsert = [this](Dataset& d) { Q_Config_BoletoAfterInsert(d); };
     Q_Config_Boleto.BeforePost = [this](Dataset& d) { Q_Config_BoletoBeforePost(d); };
 
-    DBGrid1 = new DBGrid(this, "DBGrid1", this);
-    DBGrid1->ReadOnly = true;
-    DBGrid1->SetDataSource(&DS_Config_Boleto);
-    DBGrid1->Columns = {{"ORDEM", "Ordem", 50},
-                        {"NOME_CAMPO", "Campo", 150},
-                        {"DESCRICAO", "Descrição Campo", 200},
-                        {"POSICAO", "Posição", 60},
-                        {"TAMANHO", "Tamanho", 60}};
+    cxGrid1 = new CxGrid(this, "cxGrid1", this);
+    cxGrid1DBTableView1 = cxGrid1->CreateView("cxGrid1DBTableView1");
+    cxGrid1DBTableView1->SetDataSource(&DS_Config_Boleto);
+    cxGrid1DBTableView1->Editing = false;
+    const std::tuple<const char*, const char*, int> colunas[] = {{"ORDEM", "Ordem", 50},
+                                                                {"NOME_CAMPO", "Campo", 150},
+                                                                {"DESCRICAO", "Descrição Campo", 200},
+                                                                {"POSICAO", "Posição", 60},
+                                                                {"TAMANHO", "Tamanho", 60},
+                                                                {"DESCRICAO_TIPO", "Tipo", 120}};
+    for (const auto& [campo, legenda, largura] : colunas)
+        cxGrid1DBTableView1->CreateColumn(std::string("cxGrid1DBTableView1") + campo, campo, legenda, largura)->Editing =
+            false;
+    cxGrid1DBTableView1->GetColumnByFieldName("DESCRICAO_TIPO")->SetGroupIndex(0);
     B_Adiciona = CriaBotao(*this, "B_Adiciona", "Adiciona");
     B_Modifica = CriaBotao(*this, "B_Modifica", "Modifica");
     B_Exclui = CriaBotao(*this, "B_Exclui", "Exclui");

@@ -5,6 +5,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/NumEdits.h"
@@ -43,7 +44,9 @@ public:
     platform::ui::DBText* DBText_Codigo;
     platform::ui::DBEdit* DBEdit_Descricao;
     platform::ui::DBCheckBox* DBCheckBox_Padrao;
-    platform::ui::DBGrid* DBGrid1;
+    // The field rows grouped by their layout (DESCRICAO_TIPO); the groups are shown open.
+    platform::ui::CxGrid* cxGrid1;
+    platform::ui::CxGridDBTableView* cxGrid1DBTableView1;
     platform::ui::Button* B_Adiciona;
     platform::ui::Button* B_Modifica;
     platform::ui::Button* B_Exclui;

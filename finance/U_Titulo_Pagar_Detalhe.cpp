@@ -23,6 +23,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 using namespace platform::ui;
 using platform::db::Dataset;
@@ -519,17 +520,22 @@ void TF_Titulo_Pagar_Detalhe::CriaDocumento()
     DBEdit3->SetDataField("VALOR_FECHAMENTO_CAMBIO");
     Posiciona(DBEdit3, 220, 4, 100, 21);
     DBEdit3->OnExit = [this](Component* s) { DBEdit7Exit(s); };
-    auto memo = [&](const char* nome, const char* legenda, const char* coluna, int t) {
-        rotulo(std::string("lbl_") + nome, legenda, 8, t);
-        auto* m = new DBMemo(this, nome, TabSheet1);
+    // The two observations, one page each.
+    pgcObservacao = new PageControl(this, "pgcObservacao", TabSheet1);
+    Posiciona(pgcObservacao, 8, 280, 772, 110);
+    auto memo = [&](const char* pagina, const char* nome, const char* legenda, const char* coluna) {
+        auto* p = new TabSheet(this, pagina, pgcObservacao);
+        p->Caption = legenda;
+        auto* m = new DBMemo(this, nome, p);
         m->SetDataSource(&Lista.DS_TituloPagar);
         m->SetDataField(coluna);
-        Posiciona(m, 120, t, 660, 50);
-        return m;
+        m->Align = AlignMode::Client;
+        return std::pair{p, m};
     };
-    edmObservacao = memo("edmObservacao", "Observação", "OBSERVACAO", 280);
-    edmObservacaoPagEletronico = memo("edmObservacaoPagEletronico", "Observação Pagamento Eletrônico",
-                                      "OBSERVACAO_PAGFOR", 336);
+    std::tie(tsObservacao, edmObservacao) = memo("tsObservacao", "edmObservacao", "Observação", "OBSERVACAO");
+    std::tie(tsObservacaoPagEletronico, edmObservacaoPagEletronico) =
+        memo("tsObservacaoPagEletronico", "edmObservacaoPagEletronico", "Observação Pagamento Eletrônico",
+             "OBSERVACAO_PAGFOR");
 }
 
 void TF_Titulo_Pagar_Detalhe::CriaModalidade()
@@ -846,6 +852,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
 {
     Query& titulo = Titulo();
     const Variant chave = titulo.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    pgcObservacao->SetActivePage(tsObservacao);
     ReabreTotal();
     MostraCompensacao(Lista.Q_TituloPagar.FieldByName("ORIGEM").AsString() == "A");
     // An occurrence of the previous showing hid the invoices' tab.

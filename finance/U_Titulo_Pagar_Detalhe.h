@@ -149,6 +149,9 @@ public:
     platform::ui::Panel* pnlFechamentoCambio;
     platform::ui::DBEdit* dbdtFechamentoCambio;
     platform::ui::DBEdit* DBEdit3;
+    platform::ui::PageControl* pgcObservacao;
+    platform::ui::TabSheet* tsObservacao;
+    platform::ui::TabSheet* tsObservacaoPagEletronico;
     platform::ui::DBMemo* edmObservacao;
     platform::ui::DBMemo* edmObservacaoPagEletronico;
     // "Favorecido": the beneficiary paid through the supplier's registered accounts.

@@ -100,7 +100,7 @@ void SetarCodBarraBoleto(Dataset& Registro, const std::vector<LinhaLeiaute>& Lei
     if (Leiaute.empty())
         return;
     const int maxima = PosicaoMaxima(Leiaute);
-    if (!SoDigitos(Codigo) || static_cast<int>(Codigo.size()) < maxima)
+    if (static_cast<int>(Codigo.size()) < maxima)
         Recusa(std::string(kDigitosInsuficientes) + "\nExistem campos parametrizados que vão até a posição "
                + std::to_string(maxima) + " e o código de barras informado possui apenas "
                + std::to_string(Codigo.size()) + " posições.");
@@ -175,14 +175,14 @@ void SetaValorCampoBoleto(MemTable& Q_Grid, Dataset& Registro, bool todosCampos)
 
 std::string ConfereCodigoDigitado(const std::string& Codigo, bool LinhaDigitavel)
 {
-    const size_t tamanho = LinhaDigitavel ? 47 : 44;
-    if (Codigo.size() != tamanho || !SoDigitos(Codigo))
+    // Only a too-long code is refused by its length; a short one fails its check digits.
+    if (Codigo.size() > (LinhaDigitavel ? 47u : 44u))
         return LinhaDigitavel ? kTamanhoLinha : kTamanhoCodigoBarra;
     if (LinhaDigitavel)
-        return U_TALVO::ValidaLinhaDigitavel(Codigo)
+        return SoDigitos(Codigo) && U_TALVO::ValidaLinhaDigitavel(Codigo)
             ? std::string()
             : "Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável não conferem!";
-    return U_TALVO::ValidaCodigoBarras(Codigo)
+    return SoDigitos(Codigo) && U_TALVO::ValidaCodigoBarras(Codigo)
         ? std::string()
         : "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!";
 }
@@ -208,12 +208,14 @@ DateTime VencimentoCodBarra(const std::string& Codigo, DateTime DataEmissao)
 TCodBarFEBRABAN DecodificaCodBarFebraban(const std::string& Codigo, DateTime DataEmissao)
 {
     TCodBarFEBRABAN registro;
-    if (Codigo.size() != 44 || !SoDigitos(Codigo))
+    if (Codigo.size() > 44)
         Recusa(kTamanhoCodigoBarra);
-    registro.codigoBarra = Codigo;
-    const int base = Codigo[2] == '6' || Codigo[2] == '7' ? 10 : 11;
-    if (U_TALVO::DigitoModulo(Codigo.substr(0, 3) + Codigo.substr(4), base) != Codigo[3] - '0')
+    // A shorter code or one with other characters cannot hold its general check digit.
+    const int base = Codigo.size() > 2 && (Codigo[2] == '6' || Codigo[2] == '7') ? 10 : 11;
+    if (Codigo.size() != 44 || !SoDigitos(Codigo)
+        || U_TALVO::DigitoModulo(Codigo.substr(0, 3) + Codigo.substr(4), base) != Codigo[3] - '0')
         Recusa("Atenção! Dígito Verificador não confere!");
+    registro.codigoBarra = Codigo;
     registro.Valor = std::stod(Codigo.substr(4, 11)) / 100;
     registro.DataVencimento = VencimentoCodBarra(Codigo, DataEmissao);
     std::string* blocos[] = {&registro.linhaDigitavelBloco1, &registro.linhaDigitavelBloco2,
@@ -312,6 +314,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     DBText_BancoModalidade = Texto(*this, this, "DBText_BancoModalidade", DS_, "BANCO_MODALIDADE", 140, 50, 300);
     B_PesquisaBanco = Posiciona(new Button(this, "B_PesquisaBanco", this), 72, 48, 28);
     B_PesquisaBanco->Caption = "...";
+    B_PesquisaBanco->OnClick = [this](Component* Sender) { B_PesquisaBancoClick(Sender); };
+    PesquisaPorF3(DBEdit2, B_PesquisaBanco);
     B_CadastroBanco = Posiciona(new Button(this, "B_CadastroBanco", this), 452, 48, 70, 23);
     B_CadastroBanco->Caption = "Bancos";
     B_CadastroBanco->Hint = "Cadastrar Bancos";
@@ -413,31 +417,36 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(Component* Sender)
         dynamic_cast<Label*>(FindComponent("lblObservacaoPagfor"))->Caption = observacao->AsString();
     PreencheContaFornecedor();
     LimpaPixAoMostrar(*MainTable);
-    ConfiguraLeitorCodBar();
     const double favorecido = Titulo_.TituloAtual().FieldByName("CODIGO_FAVORECIDO").AsFloat();
     B_AtualizaCadForn->Enabled = favorecido == 0;
-    if (favorecido > 0)
-        TravaFavorecido();
-    if (favorecido > 0)
-        for (Component* componente : Components())
-            if (auto* edit = dynamic_cast<DBEdit*>(componente)) {
-                const std::string campo = edit->DataLink.FieldName();
-                for (const char* bloqueado : {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
-                                              "DIGITO_AGENCIA_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR",
-                                              "RAZAO_SOCIAL_FAVORECIDO", "CONTA_CORRENTE_FORNECEDOR",
-                                              "CNPJ_CPF_FAVORECIDO"})
-                    if (campo == bloqueado) {
-                        edit->ReadOnly = true;
-                        edit->Color = clBtnFace;
-                    }
-            }
+    ConfiguraLeitorCodBar();
     if (Titulo_.v_nota_entrada_fechado()) {
         U_TALVO::HabilitaControles(*PageControl1, false);
         for (Control* controle : std::initializer_list<Control*>{DBEdit2, B_PesquisaBanco, B_CadastroBanco, B_Novo,
                                                                   B_Grava, B_AtualizaCadForn, B_Leitor})
             controle->Enabled = false;
     }
+    if (favorecido > 0)
+        TravaContaFavorecido();
     NovoCodBanco = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
+}
+
+// A title naming a favoured party: its account and names are read-only, and every read-only edit
+// is painted as such.
+void TF_Titulo_Pagar_Detalhe_Modalidade::TravaContaFavorecido()
+{
+    TravaFavorecido();
+    static const std::set<std::string> bloqueados = {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
+                                                     "DIGITO_AGENCIA_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR",
+                                                     "RAZAO_SOCIAL_FAVORECIDO", "CONTA_CORRENTE_FORNECEDOR",
+                                                     "CNPJ_CPF_FAVORECIDO"};
+    for (Component* componente : Components())
+        if (auto* edit = dynamic_cast<DBEdit*>(componente)) {
+            if (bloqueados.contains(edit->DataLink.FieldName()))
+                edit->ReadOnly = true;
+            if (edit->ReadOnly)
+                edit->Color = clBtnFace;
+        }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
@@ -484,6 +493,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(Component*)
         }
     }
     MostraTabBanco();
+}
+
+// The paying banks: only those set up for electronic payment files.
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_PesquisaBancoClick(Component*)
+{
+    DBEdit2->SetFocus();
+    const Variant escolhido = EscolhePesquisaGlobal(
+        {"SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\" FROM Talvo_Fin.Banco",
+         " WHERE REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL AND UPPER(Nome) LIKE :wordsearch"},
+        2, true);
+    if (escolhido.IsNull())
+        return;
+    MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(escolhido.AsFloat());
+    DBEdit2Exit(DBEdit2);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(Component*)

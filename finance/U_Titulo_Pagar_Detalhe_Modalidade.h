@@ -35,9 +35,9 @@ std::vector<LinhaLeiaute> LeLeiaute(double IdTipoCodBar, int Tipo);
 // The greatest POSICAO + TAMANHO - 1 of the rows.
 int PosicaoMaxima(const std::vector<LinhaLeiaute>& Leiaute);
 
-// SetarCodBarraBoleto: cuts the code into the row's columns by the layout. A code with other
-// characters than digits, or shorter than the layout, is refused with the message and the row
-// unchanged; a failure while writing gives the columns their values back.
+// SetarCodBarraBoleto: cuts the code into the row's columns by the layout. A code shorter than
+// the layout is refused with the message and the row unchanged; a failure while writing (a value
+// piece that is no number) gives the columns their values back.
 void SetarCodBarraBoleto(platform::db::Dataset& Registro, const std::vector<LinhaLeiaute>& Leiaute,
                          const std::string& Codigo);
 
@@ -49,8 +49,9 @@ void MontaGridCamposBoleto(platform::db::MemTable& Q_Grid, const platform::db::D
 // SetaValorCampoBoleto: the grid's values into the row, all rows or the current one.
 void SetaValorCampoBoleto(platform::db::MemTable& Q_Grid, platform::db::Dataset& Registro, bool todosCampos);
 
-// The message a typed code gets on leaving its edit, empty when it passes: a barcode has 44
-// digits and its general check digit, a digitable line 47 digits and its three field digits.
+// The message a typed code gets on leaving its edit, empty when it passes: a barcode of more than
+// 44 characters, a digitable line of more than 47, is refused by its length; any other must hold
+// its general check digit, or its three field digits.
 std::string ConfereCodigoDigitado(const std::string& Codigo, bool LinhaDigitavel);
 
 struct TCodBarFEBRABAN {
@@ -262,6 +263,7 @@ public:
     void MostraTabBanco();
     void AbreConsultasModalidadeBanco(double Banco);
     void LacreFgts(platform::ui::Panel& Painel, platform::ui::DBEdit& Identificacao, const std::string& Sufixo);
+    void B_PesquisaBancoClick(platform::ui::Component* Sender);
     void DBEdit2Exit(platform::ui::Component* Sender);
     void SetarCodBarraBoleto();
     void MontaGridCamposBoleto();
@@ -335,6 +337,7 @@ private:
     void LimpaEntradasCodBarra();
     // A title naming a favoured party: the payee searches off, its person kind read-only.
     void TravaFavorecido();
+    void TravaContaFavorecido();
     void RotulaBancoCobranca();
     void RotulaTipoCodBar();
     void AplicaItem(const U_Titulo_Pagar_Detalhe_Modalidade::ItemModalidade& Item, bool Escolha);

@@ -1377,7 +1377,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoCobrancaExit(Component* Sender)
     }
     const std::string modalidade = MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString();
     if (NaLista(modalidade, aba->Conferidos) && !codigo.empty()) {
-        // Every code of a checked form has exactly its length before its check digits.
+        // A too-long code is refused by its length, any other wrong one by its check digits.
         const std::string mensagem = ConfereCodigoDigitado(codigo, linha);
         if (!mensagem.empty())
             Recusa(mensagem, MsgDlgType::Error, edit);

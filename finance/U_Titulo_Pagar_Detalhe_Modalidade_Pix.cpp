@@ -31,10 +31,9 @@ std::optional<std::string> FiltraChavePix(int Tipo, const std::string& Texto, ch
 {
     if (Tipo != 0 && Tipo != 2)
         return std::nullopt;
-    if (!Digito(Key) && Key != '\b') {
+    if (!Digito(Key) && Key != '\b')
         Key = 0;
-        return std::nullopt;
-    }
+    // Any key pressed after a phone's first digit, even a dropped one, puts the country code first.
     if (Tipo == 0 && Texto.size() == 1 && Digito(Texto[0]))
         return "+55" + Texto;
     return std::nullopt;

@@ -1026,7 +1026,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert(Dataset& Q)
     Q.FieldByName("CODIGO_EMPRESA").SetValue(empresa);
     Q.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(empresa);
     if (!NotaFaturadaExiste())
-        F_Titulo_Receber_Novo_Detalhe->MostraEmpresaLocal();
+        F_Titulo_Receber_Novo_Detalhe->DBEdit11Exit(F_Titulo_Receber_Novo_Detalhe->DBE_Empresa_Local);
     Q.FieldByName("ORIGEM").SetAsString("D");
     Q.FieldByName("MANUAL").SetAsInteger(1);
     Q.FieldByName("SITUACAO_APROVACAO").SetAsString("P");

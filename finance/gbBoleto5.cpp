@@ -138,6 +138,8 @@ void Bloco(Band& band, std::span<const ItemGrade> grade, int bloco, double deslo
             memo.name = nome;
             memo.font.size = pontos;
             memo.word_wrap = true;
+            // The receipt's and the compensation slip's instructions are justified, the registration form's not.
+            memo.align = bloco == 3 ? Align::Left : Align::Justify;
             band.Add(memo);
         } else
             band.Add(Texto(nome.c_str(), c, deslocamento, texto, pontos, item.negrito, alinhamento));
@@ -456,13 +458,18 @@ void EncolherAteCaber(Element& e)
         e.font.size -= 0.25;
 }
 
+// The lines a memo breaks stay one paragraph, so that a justified memo still stretches them.
 void CortarMemo(Element& e)
 {
-    const std::vector<std::string> linhas = platform::report::WrapText(e.font, e.text, e.width);
+    std::vector<bool> partidas;
+    const std::vector<std::string> linhas = platform::report::WrapText(e.font, e.text, e.width, &partidas);
     const auto cabem = static_cast<std::size_t>(e.height / platform::report::LineHeight(e.font));
     if (linhas.size() <= cabem)
         return;
-    e.text = Juntadas(std::vector<std::string>(linhas.begin(), linhas.begin() + static_cast<std::ptrdiff_t>(cabem)));
+    std::string texto;
+    for (std::size_t i = 0; i < cabem; ++i)
+        texto += linhas[i] + (i + 1 == cabem ? "" : partidas[i] ? " " : "\n");
+    e.text = texto;
 }
 
 }

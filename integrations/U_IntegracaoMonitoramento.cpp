@@ -16,6 +16,8 @@
 #include "platform/db/Query.h"
 #include "platform/text/LocalTime.h"
 #include "platform/text/Money.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
 
 namespace U_IntegracaoMonitoramento {
 
@@ -587,6 +589,12 @@ void GravaCancelamentoMonitoramento(int Codigo, double Romaneio)
              {"ROMANEIO", Variant(Romaneio)}});
 }
 
+// The trip number kept as the manifest's protocol: none is trip 0, which the service refuses.
+int NumeroViagem(const std::string& Protocolo)
+{
+    return platform::text::Trim(Protocolo).empty() ? 0 : platform::text::StrToInt(Protocolo);
+}
+
 // The answer's code and "Id - Mensagem".
 int Resultado(const Contract& Retorno, std::string& Mensagem)
 {
@@ -641,11 +649,11 @@ void CancelarViagemRavex(const std::string& Protocolo, const std::string& Romane
     try {
         auto porta = Porta(p);
         const auto resposta =
-            porta->CancelarViagem(p.usuario, p.senha, std::stoi(Protocolo), Romaneio, Cnpj, p.cancelamento);
+            porta->CancelarViagem(p.usuario, p.senha, NumeroViagem(Protocolo), Romaneio, Cnpj, p.cancelamento);
         Retorno = MontaXmlEnvelope(resposta.get(), "", "", TServico::CancelarViagem, true, p.url);
         Codigo = Resultado(*resposta, Mensagem);
         if (Gravar)
-            GravaCancelamentoMonitoramento(Codigo, std::stod(Romaneio));
+            GravaCancelamentoMonitoramento(Codigo, platform::text::StrToFloat(Romaneio));
     } catch (const std::exception& e) {
         Mensagem = kFalha + std::string(e.what());
     }

@@ -344,8 +344,11 @@ std::shared_ptr<SiviraFullWebServiceSoap> GetSiviraFullWebServiceSoap(bool UseWS
             platform::os::Settings::Current().Milliseconds("ravex", "read_timeout_ms", std::chrono::milliseconds(60000));
         HTTPRIO = std::make_shared<THTTPRIO>(opcoes);
     }
+    // This service's WSDL is asked with "?WSDL".
+    const std::string endereco =
+        Addr.empty() && UseWSDL && !DefaultHost().empty() ? DefaultHost() + kPath + "?WSDL" : Addr;
     return std::make_shared<SiviraFullWebServiceSoap>(
-        platform::net::soap::BindTransport(kBinding, DefaultHost(), UseWSDL, Addr, std::move(HTTPRIO)));
+        platform::net::soap::BindTransport(kBinding, DefaultHost(), UseWSDL, endereco, std::move(HTTPRIO)));
 }
 
 }  // namespace WSIntegracaoRavex

@@ -120,12 +120,9 @@ platform::text::Variant TabelaPauta()
 
 void PautaFiscal(Nota& N, const Pauta& L)
 {
-    Query verifica("Q_VerificaPauta", "Data_Base");
-    verifica.SQL().AddStrings({"SELECT IP.PRECO FROM TALVO_VEN.ITEM_PRECO IP",
-                               "  JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = IP.CODIGO_PRODUTO",
-                               " WHERE P.SEQUENCIAL_PRODUTO = :Sequencial_Produto",
-                               "   AND IP.CODIGO_TABELA = :Sequencial_Tabela_Preco AND IP.PRECO > 0"});
-    verifica.ParamByName("Sequencial_Tabela_Preco").SetValue(TabelaPauta());
+    Query& verifica = N.I.Q_VerificaPauta;
+    verifica.Close();
+    verifica.ParamByName("sequencial_tabela_preco").SetValue(TabelaPauta());
     Query& I = N.I.Q_Item_Nota;
     int linha = L.cabecalho;
     int codigo = L.codigo;
@@ -134,7 +131,7 @@ void PautaFiscal(Nota& N, const Pauta& L)
     bool titulo = false;
     for (I.First(); !I.Eof(); I.Next()) {
         verifica.Close();
-        verifica.ParamByName("Sequencial_Produto").SetValue(I.FieldByName("SEQUENCIAL_PRODUTO").AsVariant());
+        verifica.ParamByName("sequencial_produto").SetValue(I.FieldByName("SEQUENCIAL_PRODUTO").AsVariant());
         verifica.Open();
         if (verifica.IsEmpty() || verifica.FieldByName("PRECO").AsFloat() <= I.FieldByName("VALOR_UNITARIO").AsFloat())
             continue;

@@ -245,10 +245,8 @@ int Desconto(const Nota& N, int Itens, int Livre, double Percentual)
 // The states of the note's company and of the note, as billing wrote it.
 std::pair<std::string, std::string> Estados(const Nota& N)
 {
-    Query q("Q_PesquisaEmpresa", "Data_Base");
-    q.SQL().AddStrings({"SELECT E.CODIGO_EMPRESA, E.UF UF_EMPRESA, N.UF_DEST UF_NOTA FROM TALVO_MAT.NOTA_SAIDA N",
-                        "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA",
-                        " WHERE N.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida AND N.CODIGO_EMPRESA = :codigo_empresa"});
+    Query& q = N.I.Q_PesquisaEmpresa;
+    q.Close();
     q.ParamByName("sequencial_nota_saida").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
     q.ParamByName("codigo_empresa").SetAsFloat(N.Numero("CODIGO_EMPRESA"));
     q.Open();

@@ -214,7 +214,8 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          "       I.QUANTIDADE, I.VALOR_UNITARIO,",
          "       ROUND(NVL((SELECT SUM(L.PESO) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE L",
          "                   WHERE L.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO), 0) * I.VALOR_UNITARIO, 2) TOTAL_ITEM,",
-         "       I.ALIQUOTA_ICMS_NFE ALIQUOTA_ICMS, NULL TIPO_FRETE, I.VALOR_IPI_NFE VALOR_IPI,",
+         // No product has a freight type of its own: each counts as CIF (1).
+         "       I.ALIQUOTA_ICMS_NFE ALIQUOTA_ICMS, 1 TIPO_FRETE, I.VALOR_IPI_NFE VALOR_IPI,",
          "       I.ALIQUOTA_IPI_NFE ALIQUOTA_IPI, CF.CODIGO_NCM NBM, P.ID_CLASSIFICACAO_FISCAL CODIGO_CLASSIFICACAO,",
          "       CF.CODIGO_NCM CLASSIFICACAO_FISCAL",
          "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
@@ -226,7 +227,7 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          " ORDER BY I.ID_ITEM_SAIDA_PRODUTO"});
     Q_Item_Nota_MetodoC.SQL().AddStrings(
         {"SELECT /*PRG#4492*/ L.*, COUNT(*) OVER () QUANTIDADE_REGISTROS, SUM(L.TOTAL_ITEM) OVER () TOTAL_PRODUTOS FROM (",
-         "SELECT P.CODIGO_PRODUTO, NULL TIPO_FRETE,",
+         "SELECT P.CODIGO_PRODUTO, 1 TIPO_FRETE,",
          "       SUBSTR(DECODE(C.UF, 'EX', P.DESCRICAO_EXPORTACAO, P.DESCRICAO_FATURAMENTO), 1, 50) DESCRICAO,",
          "       I.PESO PESO_LIQUIDO, I.SITUACAO_TRIBUTARIA_ICMS CODIGO_SITUACAO_TRIBUTARIA,",
          "       NVL(I.CODIGO_UNIDADE_MEDIDA, P.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE, I.VALOR_UNITARIO,",
@@ -411,6 +412,23 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
     Q_Obs_Pexor.SQL().SetStrings(pexa);
     sql_Observacao_MetodoC = Q_Observacao_MetodoC.SQL().Text();
     sql_ObservacaoZidovuve = Q_ObservacaoZidovuve.SQL().Text();
+    Q_VerificaPauta.SQL().AddStrings({"SELECT /*PRG#4492*/ IP.PRECO FROM TALVO_VEN.ITEM_PRECO IP",
+                                      "  JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = IP.CODIGO_PRODUTO",
+                                      " WHERE P.SEQUENCIAL_PRODUTO = :sequencial_produto",
+                                      "   AND IP.CODIGO_TABELA = :sequencial_tabela_preco AND IP.PRECO > 0"});
+    Q_VerificaReducao.SQL().AddStrings({"SELECT /*PRG#4492*/ IG.ALIQUOTA, IG.REDUCAO",
+                                        "  FROM TALVO_VEN.PEDIDO PE",
+                                        "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = PE.CODIGO_CLIENTE",
+                                        "  JOIN TALVO_MAT.ESTADO ES ON ES.UF = C.UF",
+                                        "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = :sequencial_produto",
+                                        "  JOIN TALVO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS",
+                                        "   AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = PE.SEQUENCIAL_CATEGORIA_PEDIDO",
+                                        "   AND IG.DESTINO = ES.CODIGO_REGIAO_UF",
+                                        " WHERE PE.SEQUENCIAL_PEDIDO = :sequencial_pedido"});
+    Q_PesquisaEmpresa.SQL().AddStrings(
+        {"SELECT /*PRG#4492*/ E.CODIGO_EMPRESA, E.UF UF_EMPRESA, N.UF_DEST UF_NOTA FROM TALVO_MAT.NOTA_SAIDA N",
+         "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA",
+         " WHERE N.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida AND N.CODIGO_EMPRESA = :codigo_empresa"});
     Q_ConferePedido.SQL().AddStrings({"SELECT /*PRG#4492*/ NVL(SUM(VALOR_TOTAL), 0) VALOR_1 FROM TALVO_MAT.NOTA_SAIDA",
                                       " WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido AND SITUACAO NOT IN ('C', 'R')"});
     Q_ConfereTitulo.SQL().AddStrings({"SELECT /*PRG#4492*/ NVL(SUM(VALOR), 0) VALOR_1 FROM TALVO_FIN.TITULO_RECEBER",
@@ -499,6 +517,19 @@ bool ConfereTitulos(TF_Nota_Faturada& F, TNotaFaturadaImpressao& I)
     m->ShowModal();
     return m->confirma == 1;
 }
+
+// The grid hears nothing while a print walks the selection, and shows the whole change once,
+// on every way out.
+class GradeSuspensa {
+public:
+    explicit GradeSuspensa(Query& Q) : q_(Q) { q_.DisableControls(); }
+    ~GradeSuspensa() { q_.EnableControls(); }
+    GradeSuspensa(const GradeSuspensa&) = delete;
+    GradeSuspensa& operator=(const GradeSuspensa&) = delete;
+
+private:
+    Query& q_;
+};
 
 bool Homologacao(const TF_Nota_Faturada& F) { return F.utiliza_nfe == 1 && F.tipo_ambiente == 2; }
 bool Producao(const TF_Nota_Faturada& F) { return F.utiliza_nfe == 1 && F.tipo_ambiente == 1; }
@@ -622,9 +653,13 @@ std::optional<NotasParaImprimir> PreparaImpressaoNotas(TF_Nota_Faturada& F)
     auto& impressao = Impressao(F);
     F.clausula_in.clear();
     U_TALVO::LimpaClausulaIn(0);
-    const auto volta = F.Q_Nota_Fiscal.GetBookmark();
-    const auto notas = EntregaSelecao(F, impressao);
-    F.Q_Nota_Fiscal.GotoBookmark(volta);
+    std::optional<NotasParaImprimir> notas;
+    {
+        GradeSuspensa suspensa(F.Q_Nota_Fiscal);
+        const auto volta = F.Q_Nota_Fiscal.GetBookmark();
+        notas = EntregaSelecao(F, impressao);
+        F.Q_Nota_Fiscal.GotoBookmark(volta);
+    }
     if (!notas)
         platform::db::Abort();
     const double empresa = U_nota_faturada::RomaneioAtual().empresa;
@@ -843,29 +878,32 @@ void b_receituarioClick(TF_Nota_Faturada& F)
         MessageDlg("As receitas para os produtos " + semCultura +
                        " não foram geradas porque não possuem culturas no cadastro de pedidos !",
                    MsgDlgType::Information, mbOK);
-    const auto volta = F.Q_Nota_Fiscal.GetBookmark();
-    Variant agronomo = Variant::Null();
-    bool perguntou = false;
-    for (const auto linha : F.DBGrid1->SelectedRows()) {
-        F.Q_Nota_Fiscal.GotoBookmark(linha);
-        const auto descricao = Texto(F.Q_Nota_Fiscal, "DESCRICAO_SITUACAO");
-        if (descricao == "Cancelada" || descricao == "Denegada")
-            continue;
-        const double nota = Numero(F.Q_Nota_Fiscal, "SEQUENCIAL_NOTA_SAIDA");
-        if (ReceitasEmitidas(nota) > 0) {
+    {
+        GradeSuspensa suspensa(F.Q_Nota_Fiscal);
+        const auto volta = F.Q_Nota_Fiscal.GetBookmark();
+        Variant agronomo = Variant::Null();
+        bool perguntou = false;
+        for (const auto linha : F.DBGrid1->SelectedRows()) {
+            F.Q_Nota_Fiscal.GotoBookmark(linha);
+            const auto descricao = Texto(F.Q_Nota_Fiscal, "DESCRICAO_SITUACAO");
+            if (descricao == "Cancelada" || descricao == "Denegada")
+                continue;
+            const double nota = Numero(F.Q_Nota_Fiscal, "SEQUENCIAL_NOTA_SAIDA");
+            if (ReceitasEmitidas(nota) > 0) {
+                U_TALVO::InsereClausulaIn(1, Variant(nota));
+                continue;
+            }
+            if (!perguntou) {
+                agronomo = EscolheAgronomo();
+                perguntou = true;
+            }
+            if (agronomo.IsNull())
+                continue;
             U_TALVO::InsereClausulaIn(1, Variant(nota));
-            continue;
+            EmiteReceituario(agronomo, nota);
         }
-        if (!perguntou) {
-            agronomo = EscolheAgronomo();
-            perguntou = true;
-        }
-        if (agronomo.IsNull())
-            continue;
-        U_TALVO::InsereClausulaIn(1, Variant(nota));
-        EmiteReceituario(agronomo, nota);
+        F.Q_Nota_Fiscal.GotoBookmark(volta);
     }
-    F.Q_Nota_Fiscal.GotoBookmark(volta);
     F_Receituarios->Q_ReceituarioB.Open();
     F_Receituarios->ShowModal();
 }

@@ -38,6 +38,11 @@ public:
     platform::db::Query& Q_Atualiza_NotaC = Own<platform::db::Query>("Q_Atualiza_NotaC", "Data_Base");
     // The order's titles of the note take the note's number, nothing else.
     platform::db::Query& Q_Atualiza_Titulo = Own<platform::db::Query>("Q_Atualiza_Titulo", "Data_Base");
+    // A product's positive price in a price table; the ICMS rate and reduction of an order's
+    // product; the states of a note's company and of the note.
+    platform::db::Query& Q_VerificaPauta = Own<platform::db::Query>("Q_VerificaPauta", "Data_Base");
+    platform::db::Query& Q_VerificaReducao = Own<platform::db::Query>("Q_VerificaReducao", "Data_Base");
+    platform::db::Query& Q_PesquisaEmpresa = Own<platform::db::Query>("Q_PesquisaEmpresa", "Data_Base");
     platform::db::Query& Q_ConferePedido = Own<platform::db::Query>("Q_ConferePedido", "Data_Base");
     platform::db::Query& Q_ConfereTitulo = Own<platform::db::Query>("Q_ConfereTitulo", "Data_Base");
     platform::ui::PrintDialog& PrintDialog1 = Own<platform::ui::PrintDialog>("PrintDialog1");

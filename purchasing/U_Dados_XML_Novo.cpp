@@ -427,7 +427,8 @@ std::string TF_Dados_XML_Novo::retornaVersao(const std::string& sfile, const std
     documento->LoadFromXML(sfile);
     if (!U_ImportacaoXML::CTeComEnvelope(documento->DocumentElement()))
         return U_ImportacaoXML::VersaoCTe(documento->DocumentElement());
-    return procCTe_v200::GetcteProc(documento)->Get_versao();
+    DocXMLCTe = procCTe_v200::GetcteProc(documento);
+    return DocXMLCTe->Get_versao();
 }
 
 void TF_Dados_XML_Novo::inicializaDePara(const std::string& Texto, const std::string& sEspecie)
@@ -562,6 +563,29 @@ void TF_Dados_XML_Novo::moverXML()
     if (!saida)
         throw std::runtime_error("Não foi possível gravar o XML em " + CaminhoChaveAcessoBackup);
     std::filesystem::remove(arquivo);
+}
+
+std::string TF_Dados_XML_Novo::retiraCaracteres(const std::string& retorno)
+{
+    // Each replacement in its order, every occurrence of it.
+    static const std::pair<const char*, const char*> kTrocas[] = {
+        {"Á", "A"}, {"À", "A"}, {"Â", "A"}, {"Ä", "A"}, {"Ã", "A"}, {"á", "a"}, {"à", "a"}, {"â", "a"}, {"ä", "a"},
+        {"ã", "a"}, {"É", "E"}, {"È", "E"}, {"Ê", "E"}, {"Ë", "E"}, {"é", "e"}, {"è", "e"}, {"ê", "e"}, {"ë", "e"},
+        {"Í", "I"}, {"Ì", "I"}, {"Î", "I"}, {"Ï", "I"}, {"í", "i"}, {"ì", "i"}, {"î", "i"}, {"ï", "i"}, {"Ó", "O"},
+        {"Ò", "O"}, {"Ô", "O"}, {"Ö", "O"}, {"Õ", "O"}, {"ó", "o"}, {"ò", "o"}, {"ô", "o"}, {"ö", "o"}, {"õ", "o"},
+        {"Ú", "U"}, {"Ù", "U"}, {"Û", "U"}, {"Ü", "U"}, {"ú", "u"}, {"ù", "u"}, {"û", "u"}, {"ü", "u"}, {"Ç", "C"},
+        {"ç", "c"}, {"ý", "y"}, {"Ý", "Y"},
+        {"%", "e"}, {"$", "s"}, {"&", "e"}, {"#", "e"}, {"@", "a"}, {"°", ""}, {"#", "e"}, {"º", ""}, {"ª", ""},
+        {"^", ""}, {"~", ""}, {"´", ""}, {"`", ""},
+        {"Å", "A"}, {"Æ", "A"}, {"Ð", "D"}, {"Ò", "O"}, {"Ø", "O"}, {"Ý", "Y"}, {"Þ", "P"}, {"ß", "B"}, {"ð", "O"},
+        {"ø", "O"}, {"ý", "y"}, {"þ", "P"}, {"ÿ", "y"},
+        {"Ã‡Ãƒ", "CA"}, {"*", ""}, {"A‡", "C"}, {"i»¿", ""}, {"¿", ""}, {"A§", "C"}, {"A£", "a"}, {"‡", ""},
+        {"A£o", "ao"}, {"A©", "e"}, {"§", ""}, {"£", ""}, {"‡", ""}, {"£", ""}, {"©", ""},
+    };
+    std::string texto = retorno;
+    for (const auto& [de, para] : kTrocas)
+        texto = platform::text::StringReplace(texto, de, para, platform::text::rfReplaceAll);
+    return Trim(texto);
 }
 
 // The road of the host's own window while the list's import command is not built: the list's chooser

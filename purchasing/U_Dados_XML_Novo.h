@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/C_Form5.h"
+#include "fiscal_xml/procCTe_v200.h"
 #include "platform/db/Query.h"
 #include "platform/net/Http.h"
 #include "platform/text/Variant.h"
@@ -70,11 +71,15 @@ public:
     std::string ArquivoImportado;
     std::string sXML;
     bool vAtivaModoDesenvolvedor = false;
+    // The CT-e bound to read its version.
+    procCTe_v200::IXMLCteProc DocXMLCTe;
 
     void ImportaXML(platform::ui::Component* Sender, const platform::text::Variant& CodigoEmpresa);
     std::string retornaVersao(const std::string& sfile, const std::string& retorno);
     void inicializaDePara(const std::string& sXML, const std::string& sEspecie);
     void moverXML();
+    // The text without accents, symbols and the marks of a misread UTF-8 text, trimmed.
+    static std::string retiraCaracteres(const std::string& retorno);
 
     void FormCreate(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;

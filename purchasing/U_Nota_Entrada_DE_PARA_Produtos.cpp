@@ -55,7 +55,15 @@ const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
                                         Item.AtualizaCustoMedioCadeiaComplementar(Sender);
                                     },
                                     .FocoNaGradeAoIncluir = false,
-                                    .TributacaoNaGravacao = true};
+                                    .TributacaoNaGravacao = true,
+                                    .ReducoesDoDocumento = false,
+                                    .ComparaEmUnidades = false,
+                                    .LimpaFornecedorRecusado = true,
+                                    .LeiauteInicial = true,
+                                    .PisCofinsEmQuatroCasas = true,
+                                    .ModoAutomatico = false,
+                                    .AlturaGradeCTe = 135,
+                                    .OrdensDoMemoNoMaterial = false};
 
 }
 

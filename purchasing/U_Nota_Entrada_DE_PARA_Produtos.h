@@ -11,9 +11,6 @@ public:
     explicit TF_Nota_Entrada_DE_PARA_Produtos(TF_Dados_XML_Novo* AOwner,
                                               std::string AName = "F_Nota_Entrada_DE_PARA_Produtos");
 
-    // The access key of an NF-e fetched by the chooser.
-    std::string ChaveNFe;
-
     // Binds the document of the type chosen in the chooser and hands it the recipient's CNPJ (CPF without one).
     void ExecutaWS();
 

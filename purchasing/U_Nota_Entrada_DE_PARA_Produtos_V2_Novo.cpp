@@ -50,7 +50,15 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                         Item.Valor_Unitario();
                                     },
                                     .FocoNaGradeAoIncluir = false,
-                                    .TributacaoNaGravacao = false};
+                                    .TributacaoNaGravacao = false,
+                                    .ReducoesDoDocumento = false,
+                                    .ComparaEmUnidades = true,
+                                    .LimpaFornecedorRecusado = true,
+                                    .LeiauteInicial = false,
+                                    .PisCofinsEmQuatroCasas = false,
+                                    .ModoAutomatico = false,
+                                    .AlturaGradeCTe = 135,
+                                    .OrdensDoMemoNoMaterial = true};
 
 }
 

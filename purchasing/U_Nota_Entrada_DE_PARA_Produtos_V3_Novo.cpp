@@ -13,6 +13,7 @@
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "purchasing/U_ImportacaoXML.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "purchasing/U_RegraImpostoEntrada.h"
@@ -95,12 +96,16 @@ ImpostoXML LeGrupoICMS(const IXMLNode& Grupo, const GrupoICMS& g)
 
 }
 
-ImpostoXML retornaImpostoICMS(const IXMLNode& ICMS)
+ImpostoXML retornaImpostoICMS(const IXMLNode& ICMS, bool LeiauteInicial)
 {
     for (const GrupoICMS& g : kGruposICMS) {
         const IXMLNode grupo = U_ImportacaoXML::NoDoCaminho(ICMS, g.grupo);
-        if (grupo && !CodigoICMS(grupo).empty())
-            return LeGrupoICMS(grupo, g);
+        if (!grupo || CodigoICMS(grupo).empty())
+            continue;
+        ImpostoXML icms = LeGrupoICMS(grupo, g);
+        if (LeiauteInicial && std::string(g.grupo) == "ICMS40")
+            icms.Valor = TextoDoCaminho(grupo, "vICMS");
+        return icms;
     }
     const IXMLNode sn500 = U_ImportacaoXML::NoDoCaminho(ICMS, "ICMSSN500");
     if (sn500 && !CodigoICMS(sn500).empty()) {
@@ -157,7 +162,10 @@ ImpostoXML retornaImpostoIPI(const IXMLNode& IPI)
     return ipi;
 }
 
-ImpostoXML retornaImpostoPISCOFINS(const IXMLNode& Grupo, const std::string& Imposto)
+namespace {
+
+// PIS and COFINS share their groups' shape: Imposto is "PIS" or "COFINS".
+ImpostoXML LeGrupoPISCOFINS(const IXMLNode& Grupo, const std::string& Imposto)
 {
     const std::string taxa = "p" + Imposto;
     const std::string valor = "v" + Imposto;
@@ -181,6 +189,12 @@ ImpostoXML retornaImpostoPISCOFINS(const IXMLNode& Grupo, const std::string& Imp
     }
     return imposto;
 }
+
+}
+
+ImpostoXML retornaImpostoCOFINS(const IXMLNode& COFINS) { return LeGrupoPISCOFINS(COFINS, "COFINS"); }
+
+ImpostoXML retornaImpostoPIS(const IXMLNode& PIS) { return LeGrupoPISCOFINS(PIS, "PIS"); }
 
 std::string DescricaoNatureza(int Natureza)
 {
@@ -317,7 +331,15 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .ErroImportacao = "",
                                     .CustoMedio = nullptr,
                                     .FocoNaGradeAoIncluir = true,
-                                    .TributacaoNaGravacao = false};
+                                    .TributacaoNaGravacao = false,
+                                    .ReducoesDoDocumento = true,
+                                    .ComparaEmUnidades = false,
+                                    .LimpaFornecedorRecusado = false,
+                                    .LeiauteInicial = false,
+                                    .PisCofinsEmQuatroCasas = true,
+                                    .ModoAutomatico = true,
+                                    .AlturaGradeCTe = 210,
+                                    .OrdensDoMemoNoMaterial = false};
 
 }
 
@@ -483,17 +505,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaCabecalho()
     edt_DataEmi = Cria<DateEdit>(this, "edt_DataEmi", Panel_Dados, 8, 94, 100);
     Cria<Label>(this, "lblDataEntrada", Panel_Dados, 116, 78, 90, "Data Entrada");
     edt_Data = Cria<DateEdit>(this, "edt_Data", Panel_Dados, 116, 94, 100);
-    // The date's value changes once its text is a date (or nothing), not at each key of a date being typed.
-    edt_Data->OnChange = [this](Component* s) {
-        platform::text::DateTime data;
-        if (platform::text::Trim(edt_Data->Text()).empty() || platform::text::TryStrToDate(edt_Data->Text(), data))
-            edt_DataPropertiesEditValueChanged(s);
-    };
+    edt_Data->OnChange = [this](Component* s) { edt_DataPropertiesChange(s); };
     Cria<Label>(this, "lblCategoriaEntrada", Panel_Dados, 224, 78, 140, "Categoria de Entrada");
     edt_CategoriaEntrada = Cria<NumEdit>(this, "edt_CategoriaEntrada", Panel_Dados, 224, 94, 70);
     edt_CategoriaEntrada->DisplayFormat = "0";
     edt_CategoriaEntrada->OnChange = [this](Component* s) { edt_CategoriaEntradaChange(s); };
     edt_CategoriaEntrada->OnExit = [this](Component* s) { edt_CategoriaEntradaExit(s); };
+    edt_CategoriaEntrada->OnKeyDown = [this](Component* s, int& k, ShiftState sh) {
+        edt_CategoriaEntradaKeyDown(s, k, sh);
+    };
     b_Pesquisa = Cria<SpeedButton>(this, "b_Pesquisa", Panel_Dados, 296, 94, 22, "...");
     lblCategoria = Cria<Label>(this, "lblCategoria", Panel_Dados, 324, 98, 300);
     Cria<Label>(this, "lblAgrupar", Panel_Dados, 8, 124, 400, "*Agrupar Qtde: Não somar a quantidade ao fazer a importação");
@@ -713,7 +733,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate(Component* Sender)
     Confere = false;
     ExisteRegraCTE = false;
     ExisteRegraNFE = false;
-    U_ImportacaoXML::ImportacaoAutomatica = false;
+    if (Perfil.ModoAutomatico)
+        U_ImportacaoXML::ImportacaoAutomatica = false;
     if (!F_Nota_Entrada_Detalhe_Item_RegrasImposto) {
         F_Nota_Entrada_Detalhe_Item_RegrasImposto = Create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(nullptr);
         CriouVisualizador = true;
@@ -771,7 +792,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataAfterOpen(platform::d
     for (const char* taxa : {"AliquotaIcms", "AliquotaIPI"})
         DataSet.FieldByName(taxa).DisplayFormat = ",00.00";
     for (const char* taxa : {"AliquotaPis", "AliquotaCofins"})
-        DataSet.FieldByName(taxa).DisplayFormat = ",00.0000";
+        DataSet.FieldByName(taxa).DisplayFormat = Perfil.PisCofinsEmQuatroCasas ? ",00.0000" : ",00.00";
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEspecie)
@@ -809,7 +830,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
     edt_DataEmi->SetText("");
     U_ImportacaoXML::TipoDocumentoXML = nEspecie == "NFE" ? "NFe" : "CTe";
     const bool nfe = U_ImportacaoXML::TipoDocumentoXML == "NFe";
-    cxGrid1->Height = nfe ? 262 : 210;
+    cxGrid1->Height = nfe ? 262 : Perfil.AlturaGradeCTe;
     pTituloPagar->Visible = !nfe;
     q_CategoriaEntrada.Close();
     Q_Almoxarifado.Close();
@@ -1158,7 +1179,27 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaDica()
         edt_Data->Text().empty() || platform::text::StrToIntDef(edt_CategoriaEntrada->Text(), 0) == 0;
 }
 
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Automatica() const
+{
+    return Perfil.ModoAutomatico && U_ImportacaoXML::ImportacaoAutomatica;
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaChange(Component*) { AtualizaDica(); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        b_Pesquisa->Click();
+}
+
+// The date's value changes once its text is a date (or nothing), not at each key of a date being typed.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_DataPropertiesChange(Component* Sender)
+{
+    AtualizaDica();
+    platform::text::DateTime data;
+    if (platform::text::Trim(edt_Data->Text()).empty() || platform::text::TryStrToDate(edt_Data->Text(), data))
+        edt_DataPropertiesEditValueChanged(Sender);
+}
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_DataPropertiesEditValueChanged(Component*)
 {
@@ -1338,7 +1379,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
     const std::unique_ptr<MemTable, std::function<void(MemTable*)>> ordena(
         &RxMemoryData, [ordem](MemTable* d) { d->SetIndexFieldNames(ordem); });
     const U_RegraImpostoEntrada::LeituraEmLote regras;
-    if (U_ImportacaoXML::TipoDocumentoXML == "NFe") {
+    // A CT-e's category never has the quantity typed in its auxiliary unit.
+    const bool nfe = U_ImportacaoXML::TipoDocumentoXML == "NFe";
+    calcula_qtd = nfe && q_CategoriaEntrada.Active() && !q_CategoriaEntrada.IsEmpty()
+                      ? q_CategoriaEntrada.FieldByName("INFORMAR_QTDE_AUX_MOV_ESTOQUE").AsFloat()
+                      : 0;
+    if (nfe) {
         for (const IXMLNode& det : U_ImportacaoXML::IrmaosDesde(InfDocumento(), "det"))
             if (det->GetLocalName() == "det")
                 ItemNFe(det);

@@ -92,25 +92,16 @@ std::string JuncoesRemessa(const std::string& Fornecedor, const std::string& Mat
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaEdicaoGrade()
 {
     auto& d = RxMemoryData;
-    d.FieldByName("ProdutoPara").OnValidate = [this](Field& f) { rxmDataProdutoValidate(f); };
-    d.FieldByName("CfopPara").OnValidate = [this](Field& f) { ValidaCfopPara(f); };
-    d.FieldByName("IcmsPara").OnValidate = [this](Field& f) { ValidaIcmsPara(f); };
-    d.FieldByName("IpiPara").OnValidate = [this](Field& f) { ValidaIpiPara(f); };
-    d.FieldByName("CofinsPara").OnValidate = [this](Field& f) { ValidaCofinsPara(f); };
-    d.FieldByName("UnidadeMaterial").OnValidate = [this](Field& f) { ValidaUnidadeMaterial(f); };
-    d.FieldByName("NotaRemessa").OnValidate = [this](Field& f) { ValidaNotaRemessa(f); };
-    d.FieldByName("IcmsPara").OnChange = [this](Field& f) {
-        AliquotasEditaveis("TALVO_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA", "", f.AsString(),
-                           {"AliquotaIcms"});
-    };
-    d.FieldByName("IpiPara").OnChange = [this](Field& f) { SituacaoIpiChange(f); };
-    d.FieldByName("CofinsPara").OnChange = [this](Field& f) {
-        AliquotasEditaveis("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS", "",
-                           f.AsString(), {"AliquotaPis", "AliquotaCofins"});
-        if (permiteAlterarAliqPISCOFINS)
-            for (const char* c : {"AliquotaPis", "AliquotaCofins"})
-                Coluna(c)->Properties.ReadOnly = false;
-    };
+    d.FieldByName("ProdutoPara").OnValidate = [this](Field& f) { RxMemoryDataProdutoParaValidate(f); };
+    d.FieldByName("CfopPara").OnValidate = [this](Field& f) { RxMemoryDataCfopParaValidate(f); };
+    d.FieldByName("IcmsPara").OnValidate = [this](Field& f) { RxMemoryDataIcmsParaValidate(f); };
+    d.FieldByName("IpiPara").OnValidate = [this](Field& f) { RxMemoryDataIpiParaValidate(f); };
+    d.FieldByName("CofinsPara").OnValidate = [this](Field& f) { RxMemoryDataCofinsParaValidate(f); };
+    d.FieldByName("UnidadeMaterial").OnValidate = [this](Field& f) { RxMemoryDataUnidadeMaterialValidate(f); };
+    d.FieldByName("NotaRemessa").OnValidate = [this](Field& f) { RxMemoryDataNotaRemessaValidate(f); };
+    d.FieldByName("IcmsPara").OnChange = [this](Field& f) { RxMemoryDataIcmsParaChange(f); };
+    d.FieldByName("IpiPara").OnChange = [this](Field& f) { RxMemoryDataIpiParaChange(f); };
+    d.FieldByName("CofinsPara").OnChange = [this](Field& f) { RxMemoryDataCofinsParaChange(f); };
     d.AfterScroll = [this](platform::db::Dataset& D) { RxMemoryDataAfterScroll(D); };
 
     BotaoColuna("ProdutoPara", 0, true);
@@ -131,6 +122,21 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaEdicaoGrade()
     cxGrid1DBBandedTableView1->OnEditKeyDown = [this](CxGridDBTableView&, CxGridDBColumn& coluna, CellEditor&,
                                                      int& Key, ShiftState) { GradeTecla(coluna, Key); };
     b_Pesquisa->OnClick = [this](Component* s) { b_PesquisaClick(s); };
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIcmsParaChange(Field& Sender)
+{
+    AliquotasEditaveis("TALVO_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA", "", Sender.AsString(),
+                       {"AliquotaIcms"});
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCofinsParaChange(Field& Sender)
+{
+    AliquotasEditaveis("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS", "",
+                       Sender.AsString(), {"AliquotaPis", "AliquotaCofins"});
+    if (permiteAlterarAliqPISCOFINS)
+        for (const char* c : {"AliquotaPis", "AliquotaCofins"})
+            Coluna(c)->Properties.ReadOnly = false;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BotaoColuna(const char* CampoColuna, int Pesquisa, bool TeclaF3)
@@ -187,7 +193,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunaBotaoClick(const std::strin
                   {{"M", Variant(platform::text::StrToFloatDef(escolhido, -1))}, {"F", Variant(codFornec)}})
              .IsNull())
         EditaCampo(d, "AplicacaoDireta").SetAsInteger(1);
-    if (d.FieldByName("AplicacaoDireta").AsInteger() == 1 && !ordens.empty())
+    const bool direta1 = d.FieldByName("AplicacaoDireta").AsInteger() == 1;
+    if (direta1 && Perfil.OrdensDoMemoNoMaterial && RxMemoryOrdemCompra.IsEmpty() && Memo_OrdemCompra)
+        for (const std::string& linha : Memo_OrdemCompra->Lines()) {
+            RxMemoryOrdemCompra.Append();
+            RxMemoryOrdemCompra.FieldByName("NUMERO_ORDEM_COMPRA").SetAsString(linha);
+            RxMemoryOrdemCompra.Post();
+        }
+    if (direta1 && (Perfil.OrdensDoMemoNoMaterial || !ordens.empty()))
         carregaDistribuicaoOrdemCompra(escolhido);
     MostraDistribuicao();
 }
@@ -384,7 +397,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RecusaPerfil(const std::string& T
     throw std::runtime_error(Erro);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCfopPara(Field& Sender)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCfopParaValidate(Field& Sender)
 {
     if (!Confere || Sender.AsString().empty())
         return;
@@ -407,7 +420,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCfopPara(Field& Sender)
         EditaCampo(RxMemoryData, "IpiPara").SetAsString(ipi.AsString());
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaIcmsPara(Field& Sender)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIcmsParaValidate(Field& Sender)
 {
     if (Confere && !Sender.AsString().empty() &&
         Primeiro("select 1, codigo_tipo_tributacao From talvo_fis.situacao_tributaria WHERE "
@@ -417,7 +430,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaIcmsPara(Field& Sender)
         Recusa(Mensagem(kIcmsInvalido), "ICMS");
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaIpiPara(Field& Sender)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIpiParaValidate(Field& Sender)
 {
     if (Confere && !Sender.AsString().empty() &&
         Primeiro("Select 1 From talvo_fis.situacao_tributaria_ipi Where Operacao = 'E' And codigo_situacao_ipi = "
@@ -427,7 +440,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaIpiPara(Field& Sender)
         Recusa(Mensagem(kIpiInvalido), "IPI");
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCofinsPara(Field& Sender)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCofinsParaValidate(Field& Sender)
 {
     if (!Confere || Sender.AsString().empty())
         return;
@@ -458,7 +471,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCofinsPara(Field& Sender)
 }
 
 // The stock unit always serves as the purchase unit; any other needs the material's conversion.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaUnidadeMaterial(Field& Sender)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataUnidadeMaterialValidate(Field& Sender)
 {
     const std::string unidade = Sender.AsString();
     if (unidade.empty() || unidade == RxMemoryData.FieldByName("UnidadeEstoque").AsString())
@@ -472,7 +485,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaUnidadeMaterial(Field& Send
         Recusa(kUnidadeNaoCadastrada, "Atenção");
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaNotaRemessa(Field& Sender)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataNotaRemessaValidate(Field& Sender)
 {
     auto& d = RxMemoryData;
     if (Sender.IsNull()) {
@@ -496,7 +509,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaReducao(CellEditor& Sender,
     const std::string icms = RxMemoryData.FieldByName("IcmsPara").AsString();
     if (platform::text::Trim(platform::text::VarToStr(Valor)).empty() || icms == "020" || icms == "070")
         return;
-    if (U_ImportacaoXML::ImportacaoAutomatica)
+    if (Automatica())
         throw std::runtime_error(kReducaoNaoPermitida);
     MessageDlg(kReducaoNaoPermitida, MsgDlgType::Error, mbOK);
     EditaCampo(RxMemoryData, "ReducaoIcms").Clear();
@@ -526,7 +539,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AliquotasEditaveis(const char* Ta
         Coluna(aliquota)->Properties.ReadOnly = !editavel;
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoIpiChange(Field& Sender)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIpiParaChange(Field& Sender)
 {
     if (!Confere)
         return;
@@ -636,7 +649,7 @@ std::vector<platform::db::Bookmark> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Di
     return linhas;
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoValidate(Field& Sender)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataProdutoParaValidate(Field& Sender)
 {
     if (Sender.AsString().empty())
         return;
@@ -742,11 +755,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtribuiMaterial(bool Passe)
     q.ParamByName("UNIDADE_MEDIDA_XML").SetAsString(Passe ? unidade : platform::text::UpperCase(unidade));
     q.Open();
     if (q.IsEmpty()) {
-        if (!Passe || U_ImportacaoXML::ImportacaoAutomatica) {
+        // The older layouts' forms show the box on any material; the current one raises out of a row's change.
+        if (!Perfil.MensagemEmCaixa && (!Passe || Automatica())) {
             LimpaMaterial();
             throw std::runtime_error(kMaterialBloqueado);
         }
-        MessageBox(kMaterialBloqueado, "Material", MB_ICONINFORMATION);
+        MessageBox(Mensagem(kMaterialBloqueado), "Material", MB_ICONINFORMATION);
         LimpaMaterial();
         return;
     }

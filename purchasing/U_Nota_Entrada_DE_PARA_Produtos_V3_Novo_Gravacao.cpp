@@ -267,13 +267,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick(Component*)
     ConcluiImportacao();
 }
 
-// The stock-unit quantity: the quantity by the material's purchase factor of the unit, unless the category
-// has the quantity typed in its auxiliary unit (then the converted one). A CT-e's category is never so.
+// The stock-unit quantity: the quantity by the material's purchase factor of the unit, unless the lookup's
+// category has the quantity typed in its auxiliary unit (then the converted one).
 double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::retornaQtd(const std::string& Unidade, double Convertida,
                                                             double Quantidade, double Material)
 {
-    const bool calculaQtd = !CTe() && CategoriaMarcada("INFORMAR_QTDE_AUX_MOV_ESTOQUE");
-    if (calculaQtd)
+    if (calcula_qtd != 0)
         return Convertida;
     const Variant fator = Primeiro("SELECT talvo_mat.f_fator_conversao_compra(:cod_material,:unidade) FATOR_CONVERSAO "
                                    "FROM Dual",
@@ -853,7 +852,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaArquivoXml(double Sequencial
             banco.Rollback();
         const std::string texto =
             "Documento " + NumeroNota + " - Importado, mas o XML não foi gravado: " + e.what();
-        if (U_ImportacaoXML::ImportacaoAutomatica)
+        if (Automatica())
             throw std::runtime_error(texto);
         MessageBox(texto, "Atenção", MB_OK | MB_ICONWARNING);
     }
@@ -917,7 +916,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
 {
     auto& lista = ListaDaNota();
     auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
-    if (!U_ImportacaoXML::ImportacaoAutomatica) {
+    if (!Automatica()) {
         pnlGerandoNota->Left = (Width - pnlGerandoNota->Width) / 2;
         pnlGerandoNota->Top = (Height - pnlGerandoNota->Height) / 2;
         pnlGerandoNota->Visible = true;
@@ -940,7 +939,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
         throw;
     }
     pnlGerandoNota->Visible = false;
-    if (!U_ImportacaoXML::ImportacaoAutomatica) {
+    if (!Automatica()) {
         if (U_ImportacaoXML::ImportadaComInconsistencia)
             MessageBox("Documento " + NumeroNota + " - Importado com inconsistências!", "Atenção",
                        MB_OK | MB_ICONWARNING);

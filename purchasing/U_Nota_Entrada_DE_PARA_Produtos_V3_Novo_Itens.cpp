@@ -11,6 +11,7 @@
 #include "purchasing/U_RegraImpostoEntrada.h"
 
 #include <stdexcept>
+#include <tuple>
 
 using namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
 using platform::db::DatasetState;
@@ -133,8 +134,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
 
     AbreDePara(Q_NatOperacao, texto("CFOP"));
     const IXMLNode imposto = NoDoCaminho(det, "imposto");
-    const ImpostoXML icms = retornaImpostoICMS(NoDoCaminho(imposto, "ICMS"));
-    EditaCampo(d, "IcmsDe").SetAsString(icms.Cst);
+    const ImpostoXML icms = retornaImpostoICMS(NoDoCaminho(imposto, "ICMS"), Perfil.LeiauteInicial);
+    EditaCampo(d, "IcmsDe").SetAsString(CodigoDe(icms.Cst));
     AbreDePara(Q_STIcmsPara, icms.Cst);
     if (vImpostoEntradaAutomatico) {
         AplicaRegraICMS();
@@ -145,7 +146,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
     }
 
     const ImpostoXML ipi = retornaImpostoIPI(NoDoCaminho(imposto, "IPI"));
-    EditaCampo(d, "IpiDe").SetAsString(ipi.Cst);
+    EditaCampo(d, "IpiDe").SetAsString(CodigoDe(ipi.Cst));
     AbreDePara(Q_IPIPara, U_ImportacaoXML::CstIpiDePara(ipi.Cst));
     if (vImpostoEntradaAutomatico) {
         AplicaRegraIPI();
@@ -165,15 +166,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
         }
     }
 
-    const ImpostoXML cofins = retornaImpostoPISCOFINS(NoDoCaminho(imposto, "COFINS"), "COFINS");
-    const ImpostoXML pis = retornaImpostoPISCOFINS(NoDoCaminho(imposto, "PIS"), "PIS");
-    EditaCampo(d, "CofinsDe").SetAsString(pis.Cst);
+    const ImpostoXML cofins = retornaImpostoCOFINS(NoDoCaminho(imposto, "COFINS"));
+    const ImpostoXML pis = retornaImpostoPIS(NoDoCaminho(imposto, "PIS"));
+    EditaCampo(d, "CofinsDe").SetAsString(CodigoDe(pis.Cst));
     if (vImpostoEntradaAutomatico) {
         AplicaRegraPISCOFINS();
         btnVisualizaRegrasImpostos->Visible = true;
     } else {
         PISCOFINSDocumento(pis, cofins);
-        ValoresDocumento(icms, ipi);
+        ValoresDocumento(icms, ipi, true);
     }
     GravaLinha(d);
 }
@@ -193,6 +194,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DeParaProduto(const std::string& 
     }
     IdClassificacaoFiscal = Q_MaterialFornecedor.FieldByName("ID_CLASSIFICACAO_FISCAL").AsInteger();
     EditaCampo(d, "ProdutoPara").SetAsString(Q_MaterialFornecedor.FieldByName("CODIGO_MATERIAL").AsString());
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CodigoDe(const std::string& Codigo) const
+{
+    return Perfil.LeiauteInicial ? platform::text::StringReplace(Codigo, "-1", "", platform::text::rfReplaceAll)
+                                 : Codigo;
 }
 
 // The withheld-ST fields from the document, each only when it has text.
@@ -242,23 +249,28 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PISCOFINSDocumento(const ImpostoX
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresDocumento(const ImpostoXML& icms, const ImpostoXML& ipi)
+// An NF-e's item carries its withheld ST too; a CT-e has none (its ICMS90 credit is no withheld ST).
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresDocumento(const ImpostoXML& icms, const ImpostoXML& ipi,
+                                                                bool RetidoDoDocumento)
 {
     auto& d = RxMemoryData;
     SeTexto(EditaCampo(d, "AliquotaIcms"), icms.Aliquota, "pICMS");
     SeTexto(EditaCampo(d, "AliquotaIcmsST"), icms.AliquotaST, "pICMSST");
     SeTexto(EditaCampo(d, "AliquotaIPI"), ipi.Aliquota, "pIPI");
-    SeTexto(EditaCampo(d, "ReducaoIcms"), icms.Reducao, "pRedBC");
+    if (Perfil.ReducoesDoDocumento)
+        SeTexto(EditaCampo(d, "ReducaoIcms"), icms.Reducao, "pRedBC");
     SeTexto(EditaCampo(d, "BaseCalculoIcms"), icms.Base, "vBC");
     SeTexto(EditaCampo(d, "BaseCalculoIcmsST"), icms.BaseST, "vBCST");
     SeTexto(EditaCampo(d, "BaseCalculoIPI"), ipi.Base, "vBC");
     SeTexto(EditaCampo(d, "ValorIcms"), icms.Valor, "vICMS");
     SeTexto(EditaCampo(d, "ValorIcmsST"), icms.ValorST, "vICMSST");
-    RetidoST(icms);
-    if (!icms.ValorST.empty() && icms.ValorST != "0")
-        EditaCampo(d, "FORMATO_ICMS_ST_RETIDO").SetAsFloat(1);
-    else
-        EditaCampo(d, "FORMATO_ICMS_ST_RETIDO").Clear();
+    if (RetidoDoDocumento) {
+        RetidoST(icms);
+        if (!icms.ValorST.empty() && icms.ValorST != "0")
+            EditaCampo(d, "FORMATO_ICMS_ST_RETIDO").SetAsFloat(1);
+        else
+            EditaCampo(d, "FORMATO_ICMS_ST_RETIDO").Clear();
+    }
     if (!ipi.Valor.empty())
         EditaCampo(d, "ValorIPI").SetAsFloat(Numero(ipi.Valor, "vIPI"));
     if (!ipi.Valor.empty() && !Perfil.ItemSimples) {
@@ -327,7 +339,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemCTe(const std::string& Descri
     EditaCampo(d, "CfopDe").SetAsString(cfop);
     AbreDePara(Q_NatOperacao, cfop);
     const ImpostoXML icms = retornaImpostoICMSCte(NoDoCaminho(inf, "imp/ICMS"));
-    EditaCampo(d, "IcmsDe").SetAsString(icms.Cst);
+    EditaCampo(d, "IcmsDe").SetAsString(CodigoDe(icms.Cst));
     AbreDePara(Q_STIcmsPara, icms.Cst);
     if (aprendido) {
         if (vImpostoEntradaAutomatico) {
@@ -370,7 +382,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemCTe(const std::string& Descri
         for (const char* campo : {"AliquotaCofins", "BaseCalculoCofins", "ValorCofins", "AliquotaPis", "BaseCalculoPIS",
                                   "ValorPIS", "AliquotaIPI", "BaseCalculoIPI", "ValorIPI"})
             EditaCampo(d, campo).SetAsFloat(0);
-        ValoresDocumento(icms, ImpostoXML{"", "0", "0", "0", "", "", "", "", ""});
+        ValoresDocumento(icms, ImpostoXML{"", "0", "0", "0", "", "", "", "", ""}, false);
     }
     for (const char* campo : {"ValorFrete", "DescontoItem", "DespesasAcessorias"})
         EditaCampo(d, campo).SetAsFloat(0);
@@ -441,11 +453,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraICMS()
                                      " Enquadramento: " + DescricaoEnquadramentoRegra() + "\r" + " Data Entrada: " +
                                      edt_Data->Text());
         auto& d = RxMemoryData;
-        const std::pair<const char*, int> campos[] = {{"id_parametro_imp_ent_ICMS", 0}, {"CfopPara", 8},
-                                                      {"IcmsPara", 9},  {"AliquotaIcms", 10},
-                                                      {"ReducaoIcms", 11}, {"FORMATO_ICMS_ST_RETIDO", 25}};
-        for (const auto& [campo, posicao] : campos)
-            EditaCampo(d, campo).SetAsVariant(regra[static_cast<std::size_t>(posicao)]);
+        // The older layouts take the rule's reduction for an NF-e alone.
+        const bool reducao = Perfil.ReducoesDoDocumento || U_ImportacaoXML::TipoDocumentoXML == "NFe";
+        const std::tuple<const char*, int, bool> campos[] = {
+            {"id_parametro_imp_ent_ICMS", 0, true}, {"CfopPara", 8, true}, {"IcmsPara", 9, true},
+            {"AliquotaIcms", 10, true}, {"ReducaoIcms", 11, reducao}, {"FORMATO_ICMS_ST_RETIDO", 25, true}};
+        for (const auto& [campo, posicao, toma] : campos)
+            if (toma)
+                EditaCampo(d, campo).SetAsVariant(regra[static_cast<std::size_t>(posicao)]);
     });
 }
 

@@ -173,7 +173,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradeDistribuicao()
     objeto.Kind = EditKind::ButtonEdit;
     objeto.OnButtonClick = [this](CellEditor&, int) { cxGrid5DBCodObjetoCustoPropertiesButtonClick(); };
     auto& c = RxMDistribuicaoCusto;
-    c.FieldByName("Valor").DisplayFormat = ",0.00";
+    c.AfterOpen = [this](Dataset& D) { RxMDistribuicaoCustoAfterOpen(D); };
+    RxMDistribuicaoCustoAfterOpen(c);
+    c.SetOnFilterRecord([this](Dataset& D) { return RxMDistribuicaoCustoFilterRecord(D); });
     view->GetColumnByFieldName("CodigoContaContabil")->Properties.OnValidate =
         [this](CellEditor&, Variant& Valor, std::string&, bool&) { RxMDistribuicaoCustoCodigoContaContabilChange(Valor); };
     view->GetColumnByFieldName("CodigoObjetoCusto")->Properties.OnValidate =
@@ -185,6 +187,25 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradeDistribuicao()
     BExcluirDistribuicao = Cria<SpeedButton>(this, "BExcluirDistribuicao", GBDistribuicao, 152, 146, 144,
                                              "Exclui Distribuição Financeira");
     BExcluirDistribuicao->OnClick = [this](Component* s) { BExcluirDistribuicaoClick(s); };
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoAfterOpen(Dataset& DataSet)
+{
+    DataSet.FieldByName("Valor").DisplayFormat = ",0.00";
+}
+
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoFilterRecord(Dataset& DataSet)
+{
+    auto& d = RxMemoryData;
+    if (!d.Active() || d.IsEmpty())
+        return true;
+    return platform::text::StrToIntDef(DataSet.FieldByName("ProdutoPara").AsString(), 0) ==
+           platform::text::StrToIntDef(d.FieldByName("ProdutoPara").AsString(), 0);
+}
+
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoAuxFilterRecord(Dataset& DataSet) const
+{
+    return platform::text::StrToFloatDef(DataSet.FieldByName("ProdutoPara").AsString(), 0) == CodigoProdutoAux;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaMemoOrdemCompra()

@@ -77,7 +77,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraTitulosAutomaticos()
     PermiteTitulos(true);
     RxMTitulos.Close();
     RxMTitulos.Open();
-    TituloContador = 1;
+    // The titles made again count from 0 (the loading's from 1).
+    TituloContador = 0;
     const std::string transportadora = Q_VerificaTransportadora.FieldByName("RAZAO_SOCIAL").AsString();
     const Variant emissao = DataEmissaoTitulo();
     if (Q_VerificaTransportadora.FieldByName("GERA_TITULO_FRETE_AUTO").AsInteger() != 1) {

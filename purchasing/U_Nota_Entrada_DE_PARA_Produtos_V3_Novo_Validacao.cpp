@@ -12,6 +12,7 @@
 #include "purchasing/U_ImportacaoXML.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -55,6 +56,27 @@ constexpr const char* kFornecedorInativo =
 }
 
 bool Marcada(MemTable& Grade) { return Grade.FieldByName("AgruparMaterial").AsString() == "S"; }
+
+// An amount in whole units, a half going to the even unit.
+std::int64_t UnidadesAoPar(double Valor)
+{
+    const std::int64_t centavos = platform::text::ToCents(Valor);
+    std::int64_t unidades = centavos / 100;
+    std::int64_t resto = centavos % 100;
+    if (resto < 0) {
+        resto += 100;
+        --unidades;
+    }
+    if (resto > 50 || (resto == 50 && unidades % 2 != 0))
+        ++unidades;
+    return unidades;
+}
+
+// Two amounts alike in cents, or in whole units where the profile compares so.
+bool MesmoValor(bool EmUnidades, double a, double b)
+{
+    return EmUnidades ? UnidadesAoPar(a) == UnidadesAoPar(b) : platform::text::SameCents(a, b);
+}
 
 double Soma(MemTable& Tabela, const std::function<double(MemTable&)>& Parcela)
 {
@@ -242,12 +264,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaDistribuicaoAplicacaoDireta
                        ? t.FieldByName("ProdutoValorLiquido").AsFloat() + st
                        : 0.0;
         });
+        CodigoProdutoAux = platform::text::StrToFloatDef(produto, 0);
         // Walking the items filters the distribution on the current one's product.
         RxMDistribuicaoCusto.SetFiltered(false);
         const double distribuido = Soma(RxMDistribuicaoCusto, [&](MemTable& t) {
-            return t.FieldByName("ProdutoPara").AsString() == produto ? t.FieldByName("Valor").AsFloat() : 0.0;
+            return RxMDistribuicaoCustoAuxFilterRecord(t) ? t.FieldByName("Valor").AsFloat() : 0.0;
         });
-        if (platform::text::SameCents(itens, distribuido))
+        if (MesmoValor(Perfil.ComparaEmUnidades, itens, distribuido))
             continue;
         const std::string textoItens = platform::text::FloatToStr(itens);
         const std::string textoDistribuido = platform::text::FloatToStr(distribuido);
@@ -272,7 +295,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaValorTitulos()
     const double titulos = Soma(RxMTitulos, [](MemTable& t) { return t.FieldByName("Valor").AsFloat(); });
     // The note's total, net of discounts: a real note's duplicatas add up to it, not to the gross items.
     const double nota = platform::text::StrToFloatDef(platform::text::StringReplace(ValorTotal, ".", ","), 0);
-    if (!platform::text::SameCents(titulos, nota))
+    if (!MesmoValor(Perfil.ComparaEmUnidades, titulos, nota))
         Para(Mensagem("Valor dos Títulos não confere com os itens da nota."));
 }
 
@@ -287,9 +310,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaParceiro()
     if (!CategoriaMarcada("DEVOLUCAO")) {
         const Variant fornecedor = U_TALVO::PrimeiroValor(
             {"SELECT CODIGO_FORNECEDOR FROM TALVO_MAT.FORNECEDOR WHERE ID_ENTIDADE = :ID_ENTIDADE"}, entidade);
-        if (fornecedor.IsNull())
+        if (fornecedor.IsNull()) {
+            if (Perfil.LimpaFornecedorRecusado)
+                codFornec = 0;
             RecusaPerfil("Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.", "Informação",
                          NumeroNota + " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+        }
         codFornec = codigo_fornecedor = fornecedor.AsFloat();
     } else {
         const Variant cliente = U_TALVO::PrimeiroValor(
@@ -328,7 +354,7 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaAlmoxarifadoMaterial(double
     const std::string texto = "ATENÇÃO: O almoxarifado " + platform::text::FloatToStr(Almoxarifado) +
                               " não está permitido para o material/produto " + platform::text::FloatToStr(Material) +
                               "!\r\nVerifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.";
-    if (U_ImportacaoXML::ImportacaoAutomatica)
+    if (Automatica())
         throw std::runtime_error(texto);
     MessageBox(texto, kCaptionInformacao, MB_OK | MB_ICONINFORMATION);
     return false;

@@ -92,7 +92,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NovaDistribuicao(const Variant& C
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDistribuicaoMultiCte()
 {
-    if (!U_ImportacaoXML::ImportacaoAutomatica)
+    if (!Automatica())
         return;
     RxMDistribuicaoCusto.SetFiltered(false);
     auto& d = RxMemoryData;

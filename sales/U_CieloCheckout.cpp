@@ -232,7 +232,9 @@ void GravaRetornoPagamentosLink(TCorvinelCheckoutConn& Conn, const TCieloCheckou
 {
     const Json resposta = Objeto(Resposta);
     const Json& pedidos = platform::net::JsonMember(resposta, "orders");
-    if (!pedidos.is_array() || pedidos.empty())
+    if (!pedidos.is_array())
+        throw std::runtime_error("O campo 'orders' da resposta JSON não é uma lista");
+    if (pedidos.empty())
         return;
     const Json& primeiro = pedidos.front();
     const std::string orderNumber = Texto(primeiro, "orderNumber");
@@ -247,7 +249,8 @@ void GravaRetornoPagamentosLink(TCorvinelCheckoutConn& Conn, const TCieloCheckou
                  {"BEGIN TALVO.PKG_RPL.ENABLE_REPLICATION_MODE; ",
                   "UPDATE TALVO_VEN.PEDIDO SET ORDER_NUMBER_LINK = NVL(:ORDER_NUMBER, ORDER_NUMBER_LINK), ",
                   "SITUACAO = :SITUACAO, CARTAO_SITUACAO = :CARTAO, DATA_ALTERACAO = SYSDATE ",
-                  "WHERE SEQUENCIAL_PEDIDO = :PEDIDO; ", kInsereHistorico, "TALVO.PKG_RPL.DISABLE_REPLICATION_MODE; END;"},
+                  "WHERE SEQUENCIAL_PEDIDO = :PEDIDO; ", kInsereHistorico, "COMMIT; ",
+                  "TALVO.PKG_RPL.DISABLE_REPLICATION_MODE; END;"},
                  {{"ORDER_NUMBER", TextoOuNulo(orderNumber)}, {"SITUACAO", Variant(d->situacao)},
                   {"CARTAO", Variant(d->cartao)}, {"PEDIDO", Variant(P.idPedido)}, {"OPERACAO", Variant(d->operacao)},
                   {"DATA_EVENTO", Data(criado)},
@@ -333,11 +336,11 @@ TCieloCheckout::Pedido LePedido(TCorvinelCheckoutConn& Conn, const std::string& 
     const char* const valor =
         "I.VALOR_UNITARIO * CASE WHEN NVL(I.EXPEDIDO, 0) = 1 THEN "
         "  CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND R.CODIGO_UNIDADE_PESO = 'KG' "
-        "       THEN NVL(I.QUANTIDADE_PESO, I.QUANTIDADE * NVL(I.PESO_MEDIO_ESTOQUE, R.PESO_LIQUIDO)) "
+        "       THEN NVL(I.QUANTIDADE_PESO, I.QUANTIDADE * I.PESO_MEDIO_ESTOQUE) "
         "       WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE) "
         "       ELSE NVL(I.QUANTIDADE_PESO, I.QUANTIDADE) END "
         "ELSE CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND R.CODIGO_UNIDADE_PESO = 'KG' "
-        "          THEN I.QUANTIDADE * NVL(I.PESO_MEDIO_ESTOQUE, R.PESO_LIQUIDO) "
+        "          THEN I.QUANTIDADE * I.PESO_MEDIO_ESTOQUE "
         "          ELSE I.QUANTIDADE END END";
     // One item's text: description, kilograms and value.
     const std::string segmento = std::string("RPAD(SUBSTR(R.DESCRICAO, 1, 20), 20) || ' - ' || TO_CHAR(") + kilos +
@@ -368,7 +371,7 @@ TCieloCheckout::Pedido LePedido(TCorvinelCheckoutConn& Conn, const std::string& 
         "                 WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ",
         "                   AND R.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO) PESO_N, ",
         "               REPLACE(SUBSTR((SELECT LISTAGG(" + segmento + ", ',') ",
-        "                         WITHIN GROUP (ORDER BY " + segmento + ") ",
+        "                         WITHIN GROUP (ORDER BY NULL) ",
         "                  FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO R ",
         "                 WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ",
         "                   AND R.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO), 1, 512), '|,', '|') DESCRICAO_PRODUTOS ",
@@ -431,7 +434,8 @@ bool AutorizacaoVigente(TCorvinelCheckoutConn& Conn, const std::string& AIdPedid
 void ValidaToken(TCorvinelCheckoutConn& Conn, const std::string& AIdPedido, const std::string& AIdAPI)
 {
     Query api("TDadosAPI", Conn.NomeConexao());
-    api.SQL().SetStrings({"SELECT TOKEN, VALIDADE_TOKEN FROM TALVO_MAT.INTEGRACAO_API ",
+    api.SQL().SetStrings({"SELECT ID_INTEGRACAO_API, NOME, USUARIO, SENHA, TRIM(TOKEN) TOKEN, VALIDADE_TOKEN ",
+                          "  FROM TALVO_MAT.INTEGRACAO_API ",
                           " WHERE ID_INTEGRACAO_API = :ID_INTEGRACAO_API"});
     api.ParamByName("ID_INTEGRACAO_API").SetAsString(AIdAPI);
     api.Open();

@@ -1,7 +1,8 @@
 -- The stored XML of the Multi CT-e demo's NF-e 92421 and 92422 (multicte_importacao.sql), last of the demo so
 -- that every row their text reads is in: the document the manager authorised for the note's text, stamped on
--- the emitter's clock (its state's time zone). The signed element on one line, its SHA-1 digest in the signature and in the
--- protocol; the manager holds no private key, so the signature value and certificate are digests as well.
+-- the emitter's clock (its state's time zone). The signed element stands on one line, its SHA-1 digest in the
+-- signature and in the protocol; the manager holds no private key, so the signature value and the certificate
+-- are digests as well.
 DECLARE
   V_ITENS  VARCHAR2(32767);
   V_INF    VARCHAR2(32767);
@@ -17,11 +18,10 @@ BEGIN
                    VP.VERSAO_PROCESSO_EMISSAO_NFE VER_PROC, TALVO.SO_NUMERO(E.CGC) CNPJ_EMIT, E.RAZAO_SOCIAL,
                    E.NOME_FANTASIA, E.ENDERECO, E.NUMERO, E.BAIRRO, E.CIDADE, E.UF, TALVO.SO_NUMERO(E.CEP) CEP,
                    TALVO.SO_NUMERO(E.INSCRICAO_ESTADUAL) IE, NVL(P.REGIME_TRIBUTARIO, 3) CRT,
-                   TALVO.SO_NUMERO(V.CNPJ_CPF_DEST) CNPJ_DEST, V.ENDERECO_DEST, V.NUMERO_DEST,
+                   TALVO.SO_NUMERO(V.CNPJ_CPF_DEST) CNPJ_DEST,
                    DECODE(NVL(E.IDENTIFICACAO_AMBIENTE_NFE, 2), 2, 'NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL',
                           V.NOME_DEST) NOME_DEST,
-                   NVL(NF.FORMA_PGTO_SEFAZ, DECODE(EC.TIPO, 'AV', '01', 'CH', '02', 'CA', '05', 'CO', '15', '99')) T_PAG,
-                   V.BAIRRO_DEST, V.MUNICIPIO_DEST, V.UF_DEST, TALVO.SO_NUMERO(V.CEP_DEST) CEP_DEST,
+                   V.ENDERECO_DEST, V.NUMERO_DEST, V.BAIRRO_DEST, V.MUNICIPIO_DEST, V.UF_DEST, TALVO.SO_NUMERO(V.CEP_DEST) CEP_DEST,
                    TALVO.SO_NUMERO(V.TELEFONE_DEST) FONE_DEST, TALVO.SO_NUMERO(V.INSCRICAO_ESTADUAL_DEST) IE_DEST,
                    TO_CHAR(NVL(V.TOTAL_PRODUTOS, 0), 'FM999999999999990.00') V_PROD,
                    TO_CHAR(NVL(V.VALOR_TOTAL, 0), 'FM999999999999990.00') V_NF,
@@ -29,7 +29,8 @@ BEGIN
                    V.MODALIDADE_FRETE, UPPER(REPLACE(V.PLACA, '-', '')) PLACA, V.UF_PLACA,
                    UPPER(REPLACE(V.PLACA_REBOQUE, '-', '')) PLACA_REBOQUE, V.UF_PLACA_REBOQUE,
                    TO_CHAR(V.PESO_LIQUIDO, 'FM999999999990.000') PESO_L, TO_CHAR(V.PESO_BRUTO, 'FM999999999990.000') PESO_B,
-                   V.NUMERO_LACRE
+                   V.NUMERO_LACRE,
+                   NVL(NF.FORMA_PGTO_SEFAZ, DECODE(EC.TIPO, 'AV', '01', 'CH', '02', 'CA', '05', 'CO', '15', '99')) T_PAG
               FROM TALVO_NFE.VW_NFE2 V
               JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = V.ID_NOTA
               JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA
@@ -42,12 +43,12 @@ BEGIN
              WHERE V.ID_NOTA IN (92401, 92402)) LOOP
     V_ITENS := NULL;
     FOR ITEM IN (SELECT ROWNUM N_ITEM, X.*
-                FROM (SELECT I.CODIGO_PRODUTO, I.DESCRICAO, TALVO.SO_NUMERO(I.NCM) NCM, I.CFOP, I.UNIDADE_MEDIDA,
-                             TO_CHAR(I.QUANTIDADE, 'FM99999999990.0000') QUANTIDADE, I.VALOR_UNITARIO,
-                             TO_CHAR(I.TOTAL_ITEM, 'FM999999999999990.00') TOTAL_ITEM,
-                             SUBSTR(I.CST_ICMS, 1, 1) ORIGEM, SUBSTR(I.CST_ICMS, 2, 2) CST, I.CST_PIS, I.CST_COFINS,
-                             TO_CHAR(NVL(I.VALOR_TOTAL_TRIBUTOS, 0), 'FM999999999999990.00') V_TOT_TRIB
-                        FROM TALVO_NFE.VW_ITEM_NFE2 I WHERE I.ID_NOTA = NOTA.ID_NOTA ORDER BY I.ID_ITEM_NOTA) X) LOOP
+                   FROM (SELECT I.CODIGO_PRODUTO, I.DESCRICAO, TALVO.SO_NUMERO(I.NCM) NCM, I.CFOP, I.UNIDADE_MEDIDA,
+                                TO_CHAR(I.QUANTIDADE, 'FM99999999990.0000') QUANTIDADE, I.VALOR_UNITARIO,
+                                TO_CHAR(I.TOTAL_ITEM, 'FM999999999999990.00') TOTAL_ITEM,
+                                SUBSTR(I.CST_ICMS, 1, 1) ORIGEM, SUBSTR(I.CST_ICMS, 2, 2) CST, I.CST_PIS, I.CST_COFINS,
+                                TO_CHAR(NVL(I.VALOR_TOTAL_TRIBUTOS, 0), 'FM999999999999990.00') V_TOT_TRIB
+                           FROM TALVO_NFE.VW_ITEM_NFE2 I WHERE I.ID_NOTA = NOTA.ID_NOTA ORDER BY I.ID_ITEM_NOTA) X) LOOP
       V_ITENS := V_ITENS || '<det nItem="' || ITEM.N_ITEM || '"><prod><cProd>' || ITEM.CODIGO_PRODUTO
         || '</cProd><cEAN>SEM GTIN</cEAN><xProd>' || ITEM.DESCRICAO || '</xProd><NCM>' || ITEM.NCM || '</NCM><CFOP>' || ITEM.CFOP
         || '</CFOP><uCom>' || ITEM.UNIDADE_MEDIDA || '</uCom><qCom>' || ITEM.QUANTIDADE || '</qCom><vUnCom>' || ITEM.VALOR_UNITARIO

@@ -6,7 +6,8 @@
 
 namespace platform::report {
 
-enum class Align { Left, Center, Right };
+// Justify: the lines a memo broke are stretched to both edges; a paragraph's last line stays left.
+enum class Align { Left, Center, Right, Justify };
 
 struct Font {
   std::string family = "Arial";  // resolved through fontconfig
@@ -28,6 +29,7 @@ struct Item {
   Align align = Align::Left;
   double line_width = 0.2;  // Line, Rectangle, in millimetres
   bool dotted = false;      // Line
+  std::vector<bool> broken_lines;  // Text of a justified memo: which lines its wrapping broke
   bool filled = false;      // Rectangle
   std::uint32_t fill_rgb = 0;  // Rectangle, when filled: 0xRRGGBB
   std::string image;        // Image: PNG or JPEG bytes

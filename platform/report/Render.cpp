@@ -111,12 +111,40 @@ Surface DecodeImage(const std::string& bytes) {
   return image;
 }
 
+// A line drawn word by word, the room left spread between its words; false for a single word.
+bool DrawJustified(cairo_t* cr, const Item& item, const std::string& line, double baseline) {
+  std::vector<std::string> words;
+  for (std::size_t pos = 0; pos < line.size();) {
+    const std::size_t end = std::min(line.find(' ', pos), line.size());
+    if (end > pos) words.push_back(line.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  if (words.size() < 2) return false;
+  double used = 0;
+  for (const std::string& word : words) used += Advance(cr, word);
+  const double gap = (item.width - used) / static_cast<double>(words.size() - 1);
+  double x = item.x;
+  for (const std::string& word : words) {
+    cairo_move_to(cr, x, baseline);
+    cairo_show_text(cr, word.c_str());
+    x += Advance(cr, word) + gap;
+  }
+  return true;
+}
+
 void DrawText(cairo_t* cr, const Item& item) {
   SelectFont(cr, item.font);
   cairo_font_extents_t fe;
   cairo_font_extents(cr, &fe);
   double baseline = item.y + fe.ascent;
-  for (const std::string& line : SplitLines(item.text)) {
+  const std::vector<std::string> lines = SplitLines(item.text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (item.align == Align::Justify && i < item.broken_lines.size() && item.broken_lines[i] &&
+        DrawJustified(cr, item, line, baseline)) {
+      baseline += fe.height;
+      continue;
+    }
     const double advance = Advance(cr, line);
     double x = item.x;
     if (item.align == Align::Center) x += (item.width - advance) / 2;
@@ -255,10 +283,16 @@ double LineHeight(const Font& font) {
   return fe.height;
 }
 
-std::vector<std::string> WrapText(const Font& font, std::string_view text, double width) {
+std::vector<std::string> WrapText(const Font& font, std::string_view text, double width,
+                                  std::vector<bool>* broken) {
   cairo_t* cr = MeasureContext();
   SelectFont(cr, font);
   std::vector<std::string> out;
+  if (broken) broken->clear();
+  const auto push = [&out, broken](const std::string& line, bool was_broken) {
+    out.push_back(line);
+    if (broken) broken->push_back(was_broken);
+  };
   for (const std::string& paragraph : SplitLines(text)) {
     std::string line;
     std::size_t pos = 0;
@@ -274,21 +308,21 @@ std::vector<std::string> WrapText(const Font& font, std::string_view text, doubl
         continue;
       }
       if (!line.empty()) {
-        out.push_back(line);
+        push(line, true);
         any = true;
       }
       // A word wider than the line is broken between its characters.
       line.clear();
       for (const std::string& glyph : platform::print::SplitUtf8(word)) {
         if (!line.empty() && Advance(cr, line + glyph) > width) {
-          out.push_back(line);
+          push(line, true);
           any = true;
           line.clear();
         }
         line += glyph;
       }
     }
-    if (!line.empty() || !any) out.push_back(line);
+    if (!line.empty() || !any) push(line, false);
   }
   return out;
 }

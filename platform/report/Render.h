@@ -13,8 +13,10 @@ namespace platform::report {
 double TextWidth(const Font& font, std::string_view text);
 double LineHeight(const Font& font);
 // Breaks a text into lines that fit a width: at line breaks, then between words; a word
-// wider than the width is broken between characters.
-std::vector<std::string> WrapText(const Font& font, std::string_view text, double width);
+// wider than the width is broken between characters. `broken` receives, per line, whether the
+// wrapping broke it (its paragraph goes on in the next line).
+std::vector<std::string> WrapText(const Font& font, std::string_view text, double width,
+                                  std::vector<bool>* broken = nullptr);
 
 // Output through cairo: a PDF document of all pages, or one page as a PNG picture.
 void WritePdf(const std::vector<ReportPage>& pages, const std::string& path);

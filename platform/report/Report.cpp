@@ -224,7 +224,8 @@ BandInstance Engine::Resolve(Band& band, const FieldSource& fields) {
           item.text = text;
           break;
         }
-        const std::vector<std::string> lines = WrapText(e.font, text, e.width);
+        const std::vector<std::string> lines =
+            WrapText(e.font, text, e.width, e.align == Align::Justify ? &item.broken_lines : nullptr);
         for (std::size_t i = 0; i < lines.size(); ++i) item.text += (i ? "\n" : "") + lines[i];
         if (e.stretch) item.height = std::max(e.height, static_cast<double>(lines.size()) * LineHeight(e.font));
         break;

@@ -38,8 +38,8 @@ const std::array<std::pair<ElementKind, const char*>, 9> kKinds{{{ElementKind::L
                                                                   {ElementKind::Image, "Image"},
                                                                   {ElementKind::Barcode, "Barcode"},
                                                                   {ElementKind::Calc, "Calc"}}};
-const std::array<std::pair<Align, const char*>, 3> kAligns{
-    {{Align::Left, "Left"}, {Align::Center, "Center"}, {Align::Right, "Right"}}};
+const std::array<std::pair<Align, const char*>, 4> kAligns{
+    {{Align::Left, "Left"}, {Align::Center, "Center"}, {Align::Right, "Right"}, {Align::Justify, "Justify"}}};
 const std::array<std::pair<SystemKind, const char*>, 5> kSystems{{{SystemKind::Date, "Date"},
                                                                    {SystemKind::Time, "Time"},
                                                                    {SystemKind::DateTime, "DateTime"},

@@ -3,6 +3,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
+#include <utility>
+
 namespace platform::ui {
 
 std::string TranscriptLine(const TranscriptEntry& entry)
@@ -15,6 +17,17 @@ std::string TranscriptLine(const TranscriptEntry& entry)
     return kind + " | " + d.Caption + " | " + d.Text + " | " + ButtonNames(d.Buttons) + " | " + answer;
 }
 
+namespace {
+
+UnverifiedReport unverifiedReport = nullptr;
+
+}
+
+UnverifiedReport ReportUnverifiedScripts(UnverifiedReport report)
+{
+    return std::exchange(unverifiedReport, report);
+}
+
 ScriptedDriver::ScriptedDriver() : previous_(App().CurrentDriver())
 {
     App().SetDriver(this);
@@ -24,10 +37,14 @@ ScriptedDriver::~ScriptedDriver()
 {
     if (App().CurrentDriver() == this)
         App().SetDriver(previous_);
+    if (unverified_ && unverifiedReport)
+        if (const std::string report = Report(); !report.empty())
+            unverifiedReport(report);
 }
 
 ScriptedDriver& ScriptedDriver::Push(Expectation expectation)
 {
+    unverified_ = true;
     expected_.push_back(std::move(expectation));
     return *this;
 }
@@ -81,6 +98,7 @@ ScriptedDriver& ScriptedDriver::ExpectPreview(PreviewOutcome outcome)
 
 ScriptedDriver& ScriptedDriver::OnModal(std::string form, FormScript script)
 {
+    unverified_ = true;
     scripts_.push_back({std::move(form), std::move(script)});
     return *this;
 }
@@ -100,6 +118,7 @@ std::vector<std::string> ScriptedDriver::TranscriptLines() const
 
 void ScriptedDriver::Fail(const std::string& message)
 {
+    unverified_ = true;
     failures_.push_back(message);
     throw DriverError(message);
 }
@@ -151,7 +170,7 @@ PreviewOutcome ScriptedDriver::Preview(const PreviewDocument& document)
     return outcome;
 }
 
-void ScriptedDriver::Verify() const
+std::string ScriptedDriver::Report() const
 {
     std::string report;
     for (const auto& f : failures_)
@@ -160,7 +179,13 @@ void ScriptedDriver::Verify() const
         report += "Dialog never asked: " + Describe(e) + "\n";
     for (const auto& s : scripts_)
         report += "Modal form never shown: " + s.form + "\n";
-    if (!report.empty())
+    return report;
+}
+
+void ScriptedDriver::Verify() const
+{
+    unverified_ = false;
+    if (const std::string report = Report(); !report.empty())
         throw DriverError(report);
 }
 

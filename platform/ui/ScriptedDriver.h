@@ -19,7 +19,13 @@ std::string TranscriptLine(const TranscriptEntry& entry);
 // expectations in order, and each turn of a modal form runs the next script
 // registered for it (by class name or form name). An unexpected dialog or
 // form raises DriverError at once; Verify() also reports what was left unused.
-// While it lives it is the application's driver.
+// While it lives it is the application's driver. A driver that ends with
+// failures or unused expectations that no Verify() saw hands its report to
+// the function given to ReportUnverifiedScripts (a test runner's failure).
+using UnverifiedReport = void (*)(const std::string& report);
+// Returns the function given before.
+UnverifiedReport ReportUnverifiedScripts(UnverifiedReport report);
+
 class ScriptedDriver : public UiDriver {
 public:
     using FormScript = std::function<void(Form& form)>;
@@ -71,6 +77,7 @@ private:
     ScriptedDriver& Push(Expectation expectation);
     [[noreturn]] void Fail(const std::string& message);
     static std::string Describe(const Expectation& e);
+    std::string Report() const;
 
     UiDriver* previous_ = nullptr;
     bool previous_installed_ = false;
@@ -79,6 +86,8 @@ private:
     std::vector<TranscriptEntry> transcript_;
     std::vector<PreviewDocument> previews_;
     std::vector<std::string> failures_;
+    // The state changed since the last Verify().
+    mutable bool unverified_ = false;
 };
 
 }

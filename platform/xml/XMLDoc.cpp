@@ -181,6 +181,7 @@ void TXMLDocument::Reset()
     removed_.clear();
     placeholders_.clear();
     ClearMemberPlaceholders();
+    sharedAbsent_.clear();
     if (doc_ && !OnReadTree())
         xmlFreeDoc(doc_);
     doc_ = nullptr;
@@ -210,6 +211,8 @@ void TXMLDocument::Retire()
     placeholders_.clear();
     ClearMemberPlaceholders();
     retired->undeclared_ = std::move(undeclared_);
+    retired->sharedAbsent_ = std::move(sharedAbsent_);
+    sharedAbsent_.clear();
     nodes_.clear();
     removed_.clear();
     undeclared_.clear();
@@ -227,7 +230,12 @@ void TXMLDocument::LoadFromFile(const std::string& fileName)
     if (size > kMaxXMLBytes)
         throw EXMLDocError(TooLarge(fileName));
     std::ifstream in(fileName, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    // A file that grew since it was measured is read to its end.
+    if (in.good())
+        bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())
         throw EXMLDocError("Não foi possível ler o arquivo XML \"" + fileName + "\"");
     LoadFromXML(bytes, fileName);
@@ -388,6 +396,22 @@ xmlNode* TXMLDocument::MemberPlaceholder(const char* tag, std::string_view names
             return placeholder;
         }
     }
+}
+
+bool TXMLDocument::Share(TXMLNode* node)
+{
+    auto* shared = static_cast<SharedAbsentNode*>(node->dom_->_private);
+    if (shared && shared->node)
+        return false;
+    if (!shared) {
+        sharedAbsent_.push_back(std::make_unique<SharedAbsentNode>());
+        shared = sharedAbsent_.back().get();
+        node->dom_->_private = shared;
+    }
+    shared->node = node;
+    shared->handed.reset();
+    node->shared_ = shared;
+    return true;
 }
 
 void TXMLDocument::GrowMemberPlaceholders()

@@ -37,6 +37,7 @@ public:
 };
 
 class ReadTree;
+struct SharedAbsentNode;
 class TXMLDocument;
 class TXMLNode;
 class TXMLNodeCollection;
@@ -136,6 +137,14 @@ std::shared_ptr<T> Cast(const IXMLNode& node)
     return std::shared_ptr<T>(node, typed);
 }
 
+// The typed handle of a node handle the engine checked to be of class T.
+template <class T>
+std::shared_ptr<T> Typed(IXMLNode&& node)
+{
+    T* typed = static_cast<T*>(node.get());
+    return std::shared_ptr<T>(std::move(node), typed);
+}
+
 // A live view of a node's children or attributes.
 class TXMLNodeList {
 public:
@@ -202,7 +211,7 @@ public:
     // False for a node handed back by a read of an absent element or attribute, until a write inserts it.
     bool InDocument() const { return !absent_; }
     bool GetReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    void SetReadOnly(bool readOnly);
     std::string GetXML() const;
 
     // An empty namespace means the node's own namespace at the time of the call.
@@ -223,6 +232,7 @@ protected:
     // ChildText and ChildNodeAs for the member at that position of the node's class table.
     std::string MemberText(std::size_t member);
     TXMLNode* MemberNodeAs(std::size_t member, const ClassInfo& cls);
+    IXMLNode MemberNode(std::size_t member, const ClassInfo& cls) { return Handle(MemberNodeAs(member, cls)); }
     TXMLNode* FieldAs(const char* tag, const ClassInfo& cls);
     std::shared_ptr<TXMLDocument> Keeper() const;
 
@@ -274,6 +284,12 @@ private:
     // The same on the placeholder already found.
     TXMLNode* AbsentOn(xmlNode* placeholder, std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls,
                        bool attribute);
+    // The absent node of the document shared for that placeholder and class, given to this host when
+    // it stands here already or no handle to it is held; else null.
+    TXMLNode* SharedAbsent(xmlNode* placeholder, const ClassInfo* cls);
+    // A shared absent node becomes its host's own, for good: once it hands out a node of its own,
+    // is set read-only or is written.
+    void Settle();
     // Links the element into this node's element at position (-1 appends), in the namespace, with indentation.
     void PlaceElement(xmlNode* element, const std::string& namespaceURI, int position);
     void Materialize();
@@ -291,9 +307,21 @@ private:
     // list linked through the nodes themselves, which live in the document's arena.
     TXMLNode* firstAbsent_ = nullptr;
     TXMLNode* nextAbsent_ = nullptr;
+    // Set while the node is the document's shared absent node of its placeholder and class: a read of
+    // an absent member of any host of that class hands it on while no handle to it is held, so that
+    // reading absent members makes no node per host. It is in no host's list of absent nodes.
+    SharedAbsentNode* shared_ = nullptr;
     // One per member of the class table, in the document's arena; valid for slotsVersion_.
     Slot* slots_ = nullptr;
     unsigned slotsVersion_ = 0;
+};
+
+// The record of a shared absent node: the node (null once it settled with a host) and the handles
+// given out for it, which keep the document alive and tell whether the node is held.
+struct SharedAbsentNode {
+    TXMLNode* node;
+    std::weak_ptr<TXMLNode> handed;
+    IXMLNode Hand(TXMLDocument& document);
 };
 
 // Items among the children of a host element: a second view on its parent's
@@ -474,6 +502,10 @@ private:
     void GrowMemberPlaceholders();
     void ClearMemberPlaceholders();
     std::vector<xmlNs*> undeclared_;
+    // The shared absent nodes, one record per placeholder (which points to it through _private).
+    std::vector<std::unique_ptr<SharedAbsentNode>> sharedAbsent_;
+    // Makes the absent node the shared one of its placeholder, unless that has one already.
+    bool Share(TXMLNode* node);
     std::vector<std::unique_ptr<TXMLDocument>> retired_;
 };
 

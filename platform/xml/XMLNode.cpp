@@ -151,7 +151,37 @@ TXMLNode::~TXMLNode() = default;
 
 IXMLNode TXMLNode::Handle(TXMLNode* node) const
 {
-    return node ? IXMLNode(document_->shared_from_this(), node) : nullptr;
+    if (!node)
+        return nullptr;
+    if (node->shared_)
+        return node->shared_->Hand(*node->document_);
+    return IXMLNode(node->document_->shared_from_this(), node);
+}
+
+namespace {
+
+// The owner of the handles of a shared absent node: no node is freed, and the document is let go
+// when the last handle is.
+struct KeepDocument {
+    std::shared_ptr<TXMLDocument> document;
+    void operator()(TXMLNode*) { document.reset(); }
+};
+
+}
+
+IXMLNode SharedAbsentNode::Hand(TXMLDocument& document)
+{
+    if (IXMLNode held = handed.lock())
+        return held;
+    IXMLNode made(node, KeepDocument{document.shared_from_this()});
+    handed = made;
+    return made;
+}
+
+void TXMLNode::SetReadOnly(bool readOnly)
+{
+    Settle();
+    readOnly_ = readOnly;
 }
 
 xmlNode* TXMLNode::GetDOMNode() const
@@ -356,6 +386,7 @@ std::string TXMLNode::GetXML() const
 void TXMLNode::RegisterChildNode(const std::string& tag, const ClassInfo& cls, const std::string& namespaceURI)
 {
     TXMLNode* owner = owner_;
+    owner->Settle();
     const std::string ns = namespaceURI.empty() ? owner->GetNamespaceURI() : namespaceURI;
     auto& registrations = document_->registrations_;
     auto same = std::find_if(registrations.begin(), registrations.end(), [&](const TXMLDocument::Registration& r) {
@@ -386,6 +417,7 @@ TXMLNodeCollection* TXMLNode::MakeCollection(const ClassInfo& cls, std::string_v
                                              std::string_view itemNamespaceURI)
 {
     TXMLNode* owner = owner_;
+    owner->Settle();
     const NodeInit init{document_, owner->dom_, owner, &cls};
     TXMLNode* made = document_->Adopt(cls.create, init);
     // Only collections are destroyed with the document's content.
@@ -543,8 +575,11 @@ TXMLNode* TXMLNode::MemberNodeAs(std::size_t member, const ClassInfo& cls)
         return Checked(document_->Wrap(slot->element, owner_, owner_->RegisteredClass(declared.tag, namespaceURI, &cls)), cls);
     if (!(document_->Options & doNodeAutoCreate))
         throw EXMLDocError(NodeNotFound(declared.tag));
-    if (!slot->absent)
-        slot->absent = AbsentOn(document_->MemberPlaceholder(declared.tag, namespaceURI), declared.tag, namespaceURI, &cls, false);
+    // A shared absent node the slot still names may have been handed on to another host.
+    if (!slot->absent || slot->absent->parent_ != owner_) {
+        TXMLNode* absent = AbsentOn(document_->MemberPlaceholder(declared.tag, namespaceURI), declared.tag, namespaceURI, &cls, false);
+        slot->absent = absent;
+    }
     return Checked(slot->absent, cls);
 }
 
@@ -649,17 +684,45 @@ TXMLNode* TXMLNode::AbsentOn(xmlNode* placeholder, std::string_view tag, std::st
                              const ClassInfo* cls, bool attribute)
 {
     TXMLNode* host = owner_;
+    host->Settle();
     for (TXMLNode* node = host->firstAbsent_; node; node = node->nextAbsent_)
         if (node->dom_ == placeholder)
             return node;
     const ClassInfo* made = attribute ? nullptr
                             : cls     ? host->RegisteredClass(tag, namespaceURI, cls)
                                       : host->ClassFor(placeholder);
+    if (!attribute)
+        if (TXMLNode* shared = host->SharedAbsent(placeholder, made))
+            return shared;
     TXMLNode* node = document_->Make(placeholder, host, made);
     node->absent_ = true;
+    // The first of its placeholder becomes the shared one; the others are their host's own.
+    if (!attribute && document_->Share(node))
+        return node;
     node->nextAbsent_ = host->firstAbsent_;
     host->firstAbsent_ = node;
     return node;
+}
+
+TXMLNode* TXMLNode::SharedAbsent(xmlNode* placeholder, const ClassInfo* cls)
+{
+    auto* shared = static_cast<SharedAbsentNode*>(placeholder->_private);
+    TXMLNode* node = shared ? shared->node : nullptr;
+    if (!node || node->info_ != cls || node->generation_ != generation_ ||
+        (node->parent_ != this && !shared->handed.expired()))
+        return nullptr;
+    node->parent_ = this;
+    return node;
+}
+
+void TXMLNode::Settle()
+{
+    if (!shared_)
+        return;
+    shared_->node = nullptr;
+    shared_ = nullptr;
+    nextAbsent_ = parent_->firstAbsent_;
+    parent_->firstAbsent_ = this;
 }
 
 // Inserts a node handed back for an absent name, its absent ancestors first.
@@ -667,6 +730,7 @@ void TXMLNode::Materialize()
 {
     if (!absent_)
         return;
+    Settle();
     TXMLNode* host = parent_;
     host->PrepareWrite();
     for (TXMLNode** link = &host->firstAbsent_; *link; link = &(*link)->nextAbsent_)

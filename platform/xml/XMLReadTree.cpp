@@ -97,6 +97,12 @@ struct ReadTreeBuilder {
     {
         if (!uri)
             return nullptr;
+        // Most elements declare nothing and are in their parent's namespace, which the parser names
+        // by the very texts of its dictionary.
+        const xmlNode* parent = element->parent;
+        if (!element->nsDef && parent->type == XML_ELEMENT_NODE && parent->ns && parent->ns->href == uri &&
+            parent->ns->prefix == prefix)
+            return parent->ns;
         if (xmlNs* found = InScope(element, prefix); found && xmlStrEqual(found->href, uri))
             return found;
         xmlNs* made = tree.Make<xmlNs>();

@@ -290,6 +290,23 @@ TEST_F(GeracaoBoletoTest, StoredSlipsAreReusedAndTheRunsSlipsMergeIntoOnePrint)
     EXPECT_EQ(shell.calls().size(), 2u);
 }
 
+// The hidden print button: each title of the invoices under key 9 draws its nosso número and goes to
+// the preview (the printer when Imprimir is 1), and nothing is stored.
+TEST_F(GeracaoBoletoTest, ThePrintButtonPreviewsEachTitleOfTheInvoicesAndStoresNothing)
+{
+    EXPECT_FALSE(boletos->B_ImpressaoLaser->Visible);
+    EXPECT_EQ(boletos->B_ImpressaoLaser->Caption, "&Impressão");
+    boletos->Imprimir = 0;
+    driver.ExpectPreview();
+    driver.ExpectPreview();
+    boletos->B_ImpressaoLaserClick(nullptr);
+    driver.Verify();
+    ASSERT_EQ(driver.Previews().size(), 2u);
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 0);
+    EXPECT_EQ(Valor("SELECT NUMERO_BOLETO FROM TALVO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = 10").AsInt64(), 101);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE LINHA_DIGITAVEL_BOLETO IS NOT NULL").AsInt64(), 0);
+}
+
 // Slips carry a payer's data: other users of the machine never read them, and they go with the program.
 TEST_F(GeracaoBoletoTest, SlipsAreWrittenForTheirOwnerAloneInAFolderOfTheirOwn)
 {

@@ -37,6 +37,10 @@ protected:
             janela.B_Sair->Click();
         });
         const bool acabou = U_Faturamento::AcabouFaixaNN(Variant(341), Variant(5));
+        if (mensagem.empty())
+            ExpectNeverAsked(driver, "Modal form never shown: TF_MensagemNossoNumero\n");
+        else
+            driver.Verify();
         return {acabou, mensagem};
     }
 };

@@ -6,6 +6,7 @@
 #include "hostdb/Fixture.h"
 #include "platform/os/Settings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScriptedDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -48,3 +49,14 @@ protected:
 
     hostdb::Fixture db;
 };
+
+// For a case that shows nothing: the driver's report is exactly what the case left unused.
+inline void ExpectNeverAsked(const platform::ui::ScriptedDriver& driver, const std::string& report)
+{
+    try {
+        driver.Verify();
+        ADD_FAILURE() << "nothing was left unused; expected: " << report;
+    } catch (const platform::ui::DriverError& e) {
+        EXPECT_EQ(e.what(), report);
+    }
+}

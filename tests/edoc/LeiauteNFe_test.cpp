@@ -104,8 +104,8 @@ int Quantos(const std::string& texto, const std::string& parte)
 }
 
 // What the authorisation of a demo note stored beside it, checked as SEFAZ would have written it: a
-// protocol of the key's state and year, its time, and the processed XML of the same key and protocol
-// when the note keeps one. Empty when all holds.
+// protocol of the key's state and year, its time, and the processed XML of the same key and protocol,
+// received on the day of the authorisation, when the note keeps one. Empty when all holds.
 std::string FaltasDaAutorizacao(const std::vector<platform::text::Variant>& linha, const std::string& chave)
 {
     std::string faltas;
@@ -124,6 +124,10 @@ std::string FaltasDaAutorizacao(const std::vector<platform::text::Variant>& linh
             faltas += " XML guardado recusado pelo esquema: " + erros;
         if (Elemento(xml, "chNFe") != chave || Elemento(xml, "nProt") != protocolo)
             faltas += " XML guardado de outra chave ou protocolo;";
+        const std::string recebido = Elemento(xml, "dhRecbto");
+        if (recebido.size() < 10 || linha.at(3).IsNull() ||
+            recebido.substr(2, 2) + recebido.substr(5, 2) + recebido.substr(8, 2) != linha.at(3).AsString())
+            faltas += " XML guardado recebido em '" + recebido + "', não no dia da autorização;";
     }
     return faltas;
 }

@@ -41,10 +41,11 @@ TEST_F(DocumentosTest, TheConfiguredDuplicataLayoutDecidesWhatPrints)
         int previas = 0;
         NoConsole([&](TF_eDoc& f) {
             Marca(f, {30001});
-            driver.OnModal("F_Preview", [&](Form& p) {
-                ++previas;
-                p.Close();
-            });
+            for (int i = 0; i < caso.previas; ++i)
+                driver.OnModal("F_Preview", [&](Form& p) {
+                    ++previas;
+                    p.Close();
+                });
             if (caso.aviso) {
                 driver.ExpectMessage(MsgDlgType::Warning, caso.aviso, mrOk);
                 EXPECT_THROW(f.btnDocumentos->Click(), platform::db::EAbort);

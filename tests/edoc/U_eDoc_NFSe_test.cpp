@@ -192,6 +192,7 @@ TEST_F(EDocNFSeTest, AnRpsTheManagerAlreadyHoldsIsConsultedByNumberAndSeriesWith
 {
     nfse.JaExiste("781");
     nfse.Registra({"9001", "7801", "781", "1", "AUTORIZADA", "7899", "", "09/12/2026 10:00:00"});
+    EsperaBoletoSemHomologacao();
     NaListaNFSe([&](TF_eDoc& f) {
         Marca(f, {7801});
         f.btnEnvia->Click();
@@ -207,6 +208,7 @@ TEST_F(EDocNFSeTest, AnEmptyHandleEndsTheReadingOfTheAnswer)
     std::vector<std::string> numeros;
     ChaveDigitada("ABCD-XYZW", numeros);
     driver.ExpectMessage(MsgDlgType::Information, "Ok, chave aplicada!");
+    EsperaBoletoSemHomologacao();
     NaListaNFSe([&](TF_eDoc& f) {
         Marca(f, {7801, 7802});
         f.btnEnvia->Click();

@@ -66,6 +66,7 @@ TEST_F(EDocTest, ALotIsPostedConsultedOnceAndEachAnswerApplied)
     manager.RoteiroEnvio(Chave(30003), Desfecho::Duplicidade);
     NoConsole([&](TF_eDoc& f) {
         f.b_SelecionarTodos->click();
+        EsperaBoletoSemHomologacao();
         f.btnEnvia->click();
         const auto log = Log(f);
         EXPECT_TRUE(Contem(log, "NFe 3001 adicionado ao lote.")) << ::testing::PrintToString(log);
@@ -123,6 +124,7 @@ TEST_F(EDocTest, AnEpecResultIsDiscardedAndSentOnceMoreIgnoringTheMode)
     manager.RoteiroEnvio(chave, Desfecho::EPEC);
     NoConsole([&](TF_eDoc& f) {
         Marca(f, {30001});
+        EsperaBoletoSemHomologacao();
         f.btnEnvia->click();
     });
     EXPECT_EQ(Situacao(30001), "A");
@@ -173,6 +175,7 @@ TEST_F(EDocTest, AFailedPostLeavesTheLotInProcessingAndEverySendTakesANewLot)
         db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 30001");
         manager.RoteiroEnvio(Chave(30001), Desfecho::Autorizada);
         Marca(f, {30001});
+        EsperaBoletoSemHomologacao();
         f.btnEnvia->click();
     });
     EXPECT_EQ(Situacao(30001), "A");

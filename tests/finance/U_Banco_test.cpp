@@ -10,6 +10,8 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 
+#include <tuple>
+
 using namespace platform::ui;
 using platform::db::DatasetState;
 
@@ -358,6 +360,8 @@ TEST_F(BancoTest, TheStandardTypeIsBlueAndAFieldRowFindsItsColumnInTheDictionary
                                         {"CODIGO_BARRA_PADRAO", 1}});
     db.Insert("TALVO_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 102}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "Convênio"},
                                         {"CODIGO_BARRA_PADRAO", 0}});
+    db.Insert("TALVO_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 103}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "Arrecadação"},
+                                        {"CODIGO_BARRA_PADRAO", 0}});
     db.Insert("TALVO_FIN.CONFIG_BOLETO", {{"SEQUENCIAL_CONFIG_BOLETO", 1}, {"ID_TIPO_CODBAR", 101}, {"NOME_CAMPO", "MOEDA"}});
     ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 237.0));
     ScriptedDriver driver;
@@ -368,7 +372,11 @@ TEST_F(BancoTest, TheStandardTypeIsBlueAndAFieldRowFindsItsColumnInTheDictionary
         for (tipos.First(); !tipos.Eof(); tipos.Next())
             cores.emplace_back(tipos.FieldByName("ID_TIPO_CODBAR").AsInteger(),
                                detalhe.DBGrid_TipoCodBar->StyleOf(tipos).TextColor);
-        EXPECT_EQ(cores, (std::vector<std::pair<int, TColor>>{{101, clBlue}, {102, clBlack}}));
+        EXPECT_EQ(cores, (std::vector<std::pair<int, TColor>>{{101, clBlue}, {102, clBlack}, {103, clBlack}}));
+        // A title click sorts the types by that column.
+        detalhe.DBGrid_TipoCodBar->click_title(1);
+        tipos.First();
+        EXPECT_EQ(tipos.FieldByName("ID_TIPO_CODBAR").AsInteger(), 103);
         const auto* legenda = dynamic_cast<const Label*>(detalhe.FindComponent("L_LegendaPadrao"));
         ASSERT_NE(legenda, nullptr);
         EXPECT_EQ(legenda->Caption, "Código de Barra Padrão");
@@ -396,6 +404,43 @@ TEST_F(BancoTest, TheStandardTypeIsBlueAndAFieldRowFindsItsColumnInTheDictionary
     pesquisa.Verify();
     EXPECT_EQ(linhas.FieldByName("NOME_CAMPO").AsString(), "NOSSO_NUMERO") << "the browsing row is put in edit";
     linhas.Cancel();
+}
+
+TEST_F(BancoTest, AStatementGridTitleClickSortsItsRows)
+{
+    for (const auto& [id, descricao] : {std::pair{1, "TARIFA"}, std::pair{2, "DEPOSITO"}})
+        db.Insert("TALVO_FIN.HISTORICO_CONCILIACAO_EXTRATO", {{"ID_HISTOR_CONCILIACAO_EXTRATO", id}, {"CODIGO_BANCO", 237},
+                                                              {"HISTORICO_CORRESPONDENTE", descricao}});
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 237.0));
+    ScriptedDriver driver;
+    driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        detalhe.DBGrid_HistConcBanco->click_title(0);
+        detalhe.Q_HistConcBanco.First();
+        EXPECT_EQ(detalhe.Q_HistConcBanco.FieldByName("HISTORICO_CORRESPONDENTE").AsString(), "DEPOSITO");
+        detalhe.MainTable->Cancel();
+        detalhe.B_Sair->click();
+    });
+    banco->B_Altera->click();
+    driver.Verify();
+}
+
+TEST_F(BancoTest, TheTypesFieldRowsAreGroupedByTheirLayout)
+{
+    db.Insert("TALVO_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 101}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "Boleto"}});
+    const std::tuple<int, const char*, int> linhas[] = {{1, "MOEDA", 0}, {2, "CARTEIRA", 1}, {3, "FATOR_VENCIMENTO", 0}};
+    for (const auto& [sequencial, campo, tipo] : linhas)
+        db.Insert("TALVO_FIN.CONFIG_BOLETO", {{"SEQUENCIAL_CONFIG_BOLETO", sequencial}, {"ID_TIPO_CODBAR", 101},
+                                              {"NOME_CAMPO", campo}, {"TIPO", tipo}, {"ORDEM", sequencial}});
+    Owned<TF_TipoCodBar> tipo(Create<TF_TipoCodBar>(banco.get()));
+    tipo->Q_Config_Boleto.ParamByName("ID_TIPO_CODBAR").SetAsInteger(101);
+    tipo->Q_Config_Boleto.Open();
+    std::vector<std::string> mostrado;
+    for (const auto& linha : tipo->cxGrid1DBTableView1->Rows())
+        mostrado.push_back(linha.Group ? linha.Text
+                                       : tipo->cxGrid1DBTableView1->Records()[static_cast<size_t>(linha.Record)].Texts[1]);
+    EXPECT_EQ(mostrado, (std::vector<std::string>{"Tipo : Código de Barra", "MOEDA", "FATOR_VENCIMENTO",
+                                                  "Tipo : Linha Digitável", "CARTEIRA"}));
 }
 
 TEST_F(BancoTest, AStatementCodeSearchListsOnlyHistoriesOfItsKindAndNamesTheChoice)

@@ -1,6 +1,7 @@
 #include "tests/core/CoreFixture.h"
 #include "tests/finance/TituloPagarSupport.h"
 
+#include "core/U_Erro.h"
 #include "core/U_TALVO_Arquivos.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Anexos.h"
@@ -157,7 +158,13 @@ TEST_F(AnexoTituloPagarTest, AStoredFileOpensByItsNamePartInAFreshTemporaryFolde
     platform::os::ScopedShell usa(shell);
     for (int linha : {1, 2, 1})
         t.cxGridAnexosDBTV->click_cell_button(linha, 0);
-    EXPECT_THROW(t.cxGridAnexosDBTV->click_cell_button(3, 0), std::runtime_error);
+    std::string erro;
+    driver.OnModal("F_Erro", [&](platform::ui::Form& f) {
+        erro = static_cast<TF_Erro&>(f).sMensagemTecnica;
+        f.Close();
+    });
+    t.cxGridAnexosDBTV->click_cell_button(3, 0);
+    EXPECT_EQ(erro, "Nome de arquivo de anexo inválido: \"..\"");
     const auto abertos = shell.calls();
     ASSERT_EQ(abertos.size(), 3u);
     const std::string bytes[] = {"primeiro", "segundo", "primeiro"};

@@ -332,7 +332,8 @@ TEST_F(AbasTest, CollectionPageTakesEachBanksStandardTypeAndNeedsABank)
 {
     Abre();
     ScriptedDriver driver;
-    driver.ExpectMessage(MsgDlgType::Error, kTamanhoCodigoBarra);
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!");
     driver.ExpectMessage(MsgDlgType::Warning, "Informe o banco do fornecedor/pagamento para continuar!");
     driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
         auto& j = dynamic_cast<Janela&>(form);
@@ -348,7 +349,7 @@ TEST_F(AbasTest, CollectionPageTakesEachBanksStandardTypeAndNeedsABank)
         Controle<Control>(j, "edtCodBarBB").SetFocus();
         EXPECT_EQ(row.FieldByName("ID_TIPO_CODBAR").AsInteger(), 72);
         EXPECT_EQ(Controle<Label>(j, "lblBancoForn").Caption, "Itaú");
-        // A 40-digit code is refused by its length before its check digit.
+        // A 40-digit code passes the length test and fails its check digit.
         Digita(Controle<Control>(j, "edtCodBarBB"), std::string(40, '1'));
         EXPECT_THROW(banco.SetFocus(), platform::db::EAbort);
         Controle<Edit>(j, "edtCodBarBB").SetText("");

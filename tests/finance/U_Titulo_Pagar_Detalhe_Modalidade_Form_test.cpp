@@ -4,7 +4,11 @@
 #include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "core/C_PesquisaGlobal.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
+
+#include <set>
 
 using namespace platform::ui;
 using namespace U_Titulo_Pagar_Detalhe_Modalidade;
@@ -184,6 +188,38 @@ TEST_F(ModalidadeTest, ShowNamesTheBradescoPayeeBankExceptOnQrCodeRows)
         j.DBEdit1->SetFocus();
         EXPECT_EQ(row.FieldByName("BANCO_CREDITO").AsString(), "Itaú");
         row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->SpeedButton1->click();
+    driver.Verify();
+}
+
+TEST_F(ModalidadeTest, PayingBankSearchListsOnlyBanksWithElectronicPaymentAndShowsTheChosenTab)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        ScriptedDriver pesquisa;
+        pesquisa.OnModal("F_PesquisaGlobal", [](Form& f) {
+            auto& p = dynamic_cast<TF_PesquisaGlobal&>(f);
+            p.Word_Search->SetText("");
+            p.B_Pesquisa->Click();
+            std::set<int> listados;
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                listados.insert(p.Query.FieldByName("Código").AsInteger());
+            EXPECT_EQ(listados.count(104), 0u) << "no electronic payment set up";
+            EXPECT_EQ(listados.count(399), 1u);
+            ASSERT_TRUE(p.Query.Locate("Código", platform::text::Variant(399)));
+            p.B_OK->Click();
+        });
+        j.DBEdit2->SetFocus();
+        j.DBEdit2->key_down(VK_F3);
+        pesquisa.Verify();
+        EXPECT_EQ(j.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").AsInteger(), 399);
+        EXPECT_EQ(j.MainTable->FieldByName("BANCO_MODALIDADE").AsString(), "HSBC");
+        EXPECT_TRUE(j.TabHSBC->TabVisible);
+        j.MainTable->Cancel();
         j.B_Sair->click();
     });
     titulo->SpeedButton1->click();

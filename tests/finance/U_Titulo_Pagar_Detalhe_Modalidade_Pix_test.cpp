@@ -27,6 +27,7 @@ TEST(ChavePix, TypingFiltersDigitsAndGivesAPhoneTheCountryCode)
 {
     EXPECT_EQ(Digita(0, "119"), "+55119");
     EXPECT_EQ(Digita(0, "1a-1"), "+5511");
+    EXPECT_EQ(Digita(0, "1a"), "+551");
     EXPECT_EQ(Digita(2, "123.456.789-09"), "12345678909");
     EXPECT_EQ(Digita(1, "a@b.c"), "a@b.c");
     EXPECT_EQ(Digita(3, "abc-1"), "abc-1");

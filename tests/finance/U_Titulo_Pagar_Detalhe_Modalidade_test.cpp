@@ -2,6 +2,7 @@
 
 #include "core/U_TALVO_Utilitarios.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/text/ConvertError.h"
 #include "platform/ui/ScriptedDriver.h"
 
 using namespace platform::ui;
@@ -65,22 +66,25 @@ TEST_F(CapturaTest, LineIsCutByTheLayoutAndASecondValuePieceIsAppended)
     EXPECT_DOUBLE_EQ(registro.FieldByName("VALOR_DOCUMENTO").AsFloat(), 29.5295);
 }
 
-TEST_F(CapturaTest, ShortOrNonDigitCodeIsRefusedAndTheRowKeepsItsValues)
+TEST_F(CapturaTest, ShortCodeOrValuePieceThatIsNoNumberLeavesTheRowAsItWas)
 {
     const auto leiaute = LeiauteLinha();
-    const std::string casos[] = {kLinha.substr(0, 46), kLinha.substr(0, 20) + "x" + kLinha.substr(21)};
-    for (const auto& codigo : casos) {
-        ScriptedDriver driver;
-        driver.ExpectMessage(MsgDlgType::Error,
-                             std::string(kDigitosInsuficientes)
-                                 + "\nExistem campos parametrizados que vão até a posição 47 e o código de barras "
-                                   "informado possui apenas "
-                                 + std::to_string(codigo.size()) + " posições.");
-        EXPECT_THROW(SetarCodBarraBoleto(registro, leiaute, codigo), platform::db::EAbort) << codigo;
-        driver.Verify();
-        EXPECT_EQ(registro.FieldByName("CODIGO_BANCO").AsString(), "001");
-        EXPECT_DOUBLE_EQ(registro.FieldByName("VALOR_DOCUMENTO").AsFloat(), 7);
-    }
+    const std::string curto = kLinha.substr(0, 46);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error,
+                         std::string(kDigitosInsuficientes)
+                             + "\nExistem campos parametrizados que vão até a posição 47 e o código de barras "
+                               "informado possui apenas 46 posições.");
+    EXPECT_THROW(SetarCodBarraBoleto(registro, leiaute, curto), platform::db::EAbort);
+    driver.Verify();
+    const std::string valorComLetra = kLinha.substr(0, 39) + "x" + kLinha.substr(40);
+    EXPECT_THROW(SetarCodBarraBoleto(registro, leiaute, valorComLetra), platform::text::ConvertError);
+    EXPECT_EQ(registro.FieldByName("CODIGO_BANCO").AsString(), "001");
+    EXPECT_EQ(registro.FieldByName("FATOR_VENCIMENTO").AsString(), "");
+    EXPECT_DOUBLE_EQ(registro.FieldByName("VALOR_DOCUMENTO").AsFloat(), 7);
+    // A text piece takes whatever the code holds.
+    SetarCodBarraBoleto(registro, leiaute, "3X9" + kLinha.substr(3));
+    EXPECT_EQ(registro.FieldByName("CODIGO_BANCO").AsString(), "3X9");
 }
 
 TEST_F(CapturaTest, GridShowsOneRowPerFieldTakesNoNewRowsAndWritesBackIntoTheRow)
@@ -105,7 +109,7 @@ TEST_F(CapturaTest, GridShowsOneRowPerFieldTakesNoNewRowsAndWritesBackIntoTheRow
     EXPECT_FALSE(grid.Active());
 }
 
-TEST_F(CapturaTest, TypedCodesNeedTheirExactLengthBeforeTheirCheckDigits)
+TEST_F(CapturaTest, OnlyTooLongTypedCodesAreRefusedByLengthShortOnesFailTheirCheckDigits)
 {
     const std::string barra = "23794486900002952951172090007589645204030050";
     const std::string linha = "23791172099000758964252040300502448690000295295";
@@ -116,12 +120,14 @@ TEST_F(CapturaTest, TypedCodesNeedTheirExactLengthBeforeTheirCheckDigits)
     };
     const Caso casos[] = {
         {barra, false, ""},
-        {barra.substr(0, 40), false, kTamanhoCodigoBarra},
+        {barra.substr(0, 40), false,
+         "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!"},
         {barra + "1", false, kTamanhoCodigoBarra},
         {barra.substr(0, 4) + "5" + barra.substr(5), false,
          "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!"},
         {linha, true, ""},
-        {linha.substr(0, 44), true, kTamanhoLinha},
+        {linha.substr(0, 44), true, "Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável não conferem!"},
+        {linha + "1", true, kTamanhoLinha},
         {linha.substr(0, 9) + "0" + linha.substr(10), true,
          "Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável não conferem!"},
     };
@@ -165,4 +171,17 @@ TEST_F(CapturaTest, CollectionBarcodeTakesItsModulusFromTheValueIdAndItsDateFrom
     driver.Verify();
     const auto antes = DecodificaCodBarFebraban(monta('8', 11), EncodeDate(2024, 3, 1));
     EXPECT_EQ(antes.DataVencimento, platform::text::DateTime()) << "a due date before the issue is dropped";
+    // Only a too-long code is refused by its length; a short one fails its check digit.
+    const std::string valido = monta('8', 11);
+    const std::pair<std::string, const char*> recusados[] = {
+        {valido + "1", kTamanhoCodigoBarra},
+        {valido.substr(0, 40), "Atenção! Dígito Verificador não confere!"},
+        {"86", "Atenção! Dígito Verificador não confere!"},
+    };
+    for (const auto& [codigo, mensagem] : recusados) {
+        ScriptedDriver recusa;
+        recusa.ExpectMessage(MsgDlgType::Error, mensagem);
+        EXPECT_THROW(DecodificaCodBarFebraban(codigo, EncodeDate(2024, 1, 2)), platform::db::EAbort) << codigo;
+        recusa.Verify();
+    }
 }

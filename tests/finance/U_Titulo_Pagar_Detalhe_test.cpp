@@ -208,6 +208,21 @@ TEST_F(TituloPagarDetalheTest, AWithholdingTitleIsLockedButOpensItsRowsAndKeepsI
     aberto.reset();
 }
 
+// Each opening starts on the observation page "Observação", whichever page the last one left.
+TEST_F(TituloPagarDetalheTest, EachOpeningStartsOnTheObservationPage)
+{
+    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 23}, {"CODIGO_FORNECEDOR", 501}, {"ORIGEM", "D"}});
+    titulo_pagar_testing::Completa(db, 23);
+    titulo_pagar_testing::TituloPagarAberto aberto;
+    auto& d = aberto.Abre(23);
+    EXPECT_EQ(d.tsObservacaoPagEletronico->Caption, "Observação Pagamento Eletrônico");
+    d.pgcObservacao->SetActivePage(d.tsObservacaoPagEletronico);
+    d.Hide();
+    d.Show();
+    EXPECT_EQ(d.pgcObservacao->ActivePage(), d.tsObservacao);
+    aberto.reset();
+}
+
 // A contract's title writes no new title from its form: "&Novo" is hidden and its menu item loses its shortcut.
 TEST_F(TituloPagarDetalheTest, AContractsTitleOffersNoNewTitle)
 {

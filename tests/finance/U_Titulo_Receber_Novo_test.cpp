@@ -468,6 +468,7 @@ TEST_F(TituloReceberGravacaoTest, ANewTitleUnderAllCompaniesTakesTheDefaults)
     auto& q = Novo();
     EXPECT_EQ(q.FieldByName("CODIGO_EMPRESA").AsInteger(), 1);
     EXPECT_EQ(q.FieldByName("CODIGO_EMPRESA_LOCAL").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("RAZAO_SOCIAL_EMPRESA_ORIGEM").AsString(), "Frigorífico") << "the local company's exit ran";
     EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "D");
     EXPECT_EQ(q.FieldByName("SITUACAO_APROVACAO").AsString(), "P");
     EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO_APROVACAO").AsString(), "Pendente");
@@ -2306,6 +2307,8 @@ TEST_F(BoletoLoteTest, ANewSlipNeedsAHomologatedAccountAndTheDialogShowsForTheFi
         f.Close();
     });
     driver.ExpectMessage(MsgDlgType::Confirmation, "Confirma a geração dos boletos dos Títulos selecionados?", mrYes);
+    // The dialog was closed without its base date: the later title that takes its choices warns and is left out.
+    driver.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO: É necessário informar a Data Base. Por favor verifique.", mrOk);
     bool divergencias = false;
     driver.OnModal("F_Preview", [&](Form& f) {
         divergencias = true;

@@ -1,5 +1,6 @@
 #include "finance/gbBoleto5.h"
 #include "finance/gbBoleto021.h"
+#include "platform/report/Render.h"
 
 #include "tests/finance/BoletoSupport.h"
 
@@ -172,6 +173,38 @@ TEST(GeneralSlipForm, CutLinesAreDottedAndTheCodeBoxHasItsSideRules)
     gbBoleto021::TBoleto021 banestes;
     EXPECT_DOUBLE_EQ(banestes.Item("txtCodigoBancoRegraEsquerda").left, Px(135));
     EXPECT_DOUBLE_EQ(banestes.Item("txtCodigoBancoRegraDireita").top, Px(6));
+}
+
+// The instructions are justified on the payer's receipt and the compensation slip, left-aligned on the
+// registration form; a memo cut at the lines its box holds keeps the breaks of its lines soft, so that
+// they still stretch.
+TEST(GeneralSlipForm, InstructionsAreJustifiedOnTheReceiptAndTheSlipOnly)
+{
+    using platform::report::Align;
+    TgbTitulo t = Titulo237();
+    t.ImprimeFichaRegistro = tSim;
+    for (int i = 0; i < 12; ++i)
+        t.Instrucoes.push_back("Após o vencimento cobrar multa de 2% e juros de mora de 1% ao mês, não receber após "
+                               "trinta dias do vencimento do título");
+    gbBoleto5::TBoleto boleto;
+    gbBoleto5::PrepararBoleto(t, boleto);
+    EXPECT_EQ(boleto.Item("txtInstrucoes").align, Align::Justify);
+    EXPECT_EQ(boleto.Item("txtInstrucoes2").align, Align::Left);
+    EXPECT_EQ(boleto.Item("txtInstrucoes3").align, Align::Justify);
+    const auto paginas = boleto.Relatorio.Prepare();
+    for (const char* nome : {"txtInstrucoes", "txtInstrucoes3"}) {
+        const platform::report::Item* memo = nullptr;
+        for (const auto& pagina : paginas)
+            for (const auto& item : pagina.items)
+                if (item.name == nome)
+                    memo = &item;
+        ASSERT_NE(memo, nullptr) << nome;
+        const auto partidas = std::count(memo->broken_lines.begin(), memo->broken_lines.end(), true);
+        EXPECT_GE(partidas, 2) << nome << ": the long instructions' first lines are stretched";
+        EXPECT_LE(static_cast<double>(memo->broken_lines.size()) * platform::report::LineHeight(memo->font),
+                  memo->height + 1e-9)
+            << nome << ": only the lines its box holds";
+    }
 }
 
 TEST(GeneralSlipForm, RefusesAnEmptyOrZeroNossoNumero)

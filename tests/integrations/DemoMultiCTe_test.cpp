@@ -91,13 +91,14 @@ TEST_F(DemoMultiCTeTest, ResolveLinksTheWaitingLoadsNotesAndBringsItsDocumentsBa
 }
 
 // The platform takes only an authorised NF-e under its own key: a stored XML the schema refuses, one whose
-// protocol names another note's key, or one whose key does not check is refused, and the note stays unlinked.
+// protocol names another note's key, one under another note's key, or one whose key does not check is refused,
+// and the note stays unlinked.
 TEST_F(DemoMultiCTeTest, ResolveIsRefusedAnXmlThatIsNotTheNotesAuthorisedDocument)
 {
     struct Caso {
         const char* nome;
         const char* troca;  // SET clause on note 92401
-        const char* motivo;
+        const char* motivo;  // in the platform's answer
     };
     const Caso casos[] = {
         {"sem namespace",
@@ -108,6 +109,10 @@ TEST_F(DemoMultiCTeTest, ResolveIsRefusedAnXmlThatIsNotTheNotesAuthorisedDocumen
          "ARQUIVO_NFE = REPLACE(ARQUIVO_NFE, '<chNFe>' || CHAVE_ACESSO, '<chNFe>' || (SELECT CHAVE_ACESSO FROM "
          "TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 92402))",
          "chave do protocolo ("},
+        {"chave de outra nota",
+         "ARQUIVO_NFE = REPLACE(ARQUIVO_NFE, CHAVE_ACESSO, (SELECT CHAVE_ACESSO FROM TALVO_NFE.NOTA_FISCAL "
+         "WHERE ID_NOTA_FISCAL = 92402))",
+         "não corresponde ao campo nNF da NF-e"},
         {"dígito verificador",
          "ARQUIVO_NFE = REPLACE(ARQUIVO_NFE, CHAVE_ACESSO, SUBSTR(CHAVE_ACESSO, 1, 43) || "
          "MOD(TO_NUMBER(SUBSTR(CHAVE_ACESSO, 44)) + 1, 10))",
@@ -127,9 +132,9 @@ TEST_F(DemoMultiCTeTest, ResolveIsRefusedAnXmlThatIsNotTheNotesAuthorisedDocumen
         f->btnResolveNFe->click();
 
         const std::string progresso = f->RichProgresso->Text();
-        EXPECT_NE(progresso.find(std::string("Código Retorno: 400 Mensagem: Arquivo XML da NF-e recusado: ") + caso.motivo),
-                  std::string::npos)
+        EXPECT_NE(progresso.find("Código Retorno: 400 Mensagem: Arquivo XML da NF-e recusado: "), std::string::npos)
             << progresso;
+        EXPECT_NE(progresso.find(caso.motivo), std::string::npos) << progresso;
         EXPECT_EQ(fake.Chamadas("IntegrarNotasFiscais").size(), vinculos);
         EXPECT_EQ(db->Execute("SELECT INTEGRADO FROM TALVO_VEN.ITEM_MULTICTE WHERE SEQUENCIAL_PEDIDO = 92401")
                       .rows.at(0).at(0).AsInteger(),

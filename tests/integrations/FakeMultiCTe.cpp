@@ -37,10 +37,12 @@ std::string Cabecalho(int codigo, const std::string& mensagem)
            kRetorno + ">" + mensagem + "</Mensagem>";
 }
 
-// The element's text in a document, from its first opening tag; empty when there is none.
+// The text of the document's first element of that name; empty when there is none.
 std::string TextoDe(const std::string& documento, const std::string& nome)
 {
-    const auto tag = documento.find("<" + nome);
+    auto tag = documento.find("<" + nome + ">");
+    if (tag == std::string::npos)
+        tag = documento.find("<" + nome + " ");
     if (tag == std::string::npos)
         return {};
     const auto inicio = documento.find('>', tag) + 1;
@@ -68,9 +70,38 @@ std::string Utf16ParaUtf8(const std::string& bytes)
     return texto;
 }
 
+// The field of the document whose digits the key does not carry where the national rule puts them; empty when
+// the key is made of the document's own fields (state, year and month of issue, emitter's CNPJ or CPF, model,
+// series, number, emission form and code: the first elements of those names are the identification's).
+std::string CampoForaDaChave(const std::string& xml, const std::string& chave)
+{
+    const std::string emissao = TextoDe(xml, "dhEmi");
+    const std::string emitente = TextoDe(xml, "emit");
+    const std::string documento = TextoDe(emitente, "CNPJ").empty() ? TextoDe(emitente, "CPF") : TextoDe(emitente, "CNPJ");
+    const struct {
+        const char* campo;
+        std::size_t inicio, tamanho;
+        std::string valor;
+    } partes[] = {
+        {"cUF", 0, 2, TextoDe(xml, "cUF")},
+        {"dhEmi", 2, 4, emissao.size() < 7 ? emissao : emissao.substr(2, 2) + emissao.substr(5, 2)},
+        {"CNPJ", 6, 14, documento},
+        {"mod", 20, 2, TextoDe(xml, "mod")},
+        {"serie", 22, 3, TextoDe(xml, "serie")},
+        {"nNF", 25, 9, TextoDe(xml, "nNF")},
+        {"tpEmis", 34, 1, TextoDe(xml, "tpEmis")},
+        {"cNF", 35, 8, TextoDe(xml, "cNF")},
+    };
+    for (const auto& p : partes)
+        if (p.valor.size() > p.tamanho ||
+            std::string(p.tamanho - p.valor.size(), '0') + p.valor != chave.substr(p.inicio, p.tamanho))
+            return p.campo;
+    return {};
+}
+
 // Why the platform refuses the uploaded file: an NF-e the national schema refuses, or one whose key is not
-// its own (the protocol's key other than the document's, or a check digit that does not check); none when
-// it takes it.
+// its own (the protocol's key other than the document's, a key not made of the document's fields, or a
+// check digit that does not check); none when it takes it.
 std::optional<std::string> RecusaDoXml(const std::string& corpo)
 {
     std::string xml;
@@ -85,6 +116,8 @@ std::optional<std::string> RecusaDoXml(const std::string& corpo)
     const std::string chave = xml.substr(id + 8, 44);
     if (TextoDe(xml, "chNFe") != chave)
         return "chave do protocolo (" + TextoDe(xml, "chNFe") + ") diferente da chave da NF-e (" + chave + ")";
+    if (const std::string campo = CampoForaDaChave(xml, chave); !campo.empty())
+        return "chave " + chave + " não corresponde ao campo " + campo + " da NF-e";
     if (hostdb::packages::chave::DigitoVerificador(chave.substr(0, 43)) != chave.back())
         return "dígito verificador da chave " + chave + " inválido";
     return std::nullopt;

@@ -239,6 +239,13 @@ TEST_F(RavexViagemTest, ARefusedSendRecordsPWithoutProtocolAndTheCancelRecordsC)
     CancelarViagemRavex("4711", "30", "", mensagem, true, codigo, retorno, 1);
     EXPECT_EQ(codigo, 0);
     EXPECT_EQ(Coluna("STATUS_MONITORAMENTO"), "A");
+
+    // A manifest without protocol asks the service for trip 0, which it refuses.
+    CancelarViagemRavex("", "30", "", mensagem, true, codigo, retorno, 1);
+    EXPECT_EQ(codigo, 0);
+    EXPECT_EQ(mensagem, "0 - Viagem não encontrada");
+    EXPECT_NE(ravex.Pedidos().back().body.find("<IdViagem>0</IdViagem>"), std::string::npos);
+    EXPECT_EQ(Coluna("STATUS_MONITORAMENTO"), "A");
 }
 
 // Layout "r", a missing setting, a fault: nothing recorded, the message tells why.

@@ -97,9 +97,12 @@ protected:
     }
 
     // The import step, each of the `invoices` header forms its saves open closed at once.
-    void Importa(TF_MultiCTe& f, int invoices)
+    // Aviso: the box an import form that reads no unattended mode shows once its note is in.
+    void Importa(TF_MultiCTe& f, int invoices, const std::string& Aviso = "")
     {
         ScriptedDriver driver;
+        if (!Aviso.empty())
+            driver.ExpectMessage(MsgDlgType::Information, Aviso);
         for (int i = 0; i < invoices; ++i)
             driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&driver](Form& cabecalho) { FechaCabecalho(driver, cabecalho); });
         f.ImportaNotasEntrada();
@@ -311,7 +314,7 @@ TEST_F(ImportacaoMultiCTeTest, ACTe200IsImportedByTheOlderFormWithoutTheAccountI
     db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_CHAVE_ACESSO = '50261297801000000122570010000928021928000026'");
     const auto f = Janela();
 
-    Importa(*f, 1);
+    Importa(*f, 1, "Documento 92802 - Dados Importados com sucesso.");
     EXPECT_EQ(Erro(1), "");
     EXPECT_EQ(Importadas(), "92802|97801|20;");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE CODIGO_EMPENHO = 97885"), "0")

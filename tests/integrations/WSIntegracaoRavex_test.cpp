@@ -120,6 +120,16 @@ TEST_F(RavexClient, TheCancelSendsItsSixArgumentsAndAFaultCarriesTheServicesText
 TEST_F(RavexClient, AnAddressIsUsedUnchangedAndAnItemSequenceHoldsOneByte)
 {
     EXPECT_EQ(GetSiviraFullWebServiceSoap(false, "http://127.0.0.1:1/x.asmx")->RIO().URL, "http://127.0.0.1:1/x.asmx");
+    EXPECT_EQ(GetSiviraFullWebServiceSoap(true, "http://127.0.0.1:1/x.asmx")->RIO().WSDLLocation,
+              "http://127.0.0.1:1/x.asmx");
+    // Without an address, the built-in endpoint on the configured host; its WSDL with "?WSDL".
+    ::setenv("TALVO_RAVEX_SERVIDOR", "http://127.0.0.1:1", 1);
+    const auto porUrl = GetSiviraFullWebServiceSoap(false, "");
+    const auto porWsdl = GetSiviraFullWebServiceSoap(true, "");
+    ::unsetenv("TALVO_RAVEX_SERVIDOR");
+    EXPECT_EQ(porUrl->RIO().URL, "http://127.0.0.1:1/sivirafull/Service.asmx");
+    EXPECT_EQ(porWsdl->RIO().WSDLLocation, "http://127.0.0.1:1/sivirafull/Service.asmx?WSDL");
+    EXPECT_EQ(porWsdl->RIO().Service + "/" + porWsdl->RIO().Port, "SiviraFullWebService/SiviraFullWebServiceSoap12");
     Contract item(Item());
     item.SetInt("Sequencia", 0);
     EXPECT_THROW(item.SetInt("Sequencia", 256), ContractError);

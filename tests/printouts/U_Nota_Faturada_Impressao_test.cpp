@@ -21,8 +21,10 @@ namespace {
 struct Leitura {
     std::string clausula_in, chave0;
     double numero_nota_inicial;
+    int mudancasGrade;  // what a control over the notes had heard by then
 };
 std::vector<Leitura> leituras;
+int mudancasGrade = 0;
 bool layoutFalha = false;
 
 std::string ChaveZero()
@@ -38,7 +40,7 @@ std::string ChaveZero()
 EXPORTACAO_IMPRESSAO(VariavelFormulario, ex_teste_grava_notas)
 {
     auto& F = **static_cast<TF_Nota_Faturada**>(VariavelFormulario);
-    leituras.push_back({F.clausula_in, ChaveZero(), F.numero_nota_inicial});
+    leituras.push_back({F.clausula_in, ChaveZero(), F.numero_nota_inicial, mudancasGrade});
     if (layoutFalha) throw std::runtime_error("falha no leiaute");
 }
 
@@ -117,10 +119,15 @@ TEST_F(ImpressaoNotasTest, OtherBranchesHandOverACommaListAndSkipCancelledNotes)
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_SAIDA = 503");
     Reabre();
     Seleciona({501, 503, 502, 510});
+    // The grid is suspended while the selection is walked: it hears the whole walk once.
+    platform::db::DataSource espia(&janela->Q_Nota_Fiscal);
+    mudancasGrade = 0;
+    espia.OnDataChange = [](platform::db::DataSource&, platform::db::Field*) { ++mudancasGrade; };
     Imprime();
     ASSERT_EQ(leituras.size(), 1u);
     EXPECT_EQ(leituras[0].clausula_in, "501,502,510");
     EXPECT_EQ(leituras[0].chave0, "");
+    EXPECT_LE(leituras[0].mudancasGrade, 1);
     EXPECT_EQ(janela->clausula_in, "501,502,510");
 }
 
@@ -477,6 +484,16 @@ TEST_F(ImpressaoNotasTest, TheNotesTitlesAndIcmsSummaryAreReadyForTheLayouts)
     db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENCIMENTO_NOTA = 'A'");
     abre(I.Q_TituloNota);
     EXPECT_EQ(I.Q_TituloNota.FieldByName("VENCIMENTO").AsString(), "C/APRES.");
+    // The item rows carry the items' IPI and fiscal classification; a product's freight type counts as CIF.
+    db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET ALIQUOTA_IPI_NFE = 5, VALOR_IPI_NFE = 2.5"
+                " WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+    abre(I.Q_Item_Nota);
+    for (const char* campo : {"NBM", "CLASSIFICACAO_FISCAL"})
+        EXPECT_EQ(I.Q_Item_Nota.FieldByName(campo).AsString(), "0201.30.00") << campo;
+    EXPECT_EQ(I.Q_Item_Nota.FieldByName("CODIGO_CLASSIFICACAO").AsInteger(), 1);
+    EXPECT_EQ(I.Q_Item_Nota.FieldByName("ALIQUOTA_IPI").AsFloat(), 5);
+    EXPECT_EQ(I.Q_Item_Nota.FieldByName("VALOR_IPI").AsFloat(), 2.5);
+    EXPECT_EQ(I.Q_Item_Nota.FieldByName("TIPO_FRETE").AsInteger(), 1);
     abre(I.Q_Resumo);
     EXPECT_EQ(I.Q_Resumo.FieldByName("CONTADOR").AsInteger(), 2);
     EXPECT_EQ(I.Q_Resumo.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString(), "5101");

@@ -6,6 +6,9 @@
 #include "platform/ui/Component.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 // A company, a supplier and a carrier with their entities, a purchase and a freight category, two materials
@@ -117,6 +120,26 @@ protected:
         form->UfEmpresa = "MS";
         form->nEspecie = Especie;
         form->XMLDocument1->LoadFromFile(Amostra(Arquivo));
+        form->ExecutaWS(Especie);
+        return form;
+    }
+
+    // The sample with one text of it written otherwise, bound as the chooser binds it.
+    template <class Form = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>
+    platform::ui::Owned<Form> ImportacaoAlterada(const std::string& Arquivo, const std::string& Especie,
+                                                 const std::string& De, const std::string& Para)
+    {
+        std::ifstream entrada(Amostra(Arquivo), std::ios::binary);
+        std::string texto((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+        const auto posicao = texto.find(De);
+        if (posicao == std::string::npos)
+            throw std::runtime_error(Arquivo + " has no " + De);
+        texto.replace(posicao, De.size(), Para);
+        platform::ui::Owned<Form> form(platform::ui::Create<Form>(nullptr));
+        form->CodigoEmpresa = 1;
+        form->UfEmpresa = "MS";
+        form->nEspecie = Especie;
+        form->XMLDocument1->LoadFromXML(texto);
         form->ExecutaWS(Especie);
         return form;
     }

@@ -380,3 +380,20 @@ TEST_F(DadosXmlTest, AnNFe310KeyAndACTe200FileOpenTheOlderLayoutsForm)
                            "Importação de XML CTe 2.00 e NFe 3.10|Charqueada Exemplo do Sul|265,30",
                            "Importação de XML CTe 2.00 e NFe 3.10|Transportes Exemplo|150,00"}));
 }
+
+// Accents to their letters, symbols to letters or nothing, the marks of a misread UTF-8 text dropped, each
+// replacement in its order over the whole text, then trimmed.
+TEST(DadosXmlTexto, RetiraCaracteresLeavesPlainText)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"  Pão de Açúcar & Cia  ", "Pao de Acucar e Cia"},
+        {"Nº 12ª #1 @casa 10%", "N 12 e1 acasa 10e"},
+        {"ÅÆÐØÞßðøþÿ", "AADOPBOOPy"},
+        {"~^´`°*", ""},
+        {"ï»¿Texto", "Texto"},
+        {"SÃ£o Paulo", "Sao Paulo"},
+        {"Preço $5", "Preco s5"},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(TF_Dados_XML_Novo::retiraCaracteres(texto), esperado) << texto;
+}

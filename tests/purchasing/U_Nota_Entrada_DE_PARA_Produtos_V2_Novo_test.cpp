@@ -2,6 +2,7 @@
 #include "tests/purchasing/OrdensCompraFixture.h"
 
 #include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
@@ -139,6 +140,7 @@ TEST_F(ImportacaoV2Test, ACTeOfThreeComponentsLoadsThreeRowsEachWithTheWholeIcms
 {
     Carrega("cte200_frete.xml", "CTE", "20");
     EXPECT_EQ(form->Caption, "Importação de XML CTe 2.00 e NFe 3.10");
+    EXPECT_EQ(form->cxGrid1->Height, 135);
     form->RxMemoryData.SetIndexFieldNames("id_item");
     EXPECT_EQ(Linhas(form->RxMemoryData,
                      {"id_item", "ProdutoDescricao", "ProdutoValor", "BaseCalculoIcms", "AliquotaIcms", "ValorIcms"}),
@@ -211,6 +213,135 @@ TEST_F(ImportacaoV2Test, AnNFe310IsSavedWithItsMessageAndLeftOpenInTheHeaderForm
                   .AsString(),
               "240|9,5|11|0")
         << "the items' totals without their IPI, PIS and COFINS released as the other taxes, no IPI highlight";
+}
+
+// A direct-application material chosen in its search takes the memo's lines as the note's orders when it has none.
+TEST_F(ImportacaoV2Test, ADirectMaterialChosenTakesTheMemosOrders)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 97801");
+    form = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310_compra.xml", "NFE");
+    form->Show();
+    InformaCategoria(*form, "15/12/2026", "10");
+    form->RxMemoryOrdemCompra.Close();
+    form->RxMemoryOrdemCompra.Open();
+    form->Memo_OrdemCompra->SetLines({"OC-0015"});
+    auto& d = form->RxMemoryData;
+    ASSERT_TRUE(d.Locate("ProdutoDe", Variant("MIU-07")));
+    const auto colunas = form->cxGrid1DBBandedTableView1->VisibleColumns();
+    const int coluna =
+        static_cast<int>(std::find(colunas.begin(), colunas.end(), form->Coluna("ProdutoPara")) - colunas.begin());
+    driver.OnModal("F_PesquisaGlobal5", [](Form&) {
+        auto& q = F_PesquisaGlobal5->Query;
+        for (q.First(); !q.Eof() && q.Fields()[0].AsString() != "97801"; q.Next()) {
+        }
+        ASSERT_FALSE(q.Eof());
+        F_PesquisaGlobal5->B_OK->click();
+    });
+    form->cxGrid1DBBandedTableView1->click_cell_button(d.RecNo(), coluna);
+    driver.Verify();
+    EXPECT_EQ(Linhas(form->RxMemoryOrdemCompra, {"NUMERO_ORDEM_COMPRA"}), std::vector<std::string>{"OC-0015"});
+    form->Close();
+}
+
+// A category that has the quantity typed in its auxiliary unit writes the stock-unit quantity as converted.
+TEST_F(ImportacaoV2Test, TheAuxiliaryUnitsCategoryWritesTheConvertedQuantity)
+{
+    db.Insert("TALVO_MAT.CONVERSAO_UNIDADE",
+              {{"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"}, {"FATOR_CONVERSAO", 0.5}});
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1 WHERE "
+                         "SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    Abre("nfe310_compra.xml", "NFE", "10", "2101");
+    Importa("92801");
+    driver.Verify();
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT QUANTIDADE_UND FROM TALVO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 97801"})
+                  .AsString(),
+              "3")
+        << "not the purchase factor's 1,5";
+}
+
+// The older layout reads no base reduction from the document: the current one does.
+TEST_F(ImportacaoV2Test, AnItemsBaseReductionIsNotRead)
+{
+    const std::string icms00 = "<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>95.00</vBC>"
+                               "<pICMS>12.0000</pICMS><vICMS>11.40</vICMS></ICMS00>";
+    const std::string icms20 = "<ICMS20><orig>0</orig><CST>20</CST><modBC>3</modBC><pRedBC>30.00</pRedBC>"
+                               "<vBC>66.50</vBC><pICMS>12.0000</pICMS><vICMS>7.98</vICMS></ICMS20>";
+    for (const auto& [arquivo, v2, reducao] :
+         {std::tuple{"nfe310_compra.xml", true, 0.0}, std::tuple{"nfe400_compra.xml", false, 30.0}}) {
+        SCOPED_TRACE(arquivo);
+        if (v2)
+            form = ImportacaoAlterada<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(arquivo, "NFE", icms00, icms20);
+        else
+            form = ImportacaoAlterada(arquivo, "NFE", icms00, icms20);
+        form->CarregaDadosNotaFiscal();
+        InformaCategoria(*form, "15/12/2026", "10");
+        auto& d = form->RxMemoryData;
+        ASSERT_TRUE(d.Locate("IcmsDe", Variant("020")));
+        EXPECT_DOUBLE_EQ(d.FieldByName("ValorIcms").AsFloat(), 7.98);
+        EXPECT_DOUBLE_EQ(d.FieldByName("ReducaoIcms").AsFloat(), reducao);
+    }
+}
+
+// A blocked material is refused in the older layout's box and the row loses it, with or without an unattended
+// importer: the form raises nothing.
+TEST_F(ImportacaoV2Test, ABlockedMaterialIsRefusedInABoxWithoutAnError)
+{
+    for (const bool automatica : {false, true}) {
+        SCOPED_TRACE(automatica);
+        Carrega("nfe310_compra.xml", "NFE", "10");
+        U_ImportacaoXML::ImportacaoAutomatica = automatica;
+        auto& d = form->RxMemoryData;
+        d.First();
+        driver.ExpectMessage(MsgDlgType::Information, " - Material não existe ou está bloqueado!");
+        EXPECT_NO_THROW(EditaCampo(d, "ProdutoPara").SetAsString("97802"));
+        driver.Verify();
+        EXPECT_EQ(d.FieldByName("ProdutoPara").AsString(), "");
+        EXPECT_EQ(d.FieldByName("DescricaoProdutoPara").AsString(), "");
+    }
+    U_ImportacaoXML::ImportacaoAutomatica = false;
+}
+
+// The older layout shows every rate with two decimals.
+TEST_F(ImportacaoV2Test, EveryRateShowsTwoDecimals)
+{
+    Carrega("nfe310_compra.xml", "NFE", "10");
+    for (const char* taxa : {"AliquotaIcms", "AliquotaIPI", "AliquotaPis", "AliquotaCofins"})
+        EXPECT_EQ(form->RxMemoryData.FieldByName(taxa).DisplayFormat, ",00.00") << taxa;
+}
+
+// The titles meet the note's total in whole units (a half to the even one); a partner that is no supplier
+// leaves the form without one.
+TEST_F(ImportacaoV2Test, TheTitlesMeetTheNoteInWholeUnits)
+{
+    const std::string kTitulos = " - Valor dos Títulos não confere com os itens da nota.";
+    const std::string kFornecedor = " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.";
+    const struct {
+        double titulos;
+        const char* nota;
+        bool conferem;
+    } casos[] = {{100.40, "100.49", true}, {100.40, "100.60", false}, {99.60, "100.50", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nota);
+        Abre("nfe310_compra.xml", "NFE", "10", "2101");
+        auto& t = form->RxMTitulos;
+        while (t.RecordCount() > 1) {
+            t.Last();
+            t.Delete();
+        }
+        t.First();
+        EditaCampo(t, "Valor").SetAsFloat(c.titulos);
+        GravaLinha(t);
+        form->ValorTotal = c.nota;
+        // Checked against the partner once the titles pass.
+        db.Session().Execute("DELETE FROM TALVO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 97800");
+        driver.ExpectMessage(MsgDlgType::Information, c.conferem ? kFornecedor : kTitulos);
+        const std::string erro = Falha();
+        driver.Verify();
+        EXPECT_EQ(erro.rfind("Importação não realizada!\r\r", 0), 0u) << erro;
+        EXPECT_EQ(form->codFornec, c.conferem ? 0 : 97800);
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 97800}, {"RAZAO_SOCIAL", "Charqueada Exemplo do Sul"},
+                                           {"CGC", "97800000000108"}, {"ID_ENTIDADE", 97800}});
+    }
 }
 
 TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)

@@ -93,17 +93,17 @@ TEST_F(TitulosCTeTest, TheCarriersRuleSplitsTheTotalAtTheCategory)
         std::vector<std::vector<std::string>> titulos;
     } casos[] = {
         {"30/30/40 % on 100.01: the last takes the cents, only the first "
-         "approved",
+         "approved, counted from 0",
          {30, 30, 40},
-         {{"30", "1", "1", "21/12/2026", "97802", carrier},
-          {"30", "2", "0", "31/12/2026", "97802", carrier},
-          {"40,01", "3", "0", "10/01/2027", "97802", carrier}}},
+         {{"30", "0", "1", "21/12/2026", "97802", carrier},
+          {"30", "1", "0", "31/12/2026", "97802", carrier},
+          {"40,01", "2", "0", "10/01/2027", "97802", carrier}}},
         {"a single instalment: the whole total, not approved",
          {100},
-         {{"100,01", "1", "0", "21/12/2026", "97802", carrier}}},
+         {{"100,01", "0", "0", "21/12/2026", "97802", carrier}}},
         {"a share of 0.004 makes no title and the next takes its number",
          {0.004, 60, 39.996},
-         {{"60,01", "1", "0", "31/12/2026", "97802", carrier}, {"40", "2", "0", "10/01/2027", "97802", carrier}}},
+         {{"60,01", "0", "0", "31/12/2026", "97802", carrier}, {"40", "1", "0", "10/01/2027", "97802", carrier}}},
     };
     for (const auto& c : casos) {
         db.Session().Execute("DELETE FROM TALVO_VEN.TRANSP_PARAMETROS_PARCELAS");
@@ -132,11 +132,11 @@ TEST_F(TitulosCTeTest, WithoutTheRuleTheInvoiceBlockGivesTheTitles)
         {"the invoice and its duplicates, these without a value",
          "<cobr><fat><nFat>1</nFat><vOrig>250.50</vOrig></fat><dup><nDup>001</"
          "nDup><vDup>250.50</vDup></dup></cobr>",
-         {{"250,5", "1", "0", "11/12/2026", "97802", ""}, {"", "2", "0", "11/12/2026", "97802", ""}}},
+         {{"250,5", "0", "0", "11/12/2026", "97802", ""}, {"", "1", "0", "11/12/2026", "97802", ""}}},
         {"duplicates before the invoice are not read",
          "<cobr><dup><nDup>001</nDup></dup><fat><nFat>1</nFat><vOrig>7.00</"
          "vOrig></fat></cobr>",
-         {{"7", "1", "0", "11/12/2026", "97802", ""}}},
+         {{"7", "0", "0", "11/12/2026", "97802", ""}}},
         {"no invoice: no title", "<cobr><dup><nDup>001</nDup><vDup>10.00</vDup></dup></cobr>", {}},
     };
     for (const auto& c : casos) {

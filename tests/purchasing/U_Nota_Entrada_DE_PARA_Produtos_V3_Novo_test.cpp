@@ -1,14 +1,17 @@
 #include "tests/purchasing/ImportacaoXmlFixture.h"
 
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_Erro.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_ImportacaoXML.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 using namespace platform::ui;
 using namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
@@ -261,6 +264,68 @@ TEST_F(ImportacaoXmlTest, ACTeWithoutALearnedItemHasNoProductAndNoPisCofins)
     EXPECT_DOUBLE_EQ(frete.FieldByName("ValorIcms").AsFloat(), 12);
 }
 
+// A carrier's ICMS90 credit is its ST value, no withheld ST: the row's withheld fields stay empty.
+TEST_F(ImportacaoXmlTest, ACTeCreditIsNoWithheldST)
+{
+    auto form = ImportacaoAlterada(
+        "cte300_frete.xml", "CTE", "<ICMS00><CST>00</CST><vBC>100.00</vBC><pICMS>12.00</pICMS><vICMS>12.00</vICMS></ICMS00>",
+        "<ICMS90><CST>90</CST><pRedBC>20.00</pRedBC><vBC>80.00</vBC><pICMS>12.00</pICMS><vICMS>9.60</vICMS>"
+        "<vCred>3.00</vCred></ICMS90>");
+    form->CarregaDadosNotaFiscal();
+    InformaCategoria(*form, "15/12/2026", "20");
+    auto& frete = form->RxMemoryData;
+    ASSERT_EQ(frete.RecordCount(), 1);
+    frete.First();
+    EXPECT_EQ(frete.FieldByName("IcmsDe").AsString(), "90");
+    EXPECT_DOUBLE_EQ(frete.FieldByName("ValorIcms").AsFloat(), 9.60);
+    EXPECT_DOUBLE_EQ(frete.FieldByName("BaseCalculoIcmsST").AsFloat(), 80);
+    EXPECT_DOUBLE_EQ(frete.FieldByName("ValorIcmsST").AsFloat(), 3);
+    for (const char* campo : {"FORMATO_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO", "BASE_CALCULO_ICMS_ST_RETIDO",
+                              "VALOR_ICMS_ST_RETIDO"})
+        EXPECT_TRUE(frete.FieldByName(campo).IsNull()) << campo;
+}
+
+// F3 in the category edit opens the category search; the chosen one is left as typed.
+TEST_F(ImportacaoXmlTest, F3InTheCategoryEditSearchesTheCategories)
+{
+    auto form = Importacao("nfe400_compra.xml", "NFE");
+    form->CarregaDadosNotaFiscal();
+    form->edt_Data->SetText("15/12/2026");
+    std::vector<std::string> oferecidas;
+    ScriptedDriver driver;
+    driver.OnModal("F_PesquisaGlobal5", [&oferecidas](Form&) {
+        auto& q = F_PesquisaGlobal5->Query;
+        for (q.First(); !q.Eof(); q.Next())
+            oferecidas.push_back(q.Fields()[1].AsString());
+        for (q.First(); !q.Eof() && q.Fields()[0].AsString() != "10"; q.Next()) {
+        }
+        ASSERT_FALSE(q.Eof());
+        F_PesquisaGlobal5->B_OK->click();
+    });
+    ASSERT_TRUE(form->edt_CategoriaEntrada->OnKeyDown);
+    int tecla = VK_F3;
+    form->edt_CategoriaEntrada->OnKeyDown(form->edt_CategoriaEntrada, tecla, ssNone);
+    driver.Verify();
+    EXPECT_EQ(oferecidas, (std::vector<std::string>{"Compra de mercadorias", "Frete sobre compras"}))
+        << "by their description";
+    EXPECT_EQ(form->edt_CategoriaEntrada->Text(), "10");
+    EXPECT_EQ(form->lblCategoria->Caption, "Compra de mercadorias");
+    EXPECT_EQ(form->RxMemoryData.RecordCount(), 2) << "the exit ran with the chosen category";
+}
+
+// The hint follows each change of the date's text, a date still being typed included.
+TEST_F(ImportacaoXmlTest, TheHintFollowsEveryChangeOfTheDate)
+{
+    auto form = Importacao("nfe400_compra.xml", "NFE");
+    form->CarregaDadosNotaFiscal();
+    form->edt_CategoriaEntrada->SetText("10");
+    for (const auto& [data, mostrada] : {std::pair{"", true}, std::pair{"1", false}, std::pair{"", true},
+                                         std::pair{"15/12", false}, std::pair{"15/12/2026", false}}) {
+        form->edt_Data->SetText(data);
+        EXPECT_EQ(form->lbPreenchimento->Visible, mostrada) << "'" << data << "'";
+    }
+}
+
 TEST_F(ImportacaoXmlTest, TheCarriersRuleMakesTheFreightInstalments)
 {
     db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_FECHAMENTO_FIN_FRETE = 1");
@@ -355,7 +420,7 @@ TEST(ImportacaoXmlLeitores, TaxGroupsReadTheirFirstPresentGroup)
     const ImpostoXML ipi = retornaImpostoIPI(U_ImportacaoXML::NoDoCaminho(raiz, "IPI"));
     EXPECT_EQ(ipi.Cst, "50");
     EXPECT_EQ(ipi.Valor, "0.50");
-    const ImpostoXML pis = retornaImpostoPISCOFINS(U_ImportacaoXML::NoDoCaminho(raiz, "PIS"), "PIS");
+    const ImpostoXML pis = retornaImpostoPIS(U_ImportacaoXML::NoDoCaminho(raiz, "PIS"));
     EXPECT_EQ(pis.Cst, "03");
     EXPECT_EQ(pis.Valor, "1.20");
     EXPECT_EQ(pis.Aliquota, "");

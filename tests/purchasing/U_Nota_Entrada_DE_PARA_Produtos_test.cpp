@@ -150,6 +150,22 @@ TEST_F(ImportacaoV1Test, AnNFe200LoadsByTheChoosersTypeAndIsSavedWithTheShortMes
     EXPECT_EQ(escolha->edt_ChaveAcesso->Text(), "") << "the chooser's key cleared after the save";
 }
 
+// The first layout values an ICMS40 by its vICMS and shows the DE codes without "-1".
+TEST_F(ImportacaoV1Test, AnIcms40IsValuedByItsIcmsAndTheCodesShowNoMinusOne)
+{
+    std::string texto = platform::os::ReadTextFile(Amostra("nfe200_compra.xml"), platform::os::TextEncoding::Utf8);
+    const std::string icms00 = "<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>100.00</vBC>"
+                               "<pICMS>12.0000</pICMS><vICMS>12.00</vICMS></ICMS00>";
+    const auto posicao = texto.find(icms00);
+    ASSERT_NE(posicao, std::string::npos);
+    texto.replace(posicao, icms00.size(),
+                  "<ICMS40><orig>-1</orig><CST>40</CST><vICMS>7.00</vICMS><vICMSDeson>5.00</vICMSDeson></ICMS40>");
+    CarregaTexto(texto, 0, "10");
+    auto& d = form->RxMemoryData;
+    ASSERT_TRUE(d.Locate("IcmsDe", Variant("40")));
+    EXPECT_DOUBLE_EQ(d.FieldByName("ValorIcms").AsFloat(), 7);
+}
+
 TEST_F(ImportacaoV1Test, TitlesOneCentOffTheItemsAreRefusedAndNothingIsWritten)
 {
     Carrega("nfe200_compra.xml", 0, "10");
@@ -220,8 +236,10 @@ TEST_F(ImportacaoV1Test, TheSavesAndTitlesRefusalsAreBoxesWithoutPrefixAndAbando
     db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET ID_ENTIDADE = NULL WHERE CODIGO_FORNECEDOR = 97800");
     driver.ExpectMessage(MsgDlgType::Information,
                          "Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+    ASSERT_NE(form->codFornec, 0);
     EXPECT_THROW(form->B_GravaClick(form->B_Grava), platform::db::EAbort);
     driver.Verify();
+    EXPECT_EQ(form->codFornec, 0) << "the form is left without a supplier";
     EXPECT_FALSE(form->q_CategoriaEntrada.GetDatabase().InTransaction());
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA"), "0");
 }

@@ -139,6 +139,8 @@ protected:
         const bool bloqueia = Cabecalho().ExisteInventarioFinalizado(Operacao);
         if (bloqueia)
             driver.Verify();
+        else
+            ExpectNeverAsked(driver, "Dialog never asked: Error \"" + Mensagem(Operacao, Id) + "\"\n");
         return bloqueia;
     }
 };

@@ -376,6 +376,8 @@ TEST_F(MultiCTeListaImportacaoTest, ACTe400GoesThroughTheOlderFormWhichTakesNoAc
     ASSERT_EQ(lista->Q_MultiCTE.RecordCount(), 1);
 
     ScriptedDriver driver;
+    // The older form reads no unattended mode: it says the note was imported.
+    driver.ExpectMessage(MsgDlgType::Information, "Documento 97802 - Dados Importados com sucesso.");
     driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&driver](Form& cabecalho) { FechaCabecalho(driver, cabecalho); });
     lista->btnImportarMultiCTEClick(lista->btnImportarMultiCTE);
     driver.Verify();

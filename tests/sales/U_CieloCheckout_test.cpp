@@ -203,6 +203,36 @@ TEST_F(CheckoutTest, TheLinkCarriesCentsGramsAndTheItemsTextAndAnAnswerWithoutVa
     EXPECT_EQ(Cartao(), "E|P|lnk-5|-");
 }
 
+// The segments come in the items' order, not sorted by their text; a unit item of a product
+// weighed in KG is valued by its stock average weight alone, so without one it shows no value.
+TEST_F(CheckoutTest, TheItemsTextKeepsTheItemsOrderAndValuesAUnitItemByItsAverageWeight)
+{
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 72}, {"SEQUENCIAL_PRODUTO", 72}, {"DESCRICAO", "Alcatra"},
+                                    {"CODIGO_UNIDADE_MEDIDA", "UN"}, {"CODIGO_UNIDADE_PESO", "KG"},
+                                    {"TIPO_UNIDADE_EXPEDICAO", "P"}, {"PESO_LIQUIDO", 2}});
+    for (const auto& [item, quantidade, medio] : {std::tuple{12, 3, Variant::Null()}, std::tuple{13, 2, Variant(1.5)}})
+        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 1},
+                                            {"SEQUENCIAL_ITEM_PEDIDO", item},
+                                            {"SEQUENCIAL_PRODUTO", 72},
+                                            {"QUANTIDADE", quantidade},
+                                            {"TIPO_UNIDADE_MEDIDA", "U"},
+                                            {"VALOR_UNITARIO", 10},
+                                            {"EXPEDIDO", 0},
+                                            {"PESO_MEDIO_ESTOQUE", medio}});
+    EXPECT_EQ(Chama(&TCieloCheckout::AtualizarLinkPagamento), "OK");
+    const std::string descricao = platform::net::ParseJson(fake.servidor.LastRequest().body).at("description");
+    std::vector<std::string> segmentos;
+    for (std::size_t inicio = 0, fim; (fim = descricao.find('|', inicio)) != std::string::npos; inicio = fim + 1)
+        segmentos.push_back(descricao.substr(inicio, fim - inicio));
+    ASSERT_EQ(segmentos.size(), 3u) << descricao;
+    EXPECT_EQ(segmentos[0].rfind("Picanha ", 0), 0u) << descricao;
+    EXPECT_EQ(segmentos[1].rfind("Alcatra ", 0), 0u) << descricao;
+    EXPECT_NE(segmentos[1].find("6,000(KG) - "), std::string::npos) << descricao;
+    EXPECT_EQ(segmentos[1].substr(segmentos[1].size() - 7), "(KG) - ") << descricao;
+    EXPECT_NE(segmentos[2].find("3,000(KG) - "), std::string::npos) << descricao;
+    EXPECT_EQ(segmentos[2].substr(segmentos[2].size() - 5), "30,00") << descricao;
+}
+
 TEST_F(CheckoutTest, AChargeKindOutsideTheCheckoutSendsNothing)
 {
     db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA SET TIPO_INTEGRACAO_API = 0");
@@ -255,6 +285,9 @@ TEST_F(CheckoutTest, TheLinksPaymentsAreStoredByStatusAndAnExpiredLinkCancelsThe
 {
     fake.PagamentosLink(1, Resposta(200, R"({"orders":[]})"));
     EXPECT_EQ(Chama(&TCieloCheckout::ConsultarPagamentoIDLink), "OK");
+    EXPECT_EQ(Historico(), "");
+    fake.PagamentosLink(1, Resposta(200, R"({"orders":null})"));
+    EXPECT_EQ(Chama(&TCieloCheckout::ConsultarPagamentoIDLink), "O campo 'orders' da resposta JSON não é uma lista");
     EXPECT_EQ(Historico(), "");
 
     fake.StatusPagamento(1, "Denied");

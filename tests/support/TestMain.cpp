@@ -11,7 +11,18 @@
 #include <iostream>
 #include <string>
 
+// Defined where a program links the scripted UI driver: a driver that ends with
+// failures or unused expectations no test verified fails the test it ends in.
+namespace platform::ui {
+void (*ReportUnverifiedScripts(void (*report)(const std::string&)))(const std::string&) __attribute__((weak));
+}
+
 namespace {
+
+void FailUnverifiedScripts(const std::string& report)
+{
+    ADD_FAILURE() << "The scripted UI driver ended unverified:\n" << report;
+}
 
 std::filesystem::path MakePrivateFolder()
 {
@@ -35,6 +46,8 @@ int main(int argc, char** argv)
     setenv("TMPDIR", folder.c_str(), 1);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     testing::InitGoogleTest(&argc, argv);
+    if (platform::ui::ReportUnverifiedScripts)
+        platform::ui::ReportUnverifiedScripts(FailUnverifiedScripts);
     const int result = RUN_ALL_TESTS();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -236,8 +236,8 @@ void DistinctFinal(sqlite3_context* context)
     }
 }
 
-// LISTAGG's values in the order of their keys (its WITHIN GROUP orders by the value itself), the
-// separator of the first row; DISTINCT keeps one of each.
+// LISTAGG's values in the order of their keys (its WITHIN GROUP orders by the value itself) or, ordered
+// by NULL, in the order of the rows; the separator of the first row; DISTINCT keeps one of each.
 struct Lista {
     std::vector<std::pair<Key, std::string>> valores;
     std::string separador;
@@ -258,13 +258,14 @@ void ListaStep(sqlite3_context* context, int argc, sqlite3_value** values)
     state->valores.emplace_back(std::move(key), texto ? texto : "");
 }
 
-template <bool Distinto> void ListaFinal(sqlite3_context* context)
+template <bool Distinto, bool Ordena = true> void ListaFinal(sqlite3_context* context)
 {
     auto** state = static_cast<Lista**>(sqlite3_aggregate_context(context, 0));
     if (!state || !*state)
         return sqlite3_result_null(context);
     auto& valores = (*state)->valores;
-    std::stable_sort(valores.begin(), valores.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (Ordena)
+        std::stable_sort(valores.begin(), valores.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (Distinto)
         valores.erase(std::unique(valores.begin(), valores.end(),
                                   [](const auto& a, const auto& b) { return !(a.first < b.first) && !(b.first < a.first); }),
@@ -296,6 +297,8 @@ void RegisterNumberFunctions(sqlite3* db)
                                    ListaFinal<false>, nullptr);
         sqlite3_create_function_v2(db, "ora_listagg_distinct", args, SQLITE_UTF8, nullptr, nullptr, ListaStep,
                                    ListaFinal<true>, nullptr);
+        sqlite3_create_function_v2(db, "ora_listagg_rows", args, SQLITE_UTF8, nullptr, nullptr, ListaStep,
+                                   ListaFinal<false, false>, nullptr);
     }
 }
 

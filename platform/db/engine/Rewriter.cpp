@@ -1205,7 +1205,8 @@ private:
     }
 
     // LISTAGG([DISTINCT] x[, sep]) [WITHIN GROUP (ORDER BY x)]: the engine's ora_listagg orders by
-    // the value, so an order by anything else (or descending) is refused.
+    // the value, so an order by anything else (or descending) is refused; ORDER BY NULL keeps the
+    // rows in the order they come (ora_listagg_rows).
     void ListAgg()
     {
         const std::size_t open = i_ + 1;
@@ -1223,14 +1224,16 @@ private:
                 break;
             }
         }
+        bool asRows = false;
         if (t_[close + 1].IsWord("WITHIN")) {
             const std::size_t orderOpen = close + 3;
             if (!t_[close + 2].IsWord("GROUP") || !t_[orderOpen].IsSymbol("(") || !t_[orderOpen + 1].IsWord("ORDER") ||
                 !t_[orderOpen + 2].IsWord("BY"))
                 Unsupported("LISTAGG ... WITHIN GROUP without ORDER BY", t_[close + 1].position);
             const std::size_t orderClose = ClosingOf(orderOpen);
-            bool same = orderClose - (orderOpen + 3) == last - first;
-            for (std::size_t k = 0; same && k < last - first; ++k)
+            asRows = !distinct && orderClose == orderOpen + 4 && t_[orderOpen + 3].IsWord("NULL");
+            bool same = asRows || orderClose - (orderOpen + 3) == last - first;
+            for (std::size_t k = 0; same && !asRows && k < last - first; ++k)
                 same = Upper(t_[first + k].text) == Upper(t_[orderOpen + 3 + k].text);
             if (!same)
                 Unsupported("LISTAGG ordered by another expression than its value", t_[orderOpen].position);
@@ -1239,7 +1242,8 @@ private:
         }
         if (distinct)
             skipped_.insert(open + 1);
-        Emit(distinct ? "ora_listagg_distinct" : "ora_listagg", OutKind::Word, t_[i_].spaceBefore);
+        Emit(distinct ? "ora_listagg_distinct" : asRows ? "ora_listagg_rows" : "ora_listagg", OutKind::Word,
+             t_[i_].spaceBefore);
     }
 
     std::string Sequence(const std::string& name, const std::string& which, const std::string& link)

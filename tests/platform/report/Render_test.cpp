@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -106,6 +107,57 @@ TEST(Render, WrappedLinesFitTheirWidth) {
   EXPECT_EQ(lines[0], "Palavras curtas");
   for (const auto& line : lines) EXPECT_LE(TextWidth(font, line), 40) << line;
   EXPECT_EQ(WrapText(font, "", 40), std::vector<std::string>{""});
+  std::vector<bool> broken;
+  const auto again = WrapText(font, "Palavras curtas\nsegunda linha e uma palavraenormesemespacosquenaocabenalinha", 40,
+                              &broken);
+  EXPECT_EQ(again, lines);
+  std::vector<bool> expected(lines.size(), true);
+  expected.front() = false;  // a paragraph of its own
+  expected.back() = false;   // the end of the second paragraph
+  EXPECT_EQ(broken, expected);
+}
+
+// The rightmost dark column of a band of rows of the picture, or -1.
+int RightmostInk(const Picture& picture, int top, int bottom) {
+  int right = -1;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      if (picture.IsDark(x, y)) right = std::max(right, x);
+  return right;
+}
+
+TEST(Render, AJustifiedMemoStretchesTheLinesItBrokeToBothEdgesAndLeavesItsLastLine) {
+  Report report;
+  report.page = PageSetup::Custom(100, 40);
+  report.page.margin_top = report.page.margin_left = 0;
+  report.detail.height = 35;
+  Element& memo = report.detail.Add(Memo(10, 5, 80, 30, ""));
+  memo.font.size = 10;
+  // A word that fits a line alone but neither after "um dois" nor before "tres": three lines, the
+  // first leaving most of its width free.
+  std::string longa = "x";
+  while (TextWidth(memo.font, longa + " tres") <= 80) longa += "x";
+  memo.text = "um dois " + longa + " tres";
+  const int linha = static_cast<int>(LineHeight(memo.font) * 96 / 25.4);
+  const int topo = static_cast<int>(5 * 96 / 25.4);
+  const int direita = static_cast<int>(90 * 96 / 25.4);
+  const int meio = static_cast<int>(50 * 96 / 25.4);
+  for (const Align align : {Align::Justify, Align::Left}) {
+    memo.align = align;
+    const std::vector<ReportPage> pages = report.Prepare();
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].items.size(), 1u);
+    ASSERT_EQ(pages[0].items[0].text, "um dois\n" + longa + "\ntres");
+    const Picture picture = RenderPicture(pages[0]);
+    const int primeira = RightmostInk(picture, topo, topo + linha);
+    if (align == Align::Justify) {
+      EXPECT_GE(primeira, direita - 3) << "the broken line reaches the right edge";
+      EXPECT_LE(primeira, direita + 1);
+    } else {
+      EXPECT_LT(primeira, meio);
+    }
+    EXPECT_LT(RightmostInk(picture, topo + 2 * linha, topo + 3 * linha), meio) << "the paragraph's last line stays left";
+  }
 }
 
 }

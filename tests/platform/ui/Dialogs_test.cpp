@@ -80,6 +80,7 @@ TEST(Dialogs, MismatchUnusedAndImpossibleAnswersFailTheScript)
         ScriptedDriver driver;
         driver.ExpectMessage(MsgDlgType::Warning, "Texto", mrYes);
         EXPECT_THROW(MessageDlg("Texto", MsgDlgType::Warning, mbOK), DriverError);
+        EXPECT_THROW(driver.Verify(), DriverError);
     }
     {
         ScriptedDriver driver;
@@ -91,6 +92,34 @@ TEST(Dialogs, MismatchUnusedAndImpossibleAnswersFailTheScript)
             EXPECT_NE(std::string(e.what()).find("Nunca perguntado"), std::string::npos);
         }
     }
+}
+
+// A driver that ends with a failure or an unused expectation no Verify() saw hands its report on.
+TEST(Dialogs, ADriverEndingWithWhatNoVerifySawReportsIt)
+{
+    static std::vector<std::string> reports;
+    const UnverifiedReport previous = ReportUnverifiedScripts([](const std::string& r) { reports.push_back(r); });
+    {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Error, "Nunca perguntado", mrOk);
+    }
+    {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Error, "Verificado", mrOk);
+        EXPECT_THROW(driver.Verify(), DriverError);
+    }
+    {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Warning, "Texto", mrOk);
+        MessageDlg("Texto", MsgDlgType::Warning, mbOK);
+    }
+    {
+        ScriptedDriver driver;
+        EXPECT_THROW(MessageDlg("Inesperada", MsgDlgType::Warning, mbOK), DriverError);
+    }
+    ReportUnverifiedScripts(previous);
+    EXPECT_EQ(reports, (std::vector<std::string>{"Dialog never asked: Error \"Nunca perguntado\"\n",
+                                                 "Unexpected dialog: Warning | Aviso | Inesperada | OK | \n"}));
 }
 
 TEST(Dialogs, ChoosersPrintAndPreviewGoThroughTheDriver)

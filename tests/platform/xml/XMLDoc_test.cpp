@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace order {
 #include "platform/xml/binding/Forward.inc"
@@ -189,6 +190,99 @@ TEST(XMLBinding, AbsentSiblingsKeepTheirOwnNodesWhicheverIsWrittenFirst)
         EXPECT_LT(xml.find(customerFirst ? "<customer>" : "<Signature "), xml.find(customerFirst ? "<Signature " : "<customer>"))
             << xml;
     }
+}
+
+// The lines of kOrder, none with a delivery: what a write under the first line's absent delivery left.
+std::string DeliveriesAfter(const std::function<void(const order::IXMLOrder&)>& hold)
+{
+    IXMLDocument document = Load(kOrder);
+    auto root = order::GetOrder(document);
+    hold(root);
+    const std::string xml = document->GetXML();
+    std::string shown;
+    for (int i = 0; i < root->Get_line()->GetCount(); ++i) {
+        auto delivery = root->Get_line()->Get_Item(i)->Get_delivery();
+        shown += delivery->InDocument() ? delivery->GetXML() : "-";
+        shown += ";";
+    }
+    return shown;
+}
+
+TEST(XMLBinding, AnAbsentMemberReadOfManyHostsIsWrittenUnderTheHostItWasReadOf)
+{
+    // Each case keeps something reached through line 1's absent delivery, reads the absent delivery of
+    // the other lines (dropping those handles) and then writes through what it kept.
+    struct Case {
+        const char* kept;
+        std::function<std::function<void()>(const order::IXMLLine&)> keep;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the node", [](const order::IXMLLine& line) {
+             auto delivery = line->Get_delivery();
+             return std::function<void()>([delivery] { delivery->Set_date("d"); });
+         }, "<delivery><date>d</date></delivery>;-;-;"},
+        {"a node below it", [](const order::IXMLLine& line) {
+             auto contact = line->Get_delivery()->Get_contact();
+             return std::function<void()>([contact] { contact->Set_name("n"); });
+         }, "<delivery><contact><name>n</name></contact></delivery>;-;-;"},
+        {"a list below it", [](const order::IXMLLine& line) {
+             auto tags = line->Get_delivery()->Get_tag();
+             return std::function<void()>([tags] { tags->Add("t"); });
+         }, "<delivery><tag>t</tag></delivery>;-;-;"},
+        {"a child looked up by name", [](const order::IXMLLine& line) {
+             IXMLNode contact = line->Get_delivery()->GetChildNodes().GetNode("contact");
+             return std::function<void()>([contact] { contact->SetChildValue("name", "n"); });
+         }, "<delivery><contact><name>n</name></contact></delivery>;-;-;"},
+        {"an attribute node", [](const order::IXMLLine& line) {
+             IXMLNode kind = line->Get_delivery()->GetAttributeNodes().GetNode("kind");
+             return std::function<void()>([kind] { kind->SetText("k"); });
+         }, "<delivery kind=\"k\"/>;-;-;"},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = DeliveriesAfter([&](const order::IXMLOrder& root) {
+            auto lines = root->Get_line();
+            const std::function<void()> write = c.keep(lines->Get_Item(0));
+            for (int i = 1; i < lines->GetCount(); ++i) {
+                auto line = lines->Get_Item(i);
+                auto delivery = line->Get_delivery();
+                EXPECT_FALSE(delivery->InDocument());
+                EXPECT_EQ(delivery->Get_date(), "");
+                EXPECT_EQ(delivery->Get_contact()->Get_name(), "");
+                EXPECT_EQ(delivery->GetParentNode().get(), line.get());
+            }
+            write();
+        });
+        EXPECT_EQ(shown, c.expected) << c.kept;
+    }
+
+    // Kept at once, the absent deliveries of two lines are two nodes, each written under its line.
+    EXPECT_EQ(DeliveriesAfter([](const order::IXMLOrder& root) {
+                  auto first = root->Get_line()->Get_Item(0)->Get_delivery();
+                  auto second = root->Get_line()->Get_Item(1)->Get_delivery();
+                  EXPECT_NE(first.get(), second.get());
+                  EXPECT_EQ(root->Get_line()->Get_Item(0)->Get_delivery().get(), first.get());
+                  EXPECT_EQ(root->Get_line()->Get_Item(1)->GetChildNodes().GetNode("delivery").get(), second.get());
+                  second->Set_date("2");
+                  first->Set_date("1");
+              }),
+              "<delivery><date>1</date></delivery>;<delivery><date>2</date></delivery>;-;");
+
+    // One line's absent delivery set read-only stays that line's.
+    EXPECT_EQ(DeliveriesAfter([](const order::IXMLOrder& root) {
+                  root->Get_line()->Get_Item(0)->Get_delivery()->SetReadOnly(true);
+                  root->Get_line()->Get_Item(1)->Get_delivery()->Set_date("2");
+                  EXPECT_EQ(ErrorOf([&] { root->Get_line()->Get_Item(0)->Get_delivery()->Set_date("1"); }),
+                            "O nó é somente leitura");
+              }),
+              "-;<delivery><date>2</date></delivery>;-;");
+
+    // The handle of an absent member alone keeps its document.
+    auto delivery = order::GetOrder(Load(kOrder))->Get_line()->Get_Item(2)->Get_delivery();
+    EXPECT_EQ(delivery->Get_date(), "");
+    delivery->Set_date("3");
+    EXPECT_NE(delivery->GetOwnerDocument()->GetXML().find("<code>03</code><delivery><date>3</date></delivery>"),
+              std::string::npos);
 }
 
 TEST(XMLBinding, AReadOnlyNodeReadsAbsentChildrenAndRefusesToInsertThem)

@@ -50,6 +50,8 @@ TEST(Analytic, ListAggJoinsTheGroupsValuesInOrderOnceEachWithDistinct)
         {"SELECT SUBSTR(LISTAGG(DISTINCT O.R, ',') WITHIN GROUP (ORDER BY O.R), 1, 3) FROM TALVO_VEN.ORDEM O", "a,b"},
         {"SELECT LISTAGG(R) FROM TALVO_VEN.ORDEM WHERE G = 2", "c"},
         {"SELECT LISTAGG(R, ',') WITHIN GROUP (ORDER BY N) FROM TALVO_VEN.ORDEM", "ORA-03001"},
+        // ordered by NULL: the rows as they come
+        {"SELECT LISTAGG(N, ',') WITHIN GROUP (ORDER BY NULL) FROM TALVO_VEN.ORDEM WHERE G = 1", "30,4,30"},
         {"SELECT LISTAGG(R, ',') FROM TALVO_VEN.ORDEM WHERE G = 3", "-"},
     };
     for (const Case& c : cases)
