@@ -322,6 +322,7 @@ private:
     void AplicaLayout(const U_Titulo_Pagar_Detalhe_Modalidade::LayoutTela& Tela, const Aba& aba);
     void PassosFavorecido();
     void AtualizaLeds();
+    bool LedsLigados_ = false;
     void PesquisaBanco(platform::ui::DBEdit* Edit);
     void PesquisaTipoCodBar(platform::ui::DBEdit* Edit, platform::ui::DBEdit* Banco);
     void PesquisaCodigoPagamentoInss(platform::ui::DBEdit* Edit);

@@ -1560,20 +1560,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick(Compon
     dynamic_cast<Control*>(FindComponent("btnBanrisulBancoFornecedor"))->Enabled = livre;
 }
 
+// The lamps follow the port; their labels change only when the port's state changes.
 void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaLeds()
 {
     const bool ligado = ComPortLeitor.IsOpen();
-    for (const auto& [led, rotulo, pagina] : kLedsPrimeirasAbas) {
+    const bool mudou = ligado != LedsLigados_;
+    LedsLigados_ = ligado;
+    auto mostra = [&](const char* led, const char* rotulo) {
         dynamic_cast<Control*>(FindComponent(led))->Color = ligado ? clLime : clGray;
-        dynamic_cast<Label*>(FindComponent(rotulo))->Caption = ligado ? kLeitorAtivado : kLeitorDesativado;
-    }
+        if (mudou)
+            dynamic_cast<Label*>(FindComponent(rotulo))->Caption = ligado ? kLeitorAtivado : kLeitorDesativado;
+    };
+    for (const auto& [led, rotulo, pagina] : kLedsPrimeirasAbas)
+        mostra(led, rotulo);
     for (const auto& aba : Abas())
         for (const auto& [led, rotulo] : {std::pair{aba.Led, aba.RotuloLed},
                                           std::pair{aba.Contas ? aba.Contas->Led : "", aba.Contas ? aba.Contas->RotuloLed : ""}})
-            if (*led) {
-                dynamic_cast<Control*>(FindComponent(led))->Color = ligado ? clLime : clGray;
-                dynamic_cast<Label*>(FindComponent(rotulo))->Caption = ligado ? kLeitorAtivado : kLeitorDesativado;
-            }
+            if (*led)
+                mostra(led, rotulo);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLeitorCodBar()

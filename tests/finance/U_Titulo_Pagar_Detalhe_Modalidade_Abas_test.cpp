@@ -441,7 +441,9 @@ TEST_F(AbasTest, ReaderThatCannotOpenIsReportedAndNoRowMeansNoReader)
         driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
             auto& j = dynamic_cast<Janela&>(form);
             EXPECT_FALSE(j.ComPortLeitor.IsOpen());
-            EXPECT_EQ(Controle<Label>(j, "lblCodBarBrasil").Caption, kLeitorDesativado);
+            // No settings: nothing is shown, the labels keep their first texts.
+            EXPECT_EQ(Controle<Label>(j, "lblCodBarBrasil").Caption, "Leitor CodBar");
+            EXPECT_EQ(Controle<Label>(j, "lblCodBarBrd").Caption, kLeitorDesativado);
             j.MainTable->Cancel();
             j.B_Sair->click();
         });

@@ -3,6 +3,7 @@
 // names in the shared temporary folder would collide.
 
 #include "platform/os/Memory.h"
+#include "tests/support/UnverifiedScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,9 @@
 #include <iostream>
 #include <string>
 
-// Defined where a program links the scripted UI driver: a driver that ends with
-// failures or unused expectations no test verified fails the test it ends in.
-namespace platform::ui {
-void (*ReportUnverifiedScripts(void (*report)(const std::string&)))(const std::string&) __attribute__((weak));
-}
-
 namespace {
 
+// A scripted driver that ends with failures or unused expectations no test verified fails the test it ends in.
 void FailUnverifiedScripts(const std::string& report)
 {
     ADD_FAILURE() << "The scripted UI driver ended unverified:\n" << report;
