@@ -175,8 +175,7 @@ std::string FaltasDoTexto(TF_eDoc& f, int id, const std::string& chave, const st
 
 // Every NF-e of the demo database (no service note, no note of a company that issues no NF-e), as the
 // console writes its text, is one the manager authorises; the ones stored as authorised, cancelled or
-// denied also carry what their authorisation wrote. The notes held back are named with their reason,
-// and each must still fail: one that passes leaves the list.
+// denied also carry what their authorisation wrote.
 TEST_F(EDocTest, EveryDemoNoteIsOneTheManagerAuthorisesAndTheAuthorisedOnesCarryTheirProtocol)
 {
     db.Session().SetTimeZone("-04:00");
@@ -191,10 +190,6 @@ TEST_F(EDocTest, EveryDemoNoteIsOneTheManagerAuthorisesAndTheAuthorisedOnesCarry
         "                    WHERE N.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL AND P.UTILIZA_NFE = 0)"
         " ORDER BY F.ID_NOTA_FISCAL");
     ASSERT_GT(notas.rows.size(), 4u);
-    // Notes the demo holds for other windows, which the manager refuses, and why.
-    const char* totalSemItens = "the trip-monitoring demo writes no product total and an item price that, kept to four "
-                                "decimals, does not give the note's total: the manager refuses vProd_W07";
-    const std::map<int, const char*> retidas = {{98701, totalSemItens}, {98702, totalSemItens}};
     int autorizadas = 0;
     NoConsole([&](TF_eDoc& f) {
         for (const auto& linha : notas.rows) {
@@ -206,10 +201,7 @@ TEST_F(EDocTest, EveryDemoNoteIsOneTheManagerAuthorisesAndTheAuthorisedOnesCarry
             const std::string guardado = linha.at(5).IsNull() ? "" : linha.at(5).AsString();
             const std::string faltas =
                 (autorizada ? FaltasDaAutorizacao(linha, chave) : "") + FaltasDoTexto(f, id, chave, guardado);
-            if (const auto r = retidas.find(id); r != retidas.end())
-                EXPECT_NE(faltas, "") << "nota " << id << " is held back (" << r->second << ") but passes now";
-            else
-                EXPECT_EQ(faltas, "") << "nota " << id;
+            EXPECT_EQ(faltas, "") << "nota " << id;
         }
     });
     EXPECT_GT(autorizadas, 20);
