@@ -63,7 +63,8 @@ const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
                                     .PisCofinsEmQuatroCasas = true,
                                     .ModoAutomatico = false,
                                     .AlturaGradeCTe = 135,
-                                    .OrdensDoMemoNoMaterial = false};
+                                    .OrdensDoMemoNoMaterial = false,
+                                    .F3SoEmNFe = true};
 
 }
 
