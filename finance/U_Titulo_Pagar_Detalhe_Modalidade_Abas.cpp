@@ -2003,7 +2003,8 @@ const std::vector<Controles::Manipulador>& TF_Titulo_Pagar_Detalhe_Modalidade::M
         {"rgTipoLayoutCtbClick"}, {"rgTipoLayoutItauClick"}, {"rgTipoLayoutRealClick"},
         {"rgTipoLayoutSantanderClick"}, {"rgTipoLayoutSantanderCtaTriComCodigoBarraClick"}, {"rgTipoLayoutUnbClick"},
         {"rgpBanrisulTipoLayoutClick"}, {"rgpSafraTipoLayoutClick"}, {"rgpSofisaTipoLayoutClick"},
-        {"cadBancoClick", "cadBancoBB"}, {"cxDBCheckBox1PropertiesChange", "ckPagFGTSBB"},
+        {"SpeedButton31Click", "cadBancoSicoob"}, {"SpeedButton36Click", "cadBancoSofisa"}, {"cadBancoClick", "cadBancoBB"},
+        {"cxDBCheckBox1PropertiesChange", "ckPagFGTSBB"},
         {"ckb_Barisul_tipo_chave_pixPropertiesChange", "ckb_Banrisul_tipo_chave_pix"}
     };
     return manipuladores;
