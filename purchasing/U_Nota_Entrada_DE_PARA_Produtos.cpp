@@ -150,5 +150,5 @@ void TF_Nota_Entrada_DE_PARA_Produtos::ExecutaWS()
 {
     nEspecie = Escolha.RGPTIPO->ItemIndex() != 0 ? "CTE" : "NFE";
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(nEspecie);
-    Escolha.CNPJDestinatario = CNPJDestinatario;
+    Escolha.SetCNPJDestinatario(CNPJDestinatario);
 }

@@ -119,7 +119,7 @@ TEST_F(ImportacaoV1Test, AnNFe200LoadsByTheChoosersTypeAndIsSavedWithTheShortMes
 {
     Carrega("nfe200_compra.xml", 0, "10");
     EXPECT_EQ(form->Caption, "Importação de XML");
-    EXPECT_EQ(escolha->CNPJDestinatario, "12345678000195") << "the recipient handed back to the chooser";
+    EXPECT_EQ(escolha->CNPJDestinatario(), "12345678000195") << "the recipient handed back to the chooser";
     EXPECT_EQ(form->ChaveAcessoNFe, "NFe35261297800000000108550010000938011938000010");
     EXPECT_EQ(form->DataEmissao, "10/12/2026") << "the 2.00 layout's emission date is dEmi";
     EXPECT_FALSE(form->edt_DataEmi->Enabled);
