@@ -339,6 +339,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     CriaAbaBradesco();
     CriaAbaHSBC();
     CriaAbas();
+    // Every handler the tabs name is bound: a tab built without one is refused at once.
+    for (const auto& manipulador : Manipuladores())
+        if (!ManipuladorLigado(*this, manipulador))
+            throw std::logic_error(std::string("Manipulador sem ligação na tela de modalidade: ") + manipulador.Nome);
 }
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade()

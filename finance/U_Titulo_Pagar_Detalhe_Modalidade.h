@@ -2,6 +2,7 @@
 
 #include "core/C_DetailGrid2.h"
 #include "core/C_Filter.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/MemTable.h"
@@ -263,6 +264,7 @@ public:
     void MostraTabBanco();
     void AbreConsultasModalidadeBanco(double Banco);
     void LacreFgts(platform::ui::Panel& Painel, platform::ui::DBEdit& Identificacao, const std::string& Sufixo);
+    static const std::vector<U_Titulo_Pagar_Detalhe_Modalidade::Controles::Manipulador>& Manipuladores();
     void B_PesquisaBancoClick(platform::ui::Component* Sender);
     void DBEdit2Exit(platform::ui::Component* Sender);
     void SetarCodBarraBoleto();

@@ -4,6 +4,8 @@
 #include "core/U_TALVO.h"
 #include "platform/ui/Dialogs.h"
 
+#include <string_view>
+
 using namespace platform::ui;
 
 namespace U_Titulo_Pagar_Detalhe_Modalidade::Controles {
@@ -91,6 +93,54 @@ std::string NomeBanco(const platform::text::Variant& banco)
 {
     const platform::text::Variant nome = U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco);
     return nome.IsNull() ? std::string() : nome.AsString();
+}
+
+namespace {
+
+bool ClickLigado(const Component& c)
+{
+    const auto* controle = dynamic_cast<const Control*>(&c);
+    return controle && controle->OnClick;
+}
+
+bool MudancaLigada(const Component& c)
+{
+    if (const auto* edit = dynamic_cast<const CustomEdit*>(&c))
+        return static_cast<bool>(edit->OnChange);
+    if (const auto* combo = dynamic_cast<const CustomComboBox*>(&c))
+        return combo->OnChange || combo->OnClick;
+    if (const auto* paginas = dynamic_cast<const PageControl*>(&c))
+        return static_cast<bool>(paginas->OnChange);
+    return ClickLigado(c);
+}
+
+}
+
+bool ManipuladorLigado(const Form& form, const Manipulador& manipulador)
+{
+    using Ligado = bool (*)(const Component&);
+    static const std::pair<std::string_view, Ligado> eventos[] = {
+        {"PropertiesChange", MudancaLigada},
+        {"Change", MudancaLigada},
+        {"Click", ClickLigado},
+        {"Exit", [](const Component& c) { const auto* k = dynamic_cast<const Control*>(&c); return k && k->OnExit; }},
+        {"Enter", [](const Component& c) { const auto* k = dynamic_cast<const Control*>(&c); return k && k->OnEnter; }},
+        // Enter in a code edit is read from its key press.
+        {"KeyDown", [](const Component& c) {
+             const auto* k = dynamic_cast<const Control*>(&c);
+             return k && (k->OnKeyDown || k->OnKeyPress);
+         }},
+        {"KeyPress", [](const Component& c) { const auto* k = dynamic_cast<const Control*>(&c); return k && k->OnKeyPress; }},
+    };
+    const std::string_view nome = manipulador.Nome;
+    for (const auto& [evento, ligado] : eventos)
+        if (nome.ends_with(evento)) {
+            const std::string controle =
+                manipulador.Controle ? manipulador.Controle : std::string(nome.substr(0, nome.size() - evento.size()));
+            const Component* componente = form.FindComponent(controle);
+            return componente && ligado(*componente);
+        }
+    return false;
 }
 
 }

@@ -59,6 +59,16 @@ platform::text::Variant EscolhePesquisaGlobal(const std::vector<std::string>& Li
 
 bool Editavel(const platform::db::Dataset& registro);
 
+// A handler the bank tabs name: "<control><event>" (Click, Exit, Enter, KeyDown, KeyPress, Change,
+// PropertiesChange), or a handler one control of another name serves.
+struct Manipulador {
+    const char* Nome;
+    const char* Controle = nullptr;  // the control when it is not the name's own
+};
+// Whether the form binds the handler: its control exists and the event is set. A change of a
+// radio group or a check box is its click.
+bool ManipuladorLigado(const platform::ui::Form& form, const Manipulador& manipulador);
+
 // The bank's name in the registry; empty for a code the registry lacks.
 std::string NomeBanco(const platform::text::Variant& banco);
 

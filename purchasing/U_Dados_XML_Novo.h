@@ -61,9 +61,13 @@ public:
 
     platform::text::Variant codEmpresa;
     bool FNotaEntradaNovo = false;
-    std::string Erro;
-    std::string MsgErro;
-    std::string CNPJDestinatario;
+    // Kept for a caller (the chooser reads neither), and the recipient the first generation's form hands back.
+    const std::string& Erro() const { return FErro; }
+    void SetErro(const std::string& Valor) { FErro = Valor; }
+    const std::string& MsgErro() const { return FMsgErro; }
+    void SetMsgErro(const std::string& Valor) { FMsgErro = Valor; }
+    const std::string& CNPJDestinatario() const { return FCNPJDestinatario; }
+    void SetCNPJDestinatario(const std::string& Valor) { FCNPJDestinatario = Valor; }
     std::string ServerURL;
     std::string delimitador;
     std::string CaminhoChaveAcesso;
@@ -98,6 +102,7 @@ public:
     void edtCaminhoBackupKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
 
 private:
+    std::string FErro, FMsgErro, FCNPJDestinatario;
     bool CTe() const { return RGPTIPO->ItemIndex() == 1; }
     bool Pasta() const { return CTe() && RGTipoImportacao->ItemIndex() == 1; }
     void AjustaTipo();

@@ -63,7 +63,8 @@ const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
                                     .PisCofinsEmQuatroCasas = true,
                                     .ModoAutomatico = false,
                                     .AlturaGradeCTe = 135,
-                                    .OrdensDoMemoNoMaterial = false};
+                                    .OrdensDoMemoNoMaterial = false,
+                                    .F3SoEmNFe = true};
 
 }
 
@@ -149,5 +150,5 @@ void TF_Nota_Entrada_DE_PARA_Produtos::ExecutaWS()
 {
     nEspecie = Escolha.RGPTIPO->ItemIndex() != 0 ? "CTE" : "NFE";
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(nEspecie);
-    Escolha.CNPJDestinatario = CNPJDestinatario;
+    Escolha.SetCNPJDestinatario(CNPJDestinatario);
 }

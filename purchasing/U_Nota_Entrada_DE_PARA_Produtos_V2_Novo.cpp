@@ -58,7 +58,8 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .PisCofinsEmQuatroCasas = false,
                                     .ModoAutomatico = false,
                                     .AlturaGradeCTe = 135,
-                                    .OrdensDoMemoNoMaterial = true};
+                                    .OrdensDoMemoNoMaterial = true,
+                                    .F3SoEmNFe = false};
 
 }
 

@@ -339,7 +339,8 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .PisCofinsEmQuatroCasas = true,
                                     .ModoAutomatico = true,
                                     .AlturaGradeCTe = 210,
-                                    .OrdensDoMemoNoMaterial = false};
+                                    .OrdensDoMemoNoMaterial = false,
+                                    .F3SoEmNFe = false};
 
 }
 

@@ -175,6 +175,8 @@ struct PerfilImportacao {
     // A direct-application material chosen in its search takes the memo's lines as the note's orders when there
     // are none yet, and loads its distribution from the orders even without them.
     bool OrdensDoMemoNoMaterial;
+    // F3 in a grid cell opens its search for an NF-e only.
+    bool F3SoEmNFe;
 };
 // The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
 void VinculaCTe200(const platform::xml::IXMLDocument& Documento);

@@ -148,9 +148,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BotaoColuna(const char* CampoColu
     coluna->Properties.OnButtonClick = [this, nome, Pesquisa](CellEditor&, int) { ColunaBotaoClick(nome, Pesquisa); };
 }
 
-// F3 of the NF-e's stock-room, unit and remittance columns while the rules are off.
+// F3 of the NF-e's stock-room, unit and remittance columns while the rules are off; none in a CT-e where the
+// profile says so.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GradeTecla(CxGridDBColumn& ColunaAtual, int& Key)
 {
+    if (Key == VK_F3 && Perfil.F3SoEmNFe && U_ImportacaoXML::TipoDocumentoXML != "NFe") {
+        Key = 0;
+        return;
+    }
     if (Key != VK_F3 || U_ImportacaoXML::TipoDocumentoXML != "NFe" || vImpostoEntradaAutomatico)
         return;
     const std::pair<const char*, int> roteadas[] = {{"NotaRemessa", 10}, {"UnidadeMaterial", 7},

@@ -328,6 +328,31 @@ TEST_F(AbasTest, EveryControlTheLayoutsNameIsOnTheForm)
     driver.Verify();
 }
 
+TEST_F(AbasTest, AHandlerTheTabsNameIsBoundOnlyWhenItsControlHasTheEvent)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        // The form was built, so each named handler is bound; these are served by their own events.
+        for (const char* nome : {"SpeedButton27Click", "edtCodBarraBradescoCtaTriComCodigoBarraExit", "PageControl1Change",
+                                 "edtCodBarBBKeyDown", "dbtCodigoPagamentoItauKeyDown"})
+            EXPECT_TRUE(Controles::ManipuladorLigado(j, {nome})) << nome;
+        EXPECT_TRUE(Controles::ManipuladorLigado(j, {"cxDBCheckBox1PropertiesChange", "ckPagFGTSBB"}));
+        // A control without the event, or none of that name, serves no handler.
+        auto* semClique = new Button(&j, "btnSemClique", &j);
+        EXPECT_FALSE(Controles::ManipuladorLigado(j, {"btnSemCliqueClick"}));
+        semClique->OnClick = [](Component*) {};
+        EXPECT_TRUE(Controles::ManipuladorLigado(j, {"btnSemCliqueClick"}));
+        EXPECT_FALSE(Controles::ManipuladorLigado(j, {"btnSemCliqueExit"}));
+        EXPECT_FALSE(Controles::ManipuladorLigado(j, {"naoExisteClick"}));
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->SpeedButton1->click();
+    driver.Verify();
+}
+
 TEST_F(AbasTest, CollectionPageTakesEachBanksStandardTypeAndNeedsABank)
 {
     Abre();

@@ -240,7 +240,6 @@ TEST_F(ImportacaoV2Test, ADirectMaterialChosenTakesTheMemosOrders)
     form->cxGrid1DBBandedTableView1->click_cell_button(d.RecNo(), coluna);
     driver.Verify();
     EXPECT_EQ(Linhas(form->RxMemoryOrdemCompra, {"NUMERO_ORDEM_COMPRA"}), std::vector<std::string>{"OC-0015"});
-    form->Close();
 }
 
 // A category that has the quantity typed in its auxiliary unit writes the stock-unit quantity as converted.

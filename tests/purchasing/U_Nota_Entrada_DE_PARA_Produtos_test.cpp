@@ -6,6 +6,7 @@
 #include "platform/os/TextFile.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal5.h"
@@ -13,6 +14,7 @@
 #include "purchasing/U_ImportacaoXML.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos.h"
 
+#include <algorithm>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -117,7 +119,7 @@ TEST_F(ImportacaoV1Test, AnNFe200LoadsByTheChoosersTypeAndIsSavedWithTheShortMes
 {
     Carrega("nfe200_compra.xml", 0, "10");
     EXPECT_EQ(form->Caption, "Importação de XML");
-    EXPECT_EQ(escolha->CNPJDestinatario, "12345678000195") << "the recipient handed back to the chooser";
+    EXPECT_EQ(escolha->CNPJDestinatario(), "12345678000195") << "the recipient handed back to the chooser";
     EXPECT_EQ(form->ChaveAcessoNFe, "NFe35261297800000000108550010000938011938000010");
     EXPECT_EQ(form->DataEmissao, "10/12/2026") << "the 2.00 layout's emission date is dEmi";
     EXPECT_FALSE(form->edt_DataEmi->Enabled);
@@ -219,6 +221,44 @@ TEST_F(ImportacaoV1Test, ACTe104GivesOneRowPerComponentWithTheWholeIcmsAndItsSen
     EXPECT_EQ(Valor("SELECT ESPECIE || '|' || VALOR_SERVICO || '|' || TOTAL_PRODUTOS FROM TALVO_MAT.NOTA_ENTRADA"),
               "CTe|130|0");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA"), "1") << "both components of one product";
+}
+
+// F3 in a grid cell opens the column's search for an NF-e; in a CT-e it does nothing.
+TEST_F(ImportacaoV1Test, F3InTheGridSearchesForAnNFeOnly)
+{
+    for (const auto& [arquivo, tipo, categoria, busca] :
+         {std::tuple{"nfe200_compra.xml", 0, "10", true}, std::tuple{"cte104_frete.xml", 1, "20", false}}) {
+        SCOPED_TRACE(arquivo);
+        escolha->RGPTIPO->SetItemIndex(tipo);
+        form.reset();
+        form.reset(Create<TF_Nota_Entrada_DE_PARA_Produtos>(escolha.get()));
+        form->CodigoEmpresa = 1;
+        form->UfEmpresa = "MS";
+        form->XMLDocument1->LoadFromXML(
+            platform::os::ReadTextFile(Amostra(arquivo), platform::os::TextEncoding::Utf8));
+        form->ExecutaWS();
+        form->Show();
+        if (form->edt_DataEmi->Enabled)
+            form->edt_DataEmi->SetText("10/12/2026");
+        InformaCategoria(*form, "15/12/2026", categoria);
+        auto* view = form->cxGrid1DBBandedTableView1;
+        const auto colunas = view->VisibleColumns();
+        const int coluna =
+            static_cast<int>(std::find(colunas.begin(), colunas.end(), form->Coluna("IcmsPara")) - colunas.begin());
+        form->RxMemoryData.First();
+        bool aberta = false;
+        ScriptedDriver teclas;
+        if (busca)
+            teclas.OnModal("F_PesquisaGlobal5", [&aberta](Form&) {
+                aberta = true;
+                F_PesquisaGlobal5->B_Cancela->click();
+            });
+        view->click_cell(form->RxMemoryData.RecNo(), coluna);
+        int tecla = VK_F3;
+        view->EditKeyDown(tecla, ssNone);
+        teclas.Verify();
+        EXPECT_EQ(aberta, busca);
+    }
 }
 
 TEST_F(ImportacaoV1Test, TheSavesAndTitlesRefusalsAreBoxesWithoutPrefixAndAbandonSilently)
