@@ -9,6 +9,7 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Pix.h"
 #include "platform/db/Database.h"
 #include "platform/db/engine/Session.h"
+#include "platform/text/Money.h"
 #include "platform/text/Strings.h"
 #include "platform/db/Query.h"
 #include "platform/text/NumberFormat.h"
@@ -216,7 +217,7 @@ TCodBarFEBRABAN DecodificaCodBarFebraban(const std::string& Codigo, DateTime Dat
         || U_TALVO::DigitoModulo(Codigo.substr(0, 3) + Codigo.substr(4), base) != Codigo[3] - '0')
         Recusa("Atenção! Dígito Verificador não confere!");
     registro.codigoBarra = Codigo;
-    registro.Valor = std::stod(Codigo.substr(4, 11)) / 100;
+    registro.Valor = platform::text::FromCents(std::stoll(Codigo.substr(4, 11)));
     registro.DataVencimento = VencimentoCodBarra(Codigo, DataEmissao);
     std::string* blocos[] = {&registro.linhaDigitavelBloco1, &registro.linhaDigitavelBloco2,
                              &registro.linhaDigitavelBloco3, &registro.linhaDigitavelBloco4};
@@ -391,9 +392,10 @@ std::optional<TF_Titulo_Pagar_Detalhe_Modalidade::PaginaBoleto> TF_Titulo_Pagar_
     auto rotulo = [this](const std::string& nome) { return dynamic_cast<Label*>(FindComponent(nome)); };
     if (TabBradesco->TabVisible)
         return PaginaBoleto{ed_Codigo_Barra, rg_Linha_Barra, rotulo("lblBanco_TabSheet_terceiro"),
-                            rotulo("lblTipoCodBar_TabSheet_terceiro")};
+                            rotulo("lblTipoCodBar_TabSheet_terceiro"), edBanco};
     if (TabHSBC->TabVisible)
-        return PaginaBoleto{edtCodBarHSBC, rgTipoLayoutHSBC, rotulo("lblBanco_TabSheet2"), rotulo("lblTipoCodBar_TabSheet2")};
+        return PaginaBoleto{edtCodBarHSBC, rgTipoLayoutHSBC, rotulo("lblBanco_TabSheet2"), rotulo("lblTipoCodBar_TabSheet2"),
+                            DBEdit13};
     if (const Aba* aba = AbaVisivel())
         return PaginaDaAba(*aba);
     return std::nullopt;
@@ -532,6 +534,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(Component*)
     if (MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull()) {
         MessageBox("Informe o banco do fornecedor/pagamento para continuar!", ".:: Advertência ::.",
                    MB_OK | MB_ICONWARNING);
+        if (const auto pagina = PaginaDoBanco(); pagina && pagina->Banco->CanFocus())
+            pagina->Banco->SetFocus();
         Abort();
     }
     RotulaTipoCodBar();

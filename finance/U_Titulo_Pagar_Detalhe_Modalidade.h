@@ -289,6 +289,8 @@ private:
         // The labels of the slip's bank name and of the barcode type.
         platform::ui::Label* NomeBanco;
         platform::ui::Label* NomeTipo;
+        // The slip's bank edit, where a missing bank sends the focus.
+        platform::ui::Control* Banco;
     };
     void CriaAbaBradesco();
     void CriaAbaHSBC();

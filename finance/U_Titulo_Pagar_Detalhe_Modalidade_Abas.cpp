@@ -265,7 +265,7 @@ const std::vector<Aba>& Abas()
          "PnlBanrisulFavorecido", "", "edtBanrisulBancoFornecedor", "btnBanrisulBancoFornecedor",
          "edtBanrisulBancoFornecedorTT", "btnBanrisulBancoTT", "LblBancoFornBanrisul", "edtBanrisulTipoCodBarraTT",
          "btnBanrisulTipoCodigoBarra", "LblTipoCodigoBarraBanrisul", "edtBanrisulCodBarraTT", "lblBanrisulCodBarraTT",
-         "rgpBanrisulTipoLayout", "ComLed13", "lblBanrisulLeitorCodBarraDesativado", "20, 30, 31",
+         "rgpBanrisulTipoLayout", "ComLed13", "lblBanrisulLeitorCodBarraDesativado", "30, 31",
          "rgpBanrisulCamaraCompensacao", {{"DOC", "700"}, {"TED", "018"}, {"PIX", "009"}}, "", {},
          "edtBanrisulTributoCodPagamento",
          PaginaContas{"EdtCodBarraBanrisulCtaTriComCodigoBarra",
@@ -363,6 +363,19 @@ std::string CampoDe(Component* componente)
     if (auto* memo = dynamic_cast<DBMemo*>(componente))
         return memo->DataLink.FieldName();
     return {};
+}
+
+// "Tipo Serviço / Tipo do Pagamento" of the newer banks: FINALIDADE_DOC from the bank's purpose view.
+void ListaFinalidadeDoc(Form& form, Control* pai, const std::string& nome, platform::db::DataSource& fonte,
+                        platform::db::DataSource& finalidades, int left, int top)
+{
+    Rotulo(form, pai, "lbl" + nome, "Tipo Serviço / Tipo do Pagamento", left, top, 300);
+    auto* lista = Posiciona(new DBLookupComboBox(&form, "cmb" + nome, pai), left, top + 18, 300);
+    lista->SetDataSource(&fonte);
+    lista->SetDataField("FINALIDADE_DOC");
+    lista->SetListSource(&finalidades);
+    lista->SetKeyField("FINALIDADE_DOC");
+    lista->SetListField("DESCRICAO_FINALIDADE_DOC");
 }
 
 [[noreturn]] void Recusa(const std::string& mensagem, MsgDlgType tipo, Control* foco)
@@ -501,9 +514,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(const Aba& aba, TabSh
         Control* recipiente = pagina;
         if (banco == 1 || banco == 33)
             recipiente = Painel(*this, pagina, banco == 1 ? "pnlTipoServPagBB" : "pnlTipoServicoSantander", 8, 90, 840, 110);
-        Grupo(*this, recipiente, aba.Finalidade, DS_, "FINALIDADE_DOC", aba.ItensFinalidade, recipiente == pagina ? 8 : 0,
-              recipiente == pagina ? 90 : 0, 840, 110)
-            ->Columns = 3;
+        auto* finalidade = Grupo(*this, recipiente, aba.Finalidade, DS_, "FINALIDADE_DOC", aba.ItensFinalidade,
+                                 recipiente == pagina ? 8 : 0, recipiente == pagina ? 90 : 0, 840, 110);
+        finalidade->Caption = "Tipo do Serviço / Tipo do Pagamento";
+        finalidade->Columns = 3;
     }
     if (aba.Lookup && banco != 422)
         CriaServicos(aba, pagina, 90);
@@ -556,7 +570,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(const Aba& aba, TabSh
 
 namespace {
 
-// The purposes a collection page offers; Unibanco, Citibank and the four newer banks offer none.
+// The purposes a collection page offers as a group; Unibanco and Citibank offer none, the newer banks a list.
 const Itens* FinalidadesCobranca(double Banco)
 {
     static const Itens tributos = {{"Consulta de Tributos a pagar", "14"}, {"Pagamento de Contas, Tributos e Impostos", "22"},
@@ -603,6 +617,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCobranca(const Aba& aba, TabS
     auto* bancoCobranca = Campo(*this, pagina, aba.BancoCobranca, DS_, "CODIGO_BANCO_FORNECEDOR", 8, 62, 60);
     bancoCobranca->OnExit = [this](Component* Sender) { BancoBoletoExit(Sender); };
     auto* pesquisa = Botao(*this, pagina, aba.PesquisaCobranca, "...", 72, 62);
+    pesquisa->Hint = "Pesquisa Banco";
+    pesquisa->ShowHint = true;
     pesquisa->OnClick = [this, bancoCobranca](Component*) { PesquisaBanco(bancoCobranca); };
     bancoCobranca->OnKeyDown = [pesquisa, bancoCobranca](Component*, int& Key, ShiftState) {
         if (Key == VK_F3 && bancoCobranca->Enabled)
@@ -627,7 +643,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCobranca(const Aba& aba, TabS
     auto* grade = Posiciona(new DBGrid(this, *nomes.Grade ? nomes.Grade : pagina->Name() + "_Grid", pagina), 8, 130, 380, 190);
     grade->SetDataSource(&DS_Grid);
     grade->Columns = {{"DESCRICAO_CAMPO", "Descrição", 180, TextAlign::Left, true, true}, {"VALOR_CAMPO", "Valor", 180}};
-    grade->OnExit = [this](Component*) { SetaValorCampoBoleto(false); };
+    // The launch-form tabs copy every grid row back; the newer banks the current one.
+    grade->OnExit = [this, todos = !aba.Lookup](Component*) { SetaValorCampoBoleto(todos); };
     GridsBoleto.push_back(grade);
     Posiciona(new Panel(this, aba.Led, pagina), 400, 72, 16, 16);
     Rotulo(*this, pagina, aba.RotuloLed, "Leitor CodBar", 420, 72, 170);
@@ -635,6 +652,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCobranca(const Aba& aba, TabS
         CriaDocumentoSafra(pagina, "TT");
     if (const Itens* finalidades = FinalidadesCobranca(banco))
         Grupo(*this, pagina, "rgTipoServicoDup" + sufixo, DS_, "FINALIDADE_DOC", *finalidades, 8, 326, 580, 60)->Columns = 4;
+    else if (aba.Lookup && banco != 422)
+        ListaFinalidadeDoc(*this, pagina, "TipoServicoDup" + sufixo, DS_, DS_FinalidadeDocPagto, 8, 326);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(const Aba& aba, TabSheet* pagina, bool PaginaIpva)
@@ -726,13 +745,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(const Aba& aba, TabSh
     if (familia == Tributo) {
         auto* servico = Painel(*this, pagina, NomePainel(aba, "TipoServicoTributo"), 8, 282, 580, 46);
         if (aba.Lookup) {
-            Rotulo(*this, servico, "lblTipoServicoTributo" + sufixo, "Tipo Serviço / Tipo do Pagamento", 0, 0, 300);
-            auto* lista = Posiciona(new DBLookupComboBox(this, "cmbTipoServicoTributo" + sufixo, servico), 0, 18, 300);
-            lista->SetDataSource(&DS_);
-            lista->SetDataField("FINALIDADE_DOC");
-            lista->SetListSource(&DS_FinalidadeDocPagto);
-            lista->SetKeyField("FINALIDADE_DOC");
-            lista->SetListField("DESCRICAO_FINALIDADE_DOC");
+            ListaFinalidadeDoc(*this, servico, "TipoServicoTributo" + sufixo, DS_, DS_FinalidadeDocPagto, 0, 0);
         } else {
             const bool cnab = banco == 341 || banco == 237;
             Itens finalidades = {{cnab ? "Pagamento de Tributos" : "Pagamento de Contas, Tributos e Impostos", "22"},
@@ -811,6 +824,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaContas(const Aba& aba, TabShe
     if (*contas.Led) {
         Posiciona(new Panel(this, contas.Led, pagina), 400, 72, 16, 16);
         Rotulo(*this, pagina, contas.RotuloLed, "Leitor CodBar", 420, 72, 170);
+    } else {
+        Rotulo(*this, pagina, "lblLeitorContas" + sufixo, "Leitor CodBar", 420, 72, 170);
     }
     if (*contas.Fgts) {
         auto* fgts = Posiciona(new DBCheckBox(this, contas.Fgts, pagina), 8, 132, 160);
@@ -820,6 +835,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaContas(const Aba& aba, TabShe
         fgts->SetDataSource(&DS_);
         fgts->SetDataField("PAGAMENTO_FGTS");
         fgts->OnClick = [this](Component* Sender) { PagamentoFgtsChange(Sender); };
+    }
+    if (aba.Lookup) {
+        auto* painel = Painel(*this, pagina, "pnlFGTSContas" + sufixo, 176, 128, 190, 40);
+        Rotulo(*this, painel, "lblFGTSContas" + sufixo, "Identificação do FGTS", 0, 0, 190);
+        auto* identificacao = Campo(*this, painel, "dbeFGTSContas" + sufixo, DS_, "ID_FGTS", 0, 16, 180);
+        identificacao->CharCase = EditCharCase::UpperCase;
+        LacreFgts(*painel, *identificacao, "Contas" + sufixo);
     }
 }
 
@@ -840,7 +862,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaPix(const Aba& aba, TabSheet*
     auto* qr = Posiciona(new DBMemo(this, pix.QrCode, pagina), 336, 78, 250, 40);
     qr->SetDataSource(&DS_);
     qr->SetDataField("PIX_QRCODE");
-    Grupo(*this, pagina, pix.Finalidade, DS_, "FINALIDADE_DOC", pix.ItensFinalidade, 8, 124, 570, 200)->Columns = 2;
+    auto* finalidade = Grupo(*this, pagina, pix.Finalidade, DS_, "FINALIDADE_DOC", pix.ItensFinalidade, 8, 124, 570, 200);
+    finalidade->Caption = "Tipo do Serviço / Tipo do Pagamento";
+    finalidade->Columns = 2;
 }
 
 // The bank tabs are written in the page control's bold font; the platform has no font
@@ -913,7 +937,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
         nomeFavorecido->OnExit = [this](Component* Sender) { FavorecidoExit(Sender); };
     Control* dados = *aba.Dados ? static_cast<Control*>(Painel(*this, favorecido, aba.Dados, 260, 0, 336, 44)) : favorecido;
     const int x = *aba.Dados ? 0 : 260;
-    Grupo(*this, dados, "rgTipoPessoa" + sufixo, DS_, "TIPO_PESSOA_FAVORECIDO", kPessoa, x, 0, 160, 44);
+    // The newer tabs read "Física" without the blank.
+    Grupo(*this, dados, "rgTipoPessoa" + sufixo, DS_, "TIPO_PESSOA_FAVORECIDO",
+          aba.Lookup ? Itens{{"Física", "F"}, {"Jurídica", "J"}} : kPessoa, x, 0, 160, 44);
     Rotulo(*this, dados, "lblCnpjCpf" + sufixo, "CNPJ/CPF", x + 170, 2, 80);
     Campo(*this, dados, "dbeCnpjCpf" + sufixo, DS_, "CNPJ_CPF_FAVORECIDO", x + 170, 18, 150);
 
@@ -1535,8 +1561,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(Compo
     auto* grupo = dynamic_cast<DBRadioGroup*>(Sender);
     if (!grupo || !MainTable)
         return;
-    const bool pix = grupo->Name() == "rgpBanrisulCamaraCompensacao" && grupo->ItemIndex() == 2;
-    if (grupo->Enabled)
+    // Safra shares the handler, but none of its items is Banrisul's "PIX": it only empties the key.
+    const bool banrisul = grupo->Name() == "rgpBanrisulCamaraCompensacao";
+    const bool pix = banrisul && grupo->ItemIndex() == 2;
+    if (banrisul && grupo->Enabled)
         for (const char* nome : {"pnlBanrisulPix", "ckb_Banrisul_tipo_chave_pix", "ckb_Banrisul_tipo_conta",
                                  "edt_Banrisul_chave_pix"})
             dynamic_cast<Control*>(FindComponent(nome))->Enabled = pix;
@@ -1757,7 +1785,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::PaginaBoleto TF_Titulo_Pagar_Detalhe_Modalid
 {
     auto rotulo = [this](const char* nome) { return dynamic_cast<Label*>(FindComponent(nome)); };
     return {dynamic_cast<Edit*>(FindComponent(aba.CodBar)), dynamic_cast<RadioGroup*>(FindComponent(aba.Leiaute)),
-            rotulo(aba.NomeBanco), rotulo(aba.RotuloTipo)};
+            rotulo(aba.NomeBanco), rotulo(aba.RotuloTipo), dynamic_cast<Control*>(FindComponent(aba.BancoCobranca))};
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaEntradasCodBarra()

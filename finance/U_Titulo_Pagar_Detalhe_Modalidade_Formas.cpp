@@ -248,7 +248,8 @@ ResultadoForma AplicaFormaLancamento(platform::db::Dataset& Registro, const Form
     const bool inclusao = Registro.State() == DatasetState::Insert;
     const bool escolhido = Item >= 0 && Item < static_cast<int>(Banco.Formas.size());
     Limpa(Registro, Banco.LimpaAntes);
-    if (Banco.Banco == 33 && Item > 0 && Contexto.BancoDoFornecedor) {
+    // Any choice but the first, none included, takes the supplier's bank.
+    if (Banco.Banco == 33 && Item != 0 && Contexto.BancoDoFornecedor) {
         if (const auto banco = Contexto.BancoDoFornecedor()) {
             Registro.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(*banco);
             Registro.FieldByName("BANCO_CREDITO").SetAsString(Contexto.NomeBanco(*banco));

@@ -118,11 +118,14 @@ LayoutTela LayoutSantander(const std::string& Codigo, const std::string& Texto, 
         tela.Rotulos["lblExercicioSantander"] =
             Em(Codigo, {"16", "18"}) ? "Exercício (\"DDMMAAAA\")" : "Exercício (\"MMAAAA\")";
         if (Codigo == "16" || Codigo == "17")
-            tela.Habilitados["NUMERO_REFERENCIA_TRIBUTO"] = Codigo == "16";
+            tela.Habilitados["NUMERO_REFERENCIA_TRIBUTO"] = tela.Habilitados["lblNumReferenciaSantander"] =
+                Codigo == "16";
     } else if (Em(Codigo, {"25", "26", "27"})) {
         pagina("TabIpvaSantander", semCodigo, false);
     }
-    tela.Habilitados["CODIGO_BANCO_FORNECEDOR"] = Codigo != "01" && CodigoFavorecido == 0;
+    // The credit page's bank edit and its search; the collection page's bank stays as it is.
+    tela.Habilitados["dbeCodBancoFornSantander"] = tela.Habilitados["psqBancoSantander1"] =
+        Codigo != "01" && CodigoFavorecido == 0;
     tela.Visiveis["pnlObservacao"] = Em(Codigo, {"01", "03", "05", "10", "20"});
     return tela;
 }

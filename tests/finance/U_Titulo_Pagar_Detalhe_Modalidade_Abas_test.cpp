@@ -359,7 +359,8 @@ TEST_F(AbasTest, CollectionPageTakesEachBanksStandardTypeAndNeedsABank)
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Error,
                          "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!");
-    driver.ExpectMessage(MsgDlgType::Warning, "Informe o banco do fornecedor/pagamento para continuar!");
+    for (int vez = 0; vez < 2; ++vez)
+        driver.ExpectMessage(MsgDlgType::Warning, "Informe o banco do fornecedor/pagamento para continuar!");
     driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
         auto& j = dynamic_cast<Janela&>(form);
         auto& row = *j.MainTable;
@@ -380,6 +381,12 @@ TEST_F(AbasTest, CollectionPageTakesEachBanksStandardTypeAndNeedsABank)
         Controle<Edit>(j, "edtCodBarBB").SetText("");
         Digita(banco, "");
         EXPECT_THROW(Controle<Control>(j, "dbtTipoCodBarBB").SetFocus(), platform::db::EAbort);
+        // Leaving the type edit without a bank sends the focus to the bank edit.
+        Digita(banco, "341");
+        Controle<Control>(j, "dbtTipoCodBarBB").SetFocus();
+        row.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
+        EXPECT_THROW(Controle<Control>(j, "edtCodBarBB").SetFocus(), platform::db::EAbort);
+        EXPECT_EQ(j.ActiveControl(), &banco);
         row.Cancel();
         j.B_Sair->click();
     });
@@ -602,20 +609,31 @@ TEST_F(AbasTest, ReaderButtonSetsThePortUpForTheSessionOnly)
     outra.Verify();
 }
 
-TEST_F(AbasTest, BanrisulAuthenticatedPaymentChecksItsSlipCodeToo)
+TEST_F(AbasTest, BanrisulChecksTheSlipCodeOnlyForItsSettlementForms)
 {
+    db.Insert("TALVO_FIN.MODALIDADE_PAGAMENTO_BANCO", {{"CODIGO_BANCO", 41}, {"MODALIDADE_PAGAMENTO", "30"},
+                                                       {"DESCRICAO_MODALIDADE", "Liquidação de Títulos do Próprio Banco"}});
     Abre();
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Error, kTamanhoCodigoBarra);
     driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
         auto& j = dynamic_cast<Janela&>(form);
         PagaPor(j, "41");
-        Escolhe(Controle<CustomComboBox>(j, "cmbBanrisulModalidade"), "Pagamento com Autenticação");
+        auto& lista = Controle<CustomComboBox>(j, "cmbBanrisulModalidade");
+        auto& banco = Controle<Control>(j, "edtBanrisulBancoFornecedorTT");
+        auto& codigo = Controle<Control>(j, "edtBanrisulCodBarraTT");
+        // The authenticated payment shows the collection page but leaves its code unchecked.
+        Escolhe(lista, "Pagamento com Autenticação");
         EXPECT_EQ(Controle<PageControl>(j, "pgcBanrisulTipoDocumentos").ActivePage()->Name(), "tabBanrisulTT");
         EXPECT_EQ(j.MainTable->FieldByName("FINALIDADE_DOC").AsString(), "3");
-        Digita(Controle<Control>(j, "edtBanrisulBancoFornecedorTT"), "341");
-        Digita(Controle<Control>(j, "edtBanrisulCodBarraTT"), std::string(45, '2'));
-        EXPECT_THROW(Controle<Control>(j, "edtBanrisulBancoFornecedorTT").SetFocus(), platform::db::EAbort);
+        Digita(banco, "341");
+        Digita(codigo, std::string(45, '2'));
+        EXPECT_NO_THROW(banco.SetFocus());
+        Escolhe(lista, "Liquidação de Títulos do Próprio Banco");
+        EXPECT_EQ(j.MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString(), "30");
+        Digita(banco, "341");
+        Digita(codigo, std::string(45, '2'));
+        EXPECT_THROW(banco.SetFocus(), platform::db::EAbort);
         j.MainTable->Cancel();
         j.B_Sair->click();
     });
@@ -848,6 +866,79 @@ TEST_F(AbasTest, TheCollectionPagesOfferTheirPurposesAndSantanderItsAccountKind)
         }
         EXPECT_EQ(Controle<Control>(j, "rgTipoContaSantander").Parent()->Name(), "pnlTipoContaSantander");
         EXPECT_EQ(Controle<Control>(j, "rgTipoServicoDupItau").Parent()->Name(), "TabDupBancariaItau");
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->SpeedButton1->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, TheNewerBanksPagesCarryTheirPurposeListFgtsIdentificationReaderLabelAndCaptions)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        const struct {
+            const char *sufixo, *cobranca, *contas;
+        } bancos[] = {{"Banrisul", "tabBanrisulTT", "tabBanrisulContasTributosComCodigoBarras"},
+                      {"Sofisa", "tabSofisaTT", "tabSofisaContasTributosComCodigoBarras"},
+                      {"Sicoob", "TbSDupBancariaSicoob", "TbSContasTributosComCodigoBarrasSicoob"}};
+        for (const auto& b : bancos) {
+            SCOPED_TRACE(b.sufixo);
+            auto& lista = Controle<DBLookupComboBox>(j, std::string("cmbTipoServicoDup") + b.sufixo);
+            EXPECT_EQ(lista.DataLink.FieldName(), "FINALIDADE_DOC");
+            EXPECT_EQ(lista.ListSource(), &j.DS_FinalidadeDocPagto);
+            EXPECT_EQ(lista.Parent()->Name(), b.cobranca);
+            auto& fgts = Controle<DBEdit>(j, std::string("dbeFGTSContas") + b.sufixo);
+            EXPECT_EQ(fgts.DataLink.FieldName(), "ID_FGTS");
+            EXPECT_EQ(fgts.CharCase, EditCharCase::UpperCase);
+            EXPECT_EQ(fgts.Parent()->Parent()->Name(), b.contas);
+            EXPECT_EQ(Controle<DBRadioGroup>(j, std::string("rgTipoPessoa") + b.sufixo).Items.at(0), "Física");
+        }
+        EXPECT_EQ(j.FindComponent("cmbTipoServicoDupSafra"), nullptr) << "Safra's collection page has no purpose";
+        for (const char* rotulo : {"lblLeitorContasBanrisul", "lblLeitorContasSofisa"})
+            EXPECT_EQ(Controle<Label>(j, rotulo).Caption, "Leitor CodBar") << rotulo;
+        EXPECT_EQ(Controle<Control>(j, "btnBanrisulBancoTT").Hint, "Pesquisa Banco");
+        EXPECT_EQ(Controle<DBRadioGroup>(j, "rgTipoPessoaBB").Items.at(0), "Física ");
+        for (const char* grupo : {"rgTipoServicoBB", "rgTipoServicoBradesco", "ckb_sofisa_tipo_do_pagamento"})
+            EXPECT_EQ(Controle<DBRadioGroup>(j, grupo).Caption, "Tipo do Serviço / Tipo do Pagamento") << grupo;
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->SpeedButton1->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, LeavingTheSlipGridOfALaunchFormTabCopiesEveryRowIntoTheModality)
+{
+    const std::tuple<int, const char*, int, int> campos[] = {{1, "CODIGO_BANCO", 1, 3}, {2, "FATOR_VENCIMENTO", 6, 4}};
+    for (const auto& [ordem, campo, posicao, tamanho] : campos)
+        db.Insert("TALVO_FIN.CONFIG_BOLETO", {{"SEQUENCIAL_CONFIG_BOLETO", 300 + ordem}, {"ID_TIPO_CODBAR", 71},
+                                              {"ORDEM", ordem}, {"DESCRICAO", campo}, {"NOME_CAMPO", campo},
+                                              {"POSICAO", posicao}, {"TAMANHO", tamanho}, {"TIPO", 0}});
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "1");
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamento"), "Pagamento de Títulos de outros Bancos");
+        Digita(Controle<Control>(j, "dbtCodBancoFornBB"), "1");
+        Controle<Control>(j, "dbeCampoBoletoBB").SetFocus();
+        ASSERT_EQ(j.Q_Grid.RecordCount(), 2);
+        // Both grid rows are typed; the grid is left standing on the first.
+        j.Q_Grid.First();
+        for (const char* valor : {"001", "4869"}) {
+            j.Q_Grid.Edit();
+            j.Q_Grid.FieldByName("VALOR_CAMPO").SetAsString(valor);
+            j.Q_Grid.Post();
+            j.Q_Grid.Next();
+        }
+        j.Q_Grid.First();
+        Controle<Control>(j, "edtCodBarBB").SetFocus();
+        EXPECT_EQ(row.FieldByName("CODIGO_BANCO").AsString(), "001");
+        EXPECT_EQ(row.FieldByName("FATOR_VENCIMENTO").AsString(), "4869");
         row.Cancel();
         j.B_Sair->click();
     });

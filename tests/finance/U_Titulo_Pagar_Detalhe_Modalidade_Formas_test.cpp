@@ -144,6 +144,11 @@ TEST(FormaLancamento, SantanderCreditNeedsAnAccountAtTheBankAndWarnsOfTheObserva
                          Contexto("Pagar após conferência"))
                      .AvisoObservacao);
     EXPECT_EQ(doc["CODIGO_COMPENSACAO"], "700");
+    // No form chosen is not the first form either: the supplier's bank is looked up.
+    Linha nenhuma(true);
+    AplicaFormaLancamento(nenhuma.tabela, *FormasDoBanco(33, ""), -1, Contexto());
+    EXPECT_EQ(nenhuma["CODIGO_BANCO_FORNECEDOR"], "341");
+    EXPECT_EQ(nenhuma["MODALIDADE_PAGAMENTO"], "");
 }
 
 TEST(FormaLancamento, ItauPixTransferTakesTheSuppliersKeyAndDropsTheAccount)

@@ -61,6 +61,7 @@ TEST(ConfiguraTelaModalidade, SantanderCaptionsAndPanelsFollowTheCode)
     EXPECT_FALSE(darf.Visiveis.at("pnlFavorecidoSantander"));
     EXPECT_FALSE(darf.Visiveis.at("pnlObservacao"));
     EXPECT_TRUE(darf.Habilitados.at("NUMERO_REFERENCIA_TRIBUTO"));
+    EXPECT_FALSE(LayoutSantander("17", "GPS", 0).Habilitados.at("lblNumReferenciaSantander"));
     EXPECT_EQ(darf.Rotulos.at("lblExercicioSantander"), "Exercício (\"DDMMAAAA\")");
 
     const auto doc = LayoutSantander("03", "DOC", 0);
@@ -74,9 +75,17 @@ TEST(ConfiguraTelaModalidade, SantanderCaptionsAndPanelsFollowTheCode)
     const auto contas = LayoutSantander("11", "Contas", 0);
     EXPECT_EQ(contas.PaginaAtiva, "TabContasTributosComCodigoBarrasSantander");
     EXPECT_EQ(contas.Escritas, (std::vector<std::pair<std::string, std::string>>{{"FINALIDADE_DOC", "98"}}));
-    EXPECT_FALSE(LayoutSantander("01", "X", 0).Habilitados.at("CODIGO_BANCO_FORNECEDOR"));
-    EXPECT_TRUE(LayoutSantander("03", "X", 0).Habilitados.at("CODIGO_BANCO_FORNECEDOR"));
-    EXPECT_FALSE(LayoutSantander("03", "X", 7).Habilitados.at("CODIGO_BANCO_FORNECEDOR"));
+    // The credit page's bank edit and its search follow the code and the favoured party; the collection
+    // page's bank edit, bound to the same column, is left alone.
+    const std::pair<const char*, double> travados[] = {{"01", 0}, {"03", 7}, {"30", 7}};
+    for (const auto& [codigo, favorecido] : travados) {
+        const auto tela = LayoutSantander(codigo, "X", favorecido);
+        EXPECT_FALSE(tela.Habilitados.at("dbeCodBancoFornSantander")) << codigo;
+        EXPECT_FALSE(tela.Habilitados.at("psqBancoSantander1")) << codigo;
+        EXPECT_EQ(tela.Habilitados.count("CODIGO_BANCO_FORNECEDOR"), 0u) << codigo;
+    }
+    EXPECT_TRUE(LayoutSantander("03", "X", 0).Habilitados.at("dbeCodBancoFornSantander"));
+    EXPECT_TRUE(LayoutSantander("03", "X", 0).Habilitados.at("psqBancoSantander1"));
 }
 
 TEST(FormaLancamentoBB, ChosenItemWritesItsCodeAndItsNewRowValues)
