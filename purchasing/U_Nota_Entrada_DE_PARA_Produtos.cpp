@@ -64,7 +64,8 @@ const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
                                     .ModoAutomatico = false,
                                     .AlturaGradeCTe = 135,
                                     .OrdensDoMemoNoMaterial = false,
-                                    .F3SoEmNFe = true};
+                                    .F3SoEmNFe = true,
+                                    .AliquotasPelaSituacao = false};
 
 }
 
@@ -72,6 +73,7 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TF_Dados_XML_
     : TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(AOwner, std::move(AName), U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::kPerfilV1),
       Escolha(*AOwner)
 {
+    Novo1->Visible = false;
     B_OrdemCompra = U_Nota_Entrada_DE_PARA_Produtos_V2_Novo::CriaBotaoOrdemCompra(this, Panel_Dados);
     B_OrdemCompra->OnClick = [this](Component* s) { B_OrdemCompraClick(s); };
     B_LimpaOC->OnClick = [this](Component* s) { B_LimpaOCClick(s); };
@@ -86,6 +88,9 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TF_Dados_XML_
          "       (SELECT CARACTER FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)",
          " ORDER BY ORDEM_COMPRA, IC.CODIGO_MATERIAL"});
     qryItensCompra.AfterOpen = [this](platform::db::Dataset&) { qryItensCompraAfterOpen(); };
+    RxMemoryData.FieldByName("ProdutoPara").OnChange = [this](platform::db::Field& f) {
+        RxMemoryDataProdutoParaChange(f);
+    };
     CriaAbasItens();
 }
 
@@ -139,11 +144,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos::atualizaItensOrdemCompra()
     qryItensCompra.Open();
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos::RxMemoryDataProdutoParaChange(platform::db::Field& Sender)
+{
+    rxmDataProdutoChange(Sender);
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos::qryItensCompraAfterOpen()
 {
     qryItensCompra.FieldByName("QUANTIDADE").DisplayFormat = ",0.00";
     for (const char* valor : {"VALOR_UNITARIO", "VALOR_TOTAL"})
         qryItensCompra.FieldByName(valor).DisplayFormat = "###,###,##0.00";
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::FormShow(Component* Sender)
+{
+    pgcItens->Height = nEspecie == "NFE" ? 347 : 135;
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow(Sender);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::ExecutaWS()

@@ -13,6 +13,8 @@ public:
 
     // Binds the document of the type chosen in the chooser and hands it the recipient's CNPJ (CPF without one).
     void ExecutaWS();
+    // The item pages sized by the document type, then the loading.
+    void FormShow(platform::ui::Component* Sender) override;
 
     // The items of the memo's orders (key list 0 of the IN clauses), on the tab "Itens Compra".
     platform::db::Query& qryItensCompra = Own<platform::db::Query>("qryItensCompra", "Data_Base");
@@ -25,6 +27,8 @@ public:
     void B_OrdemCompraClick(platform::ui::Component* Sender);
     void B_LimpaOCClick(platform::ui::Component* Sender);
     void atualizaItensOrdemCompra();
+    // The material of the row completed once its code changes.
+    void RxMemoryDataProdutoParaChange(platform::db::Field& Sender);
     void qryItensCompraAfterOpen();
 
 private:

@@ -59,7 +59,8 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .ModoAutomatico = false,
                                     .AlturaGradeCTe = 135,
                                     .OrdensDoMemoNoMaterial = true,
-                                    .F3SoEmNFe = false};
+                                    .F3SoEmNFe = false,
+                                    .AliquotasPelaSituacao = true};
 
 }
 

@@ -340,7 +340,8 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .ModoAutomatico = true,
                                     .AlturaGradeCTe = 210,
                                     .OrdensDoMemoNoMaterial = false,
-                                    .F3SoEmNFe = false};
+                                    .F3SoEmNFe = false,
+                                    .AliquotasPelaSituacao = true};
 
 }
 
@@ -651,6 +652,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaVencimentos()
     pTituloPagar->Height = 60;
     sbInserirTitulo = Cria<SpeedButton>(this, "sbInserirTitulo", pTituloPagar, 2, 2, 76, "Inclui Titulo");
     sbExcluirTitulo = Cria<SpeedButton>(this, "sbExcluirTitulo", pTituloPagar, 2, 30, 76, "Exclui Titulo");
+    sbInserirTitulo->Hint = "Inclui Titulo";
+    sbExcluirTitulo->Hint = "Exclui Titulo";
     GBDistribuicao = Cria<GroupBox>(this, "GBDistribuicao", pnlVencimentos, 524, 0, 300, "Distribuição Financeira");
     GBDistribuicao->Visible = false;
     grpDocReferenciados =
@@ -666,6 +669,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaVencimentos()
         {"tipo_doc", "Tipo Doc.", 70}};
     for (const auto& [campo, titulo, largura] : colunasDoc)
         documentos->CreateColumn(std::string("grdDoc") + campo, campo, titulo, largura)->Editing = false;
+    // The older layouts look no referenced key up among the firm's notes: no kind to show.
+    documentos->GetColumnByFieldName("tipo_doc")->Visible = !Perfil.ComponentesCTe;
     pnlDocRefNaoEncontrado = Cria<Panel>(this, "pnlDocRefNaoEncontrado", grpDocReferenciados, 4, 128, 440,
                                          "Documento referenciado não encontrado em Notas Entrada ou a Nota de Entrada "
                                          "não está fechada");
@@ -1020,7 +1025,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosNFe()
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreRegraTransportadora()
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreRegraTransportadora(const Variant& Categoria)
 {
     Q_VerificaTransportadora.Close();
     Q_VerificaTransportadora.SQL().SetText(
@@ -1033,13 +1038,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreRegraTransportadora()
         "f.codigo_fornecedor = :codigo_fornecedor AND c.sequencial_categoria_entrada = :sequencial_categoria_entrada "
         "ORDER BY p.numero");
     Q_VerificaTransportadora.ParamByName("codigo_fornecedor").SetAsFloat(codFornec);
-    Q_VerificaTransportadora.ParamByName("sequencial_categoria_entrada").SetValue(SeqCategoriaEntrada);
+    Q_VerificaTransportadora.ParamByName("sequencial_categoria_entrada").SetValue(Categoria);
     Q_VerificaTransportadora.Open();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosCTe()
 {
-    AbreRegraTransportadora();
+    AbreRegraTransportadora(SeqCategoriaEntrada);
     PermiteTitulos(true);
     const double adiantamentos = somaTitulosAdiantamento();
     const Variant emissao = DataEmissaoTitulo();
@@ -1078,7 +1083,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciados()
         DocumentosReferenciadosPapel();
     const char* eletronicos = Perfil.DocumentosDoRemetente ? "rem" : "infCTeNorm/infDoc";
     for (const IXMLNode& e : U_ImportacaoXML::IrmaosDesde(U_ImportacaoXML::NoDoCaminho(inf, eletronicos), "infNFe"))
-        DocumentoReferenciado(TextoDoCaminho(e, "chave"), "NFe");
+        if (Perfil.ComponentesCTe)
+            DocumentoReferenciadoEmitido(TextoDoCaminho(e, "chave"));
+        else
+            DocumentoReferenciado(TextoDoCaminho(e, "chave"), "NFe");
+    if (Perfil.ComponentesCTe)
+        return;
     const IXMLNode complemento = U_ImportacaoXML::NoDoCaminho(inf, "infCteComp");
     if (!complemento)
         return;
@@ -1116,6 +1126,36 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciadosPapel()
         d.FieldByName("sequencial_nota").SetAsFloat(0);
         d.Post();
     }
+}
+
+Query& TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreBuscaNfe(const std::string& Chave)
+{
+    auto& q = Q_BuscaNfe;
+    q.Close();
+    q.ParamByName("chave_acesso").SetAsString(Chave);
+    q.ParamByName("codigo_empresa").SetAsFloat(CodigoEmpresa);
+    q.Open();
+    return q;
+}
+
+// An NF-e of the older layouts' CT-e: the date, series and number of the company's document with its key, empty
+// when there is none.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentoReferenciadoEmitido(const std::string& Chave)
+{
+    auto& q = AbreBuscaNfe(Chave);
+    auto& d = RxMemoryDocRelacionados;
+    d.Append();
+    d.FieldByName("chaveacesso").SetAsString(Chave);
+    if (!q.IsEmpty()) {
+        d.FieldByName("DataEmissao").SetAsString(q.FieldByName("DATA_EMISSAO").AsString());
+        d.FieldByName("serie").SetAsString(q.FieldByName("SERIE").AsString());
+        d.FieldByName("Nota").SetAsVariant(q.FieldByName("NUMERO_DOCUMENTO").AsVariant());
+    }
+    d.FieldByName("especie").SetAsString("NFe");
+    d.FieldByName("Mod").SetAsString("NFe");
+    d.FieldByName("NotaNaoEncontrada").SetAsInteger(0);
+    d.FieldByName("sequencial_nota").SetAsFloat(0);
+    d.Post();
 }
 
 Query& TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreNotaReferenciada(const std::string& Chave)

@@ -93,7 +93,8 @@ struct PerfilImportacao {
     bool Adiantamentos;
     // The entry-tax rules of the configured start date decide the PARA codes.
     bool RegrasAutomaticas;
-    // One CT-e row per vPrest/Comp, its referenced paper notes read too; a CT-e title without vOrig stays empty.
+    // One CT-e row per vPrest/Comp, its referenced paper notes read too and its NF-e only looked up among the
+    // company's electronic documents (no complemented CT-e); a CT-e title without vOrig stays empty.
     bool ComponentesCTe;
     // An NF-e item without IPI code takes the one of the supplier's last entry of its material, and a learned
     // PIS/COFINS code brings the company's default rates.
@@ -177,6 +178,9 @@ struct PerfilImportacao {
     bool OrdensDoMemoNoMaterial;
     // F3 in a grid cell opens its search for an NF-e only.
     bool F3SoEmNFe;
+    // A PARA ICMS, IPI or PIS/COFINS situation switches its rate columns (a CT-e's rates by the situation's tax
+    // type); else the rates and their columns stay as they are and the IPI change only checks its code.
+    bool AliquotasPelaSituacao;
 };
 // The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
 void VinculaCTe200(const platform::xml::IXMLDocument& Documento);
@@ -222,6 +226,8 @@ public:
     platform::db::Query& Q_ParametrosMateriais = Own<platform::db::Query>("Q_ParametrosMateriais", "Data_Base");
     platform::db::Query& Q_VerificaTransportadora = Own<platform::db::Query>("Q_VerificaTransportadora", "Data_Base");
     platform::db::Query& Q_BuscaNotaEntradaSaida = Own<platform::db::Query>("Q_BuscaNotaEntradaSaida", "Data_Base");
+    // The company's electronic document of a referenced key.
+    platform::db::Query& Q_BuscaNfe = Own<platform::db::Query>("Q_BuscaNfe", "Data_Base");
     platform::db::Query& q_CategoriaEntrada = Own<platform::db::Query>("q_CategoriaEntrada", "Data_Base");
     platform::db::Query& Q_SituacaoTributaria = Own<platform::db::Query>("Q_SituacaoTributaria", "Data_Base");
     platform::db::Query& Q_MaterialFornecedor = Own<platform::db::Query>("Q_MaterialFornecedor", "Data_Base");
@@ -563,6 +569,9 @@ private:
     void ColoreBandas();
     void LigaEdicaoGrade();
     void BotaoColuna(const char* Campo, int Pesquisa, bool TeclaF3);
+    void LigaFormatoST();
+    // The column Para of Q_FormatoST's row whose column De reads Valor; Valor itself when no row does.
+    std::string FormatoST(const char* De, const std::string& Valor, const char* Para);
     void ColunaBotaoClick(const std::string& Campo, int Pesquisa);
     void GradeTecla(platform::ui::CxGridDBColumn& Coluna, int& Key);
     std::string SQLPesquisa(int Pesquisa);
@@ -617,7 +626,8 @@ private:
     void NovoTitulo(const platform::text::Variant& Valor, const std::string& Numero, platform::text::Variant Vencimento,
                     int Aprovado, const std::string& RazaoSocial);
     void LigaTitulos();
-    void AbreRegraTransportadora();
+    // The carrier's instalment rule for the category.
+    void AbreRegraTransportadora(const platform::text::Variant& Categoria);
     std::vector<U_ImportacaoXML::ParcelaTransportadora> ParcelasRegra();
     void PermiteTitulos(bool Permite);
     // The document date as a title's due date; null when the document has none.
@@ -625,6 +635,8 @@ private:
     void DocumentosReferenciados();
     void DocumentoReferenciado(const std::string& Chave, const std::string& EspecieNaoEncontrada);
     platform::db::Query& AbreNotaReferenciada(const std::string& Chave);
+    platform::db::Query& AbreBuscaNfe(const std::string& Chave);
+    void DocumentoReferenciadoEmitido(const std::string& Chave);
     void ValidaDocumentosReferenciados();
     void ValidaLinhasGrade();
     void ValidaTamanhoCfop();

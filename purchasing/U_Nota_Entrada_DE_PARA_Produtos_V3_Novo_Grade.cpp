@@ -99,9 +99,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaEdicaoGrade()
     d.FieldByName("CofinsPara").OnValidate = [this](Field& f) { RxMemoryDataCofinsParaValidate(f); };
     d.FieldByName("UnidadeMaterial").OnValidate = [this](Field& f) { RxMemoryDataUnidadeMaterialValidate(f); };
     d.FieldByName("NotaRemessa").OnValidate = [this](Field& f) { RxMemoryDataNotaRemessaValidate(f); };
-    d.FieldByName("IcmsPara").OnChange = [this](Field& f) { RxMemoryDataIcmsParaChange(f); };
     d.FieldByName("IpiPara").OnChange = [this](Field& f) { RxMemoryDataIpiParaChange(f); };
-    d.FieldByName("CofinsPara").OnChange = [this](Field& f) { RxMemoryDataCofinsParaChange(f); };
+    if (Perfil.AliquotasPelaSituacao) {
+        d.FieldByName("IcmsPara").OnChange = [this](Field& f) { RxMemoryDataIcmsParaChange(f); };
+        d.FieldByName("CofinsPara").OnChange = [this](Field& f) { RxMemoryDataCofinsParaChange(f); };
+    }
     d.AfterScroll = [this](platform::db::Dataset& D) { RxMemoryDataAfterScroll(D); };
 
     BotaoColuna("ProdutoPara", 0, true);
@@ -119,9 +121,44 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaEdicaoGrade()
     Coluna("ReducaoIcms")->Properties.OnValidate = [this](CellEditor& e, Variant& valor, std::string&, bool&) {
         ValidaReducao(e, valor);
     };
+    LigaFormatoST();
     cxGrid1DBBandedTableView1->OnEditKeyDown = [this](CxGridDBTableView&, CxGridDBColumn& coluna, CellEditor&,
                                                      int& Key, ShiftState) { GradeTecla(coluna, Key); };
     b_Pesquisa->OnClick = [this](Component* s) { b_PesquisaClick(s); };
+}
+
+// The withheld-ST format is chosen by its description from Q_FormatoST's list; the row keeps its id.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaFormatoST()
+{
+    Field& formato = RxMemoryData.FieldByName("FORMATO_ICMS_ST_RETIDO");
+    formato.OnGetText = [this](Field& Campo, bool) { return FormatoST("ID", Campo.AsString(), "DESCRICAO"); };
+    formato.OnSetText = [this](Field& Campo, const std::string& Texto) {
+        const std::string id = FormatoST("DESCRICAO", Texto, "ID");
+        if (id.empty())
+            Campo.Clear();
+        else
+            Campo.SetAsString(id);
+    };
+    auto& coluna = Coluna("FORMATO_ICMS_ST_RETIDO")->Properties;
+    coluna.Kind = EditKind::ComboBox;
+    coluna.DropDownList = true;
+    Q_FormatoST.AfterOpen = [&coluna](platform::db::Dataset& Lista) {
+        coluna.Items.clear();
+        for (Lista.First(); !Lista.Eof(); Lista.Next())
+            coluna.Items.push_back(Lista.FieldByName("DESCRICAO").AsString());
+        Lista.First();
+    };
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormatoST(const char* De, const std::string& Valor,
+                                                                const char* Para)
+{
+    auto& q = Q_FormatoST;
+    if (q.Active())
+        for (q.First(); !q.Eof(); q.Next())
+            if (q.FieldByName(De).AsString() == Valor)
+                return q.FieldByName(Para).AsString();
+    return Valor;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIcmsParaChange(Field& Sender)
@@ -413,6 +450,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCfopParaValidate(Fiel
     if (q.IsEmpty() && Perfil.CfopComIpiPadrao)
         Recusa("CFOP inválido.", "CFOP");
     if (q.IsEmpty()) {
+        // A code of the wrong operation is told as such before it is called unknown.
+        if (Perfil.CfopDeEntrada)
+            validaCfopEntrada();
         MessageDlg(kCfopInvalido, MsgDlgType::Warning, mbOK);
         platform::db::Abort();
     }
@@ -548,12 +588,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIpiParaChange(Field& 
 {
     if (!Confere)
         return;
-    if (!Sender.AsString().empty() &&
-        Primeiro("Select 1 From talvo_fis.situacao_tributaria_ipi Where Operacao = 'E' AND codigo_situacao_ipi = "
-                 ":codigo_situacao_ipi",
-                 {{"codigo_situacao_ipi", Variant(Sender.AsString())}})
-            .IsNull())
+    Query q(nullptr, "Q_IpiParaTipo", "Data_Base");
+    q.SQL().SetText("Select codigo_tipo_tributacao From talvo_fis.situacao_tributaria_ipi Where Operacao = 'E' AND "
+                    "codigo_situacao_ipi = :codigo_situacao_ipi");
+    q.ParamByName("codigo_situacao_ipi").SetAsString(Sender.AsString());
+    q.Open();
+    if (q.IsEmpty() && !Sender.AsString().empty())
         RecusaPerfil(kIpiInvalido, "IPI", kIpiInvalido);
+    if (!Perfil.AliquotasPelaSituacao)
+        return;
     AliquotasEditaveis("talvo_fis.situacao_tributaria_ipi WHERE codigo_situacao_ipi", " AND Operacao = 'E'",
                        Sender.AsString(), {"AliquotaIPI"});
 }

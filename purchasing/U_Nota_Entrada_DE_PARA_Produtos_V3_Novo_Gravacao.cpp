@@ -234,6 +234,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
          "select inicio_baixa_oc_fechamento into v_inicio_baixa from talvo.config_talvo;",
          "if :p_data_entrada < v_inicio_baixa or v_inicio_baixa is null then",
          "talvo_mat.pkg_nota_entrada.AtualizaOrdemCompra(:sequencial_nota_entrada);", "end if;", "end;"});
+    // The current layouts' statement also reads the key.
+    Q_BuscaNfe.SQL().Add(std::string("SELECT t.id_nota_fiscal, t.tipo_documento, t.sequencial_nota, t.especie, "
+                                     "t.serie, t.numero_documento, t.data_emissao") +
+                         (Perfil.ComponentesCTe ? "" : ", t.chave_acesso") +
+                         " FROM talvo_nfe.nota_fiscal t WHERE chave_Acesso = :chave_acesso AND t.codigo_empresa = "
+                         ":codigo_empresa");
     Q_insereDocReferenciado.SQL().AddStrings(
         {"begin",
          "insert into TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, SEQUENCIAL_NOTA_ENTRADA, TIPO, "

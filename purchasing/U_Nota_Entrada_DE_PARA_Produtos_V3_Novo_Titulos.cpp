@@ -30,7 +30,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaTitulos()
     fornecedor.ClickKey = VK_F3;
     fornecedor.OnButtonClick = [this](CellEditor&, int) { cxGrid2DBTableView1FornedeorPropertiesButtonClick(); };
     view->GetColumnByFieldName("RazaoSocial")->Editing = false;
-    view->CreateColumn("grdTitulosAdiantamentoDescricao", "AdiantamentoDescricao", "Observação", 90)->Editing = false;
+    auto* observacao =
+        view->CreateColumn("grdTitulosAdiantamentoDescricao", "AdiantamentoDescricao", "Observação", 90);
+    observacao->Editing = false;
+    observacao->Visible = Perfil.Adiantamentos;
     for (const char* oculto : {"Aprovado", "SequencialTitulo", "Adiantamento"})
         view->CreateColumn(std::string("grdTitulos") + oculto, oculto, oculto)->Visible = false;
     view->OnInitEdit = [this](CxGridDBTableView&, CxGridDBColumn&, CellEditor& Editor) {
@@ -73,7 +76,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraTitulosAutomaticos()
 {
     if (U_ImportacaoXML::TipoDocumentoXML != "CTe")
         return;
-    AbreRegraTransportadora();
+    // The category typed, also on the later exits that take no category.
+    const std::string categoria = platform::text::Trim(edt_CategoriaEntrada->Text());
+    AbreRegraTransportadora(Variant(platform::text::StrToFloatDef(categoria, 0)));
     PermiteTitulos(true);
     RxMTitulos.Close();
     RxMTitulos.Open();

@@ -268,13 +268,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentoReferenciadoNota(const s
                                                                         bool& Encontrado)
 {
     auto& ins = Q_insereDocReferenciado;
-    Query q(nullptr, "", "Data_Base");
-    q.SQL().Add("SELECT t.id_nota_fiscal, t.tipo_documento, t.sequencial_nota, t.especie, t.serie, t.numero_documento, "
-                "t.data_emissao, t.chave_acesso FROM talvo_nfe.nota_fiscal t WHERE chave_Acesso = :chave_acesso AND "
-                "t.codigo_empresa = :codigo_empresa");
-    q.ParamByName("chave_acesso").SetAsString(Chave);
-    q.ParamByName("codigo_empresa").SetAsFloat(CodigoEmpresa);
-    q.Open();
+    auto& q = AbreBuscaNfe(Chave);
     if (q.IsEmpty()) {
         ins.ParamByName("TIPO").SetAsString("I");
         return;

@@ -150,7 +150,8 @@ TEST_F(ImportacaoV2Test, ACTeOfThreeComponentsLoadsThreeRowsEachWithTheWholeIcms
         << "the fat valued with vOrig, the dup without one";
     EXPECT_EQ(Linhas(form->RxMemoryDocRelacionados, {"especie", "Mod", "serie", "Nota", "DataEmissao", "Valor"}),
               (std::vector<std::string>{"NFP|04|1|555|09/12/2026|1000.00", "NF|01|2|777|08/12/2026|500.00",
-                                        "|55|3|888|07/12/2026|200.00", "NFe|55|001|92801||"}));
+                                        "|55|3|888|07/12/2026|200.00", "NFe|NFe||||"}))
+        << "an NF-e the company has no document of keeps its key only";
 }
 
 TEST_F(ImportacaoV2Test, TheSavesChecksStopWithTheirBoxAndImportacaoNaoRealizadaAndWriteNothing)
@@ -477,8 +478,12 @@ TEST_F(ImportacaoV2Test, TheGridChecksShowTheirBoxesAndACTeCfopFollowsTheDigitRu
         {"IcmsPara", "999", MsgDlgType::Information, " - ICMS inválido."},
         {"IpiPara", "99", MsgDlgType::Information, " - IPI inválido."},
         {"CofinsPara", "99", MsgDlgType::Information, " - PIS/Cofins inválido."},
-        // A CT-e's DE CFOP 5353 narrows the PARA ones to those of digit 1, whatever the states.
-        {"CfopPara", "2353", MsgDlgType::Warning, "CFOP Inválido, ou não cadastrado!"},
+        // A CT-e's DE CFOP 5353 narrows the PARA ones to those of digit 1, whatever the states; a code of
+        // another digit is told by the digit check.
+        {"CfopPara", "2353", MsgDlgType::Warning,
+         "O CFOP informado 2353 está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
+         "utilização Dentro do Estado! Por favor, verifique!"},
+        {"CfopPara", "1999", MsgDlgType::Warning, "CFOP Inválido, ou não cadastrado!"},
     };
     for (const auto& r : recusas) {
         const std::string antes = d.FieldByName(r.campo).AsString();

@@ -167,7 +167,6 @@ TEST_F(ImportacaoGradeTest, ThePARAChecksRefuseUnknownCodesAndKeepThePreviousVal
     };
     const Caso casos[] = {
         {"CfopPara", "2109", MsgDlgType::Warning, kCfopInvalido},
-        {"CfopPara", "1102", MsgDlgType::Warning, kCfopInvalido},  // the 6101 item enters with a 2 only
         {"IcmsPara", "051", MsgDlgType::Information, kIcmsInvalido},
         {"IpiPara", "50", MsgDlgType::Information, kIpiInvalido},  // an exit situation
         {"CofinsPara", "99", MsgDlgType::Information, kPisCofinsInvalido},
@@ -184,6 +183,24 @@ TEST_F(ImportacaoGradeTest, ThePARAChecksRefuseUnknownCodesAndKeepThePreviousVal
         driver.Verify();
         EXPECT_EQ(item.FieldByName(c.campo).AsString(), antes) << c.campo;
         EXPECT_EQ(item.State(), platform::db::DatasetState::Edit);
+        item.Cancel();
+    }
+    {
+        // The 6101 item enters with a 2 only: an unknown code of another digit is told by the operation's check.
+        auto& item = Item(*form, 1);
+        const std::string antes = item.FieldByName("CfopPara").AsString();
+        item.Edit();
+        ScriptedDriver driver;
+        try {
+            item.FieldByName("CfopPara").SetAsString("1102");
+            ADD_FAILURE() << "1102 accepted for a 6101 item";
+        } catch (const std::runtime_error& e) {
+            const std::string esperado = "O CFOP informado 1102 está inválido para esta operação! Somente é "
+                                         "permitido gravar CFOP de Entrada para utilização Fora do Estado!";
+            EXPECT_NE(std::string(e.what()).find(esperado), std::string::npos) << e.what();
+        }
+        driver.Verify();
+        EXPECT_EQ(item.FieldByName("CfopPara").AsString(), antes);
         item.Cancel();
     }
     auto& item = Item(*form, 1);
@@ -307,6 +324,25 @@ TEST_F(ImportacaoGradeTest, TheMaterialBandIsLightYellowAndTheNetValueIsSummed)
     EXPECT_EQ(form->Coluna("ProdutoValor")->Content.Color, clWindow);
     // 104.50 and 150.00 net.
     EXPECT_EQ(view->FooterText(*form->Coluna("ProdutoValorLiquido")), "254,50");
+}
+
+// The withheld-ST format is chosen from its list by description and kept as its id.
+TEST_F(ImportacaoGradeTest, TheWithheldSTFormatIsChosenFromItsList)
+{
+    auto form = Grade("nfe400_compra.xml", "NFE", "10", true);
+    auto* view = form->cxGrid1DBBandedTableView1;
+    const auto& formato = form->Coluna("FORMATO_ICMS_ST_RETIDO")->Properties;
+    EXPECT_EQ(formato.Kind, EditKind::ComboBox);
+    EXPECT_TRUE(formato.DropDownList);
+    const std::string apurado = "ICMS/ST Apurado no Momento da Entrada no Estabelecimento";
+    EXPECT_EQ(formato.Items, (std::vector<std::string>{"", "ICMS Retido por ST", apurado}));
+    const int coluna = ColunaVisivel(*form, "FORMATO_ICMS_ST_RETIDO");
+    for (const auto& [texto, id] : {std::pair{apurado, std::string("2")}, std::pair{std::string(""), std::string()}}) {
+        view->set_cell_text(Item(*form, 1).RecNo(), coluna, texto);
+        auto& item = Item(*form, 1);
+        EXPECT_EQ(item.FieldByName("FORMATO_ICMS_ST_RETIDO").AsString(), id) << texto;
+        EXPECT_EQ(item.FieldByName("FORMATO_ICMS_ST_RETIDO").DisplayText(), texto);
+    }
 }
 
 TEST_F(ImportacaoGradeTest, StockRoomUnitAndRemittanceSearchesOfTheRowsMaterial)

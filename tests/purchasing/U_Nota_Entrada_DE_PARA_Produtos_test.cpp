@@ -4,6 +4,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/os/TextFile.h"
+#include "platform/text/DateFormat.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
@@ -203,6 +204,11 @@ TEST_F(ImportacaoV1Test, ANoteWithADiscountIsSavedWithItsOwnDuplicatas)
 
 TEST_F(ImportacaoV1Test, ACTe104GivesOneRowPerComponentWithTheWholeIcmsAndItsSendersNotes)
 {
+    // The sender's NF-e as the company's electronic document.
+    const char* chave = "35261297800000000108550010000938011938000010";
+    db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 97840}, {"CHAVE_ACESSO", chave}, {"CODIGO_EMPRESA", 1},
+                                        {"NUMERO_DOCUMENTO", 93811}, {"SERIE", "7"},
+                                        {"DATA_EMISSAO", platform::text::EncodeDate(2026, 12, 5)}});
     Carrega("cte104_frete.xml", 1, "20");
     EXPECT_EQ(form->ChaveAcessoNFe, "50261297801000000122570010000938021938000023");
     form->RxMemoryData.SetIndexFieldNames("id_item");
@@ -211,9 +217,10 @@ TEST_F(ImportacaoV1Test, ACTe104GivesOneRowPerComponentWithTheWholeIcmsAndItsSen
               (std::vector<std::string>{"FRETE PESO|100|130|15,6|053|", "PEDAGIO|30|130|15,6|053|"}))
         << "components without a learned item get IPI 053 and no product";
     EXPECT_EQ(Linhas(form->RxMTitulos, {"Valor", "NumeroDuplicata"}), (std::vector<std::string>{"130|93802"}));
-    EXPECT_EQ(Linhas(form->RxMemoryDocRelacionados, {"especie", "Mod", "serie", "Nota"}),
-              (std::vector<std::string>{"NFP|04|1|555", "NF|01|2|777", "NFe|55|001|93801"}))
-        << "the notes under the sender, the NF-e's number read from its key";
+    EXPECT_EQ(Linhas(form->RxMemoryDocRelacionados, {"especie", "Mod", "serie", "Nota", "DataEmissao"}),
+              (std::vector<std::string>{"NFP|04|1|555|09/12/2026", "NF|01|2|777|08/12/2026",
+                                        "NFe|NFe|7|93811|05/12/2026"}))
+        << "the notes under the sender, the NF-e's data from the company's document";
     Completa("1353");
     driver.ExpectMessage(MsgDlgType::Information, "Dados Importados com sucesso.");
     form->B_GravaClick(form->B_Grava);
@@ -221,6 +228,36 @@ TEST_F(ImportacaoV1Test, ACTe104GivesOneRowPerComponentWithTheWholeIcmsAndItsSen
     EXPECT_EQ(Valor("SELECT ESPECIE || '|' || VALOR_SERVICO || '|' || TOTAL_PRODUTOS FROM TALVO_MAT.NOTA_ENTRADA"),
               "CTe|130|0");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA"), "1") << "both components of one product";
+}
+
+// Every exit of the category makes the CT-e's titles again by the category typed: the carrier's rule for the
+// freight one, the invoice for the other.
+TEST_F(ImportacaoV1Test, TheTitlesAreMadeAgainByTheCategoryTypedAtEachExit)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_FECHAMENTO_FIN_FRETE = 1");
+    db.Insert("TALVO_VEN.TRANSP_PARAMETROS_REGRAS", {{"ID_TRANSP_PARAMETROS_REGRAS", 5}, {"DESCRICAO", "Regra"}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 97801},
+                                           {"RAZAO_SOCIAL", "Transportes Exemplo Ltda"},
+                                           {"ID_ENTIDADE", 97801},
+                                           {"ID_TRANSP_PARAMETROS_REGRAS", 5}});
+    db.Insert("TALVO_VEN.TRANSP_PARAMETROS_PARCELAS",
+              {{"ID_TRANSP_PARAMETROS_PARCELAS", 1}, {"ID_TRANSP_PARAMETROS_REGRAS", 5}, {"NUMERO", 1},
+               {"PERCENTUAL", 100}, {"DIAS_VENCIMENTO", 10}});
+    Carrega("cte104_frete.xml", 1, "20");
+    const auto vencimentos = [this] {
+        std::vector<std::string> linhas;
+        auto& t = form->RxMTitulos;
+        for (t.First(); !t.Eof(); t.Next())
+            linhas.push_back(
+                t.FieldByName("Valor").AsString() + "|" +
+                platform::text::FormatDateTime("dd/mm/yyyy", t.FieldByName("DataVencimento").AsDateTime()));
+        return linhas;
+    };
+    EXPECT_EQ(vencimentos(), (std::vector<std::string>{"130|21/12/2026"})) << "the rule's days after the emission";
+    EXPECT_FALSE(form->sbInserirTitulo->Enabled);
+    InformaCategoria(*form, "15/12/2026", "10");
+    EXPECT_EQ(vencimentos(), (std::vector<std::string>{"130|11/12/2026"})) << "the invoice's value on the emission";
+    EXPECT_TRUE(form->sbInserirTitulo->Enabled);
 }
 
 // F3 in a grid cell opens the column's search for an NF-e; in a CT-e it does nothing.
@@ -258,6 +295,32 @@ TEST_F(ImportacaoV1Test, F3InTheGridSearchesForAnNFeOnly)
         view->EditKeyDown(tecla, ssNone);
         teclas.Verify();
         EXPECT_EQ(aberta, busca);
+    }
+}
+
+// The item pages' height follows the document type.
+TEST_F(ImportacaoV1Test, TheShowSizesTheItemPagesByTheDocumentType)
+{
+    const auto texto = [](const char* Arquivo) {
+        return platform::os::ReadTextFile(Amostra(Arquivo), platform::os::TextEncoding::Utf8);
+    };
+    struct Caso {
+        const char* nome;
+        std::string xml;
+        int tipo, altura;
+    };
+    const Caso casos[] = {{"NF-e", texto("nfe200_compra.xml"), 0, 347}, {"CT-e", texto("cte104_frete.xml"), 1, 135}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        escolha->RGPTIPO->SetItemIndex(c.tipo);
+        form.reset();
+        form.reset(Create<TF_Nota_Entrada_DE_PARA_Produtos>(escolha.get()));
+        form->CodigoEmpresa = 1;
+        form->UfEmpresa = "MS";
+        form->XMLDocument1->LoadFromXML(c.xml);
+        form->ExecutaWS();
+        form->Show();
+        EXPECT_EQ(form->pgcItens->Height, c.altura);
     }
 }
 
@@ -315,6 +378,40 @@ TEST_F(ImportacaoV1Test, TheEntryTaxRulesAreNotRead)
     EXPECT_EQ(Linhas(form->RxMemoryData, {"ProdutoDe", "CfopPara", "IcmsPara"}),
               (std::vector<std::string>{"TRS-01|2101|090", "MIU-07|2101|090"}))
         << "the codes of the learned tables";
+}
+
+// A CT-e's PARA situations of untaxed kinds keep the rates the document and the clerk gave, in columns that stay
+// as they were.
+TEST_F(ImportacaoV1Test, APARASituationLeavesTheRatesAndTheirColumnsAsTheyWere)
+{
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA",
+              {{"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"DESCRICAO", "Isenta"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI",
+              {{"CODIGO_SITUACAO_IPI", "49"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+              {{"CODIGO_SITUACAO_PIS_COFINS", "70"}, {"DESCRICAO", "Sem crédito"}, {"OPERACAO", "E"},
+               {"CODIGO_TIPO_TRIBUTACAO", 3}});
+    Carrega("cte104_frete.xml", 1, "20");
+    ASSERT_TRUE(form->Confere);
+    const std::tuple<const char*, const char*, const char*, double> impostos[] = {
+        {"IcmsPara", "040", "AliquotaIcms", 12}, {"IpiPara", "49", "AliquotaIPI", 5},
+        {"CofinsPara", "70", "AliquotaPis", 1.65}, {"CofinsPara", "70", "AliquotaCofins", 7.6}};
+    auto& d = form->RxMemoryData;
+    d.First();
+    for (const auto& [situacao, codigo, aliquota, taxa] : impostos)
+        EditaCampo(d, aliquota).SetAsFloat(taxa);
+    GravaLinha(d);
+    std::vector<bool> somenteLeitura;
+    for (const auto& imposto : impostos)
+        somenteLeitura.push_back(form->Coluna(std::get<2>(imposto))->Properties.ReadOnly);
+    for (const auto& [situacao, codigo, aliquota, taxa] : impostos)
+        EditaCampo(d, situacao).SetAsString(codigo);
+    GravaLinha(d);
+    for (std::size_t i = 0; i < std::size(impostos); ++i) {
+        const auto& [situacao, codigo, aliquota, taxa] = impostos[i];
+        EXPECT_EQ(d.FieldByName(aliquota).AsFloat(), taxa) << aliquota;
+        EXPECT_EQ(form->Coluna(aliquota)->Properties.ReadOnly, somenteLeitura[i]) << aliquota;
+    }
 }
 
 TEST_F(ImportacaoV1Test, AnAcceptedCfopGivesItsDefaultIpiCodeAndAnUnknownOneIsRefusedInABox)
