@@ -145,6 +145,15 @@ std::string NumeroNovoTitulo(const std::string& NotaSaida, int Listados)
     return NotaSaida + "-" + std::to_string(Listados + 1);
 }
 
+void NomeiaCodigo(platform::db::Query& Dados, const char* CampoNome, const char* Tabela, const char* ColunaNome,
+                  const char* CampoCodigo)
+{
+    if (!C_DetailGrid2::EmEdicao(&Dados))
+        return;
+    Dados.FieldByName(CampoNome).SetValue(
+        U_TALVO::RetornaCampo(Tabela, ColunaNome, CampoCodigo, "", Dados.FieldByName(CampoCodigo).AsVariant()));
+}
+
 }
 
 namespace {
@@ -814,11 +823,8 @@ void TF_Faturamento_Nota_Saida::b_categoriaClick(Component*)
 
 void TF_Faturamento_Nota_Saida::DBE_CategoriaExit(Component*)
 {
-    if (!C_DetailGrid2::EmEdicao(&Nota()))
-        return;
-    Nota().FieldByName("DESCRICAO_CATEGORIA")
-        .SetValue(U_TALVO::RetornaCampo("TALVO_VEN.CATEGORIA_PEDIDO", "DESCRICAO", "SEQUENCIAL_CATEGORIA_PEDIDO", "",
-                                        Nota().FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant()));
+    U_Faturamento_Nota_Saida::NomeiaCodigo(Nota(), "DESCRICAO_CATEGORIA", "TALVO_VEN.CATEGORIA_PEDIDO", "DESCRICAO",
+                                           "SEQUENCIAL_CATEGORIA_PEDIDO");
 }
 
 void TF_Faturamento_Nota_Saida::b_transportadoraClick(Component*)
@@ -835,11 +841,8 @@ void TF_Faturamento_Nota_Saida::b_transportadoraClick(Component*)
 
 void TF_Faturamento_Nota_Saida::DBE_TransportadoraExit(Component*)
 {
-    if (!C_DetailGrid2::EmEdicao(&Nota()))
-        return;
-    Nota().FieldByName("RAZAO_SOCIAL_TRANSPORTADORA")
-        .SetValue(U_TALVO::RetornaCampo("TALVO_VEN.TRANSPORTADORA", "RAZAO_SOCIAL", "SEQUENCIAL_TRANSPORTADORA", "",
-                                        Nota().FieldByName("SEQUENCIAL_TRANSPORTADORA").AsVariant()));
+    U_Faturamento_Nota_Saida::NomeiaCodigo(Nota(), "RAZAO_SOCIAL_TRANSPORTADORA", "TALVO_VEN.TRANSPORTADORA",
+                                           "RAZAO_SOCIAL", "SEQUENCIAL_TRANSPORTADORA");
 }
 
 void TF_Faturamento_Nota_Saida::b_especie_cobrancaClick(Component*)

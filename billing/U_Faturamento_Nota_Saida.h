@@ -23,6 +23,10 @@ std::vector<std::string> SQL_Totais(bool MetodoC);
 std::vector<std::string> SQL_Titulos(bool MetodoC);
 // "1234-3": the note number and the sequence of a new title after those listed.
 std::string NumeroNovoTitulo(const std::string& NotaSaida, int Listados);
+// While the row is edited, the name field takes the name the table gives the code in the code field
+// (the table's key column is named as the field).
+void NomeiaCodigo(platform::db::Query& Dados, const char* CampoNome, const char* Tabela, const char* ColunaNome,
+                  const char* CampoCodigo);
 
 inline constexpr const char* kPedidoForaRomaneio = "O Pedido digitado não consta no Romaneio a ser Faturado !!!";
 inline constexpr const char* kClienteBloqueado = "Não é possível realizar esta operação com um cliente bloqueado !";

@@ -230,11 +230,8 @@ void TF_Faturamento_Nota_Saida_Item::b_produtoClick(Component*)
 
 void TF_Faturamento_Nota_Saida_Item::DBE_ProdutoExit(Component*)
 {
-    if (!C_DetailGrid2::EmEdicao(&Item()))
-        return;
-    Item().FieldByName("DESCRICAO_PRODUTO")
-        .SetValue(U_TALVO::RetornaCampo("TALVO_VEN.PRODUTO", "DESCRICAO", "CODIGO_PRODUTO", "",
-                                        Item().FieldByName("CODIGO_PRODUTO").AsVariant()));
+    U_Faturamento_Nota_Saida::NomeiaCodigo(Item(), "DESCRICAO_PRODUTO", "TALVO_VEN.PRODUTO", "DESCRICAO",
+                                           "CODIGO_PRODUTO");
 }
 
 void TF_Faturamento_Nota_Saida_Item::AdicionaLoteClick(Component*)
