@@ -4,6 +4,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -111,7 +112,8 @@ constexpr const char* kItens =
     " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA"
     " UNION ALL "
     "SELECT 2, 0, NULL, NULL,"
-    " DECODE(D.TIPO_DESCONTO, 'PR', 'DESCONTO PROMOCIONAL', 'CO', 'DESCONTO CONCEDIDO', 'DESCONTO'),"
+    " DECODE(D.TIPO_DESCONTO, 'PR', 'DESCONTO PROMOCIONAL', 'ES', 'DESCONTO ESPECIAL', 'CO', 'DESCONTO CONCEDIDO',"
+    " 'DESCONTO PROMOCIONAL **'),"
     " NULL, NULL, NULL, NULL, NULL, D.VALOR, NULL, NULL, NULL, NULL"
     "  FROM TALVO_MAT.NOTA_SAIDA_DESCONTO D WHERE D.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA"
     " UNION ALL "
@@ -132,7 +134,7 @@ struct Estado {
     int linha = 18;
     int paginas = 0;
     int restantes = 0;
-    double total = 0;
+    std::int64_t centavos = 0;  // the products printed so far
     int reducao = 0;
     int na_pagina = 0;
     bool transporte = false;
@@ -209,7 +211,7 @@ void RodapeComum(Nota& N)
     P.Imp(50, 64, "DIVERSAS");
     P.Imp(50, 83, N.Texto("NUMERO_PEDIDO"));
     const std::string pedido = N.Texto("PEDIDO_cliente");
-    if (!N.Q().FieldByName("PEDIDO_cliente").IsNull() && pedido != "S/N" && pedido != "-")
+    if (pedido != "S/N" && pedido != "-")
         P.Imp(51, 55, "Ref. Pedido Nº " + pedido);
     P.Imp(53, 78, PostoFiscal());
     P.Imp(59, 78, N.Texto("REPRESENTANTE_FANTASIA"));
@@ -302,7 +304,7 @@ void VerificaPagina(Estado& E)
     Nota& N = E.N;
     E.transporte = true;
     ++E.linha;
-    N.P.Imp(E.linha, 32, kATransportar + FormatFloat("##,###,##0.00", E.total));
+    N.P.Imp(E.linha, 32, kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(E.centavos)));
     if (E.restantes == 0)
         return;
     RodapeContinua(N);
@@ -326,8 +328,8 @@ void Itens(Estado& E)
     for (I.First(); !I.Eof(); I.Next()) {
         ++E.linha;
         if (E.transporte) {
-            if (E.total != 0)
-                N.P.Imp(E.linha, 32, kDeTransporte + Dinheiro(E.total));
+            if (E.centavos != 0)
+                N.P.Imp(E.linha, 32, kDeTransporte + Dinheiro(platform::text::FromCents(E.centavos)));
             E.reducao = 1;
             E.transporte = false;
             ++E.linha;
@@ -335,7 +337,7 @@ void Itens(Estado& E)
         ++E.na_pagina;
         if (I.FieldByName("Id_Item_Saida_Produto").AsFloat() > 0) {
             LinhaProduto(E, I);
-            E.total += I.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat();
+            E.centavos += platform::text::ToCents(I.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat());
         } else if (I.FieldByName("Observacao").IsNull()) {
             N.P.Imp(E.linha, 33, KitImpressao::Copy(I.FieldByName("NOME_PRODUTO").AsString(), 1, 35));
             N.P.Imp(E.linha, 101, Direita(Dinheiro(I.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat()), 11));

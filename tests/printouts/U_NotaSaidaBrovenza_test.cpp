@@ -131,6 +131,26 @@ TEST_F(BrovenzaTest, TwentyCountedRowsFillOnePageAndTheTwentyFirstCarriesTheTota
     }
 }
 
+TEST_F(BrovenzaTest, DiscountRowsNameTheirKindAndAnOrderWithoutCustomerOrderKeepsItsLabel)
+{
+    janela->clausula_in = "501";
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I'");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET PEDIDO_CLIENTE = NULL, OBSERVACAO_NOTA = NULL");
+    const std::pair<const char*, const char*> tipos[] = {{"PR", "DESCONTO PROMOCIONAL"},
+                                                         {"ES", "DESCONTO ESPECIAL"},
+                                                         {"CO", "DESCONTO CONCEDIDO"},
+                                                         {"TR", "DESCONTO PROMOCIONAL **"}};
+    for (const auto& [tipo, nome] : tipos) {
+        db->Execute("DELETE FROM TALVO_MAT.NOTA_SAIDA_DESCONTO");
+        db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO",
+                  {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"TIPO_DESCONTO", tipo}, {"VALOR", 5}});
+        Imprime();
+        EXPECT_EQ(Texto(0, 21, 33, 35), nome) << tipo;
+        EXPECT_EQ(Texto(0, 21, 101, 11), "       5,00") << tipo;
+    }
+    EXPECT_EQ(Texto(0, 51, 55, 20), "Ref. Pedido Nº");
+}
+
 TEST_F(BrovenzaTest, TheNewFormPrintsIpiAndAPropertysCnpjUnderTheCompanyMask)
 {
     janela->clausula_in = "501";
