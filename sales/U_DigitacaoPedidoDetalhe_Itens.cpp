@@ -175,13 +175,22 @@ void TF_DigitacaoPedidoDetalhe::CriaItens()
     Adiciona1->OnClick = [this](Component*) { B_Adiciona->Click(); };
     Exclui1->OnClick = [this](Component*) { B_Exclui->Click(); };
     PopupMenu5 = new PopupMenu(this, "PopupMenu5");
-    const std::pair<const char*, Button*> entradas[] = {
-        {"&Adiciona", B_Adiciona}, {"&Modifica", B_Altera}, {"Exclui", B_Exclui}, {"-", nullptr},
-        {"Lista de Cortes de Produtos", btnListaCortesProdutos}, {"Cortar Produto", btnCortarProdutoPedido}, {"-", nullptr}};
+    // "&Modifica" carries its short cut but no handler of its own.
+    const struct {
+        const char* titulo;
+        const char* atalho;
+        Button* botao;
+    } entradas[] = {{"&Adiciona", "Ins", B_Adiciona},
+                    {"&Modifica", "Ctrl+Enter", nullptr},
+                    {"Exclui", "Ctrl+Del", B_Exclui},
+                    {"-", "", nullptr},
+                    {"Lista de Cortes de Produtos", "", btnListaCortesProdutos},
+                    {"Cortar Produto", "", btnCortarProdutoPedido},
+                    {"-", "", nullptr}};
     int posicao = 0;
-    for (const auto& [titulo, botao] : entradas) {
+    for (const auto& [titulo, atalho, botao] : entradas) {
         MenuItem* entrada = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu5, "PopupMenu5Item" + std::to_string(posicao++),
-                                                        titulo, "");
+                                                        titulo, atalho);
         if (botao)
             entrada->OnClick = [botao](Component*) {
                 if (botao->Enabled && botao->Visible)
@@ -829,6 +838,8 @@ void TF_DigitacaoPedidoDetalhe::btnCalcularClick(Component*)
         modifica_item = false;
         salvaOuDescarta();
     }
+    if (cxGridItens->CanFocus())
+        cxGridItens->SetFocus();
     Q_Item_Pedido.CancelUpdates();
     auto h = [this](const char* campo) { return Numero(MainTable->FieldByName(campo).AsVariant()); };
     Q_Item_Pedido.DisableControls();

@@ -496,3 +496,23 @@ TEST_F(DetalhePedidoTest, DeletingAnItemTakesItsValueOffTheHeadersTotal)
     });
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO").AsInteger(), 1);
 }
+
+// The item menu's keys: Ctrl+Del deletes the current item after its question; Ctrl+Enter is taken by
+// "&Modifica", which opens nothing.
+TEST_F(DetalhePedidoTest, TheItemMenuDeletesByItsKeyAndItsModifyEntryOpensNothing)
+{
+    db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA_REPRES SET PEDIDO_MINIMO = 0");
+    Pedido(1, "A", 0);
+    Item(1, 11, 10, 90);
+    Item(1, 12, 5, 50);
+    AbreRegistro(false, [this](TF_DigitacaoPedidoDetalhe& d) {
+        ASSERT_TRUE(d.Q_Item_Pedido.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(12)}));
+        EXPECT_TRUE(d.PopupMenu5->IsShortCut(TextToShortCut("Ctrl+Enter")));
+        EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 2);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja excluir registro?", mrYes);
+        EXPECT_TRUE(d.PopupMenu5->IsShortCut(TextToShortCut("Ctrl+Del")));
+        EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
+        EXPECT_EQ(d.PopupMenu5->Items().Items()[0]->ShortCut, TextToShortCut("Ins"));
+    });
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO").AsInteger(), 1);
+}
