@@ -151,7 +151,7 @@ void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::FormShow(Component* Sender)
     for (Control* c : std::initializer_list<Control*>{B_Novo, B_Grava, edtBaseCalculo, edtAliquota,
                                                       edtImpostoCreditado, chkLiberado})
         c->Enabled = !bloqueada;
-    for (MenuItem* m : {Adiciona1, Modifica1})
+    for (MenuItem* m : {Adiciona1, Novo1, Grava1, Modifica1})
         m->Enabled = !bloqueada;
     for (Control* c : std::initializer_list<Control*>{edtImposto, b_imposto, edtCodigoRetencao, b_codigo_retencao})
         c->Enabled = !bloqueada && inserindo;
@@ -165,16 +165,20 @@ void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::FormShow(Component* Sender)
     chkLiberadoClick(chkLiberado);
 }
 
-std::string TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::ImpostosPermitidos(const std::string& Colunas) const
+std::string TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::ImpostosDeEntrada(const std::string& Colunas) const
 {
     const bool frete = Nota_.FieldByName("EH_FRETE").AsInteger() != 0;
     return "SELECT " + Colunas +
            " FROM TALVO_FIS.TIPO_IMPOSTO T JOIN TALVO_FIS.PAIS_TIPO_IMPOSTO P ON P.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO"
            " WHERE T.ENTRADA = 1 AND P.CODIGO_PAIS = " + Inteiro(CodigoPais()) +
-           " AND (NVL(T.PERMITIR_TODAS_CATEGORIAS, 1) = 1 OR EXISTS (SELECT 1 FROM TALVO_FIS.TIPO_IMPOSTO_CATEGORIA_ENTRADA C"
-           " WHERE C.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO AND C.SEQUENCIAL_CATEGORIA_ENTRADA = " +
-           Inteiro(Nota_.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsFloat()) + "))" +
            (frete ? " AND T.CODIGO_TIPO_IMPOSTO NOT IN (1, 2)" : " AND T.CODIGO_TIPO_IMPOSTO NOT IN (1, 2, 3, 4, 8, 11)");
+}
+
+std::string TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::CategoriaDaNota() const
+{
+    return "EXISTS (SELECT 1 FROM TALVO_FIS.TIPO_IMPOSTO_CATEGORIA_ENTRADA C"
+           " WHERE C.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO AND C.SEQUENCIAL_CATEGORIA_ENTRADA = " +
+           Inteiro(Nota_.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsFloat()) + ")";
 }
 
 void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::b_impostoClick(Component*)
@@ -184,8 +188,9 @@ void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::b_impostoClick(Component*)
     if (!F_PesquisaGlobal5)
         Create<TF_PesquisaGlobal5>(nullptr);
     const Variant escolhido = F_PesquisaGlobal5->Open(
-        ImpostosPermitidos("T.CODIGO_TIPO_IMPOSTO \"Código\", T.DESCRICAO \"Nome\"") + " ORDER BY 1", 1, 2, 2,
-        pgSingle, "");
+        ImpostosDeEntrada("T.CODIGO_TIPO_IMPOSTO \"Código\", T.DESCRICAO \"Nome\"") +
+            " AND (NVL(T.PERMITIR_TODAS_CATEGORIAS, 1) = 1 OR " + CategoriaDaNota() + ") ORDER BY 1",
+        1, 2, 2, pgSingle, "");
     if (escolhido.IsNull())
         return;
     MainTable->FieldByName("CODIGO_TIPO_IMPOSTO").SetValue(escolhido);
@@ -195,8 +200,9 @@ void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::b_impostoClick(Component*)
 void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::edtImpostoExit(Component*)
 {
     Query imposto(nullptr, "", "Data_Base");
-    imposto.SQL().Add(ImpostosPermitidos("T.DESCRICAO, T.TIPO_ALIQUOTA_IMP_RETENCAO, T.ALIQUOTA_FIXA_IMP_RETENCAO,"
-                                         " T.INCLUIR_DIRF") +
+    imposto.SQL().Add(ImpostosDeEntrada("T.DESCRICAO, T.TIPO_ALIQUOTA_IMP_RETENCAO, T.ALIQUOTA_FIXA_IMP_RETENCAO,"
+                                        " T.INCLUIR_DIRF, NVL(T.PERMITIR_TODAS_CATEGORIAS, 1) PERMITIR_TODAS,"
+                                        " CASE WHEN " + CategoriaDaNota() + " THEN 1 ELSE 0 END DA_CATEGORIA") +
                       " AND T.CODIGO_TIPO_IMPOSTO = :CODIGO");
     imposto.ParamByName("CODIGO").SetAsFloat(MainTable->FieldByName("CODIGO_TIPO_IMPOSTO").AsFloat());
     imposto.Open();
@@ -204,6 +210,10 @@ void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::edtImpostoExit(Component*)
     if (!imposto.IsEmpty()) {
         if (editando)
             MainTable->FieldByName("NOME_IMPOSTO").SetValue(imposto.FieldByName("DESCRICAO").AsVariant());
+        if (imposto.FieldByName("PERMITIR_TODAS").AsInteger() != 1 && imposto.FieldByName("DA_CATEGORIA").AsInteger() == 0) {
+            MessageDlg(kImpostoNaoPermitido, MsgDlgType::Warning, mbOK);
+            platform::db::Abort();
+        }
         if (imposto.FieldByName("TIPO_ALIQUOTA_IMP_RETENCAO").AsString() == "F") {
             edtAliquota->Enabled = false;
             if (editando)

@@ -53,8 +53,10 @@ public:
 private:
     bool Bloqueada() const;
     int CodigoPais() const;
-    // The entry taxes of the invoice's country and category with the tab's exclusions.
-    std::string ImpostosPermitidos(const std::string& Colunas) const;
+    // The entry taxes of the invoice's country with the tab's exclusions.
+    std::string ImpostosDeEntrada(const std::string& Colunas) const;
+    // Whether the tax of alias T is among those limited to the invoice's entry category.
+    std::string CategoriaDaNota() const;
     void CalculaValor();
     void SaiDeValor(double& Old, double& New, const char* Campo);
     void Foca(platform::ui::Control* Controle);

@@ -399,17 +399,20 @@ TEST_F(OutrosImpostosNotaEntradaTest, AWithholdingIsStoredWithheldWithItsCodeAnd
     EXPECT_FALSE(Aba().b_del_tributacao->Enabled);
 }
 
-// The refusals of a post: each leaves nothing stored. The code of a tax in the withholding return is checked as
-// its field is left, so an empty one stops there.
+// The refusals of a post: each leaves nothing stored. The tax and the code of a tax in the withholding return are
+// checked as their fields are left, so a tax of another category or an empty code stops there; a tax of another
+// country (9) passes the field and is refused by the post.
 TEST_F(OutrosImpostosNotaEntradaTest, ATaxNotAllowedAMissingOrForeignCodeAndABaseAboveTheTotalAreRefused)
 {
+    db.Insert("TALVO_FIS.TIPO_IMPOSTO", {{"CODIGO_TIPO_IMPOSTO", 9}, {"DESCRICAO", "Taxa externa"}, {"ENTRADA", 1}});
     const struct {
         int tipo;
         int codigo;
         double base;
         MsgDlgType kind;
         std::string mensagem;
-    } casos[] = {{7, 0, 100, MsgDlgType::Error, kTipoImpostoInvalido},
+    } casos[] = {{7, 0, 100, MsgDlgType::Warning, U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::kImpostoNaoPermitido},
+                 {9, 0, 100, MsgDlgType::Error, kTipoImpostoInvalido},
                  {5, 0, 100, MsgDlgType::Warning, U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::kRetencaoNaoLocalizada},
                  {6, 0, 1000.01, MsgDlgType::Warning, MensagemBaseMaiorQueTotal(1000.01, 1000)}};
     for (const auto& c : casos) {
@@ -426,6 +429,23 @@ TEST_F(OutrosImpostosNotaEntradaTest, ATaxNotAllowedAMissingOrForeignCodeAndABas
         EXPECT_NE(erro, "") << c.mensagem;
         EXPECT_EQ(Outras(), "0:") << c.mensagem;
     }
+}
+
+// Leaving the tax field on a tax limited to other entry categories names it and warns; one of the invoice's own
+// category passes.
+TEST_F(OutrosImpostosNotaEntradaTest, LeavingATaxOfAnotherCategoryWarnsAndStops)
+{
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::kImpostoNaoPermitido);
+    Adiciona(driver, [this](Dialogo& d) {
+        EXPECT_THROW(Imposto(d, 7), platform::db::EAbort);
+        EXPECT_EQ(d.MainTable->FieldByName("NOME_IMPOSTO").AsString(), "Taxa");
+        db.Insert("TALVO_FIS.TIPO_IMPOSTO_CATEGORIA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                               {"CODIGO_TIPO_IMPOSTO", 7}});
+        Imposto(d, 7);
+    });
+    EXPECT_EQ(erro, "");
+    EXPECT_EQ(Outras(), "1:7/1/1/0/M/0");
 }
 
 // A fixed-rate withholding forces its rate and keeps it locked; freeing the value keeps what is typed until the
