@@ -2,11 +2,11 @@
 
 #include "tests/edoc/LeiauteCTe.h"
 
+#include <condition_variable>
 #include <ctime>
 #include <map>
 #include <mutex>
 #include <sstream>
-#include <thread>
 
 namespace edoc::testing {
 
@@ -69,6 +69,9 @@ std::string Parametro(const std::map<std::string, std::string>& p, const std::st
 struct FakeManagerCTe::Estado {
     std::string d;
     mutable std::mutex mutex;
+    std::condition_variable soltura;
+    int retidos = 0;  // resolves held until released
+    bool soltando = false;
     std::map<std::string, Desfecho> envio, resolve;
     std::map<std::string, std::string> cancelamento, xml;
     std::map<std::string, CTe> documentos;
@@ -239,9 +242,47 @@ struct FakeManagerCTe::Estado {
                "Enviados=" + std::to_string(envios.size());
     }
 
+    // Holds a resolve's answer, the lock given up, until the test releases it.
+    void Retem(std::unique_lock<std::mutex>& lock)
+    {
+        ++retidos;
+        soltura.notify_all();
+        soltura.wait(lock, [this] { return soltando; });
+        --retidos;
+        soltura.notify_all();
+    }
+
+    int Solta(std::unique_lock<std::mutex>& lock)
+    {
+        const int soltos = retidos;
+        soltando = true;
+        soltura.notify_all();
+        soltura.wait(lock, [this] { return retidos == 0; });
+        soltando = false;
+        return soltos;
+    }
+
+    std::string Resolve(const std::string& chave, std::unique_lock<std::mutex>& lock)
+    {
+        if (!documentos.count(chave))
+            return Excecao("EspdManCTeHandleNotFoundException", "CT-e não encontrado no Manager");
+        const auto roteiro = resolve.find(chave);
+        if (roteiro != resolve.end() && roteiro->second == Desfecho::Excecao)
+            return Excecao("EspdManCTeException", "Falha ao resolver o CT-e");
+        if (roteiro != resolve.end() && roteiro->second == Desfecho::Demora)
+            Retem(lock);
+        const auto c = documentos.find(chave);
+        if (c == documentos.end())
+            return Excecao("EspdManCTeHandleNotFoundException", "CT-e não encontrado no Manager");
+        if (!RecusaLeiaute(c->second))
+            Autoriza(chave, c->second);
+        return Linha(chave, c->second, "nprotenvio,chave,cstat,motivo,situacao,envemail,emailtomador,"
+                                       "dtCancelamento,dtAutorizacao,numero,serie") + "\r\n";
+    }
+
     std::string Trata(const RequisicaoManager& r)
     {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
         const auto& p = r.parametros;
         const std::string operacao = r.caminho.substr(std::string("/ManagerAPIWeb/cte/").size());
         if (operacao == "envia")
@@ -263,21 +304,8 @@ struct FakeManagerCTe::Estado {
             documentos.erase(c);
             return "OK";
         }
-        if (operacao == "resolve") {
-            const std::string chave = Parametro(p, "chaveNota");
-            const auto c = documentos.find(chave);
-            if (c == documentos.end())
-                return Excecao("EspdManCTeHandleNotFoundException", "CT-e não encontrado no Manager");
-            const auto roteiro = resolve.find(chave);
-            if (roteiro != resolve.end() && roteiro->second == Desfecho::Excecao)
-                return Excecao("EspdManCTeException", "Falha ao resolver o CT-e");
-            if (roteiro != resolve.end() && roteiro->second == Desfecho::Demora)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-            if (!RecusaLeiaute(c->second))
-                Autoriza(chave, c->second);
-            return Linha(chave, c->second, "nprotenvio,chave,cstat,motivo,situacao,envemail,emailtomador,"
-                                           "dtCancelamento,dtAutorizacao,numero,serie") + "\r\n";
-        }
+        if (operacao == "resolve")
+            return Resolve(Parametro(p, "chaveNota"), lock);
         if (operacao == "cancela") {
             const std::string chave = Parametro(p, "ChaveNota");
             if (const auto roteiro = cancelamento.find(chave); roteiro != cancelamento.end())
@@ -314,6 +342,17 @@ FakeManagerCTe::FakeManagerCTe(FakeManagerEDoc& manager, std::string delimitador
 {
     estado_->d = std::move(delimitador);
     manager.Rota("/ManagerAPIWeb/cte/", [estado = estado_](const RequisicaoManager& r) { return estado->Trata(r); });
+}
+
+FakeManagerCTe::~FakeManagerCTe()
+{
+    SoltaResolves();
+}
+
+int FakeManagerCTe::SoltaResolves()
+{
+    std::unique_lock lock(estado_->mutex);
+    return estado_->Solta(lock);
 }
 
 void FakeManagerCTe::RoteiroEnvio(const std::string& chave, Desfecho desfecho)

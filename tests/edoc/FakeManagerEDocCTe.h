@@ -13,11 +13,18 @@ namespace edoc::testing {
 class FakeManagerCTe {
 public:
     explicit FakeManagerCTe(FakeManagerEDoc& manager, std::string delimitador = "|");
+    // Releases any resolve still held.
+    ~FakeManagerCTe();
+    FakeManagerCTe(const FakeManagerCTe&) = delete;
+    FakeManagerCTe& operator=(const FakeManagerCTe&) = delete;
 
     // Autorizada (default), Rejeitada, Denegada, Pendente or Excecao for the next sends of the key.
     void RoteiroEnvio(const std::string& chave, Desfecho desfecho);
-    // Autorizada (default), Excecao or Demora (answered after 2.5 s) for a resolve of the key.
+    // Autorizada (default), Excecao or Demora for a resolve of the key; a Demora resolve is
+    // answered only once released.
     void RoteiroResolve(const std::string& chave, Desfecho desfecho);
+    // Answers the resolves held so far and waits until each has answered; the number released.
+    int SoltaResolves();
     // The whole answer to a cancellation of the key (default: protocol, 135 and the event text).
     void RespostaCancelamento(const std::string& chave, const std::string& resposta);
     // The answer to the key's XML request (default: the authorised XML).

@@ -411,6 +411,8 @@ TEST_F(CTeTest, ResolveSettlesACTeLeftInProcessing)
                 f.ServerURL = "http://127.0.0.1:1";
             f.btnResolve->Click();
         });
+        // the console gave up on the held answer before it came
+        EXPECT_EQ(cte.SoltaResolves(), c.resolve == Desfecho::Demora ? 1 : 0);
         EXPECT_EQ(Coluna(95001, "SITUACAO"), c.situacao);
         EXPECT_EQ(RequisicoesCTe("resolve") - resolves, c.resolves);
         EXPECT_EQ(RequisicoesCTe("descarta") - descartes, c.descartes);
