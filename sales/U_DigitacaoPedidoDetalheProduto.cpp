@@ -648,6 +648,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
     if (codigo.empty()) {
         ComissaoItem(codigo);
         PnlItemPedidoCampanhaFIFO->Visible = false;
+        HabilitaFormaExpedicao();
         return;
     }
     New_produto = MainTable->FieldByName("CODIGO_PRODUTO").AsString();
@@ -721,13 +722,13 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
         return;
     }
     if (Old_produto != codigo) {
-        const Variant carregar = U_TALVO::PrimeiroValor(
-            {" Select permite_carregar_producao_dia from talvo_ven.produto Where codigo_produto = :codigo_produto"},
+        const auto produto = Abre(
+            {" Select permite_carregar_producao_dia, tipo_classificacao from talvo_ven.produto Where codigo_produto = ",
+             ":codigo_produto"},
             {{"codigo_produto", Variant(codigo)}});
-        MainTable->FieldByName("permite_carregar_producao_dia").SetValue(carregar);
-        const Variant classificacao =
-            U_TALVO::RetornaCampo("talvo_ven.produto", "tipo_classificacao", "codigo_produto", "", Variant(codigo));
-        const bool abate = !classificacao.IsNull() && classificacao.AsString() == "CCO";
+        MainTable->FieldByName("permite_carregar_producao_dia")
+            .SetValue(produto->IsEmpty() ? Variant() : produto->FieldByName("permite_carregar_producao_dia").AsVariant());
+        const bool abate = !produto->IsEmpty() && produto->FieldByName("tipo_classificacao").AsString() == "CCO";
         MostraDestinoAbate(abate);
         if (!abate) {
             MainTable->FieldByName("Id_Destino_Abate").Clear();

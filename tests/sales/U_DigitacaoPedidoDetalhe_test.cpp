@@ -458,6 +458,25 @@ TEST_F(DetalhePedidoTest, TheItemsQuantityEditsWaitForTheProductAndTheUnitNamesI
     });
 }
 
+// Leaving the product edit empty still sets the shipping-mode group as the company allows.
+TEST_F(DetalhePedidoTest, LeavingAnEmptyProductEditSetsTheShippingModeGroupAgain)
+{
+    Pedido(1, "A", 0);
+    AbreRegistro(false, [this](TF_DigitacaoPedidoDetalhe& d) {
+        driver.OnModal("F_DigitacaoPedidoDetalheProduto", [&d](Form& janela) {
+            auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+            item.dbRgFormaExpedicao->Enabled = false;
+            item.Codigo_Produto->set_text("");
+            item.Codigo_ProdutoExit();
+            EXPECT_TRUE(item.dbRgFormaExpedicao->Enabled);
+            EXPECT_FALSE(item.PnlItemPedidoCampanhaFIFO->Visible);
+            d.Q_Item_Pedido.Cancel();
+            item.Close();
+        });
+        d.B_Adiciona->click();
+    });
+}
+
 // An item read back shows the descriptions of its slaughter destination, sales order and FIFO
 // campaign.
 TEST_F(DetalhePedidoTest, AStoredItemShowsItsDestinationSalesOrderAndCampaign)
