@@ -93,8 +93,8 @@ TEST_F(HistoricoRecebimentoTest, AnInvoiceSettlementAloneAlsoHidesTheOwnSettleme
 TEST_F(HistoricoRecebimentoTest, AReceiptWithoutMovementOrWithAnEmptyAdditionShowsZerosAndBlanks)
 {
     Recebimento(901, 99, Variant::Null());
-    EXPECT_EQ(Historico(901), std::vector<std::string>{"0|0|0|0|0||104|R$|OPERADOR|0|1"})
-        << "no movement: bank, agency, account and document 0, the receipt's date as credit date";
+    EXPECT_EQ(Historico(901), std::vector<std::string>{"|0|0|0|0||104|R$|OPERADOR|0|1"})
+        << "no movement: no kind, bank, agency, account and document 0, the receipt's date as credit date";
 }
 
 TEST_F(HistoricoRecebimentoTest, AnInvoiceSettlementTakesTheTitlesCurrencyOnlyWhenItIsAForeignOne)
