@@ -327,6 +327,8 @@ private:
     bool ImportaRota(const platform::net::Json& Rota, double AIdAPI);
     void VinculaPedido(double SequencialPedido, double Ordem, const std::string& Placa, double IdRetorno);
     std::string CancelaRoteirizacao(const CancelamentoRoteirizacao& C, const std::string& ARecurso, double AIdAPI);
+    // The vehicle code the cancel's log entries name.
+    std::string VeiculoCancelamento();
 
     void PreparaConsultasRavex();
     enum class DesfechoRavex { Aceito, Recusado, Parado };

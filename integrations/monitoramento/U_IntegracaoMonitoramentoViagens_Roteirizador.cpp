@@ -353,13 +353,26 @@ std::string TF_IntegracaoMonitoramentoViagens::CancelaRoteirizacao(const Cancela
     }
 }
 
+// The vehicle of the cargo send; without one, the vehicle of the cancelled return's manifest.
+std::string TF_IntegracaoMonitoramentoViagens::VeiculoCancelamento()
+{
+    if (Q_Veiculo.Active() && !Q_Veiculo.IsEmpty())
+        return Q_Veiculo.FieldByName("CODIGO_EQUIPAMENTO").AsString();
+    Query veiculo("Q_VeiculoRetornoRoteirizador", kBanco);
+    Prepara(veiculo,
+            {"SELECT NVL(MAX(CODIGO_VEICULO), 0) CODIGO_VEICULO FROM TALVO_VEN.ROMANEIO ",
+             " WHERE ID_RETORNO_ROTEIRIZADOR = :id_retorno_roteirizador AND CODIGO_EMPRESA = :codigo_empresa "},
+            {{"id_retorno_roteirizador", vidRetornoRoteirizador}, {"codigo_empresa", vCodigoEmpresa}});
+    veiculo.Open();
+    return Numero(veiculo.FieldByName("CODIGO_VEICULO").AsFloat());
+}
+
 bool TF_IntegracaoMonitoramentoViagens::cancelarRota(const std::string& ARecurso, double AIdAPI)
 {
     const std::string dados = CancelaRoteirizacao(kCancelaRota, ARecurso, AIdAPI);
     const std::string retorno = restResponse.body;
     if (cancelarPedido("cancelarPedido", AIdAPI))
-        GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, vStatusCode, Numero(vidRetornoRoteirizador), "{}", retorno,
-                              dados);
+        GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, vStatusCode, VeiculoCancelamento(), "{}", retorno, dados);
     return true;
 }
 
@@ -367,8 +380,8 @@ bool TF_IntegracaoMonitoramentoViagens::cancelarPedido(const std::string& ARecur
 {
     const std::string dados = CancelaRoteirizacao(kCancelaPedido, ARecurso, AIdAPI);
     exibirLog("Roteirização Cancelada com sucesso...", clGreen);
-    GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, vStatusCode, Numero(vidRetornoRoteirizador), "{}",
-                          restResponse.body, dados);
+    GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, vStatusCode, VeiculoCancelamento(), "{}", restResponse.body,
+                          dados);
     return true;
 }
 

@@ -184,9 +184,12 @@ TEST_F(RoteirizadorTest, ARefusedAnswerStoresNothing)
     EXPECT_EQ(Ponteiro(), "10/03/2025 06:00:00");
 }
 
+// The cancel's log entries name the vehicle of the cancelled return's manifest.
 TEST_F(RoteirizadorTest, TheCancelAddressesTheLatestReturnAndChangesNothing)
 {
     db.Insert("TALVO_VEN.RETORNO_ROTEIRIZADOR", {{"ID_RETORNO_ROTEIRIZADOR", 5}, {"CODIGO_EMPRESA", 3}});
+    db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 9051}, {"CODIGO_EMPRESA", 3},
+                                     {"ID_RETORNO_ROTEIRIZADOR", 5}, {"CODIGO_VEICULO", 501}});
     fake.Cancelavel("5");
     Janela().btnCancelaRota->Click();
     const auto pedidos = fake.Pedidos();
@@ -197,7 +200,7 @@ TEST_F(RoteirizadorTest, TheCancelAddressesTheLatestReturnAndChangesNothing)
     EXPECT_EQ(pedidos[2].body, "{}");
     EXPECT_TRUE(Mostrou("Roteirização Cancelada com sucesso..."));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.INTEGRACAO_LOG WHERE IDENTIFICADOR = "
-                    "'Roteirização 5 cancelada INCLUSÃO'"),
+                    "'Roteirização 5 cancelada INCLUSÃO' AND CHAVE = '501'"),
               "2");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.RETORNO_ROTEIRIZADOR"), "1");
 
