@@ -69,6 +69,7 @@ TF_Faturamento_Nota_Saida_Item::TF_Faturamento_Nota_Saida_Item(Component* AOwner
         " :NUMERO_CAIXA, :DATA_PRODUCAO)");
     Upd_Item_Lote.DeleteSQL.Add(
         "DELETE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE WHERE ID_ITEM_SAIDA_PRODUTO_LOTE = :OLD_ID_ITEM_SAIDA_PRODUTO_LOTE");
+    Q_Item_Lote.BeforePost = [this](Dataset& d) { Q_Item_LoteBeforePost(d); };
     Q_Item_Lote.AfterPost = [this](Dataset& d) { Q_Item_LoteAfterPost(d); };
 
     DataSource* item = &Nota.DS_Item_Saida;
@@ -210,12 +211,14 @@ void TF_Faturamento_Nota_Saida_Item::b_produtoClick(Component*)
         "SELECT P.DESCRICAO \"Descrição\", P.CODIGO_PRODUTO \"Código\" FROM TALVO_VEN.PRODUTO P"
         " WHERE UPPER(P.DESCRICAO) LIKE :WordSearch");
     const Query& nota = Nota.Notas().Q_Nota_Fiscal;
-    const double pedido = nota.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
-    if (platform::text::VarToStr(U_TALVO::LeConfiguracao("calculo_faturamento")) != "METODO_C" &&
-        !nota.FieldByName("SEQUENCIAL_PEDIDO").IsNull())
+    const bool doPedido = platform::text::VarToStr(U_TALVO::LeConfiguracao("calculo_faturamento")) != "METODO_C" &&
+                          !nota.FieldByName("SEQUENCIAL_PEDIDO").IsNull();
+    if (doPedido)
         F_PesquisaGlobal->Query.SQL().Add("   AND P.SEQUENCIAL_PRODUTO IN (SELECT I.SEQUENCIAL_PRODUTO FROM TALVO_VEN.ITEM_PEDIDO I"
-                                          " WHERE I.SEQUENCIAL_PEDIDO = " + FloatToStr(pedido) + ")");
+                                          " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)");
     F_PesquisaGlobal->Query.SQL().Add(" ORDER BY 1");
+    if (doPedido)
+        F_PesquisaGlobal->Query.ParamByName("SEQUENCIAL_PEDIDO").SetValue(nota.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
     F_PesquisaGlobal->ResultField = 2;
     F_PesquisaGlobal->WordSearch = true;
     Variant escolha;
@@ -267,29 +270,24 @@ void TF_Faturamento_Nota_Saida_Item::ExcluiLoteClick(Component*)
         throw;
     }
     Q_Item_Lote.CommitUpdates();
-    RecalculaPesoLiquido();
 }
 
-// Written at once; the note's net weight is read again from its weighings rather than added to
-// on each post, so an edited or deleted weighing is not counted twice.
+// The note's net weight takes the weighing; a changed weighing adds only what it changed by, so it
+// is not counted twice. A deleted one takes nothing off.
+void TF_Faturamento_Nota_Saida_Item::Q_Item_LoteBeforePost(Dataset&)
+{
+    const auto& peso = Q_Item_Lote.FieldByName("PESO");
+    const double anterior = Q_Item_Lote.State() == DatasetState::Insert ? 0 : peso.OldValue().AsFloat();
+    Query& nota = Nota.Notas().Q_Nota_Fiscal;
+    if (nota.State() == DatasetState::Browse)
+        nota.Edit();
+    nota.FieldByName("PESO_LIQUIDO").SetAsFloat(nota.FieldByName("PESO_LIQUIDO").AsFloat() + peso.AsFloat() - anterior);
+}
+
 void TF_Faturamento_Nota_Saida_Item::Q_Item_LoteAfterPost(Dataset&)
 {
     Q_Item_Lote.ApplyUpdates();
     Q_Item_Lote.CommitUpdates();
-    RecalculaPesoLiquido();
-}
-
-void TF_Faturamento_Nota_Saida_Item::RecalculaPesoLiquido()
-{
-    Query& nota = Nota.Notas().Q_Nota_Fiscal;
-    const Variant peso = U_TALVO::PrimeiroValor(
-        {"SELECT NVL(SUM(L.PESO), 0) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE L",
-         "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.ID_ITEM_SAIDA_PRODUTO = L.ID_ITEM_SAIDA_PRODUTO",
-         " WHERE I.SEQUENCIAL_NOTA_SAIDA = :NOTA"},
-        {{"NOTA", nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant()}});
-    if (nota.State() == DatasetState::Browse)
-        nota.Edit();
-    nota.FieldByName("PESO_LIQUIDO").SetAsFloat(peso.AsFloat());
 }
 
 void TF_Faturamento_Nota_Saida_Item::GravaLotePendente()

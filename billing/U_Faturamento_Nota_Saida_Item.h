@@ -61,6 +61,7 @@ public:
     void AdicionaLoteClick(platform::ui::Component* Sender);
     void ModificaLoteClick(platform::ui::Component* Sender);
     void ExcluiLoteClick(platform::ui::Component* Sender);
+    void Q_Item_LoteBeforePost(platform::db::Dataset& DataSet);
     void Q_Item_LoteAfterPost(platform::db::Dataset& DataSet);
 
 private:
@@ -69,7 +70,6 @@ private:
     bool Frig() const;
     bool PorUnidade() const;
     void GravaLotePendente();
-    void RecalculaPesoLiquido();
 };
 
 extern platform::ui::ComponentRef<TF_Faturamento_Nota_Saida_Item> F_Faturamento_Nota_Saida_Item;

@@ -436,6 +436,47 @@ void Pesagem(TF_Faturamento_Nota_Saida_Item& d, double peso)
 
 }
 
+TEST_F(NotaSaidaEdicaoTest, TheProductSearchOffersTheOrdersProductsUnlessBillingIsMethodC)
+{
+    db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 3010}, {"CODIGO_PRODUTO", 301}, {"DESCRICAO", "Acém"}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 62}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
+                                        {"SEQUENCIAL_PRODUTO", 3000}});
+    // The other order's product is offered only when the search is not by order.
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 61}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
+                                        {"SEQUENCIAL_PRODUTO", 3010}});
+    const std::pair<const char*, std::vector<std::string>> casos[] = {{"METODO_A", {"Picanha"}},
+                                                                      {"METODO_C", {"Acém", "Picanha"}}};
+    for (const auto& [calculo, esperados] : casos) {
+        db->Execute(std::string("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = '") + calculo + "'");
+        Modifica(502, [this, &esperados, calculo](TF_Faturamento_Nota_Saida& e) {
+            driver.OnModal("F_PesquisaGlobal", [](Form&) {
+                F_PesquisaGlobal->B_Pesquisa->click();
+                F_PesquisaGlobal->DBGrid1->key_down(VK_RETURN);
+            });
+            driver.OnModal("F_Faturamento_Nota_Saida_Item", [this, &esperados, calculo](Form& f) {
+                auto& d = static_cast<TF_Faturamento_Nota_Saida_Item&>(f);
+                std::vector<std::string> listados;
+                driver.OnModal("F_PesquisaGlobal", [&listados](Form&) {
+                    F_PesquisaGlobal->B_Pesquisa->click();
+                    for (const auto& linha : F_PesquisaGlobal->DBGrid1->CellTexts())
+                        listados.push_back(linha.at(0));
+                    F_PesquisaGlobal->DBGrid1->key_down(VK_RETURN);
+                });
+                d.DBE_Produto->focus();
+                d.DBE_Produto->key_down(VK_F3);
+                EXPECT_EQ(listados, esperados) << calculo;
+                EXPECT_EQ(F_Faturamento_Nota_Saida->Q_Item_Saida.FieldByName("DESCRICAO_PRODUTO").AsString(),
+                          esperados.front()) << calculo;
+                driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+                d.Close();
+            });
+            e.b_categoria->click();
+            driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+        });
+    }
+    driver.Verify();
+}
+
 TEST_F(NotaSaidaEdicaoTest, AUnitItemWithFewerWeighingsThanUnitsCannotBeClosed)
 {
     Modifica(502, [this](TF_Faturamento_Nota_Saida& e) {
@@ -467,24 +508,31 @@ TEST_F(NotaSaidaEdicaoTest, AUnitItemWithFewerWeighingsThanUnitsCannotBeClosed)
     driver.Verify();
 }
 
-TEST_F(NotaSaidaEdicaoTest, TheNetWeightIsTheSumOfTheWeighingsHoweverOftenOneIsEdited)
+TEST_F(NotaSaidaEdicaoTest, EachWeighingAddsToTheNetWeightOnceHoweverOftenItIsEdited)
 {
     Modifica(502, [this](TF_Faturamento_Nota_Saida& e) {
-        driver.OnModal("F_Faturamento_Nota_Saida_Item", [&e](Form& f) {
+        driver.OnModal("F_Faturamento_Nota_Saida_Item", [this, &e](Form& f) {
             auto& d = static_cast<TF_Faturamento_Nota_Saida_Item&>(f);
+            const auto pesoLiquido = [&e] { return e.Notas().Q_Nota_Fiscal.FieldByName("PESO_LIQUIDO").AsFloat(); };
             NovoItem(d, "80");
             Pesagem(d, 40);
+            // The note's net weight, 12.346 as its column keeps it, takes the weighing.
+            EXPECT_DOUBLE_EQ(pesoLiquido(), 12.346 + 40);
             for (double peso : {45.0, 50.0}) {
                 d.ModificaLoteClick(nullptr);
                 d.Q_Item_Lote.FieldByName("PESO").SetAsFloat(peso);
                 d.Q_Item_Lote.Post();
             }
             Pesagem(d, 30);
-            EXPECT_DOUBLE_EQ(e.Notas().Q_Nota_Fiscal.FieldByName("PESO_LIQUIDO").AsFloat(), 80);
+            Pesagem(d, 7);
+            // A changed weighing adds only its change; a deleted one takes nothing off.
+            driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+            d.ExcluiLoteClick(nullptr);
+            EXPECT_DOUBLE_EQ(pesoLiquido(), 12.346 + 87);
             d.B_Grava->click();
         });
         e.b_adiciona_itemClick(nullptr);
-        EXPECT_DOUBLE_EQ(e.Notas().Q_Nota_Fiscal.FieldByName("PESO_LIQUIDO").AsFloat(), 80);
+        EXPECT_DOUBLE_EQ(e.Notas().Q_Nota_Fiscal.FieldByName("PESO_LIQUIDO").AsFloat(), 12.346 + 87);
         driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
     });
     EXPECT_EQ(Linhas("SELECT SUM(PESO) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE"), "80|\n");
