@@ -1,3 +1,14 @@
+-- The Multi CT-e demo's NF-e records (multicte*.sql) name their recipient as the note's customer is registered,
+-- last of the demo so that the customer is in.
+UPDATE TALVO_NFE.NOTA_FISCAL NF
+   SET (ID_ENTIDADE_DEST, NOME_DEST, CNPJ_CPF_DEST, LOGRADOURO_DEST, NUMERO_DEST, BAIRRO_DEST, CEP_DEST,
+        CODIGO_MUNICIPIO_DEST, MUNICIPIO_DEST, INSCRICAO_ESTADUAL_DEST, TIPO_DEST) =
+       (SELECT V.ID_ENTIDADE_DEST, V.NOME_DEST, V.CNPJ_CPF_DEST, V.ENDERECO_DEST, V.NUMERO_DEST, V.BAIRRO_DEST, V.CEP_DEST,
+               V.CODIGO_MUNICIPIO_DEST, V.MUNICIPIO_DEST, V.INSCRICAO_ESTADUAL_DEST, C.TIPO_PESSOA
+          FROM TALVO_NFE.VW_NFE2 V JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = V.CODIGO_CLIENTE
+         WHERE V.ID_NOTA = NF.ID_NOTA_FISCAL)
+ WHERE NF.ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO IN (9750, 92400, 99000));
+
 -- The stored XML of the Multi CT-e demo's NF-e 92421 and 92422 (multicte_importacao.sql), last of the demo so
 -- that every row their text reads is in: the document the manager authorised for the note's text, stamped on
 -- the emitter's clock (its state's time zone). The signed element stands on one line, its SHA-1 digest in the

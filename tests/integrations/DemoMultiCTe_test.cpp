@@ -46,6 +46,7 @@ TEST_F(DemoMultiCTeTest, ManifestGoesAsOneLoadAndIsWithdrawn)
     const auto carga = fake.Chamadas("AdicionarCarga").back().corpo;
     EXPECT_NE(carga.find("<Placa>GHI7J89</Placa>"), std::string::npos);
     EXPECT_NE(carga.find(">529.982.247-25</CPF>"), std::string::npos);
+    EXPECT_NE(carga.find(">Açougue Boa Carne Ltda</RazaoSocial>"), std::string::npos) << "the notes' customer";
 
     driver.OnModal("TF_MultiCTeMotivoCancelamento", [](Form& form) {
         auto& dialogo = dynamic_cast<TF_MultiCTeMotivoCancelamento&>(form);
@@ -88,6 +89,27 @@ TEST_F(DemoMultiCTeTest, ResolveLinksTheWaitingLoadsNotesAndBringsItsDocumentsBa
         notas.push_back(r[0].AsString());
     EXPECT_EQ(notas, (std::vector<std::string>{"92431|9750|97|92460|92460", "92432|9750|97|92460|92460"}))
         << "each CT-e a purchase invoice of the carrier with the freight's account and cost object";
+}
+
+// Each load note's NF-e record names as recipient the note's own customer, as registered: what the load sends is
+// what the note's text names.
+TEST_F(DemoMultiCTeTest, EveryLoadNotesRecordNamesTheNotesCustomer)
+{
+    const auto linhas =
+        db->Execute("SELECT NF.ID_NOTA_FISCAL, NF.ID_ENTIDADE_DEST || '|' || NF.NOME_DEST || '|' || NF.CNPJ_CPF_DEST || '|' || "
+                    "NF.LOGRADOURO_DEST || '|' || NF.NUMERO_DEST || '|' || NF.BAIRRO_DEST || '|' || NF.CEP_DEST || '|' || "
+                    "NF.MUNICIPIO_DEST || '|' || NF.CODIGO_MUNICIPIO_DEST || '|' || NF.INSCRICAO_ESTADUAL_DEST || '|' || "
+                    "NF.TIPO_DEST, C.ID_ENTIDADE || '|' || C.RAZAO_SOCIAL || '|' || C.CGC || '|' || C.ENDERECO || '|' || "
+                    "C.NUMERO || '|' || C.BAIRRO || '|' || C.CEP || '|' || C.CIDADE || '|' || (SELECT MAX(CI.CODIGO_IBGE) "
+                    "FROM TALVO_FIN.CIDADE CI WHERE UPPER(CI.CIDADE) = UPPER(C.CIDADE) AND CI.UF = C.UF) || '|' || "
+                    "C.INSCRICAO_ESTADUAL || '|' || C.TIPO_PESSOA "
+                    "FROM TALVO_MAT.NOTA_SAIDA NS JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL "
+                    "JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE "
+                    "WHERE NS.SEQUENCIAL_ROMANEIO IN (9750, 92400, 99000) ORDER BY 1")
+            .rows;
+    ASSERT_EQ(linhas.size(), 7u);
+    for (const auto& l : linhas)
+        EXPECT_EQ(l.at(1).AsString(), l.at(2).AsString()) << "nota " << l.at(0).AsString();
 }
 
 // The platform takes only an authorised NF-e under its own key: a stored XML the schema refuses, one whose
