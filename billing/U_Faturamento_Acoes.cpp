@@ -402,13 +402,14 @@ void TF_Faturamento::b_MultiCTeClick(Component*)
 void TF_Faturamento::b_distribuirClick(Component*)
 {
     const std::string distribuicao = Q_Parametros.FieldByName("DISTRIBUICAO_ZIDOVUVE").AsString();
-    const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
     if (distribuicao == "A")
         ShowModalELibera(Instalado(CriaDistribuicaoZidovuve, "Distribuição Zidovuve")(&App()));
     else if (distribuicao == "M")
         ShowModalELibera(Instalado(CriaDistribuicaoZidovuvePeso, "Distribuição Zidovuve por Peso")(&App()));
-    else
+    else {
+        const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
         ShowModalELibera(Instalado(CriaGeraNotaSaida, "Gera Nota Fiscal")(this));
+    }
 }
 
 void TF_Faturamento::b_ordem_entregaClick(Component*)

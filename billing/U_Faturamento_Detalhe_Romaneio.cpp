@@ -1318,7 +1318,6 @@ void TF_Faturamento::b_fechamentoClick(Component*)
     const int modalidade = Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsInteger();
     frete = Q_Parametros.Active() && Q_Parametros.FieldByName("FECHAMENTO_FRETE_FATURAMENTO").AsInteger() == 1 &&
             (modalidade == 0 || (modalidade == 3 && cobrarFreteCliente(romaneio.AsFloat())));
-    const bool temporizador = Timer1->Enabled();
     Timer1->SetEnabled(false);
     if (frete)
         grava_romaneio = false;
@@ -1331,5 +1330,6 @@ void TF_Faturamento::b_fechamentoClick(Component*)
     ReabreRomaneios(romaneio.AsFloat());
     if (U_Faturamento_Acoes::RomaneioPossuiItensPesados(romaneio.AsFloat()))
         AtualizaBotoesRomaneio();
-    Timer1->SetEnabled(temporizador || pesquisaAutomatica() == 1);
+    if (pesquisaAutomatica() == 1)
+        Timer1->SetEnabled(true);
 }

@@ -49,6 +49,8 @@ protected:
 
 TEST_F(RelatoriosNotaTest, TheDeliveryOrderTakesThePropertyAddressWhereThereIsOne)
 {
+    // The unit column shows the unit's description, not its code.
+    db.Insert("TALVO_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "Quilograma"}});
     ASSERT_TRUE(SelecionaNotasRomaneio(40));
     Component dono(nullptr, "dono");
     TRP_Ordem_Carregamento ordem(&dono);
@@ -56,7 +58,7 @@ TEST_F(RelatoriosNotaTest, TheDeliveryOrderTakesThePropertyAddressWhereThereIsOn
     for (const char* parte : {"Ordem de Entrega", "Frigorífico Demonstração Ltda", "Estrada do Cerrado km 12",
                               "SIDROLANDIA", "Entrar na porteira azul", "João Motorista",
                               "CAMPO GRANDE, 5 de março de 2024", "2 CX - 20,500 KG", "Responsável pela Entrega",
-                              "Picanha resfriada"})
+                              "Picanha resfriada", "Quilograma"})
         EXPECT_TRUE(Contem(texto, parte)) << parte << "\n" << texto;
     // One group for the manifest, one line per note item.
     EXPECT_EQ(ordem.Q_Ordem_Carregamento->RecordCount(), 3);
