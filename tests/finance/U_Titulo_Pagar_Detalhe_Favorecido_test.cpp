@@ -44,7 +44,7 @@ protected:
                                                         {"DIGITO_AGENCIA", "5"},
                                                         {"CONTA", "98765"},
                                                         {"DIGITO_CONTA", "4"},
-                                                        {"TIPO_PESSOA", "J"}});
+                                                        {"TIPO_PESSOA_FAVORECIDO", "J"}});
         db.Insert("TALVO_FIN.TITULO_PAGAR",
                   {{"SEQUENCIAL_TITULO_PAGAR", 9401}, {"CODIGO_FORNECEDOR", 611}, {"CODIGO_FAVORECIDO", 0}});
         titulo_pagar_testing::Completa(db, 9401);
