@@ -1,6 +1,7 @@
 #include "sales/U_DigitacaoPedido.h"
 
 #include "billing/U_Faturamento.h"
+#include "core/C_DetailGrid2.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Arquivos.h"
@@ -162,6 +163,13 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(Component* AOwner, std::string AName) : T
     Exclui1->Visible = false;
     B_Pesquisa_Principal->Visible = true;
     B_Pesquisa_Principal->Caption = "Est&oque";
+    Localiza1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "Localiza1", "Localiza", "");
+    Localiza1->OnClick = [this](Component*) { B_Localiza->Click(); };
+    Estoque1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "Estoque1", "Estoque", "");
+    Estoque1->OnClick = [this](Component*) { B_Pesquisa_Principal->Click(); };
+    cxButton1 = CriaBotaoBarra(*this, ToolBar1, "cxButton1", "", "");
+    cxButton1->Visible = false;
+    cxButton1->OnClick = [this](Component* Sender) { cxButton1Click(Sender); };
     CriaFiltros();
     CriaGrade();
     CriaSQL();
@@ -317,6 +325,8 @@ void TF_DigitacaoPedido::CriaGrade()
                                   "Criação",  "Alteração",    "Cancelamento",         "Imprime"};
     for (const char* banda : bandas)
         view_Pedido->AddBand(banda);
+    // The key the ticks are applied by, in a band of its own that is never shown.
+    view_Pedido->AddBand("").Visible = false;
     const struct {
         int banda;
         const char* campo;
@@ -359,6 +369,7 @@ void TF_DigitacaoPedido::CriaGrade()
         {7, "USUARIO_CANCELAMENTO", "Usuário", "", 80},
         {7, "DATA_CANCELAMENTO", "Data", "dd/mm/yyyy", 80},
         {8, "SELECIONA", "Imprime", "", 50},
+        {9, "SEQUENCIAL_PEDIDO", "", "", 60},
     };
     int posicao = 0;
     for (const auto& c : colunas) {
@@ -1145,14 +1156,14 @@ void TF_DigitacaoPedido::AplicaSelecao(int Valor)
     std::vector<Variant> pedidos;
     for (const ViewRecord& registro : view_Pedido->Records())
         pedidos.push_back(registro.Values[static_cast<std::size_t>(
-            view_Pedido->GetColumnByFieldName("NUMERO_PEDIDO")->Index())]);
+            view_Pedido->GetColumnByFieldName("SEQUENCIAL_PEDIDO")->Index())]);
     MainTable.DisableControls();
     struct Reativa {
         Query& q;
         ~Reativa() { q.EnableControls(); }
     } reativa{MainTable};
     for (const Variant& pedido : pedidos) {
-        if (!MainTable.Locate("NUMERO_PEDIDO", pedido))
+        if (!MainTable.Locate("SEQUENCIAL_PEDIDO", pedido))
             continue;
         const int tick = static_cast<int>(MainTable.FieldByName("SELECIONA").AsInteger());
         const int novoValor = Valor < 0 ? (tick == 1 ? 0 : 1) : Valor;

@@ -113,6 +113,9 @@ public:
     platform::ui::Button* B_Carregamento;
     platform::ui::Button* B_Cancela;
     platform::ui::Button* B_MoverPedido;
+    platform::ui::SpeedButton* cxButton1;
+    platform::ui::MenuItem* Localiza1;
+    platform::ui::MenuItem* Estoque1;
 
     std::string origem;
     std::string MainTableOriginal;
@@ -181,6 +184,7 @@ public:
     void verificaPedidoPedentes();
     void verificaPedidoEntregaFutura();
     void B_Pesquisa_PrincipalClick(platform::ui::Component* Sender);
+    void cxButton1Click(platform::ui::Component* Sender);
     void B_CarregamentoClick(platform::ui::Component* Sender);
     // The printing of the ticked orders, or of the current one.
     void B_PrintClick(platform::ui::Component* Sender) override;

@@ -4,6 +4,7 @@
 #include "sales/U_DigitacaoPedido.h"
 
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Controles.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
@@ -234,6 +235,12 @@ void TF_DigitacaoPedido::B_Pesquisa_PrincipalClick(Component*)
 {
     const Owned<TF_DigitacaoPedidoConsultaSaldo> consulta(Create<TF_DigitacaoPedidoConsultaSaldo>(this));
     consulta->ShowModal();
+}
+
+void TF_DigitacaoPedido::cxButton1Click(Component*)
+{
+    if (MessageDlg("Deseja salvar as personalização de filtros da tela?", MsgDlgType::Confirmation, mbYesNo) == mrYes)
+        U_TALVO::GravaPreferenciaUsuario(Name(), *pnSituacoes);
 }
 
 void TF_DigitacaoPedido::B_CarregamentoClick(Component*)

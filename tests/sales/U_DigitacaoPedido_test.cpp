@@ -298,3 +298,48 @@ TEST_F(DigitacaoPedidoTest, ExpandingShowsTheItemsOfEveryOrderAndRetractingHides
     lista->btnRetrairItens->click();
     EXPECT_FALSE(lista->grd_ItemPedido->Visible);
 }
+
+// The hidden toolbar button stores the situation ticks only on Yes; the next showing of the list
+// takes them back. The popup's "Localiza" searches again.
+TEST_F(DigitacaoPedidoTest, TheSituationTicksAreStoredOnlyWhenTheUserSaysYes)
+{
+    Lista();
+    lista->cbSituacao[0]->SetChecked(false);
+    for (const auto resposta : {mrNo, mrYes}) {
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja salvar as personalização de filtros da tela?", resposta);
+        lista->cxButton1->Click();
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.PREFERENCIA_USUARIO").AsInteger(), resposta == mrYes ? 1 : 0);
+    }
+    Lista();
+    EXPECT_FALSE(lista->cbSituacao[0]->Checked());
+    EXPECT_TRUE(lista->cbSituacao[1]->Checked());
+    // A cancelled order: its situation is still ticked.
+    Pedido(1, "C", 0);
+    EXPECT_TRUE(lista->MainTable.IsEmpty());
+    lista->Localiza1->Click();
+    EXPECT_EQ(lista->MainTable.RecordCount(), 1);
+}
+
+// The ticks go by the order's key: two orders that share a number (one moved back to the
+// company) are both ticked, inverted and cleared.
+TEST_F(DigitacaoPedidoTest, SelectingAllTicksEveryOrderEvenWhenTwoShareANumber)
+{
+    Pedido(1, "A", 0);
+    Pedido(2, "A", 0);
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET NUMERO_PEDIDO = 7");
+    Lista();
+    auto ticks = [this] {
+        int soma = 0;
+        for (lista->MainTable.First(); !lista->MainTable.Eof(); lista->MainTable.Next())
+            soma += static_cast<int>(lista->MainTable.FieldByName("SELECIONA").AsInteger());
+        return soma;
+    };
+    ASSERT_EQ(lista->MainTable.RecordCount(), 2);
+    lista->btnSelecionarTodos->click();
+    EXPECT_EQ(ticks(), 2);
+    lista->btnInverterSelecao->click();
+    EXPECT_EQ(ticks(), 0);
+    lista->btnInverterSelecao->click();
+    lista->btnDesmarcarTodos->click();
+    EXPECT_EQ(ticks(), 0);
+}
