@@ -442,10 +442,10 @@ void AdicionaFonteGrupoIcms(StringList& Sql)
                     "AND RTRIM(ITEM_GRUPO_ICMS.OBSERVACAO) IS NOT NULL "});
 }
 
-std::vector<std::string> TextosGrupoIcms(Nota& N, const char* Condicao)
+std::vector<std::string> TextosGrupoIcms(Nota& N, const char* Condicao, const char* Etiqueta)
 {
     Query q("Q_GrupoIcms", "Data_Base");
-    q.SQL().Add(Selecao(N.D.cabecalho.etiqueta) + "V.OBSERVACAO FROM ( ");
+    q.SQL().Add(Selecao(Etiqueta ? Etiqueta : N.D.cabecalho.etiqueta) + "V.OBSERVACAO FROM ( ");
     q.SQL().Add("SELECT DISTINCT(ITEM_GRUPO_ICMS.OBSERVACAO) OBSERVACAO ");
     AdicionaFonteGrupoIcms(q.SQL());
     if (*Condicao)

@@ -178,7 +178,8 @@ std::unique_ptr<platform::db::Query> AbreConsulta(Nota& N, const std::string& Sq
 // Appends the tables and joins of a note's ICMS-group texts, from FROM on.
 void AdicionaFonteGrupoIcms(platform::db::StringList& Sql);
 // The ICMS-group texts of the note, each joined into one line; `Condicao` narrows the group items.
-std::vector<std::string> TextosGrupoIcms(Nota& N, const char* Condicao = "");
+// `Etiqueta` tags this statement alone; null: the tag of the layout's statements.
+std::vector<std::string> TextosGrupoIcms(Nota& N, const char* Condicao = "", const char* Etiqueta = nullptr);
 // The description of the current item cleaned and joined into one line.
 std::string DescricaoItem(const platform::db::Query& I);
 // The pieces of a text of `Largura` characters, at most `Maximo` (0: all), empty ones skipped.

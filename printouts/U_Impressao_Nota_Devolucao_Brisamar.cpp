@@ -3,6 +3,7 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "core/U_TALVO_Validacoes.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -272,7 +273,7 @@ void ObservacoesIcms(Devolucao& D, double NotaSaida, int Linha)
     q.SQL().SetText(SqlObservacoesIcms());
     q.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(NotaSaida);
     q.Open();
-    if (D.Numero("TOTAL_PRODUTOS") == D.Numero("BASE_ICMS"))
+    if (platform::text::SameCents(D.Numero("TOTAL_PRODUTOS"), D.Numero("BASE_ICMS")))
         return;
     for (; !q.Eof(); q.Next()) ImprimeTextoEmPartes(D.P, q.FieldByName("OBSERVACAO").AsString(), Linha);
 }

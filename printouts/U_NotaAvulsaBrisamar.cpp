@@ -556,7 +556,7 @@ void FechamentoOstrabel(Fim& F)
     Nota& N = F.N;
     TRDprint& P = N.P;
     int linha = PedacosAteVazio(P, F.linha_produto, U_TALVO::JuntaLinhas(N.Texto("OBSERVACOES_CORPO")), 150);
-    for (const std::string& texto : TextosGrupoIcms(N)) linha = PedacosAteVazio(P, linha, texto, 145);
+    for (const std::string& texto : TextosGrupoIcms(N, "", "/*PRG#7962*/")) linha = PedacosAteVazio(P, linha, texto, 145);
     const auto dez = [&](const char* Campo) { return Dez(N.Numero(Campo)); };
     P.Imp(60, 3, dez("BASE_ICMS"));
     P.Imp(60, 40, dez("IMPOSTO_ICMS"));

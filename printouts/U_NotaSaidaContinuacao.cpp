@@ -3,6 +3,7 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "core/U_TALVO_Validacoes.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -341,7 +342,7 @@ void FechamentoBrisamar(Estado& E)
     }
     int linha = 60;
     Query& observacao = N.AbreObservacao(N.I.sql_Observacao_MetodoC);
-    if (N.Numero("TOTAL_PRODUTOS") != N.Numero("BASE_ICMS"))
+    if (!platform::text::SameCents(N.Numero("TOTAL_PRODUTOS"), N.Numero("BASE_ICMS")))
         for (observacao.First(); !observacao.Eof(); observacao.Next())
             linha = KitImpressao::ImprimeFatias(
                 P, linha, 2, KitImpressao::Copy(U_TALVO::JuntaLinhas(observacao.FieldByName("OBSERVACAO").AsString()), 1, 210),

@@ -341,7 +341,7 @@ void Observacoes(Formulario& E)
     } else {
         observacao = &N.AbreObservacao();
     }
-    if (E.L.compara_base && N.Numero("TOTAL_PRODUTOS") == N.Numero("BASE_ICMS"))
+    if (E.L.compara_base && platform::text::SameCents(N.Numero("TOTAL_PRODUTOS"), N.Numero("BASE_ICMS")))
         return;
     for (observacao->First(); !observacao->Eof(); observacao->Next())
         Faixas(E, observacao->FieldByName("OBSERVACAO").AsString());

@@ -4,6 +4,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "core/U_TALVO_Validacoes.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -266,7 +267,7 @@ void Fechamento(Estado& E)
     Nota& N = E.N;
     E.linha = 37;
     Query& observacao = N.AbreObservacao(N.I.sql_Observacao_MetodoC);
-    if (N.Numero("TOTAL_PRODUTOS") != N.Numero("BASE_ICMS"))
+    if (!platform::text::SameCents(N.Numero("TOTAL_PRODUTOS"), N.Numero("BASE_ICMS")))
         for (observacao.First(); !observacao.Eof(); observacao.Next())
             ImprimeObservacaoFaixas(E, observacao.FieldByName("OBSERVACAO").AsString());
     if (E.paginas > 1)
