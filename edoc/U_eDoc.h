@@ -684,6 +684,7 @@ public:
     void Q_ViagemAfterOpen(platform::db::Dataset& DataSet);
     void habilitaEdoc_Nfe_Cte(int romaneio);
     void atualizarAbaAtiva();
+    void posicionaLegendaImpressao(const char* Legenda, int Left);
     void PageControl1Change(platform::ui::Component* Sender);
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action);
     void FormCloseQuery(platform::ui::Component* Sender, bool& CanClose);
@@ -803,6 +804,7 @@ public:
     // Whether a live MDF-e (any state but typing and cancelled) carries the CT-e or the NF-e
     // (the other id 0); Descricao gets that MDF-e's state text.
     bool possuiMDFeAtivo(double IdCTe, double IdNotaFiscal, std::string* Descricao = nullptr);
+    platform::db::Query& Q_MDFeDocumentos = Own<platform::db::Query>("Q_MDFeDocumentos", "Data_Base");
 
     // The carriers' e-mails of the invoices of their load manifests.
     struct NotaTransportadora {
@@ -828,6 +830,7 @@ public:
     platform::db::Query& Q_VerificaFatVia_MDFe = Own<platform::db::Query>("Q_VerificaFatVia_MDFe", "Data_Base");
     platform::db::Query& Q_MDFeRomaneioViagem = Own<platform::db::Query>("Q_MDFeRomaneioViagem", "Data_Base");
     int v_sequencial_viagem_selecionada = 0;
+    void Q_ViagemAfterScroll(platform::db::Dataset& DataSet);
     // Either argument may be 0.
     void verificarMDFeViagem(int Romaneio, int Viagem);
     void habilitaEdocViagem(int Romaneio, int Viagem);

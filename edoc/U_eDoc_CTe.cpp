@@ -779,7 +779,7 @@ void TF_eDoc::atualizarAbaAtiva()
         btnExportaXML->Visible = true;
         btnInutiliza->Visible = true;
         btnCertificados->Visible = false;
-        LblDanfeDacte->Caption = "DACTE";
+        posicionaLegendaImpressao("DACTE", 273);
         setarParametrosEDoc(Q_Viagem.FieldByName("CNPJ").AsString());
         montarModosCTe();
         try {
@@ -798,12 +798,20 @@ void TF_eDoc::atualizarAbaAtiva()
         btnExportaXML->Visible = true;
         btnInutiliza->Visible = true;
         btnCertificados->Visible = false;
-        LblDanfeDacte->Caption = "DAMDFE";
+        posicionaLegendaImpressao("DAMDFE", 273);
         setarParametrosEDoc();
         montarModosNFe();
     } else if (ativa == TabSheetMDFe) {
         atualizarAbaMDFe();
     }
+}
+
+// The print label's text, with the label and "Imprime" side by side from the left given.
+void TF_eDoc::posicionaLegendaImpressao(const char* Legenda, int Left)
+{
+    LblDanfeDacte->Caption = Legenda;
+    LblDanfeDacte->Left = Left;
+    btnImprime->Left = Left + 1;
 }
 
 void TF_eDoc::desfazerFaturamentoCTe(int viagem, double id_cte)
@@ -827,16 +835,7 @@ void TF_eDoc::btnDesfazerFaturamentoCTeClick(Component*)
 {
     U_TALVO::VerificaPermissaoCTe();
     Query& selecao = selecionarCTe();
-    if (selecao.IsEmpty()) {
-        MessageDlg("Atenção! Selecione um CTe para prosseguir! ", MsgDlgType::Warning, mbOK);
-        Abort();
-    }
-    for (selecao.First(); !selecao.Eof(); selecao.Next())
-        if (selecao.FieldByName("SITUACAO").AsString() != "D") {
-            MessageDlg("Atenção! Somente é permitido desfazer o faturamento de CTe em Digitação!", MsgDlgType::Warning,
-                       mbOK);
-            Abort();
-        }
+    verificaSelecaoFaturamento(selecao);
     if (MessageDlg("Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?", MsgDlgType::Confirmation,
                    mbYes | mbNo) != mrYes)
         return;

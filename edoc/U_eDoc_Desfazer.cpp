@@ -92,12 +92,13 @@ void TF_eDoc::btnDesfazerClick(Component*)
             Q_VerificaControle.Close();
             Q_VerificaControle.ParamByName("P_NOTA_SAIDA").SetValue(l.nota);
             Q_VerificaControle.Open();
-            const bool controlada = !Q_VerificaControle.IsEmpty();
-            Q_VerificaControle.Close();
-            if (!l.reentrega && controlada) {
-                RecalcularSaldoICMSSTRetido(nota);
+            if (!l.reentrega && !Q_VerificaControle.IsEmpty()) {
+                // once per control row of the note, then its rows go
+                for (; !Q_VerificaControle.Eof(); Q_VerificaControle.Next())
+                    RecalcularSaldoICMSSTRetido(nota);
                 ExcluirControleICMSSTRetido(l.nota.AsFloat());
             }
+            Q_VerificaControle.Close();
             transacao.Commit();
         } catch (...) {
             habilitarBotoes(true, true);

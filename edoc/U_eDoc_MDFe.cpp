@@ -82,14 +82,7 @@ void TF_eDoc::CriaControlesMDFe()
     MontaConsultasMDFe();
     MontaConsultasTX2MDFe();
     MontaConsultasMonitoramento();
-    Q_Viagem.AfterScroll = [this](platform::db::Dataset& d) {
-        const auto* campo = d.FindField("ID_CTE_VIAGEM");
-        const int viagem = campo ? campo->AsInteger() : 0;
-        if (TabSheetRomaneio->TabVisible || viagem == v_sequencial_viagem_selecionada)
-            return;
-        v_sequencial_viagem_selecionada = viagem;
-        verificarMDFeViagem(0, viagem);
-    };
+    Q_Viagem.AfterScroll = [this](platform::db::Dataset& d) { Q_ViagemAfterScroll(d); };
     // Installed here rather than by a static initialiser (the step list is an ordinary global
     // whose own initialisation could come later); a step put in its place is kept.
     btnExportaRomaneio->OnClick = [this](Component* s) { btnExportaRomaneioExcelClick(s); };
@@ -156,11 +149,28 @@ void TF_eDoc::MontaConsultasMDFe()
                                             "UNION",
                                             "SELECT M.ID_MDFE FROM TALVO_FIS.MDFE M",
                                             " WHERE M.ID_CTE_VIAGEM = :id_cte_viagem"});
+    Q_MDFeDocumentos.SQL().SetStrings({"SELECT M.ID_MDFE, M.SITUACAO SITUACAO_MDFE,",
+                                       "       SUBSTR(TALVO_FIS.PKG_MDFE.DESCRICAO_SITUACAO(M.SITUACAO), 1, 100) DESCRICAO_SITUACAO",
+                                       "  FROM TALVO_FIS.MDFE_DOCUMENTO D",
+                                       "  JOIN TALVO_FIS.MDFE M ON M.ID_MDFE = D.ID_MDFE",
+                                       " WHERE (:ID_CTE <> 0 AND D.ID_CTE = :ID_CTE)",
+                                       "    OR (:ID_NOTA_FISCAL <> 0 AND D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL)",
+                                       " ORDER BY M.ID_MDFE DESC"});
     Q_MDFeRomaneioViagem.SQL().SetStrings({kColunasMDFe, "       M.NUMERO_PROTOCOLO",
                                            "  FROM TALVO_FIS.MDFE M",
                                            (std::string(" WHERE M.SEQUENCIAL_ROMANEIO = ") + romaneio).c_str(),
                                            "    OR M.ID_CTE_VIAGEM = :id_cte_viagem",
                                            " ORDER BY M.NUMERO_MDFE"});
+}
+
+void TF_eDoc::Q_ViagemAfterScroll(platform::db::Dataset& DataSet)
+{
+    const auto* campo = DataSet.FindField("ID_CTE_VIAGEM");
+    const int viagem = campo ? campo->AsInteger() : 0;
+    if (TabSheetRomaneio->TabVisible || viagem == v_sequencial_viagem_selecionada)
+        return;
+    v_sequencial_viagem_selecionada = viagem;
+    verificarMDFeViagem(0, viagem);
 }
 
 void TF_eDoc::verificarMDFeViagem(int Romaneio, int Viagem)
@@ -197,7 +207,7 @@ void TF_eDoc::atualizarAbaMDFe()
         c->Visible = false;
     btnEncerra->Visible = true;
     btnExportaXML->Visible = true;
-    LblDanfeDacte->Caption = "DAMDFE";
+    posicionaLegendaImpressao("DAMDFE", 350);
     if (Q_MDFe.IsEmpty())
         return;
     setarParametrosEDoc(Q_MDFe.FieldByName("EMITENTE_CNPJ").AsString());

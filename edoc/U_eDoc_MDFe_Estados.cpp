@@ -220,25 +220,15 @@ void TF_eDoc::exibirRetornoMDFe(const TRetornoManager& Retorno)
 
 bool TF_eDoc::possuiMDFeAtivo(double IdCTe, double IdNotaFiscal, std::string* Descricao)
 {
-    bool ativo = false;
-    platform::db::WithQuery("Data_Base", [&](Query& q) {
-        for (const char* l : {"SELECT M.ID_MDFE, M.SITUACAO SITUACAO_MDFE,",
-                              "       SUBSTR(TALVO_FIS.PKG_MDFE.DESCRICAO_SITUACAO(M.SITUACAO), 1, 100) DESCRICAO_SITUACAO",
-                              "  FROM TALVO_FIS.MDFE_DOCUMENTO D",
-                              "  JOIN TALVO_FIS.MDFE M ON M.ID_MDFE = D.ID_MDFE",
-                              " WHERE (:ID_CTE <> 0 AND D.ID_CTE = :ID_CTE)",
-                              "    OR (:ID_NOTA_FISCAL <> 0 AND D.ID_NOTA_FISCAL = :ID_NOTA_FISCAL)",
-                              " ORDER BY M.ID_MDFE DESC"})
-            q.SQL().Add(l);
-        q.ParamByName("ID_CTE").SetValue(Variant(IdCTe));
-        q.ParamByName("ID_NOTA_FISCAL").SetValue(Variant(IdNotaFiscal));
-        q.Open();
-        if (q.IsEmpty())
-            return;
-        const std::string s = q.FieldByName("SITUACAO_MDFE").AsString();
-        if (Descricao)
-            *Descricao = q.FieldByName("DESCRICAO_SITUACAO").AsString();
-        ativo = s != "D" && s != "C";
-    });
-    return ativo;
+    Query& q = Q_MDFeDocumentos;
+    q.Close();
+    q.ParamByName("ID_CTE").SetValue(Variant(IdCTe));
+    q.ParamByName("ID_NOTA_FISCAL").SetValue(Variant(IdNotaFiscal));
+    q.Open();
+    if (q.IsEmpty())
+        return false;
+    const std::string s = q.FieldByName("SITUACAO_MDFE").AsString();
+    if (Descricao)
+        *Descricao = q.FieldByName("DESCRICAO_SITUACAO").AsString();
+    return s != "D" && s != "C";
 }

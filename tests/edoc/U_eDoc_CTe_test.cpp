@@ -731,6 +731,8 @@ TEST_F(CTeTest, TheManifestsTripTabSendsItsCTeOnceTheNotesAreAuthorised)
         f.PageControl1->select_page(f.TabSheetViagem);
         EXPECT_EQ(f.Q_Viagem.RecordCount(), 2);
         EXPECT_EQ(f.LblDanfeDacte->Caption, "DACTE");
+        EXPECT_EQ(f.LblDanfeDacte->Left, 273);
+        EXPECT_EQ(f.btnImprime->Left, 274);
         EXPECT_FALSE(f.btnTermoCompromisso->Visible);
         EXPECT_EQ(f.comboModo->Items.back(), "SVC-SP");
         driver.ExpectMessage(MsgDlgType::Warning,
@@ -743,6 +745,8 @@ TEST_F(CTeTest, TheManifestsTripTabSendsItsCTeOnceTheNotesAreAuthorised)
         f.btnEnvia->Click();
         f.PageControl1->select_page(f.TabSheetRomaneio);
         EXPECT_EQ(f.LblDanfeDacte->Caption, "DAMDFE");
+        EXPECT_EQ(f.LblDanfeDacte->Left, 273);
+        EXPECT_EQ(f.btnImprime->Left, 274);
         EXPECT_EQ(f.comboModo->Items.back(), "EPEC");
     });
     EXPECT_EQ(Coluna(95001, "SITUACAO"), "A");
@@ -762,8 +766,11 @@ TEST_F(CTeTest, UndoingTheBillingOfATripCTeRemovesItAndFreesItsOrder)
         f.Q_Viagem.Close();
         f.Q_Viagem.Open();
         Marca(f.Q_Viagem, {95001});
-        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Somente é permitido desfazer o faturamento de CTe em Digitação!",
+        driver.ExpectMessage(MsgDlgType::Warning, "Somente é permitido Desfazer o faturamento de CTe´s em digitaçao!",
                              mrOk);
+        EXPECT_THROW(f.btnDesfazerFaturamentoCTeClick(nullptr), platform::db::EAbort);
+        Marca(f.Q_Viagem, {});
+        driver.ExpectMessage(MsgDlgType::Warning, "Selecione um CTe para prosseguir!", mrOk);
         EXPECT_THROW(f.btnDesfazerFaturamentoCTeClick(nullptr), platform::db::EAbort);
     });
     EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO_FIS.CTE WHERE ID_CTE = 95002").rows.empty());

@@ -355,6 +355,8 @@ TEST_F(MonitoramentoTest, TheManifestsMDFeAppearOnTheMDFeTabAndTheButtonsFollowT
         EXPECT_FALSE(f.btnInserirCondutor->Visible);
         EXPECT_FALSE(f.btnComprovante->Visible);
         EXPECT_EQ(f.LblDanfeDacte->Caption, "DAMDFE");
+        EXPECT_EQ(f.LblDanfeDacte->Left, 350);
+        EXPECT_EQ(f.btnImprime->Left, 351);
         f.b_DesmarcarTodos->click();
         EXPECT_TRUE(f.selecionarMDFe().IsEmpty());
         f.PageControl1->select_page(f.TabSheetRomaneio);
