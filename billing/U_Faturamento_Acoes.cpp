@@ -255,11 +255,12 @@ void TF_Faturamento::b_freteClick(Component*)
 
 void TF_Faturamento::b_PedidosClick(Component*)
 {
-    const auto marcados = U_Faturamento_Acoes::Marcados(Q_Romaneio, "SELECAO_EDOC", "SEQUENCIAL_ROMANEIO");
-    if (marcados.empty())
+    const int selecionados = ContaRomaneiosSelecionados();
+    if (selecionados == 0)
         Recusa("Não foi selecionado um romaneio para exibir os pedidos.");
-    if (marcados.size() > 1)
+    if (selecionados > 1)
         Recusa("É permitido selecionar apenas 1 romaneio para exibir os pedidos .");
+    const auto marcados = U_Faturamento_Acoes::Marcados(Q_Romaneio, "SELECAO_EDOC", "SEQUENCIAL_ROMANEIO");
     const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
     const Owned<TF_Faturamento_Detalhe> detalhe(Create<TF_Faturamento_Detalhe>(this));
     F_Faturamento_Detalhe = detalhe.get();
@@ -362,9 +363,9 @@ void TF_Faturamento::b_AgruparClick(Component*)
 
 void TF_Faturamento::b_MonitoramentoClick(Component*)
 {
-    const auto marcados = U_Faturamento_Acoes::Marcados(Q_Romaneio, "SELECAO_EDOC", "SEQUENCIAL_ROMANEIO");
-    if (marcados.empty())
+    if (ContaRomaneiosSelecionados() == 0)
         Recusa("Não foi selecionado um romaneio para realizar o monitoramento.");
+    const auto marcados = U_Faturamento_Acoes::Marcados(Q_Romaneio, "SELECAO_EDOC", "SEQUENCIAL_ROMANEIO");
     for (const double romaneio : marcados)
         if (Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio)) &&
             Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString() != "I")
@@ -385,11 +386,12 @@ void TF_Faturamento::b_MonitoramentoClick(Component*)
 
 void TF_Faturamento::b_MultiCTeClick(Component*)
 {
-    const auto marcados = U_Faturamento_Acoes::Marcados(Q_Romaneio, "SELECAO_EDOC", "SEQUENCIAL_ROMANEIO");
-    if (marcados.empty())
+    const int selecionados = ContaRomaneiosSelecionados();
+    if (selecionados == 0)
         Recusa("Não foi selecionado um romaneio para realizar a integração Multi CTe.");
-    if (marcados.size() > 1)
+    if (selecionados > 1)
         Recusa("É permitido selecionar apenas 1 romaneio para realizar a integração Multi CTe.");
+    const auto marcados = U_Faturamento_Acoes::Marcados(Q_Romaneio, "SELECAO_EDOC", "SEQUENCIAL_ROMANEIO");
     if (!Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(marcados.front())) ||
         Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString() != "I")
         Recusa("Para continuar todas as NFes devem estar na situação \"Autorizado\".");
@@ -492,11 +494,12 @@ void TF_Faturamento::b_imprime_boletoClick(Component*)
 
 void TF_Faturamento::btnGerarMDFeClick(Component*)
 {
-    const auto marcados = U_Faturamento_Acoes::Marcados(Q_MDFe, "SELECAO", "SEQUENCIAL_ROMANEIO");
-    if (marcados.empty())
+    const int selecionados = ContaMDFeSelecionados();
+    if (selecionados == 0)
         Recusa("Não foi selecionado um Romaneio para gerar o MDFe.");
-    if (marcados.size() > 1)
+    if (selecionados > 1)
         Recusa("É permitido selecionar apenas 1 romaneio para gerar o MDFe.");
+    const auto marcados = U_Faturamento_Acoes::Marcados(Q_MDFe, "SELECAO", "SEQUENCIAL_ROMANEIO");
     if (Q_MDFe.IsEmpty())
         return;
     CalculaEmpresa();
@@ -527,9 +530,9 @@ void TF_Faturamento::btnGerarMDFeClick(Component*)
 
 void TF_Faturamento::b_eDocMDFeClick(Component*)
 {
-    const auto marcados = U_Faturamento_Acoes::Marcados(Q_MDFe, "SELECAO", "SEQUENCIAL_ROMANEIO");
-    if (marcados.empty())
+    if (ContaMDFeSelecionados() == 0)
         Recusa("Selecione um romaneio para continuar!");
+    const auto marcados = U_Faturamento_Acoes::Marcados(Q_MDFe, "SELECAO", "SEQUENCIAL_ROMANEIO");
     U_TALVO::LimpaClausulaIn(16);
     for (const double romaneio : marcados) {
         Q_MDFe.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio));
