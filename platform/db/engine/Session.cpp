@@ -322,15 +322,22 @@ void BindInPlace(sqlite3_stmt* statement, int index, std::string_view bytes, boo
 // A parameter's value, fitted first to the typed column it alone is written into (fit null: none).
 void BindParameter(sqlite3_stmt* statement, int index, const ColumnFit* fit, const Variant& value)
 {
-    if (value.IsBytes())
-        return BindInPlace(statement, index, value.StringView(), true);
-    if (value.Type() == VarType::String && (!fit || fit->kind == ColumnFit::Kind::Text)) {
-        if (fit)
-            CheckTextFits(*fit, value.StringView());
-        return BindInPlace(statement, index, value.StringView(), false);
+    const VarType type = value.Type();
+    if (type == VarType::String) {
+        // bytes are held as text marked as such
+        if (value.IsBytes())
+            return BindInPlace(statement, index, value.StringView(), true);
+        if (!fit || fit->kind == ColumnFit::Kind::Text) {
+            if (fit)
+                CheckTextFits(*fit, value.StringView());
+            return BindInPlace(statement, index, value.StringView(), false);
+        }
     }
-    if (!fit)
+    if (!fit) {
+        if (type == VarType::Int64 || type == VarType::Integer)
+            return Check(statement, sqlite3_bind_int64(statement, index, value.AsInt64()));
         return BindValue(statement, index, value);
+    }
     if (const int rc = BindFittedNumber(statement, index, *fit, value); rc >= 0)
         return Check(statement, rc);
     const Variant fitted = FitWritten(*fit, value);
@@ -883,25 +890,24 @@ std::int64_t Session::CurrentValue(const std::string& sequence) const
 
 namespace {
 
-// Two names of one length alike but for the case of the first's letters.
-bool SameButCase(std::string_view given, std::string_view upper)
+// A bind's name as the caller wrote it (":id", "ID") against the statement's parameter name in capitals:
+// compared letter by letter in place, as the names are a few letters long.
+inline bool NamedAs(const Bind& bind, const std::string& upper)
 {
-    for (std::size_t i = 0; i < given.size(); ++i) {
+    const char* given = bind.name.data();
+    std::size_t size = bind.name.size();
+    if (size > 0 && given[0] == ':') {
+        ++given;
+        --size;
+    }
+    if (size != upper.size())
+        return false;
+    for (std::size_t i = 0; i < size; ++i) {
         const char c = given[i];
-        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i])
+        if (c != upper[i] && !(c >= 'a' && c <= 'z' && static_cast<char>(c - 'a' + 'A') == upper[i]))
             return false;
     }
     return true;
-}
-
-// A bind's name as the caller wrote it (":id", "ID") against the statement's parameter name in capitals.
-inline bool NamedAs(const Bind& bind, const std::string& upper)
-{
-    std::string_view given = bind.name;
-    if (!given.empty() && given[0] == ':')
-        given.remove_prefix(1);
-    return given.size() == upper.size() &&
-           (std::memcmp(given.data(), upper.data(), given.size()) == 0 || SameButCase(given, upper));
 }
 
 // Whether the binds name the statement's parameters in their order, each the first of its name, or
@@ -958,7 +964,7 @@ template <typename Reader>
 std::int64_t Session::RunRows(Prepared& prepared, BindList binds, Reader&& reader)
 {
     const auto named = [&](const std::string& name, std::size_t) -> const Variant& { return NamedBind(binds, name); };
-    const auto sink = [&](const Columns& columns, std::vector<Variant>& row) { reader(columns, row); };
+    const RowSink sink(reader);
     rowsAffected_ = ByPosition(binds, prepared.rewritten.binds) ? impl_->Run(prepared, BindSource(binds), sink)
                                                                 : impl_->Run(prepared, named, sink);
     return rowsAffected_;

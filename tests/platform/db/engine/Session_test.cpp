@@ -162,6 +162,40 @@ TEST_F(SessionTest, RowsReadOnceAreTheRowsExecuteReturns)
     }
 }
 
+// A bind meets its parameter by name, in any case and with or without the colon, wherever it stands
+// in the list, the first of a name counting; binds without names go by position. Run after run of one
+// statement, whichever way the run before was bound.
+TEST_F(SessionTest, BindsMeetTheirParametersByNameInAnyCaseOrByPosition)
+{
+    struct Case {
+        Binds binds;
+        const char* expected;  // the result, or the error's code
+    };
+    const Case cases[] = {
+        {{{"A_1", "x"}, {"BZ", "y"}}, "x-y"},
+        {{{"a_1", "x"}, {":bz", "y"}}, "x-y"},
+        {{{":A_1", "x"}, {"Bz", "y"}}, "x-y"},
+        {{{"BZ", "y"}, {"A_1", "x"}}, "x-y"},
+        {{{"", "x"}, {"", "y"}}, "x-y"},
+        {{{"A_1", "x"}, {"BZ", "y"}, {"a_1", "z"}}, "x-y"},
+        {{{"BZ", "y"}, {"bz", "w"}, {"A_1", "x"}}, "x-y"},
+        {{{"A_1", "x"}, {"B", "y"}}, "ORA-01008"},
+        {{{"A_1", "x"}, {"BZZ", "y"}}, "ORA-01008"},
+        {{{"A_2", "x"}, {"BZ", "y"}}, "ORA-01008"},
+        {{{"A\x7f" "1", "x"}, {"BZ", "y"}}, "ORA-01008"},
+        {{{"", "x"}}, "ORA-01008"},
+    };
+    for (const Case& c : cases) {
+        std::string got;
+        try {
+            got = One("SELECT :A_1 || '-' || :BZ FROM DUAL", c.binds).AsString();
+        } catch (const OracleError& e) {
+            got = e.Code();
+        }
+        EXPECT_EQ(got, c.expected) << c.binds.front().name << " " << c.binds.size();
+    }
+}
+
 // Each run binds its own texts: a statement run again with shorter, longer, empty or accented text
 // writes exactly what that run was given.
 TEST_F(SessionTest, TextsBoundRunAfterRunAreThoseOfEachRun)
