@@ -885,6 +885,13 @@ void TF_AdicionaPedidoRomaneio::b_enviarClick(Component*)
 
 void TF_AdicionaPedidoRomaneio::OrdemEntrega(double Romaneio)
 {
+    // The window names the missing parameters in its own words before the console's rule runs.
+    if (U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "NVL(UTILIZA_ORDEM_ENTREGA, 0)", "CODIGO_EMPRESA", "", EmpresaLista())
+            .IsNull()) {
+        MessageDlg("É necessário configurar o tipo da ordem do romaneio\rno programa de parâmetros de vendas. ",
+                   MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
     U_Faturamento_Acoes::AplicaOrdemEntrega(EmpresaLista().AsFloat(), Variant(Romaneio));
 }
 

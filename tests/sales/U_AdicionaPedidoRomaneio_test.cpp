@@ -230,3 +230,22 @@ TEST_F(RomaneioPedidoTest, ATitleClickSortsTheOrdersByItsColumnAndTheOwnOrdersBo
         EXPECT_EQ(Pedidos(w.Q_Pedidos), (std::vector<int>{1, 2, 3}));
     });
 }
+
+// A company whose sales parameters are gone cannot send: the manifest stays open with its order.
+TEST_F(RomaneioPedidoTest, AManifestOfACompanyWithoutSalesParametersIsNotSent)
+{
+    Gera({1}, [this](TF_AdicionaPedidoRomaneio& w) {
+        Seleciona(*w.DBGrid1, w.Q_Pedidos, {1});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja gerar um novo romaneio? ", mrYes);
+        w.b_Adiciona->Click();
+        db->Execute("DELETE FROM TALVO_VEN.PARAMETROS");
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "É necessário configurar o tipo da ordem do romaneio\rno programa de parâmetros de vendas. ");
+        EXPECT_THROW(w.b_enviar->Click(), platform::db::EAbort);
+        EXPECT_TRUE(w.b_enviar->Enabled);
+        EXPECT_EQ(Valor("SELECT NVL(EXPEDIDO, 0) FROM TALVO_VEN.ROMANEIO").AsInteger(), 0);
+        // Leaving takes the order out again.
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja enviar o romaneio gerado para expedição ?", mrNo);
+    });
+    EXPECT_EQ(Carga(), "1:-:0,2:-:0,3:-:0");
+}
