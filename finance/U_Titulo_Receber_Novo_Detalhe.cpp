@@ -1001,6 +1001,7 @@ void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(Component*)
     if (!q.IsEmpty())
         q.Edit();
     PageControl1->SetActivePage(TS_Documento);
+    Foca(DBE_Data_Vencimento_Original);
     gerou_parcela = 1;
 }
 

@@ -852,6 +852,25 @@ TEST_F(ParcelasTest, InstalmentsAreNumberedAfterTheSourceAndProjectedByDays)
     EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("NUMERO_TITULO").AsString(), "4512/3") << "the list shows the last one";
 }
 
+TEST_F(ParcelasTest, AfterTheInstalmentsTheDocumentTabShowsWithTheFocusOnTheOriginalDueDate)
+{
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"}, {"ALTERAR_TITULO", "1"}});
+    Lista().Q_Titulo_Receber.Cancel();
+    driver.ExpectMessage(MsgDlgType::Information, U_GerarParcelasContasReceber::kConfirma, mrYes);
+    driver.ExpectMessage(MsgDlgType::Warning, U_GerarParcelasContasReceber::kGeradas);
+    driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [this](Form& f) {
+        auto& d = static_cast<TF_Titulo_Receber_Novo_Detalhe&>(f);
+        d.PageControl1->SetActivePage(d.TS_Instrucoes);
+        ASSERT_NE(d.ActiveControl(), d.DBE_Data_Vencimento_Original);
+        Gera(1);
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.TS_Documento);
+        EXPECT_EQ(d.ActiveControl(), d.DBE_Data_Vencimento_Original);
+        d.B_Sair->click();
+    });
+    Lista().B_Altera->click();
+    driver.Verify();
+}
+
 // Between two separators an empty instalment part counts as instalment 1.
 TEST_F(ParcelasTest, AnEmptyInstalmentPartBetweenTwoSeparatorsCountsAsTheFirst)
 {
