@@ -138,6 +138,7 @@ struct Modelo {
     std::vector<Coluna> colunas;
     bool divergencia;
     bool usuario;
+    const char* observacoes;
 };
 
 const Modelo& ModeloVenda()
@@ -171,7 +172,8 @@ const Modelo& ModeloVenda()
                            {"Valor Total", "VALOR_TOTAL", kValor, 30, true},
                            {"Div", "PROBLEMA_CADASTRAL", "", 7, false}},
                           true,
-                          false};
+                          false,
+                          "Observações"};
     return m;
 }
 
@@ -191,7 +193,8 @@ const Modelo& ModeloDistribuicao()
                            {"Qtde. Solicitada", "QUANTIDADE", kQuantidade, 40, true},
                            {"Unid.", "TIPO_UNIDADE", "", 20, false}},
                           false,
-                          false};
+                          false,
+                          "Observações:"};
     return m;
 }
 
@@ -338,7 +341,7 @@ void Monta(r::Report& R, r::DataPipeline& Pedidos, r::DataPipeline& Itens, const
 
     r::Band& rodape = R.groups[1].footer;
     rodape.height = 30;
-    rodape.Add(r::Label(0, 1, 30, 4.5, "Observações:")).font.bold = true;
+    rodape.Add(r::Label(0, 1, 30, 4.5, M.observacoes)).font.bold = true;
     auto& observacoes = rodape.Add(r::Memo(0, 6, 197, 14, ""));
     observacoes.name = "observacoes_concatenadas";
     observacoes.word_wrap = true;
@@ -349,7 +352,11 @@ void Monta(r::Report& R, r::DataPipeline& Pedidos, r::DataPipeline& Itens, const
     auto& usuario = rodape.Add(r::Label(0, 25, 100, 4.5, ""));
     usuario.name = "ppUsuario";
     usuario.visible = M.usuario;
-    rodape.BeforePrint = AoImprimirRodape;
+    // Only the sale layouts note a divergence.
+    rodape.BeforePrint = [AoImprimirRodape, nota = M.divergencia](r::Band& Rodape) {
+        AoImprimirRodape(Rodape);
+        Rodape.Find("ppDivergencia").visible = nota && Rodape.Find("ppDivergencia").visible;
+    };
 
     R.page_footer.height = 8;
     R.page_footer.Add(r::Line(0, 0, 197, 0));

@@ -183,6 +183,7 @@ TEST_F(ImpressaoPedidoTest, TheSaleLayoutPutsTwoOrdersAPageNotesDivergencesAndMa
         EXPECT_NE(paginas[0].find("Número Pedido:|2|"), std::string::npos) << paginas[0];
         EXPECT_NE(paginas[2].find("Número Pedido:|5|"), std::string::npos) << paginas[2];
         EXPECT_NE(paginas[0].find("PEDIDO: Entregar cedo"), std::string::npos) << paginas[0];
+        EXPECT_NE(paginas[0].find("|Observações|"), std::string::npos) << paginas[0];
         // Order 1: two-decimal prices; order 2: one of three decimals turns the whole order to four.
         EXPECT_NE(paginas[0].find("|60,00|1.200,00|"), std::string::npos) << paginas[0];
         EXPECT_NE(paginas[0].find("|60,0000|1.200,00|"), std::string::npos) << paginas[0];
@@ -208,6 +209,10 @@ TEST_F(ImpressaoPedidoTest, ModelBLocksTheChoicesAndTheDistributionLayoutSkipsPr
     });
     EXPECT_EQ(Impressos(), "1:1,2:1,3:0,4:0,5:0");
     db->Execute("UPDATE TALVO_VEN.PARAMETROS SET MODELO_IMPRESSAO_PEDIDO = NULL");
+    // A product without an ICMS group: the distribution layout shows no divergence note.
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 3}, {"SEQUENCIAL_ITEM_PEDIDO", 31}, {"SEQUENCIAL_PRODUTO", 72},
+                                        {"QUANTIDADE", 5}, {"TIPO_UNIDADE_MEDIDA", "P"}, {"VALOR_UNITARIO", 10},
+                                        {"EXPEDIDO", 0}});
     Imprime({1, 2, 3}, 1, [this](Janela& w) {
         EXPECT_FALSE(w.CheckBox2->Enabled);
         w.RadioGroup1->select_item(2);
@@ -219,5 +224,7 @@ TEST_F(ImpressaoPedidoTest, ModelBLocksTheChoicesAndTheDistributionLayoutSkipsPr
         EXPECT_EQ(paginas[0].find("Número Pedido:|1|"), std::string::npos) << paginas[0];
         EXPECT_NE(paginas[0].find("Número Pedido:|3|"), std::string::npos) << paginas[0];
         EXPECT_NE(paginas[0].find("Qtde. Solicitada|"), std::string::npos) << paginas[0];
+        EXPECT_NE(paginas[0].find("|Observações:|"), std::string::npos) << paginas[0];
+        EXPECT_EQ(paginas[0].find("* Divergência"), std::string::npos) << paginas[0];
     });
 }
