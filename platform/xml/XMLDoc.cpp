@@ -238,10 +238,16 @@ void TXMLDocument::LoadFromFile(const std::string& fileName)
         bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())
         throw EXMLDocError("Não foi possível ler o arquivo XML \"" + fileName + "\"");
-    LoadFromXML(bytes, fileName);
+    Load(std::move(bytes), fileName);
 }
 
 void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& name)
+{
+    Load(std::string(bytes), name);
+}
+
+// The document keeps the bytes it reads, moved in when they are its own already.
+void TXMLDocument::Load(std::string bytes, const std::string& name)
 {
     const std::string shown = name.empty() ? "(texto XML)" : name;
     if (bytes.size() > kMaxXMLBytes)
@@ -259,7 +265,7 @@ void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& name)
         doc_ = parsed;
     }
     fileName_ = name;
-    original_.assign(bytes.data(), bytes.size());
+    original_ = std::move(bytes);
     modified_ = false;
 }
 

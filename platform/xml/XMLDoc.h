@@ -266,15 +266,10 @@ private:
     friend class TXMLNodeList;
     friend class TXMLNodeCollection;
 
-    // What a member of the class table found among the children: its first element, or the node
-    // handed back for it while it is absent.
-    struct Slot {
-        xmlNode* element;
-        TXMLNode* absent;
-    };
-    // The slot of a text or node member, the children indexed again after a change of the
-    // document's structure; null for a member read by name.
-    Slot* MemberSlot(std::size_t member);
+    // The slot of a text, node or list member: the first child element of its name (for a list,
+    // of any namespace), null when there is none; the children are indexed again after a change
+    // of the document's structure. Null for a member read by name.
+    xmlNode** MemberSlot(std::size_t member);
     void IndexMembers();
     TXMLNodeCollection* MakeCollection(const ClassInfo& cls, std::string_view itemTag, std::string_view itemNamespaceURI);
 
@@ -312,7 +307,7 @@ private:
     // reading absent members makes no node per host. It is in no host's list of absent nodes.
     SharedAbsentNode* shared_ = nullptr;
     // One per member of the class table, in the document's arena; valid for slotsVersion_.
-    Slot* slots_ = nullptr;
+    xmlNode** slots_ = nullptr;
     unsigned slotsVersion_ = 0;
 };
 
@@ -361,6 +356,10 @@ private:
     const ClassInfo* itemClass_ = nullptr;
     std::vector<TXMLNode*> items_;
     TXMLNodeCollection* nextField_ = nullptr;
+    // A list of its host's class table: the position of its member there, whose slot names the
+    // first child the items can begin at.
+    std::size_t member_ = kNoMember;
+    static constexpr std::size_t kNoMember = ~std::size_t{0};
     unsigned itemsVersion_ = 0;
     bool itemsBuilt_ = false;
 };
@@ -464,6 +463,7 @@ private:
     // Parses the bytes into libxml2's tree and moves every node object onto it; once, before a
     // write or anything else that hands the tree to libxml2.
     void BuildTree();
+    void Load(std::string bytes, const std::string& name);
     void Reset();
     // Keeps the loaded content alive, unreachable, until the document is freed:
     // handles taken before a reload still point into it.

@@ -167,13 +167,80 @@ struct KeepDocument {
     void operator()(TXMLNode*) { document.reset(); }
 };
 
+// Set once the thread's kept blocks are freed, for a handle let go later in the thread's exit.
+thread_local bool handleBlocksGone = false;
+
+// The control blocks of those handles: each hand-out makes one and the next frees the one before,
+// so that a few kept per thread serve every read of an absent member. They outlive any document.
+class HandleBlocks {
+public:
+    HandleBlocks() = default;
+    HandleBlocks(const HandleBlocks&) = delete;
+    HandleBlocks& operator=(const HandleBlocks&) = delete;
+    ~HandleBlocks()
+    {
+        for (int i = 0; i < count_; ++i)
+            ::operator delete(blocks_[i]);
+        handleBlocksGone = true;
+    }
+
+    static void* Take(std::size_t size)
+    {
+        if (!handleBlocksGone) {
+            HandleBlocks& kept = Kept();
+            if (kept.count_ > 0 && kept.size_ == size)
+                return kept.blocks_[--kept.count_];
+        }
+        return ::operator new(size);
+    }
+
+    static void Give(void* block, std::size_t size) noexcept
+    {
+        if (!handleBlocksGone) {
+            HandleBlocks& kept = Kept();
+            if (kept.count_ == 0)
+                kept.size_ = size;
+            if (kept.size_ == size && kept.count_ < kKept) {
+                kept.blocks_[kept.count_++] = block;
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+private:
+    static constexpr int kKept = 8;
+    static HandleBlocks& Kept()
+    {
+        thread_local HandleBlocks kept;
+        return kept;
+    }
+
+    void* blocks_[kKept] = {};
+    int count_ = 0;
+    std::size_t size_ = 0;
+};
+
+template <class T>
+struct HandleBlockAllocator {
+    using value_type = T;
+    HandleBlockAllocator() = default;
+    template <class U>
+    HandleBlockAllocator(const HandleBlockAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(HandleBlocks::Take(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) noexcept { HandleBlocks::Give(block, n * sizeof(T)); }
+    friend bool operator==(const HandleBlockAllocator&, const HandleBlockAllocator&) { return true; }
+};
+
 }
 
 IXMLNode SharedAbsentNode::Hand(TXMLDocument& document)
 {
     if (IXMLNode held = handed.lock())
         return held;
-    IXMLNode made(node, KeepDocument{document.shared_from_this()});
+    IXMLNode made(node, KeepDocument{document.shared_from_this()}, HandleBlockAllocator<TXMLNode>());
     handed = made;
     return made;
 }
@@ -497,10 +564,10 @@ TXMLNode* TXMLNode::ChildNodeAs(const char* tag, const char* namespaceURI, const
 
 namespace {
 
-// The members kept in slots: text and node children (whose tags, C++ names, are never qualified).
+// The members kept in slots: text, node and list children (whose tags, C++ names, are never qualified).
 bool Indexed(const Member& member)
 {
-    return member.kind == MemberKind::Text || member.kind == MemberKind::Node;
+    return member.kind == MemberKind::Text || member.kind == MemberKind::Node || member.kind == MemberKind::List;
 }
 
 bool SameName(const xmlChar* name, const char* tag)
@@ -520,8 +587,8 @@ void TXMLNode::IndexMembers()
 {
     const std::size_t count = info_->memberCount;
     if (!slots_)
-        slots_ = static_cast<Slot*>(AllocateNode(*document_, count * sizeof(Slot), alignof(Slot)));
-    std::fill_n(slots_, count, Slot{nullptr, nullptr});
+        slots_ = static_cast<xmlNode**>(AllocateNode(*document_, count * sizeof(xmlNode*), alignof(xmlNode*)));
+    std::fill_n(slots_, count, nullptr);
     slotsVersion_ = document_->structureVersion_;
     std::size_t next = 0;
     const xmlChar* previous = nullptr;
@@ -532,10 +599,11 @@ void TXMLNode::IndexMembers()
         for (std::size_t k = 0; k < count; ++k) {
             const std::size_t m = next + k < count ? next + k : next + k - count;
             const Member& member = info_->members[m];
-            if (!Indexed(member) || slots_[m].element || !SameName(child->name, member.tag) ||
-                !InNamespace(child, ChildNamespace(member.ns)))
+            // A list's items are told apart by their collection; its slot only says where they can begin.
+            if (!Indexed(member) || slots_[m] || !SameName(child->name, member.tag) ||
+                (member.kind != MemberKind::List && !InNamespace(child, ChildNamespace(member.ns))))
                 continue;
-            slots_[m].element = child;
+            slots_[m] = child;
             previous = child->name;
             next = m + 1 < count ? m + 1 : 0;
             break;
@@ -543,7 +611,7 @@ void TXMLNode::IndexMembers()
     }
 }
 
-TXMLNode::Slot* TXMLNode::MemberSlot(std::size_t member)
+xmlNode** TXMLNode::MemberSlot(std::size_t member)
 {
     if (!Indexed(info_->members[member]))
         return nullptr;
@@ -554,11 +622,11 @@ TXMLNode::Slot* TXMLNode::MemberSlot(std::size_t member)
 
 std::string TXMLNode::MemberText(std::size_t member)
 {
-    const Slot* slot = MemberSlot(member);
+    xmlNode* const* slot = MemberSlot(member);
     if (!slot)
         return ChildText(info_->members[member].tag, info_->members[member].ns);
-    if (slot->element)
-        return TextOf(slot->element);
+    if (*slot)
+        return TextOf(*slot);
     if (!(document_->Options & doNodeAutoCreate))
         throw EXMLDocError(NodeNotFound(info_->members[member].tag));
     return "";
@@ -567,20 +635,17 @@ std::string TXMLNode::MemberText(std::size_t member)
 TXMLNode* TXMLNode::MemberNodeAs(std::size_t member, const ClassInfo& cls)
 {
     const Member& declared = info_->members[member];
-    Slot* slot = MemberSlot(member);
+    xmlNode* const* slot = MemberSlot(member);
     if (!slot)
         return ChildNodeAs(declared.tag, declared.ns, cls);
     const std::string_view namespaceURI = ChildNamespace(declared.ns);
-    if (slot->element)
-        return Checked(document_->Wrap(slot->element, owner_, owner_->RegisteredClass(declared.tag, namespaceURI, &cls)), cls);
+    if (*slot)
+        return Checked(document_->Wrap(*slot, owner_, owner_->RegisteredClass(declared.tag, namespaceURI, &cls)), cls);
     if (!(document_->Options & doNodeAutoCreate))
         throw EXMLDocError(NodeNotFound(declared.tag));
-    // A shared absent node the slot still names may have been handed on to another host.
-    if (!slot->absent || slot->absent->parent_ != owner_) {
-        TXMLNode* absent = AbsentOn(document_->MemberPlaceholder(declared.tag, namespaceURI), declared.tag, namespaceURI, &cls, false);
-        slot->absent = absent;
-    }
-    return Checked(slot->absent, cls);
+    return Checked(AbsentOn(document_->MemberPlaceholder(declared.tag, namespaceURI), declared.tag, namespaceURI, &cls,
+                            false),
+                   cls);
 }
 
 // The lists of the class's table are made on first use.
@@ -592,8 +657,11 @@ TXMLNode* TXMLNode::FieldAs(const char* tag, const ClassInfo& cls)
     const ClassInfo* info = owner_->info_;
     for (std::size_t i = 0; info && i < info->memberCount; ++i) {
         const Member& member = info->members[i];
-        if (member.kind == MemberKind::List && std::string_view(member.tag) == tag)
-            return Checked(owner_->MakeCollection(*member.cls, member.tag, member.ns ? member.ns : ""), cls);
+        if (member.kind == MemberKind::List && std::string_view(member.tag) == tag) {
+            TXMLNodeCollection* list = owner_->MakeCollection(*member.cls, member.tag, member.ns ? member.ns : "");
+            list->member_ = i;
+            return Checked(list, cls);
+        }
     }
     throw EXMLDocError(NodeNotFound(tag));
 }
@@ -931,7 +999,8 @@ const std::vector<TXMLNode*>& TXMLNodeCollection::Items()
 {
     if (!itemsBuilt_ || itemsVersion_ != document_->structureVersion_) {
         items_.clear();
-        for (xmlNode* child = owner_->dom_->children; child; child = child->next)
+        xmlNode* first = member_ == kNoMember ? owner_->dom_->children : *owner_->MemberSlot(member_);
+        for (xmlNode* child = first; child; child = child->next)
             if (IsItem(child))
                 items_.push_back(owner_->Wrap(child));
         itemsBuilt_ = true;

@@ -2,7 +2,9 @@
 // compares the time with a bare libxml2 parse of the same bytes into libxml2's tree. The ratio
 // judged is against the parse with the options the document's own tree parse takes (no network,
 // short texts kept inside their nodes, which halves the parse of a large file); the ratio against
-// the parse with libxml2's default options (no network) is shown beside it. Each file comes in
+// the parse with libxml2's default options (no network) is shown beside it. The heap's freed
+// small chunks are merged before each timed batch, so that no side pays for what the one before it
+// freed (its memory is kept, not given back: each side then finds the heap as warm as the other). Each file comes in
 // two forms: items with every optional field of the fixture, and items without them.
 // The reader walks the binding's own table: every attribute and text member of every
 // node the document holds, every node member (absent ones are read and not walked),
@@ -18,6 +20,8 @@
 #include "fiscal_xml/procNFe_v400.h"
 
 #include <libxml/parser.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <ctime>
@@ -99,6 +103,13 @@ struct Reader {
 
 namespace {
 
+// Merges the heap's free small chunks, as glibc does before a change of the fast-bin bound; the bound
+// set is glibc's own default.
+void MergeFreedChunks()
+{
+    mallopt(M_MXFAST, 64 * sizeof(std::size_t) / 4);
+}
+
 std::string Fixture(const std::string& folder)
 {
     std::ifstream in(folder + "/nfe400_fixture.xml");
@@ -175,6 +186,7 @@ Times Measure(const std::string& text, int rounds)
 {
     const int runs = static_cast<int>(std::max<std::size_t>(1, 10'000'000 / text.size()));
     const auto time = [runs](auto&& run) {
+        MergeFreedChunks();
         const double start = ThreadMicroseconds();
         for (int i = 0; i < runs; ++i)
             run();
@@ -272,7 +284,9 @@ int main(int argc, char** argv)
     if (argc > 4 && std::string(argv[2]) == "--profile") {
         const std::string text = WithItems(fixture, std::stoi(argv[3]), std::string(argv[4]) == "full");
         for (int i = 0; i < 5; ++i) {
+            MergeFreedChunks();
             BareParse(text);
+            MergeFreedChunks();
             ReadEveryField(text);
         }
         return 0;

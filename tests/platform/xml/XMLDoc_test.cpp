@@ -743,4 +743,43 @@ TEST_F(XMLFile, DeclaredEncodingIsHonouredAndTheBytesKept)
     EXPECT_EQ(document->FileName(), path);
 }
 
+// The bytes are decoded, whatever their encoding, by the read and again by the tree a write builds.
+TEST(XMLBinding, EncodingsAreDecodedBeforeAndAfterTheFirstWrite)
+{
+    const std::string text = "<order xmlns=\"urn:test:order\"><customer><name>Jo\xc3\xa3o</name></customer></order>";
+    const auto utf16 = [&](bool little) {
+        std::string bytes = little ? "\xff\xfe" : "\xfe\xff";
+        for (const char c : "<?xml version=\"1.0\" encoding=\"UTF-16\"?><order xmlns=\"urn:test:order\"><customer><name>Jo") {
+            if (c)
+                bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+        }
+        bytes += little ? std::string("\xe3\0", 2) : std::string("\0\xe3", 2);
+        for (const char c : "o</name></customer></order>") {
+            if (c)
+                bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+        }
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8 with its mark", "\xef\xbb\xbf" + text},
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><order xmlns=\"urn:test:order\"><customer>"
+                       "<name>Jo\xe3o</name></customer></order>"},
+        {"UTF-16LE", utf16(true)},
+        {"UTF-16BE", utf16(false)},
+    };
+    for (const auto& c : cases) {
+        IXMLDocument document = TXMLDocument::Create();
+        document->LoadFromXML(c.bytes);
+        auto root = order::GetOrder(document);
+        EXPECT_EQ(root->Get_customer()->Get_name(), "Jo\xc3\xa3o") << c.what;
+        root->Set_number("7");
+        EXPECT_EQ(root->Get_customer()->Get_name(), "Jo\xc3\xa3o") << c.what;
+        EXPECT_EQ(root->Get_number(), "7") << c.what;
+        EXPECT_EQ(document->OriginalXML(), c.bytes) << c.what;
+    }
+}
+
 }
