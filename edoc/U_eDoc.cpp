@@ -84,6 +84,7 @@ TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
     Q_ValidaMonitoramentoInegracao.SQL().Add("SELECT UTILIZA_MONITORAMENTO_VIAGEM, LAYOUT_INTEGRACAO FROM TALVO_VEN.PARAMETROS"
                                              " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
     Q_VerificaControle.SQL().Add("SELECT * FROM TALVO_VEN.CONTROLE_ICMSST_RETIDO WHERE SEQUENCIAL_NOTA_SAIDA = :P_NOTA_SAIDA");
+    Q_VerificaControle.BeforeOpen = [this](platform::db::Dataset& d) { Q_VerificaControleBeforeOpen(d); };
     CriaControlesPosEnvio();
     CriaControlesCTe();
     MontaConsultasCTe();

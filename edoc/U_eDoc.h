@@ -247,6 +247,8 @@ public:
     platform::db::Query& Q_NFeSelecionada = Own<platform::db::Query>("Q_NFeSelecionada", "Data_Base");
     // The retained ICMS-ST control rows of one outgoing invoice.
     platform::db::Query& Q_VerificaControle = Own<platform::db::Query>("Q_VerificaControle", "Data_Base");
+    // Its note is the manifest grid's current one.
+    void Q_VerificaControleBeforeOpen(platform::db::Dataset& DataSet);
     // The company's trip-monitoring parameters, read after a send.
     platform::db::Query& Q_ValidaMonitoramentoInegracao =
         Own<platform::db::Query>("Q_ValidaMonitoramentoInegracao", "Data_Base");

@@ -52,6 +52,12 @@ void TF_eDoc::verificaSelecaoFaturamento(Query& Selecao)
     }
 }
 
+void TF_eDoc::Q_VerificaControleBeforeOpen(platform::db::Dataset&)
+{
+    if (Q_Romaneio.Active() && !Q_Romaneio.IsEmpty())
+        Q_VerificaControle.ParamByName("P_NOTA_SAIDA").SetValue(Q_Romaneio.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant());
+}
+
 void TF_eDoc::btnDesfazerClick(Component*)
 {
     verificaSelecaoFaturamento(selecionarNFe());
@@ -90,7 +96,7 @@ void TF_eDoc::btnDesfazerClick(Component*)
             });
             const std::string nota = platform::text::FormatFloat("0", l.nota.AsFloat());
             Q_VerificaControle.Close();
-            Q_VerificaControle.ParamByName("P_NOTA_SAIDA").SetValue(l.nota);
+            Q_Romaneio.Locate("SEQUENCIAL_NOTA_SAIDA", l.nota);
             Q_VerificaControle.Open();
             if (!l.reentrega && !Q_VerificaControle.IsEmpty()) {
                 // once per control row of the note, then its rows go

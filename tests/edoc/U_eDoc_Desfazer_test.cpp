@@ -36,6 +36,9 @@ TEST_F(DesfazerTest, EachInvoiceIsUndoneInItsOwnTransactionAndAFailureStopsTheRe
     db->Execute("INSERT INTO TALVO_VEN.CONTROLE_ICMSST_RETIDO (ID_CONTROLE_ICMSST_RETIDO, SEQUENCIAL_NOTA_SAIDA, "
                 "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, UNIDADES_UTILIZADAS, UNIDADES_DISPONIVEIS) "
                 "VALUES (1, 30001, 3901, 3901, 5, 95)");
+    db->Execute("INSERT INTO TALVO_VEN.CONTROLE_ICMSST_RETIDO (ID_CONTROLE_ICMSST_RETIDO, SEQUENCIAL_NOTA_SAIDA, "
+                "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, UNIDADES_UTILIZADAS, UNIDADES_DISPONIVEIS) "
+                "VALUES (2, 30002, 3901, 3901, 5, 90)");
     NoConsole([&](TF_eDoc& f) {
         EXPECT_TRUE(f.btnDesfazer->Visible);
         Desfaz(f, {30001, 30002, 30003});
@@ -46,7 +49,7 @@ TEST_F(DesfazerTest, EachInvoiceIsUndoneInItsOwnTransactionAndAFailureStopsTheRe
     EXPECT_EQ(Notas(30002), 0);
     EXPECT_EQ(Notas(30003), 1) << "the failing invoice stays billed";
     EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO_VEN.CONTROLE_ICMSST_RETIDO").rows.empty())
-        << "the undone note's ICMS-ST rows go with it";
+        << "each undone note's ICMS-ST rows go with it";
     EXPECT_EQ(db->Execute("SELECT SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 30001").rows[0][0].AsString(),
               "A");
 }
