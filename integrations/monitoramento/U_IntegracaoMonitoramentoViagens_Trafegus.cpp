@@ -138,7 +138,8 @@ struct TF_IntegracaoMonitoramentoViagens::BuscaTrafegus {
     bool logSempre;
     const char* linhaEncontrado;
     TColor corEncontrado;
-    bool sucessoEncontrado;
+    // "Sucesso" when found and "Falha" on the failure path; the assistant's search leaves the message.
+    bool marcaRetorno;
     const char* grava;
     Texto chaveGrava;
     // The assistant's code is the answer's top-level "codigo".
@@ -169,6 +170,8 @@ struct TF_IntegracaoMonitoramentoViagens::EnvioTrafegus {
     bool erroEscalar;
     bool marcaErro;
     const char* linhaFalha;
+    // "Sucesso" or "Falha" as the send ends; the assistant's send leaves the message cleared.
+    bool marcaRetorno = true;
 };
 
 struct TF_IntegracaoMonitoramentoViagens::MudancaViagem {
@@ -180,6 +183,7 @@ struct TF_IntegracaoMonitoramentoViagens::MudancaViagem {
     const char* identificador;
     // The effect marks and logs a refusal and aborts on a failure; the cancel answers false.
     bool efetivacao;
+    const char* registroFalha;
     const char* identificadorFalha;
     const char* linhaFalha;
     const char* sufixoFalha;
@@ -277,7 +281,7 @@ const Janela::EnvioTrafegus kEnvioAjudante = {
     },
     "codigo_embarcador", kGravaPessoa, EntidadeAjudante, "Ajudante enviado com sucesso!",
     [](Janela& F) { return "EnviarAjudante Romaneio: " + Romaneio(F); }, EntidadeAjudante, Janela::EnvioTrafegus::Sempre,
-    true, false, "Atenção! Falha no Envio do Ajudante - "};
+    true, false, "Atenção! Falha no Envio do Ajudante - ", false};
 const Janela::EnvioTrafegus kEnvioTransportador = {
     "Enviando Transportador", "EnviarTransportador",
     [](Janela& F) {
@@ -313,11 +317,11 @@ const Janela::AtualizacaoTrafegus kAtualizaAjudante = {
 
 const Janela::MudancaViagem kEfetivacao = {
     "Efetivando Viagem", "AtualizarViagem", R"( {"status_viagem": {"id_novo_status": 1}})", "2",
-    "Viagem Efetivada com sucesso!", "Efetivando viagem", true, "Efetivando viagem Pendente",
+    "Viagem Efetivada com sucesso!", "Efetivando viagem", true, "efetivarviagem", "Efetivando viagem Pendente",
     "Atenção! Falha na efetivação da viagem - ", ""};
 const Janela::MudancaViagem kCancelamento = {
     "CancelarViagem", "CancelarViagem", R"( {"status_viagem": {"id_novo_status": 2}})", "3",
-    "Viagem Cancelada com sucesso!", "Cancelamento viagem", false, "Cancelamento viagem Pendente",
+    "Viagem Cancelada com sucesso!", "Cancelamento viagem", false, "CancelarViagem", "Cancelamento viagem Pendente",
     "Atenção! Falha no cancelamento da viagem - ", ", verique no console de integração"};
 
 }
@@ -439,7 +443,7 @@ bool TF_IntegracaoMonitoramentoViagens::Busca(const BuscaTrafegus& B, const std:
             return !B.resultadoDoEnvio || enviado;
         }
         exibirLog(B.linhaEncontrado, B.corEncontrado);
-        if (B.sucessoEncontrado)
+        if (B.marcaRetorno)
             vMsgRetorno = "Sucesso";
         if (!B.logSempre)
             GravaLogMonitoramento(ARecurso, CONSULTA, AIdAPI, status, B.chaveLog(*this), url, resposta.body,
@@ -452,7 +456,8 @@ bool TF_IntegracaoMonitoramentoViagens::Busca(const BuscaTrafegus& B, const std:
     } catch (const std::exception& e) {
         const std::string retorno = restResponse.status ? restResponse.body : e.what();
         RegistroFalha(StatusFalha(), B.registro, B.envioFalha, identificador);
-        vMsgRetorno = "Falha";
+        if (B.marcaRetorno)
+            vMsgRetorno = "Falha";
         exibirLog(B.linhaFalha + retorno, clRed);
         throw;
     }
@@ -480,7 +485,8 @@ bool TF_IntegracaoMonitoramentoViagens::Envio(const EnvioTrafegus& E, const std:
         if (codigo.empty()) {
             exibirLog("Falha! " + TextoErro(resposta.body, E.erroEscalar), clRed);
             vErro = vErro || E.marcaErro;
-            vMsgRetorno = "Falha";
+            if (E.marcaRetorno)
+                vMsgRetorno = "Falha";
             if (E.log != EnvioTrafegus::SoAceite)
                 grava(999);
             return true;
@@ -488,14 +494,16 @@ bool TF_IntegracaoMonitoramentoViagens::Envio(const EnvioTrafegus& E, const std:
         if (E.grava)
             GravaCodigoTrafegus(E.grava, codigo, E.chaveGrava(*this));
         exibirLog(E.linhaSucesso, clGreen);
-        vMsgRetorno = "Sucesso";
+        if (E.marcaRetorno)
+            vMsgRetorno = "Sucesso";
         if (E.log != EnvioTrafegus::Sempre)
             grava(status);
         return true;
     } catch (const std::exception& e) {
         const std::string retorno = restResponse.status ? restResponse.body : e.what();
         RegistroFalha(StatusFalha(), E.registro, corpo, identificador);
-        vMsgRetorno = "Falha";
+        if (E.marcaRetorno)
+            vMsgRetorno = "Falha";
         exibirLog(E.linhaFalha + TextoErro(retorno, E.erroEscalar), clRed);
         platform::db::Abort();
     }
@@ -573,7 +581,7 @@ bool TF_IntegracaoMonitoramentoViagens::MudaStatusViagem(const MudancaViagem& M,
         return true;
     } catch (const std::exception& e) {
         const std::string retorno = restResponse.status ? restResponse.body : e.what();
-        RegistroFalha(StatusFalha(), ARecurso, "{}", M.identificadorFalha);
+        RegistroFalha(StatusFalha(), M.registroFalha, "{}", M.identificadorFalha);
         if (M.efetivacao)
             vMsgRetorno = "Falha";
         exibirLog(M.linhaFalha + retorno + M.sufixoFalha, clRed);

@@ -68,6 +68,7 @@ protected:
             {"InserirViagem", "/viagens"},
             {"AtualizarViagem", "/viagens/:id_viagem/status"},
             {"cancelarViagem", "/viagens/:id_viagem/status"},
+            {"efetivarviagem", "/viagens/:id_viagem/status"},
         };
         int id = 130;
         for (const auto& [nome, caminho] : recursos)
@@ -425,6 +426,38 @@ TEST_F(TrafegusTest, TheAssistantIsSearchedAndSentOnlyWhenTheManifestHasOne)
     EXPECT_NE(Valor("SELECT ID_MOTORISTA_TRAFEGUS FROM TALVO_RH.FUNCIONARIO WHERE ID_ENTIDADE = 91"), "");
     EXPECT_TRUE(TemLinha({"Ajudante não encontrado, iniciando inclusão do ajudante", clGreen}));
     EXPECT_EQ(Status(), "2");
+}
+
+// The assistant's send sets no message of its own: its log entries, the refusal's second one with 999, carry the
+// message cleared by the send.
+TEST_F(TrafegusTest, ARefusedAssistantSendLogsTwiceWithoutAMessage)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana"}, {"CPF_CNPJ", "111.444.777-35"}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 10}, {"ID_ENTIDADE", 91}, {"NOME", "Ana Ajudante"}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET CODIGO_ENTREGADOR = 10");
+    fake.Chave(FakeTrafegus::kAjudantes, "111.444.777-35");
+    fake.Roteiro(FakeTrafegus::kAjudantes, {JsonDe(200, R"({"error":"CPF recusado"})")});
+    Janela().btn_EnviaClick(nullptr);
+    EXPECT_TRUE(TemLinha({"Falha! CPF recusado", clRed}));
+    const auto log = Log();
+    ASSERT_GE(log.size(), 5u);
+    const std::vector<std::string> ajudante(log.begin() + 3, log.begin() + 5);
+    EXPECT_EQ(ajudante, (std::vector<std::string>{
+                            "ENVIARAJUDANTE | EnviarAjudante Romaneio: 30 INCLUSÃO | Integração Concluida |  | 91",
+                            "ENVIARAJUDANTE | EnviarAjudante Romaneio: 30 INCLUSÃO | Integração Pendente (Falha) |  | 91"}));
+    EXPECT_EQ(Status(), "2") << "the assistant's refusal does not stop the send";
+}
+
+// An effect that fails inside the send is recorded under its own failure name.
+TEST_F(TrafegusTest, AFailedEffectOfTheSendIsLoggedUnderItsFailureName)
+{
+    // The fake's third code: the driver's, the carrier's, then the trip's.
+    fake.Roteiro("/viagens/7003/status", {{200, {}, "<html>aviso</html>", "text/html"}});
+    Janela().btn_EnviaClick(nullptr);
+    EXPECT_TRUE(TemLinha({"Atenção! Falha na efetivação da viagem - <html>aviso</html>", clRed}));
+    const std::string falha = "EFETIVARVIAGEM | Efetivando viagem Pendente INCLUSÃO | ";
+    EXPECT_EQ(Log().back().substr(0, falha.size()), falha);
+    EXPECT_EQ(Status(), "1");
 }
 
 // A send refused by Trafegus shows its error and stops the send before the trip.
