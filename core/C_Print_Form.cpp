@@ -41,6 +41,8 @@ TF_Print_Form::TF_Print_Form(Component* AOwner, std::string AName)
     KeyPreview = true;
     B_Visualiza = CriaBotaoBarra(*this, ToolBar1, "B_Visualiza", "&Visualiza", "Exibe o relatório no vídeo");
     B_Imprime = CriaBotaoBarra(*this, ToolBar1, "B_Imprime", "&Imprime", "Imprime o relatório");
+    Separador1 = new Bevel(this, "Separador1", ToolBar1);
+    Separador1->Width = 4;
     B_Sair = CriaBotaoBarra(*this, ToolBar1, "B_Sair", "&Sair", "Fecha a tela");
     PrintDialog1 = new PrintDialog(this, "PrintDialog1");
     PopupMenu1 = new PopupMenu(this, "PopupMenu1");

@@ -24,6 +24,8 @@ public:
 
     platform::ui::SpeedButton* B_Visualiza;
     platform::ui::SpeedButton* B_Imprime;
+    // The divider before the exit.
+    platform::ui::Bevel* Separador1;
     platform::ui::SpeedButton* B_Sair;
     platform::ui::PrintDialog* PrintDialog1;
     platform::ui::PopupMenu* PopupMenu1;
