@@ -213,7 +213,16 @@ bool IsNumberModel(std::string_view format)
 
 double RoundDecimal(double value, int digits)
 {
-    return ShiftDecimal(value, digits, true);
+    // a value of at most six decimals, the common amount, rounds as the whole number of its millionths
+    constexpr int kMillionths = 6;
+    const std::optional<std::int64_t> millionths =
+        digits >= 0 && digits < kMillionths && value != 0 ? Scaled(value, kMillionths) : std::nullopt;
+    if (!millionths)
+        return ShiftDecimal(value, digits, true);
+    const std::int64_t unit = IntegerPower10(kMillionths - digits);
+    const std::int64_t magnitude = *millionths < 0 ? -*millionths : *millionths;
+    const std::int64_t kept = magnitude / unit + (2 * (magnitude % unit) >= unit ? 1 : 0);
+    return kept == 0 ? 0.0 : FromDecimal(*millionths < 0, kept, -digits);
 }
 
 double CheckedNumber(double value)
@@ -286,8 +295,9 @@ double DecimalSum(double a, double b)
     const double smaller = aLarger ? b : a;
     if (smaller == 0)
         return sum;
-    // Operands of few decimals add as whole numbers of their last place, exact below 10^15.
-    for (const int scale : {2, 6}) {
+    // Operands of few decimals add as whole numbers of their last place, exact below 10^15: millionths
+    // first, which most operands hold (a sum of cents comes out the same either way).
+    for (const int scale : {6, 2}) {
         const std::optional<std::int64_t> x = Scaled(a, scale);
         const std::optional<std::int64_t> y = x ? Scaled(b, scale) : std::nullopt;
         if (y && std::abs(*x + *y) < kMantissaLimit)

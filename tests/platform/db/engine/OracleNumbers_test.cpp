@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace platform::db::engine {
 namespace {
 
@@ -51,6 +53,41 @@ TEST_F(OracleNumbers, ShownAndConvertedExactToFifteenDigits)
     };
     for (const auto& [expression, expected] : cases)
         EXPECT_EQ(Text(expression), expected) << expression;
+}
+
+// Amounts of up to six decimals round and add as whole numbers of millionths, larger or longer ones as
+// their fifteen digits: the same decimal either way, halves away from zero, and a zero without a sign.
+TEST_F(OracleNumbers, AmountsRoundAndAddAsTheirDecimalsOnEitherSideOfSixDecimals)
+{
+    struct Rounding {
+        double value;
+        int digits;
+        double rounded;
+    };
+    const Rounding roundings[] = {
+        {2.675, 2, 2.68},           {-2.675, 2, -2.68},         {0.125, 2, 0.13},       {-0.125, 2, -0.13},
+        {0.124999, 2, 0.12},        {8.5, 0, 9},                {-8.5, 0, -9},          {0.000005, 5, 0.00001},
+        {123.4565, 3, 123.457},     {-0.004, 2, 0},             {0.0049999, 2, 0},      {1.0000005, 6, 1.000001},
+        {999999999.995, 2, 1e9},    {12345678901.125, 2, 12345678901.13},               {0.3, 5, 0.3},
+        {0.1 + 0.2, 2, 0.3},        {1.005, 2, 1.01},           {-1e-9, 2, 0},          {1234.5678, -2, 1200},
+    };
+    for (const Rounding& r : roundings) {
+        const double rounded = RoundDecimal(r.value, r.digits);
+        EXPECT_EQ(rounded, r.rounded) << r.value << " " << r.digits;
+        EXPECT_EQ(std::signbit(rounded), std::signbit(r.rounded)) << r.value << " " << r.digits;
+    }
+    struct Sum {
+        double a;
+        double b;
+        double total;
+    };
+    const Sum sums[] = {
+        {0.125, 1.25, 1.375},      {1.25, 0.01, 1.26},          {-0.125, 0.12, -0.005},
+        {999999999.99, 0.01, 1e9}, {1e12 + 0.01, 0.01, 1e12 + 0.02}, {0.000001, 0.1, 0.100001},
+        {123456.654321, -0.000321, 123456.654},
+    };
+    for (const Sum& s : sums)
+        EXPECT_EQ(DecimalSum(s.a, s.b), s.total) << s.a << " + " << s.b;
 }
 
 TEST_F(OracleNumbers, RoundingAndBoundDoublesAreDecimal)
