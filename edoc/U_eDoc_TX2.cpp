@@ -785,9 +785,9 @@ void TF_eDoc::validarCategoriaNotaEntrada(int tpNF, int id_nota)
 void TF_eDoc::gravarTX2NFe(const TNFe& NFe)
 {
     ExecutaBloco({"BEGIN",
-                  "  UPDATE TALVO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :TX2 WHERE ID_NOTA_FISCAL = :ID_NOTA;",
+                  "  UPDATE TALVO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :TX2 WHERE ID_NOTA_FISCAL = :ID_NOTA_FISCAL;",
                   "  COMMIT;",
                   "END;"},
-                 {{"TX2", Variant(U_eDoc::TextoLista(NFe.NFe))}, {"ID_NOTA", Variant(NFe.id_nota)}},
+                 {{"TX2", Variant(U_eDoc::TextoLista(NFe.NFe))}, {"ID_NOTA_FISCAL", Variant(NFe.id_nota)}},
                  "Problemas ao gravar o TX2 da NFe");
 }

@@ -726,3 +726,21 @@ TEST_F(EDocTest, ThePurchaseOrdersObservationsAreWrittenToTheEntryNote)
                   .rows.at(0).at(0).AsString(),
               "Gado entregue na fazenda");
 }
+
+// A note collected by a card kind, its order's or else its own, gets no slip.
+TEST_F(EDocTest, ANoteCollectedByCardIsLeftOutOfTheSlips)
+{
+    db->Execute("INSERT INTO TALVO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES (39901, 'Cartão', 'CA')");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = NULL WHERE SEQUENCIAL_PEDIDO IN (30002, 30003)");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 39901 WHERE SEQUENCIAL_PEDIDO = 30001");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_ESPECIE_COBRANCA = 39901 WHERE ID_NOTA_FISCAL = 30002");
+    for (int nota : {30001, 30002, 30003})
+        U_TALVO::InsereClausulaIn(7, platform::text::Variant(nota));
+    const platform::ui::Owned<TF_eDoc> f(platform::ui::Create<TF_eDoc>(nullptr));
+    f->Q_Documentos_Financeiros.Open();
+    std::map<int, std::string> duplicata;
+    for (; !f->Q_Documentos_Financeiros.Eof(); f->Q_Documentos_Financeiros.Next())
+        duplicata[f->Q_Documentos_Financeiros.FieldByName("ID_NOTA_FISCAL").AsInteger()] =
+            f->Q_Documentos_Financeiros.FieldByName("DUPLICATA").AsString();
+    EXPECT_EQ(duplicata, (std::map<int, std::string>{{30001, "S"}, {30002, "S"}, {30003, "N"}}));
+}
