@@ -447,6 +447,7 @@ public:
     void Q_InstrucaoAfterOpen(platform::db::Dataset& DataSet);
     void Q_OrigemAfterOpen(platform::db::Dataset& DataSet);
     void Q_DestinoAfterOpen(platform::db::Dataset& DataSet);
+    void DBGrid1TitleClick(platform::ui::DBGrid& Grid, platform::ui::Column& Coluna);
     void b_exclui_comentarioClick(platform::ui::Component* Sender);
     void b_add_pagarClick(platform::ui::Component* Sender);
     void b_modifica_pagarClick(platform::ui::Component* Sender);

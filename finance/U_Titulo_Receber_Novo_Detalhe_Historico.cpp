@@ -165,7 +165,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaHistorico()
                              {"NUMERO_FATURA", "Fatura", 80},
                              {"OBSERVACAO", "Observação", 200},
                              {"DESCRICAO_ORIGEM_LANCAMENTO", "Origem", 70}};
-    DBGrid_Baixa->OnTitleClick = [](DBGrid& g, Column& c) { U_TALVO::OrdenaGridColuna(&g, c); };
+    DBGrid_Baixa->OnTitleClick = [this](DBGrid& g, Column& c) { DBGrid1TitleClick(g, c); };
     Q_Baixa.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlBaixa);
     Q_Baixa.AfterOpen = [](Dataset& q) {
         for (const char* c : {"VALOR", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO", "VALOR_COTACAO"})
@@ -204,6 +204,11 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaConversao()
     Q_Destino.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlDestino);
     Q_Origem.AfterOpen = [this](Dataset& d) { Q_OrigemAfterOpen(d); };
     Q_Destino.AfterOpen = [this](Dataset& d) { Q_DestinoAfterOpen(d); };
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBGrid1TitleClick(DBGrid& Grid, Column& Coluna)
+{
+    U_TALVO::OrdenaGridColuna(&Grid, Coluna);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::Q_OrigemAfterOpen(Dataset& d) { d.FieldByName("VALOR").DisplayFormat = ",0.00"; }
