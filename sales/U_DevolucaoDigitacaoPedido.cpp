@@ -488,6 +488,20 @@ void TF_DevolucaoDigitacaoPedido::MostraSecao(bool Visivel)
             controle->Visible = Visivel;
 }
 
+// An edit and its search button, enabled in the window colour or locked and greyed.
+void TF_DevolucaoDigitacaoPedido::Libera(DBEdit* Edit, SpeedButton* Botao, bool Livre)
+{
+    Edit->Enabled = Botao->Enabled = Livre;
+    Edit->Color = Livre ? clWindow : clMenu;
+}
+
+Variant TF_DevolucaoDigitacaoPedido::DescricaoTabela(const Variant& Numero)
+{
+    return U_TALVO::PrimeiroValor({"SELECT T.DESCRICAO FROM TALVO_VEN.TABELA_PRECO T WHERE T.NUMERO_TABELA = :NUMERO",
+                                   "   AND (T.CODIGO_EMPRESA IS NULL OR T.CODIGO_EMPRESA = :EMPRESA)"},
+                                  {{"NUMERO", Numero}, {"EMPRESA", Cab("CODIGO_EMPRESA").AsVariant()}});
+}
+
 void TF_DevolucaoDigitacaoPedido::LigaPesquisas()
 {
     using T = TF_DevolucaoDigitacaoPedido;
@@ -756,14 +770,14 @@ void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)
     MostraSecao(tem_secao && C_DetailGrid2::EmEdicao(&assistente_.Q_Pedido));
     AbreCreditoCliente();
     AbreItens();
-    const bool tabela_livre = Cab("TABELA_CLIENTE").IsNull();
-    dbTabelaPreco->Enabled = B_TabelaPreco->Enabled = tabela_livre;
-    dbCondicao->Enabled =
-        assistente_.Q_Pedido.State() == DatasetState::Insert || VisualizarPedidos() == 1;
+    Libera(dbTabelaPreco, B_TabelaPreco, Cab("TABELA_CLIENTE").IsNull());
+    Libera(dbCondicao, B_Condicao, assistente_.Q_Pedido.State() == DatasetState::Insert || VisualizarPedidos() == 1);
     PageControl1->SetActivePage(TS_Produtos);
     B_Devolucao->Visible = B_Devolucao->Enabled = Historico_Pedido;
-    const bool criterio = Numero(U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "HABILITA_CRITERIO_FATURAMENTO",
-                                                       "CODIGO_EMPRESA", "", empresa)) == 1;
+    const bool criterio =
+        Numero(U_TALVO::PrimeiroValor({"SELECT /*PRG# 271*/ HABILITA_CRITERIO_FATURAMENTO FROM TALVO_VEN.PARAMETROS",
+                                       " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"},
+                                      {{"CODIGO_EMPRESA", empresa}})) == 1;
     for (std::size_t c = 7; c < DBGrid1->Columns.size(); ++c) DBGrid1->Columns[c].Visible = criterio;
     RepresentanteDigitando();
 }
@@ -786,6 +800,7 @@ void TF_DevolucaoDigitacaoPedido::RepresentanteDigitando()
         if (novo)
             for (const auto& [coluna, _] : colunas) Cab(coluna).Clear();
         dbRepresentante->ReadOnly = false;
+        dbRepresentante->Color = clWindow;
         B_Representante->Enabled = true;
         return;
     }
@@ -796,6 +811,7 @@ void TF_DevolucaoDigitacaoPedido::RepresentanteDigitando()
         for (const auto& [coluna, campo] : colunas) Cab(coluna).SetValue(usuario.FieldByName(campo).AsVariant());
     const bool livre = vTipoRepresentante == "S" || vTipoRepresentante == "G";
     dbRepresentante->ReadOnly = !livre;
+    dbRepresentante->Color = livre ? clWindow : clMenu;
     B_Representante->Enabled = livre;
 }
 
@@ -908,9 +924,9 @@ void TF_DevolucaoDigitacaoPedido::dbClienteExit()
             {{"CLIENTE", cliente}});
         if (!numero.IsNull()) {
             Cab("NUMERO_TABELA").SetValue(numero);
-            dbTabelaPrecoExit();
+            Cab("DESCRICAO_TABELA_PRECO").SetValue(DescricaoTabela(numero));
         }
-        dbTabelaPreco->Enabled = B_TabelaPreco->Enabled = numero.IsNull();
+        Libera(dbTabelaPreco, B_TabelaPreco, numero.IsNull());
     }
     if (Cab("CODIGO_CONDICAO_PAGAMENTO").IsNull()) {
         Query condicoes("Q_CondicoesCliente", "Data_Base");
@@ -943,6 +959,9 @@ void TF_DevolucaoDigitacaoPedido::dbClienteExit()
             Cab("DESCRICAO_ESPECIE_COBRANCA").SetValue(padrao.FieldByName("DESCRICAO").AsVariant());
         }
     }
+    DBEdit* proximo = dbSecao->Visible && dbSecao->Enabled ? dbSecao : dbCategoria;
+    if (proximo->Enabled && proximo->CanFocus())
+        proximo->SetFocus();
 }
 
 void TF_DevolucaoDigitacaoPedido::dbCategoriaExit()
@@ -982,10 +1001,7 @@ void TF_DevolucaoDigitacaoPedido::dbTabelaPrecoExit()
                                p)
             .IsNull())
         Recusa("Essa Tabela de Preço não pertence a este Representante!", MsgDlgType::Error);
-    Cab("DESCRICAO_TABELA_PRECO")
-        .SetValue(U_TALVO::PrimeiroValor({"SELECT T.DESCRICAO FROM TALVO_VEN.TABELA_PRECO T WHERE T.NUMERO_TABELA = :NUMERO",
-                                          "   AND (T.CODIGO_EMPRESA IS NULL OR T.CODIGO_EMPRESA = :EMPRESA)"},
-                                         {p[0], p[2]}));
+    Cab("DESCRICAO_TABELA_PRECO").SetValue(DescricaoTabela(numero));
 }
 
 void TF_DevolucaoDigitacaoPedido::dbCondicaoExit()

@@ -185,6 +185,8 @@ private:
     std::optional<Busca> BuscaEspecie() const;
     platform::text::Variant Valor(const char* Campo) const;
     void MostraSecao(bool Visivel);
+    void Libera(platform::ui::DBEdit* Edit, platform::ui::SpeedButton* Botao, bool Livre);
+    platform::text::Variant DescricaoTabela(const platform::text::Variant& Numero);
     platform::db::Field& Cab(const char* Campo);
     ContextoDevolucao& Contexto() const;
     bool HeaderAlterado() const;

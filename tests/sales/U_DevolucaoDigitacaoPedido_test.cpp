@@ -356,6 +356,31 @@ TEST_F(DevolucaoPedidoTest, HeaderChecksStopThePost)
 }
 
 
+// The customer's own price table is proposed and locked as it is, also when the representative is
+// not linked to it; his only payment condition is taken and the focus goes on to the category.
+TEST_F(DevolucaoPedidoTest, TheCustomersOwnTableIsProposedAndTheFocusGoesOnToTheCategory)
+{
+    db.Insert("TALVO_VEN.TABELA_PRECO", {{"CODIGO_TABELA", 82}, {"SEQUENCIAL_TABELA_PRECO", 82}, {"NUMERO_TABELA", 82},
+                                         {"DESCRICAO", "Tabela do Cliente"}});
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET SEQUENCIAL_TABELA_PRECO = 82");
+    NovoPedido([&](TF_DevolucaoDigitacaoPedido& f) {
+        platform::db::Query& q = *f.MainTable;
+        q.FieldByName("CODIGO_ENTIDADE_REPRESENTANTE").SetAsFloat(131);
+        f.dbRepresentanteExit();
+        q.FieldByName("CODIGO_ENTIDADE_CLIENTE").SetAsFloat(121);
+        f.dbClienteExit();
+        EXPECT_EQ(q.FieldByName("NUMERO_TABELA").AsString(), "82");
+        EXPECT_EQ(q.FieldByName("DESCRICAO_TABELA_PRECO").AsString(), "Tabela do Cliente");
+        EXPECT_FALSE(f.dbTabelaPreco->Enabled);
+        EXPECT_FALSE(f.B_TabelaPreco->Enabled);
+        EXPECT_EQ(f.dbTabelaPreco->Color, platform::ui::clMenu);
+        EXPECT_EQ(q.FieldByName("DESCRICAO_CONDICAO_PAGAMENTO").AsString(), "28 dias");
+        EXPECT_TRUE(f.dbCategoria->Focused());
+        q.Cancel();
+        f.Close();
+    });
+}
+
 // The header's lookups: two companies (only 1 the user's), two regions (only 41 his), two teams of
 // his with one representative each, a second customer of the other representative, a section with
 // its price table, and categories, tables, conditions and kinds that the filters must leave out.
