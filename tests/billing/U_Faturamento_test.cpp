@@ -144,6 +144,57 @@ TEST_F(FaturamentoTest, ManifestStatesComeFromTheCountsOfTheirOrdersAndNotes)
     }
 }
 
+TEST_F(FaturamentoTest, ARavexTripIsSentOnlyWhenItsOrdersNotesAndNoteItemsCarryTheirIds)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'X' WHERE CODIGO_EMPRESA = 1");
+    struct Caso {
+        int romaneio;
+        int ravex, viagem;
+        const char* integracaoPedido;
+        const char* entregaPedido;
+        const char* idNota;
+        const char* idItem;
+        const char* monitoramento;
+    };
+    const Caso casos[] = {
+        {201, 0, 5, "P1", "E1", "N1", "I1", "Pendente"},
+        {202, 7, 0, "P1", "E1", "N1", "I1", "Pendente"},
+        {203, 7, 5, "P1", "E1", "N1", "I1", "Enviada"},
+        // An order with either id is taken as sent.
+        {204, 7, 5, nullptr, "E1", "N1", "I1", "Enviada"},
+        {205, 7, 5, nullptr, nullptr, "N1", "I1", "Pendente"},
+        {206, 7, 5, "P1", "E1", nullptr, "I1", "Pendente"},
+        {207, 7, 5, "P1", "E1", "N1", nullptr, "Pendente"},
+    };
+    for (const auto& c : casos) {
+        Manifesto({c.romaneio});
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET ID_INTEGRACAO_RAVEX = :R, ID_VIAGEM_MONITORAMENTO = :V"
+                    " WHERE SEQUENCIAL_ROMANEIO = :N",
+                    {{"R", Variant(c.ravex)}, {"V", Variant(c.viagem)}, {"N", Variant(c.romaneio)}});
+        Pedido(c.romaneio + 900, c.romaneio, "F", "I");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_INTEGRACAO_RAVEX = :I, ID_ENTREGA_MONITORAMENTO = :E"
+                    " WHERE SEQUENCIAL_PEDIDO = :P",
+                    {{"I", Texto(c.integracaoPedido)}, {"E", Texto(c.entregaPedido)}, {"P", Variant(c.romaneio + 900)}});
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_ROMANEIO = :N, ID_NOTA_FISCAL = :N"
+                    " WHERE SEQUENCIAL_NOTA_SAIDA = :S",
+                    {{"N", Variant(c.romaneio)}, {"S", Variant(ultimaNota)}});
+        db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", c.romaneio}, {"ID_INTEGRACAO_MONITORAMENTO", Texto(c.idNota)}});
+        db.Insert("TALVO_NFE.ITEM_NOTA", {{"ID_ITEM_NOTA", c.romaneio}, {"ID_NOTA_FISCAL", c.romaneio}, {"ORIGEM", "0"},
+                                          {"ID_INTEGRACAO_MONITORAMENTO", Texto(c.idItem)}});
+    }
+    Mostra();
+    MarcaTodosFiltros();
+    console->B_Localiza->Click();
+    std::map<int, std::string> monitoramento;
+    auto& q = console->Q_Romaneio;
+    for (q.First(); !q.Eof(); q.Next())
+        monitoramento[q.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger()] = q.FieldByName("MONITORAMENTO").AsString();
+    for (const auto& c : casos) {
+        ASSERT_TRUE(monitoramento.contains(c.romaneio)) << c.romaneio;
+        EXPECT_EQ(monitoramento.at(c.romaneio), c.monitoramento) << c.romaneio;
+    }
+}
+
 TEST_F(FaturamentoTest, ChildCountsUnderItsMasterAndDroppedManifestsAreNotListed)
 {
     Manifesto({201});
