@@ -99,7 +99,7 @@ TF_Nota_Entrada_Detalhe_Documentos_Novo::TF_Nota_Entrada_Detalhe_Documentos_Novo
     B_Novo->OnClick = [this](Component* s) { B_NovoClick(s); };
     B_Grava->OnClick = [this](Component* s) { B_GravaClick(s); };
     pc_Notas->OnChange = [this](Component* s) { pc_NotasChange(s); };
-    OnClose = [this](Component*, CloseAction&) { Limpa(); };
+    OnClose = [this](Component* s, CloseAction& a) { FormClose(s, a); };
 }
 
 TF_Nota_Entrada_Detalhe_Documentos_Novo::~TF_Nota_Entrada_Detalhe_Documentos_Novo() { DestroyComponents(); }
@@ -116,10 +116,6 @@ Edit* TF_Nota_Entrada_Detalhe_Documentos_Novo::Campo(TabSheet* Aba, const char* 
     campo->Left = Esquerda;
     campo->Top = Topo + 16;
     campo->Width = Largura;
-    campo->OnEnter = [this, campo](Component*) {
-        entrada_[campo] = campo->Text();
-        result = Variant::Null();
-    };
     if (Botao) {
         auto* b = new SpeedButton(this, Botao, Aba);
         b->Caption = "...";
@@ -128,10 +124,6 @@ Edit* TF_Nota_Entrada_Detalhe_Documentos_Novo::Campo(TabSheet* Aba, const char* 
         b->Width = 24;
         b->Height = 21;
         b->OnClick = [this, Pesquisa](Component* s) { (this->*Pesquisa)(s); };
-        campo->OnKeyDown = [this, Pesquisa, b](Component*, int& Key, ShiftState) {
-            if (Key == VK_F3)
-                (this->*Pesquisa)(b);
-        };
     }
     return campo;
 }
@@ -155,8 +147,14 @@ void TF_Nota_Entrada_Detalhe_Documentos_Novo::CriaAbaEntrada()
     edt_serie_ne = Campo(ts_nota_entrada, "edt_serie_ne", "Série", 150, 76, 50, nullptr, nullptr);
     edt_especie_ne = Campo(ts_nota_entrada, "edt_especie_ne", "Espécie", 210, 76, 60, nullptr, nullptr);
     edt_especie_ne->CharCase = EditCharCase::UpperCase;
+    edt_fornecedor_cliente_ne->OnEnter = [this](Component* s) { edt_fornecedor_cliente_neEnter(s); };
     edt_fornecedor_cliente_ne->OnExit = [this](Component* s) { edt_fornecedor_cliente_neExit(s); };
+    edt_fornecedor_cliente_ne->OnKeyDown = [this](Component* s, int& k, ShiftState t) {
+        edt_fornecedor_cliente_neKeyDown(s, k, t);
+    };
+    edt_numero_nota_ne->OnEnter = [this](Component* s) { edt_numero_nota_neEnter(s); };
     edt_numero_nota_ne->OnExit = [this](Component* s) { edt_numero_nota_neExit(s); };
+    edt_numero_nota_ne->OnKeyDown = [this](Component* s, int& k, ShiftState t) { edt_numero_nota_neKeyDown(s, k, t); };
 }
 
 void TF_Nota_Entrada_Detalhe_Documentos_Novo::CriaAbaSaida()
@@ -178,8 +176,12 @@ void TF_Nota_Entrada_Detalhe_Documentos_Novo::CriaAbaSaida()
     edt_serie_ns = Campo(ts_nota_saida, "edt_serie_ns", "Série", 8, 122, 50, nullptr, nullptr);
     edt_especie_ns = Campo(ts_nota_saida, "edt_especie_ns", "Espécie", 70, 122, 60, nullptr, nullptr);
     edt_especie_ns->CharCase = EditCharCase::UpperCase;
+    edt_romaneio_ns->OnEnter = [this](Component* s) { edt_romaneio_nsEnter(s); };
     edt_romaneio_ns->OnExit = [this](Component* s) { edt_romaneio_nsExit(s); };
+    edt_romaneio_ns->OnKeyDown = [this](Component* s, int& k, ShiftState t) { edt_romaneio_nsKeyDown(s, k, t); };
+    edt_numero_nota_ns->OnEnter = [this](Component* s) { edt_numero_nota_nsEnter(s); };
     edt_numero_nota_ns->OnExit = [this](Component* s) { edt_numero_nota_nsExit(s); };
+    edt_numero_nota_ns->OnKeyDown = [this](Component* s, int& k, ShiftState t) { edt_numero_nota_nsKeyDown(s, k, t); };
 }
 
 double TF_Nota_Entrada_Detalhe_Documentos_Novo::SequencialNota() const
@@ -212,6 +214,49 @@ void TF_Nota_Entrada_Detalhe_Documentos_Novo::FocaPrimeiro()
 }
 
 void TF_Nota_Entrada_Detalhe_Documentos_Novo::pc_NotasChange(Component*) { FocaPrimeiro(); }
+
+void TF_Nota_Entrada_Detalhe_Documentos_Novo::FormClose(Component*, CloseAction&) { Limpa(); }
+
+void TF_Nota_Entrada_Detalhe_Documentos_Novo::Entra(Edit* Campo)
+{
+    entrada_[Campo] = Campo->Text();
+    result = Variant::Null();
+}
+
+void TF_Nota_Entrada_Detalhe_Documentos_Novo::edt_fornecedor_cliente_neEnter(Component*)
+{
+    Entra(edt_fornecedor_cliente_ne);
+}
+
+void TF_Nota_Entrada_Detalhe_Documentos_Novo::edt_numero_nota_neEnter(Component*) { Entra(edt_numero_nota_ne); }
+
+void TF_Nota_Entrada_Detalhe_Documentos_Novo::edt_romaneio_nsEnter(Component*) { Entra(edt_romaneio_ns); }
+
+void TF_Nota_Entrada_Detalhe_Documentos_Novo::edt_numero_nota_nsEnter(Component*) { Entra(edt_numero_nota_ns); }
+
+void TF_Nota_Entrada_Detalhe_Documentos_Novo::edt_fornecedor_cliente_neKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        b_fornecedor_cliente_neClick(b_fornecedor_cliente_ne);
+}
+
+void TF_Nota_Entrada_Detalhe_Documentos_Novo::edt_numero_nota_neKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        b_numero_nota_neClick(b_numero_nota_ne);
+}
+
+void TF_Nota_Entrada_Detalhe_Documentos_Novo::edt_romaneio_nsKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        b_romaneio_nsClick(b_romaneio_ns);
+}
+
+void TF_Nota_Entrada_Detalhe_Documentos_Novo::edt_numero_nota_nsKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3)
+        b_numero_nota_nsClick(b_numero_nota_ns);
+}
 
 void TF_Nota_Entrada_Detalhe_Documentos_Novo::Limpa()
 {

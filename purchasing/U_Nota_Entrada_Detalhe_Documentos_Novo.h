@@ -67,6 +67,16 @@ public:
     void edt_numero_nota_neExit(platform::ui::Component* Sender);
     void edt_romaneio_nsExit(platform::ui::Component* Sender);
     void edt_numero_nota_nsExit(platform::ui::Component* Sender);
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action);
+    // Entering a search edit remembers its value and forgets the last search; F3 presses its search button.
+    void edt_fornecedor_cliente_neEnter(platform::ui::Component* Sender);
+    void edt_numero_nota_neEnter(platform::ui::Component* Sender);
+    void edt_romaneio_nsEnter(platform::ui::Component* Sender);
+    void edt_numero_nota_nsEnter(platform::ui::Component* Sender);
+    void edt_fornecedor_cliente_neKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void edt_numero_nota_neKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void edt_romaneio_nsKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void edt_numero_nota_nsKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     // Relates what the active tab names; false after the refusal, with nothing written.
     bool Grava();
 
@@ -78,6 +88,7 @@ private:
                                                                    platform::ui::Component*));
     void Pesquisa(platform::ui::Edit* Campo, const std::string& SQL, int Coluna);
     bool Mudou(platform::ui::Edit* Campo);
+    void Entra(platform::ui::Edit* Campo);
     void Limpa();
     void FocaPrimeiro();
     double SequencialNota() const;
