@@ -336,9 +336,6 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::PreparaImpressao(bool Guia, const 
         MessageDlg(kSemProdutos, MsgDlgType::Error, mbOK);
         platform::db::Abort();
     }
-    // Each press decides anew whether the consignee prints as "DIVERSOS".
-    ImprimeDiversos = false;
-    ChecouDiversos = false;
     RDprint1.OpcoesPreview.Preview = Previa;
     if (Guia) {
         RDprint1.TamanhoQteLinhas = 44;

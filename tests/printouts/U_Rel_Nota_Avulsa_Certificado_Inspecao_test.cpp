@@ -219,6 +219,20 @@ TEST_F(FormTest, DiversosIsDecidedOncePerPressFromBothColumns)
     }
 }
 
+TEST_F(FormTest, ALaterPressKeepsTheDiversosDecisionOfTheOneBefore)
+{
+    Produtos(1);
+    Configura("ex_impressao_certificado_sanitario_avulso_drovane", "");
+    Abre();
+    Imprime(1);
+    EXPECT_TRUE(form->ChecouDiversos);
+    EXPECT_EQ(Paginas().at(0).Text().find("DIVERSOS"), std::string::npos);
+    // What the press before decided stands for the next one on the same form.
+    form->ImprimeDiversos = true;
+    Imprime(1);
+    EXPECT_NE(Paginas().at(0).Text().find("DIVERSOS"), std::string::npos);
+}
+
 TEST_F(FormTest, RemoveCharBlanksBreaksWithinTheTrimmedLength)
 {
     auto& f = Abre();
