@@ -336,7 +336,7 @@ public:
     IXMLNode AddItem(int position);
 
     const std::string& GetItemTag() const { return itemTag_; }
-    const std::string& GetItemNamespaceURI() const { return itemNamespaceURI_; }
+    std::string_view GetItemNamespaceURI() const { return itemNamespaceURI_; }
 
 protected:
     TXMLNode* ItemAs(int index, const ClassInfo& cls);
@@ -352,7 +352,10 @@ private:
     void RemoveItem(TXMLNode* item);
 
     std::string itemTag_;
-    std::string itemNamespaceURI_;
+    // A text of the document or of the binding, which live as long as the collection, or the
+    // caller's text kept in ownNamespaceURI_.
+    std::string_view itemNamespaceURI_;
+    std::string ownNamespaceURI_;
     const ClassInfo* itemClass_ = nullptr;
     std::vector<TXMLNode*> items_;
     TXMLNodeCollection* nextField_ = nullptr;

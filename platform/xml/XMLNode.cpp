@@ -476,8 +476,12 @@ void TXMLNode::RegisterChildNode(const std::string& tag, const ClassInfo& cls, c
 IXMLNodeCollection TXMLNode::CreateCollection(const ClassInfo& cls, const std::string& itemTag,
                                               const std::string& itemNamespaceURI)
 {
-    return std::shared_ptr<TXMLNodeCollection>(document_->shared_from_this(),
-                                               MakeCollection(cls, itemTag, itemNamespaceURI));
+    TXMLNodeCollection* collection = MakeCollection(cls, itemTag, itemNamespaceURI);
+    if (!itemNamespaceURI.empty()) {
+        collection->ownNamespaceURI_ = itemNamespaceURI;
+        collection->itemNamespaceURI_ = collection->ownNamespaceURI_;
+    }
+    return std::shared_ptr<TXMLNodeCollection>(document_->shared_from_this(), collection);
 }
 
 TXMLNodeCollection* TXMLNode::MakeCollection(const ClassInfo& cls, std::string_view itemTag,
@@ -496,9 +500,9 @@ TXMLNodeCollection* TXMLNode::MakeCollection(const ClassInfo& cls, std::string_v
     collection->owner_ = owner;
     collection->itemTag_.assign(itemTag);
     const bool named = owner->dom_->type == XML_ELEMENT_NODE || owner->dom_->type == XML_ATTRIBUTE_NODE;
-    collection->itemNamespaceURI_.assign(!itemNamespaceURI.empty() ? itemNamespaceURI
-                                         : named                   ? dom::NamespaceOf(owner->dom_)
-                                                                   : std::string_view());
+    collection->itemNamespaceURI_ = !itemNamespaceURI.empty() ? itemNamespaceURI
+                                    : named                    ? dom::NamespaceOf(owner->dom_)
+                                                               : std::string_view();
     collection->itemClass_ = cls.itemClass;
     TXMLNodeCollection** last = &owner->firstField_;
     while (*last)
@@ -975,7 +979,8 @@ void TXMLNodeCollection::AfterConstruction()
             itemClass_ = member.cls;
         }
     }
-    itemNamespaceURI_ = GetNamespaceURI();
+    itemNamespaceURI_ = dom_->type == XML_ELEMENT_NODE || dom_->type == XML_ATTRIBUTE_NODE ? dom::NamespaceOf(dom_)
+                                                                                          : std::string_view();
 }
 
 bool TXMLNodeCollection::IsItem(xmlNode* child)

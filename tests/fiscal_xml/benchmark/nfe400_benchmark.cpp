@@ -12,7 +12,9 @@
 // Usage: nfe400_benchmark FIXTURE_FOLDER [--smoke]; --smoke reads 10 and 100 items once
 // and judges no time, so that a noisy machine can run it as a test.
 // With --profile COUNT full|bare it only parses and reads that file five times each, for an
-// instruction count under a profiler.
+// instruction count under a profiler. With --memory COUNT full|bare it tells the peak memory of
+// one bare parse and of one read of that file, each in a child process of its own, above an idle
+// child (each of the two reads the text it was given, and so counts its pages).
 // With --command TALVO_HOST it times instead `talvo-host nfe FILE --json` on a file of 10 items
 // against `xmllint --noout FILE`, the two run in turn, and judges the ratio of their medians
 // (processor time of each child, which a loaded machine slows alike): at most 2.
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -238,6 +241,32 @@ Run RunCommand(const std::vector<std::string>& words)
             static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6};
 }
 
+// The peak resident memory of a child process that runs the work, in kB.
+long PeakKilobytes(const std::function<void()>& work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the measured child failed");
+    return usage.ru_maxrss;
+}
+
+int ComparePeakMemory(const std::string& text)
+{
+    const long held = PeakKilobytes([] {});
+    const long bare = PeakKilobytes([&] { BareParse(text); });
+    const long read = PeakKilobytes([&] { ReadEveryField(text); });
+    std::printf("peak kB above an idle child: compact parse %ld, read %ld (%.2fx)\n", bare - held, read - held,
+                static_cast<double>(read - held) / static_cast<double>(bare - held));
+    return 0;
+}
+
 int CompareCommand(const std::string& fixture, const std::string& host)
 {
     const std::filesystem::path folder =
@@ -281,6 +310,8 @@ int main(int argc, char** argv)
     const std::string fixture = Fixture(argv[1]);
     if (argc > 3 && std::string(argv[2]) == "--command")
         return CompareCommand(fixture, argv[3]);
+    if (argc > 4 && std::string(argv[2]) == "--memory")
+        return ComparePeakMemory(WithItems(fixture, std::stoi(argv[3]), std::string(argv[4]) == "full"));
     if (argc > 4 && std::string(argv[2]) == "--profile") {
         const std::string text = WithItems(fixture, std::stoi(argv[3]), std::string(argv[4]) == "full");
         for (int i = 0; i < 5; ++i) {

@@ -452,6 +452,20 @@ TEST(XMLBinding, CollectionWithoutItemTagRefusesAdd)
     EXPECT_EQ(ErrorOf([&] { bare->AddItem(-1); }), "A propriedade ItemTag não foi definida");
 }
 
+TEST(XMLBinding, ACollectionKeepsTheNamespaceItWasMadeWith)
+{
+    IXMLDocument document = Load("<order xmlns=\"urn:test:order\" xmlns:x=\"urn:test:other-namespace\">"
+                                 "<x:tag>a</x:tag><tag>b</tag><x:tag>c</x:tag></order>");
+    auto root = order::GetOrder(document);
+    IXMLNodeCollection other =
+        root->CreateCollection(order::TXMLTagList::Info, "x:tag", std::string("urn:test:") + "other-namespace");
+    ASSERT_EQ(other->GetCount(), 2);
+    EXPECT_EQ(other->GetNode(1)->GetText(), "c");
+    EXPECT_EQ(other->AddItem(-1)->GetNamespaceURI(), "urn:test:other-namespace");
+    EXPECT_EQ(other->GetItemNamespaceURI(), "urn:test:other-namespace");
+    EXPECT_EQ(other->GetCount(), 3);
+}
+
 TEST(XMLBinding, MemberInItsOwnNamespaceBindsAndIsCreatedDeclaringIt)
 {
     auto root = order::GetOrder(Load(kOrder));
