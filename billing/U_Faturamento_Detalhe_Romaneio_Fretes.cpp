@@ -10,6 +10,7 @@
 #include "core/U_Login_Confirmacao.h"
 #include "core/U_TALVO.h"
 #include "platform/text/Currency.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
@@ -821,7 +822,7 @@ void TF_Faturamento_Detalhe_Romaneio::Q_PedidoFreteAfterPost(Dataset& D)
     if (EmEdicao(romaneio)) {
         GravaEReedita();
         const Variant total = Q_PedidoFrete.FieldByName("DESPESA_ADICIONAL_TOTAL").AsVariant();
-        if (total.AsFloat() != romaneio.FieldByName("DESPESA_ADICIONAL_PEDIDO").AsFloat()) {
+        if (!platform::text::SameCents(total.AsFloat(), romaneio.FieldByName("DESPESA_ADICIONAL_PEDIDO").AsFloat())) {
             romaneio.FieldByName("DESPESA_ADICIONAL_PEDIDO").SetValue(total);
             romaneio.FieldByName("DESPESA_ADICIONAL_FRETE").SetValue(total);
             AtualizaFretePedidos();
