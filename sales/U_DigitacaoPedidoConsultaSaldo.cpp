@@ -36,7 +36,7 @@ std::vector<std::string> ConsultaEstoque(const std::vector<std::string>& Lado)
     return sql;
 }
 
-// A region or team typed in the list's search must be a whole number; else a message and no query.
+// A region typed in the list's search must be a whole number; else a message and no query.
 bool CodigoValido(const std::string& Texto, const std::string& Nome, double& Codigo)
 {
     if (platform::text::TryStrToFloat(Texto, Codigo) && Codigo == static_cast<double>(static_cast<long long>(Codigo)))
@@ -155,10 +155,8 @@ void TF_DigitacaoPedidoConsultaSaldo::FormShow(Component* Sender)
         Q_ConsultaEstoqueR.ParamByName("REGIAO_VENDA").SetAsFloat(regiao);
         Q_ConsultaEstoqueR.Open();
     } else if (vFiltro_digitacao_pedido == "E") {
+        // The team goes as the text typed: one no team has lists nothing.
         const std::string equipe = platform::text::Trim(F_DigitacaoPedido->EqpVenda());
-        double codigo = 0;
-        if (!equipe.empty() && !CodigoValido(equipe, "Equipe de Venda", codigo))
-            return;
         DBGrid1->SetDataSource(&DS_ConsultaEstoqueE);
         Q_ConsultaEstoqueE.Close();
         Q_ConsultaEstoqueE.ParamByName("CODIGO_EMPRESA").SetValue(empresa);

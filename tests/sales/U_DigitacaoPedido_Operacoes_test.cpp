@@ -364,3 +364,35 @@ TEST_F(OperacoesPedidoTest, TheStockBalanceListsTheRegionsProductsAndRefusesAnUn
     });
     lista->B_Pesquisa_Principal->Click();
 }
+
+// By sales team: the team typed in the list's search goes as text; one no team has lists nothing,
+// without a message.
+TEST_F(OperacoesPedidoTest, TheStockBalanceOfASalesTeamTakesTheTeamAsTyped)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E'");
+    db.Insert("TALVO_VEN.EQUIPE_VENDA", {{"ID_EQUIPE_VENDA", 9}, {"CODIGO_EQUIPE_VENDA", 5}, {"DESCRICAO", "Varejo"}});
+    db.Insert("TALVO_VEN.DISPONIBILIDADE_VENDA", {{"ID_DISPONIBILIDADE_VENDA", 1}, {"CODIGO_EMPRESA", 1}, {"DATA", Variant(Hoje())}});
+    db.Insert("TALVO_VEN.DISPONIBILIDADE_PRODUTO",
+              {{"ID_DISPONIBILIDADE_PRODUTO", 71}, {"ID_DISPONIBILIDADE_VENDA", 1}, {"SEQUENCIAL_PRODUTO", 71}});
+    db.Insert("TALVO_VEN.DISPONIBILIDADE_EQUIPE_VENDA", {{"ID_DISPONIBILIDADE_PRODUTO", 71}, {"ID_EQUIPE_VENDA", 9},
+                                                         {"QUANTIDADE_INICIAL", 40}, {"VENDIDO", 15}});
+    Lista();
+    lista->ComboCampo->select_item(5);  // Equipe de Venda
+    const std::pair<const char*, const char*> casos[] = {{"5", "000071-Picanha|5 - Varejo|40|25"}, {"X", ""}};
+    for (const auto& [equipe, esperado] : casos) {
+        lista->Word_Search->set_text(equipe);
+        driver.OnModal("F_DigitacaoPedidoConsultaSaldo", [esperado](Form& form) {
+            auto& c = static_cast<TF_DigitacaoPedidoConsultaSaldo&>(form);
+            auto& q = c.Q_ConsultaEstoqueE;
+            EXPECT_TRUE(q.Active());
+            EXPECT_EQ(c.DBGrid1->DataSource(), &c.DS_ConsultaEstoqueE);
+            std::string linhas;
+            for (q.First(); !q.Eof(); q.Next())
+                linhas += q.FieldByName("DESCRICAO_PRODUTO").AsString() + "|" + q.FieldByName("EQUIPE_VENDA").AsString() +
+                          "|" + q.FieldByName("ESTOQUE").AsString() + "|" + q.FieldByName("DISPONIVEL").AsString();
+            EXPECT_EQ(linhas, esperado);
+            form.Close();
+        });
+        lista->B_Pesquisa_Principal->Click();
+    }
+}
