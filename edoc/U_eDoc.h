@@ -684,6 +684,7 @@ public:
     void verificarViagemRomaneio(int romaneio);
     void Q_RomaneioAfterScroll(platform::db::Dataset& DataSet);
     void Q_ViagemAfterOpen(platform::db::Dataset& DataSet);
+    void Q_CteAfterOpen(platform::db::Dataset& DataSet);
     void habilitaEdoc_Nfe_Cte(int romaneio);
     void atualizarAbaAtiva();
     void posicionaLegendaImpressao(const char* Legenda, int Left);

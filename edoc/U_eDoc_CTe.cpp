@@ -112,8 +112,9 @@ void TF_eDoc::CriaControlesCTe()
     for (auto [lista, upd] : {std::pair{&Q_Cte, &UpdCTe}, std::pair{&Q_Viagem, &Upd_Viagem}}) {
         lista->SetCachedUpdates(true);
         lista->UpdateObject = upd;
-        lista->AfterOpen = [this](platform::db::Dataset& d) { Q_ViagemAfterOpen(d); };
     }
+    Q_Cte.AfterOpen = [this](platform::db::Dataset& d) { Q_CteAfterOpen(d); };
+    Q_Viagem.AfterOpen = [this](platform::db::Dataset& d) { Q_ViagemAfterOpen(d); };
     // A tick posted in either grid sets the buttons from the selection.
     Q_Viagem.AfterPost = [this](platform::db::Dataset&) { cxGridDBTViagemSelPropertiesEditValueChanged(GridViagem); };
     Q_Cte.AfterPost = [this](platform::db::Dataset&) { cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(GridCTe); };
@@ -169,12 +170,25 @@ void TF_eDoc::cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(Component*)
         habilitarBotoesSelecaoCTe();
 }
 
-// Also the loose CT-e list's handler: both lists show the same values.
-void TF_eDoc::Q_ViagemAfterOpen(platform::db::Dataset& DataSet)
+namespace {
+
+void FormataValoresListaCTe(platform::db::Dataset& DataSet, std::initializer_list<const char*> Campos)
 {
-    for (const char* campo : {"VALOR_PRESTACAO_SERVICO_TOTAL", "VALOR_TOTAL_CARGA"})
+    for (const char* campo : Campos)
         if (auto* f = DataSet.FindField(campo))
             f->DisplayFormat = "#,0.00";
+}
+
+}
+
+void TF_eDoc::Q_CteAfterOpen(platform::db::Dataset& DataSet)
+{
+    FormataValoresListaCTe(DataSet, {"VALOR_PREST_SERVICO_TOTAL", "VALOR_PRESTACAO_SERVICO_TOTAL", "VALOR_TOTAL_CARGA"});
+}
+
+void TF_eDoc::Q_ViagemAfterOpen(platform::db::Dataset& DataSet)
+{
+    FormataValoresListaCTe(DataSet, {"VALOR_TOTAL_CARGA", "VALOR_PRESTACAO_SERVICO_TOTAL"});
 }
 
 void TF_eDoc::Q_RomaneioAfterScroll(platform::db::Dataset& DataSet)
