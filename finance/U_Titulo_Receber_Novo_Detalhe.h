@@ -376,6 +376,7 @@ public:
     void DBEdit27Exit(platform::ui::Component* Sender);
     void DBEdit17Change(platform::ui::Component* Sender);
     void DBEdit17Exit(platform::ui::Component* Sender);
+    void b_bancoClick(platform::ui::Component* Sender);
     void b_conta_correnteClick(platform::ui::Component* Sender);
     platform::text::Variant pesquisaContaCorrente(int ColunaRetorno);
     void LimpaContaCorrente();

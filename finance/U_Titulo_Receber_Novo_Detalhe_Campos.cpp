@@ -110,17 +110,20 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaPesquisas()
                   " WHERE DESCRICAO LIKE :WordSearch"},
                  1, true, &Self::DBEdit8Exit);
     });
-    b_banco = botao("b_banco", DBE_Banco, [this] {
-        Pesquisa(DBE_Banco, "CODIGO_BANCO",
-                 {"SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM TALVO_FIN.BANCO WHERE NOME LIKE :WordSearch"}, 2,
-                 true, &Self::DBEdit27Exit);
-    });
+    b_banco = botao("b_banco", DBE_Banco, [this] { b_bancoClick(b_banco); });
     b_conta_corrente = botao("b_conta_corrente", DBE_Conta, [this] { b_conta_correnteClick(b_conta_corrente); });
     b_indice = botao("b_indice", DBE_Indice, [this] {
         Pesquisa(DBE_Indice, "CODIGO_INDICE",
                  {"SELECT DESCRICAO \"Descricao\", CODIGO_INDICE \"Código\" FROM TALVO_FIN.INDICE"}, 2, false,
                  &Self::DBEdit13Exit);
     });
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_bancoClick(Component*)
+{
+    Pesquisa(DBE_Banco, "CODIGO_BANCO",
+             {"SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM TALVO_FIN.BANCO WHERE NOME LIKE :WordSearch"}, 2, true,
+             &TF_Titulo_Receber_Novo_Detalhe::DBEdit27Exit);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::Pesquisa(DBEdit* Edit, const char* Coluna, const std::vector<std::string>& Linhas,
