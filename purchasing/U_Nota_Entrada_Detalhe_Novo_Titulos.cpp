@@ -1318,6 +1318,7 @@ void AbaFinanceiro::ExcluiTituloDaNota()
                      {"p_codigo_empresa", empresa}});
             Cabecalho_.MainTable = &Lista_.Q_Nota_Entrada;
             AbreTitulos();
+            Cabecalho_.habilitaDesabilitaCampos();
         });
 }
 

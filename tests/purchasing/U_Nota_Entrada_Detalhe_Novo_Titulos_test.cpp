@@ -424,6 +424,23 @@ TEST_F(TitulosNotaEntradaTest, DeletingAnOwnPayableAsksAndRefreshesTheTaxTitles)
     EXPECT_TRUE(Aba().b_exclui_vencimento->Enabled);
 }
 
+// The header's key fields, locked while the invoice has payables, open again once its last own payable is deleted.
+TEST_F(TitulosNotaEntradaTest, DeletingTheLastOwnPayableUnlocksTheHeadersKeyFields)
+{
+    Abre(10, 1000);
+    Titulo(87, "M", 1000, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)}});
+    Aba().AbreTitulos();
+    Cabecalho().habilitaDesabilitaCampos();
+    ASSERT_FALSE(Cabecalho().DBEdit1->Enabled);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+    Aba().b_exclui_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Aba().Q_Titulo_Pagar.RecordCount(), 0);
+    EXPECT_TRUE(Cabecalho().DBEdit1->Enabled);
+    EXPECT_TRUE(Cabecalho().DBEdtSerie->Enabled);
+}
+
 TEST_F(TitulosNotaEntradaTest, ATitleOutsideTheUsersCompaniesIsRefusedForChangeAndRemoval)
 {
     Abre(10, 1000);
