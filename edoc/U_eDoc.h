@@ -950,7 +950,11 @@ public:
     bool ValidarSelecaoImpressao();
     void AtribuiPropriedadesImpressora();
     void CriaNovoReport();
+    void RemoverFontesNota();
     void PrepararFontesNota(double id_nota_fiscal);
+    void Q_NotaFiscalAfterScroll(platform::db::Dataset& DataSet);
+    void BtnCancelaIntegralClick(platform::ui::Component* Sender);
+    void BtnCancelaFormularioClick(platform::ui::Component* Sender);
     // The pipelines a stored layout reads, by their names ("RBpp_NotaFiscal", "RBpp_ItemNota").
     platform::report::DataPipeline* FonteNota(const std::string& Nome);
     void SetarNotaImpressa(double id_nota_fiscal);

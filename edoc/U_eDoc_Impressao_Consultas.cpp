@@ -117,8 +117,8 @@ void TF_eDoc::CriaControlesImpressao()
     btnComprovante->OnClick = [this](Component* s) { btnComprovanteClick(s); };
     btnComprovantePy->OnClick = [this](Component* s) { btnComprovanteClick(s); };
     btnImprimeNota->OnClick = [this](Component* s) { btnImprimeNotaClick(s); };
-    BtnCancelaIntegral->OnClick = [this](Component*) { cancelarImpressao(0); };
-    BtnCancelaFormulario->OnClick = [this](Component*) { cancelarImpressao(1); };
+    BtnCancelaIntegral->OnClick = [this](Component* s) { BtnCancelaIntegralClick(s); };
+    BtnCancelaFormulario->OnClick = [this](Component* s) { BtnCancelaFormularioClick(s); };
     // The documents printout of the print panel is the console's own "Documentos".
     btnDocumentosPy->OnClick = [this](Component* s) {
         if (btnDocumentos->OnClick)

@@ -51,13 +51,26 @@ void TF_eDoc::MontaConsultasLayout()
         "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
         " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
         " ORDER BY I.ID_ITEM_SAIDA_PRODUTO"});
-    Q_NotaFiscal.AfterScroll = [this](platform::db::Dataset& d) {
-        Q_ItemNota.Close();
-        Q_ItemNota.ParamByName("id_nota_fiscal").SetValue(d.FieldByName("ID_NOTA_FISCAL").AsVariant());
-        Q_ItemNota.Open();
-    };
+    Q_NotaFiscal.AfterScroll = [this](platform::db::Dataset& d) { Q_NotaFiscalAfterScroll(d); };
     ppQ_Reports.SQL().SetStrings(
         {"SELECT * FROM TALVO_FIS.LAYOUT_NOTA_FISCAL WHERE ID_LAYOUT_NOTA_FISCAL = :ID_LAYOUT_NOTA_FISCAL"});
+}
+
+void TF_eDoc::Q_NotaFiscalAfterScroll(platform::db::Dataset& DataSet)
+{
+    Q_ItemNota.Close();
+    Q_ItemNota.ParamByName("id_nota_fiscal").SetValue(DataSet.FieldByName("ID_NOTA_FISCAL").AsVariant());
+    Q_ItemNota.Open();
+}
+
+void TF_eDoc::BtnCancelaIntegralClick(Component*)
+{
+    cancelarImpressao(0);
+}
+
+void TF_eDoc::BtnCancelaFormularioClick(Component*)
+{
+    cancelarImpressao(1);
 }
 
 void TF_eDoc::btnImprimeNotaClick(Component*)
@@ -105,9 +118,13 @@ void TF_eDoc::CriaNovoReport()
         CurrentReport->printer = impressoraPreferida();
 }
 
-void TF_eDoc::PrepararFontesNota(double id_nota_fiscal)
+void TF_eDoc::RemoverFontesNota()
 {
     fontesNota_.clear();
+}
+
+void TF_eDoc::PrepararFontesNota(double id_nota_fiscal)
+{
     Q_NotaFiscal.Close();
     Q_NotaFiscal.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota_fiscal));
     Q_NotaFiscal.Open();
@@ -172,6 +189,7 @@ void TF_eDoc::ImprimirNotasLayout(Query& Notas)
     for (Notas.First(); !Notas.Eof(); Notas.Next()) {
         const double id = Notas.FieldByName("ID_NOTA_FISCAL").AsFloat();
         CriaNovoReport();
+        RemoverFontesNota();
         PrepararFontesNota(id);
         const Variant layout = Q_NotaFiscal.FieldByName("ID_LAYOUT_NOTA_FISCAL").AsVariant();
         ppQ_Reports.Close();
