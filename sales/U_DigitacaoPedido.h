@@ -61,6 +61,8 @@ public:
     platform::db::Query& Q_Funcionario = Own<platform::db::Query>("Q_Funcionario", "Data_Base");
     // The return-occurrence reports an order re-bills; such an order is never cancelled.
     platform::db::Query& Q_VerificaBoletimOcorrencia = Own<platform::db::Query>("Q_VerificaBoletimOcorrencia", "Data_Base");
+    // The order's invoices not cancelled, as QUANTIDADE.
+    platform::db::Query& Q_Nota_Saida = Own<platform::db::Query>("Q_Nota_Saida", "Data_Base");
     platform::db::Query& Q_ItemPedido = Own<platform::db::Query>("Q_ItemPedido", "Data_Base");
     platform::db::DataSource& DS_ItemPedido = Own<platform::db::DataSource>("DS_ItemPedido", &Q_ItemPedido);
     platform::db::Query& Q_Observacoes = Own<platform::db::Query>("Q_Observacoes", "Data_Base");

@@ -109,11 +109,13 @@ void TF_DigitacaoPedido::B_CancelaClick(Component*)
         return;
     }
     if (MainTable.FieldByName("CONDICAO_PEDIDO").AsString() == "FATURADO") {
-        const Variant notas = U_TALVO::PrimeiroValor(
+        Q_Nota_Saida.Close();
+        Q_Nota_Saida.SQL().SetStrings(
             {"SELECT /*PRG# 0263*/ COUNT(*) QUANTIDADE FROM TALVO_MAT.NOTA_SAIDA ",
-             " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND NVL(SITUACAO, ' ') <> 'C'"},
-            {{"SEQUENCIAL_PEDIDO", pedido}});
-        if (notas.AsInteger() > 0) {
+             " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND NVL(SITUACAO, ' ') <> 'C'"});
+        Q_Nota_Saida.ParamByName("SEQUENCIAL_PEDIDO").SetValue(pedido);
+        Q_Nota_Saida.Open();
+        if (Q_Nota_Saida.FieldByName("QUANTIDADE").AsInteger() > 0) {
             Aviso("É necessário cancelar a(s) nota(s) referente(s) a este pedido! ");
             return;
         }
