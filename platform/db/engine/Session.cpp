@@ -538,9 +538,13 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
         sqlite3_stmt* s;
         ~ResetGuard() { sqlite3_reset(s); }
     } guard{statement};
-    for (std::size_t i = 0; i < rewritten.binds.size(); ++i)
-        BindParameter(statement, static_cast<int>(i + 1), i < prepared.bindFits.size() ? prepared.bindFits[i] : nullptr,
-                      binds(rewritten.binds[i], i));
+    // the lists read once: a wide write binds hundreds of values
+    const std::string* names = rewritten.binds.data();
+    const std::size_t parameters = rewritten.binds.size();
+    const ColumnFit* const* fits = prepared.bindFits.data();
+    const std::size_t fitted = prepared.bindFits.size();
+    for (std::size_t i = 0; i < parameters; ++i)
+        BindParameter(statement, static_cast<int>(i + 1), i < fitted ? fits[i] : nullptr, binds(names[i], i));
 
     if (!prepared.columnsRead) {
         const int count = sqlite3_column_count(statement);
