@@ -324,6 +324,24 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     Q_Pedidos.SQL().SetStrings({"SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO ",
                                 " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND SITUACAO = 'A' ",
                                 " ORDER BY SEQUENCIAL_PEDIDO "});
+    Q_Produto.SQL().SetStrings({"SELECT SEQUENCIAL_PRODUTO FROM TALVO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO "});
+    Q_ItemPedido.SQL().SetStrings({"SELECT SEQUENCIAL_ITEM_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO ",
+                                   " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO "});
+    Q_Ins_ItemPedidoLote.SQL().SetStrings(
+        {"INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, ID_LOTE, PESO, ",
+         "  NUMERO_CAIXA, DATA_PRODUCAO, SEQUENCIAL_PRODUTO, QUANTIDADE, DATA_MOVIMENTACAO, PESO_EMBALAGEM, ",
+         "  SEQUENCIAL_PEDIDO) ",
+         "VALUES (TALVO_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL, :SEQUENCIAL_ITEM_PEDIDO, :ID_LOTE, :PESO, ",
+         "        :NUMERO_CAIXA, :DATA_PRODUCAO, :SEQUENCIAL_PRODUTO, :QUANTIDADE, :DATA_MOVIMENTACAO, ",
+         "        :PESO_EMBALAGEM, :SEQUENCIAL_PEDIDO) "});
+    Q_Atualiza_Item_Pedido.SQL().SetStrings(
+        {"BEGIN ",
+         "  UPDATE TALVO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; ",
+         "  FOR R IN (SELECT SEQUENCIAL_ITEM_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO ",
+         "             WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) LOOP ",
+         "    TALVO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:SEQUENCIAL_PEDIDO, R.SEQUENCIAL_ITEM_PEDIDO); ",
+         "  END LOOP; ",
+         "END; "});
 
     btnEncerrar->OnClick = [this](Component* Sender) { btnEncerrarClick(Sender); };
     btnObterPeso->OnClick = [this](Component* Sender) { btnObterPesoClick(Sender); };
@@ -1092,52 +1110,45 @@ void TF_Faturamento_Detalhe_Romaneio::b_ImportaPesosClick(Component*)
     // 3. The lots, the shipped marks and the items recomputed from their lots, in one transaction.
     {
         platform::db::Transaction transacao(Q_Item_Pedido.GetDatabase());
-        for (const auto& caixa : caixas) {
-            WithQuery(kBanco, [&](Query& q) {
-                q.SQL().Add("INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, ID_LOTE, PESO, ");
-                q.SQL().Add("  NUMERO_CAIXA, DATA_PRODUCAO, SEQUENCIAL_PRODUTO, QUANTIDADE, DATA_MOVIMENTACAO, PESO_EMBALAGEM, ");
-                q.SQL().Add("  SEQUENCIAL_PEDIDO) ");
-                q.SQL().Add("SELECT TALVO_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL, I.SEQUENCIAL_ITEM_PEDIDO, :ID_LOTE, :PESO, ");
-                q.SQL().Add("       :NUMERO_CAIXA, :DATA_PRODUCAO, PR.SEQUENCIAL_PRODUTO, :QUANTIDADE, :DATA_MOVIMENTACAO, ");
-                q.SQL().Add("       :PESO_EMBALAGEM, I.SEQUENCIAL_PEDIDO ");
-                q.SQL().Add("  FROM TALVO_VEN.ITEM_PEDIDO I ");
-                q.SQL().Add("  JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ");
-                q.SQL().Add(" WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND PR.CODIGO_PRODUTO = :CODIGO_PRODUTO ");
-                q.ParamByName("ID_LOTE").SetAsString(caixa.IdLote);
-                q.ParamByName("PESO").SetAsFloat(caixa.Peso);
-                q.ParamByName("NUMERO_CAIXA").SetAsString(caixa.NumeroCaixa);
-                q.ParamByName("DATA_PRODUCAO").SetAsDateTime(caixa.DataProducao);
-                q.ParamByName("QUANTIDADE").SetAsFloat(caixa.Quantidade);
-                q.ParamByName("DATA_MOVIMENTACAO").SetAsDateTime(platform::text::Now());
-                q.ParamByName("PESO_EMBALAGEM").SetAsFloat(caixa.PesoEmbalagem);
-                q.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(caixa.SequencialPedido);
-                q.ParamByName("CODIGO_PRODUTO").SetAsFloat(std::stod(caixa.CodigoProduto));
-                q.ExecSQL();
-                if (q.RowsAffected() != 1)
-                    throw std::runtime_error("Pedido " + std::to_string(std::llround(caixa.SequencialPedido)) +
-                                             " sem item do produto " + caixa.CodigoProduto + " (caixa " +
-                                             caixa.NumeroCaixa + ")");
-            });
-        }
+        for (const auto& caixa : caixas)
+            InsereLotePesos(caixa);
         lblStatus->Caption = "Atualizando dados nos pedidos...";
         for (const auto& arquivo : arquivos) {
-            const double pedido = std::stod(arquivo.stem().string());
-            WithQuery(kBanco, [&](Query& q) {
-                q.SQL().Add("BEGIN ");
-                q.SQL().Add("  UPDATE TALVO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; ");
-                q.SQL().Add("  FOR R IN (SELECT SEQUENCIAL_ITEM_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO ");
-                q.SQL().Add("             WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) LOOP ");
-                q.SQL().Add("    TALVO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:SEQUENCIAL_PEDIDO, R.SEQUENCIAL_ITEM_PEDIDO); ");
-                q.SQL().Add("  END LOOP; ");
-                q.SQL().Add("END; ");
-                q.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(pedido);
-                q.ExecSQL();
-            });
+            Q_Atualiza_Item_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(std::stod(arquivo.stem().string()));
+            Q_Atualiza_Item_Pedido.ExecSQL();
         }
         transacao.Commit();
     }
     lblStatus->Caption = "";
     AbreItens();
+}
+
+// One box line: its product by code, the order's item of that product, and the lot row.
+void TF_Faturamento_Detalhe_Romaneio::InsereLotePesos(const U_Faturamento_Detalhe_Romaneio::CaixaPesos& Caixa)
+{
+    Q_Produto.Close();
+    Q_Produto.ParamByName("CODIGO_PRODUTO").SetAsFloat(std::stod(Caixa.CodigoProduto));
+    Q_Produto.Open();
+    Q_ItemPedido.Close();
+    Q_ItemPedido.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(Caixa.SequencialPedido);
+    Q_ItemPedido.ParamByName("SEQUENCIAL_PRODUTO").SetValue(Q_Produto.IsEmpty() ? Variant::Null()
+                                                                                 : Q_Produto.Fields()[0].AsVariant());
+    Q_ItemPedido.Open();
+    if (Q_ItemPedido.IsEmpty())
+        throw std::runtime_error("Pedido " + std::to_string(std::llround(Caixa.SequencialPedido)) +
+                                 " sem item do produto " + Caixa.CodigoProduto + " (caixa " + Caixa.NumeroCaixa + ")");
+    auto& q = Q_Ins_ItemPedidoLote;
+    q.ParamByName("SEQUENCIAL_ITEM_PEDIDO").SetValue(Q_ItemPedido.Fields()[0].AsVariant());
+    q.ParamByName("ID_LOTE").SetAsString(Caixa.IdLote);
+    q.ParamByName("PESO").SetAsFloat(Caixa.Peso);
+    q.ParamByName("NUMERO_CAIXA").SetAsString(Caixa.NumeroCaixa);
+    q.ParamByName("DATA_PRODUCAO").SetAsDateTime(Caixa.DataProducao);
+    q.ParamByName("SEQUENCIAL_PRODUTO").SetValue(Q_Produto.Fields()[0].AsVariant());
+    q.ParamByName("QUANTIDADE").SetAsFloat(Caixa.Quantidade);
+    q.ParamByName("DATA_MOVIMENTACAO").SetAsDateTime(platform::text::Now());
+    q.ParamByName("PESO_EMBALAGEM").SetAsFloat(Caixa.PesoEmbalagem);
+    q.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(Caixa.SequencialPedido);
+    q.ExecSQL();
 }
 
 // ---- weighing ticket

@@ -40,6 +40,11 @@ public:
     platform::db::UpdateSQL& UpdateSQLCertificado = Own<platform::db::UpdateSQL>("UpdateSQLCertificado");
     platform::db::DataSource& DS_Certificado = Own<platform::db::DataSource>("DS_Certificado", &Q_Certificado);
     platform::db::Query& Q_Pedidos = Own<platform::db::Query>("Q_Pedidos", "Data_Base");
+    // The weights file import: product and item of a box line, the lot row, the items recomputed.
+    platform::db::Query& Q_Produto = Own<platform::db::Query>("Q_Produto", "Data_Base");
+    platform::db::Query& Q_ItemPedido = Own<platform::db::Query>("Q_ItemPedido", "Data_Base");
+    platform::db::Query& Q_Ins_ItemPedidoLote = Own<platform::db::Query>("Q_Ins_ItemPedidoLote", "Data_Base");
+    platform::db::Query& Q_Atualiza_Item_Pedido = Own<platform::db::Query>("Q_Atualiza_Item_Pedido", "Data_Base");
     platform::db::Query& Q_Cliente = Own<platform::db::Query>("Q_Cliente", "Data_Base");
     platform::db::Query& Q_ModalidadePadrao = Own<platform::db::Query>("Q_ModalidadePadrao", "Data_Base");
     platform::db::DataSource& DS_ModalidadePadrao =
@@ -181,6 +186,7 @@ public:
     void B_GravaClick(platform::ui::Component* Sender) override;
     void btnEncerrarClick(platform::ui::Component* Sender);
     void b_ImportaPesosClick(platform::ui::Component* Sender);
+    void InsereLotePesos(const U_Faturamento_Detalhe_Romaneio::CaixaPesos& Caixa);
     void CheckBox1Click(platform::ui::Component* Sender);
     void btn_AdicionaClick(platform::ui::Component* Sender);
     void DBGrid2ColExit(platform::ui::Component* Sender);
