@@ -139,16 +139,55 @@ bool SameNamespace(std::string_view a, std::string_view b)
     return true;
 }
 
+namespace {
+
+// Set once the thread's kept blocks are freed, for an arena let go later in the thread's exit.
+thread_local bool arenaBlocksGone = false;
+
+// The blocks of arenas let go, for the thread's next documents: at most 4 MB.
+struct KeptArenaBlocks {
+    static constexpr std::size_t kKept = 128;
+    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    ~KeptArenaBlocks() { arenaBlocksGone = true; }
+};
+
+KeptArenaBlocks& KeptBlocks()
+{
+    thread_local KeptArenaBlocks kept;
+    return kept;
+}
+
+}
+
 void NodeArena::NewBlock(std::size_t size)
 {
     if (size > kBlock)
         throw std::bad_alloc();
-    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlock));
+    std::unique_ptr<std::byte[]> block;
+    if (!arenaBlocksGone) {
+        auto& kept = KeptBlocks().blocks;
+        // Room first, so that keeping a block never allocates.
+        kept.reserve(KeptArenaBlocks::kKept);
+        if (!kept.empty()) {
+            block = std::move(kept.back());
+            kept.pop_back();
+        }
+    }
+    if (!block)
+        block = std::make_unique_for_overwrite<std::byte[]>(kBlock);
+    blocks_.push_back(std::move(block));
     used_ = 0;
 }
 
-void NodeArena::Release()
+void NodeArena::Release() noexcept
 {
+    if (!arenaBlocksGone) {
+        auto& kept = KeptBlocks().blocks;
+        while (!blocks_.empty() && kept.size() < kept.capacity()) {
+            kept.push_back(std::move(blocks_.back()));
+            blocks_.pop_back();
+        }
+    }
     blocks_.clear();
     used_ = kBlock;
 }

@@ -369,8 +369,15 @@ private:
 
 // The memory of a document's node objects: blocks small enough for the heap to hand
 // them on to the next document (a fresh mapping for each would cost a page fault a page).
+// A few blocks let go are kept for the next arena of the thread, as the heap would give
+// them back to the system once they meet its free top.
 class NodeArena {
 public:
+    NodeArena() = default;
+    NodeArena(NodeArena&&) = default;
+    NodeArena& operator=(NodeArena&&) = default;
+    ~NodeArena() { Release(); }
+
     // Inline: every node of a read document comes from here.
     void* Allocate(std::size_t size, std::size_t alignment)
     {
@@ -383,7 +390,7 @@ public:
         used_ += size;
         return at;
     }
-    void Release();
+    void Release() noexcept;
 
 private:
     static constexpr std::size_t kBlock = 32 * 1024;
