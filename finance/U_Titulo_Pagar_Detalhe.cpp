@@ -732,6 +732,7 @@ void TF_Titulo_Pagar_Detalhe::MontaConsultas()
          "  FROM DUAL"});
     Q_Cotacao.BeforeOpen = [this](Dataset& d) { Q_CotacaoBeforeOpen(d); };
     Q_Cotacao.AfterOpen = [this](Dataset& d) { Q_CotacaoAfterOpen(d); };
+    Q_Resumo.AfterOpen = [this](Dataset& d) { Q_ResumoAfterOpen(d); };
     MontaConsultaModalidade(Q_Titulo_Modalidade);
     Q_Titulo_Modalidade.SetCachedUpdates(true);
     MontaAtualizacaoModalidade(Upd_Titulo_Modalidade);
@@ -792,12 +793,15 @@ void TF_Titulo_Pagar_Detalhe::ReabreResumo()
     for (const char* moeda : {"MOEDA_INTERNACIONAL1", "MOEDA_INTERNACIONAL2"})
         Q_Resumo.ParamByName(moeda).SetValue(config ? Q_ConfigTalvo.FieldByName(moeda).AsVariant() : Variant::Null());
     Q_Resumo.Open();
-    const std::string mascara = "##,###,##0.00";
-    lblResumoNacional->Caption = platform::text::FormatFloat(mascara, Q_Resumo.FieldByName("VALOR_LIQUIDADO_N").AsFloat());
-    lblResumoEstrangeira1->Caption =
-        platform::text::FormatFloat(mascara, Q_Resumo.FieldByName("VALOR_LIQUIDADO1_E").AsFloat());
-    lblResumoEstrangeira2->Caption =
-        platform::text::FormatFloat(mascara, Q_Resumo.FieldByName("VALOR_LIQUIDADO2_E").AsFloat());
+    lblResumoNacional->Caption = Q_Resumo.FieldByName("VALOR_LIQUIDADO_N").DisplayText();
+    lblResumoEstrangeira1->Caption = Q_Resumo.FieldByName("VALOR_LIQUIDADO1_E").DisplayText();
+    lblResumoEstrangeira2->Caption = Q_Resumo.FieldByName("VALOR_LIQUIDADO2_E").DisplayText();
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_ResumoAfterOpen(Dataset& DataSet)
+{
+    for (const char* campo : {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_E", "VALOR_LIQUIDADO2_E"})
+        DataSet.FieldByName(campo).DisplayFormat = ",0.00";
 }
 
 // The payment summary's captions and rows by the currencies of the configuration and the payments.

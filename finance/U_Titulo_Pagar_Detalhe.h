@@ -383,6 +383,7 @@ public:
     void DBComboBox1Exit(platform::ui::Component* Sender);
     void Q_CotacaoBeforeOpen(platform::db::Dataset& DataSet);
     void Q_CotacaoAfterOpen(platform::db::Dataset& DataSet);
+    void Q_ResumoAfterOpen(platform::db::Dataset& DataSet);
     void Q_BaixaAfterOpen(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeAfterInsert(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeBeforePost(platform::db::Dataset& DataSet);
@@ -467,6 +468,8 @@ private:
     void ReabreOcorrencias();
     void b_add_ocorrenciaClick(platform::ui::Component* Sender);
     void b_del_ocorrenciaClick(platform::ui::Component* Sender);
+    void Adiciona2Click(platform::ui::Component* Sender);
+    void Exclui2Click(platform::ui::Component* Sender);
     void DBGrid4CellClick(platform::ui::Component* Sender);
     void Q_HistoricoOcorrenciaAfterInsert(platform::db::Dataset& DataSet);
     void Q_HistoricoOcorrenciaBeforePost(platform::db::Dataset& DataSet);

@@ -99,14 +99,12 @@ void TF_Titulo_Pagar_Detalhe::CriaOcorrencias()
     Posiciona(b_del_ocorrencia, 98, 300, 90, 24);
     b_del_ocorrencia->OnClick = [this](Component* s) { b_del_ocorrenciaClick(s); };
     auto* menu = new PopupMenu(this, "PopupMenu_Ocorrencia");
-    const auto item = [&](const char* nome, const char* legenda, const char* atalho, SpeedButton* botao) {
-        C_DetailGrid2::CriaItemMenu(*this, *menu, nome, legenda, atalho)->OnClick = [botao](Component*) {
-            if (botao->Enabled)
-                botao->Click();
-        };
+    C_DetailGrid2::CriaItemMenu(*this, *menu, "Adiciona2", "Adiciona", "Ins")->OnClick = [this](Component* s) {
+        Adiciona2Click(s);
     };
-    item("Adiciona2", "Adiciona", "Ins", b_add_ocorrencia);
-    item("Exclui2", "Exclui", "Ctrl+Del", b_del_ocorrencia);
+    C_DetailGrid2::CriaItemMenu(*this, *menu, "Exclui2", "Exclui", "Ctrl+Del")->OnClick = [this](Component* s) {
+        Exclui2Click(s);
+    };
     DBGrid4->Popup = menu;
     Q_HistoricoOcorrencia.SQL().AddStrings(
         {"SELECT H.*, O.DESCRICAO DESCRICAO_OCORRENCIA, O.CAMPO_MODIFICACAO,",
@@ -155,6 +153,19 @@ void TF_Titulo_Pagar_Detalhe::b_add_ocorrenciaClick(Component*)
     F_Ocorrencia->NovoRegistro(Q_HistoricoOcorrencia);
     RecarregaTitulo();
     ReabreOcorrencias();
+}
+
+// The grid's menu acts as the buttons while they are enabled.
+void TF_Titulo_Pagar_Detalhe::Adiciona2Click(Component*)
+{
+    if (b_add_ocorrencia->Enabled)
+        b_add_ocorrencia->Click();
+}
+
+void TF_Titulo_Pagar_Detalhe::Exclui2Click(Component*)
+{
+    if (b_del_ocorrencia->Enabled)
+        b_del_ocorrencia->Click();
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaAfterInsert(Dataset& DataSet)

@@ -367,24 +367,27 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaLucrosPerdas()
          "  FROM TALVO_FIN.RECEBIMENTO_FATURA RF",
          "  JOIN TALVO_FIN.MOVIMENTO_CONTRATO_CAMBIO MC ON MC.ID_MOVIMENTO_CONTRATO_CAMBIO = RF.ID_MOVIMENTO_CONTRATO_CAMBIO",
          " WHERE RF.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER"});
-    Q_Cotacao.BeforeOpen = [this](Dataset&) {
-        Query& q = Q_Cotacao;
-        Query& t = Titulo();
-        q.ParamByName("HOJE").SetValue(t.FieldByName("DATA_EMISSAO").AsVariant());
-        q.ParamByName("ORIGEM").SetAsString(OrigemItem(RG_Origem->ItemIndex()));
-        const std::pair<const char*, const char*> doTitulo[] = {{"VALOR", "VALOR"},
-                                                                {"CODIGO_INDICE", "CODIGO_INDICE"},
-                                                                {"COTACAO_HOJE", "COTACAO_HOJE"},
-                                                                {"SEQUENCIAL_TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER"},
-                                                                {"VALOR_TOTAL", "VALOR_TOTAL_CONVERTIDO"}};
-        for (const auto& [parametro, coluna] : doTitulo)
-            q.ParamByName(parametro).SetValue(t.FieldByName(coluna).AsVariant());
-        for (const char* liquido : {"VALOR_LIQUIDO_E1", "VALOR_LIQUIDO_E2"})
-            q.ParamByName(liquido).SetValue(Q_Resumo.Active() && !Q_Resumo.IsEmpty()
-                                                ? Q_Resumo.FieldByName(liquido).AsVariant()
-                                                : Variant::Null());
-    };
+    Q_Cotacao.BeforeOpen = [this](Dataset& q) { Q_CotacaoBeforeOpen(q); };
     Q_Cotacao.AfterOpen = [this](Dataset& q) { Q_CotacaoAfterOpen(q); };
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_CotacaoBeforeOpen(Dataset&)
+{
+    Query& q = Q_Cotacao;
+    Query& t = Titulo();
+    q.ParamByName("HOJE").SetValue(t.FieldByName("DATA_EMISSAO").AsVariant());
+    q.ParamByName("ORIGEM").SetAsString(OrigemItem(RG_Origem->ItemIndex()));
+    const std::pair<const char*, const char*> doTitulo[] = {{"VALOR", "VALOR"},
+                                                            {"CODIGO_INDICE", "CODIGO_INDICE"},
+                                                            {"COTACAO_HOJE", "COTACAO_HOJE"},
+                                                            {"SEQUENCIAL_TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER"},
+                                                            {"VALOR_TOTAL", "VALOR_TOTAL_CONVERTIDO"}};
+    for (const auto& [parametro, coluna] : doTitulo)
+        q.ParamByName(parametro).SetValue(t.FieldByName(coluna).AsVariant());
+    for (const char* liquido : {"VALOR_LIQUIDO_E1", "VALOR_LIQUIDO_E2"})
+        q.ParamByName(liquido).SetValue(Q_Resumo.Active() && !Q_Resumo.IsEmpty()
+                                            ? Q_Resumo.FieldByName(liquido).AsVariant()
+                                            : Variant::Null());
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::Q_CotacaoAfterOpen(Dataset& q)

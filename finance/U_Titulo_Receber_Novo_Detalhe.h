@@ -439,6 +439,7 @@ public:
     void Q_ObservacaoAfterInsert(platform::db::Dataset& DataSet);
     void Q_ObservacaoAfterPost(platform::db::Dataset& DataSet);
     void Q_ObservacaoAfterOpen(platform::db::Dataset& DataSet);
+    void Q_CotacaoBeforeOpen(platform::db::Dataset& DataSet);
     void Q_CotacaoAfterOpen(platform::db::Dataset& DataSet);
     void Q_ComissaoAfterOpen(platform::db::Dataset& DataSet);
     void Q_Comissao_TransferidaBeforeOpen(platform::db::Dataset& DataSet);
