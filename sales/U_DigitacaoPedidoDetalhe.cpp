@@ -844,6 +844,7 @@ void TF_DigitacaoPedidoDetalhe::CriaComissao()
         " WHERE C.SEQUENCIAL_PEDIDO = :sequencial_pedido ",
         " ORDER BY C.DATA_CRIACAO"});
     Q_ItemComissao.SetCachedUpdates(true);
+    Q_ItemComissao.AfterOpen = [this](platform::db::Dataset&) { Q_ItemComissaoAfterOpen(); };
     cxGridComissao = Cria<CxGrid>(this, "cxGridComissao", tabComissao, 4, 4, 740, 340);
     cxGridComissao->Align = AlignMode::Client;
     cxGridComissaoDBTV = cxGridComissao->CreateView("cxGridComissaoDBTV");
@@ -876,6 +877,12 @@ void TF_DigitacaoPedidoDetalhe::CriaComissao()
                    : "";
     };
     cxGridComissaoDBTV->FooterSummaryItems = {total};
+}
+
+void TF_DigitacaoPedidoDetalhe::Q_ItemComissaoAfterOpen()
+{
+    for (const char* campo : {"VALOR_BASE", "ALIQUOTA_COMISSAO", "VALOR_COMISSAO"})
+        Q_ItemComissao.FieldByName(campo).DisplayFormat = "###,###0.00";
 }
 
 void TF_DigitacaoPedidoDetalhe::PageControl1Change()

@@ -585,6 +585,7 @@ private:
     void Q_Item_PedidoBeforeDelete();
     void Q_Item_PedidoAfterDelete();
     void Q_Item_PedidoAfterScroll();
+    void Q_ItemComissaoAfterOpen();
     void DistribuicaoRedeItem();
     bool ModoMix() const;
     void VerificaReabertura();
