@@ -325,6 +325,8 @@ public:
     platform::db::Query& Q_Romaneio = Own<platform::db::Query>("Q_Romaneio", "Data_Base");
     platform::db::Query& Q_LayoutRetornoArmazenagem = Own<platform::db::Query>("Q_LayoutRetornoArmazenagem", "Data_Base");
     platform::db::Query& Q_TempRemessaArmazem = Own<platform::db::Query>("Q_TempRemessaArmazem", "Data_Base");
+    platform::db::Query& Q_ValidaArquivo = Own<platform::db::Query>("Q_ValidaArquivo", "Data_Base");
+    platform::db::Query& Q_DesfazerImportacao = Own<platform::db::Query>("Q_DesfazerImportacao", "Data_Base");
     platform::db::Query& Q_Inconsistencias = Own<platform::db::Query>("Q_Inconsistencias", "Data_Base");
     platform::db::DataSource& DS_Inconsistencias = Own<platform::db::DataSource>("DS_Inconsistencias", &Q_Inconsistencias);
     platform::db::Query& Q_InconsistenciasObrigatorias =

@@ -151,6 +151,12 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaArmazem()
          "          FROM TALVO_VEN.TEMP_REMESSA_ARMAZENAGEM ",
          "         GROUP BY CODIGO_PRODUTO, SEQUENCIAL_PEDIDO) X ",
          " ORDER BY X.CODIGO_PRODUTO, X.SEQUENCIAL_PEDIDO "});
+    std::string chamada = "BEGIN TALVO_VEN.PKG_ROMANEIO.VALIDA_ARQUIVO_REMESSA(";
+    for (std::size_t i = 0; i < std::size(kParametrosValidacao); ++i)
+        chamada += std::string(i ? ", :" : ":") + kParametrosValidacao[i];
+    Q_ValidaArquivo.SQL().SetStrings({chamada + "); END;"});
+    Q_DesfazerImportacao.SQL().SetStrings(
+        {"BEGIN TALVO_VEN.PKG_ROMANEIO.DESFAZER_IMPORTACAO_REMESSA(:p_sequencial_romaneio); COMMIT; END;"});
     const std::vector<std::string> inconsistencias = {
         "SELECT DISTINCT ID_ROMANEIO_DIVERGENCIA, TIPO, DESCRICAO FROM TALVO_VEN.ROMANEIO_DIVERGENCIA ",
         " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
@@ -204,15 +210,9 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaPaginaArmazem()
 
 void TF_Faturamento_Detalhe_Romaneio::ValidaArquivoRemessa(const std::vector<Variant>& Parametros)
 {
-    WithQuery("Data_Base", [&](Query& q) {
-        std::string chamada = "BEGIN TALVO_VEN.PKG_ROMANEIO.VALIDA_ARQUIVO_REMESSA(";
-        for (std::size_t i = 0; i < std::size(kParametrosValidacao); ++i)
-            chamada += std::string(i ? ", :" : ":") + kParametrosValidacao[i];
-        q.SQL().Add(chamada + "); END;");
-        for (std::size_t i = 0; i < std::size(kParametrosValidacao); ++i)
-            q.ParamByName(kParametrosValidacao[i]).SetValue(Parametros.at(i));
-        q.ExecSQL();
-    });
+    for (std::size_t i = 0; i < std::size(kParametrosValidacao); ++i)
+        Q_ValidaArquivo.ParamByName(kParametrosValidacao[i]).SetValue(Parametros.at(i));
+    Q_ValidaArquivo.ExecSQL();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::ImportaArquivoRemessa(const std::string& Arquivo)
@@ -278,11 +278,9 @@ void TF_Faturamento_Detalhe_Romaneio::B_importarClick(Component*)
         ~Releitura() { dialogo.AbreItens(); }
     } releitura{*this};
     if (B_importar->Caption != kImportar) {
-        WithQuery("Data_Base", [&](Query& q) {
-            q.SQL().Add("BEGIN TALVO_VEN.PKG_ROMANEIO.DESFAZER_IMPORTACAO_REMESSA(:p_sequencial_romaneio); COMMIT; END;");
-            q.ParamByName("p_sequencial_romaneio").SetAsFloat(romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
-            q.ExecSQL();
-        });
+        Q_DesfazerImportacao.ParamByName("p_sequencial_romaneio")
+            .SetAsFloat(romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+        Q_DesfazerImportacao.ExecSQL();
         AtualizaPaginaArmazem();
         return;
     }

@@ -30,6 +30,17 @@ namespace {
 
 int Inteiro(const Variant& v) { return v.IsNull() ? 0 : static_cast<int>(v.AsInteger()); }
 
+// The first column of the named query's first row; Null without a row.
+Variant PrimeiroDe(const char* Nome, const std::vector<std::string>& Linhas, double Empresa)
+{
+    Query q(Nome, "Data_Base");
+    q.SQL().SetStrings(Linhas);
+    if (q.Params().FindParam("CODIGO_EMPRESA"))
+        q.ParamByName("CODIGO_EMPRESA").SetAsFloat(Empresa);
+    q.Open();
+    return q.IsEmpty() ? Variant::Null() : q.Fields()[0].AsVariant();
+}
+
 }
 
 void ExecutaSQL(const std::vector<std::string>& Linhas, const std::vector<std::pair<std::string, Variant>>& Parametros)
@@ -46,16 +57,18 @@ double NumeroCTRC(double Empresa, const ParametrosCTRC& P)
     Variant numero = Variant::Null();
     if (P.IDENTIFICACAO_AMBIENTE_CTE == 2) {
         if (P.CONTROLA_CTRC_EMPRESA == 1)
-            numero = U_TALVO::PrimeiroValor({"SELECT NVL(MAX(NUMERO_CTRC), 0) + 1 FROM TALVO_PEC.FRETE_CTRC",
-                                             " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"},
-                                            {{"CODIGO_EMPRESA", Variant(Empresa)}});
+            numero = PrimeiroDe("Q_NumeroCTRC",
+                                {"SELECT NVL(MAX(NUMERO_CTRC), 0) + 1 FROM TALVO_PEC.FRETE_CTRC",
+                                 " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"},
+                                Empresa);
         else
-            numero = U_TALVO::PrimeiroValor({"SELECT NVL(MAX(F.NUMERO_CTRC), 0) + 1 FROM TALVO_PEC.FRETE_CTRC F",
-                                             "  JOIN TALVO_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = F.CODIGO_EMPRESA",
-                                             " WHERE NVL(P.CONTROLA_CTRC_EMPRESA, 0) = 0"});
+            numero = PrimeiroDe("Q_NumeroCTRC",
+                                {"SELECT NVL(MAX(F.NUMERO_CTRC), 0) + 1 FROM TALVO_PEC.FRETE_CTRC F",
+                                 "  JOIN TALVO_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = F.CODIGO_EMPRESA",
+                                 " WHERE NVL(P.CONTROLA_CTRC_EMPRESA, 0) = 0"},
+                                Empresa);
     } else if (P.UTILIZA_CTE == 1 && P.IDENTIFICACAO_AMBIENTE_CTE == 1) {
-        numero = U_TALVO::PrimeiroValor({"SELECT TALVO_MAT.GERAR_NUMERO_CTE(:CODIGO_EMPRESA) FROM DUAL"},
-                                        {{"CODIGO_EMPRESA", Variant(Empresa)}});
+        numero = PrimeiroDe("Q_NumeroCTRC", {"SELECT TALVO_MAT.GERAR_NUMERO_CTE(:CODIGO_EMPRESA) FROM DUAL"}, Empresa);
     }
     // A null counts as not 0, as the form reads it; only a missing proposal or a 0 gives 1.
     if (numero.IsNull() || numero.AsFloat() == 0)
@@ -67,11 +80,12 @@ std::string SerieCTRC(double Empresa, const ParametrosCTRC& P)
 {
     if (P.UTILIZA_CTE == 1 && P.IDENTIFICACAO_AMBIENTE_CTE == 1)
         return P.SERIE_CTE;
-    const Variant serie = U_TALVO::PrimeiroValor({"SELECT C.SERIE FROM TALVO_VEN.PARAMETROS P",
-                                                  "  JOIN TALVO_VEN.CATEGORIA_PEDIDO C",
-                                                  "    ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.CATEGORIA_FRETE_SAIDA",
-                                                  " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"},
-                                                 {{"CODIGO_EMPRESA", Variant(Empresa)}});
+    const Variant serie = PrimeiroDe("Q_Parametro_Categoria",
+                                     {"SELECT C.SERIE FROM TALVO_VEN.PARAMETROS P",
+                                      "  JOIN TALVO_VEN.CATEGORIA_PEDIDO C",
+                                      "    ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.CATEGORIA_FRETE_SAIDA",
+                                      " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"},
+                                     Empresa);
     return serie.IsNull() || serie.AsString().empty() ? "U" : serie.AsString();
 }
 
