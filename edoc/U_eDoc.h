@@ -757,6 +757,11 @@ public:
     platform::text::DateTime consultarVigenciaNotaTecnica(const std::string& Codigo, const std::string& Modelo,
                                                           const std::string& Ambiente, double Versao,
                                                           const platform::text::Variant& Empresa);
+    // The same over the point-of-sale connection; the version as the coupon's writer names it.
+    platform::text::DateTime consultarVigenciaNotaTecnicaFD(const std::string& Codigo,
+                                                            const platform::text::Variant& Modelo,
+                                                            const std::string& Ambiente, const std::string& Versao,
+                                                            const platform::text::Variant& Empresa);
 
     void enviarMDFe(platform::db::Query& Selecao);
     bool validarOperacaoMDFe(const std::string& Operacao);

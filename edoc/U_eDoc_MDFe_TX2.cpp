@@ -101,7 +101,8 @@ const std::vector<std::pair<const char*, std::string>>& ConsultasGrupos()
              "\n       0 CHAVE\n  FROM TALVO_FIS.MDFE_DOCUMENTO D\n"
              "  JOIN TALVO_FIN.CIDADE C ON C.CODIGO_CIDADE = D.MUNICIPIO_DESCARREGAMENTO_ID\n"
              " WHERE D.ID_MDFE = :ID_MDFE\n GROUP BY C.CODIGO_IBGE\n ORDER BY C.CODIGO_IBGE"},
-        {"Q_TagsMDFeCTe", Documentos(1, "D.CHAVE_ACESSO \"chCTe_49\"", "", "D.ID_MDFE_DOCUMENTO")},
+        {"Q_TagsMDFeCTe", Documentos(1, "NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) \"chCTe_49\"",
+                                     "  LEFT JOIN TALVO_FIS.CTE CT ON CT.ID_CTE = D.ID_CTE\n", "D.ID_MDFE_DOCUMENTO")},
         {"Q_TagsMDFeCT", Documentos(2,
                                     "D.NUMERO_DOCUMENTO \"nCT_52\", D.SERIE \"serie_53\",\n"
                                     "       TO_CHAR(D.DATA_EMISSAO, 'YYYY-MM-DD') \"dEmi_55\", " + Valor("D.VALOR_TOTAL_CARGA", "fm999999990.00") +
@@ -423,6 +424,21 @@ platform::text::DateTime TF_eDoc::consultarVigenciaNotaTecnica(const std::string
         {{"CODTECNICO", Variant(Codigo)},
          {"EMPRESA", Empresa},
          {"MODELO_DOCUMENTO", Variant(Modelo)},
+         {"VERSAO", Variant(Versao)},
+         {"AMBIENTE", Variant(Ambiente)}});
+    return data.IsNull() ? platform::text::DateTime(0) : data.AsDateTime();
+}
+
+platform::text::DateTime TF_eDoc::consultarVigenciaNotaTecnicaFD(const std::string& Codigo, const Variant& Modelo,
+                                                                 const std::string& Ambiente, const std::string& Versao,
+                                                                 const Variant& Empresa)
+{
+    const Variant data = ValorPDV(
+        {"SELECT talvo_pdv.datavigencianotatecnica(:CODTECNICO, :EMPRESA, :MODELO_DOCUMENTO, :VERSAO, :AMBIENTE)",
+         "       AS DATA_VIGENCIA FROM DUAL"},
+        {{"CODTECNICO", Variant(Codigo)},
+         {"EMPRESA", Empresa},
+         {"MODELO_DOCUMENTO", Modelo},
          {"VERSAO", Variant(Versao)},
          {"AMBIENTE", Variant(Ambiente)}});
     return data.IsNull() ? platform::text::DateTime(0) : data.AsDateTime();

@@ -362,12 +362,10 @@ void TF_eDoc::incluirPagamentosNFCe(std::vector<std::string>& Lista, double idCu
     const std::string codigoModelo = modeloDocumentoCupom(idCupom);
     const Variant modelo = codigoModelo.empty() ? Variant::Null() : Variant(codigoModelo);
     const std::string ambiente = letraAmbienteNFCe();
-    const Variant vigencia = ValorPDV({"SELECT TALVO_PDV.DATAVIGENCIANOTATECNICA('2020.006', :EMPRESA, :MODELO, '1.00', "
-                                       ":AMBIENTE) FROM DUAL"},
-                                      {{"EMPRESA", empresa}, {"MODELO", modelo}, {"AMBIENTE", Variant(ambiente)}});
+    const auto vigencia = consultarVigenciaNotaTecnicaFD("2020.006", modelo, ambiente, "1.00", empresa);
     const auto hoje = ServerDate();
-    const bool vigente = vigencia.AsDateTime().Value() > platform::text::EncodeDate(2021, 1, 1).Value() &&
-                         hoje.Value() >= vigencia.AsDateTime().Value();
+    const bool vigente = vigencia.Value() > platform::text::EncodeDate(2021, 1, 1).Value() &&
+                         hoje.Value() >= vigencia.Value();
     if (!vigente) {
         if (linhaIntermediador != Lista.end())
             Lista.erase(linhaIntermediador);
@@ -391,9 +389,9 @@ void TF_eDoc::incluirPagamentosNFCe(std::vector<std::string>& Lista, double idCu
         Abre(q, Pagamentos(), parametros);
         const std::string primeiro = q.IsEmpty() ? std::string() : q.FieldByName("tPag_YA02").AsString();
         if ((primeiro == "16" || primeiro == "17" || primeiro == "18" || primeiro == "19") &&
-            platform::text::Today().Value() < vigencia.AsDateTime().Value()) {
+            platform::text::Today().Value() < vigencia.Value()) {
             exibirLog("Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a partir do dia " +
-                          platform::text::FormatDateTime("dd/mm/yyyy hh:nn:ss", vigencia.AsDateTime()) +
+                          platform::text::FormatDateTime("dd/mm/yyyy hh:nn:ss", vigencia) +
                           " para o ambiente de " + lblAmbiente->Caption + ".",
                       clRed);
             platform::db::Abort();

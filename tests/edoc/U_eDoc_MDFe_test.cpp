@@ -154,6 +154,25 @@ TEST_F(MDFeTest, TechnicalNotesTurnTheirFieldsOn)
     NoConsole({1}, [&](TF_eDoc& f) { EXPECT_FALSE(f.notaTecnicaVigente("2021.001", 1.01, 999)); });
 }
 
+// A CT-e document states its CT-e's own key; a row without a CT-e of the system, the key it holds.
+TEST_F(MDFeTest, ACTeDocumentStatesItsCTesKey)
+{
+    const std::string chave = "50261212345678000195570010000095011000095012";
+    db.Insert("TALVO_FIS.CTE", {{"ID_CTE", 4901}, {"CODIGO_EMPRESA", 1}, {"CHAVE_ACESSO", chave}});
+    for (const auto& [id, cte, guardada] :
+         {std::tuple{4201, Variant(4901), Variant("50261212345678000195570010000000011000000010")},
+          std::tuple{4202, Variant::Null(), Variant("50261255666777000199570010000000771000000778")}})
+        db.Insert("TALVO_FIS.MDFE_DOCUMENTO", {{"ID_MDFE_DOCUMENTO", id}, {"ID_MDFE", 1}, {"MODELO_TIPO", 1},
+                                               {"MUNICIPIO_DESCARREGAMENTO_ID", 2}, {"ID_CTE", cte},
+                                               {"CHAVE_ACESSO", guardada}});
+    NoConsole({1}, [&](TF_eDoc& f) {
+        const auto l = TX2(f, 1);
+        EXPECT_TRUE(Contem(l, "chCTe_49=" + chave));
+        EXPECT_TRUE(Contem(l, "chCTe_49=50261255666777000199570010000000771000000778"));
+        EXPECT_FALSE(Contem(l, "chCTe_49=50261212345678000195570010000000011000000010"));
+    });
+}
+
 TEST_F(MDFeTest, TheContractorGoesOnlyWithoutACompleteCiotAndWithoutTolls)
 {
     db->Execute("UPDATE TALVO_FIS.MDFE_CIOT SET CNPJ_RESPONSAVEL_CIOT = NULL");
