@@ -1179,6 +1179,9 @@ public:
     TOrigemEnvio_Log fOrigemEnvioNota = TOrigemEnvio_Log::oePDV;
     bool exceptionStandBy = false;
     platform::db::Query& Q_Parametros_NFCe_DBE = Own<platform::db::Query>("Q_Parametros_NFCe_DBE", kConexaoPDV);
+    // The coupon's item with ICMS CST 900, if any.
+    platform::db::Query& Q_existeCST900_NFCe = Own<platform::db::Query>("Q_existeCST900_NFCe", kConexaoPDV);
+    bool existeCST900NFCe(double idCupom);
 
     // Raises a clear error when the host has not provided the point-of-sale connection.
     static platform::db::Database& ConexaoPDV();

@@ -56,6 +56,19 @@ void TF_eDoc::MontaConsultasNFCe()
              "   AND (PDV.SEQUENCIAL_PDV = :SEQUENCIAL_PDV OR :SEQUENCIAL_PDV = 0)",
              " ORDER BY PDV.SEQUENCIAL_PDV"})
         Q_Parametros_NFCe_DBE.SQL().Add(l);
+    Q_existeCST900_NFCe.SQL().Add(
+        "SELECT MAX(ID_CUPOM) ID_CUPOM FROM TALVO_PDV.CUPOM_ITEM WHERE ID_CUPOM = :ID_CUPOM AND ICMS_CST = '900'");
+}
+
+bool TF_eDoc::existeCST900NFCe(double idCupom)
+{
+    ConexaoPDV();
+    Q_existeCST900_NFCe.Close();
+    Q_existeCST900_NFCe.ParamByName("ID_CUPOM").SetValue(Variant(idCupom));
+    Q_existeCST900_NFCe.Open();
+    const bool existe = !Q_existeCST900_NFCe.FieldByName("ID_CUPOM").IsNull();
+    Q_existeCST900_NFCe.Close();
+    return existe;
 }
 
 platform::db::Database& TF_eDoc::ConexaoPDV()

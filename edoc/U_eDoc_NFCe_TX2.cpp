@@ -300,9 +300,7 @@ void TF_eDoc::gerarTX2NFCe(TNFCe& rNFCe, RichEdit* mmFita)
     const bool nfce = rNFCe.TipoEnvio == TTipoEnvioNFCe::teNFCE;
     rNFCe.NFCe = {"INCLUIR"};
     const Variant id(rNFCe.id_NFCe);
-    const bool cst900 = !ValorPDV({"SELECT MAX(ID_CUPOM) FROM TALVO_PDV.CUPOM_ITEM WHERE ID_CUPOM = :ID AND ICMS_CST = '900'"},
-                                  {{"ID", id}})
-                             .IsNull();
+    const bool cst900 = existeCST900NFCe(rNFCe.id_NFCe);
     const std::string versaoNFCe = Q_Parametros_NFCe_DBE.FieldByName("VERSAO_XML_NFCE").AsString();
     const std::string versao = Q_Parametros_NFCe_DBE.FieldByName("VERSAO_XML").AsString();
     const Variant empresa = retornaEmpresaCupom(rNFCe.id_NFCe);

@@ -39,9 +39,7 @@ void TF_eDoc::EnviarCFeSAT(RichEdit* mmFita, const TFormaEmissao& FormaEmissaoSe
         }
     } termino{*this, mmFita, id_Cupom};
     setarNFCeProcessamento(id_Cupom);
-    const bool cst900 = !ValorPDV({"SELECT MAX(ID_CUPOM) FROM TALVO_PDV.CUPOM_ITEM WHERE ID_CUPOM = :ID AND ICMS_CST = '900'"},
-                                  {{"ID", Variant(id_Cupom)}})
-                             .IsNull();
+    const bool cst900 = existeCST900NFCe(id_Cupom);
     try {
         Fita(mmFita, "   Enviando arquivo...", id_Cupom);
         result = sat->enviarCFESat(cst900 ? 1 : 0, documento, Q_Parametros_NFCe_DBE, mmFita);
