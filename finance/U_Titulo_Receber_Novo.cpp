@@ -443,8 +443,8 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
     B_Print->Enabled = true;
     OnKeyDown = [this](Component* s, int& k, ShiftState sh) { FormKeyDown(s, k, sh); };
 
-    b_boleto = CriaBotaoBarra(*this, ToolBar1, "b_boleto", "&Boleto", "Imprime o boleto do título");
-    b_boleto->OnClick = [this](Component* s) { b_boletoClick(s); };
+    b_Boleto = CriaBotaoBarra(*this, ToolBar1, "b_Boleto", "&Boleto", "Imprime o boleto do título");
+    b_Boleto->OnClick = [this](Component* s) { b_BoletoClick(s); };
     b_divergencia = CriaBotaoBarra(*this, ToolBar1, "b_divergencia", "Di&vergências",
                                    "Divergências da homologação de boletos", 90);
     b_divergencia->OnClick = [this](Component* s) { b_divergenciaClick(s); };

@@ -135,7 +135,7 @@ public:
     std::string ImpressaoBoletoJustificativa;
     int ImpressaoBoletoValorDocumento = 0;
 
-    platform::ui::SpeedButton* b_boleto;
+    platform::ui::SpeedButton* b_Boleto;
     platform::ui::SpeedButton* b_divergencia;
     platform::ui::SpeedButton* b_complementar;
     platform::ui::SpeedButton* b_exportar;
@@ -150,7 +150,7 @@ public:
     // How many marked titles of the running slip batch have no slip yet.
     int BoletosNovos = 0;
     // The slips of the marked titles: new ones through the record form, stored ones printed again.
-    void b_boletoClick(platform::ui::Component* Sender);
+    void b_BoletoClick(platform::ui::Component* Sender);
     // The divergences of the slip configurations' last checks.
     void b_divergenciaClick(platform::ui::Component* Sender);
     // The inconsistency viewer of the current title.

@@ -344,7 +344,7 @@ void TF_Titulo_Receber_Novo::ReimprimeBoleto(double Chave)
     }
 }
 
-void TF_Titulo_Receber_Novo::b_boletoClick(Component*)
+void TF_Titulo_Receber_Novo::b_BoletoClick(Component*)
 {
     Query& q = Q_Titulo_Receber;
     if (!q.Active())

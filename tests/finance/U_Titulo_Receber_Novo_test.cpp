@@ -2256,10 +2256,10 @@ protected:
 TEST_F(BoletoLoteTest, NoMarkAndASingleMarkAskTheirOwnWay)
 {
     driver.ExpectMessage(MsgDlgType::Warning, "Nenhum título foi selecionado.");
-    Lista().b_boleto->click();
+    Lista().b_Boleto->click();
     Marca({90});
     driver.ExpectMessage(MsgDlgType::Confirmation, "Confirma a geração do boleto do Título selecionado?", mrNo);
-    Lista().b_boleto->click();
+    Lista().b_Boleto->click();
     driver.Verify();
     ASSERT_TRUE(Lista().Q_Titulo_Receber.Locate("CHAVE", Variant(90.0)));
     EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("check").AsInteger(), 1) << "No changes nothing";
@@ -2271,7 +2271,7 @@ TEST_F(BoletoLoteTest, NewSlipsRefusedByKindSettlementAndAccountAreRecordedAndTh
               {{"ID_TITULO_RECEB_INCONSISTENCIA", 1}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"MENSAGEM", "antiga"}});
     Marca({90, 91, 92});
     driver.ExpectMessage(MsgDlgType::Confirmation, "Confirma a geração dos boletos dos Títulos selecionados?", mrYes);
-    Lista().b_boleto->click();
+    Lista().b_Boleto->click();
     driver.Verify();
     EXPECT_EQ(Inconsistencias(90), "Não foi informado a Conta Corrente no Título a Receber!|");
     EXPECT_EQ(Inconsistencias(91), "Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!|"
@@ -2296,7 +2296,7 @@ TEST_F(BoletoLoteTest, StoredSlipsAreRefusedOrPrintedThroughTheDialogShownOnce)
         f.Close();
     });
     driver.ExpectMessage(MsgDlgType::Confirmation, "Confirma a geração dos boletos dos Títulos selecionados?", mrYes);
-    Lista().b_boleto->click();
+    Lista().b_Boleto->click();
     driver.Verify();
     EXPECT_EQ(dialogos, 1);
     EXPECT_EQ(Inconsistencias(90), "");
@@ -2333,7 +2333,7 @@ TEST_F(BoletoLoteTest, ANewSlipNeedsAHomologatedAccountAndTheDialogShowsForTheFi
         divergencias = true;
         f.Close();
     });
-    Lista().b_boleto->click();
+    Lista().b_Boleto->click();
     EXPECT_TRUE(divergencias) << "the homologation divergences are printed after the batch";
 
     EXPECT_EQ(titulos, std::vector<std::string>{"90"}) << "the dialog shows once; the later titles take its choices";

@@ -40,7 +40,7 @@ async function main() {
     // The title marked for the batch, which makes its slip through the print dialog.
     await linha.locator('input[type="checkbox"]').click();
     await until(() => linha.locator('input[type="checkbox"]').isChecked(), true, 'title 94901-1 marked');
-    await lista.locator('[data-name="b_boleto"]').click();
+    await lista.locator('[data-name="b_Boleto"]').click();
     await answer(page, 'Confirma a geração do boleto do Título selecionado?', 'Sim');
 
     const dialogo = page.locator('.window[data-name="F_Titulo_Receber_Novo_Detalhe_Boleto"]');
