@@ -315,7 +315,7 @@ public:
             return;
         }
         if (Vazio(Campo("SEQUENCIAL_NOTA_SAIDA")))
-            RecusaLocal(kNotaRemessa, MsgDlgType::Error);
+            RecusaLocal(kNotaRemessa, MsgDlgType::Error, janela_.edtNotaRemessa);
     }
 
     void OperacaoST()
@@ -350,7 +350,7 @@ public:
     {
         if (Cabecalho("FORMA_CALCULO_DIFAL").AsString() == "D" && Campo("DIFERENCIAL_ALIQUOTA").AsFloat() > 0 &&
             !(Campo("ALIQUOTA_ICMS_INTERNO").AsFloat() > 0))
-            Recusa(kAliquotaInterna, MsgDlgType::Error);
+            Recusa(kAliquotaInterna, MsgDlgType::Error, janela_.DBEdit37);
     }
 
 private:

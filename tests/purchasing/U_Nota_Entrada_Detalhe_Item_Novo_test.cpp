@@ -514,6 +514,51 @@ protected:
 
 }
 
+// A post refused for a missing remittance note or a missing internal DIFAL rate puts the focus on that field.
+TEST_F(RegrasItemTest, ARefusedRemittanceNoteOrInternalRateTakesTheFocusToItsField)
+{
+    // An interstate purchase into a Brazilian company, whose DIFAL rates can be typed, with valid tax codes.
+    EmpresaNoBrasil();
+    Regras(true);
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "70"}, {"OPERACAO", "E"},
+                                                           {"CODIGO_TIPO_TRIBUTACAO", 2}, {"PERMITE_PESSOA_FISICA", 1}});
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = 2102, CODIGO_BASE_CREDITO = 1, "
+                         "CODIGO_TIPO_CREDITO = 101, CODIGO_SITUACAO_TRIBUTARIA = '000', SITUACAO_TRIBUTARIA_IPI = '49', "
+                         "SITUACAO_TRIBUTARIA_PIS = '70', VALOR_ICMS_NFE = 288");
+    db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET FORMA_CALCULO_DIFAL = 'D'");
+    const struct {
+        int remessa;
+        const char* mensagem;
+        Control* (*campo)(TF_Nota_Entrada_Detalhe_Item_Novo&);
+    } casos[] = {
+        {1,
+         "Operação não permitida! A Categoria Nota Entrada está configurada para Realizar apontamento de Retorno por "
+         "Nota de Remessa, portanto, torna-se obrigatório o preenchimento da Nota Remessa!",
+         [](TF_Nota_Entrada_Detalhe_Item_Novo& j) -> Control* { return j.edtNotaRemessa; }},
+        {0,
+         "Atenção! Para Forma de Base Calculo Dupla é necessário Informar a Aliquota Interna referente ao Diferencial "
+         "de Alíquota.",
+         [](TF_Nota_Entrada_Detalhe_Item_Novo& j) -> Control* { return j.DBEdit37; }},
+    };
+    for (const auto& c : casos) {
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET REALIZAR_APONTAMENTO_RET_REM = :R",
+                             {{"R", Variant(c.remessa)}});
+        Abre(900);
+        driver.ExpectMessage(MsgDlgType::Error, c.mensagem);
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            Item().DBEdit13->focus();
+            Itens().FieldByName("DIFERENCIAL_ALIQUOTA").SetAsFloat(5);
+            Itens().FieldByName("ALIQUOTA_ICMS_INTERNO").Clear();
+            EXPECT_THROW(Itens().Post(), platform::db::EAbort) << c.mensagem;
+            EXPECT_EQ(Item().ActiveControl(), c.campo(Item())) << c.mensagem;
+            Item().B_Sair->Click();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        driver.Verify();
+    }
+}
+
 TEST_F(RegrasItemTest, RulesFromTheirStartDayFillAndLockTheFields)
 {
     Regras(true, 0);
