@@ -257,7 +257,7 @@ void TF_eDoc::CarregarMotivosContingenciaNFCe(ComboBox& Combo)
 double TF_eDoc::GerarNFCeNumeroLote(TTipoEnvioNFCe TipoEnvio)
 {
     return ValorPDV({TipoEnvio == TTipoEnvioNFCe::teNFCE ? "SELECT TALVO_PDV.SQ_NUMERO_LOTE_NFCE.NEXTVAL FROM DUAL"
-                                                         : "SELECT TALVO_PDV.SQ_NUMERO_LOTE_NFE FROM DUAL"},
+                                                         : "SELECT TALVO_PDV.SQ_NUMERO_LOTE_NFE.NEXTVAL FROM DUAL"},
                     {})
         .AsFloat();
 }

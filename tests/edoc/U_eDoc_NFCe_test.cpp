@@ -171,8 +171,9 @@ TEST_F(EDocNFCeTest, TheStatusModesTheReasonsAndTheLotNumbers)
     EXPECT_EQ(combo.ItemIndex(), -1);
     const double a = f->GerarNFCeNumeroLote(TTipoEnvioNFCe::teNFCE), b = f->GerarNFCeNumeroLote(TTipoEnvioNFCe::teNFCE);
     const double c = f->GerarNFCeNumeroLote(TTipoEnvioNFCe::TeNFE), d = f->GerarNFCeNumeroLote(TTipoEnvioNFCe::TeCFE);
-    EXPECT_NE(a, b);
-    EXPECT_NE(c, d);
+    // each kind takes the next value of its own sequence
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(d, c + 1);
 }
 
 TEST_F(EDocNFCeTest, GoldenNFCeOfACashAndOfACardCoupon)
