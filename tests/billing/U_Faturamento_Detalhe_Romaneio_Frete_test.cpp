@@ -615,6 +615,21 @@ TEST_F(FreteRomaneioTest, AlteringNeedsASupervisorWithTheRightAndAJustificationO
               ",6 Tabela renegociada");
 }
 
+TEST_F(FreteRomaneioTest, TheClosingPausesTheSearchTimerAndTurnsItBackOnOnlyUnderAutomaticSearch)
+{
+    Parametros(0);
+    Manifesto(0);
+    for (int automatica : {0, 1}) {
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET PESQUISA_AUTOMATICA_ROMANEIO = :A", {{"A", Variant(automatica)}});
+        MostraConsole();
+        console->Timer1->SetEnabled(true);
+        bool durante = true;
+        Frete([&](TF_Faturamento_Detalhe_Romaneio&) { durante = console->Timer1->Enabled(); }, true);
+        EXPECT_FALSE(durante) << automatica;
+        EXPECT_EQ(console->Timer1->Enabled(), automatica == 1) << automatica;
+    }
+}
+
 TEST_F(FreteRomaneioTest, ManualFreightIsApportionedOnTheValueExitAndInterstateOrdersGetTheirRetention)
 {
     Parametros(0, 1);
