@@ -74,6 +74,7 @@ TF_MotivoDevolucao::TF_MotivoDevolucao(Component* AOwner, std::string AName) : T
     Exclui1->OnClick = [this](Component*) { B_AlteraClick(B_Exclui); };
     Width = 630;
     Height = 450;
+    F_MotivoDevolucaoDetalhe = Create<TF_MotivoDevolucaoDetalhe>(this, *this);
 }
 
 TF_MotivoDevolucao::~TF_MotivoDevolucao() { DestroyComponents(); }
@@ -103,7 +104,7 @@ void TF_MotivoDevolucao::rdgAtivosClick()
 void TF_MotivoDevolucao::B_AlteraClick(Component* Sender)
 {
     TF_EntryGrid2::B_AlteraClick(Sender);
-    Owned<TF_MotivoDevolucaoDetalhe> detalhe(Create<TF_MotivoDevolucaoDetalhe>(this, *this));
+    TF_MotivoDevolucaoDetalhe* detalhe = F_MotivoDevolucaoDetalhe;
     if (Sender == B_Novo)
         detalhe->NovoRegistro(Q_MotivoDevolucao);
     else if (Sender == B_Altera)

@@ -16,6 +16,8 @@ std::string DescricaoSimNao(double Valor);
 
 }
 
+class TF_MotivoDevolucaoDetalhe;
+
 // "Motivo Devolução": the reasons a customer's return is recorded under, active or inactive.
 class TF_MotivoDevolucao : public TF_EntryGrid2 {
 public:
@@ -29,6 +31,8 @@ public:
 
     platform::ui::RadioGroup* rdgAtivos;
     platform::ui::DBGrid* DBGrid1;
+    // The record form, made once with the list and freed with it.
+    TF_MotivoDevolucaoDetalhe* F_MotivoDevolucaoDetalhe = nullptr;
 
     void FormShow(platform::ui::Component* Sender) override;
     void rdgAtivosClick();

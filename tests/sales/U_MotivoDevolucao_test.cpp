@@ -63,7 +63,11 @@ TEST_F(MotivoDevolucaoTest, ANewReasonIsActiveConfirmedAndNoWeightBreak)
 TEST_F(MotivoDevolucaoTest, AWeightBreakReasonStaysOneAndTheFilterHolds)
 {
     ASSERT_EQ(lista->Q_MotivoDevolucao.RecordCount(), 1);
-    driver.OnModal("F_MotivoDevolucaoDetalhe", [](Form& f) {
+    // The record form is made with the list, before any button, and serves every opening.
+    auto* detalhe = lista->FindComponent("F_MotivoDevolucaoDetalhe");
+    ASSERT_NE(detalhe, nullptr);
+    driver.OnModal("F_MotivoDevolucaoDetalhe", [detalhe](Form& f) {
+        EXPECT_EQ(&f, detalhe);
         auto& d = dynamic_cast<TF_MotivoDevolucaoDetalhe&>(f);
         EXPECT_TRUE(d.DBCheckBox1->ReadOnly);
         d.B_Sair->click();
