@@ -16,6 +16,7 @@ TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(Compo
     view_Compra->Height = 280;
     view_Compra->ReadOnly = true;
     view_Compra->SetDataSource(&DS_Compra);
+    view_Compra->OnRowColor = [this](DBGrid& g, platform::db::Dataset& l) { return view_CompraDrawColumnCell(g, l); };
     view_Compra->Columns = {{"TIPO", "Tipo", 40},
                             {"OCORRENCIA", "Ocorrência", 420},
                             {"VALOR_A", "Valor A", 130},
@@ -26,6 +27,15 @@ TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(Compo
                                "   AND NVL(D.SITUACAO, 'P') <> 'R'",
                                "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_OCORR_ITEM O",
                                "                    WHERE O.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA)"});
+}
+
+RowStyle TF_Consulta_Divergencia_Detalhe_Novo::view_CompraDrawColumnCell(DBGrid& Grade, platform::db::Dataset& Linha)
+{
+    // RGB(10, 36, 106) as the platform writes colours, blue in the high byte.
+    constexpr TColor clSelecionado = 0x6A240A;
+    if (Grade.DrawingSelected())
+        return RowStyle(clSelecionado, clWhite);
+    return RowText(Grade, Linha.FieldByName("TIPO").AsString() == "O" ? clRed : clBlack);
 }
 
 void TF_Consulta_Divergencia_Detalhe_Novo::FormShow(Component* Sender)

@@ -15,5 +15,7 @@ public:
     platform::ui::DBGrid* view_Compra;
 
     void FormShow(platform::ui::Component* Sender) override;
+    // Obligatory divergences in red, warnings in black; the selected row white on dark blue.
+    platform::ui::RowStyle view_CompraDrawColumnCell(platform::ui::DBGrid& Grade, platform::db::Dataset& Linha);
 };
 

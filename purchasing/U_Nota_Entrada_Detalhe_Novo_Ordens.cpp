@@ -238,7 +238,7 @@ void OrdensCompra::b_add_ordemClick(Component*)
     AbreOrdens();
     Cabecalho_.PesoNota();
     Cabecalho_.DBEdit7Exit(Cabecalho_.DBEdit7);
-    Cabecalho_.Valor_Total();
+    Cabecalho_.DBEdit29Exit(Cabecalho_.DBEdit29);
     GravaCabecalho();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
 
+#include <algorithm>
 #include <vector>
 #include "purchasing/U_Consulta_Divergencia_Baixar.h"
 #include "purchasing/U_Consulta_Divergencia_Detalhe_Novo.h"
@@ -144,6 +145,24 @@ TEST_F(DivergenciasNotaEntradaTest, TheCheckSetsTheStateFromTheRowsTheValidation
         EXPECT_EQ(Conferencia().b_baixar->Enabled, c.situacao == std::string("V"));
         lista.reset();
     }
+}
+
+TEST_F(DivergenciasNotaEntradaTest, TheDetailShowsObligatoryRowsInRedAndWarningsInBlack)
+{
+    Divergencia(1, "O", "P");
+    Divergencia(2, "A", "P");
+    Owned<TF_Consulta_Divergencia_Detalhe_Novo> detalhe(Create<TF_Consulta_Divergencia_Detalhe_Novo>(nullptr));
+    detalhe->Q_Compra.ParamByName("sequencial_nota_entrada").SetAsFloat(kNotaDivergencias);
+    detalhe->Q_Compra.Open();
+    std::vector<std::pair<std::string, TColor>> linhas;
+    const auto estilos = detalhe->view_Compra->RowStyles();
+    ASSERT_EQ(estilos.size(), 2u);
+    for (detalhe->Q_Compra.First(); !detalhe->Q_Compra.Eof(); detalhe->Q_Compra.Next())
+        linhas.emplace_back(detalhe->Q_Compra.FieldByName("TIPO").AsString(),
+                            estilos[linhas.size()].TextColor);
+    std::sort(linhas.begin(), linhas.end());
+    EXPECT_EQ(linhas, (std::vector<std::pair<std::string, TColor>>{{"A", clBlack}, {"O", clRed}}));
+    EXPECT_EQ(estilos[0].Color, detalhe->view_Compra->Color) << "the background keeps the grid's";
 }
 
 TEST_F(DivergenciasNotaEntradaTest, AResolvedObligatoryRowClosesButStillRefusesTheClearance)
