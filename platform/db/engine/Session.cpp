@@ -864,23 +864,24 @@ std::int64_t Session::NextValue(const std::string& sequence)
 {
     const std::string key = impl_->SequenceKey(sequence);
     const auto [name, table] = impl_->SequenceTable(key);
-    Prepared& update = impl_->Prepare("UPDATE " + table +
-                                      " SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = :1 RETURNING LAST_VALUE");
-    std::int64_t value = 0;
-    bool found = false;
-    impl_->Run(
-        update, Positionally({Variant(name)}),
-        [&](const std::vector<Column>&, const std::vector<Variant>& row) {
-            if (!row.empty()) {
-                value = row[0].AsInt64();
-                found = true;
-            }
-        });
-    if (!found)
+    const std::vector<Variant> names{Variant(name)};
+    std::optional<std::int64_t> value;
+    const auto read = [&](const std::vector<Column>&, const std::vector<Variant>& row) {
+        if (!row.empty())
+            value = row[0].AsInt64();
+    };
+    const std::string draw = "UPDATE " + table + " SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = :1";
+    // Inside a transaction the update's write lock keeps the value drawn until the transaction ends, so it
+    // is read back by its key; outside one the update hands it back itself, through a temporary table.
+    if (!impl_->SqliteInTransaction())
+        impl_->Run(impl_->Prepare(draw + " RETURNING LAST_VALUE"), Positionally(names), read);
+    else if (impl_->Run(impl_->Prepare(draw), Positionally(names), nullptr) > 0)
+        impl_->Run(impl_->Prepare("SELECT LAST_VALUE FROM " + table + " WHERE NAME = :1"), Positionally(names), read);
+    if (!value)
         throw OracleError(ora::kSequenceNotFound, "sequence does not exist");
-    impl_->currentValues[key] = value;
-    impl_->RecordSequenceDraw(key, value);
-    return value;
+    impl_->currentValues[key] = *value;
+    impl_->RecordSequenceDraw(key, *value);
+    return *value;
 }
 
 std::int64_t Session::CurrentValue(const std::string& sequence) const
