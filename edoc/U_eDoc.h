@@ -1181,6 +1181,12 @@ public:
     platform::db::Query& Q_Parametros_NFCe_DBE = Own<platform::db::Query>("Q_Parametros_NFCe_DBE", kConexaoPDV);
     // The coupon's item with ICMS CST 900, if any.
     platform::db::Query& Q_existeCST900_NFCe = Own<platform::db::Query>("Q_existeCST900_NFCe", kConexaoPDV);
+    // The coupon's text: header, totals, change (layout 3.10), items and payments.
+    platform::db::Query& Q_TagsNFCe = Own<platform::db::Query>("Q_TagsNFCe", kConexaoPDV);
+    platform::db::Query& Q_TagsNFCe_Soma_Totais = Own<platform::db::Query>("Q_TagsNFCe_Soma_Totais", kConexaoPDV);
+    platform::db::Query& Q_TagsNFCeExtra = Own<platform::db::Query>("Q_TagsNFCeExtra", kConexaoPDV);
+    platform::db::Query& Q_TagsNFCeItem = Own<platform::db::Query>("Q_TagsNFCeItem", kConexaoPDV);
+    platform::db::Query& Q_ParteNFCe = Own<platform::db::Query>("Q_ParteNFCe", kConexaoPDV);
     bool existeCST900NFCe(double idCupom);
 
     // Raises a clear error when the host has not provided the point-of-sale connection.

@@ -265,23 +265,30 @@ std::string Pagamentos()
            " ORDER BY CASE WHEN " + tef + " THEN 0 ELSE 1 END, CR.ID_CUPOM_RECEBIMENTO";
 }
 
+// Closed after use, also after an error.
+struct FechaTagsNFCe {
+    Query& q;
+    ~FechaTagsNFCe() { q.Close(); }
+};
+
 void Abre(Query& q, const std::string& sql, const std::vector<std::pair<std::string, Variant>>& parametros)
 {
-    q.SQL().SetText(sql);
+    q.Close();
+    if (q.SQL().Count() == 0)
+        q.SQL().SetText(sql);
     for (const auto& [nome, valor] : parametros)
         if (q.Params().FindParam(nome))
             q.ParamByName(nome).SetValue(valor);
     q.Open();
 }
 
-void Linha(std::vector<std::string>& lista, const std::string& sql,
+void Linha(std::vector<std::string>& lista, Query& q, const std::string& sql,
            const std::vector<std::pair<std::string, Variant>>& parametros)
 {
-    platform::db::WithQuery(TF_eDoc::kConexaoPDV, [&](Query& q) {
-        Abre(q, sql, parametros);
-        if (!q.IsEmpty())
-            U_eDoc::incluirCamposTX2(lista, q);
-    });
+    const FechaTagsNFCe fecha{q};
+    Abre(q, sql, parametros);
+    if (!q.IsEmpty())
+        U_eDoc::incluirCamposTX2(lista, q);
 }
 
 }
@@ -316,8 +323,8 @@ void TF_eDoc::gerarTX2NFCe(TNFCe& rNFCe, RichEdit* mmFita)
         {"EMPRESA", empresa},
         {"MODELO_DOC", modelo},
         {"PEXISTECST900", Variant(cst900 ? 1 : 0)}};
-    Linha(rNFCe.NFCe, Cabecalho(), parametros);
-    Linha(rNFCe.NFCe, Totais(), parametros);
+    Linha(rNFCe.NFCe, Q_TagsNFCe, Cabecalho(), parametros);
+    Linha(rNFCe.NFCe, Q_TagsNFCe_Soma_Totais, Totais(), parametros);
     incluirItensNFCe(rNFCe.NFCe, mmFita, rNFCe.id_NFCe);
     if (nfce || (versao == "4.00" && rNFCe.TipoEnvio == TTipoEnvioNFCe::TeNFE))
         incluirPagamentosNFCe(rNFCe.NFCe, rNFCe.id_NFCe);
@@ -327,7 +334,7 @@ void TF_eDoc::gerarTX2NFCe(TNFCe& rNFCe, RichEdit* mmFita)
     incluirEmailNFCe(rNFCe.NFCe, mmFita, rNFCe.TipoEnvio, rNFCe.id_NFCe);
     rNFCe.NFCe.push_back("SALVAR");
     if (versao == "3.10")
-        Linha(rNFCe.NFCe,
+        Linha(rNFCe.NFCe, Q_TagsNFCeExtra,
               "SELECT TO_CHAR(NVL(VALOR_TROCO, 0), 'FM999999999990.00') \"ValorTroco\", ID_CUPOM FROM TALVO_PDV.CUPOM "
               "WHERE ID_CUPOM = :P_ID_CUPOM",
               parametros);
@@ -335,14 +342,14 @@ void TF_eDoc::gerarTX2NFCe(TNFCe& rNFCe, RichEdit* mmFita)
 
 void TF_eDoc::incluirItensNFCe(std::vector<std::string>& Lista, RichEdit*, double idCupom)
 {
-    platform::db::WithQuery(kConexaoPDV, [&](Query& q) {
-        Abre(q, Itens(), {{"P_ID_CUPOM", Variant(idCupom)}});
-        for (; !q.Eof(); q.Next()) {
-            Lista.push_back("INCLUIRITEM");
-            U_eDoc::incluirCamposTX2(Lista, q);
-            Lista.push_back("SALVARITEM");
-        }
-    });
+    Query& q = Q_TagsNFCeItem;
+    const FechaTagsNFCe fecha{q};
+    Abre(q, Itens(), {{"P_ID_CUPOM", Variant(idCupom)}});
+    for (; !q.Eof(); q.Next()) {
+        Lista.push_back("INCLUIRITEM");
+        U_eDoc::incluirCamposTX2(Lista, q);
+        Lista.push_back("SALVARITEM");
+    }
 }
 
 // The intermediary's flag stays only once its technical note is in force; codes 16 to 19 are
@@ -383,7 +390,9 @@ void TF_eDoc::incluirPagamentosNFCe(std::vector<std::string>& Lista, double idCu
         {"EMPRESA", empresa},
         {"MODELO_DOC", modelo},
         {"AMBIENTE", Variant(ambiente)}};
-    platform::db::WithQuery(kConexaoPDV, [&](Query& q) {
+    {
+        Query& q = Q_ParteNFCe;
+        const FechaTagsNFCe fecha{q};
         Abre(q, Pagamentos(), parametros);
         const std::string primeiro = q.IsEmpty() ? std::string() : q.FieldByName("tPag_YA02").AsString();
         if ((primeiro == "16" || primeiro == "17" || primeiro == "18" || primeiro == "19") &&
@@ -399,12 +408,16 @@ void TF_eDoc::incluirPagamentosNFCe(std::vector<std::string>& Lista, double idCu
             U_eDoc::incluirCamposTX2(Lista, q);
             Lista.push_back("SALVARPARTE=YA");
         }
-    });
-    if (flag == "1" && !cnpjIntermediador.IsNull()) {
+    }
+    const FechaTagsNFCe fechaYB{Q_Parte_YB};
+    Q_Parte_YB.Close();
+    Q_Parte_YB.ParamByName("ENVIOU_B25C").SetValue(Variant(flag));
+    Q_Parte_YB.ParamByName("CNPJ_INTERMED").SetValue(cnpjIntermediador);
+    Q_Parte_YB.ParamByName("ID_PERFIL").SetValue(categoria("IDENTIFICACAO_PERFIL"));
+    Q_Parte_YB.Open();
+    if (flag == "1" && !Q_Parte_YB.IsEmpty()) {
         Lista.push_back("INCLUIRPARTE=YB");
-        Lista.push_back("CNPJ_YB02=" + cnpjIntermediador.AsString());
-        if (const Variant perfil = categoria("IDENTIFICACAO_PERFIL"); !perfil.IsNull())
-            Lista.push_back("idCadIntTran_YB03=" + perfil.AsString());
+        U_eDoc::incluirCamposTX2(Lista, Q_Parte_YB);
         Lista.push_back("SALVARPARTE=YB");
     }
 }

@@ -576,3 +576,26 @@ TEST_F(EDocNFCeTest, EveryDemoCouponInTypingIsSentAndAuthorisedWithAnNFCeTheSche
         EXPECT_NE(xml.find("<nProt>" + Cupom(id, "NUMERO_PROTOCOLO") + "</nProt>"), std::string::npos) << "cupom " << id;
     }
 }
+
+// The intermediary of the coupon's category goes in its group only once its technical note is in force.
+TEST_F(EDocNFCeTest, TheIntermediaryGroupFollowsItsTechnicalNote)
+{
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET CNPJ_INTERMEDIADOR = '11222333000181', "
+                "IDENTIFICACAO_PERFIL = 'LOJA-77' WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 1");
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET SEQUENCIAL_CATEGORIA_PEDIDO = 1 WHERE ID_CUPOM = 7801");
+    struct Caso {
+        const char* vigencia;
+        bool emVigor;
+    };
+    for (const Caso& caso : {Caso{"TRUNC(SYSDATE) - 1", true}, Caso{"TRUNC(SYSDATE) + 30", false}}) {
+        SCOPED_TRACE(caso.vigencia);
+        db->Execute("DELETE FROM TALVO_NFE.VIGENCIA_NOTA_TECNICA WHERE CODIGO_NOTA = '2020.006'");
+        db->Execute(std::string("INSERT INTO TALVO_NFE.VIGENCIA_NOTA_TECNICA (CODIGO_NOTA, DATA_VIGENCIA) "
+                                "VALUES ('2020.006', ") + caso.vigencia + ")");
+        const auto l = TX2(7801);
+        EXPECT_EQ(Tem(l, "indIntermed_b25c=1"), caso.emVigor);
+        EXPECT_EQ(Tem(l, "INCLUIRPARTE=YB"), caso.emVigor);
+        EXPECT_EQ(Tem(l, "CNPJ_YB02=11222333000181"), caso.emVigor);
+        EXPECT_EQ(Tem(l, "idCadIntTran_YB03=LOJA-77"), caso.emVigor);
+    }
+}
