@@ -29,13 +29,18 @@ TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(Compo
                                "                    WHERE O.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA)"});
 }
 
-RowStyle TF_Consulta_Divergencia_Detalhe_Novo::view_CompraDrawColumnCell(DBGrid& Grade, platform::db::Dataset& Linha)
+RowStyle U_Consulta_Divergencia_Detalhe_Novo::CorDivergencia(DBGrid& Grade, platform::db::Dataset& Linha)
 {
     // RGB(10, 36, 106) as the platform writes colours, blue in the high byte.
     constexpr TColor clSelecionado = 0x6A240A;
     if (Grade.DrawingSelected())
         return RowStyle(clSelecionado, clWhite);
     return RowText(Grade, Linha.FieldByName("TIPO").AsString() == "O" ? clRed : clBlack);
+}
+
+RowStyle TF_Consulta_Divergencia_Detalhe_Novo::view_CompraDrawColumnCell(DBGrid& Grade, platform::db::Dataset& Linha)
+{
+    return U_Consulta_Divergencia_Detalhe_Novo::CorDivergencia(Grade, Linha);
 }
 
 void TF_Consulta_Divergencia_Detalhe_Novo::FormShow(Component* Sender)

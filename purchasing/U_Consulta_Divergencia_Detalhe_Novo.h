@@ -5,6 +5,13 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrids.h"
 
+namespace U_Consulta_Divergencia_Detalhe_Novo {
+
+// A divergence row's colours: obligatory ones in red, warnings in black; the selected row white on dark blue.
+platform::ui::RowStyle CorDivergencia(platform::ui::DBGrid& Grade, platform::db::Dataset& Linha);
+
+}
+
 // "Detalhes Divergências": the invoice's open divergences that no occurrence item took over.
 class TF_Consulta_Divergencia_Detalhe_Novo : public TF_Single_Form {
 public:
@@ -15,7 +22,6 @@ public:
     platform::ui::DBGrid* view_Compra;
 
     void FormShow(platform::ui::Component* Sender) override;
-    // Obligatory divergences in red, warnings in black; the selected row white on dark blue.
     platform::ui::RowStyle view_CompraDrawColumnCell(platform::ui::DBGrid& Grade, platform::db::Dataset& Linha);
 };
 

@@ -104,6 +104,12 @@ std::string MensagemDivergenciaRateio(const std::string& Itens)
            ") com divergência de rateio de custo. Necessário ajustar antes de adicionar os títulos a pagar!";
 }
 
+platform::ui::RowStyle ConferenciaDivergencias::view_ConferenciaCustomDrawCell(platform::ui::DBGrid& Grade,
+                                                                             platform::db::Dataset& Linha)
+{
+    return U_Consulta_Divergencia_Detalhe_Novo::CorDivergencia(Grade, Linha);
+}
+
 ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista)
     : Component(&Cabecalho, "ConferenciaDivergencias"), Cabecalho_(Cabecalho), Lista_(Lista)
 {
@@ -173,6 +179,8 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
     b_EnviarAnalise->Height = 24;
     b_EnviarAnalise->OnClick = [this](Component* s) { b_EnviarAnaliseClick(s); };
     Recepcao = new ConferenciaRecepcaoFisica(Cabecalho, Lista, TabSheetConferencia);
+    for (DBGrid* grade : {view_Conferencia, view_DivergenciaCompra})
+        grade->OnRowColor = [this](DBGrid& g, platform::db::Dataset& l) { return view_ConferenciaCustomDrawCell(g, l); };
     view_Conferencia->Columns = {{"TIPO", "Tipo", 40},
                                  {"OCORRENCIA", "Ocorrência", 420},
                                  {"VALOR_A", "Valor A", 120},

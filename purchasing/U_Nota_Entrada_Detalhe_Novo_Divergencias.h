@@ -56,6 +56,8 @@ class ConferenciaRecepcaoFisica;
 
 class ConferenciaDivergencias : public platform::ui::Component {
 public:
+    // The divergence grids of the invoice and of its purchase: the colours of the divergence detail.
+    platform::ui::RowStyle view_ConferenciaCustomDrawCell(platform::ui::DBGrid& Grade, platform::db::Dataset& Linha);
     ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista);
 
     platform::db::Query& Q_Compra = Own<platform::db::Query>("Q_Compra", "Data_Base");

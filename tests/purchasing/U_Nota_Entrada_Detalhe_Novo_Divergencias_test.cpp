@@ -147,22 +147,30 @@ TEST_F(DivergenciasNotaEntradaTest, TheCheckSetsTheStateFromTheRowsTheValidation
     }
 }
 
+// The detail dialog and the header's divergence grid draw obligatory rows in red and warnings in black.
 TEST_F(DivergenciasNotaEntradaTest, TheDetailShowsObligatoryRowsInRedAndWarningsInBlack)
 {
     Divergencia(1, "O", "P");
     Divergencia(2, "A", "P");
+    Abre("A", 100, true);
     Owned<TF_Consulta_Divergencia_Detalhe_Novo> detalhe(Create<TF_Consulta_Divergencia_Detalhe_Novo>(nullptr));
     detalhe->Q_Compra.ParamByName("sequencial_nota_entrada").SetAsFloat(kNotaDivergencias);
     detalhe->Q_Compra.Open();
-    std::vector<std::pair<std::string, TColor>> linhas;
-    const auto estilos = detalhe->view_Compra->RowStyles();
-    ASSERT_EQ(estilos.size(), 2u);
-    for (detalhe->Q_Compra.First(); !detalhe->Q_Compra.Eof(); detalhe->Q_Compra.Next())
-        linhas.emplace_back(detalhe->Q_Compra.FieldByName("TIPO").AsString(),
-                            estilos[linhas.size()].TextColor);
-    std::sort(linhas.begin(), linhas.end());
-    EXPECT_EQ(linhas, (std::vector<std::pair<std::string, TColor>>{{"A", clBlack}, {"O", clRed}}));
-    EXPECT_EQ(estilos[0].Color, detalhe->view_Compra->Color) << "the background keeps the grid's";
+    auto& cabecalho = Conferencia().Q_Compra;
+    cabecalho.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(kNotaDivergencias);
+    cabecalho.ParamByName("CONSOLE").SetAsInteger(0);
+    cabecalho.Open();
+    for (DBGrid* grade : {detalhe->view_Compra, Conferencia().view_Conferencia}) {
+        auto& q = *grade->DataSet();
+        std::vector<std::pair<std::string, TColor>> linhas;
+        const auto estilos = grade->RowStyles();
+        ASSERT_EQ(estilos.size(), 2u) << grade->Name();
+        for (q.First(); !q.Eof(); q.Next())
+            linhas.emplace_back(q.FieldByName("TIPO").AsString(), estilos[linhas.size()].TextColor);
+        std::sort(linhas.begin(), linhas.end());
+        EXPECT_EQ(linhas, (std::vector<std::pair<std::string, TColor>>{{"A", clBlack}, {"O", clRed}})) << grade->Name();
+        EXPECT_EQ(estilos[0].Color, grade->Color) << "the background keeps the grid's";
+    }
 }
 
 TEST_F(DivergenciasNotaEntradaTest, AResolvedObligatoryRowClosesButStillRefusesTheClearance)
