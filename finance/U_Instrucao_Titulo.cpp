@@ -16,7 +16,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 
 using namespace platform::ui;
 using namespace U_Instrucao_Titulo;
@@ -33,13 +33,16 @@ std::string MensagemPermissao(const std::string& Usuario, const std::string& Des
            Descricao + "\".  Por favor, verifique";
 }
 
+// The steps on the decimal value in millionths, so that 1.004999 nudged by 0.0001 reaches the half cent.
 double Truncar(double Valor)
 {
-    const double inteiro = std::trunc(Valor);
-    const double a = (Valor - inteiro) * 100 + 0.0001;
-    const double c = std::trunc(a) / 100;
-    const double d = std::trunc((a - std::trunc(a)) * 10);
-    return inteiro + c + (d >= 5 ? 0.01 : 0);
+    constexpr std::int64_t kMilionesimos = 1000000;
+    const std::int64_t valor = platform::text::ScaledDecimal(Valor, 6);
+    const std::int64_t inteiro = valor / kMilionesimos;
+    const std::int64_t a = (valor % kMilionesimos) * 100 + 100;
+    const std::int64_t c = a / kMilionesimos;
+    const std::int64_t d = (a % kMilionesimos) / (kMilionesimos / 10);
+    return platform::text::FromCents(inteiro * 100 + c + (d >= 5 ? 1 : 0));
 }
 
 std::string TextoDecimal(double Valor) { return platform::text::FloatToStr(platform::text::Cents(Valor)); }

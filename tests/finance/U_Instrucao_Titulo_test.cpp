@@ -17,7 +17,8 @@ TEST(InstrucaoTituloRegras, TruncarRoundsTheThirdDecimalUpFromFive)
     struct Case {
         double valor, esperado;
     };
-    for (const Case c : {Case{10.125, 10.13}, Case{10.124, 10.12}, Case{7, 7}, Case{0.995, 1.0}})
+    for (const Case c : {Case{10.125, 10.13}, Case{10.124, 10.12}, Case{7, 7}, Case{0.995, 1.0},
+                         Case{1.004999, 1.01}, Case{1.004998, 1.0}})
         EXPECT_NEAR(Truncar(c.valor), c.esperado, 1e-9) << c.valor;
 }
 
