@@ -629,6 +629,7 @@ void TF_eDoc::GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
         ambiente = ValidarStatusNFeParametros(ManagerGet("/ManagerAPIWeb/nfce/status")).Ambiente;
     const std::string letra = ambiente.empty() ? "P" : platform::text::UpperCase(ambiente.substr(0, 1));
     const Variant empresa = retornaEmpresaNotaFiscal(id_nota);
+    const std::string modelo = modeloDocumentoNota(id_nota);
     const std::string cnpj = CNPJIntermediadorCategoriaNota(id_nota);
     // The intermediary's start day, whether today is before it and whether the server's clock has reached it.
     std::string inicio;
@@ -637,9 +638,10 @@ void TF_eDoc::GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
     platform::db::WithQuery("Data_Base", [&](Query& q) {
         q.SQL().Add("SELECT TO_CHAR(D, 'DD/MM/YYYY HH24:MI:SS') INICIO, CASE WHEN TRUNC(SYSDATE) < D THEN 1 ELSE 0 END ANTES,");
         q.SQL().Add("       CASE WHEN D > TO_DATE('01/01/2021', 'DD/MM/YYYY') AND SYSDATE >= D THEN 1 ELSE 0 END B25C");
-        q.SQL().Add("  FROM (SELECT TALVO_PDV.DATAVIGENCIANOTATECNICA('2020.006', :EMPRESA, '55', '1.00', :AMBIENTE) D");
+        q.SQL().Add("  FROM (SELECT TALVO_PDV.DATAVIGENCIANOTATECNICA('2020.006', :EMPRESA, :MODELO_DOC, '1.00', :AMBIENTE) D");
         q.SQL().Add("          FROM DUAL)");
         q.ParamByName("EMPRESA").SetValue(empresa);
+        q.ParamByName("MODELO_DOC").SetValue(Variant(modelo));
         q.ParamByName("AMBIENTE").SetValue(Variant(letra));
         q.Open();
         inicio = q.FieldByName("INICIO").AsString();
@@ -651,7 +653,7 @@ void TF_eDoc::GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
         q.ParamByName("ENVIOU_B25C").SetValue(Variant(enviouB25c));
         q.ParamByName("CNPJ_INTERMED").SetValue(cnpj.empty() ? Variant::Null() : Variant(cnpj));
         q.ParamByName("EMPRESA").SetValue(empresa);
-        q.ParamByName("MODELO_DOC").SetValue(Variant(modeloDocumentoNota(id_nota)));
+        q.ParamByName("MODELO_DOC").SetValue(Variant(modelo));
         q.ParamByName("AMBIENTE").SetValue(Variant(letra));
     };
     // Codes 16 to 19 before the note's start day: the note goes back to typing and the send stops.

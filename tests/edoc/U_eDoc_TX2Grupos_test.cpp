@@ -350,6 +350,30 @@ TEST_F(EDocTX2GruposTest, TheIntermediaryIsSentOnlyOnceItsTechnicalNoteIsInForce
     });
 }
 
+// The payments read the intermediary's start day for the note's own model.
+TEST_F(EDocTX2GruposTest, ThePaymentsReadTheIntermediarysStartDayForTheNotesModel)
+{
+    db->Execute("INSERT INTO TALVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, CNPJ_INTERMEDIADOR, "
+                "IDENTIFICACAO_PERFIL) VALUES (3901, 'Venda por plataforma', '44555666000177', 'LOJA-7')");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 3901 WHERE ID_NOTA_FISCAL = 30001");
+    db->Execute("INSERT INTO TALVO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO, DESCRICAO) "
+                "VALUES (3965, '65', 'Nota Fiscal de Consumidor Eletrônica')");
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET UTILIZA_INTERMEDIADOR = 1, ID_MODELO_DOCUMENTO_EFD = 3965 "
+                "WHERE ID_NOTA_FISCAL = 30001");
+    // The header's note is in force; the payments' one only for model 65.
+    Vigencia("2020.006", "1.10", "TO_DATE('01/04/2021', 'DD/MM/YYYY')");
+    for (const auto& [modelo, quando] : {std::pair{"65", "TO_DATE('01/04/2021', 'DD/MM/YYYY')"},
+                                         std::pair{"55", "TRUNC(SYSDATE) + 30"}})
+        db->Execute(std::string("INSERT INTO TALVO_NFE.VIGENCIA_NOTA_TECNICA (CODIGO_NOTA, VERSAO, MODELO, DATA_VIGENCIA) "
+                                "VALUES ('2020.006', '1.00', :MODELO, ") + quando + ")",
+                    {{"MODELO", modelo}});
+    NoConsole([&](TF_eDoc& f) {
+        const auto linhas = TX2(f, 30001);
+        EXPECT_TRUE(Contem(linhas, "indIntermed_b25c=1"));
+        EXPECT_TRUE(Contem(linhas, "INCLUIRPARTE=YB"));
+    });
+}
+
 TEST_F(EDocTX2GruposTest, PaymentCodesSixteenToNineteenWaitForTheirStartDay)
 {
     db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_PGTO_SEFAZ = '17' WHERE ID_NOTA_FISCAL = 30001");
