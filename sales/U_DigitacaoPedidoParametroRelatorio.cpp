@@ -283,7 +283,7 @@ namespace {
 // order group with its header, items and observations.
 void Monta(r::Report& R, r::DataPipeline& Pedidos, r::DataPipeline& Itens, const Modelo& M,
            const std::function<void()>& AoImprimirPedido, const std::function<void(r::Band&)>& AoImprimirRodape,
-           const std::function<void(r::Band&)>& AoImprimirItem)
+           const std::function<void(r::Band&)>& AoImprimirItem, const std::function<std::string()>& Usuario)
 {
     R.page = r::PageSetup::A4();
     R.page.margin_top = R.page.margin_left = R.page.margin_right = R.page.margin_bottom = 6.35;
@@ -349,9 +349,6 @@ void Monta(r::Report& R, r::DataPipeline& Pedidos, r::DataPipeline& Itens, const
     auto& nota = rodape.Add(r::Label(0, 21, 197, 4.5, kDivergencia));
     nota.name = "ppDivergencia";
     nota.visible = false;
-    auto& usuario = rodape.Add(r::Label(0, 25, 100, 4.5, ""));
-    usuario.name = "ppUsuario";
-    usuario.visible = M.usuario;
     // Only the sale layouts note a divergence.
     rodape.BeforePrint = [AoImprimirRodape, nota = M.divergencia](r::Band& Rodape) {
         AoImprimirRodape(Rodape);
@@ -365,6 +362,11 @@ void Monta(r::Report& R, r::DataPipeline& Pedidos, r::DataPipeline& Itens, const
     R.page_footer.Add(r::SystemData(160, 1, 15, 5, r::SystemKind::PageNumber)).align = r::Align::Right;
     R.page_footer.Add(r::Label(176, 1, 6, 5, "/"));
     R.page_footer.Add(r::SystemData(182, 1, 15, 5, r::SystemKind::PageCount));
+    if (!M.usuario)
+        return;
+    // The user who typed the order of the page.
+    R.page_footer.Add(r::Label(122, 1, 36, 5, "")).name = "ppUsuario";
+    R.page_footer.BeforePrint = [Usuario](r::Band& Rodape) { Rodape.Find("ppUsuario").text = "Usuário: " + Usuario(); };
 }
 
 }
@@ -409,16 +411,17 @@ TF_DigitacaoPedidoParametroRelatorio::TF_DigitacaoPedidoParametroRelatorio(Compo
     const auto aoImprimirRodape = [this](r::Band& Rodape) {
         Rodape.Find("observacoes_concatenadas").text = observacoes_;
         Rodape.Find("ppDivergencia").visible = divergencia_;
-        Rodape.Find("ppUsuario").text = "Usuário: " + usuario_;
     };
     const auto aoImprimirItem = [this](r::Band& Item) {
         for (r::Element& elemento : Item.elements)
             if (elemento.name == "VALOR_UNITARIO")
                 elemento.display_format = U_DigitacaoPedidoParametroRelatorio::MascaraUnitario(qtdeDecimal_);
     };
-    Monta(Report1, ppPedidos, ppItemPedido, ModeloVenda(), aoImprimirPedido, aoImprimirRodape, aoImprimirItem);
-    Monta(Report2, ppPedidos, ppItemPedido, ModeloDistribuicao(), aoImprimirPedido, aoImprimirRodape, aoImprimirItem);
-    Monta(RepModeloB, ppPedidos, ppItemPedido, ModeloB(), aoImprimirPedido, aoImprimirRodape, aoImprimirItem);
+    const auto usuario = [this] { return usuario_; };
+    Monta(Report1, ppPedidos, ppItemPedido, ModeloVenda(), aoImprimirPedido, aoImprimirRodape, aoImprimirItem, usuario);
+    Monta(Report2, ppPedidos, ppItemPedido, ModeloDistribuicao(), aoImprimirPedido, aoImprimirRodape, aoImprimirItem,
+          usuario);
+    Monta(RepModeloB, ppPedidos, ppItemPedido, ModeloB(), aoImprimirPedido, aoImprimirRodape, aoImprimirItem, usuario);
 }
 
 TF_DigitacaoPedidoParametroRelatorio::~TF_DigitacaoPedidoParametroRelatorio() { DestroyComponents(); }

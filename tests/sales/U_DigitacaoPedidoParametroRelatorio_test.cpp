@@ -188,6 +188,7 @@ TEST_F(ImpressaoPedidoTest, TheSaleLayoutPutsTwoOrdersAPageNotesDivergencesAndMa
         EXPECT_NE(paginas[0].find("|60,00|1.200,00|"), std::string::npos) << paginas[0];
         EXPECT_NE(paginas[0].find("|60,0000|1.200,00|"), std::string::npos) << paginas[0];
         EXPECT_NE(paginas[0].find("|12,3450|61,73|*|"), std::string::npos) << paginas[0];
+        EXPECT_EQ(paginas[0].find("Usuário: "), std::string::npos) << paginas[0];
         const auto nota = std::string("* Divergência: Favor Verificar !");
         EXPECT_EQ(paginas[0].find(nota), paginas[0].rfind(nota));
         EXPECT_EQ(paginas[1].find(nota), std::string::npos);
@@ -206,6 +207,21 @@ TEST_F(ImpressaoPedidoTest, ModelBLocksTheChoicesAndTheDistributionLayoutSkipsPr
         ASSERT_EQ(paginas.size(), 2u);
         EXPECT_NE(paginas[0].find("Total Item|"), std::string::npos) << paginas[0];
         EXPECT_NE(paginas[0].find("Usuário: "), std::string::npos) << paginas[0];
+        // The typing user stands in the page footer, under the last order's band.
+        double usuario = 0, pedido = 0;
+        driver.OnModal("TF_Preview", [&](Form& f) {
+            auto& p = dynamic_cast<TF_Preview&>(f);
+            p.ppViewer1->Render();
+            const auto& pagina = p.ppViewer1->Pages().Pages().at(0);
+            if (const auto* t = pagina.FindText("Usuário: "))
+                usuario = t->y;
+            if (const auto* t = pagina.FindText("Total Item"))
+                pedido = t->y;
+            f.Close();
+        });
+        w.B_Visualiza->Click();
+        EXPECT_GT(usuario, 280);
+        EXPECT_GT(pedido, 0);
     });
     EXPECT_EQ(Impressos(), "1:1,2:1,3:0,4:0,5:0");
     db->Execute("UPDATE TALVO_VEN.PARAMETROS SET MODELO_IMPRESSAO_PEDIDO = NULL");
