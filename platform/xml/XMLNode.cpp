@@ -599,7 +599,7 @@ void TXMLNode::IndexMembers()
     for (xmlNode* child = dom_->children; child; child = child->next) {
         // The read tree lays siblings out in document order in its blocks: the memory ahead is asked
         // for before the walk comes to it.
-        for (int line = 32; line < 38; ++line)
+        for (int line : {1, 2, 3, 32, 33, 34, 35, 36, 37})
             __builtin_prefetch(reinterpret_cast<const char*>(child) + 64 * line);
         // A member keeps the first element of its name: more of the name last found are passed at once.
         if (child->type != XML_ELEMENT_NODE || child->name == previous)
