@@ -3,6 +3,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/os/Settings.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -126,6 +127,13 @@ std::string MascaraCNPJTransportadora(std::string_view Numero)
 {
     return Utf8Length(Numero) == 14 ? MascaraCPFCNPJ(Numero, "J") : std::string(Numero);
 }
+
+void SomaImposto::Soma(double Valor, double Aliquota)
+{
+    unidades_ += platform::text::ScaledDecimal(Valor, 2) * platform::text::ScaledDecimal(Aliquota, 4);
+}
+
+double SomaImposto::Total() const { return platform::text::RoundDecimal(static_cast<double>(unidades_) / 1e8, 2); }
 
 std::string NumeroTituloImpresso(double NumeroNota, const std::string& NumeroTitulo)
 {

@@ -2,12 +2,16 @@
 
 #include "platform/print/RDprint.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // What every printout shares: padding, number texts, line printers and form numbering.
 namespace KitImpressao {
+
+// The authorisation line of the forms printed under the state's special regime.
+inline constexpr const char* kPortariaCAT = "EMISSAO AUTORIZADA PELA PORTARIA CAT No. 32/96 ARTIGO 32";
 
 // Blanks in front up to the width; a longer text is returned whole.
 std::string RetRec(std::string_view Texto, int Largura);
@@ -54,6 +58,17 @@ std::string MascaraCNPJTransportadora(std::string_view Numero);
 // A title's number as the note's update will write it: the form number and the tail of the
 // old number from its "-" (none without one).
 std::string NumeroTituloImpresso(double NumeroNota, const std::string& NumeroTitulo);
+
+// A running sum of line taxes (an amount times a rate in percent), kept to the eighth decimal so
+// that it is rounded to the cent once, when shown.
+class SomaImposto {
+public:
+    void Soma(double Valor, double Aliquota);
+    double Total() const;
+
+private:
+    std::int64_t unidades_ = 0;
+};
 
 inline constexpr const char* kSemSequencia = "A empresa %s não possui sequência de nota fiscal cadastrada!";
 // The next form number of the company: locks the sequence table and reads its maximum plus

@@ -634,7 +634,7 @@ int Paginacao::ProximaLinha()
     if (++contagem_ <= C_.limite)
         return linha_;
     TRDprint& P = N_.P;
-    P.Imp(LinhaSemAsteriscos(linha_, C_.asteriscos), C_.coluna_transportar, C_.texto_transportar + FormatFloat(C_.mascara_transportar, transportado_));
+    P.Imp(LinhaSemAsteriscos(linha_, C_.asteriscos), C_.coluna_transportar, C_.texto_transportar + FormatFloat(C_.mascara_transportar, platform::text::FromCents(transportado_)));
     for (const Asterisco& a : C_.asteriscos) P.Imp(a.linha, a.coluna, a.texto);
     if (rodape_)
         rodape_();
@@ -644,7 +644,7 @@ int Paginacao::ProximaLinha()
     linha_ = (C_.linha_continuacao ? C_.linha_continuacao : C_.linha_inicio) + 1;
     contagem_ = 1;
     if (!C_.transporte_so_com_valor || transportado_ > 0) {
-        P.Imp(linha_, C_.coluna_transporte, C_.texto_transporte + FormatFloat(C_.mascara_transporte, transportado_));
+        P.Imp(linha_, C_.coluna_transporte, C_.texto_transporte + FormatFloat(C_.mascara_transporte, platform::text::FromCents(transportado_)));
         ++linha_;
         ++contagem_;
     }

@@ -3,9 +3,11 @@
 #include "platform/db/Query.h"
 #include "platform/print/PrintContext.h"
 #include "platform/print/RDprint.h"
+#include "platform/text/Money.h"
 #include "printouts/U_NotaSaidaBlocos.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -269,7 +271,7 @@ public:
     Paginacao(Nota& N, const Continuacao& C, std::function<void()> Cabecalho, std::function<void()> Rodape = {});
     // The line of the next body line, after a change of form when the form is full.
     int ProximaLinha();
-    void Soma(double Valor) { transportado_ += Valor; }
+    void Soma(double Valor) { transportado_ += platform::text::ToCents(Valor); }
     int Linha() const { return linha_; }
     int Formularios() const { return formularios_; }
 
@@ -278,7 +280,7 @@ private:
     const Continuacao& C_;
     std::function<void()> cabecalho_, rodape_;
     int linha_, contagem_ = 0, formularios_ = 1;
-    double transportado_ = 0;
+    std::int64_t transportado_ = 0;  // cents
 };
 
 }

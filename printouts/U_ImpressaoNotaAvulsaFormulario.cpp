@@ -6,6 +6,7 @@
 #include "platform/db/Errors.h"
 #include "platform/print/PrintContext.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -377,7 +378,7 @@ void Formulario::Item()
 {
     VerificaQuebraPagina();
     ++linhas_formulario_;
-    total_ += ValorItem("VALOR_TOTAL");
+    total_ += platform::text::ToCents(ValorItem("VALOR_TOTAL"));
     LinhaItem();
     Descricao();
     Observacao();
@@ -442,7 +443,7 @@ void Formulario::VerificaQuebraPagina()
 void Formulario::QuebraPagina()
 {
     linha_ += Pa_.salto_transportar;
-    P_.Imp(linha_, 28, kATransportar + FormatFloat("##,###,##0.00", total_));
+    P_.Imp(linha_, 28, kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(total_)));
     for (const Asterisco& a : Pa_.asteriscos) P_.Imp(a.linha, a.coluna, a.texto);
     NumeroRodape();
     P_.Novapagina();
@@ -452,7 +453,7 @@ void Formulario::QuebraPagina()
     linhas_formulario_ = 0;
     transporte_flag_ = 0;
     if (total_ > 0) {
-        P_.Imp(linha_, Pa_.coluna_transporte, Pa_.texto_transporte + FormatFloat("###,###,##0.00", total_));
+        P_.Imp(linha_, Pa_.coluna_transporte, Pa_.texto_transporte + FormatFloat("###,###,##0.00", platform::text::FromCents(total_)));
         transporte_flag_ = 1;
         ++linha_;
         AposTransporte();

@@ -5,6 +5,7 @@
 #include "printouts/U_ImpressaoNotaAvulsa.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -178,7 +179,7 @@ protected:
     double numero_ = 0;
     // The carry state of a note.
     int linha_ = 0, linhas_formulario_ = 0, transporte_flag_ = 0;
-    double total_ = 0;
+    std::int64_t total_ = 0;  // cents
     bool lote_ = false;
     std::string documento_;
 

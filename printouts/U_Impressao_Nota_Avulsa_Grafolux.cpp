@@ -2,6 +2,7 @@
 
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -188,7 +189,7 @@ private:
     void Produto()
     {
         const Query& I = *produtos_;
-        soma_produtos_ += I.FieldByName("VALOR_TOTAL").AsFloat();
+        soma_produtos_ += platform::text::ToCents(I.FieldByName("VALOR_TOTAL").AsFloat());
         if (I.FieldByName("TIPO").AsString() == "I") {
             LinhaProduto();
             ++produtos_pagina_;
@@ -264,7 +265,7 @@ private:
     {
         const Query& S = *servicos_;
         if (pendente_.empty()) {
-            soma_servicos_ += S.FieldByName("VALOR_TOTAL").AsFloat();
+            soma_servicos_ += platform::text::ToCents(S.FieldByName("VALOR_TOTAL").AsFloat());
             P_.Imp(servico_, 50, Direita("00#.###", S.FieldByName("QUANTIDADE").AsFloat(), 7));
             P_.Imp(servico_, 65, Direita("###,##0.0000", S.FieldByName("VALOR_UNITARIO").AsFloat(), 10));
             P_.Imp(servico_, 74, Direita("###,###,##0.00", S.FieldByName("VALOR_TOTAL").AsFloat(), 10));
@@ -301,9 +302,9 @@ private:
     void MudaPagina()
     {
         if (soma_produtos_ > 0)
-            P_.Imp(produto_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", soma_produtos_));
+            P_.Imp(produto_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", platform::text::FromCents(soma_produtos_)));
         if (soma_servicos_ > 0)
-            P_.Imp(servico_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", soma_servicos_));
+            P_.Imp(servico_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", platform::text::FromCents(soma_servicos_)));
         Asteriscos();
         P_.Novapagina();
         Cabecalho(true);
@@ -311,12 +312,12 @@ private:
         servico_ = kLinhaServicos;
         produtos_pagina_ = 0;
         if (soma_produtos_ > 0) {
-            P_.Imp(produto_, 2, "DE TRANSPORTE ..... " + FormatFloat("###,###,##0.00", soma_produtos_));
+            P_.Imp(produto_, 2, "DE TRANSPORTE ..... " + FormatFloat("###,###,##0.00", platform::text::FromCents(soma_produtos_)));
             produtos_pagina_ = 1;
             ++produto_;
         }
         if (soma_servicos_ > 0) {
-            P_.Imp(servico_, 2, "DE TRANSPORTE ..... " + FormatFloat("###,###,##0.00", soma_servicos_));
+            P_.Imp(servico_, 2, "DE TRANSPORTE ..... " + FormatFloat("###,###,##0.00", platform::text::FromCents(soma_servicos_)));
             ++servico_;
         }
     }
@@ -432,7 +433,7 @@ private:
     int produto_ = kLinhaProdutos, servico_ = kLinhaServicos, produtos_pagina_ = 0, orcamento_ = 0, restantes_ = 0;
     char primeiro_ = 0;
     bool tem_servicos_ = false;
-    double soma_produtos_ = 0, soma_servicos_ = 0;
+    std::int64_t soma_produtos_ = 0, soma_servicos_ = 0;  // cents
     std::string pendente_;
 };
 

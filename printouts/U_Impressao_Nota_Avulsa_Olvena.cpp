@@ -1,6 +1,7 @@
 #include "printouts/U_Impressao_Nota_Avulsa_Olvena.h"
 
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -78,7 +79,7 @@ private:
     void Item() override
     {
         const std::string tipo = ItemAtual().FieldByName("TIPO").AsString();
-        const double valor = ValorItem("VALOR_TOTAL");
+        const std::int64_t valor = platform::text::ToCents(ValorItem("VALOR_TOTAL"));
         const bool produto = tipo == "P";
         if (produto) {
             VerificaQuebraPagina();
@@ -132,8 +133,8 @@ private:
     void Rodape() override
     {
         P_.Imp(36, 82, Dinheiro("VALOR_ISS"));
-        P_.Imp(38, 82, FormatFloat("###,###,##0.00", servicos_));
-        P_.Imp(41, 82, FormatFloat("###,###,##0.00", produtos_));
+        P_.Imp(38, 82, FormatFloat("###,###,##0.00", platform::text::FromCents(servicos_)));
+        P_.Imp(41, 82, FormatFloat("###,###,##0.00", platform::text::FromCents(produtos_)));
         Retencoes();
     }
 
@@ -162,7 +163,7 @@ private:
     void ObservacoesAdicionais() override {}
 
     int servico_ = kPrimeiroServico;
-    double produtos_ = 0, servicos_ = 0;
+    std::int64_t produtos_ = 0, servicos_ = 0;  // cents
 };
 
 }

@@ -3,6 +3,7 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -116,7 +117,7 @@ private:
     {
         VerificaQuebraPagina();
         ++linhas_formulario_;
-        total_ += ValorItem("VALOR_TOTAL");
+        total_ += platform::text::ToCents(ValorItem("VALOR_TOTAL"));
         LinhaItem();
         Descricao();
         ++linha_;

@@ -4,6 +4,7 @@
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/DateTime.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -216,7 +217,7 @@ private:
             Observacao();
             return;
         }
-        total_ += ValorItem("VALOR_TOTAL_PRODUTO");
+        total_ += platform::text::ToCents(ValorItem("VALOR_TOTAL_PRODUTO"));
         LinhaItem();
         Descricao();
         ++linha_;

@@ -231,7 +231,7 @@ void Rodape(Devolucao& D, const Formulario& F)
 void Continuacao(Devolucao& D, const Formulario& F, int Pagina, int Paginas)
 {
     TRDprint& P = D.P;
-    Poe(P, F.autorizacao, "EMISSAO AUTORIZADA PELA PORTARIA CAT No. 32/96 ARTIGO 32");
+    Poe(P, F.autorizacao, KitImpressao::kPortariaCAT);
     for (const Estrelas& e : F.estrelas)
         for (int coluna : e.colunas) P.Imp(e.linha, coluna, U_TALVO::ReplicaCaractere("*", e.quantidade));
     Poe(P, F.folha, F.prefixo_folha + NumeroFolha(Pagina) + " / " + NumeroFolha(Paginas) + F.continua);
@@ -294,24 +294,24 @@ void Imprime(Devolucao& D, const Formulario& F)
     // those printed.
     const int paginas = contagem > F.por_folha ? contagem / F.por_folha + 1 : (contagem ? 1 : 0);
     int linha = F.linha_itens, na_folha = 0, pagina = 0;
-    double transportado = 0;
+    std::int64_t transportado = 0;  // cents
     bool transporta = false;
     const std::string pontos = U_TALVO::ReplicaCaractere(".", 43);
     for (; !itens.Eof(); itens.Next()) {
         ++linha;
         if (transporta && transportado > 0) {
             P.Imp(linha, 8, "DE TRANSPORTE" + pontos);
-            P.Imp(linha, 65, Dinheiro(transportado, 10));
+            P.Imp(linha, 65, Dinheiro(platform::text::FromCents(transportado), 10));
             transporta = false;
             ++linha;
         }
         ++na_folha;
         Item(D, F, itens, linha);
-        transportado += itens.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat();
+        transportado += platform::text::ToCents(itens.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat());
         if (na_folha >= F.por_folha && contagem > F.por_folha) {
             transporta = true;
             P.Imp(++linha, 8, "A TRANSPORTAR" + pontos);
-            P.Imp(linha, 66, AlinhaTextoDireita(FormatFloat("##,###,##0.00", transportado), 9));
+            P.Imp(linha, 66, AlinhaTextoDireita(FormatFloat("##,###,##0.00", platform::text::FromCents(transportado)), 9));
             Continuacao(D, F, ++pagina, paginas);
             P.Novapagina();
             Cabecalho(D, F);

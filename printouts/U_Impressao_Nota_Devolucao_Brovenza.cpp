@@ -2,6 +2,7 @@
 
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "printouts/KitImpressao.h"
 
@@ -180,11 +181,11 @@ void ImprimeContinuado(Devolucao& D, Query& Itens, const Continuado& C)
     C.cabecalho(D, false);
     int linha = C.linha_itens, na_folha = 0, com_transporte = 0;
     bool transporta = false;
-    double soma = 0;
+    std::int64_t soma = 0;  // cents
     for (; !Itens.Eof(); Itens.Next()) {
         ++linha;
         if (transporta && soma != 0) {
-            P.Imp(linha++, C.coluna_transporte, kDeTransporte + FormatFloat("###,###,##0.00", soma));
+            P.Imp(linha++, C.coluna_transporte, kDeTransporte + FormatFloat("###,###,##0.00", platform::text::FromCents(soma)));
             com_transporte = 1;
             transporta = false;
         }
@@ -195,12 +196,12 @@ void ImprimeContinuado(Devolucao& D, Query& Itens, const Continuado& C)
             P.Imp(++linha, C.coluna_observacao_item,
                   KitImpressao::Copy(U_TALVO::JuntaLinhas(Itens.FieldByName("OBSERVACAO").AsString()), 1, 80));
         }
-        soma += Itens.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat();
+        soma += platform::text::ToCents(Itens.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat());
         // Every full form goes on to the next, counted by the lines printed: the estimate only
         // tells whether the return continues at all.
         if (na_folha >= C.linhas_folha - com_transporte && continua) {
             transporta = true;
-            P.Imp(++linha, C.coluna_transportar, kATransportar + FormatFloat("##,###,##0.00", soma));
+            P.Imp(++linha, C.coluna_transportar, kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(soma)));
             C.continuacao(D);
             C.rodape(D, true);
             P.Novapagina();

@@ -2,6 +2,7 @@
 
 #include "core/U_ImpressaoExportacoes.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "printouts/KitImpressao.h"
 #include "printouts/U_Impressao_Nota_Devolucao_Dravel_Quimica.h"
@@ -57,20 +58,20 @@ public:
         folhas_ = (linhas + kLinhasFolha - 1) / kLinhasFolha;
         int linha = F_.inicio, na_folha = 0, com_transporte = 0;
         bool transporta = false;
-        double soma = 0;
+        std::int64_t soma = 0;  // cents
         for (; !itens->Eof(); itens->Next()) {
             ++linha;
             if (transporta && soma > 0) {
-                P.Imp(linha++, 10, kDeTransporte + FormatFloat("###,##0.00", soma));
+                P.Imp(linha++, 10, kDeTransporte + FormatFloat("###,##0.00", platform::text::FromCents(soma)));
                 com_transporte = 1;
                 transporta = false;
             }
             ++na_folha;
             linha = Linha(*itens, linha);
-            soma += itens->FieldByName("VALOR_TOTAL_PRODUTO").AsFloat();
+            soma += platform::text::ToCents(itens->FieldByName("VALOR_TOTAL_PRODUTO").AsFloat());
             if (na_folha > kLinhasFolha - com_transporte && linhas > kLinhasFolha) {
                 transporta = true;
-                P.Imp(++linha, 28, kATransportar + FormatFloat("##,###,##0.00", soma));
+                P.Imp(++linha, 28, kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(soma)));
                 Continuacao();
                 P.Novapagina();
                 Cabecalho(D_, F_.cabecalho);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printouts/KitImpressao.h"
 #include "printouts/U_ImpressaoNotaDevolucao.h"
 
 #include <array>
@@ -14,7 +15,7 @@ using U_ImpressaoNotaDevolucao::TRDprint;
 
 inline constexpr const char* kATransportar = "A TRANSPORTAR....    ";
 inline constexpr const char* kDeTransporte = "DE TRANSPORTE .....  ";
-inline constexpr const char* kAutorizacao = "EMISSAO AUTORIZADA PELA PORTARIA CAT No. 32/96 ARTIGO 32";
+inline constexpr const char* kAutorizacao = KitImpressao::kPortariaCAT;
 
 // A product row's columns; a column of 0 is not on the form.
 struct ColunasProduto {

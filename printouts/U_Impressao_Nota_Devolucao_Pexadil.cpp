@@ -3,6 +3,7 @@
 #include "core/U_DataModule_Library.h"
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -223,11 +224,11 @@ void ItensPexadil(Devolucao& D, Query& I, const std::optional<Propriedade>& R)
     const StyleSet c17{comp17};
     int linha = 21, na_folha = 0, transporte = 0, ultima = 21;
     bool transporta = false;
-    double soma = 0;
+    std::int64_t soma = 0;  // cents
     for (I.First(); !I.Eof();) {
         ++linha;
         if (transporta && soma != 0) {
-            P.Imp(linha, 1, U_Impressao_Nota_Devolucao_Brovenza::kDeTransporte + FormatFloat("###,###,##0.00", soma));
+            P.Imp(linha, 1, U_Impressao_Nota_Devolucao_Brovenza::kDeTransporte + FormatFloat("###,###,##0.00", platform::text::FromCents(soma)));
             transporte = 1;
             ++linha;
         }
@@ -241,7 +242,7 @@ void ItensPexadil(Devolucao& D, Query& I, const std::optional<Propriedade>& R)
                     ++na_folha;
                     P.ImpF(ultima = ++linha, 8, f, c17);
                 }
-            soma += I.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat();
+            soma += platform::text::ToCents(I.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat());
         } else {
             const std::vector<std::string> f = Fatias(U_TALVO::JuntaLinhas(I.FieldByName("OBSERVACAO").AsString()));
             for (std::size_t i = 0; i < f.size(); ++i) {
@@ -255,7 +256,7 @@ void ItensPexadil(Devolucao& D, Query& I, const std::optional<Propriedade>& R)
             transporta = true;
             // Below the last line printed: an observation stands one line under the line counter.
             linha = std::max(linha + 1, ultima + 1);
-            P.Imp(linha, 28, U_Impressao_Nota_Devolucao_Brovenza::kATransportar + FormatFloat("##,###,##0.00", soma));
+            P.Imp(linha, 28, U_Impressao_Nota_Devolucao_Brovenza::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(soma)));
             Continuacao(D);
             P.Novapagina();
             Cabecalho(D, R);

@@ -3,6 +3,7 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "core/U_TALVO_Validacoes.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "printouts/KitImpressao.h"
 
@@ -54,14 +55,14 @@ public:
     void Linha(double Valor)
     {
         ++na_folha_;
-        soma_ += Valor;
+        soma_ += platform::text::ToCents(Valor);
     }
-    double Soma() const { return soma_; }
+    double Soma() const { return platform::text::FromCents(soma_); }
 
 private:
     int na_folha_ = 0;
     bool com_transporte_ = false, pendente_ = false;
-    double soma_ = 0;
+    std::int64_t soma_ = 0;  // cents
 };
 
 std::string Direita(const char* Mascara, double Valor, int Largura)

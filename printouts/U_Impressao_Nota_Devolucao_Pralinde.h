@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printouts/KitImpressao.h"
 #include "printouts/U_ImpressaoNotaDevolucao.h"
 
 #include <vector>
@@ -13,7 +14,7 @@ using U_ImpressaoNotaDevolucao::TRDprint;
 
 inline constexpr const char* kATransportar = "A TRANSPORTAR....    ";
 inline constexpr const char* kDeTransporte = "DE TRANSPORTE .....  ";
-inline constexpr const char* kAutorizacao = "EMISSAO AUTORIZADA PELA PORTARIA CAT No. 32/96 ARTIGO 32";
+inline constexpr const char* kAutorizacao = KitImpressao::kPortariaCAT;
 
 // The forms a return takes, given its rows' totals in order.
 int Folhas(const std::vector<double>& Totais);

@@ -5,6 +5,7 @@
 #include "core/U_TALVO_Utilitarios.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -229,7 +230,7 @@ private:
     // 27 characters, then pieces of 32 up to character 219.
     void Produto()
     {
-        soma_produtos_ += produtos_->FieldByName("VALOR_TOTAL").AsFloat();
+        soma_produtos_ += platform::text::ToCents(produtos_->FieldByName("VALOR_TOTAL").AsFloat());
         if (produtos_->FieldByName("TIPO").AsString() == "I") {
             LinhaProduto();
             ++produtos_formulario_;
@@ -271,7 +272,7 @@ private:
             ++passada;
             avancou = true;
             if (pendente_.empty()) {
-                soma_servicos_ += servicos_->FieldByName("VALOR_TOTAL").AsFloat();
+                soma_servicos_ += platform::text::ToCents(servicos_->FieldByName("VALOR_TOTAL").AsFloat());
                 pendente_ = DescricaoItem(*servicos_);
             }
             N_.P.ImpF(servico_, 8, Corta(pendente_), comp12);
@@ -309,17 +310,17 @@ private:
     void LinhaIrrf()
     {
         ++servico_;
-        irrf_ += servicos_->FieldByName("VALOR_TOTAL").AsFloat() * (servicos_->FieldByName("IRRF").AsFloat() / 100);
-        N_.P.ImpF(servico_, 8, kIrrf + FormatFloat("###,###,##0.00", irrf_), comp12);
+        irrf_.Soma(servicos_->FieldByName("VALOR_TOTAL").AsFloat(), servicos_->FieldByName("IRRF").AsFloat());
+        N_.P.ImpF(servico_, 8, kIrrf + FormatFloat("###,###,##0.00", irrf_.Total()), comp12);
     }
 
     void MudaFormulario()
     {
         TRDprint& P = N_.P;
         if (soma_produtos_ > 0)
-            P.Imp(produto_, 28, kATransportar + FormatFloat("##,###,##0.00", soma_produtos_));
+            P.Imp(produto_, 28, kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(soma_produtos_)));
         if (soma_servicos_ > 0)
-            P.Imp(servico_, 28, kATransportar + FormatFloat("##,###,##0.00", soma_servicos_));
+            P.Imp(servico_, 28, kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(soma_servicos_)));
         if (F_.caixas_servicos && tem_servicos_)
             for (int linha : {42, 44}) P.Imp(linha, 70, "******");
         for (const auto& a : F_.asteriscos()) P.Imp(a.linha, a.coluna, a.texto);
@@ -331,12 +332,12 @@ private:
         servico_ = F_.linha_servicos;
         produtos_formulario_ = 0;
         if (soma_produtos_ > 0) {
-            P.Imp(F_.linha_produtos, 8, kDeTransporte + FormatFloat("###,###,##0.00", soma_produtos_));
+            P.Imp(F_.linha_produtos, 8, kDeTransporte + FormatFloat("###,###,##0.00", platform::text::FromCents(soma_produtos_)));
             produtos_formulario_ = 1;
             ++produto_;
         }
         if (soma_servicos_ > 0) {
-            P.Imp(F_.linha_servicos, 2, kDeTransporte + FormatFloat("###,###,##0.00", soma_servicos_));
+            P.Imp(F_.linha_servicos, 2, kDeTransporte + FormatFloat("###,###,##0.00", platform::text::FromCents(soma_servicos_)));
             ++servico_;
         }
     }
@@ -346,7 +347,8 @@ private:
     std::unique_ptr<Query> produtos_, servicos_;
     int produto_ = 0, servico_ = 0, produtos_formulario_ = 0, orcamento_ = 0, restantes_ = 0;
     bool tem_servicos_ = false;
-    double soma_produtos_ = 0, soma_servicos_ = 0, irrf_ = 0;
+    std::int64_t soma_produtos_ = 0, soma_servicos_ = 0;  // cents
+    KitImpressao::SomaImposto irrf_;
     std::string pendente_;
 };
 

@@ -5,6 +5,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -222,7 +223,7 @@ private:
             P_.Imp(linha_, c.ipi, taxa("ALIQUOTA_IPI"));
             P_.Imp(linha_, c.valor_ipi, Mascara("###,##0.00", valor("VALOR_IPI"), 9));
         }
-        transportado_ += valor("VALOR_TOTAL_PRODUTO");
+        transportado_ += platform::text::ToCents(valor("VALOR_TOTAL_PRODUTO"));
         const std::string d =
             U_TALVO::JuntaLinhas(U_TALVO::RemoveCaracteresEspeciais(I.FieldByName("NOME_PRODUTO").AsString()));
         P_.Imp(linha_, 33, KitImpressao::Copy(d, 1, 40));
@@ -277,7 +278,7 @@ private:
         if (linhas_pagina_ >= kLinhasPagina - deslocamento_ && linhas_nota_ > kLinhasPagina) {
             transporta_ = true;
             ++linha_;
-            P_.Imp(linha_, 32, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", transportado_));
+            P_.Imp(linha_, 32, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_)));
             Asteriscos();
             Rodape();
             P_.Novapagina();
@@ -286,7 +287,7 @@ private:
             linhas_pagina_ = 0;
         }
         if (transporta_ && transportado_ != 0) {
-            P_.Imp(linha_, 32, "DE TRANSPORTE .....  " + FormatFloat("###,###,##0.00", transportado_));
+            P_.Imp(linha_, 32, "DE TRANSPORTE .....  " + FormatFloat("###,###,##0.00", platform::text::FromCents(transportado_)));
             deslocamento_ = 1;
             transporta_ = false;
             ++linha_;
@@ -343,7 +344,7 @@ private:
     bool novo_;
     int linha_ = 19, linhas_pagina_ = 0, linhas_nota_ = 0, deslocamento_ = 0;
     bool transporta_ = false;
-    double transportado_ = 0;
+    std::int64_t transportado_ = 0;  // cents
 };
 
 bool Controlado(double& Valor)

@@ -5,6 +5,7 @@
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/os/TextFile.h"
 #include "platform/print/Port.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -113,7 +114,8 @@ private:
     {
         const auto valor = [&](const char* Nome) { return I.FieldByName(Nome).AsFloat(); };
         if (transporta_ && transportado_ != 0) {
-            Escreve(Brancos(7) + "DE TRANSPORTE" + Brancos(40) + Direita(FormatFloat("##,###,##0.00", transportado_), 12));
+            Escreve(Brancos(7) + "DE TRANSPORTE" + Brancos(40) +
+                    Direita(FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_)), 12));
             transportado_ = 0;
             transporta_ = false;
             ++linhas_;
@@ -125,7 +127,7 @@ private:
                     AlinhaValorEsquerda(I.FieldByName("DESCRICAO").AsString(), 38) + " " +
                     Direita(FormatFloat("##,###,##0.0000", valor("VALOR_UNITARIO")), 9) + Brancos(2) +
                     Direita(FormatFloat("#,###,##0.00", valor("VALOR_TOTAL")), 10));
-            transportado_ += valor("VALOR_TOTAL");
+            transportado_ += platform::text::ToCents(valor("VALOR_TOTAL"));
         } else if (tipo == "D") {
             Escreve(Brancos(2) +
                     AlinhaValorEsquerda(I.FieldByName("DESCRICAO").AsString() + " (" +
@@ -146,7 +148,7 @@ private:
         if (linhas_ >= kLinhasPagina) {
             transporta_ = true;
             Escreve(kEsc + "\x12" + Brancos(5) + "A TRANSPORTAR" + Brancos(40) +
-                    Direita(FormatFloat("##,###,##0.00", transportado_), 12));
+                    Direita(FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_)), 12));
             PulaLinhas(7);
             Cabecalho(true);
             linhas_ = 0;
@@ -173,7 +175,7 @@ private:
     std::string texto_;
     int corpo_ = 21, linhas_ = 0;
     bool transporta_ = false, primeira_parcela_ = true;
-    double transportado_ = 0;
+    std::int64_t transportado_ = 0;  // cents
 };
 
 // Writes the bytes to a file of their own and copies it to the port; the file goes afterwards.

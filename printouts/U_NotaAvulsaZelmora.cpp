@@ -4,6 +4,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -130,7 +131,7 @@ private:
 
     void Produto()
     {
-        soma_produtos_ += produtos_->FieldByName("VALOR_TOTAL").AsFloat();
+        soma_produtos_ += platform::text::ToCents(produtos_->FieldByName("VALOR_TOTAL").AsFloat());
         LinhaProduto();
         ++produtos_pagina_;
         const std::vector<std::string> pedacos = Pedacos(DescricaoItem(*produtos_), 45, 4);
@@ -204,7 +205,7 @@ private:
     void NovoServico()
     {
         const Query& S = *servicos_;
-        soma_servicos_ += S.FieldByName("VALOR_TOTAL").AsFloat();
+        soma_servicos_ += platform::text::ToCents(S.FieldByName("VALOR_TOTAL").AsFloat());
         N_.P.Imp(servico_, 8, Direita("00#.###", S.FieldByName("QUANTIDADE").AsFloat(), 7));
         N_.P.Imp(servico_, 108, Direita("###,###,##0.00", S.FieldByName("VALOR_UNITARIO").AsFloat(), 9));
         N_.P.Imp(servico_, 125, Direita("###,###,##0.00", S.FieldByName("VALOR_TOTAL").AsFloat(), 10));
@@ -215,10 +216,10 @@ private:
     {
         const double irrf = servicos_->FieldByName("IRRF").AsFloat();
         ++servico_;
-        valor_irrf_ += irrf / 100 * servicos_->FieldByName("VALOR_TOTAL").AsFloat();
+        valor_irrf_.Soma(servicos_->FieldByName("VALOR_TOTAL").AsFloat(), irrf);
         N_.P.ImpF(servico_, 8,
                   "Imposto de Renda Retido na Fonte " + FormatFloat("#0", irrf) + "% : " +
-                      FormatFloat("###,###,##0.00", valor_irrf_),
+                      FormatFloat("###,###,##0.00", valor_irrf_.Total()),
                   {comp12});
     }
 
@@ -244,9 +245,9 @@ private:
     {
         TRDprint& P = N_.P;
         if (soma_produtos_ > 0)
-            P.Imp(item_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", soma_produtos_));
+            P.Imp(item_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", platform::text::FromCents(soma_produtos_)));
         if (soma_servicos_ > 0)
-            P.Imp(servico_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", soma_servicos_));
+            P.Imp(servico_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", platform::text::FromCents(soma_servicos_)));
         Asteriscos();
         P.Novapagina();
         Cabecalho(N_, kCabecalho);
@@ -256,12 +257,12 @@ private:
         servico_ = 52;
         produtos_pagina_ = 0;
         if (soma_produtos_ > 0) {
-            P.Imp(26, 8, "DE TRANSPORTE ..... " + FormatFloat("###,###,##0.00", soma_produtos_));
+            P.Imp(26, 8, "DE TRANSPORTE ..... " + FormatFloat("###,###,##0.00", platform::text::FromCents(soma_produtos_)));
             produtos_pagina_ = 1;
             item_ = 27;
         }
         if (soma_servicos_ > 0) {
-            P.Imp(52, 2, "DE TRANSPORTE ..... " + FormatFloat("###,###,##0.00", soma_servicos_));
+            P.Imp(52, 2, "DE TRANSPORTE ..... " + FormatFloat("###,###,##0.00", platform::text::FromCents(soma_servicos_)));
             servico_ = 53;
         }
     }
@@ -303,7 +304,8 @@ private:
     std::unique_ptr<Query> produtos_, servicos_;
     int item_ = 30, servico_ = 52, produtos_pagina_ = 0, orcamento_ = 0, restantes_ = 0;
     bool tem_servicos_ = false;
-    double soma_produtos_ = 0, soma_servicos_ = 0, valor_irrf_ = 0;
+    std::int64_t soma_produtos_ = 0, soma_servicos_ = 0;  // cents
+    KitImpressao::SomaImposto valor_irrf_;
     std::string pendente_;
 };
 

@@ -1,6 +1,7 @@
 #include "printouts/U_NotaDevolucaoMircostaPaginada.h"
 
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -75,7 +76,7 @@ private:
         if (linhas_pagina_ <= F_.limite && !(ultima_ && linhas_pagina_ + linhas_observacao_ > F_.limite))
             return;
         TRDprint& P = D_.P;
-        const std::string valor = FormatFloat("##,###,##0.00", transportado_);
+        const std::string valor = FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_));
         P.Imp(U_ImpressaoNotaAvulsa::LinhaSemAsteriscos(linha_, F_.asteriscos), 10, kATransportar + valor);
         PreencheTotaisAsteriscos();
         P.Novapagina();
@@ -103,7 +104,7 @@ private:
             P.Imp(linha_, c.unitario, Direita("###,###,##0.00", valor("VALOR_UNITARIO"), 10));
             P.Imp(linha_, c.total, Direita("###,###,##0.00", valor("VALOR_TOTAL_PRODUTO"), 10));
             P.Imp(linha_, c.aliquota, FormatFloat("#0.0", valor("ALIQUOTA_ICMS")));
-            transportado_ += valor("VALOR_TOTAL_PRODUTO");
+            transportado_ += platform::text::ToCents(valor("VALOR_TOTAL_PRODUTO"));
         } else if (I.FieldByName("OBSERVACAO").IsNull()) {
             P.Imp(linha_, c.descricao, KitImpressao::Copy(texto("DESCRICAO_PRODUTO"), 1, 40));
             if (valor("VALOR_DESCONTO") > 0)
@@ -138,7 +139,7 @@ private:
     const std::string observacoes_;
     int linha_ = 0, linhas_pagina_ = 0, linhas_observacao_ = 0;
     bool ultima_ = false;
-    double transportado_ = 0;
+    std::int64_t transportado_ = 0;  // cents
 };
 
 }

@@ -72,7 +72,7 @@ struct Estado {
     int restantes = 0;
     int pagina = 0;
     int na_pagina = 0;
-    double total = 0;
+    std::int64_t total = 0;  // cents
     bool transporte = false;
 };
 
@@ -128,7 +128,7 @@ void VerificaPagina(Estado& E)
     E.transporte = true;
     ++E.linha;
     N.P.ImpF(E.linha, 8, kATransportar + kPontos, comp12);
-    N.P.ImpF(E.linha, E.L.coluna_transporte, KitImpressao::RetRec(FormatFloat("##,###,##0.00", E.total), 9), comp12);
+    N.P.ImpF(E.linha, E.L.coluna_transporte, KitImpressao::RetRec(FormatFloat("##,###,##0.00", platform::text::FromCents(E.total)), 9), comp12);
     if (E.restantes == 0)
         return;
     --E.restantes;
@@ -154,7 +154,7 @@ void Itens(Estado& E)
         ++E.linha;
         if (E.transporte && E.total > 0) {
             N.P.ImpF(E.linha, 8, kDeTransporte + kPontos, comp12);
-            N.P.ImpF(E.linha, E.L.coluna_transporte - 1, Dez(E.total), comp12);
+            N.P.ImpF(E.linha, E.L.coluna_transporte - 1, Dez(platform::text::FromCents(E.total)), comp12);
             E.transporte = false;
             ++E.linha;
         }
@@ -163,7 +163,7 @@ void Itens(Estado& E)
             LinhaTexto(E, I);
         else
             E.L.produto(N.P, E.linha, I, suframa);
-        E.total += I.FieldByName("TOTAL_ITEM").AsFloat();
+        E.total += platform::text::ToCents(I.FieldByName("TOTAL_ITEM").AsFloat());
         VerificaPagina(E);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printouts/KitImpressao.h"
+
 #include <vector>
 
 // The narrow forms always shown in the preview under the note's own number: Brisamar's of 72
@@ -9,7 +11,7 @@ namespace U_NotaSaidaContinuacao {
 
 inline constexpr const char* kATransportar = "A TRANSPORTAR";
 inline constexpr const char* kDeTransporte = "DE TRANSPORTE";
-inline constexpr const char* kPortariaCAT = "EMISSAO AUTORIZADA PELA PORTARIA CAT No. 32/96 ARTIGO 32";
+using KitImpressao::kPortariaCAT;
 inline constexpr const char* kIcmsDescontado = "Valor do ICMS descontado R$ ";
 inline constexpr const char* kBaseReduzida = "Base C.Reduz.";
 

@@ -125,7 +125,7 @@ struct Formulario {
     int paginas_restantes = 0;
     int contador = 0;
     int na_pagina = 0;
-    double transportado = 0;
+    std::int64_t transportado = 0;  // cents
     bool transporte_pendente = false;
     int transporte_mostrado = 0;
     std::vector<std::pair<std::string, std::string>> ncm;
@@ -187,7 +187,7 @@ void QuebraFormulario(Formulario& E)
     TRDprint& P = E.N.P;
     E.transporte_pendente = true;
     ++E.linha;
-    P.Imp(E.linha, 28, U_NotaSaidaPralinde::kATransportar + FormatFloat("##,###,##0.00", E.transportado));
+    P.Imp(E.linha, 28, U_NotaSaidaPralinde::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(E.transportado)));
     if (E.paginas_restantes == 0)
         return;
     ++E.contador;
@@ -287,14 +287,14 @@ void Itens(Formulario& E)
             continue;
         ++E.linha;
         if (E.transporte_pendente && E.transportado > 0) {
-            N.P.Imp(E.linha, 10, U_NotaSaidaPralinde::kDeTransporte + Dinheiro(E.transportado));
+            N.P.Imp(E.linha, 10, U_NotaSaidaPralinde::kDeTransporte + Dinheiro(platform::text::FromCents(E.transportado)));
             E.transporte_pendente = false;
             E.transporte_mostrado = 1;
             ++E.linha;
         }
         ++E.na_pagina;
         ImprimeLinha(E, I);
-        E.transportado += I.FieldByName("TOTAL_ITEM").AsFloat();
+        E.transportado += platform::text::ToCents(I.FieldByName("TOTAL_ITEM").AsFloat());
         if (E.na_pagina >= E.L.linhas_formulario - E.transporte_mostrado && E.linhas_nota > E.L.linhas_formulario)
             QuebraFormulario(E);
     }

@@ -3,6 +3,7 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -63,7 +64,7 @@ struct Pagina {
     const Layout& L;
     int linha = 0;
     int na_pagina = 0;
-    double total = 0;
+    std::int64_t total = 0;  // cents
 };
 
 void ImprimeCabecalhoPagina(Pagina& E)
@@ -87,12 +88,12 @@ void QuebraPaginaTransporte(Pagina& E)
     TRDprint& P = E.N.P;
     // Where the first totals line follows the last item line (Oestrana), the carry-over line
     // takes the free line below the totals, which the page voids with asterisks.
-    P.Imp(E.linha == E.L.totais1 ? E.linha + 1 : E.linha, 10, kATransportar + FormatFloat("##,###,##0.00", E.total));
+    P.Imp(E.linha == E.L.totais1 ? E.linha + 1 : E.linha, 10, kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(E.total)));
     AnulaTotaisPagina(E);
     P.Novapagina();
     ImprimeCabecalhoPagina(E);
     ++E.linha;
-    P.Imp(E.linha, 10, kDeTransporte + FormatFloat("##,###,##0.00", E.total));
+    P.Imp(E.linha, 10, kDeTransporte + FormatFloat("##,###,##0.00", platform::text::FromCents(E.total)));
     E.na_pagina = 2;
     ++E.linha;
 }
@@ -150,12 +151,12 @@ void Itens(Pagina& E)
         const double total = I.FieldByName("TOTAL_ITEM").AsFloat();
         if (!I.FieldByName("CODIGO_PRODUTO").IsNull()) {
             LinhaProduto(E, I, suframa);
-            E.total += total;
+            E.total += platform::text::ToCents(total);
         } else if (I.FieldByName("OBSERVACAO_CORPO").IsNull()) {
             N.P.Imp(E.linha, E.L.coluna_outros, KitImpressao::Copy(I.FieldByName("DESCRICAO").AsString(), 1, 50));
             if (total > 0)
                 N.P.Imp(E.linha, 140, Direita(Dinheiro(total), 10));
-            E.total += total;
+            E.total += platform::text::ToCents(total);
         } else {
             ImprimeObservacaoLinhasPaginada(E, I.FieldByName("OBSERVACAO_CORPO").AsString());
             if (I.FieldByName("DESCONTO_SUFRAMA").AsFloat() != 0)

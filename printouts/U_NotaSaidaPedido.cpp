@@ -4,6 +4,7 @@
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/os/Settings.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -231,13 +232,13 @@ void ItensZamboril(Nota& N)
     int paginas = linhas % kRowsZamboril == 0 ? linhas / kRowsZamboril : linhas / kRowsZamboril + 1;
     int linha = 20;
     int naPagina = 0;
-    double total = 0;
+    std::int64_t total = 0;  // cents
     bool pendente = false;
     bool transportado = false;
     for (I.First(); !I.Eof(); I.Next()) {
         ++linha;
         if (pendente && total > 0) {
-            P.Imp(linha, 10, U_NotaSaidaBrovenza::kDeTransporte + FormatFloat("###,###,##0.00", total));
+            P.Imp(linha, 10, U_NotaSaidaBrovenza::kDeTransporte + FormatFloat("###,###,##0.00", platform::text::FromCents(total)));
             pendente = false;
             transportado = true;
             ++linha;
@@ -245,14 +246,14 @@ void ItensZamboril(Nota& N)
         ++naPagina;
         if (I.FieldByName("Id_Item_Saida_Produto").AsFloat() != 0) {
             ProdutoZamboril(P, linha, I);
-            total += I.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat();
+            total += platform::text::ToCents(I.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat());
         } else if (!I.FieldByName("Observacao").IsNull()) {
             P.Imp(++linha, 15, U_TALVO::JuntaLinhas(I.FieldByName("Observacao").AsString()));
             ++naPagina;
         }
         if (naPagina > kRowsZamboril - 1 - (transportado ? 1 : 0) && linhas > kRowsZamboril - 1) {
             pendente = true;
-            P.Imp(++linha, 28, U_NotaSaidaBrovenza::kATransportar + FormatFloat("##,###,##0.00", total));
+            P.Imp(++linha, 28, U_NotaSaidaBrovenza::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(total)));
             if (paginas != 0) {
                 AsteriscosZamboril(N);
                 P.Imp(63, 124, NumeroZamboril(N));
@@ -421,12 +422,12 @@ void ItensPexadil(Nota& N)
     const int contadas = LinhasContadas(I);
     int linha = 21;
     int naPagina = 0;
-    double total = 0;
+    std::int64_t total = 0;  // cents
     bool pendente = false;
     bool transportado = false;
     for (I.First(); !I.Eof(); I.Next()) {
         if (pendente && total > 0) {
-            P.Imp(linha, 1, U_NotaSaidaBrovenza::kDeTransporte + FormatFloat("###,###,##0.00", total));
+            P.Imp(linha, 1, U_NotaSaidaBrovenza::kDeTransporte + FormatFloat("###,###,##0.00", platform::text::FromCents(total)));
             transportado = true;
             pendente = false;
             ++linha;
@@ -445,11 +446,11 @@ void ItensPexadil(Nota& N)
                     ++naPagina;
                 }
             }
-            total += I.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat();
+            total += platform::text::ToCents(I.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat());
         }
         if (naPagina > (transportado ? 14 : 15) && contadas > 15 && naPagina < contadas) {
             pendente = true;
-            P.Imp(++linha, 28, U_NotaSaidaBrovenza::kATransportar + FormatFloat("##,###,##0.00", total));
+            P.Imp(++linha, 28, U_NotaSaidaBrovenza::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(total)));
             MascarasPexadil(N);
             P.Novapagina();
             CabecalhoPexadil(N);

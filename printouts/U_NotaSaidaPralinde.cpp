@@ -51,7 +51,7 @@ struct Estado {
     int quebras = 0;
     int pagina = 0;
     int na_pagina = 0;
-    double total = 0;
+    std::int64_t total = 0;  // cents
     bool transporte = false;
     int transportado = 0;
 };
@@ -106,7 +106,7 @@ void VerificaQuebraPagina(Estado& E)
     if (E.na_pagina >= kLinhasPagina - E.transportado && E.n > kLinhasPagina) {
         E.transporte = true;
         ++E.linha;
-        P.Imp(E.linha, 28, kATransportar + FormatFloat("##,###,##0.00", E.total));
+        P.Imp(E.linha, 28, kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(E.total)));
         if (E.quebras != 0) {
             ++E.pagina;
             RodapeContinua(E);
@@ -119,7 +119,7 @@ void VerificaQuebraPagina(Estado& E)
     }
     ++E.linha;
     if (E.transporte && E.total > 0) {
-        P.Imp(E.linha, 10, kDeTransporte + Dinheiro(E.total));
+        P.Imp(E.linha, 10, kDeTransporte + Dinheiro(platform::text::FromCents(E.total)));
         E.transportado = 1;
         E.transporte = false;
         ++E.linha;
@@ -196,7 +196,7 @@ void CorpoDaNota(Estado& E)
             if (I.FieldByName("TOTAL_ITEM").AsFloat() > 0)
                 E.N.P.Imp(E.linha, 126, KitImpressao::RetRec(Dinheiro(I.FieldByName("TOTAL_ITEM").AsFloat()), 10));
         }
-        E.total += I.FieldByName("TOTAL_ITEM").AsFloat();
+        E.total += platform::text::ToCents(I.FieldByName("TOTAL_ITEM").AsFloat());
     }
 }
 

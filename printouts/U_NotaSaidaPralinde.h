@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printouts/KitImpressao.h"
+
 #include <string>
 
 // The Pralinde pre-printed outgoing invoice: a long note runs over pages of 17 and then 16
@@ -7,7 +9,7 @@
 namespace U_NotaSaidaPralinde {
 
 inline constexpr int kLinhasPagina = 17;
-inline constexpr const char* kPortariaCAT = "EMISSAO AUTORIZADA PELA PORTARIA CAT No. 32/96 ARTIGO 32";
+using KitImpressao::kPortariaCAT;
 inline constexpr const char* kATransportar = "A TRANSPORTAR....    ";
 inline constexpr const char* kDeTransporte = "DE TRANSPORTE .....  ";
 

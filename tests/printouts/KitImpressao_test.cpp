@@ -5,11 +5,13 @@
 
 #include "platform/db/Errors.h"
 #include "platform/os/Settings.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/ui/ScriptedDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,26 @@ TEST(KitImpressao, NumberTexts)
     for (const Caso c : {Caso{2000000, 2000001}, {1999999, 1999999}, {1000000, 1000001}, {999999, 999999},
                          {12000000, 12000001}, {123, 123}})
         EXPECT_EQ(RegraSeisDigitos(c.antes), c.depois) << c.antes;
+}
+
+TEST(KitImpressao, ALineTaxSumIsRoundedToTheCentOnceWhenShown)
+{
+    struct Linha { double valor, aliquota; };
+    struct Caso {
+        std::vector<Linha> linhas;
+        const char* total;
+    };
+    // Three taxes of 0,004 make 0,01, not three nothings; a half cent goes up.
+    const Caso casos[] = {{{{0.40, 1}, {0.40, 1}, {0.40, 1}}, "0,01"},
+                          {{{0.70, 0.5}, {0.30, 0.5}}, "0,01"},
+                          {{{1000.10, 1.5}}, "15,00"},
+                          {{{123456.78, 1.5}, {0.01, 27.5}}, "1.851,85"},
+                          {{}, "0,00"}};
+    for (const Caso& c : casos) {
+        SomaImposto soma;
+        for (const Linha& l : c.linhas) soma.Soma(l.valor, l.aliquota);
+        EXPECT_EQ(platform::text::FormatFloat("#,##0.00", soma.Total()), c.total) << c.total;
+    }
 }
 
 TEST(KitImpressao, TaxNumberMasks)

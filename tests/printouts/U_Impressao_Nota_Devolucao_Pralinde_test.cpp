@@ -87,6 +87,30 @@ TEST(NotaDevolucaoPralinde, TheFormsCountedAreTheFormsPrinted)
         EXPECT_EQ(Folhas(std::vector<double>(c.linhas, c.valor)), c.folhas) << c.linhas << " " << c.valor;
 }
 
+TEST(NotaDevolucaoPralinde, TheCarriedAmountIsTheDecimalSumOfTheRows)
+{
+    // 17 rows on the first form, then `resto` rows of nothing: the second form holds 17 when the
+    // first carried nothing, 16 after a brought-forward line. As doubles 0,10 + 0,20 - 0,30 is a
+    // little above zero.
+    struct Case {
+        std::vector<double> primeira;
+        int resto;
+        int folhas;
+    };
+    const auto primeira = [](std::vector<double> Valores) {
+        Valores.resize(17, 0);
+        return Valores;
+    };
+    const Case cases[] = {{primeira({0.1, 0.2, -0.3}), 17, 2},
+                          {primeira({1.1, 2.2, -3.3}), 17, 2},
+                          {primeira({0.1, 0.2, -0.29}), 17, 3}};
+    for (const auto& c : cases) {
+        std::vector<double> totais = c.primeira;
+        totais.resize(totais.size() + static_cast<std::size_t>(c.resto), 0);
+        EXPECT_EQ(Folhas(totais), c.folhas) << c.primeira[2] << " " << c.resto;
+    }
+}
+
 TEST_F(NotaDevolucaoPralindeTest, AReprintTakesTheStoredNumberAndTheEntryInvoiceDecidesTheMarking)
 {
     struct Case {
