@@ -421,12 +421,41 @@ void TF_Nota_Faturada::ConstroiControles()
     U_DistribuicaoZidovuve::Posiciona(lbl_Peso, 330, 476, 120, 13);
     U_DistribuicaoZidovuve::Posiciona(lbl_Valor, 570, 476, 120, 13);
     CriaLegenda();
-    NotaFiscal1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "NotaFiscal1", "&Nota Fiscal", "Alt+N");
-    NotaFiscal1->OnClick = [this](Component* s) {
-        if (b_imprime_nota->Enabled)
-            b_imprime_nota->Click();
-        (void)s;
+    CriaMenuGrade();
+}
+
+// The items of the record actions press their button only while it is shown and enabled, those of
+// the print actions while it is enabled; "&Legenda" does nothing.
+void TF_Nota_Faturada::CriaMenuGrade()
+{
+    const struct {
+        MenuItem** item;
+        const char* nome;
+        const char* legenda;
+        const char* atalho;
+        Control* botao;
+        bool exigeVisivel;
+    } itens[] = {
+        {&Adiciona1, "Adiciona1", "&Adiciona", "Insert", b_Adiciona, true},
+        {&Modifica1, "Modifica1", "&Modifica", "Enter", b_modifica, true},
+        {&Excluir1, "Excluir1", "&Exclui", "Ctrl+Delete", b_excluir, true},
+        {&Cancela1, "Cancela1", "&Cancela", "Alt+C", b_Cancelar, false},
+        {&NotaFiscal1, "NotaFiscal1", "&Nota Fiscal", "Alt+N", b_imprime_nota, false},
+        {&Boleto1, "Boleto1", "&Boleto", "Alt+B", b_imprime_boleto, false},
+        {&SelecionarTodos1, "SelecionarTodos1", "Selecionar &Todos", "Alt+T", nullptr, false},
+        {&Duplicata1, "Duplicata1", "&Duplicata", "Alt+D", b_imprime_duplicata, false},
+        {&Legenda1, "Legenda1", "&Legenda", "Alt+L", nullptr, false},
     };
+    for (const auto& i : itens) {
+        *i.item = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, i.nome, i.legenda, i.atalho);
+        if (!i.botao)
+            continue;
+        (*i.item)->OnClick = [botao = i.botao, exigeVisivel = i.exigeVisivel](Component*) {
+            if (botao->Enabled && (!exigeVisivel || botao->Visible))
+                botao->Click();
+        };
+    }
+    SelecionarTodos1->OnClick = [this](Component* s) { b_SelecionarClick(s); };
 }
 
 // The four note states in their grid colours, under the totals.
@@ -514,6 +543,8 @@ void TF_Nota_Faturada::FormShow(Component* Sender)
     for (Control* c : {static_cast<Control*>(b_Adiciona), static_cast<Control*>(b_modifica),
                        static_cast<Control*>(b_excluir)})
         c->Visible = manual;
+    for (MenuItem* item : {Adiciona1, Modifica1, Excluir1})
+        item->Visible = manual;
     Ativa_Query(r.sequencial_romaneio);
     Q_Nota_Fiscal.First();
     b_volumes->Visible = RamoNota() == "OUTR";

@@ -110,7 +110,16 @@ public:
     platform::ui::Label* lbl_Quantidade;
     platform::ui::Label* lbl_Peso;
     platform::ui::Label* lbl_Valor;
+    // The grid's menu: each item presses its button.
+    platform::ui::MenuItem* Adiciona1;
+    platform::ui::MenuItem* Modifica1;
+    platform::ui::MenuItem* Excluir1;
+    platform::ui::MenuItem* Cancela1;
     platform::ui::MenuItem* NotaFiscal1;
+    platform::ui::MenuItem* Boleto1;
+    platform::ui::MenuItem* SelecionarTodos1;
+    platform::ui::MenuItem* Duplicata1;
+    platform::ui::MenuItem* Legenda1;
 
     // The print hand-over's fields.
     std::string sql_impressao;
@@ -171,6 +180,7 @@ private:
     void MostraFrete();
     void LegendaFrete();
     void CriaLegenda();
+    void CriaMenuGrade();
     void NumeraNotaCarne(platform::db::Dataset& Q);
     void CondicaoCompraRepresentante(platform::db::Dataset& Q);
     void MascaraSelo();

@@ -115,6 +115,39 @@ TEST_F(NotaFaturadaWindowTest, CancelledAndDeniedNotesCountInQuantityButNotInThe
     }
 }
 
+TEST_F(NotaFaturadaWindowTest, TheGridMenuPressesEachButtonWhileEnabledAndTheRecordActionsOnlyWhileShown)
+{
+    auto& w = Abre();
+    struct Caso {
+        MenuItem* item;
+        Control* botao;
+        bool exigeVisivel;
+    };
+    const Caso casos[] = {{w.Adiciona1, w.b_Adiciona, true},     {w.Modifica1, w.b_modifica, true},
+                          {w.Excluir1, w.b_excluir, true},       {w.Cancela1, w.b_Cancelar, false},
+                          {w.NotaFiscal1, w.b_imprime_nota, false}, {w.Boleto1, w.b_imprime_boleto, false},
+                          {w.Duplicata1, w.b_imprime_duplicata, false}};
+    for (const auto& c : casos) {
+        int cliques = 0;
+        c.botao->OnClick = [&cliques](Component*) { ++cliques; };
+        for (const auto& [visivel, habilitado] : {std::pair{true, true}, {true, false}, {false, true}}) {
+            c.botao->Visible = visivel;
+            c.botao->Enabled = habilitado;
+            c.item->Click();
+        }
+        EXPECT_EQ(cliques, c.exigeVisivel ? 1 : 2) << c.item->Caption;
+    }
+    w.SelecionarTodos1->Click();
+    EXPECT_EQ(w.DBGrid1->SelectedRows().size(), static_cast<std::size_t>(w.Q_Nota_Fiscal.RecordCount()));
+    // The record actions' items are shown with their buttons, under manual billing only.
+    for (int manual : {1, 0}) {
+        db->Execute("UPDATE TALVO.CONFIG_TALVO SET FATURAMENTO_MANUAL = :M", {{"M", Variant(manual)}});
+        auto& outra = Abre();
+        for (MenuItem* item : {outra.Adiciona1, outra.Modifica1, outra.Excluir1})
+            EXPECT_EQ(item->Visible, manual == 1) << item->Caption;
+    }
+}
+
 TEST_F(NotaFaturadaWindowTest, UndoIsOfferedOnlyOnTheHighestNoteWhenItIsNotPrinted)
 {
     auto& w = Abre();
