@@ -1070,6 +1070,11 @@ private:
     bool semNumeroExcluido_ = false;
     void abrirNotasPlugBoleto();
     void abrirTitulosPlugBoleto();
+    void Visi(platform::db::Dataset& DataSet);
+    void Q_NotasPlugBoletoBeforeOpen(platform::db::Dataset& DataSet);
+    void Q_NotaSaidaPlugBoletoBeforeOpen(platform::db::Dataset& DataSet);
+    void Q_Obs_BancosBeforeOpen(platform::db::Dataset& DataSet);
+    void Q_SolicitaPlugBoletoBeforeOpen(platform::db::Dataset& DataSet);
     void fecharConsultasPlugBoleto();
     void passoSupplierPay(int FiltrarAutorizada, const char* Procedimento, const char* Antes,
                           const std::vector<std::string>& Depois,

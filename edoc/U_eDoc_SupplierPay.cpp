@@ -209,45 +209,60 @@ void TF_eDoc::MontaConsultasPlugBoleto()
     Q_SolicitaPlugBoleto.SQL().AddStrings(
         {"SELECT T.SEQUENCIAL_TITULO_RECEBER, T.VALOR, T.ID_INTEGRACAO_PLUGBOLETO FROM TALVO_FIN.TITULO_RECEBER T",
          " WHERE T.SEQUENCIAL_TITULO_RECEBER IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 12)"});
-    Q_ParametrosPlugBoleto.BeforeOpen = [this](platform::db::Dataset&) {
-        const auto insere = [](int Chave, Query& Origem, const char* Campo) {
-            U_TALVO::LimpaClausulaIn(Chave);
-            for (Origem.First(); !Origem.Eof(); Origem.Next())
-                U_TALVO::InsereClausulaIn(Chave, Variant(Origem.FieldByName(Campo).AsFloat()));
-        };
-        if (TabSheetRomaneio->TabVisible) {
-            insere(9, Q_NotasPlugBoleto, "SEQUENCIAL_NOTA_SAIDA");
-            U_TALVO::AtivaBlocoSQL(Q_ParametrosPlugBoleto, {"CRITERIO-00", "CRITERIO-01"}, false);
-            U_TALVO::AtivaBlocoSQL(Q_ParametrosPlugBoleto, {"CRITERIO-01"}, true);
-        } else if (TabSheetNFe->TabVisible) {
-            insere(10, Q_NotaSaidaPlugBoleto, "SEQUENCIAL_TITULO_RECEBER");
-            U_TALVO::AtivaBlocoSQL(Q_ParametrosPlugBoleto, {"CRITERIO-00", "CRITERIO-01"}, false);
-            U_TALVO::AtivaBlocoSQL(Q_ParametrosPlugBoleto, {"CRITERIO-00"}, true);
-        }
-        Q_ParametrosPlugBoleto.SQL().Add(" ORDER BY T.NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER ");
-        Q_ParametrosPlugBoleto.ParamByName("OPCAO_VALOR").SetValue(Variant(0));
-        Q_ParametrosPlugBoleto.ParamByName("SEM_NUMERO").SetValue(Variant(semNumeroExcluido_ ? 1 : 0));
-        Q_ParametrosPlugBoleto.ParamByName("DATA_BASE").SetValue(Variant(platform::text::DateOf(U_TALVO::DataHoraServidor())));
+    Q_ParametrosPlugBoleto.BeforeOpen = [this](platform::db::Dataset& d) { Visi(d); };
+    Q_NotasPlugBoleto.BeforeOpen = [this](platform::db::Dataset& d) { Q_NotasPlugBoletoBeforeOpen(d); };
+    Q_NotaSaidaPlugBoleto.BeforeOpen = [this](platform::db::Dataset& d) { Q_NotaSaidaPlugBoletoBeforeOpen(d); };
+    Q_Obs_Bancos.BeforeOpen = [this](platform::db::Dataset& d) { Q_Obs_BancosBeforeOpen(d); };
+    Q_SolicitaPlugBoleto.BeforeOpen = [this](platform::db::Dataset& d) { Q_SolicitaPlugBoletoBeforeOpen(d); };
+}
+
+// Before the titles open: the keys of the current tab and its block of the query.
+void TF_eDoc::Visi(platform::db::Dataset&)
+{
+    const auto insere = [](int Chave, Query& Origem, const char* Campo) {
+        U_TALVO::LimpaClausulaIn(Chave);
+        for (Origem.First(); !Origem.Eof(); Origem.Next())
+            U_TALVO::InsereClausulaIn(Chave, Variant(Origem.FieldByName(Campo).AsFloat()));
     };
-    Q_NotasPlugBoleto.BeforeOpen = [this](platform::db::Dataset&) {
-        U_TALVO::LimpaClausulaIn(13);
-        for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next())
-            U_TALVO::InsereClausulaIn(13, Variant(Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat()));
-    };
-    Q_NotaSaidaPlugBoleto.BeforeOpen = [this](platform::db::Dataset&) {
-        Q_NotaSaidaPlugBoleto.ParamByName("ID_NOTA_FISCAL").SetValue(Q_NFe.FieldByName("ID_NOTA_FISCAL").AsVariant());
-    };
-    Q_Obs_Bancos.BeforeOpen = [this](platform::db::Dataset&) {
-        Q_Obs_Bancos.ParamByName("BANCO").SetValue(Q_ParametrosPlugBoleto.FieldByName("CODIGO_BANCO").AsVariant());
-        Q_Obs_Bancos.ParamByName("SEQUENCIAL_CONTA_CORRENTE")
-            .SetValue(Q_ParametrosPlugBoleto.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsVariant());
-    };
-    Q_SolicitaPlugBoleto.BeforeOpen = [this](platform::db::Dataset&) {
-        U_TALVO::LimpaClausulaIn(12);
-        for (Q_ParametrosPlugBoleto.First(); !Q_ParametrosPlugBoleto.Eof(); Q_ParametrosPlugBoleto.Next())
-            U_TALVO::InsereClausulaIn(
-                12, Variant(Q_ParametrosPlugBoleto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat()));
-    };
+    if (TabSheetRomaneio->TabVisible) {
+        insere(9, Q_NotasPlugBoleto, "SEQUENCIAL_NOTA_SAIDA");
+        U_TALVO::AtivaBlocoSQL(Q_ParametrosPlugBoleto, {"CRITERIO-00", "CRITERIO-01"}, false);
+        U_TALVO::AtivaBlocoSQL(Q_ParametrosPlugBoleto, {"CRITERIO-01"}, true);
+    } else if (TabSheetNFe->TabVisible) {
+        insere(10, Q_NotaSaidaPlugBoleto, "SEQUENCIAL_TITULO_RECEBER");
+        U_TALVO::AtivaBlocoSQL(Q_ParametrosPlugBoleto, {"CRITERIO-00", "CRITERIO-01"}, false);
+        U_TALVO::AtivaBlocoSQL(Q_ParametrosPlugBoleto, {"CRITERIO-00"}, true);
+    }
+    Q_ParametrosPlugBoleto.SQL().Add(" ORDER BY T.NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER ");
+    Q_ParametrosPlugBoleto.ParamByName("OPCAO_VALOR").SetValue(Variant(0));
+    Q_ParametrosPlugBoleto.ParamByName("SEM_NUMERO").SetValue(Variant(semNumeroExcluido_ ? 1 : 0));
+    Q_ParametrosPlugBoleto.ParamByName("DATA_BASE").SetValue(Variant(platform::text::DateOf(U_TALVO::DataHoraServidor())));
+}
+
+void TF_eDoc::Q_NotasPlugBoletoBeforeOpen(platform::db::Dataset&)
+{
+    U_TALVO::LimpaClausulaIn(13);
+    for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next())
+        U_TALVO::InsereClausulaIn(13, Variant(Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat()));
+}
+
+void TF_eDoc::Q_NotaSaidaPlugBoletoBeforeOpen(platform::db::Dataset&)
+{
+    Q_NotaSaidaPlugBoleto.ParamByName("ID_NOTA_FISCAL").SetValue(Q_NFe.FieldByName("ID_NOTA_FISCAL").AsVariant());
+}
+
+void TF_eDoc::Q_Obs_BancosBeforeOpen(platform::db::Dataset&)
+{
+    Q_Obs_Bancos.ParamByName("BANCO").SetValue(Q_ParametrosPlugBoleto.FieldByName("CODIGO_BANCO").AsVariant());
+    Q_Obs_Bancos.ParamByName("SEQUENCIAL_CONTA_CORRENTE")
+        .SetValue(Q_ParametrosPlugBoleto.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsVariant());
+}
+
+void TF_eDoc::Q_SolicitaPlugBoletoBeforeOpen(platform::db::Dataset&)
+{
+    U_TALVO::LimpaClausulaIn(12);
+    for (Q_ParametrosPlugBoleto.First(); !Q_ParametrosPlugBoleto.Eof(); Q_ParametrosPlugBoleto.Next())
+        U_TALVO::InsereClausulaIn(12, Variant(Q_ParametrosPlugBoleto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat()));
 }
 
 void TF_eDoc::abrirNotasPlugBoleto()
