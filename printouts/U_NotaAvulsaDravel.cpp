@@ -207,7 +207,8 @@ private:
             return;
         const std::vector<std::string> p = Pedacos(U_TALVO::JuntaLinhas(N_.Texto("OBSERVACOES_ADICIONAIS")), 70, 7);
         for (std::size_t i = 0; i < p.size(); ++i) {
-            if (i >= 4 && Linha >= 57)
+            // From the fifth piece on, only while the line above is below 57.
+            if (i >= 4 && Linha - 1 >= 57)
                 break;
             N_.P.Imp(Linha++, F_.coluna_adicionais, p[i]);
         }

@@ -100,6 +100,27 @@ TEST_F(NotaAvulsaDravelTest, Company6StartsTheIcmsGroupTextsBelowShortItemAreasE
     }
 }
 
+TEST_F(NotaAvulsaDravelTest, AdditionalDataGoesOnPastItsFourthLineWhileTheLineAboveIsBelow57)
+{
+    // Seven pieces of 70 characters, a to g; note 701 has ICMS summary rows, so the text starts
+    // on line 53 (Dravel) or 54 (company 6).
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I', OBSERVACOES_ADICIONAIS = RPAD('a', 70, 'a') || "
+                "RPAD('b', 70, 'b') || RPAD('c', 70, 'c') || RPAD('d', 70, 'd') || RPAD('e', 70, 'e') || "
+                "RPAD('f', 70, 'f') || RPAD('g', 70, 'g')");
+    Lista({701});
+    struct Case {
+        int empresa;
+        int linha, coluna;
+        const char* pedaco;  // past the classification that line 57 also holds
+    };
+    const Case cases[] = {{7, 56, 2, "d"}, {7, 57, 2, "e"}, {7, 58, 2, " "}, {6, 57, 3, "d"}, {6, 58, 3, " "}};
+    for (const auto& c : cases) {
+        Empresa(c.empresa);
+        Imprime("ex_impressao_nota_avulsa_dravel");
+        EXPECT_EQ(Texto(0, c.linha, c.coluna + 16, 50), std::string(50, *c.pedaco)) << c.empresa << " " << c.linha;
+    }
+}
+
 TEST_F(NotaAvulsaDravelTest, Company6PrintsTheDueDatesOfItsTitles)
 {
     Empresa(6);
