@@ -548,6 +548,7 @@ void TF_Nota_Faturada::FormShow(Component* Sender)
     Ativa_Query(r.sequencial_romaneio);
     Q_Nota_Fiscal.First();
     b_volumes->Visible = RamoNota() == "OUTR";
+    b_volumes->Width = b_volumes->Visible ? 102 : 1;
     MostraFrete();
     Q_VerificaZidovuve.Close();
     Q_VerificaZidovuve.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(r.sequencial_romaneio);
@@ -563,7 +564,17 @@ void TF_Nota_Faturada::FormShow(Component* Sender)
     const bool agri = RamoNota() == "AGRI";
     b_ordem_entrega->Visible = agri;
     ArrumaBarraFerramentas(*ToolBar1);
-    b_receituario->Visible = agri && Situacao(Q_Nota_Fiscal) == "I" &&
+    MostraReceituario(true);
+}
+
+// "&Receituário": for agricultural companies, on a note of an order that is not a return, printed
+// (at show) or alive (while moving in the list).
+void TF_Nota_Faturada::MostraReceituario(bool SoImpressa)
+{
+    const bool vazio = !Q_Nota_Fiscal.Active() || Q_Nota_Fiscal.IsEmpty();
+    const std::string s = vazio ? std::string() : Situacao(Q_Nota_Fiscal);
+    const bool situacao = SoImpressa ? s == "I" : !s.empty() && s[0] != 'C' && s[0] != 'R';
+    b_receituario->Visible = RamoNota() == "AGRI" && !vazio && situacao &&
                              Q_Nota_Fiscal.FieldByName("OPERACAO_PEDIDO").AsString() != "R";
     b_receituario->Top = b_Adiciona->Visible ? 120 : 31;
 }
@@ -717,7 +728,7 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterScroll(Dataset& Q)
         b_imprime_duplicata->Enabled = !vazio && Q.FieldByName("DUPLICATA").AsString() == "Sim";
     if (vazio)
         b_imprime_nota->Enabled = false;
-    b_receituario->Visible = RamoNota() == "AGRI" && !vazio && s[0] != 'C' && s[0] != 'R';
+    MostraReceituario(false);
 }
 
 void TF_Nota_Faturada::Q_Nota_FiscalAfterInsert(Dataset& Q)

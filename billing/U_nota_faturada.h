@@ -181,6 +181,7 @@ private:
     void LegendaFrete();
     void CriaLegenda();
     void CriaMenuGrade();
+    void MostraReceituario(bool SoImpressa);
     void NumeraNotaCarne(platform::db::Dataset& Q);
     void CondicaoCompraRepresentante(platform::db::Dataset& Q);
     void MascaraSelo();

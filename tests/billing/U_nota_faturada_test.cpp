@@ -148,6 +148,20 @@ TEST_F(NotaFaturadaWindowTest, TheGridMenuPressesEachButtonWhileEnabledAndTheRec
     }
 }
 
+TEST_F(NotaFaturadaWindowTest, PrescriptionsAreOfferedOnAgriculturalNotesOfOrdersThatAreNotReturns)
+{
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'AGRI'");
+    // Note 501 is generated, 503 printed; a return order's note is never offered.
+    const std::tuple<const char*, int, bool> casos[] = {{"V", 501, true}, {"V", 503, true}, {"R", 501, false},
+                                                        {"R", 503, false}};
+    for (const auto& [operacao, nota, oferecido] : casos) {
+        db->Execute(std::string("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET OPERACAO_PEDIDO = '") + operacao + "'");
+        auto& w = Abre();
+        VaiPara(nota);
+        EXPECT_EQ(w.b_receituario->Visible, oferecido) << operacao << " " << nota;
+    }
+}
+
 TEST_F(NotaFaturadaWindowTest, UndoIsOfferedOnlyOnTheHighestNoteWhenItIsNotPrinted)
 {
     auto& w = Abre();
