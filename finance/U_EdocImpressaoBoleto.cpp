@@ -1151,7 +1151,7 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo
     // Each title without a sender or recipients fails, and the console's log says why for each.
     if (console.existe && ExibirLogEDoc) {
         Query nfe(nullptr, "Q_NFeTitulo", "Data_Base");
-        nfe.SQL().AddStrings({"SELECT N.NOTA_SAIDA NUMERO_DOCUMENTO, N.SERIE FROM TALVO_FIN.TITULO_RECEBER T",
+        nfe.SQL().AddStrings({"SELECT F.NUMERO_DOCUMENTO, F.SERIE FROM TALVO_FIN.TITULO_RECEBER T",
                               "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
                               "  JOIN TALVO_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL",
                               " WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO AND N.SITUACAO = 'I' AND F.SITUACAO = 'A'"});

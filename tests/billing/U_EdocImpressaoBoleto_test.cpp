@@ -466,6 +466,8 @@ TEST_F(NotificacaoBoletoTest, EachNewSlipIsStoredAsANotificationToTheClientsFina
 TEST_F(NotificacaoBoletoTest, WithoutSenderEveryTitleFailsAndTheConsoleLogSaysWhy)
 {
     db->Execute("UPDATE TALVO.PROCESSO_NOTIFICACAO SET REMETENTE_DEFAULT = NULL");
+    // The log names the NF-e by its own number and series.
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET NUMERO_DOCUMENTO = 1601, SERIE = '3' WHERE ID_NOTA_FISCAL = 31");
     std::vector<std::string> log;
     ConsoleEDoc = [] { return EstadoConsoleEDoc{true, true, false, false}; };
     ExibirLogEDoc = [&log](const std::string& texto, TColor cor) {
@@ -475,7 +477,7 @@ TEST_F(NotificacaoBoletoTest, WithoutSenderEveryTitleFailsAndTheConsoleLogSaysWh
     EXPECT_FALSE(Gera("A", "N", false, true));
     EXPECT_EQ(Conta("TALVO.NOTIFICACAO"), 0);
     EXPECT_EQ(log, (std::vector<std::string>(
-                       2, "É necessário informar o email do remetente(Processo Notificação 1) para a NFe 1501 série 1")));
+                       2, "É necessário informar o email do remetente(Processo Notificação 1) para a NFe 1601 série 3")));
     // Without mailing asked for, or with the company's switch off, nothing is prepared and all is well.
     EXPECT_TRUE(boletos->GerarNotificacaoEnvioBoleto(301, false));
     db->Execute("UPDATE TALVO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = 0");
