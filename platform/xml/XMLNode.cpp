@@ -597,13 +597,13 @@ void TXMLNode::IndexMembers()
     std::size_t next = 0;
     const xmlChar* previous = nullptr;
     for (xmlNode* child = dom_->children; child; child = child->next) {
-        // The read tree lays siblings out in document order in its blocks: the memory ahead is asked
-        // for before the walk comes to it.
-        for (int line : {1, 2, 3, 32, 33, 34, 35, 36, 37})
-            __builtin_prefetch(reinterpret_cast<const char*>(child) + 64 * line);
         // A member keeps the first element of its name: more of the name last found are passed at once.
         if (child->type != XML_ELEMENT_NODE || child->name == previous)
             continue;
+        // The read tree lays siblings out in document order in its blocks: the memory just after the
+        // element (its text, its first descendants) and ahead of it is asked for before it is read.
+        for (int line : {1, 2, 3, 32, 33, 34, 35, 36, 37})
+            __builtin_prefetch(reinterpret_cast<const char*>(child) + 64 * line);
         for (std::size_t k = 0; k < count; ++k) {
             const std::size_t m = next + k < count ? next + k : next + k - count;
             const Member& member = info_->members[m];
