@@ -1092,6 +1092,9 @@ public:
         Own<platform::db::Query>("Q_CTE_Viagem_Abastecimento", "Data_Base");
     platform::db::Query& Q_CtePendenteAverbacaoSeguro =
         Own<platform::db::Query>("Q_CtePendenteAverbacaoSeguro", "Data_Base");
+    // An MDF-e insurance's endorsement number written and removed, each committed by itself.
+    platform::db::Query& Q_insereAverbacao = Own<platform::db::Query>("Q_insereAverbacao", "Data_Base");
+    platform::db::Query& Q_ExcluiAverbacao = Own<platform::db::Query>("Q_ExcluiAverbacao", "Data_Base");
     platform::ui::Button* btnAverbarSeguro = nullptr;
     platform::ui::Button* btnAverbarSeguroManual = nullptr;
     // The freight letter and fuel-order reports (their units build them).

@@ -57,6 +57,12 @@ void TF_eDoc::CriaControlesAverbacao()
          "          AND X.XML_RETORNO_AVERBACAO IS NOT NULL AND G.BO_ENVIAR_AVERBACAO_PENDENTE = 1",
          "          AND G.NUMERO_DIA_ENVIO >= TRUNC(TRUNC(SYSDATE) - TRUNC(C.DATA_EMISSAO)))",
          " WHERE C.SITUACAO = 'C'"});
+    Q_insereAverbacao.SQL().AddStrings(
+        {"BEGIN", "  INSERT INTO TALVO_FIS.MDFE_SEGURO_AVERBACAO (ID_MDFE_SEGURO_AVERBACAO, ID_MDFE_SEGURO, NUMERO_AVERBACAO)",
+         "  VALUES (TALVO_FIS.SQ_MDFE_SEGURO_AVERBACAO.NEXTVAL, :id_mdfe_seguro, :numero_averbacao);", "  COMMIT;", "END;"});
+    Q_ExcluiAverbacao.SQL().AddStrings({"BEGIN", "  DELETE FROM TALVO_FIS.MDFE_SEGURO_AVERBACAO",
+                                        "   WHERE ID_MDFE_SEGURO_AVERBACAO = :id_mdfe_seguro_averbacao;", "  COMMIT;",
+                                        "END;"});
 }
 
 void TF_eDoc::btnAverbarSeguroClick(Component*)
@@ -165,10 +171,10 @@ void TF_eDoc::gravarRetornoAverbacao(const TXMLAverbacao& retorno, bool cancelam
              " WHERE D.ID_CTE = :ID_CTE AND A.NUMERO_AVERBACAO = :NUMERO_AVERBACAO",
              " ORDER BY A.ID_MDFE_SEGURO_AVERBACAO"},
             id_cte, retorno.ProtocoloAverbacao);
-        if (!averbacao.IsNull())
-            Executa({"BEGIN", "  DELETE FROM TALVO_FIS.MDFE_SEGURO_AVERBACAO",
-                     "   WHERE ID_MDFE_SEGURO_AVERBACAO = :id_mdfe_seguro_averbacao;", "  COMMIT;", "END;"},
-                    {{"id_mdfe_seguro_averbacao", averbacao}});
+        if (!averbacao.IsNull()) {
+            Q_ExcluiAverbacao.ParamByName("id_mdfe_seguro_averbacao").SetValue(averbacao);
+            Q_ExcluiAverbacao.ExecSQL();
+        }
         return;
     }
     Executa({"UPDATE TALVO_FIS.CTE_SEGURO SET ORIGEM_AVERBACAO = 'A', XML_RETORNO_AVERBACAO = :XML,",
@@ -189,12 +195,11 @@ void TF_eDoc::gravarRetornoAverbacao(const TXMLAverbacao& retorno, bool cancelam
          "                    WHERE A.ID_MDFE_SEGURO = S.ID_MDFE_SEGURO AND A.NUMERO_AVERBACAO = :NUMERO_AVERBACAO)",
          " ORDER BY S.ID_MDFE_SEGURO"},
         id_cte, retorno.ProtocoloAverbacao);
-    if (!seguro.IsNull())
-        Executa({"BEGIN", "  INSERT INTO TALVO_FIS.MDFE_SEGURO_AVERBACAO (ID_MDFE_SEGURO_AVERBACAO, ID_MDFE_SEGURO,",
-                 "                                              NUMERO_AVERBACAO)",
-                 "  VALUES (TALVO_FIS.SQ_MDFE_SEGURO_AVERBACAO.NEXTVAL, :id_mdfe_seguro, :numero_averbacao);",
-                 "  COMMIT;", "END;"},
-                {{"id_mdfe_seguro", seguro}, {"numero_averbacao", Variant(retorno.ProtocoloAverbacao)}});
+    if (!seguro.IsNull()) {
+        Q_insereAverbacao.ParamByName("id_mdfe_seguro").SetValue(seguro);
+        Q_insereAverbacao.ParamByName("numero_averbacao").SetValue(Variant(retorno.ProtocoloAverbacao));
+        Q_insereAverbacao.ExecSQL();
+    }
 }
 
 Query& TF_eDoc::selecionarCTeAverbacaoPendente()
