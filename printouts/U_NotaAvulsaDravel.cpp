@@ -2,6 +2,7 @@
 
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -83,19 +84,12 @@ std::string SqlItens(const Formulario& F)
 
 class Pagina {
 public:
-    Pagina(Nota& N, const Formulario& F)
-        : N_(N), F_(F),
-          continuacao_{F.primeira_linha - 1, F.linhas_formulario, 28, "A TRANSPORTAR....    ", "##,###,##0.00", 10,
-                       "DE TRANSPORTE .....  ", "###,###,##0.00", Asteriscos(F), true, F.linha_mudanca},
-          pagina_(N, continuacao_, [this] { Cabecalho(); }, [this] { Numero(); })
-    {
-    }
+    Pagina(Nota& N, const Formulario& F) : N_(N), F_(F) {}
 
     void Imprime()
     {
         Cabecalho();
-        const int linha = Itens();
-        Textos(linha);
+        Textos(Itens());
         Totais(N_, F_.totais, true, Frete::Sempre);
         const std::string corpo = U_TALVO::JuntaLinhas(N_.Texto("OBSERVACOES_CORPO"));
         N_.P.Imp(F_.linha_corpo, F_.coluna_corpo, KitImpressao::Copy(corpo, 1, 150));
@@ -120,18 +114,50 @@ private:
     {
         N_.P.ImpF(F_.xx.linha, F_.xx.coluna, "XX", {comp12});
         PosCabecalho c = F_.cabecalho;
-        if (F_.bairro_continuacao && pagina_.Formularios() > 1)
+        if (F_.bairro_continuacao && formularios_ > 1)
             c.bairro.coluna = F_.bairro_continuacao;
         U_ImpressaoNotaAvulsa::Cabecalho(N_, c);
     }
 
-    // Items on their lines; gives the line of the last one.
+    // After every line of the item area: a full form of a note of more rows than a form holds
+    // carries its amount and, while forms are left, goes on to the next; then the line advances
+    // and a pending amount is brought forward.
+    void VerificaQuebraPagina()
+    {
+        TRDprint& P = N_.P;
+        if (na_folha_ >= F_.linhas_formulario - trazido_ && linhas_ > F_.linhas_formulario) {
+            pendente_ = true;
+            P.Imp(++linha_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_)));
+            if (restantes_ != 0) {
+                for (const Asterisco& a : Asteriscos(F_)) P.Imp(a.linha, a.coluna, a.texto);
+                Numero();
+                P.Novapagina();
+                ++formularios_;
+                Cabecalho();
+                linha_ = F_.linha_mudanca;
+                --restantes_;
+                na_folha_ = 0;
+            }
+        }
+        ++linha_;
+        if (pendente_ && transportado_ > 0) {
+            P.Imp(linha_, 10, "DE TRANSPORTE .....  " + FormatFloat("###,###,##0.00", platform::text::FromCents(transportado_)));
+            trazido_ = 1;
+            pendente_ = false;
+            ++linha_;
+        }
+    }
+
+    // Items on their lines; gives the current line after them.
     int Itens()
     {
         const ColunasItem& c = F_.item;
         TRDprint& P = N_.P;
-        int ultima = F_.primeira_linha - 1;
-        for (const auto itens = AbreConsulta(N_, SqlItens(F_)); !itens->Eof(); itens->Next()) {
+        const auto itens = AbreConsulta(N_, SqlItens(F_));
+        for (; !itens->Eof(); itens->Next()) ++linhas_;
+        restantes_ = (linhas_ + F_.linhas_formulario - 1) / F_.linhas_formulario;
+        linha_ = F_.primeira_linha;
+        for (itens->First(); !itens->Eof(); itens->Next()) {
             const auto valor = [&](const char* Campo) { return itens->FieldByName(Campo).AsFloat(); };
             const std::string descricao = DescricaoItem(*itens);
             // Dravel: a product with a quantity and a description of at most 200 is a full line; any
@@ -139,7 +165,8 @@ private:
             const bool completa = F_.forma != Forma::Dravel ||
                                   (valor("QUANTIDADE") != 0 && itens->FieldByName("TIPO").AsString() == "P" &&
                                    platform::text::Utf8Length(descricao) <= 200);
-            const int l = pagina_.ProximaLinha();
+            ++na_folha_;
+            const int l = linha_;
             P.Imp(l, c.codigo, KitImpressao::AlinhaValorDireita(itens->FieldByName("CODIGO_PRODUTO").AsString(), 7));
             if (completa) {
                 if (c.peso)
@@ -158,30 +185,32 @@ private:
                     P.Imp(l, c.ipi, FormatFloat("#0.0", valor("IPI")));
                     P.Imp(l, c.valor_ipi, Direita("###,###,##0.00", valor("IPI_VALOR"), 8));
                 }
-                pagina_.Soma(valor("VALOR_TOTAL"));
+                transportado_ += platform::text::ToCents(valor("VALOR_TOTAL"));
             }
             const int largura = completa ? 40 : 140;
             const std::vector<std::string> pedacos = Pedacos(descricao, largura, F_.forma == Forma::Dravel ? 10 : 5);
-            ultima = l;
             for (std::size_t i = 0; i < pedacos.size(); ++i) {
-                if (i)
-                    ultima = pagina_.ProximaLinha();
-                P.Imp(ultima, c.descricao, pedacos[i]);
+                if (i) {
+                    ++na_folha_;
+                    ++linhas_;
+                    VerificaQuebraPagina();
+                }
+                P.Imp(linha_, c.descricao, pedacos[i]);
             }
+            VerificaQuebraPagina();
         }
-        return ultima;
+        return linha_;
     }
 
-    void Textos(int Ultima)
+    void Textos(int Linha)
     {
         const char* regime = F_.forma == Forma::Empresa6
                                  ? "AND (((ITEM_GRUPO_ICMS.REGIME_RICMS_DECRETO_49113 = 1) AND "
                                    "(CLIENTE.REGIME_RICMS_DECRETO_49113 = 1)) "
                                    "OR (ITEM_GRUPO_ICMS.REGIME_RICMS_DECRETO_49113 = 0)) "
                                  : "";
-        // Company 6: the line below the one after the last item line while that is above 23.
-        const int apos_itens = Ultima + 1;
-        int linha = F_.linha_grupo ? F_.linha_grupo : apos_itens < 23 ? apos_itens + 1 : 35;
+        // Company 6: the line below the current line while that is above 23.
+        int linha = F_.linha_grupo ? F_.linha_grupo : Linha < 23 ? Linha + 1 : 35;
         for (const std::string& t : TextosGrupoIcms(N_, regime)) {
             for (const auto& [inicio, tamanho] : {std::pair{1, 139}, std::pair{140, 159}, std::pair{299, 152}}) {
                 const std::string pedaco = KitImpressao::Copy(t, inicio, tamanho);
@@ -241,8 +270,9 @@ private:
 
     Nota& N_;
     const Formulario& F_;
-    Continuacao continuacao_;
-    Paginacao pagina_;
+    int linha_ = 0, na_folha_ = 0, linhas_ = 0, restantes_ = 0, trazido_ = 0, formularios_ = 1;
+    std::int64_t transportado_ = 0;  // cents
+    bool pendente_ = false;
 };
 
 const Formulario kFormularioEmpresa6{

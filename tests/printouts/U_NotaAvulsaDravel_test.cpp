@@ -64,6 +64,37 @@ TEST_F(NotaAvulsaDravelTest, Company6CarriesItsFourteenthItemToASecondForm)
     EXPECT_EQ(Situacoes(), "701N5678,702I5679");
 }
 
+TEST_F(NotaAvulsaDravelTest, Company6ChecksTheFormAfterEveryLineSoAFullLastFormGoesOnAndNoSecondLineEndsAForm)
+{
+    Empresa(6);
+    Lista({702});
+    db->Execute("DELETE FROM TALVO_MAT.ITEM_NOTA_SERVICO");
+    // 13 full lines and 12 more: the second form is full after its last item, so a third one
+    // brings the amount forward and takes the totals.
+    Itens(702, 25);
+    Imprime("ex_impressao_nota_avulsa_dravel");
+    ASSERT_EQ(P.Paginas().size(), 3u);
+    EXPECT_EQ(Texto(1, 32, 22, 6), "Contra");
+    EXPECT_EQ(Texto(1, 33, 28, 29), "A TRANSPORTAR....    5.750,00");
+    EXPECT_EQ(Texto(1, 39, 12, 6), "******");
+    EXPECT_EQ(Texto(2, 20, 10, 29), "DE TRANSPORTE .....  5.750,00");
+    EXPECT_EQ(Texto(2, 39, 138, 6), "300,00");
+
+    // One line, six of two lines, one line: the second line of the seventh item would be the
+    // thirteenth; it goes to the next form, the carried amount counting the seventh item.
+    db->Execute("DELETE FROM TALVO_MAT.ITEM_NOTA_SERVICO");
+    Itens(702, 1);
+    Itens(702, 6, std::string(40, 'c') + "continua");
+    Itens(702, 1);
+    Imprime("ex_impressao_nota_avulsa_dravel");
+    ASSERT_EQ(P.Paginas().size(), 2u);
+    EXPECT_EQ(Texto(0, 31, 22, 6), "cccccc");
+    EXPECT_EQ(Texto(0, 32, 28, 27), "A TRANSPORTAR....    920,00");
+    EXPECT_EQ(Texto(1, 20, 10, 27), "DE TRANSPORTE .....  920,00");
+    EXPECT_EQ(Texto(1, 21, 22, 8), "continua");
+    EXPECT_EQ(Texto(1, 22, 22, 6), "Contra");
+}
+
 TEST_F(NotaAvulsaDravelTest, DravelPrintsRowsThatAreNoFullProductAsTextLines)
 {
     db->Execute("UPDATE TALVO_MAT.ITEM_NOTA_SERVICO SET TIPO = 'S', DESCRICAO = RPAD('s', 150, 's')"
