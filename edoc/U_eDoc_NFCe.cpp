@@ -378,13 +378,12 @@ void TF_eDoc::ProcessarRetornoEnvioCupom(const std::string&, const std::string& 
                                   (modo == "DPEC" && Contem(r, "DPEC") && Contem(r, "124") && Contem(r, "RECEBIDO")) ||
                                   (modo == "OFFLINE" && Contem(r, "REGISTRADA")) || modo == "FSDA" ||
                                   modo == "Contingencia Offline";
-        // A document the manager does not hold answers nothing: its situation is empty.
-        const std::string linha = PrimeiraLinha(resposta);
-        if (U_TALVO::TiraEspacos(linha).empty())
-            return;
-        const TRetornoManager lido = lerRetornoNFCe(linha, idCupom);
-        retorno = lido;
-        retorno.id_documento = idCupom;
+        // A document the manager does not hold answers nothing: its situation is empty, unless the
+        // contingency says otherwise.
+        if (const std::string linha = PrimeiraLinha(resposta); !U_TALVO::TiraEspacos(linha).empty()) {
+            retorno = lerRetornoNFCe(linha, idCupom);
+            retorno.id_documento = idCupom;
+        }
         if (!contingencia)
             return;
         if (modo == "FS-DA")

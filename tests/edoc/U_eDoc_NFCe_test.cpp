@@ -599,3 +599,30 @@ TEST_F(EDocNFCeTest, TheIntermediaryGroupFollowsItsTechnicalNote)
         EXPECT_EQ(Tem(l, "idCadIntTran_YB03=LOJA-77"), caso.emVigor);
     }
 }
+
+// The emission form in use overrides what the consult says: "FSDA" and "Contingencia Offline" keep the coupon in
+// processing even when the manager answers nothing; "FS-DA" takes the code 999 of a registered document.
+TEST_F(EDocNFCeTest, TheContingencyFormOverridesTheConsultAnswer)
+{
+    struct Caso {
+        const char* modo;
+        const char* resposta;
+        const char* situacao;
+        const char* codigo;
+        const char* descricao;
+    };
+    const Caso casos[] = {
+        {"FSDA", "", "P", "", "NFCe emitida em Contingência FSDA"},
+        {"Contingencia Offline", "", "P", "", "NFCe emitida em Contingência Contingencia Offline"},
+        {"Normal", "", "", "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modo);
+        TRetornoManager r;
+        f->ProcessarRetornoEnvioCupom("", c.resposta, r, c.modo, 2, 7801);
+        EXPECT_EQ(r.situacao, c.situacao);
+        EXPECT_EQ(r.codigoRetorno, c.codigo);
+        EXPECT_EQ(r.descricaoRetorno, c.descricao);
+        EXPECT_EQ(r.id_documento, 7801);
+    }
+}
