@@ -540,6 +540,8 @@ public:
     // The warehouse's name when it is the company's, keeps the material and is active for it; else, after its
     // message, empty.
     std::string ValidaAlmoxarifado(double CodigoMaterial, double CodigoEmpresa, double CodigoAlmoxarifado);
+    // The invoice has an item whose product is assembled by composition, or could be by its composition rows.
+    bool existemItensCompostos();
 
 private:
     // The category's order groups and the requester panel.

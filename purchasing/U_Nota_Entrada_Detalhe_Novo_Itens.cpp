@@ -479,6 +479,19 @@ void TF_Nota_Entrada_Detalhe_Novo::GeraTributacaoItens(const Variant& Nota, bool
     transacao.Commit();
 }
 
+bool TF_Nota_Entrada_Detalhe_Novo::existemItensCompostos()
+{
+    return U_TALVO::PrimeiroValor(
+               {"SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA I",
+                "  JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+                " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+                "   AND (P.ROMANEIO_COMPOSICAO = 1",
+                "        OR (P.ROMANEIO_COMPOSICAO = 0",
+                "            AND EXISTS (SELECT 1 FROM TALVO_VEN.COMPOSICAO C WHERE C.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO)))"},
+               {{"SEQUENCIAL_NOTA_ENTRADA", MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}})
+               .AsInteger() > 0;
+}
+
 std::string TF_Nota_Entrada_Detalhe_Novo::ValidaAlmoxarifado(double CodigoMaterial, double CodigoEmpresa,
                                                              double CodigoAlmoxarifado)
 {

@@ -328,8 +328,7 @@ void ConferenciaRecepcaoFisica::AbreRecepcao()
     Q_DivergenciaRecepcaoFisicaDet.ParamByName("p_sequencial_nota").SetValue(Sequencial());
     Q_DivergenciaRecepcaoFisica.Open();
     Q_DivergenciaRecepcaoFisicaDet.Open();
-    const double sequencial = Sequencial().IsNull() ? 0 : Sequencial().AsFloat();
-    RecepcaoFisicaDet->Visible = Cabecalho_.PossuiItemComposto(sequencial);
+    RecepcaoFisicaDet->Visible = Cabecalho_.existemItensCompostos();
     MostraDetalhe();
 }
 

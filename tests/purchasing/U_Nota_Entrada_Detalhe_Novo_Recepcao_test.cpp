@@ -140,6 +140,32 @@ TEST_F(RecepcaoFisicaNotaTest, ReceivedPartsHangUnderTheInvoicedProductAndAdjust
     EXPECT_EQ(r.Q_DivergenciaRecepcaoFisicaDet.RecordCount(), 3);
 }
 
+// The reception grid's second level shows for an item whose product is assembled by composition, or has
+// composition rows without being assembled by them.
+TEST_F(RecepcaoFisicaNotaTest, TheDetailLevelShowsForAnItemOfAComposedProduct)
+{
+    const struct {
+        const char* composicao;
+        bool linhas;
+        bool visivel;
+    } casos[] = {{"1", true, true}, {"0", true, true}, {"0", false, false}, {"NULL", true, false}};
+    Abre();
+    ConferenciaRecepcaoFisica& r = *Cabecalho().Divergencias->Recepcao;
+    for (const auto& c : casos) {
+        db.Session().Execute(std::string("UPDATE TALVO_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = ") + c.composicao +
+                             " WHERE CODIGO_PRODUTO = 710");
+        if (!c.linhas)
+            db.Session().Execute("DELETE FROM TALVO_VEN.COMPOSICAO");
+        r.AbreRecepcao();
+        EXPECT_EQ(r.RecepcaoFisicaDet->Visible, c.visivel) << c.composicao << " " << c.linhas;
+        EXPECT_EQ(Cabecalho().existemItensCompostos(), c.visivel) << c.composicao << " " << c.linhas;
+        if (!c.linhas)
+            for (int filho : {720, 730})
+                db.Insert("TALVO_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", 710}, {"SEQUENCIAL_PRODUTO_FILHO", filho},
+                                                   {"QUANTIDADE", 2}});
+    }
+}
+
 TEST_F(RecepcaoFisicaNotaTest, TheGroupFollowsTheCategoryAndMaterialReceptionHidesThePieces)
 {
     Abre();
