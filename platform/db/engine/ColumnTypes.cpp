@@ -207,12 +207,28 @@ void Fail(sqlite3_context* context, const std::exception& e)
     sqlite3_result_error(context, AsOracleError(e).what(), -1);
 }
 
+// The n-th column of the connection's fits, n the first argument of ora_fit and ora_fits.
+const ColumnFit& FitOf(sqlite3_context* context, sqlite3_value* number)
+{
+    const auto& fits = *static_cast<const ColumnFits*>(sqlite3_user_data(context));
+    return fits.at(static_cast<std::size_t>(sqlite3_value_int64(number)));
+}
+
+// ora_fits(n, value): 1 when the n-th column of the connection's fits holds the value as it is.
+void FitsValue(sqlite3_context* context, int, sqlite3_value** values)
+{
+    try {
+        sqlite3_result_int(context, FitsAsIs(FitOf(context, values[0]), values[1]) ? 1 : 0);
+    } catch (const std::exception& e) {
+        Fail(context, e);
+    }
+}
+
 // ora_fit(n, value): the value the n-th column of the connection's fits holds.
 void FitValue(sqlite3_context* context, int, sqlite3_value** values)
 {
     try {
-        const auto& fits = *static_cast<const ColumnFits*>(sqlite3_user_data(context));
-        const Fitted fitted = Fit(fits.at(static_cast<std::size_t>(sqlite3_value_int64(values[0]))), values[1]);
+        const Fitted fitted = Fit(FitOf(context, values[0]), values[1]);
         switch (fitted.kind) {
         case Fitted::Kind::Same:
             sqlite3_result_value(context, values[1]);
@@ -400,8 +416,11 @@ void RegisterColumnFits(sqlite3* db)
 
 void RegisterWriteFits(sqlite3* db, const ColumnFits& fits)
 {
-    sqlite3_create_function_v2(db, "ora_fit", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                               const_cast<void*>(static_cast<const void*>(&fits)), FitValue, nullptr, nullptr, nullptr);
+    void* const data = const_cast<void*>(static_cast<const void*>(&fits));
+    sqlite3_create_function_v2(db, "ora_fit", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, data, FitValue, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "ora_fits", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, data, FitsValue, nullptr, nullptr,
+                               nullptr);
 }
 
 }

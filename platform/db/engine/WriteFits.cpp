@@ -298,13 +298,18 @@ void Session::Impl::FitRows(const RowsToFit& rows)
     sqlite3_stmt*& statement = fitRowStatements_[key];
     if (!statement) {
         const TableFits& table = FitsOfTable(rows.database, rows.table);
+        // a row whose every value its column holds as it is stays unwritten
         std::string set;
+        std::string fits;
         for (std::size_t c = 0; c < table.columns.size(); ++c)
-            if (table.fits[c] >= 0)
-                set += (set.empty() ? "" : ", ") + Quoted(table.columns[c]) + " = ora_fit(" +
-                       std::to_string(table.fits[c]) + ", " + Quoted(table.columns[c]) + ")";
-        const std::string sql =
-            "UPDATE " + Quoted(rows.database) + "." + Quoted(rows.table) + " SET " + set + " WHERE rowid = ?1";
+            if (table.fits[c] >= 0) {
+                const std::string column = Quoted(table.columns[c]);
+                const std::string fit = std::to_string(table.fits[c]);
+                set += (set.empty() ? "" : ", ") + column + " = ora_fit(" + fit + ", " + column + ")";
+                fits += (fits.empty() ? "" : " AND ") + std::string("ora_fits(") + fit + ", " + column + ")";
+            }
+        const std::string sql = "UPDATE " + Quoted(rows.database) + "." + Quoted(rows.table) + " SET " + set +
+                                " WHERE rowid = ?1 AND NOT (" + fits + ")";
         if (const int rc = sqlite3_prepare_v3(session.db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
                                               nullptr);
             rc != SQLITE_OK)

@@ -166,6 +166,29 @@ TEST_F(WriteFits, ADefaultIsFittedLikeAValueWritten)
               1);
 }
 
+// Rows a query writes are fitted one by one after it: those that need it rewritten, the others left as
+// they are, and a value a column refuses undoes the whole statement.
+TEST_F(WriteFits, RowsWrittenFromAQueryAreFittedRowByRow)
+{
+    session.Execute("CREATE TABLE TALVO_VEN.ORIGEM (ID NUMBER, VALOR NUMBER, UF VARCHAR2(10), EMISSAO VARCHAR2(10))");
+    const char* rows[] = {"1, 1.25, 'MS', '31/01/2024'", "2, 0.125, 'SP', NULL", "3, 7, NULL, '01/02/2024'",
+                          "4, -2.675, 'PR', NULL"};
+    for (const char* row : rows)
+        session.Execute(std::string("INSERT INTO TALVO_VEN.ORIGEM VALUES (") + row + ")");
+    session.Execute("INSERT INTO TALVO_VEN.NOTA (ID, VALOR, UF, EMISSAO) SELECT ID, VALOR, UF, EMISSAO FROM TALVO_VEN.ORIGEM");
+    const std::pair<int, double> valores[] = {{1, 1.25}, {2, 0.13}, {3, 7}, {4, -2.68}};
+    for (const auto& [id, valor] : valores)
+        EXPECT_EQ(Value("VALOR", id).AsFloat(), valor) << id;
+    EXPECT_EQ(Value("EMISSAO", 1).AsDateTime().Value(), text::EncodeDate(2024, 1, 31).Value());
+    EXPECT_EQ(Value("EMISSAO", 3).AsDateTime().Value(), text::EncodeDate(2024, 2, 1).Value());
+    EXPECT_TRUE(Value("EMISSAO", 2).IsNull());
+
+    session.Execute("INSERT INTO TALVO_VEN.ORIGEM VALUES (5, 1, 'MSX', NULL)");
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.NOTA (ID, VALOR, UF) SELECT ID + 10, VALOR, UF FROM TALVO_VEN.ORIGEM"),
+              "ORA-12899");
+    EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM TALVO_VEN.NOTA").rows[0][0].AsInteger(), 4);
+}
+
 // Temporary tables and the values a before-insert rule sets are fitted as the table's other writes.
 TEST_F(WriteFits, TemporaryTablesAndRowRulesAreFittedToo)
 {
