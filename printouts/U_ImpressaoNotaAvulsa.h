@@ -23,7 +23,7 @@ using platform::print::TRDprint;
 using U_NotaSaidaBlocos::Pos;
 using U_NotaSaidaBlocos::Titulo;
 
-inline constexpr const char* kItensDemais = "A nota possui mais itens que o permitido!";
+inline constexpr const char* kItensDemais = U_NotaSaidaBlocos::kItensDemais;
 inline constexpr const char* kFreteCIF = U_NotaSaidaBlocos::kFreteCIF;
 
 // The switches of the header query that the layouts vary.
