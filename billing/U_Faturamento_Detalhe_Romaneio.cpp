@@ -24,6 +24,7 @@ using platform::db::Field;
 using platform::db::Query;
 using platform::db::WithQuery;
 using platform::text::Variant;
+using U_Faturamento_Detalhe_Romaneio::ArmazenaJa;
 using U_Faturamento_Detalhe_Romaneio::Cria;
 using U_Faturamento_Detalhe_Romaneio::CriaCampo;
 using U_Faturamento_Detalhe_Romaneio::Vazio;
@@ -42,19 +43,6 @@ const char* const kAdvertencia = ".:: Advertência ::.";
 {
     MessageDlg(Mensagem, Tipo, mbOK);
     Abort();
-}
-
-// A write stored at once: committed here unless a caller's transaction holds it.
-template <class F> void ArmazenaJa(platform::db::Database& Banco, F&& Escrita)
-{
-    const bool propria = !Banco.InTransaction();
-    if (!propria) {
-        Escrita();
-        return;
-    }
-    platform::db::Transaction transacao(Banco);
-    Escrita();
-    transacao.Commit();
 }
 
 }

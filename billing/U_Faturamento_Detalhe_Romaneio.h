@@ -5,6 +5,7 @@
 #include "core/C_DetailGrid2.h"
 #include "platform/component/Hook.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/UpdateSQL.h"
@@ -379,6 +380,8 @@ public:
         Own<platform::db::DataSource>("DS_TotalItensBrovenza", &Q_TotalItensBrovenza);
     platform::db::Query& Q_VerificaItensSemLeitorBrovenza =
         Own<platform::db::Query>("Q_VerificaItensSemLeitorBrovenza", "Data_Base");
+    platform::db::Query& Q_Pedido = Own<platform::db::Query>("Q_Pedido", "Data_Base");
+    platform::db::UpdateSQL& Upd_Pedido = Own<platform::db::UpdateSQL>("Upd_Pedido");
     platform::ui::TabSheet* TabPedidoSemLeitorBrovenza;
     platform::ui::DBGrid* dbgItensSemLeitorBrovenza;
     platform::ui::DBEdit* edtTotalPedidoUnd;
@@ -529,6 +532,17 @@ platform::ui::DBEdit* CriaCampo(platform::ui::Component* Owner, const std::strin
                                 platform::db::DataSource* Fonte, const std::string& Campo);
 // Null or blank after trimming.
 bool Vazio(const platform::db::Field& Campo);
+// A write stored at once: committed here unless a caller's transaction holds it.
+template <class F> void ArmazenaJa(platform::db::Database& Banco, F&& Escrita)
+{
+    if (Banco.InTransaction()) {
+        Escrita();
+        return;
+    }
+    platform::db::Transaction transacao(Banco);
+    Escrita();
+    transacao.Commit();
+}
 // A row of a dialog's column at Topo: the control's caption at the left (none for a null text) and the
 // control at Esquerda, reached by tab; Topo moves to the next row.
 void LinhaRotulada(platform::ui::Form& Dialogo, platform::ui::Control* Controle, const char* Texto, int Esquerda, int& Topo);

@@ -63,6 +63,25 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaSemLeitor()
     Q_ItensSemLeitorBrovenza.SetCachedUpdates(true);
     Q_ItensSemLeitorBrovenza.UpdateObject = &UPD_ItensSemLeitorBrovenza;
     CriaTotaisSemLeitor();
+    Q_Pedido.SQL().SetStrings(
+        {"SELECT P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, P.ORDEM_CARREGAMENTO, C.RAZAO_SOCIAL NOME_CLIENTE, ",
+         "       R.NOME_FANTASIA NOME_REPRESENTANTE, ",
+         "       (SELECT COUNT(1) FROM TALVO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) ",
+         "         QUANTIDADE_ITENS, ",
+         "       (SELECT COUNT(1) FROM TALVO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ",
+         "           AND I.EXPEDIDO = 1) QUANTIDADE_ITENS_EXPEDIDOS, ",
+         "       P.OBSERVACAO, P.EXPEDIDO ",
+         "  FROM TALVO_VEN.PEDIDO P ",
+         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
+         "  LEFT JOIN TALVO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE ",
+         " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "});
+    Upd_Pedido.ModifySQL.SetStrings({"UPDATE TALVO_VEN.PEDIDO ",
+                                     "   SET SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO, NUMERO_PEDIDO = :NUMERO_PEDIDO, ",
+                                     "       ORDEM_CARREGAMENTO = :ORDEM_CARREGAMENTO, OBSERVACAO = :OBSERVACAO, ",
+                                     "       EXPEDIDO = :EXPEDIDO ",
+                                     " WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO "});
+    Q_Pedido.SetCachedUpdates(true);
+    Q_Pedido.UpdateObject = &Upd_Pedido;
     Q_TotalItensBrovenza.SQL().SetStrings(
         {"SELECT NVL(SUM(CASE WHEN PR.TIPO_UNIDADE_MEDIDA = 'P' THEN I.QUANTIDADE END), 0) QUANTIDADE_PEDIDO_PESO, ",
          "       NVL(SUM(CASE WHEN NVL(PR.TIPO_UNIDADE_MEDIDA, ' ') <> 'P' THEN I.QUANTIDADE END), 0) ",
@@ -219,11 +238,13 @@ void TF_Faturamento_Detalhe_Romaneio::Q_ItensSemLeitorBrovenzaAfterPost(Dataset&
     Q_VerificaItensSemLeitorBrovenza.Open();
     const bool expedido = Q_VerificaItensSemLeitorBrovenza.FieldByName("total_expedido").AsFloat() >=
                           Q_VerificaItensSemLeitorBrovenza.FieldByName("total").AsFloat();
-    WithQuery("Data_Base", [&](Query& q) {
-        q.SQL().Add("UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = :EXPEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO");
-        q.ParamByName("EXPEDIDO").SetAsInteger(expedido ? 1 : 0);
-        q.ParamByName("PEDIDO").SetValue(pedido);
-        q.ExecSQL();
-    });
+    Q_Pedido.Close();
+    Q_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetValue(pedido);
+    Q_Pedido.Open();
+    Q_Pedido.Edit();
+    Q_Pedido.FieldByName("EXPEDIDO").SetAsInteger(expedido ? 1 : 0);
+    Q_Pedido.Post();
+    U_Faturamento_Detalhe_Romaneio::ArmazenaJa(Q_Pedido.GetDatabase(), [this] { Q_Pedido.ApplyUpdates(); });
+    Q_Pedido.CommitUpdates();
     ReabreItensSemLeitor();
 }
