@@ -540,7 +540,8 @@ public:
     // The warehouse's name when it is the company's, keeps the material and is active for it; else, after its
     // message, empty.
     std::string ValidaAlmoxarifado(double CodigoMaterial, double CodigoEmpresa, double CodigoAlmoxarifado);
-    // The invoice has an item whose product is assembled by composition, or could be by its composition rows.
+    // The invoice has an item whose product is assembled by composition, or has composition rows without being
+    // assembled by them (an empty flag reads as 0).
     bool existemItensCompostos();
 
 private:

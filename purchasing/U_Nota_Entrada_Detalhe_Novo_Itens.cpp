@@ -486,7 +486,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::existemItensCompostos()
                 "  JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
                 " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
                 "   AND (P.ROMANEIO_COMPOSICAO = 1",
-                "        OR (P.ROMANEIO_COMPOSICAO = 0",
+                "        OR (NVL(P.ROMANEIO_COMPOSICAO, 0) = 0",
                 "            AND EXISTS (SELECT 1 FROM TALVO_VEN.COMPOSICAO C WHERE C.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO)))"},
                {{"SEQUENCIAL_NOTA_ENTRADA", MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}})
                .AsInteger() > 0;

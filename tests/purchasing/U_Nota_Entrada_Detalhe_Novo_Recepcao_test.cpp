@@ -141,14 +141,14 @@ TEST_F(RecepcaoFisicaNotaTest, ReceivedPartsHangUnderTheInvoicedProductAndAdjust
 }
 
 // The reception grid's second level shows for an item whose product is assembled by composition, or has
-// composition rows without being assembled by them.
+// composition rows without being assembled by them (an empty flag reads as 0).
 TEST_F(RecepcaoFisicaNotaTest, TheDetailLevelShowsForAnItemOfAComposedProduct)
 {
     const struct {
         const char* composicao;
         bool linhas;
         bool visivel;
-    } casos[] = {{"1", true, true}, {"0", true, true}, {"0", false, false}, {"NULL", true, false}};
+    } casos[] = {{"1", true, true}, {"0", true, true}, {"0", false, false}, {"NULL", true, true}, {"NULL", false, false}};
     Abre();
     ConferenciaRecepcaoFisica& r = *Cabecalho().Divergencias->Recepcao;
     for (const auto& c : casos) {
