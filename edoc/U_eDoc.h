@@ -454,6 +454,9 @@ public:
     void validarModo(const std::string& Resposta);
     bool verificarCertificadoVencido(const std::string& Resposta);
     void btnAtualizaStatusClick(platform::ui::Component* Sender);
+    void btnExportaClick(platform::ui::Component* Sender);
+    void btnInutilizaClick(platform::ui::Component* Sender);
+    void btnPreviewClick(platform::ui::Component* Sender);
     void exportarXML(const std::string& chave, const std::string& pasta, double id);
     void exportarXMLNFSe(const std::string& pasta, double id);
     void gerenciaExportacao(platform::db::Query& Selecao, const std::string& pasta);

@@ -113,7 +113,7 @@ void TF_eDoc::CriaControlesImpressao()
     btnComprovantePy = BotaoImpressao(*this, Pnl_Impressao, "btnComprovantePy", "Comprovante", 245);
     btnDocumentosPy = BotaoImpressao(*this, Pnl_Impressao, "btnDocumentosPy", "Documentos", 324);
     btnImprime->OnClick = [this](Component*) { imprimeFacade(); };
-    btnPreview->OnClick = [this](Component*) { previewFacade(); };
+    btnPreview->OnClick = [this](Component* s) { btnPreviewClick(s); };
     btnComprovante->OnClick = [this](Component* s) { btnComprovanteClick(s); };
     btnComprovantePy->OnClick = [this](Component* s) { btnComprovanteClick(s); };
     btnImprimeNota->OnClick = [this](Component* s) { btnImprimeNotaClick(s); };

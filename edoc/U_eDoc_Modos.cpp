@@ -47,7 +47,7 @@ void TF_eDoc::CriaControlesContingencia()
     lblVerificaCertificado = Cria<Label>(*this, "lblVerificaCertificado", pnlVerificaCertificado, 560, 2, 316, 16);
     lblVerificaCertificado->Font.Color = clRed;
     btnAtualizaStatus->OnClick = [this](Component* s) { btnAtualizaStatusClick(s); };
-    btnExportaXML->OnClick = [this](Component*) { exportarXmlFacade(); };
+    btnExportaXML->OnClick = [this](Component* s) { btnExportaClick(s); };
     pnlStatusComunicacaoManager = Cria<Panel>(*this, "pnlStatusComunicacaoManager", this, 4, 292, 880, 274);
     MemoMensagemFalhaComunicacao = Cria<Label>(*this, "MemoMensagemFalhaComunicacao", pnlStatusComunicacaoManager, 8, 8, 864, 250);
     MemoMensagemFalhaComunicacao->Font.Color = clRed;

@@ -58,7 +58,7 @@ void TF_eDoc::CriaControlesPosEnvio()
     btnDesfazer->Width = 154;
     btnDesfazer->Height = 25;
     btnDesfazer->OnClick = [this](Component* s) { btnDesfazerClick(s); };
-    btnInutiliza->OnClick = [this](Component*) { inutilizarFacade(); };
+    btnInutiliza->OnClick = [this](Component* s) { btnInutilizaClick(s); };
     btnDocumentos->OnClick = [this](Component* s) { btnDocumentosClick(s); };
     btnCertificados->OnClick = [this](Component* s) { BtnCertificadosClick(s); };
     Q_NFeSelecionada.SetCachedUpdates(true);
@@ -82,6 +82,12 @@ void TF_eDoc::MontaConsultasPosEnvio()
         {"SELECT CASE WHEN NVL(L.ATIVO, 0) = 0 THEN 'A' ELSE 'B' END SITUACAO",
          "  FROM TALVO_VEN.LAYOUT_ARQUIVO_EXP_REC L", " WHERE L.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT",
          "   AND (NVL(L.ATIVO, 0) = 0 OR NVL(L.TIPO, ' ') <> 'E')"});
+}
+
+void TF_eDoc::btnInutilizaClick(Component*)
+{
+    RichProgresso->Clear();
+    inutilizarFacade();
 }
 
 void TF_eDoc::inutilizarFacade()

@@ -211,6 +211,16 @@ void TF_eDoc::alterarModoNFe(const std::string& Modo)
     }
 }
 
+void TF_eDoc::btnExportaClick(Component*)
+{
+    exportarXmlFacade();
+}
+
+void TF_eDoc::btnPreviewClick(Component*)
+{
+    previewFacade();
+}
+
 void TF_eDoc::btnAtualizaStatusClick(Component*)
 {
     if (abaCTeAtiva())

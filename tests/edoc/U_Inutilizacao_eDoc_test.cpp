@@ -70,6 +70,21 @@ protected:
     edoc::testing::FakeManagerInutilizacao inutilizacao{manager};
 };
 
+// "Inutiliza" clears the progress log before the dialog opens.
+TEST_F(InutilizacaoNFeTest, TheButtonClearsTheProgressLogFirst)
+{
+    NoConsole([&](TF_eDoc& f) {
+        f.exibirLog("Linha de outra operação", platform::ui::clBlack);
+        std::vector<std::string> log{"não lido"};
+        driver.OnModal("F_Inutilizacao_eDoc", [&](Form& d) {
+            log = f.RichProgresso->Lines();
+            d.Close();
+        });
+        f.btnInutiliza->Click();
+        EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+    });
+}
+
 TEST_F(InutilizacaoNFeTest, TheTypedRangeIsCheckedBeforeAnyRequest)
 {
     NoDialogo([&](TF_Inutilizacao_eDoc& d) {
