@@ -134,6 +134,8 @@ const char* const e_DOV_Embarcador_Enumeradores__TipoFavorecidoCIOT_values[] = {
 const char* const e_DOV_Embarcador_Enumeradores__TipoFilial_values[] = {"Filial", "Matriz", "Agencia"};
 const char* const e_DOV_Embarcador_Enumeradores__TipoIMO_values[] = {"Todos", "ApenasIMO", "TodosDocumentos"};
 const char* const e_DOV_Embarcador_Enumeradores__TipoInclusaoPedagioBaseCalculoICMS_values[] = {"UsarPadrao", "SempreIncluir", "NuncaIncluir"};
+// The MDF-e modal, in the order of its codes 1 to 4.
+const char* const e_DOV_Embarcador_Enumeradores__TipoModalMDFe_values[] = {"Rodoviario", "Aereo", "Aquaviario", "Ferroviario"};
 const char* const e_DOV_Embarcador_Enumeradores__TipoIntegracao_values[] = {"NaoInformada", "NaoPossuiIntegracao", "Avior", "FTP", "Email", "Avon", "Natura", "OpenTech", "AngelLira", "SemParar", "BrasilRisk", "Buonny", "NOX", "Carrefour", "GoldenService", "GPA", "CIOT", "BuonnyRNTRC", "Ortec", "APIGoogle", "ZizodEdodudivuzCIOT", "Magalog", "MundialRisk", "DiariaMotoristaProprio", "Piracanjuba", "OnixSat", "Trafegus", "Marfrig", "Minerva", "Sascar", "Logiun", "InteliPost", "GPAMDFe", "Target", "Raster", "GPAEscrituracaoCTe", "ZizodEdodudivuz", "MagalogMDFe", "Omnilink", "Autotrac", "UnileverFourKites", "Digibee", "Sighra", "Telerisco", "Krona", "CargoX", "BrasilRiskGestao", "PH", "Infolog", "Ravex", "SmartTracking", "MagalogEscrituracao", "Riachuelo", "Boticario", "MercadoLivre", "Repom", "MixTelematics", "SaintGobain", "Toledo", "A52", "Intercement", "Adagio", "PagBem", "Trizy", "ANTT", "Qbit", "AX", "Sefaz", "Positron", "Ultragaz", "GVSAT", "Kaboo", "SAD", "Correios", "SystemSat", "Getrak", "Michelin", "KuehneNagel", "Dansales", "DBTrans", "Emillenium", "DTe", "MicDta", "VTEX", "TelhaNorte", "Vtrack", "QualP", "CadastrosMulti", "Totvs", "Gadle", "Cobasi", "A2", "Pamcard", "Onetrust", "MarfrigOrdemEmbarque", "InforDoc", "Sintegra", "Isis", "Magalu", "GSW", "DPA", "DPACiot", "CTASmart", "Havan", "Frota162", "Dexco", "Spytruck", "Intercab", "Link", "RastreamentoCSX", "Traffilog", "Protheus", "Unilever", "NSTech", "Simonetti", "Marisa", "Deca"};
 const char* const e_DOV_Embarcador_Enumeradores__TipoModal_values[] = {"Todos", "Rodoviario", "Aereo", "Aquaviario", "Ferroviario", "Dutoviario", "Multimodal"};
 const char* const e_DOV_Embarcador_Enumeradores__TipoModeloVeicularCarga_values[] = {"SemModeloVeicular", "Todos", "Geral", "Reboque", "Tracao"};
@@ -241,6 +243,7 @@ const EnumType e_DOV_Embarcador_Enumeradores__TipoFavorecidoCIOT{ns_DOV_Embarcad
 const EnumType e_DOV_Embarcador_Enumeradores__TipoFilial{ns_DOV_Embarcador_Enumeradores, "TipoFilial", e_DOV_Embarcador_Enumeradores__TipoFilial_values, 3};
 const EnumType e_DOV_Embarcador_Enumeradores__TipoIMO{ns_DOV_Embarcador_Enumeradores, "TipoIMO", e_DOV_Embarcador_Enumeradores__TipoIMO_values, 3};
 const EnumType e_DOV_Embarcador_Enumeradores__TipoInclusaoPedagioBaseCalculoICMS{ns_DOV_Embarcador_Enumeradores, "TipoInclusaoPedagioBaseCalculoICMS", e_DOV_Embarcador_Enumeradores__TipoInclusaoPedagioBaseCalculoICMS_values, 3};
+const EnumType e_DOV_Embarcador_Enumeradores__TipoModalMDFe{ns_DOV_Embarcador_Enumeradores, "TipoModalMDFe", e_DOV_Embarcador_Enumeradores__TipoModalMDFe_values, 4};
 const EnumType e_DOV_Embarcador_Enumeradores__TipoIntegracao{ns_DOV_Embarcador_Enumeradores, "TipoIntegracao", e_DOV_Embarcador_Enumeradores__TipoIntegracao_values, 117};
 const EnumType e_DOV_Embarcador_Enumeradores__TipoModal{ns_DOV_Embarcador_Enumeradores, "TipoModal", e_DOV_Embarcador_Enumeradores__TipoModal_values, 7};
 const EnumType e_DOV_Embarcador_Enumeradores__TipoModeloVeicularCarga{ns_DOV_Embarcador_Enumeradores, "TipoModeloVeicularCarga", e_DOV_Embarcador_Enumeradores__TipoModeloVeicularCarga_values, 5};
@@ -2924,6 +2927,10 @@ const MemberInfo c_DOV_Embarcador_Logistica__SubareaCliente_members[] = {
     {"Descricao", Kind::String, nullptr, nullptr, nullptr, N},
     {"TipoSubarea", Kind::Enumeration, nullptr, &e_DOV_Embarcador_Enumeradores__TipoTipoSubareaCliente, nullptr, 0},
 };
+const MemberInfo c_DOV_MDFe__CIOT_members[] = {
+    {"CPFCNPJResponsavel", Kind::String, nullptr, nullptr, nullptr, N},
+    {"Numero", Kind::String, nullptr, nullptr, nullptr, N},
+};
 const MemberInfo c_DOV_MDFe__ValePedagio_members[] = {
     {"CNPJFornecedor", Kind::String, nullptr, nullptr, nullptr, N},
     {"CNPJResponsavel", Kind::String, nullptr, nullptr, nullptr, N},
@@ -3341,6 +3348,27 @@ const MemberInfo c_DOV_WebService_MDFe__MDFe_members[] = {
 const MemberInfo c_DOV_WebService_MDFe__ProtocoloMDFeManual_members[] = {
     {"protocoloMDFeManual", Kind::Int, nullptr, nullptr, nullptr, 0},
 };
+const MemberInfo c_DOV_WebService_MDFe__MDFeManual_members[] = {
+    {"ListaCIOT", Kind::ContractList, &c_DOV_MDFe__CIOT, nullptr, "CIOT", N},
+    {"ListaValePedagio", Kind::ContractList, &c_DOV_MDFe__ValePedagio, nullptr, "ValePedagio", N},
+    {"Motoristas", Kind::ContractList, &c_DOV_Embarcador_Carga__Motorista, nullptr, "Motorista", N},
+    {"ProtocolosDasCargas", Kind::IntList, nullptr, nullptr, "int", N},
+    {"Veiculo", Kind::Contract, &c_DOV_Embarcador_Frota__Veiculo, nullptr, nullptr, N},
+};
+const MemberInfo c_DOV_WebService_MDFe__MDFeAquaviario_members[] = {
+    {"LocalidadeDestino", Kind::Contract, &c_DOV__Localidade, nullptr, nullptr, N},
+    {"LocalidadeOrigem", Kind::Contract, &c_DOV__Localidade, nullptr, nullptr, N},
+    {"MDFe", Kind::Contract, &c_DOV_WebService_MDFe__MDFe, nullptr, nullptr, N},
+    {"PortoCarregamento", Kind::Contract, &c_DOV_Embarcador_Carga__Porto, nullptr, nullptr, N},
+    {"PortoDescarregamento", Kind::Contract, &c_DOV_Embarcador_Carga__Porto, nullptr, nullptr, N},
+    {"TerminaisDestino", Kind::ContractList, &c_DOV_Embarcador_Carga__TerminalPorto, nullptr, "TerminalPorto", N},
+    {"TerminaisOrigem", Kind::ContractList, &c_DOV_Embarcador_Carga__TerminalPorto, nullptr, "TerminalPorto", N},
+    {"TipoModal", Kind::Enumeration, nullptr, &e_DOV_Embarcador_Enumeradores__TipoModalMDFe, nullptr, 0},
+    {"TransportadoraEmitente", Kind::Contract, &c_DOV__Empresa, nullptr, nullptr, N},
+    {"UtilizarDadosCTe", Kind::Boolean, nullptr, nullptr, nullptr, 0},
+    {"UtilizarSeguroCTe", Kind::Boolean, nullptr, nullptr, nullptr, 0},
+    {"Viagem", Kind::Contract, &c_DOV_Embarcador_Carga__Viagem, nullptr, nullptr, N},
+};
 const MemberInfo c_VEV_WebService__PaginacaoOfMDFeUBGeyIFJ_members[] = {
     {"Itens", Kind::ContractList, &c_DOV_WebService_MDFe__MDFe, nullptr, "MDFe", N},
     {"NumeroTotalDeRegistro", Kind::Int, nullptr, nullptr, nullptr, 0},
@@ -3597,6 +3625,7 @@ const ContractType c_DOV_Embarcador_ConfiguracaoContabil__CentroResultado{ns_DOV
 const ContractType c_DOV_Embarcador_ConfiguracaoContabil__ContaContabil{ns_DOV_Embarcador_ConfiguracaoContabil, "ContaContabil", c_DOV_Embarcador_ConfiguracaoContabil__ContaContabil_members, 1};
 const ContractType c_DOV_Embarcador_Logistica__Fronteira{ns_DOV_Embarcador_Logistica, "Fronteira", c_DOV_Embarcador_Logistica__Fronteira_members, 5};
 const ContractType c_DOV_Embarcador_Logistica__SubareaCliente{ns_DOV_Embarcador_Logistica, "SubareaCliente", c_DOV_Embarcador_Logistica__SubareaCliente_members, 5};
+const ContractType c_DOV_MDFe__CIOT{ns_DOV_MDFe, "CIOT", c_DOV_MDFe__CIOT_members, 2};
 const ContractType c_DOV_MDFe__ValePedagio{ns_DOV_MDFe, "ValePedagio", c_DOV_MDFe__ValePedagio_members, 7};
 const ContractType c_VEV_WebService__PaginacaoOfCanhoto6G1AQy_Sx{ns_VEV_WebService, "PaginacaoOfCanhoto6G1AQy_Sx", c_VEV_WebService__PaginacaoOfCanhoto6G1AQy_Sx_members, 2};
 const ContractType c_VEV_WebService__RetornoOfPaginacaoOfCanhoto6G1AQy_Sx51p1vPsU{ns_VEV_WebService, "RetornoOfPaginacaoOfCanhoto6G1AQy_Sx51p1vPsU", c_VEV_WebService__RetornoOfPaginacaoOfCanhoto6G1AQy_Sx51p1vPsU_members, 5};
@@ -3663,6 +3692,8 @@ const ContractType c_VEV_WebService__RetornoOfRetornoSolicitacaoCancelamentoTRAZ
 const ContractType c_VEV_WebService__RetornoOfstring{ns_VEV_WebService, "RetornoOfstring", c_VEV_WebService__RetornoOfstring_members, 5};
 const ContractType c_DOV_WebService_MDFe__MDFe{ns_DOV_WebService_MDFe, "MDFe", c_DOV_WebService_MDFe__MDFe_members, 16};
 const ContractType c_DOV_WebService_MDFe__ProtocoloMDFeManual{ns_DOV_WebService_MDFe, "ProtocoloMDFeManual", c_DOV_WebService_MDFe__ProtocoloMDFeManual_members, 1};
+const ContractType c_DOV_WebService_MDFe__MDFeManual{ns_DOV_WebService_MDFe, "MDFeManual", c_DOV_WebService_MDFe__MDFeManual_members, 5};
+const ContractType c_DOV_WebService_MDFe__MDFeAquaviario{ns_DOV_WebService_MDFe, "MDFeAquaviario", c_DOV_WebService_MDFe__MDFeAquaviario_members, 12};
 const ContractType c_VEV_WebService__PaginacaoOfMDFeUBGeyIFJ{ns_VEV_WebService, "PaginacaoOfMDFeUBGeyIFJ", c_VEV_WebService__PaginacaoOfMDFeUBGeyIFJ_members, 2};
 const ContractType c_VEV_WebService__RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU{ns_VEV_WebService, "RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU", c_VEV_WebService__RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU_members, 5};
 const ContractType c_VEV_WebService__RetornoOfMDFeUBGeyIFJ{ns_VEV_WebService, "RetornoOfMDFeUBGeyIFJ", c_VEV_WebService__RetornoOfMDFeUBGeyIFJ_members, 5};
@@ -3891,6 +3922,7 @@ const ContractType* const AllContracts[] = {
     &c_DOV_Embarcador_ConfiguracaoContabil__ContaContabil,
     &c_DOV_Embarcador_Logistica__Fronteira,
     &c_DOV_Embarcador_Logistica__SubareaCliente,
+    &c_DOV_MDFe__CIOT,
     &c_DOV_MDFe__ValePedagio,
     &c_VEV_WebService__PaginacaoOfCanhoto6G1AQy_Sx,
     &c_VEV_WebService__RetornoOfPaginacaoOfCanhoto6G1AQy_Sx51p1vPsU,
@@ -3957,6 +3989,8 @@ const ContractType* const AllContracts[] = {
     &c_VEV_WebService__RetornoOfstring,
     &c_DOV_WebService_MDFe__MDFe,
     &c_DOV_WebService_MDFe__ProtocoloMDFeManual,
+    &c_DOV_WebService_MDFe__MDFeManual,
+    &c_DOV_WebService_MDFe__MDFeAquaviario,
     &c_VEV_WebService__PaginacaoOfMDFeUBGeyIFJ,
     &c_VEV_WebService__RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU,
     &c_VEV_WebService__RetornoOfMDFeUBGeyIFJ,
@@ -4045,6 +4079,7 @@ const EnumType* const AllEnums[] = {
     &e_DOV_Embarcador_Enumeradores__TipoFilial,
     &e_DOV_Embarcador_Enumeradores__TipoIMO,
     &e_DOV_Embarcador_Enumeradores__TipoInclusaoPedagioBaseCalculoICMS,
+    &e_DOV_Embarcador_Enumeradores__TipoModalMDFe,
     &e_DOV_Embarcador_Enumeradores__TipoIntegracao,
     &e_DOV_Embarcador_Enumeradores__TipoModal,
     &e_DOV_Embarcador_Enumeradores__TipoModeloVeicularCarga,
@@ -4742,20 +4777,87 @@ const ServiceTypes CTeTypes{kCTeClasses, std::size(kCTeClasses), kCTeEnums, std:
 
 namespace {
 const ServiceClass kMDFeClasses[] = {
+    {"Anexo2", &c_DOV_Embarcador_Carga__Anexo},
+    {"Banco2", &c_DOV_Embarcador_Pessoas__Banco},
+    {"CIOT2", &c_DOV_MDFe__CIOT},
+    {"CentroResultado2", &c_DOV_Embarcador_Financeiro__CentroResultado},
+    {"Certificado2", &c_DOV_Embarcador_Pessoas__Certificado},
+    {"DadosBancarios2", &c_DOV_Embarcador_Pessoas__DadosBancarios},
+    {"DivisaoCapacidadeModeloVeicular2", &c_DOV_Embarcador_Carga__DivisaoCapacidadeModeloVeicular},
+    {"Empresa3", &c_DOV__Empresa},
     {"Empresa4", &c_DOV_Embarcador_Pessoas__Empresa},
+    {"Endereco2", &c_DOV_Embarcador_Localidade__Endereco},
+    {"EnderecoDadosComplementares2", &c_DOV_Embarcador_Localidade__EnderecoDadosComplementares},
+    {"Equipamento2", &c_DOV_Embarcador_Frota__Equipamento},
+    {"GrupoPessoa2", &c_DOV_Embarcador_Pessoas__GrupoPessoa},
+    {"Localidade2", &c_DOV__Localidade},
     {"MDFe2", &c_DOV_WebService_MDFe__MDFe},
+    {"MDFeAquaviario2", &c_DOV_WebService_MDFe__MDFeAquaviario},
+    {"MDFeManual2", &c_DOV_WebService_MDFe__MDFeManual},
+    {"Marca2", &c_DOV_Embarcador_Frota__Marca},
+    {"MesoRegiao2", &c_DOV_WebService__MesoRegiao},
+    {"Modelo2", &c_DOV_Embarcador_Frota__Modelo},
+    {"ModeloVeicular2", &c_DOV_Embarcador_Carga__ModeloVeicular},
+    {"Motorista2", &c_DOV_Embarcador_Carga__Motorista},
+    {"MotoristaContato2", &c_DOV_Embarcador_Carga__MotoristaContato},
+    {"Navio2", &c_DOV_Embarcador_Carga__Navio},
     {"PaginacaoOfMDFeUBGeyIFJ2", &c_VEV_WebService__PaginacaoOfMDFeUBGeyIFJ},
+    {"Pais2", &c_DOV_Embarcador_Localidade__Pais},
+    {"Pessoa2", &c_DOV_Embarcador_Pessoas__Pessoa},
+    {"Porto2", &c_DOV_Embarcador_Carga__Porto},
+    {"Proprietario2", &c_DOV_Embarcador_Frota__Proprietario},
     {"ProtocoloMDFeManual2", &c_DOV_WebService_MDFe__ProtocoloMDFeManual},
+    {"Regiao2", &c_DOV_Embarcador_Localidade__Regiao},
     {"RetornoOfMDFeUBGeyIFJ2", &c_VEV_WebService__RetornoOfMDFeUBGeyIFJ},
     {"RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU2", &c_VEV_WebService__RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU},
     {"RetornoOfProtocoloMDFeManualUBGeyIFJ2", &c_VEV_WebService__RetornoOfProtocoloMDFeManualUBGeyIFJ},
     {"RetornoOfStatusMDFeCgwIm_SdB2", &c_VEV_WebService__RetornoOfStatusMDFeCgwIm_SdB},
     {"RetornoOfboolean2", &c_VEV_WebService__RetornoOfboolean},
     {"RetornoOfstring2", &c_VEV_WebService__RetornoOfstring},
+    {"Schedule2", &c_DOV_Embarcador_Carga__Schedule},
+    {"SegmentoVeiculo2", &c_DOV_Embarcador_Frota__SegmentoVeiculo},
+    {"TecnologiaRastreador2", &c_DOV_Embarcador_Frota__TecnologiaRastreador},
+    {"TerminalPorto2", &c_DOV_Embarcador_Carga__TerminalPorto},
+    {"TipoComunicacaoRastreador2", &c_DOV_Embarcador_Frota__TipoComunicacaoRastreador},
+    {"TipoOperacao2", &c_DOV_Embarcador_Carga__TipoOperacao},
+    {"UnidadeDeMedida2", &c_DOV_Embarcador_Carga__UnidadeDeMedida},
+    {"ValePedagio2", &c_DOV_MDFe__ValePedagio},
+    {"Veiculo2", &c_DOV_Embarcador_Frota__Veiculo},
+    {"Viagem2", &c_DOV_Embarcador_Carga__Viagem},
 };
 const ServiceEnum kMDFeEnums[] = {
+    {"DirecaoViagemMultimodal", &e_DOV_Embarcador_Enumeradores__DirecaoViagemMultimodal},
+    {"Escolaridade", &e_DOV_Embarcador_Enumeradores__Escolaridade},
+    {"EstadoCivil", &e_DOV_Embarcador_Enumeradores__EstadoCivil},
+    {"IndicadorIE", &e_DOV_Embarcador_Enumeradores__IndicadorIE},
+    {"ModalPropostaMultimodal", &e_DOV_Embarcador_Enumeradores__ModalPropostaMultimodal},
+    {"ModoCompraValePedagioTarget", &e_DOV_Embarcador_Enumeradores__ModoCompraValePedagioTarget},
+    {"OrgaoEmissorRG", &e_DOV_Enumerador__OrgaoEmissorRG},
+    {"ParametroRateioFormula", &e_DOV_Embarcador_Enumeradores__ParametroRateioFormula},
+    {"RegimeTributario", &e_DOV_Embarcador_Enumeradores__RegimeTributario},
     {"StatusMDFe", &e_Dominio_Enumeradores__StatusMDFe},
+    {"TipoCarroceria", &e_DOV_Embarcador_Enumeradores__TipoCarroceria},
+    {"TipoCobrancaMultimodal", &e_DOV_Embarcador_Enumeradores__TipoCobrancaMultimodal},
+    {"TipoCompraValePedagio", &e_Dominio_Enumeradores__TipoCompraValePedagio},
+    {"TipoContaBanco", &e_DOV_Embarcador_Enumeradores__TipoContaBanco},
     {"TipoDocumentoRetorno", &e_DOV_Embarcador_Enumeradores__TipoDocumentoRetorno},
+    {"TipoEmbarcacao", &e_DOV_Embarcador_Enumeradores__TipoEmbarcacao},
+    {"TipoEmissaoCTeDocumentos", &e_DOV_Embarcador_Enumeradores__TipoEmissaoCTeDocumentos},
+    {"TipoFavorecidoCIOT", &e_DOV_Embarcador_Enumeradores__TipoFavorecidoCIOT},
+    {"TipoInclusaoPedagioBaseCalculoICMS", &e_DOV_Embarcador_Enumeradores__TipoInclusaoPedagioBaseCalculoICMS},
+    {"TipoModalMDFe", &e_DOV_Embarcador_Enumeradores__TipoModalMDFe},
+    {"TipoModeloVeicularCarga", &e_DOV_Embarcador_Enumeradores__TipoModeloVeicularCarga},
+    {"TipoMotorista", &e_DOV_Embarcador_Enumeradores__TipoMotorista},
+    {"TipoPagamentoCIOT", &e_DOV_Embarcador_Enumeradores__TipoPagamentoCIOT},
+    {"TipoParentesco", &e_DOV_Embarcador_Enumeradores__TipoParentesco},
+    {"TipoPessoa", &e_Dominio_Enumeradores__TipoPessoa},
+    {"TipoPropostaMultimodal", &e_DOV_Embarcador_Enumeradores__TipoPropostaMultimodal},
+    {"TipoPropriedadeVeiculo", &e_DOV_Embarcador_Enumeradores__TipoPropriedadeVeiculo},
+    {"TipoProprietarioVeiculo", &e_Dominio_Enumeradores__TipoProprietarioVeiculo},
+    {"TipoRodado", &e_DOV_Embarcador_Enumeradores__TipoRodado},
+    {"TipoServicoMultimodal", &e_DOV_Embarcador_Enumeradores__TipoServicoMultimodal},
+    {"TipoVeiculo", &e_DOV_Embarcador_Enumeradores__TipoVeiculo},
+    {"UnidadeMedida", &e_Dominio_Enumeradores__UnidadeMedida},
 };
 }  // namespace
 const ServiceTypes MDFeTypes{kMDFeClasses, std::size(kMDFeClasses), kMDFeEnums, std::size(kMDFeEnums)};

@@ -10,8 +10,11 @@ using platform::net::soap::MemberInfo;
 using platform::net::soap::OperationInfo;
 using platform::net::soap::SetArgument;
 
+const ContractType& CIOT2 = c_DOV_MDFe__CIOT;
 const ContractType& Empresa4 = c_DOV_Embarcador_Pessoas__Empresa;
 const ContractType& MDFe2 = c_DOV_WebService_MDFe__MDFe;
+const ContractType& MDFeAquaviario2 = c_DOV_WebService_MDFe__MDFeAquaviario;
+const ContractType& MDFeManual2 = c_DOV_WebService_MDFe__MDFeManual;
 const ContractType& PaginacaoOfMDFeUBGeyIFJ2 = c_VEV_WebService__PaginacaoOfMDFeUBGeyIFJ;
 const ContractType& ProtocoloMDFeManual2 = c_DOV_WebService_MDFe__ProtocoloMDFeManual;
 const ContractType& RetornoOfMDFeUBGeyIFJ2 = c_VEV_WebService__RetornoOfMDFeUBGeyIFJ;
@@ -23,6 +26,7 @@ const ContractType& RetornoOfstring2 = c_VEV_WebService__RetornoOfstring;
 
 const EnumType& StatusMDFe = e_Dominio_Enumeradores__StatusMDFe;
 const EnumType& TipoDocumentoRetorno = e_DOV_Embarcador_Enumeradores__TipoDocumentoRetorno;
+const EnumType& TipoModalMDFe = e_DOV_Embarcador_Enumeradores__TipoModalMDFe;
 
 namespace {
 
@@ -69,6 +73,10 @@ const MemberInfo ConsultaStatusMDFePorChaveCTe_params[] = {
     {"chaveCTe", Kind::String, nullptr, nullptr, nullptr, N|R},
 };
 const ContractType ConsultaStatusMDFePorChaveCTe_request{kServiceNamespace, "ConsultaStatusMDFePorChaveCTe", ConsultaStatusMDFePorChaveCTe_params, 1};
+const MemberInfo SolicitarEmissaoMDFe_params[] = {
+    {"mdfeManual", Kind::Contract, &c_DOV_WebService_MDFe__MDFeManual, nullptr, nullptr, N|R},
+};
+const ContractType SolicitarEmissaoMDFe_request{kServiceNamespace, "SolicitarEmissaoMDFe", SolicitarEmissaoMDFe_params, 1};
 const MemberInfo BuscarMDFesPorMDFeManual_params[] = {
     {"protocoloIntegracaoMDFeManual", Kind::Int, nullptr, nullptr, nullptr, R},
     {"tipoDocumentoRetorno", Kind::Enumeration, nullptr, &e_DOV_Embarcador_Enumeradores__TipoDocumentoRetorno, nullptr, R},
@@ -76,6 +84,10 @@ const MemberInfo BuscarMDFesPorMDFeManual_params[] = {
     {"limite", Kind::Int, nullptr, nullptr, nullptr, R},
 };
 const ContractType BuscarMDFesPorMDFeManual_request{kServiceNamespace, "BuscarMDFesPorMDFeManual", BuscarMDFesPorMDFeManual_params, 4};
+const MemberInfo EnviarMDFeAquaviario_params[] = {
+    {"mdfeAquaviario", Kind::Contract, &c_DOV_WebService_MDFe__MDFeAquaviario, nullptr, nullptr, N|R},
+};
+const ContractType EnviarMDFeAquaviario_request{kServiceNamespace, "EnviarMDFeAquaviario", EnviarMDFeAquaviario_params, 1};
 const MemberInfo AtualizarSituacaoMDFeAquaviario_params[] = {
     {"chaveMDFe", Kind::String, nullptr, nullptr, nullptr, N|R},
     {"statusMDFe", Kind::Enumeration, nullptr, &e_Dominio_Enumeradores__StatusMDFe, nullptr, R},
@@ -94,7 +106,9 @@ const OperationInfo kOperations[] = {
     {"SolicitarEncerramentoMDFePorChaveCTe", &SolicitarEncerramentoMDFePorChaveCTe_request, &c_VEV_WebService__RetornoOfboolean},
     {"EnviarArquivoXMLMDFe", &EnviarArquivoXMLMDFe_request, &c_VEV_WebService__RetornoOfstring},
     {"ConsultaStatusMDFePorChaveCTe", &ConsultaStatusMDFePorChaveCTe_request, &c_VEV_WebService__RetornoOfStatusMDFeCgwIm_SdB},
+    {"SolicitarEmissaoMDFe", &SolicitarEmissaoMDFe_request, &c_VEV_WebService__RetornoOfProtocoloMDFeManualUBGeyIFJ},
     {"BuscarMDFesPorMDFeManual", &BuscarMDFesPorMDFeManual_request, &c_VEV_WebService__RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU},
+    {"EnviarMDFeAquaviario", &EnviarMDFeAquaviario_request, &c_VEV_WebService__RetornoOfboolean},
     {"AtualizarSituacaoMDFeAquaviario", &AtualizarSituacaoMDFeAquaviario_request, &c_VEV_WebService__RetornoOfboolean},
 };
 
@@ -157,12 +171,24 @@ std::unique_ptr<Contract> IMDFe::ConsultaStatusMDFePorChaveCTe(const std::string
   return Call(request);
 }
 
+std::unique_ptr<Contract> IMDFe::SolicitarEmissaoMDFe(const Contract* mdfeManual) {
+  Contract request = Request("SolicitarEmissaoMDFe");
+  SetArgument(request, "mdfeManual", mdfeManual);
+  return Call(request);
+}
+
 std::unique_ptr<Contract> IMDFe::BuscarMDFesPorMDFeManual(std::int32_t protocoloIntegracaoMDFeManual, std::string_view tipoDocumentoRetorno, std::int32_t inicio, std::int32_t limite) {
   Contract request = Request("BuscarMDFesPorMDFeManual");
   request.SetInt("protocoloIntegracaoMDFeManual", protocoloIntegracaoMDFeManual);
   request.SetEnum("tipoDocumentoRetorno", tipoDocumentoRetorno);
   request.SetInt("inicio", inicio);
   request.SetInt("limite", limite);
+  return Call(request);
+}
+
+std::unique_ptr<Contract> IMDFe::EnviarMDFeAquaviario(const Contract* mdfeAquaviario) {
+  Contract request = Request("EnviarMDFeAquaviario");
+  SetArgument(request, "mdfeAquaviario", mdfeAquaviario);
   return Call(request);
 }
 

@@ -21,8 +21,11 @@ using platform::net::soap::EnumType;
 using platform::net::soap::THTTPRIO;
 using platform::net::soap::XsDateTime;
 
+extern const ContractType& CIOT2;
 extern const ContractType& Empresa4;
 extern const ContractType& MDFe2;
+extern const ContractType& MDFeAquaviario2;
+extern const ContractType& MDFeManual2;
 extern const ContractType& PaginacaoOfMDFeUBGeyIFJ2;
 extern const ContractType& ProtocoloMDFeManual2;
 extern const ContractType& RetornoOfMDFeUBGeyIFJ2;
@@ -34,6 +37,7 @@ extern const ContractType& RetornoOfstring2;
 
 extern const EnumType& StatusMDFe;
 extern const EnumType& TipoDocumentoRetorno;
+extern const EnumType& TipoModalMDFe;
 
 extern const platform::net::soap::PortTypeInfo IMDFeInfo;
 
@@ -50,7 +54,9 @@ class IMDFe : public platform::net::soap::PortType {
   std::unique_ptr<Contract> SolicitarEncerramentoMDFePorChaveCTe(const std::string& chaveCTe);
   std::unique_ptr<Contract> EnviarArquivoXMLMDFe(const std::string& arquivo);
   std::unique_ptr<Contract> ConsultaStatusMDFePorChaveCTe(const std::string& chaveCTe);
+  std::unique_ptr<Contract> SolicitarEmissaoMDFe(const Contract* mdfeManual);
   std::unique_ptr<Contract> BuscarMDFesPorMDFeManual(std::int32_t protocoloIntegracaoMDFeManual, std::string_view tipoDocumentoRetorno, std::int32_t inicio, std::int32_t limite);
+  std::unique_ptr<Contract> EnviarMDFeAquaviario(const Contract* mdfeAquaviario);
   std::unique_ptr<Contract> AtualizarSituacaoMDFeAquaviario(const std::string& chaveMDFe, std::string_view statusMDFe, const std::string& protocolo, const XsDateTime& dataEvento, const std::string& mensagemRetornoSefaz, const std::string& motivo);
 };
 

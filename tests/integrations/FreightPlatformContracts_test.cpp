@@ -13,10 +13,18 @@ TEST(FreightPlatformTypes, ServicesRegisterTheirContractsAndOperations) {
   EXPECT_EQ(CargasTypes.classCount, 234u);
   EXPECT_EQ(NFeTypes.classCount, 87u);
   EXPECT_EQ(CTeTypes.classCount, 119u);
-  EXPECT_EQ(AllEnumCount, 104u);
+  EXPECT_EQ(MDFeTypes.classCount, 47u);
+  EXPECT_EQ(MDFeTypes.enumCount, 32u);
+  // The 104 of the cargo, NF-e and CT-e services, and the MDF-e service's modal.
+  EXPECT_EQ(AllEnumCount, 105u);
   EXPECT_EQ(WSCargas::ICargasInfo.count, 101u);
   EXPECT_EQ(WSNFe::INFeInfo.count, 34u);
   EXPECT_EQ(WSCTe::ICTeInfo.count, 42u);
+  EXPECT_EQ(WSMDFe::IMDFeInfo.count, 11u);
+  EXPECT_STREQ(WSMDFe::IMDFeInfo.operations[7].name, "SolicitarEmissaoMDFe");
+  EXPECT_STREQ(WSMDFe::IMDFeInfo.operations[9].name, "EnviarMDFeAquaviario");
+  EXPECT_EQ(MDFeTypes.FindClass("Empresa3"), &c_DOV__Empresa);
+  EXPECT_EQ(MDFeTypes.FindClass("Empresa4"), &WSMDFe::Empresa4);
 }
 
 TEST(FreightPlatformTypes, MemberCountsOfTheContracts) {
@@ -25,6 +33,7 @@ TEST(FreightPlatformTypes, MemberCountsOfTheContracts) {
                         {WSCargas::CargaCancelamento4, 6},  {WSNFe::TokenNF2, 3},       {WSNFe::Veiculo2, 54},
                         {WSNFe::Pessoa2, 43},               {WSNFe::Empresa3, 19},      {WSNFe::Endereco2, 18},
                         {WSNFe::Localidade2, 9},            {WSMDFe::MDFe2, 16},        {WSMDFe::PaginacaoOfMDFeUBGeyIFJ2, 2},
+                        {WSMDFe::MDFeManual2, 5},          {WSMDFe::MDFeAquaviario2, 12},     {WSMDFe::CIOT2, 2},
                         {WSCargas::RetornoOfboolean2, 5}};
   for (const auto& c : cases) EXPECT_EQ(c.type.count, c.members) << c.type.name;
 }

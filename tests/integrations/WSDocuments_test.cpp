@@ -79,3 +79,39 @@ TEST_F(Fixture, MDFeSearchByLoadWritesItsFourArgumentsAndReadsTheStatus) {
   EXPECT_EQ(page->Item("Itens", 1).GetString("PDF"), "");
   EXPECT_FALSE(page->IsStored("NumeroTotalDeRegistro"));
 }
+
+TEST_F(Fixture, MDFeManualRequestAndWaterwayMDFeTravelInTheirNamespaces) {
+  const std::string wm = "http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.MDFe";
+  auto mdfe = WSMDFe::GetIMDFe(false, Address("MDFe.svc"), rio);
+  Contract manual(WSMDFe::MDFeManual2);
+  manual.AddItem("ListaCIOT").SetString("Numero", "123456789012");
+  manual.AddInt("ProtocolosDasCargas", 77);
+  manual.AddInt("ProtocolosDasCargas", 78);
+  Answer("IMDFe", "SolicitarEmissaoMDFe", "<CodigoMensagem" + kVevAttr + ">200</CodigoMensagem><Objeto" + kVevAttr +
+      "><protocoloMDFeManual xmlns=\"" + wm + "\">91</protocoloMDFeManual></Objeto>");
+  auto protocolo = mdfe->SolicitarEmissaoMDFe(&manual);
+  EXPECT_EQ(fake.LastCall().action, "http://tempuri.org/IMDFe/SolicitarEmissaoMDFe");
+  EXPECT_EQ(Sent(), CanonicalXml(R"(<SolicitarEmissaoMDFe xmlns="http://tempuri.org/"
+      xmlns:w="http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.MDFe"
+      xmlns:m="http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.MDFe"
+      xmlns:a="http://schemas.microsoft.com/2003/10/Serialization/Arrays">
+      <mdfeManual><w:ListaCIOT><m:CIOT><m:Numero>123456789012</m:Numero></m:CIOT></w:ListaCIOT>
+      <w:ProtocolosDasCargas><a:int>77</a:int><a:int>78</a:int></w:ProtocolosDasCargas></mdfeManual>
+      </SolicitarEmissaoMDFe>)"));
+  ASSERT_NE(protocolo->GetContract("Objeto"), nullptr);
+  EXPECT_EQ(protocolo->GetContract("Objeto")->GetInt("protocoloMDFeManual"), 91);
+
+  Contract aquaviario(WSMDFe::MDFeAquaviario2);
+  aquaviario.SetEnum("TipoModal", "Aquaviario");
+  aquaviario.AddItem("TerminaisOrigem").SetString("Descricao", "TERMINAL NORTE");
+  aquaviario.SetBoolean("UtilizarSeguroCTe", true);
+  Answer("IMDFe", "EnviarMDFeAquaviario", "<CodigoMensagem" + kVevAttr + ">200</CodigoMensagem><Objeto" + kVevAttr +
+      ">true</Objeto>");
+  EXPECT_TRUE(mdfe->EnviarMDFeAquaviario(&aquaviario)->GetBoolean("Objeto"));
+  EXPECT_EQ(Sent(), CanonicalXml(R"(<EnviarMDFeAquaviario xmlns="http://tempuri.org/"
+      xmlns:w="http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.MDFe"
+      xmlns:c="http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.Embarcador.Carga">
+      <mdfeAquaviario><w:TerminaisOrigem><c:TerminalPorto><c:Descricao>TERMINAL NORTE</c:Descricao></c:TerminalPorto>
+      </w:TerminaisOrigem><w:TipoModal>Aquaviario</w:TipoModal><w:UtilizarSeguroCTe>true</w:UtilizarSeguroCTe>
+      </mdfeAquaviario></EnviarMDFeAquaviario>)"));
+}
