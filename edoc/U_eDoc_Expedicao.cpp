@@ -310,17 +310,18 @@ void TF_eDoc::montarArquivoExpedicao(Query& Campos, const std::string& NumeroNot
     FcontrolaExibicaoMSGExpedicao = 1;
     const std::string formato = U_eDoc_Expedicao::retornaFormatoLayout(IdLayout);
     const std::string extensao = formato == "J" ? ".json" : formato == "E" ? ".csv" : ".txt";
-    const std::string arquivo =
-        (std::filesystem::temp_directory_path() / ("EXPEDICAO_NF" + NumeroNota + extensao)).string();
+    std::string arquivo;
     struct Apaga {
-        std::string caminho;
+        const std::string& caminho;
         ~Apaga()
         {
             std::error_code erro;
-            std::filesystem::remove(caminho, erro);
+            if (!caminho.empty())
+                std::filesystem::remove(caminho, erro);
         }
     } apaga{arquivo};
     try {
+        arquivo = GetNomeDiretorioTemp() + "EXPEDICAO_NF" + NumeroNota + extensao;
         std::filesystem::remove(arquivo);
         if (formato == "J")
             U_eDoc_Expedicao::gerarArquivoLayoutJson(dados, IdLayout, arquivo);

@@ -5,6 +5,8 @@
 #include "platform/os/TextFile.h"
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -200,7 +202,8 @@ protected:
                            "ORDER BY N.ID_NOTIFICACAO")
             .rows;
     }
-    std::vector<std::string> Envia()
+    // With LePasta the console's temporary folder is kept in pasta.
+    std::vector<std::string> Envia(bool LePasta = true)
     {
         std::vector<std::string> log;
         NoConsole([&](TF_eDoc& f) {
@@ -208,9 +211,12 @@ protected:
             f.Q_Romaneio.Locate("ID_NOTA_FISCAL", Variant(30001));
             f.enviarArquivoExpedicao(f.selecionarNFe());
             log = Log(f);
+            if (LePasta)
+                pasta = f.GetNomeDiretorioTemp();
         });
         return log;
     }
+    std::string pasta;  // the console's temporary folder
 };
 
 TEST_F(ExpedicaoEnvioTest, EachBillingAddressGetsTheFileAndTheFileIsDeleted)
@@ -228,8 +234,24 @@ TEST_F(ExpedicaoEnvioTest, EachBillingAddressGetsTheFileAndTheFileIsDeleted)
         EXPECT_EQ(n[4].AsString(), "30001");
         EXPECT_EQ(n[5].AsInt64(), 7);
     }
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "EXPEDICAO_NF3001.txt"));
+    EXPECT_FALSE(std::filesystem::exists(pasta + "EXPEDICAO_NF3001.txt"));
     EXPECT_EQ(log.back(), "Envio de email com o Layout da Expedição finalizado.");
+}
+
+// The file is written in the console's temporary folder: one that cannot be made is told and nothing is sent.
+TEST_F(ExpedicaoEnvioTest, TheFileGoesToTheConsolesTemporaryFolder)
+{
+    Formato("P");
+    const auto ocupado = std::filesystem::temp_directory_path() / ("expedicao_ocupado_" + std::to_string(::getpid()));
+    std::ofstream(ocupado) << "um arquivo, não uma pasta";
+    Configura("[edoc]\nread_timeout_ms=1500\nconnect_timeout_ms=1000\npasta_temporaria=" + (ocupado / "sub").string() +
+              "\n");
+    const auto log = Envia(false);
+    std::filesystem::remove(ocupado);
+    EXPECT_TRUE(Notificacoes().empty());
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.rfind("Este cliente está configurado para enviar arquivo da Expedição por e-mail", 0) == 0;
+    })) << ::testing::PrintToString(log);
 }
 
 TEST_F(ExpedicaoEnvioTest, AnInactiveLayoutABadMaskOrNoAutoTextSendNothing)
@@ -273,7 +295,7 @@ TEST_F(ExpedicaoEnvioTest, AnInactiveLayoutABadMaskOrNoAutoTextSendNothing)
                       log.end())
                 << caso.nome;
         EXPECT_NE(log.back(), "Envio de email com o Layout da Expedição finalizado.") << caso.nome;
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "EXPEDICAO_NF3001.txt"));
+        EXPECT_FALSE(std::filesystem::exists(pasta + "EXPEDICAO_NF3001.txt"));
         db->Execute(caso.desfaz);
     }
 }
