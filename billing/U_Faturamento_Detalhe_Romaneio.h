@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
@@ -403,7 +404,8 @@ public:
     platform::db::DataSource& DS_ItemPedidoExportacao =
         Own<platform::db::DataSource>("DS_ItemPedidoExportacao", &Q_ItemPedidoExportacao);
     platform::ui::TabSheet* tabRemessaFormacaoLote;
-    platform::ui::DBGrid* grdRemessaFormacao;
+    platform::ui::CxGrid* grdRemessaFormacao;
+    platform::ui::CxGridDBTableView* grdRemessaFormacaoDBTableView1;
     platform::ui::SpeedButton* btnInserirRemessaFormacaoLote;
     platform::ui::SpeedButton* btnExcluirRemessaFormacaoLote;
     // At show: the export-lot page only for orders of a lot-export category, then opened and active.

@@ -4,6 +4,7 @@
 #include "billing/U_Faturamento_Detalhe_RomaneioInfoPagPrazo.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Controles.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -324,7 +325,7 @@ TF_Faturamento_Detalhe_RomaneioPagamentoFrete::TF_Faturamento_Detalhe_RomaneioPa
     grdPrazo->OnDblClick = [this](Component*) { EditaParcela(1); };
     DBEditBanco->OnExit = [this](Component* Sender) { DBEditBancoExit(Sender); };
     DBEditAgencia->OnExit = [this](Component* Sender) { DBEditAgenciaExit(Sender); };
-    DBEditDigito->OnExit = [this](Component* Sender) { DBEditAgenciaExit(Sender); };
+    DBEditDigito->OnExit = [this](Component* Sender) { DBEditDigitoExit(Sender); };
     DBEditCnpjEpef->OnExit = [this](Component* Sender) { DBEditCnpjEpefExit(Sender); };
     DBEditResponsavel->OnExit = [this](Component* Sender) { DBEditResponsavelExit(Sender); };
     btnPesquisaResponsavel->OnClick = [this](Component* Sender) { btnPesquisaResponsavelClick(Sender); };
@@ -453,17 +454,26 @@ void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::DBEditBancoExit(Component*)
     } else {
         lblNomeBanco->Caption.clear();
     }
-    DBEditAgenciaExit(DBEditBanco);
+    CanalBancarioExit("CODIGO_BANCO");
 }
 
 void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::DBEditAgenciaExit(Component*)
 {
+    CanalBancarioExit("AGENCIA");
+}
+
+void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::DBEditDigitoExit(Component*)
+{
+    CanalBancarioExit("DIGITO_AGENCIA");
+}
+
+void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::CanalBancarioExit(const char* Campo)
+{
     auto& p = Pagamento();
-    const bool semCanal = Vazio(p.FieldByName("CODIGO_BANCO")) && Vazio(p.FieldByName("AGENCIA")) &&
-                          Vazio(p.FieldByName("DIGITO_AGENCIA"));
-    if (EmEdicao() && !semCanal && !Vazio(p.FieldByName("CNPJ_EPEF")))
+    if (EmEdicao() && !Vazio(p.FieldByName(Campo)) && !Vazio(p.FieldByName("CNPJ_EPEF")))
         p.FieldByName("CNPJ_EPEF").Clear();
-    HabilitaCnpj(semCanal);
+    HabilitaCnpj(Vazio(p.FieldByName("CODIGO_BANCO")) && Vazio(p.FieldByName("AGENCIA")) &&
+                 Vazio(p.FieldByName("DIGITO_AGENCIA")));
 }
 
 void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::DBEditCnpjEpefExit(Component*)
@@ -504,8 +514,7 @@ void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::TipoPagamentoChange()
     auto& p = Pagamento();
     const bool prazo = p.FieldByName("TIPO_PAGAMENTO").AsInteger() == 1 && !p.FieldByName("TIPO_PAGAMENTO").IsNull();
     tbsPrazo->TabVisible = prazo;
-    DBEditValorAdiantamento->ReadOnly = !prazo;
-    DBEditValorAdiantamento->Color = prazo ? clWindow : clBtnFace;
+    U_TALVO::LiberaEdicaoControle(*DBEditValorAdiantamento, prazo ? 1 : 0);
     if (!p.FieldByName("TIPO_PAGAMENTO").IsNull() && p.FieldByName("TIPO_PAGAMENTO").AsInteger() == 0 && EmEdicao()) {
         if (Q_InformacoesPagPrazo.Active() && !Q_InformacoesPagPrazo.IsEmpty()) {
             if (MessageDlg("Deseja realmente Mudar o Tipo Pagamento? Pois Existe Lançamentos de Parcela. Se Continuar Será "

@@ -64,6 +64,7 @@ public:
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     void DBEditBancoExit(platform::ui::Component* Sender);
     void DBEditAgenciaExit(platform::ui::Component* Sender);
+    void DBEditDigitoExit(platform::ui::Component* Sender);
     void DBEditCnpjEpefExit(platform::ui::Component* Sender);
     void DBEditResponsavelExit(platform::ui::Component* Sender);
     // The searches of the responsible entity and of the bank (button or F3): the chosen code, then the exit.
@@ -82,6 +83,8 @@ private:
     void EditaComponente(int Acao);
     void EditaParcela(int Acao);
     void HabilitaCnpj(bool Habilita);
+    // A bank, agency or digit just typed gives the CNPJ up; the CNPJ edit only while none of the three is filled.
+    void CanalBancarioExit(const char* Campo);
     void HabilitaBanco(bool Habilita);
 };
 

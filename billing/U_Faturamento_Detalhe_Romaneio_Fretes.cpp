@@ -1058,16 +1058,22 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaRemessaFormacaoLote()
         (*botao)->Height = 24;
         topo += 28;
     }
-    // The grid's two groupings lead its rows: order first, then the lot invoice.
-    grdRemessaFormacao = Cria<DBGrid>(this, "grdRemessaFormacao", tabRemessaFormacaoLote);
+    // Grouped by order, then by lot invoice, every group open and no grouping box.
+    grdRemessaFormacao = Cria<CxGrid>(this, "grdRemessaFormacao", tabRemessaFormacaoLote);
     grdRemessaFormacao->Align = AlignMode::Client;
-    grdRemessaFormacao->SetDataSource(&DS_ItemPedidoExportacao);
-    grdRemessaFormacao->Columns = {{"QUEBRA_1_PEDIDO", "Pedido:", 160, TextAlign::Left, true, true},
-                                   {"GRUPO_2_NOTA", "NFe", 220, TextAlign::Left, true, true},
-                                   {"CODIGO_PRODUTO", "Produto", 70, TextAlign::Right, true, true},
-                                   {"DESCRICAO_PRODUTO", "Descrição", 200, TextAlign::Left, true, true},
-                                   {"QUANTIDADE_ENVIADA", "Qtde Lote", 90, TextAlign::Right, true, true},
-                                   {"QUANTIDADE_EXPORTADA", "Quantidade Exportado", 120, TextAlign::Right, true, true}};
+    grdRemessaFormacaoDBTableView1 = grdRemessaFormacao->CreateView("grdRemessaFormacaoDBTableView1");
+    grdRemessaFormacaoDBTableView1->SetDataSource(&DS_ItemPedidoExportacao);
+    grdRemessaFormacaoDBTableView1->Editing = false;
+    const std::tuple<const char*, const char*, int, int> colunas[] = {
+        {"QUEBRA_1_PEDIDO", "Pedido:", 160, 0},   {"GRUPO_2_NOTA", "NFe", 220, 1},
+        {"CODIGO_PRODUTO", "Produto", 70, -1},    {"DESCRICAO_PRODUTO", "Descrição", 200, -1},
+        {"QUANTIDADE_ENVIADA", "Qtde Lote", 90, -1}, {"QUANTIDADE_EXPORTADA", "Quantidade Exportado", 120, -1}};
+    for (const auto& [campo, titulo, largura, grupo] : colunas) {
+        auto* coluna = grdRemessaFormacaoDBTableView1->CreateColumn(std::string("grdRemessaFormacaoDBTableView1") + campo,
+                                                                    campo, titulo, largura);
+        coluna->Visible = grupo < 0;
+        coluna->SetGroupIndex(grupo);
+    }
     Q_ItemPedidoExportacao.SQL().SetStrings(
               {"SELECT P.SEQUENCIAL_PEDIDO, CP.RAZAO_SOCIAL CLIENTE_PEDIDO, NS.NOTA_SAIDA, NS.SERIE, NS.DATA_EMISSAO, ",
                "       CN.RAZAO_SOCIAL CLIENTE_NFE, PR.CODIGO_PRODUTO, PR.DESCRICAO DESCRICAO_PRODUTO, ",

@@ -1301,14 +1301,21 @@ TEST_F(FreteRomaneioTest, TheExportLotPageShowsOnlyForLotExportOrdersListsTheirL
             // A sealed manifest locks the lot links with the other pages; clearing the seal gives them back.
             d.AtualizaEstadoFechamento("L-1");
             EXPECT_FALSE(d.btnInserirRemessaFormacaoLote->Enabled);
-            EXPECT_FALSE(d.grdRemessaFormacao->Enabled);
+            EXPECT_TRUE(d.grdRemessaFormacao->ReadOnly);
             d.AtualizaEstadoFechamento(" ");
             EXPECT_TRUE(d.btnInserirRemessaFormacaoLote->Enabled);
-            EXPECT_TRUE(d.grdRemessaFormacao->Enabled);
+            EXPECT_FALSE(d.grdRemessaFormacao->ReadOnly);
             auto& lista = d.Q_ItemPedidoExportacao;
             ASSERT_EQ(lista.RecordCount(), 1);
             EXPECT_EQ(lista.FieldByName("QUANTIDADE_ENVIADA").AsFloat(), 800);
             EXPECT_EQ(lista.FieldByName("QUEBRA_1_PEDIDO").AsString(), "601 - Cliente 71");
+            // The link sits under its order's group and, inside it, its lot invoice's; four columns show.
+            const auto& linhas = d.grdRemessaFormacaoDBTableView1->Rows();
+            ASSERT_EQ(linhas.size(), 3u);
+            EXPECT_TRUE(linhas[0].Group && linhas[1].Group && !linhas[2].Group);
+            EXPECT_EQ(linhas[0].Text, "Pedido: : 601 - Cliente 71");
+            EXPECT_EQ(linhas[1].Text.rfind("NFe : Formação Lote  - 4321 - Série: 1 - Emissão: ", 0), 0u) << linhas[1].Text;
+            EXPECT_EQ(d.grdRemessaFormacaoDBTableView1->VisibleColumns().size(), 4u);
             // The dialog opens for the manifest; the list is read again when it ends.
             driver.OnModal("TF_FaturamentoRemessaFormacaoLote", [](Form& janela) {
                 EXPECT_EQ(static_cast<TF_FaturamentoRemessaFormacaoLote&>(janela).FSequencialRomaneio, 501);
@@ -1354,6 +1361,50 @@ TEST_F(FreteDemoTest, TheLotExportManifestOpensItsPageAndLinksItsOrderToTheLotIn
         ASSERT_EQ(d.Q_ItemPedidoExportacao.RecordCount(), 1);
         EXPECT_EQ(d.Q_ItemPedidoExportacao.FieldByName("QUANTIDADE_EXPORTADA").AsFloat(), 400);
         EXPECT_EQ(d.Q_ItemPedidoExportacao.FieldByName("QUANTIDADE_ENVIADA").AsFloat(), 700);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+}
+
+TEST_F(FreteDemoTest, TheAdvanceIsFreedByThePaymentTypeAndOnlyTheFieldJustLeftGivesTheCnpjUp)
+{
+    db->Execute("UPDATE TALVO_FIS.ROMANEIO_PAGAMENTO_FRETE SET TIPO_PAGAMENTO = 0, VALOR_ADIANTAMENTO = 0, "
+                "PERMITE_ANTECIPAR_ADIANTAMENTO = 0 WHERE ID_ROMANEIO_PAGAMENTO_FRETE = 1101");
+    db->Execute("DELETE FROM TALVO_FIS.ROMANEIO_PAGAMENTO_PRAZO WHERE ID_ROMANEIO_PAGAMENTO_FRETE = 1101");
+    Console(12, 1104);
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        driver.OnModal("TF_Faturamento_Detalhe_RomaneioPagamentoFrete", [](Form& janela) {
+            auto& p = static_cast<TF_Faturamento_Detalhe_RomaneioPagamentoFrete&>(janela);
+            auto& pagamento = *p.MainTable;
+            const auto adiantamento = [&p](bool Livre) {
+                EXPECT_EQ(p.DBEditValorAdiantamento->ReadOnly, !Livre);
+                EXPECT_EQ(p.DBEditValorAdiantamento->TabStop, Livre);
+                EXPECT_EQ(p.DBEditValorAdiantamento->Color, Livre ? clWhite : clMenu);
+            };
+            adiantamento(false);
+            if (pagamento.State() != platform::db::DatasetState::Edit)
+                pagamento.Edit();
+            pagamento.FieldByName("TIPO_PAGAMENTO").SetAsInteger(1);
+            p.TipoPagamentoChange();
+            adiantamento(true);
+            // A bank with a CNPJ: leaving the empty agency keeps the CNPJ, leaving the filled bank clears it.
+            for (const char* vazio : {"AGENCIA", "DIGITO_AGENCIA"})
+                pagamento.FieldByName(vazio).Clear();
+            pagamento.FieldByName("CODIGO_BANCO").SetAsInteger(1);
+            pagamento.FieldByName("CNPJ_EPEF").SetAsString("11222333000181");
+            p.DBEditAgenciaExit(nullptr);
+            p.DBEditDigitoExit(nullptr);
+            EXPECT_FALSE(pagamento.FieldByName("CNPJ_EPEF").IsNull());
+            EXPECT_FALSE(p.DBEditCnpjEpef->Enabled);
+            p.DBEditBancoExit(nullptr);
+            EXPECT_TRUE(pagamento.FieldByName("CNPJ_EPEF").IsNull());
+            pagamento.Cancel();
+            p.ModalResult = mrCancel;
+        });
+        d.B_ModPagFreteClick(nullptr);
         driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
         d.ModalResult = mrCancel;
     });
