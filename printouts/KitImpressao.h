@@ -12,6 +12,12 @@ namespace KitImpressao {
 
 // The authorisation line of the forms printed under the state's special regime.
 inline constexpr const char* kPortariaCAT = "EMISSAO AUTORIZADA PELA PORTARIA CAT No. 32/96 ARTIGO 32";
+// The carried-forward and brought-forward texts of a note that runs over several forms.
+inline constexpr const char* kATransportar = "A TRANSPORTAR....    ";
+inline constexpr const char* kDeTransporte = "DE TRANSPORTE .....  ";
+// The heading of the ICMS summary by nature of operation.
+inline constexpr const char* kCabecalhoResumoIcms =
+    "Nat. Op. Base Calculo ICMS                     Valor do ICMS  Aliquota";
 
 // Blanks in front up to the width; a longer text is returned whole.
 std::string RetRec(std::string_view Texto, int Largura);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/print/RDprint.h"
+#include "printouts/KitImpressao.h"
 #include "printouts/U_ImpressaoNotaAvulsa.h"
 
 #include <array>
@@ -21,7 +22,7 @@ using U_ImpressaoNotaAvulsa::Componente;
 using U_ImpressaoNotaAvulsa::Pos;
 using U_ImpressaoNotaAvulsa::TRDprint;
 
-inline constexpr const char* kATransportar = "A TRANSPORTAR....    ";
+inline constexpr const char* kATransportar = KitImpressao::kATransportar;
 inline constexpr const char* kDeTransporte = "DE TRANSPORTE ..... ";
 
 // The variants of the header and items queries.

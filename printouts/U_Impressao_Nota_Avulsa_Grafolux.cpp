@@ -302,9 +302,9 @@ private:
     void MudaPagina()
     {
         if (soma_produtos_ > 0)
-            P_.Imp(produto_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", platform::text::FromCents(soma_produtos_)));
+            P_.Imp(produto_, 28, KitImpressao::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(soma_produtos_)));
         if (soma_servicos_ > 0)
-            P_.Imp(servico_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", platform::text::FromCents(soma_servicos_)));
+            P_.Imp(servico_, 28, KitImpressao::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(soma_servicos_)));
         Asteriscos();
         P_.Novapagina();
         Cabecalho(true);

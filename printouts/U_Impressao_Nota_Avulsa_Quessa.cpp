@@ -48,7 +48,7 @@ const Parametros kParametros = [] {
                     {52, 138, "*********"},
                     {54, 20, "***"}, {54, 34, "*****"}, {54, 130, "*******"}, {54, 152, "*******"}};
     p.coluna_transporte = 10;
-    p.texto_transporte = "DE TRANSPORTE .....  ";
+    p.texto_transporte = KitImpressao::kDeTransporte;
     return p;
 }();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printouts/KitImpressao.h"
 #include "printouts/U_ImpressaoNotaDevolucao.h"
 
 #include <functional>
@@ -13,8 +14,8 @@ namespace U_Impressao_Nota_Devolucao_Brovenza {
 using U_ImpressaoNotaDevolucao::Componente;
 using U_ImpressaoNotaDevolucao::TRDprint;
 
-inline constexpr const char* kATransportar = "A TRANSPORTAR....    ";
-inline constexpr const char* kDeTransporte = "DE TRANSPORTE .....  ";
+inline constexpr const char* kATransportar = KitImpressao::kATransportar;
+inline constexpr const char* kDeTransporte = KitImpressao::kDeTransporte;
 
 // `PropriedadeDoDono`: Zamborile's header, with the address of the owner's rural property bound
 // as :P_ENDERECO ... :P_UF when there is one, else the client's. `TipoNota` selects the return's

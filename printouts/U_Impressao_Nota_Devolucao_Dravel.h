@@ -13,8 +13,8 @@ namespace U_Impressao_Nota_Devolucao_Dravel {
 using U_ImpressaoNotaDevolucao::Componente;
 using U_ImpressaoNotaDevolucao::TRDprint;
 
-inline constexpr const char* kATransportar = "A TRANSPORTAR....    ";
-inline constexpr const char* kDeTransporte = "DE TRANSPORTE .....  ";
+inline constexpr const char* kATransportar = KitImpressao::kATransportar;
+inline constexpr const char* kDeTransporte = KitImpressao::kDeTransporte;
 inline constexpr const char* kAutorizacao = KitImpressao::kPortariaCAT;
 
 // A product row's columns; a column of 0 is not on the form.

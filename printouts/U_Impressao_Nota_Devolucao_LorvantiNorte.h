@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printouts/KitImpressao.h"
 #include "printouts/U_ImpressaoNotaDevolucao.h"
 
 #include <array>
@@ -12,8 +13,7 @@ namespace U_Impressao_Nota_Devolucao_LorvantiNorte {
 using U_ImpressaoNotaDevolucao::Componente;
 using U_ImpressaoNotaDevolucao::TRDprint;
 
-inline constexpr const char* kCabecalhoTributos =
-    "Nat. Op. Base Calculo ICMS                     Valor do ICMS  Aliquota";
+inline constexpr const char* kCabecalhoTributos = KitImpressao::kCabecalhoResumoIcms;
 
 struct Formulario {
     U_ImpressaoNotaAvulsa::Pagina pagina;

@@ -12,8 +12,8 @@ namespace U_Impressao_Nota_Devolucao_Pralinde {
 using U_ImpressaoNotaDevolucao::Componente;
 using U_ImpressaoNotaDevolucao::TRDprint;
 
-inline constexpr const char* kATransportar = "A TRANSPORTAR....    ";
-inline constexpr const char* kDeTransporte = "DE TRANSPORTE .....  ";
+inline constexpr const char* kATransportar = KitImpressao::kATransportar;
+inline constexpr const char* kDeTransporte = KitImpressao::kDeTransporte;
 inline constexpr const char* kAutorizacao = KitImpressao::kPortariaCAT;
 
 // The forms a return takes, given its rows' totals in order.

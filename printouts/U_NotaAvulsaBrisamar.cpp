@@ -23,7 +23,7 @@ using platform::text::Utf8Length;
 
 namespace {
 
-const char* const kATransportar = "A TRANSPORTAR....    ";
+const char* const kATransportar = KitImpressao::kATransportar;
 const char* const kDeTransporte = "DE TRANSPORTE ..... ";
 const char* const kIrrf = "Imposto de Renda Retido na Fonte ";
 const char* const kIcmsDescontado = "Valor do ICMS descontado R$ ";

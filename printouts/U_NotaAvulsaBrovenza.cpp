@@ -278,7 +278,7 @@ private:
         if (linhas_pagina_ >= kLinhasPagina - deslocamento_ && linhas_nota_ > kLinhasPagina) {
             transporta_ = true;
             ++linha_;
-            P_.Imp(linha_, 32, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_)));
+            P_.Imp(linha_, 32, KitImpressao::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_)));
             Asteriscos();
             Rodape();
             P_.Novapagina();
@@ -287,7 +287,7 @@ private:
             linhas_pagina_ = 0;
         }
         if (transporta_ && transportado_ != 0) {
-            P_.Imp(linha_, 32, "DE TRANSPORTE .....  " + FormatFloat("###,###,##0.00", platform::text::FromCents(transportado_)));
+            P_.Imp(linha_, 32, KitImpressao::kDeTransporte + FormatFloat("###,###,##0.00", platform::text::FromCents(transportado_)));
             deslocamento_ = 1;
             transporta_ = false;
             ++linha_;

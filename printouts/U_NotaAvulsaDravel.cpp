@@ -41,7 +41,7 @@ struct Formulario {
     Pos cliente, valor, rodape;
 };
 
-constexpr const char* kCabecalhoResumo = "Nat. Op. Base Calculo ICMS                     Valor do ICMS  Aliquota";
+constexpr const char* kCabecalhoResumo = KitImpressao::kCabecalhoResumoIcms;
 
 std::string Direita(const char* Mascara, double Valor, int Largura)
 {
@@ -127,7 +127,7 @@ private:
         TRDprint& P = N_.P;
         if (na_folha_ >= F_.linhas_formulario - trazido_ && linhas_ > F_.linhas_formulario) {
             pendente_ = true;
-            P.Imp(++linha_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_)));
+            P.Imp(++linha_, 28, KitImpressao::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_)));
             if (restantes_ != 0) {
                 for (const Asterisco& a : Asteriscos(F_)) P.Imp(a.linha, a.coluna, a.texto);
                 Numero();
@@ -141,7 +141,7 @@ private:
         }
         ++linha_;
         if (pendente_ && transportado_ > 0) {
-            P.Imp(linha_, 10, "DE TRANSPORTE .....  " + FormatFloat("###,###,##0.00", platform::text::FromCents(transportado_)));
+            P.Imp(linha_, 10, KitImpressao::kDeTransporte + FormatFloat("###,###,##0.00", platform::text::FromCents(transportado_)));
             trazido_ = 1;
             pendente_ = false;
             ++linha_;

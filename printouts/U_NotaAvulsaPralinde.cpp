@@ -62,7 +62,7 @@ std::string SqlItensObservacao()
 class Pagina {
 public:
     explicit Pagina(Nota& N)
-        : N_(N), continuacao_{18, 17, 28, "A TRANSPORTAR....    ", "##,###,##0.00", 10, "DE TRANSPORTE .....  ",
+        : N_(N), continuacao_{18, 17, 28, KitImpressao::kATransportar, "##,###,##0.00", 10, KitImpressao::kDeTransporte,
                               "###,###,##0.00", Asteriscos(), true},
           pagina_(N, continuacao_, [this] { Cabecalho(); }, [this] { Rodape(); })
     {
@@ -86,7 +86,7 @@ public:
         N_.P.Imp(47, 128, CnpjTransportadora());
         const int ultima = ResumoIcms(N_, 54, {2, 11, 24, 49, 66});
         if (ultima > 54)
-            N_.P.Imp(54, 2, "Nat. Op. Base Calculo ICMS                     Valor do ICMS  Aliquota");
+            N_.P.Imp(54, 2, KitImpressao::kCabecalhoResumoIcms);
         Adicionais(ultima > 54 ? ultima + 1 : 54);
         const std::vector<std::string> c = Classificacoes(N_);
         static constexpr int kColunas[] = {1, 18, 34, 50};

@@ -245,9 +245,9 @@ private:
     {
         TRDprint& P = N_.P;
         if (soma_produtos_ > 0)
-            P.Imp(item_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", platform::text::FromCents(soma_produtos_)));
+            P.Imp(item_, 28, KitImpressao::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(soma_produtos_)));
         if (soma_servicos_ > 0)
-            P.Imp(servico_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", platform::text::FromCents(soma_servicos_)));
+            P.Imp(servico_, 28, KitImpressao::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(soma_servicos_)));
         Asteriscos();
         P.Novapagina();
         Cabecalho(N_, kCabecalho);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printouts/KitImpressao.h"
+
 #include <string>
 
 // The Brovenza pre-printed outgoing invoice and its new form: 80 compressed columns, items
@@ -7,8 +9,8 @@
 namespace U_NotaSaidaBrovenza {
 
 inline constexpr int kLinhasPagina = 20;
-inline constexpr const char* kATransportar = "A TRANSPORTAR....    ";
-inline constexpr const char* kDeTransporte = "DE TRANSPORTE .....  ";
+inline constexpr const char* kATransportar = KitImpressao::kATransportar;
+inline constexpr const char* kDeTransporte = KitImpressao::kDeTransporte;
 inline constexpr const char* kPostoFiscal = "CODIGO DO POSTO FISCAL: ";
 
 // The form number as printed: the number without leading zeros, its last six characters

@@ -228,7 +228,7 @@ void Totais(Nota& N)
 // The ICMS of the note by nature of operation, from line 54.
 void ResumoImpostos(Estado& E)
 {
-    E.N.P.Imp(54, 1, "Nat. Op. Base Calculo ICMS                     Valor do ICMS  Aliquota");
+    E.N.P.Imp(54, 1, KitImpressao::kCabecalhoResumoIcms);
     E.linha = U_NotaSaidaBlocos::ResumoICMS(E.N, 54, {1, 10, 23, 48, 65, 22});
 }
 

@@ -10,8 +10,8 @@ namespace U_NotaSaidaPralinde {
 
 inline constexpr int kLinhasPagina = 17;
 using KitImpressao::kPortariaCAT;
-inline constexpr const char* kATransportar = "A TRANSPORTAR....    ";
-inline constexpr const char* kDeTransporte = "DE TRANSPORTE .....  ";
+inline constexpr const char* kATransportar = KitImpressao::kATransportar;
+inline constexpr const char* kDeTransporte = KitImpressao::kDeTransporte;
 
 // The carrier's tax number: "." and numbers without a digit as stored, else masked by kind.
 std::string CnpjTransportadora(const std::string& Numero, const std::string& TipoPessoa);
