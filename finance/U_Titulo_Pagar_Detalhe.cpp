@@ -120,6 +120,17 @@ void Posiciona(Control* c, int l, int t, int w, int h)
     c->Height = h;
 }
 
+void MenuDosBotoes(Form& Form, Control& Grade, const char* Nome, std::initializer_list<EntradaBotao> Entradas)
+{
+    auto* menu = new PopupMenu(&Form, Nome);
+    for (const EntradaBotao& e : Entradas)
+        C_DetailGrid2::CriaItemMenu(Form, *menu, e.nome, e.botao->Caption, e.atalho)->OnClick = [b = e.botao](Component*) {
+            if (b->Enabled)
+                b->Click();
+        };
+    Grade.Popup = menu;
+}
+
 }
 
 using namespace U_Titulo_Pagar_Detalhe;
@@ -245,11 +256,14 @@ const std::vector<std::string> kSqlBaixa = {
     "SELECT 'W', W.DATA, W.DATA_CRIACAO, W.USUARIO, 'Aguardando Aprovação', 0,",
     "       '(' || ET.CODIGO_ESPECIE || ') ' || TP.NUMERO_TITULO, W.CODIGO_TIPO_BAIXA, 0, '0', '0',",
     "       NVL(W.ACRESCIMO1, 0) + NVL(W.ACRESCIMO2, 0), NVL(W.DESCONTO1, 0) + NVL(W.DESCONTO2, 0),",
-    "       W.VALOR_LIQUIDO, W.VALOR_BRUTO, TP.DESCONTO_DIARIO, NULL, I.CIFRA, 0, W.OBSERVACAO, 'Pagar'",
+    "       W.VALOR_LIQUIDO, W.VALOR_BRUTO, TP.DESCONTO_DIARIO, NULL,",
+    "       CASE WHEN TP.CODIGO_INDICE = CFG2.MOEDA_ESTRANGEIRA1 THEN I.CIFRA ELSE INAC.CIFRA END, 0, W.OBSERVACAO, 'Pagar'",
     "  FROM TALVO_GER.PAGAMENTO_FATURA_WF W",
     "  JOIN TALVO_FIN.TITULO_PAGAR TP ON TP.SEQUENCIAL_TITULO_PAGAR = W.SEQUENCIAL_TITULO_PAGAR",
     "  LEFT JOIN TALVO_FIN.ESPECIE_TITULO ET ON ET.SEQUENCIAL_ESPECIE_TITULO = TP.SEQUENCIAL_ESPECIE_TITULO",
+    "  LEFT JOIN TALVO.CONFIG_TALVO CFG2 ON 1 = 1",
     "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = TP.CODIGO_INDICE",
+    "  LEFT JOIN TALVO_FIN.INDICE INAC ON INAC.CODIGO_INDICE = CFG2.MOEDA_NACIONAL",
     " WHERE W.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL AND W.SITUACAO = 'P'",
     "UNION ALL",
     "SELECT 'E', MB.DATA, MB.DATA_CRIACAO, MB.USUARIO_CRIACAO, 'Aprovado', 0,",
@@ -566,6 +580,10 @@ void TF_Titulo_Pagar_Detalhe::CriaModalidade()
                                   {"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor", 100},
                                   {"DIGITO_CONTA_FORNECEDOR", "Dígito", 40}};
     DBGrid_Modalidade->OnDblClick = [this](Component* s) { DBGrid3DblClick(s); };
+    MenuDosBotoes(*this, *DBGrid_Modalidade, "PopupMenu_Modalidade",
+                  {{"AdicionaModalidade", "Ins", SpeedButton1},
+                   {"ModificaModalidade", "Enter", SpeedButton2},
+                   {"ExcluiModalidade", "Ctrl+Del", SpeedButton3}});
     lblTotalModalidade = new Label(this, "lblTotalModalidade", TabSheet4);
     Posiciona(lblTotalModalidade, 4, 340, 400, 13);
 }

@@ -365,3 +365,24 @@ TEST_F(CustoPagarTest, TheDialogChecksTypedCodesAndSavesTheRow)
               "11/22/300");
     EXPECT_EQ(d.lblDistribuido->Caption, "Distribuído: 300,00");
 }
+
+TEST_F(CustoPagarTest, ThePopUpEntriesPressTheButtonsAndDeletingTheLastRowWarnsOfTheWholeValue)
+{
+    auto& d = titulo.Abre(40);
+    titulo.lista->utiliza_devolucao = 1;
+    Linha(Variant(11.0), Variant(21.0), 120);
+    d.ReabreCusto();
+    ASSERT_NE(d.DBGrid_Custo->Popup, nullptr);
+    const auto& itens = d.DBGrid_Custo->Popup->Items().Items();
+    ASSERT_EQ(itens.size(), 3u);
+    EXPECT_EQ(itens[0]->Caption + itens[1]->Caption + itens[2]->Caption, "A&dicionaM&odificaE&xclui");
+    d.b_exclui->Enabled = false;
+    itens[2]->Click();
+    EXPECT_FALSE(d.Q_Custo_Titulo_Pagar.IsEmpty()) << "a disabled button is not pressed";
+    d.b_exclui->Enabled = true;
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Faltam 300 a serem distribuídos na apuração dos custos!!!");
+    itens[2]->Click();
+    driver.Verify();
+    EXPECT_TRUE(d.Q_Custo_Titulo_Pagar.IsEmpty());
+}

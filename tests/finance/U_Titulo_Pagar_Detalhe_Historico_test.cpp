@@ -224,3 +224,28 @@ TEST_F(HistoricoPagamentoTest, AReversedPaymentIsListedAndItsReversalWrittenInRe
             estilos.push_back(estilo);
     EXPECT_EQ(estilos, (std::vector<RowStyle>{{clHighlight, clWhite}}));
 }
+
+// An invoice payment, approved or still waiting, shows the title's currency only when it is the first
+// foreign one, else the national symbol.
+TEST_F(HistoricoPagamentoTest, AnInvoicePaymentShowsTheFirstForeignCurrencyOrTheNationalOne)
+{
+    db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 66}, {"DESCRICAO", "Dólar"}, {"CIFRA", "US$"}});
+    db->Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET CODIGO_INDICE = 66 WHERE SEQUENCIAL_TITULO_PAGAR = 9201");
+    const platform::text::Variant dia(platform::text::EncodeDate(2024, 5, 2));
+    db.Insert("TALVO_FIN.PAGAMENTO_FATURA", {{"ID_PAGAMENTO_FATURA", 1}, {"SEQUENCIAL_TITULO_PAGAR", 9201}, {"DATA", dia},
+                                             {"VALOR_BRUTO", 30}, {"VALOR_LIQUIDO", 30}});
+    db.Insert("TALVO_GER.PAGAMENTO_FATURA_WF", {{"ID_PAGAMENTO_FATURA_WF", 1}, {"SEQUENCIAL_TITULO_PAGAR", 9201},
+                                                {"SITUACAO", "P"}, {"DATA", platform::text::Variant(platform::text::EncodeDate(2024, 5, 3))},
+                                                {"VALOR_BRUTO", 20}, {"VALOR_LIQUIDO", 20}});
+    for (const auto& [estrangeira1, cifra] : {std::pair{66, "US$"}, {77, "R$"}}) {
+        db->Execute("UPDATE TALVO.CONFIG_TALVO SET MOEDA_ESTRANGEIRA1 = :E", {{"E", platform::text::Variant(estrangeira1)}});
+        auto& t = titulo.Abre(9201);
+        std::string situacoes;
+        for (t.Q_Baixa.First(); !t.Q_Baixa.Eof(); t.Q_Baixa.Next()) {
+            EXPECT_EQ(t.Q_Baixa.FieldByName("CIFRA").AsString(), cifra) << estrangeira1;
+            situacoes += t.Q_Baixa.FieldByName("SITUACAO").AsString() + ";";
+        }
+        EXPECT_EQ(situacoes, "Aprovado;Aguardando Aprovação;");
+        titulo.reset();
+    }
+}

@@ -5,6 +5,7 @@
 #include "finance/U_Titulo_Pagar.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "platform/text/DateTime.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 
 using namespace platform::ui;
@@ -205,6 +206,28 @@ TEST_F(TituloPagarDetalheTest, AWithholdingTitleIsLockedButOpensItsRowsAndKeepsI
     for (Control* c : std::initializer_list<Control*>{d.b_adiciona, d.b_exclui, d.SpeedButton1, d.b_parcela})
         EXPECT_FALSE(c->Enabled) << c->Name();
     EXPECT_TRUE(d.DBEdit7->ReadOnly) << "the value is locked";
+    aberto.reset();
+}
+
+// The modality grid's pop-up repeats the tab's buttons under Ins, Enter and Ctrl+Del, each entry
+// pressing its button only while the button is enabled.
+TEST_F(TituloPagarDetalheTest, TheModalityGridsPopUpPressesTheTabsButtonsWhileEnabled)
+{
+    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 21}, {"CODIGO_FORNECEDOR", 501}, {"ORIGEM", "D"},
+                                         {"SEQUENCIAL_TRIBUTACAO_ENTRADA", 5}});
+    titulo_pagar_testing::Completa(db, 21);
+    titulo_pagar_testing::TituloPagarAberto aberto;
+    auto& d = aberto.Abre(21);
+    ASSERT_NE(d.DBGrid_Modalidade->Popup, nullptr);
+    std::string pressionados;
+    for (auto [atalho, botao] : {std::pair{"Ins", d.SpeedButton1}, {"Enter", d.SpeedButton2}, {"Ctrl+Del", d.SpeedButton3}}) {
+        MenuItem* item = d.DBGrid_Modalidade->Popup->Items().FindShortCut(TextToShortCut(atalho));
+        ASSERT_NE(item, nullptr) << atalho;
+        EXPECT_EQ(item->Caption, botao->Caption) << atalho;
+        botao->OnClick = [&pressionados, b = botao](Component*) { pressionados += b->Name() + " "; };
+        item->Click();
+    }
+    EXPECT_EQ(pressionados, "SpeedButton2 SpeedButton3 ") << "a withholding title's add button is disabled";
     aberto.reset();
 }
 
