@@ -169,7 +169,7 @@ void Session::Impl::CompleteInserted(const HookedRow& written, RowValues& row)
 std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& binds, const RowSink& sink)
 {
     // The statement and its hooks stand or fall together, as one statement does.
-    Exec("SAVEPOINT \"ENGINE$HOOK\"");
+    ExecKept("SAVEPOINT \"ENGINE$HOOK\"");
     std::vector<HookedRow> rows;
     RowsToFit fit{prepared.fitDatabase, prepared.fitTable, {}};
     auto* outer = updatedRows;
@@ -204,13 +204,13 @@ std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& b
         if (!prepared.writesHookedTable.empty())
             for (const AfterWriteHook& hook : afterWrite.at(prepared.writesHookedTable))
                 hook(session);
-        Exec("RELEASE \"ENGINE$HOOK\"");
+        ExecKept("RELEASE \"ENGINE$HOOK\"");
         return changed;
     } catch (...) {
         updatedRows = outer;
         rowsToFit = outerFit;
-        Exec("ROLLBACK TO \"ENGINE$HOOK\"");
-        Exec("RELEASE \"ENGINE$HOOK\"");
+        ExecKept("ROLLBACK TO \"ENGINE$HOOK\"");
+        ExecKept("RELEASE \"ENGINE$HOOK\"");
         throw;
     }
 }

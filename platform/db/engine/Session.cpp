@@ -414,9 +414,11 @@ void Session::Impl::ClearCache()
     }
     last_ = nullptr;
     lastKey_ = nullptr;
-    for (const auto& [table, statement] : fitRowStatements_)
-        sqlite3_finalize(statement);
-    fitRowStatements_.clear();
+    for (auto* statements : {&fitRowStatements_, &keptStatements_}) {
+        for (const auto& [text, statement] : *statements)
+            sqlite3_finalize(statement);
+        statements->clear();
+    }
     tableFits_.clear();
 }
 
@@ -428,6 +430,22 @@ void Session::Impl::Exec(const std::string& sql)
         sqlite3_free(error);
         throw TranslateSqliteError(session.db_, rc);
     }
+}
+
+void Session::Impl::ExecKept(const std::string& sql)
+{
+    sqlite3_stmt*& statement = keptStatements_[sql];
+    if (!statement)
+        if (const int rc = sqlite3_prepare_v3(session.db_, sql.c_str(), static_cast<int>(sql.size()),
+                                              SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+            rc != SQLITE_OK) {
+            keptStatements_.erase(sql);
+            throw TranslateSqliteError(session.db_, rc);
+        }
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE)
+        throw TranslateSqliteError(session.db_, rc);
 }
 
 Prepared* Session::Impl::Cached(std::string_view sql)
@@ -674,7 +692,7 @@ std::size_t Session::Impl::Savepoint()
 {
     const std::size_t mark = autonomous_.size();
     savepoints_.push_back(mark);
-    Exec("SAVEPOINT engine_block_" + std::to_string(savepoints_.size()));
+    ExecKept("SAVEPOINT engine_block_" + std::to_string(savepoints_.size()));
     return savepoints_.size();
 }
 
@@ -682,7 +700,7 @@ void Session::Impl::ReleaseSavepoint(std::size_t depth)
 {
     if (savepoints_.size() < depth)
         return;  // a COMMIT or ROLLBACK inside the block ended it
-    Exec("RELEASE engine_block_" + std::to_string(depth));
+    ExecKept("RELEASE engine_block_" + std::to_string(depth));
     savepoints_.resize(depth - 1);
 }
 
@@ -691,8 +709,8 @@ void Session::Impl::RollbackToSavepoint(std::size_t depth)
     if (savepoints_.size() < depth)
         return;
     const std::string name = "engine_block_" + std::to_string(depth);
-    Exec("ROLLBACK TO " + name);
-    Exec("RELEASE " + name);
+    ExecKept("ROLLBACK TO " + name);
+    ExecKept("RELEASE " + name);
     const std::size_t mark = savepoints_[depth - 1];
     savepoints_.resize(depth - 1);
     ReplayAutonomous(mark);

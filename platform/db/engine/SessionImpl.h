@@ -169,6 +169,8 @@ public:
 
     // Plain SQLite text with no parameters (engine housekeeping).
     void Exec(const std::string& sql);
+    // One such statement run again and again (a savepoint's opening and release): prepared once and kept.
+    void ExecKept(const std::string& sql);
 
     // DDL and statements the engine handles itself; false when the statement is not one.
     bool ExecuteSpecial(const std::vector<Token>& tokens, std::string_view sql);
@@ -280,6 +282,7 @@ private:
     std::unordered_map<std::string, TableFits> tableFits_;
     std::unordered_map<std::string, std::size_t> fitNumbers_;  // ColumnFits by table, column and type
     std::unordered_map<std::string, sqlite3_stmt*> fitRowStatements_;
+    std::unordered_map<std::string, sqlite3_stmt*> keptStatements_;  // of ExecKept, by text
 
     struct AutonomousWrite {
         std::string sql;
