@@ -722,7 +722,7 @@ void Session::Impl::AcquireWriteLock(bool nowait)
     if (nowait)
         sqlite3_busy_timeout(session.db_, 0);
     try {
-        Exec("UPDATE \"ENGINE$LOCK\" SET N = N");
+        ExecKept("UPDATE \"ENGINE$LOCK\" SET N = N");
     } catch (...) {
         if (nowait)
             sqlite3_busy_timeout(session.db_, busyTimeout);

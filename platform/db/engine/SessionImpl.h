@@ -169,7 +169,7 @@ public:
 
     // Plain SQLite text with no parameters (engine housekeeping).
     void Exec(const std::string& sql);
-    // One such statement run again and again (a savepoint's opening and release): prepared once and kept.
+    // One such statement run again and again (savepoints, the write lock): prepared once and kept.
     void ExecKept(const std::string& sql);
 
     // DDL and statements the engine handles itself; false when the statement is not one.
