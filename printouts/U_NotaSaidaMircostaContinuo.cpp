@@ -209,7 +209,9 @@ void LinhaFrete(Pagina& E)
     P.Imp(E.linha, 11, "Base Cálculo FRETE:");
     P.Imp(E.linha, 30, Direita(FormatFloat("#,###,##0.00", frete), 9));
     P.Imp(E.linha, 42, "Valor ICMS Frete:");
-    P.Imp(E.linha, 58, Direita(FormatFloat("##,##0.00", frete * aliquota / 100), 9));
+    KitImpressao::SomaImposto icms;
+    icms.Soma(frete, aliquota);
+    P.Imp(E.linha, 58, Direita(FormatFloat("##,##0.00", icms.Total()), 9));
     P.Imp(E.linha, 67, " Aliq:");
     P.Imp(E.linha, 74, FormatFloat("##0.00", aliquota));
 }
