@@ -47,9 +47,11 @@ protected:
                                                {"SEQUENCIAL_PEDIDO", 400 + k}, {"SEQUENCIAL_ROMANEIO", 40},
                                                {"CODIGO_EMPRESA", 3}, {"PESO_BRUTO", 100.5 * k}});
         }
+        db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 71}, {"DESCRICAO", "COSTELA"}, {"ID_INTEGRACAO_RAVEX", "PD71"}});
         for (int item = 1; item <= 4; ++item)
             db.Insert("TALVO_NFE.ITEM_NOTA", {{"ID_ITEM_NOTA", 4600 + item}, {"ID_NOTA_FISCAL", item < 4 ? 4401 : 4402},
-                                              {"ORIGEM", "0"}, {"UNIDADE_MEDIDA", "KG"}, {"QUANTIDADE", 10}});
+                                              {"CODIGO_PRODUTO", 71}, {"ORIGEM", "0"}, {"UNIDADE_MEDIDA", "KG"},
+                                              {"QUANTIDADE", 10}});
         fake.ViagemFaturada("40", {"PR61", "PR62"});
     }
 
@@ -207,6 +209,21 @@ TEST_F(ViagemFaturadaTest, AnInvoiceWithCTeCarriesIt)
     EXPECT_EQ(comCte["valorCte"], "1234.5");
     EXPECT_EQ(comCte["dataEmissaoCte"], U_IntegracaoMonitoramentoViagens::DataHoraIso(platform::text::DateTime(46000.5)));
     EXPECT_FALSE(Corpo("/api/viagemfaturada/7001/entregas/7102/notasfiscais").contains("numeroCte"));
+}
+
+// An invoice item is sent with its registered product only: an item of a code without product is no item.
+TEST_F(ViagemFaturadaTest, AnItemWithoutItsProductIsNotSent)
+{
+    db.Insert("TALVO_NFE.ITEM_NOTA", {{"ID_ITEM_NOTA", 4605}, {"ID_NOTA_FISCAL", 4402}, {"CODIGO_PRODUTO", 79},
+                                      {"ORIGEM", "0"}, {"UNIDADE_MEDIDA", "KG"}, {"QUANTIDADE", 10}});
+    Janela().btn_EnviaClick(nullptr);
+
+    const auto chamadas = Chamadas();
+    EXPECT_EQ(std::count(chamadas.begin(), chamadas.end(), "POST /api/viagemfaturada/7001/entregas/7101/notasfiscais/7202/itens"),
+              1)
+        << Texto();
+    EXPECT_EQ(Corpo("/api/viagemfaturada/7001/entregas/7101/notasfiscais/7202/itens")["produtoId"], "PD71");
+    EXPECT_FALSE(Mostrou("Item Nota Fiscal: 4605", clBlack));
 }
 
 // A delivery send without its resource ends pending: no delivery, no invoice, vErro set.
