@@ -598,8 +598,8 @@ void TF_Banco_Detalhe::B_CopiaTipoClick(Component*)
 
 void TF_Banco_Detalhe::B_ChequeClick(size_t Elemento)
 {
-    auto* dialogo =
-        Create<TF_Detalhe_Banco_Cheque>(this, U_Detalhe_Banco_Cheque::ElementosCheque().at(Elemento), F_Banco->DS_Banco);
+    const auto& elemento = U_Detalhe_Banco_Cheque::ElementosCheque().at(Elemento);
+    TF_Detalhe_Banco_Cheque* dialogo = elemento.Cria(this, elemento, F_Banco->DS_Banco);
     try {
         dialogo->ShowModal();
     } catch (...) {

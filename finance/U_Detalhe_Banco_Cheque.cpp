@@ -6,21 +6,34 @@ using namespace platform::ui;
 
 namespace U_Detalhe_Banco_Cheque {
 
+namespace {
+
+template <class Dialogo>
+TF_Detalhe_Banco_Cheque* CriaDialogoCheque(Component* AOwner, const ElementoCheque& Elemento, platform::db::DataSource& DS_Banco)
+{
+    return Create<Dialogo>(AOwner, Elemento, DS_Banco);
+}
+
+}
+
 const std::vector<ElementoCheque>& ElementosCheque()
 {
     static const std::vector<ElementoCheque> elementos = {
-        {"&R$ 1.234,78", "F_Detalhe_Banco_Cheque_Valores", "Detalhes do Valor...", "LINHA_VALOR", "COLUNA_VALOR"},
+        {"&R$ 1.234,78", "F_Detalhe_Banco_Cheque_Valores", "Detalhes do Valor...", "LINHA_VALOR", "COLUNA_VALOR",
+         &CriaDialogoCheque<TF_Detalhe_Banco_Cheque_Valores>},
         {"(&Hum mil, Duzentos e trinta e quatro reais e Setenta e ", "F_Detalhe_Banco_Cheque_Extenso",
-         "Detalhes do Extenso 1...", "LINHA_EXTENSO1", "COLUNA_EXTENSO1"},
+         "Detalhes do Extenso 1...", "LINHA_EXTENSO1", "COLUNA_EXTENSO1", &CriaDialogoCheque<TF_Detalhe_Banco_Cheque_Extenso>},
         {"&Oito Centavos)*********************************************************************************",
-         "F_Detalhe_Banco_Cheque_Extenso2", "Detalhes do Extenso 2...", "LINHA_EXTENSO2", "COLUNA_EXTENSO2"},
+         "F_Detalhe_Banco_Cheque_Extenso2", "Detalhes do Extenso 2...", "LINHA_EXTENSO2", "COLUNA_EXTENSO2",
+         &CriaDialogoCheque<TF_Detalhe_Banco_Cheque_Extenso2>},
         {"No&me da Empresa", "F_Detalhe_Banco_Cheque_Nominal", "Detalhes do Nominal...", "LINHA_NOMINAL",
-         "COLUNA_NOMINAL"},
+         "COLUNA_NOMINAL", &CriaDialogoCheque<TF_Detalhe_Banco_Cheque_Nominal>},
         {"C&idade, Dia de Mês ", "F_Detalhe_Banco_Cheque_Data", "Detalhes da Cidade e Data...", "LINHA_DATA",
-         "COLUNA_DATA"},
-        {"&Ano", "F_Detalhe_Banco_Cheque_Ano", "Detalhes do Ano...", "LINHA_ANO", "COLUNA_ANO"},
+         "COLUNA_DATA", &CriaDialogoCheque<TF_Detalhe_Banco_Cheque_Data>},
+        {"&Ano", "F_Detalhe_Banco_Cheque_Ano", "Detalhes do Ano...", "LINHA_ANO", "COLUNA_ANO",
+         &CriaDialogoCheque<TF_Detalhe_Banco_Cheque_Ano>},
         {"&Vencimento", "F_Detalhe_Banco_Cheque_Vencimento", "Detalhes Vencimento", "LINHA_VENCIMENTO",
-         "COLUNA_VENCIMENTO"},
+         "COLUNA_VENCIMENTO", &CriaDialogoCheque<TF_Detalhe_Banco_Cheque_Vencimento>},
     };
     return elementos;
 }
@@ -52,13 +65,11 @@ DBEdit* CriaEdit(Form& form, const std::string& name, platform::db::DataSource& 
 TF_Detalhe_Banco_Cheque::TF_Detalhe_Banco_Cheque(Component* AOwner,
                                                  const U_Detalhe_Banco_Cheque::ElementoCheque& Elemento,
                                                  platform::db::DataSource& DS_Banco)
-    : TF_Global_Form(AOwner, Elemento.Dialogo)
+    : TF_Single_Form(AOwner, Elemento.Dialogo)
 {
     Caption = Elemento.Titulo;
     Width = 300;
     Height = 190;
-    B_Sair = CriaBotaoBarra(*this, ToolBar1, "B_Sair", "&Sair", "Fechar a tela");
-    B_Sair->OnClick = [this](Component* Sender) { B_SairClick(Sender); };
     SpinLinha = CriaEdit(*this, "SpinLinha", DS_Banco, Elemento.Linha, 48);
     dynamic_cast<Label*>(FindComponent("L_SpinLinha"))->Caption = "Linha";
     SpinColuna = CriaEdit(*this, "SpinColuna", DS_Banco, Elemento.Coluna, 76);
@@ -86,11 +97,11 @@ TF_Detalhe_Banco_Cheque::TF_Detalhe_Banco_Cheque(Component* AOwner,
         DBEdit_Descricao = CriaEdit(*this, "DBEdit_Descricao", DS_Banco, "DESCRICAO_VENCIMENTO", 104);
         dynamic_cast<Label*>(FindComponent("L_DBEdit_Descricao"))->Caption = "Descrição";
     }
-    OnShow = [this](Component* Sender) { FormShow(Sender); };
 }
 
-void TF_Detalhe_Banco_Cheque::FormShow(Component*)
+void TF_Detalhe_Banco_Cheque::FormShow(Component* Sender)
 {
+    TF_Single_Form::FormShow(Sender);
     if (DBLookup_Caracteres) {
         Q_Caracteres.Close();
         Q_Caracteres.CreateDataSet();
@@ -109,5 +120,5 @@ void TF_Detalhe_Banco_Cheque::B_SairClick(Component* Sender)
 {
     // The value typed into the focused edit reaches the bank row first.
     SetActiveControl(nullptr);
-    TF_Global_Form::B_SairClick(Sender);
+    TF_Single_Form::B_SairClick(Sender);
 }

@@ -247,6 +247,7 @@ TEST_F(BancoTest, ChequePositionTypedAndLeftAtOnceReachesTheBankRow)
     driver.OnModal("F_Detalhe_Banco_Cheque_Valores", [](Form& form) {
         auto& dialogo = dynamic_cast<TF_Detalhe_Banco_Cheque&>(form);
         EXPECT_EQ(dialogo.Caption, "Detalhes do Valor...");
+        EXPECT_EQ(U_TALVO::FormularioAtual, "F_Detalhe_Banco_Cheque_Valores") << "the base's show names the dialog";
         dialogo.SpinLinha->set_text("12");
         dialogo.B_Sair->click();
     });
@@ -257,7 +258,8 @@ TEST_F(BancoTest, ChequePositionTypedAndLeftAtOnceReachesTheBankRow)
         dialogo.DBLookup_Caracteres->select_item(1);
         dialogo.SpinColuna->SetFocus();
         dialogo.SpinColuna->set_text("40");
-        dialogo.B_Sair->click();
+        dialogo.SpinColuna->key_down(VK_ESCAPE);
+        EXPECT_NE(dialogo.ModalResult, 0) << "Esc leaves through the exit button";
     });
     banco->B_Altera->click();
     driver.Verify();
