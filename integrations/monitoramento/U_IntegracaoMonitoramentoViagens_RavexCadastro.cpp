@@ -441,8 +441,8 @@ void TF_IntegracaoMonitoramentoViagens::btnEnviaPedidosClick(Component*)
 
 void TF_IntegracaoMonitoramentoViagens::PreparaConsultasCadastroRavex()
 {
-    // The address is the delivery place's when the order has one; the state, city and their ids are
-    // the place's when the place has a state.
+    // The order's customer is its shipment customer when it has one. The address is the delivery
+    // place's when the order has one; the state, city and their ids are the place's when the place has a state.
     const auto local = [](const char* Coluna) {
         return std::string("NVL2(PE.SEQUENCIAL_LOCAL_ENTREGA, L.") + Coluna + ", C." + Coluna + ")";
     };
@@ -463,7 +463,7 @@ void TF_IntegracaoMonitoramentoViagens::PreparaConsultasCadastroRavex()
         "       PE.SEQUENCIAL_LOCAL_ENTREGA, TC.ID_INTEGRACAO_RAVEX GRUPOREFERENCIAID, ",
         "       C.ID_INTEGRACAO_RAVEX PONTOREFERENCIAID, PE.ID_INTEGRACAO_RAVEX PED_INTEGRACAO_RAVEX ",
         "  FROM TALVO_VEN.PEDIDO PE ",
-        "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = PE.CODIGO_CLIENTE ",
+        "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NVL(PE.CODIGO_CLIENTE_REMESSA, PE.CODIGO_CLIENTE) ",
         "  JOIN TALVO_FIN.TIPO_CLIENTE TC ON TC.SEQUENCIAL_TIPO_CLIENTE = C.SEQUENCIAL_TIPO_CLIENTE ",
         "  LEFT JOIN TALVO_FIN.LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = PE.SEQUENCIAL_LOCAL_ENTREGA ",
         " WHERE PE.CODIGO_EMPRESA = :codigo_empresa ",

@@ -181,6 +181,25 @@ TEST_F(CadastroRavexTest, ASecondOrderOfTheCustomerSendsOnlyTheOrder)
     EXPECT_TRUE(Mostrou("Pedido 402 integrado com sucesso...", clGreen)) << Texto();
 }
 
+// An order shipped to another customer refers to that customer: registered at Ravex, it sends only
+// the products, the order and its items, the order under the shipment customer's reference point.
+TEST_F(CadastroRavexTest, AnOrderShippedToAnotherCustomerRefersToIt)
+{
+    db.Insert("TALVO_FIN.TIPO_CLIENTE", {{"SEQUENCIAL_TIPO_CLIENTE", 3}, {"DESCRICAO", "ATACADO"},
+                                         {"ID_INTEGRACAO_RAVEX", "8003"}});
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 62}, {"SEQUENCIAL_TIPO_CLIENTE", 3}, {"CIDADE", "CAMPO GRANDE"},
+                                    {"UF", "MS"}, {"ID_UF_RAVEX", "12"}, {"ID_CIDADE_RAVEX", "5002"},
+                                    {"ID_INTEGRACAO_RAVEX", "8162"}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE_REMESSA = 62 WHERE SEQUENCIAL_PEDIDO = 401");
+    EnviaPedidos();
+
+    EXPECT_EQ(Chamadas(), (std::vector<std::string>{"POST /api/produtos", "POST /api/produtos", "POST /api/pedidos",
+                                                    "POST /api/pedidos/8301/itens", "POST /api/pedidos/8301/itens"}))
+        << Texto();
+    EXPECT_EQ(Corpo(FakeRavexRest::kPedido)["pontoReferenciaId"], "8162");
+    EXPECT_TRUE(Mostrou("Cidade e Estado já parametrizados...", clBlack)) << Texto();
+}
+
 // The address of the delivery place: its state and city ids stay on the place, not on the customer.
 TEST_F(CadastroRavexTest, ThePlacesAddressKeepsItsIdsOnThePlace)
 {
