@@ -2,10 +2,11 @@
 // compares the time with a bare libxml2 parse of the same bytes into libxml2's tree. The ratio
 // judged is against the parse with the options the document's own tree parse takes (no network,
 // short texts kept inside their nodes, which halves the parse of a large file); the ratio against
-// the parse with libxml2's default options (no network) is shown beside it. The heap's freed
-// small chunks are merged before each timed batch, so that no side pays for what the one before it
-// freed (its memory is kept, not given back: each side then finds the heap as warm as the other). Each file comes in
-// two forms: items with every optional field of the fixture, and items without them.
+// the parse with libxml2's default options (no network) is shown beside it. Both sides judged
+// start from one state of the heap: each runs just after a parse with the default options, whose
+// freed chunks are merged before the timed batch, so that neither pays for what the one before it
+// freed and each finds the same warm memory. Each file comes in two forms: items with every
+// optional field of the fixture, and items without them.
 // The reader walks the binding's own table: every attribute and text member of every
 // node the document holds, every node member (absent ones are read and not walked),
 // every list item. Exits non-zero when a ratio passes 1.5 or the ratios drift with size.
@@ -199,6 +200,8 @@ Times Measure(const std::string& text, int rounds)
     for (int round = 0; round < rounds; ++round) {
         tree.push_back(time([&] { BareParse(text, kDefaultParse); }));
         compact.push_back(time([&] { BareParse(text); }));
+        // The read follows a default parse too, as the compact parse does.
+        BareParse(text, kDefaultParse);
         read.push_back(time([&] { ReadEveryField(text); }));
         ratio.push_back(read.back() / compact.back());
         ratioToTree.push_back(read.back() / tree.back());
