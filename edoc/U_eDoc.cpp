@@ -162,7 +162,7 @@ void TF_eDoc::CriaControles()
     btnComprovante = Botao(*this, Panel1, "btnComprovante", "Comprovantes", 245, 46);
     btnObservacoesRomaneio = Botao(*this, Panel1, "btnObservacoesRomaneio", "Observações", 324, 46);
     btnObservacoesCompraGado = Botao(*this, Panel1, "btnObservacoesCompraGado", "Observações", 403, 46);
-    btnExportaRomaneio = Botao(*this, Panel1, "btnExportaRomaneio", "Exportar para Excel", 482, 46);
+    btnExportaRomaneioExcel = Botao(*this, Panel1, "btnExportaRomaneioExcel", "Exportar para Excel", 482, 46);
     btnEncerra->Visible = false;
     BtnMonitoramento->Visible = false;
     btnObservacoesCompraGado->Visible = false;
@@ -457,7 +457,7 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
         ~Limpa() { f.V_ExistGuiaRecolhimento = false; }
     } limpa{*this};
     MostraPagina(TabSheetNFe);
-    btnExportaRomaneio->Visible = false;
+    btnExportaRomaneioExcel->Visible = false;
     btnComprovante->Visible = true;
     Panel4->Visible = false;
     Q_NFe.Close();
@@ -512,7 +512,7 @@ void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra)
         }
     } limpa{*this};
     MostraPagina(TabSheetOrdemCompra);
-    btnExportaRomaneio->Visible = false;
+    btnExportaRomaneioExcel->Visible = false;
     btnComprovante->Visible = false;
     btnObservacoesRomaneio->Visible = false;
     btnObservacoesCompraGado->Visible = true;
@@ -549,7 +549,7 @@ void TF_eDoc::gerenciarRomaneio()
         }
     } limpa{*this};
     MostraPagina(TabSheetRomaneio);
-    btnExportaRomaneio->Visible = true;
+    btnExportaRomaneioExcel->Visible = true;
     btnComprovante->Visible = true;
     Q_Romaneio.Close();
     Q_Romaneio.Open();
@@ -629,6 +629,11 @@ void TF_eDoc::Q_NFeAfterOpen(platform::db::Dataset& DataSet)
 {
     if (auto* total = DataSet.FindField("VALOR_TOTAL"))
         total->DisplayFormat = "#,0.00";
+}
+
+void TF_eDoc::Q_NFSeAfterOpen(platform::db::Dataset& DataSet)
+{
+    Q_NFeAfterOpen(DataSet);
 }
 
 // The first manifest is the one whose trip the entry point loads; scrolling to another loads its own.

@@ -320,7 +320,7 @@ public:
     platform::ui::Button* btnComprovante;
     platform::ui::Button* btnObservacoesRomaneio;
     platform::ui::Button* btnObservacoesCompraGado;
-    platform::ui::Button* btnExportaRomaneio;
+    platform::ui::Button* btnExportaRomaneioExcel;
     platform::ui::Panel* Pnl_Impressao;
     platform::ui::Button* btnImprimeNota;
     platform::ui::Button* BtnCancelaFormulario;
@@ -363,6 +363,7 @@ public:
     void b_DesmarcarTodosClick(platform::ui::Component* Sender);
     void b_InverterSelecaoClick(platform::ui::Component* Sender);
     void Q_NFeAfterOpen(platform::db::Dataset& DataSet);
+    void Q_NFSeAfterOpen(platform::db::Dataset& DataSet);
     void Q_RomaneioAfterOpen(platform::db::Dataset& DataSet);
     void enviarNFe(platform::db::Query& Selecao);
     void enviarEmailNFe(const std::string& chave, const std::string& destinatario, const std::string& numero,

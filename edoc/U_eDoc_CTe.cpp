@@ -286,7 +286,7 @@ void TF_eDoc::AbreListaCTe(Query& Lista)
 void TF_eDoc::AbreConsoleCTe(TabSheet* Pagina, Query& Lista, const char* Vazia)
 {
     MostraPagina(Pagina);
-    for (Button* b : {btnExportaRomaneio, btnCertificados, btnTermoCompromisso, btnComprovante})
+    for (Button* b : {btnExportaRomaneioExcel, btnCertificados, btnTermoCompromisso, btnComprovante})
         b->Visible = false;
     Panel4->Visible = true;
     btnDocumentos->Visible = true;

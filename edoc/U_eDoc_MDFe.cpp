@@ -85,7 +85,7 @@ void TF_eDoc::CriaControlesMDFe()
     Q_Viagem.AfterScroll = [this](platform::db::Dataset& d) { Q_ViagemAfterScroll(d); };
     // Installed here rather than by a static initialiser (the step list is an ordinary global
     // whose own initialisation could come later); a step put in its place is kept.
-    btnExportaRomaneio->OnClick = [this](Component* s) { btnExportaRomaneioExcelClick(s); };
+    btnExportaRomaneioExcel->OnClick = [this](Component* s) { btnExportaRomaneioExcelClick(s); };
     if (!PassosEnvio().EnviarEmailTransportadora)
         PassosEnvio().EnviarEmailTransportadora = [](TF_eDoc& Console, Query& Selecao) {
             Console.EnviarEmailTransportadora(Selecao);
@@ -252,7 +252,7 @@ void TF_eDoc::gerenciarMDFe()
     for (Control* c : std::initializer_list<Control*>{btnEncerra, btnPreview, btnExportaXML})
         c->Visible = true;
     for (Control* c : std::initializer_list<Control*>{btnInserirCondutor, btnComprovante, btnInutiliza, btnDocumentos,
-                                                      btnTermoCompromisso, btnCertificados, btnExportaRomaneio,
+                                                      btnTermoCompromisso, btnCertificados, btnExportaRomaneioExcel,
                                                       btnObservacoesRomaneio})
         c->Visible = false;
     // The print caption above the preview: this console's buttons keep their own places.

@@ -128,7 +128,7 @@ void TF_eDoc::CriaControlesNFSe()
     };
     Q_NFSe.SetCachedUpdates(true);
     Q_NFSe.UpdateObject = &UPD_NFSe;
-    Q_NFSe.AfterOpen = [this](platform::db::Dataset& d) { Q_NFeAfterOpen(d); };
+    Q_NFSe.AfterOpen = [this](platform::db::Dataset& d) { Q_NFSeAfterOpen(d); };
     MontaConsultasNFSe();
     MontaConsultasNFCe();
 }
@@ -160,7 +160,7 @@ void TF_eDoc::MontaConsultasNFSe()
 void TF_eDoc::gerenciarNFSe(int id_nota_fiscal)
 {
     MostraPagina(TabSheetNFSe);
-    btnExportaRomaneio->Visible = false;
+    btnExportaRomaneioExcel->Visible = false;
     btnComprovante->Visible = false;
     Q_NFSe.Close();
     Q_NFSe.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota_fiscal));

@@ -689,7 +689,7 @@ TEST_F(EDocTest, TheManifestGridIsExportedToASpreadsheet)
     NoConsole([&](TF_eDoc& f) {
         driver.ExpectChooser(DialogKind::SaveFile, "Exportar dados do grid", arquivo.string());
         driver.ExpectMessage(MsgDlgType::Information, "Exportação do grid concluída.");
-        f.btnExportaRomaneio->click();
+        f.btnExportaRomaneioExcel->click();
     });
     driver.Verify();
     const std::string texto = platform::os::ReadBinaryFile(arquivo);
