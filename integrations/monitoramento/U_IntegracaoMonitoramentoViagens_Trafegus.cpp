@@ -21,8 +21,8 @@ std::string Plano(const std::string& Texto)
     return "REPLACE(REPLACE(REPLACE(" + Texto + ", 'Ç', 'C'), 'Ã', 'A'), 'Õ', 'O')";
 }
 
-// The manifest's orders with their customer and the place's values (the delivery place's when the
-// order has one, else the customer's), export orders left out.
+// The manifest's orders with their customer (the shipment customer when the order has one) and the
+// place's values (the delivery place's when the order has one, else the customer's), export orders left out.
 std::vector<std::string> EntregasSemExportacao()
 {
     std::vector<std::string> linhas = {
@@ -36,7 +36,7 @@ std::vector<std::string> EntregasSemExportacao()
     linhas.insert(linhas.end(), {
         "          FROM TALVO_VEN.ROMANEIO R ",
         "          JOIN TALVO_VEN.PEDIDO PE ON PE.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO ",
-        "          JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = PE.CODIGO_CLIENTE ",
+        "          JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NVL(PE.CODIGO_CLIENTE_REMESSA, PE.CODIGO_CLIENTE) ",
         "          LEFT JOIN TALVO_FIN.LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = PE.SEQUENCIAL_LOCAL_ENTREGA ",
         "         WHERE R.CODIGO_EMPRESA = :CODIGO_EMPRESA ",
         "           AND R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) E ",

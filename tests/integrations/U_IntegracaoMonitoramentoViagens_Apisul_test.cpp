@@ -188,6 +188,20 @@ TEST_F(ApisulTest, TheSendInsertsTheManifestsSmpAndKeepsItsNumberAndYear)
     EXPECT_EQ(Linhas().back(), (Linha{"Romaneio já possui SMP", clGreen}));
 }
 
+// An order shipped to another customer stops at that customer.
+TEST_F(ApisulTest, AnOrderShippedToAnotherCustomerStopsAtIt)
+{
+    Cliente(204, "MERCADO DA REMESSA", "MS");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE_REMESSA = 204 WHERE SEQUENCIAL_PEDIDO = 302");
+    Janela().btn_EnviaClick(nullptr);
+
+    const auto pedidos = fake.Pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_NE(pedidos[0].body.find("Identificador>204</"), std::string::npos) << pedidos[0].body;
+    EXPECT_EQ(pedidos[0].body.find("Identificador>202</"), std::string::npos);
+    EXPECT_NE(pedidos[0].body.find("MERCADO DA REMESSA"), std::string::npos);
+}
+
 // The service's number is kept whenever the insert went through, so a second send does not insert
 // the trip twice.
 TEST_F(ApisulTest, AnInsertWithoutSuccessMessagesStillKeepsTheSmp)

@@ -353,16 +353,16 @@ TEST_F(TrafegusTest, TheTripDocumentCarriesTheStopsWithTheirCteAndLeavesOutExpor
     EXPECT_EQ(destino.at("conhecimentos"), conhecimento);
 }
 
-// A stop is the order's own customer, also when the order names a remittance customer.
-TEST_F(TrafegusTest, TheStopsAreTheOrdersCustomersNotTheirRemittanceCustomers)
+// The stop of an order that names a shipment customer is that customer.
+TEST_F(TrafegusTest, TheStopOfAnOrderShippedToAnotherCustomerIsThatCustomer)
 {
     Cliente(204, "DEPOSITO TERCEIRO", "33.444.555/0001-66", "MS", "-21.5", "-55.5");
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE_REMESSA = 204 WHERE SEQUENCIAL_PEDIDO = 302");
     Janela().btn_EnviaClick(nullptr);
     const Json viagem = Viagem();
     ASSERT_EQ(viagem.at("locais").size(), 2u);
-    EXPECT_EQ(viagem.at("locais")[0].at("vloc_descricao"), "CASA DE CARNES");
-    EXPECT_EQ(viagem.at("destino").at("vloc_descricao"), "CASA DE CARNES");
+    EXPECT_EQ(viagem.at("locais")[0].at("vloc_descricao"), "DEPOSITO TERCEIRO");
+    EXPECT_EQ(viagem.at("destino").at("vloc_descricao"), "DEPOSITO TERCEIRO");
 }
 
 // The state crossing, the destination without CT-e and a manifest of export orders alone.
