@@ -175,6 +175,15 @@ void MontaConsultaModalidade(Query& q)
     for (const auto& coluna : U_Titulo_Pagar_Detalhe_Modalidade::ColunasModalidade())
         if (!comOrigem.count(coluna))
             sql.Add("       M." + coluna + ",");
+    // The title's totals, the same on every row: all rows, and those the bank paid or rejected.
+    sql.Add("       (SELECT NVL(SUM(T2.VALOR), 0) FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE T2");
+    sql.Add("         WHERE T2.SEQUENCIAL_TITULO_PAGAR = M.SEQUENCIAL_TITULO_PAGAR) VALOR_TOTAL_LANCADO,");
+    for (const auto& [retorno, coluna] : {std::pair{"O", "VALOR_TOTAL_LIQUIDADO"}, {"R", "VALOR_TOTAL_REJEITADO"}}) {
+        sql.Add("       (SELECT NVL(SUM(T2.VALOR), 0) FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE T2");
+        sql.Add("          JOIN TALVO_FIN.ITEM_PAGAMENTO_ELETRONICO I2 ON I2.ID_TITULO_PAGAR_MODALIDADE = T2.ID_TITULO_PAGAR_MODALIDADE");
+        sql.Add("         WHERE T2.SEQUENCIAL_TITULO_PAGAR = M.SEQUENCIAL_TITULO_PAGAR AND I2.RETORNO = '" + std::string(retorno) +
+                "') " + coluna + ",");
+    }
     sql.Add("       BC.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR,");
     sql.Add("       P.CODIGO CODIGO_PARAMETRO_PAG_INSS, SUBSTR(P.DESCRICAO, 1, 250) DESCRICAO_PARAMETRO_PAG_INSS,");
     sql.Add("       SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 1, 12) LINHA_DIGITAVEL_BLOCO1,");

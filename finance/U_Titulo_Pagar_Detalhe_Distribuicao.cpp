@@ -25,7 +25,6 @@ namespace {
 
 using Binds = std::vector<std::pair<std::string, Variant>>;
 
-using U_Titulo_Pagar_Detalhe::MenuDosBotoes;
 using U_Titulo_Pagar_Detalhe::Num;
 using U_Titulo_Pagar_Detalhe::Posiciona;
 using U_Titulo_Pagar_Detalhe::Refusa;
@@ -95,8 +94,11 @@ void TF_Titulo_Pagar_Detalhe::CriaDistribuicao()
                              {"DESCRICAO_OBJETO_CUSTO", "Objeto Custo", 300},
                              {"DESCRICAO_EMPENHO", "Empenho", 300}};
     DBGrid_Custo->OnDblClick = [this](Component* s) { b_modificaClick(s); };
-    MenuDosBotoes(*this, *DBGrid_Custo, "PopupMenu_Custo",
-                  {{"AdicionaCusto", "", b_adiciona}, {"ModificaCusto", "", b_modifica}, {"ExcluiCusto", "", b_exclui}});
+    // The form's pop-up entries act as the tab's buttons, enabled by the same rules.
+    DBGrid_Custo->Popup = PopupMenu2;
+    Adiciona1->OnClick = [this](Component* s) { b_adicionaClick(s); };
+    Modifica1->OnClick = [this](Component* s) { b_modificaClick(s); };
+    Exclui1->OnClick = [this](Component* s) { b_excluiClick(s); };
     auto total = [&](const char* nome, int l) {
         auto* r = new Label(this, nome, TabSheet2);
         Posiciona(r, l, 330, 260, 13);

@@ -204,8 +204,9 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(Dataset& DataSet)
         return;
     const double saldo = platform::db::engine::DecimalSum(ValorLiquidoHoje(), -TotalPagoSemModalidade());
     ReabreHistorico();
-    const double restante =
-        platform::db::engine::DecimalSum(saldo, -Num(Q_Total_Modalidade.FieldByName("VALOR_TOTAL").AsVariant()));
+    const auto total = [&](const char* campo) { return DataSet.IsEmpty() ? 0 : Num(DataSet.FieldByName(campo).AsVariant()); };
+    const double restante = platform::db::engine::DecimalSum(
+        saldo, -platform::db::engine::DecimalSum(total("VALOR_TOTAL_LANCADO"), -total("VALOR_TOTAL_REJEITADO")));
     if (restante <= 0)
         SpeedButton1->Enabled = false;
     else if (!v_nota_entrada_fechado_)

@@ -366,23 +366,20 @@ TEST_F(CustoPagarTest, TheDialogChecksTypedCodesAndSavesTheRow)
     EXPECT_EQ(d.lblDistribuido->Caption, "Distribuído: 300,00");
 }
 
-TEST_F(CustoPagarTest, ThePopUpEntriesPressTheButtonsAndDeletingTheLastRowWarnsOfTheWholeValue)
+TEST_F(CustoPagarTest, ThePopUpEntriesActAsTheButtonsAndDeletingTheLastRowWarnsOfTheWholeValue)
 {
     auto& d = titulo.Abre(40);
     titulo.lista->utiliza_devolucao = 1;
     Linha(Variant(11.0), Variant(21.0), 120);
     d.ReabreCusto();
-    ASSERT_NE(d.DBGrid_Custo->Popup, nullptr);
-    const auto& itens = d.DBGrid_Custo->Popup->Items().Items();
-    ASSERT_EQ(itens.size(), 3u);
-    EXPECT_EQ(itens[0]->Caption + itens[1]->Caption + itens[2]->Caption, "A&dicionaM&odificaE&xclui");
-    d.b_exclui->Enabled = false;
-    itens[2]->Click();
-    EXPECT_FALSE(d.Q_Custo_Titulo_Pagar.IsEmpty()) << "a disabled button is not pressed";
-    d.b_exclui->Enabled = true;
+    ASSERT_EQ(d.DBGrid_Custo->Popup, d.PopupMenu2);
+    d.Exclui1->Enabled = false;
+    d.Exclui1->Click();
+    EXPECT_FALSE(d.Q_Custo_Titulo_Pagar.IsEmpty()) << "a disabled entry does nothing";
+    d.Exclui1->Enabled = true;
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Faltam 300 a serem distribuídos na apuração dos custos!!!");
-    itens[2]->Click();
+    d.Exclui1->Click();
     driver.Verify();
     EXPECT_TRUE(d.Q_Custo_Titulo_Pagar.IsEmpty());
 }

@@ -92,6 +92,27 @@ TEST_F(RegrasModalidadeTest, OpeningRowsKeepsTheWalletValueAndTheAddButton)
     EXPECT_DOUBLE_EQ(Carteira(), 0) << "a negative balance gives 0";
 }
 
+TEST_F(RegrasModalidadeTest, EveryRowCarriesTheTitlesLaunchedPaidAndRejectedTotals)
+{
+    Linha(1, 400);
+    Linha(2, 300);
+    Linha(3, 600);
+    for (const auto& [id, retorno] : {std::pair{1, "O"}, {2, "R"}})
+        db.Insert("TALVO_FIN.ITEM_PAGAMENTO_ELETRONICO",
+                  {{"ID_ITEM_PAGAMENTO_ELETRONICO", id}, {"ID_TITULO_PAGAR_MODALIDADE", id}, {"RETORNO", retorno}});
+    titulo.Abre(9101);
+    int linhas = 0;
+    for (Modalidades().First(); !Modalidades().Eof(); Modalidades().Next(), ++linhas) {
+        EXPECT_DOUBLE_EQ(Modalidades().FieldByName("VALOR_TOTAL_LANCADO").AsFloat(), 1300);
+        EXPECT_DOUBLE_EQ(Modalidades().FieldByName("VALOR_TOTAL_LIQUIDADO").AsFloat(), 400);
+        EXPECT_DOUBLE_EQ(Modalidades().FieldByName("VALOR_TOTAL_REJEITADO").AsFloat(), 300);
+    }
+    EXPECT_EQ(linhas, 3);
+    titulo->PageControl1->select_page(titulo->TabSheet1);
+    titulo->PageControl1->select_page(titulo->TabSheet4);
+    EXPECT_FALSE(titulo->SpeedButton1->Enabled) << "the live rows, 1,300 less the rejected 300, cover the balance";
+}
+
 TEST_F(RegrasModalidadeTest, ANewRowProposesWhatLiveUnpaidRowsLeave)
 {
     Linha(1, 300);
