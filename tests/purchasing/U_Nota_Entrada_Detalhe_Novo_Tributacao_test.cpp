@@ -448,6 +448,34 @@ TEST_F(OutrosImpostosNotaEntradaTest, LeavingATaxOfAnotherCategoryWarnsAndStops)
     EXPECT_EQ(Outras(), "1:7/1/1/0/M/0");
 }
 
+// On a closed invoice the other-tax dialog locks its menu items, buttons and fields.
+TEST_F(OutrosImpostosNotaEntradaTest, AClosedInvoicesOtherTaxRowIsShownLocked)
+{
+    db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_TRIBUTACAO_ENTRADA", 92911}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaTributacao},
+                                               {"CODIGO_TIPO_IMPOSTO", 6}, {"CODIGO_TIPO_TRIBUTACAO", 1},
+                                               {"IMPOSTO_CREDITADO", 5}, {"ORIGEM", "M"}});
+    auto& q = Aba().Q_Outra_Tributacao;
+    q.Close();
+    q.Open();
+    ASSERT_TRUE(q.Locate("CODIGO_TIPO_IMPOSTO", Variant(6)));
+    Cabecalho().MainTable->Edit();
+    Cabecalho().MainTable->FieldByName("SITUACAO").SetAsString("F");
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo", [](Form& form) {
+        auto& d = dynamic_cast<Dialogo&>(form);
+        for (MenuItem* m : {d.Adiciona1, d.Novo1, d.Grava1, d.Modifica1})
+            EXPECT_FALSE(m->Enabled) << m->Name();
+        for (Control* c : std::initializer_list<Control*>{d.B_Novo, d.B_Grava, d.edtImposto, d.edtBaseCalculo,
+                                                          d.edtAliquota, d.edtImpostoCreditado, d.chkLiberado})
+            EXPECT_FALSE(c->Enabled) << c->Name();
+        d.MainTable->Cancel();
+        form.Close();
+    });
+    F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->AlteraRegistro(q);
+    driver.Verify();
+    Cabecalho().MainTable->Cancel();
+}
+
 // A fixed-rate withholding forces its rate and keeps it locked; freeing the value keeps what is typed until the
 // base changes.
 TEST_F(OutrosImpostosNotaEntradaTest, AFixedRateIsForcedAndAFreedValueIsRecomputedWhenTheBaseChanges)
