@@ -13,17 +13,28 @@ TF_Faturamento_Detalhe_Romaneio_Remessa::TF_Faturamento_Detalhe_Romaneio_Remessa
     : TF_Single_Form5(AOwner, std::move(AName))
 {
     Caption = "Detalhes Pedidos Remessa Armazenagem";
-    cxGrid1DBTableView1 = new DBGrid(this, "cxGrid1DBTableView1", this);
-    cxGrid1DBTableView1->Align = AlignMode::Client;
+    // Grouped by order, then product, the grouping columns hidden; each group and the whole list sum the
+    // quantity and the weight.
+    cxGrid1 = new CxGrid(this, "cxGrid1", this);
+    cxGrid1->Align = AlignMode::Client;
+    cxGrid1DBTableView1 = cxGrid1->CreateView("cxGrid1DBTableView1");
     cxGrid1DBTableView1->SetDataSource(&DS_Item_Pedido_Lote);
-    cxGrid1DBTableView1->Columns = {{"SEQUENCIAL_PEDIDO", "Pedido", 64, TextAlign::Left, true, true},
-                                    {"DESC_PRODUTO", "Produto", 200, TextAlign::Left, true, true},
-                                    {"QUANTIDADE", "Quantidade", 70, TextAlign::Right, true, true},
-                                    {"PESO", "Peso", 80, TextAlign::Right, true, true},
-                                    {"NUMERO_CAIXA", "Número Caixa", 100, TextAlign::Left, true, true},
-                                    {"DATA_PRODUCAO", "Data Produção", 90, TextAlign::Left, true, true},
-                                    {"ID_LOTE", "Código Barra", 260, TextAlign::Left, true, true}};
-    cxGrid1DBTableView1->Footer = {{"QUANTIDADE", SummaryKind::Sum, "0", ""}, {"PESO", SummaryKind::Sum, ",0.000", ""}};
+    cxGrid1DBTableView1->Editing = false;
+    cxGrid1DBTableView1->ShowFooter = true;
+    const std::tuple<const char*, const char*, int, int> colunas[] = {
+        {"SEQUENCIAL_PEDIDO", "Pedido", 64, 0},        {"DESC_PRODUTO", "Produto", 200, 1},
+        {"QUANTIDADE", "Quantidade", 70, -1},          {"PESO", "Peso", 80, -1},
+        {"NUMERO_CAIXA", "Número Caixa", 100, -1},     {"DATA_PRODUCAO", "Data Produção", 90, -1},
+        {"ID_LOTE", "Código Barra", 260, -1}};
+    for (const auto& [campo, titulo, largura, grupo] : colunas) {
+        auto* coluna = cxGrid1DBTableView1->CreateColumn(std::string("cxGrid1DBTableView1") + campo, campo, titulo, largura);
+        coluna->Visible = grupo < 0;
+        coluna->SetGroupIndex(grupo);
+    }
+    auto* quantidade = cxGrid1DBTableView1->GetColumnByFieldName("QUANTIDADE");
+    auto* peso = cxGrid1DBTableView1->GetColumnByFieldName("PESO");
+    cxGrid1DBTableView1->FooterSummaryItems = {{quantidade, SummaryKind::Sum, "0"}, {peso, SummaryKind::Sum, ",0.000"}};
+    cxGrid1DBTableView1->DefaultGroupSummaryItems = cxGrid1DBTableView1->FooterSummaryItems;
     Q_Item_Pedido_Lote.SQL().AddStrings({
         "SELECT X.*, CASE WHEN X.QUANTIDADE_UNIDADE = 0 THEN 0 ELSE X.PESO_TOTAL / X.QUANTIDADE_UNIDADE END ",
         "       MEDIA_PESO_UNIDADE ",

@@ -4,7 +4,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/text/Variant.h"
-#include "platform/ui/DBGrids.h"
+#include "platform/ui/CxGrid.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +18,8 @@ public:
 
     platform::db::Query& Q_Item_Pedido_Lote = Own<platform::db::Query>("Q_Item_Pedido_Lote", "Data_Base");
     platform::db::DataSource& DS_Item_Pedido_Lote = Own<platform::db::DataSource>("DS_Item_Pedido_Lote", &Q_Item_Pedido_Lote);
-    platform::ui::DBGrid* cxGrid1DBTableView1;
+    platform::ui::CxGrid* cxGrid1;
+    platform::ui::CxGridDBTableView* cxGrid1DBTableView1;
 };
 
 namespace U_Faturamento_Detalhe_Romaneio_Remessa {

@@ -1143,6 +1143,23 @@ TEST_F(FreteDemoTest, TheWarehouseManifestShowsItsVouchersPaymentAndPalletsAndIm
         d.B_importar->click();
         EXPECT_EQ(d.B_importar->Caption, "Desfazer &Importar");
         EXPECT_TRUE(d.B_Detalhes->Enabled);
+        // The lots taken over, grouped by order and then product, each group and the list summed.
+        driver.OnModal("TF_Faturamento_Detalhe_Romaneio_Remessa", [](Form& janela) {
+            auto& detalhes = static_cast<TF_Faturamento_Detalhe_Romaneio_Remessa&>(janela);
+            auto& grade = *detalhes.cxGrid1DBTableView1;
+            const auto& linhas = grade.Rows();
+            ASSERT_GE(linhas.size(), 3u);
+            ASSERT_TRUE(linhas[0].Group && linhas[1].Group && !linhas[2].Group);
+            EXPECT_EQ(linhas[0].GroupColumn->FieldName, "SEQUENCIAL_PEDIDO");
+            EXPECT_EQ(linhas[1].GroupColumn->FieldName, "DESC_PRODUTO");
+            EXPECT_EQ(linhas[1].Summaries.size(), 2u);
+            EXPECT_EQ(grade.VisibleColumns().size(), 5u);
+            // One unit a lot.
+            EXPECT_EQ(grade.FooterText(*grade.GetColumnByFieldName("QUANTIDADE")),
+                      std::to_string(detalhes.Q_Item_Pedido_Lote.RecordCount()));
+            janela.ModalResult = mrCancel;
+        });
+        d.B_Detalhes->click();
         d.ModalResult = mrCancel;
     });
     console->b_fechamento->click();
