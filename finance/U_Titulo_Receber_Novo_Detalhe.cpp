@@ -161,11 +161,15 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     Label_Numero_Conta = static_cast<Label*>(FindComponent("Label_NUMERO_CONTA"));
     Label_Conta = new Label(this, "Label_Nome_Conta", TS_Documento);
     Posiciona(Label_Conta, esquerda + 260, topo - 23, 200, 13);
-    DBE_Nota_Saida = campo("DBE_Nota_Saida", "Nota", "NOTA_SAIDA", 80);
-    DBE_Especie_Nota = campo("DBE_Especie_Nota", "Espécie Nota", "ESPECIE_NOTA", 40);
-    DBE_Serie_Nota = campo("DBE_Serie_Nota", "Série Nota", "SERIE_NOTA", 40);
-    for (DBEdit* e : {DBE_Nota_Saida, DBE_Especie_Nota, DBE_Serie_Nota})
+    DBE_Nota_Saida = campo("DBE_Nota_Saida", "Nota Saída", "NOTA_SAIDA", 80);
+    DBE_Especie_Nota = campo("DBE_Especie_Nota", "Espécie", "ESPECIE_NOTA", 40);
+    DBE_Serie_Nota = campo("DBE_Serie_Nota", "Série", "SERIE_NOTA", 40);
+    // The invoice's edits share the account edit's handlers.
+    for (DBEdit* e : {DBE_Nota_Saida, DBE_Especie_Nota, DBE_Serie_Nota}) {
         e->ReadOnly = true;
+        e->OnChange = [this](Component* s) { DBEdit17Change(s); };
+        e->OnExit = [this](Component* s) { DBEdit17Exit(s); };
+    }
     Panel8 = new Panel(this, "Panel8", TS_Documento);
     Posiciona(Panel8, esquerda, topo, 520, 52);
     Panel8->Visible = false;

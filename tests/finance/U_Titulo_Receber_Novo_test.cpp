@@ -1645,6 +1645,14 @@ TEST_F(CamposTest, AnotherBankBringsItsOwnAccountAndATypedNumberIsResolved)
         d().DBEdit27Enter(d().DBE_Banco);
         d().DBEdit27Exit(d().DBE_Banco);
         EXPECT_EQ(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 871) << "the same bank again changes nothing";
+        // The invoice's read-only edits carry the account edit's handlers.
+        q.FieldByName("NUMERO_CONTA").SetAsString("3410");
+        d().DBE_Serie_Nota->OnChange(d().DBE_Serie_Nota);
+        d().DBE_Serie_Nota->OnExit(d().DBE_Serie_Nota);
+        EXPECT_EQ(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 870);
+        for (const auto& [rotulo, legenda] : {std::pair{"Label_NOTA_SAIDA", "Nota Saída"}, {"Label_ESPECIE_NOTA", "Espécie"},
+                                              {"Label_SERIE_NOTA", "Série"}})
+            EXPECT_EQ(dynamic_cast<Label&>(*d().FindComponent(rotulo)).Caption, legenda);
     });
 }
 
