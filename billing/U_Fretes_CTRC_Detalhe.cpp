@@ -554,6 +554,7 @@ void TF_Fretes_CTRC_Detalhe::FormShow(Component* Sender)
             DestinatarioExit();
         if (CodigoInformado(f.FieldByName("ID_NATUREZA_CARGA").AsVariant()))
             lblNaturezaCarga->Caption = Texto(f.FieldByName("DESCRICAO_NATUREZA").AsVariant());
+        lblDescricaoVeiculo->Caption = Texto(f.FieldByName("DESCRICAO_VEICULO").AsVariant());
         if (CodigoInformado(f.FieldByName("ID_CIDADE_PLACA").AsVariant()))
             CidadeExit("ID_CIDADE_PLACA", "Placa");
         if (CodigoInformado(f.FieldByName("ID_PRECO_FRETE").AsVariant()))
@@ -886,7 +887,7 @@ void TF_Fretes_CTRC_Detalhe::HabilitaBotoesVeiculo(bool Habilita)
 {
     for (const char* c : {"MARCA_VEICULO", "PLACA", "UF_PLACA_V", "PLACA_CARRETA"}) {
         Campos.at(c)->Enabled = Habilita;
-        Campos.at(c)->Color = Habilita ? clWindow : clMenu;
+        Campos.at(c)->Color = Habilita ? clWindow : clInactiveBorder;
     }
     Campos.at("ID_CIDADE_PLACA")->Enabled = true;
 }
@@ -907,6 +908,8 @@ void TF_Fretes_CTRC_Detalhe::VeiculoExit()
         FocaCampo("CODIGO_VEICULO");
         return;
     }
+    Edita(f);
+    f.FieldByName("DESCRICAO_VEICULO").SetAsString(descricao);
     lblDescricaoVeiculo->Caption = descricao;
     auto v = Consulta({"SELECT SUBSTR(M.DESCRICAO, 1, 15) MARCA, E.NUMERO_PLACA, E.UF_PLACA, E.PLACA_CARRETA",
                        "  FROM TALVO_FRO.EQUIPAMENTO E",

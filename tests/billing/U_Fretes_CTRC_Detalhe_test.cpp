@@ -66,6 +66,36 @@ TEST_F(FretesCTRCDetalheTest, ANewBillProposesItsNumberAndTheFirstPriceNeverBrin
     driver.Verify();
 }
 
+TEST_F(FretesCTRCDetalheTest, AKnownVehicleFillsAndLocksItsFieldsAndAnUnknownOneFreesThem)
+{
+    db.Insert("TALVO_FRO.MARCA", {{"CODIGO_MARCA", 3}, {"DESCRICAO", "Mercedes-Benz do Brasil"}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 21}, {"DESCRICAO", "Truck baú refrigerado"},
+                                        {"NUMERO_PLACA", "ABC1D23"}, {"UF_PLACA", "MS"}, {"PLACA_CARRETA", "XYZ9K87"},
+                                        {"CODIGO_MARCA", 3}});
+    NovoFrete([this](TF_Fretes_CTRC_Detalhe& d) {
+        const auto travados = [&d](bool Travados) {
+            for (const char* c : {"MARCA_VEICULO", "PLACA", "UF_PLACA_V", "PLACA_CARRETA"}) {
+                EXPECT_EQ(d.Campos.at(c)->Enabled, !Travados) << c;
+                EXPECT_EQ(d.Campos.at(c)->Color, Travados ? clInactiveBorder : clWindow) << c;
+            }
+            EXPECT_TRUE(d.Campos.at("ID_CIDADE_PLACA")->Enabled);
+        };
+        Campo("CODIGO_VEICULO").SetAsInteger(21);
+        d.VeiculoExit();
+        // The equipment's description cut to 30 characters, on the bill and beside the code.
+        EXPECT_EQ(Campo("DESCRICAO_VEICULO").AsString(), "Truck baú refrigerado - ABC1D2");
+        EXPECT_EQ(d.lblDescricaoVeiculo->Caption, Campo("DESCRICAO_VEICULO").AsString());
+        EXPECT_EQ(Campo("MARCA_VEICULO").AsString() + "/" + Campo("PLACA").AsString() + "/" +
+                      Campo("UF_PLACA_V").AsString() + "/" + Campo("PLACA_CARRETA").AsString(),
+                  "Mercedes-Benz d/ABC1D23/MS/XYZ9K87");
+        travados(true);
+        Campo("CODIGO_VEICULO").SetAsInteger(99);
+        driver.ExpectMessage(MsgDlgType::Error, "O veículo informado não existe cadastrado no módulo patrimonial!");
+        d.VeiculoExit();
+        travados(false);
+    });
+}
+
 TEST_F(FretesCTRCDetalheTest, TheIcmsFollowsTheBaseAndTheTotalAddsItWhenTheTakerPays)
 {
     db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ICMS_PAGO_TOMADOR = 1");
@@ -140,7 +170,8 @@ TEST_F(FretesCTRCDetalheTest, ObservationButtonsAddTheStandardTextAndTheFrozenLi
 TEST_F(FretesCTRCDetalheTest, AReleasedBillOpensWithItsPagesAndNoteButtonsDisabled)
 {
     Frete(1, 41, "I");
-    db->Execute("UPDATE TALVO_PEC.FRETE_CTRC SET LIBERADO = 1");
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 21}, {"DESCRICAO", "Truck baú"}, {"NUMERO_PLACA", "ABC1D23"}});
+    db->Execute("UPDATE TALVO_PEC.FRETE_CTRC SET LIBERADO = 1, CODIGO_VEICULO = 21");
     auto& w = AbreLista();
     w.cbImpressos->check();
     F_Fretes_CTRC_Detalhe = Create<TF_Fretes_CTRC_Detalhe>(&w, w);
@@ -153,6 +184,7 @@ TEST_F(FretesCTRCDetalheTest, AReleasedBillOpensWithItsPagesAndNoteButtonsDisabl
         EXPECT_FALSE(d.B_Adiciona->Enabled);
         EXPECT_EQ(d.Rotulos.at("NomeRemetente")->Caption, "Frigorífico Demonstração Ltda");
         EXPECT_EQ(d.Rotulos.at("CidadeEntrega")->Caption, "SÃO PAULO");
+        EXPECT_EQ(d.lblDescricaoVeiculo->Caption, "Truck baú - ABC1D23");
         d.ModalResult = mrCancel;
     });
     detalhe->AlteraRegistro(w.Q_Fretes);
