@@ -73,8 +73,7 @@ Variant DescricaoSituacao(Session&, std::vector<Variant>& args)
 
 }
 
-// The point-of-sale schema's functions; TALVO_PDV.SQ_NUMERO_LOTE_NFE answers a new lot number
-// named bare as well as through NEXTVAL.
+// The point-of-sale schema's functions.
 void RegisterTalvoPdv(Session& session)
 {
     auto& r = session.Routines();
@@ -83,9 +82,6 @@ void RegisterTalvoPdv(Session& session)
     r.Register(Routine{"TALVO_PDV.FORMAT_DATE_NFCE", true, {ParamMode::In}, 1, FormatDateNfce});
     r.Register(Routine{"TALVO_PDV.RETORNA_FORMA_PGTO_NFCE", true, {ParamMode::In}, 1, RetornaFormaPgtoNfce});
     r.Register(Routine{"TALVO_PDV.DESCRICAO_SITUACAO", true, {ParamMode::In}, 1, DescricaoSituacao});
-    r.Register(Routine{"TALVO_PDV.SQ_NUMERO_LOTE_NFE", true, {}, 0, [](Session& s, std::vector<Variant>&) {
-                           return s.Execute("SELECT TALVO_PDV.SQ_NUMERO_LOTE_NFE.NEXTVAL FROM DUAL").rows.at(0).at(0);
-                       }});
 }
 
 }
