@@ -83,7 +83,7 @@ Label* Rotulo(Form& F, const char* Nome, const char* Texto, int Left, int Top, i
 // A restriction of accounts to the local company and its branches.
 constexpr const char* kEmpresaLocal =
     "   AND (:RESTRINGE = 0 OR CC.CODIGO_EMPRESA = :EMPRESA_LOCAL OR CC.CODIGO_EMPRESA IN "
-    "(SELECT F.CODIGO_EMPRESA_FILIAL FROM TALVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA = :EMPRESA_LOCAL))";
+    "(SELECT F.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA_LOCAL))";
 
 }
 
@@ -325,9 +325,10 @@ std::string TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::PropoeNumero(dou
 }
 
 bool TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::Pesquisa(
-    const std::vector<std::string>& Sql, NumEdit& Destino, const std::vector<std::pair<std::string, Variant>>& Parametros)
+    const std::vector<std::string>& Sql, int Coluna, NumEdit& Destino,
+    const std::vector<std::pair<std::string, Variant>>& Parametros)
 {
-    const Variant escolhido = U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal(Sql, 1, true, Parametros);
+    const Variant escolhido = U_Titulo_Pagar_Detalhe_Modalidade::Controles::EscolhePesquisaGlobal(Sql, Coluna, true, Parametros);
     if (escolhido.IsNull())
         return false;
     Destino.SetValue(escolhido.AsFloat());
@@ -338,17 +339,17 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnContaContabilClick(C
 {
     const bool unificado = Detalhe().plano_contas_unificado == 1;
     std::vector<std::string> sql = {
-        "SELECT E.CODIGO_EMPENHO \"Código\", E.DESCRICAO \"Descrição\" FROM TALVO_GER.EMPENHO E",
+        "SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código\" FROM TALVO_GER.EMPENHO E",
         "  JOIN TALVO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO",
         " WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('R', 'I')",
         "   AND UPPER(E.DESCRICAO) LIKE :WordSearch"};
     if (unificado)
         sql.push_back("   AND E.CODIGO_EMPENHO IN (SELECT CC.CONTA FROM TALVO_FIS.CONTA_CONTABIL CC"
-                      " WHERE (CC.CODIGO_EMPRESA = :EMPRESA OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA_FILIAL"
-                      " FROM TALVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA = :EMPRESA))"
+                      " WHERE (CC.CODIGO_EMPRESA = :EMPRESA OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA"
+                      " FROM TALVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))"
                       " AND TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0)");
-    sql.push_back(" ORDER BY 1");
-    if (Pesquisa(sql, *edtContaContabil,
+    sql.push_back(" ORDER BY 2");
+    if (Pesquisa(sql, 2, *edtContaContabil,
                  unificado ? std::vector<std::pair<std::string, Variant>>{{"EMPRESA", Registro().FieldByName("CODIGO_EMPRESA").AsVariant()}}
                            : std::vector<std::pair<std::string, Variant>>{}))
         edtContaContabilExit(edtContaContabil);
@@ -387,7 +388,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnEspecieCobrancaClick
 {
     if (Pesquisa({"SELECT ID_ESPECIE_COBRANCA \"Código\", DESCRICAO \"Descrição\" FROM TALVO_FIN.ESPECIE_COBRANCA",
                   " WHERE UPPER(DESCRICAO) LIKE :WordSearch ORDER BY 2"},
-                 *edtEspecieCobranca))
+                 1, *edtEspecieCobranca))
         edtEspecieCobrancaExit(edtEspecieCobranca);
 }
 
@@ -420,9 +421,9 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtEspecieCobrancaExit(
 
 void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnBancoClick(Component*)
 {
-    if (Pesquisa({"SELECT CODIGO_BANCO \"Código\", NOME \"Nome\" FROM TALVO_FIN.BANCO",
-                  " WHERE UPPER(NOME) LIKE :WordSearch ORDER BY 2"},
-                 *edtBanco))
+    if (Pesquisa({"SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM TALVO_FIN.BANCO",
+                  " WHERE UPPER(NOME) LIKE :WordSearch ORDER BY 1"},
+                 2, *edtBanco))
         edtBancoExit(edtBanco);
 }
 
@@ -463,11 +464,11 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnContaCorrenteClick(C
 {
     NumEdit escolha(nullptr, "escolha");
     const bool escolheu = Pesquisa(
-        {"SELECT CC.SEQUENCIAL_CONTA_CORRENTE \"ID\", CC.NUMERO_CONTA \"Conta\", CC.NOME \"Nome\",",
-         "       CC.CODIGO_BANCO \"Banco\", CC.AGENCIA \"Agência\"",
+        {"SELECT CC.NUMERO_CONTA \"Conta\", CC.NOME \"Nome\", CC.CODIGO_BANCO \"Banco\", CC.AGENCIA \"Agência\",",
+         "       CC.SEQUENCIAL_CONTA_CORRENTE \"ID\"",
          "  FROM TALVO_FIN.CONTA_CORRENTE CC WHERE CC.CODIGO_BANCO = :BANCO AND UPPER(CC.NOME) LIKE :WordSearch",
-         kEmpresaLocal, " ORDER BY 3"},
-        escolha,
+         kEmpresaLocal, " ORDER BY 2"},
+        5, escolha,
         {{"BANCO", Variant(edtBanco->Value())}, {"RESTRINGE", Variant(Detalhe().nUtilizaEmpresaLocal == 1 ? 1 : 0)},
          {"EMPRESA_LOCAL", Registro().FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant()}});
     if (!escolheu) {

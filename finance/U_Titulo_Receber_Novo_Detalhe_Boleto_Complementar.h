@@ -91,7 +91,8 @@ private:
     void Desfaz();
     void ReabreGerado();
     void MostraValor();
-    bool Pesquisa(const std::vector<std::string>& Sql, platform::ui::NumEdit& Destino,
+    // The search's chosen row's column Coluna into Destino; false on cancel.
+    bool Pesquisa(const std::vector<std::string>& Sql, int Coluna, platform::ui::NumEdit& Destino,
                   const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros = {});
     [[noreturn]] void Recusa(const std::string& Mensagem, platform::ui::Control& Foco);
 };

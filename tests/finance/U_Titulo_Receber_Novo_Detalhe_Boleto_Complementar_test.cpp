@@ -1,6 +1,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include "core/U_TALVO.h"
+#include "core/C_PesquisaGlobal.h"
 #include "finance/U_Titulo_Receber_Novo.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -152,4 +153,51 @@ TEST_F(ComplementarTest, ABankCollectionSpeciesNamesAndLocksItsBank)
     f->edtEspecieCobrancaExit(f->edtEspecieCobranca);
     EXPECT_EQ(f->txtDescricaoEspecieCobranca->Caption, "Carteira");
     EXPECT_TRUE(f->edtBanco->Enabled && f->btnBanco->Enabled);
+}
+
+// With accounts restricted to the local company, an account of the company whose branch the local
+// company is counts; one of the local company's own branches does not.
+TEST_F(ComplementarTest, RestrictedAccountsAreTheLocalCompanysAndThoseOfTheCompanyItIsABranchOf)
+{
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_EMPRESA_LOCAL = 2");
+    db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA = 1");
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 853}, {"CODIGO_BANCO", 237}, {"CODIGO_EMPRESA", 3},
+                                           {"NUMERO_CONTA", "48510"}, {"NOME", "Conta da Filial"}});
+    for (const auto& [matriz, filial] : {std::pair{1, 2}, {2, 3}})
+        db.Insert("TALVO_FIS.FILIAL", {{"CODIGO_EMPRESA", matriz}, {"CODIGO_EMPRESA_FILIAL", filial}});
+    lista->Q_Titulo_Receber.Close();
+    lista->Q_Titulo_Receber.Open();
+    F_Titulo_Receber_Novo_Detalhe->nUtilizaEmpresaLocal = 1;
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> f(
+        Create<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>(nullptr));
+    f->Show();
+    f->edtContaCorrente->SetValue(48510);
+    f->edtContaCorrenteExit(f->edtContaCorrente);
+    EXPECT_EQ(f->v_sequencial_conta_corrente, 851);
+    EXPECT_EQ(f->txtDescricaoContaCorrente->Caption, "Conta Cobrança");
+}
+
+// Each search lists its columns in its own order and returns the code or the key.
+TEST_F(ComplementarTest, TheSearchesShowTheirColumnsInOrder)
+{
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> f(
+        Create<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>(nullptr));
+    f->Show();
+    const std::pair<SpeedButton*, const char*> casos[] = {{f->btnContaContabil, "Descrição|Código|"},
+                                                          {f->btnEspecieCobranca, "Código|Descrição|"},
+                                                          {f->btnBanco, "Nome|Código|"},
+                                                          {f->btnContaCorrente, "Conta|Nome|Banco|Agência|ID|"}};
+    for (const auto& [botao, colunas] : casos) {
+        ScriptedDriver driver;
+        std::string vistas;
+        driver.OnModal("F_PesquisaGlobal", [&vistas](Form& p) {
+            const auto& campos = dynamic_cast<TF_PesquisaGlobal&>(p).Query.Fields();
+            for (int i = 0; i < campos.Count(); ++i)
+                vistas += campos[i].FieldName() + "|";
+            p.ModalResult = mrCancel;
+        });
+        botao->Click();
+        driver.Verify();
+        EXPECT_EQ(vistas, colunas) << botao->Name();
+    }
 }
