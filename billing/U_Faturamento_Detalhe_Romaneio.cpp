@@ -841,6 +841,7 @@ void TF_Faturamento_Detalhe_Romaneio::FechaRomaneio()
     console.frete = console.Q_Parametros.Active() &&
                     console.Q_Parametros.FieldByName("FECHAMENTO_FRETE_FATURAMENTO").AsInteger() == 1 &&
                     (vCodigoModalidadeFrete == 0 || (vCodigoModalidadeFrete == 3 && console.cobrarFreteCliente(sequencial)));
+    HabilitaBotoesFrete();
     if (console.frete && romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull())
         Recusa("Atenção! É Necessário fazer o Encerramento do Frete, caso informado o número do lacre!",
                MsgDlgType::Warning);

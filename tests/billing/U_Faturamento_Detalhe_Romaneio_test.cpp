@@ -329,6 +329,28 @@ TEST_F(FechamentoRomaneioTest, ClosingWithoutSealIsRefusedBeforeAnyItemIsTouched
     EXPECT_EQ(Rotulos(), "-:10:0 ");
 }
 
+TEST_F(FechamentoRomaneioTest, ClosingAManifestWhoseFreightIsChargedWaitsForTheFreightClosingWithItsButtonsRefreshed)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 1");
+    Manifesto({{1, 124}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! É Necessário fazer o Encerramento do Frete, caso informado o "
+                                              "número do lacre!");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_FALSE(console->frete);
+        EXPECT_TRUE(d.b_FecharFrete->Enabled);
+        // Freight paid by the issuer: the closing now charges it, and this clerk may not close freight.
+        console->Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsInteger(0);
+        console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-9");
+        d.btnEncerrar->click();
+        EXPECT_TRUE(console->frete);
+        EXPECT_FALSE(d.b_FecharFrete->Enabled);
+        EXPECT_EQ(d.btnEncerrar->Caption, "&Fechar Romaneio");
+    });
+    EXPECT_EQ(Rotulos(), "-:10:0 ");
+}
+
 TEST_F(FechamentoRomaneioTest, ClosingStoresShortItemsShipsTheOthersAndReleasesTheManifestForBilling)
 {
     Manifesto({{1, 123, 0, 0, 1}, {2, 124}});
