@@ -1176,6 +1176,20 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit13Exit(Component*)
     cbUF->Enabled = Vazio(romaneio.FieldByName("UF_PLACA"));
 }
 
+// The net weight of the weighing ticket; null when there is no such ticket or it has none.
+Variant TF_Faturamento_Detalhe_Romaneio::ObterPesoPesagem(double Pesagem)
+{
+    Variant peso = Variant::Null();
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT PESO_LIQUIDO FROM TALVO_PEC.PESAGEM WHERE ID_PESAGEM = :ID_PESAGEM ");
+        q.ParamByName("ID_PESAGEM").SetAsFloat(Pesagem);
+        q.Open();
+        if (!q.IsEmpty())
+            peso = q.FieldByName("PESO_LIQUIDO").AsVariant();
+    });
+    return peso;
+}
+
 void TF_Faturamento_Detalhe_Romaneio::btnObterPesoClick(Component*)
 {
     if (!Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty())
@@ -1188,14 +1202,7 @@ void TF_Faturamento_Detalhe_Romaneio::btnObterPesoClick(Component*)
         DBEdit13->SetFocus();
         Abort();
     }
-    Variant peso = Variant::Null();
-    WithQuery(kBanco, [&](Query& q) {
-        q.SQL().Add("SELECT PESO_LIQUIDO FROM TALVO_PEC.PESAGEM WHERE ID_PESAGEM = :ID_PESAGEM ");
-        q.ParamByName("ID_PESAGEM").SetAsFloat(romaneio.FieldByName("ID_PESAGEM").AsFloat());
-        q.Open();
-        if (!q.IsEmpty())
-            peso = q.FieldByName("PESO_LIQUIDO").AsVariant();
-    });
+    const Variant peso = ObterPesoPesagem(romaneio.FieldByName("ID_PESAGEM").AsFloat());
     if (peso.IsNull())
         Recusa("Atenção: A Pesagem informada não foi localizada. Por favor verifique!", MsgDlgType::Error);
     if (Q_Item_Pedido.State() == platform::db::DatasetState::Browse)

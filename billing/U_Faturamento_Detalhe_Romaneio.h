@@ -239,6 +239,7 @@ public:
     bool UltrapassouLimiteDia(double Pendente);
     void AtualizaTotalPedidoFechamento();
     void CalculaPesoBrutoItem();
+    platform::text::Variant ObterPesoPesagem(double Pesagem);
 
     // The CT-e order's refusal against the manifest's carrier, or empty; shared with the console's save checks.
     static std::string RecusaPedidoCTe(double IdCtePedido, double SequencialTransportadora);
