@@ -353,6 +353,46 @@ TEST_F(TitulosNotaEntradaTest, OnlyTheTickedReceivablesTheGridShowsAreCompensate
     EXPECT_EQ(Valor("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 3"), "2");
 }
 
+// What a compensated receivable settled is the net of its receipts tied to the invoice's payable of the link.
+TEST_F(TitulosNotaEntradaTest, ACompensatedReceivableShowsTheNetOfItsReceiptsForTheLinkedPayable)
+{
+    Titulo(95, "M", 700, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)}});
+    Titulo(96, "M", 300);
+    for (const int chave : {1, 2}) {
+        db.Insert("TALVO_FIN.TITULO_RECEBER",
+                  {{"SEQUENCIAL_TITULO_RECEBER", chave}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 77},
+                   {"NUMERO_TITULO", "R" + std::to_string(chave)}, {"VALOR", 1500}, {"CODIGO_INDICE", 1},
+                   {"SEQUENCIAL_ESPECIE_TITULO", 5}, {"DATA_VENCIMENTO", platform::text::Today().Value() + chave}});
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_COMPENSACAO", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos},
+                                                         {"SEQUENCIAL_TITULO_RECEBER", chave},
+                                                         {"SEQUENCIAL_TITULO_PAGAR", 95}});
+    }
+    // Receipts of R1: two through payable 95, one through payable 96; R2 has none.
+    const struct {
+        int recebimento, transacao, titulo;
+        double bruto, liquido;
+    } recebimentos[] = {{1, 11, 95, 1000, 1000.25}, {2, 12, 95, 300, 234.5}, {3, 13, 96, 100, 90}};
+    for (const auto& r : recebimentos) {
+        db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_RECEBIMENTO_FATURA", r.recebimento},
+                                                   {"SEQUENCIAL_TITULO_RECEBER", 1}, {"VALOR_BRUTO", r.bruto},
+                                                   {"VALOR_LIQUIDO", r.liquido}});
+        db.Insert("TALVO_FIN.TRANSACAO_TITULO_PAGAR",
+                  {{"ID_TRANSACAO_TITULO_PAGAR", r.transacao}, {"SEQUENCIAL_TITULO_PAGAR", r.titulo}, {"VALOR", r.bruto}});
+        db.Insert("TALVO_FIN.TRANSACAO_RECEBER_PAGAR", {{"ID_TRANSACAO_TITULO_PAGAR", r.transacao},
+                                                        {"SEQUENCIAL_RECEBIMENTO_FATURA", r.recebimento},
+                                                        {"ID_TRANSACAO_LIQUIDACAO", 1}});
+    }
+    Abre(10, 1000);
+    Aba().tsFinanceiro->OnShow(nullptr);
+    auto& q = Aba().Q_Titulo_Compensacao;
+    ASSERT_EQ(q.RecordCount(), 2);
+    std::vector<std::string> compensados;
+    for (q.First(); !q.Eof(); q.Next())
+        compensados.push_back(q.FieldByName("NUMERO_TITULO").AsString() + "=" +
+                              q.FieldByName("VALOR_COMPENSADO").DisplayText());
+    EXPECT_EQ(compensados, (std::vector<std::string>{"R1=1.234,75", "R2=0,00"}));
+}
+
 // Automatic freight instalments go all at once, without a question.
 TEST_F(TitulosNotaEntradaTest, RemovingAFreightInvoicesPayableRemovesAllUnlinkingAdvances)
 {
