@@ -539,7 +539,12 @@ private:
                   int Resultado, bool Palavra, void (TF_Titulo_Receber_Novo_Detalhe::*Saida)(platform::ui::Component*));
     std::vector<std::string> SqlRepresentante();
     std::vector<std::string> SqlEmpenho();
-    std::vector<std::string> SqlObjetoCusto();
+    std::string SqlObjetoCusto();
+    // The cost-object search, in the second search dialog.
+    void PesquisaObjetoCusto();
+    // A chosen code goes to the column and the edit's exit runs.
+    void Escolhe(platform::ui::DBEdit* Edit, const char* Coluna, const platform::text::Variant& Escolhido,
+                 void (TF_Titulo_Receber_Novo_Detalhe::*Saida)(platform::ui::Component*));
     void RegraEstadoOrigem();
     void RegraOrigem();
     bool ConfigUm(const char* Coluna);

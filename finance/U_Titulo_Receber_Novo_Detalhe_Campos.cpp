@@ -101,9 +101,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaPesquisas()
     });
     b_empenho = botao("b_empenho", DBE_Empenho,
                       [this] { Pesquisa(DBE_Empenho, "CODIGO_EMPENHO", SqlEmpenho(), 2, true, &Self::DBEdit3Exit); });
-    b_objeto_custo = botao("b_objeto_custo", DBE_Objeto_Custo, [this] {
-        Pesquisa(DBE_Objeto_Custo, "CODIGO_OBJETO_CUSTO", SqlObjetoCusto(), 2, true, &Self::DBEdit15Exit);
-    });
+    b_objeto_custo = botao("b_objeto_custo", DBE_Objeto_Custo, [this] { PesquisaObjetoCusto(); });
     b_Especie_Cobranca = botao("b_Especie_Cobranca", DBE_Especie_Cobranca, [this] {
         Pesquisa(DBE_Especie_Cobranca, "ID_ESPECIE_COBRANCA",
                  {"SELECT ID_ESPECIE_COBRANCA \"Código\", DESCRICAO \"Descrição\" FROM TALVO_FIN.ESPECIE_COBRANCA",
@@ -137,17 +135,21 @@ void TF_Titulo_Receber_Novo_Detalhe::Pesquisa(DBEdit* Edit, const char* Coluna, 
     for (auto [parametro, coluna] : {std::pair{"CLIENTE", "CODIGO_CLIENTE"}, std::pair{"EMPRESA", "CODIGO_EMPRESA"}})
         if (pesquisa.Query.Params().FindParam(parametro))
             pesquisa.Query.ParamByName(parametro).SetValue(Titulo().FieldByName(coluna).AsVariant());
-    if (pesquisa.Query.Params().FindParam("CONTA_CONTABIL"))
-        pesquisa.Query.ParamByName("CONTA_CONTABIL").SetValue(Q_ContaContabil.FieldByName("CODIGO_CONTA_CONTABIL").AsVariant());
     pesquisa.WordSearch = Palavra;
     pesquisa.ResultField = Resultado;
     Variant escolhido;
     pesquisa.Open(escolhido);
-    if (escolhido.IsNull())
+    Escolhe(Edit, Coluna, escolhido, Saida);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Escolhe(DBEdit* Edit, const char* Coluna, const Variant& Escolhido,
+                                             void (TF_Titulo_Receber_Novo_Detalhe::*Saida)(Component*))
+{
+    if (Escolhido.IsNull())
         return;
     if (Titulo().State() == DatasetState::Browse)
         Titulo().Edit();
-    Titulo().FieldByName(Coluna).SetValue(escolhido);
+    Titulo().FieldByName(Coluna).SetValue(Escolhido);
     if (Saida)
         (this->*Saida)(Edit);
 }
@@ -226,18 +228,28 @@ std::vector<std::string> TF_Titulo_Receber_Novo_Detalhe::SqlEmpenho()
     return linhas;
 }
 
-std::vector<std::string> TF_Titulo_Receber_Novo_Detalhe::SqlObjetoCusto()
+std::string TF_Titulo_Receber_Novo_Detalhe::SqlObjetoCusto()
 {
-    std::vector<std::string> linhas = {"SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\"",
-                                       "  FROM TALVO_GER.OBJETO_CUSTO O",
-                                       " WHERE O.ATIVO = 1 AND O.DESCRICAO LIKE :WordSearch"};
+    std::string sql = "SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" FROM TALVO_GER.OBJETO_CUSTO O"
+                      " WHERE O.ATIVO = 1";
     if (plano_contas_unificado != 1 || Titulo().FieldByName("CODIGO_EMPENHO").IsNull())
-        return linhas;
+        return sql;
     verifica_conta_contabil(Titulo().FieldByName("CODIGO_EMPENHO").AsFloat());
+    // The account's key comes from the ledger, not from what was typed.
     if (!Q_ContaContabil.IsEmpty() && Num(Q_ContaContabil.FieldByName("POSSUI_OBJETO_CUSTO").AsVariant()) > 1)
-        linhas.push_back("   AND O.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO FROM "
-                         "TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE CO.CODIGO_CONTA_CONTABIL = :CONTA_CONTABIL)");
-    return linhas;
+        sql += " AND O.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO"
+               " WHERE CO.CODIGO_CONTA_CONTABIL = " +
+               platform::text::FormatFloat("0", Num(Q_ContaContabil.FieldByName("CODIGO_CONTA_CONTABIL").AsVariant())) + ")";
+    return sql;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::PesquisaObjetoCusto()
+{
+    if (DBE_Objeto_Custo->Showing() && DBE_Objeto_Custo->CanFocus())
+        DBE_Objeto_Custo->SetFocus();
+    const std::string sql = SqlObjetoCusto();
+    Escolhe(DBE_Objeto_Custo, "CODIGO_OBJETO_CUSTO", F_PesquisaGlobal5->Open(sql, 2, 1, 3, pgWordSearch, ""),
+            &TF_Titulo_Receber_Novo_Detalhe::DBEdit15Exit);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit11Exit(Component*)

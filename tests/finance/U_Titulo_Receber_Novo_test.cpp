@@ -1,6 +1,7 @@
 #include "tests/core/CoreFixture.h"
 #include "tests/support/TestPaths.h"
 
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "core/U_Preview.h"
 #include "core/C_PesquisaGlobal.h"
@@ -1485,6 +1486,39 @@ TEST_F(CamposTest, AStoredTitlesCommitmentIsCheckedAsItOpensAndTheTitleOpensAllT
     Lista().Q_Titulo_Receber.Open();
     driver.ExpectMessage(MsgDlgType::Warning, "Empenho Desativado!!");
     Abre([&] { EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("DESCRICAO_EMPENHO").AsString(), "Parado"); });
+}
+
+// The cost-object search is the second search dialog: active objects, only the account's own when its ledger
+// account has several.
+TEST_F(CamposTest, TheCostObjectSearchListsTheActiveObjectsOfTheAccount)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET PLANO_CONTAS_UNIFICADO = 1");
+    for (auto [objeto, ativo] : {std::pair{71, 1}, {72, 1}, {73, 1}, {74, 0}})
+        db.Insert("TALVO_GER.OBJETO_CUSTO",
+                  {{"CODIGO_OBJETO_CUSTO", objeto}, {"DESCRICAO", "Objeto " + std::to_string(objeto)}, {"ATIVO", ativo}});
+    db.Insert("TALVO_FIS.CONTA_CONTABIL",
+              {{"CODIGO_CONTA_CONTABIL", 5200}, {"CODIGO_EMPRESA", 1}, {"CONTA", 52}, {"POSSUI_CENTRO_CUSTO", 1}});
+    for (int objeto : {72, 73, 74})
+        db.Insert("TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO", {{"CODIGO_CONTA_CONTABIL", 5200}, {"CODIGO_OBJETO_CUSTO", objeto}});
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 52}, {"DESCRICAO", "Conta"}, {"CODIGO_GRUPO_EMPENHO", 1}});
+    Abre([&] {
+        auto& q = Lista().Q_Titulo_Receber;
+        q.FieldByName("CODIGO_EMPENHO").SetAsInteger(52);
+        ScriptedDriver driver;
+        std::string listados;
+        driver.OnModal("F_PesquisaGlobal5", [&](Form&) {
+            auto& p = F_PesquisaGlobal5->Query;
+            for (p.First(); !p.Eof(); p.Next())
+                listados += p.FieldByName("Código").AsString() + "|";
+            ASSERT_TRUE(p.Locate("Código", Variant(73)));
+            F_PesquisaGlobal5->B_OK->click();
+        });
+        d().b_objeto_custo->Click();
+        driver.Verify();
+        EXPECT_EQ(listados, "72|73|");
+        EXPECT_EQ(q.FieldByName("CODIGO_OBJETO_CUSTO").AsInteger(), 73);
+        EXPECT_EQ(q.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Objeto 73");
+    });
 }
 
 // Under the unified chart the commitment's ledger account rules the cost object: its only one is taken and locked,
