@@ -275,8 +275,7 @@ void ImprimeNota(Nota& N, const Pagina& Imprime)
     const bool controlado = N.F.controla_formulario != 0;
     if (N.V.atualiza_antes && N.V.antes_sem_controle && controlado) {
         Imprime(N);
-        if (N.F.controla_formulario > 0)
-            N.F.numero_nota_inicial += 1;
+        N.F.numero_nota_inicial += 1;
         return;
     }
     if (N.V.atualiza_antes && N.Texto("SITUACAO") == "I") {

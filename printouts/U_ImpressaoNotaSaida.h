@@ -37,7 +37,8 @@ struct Variante {
     // With `numero_da_nota` and forms controlled: the caller's number, advanced after each note.
     bool numero_controlado = false;
     // With `atualiza_antes`: only an uncontrolled form is numbered and written before its page;
-    // a controlled one takes the caller's number, also when printed before.
+    // a controlled one (of either sign) takes the caller's number, also when printed before, and
+    // advances it.
     bool antes_sem_controle = false;
 };
 

@@ -106,7 +106,7 @@ std::string DocumentoTransportadora(const Nota& N)
                             " WHERE T.SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSP"});
         q.ParamByName("SEQUENCIAL_TRANSP").SetAsFloat(N.Numero("SEQUENCIAL_TRANSPORTADORA"));
         q.Open();
-        if (!q.IsEmpty() && !q.FieldByName("CPF_CNPJ").AsString().empty())
+        if (!q.IsEmpty())
             return KitImpressao::MascaraCPFCNPJ(q.FieldByName("CPF_CNPJ").AsString(),
                                                 q.FieldByName("TIPO_ENTIDADE").AsString() == "J" ? "J" : "F");
     }

@@ -703,6 +703,42 @@ TEST_F(PedidoTest, PexadilBreaksPastFifteenBodyLines)
     EXPECT_EQ(Texto(P, 1, 42, 82, 6), "720,00");
 }
 
+// The carrier's tax number by its entity's kind, the entity's even when it holds none; the
+// carrier's own without an entity.
+TEST_F(PedidoTest, PexadilMasksTheCarriersTaxNumberByItsEntity)
+{
+    TRDprint& P = I().RDprint3;
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 66901}, {"RAZAO_SOCIAL", "Transportes Rodovia Ltda"}});
+    struct Caso {
+        const char* tipo;
+        const char* documento;  // null: the carrier has no entity
+        const char* impresso;
+    };
+    for (const Caso c : {Caso{"J", nullptr, "22.333.444/0001-05"}, Caso{"J", "11222333000181", "11.222.333/0001-81"},
+                         Caso{"F", "12345678901", "123.456.789-01"}, Caso{"J", "", "../-"}}) {
+        db->Execute(std::string("UPDATE TALVO_VEN.TRANSPORTADORA SET ID_ENTIDADE = ") + (c.documento ? "66901" : "NULL") +
+                    " WHERE SEQUENCIAL_TRANSPORTADORA = 802");
+        db->Execute(std::string("UPDATE TALVO_VEN.ENTIDADE SET TIPO_ENTIDADE = '") + c.tipo + "', CPF_CNPJ = '" +
+                    (c.documento ? c.documento : "") + "' WHERE ID_ENTIDADE = 66901");
+        Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil, P);
+        EXPECT_EQ(platform::text::TrimRight(Texto(P, 0, 47, 75, 18)), c.impresso) << c.impresso;
+    }
+}
+
+// Controlled forms of either sign print under the caller's numbers, one after the other.
+TEST_F(PedidoTest, PexadilAdvancesTheCallersNumberUnderANegativeControlToo)
+{
+    TRDprint& P = I().RDprint3;
+    janela->clausula_in = "6621,6622";
+    janela->controla_formulario = -1;
+    janela->numero_nota_inicial = 500;
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil, P);
+    EXPECT_EQ(janela->numero_nota_inicial, 502);
+    EXPECT_EQ(Notas(), "IU6621,IU6622,G16623");
+    EXPECT_EQ(Valor("SELECT DOCUMENTO FROM TALVO_VEN.CONTA_CORRENTE_PRODUTO WHERE SEQUENCIAL_CONTA_CORRENTE = 6601"),
+              "500");
+}
+
 // The first note of the run fails: nothing was finished, so no page reaches the preview.
 TEST_F(PedidoTest, APexadilFailureAfterTheNumberKeepsTheNumberAndShowsNoPage)
 {
