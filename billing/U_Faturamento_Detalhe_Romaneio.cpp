@@ -365,6 +365,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     Q_Item_Pedido.AfterInsert = [](Dataset& D) { D.Delete(); };
     Q_Item_Pedido.AfterOpen = [this](Dataset& D) { Q_Item_PedidoAfterOpen(D); };
     Q_Certificado.OnNewRecord = [this](Dataset& D) { Q_CertificadoNewRecord(D); };
+    Q_Certificado.BeforePost = [this](Dataset& D) { Q_CertificadoBeforePost(D); };
     Q_Certificado.AfterPost = [this](Dataset& D) { Q_CertificadoAfterPost(D); };
     Q_Certificado.AfterDelete = [this](Dataset& D) { Q_CertificadoAfterPost(D); };
     FirstTabField = DBEditTransportadora;
@@ -1228,6 +1229,15 @@ void TF_Faturamento_Detalhe_Romaneio::PostaCertificado()
         Q_Certificado.Cancel();
     else
         Q_Certificado.Post();
+}
+
+// However the row is posted, one without a number is dropped instead of stored.
+void TF_Faturamento_Detalhe_Romaneio::Q_CertificadoBeforePost(Dataset& DataSet)
+{
+    if (!Vazio(DataSet.FieldByName("CERTIFICADO_SANITARIO_NACIONAL")))
+        return;
+    DataSet.Cancel();
+    Abort();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::Q_CertificadoAfterPost(Dataset&)

@@ -211,6 +211,7 @@ public:
     void pgc_dados_geraisChange(platform::ui::Component* Sender);
     void btnObterPesoClick(platform::ui::Component* Sender);
     void Q_CertificadoNewRecord(platform::db::Dataset& DataSet);
+    void Q_CertificadoBeforePost(platform::db::Dataset& DataSet);
     void Q_CertificadoAfterPost(platform::db::Dataset& DataSet);
 
     void AtualizaEstadoFechamento(const std::string& Lacre);

@@ -553,6 +553,11 @@ TEST_F(FechamentoRomaneioTest, CertificatesAreStoredAtOnceAndEmptyRowsDiscarded)
         d.FormKeyPress(d.DBGrid2, outro);
         EXPECT_EQ(Valor("SELECT COUNT(*) || ' ' || MAX(CERTIFICADO_SANITARIO_NACIONAL) "
                         "FROM TALVO_VEN.ROMANEIO_CERTIFICADO").AsString(), "1 CSN-1");
+        // The waiting empty row posted by the grid itself is dropped, not stored.
+        ASSERT_EQ(d.Q_Certificado.State(), platform::db::DatasetState::Insert);
+        EXPECT_THROW(d.Q_Certificado.Post(), platform::db::EAbort);
+        EXPECT_EQ(d.Q_Certificado.State(), platform::db::DatasetState::Browse);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO_CERTIFICADO").AsInteger(), 1);
     });
 }
 
