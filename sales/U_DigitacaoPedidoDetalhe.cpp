@@ -827,8 +827,10 @@ void TF_DigitacaoPedidoDetalhe::FormClose(Component* Sender, CloseAction& Action
     if (Action == CloseAction::None)
         return;
     ValidaFecharAutomatico();
-    sair = true;
-    if (Lista().origem == "CA")
+    const std::string origem = Lista().origem;
+    if (origem == "CA" || origem == "BO")
+        sair = true;
+    if (origem == "CA")
         for (Control* c : std::initializer_list<Control*>{DBEdit1, b_representante, DBEdit4, B_Cliente})
             c->Enabled = true;
 }
@@ -887,6 +889,8 @@ void TF_DigitacaoPedidoDetalhe::Q_ItemComissaoAfterOpen()
 
 void TF_DigitacaoPedidoDetalhe::PageControl1Change()
 {
+    if (PageControl1->CanFocus())
+        PageControl1->SetFocus();
     const bool aberto = MainTable->FieldByName("DATA_FATURAMENTO").IsNull();
     DBMemoObservacaoPedido->Enabled = aberto;
     DBMemoObservacaoCorpo->Enabled = aberto;
@@ -1062,11 +1066,17 @@ void TF_DigitacaoPedidoDetalhe::RepresentanteUsuario()
             .SetValue(vRepresentanteDigitando ? agente->FieldByName("FANTASIA").AsVariant() : Variant::Null());
         MainTable->FieldByName("FORMA_PEDIDO")
             .SetValue(vRepresentanteDigitando ? agente->FieldByName("VENDA_PADRAO").AsVariant() : Variant::Null());
+        if (vRepresentanteDigitando && vFiltro_digitacao_pedido == "E" &&
+            MainTable->FieldByName("CODIGO_EQUIPE_VENDA").IsNull()) {
+            const std::string equipe = buscaEquipeVendaPadrao(agente->FieldByName("CODIGO_REPRESENTANTE").AsFloat());
+            MainTable->FieldByName("CODIGO_EQUIPE_VENDA").SetValue(equipe.empty() ? Variant::Null() : Variant(equipe));
+            dbEquipeVendaExit();
+        }
     }
-    if (!aberto)
+    // An agent typing outside team mode keeps the agent edit as the opening left it.
+    if (!aberto || (vRepresentanteDigitando && vFiltro_digitacao_pedido != "E"))
         return;
-    const bool livre = !vRepresentanteDigitando || vFiltro_digitacao_pedido != "E" || vTipoRepresentante == "S" ||
-                       vTipoRepresentante == "G";
+    const bool livre = !vRepresentanteDigitando || vTipoRepresentante == "S" || vTipoRepresentante == "G";
     DBEdit1->ReadOnly = !livre;
     DBEdit1->Color = livre ? clWindow : clMenu;
     b_representante->Enabled = livre;

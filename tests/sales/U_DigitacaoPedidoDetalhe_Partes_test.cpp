@@ -183,6 +183,25 @@ TEST_F(PartesPedidoTest, TheAgentsOnlyTeamOfTheUserIsItsDefault)
     Novo([&](TF_DigitacaoPedidoDetalhe& d) { EXPECT_EQ(d.buscaEquipeVendaPadrao(11), ""); });
 }
 
+// A user who is an agent opens a new order as its agent; in team mode the agent's only team of
+// the user is filled in.
+TEST_F(PartesPedidoTest, ANewOrderOfAnAgentUserTakesTheAgentAndItsTeam)
+{
+    db->Execute("UPDATE TALVO_RH.FUNCIONARIO SET ID_ENTIDADE = 11 WHERE USERNAME = 'OPERADOR'");
+    db->Execute("UPDATE TALVO_FIN.REPRESENTANTE SET TIPO_AGENTE = 'V', VENDA_PADRAO = 'P'");
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E'");
+    db.Insert("TALVO_VEN.EQUIPE_VENDA", {{"ID_EQUIPE_VENDA", 1}, {"CODIGO_EQUIPE_VENDA", "7"}, {"DESCRICAO", "Norte"}});
+    db.Insert("TALVO_VEN.EQUIPE_VENDA_MEMBRO", {{"ID_EQUIPE_VENDA", 1}, {"CODIGO_REPRESENTANTE", 11}});
+    db.Insert("TALVO_VEN.EQUIPE_VENDA_USUARIO", {{"ID_EQUIPE_VENDA", 1}, {"USERNAME", "OPERADOR"}});
+    Novo([&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_TRUE(d.vRepresentanteDigitando);
+        EXPECT_EQ(Texto(d, "CODIGO_REPRESENTANTE"), "11");
+        EXPECT_EQ(Texto(d, "FORMA_PEDIDO"), "P");
+        EXPECT_EQ(Texto(d, "CODIGO_EQUIPE_VENDA"), "7");
+        EXPECT_EQ(Texto(d, "DESCRICAO_EQUIPE_VENDA"), "Norte");
+    });
+}
+
 TEST_F(PartesPedidoTest, TheHeadersFieldsLabelsAndDescriptionsDoNotOverlap)
 {
     AbreRegistro(true, [](TF_DigitacaoPedidoDetalhe& d) {

@@ -362,7 +362,9 @@ TEST_F(DetalhePedidoTest, TheCommissionPageListsTheOrdersEntriesWithTheirSignedT
     lista->MainTable.Locate("SEQUENCIAL_PEDIDO", {Variant(1)});
     Abre([](TF_DigitacaoPedidoDetalhe& d) {
         EXPECT_FALSE(d.Q_ItemComissao.Active()) << "read when the page is shown";
+        d.DBMemoObservacao->focus();
         d.PageControl1->select_page(d.tabComissao);
+        EXPECT_TRUE(d.PageControl1->Focused()) << "a page change takes the focus to the pages";
         ASSERT_EQ(d.Q_ItemComissao.RecordCount(), 2);
         EXPECT_DOUBLE_EQ(d.Q_ItemComissao.FieldByName("VALOR_COMISSAO_TOTAL").AsFloat(), 70);
         std::string rodape;
