@@ -463,8 +463,8 @@ void TF_Fretes_CTRC_Detalhe::ConstroiNotas()
         return b;
     };
     B_Adiciona = botao("B_Adiciona", "Adiciona", "Inclui Itens Pedido", 20, [this] { B_AdicionaClick(); });
-    B_AlteraNota = botao("B_AlteraNota", "Altera", "Altera Itens Pedido", 50, [this] { B_AlteraNotaClick(); });
-    B_ExcluiNota = botao("B_ExcluiNota", "Exclui", "Exclui Itens Pedido", 80, [this] { B_ExcluiNotaClick(); });
+    B_Altera = botao("B_Altera", "Altera", "Altera Itens Pedido", 50, [this] { B_AlteraClick(); });
+    B_Exclui = botao("B_Exclui", "Exclui", "Exclui Itens Pedido", 80, [this] { B_ExcluiClick(); });
 
     Q_FreteCTRCNota.SQL().AddStrings(
         {"SELECT N.*, DECODE(N.NOTA_FISCAL_PROPRIA, 1, 'PRÓPRIA', 0, 'TERCEIROS') NF_PROPRIA_DESCRICAO,",
@@ -581,7 +581,7 @@ void TF_Fretes_CTRC_Detalhe::AplicaLiberado()
 {
     const bool livre = F().FieldByName("LIBERADO").AsFloat() != 1;
     TabCTRC->Enabled = TabAdicionais->Enabled = gbMercadoria->Enabled = livre;
-    B_Adiciona->Enabled = B_AlteraNota->Enabled = B_ExcluiNota->Enabled = livre;
+    B_Adiciona->Enabled = B_Altera->Enabled = B_Exclui->Enabled = livre;
 }
 
 void TF_Fretes_CTRC_Detalhe::AplicaRural()
@@ -1019,7 +1019,7 @@ void TF_Fretes_CTRC_Detalhe::B_AdicionaClick()
     AbreNotas();
 }
 
-void TF_Fretes_CTRC_Detalhe::B_AlteraNotaClick()
+void TF_Fretes_CTRC_Detalhe::B_AlteraClick()
 {
     if (Q_FreteCTRCNota.IsEmpty())
         return;
@@ -1027,7 +1027,7 @@ void TF_Fretes_CTRC_Detalhe::B_AlteraNotaClick()
     AbreNotas();
 }
 
-void TF_Fretes_CTRC_Detalhe::B_ExcluiNotaClick()
+void TF_Fretes_CTRC_Detalhe::B_ExcluiClick()
 {
     if (Q_FreteCTRCNota.IsEmpty())
         return;

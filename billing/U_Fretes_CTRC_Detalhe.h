@@ -55,8 +55,8 @@ public:
     platform::ui::GroupBox* gbMercadoria;
     platform::ui::DBGrid* DBGridNotas;
     platform::ui::SpeedButton* B_Adiciona;
-    platform::ui::SpeedButton* B_AlteraNota;
-    platform::ui::SpeedButton* B_ExcluiNota;
+    platform::ui::SpeedButton* B_Altera;
+    platform::ui::SpeedButton* B_Exclui;
     platform::ui::SpeedButton* B_ObservacaoPadrao;
     platform::ui::SpeedButton* B_Conservacao;
     platform::ui::DBMemo* DBMemoObservacao;
@@ -109,8 +109,8 @@ public:
     void ConservacaoClick();
 
     void B_AdicionaClick();
-    void B_AlteraNotaClick();
-    void B_ExcluiNotaClick();
+    void B_AlteraClick();
+    void B_ExcluiClick();
     void AbreNotas();
 
     TF_Frete_CTRC_Nota* DialogoNota = nullptr;
