@@ -600,6 +600,20 @@ public:
     platform::db::Query& Q_CancelamentoCTe = Own<platform::db::Query>("Q_CancelamentoCTe", "Data_Base");
     platform::db::Query& Q_VerificaFat_NFe_CTe = Own<platform::db::Query>("Q_VerificaFat_NFe_CTe", "Data_Base");
     platform::db::Query& Q_TagsCTe = Own<platform::db::Query>("Q_TagsCTe", "Data_Base");
+    platform::db::Query& Q_TagsCTeInfNFe = Own<platform::db::Query>("Q_TagsCTeInfNFe", "Data_Base");
+    platform::db::Query& Q_TagsCTeInfOutros = Own<platform::db::Query>("Q_TagsCTeInfOutros", "Data_Base");
+    platform::db::Query& Q_TagsCTeCompPrest = Own<platform::db::Query>("Q_TagsCTeCompPrest", "Data_Base");
+    platform::db::Query& Q_TagsCTeCarga = Own<platform::db::Query>("Q_TagsCTeCarga", "Data_Base");
+    platform::db::Query& Q_TagsCTeSeguro = Own<platform::db::Query>("Q_TagsCTeSeguro", "Data_Base");
+    platform::db::Query& Q_CTeDocAnteeriorEmissor = Own<platform::db::Query>("Q_CTeDocAnteeriorEmissor", "Data_Base");
+    platform::db::Query& Q_CteDocAnterior = Own<platform::db::Query>("Q_CteDocAnterior", "Data_Base");
+    platform::db::Query& Q_TagsCTeDocMultimodal = Own<platform::db::Query>("Q_TagsCTeDocMultimodal", "Data_Base");
+    platform::db::Query& Q_TagsCTeComplemento = Own<platform::db::Query>("Q_TagsCTeComplemento", "Data_Base");
+    platform::db::Query& Q_TagsCTeComplementoCompPrest = Own<platform::db::Query>("Q_TagsCTeComplementoCompPrest", "Data_Base");
+    platform::db::Query& Q_TagsCTeValePedagio = Own<platform::db::Query>("Q_TagsCTeValePedagio", "Data_Base");
+    platform::db::Query& Q_TagsCTeVeiculos = Own<platform::db::Query>("Q_TagsCTeVeiculos", "Data_Base");
+    platform::db::Query& Q_TagsCTeMotoristas = Own<platform::db::Query>("Q_TagsCTeMotoristas", "Data_Base");
+    platform::db::Query& Q_EnvEmail = Own<platform::db::Query>("Q_EnvEmail", "Data_Base");
     platform::ui::DBGrid* GridCTe = nullptr;
     platform::ui::DBGrid* GridViagem = nullptr;
     platform::ui::Label* LblDanfeDacte = nullptr;
@@ -708,6 +722,7 @@ private:
     void ExecutaOperacaoCTe(const char* SemControle, void (TF_eDoc::*Operacao)(platform::db::Query&));
     void AbreConsoleCTe(platform::ui::TabSheet* Pagina, platform::db::Query& Lista, const char* Vazia);
     void incluirGruposCTe(std::vector<std::string>& Lista, int id_cte, const std::string& versao);
+    void incluirComplementoCTe(std::vector<std::string>& Lista, int id_cte, bool v400);
     TRetornoManager lerRetornoCTe(const std::string& Linha, double id_cte);
     TRetornoManager enviarDocumentoCTe(platform::db::Query& Selecao);
     void prepararEnvioCTe(TCTe& CTe, std::vector<std::string>& Texto);

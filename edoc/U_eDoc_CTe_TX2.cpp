@@ -326,7 +326,7 @@ const std::string kDocumentos =
 
 // Paper notes and NF-e share the query; the model decides the words. In the old layout a paper
 // note picked up elsewhere than at its sender names the pickup place.
-std::string Q_TagsCTeInfNFe(bool Antigo)
+std::string SqlTagsCTeInfNFe(bool Antigo)
 {
     std::string sql = "SELECT CASE WHEN D.MODELO <> 55 THEN TO_CHAR(D.MODELO, 'FM00') END \"mod_605\",\n"
                       "       CASE WHEN D.MODELO <> 55 THEN D.SERIE END \"serie_132\",\n"
@@ -360,7 +360,7 @@ std::string Q_TagsCTeInfNFe(bool Antigo)
            " ORDER BY D.ID_CTE_DOCUMENTO";
 }
 
-const std::string Q_TagsCTeInfOutros =
+const std::string SqlTagsCTeInfOutros =
     "SELECT TO_CHAR(D.MODELO, 'FM00') \"tpDoc_159\",\n"
     "       CASE WHEN D.MODELO = 99 THEN NVL(D.DESCRICAO_OUTROS, 'Outros') END \"descOutros_160\",\n"
     "       D.NUMERO \"nDoc_161\",\n"
@@ -374,7 +374,7 @@ const std::string Q_TagsCTeInfOutros =
     "   AND C.TIPO_SERVICO NOT IN (3, 4)\n"
     " ORDER BY D.ID_CTE_DOCUMENTO";
 
-const std::string Q_TagsCTeCompPrest =
+const std::string SqlTagsCTeCompPrest =
     "SELECT SUBSTR(M.NOME, 1, 15) \"xNome_231\",\n"
     "       TO_CHAR(S.VALOR, 'FM999999999990.00') \"vComp_232\",\n"
     "       S.ID_CTE_SERVICO_COMPONENTE /* Chave */\n"
@@ -385,7 +385,7 @@ const std::string Q_TagsCTeCompPrest =
     "   AND C.TIPO_CTE <> 1\n"
     " ORDER BY S.ID_CTE_SERVICO_COMPONENTE";
 
-const std::string Q_TagsCTeCarga =
+const std::string SqlTagsCTeCarga =
     "SELECT G.CODIGO_UNIDADE \"cUnid_274\",\n"
     "       NVL(T.DESCRICAO, TO_CHAR(G.TIPO_MEDIDA)) \"tpMed_275\",\n"
     "       TO_CHAR(G.QUANTIDADE, 'FM99999999990.0000') \"qCarga_276\",\n"
@@ -397,7 +397,7 @@ const std::string Q_TagsCTeCarga =
     "   AND C.TIPO_CTE IN (0, 3)\n"
     " ORDER BY G.ID_CTE_CARGA";
 
-const std::string Q_TagsCTeSeguro =
+const std::string SqlTagsCTeSeguro =
     "SELECT S.RESPONSAVEL_SEGURO \"respSeg_299\",\n"
     "       S.NOME_SEGURADORA \"xSeg_300\",\n"
     "       S.NUMERO_APOLICE \"nApol_301\",\n"
@@ -426,7 +426,7 @@ const std::string kChavesAnteriores =
     "                    WHERE PD.ID_CTE_VIAGEM_PEDIDO = C.ID_CTE_VIAGEM_PEDIDO)";
 
 // The issuer by its role, a party of the CT-e; without a role, the entity of the key's CNPJ.
-const std::string Q_CTeDocAnteeriorEmissor =
+const std::string SqlCTeDocAnteeriorEmissor =
     "SELECT DISTINCT NVL(CASE A.PAPEL WHEN 0 THEN V.REMETENTE_CNPJ WHEN 1 THEN V.EXPEDIDOR_CNPJ\n"
     "                       WHEN 2 THEN V.RECEBEDOR_CNPJ WHEN 3 THEN V.DESTINATARIO_CNPJ WHEN 4 THEN V.TOMADOR_CNPJ END,\n"
     "                  CASE WHEN A.PAPEL IS NULL THEN TALVO.SO_NUMERO(E.CPF_CNPJ) END) \"CNPJ_284\",\n"
@@ -455,10 +455,10 @@ std::string SqlChaves(const char* alias, const char* servico)
 }
 
 // The previous keys of a service other than 3 and 4, and of a multimodal one (4).
-std::string Q_CteDocAnterior() { return SqlChaves("chCTe_1410", "NOT IN (3, 4)"); }
-std::string Q_TagsCTeDocMultimodal() { return SqlChaves("ChCTeMultimodal_1415", "= 4"); }
+std::string SqlCteDocAnterior() { return SqlChaves("chCTe_1410", "NOT IN (3, 4)"); }
+std::string SqlTagsCTeDocMultimodal() { return SqlChaves("ChCTeMultimodal_1415", "= 4"); }
 
-const std::string Q_TagsCTeComplemento =
+const std::string SqlTagsCTeComplemento =
     "SELECT K.CHAVE_ACESSO \"chave_467\",\n"
     "       NULL \"chCTE_1414\",\n"
     "       K.ID_CTE_COMPLEMENTO id_cte_complemento\n"
@@ -467,7 +467,7 @@ const std::string Q_TagsCTeComplemento =
     " WHERE K.ID_CTE = :id_cte\n"
     "   AND C.TIPO_CTE = 1\n";
 
-const std::string Q_TagsCTeComplementoCompPrest =
+const std::string SqlTagsCTeComplementoCompPrest =
     "SELECT N.NOME \"xNome_471\",\n"
     "       TO_CHAR(N.VALOR, 'FM999999999990.00') \"vComp_472\",\n"
     "       N.ID_CTE_COMPLEMENTO_COMPONENTE /* Chave */\n"
@@ -475,7 +475,7 @@ const std::string Q_TagsCTeComplementoCompPrest =
     " WHERE N.ID_CTE_COMPLEMENTO = :id_cte_complemento\n"
     " ORDER BY N.ID_CTE_COMPLEMENTO_COMPONENTE";
 
-const std::string Q_TagsCTeValePedagio =
+const std::string SqlTagsCTeValePedagio =
     "SELECT LPAD(TALVO.SO_NUMERO(P.CNPJ_FORNECEDOR), 14, '0') \"CNPJForn_1002\",\n"
     "       P.NUMERO_COMPRA \"nCompra_1003\",\n"
     "       TALVO.SO_NUMERO(P.CNPJ_PAGADOR) \"CNPJPg_1004\",\n"
@@ -486,13 +486,13 @@ const std::string Q_TagsCTeValePedagio =
     "   AND C.TIPO_CTE IN (0, 3)\n"
     " ORDER BY P.ID_CTE_VALE_PEDAGIO";
 
-const std::string Q_TagsCTeVeiculosAntigo =
+const std::string SqlTagsCTeVeiculosAntigo =
     "SELECT * FROM (\n"
     "SELECT V.CODIGO_INTERNO \"cInt_332\",\n"
     "       LPAD(V.RENAVAM, 9, '0') \"renavam_333\",\n"
     "       V.PLACA \"placa_334\",\n"
     "       V.TARA \"tara_335\",\n"
-    "       V.CAPACIDADE_KG \"capKG_336\",\n"
+    "       NVL(V.CAPACIDADE_KG, 0) \"capKG_336\",\n"
     "       NVL(V.CAPACIDADE_M3, 0) \"capM3_337\",\n"
     "       V.TIPO_PROPRIEDADE_VEICULO \"tpProp_338\",\n"
     "       CASE WHEN NVL(V.TIPO_RODADO, '00') = '00' THEN 1 ELSE 0 END \"tpVeic_339\",\n"
@@ -515,7 +515,7 @@ const std::string Q_TagsCTeVeiculosAntigo =
     "   AND ROWNUM <= 4)\n"
     " ORDER BY \"tpVeic_339\" DESC";
 
-const std::string Q_TagsCTeVeiculosNovo =
+const std::string SqlTagsCTeVeiculosNovo =
     "SELECT 'PLACA' \"xCampo_89\", V.PLACA \"xTexto_90\", V.ID_CTE_VEICULO /* Chave */\n"
     "  FROM (SELECT V.PLACA, V.ID_CTE_VEICULO,\n"
     "               CASE WHEN NVL(V.TIPO_RODADO, '00') = '00' THEN 1 ELSE 0 END TIPO\n"
@@ -524,7 +524,7 @@ const std::string Q_TagsCTeVeiculosNovo =
     "           AND ROWNUM <= 4) V\n"
     " ORDER BY V.TIPO DESC";
 
-const std::string Q_TagsCTeMotoristasAntigo =
+const std::string SqlTagsCTeMotoristasAntigo =
     "SELECT M.NOME \"xNome_354\",\n"
     "       LPAD(TALVO.SO_NUMERO(M.CPF), 11, '0') \"CPF_355\",\n"
     "       M.ID_CTE_MOTORISTA /* Chave */\n"
@@ -532,13 +532,25 @@ const std::string Q_TagsCTeMotoristasAntigo =
     " WHERE M.ID_CTE = :id_cte\n"
     " ORDER BY M.ID_CTE_MOTORISTA";
 
-const std::string Q_TagsCTeMotoristasNovo =
+const std::string SqlTagsCTeMotoristasNovo =
     "SELECT 'MOTORISTA' \"xCampo_89\",\n"
     "       M.NOME \"xTexto_90\",\n"
     "       M.ID_CTE_MOTORISTA /* Chave */\n"
     "  FROM TALVO_FIS.CTE_MOTORISTA M\n"
     " WHERE M.ID_CTE = :id_cte\n"
     " ORDER BY M.ID_CTE_MOTORISTA";
+
+// The billing e-mails of the party that pays the freight.
+const std::string SqlEnvEmail =
+    "SELECT DECODE(C.TOMADOR_PAPEL, 0, 'Remetente', 1, 'Expedidor', 2, 'Recebedor', 3, 'Destinatario',\n"
+    "              'Tomador') ENTIDADE, E.ID_ENTIDADE, E.NOME, M.EMAIL\n"
+    "  FROM TALVO_FIS.CTE C\n"
+    "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = DECODE(C.TOMADOR_PAPEL, 0, C.REMETENTE_ID_ENTIDADE,\n"
+    "       1, C.EXPEDIDOR_ID_ENTIDADE, 2, C.RECEBEDOR_ID_ENTIDADE, 3, C.DESTINATARIO_ID_ENTIDADE,\n"
+    "       C.TOMADOR_ID_ENTIDADE)\n"
+    "  LEFT JOIN TALVO_VEN.ENTIDADE_EMAIL M ON M.ID_ENTIDADE = E.ID_ENTIDADE AND M.TIPO_MAIL = 'FA'\n"
+    " WHERE C.ID_CTE = :ID_CTE\n"
+    " ORDER BY M.ID_ENTIDADE_EMAIL";
 
 void Abre(Query& q, const std::string& sql, const std::vector<std::pair<std::string, Variant>>& parametros)
 {
@@ -569,59 +581,71 @@ void TF_eDoc::incluirGruposCTe(std::vector<std::string>& Lista, int id_cte, cons
     const Leiaute leiaute = LeiauteDaVersao(versao);
     const bool antigo = leiaute == Antigo;
     const std::vector<std::pair<std::string, Variant>> id = {{"id_cte", Variant(id_cte)}};
-    platform::db::WithQuery("Data_Base", [&](Query& q) {
-        const auto grupo = [&](const std::string& sql, const char* abre, const char* fecha) {
-            Abre(q, sql, id);
-            Blocos(Lista, q, abre, fecha);
-        };
-        Abre(q, Q_TagsCTeInfNFe(antigo), id);
-        for (; !q.Eof(); q.Next()) {
-            const bool nfe = q.FieldByName("mod_605").IsNull();
-            Lista.push_back(nfe ? "incluirInfNFe" : "incluirInfNF");
-            U_eDoc::incluirCamposTX2(Lista, q);
-            Lista.push_back(nfe ? "salvarInfNFe" : "salvarInfNF");
-        }
-        grupo(Q_TagsCTeInfOutros, "incluirInfOutros", "salvarInfOutros");
-        grupo(Q_TagsCTeCompPrest, "incluirComp", "salvarComp");
-        grupo(Q_TagsCTeCarga, "incluirinfQ", "salvarinfQ");
-        if (antigo)
-            grupo(Q_TagsCTeSeguro, "incluirseg", "salvarseg");
-        Abre(q, Q_CTeDocAnteeriorEmissor, id);
-        if (!q.IsEmpty()) {
-            Lista.push_back("incluiremiDocAnt");
-            U_eDoc::incluirCamposTX2(Lista, q);
-            grupo(Q_CteDocAnterior(), "incluiridDocAntEle", "salvaridDocAntEle");
-            Lista.push_back("salvaremiDocAnt");
-        }
-        grupo(Q_TagsCTeDocMultimodal(), "incluirinfCTeMultimodal", "salvarinfCTeMultimodal");
-        Abre(q, Q_TagsCTeComplemento, id);
-        std::vector<double> complementos;
-        for (; !q.Eof(); q.Next()) {
+    const auto grupo = [&](Query& q, const std::string& sql, const char* abre, const char* fecha) {
+        Abre(q, sql, id);
+        Blocos(Lista, q, abre, fecha);
+        q.Close();
+    };
+    Abre(Q_TagsCTeInfNFe, SqlTagsCTeInfNFe(antigo), id);
+    for (; !Q_TagsCTeInfNFe.Eof(); Q_TagsCTeInfNFe.Next()) {
+        const bool nfe = Q_TagsCTeInfNFe.FieldByName("mod_605").IsNull();
+        Lista.push_back(nfe ? "incluirInfNFe" : "incluirInfNF");
+        U_eDoc::incluirCamposTX2(Lista, Q_TagsCTeInfNFe);
+        Lista.push_back(nfe ? "salvarInfNFe" : "salvarInfNF");
+    }
+    Q_TagsCTeInfNFe.Close();
+    grupo(Q_TagsCTeInfOutros, SqlTagsCTeInfOutros, "incluirInfOutros", "salvarInfOutros");
+    grupo(Q_TagsCTeCompPrest, SqlTagsCTeCompPrest, "incluirComp", "salvarComp");
+    grupo(Q_TagsCTeCarga, SqlTagsCTeCarga, "incluirinfQ", "salvarinfQ");
+    if (antigo)
+        grupo(Q_TagsCTeSeguro, SqlTagsCTeSeguro, "incluirseg", "salvarseg");
+    Abre(Q_CTeDocAnteeriorEmissor, SqlCTeDocAnteeriorEmissor, id);
+    if (!Q_CTeDocAnteeriorEmissor.IsEmpty()) {
+        Lista.push_back("incluiremiDocAnt");
+        U_eDoc::incluirCamposTX2(Lista, Q_CTeDocAnteeriorEmissor);
+        grupo(Q_CteDocAnterior, SqlCteDocAnterior(), "incluiridDocAntEle", "salvaridDocAntEle");
+        Lista.push_back("salvaremiDocAnt");
+    }
+    Q_CTeDocAnteeriorEmissor.Close();
+    grupo(Q_TagsCTeDocMultimodal, SqlTagsCTeDocMultimodal(), "incluirinfCTeMultimodal", "salvarinfCTeMultimodal");
+    incluirComplementoCTe(Lista, id_cte, leiaute == V400);
+    if (antigo)
+        grupo(Q_TagsCTeValePedagio, SqlTagsCTeValePedagio, "incluirvalePed", "salvarvalePed");
+    grupo(Q_TagsCTeVeiculos, antigo ? SqlTagsCTeVeiculosAntigo : SqlTagsCTeVeiculosNovo, "incluirveic", "salvarveic");
+    grupo(Q_TagsCTeMotoristas, antigo ? SqlTagsCTeMotoristasAntigo : SqlTagsCTeMotoristasNovo, "incluirmoto",
+          "salvarmoto");
+}
+
+// The complemented CT-e; in the 4.00 layout its key closes the group instead of the components.
+void TF_eDoc::incluirComplementoCTe(std::vector<std::string>& Lista, int id_cte, bool v400)
+{
+    Query& q = Q_TagsCTeComplemento;
+    Abre(q, SqlTagsCTeComplemento, {{"id_cte", Variant(id_cte)}});
+    std::vector<double> complementos;
+    for (; !q.Eof(); q.Next()) {
+        Lista.push_back("incluirinfCTeComp");
+        U_eDoc::incluirCamposTX2(Lista, q);
+        Lista.push_back("salvarinfCTeComp");
+        complementos.push_back(q.FieldByName("id_cte_complemento").AsFloat());
+    }
+    q.Close();
+    if (v400 && !complementos.empty()) {
+        const Variant chave = U_TALVO::RetornaCampo("TALVO_FIS.CTE", "CHAVE_ACESSO_COMPLEMENTO", "ID_CTE", "",
+                                                    Variant(id_cte));
+        if (!chave.IsNull()) {
             Lista.push_back("incluirinfCTeComp");
-            U_eDoc::incluirCamposTX2(Lista, q);
+            Lista.push_back("chCTE_1414=" + chave.AsString());
             Lista.push_back("salvarinfCTeComp");
-            complementos.push_back(q.FieldByName("id_cte_complemento").AsFloat());
         }
-        if (leiaute == V400 && !complementos.empty()) {
-            const Variant chave = U_TALVO::RetornaCampo("TALVO_FIS.CTE", "CHAVE_ACESSO_COMPLEMENTO", "ID_CTE", "",
-                                                        Variant(id_cte));
-            if (!chave.IsNull()) {
-                Lista.push_back("incluirinfCTeComp");
-                Lista.push_back("chCTE_1414=" + chave.AsString());
-                Lista.push_back("salvarinfCTeComp");
-            }
-        } else {
-            for (const double complemento : complementos)
-                if (complemento > 0) {
-                    Abre(q, Q_TagsCTeComplementoCompPrest, {{"id_cte_complemento", Variant(complemento)}});
-                    Blocos(Lista, q, "incluircompComp", "salvarcompComp");
-                }
+        return;
+    }
+    for (const double complemento : complementos)
+        if (complemento > 0) {
+            Abre(Q_TagsCTeComplementoCompPrest, SqlTagsCTeComplementoCompPrest,
+                 {{"id_cte_complemento", Variant(complemento)}});
+            Blocos(Lista, Q_TagsCTeComplementoCompPrest, "incluircompComp", "salvarcompComp");
+            Q_TagsCTeComplementoCompPrest.Close();
         }
-        if (antigo)
-            grupo(Q_TagsCTeValePedagio, "incluirvalePed", "salvarvalePed");
-        grupo(antigo ? Q_TagsCTeVeiculosAntigo : Q_TagsCTeVeiculosNovo, "incluirveic", "salvarveic");
-        grupo(antigo ? Q_TagsCTeMotoristasAntigo : Q_TagsCTeMotoristasNovo, "incluirmoto", "salvarmoto");
-    });
 }
 
 void TF_eDoc::gerarTX2CTe(TCTe& CTe)
@@ -663,35 +687,25 @@ void TF_eDoc::gerarTX2CTe(TCTe& CTe)
     gravarTX2CTe(CTe);
 }
 
-// The billing e-mails of the party that pays the freight; a party without one is logged.
+// A party without a billing e-mail is logged.
 void TF_eDoc::incluirEmailDestinatarioCTe(std::vector<std::string>& Lista, int id_cte)
 {
     std::string enderecos;
-    platform::db::WithQuery("Data_Base", [&](Query& q) {
-        q.SQL().Add("SELECT DECODE(C.TOMADOR_PAPEL, 0, 'Remetente', 1, 'Expedidor', 2, 'Recebedor', 3, 'Destinatario',");
-        q.SQL().Add("              'Tomador') ENTIDADE, E.ID_ENTIDADE, E.NOME, M.EMAIL");
-        q.SQL().Add("  FROM TALVO_FIS.CTE C");
-        q.SQL().Add("  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = DECODE(C.TOMADOR_PAPEL, 0, C.REMETENTE_ID_ENTIDADE,");
-        q.SQL().Add("       1, C.EXPEDIDOR_ID_ENTIDADE, 2, C.RECEBEDOR_ID_ENTIDADE, 3, C.DESTINATARIO_ID_ENTIDADE,");
-        q.SQL().Add("       C.TOMADOR_ID_ENTIDADE)");
-        q.SQL().Add("  LEFT JOIN TALVO_VEN.ENTIDADE_EMAIL M ON M.ID_ENTIDADE = E.ID_ENTIDADE AND M.TIPO_MAIL = 'FA'");
-        q.SQL().Add(" WHERE C.ID_CTE = :ID_CTE");
-        q.SQL().Add(" ORDER BY M.ID_ENTIDADE_EMAIL");
-        q.ParamByName("ID_CTE").SetValue(Variant(id_cte));
-        q.Open();
-        for (; !q.Eof(); q.Next()) {
-            const std::string email = platform::text::Trim(q.FieldByName("EMAIL").AsString());
-            if (!email.empty()) {
-                enderecos += (enderecos.empty() ? "" : ",") + email;
-                continue;
-            }
-            const std::string entidade = q.FieldByName("ENTIDADE").AsString();
-            exibirLog("Email não enviado ao " + entidade, platform::ui::clRed);
-            exibirLog("Informe o email do tipo Faturamento no cadastro de Entidade - Aba \"Email\"", platform::ui::clRed);
-            exibirLog(entidade + ": " + q.FieldByName("ID_ENTIDADE").AsString() + " - " + q.FieldByName("NOME").AsString(),
-                      platform::ui::clRed);
+    Query& q = Q_EnvEmail;
+    Abre(q, SqlEnvEmail, {{"ID_CTE", Variant(id_cte)}});
+    for (; !q.Eof(); q.Next()) {
+        const std::string email = platform::text::Trim(q.FieldByName("EMAIL").AsString());
+        if (!email.empty()) {
+            enderecos += (enderecos.empty() ? "" : ",") + email;
+            continue;
         }
-    });
+        const std::string entidade = q.FieldByName("ENTIDADE").AsString();
+        exibirLog("Email não enviado ao " + entidade, platform::ui::clRed);
+        exibirLog("Informe o email do tipo Faturamento no cadastro de Entidade - Aba \"Email\"", platform::ui::clRed);
+        exibirLog(entidade + ": " + q.FieldByName("ID_ENTIDADE").AsString() + " - " + q.FieldByName("NOME").AsString(),
+                  platform::ui::clRed);
+    }
+    q.Close();
     Lista.push_back("emaildestinatario=" + enderecos);
 }
 
@@ -718,20 +732,20 @@ bool TF_eDoc::validarTagsCTe(const std::string& documento, int id_cte)
         exibirLog("ERRO TAG CTe " + documento + texto, platform::ui::clRed);
         resultado = false;
     };
-    platform::db::WithQuery("Data_Base", [&](Query& q) {
-        Abre(q, Q_TagsCTeVeiculosAntigo, {{"id_cte", Variant(id_cte)}});
-        if (q.IsEmpty())
-            exibirLog("ERRO CTE: " + documento + ". É necessário informar um veículo.", platform::ui::clBlack);
-        for (; !q.Eof(); q.Next()) {
-            const std::string placa = q.FieldByName("placa_334").AsString();
-            if (q.FieldByName("capKG_336").AsString().size() > 6)
-                erro(".O campo Capacidade (KG) do Veículo " + placa + " ultrapassou 6 caracteres.");
-            if (!U_eDoc::ufValida(q.FieldByName("uf_342").AsString()))
-                erro(".O campo UF Placa do Veículo " + placa + " está incorreto.");
-            if (!U_eDoc::ufValida(q.FieldByName("UF_349").AsString()))
-                erro(".O campo UF do Proprietário do Veículo " + placa + " está incorreto.");
-        }
-    });
+    Query& q = Q_TagsCTeVeiculos;
+    Abre(q, SqlTagsCTeVeiculosAntigo, {{"id_cte", Variant(id_cte)}});
+    if (q.IsEmpty())
+        exibirLog("ERRO CTE: " + documento + ". É necessário informar um veículo.", platform::ui::clBlack);
+    for (; !q.Eof(); q.Next()) {
+        const std::string placa = q.FieldByName("placa_334").AsString();
+        if (q.FieldByName("capKG_336").AsString().size() > 6)
+            erro(".O campo Capacidade (KG) do Veículo " + placa + " ultrapassou 6 caracteres.");
+        if (!U_eDoc::ufValida(q.FieldByName("uf_342").AsString()))
+            erro(".O campo UF Placa do Veículo " + placa + " está incorreto.");
+        if (!U_eDoc::ufValida(q.FieldByName("UF_349").AsString()))
+            erro(".O campo UF do Proprietário do Veículo " + placa + " está incorreto.");
+    }
+    q.Close();
     struct Fecha {
         Query& q;
         ~Fecha() { q.Close(); }

@@ -188,6 +188,34 @@ TEST_F(CTeTest, APaperNotePickedUpElsewhereNamesItsPlaceInTheOldLayoutOnly)
     });
 }
 
+// The vehicle checks before a CT-e is written; a vehicle without a capacity sends 0.
+TEST_F(CTeTest, TheVehicleChecksLogEachFaultAndACTeWithoutVehiclesStillPasses)
+{
+    db->Execute("UPDATE TALVO_FIS.CTE_VEICULO SET CAPACIDADE_KG = -123456, UF = 'EX' WHERE ID_CTE_VEICULO = 95001");
+    db->Execute("UPDATE TALVO_FIS.CTE_VEICULO SET PROPRIETARIO_UF = 'XY' WHERE ID_CTE_VEICULO = 95003");
+    db->Execute("UPDATE TALVO_FIS.CTE_VEICULO SET CAPACIDADE_KG = NULL, UF = 'FN' WHERE ID_CTE_VEICULO = 95004");
+    db->Execute("DELETE FROM TALVO_FIS.CTE_VEICULO WHERE ID_CTE = 95002");
+    ViagemNosLeiautesAntigos();
+    NaViagem([&](TF_eDoc& f) {
+        EXPECT_FALSE(f.validarTagsCTe("9501", 95001));
+        const auto log = Log(f);
+        for (const char* linha : {"ERRO TAG CTe 9501.O campo Capacidade (KG) do Veículo ABC1234 ultrapassou 6 caracteres.",
+                                  "ERRO TAG CTe 9501.O campo UF Placa do Veículo ABC1234 está incorreto.",
+                                  "ERRO TAG CTe 9501.O campo UF do Proprietário do Veículo GHI9012 está incorreto."})
+            EXPECT_EQ(Conta(log, linha), 1) << linha;
+        EXPECT_FALSE(TemLinha(log, "JKL3456")) << "an empty capacity and FN pass";
+        EXPECT_TRUE(f.validarTagsCTe("9502", 95002));
+        EXPECT_EQ(Conta(Log(f), "ERRO CTE: 9502. É necessário informar um veículo."), 1);
+        TF_eDoc::TCTe c;
+        c.id_cte = 95001;
+        c.chave_acesso = ChaveCTe(95001);
+        f.gerarTX2CTe(c);
+        const auto jkl = std::find(c.CTe.begin(), c.CTe.end(), "placa_334=JKL3456");
+        ASSERT_NE(jkl, c.CTe.end());
+        EXPECT_EQ(*(jkl + 2), "capKG_336=0");
+    });
+}
+
 // The lot header only outside layout 4.00; the lot number is drawn in both.
 TEST_F(CTeTest, TheLotHeaderFollowsTheCompanysModalVersion)
 {
