@@ -165,7 +165,7 @@ void TF_Recebimento_Titulo_Cheque::AbreCheques(platform::text::DateTime Data)
     Q_Cheque_Pre.ParamByName("ULTIMA_SEQUENCE").SetAsFloat(U_TALVO::ProximaSequencia("talvo_fin.sq_cheque_pre"));
     Q_Cheque_Pre.ParamByName("DATA").SetAsDateTime(platform::text::DateOf(Data));
     Q_Cheque_Pre.Open();
-    for (const char* c : {"ACRESCIMO", "DESCONTO"})
+    for (const char* c : {"VALOR", "VALOR_BAIXADO", "ACRESCIMO", "DESCONTO"})
         Q_Cheque_Pre.FieldByName(c).DisplayFormat = "##,###,##0.00";
 }
 

@@ -945,6 +945,7 @@ TEST_F(RecebimentoChequeTest, TheGridsTakeCtrlDelAndInsertForTheirButtons)
         c.DBGrid2->SetFocus();
         c.DBGrid2->key_down(VK_INSERT);
         EXPECT_EQ(c.Q_Cheque_Pre.RecordCount(), 1);
+        EXPECT_EQ(c.Q_Cheque_Pre.FieldByName("VALOR").DisplayText(), "600,00") << "the cheques' amounts show with cents";
         c.B_OK->Click();
     });
     Form().b_baixar->Click();
