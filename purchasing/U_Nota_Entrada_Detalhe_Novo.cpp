@@ -502,7 +502,7 @@ void TF_Nota_Entrada_Detalhe_Novo::BuscaParceiro(Control* Origem, DBEdit* Outro)
 void TF_Nota_Entrada_Detalhe_Novo::AtualizaTransportadoraParceiro()
 {
     Query& Q = *MainTable;
-    if (Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() != "57")
+    if (Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() != "57" || !tbsTransporte->TabVisible)
         return;
     const bool cliente = !platform::text::Trim(Q.FieldByName("CODIGO_CLIENTE").AsString()).empty();
     const Variant parceiro = Q.FieldByName(cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR").AsVariant();
@@ -626,6 +626,29 @@ void TF_Nota_Entrada_Detalhe_Novo::CarregaFornecedor()
     Q.FieldByName("NOME_CLIENTE_FORNECEDOR").SetValue(nome);
     Q.FieldByName("UF_CLIENTE_FORNECEDOR").SetValue(uf);
     Q.FieldByName("CGC_FORNECEDOR").SetValue(cgc);
+    MascarasFornecedor();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::MascarasFornecedor()
+{
+    Query& Q = *MainTable;
+    Query entidade(nullptr, "Q_EntidadeFornecedor", "Data_Base");
+    entidade.SQL().AddStrings({"SELECT P.CODIGO_PAIS, E.TIPO_ENTIDADE FROM TALVO_MAT.FORNECEDOR F",
+                               " INNER JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE",
+                               "  LEFT JOIN TALVO_FIS.PAIS P ON P.CODIGO_PAIS = E.CODIGO_PAIS",
+                               " WHERE F.CODIGO_FORNECEDOR = :CODIGO"});
+    entidade.ParamByName("CODIGO").SetValue(Q.FieldByName("CODIGO_FORNECEDOR").AsVariant());
+    entidade.Open();
+    VerificaPropriedadeRuralFornecedor();
+    const bool brasil = !entidade.IsEmpty() && entidade.FieldByName("CODIGO_PAIS").AsString() == "55";
+    Q.FieldByName("PLACA_VEICULO").EditMask = brasil ? kMascaraPlaca : "";
+    const bool estrangeira = !entidade.IsEmpty() && entidade.FieldByName("TIPO_ENTIDADE").AsString() == "E";
+    const auto& parametro = Lista_.Q_NotaEntradaParametro;
+    const std::string mascara = estrangeira || !parametro.Active() || parametro.IsEmpty()
+                                    ? ""
+                                    : parametro.FieldByName("mascara_numero_documento").AsString();
+    Q.FieldByName("NOTA_ENTRADA").DisplayFormat = mascara;
+    Q.FieldByName("NOTA_ENTRADA").EditMask = mascara;
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::EscolheFornecedorPorCNPJ(const std::string& Cnpj, Variant& Codigo, Variant& Uf,

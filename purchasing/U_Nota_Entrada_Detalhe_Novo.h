@@ -31,6 +31,8 @@ class ChaveAcessoSefaz;
 
 namespace U_Nota_Entrada_Detalhe_Novo {
 
+// The plate of a vehicle, old and Mercosul patterns.
+inline constexpr const char* kMascaraPlaca = "LLL 0A00";
 inline constexpr const char* kTransportadoraNaoEncontrada = "Tranportadora não encontrada ou não cadastrada!";
 inline constexpr const char* kAlterarTransportadora = "Deseja alterar a Transportadora da aba de Transporte ?";
 inline constexpr const char* kTransportadoraInativa =
@@ -434,6 +436,9 @@ public:
     // edit is replaced only on Yes.
     void AtualizaTransportadoraParceiro();
     void CarregaFornecedor();
+    // What the supplier's entity decides: its rural property, the plate mask of a Brazilian entity and
+    // the invoice-number mask of a domestic one.
+    void MascarasFornecedor();
     void CarregaCliente();
     // The supplier chosen among those of one CNPJ; false when the choice is cancelled.
     bool EscolheFornecedorPorCNPJ(const std::string& Cnpj, platform::text::Variant& Codigo,

@@ -20,9 +20,6 @@ using U_Nota_Entrada_Detalhe_Novo::Ligado;
 
 namespace {
 
-// The plate of a vehicle, old and Mercosul patterns.
-constexpr const char* kMascaraPlaca = "LLL 0A00";
-
 template <typename T>
 T* Coloca(TF_Nota_Entrada_Detalhe_Novo& Dono, const char* Nome, Control* Pai, int Esquerda, int Topo, int Largura,
           int Altura = 21)
@@ -174,7 +171,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaPaineisCategoria(const Variant& Categor
 void TF_Nota_Entrada_Detalhe_Novo::ExibeAbaTransporte(bool Visivel)
 {
     tbsTransporte->TabVisible = Visivel;
-    DBEdit14->EditMask = Visivel ? kMascaraPlaca : "";
+    DBEdit14->EditMask = Visivel ? U_Nota_Entrada_Detalhe_Novo::kMascaraPlaca : "";
     for (Control* c : std::initializer_list<Control*>{Label18, DBEdit14, DBEdit15, DBEdit13, b_transportadora, Label16,
                                                       DBText18, DBEdit17, b_modalidade, Label20, DBText19})
         c->Visible = Visivel;

@@ -83,6 +83,37 @@ TEST_F(CabecalhoNotaEntradaTest, ACodeFillsThePartnerAndAnUnknownOneLeavesItEmpt
     EXPECT_EQ(Cabecalho().vCGCFornecedorold, "") << "the bookkeeping runs after a refusal too";
 }
 
+// A Brazilian entity masks the plate; any entity but a foreign one masks the invoice number.
+TEST_F(CabecalhoNotaEntradaTest, TheSuppliersEntityDecidesThePlateAndNumberMasks)
+{
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"MASCARA_NUMERO_DOCUMENTO", "000.000"}});
+    lista->Q_NotaEntradaParametro.Close();
+    lista->Q_NotaEntradaParametro.ParamByName("CODIGO_EMPRESA").SetAsFloat(1);
+    lista->Q_NotaEntradaParametro.Open();
+    db.Insert("TALVO_FIS.PAIS", {{"CODIGO_PAIS", 55}, {"DESCRICAO", "Brasil"}});
+    db.Insert("TALVO_FIS.PAIS", {{"CODIGO_PAIS", 56}, {"DESCRICAO", "Paraguai"}});
+    const struct {
+        int pais;
+        const char* tipo;
+        const char* placa;
+        const char* numero;
+    } cases[] = {{55, "J", "LLL 0A00", "000.000"}, {56, "F", "", "000.000"}, {55, "E", "LLL 0A00", ""}, {56, "E", "", ""}};
+    int codigo = 800;
+    for (const auto& c : cases) {
+        ++codigo;
+        db.Insert("TALVO_VEN.ENTIDADE",
+                  {{"ID_ENTIDADE", codigo}, {"ATIVA", 1}, {"CODIGO_PAIS", c.pais}, {"TIPO_ENTIDADE", c.tipo}});
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", codigo}, {"RAZAO_SOCIAL", "Fornecedor"},
+                                           {"ID_ENTIDADE", codigo}});
+        Q().FieldByName("CODIGO_FORNECEDOR").SetAsFloat(codigo);
+        Cabecalho().DBEdit1Exit(nullptr);
+        ASSERT_EQ(Q().FieldByName("CODIGO_FORNECEDOR").AsInteger(), codigo);
+        EXPECT_EQ(Q().FieldByName("PLACA_VEICULO").EditMask, c.placa) << c.pais << c.tipo;
+        EXPECT_EQ(Q().FieldByName("NOTA_ENTRADA").EditMask, c.numero) << c.pais << c.tipo;
+        EXPECT_EQ(Q().FieldByName("NOTA_ENTRADA").DisplayFormat, c.numero) << c.pais << c.tipo;
+    }
+}
+
 TEST_F(CabecalhoNotaEntradaTest, ACnpjOfSeveralSuppliersAsksWhichAndRefusesAnInactiveChoice)
 {
     struct Case {
@@ -615,6 +646,11 @@ TEST_F(CabecalhoNotaEntradaTest, ATransportDocumentsPartnerBringsItsCarrierAskin
     EXPECT_EQ(Campo("SEQUENCIAL_TRANSPORTADORA"), "12") << "not a transport document";
 
     Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("57");
+    Cabecalho().ExibeAbaTransporte(false);
+    parceiro(602);
+    EXPECT_EQ(Campo("SEQUENCIAL_TRANSPORTADORA"), "12") << "the transport tab hidden";
+    Cabecalho().ExibeAbaTransporte(true);
+    parceiro(601);
     parceiro(602);
     EXPECT_EQ(Campo("SEQUENCIAL_TRANSPORTADORA"), "") << "a partner without carrier clears it";
     Q().FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsInteger(12);
