@@ -223,6 +223,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
 // which retained edits open.
 void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegrasST(bool Substituicao, bool Editando)
 {
+    Habilita(GroupBoxComCredito, Substituicao);
+    Habilita(GroupBoxSemCredito, !Substituicao);
     for (DBEdit* e : {DBEditBaseST, DBEditValorST})
         Habilita(e, Substituicao);
     if (!vImpostoEntradaAutomatico)

@@ -730,6 +730,9 @@ TEST_F(ImpostosItemTest, SubstitutionClearsTheRetainedFormatButKeepsItsValue)
         EXPECT_EQ(V("BASE_CALCULO_ICMS_ST_RETIDO"), 0);
         EXPECT_EQ(V("VALOR_ICMS_ST_RETIDO"), 12.34);
         EXPECT_TRUE(Item().DBEditBaseST->Enabled);
+        EXPECT_TRUE(Item().GroupBoxComCredito->Enabled);
+        EXPECT_FALSE(Item().GroupBoxSemCredito->Enabled);
+        EXPECT_EQ(Item().GroupBoxSemCredito->Color, clInactiveBorder);
         EXPECT_EQ(V("CREDITA_ICMS_ST"), 1);
     });
 }
@@ -1971,6 +1974,8 @@ TEST_F(DifalItemTest, WithoutSubstitutionTheRetainedFormatOpensTheRetainedEditsA
             EXPECT_EQ(Item().DBEditBaseSTRetido->Enabled, c.abre);
             EXPECT_EQ(Item().DBEditValorSTRetido->Enabled, c.abre);
             EXPECT_FALSE(Item().DBEditBaseST->Enabled) << "no substitution, no ST with credit";
+            EXPECT_FALSE(Item().GroupBoxComCredito->Enabled);
+            EXPECT_TRUE(Item().GroupBoxSemCredito->Enabled);
             EXPECT_NEAR(V("VALOR_ICMS_ST"), c.st, 1e-9);
         });
     }
