@@ -956,20 +956,24 @@ void TF_DigitacaoPedidoDetalhe::HabilitaControlesPedido()
         if (origem != "CA" && origem != "BO") {
             U_TALVO::HabilitaControles(*this, false);
             B_Sair->Enabled = true;
+            btnSituacaoPagamento->Enabled = true;
             return;
         }
         const std::string condicao = MainTable->FieldByName("CONDICAO_PEDIDO").AsString();
         const bool fechado = MainTable->FieldByName("FECHADO").AsInteger() == 1;
         const bool semOrigem = MainTable->FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").IsNull();
-        const bool editavel = !fechado && condicao != "FATURADO" && condicao != "CANCELADO" &&
-                              (MainTable->FieldByName("PEDIDO_REFATURADO").AsInteger() != 1 || origem == "BO");
+        const bool editavel = PedidoEditavel();
         const bool temItens = Q_Item_Pedido.Active() && !Q_Item_Pedido.IsEmpty();
+        if (MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() == 1)
+            EditaColunasDistribuicao(editavel);
         if (editavel) {
             B_FecharPedido->Caption = "&Fechar";
             if (semOrigem) {
                 U_TALVO::HabilitaControles(*this, true);
                 ConfiguraPainelCredito();
             }
+            for (Control* c : std::initializer_list<Control*>{DBEdit9, b_secao})
+                Habilita(c, MainTable->State() == DatasetState::Insert);
             HabilitaCondicaoPagamento();
             Habilita(DBEdit5, !temItens);
             B_TabelaPreco->Enabled = !temItens;
@@ -985,14 +989,21 @@ void TF_DigitacaoPedidoDetalhe::HabilitaControlesPedido()
                 !((condicao == "CANCELADO" && MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() != 1) ||
                   condicao == "FATURADO");
             exibeMensagem = false;
+            if (NotaDenegada()) {
+                DBMemoObservacaoPedido->Enabled = true;
+                B_Grava->Enabled = true;
+                exibeMensagem = true;
+            }
             Q_Item_PedidoAfterScroll();
         }
         if (!MainTable->FieldByName("ID_ESPECIE_COBRANCA").IsNull() && !fechado) {
             especie_pagamento_cliente = EspeciesPermitidasCliente(true);
             const bool busca = Inteiro(Lista().Q_Parametros.FieldByName("busca_especie_cobranca_venda").AsVariant()) != 0;
-            Habilita(DBEdit11, especie_pagamento_cliente != 1 && semOrigem && !busca);
+            for (Control* c : std::initializer_list<Control*>{DBEdit11, B_EspeciePagamento})
+                Habilita(c, especie_pagamento_cliente != 1 && semOrigem && !busca);
         } else {
-            Habilita(DBEdit11, false);
+            for (Control* c : std::initializer_list<Control*>{DBEdit11, B_EspeciePagamento})
+                Habilita(c, false);
         }
         if (!semOrigem) {
             B_FecharPedido->Enabled = false;
@@ -1007,6 +1018,23 @@ void TF_DigitacaoPedidoDetalhe::HabilitaControlesPedido()
         U_TALVO::HabilitaControles(*this, false);
         B_Sair->Enabled = true;
     }
+}
+
+bool TF_DigitacaoPedidoDetalhe::PedidoEditavel()
+{
+    const std::string condicao = MainTable->FieldByName("CONDICAO_PEDIDO").AsString();
+    return MainTable->FieldByName("FECHADO").AsInteger() != 1 && condicao != "FATURADO" && condicao != "CANCELADO" &&
+           (MainTable->FieldByName("PEDIDO_REFATURADO").AsInteger() != 1 || Lista().origem == "BO");
+}
+
+// An outgoing note of the order whose NF-e was denied ("D").
+bool TF_DigitacaoPedidoDetalhe::NotaDenegada()
+{
+    return !U_TALVO::PrimeiroValor({"SELECT /*PRG#270*/ 1 FROM TALVO_MAT.NOTA_SAIDA NS ",
+                                    "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.SEQUENCIAL_NOTA = NS.SEQUENCIAL_NOTA_SAIDA ",
+                                    " WHERE NS.SEQUENCIAL_PEDIDO = :PEDIDO AND NF.SITUACAO = 'D'"},
+                                   {{"PEDIDO", MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant()}})
+                .IsNull();
 }
 
 int TF_DigitacaoPedidoDetalhe::EspeciesPermitidasCliente(bool Distintas)

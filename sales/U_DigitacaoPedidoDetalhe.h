@@ -599,6 +599,9 @@ private:
     // The client's credit is decided by the outside analysis service (FORMA_ANALISE_CREDITO 2).
     bool AnaliseCreditoExterna();
     void HabilitaControlesPedido();
+    bool PedidoEditavel();
+    bool NotaDenegada();
+    void EditaColunasDistribuicao(bool Editavel);
     void ParametrosCredito();
     double LeLimitePedido();
     void MarcaBoletimPendenteRefaturamento();

@@ -236,9 +236,13 @@ void TF_DigitacaoPedidoDetalhe::Q_ItemDistribuicaoRedeAfterOpen()
     Q_ItemDistribuicaoRede.FieldByName("TOTAL_DISTRIBUIDO").DisplayFormat = "###,###0.000";
     Q_ItemDistribuicaoRede.FieldByName("PESO_ITEM").DisplayFormat = "###,###0.000";
     Q_ItemDistribuicaoRede.FieldByName("QUANTIDADE_ITEM").DisplayFormat = "###,##0.#";
-    const bool editavel = MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() == 1;
+    EditaColunasDistribuicao(MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() == 1 && PedidoEditavel());
+}
+
+void TF_DigitacaoPedidoDetalhe::EditaColunasDistribuicao(bool Editavel)
+{
     for (int n = 1; n <= kLojas; ++n)
-        cxGridDistribuicaoRedeDBBTV->GetColumnByFieldName(Coluna("QUANTIDADE", n))->Editing = editavel;
+        cxGridDistribuicaoRedeDBBTV->GetColumnByFieldName(Coluna("QUANTIDADE", n))->Editing = Editavel;
 }
 
 void TF_DigitacaoPedidoDetalhe::Q_ItemDistribuicaoRedeBeforePost()

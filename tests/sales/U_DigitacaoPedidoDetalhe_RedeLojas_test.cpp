@@ -275,6 +275,22 @@ TEST_F(DistribuicaoRedeTest, SavingWritesTheDistributionRowBeingTyped)
     EXPECT_EQ(Slot(11, 1), "101|4");
 }
 
+// The store quantities are typed only while the order may be edited: a closed order shows them
+// read-only, also after its distribution grid is read again.
+TEST_F(DistribuicaoRedeTest, TheStoreQuantitiesAreReadOnlyOnAClosedOrder)
+{
+    Linhas({{1, 101}});
+    for (const int fechado : {0, 1}) {
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET FECHADO = " + std::to_string(fechado));
+        Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            d.montaGridDistribuicaoRede();
+            for (const char* coluna : {"QUANTIDADE_1", "QUANTIDADE_50"})
+                EXPECT_EQ(d.cxGridDistribuicaoRedeDBBTV->GetColumnByFieldName(coluna)->Editing, fechado == 0)
+                    << coluna << " fechado " << fechado;
+        });
+    }
+}
+
 TEST_F(DistribuicaoRedeTest, TheSwitchShowsTheTabAndWritesTheHeaderOnlyInEdit)
 {
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET DISTRIBUICAO_REDE = 0");

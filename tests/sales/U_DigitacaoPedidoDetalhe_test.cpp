@@ -86,6 +86,31 @@ TEST_F(DetalhePedidoTest, AClosedOrderOffersReopeningAndLocksItsItems)
     });
 }
 
+// A billed order stays read-only, except that an order whose NF-e was denied may still have its
+// observation corrected and saved.
+TEST_F(DetalhePedidoTest, ABilledOrderWithADeniedInvoiceKeepsItsObservationAndSavingOpen)
+{
+    Pedido(1, "F", 1);
+    Item(1, 11, 20, 100);
+    db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 600}, {"NOTA_SAIDA", 6001}, {"CODIGO_EMPRESA", 1},
+                                       {"SEQUENCIAL_PEDIDO", 1}});
+    db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 1}, {"SEQUENCIAL_NOTA", 600}, {"SITUACAO", "A"}});
+    for (const char* situacao : {"A", "D"}) {
+        db->Execute(std::string("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = '") + situacao + "'");
+        const bool denegada = std::string(situacao) == "D";
+        lista.reset();
+        F_DigitacaoPedido = nullptr;
+        Lista();
+        Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            EXPECT_EQ(d.B_Grava->Enabled, denegada) << situacao;
+            EXPECT_EQ(d.DBMemoObservacaoPedido->Enabled, denegada) << situacao;
+            EXPECT_EQ(d.exibeMensagem, denegada) << situacao;
+            EXPECT_FALSE(d.B_Adiciona->Enabled) << situacao;
+            d.exibeMensagem = false;
+        });
+    }
+}
+
 // The opening shows the freight to a user who sees it, the body-note and billing memos by the
 // company's parameters, the SEFAZ group by the category and the loading order when the list makes
 // no manifests.
