@@ -104,7 +104,7 @@ TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(Component* AOwner, TF_eDoc& Con
     RichProgresso->Height = 120;
     RichProgresso->ReadOnly = true;
 
-    for (const char* l : {"SELECT CASE WHEN NF.SITUACAO IN ('P', 'D', 'R') THEN 1 ELSE 0 END SEL, '55' MODELO,",
+    for (const char* l : {"SELECT CASE WHEN NF.SITUACAO IN ('P', 'D', 'R') THEN 1 ELSE 0 END SEL, NVL(MD.CODIGO, '55') MODELO,",
                           "       NS.ESPECIE, NS.SERIE, NS.NOTA_SAIDA NUMERO_DOCUMENTO,",
                           "       SUBSTR(TALVO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO), 1, 100) SITUACAO_NOTA,",
                           "       SUBSTR(TALVO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO,",
@@ -121,6 +121,7 @@ TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(Component* AOwner, TF_eDoc& Con
                           "  LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
                           "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
                           "  LEFT JOIN TALVO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE",
+                          "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD MD ON MD.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD",
                           " WHERE NF.FORMA_EMISSAO = 4",
                           "   AND (NF.SITUACAO IN ('P', 'R')",
                           "        OR NF.ID_NOTA_FISCAL IN (SELECT CI.NUMERO FROM TALVO.CLAUSULA_IN CI WHERE CI.CHAVE = 2))",

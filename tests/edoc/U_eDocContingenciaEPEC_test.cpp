@@ -82,6 +82,20 @@ TEST_F(EDocContingenciaEPECTest, OnlyTheTickedNotesAreTransmittedAndTheyStayList
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/resolve"), 1) << "only the ticked note is resolved";
 }
 
+// The model column reads the note's document model; a note without one is an NF-e.
+TEST_F(EDocContingenciaEPECTest, TheModelColumnIsTheNotesDocumentModel)
+{
+    db->Execute("INSERT INTO TALVO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO, DESCRICAO) "
+                "VALUES (35900, '01', 'Nota Fiscal modelo 1')");
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET ID_MODELO_DOCUMENTO_EFD = 35900 WHERE ID_NOTA_FISCAL = 35002");
+    NoDialogo([&](TF_eDocContingenciaEPEC& d) {
+        std::map<int, std::string> modelos;
+        for (d.Q_Nota.First(); !d.Q_Nota.Eof(); d.Q_Nota.Next())
+            modelos[d.Q_Nota.FieldByName("ID_NOTA_FISCAL").AsInteger()] = d.Q_Nota.FieldByName("MODELO").AsString();
+        EXPECT_EQ(modelos, (std::map<int, std::string>{{35001, "55"}, {35002, "01"}}));
+    });
+}
+
 TEST_F(EDocContingenciaEPECTest, ResolvingRegeneratesTheTickedNotesFromTheirItemsFirst)
 {
     NoDialogo([&](TF_eDocContingenciaEPEC& d) {
