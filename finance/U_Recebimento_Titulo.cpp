@@ -309,6 +309,12 @@ void TF_Recebimento_Titulo::PreparaConsultas()
     Q_Recebimento_Titulo.SQL().SetStrings(SqlTrabalho(FonteEmTrabalho()));
     Q_Recebimento_Titulo.SetCachedUpdates(true);
     Q_Recebimento_Titulo.BeforePost = [this](Dataset& d) { ResolveContas(d); };
+    Q_Recebimento_Titulo.AfterOpen = [](Dataset& d) {
+        for (const char* campo : {"VALOR_BRUTO", "VALOR_LIQUIDO", "ACRESCIMO1", "ACRESCIMO2", "DESCONTO1", "DESCONTO2",
+                                  "VALOR", "VALOR_ABERTO", "ACRESCIMOS", "DESCONTOS"})
+            if (platform::db::Field* f = d.FindField(campo))
+                f->DisplayFormat = "##,###,##0.00";
+    };
     Q_Movimento.SQL().Add("SELECT * FROM TALVO_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :CHAVE");
     Q_Movimento.SetCachedUpdates(true);
     Q_Movimento.UpdateObject = &Upd_Movimento;

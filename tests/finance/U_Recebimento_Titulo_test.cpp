@@ -935,6 +935,8 @@ TEST_F(RecebimentoChequeTest, TheGridsTakeCtrlDelAndInsertForTheirButtons)
     driver.OnModal("F_Recebimento_Titulo_Cheque", [&](platform::ui::Form& f) {
         auto& c = dynamic_cast<TF_Recebimento_Titulo_Cheque&>(f);
         ASSERT_TRUE(Form().Q_Recebimento_Titulo.Locate("SEQUENCIAL_TITULO_RECEBER", Variant(103.0)));
+        EXPECT_EQ(Form().Q_Recebimento_Titulo.FieldByName("VALOR_BRUTO").DisplayText(), "400,00")
+            << "the work rows' amounts show with cents";
         c.DBGrid1->SetFocus();
         driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
         c.DBGrid1->key_down(VK_DELETE, ssCtrl);

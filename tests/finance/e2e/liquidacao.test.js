@@ -91,7 +91,7 @@ async function main() {
     await cheques.locator('[data-name="SpeedButton1"]').click();
     const cheque = page.locator('.window[data-name="F_Recebimento_Titulo_Cheque_Detalhe"]');
     await cheque.waitFor({ timeout: waitMs });
-    assert.strictEqual(await cheque.locator('[data-name="DBEdit_Valor"]').inputValue(), '400', 'the net proposed');
+    assert.strictEqual(await cheque.locator('[data-name="DBEdit_Valor"]').inputValue(), '400,00', 'the net proposed, with cents');
     for (const [nome, valor] of [['DBEdit_Banco', '237'], ['DBEdit_Agencia', '1234'], ['DBEdit_Conta', '556677'],
       ['DBEdit_Cheque', '000321'], ['DBEdit_Vencimento', daqui(15)]]) {
       const campo = cheque.locator(`[data-name="${nome}"]`);
