@@ -1,6 +1,7 @@
 #include "edoc/U_eDocContingenciaEPEC.h"
 
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Arquivos.h"
 #include "edoc/U_eDoc.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -92,6 +93,8 @@ TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(Component* AOwner, TF_eDoc& Con
     b_SelecionarTodos = Botao(*this, "b_SelecionarTodos", "Selecionar Todos", "", 0, 334);
     b_DesmarcarTodos = Botao(*this, "b_DesmarcarTodos", "Desmarcar Todos", "", 92, 334);
     b_InverterSelecao = Botao(*this, "b_InverterSelecao", "Inverter Seleção", "", 184, 334);
+    b_ExportaExcel = Botao(*this, "b_ExportaExcel", "Exportar Excel", "", 276, 334);
+    b_ExportaExcel->Visible = false;
     Rotulo(*this, "lblTransm", "Documentos Enviados:", 0);
     lblTransmQTD = Rotulo(*this, "lblTransmQTD", "", 124);
     Rotulo(*this, "lblAutorizados", "Autorizados:", 250);
@@ -141,6 +144,10 @@ TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(Component* AOwner, TF_eDoc& Con
     b_SelecionarTodos->OnClick = [this](Component*) { marcar(1); };
     b_DesmarcarTodos->OnClick = [this](Component*) { marcar(0); };
     b_InverterSelecao->OnClick = [this](Component*) { marcar(-1); };
+    b_ExportaExcel->OnClick = [this](Component*) {
+        if (Q_Nota.Active() && !Q_Nota.IsEmpty())
+            U_TALVO::ExportaGridExcel(*cxGridNFe);
+    };
     U_TALVO::LimpaClausulaIn(2);
 }
 

@@ -32,6 +32,7 @@ public:
     platform::ui::SpeedButton* b_SelecionarTodos;
     platform::ui::SpeedButton* b_DesmarcarTodos;
     platform::ui::SpeedButton* b_InverterSelecao;
+    platform::ui::SpeedButton* b_ExportaExcel;
 
     bool vEnviandoSefaz = false;
     int qtdEnvio = 0;
