@@ -1282,6 +1282,9 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     for (Control* c : std::initializer_list<Control*>{dbEquipeVenda, b_EquipeVenda, txtEquipeVenda,
                                                       static_cast<Control*>(FindComponent("lbl_dbEquipeVenda"))})
         c->Visible = Panel_EquipeVenda->Visible;
+    Control* inicial = Panel_EquipeVenda->Visible ? static_cast<Control*>(dbEquipeVenda) : DBEdit1;
+    if (inicial->CanFocus())
+        SetActiveControl(inicial);
     limite_itens_pedido = Inteiro(U_TALVO::LeConfiguracao("limite_itens_pedido"));
     const Variant replicacao = U_TALVO::LeConfiguracao("utiliza_replicacao_dados");
     vUtilizaReplicacaoDados = replicacao.IsNull() ? Variant(0) : replicacao;

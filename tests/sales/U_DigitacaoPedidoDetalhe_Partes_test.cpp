@@ -199,7 +199,10 @@ TEST_F(PartesPedidoTest, ANewOrderOfAnAgentUserTakesTheAgentAndItsTeam)
         EXPECT_EQ(Texto(d, "FORMA_PEDIDO"), "P");
         EXPECT_EQ(Texto(d, "CODIGO_EQUIPE_VENDA"), "7");
         EXPECT_EQ(Texto(d, "DESCRICAO_EQUIPE_VENDA"), "Norte");
+        EXPECT_EQ(d.ActiveControl(), d.dbEquipeVenda) << "team mode starts at the team";
     });
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = NULL");
+    Novo([&](TF_DigitacaoPedidoDetalhe& d) { EXPECT_EQ(d.ActiveControl(), d.DBEdit1); });
 }
 
 TEST_F(PartesPedidoTest, TheHeadersFieldsLabelsAndDescriptionsDoNotOverlap)
