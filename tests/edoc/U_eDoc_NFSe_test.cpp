@@ -368,6 +368,28 @@ TEST_F(EDocNFSeTest, TheStatusShowsTheManagersEnvironmentAndOnlyTheNormalMode)
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfse/status"), 1);
 }
 
+// The model is the note's own, else its order category's.
+TEST_F(EDocNFSeTest, TheListsModelIsTheNotesElseItsCategorys)
+{
+    db->Execute("INSERT INTO TALVO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO, DESCRICAO) "
+                "VALUES (78900, '07', 'Nota de serviço da categoria')");
+    db->Execute("INSERT INTO TALVO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO, DESCRICAO) "
+                "VALUES (78901, '01', 'Nota Fiscal modelo 1')");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = "
+                "(SELECT MIN(SEQUENCIAL_CATEGORIA_PEDIDO) FROM TALVO_VEN.CATEGORIA_PEDIDO) WHERE ID_NOTA_FISCAL IN (7801, 7802)");
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET ID_MODELO_DOCUMENTO_EFD = 78900 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = "
+                "(SELECT SEQUENCIAL_CATEGORIA_PEDIDO FROM TALVO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 7801)");
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET ID_MODELO_DOCUMENTO_EFD = NULL WHERE ID_NOTA_FISCAL = 7801");
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET ID_MODELO_DOCUMENTO_EFD = 78901 WHERE ID_NOTA_FISCAL = 7802");
+    NaListaNFSe([&](TF_eDoc& f) {
+        std::map<int, std::string> modelos;
+        for (f.Q_NFSe.First(); !f.Q_NFSe.Eof(); f.Q_NFSe.Next())
+            modelos[f.Q_NFSe.FieldByName("ID_NOTA_FISCAL").AsInteger()] = f.Q_NFSe.FieldByName("MODELO").AsString();
+        EXPECT_EQ(modelos.at(7801), "07");
+        EXPECT_EQ(modelos.at(7802), "01");
+    }, {7801, 7802});
+}
+
 TEST_F(EDocNFSeTest, AnEmptyListWarnsAndTheConsoleIsNotShown)
 {
     driver.ExpectMessage(MsgDlgType::Warning, "Nenhum documento eletrônico (Próprio) a ser gerenciado");
