@@ -514,7 +514,7 @@ private:
     void Q_TituloPagarAnexosAfterOpen(platform::db::Dataset& DataSet);
     void Q_TituloPagarAnexosAfterInsert(platform::db::Dataset& DataSet);
     void Q_TituloPagarAnexosBeforePost(platform::db::Dataset& DataSet);
-    void GravaArquivoAnexo(bool Exclusao);
+    void Q_TituloPagarAnexosAfterPost(bool Exclusao);
     // The bytes of the chosen file, read before the row's post.
     std::optional<std::string> bytesAnexo_;
     void BloqueiaCabecalho();

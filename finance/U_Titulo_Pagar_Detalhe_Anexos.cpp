@@ -174,7 +174,7 @@ void TF_Titulo_Pagar_Detalhe::CriaAnexos()
     Q_TituloPagarAnexos.AfterInsert = [this](Dataset& d) { Q_TituloPagarAnexosAfterInsert(d); };
     Q_TituloPagarAnexos.BeforePost = [this](Dataset& d) { Q_TituloPagarAnexosBeforePost(d); };
     F_Anexos = Create<TF_Titulo_Pagar_Detalhe_Anexos>(this, *this);
-    F_Anexos->OnCommit = [this](bool Exclusao) { GravaArquivoAnexo(Exclusao); };
+    F_Anexos->OnCommit = [this](bool Exclusao) { Q_TituloPagarAnexosAfterPost(Exclusao); };
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreAnexos()
@@ -224,8 +224,8 @@ void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosBeforePost(Dataset& DataSet)
     }
 }
 
-// Within the row's own transaction, after it was applied: the bytes read before the post.
-void TF_Titulo_Pagar_Detalhe::GravaArquivoAnexo(bool Exclusao)
+// After the post, inside the row's own transaction once it is applied: the bytes read before the post.
+void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosAfterPost(bool Exclusao)
 {
     if (Exclusao || !bytesAnexo_)
         return;
