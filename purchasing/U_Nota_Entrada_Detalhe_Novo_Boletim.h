@@ -68,7 +68,8 @@ public:
 
 private:
     platform::db::Dataset& Nota() const;
-    bool AtualizaBoletim() const;
+    // The category prints no return invoice (IMPRIME_NOTA_DEVOLUCAO 0): linking a report marks it invoiced.
+    bool v_atualiza_boletim() const;
     void VinculaBoletim(const platform::text::Variant& BO, bool Vincula);
     void Recalcula();
 

@@ -285,6 +285,8 @@ double AbaDocumentosRelacionados::SequencialNota() const
     return Numero(Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
 }
 
+bool AbaDocumentosRelacionados::vNF_Frete() const { return Nota().FieldByName("EH_FRETE").AsInteger() == 1; }
+
 TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo& AbaDocumentosRelacionados::Dialogo() const
 {
     return *F_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
@@ -326,7 +328,7 @@ void AbaDocumentosRelacionados::dbcomboTipoCloseUp(Component*)
             Nota().Edit();
         Nota().FieldByName("RATEIO_MANUAL").SetAsInteger(0);
     }
-    const bool frete = tipo == "NS" && Nota().FieldByName("EH_FRETE").AsInteger() == 1 &&
+    const bool frete = tipo == "NS" && vNF_Frete() &&
                        Numero(U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "FECHAMENTO_FRETE_FATURAMENTO",
                                                     "CODIGO_EMPRESA", "",
                                                     Nota().FieldByName("CODIGO_EMPRESA").AsVariant())) == 1;
@@ -603,7 +605,7 @@ void AbaDocumentosRelacionados::PostNotaSaida(Dataset& Q)
 // Every live output invoice of the manifest and of the manifests it is master of, in the save's transaction.
 void AbaDocumentosRelacionados::InsereNotasRomaneio(Dataset& Q)
 {
-    const bool frete = Nota().FieldByName("EH_FRETE").AsInteger() == 1;
+    const bool frete = vNF_Frete();
     Query notas(nullptr, "Q_NotasRomaneio", "Data_Base");
     notas.SQL().AddStrings(
         {"SELECT NS.SEQUENCIAL_NOTA_SAIDA,",
@@ -631,13 +633,17 @@ void AbaDocumentosRelacionados::InsereNotasRomaneio(Dataset& Q)
     notas.Open();
     if (notas.IsEmpty())
         Recusa(kSemNotasRomaneio);
-    for (notas.First(); !notas.Eof(); notas.Next())
-        Executa({"INSERT INTO TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, SEQUENCIAL_NOTA_ENTRADA,",
-                 "  NOTA_SAIDA_RELACIONADA, NOTA_ENTRADA_RELACIONADA, TIPO, SEQUENCIAL_ROMANEIO)",
-                 "VALUES (TALVO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS.NEXTVAL, :NOTA, :NOTA_SAIDA, NULL, 'S', :ROMANEIO)"},
-                {{"NOTA", Variant(SequencialNota())},
-                 {"NOTA_SAIDA", notas.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant()},
-                 {"ROMANEIO", notas.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant()}});
+    Query Q_InsereNotasRomaneioRef(nullptr, "Q_InsereNotasRomaneioRef", "Data_Base");
+    Q_InsereNotasRomaneioRef.SQL().AddStrings(
+        {"INSERT INTO TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, SEQUENCIAL_NOTA_ENTRADA,",
+         "  NOTA_SAIDA_RELACIONADA, NOTA_ENTRADA_RELACIONADA, TIPO, SEQUENCIAL_ROMANEIO)",
+         "VALUES (TALVO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS.NEXTVAL, :NOTA, :NOTA_SAIDA, NULL, 'S', :ROMANEIO)"});
+    for (notas.First(); !notas.Eof(); notas.Next()) {
+        Q_InsereNotasRomaneioRef.ParamByName("NOTA").SetAsFloat(SequencialNota());
+        Q_InsereNotasRomaneioRef.ParamByName("NOTA_SAIDA").SetValue(notas.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant());
+        Q_InsereNotasRomaneioRef.ParamByName("ROMANEIO").SetValue(notas.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant());
+        Q_InsereNotasRomaneioRef.ExecSQL();
+    }
     Dialogo().romaneio_relacionado = true;
     Q.FieldByName("TIPO").SetAsString("S");
     Q.FieldByName("NOTA_ENTRADA_RELACIONADA").SetAsInteger(0);
@@ -646,7 +652,7 @@ void AbaDocumentosRelacionados::InsereNotasRomaneio(Dataset& Q)
 
 void AbaDocumentosRelacionados::VerificaFreteReferenciado(double NotaSaida)
 {
-    if (Nota().FieldByName("EH_FRETE").AsInteger() != 1)
+    if (!vNF_Frete())
         return;
     Query outra(nullptr, "Q_FreteReferenciado", "Data_Base");
     outra.SQL().AddStrings(
