@@ -1154,6 +1154,11 @@ private:
 public:
     platform::db::Query& Q_NFSe = Own<platform::db::Query>("Q_NFSe", "Data_Base");
     platform::db::DataSource& DS_NFSe = Own<platform::db::DataSource>("DS_NFSe", &Q_NFSe);
+    platform::db::Query& Q_DadosImpressaoNFSe = Own<platform::db::Query>("Q_DadosImpressaoNFSe", "Data_Base");
+    platform::db::Query& Q_TagsNFSe = Own<platform::db::Query>("Q_TagsNFSe", "Data_Base");
+    platform::db::Query& Q_TagsNFSeCarvelo = Own<platform::db::Query>("Q_TagsNFSeCarvelo", "Data_Base");
+    platform::db::Query& Q_FaturaNFSe = Own<platform::db::Query>("Q_FaturaNFSe", "Data_Base");
+    platform::db::Query& Q_ItensNFSeCarvelo = Own<platform::db::Query>("Q_ItensNFSeCarvelo", "Data_Base");
     platform::db::UpdateSQL& UPD_NFSe = Own<platform::db::UpdateSQL>("UPD_NFSe");
     platform::ui::DBGrid* GridNFSe = nullptr;
 

@@ -61,7 +61,7 @@ const char* kInscricaoPrestador =
 
 
 // The default layout's row; its last column writes no line.
-const std::string Q_TagsNFSe = std::string(
+const std::string kSqlTagsNFSe = std::string(
     "SELECT N.NUMERO_DOCUMENTO \"NumeroRps\", N.SERIE \"SerieRps\", N.DATA_EMISSAO \"DataEmissao\", 6 \"TipoTributacao\",\n"
     "       CIE.CODIGO_IBGE \"CodigoCidadePrestacao\", C.RAZAO_SOCIAL \"RazaoSocialTomador\", C.ENDERECO \"EnderecoTomador\",\n"
     "       C.NUMERO \"NumeroTomador\", C.CIDADE \"DescricaoCidadeTomador\", CIC.CODIGO_IBGE \"CodigoCidadeTomador\",\n"
@@ -76,7 +76,7 @@ const std::string Q_TagsNFSe = std::string(
     "       :DADOS_IMPRESSAO || '|Observacao=' || NS.OBSERVACOES_CORPO \"dadosimpressao\", N.ID_NOTA_FISCAL\n";
 
 // The row of the town with a layout of its own.
-const std::string Q_TagsNFSeCarvelo = std::string(
+const std::string kSqlTagsNFSeCarvelo = std::string(
     "SELECT N.NUMERO_DOCUMENTO \"Numerort\", N.SERIE \"codigoseriert\", N.DATA_EMISSAO \"DataEmissaoRT\", 0 \"NumeroNfd\",\n"
     "       N.SERIE \"CodSerieDocumento\", T.NATUREZA \"CodNaturezaOperacao\", CIE.CODIGO_IBGE \"CodigoCidade\",\n"
     "       ") + kInscricaoPrestador + " \"InscricaoMunicipalEmissor\",\n"
@@ -96,7 +96,7 @@ namespace {
 
 // The printing data of an RPS: its invoice, value, due date or "Parcelado", the amount in words and the
 // billing address.
-std::vector<std::string> Q_DadosImpressaoNFSe()
+std::vector<std::string> SqlDadosImpressaoNFSe()
 {
     return {"SELECT 'NumeroFatura=' || MAX(TR.NUMERO_TITULO) || '|ValorTotalLiquido=' || TO_CHAR(SUM(TR.VALOR), 'FM999999999990.00') ||",
             "       '|DataVencimentoFatura=' ||",
@@ -156,6 +156,26 @@ void TF_eDoc::MontaConsultasNFSe()
         "  LEFT JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
         " WHERE CI.CHAVE = :id_nota_fiscal",
         " ORDER BY NS.ESPECIE, NS.SERIE, NS.NOTA_SAIDA"});
+    for (const std::string& l : SqlDadosImpressaoNFSe())
+        Q_DadosImpressaoNFSe.SQL().Add(l);
+    Q_TagsNFSe.SQL().SetText(kSqlTagsNFSe + kOrigemTagsNFSe + "   AND NOT UPPER(E.CIDADE) = 'CARVELO'");
+    Q_TagsNFSeCarvelo.SQL().SetText(kSqlTagsNFSeCarvelo + kOrigemTagsNFSe + "   AND UPPER(E.CIDADE) = 'CARVELO'");
+    Linhas(Q_FaturaNFSe, {"SELECT TO_CHAR(TR.VALOR, 'FM999999999990.00') VALOR, TR.NUMERO_TITULO,",
+                          "       TO_CHAR(TR.DATA_VENCIMENTO, 'DD/MM/YYYY') DATA_VENCIMENTO, COUNT(*) OVER () CONT",
+                          "  FROM TALVO_MAT.NOTA_SAIDA NS",
+                          "  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
+                          "  JOIN TALVO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER",
+                          " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
+                          " ORDER BY TR.DATA_VENCIMENTO, TR.NUMERO_TITULO"});
+    Linhas(Q_ItensNFSeCarvelo,
+           {"SELECT TO_CHAR(S.QUANTIDADE, 'FM999999999990.0000') \"Quantidade\", S.DESCRICAO \"Descricao\",",
+            "       NS.CODIGO_ATIVIDADE_SERVICO \"Codatividade\", TO_CHAR(S.VALOR_UNITARIO, 'FM999999999990.00') \"ValorUnitario\",",
+            "       TO_CHAR(S.ALIQUOTA_ISSQN_NFE, 'FM990.00') \"Aliquota\", 'False' \"ImpostoRetido\"",
+            "  FROM TALVO_MAT.NOTA_SAIDA NS",
+            "  JOIN TALVO_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
+            "  JOIN TALVO_MAT.ITEM_NOTA_SERVICO S ON S.ID_ITEM_NOTA = I.ID_ITEM_NOTA",
+            " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
+            " ORDER BY S.SEQUENCIAL_ITEM_NOTA_SERVICO"});
 }
 
 void TF_eDoc::gerenciarNFSe(int id_nota_fiscal)
@@ -236,59 +256,45 @@ void TF_eDoc::gerarNFSe(TNFe& rNFe)
 {
     rNFe.NFe.clear();
     rNFe.NFe.push_back("INCLUIRRPS");
-    const Variant dados = U_TALVO::PrimeiroValor(Q_DadosImpressaoNFSe(), {{"id_nota_fiscal", Variant(rNFe.id_nota)}});
-    const bool layoutProprio = Q_Parametros.FieldByName("CIDADE").AsString() == kCidadeLayoutProprio;
-    const auto abre = [&](Query& q, const Variant& dadosImpressao) {
-        q.ParamByName("id_nota_fiscal").SetValue(Variant(rNFe.id_nota));
-        if (q.Params().FindParam("DADOS_IMPRESSAO"))
-            q.ParamByName("DADOS_IMPRESSAO").SetValue(dadosImpressao);
+    const Variant id(rNFe.id_nota);
+    const auto abre = [&](Query& q) {
+        q.Close();
+        q.ParamByName("id_nota_fiscal").SetValue(id);
         q.Open();
     };
-    platform::db::WithQuery("Data_Base", [&](Query& tags) {
-        tags.SQL().SetText(std::string(layoutProprio ? Q_TagsNFSeCarvelo : Q_TagsNFSe) + kOrigemTagsNFSe + "   AND " +
-                           (layoutProprio ? "" : "NOT ") + "UPPER(E.CIDADE) = 'CARVELO'");
-        abre(tags, dados.IsNull() ? (layoutProprio ? Variant::Null() : Variant(" ")) : dados);
-        if (!tags.IsEmpty())
-            U_eDoc::incluirCamposTX2(rNFe.NFe, tags);
-    });
+    abre(Q_DadosImpressaoNFSe);
+    const Variant dados =
+        Q_DadosImpressaoNFSe.IsEmpty() ? Variant::Null() : Q_DadosImpressaoNFSe.FieldByName("DADOSIMPRESSAO").AsVariant();
+    Q_DadosImpressaoNFSe.Close();
+    const bool layoutProprio = Q_Parametros.FieldByName("CIDADE").AsString() == kCidadeLayoutProprio;
+    Query& tags = layoutProprio ? Q_TagsNFSeCarvelo : Q_TagsNFSe;
+    tags.Close();
+    tags.ParamByName("DADOS_IMPRESSAO").SetValue(dados.IsNull() ? (layoutProprio ? Variant::Null() : Variant(" ")) : dados);
+    abre(tags);
+    if (!tags.IsEmpty())
+        U_eDoc::incluirCamposTX2(rNFe.NFe, tags);
+    tags.Close();
     incluirImpressoraNFSe(rNFe.NFe);
     if (!layoutProprio) {
         incluirEmailNFSe(rNFe.NFe, rNFe.id_nota);
         rNFe.NFe.push_back("SALVARRPS");
     } else {
         rNFe.NFe.push_back("SALVARRPS");
-        platform::db::WithQuery("Data_Base", [&](Query& Q_FaturaNFSe) {
-            Linhas(Q_FaturaNFSe, {"SELECT TO_CHAR(TR.VALOR, 'FM999999999990.00') VALOR, TR.NUMERO_TITULO,",
-                             "       TO_CHAR(TR.DATA_VENCIMENTO, 'DD/MM/YYYY') DATA_VENCIMENTO, COUNT(*) OVER () CONT",
-                             "  FROM TALVO_MAT.NOTA_SAIDA NS",
-                             "  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
-                             "  JOIN TALVO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER",
-                             " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
-                             " ORDER BY TR.DATA_VENCIMENTO, TR.NUMERO_TITULO"});
-            abre(Q_FaturaNFSe, Variant::Null());
-            if (Q_FaturaNFSe.IsEmpty() || Q_FaturaNFSe.FieldByName("CONT").AsInteger() <= 1)
-                return;
+        abre(Q_FaturaNFSe);
+        if (!Q_FaturaNFSe.IsEmpty() && Q_FaturaNFSe.FieldByName("CONT").AsInteger() > 1)
             for (; !Q_FaturaNFSe.Eof(); Q_FaturaNFSe.Next())
                 rNFe.NFe.insert(rNFe.NFe.end(),
                                 {"INCLUIRFATURA", "NumFatura=" + Q_FaturaNFSe.FieldByName("NUMERO_TITULO").AsString(),
                                  "VencimentoFatura=" + Q_FaturaNFSe.FieldByName("DATA_VENCIMENTO").AsString(),
                                  "ValorFatura=" + Q_FaturaNFSe.FieldByName("VALOR").AsString(), "SALVARFATURA"});
-        });
-        platform::db::WithQuery("Data_Base", [&](Query& Q_ItensNFSeCarvelo) {
-            Linhas(Q_ItensNFSeCarvelo, {"SELECT TO_CHAR(S.QUANTIDADE, 'FM999999999990.0000') \"Quantidade\", S.DESCRICAO \"Descricao\", NS.CODIGO_ATIVIDADE_SERVICO \"Codatividade\",",
-                           "       TO_CHAR(S.VALOR_UNITARIO, 'FM999999999990.00') \"ValorUnitario\", TO_CHAR(S.ALIQUOTA_ISSQN_NFE, 'FM990.00') \"Aliquota\", 'False' \"ImpostoRetido\"",
-                           "  FROM TALVO_MAT.NOTA_SAIDA NS",
-                           "  JOIN TALVO_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
-                           "  JOIN TALVO_MAT.ITEM_NOTA_SERVICO S ON S.ID_ITEM_NOTA = I.ID_ITEM_NOTA",
-                           " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
-                           " ORDER BY S.SEQUENCIAL_ITEM_NOTA_SERVICO"});
-            abre(Q_ItensNFSeCarvelo, Variant::Null());
-            for (; !Q_ItensNFSeCarvelo.Eof(); Q_ItensNFSeCarvelo.Next()) {
-                rNFe.NFe.push_back("INCLUIRSERVICO");
-                U_eDoc::incluirCamposTX2(rNFe.NFe, Q_ItensNFSeCarvelo);
-                rNFe.NFe.push_back("SALVARSERVICO");
-            }
-        });
+        Q_FaturaNFSe.Close();
+        abre(Q_ItensNFSeCarvelo);
+        for (; !Q_ItensNFSeCarvelo.Eof(); Q_ItensNFSeCarvelo.Next()) {
+            rNFe.NFe.push_back("INCLUIRSERVICO");
+            U_eDoc::incluirCamposTX2(rNFe.NFe, Q_ItensNFSeCarvelo);
+            rNFe.NFe.push_back("SALVARSERVICO");
+        }
+        Q_ItensNFSeCarvelo.Close();
         incluirEmailNFSe(rNFe.NFe, rNFe.id_nota);
     }
     try {
