@@ -66,7 +66,7 @@ PopupMenu* MenuDosBotoes(Component& Dono, const std::string& Nome, std::initiali
         auto* item = new MenuItem(&Dono, i.Nome);
         item->Caption = i.Legenda;
         item->ShortCut = i.Atalho;
-        Button* botao = i.Botao;
+        Control* botao = i.Botao;
         item->OnClick = [botao](Component*) {
             if (botao->Enabled)
                 botao->Click();

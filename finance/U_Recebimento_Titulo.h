@@ -112,7 +112,7 @@ struct ItemMenu {
     const char* Nome;
     const char* Legenda;
     platform::ui::ShortCut Atalho;
-    platform::ui::Button* Botao;
+    platform::ui::Control* Botao;
 };
 platform::ui::PopupMenu* MenuDosBotoes(platform::ui::Component& Dono, const std::string& Nome,
                                        std::initializer_list<ItemMenu> Itens);

@@ -8,6 +8,7 @@
 #include "core/U_TALVO_Controles.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "finance/U_Banco.h"
+#include "finance/U_Recebimento_Titulo.h"
 #include "finance/U_GerarParcelasContasPagar.h"
 #include "finance/U_Titulo_Pagar.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
@@ -118,17 +119,6 @@ void Posiciona(Control* c, int l, int t, int w, int h)
     c->Top = t;
     c->Width = w;
     c->Height = h;
-}
-
-void MenuDosBotoes(Form& Form, Control& Grade, const char* Nome, std::initializer_list<EntradaBotao> Entradas)
-{
-    auto* menu = new PopupMenu(&Form, Nome);
-    for (const EntradaBotao& e : Entradas)
-        C_DetailGrid2::CriaItemMenu(Form, *menu, e.nome, e.botao->Caption, e.atalho)->OnClick = [b = e.botao](Component*) {
-            if (b->Enabled)
-                b->Click();
-        };
-    Grade.Popup = menu;
 }
 
 }
@@ -589,10 +579,11 @@ void TF_Titulo_Pagar_Detalhe::CriaModalidade()
                                   {"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor", 100},
                                   {"DIGITO_CONTA_FORNECEDOR", "Dígito", 40}};
     DBGrid_Modalidade->OnDblClick = [this](Component* s) { DBGrid3DblClick(s); };
-    MenuDosBotoes(*this, *DBGrid_Modalidade, "PopupMenu_Modalidade",
-                  {{"AdicionaModalidade", "Ins", SpeedButton1},
-                   {"ModificaModalidade", "Enter", SpeedButton2},
-                   {"ExcluiModalidade", "Ctrl+Del", SpeedButton3}});
+    DBGrid_Modalidade->Popup = U_Recebimento_Titulo::MenuDosBotoes(
+        *this, "PopupMenu_Modalidade",
+        {{"AdicionaModalidade", "Ad&iciona", TextToShortCut("Ins"), SpeedButton1},
+         {"ModificaModalidade", "&Modifica", TextToShortCut("Enter"), SpeedButton2},
+         {"ExcluiModalidade", "Excl&ui", TextToShortCut("Ctrl+Del"), SpeedButton3}});
     lblTotalModalidade = new Label(this, "lblTotalModalidade", TabSheet4);
     Posiciona(lblTotalModalidade, 4, 340, 400, 13);
 }

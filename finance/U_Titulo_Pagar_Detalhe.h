@@ -58,14 +58,6 @@ std::string Texto(const platform::text::Variant& v);
 [[noreturn]] void Refusa(const std::string& Mensagem, platform::ui::MsgDlgType Tipo);
 // Places a control at left, top with its width and height.
 void Posiciona(platform::ui::Control* c, int l, int t, int w, int h);
-// A pop-up of a tab's grid whose entries press their buttons while these are enabled.
-struct EntradaBotao {
-    const char* nome;
-    const char* atalho;
-    platform::ui::SpeedButton* botao;
-};
-void MenuDosBotoes(platform::ui::Form& Form, platform::ui::Control& Grade, const char* Nome,
-                   std::initializer_list<EntradaBotao> Entradas);
 
 // The origins of the choice, in its order; "Acadêmico" only in the academic layout.
 struct Origem {
