@@ -26,6 +26,15 @@ bool Vazio(const Variant& v) { return v.IsNull() || v.IsEmpty() || v.AsString().
 const char* const kDaEmpresa = "(C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA"
                                " FROM TALVO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA))";
 
+// The search's accounts fit the invoice's reference kind.
+std::string Referenciada()
+{
+    std::string r;
+    for (const auto& linha : U_Nota_Entrada_Detalhe_Novo::RestricaoReferencia("C.CODIGO_CONTA_CONTABIL", true))
+        r += linha;
+    return r;
+}
+
 // Active leaf accounts of the company or of the company it is a branch of.
 std::string SqlContas(bool Filtro)
 {
@@ -35,7 +44,7 @@ std::string SqlContas(bool Filtro)
                        " WHERE NVL(C.ATIVA, 0) = 1"
                        "   AND TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0"
                        "   AND ") +
-           kDaEmpresa + (Filtro ? " AND C.CONTA = :CONTA" : "") + " ORDER BY C.CLASSIFICACAO";
+           kDaEmpresa + (Filtro ? " AND C.CONTA = :CONTA" : Referenciada()) + " ORDER BY C.CLASSIFICACAO";
 }
 
 // The account of a commitment: its own, else that of its link to the company and cost object, else the
@@ -367,7 +376,8 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::b_ContaContabilClick(Component*)
 {
     if (DBEdit3->CanFocus())
         DBEdit3->SetFocus();
-    const Variant conta = F_PesquisaGlobal2->Open(SqlContas(false), {{"EMPRESA", Empresa()}}, 1, 3, 1, pgWordSearch);
+    const Variant conta = F_PesquisaGlobal2->Open(SqlContas(false), U_Nota_Entrada_Detalhe_Novo::ParametrosReferencia(Nota_, {}),
+                                                  1, 3, 1, pgWordSearch);
     if (conta.IsNull())
         return;
     MainTable->FieldByName("CONTA").SetValue(conta);

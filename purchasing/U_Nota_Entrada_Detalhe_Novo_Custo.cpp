@@ -483,26 +483,32 @@ void DistribuicaoFinanceira::b_ExcluiCustoClick(Component*)
 }
 
 // Reference kind 1: a cost account of an invoice the invoice's documents relate; 2: the stock-expense account of the
-// group of one of its items' materials.
+// group of one of its items' materials, of the company or, with Filiais, also of the company it is a branch of.
+std::vector<std::string> RestricaoReferencia(const std::string& Conta, bool Filiais)
+{
+    return {"                  AND (NVL(:REFERENCIADA, 0) NOT IN (1, 2)",
+            "                       OR (:REFERENCIADA = 1 AND EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
+            "                             INNER JOIN TALVO_MAT.NOTA_ENTRADA_CUSTO NC",
+            "                                ON NC.SEQUENCIAL_NOTA_ENTRADA = D.NOTA_ENTRADA_RELACIONADA",
+            "                             WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+            "                               AND NC.CODIGO_CONTA_CONTABIL = " + Conta + "))",
+            "                       OR (:REFERENCIADA = 2 AND EXISTS (SELECT 1 FROM TALVO_MAT.ITEM_ENTRADA I",
+            "                             INNER JOIN TALVO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+            "                             INNER JOIN TALVO_MAT.GRUPO_CONTA_CONTABIL G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA",
+            "                                    AND G.CODIGO_GRUPO = M.CODIGO_GRUPO",
+            Filiais ? "                                    AND (G.CODIGO_EMPRESA = :EMPRESA OR G.CODIGO_EMPRESA IN "
+                      "(SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA))"
+                    : "                                    AND G.CODIGO_EMPRESA = :EMPRESA",
+            "                             WHERE I.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+            "                               AND G.CONTA_DESPESA_ESTOQUE = " + Conta + ")))"};
+}
+
 std::vector<std::string> ContaFolhaPorReferencia()
 {
     std::vector<std::string> linhas = kContaFolhaDaEmpresa;
     linhas.back().pop_back();
-    return Mais(linhas,
-                {"                  AND (NVL(:REFERENCIADA, 0) NOT IN (1, 2)",
-                 "                       OR (:REFERENCIADA = 1 AND EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
-                 "                             INNER JOIN TALVO_MAT.NOTA_ENTRADA_CUSTO NC",
-                 "                                ON NC.SEQUENCIAL_NOTA_ENTRADA = D.NOTA_ENTRADA_RELACIONADA",
-                 "                             WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
-                 "                               AND NC.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL))",
-                 "                       OR (:REFERENCIADA = 2 AND EXISTS (SELECT 1 FROM TALVO_MAT.ITEM_ENTRADA I",
-                 "                             INNER JOIN TALVO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
-                 "                             INNER JOIN TALVO_MAT.GRUPO_CONTA_CONTABIL G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA",
-                 "                                    AND G.CODIGO_GRUPO = M.CODIGO_GRUPO AND G.CODIGO_EMPRESA = :EMPRESA",
-                 "                             WHERE I.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
-                 "                               AND G.CONTA_DESPESA_ESTOQUE = CC.CODIGO_CONTA_CONTABIL))))"});
+    return Mais(Mais(linhas, RestricaoReferencia("CC.CODIGO_CONTA_CONTABIL", false)), {")"});
 }
-
 
 std::vector<std::pair<std::string, Variant>> ParametrosReferencia(const Dataset& Nota,
                                                                   std::vector<std::pair<std::string, Variant>> Parametros)

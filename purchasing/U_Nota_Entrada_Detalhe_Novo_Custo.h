@@ -16,6 +16,8 @@ class TF_Nota_Entrada_Detalhe_Custo_Novo;
 
 namespace U_Nota_Entrada_Detalhe_Novo {
 
+// The referenced restriction on the account id Conta (an SQL expression); binds :REFERENCIADA, :NOTA, :EMPRESA.
+std::vector<std::string> RestricaoReferencia(const std::string& Conta, bool Filiais);
 // The commitment E is the number of a leaf account CC of the company :EMPRESA (or of a company it is a branch of)
 // that fits the reference kind :REFERENCIADA of the invoice :NOTA.
 std::vector<std::string> ContaFolhaPorReferencia();

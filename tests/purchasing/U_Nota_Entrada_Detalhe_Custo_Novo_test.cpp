@@ -170,6 +170,40 @@ TEST_F(CustoNotaEntradaTest, UnderTheUnifiedChartTheAccountDecidesTheCostObjectO
     driver.Verify();
 }
 
+// An invoice relating another purchase invoice is offered only the accounts that invoice's distribution used.
+TEST_F(CustoNotaEntradaTest, TheAccountSearchOfAnInvoiceRelatingAnotherOffersThatInvoicesAccounts)
+{
+    Abre();
+    for (const bool relacionada : {false, true}) {
+        SCOPED_TRACE(relacionada);
+        if (relacionada) {
+            db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 950}, {"SEQUENCIAL_NOTA_ENTRADA", 951},
+                                                       {"CODIGO_CONTA_CONTABIL", 602}, {"VALOR", 10}});
+            db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS",
+                      {{"ID_NOTA_ENTRADA_DOCUMENTOS", 950}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaCusto}, {"TIPO", "E"},
+                       {"NOTA_ENTRADA_RELACIONADA", 951}});
+        }
+        std::vector<std::string> oferecidas;
+        ScriptedDriver driver;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [&](Form& form) {
+            driver.OnModal("F_PesquisaGlobal2", [&](Form&) {
+                TF_PesquisaGlobal2& p = *F_PesquisaGlobal2;
+                for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                    oferecidas.push_back(p.Query.Fields()[0].AsString());
+                p.B_Cancela->click();
+            });
+            Dialogo().b_ContaContabilClick(nullptr);
+            driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+            form.Close();
+        });
+        Dialogo().NovoRegistro(Custo().Q_DistribuicaoCusto);
+        driver.Verify();
+        const std::vector<std::string> esperadas =
+            relacionada ? std::vector<std::string>{"7002"} : std::vector<std::string>{"7004", "7002"};
+        EXPECT_EQ(oferecidas, esperadas);
+    }
+}
+
 TEST_F(CustoNotaEntradaTest, TheAccountSearchOffersTheCompanysActiveLeavesByClassification)
 {
     db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 606}, {"CODIGO_EMPRESA", 1}, {"CONTA", 7006},
