@@ -6,13 +6,14 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
 #include "core/U_TALVO_Validacoes.h"
+#include "platform/text/Money.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "platform/ui/StdCtrls.h"
 
-#include <cmath>
+#include <cstdint>
 
 using namespace platform::ui;
 using platform::db::Dataset;
@@ -91,13 +92,15 @@ std::string RecusaPagamento(const Dataset& P)
 std::string RecusaFechamento(double Contrato, int Tipo, double Adiantamento, double SomaComponentes, int Parcelas,
                              double SomaParcelas)
 {
-    // Cents compared in whole numbers: a difference of one cent passes, two do not.
-    const auto difere = [](double a, double b) { return std::llround(std::fabs(a - b) * 1000.0) > 10; };
-    if (difere(SomaComponentes, Contrato))
+    // The decimal amounts compared in whole millionths: a difference of up to one cent passes.
+    const auto milionesimos = [](double valor) { return platform::text::ScaledDecimal(valor, 6); };
+    const auto difere = [](std::int64_t a, std::int64_t b) { return (a > b ? a - b : b - a) > 10'000; };
+    const std::int64_t contrato = milionesimos(Contrato);
+    if (difere(milionesimos(SomaComponentes), contrato))
         return "O Valor Total dos Componentes deve ser igual ao Valor do Contrato. Por favor, verifique!";
     if (Tipo == 1 && Parcelas == 0)
         return "Quando o Tipo Pagamento for a Prazo é Necessário ter Pelo Menos uma Parcela. Por favor, verifique!";
-    if (Tipo == 1 && difere(SomaParcelas + Adiantamento, Contrato))
+    if (Tipo == 1 && difere(milionesimos(SomaParcelas) + milionesimos(Adiantamento), contrato))
         return "Quando o Tipo Pagamento for a Prazo é Necessário que a Somatória do Valor Parcelas mais o Adiantamento "
                "ser igual ao Valor do Contrato. Por favor, verifique!";
     return {};

@@ -1030,6 +1030,10 @@ TEST(PagamentoFreteRegras, ThePaymentDialogClosesOnlyWhenComponentsAndInstalment
         {1000, 1, 1000, 1000, 0, 0, semParcela},
         {1000, 1, 200, 1000, 1, 400, parcelas},
         {1000, 1, 200, 1000, 2, 800.01, ""},
+        // the amounts' decimal values, not their binary difference: 0.0104 is more than a cent
+        {1000, 0, 0, 1000.0104, 0, 0, componentes},
+        {1000, 1, 200.0004, 1000, 2, 800.01, parcelas},
+        {0.3, 1, 0.1, 0.3, 1, 0.21, ""},
     };
     for (const auto& c : casos)
         EXPECT_EQ(RecusaFechamento(c.contrato, c.tipo, c.adiantamento, c.somaComponentes, c.quantidade, c.somaParcelas),
