@@ -755,7 +755,6 @@ public:
     platform::ui::DBGrid* GridMDFe = nullptr;
     platform::ui::Button* btnObservacaoMDFe = nullptr;
     platform::ui::Button* btnInserirCondutor = nullptr;
-    platform::ui::Label* lblImpressao = nullptr;
     std::string retornoCancelamento;
 
     void gerenciarMDFe();

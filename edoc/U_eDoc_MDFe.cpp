@@ -73,9 +73,6 @@ void TF_eDoc::CriaControlesMDFe()
     GridMDFe->Columns = kColunasGradeMDFe;
     btnObservacaoMDFe = BotaoMDFe(*this, TabSheetMDFe, "btnObservacaoMDFe", "Observações", 2);
     btnInserirCondutor = BotaoMDFe(*this, TabSheetMDFe, "btnInserirCondutor", "Inserir Condutor", 106);
-    lblImpressao = new Label(this, "lblImpressao", Panel1);
-    lblImpressao->Top = 4;
-    lblImpressao->Visible = false;
     Q_MDFe.SetCachedUpdates(true);
     Q_MDFe.UpdateObject = &UPD_MDFe;
     Q_MDFe.AfterOpen = [this](platform::db::Dataset& d) { Q_MDFeAfterOpen(d); };
@@ -255,10 +252,10 @@ void TF_eDoc::gerenciarMDFe()
                                                       btnTermoCompromisso, btnCertificados, btnExportaRomaneioExcel,
                                                       btnObservacoesRomaneio})
         c->Visible = false;
-    // The print caption above the preview: this console's buttons keep their own places.
-    lblImpressao->Caption = "DAMDFE";
-    lblImpressao->Left = btnPreview->Left;
-    lblImpressao->Visible = true;
+    LblDanfeDacte->Caption = "DAMDFE";
+    LblDanfeDacte->Left = 350;
+    btnPreview->Left = 351;
+    btnImprime->Left = 429;
     Q_MDFe.Close();
     Q_MDFe.Open();
     if (Q_MDFe.IsEmpty()) {

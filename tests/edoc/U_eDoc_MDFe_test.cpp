@@ -463,6 +463,21 @@ TEST_F(MDFeTest, ClosingOrCancellingAnMDFeNotAuthorisedIsRefused)
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/mdfe/cancela") + Requisicoes("/ManagerAPIWeb/mdfe/encerra"), 0);
 }
 
+// The MDF-e entry shows its own buttons, with the print label and buttons in their places.
+TEST_F(MDFeTest, TheEntryShowsTheMDFeButtonsAndPlacesThePrintLabel)
+{
+    NoConsole({2}, [&](TF_eDoc& f) {
+        for (auto* b : {f.btnEncerra, f.btnPreview, f.btnExportaXML})
+            EXPECT_TRUE(b->Visible) << b->Name();
+        for (auto* b : {f.btnComprovante, f.btnInutiliza, f.btnDocumentos, f.btnTermoCompromisso, f.btnCertificados})
+            EXPECT_FALSE(b->Visible) << b->Name();
+        EXPECT_EQ(f.LblDanfeDacte->Caption, "DAMDFE");
+        EXPECT_EQ(f.LblDanfeDacte->Left, 350);
+        EXPECT_EQ(f.btnPreview->Left, 351);
+        EXPECT_EQ(f.btnImprime->Left, 429);
+    });
+}
+
 TEST_F(MDFeTest, ADriverIsAddedAtTheManagerAndOnTheMDFe)
 {
     const auto escolhe = [&](const char* codigo) {
