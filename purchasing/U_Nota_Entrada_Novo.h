@@ -25,6 +25,7 @@ inline constexpr const char* kTelaDesativada =
     "É necessário configurar o sistema para ativar a utilização da tela! Ative o parâmetro \"Ativa Nota de "
     "Entrada Unificada\" nas Configurações do Sistema! ";
 inline constexpr const char* kEmpresaNaoSelecionada = "Empresa não foi selecionada.";
+inline constexpr const char* kHintManifestacao = "Clique aqui para visualizar os Detalhes da Manifestação";
 inline constexpr const char* kTimbradoInvalido = "Número Timbrado inválido ou não cadastrado! Por favor, verifique!";
 inline constexpr const char* kSemNFe = "Nenhum Documento Selecionado ou Documento Não Possui Uma NFe Correspondente!";
 inline constexpr const char* kConteudoInvalido = "Conteúdo digitado é inválido para pesquisar o campo ";
@@ -296,6 +297,8 @@ public:
     void Q_ImportaXMLBeforeOpen(platform::db::Dataset& DataSet);
     void Q_ImportaXMLAfterScroll(platform::db::Dataset& DataSet);
     void view_ImportacaoXmlCheckPropertiesEditValueChanged(platform::ui::CellEditor& Editor);
+    // Only a manifested row's "MDe" cell shows the button that opens its manifestation history.
+    bool view_ImportacaoXmlMdeDescricaoGetProperties(const platform::ui::ViewRecord& Record) const;
     // The chosen XML file loaded into the manager by hand.
     void cxButton1Click(platform::ui::Component* Sender);
     void btnIgnorarImportacaoClick(platform::ui::Component* Sender);

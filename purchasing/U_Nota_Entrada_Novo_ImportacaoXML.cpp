@@ -225,6 +225,10 @@ void TF_Nota_Entrada_Novo::CriaAbaImportacaoXML()
     auto& mde = view->GetColumnByFieldName("MdeDescricao")->Properties;
     mde.Kind = EditKind::ButtonEdit;
     mde.ReadOnly = true;
+    mde.ButtonHints = {kHintManifestacao};
+    view->GetColumnByFieldName("MdeDescricao")->ShowButtons = [this](const ViewRecord& Record) {
+        return view_ImportacaoXmlMdeDescricaoGetProperties(Record);
+    };
     mde.OnButtonClick = [this](CellEditor&, int) {
         const std::string estado = Q_ImportaXML.FieldByName("MDe").AsString();
         if (estado == "Sim" || estado == "Sim/Confirmado")
@@ -455,6 +459,13 @@ void TF_Nota_Entrada_Novo::Q_ImportaXMLAfterScroll(Dataset& DataSet)
 }
 
 // A mark ticked on a document of another species than those already ticked is refused.
+bool TF_Nota_Entrada_Novo::view_ImportacaoXmlMdeDescricaoGetProperties(const ViewRecord& Record) const
+{
+    const std::string estado = platform::text::VarToStr(
+        Record.Values[static_cast<size_t>(view_ImportacaoXml->GetColumnByFieldName("MDe")->Index())]);
+    return estado == "Sim" || estado == "Sim/Confirmado";
+}
+
 void TF_Nota_Entrada_Novo::view_ImportacaoXmlCheckPropertiesEditValueChanged(CellEditor& Editor)
 {
     if (Editor.EditValue.AsString() == "1" && !ValidaEspecieSelecionada(Q_ImportaXML.FieldByName("ESPECIE").AsString()))

@@ -144,6 +144,14 @@ TEST_F(ImportacaoXmlListaTest, TheTabListsTheCompanysDocumentsWithoutInvoiceAndR
     EXPECT_EQ(Linhas("MDe"), (std::vector<std::string>{"4:Não", "3:Sim/Confirmado", "2:Sim", "1:Sim"}));
     EXPECT_EQ(Linhas("MdeDescricao"), (std::vector<std::string>{"4:", "3:Confirmação da Operação",
                                                                  "2:Cancelamento Desacordo", "1:Confirmação da Operação"}));
+    // Only a manifested row's "MDe" cell offers its history, with the hint saying so.
+    auto* mde = lista->view_ImportacaoXml->GetColumnByFieldName("MdeDescricao");
+    std::vector<bool> botoes;
+    for (const auto& registro : lista->view_ImportacaoXml->Records())
+        botoes.push_back(mde->ButtonsShown(registro));
+    EXPECT_EQ(botoes, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(mde->Properties.ButtonHints,
+              (std::vector<std::string>{"Clique aqui para visualizar os Detalhes da Manifestação"}));
 
     lista->cbExibirIgnorados->SetChecked(true);
     EXPECT_EQ(Linhas("NNF"), (std::vector<std::string>{"6:6"}));
