@@ -570,16 +570,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
     }
     Gravou = false;
     MostraPaineisCliente();
-    if (F_DigitacaoPedido && F_DigitacaoPedido->origem == "BO" &&
-        cabecalho.FieldByName("SITUACAO_PED").AsString() != "Faturado") {
-        B_Novo->Enabled = false;
-        B_Grava->Enabled = true;
-    } else if (!detalhe.alterarPedido()) {
-        U_TALVO::HabilitaControles(*tabObs, false);
-        U_TALVO::HabilitaControles(*TabSheet2, false);
-        B_Novo->Enabled = B_Grava->Enabled = false;
-    }
-    B_Sair->Enabled = true;
+    HabilitaEdicaoItem();
     HabilitaFormaExpedicao();
     Panel5expindireta->Enabled = !travado;
     ConfiguraAbaExportacao();
@@ -590,6 +581,25 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
     MostraCampanha();
     if (Editando() && DBEdit2->Enabled && DBEdit2->CanFocus())
         DBEdit2->SetFocus();
+}
+
+// The item's tabs and toolbar follow whether the order's items may still be altered; a
+// re-billing order keeps saving open and adds nothing.
+void TF_DigitacaoPedidoDetalheProduto::HabilitaEdicaoItem()
+{
+    TF_DigitacaoPedidoDetalhe& detalhe = Detalhe();
+    if (F_DigitacaoPedido && F_DigitacaoPedido->origem == "BO" &&
+        detalhe.MainTable->FieldByName("SITUACAO_PED").AsString() != "Faturado") {
+        B_Novo->Enabled = false;
+        B_Grava->Enabled = true;
+    } else {
+        const bool altera = detalhe.alterarPedido();
+        for (Control* grupo : std::initializer_list<Control*>{TabSheet2, TabSheet3, ToolBar1, tabObs})
+            U_TALVO::HabilitaControles(*grupo, altera);
+    }
+    B_Sair->Enabled = true;
+    if (detalhe.pnlNotaDevolucao->Visible)
+        dbRgFormaExpedicao->Enabled = false;
 }
 
 void TF_DigitacaoPedidoDetalheProduto::FormActivate(Component* Sender)

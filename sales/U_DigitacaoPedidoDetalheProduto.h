@@ -282,6 +282,7 @@ private:
     void Q_Estoque_vendaAfterOpen();
     void Q_DisponibilidadeAfterOpen();
     void HabilitaFormaExpedicao();
+    void HabilitaEdicaoItem();
     // The client's item and product code panel and the auxiliary quantity of a manual shipping.
     void MostraPaineisCliente();
     void dbRgFormaExpedicaoClick();

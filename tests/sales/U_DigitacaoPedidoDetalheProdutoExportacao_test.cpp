@@ -116,6 +116,10 @@ TEST_F(ExportacaoItemTest, TheCheckRunsNeitherOnAClosedOrderNorWithoutTheIndirec
     AbreItem([](TF_DigitacaoPedidoDetalheProduto& item) {
         EXPECT_FALSE(item.Panel5expindireta->Enabled);
         EXPECT_TRUE(item.validaQuantidadeExpIndireta()) << "no rows, but the order is closed";
+        // A closed order's item locks its billing criterion and its saving.
+        EXPECT_TRUE(item.DBEdit4->ReadOnly);
+        EXPECT_FALSE(item.B_Grava->Enabled);
+        EXPECT_TRUE(item.B_Sair->Enabled);
     });
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = 1");
     const struct {
