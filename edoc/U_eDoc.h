@@ -1053,6 +1053,7 @@ public:
     void inserirNotificacaoExpedicao(const std::string& Arquivo, const std::string& Destinatario,
                                      const platform::text::Variant& Empresa, const std::string& Chave);
     void btnDesfazerClick(platform::ui::Component* Sender);
+    void enviarReclassificacaoWebhook(const std::string& AId_Reclassificacao, const std::string& AOperacao);
     // The slips of the current page's titles registered at the outside boleto service.
     void gerarBoletosPlugBoleto();
     void gerarNossoNumero(double SequencialTitulo);

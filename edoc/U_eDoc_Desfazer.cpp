@@ -58,6 +58,12 @@ void TF_eDoc::Q_VerificaControleBeforeOpen(platform::db::Dataset&)
         Q_VerificaControle.ParamByName("P_NOTA_SAIDA").SetValue(Q_Romaneio.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant());
 }
 
+// The billing console's webhook: only for a manifest with reclassified stock and the resource configured.
+void TF_eDoc::enviarReclassificacaoWebhook(const std::string& AId_Reclassificacao, const std::string& AOperacao)
+{
+    U_Faturamento::EnviaReclassificacao(AId_Reclassificacao, AOperacao);
+}
+
 void TF_eDoc::btnDesfazerClick(Component*)
 {
     verificaSelecaoFaturamento(selecionarNFe());
@@ -86,7 +92,7 @@ void TF_eDoc::btnDesfazerClick(Component*)
     for (const Linha& l : marcadas) {
         try {
             platform::db::Transaction transacao(banco);
-            U_Faturamento::EnviaReclassificacao(platform::text::FormatFloat("0", l.romaneio.AsFloat()), "D");
+            enviarReclassificacaoWebhook(platform::text::FormatFloat("0", l.romaneio.AsFloat()), "D");
             platform::db::WithQuery("Data_Base", [&](Query& q) {
                 q.SQL().AddStrings({"BEGIN", "  TALVO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:seq_romaneio, :sequencial_pedido);",
                                     "END;"});
