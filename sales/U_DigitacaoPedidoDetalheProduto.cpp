@@ -1157,6 +1157,8 @@ void TF_DigitacaoPedidoDetalheProduto::B_NovoClick(Component* Sender)
         return;
     Codigo_Produto->Enabled = true;
     Valor_Total();
+    if (Numero(MainTable->FieldByName("ID_CAMPANHA_FIFO").AsVariant()) == 0)
+        PnlItemPedidoCampanhaFIFO->Visible = false;
     // A refused post has shown its own message: the form stays on the item.
     try {
         ExecutaOnExit();
@@ -1221,4 +1223,10 @@ void TF_DigitacaoPedidoDetalheProduto::FormClose(Component* Sender, CloseAction&
             c->SetFocus();
             break;
         }
+    // What was saved is read back for the order.
+    if (MainTable && !(Inserindo() || Editando())) {
+        MainTable->Close();
+        MainTable->ParamByName("SEQUENCIAL_PEDIDO").SetValue(detalhe.MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+        MainTable->Open();
+    }
 }
