@@ -788,6 +788,7 @@ public:
     void exibirStatusServicoMDFe(const std::string& Resposta);
     void AlterarModoMDFe(const std::string& Nome);
     TRetornoManager transmitirLoteMDFe(platform::db::Query& Selecao);
+    double proximoLoteMDFe();
     void setarFormaEmissaoMDFe(TMDFe& documento);
     void setarSituacaoMDFeProcessamento(double IdMDFe);
     void resolverMDFe(platform::db::Query& Selecao);

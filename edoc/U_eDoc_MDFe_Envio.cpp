@@ -197,6 +197,11 @@ void TF_eDoc::AlterarModoMDFe(const std::string& Nome)
     }
 }
 
+double TF_eDoc::proximoLoteMDFe()
+{
+    return U_TALVO::ProximaSequencia("talvo_fis.sq_mdfe_numero_lote");
+}
+
 TRetornoManager TF_eDoc::transmitirLoteMDFe(Query& Selecao)
 {
     TRetornoManager retorno;
@@ -205,7 +210,7 @@ TRetornoManager TF_eDoc::transmitirLoteMDFe(Query& Selecao)
             throw std::runtime_error("Atenção! Operação não permitida!\r    O ducumento MDF-e está com numeração\r"
                                      "      automática ativa no ManagerEdoc.");
         exibirLog("Montando lote de envio MDFe...", clBlack);
-        const double lote = U_TALVO::ProximaSequencia("talvo_fis.sq_mdfe_numero_lote");
+        const double lote = proximoLoteMDFe();
         std::vector<std::string> texto = {"Formato=tx2"};
         for (Selecao.First(); !Selecao.Eof(); Selecao.Next()) {
             TMDFe documento;
