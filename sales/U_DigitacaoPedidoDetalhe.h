@@ -409,6 +409,7 @@ public:
         Own<platform::db::DataSource>("DS_HistoricoReentrega", &Q_HistoricoReentrega);
     void CriaRefaturamento();
     // The group and its menu entries in re-billing mode, the history page of a re-delivered order.
+    void MostraItensRefaturamento();
     void MostraRefaturamento();
     void B_AdicionaItensClick();
     // The report's products not yet in the order, each with what is left to bill again of it.

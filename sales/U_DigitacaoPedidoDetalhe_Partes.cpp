@@ -354,6 +354,7 @@ void TF_DigitacaoPedidoDetalhe::CascataCabecalho()
             return;
         }
     B_Adiciona->Click();
+    MostraItensRefaturamento();
 }
 
 void TF_DigitacaoPedidoDetalhe::PadroesCliente()

@@ -166,7 +166,7 @@ void TF_DigitacaoPedidoDetalhe::CriaRefaturamento()
     grdHistoricoReentrega->SetDataSource(&DS_HistoricoReentrega);
 }
 
-void TF_DigitacaoPedidoDetalhe::MostraRefaturamento()
+void TF_DigitacaoPedidoDetalhe::MostraItensRefaturamento()
 {
     const bool refaturamento = F_DigitacaoPedido && F_DigitacaoPedido->origem == "BO";
     const bool habilitado = refaturamento && EmEdicaoCabecalho() &&
@@ -178,6 +178,11 @@ void TF_DigitacaoPedidoDetalhe::MostraRefaturamento()
     }
     for (Button* botao : {B_AdicionaItens, b_Composicao})
         botao->Enabled = habilitado;
+}
+
+void TF_DigitacaoPedidoDetalhe::MostraRefaturamento()
+{
+    MostraItensRefaturamento();
     tabHistoricoReentrega->TabVisible = false;
     grdHistoricoReentrega->Enabled = false;
     Q_HistoricoReentrega.Close();
