@@ -22,11 +22,6 @@ void Linhas(Query& q, std::initializer_list<const char*> linhas)
         q.SQL().Add(l);
 }
 
-struct Fecha {
-    Query& q;
-    ~Fecha() { q.Close(); }
-};
-
 // The company, its city with the IBGE code, the note's client and entity, and the service items'
 // sums of one note.
 const char* kOrigemTagsNFSe =
