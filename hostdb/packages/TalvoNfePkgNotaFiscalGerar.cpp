@@ -14,7 +14,7 @@ using platform::text::Variant;
 
 namespace {
 
-// The source document of an origin: outgoing invoices ('F', 'A') or incoming ones: the company's
+// The source document of an origin: outgoing invoices ('F') or incoming ones: the company's
 // own entry notes ('ES') and the settlement notes of its cattle purchases ('FE').
 struct Fonte {
     int tipoDocumento;
