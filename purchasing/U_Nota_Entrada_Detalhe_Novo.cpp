@@ -612,13 +612,16 @@ void TF_Nota_Entrada_Detalhe_Novo::CarregaFornecedor()
     Variant nome = fornecedores.FieldByName("RAZAO_SOCIAL").AsVariant();
     Variant uf = fornecedores.FieldByName("UF").AsVariant();
     const Variant cgc = fornecedores.FieldByName("CGC").AsVariant();
-    if (fornecedores.RecordCount() > 1 && !EscolheFornecedorPorCNPJ(cgc.AsString(), escolhido, uf, nome))
-        return;
-    const Variant entidade =
-        U_TALVO::RetornaCampo("TALVO_MAT.FORNECEDOR", "ID_ENTIDADE", "CODIGO_FORNECEDOR", "", escolhido);
-    if (U_TALVO::EntidadeAtiva(entidade.IsNull() ? 0 : entidade.AsFloat()) == 0) {
-        MessageDlg(kFornecedorInativo, MsgDlgType::Error, mbOK);
-        platform::db::Abort();
+    // A cancelled choice leaves the supplier empty and the CNPJ typed.
+    if (fornecedores.RecordCount() > 1)
+        EscolheFornecedorPorCNPJ(cgc.AsString(), escolhido, uf, nome);
+    if (!escolhido.IsNull()) {
+        const Variant entidade =
+            U_TALVO::RetornaCampo("TALVO_MAT.FORNECEDOR", "ID_ENTIDADE", "CODIGO_FORNECEDOR", "", escolhido);
+        if (U_TALVO::EntidadeAtiva(entidade.IsNull() ? 0 : entidade.AsFloat()) == 0) {
+            MessageDlg(kFornecedorInativo, MsgDlgType::Error, mbOK);
+            platform::db::Abort();
+        }
     }
     Q.FieldByName("CODIGO_FORNECEDOR").SetValue(escolhido);
     Q.FieldByName("CODIGO_CLIENTE_FORNECEDOR").SetValue(escolhido);

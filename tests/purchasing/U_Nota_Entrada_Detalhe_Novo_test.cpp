@@ -149,6 +149,7 @@ TEST_F(CabecalhoNotaEntradaTest, ACnpjOfSeveralSuppliersAsksWhichAndRefusesAnIna
         EXPECT_EQ(oferecidos, 3) << c.escolha;
         EXPECT_EQ(Campo("CODIGO_FORNECEDOR"), c.codigo) << c.escolha;
         EXPECT_EQ(Campo("RAZAO_SOCIAL_FORNECEDOR"), c.nome) << c.escolha;
+        EXPECT_EQ(Campo("CGC_FORNECEDOR"), c.recusa ? "" : kCnpjCompartilhado) << c.escolha << " keeps the CNPJ typed";
     }
     EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO.CLAUSULA_IN"}).AsInteger(), 0) << "the key list emptied";
 }
