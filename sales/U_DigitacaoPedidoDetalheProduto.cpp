@@ -555,10 +555,12 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
     const bool leitor = Inserindo() || MainTable->FieldByName("MODO_EMBARQUE").AsString() == "L";
     gbEstoqueDisponibilidade->Visible = leitor && detalhe.vValidarCotaEstoqueComercial;
     gbEstoqueVirtual->Visible = leitor && !detalhe.vValidarCotaEstoqueComercial;
-    if (Inserindo())
+    if (Inserindo()) {
         Q_Estoque_venda.Close();
-    else
+    } else {
         Estoque_Vendas(MainTable->FieldByName("CODIGO_PRODUTO").AsString());
+        MainTable->FieldByName("QUANTIDADE").DisplayFormat = "###,###,##0.000";
+    }
     if (Editando()) {
         for (Control* c :
              std::initializer_list<Control*>{dbRgFormaExpedicao, dbRgTipoUnidadeMedida, Codigo_Produto, B_Produto})

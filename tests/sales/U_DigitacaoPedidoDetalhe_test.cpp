@@ -244,6 +244,22 @@ TEST_F(DetalhePedidoTest, TheProductBringsItsCommissionWhereTheUserSeesIt)
     }
 }
 
+TEST_F(DetalhePedidoTest, AnItemOpenedForChangeShowsItsQuantityWithThreeDecimals)
+{
+    Pedido(1, "A", 0);
+    Item(1, 11, 20.5, 100);
+    AbreRegistro(false, [this](TF_DigitacaoPedidoDetalhe& d) {
+        std::string quantidade;
+        driver.OnModal("F_DigitacaoPedidoDetalheProduto", [&quantidade](Form& janela) {
+            auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+            quantidade = item.MainTable->FieldByName("QUANTIDADE").DisplayText();
+            item.B_Sair->click();
+        });
+        d.B_Altera->click();
+        EXPECT_EQ(quantidade, "20,500");
+    });
+}
+
 TEST_F(DetalhePedidoTest, LeavingThePriceOfANewItemSavesItOnceAndStartsTheNext)
 {
     Pedido(1, "A", 0);
