@@ -6,6 +6,7 @@
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedido.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
@@ -602,6 +603,22 @@ void TF_DigitacaoPedidoDetalheProduto::HabilitaEdicaoItem()
     B_Sair->Enabled = true;
     if (detalhe.pnlNotaDevolucao->Visible)
         dbRgFormaExpedicao->Enabled = false;
+}
+
+// Enter passes over radio groups and over a grid whose rows are all read.
+void TF_DigitacaoPedidoDetalheProduto::FormKeyPress(Component* Sender, char& Key)
+{
+    const bool enter = Key == '\r';
+    TF_DetailGrid5::FormKeyPress(Sender, Key);
+    if (enter) {
+        Control* ativo = ActiveControl();
+        auto* grade = dynamic_cast<DBGrid*>(ativo);
+        const bool gradeNoFim = grade && grade->DataSource() && grade->DataSource()->DataSet() &&
+                                grade->DataSource()->DataSet()->Eof();
+        if (gradeNoFim || dynamic_cast<CustomRadioGroup*>(ativo))
+            SelectNext(ativo, true, true);
+    }
+    platform::ui::App().ProcessMessages();
 }
 
 void TF_DigitacaoPedidoDetalheProduto::FormActivate(Component* Sender)

@@ -243,6 +243,7 @@ public:
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormActivate(platform::ui::Component* Sender) override;
+    void FormKeyPress(platform::ui::Component* Sender, char& Key) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
     void B_GravaClick(platform::ui::Component* Sender) override;

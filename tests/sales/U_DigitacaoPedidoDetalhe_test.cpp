@@ -260,6 +260,25 @@ TEST_F(DetalhePedidoTest, AnItemOpenedForChangeShowsItsQuantityWithThreeDecimals
     });
 }
 
+TEST_F(DetalhePedidoTest, EnterPassesOverTheItemsRadioGroups)
+{
+    Pedido(1, "A", 0);
+    AbreRegistro(false, [this](TF_DigitacaoPedidoDetalhe& d) {
+        driver.OnModal("F_DigitacaoPedidoDetalheProduto", [&d](Form& janela) {
+            auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+            item.Codigo_Produto->focus();
+            item.Codigo_Produto->set_text("71");
+            ASSERT_TRUE(item.dbRgTipoUnidadeMedida->CanFocus() && item.DBEdit2->CanFocus());
+            item.dbRgTipoUnidadeMedida->focus();
+            item.dbRgTipoUnidadeMedida->key_press('\r');
+            EXPECT_EQ(item.ActiveControl(), item.DBEdit2) << "the shipping mode is passed over too";
+            d.Q_Item_Pedido.Cancel();
+            item.Close();
+        });
+        d.B_Adiciona->click();
+    });
+}
+
 TEST_F(DetalhePedidoTest, LeavingThePriceOfANewItemSavesItOnceAndStartsTheNext)
 {
     Pedido(1, "A", 0);
