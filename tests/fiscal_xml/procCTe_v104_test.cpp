@@ -102,13 +102,13 @@ TEST(CTe104, ContainersAndPriorDocumentsInDocumentOrder)
 
     IXMLDocAnt docAnt = norm->Get_docAnt();
     ASSERT_EQ(docAnt->GetCount(), 2);
-    EXPECT_EQ(docAnt->Get_Item(0)->Get_xNome(), "Anterior Um");
-    EXPECT_EQ(docAnt->Get_Item(1)->Get_xNome(), "Anterior Dois");
-    EXPECT_EQ(docAnt->Get_Item(0)->Get_idDocAnt()->Get_Item(0)->Get_idDocAntEle()->Get_Item(0)->Get_chave(),
+    EXPECT_EQ(docAnt->Get_emiDocAnt(0)->Get_xNome(), "Anterior Um");
+    EXPECT_EQ(docAnt->Get_emiDocAnt(1)->Get_xNome(), "Anterior Dois");
+    EXPECT_EQ(docAnt->Get_emiDocAnt(0)->Get_idDocAnt()->Get_Item(0)->Get_idDocAntEle()->Get_Item(0)->Get_chave(),
               "31110833444555000102570010000000111000000110");
-    EXPECT_EQ(docAnt->Get_Item(1)->Get_idDocAnt()->Get_Item(0)->Get_idDocAntPap()->Get_Item(0)->Get_nDoc(), "12");
-    EXPECT_EQ(docAnt->Get_Item(1)->Get_CNPJ(), "");
-    EXPECT_EQ(docAnt->Get_Item(1)->Get_CPF(), "98765432100");
+    EXPECT_EQ(docAnt->Get_emiDocAnt(1)->Get_idDocAnt()->Get_Item(0)->Get_idDocAntPap()->Get_Item(0)->Get_nDoc(), "12");
+    EXPECT_EQ(docAnt->Get_emiDocAnt(1)->Get_CNPJ(), "");
+    EXPECT_EQ(docAnt->Get_emiDocAnt(1)->Get_CPF(), "98765432100");
 }
 
 TEST(CTe104, ImportCopiesTheToma3CodeIntoToma03)

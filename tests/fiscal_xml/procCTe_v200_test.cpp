@@ -139,23 +139,23 @@ TEST(CTe200, DocumentsCarriedAndPriorDocumentsInDocumentOrder)
     ASSERT_EQ(docAnt->GetCount(), 3);
     std::vector<std::string> issuers;
     for (int i = 0; i < docAnt->GetCount(); ++i)
-        issuers.push_back(docAnt->Get_Item(i)->Get_xNome());
+        issuers.push_back(docAnt->Get_emiDocAnt(i)->Get_xNome());
     EXPECT_EQ(issuers, (std::vector<std::string>{"Primeira Transportadora", "Segundo Emitente", "Terceiro Emitente"}));
-    IXMLIdDocAnt first = docAnt->Get_Item(0)->Get_idDocAnt()->Get_Item(0);
+    IXMLIdDocAnt first = docAnt->Get_emiDocAnt(0)->Get_idDocAnt()->Get_Item(0);
     EXPECT_EQ(first->Get_idDocAntPap()->GetCount(), 1);
     EXPECT_EQ(first->Get_idDocAntPap()->Get_Item(0)->Get_nDoc(), "55");
     EXPECT_EQ(first->Get_idDocAntEle()->Get_Item(0)->Get_chave(), "35240133444555000102570010000000551000000551");
-    IXMLIdDocAnt second = docAnt->Get_Item(1)->Get_idDocAnt()->Get_Item(0);
+    IXMLIdDocAnt second = docAnt->Get_emiDocAnt(1)->Get_idDocAnt()->Get_Item(0);
     EXPECT_EQ(second->Get_idDocAntPap()->GetCount(), 0);
     ASSERT_EQ(second->Get_idDocAntEle()->GetCount(), 2);
     EXPECT_EQ(second->Get_idDocAntEle()->Get_Item(1)->Get_chave(), "35240198765432100000570010000000671000000673");
-    EXPECT_EQ(docAnt->Get_Item(1)->Get_CPF(), "98765432100");
-    EXPECT_EQ(docAnt->Get_Item(2)->Get_idDocAnt()->GetCount(), 0);
-    EXPECT_EQ(ErrorOf([&] { docAnt->Get_Item(3); }), "Índice de lista fora do limite (3)");
+    EXPECT_EQ(docAnt->Get_emiDocAnt(1)->Get_CPF(), "98765432100");
+    EXPECT_EQ(docAnt->Get_emiDocAnt(2)->Get_idDocAnt()->GetCount(), 0);
+    EXPECT_EQ(ErrorOf([&] { docAnt->Get_emiDocAnt(3); }), "Índice de lista fora do limite (3)");
 
     IXMLEmiDocAnt added = docAnt->Add();
     EXPECT_EQ(docAnt->GetCount(), 4);
-    EXPECT_EQ(docAnt->Get_Item(3), added);
+    EXPECT_EQ(docAnt->Get_emiDocAnt(3), added);
     EXPECT_EQ(added->Get_idDocAnt()->GetCount(), 0);
 }
 
@@ -217,10 +217,10 @@ TEST(CTe200, SignatureInTheXmlSignatureNamespaceAndProtocol)
     EXPECT_EQ(reference->Get_URI(), "#CTe35240199999999000191570010000043211000043215");
     EXPECT_EQ(reference->Get_DigestValue(), "ZGlnZXN0");
     ASSERT_EQ(reference->Get_Transforms()->GetCount(), 2);
-    IXMLTransformType c14n = reference->Get_Transforms()->Get_Item(1);
+    IXMLTransformType c14n = reference->Get_Transforms()->Get_Transform(1);
     EXPECT_EQ(c14n->Get_Algorithm(), "http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
     ASSERT_EQ(c14n->GetCount(), 2);
-    EXPECT_EQ(c14n->Get_Item(1), "b");
+    EXPECT_EQ(c14n->Get_XPath(1), "b");
     EXPECT_EQ(signature->Get_KeyInfo()->Get_X509Data()->Get_X509Certificate(), "Y2VydA==");
     EXPECT_EQ(document->GetXML().find("<Signature/>"), std::string::npos);
 
