@@ -68,7 +68,7 @@ struct Falha : std::runtime_error {
 
 TCorvinelCheckoutConn::TCorvinelCheckoutConn() : FDConnection(NomeNovaConexao())
 {
-    Webhooks_API_Conn::AbreConexaoIntegracao(FDConnection);
+    Webhooks_API_Conn::AbreConexaoIntegracao(FDConnection, true);
 }
 
 TCorvinelCheckoutConn::~TCorvinelCheckoutConn()
@@ -78,14 +78,16 @@ TCorvinelCheckoutConn::~TCorvinelCheckoutConn()
 
 namespace {
 
-// The resource of the API with that id, by name without case; at most one.
-void AbreRecurso(Query& Consulta, const std::string& AIdAPI, const std::string& ANomeRecurso)
+// The resource of the API with that id, by name without case; at most one. An enabled resource
+// also needs its API's URL; the log finds the resource of an API without one as well.
+void AbreRecurso(Query& Consulta, const std::string& AIdAPI, const std::string& ANomeRecurso, bool Habilitado)
 {
     Consulta.SQL().Add("SELECT R.* ");
     Consulta.SQL().Add("  FROM TALVO_MAT.INTEGRACAO_API A, TALVO_MAT.INTEGRACAO_RECURSO R ");
     Consulta.SQL().Add(" WHERE R.ID_INTEGRACAO_API = A.ID_INTEGRACAO_API ");
     Consulta.SQL().Add("   AND A.ID_INTEGRACAO_API = :ID_INTEGRACAO_API ");
-    Consulta.SQL().Add("   AND A.URL IS NOT NULL ");
+    if (Habilitado)
+        Consulta.SQL().Add("   AND A.URL IS NOT NULL ");
     Consulta.SQL().Add("   AND UPPER(R.NOME_RECURSO) = UPPER(:NOME_RECURSO) ");
     Consulta.ParamByName("ID_INTEGRACAO_API").SetAsFloat(std::stod(AIdAPI));
     Consulta.ParamByName("NOME_RECURSO").SetAsString(ANomeRecurso);
@@ -111,14 +113,14 @@ DadosAPI LeApi(const std::string& Conexao, const std::string& AIdAPI)
 bool TCorvinelCheckoutConn::RecursoHabilitado(const std::string& AIdAPI, const std::string& ANomeRecurso)
 {
     Query consulta("TIntegracaoRecurso", NomeConexao());
-    AbreRecurso(consulta, AIdAPI, ANomeRecurso);
+    AbreRecurso(consulta, AIdAPI, ANomeRecurso, true);
     return !consulta.IsEmpty();
 }
 
 std::string TCorvinelCheckoutConn::RetornaNomeServico(const std::string& AIdAPI, const std::string& ANomeRecurso)
 {
     Query consulta("TIntegracaoRecurso", NomeConexao());
-    AbreRecurso(consulta, AIdAPI, ANomeRecurso);
+    AbreRecurso(consulta, AIdAPI, ANomeRecurso, true);
     const std::string servico = consulta.IsEmpty() ? "" : consulta.FieldByName("STORED_PROCEDURE").AsString();
     return servico.empty() ? ANomeRecurso : servico;
 }
@@ -206,7 +208,7 @@ void TCorvinelCheckoutConn::GravaLog(const std::string& AIdAPI, const std::strin
         return;
     try {
         Query recurso("TIntegracaoRecurso", NomeConexao());
-        AbreRecurso(recurso, AIdAPI, ARecurso);
+        AbreRecurso(recurso, AIdAPI, ARecurso, false);
         if (recurso.IsEmpty())
             return;
         const double idRecurso = recurso.FieldByName("ID_INTEGRACAO_RECURSO").AsFloat();

@@ -54,12 +54,14 @@ TConexao::TConexao() : Conexao(kConexao)
     Webhooks_API_Conn::AbreConexaoIntegracao(Conexao);
 }
 
-void Webhooks_API_Conn::AbreConexaoIntegracao(platform::db::Database& Conexao)
+void Webhooks_API_Conn::AbreConexaoIntegracao(platform::db::Database& Conexao, bool AjustaNLS)
 {
     Conexao.LoginPrompt = false;
-    Conexao.AfterConnect = [](platform::db::Database& banco) {
+    Conexao.AfterConnect = [AjustaNLS](platform::db::Database& banco) {
         banco.Session().Execute(
             ComandoSetRole(platform::os::Settings::Current().Require("database", "role_password")));
+        if (AjustaNLS)
+            banco.Session().Execute("BEGIN TALVO.SET_NLS_PARAMETERS; END;");
     };
     platform::db::Database* compartilhada = platform::db::Database::Find(kCompartilhada);
     if (!compartilhada || !compartilhada->Connected())

@@ -63,8 +63,9 @@ private:
 namespace Webhooks_API_Conn {
 
 // Opens a connection of the integration connectors beside the shared one, with the database role
-// enabled: its statements commit at once, whatever the shared connection's transaction does.
-void AbreConexaoIntegracao(platform::db::Database& Conexao);
+// enabled (and, with AjustaNLS, the host's session settings): its statements commit at once,
+// whatever the shared connection's transaction does.
+void AbreConexaoIntegracao(platform::db::Database& Conexao, bool AjustaNLS = false);
 // Stamps the resource with the time of its last call and the call's outcome.
 void CarimbaRecurso(const std::string& Conexao, double IdRecurso, const std::string& UltimaMensagem);
 

@@ -136,8 +136,8 @@ TEST_F(CheckoutTest, TheConnectorAnswersAnErrorObjectLogsTheCallAndNeverRaises)
     EXPECT_EQ(platform::net::ParseJson(semUrl).at("message"), "URL API não informado.");
     EXPECT_EQ(retorno, semUrl);
     EXPECT_EQ(status, 500);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.INTEGRACAO_LOG").AsInteger(), 1)
-        << "the resource of an API without URL is not enabled, so nothing is logged";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.INTEGRACAO_LOG").AsInteger(), 2)
+        << "a call to an API without URL is logged under its resource";
 }
 
 TEST(CheckoutConn, TheExpiredPaymentHasTheShapeOfALinksPaymentsAnswer)
