@@ -162,6 +162,9 @@ Json TF_IntegracaoMonitoramentoViagens::CorpoPontoReferencia()
 bool TF_IntegracaoMonitoramentoViagens::enviarPontoReferencia(const std::string& ARecurso, double AIdAPI)
 {
     exibirLog("Enviando Ponto de Referencia...", clBlack);
+    // The resource and its account are checked before the city.
+    if (!RecursoParametrizado(ARecurso, AIdAPI, kPonto.registro))
+        platform::db::Abort();
     const std::string cidade = IdGravado(Q_Pedido, "ID_CIDADE_RAVEX");
     if (cidade.empty()) {
         exibirLog("cidadeId não encontrada, verifique se a cidade informada do cliente possui cadastro na plataforma "

@@ -231,6 +231,25 @@ TEST_F(CadastroRavexTest, WithoutCityIdTheReferencePointIsNotSent)
     EXPECT_EQ(IdsCliente(), (Tabela{{"12", "", "", "8001"}}));
 }
 
+// The reference point's resource is checked before its city: without both, the missing resource
+// is what the clerk reads, and nothing is sent for the point.
+TEST_F(CadastroRavexTest, TheReferencePointChecksItsResourceBeforeItsCity)
+{
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET CIDADE = 'ITAPORA'");
+    db->Execute("DELETE FROM TALVO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'enviarPontoReferencia'");
+    EnviaPedidos();
+
+    EXPECT_TRUE(Mostrou("Atenção, recurso enviarPontoReferencia não parametrizado na API 13, verifique no console de "
+                        "Integração.",
+                        clRed))
+        << Texto();
+    EXPECT_FALSE(Mostrou("cidadeId não encontrada, verifique se a cidade informada do cliente possui cadastro na "
+                         "plataforma Ravex e envie novamente.",
+                         clRed))
+        << Texto();
+    EXPECT_EQ(Chamadas().back(), "GET /api/cidades?estadoId=12&nome=ITAPORA");
+}
+
 // A refused item stops the order quietly, a failed product send in red; what was stored stays and
 // the order is not marked integrated.
 TEST_F(CadastroRavexTest, ARefusedItemOrFailedProductStopsTheOrder)
