@@ -13,4 +13,6 @@ public:
     bool Conectou() const { return conectou; }
     // Whether the typed user may close expedition items (encerra_item) or release expeditions.
     bool Usuario_Liberado();
+    // Enter moves on to the password; Esc cancels.
+    void UsuarioKeyPress(platform::ui::Component* Sender, char& Key);
 };

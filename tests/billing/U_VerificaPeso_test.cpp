@@ -178,6 +178,31 @@ protected:
     Owned<TF_VerificaPeso> f;
 };
 
+TEST_F(LiberacaoPesoTest, EnterInTheLoginsUserMovesToThePasswordWhoseEnterProvesEscInTheUserCancels)
+{
+    Owned<TF_Verifica_Senha> login(Create<TF_Verifica_Senha>(nullptr));
+    driver.OnModal("F_Verifica_Senha", [&](Form&) {
+        login->Usuario->focus();
+        login->Usuario->set_text("supervisor");
+        login->Usuario->key_down(VK_RETURN);
+        EXPECT_EQ(login->ActiveControl(), login->Senha);
+        EXPECT_FALSE(login->Conectou());
+        login->Senha->set_text("Carne#Forte9");
+        login->Senha->key_down(VK_RETURN);
+    });
+    login->ShowModal();
+    EXPECT_TRUE(login->Conectou());
+    EXPECT_EQ(login->Usuario->Text(), "SUPERVISOR");
+
+    driver.OnModal("F_Verifica_Senha", [&](Form&) {
+        login->Usuario->focus();
+        login->Usuario->key_down(VK_ESCAPE);
+    });
+    login->ShowModal();
+    EXPECT_FALSE(login->Conectou());
+    driver.Verify();
+}
+
 TEST_F(VerificaPesoTest, WrongPasswordAndUserWithoutTheRightLeaveTheDialogOpenASupervisorReleasesBoth)
 {
     driver.OnModal("F_VerificaPeso", [&](Form&) {
