@@ -188,12 +188,20 @@ void TF_EntryGrid2::B_AlteraClick(Component*) {}
 
 void TF_EntryGrid2::B_ExcluiClick(Component*) {}
 
-Owned<TF_Listagem> TF_EntryGrid2::CriaListagem()
+Owned<TF_Relatorio_Default> TF_EntryGrid2::CriaListagem()
 {
-    if (!Grid)
+    Owned<TF_Relatorio_Default> listagem;
+    if (Grid) {
+        auto* dados = Create<TF_Listagem>(this);
+        listagem.reset(dados);
+        dados->CriaRelatorio(*Grid);
+    } else if (cxGridTV || cxGridBandTV) {
+        auto* visao = Create<TF_Listagem5>(this);
+        listagem.reset(visao);
+        visao->CriaRelatorio(cxGridTV ? *cxGridTV : *cxGridBandTV);
+    } else {
         return nullptr;
-    Owned<TF_Listagem> listagem(Create<TF_Listagem>(this));
-    listagem->CriaRelatorio(*Grid);
+    }
     listagem->Elemento("QRLabel1").text = "Listagem " + Caption;
     return listagem;
 }
@@ -228,7 +236,7 @@ void TF_EntryGrid2::B_FiltroClick(Component*)
 
 void TF_EntryGrid2::B_PrintClick(Component*)
 {
-    if (Owned<TF_Listagem> listagem = CriaListagem())
+    if (Owned<TF_Relatorio_Default> listagem = CriaListagem())
         listagem->Preview();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/C_Global_Form.h"
 #include "core/C_Listagem.h"
+#include "core/C_Listagem5.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Menus.h"
@@ -59,8 +60,10 @@ public:
     // The list's query and the one the filter and the title click act on; set by the descendant.
     platform::db::Query* MainTable = nullptr;
     platform::db::Query* MainTableFiltro = nullptr;
-    // The grid the listing copies; set by the descendant.
+    // The grid the listing copies, the first of the three that is set; set by the descendant.
     platform::ui::DBGrid* Grid = nullptr;
+    platform::ui::CxGridDBTableView* cxGridTV = nullptr;
+    platform::ui::CxGridDBBandedTableView* cxGridBandTV = nullptr;
     std::string Log_Talvo;
 
     void SetMaintableFiltro(platform::db::Query* Query);
@@ -79,8 +82,9 @@ public:
     // The free-criteria filter from the SQL the window was shown with; nothing changes
     // when the dialog gives back the same SQL.
     virtual void B_FiltroClick(platform::ui::Component* Sender);
-    // The listing of Grid with its title; none without a grid.
-    platform::ui::Owned<TF_Listagem> CriaListagem();
+    // The listing of the grid with its title: a data grid's in the older listing, a view's in
+    // the newer one; none without a grid.
+    platform::ui::Owned<TF_Relatorio_Default> CriaListagem();
     virtual void B_PrintClick(platform::ui::Component* Sender);
     virtual void B_SairClick(platform::ui::Component* Sender);
     // The text-style re-sort; clicks on one column alternate ascending and descending.

@@ -165,8 +165,10 @@ TEST_F(EntryGrid2Test, ListingPrintsTheVisibleColumnsUnderTheWindowsCaption)
         auto listagem = lista->CriaListagem();
         ASSERT_TRUE(listagem);
         EXPECT_EQ(listagem->Elemento("QRLabel1").text, "Listagem Nomes");
-        ASSERT_EQ(listagem->ColumnHeaderBand1.elements.size(), 1u);
-        EXPECT_EQ(listagem->ColumnHeaderBand1.elements[0].text, "Nome");
+        auto* dados = dynamic_cast<TF_Listagem*>(listagem.get());
+        ASSERT_TRUE(dados);
+        ASSERT_EQ(dados->ColumnHeaderBand1.elements.size(), 1u);
+        EXPECT_EQ(dados->ColumnHeaderBand1.elements[0].text, "Nome");
         const auto paginas = listagem->QuickRep1.Prepare();
         ASSERT_EQ(paginas.size(), 1u);
         EXPECT_TRUE(paginas[0].FindText("ANA"));

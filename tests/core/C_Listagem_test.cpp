@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
 #include "core/C_Listagem.h"
+#include "core/C_EntryGrid2.h"
 #include "core/C_EntryGrid5.h"
 #include "core/C_Listagem5.h"
 #include "platform/db/DataSource.h"
@@ -140,6 +141,33 @@ TEST_F(ListagemTest, GridComponentViewsListTheirVisibleColumnsBandAfterBand)
     platform::ui::Owned<TF_Listagem5> vazia(platform::ui::Create<TF_Listagem5>(nullptr));
     vazia->CriaRelatorio(*sem_fonte);
     EXPECT_EQ(vazia->QuickRep1.data, nullptr);
+}
+
+// The older list window lists a grid-component view in the newer listing, under its own prefix.
+TEST_F(ListagemTest, OlderListWindowListsItsTableViewElseItsBandedViewInTheNewerListing)
+{
+    platform::ui::Owned<TF_EntryGrid2> lista(platform::ui::Create<TF_EntryGrid2>(nullptr, "F_Lista"));
+    lista->Caption = "Produtos";
+    auto* grid = new platform::ui::CxGrid(lista.get(), "cxGrid1", lista.get());
+    auto* tabela_view = grid->CreateView("cxGrid1DBTableView1");
+    auto* bandas = grid->CreateView<platform::ui::CxGridDBBandedTableView>("cxGrid1DBBandedTableView1");
+    for (auto* view : {tabela_view, static_cast<platform::ui::CxGridDBTableView*>(bandas)})
+        view->SetDataSource(&fonte);
+    tabela_view->CreateColumn("tvNome", "NOME", "Nome");
+    bandas->AddBand("Itens");
+    bandas->CreateColumn("btCodigo", "CODIGO", "Código");
+    EXPECT_FALSE(lista->CriaListagem());
+    lista->cxGridBandTV = bandas;
+    {
+        const auto bandada = lista->CriaListagem();
+        ASSERT_TRUE(dynamic_cast<TF_Listagem5*>(bandada.get()));
+        EXPECT_EQ(Titulos(*bandada), std::vector<std::string>{"Código"});
+    }
+    lista->cxGridTV = tabela_view;
+    const auto listagem = lista->CriaListagem();
+    ASSERT_TRUE(dynamic_cast<TF_Listagem5*>(listagem.get()));
+    EXPECT_EQ(Titulos(*listagem), std::vector<std::string>{"Nome"});
+    EXPECT_EQ(listagem->Elemento("QRLabel1").text, "Listagem Produtos");
 }
 
 TEST_F(ListagemTest, ListWindowListsItsTableViewElseItsBandedView)
