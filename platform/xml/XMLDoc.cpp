@@ -445,16 +445,14 @@ xmlNode* TXMLDocument::MemberPlaceholder(const char* tag, std::string_view names
 
 bool TXMLDocument::Share(TXMLNode* node)
 {
-    auto* shared = static_cast<SharedAbsentNode*>(node->dom_->_private);
-    if (shared && shared->node)
+    const auto* current = static_cast<const SharedAbsentNode*>(node->dom_->_private);
+    if (current && current->node)
         return false;
-    if (!shared) {
-        sharedAbsent_.push_back(std::make_unique<SharedAbsentNode>());
-        shared = sharedAbsent_.back().get();
-        node->dom_->_private = shared;
-    }
+    // A record whose node settled still counts the handles of that node: the new one gets its own.
+    sharedAbsent_.push_back(std::make_unique<SharedAbsentNode>());
+    SharedAbsentNode* shared = sharedAbsent_.back().get();
+    node->dom_->_private = shared;
     shared->node = node;
-    shared->handed.reset();
     node->shared_ = shared;
     return true;
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ public:
 };
 
 class ReadTree;
+struct ChildEntry;
 struct SharedAbsentNode;
 class TXMLDocument;
 class TXMLNode;
@@ -233,7 +235,8 @@ protected:
     std::string MemberText(std::size_t member);
     TXMLNode* MemberNodeAs(std::size_t member, const ClassInfo& cls);
     IXMLNode MemberNode(std::size_t member, const ClassInfo& cls) { return Handle(MemberNodeAs(member, cls)); }
-    TXMLNode* FieldAs(const char* tag, const ClassInfo& cls);
+    // The list member at that position of the node's class table.
+    TXMLNode* MemberListAs(std::size_t member, const ClassInfo& cls);
     std::shared_ptr<TXMLDocument> Keeper() const;
 
     IXMLNode Handle(TXMLNode* node) const;
@@ -271,6 +274,13 @@ private:
     // of the document's structure. Null for a member read by name.
     xmlNode** MemberSlot(std::size_t member);
     void IndexMembers();
+    // Where the member look-up of the next child starts, and the name last placed.
+    struct MemberCursor {
+        std::size_t next = 0;
+        const unsigned char* previous = nullptr;
+    };
+    // Places the child in the slot of its member; whether it took one.
+    bool IndexChild(const unsigned char* name, xmlNode* child, MemberCursor& cursor);
     TXMLNodeCollection* MakeCollection(const ClassInfo& cls, std::string_view itemTag, std::string_view itemNamespaceURI);
 
     const ClassInfo* ClassFor(xmlNode* child) const;
@@ -311,11 +321,11 @@ private:
     unsigned slotsVersion_ = 0;
 };
 
-// The record of a shared absent node: the node (null once it settled with a host) and the handles
-// given out for it, which keep the document alive and tell whether the node is held.
+// The record of a shared absent node: the node (null once it settled with a host) and the count of
+// the handles given out for it and not yet let go, which keep the document alive.
 struct SharedAbsentNode {
-    TXMLNode* node;
-    std::weak_ptr<TXMLNode> handed;
+    TXMLNode* node = nullptr;
+    std::size_t holders = 0;
     IXMLNode Hand(TXMLDocument& document);
 };
 
@@ -348,6 +358,7 @@ private:
     friend class TXMLNode;
 
     const std::vector<TXMLNode*>& Items();
+    void CollectItems(std::span<const ChildEntry> children, const xmlNode* first);
     bool IsItem(xmlNode* child);
     void RemoveItem(TXMLNode* item);
 

@@ -1,6 +1,7 @@
 #include "platform/xml/XMLDoc.h"
 
 #include "platform/xml/XMLDom.h"
+#include "platform/xml/XMLReadTree.h"
 
 #include <libxml/tree.h>
 
@@ -160,17 +161,22 @@ IXMLNode TXMLNode::Handle(TXMLNode* node) const
 
 namespace {
 
-// The owner of the handles of a shared absent node: no node is freed, and the document is let go
-// when the last handle is.
+// The owner of a handle of a shared absent node: no node is freed; the record counts the handle
+// off, and the document is let go when its last handle is.
 struct KeepDocument {
+    SharedAbsentNode* record;
     std::shared_ptr<TXMLDocument> document;
-    void operator()(TXMLNode*) { document.reset(); }
+    void operator()(TXMLNode*)
+    {
+        --record->holders;
+        document.reset();
+    }
 };
 
 // Set once the thread's kept blocks are freed, for a handle let go later in the thread's exit.
 thread_local bool handleBlocksGone = false;
 
-// The control blocks of those handles: each hand-out makes one and the next frees the one before,
+// The control blocks of those handles: each hand-out makes one, freed with the handle's last copy,
 // so that a few kept per thread serve every read of an absent member. They outlive any document.
 class HandleBlocks {
 public:
@@ -236,13 +242,12 @@ struct HandleBlockAllocator {
 
 }
 
+// Each handle has a control block of its own, which no weak reference keeps: the last copy of it
+// frees it at once.
 IXMLNode SharedAbsentNode::Hand(TXMLDocument& document)
 {
-    if (IXMLNode held = handed.lock())
-        return held;
-    IXMLNode made(node, KeepDocument{document.shared_from_this()}, HandleBlockAllocator<TXMLNode>());
-    handed = made;
-    return made;
+    ++holders;
+    return IXMLNode(node, KeepDocument{this, document.shared_from_this()}, HandleBlockAllocator<TXMLNode>());
 }
 
 void TXMLNode::SetReadOnly(bool readOnly)
@@ -587,43 +592,61 @@ bool SameName(const xmlChar* name, const char* tag)
 
 // One pass over the children: the table lists the members in document order, so each child's
 // member is looked for from the one after the last found.
-void TXMLNode::IndexMembers()
+[[gnu::noinline]] void TXMLNode::IndexMembers()
 {
     const std::size_t count = info_->memberCount;
     if (!slots_)
         slots_ = static_cast<xmlNode**>(AllocateNode(*document_, count * sizeof(xmlNode*), alignof(xmlNode*)));
     std::fill_n(slots_, count, nullptr);
     slotsVersion_ = document_->structureVersion_;
-    std::size_t next = 0;
-    const xmlChar* previous = nullptr;
+    MemberCursor cursor;
+    // The parse laid out the element children of the read tree, which are read without visiting the other children.
+    std::span<const ChildEntry> children;
+    if (ReadTree::ElementChildren(dom_, children)) {
+        for (const ChildEntry& child : children)
+            if (IndexChild(child.name, child.element, cursor))
+                // The member is read next: its text and first descendants lie just after it.
+                for (int line : {1, 2, 3})
+                    __builtin_prefetch(reinterpret_cast<const char*>(child.element) + 64 * line);
+        return;
+    }
     for (xmlNode* child = dom_->children; child; child = child->next) {
-        // A member keeps the first element of its name: more of the name last found are passed at once.
-        if (child->type != XML_ELEMENT_NODE || child->name == previous)
+        if (child->type != XML_ELEMENT_NODE)
             continue;
-        // The read tree lays siblings out in document order in its blocks: the memory just after the
-        // element (its text, its first descendants) and ahead of it is asked for before it is read.
+        // Siblings lie in document order: the memory just after the element (its text, its first
+        // descendants) and ahead of it is asked for before it is read.
         for (int line : {1, 2, 3, 32, 33, 34, 35, 36, 37})
             __builtin_prefetch(reinterpret_cast<const char*>(child) + 64 * line);
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t m = next + k < count ? next + k : next + k - count;
-            const Member& member = info_->members[m];
-            // A list's items are told apart by their collection; its slot only says where they can begin.
-            if (!Indexed(member) || slots_[m] || !SameName(child->name, member.tag) ||
-                (member.kind != MemberKind::List && !InNamespace(child, ChildNamespace(member.ns))))
-                continue;
-            slots_[m] = child;
-            previous = child->name;
-            next = m + 1 < count ? m + 1 : 0;
-            break;
-        }
+        IndexChild(child->name, child, cursor);
     }
 }
 
-xmlNode** TXMLNode::MemberSlot(std::size_t member)
+bool TXMLNode::IndexChild(const xmlChar* name, xmlNode* child, MemberCursor& cursor)
+{
+    // A member keeps the first element of its name: more of the name last found are passed at once.
+    if (name == cursor.previous)
+        return false;
+    const std::size_t count = info_->memberCount;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t m = cursor.next + k < count ? cursor.next + k : cursor.next + k - count;
+        const Member& member = info_->members[m];
+        // A list's items are told apart by their collection; its slot only says where they can begin.
+        if (!Indexed(member) || slots_[m] || !SameName(name, member.tag) ||
+            (member.kind != MemberKind::List && !InNamespace(child, ChildNamespace(member.ns))))
+            continue;
+        slots_[m] = child;
+        cursor.previous = name;
+        cursor.next = m + 1 < count ? m + 1 : 0;
+        return true;
+    }
+    return false;
+}
+
+inline xmlNode** TXMLNode::MemberSlot(std::size_t member)
 {
     if (!Indexed(info_->members[member]))
         return nullptr;
-    if (slotsVersion_ != document_->structureVersion_)
+    if (slotsVersion_ != document_->structureVersion_) [[unlikely]]
         IndexMembers();
     return &slots_[member];
 }
@@ -651,27 +674,26 @@ TXMLNode* TXMLNode::MemberNodeAs(std::size_t member, const ClassInfo& cls)
         return Checked(document_->Wrap(*slot, owner_, owner_->RegisteredClass(declared.tag, namespaceURI, &cls)), cls);
     if (!(document_->Options & doNodeAutoCreate))
         throw EXMLDocError(NodeNotFound(declared.tag));
-    return Checked(AbsentOn(document_->MemberPlaceholder(declared.tag, namespaceURI), declared.tag, namespaceURI, &cls,
-                            false),
-                   cls);
+    xmlNode* placeholder = document_->MemberPlaceholder(declared.tag, namespaceURI);
+    // Most hosts hold no absent node of their own and no registration changes a class: the shared one serves.
+    TXMLNode* host = owner_;
+    if (!host->shared_ && !host->firstAbsent_ && document_->registrations_.empty())
+        if (TXMLNode* shared = host->SharedAbsent(placeholder, &cls))
+            return Checked(shared, cls);
+    return Checked(AbsentOn(placeholder, declared.tag, namespaceURI, &cls, false), cls);
 }
 
 // The lists of the class's table are made on first use.
-TXMLNode* TXMLNode::FieldAs(const char* tag, const ClassInfo& cls)
+TXMLNode* TXMLNode::MemberListAs(std::size_t member, const ClassInfo& cls)
 {
+    const Member& declared = owner_->info_->members[member];
     for (TXMLNodeCollection* field = owner_->firstField_; field; field = field->nextField_)
-        if (field->itemTag_ == tag)
+        if (field->member_ == member ||
+            (field->member_ == TXMLNodeCollection::kNoMember && field->itemTag_ == declared.tag))
             return Checked(field, cls);
-    const ClassInfo* info = owner_->info_;
-    for (std::size_t i = 0; info && i < info->memberCount; ++i) {
-        const Member& member = info->members[i];
-        if (member.kind == MemberKind::List && std::string_view(member.tag) == tag) {
-            TXMLNodeCollection* list = owner_->MakeCollection(*member.cls, member.tag, member.ns ? member.ns : "");
-            list->member_ = i;
-            return Checked(list, cls);
-        }
-    }
-    throw EXMLDocError(NodeNotFound(tag));
+    TXMLNodeCollection* list = owner_->MakeCollection(*declared.cls, declared.tag, declared.ns ? declared.ns : "");
+    list->member_ = member;
+    return Checked(list, cls);
 }
 
 std::shared_ptr<TXMLDocument> TXMLNode::Keeper() const
@@ -785,7 +807,7 @@ TXMLNode* TXMLNode::SharedAbsent(xmlNode* placeholder, const ClassInfo* cls)
     auto* shared = static_cast<SharedAbsentNode*>(placeholder->_private);
     TXMLNode* node = shared ? shared->node : nullptr;
     if (!node || node->info_ != cls || node->generation_ != generation_ ||
-        (node->parent_ != this && !shared->handed.expired()))
+        (node->parent_ != this && shared->holders != 0))
         return nullptr;
     node->parent_ = this;
     return node;
@@ -1009,13 +1031,37 @@ const std::vector<TXMLNode*>& TXMLNodeCollection::Items()
     if (!itemsBuilt_ || itemsVersion_ != document_->structureVersion_) {
         items_.clear();
         xmlNode* first = member_ == kNoMember ? owner_->dom_->children : *owner_->MemberSlot(member_);
-        for (xmlNode* child = first; child; child = child->next)
-            if (IsItem(child))
-                items_.push_back(owner_->Wrap(child));
+        std::span<const ChildEntry> children;
+        if (ReadTree::ElementChildren(owner_->dom_, children))
+            CollectItems(children, first);
+        else
+            for (xmlNode* child = first; child; child = child->next)
+                if (IsItem(child))
+                    items_.push_back(owner_->Wrap(child));
         itemsBuilt_ = true;
         itemsVersion_ = document_->structureVersion_;
     }
     return items_;
+}
+
+// The element children the parse laid out, from the first the items can begin at (null: none);
+// a child of another name is passed without being visited.
+void TXMLNodeCollection::CollectItems(std::span<const ChildEntry> children, const xmlNode* first)
+{
+    if (!first)
+        return;
+    std::size_t at = 0;
+    if (first->type == XML_ELEMENT_NODE)
+        while (at < children.size() && children[at].element != first)
+            ++at;
+    const std::string_view local = LocalPart(itemTag_);
+    constexpr std::size_t kAhead = 8;
+    for (; at < children.size(); ++at) {
+        if (at + kAhead < children.size())
+            __builtin_prefetch(children[at + kAhead].element);
+        if (NameIs(children[at].name, local) && IsItem(children[at].element))
+            items_.push_back(owner_->Wrap(children[at].element));
+    }
 }
 
 int TXMLNodeCollection::GetCount()

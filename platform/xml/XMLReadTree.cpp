@@ -11,6 +11,9 @@ namespace platform::xml {
 namespace {
 
 constexpr std::size_t kLargeText = 4096;
+// Set in the spare field of every element the parse lays out, whose validation field then holds its
+// element children until Attach links the element to its counterpart there.
+constexpr unsigned short kIndexedElement = 0xC1D5;
 
 void AppendChild(xmlNode* parent, xmlNode* child)
 {
@@ -40,6 +43,9 @@ xmlNs* InScope(const xmlNode* element, const xmlChar* prefix)
 struct ReadTreeBuilder {
     ReadTree& tree;
     xmlNode* current;
+    // The element children met so far of every open element, the innermost's last, from its start.
+    std::vector<ChildEntry> children;
+    std::vector<std::size_t> starts;
     std::string pending;
     xmlElementType pendingType = XML_TEXT_NODE;
     // The indentation between elements repeats: one copy of each run of blanks, by its length.
@@ -155,6 +161,9 @@ struct ReadTreeBuilder {
         AppendChild(b.current, element);
         element->ns = b.Namespace(element, prefix, uri);
         b.Attributes(element, attributeCount, attributes);
+        element->extra = kIndexedElement;
+        b.children.push_back({localName, element});
+        b.starts.push_back(b.children.size());
         b.current = element;
     }
 
@@ -162,6 +171,10 @@ struct ReadTreeBuilder {
     {
         ReadTreeBuilder& b = Of(context);
         b.Flush();
+        const std::size_t start = b.starts.back();
+        b.tree.IndexChildren(b.current, b.children.data() + start, b.children.size() - start);
+        b.children.resize(start);
+        b.starts.pop_back();
         b.current = b.current->parent;
     }
 
@@ -225,18 +238,41 @@ T* ReadTree::Make()
     return new (arena_.Allocate(sizeof(T), alignof(T))) T{};
 }
 
+void* ReadTree::AllocateLarge(std::size_t size)
+{
+    large_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    return large_.back().get();
+}
+
 xmlChar* ReadTree::Copy(std::string_view text)
 {
-    char* at;
-    if (text.size() >= kLargeText) {
-        large_.push_back(std::make_unique_for_overwrite<char[]>(text.size() + 1));
-        at = large_.back().get();
-    } else {
-        at = static_cast<char*>(arena_.Allocate(text.size() + 1, 1));
-    }
+    char* at = static_cast<char*>(text.size() >= kLargeText ? AllocateLarge(text.size() + 1)
+                                                            : arena_.Allocate(text.size() + 1, 1));
     std::memcpy(at, text.data(), text.size());
     at[text.size()] = 0;
     return reinterpret_cast<xmlChar*>(at);
+}
+
+// The children follow their count, in one block.
+void ReadTree::IndexChildren(xmlNode* element, const ChildEntry* children, std::size_t count)
+{
+    if (count == 0)
+        return;
+    const std::size_t size = sizeof(std::size_t) + count * sizeof(ChildEntry);
+    auto* block = static_cast<std::size_t*>(size >= kLargeText ? AllocateLarge(size)
+                                                               : arena_.Allocate(size, alignof(ChildEntry)));
+    *block = count;
+    std::memcpy(block + 1, children, count * sizeof(ChildEntry));
+    element->psvi = block;
+}
+
+bool ReadTree::ElementChildren(const xmlNode* element, std::span<const ChildEntry>& children)
+{
+    if (element->type != XML_ELEMENT_NODE || element->extra != kIndexedElement)
+        return false;
+    const auto* block = static_cast<const std::size_t*>(element->psvi);
+    children = block ? std::span(reinterpret_cast<const ChildEntry*>(block + 1), *block) : std::span<const ChildEntry>();
+    return true;
 }
 
 std::unique_ptr<ReadTree> ReadTree::Parse(std::string_view bytes, const std::string& shown)
@@ -257,7 +293,7 @@ std::unique_ptr<ReadTree> ReadTree::Parse(std::string_view bytes, const std::str
     tree->document_->dict = tree->dictionary_;
     tree->document_->doc = tree->document_;
 
-    ReadTreeBuilder builder{*tree, reinterpret_cast<xmlNode*>(tree->document_), {}};
+    ReadTreeBuilder builder{*tree, reinterpret_cast<xmlNode*>(tree->document_), {}, {0}, {}};
     xmlSAXHandler* sax = context->sax;
     sax->startDocument = nullptr;
     sax->endDocument = nullptr;
@@ -298,6 +334,8 @@ void PairChildren(xmlNode* read, xmlNode* real)
 
 void Pair(xmlNode* read, xmlNode* real)
 {
+    if (read->type == XML_ELEMENT_NODE)
+        read->extra = 0;
     CounterpartField(read) = real;
     if (read->_private)
         real->_private = read->_private;

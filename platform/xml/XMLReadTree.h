@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ namespace platform::xml {
 std::string ParseErrorText(xmlParserCtxtPtr context);
 // A document type declaration stops the parse: no DTD is read and no entity declared.
 void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*);
+
+// An element child of an element of a read tree, by its name in the parser's dictionary.
+struct ChildEntry {
+    const xmlChar* name;
+    xmlNode* element;
+};
 
 class ReadTree {
 public:
@@ -39,6 +46,9 @@ public:
 
     // The counterpart Attach linked to a node of this tree; null for any other node.
     static xmlNode* Counterpart(xmlNode* node);
+    // The element children of an element of a read tree not yet attached, in document order, as the
+    // parse laid them out: a look-up reads them without walking the siblings. False for any other node.
+    static bool ElementChildren(const xmlNode* element, std::span<const ChildEntry>& children);
 
 private:
     friend struct ReadTreeBuilder;
@@ -47,6 +57,9 @@ private:
     template <class T>
     T* Make();
     xmlChar* Copy(std::string_view text);
+    // Records the element children of an element as its parse ends.
+    void IndexChildren(xmlNode* element, const ChildEntry* children, std::size_t count);
+    void* AllocateLarge(std::size_t size);
 
     NodeArena arena_;
     std::vector<std::unique_ptr<char[]>> large_;

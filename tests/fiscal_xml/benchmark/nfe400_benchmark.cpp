@@ -12,8 +12,9 @@
 // every list item. Exits non-zero when a ratio passes 1.5 or the ratios drift with size.
 // Usage: nfe400_benchmark FIXTURE_FOLDER [--smoke]; --smoke reads 10 and 100 items once
 // and judges no time, so that a noisy machine can run it as a test.
-// With --profile COUNT full|bare it only parses and reads that file five times each, for an
-// instruction count under a profiler. With --memory COUNT full|bare it tells the peak memory of
+// With --profile COUNT full|bare [read|parse] it only parses and reads that file five times each (or
+// does only the one named), for an instruction count under a profiler. With --memory COUNT full|bare
+// it tells the peak memory of
 // one bare parse and of one read of that file, each in a child process of its own, above an idle
 // child (each of the two reads the text it was given, and so counts its pages).
 // With --command TALVO_HOST it times instead `talvo-host nfe FILE --json` on a file of 10 items
@@ -317,11 +318,14 @@ int main(int argc, char** argv)
         return ComparePeakMemory(WithItems(fixture, std::stoi(argv[3]), std::string(argv[4]) == "full"));
     if (argc > 4 && std::string(argv[2]) == "--profile") {
         const std::string text = WithItems(fixture, std::stoi(argv[3]), std::string(argv[4]) == "full");
+        const std::string side = argc > 5 ? argv[5] : "";
         for (int i = 0; i < 5; ++i) {
             MergeFreedChunks();
-            BareParse(text);
+            if (side != "read")
+                BareParse(text);
             MergeFreedChunks();
-            ReadEveryField(text);
+            if (side != "parse")
+                ReadEveryField(text);
         }
         return 0;
     }
