@@ -13,7 +13,7 @@ using platform::report::Px;
 namespace {
 
 class ListagemTest : public CoreTest {
-protected:
+public:
     void SetUp() override
     {
         CoreTest::SetUp();
@@ -143,16 +143,17 @@ TEST_F(ListagemTest, GridComponentViewsListTheirVisibleColumnsBandAfterBand)
     EXPECT_EQ(vazia->QuickRep1.data, nullptr);
 }
 
-// The older list window lists a grid-component view in the newer listing, under its own prefix.
-TEST_F(ListagemTest, OlderListWindowListsItsTableViewElseItsBandedViewInTheNewerListing)
+// A list window of either family lists its table view, else its banded view, in the newer
+// listing, under the window's caption.
+template <class Janela> void ListaVisoesDaJanela(ListagemTest& Teste, platform::db::DataSource& Fonte)
 {
-    platform::ui::Owned<TF_EntryGrid2> lista(platform::ui::Create<TF_EntryGrid2>(nullptr, "F_Lista"));
+    platform::ui::Owned<Janela> lista(platform::ui::Create<Janela>(nullptr, "F_Lista"));
     lista->Caption = "Produtos";
     auto* grid = new platform::ui::CxGrid(lista.get(), "cxGrid1", lista.get());
     auto* tabela_view = grid->CreateView("cxGrid1DBTableView1");
     auto* bandas = grid->CreateView<platform::ui::CxGridDBBandedTableView>("cxGrid1DBBandedTableView1");
     for (auto* view : {tabela_view, static_cast<platform::ui::CxGridDBTableView*>(bandas)})
-        view->SetDataSource(&fonte);
+        view->SetDataSource(&Fonte);
     tabela_view->CreateColumn("tvNome", "NOME", "Nome");
     bandas->AddBand("Itens");
     bandas->CreateColumn("btCodigo", "CODIGO", "Código");
@@ -161,32 +162,21 @@ TEST_F(ListagemTest, OlderListWindowListsItsTableViewElseItsBandedViewInTheNewer
     {
         const auto bandada = lista->CriaListagem();
         ASSERT_TRUE(dynamic_cast<TF_Listagem5*>(bandada.get()));
-        EXPECT_EQ(Titulos(*bandada), std::vector<std::string>{"Código"});
+        EXPECT_EQ(Teste.Titulos(*bandada), std::vector<std::string>{"Código"});
     }
     lista->cxGridTV = tabela_view;
     const auto listagem = lista->CriaListagem();
     ASSERT_TRUE(dynamic_cast<TF_Listagem5*>(listagem.get()));
-    EXPECT_EQ(Titulos(*listagem), std::vector<std::string>{"Nome"});
+    EXPECT_EQ(Teste.Titulos(*listagem), std::vector<std::string>{"Nome"});
     EXPECT_EQ(listagem->Elemento("QRLabel1").text, "Listagem Produtos");
+}
+
+TEST_F(ListagemTest, OlderListWindowListsItsTableViewElseItsBandedViewInTheNewerListing)
+{
+    ListaVisoesDaJanela<TF_EntryGrid2>(*this, fonte);
 }
 
 TEST_F(ListagemTest, ListWindowListsItsTableViewElseItsBandedView)
 {
-    platform::ui::Owned<TF_EntryGrid5> lista(platform::ui::Create<TF_EntryGrid5>(nullptr, "F_Lista"));
-    lista->Caption = "Produtos";
-    auto* grid = new platform::ui::CxGrid(lista.get(), "cxGrid1", lista.get());
-    auto* tabela_view = grid->CreateView("cxGrid1DBTableView1");
-    auto* bandas = grid->CreateView<platform::ui::CxGridDBBandedTableView>("cxGrid1DBBandedTableView1");
-    for (auto* view : {tabela_view, static_cast<platform::ui::CxGridDBTableView*>(bandas)})
-        view->SetDataSource(&fonte);
-    tabela_view->CreateColumn("tvNome", "NOME", "Nome");
-    bandas->AddBand("Itens");
-    bandas->CreateColumn("btCodigo", "CODIGO", "Código");
-    EXPECT_FALSE(lista->CriaListagem());
-    lista->cxGridBandTV = bandas;
-    EXPECT_EQ(Titulos(*lista->CriaListagem()), std::vector<std::string>{"Código"});
-    lista->cxGridTV = tabela_view;
-    const auto listagem = lista->CriaListagem();
-    EXPECT_EQ(Titulos(*listagem), std::vector<std::string>{"Nome"});
-    EXPECT_EQ(listagem->Elemento("QRLabel1").text, "Listagem Produtos");
+    ListaVisoesDaJanela<TF_EntryGrid5>(*this, fonte);
 }
