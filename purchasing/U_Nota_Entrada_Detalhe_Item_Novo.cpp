@@ -1193,6 +1193,20 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component* Sender)
         Patrimonio->MostraAgregado();
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total_Item(Component*)
+{
+    const double bruto = Redonda(2, quantidade_new * valor_unitario_new);
+    const invoice_tax::ValorMercadoriaItem valor = invoice_tax::Valor_Total_Item(bruto, desconto_New, valorDescontoNew);
+    if (valor.DescontoRecusado) {
+        MessageDlg(kDescontoMaiorQueTotal, MsgDlgType::Warning, mbOK);
+        Campo("VALOR_DESCONTO_ITEM").SetAsFloat(valor.ValorDesconto);
+        if (DBEdit17->CanFocus())
+            DBEdit17->SetFocus();
+    }
+    if (valor.ValorMercadoria)
+        Campo("VALOR_MERCADORIA").SetAsFloat(platform::text::SimpleRoundTo(*valor.ValorMercadoria, -2));
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaValores(Component* Sender)
 {
     quantidade_new = Campo("QUANTIDADE_CONVERSAO").AsFloat();
@@ -1212,14 +1226,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaValores(Component* Sender)
         Campo("QUANTIDADE_UND").SetAsFloat(
             platform::text::SimpleRoundTo(quantidade_new * (fator.IsNull() ? 1 : fator.AsFloat()), -4));
     }
-    const double bruto = platform::text::SimpleRoundTo(quantidade_new * valor_unitario_new, -2);
-    const invoice_tax::ValorMercadoriaItem valor = invoice_tax::Valor_Total_Item(bruto, desconto_New, valorDescontoNew);
-    if (valor.DescontoRecusado) {
-        MessageDlg(kDescontoMaiorQueTotal, MsgDlgType::Warning, mbOK);
-        Campo("VALOR_DESCONTO_ITEM").SetAsFloat(valor.ValorDesconto);
-    }
-    if (valor.ValorMercadoria)
-        Campo("VALOR_MERCADORIA").SetAsFloat(platform::text::SimpleRoundTo(*valor.ValorMercadoria, -2));
+    Valor_Total_Item(Sender);
     // The invoice discount follows the item's as it stands after the check, a refused one counting 0.
     if (Sender == DBEdit17 && Mudou(valorDescontoOld, valorDescontoNew))
         configurarCampoDesconto("S", Campo("SEQUENCIAL_ITEM_ENTRADA").AsFloat(), Campo("VALOR_DESCONTO_ITEM").AsFloat());
@@ -1327,20 +1334,32 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::MovimentaEstoque() const
 
 namespace {
 
-// The item fields the rules fill and lock, with the edit that shows each (none: no edit here).
+// The item fields the rules fill and lock, with the edit that shows each and the edit's search button.
 struct CampoRegra {
     const char* campo;
     const char* controle;
+    const char* pesquisa = nullptr;
 };
 const CampoRegra kCamposRegra[] = {
-    {"CODIGO_NATUREZA_OPERACAO", "DBEdit18"}, {"CODIGO_SITUACAO_TRIBUTARIA", "DBEdit20"}, {"ICMS", "DBEdit4"},
-    {"REDUCAO_ICMS", "DBEdit16"}, {"ICMS_DIFERIDO", "edtIcmsDiferido"}, {"DIFERENCIAL_ALIQUOTA", "DBEdit45"},
-    {"ALIQUOTA_ICMS_INTERNO", "DBEdit37"}, {"ALIQUOTA_REDUCAO_ICMS_ST", "DBEditReducaoST"},
-    {"ALIQUOTA_ICMS_ST", "DBEditAliquotaST"}, {"ALIQUOTA_ESTADO_ORIGEM", "Edt_AliquotaEstadoOrigem"},
-    {"FORMATO_ICMS_ST_RETIDO", "DBLCBFormatoICMSST"}, {"SITUACAO_TRIBUTARIA_IPI", "DBEdit38"},
-    {"IPI", "DBEdit5"}, {"CODIGO_BASE_CREDITO", "DBEdit49"}, {"CODIGO_TIPO_CREDITO", "DBEdit50"},
-    {"SITUACAO_TRIBUTARIA_PIS", "DBEdit51"}, {"ALIQUOTA_PERCENTUAL_PIS", "DBEdit53"},
-    {"ALIQUOTA_PERCENTUAL_COFINS", "DBEdit54"}, {"CREDITO_PRESUMIDO_PIS_COFINS", "DBEdit55"},
+    {"CODIGO_NATUREZA_OPERACAO", "DBEdit18", "b_cfop"},
+    {"CODIGO_SITUACAO_TRIBUTARIA", "DBEdit20", "b_STributaria"},
+    {"ICMS", "DBEdit4"},
+    {"REDUCAO_ICMS", "DBEdit16"},
+    {"ICMS_DIFERIDO", "edtIcmsDiferido"},
+    {"DIFERENCIAL_ALIQUOTA", "DBEdit45"},
+    {"ALIQUOTA_ICMS_INTERNO", "DBEdit37"},
+    {"ALIQUOTA_REDUCAO_ICMS_ST", "DBEditReducaoST"},
+    {"ALIQUOTA_ICMS_ST", "DBEditAliquotaST"},
+    {"ALIQUOTA_ESTADO_ORIGEM", "Edt_AliquotaEstadoOrigem"},
+    {"FORMATO_ICMS_ST_RETIDO", "DBLCBFormatoICMSST"},
+    {"SITUACAO_TRIBUTARIA_IPI", "DBEdit38", "SpeedButton11"},
+    {"IPI", "DBEdit5"},
+    {"CODIGO_BASE_CREDITO", "DBEdit49", "b_base_credito"},
+    {"CODIGO_TIPO_CREDITO", "DBEdit50", "b_tipo_credito"},
+    {"SITUACAO_TRIBUTARIA_PIS", "DBEdit51", "b_sit_pis_cofins"},
+    {"ALIQUOTA_PERCENTUAL_PIS", "DBEdit53"},
+    {"ALIQUOTA_PERCENTUAL_COFINS", "DBEdit54"},
+    {"CREDITO_PRESUMIDO_PIS_COFINS", "DBEdit55"},
 };
 const char* const kDescricoesRegra[] = {"DESCRICAO_NATUREZA_OPERACAO", "DESCRICAO_SITUACAO_TRIBUTARIA",
                                         "DESCRICAO_SITUACAO_IPI", "descricao_Base_credito", "descricao_tipo_credito",
@@ -1408,14 +1427,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::TravaCamposRegra(bool LimpaValores)
     for (const CampoRegra& c : kCamposRegra) {
         if (LimpaValores && EmEdicao())
             Campo(c.campo).Clear();
-        if (auto* controle = c.controle ? dynamic_cast<Control*>(FindComponent(c.controle)) : nullptr) {
-            controle->Enabled = false;
-            controle->Color = clBtnFace;
-        }
+        for (const char* nome : {c.controle, c.pesquisa})
+            if (auto* controle = nome ? dynamic_cast<Control*>(FindComponent(nome)) : nullptr)
+                controle->Enabled = false;
     }
     if (LimpaValores && EmEdicao())
         for (const char* descricao : kDescricoesRegra)
             Campo(descricao).Clear();
+    CorCamposRegraImposto(clBtnFace);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CorCamposRegraImposto(TColor Cor)
+{
+    for (const CampoRegra& c : kCamposRegra)
+        if (auto* controle = dynamic_cast<Control*>(FindComponent(c.controle)))
+            controle->Color = Cor;
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::LimpaCamposRegraImposto()
@@ -1495,7 +1521,12 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegrasImposto(const Variant& Entid
          }},
     };
     // Each field's lock as its rule decides, applied once every rule ran: the handlers lock the fields again.
-    std::vector<std::pair<Control*, bool>> travas;
+    struct Trava {
+        Control* controle;
+        bool travado;
+        bool pinta;
+    };
+    std::vector<Trava> travas;
     for (Imposto& imposto : impostos) {
         try {
             const U_RegraImpostoEntrada::TRetornaRegra regra = imposto.busca();
@@ -1512,9 +1543,12 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegrasImposto(const Variant& Entid
                                                                                              : Positivo(valor);
                 // The handlers take the field's own control as their sender.
                 Component* controle = nullptr;
+                Component* pesquisa = nullptr;
                 for (const CampoRegra& r : kCamposRegra)
-                    if (r.controle && std::string_view(r.campo) == c.campo)
+                    if (std::string_view(r.campo) == c.campo) {
                         controle = FindComponent(r.controle);
+                        pesquisa = r.pesquisa ? FindComponent(r.pesquisa) : nullptr;
+                    }
                 if (aplica && c.entrada)
                     (this->*c.entrada)(controle);
                 if (aplica)
@@ -1523,8 +1557,11 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegrasImposto(const Variant& Entid
                 const bool comSaida = c.quando == Quando::Texto ? !valor.IsNull() && valor.AsString() != "" : aplica;
                 if (comSaida && c.saida)
                     (this->*c.saida)(controle);
-                if (auto* edit = dynamic_cast<Control*>(controle); edit && c.quando != Quando::PositivoOuMantem)
-                    travas.push_back({edit, aplica});
+                if (auto* edit = dynamic_cast<Control*>(controle); edit && c.quando != Quando::PositivoOuMantem) {
+                    travas.push_back({edit, aplica, true});
+                    if (auto* botao = dynamic_cast<Control*>(pesquisa))
+                        travas.push_back({botao, aplica, false});
+                }
             }
             Valor_Unitario();
         } catch (const std::exception& e) {
@@ -1536,9 +1573,10 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegrasImposto(const Variant& Entid
         }
     }
     if (!impostos[0].falta && !impostos[1].falta && !impostos[2].falta) {
-        for (const auto& [controle, travado] : travas) {
-            controle->Enabled = !travado;
-            controle->Color = travado ? clBtnFace : clWindow;
+        for (const Trava& t : travas) {
+            t.controle->Enabled = !t.travado;
+            if (t.pinta)
+                t.controle->Color = t.travado ? clBtnFace : clWindow;
         }
         return true;
     }

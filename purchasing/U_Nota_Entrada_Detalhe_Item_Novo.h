@@ -458,6 +458,10 @@ public:
     // Quantity, unit, price and discount exits: merchandise value and stock quantity follow a real change.
     void ValoresExit(platform::ui::Component* Sender);
     void RecalculaValores(platform::ui::Component* Sender);
+    // The merchandise value from quantity, unit price and discount; a discount above the gross is refused.
+    void Valor_Total_Item(platform::ui::Component* Sender);
+    // The value rounded by the database.
+    double Redonda(int casasDecimais, double VR);
     void DBEdit14Exit();
     // The value edits' enter handlers remember the value entered; their exits propagate a change.
     void DBEdit3Enter(platform::ui::Component* Sender);
@@ -523,6 +527,7 @@ public:
     void btnVisualizaRegrasImpostosClick(platform::ui::Component* Sender);
     void LimpaCamposRegraImposto();
     void BloqueiaCamposRegraImposto();
+    void CorCamposRegraImposto(platform::ui::TColor Cor);
     bool AplicaRegrasImposto(const platform::text::Variant& Entidade);
     void MarcaCreditoDifal();
     bool MarcaAutoDifalEmpresa(const platform::text::Variant& Empresa);
@@ -542,8 +547,11 @@ public:
     // The situations decide the editable tax fields and the credit defaults, then the bases and values asked.
     void verifica_situacao(const std::string& situacao_icms, const std::string& situacao_ipi,
                            const std::string& situacao_pis_cofins, const Atualizacoes& Atualiza);
-    // Every value that is not released, from the item's own situations.
-    void RecalculaImpostos();
+    // Whether the release box behind the field lets the value be typed.
+    bool Liberado(const char* Liberacao);
+    // A situation refused by its check: its tax's tab shown and the focus back in the edit (not in the IVA country,
+    // whose exit goes on).
+    bool SituacaoRecusada(platform::ui::TabSheet* Aba, platform::ui::DBEdit* Edit);
     // The release boxes: a released value opens for typing; unchecked by the user it is computed again.
     void chkLiberadoICMSClick(platform::ui::Component* Sender);
     // Taxes with or without the discount: every value release but the exemption's cancelled, all recomputed.

@@ -20,6 +20,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total()
         Campo("VALOR_MERCADORIA").AsFloat() + Campo("VALOR_IPI").AsFloat() + Campo("VALOR_ICMS_ST").AsFloat(), -2));
 }
 
+double TF_Nota_Entrada_Detalhe_Item_Novo::Redonda(int casasDecimais, double VR)
+{
+    Query q(nullptr, "", "Data_Base");
+    q.SQL().Add("select /*PRG #1757*/ round(:valor,:casas_decimais) valor from dual ");
+    q.ParamByName("valor").SetAsFloat(VR);
+    q.ParamByName("casas_decimais").SetAsFloat(casasDecimais);
+    q.Open();
+    return q.FieldByName("valor").AsFloat();
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario_Item()
 {
     const auto v = [this](const char* Nome) { return Campo(Nome).AsFloat(); };

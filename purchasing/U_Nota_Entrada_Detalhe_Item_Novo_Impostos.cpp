@@ -293,30 +293,31 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DefineCreditosPorSituacao()
     sit_trib_Old = sit_trib_New;
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos()
+bool TF_Nota_Entrada_Detalhe_Item_Novo::Liberado(const char* Liberacao)
 {
-    if (!EmEdicao())
-        return;
-    Atualizacoes a;
-    a.atualiza_base = Campo("TRIBUTACAO_ALTERADA_MANUAL").AsInteger() != 1;
-    a.atualiza_valor_imposto = Campo("LIBERADO_VALOR_ICMS_NFE1").AsInteger() != 1;
-    a.atualiza_base_ipi = true;
-    a.atualiza_valor_ipi = Campo("LIBERADO_VALOR_IPI_NFE1").AsInteger() != 1;
-    a.atualiza_base_pis_cofins = true;
-    a.atualiza_base_iss = true;
-    a.atualiza_valor_pis = Campo("LIBERADO_VALOR_PIS_NFE1").AsInteger() != 1;
-    a.atualiza_valor_cofins = Campo("LIBERADO_VALOR_COFINS_NFE1").AsInteger() != 1;
-    a.atualiza_valor_iss = Campo("LIBERADO_VALOR_ISS1").AsInteger() != 1;
-    a.atualiza_valor_desoneracao = Campo("LIBERA_VALOR_DESONERACAO1").AsInteger() != 1;
-    verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
-                      Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+    return Campo(Liberacao).AsInteger() == 1;
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::SituacaoRecusada(TabSheet* Aba, DBEdit* Edit)
+{
+    if (PaisIva())
+        return false;
+    PageControl4->SetActivePage(Aba);
+    if (Edit->CanFocus())
+        Edit->SetFocus();
+    return true;
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit(Component*)
 {
-    if (!EmEdicao() || Campo("CODIGO_SITUACAO_TRIBUTARIA").IsNull())
+    if (!EmEdicao())
         return;
+    if (Trim(DBEdit20->Text()).empty()) {
+        Campo("DESCRICAO_SITUACAO_TRIBUTARIA").Clear();
+        return;
+    }
     const std::string cst = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString();
+    sit_trib_New = cst;
     const bool mudou = cst != sit_trib_Old;
     if (mudou)
         CancelaLiberacao(chkLiberadoICMS);
@@ -330,78 +331,96 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit(Component*)
                 Habilita(c, true);
         }
     } else if (!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaICMS(
-                   cst, false, DBEdit4, transferencia, DBEdit44, nullptr,
+                   cst, false, DBEdit4, transferencia, DBEdit44, chkLiberadoICMS,
                    Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString(), regime)) {
         vHabilitaCheck = false;
-        if (DBEdit20->CanFocus())
-            DBEdit20->SetFocus();
-        platform::db::Abort();
+        if (SituacaoRecusada(TabICMS, DBEdit20))
+            return;
     }
+    HabilitaCamposDesoneracao(regime);
     const auto situacao = U_TALVO::RetornaRegistro("TALVO_FIS.SITUACAO_TRIBUTARIA",
                                                    "DESCRICAO, NVL(CODIGO_TIPO_TRIBUTACAO,0) TIPO",
                                                    "CODIGO_SITUACAO_TRIBUTARIA", "", Variant(cst));
-    Campo("DESCRICAO_SITUACAO_TRIBUTARIA").SetAsString(situacao->ParamByName("DESCRICAO").AsString());
-    V_CodigoTipoTributacao = situacao->ParamByName("TIPO").AsInteger();
-    HabilitaCamposDesoneracao(regime);
+    Campo("DESCRICAO_SITUACAO_TRIBUTARIA").SetValue(situacao ? situacao->ParamByName("DESCRICAO").Value() : Variant());
+    V_CodigoTipoTributacao = situacao ? situacao->ParamByName("TIPO").AsInteger() : 0;
     ObservacaoLivrosPorSituacao(mudou, !vHabilitaCheck);
     if (mudou)
         Campo("VALOR_ICMS_DESTACADO_NFE").SetAsFloat(0);
-    RecalculaImpostos();
+    Atualizacoes a;
+    a.atualiza_valor_imposto = !Liberado("LIBERADO_VALOR_ICMS_NFE1");
+    verifica_situacao(cst, Campo("SITUACAO_TRIBUTARIA_IPI").AsString(), Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
     Valor_Unitario();
     CalculaDifalItem();
     HabilitaICMSDestacado(V_CodigoTipoTributacao);
     if (!mudou)
         return;
     if (PossuiLiminarExclusaoICMS(Cabecalho_.MainTable->FieldByName("CODIGO_FORNECEDOR").AsVariant()) == 1) {
-        Atualizacoes a;
-        a.atualiza_base_pis_cofins = true;
-        a.atualiza_valor_pis = !chkLiberadoPIS->Checked();
-        a.atualiza_valor_cofins = !chkLiberadoCOFINS->Checked();
+        Atualizacoes liminar;
+        liminar.atualiza_base_pis_cofins = true;
+        liminar.atualiza_valor_pis = !Liberado("LIBERADO_VALOR_PIS_NFE1");
+        liminar.atualiza_valor_cofins = !Liberado("LIBERADO_VALOR_COFINS_NFE1");
         verifica_situacao(cst, Campo("SITUACAO_TRIBUTARIA_IPI").AsString(), Campo("SITUACAO_TRIBUTARIA_PIS").AsString(),
-                          a);
+                          liminar);
     }
     CalculaDesoneracaoICMS();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38Exit(Component*)
 {
-    if (!EmEdicao() || Campo("SITUACAO_TRIBUTARIA_IPI").IsNull())
+    if (!EmEdicao())
         return;
     const std::string cst = Campo("SITUACAO_TRIBUTARIA_IPI").AsString();
-    if (!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaIPI(cst, false, DBEdit5, DBEdit48, nullptr)) {
-        if (DBEdit38->CanFocus())
-            DBEdit38->SetFocus();
-        platform::db::Abort();
+    sitTribIPINew = cst;
+    if (Trim(DBEdit38->Text()).empty()) {
+        Campo("DESCRICAO_SITUACAO_IPI").Clear();
+        return;
     }
+    const bool mudou = cst != sitTribIPIOld;
+    if (mudou)
+        CancelaLiberacao(chkLiberadoIPI);
+    if (!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaIPI(cst, false, DBEdit5, DBEdit48, chkLiberadoIPI) &&
+        SituacaoRecusada(TabIPI, DBEdit38))
+        return;
     Campo("DESCRICAO_SITUACAO_IPI")
         .SetValue(U_TALVO::RetornaCampo("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", "DESCRICAO", "CODIGO_SITUACAO_IPI", "",
                                         Variant(cst)));
-    RecalculaImpostos();
+    Atualizacoes a;
+    a.atualiza_base_ipi = mudou;
+    a.atualiza_valor_ipi = !Liberado("LIBERADO_VALOR_IPI_NFE1");
+    verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), cst, Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Exit(Component*)
 {
-    if (!EmEdicao() || Campo("SITUACAO_TRIBUTARIA_PIS").IsNull())
+    if (!EmEdicao())
         return;
+    if (Trim(DBEdit51->Text()).empty()) {
+        Campo("DESCRICAO_SITUACAO_PIS_COFINS").Clear();
+        return;
+    }
     const std::string cst = Campo("SITUACAO_TRIBUTARIA_PIS").AsString();
+    sit_trib_pis_cofins_new = cst;
     const bool mudou = cst != sit_trib_pis_cofins_old;
     if (mudou)
         for (DBCheckBox* c : {chkLiberadoPIS, chkLiberadoCOFINS})
             CancelaLiberacao(c);
-    if (!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaPisCofins(cst, false, DBEdit53, DBEdit56, DBEdit54, DBEdit57,
-                                                                    nullptr, nullptr) ||
-        !U_Nota_Entrada_Impostos::ValidaCSTPisCofinsPessoaFisica(
-            cst, Cabecalho_.MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat())) {
-        if (DBEdit51->CanFocus())
-            DBEdit51->SetFocus();
-        platform::db::Abort();
-    }
+    if ((!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaPisCofins(cst, false, DBEdit53, DBEdit56, DBEdit54, DBEdit57,
+                                                                     chkLiberadoPIS, chkLiberadoCOFINS) ||
+         !U_Nota_Entrada_Impostos::ValidaCSTPisCofinsPessoaFisica(
+             cst, Cabecalho_.MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat())) &&
+        SituacaoRecusada(TabPisCofins, DBEdit51))
+        return;
     Campo("SITUACAO_TRIBUTARIA_COFINS").SetAsString(cst);
-    Campo("descricao_situacao_pis_cofins")
+    Campo("DESCRICAO_SITUACAO_PIS_COFINS")
         .SetValue(U_TALVO::RetornaCampo("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "DESCRICAO",
-                                        "CODIGO_SITUACAO_PIS_COFINS", "", Variant(cst)));
+                                        "CODIGO_SITUACAO_PIS_COFINS", "OPERACAO = 'E'", Variant(cst)));
     PadroesSituacaoPisCofins(cst, mudou);
-    RecalculaImpostos();
+    Atualizacoes a;
+    a.atualiza_base_pis_cofins = mudou;
+    a.atualiza_valor_pis = !Liberado("LIBERADO_VALOR_PIS_NFE1");
+    a.atualiza_valor_cofins = !Liberado("LIBERADO_VALOR_COFINS_NFE1");
+    verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(), cst,
+                      a);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit(Component*)

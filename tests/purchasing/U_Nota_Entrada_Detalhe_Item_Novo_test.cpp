@@ -167,6 +167,32 @@ TEST_F(JanelaItemTest, AChangedQuantityRecomputesTheItemAndGravaStoresIt)
     EXPECT_EQ(Valor("VALOR_UNITARIO", 901), "12") << "the row's cost over the stock quantity; no situation, no ICMS";
 }
 
+// The gross is the product rounded to cents (1,9 x 21,45 = 40,755); a discount above it is refused, the gross
+// stands and the discount is typed again.
+TEST_F(JanelaItemTest, ADiscountAboveTheGrossIsRefusedAndTypedAgain)
+{
+    Abre(900);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, "O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.");
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Item().DBEdit13->focus();
+        Item().DBEdit13->set_text("1,9");
+        Item().DBEdit3->focus();
+        Item().DBEdit3->set_text("21,45");
+        Item().DBEdit17->focus();
+        EXPECT_EQ(Itens().FieldByName("VALOR_MERCADORIA").AsFloat(), 40.76);
+        Item().DBEdit17->set_text("50");
+        Item().DBEdit13->focus();
+        EXPECT_EQ(Itens().FieldByName("VALOR_DESCONTO_ITEM").AsFloat(), 0);
+        EXPECT_EQ(Itens().FieldByName("VALOR_MERCADORIA").AsFloat(), 40.76);
+        EXPECT_EQ(Item().ActiveControl(), Item().DBEdit17) << "the discount is typed again";
+        Itens().Cancel();
+        Item().Close();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+}
+
 TEST_F(JanelaItemTest, ANewItemTakesItsMaterialAndWarehouseAndRefusesUnknownOnes)
 {
     Abre(900);
@@ -583,6 +609,10 @@ TEST_F(RegrasItemTest, RulesFromTheirStartDayFillAndLockTheFields)
         EXPECT_TRUE(Item().btnVisualizaRegrasImpostos->Visible) << "the rules in force can be viewed";
         EXPECT_FALSE(Item().DBEdit18->Enabled);
         EXPECT_FALSE(Item().DBEdit20->Enabled);
+        for (const Control* pesquisa : {Item().b_cfop, Item().b_STributaria, Item().SpeedButton11})
+            EXPECT_FALSE(pesquisa->Enabled) << pesquisa->Name() << ": a code the rule gave is not searched for";
+        EXPECT_TRUE(Item().DBEdit49->Enabled) << "the rule gives no credit base";
+        EXPECT_TRUE(Item().b_base_credito->Enabled) << "so its search is free";
         EXPECT_TRUE(Item().DBEdit4->Enabled) << "a rate 0 stays editable";
         EXPECT_EQ(Itens().FieldByName("ICMS").AsFloat(), 0) << "the rule's rate 0, not one of its own";
         EXPECT_FALSE(Item().cbIcms->Enabled);
@@ -606,6 +636,10 @@ TEST_F(RegrasItemTest, AMissingIPIRuleShowsItsGroupAndClearsTheOthers)
         EXPECT_TRUE(Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull()) << "the ICMS rule's values cleared";
         EXPECT_TRUE(Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").IsNull());
         EXPECT_FALSE(Item().DBEdit18->Enabled);
+        for (const Control* pesquisa : {Item().b_cfop, Item().b_STributaria, Item().SpeedButton11,
+                                        Item().b_base_credito, Item().b_tipo_credito, Item().b_sit_pis_cofins})
+            EXPECT_FALSE(pesquisa->Enabled) << pesquisa->Name() << " stays locked while a rule is missing";
+        EXPECT_EQ(Item().DBEdit18->Color, clBtnFace);
         EXPECT_EQ(Itens().FieldByName("CODIGO_MATERIAL").AsInteger(), 9) << "the material stays";
     });
 }
@@ -675,6 +709,22 @@ protected:
         driver.Verify();
     }
     double V(const char* Campo) { return Itens().FieldByName(Campo).AsFloat(); }
+    // Every base, and every value not released, recomputed from the item's own situations.
+    void Recalcula()
+    {
+        TF_Nota_Entrada_Detalhe_Item_Novo::Atualizacoes a;
+        a.atualiza_base = V("TRIBUTACAO_ALTERADA_MANUAL") != 1;
+        a.atualiza_valor_imposto = V("LIBERADO_VALOR_ICMS_NFE1") != 1;
+        a.atualiza_base_ipi = a.atualiza_base_pis_cofins = a.atualiza_base_iss = true;
+        a.atualiza_valor_ipi = V("LIBERADO_VALOR_IPI_NFE1") != 1;
+        a.atualiza_valor_pis = V("LIBERADO_VALOR_PIS_NFE1") != 1;
+        a.atualiza_valor_cofins = V("LIBERADO_VALOR_COFINS_NFE1") != 1;
+        a.atualiza_valor_iss = V("LIBERADO_VALOR_ISS1") != 1;
+        a.atualiza_valor_desoneracao = V("LIBERA_VALOR_DESONERACAO1") != 1;
+        Item().verifica_situacao(Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(),
+                                 Itens().FieldByName("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                                 Itens().FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+    }
     ScriptedDriver driver;
 };
 
@@ -694,10 +744,8 @@ TEST_F(ImpostosItemTest, SituationsDriveTheTaxesAndTheCredits)
         EXPECT_EQ(V("VALOR_ICMS_NFE"), 288);
         EXPECT_EQ(V("CREDITA_ICMS"), 1) << "a taxed situation of a crediting category";
         EXPECT_EQ(V("CREDITA_PIS"), 1) << "a PIS/COFINS situation whose credit enters the cost";
-        EXPECT_EQ(V("BASE_CALCULO_IPI"), 2400);
-        EXPECT_EQ(V("VALOR_IPI_NFE"), 240);
-        EXPECT_NEAR(V("VALOR_PIS_NFE"), 39.6, 1e-9);
-        EXPECT_NEAR(V("VALOR_COFINS_NFE"), 182.4, 1e-9);
+        for (const char* outro : {"BASE_CALCULO_IPI", "VALOR_IPI_NFE", "VALOR_PIS_NFE", "VALOR_COFINS_NFE"})
+            EXPECT_EQ(V(outro), 0) << outro << ": the ICMS situation recomputes only the ICMS value";
 
         Itens().FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("49");
         Item().DBEdit38Exit(nullptr);
@@ -737,12 +785,53 @@ TEST_F(ImpostosItemTest, SubstitutionClearsTheRetainedFormatButKeepsItsValue)
     });
 }
 
-TEST_F(ImpostosItemTest, AnUnknownSituationRefusesTheExit)
+// The refused situation's tab is shown with the focus back in its edit, and the rest of the exit is skipped.
+TEST_F(ImpostosItemTest, AnUnknownSituationTakesTheFocusBackToItsTab)
 {
-    driver.ExpectMessage(MsgDlgType::Error, "Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!");
+    const struct {
+        const char* campo;
+        const char* mensagem;
+        void (TF_Nota_Entrada_Detalhe_Item_Novo::*saida)(Component*);
+        TabSheet* TF_Nota_Entrada_Detalhe_Item_Novo::*aba;
+        DBEdit* TF_Nota_Entrada_Detalhe_Item_Novo::*edit;
+        const char* descricao;
+    } casos[] = {
+        {"CODIGO_SITUACAO_TRIBUTARIA", "Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!",
+         &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit, &TF_Nota_Entrada_Detalhe_Item_Novo::TabICMS,
+         &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20, "DESCRICAO_SITUACAO_TRIBUTARIA"},
+        {"SITUACAO_TRIBUTARIA_IPI", "Código Situação Tributária de IPI não cadastrado. Por Favor verifique!",
+         &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38Exit, &TF_Nota_Entrada_Detalhe_Item_Novo::TabIPI,
+         &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38, "DESCRICAO_SITUACAO_IPI"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        driver.ExpectMessage(MsgDlgType::Error, c.mensagem);
+        Modifica(900, [&] {
+            Item().PageControl4->SetActivePage(Item().TabISS);
+            Itens().FieldByName(c.descricao).SetAsString("anterior");
+            Itens().FieldByName(c.campo).SetAsString("999");
+            (Item().*c.saida)(Item().*c.edit);
+            EXPECT_EQ(Item().PageControl4->ActivePage(), Item().*c.aba);
+            EXPECT_EQ(Item().ActiveControl(), Item().*c.edit);
+            EXPECT_EQ(Itens().FieldByName(c.descricao).AsString(), "anterior") << "the rest of the exit is skipped";
+        });
+    }
+}
+
+// An emptied situation empties its description and nothing else.
+TEST_F(ImpostosItemTest, AnEmptiedSituationEmptiesItsDescription)
+{
     Modifica(900, [&] {
-        Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("999");
-        EXPECT_THROW(Item().DBEdit20Exit(nullptr), EAbort);
+        for (const char* descricao : {"DESCRICAO_SITUACAO_TRIBUTARIA", "DESCRICAO_SITUACAO_IPI", "DESCRICAO_SITUACAO_PIS_COFINS"})
+            Itens().FieldByName(descricao).SetAsString("anterior");
+        for (const char* campo : {"CODIGO_SITUACAO_TRIBUTARIA", "SITUACAO_TRIBUTARIA_IPI", "SITUACAO_TRIBUTARIA_PIS"})
+            Itens().FieldByName(campo).Clear();
+        Item().DBEdit20Exit(Item().DBEdit20);
+        Item().DBEdit38Exit(Item().DBEdit38);
+        Item().DBEdit51Exit(Item().DBEdit51);
+        for (const char* descricao : {"DESCRICAO_SITUACAO_TRIBUTARIA", "DESCRICAO_SITUACAO_IPI", "DESCRICAO_SITUACAO_PIS_COFINS"})
+            EXPECT_TRUE(Itens().FieldByName(descricao).IsNull()) << descricao;
+        EXPECT_EQ(V("VALOR_IPI"), 240) << "nothing is recomputed";
     });
 }
 
@@ -751,7 +840,7 @@ TEST_F(ImpostosItemTest, AClosedInvoiceChangesNothing)
     Modifica(901, [&] {
         lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString("F");
         Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
-        Item().RecalculaImpostos();
+        Recalcula();
         EXPECT_TRUE(Itens().FieldByName("VALOR_ICMS_NFE").IsNull());
     });
 }
@@ -1769,7 +1858,7 @@ TEST_F(DifalItemTest, TheDocumentsICMSLeavesThePisCofinsBasesOfASupplierWithTheI
         else
             db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = 0");
         Modifica(900, [&] {
-            Item().RecalculaImpostos();
+            Recalcula();
             EXPECT_EQ(V("VALOR_ICMS_DESTACADO_NFE"), 120) << "a taxed situation's document ICMS is the computed one";
             EXPECT_NEAR(V("BASE_CALCULO_PIS"), c.basePis, 1e-9);
             EXPECT_NEAR(V("BASE_CALCULO_COFINS"), c.baseCofins, 1e-9);
