@@ -135,9 +135,13 @@ void TF_Nota_Entrada_Detalhe_Novo::VerificaSituacaoSefaz(double)
 }
 
 // Step 3: a return whose reason is weight loss, without a physical reception of its own, may not differ from
-// what was weighed beyond the company's tolerated loss.
+// what was weighed beyond the company's tolerated loss. Only a category that asks for occurrence reports is checked.
 void TF_Nota_Entrada_Detalhe_Novo::VerificaQuebraPeso(double Sequencial)
 {
+    // The group is read again: its tab may never have been shown, nor the window (an import).
+    Documentos->Complemento->ExibeGrupoBoletim();
+    if (!Documentos->Complemento->GroupBox6->Visible)
+        return;
     Query boletim(nullptr, "", "Data_Base");
     boletim.SQL().AddStrings({"SELECT NVL(M.GERA_RECEPCAO_FISICA, 0) GERA_RECEPCAO_FISICA, NVL(M.QUEBRA_PESO, 0) QUEBRA_PESO",
                               "  FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B",

@@ -339,6 +339,7 @@ TEST_F(FechamentoNotaEntradaTest, AWeightLossBeyondTheToleranceStopsTheClosingOf
     db.Insert("TALVO_VEN.MOTIVO_DEVOLUCAO_VENDA", {{"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 3}, {"QUEBRA_PESO", 1}});
     db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_PEDIDO", 50},
                                                    {"SEQUENCIAL_NOTA_ENTRADA", kNotaFechamento}, {"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 3}});
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1");
     db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 1}, {"CODIGO_PRODUTO", 11}, {"CODIGO_MATERIAL", 1}});
     db.Insert("TALVO_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 80}, {"NUMERO_NOTA_ENTRADA", kNotaFechamento}, {"SERIE", "1"}});
     db.Insert("TALVO_VEN.ITEM_RECEPCAO_PRODUTO",
@@ -362,14 +363,20 @@ TEST_F(FechamentoNotaEntradaTest, AWeightLossBeyondTheToleranceStopsTheClosingOf
     ModoImportacaoXML = false;
     EXPECT_TRUE(Cabecalho().Divergencias->encontrouDivergencia);
 
-    // A reason that generates its own reception is never stopped here.
-    db.Session().Execute("UPDATE TALVO_VEN.MOTIVO_DEVOLUCAO_VENDA SET GERA_RECEPCAO_FISICA = 1");
-    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = 'A'");
-    Cabecalho().ativaDesativaTela(true);
-    ScriptedDriver driver;
-    Clica();
-    driver.Verify();
-    EXPECT_EQ(Coluna("SITUACAO"), "F");
+    // A reason that generates its own reception, or a category that asks for no occurrence report, is never
+    // stopped here.
+    for (const char* liberacao : {"UPDATE TALVO_VEN.MOTIVO_DEVOLUCAO_VENDA SET GERA_RECEPCAO_FISICA = 1",
+                                  "UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 0"}) {
+        SCOPED_TRACE(liberacao);
+        db.Session().Execute("UPDATE TALVO_VEN.MOTIVO_DEVOLUCAO_VENDA SET GERA_RECEPCAO_FISICA = 0");
+        db.Session().Execute(liberacao);
+        db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = 'A'");
+        Cabecalho().ativaDesativaTela(true);
+        ScriptedDriver driver;
+        Clica();
+        driver.Verify();
+        EXPECT_EQ(Coluna("SITUACAO"), "F");
+    }
 }
 
 // From the configured start of the new financial return, a return with occurrence reports needs its rule.
