@@ -217,7 +217,8 @@ void TF_eDoc::CriaControles()
     const std::string zidovuve = "       " + U_Faturamento::PedidosRevendedorRomaneio("R") + " ZIDOVUVE";
     const char* colunasNota =
         "       NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, NF.SITUACAO, NF.FORMA_EMISSAO, NF.TIPO_DOCUMENTO, NF.ORIGEM,";
-    lista(Q_NFe, {
+    // Outside country 5860 only the notes the view marks visible.
+    const std::vector<const char*> nota = {
         "SELECT 1 SEL, NVL(NS.NOTA_SAIDA, NE.NUMERO_NOTA) NUMERO_DOCUMENTO, NVL(NS.SERIE, NE.SERIE) SERIE,",
         "       NVL(NS.CODIGO_EMPRESA, NE.CODIGO_EMPRESA) CODIGO_EMPRESA, NVL(NS.DATA_EMISSAO, NE.DATA_EMISSAO) DATA_EMISSAO,",
         colunasNota,
@@ -236,19 +237,38 @@ void TF_eDoc::CriaControles()
         "  LEFT JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL AND NS.ID_NOTA_FISCAL IS NULL",
         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
         "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR",
-        " WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal",
-        "   AND (V.VISUALIZAR = 1 OR (SELECT MAX(CODIGO_PAIS_EMPRESA) FROM TALVO.CONFIG_TALVO) = 5860)"});
+        " WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal"};
+    for (const char* l : nota)
+        Q_NFe.SQL().Add(l);
+    lista(Q_NFe, {"   AND V.VISUALIZAR = 1",
+                  "   AND NVL((SELECT MAX(CODIGO_PAIS_EMPRESA) FROM TALVO.CONFIG_TALVO), 0) <> 5860",
+                  "UNION ALL"});
+    for (const char* l : nota)
+        Q_NFe.SQL().Add(l);
+    lista(Q_NFe, {"   AND (SELECT MAX(CODIGO_PAIS_EMPRESA) FROM TALVO.CONFIG_TALVO) = 5860"});
+    // The collection kind and bank of the receivable titles, by note and by order.
+    const auto titulos = [](const char* coluna, const char* apelido) {
+        return std::string("  LEFT JOIN (SELECT TR.") + coluna + ", MAX(ET.DESCRICAO) ESPECIE_COBRANCA, MAX(BT.NOME) BANCO" +
+               "  FROM TALVO_FIN.TITULO_RECEBER TR" +
+               "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA ET ON ET.ID_ESPECIE_COBRANCA = TR.ID_ESPECIE_COBRANCA" +
+               "  LEFT JOIN TALVO_FIN.BANCO BT ON BT.CODIGO_BANCO = TR.CODIGO_BANCO" + " GROUP BY TR." + coluna + ") " +
+               apelido;
+    };
+    const std::string titulosNota = titulos("SEQUENCIAL_NOTA_SAIDA", "TN") + " ON TN.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA";
+    const std::string titulosPedido = titulos("SEQUENCIAL_PEDIDO", "TP") + " ON TP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO";
     lista(Q_Romaneio, {
-        "SELECT DECODE(NF.SITUACAO, 'P', 1, 'D', 1, 0) SEL, '55' MODELO, NS.ESPECIE, NS.SERIE,",
+        "SELECT DECODE(NF.SITUACAO, 'P', 1, 'D', 1, 0) SEL, NVL(M.CODIGO, MC.CODIGO) MODELO, NS.ESPECIE, NS.SERIE,",
         "       NS.NOTA_SAIDA NUMERO_DOCUMENTO,",
         "       SUBSTR(TALVO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO), 1, 100) SITUACAO_NOTA,",
-        "       SUBSTR(TALVO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO,",
+        "       SUBSTR(TALVO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO, CP.DESCRICAO CATEGORIA,",
+        "       EN.ID_ENTIDADE ID_ENTIDADE_DEST, EN.CODIGO_ENTIDADE CODIGO_ENTIDADE_DEST, EN.RAZAO_SOCIAL NOME_DEST,",
         "       C.CODIGO_CLIENTE, C.RAZAO_SOCIAL NOME_CLIENTE, NS.DATA_EMISSAO, NS.DATA_SAIDA, NS.VALOR_TOTAL,",
         colunasNota,
         "       NS.DATA_SAIDA DATA_SAIDA_ENTRADA, NS.CODIGO_EMPRESA, NS.PESO_BRUTO, R.CODIGO_EMPRESA EMPRESA_ROMANEIO, R.SEQUENCIAL_ROMANEIO,",
-        "       NS.SEQUENCIAL_NOTA_SAIDA, P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, T.RAZAO_SOCIAL NOME_TRANSPORTADORA,",
+        "       R.DISTRIBUIR, NS.SEQUENCIAL_NOTA_SAIDA, P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, T.RAZAO_SOCIAL NOME_TRANSPORTADORA,",
         "       NULL LINHA_DIGITAVEL, DECODE(P.REENTREGA, 1, 'Sim', 'Não') REENTREGA,",
-        "       SUM(NVL(P.REENTREGA, 0)) OVER () QTDE_REENTREGA, EC.DESCRICAO ESPECIE_COBRANCA,",
+        "       SUM(NVL(P.REENTREGA, 0)) OVER () QTDE_REENTREGA,",
+        "       NVL(TN.ESPECIE_COBRANCA, TP.ESPECIE_COBRANCA) ESPECIE_COBRANCA, NVL(TN.BANCO, TP.BANCO) BANCO,",
         "       DECODE(EC.TIPO, 'CA', 'S', 'N') DUPLICATA, NF.CRIACAO_USER, NF.CRIACAO_DATA,",
         zidovuve.c_str(),
         "  FROM TALVO.CLAUSULA_IN CI",
@@ -256,9 +276,15 @@ void TF_eDoc::CriaControles()
         "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
         "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO)",
         "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
+        "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
+        "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD",
+        "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD MC ON MC.ID_MODELO_DOCUMENTO_EFD = CP.ID_MODELO_DOCUMENTO_EFD",
         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NVL(NS.CODIGO_CLIENTE, P.CODIGO_CLIENTE)",
+        "  LEFT JOIN TALVO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE",
         "  LEFT JOIN TALVO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = NS.SEQUENCIAL_TRANSPORTADORA",
         "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
+        titulosNota.c_str(),
+        titulosPedido.c_str(),
         " WHERE CI.CHAVE = 14",
         "   AND (NVL(P.REENTREGA, 0) <> 1 OR EXISTS (SELECT 1 FROM TALVO_VEN.CONTROLE_PEDIDO_ENTREGAS CE",
         "                                            WHERE CE.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
@@ -329,9 +355,11 @@ void TF_eDoc::CriaControles()
         "       NVL(P.QTD_DIAS_NOTIFICACAO, 50) QTD_DIAS_NOTIFICACAO, E.CIDADE, E.CODIGO_EMPRESA,",
         "       NVL(E.IDENTIFICACAO_AMBIENTE_NFE, 2) IDENTIFICACAO_AMBIENTE_NFE, P.ID_CSRT_RESP_TECNICO,",
         "       NVL(P.ENVIA_HASH_RESP_TECNICO, 0) ENVIA_HASH_RESP_TECNICO, NVL(P.ATIVA_CONTROLE_EPEC, 0) ATIVA_CONTROLE_EPEC,",
-        "       NVL(P.CONTROLE_EPEC_INTERVALO, 0) CONTROLE_EPEC_INTERVALO, E.TIPO_PESSOA",
+        "       NVL(P.CONTROLE_EPEC_INTERVALO, 0) CONTROLE_EPEC_INTERVALO, E.TIPO_PESSOA,",
+        "       NVL(PF.ENVIAR_EMAIL_BOLETO, 0) ENVIAR_EMAIL_BOLETO",
         "  FROM TALVO_NFE.PARAMETROS P",
         "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
+        "  LEFT JOIN TALVO_FIN.PARAMETROS PF ON PF.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
         " WHERE P.CODIGO_EMPRESA = :codigo_empresa"});
     lista(Q_ParametrosVendas, {
         "SELECT CASE WHEN P.UTILIZA_MONITORAMENTO_VIAGEM = 1 AND P.LAYOUT_INTEGRACAO = 'R' THEN 1 ELSE 0 END",
@@ -355,7 +383,9 @@ void TF_eDoc::CriaControles()
         "       0 FINALIZADA_TRANFERENCIA_PEDIDO, 0 BOTAO_TRANFERENCIA_PEDIDO,",
         "       NVL(PV.NFE_TARJA_CANCELADA, 0) NFE_TARJA_CANCELADA, PV.IMPRIME_DOCUMENTO_PDF,",
         "       (SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
-        "           AND IP.MODO_EMBARQUE = 'L') QTD_ITENS_LEITOR",
+        "           AND IP.MODO_EMBARQUE = 'L') QTD_ITENS_LEITOR,",
+        "       (SELECT DECODE(MAX(PD.REENTREGA), 1, 'Sim', 'Não') FROM TALVO_VEN.PEDIDO PD",
+        "         WHERE PD.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO) REENTREGA",
         "  FROM TALVO.CLAUSULA_IN CI",
         "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = CI.NUMERO",
         "  LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
@@ -446,6 +476,7 @@ void TF_eDoc::PreparaPainelManager(bool Utiliza, int Altura)
     setarParametrosEDoc();
     if (!ServerURL.empty())
         VerificaVencimentoCertificado("nfe");
+    carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
     Height = Altura;
 }
 
@@ -468,9 +499,14 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
         Q_NotasDestinadas.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota_fiscal));
         Q_NotasDestinadas.Open();
     }
+    const auto preencheResultado = [&] {
+        resultado.id_nota = id_nota_fiscal;
+        resultado.situacao = Q_NFe.IsEmpty() ? std::string() : Q_NFe.FieldByName("SITUACAO").AsString();
+        resultado.descricao_situacao = Q_NFe.IsEmpty() ? std::string() : Q_NFe.FieldByName("SITUACAO_NOTA").AsString();
+    };
     if (documentoRecebido()) {
         mostrarDocumentoRecebido();
-        resultado.id_nota = id_nota_fiscal;
+        preencheResultado();
         return resultado;
     }
     if (Q_NFe.IsEmpty()) {
@@ -484,9 +520,7 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
     if (Q_NFe.FieldByName("ORIGEM").AsString() == "FE")
         V_ExistGuiaRecolhimento = guiaRecolhimentoAcerto();
     ShowModal();
-    resultado.id_nota = Q_NFe.FieldByName("ID_NOTA_FISCAL").AsInteger();
-    resultado.situacao = Q_NFe.FieldByName("SITUACAO").AsString();
-    resultado.descricao_situacao = Q_NFe.FieldByName("SITUACAO_NOTA").AsString();
+    preencheResultado();
     return resultado;
 }
 
@@ -584,14 +618,21 @@ void TF_eDoc::FormCreate(Component* Sender)
 void TF_eDoc::FormShow(Component* Sender)
 {
     TF_Single_Form5::FormShow(Sender);
+    pnlAlerta->Visible = false;
+    pnlAlerta->Enabled = false;
+    carregarPreferenciaImpressora();
+    if (documentoRecebido()) {
+        GroupBoxEdoc->Visible = false;
+        return;
+    }
     btnCertificados->Visible = TabSheetNFe->TabVisible && Q_NFe.Active() && !Q_NFe.IsEmpty() &&
                                Q_NFe.FieldByName("ORIGEM").AsString() == "A" &&
                                Q_NFe.FieldByName("SITUACAO").AsString() == "A";
-    btnDocumentos->Visible = TabSheetNFe->TabVisible || TabSheetRomaneio->TabVisible;
+    btnDocumentos->Visible = TabSheetNFe->TabVisible || TabSheetRomaneio->TabVisible || TabSheetViagem->TabVisible ||
+                             TabSheetCTe->TabVisible || TabSheetNFSe->TabVisible;
     btnTermoCompromisso->Visible = TabSheetRomaneio->TabVisible;
     btnImprimeNota->Enabled = true;
     BtnMonitoramento->Visible = utilizaSistemaMonitoramento;
-    carregarPreferenciaImpressora();
     if (abaCTeAtiva()) {
         MostraModoCTe();
         return;
@@ -748,10 +789,6 @@ bool TF_eDoc::verificaSelecaoEnvio(const std::string& Operacao)
 
 void TF_eDoc::btnEnviaClick(Component*)
 {
-    if (abaCTeAtiva())
-        return enviarFacade();
-    if (abaNFSeAtiva())
-        return enviarNFSe(selecionarNFSe());
     ValidarDatasFaturamentoRomaneio();
     Executa(PassosEnvio().revalidarDataFaturamento, *this, Q_Romaneio);
     if (FSemControle) {
@@ -765,9 +802,9 @@ void TF_eDoc::btnEnviaClick(Component*)
             TF_eDoc& f;
             ~Reabilita() { f.habilitarBotoes(true, false); }
         } reabilita{*this};
-        enviarNFe(selecionarNFe());
+        enviarFacade();
     }
-    if (TabSheetRomaneio->TabVisible) {
+    if (PageControl1->ActivePage() == TabSheetRomaneio) {
         Executa(PassosEnvio().EnviarEmailTransportadora, *this, selecionarNFe());
         Executa(PassosEnvio().enviarArquivoExpedicao, *this, selecionarNFe());
     }

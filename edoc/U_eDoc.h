@@ -719,7 +719,6 @@ private:
     void MontaConsultasCTe();
     void MontaConsultasTagsCTe();
     void AbreListaCTe(platform::db::Query& Lista);
-    void ExecutaOperacaoCTe(const char* SemControle, void (TF_eDoc::*Operacao)(platform::db::Query&));
     void AbreConsoleCTe(platform::ui::TabSheet* Pagina, platform::db::Query& Lista, const char* Vazia);
     void incluirGruposCTe(std::vector<std::string>& Lista, int id_cte, const std::string& versao);
     void incluirComplementoCTe(std::vector<std::string>& Lista, int id_cte, bool v400);

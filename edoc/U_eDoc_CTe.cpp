@@ -379,30 +379,23 @@ bool TF_eDoc::validaSelecaoCTe(const std::string& operacao)
     return resultado;
 }
 
-// A manager operation over the ticked CT-e, with the buttons off while it runs; refused
-// without manager control.
-void TF_eDoc::ExecutaOperacaoCTe(const char* SemControle, void (TF_eDoc::*Operacao)(Query&))
-{
-    if (FSemControle) {
-        MessageDlg(std::string("Atenção! \"") + SemControle + "\"! Processo sem Controle.", MsgDlgType::Warning, mbOK);
-        Abort();
-    }
-    habilitarBotoes(false, false);
-    struct Reabilita {
-        TF_eDoc& f;
-        ~Reabilita() { f.habilitarBotoes(true, false); }
-    } reabilita{*this};
-    (this->*Operacao)(selecionarCTe());
-}
-
+// The page's send: the ticked CT-e, the NFS-e, else the NF-e of the selection.
 void TF_eDoc::enviarFacade()
 {
-    ExecutaOperacaoCTe("Não poder ser efetuado o Envio do Documento Fiscal", &TF_eDoc::enviarCTe);
+    if (abaCTeAtiva())
+        return enviarCTe(selecionarCTe());
+    if (abaNFSeAtiva())
+        return enviarNFSe(selecionarNFSe());
+    enviarNFe(selecionarNFe());
 }
 
 void TF_eDoc::resolverFacade()
 {
-    ExecutaOperacaoCTe("Não poder ser efetuado o Evento de Resolver", &TF_eDoc::resolverCTe);
+    if (abaCTeAtiva())
+        return resolverCTe(selecionarCTe());
+    if (abaNFSeAtiva())
+        return resolverNFSe(selecionarNFSe());
+    resolverNFeFacade(selecionarNFe());
 }
 
 void TF_eDoc::enviarCTe(Query& Selecao)

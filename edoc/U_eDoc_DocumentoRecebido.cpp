@@ -49,10 +49,16 @@ void TF_eDoc::MontaConsultasDocumentoRecebido()
 {
     Q_NotasDestinadas.SQL().SetStrings({
         "SELECT NE.IMPORTADA, NE.ESPECIE, NE.NUMERO_NOTA NOTA_ENTRADA, NE.SERIE, NE.CHAVE_ACESSO_NFE, NE.CODIGO_EMPRESA,",
-        "       NE.DATA_EMISSAO, F.RAZAO_SOCIAL NOME_FORNECEDOR, NE.VALOR_TOTAL",
+        "       NE.DATA_EMISSAO, NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL) NOME_FORNECEDOR,",
+        "       NVL(F.CODIGO_FORNECEDOR, C.CODIGO_CLIENTE) CODIGO_FORNECEDOR, NE.VALOR_TOTAL,",
+        "       DECODE(NE.SITUACAO, 'A', 'Aberta', 'F', 'Fechada', 'C', 'Cancelada', 'R', 'Denegada', 'D', 'Divergencias',",
+        "              'V', 'Advertencias', 'O', 'Ag. Análise', 'L', 'Análisado', 'Desconhecida') SITUACAO_NOTA,",
+        "       'Importação DFe' MODO, '-' PROTOCOLO, NE.USUARIO",
         "  FROM TALVO_MAT.NOTA_ENTRADA NE",
         "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR",
-        " WHERE NE.ID_NOTA_FISCAL = :id_nota_fiscal"});
+        "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NE.CODIGO_CLIENTE",
+        " WHERE NE.ID_NOTA_FISCAL = :id_nota_fiscal",
+        "   AND NE.CODIGO_EMPRESA IN (SELECT EP.CODIGO_EMPRESA FROM TALVO.EMPRESAS_PERMITIDAS EP)"});
     Q_XMLMDeExportados.SQL().SetStrings({
         "SELECT CHAVE, ARQUIVO_ZIP_NOME, ARQUIVO_XML",
         "  FROM TALVO_FIS.MDE_XMLNFE",
@@ -67,6 +73,7 @@ void TF_eDoc::MontaConsultasDocumentoRecebido()
     GridDFe->Columns = {{"ESPECIE", "Espécie", 60},         {"NOTA_ENTRADA", "Número", 80},
                         {"SERIE", "Série", 40},             {"NOME_FORNECEDOR", "Emitente", 220},
                         {"DATA_EMISSAO", "Emissão", 80},    {"VALOR_TOTAL", "Total", 90},
+                        {"SITUACAO_NOTA", "Situação", 110}, {"MODO", "Modo", 100},
                         {"CHAVE_ACESSO_NFE", "Chave de Acesso", 300}};
 }
 
@@ -88,18 +95,26 @@ void TF_eDoc::mostrarDocumentoRecebido()
     GroupBoxEdoc->Visible = false;
     for (Control* c : Panel1->Controls())
         c->Visible = false;
-    const bool cte = platform::text::UpperCase(Q_NotasDestinadas.FieldByName("ESPECIE").AsString()) == "CTE";
-    TabSheetDFe->Caption = cte ? " CTe " : " NFe ";
+    const std::string especie = platform::text::UpperCase(Q_NotasDestinadas.FieldByName("ESPECIE").AsString());
+    if (especie == "NFE" || especie == "CTE") {
+        LblDanfeDacte->Caption = especie == "NFE" ? "DANFE" : "DACTE";
+        TabSheetDFe->Caption = especie == "NFE" ? " NFe " : " CTe ";
+    }
     const std::pair<Control*, int> botoes[] = {{btnImprime, 11}, {btnPreview, 90}, {btnExportaXML, 169}};
     for (const auto& [botao, left] : botoes) {
         botao->Visible = true;
         botao->Left = left;
     }
     btnExportaXML->Width = 75;
+    LblDanfeDacte->Visible = true;
+    LblDanfeDacte->Left = 14;
     AbreParametros();
-    if (UtilizaNFe())
+    if (UtilizaNFe()) {
         setarParametrosEDoc();
-    Height = 531;
+        Pnl_Impressao->Visible = false;
+        Height = 531;
+    }
+    GroupBoxEdoc->Visible = false;
     ShowModal();
 }
 

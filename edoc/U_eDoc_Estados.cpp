@@ -545,22 +545,18 @@ void TF_eDoc::gerenciaCancelamento(Query& Selecao)
 
 void TF_eDoc::btnResolveClick(Component*)
 {
-    if (abaCTeAtiva())
-        return resolverFacade();
     ValidarDatasFaturamentoRomaneio();
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.",
                    MsgDlgType::Warning, mbOK);
         Abort();
     }
-    if (abaNFSeAtiva())
-        return resolverNFSe(selecionarNFSe());
     habilitarBotoes(false, false);
     struct Reabilita {
         TF_eDoc& f;
         ~Reabilita() { f.habilitarBotoes(true, false); }
     } reabilita{*this};
-    resolverNFeFacade(selecionarNFe());
+    resolverFacade();
 }
 
 void TF_eDoc::resolverNFeFacade(Query& Notas)

@@ -117,10 +117,7 @@ void TF_eDoc::reenviarEmailFacade()
         habilitarBotoes(false, false);
         gerenciaReenvioemails(selecao);
     }
-    const Variant enviaBoleto = U_TALVO::PrimeiroValor(
-        {"SELECT NVL(MAX(ENVIAR_EMAIL_BOLETO), 0) FROM TALVO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"},
-        {{"EMPRESA", selecao.FieldByName("CODIGO_EMPRESA").AsVariant()}});
-    if (!enviaBoleto.IsNull() && enviaBoleto.AsInt64() == 1 &&
+    if (Q_Parametros.FieldByName("ENVIAR_EMAIL_BOLETO").AsInteger() == 1 &&
         MessageDlg("Deseja reenviar o email dos boletos das nota Fiscal eletrônica?", MsgDlgType::Confirmation,
                    mbYes | mbNo) == mrYes) {
         RichProgresso->Clear();

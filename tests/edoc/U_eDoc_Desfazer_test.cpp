@@ -68,6 +68,9 @@ TEST_F(DesfazerTest, OnlyTypingInvoicesOrTheirExceptionsMayBeUndone)
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO_FATURADO = 30001 WHERE ID_NOTA_FISCAL = 30001");
         Marca(f, {30001, 30003});
         EXPECT_NO_THROW(f.verificaSelecaoFaturamento(f.selecionarNFe())) << "billed in advance";
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 30002");
+        Marca(f, {30002});
+        EXPECT_NO_THROW(f.verificaSelecaoFaturamento(f.selecionarNFe())) << "a re-delivery";
         Desfaz(f, {30001});
         driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!", mrOk);
         f.btnDesfazerClick(nullptr);

@@ -337,16 +337,37 @@ protected:
 
 TEST_F(EDocDocumentoRecebidoTest, OnlyPrintingPreviewAndTheXmlExportAreOffered)
 {
-    NoDocumento([&](TF_eDoc& f) {
-        EXPECT_TRUE(f.TabSheetDFe->TabVisible);
-        EXPECT_FALSE(f.TabSheetNFe->TabVisible);
-        EXPECT_EQ(f.TabSheetDFe->Caption, " NFe ");
-        for (Control* b : {f.btnImprime, f.btnPreview, f.btnExportaXML})
-            EXPECT_TRUE(b->Visible) << b->Name();
-        for (Control* b : {f.btnEnvia, f.btnResolve, f.btnCancela, f.btnInutiliza})
-            EXPECT_FALSE(b->Visible) << b->Name();
-        EXPECT_FALSE(f.comboModo->Enabled);
-    });
+    const std::pair<const char*, std::pair<const char*, const char*>> especies[] = {{"NFe", {" NFe ", "DANFE"}},
+                                                                                   {"CTe", {" CTe ", "DACTE"}}};
+    for (const auto& [especie, textos] : especies) {
+        db->Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET ESPECIE = :1, SITUACAO = 'F' WHERE ID_NOTA_FISCAL = 77520", {{"", especie}});
+        NoDocumento([&](TF_eDoc& f) {
+            EXPECT_TRUE(f.TabSheetDFe->TabVisible);
+            EXPECT_FALSE(f.TabSheetNFe->TabVisible);
+            EXPECT_EQ(f.TabSheetDFe->Caption, textos.first);
+            EXPECT_EQ(f.LblDanfeDacte->Caption, textos.second);
+            EXPECT_TRUE(f.LblDanfeDacte->Visible);
+            EXPECT_EQ(f.LblDanfeDacte->Left, 14);
+            for (Control* b : {f.btnImprime, f.btnPreview, f.btnExportaXML})
+                EXPECT_TRUE(b->Visible) << b->Name();
+            for (Control* b : {f.btnEnvia, f.btnResolve, f.btnCancela, f.btnInutiliza})
+                EXPECT_FALSE(b->Visible) << b->Name();
+            EXPECT_FALSE(f.comboModo->Enabled);
+            EXPECT_FALSE(f.GroupBoxEdoc->Visible);
+            EXPECT_EQ(f.Q_NotasDestinadas.FieldByName("SITUACAO_NOTA").AsString(), "Fechada");
+            EXPECT_EQ(f.Q_NotasDestinadas.FieldByName("MODO").AsString(), "Importação DFe");
+        });
+    }
+}
+
+TEST_F(EDocDocumentoRecebidoTest, ADocumentOfACompanyTheUserMayNotUseIsNotOpened)
+{
+    db.Insert("TALVO.USUARIO_EMPRESA", {{"USERNAME", "OPERADOR"}, {"CODIGO_EMPRESA", 2}});
+    driver.ExpectMessage(MsgDlgType::Warning, "Nenhum documento eletrônico (Próprio) a ser gerenciado");
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    f->vIdentificador = TF_eDoc::kNotaEntradaNovo;
+    f->gerenciarNFe(77520);
+    driver.Verify();
 }
 
 TEST_F(EDocDocumentoRecebidoTest, ThePreviewOpensTheManagersPdfAndPrintingGoesToThePrinter)

@@ -343,18 +343,29 @@ TEST_F(EDocNFSeTest, ACancelledNoteWithoutTheStampHasNoConferenceCopy)
     driver.Verify();
 }
 
-TEST_F(EDocNFSeTest, WithoutControlResolveRefusesOnTheNFSeListToo)
+TEST_F(EDocNFSeTest, WithoutControlSendAndResolveRefuseOnTheNFSeListToo)
 {
+    const std::pair<Button* TF_eDoc::*, const char*> botoes[] = {
+        {&TF_eDoc::btnResolve, "Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle."},
+        {&TF_eDoc::btnEnvia, "Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle."}};
     db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 7802");
-    NaListaNFSe([&](TF_eDoc& f) {
-        Marca(f, {7802});
-        f.FSemControle = true;
-        driver.ExpectMessage(MsgDlgType::Warning,
-                             "Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.");
-        EXPECT_THROW(f.btnResolve->Click(), EAbort);
-    });
-    driver.Verify();
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 7801");
+    for (const auto& [botao, aviso] : botoes) {
+        NaListaNFSe([&](TF_eDoc& f) {
+            Marca(f, {7801, 7802});
+            f.FSemControle = true;
+            driver.ExpectMessage(MsgDlgType::Warning, aviso);
+            EXPECT_THROW((f.*botao)->Click(), EAbort);
+        });
+        driver.Verify();
+    }
     EXPECT_EQ(Situacao(7802), "P");
+    EXPECT_EQ(Situacao(7801), "D");
+}
+
+TEST_F(EDocNFSeTest, TheDocumentsButtonIsOfferedOnTheNFSeList)
+{
+    NaListaNFSe([&](TF_eDoc& f) { EXPECT_TRUE(f.btnDocumentos->Visible); });
 }
 
 TEST_F(EDocNFSeTest, TheStatusShowsTheManagersEnvironmentAndOnlyTheNormalMode)

@@ -521,6 +521,41 @@ TEST_F(EDocTest, AReDeliveryIsListedOnlyWhenItsDeliveryOnThisManifestIsFinished)
     EXPECT_EQ(notas(), 3);
 }
 
+// The model is the note's, else its order category's; the collection kind and bank are those of
+// the note's receivable titles, else of its order's.
+TEST_F(EDocTest, TheManifestListShowsEachNotesModelCategoryAndItsTitlesCollectionKind)
+{
+    db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 3901}, {"CODIGO", "55"}});
+    db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 3902}, {"CODIGO", "01"}});
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET ID_MODELO_DOCUMENTO_EFD = 3901 WHERE ID_NOTA_FISCAL = 30001");
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET ID_MODELO_DOCUMENTO_EFD = 3902 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 3");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 3 WHERE SEQUENCIAL_PEDIDO IN (30001, 30002)");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 2, CODIGO_BANCO = 1 "
+                "WHERE SEQUENCIAL_NOTA_SAIDA = 30001");
+    db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 3901}, {"CODIGO_EMPRESA", 1},
+                                           {"SEQUENCIAL_PEDIDO", 30002}, {"ID_ESPECIE_COBRANCA", 3},
+                                           {"CODIGO_BANCO", 33}, {"VALOR", 10}});
+    struct Caso {
+        int nota;
+        const char* modelo;
+        const char* categoria;
+        const char* especie;
+        const char* banco;
+    };
+    const Caso casos[] = {{30001, "55", "Venda", "Duplicata", "Banco do Brasil"},
+                          {30002, "01", "Venda", "Dinheiro", "Santander"},
+                          {30003, "", "", "", ""}};
+    NoConsole([&](TF_eDoc& f) {
+        for (const Caso& c : casos) {
+            ASSERT_TRUE(f.Q_Romaneio.Locate("ID_NOTA_FISCAL", platform::text::Variant(c.nota))) << c.nota;
+            EXPECT_EQ(f.Q_Romaneio.FieldByName("MODELO").AsString(), c.modelo) << c.nota;
+            EXPECT_EQ(f.Q_Romaneio.FieldByName("CATEGORIA").AsString(), c.categoria) << c.nota;
+            EXPECT_EQ(f.Q_Romaneio.FieldByName("ESPECIE_COBRANCA").AsString(), c.especie) << c.nota;
+            EXPECT_EQ(f.Q_Romaneio.FieldByName("BANCO").AsString(), c.banco) << c.nota;
+        }
+    });
+}
+
 TEST_F(EDocTest, ANoteWithAReturnOccurrenceIsAnnouncedAndLeftOutOfTheCancellation)
 {
     db->Execute("INSERT INTO TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, SEQUENCIAL_PEDIDO, "
