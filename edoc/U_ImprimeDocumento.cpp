@@ -561,7 +561,7 @@ void TF_ImprimeDocumento::ExecutaModelo(bool Visualizar)
     }
     auto* engine = platform::os::CurrentTemplateEngine();
     if (!engine) {
-        MessageDlg(kSemSoftware, MsgDlgType::Error, mbOK);
+        MessageBox(kSemSoftware, kAdvertencia, MB_ICONERROR);
         return;
     }
     int copias = 1;
@@ -582,12 +582,12 @@ void TF_ImprimeDocumento::ExecutaModelo(bool Visualizar)
     } catch (const platform::os::TemplateError&) {
         if (!modelo.empty())
             platform::os::DeleteFile(modelo);
-        MessageDlg(kModeloInacessivel, MsgDlgType::Warning, mbOK);
+        MessageBox(kModeloInacessivel, kAdvertencia, MB_ICONWARNING);
         return;
     }
     EntregaDocumentos(*engine, documentos, Visualizar, {}, copias);
     platform::os::DeleteFile(modelo);
-    MessageDlg("Processo Concluído!", MsgDlgType::Information, mbOK);
+    MessageBox("Processo Concluído!", kAviso, MB_ICONINFORMATION);
 }
 
 void TF_ImprimeDocumento::B_VisualizaClick(Component* Sender)
@@ -598,7 +598,7 @@ void TF_ImprimeDocumento::B_VisualizaClick(Component* Sender)
 void TF_ImprimeDocumento::Executa(bool Visualizar)
 {
     if (platform::text::Trim(edtDocumento->Text()).empty()) {
-        MessageDlg("Informe um modelo antes !!!", MsgDlgType::Warning, mbOK);
+        MessageBox("Informe um modelo antes !!!", kAdvertencia, MB_ICONWARNING);
         return;
     }
     struct Descarta {
@@ -610,7 +610,7 @@ void TF_ImprimeDocumento::Executa(bool Visualizar)
     Q_Reports.Open();
     if (Q_Reports.IsEmpty()) {
         MessageDlg(kProblemaModelo, MsgDlgType::Error, mbOK);
-        MessageDlg(kModeloInacessivel, MsgDlgType::Warning, mbOK);
+        MessageBox(kModeloInacessivel, kAdvertencia, MB_ICONWARNING);
         return;
     }
     ExecutaModelo(Visualizar);

@@ -26,6 +26,7 @@ inline constexpr const char* kModeloInacessivel =
     "mesmo não está sendo visualizado!";
 inline constexpr const char* kProblemaModelo = "Problemas ao buscar o modelo. Verifique o cadastro de modelos!";
 inline constexpr const char* kAdvertencia = ".:: Advertência ::.";
+inline constexpr const char* kAviso = ".:: Aviso ::.";
 
 // The data objects of one model: a query and a data source per data query, masters first.
 class ObjetosModelo {

@@ -115,6 +115,7 @@ TEST_F(ImprimeDocumentoTest, OneDocumentPerMasterRowWithEveryPlaceholderFilled)
         << "one row per line of the list, blank lines left out";
     EXPECT_FALSE(std::filesystem::exists(dialogo->DiretorioTemp / "lista.txt")) << "the template is removed";
     driver.Verify();
+    EXPECT_EQ(driver.Transcript().back().Dialog.Caption, ".:: Aviso ::.");
 }
 
 TEST_F(ImprimeDocumentoTest, TypedValuesAreBoundNeverSplicedIntoTheModelsSQL)
@@ -162,6 +163,9 @@ TEST_F(ImprimeDocumentoTest, TheRefusalsOfTheRun)
     dialogo->B_VisualizaClick(dialogo->B_Visualiza);
     EXPECT_TRUE(shell.calls().empty());
     driver.Verify();
+    ASSERT_EQ(driver.Transcript().size(), 2u);
+    for (const auto& e : driver.Transcript())
+        EXPECT_EQ(e.Dialog.Caption, ".:: Advertência ::.") << e.Dialog.Text;
 }
 
 TEST_F(ImprimeDocumentoTest, AReportModelPreviewsItsStoredTemplateOverTheQueries)
