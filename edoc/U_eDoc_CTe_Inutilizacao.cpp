@@ -85,9 +85,9 @@ TF_Inutilizacao_CTe::TF_Inutilizacao_CTe(Component* AOwner, TF_eDoc& Console)
                                   {"NUMERO_FINAL", "Faixa Final", 80}, {"MOTIVO_FORMATADO", "Motivo", 200},
                                   {"DATA_CRIACAO", "Data", 80},       {"NUMERO_PROTOCOLO", "Protocolo", 110},
                                   {"USUARIO_CRIACAO", "Usuário", 80}};
-    Q_Empresa.SQL().Add("SELECT CODIGO_EMPRESA \"Empresa\", '(' || TO_CHAR(CODIGO_EMPRESA, 'FM09') || ') ' || RAZAO_SOCIAL "
-                        "\"Razão Social\" FROM TALVO_FIS.EMPRESA WHERE TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1 "
-                        "ORDER BY 2");
+    Q_Empresa.SQL().Add("SELECT E.CODIGO_EMPRESA \"Empresa\", '(' || TO_CHAR(E.CODIGO_EMPRESA, 'FM09') || ') ' || "
+                        "E.RAZAO_SOCIAL \"Razão Social\" FROM TALVO_FIS.EMPRESA E "
+                        "JOIN TALVO.EMPRESAS_PERMITIDAS EP ON EP.CODIGO_EMPRESA = E.CODIGO_EMPRESA ORDER BY 2");
     Q_Inutilizacoes.SQL().Add("SELECT I.*, SUBSTR(I.MOTIVO, 1, 250) MOTIVO_FORMATADO FROM TALVO_FIS.CTE_INUTILIZACAO I "
                               "WHERE I.ID_ENTIDADE_EMIT = :ID_ENTIDADE_EMIT AND I.NUMERO_PROTOCOLO IS NOT NULL "
                               "ORDER BY I.DATA_CRIACAO DESC, I.ID_CTE_INUTILIZACAO DESC");
