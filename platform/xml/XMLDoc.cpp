@@ -219,7 +219,8 @@ void TXMLDocument::Reset()
         xmlFreeNode(dom);
     removed_.clear();
     placeholders_.clear();
-    ClearMemberPlaceholders();
+    memberPlaceholders_.Clear();
+    namedMembers_.Clear();
     sharedAbsent_.clear();
     if (doc_ && !OnReadTree())
         xmlFreeDoc(doc_);
@@ -248,7 +249,8 @@ void TXMLDocument::Retire()
     retired->fileName_ = fileName_;
     readNodes_.clear();
     placeholders_.clear();
-    ClearMemberPlaceholders();
+    memberPlaceholders_.Clear();
+    namedMembers_.Clear();
     retired->undeclared_ = std::move(undeclared_);
     retired->sharedAbsent_ = std::move(sharedAbsent_);
     sharedAbsent_.clear();
@@ -416,31 +418,72 @@ xmlNode* TXMLDocument::Placeholder(bool attribute, std::string_view localName, s
 
 namespace {
 
-std::size_t AddressHash(const char* tag, const char* namespaceURI)
+std::size_t AddressHash(const void* first, const void* second)
 {
-    const auto mixed = (reinterpret_cast<std::uintptr_t>(tag) ^ (reinterpret_cast<std::uintptr_t>(namespaceURI) << 1)) *
+    const auto mixed = (reinterpret_cast<std::uintptr_t>(first) ^ (reinterpret_cast<std::uintptr_t>(second) << 1)) *
                        std::uint64_t{0x9E3779B97F4A7C15};
     return static_cast<std::size_t>(mixed >> 32);
 }
 
 }
 
-xmlNode* TXMLDocument::MemberPlaceholder(const char* tag, std::string_view namespaceURI)
+template <class Value>
+template <class Make>
+Value AddressTable<Value>::Find(const void* first, const void* second, Make&& make)
 {
-    if (2 * (memberPlaceholderCount_ + 1) > memberPlaceholders_.size())
-        GrowMemberPlaceholders();
-    const std::size_t mask = memberPlaceholders_.size() - 1;
-    for (std::size_t i = AddressHash(tag, namespaceURI.data()) & mask;; i = (i + 1) & mask) {
-        MemberPlaceholderEntry& entry = memberPlaceholders_[i];
-        if (entry.tag == tag && entry.namespaceURI == namespaceURI.data())
-            return entry.placeholder;
-        if (!entry.tag) {
-            xmlNode* placeholder = Placeholder(false, tag, namespaceURI);
-            entry = {tag, namespaceURI.data(), placeholder};
-            ++memberPlaceholderCount_;
-            return placeholder;
+    if (2 * (count_ + 1) > entries_.size())
+        Grow();
+    const std::size_t mask = entries_.size() - 1;
+    for (std::size_t i = AddressHash(first, second) & mask;; i = (i + 1) & mask) {
+        Entry& entry = entries_[i];
+        if (entry.first == first && entry.second == second)
+            return entry.value;
+        if (!entry.first) {
+            Value made = make();
+            entry = {first, second, made};
+            ++count_;
+            return made;
         }
     }
+}
+
+template <class Value>
+void AddressTable<Value>::Grow()
+{
+    std::vector<Entry> grown(std::max<std::size_t>(64, 2 * entries_.size()));
+    const std::size_t mask = grown.size() - 1;
+    for (const Entry& entry : entries_) {
+        if (!entry.first)
+            continue;
+        std::size_t i = AddressHash(entry.first, entry.second) & mask;
+        while (grown[i].first)
+            i = (i + 1) & mask;
+        grown[i] = entry;
+    }
+    entries_.swap(grown);
+}
+
+template <class Value>
+void AddressTable<Value>::Clear()
+{
+    entries_.clear();
+    count_ = 0;
+}
+
+xmlNode* TXMLDocument::MemberPlaceholder(const char* tag, std::string_view namespaceURI)
+{
+    return memberPlaceholders_.Find(tag, namespaceURI.data(), [&] { return Placeholder(false, tag, namespaceURI); });
+}
+
+std::size_t TXMLDocument::NamedMember(const ClassInfo& cls, const unsigned char* name)
+{
+    return namedMembers_.Find(&cls, name, [&] {
+        std::size_t found = kNoNamedMember;
+        for (std::size_t m = 0; m < cls.memberCount; ++m)
+            if (IndexedMember(cls.members[m]) && dom::View(name) == cls.members[m].tag)
+                found = found == kNoNamedMember ? m : kManyNamedMembers;
+        return found;
+    });
 }
 
 bool TXMLDocument::Share(TXMLNode* node)
@@ -455,26 +498,6 @@ bool TXMLDocument::Share(TXMLNode* node)
     shared->node = node;
     node->shared_ = shared;
     return true;
-}
-
-void TXMLDocument::GrowMemberPlaceholders()
-{
-    std::vector<MemberPlaceholderEntry> grown(std::max<std::size_t>(64, 2 * memberPlaceholders_.size()));
-    const std::size_t mask = grown.size() - 1;
-    for (const MemberPlaceholderEntry& entry : memberPlaceholders_) {
-        std::size_t i = AddressHash(entry.tag, entry.namespaceURI) & mask;
-        while (entry.tag && grown[i].tag)
-            i = (i + 1) & mask;
-        if (entry.tag)
-            grown[i] = entry;
-    }
-    memberPlaceholders_.swap(grown);
-}
-
-void TXMLDocument::ClearMemberPlaceholders()
-{
-    memberPlaceholders_.clear();
-    memberPlaceholderCount_ = 0;
 }
 
 void* AllocateNode(TXMLDocument& document, std::size_t size, std::size_t alignment)

@@ -96,6 +96,13 @@ struct NodeInit {
 
 using NodeFactory = TXMLNode* (*)(const NodeInit&);
 
+// The members kept in slots of a node's member index: text, node and list children (whose tags, C++
+// names, are never qualified).
+inline bool IndexedMember(const Member& member)
+{
+    return member.kind == MemberKind::Text || member.kind == MemberKind::Node || member.kind == MemberKind::List;
+}
+
 struct ClassInfo {
     const char* name;
     NodeFactory create;
@@ -281,6 +288,9 @@ private:
     };
     // Places the child in the slot of its member; whether it took one.
     bool IndexChild(const unsigned char* name, xmlNode* child, MemberCursor& cursor);
+    bool IndexNamedChild(const ChildEntry& child, MemberCursor& cursor);
+    // Places the child in the free slot of the member, unless their namespaces differ.
+    bool TakeSlot(std::size_t member, const unsigned char* name, xmlNode* child, MemberCursor& cursor);
     TXMLNodeCollection* MakeCollection(const ClassInfo& cls, std::string_view itemTag, std::string_view itemNamespaceURI);
 
     const ClassInfo* ClassFor(xmlNode* child) const;
@@ -410,6 +420,26 @@ private:
     std::size_t used_ = kBlock;
 };
 
+// A table keyed by two addresses: open addressing, at most half full.
+template <class Value>
+class AddressTable {
+public:
+    // The value of the key, made by make() when the key is new.
+    template <class Make>
+    Value Find(const void* first, const void* second, Make&& make);
+    void Clear();
+
+private:
+    struct Entry {
+        const void* first;
+        const void* second;
+        Value value;
+    };
+    void Grow();
+    std::vector<Entry> entries_;
+    std::size_t count_ = 0;
+};
+
 class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
     struct Passkey {};
 
@@ -468,6 +498,11 @@ private:
     xmlNode* Placeholder(bool attribute, std::string_view localName, std::string_view namespaceURI);
     // The element placeholder of a member, found first by the addresses of its tag and namespace texts.
     xmlNode* MemberPlaceholder(const char* tag, std::string_view namespaceURI);
+    // The one text, node or list member of the class whose tag is the name, which lives in the
+    // dictionary of a read tree of this document.
+    std::size_t NamedMember(const ClassInfo& cls, const unsigned char* name);
+    static constexpr std::size_t kNoNamedMember = ~std::size_t{0};
+    static constexpr std::size_t kManyNamedMembers = kNoNamedMember - 1;
     xmlNode* RootElement() const;
     xmlNs* UndeclaredNamespace(std::string_view namespaceURI);
     void Changed(bool structure);
@@ -511,17 +546,12 @@ private:
     };
     // Placeholders by local name: the elements (of any namespace) and the attribute of that name.
     std::unordered_map<std::string, std::vector<xmlNode*>, NameHash, std::equal_to<>> placeholders_;
-    // The member placeholders by the addresses of their tag and namespace texts: open addressing,
-    // at most half full (an absent member of every item of a document asks for one).
-    struct MemberPlaceholderEntry {
-        const char* tag;
-        const char* namespaceURI;
-        xmlNode* placeholder;
-    };
-    std::vector<MemberPlaceholderEntry> memberPlaceholders_;
-    std::size_t memberPlaceholderCount_ = 0;
-    void GrowMemberPlaceholders();
-    void ClearMemberPlaceholders();
+    // The member placeholders by the addresses of their tag and namespace texts (an absent member of
+    // every item of a document asks for one).
+    AddressTable<xmlNode*> memberPlaceholders_;
+    // The member of a class that a name of the parser's dictionary is the tag of, by the addresses
+    // of the class and the name: its position, kNoNamedMember or kManyNamedMembers.
+    AddressTable<std::size_t> namedMembers_;
     std::vector<xmlNs*> undeclared_;
     // The shared absent nodes, one record per placeholder (which points to it through _private).
     std::vector<std::unique_ptr<SharedAbsentNode>> sharedAbsent_;

@@ -573,12 +573,6 @@ TXMLNode* TXMLNode::ChildNodeAs(const char* tag, const char* namespaceURI, const
 
 namespace {
 
-// The members kept in slots: text, node and list children (whose tags, C++ names, are never qualified).
-bool Indexed(const Member& member)
-{
-    return member.kind == MemberKind::Text || member.kind == MemberKind::Node || member.kind == MemberKind::List;
-}
-
 bool SameName(const xmlChar* name, const char* tag)
 {
     while (*name && *name == static_cast<xmlChar>(*tag)) {
@@ -604,7 +598,7 @@ bool SameName(const xmlChar* name, const char* tag)
     std::span<const ChildEntry> children;
     if (ReadTree::ElementChildren(dom_, children)) {
         for (const ChildEntry& child : children)
-            if (IndexChild(child.name, child.element, cursor))
+            if (IndexNamedChild(child, cursor))
                 // The member is read next: its text and first descendants lie just after it.
                 for (int line : {1, 2, 3})
                     __builtin_prefetch(reinterpret_cast<const char*>(child.element) + 64 * line);
@@ -621,6 +615,22 @@ bool SameName(const xmlChar* name, const char* tag)
     }
 }
 
+// The member after the last found most often takes the next child; else a name of the parser's
+// dictionary tells its member at once, when only one member has that tag.
+bool TXMLNode::IndexNamedChild(const ChildEntry& child, MemberCursor& cursor)
+{
+    if (child.name == cursor.previous)
+        return false;
+    const std::size_t expected = cursor.next;
+    const Member& next = info_->members[expected];
+    if (IndexedMember(next) && !slots_[expected] && SameName(child.name, next.tag))
+        return TakeSlot(expected, child.name, child.element, cursor) || IndexChild(child.name, child.element, cursor);
+    const std::size_t m = document_->NamedMember(*info_, child.name);
+    if (m == TXMLDocument::kManyNamedMembers)
+        return IndexChild(child.name, child.element, cursor);
+    return m != TXMLDocument::kNoNamedMember && !slots_[m] && TakeSlot(m, child.name, child.element, cursor);
+}
+
 bool TXMLNode::IndexChild(const xmlChar* name, xmlNode* child, MemberCursor& cursor)
 {
     // A member keeps the first element of its name: more of the name last found are passed at once.
@@ -630,21 +640,27 @@ bool TXMLNode::IndexChild(const xmlChar* name, xmlNode* child, MemberCursor& cur
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t m = cursor.next + k < count ? cursor.next + k : cursor.next + k - count;
         const Member& member = info_->members[m];
-        // A list's items are told apart by their collection; its slot only says where they can begin.
-        if (!Indexed(member) || slots_[m] || !SameName(name, member.tag) ||
-            (member.kind != MemberKind::List && !InNamespace(child, ChildNamespace(member.ns))))
-            continue;
-        slots_[m] = child;
-        cursor.previous = name;
-        cursor.next = m + 1 < count ? m + 1 : 0;
-        return true;
+        if (IndexedMember(member) && !slots_[m] && SameName(name, member.tag) && TakeSlot(m, name, child, cursor))
+            return true;
     }
     return false;
 }
 
+// A list's items are told apart by their collection; its slot only says where they can begin.
+bool TXMLNode::TakeSlot(std::size_t m, const xmlChar* name, xmlNode* child, MemberCursor& cursor)
+{
+    const Member& member = info_->members[m];
+    if (member.kind != MemberKind::List && !InNamespace(child, ChildNamespace(member.ns)))
+        return false;
+    slots_[m] = child;
+    cursor.previous = name;
+    cursor.next = m + 1 < info_->memberCount ? m + 1 : 0;
+    return true;
+}
+
 inline xmlNode** TXMLNode::MemberSlot(std::size_t member)
 {
-    if (!Indexed(info_->members[member]))
+    if (!IndexedMember(info_->members[member]))
         return nullptr;
     if (slotsVersion_ != document_->structureVersion_) [[unlikely]]
         IndexMembers();

@@ -3,6 +3,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -75,16 +76,19 @@ struct ReadTreeBuilder {
         pending.clear();
     }
 
+    static bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
     xmlChar* Content()
     {
-        bool blank = pending.size() < std::size(blanks);
-        for (std::size_t i = 0; blank && i < pending.size(); ++i)
-            blank = pending[i] == ' ' || pending[i] == '\n' || pending[i] == '\t' || pending[i] == '\r';
-        if (!blank)
+        // A value seldom starts with a blank; a run of blanks is most often the one of its length met before.
+        if (pending.size() >= std::size(blanks) || !IsBlank(pending[0]))
             return tree.Copy(pending);
         xmlChar*& copy = blanks[pending.size()];
-        if (!copy || std::memcmp(copy, pending.data(), pending.size()) != 0)
-            copy = tree.Copy(pending);
+        if (copy && std::memcmp(copy, pending.data(), pending.size()) == 0)
+            return copy;
+        if (!std::all_of(pending.begin(), pending.end(), IsBlank))
+            return tree.Copy(pending);
+        copy = tree.Copy(pending);
         return copy;
     }
 

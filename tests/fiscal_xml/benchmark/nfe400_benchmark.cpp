@@ -14,9 +14,8 @@
 // and judges no time, so that a noisy machine can run it as a test.
 // With --profile COUNT full|bare [read|parse] it only parses and reads that file five times each (or
 // does only the one named), for an instruction count under a profiler. With --memory COUNT full|bare
-// it tells the peak memory of
-// one bare parse and of one read of that file, each in a child process of its own, above an idle
-// child (each of the two reads the text it was given, and so counts its pages).
+// it tells the peak memory of one bare parse and of one read of that file, each in a child process
+// of its own, above an idle child (each of the two reads the text it was given, and so counts its pages).
 // With --command TALVO_HOST it times instead `talvo-host nfe FILE --json` on a file of 10 items
 // against `xmllint --noout FILE`, the two run in turn, and judges the ratio of their medians
 // (processor time of each child, which a loaded machine slows alike): at most 2.
