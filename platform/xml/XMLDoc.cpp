@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -221,7 +222,6 @@ void TXMLDocument::Reset()
     placeholders_.clear();
     memberPlaceholders_.Clear();
     namedMembers_.Clear();
-    sharedAbsent_.clear();
     if (doc_ && !OnReadTree())
         xmlFreeDoc(doc_);
     doc_ = nullptr;
@@ -252,8 +252,6 @@ void TXMLDocument::Retire()
     memberPlaceholders_.Clear();
     namedMembers_.Clear();
     retired->undeclared_ = std::move(undeclared_);
-    retired->sharedAbsent_ = std::move(sharedAbsent_);
-    sharedAbsent_.clear();
     nodes_.clear();
     removed_.clear();
     undeclared_.clear();
@@ -399,6 +397,9 @@ TXMLNode* TXMLDocument::Make(xmlNode* dom, TXMLNode* parent, const ClassInfo* cl
 
 xmlNode* TXMLDocument::Placeholder(bool attribute, std::string_view localName, std::string_view namespaceURI)
 {
+    // A document of many optional members asks for some dozens.
+    if (placeholders_.empty())
+        placeholders_.reserve(64);
     auto found = placeholders_.find(localName);
     if (found == placeholders_.end())
         found = placeholders_.emplace(std::string(localName), std::vector<xmlNode*>()).first;
@@ -407,12 +408,29 @@ xmlNode* TXMLDocument::Placeholder(bool attribute, std::string_view localName, s
             (attribute || SameNamespace(dom::NamespaceOf(placeholder), namespaceURI)))
             return placeholder;
     const std::string& name = found->first;
-    xmlNode* made =
-        attribute ? reinterpret_cast<xmlNode*>(xmlNewDocProp(doc_, BAD_CAST name.c_str(), BAD_CAST ""))
-                  : xmlNewDocNode(doc_, namespaceURI.empty() ? nullptr : UndeclaredNamespace(namespaceURI),
-                                  BAD_CAST name.c_str(), nullptr);
-    removed_.push_back(made);
+    xmlNode* made;
+    if (attribute) {
+        made = reinterpret_cast<xmlNode*>(xmlNewDocProp(doc_, BAD_CAST name.c_str(), BAD_CAST ""));
+        removed_.push_back(made);
+    } else {
+        made = ElementPlaceholder(name, namespaceURI);
+    }
     found->second.push_back(made);
+    return made;
+}
+
+// An element placeholder is never linked into a tree nor handed to libxml2 to change: it lives in
+// the arena, named by a copy there, and leaves the names of the parser's dictionary alone.
+xmlNode* TXMLDocument::ElementPlaceholder(std::string_view name, std::string_view namespaceURI)
+{
+    auto* made = new (arena_.Allocate(sizeof(xmlNode), alignof(xmlNode))) xmlNode{};
+    auto* copy = static_cast<char*>(arena_.Allocate(name.size() + 1, 1));
+    std::memcpy(copy, name.data(), name.size());
+    copy[name.size()] = 0;
+    made->type = XML_ELEMENT_NODE;
+    made->name = BAD_CAST copy;
+    made->ns = namespaceURI.empty() ? nullptr : UndeclaredNamespace(namespaceURI);
+    made->doc = doc_;
     return made;
 }
 
@@ -492,8 +510,7 @@ bool TXMLDocument::Share(TXMLNode* node)
     if (current && current->node)
         return false;
     // A record whose node settled still counts the handles of that node: the new one gets its own.
-    sharedAbsent_.push_back(std::make_unique<SharedAbsentNode>());
-    SharedAbsentNode* shared = sharedAbsent_.back().get();
+    auto* shared = new (arena_.Allocate(sizeof(SharedAbsentNode), alignof(SharedAbsentNode))) SharedAbsentNode{};
     node->dom_->_private = shared;
     shared->node = node;
     node->shared_ = shared;

@@ -496,6 +496,7 @@ private:
     TXMLNode* Adopt(NodeFactory create, const NodeInit& init);
     // The detached, empty element or attribute that stands for every absent node of that name.
     xmlNode* Placeholder(bool attribute, std::string_view localName, std::string_view namespaceURI);
+    xmlNode* ElementPlaceholder(std::string_view name, std::string_view namespaceURI);
     // The element placeholder of a member, found first by the addresses of its tag and namespace texts.
     xmlNode* MemberPlaceholder(const char* tag, std::string_view namespaceURI);
     // The one text, node or list member of the class whose tag is the name, which lives in the
@@ -553,9 +554,8 @@ private:
     // of the class and the name: its position, kNoNamedMember or kManyNamedMembers.
     AddressTable<std::size_t> namedMembers_;
     std::vector<xmlNs*> undeclared_;
-    // The shared absent nodes, one record per placeholder (which points to it through _private).
-    std::vector<std::unique_ptr<SharedAbsentNode>> sharedAbsent_;
-    // Makes the absent node the shared one of its placeholder, unless that has one already.
+    // Makes the absent node the shared one of its placeholder, unless that has one already: its
+    // record, in the arena, is the one the placeholder points to through _private.
     bool Share(TXMLNode* node);
     std::vector<std::unique_ptr<TXMLDocument>> retired_;
 };
