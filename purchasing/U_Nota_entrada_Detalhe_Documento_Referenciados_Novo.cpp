@@ -158,6 +158,15 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
 
     TabNP = new TabSheet(this, "TabNP", pc_Notas);
     TabNP->Caption = "Nota Fiscal Produtor";
+    Q_BuscaNota.SQL().AddStrings({"SELECT N.SEQUENCIAL_NOTA_ENTRADA FROM TALVO_MAT.NOTA_ENTRADA N",
+                                  "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR",
+                                  "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
+                                  " WHERE NVL(F.CGC, C.CGC) = :CGC AND N.NOTA_ENTRADA = :NUMERO",
+                                  "   AND N.SITUACAO NOT IN ('R', 'C') AND N.SEQUENCIAL_NOTA_ENTRADA <> :NOTA",
+                                  "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
+                                  "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                                  "                      AND D.NOTA_ENTRADA_RELACIONADA = N.SEQUENCIAL_NOTA_ENTRADA)",
+                                  " ORDER BY N.SEQUENCIAL_NOTA_ENTRADA"});
     Q_ModeloNP.SQL().AddStrings({"SELECT 1 CODIGO, '1B - Nota Fiscal Avulsa' DESCRICAO FROM DUAL UNION ALL",
                                  "SELECT 4, '04 - Nota Fiscal de Produtor' FROM DUAL UNION ALL",
                                  "SELECT 5, '55 - Nota Fiscal Eletrônica' FROM DUAL UNION ALL",
@@ -599,20 +608,15 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_numero_nota_neExi
 {
     Dataset& d = Row();
     const std::string numero = d.FieldByName("NUMERO_DOCUMENTO").AsString();
-    if (result.IsNull() && !numero.empty())
-        result = U_TALVO::PrimeiroValor(
-            {"SELECT N.SEQUENCIAL_NOTA_ENTRADA FROM TALVO_MAT.NOTA_ENTRADA N",
-             "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR",
-             "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
-             " WHERE NVL(F.CGC, C.CGC) = :CGC AND N.NOTA_ENTRADA = :NUMERO",
-             "   AND N.SITUACAO NOT IN ('R', 'C') AND N.SEQUENCIAL_NOTA_ENTRADA <> :NOTA",
-             "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
-             "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
-             "                      AND D.NOTA_ENTRADA_RELACIONADA = N.SEQUENCIAL_NOTA_ENTRADA)",
-             " ORDER BY N.SEQUENCIAL_NOTA_ENTRADA"},
-            {{"CGC", d.FieldByName("CODIGO_FORNECEDOR").AsVariant()},
-             {"NUMERO", Variant(numero)},
-             {"NOTA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}});
+    if (result.IsNull() && !numero.empty()) {
+        Q_BuscaNota.Close();
+        Q_BuscaNota.ParamByName("CGC").SetValue(d.FieldByName("CODIGO_FORNECEDOR").AsVariant());
+        Q_BuscaNota.ParamByName("NUMERO").SetValue(Variant(numero));
+        Q_BuscaNota.ParamByName("NOTA").SetValue(Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+        Q_BuscaNota.Open();
+        if (!Q_BuscaNota.IsEmpty())
+            result = Q_BuscaNota.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
+    }
     if (numero == seq_anterior && !pela_pesquisa_)
         return;
     seq_anterior = numero;

@@ -67,6 +67,8 @@ public:
     platform::ui::SpeedButton* b_recebimento;
     platform::ui::TabSheet* TabNP;
     platform::db::Query& Q_ModeloNP = Own<platform::db::Query>("Q_ModeloNP", "Data_Base");
+    // The partner's invoices of a typed number, not yet referenced by this one.
+    platform::db::Query& Q_BuscaNota = Own<platform::db::Query>("Q_BuscaNota", "Data_Base");
     platform::db::DataSource& DS_ModeloNP = Own<platform::db::DataSource>("DS_ModeloNP", &Q_ModeloNP);
     platform::ui::DBLookupComboBox* cbModeloNP;
     platform::ui::DBEdit* DBEdit2;
