@@ -496,11 +496,10 @@ xmlNode* TXMLDocument::MemberPlaceholder(const char* tag, std::string_view names
 std::size_t TXMLDocument::NamedMember(const ClassInfo& cls, const unsigned char* name)
 {
     return namedMembers_.Find(&cls, name, [&] {
-        std::size_t found = kNoNamedMember;
         for (std::size_t m = 0; m < cls.memberCount; ++m)
             if (IndexedMember(cls.members[m]) && dom::View(name) == cls.members[m].tag)
-                found = found == kNoNamedMember ? m : kManyNamedMembers;
-        return found;
+                return m;
+        return kNoNamedMember;
     });
 }
 

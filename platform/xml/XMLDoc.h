@@ -499,11 +499,10 @@ private:
     xmlNode* ElementPlaceholder(std::string_view name, std::string_view namespaceURI);
     // The element placeholder of a member, found first by the addresses of its tag and namespace texts.
     xmlNode* MemberPlaceholder(const char* tag, std::string_view namespaceURI);
-    // The one text, node or list member of the class whose tag is the name, which lives in the
-    // dictionary of a read tree of this document.
+    // The text, node or list member of the class whose tag is the name, which lives in the
+    // dictionary of a read tree of this document (a tag names an accessor: a class has it once).
     std::size_t NamedMember(const ClassInfo& cls, const unsigned char* name);
     static constexpr std::size_t kNoNamedMember = ~std::size_t{0};
-    static constexpr std::size_t kManyNamedMembers = kNoNamedMember - 1;
     xmlNode* RootElement() const;
     xmlNs* UndeclaredNamespace(std::string_view namespaceURI);
     void Changed(bool structure);
@@ -551,7 +550,7 @@ private:
     // every item of a document asks for one).
     AddressTable<xmlNode*> memberPlaceholders_;
     // The member of a class that a name of the parser's dictionary is the tag of, by the addresses
-    // of the class and the name: its position, kNoNamedMember or kManyNamedMembers.
+    // of the class and the name: its position, or kNoNamedMember.
     AddressTable<std::size_t> namedMembers_;
     std::vector<xmlNs*> undeclared_;
     // Makes the absent node the shared one of its placeholder, unless that has one already: its

@@ -616,18 +616,16 @@ bool SameName(const xmlChar* name, const char* tag)
 }
 
 // The member after the last found most often takes the next child; else a name of the parser's
-// dictionary tells its member at once, when only one member has that tag.
+// dictionary tells its member at once. No other member has the tag: the child takes that slot or none.
 bool TXMLNode::IndexNamedChild(const ChildEntry& child, MemberCursor& cursor)
 {
     if (child.name == cursor.previous)
         return false;
     const std::size_t expected = cursor.next;
     const Member& next = info_->members[expected];
-    if (IndexedMember(next) && !slots_[expected] && SameName(child.name, next.tag))
-        return TakeSlot(expected, child.name, child.element, cursor) || IndexChild(child.name, child.element, cursor);
-    const std::size_t m = document_->NamedMember(*info_, child.name);
-    if (m == TXMLDocument::kManyNamedMembers)
-        return IndexChild(child.name, child.element, cursor);
+    const std::size_t m = IndexedMember(next) && SameName(child.name, next.tag)
+                              ? expected
+                              : document_->NamedMember(*info_, child.name);
     return m != TXMLDocument::kNoNamedMember && !slots_[m] && TakeSlot(m, child.name, child.element, cursor);
 }
 
