@@ -267,7 +267,7 @@ void DBLookupComboBox::LoadItems()
 {
     db::Dataset* list = list_link_.DataSet();
     // A list row being edited keeps the items until it is posted or cancelled.
-    if (loading_ || (list && list->Active() && list->State() != db::DatasetState::Browse))
+    if (list && list->Active() && list->State() != db::DatasetState::Browse)
         return;
     Items.clear();
     keys_.clear();
@@ -275,23 +275,13 @@ void DBLookupComboBox::LoadItems()
     if (list && list->Active() && !key_field_.empty() && !shown.empty()) {
         db::Field& key = list->FieldByName(key_field_);
         db::Field& text = list->FieldByName(shown);
-        loading_ = true;
-        const db::Bookmark place = list->GetBookmark();
-        list->DisableControls();
-        try {
-            for (list->First(); !list->Eof(); list->Next()) {
+        // Each row read where it stands: a moving cursor would make every other control on the list
+        // hear a change, and each lookup among them read the list again.
+        for (int row = 1; row <= list->RecordCount(); ++row)
+            list->ReadRow(row, [&](db::Bookmark) {
                 Items.push_back(text.DisplayText());
                 keys_.push_back(key.AsVariant());
-            }
-            if (list->BookmarkValid(place))
-                list->GotoBookmark(place);
-        } catch (...) {
-            list->EnableControls();
-            loading_ = false;
-            throw;
-        }
-        list->EnableControls();
-        loading_ = false;
+            });
     }
     ShowKey();
 }

@@ -154,7 +154,6 @@ private:
     db::DataLink list_link_;
     std::string key_field_;
     std::string list_field_;
-    bool loading_ = false;
 };
 
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -202,4 +203,46 @@ TEST_F(LookupComboTest, WithoutADataSourceTheChoiceSetsKeyValue)
     EXPECT_EQ(Cliente->KeyValue().AsInteger(), 10);
     EXPECT_EQ(Cliente->Text(), "Frigorífico Sul");
     EXPECT_EQ(pedidos.State(), db::DatasetState::Browse);
+}
+
+// Several lookups share one list, as the tabs of a form share one query of choices: each reads the
+// list where it stands, so the list's other listeners hear only the list's own change, whatever the
+// number of lookups, and its cursor stays on the row it was on.
+TEST_F(LookupComboTest, LookupsSharingAListReadItWithoutTellingItsListeners)
+{
+    std::vector<db::DataEvent> heard;
+    db::DataLink observer([&](db::DataEvent event, db::Field*) { heard.push_back(event); });
+    observer.SetSource(&DS_Clientes);
+    // A row of the list written and posted, and what the list's listeners heard of it.
+    auto posted = [&](const char* cidade) {
+        clientes.SetRecNo(2);
+        heard.clear();
+        clientes.Edit();
+        clientes.FieldByName("CIDADE").SetAsString(cidade);
+        clientes.Post();
+        return heard;
+    };
+    const std::vector<db::DataEvent> alone = posted("Dom Pedrito");
+    std::vector<DBLookupComboBox*> lookups{Cliente};
+    for (int i = 2; i <= 9; ++i) {
+        auto* lookup = new DBLookupComboBox(form.get(), "DBLookupComboBox" + std::to_string(i), form.get());
+        lookup->SetDataSource(&DS_Pedidos);
+        lookup->SetDataField("CLIENTE");
+        lookup->SetListSource(&DS_Clientes);
+        lookup->SetKeyField("CODIGO");
+        lookup->SetListField("NOME");
+        lookups.push_back(lookup);
+    }
+    EXPECT_EQ(posted("Bagé"), alone);
+    EXPECT_EQ(clientes.RecNo(), 2);
+    clientes.Append();
+    clientes.FieldByName("CODIGO").SetAsInteger(40);
+    clientes.FieldByName("NOME").SetAsString("Mercado Norte");
+    clientes.Post();
+    EXPECT_EQ(clientes.FieldByName("CODIGO").AsInteger(), 40);
+    const std::vector<std::string> names = {"Frigorífico Sul", "Açougue Central", "Casa de Carnes", "Mercado Norte"};
+    for (const DBLookupComboBox* lookup : lookups) {
+        EXPECT_EQ(lookup->Items, names) << lookup->Name();
+        EXPECT_EQ(lookup->Text(), "Açougue Central") << lookup->Name();
+    }
 }
