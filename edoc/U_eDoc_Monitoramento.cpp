@@ -159,8 +159,8 @@ void TF_eDoc::enviarViagemMonitoramento()
             ExibirLogMonitoramento(*RichProgresso, "Iniciando o envio do XML da Viagem... Romaneio: " + romaneio, clBlack);
             std::string envio, retorno, mensagem;
             int codigo = 0;
-            EnviarViagemRavex(envio, retorno, codigo, mensagem, true, q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(),
-                              empresaListaAtiva());
+            EnviarViagemRavex(envio, retorno, codigo, empresaListaAtiva(), q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(),
+                              true, mensagem);
             if (codigo <= 0) {
                 ExibirLogMonitoramento(*RichProgresso, "Erro: " + mensagem, clRed);
             } else {
@@ -195,8 +195,8 @@ void TF_eDoc::cancelarViagemMonitoramento()
             ExibirLogMonitoramento(*RichProgresso, "Iniciando o cancelamento da Integração da Viagem...", clBlack);
             std::string mensagem, retorno;
             int codigo = 0;
-            CancelarViagemRavex(q.FieldByName("PROTOCOLO_ENVIO_MONI").AsString(), romaneio, "", mensagem, true, codigo,
-                                retorno, empresaListaAtiva());
+            CancelarViagemRavex(q.FieldByName("PROTOCOLO_ENVIO_MONI").AsInteger(), romaneio, "", empresaListaAtiva(), retorno,
+                                codigo, true, mensagem);
             if (codigo <= 0) {
                 ExibirLogMonitoramento(*RichProgresso, "Erro: " + mensagem, clRed);
             } else {
@@ -225,7 +225,7 @@ void TF_eDoc::enviarRomaneiosSafeTrace()
         ExibirLogSafeTrace(*RichProgresso, "Iniciando o envio do XML da Safe Trace... Romaneio: " + romaneio, clBlack);
         try {
             std::string mensagem;
-            EnviarRomaneioSafeTrace(mensagem, true, q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(), empresaListaAtiva());
+            EnviarRomaneioSafeTrace(mensagem, true, empresaListaAtiva(), q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
             ExibirLogSafeTrace(*RichProgresso, "Envio do XML Concluído!", clGreen);
         } catch (const EAbort&) {
             throw;

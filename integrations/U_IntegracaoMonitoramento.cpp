@@ -589,12 +589,6 @@ void GravaCancelamentoMonitoramento(int Codigo, double Romaneio)
              {"ROMANEIO", Variant(Romaneio)}});
 }
 
-// The trip number kept as the manifest's protocol: none is trip 0, which the service refuses.
-int NumeroViagem(const std::string& Protocolo)
-{
-    return platform::text::Trim(Protocolo).empty() ? 0 : platform::text::StrToInt(Protocolo);
-}
-
 // The answer's code and "Id - Mensagem".
 int Resultado(const Contract& Retorno, std::string& Mensagem)
 {
@@ -605,8 +599,8 @@ int Resultado(const Contract& Retorno, std::string& Mensagem)
 
 }  // namespace
 
-void EnviarViagemRavex(std::string& XmlEnvio, std::string& XmlRetorno, int& Codigo, std::string& Mensagem,
-                       bool Gravar, double Romaneio, int Empresa)
+void EnviarViagemRavex(std::string& XmlEnvio, std::string& XmlRetorno, int& Codigo, int Empresa, double Romaneio,
+                       bool Gravar, std::string& Mensagem)
 {
     XmlEnvio.clear();
     XmlRetorno.clear();
@@ -634,8 +628,8 @@ void EnviarViagemRavex(std::string& XmlEnvio, std::string& XmlRetorno, int& Codi
     }
 }
 
-void CancelarViagemRavex(const std::string& Protocolo, const std::string& Romaneio, const std::string& Cnpj,
-                         std::string& Mensagem, bool Gravar, int& Codigo, std::string& Retorno, int Empresa)
+void CancelarViagemRavex(int NumeroViagem, const std::string& Identificador, const std::string& Cnpj, int Empresa,
+                         std::string& Retorno, int& Codigo, bool Gravar, std::string& Mensagem)
 {
     Retorno.clear();
     Mensagem.clear();
@@ -649,11 +643,11 @@ void CancelarViagemRavex(const std::string& Protocolo, const std::string& Romane
     try {
         auto porta = Porta(p);
         const auto resposta =
-            porta->CancelarViagem(p.usuario, p.senha, NumeroViagem(Protocolo), Romaneio, Cnpj, p.cancelamento);
+            porta->CancelarViagem(p.usuario, p.senha, NumeroViagem, Identificador, Cnpj, p.cancelamento);
         Retorno = MontaXmlEnvelope(resposta.get(), "", "", TServico::CancelarViagem, true, p.url);
         Codigo = Resultado(*resposta, Mensagem);
         if (Gravar)
-            GravaCancelamentoMonitoramento(Codigo, platform::text::StrToFloat(Romaneio));
+            GravaCancelamentoMonitoramento(Codigo, platform::text::StrToFloat(Identificador));
     } catch (const std::exception& e) {
         Mensagem = kFalha + std::string(e.what());
     }

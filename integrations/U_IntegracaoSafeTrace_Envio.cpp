@@ -294,7 +294,7 @@ void NotificarFalhaSafeTrace(const std::string& Destinatario, const std::string&
 
 }
 
-void EnviarRomaneioSafeTrace(std::string& Mensagem, bool Gravar, double Romaneio, int Empresa)
+void EnviarRomaneioSafeTrace(std::string& XML, bool Gerar, int Empresa, double Romaneio)
 {
     using namespace U_IntegracaoSafeTrace;
     const Configuracao c = LeConfiguracao(Empresa);
@@ -311,8 +311,8 @@ void EnviarRomaneioSafeTrace(std::string& Mensagem, bool Gravar, double Romaneio
             const double pedido = q.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
             const bool ativo = q.FieldByName("ATIVO_SAFE_TRACE").AsInteger() == 1;
             if (ativo && q.FieldByName("ARMAZENADOS").AsInteger() == 0)
-                Mensagem.clear();
-            EnviaPedido(c, Mensagem, Gravar, pedido, Romaneio, Empresa, gerados, resposta);
+                XML.clear();
+            EnviaPedido(c, XML, Gerar, pedido, Romaneio, Empresa, gerados, resposta);
             MarcarEnvioSafeTrace("E", Romaneio);
         }
     } catch (const std::exception& e) {

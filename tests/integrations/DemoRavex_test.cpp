@@ -35,7 +35,7 @@ TEST_F(DemoRavexTest, TheDemoManifestIsSentWithItsTwoStops)
 {
     std::string envio, retorno, mensagem;
     int codigo = 0;
-    EnviarViagemRavex(envio, retorno, codigo, mensagem, true, 98700, 83);
+    EnviarViagemRavex(envio, retorno, codigo, 83, 98700, true, mensagem);
     EXPECT_EQ(mensagem, "4711 - Viagem importada");
     const std::string corpo = fake.Pedidos().at(0).body;
     EXPECT_NE(corpo.find("<Codigo>44.555.666/0007-01</Codigo>"), std::string::npos) << corpo;

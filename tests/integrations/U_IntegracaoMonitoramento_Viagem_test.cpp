@@ -113,7 +113,7 @@ protected:
     Envio Envia(bool gravar = true)
     {
         Envio e;
-        EnviarViagemRavex(e.xmlEnvio, e.xmlRetorno, e.codigo, e.mensagem, gravar, 30, 1);
+        EnviarViagemRavex(e.xmlEnvio, e.xmlRetorno, e.codigo, 1, 30, gravar, e.mensagem);
         return e;
     }
 
@@ -226,7 +226,7 @@ TEST_F(RavexViagemTest, ARefusedSendRecordsPWithoutProtocolAndTheCancelRecordsC)
     EXPECT_EQ(Envia().codigo, 4711);
     std::string mensagem, retorno;
     int codigo = 0;
-    CancelarViagemRavex("4711", "30", "", mensagem, true, codigo, retorno, 1);
+    CancelarViagemRavex(4711, "30", "", 1, retorno, codigo, true, mensagem);
     EXPECT_EQ(codigo, 4711);
     EXPECT_EQ(mensagem, "4711 - Viagem cancelada");
     EXPECT_EQ(Coluna("STATUS_MONITORAMENTO") + "/" + Coluna("PROTOCOLO_ENVIO_MONI"), "C/4711");
@@ -236,12 +236,12 @@ TEST_F(RavexViagemTest, ARefusedSendRecordsPWithoutProtocolAndTheCancelRecordsC)
 
     // A refused cancel leaves the row as it was.
     db->Execute("UPDATE TALVO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 'A' WHERE SEQUENCIAL_ROMANEIO = 30");
-    CancelarViagemRavex("4711", "30", "", mensagem, true, codigo, retorno, 1);
+    CancelarViagemRavex(4711, "30", "", 1, retorno, codigo, true, mensagem);
     EXPECT_EQ(codigo, 0);
     EXPECT_EQ(Coluna("STATUS_MONITORAMENTO"), "A");
 
-    // A manifest without protocol asks the service for trip 0, which it refuses.
-    CancelarViagemRavex("", "30", "", mensagem, true, codigo, retorno, 1);
+    // Trip 0 (a manifest without protocol) is asked of the service, which refuses it.
+    CancelarViagemRavex(0, "30", "", 1, retorno, codigo, true, mensagem);
     EXPECT_EQ(codigo, 0);
     EXPECT_EQ(mensagem, "0 - Viagem não encontrada");
     EXPECT_NE(ravex.Pedidos().back().body.find("<IdViagem>0</IdViagem>"), std::string::npos);

@@ -66,7 +66,7 @@ protected:
     {
         std::string xml;
         try {
-            EnviarRomaneioSafeTrace(xml, true, 98500, 84);
+            EnviarRomaneioSafeTrace(xml, true, 84, 98500);
             return "";
         } catch (const std::exception& e) {
             return e.what();
