@@ -57,6 +57,7 @@ void MostraTituloSomenteLeitura(TF_Titulo_Receber_Novo& Lista, const Variant& Em
     d.Novo1->Visible = false;
     d.Grava1->Visible = false;
     d.b_parcela->Visible = false;
+    d.RG_Origem->ReadOnly = true;
     Lista.B_AlteraClick(Lista.B_Altera);
 }
 

@@ -201,6 +201,7 @@ TEST_F(DetalhesDevolucaoTest, ApprovalTitleOpensReadOnlyAndTheTimerRunsAgain)
         EXPECT_FALSE(d.Novo1->Visible);
         EXPECT_FALSE(d.Grava1->Visible);
         EXPECT_FALSE(d.b_parcela->Visible);
+        EXPECT_TRUE(d.RG_Origem->ReadOnly);
         d.Close();
     });
     v.TituloReceber1->OnClick(nullptr);
