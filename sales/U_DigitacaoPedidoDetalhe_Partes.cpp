@@ -682,7 +682,7 @@ void TF_DigitacaoPedidoDetalhe::b_representanteClick()
                    Codigo(h("CODIGO_ENTIDADE_CLIENTE")) + ") ";
     } else {
         sql = "SELECT /*PRG#270*/ DISTINCT E.CODIGO_ENTIDADE \"Código\", E.FANTASIA \"Nome Fantasia\", "
-              "       E.NOME \"Razão Social\" "
+              "       E.RAZAO_SOCIAL \"Razão Social\" "
               "  FROM TALVO_FIN.REPRESENTANTE R "
               "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE "
               "  JOIN TALVO_VEN.EQUIPE_VENDA_MEMBRO M ON M.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE "

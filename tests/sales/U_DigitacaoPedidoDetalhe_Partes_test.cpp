@@ -1,5 +1,6 @@
 #include "tests/sales/PedidoFixture.h"
 
+#include "core/C_PesquisaGlobal5.h"
 #include "platform/db/Errors.h"
 
 using namespace platform::ui;
@@ -181,6 +182,31 @@ TEST_F(PartesPedidoTest, TheAgentsOnlyTeamOfTheUserIsItsDefault)
     db.Insert("TALVO_VEN.EQUIPE_VENDA_MEMBRO", {{"ID_EQUIPE_VENDA", 2}, {"CODIGO_REPRESENTANTE", 11}});
     db.Insert("TALVO_VEN.EQUIPE_VENDA_USUARIO", {{"ID_EQUIPE_VENDA", 2}, {"USERNAME", "OPERADOR"}});
     Novo([&](TF_DigitacaoPedidoDetalhe& d) { EXPECT_EQ(d.buscaEquipeVendaPadrao(11), ""); });
+}
+
+// In team mode the agent search offers the agents of the user's teams by trade and company name.
+TEST_F(PartesPedidoTest, TheAgentSearchOfATeamUserOffersItsTeamsAgentsWithTheirCompanyName)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 12}, {"CODIGO_ENTIDADE", 12}, {"NOME", "Beto"}, {"FANTASIA", "Beto"},
+                                     {"RAZAO_SOCIAL", "Beto Representações Ltda"}});
+    db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 12}, {"ID_ENTIDADE", 12}});
+    db.Insert("TALVO_VEN.EQUIPE_VENDA", {{"ID_EQUIPE_VENDA", 1}, {"CODIGO_EQUIPE_VENDA", "7"}, {"DESCRICAO", "Norte"}});
+    db.Insert("TALVO_VEN.EQUIPE_VENDA_MEMBRO", {{"ID_EQUIPE_VENDA", 1}, {"CODIGO_REPRESENTANTE", 12}});
+    db.Insert("TALVO_VEN.EQUIPE_VENDA_USUARIO", {{"ID_EQUIPE_VENDA", 1}, {"USERNAME", "OPERADOR"}});
+    Novo([&](TF_DigitacaoPedidoDetalhe& d) {
+        d.vFiltro_digitacao_pedido = "E";
+        driver.OnModal("F_PesquisaGlobal5", [](Form&) {
+            platform::db::Query& q = F_PesquisaGlobal5->Query;
+            ASSERT_EQ(q.RecordCount(), 1);
+            EXPECT_EQ(q.FieldByName("Código").AsInteger(), 12);
+            EXPECT_EQ(q.FieldByName("Nome Fantasia").AsString(), "Beto");
+            EXPECT_EQ(q.FieldByName("Razão Social").AsString(), "Beto Representações Ltda");
+            F_PesquisaGlobal5->B_OK->click();
+        });
+        d.b_representanteClick();
+        EXPECT_EQ(Texto(d, "CODIGO_REPRESENTANTE"), "12");
+        EXPECT_EQ(Texto(d, "CODIGO_EQUIPE_VENDA"), "7");
+    });
 }
 
 // A user who is an agent opens a new order as its agent; in team mode the agent's only team of
