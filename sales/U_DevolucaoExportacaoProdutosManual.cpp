@@ -19,7 +19,7 @@ const char* const kPedidosDaDevolucao =
 }
 
 TF_DevolucaoExportacaoProdutosManual::TF_DevolucaoExportacaoProdutosManual(Component* AOwner, std::string AName)
-    : TF_Single_Form5(AOwner, std::move(AName))
+    : TF_Single_Form(AOwner, std::move(AName))
 {
     Caption = "Exportação dos Produtos Expedidos - Manual";
     Width = 620;
@@ -106,7 +106,7 @@ TF_DevolucaoExportacaoProdutosManual::~TF_DevolucaoExportacaoProdutosManual() { 
 
 void TF_DevolucaoExportacaoProdutosManual::FormShow(Component* Sender)
 {
-    TF_Single_Form5::FormShow(Sender);
+    TF_Single_Form::FormShow(Sender);
     Q_Pedidos.Close();
     Q_Pedidos.Open();
     if (Q_Pedidos.IsEmpty()) {

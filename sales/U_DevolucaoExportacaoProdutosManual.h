@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/C_Form5.h"
+#include "core/C_Form.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
@@ -13,7 +13,7 @@
 
 // "Exportação dos Produtos Expedidos - Manual": the shipped quantity and weight of the items of
 // an order of the return run (key 0), typed in place of moved boxes.
-class TF_DevolucaoExportacaoProdutosManual : public TF_Single_Form5 {
+class TF_DevolucaoExportacaoProdutosManual : public TF_Single_Form {
 public:
     explicit TF_DevolucaoExportacaoProdutosManual(platform::ui::Component* AOwner,
                                                   std::string AName = "F_DevolucaoExportacaoProdutosManual");
