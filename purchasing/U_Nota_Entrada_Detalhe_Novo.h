@@ -522,6 +522,11 @@ public:
     // The posted item row stored at once.
     void EscreveItem();
     void b_add_itemClick(platform::ui::Component* Sender);
+    // The items grid's menu "Adiciona", "Modifica", "Exclui".
+    platform::ui::PopupMenu* PopupMenu4;
+    void Adiciona3Click(platform::ui::Component* Sender);
+    void Modifica3Click(platform::ui::Component* Sender);
+    void Exclui3Click(platform::ui::Component* Sender);
     void b_modifica_itemClick(platform::ui::Component* Sender);
     void Q_Item_EntradaAfterInsert(platform::db::Dataset& Q);
     void Q_Item_EntradaAfterPost(platform::db::Dataset& Q);

@@ -93,6 +93,19 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     b_modifica_item->OnClick = [this](Component* s) { b_modifica_itemClick(s); };
     b_exclui_item->OnClick = [this](Component* s) { b_exclui_itemClick(s); };
     DBGrid_Itens->OnDblClick = [this](Component* s) { view_ItensEntradaDblClick(s); };
+    PopupMenu4 = new PopupMenu(this, "PopupMenu4");
+    const struct {
+        const char* nome;
+        const char* legenda;
+        const char* atalho;
+        void (TF_Nota_Entrada_Detalhe_Novo::*clique)(Component*);
+    } itensMenu[] = {{"Adiciona3", "Adiciona", "Ins", &TF_Nota_Entrada_Detalhe_Novo::Adiciona3Click},
+                     {"Modifica3", "Modifica", "Enter", &TF_Nota_Entrada_Detalhe_Novo::Modifica3Click},
+                     {"Exclui3", "Exclui", "Ctrl+Del", &TF_Nota_Entrada_Detalhe_Novo::Exclui3Click}};
+    for (const auto& item : itensMenu)
+        C_DetailGrid2::CriaItemMenu(*this, *PopupMenu4, item.nome, item.legenda, item.atalho)->OnClick =
+            [this, clique = item.clique](Component* s) { (this->*clique)(s); };
+    DBGrid_Itens->Popup = PopupMenu4;
     for (auto [texto, nome, coluna] : {std::tuple{&DBTextBaseCreditoItem, "DBTextBaseCreditoItem", "DESCRICAO_BASE_CREDITO"},
                                        std::tuple{&DBTextTipoCreditoItem, "DBTextTipoCreditoItem", "DESCRICAO_TIPO_CREDITO"}}) {
         *texto = new DBText(this, nome, TabSheetItens);
@@ -108,6 +121,25 @@ void TF_Nota_Entrada_Detalhe_Novo::b_MarcarTodosClick(Component*) { MarcaItens(1
 void TF_Nota_Entrada_Detalhe_Novo::b_DesmarcarTodosClick(Component*) { MarcaItens(0); }
 
 void TF_Nota_Entrada_Detalhe_Novo::view_ItensEntradaDblClick(Component*) { b_modifica_itemClick(b_modifica_item); }
+
+// The grid's menu does what its enabled button does.
+void TF_Nota_Entrada_Detalhe_Novo::Adiciona3Click(Component*)
+{
+    if (b_add_item->Enabled)
+        b_add_itemClick(b_add_item);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Modifica3Click(Component*)
+{
+    if (b_modifica_item->Enabled)
+        b_modifica_itemClick(b_modifica_item);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Exclui3Click(Component*)
+{
+    if (b_exclui_item->Enabled)
+        b_exclui_itemClick(b_exclui_item);
+}
 
 // The search field is chosen from the list, never typed.
 void TF_Nota_Entrada_Detalhe_Novo::cbCampoPesqKeyPress(Component*, char& Key) { Key = 0; }

@@ -167,6 +167,35 @@ TEST_F(JanelaItemTest, AChangedQuantityRecomputesTheItemAndGravaStoresIt)
     EXPECT_EQ(Valor("VALOR_UNITARIO", 901), "12") << "the row's cost over the stock quantity; no situation, no ICMS";
 }
 
+// The items grid's menu opens the item form as its buttons do, and not while a button is disabled.
+TEST_F(JanelaItemTest, TheItemsGridMenuDoesWhatItsEnabledButtonDoes)
+{
+    Abre(900);
+    ASSERT_EQ(Cabecalho().DBGrid_Itens->Popup, Cabecalho().PopupMenu4);
+    const auto& itens = Cabecalho().PopupMenu4->Items().Items();
+    ASSERT_EQ(itens.size(), 3u);
+    EXPECT_EQ(itens[0]->Caption, "Adiciona");
+    EXPECT_EQ(itens[1]->Caption, "Modifica");
+    EXPECT_EQ(itens[2]->Caption, "Exclui");
+    {
+        ScriptedDriver driver;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            EXPECT_EQ(Itens().FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsInteger(), 901) << "the invoice's item";
+            Itens().Cancel();
+            Item().Close();
+        });
+        itens[1]->click();
+        driver.Verify();
+    }
+    Cabecalho().b_add_item->Enabled = false;
+    Cabecalho().b_exclui_item->Enabled = false;
+    ScriptedDriver driver;
+    itens[0]->click();
+    itens[2]->click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SEQUENCIAL_ITEM_ENTRADA", 901), "901") << "a disabled delete removes nothing";
+}
+
 // The gross is the product rounded to cents (1,9 x 21,45 = 40,755); a discount above it is refused, the gross
 // stands and the discount is typed again.
 TEST_F(JanelaItemTest, ADiscountAboveTheGrossIsRefusedAndTypedAgain)
