@@ -190,6 +190,10 @@ TF_AprovacaoTituloPagarDetalhe::TF_AprovacaoTituloPagarDetalhe(Component* AOwner
          " WHERE CC.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
          " ORDER BY CC.DATA_CRIACAO, CC.ID_CONTA_CORRENTE_AGENTE"});
     Q_Comissao.AfterOpen = [](Dataset& d) {
+        for (const auto& [campo, rotulo] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"PRODUTO", "Produto"}, {"QUANTIDADE_DEVOLVIDA", "Qtd Devolvida"}, {"DESCONTO", "Desconto"},
+                 {"MOTIVO", "Motivo"}, {"DESC_COMISSAO", "Desc. Comissão"}})
+            d.FieldByName(campo).SetDisplayLabel(rotulo);
         Formata(d, {"QUANTIDADE_DEVOLVIDA", "DESCONTO", "DESC_COMISSAO"});
         d.FieldByName("TIPO_DEVOLUCAO").OnGetText = [](platform::db::Field& f, bool) {
             return U_AprovacaoTituloPagarDetalhe::TipoDevolucao(f.AsString());
