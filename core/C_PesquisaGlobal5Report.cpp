@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kSel = "SEL";
 constexpr int kColunasDados = 9;
+// Dark blue of a selected row (RGB 10, 36, 106).
+constexpr TColor kFundoSelecionado = 0x6A240A;
 
 }
 
@@ -94,6 +96,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(Component* AOwner) : Form(AOw
     B_OK->OnClick = [this](Component* Sender) { B_OKClick(Sender); };
     OK1->OnClick = [this](Component* Sender) { B_OKClick(Sender); };
     cxGrid1DBTableView1->OnDblClick = [this](Component* Sender) { cxGrid1DBTableView1DblClick(Sender); };
+    cxGrid1DBTableView1->OnRowColor = [this](DBGrid& Grid, platform::db::Dataset& Linha) {
+        return cxGrid1DBTableView1RowColor(Grid, Linha);
+    };
     B_Cancela->OnClick = [this](Component* Sender) { B_CancelaClick(Sender); };
     Cancela1->OnClick = [this](Component* Sender) { B_CancelaClick(Sender); };
     chkAtivos->OnClick = [this](Component* Sender) { chkAtivosClick(Sender); };
@@ -243,6 +248,16 @@ void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick(Component*)
         Query.Post();
     }
     B_OK->Click();
+}
+
+// Selected rows white on dark blue; while the active panel shows, the rows not flagged active in red.
+RowStyle TF_PesquisaGlobal5Report::cxGrid1DBTableView1RowColor(DBGrid& Grid, platform::db::Dataset& Linha)
+{
+    if (Grid.DrawingSelected())
+        return RowStyle(kFundoSelecionado, clWhite);
+    const std::string& ativo = parametrosPesquisa.nomeCampoAtivo;
+    const bool inativo = pnlAtivo->Visible && !ativo.empty() && Linha.FieldByName(ativo).AsString() != "1";
+    return RowStyle(Grid.Color, inativo ? clRed : clBlack);
 }
 
 void TF_PesquisaGlobal5Report::MarcaTodos(int (*Novo)(int Atual))

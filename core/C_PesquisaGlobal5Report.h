@@ -78,6 +78,7 @@ public:
     void B_CancelaClick(platform::ui::Component* Sender);
     void chkAtivosClick(platform::ui::Component* Sender);
     void cxGrid1DBTableView1DblClick(platform::ui::Component* Sender);
+    platform::ui::RowStyle cxGrid1DBTableView1RowColor(platform::ui::DBGrid& Grid, platform::db::Dataset& Linha);
     void b_SelecionarTodosClick(platform::ui::Component* Sender);
     void b_DesmarcarTodosClick(platform::ui::Component* Sender);
     void b_InverterSelecaoClick(platform::ui::Component* Sender);

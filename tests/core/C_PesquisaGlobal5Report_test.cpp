@@ -184,6 +184,34 @@ TEST_F(PesquisaGlobal5ReportTest, ActiveFilterUsesTheFlagColumnByItsWholeName)
     driver.Verify();
 }
 
+TEST_F(PesquisaGlobal5ReportTest, RowsNotFlaggedActiveAreRedWhileTheActivePanelShowsTheSelectedOneWhiteOnDarkBlue)
+{
+    auto& f = F();
+    const TColor fundo = f.cxGrid1DBTableView1->Color;
+    const RowStyle preto(fundo, clBlack), vermelho(fundo, clRed), selecionado(0x6A240A, clWhite);
+    f.parametrosPesquisa.Sql = "SELECT CODIGO, NOME, ATIVO FROM TALVO.CLIENTE_TESTE ORDER BY CODIGO";
+    driver.OnModal("F_PesquisaGlobal5Report", [&](Form&) {
+        f.chkInativos->check();
+        EXPECT_EQ(Coluna("ATIVO"), (std::vector<std::string>{"1", "0", "1", "0", "1"}));
+        EXPECT_EQ(f.cxGrid1DBTableView1->RowStyles(), (std::vector<RowStyle>{preto, vermelho, preto, vermelho, preto}));
+        f.cxGrid1DBTableView1->SetFocus();
+        f.Query.SetRecNo(2);
+        EXPECT_EQ(f.cxGrid1DBTableView1->RowStyles(),
+                  (std::vector<RowStyle>{preto, selecionado, preto, vermelho, preto}));
+        f.B_Cancela->click();
+    });
+    EXPECT_EQ(f.Open(), std::nullopt);
+
+    // Without the active panel a flag of 0 is drawn like any other row.
+    f.parametrosPesquisa.Sql = "SELECT CODIGO, NOME, NEGATIVO FROM TALVO.CLIENTE_TESTE ORDER BY CODIGO";
+    driver.OnModal("F_PesquisaGlobal5Report", [&](Form&) {
+        EXPECT_EQ(f.cxGrid1DBTableView1->RowStyles(), std::vector<RowStyle>(5, preto));
+        f.B_Cancela->click();
+    });
+    EXPECT_EQ(f.Open(), std::nullopt);
+    driver.Verify();
+}
+
 TEST_F(PesquisaGlobal5ReportTest, SqlErrorsReachTheCallerAfterTheReset)
 {
     auto& f = F();
