@@ -90,7 +90,7 @@ std::string SerieCTRC(double Empresa, const ParametrosCTRC& P)
 }
 
 Botoes EstadoBotoes(const std::string& Situacao, int Liberado, const std::string& SituacaoCTe, const ParametrosCTRC& P,
-                    bool VisualizaAntes)
+                    const Botoes& Antes)
 {
     Botoes b;
     b.Exclui = Situacao == "P";
@@ -107,10 +107,13 @@ Botoes EstadoBotoes(const std::string& Situacao, int Liberado, const std::string
     b.Cancela = b.Manifesto = Situacao == "I";
     if (P.UTILIZA_CTE == 1) {
         b.LiberarEmissao = true;
-        if (P.IDENTIFICACAO_AMBIENTE_CTE != 1)
-            b.Visualiza = VisualizaAntes;
-        else
+        // Test environment: preview as it was; production: print as it was, the rest off.
+        if (P.IDENTIFICACAO_AMBIENTE_CTE != 1) {
+            b.Visualiza = Antes.Visualiza;
+        } else {
+            b.Print = Antes.Print;
             b.Visualiza = b.Cancela = b.Libera = b.Manifesto = false;
+        }
     }
     return b;
 }
@@ -477,10 +480,13 @@ void TF_Fretes_CTRC::Q_FretesAfterScroll(Dataset& Q)
     if (!Q.Active())
         return;
     const bool vazio = Q.IsEmpty();
+    Botoes antes;
+    antes.Print = B_Print->Enabled;
+    antes.Visualiza = B_Visualiza->Enabled;
     const Botoes b = EstadoBotoes(vazio ? "" : Q.FieldByName("SITUACAO").AsString(),
                                   vazio ? 0 : Inteiro(Q.FieldByName("LIBERADO").AsVariant()),
                                   vazio ? "" : Q.FieldByName("SITUACAO_CTE").AsString(), Parametros(),
-                                  B_Visualiza->Enabled);
+                                  antes);
     B_Exclui->Enabled = Exclui1->Enabled = b.Exclui && !NO_Delete;
     b_liberar_emissao->Caption = b.LegendaLiberar;
     b_liberar_emissao->Enabled = b.LiberarEmissao;

@@ -48,8 +48,9 @@ struct Botoes {
     bool LiberarEmissao = false;
     std::string LegendaLiberar;
 };
+// Antes: the buttons as they stand, for those the CT-e environment leaves alone.
 Botoes EstadoBotoes(const std::string& Situacao, int Liberado, const std::string& SituacaoCTe, const ParametrosCTRC& P,
-                    bool VisualizaAntes);
+                    const Botoes& Antes);
 
 // The freight value of a weight in kg at a price per ton, kept to 3 and then to 2 decimals.
 double ValorFrete(double PesoKg, double ValorTonelada);

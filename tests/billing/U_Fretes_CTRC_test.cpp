@@ -16,24 +16,30 @@ TEST(FretesCTRCRegras, ButtonsFollowStateReleaseAndTheCteEnvironment)
         const char* cte;
         int utiliza;
         int ambiente;
+        bool antes; // print and preview as they stood
         bool exclui, print, libera, cancela, manifesto, visualiza, liberar;
         const char* legenda;
     };
     const Caso casos[] = {
-        {"P", 0, "D", 0, 0, true, true, false, false, false, true, true, kLiberarEmissao},
-        {"I", 0, "D", 0, 0, false, false, true, true, true, true, true, kLiberarEmissao},
-        {"C", 1, "A", 0, 0, false, false, true, false, false, true, false, kLiberarAlteracao},
-        {"I", 1, "D", 1, 2, false, false, true, true, true, false, true, kLiberarAlteracao},
-        // CT-e production: no cancel, back to pending or manifest, whatever the state.
-        {"I", 1, "A", 1, 1, false, false, false, false, false, false, true, kLiberarAlteracao},
-        {"P", 0, "D", 1, 1, true, true, false, false, false, false, true, kLiberarEmissao},
+        {"P", 0, "D", 0, 0, false, true, true, false, false, false, true, true, kLiberarEmissao},
+        {"I", 0, "D", 0, 0, true, false, false, true, true, true, true, true, kLiberarEmissao},
+        {"C", 1, "A", 0, 0, false, false, false, true, false, false, true, false, kLiberarAlteracao},
+        // CT-e test environment: print by the state, preview as it was.
+        {"I", 1, "D", 1, 2, false, false, false, true, true, true, false, true, kLiberarAlteracao},
+        {"I", 1, "D", 1, 2, true, false, false, true, true, true, true, true, kLiberarAlteracao},
+        // CT-e production: no cancel, back to pending or manifest, whatever the state; print as it was.
+        {"I", 1, "A", 1, 1, false, false, false, false, false, false, false, true, kLiberarAlteracao},
+        {"I", 1, "A", 1, 1, true, false, true, false, false, false, false, true, kLiberarAlteracao},
+        {"P", 0, "D", 1, 1, false, true, false, false, false, false, false, true, kLiberarEmissao},
     };
     for (const auto& c : casos) {
         ParametrosCTRC p;
         p.UTILIZA_CTE = c.utiliza;
         p.IDENTIFICACAO_AMBIENTE_CTE = c.ambiente;
-        const Botoes b = EstadoBotoes(c.situacao, c.liberado, c.cte, p, false);
-        const std::string caso = std::string(c.situacao) + std::to_string(c.liberado) + c.cte + std::to_string(c.ambiente);
+        Botoes antes;
+        antes.Print = antes.Visualiza = c.antes;
+        const Botoes b = EstadoBotoes(c.situacao, c.liberado, c.cte, p, antes);
+        const std::string caso = std::string(c.situacao) + std::to_string(c.liberado) + c.cte + std::to_string(c.ambiente) + (c.antes ? "+" : "-");
         EXPECT_EQ(b.Exclui, c.exclui) << caso;
         EXPECT_EQ(b.Print, c.print) << caso;
         EXPECT_EQ(b.Libera, c.libera) << caso;
