@@ -195,7 +195,7 @@ void TConsultaClienteSefaz::consultaClientesRomaneio(double romaneio)
         const bool remessa = std::string(tipo) == "2";
         linhas.SQL().Add(std::string(remessa ? "UNION " : "") + "SELECT /*PRG #9001*/ P.SEQUENCIAL_PEDIDO, " + tipo +
                          " TIPO_CONSULTA, P.CODIGO_EMPRESA, ");
-        linhas.SQL().Add("       C.CODIGO_CLIENTE, C.CGC, C.UF, C.TIPO_PESSOA, NVL(C.NOME_FANTASIA, ' ') NOME_FANTAZIA ");
+        linhas.SQL().Add("       C.CODIGO_CLIENTE, C.CGC, C.UF, C.TIPO_PESSOA, NVL(C.NOME_FANTAZIA, ' ') NOME_FANTAZIA ");
         linhas.SQL().Add("  FROM TALVO_FIN.CLIENTE C, TALVO_VEN.PEDIDO P, TALVO_VEN.ROMANEIO R, TALVO_VEN.CATEGORIA_PEDIDO CP ");
         linhas.SQL().Add(" WHERE R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO ");
         linhas.SQL().Add(filtro);

@@ -74,10 +74,12 @@ protected:
                                                  {"GERAR_NOTA_REMESSA", 0}});
     }
 
+    // The result shows NOME_FANTAZIA; the customer's other trade-name column holds another text.
     void Cliente(int codigo, const std::string& pessoa, const std::string& cnpj, const std::string& fantasia = "")
     {
         db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", codigo}, {"TIPO_PESSOA", pessoa}, {"CGC", cnpj},
-                                        {"UF", "MS"}, {"NOME_FANTASIA", fantasia}});
+                                        {"UF", "MS"}, {"NOME_FANTAZIA", fantasia},
+                                        {"NOME_FANTASIA", "Outro Nome " + std::to_string(codigo)}});
     }
 
     void Pedido(int pedido, int romaneio, int cliente, int categoria = 1, std::optional<int> remessa = std::nullopt,
