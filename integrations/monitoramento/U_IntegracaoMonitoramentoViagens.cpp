@@ -241,6 +241,8 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* 
         b.botao->Visible = false;
         b.botao->OnClick = [this, clique = b.clique](Component* Sender) { (this->*clique)(Sender); };
     }
+    btnApisulEnvia->Font.Color = clBlue;
+    btnApisulBusca->Font.Color = clBlue;
     const struct {
         Button*& botao;
         const char* nome;
