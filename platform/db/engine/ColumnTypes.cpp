@@ -80,18 +80,6 @@ double Power10(int n)
     return n >= -40 && n < 40 ? powers[static_cast<std::size_t>(n + 40)] : std::pow(10.0, n);
 }
 
-// Whether a double is already the nearest one to a decimal of at most scale places (the common
-// case of a bound amount), which rounding to the scale leaves as it is; unit is 10^scale. A value
-// whose scaled form is whole needs no rounding to tell.
-bool HasScale(double value, double unit)
-{
-    const double x = value * unit;
-    if (!(std::fabs(x) < 1e15))
-        return false;
-    const double scaled = static_cast<double>(static_cast<std::int64_t>(x)) == x ? x : std::rint(x);
-    return std::fabs(scaled) < 1e15 && scaled / unit == value;
-}
-
 Fitted FitNumber(const ColumnFit& column, double value, bool written)
 {
     const double fitted =
@@ -307,14 +295,14 @@ int BindFittedNumber(sqlite3_stmt* statement, int index, const ColumnFit& column
     if (type == text::VarType::Double) {
         const double number = value.AsFloat();
         // the common case, a decimal already at the column's scale and within its precision, is held as it is
-        if (column.unit > 0 && HasScale(number, column.unit) && std::fabs(number) < column.limit)
+        if (HeldAsIs(column, number))
             return sqlite3_bind_double(statement, index, number);
         fitted = FitNumber(column, number, false);
         if (fitted.kind == Fitted::Kind::Same)
             return sqlite3_bind_double(statement, index, number);
     } else if (type == text::VarType::Int64 || type == text::VarType::Integer || type == text::VarType::SmallInt) {
         const std::int64_t integer = value.AsInt64();
-        if (column.scale >= 0 && (column.precision == 0 || std::fabs(static_cast<double>(integer)) < column.limit))
+        if (HeldAsIs(column, integer))
             return sqlite3_bind_int64(statement, index, integer);
         fitted = FitInteger(column, integer);
         if (fitted.kind == Fitted::Kind::Same)
@@ -360,11 +348,9 @@ text::Variant FitWritten(const ColumnFit& column, text::Variant value)
     return value;
 }
 
-void CheckTextFits(const ColumnFit& column, std::string_view text)
+void CheckTextLength(const ColumnFit& column, std::string_view text)
 {
-    // a character takes at least a byte: a text within the length in bytes is counted no further
-    if (column.length > 0 && text.size() > static_cast<std::size_t>(column.length))
-        CheckLength(column, CharCount(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size())));
+    CheckLength(column, CharCount(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size())));
 }
 
 bool FitsAsIs(const ColumnFit& column, sqlite3_value* value)

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <cstdint>
 #include <deque>
 #include <limits>
 #include <optional>
@@ -32,6 +34,29 @@ struct ColumnFit {
     std::string table;  // the table's SQLite name ("TALVO.ITEM"), for the messages
 };
 
+// Whether a double is already the nearest one to a decimal of at most scale places (the common
+// case of a bound amount), which rounding to the scale leaves as it is; unit is 10^scale. A value
+// whose scaled form is whole needs no rounding to tell.
+inline bool HasScale(double value, double unit)
+{
+    const double x = value * unit;
+    if (!(std::fabs(x) < 1e15))
+        return false;
+    const double scaled = static_cast<double>(static_cast<std::int64_t>(x)) == x ? x : std::rint(x);
+    return std::fabs(scaled) < 1e15 && scaled / unit == value;
+}
+
+// Whether a number bound into the NUMBER column is held as it is, without rounding or refusal: a
+// double at the column's scale within its precision, an integer within its precision.
+inline bool HeldAsIs(const ColumnFit& column, double number)
+{
+    return column.unit > 0 && HasScale(number, column.unit) && std::fabs(number) < column.limit;
+}
+inline bool HeldAsIs(const ColumnFit& column, std::int64_t integer)
+{
+    return column.scale >= 0 && (column.precision == 0 || std::fabs(static_cast<double>(integer)) < column.limit);
+}
+
 // The fit of a column by its declared type; none for types that take any value.
 std::optional<ColumnFit> ColumnFitOf(const std::string& column, const std::string& declared);
 // A number bound straight into a typed column, fitted before it is written: rounded to
@@ -43,8 +68,15 @@ int BindFittedNumber(sqlite3_stmt* statement, int index, const ColumnFit& column
 // Any value written into the column from C++ (a parameter, a row rule's value): the value the
 // column holds, or the refusal.
 text::Variant FitWritten(const ColumnFit& column, text::Variant value);
-// Refuses a text longer than the text column (ORA-12899).
-void CheckTextFits(const ColumnFit& column, std::string_view text);
+// Refuses a text longer than the text column (ORA-12899), counting its characters.
+void CheckTextLength(const ColumnFit& column, std::string_view text);
+// The same, counting them only when the text's bytes are more than the length.
+inline void CheckTextFits(const ColumnFit& column, std::string_view text)
+{
+    // a character takes at least a byte: a text within the length in bytes is counted no further
+    if (column.length > 0 && text.size() > static_cast<std::size_t>(column.length))
+        CheckTextLength(column, text);
+}
 // Whether an SQLite value written into the column is held as it is (it raises the refusal).
 bool FitsAsIs(const ColumnFit& column, sqlite3_value* value);
 

@@ -303,15 +303,20 @@ void BindValue(sqlite3_stmt* statement, int index, const Variant& value)
 
 namespace {
 
-void Check(sqlite3_stmt* statement, int rc)
+[[noreturn, gnu::noinline]] void Fail(sqlite3_stmt* statement, int rc)
 {
-    if (rc != SQLITE_OK)
-        throw TranslateSqliteError(sqlite3_db_handle(statement), rc);
+    throw TranslateSqliteError(sqlite3_db_handle(statement), rc);
+}
+
+inline void Check(sqlite3_stmt* statement, int rc)
+{
+    if (rc != SQLITE_OK) [[unlikely]]
+        Fail(statement, rc);
 }
 
 // Text and bytes bound in place: the value lives unchanged until the run ends, and every parameter is
 // bound again before the next. Oracle's empty string is NULL.
-void BindInPlace(sqlite3_stmt* statement, int index, std::string_view bytes, bool blob)
+inline void BindInPlace(sqlite3_stmt* statement, int index, std::string_view bytes, bool blob)
 {
     const int size = static_cast<int>(bytes.size());
     Check(statement, bytes.empty() ? sqlite3_bind_null(statement, index)
@@ -320,7 +325,7 @@ void BindInPlace(sqlite3_stmt* statement, int index, std::string_view bytes, boo
 }
 
 // A parameter's value, fitted first to the typed column it alone is written into (fit null: none).
-void BindParameter(sqlite3_stmt* statement, int index, const ColumnFit* fit, const Variant& value)
+inline void BindParameter(sqlite3_stmt* statement, int index, const ColumnFit* fit, const Variant& value)
 {
     const VarType type = value.Type();
     if (type == VarType::String) {
@@ -333,10 +338,21 @@ void BindParameter(sqlite3_stmt* statement, int index, const ColumnFit* fit, con
             return BindInPlace(statement, index, value.StringView(), false);
         }
     }
+    const bool integer = type == VarType::Int64 || type == VarType::Integer;
     if (!fit) {
-        if (type == VarType::Int64 || type == VarType::Integer)
+        if (integer)
             return Check(statement, sqlite3_bind_int64(statement, index, value.AsInt64()));
         return BindValue(statement, index, value);
+    }
+    // the common typed write, a number the column holds as it is, is bound here
+    if (fit->kind == ColumnFit::Kind::Number) {
+        if (type == VarType::Double) {
+            if (const double number = value.AsFloat(); HeldAsIs(*fit, number))
+                return Check(statement, sqlite3_bind_double(statement, index, number));
+        } else if (integer) {
+            if (const std::int64_t number = value.AsInt64(); HeldAsIs(*fit, number))
+                return Check(statement, sqlite3_bind_int64(statement, index, number));
+        }
     }
     if (const int rc = BindFittedNumber(statement, index, *fit, value); rc >= 0)
         return Check(statement, rc);
@@ -345,6 +361,18 @@ void BindParameter(sqlite3_stmt* statement, int index, const ColumnFit* fit, con
     if (fit->kind == ColumnFit::Kind::Number && fitted.Type() == VarType::Double)
         return Check(statement, sqlite3_bind_double(statement, index, fitted.AsFloat()));
     BindValue(statement, index, fitted);
+}
+
+// Binds every parameter of a run, the n-th from valueOf(n).
+template <typename ValueOf>
+void BindAll(sqlite3_stmt* statement, const Prepared& prepared, ValueOf&& valueOf)
+{
+    // the lists read once: a wide write binds hundreds of values
+    const std::size_t parameters = prepared.rewritten.binds.size();
+    const ColumnFit* const* fits = prepared.bindFits.data();
+    const std::size_t fitted = prepared.bindFits.size();
+    for (std::size_t i = 0; i < parameters; ++i)
+        BindParameter(statement, static_cast<int>(i + 1), i < fitted ? fits[i] : nullptr, valueOf(i));
 }
 
 // The columns of a run whose expression columns take their types from its first row: the last run's
@@ -483,6 +511,7 @@ Prepared& Session::Impl::PrepareTokens(const std::string& text, const std::vecto
         source, [&](const std::string& name) { return routines.Contains(name); },
         [&](const std::string& table, const std::string& column) { return ColumnKindOf(session.db_, table, column); },
         site, [this](const std::string& link, const std::string& table) { return linkTemporary_.contains({link, table}); });
+    prepared->bindNames.assign(prepared->rewritten.binds.begin(), prepared->rewritten.binds.end());
     for (const std::string& link : prepared->rewritten.links)
         AttachLink(link);
     for (const std::string& routine : prepared->rewritten.rowRoutines)
@@ -556,13 +585,11 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
         sqlite3_stmt* s;
         ~ResetGuard() { sqlite3_reset(s); }
     } guard{statement};
-    // the lists read once: a wide write binds hundreds of values
-    const std::string* names = rewritten.binds.data();
-    const std::size_t parameters = rewritten.binds.size();
-    const ColumnFit* const* fits = prepared.bindFits.data();
-    const std::size_t fitted = prepared.bindFits.size();
-    for (std::size_t i = 0; i < parameters; ++i)
-        BindParameter(statement, static_cast<int>(i + 1), i < fitted ? fits[i] : nullptr, binds(names[i], i));
+    if (const Bind* given = binds.InOrder(rewritten.binds.size()))
+        BindAll(statement, prepared, [given](std::size_t i) -> const Variant& { return given[i].value; });
+    else
+        BindAll(statement, prepared,
+                [&binds, names = rewritten.binds.data()](std::size_t i) -> const Variant& { return binds(names[i], i); });
 
     if (!prepared.columnsRead) {
         const int count = sqlite3_column_count(statement);
@@ -934,12 +961,14 @@ inline bool NamedAs(const Bind& bind, const std::string& upper)
 }
 
 // Whether the binds name the statement's parameters in their order, each the first of its name, or
-// name none: the n-th bind is then the n-th parameter's.
-bool ByPosition(BindList binds, const std::vector<std::string>& names)
+// name none: the n-th bind is then the n-th parameter's. A name written as the statement has it is
+// the same bytes.
+[[gnu::always_inline]] inline bool ByPosition(BindList binds, const Prepared& prepared)
 {
+    const std::vector<std::string>& names = prepared.rewritten.binds;
     if (binds.size() >= names.size()) {
         std::size_t i = 0;
-        while (i < names.size() && NamedAs(binds[i], names[i]))
+        while (i < names.size() && (binds[i].name == prepared.bindNames[i] || NamedAs(binds[i], names[i])))
             ++i;
         if (i == names.size())
             return true;
@@ -988,7 +1017,7 @@ std::int64_t Session::RunRows(Prepared& prepared, BindList binds, Reader&& reade
 {
     const auto named = [&](const std::string& name, std::size_t) -> const Variant& { return NamedBind(binds, name); };
     const RowSink sink(reader);
-    rowsAffected_ = ByPosition(binds, prepared.rewritten.binds) ? impl_->Run(prepared, BindSource(binds), sink)
+    rowsAffected_ = ByPosition(binds, prepared) ? impl_->Run(prepared, BindSource(binds), sink)
                                                                 : impl_->Run(prepared, named, sink);
     return rowsAffected_;
 }

@@ -4,6 +4,7 @@
 // Classes live in platform::db::engine; Session, Result, Bind and OracleError
 // are also reachable as platform::db::<name>.
 
+#include "platform/db/engine/BindName.h"
 #include "platform/db/engine/Error.h"
 #include "platform/db/engine/Routines.h"
 #include "platform/text/DateTime.h"
@@ -29,7 +30,7 @@ struct Prepared;
 // ":1" is "1", any case) or, with an empty name, by position among the distinct
 // parameters of the text. A PL/SQL block writes its OUT values back into it.
 struct Bind {
-    std::string name;
+    BindName name;
     text::Variant value;
 };
 using Binds = std::vector<Bind>;
@@ -230,6 +231,7 @@ private:
 namespace platform::db {
 using engine::Bind;
 using engine::BindList;
+using engine::BindName;
 using engine::Binds;
 using engine::Column;
 using engine::FieldType;

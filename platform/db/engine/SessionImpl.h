@@ -25,6 +25,8 @@ inline constexpr unsigned kDateSubtype = 'D';
 
 struct Prepared {
     Rewritten rewritten;
+    // The parameters' names (rewritten.binds) held as binds hold theirs, to compare them at once.
+    std::vector<BindName> bindNames;
     sqlite3_stmt* statement = nullptr;  // null for LOCK TABLE
     Columns columns;                     // names and declared types, read at the first run
     bool columnsRead = false;
@@ -121,6 +123,11 @@ public:
     // The n-th bind is the n-th parameter's.
     explicit BindSource(BindList inOrder) : lookup_(nullptr), inOrder_(inOrder) {}
 
+    // The binds standing in the parameters' order when they are that many at least, else nullptr.
+    const Bind* InOrder(std::size_t parameters) const
+    {
+        return !lookup_ && inOrder_.size() >= parameters ? inOrder_.data() : nullptr;
+    }
     const text::Variant& operator()(const std::string& upperName, std::size_t index) const
     {
         if (lookup_)

@@ -196,6 +196,36 @@ TEST_F(SessionTest, BindsMeetTheirParametersByNameInAnyCaseOrByPosition)
     }
 }
 
+// Names longer than eight letters, and longer than thirty-one, meet their parameters only when every
+// letter matches, whether the caller made them from literals or from strings.
+TEST_F(SessionTest, LongBindNamesMeetOnlyTheirOwnParameter)
+{
+    const std::string longName = "NOME_DE_PARAMETRO_COM_MAIS_DE_TRINTA_E_UM";
+    const std::string sql = "SELECT :CODIGO_EMPRESA || '-' || :" + longName + " FROM DUAL";
+    struct Case {
+        std::string first;
+        std::string second;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"CODIGO_EMPRESA", longName, "x-y"},
+        {"codigo_empresa", ":nome_de_parametro_com_mais_de_trinta_e_um", "x-y"},
+        {"CODIGO_EMPRESB", longName, "ORA-01008"},
+        {"CODIGO_EMPRES", longName, "ORA-01008"},
+        {"CODIGO_EMPRESA", longName.substr(0, longName.size() - 1) + "X", "ORA-01008"},
+        {"CODIGO_EMPRESA", longName + "S", "ORA-01008"},
+    };
+    for (const Case& c : cases) {
+        std::string got;
+        try {
+            got = One(sql, {{c.first, "x"}, {c.second, "y"}}).AsString();
+        } catch (const OracleError& e) {
+            got = e.Code();
+        }
+        EXPECT_EQ(got, c.expected) << c.first << " " << c.second;
+    }
+}
+
 // Each run binds its own texts: a statement run again with shorter, longer, empty or accented text
 // writes exactly what that run was given.
 TEST_F(SessionTest, TextsBoundRunAfterRunAreThoseOfEachRun)
