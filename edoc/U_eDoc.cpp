@@ -195,6 +195,7 @@ void TF_eDoc::CriaControles()
     ListaLocal(Q_NFe, UPD_NFe);
     ListaLocal(Q_Romaneio, UPD_Romaneio);
     ListaLocal(Q_OrdemCompra, UPD_OrdemCompra);
+    ListaLocal(Q_NFeSelecionada, UPDNFeSelecionada);
     Q_NFe.AfterOpen = [this](platform::db::Dataset& d) { Q_NFeAfterOpen(d); };
     Q_OrdemCompra.AfterOpen = [this](platform::db::Dataset& d) { Q_NFeAfterOpen(d); };
     Q_Romaneio.AfterOpen = [this](platform::db::Dataset& d) { Q_RomaneioAfterOpen(d); };

@@ -245,6 +245,7 @@ public:
     platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
     platform::db::Query& Q_ParametrosVendas = Own<platform::db::Query>("Q_ParametrosVendas", "Data_Base");
     platform::db::Query& Q_NFeSelecionada = Own<platform::db::Query>("Q_NFeSelecionada", "Data_Base");
+    platform::db::UpdateSQL& UPDNFeSelecionada = Own<platform::db::UpdateSQL>("UPDNFeSelecionada");
     // The retained ICMS-ST control rows of one outgoing invoice.
     platform::db::Query& Q_VerificaControle = Own<platform::db::Query>("Q_VerificaControle", "Data_Base");
     // Its note is the manifest grid's current one.

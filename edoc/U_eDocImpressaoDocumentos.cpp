@@ -165,7 +165,7 @@ void TF_eDocImpressaoDocumentos::B_VisualizaClick(Component* Sender)
         console_.imprimeCartaFrete(imprimir);
     if (chkAbastecimento->Checked())
         console_.previewAbastecimentoViagem(imprimir);
-    MessageDlg("Processo Concluído!", MsgDlgType::Information, mbOK);
+    MessageBox("Processo Concluído!", U_ImprimeDocumento::kAviso, MB_ICONINFORMATION);
 }
 
 // One model row of the documents query: its CT-e under key 17, its documents filled and handed over.
@@ -180,7 +180,7 @@ void TF_eDocImpressaoDocumentos::DocumentoModelo(bool Visualizar)
         U_TALVO::InsereClausulaIn(17, Variant(ppQ_Reports.FieldByName("ID_CTE").AsFloat()));
         ++cont;
     } catch (const std::exception&) {
-        MessageDlg(kProblemaModelo, MsgDlgType::Error, mbOK);
+        MessageBox(kProblemaModelo, U_ImprimeDocumento::kAdvertencia, MB_ICONERROR);
         return;
     }
     const double id = ppQ_Reports.FieldByName("ID_MODELO_DOCUMENTO").AsFloat();

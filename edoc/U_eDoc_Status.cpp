@@ -94,14 +94,18 @@ std::string palavraModoManager(const std::string& Modo)
 
 }
 
-// "Atenção! " and the expiry the manager reports, in the certificate panel.
+// "Atenção! " and the expiry the manager reports, in the failure panel that stops the actions.
 bool TF_eDoc::verificarCertificadoVencido(const std::string& Resposta)
 {
     const auto pos = platform::text::UpperCase(Resposta).find("CERTIFICADO VENCIDO EM");
-    const bool vencido = pos != std::string::npos;
-    lblVerificaCertificado->Caption = vencido ? "Atenção! " + Resposta.substr(pos, 43) : std::string();
-    lblVerificaCertificado->Visible = vencido;
-    return vencido;
+    if (pos != std::string::npos) {
+        exibirFalhaComunicacao(true, "Atenção! " + Resposta.substr(pos, 43));
+        return true;
+    }
+    // Hiding a panel not shown would switch the buttons back on in the middle of an action.
+    if (pnlStatusComunicacaoManager->Visible)
+        exibirFalhaComunicacao(false, {});
+    return false;
 }
 
 std::string TF_eDoc::validarStatus(const std::string& Resposta)

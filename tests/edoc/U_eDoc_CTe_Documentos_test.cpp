@@ -407,6 +407,7 @@ TEST_F(CTeDialogoDocumentosTest, ContractsAndDeclarationsAreFilledPerCTe)
         driver.ExpectMessage(MsgDlgType::Information, "Processo Concluído!");
         d.B_Visualiza->click();
         EXPECT_EQ(d.cont, 4);
+        EXPECT_EQ(driver.Transcript().back().Dialog.Caption, ".:: Aviso ::.");
     });
     const auto documentos = Mostrados();
     ASSERT_EQ(documentos.size(), 4u) << "a contract and a declaration for each CT-e";

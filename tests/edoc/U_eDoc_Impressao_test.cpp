@@ -176,6 +176,7 @@ TEST_F(EDocImpressaoTest, ThePreviewRefusesACancelledNoteWithoutTheStampAndShows
         driver.Verify();
         // A note in typing is shown for conference, its bill of value 0 left out.
         db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET VALOR = 0 WHERE SEQUENCIAL_TITULO_RECEBER = 30002");
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET HORARIO_SAIDA = '07:30' WHERE SEQUENCIAL_ROMANEIO = 3001");
         Marca(f, {30001});
         std::string texto;
         driver.OnModal("TF_Preview", [&](Form& p) {
@@ -188,6 +189,7 @@ TEST_F(EDocImpressaoTest, ThePreviewRefusesACancelledNoteWithoutTheStampAndShows
         EXPECT_NE(texto.find("Documento\npara\nConferência\n"), std::string::npos) << texto;
         EXPECT_EQ(Ocorrencias(texto, "3001-1"), 1) << texto;
         EXPECT_EQ(Ocorrencias(texto, "3001-2"), 0) << texto;
+        EXPECT_EQ(Ocorrencias(texto, "\n07:30\n"), 1) << "the manifest's departure time";
     });
     driver.Verify();
     EXPECT_TRUE(shell.CallsOf(RecordingShell::Call::Kind::Open).empty());

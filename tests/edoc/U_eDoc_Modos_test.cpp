@@ -217,6 +217,20 @@ TEST_F(EDocTest, AnEPECStatusLeavesTheButtonOffAndTheComboOnEPECAsksNothing)
     });
 }
 
+TEST_F(EDocTest, AnExpiredCertificateInTheStatusShowsTheFailurePanelAndStopsTheActions)
+{
+    manager.RespostaStatus("AMBIENTE=2 - Homologação Erro: certificado vencido em 01/12/2026 23:59:59 - renove-o");
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_TRUE(f.pnlStatusComunicacaoManager->Visible);
+        EXPECT_EQ(f.MemoMensagemFalhaComunicacao->Caption,
+                  "\r\n\r\nAtenção! certificado vencido em 01/12/2026 23:59:59 ");
+        EXPECT_FALSE(f.GroupBoxEdoc->Visible);
+        for (Control* b : std::initializer_list<Control*>{f.btnEnvia, f.btnResolve, f.btnCancela, f.btnAtualizaStatus})
+            EXPECT_FALSE(b->Enabled) << b->Name();
+        EXPECT_TRUE(f.btnDocumentos->Enabled) << "the extras stay";
+    });
+}
+
 TEST_F(EDocTest, AStatusWithoutItsMarkersIsLoggedAndTheConsoleStaysUsable)
 {
     manager.RespostaStatus("Serviço indisponível");
