@@ -12,6 +12,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
+#include <cmath>
 #include <sstream>
 
 using namespace platform::ui;
@@ -45,6 +46,17 @@ namespace {
 const char* kEmitentes = "SELECT E.ID_ENTIDADE, E.CODIGO_ENTIDADE, E.NOME, E.RAZAO_SOCIAL, TALVO.SO_NUMERO(E.CPF_CNPJ) CNPJ "
                          "FROM TALVO_VEN.ENTIDADE E WHERE EXISTS (SELECT 1 FROM TALVO_VEN.TRANSPORTADORA T "
                          "WHERE T.ID_ENTIDADE = E.ID_ENTIDADE AND T.GERAR_CONHECIMENTO_TRANSPORTE = 1)";
+
+// A lookup with its values bound.
+std::unique_ptr<Query> Consulta(const std::string& SQL, std::initializer_list<std::pair<const char*, Variant>> Valores)
+{
+    auto query = std::make_unique<Query>("", "data_base");
+    query->SQL().SetText(SQL);
+    for (const auto& [nome, valor] : Valores)
+        query->ParamByName(nome).SetValue(valor);
+    query->Open();
+    return query;
+}
 
 }
 
@@ -127,9 +139,9 @@ int TF_Inutilizacao_CTe::Empresa() const
 void TF_Inutilizacao_CTe::setarEmitenteDefault()
 {
     emitenteDefault_ = 0;
-    const auto padrao = U_TALVO::AbreConsulta(
-        std::string(kEmitentes) + " AND TALVO.SO_NUMERO(E.CPF_CNPJ) = (SELECT TALVO.SO_NUMERO(CGC) FROM "
-                                  "TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(Empresa()) + ")");
+    const auto padrao = Consulta(std::string(kEmitentes) + " AND TALVO.SO_NUMERO(E.CPF_CNPJ) = (SELECT TALVO.SO_NUMERO(CGC) "
+                                                          "FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :EMPRESA)",
+                                 {{"EMPRESA", Variant(Empresa())}});
     if (!padrao->IsEmpty()) {
         idEntidadeEmit_ = padrao->FieldByName("ID_ENTIDADE").AsFloat();
         emitenteDefault_ = idEntidadeEmit_;
@@ -141,8 +153,8 @@ void TF_Inutilizacao_CTe::setarEmitenteDefault()
 
 void TF_Inutilizacao_CTe::edtEmitenteExit(Component*)
 {
-    const auto emitente = U_TALVO::AbreConsulta(std::string(kEmitentes) + " AND E.CODIGO_ENTIDADE = " +
-                                                platform::text::FormatFloat("0", edtEmitente->Value()));
+    const auto emitente = Consulta(std::string(kEmitentes) + " AND E.CODIGO_ENTIDADE = :CODIGO",
+                                   {{"CODIGO", Variant(static_cast<double>(std::llround(edtEmitente->Value())))}});
     if (edtEmitente->Value() != 0)
         lblEmitente->Caption = emitente->IsEmpty() ? std::string() : emitente->FieldByName("NOME").AsString();
     idEntidadeEmit_ = emitente->IsEmpty() ? 0 : emitente->FieldByName("ID_ENTIDADE").AsFloat();
@@ -192,11 +204,11 @@ void TF_Inutilizacao_CTe::B_GravaClick(Component*)
 void TF_Inutilizacao_CTe::inutilizar()
 {
     const int empresa = Empresa();
-    const auto parametros = U_TALVO::AbreConsulta(
-        "SELECT TO_CHAR(SYSDATE, 'YY') ANO, P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_SENHA, "
-        "(SELECT TALVO.SO_NUMERO(E.CPF_CNPJ) FROM TALVO_VEN.ENTIDADE E WHERE E.ID_ENTIDADE = " +
-        platform::text::FormatFloat("0", idEntidadeEmit_) + ") CNPJ FROM TALVO_NFE.PARAMETROS P WHERE P.CODIGO_EMPRESA = " +
-        std::to_string(empresa));
+    const auto parametros =
+        Consulta("SELECT TO_CHAR(SYSDATE, 'YY') ANO, P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_SENHA, "
+                 "(SELECT TALVO.SO_NUMERO(E.CPF_CNPJ) FROM TALVO_VEN.ENTIDADE E WHERE E.ID_ENTIDADE = :EMITENTE) CNPJ "
+                 "FROM TALVO_NFE.PARAMETROS P WHERE P.CODIGO_EMPRESA = :EMPRESA",
+                 {{"EMITENTE", Variant(idEntidadeEmit_)}, {"EMPRESA", Variant(empresa)}});
     if (parametros->IsEmpty())
         throw std::runtime_error("Parâmetros não cadastrados para empresa " + std::to_string(empresa) +
                                  "! Por Favor verifique!");
