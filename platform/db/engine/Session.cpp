@@ -238,30 +238,43 @@ bool ExactDouble(std::int64_t value)
 
 }
 
-Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type)
+namespace {
+
+// Makes the value of a column of the current row through make(arguments of a Variant's constructor),
+// so that a row's vector constructs it in place.
+template <typename Make>
+decltype(auto) MakeColumnValue(sqlite3_stmt* statement, int column, FieldType type, Make&& make)
 {
     // One call into the connection per value; the value stays valid until the next step.
     sqlite3_value* value = sqlite3_column_value(statement, column);
     switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
-        return Variant::Null();
+        return make(Variant::Null());
     case SQLITE_INTEGER:
         if (type == FieldType::Date)
-            return Variant(text::DateTime(CheckedDate(static_cast<double>(sqlite3_value_int64(value)))));
+            return make(text::DateTime(CheckedDate(static_cast<double>(sqlite3_value_int64(value)))));
         if (type == FieldType::Float && ExactDouble(sqlite3_value_int64(value)))
-            return Variant(static_cast<double>(sqlite3_value_int64(value)));
-        return Variant(static_cast<std::int64_t>(sqlite3_value_int64(value)));
+            return make(static_cast<double>(sqlite3_value_int64(value)));
+        return make(static_cast<std::int64_t>(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
         if (type == FieldType::Date)
-            return Variant(text::DateTime(CheckedDate(sqlite3_value_double(value))));
-        return Variant(CanonicalNumber(CheckedNumber(sqlite3_value_double(value))));
+            return make(text::DateTime(CheckedDate(sqlite3_value_double(value))));
+        return make(CanonicalNumber(CheckedNumber(sqlite3_value_double(value))));
     default: {
         // text and bytes as they stand (the connection's text is UTF-8): no terminator is added to a
         // function's result to read it
         const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
-        return Variant(std::string_view(data ? data : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
+        return make(std::string_view(data ? data : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
     }
     }
+}
+
+}
+
+Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type)
+{
+    return MakeColumnValue(statement, column, type,
+                           [](auto&& argument) { return Variant(std::forward<decltype(argument)>(argument)); });
 }
 
 void BindValue(sqlite3_stmt* statement, int index, const Variant& value)
@@ -325,7 +338,8 @@ inline void BindInPlace(sqlite3_stmt* statement, int index, std::string_view byt
 }
 
 // A parameter's value, fitted first to the typed column it alone is written into (fit null: none).
-inline void BindParameter(sqlite3_stmt* statement, int index, const ColumnFit* fit, const Variant& value)
+[[gnu::always_inline]] inline void BindParameter(sqlite3_stmt* statement, int index, const ColumnFit* fit,
+                                                 const Variant& value)
 {
     const VarType type = value.Type();
     if (type == VarType::String) {
@@ -632,7 +646,8 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
             row.clear();
             row.reserve(count);
             for (int c = 0; c < count; ++c)
-                row.push_back(ColumnValue(statement, c, (*columns)[c].type));
+                MakeColumnValue(statement, c, (*columns)[c].type,
+                                [&row](auto&& argument) { row.emplace_back(std::forward<decltype(argument)>(argument)); });
             sink(*columns, row);
         }
     }
