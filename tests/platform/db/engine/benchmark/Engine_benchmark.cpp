@@ -1,5 +1,5 @@
 // The Oracle layer against plain SQLite on the same work; prints the ratio of
-// each pair at the end (target: at most 1.3; opening a database file at most 2), by CPU time, which a busy machine
+// each pair at the end (target: at most 1.15; opening a database file at most 2), by CPU time, which a busy machine
 // disturbs less than the wall clock. On a shared machine run it with
 // --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true and read the
 // "_min" ratios.
