@@ -907,8 +907,8 @@ void TF_eDoc::MarcaTodos(int Sel)
     const bool romaneio = lista == &Q_Romaneio;
     bool primeiros50 = false;
     if (romaneio && Sel == 1 && lista->RecordCount() > 50)
-        primeiros50 = MessageDlg("Deseja selecionar apenas as 50 primeiras NFe´s ?", MsgDlgType::Confirmation,
-                                 mbYes | mbNo) == mrYes;
+        primeiros50 =
+            MessageBox("Deseja selecionar apenas as 50 primeiras NFe´s ?", "Atenção", MB_YESNO | MB_ICONQUESTION) == IDYES;
     lista->DisableControls();
     int linha = 0;
     for (lista->First(); !lista->Eof(); lista->Next(), ++linha) {

@@ -404,6 +404,7 @@ TEST_F(EDocTest, SelectingAllOfMoreThanFiftyNotesOffersTheFirstFifty)
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja selecionar apenas as 50 primeiras NFe´s ?", resposta);
         NoConsole([&](TF_eDoc& f) {
             f.b_SelecionarTodos->click();
+            EXPECT_EQ(driver.Transcript().back().Dialog.Caption, "Atenção");
             int marcadas = 0;
             for (f.Q_Romaneio.First(); !f.Q_Romaneio.Eof(); f.Q_Romaneio.Next())
                 marcadas += f.Q_Romaneio.FieldByName("SEL").AsInteger();
