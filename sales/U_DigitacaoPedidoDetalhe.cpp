@@ -718,9 +718,12 @@ void TF_DigitacaoPedidoDetalhe::ValidaPedidoMinimo()
         }
         permiteFechar = true;
         FechandoPedido = false;
-    } else if (EmEdicao(MainTable) && !sair) {
-        Grava();
-        Altera();
+    } else {
+        if (EmEdicao(MainTable) && !sair) {
+            Grava();
+            Altera();
+        }
+        // An order that now reaches its least value may be left again after an earlier refusal.
         permiteFechar = true;
     }
     exibeMensagem = false;

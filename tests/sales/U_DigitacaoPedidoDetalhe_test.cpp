@@ -70,6 +70,24 @@ TEST_F(DetalhePedidoTest, CancelledItemsCountNothingInTheOrdersTotal)
     EXPECT_DOUBLE_EQ(peso, 10);
 }
 
+TEST_F(DetalhePedidoTest, AnOrderRefusedBelowItsLeastValueMayBeLeftOnceItReachesIt)
+{
+    Pedido(1, "A", 0);
+    Item(1, 11, 10, 90);
+    Lista();
+    bool aberto = true;
+    Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+        driver.ExpectMessage(MsgDlgType::Error, "O Valor do pedido está abaixo do valor mínimo ( 1.000,00 ) para a "
+                                                "Espécie Pagamento ( 3 )!");
+        EXPECT_THROW(d.B_Grava->Click(), platform::db::EAbort);
+        // The agent's least order drops below the items' 900,00: leaving asks nothing and closes.
+        db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA_REPRES SET PEDIDO_MINIMO = 500");
+        d.B_Sair->click();
+        aberto = d.ModalResult == mrNone;
+    });
+    EXPECT_FALSE(aberto);
+}
+
 TEST_F(DetalhePedidoTest, AClosedOrderOffersReopeningAndLocksItsItems)
 {
     Pedido(1, "E", 1);
