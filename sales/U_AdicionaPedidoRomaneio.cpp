@@ -325,49 +325,48 @@ TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(Component* AOwner, std::str
     b_enviar->Enabled = false;
     b_Romaneio = CriaBotaoBarra(*this, ToolBar1, "b_Romaneio", "Romaneio", "Romaneios em aberto do usuário", 80);
     b_Romaneio->Enabled = false;
-    pnTopo = Cria<Panel>(this, "pnTopo", this, 0, 30, 1000, 60);
+    pnTopo = Cria<Panel>(this, "pnTopo", this, 0, 30, 1000, 84);
     pnTopo->Align = AlignMode::Top;
     chkMeusPedidos = Cria<CheckBox>(this, "chkMeusPedidos", pnTopo, 8, 8, 190, 17, "Visualizar Somente  meus Pedidos");
     chkMeusPedidos->Visible = !Carregamento;
-    rdgNomeSocialRazaoSocial = Cria<RadioGroup>(this, "rdgNomeSocialRazaoSocial", pnTopo, 205, 2, 220, 52, "Identificar clientes por");
+    rdgNomeSocialRazaoSocial = Cria<RadioGroup>(this, "rdgNomeSocialRazaoSocial", pnTopo, 8, 28, 190, 52, "Identificar clientes por");
     rdgNomeSocialRazaoSocial->Items = {"Nome Fantasia", "Razão Social"};
-    rdgNomeSocialRazaoSocial->Columns = 2;
     rdgNomeSocialRazaoSocial->SetItemIndex(0);
-    CHK_FiltroData = Cria<CheckBox>(this, "CHK_FiltroData", pnTopo, 435, 8, 95, 17, "Data Entrega");
-    EDT_DataInicial = Cria<DateEdit>(this, "EDT_DataInicial", pnTopo, 435, 28, 90, 21);
-    EDT_DataFinal = Cria<DateEdit>(this, "EDT_DataFinal", pnTopo, 530, 28, 90, 21);
-    B_Filtrar = Cria<Button>(this, "B_Filtrar", pnTopo, 625, 26, 60, 25, "Filtrar");
-    lblObservacoes = Cria<Label>(this, "lblObservacoes", pnTopo, 700, 8, 80, 14, "Observações");
-    Edit1 = Cria<Edit>(this, "Edit1", pnTopo, 700, 28, 290, 21);
-    gbPedidos = Cria<GroupBox>(this, "gbPedidos", this, 0, 90, 470, 500, "Pedidos");
-    DBGrid1 = Cria<DBGrid>(this, "DBGrid1", gbPedidos, 2, 16, 466, 482);
+    CHK_FiltroData = Cria<CheckBox>(this, "CHK_FiltroData", pnTopo, 210, 8, 95, 17, "Data Entrega");
+    EDT_DataInicial = Cria<DateEdit>(this, "EDT_DataInicial", pnTopo, 210, 28, 90, 21);
+    EDT_DataFinal = Cria<DateEdit>(this, "EDT_DataFinal", pnTopo, 305, 28, 90, 21);
+    B_Filtrar = Cria<Button>(this, "B_Filtrar", pnTopo, 400, 26, 60, 25, "Filtrar");
+    lblObservacoes = Cria<Label>(this, "lblObservacoes", pnTopo, 499, 8, 80, 14, "Observações");
+    Edit1 = Cria<Edit>(this, "Edit1", pnTopo, 499, 28, 439, 21);
+    gbPedidos = Cria<GroupBox>(this, "gbPedidos", this, 0, 114, 449, 476, "Pedidos");
+    DBGrid1 = Cria<DBGrid>(this, "DBGrid1", gbPedidos, 2, 16, 445, 458);
     DBGrid1->Align = AlignMode::Client;
     DBGrid1->MultiSelect = true;
     DBGrid1->Hint = kSelecione;
     DBGrid1->Columns = ColunasPedidos(modelo);
     DBGrid1->SetDataSource(&DS_Pedidos);
-    pnBotoes = Cria<Panel>(this, "pnBotoes", this, 472, 90, 50, 500);
+    pnBotoes = Cria<Panel>(this, "pnBotoes", this, 449, 114, 50, 476);
     b_Adiciona_Todos = Cria<Button>(this, "b_Adiciona_Todos", pnBotoes, 5, 150, 40, 25, ">>");
     b_Adiciona = Cria<Button>(this, "b_Adiciona", pnBotoes, 5, 180, 40, 25, ">");
     b_Remove_Todos = Cria<Button>(this, "b_Remove_Todos", pnBotoes, 5, 230, 40, 25, "<<");
     b_Remove = Cria<Button>(this, "b_Remove", pnBotoes, 5, 260, 40, 25, "<");
     b_Remove_Todos->Enabled = Carregamento;
     b_Remove->Enabled = Carregamento;
-    gbRomaneio = Cria<GroupBox>(this, "gbRomaneio", this, 524, 90, 420, 500, "Romaneio");
-    DBGrid2 = Cria<DBGrid>(this, "DBGrid2", gbRomaneio, 2, 16, 416, 482);
+    gbRomaneio = Cria<GroupBox>(this, "gbRomaneio", this, 499, 114, 439, 476, "Romaneio");
+    DBGrid2 = Cria<DBGrid>(this, "DBGrid2", gbRomaneio, 2, 16, 435, 458);
     DBGrid2->Align = AlignMode::Client;
     DBGrid2->MultiSelect = true;
     DBGrid2->Columns = ColunasRomaneio(modelo);
     DBGrid2->SetDataSource(&DS_Pedido_Romaneio);
-    pnOrdem = Cria<Panel>(this, "pnOrdem", this, 946, 90, 50, 500);
+    pnOrdem = Cria<Panel>(this, "pnOrdem", this, 938, 114, 50, 476);
     b_Sobe = Cria<Button>(this, "b_Sobe", pnOrdem, 5, 180, 40, 25, "▲");
     b_Sobe->Hint = "Subir o pedido na ordem de carregamento";
     b_Desce = Cria<Button>(this, "b_Desce", pnOrdem, 5, 210, 40, 25, "▼");
     b_Desce->Hint = "Descer o pedido na ordem de carregamento";
-    Cria<Label>(this, "lblQuantidade", this, 524, 594, 110, 14, "Quantidade Pedidos");
-    Label4 = Cria<Label>(this, "Label4", this, 640, 594, 60, 14, "0");
-    Cria<Label>(this, "lblPeso", this, 720, 594, 40, 14, "Peso");
-    Label5 = Cria<Label>(this, "Label5", this, 760, 594, 120, 14, "0.000");
+    Cria<Label>(this, "lblQuantidade", this, 499, 594, 110, 14, "Quantidade Pedidos");
+    Label4 = Cria<Label>(this, "Label4", this, 615, 594, 60, 14, "0");
+    Cria<Label>(this, "lblPeso", this, 695, 594, 40, 14, "Peso");
+    Label5 = Cria<Label>(this, "Label5", this, 735, 594, 120, 14, "0.000");
 
     b_enviar->OnClick = [this](Component* Sender) { b_enviarClick(Sender); };
     b_Romaneio->OnClick = [this](Component* Sender) { b_RomaneioClick(Sender); };
@@ -386,6 +385,7 @@ TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(Component* AOwner, std::str
     B_Filtrar->OnClick = [this](Component* Sender) { B_FiltrarClick(Sender); };
     rdgNomeSocialRazaoSocial->OnClick = [this](Component* Sender) { rdgNomeSocialRazaoSocialClick(Sender); };
     OnCloseQuery = [this](Component* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+    OnResize = [this](Component* Sender) { FormResize(Sender); };
 
     Q_PedidosEquipe.SQL().SetStrings(SQL_Pedidos(modelo, {true, false}));
     Q_PedidosRegiao.SQL().SetStrings(SQL_Pedidos(modelo, {false, false}));
@@ -955,6 +955,22 @@ void TF_AdicionaPedidoRomaneio::B_FiltrarClick(Component*)
 void TF_AdicionaPedidoRomaneio::B_SairClick(Component*)
 {
     Close();
+}
+
+// The two groups share what the button panels leave; "Observações" stands over the manifest.
+void TF_AdicionaPedidoRomaneio::FormResize(Component*)
+{
+    int largura = 0, altura = 0;
+    ClientSize(largura, altura);
+    const int metade = (largura - pnBotoes->Width - pnOrdem->Width) / 2;
+    gbPedidos->Width = metade;
+    pnBotoes->Left = gbPedidos->Left + gbPedidos->Width;
+    gbRomaneio->Left = pnBotoes->Left + pnBotoes->Width;
+    gbRomaneio->Width = metade - 10;
+    pnOrdem->Left = gbRomaneio->Left + gbRomaneio->Width;
+    for (Control* observacoes : std::initializer_list<Control*>{lblObservacoes, Edit1})
+        observacoes->Left = gbRomaneio->Left;
+    Edit1->Width = gbRomaneio->Width;
 }
 
 void TF_AdicionaPedidoRomaneio::FormCloseQuery(Component*, bool& CanClose)

@@ -88,6 +88,7 @@ public:
     void B_FiltrarClick(platform::ui::Component* Sender);
     void rdgNomeSocialRazaoSocialClick(platform::ui::Component* Sender);
     virtual void FormCloseQuery(platform::ui::Component* Sender, bool& CanClose);
+    void FormResize(platform::ui::Component* Sender);
 
 protected:
     // Carregamento: the twin's captions, grids and queries.

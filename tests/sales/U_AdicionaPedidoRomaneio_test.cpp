@@ -249,3 +249,25 @@ TEST_F(RomaneioPedidoTest, AManifestOfACompanyWithoutSalesParametersIsNotSent)
     });
     EXPECT_EQ(Carga(), "1:-:0,2:-:0,3:-:0");
 }
+
+TEST_F(RomaneioPedidoTest, EveryResizeSharesTheWidthBetweenTheOrdersAndTheManifestWithTheNotesOverTheManifest)
+{
+    Gera({}, [](TF_AdicionaPedidoRomaneio& w) {
+        // Shown at its own width: the client area (two pixels of border less) is already shared.
+        EXPECT_EQ(w.gbPedidos->Width, 449);
+        const struct {
+            int largura, pedidos, romaneio;
+        } casos[] = {{1402, 650, 640}, {1002, 450, 440}, {1603, 750, 740}};
+        for (const auto& c : casos) {
+            w.SetBounds(w.Left, w.Top, c.largura, w.Height);
+            EXPECT_EQ(w.gbPedidos->Width, c.pedidos) << c.largura;
+            EXPECT_EQ(w.pnBotoes->Left, c.pedidos) << c.largura;
+            EXPECT_EQ(w.gbRomaneio->Left, c.pedidos + w.pnBotoes->Width) << c.largura;
+            EXPECT_EQ(w.gbRomaneio->Width, c.romaneio) << c.largura;
+            EXPECT_EQ(w.pnOrdem->Left, w.gbRomaneio->Left + c.romaneio) << c.largura;
+            EXPECT_EQ(w.lblObservacoes->Left, w.gbRomaneio->Left) << c.largura;
+            EXPECT_EQ(w.Edit1->Left, w.gbRomaneio->Left) << c.largura;
+            EXPECT_EQ(w.Edit1->Width, c.romaneio) << c.largura;
+        }
+    });
+}
