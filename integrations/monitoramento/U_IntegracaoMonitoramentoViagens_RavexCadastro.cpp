@@ -455,10 +455,10 @@ void TF_IntegracaoMonitoramentoViagens::PreparaConsultasCadastroRavex()
     Q_Pedido.SQL().SetStrings({
         "SELECT PE.SEQUENCIAL_PEDIDO, PE.DATA_ENTREGA, PE.DATA_EMISSAO, PE.VALOR, PE.OBSERVACAO, ",
         "       C.CODIGO_CLIENTE, C.CGC, C.INSCRICAO_ESTADUAL, C.RAZAO_SOCIAL, C.E_MAIL, ",
-        "       SUBSTR(REGEXP_REPLACE(TALVO_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE(C.ID_ENTIDADE), '[^0-9]', ''), 1, 20) TELEFONE, ",
+        "       SUBSTR(TALVO.SO_NUMERO(TALVO_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE(C.ID_ENTIDADE)), 1, 20) TELEFONE, ",
         "       " + local("ENDERECO") + " || NVL2(" + local("NUMERO") + ", ', ' || " + local("NUMERO") + ", NULL) ENDERECO, ",
         "       NVL(" + local("BAIRRO") + ", ' ') BAIRRO, ",
-        "       SUBSTR(REGEXP_REPLACE(" + local("CEP") + ", '[^0-9]', ''), 1, 10) CEP, ",
+        "       SUBSTR(TALVO.SO_NUMERO(" + local("CEP") + "), 1, 10) CEP, ",
         "       NVL(L.LONGITUDE, NVL(C.LONGITUDE, 0)) LONGITUDE, NVL(L.LATITUDE, NVL(C.LATITUDE, 0)) LATITUDE, ",
         "       " + doLocal("UF") + " UF, " + doLocal("CIDADE") + " CIDADE, ",
         "       DECODE(L.UF, NULL, 'cliente', 'localEntrega') IDENTIFICAUF, ",
