@@ -1,6 +1,9 @@
 #include "tests/sales/FakeCheckoutLink.h"
 
 #include "platform/net/Base64.h"
+#include "platform/net/Json.h"
+
+#include <optional>
 
 namespace sales::testing {
 
@@ -21,12 +24,30 @@ ScriptedResponse Json(std::string Corpo, int Status = 200)
     return r;
 }
 
+// The service reads every request as a JSON object sent as "application/json" (a GET may carry none);
+// the refusal of one that is not, or none.
+std::optional<ScriptedResponse> RecusaCorpo(const RecordedRequest& Pedido)
+{
+    if (Pedido.Header("Content-Type").value_or("").rfind("application/json", 0) != 0)
+        return Json("{\"error\":\"unsupported_media_type\"}", 415);
+    if (Pedido.method == "GET" && Pedido.body.empty())
+        return std::nullopt;
+    try {
+        if (platform::net::ParseJson(Pedido.body).is_object())
+            return std::nullopt;
+    } catch (const std::exception&) {
+    }
+    return Json("{\"error\":\"invalid_body\"}", 400);
+}
+
 // A route that answers only the bearer of the service's token.
 RouteHandler Autorizado(RouteHandler Rota)
 {
     return [Rota = std::move(Rota)](const RecordedRequest& pedido) {
         if (pedido.Header("Authorization").value_or("") != std::string("Bearer ") + FakeCheckoutLink::kToken)
             return Json("{\"error\":\"unauthorized\"}", 401);
+        if (auto recusa = RecusaCorpo(pedido))
+            return *recusa;
         return Rota(pedido);
     };
 }
@@ -84,6 +105,8 @@ FakeCheckoutLink::FakeCheckoutLink(const std::string& ClientId, const std::strin
     servidor.Route("POST", "/oauth2/token", [esperado](const RecordedRequest& pedido) {
         if (pedido.Header("Authorization").value_or("") != esperado)
             return Json("{\"error\":\"invalid_client\"}", 401);
+        if (auto recusa = RecusaCorpo(pedido))
+            return *recusa;
         return Json(std::string("{\"access_token\":\"") + kToken + "\",\"token_type\":\"Bearer\",\"expires_in\":1200}");
     });
     FalhaCriacao({});
