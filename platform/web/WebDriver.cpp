@@ -760,14 +760,19 @@ template <class T> T& As(Component* c, const char* what)
 {
     if (auto* typed = dynamic_cast<T*>(c))
         return *typed;
-    throw ActionRefused(c->Name() + " (" + c->ClassName() + ") is not " + what);
+    throw ActionRefused("O componente " + c->Name() + " (" + c->ClassName() + ") não é " + what);
 }
 
 CxGridDBTableView& ActiveView(CxGrid& grid)
 {
     if (!grid.ActiveView())
-        throw ActionRefused("The grid " + grid.Name() + " shows no view");
+        throw ActionRefused("A grade " + grid.Name() + " não mostra nenhuma visão");
     return *grid.ActiveView();
+}
+
+ActionRefused UnknownAction(const std::string& type)
+{
+    return ActionRefused("Ação desconhecida: " + type);
 }
 
 // A click on a row of a list replaced since the page drew it (reopened, filtered, rows removed) is dropped.
@@ -1024,7 +1029,7 @@ Component* WebDriver::Find(const std::string& id) const
             if (Component* found = walk(form))
                 return found;
         }
-    throw ActionRefused("No control " + id + " on the forms shown");
+    throw ActionRefused("Nenhum controle " + id + " nas janelas abertas");
 }
 
 // The page numbers its actions: the number of the last one taken, refused or not, goes with every state.
@@ -1033,8 +1038,8 @@ json WebDriver::Parse(const std::string& text)
     json action;
     try {
         action = json::parse(text);
-    } catch (const json::exception& e) {
-        throw ActionRefused(std::string("Unreadable action: ") + e.what());
+    } catch (const json::parse_error& e) {
+        throw ActionRefused("Ação ilegível: o texto não é JSON válido (erro no byte " + std::to_string(e.byte) + ")");
     }
     if (action.is_object() && action.contains("seq") && action["seq"].is_number_integer())
         seen_ = action["seq"].get<std::int64_t>();
@@ -1044,23 +1049,23 @@ json WebDriver::Parse(const std::string& text)
 void WebDriver::Apply(const json& action)
 {
     if (!action.is_object() || !action.contains("type") || !action["type"].is_string())
-        throw ActionRefused("An action needs a type");
+        throw ActionRefused("Ação sem tipo: falta o campo type");
     const std::string type = action["type"];
     auto field = [&](const char* name) -> const json& {
         if (!action.contains(name))
-            throw ActionRefused("Action " + type + " needs " + name);
+            throw ActionRefused("A ação " + type + " precisa do campo " + name);
         return action[name];
     };
     auto integer = [&](const char* name) {
         const json& v = field(name);
         if (!v.is_number_integer())
-            throw ActionRefused(std::string("Action ") + type + ": " + name + " is not a whole number");
+            throw ActionRefused("Ação " + type + ": o campo " + name + " não é um número inteiro");
         return v.get<int>();
     };
     auto string = [&](const char* name) {
         const json& v = field(name);
         if (!v.is_string())
-            throw ActionRefused(std::string("Action ") + type + ": " + name + " is not a text");
+            throw ActionRefused("Ação " + type + ": o campo " + name + " não é um texto");
         return v.get<std::string>();
     };
     auto flag = [&](const char* name) {
@@ -1072,34 +1077,34 @@ void WebDriver::Apply(const json& action)
         if (!action.contains("key"))
             return drawn;
         if (!action["key"].is_number_unsigned())
-            throw ActionRefused("Action " + type + ": key is not a row key");
+            throw ActionRefused("Ação " + type + ": o campo key não é a chave de uma linha");
         return CurrentRow(grid, drawn, action["key"].get<db::Bookmark>());
     };
 
     if (type == "answer" || type == "preview") {
         Box* box = TopBox();
         if (!box || box->id != integer("box"))
-            throw ActionRefused("That box is not the one open");
+            throw ActionRefused("A caixa respondida não é a que está aberta");
         if (type == "preview") {
             if (!box->preview)
-                throw ActionRefused("The open box is not a preview");
+                throw ActionRefused("A caixa aberta não é uma visualização");
             const std::string outcome = string("outcome");
             if (outcome != "print" && outcome != "close")
-                throw ActionRefused("A preview closes or prints");
+                throw ActionRefused("Uma visualização só pode ser fechada ou impressa");
             box->outcome = outcome == "print" ? PreviewOutcome::Print : PreviewOutcome::Closed;
             box->answered = true;
             return;
         }
         if (box->preview)
-            throw ActionRefused("The open box is a preview");
+            throw ActionRefused("A caixa aberta é uma visualização");
         DialogAnswer answer;
         answer.Result = integer("result");
         const DialogRequest& d = box->dialog;
         if (d.Kind == DialogKind::Message) {
             if (!(ResultButton(answer.Result) & d.Buttons))
-                throw ActionRefused("The message has no button for result " + std::to_string(answer.Result));
+                throw ActionRefused("A mensagem não tem botão para o resultado " + std::to_string(answer.Result));
         } else if (answer.Result != mrOk && answer.Result != mrCancel) {
-            throw ActionRefused("A dialog answers OK or Cancel");
+            throw ActionRefused("Uma caixa de diálogo responde OK ou Cancelar");
         }
         if (answer.Result == mrOk) {
             if (action.contains("value"))
@@ -1108,7 +1113,7 @@ void WebDriver::Apply(const json& action)
                 answer.Copies = std::max(1, integer("copies"));
             if (d.Kind == DialogKind::OpenFile || d.Kind == DialogKind::SaveFile) {
                 if (answer.Value.empty())
-                    throw ActionRefused("No file was given");
+                    throw ActionRefused("Nenhum arquivo foi informado");
                 size_t start = 0;
                 while (start <= answer.Value.size()) {
                     size_t end = answer.Value.find('\n', start);
@@ -1137,13 +1142,13 @@ void WebDriver::Apply(const json& action)
             // A row window fetches the page asked for and the next one, so that paging on goes further.
             view.HoldRows((page + 2) * WebDriver::kGridPageRows);
         } else
-            As<DBGrid>(target, "a grid");
+            As<DBGrid>(target, "uma grade");
         grid_pages_[key] = page;
         return;
     }
 
     if (!boxes_.empty())
-        throw ActionRefused("A dialog is open");
+        throw ActionRefused("Uma caixa de diálogo está aberta: responda a ela primeiro");
     Component* target = Find(string("id"));
     Form* form = nullptr;
     if (auto* control = dynamic_cast<Control*>(target))
@@ -1153,13 +1158,13 @@ void WebDriver::Apply(const json& action)
             if (Contains(f, target))
                 form = f;
     if (!modal_.empty() && form != modal_.back())
-        throw ActionRefused("The form " + (form ? form->Name() : std::string()) + " is under a modal form");
+        throw ActionRefused("A janela " + (form ? form->Name() : std::string()) + " está atrás de uma janela modal");
 
     if (type == "click") {
         if (auto* item = dynamic_cast<MenuItem*>(target))
             item->click();
         else
-            As<Control>(target, "a control").click();
+            As<Control>(target, "um controle").click();
     } else if (type == "set_text") {
         const std::string value = string("text");
         if (auto* combo = dynamic_cast<CustomComboBox*>(target))
@@ -1167,16 +1172,16 @@ void WebDriver::Apply(const json& action)
         else if (auto* masked = dynamic_cast<CustomMaskEdit*>(target); masked && masked->IsMasked())
             masked->set_text(TypedThroughMask(text::EditMask(masked->MaskInForce()), value));
         else
-            As<CustomEdit>(target, "a text entry").set_text(value);
+            As<CustomEdit>(target, "uma caixa de texto").set_text(value);
     } else if (type == "key") {
-        auto& control = As<Control>(target, "a control");
+        auto& control = As<Control>(target, "um controle");
         const int key = integer("key");
         const auto shift = static_cast<ShiftState>(action.contains("shift") ? integer("shift") : 0);
         control.key_down(key, shift);
         if (action.contains("char")) {
             const std::string ch = string("char");
             if (ch.size() != 1)
-                throw ActionRefused("A key press is one character");
+                throw ActionRefused("Uma tecla pressionada é um só caractere");
             // The key down may have closed the form or freed the control.
             for (Form* f : app_.Forms())
                 if (f->Visible && Contains(f, &control)) {
@@ -1185,7 +1190,7 @@ void WebDriver::Apply(const json& action)
                 }
         }
     } else if (type == "focus") {
-        As<Control>(target, "a control").focus();
+        As<Control>(target, "um controle").focus();
     } else if (auto* component = dynamic_cast<CxGrid*>(target); component && type.starts_with("cell_")) {
         CxGridDBTableView& view = ActiveView(*component);
         const int rec_no = row(view);
@@ -1199,7 +1204,7 @@ void WebDriver::Apply(const json& action)
         else if (type == "cell_button")
             view.click_cell_button(rec_no, column, action.contains("button") ? integer("button") : 0);
         else
-            throw ActionRefused("Unknown action " + type);
+            throw UnknownAction(type);
     } else if (auto* component = dynamic_cast<CxGrid*>(target); component && type == "select_row") {
         CxGridDBTableView& view = ActiveView(*component);
         view.select_row(row(view), flag("ctrl") ? ssCtrl : ssNone);
@@ -1209,24 +1214,24 @@ void WebDriver::Apply(const json& action)
         CxGridDBTableView& view = ActiveView(*component);
         view.double_click(row(view));
     } else if (type == "select_row") {
-        DBGrid& grid = As<DBGrid>(target, "a grid");
+        DBGrid& grid = As<DBGrid>(target, "uma grade");
         // A click on a cell names its column too.
         if (action.contains("column") && integer("column") < grid.ColumnCount())
             grid.select_column(integer("column"));
         grid.select_row(row(grid.DataSet()), flag("ctrl") ? ssCtrl : ssNone);
     } else if (type == "grid_button") {
-        DBGrid& grid = As<DBGrid>(target, "a grid");
+        DBGrid& grid = As<DBGrid>(target, "uma grade");
         const int rec_no = row(grid.DataSet());
         if (!grid.ButtonOffered(rec_no, integer("column")))
-            throw ActionRefused("Grid " + grid.Name() + " shows no button in row " + std::to_string(rec_no) +
-                                " of column " + std::to_string(integer("column")));
+            throw ActionRefused("A grade " + grid.Name() + " não mostra botão na linha " + std::to_string(rec_no) +
+                                " da coluna " + std::to_string(integer("column")));
         grid.click_button(rec_no, integer("column"));
     } else if (type == "select_column") {
-        As<DBGrid>(target, "a grid").select_column(integer("column"));
+        As<DBGrid>(target, "uma grade").select_column(integer("column"));
     } else if (type == "title") {
-        As<DBGrid>(target, "a grid").click_title(integer("column"));
+        As<DBGrid>(target, "uma grade").click_title(integer("column"));
     } else if (type == "dblclick") {
-        DBGrid& grid = As<DBGrid>(target, "a grid");
+        DBGrid& grid = As<DBGrid>(target, "uma grade");
         // The double click acts on the current row: the one the page drew, or none.
         if (action.contains("key") && grid.DataSet() && row(grid.DataSet()) != grid.DataSet()->RecNo())
             throw ActionRefused(kRowGone);
@@ -1234,9 +1239,9 @@ void WebDriver::Apply(const json& action)
     } else if (type == "check") {
         const bool checked = field("checked").is_boolean() && action["checked"].get<bool>();
         if (action.contains("index"))
-            As<CheckListBox>(target, "a check list").check(integer("index"), checked);
+            As<CheckListBox>(target, "uma lista de marcação").check(integer("index"), checked);
         else
-            As<CustomCheckBox>(target, "a check box").check(checked);
+            As<CustomCheckBox>(target, "uma caixa de marcação").check(checked);
     } else if (type == "select_item") {
         const int index = integer("index");
         if (auto* list = dynamic_cast<ListBox*>(target))
@@ -1244,26 +1249,26 @@ void WebDriver::Apply(const json& action)
         else if (auto* combo = dynamic_cast<CustomComboBox*>(target))
             combo->select_item(index);
         else {
-            auto& group = As<CustomRadioGroup>(target, "a list");
+            auto& group = As<CustomRadioGroup>(target, "uma lista");
             if (const auto* bound = dynamic_cast<const DBRadioGroup*>(&group); bound && !bound->ItemEnabled(index))
-                throw ActionRefused("The item " + std::to_string(index) + " of " + group.Name() + " is disabled");
+                throw ActionRefused("O item " + std::to_string(index) + " de " + group.Name() + " está desabilitado");
             group.select_item(index);
         }
     } else if (type == "tab") {
-        auto& sheet = As<TabSheet>(target, "a tab");
+        auto& sheet = As<TabSheet>(target, "uma aba");
         if (!sheet.PageControl())
-            throw ActionRefused("The tab " + sheet.Name() + " is on no page control");
+            throw ActionRefused("A aba " + sheet.Name() + " não está em nenhum controle de páginas");
         sheet.PageControl()->select_page(&sheet);
     } else if (type == "resize") {
-        auto& sized = As<Form>(target, "a form");
+        auto& sized = As<Form>(target, "uma janela");
         if (!sized.Sizeable())
-            throw ActionRefused("The form " + sized.Name() + " has no sizeable border");
+            throw ActionRefused("A janela " + sized.Name() + " não tem borda redimensionável");
         sized.resize(integer("width"), integer("height"));
     } else if (type == "close") {
-        auto& closing = As<Form>(target, "a form");
+        auto& closing = As<Form>(target, "uma janela");
         app_.Perform(&closing, [&closing] { closing.Close(); });
     } else {
-        throw ActionRefused("Unknown action " + type);
+        throw UnknownAction(type);
     }
 }
 
@@ -1354,7 +1359,7 @@ Reply WebDriver::Snapshot()
         writer.Prune();
         return {true, state.dump(-1, ' ', false, json::error_handler_t::replace)};
     } catch (const std::exception& e) {
-        return {false, json{{"error", std::string("The state of the forms could not be read: ") + e.what()}}.dump()};
+        return {false, json{{"error", std::string("Não foi possível ler o estado das janelas: ") + e.what()}}.dump()};
     }
 }
 

@@ -439,14 +439,14 @@ TEST_F(WebDriverTest, RefusesWhatTheUserCouldNotReach)
             std::string action;
             std::string error;
         } cases[] = {
-            {"{", "Unreadable action"},
-            {"[]", "An action needs a type"},
-            {R"({"type":"fly","id":")" + std::string(Named(s, "B_Fechar")["id"]) + "\"}", "Unknown action fly"},
-            {R"({"type":"click","id":"c0"})", "No control c0 on the forms shown"},
-            {R"({"type":"click","id":")" + cliente + "\"}", "The form F_Pedido is under a modal form"},
+            {"{", "Ação ilegível: o texto não é JSON válido"},
+            {"[]", "Ação sem tipo: falta o campo type"},
+            {R"({"type":"fly","id":")" + std::string(Named(s, "B_Fechar")["id"]) + "\"}", "Ação desconhecida: fly"},
+            {R"({"type":"click","id":"c0"})", "Nenhum controle c0 nas janelas abertas"},
+            {R"({"type":"click","id":")" + cliente + "\"}", "A janela F_Pedido está atrás de uma janela modal"},
             {R"({"type":"set_text","id":")" + std::string(Named(s, "B_Fechar")["id"]) + R"(","text":"x"})",
-             "B_Fechar (Button) is not a text entry"},
-            {R"({"type":"answer","box":1,"result":1})", "That box is not the one open"},
+             "O componente B_Fechar (Button) não é uma caixa de texto"},
+            {R"({"type":"answer","box":1,"result":1})", "A caixa respondida não é a que está aberta"},
         };
         for (const auto& c : cases)
             EXPECT_EQ(b.Refused(c.action).rfind(c.error, 0), 0u) << c.action;
@@ -497,7 +497,7 @@ TEST_F(WebDriverTest, ADisabledItemOfADataAwareGroupIsShownAndRefused)
         EXPECT_EQ(shown["disabledItems"], json({2}));
         const std::string id = shown["id"];
         EXPECT_EQ(b.Refused(json{{"type", "select_item"}, {"id", id}, {"index", 2}}.dump())
-                      .rfind("The item 2 of RG_Origem is disabled", 0),
+                      .rfind("O item 2 de RG_Origem está desabilitado", 0),
                   0u);
     });
     driver.Run();
@@ -656,7 +656,7 @@ TEST_F(WebDriverTest, AFormOpenedAfterAFreedOneGetsIdsOfItsOwn)
         const json segunda = b.Act({{"type", "click"}, {"id", sair}});
         EXPECT_NE(segunda["top"], form);
         EXPECT_NE(Named(segunda, "B_Sair")["id"], sair);
-        EXPECT_EQ(b.Refused(json{{"type", "click"}, {"id", sair}}.dump()), "No control " + sair + " on the forms shown");
+        EXPECT_EQ(b.Refused(json{{"type", "click"}, {"id", sair}}.dump()), "Nenhum controle " + sair + " nas janelas abertas");
         b.Act({{"type", "click"}, {"id", Named(segunda, "B_Sair")["id"]}});
     });
     for (int i = 0; i < 2; ++i) {
@@ -682,7 +682,7 @@ TEST_F(WebDriverTest, DialogsArePageBoxesAnsweredWithTheirOwnButtons)
         EXPECT_EQ(box["text"], "Deseja excluir registro?");
         EXPECT_EQ(box["buttons"], json::parse(R"([{"caption":"Yes","result":6},{"caption":"No","result":7}])"));
         EXPECT_EQ(b.Refused(json{{"type", "answer"}, {"box", box["id"]}, {"result", mrOk}}.dump()),
-                  "The message has no button for result 1");
+                  "A mensagem não tem botão para o resultado 1");
         s = b.Act({{"type", "answer"}, {"box", box["id"]}, {"result", mrNo}});
         ASSERT_EQ(s["boxes"].size(), 1u);
         EXPECT_EQ(s["boxes"][0]["kind"], "Input");
@@ -718,7 +718,7 @@ TEST_F(WebDriverTest, PreviewShowsTextAndPicturePagesAndMayPrint)
         EXPECT_EQ(box["pages"][0]["text"], "ROMANEIO 1\n");
         EXPECT_EQ(box["pages"][1]["src"], "data:image/png;base64,iVBORw==");
         EXPECT_EQ(b.Refused(json{{"type", "preview"}, {"box", box["id"]}, {"outcome", "fax"}}.dump()),
-                  "A preview closes or prints");
+                  "Uma visualização só pode ser fechada ou impressa");
         b.Act({{"type", "preview"}, {"box", box["id"]}, {"outcome", "print"}});
     });
     const PreviewOutcome outcome = ShowPreview(document);
@@ -744,7 +744,7 @@ TEST_F(WebDriverTest, ErrorsOfActionsFollowTheApplicationsRouting)
         s = b.Act({{"type", "click"}, {"id", Named(s, "B_Falha")["id"]}});
         ASSERT_EQ(s["boxes"].size(), 1u);
         EXPECT_EQ(s["boxes"][0]["text"], "ORA-00001: unique constraint violated");
-        EXPECT_EQ(b.Refused(json{{"type", "click"}, {"id", Named(s, "B_Falha")["id"]}}.dump()), "A dialog is open");
+        EXPECT_EQ(b.Refused(json{{"type", "click"}, {"id", Named(s, "B_Falha")["id"]}}.dump()), "Uma caixa de diálogo está aberta: responda a ela primeiro");
         s = b.Act({{"type", "answer"}, {"box", s["boxes"][0]["id"]}, {"result", mrOk}});
         EXPECT_TRUE(s["boxes"].empty());
     });
@@ -844,12 +844,10 @@ TEST_F(WebDriverTest, AGridColumnsButtonShowsAndRunsOnlyOnTheRowsItAccepts)
         EXPECT_EQ(botoes, (std::vector<json>{json::array({1}), json::array(), json::array({1})}));
         b.Act({{"type", "grid_button"}, {"id", g["id"]}, {"row", 3}, {"column", 1}});
         const std::string id = g["id"];
-        EXPECT_EQ(b.Refused(R"({"type":"grid_button","id":")" + id + R"(","row":2,"column":1})")
-                      .rfind("Grid DBGrid1 shows no button in row 2", 0),
-                  0u);
-        EXPECT_EQ(b.Refused(R"({"type":"grid_button","id":")" + id + R"(","row":1,"column":0})")
-                      .rfind("Grid DBGrid1 shows no button in row 1", 0),
-                  0u);
+        EXPECT_EQ(b.Refused(R"({"type":"grid_button","id":")" + id + R"(","row":2,"column":1})"),
+                  "A grade DBGrid1 não mostra botão na linha 2 da coluna 1");
+        EXPECT_EQ(b.Refused(R"({"type":"grid_button","id":")" + id + R"(","row":1,"column":0})"),
+                  "A grade DBGrid1 não mostra botão na linha 1 da coluna 0");
     });
     driver.Run();
     browser.Join();
@@ -1044,7 +1042,7 @@ TEST_F(WebDriverTest, GridComponentCellsAndLookupsTakeTheUsersGestures)
         EXPECT_EQ(Named(s, "edtCliente")["text"], "30");
         s = b.Act({{"type", "set_text"}, {"id", Named(s, "cbFrete")["id"]}, {"text", "FOB"}});
         EXPECT_EQ(Named(s, "cbFrete")["text"], "FOB");
-        EXPECT_NE(b.Refused(json{{"type", "cell_text"}, {"id", grid}, {"row", 1}}.dump()).find("needs column"), std::string::npos);
+        EXPECT_NE(b.Refused(json{{"type", "cell_text"}, {"id", grid}, {"row", 1}}.dump()).find("precisa do campo column"), std::string::npos);
     });
     driver.Run();
     browser.Join();
@@ -1117,10 +1115,10 @@ TEST_F(WebDriverTest, DraggingASizeableBorderResizesTheFormAndLaysItOutAgain)
         EXPECT_EQ(s["forms"][0]["height"], 500);
         const std::string fixo = s["forms"][1]["id"];
         EXPECT_EQ(b.Refused(R"({"type":"resize","id":")" + fixo + R"(","width":700,"height":300})")
-                      .rfind("The form F_Dialogo has no sizeable border", 0),
+                      .rfind("A janela F_Dialogo não tem borda redimensionável", 0),
                   0u);
         EXPECT_EQ(b.Refused(R"({"type":"resize","id":")" + pedido + R"(","width":"900","height":500})")
-                      .rfind("Action resize: width is not a whole number", 0),
+                      .rfind("Ação resize: o campo width não é um número inteiro", 0),
                   0u);
     });
     driver.Run();

@@ -232,7 +232,7 @@ TEST_F(WebServerTest, TheApiNeedsTheOwnersTokenAndActionsThisOrigin)
     own.emplace("X-Talvo-Session", token);
     auto refused_action = client.Post("/api/action", own, R"({"type":"fly","id":"c999999"})", "application/json");
     EXPECT_EQ(refused_action->status, 409);
-    EXPECT_EQ(json::parse(refused_action->body)["error"], "No control c999999 on the forms shown");
+    EXPECT_EQ(json::parse(refused_action->body)["error"], "Nenhum controle c999999 nas janelas abertas");
 }
 
 TEST_F(WebServerTest, RefusesOtherHostNames)
@@ -301,7 +301,7 @@ TEST_F(WebServerTest, TextThatIsNotUtf8OrNotAnActionIsRefusedAndTheSessionGoesOn
     auto accented = client.Post("/api/action", OwnersPage(token), json{{"type", "click"}, {"id", "çã€😀"}}.dump(),
                                 "application/json");
     EXPECT_EQ(accented->status, 409) << "valid text reaches the forms";
-    EXPECT_EQ(json::parse(accented->body)["error"], "No control çã€😀 on the forms shown");
+    EXPECT_EQ(json::parse(accented->body)["error"], "Nenhum controle çã€😀 nas janelas abertas");
 }
 
 TEST_F(WebServerTest, AnActionWhoseFieldsAreOfTheWrongKindIsRefusedAndTheSessionGoesOn)
