@@ -1230,6 +1230,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaValores(Component* Sender)
     // The invoice discount follows the item's as it stands after the check, a refused one counting 0.
     if (Sender == DBEdit17 && Mudou(valorDescontoOld, valorDescontoNew))
         configurarCampoDesconto("S", Campo("SEQUENCIAL_ITEM_ENTRADA").AsFloat(), Campo("VALOR_DESCONTO_ITEM").AsFloat());
+    // The item's total and unit cost follow the new value; the quantity refreshes the cost first.
+    if (Sender == DBEdit13 || Sender == DBLookupComboBox1) {
+        Valor_Unitario();
+        Valor_Total();
+    } else {
+        Valor_Total();
+        Valor_Unitario();
+    }
     quantidade_Old = quantidade_new;
     valor_unitario_Old = valor_unitario_new;
     desconto_Old = desconto_New;

@@ -672,11 +672,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoICMSClick(Component* Sender)
         U_Nota_Entrada_Impostos::HabilitaCampoLiberado(c.valor, caixa);
         if (marcada && c.valor->CanFocus())
             c.valor->SetFocus();
-        if (!marcada && peloUsuario) {
+        if (peloUsuario && caixa == chkLiberadaBaseICMS) {
+            // A base typed or given back: the ICMS value follows it, and the PIS/COFINS a computed base.
+            if (chkLiberadoICMS->Checked())
+                chkLiberadoICMS->SetChecked(false);
+            Atualizacoes a;
+            a.atualiza_valor_imposto = true;
+            a.atualiza_base = a.atualiza_base_pis_cofins = a.atualiza_valor_pis = a.atualiza_valor_cofins = !marcada;
+            verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                              Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+        } else if (!marcada && peloUsuario) {
             Atualizacoes a;
             a.*c.atualiza = true;
-            if (caixa == chkLiberadaBaseICMS)
-                a.atualiza_valor_imposto = a.atualiza_base_pis_cofins = a.atualiza_valor_pis = a.atualiza_valor_cofins = true;
             verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
                               Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
         }
@@ -719,9 +726,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
     for (const auto& r : regras) {
         if (r.edit != Sender)
             continue;
-        if (Mudou)
-            for (const Liberacao l : r.cancela)
-                CancelaLiberacao(caixas[l]);
         if (r.edit == DBEdit14) {
             Valor_Total();
             if (MovimentaEstoque()) {
@@ -733,6 +737,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
             Valor_Total();
             Valor_Unitario();
         }
+        if (Mudou)
+            for (const Liberacao l : r.cancela)
+                CancelaLiberacao(caixas[l]);
         if (r.edit == DBEdit4)
             aliq_New = Campo("ICMS").AsFloat();
         const auto livre = [](const DBCheckBox* c) { return !c->Checked(); };

@@ -431,18 +431,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberaRetencaoAdicionalClick(Componen
 void TF_Nota_Entrada_Detalhe_Item_Novo::AbreProcessosRetencao(int Tipo, const char* CampoValor, const Variant& Empresa,
                                                              const Variant& Item)
 {
-    const platform::db::Dataset::Event antes = MainTable->BeforePost;
-    MainTable->BeforePost = nullptr;
-    try {
-        Grava();
-    } catch (...) {
-        MainTable->BeforePost = antes;
-        if (!EmEdicao())
-            MainTable->Edit();
-        throw;
-    }
-    MainTable->BeforePost = antes;
-    MainTable->Edit();
+    GravaItemAntesDaDistribuicao(false);
     TF_Nota_Entrada_Detalhe_Item_Processos processos(
         this, Item.AsFloat(), U_Nota_Entrada_Detalhe_Item_Processos::TipoProcessoRetencao(Tipo), Empresa.AsFloat());
     processos.ShowModal();

@@ -157,6 +157,15 @@ TEST_F(JanelaItemTest, AChangedQuantityRecomputesTheItemAndGravaStoresIt)
         Item().DBEdit3->focus();
         EXPECT_EQ(Itens().FieldByName("QUANTIDADE_UND").AsFloat(), 240);
         EXPECT_EQ(Itens().FieldByName("VALOR_MERCADORIA").AsFloat(), 2880);
+        EXPECT_EQ(Itens().FieldByName("VALOR_TOTAL").AsFloat(), 2880) << "the total follows the exit, before the save";
+        EXPECT_EQ(Itens().FieldByName("VALOR_UNITARIO").AsFloat(), 12);
+        Item().DBEdit3->set_text("250");
+        Item().DBEdit12->focus();
+        EXPECT_EQ(Itens().FieldByName("VALOR_TOTAL").AsFloat(), 3000) << "and the unit price's exit";
+        EXPECT_EQ(Itens().FieldByName("VALOR_UNITARIO").AsFloat(), 12.5);
+        Item().DBEdit3->focus();
+        Item().DBEdit3->set_text("240");
+        Item().DBEdit12->focus();
         Item().B_Grava->Click();
     });
     Cabecalho().b_modifica_itemClick(nullptr);
@@ -1069,6 +1078,7 @@ TEST_F(PrevidenciaItemTest, TheRetentionFollowsTheTaxTypeTheBasesTheProcessesAnd
         });
         Item().lblPrevProcessoPrincipal->click();
         EXPECT_EQ(Valor("PREV_BASE_CALCULO", 901), "5000") << "the item is saved before the dialog";
+        EXPECT_EQ(Valor("NVL(SITUACAO_TRIBUTARIA_COFINS, 'nulo')", 901), "70") << "after the header's item check";
         EXPECT_EQ(Itens().State(), DatasetState::Edit);
         EXPECT_DOUBLE_EQ(Campo("PREV_VALOR_PROCESSO_PRINCIPAL"), 150);
         EXPECT_DOUBLE_EQ(Campo("PREV_TOTAL_PRINCIPAL"), 350);
@@ -2774,6 +2784,25 @@ TEST_F(ImpostosItemTest, OccurrenceReportsOfTheInvoiceLockTheQuantityAndPrice)
     });
     Cabecalho().b_modifica_itemClick(nullptr);
     driver.Verify();
+}
+
+// Releasing the ICMS base with the mouse gives the ICMS value back to the computation from the base kept.
+TEST_F(ImpostosItemTest, CheckingTheBaseReleaseRecomputesAReleasedICMSValue)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '000', ICMS = 12, "
+                         "LIBERADO_VALOR_ICMS_NFE = 1, VALOR_ICMS_NFE = 111, TRIBUTACAO_ALTERADA_MANUAL = 0");
+    Modifica(900, [&] {
+        ASSERT_EQ(V("LIBERADO_VALOR_ICMS_NFE1"), 1);
+        ASSERT_EQ(V("VALOR_ICMS_NFE"), 111);
+        Item().PageControl4->select_page(Item().TabICMS);
+        Item().chkLiberadaBaseICMS->focus();
+        Item().chkLiberadaBaseICMS->check(true);
+        EXPECT_EQ(V("TRIBUTACAO_ALTERADA_MANUAL"), 1);
+        EXPECT_EQ(V("LIBERADO_VALOR_ICMS_NFE1"), 0) << "the value follows the base the clerk types";
+        EXPECT_GT(V("BASE_CALCULO_ICMS"), 0);
+        EXPECT_DOUBLE_EQ(V("VALOR_ICMS_NFE"), 12 * V("BASE_CALCULO_ICMS") / 100);
+
+    });
 }
 
 // A typed merchandise value gives the total and the taxes, cancelling a released ICMS value; only a stock-moving
