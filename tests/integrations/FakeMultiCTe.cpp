@@ -1,6 +1,10 @@
 #include "tests/integrations/FakeMultiCTe.h"
 
 #include "hostdb/packages/TalvoNfeChave.h"
+#include "integrations/WSCTe.h"
+#include "integrations/WSCargas.h"
+#include "integrations/WSMDFe.h"
+#include "integrations/WSNFe.h"
 #include "platform/net/Base64.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/DateTime.h"
@@ -99,6 +103,36 @@ std::string CampoForaDaChave(const std::string& xml, const std::string& chave)
     return {};
 }
 
+// The platform's services by their file, each answering only the SOAP actions of its own port type.
+const std::pair<const char*, const platform::net::soap::PortTypeInfo*> kServicos[] = {
+    {"/Cargas.svc", &WSCargas::ICargasInfo},
+    {"/NFe.svc", &WSNFe::INFeInfo},
+    {"/CTe.svc", &WSCTe::ICTeInfo},
+    {"/MDFe.svc", &WSMDFe::IMDFeInfo},
+};
+
+// The refusal of a request that is not a SOAP 1.2 call of one of the service's operations, with the
+// action of that operation in its content type; none when the service takes it.
+std::optional<SoapAnswer> RecusaDaAcao(const platform::net::soap::PortTypeInfo& Servico,
+                                       const platform::net::testing::RecordedRequest& Pedido,
+                                       const std::string& Operacao)
+{
+    const std::string tipo = Pedido.Header("Content-Type").value_or("");
+    if (tipo.rfind("application/soap+xml", 0) != 0) {
+        SoapAnswer recusa;
+        recusa.status = 415;
+        recusa.body = "Tipo de conteúdo não aceito: " + tipo;
+        recusa.contentType = "text/plain";
+        return recusa;
+    }
+    for (std::size_t i = 0; i < Servico.count; ++i)
+        if (Operacao == Servico.operations[i].name &&
+            tipo.find("action=\"" + std::string(Servico.ns) + Servico.name + "/" + Operacao + "\"") != std::string::npos)
+            return std::nullopt;
+    return FaultAnswer(SoapVersion::Soap12, "s:Sender", "Ação não suportada pelo serviço " + std::string(Servico.name) +
+                                                            ": " + Operacao);
+}
+
 // Why the platform refuses the uploaded file: an NF-e the national schema refuses, or one whose key is not
 // its own (the protocol's key other than the document's, a key not made of the document's fields, or a
 // check digit that does not check); none when it takes it.
@@ -127,17 +161,20 @@ std::optional<std::string> RecusaDoXml(const std::string& corpo)
 
 FakeMultiCTe::FakeMultiCTe()
 {
-    for (const char* servico : {"/Cargas.svc", "/NFe.svc", "/CTe.svc", "/MDFe.svc"}) {
-        server_.Route("POST", servico, [this](const platform::net::testing::RecordedRequest& pedido) {
+    for (const auto& [caminho, servico] : kServicos) {
+        server_.Route("POST", caminho, [this, servico](const platform::net::testing::RecordedRequest& pedido) {
             const std::string operacao = Operacao(pedido.body);
             SoapAnswer resposta = FaultAnswer(SoapVersion::Soap12, "s:Receiver", "Sem resposta para " + operacao);
+            const auto recusaAcao = RecusaDaAcao(*servico, pedido, operacao);
             // A refused upload takes no answer of the script.
             const auto recusa = operacao == "EnviarArquivoXMLNFe" ? RecusaDoXml(pedido.body) : std::nullopt;
             {
                 std::lock_guard trava(mutex_);
                 chamadas_.push_back({operacao, pedido.body});
                 const auto achada = respostas_.find(operacao);
-                if (recusa)
+                if (recusaAcao)
+                    resposta = *recusaAcao;
+                else if (recusa)
                     resposta = XmlRecusado(*recusa);
                 else if (const std::size_t ordem = servidas_[operacao]++; achada != respostas_.end() && !achada->second.empty())
                     resposta = achada->second[std::min(ordem, achada->second.size() - 1)];
