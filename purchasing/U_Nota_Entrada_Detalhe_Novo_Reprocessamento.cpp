@@ -1,6 +1,8 @@
 // The header's discount and expenses apportioned again over the items when they change.
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/invoice_tax.h"
 
 #include "core/U_TALVO.h"
@@ -170,9 +172,20 @@ void TF_Nota_Entrada_Detalhe_Novo::LembraValoresRateados()
     old_despesas_acessorias = new_despesas_acessorias = Numero(MainTable->FieldByName("DESPESAS_ACESSORIAS"));
 }
 
+// On an invoice that asks for occurrence reports the products value is typed anew, unless a report is linked.
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Enter(Component*)
 {
     old_total_produtos = Numero(MainTable->FieldByName("TOTAL_PRODUTOS"));
+    if (FsolicitarBoletimOcorrencia != 1)
+        return;
+    auto& boletim = *Documentos->Complemento;
+    boletim.AbreBO();
+    if (!boletim.Q_BO.IsEmpty()) {
+        MessageDlg(U_Nota_Entrada_Detalhe_Item_Novo::kValorProdutosComBoletim, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    EditaCabecalho();
+    MainTable->FieldByName("TOTAL_PRODUTOS").SetAsFloat(0);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit9Enter(Component*)

@@ -145,6 +145,29 @@ TEST_F(ReprocessamentoTest, ExpensesWithoutProductsAreRefused)
     driver.Verify();
 }
 
+// Entering "Valor Produtos" remembers it; an invoice asking for occurrence reports has it typed anew, and refuses
+// the entry while a report is linked.
+TEST_F(ReprocessamentoTest, EnteringTheProductsValueOfAReportInvoiceClearsItUnlessAReportIsLinked)
+{
+    auto& nota = lista->Q_Nota_Entrada;
+    Cabecalho().FsolicitarBoletimOcorrencia = 0;
+    Cabecalho().DBEdit7Enter(Cabecalho().DBEdit7);
+    EXPECT_EQ(nota.FieldByName("TOTAL_PRODUTOS").AsFloat(), 900) << "an invoice asking for no report";
+    Cabecalho().FsolicitarBoletimOcorrencia = 1;
+    Cabecalho().DBEdit7Enter(Cabecalho().DBEdit7);
+    EXPECT_EQ(Cabecalho().old_total_produtos, 900);
+    EXPECT_EQ(nota.FieldByName("TOTAL_PRODUTOS").AsFloat(), 0) << "no report linked yet";
+    Digita("TOTAL_PRODUTOS", 850);
+    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 1}, {"SEQUENCIAL_PEDIDO", 5},
+                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNotaReprocessamento}, {"OPERACAO", "I"}});
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, "Não é possível alterar o \"Valor Produtos\", pois existe Boletim de "
+                                              "Ocorrencia vinculado na Nota de Entrada ");
+    EXPECT_THROW(Cabecalho().DBEdit7Enter(Cabecalho().DBEdit7), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_EQ(nota.FieldByName("TOTAL_PRODUTOS").AsFloat(), 850);
+}
+
 // "Moeda": leaving it names the typed currency (none for an unknown code); its search writes the chosen code.
 TEST_F(ReprocessamentoTest, TheCurrencyFieldNamesTheTypedOrChosenCurrency)
 {
