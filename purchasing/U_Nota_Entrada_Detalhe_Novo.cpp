@@ -338,6 +338,13 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaFornecedorOuCliente(int Devolucao)
     DBTextParceiro->SetDataField(cliente ? "RAZAO_SOCIAL_CLIENTE" : "RAZAO_SOCIAL_FORNECEDOR");
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::HabilitaPesquisa(DBEdit* Campo, SpeedButton* Botao, bool Habilita)
+{
+    Campo->Enabled = Habilita;
+    Campo->Color = Habilita ? clWindow : clMenu;
+    Botao->Enabled = Habilita;
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(const Variant& Empenho)
 {
     Q_ContaContabil.Close();
@@ -380,6 +387,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
     b_conferir_nota->Enabled = situacao != "C" && situacao != "R";
     HabilitaFornecedorOuCliente(MainTable->FieldByName("DEVOLUCAO").AsInteger());
+    // The category of a stored invoice stays.
+    HabilitaPesquisa(DBEdit28, b_categoria, MainTable->State() == DatasetState::Insert);
     ExibeCamposTransparentes();
     PageControl1->SetActivePage(TabSheetItens);
     AbreItens();

@@ -321,6 +321,8 @@ public:
 
     // The partner fields on the customer's columns for a return (1), else on the supplier's.
     void HabilitaFornecedorOuCliente(int Devolucao);
+    // A code edit and its search button, enabled in the window colour or locked in the menu colour.
+    void HabilitaPesquisa(platform::ui::DBEdit* Campo, platform::ui::SpeedButton* Botao, bool Habilita);
     // The commitment's ledger account for the invoice's company into Q_ContaContabil.
     void verifica_conta_contabil(const platform::text::Variant& Empenho);
     // The state of the invoice's electronic invoice, 'D' when it has none.

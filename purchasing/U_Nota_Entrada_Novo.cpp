@@ -635,9 +635,9 @@ void TF_Nota_Entrada_Novo::B_NovoClick(Component*)
         return;
     }
     auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
-    for (Control* c : std::initializer_list<Control*>{cabecalho.DBEdit5, cabecalho.DBDateEdit1, cabecalho.DBDateEdit2})
+    cabecalho.HabilitaPesquisa(cabecalho.DBEdit5, cabecalho.b_empresa, true);
+    for (Control* c : std::initializer_list<Control*>{cabecalho.DBDateEdit1, cabecalho.DBDateEdit2})
         c->Enabled = true;
-    cabecalho.DBEdit5->Color = clWindow;
     cabecalho.NovoRegistro(Q_Nota_Entrada);
 }
 
@@ -645,8 +645,7 @@ void TF_Nota_Entrada_Novo::B_AlteraClick(Component* Sender)
 {
     TF_EntryGrid2::B_AlteraClick(Sender);
     auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
-    cabecalho.DBEdit5->Enabled = false;
-    cabecalho.DBEdit5->Color = clMenu;
+    cabecalho.HabilitaPesquisa(cabecalho.DBEdit5, cabecalho.b_empresa, false);
     cabecalho.DBDateEdit1->Enabled = false;
     cabecalho.PageControl1->SetActivePage(cabecalho.TabSheetItens);
     ModoImportacaoXML = false;
@@ -898,11 +897,21 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaAfterInsert(Dataset& Q)
     Q.FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").SetAsString("NE");
     for (const char* zero : {"RATEIO_MANUAL", "VOUCHER", "VOUCHER_UTILIZADO", "VALOR_RESSARCIMENTO"})
         Q.FieldByName(zero).SetAsFloat(0);
+    if (F_Nota_Entrada_Detalhe_Novo)
+        F_Nota_Entrada_Detalhe_Novo->HabilitaFornecedorOuCliente(0);
 }
 
-// A closed invoice of a category that does not print its own invoice settles its return bulletin.
+// A saved invoice keeps its category and company; a closed invoice of a category that does not print its own
+// invoice settles its return bulletin.
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaAfterPost(Dataset& Q)
 {
+    if (F_Nota_Entrada_Detalhe_Novo) {
+        auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
+        if (!Q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").IsNull())
+            cabecalho.HabilitaPesquisa(cabecalho.DBEdit28, cabecalho.b_categoria, false);
+        if (!Q.FieldByName("CODIGO_EMPRESA").IsNull())
+            cabecalho.HabilitaPesquisa(cabecalho.DBEdit5, cabecalho.b_empresa, false);
+    }
     if (Q.FieldByName("DESCRICAO_SITUACAO").AsString() != "FECHADA" || Q.FieldByName("IMPRIME_NOTA").AsInteger() != 0 ||
         Q.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").IsNull())
         return;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Novo;
@@ -141,6 +142,66 @@ TEST_F(NotaEntradaTest, ANewInvoiceTakesTheDefaultsAndIsWrittenWithItsNullRules)
                     " DESCONTOS || '|' || CONFERIDA || '|' || ORIGEM || '|' || TIPO_FRETE || '|' || SERIE"
                     " FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " + chave),
               "nulo|77|2|0|N|M|C|A");
+}
+
+// A new invoice opens as a supplier's, with its category and company free; a saved one keeps both, and an opened
+// stored one keeps its category and company edits locked.
+TEST_F(NotaEntradaTest, ASavedInvoiceKeepsItsCategoryAndCompanyAndANewOneOpensFree)
+{
+    auto lista = Lista();
+    lista->Show();
+    auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
+    const auto livres = [&cabecalho] {
+        return std::vector<bool>{cabecalho.DBEdit28->Enabled, cabecalho.b_categoria->Enabled, cabecalho.DBEdit5->Enabled,
+                                 cabecalho.b_empresa->Enabled};
+    };
+    const std::vector<bool> todos(4, true), nenhum(4, false);
+    cabecalho.HabilitaFornecedorOuCliente(1);
+    cabecalho.HabilitaPesquisa(cabecalho.DBEdit5, cabecalho.b_empresa, false);
+    cabecalho.HabilitaPesquisa(cabecalho.DBEdit28, cabecalho.b_categoria, false);
+    ScriptedDriver driver;
+    std::vector<bool> naNova;
+    std::string parceiro;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
+        naNova = livres();
+        parceiro = cabecalho.DBEdit1->DataLink.FieldName();
+        cabecalho.MainTable->Cancel();
+        f.Close();
+    });
+    lista->B_NovoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(naNova, todos);
+    EXPECT_EQ(parceiro, "CODIGO_FORNECEDOR");
+    EXPECT_EQ(cabecalho.DBEdit5->Color, clWindow);
+
+    auto& q = lista->Q_Nota_Entrada;
+    q.Append();
+    q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(0);
+    q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
+    q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(12);
+    q.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("01");
+    q.FieldByName("NOTA_ENTRADA").SetAsFloat(8501);
+    q.FieldByName("SERIE").SetAsString("1");
+    q.Post();
+    EXPECT_EQ(livres(), nenhum) << "after the save";
+    EXPECT_EQ(cabecalho.DBEdit28->Color, clMenu);
+    EXPECT_EQ(cabecalho.DBEdit5->Color, clMenu);
+    q.ApplyUpdates();
+
+    cabecalho.HabilitaPesquisa(cabecalho.DBEdit5, cabecalho.b_empresa, true);
+    cabecalho.HabilitaPesquisa(cabecalho.DBEdit28, cabecalho.b_categoria, true);
+    std::vector<bool> naAlterada;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
+        naAlterada = livres();
+        f.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+    lista->B_AlteraClick(lista->B_Altera);
+    driver.Verify();
+    // The show gives the header panel's buttons back to an editable invoice; the edits stay locked.
+    ASSERT_EQ(naAlterada.size(), 4u);
+    EXPECT_EQ(std::vector<bool>(naAlterada.begin(), naAlterada.begin() + 3), std::vector<bool>(3, false))
+        << "a stored invoice";
 }
 
 TEST_F(NotaEntradaTest, AnEditKeepsTheKeyOfAnImportedOrSelfPrintedInvoice)
