@@ -461,10 +461,9 @@ void AbaTributacao::ds_grid_tributacaoDataChange()
 {
     const bool vazio = !Q_Grid_Tributacao.Active() || Q_Grid_Tributacao.IsEmpty();
     if (Cabecalho_.TabSheetItens->TabVisible) {
-        if (!vazio) {
-            b_exclui_tributacao->Enabled = Q_Grid_Tributacao.FieldByName("ORIGEM").AsString() != "A";
-            ExcluiTributacao->Enabled = b_exclui_tributacao->Enabled;
-        }
+        // An empty grid leaves delete enabled, to say there is nothing to remove.
+        b_exclui_tributacao->Enabled = vazio || Q_Grid_Tributacao.FieldByName("ORIGEM").AsString() != "A";
+        ExcluiTributacao->Enabled = b_exclui_tributacao->Enabled;
         return;
     }
     b_exclui_tributacao->Enabled = true;

@@ -278,6 +278,16 @@ TEST_F(TributacaoNotaEntradaTest, OnlyTypedRowsAreDeletedAndAddingNeedsANature)
     Aba().ExcluiTributacao->Click();
     driver.Verify();
     EXPECT_EQ(Linhas(), "1/1/999/A");
+    // An emptied grid, last on a generated row, offers delete again to say there is nothing to remove.
+    ASSERT_TRUE(q.Locate("ORIGEM", Variant("A")));
+    ASSERT_FALSE(Aba().b_exclui_tributacao->Enabled);
+    db.Session().Execute("DELETE FROM TALVO_MAT.TRIBUTACAO_ENTRADA");
+    q.Close();
+    q.Open();
+    EXPECT_TRUE(Aba().b_exclui_tributacao->Enabled);
+    driver.ExpectMessage(MsgDlgType::Warning, kSemTributacao);
+    EXPECT_THROW(Aba().ExcluiTributacao->Click(), platform::db::EAbort);
+    driver.Verify();
 }
 
 TEST(OutrosImpostosTest, TheBaseIsComparedWithTheTotalInCentsRoundedHalfToEven)
