@@ -206,14 +206,15 @@ bool ItemPedeCusto(const platform::db::Dataset& Item)
 
 }
 
-// Each row is found again by its key, as its post writes it and may reopen the list.
+// The first item decides; an invoice without items takes the refresh, which has nothing to post. Each row is
+// found again by its key, as its post writes it and may reopen the list.
 void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
 {
-    solicita_boletim_ocorrencia = 0;
     AbreItens();
-    if (Q_Item_Entrada.IsEmpty() || !ItemPedeCusto(Q_Item_Entrada))
+    if (!Q_Item_Entrada.IsEmpty() && !ItemPedeCusto(Q_Item_Entrada))
         return;
     AbreItens();
+    solicita_boletim_ocorrencia = 0;
     RecalculaCustoDosItens([](TF_Nota_Entrada_Detalhe_Item_Novo& Item) { Item.Valor_Unitario(); });
 }
 

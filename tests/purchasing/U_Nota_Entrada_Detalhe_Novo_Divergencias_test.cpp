@@ -444,8 +444,9 @@ protected:
 
 }
 
-// A taxed IPI situation makes the closing post every item again with its cost; untaxed IPI, ICMS and zero-rate
-// PIS leave the items as they are. An item its rules refuse leaves the invoice with warnings, not closed.
+// A taxed IPI situation makes the closing post every item again with its cost, and drops the category's report
+// flag; untaxed IPI, ICMS and zero-rate PIS leave the items and the flag as they are. An item its rules refuse
+// leaves the invoice with warnings, not closed.
 TEST_F(CustoMedioImportadaTest, TheClosingOfAnImportedInvoiceWorksOutItsItemsCostWhenTheirTaxesCallForIt)
 {
     const struct {
@@ -453,10 +454,12 @@ TEST_F(CustoMedioImportadaTest, TheClosingOfAnImportedInvoiceWorksOutItsItemsCos
         bool estocado;
         const char* custo;
         const char* situacao;
-    } casos[] = {{"00", true, "25", "F"}, {"49", true, "0", "F"}, {"00", false, "0", "V"}};
+        int boletim;
+    } casos[] = {{"00", true, "25", "F", 0}, {"49", true, "0", "F", 1}, {"00", false, "0", "V", 0}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.situacao + std::string(c.ipi));
         Importada(c.ipi, c.estocado);
+        Cabecalho().solicita_boletim_ocorrencia = 1;
         ScriptedDriver driver;
         if (!c.estocado) {
             driver.ExpectMessage(MsgDlgType::Error, "ATENÇÃO: O almoxarifado 31 não pertence a empresa 1, ou não pertence "
@@ -467,6 +470,7 @@ TEST_F(CustoMedioImportadaTest, TheClosingOfAnImportedInvoiceWorksOutItsItemsCos
         driver.Verify();
         EXPECT_EQ(CustoUnitario(), c.custo);
         EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("SITUACAO").AsString(), c.situacao);
+        EXPECT_EQ(Cabecalho().solicita_boletim_ocorrencia, c.boletim);
         lista.reset();
         for (const char* tabela : {"TALVO_MAT.ITEM_ENTRADA", "TALVO_MAT.ORDEM_COMPRA_ENTREGUE", "TALVO_MAT.NOTA_ENTRADA",
                                    "TALVO_MAT.ESTOQUE", "TALVO_MAT.MATERIAL", "TALVO_MAT.ALMOXARIFADO",
