@@ -66,7 +66,8 @@ std::vector<std::string> SqlDacteConferencia()
              "       REPLACE(TO_CHAR(CG.QUANTIDADE, 'FM999999990.0000'), '.', ',') QUANTIDADE_CARGA,",
              "       CG.CODIGO_UNIDADE UNIDADE_CARGA, CG.TIPO_MEDIDA TIPO_MEDIDA_CARGA,",
              "       C.VALOR_PRESTACAO_SERVICO_TOTAL VALOR_PREST_SERVICO_TOTAL, C.VALOR_PRESTACAO_SERV_RECEBER,",
-             "       '(' || C.ICMS_CST || ')' SITUACAO_ICMS, C.ICMS_BASE_CALCULO, C.ICMS_ALIQUOTA, C.ICMS_VALOR,",
+             "       '(' || C.ICMS_CST || ') ' || ST.DESCRICAO SITUACAO_ICMS, C.ICMS_BASE_CALCULO, C.ICMS_ALIQUOTA,",
+             "       C.ICMS_VALOR,",
              "       C.ICMS_REDUCAO_BASE ICMS_ALIQUOTA_REDUCAO, 0 VALOR_ICMS_ST, C.RNTRC, C.CIOT,",
              "       DECODE(C.LOTACAO, 0, 'NÃO', 'SIM') MRODO_LOTACAO, C.DATA_PREVISTA_ENTREGA, C.OBSERVACOES_GERAIS,",
              "       NVL2(C.NUMERO_PROTOCOLO, C.NUMERO_PROTOCOLO || ' - ' || TO_CHAR(C.DATA_AUTORIZACAO, 'dd/mm/yyyy HH24:MI:SS'),",
@@ -89,6 +90,8 @@ std::vector<std::string> SqlDacteConferencia()
              "  LEFT JOIN TALVO_VEN.ENTIDADE TM ON TM.ID_ENTIDADE =",
              "       CASE WHEN C.TOMADOR_PAPEL = 0 THEN C.REMETENTE_ID_ENTIDADE",
              "            WHEN C.TOMADOR_PAPEL IN (1, 3) THEN C.DESTINATARIO_ID_ENTIDADE ELSE C.TOMADOR_ID_ENTIDADE END",
+             // The situation table keys the CST with its origin digit, 0 for a transport service.
+             "  LEFT JOIN TALVO_FIS.SITUACAO_TRIBUTARIA ST ON ST.CODIGO_SITUACAO_TRIBUTARIA = LPAD(C.ICMS_CST, 3, '0')",
              // Each CT-e shows its own first insurance row, cargo row and toll voucher.
              "  LEFT JOIN TALVO_FIS.CTE_SEGURO S ON S.ID_CTE_SEGURO =",
              "       (SELECT MIN(S2.ID_CTE_SEGURO) FROM TALVO_FIS.CTE_SEGURO S2 WHERE S2.ID_CTE = C.ID_CTE)",

@@ -312,6 +312,9 @@ TEST_F(EDocImpressaoCTeTest, ThePreviewShowsConferenceCopiesAndDownloadsTheAutho
     EXPECT_EQ(Ocorrencias(previews[0], "\n(67) 3333-4444\n"), 2) << "the emitter's and the sender's phone";
     EXPECT_EQ(Ocorrencias(previews[0], "\nBRASIL\n"), 3) << "sender, recipient and payer; no expeditor, no receiver";
     EXPECT_EQ(Ocorrencias(previews[0], "\nSão Paulo\n"), 1);
+    // The ICMS situation: its code and the situation's description.
+    EXPECT_NE(previews[0].find("\n(00) Tributada integralmente\n"), std::string::npos) << previews[0];
+    EXPECT_NE(previews[1].find("\n(20) Com redução de base de cálculo\n"), std::string::npos) << previews[1];
     // Role 3: the payer is the recipient.
     EXPECT_EQ(Ocorrencias(previews[1], "\nRua Augusta, 900 - Consolação\n"), 2) << previews[1];
     EXPECT_NE(previews[1].find("Conhecimento Transporte "), std::string::npos);
