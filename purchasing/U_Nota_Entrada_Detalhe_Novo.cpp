@@ -387,8 +387,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
     b_conferir_nota->Enabled = situacao != "C" && situacao != "R";
     HabilitaFornecedorOuCliente(MainTable->FieldByName("DEVOLUCAO").AsInteger());
-    // The category of a stored invoice stays.
-    HabilitaPesquisa(DBEdit28, b_categoria, MainTable->State() == DatasetState::Insert);
+    // A new invoice takes its category again, whatever the last save locked.
+    if (MainTable->State() == DatasetState::Insert)
+        HabilitaPesquisa(DBEdit28, b_categoria, true);
     ExibeCamposTransparentes();
     PageControl1->SetActivePage(TabSheetItens);
     AbreItens();

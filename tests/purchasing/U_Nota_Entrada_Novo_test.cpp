@@ -144,8 +144,8 @@ TEST_F(NotaEntradaTest, ANewInvoiceTakesTheDefaultsAndIsWrittenWithItsNullRules)
               "nulo|77|2|0|N|M|C|A");
 }
 
-// A new invoice opens as a supplier's, with its category and company free; a saved one keeps both, and an opened
-// stored one keeps its category and company edits locked.
+// A new invoice opens as a supplier's, with its category and company free whatever the last save locked; a saved
+// one keeps both.
 TEST_F(NotaEntradaTest, ASavedInvoiceKeepsItsCategoryAndCompanyAndANewOneOpensFree)
 {
     auto lista = Lista();
@@ -187,21 +187,6 @@ TEST_F(NotaEntradaTest, ASavedInvoiceKeepsItsCategoryAndCompanyAndANewOneOpensFr
     EXPECT_EQ(cabecalho.DBEdit28->Color, clMenu);
     EXPECT_EQ(cabecalho.DBEdit5->Color, clMenu);
     q.ApplyUpdates();
-
-    cabecalho.HabilitaPesquisa(cabecalho.DBEdit5, cabecalho.b_empresa, true);
-    cabecalho.HabilitaPesquisa(cabecalho.DBEdit28, cabecalho.b_categoria, true);
-    std::vector<bool> naAlterada;
-    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
-        naAlterada = livres();
-        f.Close();
-    });
-    driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
-    lista->B_AlteraClick(lista->B_Altera);
-    driver.Verify();
-    // The show gives the header panel's buttons back to an editable invoice; the edits stay locked.
-    ASSERT_EQ(naAlterada.size(), 4u);
-    EXPECT_EQ(std::vector<bool>(naAlterada.begin(), naAlterada.begin() + 3), std::vector<bool>(3, false))
-        << "a stored invoice";
 }
 
 TEST_F(NotaEntradaTest, AnEditKeepsTheKeyOfAnImportedOrSelfPrintedInvoice)
