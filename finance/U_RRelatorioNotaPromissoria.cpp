@@ -7,6 +7,8 @@
 #include "platform/text/Extenso.h"
 #include "platform/text/NumberFormat.h"
 
+#include <tuple>
+
 using platform::report::Band;
 using platform::report::Element;
 using platform::report::Font;
@@ -39,15 +41,16 @@ std::string Corta(const Font& Fonte, const std::string& Texto, double Largura)
 
 }
 
-std::pair<std::string, std::string> DuasLinhas(const Font& Fonte, double Largura, const std::string& Texto)
+std::pair<std::string, std::string> DuasLinhas(const Font& Fonte, double Largura, double LarguraSegunda,
+                                               const std::string& Texto)
 {
     const std::vector<std::string> linhas =
         platform::report::WrapText(Fonte, Texto + U_TALVO::ReplicaTexto(" *", 300), Largura);
     const std::string preenchimento = U_TALVO::ReplicaTexto(" *", 80);
-    const auto linha = [&](std::size_t i) {
-        return Corta(Fonte, (i < linhas.size() ? linhas[i] : std::string()) + preenchimento, Largura);
+    const auto linha = [&](std::size_t i, double Corte) {
+        return Corta(Fonte, (i < linhas.size() ? linhas[i] : std::string()) + preenchimento, Corte);
     };
-    return {linha(0), linha(1)};
+    return {linha(0, Largura), linha(1, LarguraSegunda)};
 }
 
 std::string VencimentoPorExtenso(int Dia, const std::string& Mes, int Ano)
@@ -177,16 +180,16 @@ void TF_RRelatorioNotaPromissoria::DetailBeforePrint(Band& Banda)
     const std::string mes = Q_Relatorio.FieldByName("MES_VENCIMENTO").AsString();
     const std::string ano = Q_Relatorio.FieldByName("ANO_VENCIMENTO").AsString();
     Banda.Find("QRLabelVencimento").text = "Vencimento " + dia + " de " + mes + " de " + ano;
-    Element& data1 = Banda.Find("QRLabelData1");
-    const auto [d1, d2] = DuasLinhas(data1.font, data1.width,
-                                     VencimentoPorExtenso(platform::text::StrToInt(dia), mes, platform::text::StrToInt(ano)));
-    data1.text = d1;
-    Banda.Find("QRLabelData2").text = Corta(Banda.Find("QRLabelData2").font, d2, Banda.Find("QRLabelData2").width);
-    Element& valor1 = Banda.Find("QRLabelValor1");
-    const auto [v1, v2] =
-        DuasLinhas(valor1.font, valor1.width, platform::text::ValorPorExtenso(Q_Relatorio.FieldByName("VALOR").AsFloat()));
-    valor1.text = v1;
-    Banda.Find("QRLabelValor2").text = v2;
+    // Each text wraps at the width of its first line; each label cuts the fill at its own width.
+    const auto preenche = [&Banda](const char* Primeira, const char* Segunda, const std::string& Texto) {
+        Element& l1 = Banda.Find(Primeira);
+        Element& l2 = Banda.Find(Segunda);
+        std::tie(l1.text, l2.text) = DuasLinhas(l1.font, l1.width, l2.width, Texto);
+    };
+    preenche("QRLabelData1", "QRLabelData2",
+             VencimentoPorExtenso(platform::text::StrToInt(dia), mes, platform::text::StrToInt(ano)));
+    preenche("QRLabelValor1", "QRLabelValor2",
+             platform::text::ValorPorExtenso(Q_Relatorio.FieldByName("VALOR").AsFloat()));
 }
 
 void ImprimeNotasPromissorias(platform::ui::Component* Owner, const std::vector<double>& Titulos)

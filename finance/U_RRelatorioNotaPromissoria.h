@@ -10,11 +10,11 @@
 
 namespace U_RRelatorioNotaPromissoria {
 
-// A text in words fitted into two lines of a width: the text followed by a fill of " *" is
-// wrapped at that width, and each of the first two lines continues with the fill, cut where it
-// passes the width.
+// A text in words fitted into two lines: the text followed by a fill of " *" is wrapped at the
+// first line's width, and each of the first two lines continues with the fill, cut where it
+// passes its own line's width.
 std::pair<std::string, std::string> DuasLinhas(const platform::report::Font& Fonte, double Largura,
-                                               const std::string& Texto);
+                                               double LarguraSegunda, const std::string& Texto);
 // The due date in words: day and year without currency words.
 std::string VencimentoPorExtenso(int Dia, const std::string& Mes, int Ano);
 

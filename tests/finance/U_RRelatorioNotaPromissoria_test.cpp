@@ -12,19 +12,28 @@
 using platform::text::Variant;
 using namespace U_RRelatorioNotaPromissoria;
 
-TEST(NotaPromissoriaRegras, BothLinesEndInTheFillCutAtTheWidth)
+TEST(NotaPromissoriaRegras, BothLinesEndInTheFillCutAtTheirOwnWidth)
 {
     const platform::report::Font fonte{"Arial", 9};
-    const auto [curta1, curta2] = DuasLinhas(fonte, 120, "dezessete dia(s)");
-    EXPECT_EQ(curta1.rfind("dezessete dia(s) * *", 0), 0u) << curta1;
-    EXPECT_EQ(curta2.rfind("* * *", 0), 0u) << "a text of one line leaves the second all fill: " << curta2;
     const std::string longo = "mil duzentos e trinta e quatro reais e cinquenta e seis centavos, e ainda mais palavras "
                               "para que o texto passe de uma linha";
-    const auto [l1, l2] = DuasLinhas(fonte, 80, longo);
-    for (const std::string& l : {curta1, curta2, l1, l2}) {
-        EXPECT_LE(platform::report::TextWidth(fonte, l), l == curta1 || l == curta2 ? 120 : 80) << l;
-        EXPECT_GT(platform::report::TextWidth(fonte, l + " *"), l == curta1 || l == curta2 ? 120 : 80)
-            << "filled up to the margin: " << l;
+    // The text wraps at the first line's width; the second line, narrower or wider, holds the same
+    // words and only its fill is cut at its own width.
+    struct Caso { const char* texto; double primeira, segunda; const char* inicio1; const char* inicio2; };
+    const Caso casos[] = {{"dezessete dia(s)", 120, 120, "dezessete dia(s) * *", "* * *"},
+                          {"dezessete dia(s)", 120, 185, "dezessete dia(s) * *", "* * *"},
+                          {longo.c_str(), 80, 80, "mil duzentos", "palavras para que o *"},
+                          {longo.c_str(), 80, 185, "mil duzentos", "palavras para que o * * * *"}};
+    for (const Caso& c : casos) {
+        const auto [l1, l2] = DuasLinhas(fonte, c.primeira, c.segunda, c.texto);
+        EXPECT_EQ(l1.rfind(c.inicio1, 0), 0u) << l1;
+        EXPECT_NE(l2.find(c.inicio2), std::string::npos) << l2;
+        EXPECT_EQ(l2.find("mil duzentos"), std::string::npos) << l2;
+        for (const auto& [linha, largura] : {std::pair{l1, c.primeira}, std::pair{l2, c.segunda}}) {
+            EXPECT_LE(platform::report::TextWidth(fonte, linha), largura) << linha;
+            EXPECT_GT(platform::report::TextWidth(fonte, linha + " *"), largura)
+                << "filled up to the margin of " << largura << ": " << linha;
+        }
     }
     EXPECT_EQ(VencimentoPorExtenso(17, "Dezembro", 2026), "dezessete dia(s) do mês de Dezembro do ano de dois mil e vinte e seis");
 }
