@@ -429,23 +429,12 @@ void PautaFiscal(Formulario& E)
     Query tabela("Q_TabelaPauta", "Data_Base");
     tabela.SQL().Add(Sql(L, "C.TABELA_PAUTA FROM TALVO.CONFIG_TALVO C"));
     tabela.Open();
-    Query pauta("Q_VerificaPauta", "Data_Base");
-    pauta.SQL().SetStrings(std::vector<std::string>{Sql(L, "IP.PRECO FROM TALVO_VEN.ITEM_PRECO IP"),
-                            "  JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = IP.CODIGO_PRODUTO",
-                            " WHERE P.SEQUENCIAL_PRODUTO = :Sequencial_Produto",
-                            "   AND IP.CODIGO_TABELA = :Sequencial_Tabela_Preco AND IP.PRECO > 0"});
+    Query& pauta = N.I.Q_VerificaPauta;
+    pauta.Close();
     pauta.ParamByName("Sequencial_Tabela_Preco")
         .SetValue(tabela.IsEmpty() ? platform::text::Variant::Null() : tabela.FieldByName("TABELA_PAUTA").AsVariant());
-    Query reducao("Q_VerificaReducao", "Data_Base");
-    reducao.SQL().SetStrings(std::vector<std::string>{Sql(L, "IG.ALIQUOTA, IG.REDUCAO"),
-                              "  FROM TALVO_VEN.PEDIDO PE",
-                              "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = PE.CODIGO_CLIENTE",
-                              "  JOIN TALVO_MAT.ESTADO ES ON ES.UF = C.UF",
-                              "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = :Sequencial_Produto",
-                              "  JOIN TALVO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS",
-                              "   AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = PE.SEQUENCIAL_CATEGORIA_PEDIDO",
-                              "   AND IG.DESTINO = ES.CODIGO_REGIAO_UF",
-                              " WHERE PE.SEQUENCIAL_PEDIDO = :Sequencial_Pedido"});
+    Query& reducao = N.I.Q_VerificaReducao;
+    reducao.Close();
     reducao.ParamByName("Sequencial_Pedido").SetAsFloat(N.Numero("SEQUENCIAL_PEDIDO"));
     Query& I = N.I.Q_Item_Nota;
     for (I.First(); !I.Eof(); I.Next()) {

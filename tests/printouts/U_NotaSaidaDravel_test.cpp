@@ -267,4 +267,18 @@ TEST_F(DravelTest, TheGuidelinePriceBaseIsTheDecimalDifference)
     EXPECT_EQ(platform::text::Trim(Texto(0, 53, 28, 12)), "0,11");
 }
 
+// The guideline price and the product's reduction are looked up through the window's own queries, which
+// are left on the note's last product.
+TEST_F(DravelTest, TheGuidelineLookupsRunThroughTheWindowsQueries)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET TABELA_PAUTA = 7");
+    db.Insert("TALVO_VEN.ITEM_PRECO", {{"CODIGO_TABELA", 7}, {"CODIGO_PRODUTO", 300}, {"PRECO", 99.5}});
+    Imprime();
+    TNotaFaturadaImpressao& impressao = U_Nota_Faturada_Impressao::Impressao(*janela);
+    ASSERT_TRUE(impressao.Q_VerificaPauta.Active());
+    EXPECT_EQ(impressao.Q_VerificaPauta.ParamByName("sequencial_tabela_preco").AsFloat(), 7);
+    ASSERT_TRUE(impressao.Q_VerificaReducao.Active());
+    EXPECT_EQ(impressao.Q_VerificaReducao.ParamByName("sequencial_pedido").AsFloat(), 61);
+}
+
 }
