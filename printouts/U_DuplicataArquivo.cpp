@@ -106,12 +106,14 @@ bool ManifestoDeRevenda(TF_Nota_Faturada& F)
 }
 
 // The bills of the notes under key 0: their titles, or, for a dealer's manifest whose notes
-// have none, the instalments of the notes.
+// have none, the instalments of the notes, whose text then serves the window's later runs.
 void SelecionaDuplicatas(TF_Nota_Faturada& F, TNotaFaturadaImpressao& I)
 {
     SelecionaBase(I, I.sql_impressao_duplicata);
-    if (I.Q_Impressao_Duplicata.IsEmpty() && ManifestoDeRevenda(F))
-        SelecionaBase(I, I.Q_DuplicataSemTitulo.SQL().Text());
+    if (!I.Q_Impressao_Duplicata.IsEmpty() || !ManifestoDeRevenda(F))
+        return;
+    I.sql_impressao_duplicata = I.Q_DuplicataSemTitulo.SQL().Text();
+    SelecionaBase(I, I.sql_impressao_duplicata);
 }
 
 // Titles linked to the notes and the notes without any, one bill per instalment.

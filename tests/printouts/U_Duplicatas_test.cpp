@@ -147,6 +147,9 @@ TEST_F(DuplicatasTest, ANoteWithoutTitlesPrintsABillPerInstalment)
     U_DuplicataArquivo::ImprimeDuplicataTalbrisa(&variavel);
     EXPECT_EQ(platform::text::Split(Impresso(), "\r\n").size(), 3u * 36 + 2);
     EXPECT_EQ(Duplicatas(), "1G,3G");
+    TNotaFaturadaImpressao& impressao = U_Nota_Faturada_Impressao::Impressao(*janela);
+    EXPECT_EQ(impressao.sql_impressao_duplicata, impressao.Q_DuplicataSemTitulo.SQL().Text())
+        << "the fallback's text serves the window's later runs";
 }
 
 TEST(DuplicataExtenso, FiftyCharactersOfWordsRunIntoAsterisksOverThreePiecesOfFortyThree)
