@@ -435,7 +435,8 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::B_EnviaClick(Component*)
                        MsgDlgType::Error, mbOK);
         return;
     }
-    ConfereEntrada("ATENÇÃO: Ajustificativa deverá conter ao menos dez (10) caracteres. Por favor verifique.");
+    if (!ConfereEntrada(kJustificativaEnvio))
+        return;
     NovoBoletoGerado = F_eDocImpressaoBoleto->GerarBoleto("M", "N", rdgValorDocumento->ItemIndex(), edtDataBase->Date(),
                                                           mmJustificativa->Text(), true, true, false);
     if (!NovoBoletoGerado)

@@ -15,6 +15,9 @@ namespace U_Titulo_Receber_Novo_Detalhe_Boleto {
 inline constexpr const char* kDataBase = "ATENÇÃO: É necessário informar a Data Base. Por favor verifique.";
 inline constexpr const char* kJustificativa =
     "ATENÇÃO: A justificativa deverá conter ao menos dez (10) caracteres. Por favor verifique.";
+// The send button's own wording of the same check.
+inline constexpr const char* kJustificativaEnvio =
+    "ATENÇÃO: Ajustificativa deverá conter ao menos dez (10) caracteres. Por favor verifique.";
 
 // The base-date and justification check of an editable base date; the message of the first failure.
 std::optional<std::string> ConfereDataJustificativa(bool DataVazia, const std::string& Justificativa,

@@ -137,6 +137,23 @@ TEST_F(DialogoBoletoTest, AShortJustificationStopsTheActionOutsideABatchAndEndsI
     EXPECT_EQ(Valor("SELECT NVL(ID_INTEGRACAO_PLUGBOLETO, '-') FROM TALVO_FIN.TITULO_RECEBER"), "-");
 }
 
+TEST_F(DialogoBoletoTest, AShortJustificationStopsTheSendInABatchToo)
+{
+    db->Execute("UPDATE TALVO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = 1");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kJustificativaEnvio);
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(nullptr));
+    dialogo->setSequencialTitulo(8501);
+    dialogo->Show();
+    ASSERT_TRUE(dialogo->B_Envia->Enabled);
+    dialogo->ImpressaoBoletoPelaTelaTituloReceber = true;
+    dialogo->mmJustificativa->set_text("123456789");
+    EXPECT_NO_THROW(dialogo->B_Envia->Click());
+    driver.Verify();
+    EXPECT_FALSE(dialogo->getNovoBoletoGerado());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER_BOLETO"), "0") << "no slip generated";
+}
+
 TEST_F(DialogoBoletoTest, ANossoNumeroThatCannotBeDrawnStopsTheTitleWithItsCause)
 {
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL");
