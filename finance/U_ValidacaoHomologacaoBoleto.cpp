@@ -240,7 +240,9 @@ namespace {
 // The stored snapshot of a homologated row against the current items: each changed item is a divergence.
 bool CompareHomologacaoConfig(const THomologacaoBoleto& H, const std::vector<std::string>& Atuais)
 {
-    const auto armazenados = platform::text::Split(U_TALVO::CriptografaTexto("D", H.Chave_boleto, ""), "|");
+    // a homologated row without its snapshot holds no item to compare: its count differs
+    const auto armazenados =
+        platform::text::Split(H.Chave_boleto.empty() ? "" : U_TALVO::CriptografaTexto("D", H.Chave_boleto, ""), "|");
     const auto divergencias = CompareBoletoConfigFields(armazenados, Atuais);
     for (const auto& d : divergencias)
         InsertHomologacaoDivergence(H, d);
@@ -269,14 +271,11 @@ bool CheckBoletoHomologacao(TF_eDocImpressaoBoleto& Form)
         return false;
     const std::vector<std::string> atuais = LoadBoletoConfigFields(Form);
     const std::string chave = U_TALVO::CriptografaTexto("E", Junta(atuais), "");
-    // a homologated row without its snapshot takes the current one: there is nothing to compare yet
-    if (EmHomologacao(h.Homologado) || h.Chave_boleto.empty()) {
-        SaveHomologacaoKey(h, chave);
-        if (EmHomologacao(h.Homologado))
-            MessageBox("ATENÇÃO! Conta Corrente em Homologação!", ".:: Advertência ::.", MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    return CompareHomologacaoConfig(h, atuais);
+    if (!EmHomologacao(h.Homologado))
+        return CompareHomologacaoConfig(h, atuais);
+    SaveHomologacaoKey(h, chave);
+    MessageBox("ATENÇÃO! Conta Corrente em Homologação!", ".:: Advertência ::.", MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 bool HasHomologacaoDivergences(double SequencialContaCorrente, double IdEspecieCobranca)

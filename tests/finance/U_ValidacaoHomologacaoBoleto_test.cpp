@@ -138,14 +138,21 @@ TEST_F(HomologacaoTest, AStoredSnapshotOfAnotherSizeIsOneDivergenceAndAnError)
 {
     std::string curta = Atual();
     curta.erase(curta.rfind('|'));
-    Homologacao("1", curta);
-    ScriptedDriver driver;
-    driver.ExpectMessage(MsgDlgType::Warning, "Houve Alteração na quantidade de registro que compõem a chave de homologação!");
-    EXPECT_TRUE(CheckBoletoHomologacao(*form));
-    driver.Verify();
-    EXPECT_EQ(Valor("SELECT CAMPO_ALTERADO || '|' || VALOR_ANTIGO || '|' || VALOR_NOVO "
-                    "FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO"),
-              std::string(kQuantidade) + "|56|57");
+    // a homologated row without any snapshot is checked too: its empty key holds no item
+    const std::pair<std::string, const char*> chaves[] = {{curta, "56"}, {"", "0"}};
+    for (const auto& [chave, antigo] : chaves) {
+        db->Execute("DELETE FROM TALVO_FIN.HOMOLOGACAO_BOLETO");
+        Homologacao("1", chave);
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "Houve Alteração na quantidade de registro que compõem a chave de homologação!");
+        EXPECT_TRUE(CheckBoletoHomologacao(*form)) << antigo;
+        driver.Verify();
+        EXPECT_EQ(Valor("SELECT CAMPO_ALTERADO || '|' || VALOR_ANTIGO || '|' || VALOR_NOVO "
+                        "FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO"),
+                  std::string(kQuantidade) + "|" + antigo + "|57");
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.HISTORICO_HOMOLOGACAO"), "0") << "no snapshot recorded";
+    }
 }
 
 TEST_F(HomologacaoTest, TheReportListsTheDivergencesWithTheirAccount)
