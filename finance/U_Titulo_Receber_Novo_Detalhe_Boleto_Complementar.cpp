@@ -624,12 +624,14 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::b_imprimeClick(Componen
     Q_VerificaBoleto.Open();
     const bool armazenado = !Q_VerificaBoleto.IsEmpty();
     Q_VerificaBoleto.Close();
+    const double propria = Q_TituloReceberGerado.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat();
     const double conta = Q_TituloReceberGerado.FieldByName("SEQ_CONTA_CORRESPONDENTE").IsNull()
-                             ? Q_TituloReceberGerado.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat()
+                             ? propria
                              : Q_TituloReceberGerado.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat();
     if (armazenado) {
+        // the stored slip goes the way of the title's own account
         const Variant tipo = U_TALVO::RetornaCampo("TALVO_FIN.CONTA_CORRENTE", "TIPO_REMESSA", "SEQUENCIAL_CONTA_CORRENTE",
-                                                   "", Variant(conta));
+                                                   "", Variant(propria));
         const std::string remessa = tipo.IsNull() ? "" : platform::text::Trim(tipo.AsString());
         if (remessa != "PM" && remessa != "PA") {
             const Owned<TF_eDocImpressaoBoleto> geracao(Create<TF_eDocImpressaoBoleto>(this));

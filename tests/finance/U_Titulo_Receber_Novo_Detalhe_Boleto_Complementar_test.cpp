@@ -4,6 +4,8 @@
 #include "core/C_PesquisaGlobal.h"
 #include "finance/U_Titulo_Receber_Novo.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "platform/os/Shell.h"
+#include "platform/os/testing/RecordingShell.h"
 #include "platform/ui/ScriptedDriver.h"
 
 using namespace platform::ui;
@@ -114,6 +116,32 @@ TEST_F(ComplementarTest, TheNewTitleTakesTheNextFreeParcelAndIsRecordedAndUndone
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 100000"), "0");
     EXPECT_TRUE(U_TALVO::PrimeiroValor({"SELECT DATA_BAIXA FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1234"})
                     .IsNull());
+}
+
+TEST_F(ComplementarTest, AStoredSlipIsShownTheWayOfTheCreatedTitlesOwnAccount)
+{
+    // the correspondent account registers at the service; the title's own account does not
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 852}, {"CODIGO_BANCO", 237},
+                                           {"NUMERO_CONTA", "48520"}, {"TIPO_REMESSA", "PA"}});
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> f(
+        Create<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>(nullptr));
+    f->v_origem_processo = "C";
+    f->Show();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, "Conversão realizada com sucesso! Gerado a Chave 100000");
+    f->B_Gravar->Click();
+    driver.Verify();
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SEQ_CONTA_CORRESPONDENTE = 852 WHERE SEQUENCIAL_TITULO_RECEBER = 100000");
+    db.Insert("TALVO_FIN.TITULO_RECEBER_BOLETO",
+              {{"ID_TITULO_RECEBER_BOLETO", 1}, {"SEQUENCIAL_TITULO_RECEBER", 100000}, {"BOLETO_IMPRESSO", "%PDF-1.4 boleto"},
+               {"NOME_ARQUIVO", "B100000.pdf"}, {"DATA_CRIACAO", platform::text::Today()}, {"ORIGEM", "M"}});
+    platform::os::testing::RecordingShell shell;
+    platform::os::ScopedShell usa(shell);
+    f->b_imprime->Click();
+    driver.Verify();
+    ASSERT_EQ(shell.calls().size(), 1u) << "the stored slip is shown, not sent to the service";
+    EXPECT_EQ(shell.calls()[0].kind, platform::os::testing::RecordingShell::Call::Kind::Open);
+    EXPECT_NE(shell.calls()[0].arguments.at(0).find("B100000.pdf"), std::string::npos) << shell.calls()[0].arguments.at(0);
 }
 
 TEST_F(ComplementarTest, AnAccountNumberOfTwoAccountsIsChosenInTheSearch)
