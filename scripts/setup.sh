@@ -8,7 +8,7 @@ packages=(
   libxml2-dev libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev
   libcairo2-dev libqpdf-dev libpcre2-dev zlib1g-dev libjpeg-dev libssl-dev
   libcpp-httplib-dev libcli11-dev libxlsxwriter-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev poppler-utils qpdf unzip fonts-dejavu-core openssl chromium
+  libpng-dev poppler-utils qpdf unzip fonts-dejavu-core openssl chromium-headless-shell
 )
 # The browser tests run on node; a node already on the machine is kept.
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -9,7 +9,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost, openedFile } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -57,18 +57,11 @@ async function main() {
       assert.deepStrictEqual(fs.readdirSync(temporaria), []);
       fs.unlinkSync(impresso);
 
-      const aba = page.context().waitForEvent('page', { timeout: waitMs });
-      const arquivo = page.waitForResponse(async (r) => r.url().endsWith('/api/action') &&
-        (await r.json().catch(() => ({}))).data !== undefined, { timeout: waitMs });
-      await console.locator('[data-name="btnPreview"]').click();
-      const danfe = await aba;
-      assert.match(danfe.url(), /^blob:http:\/\/127\.0\.0\.1:\d+\//, 'the DANFE opened from the page');
       // The tab holds the PDF the library wrote, as the page fetched it.
-      const oferecido = await (await arquivo).json();
-      assert.match(oferecido.name, /^Danfe\d{14}\.pdf$/);
-      assert.strictEqual(oferecido.type, 'application/pdf');
-      assert.strictEqual(Buffer.from(oferecido.data, 'base64').subarray(0, 5).toString(), '%PDF-');
-      await danfe.close();
+      const danfe = await openedFile(page, () => console.locator('[data-name="btnPreview"]').click());
+      assert.match(danfe.name, /^Danfe\d{14}\.pdf$/);
+      assert.strictEqual(danfe.type, 'application/pdf');
+      assert.strictEqual(danfe.bytes.subarray(0, 5).toString(), '%PDF-');
       assert.deepStrictEqual(merged('Danfe'), [], 'the machine\'s opener was not called');
       await page.screenshot({ path: path.join(artefacts, 'impressao_danfe.png') });
 

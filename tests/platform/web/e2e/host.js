@@ -13,14 +13,16 @@ const privateTemp = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-tmp-'));
 process.env.TMPDIR = privateTemp;
 process.on('exit', () => fs.rmSync(privateTemp, { recursive: true, force: true }));
 
-// Chromium from the setting TALVO_CHROMIUM, else the first one on PATH.
+// Chromium from the setting TALVO_CHROMIUM, else the first on PATH of its headless shell, which
+// draws the page for about half the processor time, and of the whole browser.
 function chromiumPath() {
   if (process.env.TALVO_CHROMIUM) return process.env.TALVO_CHROMIUM;
-  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
-    const candidate = path.join(folder, 'chromium');
-    if (folder && fs.existsSync(candidate)) return candidate;
+  const folders = (process.env.PATH || '').split(path.delimiter).filter((folder) => folder);
+  for (const name of ['chromium-headless-shell', 'chromium']) {
+    const found = folders.map((folder) => path.join(folder, name)).find((candidate) => fs.existsSync(candidate));
+    if (found) return found;
   }
-  throw new Error('chromium is not on PATH (scripts/setup.sh installs Debian\'s) and TALVO_CHROMIUM is not set');
+  throw new Error('chromium-headless-shell is not on PATH (scripts/setup.sh installs Debian\'s) and TALVO_CHROMIUM is not set');
 }
 
 // A program that serves the page; `address` resolves to the address it prints.
@@ -352,16 +354,20 @@ async function openInvoicedNotes(form, manifest) {
 }
 
 // The file the host opens for the person once `act` has run, as the page fetched it ({ name, type,
-// bytes }); a file a tab can show (a PDF, a text, a picture) is in a new tab of its own, closed here.
+// bytes }); a file a tab can show (a PDF, a text, a picture) is in a new tab of its own, closed here,
+// at the address the page made for it. The headless shell has no viewer for a PDF: it takes the
+// address the tab opens as a download.
 async function openedFile(page, act) {
   const fetched = page.waitForResponse(async (r) => r.url().endsWith('/api/action') &&
     (await r.json().catch(() => ({}))).data !== undefined, { timeout: waitMs });
   const tab = page.context().waitForEvent('page', { timeout: waitMs }).catch(() => null);
+  const downloaded = page.waitForEvent('download', { timeout: waitMs }).then((d) => d.url(), () => '');
   await act();
   const { name, type, data } = await (await fetched).json();
   if (type !== 'application/octet-stream') {
     const opened = await tab;
-    assert.ok(opened && /^blob:http:\/\/127\.0\.0\.1:\d+\//.test(opened.url()), `${name} opened in a tab of the page`);
+    const address = opened && (opened.url() || await downloaded);
+    assert.ok(address && /^blob:http:\/\/127\.0\.0\.1:\d+\//.test(address), `${name} opened in a tab of the page`);
     await opened.close();
   }
   return { name, type, bytes: Buffer.from(data, 'base64') };
