@@ -28,6 +28,10 @@ struct NotaEntradaAtual {
     platform::text::Variant nota_entrada;
     platform::text::Variant sequencial_categoria_entrada;
     platform::text::Variant especie;
+    // What the header is doing ("Adiciona", "AdicionaImpostoRetido", ...) and "S" when the new
+    // payable's due date came from the orders' payment terms.
+    std::string flag;
+    std::string InsereDataVencimentoTitulo;
 };
 // Installed by the purchase invoices: the header form's current invoice while that form exists.
 extern platform::component::Hook<std::optional<NotaEntradaAtual>()> NotaEntradaDetalhe;

@@ -926,6 +926,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     AplicaRegrasEstado();
     RegraIntegracao();
     gerou_parcela = 0;
+    PreparaPelaNotaEntrada();
     AtivaDesativaControle();
     RegraMetodoCalculo();
     ModoDevolucao();
@@ -934,6 +935,22 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     ReabreTitulosAdiantamento(chave);
     ReabreHistoricoCancelamento(chave);
     ExibeOrdemVenda();
+}
+
+// A payable the purchase invoice's header is adding: its companies are checked again and the
+// clerk starts on the due date, which is cleared unless the orders' payment terms gave it.
+void TF_Titulo_Pagar_Detalhe::PreparaPelaNotaEntrada()
+{
+    const std::optional<U_Titulo_Pagar::NotaEntradaAtual> nota =
+        U_Titulo_Pagar::NotaEntradaDetalhe ? U_Titulo_Pagar::NotaEntradaDetalhe() : std::nullopt;
+    if (!nota || (nota->flag != "AdicionaImpostoRetido" && nota->flag != "Adiciona"))
+        return;
+    if (nota->flag == "Adiciona" && nota->InsereDataVencimentoTitulo.empty())
+        for (const char* campo : {"DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO"})
+            Titulo().FieldByName(campo).Clear();
+    DBEdit13Exit(DBEdit13);
+    DBEdit20Exit(DBEdit20);
+    Foca(DBDateEdit2);
 }
 
 void TF_Titulo_Pagar_Detalhe::ModoDevolucao()

@@ -534,6 +534,7 @@ private:
     void RegraMetodoCalculo();
     void AplicaRegrasDeAbertura();
     void ModoDevolucao();
+    void PreparaPelaNotaEntrada();
     void AtivaOrigemPorItem();
     void TravaPorLista();
     void TravaNotaFechada();

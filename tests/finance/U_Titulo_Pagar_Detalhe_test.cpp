@@ -313,3 +313,42 @@ TEST_F(TituloPagarDetalheTest, AnUntouchedNationalTitleIsNotTakenAsChanged)
     EXPECT_TRUE(titulo.lista->Q_TituloPagar.FieldByName("VALOR_FECHAMENTO_CAMBIO").IsNull());
     titulo.reset();
 }
+
+// Opened by the purchase invoice's header for a payable it adds: the start is the original due
+// date, cleared unless the orders' payment terms gave it; a payable it modifies opens as it is.
+TEST_F(TituloPagarDetalheTest, APayableThePurchaseInvoiceAddsStartsOnItsDueDate)
+{
+    auto& gancho = U_Titulo_Pagar::NotaEntradaDetalhe.Installed();
+    const auto anterior = gancho;
+    struct Caso {
+        const char* flag;
+        const char* vencimentoDosPedidos;
+        bool limpa, focaVencimento;
+    };
+    const Caso casos[] = {{"Adiciona", "", true, true},
+                          {"Adiciona", "S", false, true},
+                          {"AdicionaImpostoRetido", "", false, true},
+                          {"Modifica", "", false, false}};
+    int chave = 40;
+    for (const Caso& c : casos) {
+        ++chave;
+        db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", chave}, {"CODIGO_FORNECEDOR", 501},
+                                             {"ORIGEM", "D"}, {"DATA_VENCIMENTO_ORIGINAL", Variant(hoje + 20)},
+                                             {"DATA_VENCIMENTO", Variant(hoje + 20)}});
+        titulo_pagar_testing::Completa(db, chave);
+        gancho = [&c] {
+            U_Titulo_Pagar::NotaEntradaAtual nota;
+            nota.flag = c.flag;
+            nota.InsereDataVencimentoTitulo = c.vencimentoDosPedidos;
+            return std::optional<U_Titulo_Pagar::NotaEntradaAtual>(nota);
+        };
+        titulo_pagar_testing::TituloPagarAberto aberto;
+        auto& d = aberto.Abre(chave);
+        auto& q = aberto.lista->Q_TituloPagar;
+        for (const char* campo : {"DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO"})
+            EXPECT_EQ(q.FieldByName(campo).IsNull(), c.limpa) << c.flag << "/" << c.vencimentoDosPedidos << " " << campo;
+        EXPECT_EQ(d.ActiveControl() == d.DBDateEdit2, c.focaVencimento) << c.flag;
+        aberto.reset();
+    }
+    gancho = anterior;
+}
