@@ -707,6 +707,8 @@ void TF_Titulo_Pagar_Detalhe::MontaConsultas()
     Q_Baixa.SQL().SetStrings(kSqlBaixa);
     Q_Baixa.AfterOpen = [this](Dataset& d) { Q_BaixaAfterOpen(d); };
     // The first and second currencies other than the national one, in the order the payments moved.
+    Q_Aux.SQL().AddStrings({"SELECT DECODE(:TIPO_ENTIDADE, 'J', MASCARA_CNPJ, MASCARA_CPF) MASCARA",
+                            "  FROM TALVO.CONFIG_TALVO"});
     Q_ConfigTalvo.SQL().AddStrings(
         {"SELECT /*PRG #4044*/ C.CONTA_MOEDA_INTERNACIONAL, C.MOEDA_NACIONAL, C.MOEDA_ESTRANGEIRA1,",
          "       M.MOEDA_INTERNACIONAL1, M.MOEDA_INTERNACIONAL2",

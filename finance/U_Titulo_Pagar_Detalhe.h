@@ -236,6 +236,8 @@ public:
     // "Histórico Pagamento": the title's settlements and its amounts.
     platform::report::Report RB_Relatorio;
     platform::db::Query& Q_ConfigTalvo = Own<platform::db::Query>("Q_ConfigTalvo", "Data_Base");
+    // "Favorecido": the document mask of the beneficiary's person kind.
+    platform::db::Query& Q_Aux = Own<platform::db::Query>("Q_Aux", "Data_Base");
     platform::db::Query& Q_ValorAtualizado = Own<platform::db::Query>("Q_ValorAtualizado", "Data_Base");
     platform::db::Query& Q_Cotacao = Own<platform::db::Query>("Q_Cotacao", "Data_Base");
     platform::db::Query& Q_Titulo_Modalidade = Own<platform::db::Query>("Q_Titulo_Modalidade", "Data_Base");

@@ -231,8 +231,10 @@ void TF_Titulo_Pagar_Detalhe::MostraDocumentoFavorecido()
 {
     const bool juridica = Titulo().FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString() == "J";
     lblCgcFavorecido->Caption = juridica ? "CNPJ" : "CPF";
-    Titulo().FieldByName("CGC_FAVORECIDO").EditMask =
-        platform::text::VarToStr(U_TALVO::LeConfiguracao(juridica ? "MASCARA_CNPJ" : "MASCARA_CPF"));
+    Q_Aux.Close();
+    Q_Aux.ParamByName("TIPO_ENTIDADE").SetAsString(juridica ? "J" : "F");
+    Q_Aux.Open();
+    Titulo().FieldByName("CGC_FAVORECIDO").EditMask = Q_Aux.IsEmpty() ? std::string() : Q_Aux.FieldByName("MASCARA").AsString();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_MatriculaClick(Component*)
