@@ -1185,12 +1185,12 @@ std::string TF_eDocImpressaoBoleto::FindEntidadeEmails(const Variant& idEntidade
 
 void TF_eDocImpressaoBoleto::ImprimirBoletoCobreBemX()
 {
-    CobreBemX->ConfigurarConta(*this);
-    CobreBemX->PreencherDocumento(*this);
+    CobreBemX->ConfigurarContaCobreBemX(*this);
+    CobreBemX->PreencherDocumentoCobreBemX(*this);
     CobreBemX->ImprimeBoletosSemPreview();
 }
 
-void TCobreBemX::ConfigurarConta(TF_eDocImpressaoBoleto& Form)
+void TCobreBemX::ConfigurarContaCobreBemX(TF_eDocImpressaoBoleto& Form)
 {
     Query& L = Form.Q_Impressao_Boleto_Laser;
     Query& P = Form.Q_ParametrosFinanceiro;
@@ -1217,7 +1217,7 @@ void TCobreBemX::ConfigurarConta(TF_eDocImpressaoBoleto& Form)
     Documento.Carteira = Texto(L, "CARTEIRA");
 }
 
-void TCobreBemX::PreencherDocumento(TF_eDocImpressaoBoleto& Form)
+void TCobreBemX::PreencherDocumentoCobreBemX(TF_eDocImpressaoBoleto& Form)
 {
     using platform::text::Currency;
     Query& L = Form.Q_Impressao_Boleto_Laser;

@@ -94,9 +94,9 @@ class TCobreBemX {
 public:
     virtual ~TCobreBemX() = default;
     // The account of the title: agency with its digit, account, formatted beneficiary code.
-    virtual void ConfigurarConta(TF_eDocImpressaoBoleto& Form);
+    virtual void ConfigurarContaCobreBemX(TF_eDocImpressaoBoleto& Form);
     // The title as the component's document: payer, dates, value, interest, observation.
-    virtual void PreencherDocumento(TF_eDocImpressaoBoleto& Form);
+    virtual void PreencherDocumentoCobreBemX(TF_eDocImpressaoBoleto& Form);
     virtual void ImprimeBoletosSemPreview();
 
     gbCobranca::TgbTitulo Documento;

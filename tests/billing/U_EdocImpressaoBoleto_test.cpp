@@ -510,15 +510,15 @@ namespace {
 class CobreBemXGravado : public TCobreBemX {
 public:
     explicit CobreBemXGravado(std::vector<std::string>& Passos) : passos_(Passos) {}
-    void ConfigurarConta(TF_eDocImpressaoBoleto& Form) override
+    void ConfigurarContaCobreBemX(TF_eDocImpressaoBoleto& Form) override
     {
-        passos_.push_back("ConfigurarConta");
-        TCobreBemX::ConfigurarConta(Form);
+        passos_.push_back("ConfigurarContaCobreBemX");
+        TCobreBemX::ConfigurarContaCobreBemX(Form);
     }
-    void PreencherDocumento(TF_eDocImpressaoBoleto& Form) override
+    void PreencherDocumentoCobreBemX(TF_eDocImpressaoBoleto& Form) override
     {
-        passos_.push_back("PreencherDocumento");
-        TCobreBemX::PreencherDocumento(Form);
+        passos_.push_back("PreencherDocumentoCobreBemX");
+        TCobreBemX::PreencherDocumentoCobreBemX(Form);
     }
     void ImprimeBoletosSemPreview() override
     {
@@ -550,9 +550,9 @@ TEST_F(GeracaoBoletoTest, AnAccountOfTheSlipComponentPrintsEachTitleThroughItsSt
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL");
     passos.clear();
     EXPECT_TRUE(Gera());
-    EXPECT_EQ(passos, (std::vector<std::string>{"ConfigurarConta", "PreencherDocumento",
+    EXPECT_EQ(passos, (std::vector<std::string>{"ConfigurarContaCobreBemX", "PreencherDocumentoCobreBemX",
                                                 "ImprimeBoletosSemPreview 0000000101 1172-5 4030052",
-                                                "ConfigurarConta", "PreencherDocumento",
+                                                "ConfigurarContaCobreBemX", "PreencherDocumentoCobreBemX",
                                                 "ImprimeBoletosSemPreview 0000000102 1172-5 4030052"}));
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 0);
 }
