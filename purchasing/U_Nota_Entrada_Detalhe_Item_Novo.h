@@ -834,6 +834,9 @@ private:
     void AbreUnidades();
     platform::text::Variant EntidadeParceiro();
     void CancelaLiberacao(platform::ui::DBCheckBox* Caixa);
+    // The situation check of a value box's tax again, shaping the box and the edit it releases; run on the clerk's
+    // click only (the situation exits run their own, and the opening shows the stored flags).
+    void ReaplicaSituacaoLiberacao(platform::ui::DBCheckBox* Caixa);
     std::map<const platform::ui::Component*, double> ValorAoEntrar_;
     void TravaCamposRegra(bool LimpaValores);
     platform::db::Field& Campo(const char* Nome) const;

@@ -632,6 +632,27 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CancelaLiberacao(DBCheckBox* Caixa)
         chkLiberadoICMSClick(Caixa);
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::ReaplicaSituacaoLiberacao(DBCheckBox* Caixa)
+{
+    const auto categoria = [this](const char* Coluna) {
+        return Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName(Coluna).AsInteger();
+    };
+    if (Caixa == chkLiberadoICMS)
+        U_Nota_Entrada_Impostos::ValidaSituacaoTributariaICMS(
+            Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), false, DBEdit4, categoria("NOTA_TRANSFERENCIA_ICMS"),
+            DBEdit44, chkLiberadoICMS, Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString(),
+            categoria("POSSUI_REGIME_ESPECIAL"));
+    else if (Caixa == chkLiberadoIPI)
+        U_Nota_Entrada_Impostos::ValidaSituacaoTributariaIPI(Campo("SITUACAO_TRIBUTARIA_IPI").AsString(), false, DBEdit5,
+                                                             DBEdit48, chkLiberadoIPI);
+    else if (Caixa == chkLiberadoPIS || Caixa == chkLiberadoCOFINS)
+        U_Nota_Entrada_Impostos::ValidaSituacaoTributariaPisCofins(Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), false,
+                                                                   DBEdit53, DBEdit56, DBEdit54, DBEdit57,
+                                                                   chkLiberadoPIS, chkLiberadoCOFINS);
+    else if (Caixa == chkLiberadoISS)
+        U_Nota_Entrada_Impostos::HabilitaValorLiberadoPorBase(DBEdit58, DBEdit59, DBEdit60, chkLiberadoISS);
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoICMSClick(Component* Sender)
 {
     if (!EmEdicao())
@@ -639,21 +660,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoICMSClick(Component* Sender)
     auto* caixa = static_cast<DBCheckBox*>(Sender);
     const bool marcada = caixa->Checked();
     const bool peloUsuario = ActiveControl() == caixa;
-    caixa->DataLink.Field()->SetAsFloat(marcada ? 1 : 0);
-    // The box, the edit it releases, the situation it needs and the value it suppresses while checked.
+    const bool pisCofins = caixa == chkLiberadoPIS || caixa == chkLiberadoCOFINS;
+    // The PIS and COFINS flags are written from both boxes.
+    const std::vector<DBCheckBox*> grupo =
+        pisCofins ? std::vector<DBCheckBox*>{chkLiberadoPIS, chkLiberadoCOFINS} : std::vector<DBCheckBox*>{caixa};
+    for (DBCheckBox* c : grupo)
+        c->DataLink.Field()->SetAsFloat(c->Checked() ? 1 : 0);
+    // The box, the edit it releases, the edits locked while its situation is missing, the situation it needs and
+    // the value it suppresses while checked.
     const struct {
         DBCheckBox* caixa;
         DBEdit* valor;
+        std::initializer_list<DBEdit*> travadas;
         const char* situacao;
         bool Atualizacoes::*atualiza;
     } caixas[] = {
-        {chkLiberadaBaseICMS, DBEdit43, nullptr, &Atualizacoes::atualiza_base},
-        {chkLiberadoICMS, DBEdit44, "CODIGO_SITUACAO_TRIBUTARIA", &Atualizacoes::atualiza_valor_imposto},
-        {chkLiberadoIPI, DBEdit48, "SITUACAO_TRIBUTARIA_IPI", &Atualizacoes::atualiza_valor_ipi},
-        {chkLiberadoPIS, DBEdit56, "SITUACAO_TRIBUTARIA_PIS", &Atualizacoes::atualiza_valor_pis},
-        {chkLiberadoCOFINS, DBEdit57, "SITUACAO_TRIBUTARIA_PIS", &Atualizacoes::atualiza_valor_cofins},
-        {chkLiberadoISS, DBEdit60, nullptr, &Atualizacoes::atualiza_valor_iss},
-        {chkLiberadaValorDesoneracao, Edt_ValorDesoneracao, "CODIGO_SITUACAO_TRIBUTARIA",
+        {chkLiberadaBaseICMS, DBEdit43, {}, nullptr, &Atualizacoes::atualiza_base},
+        {chkLiberadoICMS, DBEdit44, {DBEdit44}, "CODIGO_SITUACAO_TRIBUTARIA", &Atualizacoes::atualiza_valor_imposto},
+        {chkLiberadoIPI, DBEdit48, {DBEdit5, DBEdit48}, "SITUACAO_TRIBUTARIA_IPI", &Atualizacoes::atualiza_valor_ipi},
+        {chkLiberadoPIS, DBEdit56, {DBEdit56, DBEdit57}, "SITUACAO_TRIBUTARIA_PIS", &Atualizacoes::atualiza_valor_pis},
+        {chkLiberadoCOFINS, DBEdit57, {DBEdit56, DBEdit57}, "SITUACAO_TRIBUTARIA_PIS",
+         &Atualizacoes::atualiza_valor_cofins},
+        {chkLiberadoISS, DBEdit60, {DBEdit60}, nullptr, &Atualizacoes::atualiza_valor_iss},
+        {chkLiberadaValorDesoneracao, Edt_ValorDesoneracao, {Edt_ValorDesoneracao}, "CODIGO_SITUACAO_TRIBUTARIA",
          &Atualizacoes::atualiza_valor_desoneracao},
     };
     for (const auto& c : caixas) {
@@ -664,13 +693,20 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoICMSClick(Component* Sender)
                                      : c.situacao && Campo(c.situacao).IsNull();
         if (semSituacao) {
             // A value is not released before its situation (for ISS, its base and rate) is known.
-            caixa->DataLink.Field()->SetAsFloat(0);
-            c.valor->ReadOnly = true;
-            c.valor->Color = clBtnFace;
+            for (DBCheckBox* b : grupo)
+                b->DataLink.Field()->SetAsFloat(0);
+            for (DBEdit* e : c.travadas) {
+                e->ReadOnly = true;
+                e->Color = clBtnFace;
+            }
             return;
         }
+        for (DBEdit* e : c.travadas)
+            e->ReadOnly = false;
         U_Nota_Entrada_Impostos::HabilitaCampoLiberado(c.valor, caixa);
-        if (marcada && c.valor->CanFocus())
+        if (peloUsuario)
+            ReaplicaSituacaoLiberacao(caixa);
+        if (caixa->Checked() && c.valor->CanFocus())
             c.valor->SetFocus();
         if (peloUsuario && caixa == chkLiberadaBaseICMS) {
             // A base typed or given back: the ICMS value follows it, and the PIS/COFINS a computed base.
@@ -681,7 +717,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoICMSClick(Component* Sender)
             a.atualiza_base = a.atualiza_base_pis_cofins = a.atualiza_valor_pis = a.atualiza_valor_cofins = !marcada;
             verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
                               Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
-        } else if (!marcada && peloUsuario) {
+        } else if (!caixa->Checked() && peloUsuario) {
             Atualizacoes a;
             a.*c.atualiza = true;
             verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),

@@ -933,6 +933,57 @@ TEST_F(ImpostosItemTest, AReleaseBoxWithoutItsSituationUnchecksItself)
     });
 }
 
+// The clerk's tick runs the situation's check again: an untaxed situation takes the release back (and its ICMS rate).
+TEST_F(ImpostosItemTest, TickingAValueBoxOfAnUntaxedSituationTakesTheReleaseBack)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET SITUACAO_TRIBUTARIA_IPI = '49', "
+                         "SITUACAO_TRIBUTARIA_PIS = '70', ICMS = 12, VALOR_ICMS_NFE = 50");
+    using Janela = TF_Nota_Entrada_Detalhe_Item_Novo;
+    const struct {
+        DBCheckBox* Janela::*caixa;
+        TabSheet* Janela::*aba;
+        const char* flag;
+    } casos[] = {
+        {&Janela::chkLiberadoICMS, &Janela::TabICMS, "LIBERADO_VALOR_ICMS_NFE1"},
+        {&Janela::chkLiberadoIPI, &Janela::TabIPI, "LIBERADO_VALOR_IPI_NFE1"},
+        {&Janela::chkLiberadoPIS, &Janela::TabPisCofins, "LIBERADO_VALOR_PIS_NFE1"},
+    };
+    Modifica(900, [&] {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.flag);
+            Item().PageControl4->SetActivePage(Item().*c.aba);
+            (Item().*c.caixa)->check();
+            EXPECT_EQ(V(c.flag), 0);
+            EXPECT_FALSE((Item().*c.caixa)->Enabled);
+        }
+        EXPECT_FALSE(Item().chkLiberadoCOFINS->Enabled) << "the PIS/COFINS situation governs both boxes";
+        EXPECT_EQ(V("ICMS"), 0);
+        EXPECT_EQ(V("VALOR_ICMS_NFE"), 0);
+        EXPECT_TRUE(Item().DBEdit44->ReadOnly);
+    });
+}
+
+// Without a PIS/COFINS situation a tick of either box takes both releases back.
+TEST_F(ImpostosItemTest, APisOrCofinsTickWithoutTheSituationUnchecksBothAndLocksTheIPIRateWithoutItsOwn)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET LIBERADO_VALOR_COFINS_NFE = 1");
+    Modifica(900, [&] {
+        ASSERT_TRUE(Item().chkLiberadoCOFINS->Checked());
+        Itens().FieldByName("SITUACAO_TRIBUTARIA_PIS").Clear();
+        Itens().FieldByName("SITUACAO_TRIBUTARIA_IPI").Clear();
+        Item().PageControl4->SetActivePage(Item().TabPisCofins);
+        Item().chkLiberadoPIS->check();
+        EXPECT_EQ(V("LIBERADO_VALOR_PIS_NFE1"), 0);
+        EXPECT_EQ(V("LIBERADO_VALOR_COFINS_NFE1"), 0);
+        for (DBEdit* valor : {Item().DBEdit56, Item().DBEdit57})
+            EXPECT_TRUE(valor->ReadOnly) << valor->Name();
+        Item().PageControl4->SetActivePage(Item().TabIPI);
+        Item().chkLiberadoIPI->check();
+        EXPECT_TRUE(Item().DBEdit5->ReadOnly);
+        EXPECT_EQ(Item().DBEdit5->Color, clBtnFace);
+    });
+}
+
 TEST_F(ImpostosItemTest, TheDiscountBoxCancelsTheReleasesAndKeepsTheShareInTheIPIBase)
 {
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '000', ICMS = 12, "
