@@ -1009,6 +1009,7 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasDeAbertura()
     habilita_origem_previsao();
     if (origem == "T") {
         B_Novo->Visible = B_Novo->Enabled = false;
+        ArrumaBarraFerramentas(*ToolBar1);
         Novo1->Visible = Novo1->Enabled = false;
         Novo1->ShortCut = 0;
     }
@@ -1216,6 +1217,7 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
         if (semNota) {
             RG_Origem->ReadOnly = false;
             B_Novo->Visible = true;
+            ArrumaBarraFerramentas(*ToolBar1);
             Novo1->Enabled = true;
         }
         habilita(valores, true);

@@ -259,6 +259,17 @@ TEST_F(TituloPagarDetalheTest, AContractsTitleOffersNoNewTitle)
     EXPECT_FALSE(d.B_Novo->Visible);
     EXPECT_FALSE(d.Novo1->Visible);
     EXPECT_EQ(d.Novo1->ShortCut, 0);
+    // The bar closes up where "&Novo" stood, and opens again for the next title that offers it.
+    EXPECT_EQ(d.B_Grava->Left, 0);
+    EXPECT_EQ(d.B_Sair->Left, d.B_Grava->Width);
+    EXPECT_EQ(d.b_parcela->Left, d.B_Sair->Left + d.B_Sair->Width);
+    aberto.reset();
+    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 24}, {"CODIGO_FORNECEDOR", 501}, {"ORIGEM", "D"}});
+    titulo_pagar_testing::Completa(db, 24);
+    auto& outro = aberto.Abre(24);
+    EXPECT_TRUE(outro.B_Novo->Visible);
+    EXPECT_EQ(outro.B_Novo->Left, 0);
+    EXPECT_EQ(outro.B_Grava->Left, outro.B_Novo->Width);
     aberto.reset();
 }
 
