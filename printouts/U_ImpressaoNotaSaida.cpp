@@ -254,7 +254,7 @@ void Atualiza(Nota& N)
 // A note printed under its own number, or under the caller's where forms are controlled.
 void ImprimeComNumeroDaNota(Nota& N, const Pagina& Imprime)
 {
-    const bool controlado = N.V.numero_controlado && N.F.controla_formulario > 0;
+    const bool controlado = N.V.numero_controlado && N.F.controla_formulario != 0;
     if (!controlado)
         N.F.numero_nota_inicial = N.Numero("NOTA_SAIDA");
     Imprime(N);

@@ -34,7 +34,8 @@ struct Variante {
     // The note is numbered and updated before its page; one printed before keeps its number
     // and is written again never.
     bool atualiza_antes = false;
-    // With `numero_da_nota` and forms controlled: the caller's number, advanced after each note.
+    // With `numero_da_nota` and forms controlled (of either sign): the caller's number, advanced
+    // after each note.
     bool numero_controlado = false;
     // With `atualiza_antes`: only an uncontrolled form is numbered and written before its page;
     // a controlled one (of either sign) takes the caller's number, also when printed before, and

@@ -655,6 +655,20 @@ TEST_F(PedidoTest, ZamborilPrintsTheLastSixDigitsAndControlledFormsTakeSeriesU)
     EXPECT_FALSE(P.Aberto());
 }
 
+// Controlled forms of either sign print under the caller's numbers, one after the other.
+TEST_F(PedidoTest, ZamborilAdvancesTheCallersNumberUnderANegativeControlToo)
+{
+    TRDprint& P = I().RDprint2;
+    janela->clausula_in = "6621,6622";
+    janela->controla_formulario = -1;
+    janela->numero_nota_inicial = 500;
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaZamboril, P);
+    ASSERT_EQ(P.Paginas().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(Texto(P, i, 3, 124, 3), std::to_string(500 + i)) << i;
+    EXPECT_EQ(janela->numero_nota_inicial, 502);
+    EXPECT_EQ(Notas(), "IU6621,IU6622,G16623");
+}
+
 TEST_F(PedidoTest, PexadilDrawsItsNumberBeforeThePageSkippingTheMillionsAndDocumentsTheBatches)
 {
     TRDprint& P = I().RDprint3;
