@@ -234,6 +234,7 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(Component* AOwner
                              &TF_ExportacaoProdutosExpedidos::btnDestinoOrigemClick);
     btnDestinoOrigemTodos = botao("btnDestinoOrigemTodos", "<<", "Retorna todos registros", 332,
                                   &TF_ExportacaoProdutosExpedidos::btnDestinoOrigemTodosClick);
+    OnClose = [this](Component* Sender, CloseAction& Action) { FormClose(Sender, Action); };
     nedtPedOrigem->OnExit = [this](Component*) { nedtPedOrigemExit(); };
     nedtPedDestino->OnExit = [this](Component*) { nedtPedDestinoExit(); };
     Edt_ItemOrigem->OnExit = [this](Component*) { Edt_ItemOrigemExit(); };
@@ -631,6 +632,34 @@ void TF_ExportacaoProdutosExpedidos::FormShow(Component* Sender)
                                                           btnPesquisaItemOrigem, btnPesquisaItemDestino})
             c->Enabled = vSimilarComposicao;
         btnPesquisaPedidoOrigem->Enabled = btnPesquisaPedidoDestino->Enabled = false;
+    }
+}
+
+void TF_ExportacaoProdutosExpedidos::FormClose(Component*, CloseAction&)
+{
+    vFinalizadaTransferencia = false;
+    if (!executandoCancelamentoNFe || nedtPedOrigem->Value() == 0)
+        return;
+    const std::string onde = link_PedidoOrigem.empty() ? kLocal : link_PedidoOrigem;
+    if (!vSimilarComposicao) {
+        Reabre(Q_Origem, nedtPedOrigem->Value(), onde, "0");
+        vFinalizadaTransferencia = Q_Origem.IsEmpty();
+        return;
+    }
+    // Composite or similar products moved item by item: each product of the origin order is checked.
+    Query produtos("Q_ProdutosOrigem", "Data_Base");
+    produtos.SQL().Add(U_ExportacaoProdutosExpedidos::NoSitio(
+        "SELECT /*PRG #6174*/ P.CODIGO_PRODUTO, P.DESCRICAO FROM TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P"
+        " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        onde));
+    produtos.ParamByName("PEDIDO").SetAsFloat(nedtPedOrigem->Value());
+    produtos.Open();
+    vFinalizadaTransferencia = !produtos.IsEmpty();
+    for (; !produtos.Eof(); produtos.Next()) {
+        Edt_ItemOrigem->SetText(produtos.FieldByName("CODIGO_PRODUTO").AsString());
+        Edt_ItemOrigemExit();
+        if (vFinalizadaTransferencia)
+            vFinalizadaTransferencia = Q_Origem.IsEmpty();
     }
 }
 

@@ -73,6 +73,8 @@ public:
     bool vFinalizadaTransferencia = false;
 
     void FormShow(platform::ui::Component* Sender) override;
+    // In cancellation mode: whether no box is left on the origin order.
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action);
     void nedtPedOrigemExit();
     void nedtPedDestinoExit();
     void Edt_ItemOrigemExit();

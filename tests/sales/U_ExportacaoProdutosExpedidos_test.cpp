@@ -246,6 +246,45 @@ TEST_F(ExportacaoTest, AllItemsOfAnOriginWithCompositeOrSimilarProductsAreRefuse
 }
 
 
+// Closing after an invoice cancellation tells whether no box is left on the origin order: plain
+// products are all moved at the show and the origin list is read again; composite or similar ones
+// are moved by the clerk and every product of the origin order is checked.
+TEST_F(ExportacaoTest, ClosingInCancellationModeTellsWhetherTheOriginOrderIsEmpty)
+{
+    struct Caso {
+        const char* caso;
+        std::vector<std::string> preparo;
+        bool ausente;  // the target lacks Cupim: the automatic move reports it
+        bool finalizada;
+    };
+    const char* const similar = "INSERT INTO TALVO_VEN.GRUPO_PRODUTO (SEQUENCIAL_PRODUTO, PRODUTO_SUBSTITUIDO) VALUES (80, 71)";
+    const char* const semCaixas = "UPDATE TALVO_VEN.ITEM_PEDIDO_LOTE SET SEQUENCIAL_PEDIDO = 9, SEQUENCIAL_ITEM_PEDIDO = 9";
+    const Caso casos[] = {
+        {"Cupim fica na origem", {}, true, false},
+        {"destino com Cupim", {"INSERT INTO TALVO_VEN.ITEM_PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, "
+                               "SEQUENCIAL_PRODUTO) VALUES (501, 4, 73)"},
+         false, true},
+        {"similar com caixas na origem", {similar}, false, false},
+        {"similar sem caixas na origem", {similar, semCaixas}, false, true},
+    };
+    for (const Caso& c : casos) {
+        db->Execute("DELETE FROM TALVO_VEN.GRUPO_PRODUTO");
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 4");
+        db->Execute("DELETE FROM TALVO_VEN.CONTROLE_ETIQUETA");
+        for (int caixa : {1, 2, 3, 4})
+            db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO_LOTE SET SEQUENCIAL_PEDIDO = 500, SEQUENCIAL_ITEM_PEDIDO = " +
+                        std::to_string(caixa == 4 ? 2 : 1) + " WHERE ID_ITEM_PEDIDO_LOTE = " + std::to_string(caixa));
+        for (const std::string& sql : c.preparo) db->Execute(sql);
+        f.reset(new TF_ExportacaoProdutosExpedidos(nullptr));
+        if (c.ausente)
+            driver.ExpectMessage(MsgDlgType::Information, std::string(kProdutosAusentes) + "\r00000073 - Cupim");
+        driver.OnModal("F_ExportacaoProdutosExpedidos", [this](platform::ui::Form&) { f->Close(); });
+        f->vFinalizadaTransferencia = !c.finalizada;
+        f->SetarPedidoOrigemDestino(500, 501);
+        EXPECT_EQ(f->vFinalizadaTransferencia, c.finalizada) << c.caso;
+    }
+}
+
 // A master site of the test's own, the file the deployment's [dblink] setting names (the
 // fixture's settings, put back by its TearDown).
 class SitioMaster {
