@@ -655,20 +655,6 @@ TEST_F(PedidoTest, ZamborilPrintsTheLastSixDigitsAndControlledFormsTakeSeriesU)
     EXPECT_FALSE(P.Aberto());
 }
 
-// Controlled forms of either sign print under the caller's numbers, one after the other.
-TEST_F(PedidoTest, ZamborilAdvancesTheCallersNumberUnderANegativeControlToo)
-{
-    TRDprint& P = I().RDprint2;
-    janela->clausula_in = "6621,6622";
-    janela->controla_formulario = -1;
-    janela->numero_nota_inicial = 500;
-    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaZamboril, P);
-    ASSERT_EQ(P.Paginas().size(), 2u);
-    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(Texto(P, i, 3, 124, 3), std::to_string(500 + i)) << i;
-    EXPECT_EQ(janela->numero_nota_inicial, 502);
-    EXPECT_EQ(Notas(), "IU6621,IU6622,G16623");
-}
-
 TEST_F(PedidoTest, PexadilDrawsItsNumberBeforeThePageSkippingTheMillionsAndDocumentsTheBatches)
 {
     TRDprint& P = I().RDprint3;
@@ -739,16 +725,30 @@ TEST_F(PedidoTest, PexadilMasksTheCarriersTaxNumberByItsEntity)
     }
 }
 
-// Controlled forms of either sign print under the caller's numbers, one after the other.
-TEST_F(PedidoTest, PexadilAdvancesTheCallersNumberUnderANegativeControlToo)
+// Controlled forms of either sign print under the caller's numbers, one after the other: Zamboril
+// prints them, Pexadil writes them as its batches' document.
+TEST_F(PedidoTest, ZamborilAndPexadilAdvanceTheCallersNumberUnderANegativeControlToo)
 {
-    TRDprint& P = I().RDprint3;
-    janela->clausula_in = "6621,6622";
-    janela->controla_formulario = -1;
-    janela->numero_nota_inicial = 500;
-    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil, P);
-    EXPECT_EQ(janela->numero_nota_inicial, 502);
-    EXPECT_EQ(Notas(), "IU6621,IU6622,G16623");
+    struct Caso {
+        void (*layout)(void*);
+        TRDprint TNotaFaturadaImpressao::*componente;
+        bool numero_impresso;
+    };
+    for (const Caso c : {Caso{U_NotaSaidaPedido::ImprimeNotaSaidaZamboril, &TNotaFaturadaImpressao::RDprint2, true},
+                         Caso{U_NotaSaidaPedido::ImprimeNotaSaidaPexadil, &TNotaFaturadaImpressao::RDprint3, false}}) {
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G', SERIE = '1' WHERE SEQUENCIAL_NOTA_SAIDA IN (6621, 6622)");
+        TRDprint& P = I().*c.componente;
+        janela->clausula_in = "6621,6622";
+        janela->controla_formulario = -1;
+        janela->numero_nota_inicial = 500;
+        Imprime(c.layout, P);
+        if (c.numero_impresso) {
+            ASSERT_EQ(P.Paginas().size(), 2u);
+            for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(Texto(P, i, 3, 124, 3), std::to_string(500 + i)) << i;
+        }
+        EXPECT_EQ(janela->numero_nota_inicial, 502) << c.numero_impresso;
+        EXPECT_EQ(Notas(), "IU6621,IU6622,G16623") << c.numero_impresso;
+    }
     EXPECT_EQ(Valor("SELECT DOCUMENTO FROM TALVO_VEN.CONTA_CORRENTE_PRODUTO WHERE SEQUENCIAL_CONTA_CORRENTE = 6601"),
               "500");
 }
