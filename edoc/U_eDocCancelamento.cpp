@@ -618,9 +618,8 @@ bool TF_eDocCancelamento::desfazerTransferencias()
 {
     if (!vNotaFaturamento || !selecao().Active() || vConfirma)
         return true;
+    // A transfer that left boxes behind has moved the others: it is undone as a finished one.
     if (!vVariosDocumentosComLeitor) {
-        if (!ckbRealizaTransferencia->Checked())
-            return true;
         if (!desfazerTransferenciaPedido(Inteiro(edtPedidoDestino->Text()), pedidoOrigem()))
             return false;
         ckbRealizaTransferencia->SetChecked(false);
@@ -628,9 +627,7 @@ bool TF_eDocCancelamento::desfazerTransferencias()
     }
     return percorrerDocumentos([this] {
         const double destino = selecao().FieldByName("SEQUENCIAL_PEDIDO_DESTINO").AsFloat();
-        if (destino <= 0 || selecao().FieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").AsInteger() == 0)
-            return true;
-        if (!transferencia_->DesfazerTransferenciaPedidoOrigemDestino(destino, pedidoOrigem()))
+        if (!desfazerTransferenciaPedido(destino, pedidoOrigem()))
             return false;
         selecao().Edit();
         selecao().FieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").SetValue(Variant(0));

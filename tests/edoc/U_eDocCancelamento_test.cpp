@@ -103,6 +103,13 @@ protected:
         driver.Verify();
         return dados;
     }
+    // A new billing whose destination order is typed and left.
+    static void NovoFaturamentoPara(TF_eDocCancelamento& d, const std::string& pedido)
+    {
+        d.rdbNovoFaturamento->SetChecked(true);
+        d.edtPedidoDestino->SetText(pedido);
+        d.edtPedidoDestinoExit(nullptr);
+    }
     static void Justifica(TF_eDocCancelamento& d, const std::string& texto)
     {
         d.MemoJustificativaCancelamento->SetText(texto);
@@ -203,9 +210,7 @@ TEST_F(CancelamentoTest, TheOriginAsDestinationIsRefusedAndThePreviousStays)
     NoDialogo(
         {30001},
         [&](TF_eDocCancelamento& d) {
-            d.rdbNovoFaturamento->SetChecked(true);
-            d.edtPedidoDestino->SetText("4801");
-            d.edtPedidoDestinoExit(nullptr);
+            NovoFaturamentoPara(d, "4801");
             db->Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'A', SEQUENCIAL_ROMANEIO = 4801 "
                         "WHERE SEQUENCIAL_PEDIDO = 30001");
             db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO_LOTE");
@@ -219,7 +224,8 @@ TEST_F(CancelamentoTest, TheOriginAsDestinationIsRefusedAndThePreviousStays)
             d.B_SairClick(nullptr);
         },
         &transferencia);
-    EXPECT_TRUE(transferencia.chamadas.empty()) << "nothing was transferred, nothing undone";
+    EXPECT_EQ(transferencia.chamadas, (std::vector<std::string>{"desfaz 4801>30001"}))
+        << "nothing was transferred; leaving undoes only the destination that stayed in force";
 }
 
 TEST_F(CancelamentoTest, LeavingAfterATransferUndoesItAndAFailedUndoKeepsTheDialogOpen)
@@ -228,9 +234,7 @@ TEST_F(CancelamentoTest, LeavingAfterATransferUndoesItAndAFailedUndoKeepsTheDial
     const auto dados = NoDialogo(
         {30001},
         [&](TF_eDocCancelamento& d) {
-            d.rdbNovoFaturamento->SetChecked(true);
-            d.edtPedidoDestino->SetText("4801");
-            d.edtPedidoDestinoExit(nullptr);
+            NovoFaturamentoPara(d, "4801");
             driver.ExpectMessage(MsgDlgType::Information, "Transferência Concluída", mrOk);
             d.btnTranferenciaExpedicao->Click();
             transferencia.desfaz = false;
@@ -244,6 +248,43 @@ TEST_F(CancelamentoTest, LeavingAfterATransferUndoesItAndAFailedUndoKeepsTheDial
     EXPECT_EQ(transferencia.chamadas,
               (std::vector<std::string>{"transfere 30001>4801", "desfaz 4801>30001", "desfaz 4801>30001"}))
         << "the close after the failed undo undoes it";
+}
+
+// A transfer that left boxes behind has moved the others: leaving undoes it, for one document as for each row.
+TEST_F(CancelamentoTest, LeavingAfterAnUnfinishedTransferUndoesTheBoxesItMoved)
+{
+    const std::string restaram =
+        "Não é possível prosseguir com o Cancelamento porque restaram itens da expedição pra serem transferidos para "
+        "o Pedido de Destino! Por favor, clique novamente em \"Transferência Expedição\"";
+    TransferenciaRoteirizada um;
+    um.finaliza = false;
+    NoDialogo(
+        {30001},
+        [&](TF_eDocCancelamento& d) {
+            NovoFaturamentoPara(d, "4801");
+            driver.ExpectMessage(MsgDlgType::Warning, restaram, mrOk);
+            d.btnTranferenciaExpedicao->Click();
+            EXPECT_FALSE(d.ckbRealizaTransferencia->Checked());
+            d.B_SairClick(nullptr);
+        },
+        &um);
+    EXPECT_EQ(um.chamadas, (std::vector<std::string>{"transfere 30001>4801", "desfaz 4801>30001"}));
+
+    TransferenciaRoteirizada varios;
+    varios.finaliza = false;
+    NoDialogo(
+        {30001, 30002},
+        [&](TF_eDocCancelamento& d) {
+            d.rdbNovoFaturamento->SetChecked(true);
+            auto& linhas = *d.dtsDocumentosComLeitor.DataSet();
+            linhas.First();
+            d.informarPedidoDocumento(4801);
+            d.GridDocumentos->click_button(1, 3);
+            EXPECT_EQ(linhas.FieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").AsInteger(), 0);
+            d.B_SairClick(nullptr);
+        },
+        &varios);
+    EXPECT_EQ(varios.chamadas, (std::vector<std::string>{"transfere 30001>4801", "desfaz 4801>30001"}));
 }
 
 TEST_F(CancelamentoTest, SeveralDocumentsNeedADestinationAndAFinishedTransferOnEveryRow)
