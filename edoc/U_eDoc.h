@@ -644,7 +644,7 @@ public:
     void enviarFacade();
     void resolverFacade();
     void cancelarCTeFacade();
-    void atualizarStatusFacadeCTe();
+    void atualizarStatusFacade();
     platform::db::Query& selecionarCTe();
     bool validaSelecaoCTe(const std::string& operacao);
     bool validarTagsCTe(const std::string& numero, int id_cte);

@@ -469,12 +469,20 @@ void TF_eDoc::cancelarCTeFacade()
     }
 }
 
-void TF_eDoc::atualizarStatusFacadeCTe()
+// The status query of the page in front; its failure goes to the log.
+void TF_eDoc::atualizarStatusFacade()
 {
     if (U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA").AsString() == "5860")
         return;
     try {
-        consultarStatusCTe();
+        if (abaMDFeAtiva())
+            consultarStatusServicoMDFe();
+        else if (abaCTeAtiva())
+            consultarStatusCTe();
+        else if (abaNFSeAtiva())
+            definirStatusNFSe();
+        else
+            atualizarStatusNFe();
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {

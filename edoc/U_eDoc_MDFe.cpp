@@ -313,7 +313,6 @@ void TF_eDoc::LigaBotoesMDFe()
     liga(btnExportaXML->OnClick, [this](Component*) { exportarXmlFacadeMDFe(); });
     liga(btnPreview->OnClick, [this](Component*) { previewMDFe(); });
     liga(btnEncerra->OnClick, [this](Component* s) { btnEncerraClick(s); });
-    liga(btnAtualizaStatus->OnClick, [this](Component*) { consultarStatusServicoMDFe(); });
     liga(b_SelecionarTodos->OnClick, [this](Component*) { marcarSelecaoMDFe(1); });
     liga(b_DesmarcarTodos->OnClick, [this](Component*) { marcarSelecaoMDFe(0); });
     liga(b_InverterSelecao->OnClick, [this](Component*) { inverterSelecaoMDFe(); });

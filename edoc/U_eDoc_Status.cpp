@@ -227,11 +227,7 @@ void TF_eDoc::btnPreviewClick(Component*)
 
 void TF_eDoc::btnAtualizaStatusClick(Component*)
 {
-    if (abaCTeAtiva())
-        return atualizarStatusFacadeCTe();
-    if (abaNFSeAtiva())
-        return definirStatusNFSe();
-    atualizarStatusNFe();
+    atualizarStatusFacade();
 }
 
 // The key (or the NFS-e number) names the file: it is cleaned so that it cannot leave the folder.

@@ -369,6 +369,25 @@ TEST_F(MDFeTest, TheStatusAnswerSetsTheLabelsAndTheMode)
         << "the console asks the MDF-e mode when it shows";
 }
 
+// "Atualiza" on the MDF-e page asks the MDF-e service; a status it cannot read goes to the log in red.
+TEST_F(MDFeTest, TheStatusButtonOnTheMDFePageAsksTheMDFeService)
+{
+    NoConsole({1}, [&](TF_eDoc& f) {
+        ASSERT_TRUE(f.abaMDFeAtiva());
+        const int mdfe = Requisicoes("/ManagerAPIWeb/mdfe/status");
+        const int nfe = Requisicoes("/ManagerAPIWeb/nfe/status");
+        f.btnAtualizaStatus->Enabled = true;
+        f.btnAtualizaStatus->click();
+        EXPECT_EQ(Requisicoes("/ManagerAPIWeb/mdfe/status"), mdfe + 1);
+        EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/status"), nfe);
+        mdfe_.RespostaStatus("MODOATUAL=Normal");
+        f.btnAtualizaStatus->Enabled = true;
+        EXPECT_NO_THROW(f.btnAtualizaStatus->click());
+        EXPECT_EQ(f.RichProgresso->Lines().back(), "Resposta de status do Manager eDoc sem a marca \"AMBIENTE=\".");
+        EXPECT_EQ(f.RichProgresso->Attributes().back().Color, clRed);
+    });
+}
+
 // Answered 135 the MDF-e is cancelled at once; one whose answer was lost stays in processing
 // and Resolve brings the cancellation back with its XML and date.
 TEST_F(MDFeTest, CancellationAnswered135WritesCancelledAndResolveBringsItsXml)
