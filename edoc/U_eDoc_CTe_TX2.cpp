@@ -717,10 +717,8 @@ bool U_eDoc::ufValida(const std::string& Uf)
     std::string uf = Uf;
     for (char& c : uf)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (auto pos = estados.find(uf); pos != std::string::npos; pos = estados.find(uf, pos + 1))
-        if (pos % 2 == 0)
-            return true;
-    return false;
+    const auto pos = estados.find(uf);
+    return pos != std::string::npos && pos % 2 == 0;
 }
 
 bool TF_eDoc::validarTagsCTe(const std::string& documento, int id_cte)

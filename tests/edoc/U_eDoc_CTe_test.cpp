@@ -731,7 +731,9 @@ TEST_F(CTeTest, WithoutCTeTheEntryPointsOnlyWarn)
 TEST(CTeRegras, StateCodesAndParalysedService)
 {
     for (const auto& [uf, valida] : std::vector<std::pair<std::string, bool>>{
-             {"", true}, {"FN", true}, {"ms", true}, {"RO", true}, {"EX", false}, {"PM", false}})
+             {"", true}, {"FN", true}, {"ms", true}, {"RO", true}, {"EX", false}, {"PM", false},
+             // only where the text first occurs counts: "P" first falls inside "SP"
+             {"P", false}})
         EXPECT_EQ(U_eDoc::ufValida(uf), valida) << uf;
     struct Caso {
         const char* resposta;
