@@ -947,7 +947,8 @@ void TF_Titulo_Pagar_Detalhe::PreparaPelaNotaEntrada()
         U_Titulo_Pagar::NotaEntradaDetalhe ? U_Titulo_Pagar::NotaEntradaDetalhe() : std::nullopt;
     if (!nota || (nota->flag != "AdicionaImpostoRetido" && nota->flag != "Adiciona"))
         return;
-    if (nota->flag == "Adiciona" && nota->InsereDataVencimentoTitulo.empty())
+    // A title only being shown keeps its dates.
+    if (nota->flag == "Adiciona" && nota->InsereDataVencimentoTitulo.empty() && EditandoOuInserindo())
         for (const char* campo : {"DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO"})
             Titulo().FieldByName(campo).Clear();
     DBEdit13Exit(DBEdit13);

@@ -361,5 +361,21 @@ TEST_F(TituloPagarDetalheTest, APayableThePurchaseInvoiceAddsStartsOnItsDueDate)
         EXPECT_EQ(d.ActiveControl() == d.DBDateEdit2, c.focaVencimento) << c.flag;
         aberto.reset();
     }
+    // A payable only shown, not edited, keeps its dates.
+    gancho = [] {
+        U_Titulo_Pagar::NotaEntradaAtual nota;
+        nota.flag = "Adiciona";
+        return std::optional<U_Titulo_Pagar::NotaEntradaAtual>(nota);
+    };
+    lista.reset(Create<TF_Titulo_Pagar>(nullptr));
+    lista->titulo = true;
+    lista->AbreTitulo(41);
+    auto& d = *F_Titulo_Pagar_Detalhe;
+    d.MainTable = &lista->Q_TituloPagar;
+    d.AtivaOuDesativa = false;
+    d.Show();
+    EXPECT_FALSE(lista->Q_TituloPagar.FieldByName("DATA_VENCIMENTO").IsNull());
+    d.Hide();
+    lista.reset();
     gancho = anterior;
 }
