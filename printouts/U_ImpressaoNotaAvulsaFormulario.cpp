@@ -270,7 +270,8 @@ double Formulario::ValorItem(const char* Campo) const { return itens_->FieldByNa
 
 void Formulario::ImprimeNota()
 {
-    linha_ = linhas_formulario_ = transporte_flag_ = 0;
+    linha_ = linhas_formulario_ = transporte_flag_ = linhas_contadas_ = formularios_restantes_ = 0;
+    transporte_ = false;
     total_ = 0;
     lote_ = false;
     IniciaNota();
@@ -284,7 +285,7 @@ void Formulario::ImprimeNota()
     itens_->SQL().SetText(ConsultaItens());
     itens_->ParamByName(Pa_.parametro_itens).SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
     itens_->Open();
-    MarcaLote();
+    ContaLinhas();
     documento_ = KitImpressao::MascaraCPFCNPJ(Texto("CGC_CLIENTE"), Texto("TIPO_PESSOA"));
     Cabecalho(false);
     Titulos();
@@ -292,8 +293,7 @@ void Formulario::ImprimeNota()
     for (itens_->First(); !itens_->Eof();) {
         Item();
         itens_->Next();
-        if (!itens_->Eof() && QuebraAposItem())
-            QuebraPagina();
+        VerificaQuebraPagina();
     }
     Corpo();
     Caixas(Pa_.caixas);
@@ -303,12 +303,21 @@ void Formulario::ImprimeNota()
         MarcaImpressa();
 }
 
-void Formulario::MarcaLote()
+void Formulario::ContaLinhas()
 {
-    for (itens_->First(); !itens_->Eof(); itens_->Next())
+    for (itens_->First(); !itens_->Eof(); itens_->Next()) {
+        linhas_contadas_ += LinhasContadas();
         if (const platform::db::Field* lote = itens_->FindField("UTILIZA_LOTE_VALIDADE");
             lote && !itens_->FieldByName("OBSERVACAO").IsNull() && lote->AsString() == "S")
             lote_ = true;
+    }
+    formularios_restantes_ = (linhas_contadas_ + Pa_.capacidade - 1) / Pa_.capacidade;
+}
+
+int Formulario::LinhasContadas() const
+{
+    const platform::db::Field& observacao = itens_->FieldByName("OBSERVACAO");
+    return !observacao.IsNull() && Utf8Length(observacao.AsString()) > 55 ? 2 : 1;
 }
 
 void Formulario::Cabecalho(bool Continuacao)
@@ -376,9 +385,8 @@ void Formulario::Titulos()
 
 void Formulario::Item()
 {
-    VerificaQuebraPagina();
-    ++linhas_formulario_;
     total_ += platform::text::ToCents(ValorItem("VALOR_TOTAL"));
+    ++linhas_formulario_;
     LinhaItem();
     Descricao();
     Observacao();
@@ -391,9 +399,12 @@ void Formulario::Descricao()
     const int largura = Pa_.largura_descricao;
     P_.Imp(linha_, Pa_.coluna_descricao, Limpo(KitImpressao::Copy(texto, 1, largura)));
     for (int peca = 1; peca < Pa_.pecas_descricao && Utf8Length(texto) > peca * largura; ++peca) {
-        ++linha_;
-        VerificaQuebraPagina();
+        // Where every check moves the line, the check alone does.
+        if (!Pa_.avanca_linha)
+            ++linha_;
         ++linhas_formulario_;
+        ++linhas_contadas_;
+        VerificaQuebraPagina();
         P_.Imp(linha_, Pa_.coluna_descricao, Limpo(KitImpressao::Copy(texto, peca * largura + 1, largura)));
     }
 }
@@ -412,8 +423,8 @@ void Formulario::LinhasObservacao()
     for (const std::string& parte : longa ? std::vector<std::string>{KitImpressao::Copy(texto, 1, 55),
                                                                        KitImpressao::Copy(texto, 56, 100)}
                                           : std::vector<std::string>{texto}) {
-        VerificaQuebraPagina();
         ++linhas_formulario_;
+        VerificaQuebraPagina();
         P_.ImpF(linha_, Pa_.coluna_observacao, Limpo(parte), {comp17});
         ++linha_;
     }
@@ -436,25 +447,28 @@ void Formulario::ColunasGrade()
 
 void Formulario::VerificaQuebraPagina()
 {
-    if (linhas_formulario_ >= Pa_.capacidade - transporte_flag_)
-        QuebraPagina();
-}
-
-void Formulario::QuebraPagina()
-{
-    linha_ += Pa_.salto_transportar;
-    P_.Imp(linha_, 28, kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(total_)));
-    for (const Asterisco& a : Pa_.asteriscos) P_.Imp(a.linha, a.coluna, a.texto);
-    NumeroRodape();
-    P_.Novapagina();
-    Cabecalho(true);
-    NovoFormulario();
-    linha_ = Pa_.linha_continuacao ? Pa_.linha_continuacao : Pa_.primeira_linha;
-    linhas_formulario_ = 0;
-    transporte_flag_ = 0;
-    if (total_ > 0) {
+    const int capacidade = Pa_.capacidade;
+    if ((linhas_formulario_ >= capacidade - transporte_flag_ && linhas_contadas_ > capacidade) || QuebraAdicional()) {
+        transporte_ = true;
+        linha_ += Pa_.salto_transportar;
+        P_.Imp(linha_, 28, kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(total_)));
+        if (formularios_restantes_ != 0) {
+            for (const Asterisco& a : Pa_.asteriscos) P_.Imp(a.linha, a.coluna, a.texto);
+            NumeroRodape();
+            P_.Novapagina();
+            Cabecalho(true);
+            NovoFormulario();
+            linha_ = Pa_.linha_continuacao ? Pa_.linha_continuacao : Pa_.primeira_linha;
+            --formularios_restantes_;
+            linhas_formulario_ = 0;
+        }
+    }
+    if (Pa_.avanca_linha)
+        ++linha_;
+    if (transporte_ && total_ > 0) {
         P_.Imp(linha_, Pa_.coluna_transporte, Pa_.texto_transporte + FormatFloat("###,###,##0.00", platform::text::FromCents(total_)));
         transporte_flag_ = 1;
+        transporte_ = false;
         ++linha_;
         AposTransporte();
     }

@@ -115,9 +115,10 @@ struct Parametros {
     int coluna_transporte;
     const char* texto_transporte = kDeTransporte;
     // Lines left blank above the carry-over line; the first item line of a continuation form
-    // (0: L).
+    // (0: L); the current line moved on by every check of the form.
     int salto_transportar = 0;
     int linha_continuacao = 0;
+    bool avanca_linha = false;
 };
 
 // One run of a layout over the notes of key 0.
@@ -142,9 +143,11 @@ protected:
     // What the foot adds to the boxes of the table.
     virtual void Rodape() {}
     virtual void ObservacoesAdicionais() = 0;
-    // One item of the item area; a further change of form after an item.
+    // One item of the item area; the lines it counts in the forecast; a further condition of a
+    // change of form.
     virtual void Item();
-    virtual bool QuebraAposItem() const { return false; }
+    virtual int LinhasContadas() const;
+    virtual bool QuebraAdicional() const { return false; }
     // After the continuation header and after the brought-forward line.
     virtual void NovoFormulario() {}
     virtual void AposTransporte() {}
@@ -164,13 +167,13 @@ protected:
     // The additional observations from `Linha`: up to `Simples` characters as one plain line,
     // longer in four pieces of 42 in {comp12}.
     void Adicionais(Pos Onde, int Simples);
-    // Before a line of the item area: a full form carries the running total over to a new one,
-    // so that a form holds the lines it prints and no form is started without a line for it.
+    // After a line of the item area is counted: a full form of a note forecast to need more than
+    // one carries the running total over and, while forms are left, goes on to the next; a
+    // carried total is then brought forward.
     void VerificaQuebraPagina();
     // The item columns of the grid of 94 columns: code, tax situation, unit, quantity, unit value,
     // total and ICMS rate.
     void ColunasGrade();
-    void QuebraPagina();
     void Caixas(const std::vector<Caixa>& Lista);
 
     Componente* dono_;
@@ -178,8 +181,11 @@ protected:
     const Parametros& Pa_;
     std::unique_ptr<platform::db::Query> Q_, itens_;
     double numero_ = 0;
-    // The carry state of a note.
+    // The carry state of a note: the forecast of item-area lines and the forms it gives, and the
+    // transport mark (a carried total not yet brought forward).
     int linha_ = 0, linhas_formulario_ = 0, transporte_flag_ = 0;
+    int linhas_contadas_ = 0, formularios_restantes_ = 0;
+    bool transporte_ = false;
     std::int64_t total_ = 0;  // cents
     bool lote_ = false;
     std::string documento_;
@@ -193,7 +199,8 @@ protected:
 
 private:
     void ImprimeNota();
-    void MarcaLote();
+    // The forecast of the item lines and the batch flag.
+    void ContaLinhas();
 };
 
 }

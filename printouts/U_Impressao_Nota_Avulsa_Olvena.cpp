@@ -81,12 +81,9 @@ private:
         const std::string tipo = ItemAtual().FieldByName("TIPO").AsString();
         const std::int64_t valor = platform::text::ToCents(ValorItem("VALOR_TOTAL"));
         const bool produto = tipo == "P";
-        if (produto) {
-            VerificaQuebraPagina();
-            ++linhas_formulario_;
-        }
         total_ += valor;
         if (produto) {
+            ++linhas_formulario_;
             LinhaItem();
             Descricao();
             produtos_ += valor;
@@ -126,7 +123,7 @@ private:
         produtos_ = servicos_ = 0;
     }
 
-    bool QuebraAposItem() const override { return servico_ > kUltimoServico; }
+    bool QuebraAdicional() const override { return servico_ > kUltimoServico; }
     void NovoFormulario() override { servico_ = kServicoContinuacao; }
     void AposTransporte() override { ++servico_; }
 

@@ -35,7 +35,9 @@ const Parametros kParametros = [] {
     p.grava_uf = false;
     p.capacidade = 14;
     p.primeira_linha = 28;
-    p.linha_continuacao = 27;
+    p.linha_continuacao = 26;
+    p.salto_transportar = 1;
+    p.avanca_linha = true;
     p.largura_descricao = 53;
     p.coluna_descricao = 15;
     p.pecas_descricao = 4;
@@ -115,13 +117,14 @@ private:
 
     void Item() override
     {
-        VerificaQuebraPagina();
         ++linhas_formulario_;
-        total_ += platform::text::ToCents(ValorItem("VALOR_TOTAL"));
         LinhaItem();
+        total_ += platform::text::ToCents(ValorItem("VALOR_TOTAL"));
         Descricao();
-        ++linha_;
     }
+
+    // Every row counts one line.
+    int LinhasContadas() const override { return 1; }
 
     void LinhaItem() override
     {

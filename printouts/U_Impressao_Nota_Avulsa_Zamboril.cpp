@@ -211,7 +211,6 @@ private:
 
     void Item() override
     {
-        VerificaQuebraPagina();
         ++linhas_formulario_;
         if (ValorItem("ID_ITEM_SAIDA_PRODUTO") == 0) {
             Observacao();

@@ -42,14 +42,15 @@ TEST_F(ImpressaoNotaAvulsaFormularioTest, TheNumberAfter999999Is1000001PrintedWh
     EXPECT_EQ(Contador(5), 1000001);
 }
 
-TEST_F(ImpressaoNotaAvulsaFormularioTest, AFullItemAreaCarriesTheTotalOverOnlyWhenALineIsLeft)
+TEST_F(ImpressaoNotaAvulsaFormularioTest, AFullItemAreaOfANoteCountedPastItCarriesTheTotalOver)
 {
     struct Case {
         int itens;
         std::size_t paginas;
     };
-    // Thirteen lines fill the first form; a later form holds twelve below its brought-forward line.
-    const Case cases[] = {{13, 1}, {14, 2}, {25, 2}, {26, 3}};
+    // Thirteen lines fill the first form, twelve a later one below its brought-forward line; the
+    // check after the last item carries a full form over too while forms are left.
+    const Case cases[] = {{13, 1}, {14, 2}, {25, 3}, {26, 3}, {27, 3}};
     Lista({702});
     for (const auto& c : cases) {
         SoItens(702, c.itens);
@@ -60,6 +61,12 @@ TEST_F(ImpressaoNotaAvulsaFormularioTest, AFullItemAreaCarriesTheTotalOverOnlyWh
         EXPECT_EQ(Texto(c.paginas - 1, 44, 82, 6), "450,00") << c.itens;
         for (std::size_t p = 0; p + 1 < c.paginas; ++p) EXPECT_EQ(Texto(p, 44, 82, 6), "******") << c.itens;
     }
+    // Twenty-five items: the third form holds only the total brought forward.
+    SoItens(702, 25);
+    Pexadil();
+    EXPECT_EQ(Texto(1, 35, 28, 29), "A TRANSPORTAR....    5.750,00");
+    EXPECT_EQ(Texto(2, 22, 1, 28), "DE TRANSPORTE ..... 5.750,00");
+    EXPECT_EQ(Texto(2, 23, 79, 10), "          ");
     // Fourteen items of 110 ... 240: thirteen carried.
     SoItens(702, 14);
     Pexadil();
@@ -68,20 +75,54 @@ TEST_F(ImpressaoNotaAvulsaFormularioTest, AFullItemAreaCarriesTheTotalOverOnlyWh
     EXPECT_EQ(Texto(1, 23, 79, 10), "    240,00");
 }
 
-TEST_F(ImpressaoNotaAvulsaFormularioTest, ObservationLinesTakeTheirPlaceInTheItemArea)
+TEST_F(ImpressaoNotaAvulsaFormularioTest, AShortObservationTakesALineTheCountDoesNotForesee)
 {
-    // Twelve items, the first with a short observation: the thirteenth item opens the second form.
-    Produto(50, "Manter refrigerado entre 0 e 4 graus");
+    struct Case {
+        int itens;
+        const char* observacao;
+        std::size_t paginas;
+        int linha_ultimo;  // the last item's line on the last form
+    };
+    const std::string longa = std::string(56, 'o');
+    // Thirteen items, the first with a short observation, count thirteen lines and stay on one
+    // form, the last below the item area; a long one counts its second line.
+    const Case cases[] = {{13, "Manter refrigerado entre 0 e 4 graus", 1, 35},
+                          {12, longa.c_str(), 1, 35},
+                          {14, "Manter refrigerado entre 0 e 4 graus", 2, 24}};
     Lista({702});
-    SoItens(702, 13);
-    db->Execute("UPDATE TALVO_MAT.ITEM_NOTA_SERVICO SET CODIGO_PRODUTO = 50 WHERE ID_ITEM_NOTA = "
-                "(SELECT MIN(ID_ITEM_NOTA) FROM TALVO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_NOTA_SAIDA = 702)");
+    for (const auto& c : cases) {
+        db->Execute("DELETE FROM TALVO_VEN.PRODUTO");
+        db->Execute("DELETE FROM TALVO_MAT.MATERIAL");
+        Produto(50, c.observacao);
+        SoItens(702, c.itens);
+        db->Execute("UPDATE TALVO_MAT.ITEM_NOTA_SERVICO SET CODIGO_PRODUTO = 50 WHERE ID_ITEM_NOTA = "
+                    "(SELECT MIN(ID_ITEM_NOTA) FROM TALVO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_NOTA_SAIDA = 702)");
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I'");
+        Pexadil();
+        ASSERT_EQ(P.Paginas().size(), c.paginas) << c.itens;
+        EXPECT_EQ(Texto(0, 23, 7, 20), KitImpressao::Copy(c.observacao, 1, 20)) << c.itens;
+        EXPECT_TRUE(P.Paginas()[0].StylesAt(23, 7).Has(platform::print::comp17)) << c.itens;
+        EXPECT_EQ(Texto(c.paginas - 1, c.linha_ultimo, 83, 6), std::to_string(100 + 10 * c.itens) + ",00") << c.itens;
+    }
+}
+
+TEST_F(ImpressaoNotaAvulsaFormularioTest, ANoteThatOutrunsItsCountedFormsCarriesOnTheFormItIsOn)
+{
+    // Twenty items with a short observation each count twenty lines, two forms: the third form,
+    // the last the count gave, carries and brings forward on its own lines and goes on below.
+    Produto(50, "Manter refrigerado");
+    Lista({702});
+    SoItens(702, 20);
+    ProdutoDoItem(702, 50);
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I'");
     Pexadil();
-    ASSERT_EQ(P.Paginas().size(), 2u);
-    EXPECT_EQ(Texto(0, 23, 7, 20), "Manter refrigerado e");
-    EXPECT_TRUE(P.Paginas()[0].StylesAt(23, 7).Has(platform::print::comp17));
-    EXPECT_EQ(LinhaCom(0, 28, "A TRANSPORTAR"), 35);
-    EXPECT_EQ(Texto(1, 23, 79, 10), "    230,00");
+    ASSERT_EQ(P.Paginas().size(), 3u);
+    EXPECT_EQ(Texto(0, 35, 28, 4), "A TR");
+    EXPECT_EQ(Texto(1, 35, 28, 4), "A TR");
+    EXPECT_EQ(Texto(2, 35, 1, 13), "DE TRANSPORTE");
+    EXPECT_EQ(Texto(2, 36, 7, 18), "Manter refrigerado");
+    EXPECT_EQ(Texto(2, 37, 1, 13), "DE TRANSPORTE");
+    EXPECT_EQ(Texto(2, 38, 83, 6), "300,00");
 }
 
 TEST_F(ImpressaoNotaAvulsaFormularioTest, DescriptionsAndObservationsAreCutAtTheirLimits)
