@@ -97,14 +97,7 @@ int ResumoICMS(Nota& N, int Linha, const ColunasResumo& C, double Frete, double 
     return Linha;
 }
 
-double PercentualBase()
-{
-    Query q("Q_PercentualBase", "Data_Base");
-    q.SQL().Add("SELECT PERCENTUAL_BASE FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa");
-    q.ParamByName("empresa").SetValue(U_TALVO::EmpresaAtual());
-    q.Open();
-    return q.FieldByName("PERCENTUAL_BASE").AsFloat();
-}
+double PercentualBase(const Nota& N) { return N.F.Q_Parametros.FieldByName("PERCENTUAL_BASE").AsFloat(); }
 
 namespace {
 
@@ -171,7 +164,7 @@ void BlocoFiscal(Nota& N, const PosicoesFiscais& F)
     }
     if (N.Texto("UF_CLIENTE").empty())
         return;
-    if (F.linha_resumo && PercentualBase() == 0 && ResumoICMS(N, F.linha_resumo, F.resumo) > F.linha_resumo &&
+    if (F.linha_resumo && PercentualBase(N) == 0 && ResumoICMS(N, F.linha_resumo, F.resumo) > F.linha_resumo &&
         F.linha_cabecalho)
         N.P.Imp(F.linha_cabecalho, F.coluna_cabecalho, kCabecalhoResumo);
     PautaFiscal(N, F.pauta);

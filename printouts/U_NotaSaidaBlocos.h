@@ -54,8 +54,8 @@ struct ColunasResumo {
 // `AliquotaFrete`; an observation column of 0 prints none.
 int ResumoICMS(Nota& N, int Linha, const ColunasResumo& C, double Frete = 0, double AliquotaFrete = 0);
 
-// The current company's base percentage of the sales parameters.
-double PercentualBase();
+// The base percentage of the sales parameters as the window's query holds them.
+double PercentualBase(const Nota& N);
 
 // The products sold below their guideline price: `cabecalho` is the column header's line,
 // entries go on the lines below it up to `ultima`, then the next column `deslocamento` to the

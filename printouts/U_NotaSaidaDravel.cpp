@@ -501,7 +501,7 @@ void ResumoEPauta(Formulario& E)
 {
     Nota& N = E.N;
     const Layout& L = E.L;
-    if (U_NotaSaidaBlocos::PercentualBase() == 0) {
+    if (U_NotaSaidaBlocos::PercentualBase(N) == 0) {
         N.P.Imp(L.cabecalho_resumo.linha, L.cabecalho_resumo.coluna, kCabecalhoResumo);
         E.linha = U_NotaSaidaBlocos::ResumoICMS(N, L.cabecalho_resumo.linha, {2, 11, 24, 49, 66, 22});
     }

@@ -275,7 +275,7 @@ void Fechamento(Estado& E)
     Totais(N);
     if (N.Texto("UF_CLIENTE").empty())
         BlocoExportacao(E);
-    else if (U_NotaSaidaBlocos::PercentualBase() == 0)
+    else if (U_NotaSaidaBlocos::PercentualBase(N) == 0)
         ResumoImpostos(E);
     // The page count goes below the lower block's last line, which that block's text takes.
     if (E.paginas > 1)

@@ -40,7 +40,7 @@ Frete LeFrete(const Nota& N)
     q.SQL().Add("SELECT NVL(ALIQUOTA_FRETE, 0) ALIQUOTA_FRETE FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :nota");
     q.ParamByName("nota").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
     q.Open();
-    return {U_NotaSaidaBlocos::PercentualBase(), N.F.Q_Parametros.FieldByName("imprime_frete_nota").AsFloat(),
+    return {U_NotaSaidaBlocos::PercentualBase(N), N.F.Q_Parametros.FieldByName("imprime_frete_nota").AsFloat(),
             N.Numero("FRETE"), q.FieldByName("ALIQUOTA_FRETE").AsFloat()};
 }
 
