@@ -319,12 +319,46 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
          "    OR SUBSTR(:VERSAO_XML_NFE, 1, 1) IN ('4', '5', '6', '7', '8', '9')",
          " ORDER BY M.CODIGO_MODALIDADE_FRETE"});
     Q_ModalidadeFrete.BeforeOpen = [this](platform::db::Dataset&) {
-        const Variant versao =
-            U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "VERSAO_XML_NFE", "CODIGO_EMPRESA", "",
-                                  MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+        AbreParametrosSeFechado();
         Q_ModalidadeFrete.ParamByName("VERSAO_XML_NFE")
-            .SetAsString(versao.IsNull() || versao.AsString().empty() ? "3.10" : versao.AsString());
+            .SetAsString(Q_Parametros.FieldByName("VERSAO_XML_NFE").AsString());
     };
+    Q_Parametros.SQL().AddStrings(
+        {"SELECT V.SERIE_MATERIA_PRIMA, V.ESPECIE_MATERIA_PRIMA, V.CONTROLA_NUMERACAO_NOTA,",
+         "       V.ESPECIE_DEVOLUCAO_SAIDA, V.SERIE_DEVOLUCAO_SAIDA, V.FECHAMENTO_FRETE_FATURAMENTO,",
+         "       F.GERA_DESC_TIT_ACORDO_COMERCIAL, V.SERIE_NFE_ENT_PRODUTOR_RURAL, V.ESPECIE_NFE_ENT_PRODUTOR_RURAL,",
+         "       V.LIMITE_QUEBRA_PESO, NVL(V.VERSAO_XML_NFE, '3.10') VERSAO_XML_NFE,",
+         "       NVL(F.UTILIZA_COMPENSACAO_FINANCEIRA, 0) UTILIZA_COMPENSACAO_FINANCEIRA",
+         "  FROM DUAL",
+         "  LEFT JOIN TALVO_VEN.PARAMETROS V ON V.CODIGO_EMPRESA = :Codigo_empresa",
+         "  LEFT JOIN TALVO_FIN.PARAMETROS F ON F.CODIGO_EMPRESA = :Codigo_empresa"});
+    Q_ParametrosFinanceiro.SQL().AddStrings(
+        {"SELECT F.DIAS_MINIMO_VENCIMENTO, :data_entrada + NVL(F.DIAS_MINIMO_VENCIMENTO, 0) DATA_VENCIMENTO,",
+         "       NVL(F.APROVA_TITULO_FECHAMENTO_NOTA, 0) APROVA_TITULO_FECHAMENTO_NOTA,",
+         "       NVL(F.PERMITE_APROVACAO_CRIADOR, 0) PERMITE_APROVACAO_CRIADOR",
+         "  FROM TALVO_FIN.PARAMETROS F",
+         " WHERE F.CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AbreParametros()
+{
+    Q_Parametros.Close();
+    Q_Parametros.ParamByName("Codigo_empresa").SetValue(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+    Q_Parametros.Open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AbreParametrosSeFechado()
+{
+    if (!Q_Parametros.Active())
+        AbreParametros();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AbreParametrosFinanceiro(const Variant& DataEntrada)
+{
+    Q_ParametrosFinanceiro.Close();
+    Q_ParametrosFinanceiro.ParamByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+    Q_ParametrosFinanceiro.ParamByName("data_entrada").SetValue(DataEntrada);
+    Q_ParametrosFinanceiro.Open();
 }
 
 TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() { DestroyComponents(); }
@@ -370,6 +404,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
 {
     TF_DetailGrid2::FormShow(Sender);
     OnCommit = [this](bool Exclusao) { EnviaWebHookReclassificacao(Exclusao); };
+    AbreParametros();
     numero_antigo = MainTable->State() == DatasetState::Edit ? MainTable->FieldByName("NOTA_ENTRADA").AsFloat() : 0;
     auxT = MainTable->State() == DatasetState::Insert ? 0 : 1;
     const Variant gerarItens = U_TALVO::LeConfiguracao("GERAR_ITEM_ENTRADA");
@@ -829,6 +864,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28KeyDown(Component*, int& Key, ShiftSt
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
 {
+    AbreParametros();
     if (!EmEdicao())
         return;
     Query& Q = *MainTable;
@@ -900,17 +936,12 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         const int devolucao = flag("DEVOLUCAO");
         HabilitaFornecedorOuCliente(devolucao);
         Q.FieldByName(devolucao == 1 ? "CODIGO_FORNECEDOR" : "CODIGO_CLIENTE").Clear();
-        const auto parametros = U_TALVO::RetornaRegistro(
-            "TALVO_VEN.PARAMETROS",
-            "NVL(CONTROLA_NUMERACAO_NOTA, 0) CONTROLA_NUMERACAO_NOTA, ESPECIE_MATERIA_PRIMA, SERIE_MATERIA_PRIMA, "
-            "ESPECIE_DEVOLUCAO_SAIDA, SERIE_DEVOLUCAO_SAIDA",
-            "CODIGO_EMPRESA", "", Q.FieldByName("CODIGO_EMPRESA").AsVariant());
-        const auto parametro = [&](const char* nome) {
-            return parametros ? parametros->ParamByName(nome).Value() : Variant::Null();
-        };
+        const auto parametro = [&](const char* nome) { return Q_Parametros.FieldByName(nome).AsVariant(); };
         // A return the company prints under its own numbering follows its last outgoing or own invoice.
-        if (devolucao == 1 && insercao && imprime == 1 && parametros &&
-            parametros->ParamByName("CONTROLA_NUMERACAO_NOTA").AsInteger() == 1) {
+        const bool devolucaoImpressa = devolucao == 1 && insercao && imprime == 1;
+        if (devolucaoImpressa)
+            AbreParametros();
+        if (devolucaoImpressa && Q_Parametros.FieldByName("CONTROLA_NUMERACAO_NOTA").AsInteger() == 1) {
             Q.FieldByName("SERIE").SetValue(parametro("SERIE_MATERIA_PRIMA"));
             Q.FieldByName("ESPECIE").SetValue(parametro("ESPECIE_MATERIA_PRIMA"));
             if (Q.FieldByName("NOTA_ENTRADA").IsNull())
@@ -931,6 +962,8 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         }
         // An invoice the company prints itself takes its number when it is saved.
         const bool propria = Lista_.utiliza_nfe == 1 && imprime == 1;
+        if (propria)
+            AbreParametros();
         if (insercao)
             Q.FieldByName("ORIGEM").SetAsString(propria ? "D" : "M");
         if (propria && insercao && vNFE_Produtor_Rural != 1) {
@@ -986,13 +1019,9 @@ std::string TF_Nota_Entrada_Detalhe_Novo::SerieFormatada(const std::string& Seri
 
 void TF_Nota_Entrada_Detalhe_Novo::EspecieSerieProdutorRural()
 {
-    const auto parametros = U_TALVO::RetornaRegistro(
-        "TALVO_VEN.PARAMETROS", "ESPECIE_NFE_ENT_PRODUTOR_RURAL, SERIE_NFE_ENT_PRODUTOR_RURAL", "CODIGO_EMPRESA", "",
-        MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
-    if (!parametros)
-        return;
-    MainTable->FieldByName("ESPECIE").SetValue(parametros->ParamByName("ESPECIE_NFE_ENT_PRODUTOR_RURAL").Value());
-    MainTable->FieldByName("SERIE").SetValue(parametros->ParamByName("SERIE_NFE_ENT_PRODUTOR_RURAL").Value());
+    AbreParametros();
+    MainTable->FieldByName("ESPECIE").SetValue(Q_Parametros.FieldByName("ESPECIE_NFE_ENT_PRODUTOR_RURAL").AsVariant());
+    MainTable->FieldByName("SERIE").SetValue(Q_Parametros.FieldByName("SERIE_NFE_ENT_PRODUTOR_RURAL").AsVariant());
 }
 
 // A series typed by hand takes the number format of the invoice's model.

@@ -139,6 +139,16 @@ public:
     platform::db::Query& qryOrdCompAnimais = Own<platform::db::Query>("qryOrdCompAnimais", "Data_Base");
     platform::db::Query& Q_NumeroNFe = Own<platform::db::Query>("Q_NumeroNFe", "Data_Base");
     platform::db::Query& Q_ModalidadeFrete = Own<platform::db::Query>("Q_ModalidadeFrete", "Data_Base");
+    // The sales and finance parameters of the invoice's company: one row, empty where the company has none.
+    platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
+    // The company's finance parameters for an entry date: its minimum due days with the due date they give, and
+    // the reopening's approval rule.
+    platform::db::Query& Q_ParametrosFinanceiro = Own<platform::db::Query>("Q_ParametrosFinanceiro", "Data_Base");
+    // Q_Parametros reopened for the header's company; AbreParametrosSeFechado opens it only when it is closed.
+    void AbreParametros();
+    void AbreParametrosSeFechado();
+    // Q_ParametrosFinanceiro reopened for the header's company and that entry date.
+    void AbreParametrosFinanceiro(const platform::text::Variant& DataEntrada);
     // The category's default freight and transport modalities.
     platform::db::Query& Q_ModalidadeTransporte = Own<platform::db::Query>("Q_ModalidadeTransporte", "Data_Base");
     platform::db::DataSource& DS_ModalidadeFrete =

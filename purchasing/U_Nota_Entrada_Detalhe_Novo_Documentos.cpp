@@ -328,10 +328,9 @@ void AbaDocumentosRelacionados::dbcomboTipoCloseUp(Component*)
             Nota().Edit();
         Nota().FieldByName("RATEIO_MANUAL").SetAsInteger(0);
     }
+    Cabecalho_.AbreParametrosSeFechado();
     const bool frete = tipo == "NS" && vNF_Frete() &&
-                       Numero(U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "FECHAMENTO_FRETE_FATURAMENTO",
-                                                    "CODIGO_EMPRESA", "",
-                                                    Nota().FieldByName("CODIGO_EMPRESA").AsVariant())) == 1;
+                       Cabecalho_.Q_Parametros.FieldByName("FECHAMENTO_FRETE_FATURAMENTO").AsInteger() == 1;
     Coluna(*grdDocumentosRelacionados, "VALOR_FRETE").Visible = frete;
     checkRateioManualClick(checkRateioManual);
 }

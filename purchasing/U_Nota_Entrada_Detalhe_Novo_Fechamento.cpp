@@ -142,6 +142,7 @@ void TF_Nota_Entrada_Detalhe_Novo::VerificaQuebraPeso(double Sequencial)
     Documentos->Complemento->ExibeGrupoBoletim();
     if (!Documentos->Complemento->GroupBox6->Visible)
         return;
+    AbreParametros();
     Query boletim(nullptr, "", "Data_Base");
     boletim.SQL().AddStrings({"SELECT NVL(M.GERA_RECEPCAO_FISICA, 0) GERA_RECEPCAO_FISICA, NVL(M.QUEBRA_PESO, 0) QUEBRA_PESO",
                               "  FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B",
@@ -153,8 +154,7 @@ void TF_Nota_Entrada_Detalhe_Novo::VerificaQuebraPeso(double Sequencial)
     if (boletim.IsEmpty() || boletim.FieldByName("GERA_RECEPCAO_FISICA").AsInteger() != 0 ||
         boletim.FieldByName("QUEBRA_PESO").AsInteger() != 1)
         return;
-    const Variant limite = U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "LIMITE_QUEBRA_PESO", "CODIGO_EMPRESA", "",
-                                                 MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+    const Variant limite = Q_Parametros.FieldByName("LIMITE_QUEBRA_PESO").AsVariant();
     if (limite.IsNull() || limite.AsFloat() <= 0)
         return;
     const Variant divergentes = U_TALVO::PrimeiroValor(
@@ -322,13 +322,8 @@ bool TF_Nota_Entrada_Detalhe_Novo::RecusaAprovacaoTitulos(double Sequencial)
                                 "  JOIN TALVO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = H.CODIGO_FUNCIONARIO",
                                 " WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 10)",
                                 "   AND F.USERNAME = USER"})) > 0;
-    const auto parametros = U_TALVO::RetornaRegistro(
-        "TALVO_FIN.PARAMETROS",
-        "NVL(APROVA_TITULO_FECHAMENTO_NOTA, 0) APROVA_TITULO_FECHAMENTO_NOTA, "
-        "NVL(PERMITE_APROVACAO_CRIADOR, 0) PERMITE_APROVACAO_CRIADOR",
-        "CODIGO_EMPRESA", "", MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
-    const int aprovaFechamento = parametros ? parametros->ParamByName("APROVA_TITULO_FECHAMENTO_NOTA").AsInteger() : 0;
-    const int criador = parametros ? parametros->ParamByName("PERMITE_APROVACAO_CRIADOR").AsInteger() : 0;
+    const int aprovaFechamento = Q_ParametrosFinanceiro.FieldByName("APROVA_TITULO_FECHAMENTO_NOTA").AsInteger();
+    const int criador = Q_ParametrosFinanceiro.FieldByName("PERMITE_APROVACAO_CRIADOR").AsInteger();
     return RecusaReaberturaAprovada(aprovaFechamento, criador, necessita, aprovado, aprovador);
 }
 
@@ -350,6 +345,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Reabre(double Sequencial)
 {
     if (ExisteInventarioFinalizado("Reabrir") || VerificaApuracaoFechada(Sequencial))
         platform::db::Abort();
+    AbreParametrosFinanceiro(MainTable->FieldByName("DATA_ENTRADA").AsVariant());
     if (RecusaAprovacaoTitulos(Sequencial)) {
         MessageDlg(kTitulosAprovados, MsgDlgType::Error, mbOK);
         platform::db::Abort();

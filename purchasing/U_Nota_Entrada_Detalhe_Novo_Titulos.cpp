@@ -365,7 +365,8 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     Q_Titulo_Compensacao.AfterOpen = [this](Dataset& d) { Q_Titulo_CompensacaoAfterOpen(d); };
     tsFinanceiro->OnShow = [this](Component*) {
         AbreTitulos();
-        ReabreCompensados();
+        if (tbsTituloReceber->TabVisible)
+            ReabreCompensados();
         controlaBotoesTitulosPagar();
         Distribuicao->AbreDistribuicao();
     };
@@ -410,6 +411,13 @@ bool EscolheNaNota(Dataset& Nota, const char* CampoNota, int Coluna, bool PorPal
 
 void AbaFinanceiro::AoMostrarCabecalho()
 {
+    // The receivables compensated against an invoice that is not a return, for a company that compensates.
+    Cabecalho_.AbreParametrosSeFechado();
+    tbsTituloReceber->TabVisible =
+        Cabecalho_.Q_Parametros.FieldByName("UTILIZA_COMPENSACAO_FINANCEIRA").AsInteger() == 1 &&
+        Numero(Campo("DEVOLUCAO")) == 0;
+    if (tbsTituloReceber->TabVisible)
+        ReabreCompensados();
     Distribuicao->AoMostrarCabecalho();
     Historico->AoMostrarCabecalho();
     Fechamentos->AoMostrarCabecalho();
@@ -842,10 +850,12 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
         sugestao = CalculaVencimentoSugerido(true);
     }
     const platform::text::DateTime entrada = Nota().FieldByName("DATA_ENTRADA").AsDateTime();
-    const double diasMinimo = Numero(U_TALVO::PrimeiroValor(
-        {"SELECT NVL(DIAS_MINIMO_VENCIMENTO, 0) FROM TALVO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"},
-        {{"EMPRESA", Campo("CODIGO_EMPRESA")}}));
-    platform::text::DateTime vencimento = entrada + (diasMinimo > 0 ? diasMinimo : 0);
+    Cabecalho_.AbreParametrosFinanceiro(Campo("DATA_ENTRADA"));
+    Cabecalho_.AbreParametrosSeFechado();
+    const auto& financeiro = Cabecalho_.Q_ParametrosFinanceiro;
+    platform::text::DateTime vencimento = financeiro.FieldByName("DIAS_MINIMO_VENCIMENTO").AsFloat() > 0
+                                              ? financeiro.FieldByName("DATA_VENCIMENTO").AsDateTime()
+                                              : entrada;
     InsereDataVencimentoTitulo = sugestao.empty() ? "" : "S";
     if (!sugestao.empty()) {
         platform::text::DateTime sugerida = platform::text::Today();
@@ -853,9 +863,7 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
         vencimento = std::max(vencimento, sugerida);
     }
     const bool descontoContratual =
-        Numero(U_TALVO::PrimeiroValor({"SELECT GERA_DESC_TIT_ACORDO_COMERCIAL FROM TALVO_FIN.PARAMETROS",
-                                       " WHERE CODIGO_EMPRESA = :EMPRESA"},
-                                      {{"EMPRESA", Campo("CODIGO_EMPRESA")}})) == 1;
+        Cabecalho_.Q_Parametros.FieldByName("GERA_DESC_TIT_ACORDO_COMERCIAL").AsInteger() == 1;
     const Variant desconto = pedidoBoletim.IsNull() || !descontoContratual
                                  ? Variant::Null()
                                  : U_TALVO::PrimeiroValor({"SELECT MAX(NVL(I.DESCONTO_CONTRATUAL, 0)) FROM TALVO_VEN.ITEM_PEDIDO I",

@@ -247,6 +247,59 @@ TEST_F(TitulosNotaEntradaTest, ABulletinOrdersTermsLaterThanTheMinimumAndItsCont
     EXPECT_EQ(Aba().InsereDataVencimentoTitulo, "S");
 }
 
+// The company's parameters are those the header read when it opened; the finance ones are read again for each add.
+TEST_F(TitulosNotaEntradaTest, TheContractualDiscountFollowsTheParametersTheHeaderOpenedWithTheMinimumDaysTheCurrentOnes)
+{
+    db.Insert("TALVO_VEN.CONDICAO_PAGAMENTO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}});
+    db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}, {"PARCELA", 1}, {"DIAS", 5}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 31}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"DESCONTO_CONTRATUAL", 2}});
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 31}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}});
+    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 8}, {"SEQUENCIAL_PEDIDO", 31}});
+    Abre(10, 1000, {{"ID_BOLETIM_OCORRENCIA_DEV", Variant(8)}});
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
+        db.Session().Execute("UPDATE TALVO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 10, GERA_DESC_TIT_ACORDO_COMERCIAL = 1");
+        EsperaTituloPagar(driver);
+        Aba().b_add_vencimentoClick(nullptr);
+        Cabecalho().MainTable->Cancel();
+        f.Close();
+    });
+    Cabecalho().AlteraRegistro(lista->Q_Nota_Entrada);
+    driver.Verify();
+    EXPECT_EQ(Titulos(), (std::vector<std::string>{"1000,00@10/-"}));
+    EXPECT_EQ(Valor("SELECT NVL(DESC_TIPO_DESCONTO, '-') FROM TALVO_FIN.TITULO_PAGAR"), "-");
+}
+
+TEST_F(TitulosNotaEntradaTest, TheCompensatedReceivablesTabShowsForACompanyThatCompensatesOnAnInvoiceThatIsNoReturn)
+{
+    Abre(10, 1000);
+    const struct {
+        int utiliza, categoria;
+        bool visivel;
+    } casos[] = {{1, 10, true}, {0, 10, false}, {1, 12, false}};
+    for (const auto& c : casos) {
+        db.Session().Execute("UPDATE TALVO_FIN.PARAMETROS SET UTILIZA_COMPENSACAO_FINANCEIRA = :U", {{"U", Variant(c.utiliza)}});
+        db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                             {{"C", Variant(c.categoria)}});
+        lista->Q_Nota_Entrada.Close();
+        lista->Q_Nota_Entrada.Open();
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)));
+        Aba().Q_Titulo_Compensacao.Close();
+        ScriptedDriver driver;
+        bool visivel = !c.visivel, aberta = !c.visivel;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
+            visivel = Aba().tbsTituloReceber->TabVisible;
+            aberta = Aba().Q_Titulo_Compensacao.Active();
+            Cabecalho().MainTable->Cancel();
+            f.Close();
+        });
+        Cabecalho().AlteraRegistro(lista->Q_Nota_Entrada);
+        driver.Verify();
+        EXPECT_EQ(visivel, c.visivel) << c.utiliza << "/" << c.categoria;
+        EXPECT_EQ(aberta, c.visivel) << c.utiliza << "/" << c.categoria;
+    }
+}
+
 TEST_F(TitulosNotaEntradaTest, AnOrderWhoseConditionIsNotRegisteredSuggestsNoDueDate)
 {
     db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}, {"PARCELA", 1}, {"DIAS", 28}});

@@ -582,7 +582,9 @@ TEST_F(CabecalhoNotaEntradaTest, TheFreightModalitiesFollowTheCompanysXmlVersion
         db.Insert("TALVO_FIS.MODALIDADE_FRETE_NFE",
                   {{"CODIGO_MODALIDADE_FRETE", m}, {"DESCRICAO", "Modalidade " + std::to_string(m)}});
     Q().FieldByName("CODIGO_EMPRESA").SetAsInteger(1);
+    // The category's apply reopens the parameters, then the list.
     const auto oferecidas = [&] {
+        Cabecalho().AbreParametros();
         Cabecalho().AbreModalidadeFrete();
         std::vector<std::string> linhas;
         auto& m = Cabecalho().Q_ModalidadeFrete;
