@@ -422,9 +422,10 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
     b_conferir_nota->Enabled = situacao != "C" && situacao != "R";
     HabilitaFornecedorOuCliente(MainTable->FieldByName("DEVOLUCAO").AsInteger());
-    // A new invoice takes its category again, whatever the last save locked.
-    if (MainTable->State() == DatasetState::Insert)
-        HabilitaPesquisa(DBEdit28, b_categoria, true);
+    // A new invoice chooses its category and currency; a stored one keeps both.
+    const bool nova = MainTable->State() == DatasetState::Insert;
+    HabilitaPesquisa(DBEdit28, b_categoria, nova);
+    HabilitaPesquisa(DBEdit31, b_moeda, nova);
     ExibeCamposTransparentes();
     PageControl1->SetActivePage(TabSheetItens);
     AbreItens();
@@ -441,6 +442,11 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     // The plate shows as the invoice's transport modality asks.
     ExibePlacaVeiculo(MainTable->FieldByName("UTILIZA_PLACA").AsInteger() == 1);
     habilitaDesabilitaCampos();
+    // A stored invoice starts at its number, or at its items while the number is locked.
+    if (!nova && DBEdit2->CanFocus())
+        DBEdit2->SetFocus();
+    else if (!nova && TabSheetItens->CanFocus())
+        TabSheetItens->SetFocus();
     Divergencias->AoMostrarCabecalho();
     Financeiro->AoMostrarCabecalho();
     ChaveSefaz->AoMostrarCabecalho();

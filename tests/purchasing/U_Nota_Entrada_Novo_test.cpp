@@ -189,6 +189,36 @@ TEST_F(NotaEntradaTest, ASavedInvoiceKeepsItsCategoryAndCompanyAndANewOneOpensFr
     q.ApplyUpdates();
 }
 
+// A stored invoice keeps its category and currency, and with them its number; it starts at its items, never at a
+// field further on whose exit would change it.
+TEST_F(NotaEntradaTest, AStoredInvoiceOpensWithItsCategoryAndCurrencyLockedAtItsItems)
+{
+    Nota(8601, "A");
+    auto lista = Lista();
+    lista->Show();
+    ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8601)));
+    auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
+    cabecalho.HabilitaPesquisa(cabecalho.DBEdit28, cabecalho.b_categoria, true);
+    cabecalho.HabilitaPesquisa(cabecalho.DBEdit31, cabecalho.b_moeda, true);
+    ScriptedDriver driver;
+    std::vector<bool> livres;
+    std::vector<TColor> cores;
+    std::string foco;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
+        livres = {cabecalho.DBEdit28->Enabled, cabecalho.b_categoria->Enabled, cabecalho.DBEdit31->Enabled,
+                  cabecalho.b_moeda->Enabled, cabecalho.DBEdit2->Enabled};
+        cores = {cabecalho.DBEdit28->Color, cabecalho.DBEdit31->Color};
+        foco = f.ActiveControl() ? f.ActiveControl()->Name() : "";
+        cabecalho.MainTable->Cancel();
+        f.Close();
+    });
+    lista->B_AlteraClick(lista->B_Altera);
+    driver.Verify();
+    EXPECT_EQ(livres, std::vector<bool>(5, false));
+    EXPECT_EQ(cores, std::vector<TColor>(2, clMenu));
+    EXPECT_EQ(foco, "TabSheetItens");
+}
+
 TEST_F(NotaEntradaTest, AnEditKeepsTheKeyOfAnImportedOrSelfPrintedInvoice)
 {
     Nota(8301, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA1"}, {"ID_MODELO_DOCUMENTO_EFD", 1}});
