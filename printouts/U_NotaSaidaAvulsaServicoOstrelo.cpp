@@ -176,10 +176,13 @@ private:
             linha_ = 47;
         if (!notas_.FieldByName("OBSERVACOES_CORPO").IsNull()) {
             const std::string observacao = Nota("OBSERVACOES_CORPO");
+            // Each slice on a line of its own: the next one would print over its last line.
             for (int inicio = 1; inicio <= 281; inicio += 140) {
                 const std::string fatia = KitImpressao::Copy(observacao, inicio, 140);
-                if (!fatia.empty())
-                    ImprimeObservacaoLinhasServico(fatia);
+                if (fatia.empty())
+                    continue;
+                ImprimeObservacaoLinhasServico(fatia);
+                ++linha_;
             }
         }
         if (linha_ < 54)

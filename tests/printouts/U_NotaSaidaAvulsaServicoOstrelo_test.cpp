@@ -58,6 +58,19 @@ TEST_F(NotaServicoOstreloTest, TheFormPrintsItsPagesAndMarksTheElectronicInvoice
     EXPECT_EQ(Texto(0, 48, 2, 21), "Retirada pelo cliente");
 }
 
+// A body observation longer than one slice of 140 goes on below it, not over it.
+TEST_F(NotaServicoOstreloTest, TheBodyObservationsSlicesTakeALineEach)
+{
+    const std::string primeira(140, 'a');
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = '" + primeira +
+                "' || 'fim do texto' WHERE SEQUENCIAL_NOTA_SAIDA = 701");
+    Chave3({701});
+    Imprime("ex_impressao_nota_saida_avulsa_servico_Ostrelo");
+    EXPECT_EQ(Texto(0, 47, 2, 140), primeira);
+    EXPECT_EQ(Texto(0, 48, 2, 12), "fim do texto");
+    EXPECT_EQ(Texto(0, 54, 30, 7), " 300,00") << "the taxes stay on line 54";
+}
+
 TEST_F(NotaServicoOstreloTest, ThirtyItemsRepeatTheHeaderPastLine45)
 {
     Itens(702, 29);
