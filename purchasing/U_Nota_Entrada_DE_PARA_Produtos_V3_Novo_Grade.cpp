@@ -247,8 +247,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunaBotaoClick(const std::strin
     MostraDistribuicao();
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_PesquisaClick(Component*)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_PesquisaClick(Component* Sender)
 {
+    if (Sender != b_Pesquisa)
+        return;
     const std::string categoria = abrePesquisa(
         "Select sequencial_categoria_entrada \"Código\", descricao \"Descrição\" From TALVO_MAT.CATEGORIA_NOTA_ENTRADA "
         "ORDER BY descricao", 2);

@@ -311,6 +311,9 @@ TEST_F(ImportacaoXmlTest, F3InTheCategoryEditSearchesTheCategories)
     EXPECT_EQ(form->edt_CategoriaEntrada->Text(), "10");
     EXPECT_EQ(form->lblCategoria->Caption, "Compra de mercadorias");
     EXPECT_EQ(form->RxMemoryData.RecordCount(), 2) << "the exit ran with the chosen category";
+    form->b_PesquisaClick(form->edt_CategoriaEntrada);
+    driver.Verify();
+    EXPECT_EQ(form->edt_CategoriaEntrada->Text(), "10") << "the search answers its own button only";
 }
 
 // The hint follows each change of the date's text, a date still being typed included.
