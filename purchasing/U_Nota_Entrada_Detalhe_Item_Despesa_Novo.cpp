@@ -3,8 +3,10 @@
 #include "core/C_Global_Form.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
+#include "platform/db/SameText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
@@ -179,6 +181,7 @@ void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::btnLocalizarClick(Component*)
     const int indice = ComboCampo->ItemIndex();
     if (indice < 0)
         return;
+    WaitCursor espera;
     const std::string campo = kColunas[indice].campo;
     std::string valor = platform::text::Trim(edPesquisa->Text());
     if (valor.empty()) {
@@ -203,9 +206,15 @@ void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::AplicaFiltro(const std::string& 
 {
     const std::string sql = Condicao.empty() ? SQL_INICIAL_Filtro
                                              : "SELECT X.* FROM (" + SQL_INICIAL_Filtro + ") X WHERE " + Condicao;
+    const Variant pesquisa = Condicao.empty() ? Variant() : Valor;
+    if (platform::db::SameText(platform::text::Trim(sql), platform::text::Trim(MainTableFiltro->SQL().Text())) &&
+        platform::text::VarToStr(pesquisa) == platform::text::VarToStr(UltimaPesquisa_))
+        return;
+    ULTIMA_CONDICAO_EXTRA = Condicao;
+    UltimaPesquisa_ = pesquisa;
+    WaitCursor espera;
     const Variant fornecedor = Q_ViagemDespesa.ParamByName("CODIGO_FORNECEDOR").Value();
     const Variant empresa = Q_ViagemDespesa.ParamByName("CODIGO_EMPRESA").Value();
-    ULTIMA_CONDICAO_EXTRA = Condicao;
     Q_ViagemDespesa.Close();
     Q_ViagemDespesa.SQL().SetText(sql);
     Q_ViagemDespesa.ParamByName("CODIGO_FORNECEDOR").SetValue(fornecedor);

@@ -56,7 +56,8 @@ public:
     void edPesquisaExit(platform::ui::Component* Sender);
     void btnLocalizarClick(platform::ui::Component* Sender);
     void Q_ViagemDespesaAfterOpen(platform::db::Dataset& DataSet);
-    // Refilters the expenses by a condition on the bound :PESQUISA (none for an empty condition).
+    // Refilters the expenses by a condition on the bound :PESQUISA (none for an empty condition); the same statement
+    // with the same value reopens nothing.
     void AplicaFiltro(const std::string& Condicao, const platform::text::Variant& Valor);
     void btnMarcarTodosImportarClick(platform::ui::Component* Sender);
     void btnDesmarcarTodosImportarClick(platform::ui::Component* Sender);
@@ -69,4 +70,6 @@ private:
     // Each row the grid shows gets the mark the rule gives for its current one.
     void Marca(int (*Regra)(int Atual));
     Item Item_;
+    // The value bound to :PESQUISA by the last filter applied.
+    platform::text::Variant UltimaPesquisa_;
 };

@@ -534,6 +534,11 @@ TEST_F(DespesaViagemTest, TheSupplierFreeExpensesOfTheCompanyAreFilteredSelected
             EXPECT_EQ(q.RecordCount(), 1);
             d.btnMarcarTodosImportarClick(nullptr);
             EXPECT_EQ(d.lblTotal->Caption, "00.000.030,00");
+            d.btnLocalizarClick(nullptr);
+            EXPECT_EQ(d.lblTotal->Caption, "00.000.030,00") << "the same search reopens nothing";
+            d.edPesquisa->SetText("502");
+            d.btnLocalizarClick(nullptr);
+            EXPECT_EQ(q.RecordCount(), 0) << "the same statement with another value filters again";
             d.edPesquisa->SetText("");
             d.btnLocalizarClick(nullptr);
             EXPECT_EQ(q.RecordCount(), 2);
