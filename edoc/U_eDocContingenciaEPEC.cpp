@@ -243,6 +243,8 @@ void TF_eDocContingenciaEPEC::processar(bool Regenerar)
     Q_Nota.Open();
 }
 
+// The note and its items made again from the source document; a cattle-purchase settlement
+// ('FE') keeps its items on its entry note, as the company's own entry notes ('ES') do.
 void TF_eDocContingenciaEPEC::regenerarNFe(double id_nota_fiscal)
 {
     try {
@@ -261,7 +263,7 @@ void TF_eDocContingenciaEPEC::regenerarNFe(double id_nota_fiscal)
                   "               WHERE I.SEQUENCIAL_NOTA_SAIDA = v_sequencial ORDER BY I.ID_ITEM_SAIDA_PRODUTO) LOOP",
                   "      TALVO_NFE.PKG_ITEM_NOTA.GERAR_ITEM_NFE(r.ITEM, v_origem, 1);",
                   "    END LOOP;",
-                  "  ELSIF v_origem = 'ES' THEN",
+                  "  ELSIF v_origem IN ('ES', 'FE') THEN",
                   "    FOR r IN (SELECT I.SEQUENCIAL_ITEM_ENTRADA ITEM FROM TALVO_MAT.ITEM_ENTRADA I",
                   "               WHERE I.SEQUENCIAL_NOTA_ENTRADA = v_sequencial ORDER BY I.SEQUENCIAL_ITEM_ENTRADA) LOOP",
                   "      TALVO_NFE.PKG_ITEM_NOTA.GERAR_ITEM_NFE(r.ITEM, v_origem, 1);",

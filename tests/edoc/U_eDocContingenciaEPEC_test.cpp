@@ -113,6 +113,29 @@ TEST_F(EDocContingenciaEPECTest, ResolvingRegeneratesTheTickedNotesFromTheirItem
     EXPECT_EQ(Situacao(35001), "P");
 }
 
+// A cattle-purchase settlement note ('FE') keeps its items on its entry note: they are made again with it.
+TEST_F(EDocContingenciaEPECTest, ResolvingASettlementNoteRegeneratesTheItemsOfItsEntryNote)
+{
+    db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO, "
+                "TIPO_DOCUMENTO, ORIGEM, SEQUENCIAL_NOTA) VALUES (35003, "
+                "'50261211222333000181550010000350034000350031', 'P', 4, 0, 'FE', 35003)");
+    db->Execute("INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NUMERO_NOTA, SERIE, "
+                "ID_NOTA_FISCAL) VALUES (35003, 1, 35003, '1', 35003)");
+    db->Execute("INSERT INTO TALVO_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ITEM_ENTRADA, UNIDADE_ENTRADA, "
+                "QUANTIDADE) VALUES (35003, 35031, 'CB', 12)");
+    NoDialogo([&](TF_eDocContingenciaEPEC& d) {
+        for (int id : {35001, 35002})
+            Marca(d, id, 0);
+        d.b_Resolver->click();
+    });
+    const auto itens = db->Execute("SELECT ID_ITEM_NOTA, ORIGEM, QUANTIDADE FROM TALVO_NFE.ITEM_NOTA "
+                                   "WHERE ID_NOTA_FISCAL = 35003").rows;
+    ASSERT_EQ(itens.size(), 1u);
+    EXPECT_EQ(itens[0][0].AsInteger(), 35031);
+    EXPECT_EQ(itens[0][1].AsString(), "FE");
+    EXPECT_EQ(itens[0][2].AsInteger(), 12);
+}
+
 TEST_F(EDocContingenciaEPECTest, OutsideNormalEmissionTheListDoesNotOpenAndSaysWhy)
 {
     NoConsole([&](TF_eDoc& f) {
