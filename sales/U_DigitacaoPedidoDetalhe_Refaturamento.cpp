@@ -152,9 +152,10 @@ void TF_DigitacaoPedidoDetalhe::CriaRefaturamento()
         " ORDER BY CPE.DATA DESC, B.ID_BOLETIM_OCORRENCIA_DEV",
     });
     Q_HistoricoReentrega.BeforeOpen = [this](platform::db::Dataset&) { Q_HistoricoReentregaBeforeOpen(); };
-    tabHistoricoReentrega = new TabSheet(this, "tabHistoricoReentrega", PageControl1);
+    // A page of the delivery tab, beside its delivery place.
+    tabHistoricoReentrega = new TabSheet(this, "tabHistoricoReentrega", PageControlEntrega);
     tabHistoricoReentrega->Caption = "Histórico Reentrega";
-    grdHistoricoReentrega = Cria<DBGrid>(this, "grdHistoricoReentrega", tabHistoricoReentrega, 4, 4, 744, 330);
+    grdHistoricoReentrega = Cria<DBGrid>(this, "grdHistoricoReentrega", tabHistoricoReentrega, 4, 4, 728, 254);
     grdHistoricoReentrega->Columns = {{"ROMANEIO", "Romaneio", 80},
                                       {"ID_BOLETIM_OCORRENCIA_DEV", "Boletim Ocorrência", 110},
                                       {"MOTIVO_OCORRENCIA", "Motivo", 180},

@@ -313,6 +313,8 @@ TEST_F(RefaturamentoTest, TheReDeliveryHistoryShowsOnlyForAReDeliveredOrderWithR
         db->Execute("UPDATE TALVO_VEN.PEDIDO SET REENTREGA = " + std::to_string(c.reentrega) + " WHERE SEQUENCIAL_PEDIDO = 2");
         db->Execute(std::string("UPDATE TALVO_VEN.BOLETIM_OCORRENCIA_DEV SET OPERACAO = '") + c.operacao + "'");
         Refatura([&](TF_DigitacaoPedidoDetalhe& d) {
+            // A page of the delivery tab, not of the form's own pages.
+            EXPECT_EQ(d.tabHistoricoReentrega->Parent(), d.PageControlEntrega);
             EXPECT_EQ(d.tabHistoricoReentrega->TabVisible, c.aba) << c.reentrega << c.operacao;
             if (!c.aba)
                 return;

@@ -75,6 +75,7 @@ async function refatura() {
     // The billed order whose delivery came back shows its re-delivery history.
     await lista.locator('[data-name="B_Localiza"]').click();
     const faturado = await abreDaLista(page, lista, 91200);
+    await faturado.locator('.tabs button', { hasText: /^Entrega$/ }).click();
     await faturado.locator('.tabs button', { hasText: 'Histórico Reentrega' }).click();
     const historico = faturado.locator('[data-name="grdHistoricoReentrega"] tbody tr');
     await until(() => historico.count(), 1, 'the re-delivery history');
