@@ -278,9 +278,14 @@ void Formulario::ImprimeNota()
     const bool impressa = Texto("SITUACAO") == "I";
     // Without numbering the note shows the number it holds.
     numero_ = Numero("NOTA_SAIDA");
-    if (Numera() && !impressa)
+    std::optional<TransacaoPropria> bloqueio;
+    if (Numera() && !impressa && Pa_.numero_na_marcacao) {
+        bloqueio.emplace(DataModule_Library->Database1);
+        numero_ = KitImpressao::ProximoNumeroFormulario(Numero("CODIGO_EMPRESA"));
+    } else if (Numera() && !impressa) {
         numero_ = NumeraNota(Numero("CODIGO_EMPRESA"), Numero("SEQUENCIAL_NOTA_SAIDA"), Pa_.consultas.etiqueta,
                              Pa_.pula_zeros, Pa_.grava_uf ? std::optional(Texto("UF_CLIENTE")) : std::nullopt);
+    }
     itens_ = std::make_unique<Query>("Q_ItensNotaAvulsa", "Data_Base");
     itens_->SQL().SetText(ConsultaItens());
     itens_->ParamByName(Pa_.parametro_itens).SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
@@ -301,6 +306,8 @@ void Formulario::ImprimeNota()
     ObservacoesAdicionais();
     if (!impressa)
         MarcaImpressa();
+    if (bloqueio)
+        bloqueio->Commit();
 }
 
 void Formulario::ContaLinhas()

@@ -88,6 +88,9 @@ struct Parametros {
     bool pula_zeros = true;
     // The numbering writes the recipient's state (UF_CLIENTE) into the note.
     bool grava_uf = true;
+    // The next number only read under the lock, whose transaction lasts until the printed mark
+    // writes the number and commits; a failure before it writes nothing.
+    bool numero_na_marcacao = false;
     // The job closed when a note fails.
     bool fecha_em_falha = false;
     Consultas consultas;

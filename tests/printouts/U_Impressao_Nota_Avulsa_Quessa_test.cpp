@@ -19,7 +19,7 @@ protected:
     void Parametros(const std::string& Set) { db->Execute("UPDATE TALVO_VEN.PARAMETROS SET " + Set); }
 };
 
-TEST_F(NotaAvulsaQuessaTest, TheFormNumbersEachNoteBeforeItPrintsAndShowsItInThePreview)
+TEST_F(NotaAvulsaQuessaTest, EachNoteTakesTheNextNumberWithItsPrintedMarkAndShowsItInThePreview)
 {
     P.OpcoesPreview.Preview = false;
     Quessa();
@@ -29,6 +29,17 @@ TEST_F(NotaAvulsaQuessaTest, TheFormNumbersEachNoteBeforeItPrintsAndShowsItInThe
     EXPECT_EQ(Situacoes(), "701I4712,702I4713");
     EXPECT_EQ(Titulos(), "4712-1,4712-2");
     EXPECT_EQ(Contador(5), 4713);
+    EXPECT_FALSE(DataModule_Library->Database1.InTransaction());
+}
+
+TEST_F(NotaAvulsaQuessaTest, ANoteThatFailsAfterItsNumberWasReadKeepsItsNumberAndStateAndFreesTheLock)
+{
+    // The items query fails once the next number has been read under the lock.
+    db->Execute("ALTER TABLE TALVO_MAT.ITEM_NOTA_SERVICO RENAME COLUMN IRRF TO VALOR_IRRF");
+    EXPECT_ANY_THROW(Quessa());
+    EXPECT_EQ(Situacoes(), "701N5678,702N5679");
+    EXPECT_EQ(Titulos(), "1234-1,1234-2");
+    EXPECT_EQ(Contador(5), 4711);
     EXPECT_FALSE(DataModule_Library->Database1.InTransaction());
 }
 
