@@ -521,6 +521,13 @@ double AbaFinanceiro::Retido() const
 
 double AbaFinanceiro::TotalNota() const { return Numero(Campo("VALOR_TOTAL")); }
 
+double AbaFinanceiro::ValorAPagar() const
+{
+    if (TotalNota() == 0 && Cabecalho_.NFE_transferenciaICMS == 1)
+        return Cabecalho_.ValorNotaTransferenciaICMS(SequencialNota());
+    return TotalNota();
+}
+
 void AbaFinanceiro::GravaCabecalho()
 {
     flag = "Adiciona";
@@ -541,7 +548,7 @@ void AbaFinanceiro::b_add_vencimentoClick(Component*)
     if (!Cabecalho_.Tributacao->Valida_GeracaoTitPagar_ImpostosRetidos(SequencialNota()))
         return;
     GravaCabecalho();
-    const double total = TotalNota();
+    const double total = ValorAPagar();
     AdiantamentosDasOrdens(total);
     const double vinculado = Vinculado();
     if (vinculado == 0 && total == 0) {
@@ -584,7 +591,7 @@ void AbaFinanceiro::AdiantamentosDasOrdens(double Total)
                                                            Campo("CODIGO_EMPRESA"), [this] { AbreTitulos(); }));
     dialogo->AbreAdiantamentos();
     Ordens->AbreOrdens();
-    CompensaAdiantamentosOrdemCompra(dialogo->Q_Titulo_Adiantamento, Ordens->Q_Ordem_Compra_Entregue, Total,
+    CompensaAdiantamentosOrdemCompra(dialogo->Q_Titulo_Adiantamento, Ordens->Q_Ordem_Compra_Entregue, TotalNota(),
                                      SequencialNota());
     if (Pago() < Total && !dialogo->Q_Titulo_Adiantamento.IsEmpty())
         dialogo->ShowModal();
@@ -869,7 +876,7 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
                                  : U_TALVO::PrimeiroValor({"SELECT MAX(NVL(I.DESCONTO_CONTRATUAL, 0)) FROM TALVO_VEN.ITEM_PEDIDO I",
                                                            " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO"},
                                                           {{"PEDIDO", pedidoBoletim}});
-    const bool comDesconto = Centavos(Numero(desconto) * TotalNota() / 100) > 0;
+    const bool comDesconto = Centavos(Numero(desconto) * ValorAPagar() / 100) > 0;
     const platform::text::DateTime hoje = platform::text::DateOf(U_TALVO::DataHoraServidor());
     const double titulo = U_TALVO::ProximaSequencia("TALVO_FIN.SQ_TITULO_PAGAR");
     auto& q = Q_GeraTituloPagar;
@@ -904,7 +911,7 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
 void AbaFinanceiro::CustoTituloOrdemCompra(double Titulo, double ValorTitulo)
 {
     const Variant inicio = U_TALVO::LeConfiguracao("Data_Sistema_Custo_NE");
-    const double total = TotalNota();
+    const double total = ValorAPagar();
     if (inicio.IsNull() || Campo("DATA_ENTRADA").IsNull() ||
         Nota().FieldByName("DATA_ENTRADA").AsDateTime() < inicio.AsDateTime() || total <= 0)
         return;

@@ -174,6 +174,8 @@ private:
     double Vinculado() const;
     double Retido() const;
     double TotalNota() const;
+    // What the payables pay: the invoice's total, or the credited ICMS of an ICMS-transfer invoice without one.
+    double ValorAPagar() const;
     void GravaCabecalho();
     void AdiantamentosDasOrdens(double Total);
     void Compensacao(bool& Usa);

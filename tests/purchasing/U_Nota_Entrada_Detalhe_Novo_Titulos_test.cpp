@@ -247,6 +247,29 @@ TEST_F(TitulosNotaEntradaTest, ABulletinOrdersTermsLaterThanTheMinimumAndItsCont
     EXPECT_EQ(Aba().InsereDataVencimentoTitulo, "S");
 }
 
+// An ICMS-transfer invoice without a total pays the ICMS it credits (its exempt and zero rows do not count).
+TEST_F(TitulosNotaEntradaTest, AnIcmsTransferWithoutATotalPaysItsCreditedIcms)
+{
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+              {{"ID_CATEGORIA_ENTRADA", 21}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 21}, {"DESCRICAO", "Transferência de ICMS"},
+               {"NOTA_TRANSFERENCIA_ICMS", 1}, {"SEQUENCIAL_ESPECIE_TITULO", 5}, {"ID_MODELO_DOCUMENTO_EFD", 2}});
+    const struct {
+        int tributacao;
+        double creditado;
+    } linhas[] = {{1, 150}, {3, 30}, {2, 40}};
+    for (const auto& l : linhas)
+        db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                                   {"CODIGO_TIPO_TRIBUTACAO", l.tributacao},
+                                                   {"IMPOSTO_CREDITADO", l.creditado}});
+    Abre(21, 0);
+    Cabecalho().AplicaPaineisCategoria(Variant(21));
+    ScriptedDriver driver;
+    EsperaTituloPagar(driver);
+    Aba().b_add_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Titulos(), (std::vector<std::string>{"180,00@0/-"}));
+}
+
 // The company's parameters are those the header read when it opened; the finance ones are read again for each add.
 TEST_F(TitulosNotaEntradaTest, TheContractualDiscountFollowsTheParametersTheHeaderOpenedWithTheMinimumDaysTheCurrentOnes)
 {
