@@ -204,6 +204,7 @@ struct DadosCancelamento {
 extern platform::component::Hook<void(TF_eDoc& Console)> MostraCertificadoEDoc;
 
 class TF_eDocImpressaoBoleto;
+class IServicoBoleto;
 
 // "Gerenciador e-Doc": sends a company's NF-e to the fiscal-document manager, follows each to
 // its result, resolves those left in processing and cancels authorised ones.
@@ -1096,6 +1097,8 @@ private:
     void Q_Obs_BancosBeforeOpen(platform::db::Dataset& DataSet);
     void Q_SolicitaPlugBoletoBeforeOpen(platform::db::Dataset& DataSet);
     void fecharConsultasPlugBoleto();
+    // The service's PDF of every title asked for, stored with its title and sent to the printer.
+    void solicitarImpressaoBoletosPlugBoleto(IServicoBoleto& Servico);
     void passoSupplierPay(int FiltrarAutorizada, const char* Procedimento, const char* Antes,
                           const std::vector<std::string>& Depois,
                           const std::function<void(double IdNota, const std::string& Erro)>& Falha);

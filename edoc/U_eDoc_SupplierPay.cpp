@@ -343,12 +343,17 @@ void TF_eDoc::gerarBoletosPlugBoleto()
     Q_Obs_Bancos.Open();
     servico.IncluirBoletosPlugBoleto(Q_ParametrosPlugBoleto, Q_Obs_Bancos, *RichProgresso);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    solicitarImpressaoBoletosPlugBoleto(servico);
+}
+
+void TF_eDoc::solicitarImpressaoBoletosPlugBoleto(IServicoBoleto& Servico)
+{
     Q_SolicitaPlugBoleto.Close();
     Q_SolicitaPlugBoleto.Open();
     if (Q_SolicitaPlugBoleto.IsEmpty())
         return;
-    servico.SolicitarPdfBoletoPlugBoleto(Q_SolicitaPlugBoleto, "GESTAO_VENDAS", "", "E-DOC");
-    servico.ImprimirBoletosPlugBoleto(Q_SolicitaPlugBoleto, "Print", "", *RichProgresso);
+    Servico.SolicitarPdfBoletoPlugBoleto(Q_SolicitaPlugBoleto, "GESTAO_VENDAS", "", "E-DOC");
+    Servico.ImprimirBoletosPlugBoleto(Q_SolicitaPlugBoleto, "Print", "", *RichProgresso);
 }
 
 namespace {
