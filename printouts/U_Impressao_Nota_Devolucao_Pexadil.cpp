@@ -378,7 +378,10 @@ void ImprimeNotaDevolucaoPexadil(Componente* Dono, TRDprint* Impressora)
         const std::string situacao = D.Texto("SITUACAO_DEVOLUCAO");
         if (situacao == "I" || situacao == "C")
             return;
-        if (c.sorteado)
+        // The drawn number is stored only for an entry invoice neither printed nor cancelled; the
+        // batches' block commits and gives the lock back in any case.
+        const std::string entrada = D.Texto("SITUACAO");
+        if (c.sorteado && entrada != "I" && entrada != "C")
             Marca(D);
         MarcaLotes(D);
     };

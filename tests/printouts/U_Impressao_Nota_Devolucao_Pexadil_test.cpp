@@ -1,5 +1,6 @@
 #include "tests/printouts/NotaDevolucaoFixture.h"
 
+#include "core/U_DataModule_Library.h"
 #include "printouts/U_Impressao_Nota_Devolucao_Brovenza.h"
 #include "printouts/U_Impressao_Nota_Devolucao_Pexadil.h"
 
@@ -101,6 +102,20 @@ TEST_F(NotaDevolucaoPexadilTest, TheNumberFollowsTheReturnsStateAndKind)
         EXPECT_EQ(Linha(0, 61, 5), c.impresso) << c.situacao << c.tipo_nota << c.controla_formulario;
         EXPECT_EQ(Situacoes(), c.situacoes) << c.situacao << c.tipo_nota << c.controla_formulario;
         EXPECT_EQ(Documentos(), c.documentos) << c.situacao << c.tipo_nota << c.controla_formulario;
+    }
+}
+
+TEST_F(NotaDevolucaoPexadilTest, AnEntryInvoicePrintedOrCancelledKeepsTheDrawnNumberOffTheReturnAndTheSequence)
+{
+    for (const char* entrada : {"I", "C"}) {
+        db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'N', NUMERO_NOTA_ENTRADA = NULL");
+        db->Execute(std::string("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = '") + entrada + "'");
+        db->Execute("UPDATE TALVO_VEN.CONTA_CORRENTE_PRODUTO SET DOCUMENTO = 'X'");
+        Imprime();
+        EXPECT_EQ(Linha(0, 61, 5), "004001") << entrada;
+        EXPECT_EQ(Situacoes(), "951I/4000,4000,4000") << entrada;
+        EXPECT_EQ(Documentos(), "4001,4001,X") << entrada;
+        EXPECT_FALSE(DataModule_Library->Database1.InTransaction()) << entrada;
     }
 }
 
