@@ -19,7 +19,7 @@ struct Formulario {
     PosCabecalho cabecalho;
     int titulos, linha_itens, totais;
     PosTransporte transporte;
-    int adicionais, resumo;
+    int adicionais, resumo, classificacoes;
 };
 
 const Formulario kTolvimar{
@@ -31,7 +31,8 @@ const Formulario kTolvimar{
     {{68, 12}, {68, 99}, {68, 104}, {comp12}, {68, 133}, {71, 12}, {71, 87}, {71, 127}, {71, 133}, {73, 15}, {73, 28},
      {73, 120}, {73, 141}, "###.000", 0},
     79,
-    78};
+    78,
+    85};
 
 const Formulario kFenwa{
     {{}, {1, 127}, {expandido}, {11, 12}, {}, {11, 58}, {15, 12}, {15, 110}, {15, 149}, {18, 12}, {18, 86}, {18, 120},
@@ -42,7 +43,8 @@ const Formulario kFenwa{
     {{65, 12}, {65, 102}, {65, 107}, {comp12}, {65, 133}, {67, 12}, {67, 87}, {67, 127}, {67, 133}, {70, 15}, {70, 28},
      {70, 120}, {70, 141}, "###.000", 0},
     76,
-    75};
+    75,
+    82};
 
 std::string Direita(const char* Mascara, double Valor, int Largura)
 {
@@ -106,11 +108,10 @@ void ImprimeNota(Nota& N, const Formulario& F)
     for (const std::string& p : Pedacos(U_TALVO::JuntaLinhas(N.Texto("OBSERVACOES_ADICIONAIS")), 70, 6))
         P.Imp(linha++, 12, p);
     ResumoIcms(N, F.resumo, {98, 104, 117, 135, 152, {F.resumo, 97}});
-    // Both forms keep the classifications on lines 85 and 86.
     static constexpr int kColunasClassificacao[] = {91, 107, 123, 139};
     const std::vector<std::string> c = Classificacoes(N);
     for (std::size_t i = 0; i < c.size() && i < 8; ++i)
-        P.Imp(85 + static_cast<int>(i / 4), kColunasClassificacao[i % 4], c[i]);
+        P.Imp(F.classificacoes + static_cast<int>(i / 4), kColunasClassificacao[i % 4], c[i]);
 }
 
 void Imprime(Componente* Dono, TRDprint* P, const Formulario& F)
