@@ -453,6 +453,13 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     Invoices->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     RateioFrete->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     LembraValoresRateados();
+    // An expense-contract invoice the XML import has just written takes the instalment chosen there.
+    if (ModoImportacaoXML && contrato_despesa == 1) {
+        if (!EmEdicao())
+            MainTable->Edit();
+        MainTable->FieldByName("NUMERO_TITULO").SetAsString(Lista_.v_numero_titulo);
+        Financeiro->edtParcelaExit(Financeiro->edtParcela);
+    }
     V_Ressarcimento_Automatico = RetornaRessarcimentoAutomatico();
 }
 

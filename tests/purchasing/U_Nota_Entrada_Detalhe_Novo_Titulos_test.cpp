@@ -859,6 +859,34 @@ TEST_F(TitulosNotaEntradaTest, TheExpenseContractMustBeTheSuppliersAndItsInstalm
     driver.Verify();
 }
 
+// The header the XML import opens on the expense-contract invoice it wrote takes the instalment chosen in the import;
+// opened otherwise it leaves the invoice's instalment alone.
+TEST_F(TitulosNotaEntradaTest, AnImportedContractInvoiceTakesTheInstalmentChosenInTheImport)
+{
+    db.Insert("TALVO_FIN.CONTRATO", {{"ID_CONTRATO", 7}, {"DESCRICAO", "Manutenção"}, {"CODIGO_FORNECEDOR", 500}});
+    Titulo(91, "T", 300, {{"ID_CONTRATO", Variant(7)}});
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTRATO_DESPESA = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    Abre(10, 1000, {{"ID_CONTRATO", Variant(7)}});
+    lista->v_numero_titulo = "T91";
+    for (const bool importada : {false, true}) {
+        ModoImportacaoXML = importada;
+        ScriptedDriver driver;
+        std::string parcela;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
+            const auto& nota = *Cabecalho().MainTable;
+            parcela = nota.FieldByName("NUMERO_TITULO").AsString() + "|" +
+                      nota.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString() + "|" +
+                      nota.FieldByName("VALOR_TITULO").AsString();
+            Cabecalho().MainTable->Cancel();
+            f.Close();
+        });
+        Cabecalho().AlteraRegistro(lista->Q_Nota_Entrada);
+        driver.Verify();
+        ModoImportacaoXML = false;
+        EXPECT_EQ(parcela, importada ? "T91|91|300" : "||") << importada;
+    }
+}
+
 TEST_F(TitulosNotaEntradaTest, TheTitlesMustAddUpToTheTotalWhenTheCategoryRequiresThem)
 {
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_TITULO_PAGAR = 1");
