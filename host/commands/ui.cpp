@@ -183,6 +183,7 @@ int RunUi(const UiOptions& options)
     if (App().Forms().empty())
         throw std::runtime_error("Os formulários da biblioteca não estão no objeto de aplicação do hospedeiro");
     library.DBSync(*session);
+    const std::size_t componentsAtStart = App().Components().size();
     // The point of sale's statements run on a second connection of the same database file; an
     // in-memory database has none, and the point-of-sale operations then say so.
     std::unique_ptr<platform::db::Session> sessaoPDV;
@@ -224,6 +225,9 @@ int RunUi(const UiOptions& options)
     driver.Stop();
     watcher.join();
     server.Stop();
+    // Windows left open when the session ended (by a signal, or beside the closed console) close
+    // before the library's exit frees the database their closing steps write to.
+    platform::web::FreeComponentsAfter(App(), componentsAtStart);
     library.LibExit();
     return status;
 }

@@ -6,7 +6,12 @@ namespace platform::web {
 
 void FreeLibraryForms(ui::Application& app)
 {
-    while (!app.Components().empty())
+    FreeComponentsAfter(app, 0);
+}
+
+void FreeComponentsAfter(ui::Application& app, std::size_t kept)
+{
+    while (app.Components().size() > kept)
         app.Components().back()->Free();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace platform::ui {
 class Application;
 }
@@ -12,5 +14,9 @@ namespace platform::web {
 // those forms is still loaded: this frees every component the application owns,
 // last created first.
 void FreeLibraryForms(ui::Application& app);
+
+// Frees what the application came to own after its first `kept` components, last created first:
+// the windows a session opened and left open, while what their closing steps use is still there.
+void FreeComponentsAfter(ui::Application& app, std::size_t kept);
 
 }

@@ -174,7 +174,8 @@ async function inHostPage(host, args, steps) {
 }
 
 // A browser page, with its profile in `work`, on the address the served program prints; after the
-// steps (also after a failure) the browser closes and the program is stopped if it still runs.
+// steps (also after a failure, which is the one reported) the browser closes and the program is
+// stopped if it still runs.
 async function onServedPage(work, served, steps) {
   let context;
   try {
@@ -183,12 +184,25 @@ async function onServedPage(work, served, steps) {
     const page = context.pages()[0] || await context.newPage();
     await page.goto(address);
     await steps(page);
-  } finally {
+  } catch (e) {
     if (context) await context.close();
-    if (served.child.exitCode === null) {
-      served.child.kill('SIGTERM');
-      await served.exited;
-    }
+    await stopServed(served, false);
+    throw e;
+  }
+  await context.close();
+  await stopServed(served, true);
+}
+
+// Stops the served program as Ctrl+C does, when it still runs. Checked, it must end cleanly: with
+// code 0, or by the signal itself when it does not catch it (a test program), never by a crash.
+async function stopServed(served, checked) {
+  if (served.child.exitCode !== null || served.child.signalCode !== null) return;
+  served.child.kill('SIGTERM');
+  const code = await served.exited;
+  const signal = served.child.signalCode;
+  if (checked) {
+    assert.ok(code === 0 || (code === null && signal === 'SIGTERM'),
+      `the program did not end cleanly when stopped (code ${code}, signal ${signal}):\n${served.output()}`);
   }
 }
 
