@@ -141,7 +141,23 @@ std::string NumeroTituloImpresso(double NumeroNota, const std::string& NumeroTit
     return FloatToStr(NumeroNota) + (traco == std::string::npos ? "" : NumeroTitulo.substr(traco));
 }
 
-double ProximoNumeroFormulario(double Empresa)
+namespace {
+
+// The first word of a statement, then its tag when it has one.
+std::string Marcada(std::string_view Palavra, std::string_view Etiqueta)
+{
+    std::string texto(Palavra);
+    texto += ' ';
+    if (!Etiqueta.empty()) {
+        texto += Etiqueta;
+        texto += ' ';
+    }
+    return texto;
+}
+
+}
+
+double ProximoNumeroFormulario(double Empresa, std::string_view Etiqueta)
 {
     platform::db::Query bloqueio("Q_Bloqueio", "Data_Base");
     bloqueio.SQL().Add("Begin ");
@@ -149,7 +165,7 @@ double ProximoNumeroFormulario(double Empresa)
     bloqueio.SQL().Add("End; ");
     bloqueio.ExecSQL();
     platform::db::Query proxima("Q_ProximaNota", "Data_Base");
-    proxima.SQL().Add("Select Max(sequencia_nota) + 1 proxima_nota ");
+    proxima.SQL().Add(Marcada("Select", Etiqueta) + "Max(sequencia_nota) + 1 proxima_nota ");
     proxima.SQL().Add("  from talvo_mat.nota_saida_sequencia ");
     proxima.SQL().Add(" where codigo_empresa = :empresa ");
     proxima.ParamByName("empresa").SetAsFloat(Empresa);
@@ -204,10 +220,12 @@ std::string NomeProdutor(int Empresa, const std::string& RazaoSocial, bool Empre
     return RazaoSocial;
 }
 
-std::string InscricaoFormatada(const std::string& Inscricao, const std::string& TipoPessoa, const std::string& Uf)
+std::string InscricaoFormatada(const std::string& Inscricao, const std::string& TipoPessoa, const std::string& Uf,
+                               std::string_view Etiqueta)
 {
     platform::db::Query q("Q_Inscricao", "Data_Base");
-    q.SQL().Add("Select talvo.formata_rg_inscricao(:inscricao, :tipo_pessoa, :uf ) INSCRICAO_ESTADUAL_CLIENTE From DUAL ");
+    q.SQL().Add(Marcada("Select", Etiqueta) +
+                "talvo.formata_rg_inscricao(:inscricao, :tipo_pessoa, :uf ) INSCRICAO_ESTADUAL_CLIENTE From DUAL ");
     q.ParamByName("inscricao").SetAsString(Inscricao);
     q.ParamByName("tipo_pessoa").SetAsString(TipoPessoa);
     q.ParamByName("uf").SetAsString(Uf);

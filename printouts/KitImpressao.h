@@ -79,8 +79,8 @@ private:
 inline constexpr const char* kSemSequencia = "A empresa %s não possui sequência de nota fiscal cadastrada!";
 // The next form number of the company: locks the sequence table and reads its maximum plus
 // one on "Data_Base", inside the transaction the caller has started; a company without a
-// row raises.
-double ProximoNumeroFormulario(double Empresa);
+// row raises. `Etiqueta` (a "/*PRG #...*/" comment, or empty) follows the query's SELECT.
+double ProximoNumeroFormulario(double Empresa, std::string_view Etiqueta = {});
 
 // The printer port of a note's billing type (TALVO_VEN.TIPO_FATURAMENTO).
 inline constexpr const char* kSemPortaTipoFaturamento =
@@ -91,8 +91,10 @@ int TipoFaturamentoNota(std::string_view Especie, std::string_view Categoria);
 // The port of the billing type, read by a statement tagged with `Etiqueta` (a "/*PRG#...*/"
 // comment, or empty); a type without a row shows the message and ends the run silently.
 std::string PortaTipoFaturamento(int TipoFaturamento, std::string_view Etiqueta);
-// The recipient's state registration as the database's formatting function writes it.
-std::string InscricaoFormatada(const std::string& Inscricao, const std::string& TipoPessoa, const std::string& Uf);
+// The recipient's state registration as the database's formatting function writes it, by a
+// query tagged with `Etiqueta` after its SELECT.
+std::string InscricaoFormatada(const std::string& Inscricao, const std::string& TipoPessoa, const std::string& Uf,
+                               std::string_view Etiqueta = {});
 
 // The producing firm of a plant line: fixed names for companies 2 and 6 (and 9 where `Empresa9`),
 // deployment settings "impressao"/"produtor_empresa_N"; any other company prints its own name.
