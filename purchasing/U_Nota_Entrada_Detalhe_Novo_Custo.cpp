@@ -173,10 +173,19 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
     Q_DistribuicaoCusto.AfterScroll = [this](Dataset& d) { Q_DistribuicaoCustoAfterScroll(d); };
     Q_DistribuicaoCusto.BeforePost = [this](Dataset& d) { Q_DistribuicaoCustoBeforePost(d); };
     Q_Total_Custo.SQL().AddStrings(
-        {"SELECT X.VALOR_DISTRIBUIDO, NVL(X.VALOR_TOTAL, 0) - X.VALOR_DISTRIBUIDO A_DISTRIBUIR FROM (",
-         "  SELECT N.VALOR_TOTAL, NVL((SELECT SUM(C.VALOR) FROM TALVO_MAT.NOTA_ENTRADA_CUSTO C",
-         "                             WHERE C.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), 0) VALOR_DISTRIBUIDO",
-         "    FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA) X"});
+        {"SELECT X.VALOR_DISTRIBUIDO, X.BASE - X.VALOR_DISTRIBUIDO A_DISTRIBUIR FROM (",
+         "  SELECT CASE WHEN NVL(N.VALOR_TOTAL, 0) = 0 AND NVL(CAT.NOTA_TRANSFERENCIA_ICMS, 0) = 1",
+         "              THEN NVL((SELECT SUM(T.IMPOSTO_CREDITADO) FROM TALVO_MAT.TRIBUTACAO_ENTRADA T",
+         "                         WHERE T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA",
+         "                           AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO <> 2",
+         "                           AND T.IMPOSTO_CREDITADO > 0), 0)",
+         "              ELSE NVL(N.VALOR_TOTAL, 0) END BASE,",
+         "         NVL((SELECT SUM(C.VALOR) FROM TALVO_MAT.NOTA_ENTRADA_CUSTO C",
+         "               WHERE C.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), 0) VALOR_DISTRIBUIDO",
+         "    FROM TALVO_MAT.NOTA_ENTRADA N",
+         "    LEFT JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CAT",
+         "      ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",
+         "   WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA) X"});
     Q_Total_Custo.AfterOpen = [this](Dataset& d) { Q_Total_CustoAfterOpen(d); };
     Q_validaAlteracaoDistribuicao.SQL().AddStrings(
         {"SELECT C.ID_NOTA_ENTRADA_CUSTO FROM TALVO_MAT.NOTA_ENTRADA_CUSTO C",

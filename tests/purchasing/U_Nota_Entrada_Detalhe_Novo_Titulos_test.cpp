@@ -990,6 +990,26 @@ TEST_F(DistribuicaoNotaEntradaTest, WhatIsLeftToDistributeLocksThePayablesAndANe
     driver.Verify();
 }
 
+// Without a total an ICMS-transfer invoice distributes its credited ICMS; any other category distributes its total.
+TEST_F(DistribuicaoNotaEntradaTest, AnIcmsTransferWithoutATotalDistributesItsCreditedIcms)
+{
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 21}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 21},
+                                                   {"DESCRICAO", "Transferência de ICMS"}, {"NOTA_TRANSFERENCIA_ICMS", 1}});
+    const struct {
+        int tributacao;
+        double creditado;
+    } linhas[] = {{1, 150}, {3, 30}, {2, 40}};
+    for (const auto& l : linhas)
+        db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                                   {"CODIGO_TIPO_TRIBUTACAO", l.tributacao},
+                                                   {"IMPOSTO_CREDITADO", l.creditado}});
+    Abre(21, 0);
+    Linha(1, 100, "M");
+    EXPECT_EQ(Custo().Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat(), 80);
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    EXPECT_EQ(Custo().Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat(), -100);
+}
+
 TEST_F(DistribuicaoNotaEntradaTest, AnItemsRowAndAUserWithoutPermissionAreRefusedTheChange)
 {
     Abre(10, 1000);
