@@ -193,7 +193,7 @@ double NumeraNota(double Empresa, double Sequencial, const char* Etiqueta, bool 
                   const std::optional<std::string>& Uf)
 {
     TransacaoPropria transacao(DataModule_Library->Database1);
-    const double proxima = KitImpressao::ProximoNumeroFormulario(Empresa);
+    const double proxima = KitImpressao::ProximoNumeroFormulario(Empresa, Etiqueta);
     const double numero = PulaZeros ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
     Query bloco("Q_Numeracao", "Data_Base");
     for (const std::string& linha : LinhasNumeracao(Etiqueta, Uf.has_value())) bloco.SQL().Add(linha);
@@ -281,7 +281,7 @@ void Formulario::ImprimeNota()
     std::optional<TransacaoPropria> bloqueio;
     if (Numera() && !impressa && Pa_.numero_na_marcacao) {
         bloqueio.emplace(DataModule_Library->Database1);
-        numero_ = KitImpressao::ProximoNumeroFormulario(Numero("CODIGO_EMPRESA"));
+        numero_ = KitImpressao::ProximoNumeroFormulario(Numero("CODIGO_EMPRESA"), Pa_.consultas.etiqueta);
     } else if (Numera() && !impressa) {
         numero_ = NumeraNota(Numero("CODIGO_EMPRESA"), Numero("SEQUENCIAL_NOTA_SAIDA"), Pa_.consultas.etiqueta,
                              Pa_.pula_zeros, Pa_.grava_uf ? std::optional(Texto("UF_CLIENTE")) : std::nullopt);
@@ -361,7 +361,8 @@ void Formulario::Cabecalho(bool Continuacao)
     if (curto)
         return;
     coloca(C.inscricao,
-           KitImpressao::InscricaoFormatada(Texto("INSCRICAO_ESTADUAL_CLIENTE"), Texto("TIPO_PESSOA"), Texto("UF_CLIENTE")));
+           KitImpressao::InscricaoFormatada(Texto("INSCRICAO_ESTADUAL_CLIENTE"), Texto("TIPO_PESSOA"), Texto("UF_CLIENTE"),
+                                            Pa_.consultas.etiqueta));
     coloca(C.hora, TimeToStr(Now()));
 }
 

@@ -371,7 +371,7 @@ void ImprimeNotaDevolucaoPexadil(Componente* Dono, TRDprint* Impressora)
         if (!c.sorteado)
             return std::nullopt;
         DataModule_Library->Database1.StartTransaction();
-        return KitImpressao::RegraSeisDigitos(KitImpressao::ProximoNumeroFormulario(D.Numero("CODIGO_EMPRESA")));
+        return KitImpressao::RegraSeisDigitos(KitImpressao::ProximoNumeroFormulario(D.Numero("CODIGO_EMPRESA"), kEtiqueta));
     };
     l.imprime = [&c](Devolucao& D) { Imprime(D, c); };
     l.marca = [&c](Devolucao& D) {
