@@ -1462,14 +1462,15 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(Component*)
     Q_Cotacao.Open();
     const double valor = Num(t.FieldByName("VALOR").AsVariant());
     const Variant indice = t.FieldByName("CODIGO_INDICE").AsVariant();
+    // Decimal products, unrounded, the rate read afresh for each.
     if (Num(indice) != 1) {
         t.FieldByName("VALOR_TOTAL").SetAsFloat(valor);
-        t.FieldByName("VALOR_TITULO").SetAsFloat(valor * CotacaoMoeda(indice));
+        t.FieldByName("VALOR_TITULO").SetAsFloat(DecimalProduct(valor, CotacaoMoeda(indice)));
     } else {
-        t.FieldByName("VALOR_TOTAL").SetAsFloat(valor * CotacaoMoeda(indice));
+        t.FieldByName("VALOR_TOTAL").SetAsFloat(DecimalProduct(valor, CotacaoMoeda(indice)));
         t.FieldByName("VALOR_TITULO").SetAsFloat(valor);
     }
-    t.FieldByName("VALOR_ATUALIZADO").SetAsFloat(valor * CotacaoMoeda(indice));
+    t.FieldByName("VALOR_ATUALIZADO").SetAsFloat(DecimalProduct(valor, CotacaoMoeda(indice)));
     t.FieldByName("VALOR_ABERTO").SetAsFloat(valor);
     t.FieldByName("VALOR_CAMBIO").SetValue(Q_Cotacao.FieldByName("VALOR_CAMBIO").AsVariant());
     t.FieldByName("COTACAO_HOJE").SetValue(Q_Cotacao.FieldByName("COTACAO_HOJE").AsVariant());

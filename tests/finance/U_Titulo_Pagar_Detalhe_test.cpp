@@ -379,3 +379,38 @@ TEST_F(TituloPagarDetalheTest, APayableThePurchaseInvoiceAddsStartsOnItsDueDate)
     lista.reset();
     gancho = anterior;
 }
+
+// Leaving the value of a new title seeds its amounts at the day's rate of its currency (1 is the
+// national one), decimal products with no rounding; a stored title's amounts are left alone.
+TEST_F(TituloPagarDetalheTest, LeavingANewTitlesValueSeedsItsAmountsAtTheDaysRate)
+{
+    db.Insert("TALVO_FIN.INDICE_VALOR", {{"CODIGO_INDICE", 2}, {"DATA", Variant(hoje - 1)}, {"VALOR", 5}});
+    db.Insert("TALVO_FIN.INDICE_VALOR", {{"CODIGO_INDICE", 3}, {"DATA", Variant(hoje - 1)}, {"VALOR", 3}});
+    db.Insert("TALVO_FIN.INDICE_VALOR", {{"CODIGO_INDICE", 1}, {"DATA", Variant(hoje - 1)}, {"VALOR", 1.1}});
+    struct Caso {
+        int indice;
+        double valor, total, titulo, atualizado, aberto;
+    };
+    const Caso casos[] = {{2, 100, 100, 500, 500, 100},
+                          {3, 0.1, 0.1, 0.3, 0.3, 0.1},
+                          {1, 1234.10, 1357.51, 1234.10, 1357.51, 1234.10}};
+    lista.reset(Create<TF_Titulo_Pagar>(nullptr));
+    F_Titulo_Pagar = lista.get();
+    lista->AbreTitulo(0);
+    auto& q = lista->Q_TituloPagar;
+    auto& d = *F_Titulo_Pagar_Detalhe;
+    d.MainTable = &q;
+    d.AtivaOuDesativa = true;
+    for (const Caso& c : casos) {
+        q.Insert();
+        q.FieldByName("CODIGO_INDICE").SetAsFloat(c.indice);
+        q.FieldByName("VALOR").SetAsFloat(c.valor);
+        d.DBEdit7Exit(d.DBEdit7);
+        EXPECT_EQ(q.FieldByName("VALOR_TOTAL").AsFloat(), c.total) << c.indice;
+        EXPECT_EQ(q.FieldByName("VALOR_TITULO").AsFloat(), c.titulo) << c.indice;
+        EXPECT_EQ(q.FieldByName("VALOR_ATUALIZADO").AsFloat(), c.atualizado) << c.indice;
+        EXPECT_EQ(q.FieldByName("VALOR_ABERTO").AsFloat(), c.aberto) << c.indice;
+        q.Cancel();
+    }
+    lista.reset();
+}
