@@ -755,6 +755,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
         verifica_situacao(sit_trib_New, sitTribIPINew, sit_trib_pis_cofins_new, {});
         HabilitaObservacaoLivros(Campo("IMPRIME_OBS_LIVROS").AsInteger() == 1);
     }
+    PlanoContasDistribuicao();
     // The released edits show the stored flags.
     for (DBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoPIS, chkLiberadoCOFINS,
                           chkLiberadoISS})

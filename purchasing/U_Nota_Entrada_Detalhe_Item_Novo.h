@@ -324,6 +324,7 @@ public:
     platform::ui::SpeedButton* b_exc_obj_custo_empenho;
     platform::ui::PopupMenu* PopupDistribuicao;
     platform::ui::MenuItem* Exclui1Distribuicao;
+    platform::ui::Panel* Panel5;
     platform::ui::Edit* Edit2;
     platform::ui::SpeedButton* SpeedButton1;
     platform::ui::SpeedButton* SpeedButton2;
@@ -726,6 +727,8 @@ public:
     // The distribution tab: shown by the category or direct application; its datasets follow the current item.
     void AbreDistribuicao();
     void LiberaMaterialSemDistribuicao();
+    void PlanoContasDistribuicao();
+    int plano_contas_unificado = 0;
     void Q_Objeto_Custo_EmpenhoBeforeOpen();
     void Q_Total_CustoBeforeOpen();
     void Q_Objeto_Custo_EmpenhoBeforeDelete();

@@ -81,22 +81,25 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaDistribuicao()
 {
     TabSheet2 = new TabSheet(this, "TabSheet2", PageControl1);
     TabSheet2->Caption = "Distribuição Financeira";
-    auto* rotulo = new Label(this, "Label_Tabela", TabSheet2);
+    // The allocation table of the unified chart of accounts.
+    Panel5 = new Panel(this, "Panel5", TabSheet2);
+    Posiciona(Panel5, 0, 0, 780, 28);
+    auto* rotulo = new Label(this, "Label_Tabela", Panel5);
     rotulo->Caption = "Tabela";
     Posiciona(rotulo, 4, 8, 40, 14);
-    Edit2 = new Edit(this, "Edit2", TabSheet2);
+    Edit2 = new Edit(this, "Edit2", Panel5);
     Posiciona(Edit2, 48, 4, 80, 21);
     Edit2->OnExit = [this](Component* s) { Edit2Exit(s); };
     Edit2->OnKeyDown = [this](Component*, int& Tecla, ShiftState) {
         if (Tecla == VK_F3 && SpeedButton1->Enabled)
             SpeedButton1->Click();
     };
-    SpeedButton1 = Pesquisa(TabSheet2, "SpeedButton1", 130, -12);
+    SpeedButton1 = Pesquisa(Panel5, "SpeedButton1", 130, -12);
     SpeedButton1->OnClick = [this](Component* s) { SpeedButton1Click(s); };
-    SpeedButton2 = CriaBotaoBarra(*this, TabSheet2, "SpeedButton2", "Aplicar", "Aplicar", 70);
+    SpeedButton2 = CriaBotaoBarra(*this, Panel5, "SpeedButton2", "Aplicar", "Aplicar", 70);
     Posiciona(SpeedButton2, 156, 2, 70, 24);
     SpeedButton2->OnClick = [this](Component* s) { SpeedButton2Click(s); };
-    lblTabelaRateio = new Label(this, "lblTabelaRateio", TabSheet2);
+    lblTabelaRateio = new Label(this, "lblTabelaRateio", Panel5);
     Posiciona(lblTabelaRateio, 234, 8, 400, 14);
 
     cxGridDistribuicao = new CxGrid(this, "cxGridDistribuicao", TabSheet2);
@@ -251,6 +254,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao()
     TabSheet2->Enabled = Cabecalho_.MainTable->FieldByName("ORIGEM").AsString() != "R";
     if (usa)
         TabSheet2Show();
+}
+
+// The unified chart of accounts offers the allocation tables and names the commitment its ledger account.
+void TF_Nota_Entrada_Detalhe_Item_Novo::PlanoContasDistribuicao()
+{
+    const Variant plano = U_TALVO::LeConfiguracao("PLANO_CONTAS_UNIFICADO");
+    plano_contas_unificado = plano.IsNull() ? 0 : plano.AsInteger();
+    Panel5->Visible = plano_contas_unificado == 1;
+    cxGridDistribuicaoDBTableView1->GetColumnByFieldName("CODIGO_EMPENHO")->Caption =
+        plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho";
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::LiberaMaterialSemDistribuicao()

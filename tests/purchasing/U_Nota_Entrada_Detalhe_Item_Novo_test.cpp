@@ -2564,6 +2564,24 @@ TEST_F(DistribuicaoItemTest, TheTabShowsByCategoryOrDirectApplicationAndListsThe
 
 // "No" on a changed item checks its stored distribution: a differing total warns and lets the window close, a
 // maintenance-order quantity the item does not have keeps it open with the row in edit.
+// The allocation table is offered under the unified chart of accounts alone, where the commitment is its account.
+TEST_F(DistribuicaoItemTest, TheUnifiedChartOffersTheAllocationTableAndNamesTheCommitmentItsAccount)
+{
+    const struct {
+        int unificado;
+        bool tabela;
+        const char* titulo;
+    } casos[] = {{1, true, "Conta Contábil"}, {0, false, "Empenho"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.unificado);
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET PLANO_CONTAS_UNIFICADO = " + std::to_string(c.unificado));
+        NaJanela([&] {
+            EXPECT_EQ(Item().Panel5->Visible, c.tabela);
+            EXPECT_EQ(Item().cxGridDistribuicaoDBTableView1->GetColumnByFieldName("CODIGO_EMPENHO")->Caption, c.titulo);
+        });
+    }
+}
+
 TEST_F(DistribuicaoItemTest, NoOnAChangedItemChecksItsStoredDistribution)
 {
     Linha(1, 900, 31, 71, 1000);

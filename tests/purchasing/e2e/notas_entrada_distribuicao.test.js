@@ -1,11 +1,12 @@
 // The financial distribution of a purchase item in the browser: demo invoice 93200's maintenance service,
 // "Modifica", tab "Distribuição Financeira" lists 700,00 to "MANUTENÇÃO DE INSTALAÇÕES"; "Exclui" removes it and
-// releases its trip expense; table 93200 typed and applied spreads the item's 1.200,00 as 720,00 and 480,00.
+// releases its trip expense; table 93200 typed and applied spreads the item's 1.200,00 as 720,00 and 480,00 (the
+// allocation tables are offered under the unified chart of accounts, switched on here).
 // Usage: node notas_entrada_distribuicao.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostSession, sqlOf, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, until, answer, inHostSession, sqlOf, type, run } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const { abreNota } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
@@ -15,6 +16,11 @@ async function main() {
   assert.ok(host && artefacts, 'usage: node notas_entrada_distribuicao.test.js TALVO_HOST ARTEFACT_DIR');
   await inHostSession({
     host, args: ['--sem-console', '--company', '1'], artefacts, name: 'notas_entrada_distribuicao',
+    prepare: async (db) => {
+      const demo = await run(host, ['demo', '--db', db]);
+      assert.strictEqual(demo.code, 0, demo.output);
+      await sql(db, 'UPDATE TALVO.CONFIG_TALVO SET PLANO_CONTAS_UNIFICADO = 1');
+    },
     check: async (db) => {
       assert.strictEqual(await sql(db, 'SELECT CODIGO_EMPENHO, VALOR FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA '
         + 'WHERE SEQUENCIAL_NOTA_ENTRADA = 93200 ORDER BY CODIGO_EMPENHO'), '93200,720,93201,480');
