@@ -363,6 +363,12 @@ void TF_Nota_Entrada_Detalhe_Novo::AbreParametrosFinanceiro(const Variant& DataE
 
 TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() { DestroyComponents(); }
 
+Column& U_Nota_Entrada_Detalhe_Novo::Coluna(DBGrid& Grade, const std::string& Campo)
+{
+    return *std::find_if(Grade.Columns.begin(), Grade.Columns.end(),
+                         [&](const Column& c) { return c.FieldName == Campo; });
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::HabilitaFornecedorOuCliente(int Devolucao)
 {
     const bool cliente = Devolucao == 1;

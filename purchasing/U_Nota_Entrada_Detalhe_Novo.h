@@ -117,6 +117,8 @@ T* Ligado(platform::ui::Component& Dono, platform::db::DataSource& Registro, con
     c->SetDataField(Campo);
     return c;
 }
+// The grid's column of that field.
+platform::ui::Column& Coluna(platform::ui::DBGrid& Grade, const std::string& Campo);
 // The invoice total from its value fields.
 double ValorTotal(double Produtos, double Descontos, double Frete, double Despesas, double Ipi, double SubstituicaoIcms,
                   double Servico);

@@ -133,10 +133,11 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
     tbsContabil->Caption = "Contábil";
     tbsContabil->TabVisible = false;
     const auto campo = [&](DBEdit*& edit, const char* nome, const char* legenda, const char* campoNota, int esquerda) {
-        Legenda(Cabecalho, std::string("lbl") + nome, tbsContabil, legenda, esquerda, 8, 150);
+        Label* rotulo = Legenda(Cabecalho, std::string("lbl") + nome, tbsContabil, legenda, esquerda, 8, 150);
         edit = Ligado<DBEdit>(Cabecalho, Lista.DS_Nota_Entrada, nome, tbsContabil, campoNota, esquerda, 24, 100);
+        return rotulo;
     };
-    campo(DBEdit23, "DBEdit23", "Empenho", "CODIGO_EMPENHO", 8);
+    lblDBEdit23 = campo(DBEdit23, "DBEdit23", "Empenho", "CODIGO_EMPENHO", 8);
     campo(DBEdit24, "DBEdit24", "Código Objeto Custo", "CODIGO_OBJETO_CUSTO", 200);
     DBEdit23->OnExit = [this](Component* s) { DBEdit23Exit(s); };
     DBEdit24->OnExit = [this](Component* s) { DBEdit24Exit(s); };
@@ -267,10 +268,19 @@ void DistribuicaoFinanceira::DBEdit23KeyDown(Component*, int& Key, ShiftState) {
 
 void DistribuicaoFinanceira::DBEdit24KeyDown(Component*, int& Key, ShiftState) { PesquisaF3Custo(Key, b_objeto_custo); }
 
+// With the unified chart the commitment is an account: named so, without the account columns, and its lookup
+// loaded for an invoice being edited.
 void DistribuicaoFinanceira::AoMostrarCabecalho()
 {
-    pnDistribuicaoFinanceiraTopo->Visible =
-        Cabecalho_.plano_contas_unificado == 1 && !Cabecalho_.TabSheetItens->TabVisible;
+    const bool unificado = Cabecalho_.plano_contas_unificado == 1;
+    pnDistribuicaoFinanceiraTopo->Visible = unificado && !Cabecalho_.TabSheetItens->TabVisible;
+    const char* rotulo = unificado ? "Conta Contábil" : "Empenho";
+    lblDBEdit23->Caption = rotulo;
+    Coluna(*view_DistribuicaoCusto, "DESCRICAO_EMPENHO").Title = rotulo;
+    for (const char* conta : {"CONTA", "DESCRICAO_CONTA_CONTABIL"})
+        Coluna(*view_DistribuicaoCusto, conta).Visible = !unificado;
+    if (unificado && Nota().State() == DatasetState::Edit)
+        verifica_conta_contabil(Campo("CODIGO_EMPENHO"));
 }
 
 void DistribuicaoFinanceira::Edit2Exit(Component*)

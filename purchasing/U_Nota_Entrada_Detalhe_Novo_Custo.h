@@ -101,6 +101,7 @@ public:
     platform::ui::SpeedButton* SpeedButton3;
     platform::ui::Label* Label39;
     platform::ui::TabSheet* tbsContabil;
+    platform::ui::Label* lblDBEdit23;
     platform::ui::DBEdit* DBEdit23;
     platform::ui::DBEdit* DBEdit24;
     platform::ui::SpeedButton* b_empenho;

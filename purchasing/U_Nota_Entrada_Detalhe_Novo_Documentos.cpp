@@ -30,12 +30,6 @@ namespace {
 
 double Numero(const Variant& v) { return v.IsNull() ? 0 : v.AsFloat(); }
 
-Column& Coluna(DBGrid& Grade, const std::string& Campo)
-{
-    return *std::find_if(Grade.Columns.begin(), Grade.Columns.end(),
-                         [&](const Column& c) { return c.FieldName == Campo; });
-}
-
 SpeedButton* Botao(Form& Dono, Control* Pai, const char* Nome, const char* Hint, const char* Caption, int Esquerda)
 {
     auto* b = new SpeedButton(&Dono, Nome, Pai);

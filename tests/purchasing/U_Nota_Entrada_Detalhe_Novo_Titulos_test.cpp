@@ -1010,6 +1010,36 @@ TEST_F(DistribuicaoNotaEntradaTest, AnIcmsTransferWithoutATotalDistributesItsCre
     EXPECT_EQ(Custo().Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat(), -100);
 }
 
+// The show names the commitment by the chart in use and, with the unified one, gives the invoice its account's only
+// cost object.
+TEST_F(DistribuicaoNotaEntradaTest, TheShowNamesTheCommitmentByTheChartAndTheUnifiedOneTakesTheAccountsCostObject)
+{
+    db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 501}, {"CODIGO_EMPRESA", 1}, {"CONTA", 31},
+                                           {"POSSUI_CENTRO_CUSTO", 1}});
+    db.Insert("TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO", {{"CODIGO_CONTA_CONTABIL", 501}, {"CODIGO_OBJETO_CUSTO", 41}});
+    Abre(10, 1000, {{"CODIGO_EMPENHO", Variant(31)}});
+    for (const int unificado : {0, 1}) {
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET PLANO_CONTAS_UNIFICADO = :P", {{"P", Variant(unificado)}});
+        auto& custo = *Aba().Distribuicao;
+        ScriptedDriver driver;
+        std::string rotulos, objeto;
+        std::vector<bool> contas;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
+            rotulos = custo.lblDBEdit23->Caption + "|" + Coluna(*custo.view_DistribuicaoCusto, "DESCRICAO_EMPENHO").Title;
+            contas = {Coluna(*custo.view_DistribuicaoCusto, "CONTA").Visible,
+                      Coluna(*custo.view_DistribuicaoCusto, "DESCRICAO_CONTA_CONTABIL").Visible};
+            objeto = Cabecalho().MainTable->FieldByName("CODIGO_OBJETO_CUSTO").AsString();
+            Cabecalho().MainTable->Cancel();
+            f.Close();
+        });
+        Cabecalho().AlteraRegistro(lista->Q_Nota_Entrada);
+        driver.Verify();
+        EXPECT_EQ(rotulos, unificado ? "Conta Contábil|Conta Contábil" : "Empenho|Empenho");
+        EXPECT_EQ(contas, std::vector<bool>(2, unificado == 0)) << unificado;
+        EXPECT_EQ(objeto, unificado ? "41" : "") << unificado;
+    }
+}
+
 TEST_F(DistribuicaoNotaEntradaTest, AnItemsRowAndAUserWithoutPermissionAreRefusedTheChange)
 {
     Abre(10, 1000);
