@@ -76,7 +76,9 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       LPAD(NVL(NF.SENHA_CHAVE_ACESSO, NF.ID_NOTA_FISCAL), 8, '0') \"cNF_B03\",");
     add("       SUBSTR(V.NATUREZA_OPERACAO, 1, 60) \"natOp_B04\",");
     add("       V.FORMA_PAGAMENTO \"indPag_B05\",");
-    add("       '55' \"mod_B06\",");
+    // The note's document model, an NF-e's when it names none.
+    add("       NVL((SELECT MD.CODIGO FROM TALVO_FIS.MODELO_DOCUMENTO_EFD MD"
+        "             WHERE MD.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD), '55') \"mod_B06\",");
     add("       V.SERIE \"serie_B07\",");
     add("       V.NUMERO_DOCUMENTO \"nNF_B08\",");
     add("       NULL \"dEmi_B09\",");

@@ -175,6 +175,12 @@ const RegraCabecalho kRegrasCabecalho[] = {
      {"vServ_X12=100.00", "vBCRet_X13=100.00", "pICMSRet_X14=12.0000", "vICMSRet_X15=12.00", "CFOP_X16=5352",
       "cMunFG_X17=5002704"},
      {}},
+    {"the note's own document model",
+     {"INSERT INTO TALVO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO, DESCRICAO) "
+      "VALUES (30990, '65', 'Nota Fiscal de Consumidor Eletrônica')",
+      "UPDATE TALVO_NFE.NOTA_FISCAL SET ID_MODELO_DOCUMENTO_EFD = 30990 WHERE ID_NOTA_FISCAL = 30001"},
+     {"mod_B06=65"},
+     {"mod_B06=55"}},
     {"a note in contingency states since when and why",
      {"BEGIN TALVO_NFE.PKG_NOTA_FISCAL.SETARFORMAEMISSAO(30001, 5, 'Falha de comunicação com a SEFAZ autorizadora'); END;"},
      {"tpEmis_B22=5", "xJust_B29=Falha de comunicação com a SEFAZ autorizadora"},
