@@ -1297,8 +1297,10 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     Agente_OK = Cliente_OK = Categoria_OK = TabelaPreco_OK = CondicaoPagamento_OK = EspeciePagamento_OK = Secao_OK = false;
     NotaDevolucao_Ok = QuantidadePrevista_OK = true;
     DataEntrega_OK = Inteiro(lista.Q_Parametros.FieldByName("LAYOUT_EXPORTACAO_DADOS").AsVariant()) != 3;
-    Habilita(DBEdit3, MainTable->FieldByName("SITUACAO").AsString() != "F" &&
-                                  MainTable->FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").IsNull());
+    const bool categoriaLivre =
+        MainTable->FieldByName("SITUACAO").AsString() != "F" && MainTable->FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").IsNull();
+    Habilita(DBEdit3, categoriaLivre);
+    B_Categoria->Enabled = categoriaLivre;
     pnlNumeroReservado->Visible = false;
     pnlOrdem->Visible = lista.vGerarRomaneioPedido == 0;
     Panel_Secao->Visible = false;
@@ -1371,8 +1373,10 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     buscaModalidadeFretePadrao();
     dblkModalidadeFreteCloseUp();
     AjustaPaineisCabecalho();
-    if (Inteiro(lista.Q_Parametros.FieldByName("busca_especie_cobranca_venda").AsVariant()) == 1)
+    if (Inteiro(lista.Q_Parametros.FieldByName("busca_especie_cobranca_venda").AsVariant()) == 1) {
         Habilita(DBEdit11, false);
+        B_EspeciePagamento->Enabled = false;
+    }
     if (PermiteAlterarPedidoCliente()) {
         DBEdit12->ReadOnly = false;
         DBEdit12->Enabled = true;

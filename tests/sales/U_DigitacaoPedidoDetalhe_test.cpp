@@ -166,6 +166,28 @@ TEST_F(DetalhePedidoTest, TheOpeningShowsWhatTheParametersAndTheUserAllow)
     }
 }
 
+// The category and its search button go together: an order derived from another keeps the category
+// it was given, by typing or by the search.
+TEST_F(DetalhePedidoTest, TheCategoryAndItsSearchAreLockedOnADerivedOrder)
+{
+    Pedido(1, "E", 0);
+    Item(1, 11, 20, 100);
+    const struct {
+        const char* origem;
+        bool livre;
+    } casos[] = {{"NULL", true}, {"99", false}};
+    for (const auto& c : casos) {
+        db->Execute(std::string("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_PEDIDO_ORIGEM = ") + c.origem);
+        lista.reset();
+        F_DigitacaoPedido = nullptr;
+        Lista();
+        Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            EXPECT_EQ(d.DBEdit3->Enabled, c.livre) << c.origem;
+            EXPECT_EQ(d.B_Categoria->Enabled, c.livre) << c.origem;
+        });
+    }
+}
+
 TEST_F(DetalhePedidoTest, LeavingAStoredOrderBelowItsLeastValueKeepsItsItems)
 {
     Pedido(1, "A", 0);
