@@ -1235,6 +1235,8 @@ void TF_DigitacaoPedido::MainTableAfterScroll()
                                           {"EMPRESA", MainTable.FieldByName("CODIGO_EMPRESA").AsVariant()}})
                       .IsNull();
     B_MoverPedido->Caption = movido ? "Desfazer &Mover" : "&Mover";
+    // The grid's focused row is the dataset's current one: the buttons follow every move.
+    view_PedidoFocusedRecordChanged();
 }
 
 void TF_DigitacaoPedido::AtualizaAposDetalhe(const Variant& Pedido)
@@ -1264,6 +1266,7 @@ void TF_DigitacaoPedido::B_AlteraClick(Component*)
     BuscaPermissaoUsuario();
     Owned<TF_DigitacaoPedidoDetalhe> detalhe(Create<TF_DigitacaoPedidoDetalhe>(this));
     F_DigitacaoPedidoDetalhe = detalhe.get();
+    detalhe->realiza_consulta = 1;
     detalhe->btnHabilitaPedido->Enabled = false;
     const Variant pedido = MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsVariant();
     struct Atualiza {
@@ -1307,6 +1310,7 @@ void TF_DigitacaoPedido::B_NovoClick(Component*)
     struct Esquece {
         ~Esquece() { F_DigitacaoPedidoDetalhe = nullptr; }
     } esquece;
+    detalhe->realiza_consulta = 1;
     detalhe->btnHabilitaPedido->Enabled = false;
     // The region typed in the search becomes the order's: refused before a key is drawn for it.
     double regiao = 0;

@@ -343,3 +343,38 @@ TEST_F(DigitacaoPedidoTest, SelectingAllTicksEveryOrderEvenWhenTwoShareANumber)
     lista->btnDesmarcarTodos->click();
     EXPECT_EQ(ticks(), 0);
 }
+
+// An order under a contract is not opened from the list: its row, reached by the search or by a
+// move, leaves "&Altera" off, so the number typed with Enter opens nothing; another row turns it on.
+TEST_F(DigitacaoPedidoTest, AnOrderUnderAContractIsNotOpenedFromTheList)
+{
+    Pedido(1, "E", 0);
+    Pedido(2, "E", 0);
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_CONTRATO = 5 WHERE SEQUENCIAL_PEDIDO = 1");
+    Lista();
+    const struct {
+        const char* numero;
+        bool altera;
+    } casos[] = {{"1", false}, {"2", true}, {"1", false}};
+    for (const auto& c : casos) {
+        lista->Word_Search->set_text(c.numero);
+        if (c.altera)
+            driver.OnModal("F_DigitacaoPedidoDetalhe", [](Form& form) {
+                auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+                d.exibeMensagem = false;
+                d.permiteFechar = true;
+                d.MainTable->Cancel();
+                form.Close();
+            });
+        lista->Word_Search->key_down(VK_RETURN);
+        ASSERT_EQ(lista->MainTable.RecordCount(), 1) << c.numero;
+        EXPECT_EQ(lista->B_Altera->Enabled, c.altera) << c.numero;
+        EXPECT_EQ(lista->Altera1->Enabled, c.altera) << c.numero;
+    }
+    lista->Word_Search->set_text("");
+    lista->B_Localiza->Click();
+    ASSERT_EQ(lista->MainTable.RecordCount(), 2);
+    for (lista->MainTable.First(); !lista->MainTable.Eof(); lista->MainTable.Next())
+        EXPECT_EQ(lista->B_Altera->Enabled, lista->MainTable.FieldByName("ID_CONTRATO").IsNull())
+            << lista->MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsInteger();
+}
