@@ -260,13 +260,14 @@ void TF_eDoc::MontaConsultasImpressao()
         "   AND CG.QUANTIDADE > 0",
         ") X ORDER BY ORDEM, SEQ"});
     Q_DacteTransportador.SQL().SetStrings({
-        "SELECT DECODE(V.TIPO_RODADO, '00', 'Reboque', 'Tração') TIPO,",
+        "SELECT DECODE(V.TIPO_RODADO, '00', 'Reboque', 'Tração') TIPO_VEICULO,",
         "       DECODE(V.TIPO_RODADO, '00', 'Não Aplicável', '01', 'Truck', '02', 'Toco', '03', 'Cavalo Mecânico', '04',",
-        "              'VAN', '05', 'Utilitário', '06', 'Outros') RODADO,",
-        "       V.PLACA, V.UF, V.PROPRIETARIO_RNTRC RNTRC",
+        "              'VAN', '05', 'Utilitário', '06', 'Outros') TIPO_RODADO,",
+        "       V.PLACA PLACA_VEICULO, V.UF, V.PROPRIETARIO_RNTRC RNTRC_PROPRIETARIO",
         "  FROM TALVO_FIS.CTE_VEICULO V",
         " WHERE V.ID_CTE = :id_cte",
-        " ORDER BY V.TIPO_RODADO DESC, V.PLACA, V.UF, V.PROPRIETARIO_RNTRC"});
+        " GROUP BY V.ID_CTE, V.TIPO_RODADO, V.PLACA, V.UF, V.PROPRIETARIO_RNTRC",
+        " ORDER BY V.ID_CTE, V.TIPO_RODADO DESC, V.PLACA, V.UF, V.PROPRIETARIO_RNTRC"});
     MontaConsultasComprovantes();
     MontaConsultasLayout();
     MontaConsultasDocumentoRecebido();

@@ -472,11 +472,11 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
     Caixa(d, 95, 0, 45, "CPF MOTORISTA", "MOTORISTA_CPF");
     auto veiculos = SubRelatorio(console.Q_DacteTransportador);
     veiculos->detail.height = 4;
-    veiculos->detail.Add(Campo(0, 0, 25, "TIPO"));
-    veiculos->detail.Add(Campo(25, 0, 30, "RODADO"));
-    veiculos->detail.Add(Campo(55, 0, 25, "PLACA"));
+    veiculos->detail.Add(Campo(0, 0, 25, "TIPO_VEICULO"));
+    veiculos->detail.Add(Campo(25, 0, 30, "TIPO_RODADO"));
+    veiculos->detail.Add(Campo(55, 0, 25, "PLACA_VEICULO"));
     veiculos->detail.Add(Campo(80, 0, 10, "UF"));
-    veiculos->detail.Add(Campo(90, 0, 30, "RNTRC"));
+    veiculos->detail.Add(Campo(90, 0, 30, "RNTRC_PROPRIETARIO"));
     d.sub_reports.push_back(veiculos);
     d.BeforePrint = [this](Band& b) { ppDetailBand4BeforePrint(b); };
     Band& rodape = Dacte.groups.back().footer;

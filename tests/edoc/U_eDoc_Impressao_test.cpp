@@ -268,6 +268,9 @@ TEST_F(EDocImpressaoCTeTest, ThePreviewShowsConferenceCopiesAndDownloadsTheAutho
 {
     db->Execute("UPDATE TALVO_FIS.CTE SET ID_CATEGORIA_CTE = 96 WHERE ID_CTE = 95002");
     db->Execute("DELETE FROM TALVO_FIS.CTE_MOTORISTA WHERE ID_CTE = 95002");
+    // A vehicle written twice on the CT-e is listed once.
+    db->Execute("INSERT INTO TALVO_FIS.CTE_VEICULO (ID_CTE_VEICULO, ID_CTE, PLACA, TARA, CAPACIDADE_KG, "
+                "TIPO_PROPRIEDADE_VEICULO, TIPO_RODADO, UF) VALUES (95099, 95001, 'ABC1234', 9000, 15000, 'P', '03', 'MS')");
     platform::report::ReportPage figura;
     figura.width = figura.height = 10;
     const std::string logo = platform::report::PngBytes(figura, 25.4);
@@ -312,6 +315,11 @@ TEST_F(EDocImpressaoCTeTest, ThePreviewShowsConferenceCopiesAndDownloadsTheAutho
     EXPECT_EQ(Ocorrencias(previews[0], "\n(67) 3333-4444\n"), 2) << "the emitter's and the sender's phone";
     EXPECT_EQ(Ocorrencias(previews[0], "\nBRASIL\n"), 3) << "sender, recipient and payer; no expeditor, no receiver";
     EXPECT_EQ(Ocorrencias(previews[0], "\nSão Paulo\n"), 1);
+    EXPECT_GT(Ocorrencias(previews[0], "\nMNO7890\n"), 0) << previews[0];
+    EXPECT_EQ(Ocorrencias(previews[0], "\nABC1234\n"), Ocorrencias(previews[0], "\nMNO7890\n"));
+    EXPECT_NE(previews[0].find("\nCavalo Mecânico\n"), std::string::npos);
+    EXPECT_NE(previews[0].find("\nReboque\n"), std::string::npos);
+    EXPECT_NE(previews[0].find("\n7654321\n"), std::string::npos) << "the owner's RNTRC";
     // The ICMS situation: its code and the situation's description.
     EXPECT_NE(previews[0].find("\n(00) Tributada integralmente\n"), std::string::npos) << previews[0];
     EXPECT_NE(previews[1].find("\n(20) Com redução de base de cálculo\n"), std::string::npos) << previews[1];
