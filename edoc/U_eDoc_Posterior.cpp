@@ -34,10 +34,6 @@ const std::vector<std::string> kDocumentosFinanceiros = {
     " WHERE CI.CHAVE = 7",
     " ORDER BY NS.SEQUENCIAL_NOTA_SAIDA DESC"};
 
-// The titles' account: the correspondent, else the title's, else the bank's default one.
-constexpr const char* kContaTitulo =
-    "NVL(T.SEQ_CONTA_CORRESPONDENTE, NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE))";
-
 struct LimpaChaves {
     std::initializer_list<int> chaves;
     ~LimpaChaves()
@@ -134,18 +130,14 @@ void TF_eDoc::gerenciaReenvioemails(Query& Selecao)
                        Selecao.FieldByName("ID_ENTIDADE_DEST").AsFloat());
 }
 
+// The remittance kind of the account of the tab's first title that needs a slip.
 std::string TF_eDoc::retornaTipoRemessa()
 {
+    abrirNotasPlugBoleto();
+    abrirTitulosPlugBoleto();
     const Variant tipo = U_TALVO::PrimeiroValor(
-        {"SELECT CC.TIPO_REMESSA",
-         "  FROM TALVO.CLAUSULA_IN CI",
-         "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = CI.NUMERO",
-         "  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
-         "  JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER",
-         "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
-         std::string("  JOIN TALVO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = ") + kContaTitulo,
-         " WHERE CI.CHAVE = 1",
-         " ORDER BY NS.SEQUENCIAL_NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER"});
+        {" SELECT CT.TIPO_REMESSA FROM TALVO_FIN.CONTA_CORRENTE CT ", " WHERE  CT.SEQUENCIAL_CONTA_CORRENTE = :SEQ_CC "},
+        {{"SEQ_CC", Q_ParametrosPlugBoleto.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsVariant()}});
     const std::string texto = tipo.IsNull() ? std::string() : platform::text::Trim(tipo.AsString());
     return texto.empty() ? "SM" : texto;
 }

@@ -115,6 +115,32 @@ TEST_F(DocumentosTest, AnUnknownRemittanceTypeDoesNothing)
     });
 }
 
+// The remittance kind is read from the first title's own account (else its bank's), not from
+// the correspondent account that collects it.
+TEST_F(DocumentosTest, TheRemittanceKindIsTheOneOfTheTitlesOwnAccount)
+{
+    db->Execute("INSERT INTO TALVO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, TIPO_REMESSA) "
+                "VALUES (4801, 237, 'PA')");
+    db->Execute("INSERT INTO TALVO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, TIPO_REMESSA) "
+                "VALUES (4802, 237, 'XX')");
+    db->Execute("INSERT INTO TALVO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, TIPO_REMESSA) "
+                "VALUES (4803, 237, NULL)");
+    struct Caso {
+        int propria, correspondente;
+        const char* tipo;
+    };
+    for (const Caso& caso : {Caso{4801, 4802, "PA"}, Caso{4803, 4801, "SM"}}) {
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = :1, SEQ_CONTA_CORRESPONDENTE = :2 "
+                    "WHERE SEQUENCIAL_NOTA_SAIDA = 30001",
+                    {{"", caso.propria}, {"", caso.correspondente}});
+        NoConsole([&](TF_eDoc& f) {
+            Marca(f, {30001});
+            f.selecionarNFe();
+            EXPECT_EQ(f.retornaTipoRemessa(), caso.tipo) << caso.propria;
+        });
+    }
+}
+
 // The demo's manifest 4850, with the demo's configuration as it stands: both authorised notes
 // ticked, "Documentos" previews the duplicatas of note 48501 and generates and shows the slip of
 // note 48502.
