@@ -542,7 +542,8 @@ void TF_eDoc::btnTermoCompromissoClick(Component*)
                    MsgDlgType::Warning, mbOK);
         Abort();
     }
-    selecionarNFe();
+    U_TALVO::LimpaClausulaIn(1);
+    selecionarNotasRomaneio();
     Query romaneios(nullptr, "Q_RomaneiosTermo", "Data_Base");
     romaneios.SQL().AddStrings({"SELECT DISTINCT NS.SEQUENCIAL_ROMANEIO SEQUENCIAL_ROMANEIO ", "  FROM TALVO_MAT.NOTA_SAIDA NS ",
                                 " WHERE NS.ID_NOTA_FISCAL IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1) "});
