@@ -98,8 +98,9 @@ TEST_F(NotaAvulsaLorvantiTest, AFullFormChangesAndCarriesTheAmountOfItsRows)
         int itens;
         std::size_t formularios;
     };
-    // Norte: 11 rows fit the first form; each later form holds 10 after its brought-forward line.
-    const Case cases[] = {{11, 1}, {12, 2}, {21, 2}, {22, 3}};
+    // Norte: 11 rows fit the first form; each later form holds 10 after its brought-forward line,
+    // and the check after the last row carries a full one over while the counted forms last.
+    const Case cases[] = {{11, 1}, {12, 2}, {21, 3}, {22, 3}, {32, 4}};
     Lista({702});
     for (const auto& c : cases) {
         db->Execute("DELETE FROM TALVO_MAT.ITEM_NOTA_SERVICO");
