@@ -347,42 +347,30 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::MostraAbas()
     }
     const std::string tipo = Nota().FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString();
     const bool rateio = Nota().FieldByName("RATEIO_MANUAL").AsInteger() == 1;
-    if (tipo == "NE") {
-        ts_nota_saida->TabVisible = false;
-        ts_nota_entrada->TabVisible = true;
-    } else if (tipo == "NS") {
-        ts_nota_entrada->TabVisible = false;
-        ts_nota_saida->TabVisible = true;
-    }
     lblValorRateio->Visible = tipo == "NE" && rateio;
     edtValorRateio->Visible = tipo == "NE" && rateio;
-    pc_Notas->SetActivePage(ts_nota_entrada->TabVisible ? ts_nota_entrada
-                            : ts_nota_saida->TabVisible ? ts_nota_saida
-                                                        : TabNFP);
-    if (tipo == "RG") {
-        ts_nota_entrada->TabVisible = false;
-        ts_nota_saida->TabVisible = false;
-        TabNFP->TabVisible = true;
-        pc_Notas->SetActivePage(TabNFP);
-    }
+    // The invoice's document type leaves only its own tab; without one the tabs above stay.
+    const std::pair<const char*, TabSheet*> abas[] = {
+        {"NE", ts_nota_entrada}, {"NS", ts_nota_saida}, {"RG", TabNFP}, {"NP", TabNP}, {"CT", TabCTe}};
+    TabSheet* propria = nullptr;
+    for (const auto& [codigo, aba] : abas)
+        if (tipo == codigo)
+            propria = aba;
+    if (propria)
+        for (const auto& a : abas)
+            a.second->TabVisible = a.second == propria;
+    pc_Notas->SetActivePage(propria                      ? propria
+                            : ts_nota_entrada->TabVisible ? ts_nota_entrada
+                            : ts_nota_saida->TabVisible   ? ts_nota_saida
+                                                          : TabNFP);
     if (tipo == "NP")
         MostraNotaProdutor(d.State() == DatasetState::Insert);
-    if (tipo == "CT") {
-        ts_nota_entrada->TabVisible = false;
-        ts_nota_saida->TabVisible = false;
-        TabCTe->TabVisible = true;
-        pc_Notas->SetActivePage(TabCTe);
-    }
 }
 
 // A new producer note is dated by the server as a model 4 "NFP"; only an "NFe" takes an access key.
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::MostraNotaProdutor(bool Nova)
 {
     Dataset& d = Row();
-    ts_nota_entrada->TabVisible = false;
-    ts_nota_saida->TabVisible = false;
-    TabNP->TabVisible = true;
-    pc_Notas->SetActivePage(TabNP);
     Q_ModeloNP.Close();
     Q_ModeloNP.Open();
     vPecuaristaOld = "0";

@@ -146,6 +146,35 @@ TEST_F(DocumentosNotaEntradaTest, AManualApportionmentDefaultsToWhatIsLeftAndRef
     EXPECT_FALSE(Aba().dbcomboTipo->Enabled) << "the kind is fixed once documents exist";
 }
 
+// A new reference is offered only the tab of the invoice's document type.
+TEST_F(DocumentosNotaEntradaTest, ANewReferenceShowsOnlyTheTabOfTheInvoicesDocumentType)
+{
+    const struct {
+        const char* tipo;
+        const char* aba;
+    } casos[] = {{"NE", "ts_nota_entrada"}, {"NS", "ts_nota_saida"}, {"RG", "TabNFP"}, {"NP", "TabNP"}, {"CT", "TabCTe"}};
+    Abre("NE", 0);
+    auto& nota = lista->Q_Nota_Entrada;
+    for (const auto& c : casos) {
+        if (nota.State() == platform::db::DatasetState::Browse)
+            nota.Edit();
+        nota.FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").SetAsString(c.tipo);
+        ScriptedDriver driver;
+        std::vector<std::string> visiveis;
+        driver.OnModal(kDialogoDocumentos, [&](Form& form) {
+            auto& d = dynamic_cast<DialogoDocumentos&>(form);
+            for (TabSheet* aba : {d.ts_nota_entrada, d.ts_nota_saida, d.TabNFP, d.TabNP, d.TabCTe})
+                if (aba->TabVisible)
+                    visiveis.push_back(aba->Name());
+            d.MainTable->Cancel();
+            form.Close();
+        });
+        Aba().b_addDocumentosRelacionadosClick(nullptr);
+        driver.Verify();
+        EXPECT_EQ(visiveis, std::vector<std::string>{c.aba}) << c.tipo;
+    }
+}
+
 TEST_F(DocumentosNotaEntradaTest, ATypedInvoiceMustBeOneLiveInvoiceNotYetRelated)
 {
     Nota(801, "A");
