@@ -129,8 +129,16 @@ std::string Valor(const Coluna& c, bool Insercao)
 
 }
 
+// 1 when a product of the material has a composition.
+constexpr const char* kPossuiComposicao =
+    "       CASE WHEN EXISTS (SELECT 1 FROM TALVO_VEN.PRODUTO PC, TALVO_VEN.COMPOSICAO CO"
+    " WHERE PC.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND CO.SEQUENCIAL_PRODUTO = PC.SEQUENCIAL_PRODUTO)"
+    " THEN 1 ELSE 0 END POSSUI_COMPOSICAO";
+
 void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
 {
+    const std::string possuiComposicao = platform::text::StringReplace(kPossuiComposicao, "M.CODIGO_MATERIAL",
+                                                                       "I.CODIGO_MATERIAL", platform::text::rfReplaceAll);
     Q_Item_Entrada.SQL().AddStrings(
         {"SELECT I.*, 0 Selecionado,",
          U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::kColunasBemItem,
@@ -168,7 +176,8 @@ void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
          "         WHERE ES.UF = I.UF_DESEMBARACO AND ES.UF <> 'EX') UF_DESEMBARACO_DESCRICAO,",
          "       FE.CODIGO_FORNECEDOR CODIGO_FORNECEDOR_EXPORTADOR, FE.RAZAO_SOCIAL RAZAO_FORNECEDOR_EXPORTADOR,",
          "       FE.ID_ENTIDADE ID_FORNECEDOR_EXPORTADOR, EI.ID_ENTIDADE ID_ENTIDADE_INTERMEDIADOR,",
-         "       EI.NOME NOME_INTERMEDIADOR",
+         "       EI.NOME NOME_INTERMEDIADOR,",
+         possuiComposicao.c_str(),
          "  FROM TALVO_MAT.ITEM_ENTRADA I",
          " INNER JOIN TALVO_MAT.MATERIAL MATERIAL ON MATERIAL.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
          " INNER JOIN TALVO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO",
@@ -884,7 +893,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DadosMaterial()
     Query material(nullptr, "Q_DadosMaterial", "Data_Base");
     material.SQL().AddStrings(
         {"SELECT M.NOME, M.CODIGO_UNIDADE_MEDIDA, M.DESTACA_IPI_BASE_CALCULO_ICMS, M.ID_CLASSIFICACAO_FISCAL,",
-         "       TALVO.SO_NUMERO(CF.CODIGO_NCM) NCM, CF.CODIGO_NCM, M.UTILIZA_LOTE_VALIDADE, M.TIPO_MATERIAL",
+         "       TALVO.SO_NUMERO(CF.CODIGO_NCM) NCM, CF.CODIGO_NCM, M.UTILIZA_LOTE_VALIDADE, M.TIPO_MATERIAL,",
+         kPossuiComposicao,
          "  FROM TALVO_MAT.MATERIAL M",
          "  LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL",
          " WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL"});
@@ -898,8 +908,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DadosMaterial()
         .SetValue(U_TALVO::RetornaCampo("TALVO_MAT.UNIDADE_MEDIDA", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA", "",
                                         material.FieldByName("CODIGO_UNIDADE_MEDIDA").AsVariant()));
     for (const char* c : {"DESTACA_IPI_BASE_CALCULO_ICMS", "ID_CLASSIFICACAO_FISCAL", "NCM", "CODIGO_NCM",
-                          "UTILIZA_LOTE_VALIDADE"})
+                          "UTILIZA_LOTE_VALIDADE", "POSSUI_COMPOSICAO"})
         Campo(c).SetValue(material.FieldByName(c).AsVariant());
+    // Boxes of a composed product may be fractions.
+    Campo("QUANTIDADE_CAIXA").DisplayFormat = Campo("POSSUI_COMPOSICAO").AsInteger() != 0 ? ",0.00" : ",0";
     Campo("MATERIAL").SetAsString(
         (platform::text::PadLeft(Campo("CODIGO_MATERIAL").AsString(), 6, '0') + " - " + material.FieldByName("NOME").AsString())
             .substr(0, 200));

@@ -273,6 +273,36 @@ TEST_F(JanelaItemTest, ANewItemTakesItsMaterialAndWarehouseAndRefusesUnknownOnes
               "2/0/C");
 }
 
+// The box quantity of a material whose product has a composition shows two decimals; of any other, none.
+TEST_F(JanelaItemTest, TheBoxQuantityOfAComposedProductsMaterialShowsDecimals)
+{
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 5}, {"SEQUENCIAL_PRODUTO", 5}, {"CODIGO_MATERIAL", 9}});
+    db.Insert("TALVO_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", 5}, {"SEQUENCIAL_PRODUTO_FILHO", 6}});
+    Abre(900);
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        const struct {
+            int material;
+            int composicao;
+            const char* formato;
+        } casos[] = {{9, 1, ",0.00"}, {10, 0, ",0"}};
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.material);
+            if (c.material == 10)
+                driver.ExpectMessage(MsgDlgType::Information, kMaterialBloqueado);
+            Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(c.material);
+            Item().DBEdit1Exit(nullptr);
+            EXPECT_EQ(Itens().FieldByName("POSSUI_COMPOSICAO").AsInteger(), c.composicao);
+            EXPECT_EQ(Itens().FieldByName("QUANTIDADE_CAIXA").DisplayFormat, c.formato);
+        }
+        Itens().Cancel();
+        Item().Close();
+    });
+    Cabecalho().DBEdit1->Enabled = true;
+    Cabecalho().b_add_itemClick(nullptr);
+    driver.Verify();
+}
+
 TEST_F(JanelaItemTest, NoOnANeverSavedItemDiscardsIt)
 {
     Abre(900);
