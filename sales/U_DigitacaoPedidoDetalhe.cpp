@@ -1212,9 +1212,10 @@ void TF_DigitacaoPedidoDetalhe::FormActivate(Component* Sender)
     DBEdit11->Enabled = true;
     DBEdit11->ReadOnly = false;
     DBEdit11->Color = clWhite;
+    B_EspeciePagamento->Enabled = true;
+    // The activation ends here, and the form stays open on the species edit for its correction.
     if (DBEdit11->CanFocus())
         DBEdit11->SetFocus();
-    platform::db::Abort();
 }
 
 void TF_DigitacaoPedidoDetalhe::FormShow(Component* Sender)

@@ -188,6 +188,23 @@ TEST_F(DetalhePedidoTest, TheCategoryAndItsSearchAreLockedOnADerivedOrder)
     }
 }
 
+// A stored order whose charge species neither the client nor, for a client without species, the
+// agent allows is refused at activation: the species edit and its search are offered to change it.
+TEST_F(DetalhePedidoTest, ASpeciesTheClientOrAgentDoesNotAllowIsRefusedAtActivation)
+{
+    Pedido(1, "E", 0);
+    Item(1, 11, 20, 100);
+    db->Execute("DELETE FROM TALVO_FIN.ESPECIE_COBRANCA_REPRES");
+    Lista();
+    driver.ExpectMessage(MsgDlgType::Error, "Essa Espécie Cobrança não é autorizada para este Cliente!");
+    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_TRUE(d.DBEdit11->Enabled);
+        EXPECT_FALSE(d.DBEdit11->ReadOnly);
+        EXPECT_TRUE(d.DBEdit11->Focused());
+        EXPECT_TRUE(d.B_EspeciePagamento->Enabled);
+    });
+}
+
 TEST_F(DetalhePedidoTest, LeavingAStoredOrderBelowItsLeastValueKeepsItsItems)
 {
     Pedido(1, "A", 0);
