@@ -43,6 +43,13 @@ protected:
         });
         lista->B_Altera->Click();
     }
+    // The list created afresh, so that it reads what the case changed.
+    void ListaNova()
+    {
+        lista.reset();
+        F_DigitacaoPedido = nullptr;
+        Lista();
+    }
 };
 
 TEST_F(DetalhePedidoTest, CancelledItemsCountNothingInTheOrdersTotal)
@@ -116,9 +123,7 @@ TEST_F(DetalhePedidoTest, ABilledOrderWithADeniedInvoiceKeepsItsObservationAndSa
     for (const char* situacao : {"A", "D"}) {
         db->Execute(std::string("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = '") + situacao + "'");
         const bool denegada = std::string(situacao) == "D";
-        lista.reset();
-        F_DigitacaoPedido = nullptr;
-        Lista();
+        ListaNova();
         Abre([&](TF_DigitacaoPedidoDetalhe& d) {
             EXPECT_EQ(d.B_Grava->Enabled, denegada) << situacao;
             EXPECT_EQ(d.DBMemoObservacaoPedido->Enabled, denegada) << situacao;
@@ -151,9 +156,7 @@ TEST_F(DetalhePedidoTest, TheOpeningShowsWhatTheParametersAndTheUserAllow)
         db->Execute(std::string("UPDATE TALVO_VEN.PARAMETROS SET ") + c.parametros);
         db->Execute(std::string("UPDATE TALVO_RH.FUNCIONARIO SET ") + c.funcionario);
         db->Execute(std::string("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET ") + c.categoria);
-        lista.reset();
-        F_DigitacaoPedido = nullptr;
-        Lista();
+        ListaNova();
         Abre([&](TF_DigitacaoPedidoDetalhe& d) {
             EXPECT_EQ(d.chkCobrarFrete->Visible, c.frete) << c.parametros;
             EXPECT_EQ(d.edtValorFrete->Visible, c.frete) << c.parametros;
@@ -178,9 +181,7 @@ TEST_F(DetalhePedidoTest, TheCategoryAndItsSearchAreLockedOnADerivedOrder)
     } casos[] = {{"NULL", true}, {"99", false}};
     for (const auto& c : casos) {
         db->Execute(std::string("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_PEDIDO_ORIGEM = ") + c.origem);
-        lista.reset();
-        F_DigitacaoPedido = nullptr;
-        Lista();
+        ListaNova();
         Abre([&](TF_DigitacaoPedidoDetalhe& d) {
             EXPECT_EQ(d.DBEdit3->Enabled, c.livre) << c.origem;
             EXPECT_EQ(d.B_Categoria->Enabled, c.livre) << c.origem;
