@@ -238,6 +238,10 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaCustoDosItens(
 // The invoice is stored first, so that the new item's invoice key exists.
 void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick(Component*)
 {
+    if (!b_add_item->Enabled)
+        return;
+    if (!EmEdicao())
+        MainTable->Edit();
     Grava();
     MainTable->Edit();
     AbreItens();
@@ -248,7 +252,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick(Component*)
 
 void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick(Component*)
 {
-    if (Q_Item_Entrada.IsEmpty())
+    if (!b_modifica_item->Enabled || Q_Item_Entrada.IsEmpty())
         return;
     ModoImportacaoXML = false;
     Q_Item_Entrada.FieldByName("CODIGO_MATERIAL").ReadOnly = true;

@@ -219,6 +219,26 @@ TEST_F(NotaEntradaTest, AStoredInvoiceOpensWithItsCategoryAndCurrencyLockedAtIts
     EXPECT_EQ(foco, "TabSheetItens");
 }
 
+// The item buttons act only while enabled, whoever presses them.
+TEST_F(NotaEntradaTest, DisabledItemButtonsOpenNoItem)
+{
+    Nota(8701, "A");
+    db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 8701}, {"SEQUENCIAL_NOTA_ENTRADA", 8701}});
+    auto lista = Lista();
+    lista->Show();
+    ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8701)));
+    auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
+    cabecalho.MainTable = &lista->Q_Nota_Entrada;
+    cabecalho.AbreItens();
+    cabecalho.b_add_item->Enabled = false;
+    cabecalho.b_modifica_item->Enabled = false;
+    ScriptedDriver driver;
+    cabecalho.b_add_itemClick(nullptr);
+    cabecalho.b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA"), "1");
+}
+
 TEST_F(NotaEntradaTest, AnEditKeepsTheKeyOfAnImportedOrSelfPrintedInvoice)
 {
     Nota(8301, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA1"}, {"ID_MODELO_DOCUMENTO_EFD", 1}});
