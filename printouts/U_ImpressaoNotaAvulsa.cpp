@@ -643,11 +643,9 @@ int Paginacao::ProximaLinha()
     cabecalho_();
     linha_ = (C_.linha_continuacao ? C_.linha_continuacao : C_.linha_inicio) + 1;
     contagem_ = 1;
-    if (!C_.transporte_so_com_valor || transportado_ > 0) {
-        P.Imp(linha_, C_.coluna_transporte, C_.texto_transporte + FormatFloat(C_.mascara_transporte, platform::text::FromCents(transportado_)));
-        ++linha_;
-        ++contagem_;
-    }
+    P.Imp(linha_, C_.coluna_transporte, C_.texto_transporte + FormatFloat(C_.mascara_transporte, platform::text::FromCents(transportado_)));
+    ++linha_;
+    ++contagem_;
     return linha_;
 }
 

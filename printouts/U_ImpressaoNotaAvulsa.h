@@ -259,8 +259,6 @@ struct Continuacao {
     const char* texto_transporte;
     const char* mascara_transporte;
     std::vector<Asterisco> asteriscos;
-    // The brought-forward line only when something was carried.
-    bool transporte_so_com_valor = false;
     // The line above the brought-forward line of a later form; 0: the start line.
     int linha_continuacao = 0;
 };

@@ -265,7 +265,7 @@ const Formulario kTalbrisa{
 void Imprime(Componente* Dono, TRDprint* P, const Formulario& F)
 {
     const Continuacao continuacao{F.primeira_linha - 1, F.linhas_formulario, 28, KitImpressao::kATransportar, "##,###,##0.00",
-                                  10, KitImpressao::kDeTransporte, "###,###,##0.00", Asteriscos(F), true};
+                                  10, KitImpressao::kDeTransporte, "###,###,##0.00", Asteriscos(F)};
     Definicao d;
     d.cabecalho.compacto = true;
     d.cabecalho.endereco_propriedade = F.talbrisa;

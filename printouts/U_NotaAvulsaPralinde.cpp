@@ -3,9 +3,12 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "core/U_TALVO_Validacoes.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
+
+#include <cstdint>
 
 namespace U_NotaAvulsaPralinde {
 
@@ -59,23 +62,26 @@ std::string SqlItensObservacao()
     return q.SQL().Text();
 }
 
+constexpr int kLinhasFormulario = 17;
+
 class Pagina {
 public:
-    explicit Pagina(Nota& N)
-        : N_(N), continuacao_{18, 17, 28, KitImpressao::kATransportar, "##,###,##0.00", 10, KitImpressao::kDeTransporte,
-                              "###,###,##0.00", Asteriscos(), true},
-          pagina_(N, continuacao_, [this] { Cabecalho(); }, [this] { Rodape(); })
-    {
-    }
+    explicit Pagina(Nota& N) : N_(N) {}
 
     void Imprime()
     {
+        const auto itens = AbreConsulta(N_, SqlItensObservacao());
+        for (; !itens->Eof(); itens->Next()) ++linhas_;
+        restantes_ = (linhas_ + kLinhasFormulario - 1) / kLinhasFormulario;
         Cabecalho();
-        for (const auto itens = AbreConsulta(N_, SqlItensObservacao()); !itens->Eof(); itens->Next()) {
-            if (itens->FieldByName("CODIGO_PRODUTO").IsNull())
-                ImprimeTextoMultilinha(itens->FieldByName("OBSERVACAO_CORPO").AsString());
-            else
+        for (itens->First(); !itens->Eof(); itens->Next()) {
+            VerificaQuebraPagina();
+            if (itens->FieldByName("CODIGO_PRODUTO").IsNull()) {
+                if (!itens->FieldByName("OBSERVACAO_CORPO").IsNull())
+                    ImprimeTextoMultilinha(itens->FieldByName("OBSERVACAO_CORPO").AsString());
+            } else {
                 Item(*itens);
+            }
         }
         int linha = 37;
         for (const std::string& t : TextosGrupoIcms(N_))
@@ -123,11 +129,40 @@ private:
         N_.P.ImpF(63, 144, N_.NumeroTexto(), {expandido});
     }
 
+    // Before a body line: a full form of a note of more rows than a form holds carries its amount
+    // and, while forms are left, goes on to the next; then the line advances and a pending amount
+    // is brought forward.
+    void VerificaQuebraPagina()
+    {
+        TRDprint& P = N_.P;
+        if (na_folha_ >= kLinhasFormulario - trazido_ && linhas_ > kLinhasFormulario) {
+            pendente_ = true;
+            P.Imp(++linha_, 28, KitImpressao::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_)));
+            if (restantes_ != 0) {
+                for (const Asterisco& a : Asteriscos()) P.Imp(a.linha, a.coluna, a.texto);
+                Rodape();
+                P.Novapagina();
+                Cabecalho();
+                linha_ = 18;
+                --restantes_;
+                na_folha_ = 0;
+            }
+        }
+        ++linha_;
+        if (pendente_ && transportado_ > 0) {
+            P.Imp(linha_, 10, KitImpressao::kDeTransporte + FormatFloat("###,###,##0.00", platform::text::FromCents(transportado_)));
+            trazido_ = 1;
+            pendente_ = false;
+            ++linha_;
+        }
+    }
+
     void Item(const Query& I)
     {
         TRDprint& P = N_.P;
         const auto valor = [&](const char* Campo) { return I.FieldByName(Campo).AsFloat(); };
-        const int l = pagina_.ProximaLinha();
+        ++na_folha_;
+        const int l = linha_;
         P.Imp(l, 2, KitImpressao::AlinhaValorDireita(I.FieldByName("CODIGO_PRODUTO").AsString(), 7));
         const std::string unidade = I.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString();
         if (unidade == "KG") {
@@ -144,23 +179,40 @@ private:
         P.Imp(l, 140, FormatFloat("#0.0", valor("ICMS")));
         P.Imp(l, 146, FormatFloat("#0.0", valor("IPI")));
         P.Imp(l, 150, Direita("###,###,##0.00", valor("IPI_VALOR"), 8));
-        pagina_.Soma(valor("VALOR_TOTAL"));
+        transportado_ += platform::text::ToCents(valor("VALOR_TOTAL"));
         const std::vector<std::string> pedacos = Pedacos(DescricaoItem(I), 40, 5);
-        for (std::size_t i = 0; i < pedacos.size(); ++i)
-            P.Imp(i ? pagina_.ProximaLinha() : l, 14, pedacos[i]);
+        if (!pedacos.empty())
+            P.Imp(l, 14, pedacos[0]);
+        for (std::size_t i = 1; i < pedacos.size(); ++i) {
+            ++na_folha_;
+            ++linhas_;
+            VerificaQuebraPagina();
+            P.Imp(linha_, 14, pedacos[i]);
+        }
     }
 
-    // Each line of the text on a body line of its own; an empty line stays empty.
+    // Each line of the text on a body line of its own, a line that a carriage return ends after a
+    // check of the form; an empty line stays empty.
     void ImprimeTextoMultilinha(const std::string& Texto)
     {
-        std::vector<std::string> linhas = platform::text::Split(
-            platform::text::StringReplace(Texto, "\n", "", platform::text::rfReplaceAll), "\r");
-        if (!linhas.empty() && linhas.back().empty())
-            linhas.pop_back();
-        for (const std::string& linha : linhas) {
-            const int l = pagina_.ProximaLinha();
-            if (!linha.empty())
-                N_.P.Imp(l, 1, linha);
+        std::string pendente;
+        --linha_;
+        for (const char c : Texto) {
+            if (c == '\r') {
+                VerificaQuebraPagina();
+                ++na_folha_;
+                ++linhas_;
+                if (!pendente.empty())
+                    N_.P.Imp(linha_, 1, pendente);
+                pendente.clear();
+            } else if (c != '\n') {
+                pendente += c;
+            }
+        }
+        if (!pendente.empty()) {
+            ++na_folha_;
+            ++linha_;
+            N_.P.Imp(linha_, 1, pendente);
         }
     }
 
@@ -197,8 +249,11 @@ private:
     }
 
     Nota& N_;
-    Continuacao continuacao_;
-    Paginacao pagina_;
+    // The current line, the lines on this form, the counted rows, the forms left and the
+    // brought-forward flag.
+    int linha_ = 18, na_folha_ = 0, linhas_ = 0, restantes_ = 0, trazido_ = 0;
+    bool pendente_ = false;
+    std::int64_t transportado_ = 0;  // cents
 };
 
 }

@@ -55,6 +55,23 @@ TEST_F(NotaAvulsaPralindeTest, SeventeenRowsFitOneFormEighteenCarryOver)
     EXPECT_EQ(Texto(1, 20, 126, 10), "    280,00");
 }
 
+TEST_F(NotaAvulsaPralindeTest, DescriptionLinesOutrunTheCountedFormsAndTheLastOneCarriesOnItself)
+{
+    // Seventeen items of two description lines count one form: the first form changes when the
+    // lines pass it; the second, the last counted, carries over on line 36 and goes on below it
+    // (its brought-forward line on 37 lies under the ICMS-group text that form prints there).
+    db->Execute("DELETE FROM TALVO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_NOTA_SAIDA = 702");
+    Itens(702, 17, std::string(40, 'a') + std::string(20, 'b'));
+    Imprime("ex_impressao_nota_avulsa_pralinde");
+    ASSERT_EQ(P.Paginas().size(), 2u);
+    EXPECT_EQ(Texto(0, 35, 14, 3), "aaa");
+    EXPECT_EQ(Texto(0, 36, 28, 13), "A TRANSPORTAR");
+    EXPECT_EQ(Texto(1, 19, 10, 13), "DE TRANSPORTE");
+    EXPECT_EQ(Texto(1, 20, 14, 3), "bbb");
+    EXPECT_EQ(Texto(1, 36, 28, 13), "A TRANSPORTAR");
+    EXPECT_EQ(Texto(1, 38, 14, 3), "bbb");
+}
+
 TEST_F(NotaAvulsaPralindeTest, TheBodyObservationFollowsTheItemsInRowsOf130)
 {
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = RPAD('a', 130, 'a') || RPAD('b', 70, 'b')");
