@@ -429,7 +429,7 @@ void TF_eDoc::CriaControles()
         " ORDER BY ID_ENTIDADE_EMAIL"});
 }
 
-Query* TF_eDoc::consultaAtual()
+Query* TF_eDoc::retornaListaAtiva()
 {
     for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem, &Q_NFSe, &Q_MDFe, &Q_NotasDestinadas})
         if (lista->Active() && !lista->IsEmpty())
@@ -439,7 +439,7 @@ Query* TF_eDoc::consultaAtual()
 
 void TF_eDoc::AbreParametros()
 {
-    Query* atual = consultaAtual();
+    Query* atual = retornaListaAtiva();
     const Variant empresa = atual ? atual->FieldByName("CODIGO_EMPRESA").AsVariant() : Variant::Null();
     Q_Parametros.Close();
     Q_Parametros.ParamByName("codigo_empresa").SetValue(empresa);
@@ -474,7 +474,7 @@ void TF_eDoc::PreparaPainelManager(bool Utiliza, int Altura)
         BtnCancelaFormulario->Enabled = false;
         return;
     }
-    setarParametrosEDoc();
+    configurarManager();
     if (!ServerURL.empty())
         VerificaVencimentoCertificado("nfe");
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
@@ -901,7 +901,7 @@ void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& destin
 
 void TF_eDoc::MarcaTodos(int Sel)
 {
-    Query* lista = consultaAtual();
+    Query* lista = retornaListaAtiva();
     if (!lista)
         return;
     const bool romaneio = lista == &Q_Romaneio;
@@ -926,7 +926,7 @@ void TF_eDoc::b_DesmarcarTodosClick(Component*) { MarcaTodos(0); }
 
 void TF_eDoc::b_InverterSelecaoClick(Component*)
 {
-    Query* lista = consultaAtual();
+    Query* lista = retornaListaAtiva();
     if (!lista)
         return;
     lista->DisableControls();

@@ -351,7 +351,7 @@ public:
     void gerenciarOrdemCompra(int id_ordem_compra);
     void gerenciarRomaneio();
 
-    platform::db::Query* consultaAtual();
+    platform::db::Query* retornaListaAtiva();
     void exibirLog(const std::string& texto, platform::ui::TColor cor);
     void habilitarBotoes(bool habilitar, bool manterExtras);
     // The console's fields as a new console starts them; the received-documents tab hidden.
@@ -481,7 +481,7 @@ public:
     void ConfigurarImpressaoUnidadeTributada();
 
     // The manager client.
-    void setarParametrosEDoc(const std::string& Cnpj = {});
+    void configurarManager(const std::string& Cnpj = {});
     void validaException(const std::string& Resposta);
     std::string ManagerGet(const std::string& Caminho);
     std::string ManagerPost(const std::string& Caminho, const std::vector<std::string>& Linhas);
@@ -596,6 +596,8 @@ public:
     platform::db::DataSource& DS_Cte = Own<platform::db::DataSource>("DS_Cte", &Q_Cte);
     platform::db::UpdateSQL& UpdCTe = Own<platform::db::UpdateSQL>("UpdCTe");
     platform::db::Query& Q_Viagem = Own<platform::db::Query>("Q_Viagem", "Data_Base");
+    // The CT-e of one manifest's trips, whose text the trip grid takes for that manifest.
+    platform::db::Query& Q_ViagemCteNfe = Own<platform::db::Query>("Q_ViagemCteNfe", "Data_Base");
     platform::db::DataSource& DS_Viagem = Own<platform::db::DataSource>("DS_Viagem", &Q_Viagem);
     platform::db::UpdateSQL& Upd_Viagem = Own<platform::db::UpdateSQL>("Upd_Viagem");
     platform::db::Query& Q_CTeSelecionado = Own<platform::db::Query>("Q_CTeSelecionado", "Data_Base");
@@ -658,7 +660,7 @@ public:
     void registrarRetornoCTe(const TRetornoManager& Retorno);
     void descartarCTe(const std::string& chave);
     void gravarFormaEmissaoCTe(TCTe& CTe);
-    void remarcarSelecaoCTe(platform::db::Query& Selecao);
+    void remarcarCTeSelecionados(platform::db::Query& Selecao);
     void posEnvioCTe(platform::db::Query& Selecao, bool ConsultarStatus);
     void cancelarCTeBanco(double id_cte, const std::string& data);
 

@@ -114,7 +114,8 @@ void TF_eDoc::CriaControlesCTe()
         lista->UpdateObject = upd;
     }
     Q_Cte.AfterOpen = [this](platform::db::Dataset& d) { Q_CteAfterOpen(d); };
-    Q_Viagem.AfterOpen = [this](platform::db::Dataset& d) { Q_ViagemAfterOpen(d); };
+    for (Query* q : {&Q_Viagem, &Q_ViagemCteNfe})
+        q->AfterOpen = [this](platform::db::Dataset& d) { Q_ViagemAfterOpen(d); };
     // A tick posted in either grid sets the buttons from the selection.
     Q_Viagem.AfterPost = [this](platform::db::Dataset&) { cxGridDBTViagemSelPropertiesEditValueChanged(GridViagem); };
     Q_Cte.AfterPost = [this](platform::db::Dataset&) { cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(GridCTe); };
@@ -218,6 +219,9 @@ void TF_eDoc::MontaConsultasCTe()
                     "  JOIN TALVO_FIS.CTE C ON C.ID_CTE = CI.NUMERO\n" + kJuncoesCTe +
                     " WHERE CI.CHAVE = 15\n   AND C.FECHADO = 1\n ORDER BY C.NUMERO_DOCUMENTO");
     Q_Viagem.SQL().Add(SqlViagem("T.ID_CTE_VIAGEM IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 14)"));
+    Q_ViagemCteNfe.SQL().Add(SqlViagem("T.ID_CTE_VIAGEM IN (SELECT VP.ID_CTE_VIAGEM FROM TALVO_FIS.CTE_VIAGEM_PEDIDO VP\n"
+                                       "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = VP.SEQUENCIAL_PEDIDO\n"
+                                       " WHERE NS.SEQUENCIAL_ROMANEIO = :sequencial_romaneio)"));
     const auto lista = [](Query& q, std::initializer_list<const char*> linhas) {
         for (const char* l : linhas)
             q.SQL().Add(l);
@@ -297,7 +301,7 @@ void TF_eDoc::AbreConsoleCTe(TabSheet* Pagina, Query& Lista, const char* Vazia)
         return;
     }
     AbreParametros();
-    setarParametrosEDoc(Lista.FieldByName("CNPJ").AsString());
+    configurarManager(Lista.FieldByName("CNPJ").AsString());
     if (!ServerURL.empty())
         VerificaVencimentoCertificado("cte");
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
@@ -412,7 +416,7 @@ void TF_eDoc::enviarCTe(Query& Selecao)
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        remarcarSelecaoCTe(Selecao);
+        remarcarCTeSelecionados(Selecao);
         exibirLog(e.what(), clRed);
     }
 }
@@ -421,7 +425,7 @@ void TF_eDoc::enviarCTe(Query& Selecao)
 void TF_eDoc::posEnvioCTe(Query& Selecao, bool ConsultarStatus)
 {
     averbarSeguroCTe(Selecao, ConsultarStatus);
-    remarcarSelecaoCTe(selecionarCTe());
+    remarcarCTeSelecionados(selecionarCTe());
 }
 
 // Reason, emission form, processing, text: the steps before a CT-e is appended to what is posted.
@@ -642,7 +646,7 @@ void TF_eDoc::resolverCTe(Query& Selecao)
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        remarcarSelecaoCTe(Selecao);
+        remarcarCTeSelecionados(Selecao);
         exibirLog(e.what(), clRed);
     }
 }
@@ -690,7 +694,7 @@ TRetornoManager TF_eDoc::resolverDocumentoCTe(double id_cte, const std::string& 
     return retorno;
 }
 
-void TF_eDoc::remarcarSelecaoCTe(Query& Selecao)
+void TF_eDoc::remarcarCTeSelecionados(Query& Selecao)
 {
     marcandoCTe_ = true;
     struct Fim {
@@ -757,10 +761,7 @@ void TF_eDoc::verificarViagemRomaneio(int romaneio)
 void TF_eDoc::habilitaEdoc_Nfe_Cte(int romaneio)
 {
     Q_Viagem.Close();
-    Q_Viagem.SQL().Clear();
-    Q_Viagem.SQL().Add(SqlViagem("T.ID_CTE_VIAGEM IN (SELECT VP.ID_CTE_VIAGEM FROM TALVO_FIS.CTE_VIAGEM_PEDIDO VP\n"
-                                 "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = VP.SEQUENCIAL_PEDIDO\n"
-                                 " WHERE NS.SEQUENCIAL_ROMANEIO = :sequencial_romaneio)"));
+    Q_Viagem.SQL().Assign(Q_ViagemCteNfe.SQL());
     Q_Viagem.ParamByName("sequencial_romaneio").SetValue(Variant(romaneio));
     Q_Viagem.Open();
     if (!Q_Viagem.IsEmpty())
@@ -787,7 +788,7 @@ void TF_eDoc::atualizarAbaAtiva()
         btnInutiliza->Visible = true;
         btnCertificados->Visible = false;
         posicionaLegendaImpressao("DACTE", 273);
-        setarParametrosEDoc(Q_Viagem.FieldByName("CNPJ").AsString());
+        configurarManager(Q_Viagem.FieldByName("CNPJ").AsString());
         montarModosCTe();
         try {
             consultarStatusCTe();
@@ -806,7 +807,7 @@ void TF_eDoc::atualizarAbaAtiva()
         btnInutiliza->Visible = true;
         btnCertificados->Visible = false;
         posicionaLegendaImpressao("DAMDFE", 273);
-        setarParametrosEDoc();
+        configurarManager();
         montarModosNFe();
     } else if (ativa == TabSheetMDFe) {
         atualizarAbaMDFe();
@@ -857,7 +858,7 @@ void TF_eDoc::btnDesfazerFaturamentoCTeClick(Component*)
             desfazerFaturamentoCTe(viagem, id);
     } catch (...) {
         habilitarBotoes(true, false);
-        remarcarSelecaoCTe(selecao);
+        remarcarCTeSelecionados(selecao);
         throw;
     }
     MessageDlg("Processamento Concluído!", MsgDlgType::Information, mbOK);

@@ -244,7 +244,7 @@ void TF_eDoc::gerenciaCancelamentoCTe(Query& Selecao)
     for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
         cancelarCTe(Selecao.FieldByName("ID_CTE").AsFloat());
     averbarSeguroCTe(selecionarCTe(), true);
-    remarcarSelecaoCTe(Selecao);
+    remarcarCTeSelecionados(Selecao);
 }
 
 void TF_eDoc::gravarXMLCTe(const TRetornoManager& Retorno)
@@ -464,7 +464,7 @@ void TF_eDoc::cancelarCTeFacade()
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        remarcarSelecaoCTe(selecao);
+        remarcarCTeSelecionados(selecao);
         exibirLog(e.what(), clRed);
     }
 }

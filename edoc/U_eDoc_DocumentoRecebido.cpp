@@ -110,7 +110,7 @@ void TF_eDoc::mostrarDocumentoRecebido()
     LblDanfeDacte->Left = 14;
     AbreParametros();
     if (UtilizaNFe()) {
-        setarParametrosEDoc();
+        configurarManager();
         Pnl_Impressao->Visible = false;
         Height = 531;
     }
