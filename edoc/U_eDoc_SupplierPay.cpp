@@ -9,9 +9,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
-#include <chrono>
+#include <algorithm>
 #include <optional>
-#include <thread>
 
 using namespace platform::ui;
 using platform::db::Query;
@@ -39,15 +38,23 @@ const char* const kClientesSupplierPay[] = {
     "        OR (NF.FORMA_EMISSAO = 5 AND NF.SITUACAO IN ('P', 'A') AND NVL(TA.SUPPLIER_ENVIO_NFE_FSDA, 0) = 1))",
     " ORDER BY NS.NOTA_SAIDA"};
 
+// Each package procedure runs on its own query.
+const std::pair<const char*, const char*> kConsultasSupplierPay[] = {
+    {"REVALIDARPREAUTORIZACAO", "Q_SupplierPayPreAutorizacao"},
+    {"ENVIARFATURAMENTO", "Q_SupplierPayFaturamento"},
+    {"SOLICITARBOLETOS", "Q_SupplierPayBoletos"},
+    {"CANCELARFATURAMENTO", "Q_SupplierPayCancelamento"}};
+
 void ChamaSupplierPay(const std::string& Procedimento, double IdNota)
 {
-    platform::db::WithQuery("Data_Base", [&](Query& q) {
-        q.SQL().Add("BEGIN");
-        q.SQL().Add("  TALVO_VEN.PKG_SUPPLIER_PAY." + Procedimento + "(:P_ID_NOTA_FISCAL);");
-        q.SQL().Add("END;");
-        q.ParamByName("P_ID_NOTA_FISCAL").SetValue(Variant(IdNota));
-        q.ExecSQL();
-    });
+    const auto chamada = std::find_if(std::begin(kConsultasSupplierPay), std::end(kConsultasSupplierPay),
+                                      [&](const auto& c) { return Procedimento == c.first; });
+    Query q(nullptr, chamada->second, "Data_Base");
+    q.SQL().Add("BEGIN");
+    q.SQL().Add("  TALVO_VEN.PKG_SUPPLIER_PAY." + Procedimento + "(:P_ID_NOTA_FISCAL);");
+    q.SQL().Add("END;");
+    q.ParamByName("P_ID_NOTA_FISCAL").SetValue(Variant(IdNota));
+    q.ExecSQL();
 }
 
 // Titles of the open receivables that need slips, with every datum the registration service's
@@ -164,22 +171,24 @@ void TF_eDoc::solicitarBoletosSupplierPay()
 
 void TF_eDoc::cancelarFaturamentoSupplierPay(double id_nota_fiscal)
 {
-    const Variant pendente = U_TALVO::PrimeiroValor(
-        {"SELECT NF.ID_NOTA_FISCAL FROM TALVO_NFE.NOTA_FISCAL NF",
-         "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
-         "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
-         "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
-         " WHERE NF.ID_NOTA_FISCAL = :ID_NOTA_FISCAL AND P.SUPPLIER_CODIGO_TRANSACAO IS NOT NULL",
-         "   AND NF.DATA_CANCELAMENTO IS NOT NULL AND NF.SUPPLIER_PAY_DATA_CANCELADA IS NULL",
-         "   AND C.FORMA_ANALISE_CREDITO = 2"},
-        {{"ID_NOTA_FISCAL", Variant(id_nota_fiscal)}});
-    if (pendente.IsNull())
+    Query pendente(nullptr, "Q_SupplierNotaCancelamento", "Data_Base");
+    pendente.SQL().AddStrings({"SELECT NF.ID_NOTA_FISCAL FROM TALVO_NFE.NOTA_FISCAL NF",
+                               "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+                               "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+                               "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+                               " WHERE NF.ID_NOTA_FISCAL = :ID_NOTA_FISCAL AND P.SUPPLIER_CODIGO_TRANSACAO IS NOT NULL",
+                               "   AND NF.DATA_CANCELAMENTO IS NOT NULL AND NF.SUPPLIER_PAY_DATA_CANCELADA IS NULL",
+                               "   AND C.FORMA_ANALISE_CREDITO = 2"});
+    pendente.ParamByName("ID_NOTA_FISCAL").SetValue(Variant(id_nota_fiscal));
+    pendente.Open();
+    if (pendente.IsEmpty())
         return;
     exibirLog("Supplier Pay - Solicitando Cancelamento ...", clBlack);
     try {
         platform::db::Transaction transacao(*platform::db::Database::Find("Data_Base"));
         ChamaSupplierPay("CANCELARFATURAMENTO", id_nota_fiscal);
         transacao.Commit();
+        pendente.Close();
     } catch (const std::exception& e) {
         setarNFeProcessamento(id_nota_fiscal);
         throw std::runtime_error(U_TALVO::MensagemErroBanco(e.what()));
@@ -339,10 +348,13 @@ void TF_eDoc::gerarBoletosPlugBoleto()
         throw std::runtime_error("O registro de boletos no serviço externo não está disponível nesta instalação.");
     IServicoBoleto& servico = ServicoBoletoPlugBoleto();
     RichProgresso->AddLine("Incluindo Boletos no PlugBoleto. Por Favor, Aguarde...", clBlack, false);
-    Q_Obs_Bancos.Close();
-    Q_Obs_Bancos.Open();
-    servico.IncluirBoletosPlugBoleto(Q_ParametrosPlugBoleto, Q_Obs_Bancos, *RichProgresso);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    {
+        const WaitCursor ampulheta;
+        Q_Obs_Bancos.Close();
+        Q_Obs_Bancos.Open();
+        servico.IncluirBoletosPlugBoleto(Q_ParametrosPlugBoleto, Q_Obs_Bancos, *RichProgresso);
+        platform::ui::Sleep(150);
+    }
     solicitarImpressaoBoletosPlugBoleto(servico);
 }
 

@@ -131,6 +131,8 @@ namespace {
 struct ServicoRoteirizado : IServicoBoleto {
     std::vector<double> incluidos, solicitados, impressos;
     std::string modulo, origem, modo;
+    // The screen's cursor while the titles are registered and once their PDF is asked for.
+    int cursorInclusao = crDefault, cursorSolicitacao = crHourGlass;
     static std::vector<double> Titulos(platform::db::Query& Q)
     {
         std::vector<double> t;
@@ -141,11 +143,13 @@ struct ServicoRoteirizado : IServicoBoleto {
     void IncluirBoletosPlugBoleto(platform::db::Query& T, platform::db::Query&, RichEdit&) override
     {
         incluidos = Titulos(T);
+        cursorInclusao = App().Screen.Cursor;
     }
     void SolicitarPdfBoletoPlugBoleto(platform::db::Query& T, const std::string& Modulo, const std::string&,
                                       const std::string& Origem) override
     {
         solicitados = Titulos(T);
+        cursorSolicitacao = App().Screen.Cursor;
         modulo = Modulo;
         origem = Origem;
     }
@@ -197,6 +201,8 @@ TEST_F(EDocTest, TheBoletoServiceRoadRegistersTheTitlesWithABankNumberAndPrintsT
     EXPECT_EQ(servico.modulo, "GESTAO_VENDAS");
     EXPECT_EQ(servico.origem, "E-DOC");
     EXPECT_EQ(servico.modo, "Print");
+    EXPECT_EQ(servico.cursorInclusao, crHourGlass);
+    EXPECT_EQ(servico.cursorSolicitacao, crDefault);
     EXPECT_FALSE(db->Execute("SELECT NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = "
                              "30001").rows[0][0].IsNull());
     EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE IN (9, 10, 12, 13)").rows.empty());
