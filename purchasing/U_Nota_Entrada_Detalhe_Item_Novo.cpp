@@ -135,10 +135,30 @@ constexpr const char* kPossuiComposicao =
     " WHERE PC.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND CO.SEQUENCIAL_PRODUTO = PC.SEQUENCIAL_PRODUTO)"
     " THEN 1 ELSE 0 END POSSUI_COMPOSICAO";
 
+// A description of a product of the material in an occurrence-report item of the invoice; the export one only
+// for a product in a container of the item's order.
+std::string DescricaoBoletim(const char* Coluna, const std::string& Nota, const std::string& Material)
+{
+    const bool exportacao = std::string(Coluna) == "DESCRICAO_EXPORTACAO";
+    return "(SELECT P." + std::string(Coluna) + " FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B,"
+           " TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI, TALVO_VEN.PRODUTO P"
+           " WHERE B.SEQUENCIAL_NOTA_ENTRADA = " + Nota +
+           " AND BI.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV"
+           " AND P.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO AND P.CODIGO_MATERIAL = " + Material +
+           (exportacao ? " AND EXISTS (SELECT 1 FROM TALVO_VEN.CONTAINER_PRODUTO CP"
+                         " WHERE CP.SEQUENCIAL_PEDIDO = BI.SEQUENCIAL_PEDIDO AND CP.CODIGO_PRODUTO = P.CODIGO_PRODUTO)"
+                       : "") +
+           " AND P." + Coluna + " IS NOT NULL AND ROWNUM = 1)";
+}
+
 void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
 {
     const std::string possuiComposicao = platform::text::StringReplace(kPossuiComposicao, "M.CODIGO_MATERIAL",
                                                                        "I.CODIGO_MATERIAL", platform::text::rfReplaceAll);
+    const std::string nomeMaterial =
+        "       NVL(" + DescricaoBoletim("DESCRICAO_EXPORTACAO", "I.SEQUENCIAL_NOTA_ENTRADA", "I.CODIGO_MATERIAL") +
+        ", NVL(" + DescricaoBoletim("DESCRICAO_FATURAMENTO", "I.SEQUENCIAL_NOTA_ENTRADA", "I.CODIGO_MATERIAL") +
+        ", MATERIAL.NOME)) NOME_MATERIAL,";
     Q_Item_Entrada.SQL().AddStrings(
         {"SELECT I.*, 0 Selecionado,",
          U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::kColunasBemItem,
@@ -148,7 +168,12 @@ void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
          "       NVL(I.LIBERADO_VALOR_COFINS_NFE, 0) LIBERADO_VALOR_COFINS_NFE1,",
          "       NVL(I.LIBERADO_VALOR_ISS, 0) LIBERADO_VALOR_ISS1,",
          "       NVL(I.LIBERA_VALOR_DESONERACAO, 0) LIBERA_VALOR_DESONERACAO1,",
-         "       MATERIAL.NOME NOME_MATERIAL, MATERIAL.CODIGO_UNIDADE_MEDIDA UNIDADE_ESTOQUE,",
+         nomeMaterial.c_str(),
+         "       (SELECT 'Pedido: ' || PB.NUMERO_PEDIDO || ' - ' || DECODE(B.OPERACAO, 'I', 'Integral', 'Parcial')",
+         "          FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B LEFT JOIN TALVO_VEN.PEDIDO PB",
+         "            ON PB.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO",
+         "         WHERE B.ID_BOLETIM_OCORRENCIA_DEV = I.ID_BOLETIM_OCORRENCIA_DEV) DESC_BOLETIM,",
+         "       MATERIAL.CODIGO_UNIDADE_MEDIDA UNIDADE_ESTOQUE,",
          "       MATERIAL.UTILIZA_LOTE_VALIDADE, MATERIAL.ID_CLASSIFICACAO_FISCAL, A.NOME NOME_ALMOXARIFADO,",
          "       TALVO_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, SYSDATE, N.CODIGO_EMPRESA) CUSTO_MEDIO,",
          "       N.CODIGO_EMPRESA, N.CODIGO_FORNECEDOR, N.TOTAL_PRODUTOS TOTAL_PRODUTOS_NOTA, N.DESCONTOS DESCONTOS_NOTA,",
@@ -674,21 +699,40 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ExibeTributacao()
     GroupBox1->Visible = Cabecalho_.MainTable->FieldByName("CODIGO_PAIS").AsFloat() == 55 || PaisIva();
 }
 
+bool TF_Nota_Entrada_Detalhe_Item_Novo::DaNota(Query& Q) const
+{
+    return Q.Active() && platform::text::VarToStr(Q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").Value()) ==
+                             platform::text::VarToStr(Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+}
+
+// The header's occurrence reports, opened for the invoice when the header holds none of it.
+Query& TF_Nota_Entrada_Detalhe_Item_Novo::BoletinsDaNota() const
+{
+    auto& boletins = *Cabecalho_.Documentos->Complemento;
+    if (!DaNota(boletins.Q_BO))
+        boletins.AbreBO();
+    return boletins.Q_BO;
+}
+
 // The header's delivered orders and occurrence reports, opened for the invoice when the header holds none of it.
 bool TF_Nota_Entrada_Detalhe_Item_Novo::NotaComOrdemOuBoletim() const
 {
-    const std::string nota =
-        platform::text::VarToStr(Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
-    const auto daNota = [&nota](Query& Q) {
-        return Q.Active() && platform::text::VarToStr(Q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").Value()) == nota;
-    };
     auto& ordens = *Cabecalho_.Financeiro->Ordens;
-    if (!daNota(ordens.Q_Ordem_Compra_Entregue))
+    if (!DaNota(ordens.Q_Ordem_Compra_Entregue))
         ordens.AbreOrdens();
-    auto& boletins = *Cabecalho_.Documentos->Complemento;
-    if (!daNota(boletins.Q_BO))
-        boletins.AbreBO();
-    return !ordens.Q_Ordem_Compra_Entregue.IsEmpty() || !boletins.Q_BO.IsEmpty();
+    const bool boletim = !BoletinsDaNota().IsEmpty();
+    return !ordens.Q_Ordem_Compra_Entregue.IsEmpty() || boletim;
+}
+
+// An invoice of occurrence reports names the material by the reported product's export, else billing, description.
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::NomeMaterial(platform::db::Dataset& Material) const
+{
+    Query& boletins = BoletinsDaNota();
+    if (!boletins.IsEmpty() && boletins.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").AsFloat() > 0)
+        for (const char* c : {"DESC_EXPORTACAO", "DESCRICAO_FATURAMENTO"})
+            if (const std::string d = Material.FieldByName(c).AsString(); !d.empty())
+                return d;
+    return Material.FieldByName("NOME").AsString();
 }
 
 // An invoice that moves no stock and has no orders or reports takes no quantities, price or discount; true when
@@ -890,19 +934,24 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::B_SairClick(Component*)
 // The material's name, units, classification and NCM.
 void TF_Nota_Entrada_Detalhe_Item_Novo::DadosMaterial()
 {
+    const std::string descricoes =
+        "       " + DescricaoBoletim("DESCRICAO_EXPORTACAO", ":V_SEQ_NOTA_ENTRADA", "M.CODIGO_MATERIAL") +
+        " DESC_EXPORTACAO, " + DescricaoBoletim("DESCRICAO_FATURAMENTO", ":V_SEQ_NOTA_ENTRADA", "M.CODIGO_MATERIAL") +
+        " DESCRICAO_FATURAMENTO";
     Query material(nullptr, "Q_DadosMaterial", "Data_Base");
     material.SQL().AddStrings(
         {"SELECT M.NOME, M.CODIGO_UNIDADE_MEDIDA, M.DESTACA_IPI_BASE_CALCULO_ICMS, M.ID_CLASSIFICACAO_FISCAL,",
          "       TALVO.SO_NUMERO(CF.CODIGO_NCM) NCM, CF.CODIGO_NCM, M.UTILIZA_LOTE_VALIDADE, M.TIPO_MATERIAL,",
-         kPossuiComposicao,
+         kPossuiComposicao, ",", descricoes.c_str(),
          "  FROM TALVO_MAT.MATERIAL M",
          "  LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL",
          " WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL"});
     material.ParamByName("CODIGO_MATERIAL").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
+    material.ParamByName("V_SEQ_NOTA_ENTRADA").SetValue(Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     material.Open();
     if (material.IsEmpty())
         return;
-    Campo("NOME_MATERIAL").SetAsString(material.FieldByName("NOME").AsString());
+    Campo("NOME_MATERIAL").SetAsString(NomeMaterial(material));
     Campo("UNIDADE_ENTRADA").SetValue(material.FieldByName("CODIGO_UNIDADE_MEDIDA").AsVariant());
     Campo("DESC_UNIDADE_ENTRADA")
         .SetValue(U_TALVO::RetornaCampo("TALVO_MAT.UNIDADE_MEDIDA", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA", "",

@@ -514,6 +514,9 @@ public:
     bool RateioConfereAoDescartar();
     bool MovimentaEstoque() const;
     bool NotaComOrdemOuBoletim() const;
+    bool DaNota(platform::db::Query& Q) const;
+    platform::db::Query& BoletinsDaNota() const;
+    std::string NomeMaterial(platform::db::Dataset& Material) const;
     bool HabilitaQuantidadesSemEstoque();
     void ExibeTributacao();
     bool NotaComBoletim() const;

@@ -303,6 +303,44 @@ TEST_F(JanelaItemTest, TheBoxQuantityOfAComposedProductsMaterialShowsDecimals)
     driver.Verify();
 }
 
+TEST_F(JanelaItemTest, AnInvoiceOfOccurrenceReportsNamesTheMaterialByTheReportedProduct)
+{
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 70}, {"NUMERO_PEDIDO", 4455}});
+    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 80}, {"SEQUENCIAL_PEDIDO", 70},
+                                                   {"SEQUENCIAL_NOTA_ENTRADA", 900}, {"OPERACAO", "I"}});
+    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM", {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", 81},
+                                                        {"ID_BOLETIM_OCORRENCIA_DEV", 80},
+                                                        {"SEQUENCIAL_PEDIDO", 70}, {"SEQUENCIAL_PRODUTO", 5}});
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 5}, {"SEQUENCIAL_PRODUTO", 5}, {"CODIGO_MATERIAL", 9},
+                                    {"DESCRICAO_FATURAMENTO", "CARNE BOVINA"}, {"DESCRICAO_EXPORTACAO", "BEEF"}});
+    db.Insert("TALVO_VEN.CONTAINER_PRODUTO",
+              {{"ID_CONTAINER_PRODUTO", 90}, {"SEQUENCIAL_PEDIDO", 70}, {"CODIGO_PRODUTO", 5}});
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET ID_BOLETIM_OCORRENCIA_DEV = 80 WHERE SEQUENCIAL_NOTA_ENTRADA = 900");
+    Abre(900);
+    EXPECT_EQ(Itens().FieldByName("NOME_MATERIAL").AsString(), "BEEF") << "the stored item";
+    EXPECT_EQ(Itens().FieldByName("DESC_BOLETIM").AsString(), "Pedido: 4455 - Integral");
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        // Out of the container only the billing description is the reported product's.
+        for (const auto& [emContainer, nome] : {std::pair{true, "BEEF"}, std::pair{false, "CARNE BOVINA"}}) {
+            SCOPED_TRACE(nome);
+            if (!emContainer)
+                db.Session().Execute("DELETE FROM TALVO_VEN.CONTAINER_PRODUTO");
+            Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(9);
+            Item().DBEdit1Exit(nullptr);
+            EXPECT_EQ(Itens().FieldByName("NOME_MATERIAL").AsString(), nome);
+        }
+        Itens().Cancel();
+        Item().Close();
+    });
+    Cabecalho().DBEdit1->Enabled = true;
+    Cabecalho().b_add_itemClick(nullptr);
+    driver.Verify();
+    Abre(901);
+    EXPECT_EQ(Itens().FieldByName("NOME_MATERIAL").AsString(), "CARNE") << "an invoice without reports";
+    EXPECT_EQ(Itens().FieldByName("DESC_BOLETIM").AsString(), "");
+}
+
 TEST_F(JanelaItemTest, NoOnANeverSavedItemDiscardsIt)
 {
     Abre(900);
