@@ -379,7 +379,7 @@ inline void BindInPlace(sqlite3_stmt* statement, int index, std::string_view byt
 
 // Binds every parameter of a run, the n-th from valueOf(n).
 template <typename ValueOf>
-void BindAll(sqlite3_stmt* statement, const Prepared& prepared, ValueOf&& valueOf)
+[[gnu::always_inline]] inline void BindAll(sqlite3_stmt* statement, const Prepared& prepared, ValueOf&& valueOf)
 {
     // the lists read once: a wide write binds hundreds of values
     const std::size_t parameters = prepared.rewritten.binds.size();
@@ -490,11 +490,8 @@ void Session::Impl::ExecKept(const std::string& sql)
         throw TranslateSqliteError(session.db_, rc);
 }
 
-Prepared* Session::Impl::Cached(std::string_view sql)
+Prepared* Session::Impl::Find(std::string_view sql)
 {
-    // A statement run again at once (the rows of a loop) is found without hashing its text.
-    if (site.empty() && last_ && *lastKey_ == sql)
-        return last_;
     auto found = site.empty() ? cache.find(sql) : cache.find(SiteKey(sql));
     if (found == cache.end())
         return nullptr;
@@ -560,7 +557,23 @@ Prepared& Session::Impl::PrepareTokens(const std::string& text, const std::vecto
     return *slot;
 }
 
-std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, const RowSink& sink)
+namespace {
+
+// Whether a run hands its rows over: a sink held by reference may be empty.
+template <typename Sink>
+bool Wants(const Sink& sink)
+{
+    if constexpr (std::is_constructible_v<bool, const Sink&>)
+        return static_cast<bool>(sink);
+    else
+        return true;
+}
+
+}
+
+template <typename Sink>
+[[gnu::always_inline]] inline std::int64_t Session::Impl::RunWith(Prepared& prepared, const BindSource& binds,
+                                                                  Sink& sink)
 {
     struct Running {
         Prepared& p;
@@ -579,14 +592,16 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
         }
     } clock(session);
     // Looked up also for a write whose rows are fitted after it: only the statement rules found here run.
-    const bool hooked = (!afterUpdate.empty() || !afterInsert.empty() || !beforeInsert.empty() || !afterWrite.empty()) &&
-                        prepared.statement && UpdatesHookedTable(prepared);
+    // each registered hook counts a generation: none yet, no statement is hooked
+    const bool hooked = hooksGeneration > 0 && prepared.statement && UpdatesHookedTable(prepared);
     if (hooked || prepared.fitRows)
-        return RunWithHooks(prepared, binds, sink);
-    return RunPlain(prepared, binds, sink);
+        return RunWithHooks(prepared, binds, RowSink(sink));
+    return RunPlainWith(prepared, binds, sink);
 }
 
-std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds, const RowSink& sink)
+template <typename Sink>
+[[gnu::always_inline]] inline std::int64_t Session::Impl::RunPlainWith(Prepared& prepared, const BindSource& binds,
+                                                                       Sink& sink)
 {
     const Rewritten& rewritten = prepared.rewritten;
     if (rewritten.writeLock && SqliteInTransaction())
@@ -628,6 +643,7 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
     const Columns* columns = &prepared.columns;
     std::vector<Variant> row;
     bool typesKnown = false;
+    const bool wanted = Wants(sink);
     for (;;) {
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE)
@@ -641,7 +657,7 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
                 columns = &prepared.resolved;
             }
         }
-        if (sink) {
+        if (wanted) {
             // the values are made in place: a row the sink moved away leaves an empty one behind
             row.clear();
             row.reserve(count);
@@ -651,13 +667,23 @@ std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds
             sink(*columns, row);
         }
     }
-    if (count > 0 && !typesKnown && sink) {
+    if (count > 0 && !typesKnown && wanted) {
         row.clear();
         sink(*columns, row);
     }
     if (prepared.readOnly)
         return 0;
     return sqlite3_changes64(session.db_);
+}
+
+std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, const RowSink& sink)
+{
+    return RunWith(prepared, binds, sink);
+}
+
+std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds, const RowSink& sink)
+{
+    return RunPlainWith(prepared, binds, sink);
 }
 
 sqlite3_stmt* Session::Impl::DirectFor(Prepared& prepared, const BindSource& binds)
@@ -980,12 +1006,15 @@ inline bool NamedAs(const Bind& bind, const std::string& upper)
 // the same bytes.
 [[gnu::always_inline]] inline bool ByPosition(BindList binds, const Prepared& prepared)
 {
-    const std::vector<std::string>& names = prepared.rewritten.binds;
-    if (binds.size() >= names.size()) {
+    // the lists read once, not again after each compare
+    const std::size_t count = prepared.bindNames.size();
+    const BindName* expected = prepared.bindNames.data();
+    const Bind* given = binds.data();
+    if (binds.size() >= count) {
         std::size_t i = 0;
-        while (i < names.size() && (binds[i].name == prepared.bindNames[i] || NamedAs(binds[i], names[i])))
+        while (i < count && (given[i].name == expected[i] || NamedAs(given[i], prepared.rewritten.binds[i])))
             ++i;
-        if (i == names.size())
+        if (i == count)
             return true;
     }
     return std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); });
@@ -1028,19 +1057,20 @@ Result Session::Execute(std::string_view sql, BindList binds)
 }
 
 template <typename Reader>
-std::int64_t Session::RunRows(Prepared& prepared, BindList binds, Reader&& reader)
+[[gnu::always_inline]] inline std::int64_t Session::RunRows(Prepared& prepared, BindList binds, Reader&& reader)
 {
     const auto named = [&](const std::string& name, std::size_t) -> const Variant& { return NamedBind(binds, name); };
-    const RowSink sink(reader);
-    rowsAffected_ = ByPosition(binds, prepared) ? impl_->Run(prepared, BindSource(binds), sink)
-                                                                : impl_->Run(prepared, named, sink);
+    // one run of the statement, inlined here
+    const BindSource source = ByPosition(binds, prepared) ? BindSource(binds) : BindSource(named);
+    rowsAffected_ = impl_->RunWith(prepared, source, reader);
     return rowsAffected_;
 }
 
-Result Session::RunPrepared(Prepared& prepared, BindList binds)
+[[gnu::always_inline]] inline Result Session::RunPrepared(Prepared& prepared, BindList binds)
 {
     Result result;
-    result.rows.reserve(prepared.rowsRead);
+    if (prepared.rowsRead > 0)
+        result.rows.reserve(prepared.rowsRead);
     result.rowsAffected = RunRows(prepared, binds, [&](const Columns& columns, std::vector<Variant>& row) {
         if (result.columns.empty())
             result.columns = columns;

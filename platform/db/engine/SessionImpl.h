@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <list>
 #include <memory>
 #include <optional>
@@ -157,8 +158,15 @@ public:
 
     // A statement by its Oracle text (rewritten once, then cached).
     Prepared& Prepare(std::string_view sql);
-    // The cached statement of a text, or nullptr.
-    Prepared* Cached(std::string_view sql);
+    // The cached statement of a text, or nullptr. A statement run again at once (the rows of a
+    // loop) is found without hashing its text.
+    Prepared* Cached(std::string_view sql)
+    {
+        if (site.empty() && last_ && lastKey_->size() == sql.size() &&
+            std::memcmp(lastKey_->data(), sql.data(), sql.size()) == 0)
+            return last_;
+        return Find(sql);
+    }
     // A statement from tokens; key identifies it in the cache.
     Prepared& PrepareTokens(const std::string& text, const std::vector<Token>& tokens);
 
@@ -166,6 +174,11 @@ public:
     std::int64_t Run(Prepared& prepared, const BindSource& binds, const RowSink& sink);
     // The same without after-update hooks.
     std::int64_t RunPlain(Prepared& prepared, const BindSource& binds, const RowSink& sink);
+    // Run and RunPlain with a sink of any type, which the statement's loop calls directly.
+    template <typename Sink>
+    std::int64_t RunWith(Prepared& prepared, const BindSource& binds, Sink& sink);
+    template <typename Sink>
+    std::int64_t RunPlainWith(Prepared& prepared, const BindSource& binds, Sink& sink);
     // The statement a run binds its values into (see Prepared::direct).
     sqlite3_stmt* StatementFor(Prepared& prepared, const BindSource& binds)
     {
@@ -265,6 +278,8 @@ public:
     std::unordered_map<std::string, std::int64_t> currentValues;
 
 private:
+    // The statement of a text in the cache, or nullptr.
+    Prepared* Find(std::string_view sql);
     // ProcessWriter of a session on a file.
     Impl* FileWriter() const;
     void ReplayAutonomous(std::size_t from);

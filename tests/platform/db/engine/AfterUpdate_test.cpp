@@ -232,3 +232,46 @@ TEST_F(AfterUpdateTest, ABeforeInsertHookFillsTheKeyTheInsertLeftEmpty)
 
 }
 }
+
+namespace platform::db::engine {
+namespace {
+
+// The first rule of a session, of each kind, also runs for a statement the session already ran
+// (and holds prepared) before the rule was registered.
+TEST(AfterUpdateFirstRule, RunsForAStatementPreparedBeforeIt)
+{
+    struct FirstRule {
+        const char* kind;
+        const char* sql;
+        void (*add)(Session& session, int& runs);
+    };
+    const FirstRule rules[] = {
+        {"after update", "UPDATE TALVO_VEN.ITEM SET EXPEDIDO = 1 WHERE ID = :ID",
+         [](Session& s, int& runs) {
+             s.RegisterAfterUpdate("TALVO_VEN.ITEM", [&runs](Session&, const Session::RowValues&) { ++runs; });
+         }},
+        {"after insert", "INSERT INTO TALVO_VEN.ITEM VALUES (:ID, 2, 0)",
+         [](Session& s, int& runs) {
+             s.RegisterAfterInsert("TALVO_VEN.ITEM", [&runs](Session&, const Session::RowValues&) { ++runs; });
+         }},
+        {"before insert", "INSERT INTO TALVO_VEN.ITEM VALUES (:ID, 2, 0)",
+         [](Session& s, int& runs) {
+             s.RegisterBeforeInsert("TALVO_VEN.ITEM", [&runs](Session&, Session::RowValues&) { ++runs; });
+         }},
+        {"after write", "DELETE FROM TALVO_VEN.ITEM WHERE ID = :ID",
+         [](Session& s, int& runs) { s.RegisterAfterWrite("TALVO_VEN.ITEM", [&runs](Session&) { ++runs; }); }},
+    };
+    for (const FirstRule& c : rules) {
+        Session session(":memory:");
+        session.ExecuteScript("CREATE TABLE TALVO_VEN.ITEM (ID NUMBER(10), ITEM NUMBER(3), EXPEDIDO NUMBER(1));\n"
+                              "INSERT INTO TALVO_VEN.ITEM VALUES (1, 1, 0);\n");
+        int runs = 0;
+        session.Execute(c.sql, {{"ID", 1}});
+        c.add(session, runs);
+        session.Execute(c.sql, {{"ID", 1}});
+        EXPECT_EQ(runs, 1) << c.kind;
+    }
+}
+
+}
+}
