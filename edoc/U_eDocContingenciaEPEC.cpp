@@ -202,6 +202,8 @@ void TF_eDocContingenciaEPEC::processar(bool Regenerar)
             f.B_Grava->Enabled = true;
             f.b_Resolver->Enabled = true;
             f.vEnviandoSefaz = false;
+            if (f.RichProgresso->CanFocus())
+                f.RichProgresso->SetFocus();
         }
     } fim{*this};
     B_Grava->Enabled = false;

@@ -77,6 +77,7 @@ TEST_F(EDocContingenciaEPECTest, OnlyTheTickedNotesAreTransmittedAndTheyStayList
         EXPECT_EQ(log.back(), "Processo Concluído");
         EXPECT_TRUE(d.B_Grava->Enabled);
         EXPECT_FALSE(d.vEnviandoSefaz);
+        EXPECT_TRUE(d.RichProgresso->Focused());
     });
     EXPECT_TRUE(mostrado);
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/resolve"), 1) << "only the ticked note is resolved";
