@@ -1144,7 +1144,7 @@ namespace {
 constexpr const char* kSituacaoMaterial =
     "       DECODE(M.SITUACAO, 'D', 'Desbloqueado', 'B', 'Bloqueado') \"Situação\"";
 constexpr const char* kMateriaisBoletim =
-    " AND EXISTS (SELECT 1 FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI WHERE BI.CODIGO_PRODUTO = P.CODIGO_PRODUTO)";
+    " AND EXISTS (SELECT 1 FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI WHERE BI.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO)";
 
 }
 

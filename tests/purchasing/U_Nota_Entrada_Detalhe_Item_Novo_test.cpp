@@ -2451,6 +2451,35 @@ TEST_F(RegrasItemTest, TheMaterialSearchOffersTheSuppliersCodesAndPaintsBlockedM
     }
 }
 
+// An occurrence-report category lists only the materials of products in a report's items, which name the product
+// by its sequence.
+TEST_F(RegrasItemTest, AnOccurrenceReportCategorySearchesOnlyTheReportedProductsMaterials)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1");
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_MATERIAL_FORNECEDOR = 0");
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 50}, {"SEQUENCIAL_PRODUTO", 5}, {"CODIGO_MATERIAL", 9}});
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 60}, {"SEQUENCIAL_PRODUTO", 6}, {"CODIGO_MATERIAL", 10}});
+    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM", {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", 1},
+                                                        {"ID_BOLETIM_OCORRENCIA_DEV", 1},
+                                                        {"SEQUENCIAL_PEDIDO", 7}, {"SEQUENCIAL_PRODUTO", 5}});
+    std::string listados;
+    driver.OnModal("F_PesquisaGlobal2", [&](Form& f) {
+        auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+        for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+            listados += p.Query.FieldByName("Código").AsString() + " ";
+        p.B_CancelaClick(nullptr);
+    });
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Item().b_fornecedorClick(nullptr);
+        Itens().Cancel();
+        Item().Close();
+    });
+    Abre(900);
+    Cabecalho().b_add_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(listados, "9 ");
+}
+
 TEST_F(ImpostosItemTest, DirectApplicationIsRefusedForAProductAndFollowsAMaterialBoughtOutsideTheOrders)
 {
     db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 900},
