@@ -233,9 +233,14 @@ TEST_F(NotaEntradaTest, DisabledItemButtonsOpenNoItem)
     cabecalho.b_add_item->Enabled = false;
     cabecalho.b_modifica_item->Enabled = false;
     ScriptedDriver driver;
+    ModoImportacaoXML = true;
     cabecalho.b_add_itemClick(nullptr);
     cabecalho.b_modifica_itemClick(nullptr);
+    const bool importacao = ModoImportacaoXML;
+    ModoImportacaoXML = false;
     driver.Verify();
+    EXPECT_EQ(lista->Q_Nota_Entrada.State(), platform::db::DatasetState::Browse) << "the add saved the header";
+    EXPECT_TRUE(importacao) << "the modify ran";
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA"), "1");
 }
 
