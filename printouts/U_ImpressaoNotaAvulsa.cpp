@@ -623,6 +623,42 @@ int LinhaSemAsteriscos(int Linha, const std::vector<Asterisco>& Asteriscos)
     return Linha;
 }
 
+QuebraContada::QuebraContada(TRDprint& P, int Capacidade, int Continuacao, std::function<void()> Deixa,
+                             std::function<void()> Abre)
+    : P_(P), capacidade_(Capacidade), continuacao_(Continuacao), deixa_(std::move(Deixa)), abre_(std::move(Abre))
+{
+}
+
+void QuebraContada::Conta(int Linhas, int PrimeiraLinha)
+{
+    linhas_ = Linhas;
+    restantes_ = (Linhas + capacidade_ - 1) / capacidade_;
+    linha_ = PrimeiraLinha;
+}
+
+void QuebraContada::VerificaQuebraPagina()
+{
+    if (na_folha_ >= capacidade_ - trazido_ && linhas_ > capacidade_) {
+        pendente_ = true;
+        P_.Imp(++linha_, 28, KitImpressao::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_)));
+        if (restantes_ != 0) {
+            deixa_();
+            P_.Novapagina();
+            abre_();
+            linha_ = continuacao_;
+            --restantes_;
+            na_folha_ = 0;
+        }
+    }
+    ++linha_;
+    if (pendente_ && transportado_ > 0) {
+        P_.Imp(linha_, 10, KitImpressao::kDeTransporte + FormatFloat("###,###,##0.00", platform::text::FromCents(transportado_)));
+        trazido_ = 1;
+        pendente_ = false;
+        ++linha_;
+    }
+}
+
 Paginacao::Paginacao(Nota& N, const Continuacao& C, std::function<void()> Cabecalho, std::function<void()> Rodape)
     : N_(N), C_(C), cabecalho_(std::move(Cabecalho)), rodape_(std::move(Rodape)), linha_(C.linha_inicio)
 {

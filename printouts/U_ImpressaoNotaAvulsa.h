@@ -281,6 +281,39 @@ private:
     std::int64_t transportado_ = 0;  // cents
 };
 
+// The form change of the layouts that count a note's rows against its forms: a full form of a
+// note of more rows than a form holds carries its amount over and, while the counted forms last,
+// goes on to the next; the line then advances and a carried amount is brought forward.
+class QuebraContada {
+public:
+    // `Capacidade` item lines on a first form, one less once an amount was brought forward; the
+    // lines of a new form follow `Continuacao`. `Deixa` prints what a form left behind carries,
+    // `Abre` the header of the new one.
+    QuebraContada(TRDprint& P, int Capacidade, int Continuacao, std::function<void()> Deixa,
+                  std::function<void()> Abre);
+    // The rows of the note counted before it prints, and the forms they fill; the first line.
+    void Conta(int Linhas, int PrimeiraLinha);
+    // A line on the form; a line that adds a row to the note too.
+    void NaFolha() { ++na_folha_; }
+    void LinhaAMais()
+    {
+        ++na_folha_;
+        ++linhas_;
+    }
+    void Soma(double Valor) { transportado_ += platform::text::ToCents(Valor); }
+    void Avanca(int Linhas) { linha_ += Linhas; }
+    int Linha() const { return linha_; }
+    void VerificaQuebraPagina();
+
+private:
+    TRDprint& P_;
+    int capacidade_, continuacao_;
+    std::function<void()> deixa_, abre_;
+    int linha_ = 0, na_folha_ = 0, linhas_ = 0, restantes_ = 0, trazido_ = 0;
+    bool pendente_ = false;
+    std::int64_t transportado_ = 0;  // cents
+};
+
 }
 
 // The export of a loose-invoice layout: the owner and the print component, on to the routine.

@@ -2,7 +2,6 @@
 
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
-#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -84,7 +83,19 @@ std::string SqlItens(const Formulario& F)
 
 class Pagina {
 public:
-    Pagina(Nota& N, const Formulario& F) : N_(N), F_(F) {}
+    Pagina(Nota& N, const Formulario& F)
+        : N_(N), F_(F), quebra_(
+                            N.P, F.linhas_formulario, F.linha_mudanca,
+                            [this] {
+                                for (const Asterisco& a : Asteriscos(F_)) N_.P.Imp(a.linha, a.coluna, a.texto);
+                                Numero();
+                            },
+                            [this] {
+                                ++formularios_;
+                                Cabecalho();
+                            })
+    {
+    }
 
     void Imprime()
     {
@@ -119,44 +130,15 @@ private:
         U_ImpressaoNotaAvulsa::Cabecalho(N_, c);
     }
 
-    // After every line of the item area: a full form of a note of more rows than a form holds
-    // carries its amount and, while forms are left, goes on to the next; then the line advances
-    // and a pending amount is brought forward.
-    void VerificaQuebraPagina()
-    {
-        TRDprint& P = N_.P;
-        if (na_folha_ >= F_.linhas_formulario - trazido_ && linhas_ > F_.linhas_formulario) {
-            pendente_ = true;
-            P.Imp(++linha_, 28, KitImpressao::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_)));
-            if (restantes_ != 0) {
-                for (const Asterisco& a : Asteriscos(F_)) P.Imp(a.linha, a.coluna, a.texto);
-                Numero();
-                P.Novapagina();
-                ++formularios_;
-                Cabecalho();
-                linha_ = F_.linha_mudanca;
-                --restantes_;
-                na_folha_ = 0;
-            }
-        }
-        ++linha_;
-        if (pendente_ && transportado_ > 0) {
-            P.Imp(linha_, 10, KitImpressao::kDeTransporte + FormatFloat("###,###,##0.00", platform::text::FromCents(transportado_)));
-            trazido_ = 1;
-            pendente_ = false;
-            ++linha_;
-        }
-    }
-
     // Items on their lines; gives the current line after them.
     int Itens()
     {
         const ColunasItem& c = F_.item;
         TRDprint& P = N_.P;
         const auto itens = AbreConsulta(N_, SqlItens(F_));
-        for (; !itens->Eof(); itens->Next()) ++linhas_;
-        restantes_ = (linhas_ + F_.linhas_formulario - 1) / F_.linhas_formulario;
-        linha_ = F_.primeira_linha;
+        int linhas = 0;
+        for (; !itens->Eof(); itens->Next()) ++linhas;
+        quebra_.Conta(linhas, F_.primeira_linha);
         for (itens->First(); !itens->Eof(); itens->Next()) {
             const auto valor = [&](const char* Campo) { return itens->FieldByName(Campo).AsFloat(); };
             const std::string descricao = DescricaoItem(*itens);
@@ -165,8 +147,8 @@ private:
             const bool completa = F_.forma != Forma::Dravel ||
                                   (valor("QUANTIDADE") != 0 && itens->FieldByName("TIPO").AsString() == "P" &&
                                    platform::text::Utf8Length(descricao) <= 200);
-            ++na_folha_;
-            const int l = linha_;
+            quebra_.NaFolha();
+            const int l = quebra_.Linha();
             P.Imp(l, c.codigo, KitImpressao::AlinhaValorDireita(itens->FieldByName("CODIGO_PRODUTO").AsString(), 7));
             if (completa) {
                 if (c.peso)
@@ -185,21 +167,20 @@ private:
                     P.Imp(l, c.ipi, FormatFloat("#0.0", valor("IPI")));
                     P.Imp(l, c.valor_ipi, Direita("###,###,##0.00", valor("IPI_VALOR"), 8));
                 }
-                transportado_ += platform::text::ToCents(valor("VALOR_TOTAL"));
+                quebra_.Soma(valor("VALOR_TOTAL"));
             }
             const int largura = completa ? 40 : 140;
             const std::vector<std::string> pedacos = Pedacos(descricao, largura, F_.forma == Forma::Dravel ? 10 : 5);
             for (std::size_t i = 0; i < pedacos.size(); ++i) {
                 if (i) {
-                    ++na_folha_;
-                    ++linhas_;
-                    VerificaQuebraPagina();
+                    quebra_.LinhaAMais();
+                    quebra_.VerificaQuebraPagina();
                 }
-                P.Imp(linha_, c.descricao, pedacos[i]);
+                P.Imp(quebra_.Linha(), c.descricao, pedacos[i]);
             }
-            VerificaQuebraPagina();
+            quebra_.VerificaQuebraPagina();
         }
-        return linha_;
+        return quebra_.Linha();
     }
 
     void Textos(int Linha)
@@ -270,9 +251,8 @@ private:
 
     Nota& N_;
     const Formulario& F_;
-    int linha_ = 0, na_folha_ = 0, linhas_ = 0, restantes_ = 0, trazido_ = 0, formularios_ = 1;
-    std::int64_t transportado_ = 0;  // cents
-    bool pendente_ = false;
+    int formularios_ = 1;
+    QuebraContada quebra_;
 };
 
 const Formulario kFormularioEmpresa6{

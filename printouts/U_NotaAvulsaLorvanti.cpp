@@ -4,13 +4,11 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/text/DateFormat.h"
-#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace U_NotaAvulsaLorvanti {
 
@@ -119,90 +117,53 @@ std::string Direita(const char* Mascara, double Valor, int Largura)
     return KitImpressao::AlinhaValorDireita(FormatFloat(Mascara, Valor), Largura);
 }
 
-// The item lines of a note: a full form of a note whose counted rows pass a form's lines carries
-// its amount and, while forms are left, goes on to the next, where the amount is brought forward.
-class LinhasItens {
-public:
-    LinhasItens(Nota& N, const Formulario& F, const Continuacao& C) : N_(N), F_(F), C_(C) {}
-
-    void Imprime()
-    {
-        TRDprint& P = N_.P;
-        const StyleSet e = Condensado(F_);
-        const ColunasItem& c = F_.item;
-        const auto itens = AbreItens(N_, U_ImpressaoNotaAvulsa::Itens::SemJuncao);
-        for (; !itens->Eof(); itens->Next()) ++linhas_;
-        restantes_ = (linhas_ + C_.limite - 1) / C_.limite;
-        linha_ = F_.primeira_linha;
-        for (itens->First(); !itens->Eof(); itens->Next()) {
-            const auto valor = [&](const char* Campo) { return itens->FieldByName(Campo).AsFloat(); };
-            ++na_folha_;
-            const int l = linha_;
-            if (!itens->FieldByName("CODIGO_PRODUTO").IsNull())
-                Texto(P, {l, c.codigo}, Direita("#####", valor("CODIGO_PRODUTO"), 5), e);
-            Texto(P, {l, c.situacao}, itens->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), e);
-            Texto(P, {l, c.unidade}, KitImpressao::Copy(itens->FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), 1, 3), e);
-            Texto(P, {l, c.quantidade}, Direita("00#.###", valor("QUANTIDADE"), 7), e);
-            Texto(P, {l, c.peso}, Direita(c.mascara_peso, valor("PESO"), 6), e);
-            Texto(P, {l, c.unitario}, Direita("###,##0.00", valor("VALOR_UNITARIO"), 8), e);
-            Texto(P, {l, c.total}, Direita("###,###,##0.00", valor("VALOR_TOTAL"), 10), e);
-            Texto(P, {l, c.icms}, FormatFloat("#0", valor("ICMS")), e);
-            transportado_ += platform::text::ToCents(valor("VALOR_TOTAL"));
-            const std::vector<std::string> pedacos = Pedacos(DescricaoItem(*itens), 40, 5);
-            for (std::size_t i = 0; i < pedacos.size(); ++i) {
-                if (i) {
-                    ++na_folha_;
-                    ++linhas_;
-                    VerificaQuebraPagina();
-                }
-                Texto(P, {linha_, c.descricao}, pedacos[i], e);
+// The item lines of a note over the forms its counted rows fill.
+void LinhasItens(Nota& N, const Formulario& F, const Continuacao& C)
+{
+    TRDprint& P = N.P;
+    const StyleSet e = Condensado(F);
+    const ColunasItem& c = F.item;
+    QuebraContada quebra(
+        P, C.limite, C.linha_inicio,
+        [&] {
+            for (const Asterisco& a : C.asteriscos) P.Imp(a.linha, a.coluna, a.texto);
+            Numero(N, F, F.rodape);
+        },
+        [&] { ImprimeCabecalho(N, F); });
+    const auto itens = AbreItens(N, U_ImpressaoNotaAvulsa::Itens::SemJuncao);
+    int linhas = 0;
+    for (; !itens->Eof(); itens->Next()) ++linhas;
+    quebra.Conta(linhas, F.primeira_linha);
+    for (itens->First(); !itens->Eof(); itens->Next()) {
+        const auto valor = [&](const char* Campo) { return itens->FieldByName(Campo).AsFloat(); };
+        quebra.NaFolha();
+        const int l = quebra.Linha();
+        if (!itens->FieldByName("CODIGO_PRODUTO").IsNull())
+            Texto(P, {l, c.codigo}, Direita("#####", valor("CODIGO_PRODUTO"), 5), e);
+        Texto(P, {l, c.situacao}, itens->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), e);
+        Texto(P, {l, c.unidade}, KitImpressao::Copy(itens->FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), 1, 3), e);
+        Texto(P, {l, c.quantidade}, Direita("00#.###", valor("QUANTIDADE"), 7), e);
+        Texto(P, {l, c.peso}, Direita(c.mascara_peso, valor("PESO"), 6), e);
+        Texto(P, {l, c.unitario}, Direita("###,##0.00", valor("VALOR_UNITARIO"), 8), e);
+        Texto(P, {l, c.total}, Direita("###,###,##0.00", valor("VALOR_TOTAL"), 10), e);
+        Texto(P, {l, c.icms}, FormatFloat("#0", valor("ICMS")), e);
+        quebra.Soma(valor("VALOR_TOTAL"));
+        const std::vector<std::string> pedacos = Pedacos(DescricaoItem(*itens), 40, 5);
+        for (std::size_t i = 0; i < pedacos.size(); ++i) {
+            if (i) {
+                quebra.LinhaAMais();
+                quebra.VerificaQuebraPagina();
             }
-            VerificaQuebraPagina();
+            Texto(P, {quebra.Linha(), c.descricao}, pedacos[i], e);
         }
+        quebra.VerificaQuebraPagina();
     }
-
-private:
-    void VerificaQuebraPagina()
-    {
-        TRDprint& P = N_.P;
-        if (na_folha_ >= C_.limite - trazido_ && linhas_ > C_.limite) {
-            pendente_ = true;
-            P.Imp(++linha_, C_.coluna_transportar,
-                  C_.texto_transportar + FormatFloat(C_.mascara_transportar, platform::text::FromCents(transportado_)));
-            if (restantes_ != 0) {
-                for (const Asterisco& a : C_.asteriscos) P.Imp(a.linha, a.coluna, a.texto);
-                Numero(N_, F_, F_.rodape);
-                P.Novapagina();
-                ImprimeCabecalho(N_, F_);
-                linha_ = C_.linha_inicio;
-                --restantes_;
-                na_folha_ = 0;
-            }
-        }
-        ++linha_;
-        if (pendente_ && transportado_ > 0) {
-            P.Imp(linha_, C_.coluna_transporte,
-                  C_.texto_transporte + FormatFloat(C_.mascara_transporte, platform::text::FromCents(transportado_)));
-            trazido_ = 1;
-            pendente_ = false;
-            ++linha_;
-        }
-    }
-
-    Nota& N_;
-    const Formulario& F_;
-    const Continuacao& C_;
-    // The current line, the lines on this form, the counted rows, the forms left and the
-    // brought-forward flag.
-    int linha_ = 0, na_folha_ = 0, linhas_ = 0, restantes_ = 0, trazido_ = 0;
-    bool pendente_ = false;
-    std::int64_t transportado_ = 0;  // cents
-};
+}
 
 void ImprimeNota(Nota& N, const Formulario& F, const Continuacao& C)
 {
     ImprimeCabecalho(N, F);
-    LinhasItens(N, F, C).Imprime();
+    LinhasItens(N, F, C);
     int linha = F.linha_corpo;
     for (const std::string& p : Pedacos(U_TALVO::JuntaLinhas(N.Texto("OBSERVACOES_CORPO")), 90, 4))
         N.P.Imp(linha++, 7, p);

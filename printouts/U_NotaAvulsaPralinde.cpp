@@ -3,12 +3,9 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "core/U_TALVO_Validacoes.h"
-#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
-
-#include <cstdint>
 
 namespace U_NotaAvulsaPralinde {
 
@@ -66,16 +63,26 @@ constexpr int kLinhasFormulario = 17;
 
 class Pagina {
 public:
-    explicit Pagina(Nota& N) : N_(N) {}
+    explicit Pagina(Nota& N)
+        : N_(N), quebra_(
+                     N.P, kLinhasFormulario, 18,
+                     [this] {
+                         for (const Asterisco& a : Asteriscos()) N_.P.Imp(a.linha, a.coluna, a.texto);
+                         Rodape();
+                     },
+                     [this] { Cabecalho(); })
+    {
+    }
 
     void Imprime()
     {
         const auto itens = AbreConsulta(N_, SqlItensObservacao());
-        for (; !itens->Eof(); itens->Next()) ++linhas_;
-        restantes_ = (linhas_ + kLinhasFormulario - 1) / kLinhasFormulario;
+        int linhas = 0;
+        for (; !itens->Eof(); itens->Next()) ++linhas;
+        quebra_.Conta(linhas, 18);
         Cabecalho();
         for (itens->First(); !itens->Eof(); itens->Next()) {
-            VerificaQuebraPagina();
+            quebra_.VerificaQuebraPagina();
             if (itens->FieldByName("CODIGO_PRODUTO").IsNull()) {
                 if (!itens->FieldByName("OBSERVACAO_CORPO").IsNull())
                     ImprimeTextoMultilinha(itens->FieldByName("OBSERVACAO_CORPO").AsString());
@@ -129,40 +136,12 @@ private:
         N_.P.ImpF(63, 144, N_.NumeroTexto(), {expandido});
     }
 
-    // Before a body line: a full form of a note of more rows than a form holds carries its amount
-    // and, while forms are left, goes on to the next; then the line advances and a pending amount
-    // is brought forward.
-    void VerificaQuebraPagina()
-    {
-        TRDprint& P = N_.P;
-        if (na_folha_ >= kLinhasFormulario - trazido_ && linhas_ > kLinhasFormulario) {
-            pendente_ = true;
-            P.Imp(++linha_, 28, KitImpressao::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_)));
-            if (restantes_ != 0) {
-                for (const Asterisco& a : Asteriscos()) P.Imp(a.linha, a.coluna, a.texto);
-                Rodape();
-                P.Novapagina();
-                Cabecalho();
-                linha_ = 18;
-                --restantes_;
-                na_folha_ = 0;
-            }
-        }
-        ++linha_;
-        if (pendente_ && transportado_ > 0) {
-            P.Imp(linha_, 10, KitImpressao::kDeTransporte + FormatFloat("###,###,##0.00", platform::text::FromCents(transportado_)));
-            trazido_ = 1;
-            pendente_ = false;
-            ++linha_;
-        }
-    }
-
     void Item(const Query& I)
     {
         TRDprint& P = N_.P;
         const auto valor = [&](const char* Campo) { return I.FieldByName(Campo).AsFloat(); };
-        ++na_folha_;
-        const int l = linha_;
+        quebra_.NaFolha();
+        const int l = quebra_.Linha();
         P.Imp(l, 2, KitImpressao::AlinhaValorDireita(I.FieldByName("CODIGO_PRODUTO").AsString(), 7));
         const std::string unidade = I.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString();
         if (unidade == "KG") {
@@ -179,15 +158,14 @@ private:
         P.Imp(l, 140, FormatFloat("#0.0", valor("ICMS")));
         P.Imp(l, 146, FormatFloat("#0.0", valor("IPI")));
         P.Imp(l, 150, Direita("###,###,##0.00", valor("IPI_VALOR"), 8));
-        transportado_ += platform::text::ToCents(valor("VALOR_TOTAL"));
+        quebra_.Soma(valor("VALOR_TOTAL"));
         const std::vector<std::string> pedacos = Pedacos(DescricaoItem(I), 40, 5);
         if (!pedacos.empty())
             P.Imp(l, 14, pedacos[0]);
         for (std::size_t i = 1; i < pedacos.size(); ++i) {
-            ++na_folha_;
-            ++linhas_;
-            VerificaQuebraPagina();
-            P.Imp(linha_, 14, pedacos[i]);
+            quebra_.LinhaAMais();
+            quebra_.VerificaQuebraPagina();
+            P.Imp(quebra_.Linha(), 14, pedacos[i]);
         }
     }
 
@@ -196,23 +174,22 @@ private:
     void ImprimeTextoMultilinha(const std::string& Texto)
     {
         std::string pendente;
-        --linha_;
+        quebra_.Avanca(-1);
         for (const char c : Texto) {
             if (c == '\r') {
-                VerificaQuebraPagina();
-                ++na_folha_;
-                ++linhas_;
+                quebra_.VerificaQuebraPagina();
+                quebra_.LinhaAMais();
                 if (!pendente.empty())
-                    N_.P.Imp(linha_, 1, pendente);
+                    N_.P.Imp(quebra_.Linha(), 1, pendente);
                 pendente.clear();
             } else if (c != '\n') {
                 pendente += c;
             }
         }
         if (!pendente.empty()) {
-            ++na_folha_;
-            ++linha_;
-            N_.P.Imp(linha_, 1, pendente);
+            quebra_.NaFolha();
+            quebra_.Avanca(1);
+            N_.P.Imp(quebra_.Linha(), 1, pendente);
         }
     }
 
@@ -249,11 +226,7 @@ private:
     }
 
     Nota& N_;
-    // The current line, the lines on this form, the counted rows, the forms left and the
-    // brought-forward flag.
-    int linha_ = 18, na_folha_ = 0, linhas_ = 0, restantes_ = 0, trazido_ = 0;
-    bool pendente_ = false;
-    std::int64_t transportado_ = 0;  // cents
+    QuebraContada quebra_;
 };
 
 }
