@@ -161,17 +161,21 @@ std::string retornaFormatoLayout(double IdLayout)
     return formato.IsNull() ? std::string() : formato.AsString();
 }
 
+// Q_LocalizaFormatoCampo: the n-th field of the layout in its order, with its format.
 std::string formatoCampo(double IdLayout, int Posicao)
 {
-    const Variant formato = U_TALVO::PrimeiroValor(
-        {"SELECT FORMATO FROM (SELECT C.CAMPO, C.FORMATO, C.ORDEM, D.DESCRICAO, D.PERMITE_EDICAO,",
-         "                            ROW_NUMBER() OVER (ORDER BY C.ORDEM) NUMERO",
-         "                       FROM TALVO_VEN.LAYOUT_EXP_REC_CAMPOS C",
-         "                       JOIN TALVO_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP D ON D.CAMPO = C.CAMPO",
-         "                      WHERE C.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT)",
-         " WHERE NUMERO = :VALOR"},
-        {{"ID_LAYOUT", Variant(IdLayout)}, {"VALOR", Variant(Posicao)}});
-    return formato.IsNull() ? std::string() : formato.AsString();
+    Query q(nullptr, "Q_LocalizaFormatoCampo", "Data_Base");
+    q.SQL().AddStrings({"SELECT CAMPO, FORMATO, ORDEM, DESCRICAO, PERMITE_EDICAO",
+                        "  FROM (SELECT C.CAMPO, C.FORMATO, C.ORDEM, D.DESCRICAO, D.PERMITE_EDICAO,",
+                        "               ROW_NUMBER() OVER (ORDER BY C.ORDEM) NUMERO",
+                        "          FROM TALVO_VEN.LAYOUT_EXP_REC_CAMPOS C",
+                        "          JOIN TALVO_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP D ON D.CAMPO = C.CAMPO",
+                        "         WHERE C.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT)",
+                        " WHERE NUMERO = :VALOR"});
+    q.ParamByName("ID_LAYOUT").SetValue(Variant(IdLayout));
+    q.ParamByName("VALOR").SetValue(Variant(Posicao));
+    q.Open();
+    return q.IsEmpty() || q.FieldByName("FORMATO").IsNull() ? std::string() : q.FieldByName("FORMATO").AsString();
 }
 
 const std::string& campoAtual()
