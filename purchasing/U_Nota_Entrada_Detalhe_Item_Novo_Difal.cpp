@@ -174,7 +174,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaDiferencialAliquota()
 
 std::string TF_Nota_Entrada_Detalhe_Item_Novo::FormaCalculoDIFAL()
 {
-    if (!Q_Categoria.IsEmpty() && Q_Categoria.FieldByName("SOLICITAR_BOLETIM_OCORRENCIA").AsInteger() == 1)
+    if (Cabecalho_.solicita_boletim_ocorrencia == 1)
         return Campo("FORMA_CALCULO_DIFAL").AsString();
     const auto& nota = *Cabecalho_.MainTable;
     U_Nota_Entrada_Impostos::ItemDifal item;

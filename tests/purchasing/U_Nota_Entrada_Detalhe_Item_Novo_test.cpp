@@ -1913,6 +1913,33 @@ TEST_F(DifalItemTest, TheRatesOfAnOutOfStateItemGiveItsDifalByTheSuppliersMethod
     }
 }
 
+// The header's flag of an occurrence-report invoice, not the category's, keeps the method stored with the item.
+TEST_F(DifalItemTest, AnOccurrenceReportInvoiceKeepsTheItemsStoredDifalMethod)
+{
+    Forma("D");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET FORMA_CALCULO_DIFAL = 'U'");
+    const struct {
+        int cabecalho, categoria;
+        const char* metodo;
+    } casos[] = {{1, 0, "U"}, {0, 1, "D"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cabecalho);
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = :S",
+                             {{"S", Variant(c.categoria)}});
+        Abre(900);
+        Cabecalho().solicita_boletim_ocorrencia = c.cabecalho;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            Digita(Item().Edt_AliquotaEstadoOrigem, "12", Item().DBEdit37);
+            Digita(Item().DBEdit37, "18", Item().DBEdit4);
+            EXPECT_EQ(Itens().FieldByName("FORMA_CALCULO_DIFAL").AsString(), c.metodo);
+            Itens().Cancel();
+            Item().Close();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        driver.Verify();
+    }
+}
+
 TEST_F(DifalItemTest, AnUnchangedRateRecomputesNothingAndAReleasedBaseIsKeptUntilUnchecked)
 {
     Forma("U");
