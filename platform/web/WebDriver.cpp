@@ -18,11 +18,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <concepts>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace platform::web {
 
@@ -218,33 +221,186 @@ const char* SortName(SortOrder order)
     return order == SortOrder::Ascending ? "asc" : order == SortOrder::Descending ? "desc" : "";
 }
 
-json Style(const CellStyle& style)
+// A JSON text written as it goes: members separated by commas, strings escaped as JSON has them, a
+// byte that does not belong to well-formed UTF-8 written as U+FFFD.
+class JsonText {
+public:
+    JsonText& Object() { return Open('{'); }
+    JsonText& EndObject() { return Close('}'); }
+    JsonText& Array() { return Open('['); }
+    JsonText& EndArray() { return Close(']'); }
+
+    JsonText& Key(std::string_view name)
+    {
+        Separate();
+        Quoted(name);
+        out_ += ':';
+        return *this;
+    }
+
+    template <class T> JsonText& Field(std::string_view name, const T& value)
+    {
+        Key(name);
+        return Value(value);
+    }
+
+    JsonText& Value(std::string_view text)
+    {
+        Separate();
+        Quoted(text);
+        return *this;
+    }
+    JsonText& Value(const char* text) { return Value(std::string_view(text)); }
+    JsonText& Value(const std::string& text) { return Value(std::string_view(text)); }
+    JsonText& Value(bool flag) { return Raw(flag ? "true" : "false"); }
+    JsonText& Value(std::nullptr_t) { return Raw("null"); }
+
+    template <std::integral T> JsonText& Value(T number)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        return Raw(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
+
+    template <class T> JsonText& Value(const std::vector<T>& list)
+    {
+        Array();
+        for (const auto& item : list)
+            Value(item);
+        return EndArray();
+    }
+
+    // A value already written as JSON.
+    JsonText& Raw(std::string_view json)
+    {
+        Separate();
+        out_ += json;
+        return *this;
+    }
+
+    std::string Written() { return std::move(out_); }
+
+private:
+    JsonText& Open(char bracket)
+    {
+        Separate();
+        out_ += bracket;
+        return *this;
+    }
+
+    JsonText& Close(char bracket)
+    {
+        out_ += bracket;
+        return *this;
+    }
+
+    // A comma before any value but the first of its object or array and the one after a key.
+    void Separate()
+    {
+        if (!out_.empty() && out_.back() != '{' && out_.back() != '[' && out_.back() != ':')
+            out_ += ',';
+    }
+
+    void Quoted(std::string_view text)
+    {
+        out_ += '"';
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+                ++i;
+                continue;
+            }
+            out_.append(text, plain, i - plain);
+            i = c >= 0x80 ? Utf8(text, i) : Escaped(text, i);
+            plain = i;
+        }
+        out_.append(text, plain);
+        out_ += '"';
+    }
+
+    std::size_t Escaped(std::string_view text, std::size_t at)
+    {
+        static const char hex[] = "0123456789abcdef";
+        const auto c = static_cast<unsigned char>(text[at]);
+        switch (c) {
+        case '"': out_ += "\\\""; break;
+        case '\\': out_ += "\\\\"; break;
+        case '\b': out_ += "\\b"; break;
+        case '\f': out_ += "\\f"; break;
+        case '\n': out_ += "\\n"; break;
+        case '\r': out_ += "\\r"; break;
+        case '\t': out_ += "\\t"; break;
+        default:
+            out_ += "\\u00";
+            out_ += hex[c >> 4];
+            out_ += hex[c & 0xF];
+        }
+        return at + 1;
+    }
+
+    // Copies the character at `at` when it is well-formed UTF-8, else writes U+FFFD for the bytes read up
+    // to the first one out of place, which then starts the next character. Returns where that one starts.
+    std::size_t Utf8(std::string_view text, std::size_t at)
+    {
+        static const char replacement[] = "\xEF\xBF\xBD";
+        const auto lead = static_cast<unsigned char>(text[at]);
+        // The bytes that follow the lead, and the range the first of them must be in.
+        const int more = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+        unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (more == 0) {
+            out_ += replacement;
+            return at + 1;
+        }
+        std::size_t next = at + 1;
+        for (int n = 0; n < more; ++n, ++next, low = 0x80, high = 0xBF) {
+            const auto c = next < text.size() ? static_cast<unsigned char>(text[next]) : 0;
+            if (c < low || c > high) {
+                out_ += replacement;
+                return next;
+            }
+        }
+        out_.append(text, at, next - at);
+        return next;
+    }
+
+    std::string out_;
+};
+
+// The fields of a cell's style, in the object open.
+void Style(JsonText& w, const CellStyle& style)
 {
-    return {{"background", Css(style.Color)}, {"color", Css(style.TextColor)}, {"bold", style.Bold}, {"strike", style.StrikeOut}};
+    w.Field("background", Css(style.Color)).Field("color", Css(style.TextColor)).Field("bold", style.Bold)
+        .Field("strike", style.StrikeOut);
 }
 
-json Font(const TFont& f)
+void StyleObject(JsonText& w, const CellStyle& style)
 {
-    return {{"name", f.Name}, {"size", f.Size}, {"color", Css(f.Color)}, {"bold", f.Bold},
-            {"italic", f.Italic}, {"underline", f.Underline}, {"strike", f.StrikeOut}};
+    w.Object();
+    Style(w, style);
+    w.EndObject();
 }
 
-json MenuItems(const MenuItem& parent)
+void Font(JsonText& w, const TFont& f)
 {
-    json items = json::array();
+    w.Object().Field("name", f.Name).Field("size", f.Size).Field("color", Css(f.Color)).Field("bold", f.Bold)
+        .Field("italic", f.Italic).Field("underline", f.Underline).Field("strike", f.StrikeOut).EndObject();
+}
+
+void MenuItems(JsonText& w, const MenuItem& parent)
+{
+    w.Array();
     for (const MenuItem* item : parent.Items()) {
         if (!item->Visible)
             continue;
-        items.push_back({{"id", Id(item)}, {"name", item->Name()}, {"caption", item->Caption},
-                         {"line", item->IsLine()}, {"enabled", item->Enabled}, {"checked", item->Checked},
-                         {"shortcut", ShortCutToText(item->ShortCut)}, {"items", MenuItems(*item)}});
+        w.Object().Field("id", Id(item)).Field("name", item->Name()).Field("caption", item->Caption)
+            .Field("line", item->IsLine()).Field("enabled", item->Enabled).Field("checked", item->Checked)
+            .Field("shortcut", ShortCutToText(item->ShortCut)).Key("items");
+        MenuItems(w, *item);
+        w.EndObject();
     }
-    return items;
-}
-
-json Strings(const std::vector<std::string>& list)
-{
-    return json(list);
+    w.EndArray();
 }
 
 // Whether a component is in the tree of this root (ownership or parent tree).
@@ -270,70 +426,26 @@ bool Contains(const Component* root, const Component* wanted)
 
 class StateWriter {
 public:
-    StateWriter(std::map<const Component*, int>& pages, std::map<const Component*, json>& rows)
-        : pages_(pages), rows_(rows)
+    StateWriter(JsonText& w, std::map<const Component*, int>& pages, std::map<const Component*, GridRows>& rows)
+        : w_(w), pages_(pages), rows_(rows)
     {
     }
 
-    json FormState(const Form& form)
+    void FormState(const Form& form)
     {
-        json out = Base(form, "form");
-        out["modal"] = form.Modal();
-        out["active"] = form.Active();
-        out["keyPreview"] = form.KeyPreview;
-        out["border"] = static_cast<int>(form.BorderStyle);
-        out["centered"] = form.Position == FormPosition::ScreenCenter || form.Position == FormPosition::DesktopCenter ||
-                          form.Position == FormPosition::MainFormCenter || form.Position == FormPosition::OwnerFormCenter;
-        out["activeControl"] = form.ActiveControl() ? Id(form.ActiveControl()) : std::string();
-        out["menu"] = form.Menu ? MenuItems(form.Menu->Items()) : json::array();
-        return out;
-    }
-
-    json Base(const Control& c, const char* kind)
-    {
-        json out = {{"id", Id(&c)}, {"kind", kind}, {"class", c.ClassName()}, {"name", c.Name()},
-                    {"left", c.Left}, {"top", c.Top}, {"width", c.Width}, {"height", c.Height},
-                    {"align", AlignName(c.Align)}, {"visible", c.Visible}, {"enabled", c.Enabled},
-                    {"caption", c.Caption}, {"hint", c.ShowHint ? c.Hint : std::string()},
-                    {"color", Css(c.Color)}, {"font", Font(c.Font)}, {"tabStop", c.TabStop},
-                    {"windowed", c.IsWindowed()}, {"focused", c.Focused()}};
-        if (c.Popup)
-            out["popup"] = MenuItems(c.Popup->Items());
-        json children = json::array();
-        for (const Control* child : c.Controls())
-            children.push_back(ControlState(*child));
-        out["children"] = std::move(children);
-        return out;
-    }
-
-    json Edit(const CustomEdit& e, const char* kind)
-    {
-        json out = Base(e, kind);
-        const auto* masked = dynamic_cast<const CustomMaskEdit*>(&e);
-        const std::string shown = masked && masked->IsMasked() ? masked->EditText() : e.Text();
-        out["text"] = e.PasswordChar ? std::string() : shown;
-        out["password"] = e.PasswordChar != 0;
-        out["readOnly"] = e.ReadOnly;
-        out["maxLength"] = e.MaxLength;
-        out["charCase"] = e.CharCase == EditCharCase::UpperCase   ? "upper"
-                          : e.CharCase == EditCharCase::LowerCase ? "lower"
-                                                                  : "normal";
-        out["borderless"] = e.BorderStyle == BorderStyle::None;
-        if (masked)
-            out["mask"] = masked->MaskInForce();
-        if (masked && masked->IsMasked())
-            out["caret"] = MaskCaret(text::EditMask(masked->MaskInForce()), shown);
-        if (const auto* num = dynamic_cast<const NumEdit*>(&e))
-            out["textAlign"] = TextAlignName(num->Alignment);
-        return out;
-    }
-
-    json Items(const ItemsControl& list, const char* kind)
-    {
-        json out = Base(list, kind);
-        out["items"] = Strings(list.Items);
-        out["itemIndex"] = list.ItemIndex();
-        return out;
+        Base(form, "form");
+        w_.Field("modal", form.Modal()).Field("active", form.Active()).Field("keyPreview", form.KeyPreview)
+            .Field("border", static_cast<int>(form.BorderStyle))
+            .Field("centered", form.Position == FormPosition::ScreenCenter || form.Position == FormPosition::DesktopCenter ||
+                                   form.Position == FormPosition::MainFormCenter ||
+                                   form.Position == FormPosition::OwnerFormCenter)
+            .Field("activeControl", form.ActiveControl() ? Id(form.ActiveControl()) : std::string())
+            .Key("menu");
+        if (form.Menu)
+            MenuItems(w_, form.Menu->Items());
+        else
+            w_.Array().EndArray();
+        w_.EndObject();
     }
 
     // Forgets the grids this state did not show.
@@ -344,181 +456,226 @@ public:
     }
 
 private:
-    json Grid(const DBGrid& grid)
+    // Opens the control's object with what every control has; the caller adds its own and closes it.
+    void Base(const Control& c, const char* kind) { Base(c, kind, c.Caption); }
+
+    void Base(const Control& c, const char* kind, const std::string& caption)
+    {
+        w_.Object().Field("id", Id(&c)).Field("kind", kind).Field("class", c.ClassName()).Field("name", c.Name())
+            .Field("left", c.Left).Field("top", c.Top).Field("width", c.Width).Field("height", c.Height)
+            .Field("align", AlignName(c.Align)).Field("visible", c.Visible).Field("enabled", c.Enabled)
+            .Field("caption", caption).Field("hint", c.ShowHint ? c.Hint : std::string())
+            .Field("color", Css(c.Color)).Field("tabStop", c.TabStop).Field("windowed", c.IsWindowed())
+            .Field("focused", c.Focused()).Key("font");
+        Font(w_, c.Font);
+        if (c.Popup) {
+            w_.Key("popup");
+            MenuItems(w_, c.Popup->Items());
+        }
+        w_.Key("children").Array();
+        for (const Control* child : c.Controls())
+            ControlState(*child);
+        w_.EndArray();
+    }
+
+    void Edit(const CustomEdit& e, const char* kind)
+    {
+        Base(e, kind);
+        const auto* masked = dynamic_cast<const CustomMaskEdit*>(&e);
+        const std::string shown = masked && masked->IsMasked() ? masked->EditText() : e.Text();
+        w_.Field("text", e.PasswordChar ? std::string() : shown).Field("password", e.PasswordChar != 0)
+            .Field("readOnly", e.ReadOnly).Field("maxLength", e.MaxLength)
+            .Field("charCase", e.CharCase == EditCharCase::UpperCase   ? "upper"
+                               : e.CharCase == EditCharCase::LowerCase ? "lower"
+                                                                       : "normal")
+            .Field("borderless", e.BorderStyle == BorderStyle::None);
+        if (masked)
+            w_.Field("mask", masked->MaskInForce());
+        if (masked && masked->IsMasked())
+            w_.Field("caret", MaskCaret(text::EditMask(masked->MaskInForce()), shown));
+        if (const auto* num = dynamic_cast<const NumEdit*>(&e))
+            w_.Field("textAlign", TextAlignName(num->Alignment));
+    }
+
+    void Items(const ItemsControl& list, const char* kind)
+    {
+        Base(list, kind);
+        w_.Field("items", list.Items).Field("itemIndex", list.ItemIndex());
+    }
+
+    void Grid(const DBGrid& grid)
     {
         seen_.insert(&grid);
-        json out = Base(grid, "grid");
-        json columns = json::array();
+        Base(grid, "grid");
+        w_.Key("columns").Array();
         for (const auto& c : grid.VisibleColumns())
-            columns.push_back({{"title", c.Title}, {"field", c.FieldName}, {"width", c.Width},
-                               {"align", TextAlignName(c.Alignment)}, {"color", Css(c.Color)},
-                               {"buttonHint", c.ButtonHint}});
-        out["columns"] = std::move(columns);
-        out["multiSelect"] = grid.MultiSelect;
-        out["readOnly"] = grid.ReadOnly;
-        out["selectedIndex"] = grid.SelectedIndex();
-        out["titleClick"] = static_cast<bool>(grid.OnTitleClick);
+            w_.Object().Field("title", c.Title).Field("field", c.FieldName).Field("width", c.Width)
+                .Field("align", TextAlignName(c.Alignment)).Field("color", Css(c.Color))
+                .Field("buttonHint", c.ButtonHint).EndObject();
+        w_.EndArray().Field("multiSelect", grid.MultiSelect).Field("readOnly", grid.ReadOnly)
+            .Field("selectedIndex", grid.SelectedIndex()).Field("titleClick", static_cast<bool>(grid.OnTitleClick));
         db::Dataset* dataset = grid.DataSet();
         const bool open = dataset && dataset->Active();
         const int count = open ? dataset->RecordCount() : 0;
         const int rec_no = open ? dataset->RecNo() : 0;
-        const int page = Page(&grid, count, rec_no - 1, out);
-        out["recNo"] = rec_no;
-        out["recordCount"] = count;
-        json& cached = rows_[&grid];
+        const int page = Page(&grid, count, rec_no - 1);
+        w_.Field("recNo", rec_no).Field("recordCount", count);
+        GridRows& cached = rows_[&grid];
+        auto& drawn = const_cast<DBGrid&>(grid);
         // Moving through rows would post a pending edit: while one is open the rows are
         // read where they stand, the current row live, and the footer stays the one read last.
         if (open && dataset->State() == db::DatasetState::Browse) {
-            cached = {{"rows", PageRows(const_cast<DBGrid&>(grid), *dataset, page)}, {"footer", Footer(grid)}};
+            cached = {PageRows(drawn, *dataset, page), Footer(grid)};
         } else if (open) {
-            if (!cached.is_object())
-                cached = {{"footer", json::array()}};
-            cached["rows"] = RowsInPlace(const_cast<DBGrid&>(grid), *dataset, page);
-            json live = {{"recNo", rec_no}, {"cells", Cells(grid, *dataset)}, {"color", Css(grid.Color)},
-                         {"selected", false}, {"editing", true}};
-            auto& rows = cached["rows"];
-            auto at = std::find_if(rows.begin(), rows.end(), [&](const json& r) { return r["recNo"] == rec_no; });
-            if (at != rows.end())
-                *at = live;
+            cached.rows = RowsInPlace(drawn, *dataset, page);
+            JsonText live;
+            live.Object().Field("recNo", rec_no).Key("cells");
+            Cells(live, grid, *dataset);
+            live.Field("color", Css(grid.Color)).Field("selected", false).Field("editing", true).EndObject();
+            auto at = std::find_if(cached.rows.begin(), cached.rows.end(), [&](const auto& r) { return r.recNo == rec_no; });
+            if (at != cached.rows.end())
+                at->text = live.Written();
             else
-                rows.push_back(live);
+                cached.rows.push_back({rec_no, live.Written()});
         } else {
-            cached = {{"rows", json::array()}, {"footer", json::array()}};
+            cached = {};
         }
-        out["rows"] = cached["rows"];
-        out["footer"] = cached["footer"];
-        return out;
+        w_.Key("rows").Array();
+        for (const auto& row : cached.rows)
+            w_.Raw(row.text);
+        w_.EndArray().Key("footer").Raw(cached.footer);
     }
 
     // The page of rows shown: the one the page chose, else the one holding the focused row.
-    int Page(const Component* key, int count, int focused_row, json& out)
+    int Page(const Component* key, int count, int focused_row)
     {
         const int pages = std::max(1, (count + WebDriver::kGridPageRows - 1) / WebDriver::kGridPageRows);
         auto stored = pages_.find(key);
         const int page = std::clamp(stored != pages_.end() ? stored->second : std::max(0, focused_row) / WebDriver::kGridPageRows,
                                     0, pages - 1);
-        out["page"] = page;
-        out["pages"] = pages;
-        out["pageRows"] = WebDriver::kGridPageRows;
+        w_.Field("page", page).Field("pages", pages).Field("pageRows", WebDriver::kGridPageRows);
         return page;
     }
 
     // The grid component shows its active view; pages count group rows too.
-    json ComponentGrid(const CxGrid& grid)
+    void ComponentGrid(const CxGrid& grid)
     {
-        json out = Base(grid, "cxgrid");
-        out["readOnly"] = grid.ReadOnly;
+        Base(grid, "cxgrid");
+        w_.Field("readOnly", grid.ReadOnly).Key("view");
         CxGridDBTableView* view = grid.ActiveView();
         if (!view) {
-            out["view"] = nullptr;
-            return out;
+            w_.Value(nullptr);
+            return;
         }
         seen_.insert(view);
-        out["view"] = View(*view);
-        return out;
+        View(*view);
     }
 
-    json View(CxGridDBTableView& view)
+    void View(CxGridDBTableView& view)
     {
         const auto shown = view.VisibleColumns();
         auto place = [&](const CxGridDBColumn* column) {
             return static_cast<int>(std::find(shown.begin(), shown.end(), column) - shown.begin());
         };
-        json columns = json::array();
+        w_.Object().Field("name", view.Name()).Key("columns").Array();
         for (const CxGridDBColumn* c : shown) {
             const EditProperties& p = c->Properties;
-            columns.push_back({{"name", c->Name()}, {"title", c->Caption}, {"field", c->FieldName}, {"width", c->Width},
-                               {"align", TextAlignName(p.Alignment)}, {"headerAlign", TextAlignName(c->HeaderAlignment)},
-                               {"editor", EditorName(p.Kind)}, {"items", Strings(p.Items)}, {"buttons", Strings(p.Buttons)},
-                               {"buttonHints", Strings(p.ButtonHints)}, {"editable", view.CanEdit(*c)},
-                               {"typing", view.CanEdit(*c) && !p.ReadOnly},
-                               {"sort", SortName(c->SortOrder())}, {"header", Style(c->Header)}});
+            w_.Object().Field("name", c->Name()).Field("title", c->Caption).Field("field", c->FieldName)
+                .Field("width", c->Width).Field("align", TextAlignName(p.Alignment))
+                .Field("headerAlign", TextAlignName(c->HeaderAlignment)).Field("editor", EditorName(p.Kind))
+                .Field("items", p.Items).Field("buttons", p.Buttons).Field("buttonHints", p.ButtonHints)
+                .Field("editable", view.CanEdit(*c)).Field("typing", view.CanEdit(*c) && !p.ReadOnly)
+                .Field("sort", SortName(c->SortOrder())).Key("header");
+            StyleObject(w_, c->Header);
+            w_.EndObject();
         }
-        json out = {{"name", view.Name()}, {"columns", std::move(columns)}, {"multiSelect", view.MultiSelect},
-                    {"showHeader", view.ShowHeader}, {"showFooter", view.ShowFooter}, {"bands", json::array()}};
+        w_.EndArray().Field("multiSelect", view.MultiSelect).Field("showHeader", view.ShowHeader)
+            .Field("showFooter", view.ShowFooter).Key("bands").Array();
         if (const auto* banded = dynamic_cast<const CxGridDBBandedTableView*>(&view))
             for (size_t b = 0; b < banded->Bands.size(); ++b) {
                 const CxGridBand& band = banded->Bands[b];
                 const auto under = banded->BandColumns(static_cast<int>(b));
-                if (band.Visible && !under.empty())
-                    out["bands"].push_back({{"caption", band.Caption}, {"span", under.size()}, {"width", band.Width},
-                                            {"header", Style(band.Header)}});
+                if (!band.Visible || under.empty())
+                    continue;
+                w_.Object().Field("caption", band.Caption).Field("span", under.size()).Field("width", band.Width)
+                    .Key("header");
+                StyleObject(w_, band.Header);
+                w_.EndObject();
             }
+        w_.EndArray();
         const auto& rows = view.Rows();
         const auto& records = view.Records();
         const int rec_no = view.FocusedRecNo();
         const int count = static_cast<int>(rows.size());
-        const int page = Page(&view, count, view.RowOfRecNo(rec_no), out);
-        json lines = json::array();
+        const int page = Page(&view, count, view.RowOfRecNo(rec_no));
+        w_.Key("rows").Array();
         const int end = std::min(count, (page + 1) * WebDriver::kGridPageRows);
         for (int i = page * WebDriver::kGridPageRows; i < end; ++i) {
             const ViewRow& row = rows[static_cast<size_t>(i)];
             if (row.Group) {
-                json summaries = json::array();
-                for (size_t n = 0; n < shown.size(); ++n)
-                    summaries.push_back("");
+                std::vector<std::string> summaries(shown.size());
                 for (size_t n = 0; n < view.DefaultGroupSummaryItems.size() && n < row.Summaries.size(); ++n) {
                     const int at = place(view.DefaultGroupSummaryItems[n].Column);
                     if (at < static_cast<int>(shown.size())) {
-                        std::string& text = summaries[static_cast<size_t>(at)].get_ref<std::string&>();
+                        std::string& text = summaries[static_cast<size_t>(at)];
                         text += (text.empty() ? "" : " ") + row.Summaries[n];
                     }
                 }
-                lines.push_back({{"group", true}, {"level", row.Level}, {"text", row.Text}, {"summaries", std::move(summaries)}});
+                w_.Object().Field("group", true).Field("level", row.Level).Field("text", row.Text)
+                    .Field("summaries", summaries).EndObject();
                 continue;
             }
             const ViewRecord& record = records[static_cast<size_t>(row.Record)];
-            json cells = json::array();
+            w_.Object().Field("recNo", record.RecNo).Field("key", record.Bookmark).Field("level", row.Level)
+                .Key("cells").Array();
             for (CxGridDBColumn* c : shown) {
-                json cell = Style(view.CellStyleOf(record, *c));
-                cell["text"] = record.Texts[static_cast<size_t>(c->Index())];
+                w_.Object();
+                Style(w_, view.CellStyleOf(record, *c));
+                w_.Field("text", record.Texts[static_cast<size_t>(c->Index())]);
                 if (c->Properties.Kind == EditKind::ButtonEdit && !c->ButtonsShown(record))
-                    cell["buttons"] = false;
-                cells.push_back(std::move(cell));
+                    w_.Field("buttons", false);
+                w_.EndObject();
             }
-            lines.push_back({{"recNo", record.RecNo}, {"key", record.Bookmark}, {"level", row.Level}, {"cells", std::move(cells)},
-                             {"selected", view.MultiSelect && view.RecordSelected(record.Bookmark)}});
+            w_.EndArray().Field("selected", view.MultiSelect && view.RecordSelected(record.Bookmark)).EndObject();
         }
-        out["rows"] = std::move(lines);
-        out["recNo"] = rec_no;
-        out["recordCount"] = records.size();
-        out["focusedColumn"] = place(view.FocusedColumn());
-        json footer = json::array();
+        w_.EndArray().Field("recNo", rec_no).Field("recordCount", records.size())
+            .Field("focusedColumn", place(view.FocusedColumn())).Key("footer").Array();
         if (view.ShowFooter)
             for (const CxGridDBColumn* c : shown)
-                footer.push_back(view.FooterText(*c));
-        out["footer"] = std::move(footer);
-        out["editing"] = nullptr;
+                w_.Value(view.FooterText(*c));
+        w_.EndArray().Key("editing");
         if (CellEditor* editor = view.Editor())
-            out["editing"] = {{"recNo", view.EditingRecNo()}, {"column", place(&editor->Column)},
-                              {"text", text::VarToStr(editor->EditValue)}, {"error", view.EditError()}};
-        return out;
+            w_.Object().Field("recNo", view.EditingRecNo()).Field("column", place(&editor->Column))
+                .Field("text", text::VarToStr(editor->EditValue)).Field("error", view.EditError()).EndObject();
+        else
+            w_.Value(nullptr);
+        w_.EndObject();
     }
 
-    static json Cells(const DBGrid& grid, db::Dataset& dataset)
+    static void Cells(JsonText& w, const DBGrid& grid, db::Dataset& dataset)
     {
-        json cells = json::array();
+        w.Array();
         for (const auto& c : grid.VisibleColumns()) {
             db::Field* field = dataset.FindField(c.FieldName);
-            cells.push_back(field ? c.CellText(*field) : std::string());
+            w.Value(field ? c.CellText(*field) : std::string());
         }
-        return cells;
+        w.EndArray();
     }
 
     // The columns whose cell of the current row shows its button.
-    static json Buttons(const DBGrid& grid, db::Dataset& dataset)
+    static void Buttons(JsonText& w, const DBGrid& grid, db::Dataset& dataset)
     {
-        json at = json::array();
+        w.Array();
         const auto shown = grid.VisibleColumns();
         for (size_t i = 0; i < shown.size(); ++i)
             if (shown[i].ButtonShownOn(dataset))
-                at.push_back(i);
-        return at;
+                w.Value(i);
+        w.EndArray();
     }
 
-    static json PageRows(DBGrid& grid, db::Dataset& dataset, int page)
+    static std::vector<GridRows::Row> PageRows(DBGrid& grid, db::Dataset& dataset, int page)
     {
-        json rows = json::array();
+        std::vector<GridRows::Row> rows;
         const int first = page * WebDriver::kGridPageRows + 1;
         if (first > dataset.RecordCount())
             return rows;
@@ -533,7 +690,7 @@ private:
         try {
             dataset.SetRecNo(first);
             for (int n = 0; n < WebDriver::kGridPageRows && !dataset.Eof(); ++n, dataset.Next())
-                rows.push_back(RowOf(grid, dataset, first + n, dataset.GetBookmark(), current));
+                rows.push_back({first + n, RowOf(grid, dataset, first + n, dataset.GetBookmark(), current)});
         } catch (...) {
             restore();
             throw;
@@ -543,127 +700,134 @@ private:
     }
 
     // The page's rows read without moving the dataset.
-    static json RowsInPlace(DBGrid& grid, db::Dataset& dataset, int page)
+    static std::vector<GridRows::Row> RowsInPlace(DBGrid& grid, db::Dataset& dataset, int page)
     {
-        json rows = json::array();
+        std::vector<GridRows::Row> rows;
         const int first = page * WebDriver::kGridPageRows + 1;
         const int last = std::min(dataset.RecordCount(), first + WebDriver::kGridPageRows - 1);
         const int current = dataset.RecNo();
         for (int rec_no = first; rec_no <= last; ++rec_no)
-            dataset.ReadRow(rec_no, [&](db::Bookmark row) { rows.push_back(RowOf(grid, dataset, rec_no, row, current)); });
+            dataset.ReadRow(rec_no, [&](db::Bookmark row) {
+                rows.push_back({rec_no, RowOf(grid, dataset, rec_no, row, current)});
+            });
         return rows;
     }
 
     // A row as the fields show it now, in the selection colours where it is drawn selected.
-    static json RowOf(DBGrid& grid, db::Dataset& dataset, int rec_no, db::Bookmark row, int current)
+    static std::string RowOf(DBGrid& grid, db::Dataset& dataset, int rec_no, db::Bookmark row, int current)
     {
         const RowStyle style = grid.StyleOf(dataset, grid.DrawnSelected(rec_no == current, row));
-        return {{"recNo", rec_no}, {"key", row}, {"cells", Cells(grid, dataset)}, {"color", Css(style.Color)},
-                {"textColor", Css(style.TextColor)}, {"bold", style.Bold},
-                {"selected", grid.MultiSelect && grid.RowSelected(row)}, {"buttons", Buttons(grid, dataset)}};
+        JsonText w;
+        w.Object().Field("recNo", rec_no).Field("key", row).Key("cells");
+        Cells(w, grid, dataset);
+        w.Field("color", Css(style.Color)).Field("textColor", Css(style.TextColor)).Field("bold", style.Bold)
+            .Field("selected", grid.MultiSelect && grid.RowSelected(row)).Key("buttons");
+        Buttons(w, grid, dataset);
+        return w.EndObject().Written();
     }
 
-    static json Footer(const DBGrid& grid)
+    static std::string Footer(const DBGrid& grid)
     {
-        json footer = json::array();
-        if (grid.Footer.empty())
-            return footer;
-        auto shown = grid.VisibleColumns();
-        for (const auto& c : shown) {
-            std::string text;
-            for (size_t i = 0; i < grid.Footer.size(); ++i)
-                if (grid.Footer[i].FieldName == c.FieldName)
-                    text = grid.FooterText(i);
-            footer.push_back(text);
-        }
-        return footer;
+        JsonText w;
+        w.Array();
+        if (!grid.Footer.empty())
+            for (const auto& c : grid.VisibleColumns()) {
+                std::string text;
+                for (size_t i = 0; i < grid.Footer.size(); ++i)
+                    if (grid.Footer[i].FieldName == c.FieldName)
+                        text = grid.FooterText(i);
+                w.Value(text);
+            }
+        return w.EndArray().Written();
     }
 
-    // Data-aware combos: the field they write, read-only with it; a lookup also its key.
-    static void DataAware(const CustomComboBox& combo, json& out)
+    // Data-aware combos: the field they write; a lookup also its key. Whether that field is read-only.
+    bool DataAware(const CustomComboBox& combo)
     {
         const FieldDataLink* link = nullptr;
         if (const auto* lookup = dynamic_cast<const DBLookupComboBox*>(&combo)) {
             link = &lookup->DataLink;
-            out["lookup"] = true;
             const text::Variant key = lookup->KeyValue();
-            out["keyValue"] = key.IsNull() || key.IsEmpty() ? std::string() : key.AsString();
+            w_.Field("lookup", true).Field("keyValue", key.IsNull() || key.IsEmpty() ? std::string() : key.AsString());
         } else if (const auto* bound = dynamic_cast<const DBComboBox*>(&combo)) {
             link = &bound->DataLink;
         }
         if (!link)
-            return;
-        out["dataField"] = link->FieldName();
-        if (link->DataSource() && link->ReadOnlyField())
-            out["readOnly"] = true;
+            return false;
+        w_.Field("dataField", link->FieldName());
+        return link->DataSource() && link->ReadOnlyField();
     }
 
-    json ControlState(const Control& c)
+    void ControlState(const Control& c)
+    {
+        Members(c);
+        w_.EndObject();
+    }
+
+    // The control's object, left open.
+    void Members(const Control& c)
     {
         if (const auto* grid = dynamic_cast<const DBGrid*>(&c))
             return Grid(*grid);
         if (const auto* grid = dynamic_cast<const CxGrid*>(&c))
             return ComponentGrid(*grid);
         if (const auto* list = dynamic_cast<const CheckListBox*>(&c)) {
-            json out = Items(*list, "checklist");
-            json checked = json::array();
+            Items(*list, "checklist");
+            w_.Key("checked").Array();
             for (int i = 0; i < static_cast<int>(list->Items.size()); ++i)
-                checked.push_back(list->Checked(i));
-            out["checked"] = std::move(checked);
-            return out;
+                w_.Value(list->Checked(i));
+            w_.EndArray();
+            return;
         }
         if (const auto* list = dynamic_cast<const ListBox*>(&c)) {
-            json out = Items(*list, "listbox");
-            json selected = json::array();
+            Items(*list, "listbox");
+            w_.Key("selected").Array();
             for (int i = 0; i < static_cast<int>(list->Items.size()); ++i)
-                selected.push_back(list->Selected(i));
-            out["selected"] = std::move(selected);
-            out["multiSelect"] = list->MultiSelect;
-            return out;
+                w_.Value(list->Selected(i));
+            w_.EndArray().Field("multiSelect", list->MultiSelect);
+            return;
         }
         if (const auto* combo = dynamic_cast<const CustomComboBox*>(&c)) {
-            json out = Items(*combo, "combo");
-            out["text"] = combo->Text();
-            out["list"] = combo->Style == ComboStyle::DropDownList;
-            out["readOnly"] = combo->ReadOnly;
-            DataAware(*combo, out);
-            return out;
+            Items(*combo, "combo");
+            w_.Field("text", combo->Text()).Field("list", combo->Style == ComboStyle::DropDownList);
+            const bool read_only_field = DataAware(*combo);
+            w_.Field("readOnly", combo->ReadOnly || read_only_field);
+            return;
         }
         if (const auto* group = dynamic_cast<const CustomRadioGroup*>(&c)) {
-            json out = Items(*group, "radiogroup");
-            out["columns"] = group->Columns;
+            Items(*group, "radiogroup");
+            w_.Field("columns", group->Columns);
             if (const auto* bound = dynamic_cast<const DBRadioGroup*>(group)) {
-                json disabled = json::array();
+                w_.Key("disabledItems").Array();
                 for (int i = 0; i < static_cast<int>(group->Items.size()); ++i)
                     if (!bound->ItemEnabled(i))
-                        disabled.push_back(i);
-                out["disabledItems"] = disabled;
+                        w_.Value(i);
+                w_.EndArray();
             }
-            return out;
+            return;
         }
         if (const auto* check = dynamic_cast<const CustomCheckBox*>(&c)) {
-            json out = Base(*check, dynamic_cast<const RadioButton*>(&c) ? "radio" : "check");
-            out["checked"] = check->Checked();
-            return out;
+            Base(*check, dynamic_cast<const RadioButton*>(&c) ? "radio" : "check");
+            w_.Field("checked", check->Checked());
+            return;
         }
         if (const auto* rich = dynamic_cast<const RichEdit*>(&c)) {
-            json out = Edit(*rich, "rich");
-            json lines = json::array();
+            Edit(*rich, "rich");
+            w_.Key("lines").Array();
             const auto texts = rich->Lines();
             const auto& attributes = rich->Attributes();
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 const RichEdit::LineAttributes shown = i < attributes.size() ? attributes[i] : RichEdit::LineAttributes{};
-                lines.push_back({{"text", texts[i]}, {"color", Css(shown.Color)}, {"bold", shown.Bold}});
+                w_.Object().Field("text", texts[i]).Field("color", Css(shown.Color)).Field("bold", shown.Bold).EndObject();
             }
-            out["lines"] = std::move(lines);
-            return out;
+            w_.EndArray();
+            return;
         }
         if (const auto* memo = dynamic_cast<const CustomMemo*>(&c)) {
-            json out = Edit(*memo, "memo");
-            out["wordWrap"] = memo->WordWrap;
+            Edit(*memo, "memo");
             static const char* const kScrollBars[] = {"auto", "none", "horizontal", "vertical", "both"};
-            out["scrollBars"] = kScrollBars[static_cast<int>(memo->ScrollBars)];
-            return out;
+            w_.Field("wordWrap", memo->WordWrap).Field("scrollBars", kScrollBars[static_cast<int>(memo->ScrollBars)]);
+            return;
         }
         if (const auto* date = dynamic_cast<const DateEdit*>(&c))
             return Edit(*date, "date");
@@ -672,65 +836,57 @@ private:
         if (const auto* edit = dynamic_cast<const CustomEdit*>(&c))
             return Edit(*edit, "edit");
         if (const auto* button = dynamic_cast<const Button*>(&c)) {
-            json out = Base(*button, "button");
-            out["default"] = button->Default;
-            out["cancel"] = button->Cancel;
-            return out;
+            Base(*button, "button");
+            w_.Field("default", button->Default).Field("cancel", button->Cancel);
+            return;
         }
         if (const auto* speed = dynamic_cast<const SpeedButton*>(&c)) {
-            json out = Base(*speed, "button");
-            out["flat"] = speed->Flat;
-            out["down"] = speed->Down;
-            return out;
+            Base(*speed, "button");
+            w_.Field("flat", speed->Flat).Field("down", speed->Down);
+            return;
         }
         if (const auto* label = dynamic_cast<const Label*>(&c)) {
-            json out = Base(*label, "label");
-            out["textAlign"] = TextAlignName(label->Alignment);
-            out["wordWrap"] = label->WordWrap;
-            out["transparent"] = label->Transparent;
-            return out;
+            Base(*label, "label");
+            w_.Field("textAlign", TextAlignName(label->Alignment)).Field("wordWrap", label->WordWrap)
+                .Field("transparent", label->Transparent);
+            return;
         }
         if (const auto* text = dynamic_cast<const DBText*>(&c)) {
-            json out = Base(*text, "label");
             db::Field* field = text->DataLink.Field();
-            out["caption"] = field ? field->DisplayText() : std::string();
-            return out;
+            return Base(*text, "label", field ? field->DisplayText() : std::string());
         }
         if (const auto* image = dynamic_cast<const Image*>(&c)) {
-            json out = Base(*image, "image");
-            out["src"] = PictureUrl(image->Picture);
-            out["stretch"] = image->Stretch;
-            out["center"] = image->Center;
-            return out;
+            Base(*image, "image");
+            w_.Field("src", PictureUrl(image->Picture)).Field("stretch", image->Stretch).Field("center", image->Center);
+            return;
         }
         if (const auto* bar = dynamic_cast<const ProgressBar*>(&c)) {
-            json out = Base(*bar, "progress");
-            out["min"] = bar->Min;
-            out["max"] = bar->Max;
-            out["position"] = bar->Position;
-            return out;
+            Base(*bar, "progress");
+            w_.Field("min", bar->Min).Field("max", bar->Max).Field("position", bar->Position);
+            return;
         }
         if (const auto* status = dynamic_cast<const StatusBar*>(&c)) {
-            json out = Base(*status, "status");
-            out["panels"] = status->SimplePanel ? json::array({status->SimpleText}) : Strings(status->Panels);
-            return out;
+            Base(*status, "status");
+            w_.Field("panels", status->SimplePanel ? std::vector<std::string>{status->SimpleText} : status->Panels);
+            return;
         }
         if (const auto* pages = dynamic_cast<const PageControl*>(&c)) {
-            json out = Base(*pages, "pages");
-            json tabs = json::array();
+            Base(*pages, "pages");
+            w_.Key("tabs").Array();
             for (const TabSheet* sheet : pages->Pages())
                 if (sheet->TabVisible)
-                    tabs.push_back({{"id", Id(sheet)}, {"caption", sheet->Caption}, {"enabled", sheet->Enabled}});
-            out["tabs"] = std::move(tabs);
-            out["activePage"] = pages->ActivePage() ? Id(pages->ActivePage()) : std::string();
-            return out;
+                    w_.Object().Field("id", Id(sheet)).Field("caption", sheet->Caption).Field("enabled", sheet->Enabled)
+                        .EndObject();
+            w_.EndArray().Field("activePage", pages->ActivePage() ? Id(pages->ActivePage()) : std::string());
+            return;
         }
         if (const auto* panel = dynamic_cast<const Panel*>(&c)) {
-            json out = Base(*panel, "panel");
-            out["textAlign"] = TextAlignName(panel->Alignment);
-            out["bevel"] = panel->BevelOuter == BevelCut::Raised ? "raised"
-                         : panel->BevelOuter == BevelCut::Lowered ? "lowered" : "none";
-            return out;
+            Base(*panel, "panel");
+            w_.Field("textAlign", TextAlignName(panel->Alignment))
+                .Field("bevel", panel->BevelOuter == BevelCut::Raised    ? "raised"
+                                : panel->BevelOuter == BevelCut::Lowered ? "lowered"
+                                                                         : "none");
+            return;
         }
         const char* kind = c.Is<TabSheet>() ? "tab"
                          : c.Is<GroupBox>() ? "group"
@@ -739,21 +895,22 @@ private:
                          : c.Is<Bevel>() ? "bevel"
                          : c.Is<Splitter>() ? "splitter"
                          : "panel";
-        return Base(c, kind);
+        Base(c, kind);
     }
 
+    JsonText& w_;
     std::map<const Component*, int>& pages_;
-    std::map<const Component*, json>& rows_;
+    std::map<const Component*, GridRows>& rows_;
     std::set<const Component*> seen_;
 };
 
-json BoxButtons(MsgDlgButtons buttons)
+void BoxButtons(JsonText& w, MsgDlgButtons buttons)
 {
-    json out = json::array();
+    w.Array();
     for (MsgDlgButtons bit = 1; bit <= mbHelp; bit <<= 1)
         if (buttons & bit)
-            out.push_back({{"caption", ButtonNames(bit)}, {"result", ButtonResult(bit)}});
-    return out;
+            w.Object().Field("caption", ButtonNames(bit)).Field("result", ButtonResult(bit)).EndObject();
+    w.EndArray();
 }
 
 template <class T> T& As(Component* c, const char* what)
@@ -1329,35 +1486,40 @@ void PageShell::Start(const std::vector<std::string>& arguments)
 Reply WebDriver::Snapshot()
 {
     try {
-        StateWriter writer(grid_pages_, grid_rows_);
-        json forms = json::array();
+        JsonText w;
+        StateWriter writer(w, grid_pages_, grid_rows_);
+        w.Object().Field("title", app_.Title).Key("forms").Array();
         for (Form* form : StackOrder())
-            forms.push_back(writer.FormState(*form));
-        json boxes = json::array();
+            writer.FormState(*form);
+        w.EndArray().Key("boxes").Array();
         for (const Box* box : boxes_) {
             if (box->preview) {
-                json pages_out = json::array();
+                w.Object().Field("id", box->id).Field("kind", "preview").Field("title", box->document->Title)
+                    .Key("pages").Array();
                 for (const auto& p : box->document->Pages)
-                    pages_out.push_back(p.Png.empty() ? json{{"text", p.Text}} : json{{"src", PictureUrl(p.Png)}});
-                boxes.push_back({{"id", box->id}, {"kind", "preview"}, {"title", box->document->Title},
-                                 {"pages", std::move(pages_out)}});
+                    if (p.Png.empty())
+                        w.Object().Field("text", p.Text).EndObject();
+                    else
+                        w.Object().Field("src", PictureUrl(p.Png)).EndObject();
+                w.EndArray().EndObject();
                 continue;
             }
             const DialogRequest& d = box->dialog;
-            boxes.push_back({{"id", box->id}, {"kind", DialogKindName(d.Kind)}, {"type", MsgDlgTypeName(d.Type)},
-                             {"caption", d.Caption}, {"text", d.Text}, {"buttons", BoxButtons(d.Buttons)},
-                             {"default", d.DefaultButton}, {"value", d.Value}, {"filter", d.Filter},
-                             {"initialDir", d.InitialDir}, {"defaultExt", d.DefaultExt},
-                             {"multiSelect", d.MultiSelect}});
+            w.Object().Field("id", box->id).Field("kind", DialogKindName(d.Kind)).Field("type", MsgDlgTypeName(d.Type))
+                .Field("caption", d.Caption).Field("text", d.Text).Key("buttons");
+            BoxButtons(w, d.Buttons);
+            w.Field("default", d.DefaultButton).Field("value", d.Value).Field("filter", d.Filter)
+                .Field("initialDir", d.InitialDir).Field("defaultExt", d.DefaultExt).Field("multiSelect", d.MultiSelect)
+                .EndObject();
         }
-        json state = {{"title", app_.Title}, {"forms", std::move(forms)}, {"boxes", std::move(boxes)},
-                      {"top", modal_.empty() ? std::string() : Id(modal_.back())},
-                      {"clipboard", app_.Clipboard.AsText}, {"cursor", app_.Screen.Cursor},
-                      {"notices", notices_}, {"files", offers_}, {"seen", seen_}};
+        w.EndArray().Field("top", modal_.empty() ? std::string() : Id(modal_.back()))
+            .Field("clipboard", app_.Clipboard.AsText).Field("cursor", app_.Screen.Cursor).Field("notices", notices_)
+            .Key("files").Raw(offers_.dump(-1, ' ', false, json::error_handler_t::replace)).Field("seen", seen_)
+            .EndObject();
         notices_.clear();
         offers_ = json::array();
         writer.Prune();
-        return {true, state.dump(-1, ' ', false, json::error_handler_t::replace)};
+        return {true, w.Written()};
     } catch (const std::exception& e) {
         return {false, json{{"error", std::string("Não foi possível ler o estado das janelas: ") + e.what()}}.dump()};
     }

@@ -36,6 +36,16 @@ struct Reply {
     std::string body;
 };
 
+// The rows a grid showed last, each as its state text with its record number, and its footer's text.
+struct GridRows {
+    struct Row {
+        int recNo = 0;
+        std::string text;
+    };
+    std::vector<Row> rows;
+    std::string footer = "[]";
+};
+
 // The driver of the browser page. The form model runs on one thread, the UI
 // thread, inside Run() or a modal loop; other threads (the HTTP server's)
 // hand it requests through Request() and get the new state back as JSON once
@@ -125,7 +135,7 @@ private:
     std::vector<ui::Form*> shown_;
     // The page each grid shows, and the rows it showed last.
     std::map<const ui::Component*, int> grid_pages_;
-    std::map<const ui::Component*, nlohmann::json> grid_rows_;
+    std::map<const ui::Component*, GridRows> grid_rows_;
     std::vector<std::string> notices_;
     // The files offered since the last state, and every file offered still kept, by number.
     nlohmann::json offers_ = nlohmann::json::array();
