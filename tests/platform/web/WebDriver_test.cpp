@@ -1169,3 +1169,35 @@ TEST_F(WebDriverTest, TheControlBroughtToTheFrontIsDrawnLastAndKeepsItsTabOrder)
     EXPECT_EQ(marcador->TabOrder, 1);
     EXPECT_EQ(outro->TabOrder, 2);
 }
+
+// Texts reach the page as JSON: escaped where JSON asks, and a byte that is not UTF-8 shown as U+FFFD,
+// the bytes read up to the one out of place counted as one character and that one read again.
+TEST_F(WebDriverTest, TextsReachThePageEscapedAndMalformedUtf8Replaced)
+{
+    const std::string r = "\xEF\xBF\xBD";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"aspas \" barra \\ barra /", "aspas \" barra \\ barra /"},
+        {std::string("\b\f\n\r\t\x01\x1f\x7f") + '\0' + "fim", std::string("\b\f\n\r\t\x01\x1f\x7f") + '\0' + "fim"},
+        {"ação € \xF0\x9D\x84\x9E", "ação € \xF0\x9D\x84\x9E"},
+        {"a\x80" "b", "a" + r + "b"},
+        {"\xC3(", r + "("},
+        {"fim \xE2\x82", "fim " + r},
+        {"\xC0\x80", r + r},
+        {"\xED\xA0\x80", r + r + r},
+        {"\xF4\x90\x80\x80", r + r + r + r},
+        {"\xF0\x9F\x98x\xFF", r + "x" + r},
+    };
+    Owned<Form> f(Create<Form>(nullptr, "F_Textos"));
+    for (size_t i = 0; i < cases.size(); ++i)
+        (new Label(f.get(), "L" + std::to_string(i), f.get()))->Caption = cases[i].first;
+    f->Show();
+    std::string body;
+    browser.Run([&](Browser&) { body = driver.Request({}).body; });
+    driver.Run();
+    browser.Join();
+
+    EXPECT_NE(body.find("\\u0001\\u001f"), std::string::npos);
+    const json state = json::parse(body);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(Named(state, "L" + std::to_string(i))["caption"], cases[i].second) << "case " << i;
+}
