@@ -177,6 +177,26 @@ std::string Repeat(std::string_view piece, int count)
 
 }
 
+Utf8Char Utf8CharAt(std::string_view text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+        return {1, true};
+    // The bytes that follow the lead, and the range the first of them must be in.
+    const int more = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+    if (more == 0)
+        return {1, false};
+    unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    std::size_t next = at + 1;
+    for (int n = 0; n < more; ++n, ++next, low = 0x80, high = 0xBF) {
+        const auto c = next < text.size() ? static_cast<unsigned char>(text[next]) : 0;
+        if (c < low || c > high)
+            return {next - at, false};
+    }
+    return {next - at, true};
+}
+
 int Utf8Length(std::string_view text)
 {
     int count = 0;

@@ -11,6 +11,15 @@ namespace platform::text {
 
 int Utf8Length(std::string_view text);
 
+// The well-formed UTF-8 character at `at` (overlong forms, surrogates and code points past U+10FFFF are
+// not): its length in bytes; or, where the bytes there are not one, how many come before the first byte
+// out of place (at least one), which starts the next character.
+struct Utf8Char {
+    std::size_t length;
+    bool wellFormed;
+};
+Utf8Char Utf8CharAt(std::string_view text, std::size_t at);
+
 // Case mapping of ASCII and the accented Latin letters (á → Á, ç → Ç, ã → Ã).
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);

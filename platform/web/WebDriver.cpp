@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/text/EditMask.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
@@ -343,26 +344,12 @@ private:
     // to the first one out of place, which then starts the next character. Returns where that one starts.
     std::size_t Utf8(std::string_view text, std::size_t at)
     {
-        static const char replacement[] = "\xEF\xBF\xBD";
-        const auto lead = static_cast<unsigned char>(text[at]);
-        // The bytes that follow the lead, and the range the first of them must be in.
-        const int more = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
-        unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-        unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-        if (more == 0) {
-            out_ += replacement;
-            return at + 1;
-        }
-        std::size_t next = at + 1;
-        for (int n = 0; n < more; ++n, ++next, low = 0x80, high = 0xBF) {
-            const auto c = next < text.size() ? static_cast<unsigned char>(text[next]) : 0;
-            if (c < low || c > high) {
-                out_ += replacement;
-                return next;
-            }
-        }
-        out_.append(text, at, next - at);
-        return next;
+        const platform::text::Utf8Char c = platform::text::Utf8CharAt(text, at);
+        if (c.wellFormed)
+            out_.append(text, at, c.length);
+        else
+            out_ += "\xEF\xBF\xBD";
+        return at + c.length;
     }
 
     std::string out_;

@@ -1,5 +1,6 @@
 #include "platform/web/WebServer.h"
 
+#include "platform/text/Strings.h"
 #include "platform/web/WebAssets.h"
 #include "platform/web/WebDriver.h"
 
@@ -227,20 +228,11 @@ std::string Text(const nlohmann::json& body, const char* key)
 // and code points past U+10FFFF included), or npos.
 std::size_t InvalidUtf8(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t extra = lead < 0x80 ? 0 : lead < 0xC2 ? 4 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF5 ? 3 : 4;
-        if (extra == 4 || text.size() - i <= extra)
+    for (std::size_t i = 0; i < text.size();) {
+        const platform::text::Utf8Char c = platform::text::Utf8CharAt(text, i);
+        if (!c.wellFormed)
             return i;
-        const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if (k == 1 ? next < low || next > high : (next & 0xC0) != 0x80)
-                return i;
-        }
-        i += extra + 1;
+        i += c.length;
     }
     return std::string_view::npos;
 }

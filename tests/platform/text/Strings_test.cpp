@@ -33,6 +33,38 @@ TEST(Strings, AccentRemovalKeepsLettersOutsideThePortugueseSet)
     EXPECT_EQ(RemoveAccents("Å Æ Ø Ý ý ÿ ß"), "Å Æ Ø Ý ý ÿ ß");
 }
 
+// Each case: the text, then the length and well-formedness of the character at its start.
+TEST(Strings, AUtf8CharacterIsWellFormedOnlyInItsShortestFormBelowU110000)
+{
+    struct Case {
+        const char* text;
+        std::size_t length;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {"a", 1, true},
+        {"\xC3\xA7x", 2, true},          // ç
+        {"\xE2\x82\xAC", 3, true},      // €
+        {"\xF0\x9F\x98\x80", 4, true},  // U+1F600
+        {"\xF4\x8F\xBF\xBF", 4, true},  // U+10FFFF
+        {"\x80", 1, false},               // a continuation byte alone
+        {"\xC3", 1, false},               // a lead cut at the end
+        {"\xE2\x82", 2, false},          // cut after its first continuation
+        {"\xC3x", 1, false},              // the next byte starts the next character
+        {"\xC0\xAF", 1, false},          // overlong
+        {"\xE0\x80\xAF", 1, false},      // overlong
+        {"\xED\xA0\x80", 1, false},      // a surrogate
+        {"\xF4\x90\x80\x80", 1, false},  // past U+10FFFF
+        {"\xF5\x80\x80\x80", 1, false},
+        {"\xF0\x9F\x98x", 3, false},
+    };
+    for (const Case& c : cases) {
+        const Utf8Char got = Utf8CharAt(c.text, 0);
+        EXPECT_EQ(got.length, c.length) << c.text;
+        EXPECT_EQ(got.wellFormed, c.wellFormed) << c.text;
+    }
+}
+
 TEST(Strings, WidthsCountCharactersNotBytes)
 {
     EXPECT_EQ(Utf8Length("Ação"), 4);
