@@ -32,7 +32,7 @@ void Visualiza(TF_eDoc& Console, platform::report::Report& Relatorio)
 }
 
 // Previews the report over a query when the query has rows.
-void VisualizaSeHouver(TF_eDoc& Console, Query& Dados, const std::function<void(Report&)>& Monta)
+void VisualizaSeHouver(TF_eDoc& Console, Query& Dados, const std::function<void(TF_eDoc&, Report&)>& Monta)
 {
     Dados.Close();
     Dados.Open();
@@ -42,38 +42,55 @@ void VisualizaSeHouver(TF_eDoc& Console, Query& Dados, const std::function<void(
     Report relatorio;
     relatorio.page = platform::report::PageSetup::A4();
     relatorio.data = &registros;
-    Monta(relatorio);
+    Monta(Console, relatorio);
     Visualiza(Console, relatorio);
 }
 
+// A visible picture takes the logo once per console: later prints reuse the bytes read first.
+void LogotipoUmaVez(TF_eDoc& Console, platform::report::Band& Banda, const std::string& Nome)
+{
+    platform::report::Element& imagem = Banda.Find(Nome);
+    if (!imagem.visible)
+        return;
+    auto& lidos = RelatoriosEDoc::Do(Console).logotipos;
+    if (const auto lido = lidos.find(Nome); lido != lidos.end()) {
+        imagem.image_data = lido->second;
+        imagem.visible = !lido->second.empty();
+        return;
+    }
+    RelatoriosEDoc::CarregaLogotipo(Banda, Nome);
+    lidos[Nome] = imagem.image_data;
+}
+
 // The report events that load the company logo when the report starts.
-void ppRelatorioBeforePrint(Report& r)
+void ppRelatorioBeforePrint(TF_eDoc& Console, Report& r)
 {
-    RelatoriosEDoc::CarregaLogotipo(r.title, "ppImage3");
+    LogotipoUmaVez(Console, r.title, "ppImage3");
 }
 
-void ppVoucherBeforePrint(Report& r)
+void ppVoucherBeforePrint(TF_eDoc& Console, Report& r)
 {
-    RelatoriosEDoc::CarregaLogotipo(r.title, "ppImage7");
+    LogotipoUmaVez(Console, r.title, "ppImage7");
 }
 
-void ValePalletBeforePrint(Report& r)
+void ValePalletBeforePrint(TF_eDoc& Console, Report& r)
 {
-    RelatoriosEDoc::CarregaLogotipo(r.detail, "ppImage9");
+    LogotipoUmaVez(Console, r.detail, "ppImage9");
 }
 
 // The company logo at the band's top left, loaded by the report's event.
-void Logotipo(Report& r, platform::report::Band& Banda, const char* Nome, double Altura, void (*Evento)(Report&))
+void Logotipo(TF_eDoc& Console, Report& r, platform::report::Band& Banda, const char* Nome, double Altura,
+              void (*Evento)(TF_eDoc&, Report&))
 {
     Banda.Add(Nomeado(platform::report::Image(0, 0, 25, Altura), Nome));
-    r.BeforePrint = Evento;
+    r.BeforePrint = [&Console, Evento](Report& Relatorio) { Evento(Console, Relatorio); };
 }
 
 // "VOUCHER": the credit of a return invoice to be taken on a next purchase.
-void MontaVoucher(Report& r)
+void MontaVoucher(TF_eDoc& Console, Report& r)
 {
     r.title.height = 14;
-    Logotipo(r, r.title, "ppImage7", 12, ppVoucherBeforePrint);
+    Logotipo(Console, r, r.title, "ppImage7", 12, ppVoucherBeforePrint);
     r.title.Add(Rotulo(28, 0, 162, "VOUCHER", 14, true));
     r.column_header.height = 6;
     r.column_header.Add(Rotulo(0, 0, 25, "Voucher", 8, true));
@@ -92,10 +109,10 @@ void MontaVoucher(Report& r)
 }
 
 // "Relação de Canhotos": the invoices whose signed stub has not come back in time.
-void MontaCanhotosPendentes(Report& r)
+void MontaCanhotosPendentes(TF_eDoc& Console, Report& r)
 {
     r.title.height = 14;
-    Logotipo(r, r.title, "ppImage3", 12, ppRelatorioBeforePrint);
+    Logotipo(Console, r, r.title, "ppImage3", 12, ppRelatorioBeforePrint);
     r.title.Add(Rotulo(28, 0, 162, "Relação de Canhotos", 12, true));
     r.title.Add(Rotulo(28, 6, 162, "Notas fiscais cujo canhoto assinado ainda não retornou", 8));
     r.column_header.height = 6;
@@ -115,7 +132,7 @@ void MontaCanhotosPendentes(Report& r)
 }
 
 // "Vale Palete PBR": one copy per group of the four in the query.
-void MontaValePallet(Report& r)
+void MontaValePallet(TF_eDoc& Console, Report& r)
 {
     platform::report::Group copia;
     copia.field = "VIA";
@@ -124,7 +141,7 @@ void MontaValePallet(Report& r)
     platform::report::Band& d = r.detail;
     d.height = 62;
     d.Add(platform::report::Rectangle(0, 0, 190, 60, 0.2));
-    Logotipo(r, r.detail, "ppImage9", 7, ValePalletBeforePrint);
+    Logotipo(Console, r, r.detail, "ppImage9", 7, ValePalletBeforePrint);
     d.Add(Rotulo(27, 1, 100, "Vale Palete PBR", 12, true));
     d.Add(Campo(130, 2, 58, "VIA", {}, platform::report::Align::Right));
     d.Add(Rotulo(2, 9, 22, "Empresa:", 8, true));

@@ -3,6 +3,7 @@
 #include "platform/report/DatasetPipeline.h"
 #include "platform/report/Report.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ struct RelatoriosEDoc {
     // IMPRIME_RECIBO_PGTO_ENTREGA of the company: the last copy keeps its receipt strip.
     bool imprimeRecibo = false;
     bool mostraRecibo = true;
+    // The logo each picture of the reports built per print read, by picture name: read once.
+    std::map<std::string, std::string> logotipos;
 
     // The report events of the conference copies.
     void RelatorioBeforePrint(platform::report::Report& R);

@@ -180,28 +180,37 @@ protected:
     std::vector<std::string> Documentos(int esperadas)
     {
         std::vector<std::string> previas;
+        NoRomaneio([&](TF_eDoc& f) { Imprime(f, esperadas, previas); });
+        return previas;
+    }
+    void NoRomaneio(const std::function<void(TF_eDoc&)>& passos)
+    {
         U_TALVO::InsereClausulaIn(14, platform::text::Variant(7750));
         const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
         driver.OnModal("F_eDoc", [&](Form&) {
-            for (int i = 0; i < esperadas; ++i)
-                driver.OnModal("F_Preview", [&](Form& p) {
-                    auto& preview = dynamic_cast<TF_Preview&>(p);
-                    preview.ppViewer1->Render();
-                    previas.push_back(Textos(preview.ppViewer1->Pages().Pages()));
-                    std::vector<std::string> logos;
-                    for (const auto& pagina : preview.ppViewer1->Pages().Pages())
-                        for (const auto& item : pagina.items)
-                            if (item.kind == platform::report::ItemKind::Image && !item.image.empty())
-                                logos.push_back(item.name);
-                    imagens.push_back(logos);
-                    p.Close();
-                });
-            f->b_SelecionarTodos->Click();
-            f->btnDocumentos->Click();
+            passos(*f);
             f->Close();
         });
         f->gerenciarRomaneio();
-        return previas;
+    }
+    // "Documentos" on all the notes of the console, with the previews expected.
+    void Imprime(TF_eDoc& f, int esperadas, std::vector<std::string>& previas)
+    {
+        for (int i = 0; i < esperadas; ++i)
+            driver.OnModal("F_Preview", [&](Form& p) {
+                auto& preview = dynamic_cast<TF_Preview&>(p);
+                preview.ppViewer1->Render();
+                previas.push_back(Textos(preview.ppViewer1->Pages().Pages()));
+                std::vector<std::string> logos;
+                for (const auto& pagina : preview.ppViewer1->Pages().Pages())
+                    for (const auto& item : pagina.items)
+                        if (item.kind == platform::report::ItemKind::Image && !item.image.empty())
+                            logos.push_back(item.name);
+                imagens.push_back(logos);
+                p.Close();
+            });
+        f.b_SelecionarTodos->Click();
+        f.btnDocumentos->Click();
     }
     std::vector<std::vector<std::string>> imagens;  // the named images drawn, per preview
 };
@@ -230,6 +239,28 @@ TEST_F(DocumentosRomaneioTest, TheVouchersCarryTheCompanyLogo)
     ASSERT_EQ(Documentos(3).size(), 3u);
     EXPECT_EQ(imagens[1], std::vector<std::string>{"ppImage7"});
     EXPECT_EQ(imagens[2], std::vector<std::string>(4, "ppImage9"));
+}
+
+// The vouchers' logo is read once per console: a second run of the same console shows the logo
+// it read first although the company's logo is gone meanwhile; a new console finds none.
+TEST_F(DocumentosRomaneioTest, TheVoucherLogosAreReadOncePerConsole)
+{
+    platform::report::ReportPage figura;
+    figura.width = figura.height = 10;
+    db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = :1", {{"", platform::report::PngBytes(figura, 25.4)}});
+    std::vector<std::string> previas;
+    NoRomaneio([&](TF_eDoc& f) {
+        Imprime(f, 3, previas);
+        db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = NULL");
+        Imprime(f, 3, previas);
+    });
+    ASSERT_EQ(imagens.size(), 6u);
+    EXPECT_EQ(imagens[4], std::vector<std::string>{"ppImage7"});
+    EXPECT_EQ(imagens[5], std::vector<std::string>(4, "ppImage9"));
+    ASSERT_EQ(Documentos(3).size(), 3u);
+    EXPECT_TRUE(imagens[7].empty());
+    EXPECT_TRUE(imagens[8].empty());
 }
 
 // A used voucher is not offered again; an order without pallet control has no pallet voucher;
