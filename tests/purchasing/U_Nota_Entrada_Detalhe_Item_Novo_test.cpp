@@ -341,6 +341,15 @@ TEST_F(JanelaItemTest, AnInvoiceOfOccurrenceReportsNamesTheMaterialByTheReported
     EXPECT_EQ(Itens().FieldByName("DESC_BOLETIM").AsString(), "");
 }
 
+TEST_F(JanelaItemTest, TheItemRecordShowsTheInvoiceSuppliersGreatestCodeOfTheMaterial)
+{
+    for (const auto& [codigo, fornecedor] : {std::pair{"A1", 500}, std::pair{"B2", 500}, std::pair{"Z9", 501}})
+        db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL_FORNECEDOR", codigo},
+                                                    {"CODIGO_FORNECEDOR", fornecedor}, {"CODIGO_MATERIAL", 9}});
+    Abre(900);
+    EXPECT_EQ(Itens().FieldByName("CODIGO_MATERIAL_FORNECEDOR").AsString(), "B2");
+}
+
 TEST_F(JanelaItemTest, NoOnANeverSavedItemDiscardsIt)
 {
     Abre(900);
