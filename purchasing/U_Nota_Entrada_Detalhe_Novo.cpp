@@ -1325,9 +1325,11 @@ void TF_Nota_Entrada_Detalhe_Novo::b_propriedadeClick(Component*)
     if (entidade.IsNull())
         return;
     const Variant escolhida = F_PesquisaGlobal5->Open(
-        "SELECT ID_PROPRIEDADE_RURAL \"Código\", DESC_PROPRIEDADE_RURAL \"Nome\" FROM TALVO_VEN.V_PROPRIEDADE_RURAL"
-        " WHERE ID_ENTIDADE = " + platform::text::FormatFloat("0", entidade.AsFloat()),
-        1, 2, 2, pgWordSearch, "");
+        "SELECT V.ID_PROPRIEDADE_RURAL \"Código\", P.INSCRICAO_PRODUTOR \"Inscrição\", V.DESC_PROPRIEDADE_RURAL \"Nome\","
+        " P.ENDERECO \"Endereço\" FROM TALVO_VEN.V_PROPRIEDADE_RURAL V"
+        " LEFT JOIN TALVO_PEC.PROPRIEDADE_RURAL P ON P.ID_PROPRIEDADE_RURAL = V.ID_PROPRIEDADE_RURAL"
+        " WHERE V.ID_ENTIDADE = " + platform::text::FormatFloat("0", entidade.AsFloat()),
+        1, 4, 2, pgWordSearch, "");
     if (escolhida.IsNull())
         return;
     MainTable->FieldByName("ID_PROPRIEDADE_RURAL").SetValue(escolhida);

@@ -855,8 +855,9 @@ TEST_F(CabecalhoNotaEntradaTest, ThePropertyPanelFollowsThePartnerAndAnotherPart
 {
     db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 5003207}, {"DESCRICAO", "Corumbá"}, {"UF", "MS"}});
     db.Insert("TALVO_FIN.CEP", {{"CEP", "79300-000"}, {"CODIGO_CIDADE", 5003207}});
-    db.Insert("TALVO_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 71}, {"ID_ENTIDADE", 500},
-                                              {"DESCRICAO", "Fazenda Boa Vista - Sede"}, {"CEP", "79300-000"}});
+    db.Insert("TALVO_PEC.PROPRIEDADE_RURAL",
+              {{"ID_PROPRIEDADE_RURAL", 71}, {"ID_ENTIDADE", 500}, {"DESCRICAO", "Fazenda Boa Vista - Sede"},
+               {"CEP", "79300-000"}, {"INSCRICAO_PRODUTOR", "28.301.447-9"}, {"ENDERECO", "Estrada do Taquari, km 12"}});
     db.Insert("TALVO_PEC.PROPRIEDADE_RURAL",
               {{"ID_PROPRIEDADE_RURAL", 72}, {"ID_ENTIDADE", 601}, {"DESCRICAO", "Retiro Serra Azul"}});
     Q().FieldByName("CODIGO_FORNECEDOR").SetAsInteger(500);
@@ -867,16 +868,25 @@ TEST_F(CabecalhoNotaEntradaTest, ThePropertyPanelFollowsThePartnerAndAnotherPart
     {
         ScriptedDriver driver;
         std::vector<int> oferecidas;
+        std::vector<std::string> colunas;
+        std::string campoPadrao;
         driver.OnModal("F_PesquisaGlobal5", [&](Form& form) {
             auto& pesquisa = dynamic_cast<TF_PesquisaGlobal5&>(form);
+            for (int i = 0; i < pesquisa.Query.FieldCount(); ++i)
+                colunas.push_back(pesquisa.Query.Fields()[i].FieldName());
+            campoPadrao = pesquisa.ComboBox1->Items.at(pesquisa.ComboBox1->ItemIndex());
             for (pesquisa.Query.First(); !pesquisa.Query.Eof(); pesquisa.Query.Next())
                 oferecidas.push_back(pesquisa.Query.FieldByName("Código").AsInteger());
             ASSERT_TRUE(pesquisa.Query.Locate("Código", Variant(71)));
+            EXPECT_EQ(pesquisa.Query.FieldByName("Inscrição").AsString(), "28.301.447-9");
+            EXPECT_EQ(pesquisa.Query.FieldByName("Endereço").AsString(), "Estrada do Taquari, km 12");
             pesquisa.B_OKClick(nullptr);
         });
         Cabecalho().b_propriedadeClick(Cabecalho().b_propriedade);
         driver.Verify();
         EXPECT_EQ(oferecidas, std::vector<int>{71}) << "the search offers the partner's properties only";
+        EXPECT_EQ(colunas, (std::vector<std::string>{"Código", "Inscrição", "Nome", "Endereço"}));
+        EXPECT_EQ(campoPadrao, "Endereço") << "the address is the preselected search field";
         EXPECT_EQ(Campo("DESC_PROPRIEDADE_RURAL"), "Fazenda Boa Vista - Sede") << "the choice runs the field's exit";
     }
 
