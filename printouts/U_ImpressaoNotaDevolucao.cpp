@@ -454,7 +454,9 @@ void ImprimeDevolucao(Devolucao& D)
     if (numera && (D.L.numeracao == Layout::Numeracao::Sequencia ||
                    (D.L.numeracao == Layout::Numeracao::SequenciaSemControle &&
                     !U_ImpressaoNotaAvulsa::FormularioControlado()))) {
-        DataModule_Library->Database1.StartTransaction();
+        // The caller's open transaction holds the lock as well; the mark's commit ends it.
+        if (!DataModule_Library->Database1.InTransaction())
+            DataModule_Library->Database1.StartTransaction();
         const double proxima = KitImpressao::ProximoNumeroFormulario(D.Numero("CODIGO_EMPRESA"));
         D.numero = D.L.seis_digitos ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
     }

@@ -1,5 +1,6 @@
 #include "tests/printouts/NotaDevolucaoBrovenzaFixture.h"
 
+#include "core/U_DataModule_Library.h"
 #include "platform/text/NumberFormat.h"
 #include "printouts/U_Impressao_Nota_Devolucao_Brovenza.h"
 
@@ -44,6 +45,17 @@ TEST_F(NotaDevolucaoBrovenzaTest, AReprintKeepsItsNumberAndMovesNoSequence)
     db->Execute("DELETE FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 3");
     EXPECT_THROW(Imprime("ex_impressao_nota_devolucao_brovenza"), std::exception);
     EXPECT_EQ(Situacoes(), "951N3999/4000,4000");
+}
+
+TEST_F(NotaDevolucaoBrovenzaTest, AReturnNumberedInsideTheCallersTransactionIsMarkedAndCommitted)
+{
+    db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'N', NUMERO_NOTA_ENTRADA = NULL");
+    platform::db::Database& banco = DataModule_Library->Database1;
+    banco.StartTransaction();
+    Imprime("ex_impressao_nota_devolucao_brovenza");
+    EXPECT_EQ(Texto(0, 3, 130, 4), "4001");
+    EXPECT_FALSE(banco.InTransaction());
+    EXPECT_EQ(Situacoes(), "951I4001/4001,4000,4000");
 }
 
 TEST_F(NotaDevolucaoBrovenzaTest, TwentyOneItemsCarryOnLineThirtyEight)
