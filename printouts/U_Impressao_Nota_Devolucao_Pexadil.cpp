@@ -370,7 +370,8 @@ void ImprimeNotaDevolucaoPexadil(Componente* Dono, TRDprint* Impressora)
         c.sorteado = SorteiaNumero(D);
         if (!c.sorteado)
             return std::nullopt;
-        DataModule_Library->Database1.StartTransaction();
+        if (!DataModule_Library->Database1.InTransaction())
+            DataModule_Library->Database1.StartTransaction();
         return KitImpressao::RegraSeisDigitos(KitImpressao::ProximoNumeroFormulario(D.Numero("CODIGO_EMPRESA"), kEtiqueta));
     };
     l.imprime = [&c](Devolucao& D) { Imprime(D, c); };

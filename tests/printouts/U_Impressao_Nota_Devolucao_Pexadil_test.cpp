@@ -119,6 +119,16 @@ TEST_F(NotaDevolucaoPexadilTest, AnEntryInvoicePrintedOrCancelledKeepsTheDrawnNu
     }
 }
 
+TEST_F(NotaDevolucaoPexadilTest, AReturnNumberedInsideTheCallersTransactionIsMarkedAndCommitted)
+{
+    DataModule_Library->Database1.StartTransaction();
+    Imprime();
+    EXPECT_EQ(Linha(0, 61, 5), "004001");
+    EXPECT_FALSE(DataModule_Library->Database1.InTransaction());
+    EXPECT_EQ(Situacoes(), "951I4001/4001,4000,4000");
+    EXPECT_EQ(Documentos(), "4001,4001,X");
+}
+
 TEST_F(NotaDevolucaoPexadilTest, ACompanyWithoutSequenceStopsRolledBack)
 {
     db->Execute("DELETE FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 3");
