@@ -77,6 +77,24 @@ protected:
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         Aba().AbreTitulos();
     }
+    // The ICMS-transfer category 21, with the extra columns given, and the invoice's ICMS rows: 150 credited
+    // by a taxed row, 30 and 40 by rows of other kinds of taxation.
+    void TransferenciaIcms(const std::map<std::string, Variant>& Categoria = {})
+    {
+        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 21}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 21},
+                                                       {"DESCRICAO", "Transferência de ICMS"}, {"NOTA_TRANSFERENCIA_ICMS", 1}});
+        for (const auto& [coluna, valor] : Categoria)
+            db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET " + coluna + " = :V WHERE ID_CATEGORIA_ENTRADA = 21",
+                                 {{"V", valor}});
+        const struct {
+            int tributacao;
+            double creditado;
+        } linhas[] = {{1, 150}, {3, 30}, {2, 40}};
+        for (const auto& l : linhas)
+            db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                                       {"CODIGO_TIPO_TRIBUTACAO", l.tributacao},
+                                                       {"IMPOSTO_CREDITADO", l.creditado}});
+    }
     void Retem(double Valor)
     {
         db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA",
@@ -250,17 +268,7 @@ TEST_F(TitulosNotaEntradaTest, ABulletinOrdersTermsLaterThanTheMinimumAndItsCont
 // An ICMS-transfer invoice without a total pays the ICMS it credits (its exempt and zero rows do not count).
 TEST_F(TitulosNotaEntradaTest, AnIcmsTransferWithoutATotalPaysItsCreditedIcms)
 {
-    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
-              {{"ID_CATEGORIA_ENTRADA", 21}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 21}, {"DESCRICAO", "Transferência de ICMS"},
-               {"NOTA_TRANSFERENCIA_ICMS", 1}, {"SEQUENCIAL_ESPECIE_TITULO", 5}, {"ID_MODELO_DOCUMENTO_EFD", 2}});
-    const struct {
-        int tributacao;
-        double creditado;
-    } linhas[] = {{1, 150}, {3, 30}, {2, 40}};
-    for (const auto& l : linhas)
-        db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos}, {"CODIGO_TIPO_IMPOSTO", 1},
-                                                   {"CODIGO_TIPO_TRIBUTACAO", l.tributacao},
-                                                   {"IMPOSTO_CREDITADO", l.creditado}});
+    TransferenciaIcms({{"SEQUENCIAL_ESPECIE_TITULO", Variant(5)}, {"ID_MODELO_DOCUMENTO_EFD", Variant(2)}});
     Abre(21, 0);
     Cabecalho().AplicaPaineisCategoria(Variant(21));
     ScriptedDriver driver;
@@ -993,16 +1001,7 @@ TEST_F(DistribuicaoNotaEntradaTest, WhatIsLeftToDistributeLocksThePayablesAndANe
 // Without a total an ICMS-transfer invoice distributes its credited ICMS; any other category distributes its total.
 TEST_F(DistribuicaoNotaEntradaTest, AnIcmsTransferWithoutATotalDistributesItsCreditedIcms)
 {
-    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 21}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 21},
-                                                   {"DESCRICAO", "Transferência de ICMS"}, {"NOTA_TRANSFERENCIA_ICMS", 1}});
-    const struct {
-        int tributacao;
-        double creditado;
-    } linhas[] = {{1, 150}, {3, 30}, {2, 40}};
-    for (const auto& l : linhas)
-        db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos}, {"CODIGO_TIPO_IMPOSTO", 1},
-                                                   {"CODIGO_TIPO_TRIBUTACAO", l.tributacao},
-                                                   {"IMPOSTO_CREDITADO", l.creditado}});
+    TransferenciaIcms();
     Abre(21, 0);
     Linha(1, 100, "M");
     EXPECT_EQ(Custo().Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat(), 80);
