@@ -13,6 +13,17 @@ const privateTemp = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-tmp-'));
 process.env.TMPDIR = privateTemp;
 process.on('exit', () => fs.rmSync(privateTemp, { recursive: true, force: true }));
 
+// The demo's rows are dated the day its database is made, and a test picks them by "today" later:
+// run across midnight, they would be yesterday's. The test, the hosts and the browser read local
+// time in a zone where the test starts in the hour after midday.
+process.env.TZ = middayZone(new Date());
+
+// The whole-hour zone (Etc/GMT-N is N hours ahead of UTC) whose clock shows 12 at `now`.
+function middayZone(now) {
+  const ahead = 12 - now.getUTCHours();
+  return `Etc/GMT${ahead > 0 ? '-' : '+'}${Math.abs(ahead)}`;
+}
+
 // Chromium from the setting TALVO_CHROMIUM, else the first on PATH of its headless shell, which
 // draws the page for about half the processor time, and of the whole browser.
 function chromiumPath() {
