@@ -152,6 +152,9 @@ std::vector<std::string> SQL_Pedidos(const Modelo& M, Variante V)
     });
     if (!V.filtroData && !M.carregamento)
         sql.push_back("/*FILTRO_PEDIDOS*/");
+    // The twin's statement sorts its inner list by order number; the outer sort decides the grid's.
+    if (M.carregamento)
+        sql.push_back("         ORDER BY PEDIDO.NUMERO_PEDIDO ");
     sql.insert(sql.end(), {
         "       ) X ",
         " WHERE NVL(X.VALOR_TOTAL, X.PEDIDO_MINIMO) >= X.PEDIDO_MINIMO ",
