@@ -7,7 +7,6 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedido.h"
-#include "sales/U_DigitacaoPedidoSQL.h"
 #include "sales/U_DigitacaoPedidoTelas.h"
 
 #include <cmath>
@@ -399,6 +398,16 @@ TF_DigitacaoPedidoParametroRelatorio::TF_DigitacaoPedidoParametroRelatorio(Compo
 
     Q_Pedidos.SQL().SetStrings(SQL_Pedidos(F_DigitacaoPedido->MainTableOriginal));
     Q_ItemPedido.SQL().SetStrings(SQL_ItemPedido());
+    Q_Pedido_Impresso.SQL().SetStrings(
+        {"BEGIN",
+         "  UPDATE /*PRG# 0263*/ TALVO_VEN.PEDIDO SET IMPRESSO = 1 ",
+         "   WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND TRUNC(DATA_EMISSAO) = TRUNC(:DATA_EMISSAO) ",
+         "     AND (:CODIGO_REPRESENTANTE = 0 OR CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE) ",
+         "     AND (:SEQUENCIAL_ROMANEIO = 0 OR SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) ",
+         "     AND (:SEQUENCIAL_PEDIDO = 0 OR SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) ",
+         "     AND (:SEQUENCIAL_REGIAO_VENDA = 0 OR SEQUENCIAL_REGIAO_VENDA = :SEQUENCIAL_REGIAO_VENDA);",
+         "  COMMIT;",
+         "END;"});
     // The group footer prints once the next order is current: what it shows is kept at the header.
     const auto aoImprimirPedido = [this] {
         AbreItens();
@@ -542,23 +551,11 @@ void TF_DigitacaoPedidoParametroRelatorio::AbreItens()
 // The order being printed is marked printed by its own keys.
 void TF_DigitacaoPedidoParametroRelatorio::MarcaImpresso()
 {
-    const auto valor = [this](const char* Campo) { return Variant(Numero(Q_Pedidos.FieldByName(Campo))); };
-    U_DigitacaoPedidoSQL::Executa(
-        {"BEGIN",
-         "  UPDATE /*PRG# 0263*/ TALVO_VEN.PEDIDO SET IMPRESSO = 1 ",
-         "   WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND TRUNC(DATA_EMISSAO) = TRUNC(:DATA_EMISSAO) ",
-         "     AND (:CODIGO_REPRESENTANTE = 0 OR CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE) ",
-         "     AND (:SEQUENCIAL_ROMANEIO = 0 OR SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) ",
-         "     AND (:SEQUENCIAL_PEDIDO = 0 OR SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) ",
-         "     AND (:SEQUENCIAL_REGIAO_VENDA = 0 OR SEQUENCIAL_REGIAO_VENDA = :SEQUENCIAL_REGIAO_VENDA);",
-         "  COMMIT;",
-         "END;"},
-        {{"CODIGO_EMPRESA", valor("CODIGO_EMPRESA")},
-         {"DATA_EMISSAO", Q_Pedidos.FieldByName("DATA_EMISSAO").AsVariant()},
-         {"CODIGO_REPRESENTANTE", valor("CODIGO_REPRESENTANTE")},
-         {"SEQUENCIAL_ROMANEIO", valor("SEQUENCIAL_ROMANEIO")},
-         {"SEQUENCIAL_PEDIDO", valor("SEQUENCIAL_PEDIDO")},
-         {"SEQUENCIAL_REGIAO_VENDA", valor("SEQUENCIAL_REGIAO_VENDA")}});
+    for (const char* campo : {"CODIGO_EMPRESA", "CODIGO_REPRESENTANTE", "SEQUENCIAL_ROMANEIO", "SEQUENCIAL_PEDIDO",
+                              "SEQUENCIAL_REGIAO_VENDA"})
+        Q_Pedido_Impresso.ParamByName(campo).SetAsFloat(Numero(Q_Pedidos.FieldByName(campo)));
+    Q_Pedido_Impresso.ParamByName("DATA_EMISSAO").SetValue(Q_Pedidos.FieldByName("DATA_EMISSAO").AsVariant());
+    Q_Pedido_Impresso.ExecSQL();
 }
 
 PedidoMatricial TF_DigitacaoPedidoParametroRelatorio::PedidoAtual()

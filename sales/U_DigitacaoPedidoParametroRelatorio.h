@@ -33,6 +33,8 @@ public:
 
     platform::db::Query& Q_Pedidos = Own<platform::db::Query>("Q_Pedidos", "Data_Base");
     platform::db::Query& Q_ItemPedido = Own<platform::db::Query>("Q_ItemPedido", "Data_Base");
+    // Marks printed the orders of a company, issue date, agent, manifest, order and region.
+    platform::db::Query& Q_Pedido_Impresso = Own<platform::db::Query>("Q_Pedido_Impresso", "Data_Base");
     platform::report::DatasetPipeline ppPedidos{Q_Pedidos};
     platform::report::DatasetPipeline ppItemPedido{Q_ItemPedido};
     // "Venda", "Distribuição" and model B.
