@@ -628,12 +628,15 @@ using namespace platform::ui;
 
 // One row per manifest the filter takes: its shipped items (items and orders with EXPEDIDO empty
 // or 1) as quantity, net and gross weight, their gross weight by loading place of the product
-// line (1 boxes, 2 hanging rails), and the weight of its hooks and of its pallets.
+// line (1 boxes, 2 hanging rails), the weight of its hooks and of its pallets, and, for a company
+// that weighs its expedition pallets, the average pallet tare of its items.
 std::string CargaRomaneios(const std::string& filtro)
 {
     return "SELECT R.SEQUENCIAL_ROMANEIO, R.DIFERENCA_PESO, "
            "       NVL(R.QUANTIDADE_GANCHO, 0) * NVL(PA.PESO_MEDIO_GANCHO, 0) GANCHO, "
            "       NVL(R.QUANTIDADE_PALLET, 0) * NVL(PA.PESO_MEDIO_PALLET, 0) PALLET, "
+           "       NVL(AVG(CASE WHEN PA.ATIVAR_PESO_PALLET_EXPEDICAO = 1 "
+           "                    THEN TALVO_PCP.PKG_PALLET.TARA_PALLET_PESAGEM(I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_ITEM_PEDIDO) END), 0) TARA_PALLET, "
            "       NVL(SUM(I.QUANTIDADE_PESO), 0) PESO, NVL(SUM(I.QUANTIDADE_EXPEDIDO), 0) EXPEDIDO, "
            "       NVL(SUM(I.QUANTIDADE_PESO_BRUTO), 0) BRUTO, "
            "       NVL(SUM(CASE WHEN L.LOCAL_EMBARQUE = 1 THEN I.QUANTIDADE_PESO_BRUTO END), 0) BRUTO_CAIXARIA, "
@@ -703,9 +706,10 @@ void AbrePesagem(Query& Q_Pesagem, double romaneio)
 void AbrePesoRomaneios(Query& Q_PesoRomaneios, double idPesagem)
 {
     Q_PesoRomaneios.SQL().Add("SELECT NVL(SUM(C.PESO), 0) QUANTIDADE_PESO, NVL(SUM(C.GANCHO), 0) PESO_TOTAL_GANCHO, ");
-    Q_PesoRomaneios.SQL().Add("       NVL(SUM(C.EXPEDIDO), 0) QUANTIDADE_EXPEDIDO, NVL(SUM(C.PALLET), 0) PESO_TOTAL_PALLET, ");
+    Q_PesoRomaneios.SQL().Add("       NVL(SUM(C.EXPEDIDO), 0) QUANTIDADE_EXPEDIDO, ");
+    Q_PesoRomaneios.SQL().Add("       NVL(SUM(C.PALLET + C.TARA_PALLET), 0) PESO_TOTAL_PALLET, ");
     Q_PesoRomaneios.SQL().Add("       NVL(SUM(C.DIFERENCA_PESO), 0) DIFERENCA_PESO, ");
-    Q_PesoRomaneios.SQL().Add("       NVL(SUM(C.BRUTO + C.GANCHO + C.PALLET), 0) PESO_TOTAL_EXPEDIDO, ");
+    Q_PesoRomaneios.SQL().Add("       NVL(SUM(C.BRUTO + C.GANCHO + C.PALLET + C.TARA_PALLET), 0) PESO_TOTAL_EXPEDIDO, ");
     Q_PesoRomaneios.SQL().Add("       SUBSTR(TALVO_VEN.CONCATENA_ROMANEIO(:ID_PESAGEM), 1, 200) ROMANEIO ");
     Q_PesoRomaneios.SQL().Add("  FROM (" + CargaRomaneios(RomaneiosDaPesagem(":ID_PESAGEM")) + ") C ");
     Q_PesoRomaneios.ParamByName("ID_PESAGEM").SetAsFloat(idPesagem);

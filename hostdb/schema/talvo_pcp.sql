@@ -138,3 +138,5 @@ CREATE TABLE TALVO_PCP.PARAMETROS (
 );
 -- The purchase invoice a transfer order arrived by, and the boxes its items brought.
 ALTER TABLE TALVO_PCP.ORDEM_TRANSFERENCIA ADD (SEQUENCIAL_NOTA_ENTRADA NUMBER(10), QUANTIDADE_CAIXAS_NOTA NUMBER(15,3));
+-- The empty weight of an expedition pallet, weighed with the load.
+ALTER TABLE TALVO_PCP.PALLET ADD (TARA NUMBER(15,3));

@@ -2343,6 +2343,8 @@ ALTER TABLE TALVO_VEN.PARAMETROS ADD (
 ALTER TABLE TALVO_VEN.PARAMETROS ADD (PESO_MEDIO_GANCHO NUMBER(15,3), PESO_MEDIO_PALLET NUMBER(15,3));
 -- The company counts its shipping pallets order by order in the closing dialog.
 ALTER TABLE TALVO_VEN.PARAMETROS ADD (ATIVAR_CONTROLE_PALLET NUMBER(1));
+-- The weighed tare of the expedition pallets joins the pallets' weight in the weighing check.
+ALTER TABLE TALVO_VEN.PARAMETROS ADD (ATIVAR_PESO_PALLET_EXPEDICAO NUMBER(1));
 ALTER TABLE TALVO_VEN.LINHA_PRODUTO ADD (LOCAL_EMBARQUE NUMBER(1));
 
 -- The carrier's freight calculation for transshipments and the expense type of a calculation.

@@ -182,6 +182,41 @@ TEST_F(FaturarConsoleTest, HooksPalletsAndUnshippedItemsMakeTheLoadAndAPartialWe
     EXPECT_EQ(Notas(), 0);
 }
 
+// A company that weighs its expedition pallets adds, per manifest, the average tare of its items'
+// pallets: 30 on the master's one item (its two boxes on one pallet), 50 on child 21's, and on child
+// 22 one of three items on a pallet of 60, so 20. Without the parameter the pallets weigh nothing.
+TEST_F(FaturarConsoleTest, TheWeighedPalletTareJoinsTheLoadOnlyForACompanyThatWeighsIt)
+{
+    db->Execute("UPDATE TALVO_PEC.PESAGEM SET TARA = 7500");
+    for (const auto& [pallet, tara] : {std::pair{1, 30}, std::pair{2, 50}, std::pair{3, 60}})
+        db.Insert("TALVO_PCP.PALLET", {{"ID_PALLET", pallet}, {"TARA", tara}});
+    for (const auto& [lote, caixa, pallet] : {std::tuple{200, 1, 1}, std::tuple{200, 2, 1}, std::tuple{210, 3, 2},
+                                              std::tuple{220, 4, 3}})
+        db.Insert("TALVO_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", caixa}, {"ID_ITEM_PEDIDO_LOTE", lote},
+                                             {"ID_PALLET_EXPEDICAO", pallet}});
+    struct Caso {
+        int ativo;
+        const char* pallets;
+        const char* diferenca;
+        double registrada;
+    };
+    for (const Caso& c : {Caso{0, "0,000", "486,667", 486.667}, Caso{1, "100,000", "386,667", 386.667}}) {
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ATIVAR_PESO_PALLET_EXPEDICAO = :ATIVO", {{"ATIVO", Variant(c.ativo)}});
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET DIFERENCA_PESO = NULL");
+        Mostra();
+        Marca(20);
+        driver.OnModal("F_VerificaPeso", [&c](Form& form) {
+            const auto linha = [&form](const char* nome) { return dynamic_cast<Label&>(*form.FindComponent(nome)).Caption; };
+            EXPECT_EQ(linha("lblgbMesmaPesagem_PESO_TOTAL_PALLET"), c.pallets) << c.ativo;
+            EXPECT_EQ(dynamic_cast<TF_VerificaPeso&>(form).lblDiferenca->Caption, c.diferenca) << c.ativo;
+            form.Close();
+        });
+        console->b_faturar->click();
+        driver.Verify();
+        EXPECT_NEAR(DiferencaPeso(), c.registrada, 0.0005) << c.ativo;
+    }
+}
+
 TEST_F(FaturarConsoleTest, FaturarWithYesBillsTheManifestAndTheListShowsItBilled)
 {
     db->Execute("DELETE TALVO_VEN.PEDIDO WHERE SITUACAO = 'E'");
