@@ -38,6 +38,7 @@ TF_ManifestoCargaDetalhe::TF_ManifestoCargaDetalhe(Component* AOwner, TF_Manifes
     : TF_DetailGrid2(AOwner, std::move(AName)), lista_(Lista)
 {
     Caption = "Manifesto Carga Detalhe";
+    Q_Numero.SQL().Add("SELECT MAX(NVL(NUMERO_MANIFESTO, 0)) + 1 NUMERO FROM TALVO_PEC.MANIFESTO_CARGA");
     Q_PesquisaNotas.SQL().AddStrings({"SELECT NOTAS_MANIFESTO, ID_FRETE_CTRC, CODIGO_EMPRESA FROM TALVO_PEC.FRETE_CTRC",
                                       " WHERE NUMERO_CTRC = :NUMERO_CTRC AND CODIGO_EMPRESA = :CODIGO_EMPRESA"});
     auto campo = [this, &Lista](const char* nome, const char* coluna, const char* legenda, int esquerda, int topo,
@@ -131,9 +132,11 @@ void TF_ManifestoCargaDetalhe::FormShow(Component* Sender)
     FirstTabField = DBEdit1;
     TF_DetailGrid2::FormShow(Sender);
     Dataset& m = lista_.Q_ManifestoCarga;
-    if (m.State() == DatasetState::Insert)
-        m.FieldByName("NUMERO_MANIFESTO").SetAsVariant(
-            U_TALVO::PrimeiroValor({"SELECT MAX(NVL(NUMERO_MANIFESTO, 0)) + 1 FROM TALVO_PEC.MANIFESTO_CARGA"}));
+    if (m.State() == DatasetState::Insert) {
+        Q_Numero.Close();
+        Q_Numero.Open();
+        m.FieldByName("NUMERO_MANIFESTO").SetAsVariant(Q_Numero.Fields()[0].AsVariant());
+    }
     if (m.FieldByName("NUMERO_MANIFESTO").IsNull())
         m.FieldByName("NUMERO_MANIFESTO").SetAsInteger(1);
     AbreItens();

@@ -31,6 +31,7 @@ public:
     platform::db::UpdateSQL& Upd_ManifestoCargaItem = Own<platform::db::UpdateSQL>("Upd_ManifestoCargaItem");
     platform::db::DataSource& DS_ManifestoCargaItem =
         Own<platform::db::DataSource>("DS_ManifestoCargaItem", &Q_ManifestoCargaItem);
+    platform::db::Query& Q_Numero = Own<platform::db::Query>("Q_Numero", "Data_Base");
     platform::db::Query& Q_PesquisaNotas = Own<platform::db::Query>("Q_PesquisaNotas", "Data_Base");
     platform::db::Query& Q_Pesquisa = Own<platform::db::Query>("Q_Pesquisa", "Data_Base");
 
