@@ -905,6 +905,8 @@ void TF_eDoc::MarcaTodos(int Sel)
     if (!lista)
         return;
     const bool romaneio = lista == &Q_Romaneio;
+    lista->Close();
+    lista->Open();
     bool primeiros50 = false;
     if (romaneio && Sel == 1 && lista->RecordCount() > 50)
         primeiros50 =

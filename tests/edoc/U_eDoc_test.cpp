@@ -419,6 +419,23 @@ TEST_F(EDocTest, SelectingAllOfMoreThanFiftyNotesOffersTheFirstFifty)
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/envia"), 0);
 }
 
+// Selecting reads the list again: a note billed after the console opened is ticked with the rest.
+TEST_F(EDocTest, SelectingAllReopensTheManifestList)
+{
+    NoConsole([&](TF_eDoc& f) {
+        ASSERT_EQ(f.Q_Romaneio.RecordCount(), 3);
+        db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 30200}, {"CODIGO_EMPRESA", 1},
+                                           {"ID_NOTA_FISCAL", 30200}, {"SEQUENCIAL_PEDIDO", 30001},
+                                           {"SEQUENCIAL_ROMANEIO", 3001}, {"NOTA_SAIDA", 4200}, {"SERIE", "1"},
+                                           {"CODIGO_CLIENTE", 3001}});
+        db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 30200}, {"SITUACAO", "D"}, {"FORMA_EMISSAO", 1}});
+        f.b_SelecionarTodos->click();
+        EXPECT_EQ(f.Q_Romaneio.RecordCount(), 4);
+        for (f.Q_Romaneio.First(); !f.Q_Romaneio.Eof(); f.Q_Romaneio.Next())
+            EXPECT_EQ(f.Q_Romaneio.FieldByName("SEL").AsInteger(), 1);
+    });
+}
+
 TEST_F(EDocTest, TheTechnicalResponsibleHashNeedsTheSecretCsrt)
 {
     db->Execute("UPDATE TALVO_NFE.PARAMETROS SET ENVIA_HASH_RESP_TECNICO = 1, ID_CSRT_RESP_TECNICO = '01'");
