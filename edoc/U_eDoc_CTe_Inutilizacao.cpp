@@ -97,6 +97,29 @@ TF_Inutilizacao_CTe::TF_Inutilizacao_CTe(Component* AOwner, TF_eDoc& Console)
                                   {"NUMERO_FINAL", "Faixa Final", 80}, {"MOTIVO_FORMATADO", "Motivo", 200},
                                   {"DATA_CRIACAO", "Data", 80},       {"NUMERO_PROTOCOLO", "Protocolo", 110},
                                   {"USUARIO_CRIACAO", "Usuário", 80}};
+    Q_inutilizacaoCTe.SQL().AddStrings(
+        {"SELECT I.ID_CTE_INUTILIZACAO, I.SERIE, I.NUMERO_INICIAL, I.NUMERO_FINAL, I.DATA_CRIACAO, I.USUARIO_CRIACAO,",
+         "       SUBSTR(I.MOTIVO, 1, 60) MOTIVO, I.CODIGO_EMPRESA, I.NUMERO_PROTOCOLO, I.ID_ENTIDADE_EMIT,",
+         "       EM.RAZAO_SOCIAL, E.NOME, TALVO.SO_NUMERO(E.CPF_CNPJ) CNPJ",
+         "  FROM TALVO_FIS.CTE_INUTILIZACAO I",
+         "  LEFT JOIN TALVO_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = I.CODIGO_EMPRESA",
+         "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = I.ID_ENTIDADE_EMIT",
+         " WHERE I.ID_CTE_INUTILIZACAO = :ID_CTE_INUTILIZACAO"});
+    Q_inutilizacaoCTe.SetCachedUpdates(true);
+    Q_inutilizacaoCTe.UpdateObject = &UPD_inutilizacaoCTe;
+    UPD_inutilizacaoCTe.InsertSQL.AddStrings(
+        {"INSERT INTO TALVO_FIS.CTE_INUTILIZACAO (ID_CTE_INUTILIZACAO, SERIE, NUMERO_INICIAL, NUMERO_FINAL,",
+         "  DATA_CRIACAO, USUARIO_CRIACAO, MOTIVO, CODIGO_EMPRESA, NUMERO_PROTOCOLO, ID_ENTIDADE_EMIT)",
+         "VALUES (:ID_CTE_INUTILIZACAO, :SERIE, :NUMERO_INICIAL, :NUMERO_FINAL, SYSDATE, USER, :MOTIVO,",
+         "  :CODIGO_EMPRESA, :NUMERO_PROTOCOLO, :ID_ENTIDADE_EMIT)"});
+    Q_inutilizacaoCTe.AfterInsert = [](platform::db::Dataset& d) {
+        d.FieldByName("ID_CTE_INUTILIZACAO").SetValue(Variant(U_TALVO::ProximaSequencia("TALVO_FIS.SQ_CTE_INUTILIZACAO")));
+    };
+    // Without a carrier of the company's own CNPJ the range is stored without a company.
+    Q_inutilizacaoCTe.BeforePost = [this](platform::db::Dataset& d) {
+        if (emitenteDefault_ == 0)
+            d.FieldByName("CODIGO_EMPRESA").SetValue(Variant::Null());
+    };
     Q_Empresa.SQL().Add("SELECT E.CODIGO_EMPRESA \"Empresa\", '(' || TO_CHAR(E.CODIGO_EMPRESA, 'FM09') || ') ' || "
                         "E.RAZAO_SOCIAL \"Razão Social\" FROM TALVO_FIS.EMPRESA E "
                         "JOIN TALVO.EMPRESAS_PERMITIDAS EP ON EP.CODIGO_EMPRESA = E.CODIGO_EMPRESA ORDER BY 2");
@@ -127,7 +150,23 @@ void TF_Inutilizacao_CTe::FormShow(Component* Sender)
             indice = static_cast<int>(empresas_.size()) - 1;
     }
     cbEmpresa->SetItemIndex(indice);
+    Q_inutilizacaoCTe.Close();
+    Q_inutilizacaoCTe.ParamByName("ID_CTE_INUTILIZACAO").SetValue(Variant::Null());
+    Q_inutilizacaoCTe.Open();
+    IniciaRegistro();
     setarEmitenteDefault();
+}
+
+void TF_Inutilizacao_CTe::IniciaRegistro()
+{
+    if (Q_inutilizacaoCTe.State() == platform::db::DatasetState::Browse)
+        Q_inutilizacaoCTe.Append();
+}
+
+double TF_Inutilizacao_CTe::idEntidadeEmit()
+{
+    const auto& emitente = Q_inutilizacaoCTe.FieldByName("ID_ENTIDADE_EMIT");
+    return emitente.IsNull() ? 0 : emitente.AsFloat();
 }
 
 int TF_Inutilizacao_CTe::Empresa() const
@@ -143,8 +182,8 @@ void TF_Inutilizacao_CTe::setarEmitenteDefault()
                                                           "FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :EMPRESA)",
                                  {{"EMPRESA", Variant(Empresa())}});
     if (!padrao->IsEmpty()) {
-        idEntidadeEmit_ = padrao->FieldByName("ID_ENTIDADE").AsFloat();
-        emitenteDefault_ = idEntidadeEmit_;
+        Q_inutilizacaoCTe.FieldByName("ID_ENTIDADE_EMIT").SetValue(padrao->FieldByName("ID_ENTIDADE").AsVariant());
+        emitenteDefault_ = padrao->FieldByName("ID_ENTIDADE").AsFloat();
         if (edtEmitente->Value() == 0)
             edtEmitente->SetValue(padrao->FieldByName("CODIGO_ENTIDADE").AsFloat());
     }
@@ -157,7 +196,10 @@ void TF_Inutilizacao_CTe::edtEmitenteExit(Component*)
                                    {{"CODIGO", Variant(static_cast<double>(std::llround(edtEmitente->Value())))}});
     if (edtEmitente->Value() != 0)
         lblEmitente->Caption = emitente->IsEmpty() ? std::string() : emitente->FieldByName("NOME").AsString();
-    idEntidadeEmit_ = emitente->IsEmpty() ? 0 : emitente->FieldByName("ID_ENTIDADE").AsFloat();
+    Q_inutilizacaoCTe.FieldByName("ID_ENTIDADE_EMIT")
+        .SetValue(emitente->IsEmpty() ? Variant::Null() : emitente->FieldByName("ID_ENTIDADE").AsVariant());
+    Q_inutilizacaoCTe.FieldByName("NOME")
+        .SetValue(emitente->IsEmpty() ? Variant::Null() : emitente->FieldByName("NOME").AsVariant());
     AbreHistorico();
 }
 
@@ -171,7 +213,7 @@ void TF_Inutilizacao_CTe::edtEmitenteKeyDown(Component* Sender, int& Key, ShiftS
             std::string(kEmitentes) + ") E ORDER BY E.NOME",
         3, 2, 1, pgWordSearch, "");
     if (!escolhido.IsNull()) {
-        idEntidadeEmit_ = escolhido.AsFloat();
+        Q_inutilizacaoCTe.FieldByName("ID_ENTIDADE_EMIT").SetValue(escolhido);
         edtEmitente->SetValue(U_TALVO::PrimeiroValor({"SELECT CODIGO_ENTIDADE FROM TALVO_VEN.ENTIDADE WHERE ID_ENTIDADE = :ID"},
                                                      {{"ID", escolhido}})
                                   .AsFloat());
@@ -182,7 +224,7 @@ void TF_Inutilizacao_CTe::edtEmitenteKeyDown(Component* Sender, int& Key, ShiftS
 void TF_Inutilizacao_CTe::AbreHistorico()
 {
     Q_Inutilizacoes.Close();
-    Q_Inutilizacoes.ParamByName("ID_ENTIDADE_EMIT").SetValue(Variant(idEntidadeEmit_));
+    Q_Inutilizacoes.ParamByName("ID_ENTIDADE_EMIT").SetValue(Variant(idEntidadeEmit()));
     Q_Inutilizacoes.Open();
 }
 
@@ -190,7 +232,12 @@ void TF_Inutilizacao_CTe::B_GravaClick(Component*)
 {
     if (MessageDlg("Deseja realmente Inutilizar essa faixa de numeração?", MsgDlgType::Confirmation, mbYesNo) != mrYes)
         return;
-    U_Inutilizacao_eDoc::verificaFaixa({edtSerie, edtFaixaInicial, edtFaixaFinal, edtMotivo}, idEntidadeEmit_ == 0);
+    U_Inutilizacao_eDoc::verificaFaixa({edtSerie, edtFaixaInicial, edtFaixaFinal, edtMotivo}, idEntidadeEmit() == 0);
+    try {
+        Q_inutilizacaoCTe.FieldByName("CODIGO_EMPRESA").SetValue(Variant(Empresa()));
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Problemas ao Inutilizar numeração!\r") + e.what());
+    }
     try {
         inutilizar();
     } catch (const EAbort&) {
@@ -208,7 +255,7 @@ void TF_Inutilizacao_CTe::inutilizar()
         Consulta("SELECT TO_CHAR(SYSDATE, 'YY') ANO, P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_SENHA, "
                  "(SELECT TALVO.SO_NUMERO(E.CPF_CNPJ) FROM TALVO_VEN.ENTIDADE E WHERE E.ID_ENTIDADE = :EMITENTE) CNPJ "
                  "FROM TALVO_NFE.PARAMETROS P WHERE P.CODIGO_EMPRESA = :EMPRESA",
-                 {{"EMITENTE", Variant(idEntidadeEmit_)}, {"EMPRESA", Variant(empresa)}});
+                 {{"EMITENTE", Variant(idEntidadeEmit())}, {"EMPRESA", Variant(empresa)}});
     if (parametros->IsEmpty())
         throw std::runtime_error("Parâmetros não cadastrados para empresa " + std::to_string(empresa) +
                                  "! Por Favor verifique!");
@@ -235,21 +282,21 @@ void TF_Inutilizacao_CTe::inutilizar()
         U_eDoc::CookieManager(campo("CNPJ"), campo("EDOC_GRUPO"), campo("EDOC_USUARIO"), campo("EDOC_SENHA")),
         "/ManagerAPIWeb/cte/inutiliza", campos);
     const auto resultado = U_eDoc_CTe_Inutilizacao::lerRetorno(resposta);
-    platform::db::WithQuery("Data_Base", [&](Query& q) {
-        q.SQL().Add("INSERT INTO TALVO_FIS.CTE_INUTILIZACAO (ID_CTE_INUTILIZACAO, SERIE, NUMERO_INICIAL, NUMERO_FINAL,");
-        q.SQL().Add("  DATA_CRIACAO, USUARIO_CRIACAO, MOTIVO, CODIGO_EMPRESA, NUMERO_PROTOCOLO, ID_ENTIDADE_EMIT)");
-        q.SQL().Add("VALUES (:ID, :SERIE, :INICIAL, :FINAL, SYSDATE, USER, :MOTIVO, :EMPRESA, :PROTOCOLO, :EMITENTE)");
-        q.ParamByName("ID").SetValue(Variant(U_TALVO::ProximaSequencia("TALVO_FIS.SQ_CTE_INUTILIZACAO")));
-        q.ParamByName("SERIE").SetValue(Variant(edtSerie->Value()));
-        q.ParamByName("INICIAL").SetValue(Variant(edtFaixaInicial->Value()));
-        q.ParamByName("FINAL").SetValue(Variant(edtFaixaFinal->Value()));
-        q.ParamByName("MOTIVO").SetValue(Variant(edtMotivo->Text()));
-        // Without a carrier of the company's own CNPJ the range is stored without a company.
-        q.ParamByName("EMPRESA").SetValue(emitenteDefault_ == 0 ? Variant() : Variant(empresa));
-        q.ParamByName("PROTOCOLO").SetValue(Variant(resultado.protocolo));
-        q.ParamByName("EMITENTE").SetValue(Variant(idEntidadeEmit_));
-        q.ExecSQL();
-    });
+    const auto registro = [&](const char* nome) -> platform::db::Field& { return Q_inutilizacaoCTe.FieldByName(nome); };
+    registro("SERIE").SetValue(Variant(edtSerie->Value()));
+    registro("NUMERO_INICIAL").SetValue(Variant(edtFaixaInicial->Value()));
+    registro("NUMERO_FINAL").SetValue(Variant(edtFaixaFinal->Value()));
+    registro("MOTIVO").SetValue(Variant(edtMotivo->Text()));
+    registro("NUMERO_PROTOCOLO").SetValue(Variant(resultado.protocolo));
+    Q_inutilizacaoCTe.Post();
+    Q_inutilizacaoCTe.ApplyUpdates();
+    Q_inutilizacaoCTe.CommitUpdates();
+    // The next range keeps the company and the emitter.
+    const Variant emitente = Variant(idEntidadeEmit());
+    const Variant nome = registro("NOME").AsVariant();
+    IniciaRegistro();
+    registro("ID_ENTIDADE_EMIT").SetValue(emitente);
+    registro("NOME").SetValue(nome);
     MessageDlg(resultado.mensagem, MsgDlgType::Information, mbOK);
     for (CustomEdit* e : std::initializer_list<CustomEdit*>{edtSerie, edtFaixaInicial, edtFaixaFinal, edtMotivo})
         e->SetText({});

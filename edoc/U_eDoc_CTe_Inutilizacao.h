@@ -3,6 +3,7 @@
 #include "core/C_DetailGrid5.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
@@ -29,6 +30,9 @@ class TF_Inutilizacao_CTe : public TF_DetailGrid5 {
 public:
     TF_Inutilizacao_CTe(platform::ui::Component* AOwner, TF_eDoc& Console);
 
+    // The range being disabled: always one new record, inserted once the manager accepts it.
+    platform::db::Query& Q_inutilizacaoCTe = Own<platform::db::Query>("Q_inutilizacaoCTe", "Data_Base");
+    platform::db::UpdateSQL& UPD_inutilizacaoCTe = Own<platform::db::UpdateSQL>("UPD_inutilizacaoCTe");
     platform::db::Query& Q_Empresa = Own<platform::db::Query>("Q_Empresa", "Data_Base");
     platform::db::Query& Q_Inutilizacoes = Own<platform::db::Query>("Q_Inutilizacoes", "Data_Base");
     platform::db::DataSource& DS_Inutilizacoes = Own<platform::db::DataSource>("DS_Inutilizacoes", &Q_Inutilizacoes);
@@ -47,13 +51,13 @@ public:
     void edtEmitenteExit(platform::ui::Component* Sender);
     void edtEmitenteKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     int Empresa() const;
-    double idEntidadeEmit() const { return idEntidadeEmit_; }
+    double idEntidadeEmit();
 
 private:
     TF_eDoc& console_;
     std::vector<int> empresas_;
-    double idEntidadeEmit_ = 0;
     double emitenteDefault_ = 0;
     void inutilizar();
     void AbreHistorico();
+    void IniciaRegistro();
 };

@@ -891,9 +891,13 @@ protected:
 
 TEST_F(InutilizacaoTest, ARangeAcceptedByTheManagerIsStoredWithItsProtocol)
 {
+    double id = 0;
     NoDialogo([&](TF_Inutilizacao_CTe& d) {
         EXPECT_EQ(d.Empresa(), 1);
         EXPECT_EQ(d.lblEmitente->Caption, "Frota própria") << "the carrier of the company's CNPJ";
+        EXPECT_EQ(d.Q_inutilizacaoCTe.FieldByName("NOME").AsString(), "Frota própria");
+        id = d.Q_inutilizacaoCTe.FieldByName("ID_CTE_INUTILIZACAO").AsFloat();
+        EXPECT_GT(id, 0) << "the record starts with its number drawn";
         Preenche(d, 120, 119, "Numeração pulada no sistema");
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Inutilizar essa faixa de numeração?", mrYes);
         driver.ExpectMessage(MsgDlgType::Warning, "O campo faixa inicial não pode ser maior que o campo faixa final!", mrOk);
@@ -904,15 +908,19 @@ TEST_F(InutilizacaoTest, ARangeAcceptedByTheManagerIsStoredWithItsProtocol)
         d.B_GravaClick(nullptr);
         EXPECT_EQ(d.Q_Inutilizacoes.RecordCount(), 1);
         EXPECT_TRUE(d.edtFaixaInicial->Text().empty());
+        EXPECT_EQ(d.Q_inutilizacaoCTe.State(), platform::db::DatasetState::Insert) << "the next range is a new record";
+        EXPECT_NE(d.Q_inutilizacaoCTe.FieldByName("ID_CTE_INUTILIZACAO").AsFloat(), id);
+        EXPECT_EQ(d.idEntidadeEmit(), 8801) << "with the same emitter";
     });
     const auto faixa = db->Execute("SELECT SERIE, NUMERO_INICIAL, NUMERO_FINAL, MOTIVO, CODIGO_EMPRESA, NUMERO_PROTOCOLO, "
-                                   "ID_ENTIDADE_EMIT FROM TALVO_FIS.CTE_INUTILIZACAO").rows;
+                                   "ID_ENTIDADE_EMIT, ID_CTE_INUTILIZACAO FROM TALVO_FIS.CTE_INUTILIZACAO").rows;
     ASSERT_EQ(faixa.size(), 1u);
     EXPECT_EQ(faixa[0][1].AsInt64(), 120);
     EXPECT_EQ(faixa[0][3].AsString(), "Pulou numeração");
     EXPECT_EQ(faixa[0][4].AsInt64(), 1);
     EXPECT_EQ(faixa[0][5].AsString(), "1352600000120");
     EXPECT_EQ(faixa[0][6].AsInt64(), 8801);
+    EXPECT_EQ(faixa[0][7].AsFloat(), id);
     const auto pedido = manager.Requisicoes().back();
     EXPECT_EQ(pedido.caminho, "/ManagerAPIWeb/cte/inutiliza");
     EXPECT_EQ(pedido.cnpj, "12345678000195");
