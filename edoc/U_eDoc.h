@@ -460,6 +460,7 @@ public:
     void btnExportaClick(platform::ui::Component* Sender);
     void btnInutilizaClick(platform::ui::Component* Sender);
     void btnPreviewClick(platform::ui::Component* Sender);
+    void btnImprimeClick(platform::ui::Component* Sender);
     void exportarXML(const std::string& chave, const std::string& pasta, double id);
     void exportarXMLNFSe(const std::string& pasta, double id);
     void gerenciaExportacao(platform::db::Query& Selecao, const std::string& pasta);
@@ -498,6 +499,7 @@ public:
     void incluirExportacaoNFe(std::vector<std::string>& Lista, int id_nota);
     void incluirObservacaoContribuinte(std::vector<std::string>& Lista, int id_nota);
     void incluirDeclaracaoImportacao(std::vector<std::string>& Lista, double id_item_nota);
+    void incluirAdicoesImportacao(std::vector<std::string>& Lista, double id_item_nota);
     void incluirCreditoPresumidoItem(std::vector<std::string>& Lista, double id_item_nota, const std::string& Modelo);
     void GerarCamposExportacaoItem(std::vector<std::string>& Lista, double id_item_nota);
     void GerarExportacaoIndireta(std::vector<std::string>& Lista, double id_item_nota);
@@ -1195,8 +1197,12 @@ public:
     void enviarEmailNFSe(double id_nota_fiscal, const std::string& nome_dest, const std::string& numero_documento,
                          double id_entidade_dest);
     void verificaSelecaoReenviarEmailNFSe(platform::db::Query& Selecao);
-    // The billing e-mails of a note's recipient and of its carrier, each joined with Separador.
-    std::pair<std::string, std::string> emailsFaturamentoNota(int id_nota, const std::string& Separador);
+    // The billing e-mails of a note's recipient and of its carrier, each joined with Separador, and
+    // the note's number.
+    struct EmailsNFe {
+        std::string destinatario, numero, transportadora;
+    };
+    EmailsNFe lerEmailsNFe(int id_nota, const std::string& Separador);
 
 private:
     void CriaControlesNFSe();

@@ -115,7 +115,7 @@ void TF_eDoc::CriaControlesImpressao()
     BtnCancelaIntegral = BotaoImpressao(*this, Pnl_Impressao, "BtnCancelaIntegral", "Integral", 166);
     btnComprovantePy = BotaoImpressao(*this, Pnl_Impressao, "btnComprovantePy", "Comprovante", 245);
     btnDocumentosPy = BotaoImpressao(*this, Pnl_Impressao, "btnDocumentosPy", "Documentos", 324);
-    btnImprime->OnClick = [this](Component*) { imprimeFacade(); };
+    btnImprime->OnClick = [this](Component* s) { btnImprimeClick(s); };
     btnPreview->OnClick = [this](Component* s) { btnPreviewClick(s); };
     btnComprovante->OnClick = [this](Component* s) { btnComprovanteClick(s); };
     btnComprovantePy->OnClick = [this](Component* s) { btnComprovanteClick(s); };

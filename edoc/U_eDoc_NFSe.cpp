@@ -301,16 +301,13 @@ void TF_eDoc::gerarNFSe(TNFe& rNFe)
 
 void TF_eDoc::incluirEmailNFSe(std::vector<std::string>& Lista, int id_nota)
 {
-    const auto [destinatario, transportadora] = emailsFaturamentoNota(id_nota, ";");
+    const auto [destinatario, numero, transportadora] = lerEmailsNFe(id_nota, ";");
     if (destinatario.empty() && transportadora.empty())
         return;
     Lista.push_back("EmailDestinatario=" + (destinatario.empty() ? transportadora : destinatario));
     if (!destinatario.empty() && !transportadora.empty())
         Lista.push_back("EmailCCo=" + transportadora);
-    Lista.push_back("Assunto=NOTA FISCAL DE SERVICO ELETRONICA : " +
-                    U_TALVO::RetornaCampo("TALVO_NFE.NOTA_FISCAL", "NUMERO_DOCUMENTO", "ID_NOTA_FISCAL", "",
-                                          Variant(id_nota))
-                        .AsString());
+    Lista.push_back("Assunto=NOTA FISCAL DE SERVICO ELETRONICA : " + numero);
     Lista.push_back("Texto=Segue em anexo o XML e o PDF da Nota Fiscal de Serviço Eletrônica ");
 }
 

@@ -225,6 +225,11 @@ void TF_eDoc::btnPreviewClick(Component*)
     previewFacade();
 }
 
+void TF_eDoc::btnImprimeClick(Component*)
+{
+    imprimeFacade();
+}
+
 void TF_eDoc::btnAtualizaStatusClick(Component*)
 {
     atualizarStatusFacade();

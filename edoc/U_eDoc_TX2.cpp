@@ -724,7 +724,7 @@ int TF_eDoc::tipoDocumentoNota(int id_nota)
         .AsInteger();
 }
 
-std::pair<std::string, std::string> TF_eDoc::emailsFaturamentoNota(int id_nota, const std::string& Separador)
+TF_eDoc::EmailsNFe TF_eDoc::lerEmailsNFe(int id_nota, const std::string& Separador)
 {
     const auto juntos = [&Separador](const std::string& sql, int id) {
         std::string lista;
@@ -741,6 +741,7 @@ std::pair<std::string, std::string> TF_eDoc::emailsFaturamentoNota(int id_nota, 
     return {juntos("SELECT M.EMAIL FROM TALVO_NFE.VW_NFE2 V JOIN TALVO_VEN.ENTIDADE_EMAIL M "
                    "ON M.ID_ENTIDADE = V.ID_ENTIDADE_DEST AND M.TIPO_MAIL = 'FA' WHERE V.ID_NOTA = ",
                    id_nota),
+            U_TALVO::RetornaCampo("TALVO_NFE.VW_NFE2", "NUMERO_DOCUMENTO", "ID_NOTA", "", Variant(id_nota)).AsString(),
             juntos("SELECT M.EMAIL FROM TALVO_NFE.VW_NFE2 V JOIN TALVO_VEN.TRANSPORTADORA T "
                    "ON T.SEQUENCIAL_TRANSPORTADORA = V.SEQUENCIAL_TRANSPORTADORA JOIN TALVO_VEN.ENTIDADE_EMAIL M "
                    "ON M.ID_ENTIDADE = T.ID_ENTIDADE AND M.TIPO_MAIL = 'FA' WHERE V.ID_NOTA = ",
@@ -749,14 +750,13 @@ std::pair<std::string, std::string> TF_eDoc::emailsFaturamentoNota(int id_nota, 
 
 void TF_eDoc::incluirEmailNFe(std::vector<std::string>& Lista, int id_nota)
 {
-    const auto [destinatario, transportadora] = emailsFaturamentoNota(id_nota, ",");
+    const auto [destinatario, numero, transportadora] = lerEmailsNFe(id_nota, ",");
     if (destinatario.empty() && transportadora.empty())
         return;
     Lista.push_back("EmailDestinatario=" + (destinatario.empty() ? transportadora : destinatario));
     if (!destinatario.empty() && !transportadora.empty())
         Lista.push_back("EmailCCo=" + transportadora);
-    const auto numero = U_TALVO::RetornaCampo("TALVO_NFE.VW_NFE2", "NUMERO_DOCUMENTO", "ID_NOTA", "", Variant(id_nota));
-    Lista.push_back("Assunto=NOTA FISCAL ELETRÔNICA : " + numero.AsString());
+    Lista.push_back("Assunto=NOTA FISCAL ELETRÔNICA : " + numero);
     Lista.push_back("Texto=Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica ");
     Lista.push_back("AnexaPDF=1");
 }

@@ -224,9 +224,14 @@ void TF_eDoc::incluirDeclaracaoImportacao(std::vector<std::string>& Lista, doubl
         return;
     Lista.push_back("INCLUIRPARTE=DI");
     U_eDoc::incluirCamposTX2(Lista, Q_TagsNFeItemDI);
+    incluirAdicoesImportacao(Lista, id_item_nota);
+    Lista.push_back("SALVARPARTE=DI");
+}
+
+void TF_eDoc::incluirAdicoesImportacao(std::vector<std::string>& Lista, double id_item_nota)
+{
     Q_TagsNFeItemDIAdicoes.ParamByName("id_item_nota").SetValue(Variant(id_item_nota));
     incluirGrupo(Lista, Q_TagsNFeItemDIAdicoes, "INCLUIRPARTE=ADI", "SALVARPARTE=ADI");
-    Lista.push_back("SALVARPARTE=DI");
 }
 
 void TF_eDoc::incluirCreditoPresumidoItem(std::vector<std::string>& Lista, double id_item_nota, const std::string& Modelo)
