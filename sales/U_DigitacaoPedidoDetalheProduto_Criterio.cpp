@@ -261,7 +261,7 @@ void TF_DigitacaoPedidoDetalheProduto::dbedtDestinoAbateExit()
     if (achado.IsNull()) {
         MessageDlg("Destino Abate não cadastrado ou inativo!", MsgDlgType::Warning, mbOK);
         MainTable->FieldByName("ID_DESTINO_ABATE").Clear();
-        return;
+        platform::db::Abort();
     }
     descricao.SetValue(achado);
 }

@@ -153,7 +153,8 @@ TEST_F(CriterioItemTest, AnInactiveOrUnknownDestinationIsRefusedAndCleared)
         for (int codigo : {2, 3}) {
             id.SetAsFloat(codigo);
             driver.ExpectMessage(MsgDlgType::Warning, "Destino Abate não cadastrado ou inativo!");
-            item.dbedtDestinoAbateExit();
+            // The refusal stops the exit, so the focus stays on the edit.
+            EXPECT_THROW(item.dbedtDestinoAbateExit(), platform::db::EAbort) << codigo;
             EXPECT_TRUE(id.IsNull()) << codigo;
         }
         item.dbedtDestinoAbateExit();
