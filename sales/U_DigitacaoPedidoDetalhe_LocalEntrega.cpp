@@ -41,8 +41,9 @@ std::string TextosEndereco(const std::string& Tabela, const std::string& Sufixo)
 
 void TF_DigitacaoPedidoDetalhe::CriaLocalEntrega()
 {
-    Cria<Label>(this, "lblFilialCliente", Tab_LocalEntrega, 440, 8, 120, 14, "Filial Cliente");
-    DBEdit16 = Cria<DBEdit>(this, "DBEdit16", Tab_LocalEntrega, 440, 24, 200, 21);
+    // Right of the loading-order panel, which shows when the company builds no manifest from orders.
+    Cria<Label>(this, "lblFilialCliente", Tab_LocalEntrega, 548, 8, 120, 14, "Filial Cliente");
+    DBEdit16 = Cria<DBEdit>(this, "DBEdit16", Tab_LocalEntrega, 548, 24, 196, 21);
     DBEdit16->SetDataSource(&DS_Pedido);
     DBEdit16->SetDataField("OBS_CONT");
     PageControlEntrega = Cria<PageControl>(this, "PageControlEntrega", Tab_LocalEntrega, 4, 54, 744, 290);

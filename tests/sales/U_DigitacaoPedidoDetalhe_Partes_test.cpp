@@ -231,22 +231,24 @@ TEST_F(PartesPedidoTest, ANewOrderOfAnAgentUserTakesTheAgentAndItsTeam)
     Novo([&](TF_DigitacaoPedidoDetalhe& d) { EXPECT_EQ(d.ActiveControl(), d.DBEdit1); });
 }
 
-TEST_F(PartesPedidoTest, TheHeadersFieldsLabelsAndDescriptionsDoNotOverlap)
+TEST_F(PartesPedidoTest, TheHeadersAndTheDeliveryTabsFieldsLabelsAndDescriptionsDoNotOverlap)
 {
     AbreRegistro(true, [](TF_DigitacaoPedidoDetalhe& d) {
-        // Every control, also those that the order's mode or category shows.
-        std::vector<Control*> vistos;
-        for (Control* c : d.Panel_Abaixo_DbEdits->Controls())
-            if (c->Width > 0 && c->Height > 0)
-                vistos.push_back(c);
-        for (size_t i = 0; i < vistos.size(); ++i)
-            for (size_t j = i + 1; j < vistos.size(); ++j) {
-                const Control& a = *vistos[i];
-                const Control& b = *vistos[j];
-                EXPECT_FALSE(a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
-                             b.Top < a.Top + a.Height)
-                    << a.Name() << " and " << b.Name();
-            }
+        for (Control* area : std::initializer_list<Control*>{d.Panel_Abaixo_DbEdits, d.Tab_LocalEntrega}) {
+            // Every control, also those that the order's mode, category or company shows.
+            std::vector<Control*> vistos;
+            for (Control* c : area->Controls())
+                if (c->Width > 0 && c->Height > 0)
+                    vistos.push_back(c);
+            for (size_t i = 0; i < vistos.size(); ++i)
+                for (size_t j = i + 1; j < vistos.size(); ++j) {
+                    const Control& a = *vistos[i];
+                    const Control& b = *vistos[j];
+                    EXPECT_FALSE(a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+                                 b.Top < a.Top + a.Height)
+                        << area->Name() << ": " << a.Name() << " and " << b.Name();
+                }
+        }
     });
 }
 
