@@ -479,6 +479,23 @@ TEST_F(LiberacaoPrecoTest, F3InTheProductEditSearchesByDescriptionFromTheStartAn
     });
 }
 
+TEST_F(LiberacaoPrecoTest, TheAgentSearchShowsTheAgentsTradeNameAndFillsTheAgent)
+{
+    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET NOME = 'Agente Representações Ltda' WHERE ID_ENTIDADE = 11");
+    ListaLiberacao();
+    NovaLiberacao([this](TF_LiberacaoPrecoDetalhe& f) {
+        driver.OnModal("F_PesquisaGlobal5", [](Form&) {
+            EXPECT_EQ(F_PesquisaGlobal5->ComboBox1->Text(), "Nome Fantasia");
+            EXPECT_EQ(F_PesquisaGlobal5->Query.RecordCount(), 1) << "every agent";
+            EXPECT_EQ(F_PesquisaGlobal5->Query.FieldByName("Nome Fantasia").AsString(), "Agente");
+            F_PesquisaGlobal5->B_OK->click();
+        });
+        f.SpeedButton2->Click();
+        EXPECT_EQ(f.MainTable->FieldByName("CODIGO_REPRESENTANTE").AsInteger(), 11) << "the agent's exit ran";
+        f.MainTable->Cancel();
+    });
+}
+
 TEST_F(LiberacaoPrecoTest, TheShownListListsItsCompanysReleasesAndOnlyShowsOneTiedToAnOrderItem)
 {
     db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Filial"}});
