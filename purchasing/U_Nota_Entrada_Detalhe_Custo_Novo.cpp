@@ -48,21 +48,29 @@ std::string SqlContas(bool Filtro)
 }
 
 // The account of a commitment: its own, else that of its link to the company and cost object, else the
-// account numbered as the commitment.
-std::string SqlContaDoEmpenho()
+// account numbered as the commitment; Referenciada keeps only the accounts that fit the invoice's reference kind.
+std::string SqlContaDoEmpenho(bool Referenciada)
 {
-    return std::string("SELECT X.CONTA FROM (") +
-           "SELECT 1 ORDEM, C.CONTA FROM TALVO_GER.EMPENHO E"
-           "  JOIN TALVO_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = E.CODIGO_CONTA_CONTABIL"
-           " WHERE E.CODIGO_EMPENHO = :EMPENHO"
-           " UNION ALL "
-           "SELECT 2 ORDEM, EC.CONTA FROM TALVO_GER.EMPENHO_CONTA EC"
-           "  JOIN TALVO_GER.EMPENHO E ON E.CODIGO_EMPENHO = EC.CODIGO_EMPENHO"
-           " WHERE EC.CODIGO_EMPENHO = :EMPENHO AND EC.CODIGO_EMPRESA = :EMPRESA"
-           "   AND EC.CODIGO_OBJETO_CUSTO = :OBJETO AND E.CODIGO_CONTA_CONTABIL IS NULL AND EC.CONTA IS NOT NULL"
-           " UNION ALL "
-           "SELECT 3 ORDEM, C.CONTA FROM TALVO_FIS.CONTA_CONTABIL C WHERE C.CONTA = :EMPENHO AND " +
-           kDaEmpresa + ") X ORDER BY X.ORDEM";
+    std::string sql = std::string("SELECT X.CONTA FROM (") +
+                      "SELECT 1 ORDEM, C.CONTA, C.CODIGO_CONTA_CONTABIL FROM TALVO_GER.EMPENHO E"
+                      "  JOIN TALVO_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = E.CODIGO_CONTA_CONTABIL"
+                      " WHERE E.CODIGO_EMPENHO = :EMPENHO"
+                      " UNION ALL "
+                      "SELECT 2 ORDEM, EC.CONTA, (SELECT MIN(C.CODIGO_CONTA_CONTABIL) FROM TALVO_FIS.CONTA_CONTABIL C"
+                      " WHERE C.CONTA = EC.CONTA AND " +
+                      kDaEmpresa +
+                      ") CODIGO_CONTA_CONTABIL FROM TALVO_GER.EMPENHO_CONTA EC"
+                      "  JOIN TALVO_GER.EMPENHO E ON E.CODIGO_EMPENHO = EC.CODIGO_EMPENHO"
+                      " WHERE EC.CODIGO_EMPENHO = :EMPENHO AND EC.CODIGO_EMPRESA = :EMPRESA"
+                      "   AND EC.CODIGO_OBJETO_CUSTO = :OBJETO AND E.CODIGO_CONTA_CONTABIL IS NULL AND EC.CONTA IS NOT NULL"
+                      " UNION ALL "
+                      "SELECT 3 ORDEM, C.CONTA, C.CODIGO_CONTA_CONTABIL FROM TALVO_FIS.CONTA_CONTABIL C"
+                      " WHERE C.CONTA = :EMPENHO AND " +
+                      kDaEmpresa + ") X WHERE 1 = 1";
+    if (Referenciada)
+        for (const auto& linha : U_Nota_Entrada_Detalhe_Novo::RestricaoReferencia("X.CODIGO_CONTA_CONTABIL", true))
+            sql += linha;
+    return sql + " ORDER BY X.ORDEM";
 }
 
 // The activity of a cost object the user may use, linked to the account (by account) or to the commitment and
@@ -210,6 +218,7 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::Recusa(const char* Mensagem, Control* C
 void TF_Nota_Entrada_Detalhe_Custo_Novo::FormShow(Component* Sender)
 {
     FirstTabField = DBEdit4;
+    v_ConsultaConta = SqlContaDoEmpenho(false);
     new_conta = old_conta = Num(MainTable->FieldByName("CODIGO_EMPENHO").AsVariant());
     if (!NotaBloqueada()) {
         U_TALVO::HabilitaControles(*pnValor, true);
@@ -298,10 +307,12 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::b_empenhoClick(Component*)
 
 void TF_Nota_Entrada_Detalhe_Custo_Novo::ProcuraConta()
 {
-    const Variant conta = U_TALVO::PrimeiroValor(
-        {SqlContaDoEmpenho()}, {{"EMPENHO", MainTable->FieldByName("CODIGO_EMPENHO").AsVariant()},
-                                {"EMPRESA", Empresa()},
-                                {"OBJETO", MainTable->FieldByName("CODIGO_OBJETO_CUSTO").AsVariant()}});
+    const bool referenciada = ListaDocumentosRelacionados && ListaDocumentosRelacionados();
+    const Binds binds = {{"EMPENHO", MainTable->FieldByName("CODIGO_EMPENHO").AsVariant()},
+                         {"OBJETO", MainTable->FieldByName("CODIGO_OBJETO_CUSTO").AsVariant()}};
+    const Variant conta =
+        referenciada ? U_TALVO::PrimeiroValor({SqlContaDoEmpenho(true)}, U_Nota_Entrada_Detalhe_Novo::ParametrosReferencia(Nota_, binds))
+                     : U_TALVO::PrimeiroValor({v_ConsultaConta}, {binds[0], binds[1], {"EMPRESA", Empresa()}});
     if (conta.IsNull())
         return;
     MainTable->FieldByName("CONTA").SetValue(conta);

@@ -7,6 +7,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,10 @@ public:
     bool vchecaFormShow = false;
     double old_conta = 0;
     double new_conta = 0;
+    // The commitment's account lookup in its plain form, taken at every showing.
+    std::string v_ConsultaConta;
+    // The header's related-documents tab is shown and lists documents: the account lookup keeps to their accounts.
+    std::function<bool()> ListaDocumentosRelacionados;
 
     void FormShow(platform::ui::Component* Sender) override;
     // The commitment's ledger account: CONTA and the cost object it dictates, and whether an object may be typed.

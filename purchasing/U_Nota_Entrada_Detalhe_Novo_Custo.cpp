@@ -17,6 +17,7 @@
 #include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
@@ -196,6 +197,13 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
          "                  AND O.CODIGO_EMPENHO = C.CODIGO_EMPENHO)"});
     F_Custo = Create<TF_Nota_Entrada_Detalhe_Custo_Novo>(&Cabecalho, DS_DistribuicaoCusto, DS_Total_Custo,
                                                          Lista.Q_Nota_Entrada, Cabecalho.Q_ContaContabil);
+    F_Custo->ListaDocumentosRelacionados = [&Cabecalho] {
+        if (!Cabecalho.Documentos)
+            return false;
+        const auto& aba = *Cabecalho.Documentos;
+        return aba.tsDocumentosRelacionados->TabVisible && aba.q_DocumentosRelacionados.Active() &&
+               !aba.q_DocumentosRelacionados.IsEmpty();
+    };
 }
 
 DistribuicaoFinanceira::~DistribuicaoFinanceira() { DestroyComponents(); }

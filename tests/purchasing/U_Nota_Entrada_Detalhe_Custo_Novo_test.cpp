@@ -7,6 +7,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 
 using namespace platform::ui;
@@ -229,4 +230,36 @@ TEST_F(CustoNotaEntradaTest, TheAccountSearchOffersTheCompanysActiveLeavesByClas
     driver.Verify();
     EXPECT_EQ(oferecidas, (std::vector<std::string>{"7006", "7004"}))
         << "no inactive account, none with sub-accounts, none of another company";
+}
+
+// While the header lists related documents, the commitment's account comes only from the accounts the related
+// invoice's distribution used; otherwise its own account comes first.
+TEST_F(CustoNotaEntradaTest, TheCommitmentsAccountKeepsToTheRelatedInvoicesAccountsWhileTheHeaderListsThem)
+{
+    db.Session().Execute("UPDATE TALVO_GER.EMPENHO SET CODIGO_CONTA_CONTABIL = 604 WHERE CODIGO_EMPENHO = 31");
+    db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 631}, {"CODIGO_EMPRESA", 1}, {"CONTA", 31},
+                                           {"ATIVA", 1}, {"CLASSIFICACAO", "3.1.4"}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 950}, {"SEQUENCIAL_NOTA_ENTRADA", 951},
+                                               {"CODIGO_CONTA_CONTABIL", 631}, {"VALOR", 10}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", 950},
+                                                    {"SEQUENCIAL_NOTA_ENTRADA", kNotaCusto}, {"TIPO", "E"},
+                                                    {"NOTA_ENTRADA_RELACIONADA", 951}});
+    Nota(951, "F");
+    Abre();
+    auto& documentos = *Cabecalho().Documentos;
+    for (const bool listados : {false, true}) {
+        SCOPED_TRACE(listados);
+        documentos.tsDocumentosRelacionados->TabVisible = listados;
+        documentos.AbreDocumentos();
+        ASSERT_FALSE(documentos.q_DocumentosRelacionados.IsEmpty());
+        ScriptedDriver driver;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [&](Form& form) {
+            EXPECT_EQ(Sai(&TF_Nota_Entrada_Detalhe_Custo_Novo::DBEdit2Exit, "CODIGO_EMPENHO", Variant(31), "CONTA"),
+                      listados ? "31" : "7004");
+            driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+            form.Close();
+        });
+        Dialogo().NovoRegistro(Custo().Q_DistribuicaoCusto);
+        driver.Verify();
+    }
 }
