@@ -1,6 +1,6 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 
-#include "core/C_PesquisaGlobal5.h"
+#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -65,6 +65,21 @@ DBText* Texto(Form& Dono, Control* Pai, const char* Nome, const char* CampoFonte
 }
 
 std::string Inteiro(double Valor) { return std::to_string(static_cast<long long>(Valor)); }
+
+// The shared search without word search over the query; the first column of the chosen row, else Null.
+Variant Pesquisa(const std::string& Sql)
+{
+    if (!F_PesquisaGlobal)
+        Create<TF_PesquisaGlobal>(nullptr);
+    auto& q = F_PesquisaGlobal->Query;
+    q.SQL().Clear();
+    q.SQL().Add(Sql);
+    F_PesquisaGlobal->WordSearch = false;
+    F_PesquisaGlobal->ResultField = 1;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    return escolhido;
+}
 
 }
 
@@ -185,12 +200,9 @@ void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::b_impostoClick(Component*)
 {
     if (!b_imposto->Enabled)
         return;
-    if (!F_PesquisaGlobal5)
-        Create<TF_PesquisaGlobal5>(nullptr);
-    const Variant escolhido = F_PesquisaGlobal5->Open(
-        ImpostosDeEntrada("T.CODIGO_TIPO_IMPOSTO \"Código\", T.DESCRICAO \"Nome\"") +
-            " AND (NVL(T.PERMITIR_TODAS_CATEGORIAS, 1) = 1 OR " + CategoriaDaNota() + ") ORDER BY 1",
-        1, 2, 2, pgSingle, "");
+    const Variant escolhido =
+        Pesquisa(ImpostosDeEntrada("T.CODIGO_TIPO_IMPOSTO \"Código\", T.DESCRICAO \"Nome\"") +
+                 " AND (NVL(T.PERMITIR_TODAS_CATEGORIAS, 1) = 1 OR " + CategoriaDaNota() + ") ORDER BY 1");
     if (escolhido.IsNull())
         return;
     MainTable->FieldByName("CODIGO_TIPO_IMPOSTO").SetValue(escolhido);
@@ -233,14 +245,11 @@ void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::b_codigo_retencaoClick(Compo
 {
     if (!b_codigo_retencao->Enabled)
         return;
-    if (!F_PesquisaGlobal5)
-        Create<TF_PesquisaGlobal5>(nullptr);
-    const Variant escolhido = F_PesquisaGlobal5->Open(
+    const Variant escolhido = Pesquisa(
         "SELECT R.CODIGO_RETENCAO \"Código Retenção\", R.DESCRICAO \"Descrição\" FROM TALVO_FIS.TIPO_RETENCAO_IRRF R"
         " JOIN TALVO_FIS.TIPO_IMPOSTO_RET_PERMITIDO P ON P.ID_TIPO_RETENCAO_IRRF = R.ID_TIPO_RETENCAO_IRRF"
         " WHERE P.CODIGO_TIPO_IMPOSTO = " + Inteiro(MainTable->FieldByName("CODIGO_TIPO_IMPOSTO").AsFloat()) +
-            " ORDER BY 1",
-        1, 2, 2, pgSingle, "");
+        " ORDER BY 1");
     if (escolhido.IsNull())
         return;
     MainTable->FieldByName("CODIGO_RETENCAO").SetValue(escolhido);

@@ -1,5 +1,6 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -456,6 +457,36 @@ TEST_F(OutrosImpostosNotaEntradaTest, LeavingATaxOfAnotherCategoryWarnsAndStops)
     });
     EXPECT_EQ(erro, "");
     EXPECT_EQ(Outras(), "1:7/1/1/0/M/0");
+}
+
+// The tax search offers the entry taxes of the invoice's country and category without word search; the withholding
+// search the codes the chosen tax allows; each choice runs its field's check.
+TEST_F(OutrosImpostosNotaEntradaTest, TheTaxAndWithholdingSearchesOfferWhatTheRowMayTake)
+{
+    std::vector<std::vector<std::string>> oferecidos;
+    const auto escolhePrimeiro = [&](Form& f) {
+        auto& p = dynamic_cast<TF_PesquisaGlobal&>(f);
+        EXPECT_FALSE(p.WordSearch);
+        oferecidos.emplace_back();
+        for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+            oferecidos.back().push_back(p.Query.Fields()[0].AsString());
+        p.Query.First();
+        p.B_OKClick(nullptr);
+    };
+    ScriptedDriver driver;
+    Adiciona(driver, [&](Dialogo& d) {
+        driver.OnModal("F_PesquisaGlobal", escolhePrimeiro);
+        driver.OnModal("F_PesquisaGlobal", escolhePrimeiro);
+        d.b_impostoClick(d.b_imposto);
+        EXPECT_EQ(d.MainTable->FieldByName("NOME_IMPOSTO").AsString(), "IRRF");
+        EXPECT_TRUE(d.PanelCodigoRetencao->Visible);
+        d.b_codigo_retencaoClick(d.b_codigo_retencao);
+        EXPECT_EQ(d.MainTable->FieldByName("DESCRICAO_CODIGO_RETENCAO").AsString(), "Serviços profissionais");
+        Valores(d, 100, 1.5);
+    });
+    EXPECT_EQ(erro, "");
+    EXPECT_EQ(oferecidos, (std::vector<std::vector<std::string>>{{"5", "6"}, {"1708"}}))
+        << "no tax of another category, no code of another tax";
 }
 
 // On a closed invoice the other-tax dialog locks its menu items, buttons and fields.
