@@ -373,10 +373,11 @@ std::string ChaveAcessoSefaz::retornaSituacaoNfe(const Variant& SequencialNotaEn
 void ChaveAcessoSefaz::DBEdit_ChaveAcessoNFeExit(Component*)
 {
     platform::db::Dataset& nota = *Cabecalho_.MainTable;
-    Erro() = "N";
     const std::string chave = Trim(nota.FieldByName("CHAVE_ACESSO_NFE").AsString());
-    if (chave.empty() || nota.FieldByName("IMPORTADA").AsInteger() != 0)
+    if (chave.empty() || nota.FieldByName("IMPORTADA").AsInteger() != 0) {
+        Erro() = "N";
         return;
+    }
     SBConsultaSEFAZ->Enabled = true;
     SBSinconizaSEFAZ->Enabled = true;
     AtualizaPainelChaveSefaz();

@@ -117,6 +117,7 @@ TEST_F(ChaveAcessoNotaTest, AnAuthorisedKeyPassesAndACancelledOneIsKeptForTheSav
     // The same key again is not searched again.
     Chave().DBEdit_ChaveAcessoNFeExit(nullptr);
     EXPECT_EQ(fake.Consultas().size(), 2u);
+    EXPECT_EQ(Cabecalho().ErroChaveAcessoSefaz, "CANCELADA") << "leaving the same key again keeps its state for the save";
 }
 
 TEST_F(ChaveAcessoNotaTest, AnotherCompanyConsultsTheTypedKeyAgain)
