@@ -179,7 +179,7 @@ public:
     platform::ui::Edit* edtCNPJTransparente;
     // The placeholders in front of the empty, unfocused partner fields, else the fields; then the rural property.
     // Saindo: a partner field being left, which no longer counts as focused.
-    void ExibeCamposTransparentes(const platform::ui::Control* Saindo = nullptr);
+    void AtualizaMascaraParceiro(const platform::ui::Control* Saindo = nullptr);
     void edtCodTransparenteEnter(platform::ui::Component* Sender);
     void edtCNPJTransparenteEnter(platform::ui::Component* Sender);
     // Entering either partner field remembers the supplier and brings the fields to the front.
@@ -412,7 +412,7 @@ public:
     void DBDateEdit1Exit(platform::ui::Component* Sender);
     // The property panel shown, and the property kept, only while the partner's entity has properties.
     void HabilitaPropriedadeRural(bool Visivel);
-    void VerificaPropriedadeRural();
+    void ConfiguraPropriedadeRural();
     // The partner's rural property: its description and its city's state.
     void DBEdit32Exit(platform::ui::Component* Sender);
     // The partner's rural properties to choose from.
@@ -448,7 +448,7 @@ public:
     void DBEdit10Enter(platform::ui::Component* Sender);
     // A transport document's new partner brings the carrier of its entity; a different carrier already set on
     // edit is replaced only on Yes.
-    void AtualizaTransportadoraParceiro();
+    void SugereTransportadora();
     void CarregaFornecedor();
     // What the supplier's entity decides: its rural property, the plate mask of a Brazilian entity and
     // the invoice-number mask of a domestic one.

@@ -153,7 +153,7 @@ void ChaveAcessoSefaz::AoMostrarCabecalho()
     SBSinconizaSEFAZ->Enabled = false;
     LblResultadoSefaz->Caption.clear();
     LblResultadoSefaz->Visible = false;
-    AtualizaPainelChaveSefaz();
+    ConfiguraConsultaSefaz();
     ExibeChaveAcesso();
 }
 
@@ -333,7 +333,7 @@ bool ChaveAcessoSefaz::ConsultaChaveSefazAtiva()
     return !ativa.IsNull() && ativa.AsFloat() > 0;
 }
 
-void ChaveAcessoSefaz::AtualizaPainelChaveSefaz()
+void ChaveAcessoSefaz::ConfiguraConsultaSefaz()
 {
     LblResultadoSefaz->Visible = false;
     LblResultadoSefaz->Caption.clear();
@@ -380,7 +380,7 @@ void ChaveAcessoSefaz::DBEdit_ChaveAcessoNFeExit(Component*)
     }
     SBConsultaSEFAZ->Enabled = true;
     SBSinconizaSEFAZ->Enabled = true;
-    AtualizaPainelChaveSefaz();
+    ConfiguraConsultaSefaz();
     if (PnConsultaChaveAcesso->Visible && chave != v_ChaveAcessoNfe) {
         SincronizaTecnoSpeed = 0;
         ConsultaChaveSefaz();
@@ -425,7 +425,7 @@ void ChaveAcessoSefaz::DBEdtModeloDocumentoExit(Component* Sender)
         Cabecalho_.v_codigo_modelo_documento_old = codigo;
     }
     ExibeChaveAcesso();
-    AtualizaPainelChaveSefaz();
+    ConfiguraConsultaSefaz();
     if (PnConsultaChaveAcesso->Visible) {
         v_ChaveAcessoNfe.clear();
         Erro() = "N";

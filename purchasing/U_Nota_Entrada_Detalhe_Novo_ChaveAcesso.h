@@ -75,7 +75,7 @@ public:
     // invoice's connection kind and voltage group: 0 for another model, else the company's defaults.
     bool MostraAbaEnergia();
     void ExibeAbaEnergia();
-    void AtualizaPainelChaveSefaz();
+    void ConfiguraConsultaSefaz();
     bool ConsultaChaveSefazAtiva();
     // SITUACAO of the invoice's own NF-e; 'D' without one.
     static std::string retornaSituacaoNfe(const platform::text::Variant& SequencialNotaEntrada);

@@ -1016,7 +1016,7 @@ TEST_F(CabecalhoNotaEntradaTest, ThePlaceholdersCoverThePartnerFieldsOnlyWhileBo
     const auto campos = [&] {
         return naFrente(c.DBEdit1, c.edtCodTransparente) && naFrente(c.DBEdtCNPJPessoa, c.edtCNPJTransparente);
     };
-    c.ExibeCamposTransparentes();
+    c.AtualizaMascaraParceiro();
     EXPECT_TRUE(marcadores());
     EXPECT_FALSE(c.edtCodTransparente->TabStop);
     EXPECT_EQ(c.edtCNPJTransparente->Text(), "CNPJ");
@@ -1030,7 +1030,7 @@ TEST_F(CabecalhoNotaEntradaTest, ThePlaceholdersCoverThePartnerFieldsOnlyWhileBo
     c.Show();
     c.DBEdit1->SetFocus();
     EXPECT_TRUE(campos()) << "the focused field stays in front";
-    c.ExibeCamposTransparentes(c.DBEdit1);
+    c.AtualizaMascaraParceiro(c.DBEdit1);
     EXPECT_TRUE(marcadores()) << "the field being left counts as unfocused";
 
     c.edtCNPJTransparente->SetFocus();
