@@ -119,7 +119,7 @@ std::string Variant::AsString() const
     FailCast(VarType::String);
 }
 
-std::int64_t Variant::AsInt64() const
+std::int64_t Variant::ConvertedInt64() const
 {
     switch (type_) {
     case VarType::Empty: return 0;
@@ -157,7 +157,7 @@ int Variant::AsInteger() const
     return static_cast<int>(value);
 }
 
-double Variant::AsFloat() const
+double Variant::ConvertedFloat() const
 {
     switch (type_) {
     case VarType::Empty: return 0.0;

@@ -50,8 +50,19 @@ public:
     // Null raises on every conversion; Empty reads as "", 0 and False.
     std::string AsString() const;
     int AsInteger() const;
-    std::int64_t AsInt64() const;
-    double AsFloat() const;
+    // The kinds held as they are read inline; the others are converted out of line.
+    std::int64_t AsInt64() const
+    {
+        if (type_ == VarType::Int64 || type_ == VarType::Integer)
+            return int_;
+        return ConvertedInt64();
+    }
+    double AsFloat() const
+    {
+        if (type_ == VarType::Double)
+            return double_;
+        return ConvertedFloat();
+    }
     Currency AsCurrency() const;
     DateTime AsDateTime() const;
     bool AsBoolean() const;
@@ -60,6 +71,8 @@ public:
 
 private:
     [[noreturn]] void FailCast(VarType target) const;
+    std::int64_t ConvertedInt64() const;
+    double ConvertedFloat() const;
 
     VarType type_ = VarType::Empty;
     std::int64_t int_ = 0;

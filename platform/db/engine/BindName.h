@@ -54,15 +54,13 @@ public:
             return false;
         if (a.size_ > kInline)
             return a.View() == b.View();
-        // names held in place are zero past their end to the next eight bytes: compared eight at a time
-        for (std::size_t i = 0; i <= a.size_; i += 8) {
-            std::uint64_t x;
-            std::uint64_t y;
-            std::memcpy(&x, a.inline_ + i, 8);
-            std::memcpy(&y, b.inline_ + i, 8);
-            if (x != y)
+        // names held in place are zero past their end to the next eight bytes: compared eight at a time,
+        // a name of up to seven letters in one word
+        if (a.size_ < 8)
+            return Word(a, 0) == Word(b, 0);
+        for (std::size_t i = 0; i <= a.size_; i += 8)
+            if (Word(a, i) != Word(b, i))
                 return false;
-        }
         return true;
     }
     friend bool operator==(const BindName& a, std::string_view b) { return a.View() == b; }
@@ -77,6 +75,14 @@ public:
 
 private:
     static constexpr std::size_t kInline = 31;
+
+    // The eight bytes of a name held in place from offset.
+    static std::uint64_t Word(const BindName& name, std::size_t offset)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, name.inline_ + offset, 8);
+        return word;
+    }
 
     void Clear()
     {

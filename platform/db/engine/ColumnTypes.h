@@ -48,7 +48,7 @@ inline bool HasScale(double value, double unit)
 
 // Whether a number bound into the NUMBER column is held as it is, without rounding or refusal: a
 // double at the column's scale within its precision, an integer within its precision.
-inline bool HeldAsIs(const ColumnFit& column, double number)
+[[gnu::always_inline]] inline bool HeldAsIs(const ColumnFit& column, double number)
 {
     return column.unit > 0 && HasScale(number, column.unit) && std::fabs(number) < column.limit;
 }

@@ -59,6 +59,33 @@ TEST(Variant, ConvertsBetweenKindsWithTheBrazilianSettings)
     EXPECT_FALSE(Variant("0").AsBoolean());
 }
 
+TEST(Variant, ReadsEveryKindAsA64BitIntegerAndAsANumber)
+{
+    struct Case {
+        const char* kind;
+        Variant value;
+        std::int64_t integer;
+        double number;
+    };
+    const Case cases[] = {
+        {"empty", Variant(), 0, 0.0},
+        {"small integer", Variant::SmallInt(-7), -7, -7.0},
+        {"integer", Variant(7), 7, 7.0},
+        {"64-bit integer", Variant(std::int64_t{5000000000}), 5000000000, 5e9},
+        {"double, a tie", Variant(2.5), 2, 2.5},
+        {"currency", Variant(Currency::FromScaled(35000)), 4, 3.5},
+        {"date", Variant(EncodeDate(1900, 1, 1)), 2, 2.0},
+        {"text", Variant("3,5"), 4, 3.5},
+        {"true", Variant(true), -1, -1.0},
+        {"false", Variant(false), 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.AsInt64(), c.integer) << c.kind;
+        EXPECT_EQ(c.value.AsFloat(), c.number) << c.kind;
+    }
+    EXPECT_EQ(ErrorOf([] { Variant::Null().AsInt64(); }), "Não foi possível converter um valor nulo em número inteiro");
+}
+
 TEST(Variant, FailedConversionsNameTheValue)
 {
     EXPECT_EQ(ErrorOf([] { Variant("abc").AsFloat(); }), "'abc' não é um número válido");
