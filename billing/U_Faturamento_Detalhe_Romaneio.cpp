@@ -138,7 +138,8 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     DBEditHorarioLacre = CriaCampo(this, "DBEditHorarioLacre", Panel1, romaneio, "HORARIO_LACRE");
     DBEditVeiculo = CriaCampo(this, "DBEditVeiculo", Panel1, romaneio, "CODIGO_VEICULO");
     DBEditMotorista = CriaCampo(this, "DBEditMotorista", Panel1, romaneio, "CODIGO_MOTORISTA");
-    DBEditPlaca = CriaCampo(this, "DBEditPlaca", Panel1, romaneio, "PLACA_VEICULO");
+    pnlPlacaVeiculo = Cria<Panel>(this, "pnlPlacaVeiculo", Panel1);
+    DBEditPlaca = CriaCampo(this, "DBEditPlaca", pnlPlacaVeiculo, romaneio, "PLACA_VEICULO");
     DBEditCarreta = CriaCampo(this, "DBEditCarreta", Panel1, romaneio, "PLACA_CARRETA");
     DBEditCarreta2 = CriaCampo(this, "DBEditCarreta2", Panel1, romaneio, "PLACA_CARRETA2");
     DBEditSeloFiscal = CriaCampo(this, "DBEditSeloFiscal", Panel1, romaneio, "SELO_FISCAL_NUMERO");
@@ -387,6 +388,8 @@ void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
     posiciona(PanelSetorEntrega, 0, 272, 400, 48);
     posiciona(Panel2, 400, 272, 400, 48);
     posiciona(GroupBox4, 764, 92, 252, 180);
+    // The plate and its state, the tenth and eleventh entries of the header panel.
+    posiciona(pnlPlacaVeiculo, 8 + 180, 4 + 2 * 44 + 16, 180 + 150, 21);
     // Each entry: its caption above, the edit, and the search button beside it.
     struct Entrada {
         Control* edit;
@@ -444,9 +447,13 @@ void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
             const int topo = 4 + (n / 4) * 44;
             if (*e.caption)
                 posiciona(Cria<Label>(this, e.edit->Name() + "_Label", painel, e.caption), esquerda, topo, 160, 13);
-            posiciona(e.edit, esquerda, topo + 16, 150, 21);
+            // An entry inside an inner panel of the panel is placed by that panel's corner.
+            const Control* pai = e.edit->Parent();
+            const int dx = pai == painel ? 0 : pai->Left;
+            const int dy = pai == painel ? 0 : pai->Top;
+            posiciona(e.edit, esquerda - dx, topo + 16 - dy, 150, 21);
             if (e.botao)
-                posiciona(e.botao, esquerda + 154, topo + 16, 22, 21);
+                posiciona(e.botao, esquerda + 154 - dx, topo + 16 - dy, 22, 21);
             ++n;
         }
     }
@@ -685,7 +692,7 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaEstadoFechamento(const std::string
 void TF_Faturamento_Detalhe_Romaneio::HabilitaCabecalho()
 {
     const bool semNotas = Romaneio().FieldByName("NOTAS_FISCAIS").AsFloat() <= 0;
-    for (Control* painel : std::initializer_list<Control*>{Panel1, Panel2, Panel5, PanelNumeroRomaneio}) {
+    for (Control* painel : std::initializer_list<Control*>{Panel1, Panel2, Panel5, PanelNumeroRomaneio, pnlPlacaVeiculo}) {
         for (Control* filho : painel->Controls()) {
             // The seal time is the header's time edit: it is locked, not greyed.
             if (filho == DBEditHorarioLacre || dynamic_cast<SpeedButton*>(filho))

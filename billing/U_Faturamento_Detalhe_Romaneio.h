@@ -81,6 +81,7 @@ public:
     platform::ui::TabSheet* TBS_frete;
     platform::ui::Panel* pnlPainelDados;
     platform::ui::Panel* Panel1;
+    platform::ui::Panel* pnlPlacaVeiculo;
     platform::ui::Panel* PanelNumeroRomaneio;
     platform::ui::Panel* PanelSetorEntrega;
     platform::ui::Panel* Panel2;

@@ -55,7 +55,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaEntradasCabecalho(platform::db::DataSo
     btn_setor = Cria<SpeedButton>(this, "btn_setor", PanelSetorEntrega, "...");
     btn_veiculo = Cria<SpeedButton>(this, "btn_veiculo", Panel1, "...");
     // The plate's state: a blank entry, then the states.
-    cbUF = Cria<DBLookupComboBox>(this, "cbUF", Panel1);
+    cbUF = Cria<DBLookupComboBox>(this, "cbUF", pnlPlacaVeiculo);
     cbUF->SetDataSource(Fonte);
     cbUF->SetDataField("UF_PLACA");
     cbUF->SetListSource(&DS_UF);
