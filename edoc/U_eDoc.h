@@ -651,6 +651,9 @@ public:
     void cancelarCTeFacade();
     void atualizarStatusFacade();
     platform::db::Query& selecionarCTe();
+    // The ticked CT-e of the loose CT-e grid, or of the trips grid, under key 1.
+    void selecionarCTeAvulso();
+    void selecionarCTeViagem();
     bool validaSelecaoCTe(const std::string& operacao);
     bool validarTagsCTe(const std::string& numero, int id_cte);
     void enviarCTe(platform::db::Query& Selecao);
@@ -1142,6 +1145,8 @@ public:
     void previewAbastecimentoViagem(bool p_imprimir);
     bool cteTemTituloRecebido(double id_cte);
     bool romaneioTemItemComLote(double sequencial_romaneio);
+    // The MDF-e's company and document model ("58" when empty); false when it does not exist.
+    bool empresaModeloMDFe(double id_mdfe, platform::text::Variant& empresa, std::string& modelo);
     // "Termo Compromisso": the commitment-term model over the manifests of the ticked invoices.
     void btnTermoCompromissoClick(platform::ui::Component* Sender);
 

@@ -321,19 +321,40 @@ void TF_eDoc::gerenciarViagem()
     AbreConsoleCTe(TabSheetViagem, Q_Viagem, "Nenhum documento eletrônico a ser gerenciado");
 }
 
+namespace {
+
+void InsereMarcadosCTe(Query& grade)
+{
+    if (!grade.Active())
+        return;
+    const auto marca = grade.GetBookmark();
+    grade.DisableControls();
+    for (grade.First(); !grade.Eof(); grade.Next())
+        if (grade.FieldByName("SEL").AsString() == "1")
+            U_TALVO::InsereClausulaIn(1, Variant(grade.FieldByName("ID_CTE").AsFloat()));
+    grade.GotoBookmark(marca);
+    grade.EnableControls();
+}
+
+}
+
+void TF_eDoc::selecionarCTeAvulso()
+{
+    InsereMarcadosCTe(Q_Cte);
+}
+
+void TF_eDoc::selecionarCTeViagem()
+{
+    InsereMarcadosCTe(Q_Viagem);
+}
+
 Query& TF_eDoc::selecionarCTe()
 {
     U_TALVO::LimpaClausulaIn(1);
-    Query& grade = TabSheetCTe->TabVisible ? Q_Cte : Q_Viagem;
-    if (grade.Active()) {
-        const auto marca = grade.GetBookmark();
-        grade.DisableControls();
-        for (grade.First(); !grade.Eof(); grade.Next())
-            if (grade.FieldByName("SEL").AsString() == "1")
-                U_TALVO::InsereClausulaIn(1, Variant(grade.FieldByName("ID_CTE").AsFloat()));
-        grade.GotoBookmark(marca);
-        grade.EnableControls();
-    }
+    if (TabSheetCTe->TabVisible)
+        selecionarCTeAvulso();
+    else
+        selecionarCTeViagem();
     Q_CTeSelecionado.Close();
     Q_CTeSelecionado.Open();
     return Q_CTeSelecionado;

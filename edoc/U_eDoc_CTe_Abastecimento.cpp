@@ -113,3 +113,19 @@ bool TF_eDoc::romaneioTemItemComLote(double sequencial_romaneio)
                                    {{"sequencial_romaneio", Variant(sequencial_romaneio)}})
                 .IsNull();
 }
+
+bool TF_eDoc::empresaModeloMDFe(double id_mdfe, Variant& empresa, std::string& modelo)
+{
+    bool existe = false;
+    platform::db::WithQuery("Data_Base", [&](Query& q) {
+        q.SQL().Add("SELECT CODIGO_EMPRESA, NVL(MODELO_CODIGO_DOCUMENTO, '58') MODELO FROM TALVO_FIS.MDFE WHERE ID_MDFE = :id_mdfe");
+        q.ParamByName("id_mdfe").SetValue(Variant(id_mdfe));
+        q.Open();
+        existe = !q.IsEmpty();
+        if (existe) {
+            empresa = q.Fields()[0].AsVariant();
+            modelo = q.Fields()[1].AsString();
+        }
+    });
+    return existe;
+}

@@ -111,20 +111,20 @@ void RelatoriosEDoc::TitulosConferencia(const std::string& Titulo1, const std::s
 
 // The DANFE conference copy: one group per note with its bills, totals and carrier, the items
 // as the detail and the additional data in the group's footer.
-Group RelatoriosEDoc::PaginaPorNota(Report& R, Dataset& Dados)
+Group RelatoriosEDoc::PaginaPorNota(Report& R, Dataset& Dados, const std::string& Imagem)
 {
     R.page = PageSetup::A4();
     R.data = &Pipeline(Dados);
     Group grupo;
     grupo.field = "ID_NOTA_FISCAL";
     grupo.new_page = true;
-    grupo.header.Add(Nomeado(Image(0, 0, 25, 18), "Logotipo"));
+    grupo.header.Add(Nomeado(Image(0, 0, 25, 18), Imagem));
     return grupo;
 }
 
 void RelatoriosEDoc::MontaRelatorio()
 {
-    Group grupo = PaginaPorNota(Relatorio, console.Q_DanfeConferencia);
+    Group grupo = PaginaPorNota(Relatorio, console.Q_DanfeConferencia, "Logotipo");
     Relatorio.BeforePrint = [this](Report& r) { RelatorioBeforePrint(r); };
     Band& h = grupo.header;
     h.height = 150;
@@ -265,7 +265,7 @@ void RelatoriosEDoc::CarregaLogotipo(Band& Banda, const std::string& Nome)
 // services and the withholdings.
 void RelatoriosEDoc::MontaRelatorioNFSe()
 {
-    Group grupo = PaginaPorNota(RelatorioNFSe, console.Q_DanfeConferenciaNFSe);
+    Group grupo = PaginaPorNota(RelatorioNFSe, console.Q_DanfeConferenciaNFSe, "ppImage5");
     RelatorioNFSe.BeforePrint = [this](Report& r) { RelatorioNFSeBeforePrint(r); };
     Band& h = grupo.header;
     h.Add(Campo(27, 0, 163, "PREFEITURA"));
@@ -363,7 +363,7 @@ void RelatoriosEDoc::MontaRelatorioNFSe()
 
 void RelatoriosEDoc::RelatorioNFSeBeforePrint(Report& R)
 {
-    CarregaLogotipo(R.groups.at(0).header);
+    CarregaLogotipo(R.groups.at(0).header, "ppImage5");
 }
 
 void RelatoriosEDoc::ppGroupHeaderBand9BeforePrint(Band&)
@@ -376,6 +376,15 @@ void RelatoriosEDoc::ppDetailBand19BeforePrint(Band&)
 {
     Reabre(console.Q_DanfeConferenciaServico, "id_nota_fiscal",
            console.Q_DanfeConferenciaNFSe.FieldByName("ID_NOTA_FISCAL").AsVariant());
+}
+
+namespace {
+
+const char* ImagemDacte(bool Manual)
+{
+    return Manual ? "ppImage4" : "ppImage2";
+}
+
 }
 
 // The DACTE conference (and its manual CT-e variant): one group per CT-e, a row per driver.
@@ -397,7 +406,7 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
     h.Add(Rotulo(100, 0, 35, "RODOVIÁRIO", 9, true));
     h.Add(Rotulo(137, 0, 8, "FL"));
     h.Add(Nomeado(Rotulo(145, 0, 22, ""), "ppLabelPagina"));
-    h.Add(Nomeado(Image(170, 0, 20, 11), "Logotipo"));
+    h.Add(Nomeado(Image(170, 0, 20, 11), ImagemDacte(Manual)));
     Caixa(h, 0, 12, 20, "MODELO", "MODELO_DOCUMENTO_FISCAL");
     Caixa(h, 20, 12, 15, "SÉRIE", "SERIE");
     Caixa(h, 35, 12, 30, "NÚMERO", "NUMERO_DOCUMENTO");
@@ -463,7 +472,7 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
     servicos->detail.Add(Campo(0, 0, 50, "NOME"));
     servicos->detail.Add(Campo(52, 0, 30, "VALOR", "#,0.00", Align::Right));
     h.sub_reports = {documentos, servicos};
-    h.BeforePrint = [this](Band& b) { ppHeaderBand1BeforePrint(b); };
+    h.BeforePrint = [this, Manual](Band& b) { ppHeaderBand1BeforePrint(b, ImagemDacte(Manual)); };
     Dacte.groups.push_back(std::move(grupo));
 
     Band& d = Dacte.detail;
@@ -491,18 +500,18 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
 
 void RelatoriosEDoc::DacteConferenciaBeforePrint(Report& R)
 {
-    CarregaLogotipo(R.groups.at(0).header);
+    CarregaLogotipo(R.groups.at(0).header, ImagemDacte(false));
 }
 
 void RelatoriosEDoc::ppRCTBeforePrint(Report& R)
 {
-    CarregaLogotipo(R.groups.at(0).header);
+    CarregaLogotipo(R.groups.at(0).header, ImagemDacte(true));
 }
 
 // Both CT-e reports: the logo once, the CT-e's documents and components, and the sheet counter.
-void RelatoriosEDoc::ppHeaderBand1BeforePrint(Band& Banda)
+void RelatoriosEDoc::ppHeaderBand1BeforePrint(Band& Banda, const std::string& Imagem)
 {
-    CarregaLogotipo(Banda);
+    CarregaLogotipo(Banda, Imagem);
     const Variant cte = console.Q_DacteConferencia.FieldByName("ID_CTE").AsVariant();
     Reabre(console.Q_DocDacte, "id_cte", cte);
     Reabre(console.Q_ServicoDacte, "id_cte", cte);

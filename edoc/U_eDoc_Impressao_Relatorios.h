@@ -58,7 +58,8 @@ struct RelatoriosEDoc {
     void ppDetailBand19BeforePrint(platform::report::Band& Banda);
     void DacteConferenciaBeforePrint(platform::report::Report& R);
     void ppRCTBeforePrint(platform::report::Report& R);
-    void ppHeaderBand1BeforePrint(platform::report::Band& Banda);
+    // Imagem: the report's logo picture, ppImage2 of the DACTE, ppImage4 of the manual CT-e.
+    void ppHeaderBand1BeforePrint(platform::report::Band& Banda, const std::string& Imagem);
     void ppDetailBand4BeforePrint(platform::report::Band& Banda);
     void ppDetailBand6BeforePrint(platform::report::Band& Banda);
     // The delivery receipt's events.
@@ -81,7 +82,8 @@ private:
     void MontaCanhotos();
     platform::report::DataPipeline& Pipeline(platform::db::Dataset& Dados);
     // A4 over the notes of the dataset, a page each headed by the company's logo: the group to fill.
-    platform::report::Group PaginaPorNota(platform::report::Report& R, platform::db::Dataset& Dados);
+    platform::report::Group PaginaPorNota(platform::report::Report& R, platform::db::Dataset& Dados,
+                                          const std::string& Imagem);
     std::shared_ptr<platform::report::Report> SubRelatorio(platform::db::Dataset& Dados);
     std::vector<std::unique_ptr<platform::report::DataPipeline>> pipelines_;
 };

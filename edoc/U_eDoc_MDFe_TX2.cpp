@@ -6,8 +6,6 @@
 #include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 
-#include <optional>
-
 using platform::db::Query;
 using platform::text::Variant;
 
@@ -444,34 +442,15 @@ platform::text::DateTime TF_eDoc::consultarVigenciaNotaTecnicaFD(const std::stri
     return data.IsNull() ? platform::text::DateTime(0) : data.AsDateTime();
 }
 
-namespace {
-
-// The MDF-e's company and document model ("58" when empty); nothing for an MDF-e that does not exist.
-struct EmpresaModeloMDFe {
-    Variant empresa;
-    std::string modelo;
-};
-
-std::optional<EmpresaModeloMDFe> retornaEmpresaModeloMDFe(double IdMDFe)
-{
-    const auto mdfe = U_TALVO::AbreConsulta("SELECT CODIGO_EMPRESA, MODELO_CODIGO_DOCUMENTO FROM TALVO_FIS.MDFE "
-                                            "WHERE ID_MDFE = " + platform::text::FormatFloat("0", IdMDFe));
-    if (mdfe->IsEmpty())
-        return std::nullopt;
-    const std::string modelo = mdfe->Fields()[1].AsString();
-    return EmpresaModeloMDFe{mdfe->Fields()[0].AsVariant(), modelo.empty() ? "58" : modelo};
-}
-
-}
-
 platform::text::DateTime TF_eDoc::retornaVigenciaNotaTecnica(const std::string& Codigo, double Versao, double IdMDFe)
 {
-    const auto mdfe = retornaEmpresaModeloMDFe(IdMDFe);
-    if (!mdfe)
+    Variant empresa;
+    std::string modelo;
+    if (!empresaModeloMDFe(IdMDFe, empresa, modelo))
         return platform::text::EncodeDate(2021, 1, 1);
     const std::string rotulo = lblAmbiente->Caption;
     const std::string ambiente = rotulo.empty() ? "P" : rotulo.substr(0, 1);
-    return consultarVigenciaNotaTecnica(Codigo, mdfe->modelo, ambiente, Versao, mdfe->empresa);
+    return consultarVigenciaNotaTecnica(Codigo, modelo, ambiente, Versao, empresa);
 }
 
 bool TF_eDoc::notaTecnicaVigente(const std::string& Codigo, double Versao, double IdMDFe)

@@ -291,8 +291,8 @@ TEST_F(EDocImpressaoCTeTest, ThePreviewShowsConferenceCopiesAndDownloadsTheAutho
         EXPECT_EQ(f.paginaDacte, 2);
         // Both CT-e reports carry the company logo in their header.
         auto& relatorios = RelatoriosEDoc::Do(f);
-        for (platform::report::Report* r : {&relatorios.DacteConferencia, &relatorios.ppRCT}) {
-            const auto& imagem = r->groups.at(0).header.Find("Logotipo").image_data;
+        for (const auto& [r, nome] : {std::pair{&relatorios.DacteConferencia, "ppImage2"}, std::pair{&relatorios.ppRCT, "ppImage4"}}) {
+            const auto& imagem = r->groups.at(0).header.Find(nome).image_data;
             EXPECT_EQ(std::string(imagem.begin(), imagem.end()), logo);
         }
     });
