@@ -1223,9 +1223,10 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterEdit(Dataset& Q)
 void TF_Titulo_Pagar::OrigensDoFormulario()
 {
     TF_Titulo_Pagar_Detalhe& detalhe = *F_Titulo_Pagar_Detalhe;
-    const bool conversao = Q_TituloPagar.FieldByName("ORIGEM").AsString() == "O";
-    detalhe.RG_Origem->Enabled = !conversao;
-    if (!conversao)
+    // The choice is switched off for a conversion title and never on here: its opener may have fixed it.
+    if (Q_TituloPagar.FieldByName("ORIGEM").AsString() == "O")
+        detalhe.RG_Origem->Enabled = false;
+    else
         detalhe.HabilitaOrigem('O', false);
     detalhe.HabilitaOrigem('L', false);
     detalhe.HabilitaOrigem('A', false);

@@ -66,6 +66,20 @@ void AbreTituloPagar(double Titulo, bool NotaFechada)
     U_Titulo_Pagar_Detalhe::MostraTitulo(Titulo, NotaFechada);
 }
 
+// The header whose invoice the payable forms read, while it exists.
+const AbaFinanceiro* AbaDoCabecalho = nullptr;
+
+// A payable list of the header's own, never shown, open on the title Chave as the list's rules let the user see it.
+Owned<TF_Titulo_Pagar> ListaOculta(double Chave)
+{
+    Owned<TF_Titulo_Pagar> lista(Create<TF_Titulo_Pagar>(&App()));
+    F_Titulo_Pagar = lista.get();
+    lista->SQL_INICIAL_Filtro = lista->Q_TituloPagar.SQL().Text();
+    lista->Q_Empresa.Open();
+    lista->AbreTitulo(Chave);
+    return lista;
+}
+
 // The focus goes to the control when the window shows it.
 void Foca(Form& Janela, Control* Controle)
 {
@@ -321,12 +335,12 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
          "  (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR,",
          "   NUMERO_TITULO, MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA,",
          "   JUROS_MORA, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, CODIGO_EMPRESA, CODIGO_INDICE, NUMERO_TITULO_BANCO,",
-         "   SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL, CODIGO_EMPENHO, DESC_TIPO_DESCONTO, DATA_DESCONTO)",
+         "   SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL)",
          "VALUES (:SEQUENCIAL_TITULO_PAGAR, :CODIGO_FORNECEDOR, :DATA_EMISSAO, :DATA_VENCIMENTO, :DATA_VENCIMENTO, :VALOR,",
-         "   :NUMERO_TITULO, 0, 0, :DESCONTO, 0, 0, 0, 0, 0,",
+         "   :NUMERO_TITULO, 0, 0, 0, 0, 0, 0, 0, 0,",
          "   0, (SELECT SEQUENCIAL_ESPECIE_DEFAULT FROM TALVO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA),",
          "   'M', :CODIGO_EMPRESA, :CODIGO_INDICE, '.',",
-         "   :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_EMPRESA_LOCAL, :CODIGO_EMPENHO, :DESC_TIPO_DESCONTO, :DATA_DESCONTO)"});
+         "   :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_EMPRESA_LOCAL)"});
     Q_ExcluirTitulos.SQL().AddStrings(
         {"BEGIN",
          "  FOR R IN (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.ORIGEM FROM TALVO_FIN.TITULO_PAGAR T",
@@ -374,9 +388,36 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     Historico = new HistoricoBem(Cabecalho, Lista);
     Fechamentos = new FechamentosComissao(Cabecalho, Lista, gbTitulosPagar);
     Ordens = new OrdensCompra(Cabecalho, Lista);
+    AbaDoCabecalho = this;
+    U_Titulo_Pagar::NotaEntradaDetalhe = [] {
+        return AbaDoCabecalho ? std::optional(AbaDoCabecalho->NotaAtual()) : std::nullopt;
+    };
 }
 
-AbaFinanceiro::~AbaFinanceiro() { DestroyComponents(); }
+AbaFinanceiro::~AbaFinanceiro()
+{
+    if (AbaDoCabecalho == this)
+        AbaDoCabecalho = nullptr;
+    DestroyComponents();
+}
+
+U_Titulo_Pagar::NotaEntradaAtual AbaFinanceiro::NotaAtual() const
+{
+    U_Titulo_Pagar::NotaEntradaAtual nota;
+    nota.flag = flag;
+    nota.InsereDataVencimentoTitulo = InsereDataVencimentoTitulo;
+    if (!Nota().Active() || Nota().IsEmpty())
+        return nota;
+    nota.sequencial_nota_entrada = Campo("SEQUENCIAL_NOTA_ENTRADA");
+    nota.codigo_empresa = Campo("CODIGO_EMPRESA");
+    nota.codigo_fornecedor = Campo("CODIGO_FORNECEDOR");
+    nota.codigo_cliente = Campo("CODIGO_CLIENTE");
+    nota.valor_total = Campo("VALOR_TOTAL");
+    nota.nota_entrada = Campo("NOTA_ENTRADA");
+    nota.sequencial_categoria_entrada = Campo("SEQUENCIAL_CATEGORIA_ENTRADA");
+    nota.especie = Campo("ESPECIE");
+    return nota;
+}
 
 SpeedButton* BotaoPesquisa(Form& Dono, const char* Nome, DBEdit* Edit, std::function<void()> Clique)
 {
@@ -760,14 +801,10 @@ double AbaFinanceiro::GeraParcelasFrete(double Restante, double Retido, const Va
         q.ParamByName("DATA_VENCIMENTO").SetAsDateTime(entrada + parcela.DiasVencimento);
         q.ParamByName("VALOR").SetAsFloat(parcela.Valor);
         q.ParamByName("NUMERO_TITULO").SetAsString(NumeroTitulo());
-        q.ParamByName("DESCONTO").SetAsFloat(0);
         q.ParamByName("CODIGO_EMPRESA").SetValue(Campo("CODIGO_EMPRESA"));
         q.ParamByName("CODIGO_INDICE").SetValue(Campo("CODIGO_INDICE"));
         q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(SequencialNota());
         q.ParamByName("CODIGO_EMPRESA_LOCAL").SetValue(Local);
-        q.ParamByName("CODIGO_EMPENHO").Clear();
-        q.ParamByName("DESC_TIPO_DESCONTO").Clear();
-        q.ParamByName("DATA_DESCONTO").Clear();
         q.ExecSQL();
         Executa({"BEGIN",
                  "  TALVO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:NOTA, :TITULO);",
@@ -830,7 +867,9 @@ Variant AbaFinanceiro::DiasCondicaoPedidos() const
         {{"CHAVE", Variant(kChavePedidosBoletim)}});
 }
 
-// One payable of what remains, stored and then opened in the payable's record form; its key.
+// One payable of what remains, a new row of a payable list of its own that the record form shows; it is
+// stored there by the clerk, or at once when the configuration inserts the invoices' titles itself. The key
+// of the stored title, 0 when the clerk left it unsaved.
 double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Variant& Local, const Variant& Parceiro)
 {
     const bool especieCategoria = EspecieCategoriaPermitida();
@@ -856,6 +895,15 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
                     .IsNull()) {
         sugestao = CalculaVencimentoSugerido(true);
     }
+    const Owned<TF_Titulo_Pagar> lista = ListaOculta(1);
+    lista->titulo = true;
+    Query& q = lista->Q_TituloPagar;
+    q.Insert();
+    const double titulo = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+    const auto valor = [&q](const char* Nome, const Variant& Valor) { q.FieldByName(Nome).SetValue(Valor); };
+    valor("SEQUENCIAL_NOTA_ENTRADA", Campo("SEQUENCIAL_NOTA_ENTRADA"));
+    valor("CODIGO_EMPRESA", Campo("CODIGO_EMPRESA"));
+    valor("CODIGO_EMPRESA_LOCAL", Local);
     const platform::text::DateTime entrada = Nota().FieldByName("DATA_ENTRADA").AsDateTime();
     Cabecalho_.AbreParametrosFinanceiro(Campo("DATA_ENTRADA"));
     Cabecalho_.AbreParametrosSeFechado();
@@ -876,34 +924,43 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
                                  : U_TALVO::PrimeiroValor({"SELECT MAX(NVL(I.DESCONTO_CONTRATUAL, 0)) FROM TALVO_VEN.ITEM_PEDIDO I",
                                                            " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO"},
                                                           {{"PEDIDO", pedidoBoletim}});
-    const bool comDesconto = Centavos(Numero(desconto) * ValorAPagar() / 100) > 0;
-    const platform::text::DateTime hoje = platform::text::DateOf(U_TALVO::DataHoraServidor());
-    const double titulo = U_TALVO::ProximaSequencia("TALVO_FIN.SQ_TITULO_PAGAR");
-    auto& q = Q_GeraTituloPagar;
-    q.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(titulo);
-    q.ParamByName("CODIGO_FORNECEDOR").SetValue(Parceiro);
-    q.ParamByName("DATA_EMISSAO").SetAsDateTime(entrada);
-    q.ParamByName("DATA_VENCIMENTO").SetAsDateTime(vencimento);
-    q.ParamByName("VALOR").SetAsFloat(Restante - Retido);
-    q.ParamByName("NUMERO_TITULO").SetAsString(NumeroTitulo());
-    q.ParamByName("DESCONTO").SetValue(comDesconto ? desconto : Variant(0));
-    q.ParamByName("CODIGO_EMPRESA").SetValue(Campo("CODIGO_EMPRESA"));
-    q.ParamByName("CODIGO_INDICE").SetValue(Campo("CODIGO_INDICE"));
-    q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(SequencialNota());
-    q.ParamByName("CODIGO_EMPRESA_LOCAL").SetValue(Local);
-    q.ParamByName("CODIGO_EMPENHO").SetValue(Q_Empenho.IsEmpty() ? Variant::Null()
-                                                                 : Q_Empenho.FieldByName("CODIGO_EMPENHO").AsVariant());
-    if (comDesconto) {
-        q.ParamByName("DESC_TIPO_DESCONTO").SetAsString("%");
-        q.ParamByName("DATA_DESCONTO").SetAsDateTime(std::max(vencimento, hoje));
-    } else {
-        q.ParamByName("DESC_TIPO_DESCONTO").Clear();
-        q.ParamByName("DATA_DESCONTO").Clear();
+    valor("CODIGO_FORNECEDOR", Parceiro);
+    valor("DATA_EMISSAO", Variant(entrada));
+    valor("DATA_VENCIMENTO_ORIGINAL", Variant(vencimento));
+    valor("DATA_VENCIMENTO", Variant(vencimento));
+    valor("ORIGEM", Variant("M"));
+    valor("VALOR", Variant(Restante - Retido));
+    valor("NUMERO_TITULO_BANCO", Variant("."));
+    valor("CODIGO_EMPENHO", Q_Empenho.IsEmpty() ? Variant::Null() : Q_Empenho.FieldByName("CODIGO_EMPENHO").AsVariant());
+    valor("CODIGO_INDICE", Campo("CODIGO_INDICE"));
+    valor("DESCRICAO_INDICE", Campo("DESCRICAO_INDICE"));
+    if (Centavos(Numero(desconto) * ValorAPagar() / 100) > 0) {
+        valor("DESCONTO", desconto);
+        valor("DESC_TIPO_DESCONTO", Variant("%"));
+        valor("DATA_DESCONTO",
+              Variant(std::max(vencimento, platform::text::DateOf(U_TALVO::DataHoraServidor()))));
     }
-    q.ExecSQL();
-    CustoTituloOrdemCompra(titulo, Restante - Retido);
-    AbreTituloPagar(titulo, false);
-    return titulo;
+    valor("NUMERO_TITULO", Variant(NumeroTitulo()));
+    valor("RAZAO_SOCIAL_FORNECEDOR",
+          U_TALVO::RetornaCampo("TALVO_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", Parceiro));
+    TF_Titulo_Pagar_Detalhe& detalhe = *F_Titulo_Pagar_Detalhe;
+    detalhe.Novo1->ShortCut = 0;
+    if (Numero(U_TALVO::LeConfiguracao("insere_titulo_automatico_nf")) == 1) {
+        C_DetailGrid2::GravaRegistro(q, {});
+        lista->AbreTitulo(titulo);
+        q.Edit();
+        CustoTituloOrdemCompra(titulo, Restante - Retido);
+    }
+    detalhe.AtivaOuDesativa = true;
+    detalhe.B_Novo->Visible = detalhe.B_Novo->Enabled = false;
+    detalhe.Novo1->Visible = detalhe.Novo1->Enabled = false;
+    detalhe.RG_Origem->ReadOnly = true;
+    detalhe.RG_Origem->Enabled = false;
+    detalhe.ShowModal();
+    const bool gravado = !U_TALVO::RetornaCampo("TALVO_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
+                                                "SEQUENCIAL_TITULO_PAGAR", "", Variant(titulo))
+                              .IsNull();
+    return gravado ? titulo : 0;
 }
 
 // The new payable's cost row: the company's cost object, the first delivered order's commitment and the
@@ -963,27 +1020,9 @@ void AbaFinanceiro::VinculaCompensacao(double Titulo)
             {nota, titulo});
 }
 
-// The hidden payable list's rule: a title of a company the user may use.
 // The title as a hidden payable list finds it for the connected user: the list's own rules (own titles, the
 // user's species, the permitted companies) decide, so the header acts on no title that list would hide.
-bool AbaFinanceiro::TituloPermitido(double Titulo) const
-{
-    struct Libera {
-        ~Libera() { F_Titulo_Pagar = nullptr; }
-    } libera;
-    Owned<TF_Titulo_Pagar> lista(Create<TF_Titulo_Pagar>(&App()));
-    F_Titulo_Pagar = lista.get();
-    lista->Q_Empresa.Open();
-    auto& q = lista->Q_TituloPagar;
-    q.Close();
-    q.ParamByName("CHAVE").SetAsFloat(Titulo);
-    q.ParamByName("EMPRESA").SetAsFloat(0);
-    q.ParamByName("USUARIO").SetAsString(U_TALVO::UsuarioAtual());
-    for (const char* situacao : {"ABERTO", "LIQUIDADO", "VENCIDO"})
-        q.ParamByName(situacao).SetAsString("S");
-    q.Open();
-    return !q.IsEmpty();
-}
+bool AbaFinanceiro::TituloPermitido(double Titulo) const { return !ListaOculta(Titulo)->Q_TituloPagar.IsEmpty(); }
 
 void AbaFinanceiro::Q_Titulo_PagarAfterInsert(Dataset& DataSet)
 {

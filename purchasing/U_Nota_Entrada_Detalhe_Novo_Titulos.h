@@ -19,6 +19,10 @@
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Novo;
 
+namespace U_Titulo_Pagar {
+struct NotaEntradaAtual;
+}
+
 namespace U_Nota_Entrada_Detalhe_Novo {
 
 class DistribuicaoFinanceira;
@@ -188,6 +192,8 @@ private:
                              const platform::text::Variant& Parceiro);
     double GeraTituloUnico(double Restante, double Retido, const platform::text::Variant& Local,
                            const platform::text::Variant& Parceiro);
+    // The invoice shown and what the tab is doing, as the payable forms read them.
+    U_Titulo_Pagar::NotaEntradaAtual NotaAtual() const;
     void CustoTituloOrdemCompra(double Titulo, double ValorTitulo);
     std::string NumeroTitulo() const;
     void VinculaCompensacao(double Titulo);

@@ -1,6 +1,7 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
 
 #include "core/C_DetailGrid2.h"
+#include "finance/U_Titulo_Pagar.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "hostdb/HostDb.h"
 #include "platform/db/Errors.h"
@@ -124,10 +125,17 @@ protected:
                              q->FieldByName("DIAS").AsString() + "/" + q->FieldByName("APROVACAO").AsString());
         return linhas;
     }
-    // The payable record form is shown and closed.
-    void EsperaTituloPagar(ScriptedDriver& driver)
+    // The clerk saves the payable the record form shows, typing the due dates the form came without as the
+    // entry date.
+    void GravaTituloPagar(ScriptedDriver& driver)
     {
-        driver.OnModal("F_Titulo_Pagar_Detalhe", [](Form& form) { form.Close(); });
+        driver.OnModal("F_Titulo_Pagar_Detalhe", [](Form& form) {
+            auto& q = F_Titulo_Pagar->Q_TituloPagar;
+            for (const char* campo : {"DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO"})
+                if (q.FieldByName(campo).IsNull())
+                    q.FieldByName(campo).SetValue(q.FieldByName("DATA_EMISSAO").AsVariant());
+            dynamic_cast<TF_Titulo_Pagar_Detalhe&>(form).B_Grava->click();
+        });
     }
     // The payables of an invoice tied to occurrence report 8, whose order 31 has payment condition 4.
     void GeraTituloDoBoletim()
@@ -136,7 +144,7 @@ protected:
         db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 8}, {"SEQUENCIAL_PEDIDO", 31}});
         Abre(10, 1000, {{"ID_BOLETIM_OCORRENCIA_DEV", Variant(8)}});
         ScriptedDriver driver;
-        EsperaTituloPagar(driver);
+        GravaTituloPagar(driver);
         Aba().b_add_vencimentoClick(nullptr);
         driver.Verify();
     }
@@ -237,18 +245,83 @@ TEST_F(TitulosNotaEntradaTest, LinkedTitlesEqualToTheTotalMakeNoTitle)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR WHERE ORIGEM = 'M'"), "0");
 }
 
-TEST_F(TitulosNotaEntradaTest, OnePayableOfWhatRemainsOpensInTheRecordForm)
+// The payable forms read the header's invoice and what its tab is doing while the header exists, and no
+// header once the invoices' list that holds it is gone.
+TEST_F(TitulosNotaEntradaTest, ThePayableFormsReadTheHeadersInvoiceWhileItExists)
 {
-    Abre(10, 1000);
-    Retem(10);
+    Abre(10, 1000, {{"ESPECIE", Variant("NF")}});
+    ASSERT_TRUE(U_Titulo_Pagar::NotaEntradaDetalheExiste());
+    Aba().flag = "Adiciona";
+    Aba().InsereDataVencimentoTitulo = "S";
+    const auto nota = U_Titulo_Pagar::NotaEntradaDetalhe();
+    ASSERT_TRUE(nota);
+    EXPECT_EQ(nota->sequencial_nota_entrada.AsInteger(), kNotaTitulos);
+    EXPECT_EQ(nota->codigo_fornecedor.AsInteger(), 500);
+    EXPECT_EQ(nota->valor_total.AsFloat(), 1000);
+    EXPECT_EQ(nota->sequencial_categoria_entrada.AsInteger(), 10);
+    EXPECT_EQ(nota->especie.AsString(), "NF");
+    EXPECT_EQ(nota->flag + "/" + nota->InsereDataVencimentoTitulo, "Adiciona/S");
+    lista.reset();
+    EXPECT_FALSE(U_Titulo_Pagar::NotaEntradaDetalheExiste());
+}
+
+// The payable of what remains is a new row of a payable list of the header's own, which the record form shows
+// without "Novo" and with its origin fixed. Without a due date from the terms the form clears the dates for the
+// clerk; the title is the clerk's to save or to drop, unless the configuration stores the invoices' titles
+// itself, with the minimum due date, before the form shows.
+TEST_F(TitulosNotaEntradaTest, OnePayableOfWhatRemainsIsANewRowTheRecordFormSavesOrDrops)
+{
     db.Session().Execute("UPDATE TALVO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 10");
-    ScriptedDriver driver;
-    EsperaTituloPagar(driver);
-    Aba().b_add_vencimentoClick(nullptr);
-    driver.Verify();
-    EXPECT_EQ(Titulos(), (std::vector<std::string>{"990,00@10/-"}));
-    EXPECT_EQ(Aba().flag, "Adiciona");
-    EXPECT_EQ(Aba().InsereDataVencimentoTitulo, "");
+    const struct {
+        int automatico;
+        bool grava;
+        std::vector<std::string> titulos;
+    } casos[] = {{0, true, {"990,00@12/-"}}, {0, false, {}}, {1, true, {"990,00@12/-"}}, {1, false, {"990,00@10/-"}}};
+    for (const auto& c : casos) {
+        const std::string caso = std::to_string(c.automatico) + (c.grava ? " saved" : " dropped");
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INSERE_TITULO_AUTOMATICO_NF = :A", {{"A", Variant(c.automatico)}});
+        Abre(10, 1000);
+        Retem(10);
+        ScriptedDriver driver;
+        driver.OnModal("F_Titulo_Pagar_Detalhe", [&](Form& form) {
+            auto& detalhe = dynamic_cast<TF_Titulo_Pagar_Detalhe&>(form);
+            auto& q = F_Titulo_Pagar->Q_TituloPagar;
+            EXPECT_EQ(q.State(), c.automatico ? platform::db::DatasetState::Edit : platform::db::DatasetState::Insert)
+                << caso;
+            EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || MAX(DATA_VENCIMENTO - DATA_EMISSAO) FROM TALVO_FIN.TITULO_PAGAR"),
+                      c.automatico ? "1/10" : "0/")
+                << caso;
+            EXPECT_EQ(q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsInteger(), kNotaTitulos) << caso;
+            EXPECT_EQ(q.FieldByName("VALOR").AsFloat(), 990) << caso;
+            EXPECT_EQ(q.FieldByName("CODIGO_FORNECEDOR").AsInteger(), 500) << caso;
+            EXPECT_EQ(q.FieldByName("CODIGO_ESPECIE").AsString(), "DP") << caso;
+            EXPECT_EQ(q.FieldByName("ORIGEM").AsString() + q.FieldByName("NUMERO_TITULO_BANCO").AsString(), "M.") << caso;
+            EXPECT_TRUE(q.FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull() && q.FieldByName("DATA_VENCIMENTO").IsNull())
+                << caso;
+            EXPECT_FALSE(detalhe.B_Novo->Visible || detalhe.B_Novo->Enabled || detalhe.Novo1->Visible ||
+                         detalhe.Novo1->Enabled || detalhe.Novo1->ShortCut != 0)
+                << caso;
+            EXPECT_TRUE(detalhe.RG_Origem->ReadOnly && !detalhe.RG_Origem->Enabled) << caso;
+            if (c.grava) {
+                for (const char* campo : {"DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO"})
+                    q.FieldByName(campo).SetAsDateTime(q.FieldByName("DATA_EMISSAO").AsDateTime() + 12);
+                detalhe.B_Grava->click();
+            } else {
+                driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+                detalhe.B_Sair->click();
+            }
+        });
+        Aba().b_add_vencimentoClick(nullptr);
+        driver.Verify();
+        EXPECT_EQ(Titulos(), c.titulos) << caso;
+        EXPECT_EQ(Aba().flag, "Adiciona");
+        EXPECT_EQ(Aba().InsereDataVencimentoTitulo, "");
+        EXPECT_EQ(Aba().Q_Titulo_Pagar.RecordCount(), static_cast<int>(c.titulos.size())) << caso;
+        EXPECT_FALSE(F_Titulo_Pagar) << "the list of the operation is freed";
+        lista.reset();
+        for (const char* tabela : {"TALVO_MAT.NOTA_ENTRADA", "TALVO_MAT.TRIBUTACAO_ENTRADA", "TALVO_FIN.TITULO_PAGAR"})
+            db.Session().Execute(std::string("DELETE FROM ") + tabela);
+    }
 }
 
 TEST_F(TitulosNotaEntradaTest, ABulletinOrdersTermsLaterThanTheMinimumAndItsContractualDiscount)
@@ -261,7 +334,7 @@ TEST_F(TitulosNotaEntradaTest, ABulletinOrdersTermsLaterThanTheMinimumAndItsCont
     GeraTituloDoBoletim();
     // Five days after emission fall before the minimum of ten after entry.
     EXPECT_EQ(Titulos(), (std::vector<std::string>{"1000,00@10/-"}));
-    EXPECT_EQ(Valor("SELECT DESCONTO || DESC_TIPO_DESCONTO FROM TALVO_FIN.TITULO_PAGAR"), "2%");
+    EXPECT_EQ(Valor("SELECT DESCONTO || TIPO_DESCONTO FROM TALVO_FIN.TITULO_PAGAR"), "2P");
     EXPECT_EQ(Aba().InsereDataVencimentoTitulo, "S");
 }
 
@@ -272,7 +345,7 @@ TEST_F(TitulosNotaEntradaTest, AnIcmsTransferWithoutATotalPaysItsCreditedIcms)
     Abre(21, 0);
     Cabecalho().AplicaPaineisCategoria(Variant(21));
     ScriptedDriver driver;
-    EsperaTituloPagar(driver);
+    GravaTituloPagar(driver);
     Aba().b_add_vencimentoClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Titulos(), (std::vector<std::string>{"180,00@0/-"}));
@@ -290,7 +363,7 @@ TEST_F(TitulosNotaEntradaTest, TheContractualDiscountFollowsTheParametersTheHead
     ScriptedDriver driver;
     driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
         db.Session().Execute("UPDATE TALVO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 10, GERA_DESC_TIT_ACORDO_COMERCIAL = 1");
-        EsperaTituloPagar(driver);
+        GravaTituloPagar(driver);
         Aba().b_add_vencimentoClick(nullptr);
         Cabecalho().MainTable->Cancel();
         f.Close();
@@ -298,7 +371,7 @@ TEST_F(TitulosNotaEntradaTest, TheContractualDiscountFollowsTheParametersTheHead
     Cabecalho().AlteraRegistro(lista->Q_Nota_Entrada);
     driver.Verify();
     EXPECT_EQ(Titulos(), (std::vector<std::string>{"1000,00@10/-"}));
-    EXPECT_EQ(Valor("SELECT NVL(DESC_TIPO_DESCONTO, '-') FROM TALVO_FIN.TITULO_PAGAR"), "-");
+    EXPECT_EQ(Valor("SELECT DESCONTO FROM TALVO_FIN.TITULO_PAGAR"), "0");
 }
 
 TEST_F(TitulosNotaEntradaTest, TheCompensatedReceivablesTabShowsForACompanyThatCompensatesOnAnInvoiceThatIsNoReturn)
@@ -361,7 +434,7 @@ TEST_F(TitulosNotaEntradaTest, ASettledOrderAdvanceIsLinkedWithItsNotice)
     driver.ExpectMessage(MsgDlgType::Information,
                          "Atenção! Adiantamento gerado a partir da Ordem de Compra 2026/15 incluído automaticamente.\r"
                          "Título: T40 Valor Compensado: 200,00");
-    EsperaTituloPagar(driver);
+    GravaTituloPagar(driver);
     Aba().b_add_vencimentoClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Valor("SELECT SEQUENCIAL_NOTA_ENTRADA FROM TALVO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 40"), "900");
@@ -702,9 +775,12 @@ TEST_F(DemoTitulosNotaEntradaTest, TheClosingsInvoiceOffersItsRepresentativesAnd
     EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").AsInteger(), 93000);
 }
 
-TEST_F(DemoTitulosNotaEntradaTest, TheAdvancedInvoiceLinksItsAdvanceOffersTheReceivablesAndOneTitle)
+namespace {
+
+// Demo invoice 97601: its order's advance is linked, one of its partner's receivables is compensated and one
+// title of the rest opens in the record form, where the clerk saves it or drops it.
+void AdicionaCompensando(AbaFinanceiro& Aba, bool Grava)
 {
-    auto& aba = Abre(97601);
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Information,
                          "Atenção! Adiantamento gerado a partir da Ordem de Compra 2026/97601 incluído automaticamente.\r"
@@ -721,16 +797,43 @@ TEST_F(DemoTitulosNotaEntradaTest, TheAdvancedInvoiceLinksItsAdvanceOffersTheRec
         dialogo.Marca(1);
         dialogo.btnAdicionaClick(nullptr);
     });
-    driver.OnModal("F_Titulo_Pagar_Detalhe", [](Form& form) { form.Close(); });
-    aba.b_add_vencimentoClick(nullptr);
+    driver.OnModal("F_Titulo_Pagar_Detalhe", [&](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Titulo_Pagar_Detalhe&>(form);
+        if (Grava) {
+            detalhe.B_Grava->click();
+            return;
+        }
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+        detalhe.B_Sair->click();
+    });
+    Aba.b_add_vencimentoClick(nullptr);
     driver.Verify();
+    EXPECT_EQ(Aba.Q_Titulo_Compensacao.RecordCount(), 2);
+}
+
+}
+
+TEST_F(DemoTitulosNotaEntradaTest, TheAdvancedInvoiceLinksItsAdvanceOffersTheReceivablesAndOneTitle)
+{
+    AdicionaCompensando(Abre(97601), true);
     EXPECT_EQ(Valor("SELECT VALOR || ':' || (DATA_VENCIMENTO - TRUNC(SYSDATE)) FROM TALVO_FIN.TITULO_PAGAR "
                     " WHERE SEQUENCIAL_NOTA_ENTRADA = 97601 AND ORIGEM = 'M'"),
               "1000:4");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_COMPENSACAO C JOIN TALVO_FIN.TITULO_PAGAR T "
                     "  ON T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR WHERE T.ORIGEM = 'M'"),
               "2");
-    EXPECT_EQ(aba.Q_Titulo_Compensacao.RecordCount(), 2);
+}
+
+// A title the clerk drops is not written, and no compensated receivable names it.
+TEST_F(DemoTitulosNotaEntradaTest, ATitleDroppedInItsRecordFormLeavesNoTitleAndNoLinkToIt)
+{
+    AdicionaCompensando(Abre(97601), false);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 97601 AND ORIGEM = 'M'"),
+              "0");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_COMPENSACAO C WHERE C.SEQUENCIAL_TITULO_PAGAR IS NOT NULL"
+                    "   AND NOT EXISTS (SELECT 1 FROM TALVO_FIN.TITULO_PAGAR T"
+                    "                    WHERE T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR)"),
+              "0");
 }
 
 TEST(TitulosCabecalhoTest, TitleNumbersTotalsCheckAndContractButtons)
@@ -1483,10 +1586,12 @@ TEST_F(TitulosNotaEntradaTest, ThePayableGetsTheFirstOrdersCostRowInTheInvoicesC
         db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", o.numero}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos},
                                                       {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", o.numero}});
     }
+    // The header writes the cost row of a title it stores itself.
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INSERE_TITULO_AUTOMATICO_NF = 1");
     Abre(10, 1000);
     Retem(10);
     ScriptedDriver driver;
-    EsperaTituloPagar(driver);
+    GravaTituloPagar(driver);
     Aba().b_add_vencimentoClick(nullptr);
     driver.Verify();
     // 100 dollars at 5 of a 1.000,00 invoice: half of the 990,00 title.
