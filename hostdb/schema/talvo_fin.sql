@@ -1601,10 +1601,7 @@ CREATE TABLE TALVO_FIN.LIBERACAO_VENCIMENTO_PAGAR (
   DATA_VENCIMENTO   DATE
 );
 
--- What a purchase invoice's payables generation writes and reads of a payable title.
-ALTER TABLE TALVO_FIN.TITULO_PAGAR ADD (
-  DESC_TIPO_DESCONTO            VARCHAR2(1)
-);
+-- What a purchase invoice's payables generation reads of a payable title.
 CREATE INDEX TALVO_FIN.IX_TITULO_PAGAR_NOTA_ENTRADA ON TALVO_FIN.TITULO_PAGAR (SEQUENCIAL_NOTA_ENTRADA);
 -- The purchase order an advance to a supplier was paid for.
 ALTER TABLE TALVO_FIN.ADIANTAMENTO_FORNECEDOR ADD (
