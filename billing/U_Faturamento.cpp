@@ -372,10 +372,10 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
         ACanvas.TextColor = cor.Texto;
         ACanvas.Color = cor.Fundo;
     };
-    b_SelecionarTodosMDFe = Cria<Button>(this, "b_SelecionarTodosMDFe", tbsMDFe, "Selecionar Todos");
-    Posiciona(b_SelecionarTodosMDFe, 8, 370, 110, 25);
-    b_DesmarcarTodosMDFe = Cria<Button>(this, "b_DesmarcarTodosMDFe", tbsMDFe, "Desmarcar Todos");
-    Posiciona(b_DesmarcarTodosMDFe, 122, 370, 110, 25);
+    SpeedButton11 = Cria<Button>(this, "SpeedButton11", tbsMDFe, "Selecionar Todos");
+    Posiciona(SpeedButton11, 8, 370, 110, 25);
+    SpeedButton10 = Cria<Button>(this, "SpeedButton10", tbsMDFe, "Desmarcar Todos");
+    Posiciona(SpeedButton10, 122, 370, 110, 25);
     b_InverterSelecaoMDFe = Cria<Button>(this, "b_InverterSelecaoMDFe", tbsMDFe, "Inverter Seleção");
     Posiciona(b_InverterSelecaoMDFe, 236, 370, 110, 25);
 
@@ -456,8 +456,8 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     b_SelecionarTodos->OnClick = [this](Component*) { MarcaRomaneios(1); };
     b_DesmarcarTodos->OnClick = [this](Component*) { MarcaRomaneios(0); };
     b_InverterSelecao->OnClick = [this](Component*) { InverteSelecaoRomaneios(); };
-    b_SelecionarTodosMDFe->OnClick = [this](Component*) { MarcaMDFe(1); };
-    b_DesmarcarTodosMDFe->OnClick = [this](Component*) { MarcaMDFe(0); };
+    SpeedButton11->OnClick = [this](Component*) { MarcaMDFe(1); };
+    SpeedButton10->OnClick = [this](Component*) { MarcaMDFe(0); };
     b_InverterSelecaoMDFe->OnClick = [this](Component*) { InverteSelecaoMDFe(); };
     OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
     OnResize = [this](Component* Sender) { FormResize(Sender); };

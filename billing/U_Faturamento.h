@@ -124,8 +124,8 @@ public:
     platform::ui::CheckBox* cbMDFeCancelados;
     platform::ui::CxGrid* grdMDFe;
     platform::ui::CxGridDBTableView* grdMDFeDBTableView1;
-    platform::ui::Button* b_SelecionarTodosMDFe;
-    platform::ui::Button* b_DesmarcarTodosMDFe;
+    platform::ui::Button* SpeedButton11;  // "Selecionar Todos" of the MDF-e list
+    platform::ui::Button* SpeedButton10;  // "Desmarcar Todos" of the MDF-e list
     platform::ui::Button* b_InverterSelecaoMDFe;
 
     platform::ui::Edit* edtPedidoExpedicao;
