@@ -417,9 +417,9 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     Q_ObservacaoFaturamento.SQL().SetStrings(U_Faturamento::SQL_ObservacaoFaturamento());
     Q_ControleDataFaturamento.SQL().SetStrings(U_Faturamento::SQL_ControleDataFaturamento());
     for (const auto& linha : U_Faturamento::SQL_UpdRomaneio())
-        UPD_Romaneio.ModifySQL.Add(linha);
+        Upd_Romaneio.ModifySQL.Add(linha);
     Q_Romaneio.SetCachedUpdates(true);
-    Q_Romaneio.UpdateObject = &UPD_Romaneio;
+    Q_Romaneio.UpdateObject = &Upd_Romaneio;
     Q_ObservacaoFaturamento.SetDataSource(&DS_Romaneio);
     Q_Pedido.SQL().SetStrings(U_Faturamento::SQL_Pedido());
     Q_Item_Pedido.SQL().SetStrings(U_Faturamento::SQL_Item_Pedido());

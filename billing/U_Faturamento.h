@@ -32,7 +32,7 @@ public:
     platform::db::DataSource& DS_Empresa = Own<platform::db::DataSource>("DS_Empresa", &Q_Empresa);
     platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
     platform::db::Query& Q_Romaneio = Own<platform::db::Query>("Q_Romaneio", "Data_Base");
-    platform::db::UpdateSQL& UPD_Romaneio = Own<platform::db::UpdateSQL>("UPD_Romaneio");
+    platform::db::UpdateSQL& Upd_Romaneio = Own<platform::db::UpdateSQL>("Upd_Romaneio");
     platform::db::DataSource& DS_Romaneio = Own<platform::db::DataSource>("DS_Romaneio", &Q_Romaneio);
     platform::db::Query& Q_ObservacaoFaturamento = Own<platform::db::Query>("Q_ObservacaoFaturamento", "Data_Base");
     platform::db::DataSource& DS_ObservacaoFaturamento =
