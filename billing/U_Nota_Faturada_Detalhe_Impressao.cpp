@@ -156,7 +156,7 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
     b_Sair = CriaBotaoBarra(*this, ToolBar1, "b_Sair", "&Sair", "");
     b_Sair->OnClick = [this](Component*) { Close(); };
     OnShow = [this](Component* s) { FormShow(s); };
-    Q_Nota.AfterOpen = [](platform::db::Dataset& Q) { Q.FieldByName("VALOR_TOTAL").DisplayFormat = ",0.00"; };
+    Q_Nota.AfterOpen = [this](platform::db::Dataset& Q) { Q_NotaAfterOpen(Q); };
     Width = 720;
     Height = 460;
     const std::tuple<Control*, int, int, int, int> lugares[] = {
@@ -402,6 +402,11 @@ void TF_Nota_Faturada_Detalhe_Impressao::b_bancoClick(Component*)
         return;
     CurrencyEdit1->SetValue(escolhido.AsFloat());
     CurrencyEdit1Exit(nullptr);
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::Q_NotaAfterOpen(platform::db::Dataset& DataSet)
+{
+    DataSet.FieldByName("VALOR_TOTAL").DisplayFormat = ",0.00";
 }
 
 void TF_Nota_Faturada_Detalhe_Impressao::CheckBox1Click(Component*) { SelecionaTodas(); }

@@ -71,6 +71,7 @@ public:
     void b_bancoClick(platform::ui::Component* Sender);
     void CurrencyEdit1Exit(platform::ui::Component* Sender);
     void CheckBox1Click(platform::ui::Component* Sender);
+    void Q_NotaAfterOpen(platform::db::Dataset& DataSet);
 
     // The print button's checks of the first number and its hand-over of the selected notes; the
     // banks of the selection in their order, only the bank of the bank field when it names one.
