@@ -120,6 +120,8 @@ namespace {
 
 }
 
+platform::ui::ComponentRef<TF_Nota_Faturada_Detalhe_Impressao> F_Nota_Faturada_Detalhe_Impressao;
+
 TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component* AOwner, std::string AName)
     : TFilter(AOwner, std::move(AName)), RDprint(U_Preview::PrintUiPadrao())
 {
@@ -783,19 +785,23 @@ void TF_Nota_Faturada_Detalhe_Impressao::ImprimeTituloLaser()
     gbBoleto5::Imprimir(titulo);
 }
 
+void U_Nota_Faturada_Detalhe_Impressao::b_imprime_boletoClick(TF_Nota_Faturada& Notas)
+{
+    Notas.clausula_in.clear();
+    F_Nota_Faturada_Detalhe_Impressao = Create<TF_Nota_Faturada_Detalhe_Impressao>(&App());
+    Owned<TF_Nota_Faturada_Detalhe_Impressao> dialogo(F_Nota_Faturada_Detalhe_Impressao.get());
+    dialogo->Empresa = Notas.Q_Nota_Fiscal.FieldByName("CODIGO_EMPRESA").AsFloat();
+    const U_nota_faturada::RomaneioConsole r =
+        U_nota_faturada::RomaneioAtual ? U_nota_faturada::RomaneioAtual() : U_nota_faturada::RomaneioConsole{};
+    dialogo->Abre(Notas.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(),
+                  r.zidovuve > 0 || r.distribuir == "C");
+    dialogo->ShowModal();
+}
+
 namespace {
 
 const bool kInstalada = [] {
-    U_nota_faturada::JanelasNotaFaturada().ImprimeBoleto = [](TF_Nota_Faturada& Notas) {
-        Notas.clausula_in.clear();
-        Owned<TF_Nota_Faturada_Detalhe_Impressao> dialogo(Create<TF_Nota_Faturada_Detalhe_Impressao>(&App()));
-        dialogo->Empresa = Notas.Q_Nota_Fiscal.FieldByName("CODIGO_EMPRESA").AsFloat();
-        const U_nota_faturada::RomaneioConsole r =
-            U_nota_faturada::RomaneioAtual ? U_nota_faturada::RomaneioAtual() : U_nota_faturada::RomaneioConsole{};
-        dialogo->Abre(Notas.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(),
-                      r.zidovuve > 0 || r.distribuir == "C");
-        dialogo->ShowModal();
-    };
+    U_nota_faturada::JanelasNotaFaturada().ImprimeBoleto = U_Nota_Faturada_Detalhe_Impressao::b_imprime_boletoClick;
     return true;
 }();
 

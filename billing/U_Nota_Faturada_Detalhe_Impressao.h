@@ -103,6 +103,17 @@ private:
     void ImprimeTituloLaser();
 };
 
+extern platform::ui::ComponentRef<TF_Nota_Faturada_Detalhe_Impressao> F_Nota_Faturada_Detalhe_Impressao;
+
+class TF_Nota_Faturada;
+
+namespace U_Nota_Faturada_Detalhe_Impressao {
+
+// "&Boleto" of the invoiced-notes window: the slip dialog on the window's manifest.
+void b_imprime_boletoClick(TF_Nota_Faturada& Notas);
+
+}
+
 namespace U_Nota_Faturada_Detalhe_Impressao {
 
 inline constexpr const char* kDigiteNumero = "Digite o número do primeiro boleto!";
