@@ -12,6 +12,8 @@
 using namespace platform::ui;
 using platform::text::Variant;
 
+platform::ui::ComponentRef<TF_Nota_Faturada_CTRC> F_Nota_Faturada_CTRC;
+
 namespace {
 
 // The invoiced-notes window's freight-bill button opens these two.
@@ -22,7 +24,8 @@ const bool instalado = [] {
         dialogo->ShowModal();
     };
     U_nota_faturada::JanelasNotaFaturada().NotaFaturadaCTRC = [](TF_Nota_Faturada& notas) {
-        Owned<TF_Nota_Faturada_CTRC> opcoes(Create<TF_Nota_Faturada_CTRC>(&notas, notas));
+        F_Nota_Faturada_CTRC = Create<TF_Nota_Faturada_CTRC>(&notas, notas);
+        Owned<TF_Nota_Faturada_CTRC> opcoes(F_Nota_Faturada_CTRC.get());
         opcoes->ShowModal();
     };
     return true;

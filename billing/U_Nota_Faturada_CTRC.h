@@ -22,3 +22,5 @@ public:
 private:
     TF_Nota_Faturada& notas_;
 };
+
+extern platform::ui::ComponentRef<TF_Nota_Faturada_CTRC> F_Nota_Faturada_CTRC;

@@ -176,11 +176,14 @@ void TF_Nota_Fiscal_Cancela::MarcaPedido(int Reimprimir)
     q.ExecSQL();
 }
 
+platform::ui::ComponentRef<TF_Nota_Fiscal_Cancela> F_Nota_Fiscal_Cancela;
+
 namespace {
 
 const bool kInstalada = [] {
     U_nota_faturada::JanelasNotaFaturada().CancelaNota = [](TF_Nota_Faturada& Notas) {
-        Owned<TF_Nota_Fiscal_Cancela> dialogo(Create<TF_Nota_Fiscal_Cancela>(&App(), Notas));
+        F_Nota_Fiscal_Cancela = Create<TF_Nota_Fiscal_Cancela>(&App(), Notas);
+        Owned<TF_Nota_Fiscal_Cancela> dialogo(F_Nota_Fiscal_Cancela.get());
         dialogo->ShowModal();
     };
     return true;

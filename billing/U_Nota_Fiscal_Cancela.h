@@ -34,6 +34,8 @@ private:
     void MarcaPedido(int Reimprimir);
 };
 
+extern platform::ui::ComponentRef<TF_Nota_Fiscal_Cancela> F_Nota_Fiscal_Cancela;
+
 namespace U_Nota_Fiscal_Cancela {
 
 inline constexpr const char* kConfirma = "Confirma o cancelamento da Nota de Saida!";
