@@ -251,6 +251,8 @@ private:
     void MainTableAfterInsert();
     void MainTableAfterPost();
     void MainTableAfterScroll();
+    // After a save without "Data Entrega": the focus to the agent edit, or down the chain.
+    void FocaAgente(TF_DigitacaoPedidoDetalhe& Detalhe);
     void VerificaLimiteEntrega();
 };
 

@@ -123,15 +123,25 @@ void TF_DigitacaoPedido::MainTableAfterPost()
         if (F_DigitacaoPedidoDetalhe->CheckBox1->Checked())
             VerificaLimiteEntrega();
         else
-            for (Control* c : std::initializer_list<Control*>{
-                     F_DigitacaoPedidoDetalhe->DBEdit1, F_DigitacaoPedidoDetalhe->dbEquipeVenda,
-                     F_DigitacaoPedidoDetalhe->Panel_AgenteCliente, F_DigitacaoPedidoDetalhe->PageControl1})
-                if (c->CanFocus()) {
-                    c->SetFocus();
-                    break;
-                }
+            FocaAgente(*F_DigitacaoPedidoDetalhe);
     }
     vSelecao = false;
+}
+
+// The agent edit takes the focus when it can; only a control that fails to take it hands the focus
+// to the next one of the chain, and the failure of the last is let go.
+void TF_DigitacaoPedido::FocaAgente(TF_DigitacaoPedidoDetalhe& Detalhe)
+{
+    for (Control* c : std::initializer_list<Control*>{Detalhe.DBEdit1, Detalhe.dbEquipeVenda, Detalhe.Panel_AgenteCliente,
+                                                      Detalhe.PageControl1}) {
+        try {
+            if (c->CanFocus())
+                c->SetFocus();
+            return;
+        } catch (const platform::ui::EInvalidOperation&) {
+            // the form cannot give the focus now: the next control of the chain is tried
+        }
+    }
 }
 
 void TF_DigitacaoPedido::VerificaLimiteEntrega()

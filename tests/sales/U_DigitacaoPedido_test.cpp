@@ -183,6 +183,33 @@ TEST_F(DigitacaoPedidoTest, TheDeliveryDateMayNotPassTheCompanysLimit)
     }
 }
 
+// Saved with "Data Entrega" unticked, the agent edit takes the focus when it can; a control that
+// cannot take it now hands it down the chain, the last failure ignored, and a disabled agent edit
+// leaves the focus where it was.
+TEST_F(DigitacaoPedidoTest, ASaveWithoutDeliveryDateFocusesTheAgentWhenItCan)
+{
+    Pedido(1, "A", 0);
+    Lista();
+    ASSERT_EQ(lista->MainTable.RecordCount(), 1);
+    detalhe.reset(Create<TF_DigitacaoPedidoDetalhe>(lista.get()));
+    F_DigitacaoPedidoDetalhe = detalhe.get();
+    detalhe->MainTable = &lista->MainTable;
+    lista->MainTable.Edit();
+    EXPECT_NO_THROW(lista->MainTable.Post()) << "the record form is not shown: no control takes the focus";
+
+    detalhe->Show();
+    detalhe->DBEdit3->SetFocus();
+    lista->MainTable.Edit();
+    lista->MainTable.Post();
+    EXPECT_TRUE(detalhe->DBEdit1->Focused());
+
+    detalhe->DBEdit3->SetFocus();
+    detalhe->DBEdit1->Enabled = false;
+    lista->MainTable.Edit();
+    lista->MainTable.Post();
+    EXPECT_TRUE(detalhe->DBEdit3->Focused()) << "a disabled agent edit hands the focus to nothing";
+}
+
 TEST_F(DigitacaoPedidoTest, WorkingDaysOfTheDeliveryLimitPassWeekendsAndHolidays)
 {
     Pedido(1, "A", 0, EncodeDate(2025, 3, 7));
