@@ -156,7 +156,7 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
     B_ImpressaoLaser = CriaBotaoBarra(*this, ToolBar1, "B_ImpressaoLaser", "Impressão a &Laser", "", 130);
     B_ImpressaoLaser->OnClick = [this](Component* s) { B_ImpressaoLaserClick(s); };
     b_Sair = CriaBotaoBarra(*this, ToolBar1, "b_Sair", "&Sair", "");
-    b_Sair->OnClick = [this](Component*) { Close(); };
+    b_Sair->OnClick = [this](Component* Sender) { b_SairClick(Sender); };
     OnShow = [this](Component* s) { FormShow(s); };
     Q_Nota.AfterOpen = [this](platform::db::Dataset& Q) { Q_NotaAfterOpen(Q); };
     Width = 720;
@@ -405,6 +405,8 @@ void TF_Nota_Faturada_Detalhe_Impressao::b_bancoClick(Component*)
     CurrencyEdit1->SetValue(escolhido.AsFloat());
     CurrencyEdit1Exit(nullptr);
 }
+
+void TF_Nota_Faturada_Detalhe_Impressao::b_SairClick(Component*) { Close(); }
 
 void TF_Nota_Faturada_Detalhe_Impressao::Q_NotaAfterOpen(platform::db::Dataset& DataSet)
 {

@@ -72,6 +72,7 @@ public:
     void CurrencyEdit1Exit(platform::ui::Component* Sender);
     void CheckBox1Click(platform::ui::Component* Sender);
     void Q_NotaAfterOpen(platform::db::Dataset& DataSet);
+    void b_SairClick(platform::ui::Component* Sender);
 
     // The print button's checks of the first number and its hand-over of the selected notes; the
     // banks of the selection in their order, only the bank of the bank field when it names one.
