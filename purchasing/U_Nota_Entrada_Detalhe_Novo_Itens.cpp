@@ -351,7 +351,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PadroesItemNovo(platform::db::Dataset& Q)
     Q.FieldByName("CREDITA_IPI").SetValue(semCategoria ? Variant(0) : cat.FieldByName("CREDITA_IPI").AsVariant());
     for (const char* zero : kZeradosItemNovo)
         Q.FieldByName(zero).SetAsFloat(0);
-    for (const char* um : {"TPVIA_TRANSPORTE_INTERMEDIARIO", "IMPORT_TIPO_INTERMEDIADOR"})
+    for (const char* um : {"CALCULAR_DEPRECIACAO", "TPVIA_TRANSPORTE_INTERMEDIARIO", "IMPORT_TIPO_INTERMEDIADOR"})
         Q.FieldByName(um).SetAsFloat(1);
     if (!semCategoria)
         Q.FieldByName("CREDITA_DIFERENCIAL_ALIQUOTA").SetValue(cat.FieldByName("CREDITA_DIFERENCIAL_ALIQUOTA").AsVariant());

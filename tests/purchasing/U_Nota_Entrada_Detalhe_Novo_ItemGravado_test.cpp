@@ -185,7 +185,9 @@ TEST_F(ItemGravadoTest, ANewItemTakesItsDefaultsAndTheLastItemsCfopAndSituation)
         for (const char* zero : {"VALOR_MERCADORIA", "VALOR_ICMS_ST", "DESCONTO_NOTA", "LIBERADO_VALOR_ICMS_NFE1",
                                  "ICMS_DIFERIDO", "VALOR_DIFERENCIAL_ALIQUOTA"})
             EXPECT_EQ(campo(zero), "0") << zero;
-        EXPECT_EQ(campo("TPVIA_TRANSPORTE_INTERMEDIARIO") + "/" + campo("IMPORT_TIPO_INTERMEDIADOR"), "1/1");
+        EXPECT_EQ(campo("CALCULAR_DEPRECIACAO") + "/" + campo("TPVIA_TRANSPORTE_INTERMEDIARIO") + "/" +
+                      campo("IMPORT_TIPO_INTERMEDIADOR"),
+                  "1/1/1");
         EXPECT_EQ(campo("SITUACAO_TRIBUTARIA_PIS") + "/" + campo("SITUACAO_TRIBUTARIA_COFINS"), "70/70");
         EXPECT_EQ(campo("CODIGO_NATUREZA_OPERACAO") + "/" + campo("CODIGO_SITUACAO_TRIBUTARIA"), "1102/000");
         EXPECT_EQ(campo("SITUACAO_TRIBUTARIA_IPI"), pais == 55 ? "" : "003") << pais;
