@@ -535,14 +535,14 @@ bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
     rateio.ParamByName("NOTA").SetValue(Q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     rateio.Open();
     const double total = rateio.FieldByName("TOTAL").AsFloat();
-    const auto divergente = [&](double Item) {
+    const auto divergente = [&](const std::string& Item) {
         MessageDlg("O total do rateio custo ( " + FormatFloat(kFormatoMoeda, total) + " ) não confere com o \r\n" +
-                       "valor da nota ( " + FormatFloat(kFormatoMoeda, Item) + " ) !",
+                       "valor da nota ( " + Item + " ) !",
                    MsgDlgType::Warning, mbOK);
         return true;
     };
     if (valor("VALOR_MERCADORIA") == 0)
-        return rateio.FieldByName("LINHAS").AsInteger() > 0 ? divergente(0) : true;
+        return rateio.FieldByName("LINHAS").AsInteger() > 0 ? divergente(FormatFloat(kFormatoMoeda, 0)) : true;
     double item = valor("VALOR_TOTAL");
     if (MainTable->FieldByName("DESCONTOS").AsFloat() > 0 &&
         MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat() + MainTable->FieldByName("VALOR_SERVICO").AsFloat() > 0)
@@ -550,11 +550,13 @@ bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
     item += valor("VALOR_FRETE") + valor("DESPESAS_ACESSORIAS");
     if (!(valor("VALOR_ICMS_ST") > 0))
         item += valor("VALOR_ICMS_ST_RETIDO");
-    if (Centavos(item) != Centavos(total)) {
+    // An item without its total has no value to agree with: it is always reported, its value left blank.
+    const bool semTotal = valor("VALOR_TOTAL") == 0;
+    if (semTotal || Centavos(item) != Centavos(total)) {
         // While the clerk is in the XML chooser the item is refused without a word; the import's own opening warns.
         if (F_Dados_XML_Novo && F_Dados_XML_Novo->Visible && !ModoImportacaoXML)
             return false;
-        return divergente(item);
+        return divergente(semTotal ? std::string() : FormatFloat(kFormatoMoeda, item));
     }
     const double quantidadeOs = rateio.FieldByName("QUANTIDADE_OS").AsFloat();
     const Variant exige = U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",

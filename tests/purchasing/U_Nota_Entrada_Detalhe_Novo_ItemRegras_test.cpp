@@ -414,14 +414,16 @@ struct RateioItemRegras {
 
 }
 
-// The distribution agrees with the item by cents; a difference only warns, with both amounts formatted.
+// The distribution agrees with the item by cents; a difference only warns, with both amounts formatted. An item
+// without its total is always reported, its value blank.
 TEST_F(ItemRegrasTest, TheItemsDistributionIsComparedInCents)
 {
     const std::string diverge = "O total do rateio custo ( 999,99 ) não confere com o \r\nvalor da nota ( 1.000,00 ) !";
     const std::vector<RateioItemRegras> casos = {
         {"confere", {}, 1000, ""},
         {"um centavo", {}, 999.99, diverge},
-        {"total zero", {{"VALOR_TOTAL", Variant(0)}}, 0, ""},
+        {"total zero", {{"VALOR_TOTAL", Variant(0)}}, 0,
+         "O total do rateio custo ( 0,00 ) não confere com o \r\nvalor da nota (  ) !"},
         {"desconto da nota", {{"DESCONTO_NOTA", Variant(100)}, {"VALOR_FRETE", Variant(0.01)}}, 900.01, ""},
         {"retido sem st", {{"VALOR_ICMS_ST_RETIDO", Variant(5)}, {"FORMATO_ICMS_ST_RETIDO", Variant("1")}}, 1005, ""},
         {"sem mercadoria", {{"VALOR_MERCADORIA", Variant(0)}}, 10,
