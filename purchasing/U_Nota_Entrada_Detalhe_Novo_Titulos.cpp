@@ -60,10 +60,14 @@ void Executa(const std::vector<std::string>& Linhas, const std::vector<std::pair
     q.ExecSQL();
 }
 
-// The record form of one payable, closed to changes of a closed or freight invoice.
-void AbreTituloPagar(double Titulo, bool NotaFechada)
+// The record form opened on a title of the header: no "Novo", the origin fixed.
+void FechaNovoEOrigem(TF_Titulo_Pagar_Detalhe& Detalhe)
 {
-    U_Titulo_Pagar_Detalhe::MostraTitulo(Titulo, NotaFechada);
+    Detalhe.B_Novo->Visible = Detalhe.B_Novo->Enabled = false;
+    Detalhe.Novo1->Visible = Detalhe.Novo1->Enabled = false;
+    Detalhe.Novo1->ShortCut = 0;
+    Detalhe.RG_Origem->ReadOnly = true;
+    Detalhe.RG_Origem->Enabled = false;
 }
 
 // The header whose invoice the payable forms read, while it exists.
@@ -944,7 +948,6 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
     valor("RAZAO_SOCIAL_FORNECEDOR",
           U_TALVO::RetornaCampo("TALVO_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", Parceiro));
     TF_Titulo_Pagar_Detalhe& detalhe = *F_Titulo_Pagar_Detalhe;
-    detalhe.Novo1->ShortCut = 0;
     if (Numero(U_TALVO::LeConfiguracao("insere_titulo_automatico_nf")) == 1) {
         C_DetailGrid2::GravaRegistro(q, {});
         lista->AbreTitulo(titulo);
@@ -952,10 +955,7 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
         CustoTituloOrdemCompra(titulo, Restante - Retido);
     }
     detalhe.AtivaOuDesativa = true;
-    detalhe.B_Novo->Visible = detalhe.B_Novo->Enabled = false;
-    detalhe.Novo1->Visible = detalhe.Novo1->Enabled = false;
-    detalhe.RG_Origem->ReadOnly = true;
-    detalhe.RG_Origem->Enabled = false;
+    FechaNovoEOrigem(detalhe);
     detalhe.ShowModal();
     const bool gravado = !U_TALVO::RetornaCampo("TALVO_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
                                                 "SEQUENCIAL_TITULO_PAGAR", "", Variant(titulo))
@@ -1285,12 +1285,17 @@ void AbaFinanceiro::b_modifica_vencimentoClick(Component*)
     const double titulo = Q_Titulo_Pagar.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
     ComFinal(
         [&] {
-            if (!TituloPermitido(titulo)) {
+            const Owned<TF_Titulo_Pagar> lista = ListaOculta(titulo);
+            if (lista->Q_TituloPagar.IsEmpty()) {
                 MessageDlg(kSemDireitoAlterar, MsgDlgType::Information, mbOK);
                 return;
             }
+            TF_Titulo_Pagar_Detalhe& detalhe = *F_Titulo_Pagar_Detalhe;
+            FechaNovoEOrigem(detalhe);
             const std::string situacao = Campo("SITUACAO").AsString();
-            AbreTituloPagar(titulo, situacao == "C" || situacao == "F" || situacao == "R" || FreteAutomatico());
+            detalhe.v_nota_entrada_fechado_ = situacao == "C" || situacao == "F" || situacao == "R" || FreteAutomatico();
+            // The list's own change decides whether an approved title is only shown.
+            lista->B_Altera->Click();
         },
         [&] {
             Cabecalho_.MainTable = &Lista_.Q_Nota_Entrada;

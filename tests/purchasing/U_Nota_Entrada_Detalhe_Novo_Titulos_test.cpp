@@ -690,6 +690,33 @@ TEST_F(TitulosNotaEntradaTest, ATitleThePayableListWouldHideIsNeitherChangedNorR
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR"), "0");
 }
 
+// A change goes through the payable list's own: an approved title is only shown unless the company lets
+// approved titles change; either way without "Novo" and with the origin fixed.
+TEST_F(TitulosNotaEntradaTest, AChangeOfAnApprovedPayableFollowsTheCompanysRuleForApprovedTitles)
+{
+    Abre(10, 1000);
+    Titulo(88, "M", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)}, {"USUARIO_CRIACAO", Variant("OPERADOR")}});
+    db.Insert("TALVO_FIN.TITULO_PAGAR_APROVACAO",
+              {{"ID_TITULO_PAGAR_APROVACAO", 1}, {"SEQUENCIAL_TITULO_PAGAR", 88}, {"TIPO", "A"}, {"USUARIO", "CHEFE"}});
+    for (const int altera : {0, 1}) {
+        db.Session().Execute("UPDATE TALVO_FIN.PARAMETROS SET ALTERA_TITULO_PAGAR = :A", {{"A", Variant(altera)}});
+        Aba().AbreTitulos();
+        ScriptedDriver driver;
+        bool editavel = altera == 0, novo = true, origem = true;
+        driver.OnModal("F_Titulo_Pagar_Detalhe", [&](Form& form) {
+            auto& detalhe = dynamic_cast<TF_Titulo_Pagar_Detalhe&>(form);
+            editavel = detalhe.AtivaOuDesativa;
+            novo = detalhe.B_Novo->Visible || detalhe.Novo1->Enabled;
+            origem = detalhe.RG_Origem->Enabled;
+            detalhe.B_Sair->click();
+        });
+        Aba().b_modifica_vencimentoClick(nullptr);
+        driver.Verify();
+        EXPECT_EQ(editavel, altera == 1) << altera;
+        EXPECT_FALSE(novo || origem) << altera;
+    }
+}
+
 TEST_F(TitulosNotaEntradaTest, AChangeOfAFreightInvoicesPayableOpensItClosed)
 {
     Abre(kFreteTitulos, 1000);
