@@ -225,10 +225,10 @@ void TF_DigitacaoPedidoDetalheProduto::CriaControles()
     DBEdit5->SetDataField("DESCONTO");
     lblPercentualDesconto = Cria<Label>(this, "lblPercentualDesconto", pnlItemPedidoValores, 174, 24, 10, 14, "%");
     lblDesconto->Visible = DBEdit5->Visible = lblPercentualDesconto->Visible = false;
-    Label9 = Cria<Label>(this, "Label9", pnlItemPedidoValores, 8, 32, 60, 14, "Comissão");
-    DBEdit1 = Cria<DBEdit>(this, "DBEdit1", pnlItemPedidoValores, 70, 28, 60, 21);
+    Label9 = Cria<Label>(this, "Label9", pnlItemPedidoValores, 110, 4, 60, 14, "Comissão");
+    DBEdit1 = Cria<DBEdit>(this, "DBEdit1", pnlItemPedidoValores, 110, 20, 60, 21);
     DBEdit1->SetDataField("COMISSAO");
-    Label12 = Cria<Label>(this, "Label12", pnlItemPedidoValores, 134, 32, 10, 14, "%");
+    Label12 = Cria<Label>(this, "Label12", pnlItemPedidoValores, 174, 24, 10, 14, "%");
     Label9->Visible = DBEdit1->Visible = Label12->Visible = false;
     Cria<Label>(this, "lblTotalItem", pnlItemPedidoValores, 8, 64, 90, 14, "Total do Item");
     DBText3 = Cria<DBText>(this, "DBText3", pnlItemPedidoValores, 100, 64, 100, 14);
@@ -830,9 +830,9 @@ bool TF_DigitacaoPedidoDetalheProduto::ComissaoVisivel()
 
 void TF_DigitacaoPedidoDetalheProduto::MostraComissao(bool Mostra)
 {
-    // Below the discount when that shows, else in its place.
-    DBEdit1->Top = DBEdit5->Visible ? 53 : 28;
-    Label9->Top = Label12->Top = DBEdit1->Top + 4;
+    // In the discount's place when that is hidden, else beside it.
+    Label9->Left = DBEdit1->Left = DBEdit5->Visible ? 200 : 110;
+    Label12->Left = DBEdit1->Left + DBEdit1->Width + 4;
     Label9->Visible = DBEdit1->Visible = Label12->Visible = Mostra;
 }
 

@@ -294,6 +294,14 @@ TEST_F(DetalhePedidoTest, TheProductBringsItsCommissionWhereTheUserSeesIt)
                     item.Codigo_ProdutoExit();
                     EXPECT_DOUBLE_EQ(item.MainTable->FieldByName("COMISSAO").AsFloat(), 2.5);
                     EXPECT_TRUE(item.DBEdit1->Visible);
+                    // Shown, the commission covers none of its panel's other fields.
+                    for (Control* c : std::initializer_list<Control*>{item.Label9, item.DBEdit1, item.Label12})
+                        for (Control* outro : item.pnlItemPedidoValores->Controls())
+                            if (outro != c && outro->Visible) {
+                                EXPECT_FALSE(c->Left < outro->Left + outro->Width && outro->Left < c->Left + c->Width &&
+                                             c->Top < outro->Top + outro->Height && outro->Top < c->Top + c->Height)
+                                    << c->Name() << " over " << outro->Name();
+                            }
                 }
                 item.B_Sair->click();
             });
