@@ -143,9 +143,10 @@ void TF_DigitacaoPedidoDetalhe::CriaItens()
         }
     };
     cxGridItensDBTV->OnDblClick = [this](Component* Sender) { B_AlteraClick(Sender); };
-    pnlMensagemGrid = Cria<Panel>(this, "pnlMensagemGrid", Tab_Produto, 4, 324, 580, 20);
+    // Left of the order's gross weight, which it must not cover when it shows.
+    pnlMensagemGrid = Cria<Panel>(this, "pnlMensagemGrid", Tab_Produto, 4, 324, 390, 20);
     pnlMensagemGrid->Visible = false;
-    auto* mensagem = Cria<Label>(this, "lblMensagemGrid", pnlMensagemGrid, 4, 2, 500, 14,
+    auto* mensagem = Cria<Label>(this, "lblMensagemGrid", pnlMensagemGrid, 4, 2, 382, 14,
                                  "* Preço unitário venda menor que o preço mínimo permitido");
     mensagem->Font.Color = clRed;
     Cria<Label>(this, "lblPesoBruto", Tab_Produto, 400, 326, 70, 14, "Peso Bruto");

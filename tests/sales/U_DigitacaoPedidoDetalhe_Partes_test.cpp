@@ -231,10 +231,10 @@ TEST_F(PartesPedidoTest, ANewOrderOfAnAgentUserTakesTheAgentAndItsTeam)
     Novo([&](TF_DigitacaoPedidoDetalhe& d) { EXPECT_EQ(d.ActiveControl(), d.DBEdit1); });
 }
 
-TEST_F(PartesPedidoTest, TheHeadersAndTheDeliveryTabsFieldsLabelsAndDescriptionsDoNotOverlap)
+TEST_F(PartesPedidoTest, TheHeadersTheItemsAndTheDeliveryTabsFieldsLabelsAndDescriptionsDoNotOverlap)
 {
     AbreRegistro(true, [](TF_DigitacaoPedidoDetalhe& d) {
-        for (Control* area : std::initializer_list<Control*>{d.Panel_Abaixo_DbEdits, d.Tab_LocalEntrega}) {
+        for (Control* area : std::initializer_list<Control*>{d.Panel_Abaixo_DbEdits, d.Tab_Produto, d.Tab_LocalEntrega}) {
             // Every control, also those that the order's mode, category or company shows.
             std::vector<Control*> vistos;
             for (Control* c : area->Controls())
