@@ -485,6 +485,21 @@ void TF_Nota_Faturada::FormCreate(Component* Sender)
         JanelasNotaFaturada().CriaEdicao(*this);
 }
 
+// The invoice edit, the volumes and the prescriptions forms go with the window.
+void TF_Nota_Faturada::FormDestroy(Component* Sender)
+{
+    TF_EntryGrid2::FormDestroy(Sender);
+    const auto libera = [this](auto& Global) {
+        auto* form = Global.get();
+        Global = nullptr;
+        if (form && form->Owner() == this)
+            form->Free();
+    };
+    libera(F_Faturamento_Nota_Saida);
+    libera(F_Nota_Faturada_Volumes);
+    libera(F_Receituarios);
+}
+
 RomaneioConsole TF_Nota_Faturada::Romaneio() const
 {
     if (!RomaneioAtual)

@@ -139,6 +139,7 @@ public:
     bool VerificouCondEspeciais = false;
 
     void FormCreate(platform::ui::Component* Sender) override;
+    void FormDestroy(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;
     void Ativa_Query(double Sequencial_Romaneio);
     void CalculaPeso();
