@@ -654,6 +654,8 @@ public:
     // The ticked CT-e of the loose CT-e grid, or of the trips grid, under key 1.
     void selecionarCTeAvulso();
     void selecionarCTeViagem();
+    // The Campo of every row of a grid's list whose SEL shows "1", under key 1; the current row kept.
+    static void InsereMarcados(platform::db::Query& Lista, const char* Campo);
     bool validaSelecaoCTe(const std::string& operacao);
     bool validarTagsCTe(const std::string& numero, int id_cte);
     void enviarCTe(platform::db::Query& Selecao);
@@ -1228,6 +1230,10 @@ public:
     TOrigemEnvio_Log fOrigemEnvioNota = TOrigemEnvio_Log::oePDV;
     bool exceptionStandBy = false;
     platform::db::Query& Q_Parametros_NFCe_DBE = Own<platform::db::Query>("Q_Parametros_NFCe_DBE", kConexaoPDV);
+    // One coupon (:P_ID_CUPOM): its state for a send, and for a cancellation.
+    platform::db::Query& Q_NFCe = Own<platform::db::Query>("Q_NFCe", kConexaoPDV);
+    platform::db::Query& Q_Cancelamento_NFCe = Own<platform::db::Query>("Q_Cancelamento_NFCe", kConexaoPDV);
+    static void abrirCupom(platform::db::Query& Cupom, double idCupom);
     // The coupon's item with ICMS CST 900, if any.
     platform::db::Query& Q_existeCST900_NFCe = Own<platform::db::Query>("Q_existeCST900_NFCe", kConexaoPDV);
     // The coupon's text: header, totals, change (layout 3.10), items and payments.

@@ -321,31 +321,27 @@ void TF_eDoc::gerenciarViagem()
     AbreConsoleCTe(TabSheetViagem, Q_Viagem, "Nenhum documento eletrônico a ser gerenciado");
 }
 
-namespace {
-
-void InsereMarcadosCTe(Query& grade)
+void TF_eDoc::InsereMarcados(Query& Lista, const char* Campo)
 {
-    if (!grade.Active())
+    if (!Lista.Active())
         return;
-    const auto marca = grade.GetBookmark();
-    grade.DisableControls();
-    for (grade.First(); !grade.Eof(); grade.Next())
-        if (grade.FieldByName("SEL").AsString() == "1")
-            U_TALVO::InsereClausulaIn(1, Variant(grade.FieldByName("ID_CTE").AsFloat()));
-    grade.GotoBookmark(marca);
-    grade.EnableControls();
-}
-
+    const auto marca = Lista.GetBookmark();
+    Lista.DisableControls();
+    for (Lista.First(); !Lista.Eof(); Lista.Next())
+        if (Lista.FieldByName("SEL").AsString() == "1")
+            U_TALVO::InsereClausulaIn(1, Variant(Lista.FieldByName(Campo).AsFloat()));
+    Lista.GotoBookmark(marca);
+    Lista.EnableControls();
 }
 
 void TF_eDoc::selecionarCTeAvulso()
 {
-    InsereMarcadosCTe(Q_Cte);
+    InsereMarcados(Q_Cte, "ID_CTE");
 }
 
 void TF_eDoc::selecionarCTeViagem()
 {
-    InsereMarcadosCTe(Q_Viagem);
+    InsereMarcados(Q_Viagem, "ID_CTE");
 }
 
 Query& TF_eDoc::selecionarCTe()

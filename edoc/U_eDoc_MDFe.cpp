@@ -331,15 +331,7 @@ void TF_eDoc::LigaBotoesMDFe()
 Query& TF_eDoc::selecionarMDFe()
 {
     U_TALVO::LimpaClausulaIn(1);
-    if (Q_MDFe.Active()) {
-        const auto marca = Q_MDFe.GetBookmark();
-        Q_MDFe.DisableControls();
-        for (Q_MDFe.First(); !Q_MDFe.Eof(); Q_MDFe.Next())
-            if (Q_MDFe.FieldByName("SEL").AsString() == "1")
-                U_TALVO::InsereClausulaIn(1, Variant(Q_MDFe.FieldByName("ID_MDFE").AsFloat()));
-        Q_MDFe.GotoBookmark(marca);
-        Q_MDFe.EnableControls();
-    }
+    InsereMarcados(Q_MDFe, "ID_MDFE");
     Q_MDFeSelecionado.Close();
     Q_MDFeSelecionado.Open();
     return Q_MDFeSelecionado;

@@ -58,6 +58,19 @@ void TF_eDoc::MontaConsultasNFCe()
         Q_Parametros_NFCe_DBE.SQL().Add(l);
     Q_existeCST900_NFCe.SQL().Add(
         "SELECT MAX(ID_CUPOM) ID_CUPOM FROM TALVO_PDV.CUPOM_ITEM WHERE ID_CUPOM = :ID_CUPOM AND ICMS_CST = '900'");
+    Q_NFCe.SQL().AddStrings({"SELECT SITUACAO, CHAVE_ACESSO, NUMERO_CUPOM, CRIACAO_USER, TIPO_EMISSAO_NFCE, SITUACAO_CUPOM_IGNORADO",
+                             "  FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :P_ID_CUPOM"});
+    Q_Cancelamento_NFCe.SQL().AddStrings(
+        {"SELECT CANCELAMENTO_DATA, SITUACAO, CANCELAMENTO_MOTIVO, NUMERO_CUPOM, DATA_EMISSAO, CHAVE_ACESSO, ID_CUPOM",
+         "  FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :P_ID_CUPOM"});
+}
+
+void TF_eDoc::abrirCupom(Query& Cupom, double idCupom)
+{
+    ConexaoPDV();
+    Cupom.Close();
+    Cupom.ParamByName("P_ID_CUPOM").SetValue(Variant(idCupom));
+    Cupom.Open();
 }
 
 bool TF_eDoc::existeCST900NFCe(double idCupom)

@@ -70,22 +70,15 @@ struct Cupom {
     int tipoEmissao = 1;
 };
 
-Cupom CupomDe(double idCupom)
+// The coupon's row of Q_NFCe.
+Cupom CupomDe(Query& Q_NFCe, double idCupom)
 {
-    Cupom c;
-    TF_eDoc::ConexaoPDV();
-    platform::db::WithQuery(TF_eDoc::kConexaoPDV, [&](Query& q) {
-        q.SQL().Add("SELECT SITUACAO, CHAVE_ACESSO, NUMERO_CUPOM, CRIACAO_USER, TIPO_EMISSAO_NFCE, SITUACAO_CUPOM_IGNORADO");
-        q.SQL().Add("  FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :P_ID_CUPOM");
-        q.ParamByName("P_ID_CUPOM").SetValue(Variant(idCupom));
-        q.Open();
-        if (q.IsEmpty())
-            throw std::runtime_error("Cupom " + platform::text::FormatFloat("0", idCupom) + " não encontrado.");
-        c = {q.FieldByName("SITUACAO").AsString(), q.FieldByName("CHAVE_ACESSO").AsString(),
-             q.FieldByName("NUMERO_CUPOM").AsString(), q.FieldByName("CRIACAO_USER").AsString(),
-             q.FieldByName("SITUACAO_CUPOM_IGNORADO").AsString(), q.FieldByName("TIPO_EMISSAO_NFCE").AsInteger()};
-    });
-    return c;
+    TF_eDoc::abrirCupom(Q_NFCe, idCupom);
+    if (Q_NFCe.IsEmpty())
+        throw std::runtime_error("Cupom " + platform::text::FormatFloat("0", idCupom) + " não encontrado.");
+    const auto campo = [&](const char* nome) { return Q_NFCe.FieldByName(nome).AsString(); };
+    return {campo("SITUACAO"), campo("CHAVE_ACESSO"), campo("NUMERO_CUPOM"), campo("CRIACAO_USER"),
+            campo("SITUACAO_CUPOM_IGNORADO"), Q_NFCe.FieldByName("TIPO_EMISSAO_NFCE").AsInteger()};
 }
 
 // The key as the national rule builds it for the coupon's emission form: digit 35 is the form and the
@@ -103,7 +96,7 @@ std::string ChaveNaFormaDoCupom(const Cupom& c)
 
 bool TF_eDoc::validarSituacaoEnvioNFCe(double idCupom, const TFormaEmissao& Forma)
 {
-    if (CupomDe(idCupom).situacao != "D") {
+    if (CupomDe(Q_NFCe, idCupom).situacao != "D") {
         MessageDlg("Atenção! Somente é permitido enviar NFCe em Digitação!\rUtilize o botão resolver caso tenha NFCe em "
                    "Processamento.",
                    MsgDlgType::Warning, mbOK);
@@ -120,7 +113,7 @@ bool TF_eDoc::validarSituacaoEnvioNFCe(double idCupom, const TFormaEmissao& Form
 bool TF_eDoc::EnviarNFCe(double idCupom, RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada,
                          TTipoEnvioNFCe TipoEnvio)
 {
-    const Cupom cupom = CupomDe(idCupom);
+    const Cupom cupom = CupomDe(Q_NFCe, idCupom);
     if (cupom.tipoEmissao != FormaEmissaoSelecionada.codigo)
         ExecutaPDV({"UPDATE TALVO_PDV.CUPOM SET TIPO_EMISSAO_NFCE = :TIPO WHERE ID_CUPOM = :ID AND NVL(ID_TRANSMITIDO, 0) = 0"},
                    {{"TIPO", Variant(FormaEmissaoSelecionada.codigo)}, {"ID", Variant(idCupom)}}, "");
@@ -135,7 +128,7 @@ bool TF_eDoc::EnviarNFCe(double idCupom, RichEdit* mmFita, TFormaEmissao& FormaE
         enviado = enviarNFCeManager(idCupom, mmFita, FormaEmissaoSelecionada, TipoEnvio, retorno);
     if (!enviado || Contem(retorno.descricaoRetorno, "Exception"))
         return false;
-    const std::string situacao = CupomDe(idCupom).situacao;
+    const std::string situacao = CupomDe(Q_NFCe, idCupom).situacao;
     return situacao == "A" || situacao == "G" || FormaEmissaoSelecionada.codigo != 1;
 }
 
@@ -158,13 +151,13 @@ bool TF_eDoc::enviarNFCeManager(double idCupom, RichEdit* mmFita, const TFormaEm
         if (NumeroAutomatico(tipo.nfce ? "NFCE" : "NFE") == "1")
             throw std::runtime_error("Atenção! Operação não permitida!\r    O ducumento " + tipo.sigla() +
                                      " está com numeração\r      automática ativa no ManagerEdoc.");
-        const Cupom antes = CupomDe(idCupom);
+        const Cupom antes = CupomDe(Q_NFCe, idCupom);
         const std::string& chaveAntes = antes.chave;
         // A coupon not yet transmitted is keyed for the form it is sent in.
         if (const std::string chave = ChaveNaFormaDoCupom(antes); chave != chaveAntes)
             ExecutaPDV({"UPDATE TALVO_PDV.CUPOM SET CHAVE_ACESSO = :CHAVE WHERE ID_CUPOM = :ID AND NVL(ID_TRANSMITIDO, 0) = 0"},
                        {{"CHAVE", Variant(chave)}, {"ID", Variant(idCupom)}}, "");
-        const std::string chaveEnviada = CupomDe(idCupom).chave;
+        const std::string chaveEnviada = CupomDe(Q_NFCe, idCupom).chave;
         std::vector<std::string> lote{"Formato=tx2",
                                       "NumLote=" + platform::text::FormatFloat("0", GerarNFCeNumeroLote(TipoEnvio))};
         if (tipo.nfce)
@@ -331,8 +324,9 @@ void TF_eDoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso, con
     const Tipo tipo = DoTipo(TipoEnvio);
     Fita(mmFita, kTracos, id_Cupom);
     Fita(mmFita, "Cancelando " + tipo.palavra() + "...", id_Cupom);
-    const Cupom cupom = CupomDe(id_Cupom);
-    if (cupom.situacao != "A") {
+    abrirCupom(Q_Cancelamento_NFCe, id_Cupom);
+    const std::string chave = Q_Cancelamento_NFCe.FieldByName("CHAVE_ACESSO").AsString();
+    if (Q_Cancelamento_NFCe.FieldByName("SITUACAO").AsString() != "A") {
         MessageDlg("Atenção! Somente é permitido cancelar uma nota fiscal de consumidor eletrônica na situação "
                    "\"Autorizada\"!",
                    MsgDlgType::Warning, mbOK);
@@ -341,7 +335,7 @@ void TF_eDoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso, con
     }
     cancelarCupom(
         id_Cupom, Justificativa, UserName, mmFita, tipo.palavra(),
-        [&] { return cancelarDocumentoManager(cupom.chave, chave_Acesso, Justificativa, TipoEnvio, id_Cupom); },
+        [&] { return cancelarDocumentoManager(chave, chave_Acesso, Justificativa, TipoEnvio, id_Cupom); },
         [&](const TRetornoManager& r) { gravarProtocoloCancelamentoNFCe(r, id_Cupom); });
 }
 
@@ -606,7 +600,7 @@ void TF_eDoc::RecuperarXMLNFCe(const std::string& chave_acesso, RichEdit* mmFita
 bool TF_eDoc::ReenviarNFCe(RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada, bool docPendente,
                            TTipoEnvioNFCe TipoEnvio, const std::string& UserName, double idCupom)
 {
-    const Cupom cupom = CupomDe(idCupom);
+    const Cupom cupom = CupomDe(Q_NFCe, idCupom);
     if (cupom.chave.empty())
         return false;
     TRetornoManager r = consultarDocumentoPorChave(cupom.chave, TipoEnvio, idCupom);

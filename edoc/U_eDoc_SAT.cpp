@@ -66,6 +66,8 @@ void TF_eDoc::EnviarCFeSAT(RichEdit* mmFita, const TFormaEmissao& FormaEmissaoSe
 bool TF_eDoc::ReenviarCFe(RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada, TTipoEnvioNFCe TipoEnvio,
                           const std::string&, double idCupom)
 {
+    abrirCupom(Q_NFCe, idCupom);
+    const std::string situacao = Q_NFCe.FieldByName("SITUACAO").AsString();
     TRetornoManager r;
     {
         const auto sat = std::make_unique<TSAT>(idCupom, FtipoConexao);
@@ -80,7 +82,7 @@ bool TF_eDoc::ReenviarCFe(RichEdit* mmFita, TFormaEmissao& FormaEmissaoSeleciona
         Fita(mmFita, r.descricaoRetorno, idCupom);
         return true;
     }
-    if (ValorPDV({"SELECT SITUACAO FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :ID"}, {{"ID", Variant(idCupom)}}).AsString() == "P")
+    if (situacao == "P")
         setarNFCeDigitacao(idCupom);
     EnviarCFeSAT(mmFita, FormaEmissaoSelecionada, r, TipoEnvio, idCupom);
     return r.situacao == "A";
@@ -93,9 +95,8 @@ void TF_eDoc::CancelarCFe(const std::string& chave_Acesso, const std::string& Ju
     const auto sat = std::make_unique<TSAT>(id_Cupom, FtipoConexao);
     Fita(mmFita, kTracos, id_Cupom);
     Fita(mmFita, "Cancelando CFe...", id_Cupom);
-    const std::string situacao =
-        ValorPDV({"SELECT SITUACAO FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :ID"}, {{"ID", Variant(id_Cupom)}}).AsString();
-    if (situacao != "A") {
+    abrirCupom(Q_Cancelamento_NFCe, id_Cupom);
+    if (Q_Cancelamento_NFCe.FieldByName("SITUACAO").AsString() != "A") {
         MessageDlg("Atenção! Somente é permitido cancelar um CFe-SAT na situação \"Autorizada\"!", MsgDlgType::Warning,
                    mbOK);
         Fita(mmFita, kTracos, id_Cupom);
