@@ -370,7 +370,7 @@ void TF_Gera_Nota_Saida::ConstroiControles()
         if (Key == VK_F3)
             b_categoria->Click();
     };
-    OnCloseQuery = [this](Component* s, bool& podeFechar) { FormCloseQuery(s, podeFechar); };
+    OnClose = [this](Component* s, CloseAction& Action) { FormClose(s, Action); };
 }
 
 TF_Faturamento& TF_Gera_Nota_Saida::Console() const { return U_DistribuicaoZidovuve::Console(Owner()); }
@@ -685,10 +685,10 @@ void TF_Gera_Nota_Saida::Tributacao()
                  "SEQUENCIAL_NOTA_SAIDA", Variant(nota_saida));
 }
 
-void TF_Gera_Nota_Saida::FormCloseQuery(Component*, bool& CanClose)
+void TF_Gera_Nota_Saida::FormClose(Component*, CloseAction& Action)
 {
     if (MessageBox(kDesejaSair, "Confirmação", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
-        CanClose = false;
+        Action = CloseAction::None;
         return;
     }
     Tributacao();
@@ -715,7 +715,7 @@ void TF_Gera_Nota_Saida::FormCloseQuery(Component*, bool& CanClose)
     }
     if (notas < contagem.FieldByName("PEDIDOS").AsFloat()) {
         MessageDlg(kNotasInferior, MsgDlgType::Error, mbOK);
-        CanClose = false;
+        Action = CloseAction::None;
     }
 }
 

@@ -110,7 +110,7 @@ public:
     double lotes_embalagem = 0;
 
     void FormShow(platform::ui::Component* Sender) override;
-    void FormCloseQuery(platform::ui::Component* Sender, bool& CanClose);
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action);
     void b_executaClick(platform::ui::Component* Sender);
     void SpeedButton1Click(platform::ui::Component* Sender);
     void SpeedButton2Click(platform::ui::Component* Sender);
