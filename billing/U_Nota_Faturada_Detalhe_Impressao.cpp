@@ -295,6 +295,12 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
          "  FROM TALVO_FIN.BANCO B",
          "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
          " WHERE B.CODIGO_BANCO = :BANCO"});
+    OnCreate = [this](Component* Sender) { FormCreate(Sender); };
+}
+
+// The design-time texts of the two slip queries, which the prints filter afresh each time.
+void TF_Nota_Faturada_Detalhe_Impressao::FormCreate(Component*)
+{
     sql_impressao_boleto = Q_Impressao_Boleto.SQL().Text();
     sql_boleto_laser = Q_Impressao_Boleto_Laser.SQL().Text();
 }

@@ -65,6 +65,7 @@ public:
     // The opening by the invoiced-notes window: the manifest's notes and the base date.
     // Opens the manifest's notes; a dealer manifest lists them by the notes' customer.
     void Abre(double Romaneio, bool Zidovuve = false);
+    void FormCreate(platform::ui::Component* Sender);
     void FormShow(platform::ui::Component* Sender);
     void b_imprimeClick(platform::ui::Component* Sender);
     void B_ImpressaoLaserClick(platform::ui::Component* Sender);
