@@ -330,6 +330,7 @@ public:
     platform::ui::SpeedButton* SpeedButton2;
     platform::ui::Label* lblTabelaRateio;
     platform::db::Dataset::Event eventoBefore;
+    platform::db::Dataset::Event eventoAfter;
     platform::ui::SpeedButton* b_add_obj_custo_empenho;
     platform::ui::SpeedButton* b_modify_obj_custo_empenho;
     platform::ui::SpeedButton* btnDespesa;
@@ -736,8 +737,9 @@ public:
     void Q_Total_CustoBeforeOpen();
     void Q_Objeto_Custo_EmpenhoBeforeDelete();
     void b_exc_obj_custo_empenhoClick(platform::ui::Component* Sender);
-    // Stores the item without its post checks (put in edit first when asked) and leaves it in edit.
-    void GravaItemAntesDaDistribuicao(bool EditaAntes);
+    // Stores the item without its post checks (put in edit first when asked), and without its after-post work when
+    // asked, and leaves it in edit.
+    void GravaItemAntesDaDistribuicao(bool EditaAntes, bool SemAposGravar = false);
     void SpeedButton1Click(platform::ui::Component* Sender);
     void Edit2Exit(platform::ui::Component* Sender);
     void SpeedButton2Click(platform::ui::Component* Sender);

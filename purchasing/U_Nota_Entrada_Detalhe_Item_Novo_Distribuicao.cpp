@@ -283,22 +283,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_exc_obj_custo_empenhoClick(Component*)
 }
 
 // The rows refer to the stored item: it is posted and committed without its own post checks, then edited again.
-void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItemAntesDaDistribuicao(bool EditaAntes)
+void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItemAntesDaDistribuicao(bool EditaAntes, bool SemAposGravar)
 {
     if (EditaAntes && !EmEdicao())
         MainTable->Edit();
     eventoBefore = MainTable->BeforePost;
+    eventoAfter = MainTable->AfterPost;
     MainTable->BeforePost = nullptr;
+    if (SemAposGravar)
+        MainTable->AfterPost = nullptr;
+    const auto religa = [this] {
+        MainTable->BeforePost = eventoBefore;
+        MainTable->AfterPost = eventoAfter;
+    };
     try {
         Cabecalho_.BeforePostItemEntrada();
         Grava();
     } catch (...) {
-        MainTable->BeforePost = eventoBefore;
+        religa();
         if (!EmEdicao())
             MainTable->Edit();
         throw;
     }
-    MainTable->BeforePost = eventoBefore;
+    religa();
     MainTable->Edit();
 }
 

@@ -118,6 +118,7 @@ TPatrimonio::TPatrimonio(TF_Nota_Entrada_Detalhe_Item_Novo& Janela, TF_Nota_Entr
 {
     TabSheet1 = new TabSheet(&janela_, "TabSheet1", janela_.PageControl1);
     TabSheet1->Caption = "Patrimônio";
+    TabSheet1->OnEnter = [this](Component*) { TabSheet1Enter(); };
     CriaCabecalho();
     pcPatrimonio = new PageControl(&janela_, "pcPatrimonio", TabSheet1);
     Posiciona(pcPatrimonio, 4, 92, 880, 150);
@@ -275,17 +276,17 @@ void TPatrimonio::CriaLocalizacao()
                                                                   std::string& Texto) {
         cxGrid1DBTableView1TcxGridDBDataControllerTcxDataSummaryFooterSummaryItems0GetText(Soma, Texto);
     };
-    b_AdicionaLocalizacao = CriaBotaoBarra(janela_, tsObjetoCusto, "b_AdicionaHistorico", "Adiciona", "Adiciona", 80);
-    Posiciona(b_AdicionaLocalizacao, 510, 4, 80, 26);
-    b_AdicionaLocalizacao->OnClick = [this](Component*) { b_AdicionaLocalizacaoClick(); };
-    b_ExcluiLocalizacao = CriaBotaoBarra(janela_, tsObjetoCusto, "b_ExcluiHistorico", "Exclui", "Exclui", 80);
-    Posiciona(b_ExcluiLocalizacao, 510, 34, 80, 26);
-    b_ExcluiLocalizacao->OnClick = [this](Component*) { b_ExcluiLocalizacaoClick(); };
+    b_AdicionaHistorico = CriaBotaoBarra(janela_, tsObjetoCusto, "b_AdicionaHistorico", "Adiciona", "Adiciona", 80);
+    Posiciona(b_AdicionaHistorico, 510, 4, 80, 26);
+    b_AdicionaHistorico->OnClick = [this](Component*) { b_AdicionaHistoricoClick(); };
+    b_ExcluiHistorico = CriaBotaoBarra(janela_, tsObjetoCusto, "b_ExcluiHistorico", "Exclui", "Exclui", 80);
+    Posiciona(b_ExcluiHistorico, 510, 34, 80, 26);
+    b_ExcluiHistorico->OnClick = [this](Component*) { b_ExcluiHistoricoClick(); };
     auto* menu = new PopupMenu(&janela_, "PopupLocalizacao");
     MenuItem1 = C_DetailGrid2::CriaItemMenu(janela_, *menu, "MenuItem1", "Adiciona", "Ins");
-    MenuItem1->OnClick = [this](Component*) { b_AdicionaLocalizacao->Click(); };
+    MenuItem1->OnClick = [this](Component*) { b_AdicionaHistorico->Click(); };
     MenuItem2 = C_DetailGrid2::CriaItemMenu(janela_, *menu, "MenuItem2", "Exclui", "Ctrl+Del");
-    MenuItem2->OnClick = [this](Component*) { b_ExcluiLocalizacao->Click(); };
+    MenuItem2->OnClick = [this](Component*) { b_ExcluiHistorico->Click(); };
     cxGrid1->Popup = menu;
     Q_Localizacao_Bem.SQL().AddStrings(
         {"SELECT L.ID_LOCALIZACAO_BEM, L.SEQUENCIAL_ITEM_ENTRADA, L.CODIGO_OBJETO_CUSTO, L.QUANTIDADE, O.DESCRICAO",
@@ -399,36 +400,52 @@ void TPatrimonio::CriaBuscas()
 {
     const std::string locais = "SELECT L.DESCRICAO \"Local\", L.ID_LOCAL \"Código\" FROM TALVO_FIS.LOCAL L";
     buscas_ = {
-        {SpeedButton8, DBEdit29, "CODIGO_BEM", kBensAtivos, 2, &TPatrimonio::DBEdit29Exit, &TPatrimonio::DBEdit29KeyDown},
+        {SpeedButton8, DBEdit29, "CODIGO_BEM", kBensAtivos, 2, &TPatrimonio::DBEdit29Exit, &TPatrimonio::DBEdit29KeyDown,
+         &TPatrimonio::SpeedButton8Click},
         {SpeedButton3, DBEdit22, "ID_CATEGORIA_BEM",
          "SELECT ID_CATEGORIA \"Categoria\", DESCRICAO \"Descrição\" FROM TALVO_FIS.CATEGORIA", 1,
-         &TPatrimonio::DBEdit22Exit, &TPatrimonio::DBEdit22KeyDown},
+         &TPatrimonio::DBEdit22Exit, &TPatrimonio::DBEdit22KeyDown,
+         &TPatrimonio::SpeedButton3Click},
         {B_Marca, DBEdit25, "CODIGO_MARCA_BEM",
          "SELECT CODIGO_MARCA_BEM \"Código\", DESCRICAO \"Marca\" FROM TALVO_FIS.MARCA_BEM", 1,
-         &TPatrimonio::DBEdit25Exit, &TPatrimonio::DBEdit25KeyDown},
+         &TPatrimonio::DBEdit25Exit, &TPatrimonio::DBEdit25KeyDown,
+         &TPatrimonio::B_MarcaClick},
         {SpeedButton4, DBEdit24, "CODIGO_MODELO_BEM",
          "SELECT CODIGO_MODELO_BEM \"Código\", DESCRICAO \"Modelo\" FROM TALVO_FIS.MODELO_BEM WHERE ID_MARCA_BEM = "
          ":ID_MARCA_BEM",
-         1, &TPatrimonio::DBEdit24Exit, &TPatrimonio::DBEdit24KeyDown},
-        {SpeedButton7, DBEdit23, "CODIGO_OBJETO_CUSTO_BEM", kObjetosCustoAtivos, 2, &TPatrimonio::DBEdit23Exit, &TPatrimonio::DBEdit23KeyDown},
-        {SpeedButton5, DBEdit28, "ID_LOCAL_BEM", locais, 2, &TPatrimonio::DBEdit28Exit, &TPatrimonio::DBEdit28KeyDown},
+         1, &TPatrimonio::DBEdit24Exit, &TPatrimonio::DBEdit24KeyDown,
+         &TPatrimonio::SpeedButton4Click},
+        {SpeedButton7, DBEdit23, "CODIGO_OBJETO_CUSTO_BEM", kObjetosCustoAtivos, 2, &TPatrimonio::DBEdit23Exit, &TPatrimonio::DBEdit23KeyDown,
+         &TPatrimonio::SpeedButton7Click},
+        {SpeedButton5, DBEdit28, "ID_LOCAL_BEM", locais, 2, &TPatrimonio::DBEdit28Exit, &TPatrimonio::DBEdit28KeyDown,
+         &TPatrimonio::SpeedButton5Click},
         {SpeedButton6, DBEdit33, "RESPONSAVEL_BEM",
-         "SELECT CODIGO_FUNCIONARIO \"Código\", NOME \"Nome\" FROM TALVO_RH.FUNCIONARIO", 2, nullptr, &TPatrimonio::DBEdit33KeyDown},
-        {SpeedButton9, DBEdit35, "CODIGO_AGREGADO", kBensAtivos, 2, &TPatrimonio::DBEdit35Exit, &TPatrimonio::DBEdit35KeyDown},
+         "SELECT CODIGO_FUNCIONARIO \"Código\", NOME \"Nome\" FROM TALVO_RH.FUNCIONARIO", 2, nullptr, &TPatrimonio::DBEdit33KeyDown,
+         &TPatrimonio::SpeedButton6Click},
+        {SpeedButton9, DBEdit35, "CODIGO_AGREGADO", kBensAtivos, 2, &TPatrimonio::DBEdit35Exit, &TPatrimonio::DBEdit35KeyDown,
+         &TPatrimonio::SpeedButton9Click},
     };
     for (const Busca& b : buscas_) {
-        b.botao->OnClick = [this, &b](Component*) { Pesquisa(b); };
+        b.botao->OnClick = [this, &b](Component*) { (this->*b.clique)(); };
         b.campo->OnKeyDown = [this, &b](Component*, int& Tecla, ShiftState) { (this->*b.tecla)(Tecla); };
     }
-    B_Marca->OnClick = [this](Component*) { B_MarcaClick(); };
 }
 
-void TPatrimonio::B_MarcaClick()
+void TPatrimonio::PesquisaDoBotao(const SpeedButton* Botao)
 {
     for (const Busca& b : buscas_)
-        if (b.botao == B_Marca)
+        if (b.botao == Botao)
             Pesquisa(b);
 }
+
+void TPatrimonio::SpeedButton8Click() { PesquisaDoBotao(SpeedButton8); }
+void TPatrimonio::SpeedButton3Click() { PesquisaDoBotao(SpeedButton3); }
+void TPatrimonio::B_MarcaClick() { PesquisaDoBotao(B_Marca); }
+void TPatrimonio::SpeedButton4Click() { PesquisaDoBotao(SpeedButton4); }
+void TPatrimonio::SpeedButton7Click() { PesquisaDoBotao(SpeedButton7); }
+void TPatrimonio::SpeedButton5Click() { PesquisaDoBotao(SpeedButton5); }
+void TPatrimonio::SpeedButton6Click() { PesquisaDoBotao(SpeedButton6); }
+void TPatrimonio::SpeedButton9Click() { PesquisaDoBotao(SpeedButton9); }
 
 namespace {
 
@@ -905,7 +922,7 @@ void TPatrimonio::GravaItemPatrimonio()
                    MsgDlgType::Error, mbOK);
         platform::db::Abort();
     }
-    janela_.GravaItemAntesDaDistribuicao(true);
+    janela_.GravaItemAntesDaDistribuicao(true, true);
 }
 
 void TPatrimonio::AtualizaAgregado(Dataset& Item)
@@ -941,6 +958,23 @@ void TPatrimonio::CompletaItem(Dataset& Item)
         "TALVO_FIS.CATEGORIA", "CALCULAR_DEPRECIACAO", "ID_CATEGORIA", "", campo("ID_CATEGORIA_BEM").AsVariant()));
     if (campo("GERAR_CIAP_BEM").AsInteger() == 0)
         campo("VALOR_BASE_CIAP_BEM").SetAsFloat(0);
+}
+
+// The save's own focus round (the focused edit left and entered again) enters the tab once more: that entry saves
+// nothing.
+void TPatrimonio::TabSheet1Enter()
+{
+    if (gravandoNaEntrada_ || janela_.MainTable->State() != DatasetState::Insert)
+        return;
+    for (const char* c : {"CODIGO_BEM_INICIAL", "DESCRICAO_BEM", "ID_CATEGORIA_BEM", "CODIGO_MARCA_BEM", "CODIGO_MODELO_BEM"})
+        if (!Campo(c).IsNull())
+            return;
+    struct Marca {
+        bool& gravando;
+        ~Marca() { gravando = false; }
+    } marca{gravandoNaEntrada_ = true};
+    janela_.Grava();
+    janela_.MainTable->Edit();
 }
 
 void TPatrimonio::DBEdit34Enter()
@@ -1114,7 +1148,7 @@ void TPatrimonio::pcPatrimonioChange()
     grdSeriePlacaView->Editing = cabecalho_.MainTable->FieldByName("SITUACAO").AsString() != "F";
 }
 
-void TPatrimonio::b_AdicionaLocalizacaoClick()
+void TPatrimonio::b_AdicionaHistoricoClick()
 {
     if (Editando())
         GravaItemPatrimonio();
@@ -1124,7 +1158,7 @@ void TPatrimonio::b_AdicionaLocalizacaoClick()
     Q_Localizacao_Bem.FieldByName("SEQUENCIAL_ITEM_ENTRADA").SetValue(Campo("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
 }
 
-void TPatrimonio::b_ExcluiLocalizacaoClick()
+void TPatrimonio::b_ExcluiHistoricoClick()
 {
     if (Editando())
         GravaItemPatrimonio();

@@ -99,8 +99,8 @@ public:
     platform::ui::TabSheet* tsLocalizacaoGeral;
     platform::ui::CxGrid* cxGrid1;
     platform::ui::CxGridDBTableView* cxGrid1DBTableView1;
-    platform::ui::SpeedButton* b_AdicionaLocalizacao;
-    platform::ui::SpeedButton* b_ExcluiLocalizacao;
+    platform::ui::SpeedButton* b_AdicionaHistorico;
+    platform::ui::SpeedButton* b_ExcluiHistorico;
     // The location grid's pop-up items "Adiciona" and "Exclui".
     platform::ui::MenuItem* MenuItem1;
     platform::ui::MenuItem* MenuItem2;
@@ -176,11 +176,21 @@ public:
     void DBEdit29KeyDown(int& Key);
     void DBEdit33KeyDown(int& Key);
     void DBEdit35KeyDown(int& Key);
+    // The searches of the tab's code edits.
+    void SpeedButton8Click();
+    void SpeedButton3Click();
     void B_MarcaClick();
+    void SpeedButton4Click();
+    void SpeedButton7Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton9Click();
+    // A new item takes its key before asset data is typed.
+    void TabSheet1Enter();
     void pcPatrimonioChange();
     void PageControl4Change();
-    void b_AdicionaLocalizacaoClick();
-    void b_ExcluiLocalizacaoClick();
+    void b_AdicionaHistoricoClick();
+    void b_ExcluiHistoricoClick();
     // The location grid's cost object: its search, a typed value, and the quantity sum's footer.
     void cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesButtonClick();
     void cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesValidate(const platform::text::Variant& Codigo);
@@ -200,6 +210,7 @@ private:
         int resultado;
         void (TPatrimonio::*saida)();
         void (TPatrimonio::*tecla)(int&);
+        void (TPatrimonio::*clique)();
     };
     void CriaCabecalho();
     void CriaSeriePlaca();
@@ -208,6 +219,7 @@ private:
     void CriaCiap();
     void CriaBuscas();
     void Pesquisa(const Busca& B);
+    void PesquisaDoBotao(const platform::ui::SpeedButton* Botao);
     std::vector<std::pair<std::string, platform::text::Variant>> ParametrosBusca(const Busca& B);
     void LayoutModo();
     void Depreciacao();
@@ -232,6 +244,7 @@ private:
     TF_Nota_Entrada_Detalhe_Novo& cabecalho_;
     std::vector<Busca> buscas_;
     double valorParcela_ = 0;
+    bool gravandoNaEntrada_ = false;
 };
 
 }

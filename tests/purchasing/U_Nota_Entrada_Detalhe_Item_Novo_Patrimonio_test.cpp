@@ -10,6 +10,7 @@
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio;
 using platform::db::Query;
+using platform::db::DatasetState;
 using platform::text::Variant;
 
 namespace {
@@ -341,7 +342,7 @@ TEST_F(PatrimonioTest, TheCloseHandsTheAssetsToTheLocations)
     driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
     NaJanela(driver, [&] {
         for (int objeto : {61, 62}) {
-            Aba().b_AdicionaLocalizacaoClick();
+            Aba().b_AdicionaHistoricoClick();
             Aba().Q_Localizacao_Bem.FieldByName("CODIGO_OBJETO_CUSTO").SetAsInteger(objeto);
             Aba().Q_Localizacao_Bem.FieldByName("QUANTIDADE").SetAsInteger(1);
             Aba().Q_Localizacao_Bem.Post();
@@ -391,7 +392,7 @@ TEST_F(PatrimonioTest, TheLocationsCostObjectAndTheirQuantitiesAgainstTheItems)
         locais.Post();
         EXPECT_EQ(grade.FooterText(*grade.GetColumnByFieldName("QUANTIDADE")), "1");
 
-        Aba().b_AdicionaLocalizacaoClick();
+        Aba().b_AdicionaHistoricoClick();
         Aba().cxGrid1DBTableView1CODIGO_OBJETO_CUSTOPropertiesValidate(Variant(63));
         EXPECT_EQ(locais.FieldByName("CODIGO_OBJETO_CUSTO").AsInteger(), 63);
         EXPECT_TRUE(locais.FieldByName("DESCRICAO").IsNull()) << "an inactive cost object has no description";
@@ -406,4 +407,52 @@ TEST_F(PatrimonioTest, TheLocationsCostObjectAndTheirQuantitiesAgainstTheItems)
                     "WITHIN GROUP (ORDER BY ID_LOCALIZACAO_BEM || '=' || CODIGO_OBJETO_CUSTO || ':' || QUANTIDADE) "
                     "FROM TALVO_FIS.LOCALIZACAO_BEM"),
               "100=62:1,1=61:1");
+}
+
+// A new item is saved when the focus first enters the asset tab with no asset data typed; once it has some, not.
+TEST_F(PatrimonioTest, ANewItemIsSavedOnEnteringTheAssetTabBeforeAnyAssetData)
+{
+    Prepara("A");
+    const std::string itens = "SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 700";
+    for (const bool comDescricao : {false, true}) {
+        SCOPED_TRACE(comDescricao);
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Confirmation, kLocalizacaoQuantidade, mrYes);
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            Campo("CODIGO_MATERIAL").SetAsFloat(9);
+            Item().DBEdit1Exit(nullptr);
+            Campo("QUANTIDADE_CONVERSAO").SetAsFloat(1);
+            Campo("QUANTIDADE_UND").SetAsFloat(1);
+            Campo("VALOR_UNITARIO_ITEM").SetAsFloat(100);
+            if (comDescricao)
+                Campo("DESCRICAO_BEM").SetAsString("EMPILHADEIRA");
+            Item().PageControl1->SetActivePage(Aba().TabSheet1);
+            Aba().DBEdit21->SetFocus();
+            EXPECT_EQ(Valor(itens), comDescricao ? "1" : "2");
+            EXPECT_EQ(Item().MainTable->State(), comDescricao ? DatasetState::Insert : DatasetState::Edit);
+            Item().MainTable->Cancel();
+            Item().Close();
+        });
+        Cabecalho().b_add_itemClick(nullptr);
+        driver.Verify();
+        db.Session().Execute("DELETE FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA <> 701");
+        Cabecalho().AbreItens();
+    }
+}
+
+// The asset tab's silent save writes the item row only: the header's after-post work (the totals it copies into the
+// invoice) waits for the item's own save, and the handlers are back afterwards.
+TEST_F(PatrimonioTest, TheAssetTabsSilentSaveLeavesTheHeadersAfterPostWorkOut)
+{
+    Prepara("A");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, kLocalizacaoQuantidade, mrYes);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    NaJanela(driver, [&] {
+        Campo("VALOR_FRETE").SetAsFloat(25);
+        Aba().GravaItemPatrimonio();
+        EXPECT_EQ(Valor("SELECT VALOR_FRETE FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 701"), "25");
+        EXPECT_EQ(Valor("SELECT NVL(FRETE, 0) FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 700"), "0");
+        EXPECT_TRUE(Cabecalho().Q_Item_Entrada.BeforePost && Cabecalho().Q_Item_Entrada.AfterPost);
+    });
 }
