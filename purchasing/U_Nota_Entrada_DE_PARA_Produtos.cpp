@@ -65,7 +65,9 @@ const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
                                     .AlturaGradeCTe = 135,
                                     .OrdensDoMemoNoMaterial = false,
                                     .F3SoEmNFe = true,
-                                    .AliquotasPelaSituacao = false};
+                                    .AliquotasPelaSituacao = false,
+                                    .ParasPorColuna = true,
+                                    .GrupoPelaPrimeiraLinha = true};
 
 }
 

@@ -181,6 +181,11 @@ struct PerfilImportacao {
     // A PARA ICMS, IPI or PIS/COFINS situation switches its rate columns (a CT-e's rates by the situation's tax
     // type); else the rates and their columns stay as they are and the IPI change only checks its code.
     bool AliquotasPelaSituacao;
+    // The save checks each PARA column over all rows before the next column; else each row's columns in turn.
+    bool ParasPorColuna = false;
+    // A product's item takes its codes, units and stock room from its first row and adds up the rows' freight;
+    // else the last row gives them and its freight.
+    bool GrupoPelaPrimeiraLinha = false;
 };
 // The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
 void VinculaCTe200(const platform::xml::IXMLDocument& Documento);
@@ -606,7 +611,7 @@ private:
     void RxMemoryDataIcmsParaChange(platform::db::Field& Sender);
     void RxMemoryDataIpiParaChange(platform::db::Field& Sender);
     void RxMemoryDataCofinsParaChange(platform::db::Field& Sender);
-    void Recusa(const std::string& Texto, const std::string& Titulo);
+    [[noreturn]] void Recusa(const std::string& Texto, const std::string& Titulo);
     void ComGuarda(const char* Titulo, const std::function<void()>& Acao);
     // A refusal in the profile's box, abandoned silently; else the error raised.
     [[noreturn]] void RecusaPerfil(const std::string& Texto, const std::string& Titulo, const std::string& Erro);
@@ -645,6 +650,8 @@ private:
     std::string Mensagem(const std::string& Texto) const { return Perfil.PrefixoMensagem + Texto; }
     void ValidaDistribuicaoAplicacaoDireta();
     void ValidaValorTitulos();
+    [[noreturn]] void ParaNaCaixa(const std::string& Texto);
+    [[noreturn]] void RecusaFornecedorInativo(const std::string& Final);
     void ValidaParceiro();
     bool CategoriaMarcada(const char* Campo) const;
     void AtualizaDica();
@@ -687,7 +694,7 @@ private:
     void InsereCabecalho();
     void AprendeMaterialFornecedor();
     void MesclaItens();
-    void SomaLinha(ItemNota& Item);
+    void SomaLinha(ItemNota& Item, bool Primeira);
     void AprendeConversao();
     void AprendeDePara();
     void InsereItens();

@@ -489,8 +489,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MesclaItens()
             item.AliquotaIcms = Valor(d, "AliquotaIcms");
             item.AliquotaIcmsST = Valor(d, "AliquotaIcmsST");
         }
-        while (!d.Eof() && Valor(d, "ProdutoPara") == produto && Valor(d, "SequencialNotaSaida") == notaSaida) {
-            SomaLinha(item);
+        for (bool primeira = true;
+             !d.Eof() && Valor(d, "ProdutoPara") == produto && Valor(d, "SequencialNotaSaida") == notaSaida;
+             primeira = false) {
+            SomaLinha(item, primeira);
             d.Next();
         }
         item.ProdutoUnitario = item.ProdutoQtde > 0 ? item.ProdutoValor / item.ProdutoQtde : 0;
@@ -504,7 +506,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MesclaItens()
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SomaLinha(ItemNota& Item)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SomaLinha(ItemNota& Item, bool Primeira)
 {
     auto& d = RxMemoryData;
     Item.ProdutoValor += Valor(d, "ProdutoValor");
@@ -525,13 +527,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SomaLinha(ItemNota& Item)
     } else {
         Item.ProdutoQtde += Valor(d, "ProdutoQtde");
         Item.QuantidadeConvertida += Valor(d, "QuantidadeConvertida");
-        Item.CodigoAlmoxarifado = UltimoAlmoxarifado = almoxarifado;
-        unidades(false);
-        Item.ValorFrete = Valor(d, "ValorFrete");
-        Item.CfopPara = Texto(d, "CfopPara");
-        Item.IcmsPara = Texto(d, "IcmsPara");
-        Item.CofinsPara = Texto(d, "CofinsPara");
-        Item.IpiPara = Texto(d, "IpiPara");
+        Item.ValorFrete = Perfil.GrupoPelaPrimeiraLinha ? Item.ValorFrete + Valor(d, "ValorFrete") : Valor(d, "ValorFrete");
+        if (Primeira || !Perfil.GrupoPelaPrimeiraLinha) {
+            Item.CodigoAlmoxarifado = UltimoAlmoxarifado = almoxarifado;
+            unidades(false);
+            Item.CfopPara = Texto(d, "CfopPara");
+            Item.IcmsPara = Texto(d, "IcmsPara");
+            Item.CofinsPara = Texto(d, "CofinsPara");
+            Item.IpiPara = Texto(d, "IpiPara");
+        }
     }
     if (!CTe()) {
         Item.AliquotaIPI = Valor(d, "AliquotaIPI");

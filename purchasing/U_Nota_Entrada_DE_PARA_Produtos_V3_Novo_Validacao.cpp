@@ -36,7 +36,7 @@ constexpr const char* kCfopExportacao =
     " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para utilização em Exportação! "
     "Por favor, verifique!";
 constexpr const char* kFornecedorInativo =
-    " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades!";
+    "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades!";
 
 // The save's stop: the information box, the focus on the edit concerned when it can take it (a form driven
 // unattended is not shown, the issue date of a document is read-only), then the silent abort.
@@ -192,11 +192,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaLinhasGrade()
     };
     auto& d = RxMemoryData;
     d.SetIndexFieldNames("ProdutoPara;AgruparMaterial");
+    const auto confere = [&](const char* Campo, const char* Texto) {
+        if (Marcada(d) || !d.FieldByName(Campo).AsString().empty())
+            return;
+        if (!Perfil.MensagemEmCaixa)
+            Para(Mensagem(Texto));
+        Recusa(Mensagem(Texto), std::string(Campo) == "ProdutoPara" ? "informação" : "Informação");
+    };
+    if (Perfil.ParasPorColuna)
+        for (const auto& [campo, texto] : kParas)
+            for (d.First(); !d.Eof(); d.Next())
+                confere(campo, texto);
     for (d.First(); !d.Eof(); d.Next()) {
         if (!Marcada(d)) {
-            for (const auto& [campo, texto] : kParas)
-                if (d.FieldByName(campo).AsString().empty())
-                    Para(Mensagem(texto));
+            if (!Perfil.ParasPorColuna)
+                for (const auto& [campo, texto] : kParas)
+                    confere(campo, texto);
             if (Perfil.CfopDeEntrada)
                 validaCfopEntrada();
             ValidaTamanhoCfop();
@@ -291,12 +302,30 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaValorTitulos()
     // A title without a value would be written as a payable of none.
     const double semValor = Soma(RxMTitulos, [](MemTable& t) { return t.FieldByName("Valor").IsNull() ? 1.0 : 0.0; });
     if (semValor > 0)
-        Para(Mensagem("Existe título sem valor informado."));
+        ParaNaCaixa("Existe título sem valor informado.");
     const double titulos = Soma(RxMTitulos, [](MemTable& t) { return t.FieldByName("Valor").AsFloat(); });
     // The note's total, net of discounts: a real note's duplicatas add up to it, not to the gross items.
     const double nota = platform::text::StrToFloatDef(platform::text::StringReplace(ValorTotal, ".", ","), 0);
     if (!MesmoValor(Perfil.ComparaEmUnidades, titulos, nota))
-        Para(Mensagem("Valor dos Títulos não confere com os itens da nota."));
+        ParaNaCaixa("Valor dos Títulos não confere com os itens da nota.");
+}
+
+// A stop of the titles: the earlier forms' box is captioned "Informação".
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ParaNaCaixa(const std::string& Texto)
+{
+    if (!Perfil.MensagemEmCaixa)
+        Para(Mensagem(Texto));
+    Recusa(Mensagem(Texto), "Informação");
+}
+
+// An inactive supplier: the earlier forms' error dialog ends with a blank, the current form raises the note's text.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RecusaFornecedorInativo(const std::string& Final)
+{
+    if (Perfil.MensagemEmCaixa) {
+        MessageDlg(std::string(kFornecedorInativo) + " ", MsgDlgType::Error, mbOK);
+        Abort();
+    }
+    throw std::runtime_error(NumeroNota + " - " + kFornecedorInativo + Final);
 }
 
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CategoriaMarcada(const char* Campo) const
@@ -326,7 +355,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaParceiro()
         CodigoCliente = cliente.AsFloat();
     }
     if (U_TALVO::EntidadeAtiva(IdEntidade) == 0)
-        throw std::runtime_error(NumeroNota + kFornecedorInativo);
+        RecusaFornecedorInativo("");
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaQuantidadeItem()
@@ -377,7 +406,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaFornecedoresTitulos()
         const Variant entidade = U_TALVO::RetornaCampo("TALVO_MAT.FORNECEDOR", "ID_ENTIDADE", "CODIGO_FORNECEDOR", "",
                                                        Variant(t.FieldByName("Fornecedor").AsFloat()));
         if (U_TALVO::EntidadeAtiva(entidade.IsNull() ? 0 : entidade.AsFloat()) == 0)
-            throw std::runtime_error(NumeroNota + kFornecedorInativo + " ");
+            RecusaFornecedorInativo(" ");
     }
 }
 

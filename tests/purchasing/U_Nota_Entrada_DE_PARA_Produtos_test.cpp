@@ -16,6 +16,7 @@
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -468,4 +469,92 @@ TEST_F(ImportacaoV1Test, TheOrderItemsTabFollowsTheOrdersAddedAndClearedAndOnlyA
     Carrega("cte104_frete.xml", 1, "20");
     EXPECT_FALSE(form->tsItensCompra->TabVisible) << "a CT-e has no orders";
     EXPECT_FALSE(form->B_OrdemCompra->Visible);
+}
+
+// The save looks at each PARA column over every row before the next column, in boxes of its own captions; an
+// inactive supplier is an error dialog whose text ends with a blank. Each refusal writes nothing.
+TEST_F(ImportacaoV1Test, TheSavesChecksGoColumnByColumnInTheirOwnBoxesAndAnInactiveSupplierIsAnErrorDialog)
+{
+    const auto vazio = [this](const char* Produto, const char* Campo) {
+        auto& d = form->RxMemoryData;
+        for (d.First(); !d.Eof(); d.Next())
+            if (d.FieldByName("ProdutoPara").AsString() == Produto) {
+                EditaCampo(d, Campo).SetAsString("");
+                GravaLinha(d);
+                return;
+            }
+        FAIL() << Produto;
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> prepara;
+        MsgDlgType tipo;
+        const char* mensagem;
+        const char* titulo;
+    } casos[] = {
+        {"the first row lacks its IPI, the second its CFOP",
+         [&] {
+             vazio("97800", "IpiPara");
+             vazio("97801", "CfopPara");
+         },
+         MsgDlgType::Information, "Existe campo Para do CFOP que deve ser informado.", "Informação"},
+        {"a row without its product", [&] { vazio("97801", "ProdutoPara"); }, MsgDlgType::Information,
+         "Existe campo Para do produto que deve ser informado.", "informação"},
+        {"an inactive supplier",
+         [&] { db.Session().Execute("UPDATE TALVO_VEN.ENTIDADE SET ATIVA = 0 WHERE CPF_CNPJ = '97800000000108'"); },
+         MsgDlgType::Error,
+         "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        form.reset();
+        Carrega("nfe200_compra.xml", 0, "10");
+        form->RxMemoryData.SetIndexFieldNames("id_item");
+        form->Confere = false;
+        auto& d = form->RxMemoryData;
+        d.First();
+        for (const char* produto : {"97800", "97801"}) {
+            EditaCampo(d, "ProdutoPara").SetAsString(produto);
+            GravaLinha(d);
+            d.Next();
+        }
+        Completa("2101");
+        c.prepara();
+        driver.ExpectMessage(c.tipo, c.mensagem);
+        EXPECT_THROW(form->B_GravaClick(form->B_Grava), platform::db::EAbort);
+        driver.Verify();
+        if (*c.titulo) {
+            EXPECT_EQ(driver.Transcript().back().Dialog.Caption, c.titulo);
+        }
+        EXPECT_FALSE(form->q_CategoriaEntrada.GetDatabase().InTransaction());
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA"), "0");
+    }
+}
+
+// Two supplier items of one firm product make one item: its codes those of the first row, the rows' freight
+// and quantities added up, the NF-e's rates and reduction the last row's.
+TEST_F(ImportacaoV1Test, TwoItemsOfOneProductGiveOneItemWithTheFirstRowsCodesAndTheFreightOfBoth)
+{
+    Carrega("nfe200_compra.xml", 0, "10");
+    form->RxMemoryData.SetIndexFieldNames("id_item");
+    form->Confere = false;
+    auto& d = form->RxMemoryData;
+    d.First();
+    for (const auto& [cfop, icms, frete, reducao] : {std::tuple{"2101", "090", 5.0, 10.0}, std::tuple{"2102", "000", 7.0, 20.0}}) {
+        EditaCampo(d, "ProdutoPara").SetAsString("97801");
+        EditaCampo(d, "CfopPara").SetAsString(cfop);
+        EditaCampo(d, "IcmsPara").SetAsString(icms);
+        EditaCampo(d, "ValorFrete").SetAsFloat(frete);
+        EditaCampo(d, "ReducaoIcms").SetAsFloat(reducao);
+        GravaLinha(d);
+        d.Next();
+    }
+    Completa("2101");
+    driver.ExpectMessage(MsgDlgType::Information, "Dados Importados com sucesso.");
+    form->B_GravaClick(form->B_Grava);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) || '|' || MAX(CODIGO_NATUREZA_OPERACAO) || '|' || MAX(CODIGO_SITUACAO_TRIBUTARIA) "
+                    "|| '|' || MAX(VALOR_FRETE) || '|' || MAX(REDUCAO_ICMS) || '|' || MAX(VALOR_MERCADORIA) "
+                    "FROM TALVO_MAT.ITEM_ENTRADA"),
+              "1|2101|090|12|20|250");
 }
