@@ -104,6 +104,8 @@ void TF_LiberacaoPrecoDetalhe::CriaChaves()
           "DBText6", "DESCRICAO_CONDICAO", DBEdit6, SpeedButton4, DBText6);
     chave("Produto", "DBEdit2", "CODIGO_PRODUTO", "SpeedButton1", "Pesquisa Produtos", "DBText2", "DESCRICAO_PRODUTO",
           DBEdit2, SpeedButton1, DBText2);
+    // The agreement box stands right of the condition and product names.
+    DBText6->Width = DBText2->Width = 200;
     auto* data = new Label(this, "lblData", Panel1);
     data->Caption = "Data";
     Posiciona(data, 8, topo + 4, 110, 13);
@@ -183,7 +185,7 @@ void TF_LiberacaoPrecoDetalhe::CriaAcordoComercial()
         "          NVL(SEQUENCIAL_ESPECIE_COBRANCA, 0) DESC, NVL(SEQUENCIAL_CONDICAO_PAGAMENTO, 0) DESC"});
     gbAcordoComercial = new GroupBox(this, "gbAcordoComercial", Panel1);
     gbAcordoComercial->Caption = "Acordo Comercial";
-    Posiciona(gbAcordoComercial, 380, 120, 240, 76);
+    Posiciona(gbAcordoComercial, 436, 112, 190, 80);
     gbAcordoComercial->Visible = false;
     auto rotulo = [this](const char* nome, const char* texto, int l, int t, int w) {
         auto* r = new Label(this, nome, gbAcordoComercial);
@@ -191,11 +193,11 @@ void TF_LiberacaoPrecoDetalhe::CriaAcordoComercial()
         Posiciona(r, l, t, w, 13);
         return r;
     };
-    rotulo("lblDescontoFixo", "Desconto Fixo", 8, 18, 90);
-    dblblDescontoFixo = rotulo("dblblDescontoFixo", "", 104, 18, 50);
-    rotulo("lblPercentual", "%", 156, 18, 12);
-    rotulo("lblValorTabela", "Valor Tabela", 8, 36, 90);
-    lblVlrValorTabela = rotulo("lblVlrValorTabela", "", 104, 36, 120);
+    rotulo("lblDescontoFixo", "Desconto Fixo", 8, 18, 70);
+    dblblDescontoFixo = rotulo("dblblDescontoFixo", "", 80, 18, 50);
+    rotulo("lblPercentual", "%", 132, 18, 12);
+    rotulo("lblValorTabela", "Valor Tabela", 8, 36, 70);
+    lblVlrValorTabela = rotulo("lblVlrValorTabela", "", 80, 36, 104);
     chkDescontoAcrescido = new CheckBox(this, "chkDescontoAcrescido", gbAcordoComercial);
     chkDescontoAcrescido->Caption = "Desconto Acrescido";
     chkDescontoAcrescido->Enabled = false;

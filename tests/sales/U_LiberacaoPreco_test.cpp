@@ -496,6 +496,26 @@ TEST_F(LiberacaoPrecoTest, TheAgentSearchShowsTheAgentsTradeNameAndFillsTheAgent
     });
 }
 
+TEST_F(LiberacaoPrecoTest, TheRecordFormsFieldsLabelsAndAgreementBoxDoNotOverlap)
+{
+    ListaLiberacao();
+    NovaLiberacao([](TF_LiberacaoPrecoDetalhe& f) {
+        // Every control of each panel, the agreement box too, which shows only when an agreement applies.
+        for (Control* area : std::initializer_list<Control*>{f.Panel1, f.gbAcordoComercial, f.Panel2, f.Panel3}) {
+            const std::vector<Control*> controles = area->Controls();
+            for (size_t i = 0; i < controles.size(); ++i)
+                for (size_t j = i + 1; j < controles.size(); ++j) {
+                    const Control& a = *controles[i];
+                    const Control& b = *controles[j];
+                    EXPECT_FALSE(a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+                                 b.Top < a.Top + a.Height)
+                        << area->Name() << ": " << a.Name() << " and " << b.Name();
+                }
+        }
+        f.MainTable->Cancel();
+    });
+}
+
 TEST_F(LiberacaoPrecoTest, TheShownListListsItsCompanysReleasesAndOnlyShowsOneTiedToAnOrderItem)
 {
     db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Filial"}});
