@@ -702,14 +702,16 @@ void TF_AdicionaPedidoRomaneio::Adiciona(bool Todos)
                 return;
             gbRomaneio->Caption = " Romaneio Número - " + sequencial_romaneio;
         }
-        // ">>" into a new manifest numbers its orders from 1 whatever the manifest holds.
+        // ">>" into a new manifest numbers its orders from 1 whatever the manifest holds; into the
+        // manifest in the window it adds only to one that already holds orders.
         ordem_carregamento = Todos && novo ? 0 : MaiorOrdem();
         const bool posiciona = Todos || existe_romaneio;
-        for (double pedido : incluir) {
-            ++count;
-            sequencialPedidosIncluir[static_cast<std::size_t>(count)] = pedido;
-            Atribui(pedido, posiciona ? ++ordem_carregamento : 0);
-        }
+        if (!Todos || novo || !Q_Pedido_Romaneio.IsEmpty())
+            for (double pedido : incluir) {
+                ++count;
+                sequencialPedidosIncluir[static_cast<std::size_t>(count)] = pedido;
+                Atribui(pedido, posiciona ? ++ordem_carregamento : 0);
+            }
         transacao.Commit();
     }
     AbrePedidos();

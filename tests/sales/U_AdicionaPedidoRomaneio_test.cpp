@@ -1,6 +1,7 @@
 #include "tests/sales/RomaneioFixture.h"
 
 #include "sales/U_DigitacaoPedidoSelecionaRomaneio.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_Login_Confirmacao.h"
 #include "platform/db/Database.h"
 
@@ -162,6 +163,28 @@ TEST_F(RomaneioPedidoTest, ThePickerOffersOnlyRecentUnsealedManifestsAndAClosedF
         w.b_Remove_Todos->Click();
     });
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO").AsInteger(), 2);
+}
+
+// ">>" into the manifest in the window adds only to one that already holds orders; ">" adds to any.
+TEST_F(RomaneioPedidoTest, AllOrdersJoinTheManifestInTheWindowOnlyWhenItHoldsOrders)
+{
+    db->Execute("INSERT INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SEQUENCIAL_REGIAO_VENDA, "
+                "       USUARIO_VISTO, EXPEDIDO) VALUES (700, 1, SYSDATE, 1, 'OPERADOR', 0)");
+    Gera({}, [this](TF_AdicionaPedidoRomaneio& w) {
+        driver.OnModal("F_PesquisaGlobal5", [](Form&) { F_PesquisaGlobal5->B_OK->click(); });
+        w.b_Romaneio->Click();
+        ASSERT_TRUE(w.Q_Pedido_Romaneio.Active());
+        w.b_Adiciona_Todos->Click();
+        EXPECT_EQ(Carga(), "1:-:0,2:-:0,3:-:0");
+        EXPECT_TRUE(w.Q_Pedido_Romaneio.IsEmpty());
+
+        Seleciona(*w.DBGrid1, w.Q_Pedidos, {2});
+        w.b_Adiciona->Click();
+        EXPECT_EQ(Carga(), "1:-:0,2:700:1,3:-:0");
+        w.b_Adiciona_Todos->Click();
+        EXPECT_EQ(Carga(), "1:700:2,2:700:1,3:700:3");
+        w.b_Remove_Todos->Click();
+    });
 }
 
 TEST_F(RomaneioPedidoTest, AnOverdueClientJoinsOnlyWithASupervisorAndAReturnedChequeCounts)
