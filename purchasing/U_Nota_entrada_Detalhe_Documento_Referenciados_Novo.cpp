@@ -1,6 +1,6 @@
 #include "purchasing/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
 
-#include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateTime.h"
@@ -454,19 +454,18 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::limparCampos()
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_pesquisaClick(DBEdit* Edit,
                                                                           std::initializer_list<std::string> SQL,
                                                                           Parametros Valores, int Coluna,
-                                                                          bool LimpaAoCancelar)
+                                                                          bool LimpaAoCancelar, int CampoPadrao,
+                                                                          int Operador)
 {
     if (Edit->CanFocus())
         Edit->SetFocus();
-    F_PesquisaGlobal->Query.SQL().Clear();
+    std::string sql;
     for (const std::string& linha : SQL)
-        F_PesquisaGlobal->Query.SQL().Add(linha);
+        sql += linha + "\n";
+    std::vector<std::pair<std::string, Variant>> parametros;
     for (const auto& [nome, valor] : Valores)
-        F_PesquisaGlobal->Query.ParamByName(nome).SetValue(valor);
-    F_PesquisaGlobal->ResultField = Coluna;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
+        parametros.emplace_back(nome, valor);
+    const Variant escolhido = F_PesquisaGlobal2->Open(sql, parametros, Coluna, CampoPadrao, Operador, pgWordSearch);
     auto& campo = Row().FieldByName(Edit->DataLink.FieldName());
     if (escolhido.IsNull()) {
         if (LimpaAoCancelar)
@@ -486,11 +485,9 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_fornecedor_cliente_
                     {"SELECT C.RAZAO_SOCIAL \"Razão Social\", C.CGC \"CNPJ\", C.CODIGO_CLIENTE \"Código\"",
                      "  FROM TALVO_FIN.CLIENTE C",
                      " WHERE EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.CODIGO_CLIENTE = C.CODIGO_CLIENTE)",
-                     "   AND UPPER(C.RAZAO_SOCIAL) LIKE :WordSearch",
                      "UNION ALL",
                      "SELECT F.RAZAO_SOCIAL, F.CGC, F.CODIGO_FORNECEDOR FROM TALVO_MAT.FORNECEDOR F",
                      " WHERE EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR)",
-                     "   AND UPPER(F.RAZAO_SOCIAL) LIKE :WordSearch",
                      " ORDER BY 1"},
                     {}, 2, false);
 }
@@ -510,7 +507,6 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_numero_nota_neClick
                      "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
                      "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
                      "                      AND D.NOTA_ENTRADA_RELACIONADA = N.SEQUENCIAL_NOTA_ENTRADA)",
-                     "   AND UPPER(NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL)) LIKE :WordSearch",
                      " ORDER BY N.DATA_ENTRADA DESC"},
                     {{"CGC", Row().FieldByName("CODIGO_FORNECEDOR").AsVariant()},
                      {"NOTA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}},
@@ -529,7 +525,6 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_romaneio_nsClick(Co
                      "                  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
                      "                 WHERE NS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
                      "                   AND (C.ID_ENTIDADE = :ENTIDADE OR (C.ID_ENTIDADE IS NULL AND C.CODIGO_CLIENTE = :FORNECEDOR))))",
-                     "   AND TO_CHAR(R.SEQUENCIAL_ROMANEIO) LIKE :WordSearch",
                      " ORDER BY R.DATA DESC"},
                     {{"ENTIDADE", EntidadeFornecedor()}, {"FORNECEDOR", Nota().FieldByName("CODIGO_FORNECEDOR").AsVariant()}},
                     1, true);
@@ -552,7 +547,6 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_numero_nota_nsClick
                      "         AND (R.SEQUENCIAL_TRANSPORTADORA IN (SELECT T.SEQUENCIAL_TRANSPORTADORA FROM TALVO_VEN.TRANSPORTADORA T",
                      "                                               WHERE T.ID_ENTIDADE = :ENTIDADE)",
                      "           OR C.ID_ENTIDADE = :ENTIDADE OR (C.ID_ENTIDADE IS NULL AND C.CODIGO_CLIENTE = :FORNECEDOR))))",
-                     "   AND UPPER(C.RAZAO_SOCIAL) LIKE :WordSearch",
                      " ORDER BY NS.NOTA_SAIDA"},
                     {{"NOTA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
                      {"ROMANEIO", Row().FieldByName("SEQUENCIAL_ROMANEIO").AsVariant()},
@@ -768,9 +762,8 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::SpeedButton3Click(Com
                      "  FROM TALVO_VEN.ENTIDADE E",
                      " WHERE EXISTS (SELECT 1 FROM TALVO_VEN.RELACIONAMENTO_ENTIDADE R",
                      "                WHERE R.ID_ENTIDADE = E.ID_ENTIDADE AND R.CODIGO_TIPO_ENTIDADE = 5)",
-                     "   AND UPPER(E.NOME) LIKE :WordSearch",
                      " ORDER BY E.NOME"},
-                    {}, 1, false);
+                    {}, 1, false, 2, kFinalizado);
 }
 
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::SpeedButton12Click(Component*)
@@ -780,9 +773,8 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::SpeedButton12Click(Co
                      "       P.CEP \"Cep\", P.CNPJ_PROPRIEDADE \"CNPJ\", P.ENDERECO || ' ' || P.NUMERO \"Endereço\",",
                      "       NULL \"Telefone\"",
                      "  FROM TALVO_PEC.PROPRIEDADE_RURAL P",
-                     " WHERE P.ID_ENTIDADE = :ENTIDADE",
-                     "   AND UPPER(P.DESCRICAO) LIKE :WordSearch"},
-                    {{"ENTIDADE", Row().FieldByName("NP_ID_ENTIDADE").AsVariant()}}, 1, false);
+                     " WHERE P.ID_ENTIDADE = :ENTIDADE"},
+                    {{"ENTIDADE", Row().FieldByName("NP_ID_ENTIDADE").AsVariant()}}, 1, false, 2, kFinalizado);
 }
 
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::DBEdit2Enter(Component*)
@@ -869,7 +861,6 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::spbBuscaCTeClick(Comp
                      "  FROM TALVO_FIS.CTE C",
                      "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE",
                      kCTeDoParceiro,
-                     "   AND UPPER(NVL(E.NOME, ' ')) LIKE :WordSearch",
                      " ORDER BY C.DATA_EMISSAO DESC"},
                     {{"ENTIDADE", EntidadeParceiro()}, {"NOTA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}},
                     1, true);
@@ -916,7 +907,6 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::B_FORNClick(Component
                     {"SELECT 0 \"Código\", '<Todos>' \"Razão Social\", NULL \"Fantasia\" FROM DUAL",
                      "UNION ALL",
                      "SELECT F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, F.NOME_FANTASIA FROM TALVO_MAT.FORNECEDOR F",
-                     " WHERE UPPER(F.RAZAO_SOCIAL) LIKE :WordSearch",
                      " ORDER BY 1"},
                     {}, 1, true);
 }
@@ -937,7 +927,6 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::BT_NFPClick(Component
                      "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
                      "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
                      "                      AND D.ID_NOTA_FISCAL_PRODUTOR = N.ID_NOTA_FISCAL_PRODUTOR)",
-                     "   AND TO_CHAR(N.NUMERO) LIKE :WordSearch",
                      " ORDER BY N.DATA_EMISSAO DESC"},
                     {{"RECEBIMENTO", Row().FieldByName("ID_RECEBIMENTO_GADO").AsVariant()},
                      {"FORNECEDOR", Row().FieldByName("CODIGO_FORNECEDOR").AsVariant()},
@@ -956,7 +945,6 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_recebimentoClick(Co
                      "           FROM TALVO_PEC.NOTA_FISCAL_PRODUTOR N WHERE N.ID_NOTA_FISCAL_PRODUTOR = :NOTA_PRODUTOR))",
                      "     OR (:NOTA_PRODUTOR IS NULL AND EXISTS (SELECT 1 FROM TALVO_PEC.NOTA_FISCAL_PRODUTOR N",
                      "                                             WHERE N.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO)))",
-                     "   AND TO_CHAR(R.ID_RECEBIMENTO_GADO) LIKE :WordSearch",
                      " ORDER BY R.ID_RECEBIMENTO_GADO DESC"},
                     {{"NOTA_PRODUTOR", Row().FieldByName("ID_NOTA_FISCAL_PRODUTOR").AsVariant()}}, 1, true);
 }

@@ -99,9 +99,13 @@ public:
     void pc_NotasChange(platform::ui::Component* Sender);
     void limparCampos();
     using Parametros = std::initializer_list<std::pair<const char*, platform::text::Variant>>;
-    // One search for an edit: the chosen column into the edit's field, then the edit's exit; a cancel clears it.
+    // The search panel's operators by position, from 1.
+    static constexpr int kContendo = 1;
+    static constexpr int kFinalizado = 3;
+    // One search for an edit, preset on a column and an operator: the chosen column into the edit's field, then the
+    // edit's exit; a cancel clears it.
     void b_pesquisaClick(platform::ui::DBEdit* Edit, std::initializer_list<std::string> SQL, Parametros Valores,
-                         int Coluna, bool LimpaAoCancelar);
+                         int Coluna, bool LimpaAoCancelar, int CampoPadrao = 1, int Operador = kContendo);
     void b_fornecedor_cliente_neClick(platform::ui::Component* Sender);
     void b_numero_nota_neClick(platform::ui::Component* Sender);
     void b_romaneio_nsClick(platform::ui::Component* Sender);

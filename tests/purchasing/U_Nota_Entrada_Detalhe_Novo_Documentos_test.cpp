@@ -1,6 +1,6 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
 
-#include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -411,6 +411,33 @@ TEST_F(NotaProdutorTest, ANewProducerNoteIsAServerDatedModel4WithoutKeyAndTakesT
     EXPECT_EQ(Aba().q_DocumentosRelacionados.FieldByName("TIPO").AsString(), "Nota Fiscal Produtor");
 }
 
+// The farmer search is a word search preset on the name ending with the word; the farmer chosen runs the farmer's
+// exit, which brings the property.
+TEST_F(NotaProdutorTest, TheFarmerSearchLooksUpNamesByTheirEndAndTheChoiceBringsTheProperty)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 601}, {"CODIGO_ENTIDADE", 601}, {"NOME", "Cliente Comum"}, {"ATIVA", 1}});
+    ScriptedDriver driver;
+    driver.OnModal(kDialogoDocumentos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoDocumentos&>(form);
+        driver.OnModal("F_PesquisaGlobal2", [](Form& f) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal2&>(f);
+            EXPECT_TRUE(pesquisa.Panel1->Visible) << "a word search";
+            EXPECT_EQ(pesquisa.ComboBox1->Text(), "Nome");
+            EXPECT_EQ(pesquisa.ComboBox2->Text(), "Finalizado");
+            EXPECT_EQ(pesquisa.Query.RecordCount(), 1) << "only farmers";
+            pesquisa.Query.First();
+            pesquisa.B_OKClick(nullptr);
+        });
+        d.SpeedButton3Click(d.SpeedButton3);
+        EXPECT_EQ(d.MainTable->FieldByName("CLIENTE_FORNECEDOR").AsString(), "João Pecuarista");
+        EXPECT_EQ(d.MainTable->FieldByName("DESC_PROPRIEDADE_RURAL").AsString(), "Fazenda Boa Esperança");
+        d.MainTable->Cancel();
+        form.Close();
+    });
+    Aba().b_addDocumentosRelacionadosClick(nullptr);
+    driver.Verify();
+}
+
 TEST_F(NotaProdutorTest, AnNFeProducerNoteNeedsTheFieldsAndAKeyOfThePropertysTaxNumber)
 {
     const std::string outra = ChaveProdutor("99888777000166", 1, 4521);
@@ -516,9 +543,13 @@ TEST_F(DocumentosNotaEntradaTest, ACattleReceptionsProducerNoteBringsItsReceptio
         EXPECT_FALSE(d.b_recebimento->Enabled);
         d.B_Grava->Click();
     });
-    driver.OnModal("F_PesquisaGlobal", [oferecidas](Form& form) {
-        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+    driver.OnModal("F_PesquisaGlobal2", [oferecidas](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal2&>(form);
+        EXPECT_TRUE(pesquisa.Panel1->Visible) << "a word search";
+        EXPECT_EQ(pesquisa.ComboBox1->ItemIndex(), 0);
+        EXPECT_EQ(pesquisa.ComboBox2->Text(), "Contendo");
         *oferecidas = pesquisa.Query.RecordCount();
+        pesquisa.Query.First();
         pesquisa.B_OKClick(nullptr);
     });
     Aba().b_addDocumentosRelacionadosClick(nullptr);
