@@ -457,6 +457,10 @@ void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
     Caixa(h, 95, 172, 95, "PROTOCOLO DE CANCELAMENTO", "PROTOCOLO_CANCELAMENTO");
     h.Add(Rotulo(0, 182, 120, "DOCUMENTOS ORIGINÁRIOS", 7, true));
     auto documentos = SubRelatorio(console.Q_DocDacte);
+    documentos->title.height = 5;
+    documentos->title.Add(Rotulo(0, 0, 12, "TP DOC.", 6, true));
+    documentos->title.Add(Rotulo(12, 0, 40, "CNPJ/CPF EMITENTE", 6, true));
+    documentos->title.Add(Rotulo(52, 0, 60, "SÉRIE/NRO. DOCUMENTO", 6, true));
     Band& doc = documentos->detail;
     doc.height = 4;
     doc.Add(Campo(0, 0, 12, "TP_DOC"));
