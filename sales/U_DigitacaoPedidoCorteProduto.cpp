@@ -63,20 +63,20 @@ TF_DigitacaoPedidoCorteProduto::TF_DigitacaoPedidoCorteProduto(Component* AOwner
         const char* nome;
         const char* titulo;
         const char* campo;
-        int esquerda, topo;
+        int esquerda, topo, largura;
     } campos[] = {
-        {txtCodigoProduto, "txtCodigoProduto", "Produto", "CODIGO_PRODUTO", 150, 12},
-        {txtNome, "txtNome", "", "NOME", 220, 12},
-        {txtQuantidade, "txtQuantidade", "Quantidade", "QUANTIDADE", 150, 36},
-        {txtValorUnitario, "txtValorUnitario", "Valor Unitário", "VALOR_UNITARIO", 150, 60},
-        {txtQuantidadeOriginal, "txtQuantidadeOriginal", "Quantidade Original", "QUANTIDADE_ORIGINAL", 150, 84},
-        {txtQuantidadeCorte, "txtQuantidadeCorte", "Quantidade Já Cortada", "QUANTIDADE_CORTE", 150, 108},
+        {txtCodigoProduto, "txtCodigoProduto", "Produto", "CODIGO_PRODUTO", 150, 12, 66},
+        {txtNome, "txtNome", "", "NOME", 220, 12, 220},
+        {txtQuantidade, "txtQuantidade", "Quantidade", "QUANTIDADE", 150, 36, 100},
+        {txtValorUnitario, "txtValorUnitario", "Valor Unitário", "VALOR_UNITARIO", 150, 60, 100},
+        {txtQuantidadeOriginal, "txtQuantidadeOriginal", "Quantidade Original", "QUANTIDADE_ORIGINAL", 150, 84, 100},
+        {txtQuantidadeCorte, "txtQuantidadeCorte", "Quantidade Já Cortada", "QUANTIDADE_CORTE", 150, 108, 100},
     };
     for (const auto& c : campos) {
         if (*c.titulo) {
             Cria<Label>(this, std::string("lbl_") + c.nome, painel, 8, c.topo, 140, 14)->Caption = c.titulo;
         }
-        c.texto = Cria<DBText>(this, c.nome, painel, c.esquerda, c.topo, c.esquerda == 220 ? 220 : 100, 14);
+        c.texto = Cria<DBText>(this, c.nome, painel, c.esquerda, c.topo, c.largura, 14);
         c.texto->SetDataSource(itens);
         c.texto->SetDataField(c.campo);
     }

@@ -112,6 +112,23 @@ TEST_F(CortesPedidoTest, TheCutDialogRefusesWhatItMustAndCutsBeyondTheQuantityDo
     EXPECT_EQ(Estado(11), "0|1|10|0|Resto") << "the exact rest of the original quantity is accepted";
 }
 
+TEST_F(CortesPedidoTest, TheCutDialogsFiguresAndLabelsDoNotOverlap)
+{
+    Corta([](TF_DigitacaoPedidoCorteProduto& f) {
+        auto* painel = dynamic_cast<Control*>(f.FindComponent("pnCorte"));
+        ASSERT_NE(painel, nullptr);
+        const std::vector<Control*>& controles = painel->Controls();
+        for (size_t i = 0; i < controles.size(); ++i)
+            for (size_t j = i + 1; j < controles.size(); ++j) {
+                const Control& a = *controles[i];
+                const Control& b = *controles[j];
+                EXPECT_FALSE(a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+                             b.Top < a.Top + a.Height)
+                    << a.Name() << " and " << b.Name();
+            }
+    });
+}
+
 TEST_F(CortesPedidoTest, AnItemWithExpeditionLotsCannotBeCut)
 {
     db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", 1}, {"SEQUENCIAL_PEDIDO", 1},
