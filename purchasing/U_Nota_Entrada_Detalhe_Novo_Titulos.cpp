@@ -596,11 +596,11 @@ void AbaFinanceiro::b_add_vencimentoClick(Component*)
     const double total = ValorAPagar();
     AdiantamentosDasOrdens(total);
     const double vinculado = Vinculado();
-    if (vinculado == 0 && total == 0) {
+    if (platform::text::SameCents(vinculado, 0) && platform::text::SameCents(total, 0)) {
         MessageDlg(kTotalZero, MsgDlgType::Warning, mbOK);
         return;
     }
-    if (vinculado > total) {
+    if (platform::text::CompareCents(vinculado, total) > 0) {
         MessageDlg(kTitulosAcimaDoTotal, MsgDlgType::Warning, mbOK);
         return;
     }
@@ -609,7 +609,7 @@ void AbaFinanceiro::b_add_vencimentoClick(Component*)
     Compensacao(usaCompensacao);
     const double retido = Retido();
     double titulo = 0;
-    if (Centavos(restante) - Centavos(retido) > 0) {
+    if (platform::text::CompareCents(restante, retido) > 0) {
         const Variant local = EmpresaLocal();
         const Variant parceiro = Parceiro();
         titulo = FreteAutomatico() ? GeraParcelasFrete(restante, retido, local, parceiro)
