@@ -944,7 +944,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         // Asset-credit invoices carry no typed totals.
         v_credito_icms_ativo_permanente = flag("CREDITO_ICMS_ATIVO_PERMANENTE");
         const bool credito = v_credito_icms_ativo_permanente == 1;
-        for (DBEdit* total : {DBEdit7, DBEdit8, DBEdit9, DBEdit10}) {
+        for (DBEdit* total : {DBEdit7, DBEdit8, DBEdit9, DBEdit29, DBEdit10}) {
             total->Enabled = !credito;
             total->Color = credito ? clMenu : clWindow;
         }

@@ -330,7 +330,10 @@ TEST_F(CabecalhoNotaEntradaTest, TheCategoryDecidesNamePartnerKindModelAndWhoNum
         EXPECT_EQ(Cabecalho().DBEdtSerie->Enabled, c.identificacaoLivre);
         EXPECT_EQ(Campo("CODIGO_MODELO_DOCUMENTO"), c.modelo);
         EXPECT_EQ(Campo("ESPECIE"), c.especie);
-        EXPECT_EQ(Cabecalho().DBEdit7->Enabled, c.totaisLivres);
+        for (DBEdit* total : {Cabecalho().DBEdit7, Cabecalho().DBEdit29}) {
+            EXPECT_EQ(total->Enabled, c.totaisLivres) << total->Name();
+            EXPECT_EQ(total->Color, c.totaisLivres ? clWindow : clMenu) << total->Name();
+        }
         EXPECT_EQ(Cabecalho().DBEdit10->Color, c.totaisLivres ? clWindow : clMenu);
         EXPECT_EQ(Q().FieldByName("TOTAL_PRODUTOS").AsFloat(), c.totaisLivres ? 250 : 0);
         EXPECT_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), c.totaisLivres ? 250 : 0);
