@@ -123,9 +123,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos::B_OrdemCompraClick(Component*)
 {
     if (!U_Nota_Entrada_DE_PARA_Produtos_V2_Novo::AcrescentaOrdemCompra(*this))
         return;
+    preencheDadosProdutoPara();
+    atualizaItensOrdemCompra();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::preencheDadosProdutoPara()
+{
     if (!RxMemoryData.IsEmpty() && !RxMemoryData.FieldByName("ProdutoPara").AsString().empty())
         AtribuiMaterial(true);
-    atualizaItensOrdemCompra();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::B_LimpaOCClick(Component* Sender)

@@ -26,6 +26,8 @@ public:
     // An order chosen in the search joins the memo; the current row's product and the order items follow.
     void B_OrdemCompraClick(platform::ui::Component* Sender);
     void B_LimpaOCClick(platform::ui::Component* Sender);
+    // The current row's product completed: its name, units, direct-order check and stock room.
+    void preencheDadosProdutoPara();
     void atualizaItensOrdemCompra();
     // The material of the row completed once its code changes.
     void RxMemoryDataProdutoParaChange(platform::db::Field& Sender);

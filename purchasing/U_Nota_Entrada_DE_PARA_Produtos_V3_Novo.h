@@ -439,6 +439,18 @@ public:
     void AtualizaFatorConversao(const std::string& Material, const std::string& Unidade);
 
     platform::ui::CxGridDBColumn* Coluna(const std::string& Campo) const;
+    // The item grid's search buttons (product, CFOP, ICMS, IPI, PIS/COFINS, stock room, purchase unit, remittance
+    // note) and its keys: F3 runs the focused column's search.
+    void cxGrid1DBBandedTableView1Column2PropertiesButtonClick(platform::ui::Component* Sender, int AButtonIndex);
+    void cxGrid1DBBandedTableView1Column8PropertiesButtonClick(platform::ui::Component* Sender, int AButtonIndex);
+    void cxGrid1DBBandedTableView1Column10PropertiesButtonClick(platform::ui::Component* Sender, int AButtonIndex);
+    void cxGrid1DBBandedTableView1Column12PropertiesButtonClick(platform::ui::Component* Sender, int AButtonIndex);
+    void cxGrid1DBBandedTableView1Column14PropertiesButtonClick(platform::ui::Component* Sender, int AButtonIndex);
+    void cxGrid1DBBandedTableView1CodigoAlmoxarifadoPropertiesButtonClick(platform::ui::Component* Sender,
+                                                                          int AButtonIndex);
+    void cxGrid1DBBandedTableView1UnidadeMaterialPropertiesButtonClick(platform::ui::Component* Sender, int AButtonIndex);
+    void cxGrid1DBBandedTableView1NotaRemessaPropertiesButtonClick(platform::ui::Component* Sender, int AButtonIndex);
+    void cxGrid1DBBandedTableView1EditKeyDown(platform::ui::CxGridDBColumn& Coluna, int& Key);
 
     // The save's checks. The header's and the category's run before the transaction.
     void ValidaCabecalho();
@@ -573,12 +585,13 @@ private:
     void CriaGradeItens();
     void ColoreBandas();
     void LigaEdicaoGrade();
-    void BotaoColuna(const char* Campo, int Pesquisa, bool TeclaF3);
+    using BotaoClick = void (TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::*)(platform::ui::Component*, int);
+    void BotaoColuna(const char* Campo, BotaoClick Clique, bool TeclaF3);
     void LigaFormatoST();
     // The column Para of Q_FormatoST's row whose column De reads Valor; Valor itself when no row does.
     std::string FormatoST(const char* De, const std::string& Valor, const char* Para);
     void ColunaBotaoClick(const std::string& Campo, int Pesquisa);
-    void GradeTecla(platform::ui::CxGridDBColumn& Coluna, int& Key);
+
     std::string SQLPesquisa(int Pesquisa);
     std::string SQLCFOP(const char* SQLFornecedor);
     static std::string SQLContasMaterial(const std::string& Material);

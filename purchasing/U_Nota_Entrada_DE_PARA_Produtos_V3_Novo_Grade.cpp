@@ -106,14 +106,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaEdicaoGrade()
     }
     d.AfterScroll = [this](platform::db::Dataset& D) { RxMemoryDataAfterScroll(D); };
 
-    BotaoColuna("ProdutoPara", 0, true);
-    BotaoColuna("NotaRemessa", 10, false);
-    BotaoColuna("UnidadeMaterial", 7, false);
-    BotaoColuna("CodigoAlmoxarifado", 5, false);
-    BotaoColuna("CfopPara", 1, true);
-    BotaoColuna("IcmsPara", 2, true);
-    BotaoColuna("IpiPara", 3, true);
-    BotaoColuna("CofinsPara", 4, true);
+    using Form = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+    BotaoColuna("ProdutoPara", &Form::cxGrid1DBBandedTableView1Column2PropertiesButtonClick, true);
+    BotaoColuna("NotaRemessa", &Form::cxGrid1DBBandedTableView1NotaRemessaPropertiesButtonClick, false);
+    BotaoColuna("UnidadeMaterial", &Form::cxGrid1DBBandedTableView1UnidadeMaterialPropertiesButtonClick, false);
+    BotaoColuna("CodigoAlmoxarifado", &Form::cxGrid1DBBandedTableView1CodigoAlmoxarifadoPropertiesButtonClick, false);
+    BotaoColuna("CfopPara", &Form::cxGrid1DBBandedTableView1Column8PropertiesButtonClick, true);
+    BotaoColuna("IcmsPara", &Form::cxGrid1DBBandedTableView1Column10PropertiesButtonClick, true);
+    BotaoColuna("IpiPara", &Form::cxGrid1DBBandedTableView1Column12PropertiesButtonClick, true);
+    BotaoColuna("CofinsPara", &Form::cxGrid1DBBandedTableView1Column14PropertiesButtonClick, true);
     Coluna("ProdutoPara")->Properties.OnValidate = [this](CellEditor&, Variant& valor, std::string&, bool&) {
         if (!platform::text::Trim(platform::text::VarToStr(valor)).empty())
             atribuiProdutos();
@@ -123,7 +124,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaEdicaoGrade()
     };
     LigaFormatoST();
     cxGrid1DBBandedTableView1->OnEditKeyDown = [this](CxGridDBTableView&, CxGridDBColumn& coluna, CellEditor&,
-                                                     int& Key, ShiftState) { GradeTecla(coluna, Key); };
+                                                     int& Key, ShiftState) {
+        cxGrid1DBBandedTableView1EditKeyDown(coluna, Key);
+    };
     b_Pesquisa->OnClick = [this](Component* s) { b_PesquisaClick(s); };
 }
 
@@ -176,18 +179,60 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCofinsParaChange(Fiel
             Coluna(c)->Properties.ReadOnly = false;
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BotaoColuna(const char* CampoColuna, int Pesquisa, bool TeclaF3)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BotaoColuna(const char* CampoColuna, BotaoClick Clique, bool TeclaF3)
 {
     CxGridDBColumn* coluna = Coluna(CampoColuna);
     coluna->Properties.Kind = EditKind::ButtonEdit;
     coluna->Properties.ClickKey = TeclaF3 ? VK_F3 : 0;
-    const std::string nome = CampoColuna;
-    coluna->Properties.OnButtonClick = [this, nome, Pesquisa](CellEditor&, int) { ColunaBotaoClick(nome, Pesquisa); };
+    coluna->Properties.OnButtonClick = [this, Clique](CellEditor&, int Botao) { (this->*Clique)(nullptr, Botao); };
+}
+
+// The grid's search buttons, each writing its column with the search of its kind.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid1DBBandedTableView1Column2PropertiesButtonClick(Component*, int)
+{
+    ColunaBotaoClick("ProdutoPara", 0);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid1DBBandedTableView1Column8PropertiesButtonClick(Component*, int)
+{
+    ColunaBotaoClick("CfopPara", 1);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid1DBBandedTableView1Column10PropertiesButtonClick(Component*, int)
+{
+    ColunaBotaoClick("IcmsPara", 2);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid1DBBandedTableView1Column12PropertiesButtonClick(Component*, int)
+{
+    ColunaBotaoClick("IpiPara", 3);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid1DBBandedTableView1Column14PropertiesButtonClick(Component*, int)
+{
+    ColunaBotaoClick("CofinsPara", 4);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid1DBBandedTableView1CodigoAlmoxarifadoPropertiesButtonClick(Component*,
+                                                                                                               int)
+{
+    ColunaBotaoClick("CodigoAlmoxarifado", 5);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid1DBBandedTableView1UnidadeMaterialPropertiesButtonClick(Component*,
+                                                                                                            int)
+{
+    ColunaBotaoClick("UnidadeMaterial", 7);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid1DBBandedTableView1NotaRemessaPropertiesButtonClick(Component*, int)
+{
+    ColunaBotaoClick("NotaRemessa", 10);
 }
 
 // F3 of the NF-e's stock-room, unit and remittance columns while the rules are off; none in a CT-e where the
 // profile says so.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GradeTecla(CxGridDBColumn& ColunaAtual, int& Key)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid1DBBandedTableView1EditKeyDown(CxGridDBColumn& ColunaAtual, int& Key)
 {
     if (Key == VK_F3 && Perfil.F3SoEmNFe && U_ImportacaoXML::TipoDocumentoXML != "NFe") {
         Key = 0;
