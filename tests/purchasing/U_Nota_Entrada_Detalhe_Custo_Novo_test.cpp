@@ -263,3 +263,22 @@ TEST_F(CustoNotaEntradaTest, TheCommitmentsAccountKeepsToTheRelatedInvoicesAccou
         driver.Verify();
     }
 }
+
+// Changing a typed row is the clerk's own editing: the invoice is no longer served as an XML import's.
+TEST_F(CustoNotaEntradaTest, ChangingATypedRowEndsTheImportsHoldOnTheHeader)
+{
+    db.Session().Execute("UPDATE TALVO_RH.FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 1");
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaCusto},
+                                               {"CODIGO_EMPENHO", 31}, {"VALOR", 100}, {"ORIGEM", "M"}});
+    Abre();
+    ASSERT_FALSE(Custo().Q_DistribuicaoCusto.IsEmpty());
+    ModoImportacaoXML = true;
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [](Form& form) {
+        EXPECT_FALSE(ModoImportacaoXML) << "cleared before the row opens";
+        form.Close();
+    });
+    Custo().b_ModificaCustoClick(nullptr);
+    driver.Verify();
+    EXPECT_FALSE(ModoImportacaoXML);
+}
