@@ -221,6 +221,7 @@ void TXMLDocument::Reset()
     removed_.clear();
     placeholders_.clear();
     memberPlaceholders_.Clear();
+    sharedLists_.Clear();
     namedMembers_.Clear();
     if (doc_ && !OnReadTree())
         xmlFreeDoc(doc_);
@@ -250,6 +251,7 @@ void TXMLDocument::Retire()
     readNodes_.clear();
     placeholders_.clear();
     memberPlaceholders_.Clear();
+    sharedLists_.Clear();
     namedMembers_.Clear();
     retired->undeclared_ = std::move(undeclared_);
     nodes_.clear();

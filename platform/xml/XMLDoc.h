@@ -292,6 +292,12 @@ private:
     // Places the child in the free slot of the member, unless their namespaces differ.
     bool TakeSlot(std::size_t member, const unsigned char* name, xmlNode* child, MemberCursor& cursor);
     TXMLNodeCollection* MakeCollection(const ClassInfo& cls, std::string_view itemTag, std::string_view itemNamespaceURI);
+    // The same, not yet among this node's lists.
+    TXMLNodeCollection* NewCollection(const ClassInfo& cls, std::string_view itemTag, std::string_view itemNamespaceURI);
+    void AddField(TXMLNodeCollection* collection);
+    // The document's shared list of the member when it serves this host: the host's element has no
+    // child of its name, and no handle to the list is held for another host.
+    TXMLNode* SharedList(std::size_t member);
 
     const ClassInfo* ClassFor(xmlNode* child) const;
     const ClassInfo* RegisteredClass(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls) const;
@@ -302,8 +308,8 @@ private:
     // The absent node of the document shared for that placeholder and class, given to this host when
     // it stands here already or no handle to it is held; else null.
     TXMLNode* SharedAbsent(xmlNode* placeholder, const ClassInfo* cls);
-    // A shared absent node becomes its host's own, for good: once it hands out a node of its own,
-    // is set read-only or is written.
+    // A shared absent node or list becomes its host's own, for good: once it hands out a node of its
+    // own, is set read-only or is written.
     void Settle();
     // Links the element into this node's element at position (-1 appends), in the namespace, with indentation.
     void PlaceElement(xmlNode* element, const std::string& namespaceURI, int position);
@@ -324,7 +330,8 @@ private:
     TXMLNode* nextAbsent_ = nullptr;
     // Set while the node is the document's shared absent node of its placeholder and class: a read of
     // an absent member of any host of that class hands it on while no handle to it is held, so that
-    // reading absent members makes no node per host. It is in no host's list of absent nodes.
+    // reading absent members makes no node per host. It is in no host's list of absent nodes. A list
+    // whose host has no items is shared alike, among the hosts of its member; it is in no host's lists.
     SharedAbsentNode* shared_ = nullptr;
     // One per member of the class table, in the document's arena; valid for slotsVersion_.
     xmlNode** slots_ = nullptr;
@@ -361,6 +368,8 @@ public:
 protected:
     TXMLNode* ItemAs(int index, const ClassInfo& cls);
     TXMLNode* AddItemAs(int position, const ClassInfo& cls);
+    // The shared list made to view this host's element.
+    void MoveTo(TXMLNode* host);
     std::string ItemText(int index);
     IXMLNode AddTextItem(int position, const std::string& text);
 
@@ -549,6 +558,9 @@ private:
     // The member placeholders by the addresses of their tag and namespace texts (an absent member of
     // every item of a document asks for one).
     AddressTable<xmlNode*> memberPlaceholders_;
+    // The shared empty lists by the address of their member in the host's class table: the record of
+    // the one in use, in the arena (its node is null once it settled with a host).
+    AddressTable<SharedAbsentNode**> sharedLists_;
     // The member of a class that a name of the parser's dictionary is the tag of, by the addresses
     // of the class and the name: its position, or kNoNamedMember.
     AddressTable<std::size_t> namedMembers_;

@@ -130,20 +130,36 @@ std::string TextOf(const xmlNode* element)
     throw EXMLDocError("O elemento \"" + QualifiedName(element) + "\" não contém um único nó de texto");
 }
 
+// The namespace of a collection's items: the one given, else that of the host's element.
+std::string_view ItemNamespace(const xmlNode* host, std::string_view given)
+{
+    if (!given.empty())
+        return given;
+    const bool named = host->type == XML_ELEMENT_NODE || host->type == XML_ATTRIBUTE_NODE;
+    return named ? dom::NamespaceOf(host) : std::string_view();
+}
+
 std::string_view LocalPart(std::string_view qualifiedTag)
 {
     const std::size_t colon = qualifiedTag.find(':');
     return colon == std::string_view::npos ? qualifiedTag : qualifiedTag.substr(colon + 1);
 }
 
+// The namespace of a node's element under its parent's (null: none); most elements share their
+// parent's namespace declaration, and so its measured text.
+std::string_view ElementNamespace(const xmlNode* dom, const xmlNode* parentDom, std::string_view parentNamespace)
+{
+    if (dom->type != XML_ELEMENT_NODE)
+        return {};
+    return parentDom && parentDom->ns == dom->ns && dom->ns ? parentNamespace : dom::NamespaceOf(dom);
+}
+
 }
 
 TXMLNode::TXMLNode(const NodeInit& init)
     : document_(init.document), dom_(init.dom), parent_(init.parent), info_(init.info), owner_(this),
-      // Most elements share their parent's namespace declaration, and so its measured text.
-      namespace_(init.dom->type != XML_ELEMENT_NODE                                ? std::string_view()
-                 : init.parent && init.parent->dom_->ns == init.dom->ns && init.dom->ns ? init.parent->namespace_
-                                                                                   : dom::NamespaceOf(init.dom)),
+      namespace_(ElementNamespace(init.dom, init.parent ? init.parent->dom_ : nullptr,
+                                  init.parent ? init.parent->namespace_ : std::string_view())),
       generation_(init.document->generation_)
 {
 }
@@ -492,6 +508,14 @@ IXMLNodeCollection TXMLNode::CreateCollection(const ClassInfo& cls, const std::s
 TXMLNodeCollection* TXMLNode::MakeCollection(const ClassInfo& cls, std::string_view itemTag,
                                              std::string_view itemNamespaceURI)
 {
+    TXMLNodeCollection* collection = NewCollection(cls, itemTag, itemNamespaceURI);
+    owner_->AddField(collection);
+    return collection;
+}
+
+TXMLNodeCollection* TXMLNode::NewCollection(const ClassInfo& cls, std::string_view itemTag,
+                                            std::string_view itemNamespaceURI)
+{
     TXMLNode* owner = owner_;
     owner->Settle();
     const NodeInit init{document_, owner->dom_, owner, &cls};
@@ -504,16 +528,17 @@ TXMLNodeCollection* TXMLNode::MakeCollection(const ClassInfo& cls, std::string_v
     collection->generation_ = owner->generation_;
     collection->owner_ = owner;
     collection->itemTag_.assign(itemTag);
-    const bool named = owner->dom_->type == XML_ELEMENT_NODE || owner->dom_->type == XML_ATTRIBUTE_NODE;
-    collection->itemNamespaceURI_ = !itemNamespaceURI.empty() ? itemNamespaceURI
-                                    : named                    ? dom::NamespaceOf(owner->dom_)
-                                                               : std::string_view();
+    collection->itemNamespaceURI_ = ItemNamespace(owner->dom_, itemNamespaceURI);
     collection->itemClass_ = cls.itemClass;
-    TXMLNodeCollection** last = &owner->firstField_;
+    return collection;
+}
+
+void TXMLNode::AddField(TXMLNodeCollection* collection)
+{
+    TXMLNodeCollection** last = &firstField_;
     while (*last)
         last = &(*last)->nextField_;
     *last = collection;
-    return collection;
 }
 
 std::string TXMLNode::AttributeText(const char* name)
@@ -705,9 +730,39 @@ TXMLNode* TXMLNode::MemberListAs(std::size_t member, const ClassInfo& cls)
         if (field->member_ == member ||
             (field->member_ == TXMLNodeCollection::kNoMember && field->itemTag_ == declared.tag))
             return Checked(field, cls);
+    if (TXMLNode* shared = owner_->SharedList(member))
+        return Checked(shared, cls);
     TXMLNodeCollection* list = owner_->MakeCollection(*declared.cls, declared.tag, declared.ns ? declared.ns : "");
     list->member_ = member;
     return Checked(list, cls);
+}
+
+// Most hosts of a list member hold no item of it: one list of the document serves them in turn.
+TXMLNode* TXMLNode::SharedList(std::size_t member)
+{
+    if (absent_ || shared_ || !document_->registrations_.empty() || *MemberSlot(member))
+        return nullptr;
+    const Member& declared = info_->members[member];
+    SharedAbsentNode** cell = document_->sharedLists_.Find(&declared, nullptr, [this] {
+        return new (document_->arena_.Allocate(sizeof(SharedAbsentNode*), alignof(SharedAbsentNode*)))
+            SharedAbsentNode*(nullptr);
+    });
+    SharedAbsentNode* record = *cell;
+    auto* list = static_cast<TXMLNodeCollection*>(record ? record->node : nullptr);
+    if (list && list->owner_ != this && record->holders != 0)
+        return nullptr;
+    if (!list) {
+        // A record whose list settled still counts the handles of that list: the new one gets its own.
+        record = new (document_->arena_.Allocate(sizeof(SharedAbsentNode), alignof(SharedAbsentNode)))
+            SharedAbsentNode{};
+        list = NewCollection(*declared.cls, declared.tag, declared.ns ? declared.ns : "");
+        list->member_ = member;
+        list->shared_ = record;
+        record->node = list;
+        *cell = record;
+    }
+    list->MoveTo(this);
+    return list;
 }
 
 std::shared_ptr<TXMLDocument> TXMLNode::Keeper() const
@@ -723,6 +778,21 @@ TXMLNode* TXMLNodeCollection::ItemAs(int index, const ClassInfo& cls)
 TXMLNode* TXMLNodeCollection::AddItemAs(int position, const ClassInfo& cls)
 {
     return Checked(AddItem(position).get(), cls);
+}
+
+void TXMLNodeCollection::MoveTo(TXMLNode* host)
+{
+    if (owner_ == host && generation_ == host->generation_ && dom_ == host->dom_)
+        return;
+    dom_ = host->dom_;
+    parent_ = host;
+    owner_ = host;
+    generation_ = host->generation_;
+    namespace_ = ElementNamespace(host->dom_, host->dom_, host->namespace_);
+    const char* declared = host->info_->members[member_].ns;
+    itemNamespaceURI_ = ItemNamespace(host->dom_, declared ? declared : "");
+    slotsVersion_ = 0;
+    itemsBuilt_ = false;
 }
 
 // A later registration of the same tag and namespace replaces the class.
@@ -833,6 +903,9 @@ void TXMLNode::Settle()
         return;
     shared_->node = nullptr;
     shared_ = nullptr;
+    // only collections are destroyed with the document's content: a list joins its host's lists
+    if (destroyed_)
+        return parent_->AddField(static_cast<TXMLNodeCollection*>(this));
     nextAbsent_ = parent_->firstAbsent_;
     parent_->firstAbsent_ = this;
 }
@@ -1093,6 +1166,7 @@ IXMLNode TXMLNodeCollection::GetNode(int index)
 
 void TXMLNodeCollection::RemoveItem(TXMLNode* item)
 {
+    Settle();
     owner_->PrepareWrite();
     xmlUnlinkNode(item->dom_);
     document_->Discard(item->dom_);
@@ -1126,6 +1200,7 @@ int TXMLNodeCollection::Remove(const IXMLNode& node)
 
 IXMLNode TXMLNodeCollection::AddItem(int position)
 {
+    Settle();
     if (itemTag_.empty())
         throw EXMLDocError("A propriedade ItemTag não foi definida");
     if (position < -1 || position > ChildCount(owner_->dom_))

@@ -285,6 +285,78 @@ TEST(XMLBinding, AnAbsentMemberReadOfManyHostsIsWrittenUnderTheHostItWasReadOf)
               std::string::npos);
 }
 
+// The tags of each line of kOrder after the work: line 1 holds two, lines 2 and 3 none.
+std::string TagsAfter(const std::function<void(const order::IXMLLineList&)>& work)
+{
+    IXMLDocument document = Load(kOrder);
+    auto lines = order::GetOrder(document)->Get_line();
+    work(lines);
+    std::string shown;
+    for (int i = 0; i < lines->GetCount(); ++i) {
+        auto tags = lines->Get_Item(i)->Get_tag();
+        for (int t = 0; t < tags->GetCount(); ++t)
+            shown += "[" + tags->Get_Item(t) + "]";
+        shown += ";";
+    }
+    return shown;
+}
+
+TEST(XMLBinding, AnEmptyListReadOfManyHostsIsWrittenUnderTheHostItWasReadOf)
+{
+    struct Case {
+        const char* work;
+        std::function<void(const order::IXMLLineList&)> run;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"kept while the other lines' lists are read", [](const order::IXMLLineList& lines) {
+             auto kept = lines->Get_Item(1)->Get_tag();
+             EXPECT_EQ(lines->Get_Item(2)->Get_tag()->GetCount(), 0);
+             EXPECT_NE(lines->Get_Item(2)->Get_tag().get(), kept.get());
+             EXPECT_EQ(lines->Get_Item(1)->Get_tag().get(), kept.get());
+             kept->Add("b");
+             EXPECT_EQ(kept->GetCount(), 1);
+         }, "[a][];[b];;"},
+        {"let go and read again after the next line's", [](const order::IXMLLineList& lines) {
+             EXPECT_EQ(lines->Get_Item(1)->Get_tag()->GetCount(), 0);
+             EXPECT_EQ(lines->Get_Item(2)->Get_tag()->GetCount(), 0);
+             lines->Get_Item(1)->Get_tag()->Add("b");
+             lines->Get_Item(2)->Get_tag()->Insert(0, "c");
+         }, "[a][];[b];[c];"},
+        {"written, then the same list of its line", [](const order::IXMLLineList& lines) {
+             auto written = lines->Get_Item(2)->Get_tag();
+             written->Add("c");
+             EXPECT_EQ(lines->Get_Item(2)->Get_tag().get(), written.get());
+             written.reset();
+             EXPECT_EQ(lines->Get_Item(1)->Get_tag()->GetCount(), 0);
+             auto again = lines->Get_Item(2)->Get_tag();
+             EXPECT_EQ(again->GetCount(), 1);
+             again->Add("d");
+         }, "[a][];;[c][d];"},
+        {"an item added under the line by name", [](const order::IXMLLineList& lines) {
+             EXPECT_EQ(lines->Get_Item(2)->Get_tag()->GetCount(), 0);
+             lines->Get_Item(2)->AddChild("tag")->SetText("c");
+             EXPECT_EQ(lines->Get_Item(1)->Get_tag()->GetCount(), 0);
+             EXPECT_EQ(lines->Get_Item(2)->Get_tag()->GetCount(), 1);
+         }, "[a][];;[c];"},
+        {"a list of a line's absent delivery", [](const order::IXMLLineList& lines) {
+             auto tags = lines->Get_Item(1)->Get_delivery()->Get_tag();
+             EXPECT_EQ(lines->Get_Item(2)->Get_delivery()->Get_tag()->GetCount(), 0);
+             EXPECT_EQ(lines->Get_Item(2)->Get_tag()->GetCount(), 0);
+             tags->Add("d");
+             EXPECT_EQ(lines->Get_Item(1)->Get_delivery()->GetXML(), "<delivery><tag>d</tag></delivery>");
+         }, "[a][];;;"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TagsAfter(c.run), c.expected) << c.work;
+
+    // The handle of an empty list alone keeps its document.
+    auto tags = order::GetOrder(Load(kOrder))->Get_line()->Get_Item(2)->Get_tag();
+    EXPECT_EQ(tags->GetCount(), 0);
+    tags->Add("c");
+    EXPECT_NE(tags->GetOwnerDocument()->GetXML().find("<code>03</code><tag>c</tag></line>"), std::string::npos);
+}
+
 TEST(XMLBinding, AReadOnlyNodeReadsAbsentChildrenAndRefusesToInsertThem)
 {
     IXMLDocument document = Load("<order xmlns=\"urn:test:order\"><number>1</number></order>");
