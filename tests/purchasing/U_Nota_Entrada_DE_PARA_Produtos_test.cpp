@@ -181,6 +181,7 @@ TEST_F(ImportacaoV1Test, TitlesOneCentOffTheItemsAreRefusedAndNothingIsWritten)
     driver.ExpectMessage(MsgDlgType::Information, "Valor dos Títulos não confere com os itens da nota.");
     EXPECT_THROW(form->B_GravaClick(form->B_Grava), platform::db::EAbort);
     driver.Verify();
+    EXPECT_EQ(driver.Transcript().back().Dialog.Caption, "Informação");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA"), "0");
 }
 
