@@ -32,19 +32,19 @@ std::string SqlItensObservacao()
     q.SQL().AddStrings({" SELECT /*PRG#7593*/ TMP.* ", "   FROM ( "});
     q.SQL().AddStrings({"SELECT NS.CODIGO_PRODUTO, NS.DESCRICAO, DECODE(NS.CODIGO_UNIDADE_MEDIDA,'0',0,NS.QUANTIDADE) QUANTIDADE, ",
                         "NS.PESO, (CASE WHEN (NS.CODIGO_UNIDADE_MEDIDA <> '0') THEN NS.VALOR_UNITARIO ELSE 0 END) VALOR_UNITARIO, ",
-                        "NS.VALOR_TOTAL, NS.IPI, NS.IPI_VALOR, NS.ICMS, NS.CODIGO_SITUACAO_TRIBUTARIA, ",
-                        "NS.CODIGO_UNIDADE_MEDIDA, CF.Codigo_Classificacao, NULL OBSERVACAO_CORPO, ",
+                        "NS.VALOR_TOTAL, NS.INSS, NS.IRRF, NS.IPI, NS.IPI_VALOR, NS.ICMS, NS.CODIGO_SITUACAO_TRIBUTARIA, ",
+                        "NS.CODIGO_UNIDADE_MEDIDA, CF.Codigo_Classificacao, P.Classificacao_Fiscal, NULL OBSERVACAO_CORPO, ",
                         "NS.SEQUENCIAL_ITEM_NOTA_SERVICO ",
                         "FROM TALVO_MAT.ITEM_NOTA_SERVICO NS, TALVO_VEN.PRODUTO P, TALVO_FIS.CLASSIFICACAO_FISCAL CF ",
-                        "WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA", "AND  P.Codigo_Produto (+)         = NS.Codigo_Produto",
+                        "WHERE SEQUENCIAL_NOTA_SAIDA         = :SEQ_NOTA", "AND  P.Codigo_Produto (+)         = NS.Codigo_Produto",
                         "AND CF.Id_Classificacao_Fiscal(+) =  P.Id_Classificacao_Fiscal "});
     for (const char* parte : {"SUBSTR(NOTA_SAIDA.OBSERVACOES_CORPO,1,130) OBSERVACOES_CORPO, ",
                               "SUBSTR(NOTA_SAIDA.OBSERVACOES_CORPO,131,130) OBSERVACOES_CORPO, ",
                               "SUBSTR(NOTA_SAIDA.OBSERVACOES_CORPO,261,130) OBSERVACOES_CORPO, "}) {
         q.SQL().Add("UNION ALL ");
         q.SQL().AddStrings({"SELECT NULL CODIGO_PRODUTO, NULL DESCRICAO, 0 QUANTIDADE, 0 PESO, 0 VALOR_UNITARIO, ",
-                            "0 VALOR_TOTAL, 0 IPI, 0 IPI_VALOR, 0 ICMS, NULL CODIGO_SITUACAO_TRIBUTARIA, ",
-                            "NULL CODIGO_UNIDADE_MEDIDA, NULL Codigo_Classificacao, "});
+                            "0 VALOR_TOTAL, 0 INSS, 0 IRRF, 0 IPI, 0 IPI_VALOR, 0 ICMS, NULL CODIGO_SITUACAO_TRIBUTARIA, ",
+                            "NULL CODIGO_UNIDADE_MEDIDA, NULL Codigo_Classificacao, NULL Classificacao_Fiscal, "});
         q.SQL().Add(parte);
         q.SQL().AddStrings({"NULL SEQUENCIAL_ITEM_NOTA_SERVICO FROM TALVO_MAT.NOTA_SAIDA ",
                             "WHERE NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA ",
