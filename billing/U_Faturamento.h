@@ -96,11 +96,11 @@ public:
     platform::ui::CheckBox* cbAptosFaturar;
     platform::ui::CheckBox* cbFaturados;
     platform::ui::CheckBox* cbAutorizados;
-    platform::ui::Button* b_pedidos;
+    platform::ui::Button* b_Pedidos;
     platform::ui::Button* b_fechamento;
     platform::ui::Button* b_faturar;
     platform::ui::Button* b_edoc;
-    platform::ui::Button* b_agrupar;
+    platform::ui::Button* b_Agrupar;
     platform::ui::Button* b_MultiCTe;
     platform::ui::Button* b_Monitoramento;
     platform::ui::CxGrid* cxGrid1;

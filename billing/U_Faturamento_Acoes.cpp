@@ -208,9 +208,9 @@ void TF_Faturamento::CriaAcoes()
     Q_AgruparRomaneios.AddField("RAZAO_SOCIAL", platform::db::DataType::String, 100);
 
     b_frete->OnClick = [this](Component* Sender) { b_freteClick(Sender); };
-    b_pedidos->OnClick = [this](Component* Sender) { b_PedidosClick(Sender); };
+    b_Pedidos->OnClick = [this](Component* Sender) { b_PedidosClick(Sender); };
     b_edoc->OnClick = [this](Component* Sender) { b_eDocClick(Sender); };
-    b_agrupar->OnClick = [this](Component* Sender) { b_AgruparClick(Sender); };
+    b_Agrupar->OnClick = [this](Component* Sender) { b_AgruparClick(Sender); };
     b_Monitoramento->OnClick = [this](Component* Sender) { b_MonitoramentoClick(Sender); };
     b_MultiCTe->OnClick = [this](Component* Sender) { b_MultiCTeClick(Sender); };
     b_distribuir->OnClick = [this](Component* Sender) { b_distribuirClick(Sender); };

@@ -81,10 +81,10 @@ TEST_F(AcoesTest, OneTickedManifestOpensItsOrdersAndTheCountsAreRefused)
     Autorizado(129, 2);
     Mostra();
     driver.ExpectMessage(MsgDlgType::Warning, "Não foi selecionado um romaneio para exibir os pedidos.");
-    console->b_pedidos->click();
+    console->b_Pedidos->click();
     Marca({128, 129});
     driver.ExpectMessage(MsgDlgType::Warning, "É permitido selecionar apenas 1 romaneio para exibir os pedidos .");
-    console->b_pedidos->click();
+    console->b_Pedidos->click();
     driver.Verify();
 
     Mostra();
@@ -94,7 +94,7 @@ TEST_F(AcoesTest, OneTickedManifestOpensItsOrdersAndTheCountsAreRefused)
         pedidos = dynamic_cast<TF_Faturamento_Detalhe&>(form).Q_Pedidos.RecordCount();
         form.Close();
     });
-    console->b_pedidos->click();
+    console->b_Pedidos->click();
     driver.Verify();
     EXPECT_EQ(pedidos, 1);
 }

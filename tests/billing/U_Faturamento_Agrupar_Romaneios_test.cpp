@@ -52,7 +52,7 @@ TEST_F(AgruparTest, TheOrdersOfTheOthersFollowTheSmallestManifestsOwnAndEveryNot
                              "Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.", mrYes);
         dynamic_cast<TF_Faturamento_Agrupar_Romaneios&>(form).B_Grava->click();
     });
-    console->b_agrupar->click();
+    console->b_Agrupar->click();
     driver.Verify();
     EXPECT_EQ(listados, (std::vector<int>{128, 129, 130}));
     const std::map<int, std::tuple<int, int, int>> esperado = {
@@ -91,7 +91,7 @@ TEST_F(AgruparTest, ManifestsThatDifferAreRefusedAndNothingMoves)
         driver.ExpectMessage(MsgDlgType::Confirmation,
                              "Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.", mrYes);
         driver.ExpectMessage(MsgDlgType::Warning, c.mensagem);
-        console->b_agrupar->click();
+        console->b_Agrupar->click();
         driver.Verify();
         db->Execute("ROLLBACK TO caso");
         EXPECT_EQ(Pedidos(), antes) << c.mensagem;

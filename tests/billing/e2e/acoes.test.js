@@ -50,7 +50,7 @@ async function main() {
     // Grouping: 8102's order and note move onto 8101, which 8102 leaves without orders.
     await tick('8101');
     await tick('8102');
-    await form.locator('[data-name="b_agrupar"]').click();
+    await form.locator('[data-name="b_Agrupar"]').click();
     await answer(page, 'Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.', 'Sim');
     const agrupar = page.locator('.window[data-name="F_Faturamento_Agrupar_Romaneios"]');
     await agrupar.waitFor({ timeout: waitMs });
@@ -86,7 +86,7 @@ async function main() {
     // The orders of a manifest, then its billing by the note issued in advance for its container.
     await form.locator('[data-name="b_DesmarcarTodos"]').click();
     await tick('8110');
-    await form.locator('[data-name="b_pedidos"]').click();
+    await form.locator('[data-name="b_Pedidos"]').click();
     const detalhe = page.locator('.window[data-name="F_Faturamento_Detalhe"]');
     await detalhe.waitFor({ timeout: waitMs });
     await until(() => detalhe.locator('tbody tr').count(), 1, "8110's order");
