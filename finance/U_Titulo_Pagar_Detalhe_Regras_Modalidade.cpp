@@ -251,8 +251,9 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(Dataset& DataSet)
     DataSet.FieldByName("CODIGO_INDICE").SetAsInteger(1);
     ReabreTotalModalidade();
     const auto total = [this](const char* campo) { return Num(Q_Total_Modalidade.FieldByName(campo).AsVariant()); };
-    DataSet.FieldByName("VALOR").SetAsFloat(Num(Titulo().FieldByName("VALOR_ATUALIZADO").AsVariant()) -
-                                            (total("VALOR_TOTAL") - total("VALOR_MODALIDADE_BAIXADA")));
+    DataSet.FieldByName("VALOR").SetAsFloat(platform::text::Cents(
+        Num(Titulo().FieldByName("VALOR_ATUALIZADO").AsVariant()) -
+        (total("VALOR_TOTAL") - total("VALOR_MODALIDADE_BAIXADA"))));
     const Variant tipoConta = U_TALVO::PrimeiroValor(
         {"SELECT TIPO_CONTA FROM TALVO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO"},
         {{"CODIGO", Titulo().FieldByName("CODIGO_FORNECEDOR").AsVariant()}});

@@ -130,6 +130,15 @@ TEST_F(RegrasModalidadeTest, ANewRowProposesWhatLiveUnpaidRowsLeave)
     EXPECT_EQ(Modalidades().FieldByName("MODALIDADE_PAGAMENTO").AsString(), "01");
 }
 
+TEST_F(RegrasModalidadeTest, ANewRowProposesTheAmountInCents)
+{
+    Linha(1, 64.07);
+    titulo.Abre(9101);
+    Modalidades().Insert();
+    // 1000 - 64.07 is 935.9300000000001 in binary
+    EXPECT_EQ(Modalidades().FieldByName("VALOR").AsFloat(), 935.93);
+}
+
 TEST_F(RegrasModalidadeTest, TheValueCeilingCountsAChangedRowOnce)
 {
     Linha(1, 600);
