@@ -1014,9 +1014,15 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         Q.FieldByName("ESPECIE").SetAsString("NFe");
     AplicaModalidadeTransporteCategoria();
     v_sequencial_categoria_entrada_old = categoria.IsNull() ? 0 : categoria.AsFloat();
-    // Leaving the category field itself goes on to the partner.
-    if (Sender == DBEdit28 && Showing() && DBEdtCNPJPessoa->CanFocus())
-        DBEdtCNPJPessoa->SetFocus();
+    // Leaving the category field itself goes on to the partner, else to the first identifying field open.
+    if (Sender != DBEdit28 || !Showing())
+        return;
+    const auto& origem = *Documentos->Complemento;
+    for (Control* campo : std::initializer_list<Control*>{DBEdtCNPJPessoa, DBEdit2, origem.dbNFOrigem, origem.dbSerieOrigem})
+        if (campo->CanFocus()) {
+            campo->SetFocus();
+            return;
+        }
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::RecusaCategoria()

@@ -952,6 +952,11 @@ TEST_F(CabecalhoNotaEntradaTest, LeavingTheCategoryByKeyboardGoesOnToThePartners
     Cabecalho().DBEdit28->key_down(VK_TAB);
     EXPECT_EQ(Cabecalho().ActiveControl(), Cabecalho().DBEdtCNPJPessoa);
     EXPECT_EQ(Campo("NOME_CATEGORIA"), "Compra de mercadorias");
+    Cabecalho().DBEdtCNPJPessoa->Enabled = false;
+    Cabecalho().DBEdit28->focus();
+    Cabecalho().DBEdit28Exit(Cabecalho().DBEdit28);
+    EXPECT_EQ(Cabecalho().ActiveControl(), Cabecalho().DBEdit2) << "a locked partner hands on to the number";
+    Cabecalho().DBEdtCNPJPessoa->Enabled = true;
 
     Cabecalho().DBEdit7->focus();
     ScriptedDriver driver;
