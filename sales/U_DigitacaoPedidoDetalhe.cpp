@@ -126,7 +126,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(Component* AOwner, std::str
 
 void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
 {
-    Panel_Abaixo_DbEdits = Cria<Panel>(this, "Panel_Abaixo_DbEdits", this, 0, 37, 760, 170);
+    Panel_Abaixo_DbEdits = Cria<Panel>(this, "Panel_Abaixo_DbEdits", this, 0, 37, 760, 190);
     Panel_Abaixo_DbEdits->Align = AlignMode::Top;
     const struct {
         DBEdit*& edit;
@@ -170,12 +170,21 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
         {"txtEspecie", "DESCRICAO_ESPECIE_COBRANCA", 678, 68, 82},
         {"txtCliente", "NOME_CLIENTE", 116, 112, 210},
         {"txtAgente", "NOME_FANTASIA_REPRESENTANTE", 438, 112, 198},
+        {"txtRegiaoVenda", "REGIAO_VENDA", 52, 168, 130},
+        {"txtUsuarioCriacao", "USUARIO_CRIACAO", 516, 168, 100},
+        {"txtDataCriacao", "DATA_CRIACAO_TRATADA", 620, 168, 130},
     };
     for (const auto& d : descricoes) {
         auto* texto = Cria<DBText>(this, d.nome, Panel_Abaixo_DbEdits, d.esquerda, d.topo, d.largura, 14);
         texto->SetDataSource(&DS_Pedido);
         texto->SetDataField(d.campo);
     }
+    // The order's region, its company (the list's) and who created it when.
+    Cria<Label>(this, "lblRegiaoVenda", Panel_Abaixo_DbEdits, 8, 168, 42, 14, "Região");
+    Cria<Label>(this, "lblEmpresa", Panel_Abaixo_DbEdits, 190, 168, 50, 14, "Empresa");
+    txtEmpresa = Cria<DBText>(this, "txtEmpresa", Panel_Abaixo_DbEdits, 242, 168, 220, 14);
+    txtEmpresa->SetDataField("RAZAO_SOCIAL");
+    Cria<Label>(this, "lblCriacao", Panel_Abaixo_DbEdits, 470, 168, 44, 14, "Criação");
     B_TabelaPreco = Cria<SpeedButton>(this, "B_TabelaPreco", Panel_Abaixo_DbEdits, 258, 64, 22, 21, "...");
     B_Cliente = Cria<SpeedButton>(this, "B_Cliente", Panel_Abaixo_DbEdits, 90, 108, 22, 21, "...");
     b_representante = Cria<SpeedButton>(this, "b_representante", Panel_Abaixo_DbEdits, 412, 108, 22, 21, "...");
@@ -217,7 +226,7 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
 
 void TF_DigitacaoPedidoDetalhe::CriaPaginas()
 {
-    PageControl1 = Cria<PageControl>(this, "PageControl1", this, 0, 210, 760, 380);
+    PageControl1 = Cria<PageControl>(this, "PageControl1", this, 0, 230, 760, 380);
     const std::pair<TabSheet**, std::pair<const char*, const char*>> paginas[] = {
         {&Tab_Produto, {"Tab_Produto", "&Produtos"}},
         {&TabSheet1, {"TabSheet1", "&Descontos"}},
@@ -1243,6 +1252,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     for (DBMemo* memo : {DBMemoObservacaoPedido, DBMemoObservacao, DBMemoObservacaoCorpo, DBMemoObservacaoNota,
                          DBMemoObservacaoNotaRemessa})
         memo->SetDataSource(&lista.DS_Observacoes);
+    txtEmpresa->SetDataSource(&lista.DsQ_Empresa);
     DBMemoObservacaoNotaRemessa->SetDataField("OBSERVACAO_NOTA_REMESSA");
     DBMemoObservacaoPedido->SetDataField("OBSERVACAO_PEDIDO");
     DBMemoObservacao->SetDataField("OBSERVACAO");

@@ -92,6 +92,7 @@ public:
     platform::ui::Panel* Panel_Abaixo_DbEdits;
     platform::ui::DBEdit* DBEditPedido;
     platform::ui::Label* txtSituacaoPedido;
+    platform::ui::DBText* txtEmpresa;
     platform::ui::DBEdit* DBEditEmissao;
     platform::ui::Panel* pnlNotaDevolucao;
     platform::ui::DBEdit* DBNotaDevolucao;

@@ -231,6 +231,22 @@ TEST_F(PartesPedidoTest, ANewOrderOfAnAgentUserTakesTheAgentAndItsTeam)
     Novo([&](TF_DigitacaoPedidoDetalhe& d) { EXPECT_EQ(d.ActiveControl(), d.DBEdit1); });
 }
 
+TEST_F(PartesPedidoTest, TheHeaderShowsTheOrdersRegionCompanyAndCreation)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_REGIAO_VENDA = 1, USUARIO_CRIACAO = 'VENDEDOR', "
+                "DATA_CRIACAO = TO_DATE('20/12/2026 09:30:00', 'DD/MM/YYYY HH24:MI:SS') WHERE SEQUENCIAL_PEDIDO = 1");
+    AbreRegistro(false, [](TF_DigitacaoPedidoDetalhe& d) {
+        auto texto = [&d](const char* Nome) {
+            auto* t = dynamic_cast<DBText*>(d.FindComponent(Nome));
+            return t ? t->Caption : std::string("(no such text)");
+        };
+        EXPECT_EQ(texto("txtRegiaoVenda"), "Capital");
+        EXPECT_EQ(d.txtEmpresa->Caption, "(01) Frigorífico") << "the list's company";
+        EXPECT_EQ(texto("txtUsuarioCriacao"), "VENDEDOR");
+        EXPECT_EQ(texto("txtDataCriacao"), "20/12/2026 09:30:00");
+    });
+}
+
 TEST_F(PartesPedidoTest, TheHeadersTheItemsAndTheDeliveryTabsFieldsLabelsAndDescriptionsDoNotOverlap)
 {
     AbreRegistro(true, [](TF_DigitacaoPedidoDetalhe& d) {
