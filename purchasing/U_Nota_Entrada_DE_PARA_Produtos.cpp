@@ -67,7 +67,8 @@ const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
                                     .F3SoEmNFe = true,
                                     .AliquotasPelaSituacao = false,
                                     .ParasPorColuna = true,
-                                    .GrupoPelaPrimeiraLinha = true};
+                                    .GrupoPelaPrimeiraLinha = true,
+                                    .ImpostosComoLidos = true};
 
 }
 

@@ -186,6 +186,9 @@ struct PerfilImportacao {
     // A product's item takes its codes, units and stock room from its first row and adds up the rows' freight;
     // else the last row gives them and its freight.
     bool GrupoPelaPrimeiraLinha = false;
+    // The item is written with its IPI, PIS and COFINS values as merged, a credited IPI out of its VALOR_IPI; else
+    // the values are computed again from base and rate.
+    bool ImpostosComoLidos = false;
 };
 // The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
 void VinculaCTe200(const platform::xml::IXMLDocument& Documento);

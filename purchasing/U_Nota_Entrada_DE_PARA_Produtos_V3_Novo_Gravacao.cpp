@@ -628,10 +628,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
     const std::string ipiPara = U_ImportacaoXML::CstIpiDePara(Item.IpiPara);
     const Variant tipoIpi = TipoTributacao("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", ipiPara);
     const bool creditaIpi = tipoIpi.IsNull() || tipoIpi.AsFloat() == 1;
-    const double valorIpi = Item.ValorIPI;
+    const bool comoLidos = Perfil.ImpostosComoLidos;
+    const double valorIpi = comoLidos && creditaIpi ? 0 : Item.ValorIPI;
     const double aliquotaIpiNfe = creditaIpi ? Item.AliquotaIPI : 0;
     const double baseIpi = !creditaIpi ? 0 : cte ? totalNota : base(Item.BaseCalculoIPI);
-    if (aliquotaIpiNfe > 0)
+    if (aliquotaIpiNfe > 0 && !comoLidos)
         Item.ValorIPI = RoundTo(baseIpi * aliquotaIpiNfe / 100, -2);
 
     const std::string icmsPara = U_ImportacaoXML::CstIpiDePara(Item.IcmsPara);
@@ -656,9 +657,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
     double valorCofins = creditaPis ? Item.ValorCofins : 0;
     const double basePis = cte ? Item.BaseCalculoPIS : base(Item.BaseCalculoPIS);
     const double baseCofins = cte ? Item.BaseCalculoCofins : base(Item.BaseCalculoCofins);
-    if (aliquotaPis > 0)
+    if (aliquotaPis > 0 && !comoLidos)
         valorPis = Item.ValorPIS = RoundTo(basePis * aliquotaPis / 100, -2);
-    if (aliquotaCofins > 0)
+    if (aliquotaCofins > 0 && !comoLidos)
         valorCofins = Item.ValorCofins = RoundTo(baseCofins * aliquotaCofins / 100, -2);
 
     geraCustoMedio = geraCustoMedio || creditaIpi || creditaIcms || creditaSt || creditaPis;

@@ -559,3 +559,26 @@ TEST_F(ImportacaoV1Test, TwoItemsOfOneProductGiveOneItemWithTheFirstRowsCodesAnd
                     "FROM TALVO_MAT.ITEM_ENTRADA"),
               "1|2101|090|12|20|250");
 }
+
+// The first form writes an item's IPI, PIS and COFINS values as the rows carry them, not computed again from
+// base and rate, and a credited IPI out of the item's VALOR_IPI.
+TEST_F(ImportacaoV1Test, AnItemKeepsItsTaxValuesAsReadAndACreditedIpiLeavesItsValorIpi)
+{
+    Carrega("nfe200_compra.xml", 0, "10");
+    form->RxMemoryData.SetIndexFieldNames("id_item");
+    Completa("2101");
+    auto& d = form->RxMemoryData;
+    d.First();
+    for (const auto& [campo, valor] : {std::pair{"AliquotaIPI", 5.0}, std::pair{"BaseCalculoIPI", 100.0},
+                                       std::pair{"ValorIPI", 4.99}, std::pair{"ValorPIS", 1.60}})
+        EditaCampo(d, campo).SetAsFloat(valor);
+    // A code the IPI table does not know is creditable.
+    EditaCampo(d, "IpiPara").SetAsString("99");
+    GravaLinha(d);
+    driver.ExpectMessage(MsgDlgType::Information, "Dados Importados com sucesso.");
+    form->B_GravaClick(form->B_Grava);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT CREDITA_IPI || '|' || VALOR_IPI || '|' || VALOR_IPI_NFE || '|' || VALOR_PIS_NFE "
+                    "FROM TALVO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 97800"),
+              "1|0|4,99|1,6");
+}
