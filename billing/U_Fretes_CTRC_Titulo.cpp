@@ -310,17 +310,20 @@ void TF_Fretes_CTRC_Titulo::PesquisaObjetoCusto(Edit* Codigo, Label* Descricao, 
     std::string sql = "SELECT O.CODIGO_OBJETO_CUSTO \"Código\", O.DESCRICAO \"Descrição\" FROM TALVO_GER.OBJETO_CUSTO O"
                       " WHERE O.ATIVO = 1";
     // Under the unified chart an account with several cost objects offers only its own.
+    // CONTA is a number: a code with other characters names no account.
     const std::string digitos = conta.find_first_not_of("0123456789") == std::string::npos ? conta : "";
+    std::vector<std::pair<std::string, Variant>> parametros;
     if (unificado && !digitos.empty() &&
         U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO O",
                                 "  JOIN TALVO_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = O.CODIGO_CONTA_CONTABIL",
                                 " WHERE C.CONTA = :CONTA"},
                                {{"CONTA", Variant(digitos)}})
-                .AsFloat() > 1)
+                .AsFloat() > 1) {
         sql += " AND O.CODIGO_OBJETO_CUSTO IN (SELECT X.CODIGO_OBJETO_CUSTO FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X"
-               " JOIN TALVO_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = X.CODIGO_CONTA_CONTABIL WHERE C.CONTA = " +
-               digitos + ")";
-    const Variant escolha = F_PesquisaGlobal2->Open(sql, 1, 2, 2, pgWordSearch);
+               " JOIN TALVO_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = X.CODIGO_CONTA_CONTABIL WHERE C.CONTA = :CONTA)";
+        parametros.emplace_back("CONTA", Variant(digitos));
+    }
+    const Variant escolha = F_PesquisaGlobal2->Open(sql, parametros, 1, 2, 2, pgWordSearch);
     if (escolha.IsNull())
         return;
     Codigo->SetText(escolha.AsString());
@@ -343,15 +346,15 @@ void TF_Fretes_CTRC_Titulo::PesquisaConta(Edit* Codigo, Label* Descricao)
     std::string sql = "SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código\" FROM TALVO_GER.EMPENHO E"
                       " JOIN TALVO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO"
                       " WHERE G.TIPO IN ('R', 'I') AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1";
+    std::vector<std::pair<std::string, Variant>> parametros;
     if (plano_contas_unificado == 1) {
-        const std::string empresa = platform::text::FloatToStr(lista_.Empresa());
         sql += " AND E.CODIGO_EMPENHO IN (SELECT C.CONTA FROM TALVO_FIS.CONTA_CONTABIL C"
-               " WHERE TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0 AND (C.CODIGO_EMPRESA = " +
-               empresa + " OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL F"
-               " WHERE F.CODIGO_EMPRESA_FILIAL = " + empresa + ")))";
+               " WHERE TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0 AND (C.CODIGO_EMPRESA = :EMPRESA"
+               " OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA)))";
+        parametros.emplace_back("EMPRESA", Variant(lista_.Empresa()));
     }
     sql += " ORDER BY 2";
-    const Variant escolha = F_PesquisaGlobal2->Open(sql, 2, 1, 2, pgWordSearch);
+    const Variant escolha = F_PesquisaGlobal2->Open(sql, parametros, 2, 1, 2, pgWordSearch);
     if (escolha.IsNull())
         return;
     Codigo->SetText(escolha.AsString());

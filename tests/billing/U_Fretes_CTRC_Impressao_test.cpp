@@ -1,6 +1,7 @@
 #include "FretesCTRCFixture.h"
 
 #include "billing/U_Fretes_CTRC_Titulo.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "platform/db/MemTable.h"
 #include "platform/print/TextPage.h"
 
@@ -229,6 +230,53 @@ TEST_F(FretesCTRCImpressaoTest, UnderTheUnifiedChartTheAccountFillsItsOnlyCostOb
         t.ContaExit(t.Edit4, t.lblEdit4);
         EXPECT_EQ(t.Edit4->Text(), "4100") << "the warning keeps the value";
         t.Edit4->SetText("4101");
+        driver.ExpectMessage(MsgDlgType::Information, "Processo Cancelado!\nO frete não será impresso.");
+        t.B_Cancela->click();
+    });
+    w.B_Print->click();
+    driver.Verify();
+}
+
+TEST_F(FretesCTRCImpressaoTest, UnderTheUnifiedChartTheSearchesOfferTheCompanysLeafAccountsAndTheAccountsCostObjects)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET GERAR_RECEBER_FRETE_TERCEIRO = 1");
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET PLANO_CONTAS_UNIFICADO = 1");
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Outra"}});
+    db.Insert("TALVO_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 1}, {"TIPO", "R"}});
+    for (int objeto : {77, 78, 79})
+        db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", objeto}, {"DESCRICAO", "OBJETO " + std::to_string(objeto)}});
+    // 4100 is a parent, 4101 a leaf of company 1 with two cost objects, 4102 a leaf of company 2
+    const struct { int conta; int empresa; int pai; } contas[] = {{4100, 1, 0}, {4101, 1, 4100}, {4102, 2, 0}};
+    for (const auto& c : contas) {
+        db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", c.conta}, {"DESCRICAO", "CONTA " + std::to_string(c.conta)},
+                                        {"CODIGO_GRUPO_EMPENHO", 1}});
+        db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", c.conta}, {"CODIGO_EMPRESA", c.empresa},
+                                               {"CONTA", c.conta}, {"POSSUI_CENTRO_CUSTO", 1}});
+        if (c.pai)
+            db->Execute("UPDATE TALVO_FIS.CONTA_CONTABIL SET CODIGO_CONTA_CONTABIL_PAI = :PAI WHERE CONTA = :CONTA",
+                        {{"PAI", Variant(c.pai)}, {"CONTA", Variant(c.conta)}});
+    }
+    for (int objeto : {77, 78})
+        db.Insert("TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO", {{"CODIGO_CONTA_CONTABIL", 4101}, {"CODIGO_OBJETO_CUSTO", objeto}});
+    Frete(1, 41, "P");
+    auto& w = AbreLista();
+    Seleciona({41});
+    const auto listados = [this](SpeedButton* pesquisa, int coluna) {
+        std::string lista;
+        driver.OnModal("TF_PesquisaGlobal2", [&lista, coluna](Form& f) {
+            auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                lista += p.Query.Fields()[coluna].AsString() + " ";
+            p.B_Cancela->click();
+        });
+        pesquisa->Click();
+        return lista;
+    };
+    driver.OnModal("F_Fretes_CTRC_Titulo", [&](Form& f) {
+        auto& t = dynamic_cast<TF_Fretes_CTRC_Titulo&>(f);
+        EXPECT_EQ(listados(t.SpeedButton3, 1), "4101 ") << "a leaf account of the company";
+        t.Edit4->SetText("4101");
+        EXPECT_EQ(listados(t.SpeedButton1, 0), "77 78 ") << "the cost objects of the receivable account";
         driver.ExpectMessage(MsgDlgType::Information, "Processo Cancelado!\nO frete não será impresso.");
         t.B_Cancela->click();
     });
