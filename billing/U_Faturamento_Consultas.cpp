@@ -112,6 +112,26 @@ std::string PedidosRevendedorRomaneio(const std::string& Romaneio)
            ".SEQUENCIAL_ROMANEIO AND " + PedidoRevendedor("PZ") + ")";
 }
 
+// The manifest's CT-e: with Multi CT-e integration the items with an access key, else, when the carrier
+// issues transport documents, those of the trips that carry the orders of the manifest's notes.
+std::string CTeRomaneio(const std::string& Filtro)
+{
+    return "CASE WHEN PA.ATIVAR_INTEGRACAO_MULTI_CTE = 1 THEN "
+           "       (SELECT COUNT(*) FROM TALVO_VEN.ITEM_MULTICTE M "
+           "         WHERE M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND M.CHAVE_ACESSO_CTE IS NOT NULL" +
+           (Filtro.empty() ? "" : " AND M.SITUACAO_CTE = " + Filtro) + ") "
+           "     WHEN T.GERAR_CONHECIMENTO_TRANSPORTE = 1 THEN "
+           "       (SELECT COUNT(*) FROM TALVO_FIS.CTE C "
+           "         WHERE EXISTS (SELECT 1 FROM TALVO_FIS.CTE_VIAGEM_PEDIDO VP "
+           "                        WHERE (VP.ID_CTE_VIAGEM_PEDIDO = C.ID_CTE_VIAGEM_PEDIDO OR VP.ID_CTE = C.ID_CTE) "
+           "                          AND VP.ID_CTE_VIAGEM IN (SELECT VN.ID_CTE_VIAGEM FROM TALVO_FIS.CTE_VIAGEM_PEDIDO VN "
+           "                                                     JOIN TALVO_MAT.NOTA_SAIDA NV ON NV.SEQUENCIAL_PEDIDO = VN.SEQUENCIAL_PEDIDO "
+           "                                                     JOIN TALVO_VEN.PEDIDO PV ON PV.SEQUENCIAL_PEDIDO = NV.SEQUENCIAL_PEDIDO "
+           "                                                    WHERE PV.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO))" +
+           (Filtro.empty() ? "" : " AND C.SITUACAO = " + Filtro) + ") "
+           "     ELSE 0 END";
+}
+
 std::vector<std::string> SQL_Romaneio()
 {
     std::vector<std::string> sql = {
@@ -147,15 +167,8 @@ std::vector<std::string> SQL_Romaneio()
         "       NVL(EQ.CAPACIDADE_CARGA, 0) CAPACIDADE_CARGA, T.RAZAO_SOCIAL, E.RAMO_ATIVIDADE, ",
         "       MO.NOME MOTORISTA_NOME, EN.NOME ENTREGADOR_NOME, EN2.NOME ENTREGADOR_NOME2, ",
         "       SUBSTR(EQ.DESCRICAO, 1, 100) VEICULO_DESCRICAO, ",
-        "       CASE WHEN PA.ATIVAR_INTEGRACAO_MULTI_CTE = 1 THEN ",
-        "              (SELECT COUNT(*) FROM TALVO_VEN.ITEM_MULTICTE M ",
-        "                WHERE M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND M.CHAVE_ACESSO_CTE IS NOT NULL) ",
-        "            ELSE 0 END QTD_CTE, ",
-        "       CASE WHEN PA.ATIVAR_INTEGRACAO_MULTI_CTE = 1 THEN ",
-        "              (SELECT COUNT(*) FROM TALVO_VEN.ITEM_MULTICTE M ",
-        "                WHERE M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND M.CHAVE_ACESSO_CTE IS NOT NULL ",
-        "                  AND M.SITUACAO_CTE = 'A') ",
-        "            ELSE 0 END QTD_CTE_AUTORIZADOS, ",
+        "       " + CTeRomaneio("") + " QTD_CTE, ",
+        "       " + CTeRomaneio("'A'") + " QTD_CTE_AUTORIZADOS, ",
         "       (SELECT MAX(CT.FORMA_FATURAMENTO) FROM TALVO.CONFIG_TALVO CT) FORMA_FATURAMENTO, ",
         "       (SELECT MAX(NF.DATA_SAIDA) FROM TALVO_MAT.NOTA_SAIDA NF ",
         "          JOIN TALVO_VEN.PEDIDO PF ON PF.SEQUENCIAL_PEDIDO = NF.SEQUENCIAL_PEDIDO ",

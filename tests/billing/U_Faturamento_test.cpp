@@ -256,6 +256,41 @@ TEST_F(FaturamentoTest, ListDescribesTheExportWarehouseTheReturnNoteAndThePredom
         EXPECT_TRUE(q.FieldByName(campo).IsNull()) << campo;
 }
 
+TEST_F(FaturamentoTest, ManifestCteCountsComeFromTheMultiCteItemsOrFromTheTripsOfItsNotes)
+{
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 5}, {"GERAR_CONHECIMENTO_TRANSPORTE", 1}});
+    Manifesto({401});
+    Pedido(1401, 401, "F", "F");
+    Pedido(1402, 401, "F", "F");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 5 WHERE SEQUENCIAL_ROMANEIO = 401");
+    // a trip carries order 1401 and another order; its three CT-e, one named by an order row
+    db.Insert("TALVO_FIS.CTE_VIAGEM", {{"ID_CTE_VIAGEM", 7}});
+    db.Insert("TALVO_FIS.CTE_VIAGEM_PEDIDO", {{"ID_CTE_VIAGEM_PEDIDO", 71}, {"ID_CTE_VIAGEM", 7}, {"SEQUENCIAL_PEDIDO", 1401}});
+    db.Insert("TALVO_FIS.CTE_VIAGEM_PEDIDO",
+              {{"ID_CTE_VIAGEM_PEDIDO", 72}, {"ID_CTE_VIAGEM", 7}, {"SEQUENCIAL_PEDIDO", 9999}, {"ID_CTE", 903}});
+    const struct { int id; const char* situacao; int linha; } ctes[] = {{901, "A", 71}, {902, "D", 72}, {903, "A", 0}};
+    for (const auto& c : ctes)
+        db.Insert("TALVO_FIS.CTE", {{"ID_CTE", c.id}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", c.situacao},
+                                    {"ID_CTE_VIAGEM_PEDIDO", c.linha ? Variant(c.linha) : Variant::Null()}});
+    db.Insert("TALVO_FIS.CTE", {{"ID_CTE", 904}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"}});  // of no trip
+    db.Insert("TALVO_VEN.ITEM_MULTICTE", {{"ID_ITEM_MULTICTE", 1}, {"SEQUENCIAL_ROMANEIO", 401},
+                                           {"CHAVE_ACESSO_CTE", std::string(44, '3')}, {"SITUACAO_CTE", "A"}});
+    const auto contagens = [this] {
+        Mostra();
+        MarcaTodosFiltros();
+        console->B_Localiza->Click();
+        auto& q = console->Q_Romaneio;
+        EXPECT_TRUE(q.Locate("SEQUENCIAL_ROMANEIO", Variant(401)));
+        return q.FieldByName("QTD_CTE").AsString() + "/" + q.FieldByName("QTD_CTE_AUTORIZADOS").AsString();
+    };
+    EXPECT_EQ(contagens(), "3/2") << "the carrier issues transport documents: the CT-e of the trips of its notes";
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1 WHERE CODIGO_EMPRESA = 1");
+    EXPECT_EQ(contagens(), "1/1") << "with Multi CT-e on, its items with a key";
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 0 WHERE CODIGO_EMPRESA = 1");
+    db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET GERAR_CONHECIMENTO_TRANSPORTE = 0");
+    EXPECT_EQ(contagens(), "0/0");
+}
+
 TEST_F(FaturamentoTest, AssemblyTabsLeftPanelTakesHalfItsPageWhenShownAndWhenResized)
 {
     TF_Faturamento& f = Mostra();
