@@ -92,11 +92,14 @@ std::vector<ChamadaCep> FakeCep::Chamadas() const
 
 platform::net::testing::ScriptedResponse FakeCep::Responde(const platform::net::testing::RecordedRequest& pedido)
 {
+    // The service knows an operation by its exact SOAPAction and its element in the service's namespace.
     const std::string acao = pedido.Header("SOAPAction").value_or("");
-    const std::string operacao = acao.find("#ConsultaEndereco") != std::string::npos ? "ConsultaEndereco"
-                                 : acao.find("#ConsultaCep") != std::string::npos    ? "ConsultaCep"
-                                                                                     : "";
     const std::string& xml = pedido.body;
+    std::string operacao;
+    for (const char* nome : {"ConsultaCep", "ConsultaEndereco"})
+        if (acao == std::string("\"urn:U_ZVQ-IZVQCep#") + nome + "\"" &&
+            xml.find(std::string("<") + nome + " xmlns=\"urn:U_ZVQ-IZVQCep\"") != std::string::npos)
+            operacao = nome;
     ChamadaCep chamada{operacao, Valor(xml, "cep"), Valor(xml, "endereco"), Valor(xml, "uf"), 0, Valor(xml, "pInfo"),
                        Valor(xml, "pHashAut") == hashAut_};
     const std::string limite = Valor(xml, "limit");

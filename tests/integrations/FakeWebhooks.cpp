@@ -59,13 +59,16 @@ ScriptedResponse FakeWebhooks::Responde(const RecordedRequest& pedido)
     }
     std::lock_guard lock(mutex_);
     chamadas_.push_back(chamada);
+    // The webhook refuses a wrong account and a body that is not JSON before any answer of its own.
+    if (!chamada.contaValida)
+        return {401, {}, "{\"status\":\"Erro\",\"message\":\"Usuário ou senha inválidos\"}", "application/json"};
+    if (pedido.Header("Content-Type").value_or("").rfind("application/json", 0) != 0)
+        return {415, {}, "{\"status\":\"Erro\",\"message\":\"Conteúdo não é JSON\"}", "application/json"};
     if (auto& fila = roteiros_[pedido.path]; !fila.empty()) {
         ScriptedResponse resposta = fila.front();
         fila.pop_front();
         return resposta;
     }
-    if (!chamada.contaValida)
-        return {401, {}, "{\"status\":\"Erro\",\"message\":\"Usuário ou senha inválidos\"}", "application/json"};
     return {200, {}, "{\"status\":\"OK\",\"message\":\"Reclassificação recebida\"}", "application/json"};
 }
 
