@@ -34,6 +34,9 @@ FakePathFind::FakePathFind(std::string operador, std::string usuario, std::strin
 void FakePathFind::Responde(const std::string& caminho, std::function<ScriptedResponse(const RecordedRequest&)> resposta)
 {
     servidor_.Route("*", caminho, [this, caminho, resposta](const RecordedRequest& pedido) {
+        // Past the login, the platform answers nothing, scripted or not, to a call without a token it issued.
+        if (caminho != kLogin && !Autorizado(pedido))
+            return Erro(401, "Unauthorized");
         {
             std::lock_guard lock(mutex_);
             if (auto& fila = roteiros_[caminho]; !fila.empty()) {
@@ -49,9 +52,9 @@ void FakePathFind::Responde(const std::string& caminho, std::function<ScriptedRe
 void FakePathFind::Rota(const std::string& idRoute)
 {
     Responde("/routes/" + idRoute + "/release",
-             [this, idRoute](const RecordedRequest& p) { return Autorizado(p) ? Liberacao(idRoute, p) : Erro(401, "Unauthorized"); });
+             [this, idRoute](const RecordedRequest& p) { return Liberacao(idRoute, p); });
     Responde("/routes/" + idRoute + "/revert",
-             [this, idRoute](const RecordedRequest& p) { return Autorizado(p) ? Reversao(idRoute) : Erro(401, "Unauthorized"); });
+             [this, idRoute](const RecordedRequest&) { return Reversao(idRoute); });
 }
 
 void FakePathFind::Roteiro(const std::string& caminho, std::vector<ScriptedResponse> respostas)
@@ -95,8 +98,6 @@ ScriptedResponse FakePathFind::Login(const RecordedRequest& pedido)
 
 ScriptedResponse FakePathFind::Carregamento(const RecordedRequest& pedido)
 {
-    if (!Autorizado(pedido))
-        return Erro(401, "Unauthorized");
     Json rotas;
     try {
         rotas = platform::net::ParseJson(pedido.body);
