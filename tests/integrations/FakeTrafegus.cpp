@@ -74,6 +74,9 @@ void FakeTrafegus::Responde(const std::string& metodo, const std::string& caminh
                             std::function<ScriptedResponse(const RecordedRequest&)> resposta)
 {
     servidor_.Route(metodo, caminho, [this, caminho, resposta](const RecordedRequest& pedido) {
+        // Every call, scripted or not, needs the account and the application code.
+        if (!Autorizado(pedido))
+            return Corpo(401, Json{{"error", "Acesso negado"}});
         {
             std::lock_guard lock(mutex_);
             if (auto& fila = roteiros_[caminho]; !fila.empty()) {
@@ -82,8 +85,6 @@ void FakeTrafegus::Responde(const std::string& metodo, const std::string& caminh
                 return roteirizada;
             }
         }
-        if (!Autorizado(pedido))
-            return Corpo(401, Json{{"error", "Acesso negado"}});
         return resposta(pedido);
     });
 }
