@@ -306,7 +306,8 @@ public:
     void b_importa_notaClick(platform::ui::Component* Sender);
     void GerarNotaEntradaXML(double Empresa, const std::string& Chave, const std::string& Especie,
                              const std::string& Numero);
-    std::string RetornaVersaoXML(const std::string& Texto, const std::string& Especie);
+    // The document's version; a GTVe marks the intake record of Origem's current row and aborts.
+    std::string RetornaVersaoXML(const std::string& Texto, const std::string& Especie, const platform::db::Dataset& Origem);
     void Q_Nota_EntradaBeforeOpen(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaAfterOpen(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaAfterInsert(platform::db::Dataset& DataSet);
@@ -369,7 +370,7 @@ private:
     void RecusaGeracao(const std::string& Linha, const std::string& Chave);
     bool GeraLinhaMarcada();
     std::string XMLArmazenado(const std::string& Chave);
-    void PreparaImportacaoCTe(const std::string& Texto, const std::string& Especie);
+    void PreparaImportacaoCTe(const std::string& Texto, const std::string& Especie, const platform::db::Dataset& Origem);
     void CriaImportacao(const std::string& Texto, const std::string& Especie);
     bool PreparaImportacaoNFe(double Empresa, const std::string& Texto, const std::string& Chave);
     void CriaMenu();

@@ -725,7 +725,8 @@ std::string TF_Nota_Entrada_Novo::XMLArmazenado(const std::string& Chave)
     return xml.IsNull() ? std::string() : platform::text::Trim(xml.AsString());
 }
 
-std::string TF_Nota_Entrada_Novo::RetornaVersaoXML(const std::string& Texto, const std::string& Especie)
+std::string TF_Nota_Entrada_Novo::RetornaVersaoXML(const std::string& Texto, const std::string& Especie,
+                                                  const platform::db::Dataset& Origem)
 {
     if (Especie == "NFE")
         return U_ImportacaoXML::VersaoNFe(Texto, "");
@@ -736,7 +737,7 @@ std::string TF_Nota_Entrada_Novo::RetornaVersaoXML(const std::string& Texto, con
         Query gtve(nullptr, "Q_GTVe", "Data_Base");
         gtve.SQL().Add("UPDATE talvo_fis.mde_consultaretorno SET SITUACAO_NFE = 'GTVe', ARQUIVO_XML_INVALIDO = 'S',"
                        " IGNORAR_IMPORTACAO = 1 WHERE ID_MDE_CONSULTARETORNO = :ID");
-        gtve.ParamByName("ID").SetValue(Q_ImportaXML.FieldByName("ID_MDECONSULTARETORNO").AsVariant());
+        gtve.ParamByName("ID").SetValue(Origem.FieldByName("ID_MDECONSULTARETORNO").AsVariant());
         gtve.ExecSQL();
         exibirLog("Chave de Acesso Removida da Listagem, Clique no botão Localizar para atualizar!", clBlack);
         platform::db::Abort();
@@ -754,9 +755,10 @@ void TF_Nota_Entrada_Novo::CriaImportacao(const std::string& Texto, const std::s
     importacao.ExecutaWS(Especie);
 }
 
-void TF_Nota_Entrada_Novo::PreparaImportacaoCTe(const std::string& Texto, const std::string& Especie)
+void TF_Nota_Entrada_Novo::PreparaImportacaoCTe(const std::string& Texto, const std::string& Especie,
+                                                const platform::db::Dataset& Origem)
 {
-    const std::string versao = RetornaVersaoXML(Texto, Especie);
+    const std::string versao = RetornaVersaoXML(Texto, Especie, Origem);
     if (versao != "4.00" && versao != "3.00") {
         exibirLog(kVersaoNFe, clRed);
         platform::db::Abort();
@@ -767,7 +769,7 @@ void TF_Nota_Entrada_Novo::PreparaImportacaoCTe(const std::string& Texto, const 
 // False when the invoice exists already or its emitter is no supplier; the reason is logged.
 bool TF_Nota_Entrada_Novo::PreparaImportacaoNFe(double Empresa, const std::string& Texto, const std::string& Chave)
 {
-    if (RetornaVersaoXML(Texto, "NFE") != "4.00") {
+    if (RetornaVersaoXML(Texto, "NFE", Q_ImportaXML) != "4.00") {
         exibirLog(std::string(kVersaoNFe) + " Chave de Acesso: " + Chave, clRed);
         platform::db::Abort();
     }
@@ -828,13 +830,13 @@ void TF_Nota_Entrada_Novo::GerarNotaEntradaXML(double Empresa, const std::string
             platform::db::Abort();
         }
         if (Especie == "CTE")
-            PreparaImportacaoCTe(texto, Especie);
+            PreparaImportacaoCTe(texto, Especie, Q_ImportaXML);
         return true;
     });
     if (Especie == "NFE")
         guardado([&] { return PreparaImportacaoNFe(Empresa, texto, Chave); });
     guardado([&] {
-        const std::string versao = RetornaVersaoXML(texto, Especie);
+        const std::string versao = RetornaVersaoXML(texto, Especie, Q_ImportaXML);
         if ((Especie == "NFE" && versao == "4.00") || (Especie == "CTE" && (versao == "3.00" || versao == "4.00")))
             return true;
         exibirLog(std::string(kVersaoNFe) + " Chave de Acesso: " + Chave, clRed);

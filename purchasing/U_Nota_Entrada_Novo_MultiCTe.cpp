@@ -242,7 +242,7 @@ void TF_Nota_Entrada_Novo::ImportaXmlMultiCTE(double Empresa, const std::string&
         return;
     }
     try {
-        PreparaImportacaoCTe(xml, "CTE");
+        PreparaImportacaoCTe(xml, "CTE", Q_MultiCTE);
     } catch (const std::exception& erro) {
         U_ImportacaoMultiCTe::LiberaImportacao(F_Nota_Entrada_DE_PARA_Produtos_V3_Novo);
         GravaLogErroMultiCTE(protocolo, "Erro ao importar XML: " + std::string(erro.what()) + " - Chave de Acesso: " + Chave);
@@ -257,7 +257,7 @@ void TF_Nota_Entrada_Novo::ImportaXmlMultiCTE(double Empresa, const std::string&
     cte.emissao = Q_MultiCTE.FieldByName("CTE_DATA_EMISSAO").AsDateTime();
     cte.entrada = cte.emissao;
     cte.categoria = id_categoria_MultiCTe;
-    cte.formAtual = RetornaVersaoXML(xml, "CTE") == "3.00";
+    cte.formAtual = RetornaVersaoXML(xml, "CTE", Q_MultiCTE) == "3.00";
     U_ImportacaoMultiCTe::ImportaCTe(this, cte, Q_ParametroMultiCte,
                                      [this](Component* Sender, const std::exception& E) { NotificarErroMultiCTE(Sender, E); });
 }

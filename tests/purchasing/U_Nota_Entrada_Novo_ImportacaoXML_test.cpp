@@ -355,7 +355,7 @@ TEST_F(ImportacaoXmlListaTest, AForcedDownloadStoresTheDeliveredXmlOrWarns)
     EXPECT_EQ(lista->Q_ImportaXML.FieldByName("NNF").AsInteger(), 1);
     EXPECT_EQ(lista->Q_ImportaXML.FieldByName("XML").AsString(), "Sim");
     EXPECT_FALSE(lista->btnForcarDownloadXML->Enabled);
-    EXPECT_EQ(lista->RetornaVersaoXML(Valor("SELECT ARQUIVO_XML FROM TALVO_FIS.MDE_XMLNFE"), "NFE"), "4.00");
+    EXPECT_EQ(lista->RetornaVersaoXML(Valor("SELECT ARQUIVO_XML FROM TALVO_FIS.MDE_XMLNFE"), "NFE", lista->Q_ImportaXML), "4.00");
     RecNo(2);
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Warning, "Arquivo de importação não disponivel no eDoc no momento.", mrOk);

@@ -358,6 +358,23 @@ TEST_F(MultiCTeListaImportacaoTest, ACTe300BecomesTheCarriersInvoiceOnItsIssueDa
     App().OnException = nullptr;
 }
 
+TEST_F(MultiCTeListaImportacaoTest, AGTVeMarksTheIntakeRecordOfItsMultiCteRow)
+{
+    db->Execute("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_XML = :X",
+                {{"X", Variant("<GTVeProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><GTVe/></GTVeProc>")}});
+    Abre();
+    ASSERT_EQ(lista->Q_MultiCTE.RecordCount(), 1);
+    EXPECT_FALSE(lista->Q_ImportaXML.Active()) << "the intake tab was never searched";
+    const std::string notas = Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA");
+    ScriptedDriver driver;
+    lista->btnImportarMultiCTEClick(lista->btnImportarMultiCTE);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT ID_MDE_CONSULTARETORNO || ':' || SITUACAO_NFE || ARQUIVO_XML_INVALIDO || IGNORAR_IMPORTACAO "
+                    "FROM TALVO_FIS.MDE_CONSULTARETORNO WHERE SITUACAO_NFE = 'GTVe'"),
+              "1:GTVeS1");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA"), notas);
+}
+
 TEST_F(MultiCTeListaImportacaoTest, ACTe400GoesThroughTheOlderFormWhichTakesNoAccountFromTheImport)
 {
     std::string xml = CTe300();
