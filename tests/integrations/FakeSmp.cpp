@@ -124,11 +124,6 @@ ScriptedResponse FakeSmp::Atende(const RecordedRequest& pedido)
         return Xml(500, Falha("Ação desconhecida: " + acao));
     const std::string operacao = acao.substr(std::string(kAcao).size());
     std::lock_guard lock(mutex_);
-    if (auto& fila = roteiros_[operacao]; !fila.empty()) {
-        ScriptedResponse roteirizada = fila.front();
-        fila.pop_front();
-        return roteirizada;
-    }
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
         xmlReadMemory(pedido.body.data(), static_cast<int>(pedido.body.size()), nullptr, nullptr, XML_PARSE_NONET),
         xmlFreeDoc);
@@ -139,6 +134,12 @@ ScriptedResponse FakeSmp::Atende(const RecordedRequest& pedido)
         return Xml(400, Falha("Requisição inválida"));
     if (Texto(Filho(chamada, "token", "http://tempuri.org/")) != std::to_string(token_))
         return Xml(200, Resposta(operacao, Base(false, {{401, "Token inválido"}})));
+    // A scripted answer stands for the service's own, given only to a call it would take.
+    if (auto& fila = roteiros_[operacao]; !fila.empty()) {
+        ScriptedResponse roteirizada = fila.front();
+        fila.pop_front();
+        return roteirizada;
+    }
     if (operacao == "InsereSMP")
         return Xml(200, Resposta(operacao, Insere(Filho(chamada, "smp", kModelo))));
     if (operacao == "BuscaSMP")
