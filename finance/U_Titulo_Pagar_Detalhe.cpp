@@ -1222,7 +1222,8 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
             Novo1->Enabled = true;
         }
         habilita(valores, true);
-        habilita({b_parcela, DBEdit1, b_Matricula, SpeedButton1, SpeedButton2, SpeedButton3, b_add_ocorrencia,
+        // "Ad&iciona" of the modality rows keeps what their opening decided.
+        habilita({b_parcela, DBEdit1, b_Matricula, SpeedButton2, SpeedButton3, b_add_ocorrencia,
                   b_del_ocorrencia, cxGridAnexos},
                  true);
         HabilitaBotoesCusto(true);

@@ -80,6 +80,7 @@ TEST_F(RegrasModalidadeTest, OpeningRowsKeepsTheWalletValueAndTheAddButton)
 
     Linha(2, 600);
     titulo.Abre(9101);
+    EXPECT_FALSE(titulo->SpeedButton1->Enabled) << "the rows cover the balance from the opening on";
     titulo->PageControl1->select_page(titulo->TabSheet1);
     titulo->PageControl1->select_page(titulo->TabSheet4);
     EXPECT_FALSE(titulo->SpeedButton1->Enabled) << "the rows cover the balance";
