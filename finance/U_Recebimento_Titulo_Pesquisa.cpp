@@ -195,17 +195,17 @@ void TF_Recebimento_Titulo::b_executaClick(Component*)
         const std::string mes = platform::text::Trim(Edit_Mes->Text());
         const bool numeros = codigo.find_first_not_of("0123456789") == std::string::npos &&
                              mes.find_first_not_of("0123456789") == std::string::npos;
-        if (codigo.empty() || !numeros || std::stod(codigo) == 0) {
-            Q_Titulo_Aberto.Close();
-            return;
+        // Without a code the list stays closed; the tab is still brought forward.
+        Q_Titulo_Aberto.Close();
+        if (!codigo.empty() && numeros && std::stod(codigo) != 0) {
+            const Pessoa& p = criterio == "Representante" ? kRepresentante : kCliente;
+            AbreTitulos(std::string(p.condicao) +
+                        "AND TO_CHAR(Data_Vencimento, 'MM') = DECODE( :MES, 0, TO_CHAR(Data_Vencimento, 'MM'), :MES ) ");
+            Q_Titulo_Aberto.ParamByName("codigo").SetValue(Variant(std::stod(codigo)));
+            Q_Titulo_Aberto.ParamByName("MES").SetValue(
+                Variant(platform::text::FormatFloat("00", mes.empty() ? 0 : std::stod(mes))));
+            Q_Titulo_Aberto.Open();
         }
-        const Pessoa& p = criterio == "Representante" ? kRepresentante : kCliente;
-        AbreTitulos(std::string(p.condicao) +
-                    "AND TO_CHAR(Data_Vencimento, 'MM') = DECODE( :MES, 0, TO_CHAR(Data_Vencimento, 'MM'), :MES ) ");
-        Q_Titulo_Aberto.ParamByName("codigo").SetValue(Variant(std::stod(codigo)));
-        Q_Titulo_Aberto.ParamByName("MES").SetValue(
-            Variant(platform::text::FormatFloat("00", mes.empty() ? 0 : std::stod(mes))));
-        Q_Titulo_Aberto.Open();
     }
     PageControl1->SetActivePage(TabSheet1);
     b_detalhes->Enabled = Q_Titulo_Aberto.Active() && !Q_Titulo_Aberto.IsEmpty();

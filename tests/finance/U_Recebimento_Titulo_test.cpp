@@ -514,6 +514,18 @@ TEST_F(RecebimentoTituloTest, APeriodEndingBeforeItStartsIsRefused)
     EXPECT_EQ(Abertos(), "101 102 ") << "titles due in the period, any client";
 }
 
+TEST_F(RecebimentoTituloTest, AClientSearchWithoutACodeLeavesTheListClosedOnTheOpenTitlesTab)
+{
+    PorCliente();
+    ASSERT_EQ(Abertos(), "101 102 103 ");
+    auto& f = Form();
+    f.PageControl1->SetActivePage(f.TabSheet2);
+    PorCliente(0);
+    EXPECT_FALSE(f.Q_Titulo_Aberto.Active()) << "code 0 searches nothing";
+    EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet1);
+    EXPECT_FALSE(f.b_detalhes->Enabled);
+}
+
 TEST_F(RecebimentoTituloTest, InsertTakesTheTypedTitleF9RunsTheSearchAndF3OpensTheSearchOfItsEdit)
 {
     auto& f = Form();
