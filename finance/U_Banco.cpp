@@ -652,7 +652,7 @@ void TF_Banco_Detalhe::B_AdicionaProdutoClick(Component*)
         " WHERE NOT EXISTS (SELECT 1 FROM TALVO_FIN.BANCO_PRODUTO_FINANCEIRO BP"
         " WHERE BP.ID_PRODUTO_FINANCEIRO = P.ID_PRODUTO_FINANCEIRO AND BP.CODIGO_BANCO = "
             + std::to_string(static_cast<long long>(codigo.AsFloat())) + ")",
-        1, 2, 0, pgSingle, "");
+        1, 2, 3, pgWordSearch, "");
     if (escolhido.IsNull())
         return;
     if (!Q_ProdutoFinanceiro.Active())

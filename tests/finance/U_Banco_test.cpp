@@ -1,6 +1,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Banco.h"
 #include "finance/U_Banco_Detalhe_Extrato_Bancario.h"
@@ -332,6 +333,43 @@ TEST_F(BancoTest, DeletingATypeWithFieldRowsAsksOnceAndTakesTheRowsWithIt)
         EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.TIPO_CODBAR"), restantes);
         EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.CONFIG_BOLETO"), restantes);
     }
+}
+
+TEST_F(BancoTest, TheProductSearchOffersWhatTheBankLacksByWordAndALinkAddedOrRemovedIsWrittenAtOnce)
+{
+    db.Insert("TALVO_FIN.PRODUTO_FINANCEIRO", {{"ID_PRODUTO_FINANCEIRO", 1}, {"DESCRICAO", "Conta Garantida"}});
+    db.Insert("TALVO_FIN.PRODUTO_FINANCEIRO", {{"ID_PRODUTO_FINANCEIRO", 2}, {"DESCRICAO", "Desconto de Duplicatas"}});
+    db.Insert("TALVO_FIN.BANCO_PRODUTO_FINANCEIRO",
+              {{"ID_BANCO_PRODUTO_FINANCEIRO", 90}, {"ID_PRODUTO_FINANCEIRO", 1}, {"CODIGO_BANCO", 237}});
+    const auto links = [&] {
+        return Numero("SELECT COUNT(*) FROM TALVO_FIN.BANCO_PRODUTO_FINANCEIRO WHERE CODIGO_BANCO = 237");
+    };
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 237.0));
+    ScriptedDriver driver;
+    driver.OnModal("F_Banco_Detalhe", [&](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        ScriptedDriver pesquisa;
+        pesquisa.OnModal("F_PesquisaGlobal5", [](Form& f) {
+            auto& p = dynamic_cast<TF_PesquisaGlobal5&>(f);
+            EXPECT_TRUE(p.Panel1->Visible) << "a word search";
+            ASSERT_EQ(p.Query.RecordCount(), 1) << "the linked product is not offered";
+            EXPECT_DOUBLE_EQ(p.Query.Fields()[0].AsFloat(), 2);
+            p.B_OK->Click();
+        });
+        detalhe.B_AdicionaProduto->click();
+        pesquisa.Verify();
+        EXPECT_DOUBLE_EQ(links(), 2) << "the link is written without the bank's save";
+        EXPECT_EQ(detalhe.Q_ProdutoFinanceiro.FieldByName("DESCRICAO").AsString(), "Desconto de Duplicatas");
+        ScriptedDriver exclusao;
+        exclusao.ExpectMessage(MsgDlgType::Confirmation, "Deseja excluir o registro ?", mrYes);
+        detalhe.B_ExcluiProduto->click();
+        exclusao.Verify();
+        EXPECT_DOUBLE_EQ(links(), 1);
+        detalhe.MainTable->Cancel();
+        detalhe.B_Sair->click();
+    });
+    banco->B_Altera->click();
+    driver.Verify();
 }
 
 TEST_F(BancoTest, TheCopyDialogNamesAnyTypedBankAndItsSearchFillsTheDestination)
