@@ -168,16 +168,30 @@ void TF_eDoc::CriaControles()
     btnObservacoesCompraGado->Visible = false;
 
     Pnl_Impressao = new Panel(this, "Pnl_Impressao", this);
-    Limites(Pnl_Impressao, 4, 342, 880, 40);
+    Limites(Pnl_Impressao, 4, 342, 880, 56);
     Pnl_Impressao->Visible = false;
-    btnImprimeNota = Botao(*this, Pnl_Impressao, "btnImprimeNota", "Imprime", 8, 8);
-    BtnCancelaFormulario = Botao(*this, Pnl_Impressao, "BtnCancelaFormulario", "Formulário", 87, 8);
+    const auto grupoImpressao = [this](const char* nome, const char* caption, int left, int width) {
+        auto* g = new GroupBox(this, nome, Pnl_Impressao);
+        g->Caption = caption;
+        Limites(g, left, 2, width, 50);
+        return g;
+    };
+    GroupOperacoesImpressao = grupoImpressao("GroupOperacoesImpressao", "Operações", 4, 91);
+    GroupCancelamentoImpressao = grupoImpressao("GroupCancelamentoImpressao", "Cancelamento", 99, 170);
+    GroupExtrasImpressao = grupoImpressao("GroupExtrasImpressao", "Extras", 273, 170);
+    btnImprimeNota = Botao(*this, GroupOperacoesImpressao, "btnImprimeNota", "Imprime", 8);
+    BtnCancelaIntegral = Botao(*this, GroupCancelamentoImpressao, "BtnCancelaIntegral", "Integral", 8);
+    BtnCancelaFormulario = Botao(*this, GroupCancelamentoImpressao, "BtnCancelaFormulario", "Formulário", 87);
+    btnComprovantePy = Botao(*this, GroupExtrasImpressao, "btnComprovantePy", "Comprovante", 8);
+    btnDocumentosPy = Botao(*this, GroupExtrasImpressao, "btnDocumentosPy", "Documentos", 87);
     pnlVerificaCertificado = new Panel(this, "pnlVerificaCertificado", this);
     Limites(pnlVerificaCertificado, 4, 424, 880, 20);
     GroupCancelamento = new GroupBox(this, "GroupCancelamento", TabSheetNFe);
     GroupCancelamento->Caption = "Cancelamento";
     Limites(GroupCancelamento, 2, 184, 868, 36);
     GroupCancelamento->Visible = false;
+    PnlProtocolo = new Panel(this, "PnlProtocolo", GroupCancelamento);
+    Limites(PnlProtocolo, 8, 14, 852, 18);
 
     Panel4 = new Panel(this, "Panel4", this);
     Limites(Panel4, 4, 8, 880, 30);

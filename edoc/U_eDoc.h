@@ -305,6 +305,7 @@ public:
     platform::ui::ComboBox* comboModo;
     platform::ui::Button* btnAtualizaStatus;
     platform::ui::GroupBox* GroupCancelamento;
+    platform::ui::Panel* PnlProtocolo;
     platform::ui::Panel* Panel1;
     platform::ui::Button* btnEnvia;
     platform::ui::Button* btnResolve;
@@ -324,6 +325,9 @@ public:
     platform::ui::Button* btnObservacoesCompraGado;
     platform::ui::Button* btnExportaRomaneioExcel;
     platform::ui::Panel* Pnl_Impressao;
+    platform::ui::GroupBox* GroupOperacoesImpressao;
+    platform::ui::GroupBox* GroupCancelamentoImpressao;
+    platform::ui::GroupBox* GroupExtrasImpressao;
     platform::ui::Button* btnImprimeNota;
     platform::ui::Button* BtnCancelaFormulario;
     platform::ui::Panel* pnlVerificaCertificado;

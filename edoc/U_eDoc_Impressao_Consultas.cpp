@@ -7,17 +7,6 @@ using namespace platform::ui;
 
 namespace {
 
-Button* BotaoImpressao(TF_eDoc& form, Control* pai, const char* nome, const char* caption, int left)
-{
-    auto* b = new Button(&form, nome, pai);
-    b->Caption = caption;
-    b->Left = left;
-    b->Top = 8;
-    b->Width = 75;
-    b->Height = 25;
-    return b;
-}
-
 // The block of a CT-e party on the conference copy: name, address, city, postal code, CNPJ or CPF (by
 // the entity's kind, or always as a CNPJ), state registration, state, country (the one the CT-e text
 // sends) and phone.
@@ -109,12 +98,9 @@ std::vector<std::string> SqlDacteConferencia()
 
 }
 
-// The print panel's remaining buttons and the print events of the console's buttons.
+// The print events of the console's buttons and of the print panel.
 void TF_eDoc::CriaControlesImpressao()
 {
-    BtnCancelaIntegral = BotaoImpressao(*this, Pnl_Impressao, "BtnCancelaIntegral", "Integral", 166);
-    btnComprovantePy = BotaoImpressao(*this, Pnl_Impressao, "btnComprovantePy", "Comprovante", 245);
-    btnDocumentosPy = BotaoImpressao(*this, Pnl_Impressao, "btnDocumentosPy", "Documentos", 324);
     btnImprime->OnClick = [this](Component* s) { btnImprimeClick(s); };
     btnPreview->OnClick = [this](Component* s) { btnPreviewClick(s); };
     btnComprovante->OnClick = [this](Component* s) { btnComprovanteClick(s); };

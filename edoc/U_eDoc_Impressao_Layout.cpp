@@ -242,6 +242,7 @@ void TF_eDoc::cancelarImpressao(int pImprime)
         gerenciaCancelamento(selecao);
         if (cancelamento_.cancelamento_nota && TabSheetNFe->TabVisible) {
             GroupCancelamento->Visible = true;
+            PnlProtocolo->Visible = false;
             GroupCancelamento->Height = 50;
         }
     } catch (const EAbort&) {

@@ -92,6 +92,18 @@ TEST_F(LayoutNotaFiscalTest, EachNotePrintsThroughItsLayoutAndAMissingLayoutStop
     NoConsole([&](TF_eDoc& f) {
         EXPECT_TRUE(f.Pnl_Impressao->Visible);
         EXPECT_FALSE(f.Panel1->Visible);
+        // The print panel's buttons stand in its groups "Operações", "Cancelamento" and "Extras".
+        const std::pair<Button*, const char*> grupos[] = {{f.btnImprimeNota, "Operações"},
+                                                          {f.BtnCancelaIntegral, "Cancelamento"},
+                                                          {f.BtnCancelaFormulario, "Cancelamento"},
+                                                          {f.btnComprovantePy, "Extras"},
+                                                          {f.btnDocumentosPy, "Extras"}};
+        for (const auto& [botao, grupo] : grupos) {
+            const auto* caixa = dynamic_cast<const GroupBox*>(botao->Parent());
+            ASSERT_NE(caixa, nullptr) << botao->Name();
+            EXPECT_EQ(caixa->Caption, grupo) << botao->Name();
+            EXPECT_EQ(caixa->Parent(), f.Pnl_Impressao) << botao->Name();
+        }
         Marca(f, {30001, 30002, 30003});
         Confirma("3001");
         driver.ExpectMessage(MsgDlgType::Error, "Layout não cadastrado na Categoria Bonificação! Por favor, verifique!");
@@ -220,6 +232,9 @@ TEST_F(LayoutNotaFiscalTest, IntegralCancelsAPrintedNoteAndFormularioSendsItBack
 {
     db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL IN (30001, 30002)");
     NoConsole([&](TF_eDoc& f) {
+        // With the NF-e tab shown, a confirmed cancellation shows its group without the protocol panel.
+        f.TabSheetNFe->TabVisible = true;
+        f.PnlProtocolo->Visible = true;
         for (const auto& [nota, imprime] : {std::pair{30001, 0}, std::pair{30002, 1}}) {
             Marca(f, {nota});
             driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
@@ -229,6 +244,9 @@ TEST_F(LayoutNotaFiscalTest, IntegralCancelsAPrintedNoteAndFormularioSendsItBack
         }
         EXPECT_TRUE(f.BtnCancelaIntegral->Enabled);
         EXPECT_TRUE(f.btnComprovantePy->Enabled);
+        EXPECT_TRUE(f.GroupCancelamento->Visible);
+        EXPECT_FALSE(f.PnlProtocolo->Visible);
+        EXPECT_EQ(f.GroupCancelamento->Height, 50);
     });
     EXPECT_EQ(Situacao(30001), "C");
     EXPECT_EQ(db->Execute("SELECT SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 30001")
