@@ -90,12 +90,10 @@ ScriptedResponse FakeRavex::Atende(const RecordedRequest& pedido)
     if (acao.rfind(ns_ + "/", 0) != 0)
         return Xml(500, Falha("Ação desconhecida: " + acao));
     const std::string operacao = acao.substr(ns_.size() + 1);
-    std::lock_guard lock(mutex_);
-    if (auto& fila = roteiros_[operacao]; !fila.empty()) {
-        ScriptedResponse roteirizada = fila.front();
-        fila.pop_front();
-        return roteirizada;
-    }
+    // A SOAP 1.1 service takes its envelope as text/xml only.
+    const std::string tipo = pedido.Header("Content-Type").value_or("");
+    if (tipo.rfind("text/xml", 0) != 0)
+        return {415, {}, "Tipo de conteúdo não aceito: " + tipo, "text/plain"};
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
         xmlReadMemory(pedido.body.data(), static_cast<int>(pedido.body.size()), nullptr, nullptr, XML_PARSE_NONET),
         xmlFreeDoc);
@@ -105,6 +103,13 @@ ScriptedResponse FakeRavex::Atende(const RecordedRequest& pedido)
         return Xml(400, Falha("Requisição inválida"));
     if (Texto(Filho(chamada, "Login", ns_)) != login_ || Texto(Filho(chamada, "Senha", ns_)) != senha_)
         return Xml(200, Resposta(operacao, 0, "Usuário ou senha inválidos"));
+    // A scripted answer goes only to a call the service takes: its operation, in its namespace, with its login.
+    std::lock_guard lock(mutex_);
+    if (auto& fila = roteiros_[operacao]; !fila.empty()) {
+        ScriptedResponse roteirizada = fila.front();
+        fila.pop_front();
+        return roteirizada;
+    }
     if (operacao == "ImportarViagem") {
         viagens_[proximo_] = Texto(Filho(Filho(chamada, "Viagem", ns_), "Identificador", ns_));
         return Xml(200, Resposta(operacao, proximo_++, "Viagem importada"));

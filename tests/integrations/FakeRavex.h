@@ -10,7 +10,8 @@
 
 // The Ravex trip-monitoring service of our own on 127.0.0.1 (SOAP 1.1 at "/sivirafull/Service.asmx"):
 // one login, any other refused; the import numbers each trip from 4711 on, the cancel cancels a
-// numbered trip and refuses any other. Scripted answers replace an operation's next answers.
+// numbered trip and refuses any other. Scripted answers replace an operation's next answers to calls
+// the service takes: text/xml, the operation's element in its namespace and the login.
 namespace integrations::testing {
 
 class FakeRavex {
