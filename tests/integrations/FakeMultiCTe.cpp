@@ -111,8 +111,21 @@ const std::pair<const char*, const platform::net::soap::PortTypeInfo*> kServicos
     {"/MDFe.svc", &WSMDFe::IMDFeInfo},
 };
 
+// The platform's token of the call: the text of the header's element Token in the namespace "Token",
+// before the Body; empty when there is none.
+std::string TokenDoCabecalho(const std::string& corpo)
+{
+    const std::string abre = "<Token xmlns=\"Token\">";
+    const auto inicio = corpo.find(abre);
+    const auto fim = inicio == std::string::npos ? inicio : corpo.find("</Token>", inicio);
+    if (fim == std::string::npos || fim > corpo.find(":Body>"))
+        return {};
+    return corpo.substr(inicio + abre.size(), fim - inicio - abre.size());
+}
+
 // The refusal of a request that is not a SOAP 1.2 call of one of the service's operations, with the
-// action of that operation in its content type; none when the service takes it.
+// action of that operation in its content type and the platform's token in its header; none when the
+// service takes it.
 std::optional<SoapAnswer> RecusaDaAcao(const platform::net::soap::PortTypeInfo& Servico,
                                        const platform::net::testing::RecordedRequest& Pedido,
                                        const std::string& Operacao)
@@ -125,6 +138,8 @@ std::optional<SoapAnswer> RecusaDaAcao(const platform::net::soap::PortTypeInfo& 
         recusa.contentType = "text/plain";
         return recusa;
     }
+    if (TokenDoCabecalho(Pedido.body).empty())
+        return FaultAnswer(SoapVersion::Soap12, "s:Sender", "Token de acesso não informado no cabeçalho");
     for (std::size_t i = 0; i < Servico.count; ++i)
         if (Operacao == Servico.operations[i].name &&
             tipo.find("action=\"" + std::string(Servico.ns) + Servico.name + "/" + Operacao + "\"") != std::string::npos)

@@ -2,6 +2,8 @@
 
 // A loopback fake of the freight platform's services "Cargas.svc", "NFe.svc", "CTe.svc" and
 // "MDFe.svc" as the Multi CT-e window calls them: answers scripted per operation, in order (the last one repeats), calls recorded.
+// A call without the platform's token in its header, or not a SOAP 1.2 call of the service's own operation, is
+// refused before any scripted answer.
 
 #include "platform/net/soap/testing/FakeSoapServer.h"
 #include "platform/net/testing/LoopbackHttpServer.h"
