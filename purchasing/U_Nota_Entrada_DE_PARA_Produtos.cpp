@@ -68,7 +68,8 @@ const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
                                     .AliquotasPelaSituacao = false,
                                     .ParasPorColuna = true,
                                     .GrupoPelaPrimeiraLinha = true,
-                                    .ImpostosComoLidos = true};
+                                    .ImpostosComoLidos = true,
+                                    .ItemInicial = true};
 
 }
 

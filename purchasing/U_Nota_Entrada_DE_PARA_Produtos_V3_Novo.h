@@ -189,6 +189,10 @@ struct PerfilImportacao {
     // The item is written with its IPI, PIS and COFINS values as merged, a credited IPI out of its VALOR_IPI; else
     // the values are computed again from base and rate.
     bool ImpostosComoLidos = false;
+    // The first form's item: a CT-e's IPI and PIS/COFINS bases fall back as an NF-e's do, the COFINS base takes a
+    // computed PIS base, a base still 0 is the value less the discount, the ICMS situation is copied and the entry
+    // unit is the firm's unit; else a CT-e's IPI base is the note's total and the entry unit the stock unit.
+    bool ItemInicial = false;
 };
 // The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
 void VinculaCTe200(const platform::xml::IXMLDocument& Documento);

@@ -631,7 +631,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
     const bool comoLidos = Perfil.ImpostosComoLidos;
     const double valorIpi = comoLidos && creditaIpi ? 0 : Item.ValorIPI;
     const double aliquotaIpiNfe = creditaIpi ? Item.AliquotaIPI : 0;
-    const double baseIpi = !creditaIpi ? 0 : cte ? totalNota : base(Item.BaseCalculoIPI);
+    double baseIpi = !creditaIpi ? 0 : cte && !Perfil.ItemInicial ? totalNota : base(Item.BaseCalculoIPI);
     if (aliquotaIpiNfe > 0 && !comoLidos)
         Item.ValorIPI = RoundTo(baseIpi * aliquotaIpiNfe / 100, -2);
 
@@ -655,8 +655,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
     const double aliquotaCofins = creditaPis ? Item.AliquotaCofins : 0;
     double valorPis = creditaPis ? Item.ValorPIS : 0;
     double valorCofins = creditaPis ? Item.ValorCofins : 0;
-    const double basePis = cte ? Item.BaseCalculoPIS : base(Item.BaseCalculoPIS);
-    const double baseCofins = cte ? Item.BaseCalculoCofins : base(Item.BaseCalculoCofins);
+    if (Perfil.ItemInicial && Item.BaseCalculoPIS == 0)
+        Item.BaseCalculoCofins = base(Item.BaseCalculoPIS);
+    double basePis = cte || Perfil.ItemInicial ? Item.BaseCalculoPIS : base(Item.BaseCalculoPIS);
+    double baseCofins = cte || Perfil.ItemInicial ? Item.BaseCalculoCofins : base(Item.BaseCalculoCofins);
     if (aliquotaPis > 0 && !comoLidos)
         valorPis = Item.ValorPIS = RoundTo(basePis * aliquotaPis / 100, -2);
     if (aliquotaCofins > 0 && !comoLidos)
@@ -666,6 +668,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
     const double sequencial = U_TALVO::ProximaSequencia("TALVO_MAT.SQ_ITEM_ENTRADA");
     if (vImpostoEntradaAutomatico)
         CalculaIcmsItem(Item, sequencial, creditaIcms);
+    // Each component of a CT-e carries the whole ICMS: components of one product add up to more than the note.
+    double baseIcms = cte ? totalNota : base(Item.BaseCalculoIcms);
+    double baseSt = Item.BaseCalculoIcmsST;
+    if (Perfil.ItemInicial)
+        for (double* b : {&basePis, &baseCofins, &baseIcms, &baseSt, &baseIpi})
+            if (*b == 0)
+                *b = mercadoria;
     const auto nuloSemImposto = [this](const Variant& V) { return vImpostoEntradaAutomatico ? V : Variant::Null(); };
     Executa(Q_InsereItemNota,
             {{"CODIGO_ALMOXARIFADO", Variant(Item.CodigoAlmoxarifado)},
@@ -686,7 +695,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
              {"SEQUENCIAL_ITEM_ENTRADA", Variant(sequencial)},
              {"VALOR_UNITARIO_ITEM", Variant(Item.ProdutoUnitario)},
              {"VALOR_DESCONTO_ITEM", Variant(Item.DescontoItem)},
-             {"UNIDADE_ENTRADA", Variant(Item.UnidadeEstoque)},
+             {"UNIDADE_ENTRADA", Variant(Perfil.ItemInicial ? Item.UnidadeMaterial : Item.UnidadeEstoque)},
              {"QUANTIDADE_UND",
               Variant(comoLidas ? retornaQtd(Item.UnidadeMaterial, Item.QuantidadeConvertida, Item.ProdutoQtde,
                                              Item.ProdutoPara)
@@ -694,15 +703,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
              {"APLICACAO_DIRETA", Variant(Item.AplicacaoDireta)},
              {"CODIGO_NATUREZA_OPERACAO", Variant(Item.CfopPara)},
              {"CODIGO_SITUACAO_TRIBUTARIA", Variant(Item.IcmsPara)},
-             {"SITUACAO_TRIBUTARIA_ICMS", comoLidas ? Variant(Item.IcmsPara) : Variant::Null()},
+             {"SITUACAO_TRIBUTARIA_ICMS", comoLidas || Perfil.ItemInicial ? Variant(Item.IcmsPara) : Variant::Null()},
              {"CREDITA_PIS", Variant(creditaPis ? 1 : 0)},
              {"CREDITA_COFINS", Variant(creditaPis ? 1 : 0)},
              {"ALIQUOTA_PIS", Variant(aliquotaPis)},
              {"ALIQUOTA_COFINS", Variant(aliquotaCofins)},
-             {"BASE_CALCULO_ICMS", Variant(cte ? totalNota : base(Item.BaseCalculoIcms))},
+             {"BASE_CALCULO_ICMS", Variant(baseIcms)},
              {"ALIQUOTA_ICMS_NFE", Variant(creditaIcms ? Item.AliquotaIcms : 0.0)},
              {"VALOR_ICMS_NFE", Variant(creditaIcms ? Item.ValorIcms : 0.0)},
-             {"BASE_CALCULO_ICMS_ST", Variant(Item.BaseCalculoIcmsST)},
+             {"BASE_CALCULO_ICMS_ST", Variant(baseSt)},
              {"ALIQUOTA_ICMS_ST", Variant(Item.AliquotaIcmsST)},
              {"VALOR_ICMS_ST", Variant(Item.ValorIcmsST)},
              {"SITUACAO_TRIBUTARIA_IPI", Variant(Item.IpiPara)},

@@ -582,3 +582,86 @@ TEST_F(ImportacaoV1Test, AnItemKeepsItsTaxValuesAsReadAndACreditedIpiLeavesItsVa
                     "FROM TALVO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 97800"),
               "1|0|4,99|1,6");
 }
+
+// The first form's bases: a base read as 0 falls back to the value less the discount plus expenses and freight,
+// each rounded, a computed PIS base also becomes the COFINS base, and a base still 0 at the end (ST, an IPI
+// without credit) is the value less the discount. A CT-e's IPI and PIS/COFINS bases follow the same rules; its
+// ICMS base stays the note's total.
+TEST_F(ImportacaoV1Test, TheItemsBasesFallBackAsTheFirstFormsRulesSay)
+{
+    struct Linha {
+        double Desconto, Despesas, Frete, Icms, IcmsSt, Ipi, Pis, Cofins;
+    };
+    const struct {
+        const char* Arquivo;
+        int Tipo;
+        const char* Categoria;
+        const char* Cfop;
+        const char* IpiPara;
+        std::vector<Linha> Linhas;
+        std::vector<std::string> Esperado;
+    } casos[] = {
+        {"nfe200_compra.xml", 0, "10", "2101", "03",
+         {{1.25, 2.004, 3, 0, 0, 0, 0, 40}, {10, 0, 0, 150, 0, 0, 150, 0}},
+         {"97800|103,75|98,75|98,75|103,75|103,75", "97801|150|140|140|150|140"}},
+        {"cte104_frete.xml", 1, "20", "1353", "50",
+         {{0, 0, 0, 130, 0, 0, 0, 0}, {0, 0, 0, 130, 0, 0, 0, 0}},
+         {"97800|130|100|100|100|100", "97801|130|30|30|30|30"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Arquivo);
+        db.Session().Execute("DELETE FROM TALVO_MAT.ITEM_ENTRADA");
+        form.reset();
+        Carrega(caso.Arquivo, caso.Tipo, caso.Categoria);
+        form->RxMemoryData.SetIndexFieldNames("id_item");
+        auto& d = form->RxMemoryData;
+        d.First();
+        for (const char* produto : {"97800", "97801"}) {
+            EditaCampo(d, "ProdutoPara").SetAsString(produto);
+            GravaLinha(d);
+            d.Next();
+        }
+        Completa(caso.Cfop);
+        d.First();
+        for (const Linha& linha : caso.Linhas) {
+            EditaCampo(d, "IpiPara").SetAsString(caso.IpiPara);
+            for (const auto& [campo, valor] :
+                 {std::pair{"DescontoItem", linha.Desconto}, std::pair{"DespesasAcessorias", linha.Despesas},
+                  std::pair{"ValorFrete", linha.Frete}, std::pair{"BaseCalculoIcms", linha.Icms},
+                  std::pair{"BaseCalculoIcmsST", linha.IcmsSt}, std::pair{"BaseCalculoIPI", linha.Ipi},
+                  std::pair{"BaseCalculoPIS", linha.Pis}, std::pair{"BaseCalculoCofins", linha.Cofins}})
+                EditaCampo(d, campo).SetAsFloat(valor);
+            GravaLinha(d);
+            d.Next();
+        }
+        driver.ExpectMessage(MsgDlgType::Information, "Dados Importados com sucesso.");
+        form->B_GravaClick(form->B_Grava);
+        driver.Verify();
+        platform::db::Query itens(nullptr, "", "Data_Base");
+        itens.SQL().Add("SELECT CODIGO_MATERIAL, BASE_CALCULO_ICMS, BASE_CALCULO_ICMS_ST, BASE_CALCULO_IPI, "
+                        "BASE_CALCULO_PIS, BASE_CALCULO_COFINS FROM TALVO_MAT.ITEM_ENTRADA ORDER BY CODIGO_MATERIAL");
+        itens.Open();
+        EXPECT_EQ(Linhas(itens, {"CODIGO_MATERIAL", "BASE_CALCULO_ICMS", "BASE_CALCULO_ICMS_ST", "BASE_CALCULO_IPI",
+                                 "BASE_CALCULO_PIS", "BASE_CALCULO_COFINS"}),
+                  caso.Esperado);
+    }
+}
+
+// The first form writes the item's firm unit as its entry unit and copies the ICMS situation as typed.
+TEST_F(ImportacaoV1Test, AnItemsEntryUnitIsTheFirmsUnitAndItsIcmsSituationIsCopied)
+{
+    Carrega("nfe200_compra.xml", 0, "10");
+    form->RxMemoryData.SetIndexFieldNames("id_item");
+    Completa("2101");
+    auto& d = form->RxMemoryData;
+    d.First();
+    EditaCampo(d, "UnidadeEstoque").SetAsString("CX");
+    EditaCampo(d, "IcmsPara").SetAsString("90");
+    GravaLinha(d);
+    driver.ExpectMessage(MsgDlgType::Information, "Dados Importados com sucesso.");
+    form->B_GravaClick(form->B_Grava);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT UNIDADE_ENTRADA || '|' || CODIGO_SITUACAO_TRIBUTARIA || '|' || SITUACAO_TRIBUTARIA_ICMS "
+                    "FROM TALVO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 97800"),
+              "KG|90|90");
+}
