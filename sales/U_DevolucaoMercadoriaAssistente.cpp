@@ -142,6 +142,13 @@ const Transicao* ProcuraTransicao(int Pagina, Botao B, const Situacao& S)
 
 namespace {
 
+// An order (alias P) with a receivable title still open.
+const char* const kTituloAberto =
+    "   AND EXISTS (SELECT 1 FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R, TALVO_FIN.TITULO_RECEBER T"
+    "                WHERE R.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"
+    "                  AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER"
+    "                  AND T.DATA_BAIXA IS NULL)";
+
 template <class Gancho> const Gancho& Instalado(const Gancho& Funcao, const char* Janela)
 {
     if (!Funcao)
@@ -213,16 +220,10 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(Component* AO
     Width = 520;
     Height = 330;
     CriaPedido();
-    const char* const condicao_aberto[] = {
-        "   AND EXISTS (SELECT 1 FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R, TALVO_FIN.TITULO_RECEBER T",
-        "                WHERE R.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
-        "                  AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER",
-        "                  AND T.DATA_BAIXA IS NULL)"};
     Q_ValidaPedido.SQL().AddStrings({"SELECT /* PRG #5123 */ P.SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO P",
                                      " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
                                      "   AND P.CODIGO_CLIENTE = :CODIGO_CLIENTE",
-                                     "   AND P.CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE"});
-    for (const char* l : condicao_aberto) Q_ValidaPedido.SQL().Add(l);
+                                     "   AND P.CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE", kTituloAberto});
     Q_PedidoAgrupado.SQL().AddStrings(
         {"SELECT /* PRG #5123 */ D.SEQUENCIAL_PEDIDO, N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.VALOR_TOTAL",
          "  FROM TALVO_VEN.DISTRIBUICAO_PEDIDO D, TALVO_VEN.ITEM_DISTRIBUICAO_PEDIDO I, TALVO_MAT.NOTA_SAIDA N",
@@ -710,19 +711,15 @@ void TF_DevolucaoMercadoriaAssistente::TituloPagarDaPagina(int P)
     if (P == 9)
         B_Instrucao9->Enabled = false;
     const bool criado = LancaTituloPagar();
-    if (P == 9) {
-        B_Voltar[9]->Enabled = !criado;
-        B_Cancelar[0]->Enabled = !criado;
-        B_Avancar[9]->Enabled = criado;
-    } else {
+    // The step forward is open either way; a saved title closes the way back.
+    B_Avancar[P]->Enabled = true;
+    B_Voltar[P]->Enabled = !criado;
+    if (P != 9)
         B_Avancar[P]->Caption = criado ? kConcluir : kAvancarSemSeta;
-        B_Avancar[P]->Enabled = true;
-        B_Voltar[P]->Enabled = !criado;
-        if (P == 0)
-            B_Cancelar[0]->Enabled = !criado;
-        else
-            B_Cancelar[P]->Enabled = true;
-    }
+    if (P == 11)
+        B_Cancelar[11]->Enabled = true;
+    else
+        B_Cancelar[0]->Enabled = !criado;
     B_GerarPedido->Enabled = !atualiza_item;
 }
 
@@ -752,8 +749,8 @@ void TF_DevolucaoMercadoriaAssistente::CurrencyEdit1Exit()
 
 void TF_DevolucaoMercadoriaAssistente::SpeedButton_MotivoClick()
 {
-    MotivoDigitado(F_PesquisaGlobal2->Open("SELECT codigo_motivo_devolucao_venda \"Código\", descricao \"Descrição\" "
-                                           "FROM TALVO_VEN.MOTIVO_DEVOLUCAO_VENDA",
+    MotivoDigitado(F_PesquisaGlobal2->Open("SELECT /* PRG #5123 */ codigo_motivo_devolucao_venda \"Código\", "
+                                           "descricao \"Descrição\" FROM TALVO_VEN.MOTIVO_DEVOLUCAO_VENDA",
                                            1, 2, 1, pgWordSearch));
 }
 
@@ -768,12 +765,10 @@ namespace {
 // The orders of the customer and the returned order's agent with a title still open.
 std::string SqlPedidosAbatimento()
 {
-    return "SELECT P.SEQUENCIAL_PEDIDO \"Pedido\", P.CODIGO_EMPRESA \"Empresa\", P.SEQUENCIAL_ROMANEIO \"Romaneio\", "
-           "P.DATA_EMISSAO \"Emissão\" FROM TALVO_VEN.PEDIDO P "
-           "WHERE P.CODIGO_CLIENTE = :CODIGO_CLIENTE AND P.CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE "
-           "AND EXISTS (SELECT 1 FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R, TALVO_FIN.TITULO_RECEBER T "
-           "WHERE R.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER "
-           "AND T.DATA_BAIXA IS NULL)";
+    return std::string("SELECT /* PRG #5123 */ P.SEQUENCIAL_PEDIDO \"Pedido\", P.CODIGO_EMPRESA \"Empresa\", "
+                       "P.SEQUENCIAL_ROMANEIO \"Romaneio\", P.DATA_EMISSAO \"Emissão\" FROM TALVO_VEN.PEDIDO P "
+                       "WHERE P.CODIGO_CLIENTE = :CODIGO_CLIENTE AND P.CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE") +
+           kTituloAberto;
 }
 
 }

@@ -149,6 +149,20 @@ protected:
         A.CurrencyEdit1->SetValue(Codigo);
         A.CurrencyEdit1Exit();
     }
+    // The messages of a return recorded with its reason and then concluded.
+    void EsperaRegistroEConclusao()
+    {
+        driver.ExpectMessage(MsgDlgType::Confirmation, kConfirmaAtualizacao, platform::ui::mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, kProcessamentoConcluido);
+        driver.ExpectMessage(MsgDlgType::Information, std::string(U_DevolucaoMercadoria::kConcluida) + "1");
+    }
+    // Reason 1, then the return recorded on the first page.
+    static void Registra(TF_DevolucaoMercadoriaAssistente& A)
+    {
+        Motivo(A, 1);
+        A.B_Avancar[6]->click();
+        A.B_GerarPedido->click();
+    }
     std::string Coluna(const std::string& Sql)
     {
         std::string out;
@@ -265,14 +279,10 @@ TEST_F(DevolucaoTest, APayableTitleIsLinkedOnlyWhenSaved)
         pedidos.push_back(t);
         return salvo;
     };
-    driver.ExpectMessage(MsgDlgType::Confirmation, kConfirmaAtualizacao, platform::ui::mrYes);
-    driver.ExpectMessage(MsgDlgType::Information, kProcessamentoConcluido);
-    driver.ExpectMessage(MsgDlgType::Information, std::string(U_DevolucaoMercadoria::kConcluida) + "1");
+    EsperaRegistroEConclusao();
     Devolve(
         [&](TF_DevolucaoMercadoriaAssistente& a) {
-            Motivo(a, 1);
-            a.B_Avancar[6]->click();
-            a.B_GerarPedido->click();
+            Registra(a);
             a.B_Avancar[0]->click();
             EXPECT_EQ(a.PaginaAtual(), 0);
             EXPECT_EQ(a.B_Avancar[0]->Caption, kAvancarSemSeta);
@@ -289,6 +299,38 @@ TEST_F(DevolucaoTest, APayableTitleIsLinkedOnlyWhenSaved)
     EXPECT_EQ(pedidos[0].valor, 700);
     EXPECT_EQ(Coluna("SELECT ID_DEVOLUCAO_PEDIDO || '/' || SEQUENCIAL_TITULO_PAGAR FROM TALVO_VEN.DEVOLUCAO_PEDIDO_PAGAR"),
               "1/777");
+}
+
+// Classification: after the payable-title step "&Concluir" is open whether or not a title was
+// saved; a saved one closes the way back and the first page's cancel.
+TEST_F(DevolucaoTest, TheClassificationPageConcludesAfterThePayableTitleStepSavedOrNot)
+{
+    Tela(6);
+    double salvo = 0;
+    LancaTituloPagarDevolucao = [&](platform::ui::Component*, const TituloPagarDevolucao&) { return salvo; };
+    EsperaRegistroEConclusao();
+    Devolve(
+        [&](TF_DevolucaoMercadoriaAssistente& a) {
+            Registra(a);
+            a.B_Avancar[0]->click();
+            ASSERT_EQ(a.PaginaAtual(), 9);
+            const struct {
+                double titulo;
+                bool voltar;
+                const char* vinculos;
+            } passos[] = {{0, true, "0"}, {888, false, "1"}};
+            for (const auto& p : passos) {
+                salvo = p.titulo;
+                a.B_TituloPagar->click();
+                EXPECT_FALSE(a.B_Instrucao9->Enabled) << p.titulo;
+                EXPECT_TRUE(a.B_Avancar[9]->Enabled) << p.titulo;
+                EXPECT_EQ(a.B_Voltar[9]->Enabled, p.voltar) << p.titulo;
+                EXPECT_EQ(a.B_Cancelar[0]->Enabled, p.voltar) << p.titulo;
+                EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.DEVOLUCAO_PEDIDO_PAGAR"), p.vinculos) << p.titulo;
+            }
+            a.B_Avancar[9]->click();
+        });
+    EXPECT_TRUE(tela->contexto.concluido);
 }
 
 TEST_F(DevolucaoTest, ABonusCategoryConcludesFromTheUpdate)
