@@ -22,17 +22,7 @@ ScriptedResponse Resposta(int status, const Json& corpo)
 FakeRavexRest::FakeRavexRest(std::string usuario, std::string senha)
     : usuario_(std::move(usuario)), senha_(std::move(senha))
 {
-    servidor_.Route("POST", kLogin, [this](const RecordedRequest& pedido) {
-        {
-            std::lock_guard lock(mutex_);
-            if (!roteiro_.empty()) {
-                ScriptedResponse roteirizada = roteiro_.front();
-                roteiro_.pop_front();
-                return roteirizada;
-            }
-        }
-        return Login(pedido);
-    });
+    servidor_.Route("POST", kLogin, [this](const RecordedRequest& pedido) { return Login(pedido); });
     servidor_.Route("GET", kRotas, [this](const RecordedRequest& pedido) {
         Json rotas;
         {
@@ -132,6 +122,12 @@ ScriptedResponse FakeRavexRest::Login(const RecordedRequest& pedido)
     static std::atomic<int> emitidos{0};
     const std::string token = "rx-" + std::to_string(++emitidos) + "-" + std::to_string(servidor_.port());
     std::lock_guard lock(mutex_);
+    // A scripted answer goes only to a login the platform takes.
+    if (!roteiro_.empty()) {
+        ScriptedResponse roteirizada = roteiro_.front();
+        roteiro_.pop_front();
+        return roteirizada;
+    }
     ++logins_;
     tokens_.insert(token);
     return Resposta(200, Json{{"access_token", token}, {"token_type", "bearer"}, {"expires_in", 7199}});

@@ -13,7 +13,8 @@
 #include <vector>
 
 // The REST login of the trip-monitoring provider of layout "X" of our own on 127.0.0.1: a form
-// login with the password grant that hands out bearer tokens. Scripted answers replace its next ones.
+// login with the password grant that hands out bearer tokens. Scripted answers replace its next answers
+// to logins it takes (a form body with the grant and the account); any other login is refused first.
 // Its route planner answers, to a bearer it handed out, the routes it was given, their items and
 // the cancel of a planner return.
 namespace integrations::testing {
