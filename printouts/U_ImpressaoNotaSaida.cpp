@@ -66,10 +66,14 @@ Query& Nota::AbreObservacao(const std::string& texto)
 std::vector<std::string> Nota::LinhasObservacao()
 {
     AbreObservacao();
-    std::string juntas;
-    for (I.Q_Observacao.First(); !I.Q_Observacao.Eof(); I.Q_Observacao.Next())
-        juntas += I.Q_Observacao.FieldByName("observacao").AsString() + "\n";
-    return KitImpressao::QuebraTexto(U_TALVO::JuntaLinhas(juntas), KitImpressao::kLarguraObservacao);
+    // Each row wrapped on its own: the next one starts on a line of its own.
+    std::vector<std::string> linhas;
+    for (I.Q_Observacao.First(); !I.Q_Observacao.Eof(); I.Q_Observacao.Next()) {
+        const std::vector<std::string> linha = KitImpressao::QuebraTexto(
+            U_TALVO::JuntaLinhas(I.Q_Observacao.FieldByName("observacao").AsString()), KitImpressao::kLarguraObservacao);
+        linhas.insert(linhas.end(), linha.begin(), linha.end());
+    }
+    return linhas;
 }
 
 std::vector<std::string> Nota::LinhasCorpo() const

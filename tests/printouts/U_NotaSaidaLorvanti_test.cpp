@@ -114,6 +114,24 @@ TEST_F(LorvantiTest, BodyObservationLineFollowsTheNumberOfItems)
     }
 }
 
+// Each fiscal observation row is wrapped by itself, so the next row starts a line of its own;
+// lines past 56 are dropped.
+TEST_F(LorvantiTest, EachFiscalObservationRowStartsALineOfItsOwn)
+{
+    U_Nota_Faturada_Impressao::Impressao(*janela).sql_Observacao_MetodoC =
+        "SELECT 'ICMS diferido' OBSERVACAO FROM DUAL WHERE :sequencial_nota_saida > 0 UNION ALL"
+        " SELECT 'PIS e Cofins com aliquota zero conforme a legislacao federal vigente para a mercadoria'"
+        " FROM DUAL UNION ALL SELECT 'Terceira' FROM DUAL UNION ALL SELECT 'Quarta' FROM DUAL";
+    janela->controla_formulario = 1;
+    janela->numero_nota_inicial = 1;
+    Imprime();
+    EXPECT_EQ(Texto(0, 53, 2, 61), "ICMS diferido");
+    EXPECT_EQ(Texto(0, 54, 2, 61), "PIS e Cofins com aliquota zero conforme a legislacao federal");
+    EXPECT_EQ(Texto(0, 55, 2, 61), "vigente para a mercadoria");
+    EXPECT_EQ(Texto(0, 56, 2, 61), "Terceira");
+    EXPECT_EQ(P().Paginas()[0].Text().find("Quarta"), std::string::npos);
+}
+
 // The form holds 18 items above its body observation (line 37 from 13 items on): a 19th would
 // print on it, so such a note is refused before anything of it prints.
 TEST_F(LorvantiTest, ANoteWhoseItemsReachTheBodyObservationIsRefused)
