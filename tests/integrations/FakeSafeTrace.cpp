@@ -90,13 +90,16 @@ ScriptedResponse FakeSafeTrace::Atende(const platform::net::testing::RecordedReq
     {
         std::lock_guard trava(mutex_);
         chamadas_.push_back(chamada);
-        if (chamada.autenticada && !respostas_.empty()) {
+        if (chamada.autenticada && operacao && !respostas_.empty()) {
             resposta = respostas_.front();
             respostas_.pop_front();
         }
     }
     if (!chamada.autenticada)
         return {401, {{"WWW-Authenticate", "Basic realm=\"safetrace\""}}, "Unauthorized"};
+    // A body without the operation's element is no call of the service.
+    if (!operacao)
+        return Xml(500, "<S:Fault><faultcode>S:Client</faultcode><faultstring>Operação não informada</faultstring></S:Fault>");
     if (resposta.tipo == RespostaSafeTrace::Tipo::Status)
         return {resposta.status, {{"Content-Type", "text/plain"}}, resposta.texto};
     if (resposta.tipo == RespostaSafeTrace::Tipo::Falha)
