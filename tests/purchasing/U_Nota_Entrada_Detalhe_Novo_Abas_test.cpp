@@ -163,29 +163,30 @@ TEST_F(AbasCabecalhoTest, TheIdentifyingFieldsLockWhileTheInvoiceHasAnItemOrAPay
     auto& c = Cabecalho();
     const auto travados = [&] {
         std::string estado;
-        for (DBEdit* campo : {c.DBEdit2, c.DBEdit1, c.DBEdtCNPJPessoa, c.DBEdtEspecie, c.DBEdtSerie, c.DBDateEdit1,
-                              c.DBDateEdit2})
+        for (DBEdit* campo : {c.DBEdit2, c.DBEdit1, c.DBEdtCNPJPessoa, c.DBEdit31, c.DBEdtEspecie, c.DBEdtSerie,
+                              c.DBDateEdit1, c.DBDateEdit2})
             estado += campo->Enabled ? "e" : "-";
         return estado + (c.DBDateEdit1->ReadOnly ? "R" : "W") + (c.DBDateEdit2->ReadOnly ? "R" : "W");
     };
     c.DBEdit28->Enabled = true;
     MostraAba(c.TabSheetItens);
-    EXPECT_EQ(travados(), "eeeeeeeWW");
+    EXPECT_EQ(travados(), "eeeeeeeeWW");
     c.DBEdit28->Enabled = false;
     c.habilitaDesabilitaCampos();
-    EXPECT_EQ(travados(), "-eeeeeeWW") << "the number follows the category field";
+    EXPECT_EQ(travados(), "-ee-eeeeWW") << "the number and the currency follow the category field";
+    c.DBEdit28->Enabled = true;
 
     db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 1}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaAbas},
                                          {"VALOR", 100}, {"CODIGO_INDICE", 1}});
     c.Financeiro->AbreTitulos();
     MostraAba(c.TabSheetItens);
-    EXPECT_EQ(travados(), "-------RR");
+    EXPECT_EQ(travados(), "--------RR") << "a new invoice's number and currency too";
     db.Session().Execute("DELETE FROM TALVO_FIN.TITULO_PAGAR");
     db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaAbas}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
                                          {"CODIGO_MATERIAL", 501}, {"CODIGO_ALMOXARIFADO", 7}, {"VALOR_TOTAL", 1}});
     c.Financeiro->AbreTitulos();
     MostraAba(c.TabSheetItens);
-    EXPECT_EQ(travados(), "-------RR");
+    EXPECT_EQ(travados(), "--------RR");
 }
 
 // The first rule that matches shows its group; the requester panel needs the workflow, no required order and no
