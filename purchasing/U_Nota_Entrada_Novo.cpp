@@ -735,10 +735,12 @@ void TF_Nota_Entrada_Novo::btn_ExportaExcelNotaEntradaClick(Component*)
         U_TALVO::ExportaGridExcel(*view_NotasEntrada);
 }
 
+// The intake tab keeps the documents already listed (and their marks); the other tabs locate again.
 void TF_Nota_Entrada_Novo::pgPrincipalChange(Component*)
 {
     const bool lista = pgPrincipal->ActivePage() == tsNotasEntrada;
-    btnLocaliza->Click();
+    if (pgPrincipal->ActivePage() != tsImportacaoXML || !Q_ImportaXML.Active() || Q_ImportaXML.IsEmpty())
+        btnLocaliza->Click();
     for (SpeedButton* botao : {B_Novo, B_Altera, B_Exclui, B_Filtro, BtneDoc})
         botao->Enabled = lista;
 }

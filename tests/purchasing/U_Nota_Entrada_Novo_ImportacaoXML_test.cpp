@@ -237,6 +237,24 @@ TEST_F(ImportacaoXmlListaTest, MarksStayInTheGridAndASpeciesMixIsUndone)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIS.MDE_CONSULTARETORNO WHERE IGNORAR_IMPORTACAO IS NOT NULL"), "0");
 }
 
+// Coming back to the intake tab keeps what it lists and the marks; an empty list is looked up again.
+TEST_F(ImportacaoXmlListaTest, ComingBackToTheIntakeTabKeepsItsListAndMarks)
+{
+    lista = Lista();
+    lista->Show();
+    lista->pgPrincipal->select_page(lista->tsImportacaoXML);
+    EXPECT_TRUE(lista->Q_ImportaXML.IsEmpty());
+    Documento(1, ChaveListaXml(1), "NFE");
+    lista->pgPrincipal->select_page(lista->tsNotasEntrada);
+    lista->pgPrincipal->select_page(lista->tsImportacaoXML);
+    EXPECT_EQ(Linhas("check"), (std::vector<std::string>{"1:0"})) << "an empty list is located again";
+    Marca(1);
+    Documento(2, ChaveListaXml(2), "NFE");
+    lista->pgPrincipal->select_page(lista->tsNotasEntrada);
+    lista->pgPrincipal->select_page(lista->tsImportacaoXML);
+    EXPECT_EQ(Linhas("check"), (std::vector<std::string>{"1:1"}));
+}
+
 TEST_F(ImportacaoXmlListaTest, ManifestationTakesOneToFiftyKeysAndReportsTheAnswers)
 {
     for (int n = 1; n <= 51; ++n)
