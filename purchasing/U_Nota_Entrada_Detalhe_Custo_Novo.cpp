@@ -128,9 +128,10 @@ DBText* Texto(Form& Dono, Control* Pai, const char* Nome, const char* CampoFonte
 TF_Nota_Entrada_Detalhe_Custo_Novo::TF_Nota_Entrada_Detalhe_Custo_Novo(Component* AOwner,
                                                                        platform::db::DataSource& Distribuicao,
                                                                        platform::db::DataSource& Totais, Dataset& Nota,
-                                                                       platform::db::Query& ContaContabil)
-    : TF_DetailGrid2(AOwner, "F_Nota_Entrada_Detalhe_Custo_Novo"), Nota_(Nota), ContaContabil_(ContaContabil)
+                                                                       const platform::db::Query& ContaContabil)
+    : TF_DetailGrid2(AOwner, "F_Nota_Entrada_Detalhe_Custo_Novo"), Nota_(Nota)
 {
+    Q_ContaContabil.SQL().SetText(ContaContabil.SQL().Text());
     Caption = "Detalhes Distribuição Financeira";
     Width = 540;
     Height = 360;
@@ -203,8 +204,8 @@ bool TF_Nota_Entrada_Detalhe_Custo_Novo::EmpenhoMudou() const
 
 bool TF_Nota_Entrada_Detalhe_Custo_Novo::ObjetosDaConta() const
 {
-    return ContaContabil_.Active() && !ContaContabil_.IsEmpty() &&
-           Num(ContaContabil_.FieldByName("POSSUI_OBJETO_CUSTO").AsVariant()) > 1;
+    return Q_ContaContabil.Active() && !Q_ContaContabil.IsEmpty() &&
+           Num(Q_ContaContabil.FieldByName("POSSUI_OBJETO_CUSTO").AsVariant()) > 1;
 }
 
 void TF_Nota_Entrada_Detalhe_Custo_Novo::Recusa(const char* Mensagem, Control* Campo)
@@ -242,25 +243,30 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::FormShow(Component* Sender)
     B_Grava->Enabled = Grava1->Enabled = !fechada;
 }
 
+void TF_Nota_Entrada_Detalhe_Custo_Novo::AbreContaContabil(const Variant& Empenho)
+{
+    Q_ContaContabil.Close();
+    Q_ContaContabil.ParamByName("CODIGO_EMPENHO").SetValue(Empenho);
+    Q_ContaContabil.ParamByName("CODIGO_EMPRESA").SetValue(Empresa());
+    Q_ContaContabil.Open();
+}
+
 void TF_Nota_Entrada_Detalhe_Custo_Novo::verifica_conta_contabil(const Variant& Empenho)
 {
-    ContaContabil_.Close();
-    ContaContabil_.ParamByName("CODIGO_EMPENHO").SetValue(Empenho);
-    ContaContabil_.ParamByName("CODIGO_EMPRESA").SetValue(Empresa());
-    ContaContabil_.Open();
+    AbreContaContabil(Empenho);
     if (NotaBloqueada() || !C_DetailGrid2::EmEdicao(MainTable))
         return;
     const bool mudou = EmpenhoMudou();
     if (mudou)
         MainTable->FieldByName("CONTA").SetValue(Empenho);
-    const bool achou = !ContaContabil_.IsEmpty();
-    const double centro = achou ? Num(ContaContabil_.FieldByName("POSSUI_CENTRO_CUSTO").AsVariant()) : 0;
-    const double objetos = achou ? Num(ContaContabil_.FieldByName("POSSUI_OBJETO_CUSTO").AsVariant()) : 0;
+    const bool achou = !Q_ContaContabil.IsEmpty();
+    const double centro = achou ? Num(Q_ContaContabil.FieldByName("POSSUI_CENTRO_CUSTO").AsVariant()) : 0;
+    const double objetos = achou ? Num(Q_ContaContabil.FieldByName("POSSUI_OBJETO_CUSTO").AsVariant()) : 0;
     const bool unico = centro == 1 && objetos == 1;
     if (mudou && unico) {
         MainTable->FieldByName("CODIGO_OBJETO_CUSTO")
-            .SetValue(ContaContabil_.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant());
-        MainTable->FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(ContaContabil_.FieldByName("DESCRICAO").AsVariant());
+            .SetValue(Q_ContaContabil.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant());
+        MainTable->FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(Q_ContaContabil.FieldByName("DESCRICAO").AsVariant());
     } else if (mudou && centro == 0) {
         MainTable->FieldByName("CODIGO_OBJETO_CUSTO").Clear();
         MainTable->FieldByName("DESCRICAO_OBJETO_CUSTO").Clear();
@@ -347,7 +353,7 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::b_ObjetoCustoClick(Component*)
     const bool porConta = Unificado() && ObjetosDaConta();
     Binds binds;
     if (porConta)
-        binds.push_back({"CONTA", ContaContabil_.FieldByName("CODIGO_CONTA_CONTABIL").AsVariant()});
+        binds.push_back({"CONTA", Q_ContaContabil.FieldByName("CODIGO_CONTA_CONTABIL").AsVariant()});
     if (!Unificado())
         binds.insert(binds.end(), {{"EMPENHO", empenho}, {"EMPRESA", Empresa()}});
     const Variant codigo = F_PesquisaGlobal2->Open(U_Titulo_Pagar_Detalhe_Custo::SqlObjetos(Unificado(), porConta, false),
@@ -369,7 +375,7 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::DBEdit1Exit(Component*)
     const bool porConta = Unificado() && ObjetosDaConta();
     Binds binds = {{"CODIGO", objeto}};
     if (porConta)
-        binds.push_back({"CONTA", ContaContabil_.FieldByName("CODIGO_CONTA_CONTABIL").AsVariant()});
+        binds.push_back({"CONTA", Q_ContaContabil.FieldByName("CODIGO_CONTA_CONTABIL").AsVariant()});
     if (!Unificado())
         binds.insert(binds.end(), {{"EMPENHO", empenho}, {"EMPRESA", Empresa()}});
     const Variant ativo = U_TALVO::PrimeiroValor({SqlObjetoDoUsuario(Unificado(), porConta)}, binds);

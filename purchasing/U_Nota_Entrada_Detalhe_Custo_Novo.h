@@ -31,7 +31,7 @@ public:
     // ContaContabil: the header's ledger account data of a commitment (bound :CODIGO_EMPENHO, :CODIGO_EMPRESA).
     TF_Nota_Entrada_Detalhe_Custo_Novo(platform::ui::Component* AOwner, platform::db::DataSource& Distribuicao,
                                        platform::db::DataSource& Totais, platform::db::Dataset& Nota,
-                                       platform::db::Query& ContaContabil);
+                                       const platform::db::Query& ContaContabil);
     ~TF_Nota_Entrada_Detalhe_Custo_Novo() override;
 
     platform::ui::Panel* pnValor;
@@ -59,10 +59,14 @@ public:
     std::string v_ConsultaConta;
     // The header's related-documents tab is shown and lists documents: the account lookup keeps to their accounts.
     std::function<bool()> ListaDocumentosRelacionados;
+    // The row's own account lookup, apart from the header's lookup of the header's commitment.
+    platform::db::Query& Q_ContaContabil = Own<platform::db::Query>("Q_ContaContabil", "Data_Base");
 
     void FormShow(platform::ui::Component* Sender) override;
     // The commitment's ledger account: CONTA and the cost object it dictates, and whether an object may be typed.
     void verifica_conta_contabil(const platform::text::Variant& Empenho);
+    // Only the row's account lookup, for the store's checks.
+    void AbreContaContabil(const platform::text::Variant& Empenho);
     void b_empenhoClick(platform::ui::Component* Sender);
     void b_ObjetoCustoClick(platform::ui::Component* Sender);
     void b_ContaContabilClick(platform::ui::Component* Sender);
@@ -74,7 +78,6 @@ public:
 
 private:
     platform::db::Dataset& Nota_;
-    platform::db::Query& ContaContabil_;
 
     std::string SqlEmpenhos(bool Filtro) const;
     std::vector<std::pair<std::string, platform::text::Variant>> ParametrosEmpenho(

@@ -225,6 +225,21 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     TabSheetItens->Caption = "I&tens";
     CriaAbaItens();
     CriaMoeda();
+    // Before the financial tab: its distribution dialog takes this lookup's form.
+    Q_ContaContabil.SQL().AddStrings(
+        {"SELECT CC.CODIGO_CONTA_CONTABIL, NVL(CC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO,",
+         "       (SELECT COUNT(*) FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
+         "         WHERE CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO,",
+         "       U.CODIGO_OBJETO_CUSTO, O.DESCRICAO",
+         "  FROM TALVO_FIS.CONTA_CONTABIL CC",
+         "  LEFT JOIN (SELECT CO.CODIGO_CONTA_CONTABIL, MIN(CO.CODIGO_OBJETO_CUSTO) CODIGO_OBJETO_CUSTO",
+         "               FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO GROUP BY CO.CODIGO_CONTA_CONTABIL",
+         "             HAVING COUNT(*) = 1) U ON U.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL",
+         "  LEFT JOIN TALVO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = U.CODIGO_OBJETO_CUSTO",
+         " WHERE CC.CONTA = :CODIGO_EMPENHO",
+         "   AND (CC.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+         "        OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI",
+         "                                  WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))"});
     Financeiro = new AbaFinanceiro(*this, Lista);
     PageControl2->SetActivePage(tbsTransporte);
     Documentos = new AbaDocumentosRelacionados(*this, Lista);
@@ -290,20 +305,6 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdit9->OnExit = [this](Component* s) { DBEdit9Exit(s); };
     DBEdit10->OnEnter = [this](Component* s) { DBEdit10Enter(s); };
 
-    Q_ContaContabil.SQL().AddStrings(
-        {"SELECT CC.CODIGO_CONTA_CONTABIL, NVL(CC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO,",
-         "       (SELECT COUNT(*) FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
-         "         WHERE CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO,",
-         "       U.CODIGO_OBJETO_CUSTO, O.DESCRICAO",
-         "  FROM TALVO_FIS.CONTA_CONTABIL CC",
-         "  LEFT JOIN (SELECT CO.CODIGO_CONTA_CONTABIL, MIN(CO.CODIGO_OBJETO_CUSTO) CODIGO_OBJETO_CUSTO",
-         "               FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO GROUP BY CO.CODIGO_CONTA_CONTABIL",
-         "             HAVING COUNT(*) = 1) U ON U.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL",
-         "  LEFT JOIN TALVO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = U.CODIGO_OBJETO_CUSTO",
-         " WHERE CC.CONTA = :CODIGO_EMPENHO",
-         "   AND (CC.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-         "        OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI",
-         "                                  WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))"});
     qryOrdCompAnimais.SQL().AddStrings(
         {"SELECT N.ID_ORDEM_COMPRA_ANIMAL FROM TALVO_MAT.NOTA_ENTRADA N",
          " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND N.ID_ORDEM_COMPRA_ANIMAL IS NOT NULL"});

@@ -629,8 +629,8 @@ void DistribuicaoFinanceira::Q_DistribuicaoCustoBeforePost(Dataset& DataSet)
 // With the unified chart the commitment is an account: the cost object must be one the account allows.
 void DistribuicaoFinanceira::ChecaContaUnificada(Dataset& Linha)
 {
-    Cabecalho_.verifica_conta_contabil(Linha.FieldByName("CODIGO_EMPENHO").AsVariant());
-    auto& conta = Cabecalho_.Q_ContaContabil;
+    F_Custo->AbreContaContabil(Linha.FieldByName("CODIGO_EMPENHO").AsVariant());
+    const auto& conta = F_Custo->Q_ContaContabil;
     const bool encontrada = !conta.IsEmpty();
     const Variant objeto = Linha.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant();
     if (encontrada && conta.FieldByName("POSSUI_OBJETO_CUSTO").AsInteger() >= 1 &&

@@ -1293,6 +1293,44 @@ TEST_F(DistribuicaoNotaEntradaTest, ARowsCostObjectMustBeTheUsersAndBookedWithIt
     EXPECT_EQ(Valor("SELECT CODIGO_OBJETO_CUSTO FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "42");
 }
 
+// The user check asks the header's lookup of the header's commitment, whatever the dialog looked up for the row.
+TEST_F(DistribuicaoNotaEntradaTest, TheUsersCostObjectCheckReadsTheHeadersLookupNotTheRowsOne)
+{
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 33}, {"DESCRICAO", "Frota"}, {"CODIGO_GRUPO_EMPENHO", 1},
+                                    {"ATIVO", 1}, {"TIPO_EMPENHO_FINANCEIRO", 1}});
+    for (int objeto : {42, 43, 44})
+        db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", objeto}, {"DESCRICAO", "Objeto"}, {"ATIVO", 1}});
+    db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 501}, {"CODIGO_EMPRESA", 1}, {"CONTA", 31},
+                                           {"POSSUI_CENTRO_CUSTO", 1}});
+    db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 503}, {"CODIGO_EMPRESA", 1}, {"CONTA", 33},
+                                           {"POSSUI_CENTRO_CUSTO", 1}});
+    for (const auto& [conta, objeto] : {std::pair{501, 42}, std::pair{501, 43}, std::pair{503, 44}})
+        db.Insert("TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO", {{"CODIGO_CONTA_CONTABIL", conta}, {"CODIGO_OBJETO_CUSTO", objeto}});
+    Abre(10, 1000);
+    auto& custo = Custo();
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [&](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Custo_Novo&>(form);
+        dialogo.vchecaFormShow = false; // the store checks alone, not the fields' own
+        Cabecalho().plano_contas_unificado = 1;
+        dialogo.plano_contas_unificado = 1;
+        Cabecalho().verifica_conta_contabil(Variant(31));
+        dialogo.MainTable->FieldByName("CODIGO_EMPENHO").SetAsInteger(33);
+        dialogo.verifica_conta_contabil(Variant(33));
+        dialogo.MainTable->FieldByName("CODIGO_OBJETO_CUSTO").SetAsInteger(44);
+        EXPECT_THROW(dialogo.Grava(), platform::db::EAbort)
+            << "the header's account takes two cost objects and the user has none of them";
+        EXPECT_EQ(Cabecalho().Q_ContaContabil.FieldByName("CODIGO_CONTA_CONTABIL").AsInteger(), 501);
+        EXPECT_EQ(dialogo.Q_ContaContabil.FieldByName("CODIGO_CONTA_CONTABIL").AsInteger(), 503);
+        dialogo.MainTable->Cancel();
+        form.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Warning, kObjetoContaDoUsuario);
+    custo.F_Custo->NovoRegistro(custo.Q_DistribuicaoCusto);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "0");
+}
+
 TEST_F(DistribuicaoNotaEntradaTest, ATableReplacesTheTypedRowsByItsSharesOfTheTotalAndKeepsTheItemsRows)
 {
     db.Insert("TALVO_GER.TABELA_RATEIO", {{"ID_TABELA_RATEIO", 7}, {"DESCRICAO", "Manutenção predial"}});
