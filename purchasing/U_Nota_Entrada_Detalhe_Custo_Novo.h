@@ -28,7 +28,7 @@ inline constexpr const char* kContaInativa = "Conta contábil não cadastrada ou
 class TF_Nota_Entrada_Detalhe_Custo_Novo : public TF_DetailGrid2 {
 public:
     // Distribuicao: the header's distribution rows; Totais: their balance; Nota: the invoice;
-    // ContaContabil: the header's ledger account data of a commitment (bound :CODIGO_EMPENHO, :CODIGO_EMPRESA).
+    // ContaContabil: the header's account lookup of a commitment, whose statement the dialog's own lookup takes.
     TF_Nota_Entrada_Detalhe_Custo_Novo(platform::ui::Component* AOwner, platform::db::DataSource& Distribuicao,
                                        platform::db::DataSource& Totais, platform::db::Dataset& Nota,
                                        const platform::db::Query& ContaContabil);
