@@ -100,7 +100,8 @@ public:
                 buffer_ = BlocoObservacao(memo);
             }
             f.Q_Relatorio.Next();
-            f.VerificaDiversos();
+            if (m.VerificaDiversos)
+                f.VerificaDiversos();
             ultima = Lc;
         }
         const int usadas = Lc - m.L0;
@@ -192,10 +193,10 @@ void BlocoGuiaLorvanti(F_Certificado& F, const Pagina& P, const std::string&)
     p.ImpF(39, 128, platform::text::FormatDateTime("yyyy", hoje), normal);
 }
 
-const Membro kTalbrisa{11, 12, {9, 76, 97, 110}, 10, 9, true, 124, false, true, "filial_talbrisa", "TALBRISA FILIAL",
-                       "razao_social_talbrisa", "TALBRISA ALIMENTOS S.A.", BlocoTalbrisa};
-const Membro kGuiaLorvanti{12, 15, {5, 76, 96, 115}, 9, 5, false, 0, true, false, "filial_lorvanti", "LORVANTI FILIAL",
-                           "razao_social_lorvanti", "LORVANTI ALIMENTOS S.A.", BlocoGuiaLorvanti};
+const Membro kTalbrisa{11, 12, {9, 76, 97, 110}, 10, 9, true, 124, false, true, false, "filial_talbrisa",
+                       "TALBRISA FILIAL", "razao_social_talbrisa", "TALBRISA ALIMENTOS S.A.", BlocoTalbrisa};
+const Membro kGuiaLorvanti{12, 15, {5, 76, 96, 115}, 9, 5, false, 0, true, false, true, "filial_lorvanti",
+                           "LORVANTI FILIAL", "razao_social_lorvanti", "LORVANTI ALIMENTOS S.A.", BlocoGuiaLorvanti};
 
 }
 

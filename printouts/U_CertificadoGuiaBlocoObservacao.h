@@ -21,6 +21,7 @@ struct Membro {
     int ColunaContinua;   // "CONTINUA..." on a full page; 0: none
     bool OrdenaPorProduto;
     bool Visualiza;       // switches the preview on
+    bool VerificaDiversos;  // calls the form's VerificaDiversos after each row; else writes no form field
     // The branch whose sender is company 3 and whose shipper is the firm: setting keys and defaults.
     const char* ChaveFilial;
     const char* Filial;
