@@ -51,6 +51,7 @@ public:
         int CorteDescricao = 0;
         int LarguraPeso = 15, LarguraQuantidade = 10;
         StyleSet EstiloValores = comp17;
+        bool EscreveFormulario = true;
     };
 
     void Linhas(const Linha& L, const std::function<void()>& Quebra)
@@ -76,6 +77,8 @@ public:
             f.Q_Relatorio.Next();
             Llast = Lc;
             ++Lc;
+            if (!L.EscreveFormulario)
+                continue;
             f.Consignatario_Ini = pagina.Consignatario;
             f.Destino_Ini = destino;
             f.Total_Quantidade = pagina.TQ;
@@ -122,7 +125,8 @@ void Imprime(void* FormVar, const Membro& M)
     Passo onde = Passo::Linhas;
     const auto bloco = [&] { M.Bloco(f, pg.pagina, onde); };
     const auto quebra = [&](int Coluna) { pg.Quebra(bloco, Coluna, M.LinhaContinua, M.EstiloContinua); };
-    pg.Linhas({M.ColunasLinha, M.CorteDescricao, M.LarguraPeso, M.LarguraQuantidade, M.EstiloValores},
+    pg.Linhas({M.ColunasLinha, M.CorteDescricao, M.LarguraPeso, M.LarguraQuantidade, M.EstiloValores,
+               M.EscreveFormulario},
               [&] { quebra(M.ColunasContinua[0]); });
     if (!f.Memo1->Lines().empty() || !pg.Cheia()) {
         onde = Passo::Asteriscos;

@@ -47,6 +47,9 @@ struct Membro {
     void (*Prepara)(TF_Rel_Nota_Avulsa_Certificado_Inspecao& F, Pagina& P);
     // The block that closes a page.
     void (*Bloco)(TF_Rel_Nota_Avulsa_Certificado_Inspecao& F, const Pagina& P, Passo Onde);
+    // After each row: the first values and the page totals to the form and its VerificaDiversos;
+    // false: the member writes no field of the form.
+    bool EscreveFormulario = true;
 };
 
 void Imprime(void* FormVar, const Membro& M);

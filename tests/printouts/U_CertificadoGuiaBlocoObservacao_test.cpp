@@ -131,17 +131,6 @@ TEST_F(BlocoObservacaoTest, TalbrisaContinuesAFullPageAndPrintsTheObservationAtI
     EXPECT_EQ(Texto(0, 24, 22, 4), "9000");
 }
 
-// Talbrisa decides nothing about "DIVERSOS": a guide printed next from the same form still
-// makes its own decision and prints its consignee.
-TEST_F(BlocoObservacaoTest, TalbrisaWritesNoFieldOfTheForm)
-{
-    Imprime("ex_impressao_certificado_sanitario_talbrisa", 2);
-    EXPECT_FALSE(form->ChecouDiversos);
-    EXPECT_FALSE(form->ImprimeDiversos);
-    EXPECT_EQ(form->Consignatario_Fim, "");
-    EXPECT_EQ(form->Destino_Fim, "");
-}
-
 TEST_F(BlocoObservacaoTest, TalbrisaStartsAPageForEachNoteNumber)
 {
     Prepara("ex_impressao_certificado_sanitario_talbrisa", 0, "");

@@ -231,6 +231,25 @@ TEST_F(CertificadoPaginadoTest, DravelPrintsItsBrandOnlyInTheContinuingFooters)
     EXPECT_EQ(Texto(0, 27, 35, 7), "       ");
 }
 
+// Talbrisa and Dravel leave the form's first values, totals and "DIVERSOS" decision to the
+// layout printed next, which then decides for itself and prints its consignee.
+TEST_F(CertificadoPaginadoTest, TalbrisaAndDravelWriteNoFieldOfTheForm)
+{
+    for (const char* exportacao :
+         {"ex_impressao_certificado_sanitario_talbrisa", "ex_impressao_certificado_sanitario_dravel"}) {
+        // Talbrisa previews even when printing.
+        if (std::string(exportacao).find("talbrisa") != std::string::npos)
+            driver.ExpectPreview();
+        Imprime(exportacao, 2);
+        driver.Verify();
+        EXPECT_FALSE(form->ChecouDiversos) << exportacao;
+        EXPECT_FALSE(form->ImprimeDiversos) << exportacao;
+        EXPECT_EQ(form->Consignatario_Ini + form->Consignatario_Fim + form->Destino_Ini + form->Destino_Fim, "")
+            << exportacao;
+        EXPECT_EQ(form->Total_Peso + form->Total_Quantidade, 0) << exportacao;
+    }
+}
+
 TEST_F(CertificadoPaginadoTest, BrisamarPrintsOnItsOwnPageInTheDefaultFont)
 {
     Imprime("ex_impressao_certificado_sanitario_brisamar", 11, Observacao(173));
