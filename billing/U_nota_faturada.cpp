@@ -489,11 +489,13 @@ void TF_Nota_Faturada::FormCreate(Component* Sender)
 void TF_Nota_Faturada::FormDestroy(Component* Sender)
 {
     TF_EntryGrid2::FormDestroy(Sender);
+    // a form another invoiced-notes window opened stays its own
     const auto libera = [this](auto& Global) {
         auto* form = Global.get();
+        if (!form || form->Owner() != this)
+            return;
         Global = nullptr;
-        if (form && form->Owner() == this)
-            form->Free();
+        form->Free();
     };
     libera(F_Faturamento_Nota_Saida);
     libera(F_Nota_Faturada_Volumes);
