@@ -238,7 +238,7 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
         const char* caption;
     } acoes[] = {
         {b_Pedidos, "b_Pedidos", "Pe&didos"},     {b_fechamento, "b_fechamento", "F&echamento"},
-        {b_faturar, "b_faturar", "&Faturar"},     {b_edoc, "b_edoc", "&eDoc"},
+        {b_faturar, "b_faturar", "&Faturar"},     {b_eDoc, "b_eDoc", "&eDoc"},
         {b_Agrupar, "b_Agrupar", "&Agrupar"},     {b_MultiCTe, "b_MultiCTe", "&Multi CTe"},
         {b_Monitoramento, "b_Monitoramento", "Monitoramento"},
     };
@@ -910,7 +910,7 @@ void TF_Faturamento::DBTXT_CanceladasClick(Component*) { ExibeNotasPainel("C"); 
 
 void TF_Faturamento::Faturar1Click(Component*) { b_faturar->Click(); }
 void TF_Faturamento::Pedido1Click(Component*) { b_Pedidos->Click(); }
-void TF_Faturamento::eDoc1Click(Component*) { b_edoc->Click(); }
+void TF_Faturamento::eDoc1Click(Component*) { b_eDoc->Click(); }
 void TF_Faturamento::Fechamento1Click(Component*) { b_fechamento->Click(); }
 void TF_Faturamento::Frete1Click(Component*) { b_frete->Click(); }
 

@@ -99,7 +99,7 @@ public:
     platform::ui::Button* b_Pedidos;
     platform::ui::Button* b_fechamento;
     platform::ui::Button* b_faturar;
-    platform::ui::Button* b_edoc;
+    platform::ui::Button* b_eDoc;
     platform::ui::Button* b_Agrupar;
     platform::ui::Button* b_MultiCTe;
     platform::ui::Button* b_Monitoramento;

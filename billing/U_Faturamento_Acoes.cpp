@@ -209,7 +209,7 @@ void TF_Faturamento::CriaAcoes()
 
     b_frete->OnClick = [this](Component* Sender) { b_freteClick(Sender); };
     b_Pedidos->OnClick = [this](Component* Sender) { b_PedidosClick(Sender); };
-    b_edoc->OnClick = [this](Component* Sender) { b_eDocClick(Sender); };
+    b_eDoc->OnClick = [this](Component* Sender) { b_eDocClick(Sender); };
     b_Agrupar->OnClick = [this](Component* Sender) { b_AgruparClick(Sender); };
     b_Monitoramento->OnClick = [this](Component* Sender) { b_MonitoramentoClick(Sender); };
     b_MultiCTe->OnClick = [this](Component* Sender) { b_MultiCTeClick(Sender); };

@@ -48,7 +48,7 @@ TEST_F(AcoesTest, EDocRefusesAManifestNotBilledAndReportsAnErrorOfTheConsoleAfte
     driver.ExpectMessage(MsgDlgType::Warning,
                          "Para continuar todos os romaneios selecionados devem estar na situação \"Faturado\" ou "
                          "\"Autorizado\".");
-    console->b_edoc->click();
+    console->b_eDoc->click();
     driver.Verify();
 
     Mostra();
@@ -57,7 +57,7 @@ TEST_F(AcoesTest, EDocRefusesAManifestNotBilledAndReportsAnErrorOfTheConsoleAfte
         throw std::runtime_error("falhou");
     });
     console->SetexibindoNotasPaineis(1);
-    EXPECT_THROW(console->b_eDocClick(console->b_edoc), std::runtime_error);
+    EXPECT_THROW(console->b_eDocClick(console->b_eDoc), std::runtime_error);
     EXPECT_EQ(console->exibindoNotasPaineis(), 0);
 }
 
@@ -68,7 +68,7 @@ TEST_F(AcoesTest, ActionsWithoutTheirWindowRaiseAClearError)
     Marca({128});
     const GanchoTemporario<Gerencia> gancho(GerenciarRomaneioEDoc, nullptr);
     try {
-        console->b_eDocClick(console->b_edoc);
+        console->b_eDocClick(console->b_eDoc);
         FAIL() << "no error";
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "A janela \"eDoc\" não faz parte desta instalação.");

@@ -290,7 +290,7 @@ protected:
                 EXPECT_EQ(linha.find("Falha"), std::string::npos) << linha;
             form.Close();
         });
-        console->b_edoc->Click();
+        console->b_eDoc->Click();
         driver.Verify();
     }
 

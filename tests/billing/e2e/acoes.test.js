@@ -64,11 +64,11 @@ async function main() {
 
     // eDoc: a manifest apt to bill is refused; a billed one reaches the fiscal-document console.
     await tick('8110');
-    await form.locator('[data-name="b_edoc"]').click();
+    await form.locator('[data-name="b_eDoc"]').click();
     await answer(page, 'Para continuar todos os romaneios selecionados devem estar na situação "Faturado" ou "Autorizado".', 'OK');
     await form.locator('[data-name="b_DesmarcarTodos"]').click();
     await tick('8104');
-    await form.locator('[data-name="b_edoc"]').click();
+    await form.locator('[data-name="b_eDoc"]').click();
     const edoc = page.locator('.window[data-name="F_eDoc"]');
     const erro = page.locator('.window[data-name="F_Erro"]');
     await until(async () => (await edoc.count()) + (await erro.count()) > 0, true, 'eDoc handed the manifest');

@@ -99,7 +99,7 @@ async function envio(page, form, db) {
   await marca(form, 'cbAutorizados');
   await estado(form, 'rgb(0, 128, 0)', '7001 billed, its note counted as printed by its category');
   await marcaRomaneio(form);
-  await form.locator('[data-name="b_edoc"]').click();
+  await form.locator('[data-name="b_eDoc"]').click();
   const edoc = page.locator('.window[data-name="F_eDoc"]');
   await edoc.waitFor({ timeout: waitMs });
   const nota = edoc.locator('[data-name="GridRomaneio"] tbody tr');

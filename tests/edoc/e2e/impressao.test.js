@@ -37,7 +37,7 @@ async function main() {
       await marca.waitFor({ timeout: waitMs });
       await marca.click();
       await until(() => marca.isChecked(), true, '2801 ticked');
-      await form.locator('[data-name="b_edoc"]').click();
+      await form.locator('[data-name="b_eDoc"]').click();
 
       const console = page.locator('.window[data-name="F_eDoc"]');
       await console.waitFor({ timeout: waitMs });

@@ -23,7 +23,7 @@ async function steps(page) {
   const tick = row.locator('input[type="checkbox"]');
   await tick.click();
   await until(() => tick.isChecked(), true, 'manifest 98700 ticked');
-  await form.locator('[data-name="b_edoc"]').click();
+  await form.locator('[data-name="b_eDoc"]').click();
 
   const console = page.locator('.window[data-name="F_eDoc"]');
   await console.waitFor({ timeout: waitMs });

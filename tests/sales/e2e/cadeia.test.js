@@ -188,7 +188,7 @@ async function faturamento(page, form, db, seq, manifesto) {
 async function envio(page, form, db, seq, manifesto) {
   await marca(form, 'cbAutorizados');
   await marcaRomaneio(form, manifesto);
-  await form.locator('[data-name="b_edoc"]').click();
+  await form.locator('[data-name="b_eDoc"]').click();
   const edoc = page.locator('.window[data-name="F_eDoc"]');
   await edoc.waitFor({ timeout: waitMs });
   const nota = edoc.locator('[data-name="GridRomaneio"] tbody tr');
