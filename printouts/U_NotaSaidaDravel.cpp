@@ -34,6 +34,8 @@ namespace {
 constexpr const char* kDinheiro = "###,###,##0.00";
 std::string Dinheiro(double Valor) { return FormatFloat(kDinheiro, Valor); }
 std::string Direita(const std::string& Texto, int Largura) { return KitImpressao::RetRec(Texto, Largura); }
+// Blanks in front up to the width; a longer text whole.
+std::string PreencheEsquerdaDravel(const std::string& Texto, int Largura) { return KitImpressao::RetRec(Texto, Largura); }
 
 // A slice of a joined observation: its first character, its length and its column.
 struct Fatia {
@@ -133,7 +135,9 @@ struct Formulario {
 
 std::string Sql(const Layout& L, const std::string& Corpo) { return "SELECT " + std::string(L.etiqueta) + " " + Corpo; }
 
-void Faixas(Formulario& E, const std::string& Texto)
+// The text joined into one line and printed slice by slice at the form's columns (company 6's and
+// Dravelkt's own faixas are the layout's slices).
+void ImprimeObservacaoFaixasDravel(Formulario& E, const std::string& Texto)
 {
     const std::string junto = U_TALVO::JuntaLinhas(Texto);
     for (const Fatia& f : E.L.faixas) {
@@ -211,7 +215,7 @@ void LinhaProduto(Formulario& E, const Query& I)
     P.Imp(l, C.codigo, Direita(FormatFloat("#######", valor("CODIGO_PRODUTO")), 7));
     P.Imp(l, C.descricao, texto("DESCRICAO", 40));
     if (C.peso)
-        P.Imp(l, C.peso, Direita(FormatFloat("#####.00", valor("PESO_LIQUIDO")), 7));
+        P.Imp(l, C.peso, PreencheEsquerdaDravel(FormatFloat("#####.00", valor("PESO_LIQUIDO")), 7));
     P.Imp(l, C.classificacao, texto("CODIGO_CLASSIFICACAO", 4));
     P.Imp(l, C.situacao, I.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString());
     P.Imp(l, C.unidade, texto("CODIGO_UNIDADE_MEDIDA", 3));
@@ -226,13 +230,18 @@ void LinhaProduto(Formulario& E, const Query& I)
     }
 }
 
+// A body text at the form's column, a piece a line up to each carriage return.
+void ImprimeObservacaoLinhasDravel(Formulario& E, const std::string& Texto)
+{
+    U_NotaSaidaBlocos::ImprimeObservacaoLinhas(E.N.P, E.linha, E.L.coluna_corpo, Texto);
+}
+
 void ImprimeLinha(Formulario& E, const Query& I)
 {
     if (!I.FieldByName("CODIGO_PRODUTO").IsNull()) {
         LinhaProduto(E, I);
     } else if (!I.FieldByName("OBSERVACAO_CORPO").IsNull()) {
-        U_NotaSaidaBlocos::ImprimeObservacaoLinhas(E.N.P, E.linha, E.L.coluna_corpo,
-                                                   I.FieldByName("OBSERVACAO_CORPO").AsString());
+        ImprimeObservacaoLinhasDravel(E, I.FieldByName("OBSERVACAO_CORPO").AsString());
     } else {
         E.N.P.Imp(E.linha, 12, KitImpressao::Copy(I.FieldByName("DESCRICAO").AsString(), 1, 40));
         if (I.FieldByName("TOTAL_ITEM").AsFloat() > 0)
@@ -344,7 +353,7 @@ void Observacoes(Formulario& E)
     if (E.L.compara_base && platform::text::SameCents(N.Numero("TOTAL_PRODUTOS"), N.Numero("BASE_ICMS")))
         return;
     for (observacao->First(); !observacao->Eof(); observacao->Next())
-        Faixas(E, observacao->FieldByName("OBSERVACAO").AsString());
+        ImprimeObservacaoFaixasDravel(E, observacao->FieldByName("OBSERVACAO").AsString());
 }
 
 void CorpoPedido(Formulario& E)
@@ -364,7 +373,7 @@ void CorpoPedido(Formulario& E)
     if (q.IsEmpty())
         return;
     E.linha = E.L.linha_corpo_pedido;
-    for (q.First(); !q.Eof(); q.Next()) Faixas(E, q.FieldByName("OBSERVACAO").AsString());
+    for (q.First(); !q.Eof(); q.Next()) ImprimeObservacaoFaixasDravel(E, q.FieldByName("OBSERVACAO").AsString());
 }
 
 void Totais(Formulario& E)
@@ -595,8 +604,6 @@ void MarcaImpressa(const Nota& N, const Layout& L, const std::string& Serie)
 
 void ImprimeNota(Nota& N, const Layout& L)
 {
-    if (L.porta_tipo_faturamento)
-        KitImpressao::SelecionaPortaNota(N.P, N.Texto("ESPECIE"), N.Texto("CATEGORIA_PEDIDO_NOTA"), L.etiqueta);
     // Refused before anything is laid out, so a refused note leaves no half job.
     const std::string serie = Serie(N, L);
     Formulario e{N, L};
@@ -760,6 +767,16 @@ Layout LayoutDravelkt()
     return f;
 }
 
+// The billing type's port is set before the note's job is opened (and Dravelkt's set-up shown).
+U_ImpressaoNotaSaida::AntesDoJob PortaDaNota(const Layout& L)
+{
+    if (!L.porta_tipo_faturamento)
+        return {};
+    return [&L](Nota& N) {
+        KitImpressao::SelecionaPortaNota(N.P, N.Texto("ESPECIE"), N.Texto("CATEGORIA_PEDIDO_NOTA"), L.etiqueta);
+    };
+}
+
 void Imprime(void* VariavelFormulario, const Layout& L)
 {
     U_ImpressaoNotaSaida::Variante v;
@@ -775,7 +792,7 @@ void Imprime(void* VariavelFormulario, const Layout& L)
             P.FonteTamanhoPadrao = S20cpp;
             P.UsaGerenciadorImpr = L.spooler;
         },
-        [&L](Nota& N) { ImprimeNota(N, L); });
+        [&L](Nota& N) { ImprimeNota(N, L); }, PortaDaNota(L));
 }
 
 }

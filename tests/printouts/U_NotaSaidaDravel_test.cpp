@@ -145,12 +145,14 @@ TEST_F(DravelTest, TheKindAndCategoryPickTheBillingTypesPortAndAMissingPortStops
     }
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G'");
     db->Execute("DELETE FROM TALVO_VEN.TIPO_FATURAMENTO WHERE ID_TIPO_FATURAMENTO = 3");
-    driver.ExpectMessage(MsgDlgType::Warning, KitImpressao::kSemPortaTipoFaturamento);
-    EXPECT_THROW(U_NotaSaidaDravel::ImprimeNotaSaidaDravel(&variavel),
-                 platform::db::EAbort);
-    driver.Verify();
-    EXPECT_EQ(Situacoes(), "501G101,502G102");
-    EXPECT_FALSE(std::filesystem::exists(Porta(3)));
+    // The port is looked up before the job opens: Dravelkt shows no set-up for a note it cannot print.
+    for (const auto imprime : {&U_NotaSaidaDravel::ImprimeNotaSaidaDravel, &U_NotaSaidaDravel::ImprimeNotaSaidaDravelkt}) {
+        driver.ExpectMessage(MsgDlgType::Warning, KitImpressao::kSemPortaTipoFaturamento);
+        EXPECT_THROW(imprime(&variavel), platform::db::EAbort);
+        driver.Verify();
+        EXPECT_EQ(Situacoes(), "501G101,502G102");
+        EXPECT_FALSE(std::filesystem::exists(Porta(3)));
+    }
 }
 
 TEST_F(DravelTest, ACompanyWithoutSeriesIsRefusedBeforeItsNoteIsLaidOut)
