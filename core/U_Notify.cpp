@@ -406,6 +406,12 @@ void TF_Notify::FormShow(ui::Component* Sender)
         MostraAnexo(anexo);
 }
 
+void TF_Notify::FormDestroy(ui::Component* Sender)
+{
+    TF_Single_Form5::FormDestroy(Sender);
+    listaAnexos.clear();
+}
+
 void TF_Notify::MostraAnexo(const TAnexo& Anexo)
 {
     if (!mtAnexos.Active())

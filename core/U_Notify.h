@@ -120,6 +120,7 @@ public:
 
     void FormCreate(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;
+    void FormDestroy(platform::ui::Component* Sender) override;
     void btnEnviarClick(platform::ui::Component* Sender);
     void btnEmailDestinatarioClick(platform::ui::Component* Sender);
     void btnLocalizarAssuntoClick(platform::ui::Component* Sender);
