@@ -155,7 +155,6 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     DBE_Banco->OnEnter = [this](Component* s) { DBEdit27Enter(s); };
     DBE_Banco->OnExit = [this](Component* s) { DBEdit27Exit(s); };
     DBE_Conta = campo("DBE_Conta", "Conta Corrente", "NUMERO_CONTA", 100);
-    DBE_Conta->OnEnter = [this](Component* s) { DBE_ContaEnter(s); };
     DBE_Conta->OnChange = [this](Component* s) { DBEdit17Change(s); };
     DBE_Conta->OnExit = [this](Component* s) { DBEdit17Exit(s); };
     Label_Numero_Conta = static_cast<Label*>(FindComponent("Label_NUMERO_CONTA"));
@@ -616,6 +615,7 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(Component*)
         HabilitaBotoesBoleto();
     BloqueiosInstrucao();
     BloqueiaBoletoAutorizado();
+    ZeraCotacaoLiquidado();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::b_add_adicionaClick(Component*)
@@ -877,12 +877,6 @@ void TF_Titulo_Receber_Novo_Detalhe::AplicaMoraMulta()
         q.FieldByName("MULTA").SetAsFloat(calculo.multa);
     DBE_Mora_Diaria->Enabled = mora == 0;
     DBE_Multa->Enabled = multa == 0;
-}
-
-void TF_Titulo_Receber_Novo_Detalhe::DBE_ContaEnter(Component*)
-{
-    old_conta = Num(Titulo().FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
-    old_banco = Num(Titulo().FieldByName("CODIGO_BANCO").AsVariant());
 }
 
 

@@ -427,7 +427,6 @@ public:
     void edtCedenteExit(platform::ui::Component* Sender);
     void btnCedenteClick(platform::ui::Component* Sender);
     void DBEdit8Exit(platform::ui::Component* Sender);
-    void DBE_ContaEnter(platform::ui::Component* Sender);
     void b_parcelaClick(platform::ui::Component* Sender);
     void B_NovoClick(platform::ui::Component* Sender) override;
     void PageControl1Change(platform::ui::Component* Sender);
@@ -492,6 +491,8 @@ private:
     void AbreResumo();
     // The summary's captions as the form designs them.
     void RestauraRotulosResumo();
+    // A settled title with amounts received shows no quotation of the day.
+    void ZeraCotacaoLiquidado();
     // A column of the title company's parameters read at the opening, Null when there are none.
     platform::text::Variant ParametroTitulo(const char* Coluna);
     void PoeLayoutResumo(const U_Titulo_Receber_Novo_Detalhe::LayoutResumo& Layout);

@@ -1395,6 +1395,34 @@ TEST_F(CamposTest, ASettledTitleKeepsItsCurrency)
     });
 }
 
+// A tab change clears the quotation of the day only for a title left with nothing open and something received.
+TEST_F(CamposTest, ATabChangeShowsNoQuotationOfTheDayForASettledTitle)
+{
+    AlteraTitulo("1");
+    struct Caso {
+        double recebido;
+        double liquido;
+        double cotacao;
+    };
+    const Caso casos[] = {{1000, 1000, 0}, {600, 600, 5.5}, {1000, 0, 5.5}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.recebido) + " / " + std::to_string(c.liquido));
+        db->Execute("DELETE FROM TALVO_FIN.RECEBIMENTO_FATURA");
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = " + std::to_string(c.recebido));
+        if (c.liquido > 0)
+            db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"VALOR_BRUTO", c.liquido},
+                                                       {"VALOR_LIQUIDO", c.liquido}, {"DATA", hoje}});
+        Situacoes(true, true, true);
+        Lista().B_PesquisaClick(Lista().B_Pesquisa);
+        Abre([&] {
+            auto& q = Lista().Q_Titulo_Receber;
+            q.FieldByName("COTACAO_HOJE").SetAsFloat(5.5);
+            d().PageControl1->select_page(d().TS_Instrucoes);
+            EXPECT_DOUBLE_EQ(q.FieldByName("COTACAO_HOJE").AsFloat(), c.cotacao);
+        });
+    }
+}
+
 TEST_F(CamposTest, AManifestTitleAndAnApprovalLockTheirFields)
 {
     AlteraTitulo("1");
@@ -1688,6 +1716,36 @@ TEST_F(CamposTest, AnotherBankBringsItsOwnAccountAndATypedNumberIsResolved)
                                               {"Label_SERIE_NOTA", "Série"}})
             EXPECT_EQ(dynamic_cast<Label&>(*d().FindComponent(rotulo)).Caption, legenda);
     });
+}
+
+// A new title's account is checked at post against the bank it was last checked with, however the focus went.
+TEST_F(CamposTest, AnAccountKeptFromTheFormerBankIsRefusedAtPostAfterPassingThroughTheAccountEdit)
+{
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}});
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NOME", "Itaú"}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 851}, {"CODIGO_BANCO", 237}, {"NUMERO_CONTA", "48510"},
+                                           {"NOME", "Cobrança Bradesco"}});
+    Abre(
+        [&] {
+            auto& q = Lista().Q_Titulo_Receber;
+            d().DBEdit27Enter(d().DBE_Banco);
+            q.FieldByName("CODIGO_BANCO").SetAsInteger(237);
+            d().DBEdit27Exit(d().DBE_Banco);
+            q.FieldByName("NUMERO_CONTA").SetAsString("48510");
+            d().DBEdit17Change(d().DBE_Conta);
+            d().DBEdit17Exit(d().DBE_Conta);
+            ASSERT_EQ(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 851);
+            d().DBEdit27Enter(d().DBE_Banco);
+            q.FieldByName("CODIGO_BANCO").SetAsInteger(341);
+            d().DBEdit27Exit(d().DBE_Banco);
+            if (d().DBE_Conta->OnEnter)
+                d().DBE_Conta->OnEnter(d().DBE_Conta);
+            d().DBE_Conta->OnExit(d().DBE_Conta);
+            driver.ExpectMessage(MsgDlgType::Error, U_Titulo_Receber_Novo_Detalhe::kContaInvalida);
+            EXPECT_THROW(q.Post(), platform::db::EAbort);
+            EXPECT_TRUE(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull());
+        },
+        true);
 }
 
 TEST_F(CamposTest, TheQuotationSumsTheExchangeMovementsOfTheTitlesInvoiceReceipts)
