@@ -1166,6 +1166,8 @@ IXMLNode TXMLNodeCollection::GetNode(int index)
 
 void TXMLNodeCollection::RemoveItem(TXMLNode* item)
 {
+    // A list is a view on its host's element: its own flag is not the host's.
+    CheckWritable();
     Settle();
     owner_->PrepareWrite();
     xmlUnlinkNode(item->dom_);
@@ -1200,6 +1202,7 @@ int TXMLNodeCollection::Remove(const IXMLNode& node)
 
 IXMLNode TXMLNodeCollection::AddItem(int position)
 {
+    CheckWritable();
     Settle();
     if (itemTag_.empty())
         throw EXMLDocError("A propriedade ItemTag não foi definida");

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace order {
 #include "platform/xml/binding/Forward.inc"
@@ -367,6 +369,55 @@ TEST(XMLBinding, AReadOnlyNodeReadsAbsentChildrenAndRefusesToInsertThem)
     EXPECT_EQ(ErrorOf([&] { customer->Set_name("x"); }), "O nó é somente leitura");
     EXPECT_FALSE(customer->InDocument());
     EXPECT_FALSE(document->Modified());
+}
+
+// Each list of kOrder set read-only refuses every write of its items, and its host stays writable.
+TEST(XMLBinding, AReadOnlyListRefusesToAddOrRemoveItems)
+{
+    using Work = std::function<void(const order::IXMLOrder&)>;
+    const auto lines = [](const order::IXMLOrder& root) {
+        auto list = root->Get_line();
+        list->SetReadOnly(true);
+        return list;
+    };
+    const auto tags = [](const order::IXMLOrder& root, int line) {
+        auto list = root->Get_line()->Get_Item(line)->Get_tag();
+        list->SetReadOnly(true);
+        return list;
+    };
+    const std::vector<std::pair<const char*, Work>> cases = {
+        {"add a line", [&](const order::IXMLOrder& root) { lines(root)->Add(); }},
+        {"insert a line", [&](const order::IXMLOrder& root) { lines(root)->Insert(0); }},
+        {"delete a line", [&](const order::IXMLOrder& root) { lines(root)->Delete(0); }},
+        {"clear the lines", [&](const order::IXMLOrder& root) { lines(root)->Clear(); }},
+        {"remove a line", [&](const order::IXMLOrder& root) { auto l = lines(root); l->Remove(l->Get_Item(1)); }},
+        {"add a tag", [&](const order::IXMLOrder& root) { tags(root, 0)->Add("x"); }},
+        {"delete a tag", [&](const order::IXMLOrder& root) { tags(root, 0)->Delete(1); }},
+        {"add a tag to a line without tags", [&](const order::IXMLOrder& root) { tags(root, 2)->Insert(0, "x"); }},
+        {"add a step", [](const order::IXMLOrder& root) {
+             auto steps = root->Get_steps();
+             steps->SetReadOnly(true);
+             steps->Add("x");
+         }},
+    };
+    for (const auto& [what, work] : cases) {
+        IXMLDocument document = Load(kOrder);
+        auto root = order::GetOrder(document);
+        EXPECT_EQ(ErrorOf([&] { work(root); }), "O nó é somente leitura") << what;
+        EXPECT_FALSE(document->Modified()) << what;
+        EXPECT_EQ(root->Get_line()->GetCount(), 3) << what;
+        EXPECT_EQ(root->Get_line()->Get_Item(0)->Get_tag()->GetCount(), 2) << what;
+        EXPECT_EQ(root->Get_line()->Get_Item(2)->Get_tag()->GetCount(), 0) << what;
+        EXPECT_EQ(root->Get_steps()->GetCount(), 2) << what;
+        root->Set_number("5");
+        EXPECT_EQ(root->Get_number(), "5") << what;
+    }
+
+    auto root = order::GetOrder(Load(kOrder));
+    auto list = lines(root);
+    list->SetReadOnly(false);
+    list->Add();
+    EXPECT_EQ(root->Get_line()->GetCount(), 4);
 }
 
 TEST(XMLBinding, TagsAreCaseSensitiveAndAWrittenEmptyAttributeIsKept)
