@@ -251,9 +251,10 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(Dataset& DataSet)
     DataSet.FieldByName("CODIGO_INDICE").SetAsInteger(1);
     ReabreTotalModalidade();
     const auto total = [this](const char* campo) { return Num(Q_Total_Modalidade.FieldByName(campo).AsVariant()); };
+    using platform::db::engine::DecimalSum;
     DataSet.FieldByName("VALOR").SetAsFloat(platform::text::Cents(
-        Num(Titulo().FieldByName("VALOR_ATUALIZADO").AsVariant()) -
-        (total("VALOR_TOTAL") - total("VALOR_MODALIDADE_BAIXADA"))));
+        DecimalSum(Num(Titulo().FieldByName("VALOR_ATUALIZADO").AsVariant()),
+                   -DecimalSum(total("VALOR_TOTAL"), -total("VALOR_MODALIDADE_BAIXADA")))));
     const Variant tipoConta = U_TALVO::PrimeiroValor(
         {"SELECT TIPO_CONTA FROM TALVO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO"},
         {{"CODIGO", Titulo().FieldByName("CODIGO_FORNECEDOR").AsVariant()}});
@@ -276,12 +277,13 @@ void TF_Titulo_Pagar_Detalhe::ValidaDocumentoFavorecido(Dataset& Linha)
 void TF_Titulo_Pagar_Detalhe::VerificaTetoModalidade(Dataset& Linha)
 {
     ReabreTotalModalidade();
-    double aberto = Num(Q_Total_Modalidade.FieldByName("VALOR_TOTAL").AsVariant()) -
-                    Num(Q_Total_Modalidade.FieldByName("VALOR_MODALIDADE_BAIXADA").AsVariant());
+    using platform::db::engine::DecimalSum;
+    double aberto = DecimalSum(Num(Q_Total_Modalidade.FieldByName("VALOR_TOTAL").AsVariant()),
+                               -Num(Q_Total_Modalidade.FieldByName("VALOR_MODALIDADE_BAIXADA").AsVariant()));
     const auto& valor = Linha.FieldByName("VALOR");
     if (Linha.State() == DatasetState::Edit)
-        aberto -= Num(valor.OldValue());
-    aberto += Num(valor.AsVariant());
+        aberto = DecimalSum(aberto, -Num(valor.OldValue()));
+    aberto = DecimalSum(aberto, Num(valor.AsVariant()));
     if (ArredondaValor(2, Num(Titulo().FieldByName("VALOR_LIQUIDO").AsVariant())) < ArredondaValor(2, aberto))
         RecusaNoCampo("O valor a pagar não pode ser maior que o valor do título!", "VALOR");
 }
