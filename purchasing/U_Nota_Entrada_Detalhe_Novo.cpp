@@ -67,9 +67,9 @@ const Campo kCampos[] = {
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit1, "DBEdit1", "CODIGO_FORNECEDOR", "", 8, 68, 60},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdtCNPJPessoa, "DBEdtCNPJPessoa", "CGC_FORNECEDOR", "CNPJ/CPF", 76, 68, 130},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit28, "DBEdit28", "SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria", 8, 112, 60},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit2, "DBEdit2", "NOTA_ENTRADA", "Número", 8, 156, 80},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBEdtSerie, "DBEdtSerie", "SERIE", "Série", 96, 156, 40},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBEdtEspecie, "DBEdtEspecie", "ESPECIE", "Espécie", 144, 156, 50},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit4, "DBEdit4", "NOTA_ENTRADA", "Número", 8, 156, 80},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit3, "DBEdit3", "SERIE", "Série", 96, 156, 40},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit2, "DBEdit2", "ESPECIE", "Espécie", 144, 156, 50},
     {&TF_Nota_Entrada_Detalhe_Novo::DBDateEdit2, "DBDateEdit2", "DATA_EMISSAO", "Emissão", 202, 156, 90},
     {&TF_Nota_Entrada_Detalhe_Novo::DBDateEdit1, "DBDateEdit1", "DATA_ENTRADA", "Entrada", 300, 156, 90},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumento, "DBEdtModeloDocumento", "CODIGO_MODELO_DOCUMENTO", "Modelo",
@@ -256,7 +256,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdtCNPJPessoa->OnExit = [this](Component* s) { DBEdtCNPJPessoaExit(s); };
     DBEdit5->OnExit = [this](Component* s) { DBEdit5Exit(s); };
     DBEdit28->OnExit = [this](Component* s) { DBEdit28Exit(s); };
-    DBEdtSerie->OnExit = [this](Component* s) { DBEdtSerieExit(s); };
+    DBEdit3->OnExit = [this](Component* s) { DBEdit3Exit(s); };
     DBEdit17->OnExit = [this](Component* s) { DBEdit17Exit(s); };
     DBEdit13->OnExit = [this](Component* s) { DBEdit13Exit(s); };
     DBEdit19->OnExit = [this](Component* s) { DBEdit19Exit(s); };
@@ -450,8 +450,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     ExibePlacaVeiculo(MainTable->FieldByName("UTILIZA_PLACA").AsInteger() == 1);
     habilitaDesabilitaCampos();
     // A stored invoice starts at its number, or at its items while the number is locked.
-    if (!nova && DBEdit2->CanFocus())
-        DBEdit2->SetFocus();
+    if (!nova && DBEdit4->CanFocus())
+        DBEdit4->SetFocus();
     else if (!nova && TabSheetItens->CanFocus())
         TabSheetItens->SetFocus();
     Divergencias->AoMostrarCabecalho();
@@ -990,7 +990,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
             Q.FieldByName("ESPECIE").SetValue(parametro(devolucao == 1 ? "ESPECIE_DEVOLUCAO_SAIDA" : "ESPECIE_MATERIA_PRIMA"));
             Q.FieldByName("SERIE").SetValue(parametro(devolucao == 1 ? "SERIE_DEVOLUCAO_SAIDA" : "SERIE_MATERIA_PRIMA"));
         }
-        for (DBEdit* identificacao : {DBEdit2, DBEdtSerie, DBEdtEspecie})
+        for (DBEdit* identificacao : {DBEdit4, DBEdit3, DBEdit2})
             identificacao->Enabled = !propria;
         if (!propria && Q.FieldByName("SITUACAO").AsString() != "F") {
             const auto modelo = U_TALVO::RetornaRegistro("TALVO_FIS.MODELO_DOCUMENTO_EFD",
@@ -1019,7 +1019,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
     if (Sender != DBEdit28 || !Showing())
         return;
     const auto& origem = *Documentos->Complemento;
-    for (Control* campo : std::initializer_list<Control*>{DBEdtCNPJPessoa, DBEdit2, origem.dbNFOrigem, origem.dbSerieOrigem})
+    for (Control* campo : std::initializer_list<Control*>{DBEdtCNPJPessoa, DBEdit4, origem.dbNFOrigem, origem.dbSerieOrigem})
         if (campo->CanFocus()) {
             campo->SetFocus();
             return;
@@ -1051,11 +1051,11 @@ void TF_Nota_Entrada_Detalhe_Novo::EspecieSerieProdutorRural()
 }
 
 // A series typed by hand takes the number format of the invoice's model.
-void TF_Nota_Entrada_Detalhe_Novo::DBEdtSerieExit(Component*)
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit3Exit(Component*)
 {
     if (!EmEdicao())
         return;
-    const std::string digitada = platform::text::Trim(DBEdtSerie->Text());
+    const std::string digitada = platform::text::Trim(DBEdit3->Text());
     const Variant formato = U_TALVO::RetornaCampo("TALVO_FIS.MODELO_DOCUMENTO_EFD", "FORMATO_SERIE", "CODIGO", "",
                                                   MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsVariant());
     if (digitada.empty() || formato.IsNull() || formato.AsString().empty())

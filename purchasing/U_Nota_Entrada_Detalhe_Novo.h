@@ -189,9 +189,9 @@ public:
     platform::ui::SpeedButton* b_fornecedor;
     platform::ui::SpeedButton* b_empresa;
     platform::ui::DBText* DBTextCategoria;
+    platform::ui::DBEdit* DBEdit4;
+    platform::ui::DBEdit* DBEdit3;
     platform::ui::DBEdit* DBEdit2;
-    platform::ui::DBEdit* DBEdtSerie;
-    platform::ui::DBEdit* DBEdtEspecie;
     platform::ui::DBEdit* DBDateEdit2;
     platform::ui::DBEdit* DBDateEdit1;
     platform::ui::DBEdit* DBEdtModeloDocumento;
@@ -380,7 +380,7 @@ public:
     void b_categoriaClick(platform::ui::Component* Sender);
     void b_fornecedorClick(platform::ui::Component* Sender);
     void b_empresaClick(platform::ui::Component* Sender);
-    void DBEdtSerieExit(platform::ui::Component* Sender);
+    void DBEdit3Exit(platform::ui::Component* Sender);
     // The transport modality: its id, description and whether the vehicle plate is asked.
     void DBEdit17Exit(platform::ui::Component* Sender);
     void b_modalidadeClick(platform::ui::Component* Sender);

@@ -271,7 +271,7 @@ void TF_Nota_Entrada_Novo::RegraChaveAcesso(Dataset& Q)
                     &TF_Nota_Entrada_Detalhe_Novo::DBEdit_ChaveAcessoNFe);
     if (!SerieNumerica(Q.FieldByName("SERIE").AsString()))
         divergencia("Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor Verifique!",
-                    &TF_Nota_Entrada_Detalhe_Novo::DBEdtSerie);
+                    &TF_Nota_Entrada_Detalhe_Novo::DBEdit3);
     const std::string uf = Q.FieldByName("UF_CLIENTE_FORNECEDOR").AsString();
     const auto estado = U_TALVO::RetornaRegistro("TALVO_MAT.ESTADO", "NVL(CODIGO_ORGAO_SEFAZ, 0) CODIGO_ORGAO_SEFAZ",
                                                  "UF", "", Variant(uf));

@@ -163,7 +163,7 @@ TEST_F(AbasCabecalhoTest, TheIdentifyingFieldsLockWhileTheInvoiceHasAnItemOrAPay
     auto& c = Cabecalho();
     const auto travados = [&] {
         std::string estado;
-        for (DBEdit* campo : {c.DBEdit2, c.DBEdit1, c.DBEdtCNPJPessoa, c.DBEdit31, c.DBEdtEspecie, c.DBEdtSerie,
+        for (DBEdit* campo : {c.DBEdit4, c.DBEdit1, c.DBEdtCNPJPessoa, c.DBEdit31, c.DBEdit2, c.DBEdit3,
                               c.DBDateEdit1, c.DBDateEdit2})
             estado += campo->Enabled ? "e" : "-";
         return estado + (c.DBDateEdit1->ReadOnly ? "R" : "W") + (c.DBDateEdit2->ReadOnly ? "R" : "W");

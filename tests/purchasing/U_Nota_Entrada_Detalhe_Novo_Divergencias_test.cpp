@@ -284,7 +284,7 @@ TEST_F(DivergenciasNotaEntradaTest, TheWorkflowFilesARequestAndTheLatestRowGover
         EXPECT_EQ(Conferencia().b_reabrir->Enabled, c.bloqueado);
         EXPECT_EQ(Conferencia().ReabrirDivergncias1->Enabled, c.bloqueado);
         EXPECT_EQ(Cabecalho().DBEdit7->Enabled, !c.bloqueado);
-        EXPECT_FALSE(Cabecalho().DBEdit2->Enabled);
+        EXPECT_FALSE(Cabecalho().DBEdit4->Enabled);
     }
 }
 

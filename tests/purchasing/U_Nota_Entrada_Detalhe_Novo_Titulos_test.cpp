@@ -635,7 +635,7 @@ TEST_F(TitulosNotaEntradaTest, DeletingTheLastOwnPayableUnlocksTheHeadersKeyFiel
     driver.Verify();
     EXPECT_EQ(Aba().Q_Titulo_Pagar.RecordCount(), 0);
     EXPECT_TRUE(Cabecalho().DBEdit1->Enabled);
-    EXPECT_TRUE(Cabecalho().DBEdtSerie->Enabled);
+    EXPECT_TRUE(Cabecalho().DBEdit3->Enabled);
 }
 
 TEST_F(TitulosNotaEntradaTest, ATitleOutsideTheUsersCompaniesIsRefusedForChangeAndRemoval)

@@ -326,8 +326,8 @@ TEST_F(CabecalhoNotaEntradaTest, TheCategoryDecidesNamePartnerKindModelAndWhoNum
         EXPECT_EQ(Cabecalho().lblFornecedor->Caption, c.parceiro);
         EXPECT_EQ(Campo("IMPRIME_NOTA"), c.imprime);
         EXPECT_EQ(Campo("ORIGEM"), c.origem);
-        EXPECT_EQ(Cabecalho().DBEdit2->Enabled, c.identificacaoLivre);
-        EXPECT_EQ(Cabecalho().DBEdtSerie->Enabled, c.identificacaoLivre);
+        EXPECT_EQ(Cabecalho().DBEdit4->Enabled, c.identificacaoLivre);
+        EXPECT_EQ(Cabecalho().DBEdit3->Enabled, c.identificacaoLivre);
         EXPECT_EQ(Campo("CODIGO_MODELO_DOCUMENTO"), c.modelo);
         EXPECT_EQ(Campo("ESPECIE"), c.especie);
         for (DBEdit* total : {Cabecalho().DBEdit7, Cabecalho().DBEdit29}) {
@@ -348,7 +348,7 @@ TEST_F(CabecalhoNotaEntradaTest, TheCategoryDecidesNamePartnerKindModelAndWhoNum
     Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(11);
     Cabecalho().DBEdit28Exit(nullptr);
     EXPECT_EQ(Campo("ORIGEM"), "M") << "without NF-e the number is typed";
-    EXPECT_TRUE(Cabecalho().DBEdit2->Enabled);
+    EXPECT_TRUE(Cabecalho().DBEdit4->Enabled);
 }
 
 // An inactive, a restricted or an unknown category is refused at the exit before any of its flags shapes the
@@ -511,7 +511,7 @@ TEST_F(CabecalhoNotaEntradaTest, TheModelSuggestsSpeciesAndFormatsTheSeriesAndAR
         SCOPED_TRACE(std::string(c.modelo) + "/" + c.digitada);
         Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString(c.modelo);
         Q().FieldByName("SERIE").SetAsString(c.digitada);
-        Cabecalho().DBEdtSerieExit(nullptr);
+        Cabecalho().DBEdit3Exit(nullptr);
         EXPECT_EQ(Campo("SERIE"), c.serie);
     }
 
@@ -955,7 +955,7 @@ TEST_F(CabecalhoNotaEntradaTest, LeavingTheCategoryByKeyboardGoesOnToThePartners
     Cabecalho().DBEdtCNPJPessoa->Enabled = false;
     Cabecalho().DBEdit28->focus();
     Cabecalho().DBEdit28Exit(Cabecalho().DBEdit28);
-    EXPECT_EQ(Cabecalho().ActiveControl(), Cabecalho().DBEdit2) << "a locked partner hands on to the number";
+    EXPECT_EQ(Cabecalho().ActiveControl(), Cabecalho().DBEdit4) << "a locked partner hands on to the number";
     Cabecalho().DBEdtCNPJPessoa->Enabled = true;
 
     Cabecalho().DBEdit7->focus();

@@ -206,7 +206,7 @@ TEST_F(NotaEntradaTest, AStoredInvoiceOpensWithItsCategoryAndCurrencyLockedAtIts
     std::string foco;
     driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
         livres = {cabecalho.DBEdit28->Enabled, cabecalho.b_categoria->Enabled, cabecalho.DBEdit31->Enabled,
-                  cabecalho.b_moeda->Enabled, cabecalho.DBEdit2->Enabled};
+                  cabecalho.b_moeda->Enabled, cabecalho.DBEdit4->Enabled};
         cores = {cabecalho.DBEdit28->Color, cabecalho.DBEdit31->Color};
         foco = f.ActiveControl() ? f.ActiveControl()->Name() : "";
         cabecalho.MainTable->Cancel();

@@ -49,8 +49,8 @@ async function main() {
     await lista.locator('[data-name="B_Novo"]').click();
     const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
     await cabecalho.waitFor({ timeout: waitMs });
-    const campos = [['DBEdit1', '63001'], ['DBEdit28', '63001'], ['DBEdit2', '9901'],
-      ['DBEdtSerie', '1'], ['DBEdit7', '150'], ['DBEdit10', '150']];
+    const campos = [['DBEdit1', '63001'], ['DBEdit28', '63001'], ['DBEdit4', '9901'],
+      ['DBEdit3', '1'], ['DBEdit7', '150'], ['DBEdit10', '150']];
     for (const [nome, valor] of campos) {
       await type(cabecalho.locator(`[data-name="${nome}"]`), valor);
       await cabecalho.locator(`[data-name="${nome}"]`).press('Tab');

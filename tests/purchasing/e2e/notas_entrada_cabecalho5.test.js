@@ -85,7 +85,7 @@ async function main() {
       await until(() => page.evaluate(() => document.activeElement && document.activeElement.dataset.name), 'DBEdit1',
         'the code field focused first');
       await until(() => naFrente(cabecalho, 'DBEdit1'), 'DBEdit1', 'the focused field in front');
-      await campo('DBEdit2').click();
+      await campo('DBEdit4').click();
       await until(() => naFrente(cabecalho, 'DBEdit1'), 'edtCodTransparente', 'the code placeholder in front');
       await until(() => naFrente(cabecalho, 'DBEdtCNPJPessoa'), 'edtCNPJTransparente', 'the CNPJ placeholder in front');
       assert.strictEqual(await campo('edtCodTransparente').inputValue(), 'Código');
