@@ -772,6 +772,11 @@ U_Nota_Faturada_Detalhe_Impressao::FontesTitulo TF_Nota_Faturada_Detalhe_Impress
             !Q_Parametros.IsEmpty() && Q_Parametros.FieldByName("DESCONTO_ABATIMENTO_BOLETO").AsInteger() == 1};
 }
 
+bool TF_Nota_Faturada_Detalhe_Impressao::AcabouFaixaNN(const Variant& CodigoBanco, const Variant& SeqContaCorrente)
+{
+    return U_Faturamento::AcabouFaixaNN(CodigoBanco, SeqContaCorrente);
+}
+
 void TF_Nota_Faturada_Detalhe_Impressao::ImprimeTituloLaser()
 {
     Query& L = Q_Impressao_Boleto_Laser;
@@ -782,7 +787,7 @@ void TF_Nota_Faturada_Detalhe_Impressao::ImprimeTituloLaser()
                                            : L.FieldByName("BANCO_CORRESPONDENTE").AsFloat();
     const double sequencial_conta = semCorrespondente ? L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat()
                                                    : L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat();
-    U_Faturamento::AcabouFaixaNN(Variant(banco_NN), Variant(sequencial_conta));
+    AcabouFaixaNN(Variant(banco_NN), Variant(sequencial_conta));
     if (L.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1)
         ConfereContaComponente(L, NumeroBoletoTitulo);
     auto titulo = TituloDoBoleto(L, NumeroBoletoTitulo, Metodo_Faturamento, Calculo_Mora, fontes);

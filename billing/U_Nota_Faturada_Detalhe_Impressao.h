@@ -90,6 +90,8 @@ public:
                            double SequencialConta);
     // Calls the export on the prepared slip query and the dialog's press.
     void ImprimeBanco(const std::string& Exportacao);
+    // The nosso-número range warning of the numbering bank and account, as the console gives it.
+    bool AcabouFaixaNN(const platform::text::Variant& CodigoBanco, const platform::text::Variant& SeqContaCorrente);
 
 private:
     std::string RamoAtividade;
