@@ -32,13 +32,12 @@
 using namespace platform::ui;
 using platform::db::Dataset;
 using platform::db::Query;
+using platform::text::Cents;
 using platform::text::Variant;
 
 namespace U_Nota_Entrada_Detalhe_Novo {
 
 namespace {
-
-double Centavos(double Valor) { return platform::text::Cents(Valor); }
 
 double Numero(const Variant& Valor) { return Valor.IsNull() ? 0 : Valor.AsFloat(); }
 
@@ -122,12 +121,12 @@ std::vector<ParcelaFrete> ParcelasFrete(const std::vector<RegraParcela>& Regras,
     std::vector<ParcelaFrete> parcelas;
     double acumulado = 0;
     for (size_t i = 0; i < Regras.size(); ++i) {
-        double parte = Centavos(Restante - acumulado);
+        double parte = Cents(Restante - acumulado);
         if (i + 1 < Regras.size()) {
-            parte = Centavos(Regras[i].Percentual * Restante / 100);
+            parte = Cents(Regras[i].Percentual * Restante / 100);
             acumulado += parte;
         }
-        const double valor = i == 0 ? Centavos(parte - Retido) : parte;
+        const double valor = i == 0 ? Cents(parte - Retido) : parte;
         parcelas.push_back({Regras[i].Numero, valor, Regras[i].DiasVencimento});
     }
     return parcelas;
@@ -662,7 +661,7 @@ void AbaFinanceiro::CompensaAdiantamentosOrdemCompra(Dataset& Adiantamentos, Dat
         {
             platform::db::Transaction transacao(Banco());
             VinculaAdiantamento(NotaEntrada, titulo, Adiantamentos.FieldByName("CODIGO_FORNECEDOR").AsFloat(),
-                                std::min(Adiantamentos.FieldByName("VALOR_ABERTO").AsFloat(), Centavos(Valor - pago)));
+                                std::min(Adiantamentos.FieldByName("VALOR_ABERTO").AsFloat(), Cents(Valor - pago)));
             transacao.Commit();
         }
         const double compensado = Numero(U_TALVO::PrimeiroValor(
@@ -938,7 +937,7 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
     valor("CODIGO_EMPENHO", Q_Empenho.IsEmpty() ? Variant::Null() : Q_Empenho.FieldByName("CODIGO_EMPENHO").AsVariant());
     valor("CODIGO_INDICE", Campo("CODIGO_INDICE"));
     valor("DESCRICAO_INDICE", Campo("DESCRICAO_INDICE"));
-    if (Centavos(Numero(desconto) * ValorAPagar() / 100) > 0) {
+    if (Cents(Numero(desconto) * ValorAPagar() / 100) > 0) {
         valor("DESCONTO", desconto);
         valor("DESC_TIPO_DESCONTO", Variant("%"));
         valor("DATA_DESCONTO",
@@ -996,7 +995,7 @@ void AbaFinanceiro::CustoTituloOrdemCompra(double Titulo, double ValorTitulo)
             {{"TITULO", Variant(Titulo)},
              {"OBJETO", ordem.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant()},
              {"EMPENHO", ordem.FieldByName("CODIGO_EMPENHO").AsVariant()},
-             {"VALOR", Variant(Centavos(valorOrdem / total * ValorTitulo))}});
+             {"VALOR", Variant(Cents(valorOrdem / total * ValorTitulo))}});
 }
 
 void AbaFinanceiro::VinculaCompensacao(double Titulo)
