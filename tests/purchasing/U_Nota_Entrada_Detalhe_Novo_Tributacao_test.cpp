@@ -538,9 +538,12 @@ TEST_F(OutrosImpostosNotaEntradaTest, AFixedRateIsForcedAndAFreedValueIsRecomput
         d.edtBaseCalculoExit(d.edtBaseCalculo);
         EXPECT_FALSE(d.chkLiberado->Checked());
         EXPECT_EQ(d.MainTable->FieldByName("IMPOSTO_CREDITADO").AsFloat(), 6);
+        d.MainTable->FieldByName("BASE_CALCULO").SetAsFloat(123.45);
+        d.edtBaseCalculoExit(d.edtBaseCalculo);
+        EXPECT_EQ(d.MainTable->FieldByName("IMPOSTO_CREDITADO").AsFloat(), 1.2345) << "the decimals' product, unrounded";
     });
     EXPECT_EQ(erro, "");
-    EXPECT_EQ(Outras(), "1:6/1/0/0/M/6");
+    EXPECT_EQ(Outras(), "1:6/1/0/0/M/1,23");
 }
 
 // A withheld tax that becomes a payable needs title parameters for the invoice's company.
