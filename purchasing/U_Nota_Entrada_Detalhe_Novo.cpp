@@ -460,6 +460,11 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     Invoices->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     RateioFrete->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     LembraValoresRateados();
+    // A foreign partner's number is shown as typed.
+    if (MainTable->FieldByName("TIPO_ENTIDADE").AsString() == "E") {
+        MainTable->FieldByName("NOTA_ENTRADA").DisplayFormat = "";
+        MainTable->FieldByName("NOTA_ENTRADA").EditMask = "";
+    }
     // An expense-contract invoice the XML import has just written takes the instalment chosen there.
     if (ModoImportacaoXML && contrato_despesa == 1) {
         if (!EmEdicao())

@@ -14,8 +14,11 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 
+#include <functional>
+
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Novo;
+using platform::db::Query;
 using platform::text::Variant;
 
 namespace {
@@ -39,13 +42,15 @@ protected:
         lista.reset();
         NotaEntradaTest::TearDown();
     }
-    void Abre(std::map<std::string, Variant> Extra = {})
+    void Abre(std::map<std::string, Variant> Extra = {}, const std::function<void(Query&)>& AntesDeMostrar = {})
     {
         Nota(kNotaAbas, "A", Extra);
         lista = Lista();
         lista->Show();
         lista->btnLocalizaClick(nullptr);
         ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaAbas)));
+        if (AntesDeMostrar)
+            AntesDeMostrar(lista->Q_Nota_Entrada);
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
         lista->Q_Nota_Entrada.Edit();
         Cabecalho().Show();
@@ -187,6 +192,28 @@ TEST_F(AbasCabecalhoTest, TheIdentifyingFieldsLockWhileTheInvoiceHasAnItemOrAPay
     c.Financeiro->AbreTitulos();
     MostraAba(c.TabSheetItens);
     EXPECT_EQ(travados(), "--------RR");
+}
+
+// The list masks the number for a company that numbers its documents so; a foreign partner's invoice drops it.
+TEST_F(AbasCabecalhoTest, AForeignPartnersInvoiceShowsItsNumberWithoutTheListsMask)
+{
+    const struct {
+        const char* tipo;
+        const char* mascara;
+    } cases[] = {{"J", "000.000"}, {"E", ""}};
+    for (const auto& c : cases) {
+        db.Session().Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA");
+        db.Session().Execute("UPDATE TALVO_VEN.ENTIDADE SET TIPO_ENTIDADE = :T WHERE ID_ENTIDADE = 500",
+                             {{"T", Variant(c.tipo)}});
+        Abre({}, [](Query& Q) {
+            Q.FieldByName("NOTA_ENTRADA").DisplayFormat = "000.000";
+            Q.FieldByName("NOTA_ENTRADA").EditMask = "000.000";
+        });
+        const auto& numero = lista->Q_Nota_Entrada.FieldByName("NOTA_ENTRADA");
+        EXPECT_EQ(numero.DisplayFormat, c.mascara) << c.tipo;
+        EXPECT_EQ(numero.EditMask, c.mascara) << c.tipo;
+        lista.reset();
+    }
 }
 
 // The first rule that matches shows its group; the requester panel needs the workflow, no required order and no
