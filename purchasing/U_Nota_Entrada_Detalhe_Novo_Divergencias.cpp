@@ -509,10 +509,7 @@ void ConferenciaDivergencias::b_baixarClick(Component*)
         AbreCompra();
     }
     const std::string situacao = Nota().FieldByName("SITUACAO").AsString();
-    U_TALVO::HabilitaControles(*Cabecalho_.pnTopoEsquerdo, situacao != "F" && situacao != "C" && situacao != "R");
-    Cabecalho_.b_conferir_nota->Caption = situacao == "F" ? "&Reabrir Nota" : "&Fechar Nota";
-    b_baixar->Enabled = situacao == "D" || situacao == "V";
-    BaixarDivergncias1->Enabled = situacao == "V";
+    Cabecalho_.ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R");
 }
 
 void ConferenciaDivergencias::verificaAdvertenciaObrigatoria()
@@ -562,11 +559,13 @@ void ConferenciaDivergencias::verificaWorkflow()
     if (FormaBaixarDivergencia() == 0) {
         b_reabrir->Enabled = false;
         b_reabrir->Visible = false;
+        Recepcao->btnProtocolo->Left = 510;
         ReabrirDivergncias1->Enabled = false;
         Panel36->Visible = true;
         pnlWorkflow->Visible = false;
         return;
     }
+    Recepcao->btnProtocolo->Left = 646;
     b_reabrir->Visible = true;
     Panel36->Visible = false;
     pnlWorkflow->Visible = true;

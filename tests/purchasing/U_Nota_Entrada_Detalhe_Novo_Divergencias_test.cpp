@@ -210,6 +210,8 @@ TEST_F(DivergenciasNotaEntradaTest, ClearingAtOnceStoresWhoWhenAndWhyAndCloses)
     EXPECT_FALSE(Coluna("DATA_BAIXA_DIVERGENCIA").empty());
     EXPECT_EQ(Conferencia().EnviaWebHooks, "S");
     EXPECT_EQ(Cabecalho().b_conferir_nota->Caption, "&Reabrir Nota");
+    EXPECT_FALSE(Cabecalho().b_add_item->Enabled) << "the closed invoice's tabs lock as the state asks";
+    EXPECT_FALSE(Cabecalho().Financeiro->b_add_vencimento->Enabled);
 }
 
 TEST_F(DivergenciasNotaEntradaTest, AnEmptyJustificationIsRefusedAndACancelWritesNothing)
@@ -269,6 +271,7 @@ TEST_F(DivergenciasNotaEntradaTest, TheWorkflowFilesARequestAndTheLatestRowGover
               "P/" + Valor("SELECT USER FROM DUAL"));
     EXPECT_TRUE(Conferencia().b_reabrir->Enabled);
     EXPECT_FALSE(Cabecalho().DBEdit7->Enabled);
+    EXPECT_EQ(Conferencia().Recepcao->btnProtocolo->Left, 646) << "the protocol moves aside for the reopen button";
 
     const struct {
         const char* primeira;
