@@ -161,14 +161,13 @@ bool OrdensCompra::PermiteVariasOrdens() const
            parametro.FieldByName("PERMITE_VARIAS_ORDENS_COMPRA").AsInteger() != 0;
 }
 
-bool OrdensCompra::TemOutraOrdem(const Dataset& Linha) const
+// The stored links: the one being changed counts too.
+bool OrdensCompra::TemOrdem() const
 {
     return !U_TALVO::PrimeiroValor(
                 {"SELECT 1 FROM TALVO_MAT.V_ORDEM_COMPRA_ENTREGUE V",
-                 " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
-                 "   AND V.ID_ORDEM_COMPRA_ENTREGUE <> NVL(:ID_ORDEM_COMPRA_ENTREGUE, -1)"},
-                {{"SEQUENCIAL_NOTA_ENTRADA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
-                 {"ID_ORDEM_COMPRA_ENTREGUE", Linha.FieldByName("ID_ORDEM_COMPRA_ENTREGUE").AsVariant()}})
+                 " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"},
+                {{"SEQUENCIAL_NOTA_ENTRADA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}})
                 .IsNull();
 }
 
@@ -181,7 +180,7 @@ void OrdensCompra::Recusa(const std::string& Mensagem)
 void OrdensCompra::Q_Ordem_Compra_EntregueBeforePost(Dataset& DataSet)
 {
     const std::string numeroOrdem = DataSet.FieldByName("NUMERO_ORDEM").AsString();
-    if (!PermiteVariasOrdens() && !numeroOrdem.empty() && TemOutraOrdem(DataSet))
+    if (!PermiteVariasOrdens() && !numeroOrdem.empty() && TemOrdem())
         Recusa(kVariasOrdensNaoPermitidas);
     if (numeroOrdem.empty())
         platform::db::Abort();

@@ -77,7 +77,7 @@ private:
     platform::db::Dataset& Nota() const;
     bool PermiteVariasOrdens() const;
     // Another delivered order of the invoice than the row being posted.
-    bool TemOutraOrdem(const platform::db::Dataset& Linha) const;
+    bool TemOrdem() const;
     void GravaCabecalho();
     void Recusa(const std::string& Mensagem);
     void CriaHistorico();

@@ -137,7 +137,8 @@ TEST_F(OrdemCompraNotaEntradaTest, AnOrderOfAnotherSupplierOrUnknownIsRefusedAnd
     EXPECT_EQ(Vinculadas(), "-");
 }
 
-TEST_F(OrdemCompraNotaEntradaTest, OneOrderPerInvoiceRefusesASecondButLetsTheOnlyOneBeEdited)
+// The stored order counts also when it is the row being changed: a wrong one is removed and linked again.
+TEST_F(OrdemCompraNotaEntradaTest, OneOrderPerInvoiceRefusesASecondAndAChangeOfTheOnlyOne)
 {
     Abre();
     ScriptedDriver driver;
@@ -150,8 +151,11 @@ TEST_F(OrdemCompraNotaEntradaTest, OneOrderPerInvoiceRefusesASecondButLetsTheOnl
     Ordens().AbreOrdens();
     q.Edit();
     q.FieldByName("NUMERO_ORDEM").SetAsString("OC-2");
-    C_DetailGrid2::GravaRegistro(q, nullptr);
-    EXPECT_EQ(Vinculadas(), "7002");
+    driver.ExpectMessage(MsgDlgType::Error, kVariasOrdensNaoPermitidas);
+    EXPECT_THROW(C_DetailGrid2::GravaRegistro(q, nullptr), platform::db::EAbort);
+    driver.Verify();
+    q.CancelUpdates();
+    EXPECT_EQ(Vinculadas(), "7001");
 }
 
 TEST_F(OrdemCompraNotaEntradaTest, AnOrderIssuedAfterTheInvoiceIsRefusedWhereTheCategoryDemandsIt)
