@@ -210,6 +210,20 @@ TEST_P(EDocTX2RegrasTest, TheHeaderRulesFollowTheEmitterRecipientAndFreight)
 
 INSTANTIATE_TEST_SUITE_P(Cabecalho, EDocTX2RegrasTest, ::testing::ValuesIn(kRegrasCabecalho));
 
+// A recipient in the emitter's state but another city: the vehicle goes only while the company
+// sends the transport of such operations; each text reads the switch as it stands then.
+TEST_F(EDocTX2GruposTest, TheVehicleFollowsTheSalesSwitchAsItStandsWhenTheTextIsWritten)
+{
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET UF = 'MS', CIDADE = 'Dourados' WHERE CODIGO_CLIENTE = 3001");
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_TRUE(Contem(TX2(f, 30001), "placa_X19=ABC1234"));
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET NAO_ENVIAR_TRANSP_OP_INTERMUN = 1 WHERE CODIGO_EMPRESA = 1");
+        const auto linhas = TX2(f, 30001);
+        EXPECT_FALSE(Contem(linhas, "placa_X19=ABC1234"));
+        EXPECT_TRUE(Contem(linhas, "idDest_B11a=1"));
+    });
+}
+
 TEST_F(EDocTX2GruposTest, ItemGroupsNestInsideTheItemInOrder)
 {
     db->Execute("INSERT INTO TALVO_NFE.ITEM_NOTA_DI (ID_ITEM_NOTA_DI, ID_ITEM_NOTA, NUMERO_DI, DATA_DI, "
