@@ -526,6 +526,7 @@ public:
                            const std::string& modo, const std::string& linha);
     void lerRetornoDocumento(const std::string& linha, TRetornoManager& Resultado, double id);
     void consultarNFe(const std::string& chave, TRetornoManager& Resultado, double id);
+    void consultarDocumento(const std::string& chave, TRetornoManager& Resultado, double id);
     std::string descricaoSituacao(const std::string& situacao);
     void aplicarRetornoNFe(const TRetornoManager& Retorno, bool reenviar);
     void exibirRetorno(const TRetornoManager& Retorno, const std::string& tipo);

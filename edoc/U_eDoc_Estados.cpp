@@ -224,6 +224,17 @@ void TF_eDoc::consultarNFe(const std::string& chave, TRetornoManager& Resultado,
     lerRetornoDocumento(linhas.front(), Resultado, id);
 }
 
+// The key consultation of the page in front: MDF-e, CT-e, else NF-e.
+void TF_eDoc::consultarDocumento(const std::string& chave, TRetornoManager& Resultado, double id)
+{
+    if (abaMDFeAtiva())
+        consultarMDFe(chave, Resultado, id);
+    else if (abaCTeAtiva())
+        Resultado = consultarCTe(chave, id);
+    else
+        consultarNFe(chave, Resultado, id);
+}
+
 void TF_eDoc::lerRetornoManager(double id, const std::string& chave, TRetornoManager& Resultado,
                                 bool consultarPorChave, const std::string& modo, const std::string& linha)
 {
@@ -231,7 +242,7 @@ void TF_eDoc::lerRetornoManager(double id, const std::string& chave, TRetornoMan
         const bool reconhecida = U_eDoc::contingenciaReconhecida(modo, linha);
         TRetornoManager lido;
         if (consultarPorChave)
-            consultarNFe(chave, lido, id);
+            consultarDocumento(chave, lido, id);
         else
             lerRetornoDocumento(linha, lido, id);
         lido.id_documento = id;
