@@ -22,7 +22,11 @@ std::string Cabecalho()
 {
     const std::string moderno = kModerno;
     const std::string identificado = kConsumidor;
-    const std::string endereco = "CASE WHEN " + identificado + " THEN ";
+    // The recipient's address: the coupon's rural property when it has one, else the client's.
+    const auto endereco = [&](const std::string& propriedade, const std::string& cliente, const char* alias) {
+        return "       CASE WHEN " + identificado + " THEN CASE WHEN PR.ID_PROPRIEDADE_RURAL IS NOT NULL THEN " +
+               propriedade + " ELSE " + cliente + " END END \"" + alias + "\",\n";
+    };
     return "SELECT :PTIPO_ENVIO || C.CHAVE_ACESSO \"ID_A03\",\n"
            "       DECODE(:PTIPO_ENVIO, 'NFE', :PVERSAO_XML_NFE, :PVERSAO_XML) \"VERSAO_A02\",\n"
            "       SUBSTR(CIE.CODIGO_IBGE, 1, 2) \"CUF_B02\", LPAD(NVL(C.SENHA_CHAVE_ACESSO, C.ID_CUPOM), 8, '0') \"CNF_B03\",\n"
@@ -48,7 +52,7 @@ std::string Cabecalho()
            "       CASE WHEN " + moderno + " THEN '1' END \"INDFINAL_B25A\",\n"
            "       CASE WHEN " + moderno + " THEN '1' END \"INDPRES_B25B\",\n"
            "       CASE WHEN TRUNC(SYSDATE) >= TALVO_PDV.DATAVIGENCIANOTATECNICA('2020.006', C.CODIGO_EMPRESA, :MODELO_DOC,\n"
-           "                 '1.10', :AMBIENTE) THEN CASE WHEN CATP.CNPJ_INTERMEDIADOR IS NOT NULL THEN 1 ELSE 0 END END\n"
+           "                 '1.10', :AMBIENTE) THEN NVL(CATP.UTILIZA_INTERMEDIADOR, 0) END\n"
            "       \"indIntermed_b25c\",\n"
            "       0 \"PROCEMI_B26\", 0 \"VERPROC_B27\",\n"
            "       LPAD(TALVO.SO_NUMERO(E.CGC), 14, '0') \"CNPJ_C02\", E.RAZAO_SOCIAL \"XNOME_C03\",\n"
@@ -57,24 +61,26 @@ std::string Cabecalho()
            "       CIE.UF \"UF_C12\", REPLACE(E.CEP, '-', '') \"CEP_C13\", '1058' \"CPAIS_C14\", 'BRASIL' \"XPAIS_C15\",\n"
            "       SUBSTR(LPAD(TALVO.SO_NUMERO(E.FONE), 12, '0'), 2, 11) \"FONE_C16\",\n"
            "       TALVO.SO_NUMERO(E.INSCRICAO_ESTADUAL) \"IE_C17\", E.REGIME_TRIBUTARIO \"CRT_C21\",\n"
-           "       CASE WHEN LENGTH(C.CPF) = 14 AND NVL(CIC.UF, ' ') <> 'EX' AND " + identificado +
+           "       CASE WHEN PR.CNPJ_PROPRIEDADE IS NOT NULL THEN TALVO.SO_NUMERO(PR.CNPJ_PROPRIEDADE)\n"
+           "            WHEN LENGTH(C.CPF) = 14 AND NVL(CIC.UF, ' ') <> 'EX' AND " + identificado +
            " THEN C.CPF ELSE '' END \"CNPJ_E02\",\n"
-           "       CASE WHEN LENGTH(C.CPF) < 14 AND NVL(CIC.UF, ' ') <> 'EX' AND " + identificado +
-           " THEN C.CPF END \"CPF_E03\",\n"
+           "       CASE WHEN PR.CNPJ_PROPRIEDADE IS NULL AND LENGTH(C.CPF) < 14 AND NVL(CIC.UF, ' ') <> 'EX' AND " +
+           identificado + " THEN C.CPF END \"CPF_E03\",\n"
            "       CASE WHEN NOT " + identificado + " THEN ''\n"
            "            WHEN PNFE.IDENTIFICACAO_AMBIENTE_NFCE = '2'\n"
            "            THEN 'NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL'\n"
            "            ELSE CLI.RAZAO_SOCIAL END \"XNOME_E04\",\n" +
-           "       " + endereco + "TRIM(CLI.ENDERECO) END \"XLGR_E06\",\n" +
-           "       " + endereco + "NVL(TRIM(CLI.NUMERO), 'S/N') END \"NRO_E07\",\n" +
-           "       " + endereco + "TRIM(CLI.BAIRRO) END \"XBAIRRO_E09\",\n" +
-           "       " + endereco + "CIC.CODIGO_IBGE END \"CMUN_E10\",\n" +
-           "       " + endereco + "INITCAP(CIC.CIDADE) END \"XMUN_E11\",\n" +
-           "       " + endereco + "CIC.UF END \"UF_E12\",\n" +
-           "       " + endereco + "REPLACE(CLI.CEP, '-', '') END \"CEP_E13\",\n" +
-           "       " + endereco + "'1058' END \"CPAIS_E14\",\n" +
-           "       " + endereco + "'BRASIL' END \"XPAIS_E15\",\n" +
-           "       " + endereco + "SUBSTR(LPAD(TALVO.SO_NUMERO(CLI.FONE), 12, '0'), 2, 11) END \"FONE_E16\",\n" +
+           endereco("TRIM(PR.ENDERECO)", "TRIM(CLI.ENDERECO)", "XLGR_E06") +
+           endereco("NVL(TRIM(PR.NUMERO), 'S/N')", "NVL(TRIM(CLI.NUMERO), 'S/N')", "NRO_E07") +
+           endereco("TRIM(PR.BAIRRO)", "TRIM(CLI.BAIRRO)", "XBAIRRO_E09") +
+           endereco("CIR.CODIGO_IBGE", "CIC.CODIGO_IBGE", "CMUN_E10") +
+           endereco("INITCAP(CIR.CIDADE)", "INITCAP(CIC.CIDADE)", "XMUN_E11") +
+           endereco("CIR.UF", "CIC.UF", "UF_E12") +
+           endereco("REPLACE(PR.CEP, '-', '')", "REPLACE(CLI.CEP, '-', '')", "CEP_E13") +
+           "       CASE WHEN " + identificado + " THEN '1058' END \"CPAIS_E14\",\n" +
+           "       CASE WHEN " + identificado + " THEN 'BRASIL' END \"XPAIS_E15\",\n" +
+           endereco("SUBSTR(LPAD(TALVO.SO_NUMERO(PR.TELEFONE), 12, '0'), 2, 11)",
+                    "SUBSTR(LPAD(TALVO.SO_NUMERO(CLI.FONE), 12, '0'), 2, 11)", "FONE_E16") +
            "       CASE WHEN :PTIPO_ENVIO = 'NFCE' THEN NULL\n"
            "            WHEN :PVERSAO_XML_NFE IN ('3.10', '4.00') THEN\n"
            "                 CASE WHEN UPPER(NVL(C.INSCRICAO_ESTADUAL, CLI.INSCRICAO_ESTADUAL)) IN ('ISENTO', 'ISENTA')\n"
@@ -101,9 +107,13 @@ std::string Cabecalho()
            "  LEFT JOIN TALVO_FIN.CEP CEPE ON CEPE.CEP = E.CEP\n"
            "  LEFT JOIN TALVO_FIN.CIDADE CIE ON CIE.CODIGO_CIDADE = CEPE.CODIGO_CIDADE\n"
            "  LEFT JOIN TALVO_PDV.CLIENTE CLI ON CLI.ID_CLIENTE = C.ID_CLIENTE\n"
-           "  LEFT JOIN TALVO_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = CLI.ID_ENTIDADE\n"
+           "  LEFT JOIN TALVO_PDV.ENTIDADE ENT ON ENT.ID_ENTIDADE = CLI.ID_ENTIDADE\n"
            "  LEFT JOIN TALVO_FIN.CEP CEPC ON CEPC.CEP = CLI.CEP\n"
            "  LEFT JOIN TALVO_FIN.CIDADE CIC ON CIC.CODIGO_CIDADE = CEPC.CODIGO_CIDADE\n"
+           "  LEFT JOIN TALVO_PDV.PARAMETRO_EMPRESA PE ON PE.CODIGO_EMPRESA = C.CODIGO_EMPRESA\n"
+           "  LEFT JOIN TALVO_PDV.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL\n"
+           "  LEFT JOIN TALVO_FIN.CEP CEPR ON CEPR.CEP = PR.CEP\n"
+           "  LEFT JOIN TALVO_FIN.CIDADE CIR ON CIR.CODIGO_CIDADE = CEPR.CODIGO_CIDADE\n"
            " WHERE C.ID_CUPOM = :P_ID_CUPOM";
 }
 
@@ -165,7 +175,7 @@ std::string Itens()
            "       " + Valor("CPI.VALOR_BRUTO") + " \"VPROD_I11\",\n"
            "       CASE WHEN " + v3 + " THEN ' ' ELSE P.CODIGO_BARRA END \"cEANTrib_I12\", P.UNIDADE \"UTRIB_I13\",\n"
            "       " + Valor("CPI.QUANTIDADE", 4) + " \"QTRIB_I14\", " + Valor("CPI.VALOR_UNITARIO") + " \"VUNTRIB_I14A\",\n"
-           "       CPI.ORIGEM \"ORIG_N11\", " + se(normal, "SUBSTR(CPI.ICMS_CST, 2, 2)") + " \"CST_N12\",\n"
+           "       " + se(normal, "CPI.ORIGEM") + " \"ORIG_N11\", " + se(normal, "SUBSTR(CPI.ICMS_CST, 2, 2)") + " \"CST_N12\",\n"
            "       " + se("CPI.ICMS_CST IN " + base, "CPI.ORIGEM") + " \"MODBC_N13\",\n"
            "       " + se("CPI.ICMS_CST IN " + base, Valor("CPI.ICMS_BASE_CALCULO")) + " \"VBC_N15\",\n"
            "       " + se("CPI.ICMS_CST IN " + base, Valor("CPI.ICMS_ALIQUOTA")) + " \"PICMS_N16\",\n"
@@ -242,7 +252,8 @@ std::string Pagamentos()
     const std::string troco = "CASE WHEN :PVERSAO_XML <> '3.10' AND FP.CODIGO_FORMA_PGTO_SEFAZ = '01'";
     return "SELECT FP.CODIGO_FORMA_PGTO_SEFAZ \"tPag_YA02\",\n"
            "       CASE WHEN TRUNC(SYSDATE) >= TALVO_PDV.DATAVIGENCIANOTATECNICA('2020.006', C.CODIGO_EMPRESA, :MODELO_DOC,\n"
-           "                 '1.20', :AMBIENTE) THEN FP.DESC_MEIO_PAGAMENTO_SEFAZ END \"xPag_YA02a\",\n"
+           "                 '1.20', :AMBIENTE) THEN CASE WHEN FP.CODIGO_FORMA_PGTO_SEFAZ = '99' THEN C.DESC_MEIO_PAGAMENTO_SEFAZ\n"
+           "                 ELSE FP.DESC_MEIO_PAGAMENTO_SEFAZ END END \"xPag_YA02a\",\n"
            "       TALVO_PDV.FORMAT_VALOR_NFCE(CR.VALOR + " + troco + " THEN C.VALOR_TROCO ELSE 0 END, 2) \"vPag_YA03\",\n"
            "       CASE WHEN " + tef + " THEN 1 WHEN FP.CODIGO_FORMA_PGTO_SEFAZ IN ('03', '04') THEN 2 END \"tpIntegra_YA04a\",\n"
            "       CASE WHEN " + desde + " THEN CASE WHEN :ENVIOU_B25C = '1' THEN :CNPJ_INTERMED\n"
@@ -259,7 +270,7 @@ std::string Pagamentos()
            "  JOIN TALVO_PDV.CUPOM C ON C.ID_CUPOM = CR.ID_CUPOM\n"
            "  LEFT JOIN TALVO_PDV.CARTAO_OPERADORA CP ON CP.ID_CARTAO_OPERADORA = CR.ID_CARTAO_OPERADORA\n"
            "  LEFT JOIN TALVO_VEN.ENTIDADE OP ON OP.ID_ENTIDADE = CP.ID_ENTIDADE\n"
-           "  LEFT JOIN TALVO_PDV.EMPRESA E ON E.CODIGO_EMPRESA = C.CODIGO_EMPRESA\n"
+           "  LEFT JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = C.CODIGO_EMPRESA\n"
            " WHERE CR.ID_CUPOM = :P_ID_CUPOM\n"
            "   AND (" + tef + " OR NVL(CR.ORIGEM, 'M') = 'M')\n"
            " ORDER BY CASE WHEN " + tef + " THEN 0 ELSE 1 END, CR.ID_CUPOM_RECEBIMENTO";

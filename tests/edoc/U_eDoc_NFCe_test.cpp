@@ -577,7 +577,8 @@ TEST_F(EDocNFCeTest, EveryDemoCouponInTypingIsSentAndAuthorisedWithAnNFCeTheSche
     }
 }
 
-// The intermediary of the coupon's category goes in its group only once its technical note is in force.
+// The intermediary of the coupon's category goes in its group only once its technical note is in force, and
+// only for a category that uses one: a CNPJ kept on a category that does not is not sent.
 TEST_F(EDocNFCeTest, TheIntermediaryGroupFollowsItsTechnicalNote)
 {
     db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET CNPJ_INTERMEDIADOR = '11222333000181', "
@@ -585,10 +586,14 @@ TEST_F(EDocNFCeTest, TheIntermediaryGroupFollowsItsTechnicalNote)
     db->Execute("UPDATE TALVO_PDV.CUPOM SET SEQUENCIAL_CATEGORIA_PEDIDO = 1 WHERE ID_CUPOM = 7801");
     struct Caso {
         const char* vigencia;
+        const char* utiliza;
         bool emVigor;
     };
-    for (const Caso& caso : {Caso{"TRUNC(SYSDATE) - 1", true}, Caso{"TRUNC(SYSDATE) + 30", false}}) {
-        SCOPED_TRACE(caso.vigencia);
+    for (const Caso& caso : {Caso{"TRUNC(SYSDATE) - 1", "1", true}, Caso{"TRUNC(SYSDATE) + 30", "1", false},
+                             Caso{"TRUNC(SYSDATE) - 1", "0", false}, Caso{"TRUNC(SYSDATE) - 1", "NULL", false}}) {
+        SCOPED_TRACE(std::string(caso.vigencia) + " / " + caso.utiliza);
+        db->Execute(std::string("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET UTILIZA_INTERMEDIADOR = ") + caso.utiliza +
+                    " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 1");
         db->Execute("DELETE FROM TALVO_NFE.VIGENCIA_NOTA_TECNICA WHERE CODIGO_NOTA = '2020.006'");
         db->Execute(std::string("INSERT INTO TALVO_NFE.VIGENCIA_NOTA_TECNICA (CODIGO_NOTA, DATA_VIGENCIA) "
                                 "VALUES ('2020.006', ") + caso.vigencia + ")");
@@ -598,6 +603,49 @@ TEST_F(EDocNFCeTest, TheIntermediaryGroupFollowsItsTechnicalNote)
         EXPECT_EQ(Tem(l, "CNPJ_YB02=11222333000181"), caso.emVigor);
         EXPECT_EQ(Tem(l, "idCadIntTran_YB03=LOJA-77"), caso.emVigor);
     }
+}
+
+// The origin goes with the normal regime's ICMS group only: an item of the simplified regime has none.
+TEST_F(EDocNFCeTest, OnlyAnItemOfTheNormalRegimeStatesItsOrigin)
+{
+    EXPECT_TRUE(Comeca(TX2(7801), "ORIG_N11="));
+    db->Execute("UPDATE TALVO_PDV.CUPOM_ITEM SET ICMS_CST = '102' WHERE ID_CUPOM = 7801");
+    const auto simples = TX2(7801);
+    EXPECT_TRUE(Tem(simples, "CSOSN_N12A=102"));
+    EXPECT_FALSE(Comeca(simples, "ORIG_N11="));
+}
+
+// A coupon issued to a rural property names the property's CNPJ and address as the recipient's; the client's
+// CPF and address stay out. A payment of code 99 describes itself with the coupon's own text.
+TEST_F(EDocNFCeTest, ACouponOfARuralPropertyIsAddressedToItAndCode99CarriesTheCouponsText)
+{
+    db->Execute("INSERT INTO TALVO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, CEP, ENDERECO, NUMERO, "
+                "BAIRRO, CNPJ_PROPRIEDADE, TELEFONE) SELECT 9901, 'Sítio Boa Vista', CEP, 'Estrada do Sítio', NULL, "
+                "'Zona Rural', '12.345.678/0001-95', '(11) 3333-4444' FROM TALVO_PDV.CLIENTE "
+                "WHERE ID_CLIENTE = (SELECT ID_CLIENTE FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = 7802)");
+    const auto cliente = TX2(7802);
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET ID_PROPRIEDADE_RURAL = 9901 WHERE ID_CUPOM = 7802");
+    const auto propriedade = TX2(7802);
+    EXPECT_TRUE(Tem(cliente, "CPF_E03=12345678909"));
+    EXPECT_TRUE(Tem(cliente, "XLGR_E06=Rua Augusta"));
+    EXPECT_TRUE(Tem(propriedade, "CNPJ_E02=12345678000195"));
+    EXPECT_FALSE(Comeca(propriedade, "CPF_E03="));
+    EXPECT_TRUE(Tem(propriedade, "XLGR_E06=Estrada do Sítio"));
+    EXPECT_TRUE(Tem(propriedade, "NRO_E07=S/N"));
+    EXPECT_TRUE(Tem(propriedade, "XBAIRRO_E09=Zona Rural"));
+    EXPECT_TRUE(Tem(propriedade, "FONE_E16=01133334444"));
+
+    db->Execute("DELETE FROM TALVO_NFE.VIGENCIA_NOTA_TECNICA WHERE CODIGO_NOTA = '2020.006'");
+    db->Execute("INSERT INTO TALVO_NFE.VIGENCIA_NOTA_TECNICA (CODIGO_NOTA, DATA_VIGENCIA) "
+                "VALUES ('2020.006', TRUNC(SYSDATE) - 1)");
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET DESC_MEIO_PAGAMENTO_SEFAZ = 'Vale da cooperativa' WHERE ID_CUPOM = 7801");
+    const auto antes = TX2(7801);
+    db->Execute("UPDATE TALVO_PDV.FORMA_PAGAMENTO SET CODIGO_FORMA_PGTO_SEFAZ = '99' WHERE ID_FORMA_PAGAMENTO IN "
+                "(SELECT ID_FORMA_PAGAMENTO FROM TALVO_PDV.CUPOM_RECEBIMENTO WHERE ID_CUPOM = 7801)");
+    const auto outros = TX2(7801);
+    EXPECT_FALSE(Tem(antes, "xPag_YA02a=Vale da cooperativa"));
+    EXPECT_TRUE(Tem(outros, "tPag_YA02=99"));
+    EXPECT_TRUE(Tem(outros, "xPag_YA02a=Vale da cooperativa"));
 }
 
 // The emission form in use overrides what the consult says: "FSDA" and "Contingencia Offline" keep the coupon in
