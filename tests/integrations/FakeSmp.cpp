@@ -123,6 +123,10 @@ ScriptedResponse FakeSmp::Atende(const RecordedRequest& pedido)
     if (acao.rfind(kAcao, 0) != 0)
         return Xml(500, Falha("Ação desconhecida: " + acao));
     const std::string operacao = acao.substr(std::string(kAcao).size());
+    // A SOAP 1.1 service takes its envelope as text/xml only.
+    const std::string tipo = pedido.Header("Content-Type").value_or("");
+    if (tipo.rfind("text/xml", 0) != 0)
+        return {415, {}, "Tipo de conteúdo não aceito: " + tipo, "text/plain"};
     std::lock_guard lock(mutex_);
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
         xmlReadMemory(pedido.body.data(), static_cast<int>(pedido.body.size()), nullptr, nullptr, XML_PARSE_NONET),
