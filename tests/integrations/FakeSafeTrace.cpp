@@ -70,6 +70,10 @@ std::vector<ChamadaSafeTrace> FakeSafeTrace::Chamadas() const
 
 ScriptedResponse FakeSafeTrace::Atende(const platform::net::testing::RecordedRequest& pedido)
 {
+    // A SOAP 1.1 service takes its envelope as text/xml only.
+    const std::string tipo = pedido.Header("Content-Type").value_or("");
+    if (tipo.rfind("text/xml", 0) != 0)
+        return {415, {}, "Tipo de conteúdo não aceito: " + tipo, "text/plain"};
     ChamadaSafeTrace chamada;
     chamada.metodo = pedido.method;
     chamada.autenticada = pedido.Header("Authorization").value_or("") ==
