@@ -92,6 +92,10 @@ std::vector<ChamadaCep> FakeCep::Chamadas() const
 
 platform::net::testing::ScriptedResponse FakeCep::Responde(const platform::net::testing::RecordedRequest& pedido)
 {
+    // A SOAP 1.1 service takes its envelope as text/xml only.
+    const std::string tipo = pedido.Header("Content-Type").value_or("");
+    if (tipo.rfind("text/xml", 0) != 0)
+        return {415, {}, "Tipo de conteúdo não aceito: " + tipo, "text/plain"};
     // The service knows an operation by its exact SOAPAction and its element in the service's namespace.
     const std::string acao = pedido.Header("SOAPAction").value_or("");
     const std::string& xml = pedido.body;
@@ -106,8 +110,6 @@ platform::net::testing::ScriptedResponse FakeCep::Responde(const platform::net::
     chamada.limit = limite.empty() ? 0 : std::stoi(limite);
     std::lock_guard lock(mutex_);
     chamadas_.push_back(chamada);
-    if (bruta_)
-        return {200, {}, *bruta_, "text/xml"};
     const auto falha = [](const std::string& texto) {
         return platform::net::testing::ScriptedResponse{
             500, {}, Envelope("<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode><faultstring>" + texto +
@@ -118,6 +120,9 @@ platform::net::testing::ScriptedResponse FakeCep::Responde(const platform::net::
         return falha("Operação desconhecida");
     if (!chamada.autenticada)
         return falha("Autenticação inválida");
+    // A scripted answer goes only to a call the service takes.
+    if (bruta_)
+        return {200, {}, *bruta_, "text/xml"};
     std::vector<EnderecoCep> achados;
     for (const auto& e : enderecos_) {
         const bool serve =

@@ -39,7 +39,7 @@ public:
     // "http://127.0.0.1:<port>", the deployment's [cep] servidor.
     std::string Servidor() const { return servidor_.BaseUrl(); }
     void Endereco(EnderecoCep endereco);
-    // The body answered in place of the service's answer (a text that is no SOAP), until reset.
+    // The body answered to each call the service takes, in place of its answer (a text that is no SOAP), until reset.
     void RespostaBruta(std::optional<std::string> corpo);
     std::vector<ChamadaCep> Chamadas() const;
 
