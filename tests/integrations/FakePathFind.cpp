@@ -37,6 +37,9 @@ void FakePathFind::Responde(const std::string& caminho, std::function<ScriptedRe
         // Past the login, the platform answers nothing, scripted or not, to a call without a token it issued.
         if (caminho != kLogin && !Autorizado(pedido))
             return Erro(401, "Unauthorized");
+        // A body it reads is JSON, sent as application/json.
+        if (pedido.method != "GET" && pedido.Header("Content-Type").value_or("").rfind("application/json", 0) != 0)
+            return Erro(415, "Unsupported Media Type");
         {
             std::lock_guard lock(mutex_);
             if (auto& fila = roteiros_[caminho]; !fila.empty()) {

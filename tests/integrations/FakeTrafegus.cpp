@@ -77,6 +77,9 @@ void FakeTrafegus::Responde(const std::string& metodo, const std::string& caminh
         // Every call, scripted or not, needs the account and the application code.
         if (!Autorizado(pedido))
             return Corpo(401, Json{{"error", "Acesso negado"}});
+        // A body it reads is JSON, sent as application/json.
+        if (pedido.method != "GET" && pedido.Header("Content-Type").value_or("").rfind("application/json", 0) != 0)
+            return Corpo(415, Json{{"error", "Unsupported Media Type"}});
         {
             std::lock_guard lock(mutex_);
             if (auto& fila = roteiros_[caminho]; !fila.empty()) {
