@@ -355,7 +355,8 @@ TEST_F(ApisulTest, AFailedCancelIsLoggedAsAClientFailure)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0].retorno, "Erro: Tempo esgotado");
     EXPECT_EQ(log[0].situacao, "Integração Pendente (Cliente)");
-    EXPECT_TRUE(std::find(Linhas().begin(), Linhas().end(), Linha{"Erro: Tempo esgotado", clRed}) != Linhas().end());
+    const auto linhas = Linhas();
+    EXPECT_TRUE(std::find(linhas.begin(), linhas.end(), Linha{"Erro: Tempo esgotado", clRed}) != linhas.end());
     EXPECT_EQ(Romaneio(), "7 15/2024");
 }
 

@@ -415,6 +415,7 @@ TEST_F(DemoCadastroRavexTest, TheDemoCargoAndOrderGoToTheRegistry)
     db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 1}, {"NUMERO", 92501}});
     Janela().btnEnviaPedidosClick(nullptr);
     const auto chamadas = Chamadas();
+    ASSERT_GE(chamadas.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(chamadas.begin() + 2, chamadas.end()),
               (std::vector<std::string>{"POST /api/gruporeferencia", "GET /api/estados?sigla=MS&pais=Brasil",
                                         "GET /api/cidades?estadoId=50&nome=Dourados", "POST /api/pedidos",

@@ -420,6 +420,7 @@ TEST_F(TrafegusTest, TheAssistantIsSearchedAndSentOnlyWhenTheManifestHasOne)
     fake.Chave(FakeTrafegus::kAjudantes, "111.444.777-35");
     Janela().btn_EnviaClick(nullptr);
     const auto caminhos = Caminhos();
+    ASSERT_GE(caminhos.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(caminhos.begin() + 3, caminhos.begin() + 5),
               (std::vector<std::string>{"GET /ajudantes/111.444.777-35", "POST /ajudantes"}));
     EXPECT_EQ(fake.Pedidos().at(4).body, R"({"ajudante":[{"cpf_ajudante":"111.444.777-35","nome":"Ana Ajudante"}]})");
