@@ -191,8 +191,12 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
     edtNumeroNP->MaxLength = 9;
     edtSerieNP = Campo(*this, "edtSerieNP", TabNP, Documentos, "SERIE", "Série", 106, 112, 50);
     edtSerieNP->CharCase = EditCharCase::UpperCase;
-    edtEspecieNP = Campo(*this, "edtEspecieNP", TabNP, Documentos, "ESPECIE", "Espécie", 164, 112, 60);
+    edtEspecieNP = Coloca<DBComboBox>(*this, "edtEspecieNP", TabNP, 164, 112, 60);
+    edtEspecieNP->SetDataSource(&Documentos);
+    edtEspecieNP->SetDataField("ESPECIE");
+    edtEspecieNP->Items = {"NF", "NFe", "NFP"};
     edtEspecieNP->ReadOnly = true;
+    Legenda(*this, TabNP, "Espécie", 164, 112);
     edtDataEmissaoNP =
         Campo(*this, "edtDataEmissaoNP", TabNP, Documentos, "DATA_EMISSAO", "Data Emissão", 232, 112, 90);
     edtChaveNP = Campo(*this, "edtChaveNP", TabNP, Documentos, "CHAVE_ACESSO", "Chave Acesso", 8, 156, 380);
@@ -771,7 +775,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::SpeedButton12Click(Co
     b_pesquisaClick(DBEdit3,
                     {"SELECT P.ID_PROPRIEDADE_RURAL \"Propriedade Rural\", P.INSCRICAO_PRODUTOR \"Inscrição Produtor\",",
                      "       P.CEP \"Cep\", P.CNPJ_PROPRIEDADE \"CNPJ\", P.ENDERECO || ' ' || P.NUMERO \"Endereço\",",
-                     "       NULL \"Telefone\"",
+                     "       P.TELEFONE \"Telefone\"",
                      "  FROM TALVO_PEC.PROPRIEDADE_RURAL P",
                      " WHERE P.ID_ENTIDADE = :ENTIDADE"},
                     {{"ENTIDADE", Row().FieldByName("NP_ID_ENTIDADE").AsVariant()}}, 1, false, 2, kFinalizado);

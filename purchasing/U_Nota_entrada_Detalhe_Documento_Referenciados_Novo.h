@@ -79,7 +79,7 @@ public:
     platform::ui::DBText* txtPropriedade;
     platform::ui::DBEdit* edtNumeroNP;
     platform::ui::DBEdit* edtSerieNP;
-    platform::ui::DBEdit* edtEspecieNP;
+    platform::ui::DBComboBox* edtEspecieNP;
     platform::ui::DBEdit* edtChaveNP;
     platform::ui::DBEdit* edtDataEmissaoNP;
     platform::ui::TabSheet* TabCTe;

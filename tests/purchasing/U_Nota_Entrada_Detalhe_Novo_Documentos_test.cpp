@@ -590,3 +590,25 @@ TEST_F(DocumentosNotaEntradaTest, AnImportedReferenceNotFoundCannotBeModifiedAnd
     Aba().B_modificaRefClick(nullptr);
     driver.Verify();
 }
+
+// The property search shows each of the farmer's properties with its phone.
+TEST_F(NotaProdutorTest, ThePropertySearchShowsThePropertysPhone)
+{
+    db->Execute("UPDATE TALVO_PEC.PROPRIEDADE_RURAL SET TELEFONE = '(65) 3322-1100' WHERE ID_PROPRIEDADE_RURAL = 60");
+    ScriptedDriver driver;
+    driver.OnModal(kDialogoDocumentos, [&](Form& form) {
+        auto& d = dynamic_cast<DialogoDocumentos&>(form);
+        Preenche(d, "1", "");
+        driver.OnModal("F_PesquisaGlobal2", [](Form& f) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal2&>(f);
+            ASSERT_EQ(pesquisa.Query.RecordCount(), 1);
+            EXPECT_EQ(pesquisa.Query.FieldByName("Telefone").AsString(), "(65) 3322-1100");
+            f.Close();
+        });
+        d.SpeedButton12Click(d.SpeedButton12);
+        d.MainTable->Cancel();
+        form.Close();
+    });
+    Aba().b_addDocumentosRelacionadosClick(nullptr);
+    driver.Verify();
+}
