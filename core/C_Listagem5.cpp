@@ -50,10 +50,12 @@ void TF_Listagem5::CriaRelatorio(platform::ui::DBGrid& Grid)
           DireitaPara({DataType::Integer, DataType::Float, DataType::Currency, DataType::BCD}));
 }
 
+// A table view lists all its columns; a banded view its visible ones, band after band.
 void TF_Listagem5::CriaRelatorio(platform::ui::CxGridDBTableView& View)
 {
+    const bool bandas = dynamic_cast<const platform::ui::CxGridDBBandedTableView*>(&View) != nullptr;
     std::vector<platform::ui::Column> colunas;
-    for (const platform::ui::CxGridDBColumn* coluna : View.VisibleColumns())
+    for (const platform::ui::CxGridDBColumn* coluna : bandas ? View.VisibleColumns() : View.Columns())
         colunas.push_back({coluna->FieldName, coluna->Caption, coluna->Width});
     Lista(View.DataSet(), colunas,
           DireitaPara({DataType::String, DataType::Integer, DataType::Float, DataType::Currency, DataType::BCD,

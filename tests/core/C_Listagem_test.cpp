@@ -96,7 +96,7 @@ TEST_F(ListagemTest, GridWithoutDatasetGivesAnEmptyListing)
     EXPECT_EQ(listagem->QuickRep1.data, nullptr);
 }
 
-TEST_F(ListagemTest, GridComponentViewsListTheirVisibleColumnsBandAfterBand)
+TEST_F(ListagemTest, ATableViewListsAllItsColumnsABandedViewItsVisibleOnesBandAfterBand)
 {
     platform::ui::CxGrid grid{nullptr, "cxGrid1"};
     auto* tabela_view = grid.CreateView("cxGrid1DBTableView1");
@@ -122,7 +122,7 @@ TEST_F(ListagemTest, GridComponentViewsListTheirVisibleColumnsBandAfterBand)
         std::vector<std::string> titulos;
         std::vector<Align> alinhamentos;
     };
-    const Case cases[] = {{tabela_view, {"Nome", "Valor"}, {Align::Right, Align::Right}},
+    const Case cases[] = {{tabela_view, {"Nome", "Código", "Valor"}, {Align::Right, Align::Right, Align::Right}},
                           {bandas, {"Código", "Nome", "Valor"}, {Align::Right, Align::Right, Align::Right}}};
     for (const auto& c : cases) {
         platform::ui::Owned<TF_Listagem5> listagem(platform::ui::Create<TF_Listagem5>(nullptr));
