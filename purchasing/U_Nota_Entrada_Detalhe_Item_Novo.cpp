@@ -12,6 +12,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
@@ -856,34 +857,36 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     AtualizaDiferencialAliquota();
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(Component* Sender, CloseAction& Action)
+void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(Component*, CloseAction& Action)
 {
-    if (!Patrimonio->Fecha() || !FechaLotes()) {
+    if (!Patrimonio->Fecha() || !FechaLotes() || !GravaOuDescartaAoFechar()) {
         Action = CloseAction::None;
         return;
     }
-    const bool pendente = MainTable->UpdatesPending() || EmEdicao();
-    if (!pendente)
-        return;
+    // Only a close that goes through lets the next opening replay the CIAP box.
+    Patrimonio->cbGerarCIAP->Tag = 0;
+}
+
+// The save prompt of a changed item: false when the window stays open.
+bool TF_Nota_Entrada_Detalhe_Item_Novo::GravaOuDescartaAoFechar()
+{
+    if (!MainTable->UpdatesPending() && !EmEdicao())
+        return true;
     const int resposta =
         MessageDlg(C_DetailGrid2::kPerguntaGravar, MsgDlgType::Confirmation, mbYesNoCancel);
-    if (resposta == mrCancel) {
-        Action = CloseAction::None;
-        return;
-    }
+    if (resposta == mrCancel)
+        return false;
     if (resposta == mrYes) {
         Grava();
-        return;
+        return true;
     }
-    if (!RateioConfereAoDescartar()) {
-        Action = CloseAction::None;
-        return;
-    }
+    if (!RateioConfereAoDescartar())
+        return false;
     // A row never stored loses its material, so the header's grid shows no half-typed item.
     if (MainTable->State() == DatasetState::Insert && !MainTable->UpdatesPending())
         Campo("CODIGO_MATERIAL").Clear();
     Cancela();
-    (void)Sender;
+    return true;
 }
 
 // A changed item left unsaved must still agree with the distribution rows already stored for it.
@@ -904,6 +907,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick(Component*)
 {
     Valor_Total();
     Valor_Unitario();
+    AbreTotalCustoCabecalho();
     if (Campo("PREV_POSSUI_CONTRIBUICAO").AsInteger() == 1 &&
         (Campo("CODIGO_TIPO_IMPOSTO").AsFloat() == 0 || Campo("CODIGO_TIPO_SERVICO").AsFloat() == 0)) {
         MessageDlg(kExigeTipoImpostoServico, MsgDlgType::Warning, mbOK);
@@ -911,6 +915,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick(Component*)
     }
     Grava();
     Close();
+}
+
+// The header's distributed and left-to-distribute amounts, read again for the invoice.
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreTotalCustoCabecalho()
+{
+    Query& total = Cabecalho_.Financeiro->Distribuicao->Q_Total_Custo;
+    total.Close();
+    total.ParamByName("SEQUENCIAL_NOTA_ENTRADA")
+        .SetValue(Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    total.Open();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::B_NovoClick(Component* Sender)

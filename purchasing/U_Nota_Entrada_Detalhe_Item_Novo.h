@@ -513,6 +513,8 @@ public:
     void Edt_AliquotaDesoneracaoExit(platform::ui::Component* Sender);
     void Edt_ValorIcmsDestacadoNfeEnter(platform::ui::Component* Sender);
     bool RateioConfereAoDescartar();
+    bool GravaOuDescartaAoFechar();
+    void AbreTotalCustoCabecalho();
     bool MovimentaEstoque() const;
     bool NotaComOrdemOuBoletim() const;
     bool DaNota(platform::db::Query& Q) const;

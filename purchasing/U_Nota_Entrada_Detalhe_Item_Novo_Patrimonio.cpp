@@ -549,6 +549,9 @@ void TPatrimonio::Abre()
             {{"ITEM", Campo("SEQUENCIAL_ITEM_ENTRADA").AsVariant()}});
         Campo("NUMERO_PARCELA_CIAP_BEM").SetAsFloat(parcelas.IsNull() ? 0 : parcelas.AsFloat());
     }
+    // A stored item's serial numbers, not those of the item shown before.
+    if (janela_.MainTable->State() == platform::db::DatasetState::Edit)
+        AbreSeriePlaca();
     codBemOld = codBemNew = Campo("CODIGO_BEM_INICIAL").AsString();
     valorBaseCiapOld = valorBaseCiapNew = Campo("VALOR_BASE_CIAP_BEM").AsFloat();
     SetValorParcela(0);
@@ -635,7 +638,6 @@ bool TPatrimonio::Fecha()
                         {{"codigo_objeto_custo", Q_Localizacao_Bem.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant()},
                          {"id_bem", Q_Bens.FieldByName("ID_BEM").AsVariant()}});
     }
-    cbGerarCIAP->Tag = 0;
     return true;
 }
 

@@ -79,6 +79,22 @@ protected:
         Campo("GERAR_CIAP_BEM").SetAsInteger(1);
         Aba().cbGerarCIAPClick();
     }
+    void DesmarcaCiap()
+    {
+        Campo("GERAR_CIAP_BEM").SetAsInteger(0);
+        Aba().cbGerarCIAPClick();
+    }
+    // Item 701 stored with its CIAP on: a credit of 120.00 in 48 instalments of 2.50.
+    void ComCiap()
+    {
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET GERAR_CIAP_BEM = 1, VALOR_BASE_CIAP_BEM = 120, "
+                             "NUMERO_PARCELA_CIAP_BEM = 48 WHERE SEQUENCIAL_ITEM_ENTRADA = 701");
+        db.Session().Execute(
+            "BEGIN TALVO_MAT.PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA(701, 48, 120, 2.5); END;");
+        Cabecalho().AbreItens();
+    }
+    static constexpr const char* kParcelasCiap =
+        "SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE SEQUENCIAL_ITEM_ENTRADA = 701";
 
     Owned<TF_Nota_Entrada_Novo> lista;
 };
@@ -187,11 +203,7 @@ TEST_F(PatrimonioTest, TheAggregateTabFollowsTheQuantityTyped)
 TEST_F(PatrimonioTest, TheCreditBelowThePriceAndUncheckingDeletesTheInstalments)
 {
     Prepara("A");
-    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET GERAR_CIAP_BEM = 1, VALOR_BASE_CIAP_BEM = 120, "
-                         "NUMERO_PARCELA_CIAP_BEM = 48 WHERE SEQUENCIAL_ITEM_ENTRADA = 701");
-    db.Session().Execute("BEGIN TALVO_MAT.PKG_ITEM_ENTRADA_BEM_CIAP.GERAR_PARCELA_ITEM_ENTRADA(701, 48, 120, 2.5); END;");
-    Cabecalho().AbreItens();
-    const std::string parcelas = "SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA_BEM_CIAP WHERE SEQUENCIAL_ITEM_ENTRADA = 701";
+    ComCiap();
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Error, "ATENÇÃO! O valor ICMS unitário do CIAP 1.500,00 (Aba Patrimônio) deve ser "
                                             "menor que o valor unitário do item 1.500,00");
@@ -200,7 +212,7 @@ TEST_F(PatrimonioTest, TheCreditBelowThePriceAndUncheckingDeletesTheInstalments)
     driver.ExpectMessage(MsgDlgType::Confirmation, kLocalizacaoQuantidade, mrYes);
     driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
     NaJanela(driver, [&] {
-        EXPECT_EQ(Valor(parcelas), "48") << "the opening's replay deletes nothing";
+        EXPECT_EQ(Valor(kParcelasCiap), "48") << "the opening's replay deletes nothing";
         for (const auto& [credito, unitario] : {std::pair{1500.0, 1500.0}, std::pair{0.0, 0.0}}) {
             Campo("VALOR_BASE_CIAP_BEM").SetAsFloat(credito);
             Campo("VALOR_UNITARIO_ITEM").SetAsFloat(unitario);
@@ -208,9 +220,8 @@ TEST_F(PatrimonioTest, TheCreditBelowThePriceAndUncheckingDeletesTheInstalments)
         }
         Campo("VALOR_UNITARIO_ITEM").SetAsFloat(1500);
         Campo("VALOR_BASE_CIAP_BEM").SetAsFloat(120);
-        Campo("GERAR_CIAP_BEM").SetAsInteger(0);
-        Aba().cbGerarCIAPClick();
-        EXPECT_EQ(Valor(parcelas), "0");
+        DesmarcaCiap();
+        EXPECT_EQ(Valor(kParcelasCiap), "0");
         EXPECT_EQ(Campo("VALOR_BASE_CIAP_BEM").AsFloat(), 0);
     });
 }
@@ -327,6 +338,57 @@ TEST_F(PatrimonioTest, ThePostCompletesTheAssetColumnsAndUpdatesTheAsset)
 }
 
 // Closing hands the item's assets to its locations in order, each up to its quantity; a sum that matches asks nothing.
+// A close the clerk cancels keeps the CIAP box armed: unchecking it afterwards still drops the instalments.
+TEST_F(PatrimonioTest, ACancelledCloseLeavesUncheckingTheCiapDeletingItsInstalments)
+{
+    Prepara("A");
+    ComCiap();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, kLocalizacaoQuantidade, mrYes);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrCancel);
+    driver.ExpectMessage(MsgDlgType::Confirmation, kLocalizacaoQuantidade, mrYes);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    NaJanela(driver, [&] {
+        CloseAction acao = CloseAction::Hide;
+        Item().FormClose(nullptr, acao);
+        ASSERT_EQ(acao, CloseAction::None);
+        DesmarcaCiap();
+        EXPECT_EQ(Valor(kParcelasCiap), "0");
+        EXPECT_EQ(Campo("VALOR_BASE_CIAP_BEM").AsFloat(), 0);
+    });
+}
+
+// Opening a stored item lists its own serial numbers, whichever item the window showed before.
+TEST_F(PatrimonioTest, OpeningAStoredItemListsItsOwnSerialNumbers)
+{
+    Prepara("A");
+    db.Insert("TALVO_MAT.ITEM_ENTRADA",
+              {{"SEQUENCIAL_NOTA_ENTRADA", 700}, {"SEQUENCIAL_ITEM_ENTRADA", 702}, {"SEQUENCIAL_MATERIAL", 2},
+               {"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 31}, {"QUANTIDADE_CONVERSAO", 2},
+               {"CODIGO_UNIDADE_MEDIDA", "UN"}, {"QUANTIDADE_UND", 2}, {"UNIDADE_ENTRADA", "UN"},
+               {"VALOR_UNITARIO_ITEM", 1500}, {"VALOR_MERCADORIA", 3000}, {"VALOR_TOTAL", 3000},
+               {"UTILIZACAO", "C"}, {"GERAR_CIAP_BEM", 0}});
+    db.Insert("TALVO_MAT.ITEM_ENTRADA_BEM", {{"ID_ITEM_ENTRADA_BEM", 20}, {"SEQUENCIAL_ITEM_ENTRADA", 702},
+                                             {"ID_BEM", 80}, {"NUMERO_SERIE", "SX-2"}});
+    Cabecalho().AbreItens();
+    std::string series;
+    for (int item : {701, 702}) {
+        ASSERT_TRUE(Cabecalho().Q_Item_Entrada.Locate("SEQUENCIAL_ITEM_ENTRADA", Variant(item)));
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Confirmation, kLocalizacaoQuantidade, mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+        NaJanela(driver, [&] {
+            Query& q = Aba().Q_SeriePlaca;
+            series += std::to_string(item) + ":";
+            if (q.Active())
+                for (q.First(); !q.Eof(); q.Next())
+                    series += q.FieldByName("NUMERO_SERIE").AsString();
+            series += ";";
+        });
+    }
+    EXPECT_EQ(series, "701:;702:SX-2;");
+}
+
 TEST_F(PatrimonioTest, TheCloseHandsTheAssetsToTheLocations)
 {
     Prepara("A");

@@ -6,6 +6,8 @@
 #include "purchasing/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "platform/db/StoredProc.h"
 #include "core/C_PesquisaGlobal.h"
@@ -174,6 +176,24 @@ TEST_F(JanelaItemTest, AChangedQuantityRecomputesTheItemAndGravaStoresIt)
     EXPECT_EQ(Valor("VALOR_MERCADORIA", 901), "2880");
     EXPECT_EQ(Valor("VALOR_TOTAL", 901), "2880");
     EXPECT_EQ(Valor("VALOR_UNITARIO", 901), "12") << "the row's cost over the stock quantity; no situation, no ICMS";
+}
+
+// Saving an item reads the header's distribution balance again, so the header shows what is stored meanwhile.
+TEST_F(JanelaItemTest, SavingAnItemReadsTheHeadersDistributionBalanceAgain)
+{
+    Abre(900);
+    Query& total = Cabecalho().Financeiro->Distribuicao->Q_Total_Custo;
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 900},
+                                                   {"CODIGO_EMPENHO", 52}, {"CODIGO_OBJETO_CUSTO", 43}, {"VALOR", 100}});
+        Item().B_Grava->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    ASSERT_TRUE(total.Active());
+    EXPECT_EQ(total.ParamByName("SEQUENCIAL_NOTA_ENTRADA").Value().AsInteger(), 900);
+    EXPECT_EQ(total.FieldByName("VALOR_DISTRIBUIDO").AsString(), "100");
 }
 
 // The items grid's menu opens the item form as its buttons do, and not while a button is disabled.
