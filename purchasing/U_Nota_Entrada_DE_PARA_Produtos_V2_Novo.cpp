@@ -60,7 +60,8 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .AlturaGradeCTe = 135,
                                     .OrdensDoMemoNoMaterial = true,
                                     .F3SoEmNFe = false,
-                                    .AliquotasPelaSituacao = true};
+                                    .AliquotasPelaSituacao = true,
+                                    .AbreNotaPelaLista = true};
 
 }
 

@@ -341,7 +341,9 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .AlturaGradeCTe = 210,
                                     .OrdensDoMemoNoMaterial = false,
                                     .F3SoEmNFe = false,
-                                    .AliquotasPelaSituacao = true};
+                                    .AliquotasPelaSituacao = true,
+                                    .PainelGerandoNotaCentrado = true,
+                                    .ResumoDocumentosRelacionados = true};
 
 }
 

@@ -136,8 +136,8 @@ struct PerfilImportacao {
     // The items' quantities written as read, the stock-unit one by the purchase factor, the ICMS code also as
     // the ICMS situation.
     bool QuantidadesComoLidas;
-    // The item's IPI kept out of its net value, PIS base and written total, no IPI highlight on the ICMS base,
-    // PIS/COFINS released as the other taxes.
+    // The item's IPI kept out of its net value, PIS base, written total and shares of the orders' distribution
+    // (the retained ST too), no IPI highlight on the ICMS base, PIS/COFINS released as the other taxes.
     bool ItemSimples;
     // The note's service value is a CT-e's, its products' total an NF-e's, whatever the category says.
     bool ServicoPeloDocumento;
@@ -193,6 +193,13 @@ struct PerfilImportacao {
     // computed PIS base, a base still 0 is the value less the discount, the ICMS situation is copied and the entry
     // unit is the firm's unit; else a CT-e's IPI base is the note's total and the entry unit the stock unit.
     bool ItemInicial = false;
+    // "Aguarde, criando nota!" centred on the form; else at the older form's place, left 400 and top 264.
+    bool PainelGerandoNotaCentrado = false;
+    // The saved note opened through the purchase-invoice list's edit button; else the header form is shown on it.
+    bool AbreNotaPelaLista = false;
+    // The referenced documents found give the note its TIPO_DOCUMENTOS_RELACIONADOS, the last one's kind; else the
+    // note's column is left as it is.
+    bool ResumoDocumentosRelacionados = false;
 };
 // The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
 void VinculaCTe200(const platform::xml::IXMLDocument& Documento);

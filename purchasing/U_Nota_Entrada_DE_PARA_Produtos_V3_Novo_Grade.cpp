@@ -734,9 +734,10 @@ std::vector<platform::db::Bookmark> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Di
         if (Q_RateioCusto.FieldByName("CODIGO_OBJETO_CUSTO").AsFloat() > 0)
             c.FieldByName("CodigoObjetoCusto").SetAsString(Q_RateioCusto.FieldByName("CODIGO_OBJETO_CUSTO").AsString());
         c.FieldByName("ObjetoCusto").SetAsString(Q_RateioCusto.FieldByName("DESC_OBJETO_CUSTO").AsString());
+        const double impostos =
+            Perfil.ItemSimples ? 0.0 : parte(rateio, "ValorIPI") + parte(rateio, "VALOR_ICMS_ST_RETIDO");
         c.FieldByName("Valor").SetAsFloat(parte(rateio, "ProdutoValor") - parte(rateio, "DescontoItem") +
-                                          parte(rateio, "DespesasAcessorias") + parte(rateio, "ValorFrete") +
-                                          parte(rateio, "ValorIPI") + parte(rateio, "VALOR_ICMS_ST_RETIDO"));
+                                          parte(rateio, "DespesasAcessorias") + parte(rateio, "ValorFrete") + impostos);
         GravaLinha(c);
         linhas.push_back(c.GetBookmark());
     }

@@ -937,8 +937,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
     auto& lista = ListaDaNota();
     auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
     if (!Automatica()) {
-        pnlGerandoNota->Left = (Width - pnlGerandoNota->Width) / 2;
-        pnlGerandoNota->Top = (Height - pnlGerandoNota->Height) / 2;
+        const bool centrado = Perfil.PainelGerandoNotaCentrado;
+        pnlGerandoNota->Left = centrado ? (Width - pnlGerandoNota->Width) / 2 : 400;
+        pnlGerandoNota->Top = centrado ? (Height - pnlGerandoNota->Height) / 2 : 264;
         pnlGerandoNota->Visible = true;
     }
     try {
@@ -969,6 +970,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
     } else if (U_ImportacaoXML::ImportadaComInconsistencia) {
         throw std::runtime_error("Erro ao importar nota " + NumeroNota + " - Multi CTe importado com inconsistências");
     }
-    cabecalho.AlteraRegistro(lista.Q_Nota_Entrada);
+    if (Perfil.AbreNotaPelaLista)
+        lista.B_AlteraClick(this);
+    else
+        cabecalho.AlteraRegistro(lista.Q_Nota_Entrada);
     Close();
 }

@@ -255,7 +255,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDocumentosReferenciados(doub
             DocumentoReferenciadoProdutor();
         Q_insereDocReferenciado.ExecSQL();
     }
-    if (!encontrado)
+    if (!encontrado || !Perfil.ResumoDocumentosRelacionados)
         return;
     Query q(nullptr, "", "Data_Base");
     q.SQL().Add("UPDATE TALVO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = :TIPO_DOCUMENTOS_RELACIONADOS WHERE "

@@ -109,12 +109,19 @@ protected:
         double mostrada = 0;
         driver.ExpectMessage(MsgDlgType::Information, "Documento " + Documento + " - Dados Importados com sucesso.");
         driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
-            mostrada = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo&>(f).MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
+            auto& cabecalho = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo&>(f);
+            mostrada = cabecalho.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
+            abertaPelaLista =
+                !ModoImportacaoXML && cabecalho.PageControl1->ActivePage() == cabecalho.TabSheetItens;
             f.Close();
         });
         form->B_GravaClick(form->B_Grava);
         return mostrada;
     }
+
+    // The header form was shown as the purchase-invoice list's edit button shows it: out of the import mode, on
+    // the items tab.
+    bool abertaPelaLista = false;
 
     static double Conta(const std::string& Tabela)
     {
@@ -198,6 +205,9 @@ TEST_F(ImportacaoV2Test, AnNFe310IsSavedWithItsMessageAndLeftOpenInTheHeaderForm
     const double mostrada = Importa("92801");
     driver.Verify();
     EXPECT_EQ(mostrada, form->SequencialNotaEntrada);
+    EXPECT_EQ(std::pair(form->pnlGerandoNota->Left, form->pnlGerandoNota->Top), std::pair(400, 264))
+        << "the waiting panel stands where the older form has it";
+    EXPECT_TRUE(abertaPelaLista) << "the list's edit button opens the note";
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = 92801 AND SITUACAO = 'A'"), 1)
         << "the note is not closed by the import";
     EXPECT_EQ(Conta("TALVO_MAT.ITEM_ENTRADA"), 2);
@@ -510,6 +520,52 @@ TEST_F(ImportacaoV2Test, TheSavesCfopDigitCheckWarnsWithoutTheNoteAndIsNotRealiz
     EXPECT_EQ(Falha().rfind("Importação não realizada!\r\r", 0), 0u);
     driver.Verify();
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 0);
+}
+
+// The distribution from the orders shares the item's value as the distribution check counts it: without its IPI.
+TEST_F(ImportacaoV2Test, TheOrdersDistributionSharesTheItemsValueWithoutItsIpi)
+{
+    Abre("nfe310_compra.xml", "NFE", "10", "2101");
+    db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 97820}, {"ANO_ORDEM_COMPRA", 2026},
+                                        {"NUMERO_ORDEM_COMPRA", 5}, {"CODIGO_MATERIAL", 97800},
+                                        {"VALOR_TOTAL", 500}, {"QUANTIDADE", 50}, {"QUANTIDADE_RECEBIDA", 0}});
+    for (const auto& [id, empenho] : {std::pair{1, 97881}, std::pair{2, 97882}})
+        db.Insert("TALVO_MAT.SOLICITACAO_COMPRA",
+                  {{"ID_SOLICITACAO_COMPRA", id}, {"ID_ITEM_COMPRA", 97820}, {"CODIGO_EMPENHO", empenho}});
+    form->Memo_OrdemCompra->SetLines({"2026/5"});
+    auto& d = form->RxMemoryData;
+    ASSERT_TRUE(d.Locate("ProdutoPara", Variant("97800")));
+    for (const auto& [campo, valor] : {std::pair{"ProdutoValor", 100.0}, std::pair{"DescontoItem", 4.0},
+                                       std::pair{"DespesasAcessorias", 2.0}, std::pair{"ValorFrete", 6.0},
+                                       std::pair{"ValorIPI", 10.0}})
+        U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo(d, campo).SetAsFloat(valor);
+    U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha(d);
+    form->carregaDistribuicaoOrdemCompra("97800");
+    EXPECT_EQ(Linhas(form->RxMDistribuicaoCusto, {"CodigoContaContabil", "Valor"}),
+              (std::vector<std::string>{"97881|52", "97882|52"}));
+}
+
+// A referenced key of the firm's own NF-e is linked by its kind; the note's summary of related kinds is left alone.
+TEST_F(ImportacaoV2Test, AReferencedKeyOfTheFirmIsLinkedAndTheNotesSummaryIsLeftAlone)
+{
+    const std::string chave = "35261297800000000108550010000978011978000010";
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1");
+    db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 97830}, {"TIPO_DOCUMENTO", 1}, {"SEQUENCIAL_NOTA", 97831},
+                                        {"CHAVE_ACESSO", chave}, {"CODIGO_EMPRESA", 1}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 97841}, {"CODIGO_EMPRESA", 1}});
+    Carrega("cte200_frete.xml", "CTE", "20");
+    auto& r = form->RxMemoryDocRelacionados;
+    r.EmptyTable();
+    r.Append();
+    r.FieldByName("chaveacesso").SetAsString(chave);
+    r.Post();
+    form->gravaDocumentosReferenciados(97841);
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT TIPO || '|' || NOTA_SAIDA_RELACIONADA FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS"})
+                  .AsString(),
+              "S|97831");
+    EXPECT_TRUE(U_TALVO::PrimeiroValor({"SELECT TIPO_DOCUMENTOS_RELACIONADOS FROM TALVO_MAT.NOTA_ENTRADA WHERE "
+                                        "SEQUENCIAL_NOTA_ENTRADA = 97841"})
+                    .IsNull());
 }
 
 TEST_F(ImportacaoV2Test, DirectItemsAreDistributedWithoutTheirSTAndTitlesTakeTheCompanysPayablesLocal)
