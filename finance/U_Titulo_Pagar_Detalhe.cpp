@@ -900,10 +900,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     ReabreResumo();
     LayoutResumo();
     MostraPainelMoeda();
-    if (EditandoOuInserindo()) {
-        Q_Cotacao.Close();
-        Q_Cotacao.Open();
-    }
+    Q_Cotacao.Close();
+    Q_Cotacao.Open();
     ReabreModalidade();
     ReabreCusto();
     ReabreOcorrencias();

@@ -246,6 +246,25 @@ TEST_F(TituloPagarDetalheTest, EachOpeningStartsOnTheObservationPage)
     aberto.reset();
 }
 
+// Every opening reads the day's quotation of the title's currency, also for a title only viewed.
+TEST_F(TituloPagarDetalheTest, EveryOpeningReadsTheDaysQuotationOfTheTitlesCurrency)
+{
+    db.Insert("TALVO_FIN.INDICE_VALOR", {{"CODIGO_INDICE", 2}, {"DATA", Variant(hoje - 1)}, {"VALOR", 5}});
+    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 24}, {"CODIGO_FORNECEDOR", 501}, {"ORIGEM", "D"},
+                                         {"CODIGO_INDICE", 2}, {"DATA_EMISSAO", Variant(hoje)}});
+    titulo_pagar_testing::Completa(db, 24);
+    titulo_pagar_testing::TituloPagarAberto aberto;
+    auto& d = aberto.Abre(24);
+    EXPECT_EQ(d.Q_Cotacao.FieldByName("COTACAO_HOJE").AsFloat(), 5);
+    d.Hide();
+    d.MainTable->Cancel();
+    db->Execute("UPDATE TALVO_FIN.INDICE_VALOR SET VALOR = 7 WHERE CODIGO_INDICE = 2");
+    d.Show();
+    ASSERT_EQ(d.MainTable->State(), platform::db::DatasetState::Browse);
+    EXPECT_EQ(d.Q_Cotacao.FieldByName("COTACAO_HOJE").AsFloat(), 7);
+    aberto.reset();
+}
+
 // A contract's title writes no new title from its form: "&Novo" is hidden and its menu item loses its shortcut.
 TEST_F(TituloPagarDetalheTest, AContractsTitleOffersNoNewTitle)
 {
