@@ -195,9 +195,10 @@ void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::str
 
 std::string TF_eDoc::descricaoSituacao(const std::string& situacao)
 {
-    const auto q = U_TALVO::AbreConsulta("SELECT SUBSTR(TALVO_NFE.DESCRICAO_SITUACAO('" +
-                                         U_TALVO::SubstituiTexto(situacao, "'", "''") + "'), 1, 100) FROM DUAL");
-    return q->Fields()[0].AsString();
+    // A word the function does not know has no description.
+    const Variant descricao = U_TALVO::PrimeiroValor(
+        {"SELECT SUBSTR(TALVO_NFE.DESCRICAO_SITUACAO(:situacao), 1, 100) FROM DUAL"}, {{"situacao", Variant(situacao)}});
+    return descricao.IsNull() ? std::string() : descricao.AsString();
 }
 
 void TF_eDoc::lerRetornoDocumento(const std::string& linha, TRetornoManager& Resultado, double id)
