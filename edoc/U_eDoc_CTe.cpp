@@ -508,6 +508,8 @@ TRetornoManager TF_eDoc::transmitirLoteCTe(Query& Selecao)
             if (!Selecao.Locate("CHAVE_ACESSO", Variant(chave)))
                 continue;
             retorno = lerRetornoCTe(linha, Selecao.FieldByName("ID_CTE").AsFloat());
+            const std::string modo = lerFormaEmissaoCTe().descricao;
+            U_eDoc::aplicarContingencia(modo, U_eDoc::contingenciaReconhecida(modo, linha), retorno);
             aplicarRetornoCTe(retorno, 0);
             registrarRetornoCTe(retorno);
         } catch (const std::exception& e) {

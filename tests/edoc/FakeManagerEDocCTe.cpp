@@ -112,6 +112,11 @@ struct FakeManagerCTe::Estado {
 
     void Aplica(const std::string& chave, CTe& c, Desfecho desfecho)
     {
+        // In FS-DA the manager only registers the CT-e for its contingency print: SEFAZ is not asked.
+        if (modo == "FSDA") {
+            c.situacao = "REGISTRADA", c.cstat = "999", c.motivo = "Registrada em contingência FS-DA";
+            return;
+        }
         if (RecusaLeiaute(c))
             return;
         switch (desfecho) {

@@ -315,6 +315,38 @@ TEST_F(CTeTest, ATripOfTheOlderLayoutsIsSentInOneLotAndEachCTeRejectedForItsVers
     }
 }
 
+// In FS-DA the manager registers each CT-e of the lot: the answer is read as a contingency result,
+// the CT-e stays in processing with its emission form and the log says so in the result's words.
+TEST_F(CTeTest, ALotInFSDAIsReadAsAContingencyResult)
+{
+    ViagemNosLeiautesAntigos();
+    NaViagem([&](TF_eDoc& f) {
+        driver.ExpectMessage(MsgDlgType::Information,
+                             "Modo de Emissão alterado com sucesso para Contingência FS-DA\rInforme o Motivo da "
+                             "Contingência.",
+                             mrOk);
+        f.comboModo->SetItemIndex(1);
+        f.alterarModoCTe("FS-DA");
+        f.ComboBoxMotivoContingencia->Items = {"Falha de comunicação com a SEFAZ"};
+        f.ComboBoxMotivoContingencia->SetItemIndex(0);
+        f.btnEnvia->Click();
+        ASSERT_EQ(cte.Envios().size(), 1u);
+        for (const char* numero : {"9501", "9502"}) {
+            EXPECT_TRUE(TemLinha(Log(f), std::string("CTe: ") + numero +
+                                             " : Resultado: NFe emitida em Contingência FS-DA"))
+                << numero << ::testing::PrintToString(Log(f));
+            EXPECT_FALSE(TemLinha(Log(f), std::string("CTe: ") + numero + " : Resultado: 999"));
+        }
+    });
+    for (const int id : {95001, 95002}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Coluna(id, "SITUACAO"), "P");
+        EXPECT_EQ(Coluna(id, "FORMA_EMISSAO"), "5");
+        EXPECT_EQ(Coluna(id, "CONTINGENCIA_JUSTIFICATIVA"), "Falha de comunicação com a SEFAZ");
+        EXPECT_EQ(cte.Situacao(ChaveCTe(id)), "REGISTRADA");
+    }
+}
+
 // The manager refuses a text of any layout but 4.00 as SEFAZ does, whatever its content; a text of
 // 4.00 is authorised with the XML the national schema accepts.
 TEST_F(CTeTest, TheManagerRejectsATextOfAnOlderLayoutAndAuthorisesOneOf400)
