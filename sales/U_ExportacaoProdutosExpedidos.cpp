@@ -46,6 +46,20 @@ const char* const kCopiaCaixa =
     "    FROM TALVO_VEN.ITEM_PEDIDO_LOTE@O L WHERE L.ID_ITEM_PEDIDO_LOTE = :ID;"
     "  DELETE FROM TALVO_VEN.ITEM_PEDIDO_LOTE@O WHERE ID_ITEM_PEDIDO_LOTE = :ID;";
 
+// The first item of an order: composite by its own flag or by its material's virtual composition.
+const char* const kVerificaComposto =
+    "SELECT /*PRG #6174*/ NVL(P.ROMANEIO_COMPOSICAO, 0) ROMANEIO_COMPOSICAO,"
+    " TALVO_MAT.COMPOSICAO_VIRTUAL@L(P.CODIGO_MATERIAL) COMPOSICAO_VIRTUAL"
+    " FROM TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"
+    " AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ORDER BY I.SEQUENCIAL_ITEM_PEDIDO";
+
+// An item of an order whose product belongs to a group of similar products.
+const char* const kVerificaSimilar =
+    "SELECT /*PRG #6174*/ 1 FROM TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P"
+    " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"
+    " AND EXISTS (SELECT 1 FROM TALVO_VEN.GRUPO_PRODUTO@L G WHERE"
+    " G.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO OR G.PRODUTO_SUBSTITUIDO = P.SEQUENCIAL_PRODUTO)";
+
 const char* const kMudaItem =
     "  UPDATE TALVO_VEN.ITEM_PEDIDO_LOTE@O SET SEQUENCIAL_ITEM_PEDIDO = :ITEM,"
     "         SEQUENCIAL_PEDIDO = (SELECT I.SEQUENCIAL_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO@O I"
@@ -145,8 +159,9 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(Component* AOwner
     Caption = "Exportação de Produtos Expedidos";
     Width = 1000;
     Height = 600;
-    auto rotulo = [this](const std::string& Nome, const std::string& Texto, int Esquerda, int Topo, int Largura = 160) {
-        auto* l = new Label(this, Nome, this);
+    Control* dentro = this;
+    auto rotulo = [&](const std::string& Nome, const std::string& Texto, int Esquerda, int Topo, int Largura = 160) {
+        auto* l = new Label(this, Nome, dentro);
         l->Caption = Texto;
         l->Left = Esquerda;
         l->Top = Topo;
@@ -154,8 +169,8 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(Component* AOwner
         l->Height = 13;
         return l;
     };
-    auto pesquisa = [this](const std::string& Nome, const Control* Edit) {
-        auto* b = new SpeedButton(this, Nome, this);
+    auto pesquisa = [this](const std::string& Nome, Control* Edit) {
+        auto* b = new SpeedButton(this, Nome, Edit->Parent());
         b->Caption = "...";
         b->Left = Edit->Left + Edit->Width + 2;
         b->Top = Edit->Top;
@@ -163,29 +178,37 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(Component* AOwner
         b->Height = 22;
         return b;
     };
-    auto lado = [&](const char* Sufixo, const char* Titulo, int Esquerda, CurrencyEdit*& Pedido, Label*& Cliente,
-                    Edit*& Item, Label*& Descricao, DBGrid*& Grade, platform::db::DataSource& Fonte,
+    // Each side is a group: its order, its item and its box grid.
+    auto lado = [&](const char* Sufixo, const char* Titulo, int Esquerda, GroupBox*& Grupo, CurrencyEdit*& Pedido,
+                    Label*& Cliente, Edit*& Item, Label*& Descricao, DBGrid*& Grade, platform::db::DataSource& Fonte,
                     SpeedButton*& PesquisaPedido, SpeedButton*& PesquisaItem) {
-        rotulo(std::string("Label_Grupo") + Sufixo, Titulo, Esquerda, 40);
-        rotulo(std::string("Label_Pedido") + Sufixo, "Pedido", Esquerda, 60);
-        Pedido = new CurrencyEdit(this, std::string("nedtPed") + Sufixo, this);
+        Grupo = new GroupBox(this, std::string("gb") + Sufixo, this);
+        Grupo->Caption = Titulo;
+        Grupo->Left = Esquerda;
+        Grupo->Top = 32;
+        Grupo->Width = 446;
+        Grupo->Height = 530;
+        dentro = Grupo;
+        Esquerda = 8;
+        rotulo(std::string("Label_Pedido") + Sufixo, "Pedido", Esquerda, 20);
+        Pedido = new CurrencyEdit(this, std::string("nedtPed") + Sufixo, Grupo);
         Pedido->DisplayFormat = "0";
         Pedido->Left = Esquerda;
-        Pedido->Top = 76;
+        Pedido->Top = 36;
         Pedido->Width = 90;
         Pedido->Height = 21;
         PesquisaPedido = pesquisa(std::string("btnPesquisaPedido") + Sufixo, Pedido);
-        Cliente = rotulo(std::string("lblCliente") + Sufixo, "", Esquerda + 120, 80, 300);
-        rotulo(std::string("Label_Item") + Sufixo, "Item", Esquerda, 104);
-        Item = new Edit(this, std::string("Edt_Item") + Sufixo, this);
+        Cliente = rotulo(std::string("lblCliente") + Sufixo, "", Esquerda + 120, 40, 300);
+        rotulo(std::string("Label_Item") + Sufixo, "Item", Esquerda, 64);
+        Item = new Edit(this, std::string("Edt_Item") + Sufixo, Grupo);
         Item->SetText("0");
         Item->Left = Esquerda;
-        Item->Top = 120;
+        Item->Top = 80;
         Item->Width = 90;
         Item->Height = 21;
         PesquisaItem = pesquisa(std::string("btnPesquisaItem") + Sufixo, Item);
-        Descricao = rotulo(std::string("lblItem") + Sufixo, "<Todos>", Esquerda + 120, 124, 300);
-        Grade = new DBGrid(this, std::string("grd") + Sufixo, this);
+        Descricao = rotulo(std::string("lblItem") + Sufixo, "<Todos>", Esquerda + 120, 84, 300);
+        Grade = new DBGrid(this, std::string("grd") + Sufixo, Grupo);
         Grade->SetDataSource(&Fonte);
         Grade->ReadOnly = true;
         Grade->MultiSelect = true;
@@ -194,14 +217,14 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(Component* AOwner
                           {"QUANTIDADE", "Qtde", 50},           {"CODIGO_SIF", "SIF", 50},
                           {"ID_ITEM_PEDIDO_LOTE", "Seq Item Lote", 80}};
         Grade->Left = Esquerda;
-        Grade->Top = 150;
+        Grade->Top = 110;
         Grade->Width = 430;
         Grade->Height = 400;
     };
-    lado("Origem", " Origem ", 8, nedtPedOrigem, lblClienteOrigem, Edt_ItemOrigem, lblItemOrigem, grdOrigem, DS_Origem,
-         btnPesquisaPedidoOrigem, btnPesquisaItemOrigem);
-    lado("Destino", " Destino ", 540, nedtPedDestino, lblClienteDestino, Edt_ItemDestino, lblItemDestino, grdDestino,
-         DS_Destino, btnPesquisaPedidoDestino, btnPesquisaItemDestino);
+    lado("Origem", " Origem ", 8, gbOrigem, nedtPedOrigem, lblClienteOrigem, Edt_ItemOrigem, lblItemOrigem, grdOrigem,
+         DS_Origem, btnPesquisaPedidoOrigem, btnPesquisaItemOrigem);
+    lado("Destino", " Destino ", 546, gbDestino, nedtPedDestino, lblClienteDestino, Edt_ItemDestino, lblItemDestino,
+         grdDestino, DS_Destino, btnPesquisaPedidoDestino, btnPesquisaItemDestino);
     const std::tuple<Control*, SpeedButton*, void (TF_ExportacaoProdutosExpedidos::*)(bool), bool> pesquisas[] = {
         {nedtPedOrigem, btnPesquisaPedidoOrigem, &TF_ExportacaoProdutosExpedidos::PesquisaPedido, true},
         {nedtPedDestino, btnPesquisaPedidoDestino, &TF_ExportacaoProdutosExpedidos::PesquisaPedido, false},
@@ -214,11 +237,16 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(Component* AOwner
                 (this->*acao)(origem);
         };
     }
+    pnlBotoes = new Panel(this, "pnlBotoes", this);
+    pnlBotoes->Left = 458;
+    pnlBotoes->Top = 180;
+    pnlBotoes->Width = 84;
+    pnlBotoes->Height = 190;
     auto botao = [this](const char* Nome, const char* Texto, const char* Dica, int Topo, void (TF_ExportacaoProdutosExpedidos::*Acao)()) {
-        auto* b = new SpeedButton(this, Nome, this);
+        auto* b = new SpeedButton(this, Nome, pnlBotoes);
         b->Caption = Texto;
         b->Hint = Dica;
-        b->Left = 452;
+        b->Left = 4;
         b->Top = Topo;
         b->Width = 76;
         b->Height = 26;
@@ -226,19 +254,34 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(Component* AOwner
         b->OnClick = [this, Acao](Component*) { (this->*Acao)(); };
         return b;
     };
-    btnOrigemDestino = botao("btnOrigemDestino", ">", "Insere o registro selecionado", 220,
+    btnOrigemDestino = botao("btnOrigemDestino", ">", "Insere o registro selecionado", 40,
                              &TF_ExportacaoProdutosExpedidos::btnOrigemDestinoClick);
-    btnOrigemDestinoTodos = botao("btnOrigemDestinoTodos", ">>", "Insere todos registros", 252,
+    btnOrigemDestinoTodos = botao("btnOrigemDestinoTodos", ">>", "Insere todos registros", 72,
                                   &TF_ExportacaoProdutosExpedidos::btnOrigemDestinoTodosClick);
-    btnDestinoOrigem = botao("btnDestinoOrigem", "<", "Retorna o registro selecionado", 300,
+    btnDestinoOrigem = botao("btnDestinoOrigem", "<", "Retorna o registro selecionado", 120,
                              &TF_ExportacaoProdutosExpedidos::btnDestinoOrigemClick);
-    btnDestinoOrigemTodos = botao("btnDestinoOrigemTodos", "<<", "Retorna todos registros", 332,
+    btnDestinoOrigemTodos = botao("btnDestinoOrigemTodos", "<<", "Retorna todos registros", 152,
                                   &TF_ExportacaoProdutosExpedidos::btnDestinoOrigemTodosClick);
     OnClose = [this](Component* Sender, CloseAction& Action) { FormClose(Sender, Action); };
     nedtPedOrigem->OnExit = [this](Component*) { nedtPedOrigemExit(); };
     nedtPedDestino->OnExit = [this](Component*) { nedtPedDestinoExit(); };
     Edt_ItemOrigem->OnExit = [this](Component*) { Edt_ItemOrigemExit(); };
     Edt_ItemDestino->OnExit = [this](Component*) { Edt_ItemDestinoExit(); };
+    const std::tuple<Query*, Query*, std::string (*)(const std::string&)> sitios[] = {
+        {&Q_Pedido_Normal, &Q_Pedido_DBLink, &SqlCaixas},
+        {&Q_Item_Pedido_DestinoLocal, &Q_Item_Pedido_DestinoRemoto, &SqlItemDestino},
+        {&Q_Verifica_Composto, &Q_Verifica_Composto_DBLink,
+         [](const std::string& L) { return NoSitio(kVerificaComposto, L); }},
+        {&Q_Verifica_Similar, &Q_Verifica_Similar_DBLink,
+         [](const std::string& L) { return NoSitio(kVerificaSimilar, L); }}};
+    for (const auto& [local, remoto, sql] : sitios) {
+        local->SQL().Add(sql(kLocal));
+        remoto->SQL().Add(sql(kRemoto));
+    }
+    Q_Controle.SQL().Add("INSERT /*PRG #6174*/ INTO TALVO_VEN.CONTROLE_ETIQUETA (ID_CONTROLE_ETIQUETA, NUMERO_CAIXA, "
+                         "SEQUENCIAL_PEDIDO_ORIGEM, SEQUENCIAL_PEDIDO_DESTINO, DATA_TRANSFERENCIA, USUARIO_TRANSFERENCIA) "
+                         "VALUES (TALVO_VEN.SQ_CONTROLE_ETIQUETA.NEXTVAL, :NUMERO_CAIXA, :SEQUENCIAL_PEDIDO_ORIGEM, "
+                         ":SEQUENCIAL_PEDIDO_DESTINO, :DATA_TRANSFERENCIA, USER)");
     for (Query* q : {&Q_Origem, &Q_Destino}) {
         q->AfterOpen = [this](platform::db::Dataset& d) {
             d.FieldByName("PESO").DisplayFormat = "##,###,##0.0";
@@ -358,44 +401,36 @@ void TF_ExportacaoProdutosExpedidos::Foca(Control* C)
 
 bool TF_ExportacaoProdutosExpedidos::ComposicaoOuSimilar(double Pedido, const std::string& Link, std::string& Mensagem)
 {
-    const std::vector<std::pair<std::string, Variant>> p{{"PEDIDO", Variant(Pedido)}};
-    const Variant composto = Primeiro(
-        U_ExportacaoProdutosExpedidos::NoSitio(
-            "SELECT /*PRG #6174*/ CASE WHEN NVL(P.ROMANEIO_COMPOSICAO, 0) = 1 OR "
-            "TALVO_MAT.COMPOSICAO_VIRTUAL@L(P.CODIGO_MATERIAL) = 1 THEN 1 ELSE 0 END "
-            "FROM TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO "
-            "AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ORDER BY I.SEQUENCIAL_ITEM_PEDIDO",
-            Link),
-        p);
-    if (!composto.IsNull() && composto.AsFloat() == 1) {
+    const bool remoto = Link == kRemoto;
+    Query& composto = remoto ? Q_Verifica_Composto_DBLink : Q_Verifica_Composto;
+    Query& similar = remoto ? Q_Verifica_Similar_DBLink : Q_Verifica_Similar;
+    for (Query* q : {&composto, &similar}) {
+        q->Close();
+        q->ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(Pedido);
+        q->Open();
+    }
+    if (!composto.IsEmpty() && (composto.FieldByName("ROMANEIO_COMPOSICAO").AsFloat() == 1 ||
+                                composto.FieldByName("COMPOSICAO_VIRTUAL").AsFloat() == 1)) {
         Mensagem = "O Pedido Origem possui itens com produto composto! É necessário transferir item a item!";
         return true;
     }
-    const bool similar = !Primeiro(U_ExportacaoProdutosExpedidos::NoSitio(
-                                       "SELECT /*PRG #6174*/ 1 FROM TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P "
-                                       "WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
-                                       "AND EXISTS (SELECT 1 FROM TALVO_VEN.GRUPO_PRODUTO@L G WHERE "
-                                       "G.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO OR G.PRODUTO_SUBSTITUIDO = P.SEQUENCIAL_PRODUTO)",
-                                       Link),
-                                   p)
-                              .IsNull();
-    if (similar)
-        Mensagem = "O Pedido Origem possui itens com produto similar! É necessário transferir item a item!";
-    return similar;
+    if (similar.IsEmpty())
+        return false;
+    Mensagem = "O Pedido Origem possui itens com produto similar! É necessário transferir item a item!";
+    return true;
 }
 
 void TF_ExportacaoProdutosExpedidos::Reabre(Query& Lista, double Pedido, const std::string& Link, const std::string& Item)
 {
     Lista.Close();
-    Lista.SQL().Clear();
-    Lista.SQL().Add(SqlCaixas(Link));
+    Lista.SQL().SetStrings((Link == kRemoto ? Q_Pedido_DBLink : Q_Pedido_Normal).SQL().Lines());
     Lista.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(Pedido);
     Lista.ParamByName("CODIGO_PRODUTO").SetAsFloat(platform::text::StrToFloatDef(Item, 0));
     Lista.Open();
 }
 
-void TF_ExportacaoProdutosExpedidos::ChecaItem(Edit* Item, Label* Descricao, CurrencyEdit* Pedido, const std::string& Link,
-                                               double& Escolhido, Query& Lista, bool Origem)
+void TF_ExportacaoProdutosExpedidos::ChecaItem(Edit* Item, Label* Descricao, CurrencyEdit* Pedido, double& Escolhido,
+                                               Query& Lista, bool Origem)
 {
     const std::string texto = platform::text::Trim(Item->Text());
     if (Pedido->Value() == 0 || texto.empty())
@@ -416,12 +451,21 @@ void TF_ExportacaoProdutosExpedidos::ChecaItem(Edit* Item, Label* Descricao, Cur
                  "LEFT JOIN TALVO_VEN.PRODUTO@L P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
                  "WHERE D.SEQUENCIAL_PEDIDO = :PEDIDO ORDER BY I.SEQUENCIAL_ITEM_PEDIDO";
     const std::vector<std::pair<std::string, Variant>> p{{"PEDIDO", Variant(Pedido->Value())}, {"CODIGO", Variant(codigo)}};
-    const std::string onde = Link.empty() ? kLocal : Link;
+    // The item is looked for locally, then on the master site; where it is found, its list is read.
     Query item("Q_Item_Exportacao", "Data_Base");
-    item.SQL().Add(U_ExportacaoProdutosExpedidos::NoSitio(busca, onde));
-    for (const auto& [nome, valor] : p) item.ParamByName(nome).SetValue(valor);
-    item.Open();
-    if (item.IsEmpty()) {
+    std::string onde;
+    for (const char* sitio : {kLocal, kRemoto}) {
+        item.Close();
+        item.SQL().Clear();
+        item.SQL().Add(U_ExportacaoProdutosExpedidos::NoSitio(busca, sitio));
+        for (const auto& [nome, valor] : p) item.ParamByName(nome).SetValue(valor);
+        item.Open();
+        if (!item.IsEmpty()) {
+            onde = sitio;
+            break;
+        }
+    }
+    if (onde.empty()) {
         MessageDlg("Item Pedido inexistente!", MsgDlgType::Error, mbOK);
         Foca(Item);
         platform::db::Abort();
@@ -446,12 +490,12 @@ void TF_ExportacaoProdutosExpedidos::ChecaItem(Edit* Item, Label* Descricao, Cur
 
 void TF_ExportacaoProdutosExpedidos::Edt_ItemOrigemExit()
 {
-    ChecaItem(Edt_ItemOrigem, lblItemOrigem, nedtPedOrigem, link_PedidoOrigem, nSeqItemPedidoOrigem, Q_Origem, true);
+    ChecaItem(Edt_ItemOrigem, lblItemOrigem, nedtPedOrigem, nSeqItemPedidoOrigem, Q_Origem, true);
 }
 
 void TF_ExportacaoProdutosExpedidos::Edt_ItemDestinoExit()
 {
-    ChecaItem(Edt_ItemDestino, lblItemDestino, nedtPedDestino, link_PedidoDestino, nSeqItemPedidoDestino, Q_Destino, false);
+    ChecaItem(Edt_ItemDestino, lblItemDestino, nedtPedDestino, nSeqItemPedidoDestino, Q_Destino, false);
 }
 
 void TF_ExportacaoProdutosExpedidos::Move(bool OrigemParaDestino, bool Todas)
@@ -498,8 +542,8 @@ void TF_ExportacaoProdutosExpedidos::TransfereCaixas(DBGrid& Grade, Query& Fonte
     if (PedidoDestino == 0)
         Recusa("É necessário selecionar o pedido para onde serão movidas as etiquetas !");
     if (!executandoDevolucao && !executandoCancelamentoNFe &&
-        platform::text::VarToStr(U_TALVO::RetornaCampo("TALVO_VEN.PEDIDO", "SITUACAO", "SEQUENCIAL_PEDIDO", "",
-                                                       Variant(PedidoOrigem))) == "F")
+        platform::text::VarToStr(Primeiro("SELECT /*PRG #6174*/ SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO",
+                                          {{"PEDIDO", Variant(PedidoOrigem)}})) == "F")
         Recusa("Não é permitido exportar caixas de Pedidos já Faturados!");
     struct Caixa {
         std::string numero;
@@ -507,7 +551,8 @@ void TF_ExportacaoProdutosExpedidos::TransfereCaixas(DBGrid& Grade, Query& Fonte
     };
     std::vector<Caixa> movidas;
     std::string ausentes;
-    {
+    // A failed move is rolled back when its block is left; the lists are read again either way.
+    try {
         Fonte.DisableControls();
         struct Reativa {
             Query& q;
@@ -516,10 +561,10 @@ void TF_ExportacaoProdutosExpedidos::TransfereCaixas(DBGrid& Grade, Query& Fonte
         platform::db::Transaction transacao(Fonte.GetDatabase());
         const std::string move = SqlMoveCaixa(LinkOrigem, LinkDestino);
         Q_Item_Pedido_Destino.Close();
-        Q_Item_Pedido_Destino.SQL().Clear();
-        Q_Item_Pedido_Destino.SQL().Add(SqlItemDestino(LinkDestino));
+        Q_Item_Pedido_Destino.SQL().SetStrings(
+            (LinkDestino == kRemoto ? Q_Item_Pedido_DestinoRemoto : Q_Item_Pedido_DestinoLocal).SQL().Lines());
         const bool consistencia =
-            platform::text::VarToStr(Primeiro("SELECT G.GERA_CONSISTENCIA_ENTRADA FROM TALVO_VEN.CATEGORIA_PEDIDO G, "
+            platform::text::VarToStr(Primeiro("SELECT /*PRG #6174*/ G.GERA_CONSISTENCIA_ENTRADA FROM TALVO_VEN.CATEGORIA_PEDIDO G, "
                                               "TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO "
                                               "AND G.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
                                               {{"PEDIDO", Variant(PedidoOrigem)}})) == "1";
@@ -559,34 +604,42 @@ void TF_ExportacaoProdutosExpedidos::TransfereCaixas(DBGrid& Grade, Query& Fonte
             }
             if (LinkOrigem == kLocal && !executandoDevolucao && !executandoCancelamentoNFe)
                 for (double item : origens)
-                    Executa("BEGIN TALVO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:PEDIDO, :ITEM); END;",
+                    Executa("BEGIN /*PRG #6174*/ TALVO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:PEDIDO, :ITEM); END;",
                             {{"PEDIDO", Variant(PedidoOrigem)}, {"ITEM", Variant(item)}});
             for (double item : destinos)
                 Executa(U_ExportacaoProdutosExpedidos::NoSitio(
-                            "BEGIN UPDATE TALVO_VEN.ITEM_PEDIDO@L SET EXPEDIDO = 1 WHERE SEQUENCIAL_ITEM_PEDIDO = :ITEM; "
+                            "BEGIN /*PRG #6174*/ UPDATE TALVO_VEN.ITEM_PEDIDO@L SET EXPEDIDO = 1 WHERE SEQUENCIAL_ITEM_PEDIDO = :ITEM; "
                             "TALVO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO@L(:PEDIDO, :ITEM); END;",
                             LinkDestino),
                         {{"PEDIDO", Variant(PedidoDestino)}, {"ITEM", Variant(item)}});
         }
         // One control row, or the undoing of one, for each box that moved.
-        for (const Caixa& c : movidas)
-            if (!DesfazControleEtiqueta(c.numero, PedidoOrigem, PedidoDestino))
-                Executa("INSERT /*PRG #6174*/ INTO TALVO_VEN.CONTROLE_ETIQUETA (ID_CONTROLE_ETIQUETA, NUMERO_CAIXA, "
-                        "SEQUENCIAL_PEDIDO_ORIGEM, SEQUENCIAL_PEDIDO_DESTINO, DATA_TRANSFERENCIA, USUARIO_TRANSFERENCIA) "
-                        "VALUES (TALVO_VEN.SQ_CONTROLE_ETIQUETA.NEXTVAL, :CAIXA, :ORIGEM, :DESTINO, :DATA, USER)",
-                        {{"CAIXA", Variant(c.numero)},
-                         {"ORIGEM", Variant(PedidoOrigem)},
-                         {"DESTINO", Variant(PedidoDestino)},
-                         {"DATA", Variant(platform::text::Now())}});
+        for (const Caixa& c : movidas) {
+            if (DesfazControleEtiqueta(c.numero, PedidoOrigem, PedidoDestino))
+                continue;
+            Q_Controle.ParamByName("NUMERO_CAIXA").SetAsString(c.numero);
+            Q_Controle.ParamByName("SEQUENCIAL_PEDIDO_ORIGEM").SetAsFloat(PedidoOrigem);
+            Q_Controle.ParamByName("SEQUENCIAL_PEDIDO_DESTINO").SetAsFloat(PedidoDestino);
+            Q_Controle.ParamByName("DATA_TRANSFERENCIA").SetValue(Variant(platform::text::Now()));
+            Q_Controle.ExecSQL();
+        }
         transacao.Commit();
+    } catch (...) {
+        ReabreListas();
+        throw;
     }
     Grade.ClearSelection();
+    ReabreListas();
+    if (!ausentes.empty())
+        MessageDlg(ausentes, MsgDlgType::Information, mbOK);
+}
+
+void TF_ExportacaoProdutosExpedidos::ReabreListas()
+{
     Reabre(Q_Origem, nedtPedOrigem->Value(), link_PedidoOrigem.empty() ? kLocal : link_PedidoOrigem,
            Edt_ItemOrigem->Text());
     Reabre(Q_Destino, nedtPedDestino->Value(), link_PedidoDestino.empty() ? kLocal : link_PedidoDestino,
            Edt_ItemDestino->Text());
-    if (!ausentes.empty())
-        MessageDlg(ausentes, MsgDlgType::Information, mbOK);
 }
 
 bool TF_ExportacaoProdutosExpedidos::DesfazControleEtiqueta(const std::string& NumeroCaixa, double Origem, double Destino)
@@ -628,8 +681,9 @@ void TF_ExportacaoProdutosExpedidos::FormShow(Component* Sender)
     }
     if (executandoCancelamentoNFe) {
         for (Control* c : std::initializer_list<Control*>{nedtPedOrigem, nedtPedDestino, Edt_ItemOrigem, Edt_ItemDestino,
-                                                          btnDestinoOrigemTodos, btnDestinoOrigem, btnOrigemDestinoTodos,
-                                                          btnPesquisaItemOrigem, btnPesquisaItemDestino})
+                                                          gbOrigem, gbDestino, pnlBotoes, btnDestinoOrigemTodos,
+                                                          btnDestinoOrigem, btnOrigemDestinoTodos, btnPesquisaItemOrigem,
+                                                          btnPesquisaItemDestino})
             c->Enabled = vSimilarComposicao;
         btnPesquisaPedidoOrigem->Enabled = btnPesquisaPedidoDestino->Enabled = false;
     }
@@ -690,7 +744,7 @@ bool TF_ExportacaoProdutosExpedidos::DesfazerTransferenciaPedidoOrigemDestino(do
     SetarPedidoOrigemDestino(AOrigem, ADestino);
     FormShow(this);
     if (vSimilarComposicao) {
-        if (!Primeiro("SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO_LOTE L, TALVO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO "
+        if (!Primeiro("SELECT /*PRG #6174*/ 1 FROM TALVO_VEN.ITEM_PEDIDO_LOTE L, TALVO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO "
                       "AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO",
                       {{"PEDIDO", Variant(ADestino)}})
                  .IsNull()) {

@@ -4,6 +4,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -42,7 +43,21 @@ public:
     platform::db::Query& Q_Destino = Own<platform::db::Query>("Q_Destino", "Data_Base");
     platform::db::DataSource& DS_Destino = Own<platform::db::DataSource>("DS_Destino", &Q_Destino);
     platform::db::Query& Q_Item_Pedido_Destino = Own<platform::db::Query>("Q_Item_Pedido_Destino", "Data_Base");
+    // The statements the box lists and the target-item lookup take, by where the order lives.
+    platform::db::Query& Q_Pedido_Normal = Own<platform::db::Query>("Q_Pedido_Normal", "Data_Base");
+    platform::db::Query& Q_Pedido_DBLink = Own<platform::db::Query>("Q_Pedido_DBLink", "Data_Base");
+    platform::db::Query& Q_Item_Pedido_DestinoLocal = Own<platform::db::Query>("Q_Item_Pedido_DestinoLocal", "Data_Base");
+    platform::db::Query& Q_Item_Pedido_DestinoRemoto =
+        Own<platform::db::Query>("Q_Item_Pedido_DestinoRemoto", "Data_Base");
+    platform::db::Query& Q_Verifica_Composto = Own<platform::db::Query>("Q_Verifica_Composto", "Data_Base");
+    platform::db::Query& Q_Verifica_Composto_DBLink = Own<platform::db::Query>("Q_Verifica_Composto_DBLink", "Data_Base");
+    platform::db::Query& Q_Verifica_Similar = Own<platform::db::Query>("Q_Verifica_Similar", "Data_Base");
+    platform::db::Query& Q_Verifica_Similar_DBLink = Own<platform::db::Query>("Q_Verifica_Similar_DBLink", "Data_Base");
+    platform::db::Query& Q_Controle = Own<platform::db::Query>("Q_Controle", "Data_Base");
 
+    platform::ui::GroupBox* gbOrigem;
+    platform::ui::GroupBox* gbDestino;
+    platform::ui::Panel* pnlBotoes;
     platform::ui::CurrencyEdit* nedtPedOrigem;
     platform::ui::CurrencyEdit* nedtPedDestino;
     platform::ui::Label* lblClienteOrigem;
@@ -101,11 +116,12 @@ private:
     void ChecaPedido(platform::ui::CurrencyEdit* Edit, platform::ui::Label* Nome, double& Antigo, std::string& Link,
                      platform::db::Query& Lista, const std::string& Condicao, const std::string& Mensagem);
     void ChecaItem(platform::ui::Edit* Edit, platform::ui::Label* Descricao, platform::ui::CurrencyEdit* Pedido,
-                   const std::string& Link, double& Item, platform::db::Query& Lista, bool Origem);
+                   double& Item, platform::db::Query& Lista, bool Origem);
     bool ComposicaoOuSimilar(double Pedido, const std::string& Link, std::string& Mensagem);
     void Move(bool OrigemParaDestino, bool Todas);
     void TransfereCaixas(platform::ui::DBGrid& GridOrigem, platform::db::Query& Fonte, bool Todas,
                          const std::string& LinkDestino, const std::string& LinkOrigem, double ItemDestino,
                          double PedidoDestino, double PedidoOrigem);
     void Reabre(platform::db::Query& Lista, double Pedido, const std::string& Link, const std::string& Item);
+    void ReabreListas();
 };

@@ -43,6 +43,35 @@ TEST(ExportacaoProdutosExpedidos, MoveStatementsBySite)
     EXPECT_NE(SqlCaixas(kRemoto).find("TALVO_VEN.ITEM_PEDIDO_LOTE@MASTER L"), std::string::npos);
 }
 
+// A master site of the test's own, the file the deployment's [dblink] setting names (the
+// fixture's settings, put back by its TearDown).
+class SitioMaster {
+public:
+    SitioMaster()
+    {
+        std::filesystem::remove_all(pasta);
+        std::filesystem::create_directories(pasta);
+        std::ofstream(pasta / "talvo.ini") << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[dblink]\nMASTER="
+                                           << (pasta / "master.db").string() << "\n";
+        platform::os::Settings::SetCurrent(platform::os::Settings({pasta / "talvo.ini"}));
+    }
+    ~SitioMaster() { std::filesystem::remove_all(pasta); }
+    SitioMaster(const SitioMaster&) = delete;
+    SitioMaster& operator=(const SitioMaster&) = delete;
+
+    // Rows written on the master site in one transaction.
+    static void Grava(hostdb::Fixture& db, std::initializer_list<const char*> Sqls)
+    {
+        db->StartTransaction();
+        for (const char* sql : Sqls) db->Execute(sql);
+        db->Commit();
+    }
+
+private:
+    const std::filesystem::path pasta =
+        std::filesystem::temp_directory_path() / ("exportacao_master_" + std::to_string(::getpid()));
+};
+
 // Order 500 with three boxes of product 71 and one of 73, order 501 with an item of 71 only.
 class ExportacaoTest : public CoreTest {
 protected:
@@ -139,6 +168,8 @@ TEST_F(ExportacaoTest, OrderChecks)
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 501");
     f->nedtPedDestino->SetValue(501);
     EXPECT_THROW(f->nedtPedDestinoExit(), platform::db::engine::OracleError);
+    // An item is looked for on the master site too before it is refused.
+    SitioMaster master;
     driver.ExpectMessage(MsgDlgType::Error, "Item Pedido inexistente!");
     f->Edt_ItemOrigem->SetText("99");
     EXPECT_THROW(f->Edt_ItemOrigemExit(), platform::db::EAbort);
@@ -278,41 +309,20 @@ TEST_F(ExportacaoTest, ClosingInCancellationModeTellsWhetherTheOriginOrderIsEmpt
         f.reset(new TF_ExportacaoProdutosExpedidos(nullptr));
         if (c.ausente)
             driver.ExpectMessage(MsgDlgType::Information, std::string(kProdutosAusentes) + "\r00000073 - Cupim");
-        driver.OnModal("F_ExportacaoProdutosExpedidos", [this](platform::ui::Form&) { f->Close(); });
+        // The sides and the move buttons are open to the clerk only for a move item by item.
+        const bool itemAItem = std::string(c.caso).starts_with("similar");
+        driver.OnModal("F_ExportacaoProdutosExpedidos", [this, itemAItem](platform::ui::Form&) {
+            for (const platform::ui::Control* painel : {static_cast<platform::ui::Control*>(f->gbOrigem),
+                                                         static_cast<platform::ui::Control*>(f->gbDestino),
+                                                         static_cast<platform::ui::Control*>(f->pnlBotoes)})
+                EXPECT_EQ(painel->Enabled, itemAItem) << painel->Name();
+            f->Close();
+        });
         f->vFinalizadaTransferencia = !c.finalizada;
         f->SetarPedidoOrigemDestino(500, 501);
         EXPECT_EQ(f->vFinalizadaTransferencia, c.finalizada) << c.caso;
     }
 }
-
-// A master site of the test's own, the file the deployment's [dblink] setting names (the
-// fixture's settings, put back by its TearDown).
-class SitioMaster {
-public:
-    SitioMaster()
-    {
-        std::filesystem::remove_all(pasta);
-        std::filesystem::create_directories(pasta);
-        std::ofstream(pasta / "talvo.ini") << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[dblink]\nMASTER="
-                                           << (pasta / "master.db").string() << "\n";
-        platform::os::Settings::SetCurrent(platform::os::Settings({pasta / "talvo.ini"}));
-    }
-    ~SitioMaster() { std::filesystem::remove_all(pasta); }
-    SitioMaster(const SitioMaster&) = delete;
-    SitioMaster& operator=(const SitioMaster&) = delete;
-
-    // Rows written on the master site in one transaction.
-    static void Grava(hostdb::Fixture& db, std::initializer_list<const char*> Sqls)
-    {
-        db->StartTransaction();
-        for (const char* sql : Sqls) db->Execute(sql);
-        db->Commit();
-    }
-
-private:
-    const std::filesystem::path pasta =
-        std::filesystem::temp_directory_path() / ("exportacao_master_" + std::to_string(::getpid()));
-};
 
 // An origin order found only on the master site is checked with the master's products and
 // groups: the virtual composition is asked of the master, where the material heads a group.
@@ -346,6 +356,35 @@ TEST_F(ExportacaoTest, OriginOnTheMasterSiteIsCheckedWithTheMastersCompositions)
     db->Execute("DELETE FROM TALVO_VEN.GRUPO_PRODUTO@MASTER");
     f->Edt_ItemOrigemExit();
     EXPECT_EQ(f->lblItemOrigem->Caption, "<Todos>");
+    f.reset();
+}
+
+// An order found locally whose items live on the master site: the item check finds them there,
+// and the origin list reads the master's boxes.
+TEST_F(ExportacaoTest, AnItemMissingLocallyIsLookedForOnTheMasterSite)
+{
+    SitioMaster master;
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 600}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 21}, {"SITUACAO", "A"}});
+    SitioMaster::Grava(
+        db, {"INSERT INTO TALVO_VEN.PEDIDO@MASTER (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SITUACAO) "
+             "VALUES (600, 1, 21, 'A')",
+             "INSERT INTO TALVO_VEN.PRODUTO@MASTER (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (71, 71, 'Picanha')",
+             "INSERT INTO TALVO_VEN.ITEM_PEDIDO@MASTER (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO) "
+             "VALUES (600, 60, 71)",
+             "INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE@MASTER (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, "
+             "SEQUENCIAL_PRODUTO, NUMERO_CAIXA, PESO, QUANTIDADE) VALUES (9, 600, 60, 71, 'CX9', 10, 1)"});
+    f->nedtPedOrigem->SetValue(600);
+    f->nedtPedOrigemExit();
+    EXPECT_EQ(f->link_PedidoOrigem, kLocal);
+    for (const char* item : {"0", "71"}) {
+        f->Edt_ItemOrigem->SetText(item);
+        f->Edt_ItemOrigemExit();
+        ASSERT_EQ(f->Q_Origem.RecordCount(), 1) << item;
+        EXPECT_EQ(f->Q_Origem.FieldByName("NUMERO_CAIXA").AsString(), "CX9") << item;
+        EXPECT_EQ(f->Q_Origem.FieldByName("TIPO").AsString(), kRemoto) << item;
+    }
+    EXPECT_EQ(f->lblItemOrigem->Caption, "Picanha");
+    EXPECT_EQ(f->nSeqItemPedidoOrigem, 60);
     f.reset();
 }
 
@@ -435,6 +474,10 @@ TEST_F(ExportacaoMasterTest, FailedMoveSwitchesReplicationOffOnBothSitesAndMoves
                             "SEQUENCIAL_ITEM_PEDIDO, NUMERO_CAIXA) VALUES (1, 600, 60, 'CX9')"});
     Confirma(kConfirmaTodas);
     EXPECT_THROW(f->btnOrigemDestinoTodosClick(), platform::db::engine::OracleError);
+    // Both lists are read again after the failure: the target's shows the master's box.
+    ASSERT_TRUE(f->Q_Destino.Active());
+    EXPECT_EQ(f->Q_Destino.RecordCount(), 1);
+    EXPECT_EQ(f->Q_Origem.RecordCount(), 4);
     EXPECT_EQ(Caixas("@MASTER"), "CX9:600:60");
     EXPECT_EQ(Caixas(""), "CX1:500:1,CX2:500:1,CX3:500:1,CX4:500:2");
     EXPECT_EQ(Controles(), "");
