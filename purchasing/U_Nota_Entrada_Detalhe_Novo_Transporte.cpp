@@ -18,7 +18,8 @@ namespace {
 void HabilitaEdicoesTransporte(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, bool Habilita, platform::ui::TColor Cor)
 {
     for (platform::ui::DBEdit* e : {Cabecalho.DBEdit17, Cabecalho.DBEdit13, Cabecalho.DBEdit14, Cabecalho.DBEdit15,
-                                    Cabecalho.DBEdit19, Cabecalho.DBEdit22}) {
+                                    Cabecalho.DBEdit19, Cabecalho.DBEdit22, Cabecalho.DBEditQuantVol,
+                                    Cabecalho.DBEditEspecieVol}) {
         e->Color = Cor;
         e->Enabled = Habilita;
     }

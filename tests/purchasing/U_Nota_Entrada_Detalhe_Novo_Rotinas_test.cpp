@@ -331,6 +331,8 @@ TEST_F(TransporteCategoriaTest, OtherModelsAreReleasedAndAClosedInvoicesTranspor
     Cabecalho().AplicaModalidadeTransporteCategoria();
     EXPECT_FALSE(Cabecalho().DBEdit13->Enabled);
     EXPECT_FALSE(Cabecalho().b_transportadora->Enabled);
+    EXPECT_FALSE(Cabecalho().DBEditQuantVol->Enabled) << "the volumes lock with the transport";
+    EXPECT_FALSE(Cabecalho().DBEditEspecieVol->Enabled);
 }
 
 }
