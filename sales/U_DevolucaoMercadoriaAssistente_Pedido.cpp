@@ -180,7 +180,7 @@ void TF_DevolucaoMercadoriaAssistente::Q_PedidoAfterInsert()
     Pedido("NUMERO_PEDIDO").SetAsString(platform::text::FormatFloat("0", novo));
     Pedido("ORDEM_CARREGAMENTO").SetAsFloat(0);
     const Variant controla =
-        U_TALVO::PrimeiroValor(Linhas({"SELECT CONTROLA_NUMERACAO_PEDIDO FROM TALVO.CONFIG_TALVO"}));
+        U_TALVO::PrimeiroValor(Linhas({"SELECT /* PRG #5123 */ CONTROLA_NUMERACAO_PEDIDO FROM TALVO.CONFIG_TALVO"}));
     v_controla_numeracao_pedido = controla.IsNull() ? 0 : static_cast<int>(controla.AsFloat());
     ocorrencia_pendente_ = v_controla_numeracao_pedido == 1;
 }
@@ -206,7 +206,7 @@ void TF_DevolucaoMercadoriaAssistente::Q_PedidoBeforePost()
     const Variant agente = Pedido("CODIGO_REPRESENTANTE").AsVariant();
     if (U_DevolucaoDigitacaoPedido::ClienteBloqueado(cliente))
         Recusa("Não é possível realizar esta operação com um Cliente Bloqueado!", MsgDlgType::Error);
-    if (!Existe(Linhas({"SELECT 1 FROM TALVO_FIN.CLIENTE_REPRESENTANTE",
+    if (!Existe(Linhas({"SELECT /* PRG #5123 */ 1 FROM TALVO_FIN.CLIENTE_REPRESENTANTE",
                         " WHERE CODIGO_CLIENTE = :CLIENTE AND CODIGO_REPRESENTANTE = :AGENTE"}),
                 {{"CLIENTE", cliente}, {"AGENTE", agente}}))
         Recusa("Esse Cliente não é desse Representante!", MsgDlgType::Error);
@@ -216,13 +216,13 @@ void TF_DevolucaoMercadoriaAssistente::Q_PedidoBeforePost()
     ChecaTabelaPreco();
     ChecaCondicaoEspecie();
     ChecaAgenteRegiao();
-    if (!Existe(Linhas({"SELECT 1 FROM TALVO_FIN.CLIENTE C, TALVO_FIN.CLIENTE_REPRESENTANTE CR, TALVO_VEN.ENTIDADE E",
+    if (!Existe(Linhas({"SELECT /* PRG #5123 */ 1 FROM TALVO_FIN.CLIENTE C, TALVO_FIN.CLIENTE_REPRESENTANTE CR, TALVO_VEN.ENTIDADE E",
                         " WHERE E.CODIGO_ENTIDADE = :ENTIDADE AND C.ID_ENTIDADE = E.ID_ENTIDADE",
                         "   AND CR.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND CR.CODIGO_REPRESENTANTE = :AGENTE"}),
                 {{"ENTIDADE", Pedido("CODIGO_ENTIDADE_CLIENTE").AsVariant()}, {"AGENTE", agente}}))
         Recusa("Este Cliente não pertence ao Agente informado! ", MsgDlgType::Information);
     const Variant pedido_atual(Pedido("SEQUENCIAL_PEDIDO").AsFloat());
-    if (!Existe(Linhas({"SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0 AND NUMERO = :PEDIDO"}), {{"PEDIDO", pedido_atual}}))
+    if (!Existe(Linhas({"SELECT /* PRG #5123 */ 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0 AND NUMERO = :PEDIDO"}), {{"PEDIDO", pedido_atual}}))
         U_TALVO::InsereClausulaIn(0, pedido_atual);
     ChecaSecao();
 }
@@ -261,7 +261,7 @@ void TF_DevolucaoMercadoriaAssistente::ChecaEquipeVenda()
     };
     const Variant codigo = Pedido("CODIGO_EQUIPE_VENDA").AsVariant();
     auto equipes = std::make_unique<platform::db::Query>("Q_EquipesUsuario", "Data_Base");
-    equipes->SQL().AddStrings({"SELECT DISTINCT E.ID_EQUIPE_VENDA, E.CODIGO_EQUIPE_VENDA, E.DESCRICAO",
+    equipes->SQL().AddStrings({"SELECT /* PRG #5123 */ DISTINCT E.ID_EQUIPE_VENDA, E.CODIGO_EQUIPE_VENDA, E.DESCRICAO",
                                "  FROM TALVO_VEN.EQUIPE_VENDA E, TALVO_VEN.EQUIPE_VENDA_USUARIO U",
                                " WHERE U.ID_EQUIPE_VENDA = E.ID_EQUIPE_VENDA AND U.USERNAME = USER",
                                "   AND (:CODIGO IS NULL OR E.CODIGO_EQUIPE_VENDA = :CODIGO)"});
@@ -299,7 +299,7 @@ void TF_DevolucaoMercadoriaAssistente::ChecaCategoria()
         "Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do Pedido!",
         "Esta não é uma Categoria válida para o Cliente, ou não permitida para a Empresa do Pedido!!",
         "Esta não é uma Categoria válida para o Agente/Cliente, ou não permitida para a Empresa do Pedido!!"};
-    if (!Existe({"SELECT 1 FROM TALVO_VEN.CATEGORIA_PEDIDO G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA",
+    if (!Existe({"SELECT /* PRG #5123 */ 1 FROM TALVO_VEN.CATEGORIA_PEDIDO G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA",
                  "   AND " + std::string(U_DevolucaoDigitacaoPedido::kCategoriaDoModo),
                  "   AND (NVL(G.PERMISSAO_EMPRESA, 0) = 0 OR EXISTS (SELECT 1 FROM TALVO_VEN.CATEGORIA_PEDIDO_EMPRESA X",
                  "        WHERE X.SEQUENCIAL_CATEGORIA_PEDIDO = G.SEQUENCIAL_CATEGORIA_PEDIDO AND X.CODIGO_EMPRESA = :EMPRESA))"},
@@ -323,10 +323,10 @@ void TF_DevolucaoMercadoriaAssistente::ChecaTabelaPreco()
     const char* const da_empresa = "   AND (:DESCENTRALIZADA = 0 OR T.CODIGO_EMPRESA = :EMPRESA)";
     Pedido("SEQUENCIAL_TABELA_PRECO")
         .SetValue(U_TALVO::PrimeiroValor(
-            {"SELECT T.SEQUENCIAL_TABELA_PRECO FROM TALVO_VEN.TABELA_PRECO T WHERE T.NUMERO_TABELA = :NUMERO", da_empresa},
+            {"SELECT /* PRG #5123 */ T.SEQUENCIAL_TABELA_PRECO FROM TALVO_VEN.TABELA_PRECO T WHERE T.NUMERO_TABELA = :NUMERO", da_empresa},
             {p[0], p[1], p[2]}));
     const bool botao = digitacao && digitacao->B_TabelaPreco->Enabled;
-    if (botao && !Existe({"SELECT 1 FROM TALVO_VEN.TABELA_PRECO T, TALVO_VEN.TABELA_PRECO_REPRESENTANTE R",
+    if (botao && !Existe({"SELECT /* PRG #5123 */ 1 FROM TALVO_VEN.TABELA_PRECO T, TALVO_VEN.TABELA_PRECO_REPRESENTANTE R",
                           " WHERE R.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO AND T.NUMERO_TABELA = :NUMERO",
                           "   AND R.CODIGO_REPRESENTANTE = :AGENTE", da_empresa},
                          p))
@@ -340,7 +340,7 @@ void TF_DevolucaoMercadoriaAssistente::ChecaCondicaoEspecie()
         .SetValue(U_TALVO::RetornaCampo("TALVO_VEN.CONDICAO_PAGAMENTO", "SEQUENCIAL_CONDICAO_PAGAMENTO",
                                         "CODIGO_CONDICAO_PAGAMENTO", "",
                                         Pedido("CODIGO_CONDICAO_PAGAMENTO").AsVariant()));
-    if (!Existe(Linhas({"SELECT 1 FROM TALVO_FIN.CONDICAO_SITUACAO S, TALVO_FIN.CLIENTE C",
+    if (!Existe(Linhas({"SELECT /* PRG #5123 */ 1 FROM TALVO_FIN.CONDICAO_SITUACAO S, TALVO_FIN.CLIENTE C",
                         " WHERE C.CODIGO_CLIENTE = :CLIENTE",
                         "   AND S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE",
                         "   AND S.SEQUENCIAL_CONDICAO_PAGAMENTO = :CONDICAO"}),
@@ -348,11 +348,11 @@ void TF_DevolucaoMercadoriaAssistente::ChecaCondicaoEspecie()
         Recusa("Esta Condição de Pagamento não é autorizada para este Cliente!", MsgDlgType::Error);
     const Variant especie = Pedido("ID_ESPECIE_COBRANCA").AsVariant();
     if (digitacao && digitacao->especie_pagamento_cliente) {
-        if (!Existe(Linhas({"SELECT 1 FROM TALVO_FIN.ESPECIE_COBRANCA_CLIENTE",
+        if (!Existe(Linhas({"SELECT /* PRG #5123 */ 1 FROM TALVO_FIN.ESPECIE_COBRANCA_CLIENTE",
                             " WHERE CODIGO_CLIENTE = :CLIENTE AND ID_ESPECIE_COBRANCA = :ESPECIE"}),
                     {{"CLIENTE", cliente}, {"ESPECIE", especie}}))
             Recusa("Essa Espécie de Pagamento não é autorizada para este Cliente!", MsgDlgType::Error);
-    } else if (!Existe(Linhas({"SELECT 1 FROM TALVO_FIN.ESPECIE_COBRANCA_REPRES",
+    } else if (!Existe(Linhas({"SELECT /* PRG #5123 */ 1 FROM TALVO_FIN.ESPECIE_COBRANCA_REPRES",
                                " WHERE CODIGO_REPRESENTANTE = :AGENTE AND ID_ESPECIE_COBRANCA = :ESPECIE"}),
                        {{"AGENTE", Pedido("CODIGO_REPRESENTANTE").AsVariant()}, {"ESPECIE", especie}}))
         Recusa("Essa Espécie de Pagamento não é desse Representante!", MsgDlgType::Error);
@@ -362,7 +362,7 @@ void TF_DevolucaoMercadoriaAssistente::ChecaAgenteRegiao()
 {
     if (!digitacao || digitacao->vFiltro_digitacao_pedido != "R")
         return;
-    if (!Existe(Linhas({"SELECT 1 FROM TALVO_FIN.REPRESENTANTE R, TALVO_VEN.ENTIDADE E, TALVO_FIN.REGIAO_REPRESENTANTE RR,",
+    if (!Existe(Linhas({"SELECT /* PRG #5123 */ 1 FROM TALVO_FIN.REPRESENTANTE R, TALVO_VEN.ENTIDADE E, TALVO_FIN.REGIAO_REPRESENTANTE RR,",
                         "       TALVO_FIN.REGIAO_VENDA V",
                         " WHERE E.CODIGO_ENTIDADE = :ENTIDADE AND R.ID_ENTIDADE = E.ID_ENTIDADE",
                         "   AND RR.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE",
@@ -381,12 +381,12 @@ void TF_DevolucaoMercadoriaAssistente::ChecaSecao()
     const Variant cliente = Pedido("CODIGO_CLIENTE").AsVariant();
     const Variant secao = Pedido("ID_SECAO_COMERCIAL").AsVariant();
     const bool tem_secao = Existe(
-        Linhas({"SELECT 1 FROM TALVO_VEN.SECAO_COMERCIAL_CLIENTE WHERE CODIGO_CLIENTE = :CLIENTE"}), {{"CLIENTE", cliente}});
+        Linhas({"SELECT /* PRG #5123 */ 1 FROM TALVO_VEN.SECAO_COMERCIAL_CLIENTE WHERE CODIGO_CLIENTE = :CLIENTE"}), {{"CLIENTE", cliente}});
     if (!tem_secao || secao.IsNull()) {
         Pedido("ID_SECAO_COMERCIAL").Clear();
         return;
     }
-    if (!Existe(Linhas({"SELECT 1 FROM TALVO_VEN.SECAO_COMERCIAL_CLIENTE",
+    if (!Existe(Linhas({"SELECT /* PRG #5123 */ 1 FROM TALVO_VEN.SECAO_COMERCIAL_CLIENTE",
                         " WHERE CODIGO_CLIENTE = :CLIENTE AND ID_SECAO_COMERCIAL = :SECAO"}),
                 {{"CLIENTE", cliente}, {"SECAO", secao}}))
         Recusa("Seção inválida para o cliente informado !", MsgDlgType::Error);
