@@ -102,6 +102,8 @@ inline constexpr const char* kChaveSemTag = "Chave - Não gera tag - Sempre deix
 
 // The current row's field lines: every column but the last, null skipped, lines joined.
 void incluirCamposTX2(std::vector<std::string>& Lista, const platform::db::Dataset& Query);
+// The same rule for a query of the point-of-sale connection.
+inline constexpr auto& AdicionarCamposTX2PDV = incluirCamposTX2;
 // The text of a string list: every line followed by CR LF.
 std::string TextoLista(const std::vector<std::string>& Lista);
 
@@ -514,6 +516,10 @@ public:
     int tipoDocumentoNota(int id_nota);
     std::string CNPJIntermediadorCategoriaNota(int id_nota);
     std::string PerfilIntermediadorCategoriaNota(int id_nota);
+    // The coupon's order category (0 without one) and that category's intermediary.
+    double CategoriaCupom(double idCupom);
+    std::string CNPJIntermediadorCategoriaPDV(double categoria);
+    std::string PerfilIntermediadorCategoriaPDV(double categoria);
     void incluirEmailNFe(std::vector<std::string>& Lista, int id_nota);
     void validarCategoriaNotaEntrada(int tpNF, int id_nota);
     void gravarTX2NFe(const TNFe& NFe);

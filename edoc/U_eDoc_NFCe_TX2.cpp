@@ -299,7 +299,7 @@ void Linha(std::vector<std::string>& lista, Query& q, const std::string& sql,
     const FechaTagsNFCe fecha{q};
     Abre(q, sql, parametros);
     if (!q.IsEmpty())
-        U_eDoc::incluirCamposTX2(lista, q);
+        U_eDoc::AdicionarCamposTX2PDV(lista, q);
 }
 
 }
@@ -358,7 +358,7 @@ void TF_eDoc::incluirItensNFCe(std::vector<std::string>& Lista, RichEdit*, doubl
     Abre(q, Itens(), {{"P_ID_CUPOM", Variant(idCupom)}});
     for (; !q.Eof(); q.Next()) {
         Lista.push_back("INCLUIRITEM");
-        U_eDoc::incluirCamposTX2(Lista, q);
+        U_eDoc::AdicionarCamposTX2PDV(Lista, q);
         Lista.push_back("SALVARITEM");
     }
 }
@@ -387,12 +387,9 @@ void TF_eDoc::incluirPagamentosNFCe(std::vector<std::string>& Lista, double idCu
             Lista.erase(linhaIntermediador);
         flag = "0";
     }
-    const auto categoria = [&](const char* coluna) {
-        return ValorPDV({std::string("SELECT CP.") + coluna + " FROM TALVO_PDV.CUPOM C JOIN TALVO_VEN.CATEGORIA_PEDIDO CP",
-                         "    ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO WHERE C.ID_CUPOM = :ID"},
-                        {{"ID", id}});
-    };
-    const Variant cnpjIntermediador = categoria("CNPJ_INTERMEDIADOR");
+    const double categoria = CategoriaCupom(idCupom);
+    const auto texto = [](const std::string& valor) { return valor.empty() ? Variant::Null() : Variant(valor); };
+    const Variant cnpjIntermediador = texto(CNPJIntermediadorCategoriaPDV(categoria));
     const std::vector<std::pair<std::string, Variant>> parametros = {
         {"P_ID_CUPOM", id},
         {"PVERSAO_XML", Variant(Q_Parametros_NFCe_DBE.FieldByName("VERSAO_XML_NFCE").AsString())},
@@ -416,7 +413,7 @@ void TF_eDoc::incluirPagamentosNFCe(std::vector<std::string>& Lista, double idCu
         }
         for (; !q.Eof(); q.Next()) {
             Lista.push_back("INCLUIRPARTE=YA");
-            U_eDoc::incluirCamposTX2(Lista, q);
+            U_eDoc::AdicionarCamposTX2PDV(Lista, q);
             Lista.push_back("SALVARPARTE=YA");
         }
     }
@@ -424,7 +421,7 @@ void TF_eDoc::incluirPagamentosNFCe(std::vector<std::string>& Lista, double idCu
     Q_Parte_YB.Close();
     Q_Parte_YB.ParamByName("ENVIOU_B25C").SetValue(Variant(flag));
     Q_Parte_YB.ParamByName("CNPJ_INTERMED").SetValue(cnpjIntermediador);
-    Q_Parte_YB.ParamByName("ID_PERFIL").SetValue(categoria("IDENTIFICACAO_PERFIL"));
+    Q_Parte_YB.ParamByName("ID_PERFIL").SetValue(texto(PerfilIntermediadorCategoriaPDV(categoria)));
     Q_Parte_YB.Open();
     if (flag == "1" && !Q_Parte_YB.IsEmpty()) {
         Lista.push_back("INCLUIRPARTE=YB");

@@ -421,19 +421,24 @@ void TF_eDoc::MontaConsultas()
         "                      NVL(NF.FORMA_PGTO_SEFAZ, DECODE(NF.TIPO_DOCUMENTO, 0, '99',",
         "                          DECODE(EC.TIPO, 'AV', '01', 'CH', '02', 'CA', '05', 'CO', '15', '99'))),",
         "                      NVL(NF.FORMA_PGTO_SEFAZ, '90')) TPAG,",
-        "               NULL CNPJ_BANCO, NULL UF_BANCO",
+        "               AG.CNPJ CNPJ_BANCO, AG.UF UF_BANCO",
         "          FROM TALVO_NFE.NOTA_FISCAL NF",
         "          LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
         "          LEFT JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = NF.SEQUENCIAL_NOTA AND NF.ORIGEM IN ('ES', 'FE')",
         "          LEFT JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
         "          LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
+        "          LEFT JOIN TALVO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER =",
+        "                    (SELECT MIN(X.SEQUENCIAL_TITULO_RECEBER) FROM TALVO_FIN.TITULO_RECEBER X",
+        "                      WHERE X.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA)",
+        "          LEFT JOIN TALVO_FIN.CONTA_CORRENTE CB ON CB.SEQUENCIAL_CONTA_CORRENTE = TR.SEQUENCIAL_CONTA_CORRENTE",
+        "          LEFT JOIN TALVO_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CB.SEQUENCIAL_AGENCIA",
         "         WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal) T",
         "  JOIN TALVO_NFE.PARAMETROS PR ON PR.CODIGO_EMPRESA = :EMPRESA",
         " WHERE NVL(PR.VERSAO_XML, '4.00') NOT LIKE '3%'"});
     Q_Parte_YB.SQL().SetStrings({
         "SELECT CASE WHEN :ENVIOU_B25C = '1' THEN :CNPJ_INTERMED END \"CNPJ_YB02\",",
         "       CASE WHEN :ENVIOU_B25C = '1' THEN :ID_PERFIL END \"idCadIntTran_YB03\",",
-        "       0 /* Chave - Não gera tag - Sempre deixar na ultima coluna */",
+        "       'FIXO' /* Chave - Não gera tag - Sempre deixar na ultima coluna */",
         "  FROM DUAL"});
 }
 
@@ -619,6 +624,35 @@ std::string TF_eDoc::CNPJIntermediadorCategoriaNota(int id_nota)
 std::string TF_eDoc::PerfilIntermediadorCategoriaNota(int id_nota)
 {
     return IntermediadorCategoria(id_nota, "IDENTIFICACAO_PERFIL");
+}
+
+double TF_eDoc::CategoriaCupom(double idCupom)
+{
+    const auto valor = U_TALVO::PrimeiroValor(
+        {"SELECT SEQUENCIAL_CATEGORIA_PEDIDO FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :CUPOM"}, {{"CUPOM", Variant(idCupom)}});
+    return valor.IsNull() ? 0 : valor.AsFloat();
+}
+
+namespace {
+
+std::string IntermediadorCategoriaPDV(double categoria, const char* campo)
+{
+    const auto valor = U_TALVO::PrimeiroValor(
+        {std::string("SELECT ") + campo + " FROM TALVO_PDV.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA"},
+        {{"CATEGORIA", Variant(categoria)}});
+    return valor.IsNull() ? std::string() : valor.AsString();
+}
+
+}
+
+std::string TF_eDoc::CNPJIntermediadorCategoriaPDV(double categoria)
+{
+    return IntermediadorCategoriaPDV(categoria, "CNPJ_INTERMEDIADOR");
+}
+
+std::string TF_eDoc::PerfilIntermediadorCategoriaPDV(double categoria)
+{
+    return IntermediadorCategoriaPDV(categoria, "IDENTIFICACAO_PERFIL");
 }
 
 // The card payment when the order is collected by card, else the note's own payment; the

@@ -394,6 +394,39 @@ TEST_F(EDocTX2GruposTest, ThePaymentsReadTheIntermediarysStartDayForTheNotesMode
     });
 }
 
+// A boleto names the CNPJ and state of the bank branch of the account of the note's first receivable title,
+// once its technical note is in force.
+TEST_F(EDocTX2GruposTest, ABoletoNamesTheBranchOfTheAccountOfTheNotesFirstTitle)
+{
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_PGTO_SEFAZ = '15' WHERE ID_NOTA_FISCAL = 30001");
+    db->Execute("INSERT INTO TALVO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME, CNPJ, UF) "
+                "VALUES (3991, 1, '0123', 'Agência Centro', '00.000.000/0123-45', 'PR')");
+    db->Execute("INSERT INTO TALVO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME, CNPJ, UF) "
+                "VALUES (3992, 1, '0456', 'Agência Norte', '11.111.111/0456-00', 'AM')");
+    db->Execute("INSERT INTO TALVO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, NOME, SEQUENCIAL_AGENCIA) "
+                "VALUES (3991, 1, 'Conta Centro', 3991)");
+    db->Execute("INSERT INTO TALVO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, NOME, SEQUENCIAL_AGENCIA) "
+                "VALUES (3992, 1, 'Conta Norte', 3992)");
+    for (const auto& [titulo, conta] : {std::pair{999902, 3992}, std::pair{999901, 3991}})
+        db->Execute("INSERT INTO TALVO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_CONTA_CORRENTE, "
+                    "SEQUENCIAL_NOTA_SAIDA) SELECT :TITULO, :CONTA, SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA "
+                    "WHERE ID_NOTA_FISCAL = 30001",
+                    {{"TITULO", titulo}, {"CONTA", conta}});
+    db->Execute("DELETE FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER < 999901 AND "
+                "SEQUENCIAL_NOTA_SAIDA = (SELECT SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 30001)");
+    NoConsole([&](TF_eDoc& f) {
+        const auto antes = Trecho(TX2(f, 30001), "INCLUIRPARTE=YA", "SALVARPARTE=YA");
+        EXPECT_TRUE(Contem(antes, "TPAG_YA02=15"));
+        EXPECT_TRUE(std::none_of(antes.begin(), antes.end(), [](const std::string& l) {
+            return l.rfind("CNPJPag_YA03c=", 0) == 0 || l.rfind("UFPag_YA03d=", 0) == 0;
+        }));
+        Vigencia("2023.004", "1.11", "TRUNC(SYSDATE) - 1");
+        const auto depois = Trecho(TX2(f, 30001), "INCLUIRPARTE=YA", "SALVARPARTE=YA");
+        EXPECT_TRUE(Contem(depois, "CNPJPag_YA03c=00000000012345")) << ::testing::PrintToString(depois);
+        EXPECT_TRUE(Contem(depois, "UFPag_YA03d=PR"));
+    });
+}
+
 TEST_F(EDocTX2GruposTest, PaymentCodesSixteenToNineteenWaitForTheirStartDay)
 {
     db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_PGTO_SEFAZ = '17' WHERE ID_NOTA_FISCAL = 30001");
