@@ -55,7 +55,9 @@ std::string TagsSAT()
            "       CASE WHEN LENGTH(C.CPF) < 14 AND " + identificado + " THEN C.CPF END \"CPF_E03\",\n"
            "       CLI.RAZAO_SOCIAL \"XNOME_E04\", CLI.ENDERECO \"xLgr_G02\", NVL(TRIM(CLI.NUMERO), 'S/N') \"nro_G03\",\n"
            "       CAST(NULL AS VARCHAR2(1)) \"xCpl_G04\", CLI.BAIRRO \"xBairro_G05\", INITCAP(CI.CIDADE) \"xMun_G06\",\n"
-           "       CASE WHEN " + identificado + " THEN CI.UF END \"UF_G07\",\n"
+           // The state of the coupon's rural property when it was issued to one, else the client's.
+           "       CASE WHEN " + identificado + " THEN CASE WHEN PRR.ID_PROPRIEDADE_RURAL IS NOT NULL THEN CIR.UF\n"
+           "            ELSE CI.UF END END \"UF_G07\",\n"
            "       " + Valor("CASE WHEN C.VALOR_APROXIMADO_TRIBUTOS > 0 THEN C.VALOR_APROXIMADO_TRIBUTOS ELSE C.VALOR_TOTAL_TRIBUTOS END") +
            " \"vCFeLei12741_W22\", " + kFim + "\n"
            "  FROM TALVO_PDV.CUPOM C\n"
@@ -65,6 +67,9 @@ std::string TagsSAT()
            "  LEFT JOIN TALVO_PDV.CLIENTE CLI ON CLI.ID_CLIENTE = C.ID_CLIENTE\n"
            "  LEFT JOIN TALVO_FIN.CEP CE ON CE.CEP = CLI.CEP\n"
            "  LEFT JOIN TALVO_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CE.CODIGO_CIDADE\n"
+           "  LEFT JOIN TALVO_PDV.PROPRIEDADE_RURAL PRR ON PRR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL\n"
+           "  LEFT JOIN TALVO_FIN.CEP CER ON CER.CEP = PRR.CEP\n"
+           "  LEFT JOIN TALVO_FIN.CIDADE CIR ON CIR.CODIGO_CIDADE = CER.CODIGO_CIDADE\n"
            " WHERE C.ID_CUPOM = :id_cupom";
 }
 

@@ -519,6 +519,19 @@ TEST_F(EDocNFCeTest, ASatSaleIsAuthorisedWithTheChangeInTheCashPayment)
     EXPECT_NE(tx2.find("xProd_I04=Linguica toscana"), std::string::npos);
 }
 
+// A SAT coupon issued to a rural property states the property's state; without one, the client's.
+TEST_F(EDocNFCeTest, ASatCouponOfARuralPropertyStatesThePropertysState)
+{
+    TRetornoManager resultado;
+    f->EnviarCFeSAT(fita, normal, resultado, TTipoEnvioNFCe::TeCFE, 7805);
+    EXPECT_NE(sat.TX2().find("\r\nUF_G07=SP\r\n"), std::string::npos) << sat.TX2();
+    db->Execute("INSERT INTO TALVO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, CEP, ENDERECO, BAIRRO) "
+                "VALUES (9905, 'Fazenda Santa Rita', '79000-000', 'Rodovia MS-080', 'Zona Rural')");
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET ID_PROPRIEDADE_RURAL = 9905, SITUACAO = 'D' WHERE ID_CUPOM = 7805");
+    f->EnviarCFeSAT(fita, normal, resultado, TTipoEnvioNFCe::TeCFE, 7805);
+    EXPECT_NE(sat.TX2().find("\r\nUF_G07=MS\r\n"), std::string::npos) << sat.TX2();
+}
+
 TEST_F(EDocNFCeTest, ASatAnswerWithoutTheDelimiterLeavesTheCouponUnsettled)
 {
     sat.Roteiro(DesfechoSAT::SemDelimitador);
