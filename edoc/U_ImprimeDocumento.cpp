@@ -399,6 +399,7 @@ void TF_ImprimeDocumento::CriaParametro(platform::db::Dataset& P)
     if (lista) {
         auto* memo = new Memo(this, nome, gbParametros);
         memo->Height = 50;
+        memo->ScrollBars = ScrollStyle::Vertical;
         memo->Hint = "Pressione Ctrl+ENTER para adicionar itens";
         memo->ShowHint = true;
         controle = memo;
@@ -564,13 +565,6 @@ void TF_ImprimeDocumento::ExecutaModelo(bool Visualizar)
         MessageBox(kSemSoftware, kAdvertencia, MB_ICONERROR);
         return;
     }
-    int copias = 1;
-    if (!Visualizar) {
-        if (!PrintDialog1->Execute())
-            return;
-        // A copy count that is not positive prints one copy.
-        copias = std::max(1, PrintDialog1->Copies);
-    }
     std::vector<DocumentoModelo> documentos;
     fs::path modelo;
     try {
@@ -584,6 +578,16 @@ void TF_ImprimeDocumento::ExecutaModelo(bool Visualizar)
             platform::os::DeleteFile(modelo);
         MessageBox(kModeloInacessivel, kAdvertencia, MB_ICONWARNING);
         return;
+    }
+    // Printing asks for the printer once the documents are filled; a cancel prints nothing.
+    int copias = 1;
+    if (!Visualizar) {
+        if (!PrintDialog1->Execute()) {
+            platform::os::DeleteFile(modelo);
+            return;
+        }
+        // A copy count that is not positive prints one copy.
+        copias = std::max(1, PrintDialog1->Copies);
     }
     EntregaDocumentos(*engine, documentos, Visualizar, {}, copias);
     platform::os::DeleteFile(modelo);

@@ -153,6 +153,17 @@ TEST_F(ImprimeDocumentoTest, PrintingWithoutTheScreenPrintsTheCopiesAndRemovesTh
     driver.Verify();
 }
 
+// The printer is asked for only once the documents are filled: a model that cannot be written asks for none.
+TEST_F(ImprimeDocumentoTest, APrintAsksForThePrinterOnlyOnceTheDocumentsAreFilled)
+{
+    Modelo(58903, "O", "", "<<NUMERO_DOCUMENTO>>");
+    platform::db::ParamList parametros;
+    driver.ExpectMessage(MsgDlgType::Warning, U_ImprimeDocumento::kModeloInacessivel);
+    dialogo->ImprimeDocumentoSemTela(58903, parametros, nullptr);
+    driver.Verify();
+    EXPECT_TRUE(shell.CallsOf(RecordingShell::Call::Kind::Print).empty());
+}
+
 TEST_F(ImprimeDocumentoTest, TheRefusalsOfTheRun)
 {
     driver.ExpectMessage(MsgDlgType::Warning, "Informe um modelo antes !!!");
