@@ -667,10 +667,11 @@ void ConferenciaDivergencias::verificaDivergenciaRateioItem()
     platform::db::Abort();
 }
 
+// Only warnings are cleared from a window just shown: a divergent invoice has obligatory rows to resolve first.
 void ConferenciaDivergencias::AoMostrarCabecalho()
 {
     const std::string situacao = Nota().FieldByName("SITUACAO").AsString();
-    b_baixar->Enabled = situacao == "D" || situacao == "V";
+    b_baixar->Enabled = situacao == "V";
     BaixarDivergncias1->Enabled = situacao == "V";
     AbreCompra();
     verificaWorkflow();

@@ -194,6 +194,19 @@ TEST_F(AbasCabecalhoTest, TheIdentifyingFieldsLockWhileTheInvoiceHasAnItemOrAPay
     EXPECT_EQ(travados(), "--------RR");
 }
 
+// Shown, an invoice offers the clearance only for its warnings.
+TEST_F(AbasCabecalhoTest, TheShownInvoiceOffersTheClearanceOnlyWithWarnings)
+{
+    for (const auto& [situacao, baixa] : {std::pair{"D", false}, std::pair{"V", true}, std::pair{"A", false}}) {
+        SCOPED_TRACE(situacao);
+        db.Session().Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA");
+        Abre({{"SITUACAO", Variant(situacao)}});
+        EXPECT_EQ(Cabecalho().Divergencias->b_baixar->Enabled, baixa);
+        EXPECT_EQ(Cabecalho().Divergencias->BaixarDivergncias1->Enabled, baixa);
+        lista.reset();
+    }
+}
+
 // The list masks the number for a company that numbers its documents so; a foreign partner's invoice drops it.
 TEST_F(AbasCabecalhoTest, AForeignPartnersInvoiceShowsItsNumberWithoutTheListsMask)
 {
