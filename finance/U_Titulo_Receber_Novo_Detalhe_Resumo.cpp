@@ -8,8 +8,6 @@
 
 using namespace platform::ui;
 using platform::db::Dataset;
-using platform::db::DatasetState;
-using platform::db::Query;
 using platform::db::DataSource;
 using platform::text::Variant;
 
@@ -274,19 +272,6 @@ void TF_Titulo_Receber_Novo_Detalhe::RestauraRotulosResumo()
 {
     lblMoedaNacional->Caption = kMoedaNacional;
     LbNacional->Caption = LbEstrangeira1->Caption = LbEstrangeira2->Caption = kLiquidado;
-}
-
-void TF_Titulo_Receber_Novo_Detalhe::ZeraCotacaoLiquidado()
-{
-    Query& q = Titulo();
-    const bool editando = q.State() == DatasetState::Edit || q.State() == DatasetState::Insert;
-    if (!editando || Num(q.FieldByName("VALOR_ABERTO").AsVariant()) != 0 || !Q_Resumo.Active() || Q_Resumo.IsEmpty())
-        return;
-    for (const char* liquido : {"VALOR_LIQUIDO_N", "VALOR_LIQUIDO_E2", "VALOR_LIQUIDO_E1"})
-        if (Num(Q_Resumo.FieldByName(liquido).AsVariant()) > 0) {
-            q.FieldByName("COTACAO_HOJE").SetAsFloat(0);
-            return;
-        }
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::AbreResumo()
