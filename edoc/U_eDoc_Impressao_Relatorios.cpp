@@ -272,9 +272,9 @@ void RelatoriosEDoc::MontaRelatorioNFSe()
     h.Add(Campo(27, 5, 163, "ENDERECO_EMIT"));
     h.Add(Campo(27, 9, 100, "NOME_EMIT"));
     h.Add(Campo(27, 13, 100, "CIDADE_EMIT"));
-    const char* const emitente[] = {"FONE_EMIT", "IE_EMIT", "CNPJ_EMIT", "IM_EMIT", "ATIVIDADE", "NATUREZA"};
+    const char* const emitente[] = {"FONE_EMIT", "IE_EMIT", "EMAIL_EMIT", "CNPJ_EMIT", "IM_EMIT", "ATIVIDADE", "NATUREZA"};
     for (std::size_t i = 0; i < std::size(emitente); ++i)
-        h.Add(Campo((i % 2) * 95.0, 20 + (i / 2) * 4.0, 95, emitente[i]));
+        h.Add(Campo((i % 2) * 95.0, 19 + (i / 2) * 3.5, 95, emitente[i]));
     h.Add(Rotulo(0, 34, 30, "Número RPS:", 7, true));
     h.Add(Campo(30, 34, 25, "NUMERO_DOCUMENTO"));
     h.Add(Rotulo(60, 34, 35, "Número Nota Fiscal:", 7, true));

@@ -321,7 +321,8 @@ TEST_F(EDocNFSeTest, TheConferenceCopyOfANoteInTyping)
                               "Dados do Tomador de Serviço", "Casa de Carnes Paulista Ltda", "Caixa Postal 780",
                               "Desossa e embalagem de carcaças", "Armazenagem refrigerada", "782-1", "782-2",
                               "5,00%", "110,00", "37,50", "16,25", "75,00", "25,00", "1.846,25", "2.000,00",
-                              "dois mil reais", "Código Atividade: 17.01", "Código: 5933"})
+                              "dois mil reais", "Código Atividade: 17.01", "Código: 5933",
+                              "Email: faturamento@frigorifico.example"})
         EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
     EXPECT_EQ(texto.find("CARVELO"), std::string::npos);
     EXPECT_EQ(texto.find("Fonte IBPT"), std::string::npos) << "no rate configured, no estimate";
