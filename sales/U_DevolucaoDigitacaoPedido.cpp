@@ -41,17 +41,19 @@ const char* const kCategoriaDoModo =
     "                             WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = G.SEQUENCIAL_CATEGORIA_PEDIDO"
     "                               AND C.CODIGO_CLIENTE = :CLIENTE)))";
 
-bool ClienteBloqueado(const Variant& Cliente)
+bool ClienteBloqueado(const Variant& Cliente, const char* Marca)
 {
     return platform::text::VarToStr(U_TALVO::PrimeiroValor(
-               {"SELECT H.TIPO FROM TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE H WHERE H.CODIGO_CLIENTE = :CLIENTE",
+               {std::string("SELECT ") + Marca + " H.TIPO FROM TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE H",
+                " WHERE H.CODIGO_CLIENTE = :CLIENTE",
                 " ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO DESC"},
                {{"CLIENTE", Cliente}})) == "B";
 }
 
-bool PedidoDoClienteHoje(const Variant& Cliente)
+bool PedidoDoClienteHoje(const Variant& Cliente, const char* Marca)
 {
-    return !U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_VEN.PEDIDO WHERE CODIGO_CLIENTE = :CLIENTE",
+    return !U_TALVO::PrimeiroValor({std::string("SELECT ") + Marca + " 1 FROM TALVO_VEN.PEDIDO",
+                                    " WHERE CODIGO_CLIENTE = :CLIENTE",
                                     "   AND TRUNC(DATA_EMISSAO) = TRUNC(:HOJE)"},
                                    {{"CLIENTE", Cliente}, {"HOJE", Variant(U_TALVO::DataHoraServidor())}})
                 .IsNull();
@@ -497,7 +499,7 @@ void TF_DevolucaoDigitacaoPedido::Libera(DBEdit* Edit, SpeedButton* Botao, bool 
 
 Variant TF_DevolucaoDigitacaoPedido::DescricaoTabela(const Variant& Numero)
 {
-    return U_TALVO::PrimeiroValor({"SELECT T.DESCRICAO FROM TALVO_VEN.TABELA_PRECO T WHERE T.NUMERO_TABELA = :NUMERO",
+    return U_TALVO::PrimeiroValor({"SELECT /*PRG #5122*/ T.DESCRICAO FROM TALVO_VEN.TABELA_PRECO T WHERE T.NUMERO_TABELA = :NUMERO",
                                    "   AND (T.CODIGO_EMPRESA IS NULL OR T.CODIGO_EMPRESA = :EMPRESA)"},
                                   {{"NUMERO", Numero}, {"EMPRESA", Cab("CODIGO_EMPRESA").AsVariant()}});
 }
@@ -549,14 +551,14 @@ void TF_DevolucaoDigitacaoPedido::PesquisaCampo(const DBEdit* Edit)
 
 std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaEmpresa() const
 {
-    return Busca{"SELECT CODIGO_EMPRESA \"Código Empresa\", '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL"
+    return Busca{"SELECT /*PRG #5122*/ CODIGO_EMPRESA \"Código Empresa\", '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL"
                  " \"Razão Social\" FROM TALVO_FIS.EMPRESA WHERE TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1",
                  {}};
 }
 
 std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaRegiao() const
 {
-    return Busca{"SELECT R.SEQUENCIAL_REGIAO_VENDA \"Código\", R.NOME \"Nome\" FROM TALVO_FIN.REGIAO_VENDA R"
+    return Busca{"SELECT /*PRG #5122*/ R.SEQUENCIAL_REGIAO_VENDA \"Código\", R.NOME \"Nome\" FROM TALVO_FIN.REGIAO_VENDA R"
                  " WHERE (:VISUALIZAR <> 0 OR EXISTS (SELECT 1 FROM TALVO_FIN.REGIAO_USUARIO U"
                  " WHERE U.SEQUENCIAL_REGIAO_VENDA = R.SEQUENCIAL_REGIAO_VENDA AND U.USUARIO = USER))",
                  {{"VISUALIZAR", Variant(VisualizarPedidos())}}};
@@ -573,13 +575,13 @@ std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::B
 std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaRepresentante() const
 {
     if (vFiltro_digitacao_pedido == "R")
-        return Busca{"SELECT E.CODIGO_ENTIDADE \"Código\", R.NOME_FANTASIA \"Nome Fantasia\""
+        return Busca{"SELECT /*PRG #5122*/ E.CODIGO_ENTIDADE \"Código\", R.NOME_FANTASIA \"Nome Fantasia\""
                      " FROM TALVO_FIN.REGIAO_REPRESENTANTE X, TALVO_FIN.REPRESENTANTE R, TALVO_VEN.ENTIDADE E"
                      " WHERE X.SEQUENCIAL_REGIAO_VENDA = :REGIAO AND R.CODIGO_REPRESENTANTE = X.CODIGO_REPRESENTANTE"
                      "   AND E.ID_ENTIDADE = R.ID_ENTIDADE AND EXISTS (SELECT 1 FROM TALVO_FIN.REGIAO_USUARIO U"
                      " WHERE U.SEQUENCIAL_REGIAO_VENDA = X.SEQUENCIAL_REGIAO_VENDA AND (:VISUALIZAR <> 0 OR U.USUARIO = USER))",
                      {{"REGIAO", Valor("SEQUENCIAL_REGIAO_VENDA")}, {"VISUALIZAR", Variant(VisualizarPedidos())}}};
-    return Busca{std::string("SELECT E.CODIGO_ENTIDADE \"Código\", R.NOME_FANTASIA \"Nome Fantasia\"") +
+    return Busca{std::string("SELECT /*PRG #5122*/ E.CODIGO_ENTIDADE \"Código\", R.NOME_FANTASIA \"Nome Fantasia\"") +
                      " FROM TALVO_FIN.REPRESENTANTE R, TALVO_VEN.ENTIDADE E WHERE E.ID_ENTIDADE = R.ID_ENTIDADE AND " +
                      kMembroDaEquipe,
                  {{"EQUIPE", CodigoTexto(Valor("CODIGO_EQUIPE_VENDA"))}}};
@@ -588,7 +590,7 @@ std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::B
 std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaCliente() const
 {
     const bool por_regiao = vFiltro_digitacao_pedido == "R";
-    return Busca{std::string("SELECT ") + (por_regiao ? "" : "/*PRG#270*/ ") +
+    return Busca{std::string("SELECT ") + (por_regiao ? "/*PRG #5122*/ " : "/*PRG#270*/ ") +
                      "E.CODIGO_ENTIDADE \"Código\", E.FANTASIA \"Fantasia\", C.RAZAO_SOCIAL \"Razão Social\","
                      " C.CGC \"CNPJ\" FROM TALVO_FIN.CLIENTE C, TALVO_VEN.ENTIDADE E, TALVO_FIN.CLIENTE_REPRESENTANTE X"
                      " WHERE E.ID_ENTIDADE = C.ID_ENTIDADE AND X.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND " +
@@ -602,7 +604,7 @@ std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::B
 
 std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaSecao() const
 {
-    return Busca{"SELECT S.DESCRICAO \"Descrição\", S.ID_SECAO_COMERCIAL \"Código\""
+    return Busca{"SELECT /*PRG #5122*/ S.DESCRICAO \"Descrição\", S.ID_SECAO_COMERCIAL \"Código\""
                  " FROM TALVO_VEN.SECAO_COMERCIAL S, TALVO_VEN.SECAO_COMERCIAL_CLIENTE X"
                  " WHERE X.ID_SECAO_COMERCIAL = S.ID_SECAO_COMERCIAL AND X.CODIGO_CLIENTE = :CLIENTE",
                  {{"CLIENTE", Valor("CODIGO_CLIENTE")}}, 2, 1, 3};
@@ -631,7 +633,7 @@ std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::B
 
 std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaTabelaPreco() const
 {
-    return Busca{"SELECT T.DESCRICAO \"Descrição\", T.NUMERO_TABELA \"Número\""
+    return Busca{"SELECT /*PRG #5122*/ T.DESCRICAO \"Descrição\", T.NUMERO_TABELA \"Número\""
                  " FROM TALVO_VEN.TABELA_PRECO T, TALVO_VEN.TABELA_PRECO_REPRESENTANTE R"
                  " WHERE R.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO AND R.CODIGO_REPRESENTANTE = :AGENTE"
                  "   AND NVL(T.CANCELADO, 0) <> 1 AND (:DESCENTRALIZADA <> 1 OR T.CODIGO_EMPRESA = :EMPRESA)",
@@ -643,7 +645,7 @@ std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::B
 
 std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaCondicao() const
 {
-    return Busca{"SELECT CP.DESCRICAO \"Descrição\", CP.CODIGO_CONDICAO_PAGAMENTO \"Código\""
+    return Busca{"SELECT /*PRG #5122*/ CP.DESCRICAO \"Descrição\", CP.CODIGO_CONDICAO_PAGAMENTO \"Código\""
                  " FROM TALVO_VEN.CONDICAO_PAGAMENTO CP, TALVO_FIN.CONDICAO_SITUACAO S, TALVO_FIN.CLIENTE C"
                  " WHERE C.CODIGO_CLIENTE = :CLIENTE AND S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE"
                  "   AND CP.SEQUENCIAL_CONDICAO_PAGAMENTO = S.SEQUENCIAL_CONDICAO_PAGAMENTO",
@@ -652,7 +654,7 @@ std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::B
 
 std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaEspecie() const
 {
-    return Busca{std::string("SELECT E.DESCRICAO \"Descrição\", E.ID_ESPECIE_COBRANCA \"Código\",") +
+    return Busca{std::string("SELECT /*PRG #5122*/ E.DESCRICAO \"Descrição\", E.ID_ESPECIE_COBRANCA \"Código\",") +
                      " DECODE(E.TIPO, 'CO', 'Cobrança', 'CA', 'Carteira', 'CH', 'Cheque-Pré', 'AV', 'À Vista', E.TIPO)"
                      " \"Tipo\" FROM TALVO_FIN.ESPECIE_COBRANCA E, " +
                      (especie_pagamento_cliente
@@ -678,7 +680,7 @@ void TF_DevolucaoDigitacaoPedido::dbRegiaoExit()
     }
     const Variant nome =
         Vazio(regiao) ? Variant::Null()
-                      : U_TALVO::PrimeiroValor({"SELECT R.NOME FROM TALVO_FIN.REGIAO_VENDA R, TALVO_FIN.REGIAO_USUARIO U",
+                      : U_TALVO::PrimeiroValor({"SELECT /*PRG #5122*/ R.NOME FROM TALVO_FIN.REGIAO_VENDA R, TALVO_FIN.REGIAO_USUARIO U",
                                                 " WHERE R.SEQUENCIAL_REGIAO_VENDA = :REGIAO AND U.USUARIO = USER",
                                                 "   AND U.SEQUENCIAL_REGIAO_VENDA = R.SEQUENCIAL_REGIAO_VENDA"},
                                                {{"REGIAO", regiao}});
@@ -881,7 +883,7 @@ void TF_DevolucaoDigitacaoPedido::dbRepresentanteExit()
     Cab("NOME_FANTASIA_REPRESENTANTE")
         .SetValue(vFiltro_digitacao_pedido == "E"
                       ? U_TALVO::RetornaCampo("TALVO_FIN.REPRESENTANTE", "NOME_FANTASIA", "CODIGO_REPRESENTANTE", "", codigo)
-                      : U_TALVO::PrimeiroValor({"SELECT FANTASIA FROM TALVO_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :ENTIDADE"},
+                      : U_TALVO::PrimeiroValor({"SELECT /*PRG #5122*/ FANTASIA FROM TALVO_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :ENTIDADE"},
                                                {{"ENTIDADE", entidade}}));
     Cab("FORMA_PEDIDO").SetValue(
         U_TALVO::RetornaCampo("TALVO_FIN.REPRESENTANTE", "VENDA_PADRAO", "CODIGO_REPRESENTANTE", "", codigo));
@@ -897,11 +899,11 @@ void TF_DevolucaoDigitacaoPedido::dbClienteExit()
     Q_Cliente.ParamByName("CODIGO_ENTIDADE").SetValue(entidade);
     Q_Cliente.Open();
     const Variant cliente = Q_Cliente.IsEmpty() ? Variant::Null() : Q_Cliente.FieldByName("CODIGO_CLIENTE").AsVariant();
-    if (PedidoDoClienteHoje(cliente) && MessageDlg(kPedidoMesmaData, MsgDlgType::Confirmation, mbYesNo) != mrYes)
+    if (PedidoDoClienteHoje(cliente, kMarcaDigitacao) && MessageDlg(kPedidoMesmaData, MsgDlgType::Confirmation, mbYesNo) != mrYes)
         platform::db::Abort();
-    if (ClienteBloqueado(cliente))
+    if (ClienteBloqueado(cliente, kMarcaDigitacao))
         Recusa("Não é possível realizar esta operação com um Cliente Bloqueado!", MsgDlgType::Error);
-    if (U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_FIN.CLIENTE_REPRESENTANTE CR, TALVO_FIN.REPRESENTANTE R,",
+    if (U_TALVO::PrimeiroValor({"SELECT /*PRG #5122*/ 1 FROM TALVO_FIN.CLIENTE_REPRESENTANTE CR, TALVO_FIN.REPRESENTANTE R,",
                                 "       TALVO_VEN.ENTIDADE E",
                                 " WHERE CR.CODIGO_CLIENTE = :CLIENTE AND R.CODIGO_REPRESENTANTE = CR.CODIGO_REPRESENTANTE",
                                 "   AND E.ID_ENTIDADE = R.ID_ENTIDADE AND E.CODIGO_ENTIDADE = :AGENTE"},
@@ -910,7 +912,7 @@ void TF_DevolucaoDigitacaoPedido::dbClienteExit()
         Recusa("Esse Cliente não é desse Representante!", MsgDlgType::Error);
     Cab("CODIGO_CLIENTE").SetValue(cliente);
     Cab("NOME_FANTASIA_CLIENTE")
-        .SetValue(U_TALVO::PrimeiroValor({"SELECT FANTASIA FROM TALVO_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :ENTIDADE"},
+        .SetValue(U_TALVO::PrimeiroValor({"SELECT /*PRG #5122*/ FANTASIA FROM TALVO_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :ENTIDADE"},
                                          {{"ENTIDADE", entidade}}));
     Visualiza_Descontos();
     AbreCreditoCliente();
@@ -918,7 +920,7 @@ void TF_DevolucaoDigitacaoPedido::dbClienteExit()
     MostraSecao(tem_secao);
     if (!tem_secao && Cab("NUMERO_TABELA").IsNull()) {
         const Variant numero = U_TALVO::PrimeiroValor(
-            {"SELECT T.NUMERO_TABELA FROM TALVO_FIN.CLIENTE C, TALVO_VEN.TABELA_PRECO T",
+            {"SELECT /*PRG #5122*/ T.NUMERO_TABELA FROM TALVO_FIN.CLIENTE C, TALVO_VEN.TABELA_PRECO T",
              " WHERE C.CODIGO_CLIENTE = :CLIENTE AND T.SEQUENCIAL_TABELA_PRECO = C.SEQUENCIAL_TABELA_PRECO",
              "   AND NVL(T.CANCELADO, 0) <> 1"},
             {{"CLIENTE", cliente}});
@@ -931,7 +933,7 @@ void TF_DevolucaoDigitacaoPedido::dbClienteExit()
     if (Cab("CODIGO_CONDICAO_PAGAMENTO").IsNull()) {
         Query condicoes("Q_CondicoesCliente", "Data_Base");
         condicoes.SQL().AddStrings(
-            {"SELECT CP.CODIGO_CONDICAO_PAGAMENTO, CP.DESCRICAO FROM TALVO_VEN.CONDICAO_PAGAMENTO CP,",
+            {"SELECT /*PRG #5122*/ CP.CODIGO_CONDICAO_PAGAMENTO, CP.DESCRICAO FROM TALVO_VEN.CONDICAO_PAGAMENTO CP,",
              "       TALVO_FIN.CONDICAO_SITUACAO S, TALVO_FIN.CLIENTE C",
              " WHERE C.CODIGO_CLIENTE = :CLIENTE AND S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE",
              "   AND CP.SEQUENCIAL_CONDICAO_PAGAMENTO = S.SEQUENCIAL_CONDICAO_PAGAMENTO"});
@@ -944,11 +946,11 @@ void TF_DevolucaoDigitacaoPedido::dbClienteExit()
     }
     if (Cab("ID_ESPECIE_COBRANCA").IsNull()) {
         especie_pagamento_cliente =
-            !U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_FIN.ESPECIE_COBRANCA_CLIENTE WHERE CODIGO_CLIENTE = :CLIENTE"},
+            !U_TALVO::PrimeiroValor({"SELECT /*PRG #5122*/ 1 FROM TALVO_FIN.ESPECIE_COBRANCA_CLIENTE WHERE CODIGO_CLIENTE = :CLIENTE"},
                                     {{"CLIENTE", cliente}})
                  .IsNull();
         Query padrao("Q_EspeciePadrao", "Data_Base");
-        padrao.SQL().AddStrings({"SELECT E.ID_ESPECIE_COBRANCA, E.DESCRICAO FROM TALVO_FIN.ESPECIE_COBRANCA_CLIENTE C,",
+        padrao.SQL().AddStrings({"SELECT /*PRG #5122*/ E.ID_ESPECIE_COBRANCA, E.DESCRICAO FROM TALVO_FIN.ESPECIE_COBRANCA_CLIENTE C,",
                                  "       TALVO_FIN.ESPECIE_COBRANCA E",
                                  " WHERE C.CODIGO_CLIENTE = :CLIENTE AND C.PADRAO = 1",
                                  "   AND E.ID_ESPECIE_COBRANCA = C.ID_ESPECIE_COBRANCA"});
@@ -994,7 +996,7 @@ void TF_DevolucaoDigitacaoPedido::dbTabelaPrecoExit()
                        {"AGENTE", Cab("CODIGO_REPRESENTANTE").AsVariant()},
                        {"EMPRESA", Cab("CODIGO_EMPRESA").AsVariant()},
                        {"DESCENTRALIZADA", Variant(tabela_preco_descentralizada)}};
-    if (U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_VEN.TABELA_PRECO T, TALVO_VEN.TABELA_PRECO_REPRESENTANTE R",
+    if (U_TALVO::PrimeiroValor({"SELECT /*PRG #5122*/ 1 FROM TALVO_VEN.TABELA_PRECO T, TALVO_VEN.TABELA_PRECO_REPRESENTANTE R",
                                 " WHERE T.NUMERO_TABELA = :NUMERO AND R.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO",
                                 "   AND R.CODIGO_REPRESENTANTE = :AGENTE",
                                 "   AND (:DESCENTRALIZADA <> 1 OR T.CODIGO_EMPRESA = :EMPRESA)"},
@@ -1010,7 +1012,7 @@ void TF_DevolucaoDigitacaoPedido::dbCondicaoExit()
     if (Vazio(codigo))
         return;
     const Variant descricao = U_TALVO::PrimeiroValor(
-        {"SELECT CP.DESCRICAO FROM TALVO_VEN.CONDICAO_PAGAMENTO CP, TALVO_FIN.CONDICAO_SITUACAO S, TALVO_FIN.CLIENTE C,",
+        {"SELECT /*PRG #5122*/ CP.DESCRICAO FROM TALVO_VEN.CONDICAO_PAGAMENTO CP, TALVO_FIN.CONDICAO_SITUACAO S, TALVO_FIN.CLIENTE C,",
          "       TALVO_VEN.ENTIDADE E",
          " WHERE CP.CODIGO_CONDICAO_PAGAMENTO = :CODIGO AND E.CODIGO_ENTIDADE = :CLIENTE AND C.ID_ENTIDADE = E.ID_ENTIDADE",
          "   AND S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE",
@@ -1028,13 +1030,13 @@ void TF_DevolucaoDigitacaoPedido::dbEspecieExit()
         return;
     const bool ligada =
         especie_pagamento_cliente
-            ? !U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_FIN.ESPECIE_COBRANCA_CLIENTE X, TALVO_FIN.CLIENTE C,",
+            ? !U_TALVO::PrimeiroValor({"SELECT /*PRG #5122*/ 1 FROM TALVO_FIN.ESPECIE_COBRANCA_CLIENTE X, TALVO_FIN.CLIENTE C,",
                                        "       TALVO_VEN.ENTIDADE E WHERE E.CODIGO_ENTIDADE = :ENTIDADE",
                                        "   AND C.ID_ENTIDADE = E.ID_ENTIDADE AND X.CODIGO_CLIENTE = C.CODIGO_CLIENTE",
                                        "   AND X.ID_ESPECIE_COBRANCA = :ESPECIE"},
                                       {{"ENTIDADE", Cab("CODIGO_ENTIDADE_CLIENTE").AsVariant()}, {"ESPECIE", especie}})
                    .IsNull()
-            : !U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_FIN.ESPECIE_COBRANCA_REPRES X, TALVO_FIN.REPRESENTANTE R,",
+            : !U_TALVO::PrimeiroValor({"SELECT /*PRG #5122*/ 1 FROM TALVO_FIN.ESPECIE_COBRANCA_REPRES X, TALVO_FIN.REPRESENTANTE R,",
                                        "       TALVO_VEN.ENTIDADE E WHERE E.CODIGO_ENTIDADE = :ENTIDADE",
                                        "   AND R.ID_ENTIDADE = E.ID_ENTIDADE",
                                        "   AND X.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE",
@@ -1259,7 +1261,7 @@ void TF_DevolucaoDigitacaoPedido::Q_Item_PedidoBeforePost()
         Numero(U_TALVO::PrimeiroValor({"SELECT /*PRG#4189*/ COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO"},
                                       {{"PEDIDO", Cab("SEQUENCIAL_PEDIDO").AsVariant()}})) > LimiteItensPedido)
         Recusa(kLimiteItens, MsgDlgType::Warning);
-    if (U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_VEN.ITEM_PRECO WHERE SEQUENCIAL_PRODUTO = :PRODUTO",
+    if (U_TALVO::PrimeiroValor({"SELECT /*PRG #5122*/ 1 FROM TALVO_VEN.ITEM_PRECO WHERE SEQUENCIAL_PRODUTO = :PRODUTO",
                                 "   AND SEQUENCIAL_TABELA_PRECO = :TABELA"},
                                {{"PRODUTO", Q_Item_Pedido.FieldByName("SEQUENCIAL_PRODUTO").AsVariant()},
                                 {"TABELA", Cab("SEQUENCIAL_TABELA_PRECO").AsVariant()}})
@@ -1276,7 +1278,7 @@ void TF_DevolucaoDigitacaoPedido::Q_Item_PedidoBeforePost()
         return;
     }
     const std::string composicao = platform::text::VarToStr(
-        U_TALVO::PrimeiroValor({"SELECT T.COMPOSICAO FROM TALVO_FIN.TIPO_COMISSAO T, TALVO_FIN.REPRESENTANTE R",
+        U_TALVO::PrimeiroValor({"SELECT /*PRG #5122*/ T.COMPOSICAO FROM TALVO_FIN.TIPO_COMISSAO T, TALVO_FIN.REPRESENTANTE R",
                                 " WHERE R.CODIGO_REPRESENTANTE = :AGENTE AND T.CODIGO_TIPO_COMISSAO = R.ID_TIPO_COMISSAO"},
                                {{"AGENTE", Cab("CODIGO_REPRESENTANTE").AsVariant()}}));
     if (composicao != "O")
@@ -1287,7 +1289,7 @@ void TF_DevolucaoDigitacaoPedido::Q_Item_PedidoBeforePost()
     }
     Q_Item_Pedido.FieldByName("VALOR_UNITARIO_TABELA")
         .SetValue(U_TALVO::PrimeiroValor(
-            {"SELECT TALVO_VEN.PKG_TABELA_PRECO.VALOR_UNITARIO_TABELA(:TABELA, :PRODUTO, :LINHA, :CONDICAO, :CLIENTE,",
+            {"SELECT /*PRG #5122*/ TALVO_VEN.PKG_TABELA_PRECO.VALOR_UNITARIO_TABELA(:TABELA, :PRODUTO, :LINHA, :CONDICAO, :CLIENTE,",
              "       :REGIAO) FROM DUAL"},
             {{"TABELA", Cab("SEQUENCIAL_TABELA_PRECO").AsVariant()},
              {"PRODUTO", Q_Item_Pedido.FieldByName("SEQUENCIAL_PRODUTO").AsVariant()},
@@ -1301,7 +1303,7 @@ void TF_DevolucaoDigitacaoPedido::ChecaPrecoItem()
 {
     const Variant tabela = Cab("SEQUENCIAL_TABELA_PRECO").AsVariant();
     const Variant vista = U_TALVO::PrimeiroValor(
-        {"SELECT C.CONDICAO_PAGAMENTO_VISTA FROM TALVO_VEN.TABELA_PRECO T, TALVO.CONFIG_TALVO C",
+        {"SELECT /*PRG #5122*/ C.CONDICAO_PAGAMENTO_VISTA FROM TALVO_VEN.TABELA_PRECO T, TALVO.CONFIG_TALVO C",
          " WHERE T.SEQUENCIAL_TABELA_PRECO = :TABELA AND T.TIPO_PRECO IN ('CA', 'CO')"},
         {{"TABELA", tabela}});
     const double quantidade = Q_Item_Pedido.FieldByName("QUANTIDADE").AsFloat();
@@ -1480,7 +1482,7 @@ const bool instalado = [] {
         const Owned<TF_DevolucaoDigitacaoPedido> digitacao(Create<TF_DevolucaoDigitacaoPedido>(Dono, *assistente));
         digitacao->NovoRegistro(Q_Pedido);
         const Variant gravado = U_TALVO::PrimeiroValor(
-            {"SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO"},
+            {"SELECT /*PRG #5122*/ SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO"},
             {{"PEDIDO", Variant(assistente->pedido)}});
         return gravado.IsNull() ? 0.0 : gravado.AsFloat();
     };

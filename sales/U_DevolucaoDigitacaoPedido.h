@@ -31,10 +31,13 @@ inline constexpr const char* kLimiteItens = "Quantidade de itens maior que a qua
 // the category mode (:MODO): 0 the agent's, 1 the customer's, others either.
 extern const char* const kCategoriaDoModo;
 
-// The customer's latest block-history row blocks it.
-bool ClienteBloqueado(const platform::text::Variant& CodigoCliente);
+// The statement marker of the return order form.
+inline constexpr const char* kMarcaDigitacao = "/*PRG #5122*/";
+
+// The customer's latest block-history row blocks it; Marca is the caller's statement marker.
+bool ClienteBloqueado(const platform::text::Variant& CodigoCliente, const char* Marca);
 // The customer already has an order issued on the server's date.
-bool PedidoDoClienteHoje(const platform::text::Variant& CodigoCliente);
+bool PedidoDoClienteHoje(const platform::text::Variant& CodigoCliente, const char* Marca);
 
 // x × 100 rounded to the nearest integer, halves to the even one, over 100.
 double ArredondaValor(double Valor);

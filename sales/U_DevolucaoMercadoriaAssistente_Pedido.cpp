@@ -23,6 +23,9 @@ namespace {
 
 using Parametros = std::vector<std::pair<std::string, Variant>>;
 
+// The statement marker of the return wizard.
+const char* const kMarcaAssistente = "/* PRG #5123 */";
+
 const char* const kSqlPedido[] = {
     "SELECT /* PRG #5123 */ P.*, TRUNC(P.DATA_EMISSAO) EMISSAO,",
     "       (SELECT R.NOME FROM TALVO_FIN.REGIAO_VENDA R WHERE R.SEQUENCIAL_REGIAO_VENDA = P.SEQUENCIAL_REGIAO_VENDA) REGIAO_VENDA,",
@@ -204,7 +207,7 @@ void TF_DevolucaoMercadoriaAssistente::Q_PedidoBeforePost()
         ChecaClienteDoDia();
     const Variant cliente = Pedido("CODIGO_CLIENTE").AsVariant();
     const Variant agente = Pedido("CODIGO_REPRESENTANTE").AsVariant();
-    if (U_DevolucaoDigitacaoPedido::ClienteBloqueado(cliente))
+    if (U_DevolucaoDigitacaoPedido::ClienteBloqueado(cliente, kMarcaAssistente))
         Recusa("Não é possível realizar esta operação com um Cliente Bloqueado!", MsgDlgType::Error);
     if (!Existe(Linhas({"SELECT /* PRG #5123 */ 1 FROM TALVO_FIN.CLIENTE_REPRESENTANTE",
                         " WHERE CODIGO_CLIENTE = :CLIENTE AND CODIGO_REPRESENTANTE = :AGENTE"}),
@@ -229,7 +232,7 @@ void TF_DevolucaoMercadoriaAssistente::Q_PedidoBeforePost()
 
 void TF_DevolucaoMercadoriaAssistente::ChecaClienteDoDia()
 {
-    if (U_DevolucaoDigitacaoPedido::PedidoDoClienteHoje(Pedido("CODIGO_CLIENTE").AsVariant()) &&
+    if (U_DevolucaoDigitacaoPedido::PedidoDoClienteHoje(Pedido("CODIGO_CLIENTE").AsVariant(), kMarcaAssistente) &&
         MessageDlg(U_DevolucaoDigitacaoPedido::kPedidoMesmaData, MsgDlgType::Confirmation, mbYesNo) != mrYes)
         platform::db::Abort();
 }
