@@ -405,10 +405,7 @@ TEST(XMLBinding, AReadOnlyListRefusesToAddOrRemoveItems)
         auto root = order::GetOrder(document);
         EXPECT_EQ(ErrorOf([&] { work(root); }), "O nó é somente leitura") << what;
         EXPECT_FALSE(document->Modified()) << what;
-        EXPECT_EQ(root->Get_line()->GetCount(), 3) << what;
-        EXPECT_EQ(root->Get_line()->Get_Item(0)->Get_tag()->GetCount(), 2) << what;
-        EXPECT_EQ(root->Get_line()->Get_Item(2)->Get_tag()->GetCount(), 0) << what;
-        EXPECT_EQ(root->Get_steps()->GetCount(), 2) << what;
+        EXPECT_EQ(document->GetXML(), kOrder) << what;
         root->Set_number("5");
         EXPECT_EQ(root->Get_number(), "5") << what;
     }
