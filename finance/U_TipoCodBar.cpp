@@ -25,10 +25,9 @@ namespace U_TipoCodBar {
 
 namespace {
 
-// The parts of a slip a layout may cut into; nothing else of the row.
-constexpr std::array<std::string_view, 8> kCamposBoleto = {"CODIGO_BANCO", "MOEDA", "DIGITO_CODIGO_BARRA",
-                                                           "FATOR_VENCIMENTO", "VALOR_DOCUMENTO", "CARTEIRA",
-                                                           "NOSSO_NUMERO", "CAMPO_LIVRE"};
+// The row's key and its links to the title and to the layout: a slip never rewrites them.
+constexpr std::array<std::string_view, 3> kCamposDaLigacao = {"ID_TITULO_PAGAR_MODALIDADE", "SEQUENCIAL_TITULO_PAGAR",
+                                                              "ID_TIPO_CODBAR"};
 
 double Numero(Query& consulta, const char* campo)
 {
@@ -52,7 +51,7 @@ bool ExisteOutroPadrao(double CodigoBanco, double IdTipoCodBar)
 
 bool CampoBoletoValido(const std::string& NomeCampo)
 {
-    if (std::find(kCamposBoleto.begin(), kCamposBoleto.end(), NomeCampo) == kCamposBoleto.end())
+    if (std::find(kCamposDaLigacao.begin(), kCamposDaLigacao.end(), NomeCampo) != kCamposDaLigacao.end())
         return false;
     Query consulta("Q_NomeCampo", "Data_Base");
     consulta.SQL().Add("SELECT COUNT(1) QUANTIDADE FROM ALL_TAB_COLUMNS");

@@ -23,8 +23,8 @@ inline constexpr const char* kCampoInvalido = "Nome de Campo Inválido!";
 
 // Whether another type of the bank is already its standard one.
 bool ExisteOutroPadrao(double CodigoBanco, double IdTipoCodBar);
-// A slip-part column of the modality table that the dictionary knows; keys and the paid value
-// are never a layout's target.
+// A column of the modality table that the dictionary knows; the row's key and its links to the
+// title and to the layout are never a layout's target.
 bool CampoBoletoValido(const std::string& NomeCampo);
 // One above the highest ORDEM of the type's barcode rows, 1 for the first.
 int ProximaOrdem(double IdTipoCodBar);

@@ -38,15 +38,22 @@ TEST_F(TipoCodBarTest, NextOrderCountsOnlyBarcodeRowsOfTheType)
     EXPECT_EQ(U_TipoCodBar::ProximaOrdem(51), 1);
 }
 
-TEST_F(TipoCodBarTest, OnlySlipPartColumnsOfTheModalityTableAreFieldNames)
+TEST_F(TipoCodBarTest, AnyColumnOfTheModalityTableButItsKeyAndLinksIsAFieldName)
 {
     struct Caso {
         const char* nome;
         bool valido;
     };
-    const Caso casos[] = {{"VALOR_DOCUMENTO", true}, {"NOSSO_NUMERO", true},     {"VALOR", false},
-                          {"ID_TITULO_PAGAR_MODALIDADE", false},                 {"SEQUENCIAL_TITULO_PAGAR", false},
-                          {"valor_documento' OR '1'='1", false},                 {"NAO_EXISTE", false}};
+    const Caso casos[] = {{"VALOR_DOCUMENTO", true},
+                          {"NOSSO_NUMERO", true},
+                          {"CNPJ_CPF_FAVORECIDO", true},
+                          {"CODIGO_RECEITA_TRIBUTO", true},
+                          {"VALOR", true},
+                          {"ID_TITULO_PAGAR_MODALIDADE", false},
+                          {"SEQUENCIAL_TITULO_PAGAR", false},
+                          {"ID_TIPO_CODBAR", false},
+                          {"valor_documento' OR '1'='1", false},
+                          {"NAO_EXISTE", false}};
     for (const auto& c : casos)
         EXPECT_EQ(U_TipoCodBar::CampoBoletoValido(c.nome), c.valido) << c.nome;
 }
