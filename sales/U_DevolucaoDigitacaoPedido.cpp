@@ -268,8 +268,8 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
         e->Height = 21;
     };
     // The search button at the right of a code edit.
-    auto lupa = [this](const char* Nome, const DBEdit* Edit) {
-        auto* b = new SpeedButton(this, Nome, this);
+    auto lupa = [this](const char* Nome, DBEdit* Edit) {
+        auto* b = new SpeedButton(this, Nome, Edit->Parent());
         b->Caption = "...";
         b->Left = Edit->Left + Edit->Width + 2;
         b->Top = Edit->Top;
@@ -284,12 +284,24 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
     numero->ReadOnly = true;
     numero->Font.Color = clRed;
     numero->Font.Bold = true;
-    dbRegiao = campo(this, "dbRegiao", "SEQUENCIAL_REGIAO_VENDA", "Região de Venda", 440, 44, 60);
+    // A panel holding one code field with its search and its name, at the form's Esquerda and Topo.
+    auto painel = [this](const char* Nome, int Esquerda, int Topo) {
+        auto* p = new Panel(this, Nome, this);
+        p->BevelOuter = BevelCut::None;
+        p->Left = Esquerda;
+        p->Top = Topo;
+        p->Width = 226;
+        p->Height = 38;
+        return p;
+    };
+    Panel_RegiaoVenda = painel("Panel_RegiaoVenda", 440, 44);
+    dbRegiao = campo(Panel_RegiaoVenda, "dbRegiao", "SEQUENCIAL_REGIAO_VENDA", "Região de Venda", 0, 0, 60);
     B_Regiao = lupa("B_Regiao", dbRegiao);
-    nome(this, "dbNomeRegiao", "REGIAO_VENDA", 528, 44, 136);
-    dbEquipeVenda = campo(this, "dbEquipeVenda", "CODIGO_EQUIPE_VENDA", "Equipe de Venda", 440, 44, 60);
+    nome(Panel_RegiaoVenda, "dbNomeRegiao", "REGIAO_VENDA", 88, 0, 136);
+    Panel_EquipeVenda = painel("Panel_EquipeVenda", 440, 44);
+    dbEquipeVenda = campo(Panel_EquipeVenda, "dbEquipeVenda", "CODIGO_EQUIPE_VENDA", "Equipe de Venda", 0, 0, 60);
     B_EquipeVenda = lupa("B_EquipeVenda", dbEquipeVenda);
-    nome(this, "dbDescricaoEquipe", "DESCRICAO_EQUIPE_VENDA", 528, 44, 136);
+    nome(Panel_EquipeVenda, "dbDescricaoEquipe", "DESCRICAO_EQUIPE_VENDA", 88, 0, 136);
     campo(this, "dbData", "DATA_EMISSAO", "Data", 680, 44, 90)->ReadOnly = true;
     chkDataEntrega = new CheckBox(this, "chkDataEntrega", this);
     chkDataEntrega->Caption = "Data Entrega";
@@ -311,9 +323,10 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
     dbCliente = campo(this, "dbCliente", "CODIGO_ENTIDADE_CLIENTE", "Cliente", 300, 88, 70);
     B_Cliente = lupa("B_Cliente", dbCliente);
     nome(this, "dbNomeCliente", "NOME_FANTASIA_CLIENTE", 398, 88, 196);
-    dbSecao = campo(this, "dbSecao", "ID_SECAO_COMERCIAL", "Seção", 610, 88, 60);
+    Panel_Secao = painel("Panel_Secao", 610, 88);
+    dbSecao = campo(Panel_Secao, "dbSecao", "ID_SECAO_COMERCIAL", "Seção", 0, 0, 60);
     B_Secao = lupa("B_Secao", dbSecao);
-    nome(this, "dbDescricaoSecao", "DESCRICAO_SECAO_COMERCIAL", 698, 88, 136);
+    nome(Panel_Secao, "dbDescricaoSecao", "DESCRICAO_SECAO_COMERCIAL", 88, 0, 136);
     dbCategoria = campo(this, "dbCategoria", "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", 8, 132, 70);
     B_Categoria = lupa("B_Categoria", dbCategoria);
     nome(this, "dbDescricaoCategoria", "DESCRICAO_CATEGORIA", 106, 132, 176);
@@ -485,9 +498,7 @@ Variant TF_DevolucaoDigitacaoPedido::Valor(const char* Campo) const
 
 void TF_DevolucaoDigitacaoPedido::MostraSecao(bool Visivel)
 {
-    for (const char* c : {"dbSecao", "B_Secao", "dbDescricaoSecao", "Label_dbSecao"})
-        if (auto* controle = dynamic_cast<Control*>(FindComponent(c)))
-            controle->Visible = Visivel;
+    Panel_Secao->Visible = Visivel;
 }
 
 // An edit and its search button, enabled in the window colour or locked and greyed.
@@ -741,13 +752,8 @@ void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)
         U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "FILTRO_CATEGORIA_PEDIDO", "CODIGO_EMPRESA", "", empresa)));
     vFiltro_digitacao_pedido =
         platform::text::VarToStr(U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "FILTRO_DIGITACAO_PEDIDO", "CODIGO_EMPRESA", "", empresa));
-    const bool por_equipe = vFiltro_digitacao_pedido == "E";
-    for (const char* c : {"dbEquipeVenda", "B_EquipeVenda", "dbDescricaoEquipe", "Label_dbEquipeVenda"})
-        if (auto* controle = dynamic_cast<Control*>(FindComponent(c)))
-            controle->Visible = por_equipe;
-    for (const char* c : {"dbRegiao", "B_Regiao", "dbNomeRegiao", "Label_dbRegiao"})
-        if (auto* controle = dynamic_cast<Control*>(FindComponent(c)))
-            controle->Visible = !por_equipe;
+    Panel_EquipeVenda->Visible = vFiltro_digitacao_pedido == "E";
+    Panel_RegiaoVenda->Visible = !Panel_EquipeVenda->Visible;
     tabela_preco_descentralizada = static_cast<int>(Numero(U_TALVO::RetornaCampo(
         "TALVO_VEN.PARAMETROS", "TABELA_PRECO_DESCENTRALIZADA", "CODIGO_EMPRESA", "", Cab("CODIGO_EMPRESA").AsVariant())));
     LimiteItensPedido = static_cast<int>(Numero(U_TALVO::LeConfiguracao("LIMITE_ITENS_PEDIDO")));
@@ -961,7 +967,7 @@ void TF_DevolucaoDigitacaoPedido::dbClienteExit()
             Cab("DESCRICAO_ESPECIE_COBRANCA").SetValue(padrao.FieldByName("DESCRICAO").AsVariant());
         }
     }
-    DBEdit* proximo = dbSecao->Visible && dbSecao->Enabled ? dbSecao : dbCategoria;
+    DBEdit* proximo = Panel_Secao->Visible && dbSecao->Enabled ? dbSecao : dbCategoria;
     if (proximo->Enabled && proximo->CanFocus())
         proximo->SetFocus();
 }

@@ -79,6 +79,10 @@ public:
     platform::ui::TabSheet* TS_Descontos;
     platform::ui::DBEdit* dbEmpresa;
     platform::ui::SpeedButton* B_Empresa;
+    // The "Região de Venda", "Equipe de Venda" and "Seção" panels, shown by entry mode and sections.
+    platform::ui::Panel* Panel_RegiaoVenda;
+    platform::ui::Panel* Panel_EquipeVenda;
+    platform::ui::Panel* Panel_Secao;
     platform::ui::DBEdit* dbRegiao;
     platform::ui::SpeedButton* B_Regiao;
     platform::ui::DBEdit* dbEquipeVenda;

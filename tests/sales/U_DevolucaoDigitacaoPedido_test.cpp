@@ -463,6 +463,10 @@ TEST_F(DevolucaoPedidoPesquisaTest, EachCodeSearchOffersItsRowsAndRunsTheCheck)
     db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"FILTRO_DIGITACAO_PEDIDO", "E"}});
     NovoPedido([&](TF_DevolucaoDigitacaoPedido& f) {
         platform::db::Query& q = *f.MainTable;
+        // Team mode shows the team's panel instead of the region's; no customer yet, no section panel.
+        EXPECT_TRUE(f.Panel_EquipeVenda->Visible);
+        EXPECT_FALSE(f.Panel_RegiaoVenda->Visible);
+        EXPECT_FALSE(f.Panel_Secao->Visible);
         struct Caso {
             platform::ui::DBEdit* edit;
             Linhas linhas;
@@ -492,6 +496,7 @@ TEST_F(DevolucaoPedidoPesquisaTest, EachCodeSearchOffersItsRowsAndRunsTheCheck)
             EXPECT_EQ(q.FieldByName(c.consultado).AsString(), c.valor) << c.edit->Name();
         }
         EXPECT_EQ(q.FieldByName("CODIGO_EQUIPE_VENDA").AsString(), "7");
+        EXPECT_TRUE(f.Panel_Secao->Visible);
         EXPECT_EQ(q.FieldByName("ID_SECAO_COMERCIAL").AsString(), "11");
         EXPECT_EQ(q.FieldByName("ID_ESPECIE_COBRANCA").AsString(), "6");
         f.Close();
@@ -503,6 +508,8 @@ TEST_F(DevolucaoPedidoPesquisaTest, EachCodeSearchOffersItsRowsAndRunsTheCheck)
 TEST_F(DevolucaoPedidoPesquisaTest, RegionSearchKeepsToTheUsersRegionsUnlessHeSeesAll)
 {
     NovoPedido([&](TF_DevolucaoDigitacaoPedido& f) {
+        EXPECT_TRUE(f.Panel_RegiaoVenda->Visible);
+        EXPECT_FALSE(f.Panel_EquipeVenda->Visible);
         Escolhe({{"41", "Sul"}}, "Nome", "Contendo", 1, "regiões do usuário");
         f.dbRegiao->key_down(platform::ui::VK_F3);
         EXPECT_EQ(f.MainTable->FieldByName("REGIAO_VENDA").AsString(), "Sul");
