@@ -116,19 +116,20 @@ void RegisterTalvoFin(Session& session)
     session.Routines().Register(Routine{
         "TALVO_FIN.DATA_LIQUIDACAO", true, {ParamMode::In}, 1,
         primeiro("SELECT DATA_LIQUIDACAO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE")});
-    // VALOR_ATUALIZADO(titulo, data): what is still open, corrected by the title's index on that day, with
-    // the fine and interest due on that day; a settled title owes nothing.
+    // VALOR_ATUALIZADO(titulo[, data]): what is still open, corrected by the title's index on that day (today
+    // without one), with the fine and interest due on that day; a settled title owes nothing.
     session.Routines().Register(Routine{
-        "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", true, {ParamMode::In, ParamMode::In}, 2,
+        "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", true, {ParamMode::In, ParamMode::In}, 1,
         [](Session& s, std::vector<Variant>& args) {
             const auto titulo = s.Execute(
                 "SELECT CASE WHEN DATA_LIQUIDACAO IS NOT NULL THEN 0 "
                 "            ELSE ROUND(TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(SEQUENCIAL_TITULO_RECEBER) "
-                "                       * NVL(TALVO_FIN.VALOR_INDICE(CODIGO_INDICE, :DATA), 1), 2) "
-                "                 + TALVO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(SEQUENCIAL_TITULO_RECEBER, :DATA) "
-                "                 + TALVO_FIN.PKG_TITULO_RECEBER.VALOR_MORA(SEQUENCIAL_TITULO_RECEBER, :DATA) END "
-                "  FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
-                {{"TITULO", args[0]}, {"DATA", args[1]}});
+                "                       * NVL(TALVO_FIN.VALOR_INDICE(CODIGO_INDICE, D.DATA), 1), 2) "
+                "                 + TALVO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(SEQUENCIAL_TITULO_RECEBER, D.DATA) "
+                "                 + TALVO_FIN.PKG_TITULO_RECEBER.VALOR_MORA(SEQUENCIAL_TITULO_RECEBER, D.DATA) END "
+                "  FROM TALVO_FIN.TITULO_RECEBER, (SELECT NVL(:DATA, TRUNC(SYSDATE)) DATA FROM DUAL) D "
+                "  WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
+                {{"TITULO", args[0]}, {"DATA", args.size() > 1 ? args[1] : Variant::Null()}});
             return titulo.rows.empty() ? Variant::Null() : titulo.rows[0][0];
         }});
     // PARCELA(titulo): the title's instalment in three digits.
