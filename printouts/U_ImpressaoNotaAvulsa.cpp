@@ -667,11 +667,18 @@ Paginacao::Paginacao(Nota& N, const Continuacao& C, std::function<void()> Cabeca
 int Paginacao::ProximaLinha()
 {
     ++linha_;
-    if (++contagem_ <= C_.limite)
-        return linha_;
+    ++contagem_;
+    VerificaQuebraPagina();
+    return linha_;
+}
+
+void Paginacao::VerificaQuebraPagina()
+{
+    if (contagem_ <= C_.limite)
+        return;
     TRDprint& P = N_.P;
     P.Imp(LinhaSemAsteriscos(linha_, C_.asteriscos), C_.coluna_transportar, C_.texto_transportar + FormatFloat(C_.mascara_transportar, platform::text::FromCents(transportado_)));
-    for (const Asterisco& a : C_.asteriscos) P.Imp(a.linha, a.coluna, a.texto);
+    PreencheAsteriscos();
     if (rodape_)
         rodape_();
     P.Novapagina();
@@ -682,7 +689,11 @@ int Paginacao::ProximaLinha()
     P.Imp(linha_, C_.coluna_transporte, C_.texto_transporte + FormatFloat(C_.mascara_transporte, platform::text::FromCents(transportado_)));
     ++linha_;
     ++contagem_;
-    return linha_;
+}
+
+void Paginacao::PreencheAsteriscos()
+{
+    for (const Asterisco& a : C_.asteriscos) N_.P.Imp(a.linha, a.coluna, a.texto);
 }
 
 }

@@ -274,6 +274,10 @@ public:
     int Formularios() const { return formularios_; }
 
 private:
+    // A full form carries its amount over, gets its boxes starred and the next form begins.
+    void VerificaQuebraPagina();
+    void PreencheAsteriscos();
+
     Nota& N_;
     const Continuacao& C_;
     std::function<void()> cabecalho_, rodape_;
