@@ -26,8 +26,11 @@ using Parametros = std::vector<std::pair<std::string, Variant>>;
 // The statement marker of the return wizard.
 const char* const kMarcaAssistente = "/* PRG #5123 */";
 
-const char* const kSqlPedido[] = {
-    "SELECT /* PRG #5123 */ P.*, TRUNC(P.DATA_EMISSAO) EMISSAO,",
+// One branch of the order query: the orders with a sales team (Equipe) or those without one.
+std::vector<std::string> RamoPedido(bool Equipe)
+{
+    return {
+    "SELECT P.*, TRUNC(P.DATA_EMISSAO) EMISSAO,",
     "       (SELECT R.NOME FROM TALVO_FIN.REGIAO_VENDA R WHERE R.SEQUENCIAL_REGIAO_VENDA = P.SEQUENCIAL_REGIAO_VENDA) REGIAO_VENDA,",
     "       EC.CODIGO_ENTIDADE CODIGO_ENTIDADE_CLIENTE, C.CGC CGC_CLIENTE, EC.FANTASIA NOME_FANTASIA_CLIENTE,",
     "       C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, C.SEQUENCIAL_SITUACAO_CLIENTE, C.SEQUENCIAL_TABELA_PRECO TABELA_CLIENTE,",
@@ -45,7 +48,8 @@ const char* const kSqlPedido[] = {
     "       (SELECT F.RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA F WHERE F.CODIGO_EMPRESA = P.CODIGO_EMPRESA) RAZAO_SOCIAL,",
     "       (SELECT X.DESCRICAO FROM TALVO_VEN.SECAO_COMERCIAL X",
     "         WHERE X.ID_SECAO_COMERCIAL = P.ID_SECAO_COMERCIAL) DESCRICAO_SECAO_COMERCIAL,",
-    "       Q.CODIGO_EQUIPE_VENDA, Q.DESCRICAO DESCRICAO_EQUIPE_VENDA,",
+    Equipe ? "       Q.CODIGO_EQUIPE_VENDA, Q.DESCRICAO DESCRICAO_EQUIPE_VENDA,"
+           : "       NULL CODIGO_EQUIPE_VENDA, NULL DESCRICAO_EQUIPE_VENDA,",
     "       NVL(V.VALOR_TOTAL, 0) VALOR_TOTAL, NVL(V.QUANTIA_ITENS, 0) QUANTIA_ITENS, NVL(V.PESO, 0) PESO,",
     "       NVL((SELECT MAX(B.PEDIDO_MINIMO) FROM TALVO_FIN.ESPECIE_COBRANCA_REPRES B",
     "             WHERE B.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
@@ -57,9 +61,7 @@ const char* const kSqlPedido[] = {
     "                         AND B.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA), 0)",
     "            THEN 'C' ELSE 'E' END SITUACAO_PEDIDO,",
     "       CASE WHEN EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)",
-    "            THEN 'FATURADO' WHEN P.SEQUENCIAL_ROMANEIO IS NULL THEN 'ABERTO' ELSE 'EXPEDIDO' END CONDICAO_PEDIDO,",
-    "       SUM(NVL(V.VALOR_TOTAL, 0)) OVER () VALOR_TOTAL_GERAL, SUM(NVL(V.PESO, 0)) OVER () TOTAL_PESO,",
-    "       COUNT(*) OVER () TOTAL_PEDIDO",
+    "            THEN 'FATURADO' WHEN P.SEQUENCIAL_ROMANEIO IS NULL THEN 'ABERTO' ELSE 'EXPEDIDO' END CONDICAO_PEDIDO",
     "  FROM TALVO_VEN.PEDIDO P",
     "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
     "  LEFT JOIN TALVO_VEN.ENTIDADE EC ON EC.ID_ENTIDADE = C.ID_ENTIDADE",
@@ -67,7 +69,7 @@ const char* const kSqlPedido[] = {
     "  LEFT JOIN TALVO_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = P.SEQUENCIAL_CONDICAO_PAGAMENTO",
     "  LEFT JOIN TALVO_FIN.REPRESENTANTE RP ON RP.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
     "  LEFT JOIN TALVO_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = RP.ID_ENTIDADE",
-    "  LEFT JOIN TALVO_VEN.EQUIPE_VENDA Q ON Q.ID_EQUIPE_VENDA = P.ID_EQUIPE_VENDA",
+    Equipe ? "  JOIN TALVO_VEN.EQUIPE_VENDA Q ON Q.ID_EQUIPE_VENDA = P.ID_EQUIPE_VENDA" : "",
     "  LEFT JOIN (SELECT I.SEQUENCIAL_PEDIDO, COUNT(*) QUANTIA_ITENS,",
     "                    SUM(DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', I.QUANTIDADE * NVL(PR.PESO_LIQUIDO, 0) * I.VALOR_UNITARIO,",
     "                               I.QUANTIDADE * I.VALOR_UNITARIO)) VALOR_TOTAL,",
@@ -75,7 +77,25 @@ const char* const kSqlPedido[] = {
     "               FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO PR",
     "              WHERE PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
     "              GROUP BY I.SEQUENCIAL_PEDIDO) V ON V.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
-    " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND NVL(P.SITUACAO, ' ') <> 'C'"};
+    " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND NVL(P.SITUACAO, ' ') <> 'C'",
+    Equipe ? "" : "   AND P.ID_EQUIPE_VENDA IS NULL"};
+}
+
+// The order, from the branch of orders with a sales team or that of orders without one, with the
+// totals of the window.
+std::vector<std::string> SqlPedido()
+{
+    std::vector<std::string> sql{"SELECT /* PRG #5123 */ D.*, SUM(D.VALOR_TOTAL) OVER () VALOR_TOTAL_GERAL,",
+                                 "       SUM(D.PESO) OVER () TOTAL_PESO, COUNT(*) OVER () TOTAL_PEDIDO FROM ("};
+    for (bool equipe : {true, false}) {
+        if (!equipe)
+            sql.push_back(" UNION ALL ");
+        const std::vector<std::string> ramo = RamoPedido(equipe);
+        sql.insert(sql.end(), ramo.begin(), ramo.end());
+    }
+    sql.push_back(") D");
+    return sql;
+}
 
 const char* const kModificaPedido[] = {
     "UPDATE /* PRG #5123 */ TALVO_VEN.PEDIDO SET DATA_EMISSAO = :DATA_EMISSAO,",
@@ -144,7 +164,7 @@ std::string SequenciaPedido(const Variant& Empresa)
 
 void TF_DevolucaoMercadoriaAssistente::CriaPedido()
 {
-    for (const char* l : kSqlPedido) Q_Pedido.SQL().Add(l);
+    Q_Pedido.SQL().SetStrings(SqlPedido());
     Q_Pedido.SetCachedUpdates(true);
     Q_Pedido.UpdateObject = &UPD_Pedido;
     for (const char* l : kModificaPedido) UPD_Pedido.ModifySQL.Add(l);
