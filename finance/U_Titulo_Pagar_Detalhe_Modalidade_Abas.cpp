@@ -7,6 +7,7 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Formas.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Pix.h"
+#include "platform/db/engine/Session.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -1477,8 +1478,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LeCodigoPagamentoInss(bool Avisa)
     auto& codigo = MainTable->FieldByName("CODIGO_PARAMETRO_PAG_INSS");
     if (codigo.IsNull() || codigo.AsFloat() == 0)
         return;
-    const auto registro = U_TALVO::RetornaRegistro("TALVO_RH.PARAMETRO_PAGAMENTO_INSS", "ID_PARAMETRO_PAGAMENTO_INSS, DESCRICAO",
-                                                   "CODIGO", "", Variant(codigo.AsInteger()));
+    std::unique_ptr<platform::db::ParamList> registro;
+    try {
+        registro = U_TALVO::RetornaRegistro("TALVO_RH.PARAMETRO_PAGAMENTO_INSS", "ID_PARAMETRO_PAGAMENTO_INSS, DESCRICAO",
+                                            "CODIGO", "", Variant(codigo.AsInteger()));
+    } catch (const platform::db::OracleError&) {
+        // A lookup the database cannot answer leaves the row as it is.
+        return;
+    }
     if (!registro) {
         MainTable->FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").Clear();
         MainTable->FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").Clear();

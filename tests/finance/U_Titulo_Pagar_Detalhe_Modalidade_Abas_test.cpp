@@ -532,6 +532,12 @@ TEST_F(AbasTest, InssPaymentCodeIsLookedUpAndTheGpsListGivesTheDocumentType)
         Controle<Control>(j, "dbeIdContribuinteItau").SetFocus();
         EXPECT_TRUE(row.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").IsNull());
         EXPECT_EQ(row.FieldByName("CODIGO_PARAMETRO_PAG_INSS").AsInteger(), 9999) << "the typed code stays";
+        db->Execute("DROP TABLE TALVO_RH.PARAMETRO_PAGAMENTO_INSS");
+        Digita(codigo, "2100");
+        Controle<Control>(j, "dbeIdContribuinteItau").SetFocus();
+        EXPECT_TRUE(row.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").IsNull()) << "a failed lookup is ignored";
+        db->Execute("CREATE TABLE TALVO_RH.PARAMETRO_PAGAMENTO_INSS (ID_PARAMETRO_PAGAMENTO_INSS NUMBER(10) PRIMARY KEY, "
+                    "CODIGO NUMBER(5), DESCRICAO VARCHAR2(500))");
         Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoItau"), "GPS - GUIA DA PREVIDÊNCIA SOCIAL");
         EXPECT_TRUE(row.FieldByName("CODIGO_PARAMETRO_PAG_INSS").IsNull());
         EXPECT_FALSE(Controle<Control>(j, "pnlCodigoPagamento").Visible);
