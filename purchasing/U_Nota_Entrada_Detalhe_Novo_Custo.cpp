@@ -289,6 +289,19 @@ void DistribuicaoFinanceira::AoMostrarCabecalho()
         Coluna(*view_DistribuicaoCusto, conta).Visible = !unificado;
     if (unificado && Nota().State() == DatasetState::Edit)
         verifica_conta_contabil(Campo("CODIGO_EMPENHO"));
+    // A new invoice under the cost system shows its distribution and starts with its payables locked; a stored one
+    // shows it when it was entered under the system.
+    const bool nova = Nota().State() == DatasetState::Insert;
+    const bool sistemaCusto = !U_TALVO::LeConfiguracao("DATA_SISTEMA_CUSTO_NE").IsNull();
+    GrCusto->Visible = nova ? sistemaCusto : Vigente();
+    if (nova && sistemaCusto) {
+        Aba_.view_Titulo_Pagar->Enabled = true;
+        for (Control* botao : std::initializer_list<Control*>{Aba_.b_add_vencimento, Aba_.b_modifica_vencimento,
+                                                              Aba_.b_exclui_vencimento})
+            botao->Enabled = false;
+        for (MenuItem* item : {Aba_.Adiciona2, Aba_.Modifica2, Aba_.Exclui2})
+            item->Enabled = false;
+    }
 }
 
 void DistribuicaoFinanceira::Edit2Exit(Component*)

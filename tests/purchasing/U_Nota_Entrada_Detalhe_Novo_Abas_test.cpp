@@ -194,6 +194,33 @@ TEST_F(AbasCabecalhoTest, TheIdentifyingFieldsLockWhileTheInvoiceHasAnItemOrAPay
     EXPECT_EQ(travados(), "--------RR");
 }
 
+// Under the cost system a new invoice opens with its distribution shown and its payables locked; without it the
+// distribution is hidden.
+TEST_F(AbasCabecalhoTest, ANewInvoiceUnderTheCostSystemOpensWithItsPayablesLocked)
+{
+    for (const bool custo : {true, false}) {
+        SCOPED_TRACE(custo);
+        db.Session().Execute(custo ? "UPDATE TALVO.CONFIG_TALVO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE) - 30"
+                                   : "UPDATE TALVO.CONFIG_TALVO SET DATA_SISTEMA_CUSTO_NE = NULL");
+        lista = Lista();
+        lista->Show();
+        auto& f = *Cabecalho().Financeiro;
+        ScriptedDriver driver;
+        std::string estado;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& form) {
+            for (const bool ligado : {f.Distribuicao->GrCusto->Visible, f.view_Titulo_Pagar->Enabled,
+                                      f.b_add_vencimento->Enabled, f.Adiciona2->Enabled, f.b_exclui_vencimento->Enabled})
+                estado += ligado ? "1" : "0";
+            Cabecalho().MainTable->Cancel();
+            form.Close();
+        });
+        lista->B_NovoClick(nullptr);
+        driver.Verify();
+        EXPECT_EQ(estado.substr(0, custo ? 5 : 1), custo ? "11000" : "0");
+        lista.reset();
+    }
+}
+
 // Shown, an invoice offers the clearance only for its warnings.
 TEST_F(AbasCabecalhoTest, TheShownInvoiceOffersTheClearanceOnlyWithWarnings)
 {
