@@ -94,12 +94,9 @@ TF_DigitacaoPedidoDetalheReservaSelecao::TF_DigitacaoPedidoDetalheReservaSelecao
     b_DesmarcarTodos = Cria<Button>(this, "b_DesmarcarTodos", pnlSelecao, 38, 4, 30, 25, "-");
     b_DesmarcarTodos->Hint = "Desmarcar Todos";
     B_Pesquisa->OnClick = [this](Component*) { B_PesquisaClick(); };
-    Word_Search->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_RETURN)
-            B_PesquisaClick();
-    };
-    b_SelecionarTodos->OnClick = [this](Component*) { MarcaTodos(1); };
-    b_DesmarcarTodos->OnClick = [this](Component*) { MarcaTodos(0); };
+    Word_Search->OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) { Word_SearchKeyDown(Sender, Key, Shift); };
+    b_SelecionarTodos->OnClick = [this](Component*) { b_SelecionarTodosClick(); };
+    b_DesmarcarTodos->OnClick = [this](Component*) { b_DesmarcarTodosClick(); };
     // Nothing typed in the list is written back: the update object holds no statements.
     Q_Selecao.UpdateObject = &Upd_Selecao;
     Q_Selecao.SetCachedUpdates(true);
@@ -126,6 +123,22 @@ void TF_DigitacaoPedidoDetalheReservaSelecao::B_PesquisaClick()
         Q_Selecao.ParamByName("pesquisa").SetAsString("%" + texto + "%");
     }
     AbreSelecao();
+}
+
+void TF_DigitacaoPedidoDetalheReservaSelecao::Word_SearchKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_RETURN)
+        B_PesquisaClick();
+}
+
+void TF_DigitacaoPedidoDetalheReservaSelecao::b_SelecionarTodosClick()
+{
+    MarcaTodos(1);
+}
+
+void TF_DigitacaoPedidoDetalheReservaSelecao::b_DesmarcarTodosClick()
+{
+    MarcaTodos(0);
 }
 
 void TF_DigitacaoPedidoDetalheReservaSelecao::MarcaTodos(int Marca)

@@ -64,6 +64,9 @@ public:
     void AbreSelecao();
     void MarcaTodos(int Marca);
     void B_PesquisaClick();
+    void Word_SearchKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void b_SelecionarTodosClick();
+    void b_DesmarcarTodosClick();
     void FormKeyPress(platform::ui::Component* Sender, char& Key) override;
 
 protected:
