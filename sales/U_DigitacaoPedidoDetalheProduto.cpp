@@ -475,6 +475,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
         controle->SetDataSource(&detalhe.DSQ_Item_Pedido);
     for (auto* controle : LigacoesCampanhaFaturamento())
         controle->SetDataSource(&detalhe.DSQ_Item_Pedido);
+    LigaCriterioExpedicao(detalhe.DSQ_Item_Pedido);
     TF_DetailGrid5::FormShow(Sender);
     vMultiTabelaAppPedido = Numero(U_TALVO::LeConfiguracao("MULTI_TABELA_APP_PEDIDO")) == 1;
     vSequencialTabelaPreco = MainTable->FieldByName("SEQUENCIAL_TABELA_PRECO").IsNull()
@@ -493,9 +494,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
         AbreDisponibilidade();
     PageControl1->SetActivePage(TabSheet1);
     const Variant permissao = U_TALVO::PrimeiroValor(
-        {"select nvl(tp.permitir_alterar_preco,1) Permissao from talvo_ven.tabela_preco tab ",
-         "  left join talvo_ven.tipo_tabela tp on tab.Id_Tipo_Tabela = tp.Id_Tipo_Tabela ",
-         " where tab.sequencial_tabela_preco = :sequencial"},
+        {"select nvl(tp.permitir_alterar_preco,1)Permissao from talvo_ven.tabela_preco tab, talvo_ven.tipo_tabela tp ",
+         " where tab.Id_Tipo_Tabela = tp.Id_Tipo_Tabela(+) and tab.sequencial_tabela_preco = :sequencial"},
         {{"sequencial", Variant(vSequencialTabelaPreco)}});
     AlteraPreco = permissao.IsNull() || permissao.AsInteger() == 1;
     if (Codigo_Produto->Enabled && Codigo_Produto->CanFocus())
@@ -517,6 +517,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
                                                           dbRgFormaExpedicao, DBEdit2, DBEdit3})
             c->Enabled = false;
         pnlRefaturamento->Visible = false;
+        Panel5expindireta->Enabled = false;
     } else {
         const bool refaturamento =
             !U_TALVO::PrimeiroValor({"SELECT dpr.sequencial_pedido FROM talvo_ven.devolucao_pedido dp, ",
@@ -538,6 +539,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
                 c->Enabled = true;
             dbRgFormaExpedicao->Enabled = !simplificado;
             pnlRefaturamento->Visible = false;
+            Panel5expindireta->Enabled = true;
         }
     }
     if (Editando())
@@ -551,6 +553,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
         Q_Comissao.Open();
         MostraComissao(ComissaoVisivel());
     }
+    MostraCriterioExpedicao(Q_Parametro_Funcionario.FieldByName("PERMITE_DESATIVAR_VALIDACAO").AsInteger() == 1);
+    MostraCriterioFaturamento();
     lb_descricao_preco->Caption.clear();
     vUnidadeMedida = Inserindo() || MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "U" ? "UN" : "KG";
     const bool leitor = Inserindo() || MainTable->FieldByName("MODO_EMBARQUE").AsString() == "L";
@@ -562,6 +566,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
         Estoque_Vendas(MainTable->FieldByName("CODIGO_PRODUTO").AsString());
         MainTable->FieldByName("QUANTIDADE").DisplayFormat = "###,###,##0.000";
     }
+    MostraDestinoAbate(MainTable->FieldByName("TIPO_CLASSIFICACAO").AsString() == "CCO");
     if (Editando()) {
         for (Control* c :
              std::initializer_list<Control*>{dbRgFormaExpedicao, dbRgTipoUnidadeMedida, Codigo_Produto, B_Produto})
@@ -574,14 +579,12 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
     Gravou = false;
     MostraPaineisCliente();
     HabilitaEdicaoItem();
-    HabilitaFormaExpedicao();
-    Panel5expindireta->Enabled = !travado;
+    // After the toolbar's rights, so that a shipped item's criteria stay locked.
+    HabilitaCriterioExpedicao();
+    AtualizaCriterioFIFO();
     ConfiguraAbaExportacao();
-    MostraCriterioExpedicao(detalhe.DSQ_Item_Pedido,
-                            Q_Parametro_Funcionario.FieldByName("PERMITE_DESATIVAR_VALIDACAO").AsInteger() == 1);
-    AtualizaDadosReserva();
-    MostraCriterioFaturamento();
     MostraCampanha();
+    HabilitaFormaExpedicao();
     if (Editando() && DBEdit2->Enabled && DBEdit2->CanFocus())
         DBEdit2->SetFocus();
 }
@@ -630,7 +633,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormActivate(Component* Sender)
 
 void TF_DigitacaoPedidoDetalheProduto::HabilitaFormaExpedicao()
 {
-    if (F_DigitacaoPedido && F_DigitacaoPedido->ProcessoSimplificadoExpedicaoManual) {
+    // An item of an indirect export keeps the manual shipping its export group set.
+    if ((F_DigitacaoPedido && F_DigitacaoPedido->ProcessoSimplificadoExpedicaoManual) || ExportacaoIndireta()) {
         dbRgFormaExpedicao->Enabled = false;
         return;
     }
@@ -708,12 +712,11 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
     }
     if (Inserindo() && New_produto != Old_produto && cabecalho.FieldByName("NOTA_DEVOLUCAO").IsNull()) {
         const auto padrao = Abre(
-            {"SELECT p.tipo_unidade_expedicao, un.descricao desc_unidade_produto, p.forma_expedicao_padrao, ",
+            {"SELECT p.tipo_unidade_expedicao, un.descricao desc_unidade_produto, forma_expedicao_padrao, ",
              "       nvl(p.codigo_unidade_peso, p.codigo_unidade_medida) codigo_unidade_medida, m.tipo_material ",
-             "  FROM talvo_ven.produto p ",
-             "  JOIN talvo_mat.material m ON m.codigo_material = p.codigo_material ",
-             "  LEFT JOIN talvo_mat.unidade_medida un ON p.codigo_unidade_medida = un.codigo_unidade_medida ",
-             " WHERE p.codigo_produto = :codigo_produto"},
+             "  FROM talvo_ven.produto p, talvo_mat.unidade_medida un, talvo_mat.material m ",
+             " WHERE p.codigo_produto = :codigo_produto AND m.codigo_material = p.codigo_material ",
+             "   AND p.codigo_unidade_medida = un.codigo_unidade_medida"},
             {{"codigo_produto", Variant(codigo)}});
         if (!padrao->IsEmpty()) {
             const bool servico = padrao->FieldByName("tipo_material").AsString() == "S";
@@ -721,8 +724,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
             if (servico || simplificado)
                 dbRgFormaExpedicao->Enabled = false;
             // An item of an indirect export ships by hand, as its export group shows.
-            const bool exportacao = TabSheetExport->TabVisible && GroupBoxExp->Visible;
-            const bool manual = servico || simplificado || exportacao ||
+            const bool manual = servico || simplificado || ExportacaoIndireta() ||
                                 padrao->FieldByName("forma_expedicao_padrao").AsString() != "L";
             MainTable->FieldByName("MODO_EMBARQUE").SetAsString(manual ? "B" : "L");
             MainTable->FieldByName("DESC_UNIDADE_PRODUTO")

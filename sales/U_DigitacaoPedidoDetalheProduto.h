@@ -205,6 +205,8 @@ public:
 
     // The export page by the configuration and the order's category.
     void ConfiguraAbaExportacao();
+    // The order's category is an indirect export and its export group shows.
+    bool ExportacaoIndireta() const;
     // False, after its message, when the indirect-export rows do not add up to the item's kilos.
     bool validaQuantidadeExpIndireta();
     void PageControl1Change();
@@ -304,8 +306,11 @@ private:
     void CriaAbaReservas();
     void CriaCriterioExpedicao();
     void CriaSQLCriterio();
-    // FormShow's part of the page: the user's switch, the slaughter controls, the shipped lock, the criteria.
-    void MostraCriterioExpedicao(platform::db::DataSource& Itens, bool PermiteDesativar);
+    void LigaCriterioExpedicao(platform::db::DataSource& Itens);
+    // FormShow's part of the page: the user's switch, the page itself and the item's criteria.
+    void MostraCriterioExpedicao(bool PermiteDesativar);
+    // The page's controls while the item has not been shipped.
+    void HabilitaCriterioExpedicao();
     void MostraDestinoAbate(bool Visivel);
     void LeQuantidadePedido();
     void CriaCampanha();

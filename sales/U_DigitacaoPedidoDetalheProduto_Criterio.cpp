@@ -146,24 +146,31 @@ void TF_DigitacaoPedidoDetalheProduto::MostraDestinoAbate(bool Visivel)
         c->Visible = Visivel;
 }
 
-void TF_DigitacaoPedidoDetalheProduto::MostraCriterioExpedicao(platform::db::DataSource& Itens, bool PermiteDesativar)
+void TF_DigitacaoPedidoDetalheProduto::LigaCriterioExpedicao(platform::db::DataSource& Itens)
 {
     for (FieldDataLink* ligacao : {&DBCheckBox1->DataLink, &DBCheckBox2->DataLink, &DBEdit9->DataLink, &DBText9->DataLink,
                                    &dbedtDestinoAbate->DataLink, &DBText15->DataLink})
         ligacao->SetDataSource(&Itens);
+}
+
+void TF_DigitacaoPedidoDetalheProduto::MostraCriterioExpedicao(bool PermiteDesativar)
+{
     pnlDesativarValidacaoOrdemVenda->Visible = PermiteDesativar;
     TabSheet2->TabVisible = U_DigitacaoPedidoControles::Numero(U_TALVO::PrimeiroValor(
                                 {"Select visualiza_criterio_expedicao from talvo_rh.funcionario where username = USER"})) == 1;
-    MostraDestinoAbate(MainTable->FieldByName("TIPO_CLASSIFICACAO").AsString() == "CCO");
+    ReabreCriterioExpedicao();
+    AtualizaDadosReserva();
+    situacao_alteracao = 0;
+    criterio = 0;
+}
+
+void TF_DigitacaoPedidoDetalheProduto::HabilitaCriterioExpedicao()
+{
     const bool livre = MainTable->FieldByName("EXPEDIDO").AsFloat() <= 0;
     for (Control* c : std::initializer_list<Control*>{DBCheckBox1, lblOrdemVenda, DBEdit9, b_OrdemVenda, DBText9, Label28,
                                                       dbedtDestinoAbate, btnDestinoAbate, DBText15, B_Adiciona, B_Altera,
                                                       B_Exclui})
         c->Enabled = livre;
-    ReabreCriterioExpedicao();
-    situacao_alteracao = 0;
-    criterio = 0;
-    AtualizaCriterioFIFO();
 }
 
 void TF_DigitacaoPedidoDetalheProduto::ReabreCriterioExpedicao()

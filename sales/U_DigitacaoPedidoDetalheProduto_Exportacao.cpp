@@ -251,9 +251,14 @@ void TF_DigitacaoPedidoDetalheProduto::Q_ItemPedidoExportacaoBeforePost()
         recusa("Atenção! A quantidade exportada deve ser maior que zero! Por favor verifique!", sub.DBEditqtd);
 }
 
+bool TF_DigitacaoPedidoDetalheProduto::ExportacaoIndireta() const
+{
+    return TabSheetExport->TabVisible && GroupBoxExp->Visible;
+}
+
 bool TF_DigitacaoPedidoDetalheProduto::validaQuantidadeExpIndireta()
 {
-    if (!TabSheetExport->TabVisible || !GroupBoxExp->Visible ||
+    if (!ExportacaoIndireta() ||
         Detalhe().MainTable->FieldByName("FECHADO").AsInteger() != 0)
         return true;
     double peso = Numero(MainTable->FieldByName("PESO_MEDIO").AsVariant());

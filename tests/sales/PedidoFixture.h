@@ -58,6 +58,7 @@ protected:
         db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 61}, {"DESCRICAO", "Venda"}, {"ATIVA", 1},
                                                  {"PERMISSAO_EMPRESA", 0}, {"CONSULTA_SIT_CLIENTE_SEFAZ", 0}});
         db.Insert("TALVO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 61}, {"CODIGO_REPRESENTANTE", 11}});
+        db.Insert("TALVO_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "Quilograma"}});
         db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 71}, {"NOME", "Picanha"}, {"TIPO_MATERIAL", "P"}});
         db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 71}, {"SEQUENCIAL_PRODUTO", 71}, {"DESCRICAO", "Picanha"},
                                         {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"TIPO_UNIDADE_EXPEDICAO", "P"},

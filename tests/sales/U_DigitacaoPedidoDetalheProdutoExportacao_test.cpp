@@ -213,29 +213,35 @@ TEST_F(ExportacaoItemTest, AUnitItemCountsItsUnitsAtTheirAverageWeight)
     });
 }
 
-// A new item of an indirect-export order ships by hand whatever its product's usual way; without
-// the export tab it takes the product's.
+// A new item of an indirect-export order ships by hand whatever its product's usual way, and the
+// product's exit leaves the shipping choice locked; without the export tab it takes the product's.
 TEST_F(ExportacaoItemTest, ANewItemOfAnIndirectExportShipsByHand)
 {
     db->Execute("UPDATE TALVO_VEN.PRODUTO SET FORMA_EXPEDICAO_PADRAO = 'L'");
     // The stored item's export rows add up, so that the form closes on it.
     Exporta(91, 11, 501, 800);
     Exporta(92, 11, 502, 200);
-    for (const auto& [exportacao, modo] : {std::pair{0, "B"}, std::pair{1, "L"}}) {
+    const struct {
+        int exportacao;
+        const char* modo;
+        bool escolha;
+    } casos[] = {{0, "B", false}, {1, "L", true}};
+    for (const auto& [exportacao, modo, escolha] : casos) {
         db->Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_EXPORTACAO = " + std::to_string(exportacao));
         lista.reset();
         F_DigitacaoPedido = nullptr;
         Lista();
         ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", {Variant(1)}));
-        driver.OnModal("F_DigitacaoPedidoDetalhe", [this, modo = std::string(modo)](Form& form) {
+        driver.OnModal("F_DigitacaoPedidoDetalhe", [this, modo = std::string(modo), escolha = escolha](Form& form) {
             auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
-            driver.OnModal("F_DigitacaoPedidoDetalheProduto", [&d, &modo](Form& janela) {
+            driver.OnModal("F_DigitacaoPedidoDetalheProduto", [&d, &modo, escolha](Form& janela) {
                 auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
                 item.Codigo_Produto->focus();
                 item.Codigo_Produto->set_text("71");
                 item.MainTable->FieldByName("CODIGO_PRODUTO").SetAsString("71");
                 item.Codigo_ProdutoExit();
                 EXPECT_EQ(item.MainTable->FieldByName("MODO_EMBARQUE").AsString(), modo);
+                EXPECT_EQ(item.dbRgFormaExpedicao->Enabled, escolha) << modo;
                 d.Q_Item_Pedido.Cancel();
                 item.Close();
             });
