@@ -189,21 +189,23 @@ std::string Nota::HoraSaida() { return LeftStr(TimeToStr(U_TALVO::DataHoraServid
 std::vector<double> ListaIds(const std::string& Clausula)
 {
     std::vector<double> ids;
+    if (Clausula.empty())
+        throw std::invalid_argument(kListaVazia);
     if (Clausula.find_first_not_of("0123456789,") != std::string::npos)
         throw std::invalid_argument(kListaInvalida + Clausula);
     for (const std::string& parte : Split(Clausula, ",")) {
         if (!parte.empty())
             ids.push_back(StrToFloat(parte));
     }
-    if (ids.empty() && !Clausula.empty())
+    if (ids.empty())
         throw std::invalid_argument(kListaInvalida + Clausula);
     return ids;
 }
 
 namespace {
 
-// Sets the note query; false when the id list holds no note.
-bool SelecionaNotas(TF_Nota_Faturada& F, const Variante& V)
+// Sets the note query.
+void SelecionaNotas(TF_Nota_Faturada& F, const Variante& V)
 {
     Query& Q = F.Q_Imprime_Nota;
     Q.Close();
@@ -213,8 +215,6 @@ bool SelecionaNotas(TF_Nota_Faturada& F, const Variante& V)
         Q.SQL().Add(kFiltroChave);
     } else {
         const std::vector<double> ids = ListaIds(F.clausula_in);
-        if (ids.empty())
-            return false;
         Q.SQL().SetText(V.sql_proprio);
         std::string filtro = " AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (";
         for (std::size_t i = 0; i < ids.size(); ++i)
@@ -226,7 +226,6 @@ bool SelecionaNotas(TF_Nota_Faturada& F, const Variante& V)
     Q.SQL().Add(kOrdemNotas);
     Q.Open();
     Q.First();
-    return true;
 }
 
 void AbreJob(TRDprint& P, const Variante& V)
@@ -426,8 +425,7 @@ void Executa(void* VariavelFormulario, TRDprint TNotaFaturadaImpressao::*Compone
     if (V.confirmacao == Confirmacao::Dialogo && !I.PrintDialog1.Execute())
         return;
     Pagina_(P);
-    if (!SelecionaNotas(F, V))
-        return;
+    SelecionaNotas(F, V);
     platform::db::Database& banco = DataModule_Library->Database1;
     Marcas job;
     int impressas = 0;

@@ -51,6 +51,7 @@ inline constexpr const char* kFiltroChave =
     " AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)";
 inline constexpr const char* kOrdemNotas = " ORDER BY NOTA_SAIDA.NOTA_SAIDA";
 inline constexpr const char* kListaInvalida = "Lista de notas inválida: ";
+inline constexpr const char* kListaVazia = "Nenhuma nota na lista de notas a imprimir!";
 inline constexpr const char* kSemObservacao = "A consulta de observações da nota não está definida!";
 inline constexpr const char* kSeloFiscal = "ESTA NF ACOMPANHA SELO FISCAL N. ";
 
@@ -127,7 +128,7 @@ void Formulario160(platform::print::TRDprint& P);
 void Executa(void* VariavelFormulario, platform::print::TRDprint TNotaFaturadaImpressao::*Componente,
              const Variante& V, const Geometria& Pagina_, const Pagina& Imprime, const AntesDoJob& Antes = {});
 
-// The digits-and-commas list of ids, refused otherwise; empty gives no ids.
+// The digits-and-commas list of ids, refused otherwise; an empty list is refused too.
 std::vector<double> ListaIds(const std::string& Clausula);
 
 }

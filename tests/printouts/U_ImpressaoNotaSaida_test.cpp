@@ -43,13 +43,18 @@ TEST_F(QuadroTest, IdListPrintsEachNoteInAJobOfItsOwn)
     EXPECT_EQ(Situacoes(), "501I1234,502I1235");
 }
 
-TEST_F(QuadroTest, AnEmptyIdListPrintsNothingAndAnythingButIdsIsRefusedBeforeTheQuery)
+TEST_F(QuadroTest, AnEmptyIdListAndAnythingButIdsAreRefusedBeforeTheQuery)
 {
+    for (const char* lista : {"", ",", "501) OR (1=1"}) {
+        janela->clausula_in = lista;
+        EXPECT_THROW(Executa(), std::invalid_argument) << lista;
+    }
     janela->clausula_in = "";
-    Executa();
-    EXPECT_TRUE(paginas.empty());
-    janela->clausula_in = "501) OR (1=1";
-    EXPECT_THROW(Executa(), std::invalid_argument);
+    try {
+        Executa();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), kListaVazia);
+    }
     EXPECT_TRUE(paginas.empty());
     EXPECT_FALSE(P().Aberto());
     driver.Verify();

@@ -80,7 +80,7 @@ TEST_F(BrovenzaTest, NotesAreNumberedAndMarkedBeforeTheirPageAndAReprintKeepsIts
     EXPECT_EQ(Valor("SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA").AsInt64(), 1235);
 }
 
-TEST_F(BrovenzaTest, ATypedFirstNumberIsAdvancedPerNoteAndAnEmptyListPrintsNothing)
+TEST_F(BrovenzaTest, ATypedFirstNumberIsAdvancedPerNoteAndAnEmptyListIsRefused)
 {
     janela->controla_formulario = 5;
     janela->numero_nota_inicial = 2000000;
@@ -90,7 +90,8 @@ TEST_F(BrovenzaTest, ATypedFirstNumberIsAdvancedPerNoteAndAnEmptyListPrintsNothi
     EXPECT_EQ(janela->numero_nota_inicial, 2000002);
 
     janela->clausula_in = "";
-    U_NotaSaidaBrovenza::ImprimeNotaSaidaBrovenza(&variavel);
+    EXPECT_THROW(U_NotaSaidaBrovenza::ImprimeNotaSaidaBrovenza(&variavel), std::invalid_argument);
+    EXPECT_FALSE(U_Nota_Faturada_Impressao::Impressao(*janela).RDprint1.Aberto());
     driver.Verify();
     EXPECT_EQ(Situacoes(), "501I2000000,502I2000001");
 }

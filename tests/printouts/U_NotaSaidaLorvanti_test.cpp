@@ -199,8 +199,7 @@ TEST_F(LorvantiNorteTest, ADeclinedSetUpEndsSilentlyWithNothingPrintedAndNoJobLe
 TEST(ListaIds, AcceptsDigitsAndCommasOnly)
 {
     EXPECT_EQ(U_ImpressaoNotaSaida::ListaIds("501,502"), (std::vector<double>{501, 502}));
-    EXPECT_TRUE(U_ImpressaoNotaSaida::ListaIds("").empty());
-    for (const char* ruim : {"501) OR (1=1", "501;DELETE", ",", "5 01"})
+    for (const char* ruim : {"", "501) OR (1=1", "501;DELETE", ",", "5 01"})
         EXPECT_THROW(U_ImpressaoNotaSaida::ListaIds(ruim), std::invalid_argument) << ruim;
 }
 
