@@ -958,7 +958,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DadosMaterial()
     Query material(nullptr, "Q_DadosMaterial", "Data_Base");
     material.SQL().AddStrings(
         {"SELECT M.NOME, M.CODIGO_UNIDADE_MEDIDA, M.DESTACA_IPI_BASE_CALCULO_ICMS, M.ID_CLASSIFICACAO_FISCAL,",
-         "       TALVO.SO_NUMERO(CF.CODIGO_NCM) NCM, CF.CODIGO_NCM, M.UTILIZA_LOTE_VALIDADE, M.TIPO_MATERIAL,",
+         "       TALVO.SO_NUMERO(CF.CODIGO_NCM) NCM, CF.CODIGO_NCM,",
          kPossuiComposicao, ",", descricoes.c_str(),
          "  FROM TALVO_MAT.MATERIAL M",
          "  LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL",
@@ -974,17 +974,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DadosMaterial()
         .SetValue(U_TALVO::RetornaCampo("TALVO_MAT.UNIDADE_MEDIDA", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA", "",
                                         material.FieldByName("CODIGO_UNIDADE_MEDIDA").AsVariant()));
     for (const char* c : {"DESTACA_IPI_BASE_CALCULO_ICMS", "ID_CLASSIFICACAO_FISCAL", "NCM", "CODIGO_NCM",
-                          "UTILIZA_LOTE_VALIDADE", "POSSUI_COMPOSICAO"})
+                          "POSSUI_COMPOSICAO"})
         Campo(c).SetValue(material.FieldByName(c).AsVariant());
     // Boxes of a composed product may be fractions.
     Campo("QUANTIDADE_CAIXA").DisplayFormat = Campo("POSSUI_COMPOSICAO").AsInteger() != 0 ? ",0.00" : ",0";
     Campo("MATERIAL").SetAsString(
         (platform::text::PadLeft(Campo("CODIGO_MATERIAL").AsString(), 6, '0') + " - " + material.FieldByName("NOME").AsString())
             .substr(0, 200));
-    if (material.FieldByName("TIPO_MATERIAL").AsString() == "S")
-        Campo("APLICACAO_DIRETA").SetAsString("1");
-    Campo("CODIGO_UNIDADE_MEDIDA").SetValue(UnidadeCompra());
-    AbreUnidades();
 }
 
 Variant TF_Nota_Entrada_Detalhe_Item_Novo::UnidadeCompra() const
@@ -1135,14 +1131,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
                 platform::text::VarToStr(Campo("CODIGO_MATERIAL").OldValue());
         if (PaisIva() && outroMaterial)
             ParametrosIvaMaterial();
-        if (Cabecalho_.MainTable->FieldByName("TRANSFERENCIA").AsFloat() == 0) {
-            TabLoteValidade->TabVisible = Campo("UTILIZA_LOTE_VALIDADE").AsString() == "S";
-            cbTipoAplicacao->Enabled = Campo("APLICACAO_DIRETA").AsString() != "1";
-        }
+        Campo("CODIGO_UNIDADE_MEDIDA").SetValue(UnidadeCompra());
+        AbreUnidades();
         if (MainTable->State() == DatasetState::Insert && Campo("CODIGO_MATERIAL").AsFloat() != 0)
             AlmoxarifadoPadrao();
         if (MainTable->State() == DatasetState::Insert)
             DescontoAutomaticoCusto();
+        if (Cabecalho_.MainTable->FieldByName("TRANSFERENCIA").AsFloat() == 0)
+            LoteETipoMaterial();
     }
     if (!Campo("CODIGO_MATERIAL").IsNull() && !AplicaRegrasImposto(entidade))
         return;
@@ -1152,8 +1148,28 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
         platform::db::Abort();
     }
     AjustaForm();
+    if (MainTable->State() == DatasetState::Insert && TabSheet2->TabVisible) {
+        PageControl1->SetActivePage(TabSheet2);
+        Patrimonio->Q_SeriePlaca.Close();
+    }
     ValorUnitarioAntigo = Campo("VALOR_UNITARIO").AsFloat();
+    AtualizaDiferencialAliquota();
     MarcaCreditoDifal();
+}
+
+// The material's lot use shows the lots tab; a service goes to direct application, which then stays locked.
+void TF_Nota_Entrada_Detalhe_Item_Novo::LoteETipoMaterial()
+{
+    const auto material = U_TALVO::RetornaRegistro("TALVO_MAT.MATERIAL", "UTILIZA_LOTE_VALIDADE, TIPO_MATERIAL",
+                                                   "CODIGO_MATERIAL", "", Campo("CODIGO_MATERIAL").AsVariant());
+    if (!material)
+        return;
+    const Variant lote = material->ParamByName("UTILIZA_LOTE_VALIDADE").Value();
+    TabLoteValidade->TabVisible = platform::text::VarToStr(lote) == "S";
+    Campo("UTILIZA_LOTE_VALIDADE").SetValue(lote);
+    if (material->ParamByName("TIPO_MATERIAL").AsString() == "S")
+        Campo("APLICACAO_DIRETA").SetAsString("1");
+    cbTipoAplicacao->Enabled = Campo("APLICACAO_DIRETA").AsString() != "1";
 }
 
 namespace {

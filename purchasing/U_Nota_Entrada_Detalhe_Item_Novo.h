@@ -837,6 +837,7 @@ private:
     void EditabilidadePorEstado();
     void GuardaValores();
     void DadosMaterial();
+    void LoteETipoMaterial();
     void AlmoxarifadoPadrao();
     // The invoice's purchase unit of the item's material.
     platform::text::Variant UnidadeCompra() const;

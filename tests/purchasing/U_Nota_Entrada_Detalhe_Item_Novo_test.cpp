@@ -5,6 +5,7 @@
 #include "purchasing/U_MsgRegraNaoLocalizada.h"
 #include "purchasing/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
@@ -291,6 +292,63 @@ TEST_F(JanelaItemTest, ANewItemTakesItsMaterialAndWarehouseAndRefusesUnknownOnes
                                       "  FROM TALVO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 10"})
                   .AsString(),
               "2/0/C");
+}
+
+// A new item of a distributing category lands on its distribution once its material is left, and the rate
+// difference follows the rates already typed.
+TEST_F(JanelaItemTest, LeavingANewItemsMaterialOpensItsDistributionAndRecomputesTheRateDifference)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 1");
+    Abre(900);
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Item().Patrimonio->AbreSeriePlaca();
+        Item().PageControl1->SetActivePage(Item().TabLoteValidade);
+        Itens().FieldByName("ALIQUOTA_ICMS_INTERNO").SetAsFloat(18);
+        Itens().FieldByName("ALIQUOTA_ESTADO_ORIGEM").SetAsFloat(12);
+        Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(9);
+        Item().DBEdit1Exit(nullptr);
+        EXPECT_EQ(Item().PageControl1->ActivePage(), Item().TabSheet2);
+        EXPECT_FALSE(Item().Patrimonio->Q_SeriePlaca.Active());
+        EXPECT_EQ(Itens().FieldByName("DIFERENCIAL_ALIQUOTA").AsFloat(), 6);
+        Itens().Cancel();
+        Item().Close();
+    });
+    Cabecalho().DBEdit1->Enabled = true;
+    Cabecalho().b_add_itemClick(nullptr);
+    driver.Verify();
+}
+
+// A transfer invoice leaves the material's lot use and the direct application of a service to the transfer.
+TEST_F(JanelaItemTest, OnlyAnInvoiceNotATransferTakesTheMaterialsLotUseAndAServicesDirectApplication)
+{
+    db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 11}, {"NOME", "FRETE"}, {"TIPO_MATERIAL", "S"},
+                                     {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_ALMOXARIFADO", 31},
+                                     {"UTILIZA_LOTE_VALIDADE", "S"}});
+    db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 11}, {"CODIGO_ALMOXARIFADO", 31}, {"ATIVO", 1}});
+    const struct {
+        int transferencia;
+        const char* lote;
+        const char* aplicacao;
+    } casos[] = {{0, "S", "1"}, {1, "", "0"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.transferencia);
+        Abre(900);
+        lista->Q_Nota_Entrada.FieldByName("TRANSFERENCIA").SetAsFloat(c.transferencia);
+        ScriptedDriver driver;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            Itens().FieldByName("APLICACAO_DIRETA").SetAsString("0");
+            Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(11);
+            Item().DBEdit1Exit(nullptr);
+            EXPECT_EQ(Itens().FieldByName("UTILIZA_LOTE_VALIDADE").AsString(), c.lote);
+            EXPECT_EQ(Itens().FieldByName("APLICACAO_DIRETA").AsString(), c.aplicacao);
+            Itens().Cancel();
+            Item().Close();
+        });
+        Cabecalho().DBEdit1->Enabled = true;
+        Cabecalho().b_add_itemClick(nullptr);
+        driver.Verify();
+    }
 }
 
 // The box quantity of a material whose product has a composition shows two decimals; of any other, none.
