@@ -682,6 +682,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
         ComissaoItem(codigo);
         PnlItemPedidoCampanhaFIFO->Visible = false;
         HabilitaFormaExpedicao();
+        platform::ui::App().ProcessMessages();
         return;
     }
     New_produto = MainTable->FieldByName("CODIGO_PRODUTO").AsString();
@@ -821,6 +822,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
     CodigoProdutoClienteAnterior(codigo);
     DisponibilidadeCampanha(codigo);
     HabilitaFormaExpedicao();
+    platform::ui::App().ProcessMessages();
 }
 
 bool TF_DigitacaoPedidoDetalheProduto::ComissaoVisivel()
