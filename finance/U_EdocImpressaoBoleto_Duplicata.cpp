@@ -9,7 +9,8 @@ namespace {
 
 namespace r = platform::report;
 
-enum Tipo { Texto, Campo, CampoLinhas, Figura };
+// CampoLinhas keeps its box; CampoCrescente grows to its lines.
+enum Tipo { Texto, Campo, CampoLinhas, CampoCrescente, Figura };
 
 struct Item {
     double left, top, width, height;
@@ -72,7 +73,7 @@ const Item kItens[] = {
     {127.0, 78.8, 68.3, 4.0, Campo, "INSCRICAO_ESTADUAL", 10, true, false, E, "", false},
     {6.6, 85.2, 20.9, 4.2, Texto, "VALOR POR", 10, true, false, E, "", false},
     {6.6, 90.0, 20.9, 4.2, Texto, "EXTENSO", 10, true, false, C, "", false},
-    {36.5, 86.0, 157.7, 7.7, CampoLinhas, "VALOR_EXTENSO", 10, false, false, C, "", true},
+    {36.5, 86.0, 157.7, 7.7, CampoCrescente, "VALOR_EXTENSO", 10, false, false, C, "", true},
     {1.6, 97.1, 193.9, 8.2, CampoLinhas, "MENSAGEM", 10, false, false, E, "", false},
     {4.0, 109.3, 46.6, 4.0, Texto, "Em ______/_______/_______", 10, false, false, C, "", false},
     {4.0, 113.5, 46.6, 3.2, Texto, "Data do Aceite", 8, false, false, C, "", false},
@@ -110,15 +111,16 @@ const Traco kTracos[] = {
 r::Element Elemento(const Item& i, double deslocamento, const char* via)
 {
     const double topo = i.top + deslocamento;
+    const bool linhas = i.tipo == CampoLinhas || i.tipo == CampoCrescente;
     r::Element e = i.tipo == Texto   ? r::Label(i.left, topo, i.width, i.height, i.conteudo)
                    : i.tipo == Figura ? r::Image(i.left, topo, i.width, i.height)
-                   : i.tipo == CampoLinhas ? r::Memo(i.left, topo, i.width, i.height, "")
-                                           : r::DBText(i.left, topo, i.width, i.height, i.conteudo, i.formato);
+                   : linhas           ? r::Memo(i.left, topo, i.width, i.height, "")
+                                      : r::DBText(i.left, topo, i.width, i.height, i.conteudo, i.formato);
     if (i.tipo == Texto && std::string(i.conteudo) == "1ª Via")
         e.text = via;
-    if (i.tipo == Figura || i.tipo == CampoLinhas) {
+    if (i.tipo == Figura || linhas) {
         e.field = i.conteudo;
-        e.stretch = true;
+        e.stretch = i.tipo != CampoLinhas;
         e.word_wrap = true;
     }
     e.font.size = i.pontos == 0 ? e.font.size : i.pontos;
@@ -186,6 +188,6 @@ void TF_eDocImpressaoBoleto::MontaDuplicata()
          "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
          "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = T.CODIGO_EMPRESA",
          " WHERE T.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TALVO.EMPRESAS_PERMITIDAS)",
-         " ORDER BY 14, 6, 11"});
+         " ORDER BY SACADO, NUMERO_FATURA, DATA_VENCIMENTO"});
     ppRpDuplicata.data = &ppBDEPpDuplicata;
 }
