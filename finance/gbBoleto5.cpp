@@ -761,6 +761,21 @@ void CriarArquivoPrivado(const std::string& caminho)
     ::close(arquivo);
 }
 
+namespace {
+
+// Chooses the PDF printer unless the run is automatic, then writes the prepared pages to the file.
+void GravarPDFRelatorio(TBoleto& boleto, const std::string& OrigemGeracao, const std::string& caminho)
+{
+    if (OrigemGeracao != "A")
+        if (const std::string impressora = SelecionarImpressoraPDF(platform::print::InstalledPrinters());
+            !impressora.empty())
+            boleto.Relatorio.printer = impressora;
+    CriarArquivoPrivado(caminho);
+    boleto.Relatorio.SaveToPdf(caminho);
+}
+
+}
+
 std::string GerarPDF(TgbTitulo& ATitulo, const std::string& Operacao, const std::string& OrigemGeracao,
                      std::vector<std::string>& MensagemInstrucao, const std::string& pasta,
                      platform::report::ReportUi& ui)
@@ -771,12 +786,7 @@ std::string GerarPDF(TgbTitulo& ATitulo, const std::string& Operacao, const std:
     for (int n = 2; std::filesystem::exists(caminho); ++n)
         caminho = std::filesystem::path(pasta) / (nome.substr(0, nome.size() - 4) + "_" + std::to_string(n) + ".pdf");
     MensagemInstrucao = boleto->txtInstrucoes;
-    if (OrigemGeracao != "A")
-        if (const std::string impressora = SelecionarImpressoraPDF(platform::print::InstalledPrinters());
-            !impressora.empty())
-            boleto->Relatorio.printer = impressora;
-    CriarArquivoPrivado(caminho.string());
-    boleto->Relatorio.SaveToPdf(caminho.string());
+    GravarPDFRelatorio(*boleto, OrigemGeracao, caminho.string());
     if (Operacao.starts_with("I"))
         boleto->Relatorio.Print();
     else if (Operacao.starts_with("V"))
