@@ -280,8 +280,8 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
         {"OBSERVACOES_ROMANEIO", "Observações", true},
         {"TIPO_ROMANEIO", "TIPO_ROMANEIO", false},
         {"LIBERADO", "LIBERADO", false},
-        {"RAZAO_SOCIAL", "Transportadora", true},
-        {"RAZAO_SOCIAL_CLIENTE", "Razão Social", true},
+        {"SEQUENCIAL_TRANSPORTADORA", "Transportadora", true},
+        {"RAZAO_SOCIAL", "Razão Social", true},
         {"GERA_MDFE_AUTOMATICO", "MDFe Automático", true},
         {"LOCAL_EXPEDICAO", "local_expedicao", false},
         {"CODIGO_MODALIDADE_FRETE", "CODIGO_MODALIDADE_FRETE", false},
@@ -320,7 +320,7 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     grdObservacaoFaturamento = Cria<DBGrid>(this, "grdObservacaoFaturamento", gbObservacoes);
     grdObservacaoFaturamento->Align = AlignMode::Client;
     grdObservacaoFaturamento->SetDataSource(&DS_ObservacaoFaturamento);
-    grdObservacaoFaturamento->Columns = {{"SEQUENCIAL_PEDIDO", "Pedido", 64}, {"OBSERVACAO_NOTA", "Observação", 600}};
+    grdObservacaoFaturamento->Columns = {{"NUMERO_PEDIDO", "Pedido", 64}, {"OBSERVACAO_NOTA", "Observação", 600}};
 
     comboPeriodoMDfe = CriaPeriodo(this, "comboPeriodoMDfe", tbsMDFe);
     Posiciona(comboPeriodoMDfe, 8, 8, 150, 21);

@@ -129,7 +129,7 @@ void TF_Faturamento::btnEditarPedidoClick(Component* Sender)
         return;
     if (!CriaDigitacaoPedido || !CriaDigitacaoPedidoDetalhe)
         throw std::logic_error("As janelas de digitação de pedido não fazem parte desta versão do sistema");
-    const Variant empresaPedido = Q_Pedido.FieldByName("CODIGO_EMPRESA").AsVariant();
+    const Variant empresaPedido = Q_Item_Pedido.FieldByName("CODIGO_EMPRESA").AsVariant();
     const Variant pedido = Q_Item_Pedido.FieldByName("SEQUENCIAL_PEDIDO").AsVariant();
     const double emissao = static_cast<double>(static_cast<long long>(Q_Pedido.FieldByName("DATA_EMISSAO").AsFloat()));
     DigitacaoPedido lista;

@@ -99,6 +99,16 @@ protected:
         for (CheckBox* caixa : {console->cbPendentes, console->cbAptosFaturar, console->cbFaturados, console->cbAutorizados})
             caixa->SetChecked(true);
     }
+    // The list of every state searched, on the given manifest.
+    platform::db::Query& ListaNoRomaneio(int romaneio)
+    {
+        if (!console)
+            Mostra();
+        MarcaTodosFiltros();
+        console->B_Localiza->Click();
+        EXPECT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio))) << romaneio;
+        return console->Q_Romaneio;
+    }
 
     const DateTime agora = platform::text::EncodeDateTime(2024, 3, 4, 10, 0, 0);
     const DateTime hoje = platform::text::EncodeDateTime(2024, 3, 4, 8, 0, 0);
@@ -289,6 +299,82 @@ TEST_F(FaturamentoTest, ManifestCteCountsComeFromTheMultiCteItemsOrFromTheTripsO
     db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 0 WHERE CODIGO_EMPRESA = 1");
     db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET GERAR_CONHECIMENTO_TRANSPORTE = 0");
     EXPECT_EQ(contagens(), "0/0");
+}
+
+TEST_F(FaturamentoTest, EveryManifestGridColumnShowsAColumnOfTheList)
+{
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 5}, {"RAZAO_SOCIAL", "Transportes Sul"}});
+    Manifesto({531});
+    Pedido(5310, 531, "A");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 5");
+    auto& q = ListaNoRomaneio(531);
+    std::map<std::string, std::string> porTitulo;
+    for (const auto* coluna : console->cxGrid1DBTableView1->Columns()) {
+        EXPECT_NE(coluna->Field(), nullptr) << coluna->FieldName;
+        porTitulo[coluna->Caption] = coluna->FieldName;
+    }
+    EXPECT_EQ(porTitulo["Transportadora"], "SEQUENCIAL_TRANSPORTADORA");
+    EXPECT_EQ(porTitulo["Razão Social"], "RAZAO_SOCIAL");
+    EXPECT_EQ(q.FieldByName(porTitulo["Razão Social"]).AsString(), "Transportes Sul");
+}
+
+TEST_F(FaturamentoTest, MultiCteStateIsIntegratedUnlessAnItemOfTheManifestIsNot)
+{
+    const struct { int romaneio; std::vector<int> integrados; const char* estado; const char* texto; } casos[] = {
+        {501, {}, "I", "Integrado"},  // no item waits for integration
+        {502, {1, 0}, "P", "Pendente"},
+        {503, {1, 1}, "I", "Integrado"},
+    };
+    int item = 0;
+    for (const auto& c : casos) {
+        Manifesto({c.romaneio});
+        Pedido(c.romaneio * 10, c.romaneio, "A");
+        for (const int integrado : c.integrados)
+            db.Insert("TALVO_VEN.ITEM_MULTICTE",
+                      {{"ID_ITEM_MULTICTE", ++item}, {"SEQUENCIAL_ROMANEIO", c.romaneio}, {"INTEGRADO", integrado}});
+    }
+    for (const auto& c : casos) {
+        auto& q = ListaNoRomaneio(c.romaneio);
+        EXPECT_EQ(q.FieldByName("MULTI_CTE").AsString(), c.estado) << c.romaneio;
+        EXPECT_EQ(q.FieldByName("SITUACAO_MULTI_CTE").AsString(), c.texto) << c.romaneio;
+    }
+}
+
+TEST_F(FaturamentoTest, DeliverySectorOfTheManifestIsWrittenBackAndListedWithItsDescription)
+{
+    db.Insert("TALVO_VEN.SETOR_ENTREGA", {{"ID_SETOR_ENTREGA", 31}, {"CODIGO_SETOR_ENTREGA", 310}, {"DESCRICAO", "Sul"}});
+    db.Insert("TALVO_VEN.SETOR_ENTREGA", {{"ID_SETOR_ENTREGA", 32}, {"CODIGO_SETOR_ENTREGA", 320}, {"DESCRICAO", "Capital"}});
+    Manifesto({511});
+    Pedido(5110, 511, "A");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET ID_SETOR_ENTREGA = 31, CODIGO_SETOR_ENTREGA = 310");
+    auto& q = ListaNoRomaneio(511);
+    EXPECT_EQ(q.FieldByName("DESCRICAO_SETOR_ENTREGA").AsString(), "Sul");
+
+    q.Edit();
+    q.FieldByName("CODIGO_SETOR_ENTREGA").SetValue(Variant(320));
+    q.FieldByName("ID_SETOR_ENTREGA").SetValue(Variant(32));
+    q.Post();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    ListaNoRomaneio(511);
+    EXPECT_EQ(q.FieldByName("CODIGO_SETOR_ENTREGA").AsInteger(), 320) << "the code read back is the one typed";
+    EXPECT_EQ(q.FieldByName("ID_SETOR_ENTREGA").AsInteger(), 32);
+    EXPECT_EQ(q.FieldByName("DESCRICAO_SETOR_ENTREGA").AsString(), "Capital");
+}
+
+TEST_F(FaturamentoTest, InvoiceObservationsOfTheManifestShowTheOrderNumber)
+{
+    Manifesto({521});
+    Pedido(5210, 521, "A");
+    Pedido(5211, 521, "A");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET NUMERO_PEDIDO = 77, OBSERVACAO_NOTA = 'Entregar pela manhã' "
+                "WHERE SEQUENCIAL_PEDIDO = 5210");
+    ListaNoRomaneio(521);
+    auto& o = console->Q_ObservacaoFaturamento;
+    ASSERT_EQ(o.RecordCount(), 1);
+    EXPECT_EQ(o.FieldByName("NUMERO_PEDIDO").AsInteger(), 77);
+    EXPECT_EQ(o.FieldByName("OBSERVACAO_NOTA").AsString(), "Entregar pela manhã");
+    EXPECT_EQ(console->grdObservacaoFaturamento->Columns.front().FieldName, "NUMERO_PEDIDO");
 }
 
 TEST_F(FaturamentoTest, AssemblyTabsLeftPanelTakesHalfItsPageWhenShownAndWhenResized)
