@@ -287,13 +287,14 @@ double EmpresaDocumentosFinanceiros()
     Query Q_Documentos_Financeiros("Q_Documentos_Financeiros", "Data_Base");
     Q_Documentos_Financeiros.SQL().Add("SELECT NS.CODIGO_EMPRESA, R.DISTRIBUIR, ");
     Q_Documentos_Financeiros.SQL().Add("       " + PedidosRevendedorRomaneio("R") + " ZIDOVUVE, ");
-    Q_Documentos_Financeiros.SQL().Add("       R.SEQUENCIAL_ROMANEIO, DECODE(EC.TIPO, 'CA', 'S', 'N') DUPLICATA, ");
+    Q_Documentos_Financeiros.SQL().Add("       R.SEQUENCIAL_ROMANEIO, DECODE(NVL(EC.TIPO, ECN.TIPO), 'CA', 'S', 'N') DUPLICATA, ");
     Q_Documentos_Financeiros.SQL().Add("       NS.SEQUENCIAL_NOTA_SAIDA ");
     Q_Documentos_Financeiros.SQL().Add("  FROM TALVO_MAT.NOTA_SAIDA NS ");
     Q_Documentos_Financeiros.SQL().Add("  JOIN TALVO.CLAUSULA_IN C ON C.CHAVE = 7 AND C.NUMERO = NS.ID_NOTA_FISCAL ");
     Q_Documentos_Financeiros.SQL().Add("  LEFT JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO ");
     Q_Documentos_Financeiros.SQL().Add("  LEFT JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO ");
     Q_Documentos_Financeiros.SQL().Add("  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA ");
+    Q_Documentos_Financeiros.SQL().Add("  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA ECN ON ECN.ID_ESPECIE_COBRANCA = NS.ID_ESPECIE_COBRANCA ");
     Q_Documentos_Financeiros.SQL().Add(" ORDER BY NS.SEQUENCIAL_NOTA_SAIDA DESC ");
     Q_Documentos_Financeiros.Open();
     return Q_Documentos_Financeiros.IsEmpty() ? 0 : Q_Documentos_Financeiros.FieldByName("CODIGO_EMPRESA").AsFloat();
