@@ -159,7 +159,8 @@ void TF_Faturamento::btnGravaRomaneioClick(Component*)
         throw;
     }
     reativa();
-    // 12.
+    // 12. The memory tables close before the ready list reloads, so that an order left out
+    // for an overdue customer is listed again.
     pgcRomaneio->SetActivePage(tbsMontagem);
     Q_RomaneioTMP.Close();
     Q_Pedido_RomaneioTMP.Close();
