@@ -853,7 +853,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     AjustaForm();
     HabilitaAbaDifal();
     AtualizaICMSDestacadoPisCofins();
-    HabilitaCamposDesoneracao(Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger());
+    HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, chkLiberadaValorDesoneracao,
+                              Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger());
     AtualizaDiferencialAliquota();
 }
 

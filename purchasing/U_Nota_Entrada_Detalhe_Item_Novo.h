@@ -648,7 +648,8 @@ public:
     void DBEditImpostoIVAExit(platform::ui::Component* Sender);
     // The ICMS exemption of the item (its value, reason and adjustment code) and the edits that hold it.
     void CalculaDesoneracaoICMS();
-    void HabilitaCamposDesoneracao(int RegimeEspecial);
+    void HabilitaCamposDesoneracao(platform::ui::DBEdit* Aliquota, platform::ui::DBEdit* Valor,
+                                   platform::ui::DBCheckBox* Liberacao, int RegimeEspecial);
     bool ExisteBeneficioICMS(const std::string& Situacao, const platform::text::Variant& Empresa);
     std::string RetornaCodigoAjusteDesoneracao(const std::string& Uf, const platform::text::Variant& Categoria);
     int ExigeBeneficioFiscalICMS(const platform::text::Variant& Empresa);

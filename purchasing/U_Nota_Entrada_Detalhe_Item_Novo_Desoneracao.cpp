@@ -120,7 +120,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaDesoneracaoICMS()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposDesoneracao(int RegimeEspecial)
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposDesoneracao(DBEdit* Aliquota, DBEdit* Valor,
+                                                                   DBCheckBox* Liberacao, int RegimeEspecial)
 {
     const bool boletim = BoletimOcorrencia();
     const bool semMotivo = Trim(Campo("MOTIVO_DESONERACAO_ICMS").AsString()).empty();
@@ -128,13 +129,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposDesoneracao(int RegimeEspe
         boletim ? !semMotivo ||
                       ExigeBeneficioFiscalICMS(Cabecalho_.MainTable->FieldByName("CODIGO_EMPRESA").AsVariant()) == 1
                 : RegimeEspecial == 1;
-    const bool valor = chkLiberadaValorDesoneracao->Checked();
-    Edt_AliquotaDesoneracao->Enabled = aliquota;
-    Edt_ValorDesoneracao->Enabled = valor;
-    Edt_AliquotaDesoneracao->Color = aliquota ? clWindow : clMenu;
-    Edt_ValorDesoneracao->Color = valor ? clWindow : clMenu;
-    chkLiberadaValorDesoneracao->Enabled = aliquota;
+    const bool valor = Liberacao->Checked();
+    Aliquota->Enabled = aliquota;
+    Valor->Enabled = valor;
+    Aliquota->Color = aliquota ? clWindow : clMenu;
+    Valor->Color = valor ? clWindow : clMenu;
+    Liberacao->Enabled = aliquota;
     if (!boletim && semMotivo && RegimeEspecial == 0 && EmEdicao())
-        for (const char* c : {"VALOR_DESONERACAO", "ALIQUOTA_DESONERACAO", "LIBERA_VALOR_DESONERACAO1"})
-            Campo(c).SetAsFloat(0);
+        for (platform::db::Field* f : {Valor->DataLink.Field(), Aliquota->DataLink.Field(), Liberacao->DataLink.Field()})
+            f->SetAsFloat(0);
 }

@@ -337,7 +337,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit(Component*)
         if (SituacaoRecusada(TabICMS, DBEdit20))
             return;
     }
-    HabilitaCamposDesoneracao(regime);
+    HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, chkLiberadaValorDesoneracao, regime);
     const auto situacao = U_TALVO::RetornaRegistro("TALVO_FIS.SITUACAO_TRIBUTARIA",
                                                    "DESCRICAO, NVL(CODIGO_TIPO_TRIBUTACAO,0) TIPO",
                                                    "CODIGO_SITUACAO_TRIBUTARIA", "", Variant(cst));
@@ -800,8 +800,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
             chkLiberadoICMS->Enabled = true;
         }
         if (r.edit == DBEdit4)
-            HabilitaCamposDesoneracao(
-                Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger());
+            HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, chkLiberadaValorDesoneracao,
+                                      Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger());
         if (r.edit == DBEdit16 && Mudou)
             CalculaDesoneracaoICMS();
         if (r.edit == DBEdit43 && EmEdicao())

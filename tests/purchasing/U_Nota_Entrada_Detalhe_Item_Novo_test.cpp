@@ -2286,7 +2286,8 @@ TEST_F(DesoneracaoItemTest, TheExemptionEditsOpenUnderASpecialRegimeAndAreCleare
         EXPECT_FALSE(Item().chkLiberadaValorDesoneracao->Enabled);
         EXPECT_EQ(V("ALIQUOTA_DESONERACAO"), 0) << "no regime and no reason: the exemption goes";
         EXPECT_EQ(V("VALOR_DESONERACAO"), 0);
-        Item().HabilitaCamposDesoneracao(1);
+        Item().HabilitaCamposDesoneracao(Item().Edt_AliquotaDesoneracao, Item().Edt_ValorDesoneracao,
+                                         Item().chkLiberadaValorDesoneracao, 1);
         EXPECT_TRUE(Item().Edt_AliquotaDesoneracao->Enabled);
         EXPECT_TRUE(Item().chkLiberadaValorDesoneracao->Enabled);
         EXPECT_FALSE(Item().Edt_ValorDesoneracao->Enabled) << "the value opens only when released";
@@ -2301,7 +2302,8 @@ TEST_F(DesoneracaoItemTest, OnlyANewUnitPriceCancelsTheReleasedExemption)
 {
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET LIBERA_VALOR_DESONERACAO = 1");
     Modifica(900, [&] {
-        Item().HabilitaCamposDesoneracao(1);
+        Item().HabilitaCamposDesoneracao(Item().Edt_AliquotaDesoneracao, Item().Edt_ValorDesoneracao,
+                                         Item().chkLiberadaValorDesoneracao, 1);
         ASSERT_TRUE(Item().chkLiberadaValorDesoneracao->Checked());
         Digita(Item().DBEdit12, "5", Item().DBEdit13);
         EXPECT_EQ(V("VALOR_MERCADORIA"), 950) << "the discount was taken";
