@@ -738,13 +738,12 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
             SincronizaUnidades();
         }
     }
-    if (U_TALVO::PrimeiroValor(
-            {" select l.sequencial_linha from talvo_ven.produto p, talvo_ven.linha_representante l where ",
-             "p.sequencial_linha = l.sequencial_linha and l.codigo_representante = :codigo_representante and ",
-             "p.codigo_produto = :codigo_produto"},
-            {{"codigo_representante", cabecalho.FieldByName("CODIGO_REPRESENTANTE").AsVariant()},
-             {"codigo_produto", Variant(codigo)}})
-            .IsNull()) {
+    if (Abre({" select l.* from talvo_ven.produto p, talvo_ven.linha_representante l where ",
+              "p.sequencial_linha = l.sequencial_linha and l.codigo_representante = :codigo_representante and ",
+              "p.codigo_produto = :codigo_produto"},
+             {{"codigo_representante", cabecalho.FieldByName("CODIGO_REPRESENTANTE").AsVariant()},
+              {"codigo_produto", Variant(codigo)}})
+            ->IsEmpty()) {
         MessageDlg("Este produto pertence a uma linha que não está liberada para o agente.\rVerifique as preferências "
                    "do cadastro do agente.",
                    MsgDlgType::Warning, mbOK);
