@@ -15,7 +15,6 @@
 
 namespace r = platform::report;
 using namespace platform::ui;
-using platform::text::Variant;
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineRelatorioDivergencia()
 {
@@ -38,7 +37,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineRelatorioDivergencia()
     logo.name = "ppImage1";
     logo.stretch = true;
     R.page_header.Add(r::Label(0, 28, 18, 5, "Empresa:")).font.bold = true;
-    R.page_header.Add(r::Label(19, 28, 178, 5, "")).name = "lblEmpresa";
+    R.page_header.Add(r::DBText(19, 28, 178, 5, "RAZAO_SOCIAL"));
     const std::pair<double, const char*> colunas[] = {{0, "Data Importação"},     {28, "Usuário"},
                                                       {58, "Cód. Divergencia"},   {86, "Descrição Divergencia"},
                                                       {140, "Chave NFe"}};
@@ -66,8 +65,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_NovoClick(Component*)
     Q_Divergencia.ParamByName("CODIGO_EMPRESA").SetAsFloat(CodigoEmpresa);
     Q_Divergencia.ParamByName("DATA_IMPORTACAO").SetAsDateTime(platform::text::Today());
     Q_Divergencia.Open();
-    ppRDivergencia.page_header.Find("lblEmpresa").text = platform::text::VarToStr(U_TALVO::RetornaCampo(
-        "TALVO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", Variant(CodigoEmpresa)));
     const Owned<TF_Preview> preview(Create<TF_Preview>(this));
     preview->Execute(ppRDivergencia);
 }

@@ -136,6 +136,7 @@ TEST_F(SaidasTest, AnAnswerThatIsNoWebAddressOrAFailedDownloadIsReportedAndNothi
 
 TEST_F(SaidasTest, TheReportListsTheCompanysDivergencesOfTodayAtMidnightOnly)
 {
+    EXPECT_FALSE(Tem(Relatorio(), "Frigorífico")) << "the company's name comes with the day's divergences";
     db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Filial"}, {"UF", "MS"}});
     db.Insert("TALVO_MAT.DIVERGENCIAS_SEFAZ", {{"CODIGO_RETORNO_SEFAZ", 217}, {"DESCRICAO_SEFAZ", "NF-e não consta"}});
     struct Linha {
