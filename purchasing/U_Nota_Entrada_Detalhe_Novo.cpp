@@ -460,6 +460,12 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     Invoices->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     RateioFrete->ExibeAba(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     LembraValoresRateados();
+    // A company of country 5860 names its ICMS group IVA.
+    auto& configuracao = Lista_.Q_ConfigTalvo;
+    if (!configuracao.Active())
+        configuracao.Open();
+    const bool iva = !configuracao.IsEmpty() && configuracao.FieldByName("CODIGO_PAIS_EMPRESA").AsInteger() == 5860;
+    Tributacao->GrIcmsIpi->Caption = iva ? "IVA" : " ICMS/IPI/PIS/COFINS/ISS ";
     // A foreign partner's number is shown as typed.
     if (MainTable->FieldByName("TIPO_ENTIDADE").AsString() == "E") {
         MainTable->FieldByName("NOTA_ENTRADA").DisplayFormat = "";

@@ -221,6 +221,19 @@ TEST_F(AbasCabecalhoTest, ANewInvoiceUnderTheCostSystemOpensWithItsPayablesLocke
     }
 }
 
+// The tax group is captioned IVA for a company of country 5860.
+TEST_F(AbasCabecalhoTest, TheTaxGroupOfACompanyOfCountry5860IsIva)
+{
+    for (const auto& [pais, legenda] : {std::pair{5860, "IVA"}, std::pair{1058, " ICMS/IPI/PIS/COFINS/ISS "}}) {
+        SCOPED_TRACE(pais);
+        db.Session().Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA");
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = :P", {{"P", Variant(pais)}});
+        Abre();
+        EXPECT_EQ(Cabecalho().Tributacao->GrIcmsIpi->Caption, legenda);
+        lista.reset();
+    }
+}
+
 // Shown, an invoice offers the clearance only for its warnings.
 TEST_F(AbasCabecalhoTest, TheShownInvoiceOffersTheClearanceOnlyWithWarnings)
 {
