@@ -491,7 +491,7 @@ void TF_Instrucao_Titulo::Edit_InstrucaoExit(Component*)
             e->SetText("");
         for (Label* l : {Label_Local, Label_Conta, Label_Banco, Label_Agencia})
             l->Caption = "";
-        Label_Especie->Caption = kNenhum;
+        Label_Especie->Caption = "";
         Panel_Conta->Visible = false;
         if (ComboBox_Campo->Enabled)
             ComboBox_Campo->SetFocus();

@@ -218,6 +218,22 @@ TEST_F(InstrucaoTituloTest, AKindChangeOnThreeTitlesRecomputesOnlyTheOneOfOrigin
     EXPECT_FALSE(f.b_confirmar->Enabled);
 }
 
+// An instruction that does not change the kind clears the kind and its label, and hides the account.
+TEST_F(InstrucaoTituloTest, AnInstructionThatKeepsTheKindClearsTheKindAndItsLabel)
+{
+    auto& f = Form();
+    Campo(f.Edit_Instrucao, "4");
+    Campo(f.Edit_Especie, "9");
+    ASSERT_EQ(f.Label_Especie->Caption, "Cobrança 237");
+    ASSERT_TRUE(f.Panel_Conta->Visible);
+    f.Edit_Instrucao->SetFocus();
+    Campo(f.Edit_Instrucao, "6");
+    EXPECT_FALSE(f.Edit_Especie->Enabled);
+    EXPECT_EQ(f.Edit_Especie->Text(), "");
+    EXPECT_EQ(f.Label_Especie->Caption, "");
+    EXPECT_FALSE(f.Panel_Conta->Visible);
+}
+
 TEST_F(InstrucaoTituloTest, InsertAddsTheTitlesAndCtrlDelRemovesTheCurrentInstruction)
 {
     auto& f = Form();
