@@ -383,8 +383,6 @@ void TF_DevolucaoMercadoriaAssistente::FormShow(Component*)
     ContextoDevolucao& c = Contexto();
     sequencial_pedido_abatimento = 0;
     atualiza_item = false;
-    const Variant controla = U_TALVO::LeConfiguracao("controla_numeracao_pedido");
-    v_controla_numeracao_pedido = controla.IsNull() ? 0 : static_cast<int>(controla.AsFloat());
     if (c.operacao_devolucao == 2) {
         VaiPara(5);
         B_Voltar[5]->Enabled = false;
