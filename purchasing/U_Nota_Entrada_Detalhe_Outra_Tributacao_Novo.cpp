@@ -4,7 +4,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
-#include "platform/text/Money.h"
+#include "platform/db/engine/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
@@ -280,8 +280,9 @@ void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::CalculaValor()
 {
     if (MainTable->FieldByName("ALIQUOTA").AsFloat() != 0 && !chkLiberado->Checked())
         MainTable->FieldByName("IMPOSTO_CREDITADO")
-            .SetAsFloat(platform::text::DecimalProduct(MainTable->FieldByName("ALIQUOTA").AsFloat() / 100,
-                                                       MainTable->FieldByName("BASE_CALCULO").AsFloat()));
+            .SetAsFloat(platform::db::engine::DecimalProduct(
+                platform::db::engine::DecimalQuotient(MainTable->FieldByName("ALIQUOTA").AsFloat(), 100),
+                MainTable->FieldByName("BASE_CALCULO").AsFloat()));
 }
 
 void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::SaiDeValor(double& Old, double& New, const char* Campo)

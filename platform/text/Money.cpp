@@ -148,24 +148,6 @@ double RoundDecimal(double value, int decimals, Tie tie)
     return places >= 0 ? n / std::pow(10.0, places) : n * std::pow(10.0, -places);
 }
 
-double DecimalProduct(double a, double b)
-{
-    const Decimal x = DecimalOf(a);
-    const Decimal y = DecimalOf(b);
-    // Fifteen digits each: the product of the two integers has at most thirty and fits 128 bits.
-    unsigned __int128 n = static_cast<unsigned __int128>(FromDigits(x.digits, 0, a)) * FromDigits(y.digits, 0, b);
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
-        n /= 10;
-    } while (n != 0);
-    const std::string text = (x.negative != y.negative ? "-" : "") + digits + "e" + std::to_string(x.exponent + y.exponent);
-    double product = 0;
-    if (std::from_chars(text.data(), text.data() + text.size(), product).ec != std::errc())
-        throw ConvertError("Produto fora do limite para cálculo monetário: " + text);
-    return product;
-}
-
 std::int64_t ToCents(double amount) { return ScaledDecimal(amount, 2); }
 
 double FromCents(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }

@@ -22,9 +22,6 @@ std::int64_t ScaledDecimal(double value, int decimals, Tie tie = Tie::AwayFromZe
 // The value rounded to `decimals` places (negative rounds to tens, hundreds...), as the nearest double.
 double RoundDecimal(double value, int decimals, Tie tie = Tie::AwayFromZero);
 
-// The product of the two values' decimals, not rounded, as the nearest double: 0.015 x 333.33 is 4.99995.
-double DecimalProduct(double a, double b);
-
 // An amount in whole cents, ties away from zero.
 std::int64_t ToCents(double amount);
 double FromCents(std::int64_t cents);

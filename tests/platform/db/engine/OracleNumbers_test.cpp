@@ -90,6 +90,19 @@ TEST_F(OracleNumbers, AmountsRoundAndAddAsTheirDecimalsOnEitherSideOfSixDecimals
         EXPECT_EQ(DecimalSum(s.a, s.b), s.total) << s.a << " + " << s.b;
 }
 
+TEST_F(OracleNumbers, AProductIsTheProductOfTheDecimalsNotOfTheirBinaryNeighbours)
+{
+    // The product of the decimals, where a double product lands beside it.
+    struct Case { double a; double b; double product; };
+    const Case cases[] = {
+        {0.015, 333.33, 4.99995}, {1.9, 21.45, 40.755},   {0.1, 3, 0.3},           {0.0465, 1000.1, 46.50465},
+        {-0.11, 19.99, -2.1989},  {0.03, -250.7, -7.521}, {-0.5, -0.5, 0.25},      {0, 123.45, 0},
+        {123456789.12, 0.01, 1234567.8912},               {1e-7, 1e-7, 1e-14},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecimalProduct(c.a, c.b), c.product) << c.a << " x " << c.b;
+}
+
 TEST_F(OracleNumbers, RoundingAndBoundDoublesAreDecimal)
 {
     struct Case {
