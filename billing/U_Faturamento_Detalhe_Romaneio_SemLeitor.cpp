@@ -170,7 +170,13 @@ void TF_Faturamento_Detalhe_Romaneio::ExibeItensSemLeitor(bool Frete)
 {
     vRamoAtividade = Frete ? std::string()
                            : U_TALVO::RamoAtividadeEmpresa(Romaneio().FieldByName("CODIGO_EMPRESA").AsFloat());
-    const bool semLeitor = !Q_Item_Pedido.IsEmpty();
+    // The pages go with an item boarded without reader; a warehouse expedition lists every item for its weights.
+    const bool semLeitor =
+        U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO I",
+                                "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO",
+                                " WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO AND I.MODO_EMBARQUE = 'B'"},
+                               {{"ROMANEIO", Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsVariant()}})
+            .AsInteger() > 0;
     TabPedidoSemLeitor->TabVisible = semLeitor && vRamoAtividade != "OUTR";
     TabPedidoSemLeitorBrovenza->TabVisible = semLeitor && vRamoAtividade == "OUTR";
     RegravaItensSemLeitor();

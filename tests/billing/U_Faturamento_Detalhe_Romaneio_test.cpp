@@ -924,6 +924,21 @@ TEST_F(FechamentoRomaneioTest, HooksAndPalletsFollowTheClerksPermissionsAndThePl
     });
 }
 
+// A warehouse expedition lists all its items for the weights, but only an item boarded without reader shows
+// the page of items without reader.
+TEST_F(FechamentoRomaneioTest, AWarehouseManifestWithoutNonReaderItemsHidesTheirPage)
+{
+    Manifesto({{1, 123}});
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'L'");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'A'");
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        ASSERT_FALSE(d.Q_Item_Pedido.IsEmpty());
+        EXPECT_FALSE(d.TabPedidoSemLeitor->TabVisible);
+        EXPECT_FALSE(d.TabPedidoSemLeitorBrovenza->TabVisible);
+    });
+}
+
 TEST_F(FechamentoRomaneioTest, AManifestWithoutNonReaderItemsHidesTheirPageAndTheWeightsImport)
 {
     Manifesto({{1, 123}});
