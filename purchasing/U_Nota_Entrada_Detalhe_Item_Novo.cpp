@@ -5,6 +5,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Error.h"
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -984,11 +985,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DadosMaterial()
             .substr(0, 200));
 }
 
-Variant TF_Nota_Entrada_Detalhe_Item_Novo::UnidadeCompra() const
+std::optional<Variant> TF_Nota_Entrada_Detalhe_Item_Novo::UnidadeCompra() const
 {
-    return U_TALVO::PrimeiroValor({"SELECT TALVO_MAT.F_UNIDADE_COMPRA(:NOTA, :MATERIAL) FROM DUAL"},
-                                  {{"NOTA", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
-                                   {"MATERIAL", Campo("CODIGO_MATERIAL").AsVariant()}});
+    try {
+        return U_TALVO::PrimeiroValor({"SELECT TALVO_MAT.F_UNIDADE_COMPRA(:NOTA, :MATERIAL) FROM DUAL"},
+                                      {{"NOTA", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
+                                       {"MATERIAL", Campo("CODIGO_MATERIAL").AsVariant()}});
+    } catch (const platform::db::engine::OracleError&) {
+        // The unit stays as it was.
+        return std::nullopt;
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AbreUnidades()
@@ -1132,7 +1138,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
                 platform::text::VarToStr(Campo("CODIGO_MATERIAL").OldValue());
         if (PaisIva() && outroMaterial)
             ParametrosIvaMaterial();
-        Campo("CODIGO_UNIDADE_MEDIDA").SetValue(UnidadeCompra());
+        if (const auto unidade = UnidadeCompra())
+            Campo("CODIGO_UNIDADE_MEDIDA").SetValue(*unidade);
         AbreUnidades();
         if (MainTable->State() == DatasetState::Insert && Campo("CODIGO_MATERIAL").AsFloat() != 0)
             AlmoxarifadoPadrao();

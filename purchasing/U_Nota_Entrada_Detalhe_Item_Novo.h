@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -840,8 +841,8 @@ private:
     void DadosMaterial();
     void LoteETipoMaterial();
     void AlmoxarifadoPadrao();
-    // The invoice's purchase unit of the item's material.
-    platform::text::Variant UnidadeCompra() const;
+    // The invoice's purchase unit of the item's material; none when the database function fails.
+    std::optional<platform::text::Variant> UnidadeCompra() const;
     // The material's units offered for the item.
     void AbreUnidades();
     platform::text::Variant EntidadeParceiro();

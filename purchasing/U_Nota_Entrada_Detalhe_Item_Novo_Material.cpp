@@ -66,7 +66,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Edit1Exit(Component*)
         .SetValue(U_TALVO::RetornaCampo("TALVO_MAT.UNIDADE_MEDIDA", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA", "", unidade));
     Campo("CODIGO_MATERIAL_FORNECEDOR").SetAsString(codigo);
     if (Campo("CODIGO_UNIDADE_MEDIDA").IsNull())
-        Campo("CODIGO_UNIDADE_MEDIDA").SetValue(UnidadeCompra());
+        if (const auto unidade = UnidadeCompra())
+            Campo("CODIGO_UNIDADE_MEDIDA").SetValue(*unidade);
     AbreUnidades();
     if (MainTable->State() == platform::db::DatasetState::Insert && Campo("CODIGO_MATERIAL").AsFloat() != 0)
         AlmoxarifadoPadrao();

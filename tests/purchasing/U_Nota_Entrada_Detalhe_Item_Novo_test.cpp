@@ -1,6 +1,7 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
 
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Error.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_MsgRegraNaoLocalizada.h"
 #include "purchasing/U_NotaEntradaDetalheItemAdicao_Novo.h"
@@ -311,6 +312,36 @@ TEST_F(JanelaItemTest, LeavingANewItemsMaterialOpensItsDistributionAndRecomputes
         EXPECT_EQ(Item().PageControl1->ActivePage(), Item().TabSheet2);
         EXPECT_FALSE(Item().Patrimonio->Q_SeriePlaca.Active());
         EXPECT_EQ(Itens().FieldByName("DIFERENCIAL_ALIQUOTA").AsFloat(), 6);
+        Itens().Cancel();
+        Item().Close();
+    });
+    Cabecalho().DBEdit1->Enabled = true;
+    Cabecalho().b_add_itemClick(nullptr);
+    driver.Verify();
+}
+
+// A failing purchase-unit function leaves the item's unit as it stands, in the material's exit and in the
+// supplier's-code exit alike.
+TEST_F(JanelaItemTest, AFailingPurchaseUnitFunctionLeavesTheUnitAsItWas)
+{
+    db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL", 9}, {"CODIGO_FORNECEDOR", 500},
+                                                {"CODIGO_MATERIAL_FORNECEDOR", "F9"}});
+    auto falha = *db.Session().Routines().Find("TALVO_MAT.F_UNIDADE_COMPRA");
+    falha.body = [](platform::db::Session&, std::vector<Variant>&) -> Variant {
+        throw platform::db::engine::OracleError(20001, "unidade de compra indisponível");
+    };
+    db.Session().Routines().Register(falha);
+    Abre(900);
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(9);
+        Item().DBEdit1Exit(nullptr);
+        EXPECT_TRUE(Itens().FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull());
+        EXPECT_EQ(Itens().FieldByName("NOME_MATERIAL").AsString(), "CARNE") << "the exit goes on";
+        Item().Edit1->set_text("F9");
+        Item().Edit1Exit(nullptr);
+        EXPECT_TRUE(Itens().FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull());
+        EXPECT_EQ(Itens().FieldByName("UNIDADE_ENTRADA").AsString(), "KG");
         Itens().Cancel();
         Item().Close();
     });
