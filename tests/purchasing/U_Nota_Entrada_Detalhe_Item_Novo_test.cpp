@@ -96,6 +96,19 @@ protected:
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
     TF_Nota_Entrada_Detalhe_Item_Novo& Item() { return *F_Nota_Entrada_Detalhe_Item_Novo; }
     Query& Itens() { return Cabecalho().Q_Item_Entrada; }
+    // A new item of the open invoice, typed by Digita and discarded.
+    void NovoItem(const std::function<void()>& Digita)
+    {
+        ScriptedDriver driver;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            Digita();
+            Itens().Cancel();
+            Item().Close();
+        });
+        Cabecalho().DBEdit1->Enabled = true;
+        Cabecalho().b_add_itemClick(nullptr);
+        driver.Verify();
+    }
 
     Owned<TF_Nota_Entrada_Novo> lista;
 };
@@ -301,8 +314,7 @@ TEST_F(JanelaItemTest, LeavingANewItemsMaterialOpensItsDistributionAndRecomputes
 {
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 1");
     Abre(900);
-    ScriptedDriver driver;
-    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+    NovoItem([&] {
         Item().Patrimonio->AbreSeriePlaca();
         Item().PageControl1->SetActivePage(Item().TabLoteValidade);
         Itens().FieldByName("ALIQUOTA_ICMS_INTERNO").SetAsFloat(18);
@@ -312,12 +324,7 @@ TEST_F(JanelaItemTest, LeavingANewItemsMaterialOpensItsDistributionAndRecomputes
         EXPECT_EQ(Item().PageControl1->ActivePage(), Item().TabSheet2);
         EXPECT_FALSE(Item().Patrimonio->Q_SeriePlaca.Active());
         EXPECT_EQ(Itens().FieldByName("DIFERENCIAL_ALIQUOTA").AsFloat(), 6);
-        Itens().Cancel();
-        Item().Close();
     });
-    Cabecalho().DBEdit1->Enabled = true;
-    Cabecalho().b_add_itemClick(nullptr);
-    driver.Verify();
 }
 
 // A failing purchase-unit function leaves the item's unit as it stands, in the material's exit and in the
@@ -332,8 +339,7 @@ TEST_F(JanelaItemTest, AFailingPurchaseUnitFunctionLeavesTheUnitAsItWas)
     };
     db.Session().Routines().Register(falha);
     Abre(900);
-    ScriptedDriver driver;
-    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+    NovoItem([&] {
         Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(9);
         Item().DBEdit1Exit(nullptr);
         EXPECT_TRUE(Itens().FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull());
@@ -342,12 +348,7 @@ TEST_F(JanelaItemTest, AFailingPurchaseUnitFunctionLeavesTheUnitAsItWas)
         Item().Edit1Exit(nullptr);
         EXPECT_TRUE(Itens().FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull());
         EXPECT_EQ(Itens().FieldByName("UNIDADE_ENTRADA").AsString(), "KG");
-        Itens().Cancel();
-        Item().Close();
     });
-    Cabecalho().DBEdit1->Enabled = true;
-    Cabecalho().b_add_itemClick(nullptr);
-    driver.Verify();
 }
 
 // A transfer invoice leaves the material's lot use and the direct application of a service to the transfer.
@@ -366,19 +367,13 @@ TEST_F(JanelaItemTest, OnlyAnInvoiceNotATransferTakesTheMaterialsLotUseAndAServi
         SCOPED_TRACE(c.transferencia);
         Abre(900);
         lista->Q_Nota_Entrada.FieldByName("TRANSFERENCIA").SetAsFloat(c.transferencia);
-        ScriptedDriver driver;
-        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        NovoItem([&] {
             Itens().FieldByName("APLICACAO_DIRETA").SetAsString("0");
             Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(11);
             Item().DBEdit1Exit(nullptr);
             EXPECT_EQ(Itens().FieldByName("UTILIZA_LOTE_VALIDADE").AsString(), c.lote);
             EXPECT_EQ(Itens().FieldByName("APLICACAO_DIRETA").AsString(), c.aplicacao);
-            Itens().Cancel();
-            Item().Close();
         });
-        Cabecalho().DBEdit1->Enabled = true;
-        Cabecalho().b_add_itemClick(nullptr);
-        driver.Verify();
     }
 }
 
