@@ -85,11 +85,17 @@ TEST_F(ComplementarTest, TheNewTitleTakesTheNextFreeParcelAndIsRecordedAndUndone
     EXPECT_FALSE(U_TALVO::PrimeiroValor({"SELECT DATA_BAIXA FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1234"})
                      .IsNull()) << "the substitute settles its source";
     // The registration service gets the created title at its own value, for a bank collection species only.
+    // The payer's city and state are those of its postal code, not the client's own columns.
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET VALOR = 987.65 WHERE SEQUENCIAL_TITULO_RECEBER = 100000");
+    db->Execute("INSERT INTO TALVO_FIN.CIDADE (CODIGO_CIDADE, CIDADE, UF) VALUES (9901, 'CURITIBA', 'PR')");
+    db->Execute("INSERT INTO TALVO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('80010-000', 9901)");
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET CEP = '80010-000', CIDADE = 'LONDRINA', UF = 'SP' WHERE CODIGO_CLIENTE = 77");
     f->Q_ParametrosPlugBoleto.Open();
     ASSERT_EQ(f->Q_ParametrosPlugBoleto.RecordCount(), 1);
     EXPECT_EQ(f->Q_ParametrosPlugBoleto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsInteger(), 100000);
     EXPECT_EQ(f->Q_ParametrosPlugBoleto.FieldByName("VALOR").AsString(), "987,65");
+    EXPECT_EQ(f->Q_ParametrosPlugBoleto.FieldByName("CIDADE").AsString(), "CURITIBA");
+    EXPECT_EQ(f->Q_ParametrosPlugBoleto.FieldByName("UF").AsString(), "PR");
     f->Q_SolicitaPlugBoleto.Open();
     EXPECT_EQ(f->Q_SolicitaPlugBoleto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsInteger(), 100000);
     f->Q_SolicitaPlugBoleto.Close();
