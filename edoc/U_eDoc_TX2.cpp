@@ -604,14 +604,22 @@ std::vector<std::string>::iterator LinhaIntermediador(std::vector<std::string>& 
     });
 }
 
+std::string TextoOuVazio(const Variant& Valor) { return Valor.IsNull() ? std::string() : Valor.AsString(); }
+
 std::string IntermediadorCategoria(int id_nota, const char* campo)
 {
-    const auto valor = U_TALVO::PrimeiroValor(
+    return TextoOuVazio(U_TALVO::PrimeiroValor(
         {std::string("SELECT C.") + campo + " FROM TALVO_MAT.NOTA_SAIDA N",
          "  JOIN TALVO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO",
          " WHERE N.ID_NOTA_FISCAL = :NOTA"},
-        {{"NOTA", Variant(id_nota)}});
-    return valor.IsNull() ? std::string() : valor.AsString();
+        {{"NOTA", Variant(id_nota)}}));
+}
+
+std::string IntermediadorCategoriaPDV(double categoria, const char* campo)
+{
+    return TextoOuVazio(U_TALVO::PrimeiroValor(
+        {std::string("SELECT ") + campo + " FROM TALVO_PDV.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA"},
+        {{"CATEGORIA", Variant(categoria)}}));
 }
 
 }
@@ -631,18 +639,6 @@ double TF_eDoc::CategoriaCupom(double idCupom)
     const auto valor = U_TALVO::PrimeiroValor(
         {"SELECT SEQUENCIAL_CATEGORIA_PEDIDO FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :CUPOM"}, {{"CUPOM", Variant(idCupom)}});
     return valor.IsNull() ? 0 : valor.AsFloat();
-}
-
-namespace {
-
-std::string IntermediadorCategoriaPDV(double categoria, const char* campo)
-{
-    const auto valor = U_TALVO::PrimeiroValor(
-        {std::string("SELECT ") + campo + " FROM TALVO_PDV.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA"},
-        {{"CATEGORIA", Variant(categoria)}});
-    return valor.IsNull() ? std::string() : valor.AsString();
-}
-
 }
 
 std::string TF_eDoc::CNPJIntermediadorCategoriaPDV(double categoria)
