@@ -117,7 +117,8 @@ Planilha LeDados(const std::vector<ColunaGrid>& Colunas, platform::db::Dataset* 
         }
         planilha.linhas.push_back(std::move(linha));
     }
-    Dados->GotoBookmark(marca);
+    if (Dados->BookmarkValid(marca))
+        Dados->GotoBookmark(marca);
     return planilha;
 }
 

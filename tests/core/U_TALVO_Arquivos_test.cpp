@@ -311,6 +311,19 @@ TEST_F(ExportaGridTest, AViewOfTheGridComponentWritesItsShownColumnsUnderTheirCa
     EXPECT_EQ(tabela.RecNo(), 2);
 }
 
+TEST_F(ExportaGridTest, AGridWithoutRowsWritesItsTitlesOnly)
+{
+    platform::db::MemTable vazia{"vazia"};
+    vazia.AddField("CODIGO", platform::db::DataType::Integer);
+    vazia.CreateDataSet();
+    platform::db::DataSource fonteVazia{&vazia};
+    platform::ui::DBGrid gradeVazia{nullptr, "gradeVazia"};
+    gradeVazia.SetDataSource(&fonteVazia);
+    gradeVazia.Columns = {{"CODIGO", "Código"}};
+    ExportaGrid(gradeVazia, csv.string());
+    EXPECT_EQ(os::ReadBinaryFile(csv), "Código\r\n");
+}
+
 TEST_F(ExportaGridTest, CancelKeepingTheFileAndOtherExtensionsWriteNothing)
 {
     driver.ExpectChooser(platform::ui::DialogKind::SaveFile, "Exportar dados do grid", "");
