@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace platform::ui;
 using namespace U_Titulo_Receber_Novo_Detalhe_Boleto;
@@ -118,6 +119,46 @@ TEST_F(DialogoBoletoTest, APreviewOfAServiceAccountsTitleRegistersStoresAndOpens
     EXPECT_EQ(corpo["TituloValor"], "1.234,50");
     EXPECT_EQ(corpo["CedenteContaNumero"], "00048510");
     EXPECT_EQ(corpo["TituloLocalPagamento"], "Pagável em qualquer banco");
+}
+
+TEST_F(DialogoBoletoTest, ATitleLinkedToAnOrderGivesARowPerInvoiceOfTheOrderAndPerClientInstruction)
+{
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 600}, {"NUMERO_PEDIDO", 4321}});
+    for (const auto& [nota, numero] : {std::pair{901, 7001}, std::pair{902, 7002}})
+        db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", nota}, {"NOTA_SAIDA", numero}, {"SEQUENCIAL_PEDIDO", 600}});
+    db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 903}, {"NOTA_SAIDA", 7003}, {"SEQUENCIAL_PEDIDO", 601}});
+    db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 8501}, {"SEQUENCIAL_PEDIDO", 600}});
+    for (const int instrucao : {5, 6}) {
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"CODIGO_INSTRUCAO_COBRANCA", instrucao}, {"DESCRICAO", "Protestar"}});
+        db.Insert("TALVO_FIN.INSTRUCAO_CLIENTE", {{"CODIGO_CLIENTE", 77}, {"CODIGO_INSTRUCAO_COBRANCA", instrucao}});
+    }
+    db->Execute("UPDATE TALVO_FIN.BANCO SET NUMERO_DOCUMENTO_BOLETO = 'N'");
+    platform::os::testing::RecordingShell shell;
+    platform::os::ScopedShell usa(shell);
+    std::set<std::string> linhas;
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Receber_Novo_Detalhe_Boleto", [&linhas](Form& f) {
+        auto& d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto&>(f);
+        d.mmJustificativa->set_text("Segunda via");
+        d.B_Visualiza->click();
+        auto& q = d.Q_ParametrosPlugBoleto;
+        for (q.First(); !q.Eof(); q.Next())
+            linhas.insert(q.FieldByName("NUMERO_TITULO").AsString() + "/" + q.FieldByName("NOTA_SAIDA").AsString() + "/" +
+                          q.FieldByName("CODIGO_INSTRUCAO_COBRANCA").AsString());
+        d.Close();
+    });
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(nullptr));
+    dialogo->setSequencialTitulo(8501);
+    dialogo->ShowModal();
+    driver.Verify();
+    EXPECT_EQ(linhas, (std::set<std::string>{"7001/7001/5", "7001/7001/6", "7002/7002/5", "7002/7002/6"}));
+    const auto pedidos = servico.Requisicoes();
+    const auto inclusao = std::find_if(pedidos.begin(), pedidos.end(), [](auto& r) { return r.path == "/api/v1/boletos/lote"; });
+    ASSERT_NE(inclusao, pedidos.end());
+    const auto corpo = platform::net::ParseJson(inclusao->body);
+    ASSERT_EQ(corpo.size(), 1u) << "one slip per title";
+    const std::string numero = corpo[0]["TituloNumeroDocumento"];
+    EXPECT_TRUE(numero == "7001" || numero == "7002") << numero << ": an invoice of the order, not the title's own number";
 }
 
 TEST_F(DialogoBoletoTest, AShortJustificationStopsTheActionOutsideABatchAndEndsItInOne)
