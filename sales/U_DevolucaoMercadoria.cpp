@@ -4,6 +4,7 @@
 #include "core/U_TALVO.h"
 #include "finance/U_Instrucao_Titulo.h"
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Format.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/U_AprovacaoTituloPagarDetalhe.h"
@@ -11,13 +12,16 @@
 
 using namespace platform::ui;
 using platform::db::Dataset;
+using platform::db::engine::DecimalProduct;
+using platform::db::engine::DecimalQuotient;
+using platform::db::engine::DecimalSum;
 using platform::text::Variant;
 
 namespace U_DevolucaoMercadoria {
 
 double ValorItem(double Quantidade, double ValorUnitario, double Desconto)
 {
-    return Quantidade * ValorUnitario * (1 - Desconto / 100);
+    return DecimalProduct(DecimalProduct(Quantidade, ValorUnitario), DecimalSum(1, -DecimalQuotient(Desconto, 100)));
 }
 
 }
@@ -250,9 +254,10 @@ void TF_DevolucaoMercadoria::PreparaContexto()
         U_TALVO::RetornaCampo("TALVO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR", "CGC", "", Q_Pedido.FieldByName("CGC").AsVariant());
     c.codigo_fornecedor = fornecedor.IsNull() ? 0 : fornecedor.AsFloat();
     for (M_Itens.First(); !M_Itens.Eof(); M_Itens.Next())
-        c.valor_devolucao += U_DevolucaoMercadoria::ValorItem(M_Itens.FieldByName("QUANTIDADE").AsFloat(),
-                                                             M_Itens.FieldByName("VALOR_UNITARIO").AsFloat(),
-                                                             M_Itens.FieldByName("DESCONTO").AsFloat());
+        c.valor_devolucao = DecimalSum(c.valor_devolucao,
+                                       U_DevolucaoMercadoria::ValorItem(M_Itens.FieldByName("QUANTIDADE").AsFloat(),
+                                                                        M_Itens.FieldByName("VALOR_UNITARIO").AsFloat(),
+                                                                        M_Itens.FieldByName("DESCONTO").AsFloat()));
     M_Itens.First();
     c.itens_devolvidos = &M_Itens;
     Q_Parametros.Close();

@@ -301,6 +301,43 @@ TEST_F(DevolucaoTest, APayableTitleIsLinkedOnlyWhenSaved)
               "1/777");
 }
 
+// The payable title of a return is worth its items at their prices less their discounts, as
+// decimals: 0.1 + 0.2 is 0.3, not its binary neighbour.
+TEST_F(DevolucaoTest, TheReturnsPayableIsTheDecimalSumOfItsItemsLessTheirDiscounts)
+{
+    struct Caso {
+        double quantidade[2], unitario[2], desconto[2], valor;
+    };
+    int devolucao = 0;
+    for (const Caso& c : {Caso{{1, 1}, {0.1, 0.2}, {0, 0}, 0.3}, Caso{{3, 0}, {19.99, 50}, {15, 0}, 50.9745},
+                          Caso{{4, 2}, {50, 0.35}, {10, 0}, 180.7}}) {
+        Tela(7);
+        int i = 0;
+        for (tela->M_Itens.First(); !tela->M_Itens.Eof(); tela->M_Itens.Next(), ++i) {
+            tela->M_Itens.Edit();
+            tela->M_Itens.FieldByName("QUANTIDADE").SetAsFloat(c.quantidade[i]);
+            tela->M_Itens.FieldByName("VALOR_UNITARIO").SetAsFloat(c.unitario[i]);
+            tela->M_Itens.FieldByName("DESCONTO").SetAsFloat(c.desconto[i]);
+            tela->M_Itens.Post();
+        }
+        double valor = -1;
+        LancaTituloPagarDevolucao = [&](platform::ui::Component*, const TituloPagarDevolucao& t) {
+            valor = t.valor;
+            return 777.0;
+        };
+        driver.ExpectMessage(MsgDlgType::Confirmation, kConfirmaAtualizacao, platform::ui::mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, kProcessamentoConcluido);
+        driver.ExpectMessage(MsgDlgType::Information,
+                             std::string(U_DevolucaoMercadoria::kConcluida) + std::to_string(++devolucao));
+        Devolve([&](TF_DevolucaoMercadoriaAssistente& a) {
+            Registra(a);
+            a.B_Avancar[0]->click();
+            a.B_Avancar[0]->click();
+        });
+        EXPECT_EQ(valor, c.valor) << c.unitario[0];
+    }
+}
+
 // Classification: after the payable-title step "&Concluir" is open whether or not a title was
 // saved; a saved one closes the way back and the first page's cancel.
 TEST_F(DevolucaoTest, TheClassificationPageConcludesAfterThePayableTitleStepSavedOrNot)
