@@ -163,7 +163,9 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(Component* AOwner, std::string ANam
     CriaLiquidados();
     PreparaConsultas();
     PreparaConsultasLiquidados();
+    PreparaCheques();
     sql_anterior_titulo = Q_Titulo_Aberto.SQL().Text();
+    sql_anterior_cheque = Q_Cheque_Pre.SQL().Text();
     sql_anterior = Q_Recebimento_Titulo.SQL().Text();
 }
 
@@ -330,6 +332,100 @@ void TF_Recebimento_Titulo::PreparaConsultas()
         MontaCorrecaoContas(*upd, FontesLiquidadas()[fonte]);
 }
 
+namespace {
+
+// The cheque columns the update writes; company, local company and account only at insert.
+constexpr const char* kColunasCheque[] = {
+    "SEQUENCIAL_COBRANCA", "CODIGO_CLIENTE",  "CODIGO_EMPENHO",      "CODIGO_TIPO_BAIXA",  "CODIGO_BANCO",
+    "CODIGO_AGENCIA",      "NUMERO_CONTA",    "NUMERO_CHEQUE",       "TIPO_PESSOA",        "CPF",
+    "VALOR",               "DATA",            "VENCIMENTO_ORIGINAL", "VENCIMENTO",         "DATA_DEVOLUCAO",
+    "NUMERO_COBRANCA",     "ACRESCIMO",       "DESCONTO",            "SEQUENCIAL_AGENCIA", "PORTADOR",
+    "CODIGO_REPRESENTANTE", "SEQUENCIAL_ESPECIE_TITULO", "CODIGO_BARRA"};
+constexpr const char* kColunasInsercao[] = {"CODIGO_EMPRESA", "CODIGO_EMPRESA_LOCAL", "SEQUENCIAL_CONTA_CORRENTE"};
+
+std::string Junta(std::string_view Prefixo, bool Atribuicao)
+{
+    std::string texto;
+    for (const char* c : kColunasCheque)
+        texto += std::string(texto.empty() ? "" : ", ") + (Atribuicao ? std::string(c) + " = " : "") +
+                 std::string(Prefixo) + c;
+    return texto;
+}
+
+}
+
+void TF_Recebimento_Titulo::PreparaCheques()
+{
+    Q_Cheque_Pre.SQL().AddStrings({"SELECT * FROM TALVO_FIN.V_CHEQUE_PRE",
+                                   " WHERE TRUNC(DATA) = :DATA AND SEQUENCIAL_CHEQUE_PRE > :ULTIMA_SEQUENCE",
+                                   " ORDER BY SEQUENCIAL_CHEQUE_PRE"});
+    Q_Cheque_Pre.SetCachedUpdates(true);
+    Q_Cheque_Pre.UpdateObject = &Upd_Cheque_Pre;
+    std::string insercao = "SEQUENCIAL_CHEQUE_PRE, " + Junta("", false);
+    std::string valores = ":SEQUENCIAL_CHEQUE_PRE, " + Junta(":", false);
+    for (const char* c : kColunasInsercao) {
+        insercao += std::string(", ") + c;
+        valores += std::string(", :") + c;
+    }
+    Upd_Cheque_Pre.InsertSQL.Add("INSERT INTO TALVO_FIN.CHEQUE_PRE (" + insercao + ")");
+    Upd_Cheque_Pre.InsertSQL.Add("VALUES (" + valores + ")");
+    Upd_Cheque_Pre.ModifySQL.Add("UPDATE TALVO_FIN.CHEQUE_PRE SET " + Junta(":", true));
+    Upd_Cheque_Pre.ModifySQL.Add(" WHERE SEQUENCIAL_CHEQUE_PRE = :OLD_SEQUENCIAL_CHEQUE_PRE");
+    Upd_Cheque_Pre.DeleteSQL.Add("DELETE FROM TALVO_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE = :OLD_SEQUENCIAL_CHEQUE_PRE");
+    Q_Cheque_Pre.BeforeInsert = [this](Dataset& d) { Q_Cheque_PreBeforeInsert(d); };
+    Q_Cheque_Pre.OnNewRecord = [this](Dataset& d) { Q_Cheque_PreNewRecord(d); };
+    Q_Cheque_Pre.BeforePost = [this](Dataset& d) { Q_Cheque_PreBeforePost(d); };
+}
+
+void TF_Recebimento_Titulo::Q_Cheque_PreBeforeInsert(Dataset& c) { v_total_cheques_inserido = c.RecordCount(); }
+
+void TF_Recebimento_Titulo::Q_Cheque_PreNewRecord(Dataset& c)
+{
+    const Variant local = EmpresaLocal();
+    c.FieldByName("TIPO_PESSOA").SetAsString("F");
+    c.FieldByName("CODIGO_EMPRESA").SetValue(local);
+    c.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(local);
+    c.FieldByName("NUMERO_COBRANCA").SetAsFloat(0);
+    c.FieldByName("DATA").SetAsDateTime(platform::text::DateOf(DataBase->Date()));
+    c.FieldByName("SEQUENCIAL_CHEQUE_PRE").SetAsFloat(U_TALVO::ProximaSequencia("talvo_fin.sq_cheque_pre"));
+    c.FieldByName("CODIGO_REPRESENTANTE").SetValue(Q_Recebimento_Titulo.FieldByName("CODIGO_REPRESENTANTE").AsVariant());
+    if (F_Recebimento_Titulo_Cheque) {
+        // The account the cheque dialog's own check takes: a number alone may belong to two banks.
+        Edit* conta = F_Recebimento_Titulo_Cheque->Edit3;
+        const auto deposito = U_Recebimento_Titulo_Banco::LeContaDeposito(conta->Text());
+        if (!deposito) {
+            MessageDlg(U_Recebimento_Titulo_Banco::kContaInvalida, MsgDlgType::Error, mbOK);
+            if (conta->CanFocus())
+                conta->SetFocus();
+            Q_Cheque_Pre.CancelUpdates();
+            platform::db::Abort();
+        }
+        c.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(deposito->Sequencial);
+    }
+    const auto especie = U_TALVO::RetornaRegistro(
+        "TALVO_FIN.ESPECIE_TITULO", "CODIGO_ESPECIE, DESCRICAO", "SEQUENCIAL_ESPECIE_TITULO", "",
+        U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "SEQUENCIAL_ESPECIE_CHEQUE", "CODIGO_EMPRESA", "", local));
+    if (especie) {
+        c.FieldByName("CODIGO_ESPECIE").SetValue(especie->ParamByName("CODIGO_ESPECIE").Value());
+        c.FieldByName("DESCRICAO_ESPECIE").SetValue(especie->ParamByName("DESCRICAO").Value());
+    }
+}
+
+void TF_Recebimento_Titulo::Q_Cheque_PreBeforePost(Dataset& c)
+{
+    c.FieldByName("SEQUENCIAL_AGENCIA")
+        .SetValue(U_TALVO::PrimeiroValor({"SELECT SEQUENCIAL_AGENCIA FROM TALVO_FIN.AGENCIA",
+                                          " WHERE CODIGO_AGENCIA = :AGENCIA AND CODIGO_BANCO = :BANCO"},
+                                         {{"AGENCIA", c.FieldByName("CODIGO_AGENCIA").AsVariant()},
+                                          {"BANCO", c.FieldByName("CODIGO_BANCO").AsVariant()}}));
+    c.FieldByName("SEQUENCIAL_ESPECIE_TITULO")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO", "CODIGO_ESPECIE", "",
+                                        c.FieldByName("CODIGO_ESPECIE").AsVariant()));
+    for (const char* data : {"DATA", "VENCIMENTO_ORIGINAL", "VENCIMENTO", "DATA_DEVOLUCAO"})
+        if (!c.FieldByName(data).IsNull())
+            c.FieldByName(data).SetAsDateTime(platform::text::DateOf(c.FieldByName(data).AsDateTime()));
+}
+
 Variant TF_Recebimento_Titulo::EmpresaLocal() const
 {
     if (devolucao)
@@ -373,11 +469,14 @@ void TF_Recebimento_Titulo::Edit3Exit(Component*)
         b_baixar->Enabled = false;
         return;
     }
-    const auto tipo = U_TALVO::RetornaRegistro(
-        "TALVO_FIN.Tipo_Baixa", "Descricao, Tipo", "codigo_tipo_baixa",
-        "RECEBER = 1 AND talvo_fin.pkg_tipo_baixa.permissao_usuario(codigo_tipo_baixa) = 1", Variant(std::stod(codigo)));
-    Label_TipoBaixa->Caption = tipo ? tipo->ParamByName("Descricao").AsString() : "";
-    v_tipo_baixa = tipo ? tipo->ParamByName("Tipo").AsString() : "";
+    const auto campo = [&codigo](const char* Campo) {
+        return platform::text::VarToStr(U_TALVO::RetornaCampo(
+            "TALVO_FIN.Tipo_Baixa", Campo, "codigo_tipo_baixa",
+            "RECEBER = 1 AND talvo_fin.pkg_tipo_baixa.permissao_usuario(codigo_tipo_baixa) = 1",
+            Variant(std::stod(codigo))));
+    };
+    Label_TipoBaixa->Caption = campo("Descricao");
+    v_tipo_baixa = campo("Tipo");
     if (v_tipo_baixa.empty()) {
         b_baixar->Enabled = false;
         return;
@@ -557,6 +656,10 @@ void TF_Recebimento_Titulo::b_baixarClick(Component*)
         (criterio == "Chave" || criterio == "Número Título" || criterio == "Código Barras") &&
         !DBGrid3->RowSelected(Q_Titulo_Aberto.GetBookmark()))
         DBGrid3->select_row(Q_Titulo_Aberto.RecNo(), ssCtrl);
+    if (TipoVariosTitulos(v_tipo_baixa[0])) {
+        Q_Cheque_Pre.Close();
+        Q_Cheque_Pre.SQL().SetText(sql_anterior_cheque);
+    }
     AbreTrabalho();
     try {
         if (TipoVariosTitulos(v_tipo_baixa[0]))
@@ -650,10 +753,15 @@ void TF_Recebimento_Titulo::AbreConversao()
 
 void TF_Recebimento_Titulo::AbreCheque()
 {
+    Q_Cheque_Pre.Close();
+    Q_Cheque_Pre.ParamByName("ULTIMA_SEQUENCE").SetAsFloat(U_TALVO::ProximaSequencia("talvo_fin.sq_cheque_pre"));
+    Q_Cheque_Pre.ParamByName("DATA").SetAsDateTime(platform::text::DateOf(DataBase->Date()));
+    Q_Cheque_Pre.Open();
+    for (const char* c : {"VALOR", "VALOR_BAIXADO", "ACRESCIMO", "DESCONTO"})
+        Q_Cheque_Pre.FieldByName(c).DisplayFormat = "##,###,##0.00";
     auto* dialogo = Create<TF_Recebimento_Titulo_Cheque>(&App());
     F_Recebimento_Titulo_Cheque = dialogo;
     try {
-        dialogo->AbreCheques(DataBase->Date());
         dialogo->operacao_cheque = "N";
         dialogo->ShowModal();
     } catch (...) {

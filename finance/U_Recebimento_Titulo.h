@@ -141,6 +141,11 @@ public:
         Own<platform::db::DataSource>("DS_Recebimento_Titulo", &Q_Recebimento_Titulo);
     platform::db::Query& Q_Movimento = Own<platform::db::Query>("Q_Movimento", "Data_Base");
     platform::db::UpdateSQL& Upd_Movimento = Own<platform::db::UpdateSQL>("Upd_Movimento");
+    // The cheques of a settlement by pre-dated cheque: those of the settlement date above the mark
+    // drawn when it starts, so none at first; the cheque dialogs bind to them.
+    platform::db::Query& Q_Cheque_Pre = Own<platform::db::Query>("Q_Cheque_Pre", "Data_Base");
+    platform::db::UpdateSQL& Upd_Cheque_Pre = Own<platform::db::UpdateSQL>("Upd_Cheque_Pre");
+    platform::db::DataSource& DS_Cheque_Pre = Own<platform::db::DataSource>("DS_Cheque_Pre", &Q_Cheque_Pre);
     platform::db::Query& Q_Local = Own<platform::db::Query>("Q_Local", "Data_Base");
     platform::db::DataSource& DS_Local = Own<platform::db::DataSource>("DS_Local", &Q_Local);
     platform::db::Query& Q_Empresa = Own<platform::db::Query>("Q_Empresa", "Data_Base");
@@ -200,6 +205,7 @@ public:
 
     std::string sql_anterior;
     std::string sql_anterior_titulo;
+    std::string sql_anterior_cheque;
     std::string clausula_in_titulo;
     platform::text::DateTime v_data_base{};
     std::string v_tipo_baixa;
@@ -220,6 +226,9 @@ public:
     void b_tipobaixaClick(platform::ui::Component* Sender);
     void b_baixarClick(platform::ui::Component* Sender);
     void PageControl1Change(platform::ui::Component* Sender);
+    void Q_Cheque_PreBeforeInsert(platform::db::Dataset& DataSet);
+    void Q_Cheque_PreNewRecord(platform::db::Dataset& DataSet);
+    void Q_Cheque_PreBeforePost(platform::db::Dataset& DataSet);
 
     // The open-title search.
     void Reativa_Sql();
@@ -251,6 +260,7 @@ private:
     void CriaLiquidados();
     void PreparaConsultas();
     void PreparaConsultasLiquidados();
+    void PreparaCheques();
     void AbreTitulos(const std::string& Condicao);
     void ParametrosTitulos();
     void MostraCriterio();

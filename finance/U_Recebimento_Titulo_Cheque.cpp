@@ -44,25 +44,9 @@ TF_Recebimento_Titulo& Liquidacao() { return *F_Recebimento_Titulo; }
 
 Query& Trabalho() { return Liquidacao().Q_Recebimento_Titulo; }
 
+Query& Cheques() { return Liquidacao().Q_Cheque_Pre; }
+
 platform::db::Database& Banco() { return *platform::db::Database::Find("Data_Base"); }
-
-// The cheque columns the update writes; company, local company and account only at insert.
-constexpr const char* kColunasCheque[] = {
-    "SEQUENCIAL_COBRANCA", "CODIGO_CLIENTE",  "CODIGO_EMPENHO",      "CODIGO_TIPO_BAIXA",  "CODIGO_BANCO",
-    "CODIGO_AGENCIA",      "NUMERO_CONTA",    "NUMERO_CHEQUE",       "TIPO_PESSOA",        "CPF",
-    "VALOR",               "DATA",            "VENCIMENTO_ORIGINAL", "VENCIMENTO",         "DATA_DEVOLUCAO",
-    "NUMERO_COBRANCA",     "ACRESCIMO",       "DESCONTO",            "SEQUENCIAL_AGENCIA", "PORTADOR",
-    "CODIGO_REPRESENTANTE", "SEQUENCIAL_ESPECIE_TITULO", "CODIGO_BARRA"};
-constexpr const char* kColunasInsercao[] = {"CODIGO_EMPRESA", "CODIGO_EMPRESA_LOCAL", "SEQUENCIAL_CONTA_CORRENTE"};
-
-std::string Junta(std::string_view Prefixo, bool Atribuicao)
-{
-    std::string texto;
-    for (const char* c : kColunasCheque)
-        texto += std::string(texto.empty() ? "" : ", ") + (Atribuicao ? std::string(c) + " = " : "") +
-                 std::string(Prefixo) + c;
-    return texto;
-}
 
 }
 
@@ -101,7 +85,7 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(Component* AOwner, st
     Label_Agencia = Rotulo(*this, this, "Label_Agencia", "", 482, 252, 150);
     Rotulo(*this, this, "L_Cheques", "Cheques", 8, 276, 200);
     DBGrid2 = Posiciona(new DBGrid(this, "DBGrid2", this), 8, 292, 540, 150);
-    DBGrid2->SetDataSource(&DS_Cheque_Pre);
+    DBGrid2->SetDataSource(&Liquidacao().DS_Cheque_Pre);
     DBGrid2->Columns = {{"CODIGO_BANCO", "Banco", 50}, {"CODIGO_AGENCIA", "Agência", 60},
                         {"NUMERO_CONTA", "Conta", 80}, {"NUMERO_CHEQUE", "Cheque", 80},
                         {"CLIENTE", "Sacado", 180},    {"VALOR", "Valor", 80}};
@@ -128,85 +112,13 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(Component* AOwner, st
         if (Key == VK_F4)
             Key = 0;
     };
-    PreparaCheques();
-    // The detail binds to this dialog's cheques while it is created.
+    // The detail binds to this dialog while it is created.
     F_Recebimento_Titulo_Cheque = this;
     F_Recebimento_Titulo_Cheque_Detalhe = Create<TF_Recebimento_Titulo_Cheque_Detalhe>(this);
     F_Recebimento_Titulo_Banco_Detalhe = Create<TF_Recebimento_Titulo_Banco_Detalhe>(this);
 }
 
 TF_Recebimento_Titulo_Cheque::~TF_Recebimento_Titulo_Cheque() { DestroyComponents(); }
-
-void TF_Recebimento_Titulo_Cheque::PreparaCheques()
-{
-    Q_Cheque_Pre.SQL().AddStrings({"SELECT * FROM TALVO_FIN.V_CHEQUE_PRE",
-                                   " WHERE TRUNC(DATA) = :DATA AND SEQUENCIAL_CHEQUE_PRE > :ULTIMA_SEQUENCE",
-                                   " ORDER BY SEQUENCIAL_CHEQUE_PRE"});
-    Q_Cheque_Pre.SetCachedUpdates(true);
-    Q_Cheque_Pre.UpdateObject = &Upd_Cheque_Pre;
-    std::string insercao = "SEQUENCIAL_CHEQUE_PRE, " + Junta("", false);
-    std::string valores = ":SEQUENCIAL_CHEQUE_PRE, " + Junta(":", false);
-    for (const char* c : kColunasInsercao) {
-        insercao += std::string(", ") + c;
-        valores += std::string(", :") + c;
-    }
-    Upd_Cheque_Pre.InsertSQL.Add("INSERT INTO TALVO_FIN.CHEQUE_PRE (" + insercao + ")");
-    Upd_Cheque_Pre.InsertSQL.Add("VALUES (" + valores + ")");
-    Upd_Cheque_Pre.ModifySQL.Add("UPDATE TALVO_FIN.CHEQUE_PRE SET " + Junta(":", true));
-    Upd_Cheque_Pre.ModifySQL.Add(" WHERE SEQUENCIAL_CHEQUE_PRE = :OLD_SEQUENCIAL_CHEQUE_PRE");
-    Upd_Cheque_Pre.DeleteSQL.Add("DELETE FROM TALVO_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE = :OLD_SEQUENCIAL_CHEQUE_PRE");
-    Q_Cheque_Pre.OnNewRecord = [this](platform::db::Dataset&) { NovoCheque(); };
-    Q_Cheque_Pre.BeforePost = [this](platform::db::Dataset&) { ResolveChaves(); };
-}
-
-void TF_Recebimento_Titulo_Cheque::AbreCheques(platform::text::DateTime Data)
-{
-    Q_Cheque_Pre.Close();
-    Q_Cheque_Pre.ParamByName("ULTIMA_SEQUENCE").SetAsFloat(U_TALVO::ProximaSequencia("talvo_fin.sq_cheque_pre"));
-    Q_Cheque_Pre.ParamByName("DATA").SetAsDateTime(platform::text::DateOf(Data));
-    Q_Cheque_Pre.Open();
-    for (const char* c : {"VALOR", "VALOR_BAIXADO", "ACRESCIMO", "DESCONTO"})
-        Q_Cheque_Pre.FieldByName(c).DisplayFormat = "##,###,##0.00";
-}
-
-void TF_Recebimento_Titulo_Cheque::NovoCheque()
-{
-    v_total_cheques_inserido = Q_Cheque_Pre.RecordCount();
-    auto& c = Q_Cheque_Pre;
-    const Variant local = Liquidacao().devolucao ? Trabalho().FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant()
-                                                 : Liquidacao().EmpresaLocal();
-    c.FieldByName("SEQUENCIAL_CHEQUE_PRE").SetAsFloat(U_TALVO::ProximaSequencia("talvo_fin.sq_cheque_pre"));
-    c.FieldByName("CODIGO_EMPRESA").SetValue(local);
-    c.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(local);
-    c.FieldByName("TIPO_PESSOA").SetAsString("F");
-    c.FieldByName("NUMERO_COBRANCA").SetAsFloat(0);
-    c.FieldByName("DATA").SetAsDateTime(platform::text::DateOf(Liquidacao().DataBase->Date()));
-    c.FieldByName("CODIGO_REPRESENTANTE").SetValue(Trabalho().FieldByName("CODIGO_REPRESENTANTE").AsVariant());
-    const auto especie = U_TALVO::RetornaRegistro(
-        "TALVO_FIN.ESPECIE_TITULO", "CODIGO_ESPECIE, DESCRICAO", "SEQUENCIAL_ESPECIE_TITULO", "",
-        U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "SEQUENCIAL_ESPECIE_CHEQUE", "CODIGO_EMPRESA", "", local));
-    if (especie) {
-        c.FieldByName("CODIGO_ESPECIE").SetValue(especie->ParamByName("CODIGO_ESPECIE").Value());
-        c.FieldByName("DESCRICAO_ESPECIE").SetValue(especie->ParamByName("DESCRICAO").Value());
-    }
-    c.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(seq_conta);
-}
-
-void TF_Recebimento_Titulo_Cheque::ResolveChaves()
-{
-    auto& c = Q_Cheque_Pre;
-    c.FieldByName("SEQUENCIAL_AGENCIA")
-        .SetValue(U_TALVO::PrimeiroValor({"SELECT SEQUENCIAL_AGENCIA FROM TALVO_FIN.AGENCIA",
-                                          " WHERE CODIGO_AGENCIA = :AGENCIA AND CODIGO_BANCO = :BANCO"},
-                                         {{"AGENCIA", c.FieldByName("CODIGO_AGENCIA").AsVariant()},
-                                          {"BANCO", c.FieldByName("CODIGO_BANCO").AsVariant()}}));
-    c.FieldByName("SEQUENCIAL_ESPECIE_TITULO")
-        .SetValue(U_TALVO::RetornaCampo("TALVO_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO", "CODIGO_ESPECIE", "",
-                                        c.FieldByName("CODIGO_ESPECIE").AsVariant()));
-    for (const char* data : {"DATA", "VENCIMENTO_ORIGINAL", "VENCIMENTO", "DATA_DEVOLUCAO"})
-        if (!c.FieldByName(data).IsNull())
-            c.FieldByName(data).SetAsDateTime(platform::text::DateOf(c.FieldByName(data).AsDateTime()));
-}
 
 void TF_Recebimento_Titulo_Cheque::FormShow(Component*)
 {
@@ -234,7 +146,6 @@ void TF_Recebimento_Titulo_Cheque::FormShow(Component*)
 bool TF_Recebimento_Titulo_Cheque::Edit3Exit(bool Silencioso)
 {
     const auto conta = U_Recebimento_Titulo_Banco::LeContaDeposito(Edit3->Text());
-    seq_conta = conta ? conta->Sequencial : 0;
     Label_Conta->Caption = conta ? conta->Nome : "";
     Label_Banco->Caption = conta ? conta->Banco : "";
     Label_Agencia->Caption = conta ? conta->Agencia : "";
@@ -257,7 +168,7 @@ void TF_Recebimento_Titulo_Cheque::b_contaClick(Component*)
 
 bool TF_Recebimento_Titulo_Cheque::PodeAdicionar() const
 {
-    return !(Trabalho().RecordCount() > 1 && !Q_Cheque_Pre.IsEmpty());
+    return !(Trabalho().RecordCount() > 1 && !Cheques().IsEmpty());
 }
 
 void TF_Recebimento_Titulo_Cheque::MostraTotal()
@@ -265,7 +176,7 @@ void TF_Recebimento_Titulo_Cheque::MostraTotal()
     Label_Total->Caption = platform::text::FormatFloat(",0.00", Liquidacao().TotalLiquido());
 }
 
-double TF_Recebimento_Titulo_Cheque::TotalCheques() { return U_Recebimento_Titulo::SomaValores(Q_Cheque_Pre, "VALOR"); }
+double TF_Recebimento_Titulo_Cheque::TotalCheques() { return U_Recebimento_Titulo::SomaValores(Cheques(), "VALOR"); }
 
 void TF_Recebimento_Titulo_Cheque::Valor_Total_Cheque()
 {
@@ -278,36 +189,29 @@ void TF_Recebimento_Titulo_Cheque::SpeedButton1Click(Component*)
         return;
     IniciaTransacao();
     operacao = "N";
-    if (!Edit3Exit(true)) {
-        MessageDlg(U_Recebimento_Titulo_Banco::kContaInvalida, MsgDlgType::Error, mbOK);
-        if (Edit3->CanFocus())
-            Edit3->SetFocus();
-        Q_Cheque_Pre.CancelUpdates();
-        return;
-    }
-    F_Recebimento_Titulo_Cheque_Detalhe->mostra_valor = Q_Cheque_Pre.IsEmpty();
-    F_Recebimento_Titulo_Cheque_Detalhe->NovoRegistro(Q_Cheque_Pre);
+    F_Recebimento_Titulo_Cheque_Detalhe->mostra_valor = Cheques().IsEmpty();
+    F_Recebimento_Titulo_Cheque_Detalhe->NovoRegistro(Cheques());
     SpeedButton1->Enabled = PodeAdicionar();
     Valor_Total_Cheque();
 }
 
 void TF_Recebimento_Titulo_Cheque::SpeedButton2Click(Component*)
 {
-    if (Q_Cheque_Pre.IsEmpty())
+    if (Cheques().IsEmpty())
         return;
     IniciaTransacao();
     operacao = "A";
     F_Recebimento_Titulo_Cheque_Detalhe->B_Novo->Enabled = operacao_cheque == "N";
-    F_Recebimento_Titulo_Cheque_Detalhe->AlteraRegistro(Q_Cheque_Pre);
+    F_Recebimento_Titulo_Cheque_Detalhe->AlteraRegistro(Cheques());
     Valor_Total_Cheque();
 }
 
 void TF_Recebimento_Titulo_Cheque::SpeedButton3Click(Component*)
 {
-    if (Q_Cheque_Pre.IsEmpty() || !SpeedButton3->Enabled)
+    if (Cheques().IsEmpty() || !SpeedButton3->Enabled)
         return;
     IniciaTransacao();
-    F_Recebimento_Titulo_Cheque_Detalhe->ExcluiRegistro(Q_Cheque_Pre);
+    F_Recebimento_Titulo_Cheque_Detalhe->ExcluiRegistro(Cheques());
     SpeedButton1->Enabled = PodeAdicionar();
     Valor_Total_Cheque();
 }
@@ -343,13 +247,13 @@ void TF_Recebimento_Titulo_Cheque::GravaRecebimentos()
         U_Recebimento_Titulo::CopiaLiquidacao(w, grava);
         grava.ParamByName("ID_RECEBIMENTO_TITULO_CHEQUE").SetAsFloat(chave);
         grava.ExecSQL();
-        for (Q_Cheque_Pre.First(); !Q_Cheque_Pre.Eof(); Q_Cheque_Pre.Next()) {
+        for (Cheques().First(); !Cheques().Eof(); Cheques().Next()) {
             Query link(nullptr, "Q_Grava_Link_Cheque", "Data_Base");
             link.SQL().AddStrings({"INSERT INTO TALVO_FIN.LINK_RECEBIMENTO_CHEQUE (ID_LINK_RECEBIMENTO_CHEQUE,",
                                    "  ID_RECEBIMENTO_TITULO_CHEQUE, SEQUENCIAL_CHEQUE_PRE)",
                                    "VALUES (TALVO_FIN.SQ_LINK_RECEBIMENTO_CHEQUE.NEXTVAL, :RECEBIMENTO, :CHEQUE)"});
             link.ParamByName("RECEBIMENTO").SetAsFloat(chave);
-            link.ParamByName("CHEQUE").SetValue(Q_Cheque_Pre.FieldByName("SEQUENCIAL_CHEQUE_PRE").AsVariant());
+            link.ParamByName("CHEQUE").SetValue(Cheques().FieldByName("SEQUENCIAL_CHEQUE_PRE").AsVariant());
             link.ExecSQL();
         }
     }
@@ -380,5 +284,5 @@ void TF_Recebimento_Titulo_Cheque::B_CancelaClick(Component*) { Cancelar_Operaca
 void TF_Recebimento_Titulo_Cheque::Cancelar_Operacao()
 {
     ModalResult = mrCancel;
-    U_Recebimento_Titulo::DesfazOperacao(Trabalho(), Q_Cheque_Pre);
+    U_Recebimento_Titulo::DesfazOperacao(Trabalho(), Cheques());
 }

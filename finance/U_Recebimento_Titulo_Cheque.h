@@ -2,7 +2,6 @@
 
 #include "core/C_Filter.h"
 #include "platform/db/Query.h"
-#include "platform/db/UpdateSQL.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -31,10 +30,6 @@ public:
                                           std::string AName = "F_Recebimento_Titulo_Cheque");
     ~TF_Recebimento_Titulo_Cheque() override;
 
-    platform::db::Query& Q_Cheque_Pre = Own<platform::db::Query>("Q_Cheque_Pre", "Data_Base");
-    platform::db::UpdateSQL& Upd_Cheque_Pre = Own<platform::db::UpdateSQL>("Upd_Cheque_Pre");
-    platform::db::DataSource& DS_Cheque_Pre = Own<platform::db::DataSource>("DS_Cheque_Pre", &Q_Cheque_Pre);
-
     platform::ui::DBGrid* DBGrid1;
     platform::ui::Button* b_modifica;
     platform::ui::Button* b_exclui;
@@ -55,11 +50,7 @@ public:
 
     std::string operacao_cheque = "N";
     std::string operacao;
-    int v_total_cheques_inserido = 0;
-    double seq_conta = 0;
 
-    // The cheques of the settlement date created from now on: none yet.
-    void AbreCheques(platform::text::DateTime Data);
     void FormShow(platform::ui::Component* Sender);
     bool Edit3Exit(bool Silencioso);
     void b_contaClick(platform::ui::Component* Sender);
@@ -76,9 +67,6 @@ public:
     bool PodeAdicionar() const;
 
 private:
-    void PreparaCheques();
-    void NovoCheque();
-    void ResolveChaves();
     void MostraTotal();
     double TotalCheques();
     void GravaRecebimentos();

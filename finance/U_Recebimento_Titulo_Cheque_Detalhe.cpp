@@ -63,7 +63,7 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(Compo
     Caption = "Detalhe Recebimento Cheque";
     Width = 560;
     Height = 380;
-    auto& ds = Cheques().DS_Cheque_Pre;
+    auto& ds = F_Recebimento_Titulo->DS_Cheque_Pre;
     auto campo = [&](const char* nome, const char* coluna, const char* rotulo, int left, int top, int width = 90) {
         Rotulo(*this, this, std::string("L_") + nome, rotulo, left, top - 16, width);
         return Campo(*this, this, nome, ds, coluna, left, top, width);
@@ -189,7 +189,7 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::PreparaRegistro()
 bool TF_Recebimento_Titulo_Cheque_Detalhe::UmChequePorOperacao()
 {
     auto& dialogo = Cheques();
-    if (Trabalho().RecordCount() < 2 || dialogo.v_total_cheques_inserido < 1) {
+    if (Trabalho().RecordCount() < 2 || F_Recebimento_Titulo->v_total_cheques_inserido < 1) {
         dialogo.SpeedButton1->Enabled = true;
         B_Novo->Enabled = true;
         return true;

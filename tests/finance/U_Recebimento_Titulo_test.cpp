@@ -691,15 +691,26 @@ TEST_F(LiquidadosTest, TheAccountCorrectionWritesOnlyTheAccountKeys)
     EXPECT_DOUBLE_EQ(Valor("SELECT VALOR_BRUTO FROM TALVO_FIN.RECEBIMENTO_FATURA").AsFloat(), 250);
 }
 
-TEST_F(RecebimentoTituloTest, InReturnModeTheReturnsQueryListsTheClientAndAFullReturnIsZeroed)
+namespace {
+
+// The return screen's open titles of client 77 below 1000.
+ContextoDevolucao DevolucaoDoCliente(int ParcialIntegral)
 {
     ContextoDevolucao contexto;
     contexto.codigo_cliente = 77;
-    contexto.parcial_integral = 1;
+    contexto.parcial_integral = ParcialIntegral;
     contexto.sql_titulos_abertos =
         "SELECT V.*, 0 VALOR_MULTA, 0 VALOR_MORA, V.VALOR_ABERTO VALOR_ATUALIZADO FROM TALVO_FIN.V_TITULO_RECEBER_ABERTO V"
         " WHERE (V.CODIGO_EMPRESA = :EMPRESA OR :EMPRESA = 0) AND (V.CODIGO_EMPRESA_LOCAL = :LOCAL OR :LOCAL = 0)"
         " AND :DATA_BASE IS NOT NULL AND V.VALOR < 1000";
+    return contexto;
+}
+
+}
+
+TEST_F(RecebimentoTituloTest, InReturnModeTheReturnsQueryListsTheClientAndAFullReturnIsZeroed)
+{
+    ContextoDevolucao contexto = DevolucaoDoCliente(1);
     DefineContextoDevolucao(&contexto);
     driver.OnModal("F_Recebimento_Titulo", [&](platform::ui::Form& f) {
         auto& r = dynamic_cast<TF_Recebimento_Titulo&>(f);
@@ -858,6 +869,35 @@ TEST_F(RecebimentoChequeTest, AReadingFillsTheChequeAndOkWritesTheReceiptAndItsL
     EXPECT_EQ(Abertos(), "101 103 ");
 }
 
+TEST_F(RecebimentoChequeTest, InReturnModeAChequeTakesTheCurrentOpenTitlesLocalCompany)
+{
+    // The local list of return mode holds 0; the company of the cheque is the title's local one.
+    ContextoDevolucao contexto = DevolucaoDoCliente(0);
+    DefineContextoDevolucao(&contexto);
+    driver.OnModal("F_Recebimento_Titulo", [&](platform::ui::Form& f) {
+        auto& r = dynamic_cast<TF_Recebimento_Titulo&>(f);
+        ASSERT_TRUE(r.Q_Titulo_Aberto.Locate("SEQUENCIAL_TITULO_RECEBER", Variant(102.0)));
+        r.Edit3->SetText("1");
+        r.Edit3Exit(nullptr);
+        r.b_baixar->Click();
+        f.ModalResult = mrOk;
+    });
+    driver.OnModal("F_Recebimento_Titulo_Cheque", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Cheque&>(f);
+        driver.OnModal("F_Recebimento_Titulo_Cheque_Detalhe", [&](platform::ui::Form& g) {
+            Cheque(dynamic_cast<TF_Recebimento_Titulo_Cheque_Detalhe&>(g), 600, hoje + 10);
+        });
+        c.SpeedButton1->Click();
+        c.B_OK->Click();
+    });
+    AbreRecebimentoTituloDevolucao(nullptr);
+    DefineContextoDevolucao(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT CODIGO_EMPRESA FROM TALVO_FIN.CHEQUE_PRE").AsInteger(), 1);
+    EXPECT_EQ(Valor("SELECT CODIGO_EMPRESA_LOCAL FROM TALVO_FIN.CHEQUE_PRE").AsInteger(), 1);
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_TITULO_RECEBER FROM TALVO_FIN.RECEBIMENTO_TITULO_CHEQUE").AsInteger(), 102);
+}
+
 TEST_F(RecebimentoChequeTest, TotalsThatDifferStopOkAndCancelDeletesTheSavedCheques)
 {
     PorCliente();
@@ -958,8 +998,8 @@ TEST_F(RecebimentoChequeTest, TheGridsTakeCtrlDelAndInsertForTheirButtons)
         });
         c.DBGrid2->SetFocus();
         c.DBGrid2->key_down(VK_INSERT);
-        EXPECT_EQ(c.Q_Cheque_Pre.RecordCount(), 1);
-        EXPECT_EQ(c.Q_Cheque_Pre.FieldByName("VALOR").DisplayText(), "600,00") << "the cheques' amounts show with cents";
+        EXPECT_EQ(Form().Q_Cheque_Pre.RecordCount(), 1);
+        EXPECT_EQ(Form().Q_Cheque_Pre.FieldByName("VALOR").DisplayText(), "600,00") << "the cheques' amounts show with cents";
         c.B_OK->Click();
     });
     Form().b_baixar->Click();
