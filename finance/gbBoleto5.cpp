@@ -682,15 +682,15 @@ std::unique_ptr<TBoleto> BoletoDoTitulo(TgbTitulo& ATitulo)
         gbBoleto5SemRegistro::PrepararBoletoSemRegistro(ATitulo, *hsbc);
         return hsbc;
     }
-    if (codigo == "021") {
-        auto banestes = std::make_unique<gbBoleto021::TBoleto021>();
-        gbBoleto021::PrepararBoleto021(ATitulo, *banestes);
-        return banestes;
-    }
     if (codigo == "104") {
         auto caixa = std::make_unique<gbBoleto104::TBoleto104>();
         gbBoleto104::PrepararBoleto104(ATitulo, *caixa);
         return caixa;
+    }
+    if (codigo == "021") {
+        auto banestes = std::make_unique<gbBoleto021::TBoleto021>();
+        gbBoleto021::PrepararBoleto021(ATitulo, *banestes);
+        return banestes;
     }
     auto boleto = std::make_unique<TBoleto>();
     PrepararBoleto(ATitulo, *boleto);
@@ -780,8 +780,8 @@ std::string GerarPDF(TgbTitulo& ATitulo, const std::string& Operacao, const std:
                      std::vector<std::string>& MensagemInstrucao, const std::string& pasta,
                      platform::report::ReportUi& ui)
 {
-    const std::unique_ptr<TBoleto> boleto = BoletoDoTitulo(ATitulo);
     const std::string nome = NomeArquivoPDF(ATitulo, platform::text::Now());
+    const std::unique_ptr<TBoleto> boleto = BoletoDoTitulo(ATitulo);
     std::filesystem::path caminho = std::filesystem::path(pasta) / nome;
     for (int n = 2; std::filesystem::exists(caminho); ++n)
         caminho = std::filesystem::path(pasta) / (nome.substr(0, nome.size() - 4) + "_" + std::to_string(n) + ".pdf");
