@@ -151,8 +151,7 @@ void PrepararBoleto104(TgbTitulo& t, TBoleto104& b)
 {
     gbBoleto5::PrepararBoleto(t, b);
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    // The agency and beneficiary code as the bank's rules print them, the same the barcode carries.
-    const std::string agenciaCodigo = b.Item("txtAgenciaCodigoCedente").text;
+    const std::string agenciaCodigo = conta.CodigoAgencia + "/" + t.Cedente.CodigoCedente;
     const bool sacador = conta.BoletoResponsabilidade == "S";
     b.Item("txtAgenciaCodigoCedenteEntrega").text = agenciaCodigo;
     b.Item("txtNomeBancoEntrega").text = "";
