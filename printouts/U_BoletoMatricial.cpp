@@ -5,6 +5,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Format.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -18,6 +19,7 @@ namespace U_BoletoMatricial {
 
 using namespace platform::print;
 using platform::db::Dataset;
+using platform::db::engine::DecimalProduct;
 using platform::db::Query;
 
 std::string Numero2(double Valor) { return platform::text::FormatFloat("#,##0.00", Valor); }
@@ -81,7 +83,7 @@ const Banco kQuessa{0, Seis, false, false, {
     {6, 30, Fixo("DUPL.")},
     {6, 39, Fixo("N")},
     {7, 71, [](const Boleto& B) { return Numero2(B.Valor("VALOR")); }, {}, true},
-    {9, 36, [](const Boleto& B) { return Moeda(B.Valor("MORA") * B.Valor("VALOR")); }},
+    {9, 36, [](const Boleto& B) { return Moeda(DecimalProduct(B.Valor("MORA"), B.Valor("VALOR"))); }},
     {11, 2, Fixo("PROTESTAR APOS 03 DIAS DO VENCIMENTO")},
     {12, 2, Fixo("NAO EFETUAR DEPOSITOS")},
     {16, 9, Campo("NOME_CGC_CLIENTE")},

@@ -2,6 +2,7 @@
 
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/db/engine/Format.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -280,8 +281,8 @@ void ImprimeDuplicataPexadil(void* VariavelFormulario)
     TRDprint& P = I.RDPrintDup;
     const JobGuard guarda(P);
     for (Q.First(); !Q.Eof(); Q.Next()) {
-        const double valor =
-            Q.FieldByName("valor_duplicata").AsFloat() * FatorIndice(indice, Q.FieldByName("sequencial_titulo_receber").AsVariant());
+        const double valor = platform::db::engine::DecimalProduct(
+            Q.FieldByName("valor_duplicata").AsFloat(), FatorIndice(indice, Q.FieldByName("sequencial_titulo_receber").AsVariant()));
         P.Abrir();
         P.Setup();
         ImprimePexadil(I, Q, valor);

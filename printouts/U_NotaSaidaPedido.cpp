@@ -2,6 +2,7 @@
 
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/db/engine/Format.h"
 #include "platform/os/Settings.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/Money.h"
@@ -363,7 +364,8 @@ void TitulosPexadil(Nota& N)
         N.P.Imp(v.linha, v.numero, T.FieldByName("numero_titulo").AsString());
         N.P.Imp(v.linha, v.vencimento, T.FieldByName("vencimento").AsString());
         N.P.Imp(v.linha, v.valor,
-                Direita(FormatFloat("###,###,##0.00", T.FieldByName("valor_parcela").AsFloat() * fator), v.largura));
+                Direita(FormatFloat("###,###,##0.00",
+                                  platform::db::engine::DecimalProduct(T.FieldByName("valor_parcela").AsFloat(), fator)), v.largura));
     }
 }
 
