@@ -395,13 +395,11 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnEspecieCobrancaClick
 // A slip species of a title without correspondent bank takes the species' bank, which is then fixed.
 void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtEspecieCobrancaExit(Component*)
 {
-    if (edtEspecieCobranca->Value() == 0) {
-        txtDescricaoEspecieCobranca->Caption = "< Todos >";
-        return;
-    }
-    const auto especie = U_TALVO::RetornaRegistro("TALVO_FIN.ESPECIE_COBRANCA", "DESCRICAO, TIPO, CODIGO_BANCO",
-                                                  "ID_ESPECIE_COBRANCA", "", Variant(edtEspecieCobranca->Value()));
-    txtDescricaoEspecieCobranca->Caption = especie ? especie->ParamByName("DESCRICAO").AsString() : "-";
+    const bool vazia = edtEspecieCobranca->Value() == 0;
+    const auto especie = vazia ? nullptr
+                               : U_TALVO::RetornaRegistro("TALVO_FIN.ESPECIE_COBRANCA", "DESCRICAO, TIPO, CODIGO_BANCO",
+                                                          "ID_ESPECIE_COBRANCA", "", Variant(edtEspecieCobranca->Value()));
+    txtDescricaoEspecieCobranca->Caption = vazia ? "< Todos >" : especie ? especie->ParamByName("DESCRICAO").AsString() : "-";
     edtContaCorrente->SetValue(0);
     txtDescricaoContaCorrente->Caption = "-";
     v_sequencial_conta_corrente = 0;

@@ -187,6 +187,15 @@ TEST_F(ComplementarTest, ABankCollectionSpeciesNamesAndLocksItsBank)
     f->edtEspecieCobrancaExit(f->edtEspecieCobranca);
     EXPECT_EQ(f->txtDescricaoEspecieCobranca->Caption, "Carteira");
     EXPECT_TRUE(f->edtBanco->Enabled && f->btnBanco->Enabled);
+    f->edtEspecieCobranca->SetValue(7);
+    f->edtEspecieCobrancaExit(f->edtEspecieCobranca);
+    f->edtContaCorrente->SetValue(48510);
+    f->v_sequencial_conta_corrente = 851;
+    f->edtEspecieCobranca->SetValue(0);
+    f->edtEspecieCobrancaExit(f->edtEspecieCobranca);
+    EXPECT_EQ(f->txtDescricaoEspecieCobranca->Caption, "< Todos >");
+    EXPECT_TRUE(f->edtBanco->Enabled && f->btnBanco->Enabled) << "no species fixes no bank";
+    EXPECT_EQ(f->v_sequencial_conta_corrente, 0) << "an emptied species clears the account too";
 }
 
 // With accounts restricted to the local company, an account of the company whose branch the local
