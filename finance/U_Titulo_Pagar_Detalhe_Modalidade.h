@@ -218,6 +218,15 @@ public:
     platform::ui::Timer* TimerLeitor;
 
     void ConfiguraTelaModalidade();
+    // The layout and the insert-time reset of the four newer bank tabs, the layout first.
+    void ConfiguraTelaBanrisul();
+    void ConfiguraTelaSafra();
+    void ConfiguraTelaSofisa();
+    void ConfiguraTelaSicoob();
+    void LimpaCamposBanrisul();
+    void LimpaCamposSafra();
+    void LimpaCamposSofisa();
+    void LimpaCamposSicoob();
     void ConfiguraTipoLayoutCodBarra(const std::string& Modo);
     bool CodBarraTemVencimento(const std::string& Codigo);
     void AplicaFormaLancamentoBB();
@@ -323,6 +332,9 @@ private:
     void CriaPesquisasGps(platform::ui::Control* Pagina);
     // The row of the visible bank tab among the eleven, nullptr when none.
     const Aba* AbaVisivel() const;
+    int IndiceGrupo(const char* Nome);
+    void ConfiguraTelaBanco4();
+    void LimpaCamposBanco4();
     void AplicaLayout(const U_Titulo_Pagar_Detalhe_Modalidade::LayoutTela& Tela, const Aba& aba);
     void PassosFavorecido();
     void AtualizaLeds();

@@ -1143,40 +1143,77 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade()
         } else if (banco == 745) {
             AplicaLayout(LayoutCitibank(codigo), *aba);
         } else {
-            auto indice = [this](const char* nome) {
-                auto* grupo = dynamic_cast<CustomRadioGroup*>(FindComponent(nome));
-                return grupo ? grupo->ItemIndex() : -1;
+            using Rotina = void (TF_Titulo_Pagar_Detalhe_Modalidade::*)();
+            struct RotinasBanco {
+                double banco;
+                Rotina tela, limpa;
             };
-            EntradaLayoutBanco entrada;
-            entrada.Estado = registro.State();
-            entrada.BancoFornecedor = registro.FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
-            entrada.BancoCobrancaPreenchido =
-                !platform::text::Trim(dynamic_cast<CustomEdit*>(FindComponent(aba->BancoCobranca))->Text()).empty();
-            entrada.LeiauteCodBarra = aba->Contas ? indice(aba->Contas->Leiaute) : 0;
-            entrada.TipoDocumentoSafra = indice("rgSafraTipoDocumentoTT");
-            entrada.OcorrenciaSafra = indice("rgSafraCodigoOcorrenciaTT");
-            AplicaLayout(LayoutBanco4(banco, codigo, entrada), *aba);
-            const Limpeza limpeza = LimpaCamposBanco(
-                registro, banco, ModalidadeAnterior_, indice("ckb_Banrisul_tipo_chave_pix"), [this] {
-                    const Variant fornecedor = Titulo_.TituloAtual().FieldByName("CODIGO_FORNECEDOR").AsVariant();
-                    return std::pair{U_TALVO::RetornaCampo("TALVO_MAT.Fornecedor", "CHAVE_PIX", "Codigo_Fornecedor", "", fornecedor).AsString(),
-                                     U_TALVO::RetornaCampo("TALVO_MAT.Fornecedor", "TIPO_CHAVE", "Codigo_Fornecedor", "", fornecedor).AsString()};
-                });
-            if (limpeza.ReiniciaEntrada) {
-                dynamic_cast<CustomEdit*>(FindComponent(aba->CodBar))->SetText("");
-                Q_Grid.Close();
-            }
-            if (limpeza.ReiniciaTipo)
-                for (const char* rotulo : {aba->NomeBanco, aba->RotuloTipo})
-                    dynamic_cast<Label*>(FindComponent(rotulo))->Caption = "";
-            if (limpeza.HabilitaCamara)
-                dynamic_cast<Control*>(FindComponent(aba->Camara))->Enabled = *limpeza.HabilitaCamara;
-            if (limpeza.CliqueTipoChave)
-                ckb_Banrisul_tipo_chave_pixClick(nullptr);
+            using T = TF_Titulo_Pagar_Detalhe_Modalidade;
+            static constexpr RotinasBanco kBancos4[] = {{41, &T::ConfiguraTelaBanrisul, &T::LimpaCamposBanrisul},
+                                                  {422, &T::ConfiguraTelaSafra, &T::LimpaCamposSafra},
+                                                  {637, &T::ConfiguraTelaSofisa, &T::LimpaCamposSofisa},
+                                                  {756, &T::ConfiguraTelaSicoob, &T::LimpaCamposSicoob}};
+            for (const RotinasBanco& b : kBancos4)
+                if (b.banco == banco) {
+                    (this->*b.tela)();
+                    (this->*b.limpa)();
+                }
         }
     }
     PassosFavorecido();
 }
+
+int TF_Titulo_Pagar_Detalhe_Modalidade::IndiceGrupo(const char* Nome)
+{
+    auto* grupo = dynamic_cast<CustomRadioGroup*>(FindComponent(Nome));
+    return grupo ? grupo->ItemIndex() : -1;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaBanco4()
+{
+    auto& registro = *MainTable;
+    const Aba* aba = AbaVisivel();
+    EntradaLayoutBanco entrada;
+    entrada.Estado = registro.State();
+    entrada.BancoFornecedor = registro.FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
+    entrada.BancoCobrancaPreenchido =
+        !platform::text::Trim(dynamic_cast<CustomEdit*>(FindComponent(aba->BancoCobranca))->Text()).empty();
+    entrada.LeiauteCodBarra = aba->Contas ? IndiceGrupo(aba->Contas->Leiaute) : 0;
+    entrada.TipoDocumentoSafra = IndiceGrupo("rgSafraTipoDocumentoTT");
+    entrada.OcorrenciaSafra = IndiceGrupo("rgSafraCodigoOcorrenciaTT");
+    AplicaLayout(LayoutBanco4(aba->Banco, registro.FieldByName("MODALIDADE_PAGAMENTO").AsString(), entrada), *aba);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanco4()
+{
+    const Aba* aba = AbaVisivel();
+    const Limpeza limpeza = LimpaCamposBanco(
+        *MainTable, aba->Banco, ModalidadeAnterior_, IndiceGrupo("ckb_Banrisul_tipo_chave_pix"), [this] {
+            const Variant fornecedor = Titulo_.TituloAtual().FieldByName("CODIGO_FORNECEDOR").AsVariant();
+            return std::pair{U_TALVO::RetornaCampo("TALVO_MAT.Fornecedor", "CHAVE_PIX", "Codigo_Fornecedor", "", fornecedor).AsString(),
+                             U_TALVO::RetornaCampo("TALVO_MAT.Fornecedor", "TIPO_CHAVE", "Codigo_Fornecedor", "", fornecedor).AsString()};
+        });
+    if (limpeza.ReiniciaEntrada) {
+        dynamic_cast<CustomEdit*>(FindComponent(aba->CodBar))->SetText("");
+        Q_Grid.Close();
+    }
+    if (limpeza.ReiniciaTipo)
+        for (const char* rotulo : {aba->NomeBanco, aba->RotuloTipo})
+            dynamic_cast<Label*>(FindComponent(rotulo))->Caption = "";
+    if (limpeza.HabilitaCamara)
+        dynamic_cast<Control*>(FindComponent(aba->Camara))->Enabled = *limpeza.HabilitaCamara;
+    if (limpeza.CliqueTipoChave)
+        ckb_Banrisul_tipo_chave_pixClick(nullptr);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaBanrisul() { ConfiguraTelaBanco4(); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSafra() { ConfiguraTelaBanco4(); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSofisa() { ConfiguraTelaBanco4(); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSicoob() { ConfiguraTelaBanco4(); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanrisul() { LimpaCamposBanco4(); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSafra() { LimpaCamposBanco4(); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSofisa() { LimpaCamposBanco4(); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSicoob() { LimpaCamposBanco4(); }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PassosFavorecido()
 {
