@@ -185,11 +185,11 @@ void TF_Recebimento_Titulo::b_executaClick(Component*)
             DateEdit1->SetText("");
             if (DateEdit1->CanFocus())
                 DateEdit1->SetFocus();
-            return;
+        } else {
+            Q_Titulo_Aberto.ParamByName("INICIAL").SetValue(Variant(DateEdit1->Date()));
+            Q_Titulo_Aberto.ParamByName("FINAL").SetValue(Variant(DateEdit2->Date()));
+            Q_Titulo_Aberto.Open();
         }
-        Q_Titulo_Aberto.ParamByName("INICIAL").SetValue(Variant(DateEdit1->Date()));
-        Q_Titulo_Aberto.ParamByName("FINAL").SetValue(Variant(DateEdit2->Date()));
-        Q_Titulo_Aberto.Open();
     } else if (criterio == "Cliente" || criterio == "Representante") {
         const std::string codigo = platform::text::Trim(Edit2->Text());
         const std::string mes = platform::text::Trim(Edit_Mes->Text());

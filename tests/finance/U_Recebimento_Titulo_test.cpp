@@ -502,16 +502,21 @@ TEST_F(RecebimentoTituloTest, APeriodEndingBeforeItStartsIsRefused)
     auto& f = Form();
     f.ComboBox1->SetItemIndex(3);
     f.ComboBox1Change(f.ComboBox1);
+    f.DateEdit1->SetDate(hoje - 15);
+    f.DateEdit2->SetDate(hoje + 15);
+    f.b_executaClick(nullptr);
+    EXPECT_EQ(Abertos(), "101 102 ") << "titles due in the period, any client";
+    ASSERT_TRUE(f.b_detalhes->Enabled);
+    f.PageControl1->SetActivePage(f.TabSheet2);
     f.DateEdit1->SetDate(hoje);
     f.DateEdit2->SetDate(hoje - 1);
     driver.ExpectMessage(MsgDlgType::Error, kDataInicialMaior);
     f.b_executaClick(nullptr);
     driver.Verify();
     EXPECT_EQ(f.DateEdit1->Text(), "");
-    f.DateEdit1->SetDate(hoje - 15);
-    f.DateEdit2->SetDate(hoje + 15);
-    f.b_executaClick(nullptr);
-    EXPECT_EQ(Abertos(), "101 102 ") << "titles due in the period, any client";
+    EXPECT_FALSE(f.Q_Titulo_Aberto.Active());
+    EXPECT_FALSE(f.b_detalhes->Enabled) << "no list, no details";
+    EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet1) << "the search ends on the open titles, refused or not";
 }
 
 TEST_F(RecebimentoTituloTest, AClientSearchWithoutACodeLeavesTheListClosedOnTheOpenTitlesTab)
