@@ -128,6 +128,9 @@ void TF_RRelatorioNotaPromissoria::CriaNota()
     d.Add(Rotulo("QRLabelData1", 16, 21, kLinhaExtenso + 20, ""));
     d.Add(Rotulo("QRLabelData2", 3, 28, 104, ""));
     d.Add(Rotulo("QRLabel4", 108, 28, 80, "pagarei por esta única via de NOTA PROMISSÓRIA"));
+    // The due date in words stands over dotted lines.
+    for (const auto& [left, top, width] : {std::tuple{16.0, 26.0, kLinhaExtenso + 20}, std::tuple{3.0, 33.0, 104.0}})
+        d.Add(platform::report::Line(left, top, width, 0)).dotted = true;
     d.Add(Rotulo("QRLabel5", 3, 35, 8, "ao"));
     d.Add(Campo("RAZAO_SOCIAL_EMPRESA", 12, 35, 110, "", true));
     d.Add(Rotulo("QRLabel6", 124, 35, 18, "CPF/CNPJ"));
