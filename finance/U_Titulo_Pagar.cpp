@@ -1034,7 +1034,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& Q)
     VerificaContrato(Q);
     Q.FieldByName("ABATIMENTO")
         .SetValue(U_TALVO::PrimeiroValor({"SELECT NVL(SUM(TO_NUMBER(H.COMPLEMENTO)), 0) FROM TALVO_FIN.HISTORICO_OCORRENCIA H",
-                                          "  JOIN TALVO_FIN.OCORRENCIA_PAGAR O ON O.CODIGO_OCORRENCIA = H.CODIGO_OCORRENCIA",
+                                          "  JOIN TALVO_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR",
                                           " WHERE H.SEQUENCIAL_TITULO_PAGAR = :T AND O.TIPO_COMPLEMENTO = 'N'",
                                           "   AND O.CAMPO_MODIFICACAO = 'A' AND O.TIPO_MODIFICACAO = 'A'",
                                           "   AND O.ATUALIZA_TITULO = 1"},

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 using namespace platform::ui;
 using platform::text::DateTime;
@@ -251,6 +252,29 @@ TEST_F(TituloPagarTest, PostRefusesASpeciesTheUserMayNotUseAndADiscountWithoutIt
     q.Post();
     q.ApplyUpdates();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = 'NV-1' AND VALOR = 250").AsInteger(), 1);
+}
+
+TEST_F(TituloPagarTest, PostTakesTheAbatementFromTheOccurrencesTheOccurrenceWindowRecorded)
+{
+    Titulo(10, "AB-10", hoje + 3, 900);
+    // Kinds by the id the occurrence window writes; only the first counts towards the abatement.
+    db.Insert("TALVO_FIN.OCORRENCIA_PAGAR", {{"CODIGO_OCORRENCIA", 1}, {"ID_OCORRENCIA_PAGAR", 41},
+                                             {"DESCRICAO", "Abatimento"}, {"TIPO_COMPLEMENTO", "N"},
+                                             {"CAMPO_MODIFICACAO", "A"}, {"TIPO_MODIFICACAO", "A"}, {"ATUALIZA_TITULO", 1}});
+    db.Insert("TALVO_FIN.OCORRENCIA_PAGAR", {{"CODIGO_OCORRENCIA", 2}, {"ID_OCORRENCIA_PAGAR", 42},
+                                             {"DESCRICAO", "Aviso"}, {"TIPO_COMPLEMENTO", "N"},
+                                             {"CAMPO_MODIFICACAO", "A"}, {"TIPO_MODIFICACAO", "A"}, {"ATUALIZA_TITULO", 0}});
+    const std::tuple<int, int, const char*> historico[] = {{1, 41, "25"}, {2, 41, "10"}, {3, 42, "7"}};
+    for (const auto& [id, ocorrencia, complemento] : historico)
+        db.Insert("TALVO_FIN.HISTORICO_OCORRENCIA", {{"ID_HISTORICO_OCORRENCIA", id}, {"SEQUENCIAL_TITULO_PAGAR", 10},
+                                                     {"ID_OCORRENCIA_PAGAR", ocorrencia}, {"COMPLEMENTO", complemento}});
+    auto& l = Lista();
+    l.AbreTitulo(10);
+    auto& q = l.Q_TituloPagar;
+    q.Edit();
+    q.Post();
+    EXPECT_DOUBLE_EQ(q.FieldByName("ABATIMENTO").AsFloat(), 35);
+    q.CancelUpdates();
 }
 
 TEST_F(TituloPagarTest, AnAcademicTitleNamesAnEnrolmentOfItsCompany)
