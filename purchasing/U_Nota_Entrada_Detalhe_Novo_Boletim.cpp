@@ -117,7 +117,8 @@ void ComplementoBoletim::Mostra()
     gbNFOrigem->Visible = Nota().FieldByName("CATEGORIA_NOTA_COMPLEMENTO").AsInteger() == 1;
     ExibeGrupoBoletim();
     AbreBO();
-    cxDB_RegraFinanceira->Enabled = !PossuiBoletimPedidoCartao();
+    cxDB_RegraFinanceira->Enabled =
+        !PossuiBoletimPedidoCartao(Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
 }
 
 void ComplementoBoletim::ExibeGrupoBoletim()
@@ -155,15 +156,28 @@ bool ComplementoBoletim::UtilizaNovaDevolucaoFinanceira() const
     return !inicio.IsNull() && !entrada.IsNull() && entrada.AsDateTime() >= inicio.AsDateTime();
 }
 
-bool ComplementoBoletim::PossuiBoletimPedidoCartao() const
+bool ComplementoBoletim::PossuiBoletimPedidoCartao(const Variant& sequencial_nota_entrada) const
 {
     const Variant cartao = U_TALVO::PrimeiroValor(
         {"SELECT COUNT(*) FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B",
          "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO",
          "  JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
          " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND E.TIPO = 'CT'"},
-        {{"SEQUENCIAL_NOTA_ENTRADA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}});
+        {{"SEQUENCIAL_NOTA_ENTRADA", sequencial_nota_entrada}});
     return !cartao.IsNull() && cartao.AsFloat() > 0;
+}
+
+void ComplementoBoletim::AplicaRegraFinanceira()
+{
+    if (!GRB_RegraFinanceira->Visible)
+        return;
+    cxDB_RegraFinanceira->Enabled = true;
+    if (!PossuiBoletimPedidoCartao(Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()))
+        return;
+    if (Nota().State() == DatasetState::Browse)
+        Nota().Edit();
+    Nota().FieldByName("REGRA_FINANCEIRA_DEVOLUCAO").SetAsString("R");
+    cxDB_RegraFinanceira->Enabled = false;
 }
 
 void ComplementoBoletim::AbreBO()
@@ -354,6 +368,7 @@ void ComplementoBoletim::SpeedButton8Click(Component*)
     }
     AbreBO();
     Recalcula();
+    AplicaRegraFinanceira();
 }
 
 void ComplementoBoletim::SpeedButton9Click(Component*)
@@ -377,6 +392,7 @@ void ComplementoBoletim::SpeedButton9Click(Component*)
     }
     AbreBO();
     Recalcula();
+    AplicaRegraFinanceira();
 }
 
 }

@@ -62,7 +62,9 @@ public:
     // With the category asking for bulletins: read-only, after its warning, while a printed invoice has some linked.
     void GuardaData(platform::ui::DBEdit* Campo, const char* Mensagem);
     // One of the invoice's reports belongs to an order paid by card.
-    bool PossuiBoletimPedidoCartao() const;
+    bool PossuiBoletimPedidoCartao(const platform::text::Variant& sequencial_nota_entrada) const;
+    // The shown financial rule is the clerk's, but a refund locked while a report of a card-paid order is linked.
+    void AplicaRegraFinanceira();
     // False, after its message, when another live invoice settles the report.
     bool PesquisaBO(const platform::text::Variant& BO);
 

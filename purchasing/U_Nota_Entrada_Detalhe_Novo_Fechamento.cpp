@@ -636,7 +636,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel)
     gado.Exclui->Enabled = gado.Grupo->Enabled;
     auto& complemento = *Documentos->Complemento;
     if (complemento.GRB_RegraFinanceira->Visible)
-        complemento.cxDB_RegraFinanceira->Enabled = !complemento.PossuiBoletimPedidoCartao();
+        complemento.cxDB_RegraFinanceira->Enabled =
+            !complemento.PossuiBoletimPedidoCartao(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     // Freight and ST follow the items.
     DBEdit6->Enabled = false;
     DBEdit26->Enabled = false;

@@ -126,6 +126,35 @@ TEST_F(BoletimNotaEntradaTest, AFirstReportGivesTheInvoiceItsValueAndDateAndALat
               "0:0");
 }
 
+// Linking a report of a card-paid order makes the return a refund and locks the rule; unlinking it frees the rule.
+TEST_F(BoletimNotaEntradaTest, AReportOfACardPaidOrderMakesTheReturnARefundUntilItIsUnlinked)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_NOVA_DEV_FINANCEIRA = TRUNC(SYSDATE) - 30");
+    db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 9}, {"TIPO", "CT"}});
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 5}, {"ID_ESPECIE_COBRANCA", 9}});
+    Boletim(5, {{"UN", 0, 1, 10, 1}});
+    Boletim(6, {{"UN", 0, 1, 20, 2}});
+    AbreDevolucao();
+    auto& regra = *Boletins().cxDB_RegraFinanceira;
+    ASSERT_TRUE(Boletins().GRB_RegraFinanceira->Visible);
+    const auto campo = [&] { return lista->Q_Nota_Entrada.FieldByName("REGRA_FINANCEIRA_DEVOLUCAO").AsString(); };
+    ScriptedDriver driver;
+    Escolhe(driver, 6);
+    Boletins().SpeedButton8Click(nullptr);
+    EXPECT_TRUE(regra.Enabled) << "an order not paid by card";
+    regra.SetItemIndex(1);
+    Escolhe(driver, 5);
+    Boletins().SpeedButton8Click(nullptr);
+    EXPECT_EQ(campo(), "R");
+    EXPECT_FALSE(regra.Enabled);
+    driver.ExpectMessage(MsgDlgType::Confirmation, kExcluirBoletim, mrYes);
+    ASSERT_TRUE(Boletins().Q_BO.Locate("ID_BOLETIM_OCORRENCIA_DEV", Variant(5)));
+    Boletins().SpeedButton9Click(nullptr);
+    driver.Verify();
+    EXPECT_TRUE(regra.Enabled) << "the card-paid order's report is gone";
+    EXPECT_EQ(campo(), "R");
+}
+
 TEST_F(BoletimNotaEntradaTest, AReportAnotherLiveInvoiceSettlesOrWithoutItemsIsNotLinked)
 {
     Nota(950, "A");
