@@ -20,7 +20,9 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo_Historico.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
@@ -47,16 +49,6 @@ platform::db::Database& Banco()
     if (!banco)
         throw platform::db::DatabaseError("Banco de dados 'Data_Base' não encontrado");
     return *banco;
-}
-
-void Executa(const std::vector<std::string>& Linhas, const std::vector<std::pair<std::string, Variant>>& Parametros)
-{
-    Query q(nullptr, "", "Data_Base");
-    for (const auto& linha : Linhas)
-        q.SQL().Add(linha);
-    for (const auto& [nome, valor] : Parametros)
-        q.ParamByName(nome).SetValue(valor);
-    q.ExecSQL();
 }
 
 // The record form opened on a title of the header: no "Novo", the origin fixed.
@@ -272,7 +264,7 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
          "         WHERE T2.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
          "           AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.VENCIMENTOS_NOTA V2",
          "                            WHERE V2.SEQUENCIAL_TITULO_PAGAR = T2.SEQUENCIAL_TITULO_PAGAR)) VALOR_TOTAL",
-         "  FROM TALVO_FIN.TITULO_PAGAR T",
+         "  FROM TALVO_FIN.V_TITULO_PAGAR T",
          "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
          " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
          "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.VENCIMENTOS_NOTA VN",
@@ -283,7 +275,7 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
          "       (SELECT SUM(V2.VALOR_PAGO) FROM TALVO_MAT.VENCIMENTOS_NOTA V2",
          "         WHERE V2.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA) VALOR_TOTAL",
          "  FROM TALVO_MAT.VENCIMENTOS_NOTA VN",
-         " INNER JOIN TALVO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR",
+         " INNER JOIN TALVO_FIN.V_TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR",
          "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
          " WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
          " ORDER BY 6"})
@@ -362,6 +354,14 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
          "    END IF;",
          "  END LOOP;",
          "END;"});
+    // The highest contractual discount of the order items the invoice's occurrence reports return.
+    Q_TaxaDescontoContratual.SQL().AddStrings(
+        {"SELECT MAX(NVL(IP.DESCONTO_CONTRATUAL, 0)) DESCONTO_CONTRATUAL",
+         "  FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B",
+         " INNER JOIN TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI ON BI.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV",
+         " INNER JOIN TALVO_VEN.ITEM_PEDIDO IP",
+         "    ON IP.SEQUENCIAL_PEDIDO = BI.SEQUENCIAL_PEDIDO AND IP.SEQUENCIAL_ITEM_PEDIDO = BI.SEQUENCIAL_ITEM_PEDIDO",
+         " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"});
     Q_Titulo_Compensacao.SQL().AddStrings(
         {"SELECT TR.SEQUENCIAL_TITULO_RECEBER, TR.NUMERO_TITULO, TR.DATA_EMISSAO, TR.DATA_VENCIMENTO, TR.VALOR,",
          "       TR.MORA_DIARIA, TR.MULTA, I.CIFRA,",
@@ -650,31 +650,38 @@ void AbaFinanceiro::CompensaAdiantamentosOrdemCompra(Dataset& Adiantamentos, Dat
             continue;
         const std::string ano = Ordens.FieldByName("ANO_ORDEM_COMPRA").AsString();
         const std::string numero = Ordens.FieldByName("NUMERO_ORDEM_COMPRA").AsString();
+        Adiantamentos.SetFilter("ano_ordem_compra = " + ano + " and numero_ordem_compra = " + numero);
+        Adiantamentos.SetFiltered(true);
         // The first advance of the order decides.
-        for (Adiantamentos.First(); !Adiantamentos.Eof(); Adiantamentos.Next())
-            if (Adiantamentos.FieldByName("ANO_ORDEM_COMPRA").AsString() == ano &&
-                Adiantamentos.FieldByName("NUMERO_ORDEM_COMPRA").AsString() == numero)
-                break;
-        if (Adiantamentos.Eof() || Adiantamentos.FieldByName("DATA_BAIXA").IsNull())
-            continue;
-        const double titulo = Adiantamentos.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
-        {
-            platform::db::Transaction transacao(Banco());
-            VinculaAdiantamento(NotaEntrada, titulo, Adiantamentos.FieldByName("CODIGO_FORNECEDOR").AsFloat(),
-                                std::min(Adiantamentos.FieldByName("VALOR_ABERTO").AsFloat(), Cents(Valor - pago)));
-            transacao.Commit();
-        }
-        const double compensado = Numero(U_TALVO::PrimeiroValor(
-            {"SELECT SUM(VALOR_PAGO) FROM TALVO_MAT.VENCIMENTOS_NOTA",
-             " WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA AND SEQUENCIAL_TITULO_PAGAR = :TITULO"},
-            {{"NOTA", Variant(NotaEntrada)}, {"TITULO", Variant(titulo)}}));
-        MessageDlg("Atenção! Adiantamento gerado a partir da Ordem de Compra " + ano + "/" + numero +
-                       " incluído automaticamente.\rTítulo: " + Adiantamentos.FieldByName("NUMERO_TITULO").AsString() +
-                       " Valor Compensado: " + platform::text::FormatFloat("0.00", compensado),
-                   MsgDlgType::Information, mbOK);
+        Adiantamentos.First();
+        if (!Adiantamentos.IsEmpty() && !Adiantamentos.FieldByName("DATA_BAIXA").IsNull())
+            LinkaAdiantamento(Adiantamentos, ano, numero, Valor - pago, NotaEntrada);
+        Adiantamentos.SetFiltered(false);
+        Adiantamentos.SetFilter("");
         Adiantamentos.Close();
         Adiantamentos.Open();
     }
+}
+
+// The settled advance of the order is the invoice's, with its notice.
+void AbaFinanceiro::LinkaAdiantamento(Dataset& Adiantamentos, const std::string& AnoOrdem,
+                                      const std::string& NumeroOrdem, double Falta, double NotaEntrada)
+{
+    const double titulo = Adiantamentos.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+    {
+        platform::db::Transaction transacao(Banco());
+        VinculaAdiantamento(NotaEntrada, titulo, Adiantamentos.FieldByName("CODIGO_FORNECEDOR").AsFloat(),
+                            std::min(Adiantamentos.FieldByName("VALOR_ABERTO").AsFloat(), Cents(Falta)));
+        transacao.Commit();
+    }
+    const double compensado = Numero(U_TALVO::PrimeiroValor(
+        {"SELECT SUM(VALOR_PAGO) FROM TALVO_MAT.VENCIMENTOS_NOTA",
+         " WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA AND SEQUENCIAL_TITULO_PAGAR = :TITULO"},
+        {{"NOTA", Variant(NotaEntrada)}, {"TITULO", Variant(titulo)}}));
+    MessageDlg("Atenção! Adiantamento gerado a partir da Ordem de Compra " + AnoOrdem + "/" + NumeroOrdem +
+                   " incluído automaticamente.\rTítulo: " + Adiantamentos.FieldByName("NUMERO_TITULO").AsString() +
+                   " Valor Compensado: " + platform::text::FormatFloat("0.00", compensado),
+               MsgDlgType::Information, mbOK);
 }
 
 void AbaFinanceiro::Compensacao(bool& Usa)
@@ -884,18 +891,15 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
             .IsNull())
         throw platform::db::DatabaseError(kEspecieNaoPermitida);
     U_TALVO::LimpaClausulaIn(kChavePedidosBoletim);
-    const Variant pedidoBoletim = U_TALVO::PrimeiroValor(
-        {"SELECT B.SEQUENCIAL_PEDIDO FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B",
-         " WHERE B.ID_BOLETIM_OCORRENCIA_DEV = :BOLETIM"},
-        {{"BOLETIM", Campo("ID_BOLETIM_OCORRENCIA_DEV")}});
+    Query& boletins = Cabecalho_.Documentos->Complemento->Q_BO;
+    Cabecalho_.Documentos->Complemento->AbreBO();
+    Ordens->AbreOrdens();
     std::string sugestao;
-    if (!pedidoBoletim.IsNull()) {
-        U_TALVO::InsereClausulaIn(kChavePedidosBoletim, Variant(pedidoBoletim.AsFloat()));
+    if (!boletins.IsEmpty()) {
+        for (boletins.First(); !boletins.Eof(); boletins.Next())
+            U_TALVO::InsereClausulaIn(kChavePedidosBoletim, boletins.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
         sugestao = CalculaVencimentoSugerido(false);
-    } else if (!U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE",
-                                        " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"},
-                                       {{"SEQUENCIAL_NOTA_ENTRADA", Campo("SEQUENCIAL_NOTA_ENTRADA")}})
-                    .IsNull()) {
+    } else if (!Ordens->Q_Ordem_Compra_Entregue.IsEmpty()) {
         sugestao = CalculaVencimentoSugerido(true);
     }
     const Owned<TF_Titulo_Pagar> lista = ListaOculta(1);
@@ -920,13 +924,14 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
         platform::text::TryStrToDate(sugestao, sugerida);
         vencimento = std::max(vencimento, sugerida);
     }
-    const bool descontoContratual =
-        Cabecalho_.Q_Parametros.FieldByName("GERA_DESC_TIT_ACORDO_COMERCIAL").AsInteger() == 1;
-    const Variant desconto = pedidoBoletim.IsNull() || !descontoContratual
-                                 ? Variant::Null()
-                                 : U_TALVO::PrimeiroValor({"SELECT MAX(NVL(I.DESCONTO_CONTRATUAL, 0)) FROM TALVO_VEN.ITEM_PEDIDO I",
-                                                           " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO"},
-                                                          {{"PEDIDO", pedidoBoletim}});
+    Variant desconto;
+    if (Cabecalho_.Q_Parametros.FieldByName("GERA_DESC_TIT_ACORDO_COMERCIAL").AsInteger() == 1) {
+        Q_TaxaDescontoContratual.Close();
+        Q_TaxaDescontoContratual.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(SequencialNota());
+        Q_TaxaDescontoContratual.Open();
+        if (!Q_TaxaDescontoContratual.IsEmpty())
+            desconto = Q_TaxaDescontoContratual.FieldByName("DESCONTO_CONTRATUAL").AsVariant();
+    }
     valor("CODIGO_FORNECEDOR", Parceiro);
     valor("DATA_EMISSAO", Variant(entrada));
     valor("DATA_VENCIMENTO_ORIGINAL", Variant(vencimento));
@@ -1019,10 +1024,6 @@ void AbaFinanceiro::VinculaCompensacao(double Titulo)
             {nota, titulo});
 }
 
-// The title as a hidden payable list finds it for the connected user: the list's own rules (own titles, the
-// user's species, the permitted companies) decide, so the header acts on no title that list would hide.
-bool AbaFinanceiro::TituloPermitido(double Titulo) const { return !ListaOculta(Titulo)->Q_TituloPagar.IsEmpty(); }
-
 void AbaFinanceiro::Q_Titulo_PagarAfterInsert(Dataset& DataSet)
 {
     const auto valor = [&](const char* nome, const Variant& v) { DataSet.FieldByName(nome).SetValue(v); };
@@ -1049,15 +1050,19 @@ void AbaFinanceiro::Q_Titulo_PagarAfterInsert(Dataset& DataSet)
                                           " WHERE CODIGO_EMPRESA = :EMPRESA"},
                                          {{"EMPRESA", Campo("CODIGO_EMPRESA")}});
     valor("SEQUENCIAL_ESPECIE_TITULO", especie.IsNull() ? Variant(1) : especie);
-    // The first delivered order's purchase request decides the account.
-    const Variant empenhoOrdem = U_TALVO::PrimeiroValor(
-        {"SELECT NVL(TALVO_MAT.F_EMPENHO_SOLICITACAO(OCE.NUMERO_ORDEM_COMPRA, OCE.ANO_ORDEM_COMPRA), 0)",
-         "  FROM TALVO_MAT.ORDEM_COMPRA_ENTREGUE OCE",
-         " WHERE OCE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
-         " ORDER BY OCE.ID_ORDEM_COMPRA_ENTREGUE"},
-        {{"SEQUENCIAL_NOTA_ENTRADA", Campo("SEQUENCIAL_NOTA_ENTRADA")}});
-    if (!empenhoOrdem.IsNull())
-        valor("CODIGO_EMPENHO", empenhoOrdem);
+    // The first delivered order whose purchase request gives an account decides it.
+    Ordens->AbreOrdens();
+    Query& ordens = Ordens->Q_Ordem_Compra_Entregue;
+    for (ordens.First(); !ordens.Eof(); ordens.Next()) {
+        const Variant empenhoOrdem = U_TALVO::PrimeiroValor(
+            {"SELECT NVL(TALVO_MAT.F_EMPENHO_SOLICITACAO(:NUMERO, :ANO), 0) FROM DUAL"},
+            {{"NUMERO", ordens.FieldByName("NUMERO_ORDEM_COMPRA").AsVariant()},
+             {"ANO", ordens.FieldByName("ANO_ORDEM_COMPRA").AsVariant()}});
+        if (!empenhoOrdem.IsNull()) {
+            valor("CODIGO_EMPENHO", empenhoOrdem);
+            break;
+        }
+    }
 }
 
 // A company the user may not use is refused, not emptied.
@@ -1091,7 +1096,7 @@ void AbaFinanceiro::Verifica_Vencimento()
     // The invoice's own titles and, of the titles it pays, the part the links give it.
     const double titulos = Numero(U_TALVO::PrimeiroValor(
         {"SELECT NVL(SUM(X.VALOR), 0) FROM (",
-         "  SELECT T.VALOR FROM TALVO_FIN.TITULO_PAGAR T",
+         "  SELECT T.VALOR FROM TALVO_FIN.V_TITULO_PAGAR T",
          "   WHERE T.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
          "     AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.VENCIMENTOS_NOTA VN",
          "                      WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)",
@@ -1366,11 +1371,11 @@ void AbaFinanceiro::ExcluiTituloDaNota()
     const Variant empresa = Q_Titulo_Pagar.FieldByName("CODIGO_EMPRESA").AsVariant();
     ComFinal(
         [&] {
-            if (!TituloPermitido(titulo))
+            const Owned<TF_Titulo_Pagar> lista = ListaOculta(titulo);
+            if (lista->Q_TituloPagar.IsEmpty())
                 MessageDlg(kSemDireitoExcluir, MsgDlgType::Information, mbOK);
-            else if (MessageDlg(C_DetailGrid2::kPerguntaExcluir, MsgDlgType::Confirmation,
-                                mbYesNo) == mrYes)
-                C_DetailGrid2::ExcluiRegistroAtual(Q_Titulo_Pagar, {});
+            else
+                F_Titulo_Pagar_Detalhe->ExcluiRegistro(Q_Titulo_Pagar);
         },
         [&] {
             Executa({"BEGIN",

@@ -106,6 +106,8 @@ public:
     platform::db::Query& Q_Empenho = Own<platform::db::Query>("Q_Empenho", "Data_Base");
     platform::db::Query& Q_GeraTituloPagar = Own<platform::db::Query>("Q_GeraTituloPagar", "Data_Base");
     platform::db::Query& Q_ExcluirTitulos = Own<platform::db::Query>("Q_ExcluirTitulos", "Data_Base");
+    platform::db::Query& Q_TaxaDescontoContratual =
+        Own<platform::db::Query>("Q_TaxaDescontoContratual", "Data_Base");
     platform::db::Query& Q_Titulo_Compensacao = Own<platform::db::Query>("Q_Titulo_Compensacao", "Data_Base");
     platform::db::DataSource& DS_Titulo_Compensacao =
         Own<platform::db::DataSource>("DS_Titulo_Compensacao", &Q_Titulo_Compensacao);
@@ -182,6 +184,8 @@ private:
     double ValorAPagar() const;
     void GravaCabecalho();
     void AdiantamentosDasOrdens(double Total);
+    void LinkaAdiantamento(platform::db::Dataset& Adiantamentos, const std::string& AnoOrdem,
+                           const std::string& NumeroOrdem, double Falta, double NotaEntrada);
     void Compensacao(bool& Usa);
     platform::text::Variant EmpresaLocal() const;
     platform::text::Variant Parceiro() const;
@@ -198,7 +202,6 @@ private:
     std::string NumeroTitulo() const;
     void VinculaCompensacao(double Titulo);
     bool FreteAutomatico();
-    bool TituloPermitido(double Titulo) const;
     void ExcluiTituloDaNota();
     void DesvinculaTitulo(const std::string& Origem);
     void ExcluiTodos();

@@ -137,12 +137,22 @@ protected:
             dynamic_cast<TF_Titulo_Pagar_Detalhe&>(form).B_Grava->click();
         });
     }
+    // An occurrence report of the invoice returning the items given of its order.
+    void Boletim(int Id, int Pedido, const std::vector<int>& ItensPedido)
+    {
+        db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", Id}, {"SEQUENCIAL_PEDIDO", Pedido},
+                                                       {"SEQUENCIAL_NOTA_ENTRADA", kNotaTitulos}});
+        for (int item : ItensPedido)
+            db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM",
+                      {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", Id * 100 + item}, {"ID_BOLETIM_OCORRENCIA_DEV", Id},
+                       {"SEQUENCIAL_PEDIDO", Pedido}, {"SEQUENCIAL_ITEM_PEDIDO", item}});
+    }
     // The payables of an invoice tied to occurrence report 8, whose order 31 has payment condition 4.
     void GeraTituloDoBoletim()
     {
         db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 31}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}});
-        db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 8}, {"SEQUENCIAL_PEDIDO", 31}});
-        Abre(10, 1000, {{"ID_BOLETIM_OCORRENCIA_DEV", Variant(8)}});
+        Boletim(8, 31, {1});
+        Abre(10, 1000);
         ScriptedDriver driver;
         GravaTituloPagar(driver);
         Aba().b_add_vencimentoClick(nullptr);
@@ -338,6 +348,40 @@ TEST_F(TitulosNotaEntradaTest, ABulletinOrdersTermsLaterThanTheMinimumAndItsCont
     EXPECT_EQ(Aba().InsereDataVencimentoTitulo, "S");
 }
 
+// Every occurrence report of the invoice puts its order's terms in the suggestion, whose fewest days win; the
+// contractual discount is the highest of the order items the reports return, not of the orders' other items.
+TEST_F(TitulosNotaEntradaTest, EveryReportOfTheInvoiceSuggestsTheDueDateAndOnlyItsReturnedItemsGiveTheDiscount)
+{
+    db.Session().Execute("UPDATE TALVO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 10, GERA_DESC_TIT_ACORDO_COMERCIAL = 1");
+    const struct {
+        int pedido;
+        int condicao;
+        int dias;
+    } pedidos[] = {{31, 4, 40}, {32, 6, 25}};
+    for (const auto& p : pedidos) {
+        db.Insert("TALVO_VEN.CONDICAO_PAGAMENTO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", p.condicao}});
+        db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", p.condicao}, {"PARCELA", 1}, {"DIAS", p.dias}});
+        db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", p.pedido}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", p.condicao}});
+    }
+    const struct {
+        int pedido;
+        int item;
+        double desconto;
+    } itens[] = {{31, 1, 2}, {31, 2, 5}, {32, 1, 1.5}};
+    for (const auto& i : itens)
+        db.Insert("TALVO_VEN.ITEM_PEDIDO",
+                  {{"SEQUENCIAL_PEDIDO", i.pedido}, {"SEQUENCIAL_ITEM_PEDIDO", i.item}, {"DESCONTO_CONTRATUAL", i.desconto}});
+    Boletim(8, 31, {1});
+    Boletim(9, 32, {1});
+    Abre(10, 1000);
+    ScriptedDriver driver;
+    GravaTituloPagar(driver);
+    Aba().b_add_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Titulos(), (std::vector<std::string>{"1000,00@25/-"}));
+    EXPECT_EQ(Valor("SELECT DESCONTO || TIPO_DESCONTO FROM TALVO_FIN.TITULO_PAGAR"), "2P");
+}
+
 // An ICMS-transfer invoice without a total pays the ICMS it credits (its exempt and zero rows do not count).
 TEST_F(TitulosNotaEntradaTest, AnIcmsTransferWithoutATotalPaysItsCreditedIcms)
 {
@@ -358,8 +402,8 @@ TEST_F(TitulosNotaEntradaTest, TheContractualDiscountFollowsTheParametersTheHead
     db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}, {"PARCELA", 1}, {"DIAS", 5}});
     db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 31}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"DESCONTO_CONTRATUAL", 2}});
     db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 31}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}});
-    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 8}, {"SEQUENCIAL_PEDIDO", 31}});
-    Abre(10, 1000, {{"ID_BOLETIM_OCORRENCIA_DEV", Variant(8)}});
+    Boletim(8, 31, {1});
+    Abre(10, 1000);
     ScriptedDriver driver;
     driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
         db.Session().Execute("UPDATE TALVO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 10, GERA_DESC_TIT_ACORDO_COMERCIAL = 1");
