@@ -88,6 +88,14 @@ void Nota::AbreParametros()
     F.Q_Parametros.Close();
     F.Q_Parametros.ParamByName("codigo_empresa").SetValue(U_TALVO::EmpresaAtual());
     F.Q_Parametros.Open();
+    // The freight price of the freight type of the item query's current (last) row; an item
+    // text without freight types finds none.
+    const platform::db::Field* tipo =
+        I.Q_Item_Nota.Active() && !I.Q_Item_Nota.IsEmpty() ? I.Q_Item_Nota.FindField("tipo_frete") : nullptr;
+    I.Q_Frete.Close();
+    I.Q_Frete.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
+    I.Q_Frete.ParamByName("TIPO_FRETE").SetAsString(tipo ? tipo->AsString() : "");
+    I.Q_Frete.Open();
 }
 
 void Nota::AbreTotais()
@@ -100,9 +108,8 @@ void Nota::AbreTotais()
 
 std::string Nota::CaixaFrete() const
 {
-    // The freight price row is looked up by the last item row's freight type, and no item row
-    // carries one (a product keeps none): the lookup finds no row, so its type is never 1.
-    if (F.Q_Parametros.FieldByName("imprime_frete_nota").AsFloat() == 0)
+    if (F.Q_Parametros.FieldByName("imprime_frete_nota").AsFloat() == 0 &&
+        !(I.Q_Frete.Active() && I.Q_Frete.FieldByName("tipo_frete").AsFloat() == 1))
         return "0,00";
     return FormatFloat("###,###,##0.00", Numero("FRETE"));
 }

@@ -85,10 +85,12 @@ struct Nota {
     // The fiscal observation lines and the body observation lines, wrapped at 61 columns.
     std::vector<std::string> LinhasObservacao();
     std::vector<std::string> LinhasCorpo() const;
-    // The totals step: the current company's parameters and the note's weights.
+    // The totals step: the current company's parameters, the note's freight price and weights.
     void AbreTotais();
-    // The current company's parameters alone.
+    // The totals step without the weights.
     void AbreParametros();
+    // The note's freight, or "0,00" when the parameters print none and the freight price found
+    // is not of type 1.
     std::string CaixaFrete() const;
     std::string EspecieVolumes() const;
     // The seal line, empty when the parameters print none.

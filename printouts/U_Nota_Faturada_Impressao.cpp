@@ -83,6 +83,9 @@ constexpr const char* kTitulosDaNota =
     "     WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido"
     "       AND (SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida OR SEQUENCIAL_NOTA_SAIDA IS NULL)";
 
+// A product's freight type as the layouts number it: none or 'C' 1, 'F' 2, 'S' 3.
+constexpr const char* kTipoFreteProduto = "DECODE(P.TIPO_FRETE, 'F', 2, 'S', 3, 1)";
+
 // The body lines of a meat company's note: its items, then its text lines (kinds 2 to 13).
 // The variants differ in which discounts print, the SUFRAMA lines and the tax observations.
 enum class CorpoNota { Frig, Brisamar, Geral };
@@ -118,7 +121,7 @@ void CorpoDaNota(platform::db::Query& Q, CorpoNota Variante)
     const std::string valorDescontado = "(I.VALOR_UNITARIO - I.VALOR_UNITARIO * NVL(I.DESCONTO, 0) / 100)";
     std::string sql =
         "SELECT /*PRG#4492*/ L.*, COUNT(*) OVER () QUANTIDADE_REGISTROS, SUM(L.TOTAL_ITEM) OVER () TOTAL_PRODUTOS FROM ("
-        "SELECT 1 TIPO, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, NULL CODIGO_REPRESENTANTE, NULL TIPO_FRETE,"
+        "SELECT 1 TIPO, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, NULL CODIGO_REPRESENTANTE, " + std::string(kTipoFreteProduto) + " TIPO_FRETE,"
         " SUBSTR(DECODE(C.UF, 'EX', " + std::string(frig ? "P.DESCRICAO_EXPORTACAO" : "NVL(P.DESCRICAO_EXPORTACAO, P.DESCRICAO_FATURAMENTO)") +
         ", P.DESCRICAO_FATURAMENTO), 1, 50) DESCRICAO,"
         " I.PESO PESO_LIQUIDO, I.SITUACAO_TRIBUTARIA_ICMS CODIGO_SITUACAO_TRIBUTARIA,"
@@ -205,8 +208,7 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
     Desenho(RDprint3, 66, 80, Seis, S12cpp);
     Desenho(RDprint4, 66, 80, Seis, S10cpp);
     Desenho(RDPrintDup, 36, 80, Seis, S10cpp);
-    Q_Item_Nota.SQL().AddStrings(
-        {"SELECT /*PRG#4492*/ P.CODIGO_PRODUTO,",
+    Q_Item_Nota.SQL().SetStrings(std::vector<std::string>{"SELECT /*PRG#4492*/ P.CODIGO_PRODUTO,",
          "       SUBSTR(DECODE(C.UF, 'EX', P.DESCRICAO_EXPORTACAO, P.DESCRICAO_FATURAMENTO), 1, 50) DESCRICAO,",
          "       (SELECT SUM(L.PESO) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE L",
          "         WHERE L.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO) PESO_LIQUIDO,",
@@ -214,8 +216,7 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          "       I.QUANTIDADE, I.VALOR_UNITARIO,",
          "       ROUND(NVL((SELECT SUM(L.PESO) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE L",
          "                   WHERE L.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO), 0) * I.VALOR_UNITARIO, 2) TOTAL_ITEM,",
-         // No product has a freight type of its own: each counts as CIF (1).
-         "       I.ALIQUOTA_ICMS_NFE ALIQUOTA_ICMS, 1 TIPO_FRETE, I.VALOR_IPI_NFE VALOR_IPI,",
+         "       I.ALIQUOTA_ICMS_NFE ALIQUOTA_ICMS, " + std::string(kTipoFreteProduto) + " TIPO_FRETE, I.VALOR_IPI_NFE VALOR_IPI,",
          "       I.ALIQUOTA_IPI_NFE ALIQUOTA_IPI, CF.CODIGO_NCM NBM, P.ID_CLASSIFICACAO_FISCAL CODIGO_CLASSIFICACAO,",
          "       CF.CODIGO_NCM CLASSIFICACAO_FISCAL",
          "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
@@ -225,9 +226,8 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          "  LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL",
          " WHERE I.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida",
          " ORDER BY I.ID_ITEM_SAIDA_PRODUTO"});
-    Q_Item_Nota_MetodoC.SQL().AddStrings(
-        {"SELECT /*PRG#4492*/ L.*, COUNT(*) OVER () QUANTIDADE_REGISTROS, SUM(L.TOTAL_ITEM) OVER () TOTAL_PRODUTOS FROM (",
-         "SELECT P.CODIGO_PRODUTO, 1 TIPO_FRETE,",
+    Q_Item_Nota_MetodoC.SQL().SetStrings(std::vector<std::string>{"SELECT /*PRG#4492*/ L.*, COUNT(*) OVER () QUANTIDADE_REGISTROS, SUM(L.TOTAL_ITEM) OVER () TOTAL_PRODUTOS FROM (",
+         "SELECT P.CODIGO_PRODUTO, " + std::string(kTipoFreteProduto) + " TIPO_FRETE,",
          "       SUBSTR(DECODE(C.UF, 'EX', P.DESCRICAO_EXPORTACAO, P.DESCRICAO_FATURAMENTO), 1, 50) DESCRICAO,",
          "       I.PESO PESO_LIQUIDO, I.SITUACAO_TRIBUTARIA_ICMS CODIGO_SITUACAO_TRIBUTARIA,",
          "       NVL(I.CODIGO_UNIDADE_MEDIDA, P.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE, I.VALOR_UNITARIO,",
@@ -306,6 +306,25 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
          "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE L ON L.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO",
          " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"});
+    // The freight price of the customer's town (by its postal code) for the note's company and
+    // the freight type asked; a price without a type is one of type 1.
+    Q_Frete.SQL().AddStrings(
+        {"SELECT /*PRG#4492*/ N.CODIGO_CLIENTE, PF.VALOR_FRETE FRETE, N.ALIQUOTA_FRETE ALIQUOTA_ICMS,",
+         "       NVL(PF.TIPO_FRETE, 1) TIPO_FRETE",
+         "  FROM TALVO_MAT.NOTA_SAIDA N",
+         "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
+         "  JOIN TALVO_FIN.CEP CE ON CE.CEP = C.CEP",
+         "  JOIN TALVO_PEC.PRECO_FRETE PF ON PF.CODIGO_CIDADE = CE.CODIGO_CIDADE AND PF.CODIGO_EMPRESA = N.CODIGO_EMPRESA",
+         " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
+         "   AND TO_CHAR(NVL(PF.TIPO_FRETE, 1)) = :TIPO_FRETE"});
+    // The note's items by their ICMS rate and their product's freight type.
+    Q_Nota_Farinha.SQL().SetStrings(std::vector<std::string>{"SELECT /*PRG#4492*/ SUM(I.VALOR_UNITARIO * I.PESO) TOTAL, NVL(I.ALIQUOTA_ICMS_NFE, 0) ALIQUOTA,",
+         "       " + std::string(kTipoFreteProduto) + " TIPO_FRETE, COUNT(*) CONTADOR",
+         "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
+         "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+         " WHERE I.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida",
+         " GROUP BY NVL(I.ALIQUOTA_ICMS_NFE, 0), " + std::string(kTipoFreteProduto),
+         " ORDER BY 2, 3"});
     Q_Fatura.SQL().AddStrings(
         {"SELECT /*PRG#4492*/ T.NUMERO_TITULO,",
          "       DECODE(E.IMPRESSAO_VENCIMENTO_FAT, 'O', T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO) DATA_VENCIMENTO,",

@@ -31,6 +31,8 @@ public:
     // The note's items by unit, line and product, then its discounts and its text lines.
     platform::db::Query& Q_Item_Pedido = Own<platform::db::Query>("Q_Item_Pedido", "Data_Base");
     platform::db::Query& Q_PesoNota = Own<platform::db::Query>("Q_PesoNota", "Data_Base");
+    platform::db::Query& Q_Frete = Own<platform::db::Query>("Q_Frete", "Data_Base");
+    platform::db::Query& Q_Nota_Farinha = Own<platform::db::Query>("Q_Nota_Farinha", "Data_Base");
     platform::db::Query& Q_Fatura = Own<platform::db::Query>("Q_Fatura", "Data_Base");
     platform::db::Query& Q_TituloNota = Own<platform::db::Query>("Q_TituloNota", "Data_Base");
     platform::db::Query& Q_Resumo = Own<platform::db::Query>("Q_Resumo", "Data_Base");

@@ -43,6 +43,44 @@ TEST_F(QuadroTest, IdListPrintsEachNoteInAJobOfItsOwn)
     EXPECT_EQ(Situacoes(), "501I1234,502I1235");
 }
 
+TEST_F(QuadroTest, TheFreightBoxShowsTheFreightWhenThePriceOfTheLastItemsFreightTypeIsOfTypeOne)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET FRETE = 35.5");
+    const struct {
+        const char* produto;  // the product's freight type, as SQL
+        const char* preco;    // the freight price row's type of the customer's town, as SQL; none: no row
+        int imprime_frete_nota;
+        const char* caixa;
+    } casos[] = {{"NULL", "NULL", 0, "35,50"}, {"'C'", "1", 0, "35,50"}, {"NULL", nullptr, 0, "0,00"},
+                 {"'F'", "1", 0, "0,00"},      {"'F'", "2", 0, "0,00"},  {"'F'", nullptr, 1, "35,50"}};
+    for (const auto& c : casos) {
+        db->Execute("DELETE FROM TALVO_PEC.PRECO_FRETE");
+        if (c.preco)
+            db->Execute(std::string("INSERT INTO TALVO_PEC.PRECO_FRETE (ID_PRECO_FRETE, CODIGO_EMPRESA, CODIGO_CIDADE,"
+                                    " TIPO_FRETE, VALOR_FRETE) VALUES (1, 1, 2, ") + c.preco + ", 10)");
+        db->Execute(std::string("UPDATE TALVO_VEN.PRODUTO SET TIPO_FRETE = ") + c.produto);
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET IMPRIME_FRETE_NOTA = " + std::to_string(c.imprime_frete_nota));
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G'");
+        janela->clausula_in = "501";
+        janela->controla_formulario = 0;
+        Variante v;
+        v.selecao = SelecaoNotas::ListaIds;
+        v.sql_proprio = kNotas;
+        P().OpcoesPreview.Preview = true;
+        driver.ExpectPreview();
+        std::string caixa;
+        U_ImpressaoNotaSaida::Executa(
+            &variavel, &TNotaFaturadaImpressao::RDprint1, v, [](platform::print::TRDprint&) {},
+            [&caixa](U_ImpressaoNotaSaida::Nota& n) {
+                for (n.AbreItens(); !n.I.Q_Item_Nota.Eof();) n.I.Q_Item_Nota.Next();
+                n.AbreParametros();
+                caixa = n.CaixaFrete();
+            });
+        EXPECT_EQ(caixa, c.caixa) << c.produto << " " << (c.preco ? c.preco : "-") << " " << c.imprime_frete_nota;
+    }
+    driver.Verify();
+}
+
 TEST_F(QuadroTest, AnEmptyIdListAndAnythingButIdsAreRefusedBeforeTheQuery)
 {
     for (const char* lista : {"", ",", "501) OR (1=1"}) {

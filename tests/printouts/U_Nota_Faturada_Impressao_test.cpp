@@ -484,7 +484,7 @@ TEST_F(ImpressaoNotasTest, TheNotesTitlesAndIcmsSummaryAreReadyForTheLayouts)
     db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENCIMENTO_NOTA = 'A'");
     abre(I.Q_TituloNota);
     EXPECT_EQ(I.Q_TituloNota.FieldByName("VENCIMENTO").AsString(), "C/APRES.");
-    // The item rows carry the items' IPI and fiscal classification; a product's freight type counts as CIF.
+    // The item rows carry the items' IPI and fiscal classification; a product without a freight type is CIF.
     db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET ALIQUOTA_IPI_NFE = 5, VALOR_IPI_NFE = 2.5"
                 " WHERE SEQUENCIAL_NOTA_SAIDA = 501");
     abre(I.Q_Item_Nota);
@@ -500,6 +500,68 @@ TEST_F(ImpressaoNotasTest, TheNotesTitlesAndIcmsSummaryAreReadyForTheLayouts)
     EXPECT_EQ(I.Q_Resumo.FieldByName("OBSERVACAO").AsString(), "Operação interna com");
     I.Q_Resumo.Next();
     EXPECT_EQ(I.Q_Resumo.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString(), "6101,5");
+}
+
+TEST_F(ImpressaoNotasTest, TheItemRowsNumberTheProductsFreightTypeAndTheFreightIsThePriceOfTheCustomersTown)
+{
+    auto& I = Impressao(*janela);
+    auto abre = [](platform::db::Query& Q, const char* Parametro) {
+        Q.Close();
+        Q.ParamByName(Parametro).SetAsInteger(501);
+        Q.Open();
+    };
+    const struct {
+        Variant tipo;
+        int numero;
+    } tipos[] = {{Variant::Null(), 1}, {Variant("C"), 1}, {Variant("F"), 2}, {Variant("S"), 3}};
+    for (const auto& t : tipos) {
+        db->Execute("UPDATE TALVO_VEN.PRODUTO SET TIPO_FRETE = " + (t.tipo.IsNull() ? std::string("NULL") : "'" + t.tipo.AsString() + "'"));
+        for (auto* q : {&I.Q_Item_Nota, &I.Q_Item_Nota_MetodoC, &I.Q_Item_Nota_Frig, &I.Q_Nota_Farinha}) {
+            abre(*q, q == &I.Q_Item_Nota_Frig ? "SEQUENCIAL_NOTA_SAIDA" : "sequencial_nota_saida");
+            EXPECT_EQ(q->FieldByName("TIPO_FRETE").AsInteger(), t.numero) << q->Name() << " " << t.tipo.AsString();
+        }
+    }
+    // One row per ICMS rate and freight type of the items, with the items' value by weight.
+    EXPECT_EQ(I.Q_Nota_Farinha.RecordCount(), 2) << "the two items have rates of their own";
+    db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET ALIQUOTA_ICMS_NFE = 12");
+    abre(I.Q_Nota_Farinha, "sequencial_nota_saida");
+    EXPECT_EQ(I.Q_Nota_Farinha.RecordCount(), 1);
+    EXPECT_EQ(I.Q_Nota_Farinha.FieldByName("ALIQUOTA").AsFloat(), 12);
+    EXPECT_EQ(I.Q_Nota_Farinha.FieldByName("CONTADOR").AsInteger(),
+              Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = 501").AsInteger());
+    EXPECT_EQ(I.Q_Nota_Farinha.FieldByName("TOTAL").AsString(),
+              Valor("SELECT SUM(VALOR_UNITARIO * PESO) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = 501")
+                  .AsString());
+
+    // The customer's postal code lies in town 2; prices of another town or company do not count.
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ALIQUOTA_FRETE = 12");
+    const struct {
+        int id, empresa, cidade;
+        Variant tipo;
+        double valor;
+    } precos[] = {{1, 1, 2, Variant(2), 80}, {2, 1, 2, Variant::Null(), 50}, {3, 1, 1, Variant(1), 999},
+                  {4, 2, 2, Variant(1), 777}};
+    for (const auto& p : precos)
+        db.Insert("TALVO_PEC.PRECO_FRETE", {{"ID_PRECO_FRETE", p.id}, {"CODIGO_EMPRESA", p.empresa},
+                                            {"CODIGO_CIDADE", p.cidade}, {"TIPO_FRETE", p.tipo}, {"VALOR_FRETE", p.valor}});
+    const struct {
+        const char* tipo;
+        double frete;  // 0: no row
+    } casos[] = {{"1", 50}, {"2", 80}, {"3", 0}, {"", 0}};
+    for (const auto& c : casos) {
+        I.Q_Frete.Close();
+        I.Q_Frete.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsInteger(501);
+        I.Q_Frete.ParamByName("TIPO_FRETE").SetAsString(c.tipo);
+        I.Q_Frete.Open();
+        ASSERT_EQ(I.Q_Frete.IsEmpty(), c.frete == 0) << c.tipo;
+        if (c.frete == 0)
+            continue;
+        EXPECT_EQ(I.Q_Frete.RecordCount(), 1) << c.tipo;
+        EXPECT_EQ(I.Q_Frete.FieldByName("FRETE").AsFloat(), c.frete) << c.tipo;
+        EXPECT_EQ(I.Q_Frete.FieldByName("TIPO_FRETE").AsString(), c.tipo);
+        EXPECT_EQ(I.Q_Frete.FieldByName("ALIQUOTA_ICMS").AsFloat(), 12);
+        EXPECT_EQ(I.Q_Frete.FieldByName("CODIGO_CLIENTE").AsInteger(), 77);
+    }
 }
 
 TEST_F(ImpressaoNotasTest, ObservationsComeFromTheProductsIcmsGroupAtTheDestinationThenFromTheNote)
