@@ -520,9 +520,7 @@ bool ConfereTitulos(TF_Nota_Faturada& F, TNotaFaturadaImpressao& I)
     const double titulos = Valor1(I.Q_ConfereTitulo, pedido);
     if (platform::text::SameCents(nota, titulos))
         return true;
-    const Variant travar = U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "TRAVAR_FAT_VALOR_DIVERGENTE",
-                                                 "CODIGO_EMPRESA", "", Variant(Numero(Q, "CODIGO_EMPRESA")));
-    const bool trava = !travar.IsNull() && travar.AsFloat() == 1;
+    const bool trava = F.Q_Parametros.FieldByName("TRAVAR_FAT_VALOR_DIVERGENTE").AsFloat() == 1;
     using platform::text::FormatFloat;
     Owned<TF_Faturamento_Mensagem> m(Create<TF_Faturamento_Mensagem>(&App()));
     m->Label1->Caption = "O Valor do Pedido " + Texto(Q, "SEQUENCIAL_PEDIDO") + " (R$ " + FormatFloat(kDinheiro, nota) +

@@ -222,7 +222,6 @@ TEST_F(ImpressaoNotasTest, ADivergentTitleSumStopsTheMeatPrintUnlessConfirmed)
     db->Execute("UPDATE TALVO_FIS.EMPRESA SET CODIGO_PAIS = 55");
     db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER",
               {{"SEQUENCIAL_TITULO_RECEBER", 1}, {"SEQUENCIAL_NOTA_SAIDA", 501}, {"SEQUENCIAL_PEDIDO", 61}});
-    Reabre();
     struct Caso {
         int travar;
         const char* sim;  // the button pressed: "BitBtn3" or "BitBtn2"
@@ -233,6 +232,7 @@ TEST_F(ImpressaoNotasTest, ADivergentTitleSumStopsTheMeatPrintUnlessConfirmed)
         // An unset lock is no lock.
         db->Execute(c.travar ? "UPDATE TALVO_VEN.PARAMETROS SET TRAVAR_FAT_VALOR_DIVERGENTE = 1"
                              : "UPDATE TALVO_VEN.PARAMETROS SET TRAVAR_FAT_VALOR_DIVERGENTE = NULL");
+        Reabre();  // the lock is the one of the parameters the window opened
         leituras.clear();
         ScriptedDriver d;
         d.OnModal("TF_Faturamento_Mensagem", [&](Form& f) {
