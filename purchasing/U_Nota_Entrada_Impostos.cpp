@@ -2,6 +2,7 @@
 
 #include "core/U_TALVO.h"
 #include "platform/db/Field.h"
+#include "platform/db/engine/Error.h"
 #include "platform/db/Query.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -30,6 +31,17 @@ std::string ImpostoEntradaAutomatico()
 double Numero(const Variant& Valor)
 {
     return Valor.IsNull() ? 0 : Valor.AsFloat();
+}
+
+// A failing look-up counts as no row: 0.
+double NumeroOuZero(const std::vector<std::string>& Linhas,
+                    const std::vector<std::pair<std::string, Variant>>& Parametros)
+{
+    try {
+        return Numero(U_TALVO::PrimeiroValor(Linhas, Parametros));
+    } catch (const platform::db::engine::OracleError&) {
+        return 0;
+    }
 }
 
 constexpr TColor kAmareloLiberado = 0xAEFFFF;
@@ -298,17 +310,16 @@ bool ValidaCSTPisCofinsPessoaFisica(const std::string& CST, double Fornecedor)
 
 double BuscaAliquotaObservacaoImposto(int Imposto, const Variant& Cfop, const Variant& Empresa)
 {
-    return Numero(U_TALVO::PrimeiroValor(
-        {"SELECT ALIQUOTA FROM TALVO_MAT.OBSERVACAO_IMPOSTO",
-         " WHERE SEQUENCIAL_NATUREZA_OPERACAO = :CFOP AND CODIGO_TIPO_IMPOSTO = :IMPOSTO",
-         "   AND (CODIGO_EMPRESA = :EMPRESA OR CODIGO_EMPRESA IS NULL)",
-         " ORDER BY NVL2(CODIGO_EMPRESA, 0, 1)"},
-        {{"CFOP", Cfop}, {"IMPOSTO", Variant(Imposto)}, {"EMPRESA", Empresa}}));
+    return NumeroOuZero({"SELECT ALIQUOTA FROM TALVO_MAT.OBSERVACAO_IMPOSTO",
+                         " WHERE SEQUENCIAL_NATUREZA_OPERACAO = :CFOP AND CODIGO_TIPO_IMPOSTO = :IMPOSTO",
+                         "   AND (CODIGO_EMPRESA = :EMPRESA OR CODIGO_EMPRESA IS NULL)",
+                         " ORDER BY NVL2(CODIGO_EMPRESA, 0, 1)"},
+                        {{"CFOP", Cfop}, {"IMPOSTO", Variant(Imposto)}, {"EMPRESA", Empresa}});
 }
 
 double CreditoPresumidoPisCofins(const Variant& Material)
 {
-    return Numero(U_TALVO::PrimeiroValor(
+    return NumeroOuZero(
                {"SELECT NVL((SELECT MAX(CF.CREDITO_PRESUMIDO_PIS_COFINS) FROM TALVO_VEN.PRODUTO P",
                 "              JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL",
                 "             WHERE P.CODIGO_MATERIAL = :CODIGO_MATERIAL),",
@@ -316,14 +327,16 @@ double CreditoPresumidoPisCofins(const Variant& Material)
                 "              JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL",
                 "             WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL)) CREDITO_PRESUMIDO",
                 "  FROM DUAL"},
-               {{"CODIGO_MATERIAL", Material}})) /
+               {{"CODIGO_MATERIAL", Material}}) /
            100;
 }
 
-double BuscaAliquotaPisCofins(const Variant& Material, const Variant& Empresa, const Variant& Cfop, int Imposto)
+double BuscaAliquotaPisCofins(const platform::db::Dataset& QueryItem, int Imposto)
 {
-    return invoice_tax::AliquotaCreditoPisCofins(CreditoPresumidoPisCofins(Material),
-                                                 BuscaAliquotaObservacaoImposto(Imposto, Cfop, Empresa));
+    const auto campo = [&](const char* nome) { return QueryItem.FieldByName(nome).AsVariant(); };
+    return invoice_tax::AliquotaCreditoPisCofins(
+        CreditoPresumidoPisCofins(campo("CODIGO_MATERIAL")),
+        BuscaAliquotaObservacaoImposto(Imposto, campo("CODIGO_NATUREZA_OPERACAO"), campo("CODIGO_EMPRESA")));
 }
 
 std::string RetornaFormaCalculoDIFAL(const ItemDifal& Item)

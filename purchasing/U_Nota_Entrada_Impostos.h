@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace platform::db {
+class Dataset;
+}
+
 namespace platform::ui {
 class DBCheckBox;
 class DBEdit;
@@ -38,14 +42,15 @@ bool ValidaBaseCreditoPisCofinsCFOP(platform::ui::DBText* Descricao, double Cfop
 bool ValidaCSTPisCofinsPessoaFisica(const std::string& Situacao, double Fornecedor);
 
 // The rate (percent) of the first tax observation of the CFOP and tax, of the company or of every company;
-// 0 without one.
+// 0 without one or when the look-up fails.
 double BuscaAliquotaObservacaoImposto(int Imposto, const platform::text::Variant& Cfop,
                                       const platform::text::Variant& Empresa);
-// The presumed PIS/COFINS credit of the material's product classification, else of its own, as a fraction.
+// The presumed PIS/COFINS credit of the material's product classification, else of its own, as a fraction;
+// 0 when the look-up fails.
 double CreditoPresumidoPisCofins(const platform::text::Variant& Material);
-// The item's PIS (3) or COFINS (4) credit rate as a fraction. Database errors reach the caller.
-double BuscaAliquotaPisCofins(const platform::text::Variant& Material, const platform::text::Variant& Empresa,
-                              const platform::text::Variant& Cfop, int Imposto);
+// The PIS (3) or COFINS (4) credit rate, as a fraction, of the item row in QueryItem (its material, company
+// and CFOP).
+double BuscaAliquotaPisCofins(const platform::db::Dataset& QueryItem, int Imposto);
 
 // What decides an item's DIFAL method.
 struct ItemDifal {

@@ -1,5 +1,6 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
 
+#include "platform/db/Query.h"
 #include "platform/text/DateFormat.h"
 #include "purchasing/U_Nota_Entrada_Impostos.h"
 
@@ -315,24 +316,43 @@ TEST_F(ChecagemImpostoTest, NaturalPersonSupplierOnlyWithSituationsThatAllowIt)
 
 namespace {
 
+// The rate read from an item row of the material 97300 with the company and the CFOP.
+double AliquotaPisCofins(int Empresa, int Cfop, int Imposto)
+{
+    platform::db::Query item(nullptr, "Q_Item", "Data_Base");
+    item.SQL().Add("SELECT 97300 CODIGO_MATERIAL, :EMPRESA CODIGO_EMPRESA, :CFOP CODIGO_NATUREZA_OPERACAO FROM DUAL");
+    item.ParamByName("EMPRESA").SetValue(Variant(Empresa));
+    item.ParamByName("CFOP").SetValue(Variant(Cfop));
+    item.Open();
+    return BuscaAliquotaPisCofins(item, Imposto);
+}
+
 TEST_F(ImpostosNotaEntradaTest, PisCofinsCreditRateFromTheCfopsObservationAndThePresumedCredit)
 {
     db.Insert("TALVO_MAT.OBSERVACAO_IMPOSTO", {{"SEQUENCIAL_NATUREZA_OPERACAO", 1102}, {"CODIGO_TIPO_IMPOSTO", 3},
                                                {"ALIQUOTA", 1.65}, {"CODIGO_EMPRESA", 1}});
     db.Insert("TALVO_MAT.OBSERVACAO_IMPOSTO", {{"SEQUENCIAL_NATUREZA_OPERACAO", 1102}, {"CODIGO_TIPO_IMPOSTO", 4},
                                                {"ALIQUOTA", 7.6}});
-    EXPECT_NEAR(BuscaAliquotaPisCofins(97300, 1, 1102, 3), 0.0165, 1e-12);
-    EXPECT_NEAR(BuscaAliquotaPisCofins(97300, 2, 1102, 4), 0.076, 1e-12) << "a row without company serves every one";
+    EXPECT_NEAR(AliquotaPisCofins(1, 1102, 3), 0.0165, 1e-12);
+    EXPECT_NEAR(AliquotaPisCofins(2, 1102, 4), 0.076, 1e-12) << "a row without company serves every one";
     db.Session().Execute("UPDATE TALVO_FIS.CLASSIFICACAO_FISCAL SET CREDITO_PRESUMIDO_PIS_COFINS = 60");
-    EXPECT_NEAR(BuscaAliquotaPisCofins(97300, 1, 1102, 3), 0.0099, 1e-12);
-    EXPECT_EQ(BuscaAliquotaPisCofins(97300, 2, 1102, 3), 0) << "no observation for the company";
+    EXPECT_NEAR(AliquotaPisCofins(1, 1102, 3), 0.0099, 1e-12);
+    EXPECT_EQ(AliquotaPisCofins(2, 1102, 3), 0) << "no observation for the company";
     db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL",
               {{"ID_CLASSIFICACAO_FISCAL", 97301}, {"CREDITO_PRESUMIDO_PIS_COFINS", 50}});
     db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 97300}, {"CODIGO_MATERIAL", 97300}, {"ID_CLASSIFICACAO_FISCAL", 97301}});
-    EXPECT_NEAR(BuscaAliquotaPisCofins(97300, 2, 1102, 4), 0.038, 1e-12) << "the product's classification first";
+    EXPECT_NEAR(AliquotaPisCofins(2, 1102, 4), 0.038, 1e-12) << "the product's classification first";
+}
 
+TEST_F(ImpostosNotaEntradaTest, AFailingPisCofinsLookUpAnswersZeroForItsPart)
+{
+    db.Insert("TALVO_MAT.OBSERVACAO_IMPOSTO", {{"SEQUENCIAL_NATUREZA_OPERACAO", 1102}, {"CODIGO_TIPO_IMPOSTO", 3},
+                                               {"ALIQUOTA", 1.65}});
+    db.Session().Execute("UPDATE TALVO_FIS.CLASSIFICACAO_FISCAL SET CREDITO_PRESUMIDO_PIS_COFINS = 60");
+    db.Session().Execute("DROP TABLE TALVO_VEN.PRODUTO");
+    EXPECT_NEAR(AliquotaPisCofins(1, 1102, 3), 0.0165, 1e-12) << "no presumed credit: the observation's rate";
     db.Session().Execute("DROP TABLE TALVO_MAT.OBSERVACAO_IMPOSTO");
-    EXPECT_ANY_THROW(BuscaAliquotaPisCofins(97300, 1, 1102, 3));
+    EXPECT_EQ(AliquotaPisCofins(1, 1102, 3), 0);
 }
 
 }
