@@ -404,10 +404,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Exit(Component*)
     if (mudou)
         for (DBCheckBox* c : {chkLiberadoPIS, chkLiberadoCOFINS})
             CancelaLiberacao(c);
-    if ((!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaPisCofins(cst, false, DBEdit53, DBEdit56, DBEdit54, DBEdit57,
-                                                                     chkLiberadoPIS, chkLiberadoCOFINS) ||
-         !U_Nota_Entrada_Impostos::ValidaCSTPisCofinsPessoaFisica(
-             cst, Cabecalho_.MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat())) &&
+    if (!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaPisCofins(cst, false, DBEdit53, DBEdit56, DBEdit54, DBEdit57,
+                                                                    chkLiberadoPIS, chkLiberadoCOFINS) &&
         SituacaoRecusada(TabPisCofins, DBEdit51))
         return;
     Campo("SITUACAO_TRIBUTARIA_COFINS").SetAsString(cst);
@@ -773,11 +771,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
             Valor_Total();
             Valor_Unitario();
         }
+        if (r.edit == DBEdit4)
+            Valor_Unitario();
         if (Mudou)
             for (const Liberacao l : r.cancela)
                 CancelaLiberacao(caixas[l]);
-        if (r.edit == DBEdit4)
-            aliq_New = Campo("ICMS").AsFloat();
         const auto livre = [](const DBCheckBox* c) { return !c->Checked(); };
         Atualizacoes a;
         a.atualiza_valor_imposto = r.edit != DBEdit5 && r.edit != DBEdit47 && livre(chkLiberadoICMS);
@@ -791,7 +789,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
         a.atualiza_valor_iss = r.valores && livre(chkLiberadoISS);
         verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
                           Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
-        if (r.edit == DBEdit4 || r.edit == DBEdit5)
+        if (r.edit == DBEdit5)
             Valor_Unitario();
         if (r.edit == DBEdit4 && CategoriaTransferenciaOuRegime() && Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString() == "090") {
             if (!vImpostoEntradaAutomatico)

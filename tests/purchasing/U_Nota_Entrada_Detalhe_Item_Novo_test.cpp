@@ -1037,6 +1037,21 @@ TEST_F(ImpostosItemTest, AnUnknownSituationTakesTheFocusBackToItsTab)
     }
 }
 
+// The natural-person rule of a PIS/COFINS situation is the save's check: leaving the edit neither warns nor stops.
+TEST_F(ImpostosItemTest, LeavingAPisCofinsSituationBarredForANaturalPersonDescribesItWithoutAWarning)
+{
+    db.Session().Execute("UPDATE TALVO_VEN.ENTIDADE SET TIPO_ENTIDADE = 'F' WHERE ID_ENTIDADE = 500");
+    db.Session().Execute("UPDATE TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET DESCRICAO = 'Sem crédito', "
+                         "PERMITE_PESSOA_FISICA = 0 WHERE CODIGO_SITUACAO_PIS_COFINS = '70'");
+    Modifica(900, [&] {
+        Item().PageControl4->SetActivePage(Item().TabISS);
+        Itens().FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("70");
+        Item().DBEdit51Exit(Item().DBEdit51);
+        EXPECT_EQ(Itens().FieldByName("DESCRICAO_SITUACAO_PIS_COFINS").AsString(), "Sem crédito");
+        EXPECT_EQ(Item().PageControl4->ActivePage(), Item().TabISS);
+    });
+}
+
 // An emptied situation empties its description and nothing else.
 TEST_F(ImpostosItemTest, AnEmptiedSituationEmptiesItsDescription)
 {
