@@ -458,6 +458,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         {DBEdit12, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit12Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit12Exit},
         {DBEdit13, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Exit},
         {DBEdit17, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit17Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit17Exit},
+        {DBEdit19, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit19Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit19Exit},
         {DBEdit4, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit4Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit4Exit},
         {DBEdit5, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit5Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit5Exit},
         {DBEdit15, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit15Enter, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit15Exit},
@@ -1292,8 +1293,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component* Sender)
     if (!EmEdicao() || (edit && (!edit->Enabled || edit->ReadOnly)))
         return;
     RecalculaValores(Sender);
-    if (Sender == DBEdit13 || Sender == DBLookupComboBox1)
+    if (Sender == DBEdit13 || Sender == DBLookupComboBox1) {
+        qtd_estoque_new = Campo("QUANTIDADE_UND").AsFloat();
+        qtd_compra_new = Campo("QUANTIDADE_CONVERSAO").AsFloat();
         Patrimonio->MostraAgregado();
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total_Item(Component*)
@@ -1382,16 +1386,41 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::ItensBoletimEmbarqueSolto() const
                 .IsNull();
 }
 
+std::optional<std::pair<double*, double*>> TF_Nota_Entrada_Detalhe_Item_Novo::ValoresLembrados(const Component* Edit)
+{
+    const std::pair<const Component*, std::pair<double*, double*>> lembrados[] = {
+        {DBEdit4, {&aliq_Old, &aliq_New}},
+        {DBEdit5, {&aliq_IPI_Old, &aliq_IPI_New}},
+        {DBEdit15, {&valor_ipi_Old, &valor_ipi_New}},
+        {DBEdit16, {&aliq_red_Old, &aliq_red_New}},
+        {DBEdit43, {&base_Old, &base_New}},
+        {DBEdit46, {&valor_frete_Old, &valor_frete_New}},
+        {DBEdit47, {&base_ipi_old, &base_ipi_New}},
+        {Edt_BaseCalculoCofins, {&Base_Calculo_Cofins_old, &Base_Calculo_Cofins_new}},
+        {DBEdit52, {&base_pis_cofins_old, &base_pis_cofins_new}},
+        {DBEdit53, {&aliq_pis_old, &aliq_pis_new}},
+        {DBEdit54, {&aliq_cofins_old, &aliq_cofins_new}},
+        {DBEdit58, {&base_iss_old, &base_iss_new}},
+        {DBEdit59, {&aliq_iss_old, &aliq_iss_new}},
+    };
+    for (const auto& [edit, valores] : lembrados)
+        if (edit == Edit)
+            return valores;
+    return std::nullopt;
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::LembraValorAoEntrar(Component* Sender)
 {
     const auto* e = static_cast<const DBEdit*>(Sender);
-    ValorAoEntrar_[Sender] = e->DataLink.Field() ? e->DataLink.Field()->AsFloat() : 0.0;
+    *ValoresLembrados(Sender)->first = e->DataLink.Field() ? e->DataLink.Field()->AsFloat() : 0.0;
 }
 
 bool TF_Nota_Entrada_Detalhe_Item_Novo::MudouDesdeAEntrada(Component* Sender)
 {
     const auto* e = static_cast<const DBEdit*>(Sender);
-    return Mudou(ValorAoEntrar_[Sender], e->DataLink.Field() ? e->DataLink.Field()->AsFloat() : 0.0);
+    const auto [velho, novo] = *ValoresLembrados(Sender);
+    *novo = e->DataLink.Field() ? e->DataLink.Field()->AsFloat() : 0.0;
+    return Mudou(*velho, *novo);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit3Enter(Component*)
@@ -1408,7 +1437,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit12Enter(Component*)
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Enter(Component*)
 {
     verificaBoletimNotaEntrada();
-    quantidade_Old = Campo("QUANTIDADE_CONVERSAO").AsFloat();
+    quantidade_Old = qtd_compra_old = Campo("QUANTIDADE_CONVERSAO").AsFloat();
+    qtd_estoque_old = Campo("QUANTIDADE_UND").AsFloat();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit14Enter(Component*)
@@ -1420,6 +1450,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit14Enter(Component*)
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit17Enter(Component*)
 {
     valorDescontoOld = Campo("VALOR_DESCONTO_ITEM").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit19Enter(Component*)
+{
+    qtde_caixas_Old = Campo("QUANTIDADE_CAIXA").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit19Exit(Component*)
+{
+    if (DBEdit19->Enabled && !DBEdit19->ReadOnly)
+        qtde_caixas_New = Campo("QUANTIDADE_CAIXA").AsFloat();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit3Exit(Component* Sender) { ValoresExit(Sender); }
@@ -1481,14 +1522,16 @@ const char* const kDescricoesRegra[] = {"DESCRICAO_NATUREZA_OPERACAO", "DESCRICA
 enum class Quando { Positivo, NaoVazio, Credito, Texto, PositivoOuMantem };
 // A rule's value is stored as if typed: the field's enter handler before, its exit handler after.
 using Manipulador = void (TF_Nota_Entrada_Detalhe_Item_Novo::*)(Component*);
+using J = TF_Nota_Entrada_Detalhe_Item_Novo;
 struct ColunaRegra {
     std::size_t posicao;
     const char* campo;
     Quando quando;
     Manipulador entrada = nullptr;
     Manipulador saida = nullptr;
+    // The credit box a credited flag locks.
+    DBCheckBox* J::*credito = nullptr;
 };
-using J = TF_Nota_Entrada_Detalhe_Item_Novo;
 const ColunaRegra kRegraICMS[] = {
     {8, "CODIGO_NATUREZA_OPERACAO", Quando::Positivo, &J::DBEdit18Enter, &J::DBEdit18Exit},
     {9, "CODIGO_SITUACAO_TRIBUTARIA", Quando::NaoVazio, &J::DBEdit20Enter, &J::DBEdit20Exit},
@@ -1497,15 +1540,16 @@ const ColunaRegra kRegraICMS[] = {
     {15, "ICMS_DIFERIDO", Quando::Positivo, nullptr, &J::edtIcmsDiferidoExit},
     {21, "DIFERENCIAL_ALIQUOTA", Quando::PositivoOuMantem, nullptr, &J::DBEdit45Exit},
     {14, "ALIQUOTA_REDUCAO_ICMS_ST", Quando::Positivo}, {13, "ALIQUOTA_ICMS_ST", Quando::Positivo},
-    {22, "CREDITA_ICMS", Quando::Credito}, {23, "CREDITA_ICMS_ST", Quando::Credito},
-    {24, "CREDITA_DIFERENCIAL_ALIQUOTA", Quando::Credito},
+    {22, "CREDITA_ICMS", Quando::Credito, nullptr, nullptr, &J::cbIcms},
+    {23, "CREDITA_ICMS_ST", Quando::Credito, nullptr, nullptr, &J::CBICMSST},
+    {24, "CREDITA_DIFERENCIAL_ALIQUOTA", Quando::Credito, nullptr, nullptr, &J::cbxDifAliquota},
     {25, "FORMATO_ICMS_ST_RETIDO", Quando::Texto, nullptr, &J::DBLCBFormatoICMSSTCloseUp},
     {26, "ALIQUOTA_ESTADO_ORIGEM", Quando::PositivoOuMantem}, {27, "ALIQUOTA_ICMS_INTERNO", Quando::PositivoOuMantem},
 };
 const ColunaRegra kRegraIPI[] = {
     {5, "SITUACAO_TRIBUTARIA_IPI", Quando::NaoVazio, &J::DBEdit38Enter, &J::DBEdit38Exit},
     {6, "IPI", Quando::Positivo, &J::DBEdit5Enter, &J::DBEdit5Exit},
-    {12, "CREDITA_IPI", Quando::Credito},
+    {12, "CREDITA_IPI", Quando::Credito, nullptr, nullptr, &J::cbIpi},
 };
 const ColunaRegra kRegraPISCOFINS[] = {
     {6, "CODIGO_BASE_CREDITO", Quando::Positivo, nullptr, &J::DBEdit49Exit},
@@ -1513,7 +1557,8 @@ const ColunaRegra kRegraPISCOFINS[] = {
     {8, "SITUACAO_TRIBUTARIA_PIS", Quando::NaoVazio, &J::DBEdit51Enter, &J::DBEdit51Exit},
     {9, "ALIQUOTA_PERCENTUAL_PIS", Quando::Positivo, &J::DBEdit53Enter, &J::DBEdit53Exit},
     {10, "ALIQUOTA_PERCENTUAL_COFINS", Quando::Positivo, &J::DBEdit54Enter, &J::DBEdit54Exit},
-    {17, "CREDITA_PIS", Quando::Credito}, {18, "CREDITA_COFINS", Quando::Credito},
+    {17, "CREDITA_PIS", Quando::Credito, nullptr, nullptr, &J::cbPis},
+    {18, "CREDITA_COFINS", Quando::Credito, nullptr, nullptr, &J::cbCofins},
 };
 
 bool Positivo(const Variant& v)
@@ -1668,13 +1713,18 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegrasImposto(const Variant& Entid
                 const bool comSaida = c.quando == Quando::Texto ? !valor.IsNull() && valor.AsString() != "" : aplica;
                 if (comSaida && c.saida)
                     (this->*c.saida)(controle);
-                if (auto* edit = dynamic_cast<Control*>(controle); edit && c.quando != Quando::PositivoOuMantem) {
+                if (c.credito && Inteiro(valor) > 0) {
+                    Valor_Unitario();
+                    (this->*c.credito)->Enabled = false;
+                }
+                // A kept field is locked only by a value of its rule.
+                const bool mantem = c.quando == Quando::PositivoOuMantem;
+                if (auto* edit = dynamic_cast<Control*>(controle); edit && (!mantem || aplica)) {
                     travas.push_back({edit, aplica, true});
                     if (auto* botao = dynamic_cast<Control*>(pesquisa))
                         travas.push_back({botao, aplica, false});
                 }
             }
-            Valor_Unitario();
         } catch (const std::exception& e) {
             MessageDlg(std::string(imposto.erro) + e.what(), MsgDlgType::Error, mbOK);
             LimpaCamposRegraImposto();

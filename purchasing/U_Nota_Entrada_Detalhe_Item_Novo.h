@@ -400,6 +400,21 @@ public:
     std::string sitTribIPIOld, sitTribIPINew;
     std::string sit_trib_pis_cofins_old, sit_trib_pis_cofins_new;
     double aliq_New = 0;
+    double aliq_red_Old = 0, aliq_red_New = 0;
+    double base_New = 0, valor_icms_new = 0;
+    double valor_ipi_Old = 0, valor_ipi_New = 0;
+    double valor_frete_Old = 0, valor_frete_New = 0;
+    double aliq_IPI_Old = 0, aliq_IPI_New = 0;
+    double base_ipi_old = 0, base_ipi_New = 0;
+    double Base_Calculo_Cofins_old = 0, Base_Calculo_Cofins_new = 0;
+    double base_pis_cofins_old = 0, base_pis_cofins_new = 0;
+    double aliq_pis_old = 0, aliq_pis_new = 0;
+    double aliq_cofins_old = 0, aliq_cofins_new = 0;
+    double base_iss_old = 0, base_iss_new = 0;
+    double aliq_iss_old = 0, aliq_iss_new = 0;
+    double qtd_compra_old = 0, qtd_compra_new = 0;
+    double qtd_estoque_old = 0, qtd_estoque_new = 0;
+    double qtde_caixas_Old = 0, qtde_caixas_New = 0;
     int V_Codigo_TipoTributacao = 0;
     // The ICMS value and the exempted part of the last exemption split.
     double V_Valor_ICMS = 0;
@@ -410,8 +425,8 @@ public:
     int V_IncideCustoMedio = 0;
     double aliq_estado_origem_old = 0, aliq_estado_origem_new = 0;
     double aliq_icms_interno_old = 0, aliq_icms_interno_new = 0;
-    double Valor_Icms_Destacado_Nfe_Old = 0;
-    double aliq_Desoneracao_Old = 0;
+    double Valor_Icms_Destacado_Nfe_Old = 0, Valor_Icms_Destacado_Nfe_New = 0;
+    double aliq_Desoneracao_Old = 0, aliq_Desoneracao_New = 0;
     bool ClicandoAplicacao_ = false;
     double base_Old = 0, aliq_Old = 0, valor_icms_old = 0;
 
@@ -472,6 +487,8 @@ public:
     void DBEdit13Enter(platform::ui::Component* Sender);
     void DBEdit14Enter(platform::ui::Component* Sender);
     void DBEdit17Enter(platform::ui::Component* Sender);
+    void DBEdit19Enter(platform::ui::Component* Sender);
+    void DBEdit19Exit(platform::ui::Component* Sender);
     void DBEdit3Exit(platform::ui::Component* Sender);
     void DBEdit12Exit(platform::ui::Component* Sender);
     void DBEdit13Exit(platform::ui::Component* Sender);
@@ -850,7 +867,8 @@ private:
     // The situation check of a value box's tax again, shaping the box and the edit it releases; run on the clerk's
     // click only (the situation exits run their own, and the opening shows the stored flags).
     void ReaplicaSituacaoLiberacao(platform::ui::DBCheckBox* Caixa);
-    std::map<const platform::ui::Component*, double> ValorAoEntrar_;
+    // The remembered old and new value of a tax value edit; none for another edit.
+    std::optional<std::pair<double*, double*>> ValoresLembrados(const platform::ui::Component* Edit);
     void TravaCamposRegra(bool LimpaValores);
     platform::db::Field& Campo(const char* Nome) const;
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;

@@ -34,7 +34,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Edt_AliquotaDesoneracaoExit(Component*)
 {
     if (!EmEdicao())
         return;
-    const bool mudou = Campo("ALIQUOTA_DESONERACAO").AsFloat() != aliq_Desoneracao_Old;
+    aliq_Desoneracao_New = Campo("ALIQUOTA_DESONERACAO").AsFloat();
+    const bool mudou = aliq_Desoneracao_New != aliq_Desoneracao_Old;
     if (mudou)
         CancelaLiberacao(chkLiberadaValorDesoneracao);
     Atualizacoes a;

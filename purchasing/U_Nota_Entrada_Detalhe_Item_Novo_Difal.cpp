@@ -99,7 +99,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit44Enter(Component*)
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit44Exit(Component*)
 {
-    if (EmEdicao() && Campo("VALOR_ICMS_NFE").AsFloat() != valor_icms_old)
+    if (!EmEdicao())
+        return;
+    valor_icms_new = Campo("VALOR_ICMS_NFE").AsFloat();
+    if (valor_icms_new != valor_icms_old)
         AtualizaICMSDestacadoPisCofins();
 }
 
@@ -357,7 +360,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::edtIcmsDiferidoExit(Component*)
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Edt_ValorIcmsDestacadoNfeExit(Component*)
 {
-    if (!EmEdicao() || Campo("VALOR_ICMS_DESTACADO_NFE").AsFloat() == Valor_Icms_Destacado_Nfe_Old)
+    if (!EmEdicao())
+        return;
+    Valor_Icms_Destacado_Nfe_New = Campo("VALOR_ICMS_DESTACADO_NFE").AsFloat();
+    if (Valor_Icms_Destacado_Nfe_New == Valor_Icms_Destacado_Nfe_Old)
         return;
     Atualizacoes a;
     a.atualiza_base_pis_cofins = true;

@@ -88,7 +88,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditBaseIVAExit(Component*)
 {
     if (!EmEdicao())
         return;
-    const bool mudou = Campo("BASE_CALCULO_ICMS").AsFloat() != base_Old;
+    base_New = Campo("BASE_CALCULO_ICMS").AsFloat();
+    const bool mudou = base_New != base_Old;
     Atualizacoes a;
     a.atualiza_valor_imposto = mudou;
     verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
@@ -112,7 +113,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditAliquotaIVAExit(Component*)
 // A typed tax stays: it only marks the item as changed by hand.
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditImpostoIVAExit(Component*)
 {
-    if (EmEdicao() && Campo("VALOR_ICMS_NFE").AsFloat() != valor_icms_old)
+    if (!EmEdicao())
+        return;
+    valor_icms_new = Campo("VALOR_ICMS_NFE").AsFloat();
+    if (valor_icms_new != valor_icms_old)
         Campo("TRIBUTACAO_ALTERADA_MANUAL").SetAsFloat(1);
 }
 
