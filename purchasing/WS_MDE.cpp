@@ -62,13 +62,13 @@ const ContractType& NFeStruct = NFeStruct_type;
 const platform::net::soap::PortTypeInfo IZVQInfo{
     "IZVQ", kServiceNamespace, kOperations, 2, "urn:U_ZVQ-IZVQ#%operationName%", "utf-8", "", true};
 
-std::int32_t IZVQ::XmlArmazenado(const std::string& grupo, const std::string& chave)
+std::uint8_t IZVQ::XmlArmazenado(const std::string& grupo, const std::string& chave)
 {
     Contract request = Request("XmlArmazenado");
     request.SetString("grupo", grupo);
     request.SetString("chave", chave);
     const auto resposta = Call(request);
-    return resposta ? resposta->GetInt("return") : 0;
+    return resposta ? static_cast<std::uint8_t>(resposta->GetInt("return")) : 0;
 }
 
 std::vector<Contract> IZVQ::ConsultaNotasDestinadas(const std::string& grupo, const std::string& cnpj,

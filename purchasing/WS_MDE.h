@@ -26,7 +26,7 @@ class IZVQ : public platform::net::soap::PortType {
   explicit IZVQ(std::shared_ptr<THTTPRIO> rio) : PortType(IZVQInfo, std::move(rio)) {}
 
   // Whether the service keeps the XML of the key for the group.
-  std::int32_t XmlArmazenado(const std::string& grupo, const std::string& chave);
+  std::uint8_t XmlArmazenado(const std::string& grupo, const std::string& chave);
   // The notes issued to cnpj between the two "dd/mm/yyyy" dates, at most limit, under customwhere.
   std::vector<Contract> ConsultaNotasDestinadas(const std::string& grupo, const std::string& cnpj,
                                                 const std::string& datainicial, const std::string& datafinal,
