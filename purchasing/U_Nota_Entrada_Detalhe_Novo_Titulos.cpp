@@ -628,7 +628,7 @@ void AbaFinanceiro::b_add_vencimentoClick(Component*)
 
 void AbaFinanceiro::AdiantamentosDasOrdens(double Total)
 {
-    if (Pago() >= Total)
+    if (platform::text::CompareCents(Pago(), Total) >= 0)
         return;
     Owned<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento> dialogo(
         Create<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento>(&App(), SequencialNota(), Total, Campo("CGC_FORNECEDOR"),
@@ -637,7 +637,7 @@ void AbaFinanceiro::AdiantamentosDasOrdens(double Total)
     Ordens->AbreOrdens();
     CompensaAdiantamentosOrdemCompra(dialogo->Q_Titulo_Adiantamento, Ordens->Q_Ordem_Compra_Entregue, TotalNota(),
                                      SequencialNota());
-    if (Pago() < Total && !dialogo->Q_Titulo_Adiantamento.IsEmpty())
+    if (platform::text::CompareCents(Pago(), Total) < 0 && !dialogo->Q_Titulo_Adiantamento.IsEmpty())
         dialogo->ShowModal();
 }
 
@@ -646,7 +646,7 @@ void AbaFinanceiro::CompensaAdiantamentosOrdemCompra(Dataset& Adiantamentos, Dat
 {
     for (Ordens.First(); !Ordens.Eof(); Ordens.Next()) {
         const double pago = Pago();
-        if (pago >= Valor)
+        if (platform::text::CompareCents(pago, Valor) >= 0)
             continue;
         const std::string ano = Ordens.FieldByName("ANO_ORDEM_COMPRA").AsString();
         const std::string numero = Ordens.FieldByName("NUMERO_ORDEM_COMPRA").AsString();
@@ -655,7 +655,9 @@ void AbaFinanceiro::CompensaAdiantamentosOrdemCompra(Dataset& Adiantamentos, Dat
         // The first advance of the order decides.
         Adiantamentos.First();
         if (!Adiantamentos.IsEmpty() && !Adiantamentos.FieldByName("DATA_BAIXA").IsNull())
-            LinkaAdiantamento(Adiantamentos, ano, numero, Valor - pago, NotaEntrada);
+            LinkaAdiantamento(Adiantamentos, ano, numero,
+                              platform::text::FromCents(platform::text::ToCents(Valor) - platform::text::ToCents(pago)),
+                              NotaEntrada);
         Adiantamentos.SetFiltered(false);
         Adiantamentos.SetFilter("");
         Adiantamentos.Close();
@@ -671,7 +673,7 @@ void AbaFinanceiro::LinkaAdiantamento(Dataset& Adiantamentos, const std::string&
     {
         platform::db::Transaction transacao(Banco());
         VinculaAdiantamento(NotaEntrada, titulo, Adiantamentos.FieldByName("CODIGO_FORNECEDOR").AsFloat(),
-                            std::min(Adiantamentos.FieldByName("VALOR_ABERTO").AsFloat(), Cents(Falta)));
+                            std::min(Cents(Adiantamentos.FieldByName("VALOR_ABERTO").AsFloat()), Falta));
         transacao.Commit();
     }
     const double compensado = Numero(U_TALVO::PrimeiroValor(

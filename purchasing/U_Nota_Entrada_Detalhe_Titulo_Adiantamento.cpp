@@ -191,10 +191,13 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::b_adicionaClick(Component*)
     }
     {
         platform::db::Transaction transacao(q.GetDatabase());
-        double falta = ValorTotal_ - U_Nota_Entrada_Detalhe_Novo::ValorPagoNota(SequencialNotaEntrada_);
+        // What the invoice still lacks, in cents.
+        std::int64_t falta = platform::text::ToCents(ValorTotal_) -
+                             platform::text::ToCents(U_Nota_Entrada_Detalhe_Novo::ValorPagoNota(SequencialNotaEntrada_));
         for (const auto& e : escolhidos) {
-            const double valor = std::max(0.0, std::min(e.aberto, platform::text::Cents(falta)));
-            U_Nota_Entrada_Detalhe_Novo::VinculaAdiantamento(SequencialNotaEntrada_, e.titulo, e.fornecedor, valor);
+            const std::int64_t valor = std::max<std::int64_t>(0, std::min(platform::text::ToCents(e.aberto), falta));
+            U_Nota_Entrada_Detalhe_Novo::VinculaAdiantamento(SequencialNotaEntrada_, e.titulo, e.fornecedor,
+                                                             platform::text::FromCents(valor));
             falta -= valor;
         }
         transacao.Commit();
