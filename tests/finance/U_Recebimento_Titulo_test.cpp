@@ -176,6 +176,17 @@ protected:
         return *form;
     }
 
+    // In the return's settlement form: settles the title with the key by the kind, and closes the form.
+    static void BaixaNaDevolucao(platform::ui::Form& f, double Chave, const char* Tipo)
+    {
+        auto& r = dynamic_cast<TF_Recebimento_Titulo&>(f);
+        ASSERT_TRUE(r.Q_Titulo_Aberto.Locate("SEQUENCIAL_TITULO_RECEBER", Variant(Chave)));
+        r.Edit3->SetText(Tipo);
+        r.Edit3Exit(nullptr);
+        r.b_baixar->Click();
+        f.ModalResult = mrOk;
+    }
+
     // Lists titles by client 77, every month.
     void PorCliente(double Cliente = 77)
     {
@@ -725,11 +736,7 @@ TEST_F(RecebimentoTituloTest, InReturnModeTheReturnsQueryListsTheClientAndAFullR
         for (r.Q_Titulo_Aberto.First(); !r.Q_Titulo_Aberto.Eof(); r.Q_Titulo_Aberto.Next())
             chaves += r.Q_Titulo_Aberto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsString() + " ";
         EXPECT_EQ(chaves, "102 103 ") << "the return's own query with the client appended";
-        ASSERT_TRUE(r.Q_Titulo_Aberto.Locate("SEQUENCIAL_TITULO_RECEBER", Variant(102.0)));
-        r.Edit3->SetText("5");
-        r.Edit3Exit(nullptr);
-        r.b_baixar->Click();
-        f.ModalResult = mrOk;
+        BaixaNaDevolucao(f, 102, "5");
     });
     driver.OnModal("F_Recebimento_Titulo_Banco_Detalhe", [&](platform::ui::Form& f) {
         auto& d = dynamic_cast<TF_Recebimento_Titulo_Banco_Detalhe&>(f);
@@ -879,14 +886,7 @@ TEST_F(RecebimentoChequeTest, InReturnModeAChequeTakesTheCurrentOpenTitlesLocalC
     // The local list of return mode holds 0; the company of the cheque is the title's local one.
     ContextoDevolucao contexto = DevolucaoDoCliente(0);
     DefineContextoDevolucao(&contexto);
-    driver.OnModal("F_Recebimento_Titulo", [&](platform::ui::Form& f) {
-        auto& r = dynamic_cast<TF_Recebimento_Titulo&>(f);
-        ASSERT_TRUE(r.Q_Titulo_Aberto.Locate("SEQUENCIAL_TITULO_RECEBER", Variant(102.0)));
-        r.Edit3->SetText("1");
-        r.Edit3Exit(nullptr);
-        r.b_baixar->Click();
-        f.ModalResult = mrOk;
-    });
+    driver.OnModal("F_Recebimento_Titulo", [&](platform::ui::Form& f) { BaixaNaDevolucao(f, 102, "1"); });
     driver.OnModal("F_Recebimento_Titulo_Cheque", [&](platform::ui::Form& f) {
         auto& c = dynamic_cast<TF_Recebimento_Titulo_Cheque&>(f);
         driver.OnModal("F_Recebimento_Titulo_Cheque_Detalhe", [&](platform::ui::Form& g) {
