@@ -403,6 +403,10 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::GeraNossoNumero()
 
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::RegistraNoServico(bool Visualiza)
 {
+    for (Query* q : {&Q_ParametrosPlugBoleto, &Q_Obs_Banco, &Q_SolicitaPlugBoleto}) {
+        q->Close();
+        q->Open();
+    }
     ReabrePlugBoleto();
     GeraNossoNumero();
     U_PlugBoleto::IncluirBoletosPlugBoleto(Q_ParametrosPlugBoleto, Q_Obs_Banco, nullptr);
