@@ -1105,7 +1105,8 @@ private:
     void desfazerFaturamentoNota(platform::db::Query& Lista);
     void MontaConsultasPlugBoleto();
     void MontaConsultasCartao();
-    void imprimirDocumentosNotas(platform::db::Query& Selecao);
+    void imprimirDocumentosNotas();
+    double imprimirDocumentosFinanceiros();
     void imprimirDuplicatas(TF_eDocImpressaoBoleto& Boleto);
     void MontaConsultasDocumentos();
     bool semNumeroExcluido_ = false;

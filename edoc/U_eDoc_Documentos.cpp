@@ -196,7 +196,6 @@ Duplicata LayoutDuplicata(const std::string& Configurado)
 
 void TF_eDoc::btnDocumentosClick(Component*)
 {
-    Query& selecao = selecionarNFe();
     const std::string tipo = retornaTipoRemessa();
     if (tipo == "PM" || tipo == "PA")
         return gerarBoletosPlugBoleto();
@@ -223,11 +222,27 @@ void TF_eDoc::btnDocumentosClick(Component*)
         U_eDocImpressaoDocumentos::MostraDocumentosCTe(*this);
         return;
     }
-    imprimirDocumentosNotas(selecao);
+    imprimirDocumentosNotas();
 }
 
-void TF_eDoc::imprimirDocumentosNotas(Query& Selecao)
+void TF_eDoc::imprimirDocumentosNotas()
 {
+    const double ultima = imprimirDocumentosFinanceiros();
+    // The stub list and the pallet voucher never stop the action.
+    try {
+        imprimirCanhotosPendentes();
+    } catch (const std::exception&) {
+    }
+    try {
+        imprimirValePallet(ultima);
+    } catch (const std::exception&) {
+    }
+}
+
+// Duplicatas, slips and the return voucher; returns the selection's last note.
+double TF_eDoc::imprimirDocumentosFinanceiros()
+{
+    Query& selecao = selecionarNFe();
     struct Limpa {
         ~Limpa()
         {
@@ -236,10 +251,10 @@ void TF_eDoc::imprimirDocumentosNotas(Query& Selecao)
         }
     } limpa;
     U_TALVO::LimpaClausulaIn(7);
-    for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
-        if (Selecao.FieldByName("ORIGEM").AsString() != "DE" ||
-            devolucaoEntradaBoleto(Selecao.FieldByName("CODIGO_EMPRESA").AsVariant()))
-            U_TALVO::InsereClausulaIn(7, Variant(Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat()));
+    for (selecao.First(); !selecao.Eof(); selecao.Next())
+        if (selecao.FieldByName("ORIGEM").AsString() != "DE" ||
+            devolucaoEntradaBoleto(selecao.FieldByName("CODIGO_EMPRESA").AsVariant()))
+            U_TALVO::InsereClausulaIn(7, Variant(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat()));
     Q_Documentos_Financeiros.Close();
     Q_Documentos_Financeiros.Open();
     U_TALVO::LimpaClausulaIn(8);
@@ -277,15 +292,7 @@ void TF_eDoc::imprimirDocumentosNotas(Query& Selecao)
     autorizadas.Last();
     const double ultima = autorizadas.FieldByName("ID_NOTA_FISCAL").AsFloat();
     imprimirVoucher(ultima);
-    // The stub list and the pallet voucher never stop the action.
-    try {
-        imprimirCanhotosPendentes();
-    } catch (const std::exception&) {
-    }
-    try {
-        imprimirValePallet(ultima);
-    } catch (const std::exception&) {
-    }
+    return ultima;
 }
 
 void TF_eDoc::MontaConsultasDocumentos()
