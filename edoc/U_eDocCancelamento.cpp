@@ -650,7 +650,7 @@ void TF_eDocCancelamento::B_OKClick(Component*)
         MessageDlg("A justificativa deve conter mais de 15 caracteres!", MsgDlgType::Error, mbOK);
         return;
     }
-    if (vNotaFaturamento && vExistePedidoItensLeitor) {
+    if (vNotaFaturamento) {
         if (!desistencia() && !novoFaturamento()) {
             MessageDlg("ATENÇÃO! Informe o Motivo do Cancelamento. Por favor verifique!", MsgDlgType::Warning, mbOK);
             return;
@@ -677,7 +677,8 @@ void TF_eDocCancelamento::B_OKClick(Component*)
             });
             if (!preenchidos)
                 return;
-        } else if (desistencia() && vExigeRecepcaoFisicaDesistencia && edtRecepcaoFisica->Text().empty()) {
+        } else if (desistencia() && vExistePedidoItensLeitor && vExigeRecepcaoFisicaDesistencia &&
+                   edtRecepcaoFisica->Text().empty()) {
             MessageDlg("ATENÇÃO! Para o motivo \"Desistência da Venda\" é obrigatório informar uma Recepção Física "
                        "encerrada e a mesma se encontra sem preenchimento! Por favor, verifique!",
                        MsgDlgType::Warning, mbOK);
