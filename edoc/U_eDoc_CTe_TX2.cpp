@@ -192,6 +192,14 @@ std::vector<Campo> CamposTagsCTe()
            {"xMun_211", "MUNICIPIO"}, {"cep_212", "CEP"}, {"uf_213", "UF"}, {"cPais_214", "CODIGO_PAIS"},
            {"xPais_215", "PAIS"}, {"email_608", "EMAIL"}});
 
+    const std::pair<const char*, const char*> retirada[] = {
+        {"cnpj_217", "TALVO.SO_NUMERO(V.RETIRADA_CNPJ)"}, {"xNome_219", "V.RETIRADA_NOME"},
+        {"xLgr_220", "V.RETIRADA_LOGRADOURO"},            {"nro_221", "V.RETIRADA_NUMERO"},
+        {"xBairro_223", "V.RETIRADA_BAIRRO"},             {"cMun_224", "V.RETIRADA_CODIGO_MUNICIPIO"},
+        {"xMun_225", "V.RETIRADA_MUNICIPIO"},             {"uf_226", "V.RETIRADA_UF"}};
+    for (const auto& [alias, coluna] : retirada)
+        add(Em(alias, std::string("CASE WHEN NVL(V.RETIRADA_DIFERENTE, 0) = 1 THEN ") + coluna + " END", Antigo));
+
     add(Em("vTPrest_228", Valor("V.VALOR_PRESTACAO_SERVICO_TOTAL")));
     add(Em("vRec_229", Valor("V.VALOR_PRESTACAO_SERV_RECEBER")));
 

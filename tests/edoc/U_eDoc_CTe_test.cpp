@@ -55,6 +55,15 @@ protected:
     {
         return db->Execute("SELECT CHAVE_ACESSO FROM TALVO_FIS.CTE WHERE ID_CTE = :1", {{"", id}}).rows.at(0).at(0).AsString();
     }
+    // The TX2 lines the console writes for one CT-e.
+    std::vector<std::string> TextoCTe(TF_eDoc& f, int id)
+    {
+        TF_eDoc::TCTe c;
+        c.id_cte = id;
+        c.chave_acesso = ChaveCTe(id);
+        f.gerarTX2CTe(c);
+        return c.CTe;
+    }
     std::string Coluna(int id, const std::string& coluna)
     {
         const auto valor = db->Execute("SELECT " + coluna + " FROM TALVO_FIS.CTE WHERE ID_CTE = :1", {{"", id}})
@@ -171,20 +180,38 @@ TEST_F(CTeTest, APaperNotePickedUpElsewhereNamesItsPlaceInTheOldLayoutOnly)
                    {"RETIRADA_LOGRADOURO", "Rodovia BR-163"}, {"RETIRADA_NUMERO", "km 5"},
                    {"RETIRADA_CODIGO_MUNICIPIO", 5002704}, {"RETIRADA_MUNICIPIO", "Campo Grande"}, {"RETIRADA_UF", "MS"}});
     NaViagem([&](TF_eDoc& f) {
-        const auto texto = [&](int id) {
-            TF_eDoc::TCTe c;
-            c.id_cte = id;
-            c.chave_acesso = ChaveCTe(id);
-            f.gerarTX2CTe(c);
-            return c.CTe;
-        };
-        const auto antigo = texto(95001);
+        const auto antigo = TextoCTe(f, 95001);
         for (const char* linha : {"cnpj_145=11222333000181", "xNome_147=Armazém Sul", "xLgr_148=Rodovia BR-163",
                                   "nro_149=km 5", "cMun_152=5002704", "xMun_153=Campo Grande", "uf_154=MS"})
             EXPECT_EQ(Conta(antigo, linha), 1) << linha;
-        const auto v300 = texto(95002);
+        const auto v300 = TextoCTe(f, 95002);
         EXPECT_FALSE(TemLinha(v300, "cnpj_145")) << "only the old layout";
         EXPECT_TRUE(TemLinha(v300, "nDoc_133=777"));
+    });
+}
+
+TEST_F(CTeTest, ACTePickedUpElsewhereNamesItsPlaceInTheOldLayoutOnly)
+{
+    ViagemNosLeiautesAntigos();
+    db->Execute("UPDATE TALVO_FIS.CTE SET RETIRADA_DIFERENTE = 1, RETIRADA_CNPJ = '11.222.333/0001-81',"
+                " RETIRADA_NOME = 'Armazém Sul', RETIRADA_LOGRADOURO = 'Rodovia BR-163', RETIRADA_NUMERO = 'km 5',"
+                " RETIRADA_BAIRRO = 'Distrito', RETIRADA_CODIGO_MUNICIPIO = 5002704,"
+                " RETIRADA_MUNICIPIO = 'Campo Grande', RETIRADA_UF = 'MS' WHERE ID_CTE IN (95001, 95002)");
+    const char* const lugar[] = {"cnpj_217=11222333000181", "xNome_219=Armazém Sul", "xLgr_220=Rodovia BR-163",
+                                 "nro_221=km 5", "xBairro_223=Distrito", "cMun_224=5002704",
+                                 "xMun_225=Campo Grande", "uf_226=MS"};
+    NaViagem([&](TF_eDoc& f) {
+        const auto antigo = TextoCTe(f, 95001);
+        for (const char* linha : lugar)
+            EXPECT_EQ(Conta(antigo, linha), 1) << linha;
+        EXPECT_FALSE(TemLinha(TextoCTe(f, 95002), "cnpj_217")) << "only the old layout";
+    });
+    // The same place with the flag off is not the CT-e's pickup place.
+    db->Execute("UPDATE TALVO_FIS.CTE SET RETIRADA_DIFERENTE = 0 WHERE ID_CTE = 95001");
+    NaViagem([&](TF_eDoc& f) {
+        const auto texto = TextoCTe(f, 95001);
+        EXPECT_FALSE(TemLinha(texto, "cnpj_217"));
+        EXPECT_FALSE(TemLinha(texto, "xNome_219"));
     });
 }
 
