@@ -301,6 +301,8 @@ TEST_F(EDocImpressaoCTeTest, ThePreviewShowsConferenceCopiesAndDownloadsTheAutho
     EXPECT_NE(previews[0].find("DACTE\n"), std::string::npos);
     for (const char* coluna : {"TP DOC.", "CNPJ/CPF EMITENTE", "SÉRIE/NRO. DOCUMENTO"})
         EXPECT_NE(previews[0].find(coluna), std::string::npos) << coluna;
+    for (const char* titulo : {"\nINFORMAÇÕES RELATIVAS AO IMPOSTO\n", "\nDocumento\n", "\nsem\n", "\nValor Fiscal\n"})
+        EXPECT_NE(previews[0].find(titulo), std::string::npos) << titulo;
     EXPECT_NE(previews[0].find("\n1/1\n"), std::string::npos) << previews[0];
     EXPECT_EQ(Ocorrencias(previews[0], "João da Estrada"), 1);
     EXPECT_EQ(Ocorrencias(previews[0], "Pedro Rodagem"), 1);
