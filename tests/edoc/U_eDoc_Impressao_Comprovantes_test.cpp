@@ -70,6 +70,30 @@ TEST_F(EDocComprovantesTest, ANoteOf27ItemsPrintsThreePagesTwiceWithTheTotalsOnT
     driver.Verify();
 }
 
+// A KG item counts as volumes the quantity its boxes shipped, 1 without boxes; its value stays by weight.
+TEST_F(EDocComprovantesTest, AKilogramItemCountsTheQuantityItsBoxesShipped)
+{
+    const struct {
+        std::vector<int> caixas;
+        const char* volumes;
+    } casos[] = {{{}, "Volumes:\n1\n"}, {{2, 3}, "Volumes:\n5\n"}};
+    int id = 2950;
+    for (const auto& caso : casos) {
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO_LOTE WHERE ID_ITEM_SAIDA_PRODUTO = 30004");
+        for (const int quantidade : caso.caixas)
+            db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_PEDIDO, "
+                        "ID_ITEM_SAIDA_PRODUTO, PESO, QUANTIDADE) VALUES (:1, 30003, 30004, 3, :2)",
+                        {{"", ++id}, {"", quantidade}});
+        NoConsole([&](TF_eDoc& f) {
+            Marca(f, {30003});
+            const std::string texto = Textos(Visualiza(f, true, false));
+            EXPECT_EQ(Ocorrencias(texto, caso.volumes), 2) << texto;
+            EXPECT_EQ(Ocorrencias(texto, "Total Nota:\n300,00\n"), 2) << texto;
+        });
+    }
+    driver.Verify();
+}
+
 TEST_F(EDocComprovantesTest, AnUnauthorisedNoteBlocksTheReceiptsUnlessItsCategoryMakesNoFiscalDocument)
 {
     NoConsole([&](TF_eDoc& f) {
