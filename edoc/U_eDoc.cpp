@@ -514,6 +514,7 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
         Q_NotasDestinadas.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota_fiscal));
         Q_NotasDestinadas.Open();
     }
+    AbreParametros();
     const auto preencheResultado = [&] {
         resultado.id_nota = id_nota_fiscal;
         resultado.situacao = Q_NFe.IsEmpty() ? std::string() : Q_NFe.FieldByName("SITUACAO").AsString();
@@ -528,7 +529,6 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
         MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", MsgDlgType::Warning, mbOK);
         return resultado;
     }
-    AbreParametros();
     GroupCancelamento->Visible = Q_NFe.FieldByName("SITUACAO").AsString() == "C";
     PreparaPainelManager(UtilizaNFe(), 605);
     V_ExistGuiaRecolhimento = false;

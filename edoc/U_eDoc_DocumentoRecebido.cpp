@@ -108,7 +108,6 @@ void TF_eDoc::mostrarDocumentoRecebido()
     btnExportaXML->Width = 75;
     LblDanfeDacte->Visible = true;
     LblDanfeDacte->Left = 14;
-    AbreParametros();
     if (UtilizaNFe()) {
         configurarManager();
         Pnl_Impressao->Visible = false;
