@@ -313,7 +313,7 @@ void TF_eDoc::resolverUmaNFSe(Query& Selecao)
     exibirRetorno(retorno, "NFS-e");
 }
 
-// The manager's own answer is shown: its environment, or the answer itself.
+// The manager has no NFS-e status: the list shows production, the normal mode only, and no service state.
 void TF_eDoc::definirStatusNFSe()
 {
     if (!btnAtualizaStatus->Enabled)
@@ -321,12 +321,7 @@ void TF_eDoc::definirStatusNFSe()
     try {
         btnAtualizaStatus->Enabled = false;
         verificarCertificadoVencido("");
-        const std::string resposta = ManagerGet("/ManagerAPIWeb/nfse/status");
-        validaException(resposta);
-        const auto marca = platform::text::UpperCase(resposta).find("AMBIENTE=");
-        std::string ambiente = marca == std::string::npos ? resposta : resposta.substr(marca + 9);
-        ambiente = ambiente.substr(0, ambiente.find_first_of("|\r\n"));
-        lblAmbiente->Caption = U_TALVO::TiraEspacos(ambiente);
+        lblAmbiente->Caption = "Produção";
         comboModo->SetItemIndex(0);
         comboModo->Enabled = false;
         GroupBoxMotivoContingencia->Visible = false;

@@ -135,8 +135,6 @@ FakeManagerNFSe::FakeManagerNFSe(FakeManagerEDoc& manager, std::string delimitad
             return e->Envia(Campo(p, "arquivo"));
         if (r.caminho == "/ManagerAPIWeb/nfse/consulta")
             return e->Consulta(Filtro(Campo(p, "Filtro")), Campo(p, "Campos") == "handle");
-        if (r.caminho == "/ManagerAPIWeb/nfse/status")
-            return "AMBIENTE=Homologação|\r\nVERSAO=1.00";
         if (r.caminho == "/ManagerAPIWeb/nfse/resolve") {
             RpsNFSe* rps = e->Por([&](const RpsNFSe& x) { return x.handle == Campo(p, "Handle"); });
             if (!rps)

@@ -369,15 +369,16 @@ TEST_F(EDocNFSeTest, TheDocumentsButtonIsOfferedOnTheNFSeList)
     NaListaNFSe([&](TF_eDoc& f) { EXPECT_TRUE(f.btnDocumentos->Visible); });
 }
 
-TEST_F(EDocNFSeTest, TheStatusShowsTheManagersEnvironmentAndOnlyTheNormalMode)
+// The manager is not asked: it has no NFS-e status.
+TEST_F(EDocNFSeTest, TheStatusShowsProductionAndOnlyTheNormalModeWithoutAskingTheManager)
 {
     NaListaNFSe([&](TF_eDoc& f) {
-        EXPECT_EQ(f.lblAmbiente->Caption, "Homologação");
+        EXPECT_EQ(f.lblAmbiente->Caption, "Produção");
         EXPECT_EQ(f.comboModo->Items, std::vector<std::string>{"Normal"});
         EXPECT_FALSE(f.comboModo->Enabled);
         EXPECT_EQ(f.lblSefaz->Caption, "-");
     });
-    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfse/status"), 1);
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfse/status"), 0);
 }
 
 // The model is the note's own, else its order category's.
