@@ -184,8 +184,9 @@ bool TF_eDoc::enviarNFCeManager(double idCupom, RichEdit* mmFita, const TFormaEm
         ProcessarRetornoEnvioCupom(documento.chave_acesso, consulta, Retorno, Forma.descricao, tipo.nfce ? 0 : 1, idCupom);
         GravarXMLRetornoSefaz(limparCDATA(Retorno.xmlDestinatario), consulta, idCupom);
         aplicarRetornoNFCe(Retorno, mmFita, TipoEnvio);
+        // The NFC-e fails on the send answer alone; the NF-e also on the consult's description.
         if (Retorno.situacao != "A")
-            validaException(Retorno.descricaoRetorno + envio);
+            validaException(tipo.nfce ? envio : Retorno.descricaoRetorno + envio);
         if (U_TALVO::TiraEspacos(Retorno.eMailEnviado) == "Sim")
             RegistrarLogNFCe("   E-mail enviado para: " + Retorno.destinatariosEmail, nullptr, idCupom);
         const std::string& s = Retorno.situacao;

@@ -105,6 +105,9 @@ struct FakeManagerNFCe::Estado {
         case DesfechoNFCe::Rejeitada:
             x.situacao = "REJEITADA", x.cstat = "225", x.motivo = "Rejeição: Falha no Schema XML da NFC-e";
             break;
+        case DesfechoNFCe::RejeitadaExcecaoSefaz:
+            x.situacao = "REJEITADA", x.cstat = "999", x.motivo = "Rejeição: Erro não catalogado (RuntimeException)";
+            break;
         case DesfechoNFCe::Duplicidade:
             x.situacao = "REJEITADA", x.cstat = "204", x.motivo = "Rejeição: DUPLICIDADE de NF-e";
             break;

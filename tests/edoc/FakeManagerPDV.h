@@ -12,6 +12,7 @@ namespace edoc::testing {
 enum class DesfechoNFCe {
     Autorizada,
     Rejeitada,
+    RejeitadaExcecaoSefaz,  // rejected with a reason that names an exception of SEFAZ's own
     Duplicidade,  // rejected for duplicity: still in processing
     Registrada,   // registered in offline contingency
     Ilegivel,     // the consult answers a line without fields

@@ -300,6 +300,19 @@ TEST_F(EDocNFCeTest, AContingencyRegistrationIsGreenAndTheDuplicityStaysInProces
     EXPECT_FALSE(nfce.Descartada(ChaveCupom(7802)));
 }
 
+// Only the send answer is an exception of the manager; SEFAZ's reason is the outcome, whatever its words.
+TEST_F(EDocNFCeTest, ARejectionWhoseReasonNamesAnExceptionIsTheOutcomeNotAnError)
+{
+    nfce.RoteiroEnvio(ChaveCupom(7801), DesfechoNFCe::RejeitadaExcecaoSefaz);
+    TRetornoManager retorno;
+    f->EnviarNFeCupom(fita, normal, retorno, TTipoEnvioNFCe::teNFCE, 7801);
+    EXPECT_EQ(retorno.descricaoRetorno, "Rejeição: Erro não catalogado (RuntimeException)");
+    EXPECT_EQ(UltimaCor(clRed).first, "      Rejeição: Erro não catalogado (RuntimeException)");
+    EXPECT_FALSE(f->exceptionStandBy);
+    EXPECT_TRUE(nfce.Descartada(ChaveCupom(7801)));
+    EXPECT_EQ(Cupom(7801, "SITUACAO"), "D");
+}
+
 TEST_F(EDocNFCeTest, AnAnswerWhoseFieldsDoNotReadIsReportedOnTheTapeAndNotRaised)
 {
     nfce.RoteiroEnvio(ChaveCupom(7801), DesfechoNFCe::Ilegivel);
