@@ -63,7 +63,7 @@ void TF_eDoc::EnviarCFeSAT(RichEdit* mmFita, const TFormaEmissao& FormaEmissaoSe
     }
 }
 
-bool TF_eDoc::ReenviarCFe(RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada, TTipoEnvioNFCe TipoEnvio,
+bool TF_eDoc::ReenviarCFe(RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada, TTipoEnvioNFCe,
                           const std::string&, double idCupom)
 {
     abrirCupom(Q_NFCe, idCupom);
@@ -77,14 +77,17 @@ bool TF_eDoc::ReenviarCFe(RichEdit* mmFita, TFormaEmissao& FormaEmissaoSeleciona
             r = {};
         }
     }
+    // The SAT's own state is on the coupon row already: the row is read again when it changed.
     if (r.situacao == "A" || r.situacao == "C") {
         Fita(mmFita, "Atualização realizada!", idCupom);
         Fita(mmFita, r.descricaoRetorno, idCupom);
+        if (situacao != r.situacao)
+            abrirCupom(Q_NFCe, idCupom);
         return true;
     }
     if (situacao == "P")
         setarNFCeDigitacao(idCupom);
-    EnviarCFeSAT(mmFita, FormaEmissaoSelecionada, r, TipoEnvio, idCupom);
+    EnviarCFeSAT(mmFita, FormaEmissaoSelecionada, r, TTipoEnvioNFCe::TeCFE, idCupom);
     return r.situacao == "A";
 }
 

@@ -574,6 +574,21 @@ TEST_F(EDocNFCeTest, ASatCancellationNotAnsweredCRollsBack)
     EXPECT_EQ(UltimaCor(clGreen).first, "      Evento Registrado e Vinculado a CFe!");
 }
 
+// A coupon the SAT holds authorised or cancelled is brought in step, and the console's coupon row shows it.
+TEST_F(EDocNFCeTest, ACouponTheSatKnowsIsBroughtInStepWithoutANewSend)
+{
+    const std::pair<const char*, const char*> casos[] = {{"D", "A"}, {"A", "A"}};
+    for (const auto& [antes, depois] : casos) {
+        db->Execute("UPDATE TALVO_PDV.CUPOM SET SITUACAO = :S WHERE ID_CUPOM = 7805", {{"S", antes}});
+        sat.Registra("7805", ChaveCupom(7805));
+        EXPECT_TRUE(f->ReenviarCFe(fita, normal, TTipoEnvioNFCe::TeCFE, "CAIXA", 7805)) << antes;
+        EXPECT_EQ(Cupom(7805, "SITUACAO"), depois) << antes;
+        EXPECT_EQ(f->Q_NFCe.FieldByName("SITUACAO").AsString(), depois) << antes;
+        EXPECT_TRUE(sat.TX2().empty()) << antes;
+        EXPECT_EQ(fita->Lines().back(), "   Autorizado o uso da CFe pelo SAT.") << antes;
+    }
+}
+
 TEST_F(EDocNFCeTest, ACouponTheSatDoesNotKnowIsSentAgainFromTyping)
 {
     db->Execute("UPDATE TALVO_PDV.CUPOM SET SITUACAO = 'P' WHERE ID_CUPOM = 7805");
