@@ -126,10 +126,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposDesoneracao(DBEdit* Aliquo
 {
     const bool boletim = BoletimOcorrencia();
     const bool semMotivo = Trim(Campo("MOTIVO_DESONERACAO_ICMS").AsString()).empty();
+    // A report invoice opens the rate for a reason or a company that demands the benefit; otherwise the regime does.
     const bool aliquota =
-        boletim ? !semMotivo ||
-                      ExigeBeneficioFiscalICMS(Cabecalho_.MainTable->FieldByName("CODIGO_EMPRESA").AsVariant()) == 1
-                : RegimeEspecial == 1;
+        (boletim && (!semMotivo ||
+                     ExigeBeneficioFiscalICMS(Cabecalho_.MainTable->FieldByName("CODIGO_EMPRESA").AsVariant()) == 1)) ||
+        RegimeEspecial == 1;
     const bool valor = Liberacao->Checked();
     Aliquota->Enabled = aliquota;
     Valor->Enabled = valor;

@@ -2338,6 +2338,22 @@ TEST_F(DesoneracaoItemTest, TheExemptionEditsOpenUnderASpecialRegimeAndAreCleare
     });
 }
 
+// On a report invoice without a reason, of a company that does not demand the benefit, the regime still opens the rate.
+TEST_F(DesoneracaoItemTest, OnAReportInvoiceWithoutReasonTheSpecialRegimeOpensTheExemptionRate)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET MOTIVO_DESONERACAO_ICMS = NULL");
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1");
+    db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET EXIGE_BENEFICIO_FISCAL_ICMS = 0");
+    Modifica(900, [&] {
+        for (const int regime : {1, 0}) {
+            Item().HabilitaCamposDesoneracao(Item().Edt_AliquotaDesoneracao, Item().Edt_ValorDesoneracao,
+                                             Item().chkLiberadaValorDesoneracao, regime);
+            EXPECT_EQ(Item().Edt_AliquotaDesoneracao->Enabled, regime == 1) << regime;
+            EXPECT_EQ(Item().chkLiberadaValorDesoneracao->Enabled, regime == 1) << regime;
+        }
+    });
+}
+
 // Of the value edits only the unit price cancels a released exemption value; the discount and the quantity keep it.
 TEST_F(DesoneracaoItemTest, OnlyANewUnitPriceCancelsTheReleasedExemption)
 {
