@@ -150,12 +150,13 @@ bool TF_IntegracaoMonitoramentoViagens::ObterCidade(const std::string& ARecurso,
 
 Json TF_IntegracaoMonitoramentoViagens::CorpoPontoReferencia()
 {
-    Json corpo = Corpo(Q_Pedido, {
-        {"codigo", "CODIGO_CLIENTE", T}, {"cnPjCpf", "CGC", T}, {"numeroIdentificacao", "INSCRICAO_ESTADUAL", T},
+    Json corpo = Corpo(Q_Pedido, {{"codigo", "CODIGO_CLIENTE", T}});
+    corpo["tipoPessoa"] = "F";
+    corpo.update(Corpo(Q_Pedido, {
+        {"cnPjCpf", "CGC", T}, {"numeroIdentificacao", "INSCRICAO_ESTADUAL", T},
         {"nome", "RAZAO_SOCIAL", T}, {"telefone", "TELEFONE", T}, {"email", "E_MAIL", T}, {"contato", "E_MAIL", T},
         {"endereco", "ENDERECO", T}, {"complemento", "", Valor::Vazio}, {"bairro", "BAIRRO", T}, {"cep", "CEP", T},
-        {"latitude", "LATITUDE", T}, {"longitude", "LONGITUDE", T}, {"grupoReferenciaId", "GRUPOREFERENCIAID", T}});
-    corpo["tipoPessoa"] = "F";
+        {"latitude", "LATITUDE", T}, {"longitude", "LONGITUDE", T}, {"grupoReferenciaId", "GRUPOREFERENCIAID", T}}));
     return corpo;
 }
 
@@ -210,9 +211,9 @@ bool TF_IntegracaoMonitoramentoViagens::enviarPedido(const std::string& ARecurso
     corpo["dataPedido"] = DataHoraIso(Q_Pedido.FieldByName("DATA_EMISSAO").AsDateTime());
     corpo["pesoBruto"] = Ponto(Q_Peso, "PESO_BRUTO");
     corpo["pesoLiquido"] = Ponto(Q_Peso, "PESO_BRUTO");
-    corpo.update(Corpo(Q_Pedido, {{"valorPedido", "VALOR", P}, {"observacoes", "OBSERVACAO", T},
-                                  {"pontoReferenciaId", "PONTOREFERENCIAID", T}}));
+    corpo.update(Corpo(Q_Pedido, {{"valorPedido", "VALOR", P}, {"observacoes", "OBSERVACAO", T}}));
     corpo["unidadeId"] = Campo(Q_Parametros, "ID_EMPRESA_RAVEX");
+    corpo.update(Corpo(Q_Pedido, {{"pontoReferenciaId", "PONTOREFERENCIAID", T}}));
     return RegistraRavex(kPedido,
                          {kIdPedido, vSequencialPedido, "data", nullptr, "", "Confirmação de Envio do Pedido Concluído",
                           true},

@@ -12,6 +12,15 @@ namespace {
 
 using Tabela = std::vector<std::vector<std::string>>;
 
+// A body's keys in the order they were sent.
+std::vector<std::string> Chaves(const Json& Corpo)
+{
+    std::vector<std::string> chaves;
+    for (auto it = Corpo.begin(); it != Corpo.end(); ++it)
+        chaves.push_back(it.key());
+    return chaves;
+}
+
 // The registry resources at the fake; order 401 of customer 61 (type 2, Dourados/MS, no Ravex ids)
 // with two items of products 71 and 72, listed under key 1; manifest 40 carried by vehicle 501
 // (type 7, owner 9, rodado "02") beside vehicle 502 of the same type and a heavier tare.
@@ -149,12 +158,19 @@ TEST_F(CadastroRavexTest, AnOrderOfANewCustomerRegistersWhatItRefersTo)
     EXPECT_EQ(ponto["endereco"], "RUA DAS FLORES, 100");
     EXPECT_EQ(ponto["tipoPessoa"], "F");
     EXPECT_EQ(ponto["contato"], "compras@m61.com.br");
+    EXPECT_EQ(Chaves(ponto), (std::vector<std::string>{"codigo", "tipoPessoa", "cnPjCpf", "numeroIdentificacao", "nome",
+                                                       "telefone", "email", "contato", "endereco", "complemento",
+                                                       "bairro", "cep", "latitude", "longitude", "grupoReferenciaId",
+                                                       "cidadeId"}));
     const Json pedido = Corpo(FakeRavexRest::kPedido);
     EXPECT_EQ(pedido["pesoBruto"], "12.50");
     EXPECT_EQ(pedido["pesoLiquido"], "12.50");
     EXPECT_EQ(pedido["valorPedido"], "1500.5");
     EXPECT_EQ(pedido["unidadeId"], "66");
     EXPECT_EQ(pedido["pontoReferenciaId"], "8101");
+    EXPECT_EQ(Chaves(pedido), (std::vector<std::string>{"numero", "estimativaEntrega", "dataPedido", "pesoBruto",
+                                                        "pesoLiquido", "valorPedido", "observacoes", "unidadeId",
+                                                        "pontoReferenciaId"}));
     EXPECT_EQ(pedido["estimativaEntrega"], U_IntegracaoMonitoramentoViagens::DataHoraIso(DateTime(46002.25)));
     const Json item = Corpo("/api/pedidos/8301/itens");
     EXPECT_EQ(item["produtoId"], "8201");
