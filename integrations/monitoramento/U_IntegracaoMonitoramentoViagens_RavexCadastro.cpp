@@ -455,7 +455,7 @@ void TF_IntegracaoMonitoramentoViagens::PreparaConsultasCadastroRavex()
     };
     Q_Pedido.SQL().SetStrings({
         "SELECT PE.SEQUENCIAL_PEDIDO, PE.DATA_ENTREGA, PE.DATA_EMISSAO, PE.VALOR, PE.OBSERVACAO, ",
-        "       C.CODIGO_CLIENTE, C.CGC, C.INSCRICAO_ESTADUAL, C.RAZAO_SOCIAL, C.E_MAIL, ",
+        "       C.CODIGO_CLIENTE, C.CGC, C.INSCRICAO_ESTADUAL, C.RAZAO_SOCIAL, C.E_MAIL, C.CONTATO, ",
         "       SUBSTR(TALVO.SO_NUMERO(TALVO_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE(C.ID_ENTIDADE)), 1, 20) TELEFONE, ",
         "       " + local("ENDERECO") + " || NVL2(" + local("NUMERO") + ", ', ' || " + local("NUMERO") + ", NULL) ENDERECO, ",
         "       NVL(" + local("BAIRRO") + ", ' ') BAIRRO, ",
