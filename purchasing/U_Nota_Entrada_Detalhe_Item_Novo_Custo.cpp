@@ -137,9 +137,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario()
         inicio.Devolucao = devolucao.IsNull() ? 0 : devolucao.AsInteger();
     }
     inicio.Parceiro = nota.FieldByName(inicio.Devolucao != 0 ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR").AsFloat();
+    // Each row costed first recomputes the edited item's DIFAL.
     const auto custoDaNota = [&](const invoice_tax::NotaCadeia& K) -> std::optional<invoice_tax::CustoNota> {
-        CalculaDifalItem();
         if (K.Sequencial == inicio.Sequencial) {
+            CalculaDifalItem();
             Campo("CODIGO_EMPRESA").SetAsFloat(nota.FieldByName("CODIGO_EMPRESA").AsFloat());
             Campo("TOTAL_PRODUTOS_NOTA").SetAsFloat(nota.FieldByName("TOTAL_PRODUTOS").AsFloat());
             Campo("DESCONTOS_NOTA").SetAsFloat(nota.FieldByName("DESCONTOS").AsFloat());
@@ -154,6 +155,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario()
         Q_NF_Item.Open();
         if (Q_NF_Item.IsEmpty())
             return std::nullopt;
+        CalculaDifalItem();
         return invoice_tax::CustoNota{invoice_tax::CustoLinha(LinhaCustoDe(Q_NF_Item)),
                                       Q_NF_Item.FieldByName("QUANTIDADE_UND").AsFloat()};
     };
