@@ -288,17 +288,19 @@ void TF_eDoc::setarFormaEmissaoMDFe(TMDFe& documento)
 {
     const TFormaEmissao forma = retornaFormaEmissaoMDFe();
     documento.descricaoFormaEmissao = forma.descricao;
-    ExecutaBloco({"BEGIN",
-                  "  UPDATE TALVO_FIS.MDFE SET FORMA_EMISSAO = :FORMA,",
-                  "         CONTINGENCIA_DATA = CASE WHEN :FORMA = 2 THEN SYSDATE END,",
-                  "         CONTINGENCIA_JUSTIFICATIVA = CASE WHEN :FORMA = 2 THEN :MOTIVO END",
-                  "   WHERE ID_MDFE = :ID_MDFE;",
-                  "  COMMIT;",
-                  "END;"},
-                 {{"FORMA", Variant(forma.codigo)},
-                  {"MOTIVO", Variant(lerMotivoContingencia())},
-                  {"ID_MDFE", Variant(documento.id_mdfe)}},
-                 "Problemas ao setar a forma de Emissão do MDFe! ");
+    // The database's message follows the text directly, on the same line.
+    ExecutaBlocoEm("Data_Base",
+                   {"BEGIN",
+                    "  UPDATE TALVO_FIS.MDFE SET FORMA_EMISSAO = :FORMA,",
+                    "         CONTINGENCIA_DATA = CASE WHEN :FORMA = 2 THEN SYSDATE END,",
+                    "         CONTINGENCIA_JUSTIFICATIVA = CASE WHEN :FORMA = 2 THEN :MOTIVO END",
+                    "   WHERE ID_MDFE = :ID_MDFE;",
+                    "  COMMIT;",
+                    "END;"},
+                   {{"FORMA", Variant(forma.codigo)},
+                    {"MOTIVO", Variant(lerMotivoContingencia())},
+                    {"ID_MDFE", Variant(documento.id_mdfe)}},
+                   "Problemas ao setar a forma de Emissão do MDFe! ");
 }
 
 // After a line that could not be applied the mode is stored again; the line's error is the one

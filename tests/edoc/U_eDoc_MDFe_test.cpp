@@ -325,6 +325,30 @@ TEST_F(MDFeTest, ContingencyNeedsAMotiveAndItsRegisteredLineKeepsItsKey)
     EXPECT_TRUE(Contem(Log(), "MDFe: 3112 : Resultado: MDFe emitido em Contingência")) << ::testing::PrintToString(Log());
 }
 
+// A motive the column cannot hold stops the lot before the manager, with the database's message on the same line.
+TEST_F(MDFeTest, AContingencyMotiveTheRecordCannotHoldStopsTheLot)
+{
+    NoConsole({1}, [&](TF_eDoc& f) {
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, "Modo de Emissão alterado com sucesso para Contingência \r"
+                                                      "Informe o Motivo da Contingência.");
+        f.comboModo->SetItemIndex(1);
+        f.comboModo->OnChange(f.comboModo);
+        f.ComboBoxMotivoContingencia->Items = {std::string(300, 'X')};
+        f.ComboBoxMotivoContingencia->SetItemIndex(0);
+        f.btnEnvia->click();
+        GuardaLog(f);
+    });
+    driver.Verify();
+    const std::string inicio = "Problemas ao setar a forma de Emissão do MDFe! ";
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().back().rfind(inicio, 0), 0u) << Log().back();
+    EXPECT_NE(Log().back().substr(inicio.size(), 1), "\r") << Log().back();
+    EXPECT_GT(Log().back().size(), inicio.size());
+    EXPECT_EQ(Situacao(1), "D");
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/mdfe/envia"), 0);
+}
+
 TEST_F(MDFeTest, AnMDFeWithoutKeyStopsTheLotBeforeTheManager)
 {
     db->Execute("UPDATE TALVO_FIS.MDFE SET CHAVE_ACESSO = NULL WHERE ID_MDFE = 1");
