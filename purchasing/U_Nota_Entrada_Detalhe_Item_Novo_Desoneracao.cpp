@@ -124,7 +124,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaDesoneracaoICMS()
 void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposDesoneracao(DBEdit* Aliquota, DBEdit* Valor,
                                                                    DBCheckBox* Liberacao, int RegimeEspecial)
 {
-    const bool boletim = BoletimOcorrencia();
+    const bool boletim = Cabecalho_.solicita_boletim_ocorrencia == 1;
     const bool semMotivo = Trim(Campo("MOTIVO_DESONERACAO_ICMS").AsString()).empty();
     // A report invoice opens the rate for a reason or a company that demands the benefit; otherwise the regime does.
     const bool aliquota =
