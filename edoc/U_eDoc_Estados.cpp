@@ -540,11 +540,15 @@ void TF_eDoc::cancelarFacade()
 
 void TF_eDoc::gerenciaCancelamento(Query& Selecao)
 {
+    Q_ParametrosVendas.Close();
+    Q_ParametrosVendas.ParamByName("CODIGO_EMPRESA").SetValue(Q_Parametros.FieldByName("CODIGO_EMPRESA").AsVariant());
+    Q_ParametrosVendas.Open();
+    const bool utilizaNFe = Q_ParametrosVendas.FieldByName("UTILIZA_NFE").AsInteger() != 0;
     cancelamento_ = {};
     TF_eDocCancelamento::Mostra(*this);
     if (cancelamento_.cancelamento_nota)
         for (Selecao.First(); !Selecao.Eof(); Selecao.Next()) {
-            if (UtilizaNFe())
+            if (utilizaNFe)
                 cancelarNFe(Selecao.FieldByName("CHAVE_ACESSO").AsString(), Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
             else
                 CancelarNotaImpressa(Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());

@@ -262,6 +262,28 @@ TEST_F(EDocTest, ACancellationConfirmedByTheManagerCommitsWithTheWholeJustificat
     EXPECT_EQ(manager.Situacao(Chave(30001)), "CANCELADA");
 }
 
+// Whether the company uses NF-e is read again when the cancellation starts.
+TEST_F(EDocTest, ACompanyThatStoppedUsingNFeCancelsWithoutTheManager)
+{
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        EsperaBoletoSemHomologacao();
+        f.btnEnvia->click();
+        ASSERT_EQ(Situacao(30001), "A");
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_NFE = 0 WHERE CODIGO_EMPRESA = 1");
+        Marca(f, {30001});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) NFe(s)?", mrYes);
+        Justifica("Nota impressa cancelada no papel");
+        f.btnCancela->click();
+    });
+    driver.Verify();
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/cancela"), 0);
+    EXPECT_EQ(manager.Situacao(Chave(30001)), "AUTORIZADA");
+    EXPECT_EQ(db->Execute("SELECT SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 30001").rows[0][0].AsString(),
+              "C")
+        << "the database step cancelled the outgoing invoice";
+}
+
 TEST_F(EDocTest, ARefusedCancellationRollsItsDatabaseStepBack)
 {
     manager.RoteiroCancelamento(Chave(30001), false);
