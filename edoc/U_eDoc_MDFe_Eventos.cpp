@@ -242,7 +242,7 @@ void TF_eDoc::btnInserirCondutorClick(Component*)
 Variant TF_eDoc::pesquisarCondutor()
 {
     return F_PesquisaGlobal5->Open("SELECT f.codigo_funcionario \"Código\", e.cpf_cnpj \"CPF\", f.nome \"Nome\" FROM "
-                          "talvo_rh.funcionario f, talvo_ven.v_entidade e WHERE f.id_entidade = e.id_entidade and "
+                          "talvo_rh.funcionario f, talvo_ven.entidade e WHERE f.id_entidade = e.id_entidade and "
                           "f.codigo_funcao in (select c.codigo_funcao_motorista from talvo.config_talvo c) ORDER BY "
                           "f.codigo_funcionario",
                           1, 2, 3, pgWordSearch, "");
