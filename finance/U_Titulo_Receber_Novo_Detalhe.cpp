@@ -615,6 +615,7 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(Component*)
         HabilitaBotoesBoleto();
     BloqueiosInstrucao();
     BloqueiaBoletoAutorizado();
+    ZeraCotacaoLiquidado();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::b_add_adicionaClick(Component*)

@@ -491,6 +491,9 @@ private:
     void AbreResumo();
     // The summary's captions as the form designs them.
     void RestauraRotulosResumo();
+    // A settled title with amounts received shows no quotation of the day; on a row the clerk has
+    // not changed the value is taken as read, so looking at the title changes nothing.
+    void ZeraCotacaoLiquidado();
     // A column of the title company's parameters read at the opening, Null when there are none.
     platform::text::Variant ParametroTitulo(const char* Coluna);
     void PoeLayoutResumo(const U_Titulo_Receber_Novo_Detalhe::LayoutResumo& Layout);

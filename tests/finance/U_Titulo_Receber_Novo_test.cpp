@@ -1395,6 +1395,39 @@ TEST_F(CamposTest, ASettledTitleKeepsItsCurrency)
     });
 }
 
+// A tab change clears the quotation of the day only for a title left with nothing open and something
+// received; a title the clerk only looks at stays unchanged.
+TEST_F(CamposTest, ATabChangeShowsNoQuotationOfTheDayForASettledTitle)
+{
+    AlteraTitulo("1");
+    struct Caso {
+        double recebido;
+        double liquido;
+        bool digitada;  // the clerk typed a quotation first
+        double cotacao;
+    };
+    const Caso casos[] = {{1000, 1000, false, 0}, {1000, 1000, true, 0}, {600, 600, false, 1}, {1000, 0, false, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.recebido) + " / " + std::to_string(c.liquido) + (c.digitada ? " typed" : ""));
+        db->Execute("DELETE FROM TALVO_FIN.RECEBIMENTO_FATURA");
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = " + std::to_string(c.recebido));
+        if (c.liquido > 0)
+            db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"VALOR_BRUTO", c.liquido},
+                                                       {"VALOR_LIQUIDO", c.liquido}, {"DATA", hoje}});
+        Situacoes(true, true, true);
+        Lista().B_PesquisaClick(Lista().B_Pesquisa);
+        Abre([&] {
+            auto& q = Lista().Q_Titulo_Receber;
+            if (c.digitada)
+                q.FieldByName("COTACAO_HOJE").SetAsFloat(5.5);
+            d().PageControl1->select_page(d().TS_Instrucoes);
+            EXPECT_DOUBLE_EQ(q.FieldByName("COTACAO_HOJE").AsFloat(), c.digitada ? 0 : c.cotacao);
+            EXPECT_EQ(q.State(), platform::db::DatasetState::Edit);
+            EXPECT_EQ(U_TALVO::RegistroAlterado(&q), c.digitada) << "only the clerk's typing changes the title";
+        });
+    }
+}
+
 TEST_F(CamposTest, AManifestTitleAndAnApprovalLockTheirFields)
 {
     AlteraTitulo("1");
