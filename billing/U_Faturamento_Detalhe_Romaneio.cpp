@@ -420,8 +420,11 @@ void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
           {DBEditSeloFiscal, "Selo Fiscal", nullptr},
           {DBEditSeloFiscalDigito, "Dígito", nullptr},
           {DBEditSeloFiscalSerie, "Série", nullptr}}},
-        {PanelSetorEntrega,
-         {{DBEditSetor, "Setor Entrega", btn_setor}, {DBEditNotaEntrada, "Nota Retorno", btn_nota_entrada}}},
+        {PanelSetorEntrega, {{DBEditSetor, "Setor Entrega", btn_setor}}},
+        {pnlNotaRetorno,
+         {{DBEditNotaEntrada, "Nota Retorno", btn_nota_entrada},
+          {DBEditNumeroNotaEntrada, "Número", nullptr},
+          {DBEditEmissaoNotaEntrada, "Data Emissão", nullptr}}},
         {tbsDadosMDFe,
          {{cbTipoCarga, "Tipo Carga", nullptr},
           {DBEditProdutoPredominante, "Produto Predominante", btn_produto},
@@ -540,9 +543,9 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     DBEditPlaca->Enabled = cbUF->Enabled = semPesagem;
     if (!semPesagem && Vazio(romaneio.FieldByName("PLACA_VEICULO")))
         DBEdit13Exit(DBEdit13);
-    // 8. Mode: freight shows its page; closing shows the hooks panel and the credit.
+    // 8. Mode: freight shows its page and the sector; closing shows the hooks panel and the credit.
     const bool frete = Console().frete;
-    TBS_frete->TabVisible = frete;
+    TBS_frete->TabVisible = PanelSetorEntrega->Visible = frete;
     Panel2->Visible = GroupBox4->Visible = !frete;
     b_CalcularFrete->Visible = b_FecharFrete->Visible = frete;
     if (!frete && Q_Parametros.FieldByName("IMPORTA_PESOS_PEDIDO").AsInteger() == 1)

@@ -347,6 +347,9 @@ public:
     platform::ui::DBGrid* grdPedidosArmazem;
     platform::ui::DBGrid* grdInconsistencias;
     platform::ui::Label* lblDescArmazem;
+    platform::ui::Panel* pnlNotaRetorno;
+    platform::ui::DBEdit* DBEditNumeroNotaEntrada;
+    platform::ui::DBEdit* DBEditEmissaoNotaEntrada;
     platform::ui::Button* B_importar;
     platform::ui::Button* B_Detalhes;
 

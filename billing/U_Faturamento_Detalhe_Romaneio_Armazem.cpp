@@ -79,6 +79,20 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaArmazem()
     B_importar->Left = 420;
     B_Detalhes = Cria<Button>(this, "B_Detalhes", topo, "&Detalhes");
     B_Detalhes->Left = 560;
+    // The return note: its key with the search, then its number and issue date as read.
+    pnlNotaRetorno = Cria<Panel>(this, "pnlNotaRetorno", TabExpedicaoArmazem);
+    pnlNotaRetorno->Align = AlignMode::Top;
+    pnlNotaRetorno->Height = 44;
+    DBEditNotaEntrada->SetParent(pnlNotaRetorno);
+    btn_nota_entrada->SetParent(pnlNotaRetorno);
+    DBEditNumeroNotaEntrada =
+        CriaCampo(this, "DBEditNumeroNotaEntrada", pnlNotaRetorno, DBEditNotaEntrada->DataLink.DataSource(), "NOTA_ENTRADA");
+    DBEditEmissaoNotaEntrada =
+        CriaCampo(this, "DBEditEmissaoNotaEntrada", pnlNotaRetorno, DBEditNotaEntrada->DataLink.DataSource(), "DATA_EMISSAO");
+    for (DBEdit* lido : {DBEditNumeroNotaEntrada, DBEditEmissaoNotaEntrada}) {
+        lido->ReadOnly = true;
+        lido->Color = clBtnFace;
+    }
     pgcArmazem = Cria<PageControl>(this, "pgcArmazem", TabExpedicaoArmazem);
     pgcArmazem->Align = AlignMode::Client;
     tbsPedidosArmazem = Cria<TabSheet>(this, "tbsPedidosArmazem", pgcArmazem, "Pedidos");

@@ -1329,7 +1329,10 @@ TEST_F(FechamentoRomaneioTest, TheWarehousePageFollowsTheExpeditionAndImportsOnl
 {
     Manifesto({{1, 123}});
     MostraConsole();
-    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) { EXPECT_FALSE(d.TabExpedicaoArmazem->TabVisible); });
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_FALSE(d.TabExpedicaoArmazem->TabVisible);
+        EXPECT_FALSE(d.PanelSetorEntrega->Visible) << "closing mode hides the sector";
+    });
 
     // Listed as apt to bill (released, no seal) with the pending box unticked.
     db->Execute("UPDATE TALVO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'A', USUARIO_LIBERACAO_FATURAMENTO = 'OPERADOR'");
@@ -1348,6 +1351,13 @@ TEST_F(FechamentoRomaneioTest, TheWarehousePageFollowsTheExpeditionAndImportsOnl
         EXPECT_FALSE(d.B_Detalhes->Enabled);
         EXPECT_TRUE(d.DBEditNotaEntrada->Enabled);
         EXPECT_EQ(d.btn_nota_entrada->Color, clWindow);
+        // The return note, its number and its issue date are the page's.
+        for (Control* c : std::initializer_list<Control*>{d.DBEditNotaEntrada, d.btn_nota_entrada,
+                                                          d.DBEditNumeroNotaEntrada, d.DBEditEmissaoNotaEntrada})
+            EXPECT_EQ(c->Parent()->Parent(), d.TabExpedicaoArmazem) << c->Name();
+        EXPECT_EQ(d.DBEditNumeroNotaEntrada->DataLink.FieldName(), "NOTA_ENTRADA");
+        EXPECT_EQ(d.DBEditEmissaoNotaEntrada->DataLink.FieldName(), "DATA_EMISSAO");
+        EXPECT_TRUE(d.DBEditNumeroNotaEntrada->ReadOnly && d.DBEditEmissaoNotaEntrada->ReadOnly);
     });
 }
 
@@ -1468,6 +1478,7 @@ TEST_F(FechamentoRomaneioTest, EnteringTheFreightPageStoresThePendingEditAndTake
         auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
         Query& r = console->Q_Romaneio;
         ASSERT_TRUE(d.TBS_frete->TabVisible);
+        EXPECT_TRUE(d.PanelSetorEntrega->Visible) << "freight mode shows the sector";
         r.FieldByName("NUMERO_CERTIFICADO").SetAsString("CSN-77");
         d.pgc_dados_gerais->select_page(d.TBS_frete);
         EXPECT_EQ(d.gbTabelaPreco->Caption, "Tabela Frete");
