@@ -80,6 +80,11 @@ Label* Rotulo(Form& F, const char* Nome, const char* Texto, int Left, int Top, i
     return l;
 }
 
+// An accounting account of the title's company or of a company whose branch it is.
+constexpr const char* kContaDaEmpresa =
+    "(CC.CODIGO_EMPRESA = :EMPRESA OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA"
+    " FROM TALVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))";
+
 // A restriction of accounts to the local company and its branches.
 constexpr const char* kEmpresaLocal =
     "   AND (:RESTRINGE = 0 OR CC.CODIGO_EMPRESA = :EMPRESA_LOCAL OR CC.CODIGO_EMPRESA IN "
@@ -344,10 +349,8 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnContaContabilClick(C
         " WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('R', 'I')",
         "   AND UPPER(E.DESCRICAO) LIKE :WordSearch"};
     if (unificado)
-        sql.push_back("   AND E.CODIGO_EMPENHO IN (SELECT CC.CONTA FROM TALVO_FIS.CONTA_CONTABIL CC"
-                      " WHERE (CC.CODIGO_EMPRESA = :EMPRESA OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA"
-                      " FROM TALVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))"
-                      " AND TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0)");
+        sql.push_back(std::string("   AND E.CODIGO_EMPENHO IN (SELECT CC.CONTA FROM TALVO_FIS.CONTA_CONTABIL CC WHERE ") +
+                      kContaDaEmpresa + " AND TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0)");
     sql.push_back(" ORDER BY 2");
     if (Pesquisa(sql, 2, *edtContaContabil,
                  unificado ? std::vector<std::pair<std::string, Variant>>{{"EMPRESA", Registro().FieldByName("CODIGO_EMPRESA").AsVariant()}}
@@ -369,7 +372,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtContaContabilExit(Co
         const Variant ativo = U_TALVO::PrimeiroValor(
             {"SELECT E.ATIVO || '|' || E.TIPO_EMPENHO_FINANCEIRO FROM TALVO_FIS.CONTA_CONTABIL CC",
              "  JOIN TALVO_GER.EMPENHO E ON E.CODIGO_EMPENHO = CC.CONTA",
-             " WHERE CC.CONTA = :CONTA AND CC.CODIGO_EMPRESA = :EMPRESA"},
+             std::string(" WHERE CC.CONTA = :CONTA AND ") + kContaDaEmpresa},
             {{"CONTA", codigo}, {"EMPRESA", Registro().FieldByName("CODIGO_EMPRESA").AsVariant()}});
         const std::string estado = ativo.IsNull() ? "0|0" : ativo.AsString();
         if (estado.substr(0, 1) != "1")

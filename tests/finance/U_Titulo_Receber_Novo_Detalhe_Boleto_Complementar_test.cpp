@@ -4,6 +4,7 @@
 #include "core/C_PesquisaGlobal.h"
 #include "finance/U_Titulo_Receber_Novo.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "platform/db/Errors.h"
 #include "platform/os/Shell.h"
 #include "platform/os/testing/RecordingShell.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -196,6 +197,40 @@ TEST_F(ComplementarTest, ABankCollectionSpeciesNamesAndLocksItsBank)
     EXPECT_EQ(f->txtDescricaoEspecieCobranca->Caption, "< Todos >");
     EXPECT_TRUE(f->edtBanco->Enabled && f->btnBanco->Enabled) << "no species fixes no bank";
     EXPECT_EQ(f->v_sequencial_conta_corrente, 0) << "an emptied species clears the account too";
+}
+
+// Under a unified chart the account check reads the code as an account of the title's company or of
+// the company whose branch it is, the accounts its search offers; a branch's own account is refused.
+TEST_F(ComplementarTest, TheAccountCheckTakesTheAccountsOfTheCompanyAndOfTheCompanyItIsABranchOf)
+{
+    for (const auto& [matriz, filial] : {std::pair{2, 1}, {1, 3}})
+        db.Insert("TALVO_FIS.FILIAL", {{"CODIGO_EMPRESA", matriz}, {"CODIGO_EMPRESA_FILIAL", filial}});
+    struct Case {
+        int empenho, empresa;
+        const char* erro;
+    };
+    const Case cases[] = {{310, 1, nullptr}, {320, 2, nullptr}, {330, 3, "Conta Contábil Desativada!!"}};
+    for (const Case& c : cases) {
+        db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", c.empenho}, {"DESCRICAO", "Receita"}, {"ATIVO", 1},
+                                        {"TIPO_EMPENHO_FINANCEIRO", 1}});
+        db.Insert("TALVO_FIS.CONTA_CONTABIL",
+                  {{"CODIGO_CONTA_CONTABIL", c.empenho}, {"CODIGO_EMPRESA", c.empresa}, {"CONTA", c.empenho}});
+    }
+    F_Titulo_Receber_Novo_Detalhe->plano_contas_unificado = 2;
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> f(
+        Create<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>(nullptr));
+    f->Show();
+    for (const Case& c : cases) {
+        ScriptedDriver driver;
+        f->edtContaContabil->SetValue(c.empenho);
+        if (c.erro) {
+            driver.ExpectMessage(MsgDlgType::Warning, c.erro);
+            EXPECT_THROW(f->edtContaContabilExit(f->edtContaContabil), platform::db::EAbort) << c.empenho;
+        } else {
+            EXPECT_NO_THROW(f->edtContaContabilExit(f->edtContaContabil)) << c.empenho;
+        }
+        driver.Verify();
+    }
 }
 
 // With accounts restricted to the local company, an account of the company whose branch the local
