@@ -354,7 +354,7 @@ bool TF_Dados_XML_Novo::ImportaNFe()
 {
     try {
         const std::string texto = platform::text::StringReplace(TextoNFe(), "|", "", platform::text::rfReplaceAll);
-        U_ImportacaoXML::VerificaRetornoManager(texto, delimitador);
+        U_ImportacaoXML::verificaRetornoManager(texto, delimitador);
         const std::string versao = retornaVersao(texto, texto);
         if (!FormConstruido(U_ImportacaoXML::FormDaVersao("NFE", versao))) {
             MessageDlg(kVersaoNaoSuportada, MsgDlgType::Warning, mbOK);

@@ -76,7 +76,7 @@ std::string MontaServerURL(const std::string& Host, const std::string& Porta)
     return host + ":" + Porta;
 }
 
-void VerificaRetornoManager(const std::string& Texto, const std::string& Delimitador)
+void verificaRetornoManager(const std::string& Texto, const std::string& Delimitador)
 {
     const std::string maiusculo = UpperCase(Texto);
     if (maiusculo.find("EXCEPTION") == std::string::npos)

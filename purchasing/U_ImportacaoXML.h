@@ -35,7 +35,7 @@ const std::vector<ConfiguracaoManager>& ConfiguracoesManager();
 std::string MontaServerURL(const std::string& Host, const std::string& Porta);
 // The manager's error answers raised as errors (a document not found warned of first); an answer without
 // "EXCEPTION" passes.
-void VerificaRetornoManager(const std::string& Texto, const std::string& Delimitador);
+void verificaRetornoManager(const std::string& Texto, const std::string& Delimitador);
 extern const char* const kNotaNaoEncontrada;
 
 // "dd/mm/yyyy" from the date-time text of the document ("//" for an empty one). A text that does not begin

@@ -52,12 +52,12 @@ TEST(ImportacaoXML, TheManagersAddressKeepsAGivenScheme)
 
 TEST(ImportacaoXML, ManagerExceptionsBecomeErrorsAndDocumentsPass)
 {
-    EXPECT_NO_THROW(VerificaRetornoManager("<nfeProc versao=\"4.00\"/>", "|"));
-    EXPECT_EQ(ErroDeImportacaoXML([] { VerificaRetornoManager("EXCEPTION;EspdManNFeException;Certificado vencido", ";"); }),
+    EXPECT_NO_THROW(verificaRetornoManager("<nfeProc versao=\"4.00\"/>", "|"));
+    EXPECT_EQ(ErroDeImportacaoXML([] { verificaRetornoManager("EXCEPTION;EspdManNFeException;Certificado vencido", ";"); }),
               "Certificado vencido");
     platform::ui::ScriptedDriver driver;
     driver.ExpectMessage(platform::ui::MsgDlgType::Warning, kNotaNaoEncontrada);
-    EXPECT_EQ(ErroDeImportacaoXML([] { VerificaRetornoManager("exception;EspdManNFeHandleNotFoundException;x", ";"); }),
+    EXPECT_EQ(ErroDeImportacaoXML([] { verificaRetornoManager("exception;EspdManNFeHandleNotFoundException;x", ";"); }),
               kNotaNaoEncontrada);
     driver.Verify();
 }
