@@ -109,13 +109,23 @@ void TF_eDoc::MontaConsultasGrupos()
             "   AND NVL(P.VERSAO_XML, '4.00') NOT LIKE '3%'",
             "   AND TRUNC(SYSDATE) >= TALVO_PDV.DATAVIGENCIANOTATECNICA('2019.001', NS.CODIGO_EMPRESA, :MODELO_DOC,",
             "                                                           '1.62', :AMBIENTE)"});
+    // The container is the one of the order item the note item was billed from (its lots name it):
+    // the order item's billing product, else its product; without such an order item, the note item's own.
     Q_TagsNFeItemExportacao.SQL().SetStrings(std::vector<std::string>{
             "SELECT C.DRAWBACK \"nDraw_I51\", C.NUMERO_RE \"nRE_I53\", NULL \"chNFe_I54\", NULL \"qExport_I55\",",
             "       C.ID_CONTAINER_PRODUTO" + kChave,
+            "  FROM (SELECT NS.SEQUENCIAL_PEDIDO,",
+            "               COALESCE((SELECT MIN(PF.CODIGO_PRODUTO) FROM TALVO_VEN.ITEM_PEDIDO_LOTE L",
+            "                           JOIN TALVO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO",
+            "                                                        AND IP.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO",
+            "                           JOIN TALVO_VEN.PRODUTO PF ON PF.SEQUENCIAL_PRODUTO =",
+            "                                NVL(IP.SEQUENCIAL_PRODUTO_FATURAMENTO, IP.SEQUENCIAL_PRODUTO)",
+            "                          WHERE L.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO),",
+            "                        I.CODIGO_PRODUTO) CODIGO_PRODUTO",
             kItemNota,
-            "  JOIN TALVO_VEN.CONTAINER_PRODUTO C ON C.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
-            "                                    AND C.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
-            " WHERE I.ID_ITEM_SAIDA_PRODUTO = :id_item_nota",
+            "         WHERE I.ID_ITEM_SAIDA_PRODUTO = :id_item_nota) X",
+            "  JOIN TALVO_VEN.CONTAINER_PRODUTO C ON C.SEQUENCIAL_PEDIDO = X.SEQUENCIAL_PEDIDO",
+            "                                    AND C.CODIGO_PRODUTO = X.CODIGO_PRODUTO",
             " ORDER BY C.ID_CONTAINER_PRODUTO"});
     // Service notes (origin 'A') register by note item, billed notes (origin 'F') by the order's product.
     Q_DetExportIndireta.SQL().SetStrings(std::vector<std::string>{

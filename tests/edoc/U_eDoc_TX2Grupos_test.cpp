@@ -301,6 +301,33 @@ TEST_F(EDocTX2GruposTest, AnItemNamesTheCustomersNumberOfTheOrderItemItBills)
     });
 }
 
+// The export item's container is the one of the order item it was billed from: the order item's
+// billing product, else its product.
+TEST_F(EDocTX2GruposTest, TheItemsContainerIsTheOneOfTheOrderItemsBillingProduct)
+{
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_PRODUTO = 9300 WHERE CODIGO_PRODUTO = 300");
+    db->Execute("INSERT INTO TALVO_VEN.PRODUTO (CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, DESCRICAO_FATURAMENTO, "
+                "CODIGO_UNIDADE_MEDIDA, ID_CLASSIFICACAO_FISCAL) VALUES (301, 9301, 'Picanha exportação', 'KG', 1)");
+    db->Execute("INSERT INTO TALVO_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+                "DRAWBACK, NUMERO_RE) VALUES (3002, 30002, 301, '20260000301', '261234567301')");
+    db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, "
+                "SEQUENCIAL_PRODUTO_FATURAMENTO) VALUES (30002, 1, 9300, 9301)");
+    db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_PEDIDO, ID_ITEM_SAIDA_PRODUTO, "
+                "SEQUENCIAL_ITEM_PEDIDO) VALUES (990002, 30002, 30003, 1)");
+    const std::pair<const char*, const char*> casos[] = {{"9301", "261234567301"}, {"NULL", "261234567001"}};
+    for (const auto& [faturamento, registro] : casos) {
+        db->Execute(std::string("UPDATE TALVO_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO_FATURAMENTO = ") + faturamento +
+                    " WHERE SEQUENCIAL_PEDIDO = 30002");
+        NoConsole([&](TF_eDoc& f) {
+            std::vector<std::string> linhas;
+            f.GerarCamposExportacaoItem(linhas, 30003);
+            EXPECT_TRUE(Contem(linhas, std::string("nRE_I53=") + registro)) << faturamento << ::testing::PrintToString(linhas);
+            EXPECT_EQ(std::count_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l.rfind("nRE_I53=", 0) == 0; }),
+                      1) << faturamento;
+        });
+    }
+}
+
 // An item sold for indirect export names, per registration, the export record, the key of the
 // exporter's note and the quantity, inside its export detail with the drawback; other categories none.
 TEST_F(EDocTX2GruposTest, IndirectExportRegistrationsOfAnExportCategoryNestInTheExportDetail)
