@@ -168,10 +168,14 @@ void TF_eDoc::MontaConsultasGrupos()
             "SELECT NVL(O.INDICADOR_EXPORTACAO, 0) \"indImport_LA19\", E.CODIGO_ORGAO_SEFAZ \"cUFOrig_LA20\",",
             "       TO_CHAR(O.PERCENTUAL_ORIGEM_UF, 'FM9990.0000') \"pOrig_LA21\",",
             "       O.ID_PRODUTO_ORIGEM_COMBUSTIVEL" + kChave,
-            kItemNota,
-            "  JOIN TALVO_VEN.PRODUTO_ORIGEM_COMBUSTIVEL O ON O.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
+            "  FROM TALVO_VEN.PRODUTO_ORIGEM_COMBUSTIVEL O",
             "  LEFT JOIN TALVO_MAT.ESTADO E ON E.UF = O.UF_ORIGEM_PRODUTOR",
-            " WHERE I.ID_ITEM_SAIDA_PRODUTO = :id_item_nota",
+            // The item's product: the billed item's, or its service-item row's.
+            " WHERE O.CODIGO_PRODUTO IN (SELECT I.CODIGO_PRODUTO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
+            "                             WHERE I.ID_ITEM_SAIDA_PRODUTO = :id_item_nota",
+            "                            UNION",
+            "                            SELECT S.CODIGO_PRODUTO FROM TALVO_MAT.ITEM_NOTA_SERVICO S",
+            "                             WHERE S.ID_ITEM_NOTA = :id_item_nota)",
             " ORDER BY O.ID_PRODUTO_ORIGEM_COMBUSTIVEL"});
 }
 

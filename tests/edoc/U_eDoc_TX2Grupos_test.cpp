@@ -328,6 +328,22 @@ TEST_F(EDocTX2GruposTest, TheItemsContainerIsTheOneOfTheOrderItemsBillingProduct
     }
 }
 
+// A service item reaches its fuel product through its service-item row.
+TEST_F(EDocTX2GruposTest, AServiceItemsFuelOriginsComeFromItsServiceItemRow)
+{
+    db->Execute("UPDATE TALVO_MAT.ESTADO SET CODIGO_ORGAO_SEFAZ = 50 WHERE UF = 'MS'");
+    db->Execute("INSERT INTO TALVO_VEN.PRODUTO_ORIGEM_COMBUSTIVEL (ID_PRODUTO_ORIGEM_COMBUSTIVEL, CODIGO_PRODUTO, "
+                "INDICADOR_EXPORTACAO, UF_ORIGEM_PRODUTOR, PERCENTUAL_ORIGEM_UF) VALUES (1, 300, 0, 'MS', 100)");
+    db->Execute("INSERT INTO TALVO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, ID_ITEM_NOTA, CODIGO_PRODUTO) "
+                "VALUES (990010, 990010, 300)");
+    NoConsole([&](TF_eDoc& f) {
+        std::vector<std::string> linhas;
+        f.GerarOrigemCombustivel(linhas, 990010);
+        EXPECT_EQ(linhas, (std::vector<std::string>{"INCLUIRPARTE=LA18", "indImport_LA19=0", "cUFOrig_LA20=50",
+                                                    "pOrig_LA21=100.0000", "SALVARPARTE=LA18"}));
+    });
+}
+
 // An item sold for indirect export names, per registration, the export record, the key of the
 // exporter's note and the quantity, inside its export detail with the drawback; other categories none.
 TEST_F(EDocTX2GruposTest, IndirectExportRegistrationsOfAnExportCategoryNestInTheExportDetail)
