@@ -304,10 +304,22 @@ void ComplementoBoletim::VinculaBoletim(const Variant& BO, bool Vincula)
              {"BO", BO}});
 }
 
-void ComplementoBoletim::Recalcula()
+void ComplementoBoletim::Recalcula(bool Vinculou)
 {
     Cabecalho_.Valor_Total();
-    Cabecalho_.AbreItens();
+    if (Vinculou) {
+        Cabecalho_.AtualizaValorNota();
+        Cabecalho_.PesoNota();
+    }
+    // The items reopen as a selection does: their scroll leaves the item window alone.
+    Cabecalho_.vSelecao = true;
+    try {
+        Cabecalho_.AbreItens();
+    } catch (...) {
+        Cabecalho_.vSelecao = false;
+        throw;
+    }
+    Cabecalho_.vSelecao = false;
 }
 
 void ComplementoBoletim::SpeedButton8Click(Component*)
@@ -335,6 +347,9 @@ void ComplementoBoletim::SpeedButton8Click(Component*)
     F_PesquisaGlobal->Open(bo);
     if (bo.IsNull())
         return;
+    // The products value is left, with its exit, before the report's value replaces it.
+    if (Cabecalho_.ActiveControl() == Cabecalho_.DBEdit7 && Cabecalho_.DBEdit29->CanFocus())
+        Cabecalho_.DBEdit29->SetFocus();
     const bool itens = U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B",
                                                " INNER JOIN TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM I",
                                                "         ON I.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV",
@@ -367,7 +382,7 @@ void ComplementoBoletim::SpeedButton8Click(Component*)
         MessageDlg(std::string(kProblemasAdicionarBO) + e.what(), MsgDlgType::Error, mbOK);
     }
     AbreBO();
-    Recalcula();
+    Recalcula(true);
     AplicaRegraFinanceira();
 }
 
@@ -391,7 +406,7 @@ void ComplementoBoletim::SpeedButton9Click(Component*)
         MessageDlg(std::string(kProblemasExcluirBO) + e.what(), MsgDlgType::Error, mbOK);
     }
     AbreBO();
-    Recalcula();
+    Recalcula(false);
     AplicaRegraFinanceira();
 }
 

@@ -73,7 +73,8 @@ private:
     // The category prints no return invoice (IMPRIME_NOTA_DEVOLUCAO 0): linking a report marks it invoiced.
     bool v_atualiza_boletim() const;
     void VinculaBoletim(const platform::text::Variant& BO, bool Vincula);
-    void Recalcula();
+    // The invoice total and the items again; a link also takes the items' amounts and weights, saving the header.
+    void Recalcula(bool Vinculou);
 
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
     TF_Nota_Entrada_Novo& Lista_;

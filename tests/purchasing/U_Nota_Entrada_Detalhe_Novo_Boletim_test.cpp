@@ -102,8 +102,11 @@ TEST_F(BoletimNotaEntradaTest, AFirstReportGivesTheInvoiceItsValueAndDateAndALat
     EXPECT_TRUE(Boletins().GroupBox6->Visible);
     EXPECT_FALSE(Boletins().gbNFOrigem->Visible);
     ScriptedDriver driver;
+    ASSERT_TRUE(Cabecalho().DBEdit7->CanFocus());
+    Cabecalho().DBEdit7->SetFocus();
     Escolhe(driver, 5);
     Boletins().SpeedButton8Click(nullptr);
+    EXPECT_EQ(Cabecalho().ActiveControl(), Cabecalho().DBEdit29) << "the products value is left for the services";
     EXPECT_EQ(Campo("TOTAL_PRODUTOS"), 85);
     EXPECT_EQ(Campo("VALOR_TOTAL"), 85);
     EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("DATA_EMISSAO").AsDateTime(),
@@ -114,6 +117,8 @@ TEST_F(BoletimNotaEntradaTest, AFirstReportGivesTheInvoiceItsValueAndDateAndALat
     Escolhe(driver, 6);
     Boletins().SpeedButton8Click(nullptr);
     EXPECT_DOUBLE_EQ(Campo("TOTAL_PRODUTOS"), 85.67) << "one product's kilos are priced together";
+    EXPECT_EQ(Valor("SELECT TOTAL_PRODUTOS FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 900"), "85,67")
+        << "a link saves the header with the items' amounts";
     EXPECT_EQ(Boletins().Q_BO.RecordCount(), 2);
 
     driver.ExpectMessage(MsgDlgType::Confirmation, kExcluirBoletim, mrYes);
