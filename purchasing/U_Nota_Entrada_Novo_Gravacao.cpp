@@ -338,7 +338,7 @@ void TF_Nota_Entrada_Novo::RegrasRecepcao(Dataset& Q)
         TRetornoNFOrigem referencia{Q.FieldByName("CODIGO_EMPRESA").AsFloat(),
                                     Q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat(),
                                     Q.FieldByName("CODIGO_FORNECEDOR").AsFloat(),
-                                    0,
+                                    Q.FieldByName("DEVOLUCAO").AsInteger(),
                                     Q.FieldByName("NOTA_ENTRADA").AsFloat(),
                                     Q.FieldByName("SERIE").AsString(),
                                     Q.FieldByName("NOTA_COMPLEMENTO").AsFloat(),
