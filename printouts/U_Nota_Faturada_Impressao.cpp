@@ -208,7 +208,8 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
     Desenho(RDprint3, 66, 80, Seis, S12cpp);
     Desenho(RDprint4, 66, 80, Seis, S10cpp);
     Desenho(RDPrintDup, 36, 80, Seis, S10cpp);
-    Q_Item_Nota.SQL().SetStrings(std::vector<std::string>{"SELECT /*PRG#4492*/ P.CODIGO_PRODUTO,",
+    Q_Item_Nota.SQL().SetStrings(std::vector<std::string>{
+        "SELECT /*PRG#4492*/ P.CODIGO_PRODUTO,",
          "       SUBSTR(DECODE(C.UF, 'EX', P.DESCRICAO_EXPORTACAO, P.DESCRICAO_FATURAMENTO), 1, 50) DESCRICAO,",
          "       (SELECT SUM(L.PESO) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE L",
          "         WHERE L.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO) PESO_LIQUIDO,",
@@ -226,7 +227,8 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          "  LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL",
          " WHERE I.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida",
          " ORDER BY I.ID_ITEM_SAIDA_PRODUTO"});
-    Q_Item_Nota_MetodoC.SQL().SetStrings(std::vector<std::string>{"SELECT /*PRG#4492*/ L.*, COUNT(*) OVER () QUANTIDADE_REGISTROS, SUM(L.TOTAL_ITEM) OVER () TOTAL_PRODUTOS FROM (",
+    Q_Item_Nota_MetodoC.SQL().SetStrings(std::vector<std::string>{
+        "SELECT /*PRG#4492*/ L.*, COUNT(*) OVER () QUANTIDADE_REGISTROS, SUM(L.TOTAL_ITEM) OVER () TOTAL_PRODUTOS FROM (",
          "SELECT P.CODIGO_PRODUTO, " + std::string(kTipoFreteProduto) + " TIPO_FRETE,",
          "       SUBSTR(DECODE(C.UF, 'EX', P.DESCRICAO_EXPORTACAO, P.DESCRICAO_FATURAMENTO), 1, 50) DESCRICAO,",
          "       I.PESO PESO_LIQUIDO, I.SITUACAO_TRIBUTARIA_ICMS CODIGO_SITUACAO_TRIBUTARIA,",
@@ -318,7 +320,8 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
          "   AND TO_CHAR(NVL(PF.TIPO_FRETE, 1)) = :TIPO_FRETE"});
     // The note's items by their ICMS rate and their product's freight type.
-    Q_Nota_Farinha.SQL().SetStrings(std::vector<std::string>{"SELECT /*PRG#4492*/ SUM(I.VALOR_UNITARIO * I.PESO) TOTAL, NVL(I.ALIQUOTA_ICMS_NFE, 0) ALIQUOTA,",
+    Q_Nota_Farinha.SQL().SetStrings(std::vector<std::string>{
+        "SELECT /*PRG#4492*/ SUM(I.VALOR_UNITARIO * I.PESO) TOTAL, NVL(I.ALIQUOTA_ICMS_NFE, 0) ALIQUOTA,",
          "       " + std::string(kTipoFreteProduto) + " TIPO_FRETE, COUNT(*) CONTADOR",
          "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
          "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
