@@ -1,5 +1,7 @@
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 
+#include "finance/U_Painel_Moeda.h"
+
 #include "finance/U_GerarParcelasContasPagar.h"
 
 #include "core/C_Global_Form.h"
@@ -1262,8 +1264,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(Component*)
         const bool estrangeira = Num(Titulo().FieldByName("CODIGO_INDICE").AsVariant()) !=
                                  Num(U_TALVO::LeConfiguracao("MOEDA_NACIONAL"));
         LbEstrangeira1->Visible = LbEstrangeira1->Visible && estrangeira;
-        if (Num(Titulo().FieldByName("VALOR_ABERTO").AsVariant()) == 0 && EditandoOuInserindo())
-            Titulo().FieldByName("COTACAO_HOJE").SetAsFloat(0);
+        if (Num(Titulo().FieldByName("VALOR_ABERTO").AsVariant()) == 0 && Num(Titulo().FieldByName("COTACAO_HOJE").AsVariant()) != 0)
+            ZeraCotacaoExibida(Titulo());
     }
     if (pagina == tbFavorecido)
         MostraDocumentoFavorecido();

@@ -8,7 +8,6 @@
 
 using namespace platform::ui;
 using platform::db::Dataset;
-using platform::db::DatasetState;
 using platform::db::DataSource;
 using platform::db::Query;
 using platform::text::Variant;
@@ -279,7 +278,6 @@ void TF_Titulo_Receber_Novo_Detalhe::RestauraRotulosResumo()
 void TF_Titulo_Receber_Novo_Detalhe::ZeraCotacaoLiquidado()
 {
     Query& q = Titulo();
-    const DatasetState estado = q.State();
     if (!q.Active() || q.IsEmpty() || Num(q.FieldByName("VALOR_ABERTO").AsVariant()) != 0 || !Q_Resumo.Active() ||
         Q_Resumo.IsEmpty() || Num(q.FieldByName("COTACAO_HOJE").AsVariant()) == 0)
         return;
@@ -288,19 +286,7 @@ void TF_Titulo_Receber_Novo_Detalhe::ZeraCotacaoLiquidado()
         recebido = recebido || Num(Q_Resumo.FieldByName(liquido).AsVariant()) > 0;
     if (!recebido)
         return;
-    const bool intocado = estado != DatasetState::Insert &&
-                          q.GetUpdateStatus() == platform::db::UpdateStatus::Unmodified && !U_TALVO::RegistroAlterado(&q);
-    if (!intocado) {
-        if (estado == DatasetState::Edit || estado == DatasetState::Insert)
-            q.FieldByName("COTACAO_HOJE").SetAsFloat(0);
-        return;
-    }
-    Query zero(nullptr, "Q_CotacaoLiquidado", "Data_Base");
-    zero.SQL().Add("SELECT 0 COTACAO_HOJE FROM DUAL");
-    zero.Open();
-    q.TakeStoredRow(zero);
-    if (estado == DatasetState::Edit)
-        q.Edit();
+    ZeraCotacaoExibida(q);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::AbreResumo()

@@ -2,6 +2,7 @@
 #include "tests/finance/TituloPagarSupport.h"
 
 #include "core/U_Preview.h"
+#include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -92,6 +93,20 @@ TEST_F(HistoricoPagamentoTest, ANationalTitlePrintsItsPaymentsAndTheOpenRowUnder
     const double original = Topo(textos, "Original");
     EXPECT_NEAR(Topo(textos, "Em Aberto") - original, 21.96 - 9.26, 0.01);
     EXPECT_NEAR(Topo(textos, titulo->LbNacional->Caption) - original, 17.727 - 9.26, 0.01);
+}
+
+TEST_F(HistoricoPagamentoTest, ASettledTitleShowsNoQuotationOfTheDayAndLookingLeavesItUnchanged)
+{
+    db->Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET DATA_BAIXA = TRUNC(SYSDATE) - 1");
+    auto& t = titulo.Abre(9201);
+    auto& q = t.Lista.Q_TituloPagar;
+    ASSERT_DOUBLE_EQ(q.FieldByName("VALOR_ABERTO").AsFloat(), 0);
+    ASSERT_DOUBLE_EQ(q.FieldByName("COTACAO_HOJE").AsFloat(), 1);
+    ASSERT_FALSE(U_TALVO::RegistroAlterado(&q));
+    t.PageControl1->select_page(t.TabSheet3);
+    EXPECT_DOUBLE_EQ(q.FieldByName("COTACAO_HOJE").AsFloat(), 0);
+    EXPECT_EQ(q.State(), platform::db::DatasetState::Edit);
+    EXPECT_FALSE(U_TALVO::RegistroAlterado(&q)) << "a title only looked at asks no save on closing";
 }
 
 TEST_F(HistoricoPagamentoTest, AForeignTitleShowsTheQuotationAndItsCurrencyBesideANarrowerNationalPanel)

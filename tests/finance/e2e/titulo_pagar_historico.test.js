@@ -1,6 +1,6 @@
 // A payable's payment history printed in the browser: the host window's "Título a Pagar..." on
 // NF 7102/1 (settled), the "Histórico Pagamento" tab lists its payment and "Im&prime" shows the preview;
-// closing it answers the form's save question with "Não". NFE 7107/1 lists a payment and its reversal,
+// only looked at, it closes without a save question. NFE 7107/1 lists a payment and its reversal,
 // the reversal written in red, and in white on navy once chosen in the grid.
 // Usage: node titulo_pagar_historico.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
@@ -8,7 +8,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, startHost, launchBrowser, answer, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, startHost, launchBrowser, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -56,8 +56,8 @@ async function main() {
     await preview.locator('.titlebar button.close').click();
     await preview.waitFor({ state: 'detached', timeout: waitMs });
     await detalhe.locator('.titlebar button.close').click();
-    await answer(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
     await detalhe.waitFor({ state: 'hidden', timeout: waitMs });
+    assert.strictEqual(await page.locator('.box').count(), 0, 'no save question for a title only looked at');
 
     await abreTitulo(page, hostWindow, '97107');
     await detalhe.waitFor({ timeout: waitMs });
