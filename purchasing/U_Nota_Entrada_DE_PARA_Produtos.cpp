@@ -3,13 +3,18 @@
 #include "fiscal_xml/procCTe_v104.h"
 #include "fiscal_xml/procNFe_v200.h"
 #include "core/U_TALVO.h"
+#include "platform/db/Query.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
 #include "purchasing/U_Dados_XML_Novo.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
 using namespace platform::ui;
 using platform::text::Variant;
+using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo;
+using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha;
 using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PerfilImportacao;
 
 platform::ui::ComponentRef<TF_Nota_Entrada_DE_PARA_Produtos> F_Nota_Entrada_DE_PARA_Produtos;
@@ -95,6 +100,8 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TF_Dados_XML_
     RxMemoryData.FieldByName("ProdutoPara").OnChange = [this](platform::db::Field& f) {
         RxMemoryDataProdutoParaChange(f);
     };
+    // The first layouts check no firm unit: the material's own unit is taken as it stands.
+    RxMemoryData.FieldByName("UnidadeMaterial").OnValidate = nullptr;
     CriaAbasItens();
 }
 
@@ -129,10 +136,33 @@ void TF_Nota_Entrada_DE_PARA_Produtos::B_OrdemCompraClick(Component*)
     atualizaItensOrdemCompra();
 }
 
+// The active material's name and own unit, the direct-order check, its stock room, then the factor of the
+// document's unit.
 void TF_Nota_Entrada_DE_PARA_Produtos::preencheDadosProdutoPara()
 {
-    if (!RxMemoryData.IsEmpty() && !RxMemoryData.FieldByName("ProdutoPara").AsString().empty())
-        AtribuiMaterial(true);
+    auto& d = RxMemoryData;
+    if (d.IsEmpty() || d.FieldByName("ProdutoPara").AsString().empty())
+        return;
+    const std::string material = d.FieldByName("ProdutoPara").AsString();
+    platform::db::Query q(nullptr, "Q_Material", "Data_Base");
+    q.SQL().SetText("SELECT NOME, CODIGO_UNIDADE_MEDIDA   FROM TALVO_MAT.V_MATERIAL  WHERE CODIGO_MATERIAL = "
+                    ":CODIGO_MATERIAL    AND SITUACAO = 'D'  ");
+    q.ParamByName("CODIGO_MATERIAL").SetAsFloat(platform::text::StrToFloatDef(material, -1));
+    q.Open();
+    if (q.IsEmpty()) {
+        MessageBox(U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::kMaterialBloqueado, "Material", MB_ICONINFORMATION);
+        LimpaMaterial();
+        return;
+    }
+    EditaCampo(d, "DescricaoProdutoPara").SetAsString(q.FieldByName("NOME").AsString());
+    EditaCampo(d, "UnidadeMaterial").SetAsString(q.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString());
+    verificaOrdemCompraDireta();
+    if (!AlmoxarifadoPorOrdem(false)) {
+        EditaCampo(d, "CodigoAlmoxarifado").Clear();
+        EditaCampo(d, "AplicacaoDireta").SetAsInteger(0);
+    }
+    GravaLinha(d);
+    AtualizaFatorConversao(material, d.FieldByName("UnidadeMedida").AsString());
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::B_LimpaOCClick(Component* Sender)
@@ -153,9 +183,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos::atualizaItensOrdemCompra()
     qryItensCompra.Open();
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos::RxMemoryDataProdutoParaChange(platform::db::Field& Sender)
+void TF_Nota_Entrada_DE_PARA_Produtos::RxMemoryDataProdutoParaChange(platform::db::Field&)
 {
-    rxmDataProdutoChange(Sender);
+    preencheDadosProdutoPara();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::qryItensCompraAfterOpen()

@@ -583,6 +583,8 @@ public:
 protected:
     // The PARA product's name, units, direct-order check and stock room of the current row.
     void AtribuiMaterial(bool Passe);
+    void LimpaMaterial();
+    bool AlmoxarifadoPorOrdem(bool Passe);
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(platform::ui::Component* AOwner, std::string AName,
                                              const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PerfilImportacao& APerfil);
 
@@ -611,10 +613,8 @@ private:
     static std::string SQLContasMaterial(const std::string& Material);
     std::string SQLObjetosCusto();
     std::string FiltroBoletim(const char* Material) const;
-    void LimpaMaterial();
     std::string OrdensDoMemo() const;
     std::string SQLMaterialAtivo() const;
-    bool AlmoxarifadoPorOrdem(bool Passe);
     void MostraDistribuicao();
     static std::string SQLRateioSolicitacao(const std::string& Ordens);
     static std::string SQLRateioOrdemDireta(const std::string& Ordens);

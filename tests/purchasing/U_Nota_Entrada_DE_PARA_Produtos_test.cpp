@@ -665,3 +665,27 @@ TEST_F(ImportacaoV1Test, AnItemsEntryUnitIsTheFirmsUnitAndItsIcmsSituationIsCopi
                     "FROM TALVO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 97800"),
               "KG|90|90");
 }
+
+// The first layouts take the material's own unit as the firm unit and the factor of the document's unit; a
+// material not active is refused in the box and leaves the row.
+TEST_F(ImportacaoV1Test, AProductTypedTakesTheMaterialsOwnUnitAndTheFactorOfTheDocumentsUnit)
+{
+    db.Insert("TALVO_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "CX"}, {"DESCRICAO", "CAIXA"}});
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET CODIGO_UNIDADE_MEDIDA = 'KG'");
+    db.Insert("TALVO_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 97800}, {"UNIDADE_MEDIDA_CONVERSAO", "CX"},
+                                              {"FATOR_CONVERSAO", 12}, {"UNIDADE_DEFAULT", 0}});
+    Carrega("nfe200_compra.xml", 0, "10");
+    auto& d = form->RxMemoryData;
+    ASSERT_TRUE(d.Locate("ProdutoDe", Variant("MIU-07")));
+    EditaCampo(d, "ProdutoPara").SetAsString("97800");
+    GravaLinha(d);
+    EXPECT_EQ(d.FieldByName("DescricaoProdutoPara").AsString(), "TRASEIRO BOVINO");
+    EXPECT_EQ(d.FieldByName("UnidadeMaterial").AsString(), "KG") << "the material's own unit, not the document's";
+    EXPECT_EQ(d.FieldByName("FatorConversao").AsFloat(), 12) << "the factor of the document's unit CX";
+
+    driver.ExpectMessage(MsgDlgType::Information, U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::kMaterialBloqueado);
+    EditaCampo(d, "ProdutoPara").SetAsString("97802");
+    driver.Verify();
+    EXPECT_EQ(d.FieldByName("ProdutoPara").AsString(), "");
+    EXPECT_EQ(d.FieldByName("DescricaoProdutoPara").AsString(), "");
+}
