@@ -1,6 +1,7 @@
 #include "finance/U_Instrucao_Titulo.h"
 
 #include "core/C_DetailGrid2.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "core/U_ContextoDevolucao.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Instrucao_Titulo_Detalhe.h"
@@ -220,6 +221,15 @@ const std::string& SelecaoPastasFechadas()
         "                     JOIN TALVO_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA",
         "                    WHERE IT.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND IC.GERA_REMESSA = 1)"});
     return s;
+}
+
+// The lines of a statement as one text.
+std::string TextoDasLinhas(const std::vector<std::string>& Linhas)
+{
+    std::string texto;
+    for (const std::string& l : Linhas)
+        texto += l + "\n";
+    return texto;
 }
 
 // The filter's condition on the quoted column, the value a bind.
@@ -501,17 +511,15 @@ void TF_Instrucao_Titulo::Edit_InstrucaoExit(Component*)
 
 void TF_Instrucao_Titulo::b_instrucaoClick(Component*)
 {
-    std::vector<std::string> sql = {
-        "SELECT UPPER(DESCRICAO) \"Descrição\", CODIGO_INSTRUCAO_COBRANCA \"Código\" FROM TALVO_FIN.INSTRUCAO_COBRANCA",
-        " WHERE TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(CODIGO_INSTRUCAO_COBRANCA) = 1",
-        "   AND UPPER(DESCRICAO) LIKE UPPER(:WordSearch)"};
+    std::string sql = "SELECT UPPER(DESCRICAO) \"Descrição\", CODIGO_INSTRUCAO_COBRANCA \"Código\""
+                      "  FROM TALVO_FIN.INSTRUCAO_COBRANCA"
+                      " WHERE TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(CODIGO_INSTRUCAO_COBRANCA) = 1";
     std::vector<std::pair<std::string, Variant>> parametros;
     if (!codigo_instrucao_cobranca.IsNull()) {
-        sql.push_back("   AND CODIGO_INSTRUCAO_COBRANCA <= :MAXIMO");
+        sql += "   AND CODIGO_INSTRUCAO_COBRANCA <= :MAXIMO";
         parametros.emplace_back("MAXIMO", codigo_instrucao_cobranca);
     }
-    sql.push_back(" ORDER BY 1");
-    const Variant v = EscolhePesquisaGlobal(sql, 2, true, parametros);
+    const Variant v = F_PesquisaGlobal2->Open(sql + " ORDER BY 1", parametros, 2, 1, 1, pgWordSearch);
     if (v.IsNull())
         return;
     Edit_Instrucao->SetText(platform::text::VarToStr(v));
@@ -573,10 +581,9 @@ void TF_Instrucao_Titulo::PresetDevolucao()
 
 void TF_Instrucao_Titulo::b_especieClick(Component*)
 {
-    const Variant v = EscolhePesquisaGlobal({"SELECT ID_ESPECIE_COBRANCA \"Código\", DESCRICAO \"Descrição\"",
-                                             "  FROM TALVO_FIN.ESPECIE_COBRANCA WHERE UPPER(DESCRICAO) LIKE UPPER(:WordSearch)",
-                                             " ORDER BY 2"},
-                                            1, true);
+    const Variant v = F_PesquisaGlobal2->Open("SELECT ID_ESPECIE_COBRANCA \"Código\", DESCRICAO \"Descrição\""
+                                              "  FROM TALVO_FIN.ESPECIE_COBRANCA ORDER BY 2",
+                                              1, 2, 1, pgWordSearch);
     if (v.IsNull())
         return;
     Edit_Especie->SetText(platform::text::VarToStr(v));
@@ -601,9 +608,9 @@ void TF_Instrucao_Titulo::Edit_LocalExit(Component*)
 
 void TF_Instrucao_Titulo::b_localClick(Component*)
 {
-    const Variant v = EscolhePesquisaGlobal({"SELECT CODIGO_EMPRESA \"Código\", RAZAO_SOCIAL \"Razão Social\" FROM TALVO_FIS.EMPRESA",
-                                             " WHERE UPPER(RAZAO_SOCIAL) LIKE UPPER(:WordSearch) ORDER BY 1"},
-                                            1, true);
+    const Variant v = F_PesquisaGlobal2->Open(
+        "SELECT CODIGO_EMPRESA \"Código\", RAZAO_SOCIAL \"Razão Social\" FROM TALVO_FIS.EMPRESA ORDER BY 1", 1, 2, 1,
+        pgWordSearch);
     if (v.IsNull())
         return;
     Edit_Local->SetText(platform::text::VarToStr(v));
@@ -649,9 +656,8 @@ bool TF_Instrucao_Titulo::ContaDeposito(bool PesquisaUsada)
     if (PesquisaUsada) {
         if (!b_conta->Enabled)
             return false;
-        auto lista = candidatas;
-        lista.push_back(" ORDER BY 3, 1");
-        const Variant v = EscolhePesquisaGlobal(lista, 7, false, {{"BANCO", banco}, {"LOCAL", local}});
+        const Variant v = F_PesquisaGlobal2->Open(TextoDasLinhas(candidatas) + " ORDER BY 3, 1",
+                                                  {{"BANCO", banco}, {"LOCAL", local}}, 7, 1, 1, pgSingle);
         chave = v.IsNull() ? 0 : v.AsFloat();
     }
     if (!PesquisaUsada && Edit_Conta->Text().empty()) {
@@ -678,9 +684,10 @@ bool TF_Instrucao_Titulo::ContaDeposito(bool PesquisaUsada)
     if (q->RecordCount() == 1) {
         chave = q->FieldByName("Chave").AsFloat();
     } else {
-        const Variant v = EscolhePesquisaGlobal(q->SQL().Lines(), 7, false,
-                                                {{"BANCO", banco}, {"LOCAL", local}, {"NUMERO", q->ParamByName("NUMERO").Value()},
-                                                 {"CHAVE", Variant(chave)}});
+        const Variant v = F_PesquisaGlobal2->Open(
+            q->SQL().Text(),
+            {{"BANCO", banco}, {"LOCAL", local}, {"NUMERO", q->ParamByName("NUMERO").Value()}, {"CHAVE", Variant(chave)}}, 7,
+            1, 1, pgSingle);
         chave = v.IsNull() ? 0 : v.AsFloat();
     }
     contaCorrenteSelecionada.carregaDados(chave);

@@ -1,6 +1,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include "core/U_ContextoDevolucao.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Instrucao_Titulo.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe.h"
@@ -219,6 +220,52 @@ TEST_F(InstrucaoTituloTest, AKindChangeOnThreeTitlesRecomputesOnlyTheOneOfOrigin
 }
 
 // An instruction that does not change the kind clears the kind and its label, and hides the account.
+// The code, kind and local-company searches filter by operator; the account search only lists the
+// kind's bank's accounts of the local company. Each fills its field and runs its exit.
+TEST_F(InstrucaoTituloTest, TheSearchesAreTheOperatorSearchAndFillTheirFields)
+{
+    db->Execute("UPDATE TALVO_FIN.PARAMETROS SET CODIGO_INSTRUCAO_COBRANCA = 5");
+    auto& f = Form();
+    struct Caso {
+        Button* botao;
+        const char* coluna;
+        double escolha;
+        const char* listados;
+        bool palavra;
+        Edit* campo;
+        const char* texto;
+    };
+    const auto casos = [&] {
+        return std::vector<Caso>{
+            {f.b_instrucao, "Código", 4, "4 ", true, f.Edit_Instrucao, "4"},
+            {f.b_especie, "Código", 9, "9 ", true, f.Edit_Especie, "9"},
+            {f.b_local, "Código", 1, "1 ", true, f.Edit_Local, "1"},
+            {f.b_conta, "Chave", 50, "50 ", false, f.Edit_Conta, "5050"}};
+    };
+    for (const Caso& c : casos()) {
+        SCOPED_TRACE(c.botao->Name());
+        std::string listados;
+        bool palavra = false;
+        driver.OnModal("F_PesquisaGlobal2", [&](platform::ui::Form& p) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal2&>(p);
+            palavra = pesquisa.Panel1->Visible;
+            for (pesquisa.Query.First(); !pesquisa.Query.Eof(); pesquisa.Query.Next())
+                listados += pesquisa.Query.FieldByName(c.coluna).AsString() + " ";
+            ASSERT_TRUE(pesquisa.Query.Locate(c.coluna, Variant(c.escolha)));
+            pesquisa.B_OK->click();
+        });
+        c.botao->Click();
+        driver.Verify();
+        EXPECT_EQ(listados, c.listados) << "code 6 is above the company's highest code";
+        EXPECT_EQ(palavra, c.palavra);
+        EXPECT_EQ(c.campo->Text(), c.texto);
+    }
+    EXPECT_EQ(f.Lb_Instrucao->Caption, "Alterar espécie");
+    EXPECT_EQ(f.Label_Especie->Caption, "Cobrança 237");
+    EXPECT_EQ(f.Label_Local->Caption, "Frigorífico");
+    EXPECT_EQ(f.Label_Conta->Caption, "Cobrança");
+}
+
 TEST_F(InstrucaoTituloTest, AnInstructionThatKeepsTheKindClearsTheKindAndItsLabel)
 {
     auto& f = Form();
