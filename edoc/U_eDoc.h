@@ -717,7 +717,6 @@ public:
                                  const std::string& Caminho, const std::vector<std::string>& Linhas);
     // The disabling dialog of CT-e number ranges.
     void inutilizarFacadeCTe();
-    void exportarXmlFacadeCTe();
     void reenviarEmailFacadeCTe();
 
     // The trip tab.

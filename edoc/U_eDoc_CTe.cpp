@@ -138,7 +138,7 @@ void TF_eDoc::CriaControlesCTe()
     btnObservacoesViagem->Height = 25;
     btnObservacoesViagem->OnClick = [this](Component* s) { btnObservacoesViagemClick(s); };
     PageControl1->OnChange = [this](Component* s) { PageControl1Change(s); };
-    for (Button* botao : {btnInutiliza, btnExportaXML, btnReenvia}) {
+    for (Button* botao : {btnInutiliza, btnReenvia}) {
         auto anterior = botao->OnClick;
         botao->OnClick = [this, botao, anterior](Component* s) {
             if (!abaCTeAtiva()) {
@@ -146,8 +146,6 @@ void TF_eDoc::CriaControlesCTe()
                     anterior(s);
             } else if (botao == btnInutiliza) {
                 inutilizarFacadeCTe();
-            } else if (botao == btnExportaXML) {
-                exportarXmlFacadeCTe();
             } else {
                 reenviarEmailFacadeCTe();
             }
@@ -961,33 +959,6 @@ void TF_eDoc::inutilizarFacadeCTe()
 {
     const Owned<TF_Inutilizacao_CTe> dialogo(Create<TF_Inutilizacao_CTe>(this, *this));
     dialogo->ShowModal();
-}
-
-void TF_eDoc::exportarXmlFacadeCTe()
-{
-    struct Reabilita {
-        TF_eDoc& f;
-        ~Reabilita() { f.habilitarBotoes(true, false); }
-    } reabilita{*this};
-    Query& selecao = selecionarCTe();
-    verificaSelecaoExportaXMLCTe(selecao);
-    if (MessageDlg("Deseja realmente Exportar o XML?", MsgDlgType::Confirmation, mbYesNo) != mrYes)
-        return;
-    std::string pasta;
-    if (!SelectDirectory("Selecione a pasta", "", pasta))
-        return;
-    habilitarBotoes(false, false);
-    RichProgresso->Clear();
-    try {
-        for (selecao.First(); !selecao.Eof(); selecao.Next())
-            exportarXmlCTe(selecao.FieldByName("CHAVE_ACESSO").AsString(), pasta);
-        exibirLog("", clGreen);
-        exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clRed);
-    }
 }
 
 void TF_eDoc::reenviarEmailFacadeCTe()

@@ -279,8 +279,11 @@ void TF_eDoc::exportarXMLNFSe(const std::string& pasta, double id)
 void TF_eDoc::gerenciaExportacao(platform::db::Query& Selecao, const std::string& pasta)
 {
     for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
-        exportarXML(Selecao.FieldByName("CHAVE_ACESSO").AsString(), pasta,
-                    Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
+        if (abaCTeAtiva())
+            exportarXmlCTe(Selecao.FieldByName("CHAVE_ACESSO").AsString(), pasta);
+        else
+            exportarXML(Selecao.FieldByName("CHAVE_ACESSO").AsString(), pasta,
+                        Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
 }
 
 void TF_eDoc::exportarXmlFacade()
@@ -301,7 +304,10 @@ void TF_eDoc::exportarXmlFacade()
         ~Reabilita() { f.habilitarBotoes(true, false); }
     } reabilita{*this};
     try {
-        verificaSelecaoExportaXml(selecionarNFe());
+        if (abaCTeAtiva())
+            verificaSelecaoExportaXMLCTe(selecionarCTe());
+        else
+            verificaSelecaoExportaXml(selecionarNFe());
         if (MessageDlg("Deseja realmente Exportar o XML?", MsgDlgType::Confirmation, mbYesNo) != mrYes)
             return;
         habilitarBotoes(false, false);
@@ -309,7 +315,7 @@ void TF_eDoc::exportarXmlFacade()
         if (!SelectDirectory("Selecione a pasta", "", pasta))
             return;
         RichProgresso->Clear();
-        gerenciaExportacao(selecionarNFe(), pasta);
+        gerenciaExportacao(abaCTeAtiva() ? selecionarCTe() : selecionarNFe(), pasta);
         exibirLog("", clGreen);
         exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
     } catch (const platform::db::EAbort&) {

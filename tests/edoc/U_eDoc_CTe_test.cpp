@@ -869,6 +869,45 @@ TEST_F(CTeTest, UndoingTheBillingOfATripCTeRemovesItAndFreesItsOrder)
     EXPECT_EQ(Coluna(95001, "SITUACAO"), "A");
 }
 
+// On the trip page the console's XML export checks and exports the ticked CT-e.
+TEST_F(CTeTest, TheXMLExportOfTheTripPageTakesTheTickedCTe)
+{
+    const auto pasta = std::filesystem::temp_directory_path() / "edoc_exporta_xml_cte";
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    db->Execute("UPDATE TALVO_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = 95001");
+    cte.RespostaXML(ChaveCTe(95001), "<cteProc>" + ChaveCTe(95001) + "</cteProc>");
+    NaViagem([&](TF_eDoc& f) {
+        f.PageControl1->select_page(f.TabSheetViagem);
+        Marca(f.Q_Viagem, {95002});
+        driver.ExpectMessage(MsgDlgType::Warning, "A(s) CTe(s) 9502 selecionada(s) não podem ser exportadas! Somente é "
+                                                  "permitido exportar XML de CTes Autorizadas ou Canceladas! ");
+        EXPECT_THROW(f.btnExportaXML->Click(), platform::db::EAbort);
+        Marca(f.Q_Viagem, {95001});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Exportar o XML?", mrYes);
+        driver.ExpectChooser(DialogKind::SelectFolder, "Selecione a pasta", pasta.string());
+        f.btnExportaXML->Click();
+        EXPECT_EQ(Log(f).back(), "Xml gerado com Sucesso no caminho: " + pasta.string());
+        // A refused export: the error box, then a blank red line and the error in the log.
+        std::filesystem::remove(pasta / (ChaveCTe(95001) + ".xml"));
+        cte.RespostaXML(ChaveCTe(95001), "EXCEPTION|EspdManCTeException|XML indisponível");
+        const std::string erro = "Problemas ao exportar XML!\rEspdManCTeException XML indisponível";
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Exportar o XML?", mrYes);
+        driver.ExpectChooser(DialogKind::SelectFolder, "Selecione a pasta", pasta.string());
+        driver.ExpectMessage(MsgDlgType::Error, erro, mrOk);
+        f.btnExportaXML->Click();
+        const auto log = Log(f);
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[log.size() - 2], "");
+        EXPECT_EQ(log.back(), erro);
+        EXPECT_TRUE(f.btnEnvia->Enabled);
+    });
+    driver.Verify();
+    EXPECT_FALSE(std::filesystem::exists(pasta / (ChaveCTe(95001) + ".xml")));
+    EXPECT_FALSE(std::filesystem::exists(pasta / (ChaveCTe(95002) + ".xml")));
+    std::filesystem::remove_all(pasta);
+}
+
 TEST_F(CTeTest, UndoingTheBillingNeedsTheCTeBillingRight)
 {
     db->Execute("UPDATE TALVO_RH.FUNCIONARIO SET CTE_PERMITIR_FATURAR = 0 WHERE USERNAME = 'OPERADOR'");
