@@ -122,20 +122,26 @@ bool TF_eDoc::EnviarNFCe(double idCupom, RichEdit* mmFita, TFormaEmissao& FormaE
         return false;
     TRetornoManager retorno;
     bool enviado = true;
-    if (TipoEnvio == TTipoEnvioNFCe::teNFCE)
+    if (TipoEnvio == TTipoEnvioNFCe::teNFCE) {
         enviado = enviarNFCeManager(idCupom, mmFita, FormaEmissaoSelecionada, TipoEnvio, retorno);
-    else if (TipoEnvio == TTipoEnvioNFCe::TeNFE)
-        enviado = enviarNFCeManager(idCupom, mmFita, FormaEmissaoSelecionada, TipoEnvio, retorno);
+    } else if (TipoEnvio == TTipoEnvioNFCe::TeNFE) {
+        EnviarNFeCupom(mmFita, FormaEmissaoSelecionada, retorno, TipoEnvio, idCupom);
+        enviado = retorno.descricaoRetorno.empty();
+    }
     if (!enviado || Contem(retorno.descricaoRetorno, "Exception"))
         return false;
     const std::string situacao = CupomDe(Q_NFCe, idCupom).situacao;
     return situacao == "A" || situacao == "G" || FormaEmissaoSelecionada.codigo != 1;
 }
 
+// The answer is read into a record of its own: the caller's receives only the text of a failure, and
+// learns the outcome from the coupon row.
 void TF_eDoc::EnviarNFeCupom(RichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada, TRetornoManager& retorno,
                              TTipoEnvioNFCe TipoEnvio, double idCupom)
 {
-    enviarNFCeManager(idCupom, mmFita, FormaEmissaoSelecionada, TipoEnvio, retorno);
+    TRetornoManager lido;
+    if (!enviarNFCeManager(idCupom, mmFita, FormaEmissaoSelecionada, TipoEnvio, lido))
+        retorno.descricaoRetorno = lido.descricaoRetorno;
 }
 
 // The NFC-e and the point-of-sale NF-e travel the same road with their own operations and words.

@@ -245,6 +245,32 @@ TEST_F(EDocNFCeTest, ACouponSentAsNFeUsesTheManagersNFeOperations)
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfce/envia"), 0);
 }
 
+// The coupon's NF-e sender tells its outcome through the coupon row: the caller's record gets only a failure's text.
+TEST_F(EDocNFCeTest, TheCouponsNFeSenderLeavesTheCallersRecordAloneUnlessItFails)
+{
+    const std::string cupom = ChaveCupom(7802);
+    const std::string chave =
+        hostdb::packages::chave::ComFormaEmissao(cupom.substr(0, 20) + "55078000078020" + cupom.substr(34), 1);
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET TIPO_NOTA = 'NFE', SERIE_NFE = '78', NUMERO_DOCUMENTO = 78020, "
+                "CODIGO_MODELO_DOCUMENTO = '55', CHAVE_ACESSO = :CHAVE WHERE ID_CUPOM = 7802",
+                {{"CHAVE", chave}});
+    TRetornoManager retorno;
+    retorno.descricaoRetorno = "antes do envio";
+    retorno.situacao = "X";
+    f->EnviarNFeCupom(fita, normal, retorno, TTipoEnvioNFCe::TeNFE, 7802);
+    EXPECT_EQ(Cupom(7802, "SITUACAO"), "A");
+    EXPECT_EQ(retorno.descricaoRetorno, "antes do envio");
+    EXPECT_EQ(retorno.situacao, "X");
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET SITUACAO = 'D' WHERE ID_CUPOM = 7802");
+    manager.ForaDoAr(true);
+    f->EnviarNFeCupom(fita, normal, retorno, TTipoEnvioNFCe::TeNFE, 7802);
+    manager.ForaDoAr(false);
+    EXPECT_NE(retorno.descricaoRetorno, "antes do envio");
+    EXPECT_FALSE(retorno.descricaoRetorno.empty());
+    EXPECT_EQ(UltimaCor(clRed).first, "      " + retorno.descricaoRetorno);
+    EXPECT_EQ(retorno.situacao, "X");
+}
+
 TEST_F(EDocNFCeTest, ACouponKeyedInOfflineContingencySentInNormalModeIgnoresTheMode)
 {
     const std::string chave = ChaveCupom(7804);
@@ -300,13 +326,12 @@ TEST_F(EDocNFCeTest, AContingencyRegistrationIsGreenAndTheDuplicityStaysInProces
     EXPECT_FALSE(nfce.Descartada(ChaveCupom(7802)));
 }
 
-// Only the send answer is an exception of the manager; SEFAZ's reason is the outcome, whatever its words.
+// Only the send answer is an exception of the manager; SEFAZ's reason is the outcome, whatever its words
+// (and a reason naming an exception makes the send answer False).
 TEST_F(EDocNFCeTest, ARejectionWhoseReasonNamesAnExceptionIsTheOutcomeNotAnError)
 {
     nfce.RoteiroEnvio(ChaveCupom(7801), DesfechoNFCe::RejeitadaExcecaoSefaz);
-    TRetornoManager retorno;
-    f->EnviarNFeCupom(fita, normal, retorno, TTipoEnvioNFCe::teNFCE, 7801);
-    EXPECT_EQ(retorno.descricaoRetorno, "Rejeição: Erro não catalogado (RuntimeException)");
+    EXPECT_FALSE(f->EnviarNFCe(7801, fita, normal, TTipoEnvioNFCe::teNFCE));
     EXPECT_EQ(UltimaCor(clRed).first, "      Rejeição: Erro não catalogado (RuntimeException)");
     EXPECT_FALSE(f->exceptionStandBy);
     EXPECT_TRUE(nfce.Descartada(ChaveCupom(7801)));
