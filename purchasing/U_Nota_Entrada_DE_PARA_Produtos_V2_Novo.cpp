@@ -32,6 +32,7 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .PrefixoMensagem = " - ",
                                     .MensagemEmCaixa = true,
                                     .QuantidadeEmDevolucao = true,
+                                    .QuantidadeVaziaEmComplemento = false,
                                     .CfopPorDigito = true,
                                     .CfopDeEntrada = true,
                                     .CfopComIpiPadrao = false,

@@ -315,6 +315,7 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .PrefixoMensagem = "",
                                     .MensagemEmCaixa = false,
                                     .QuantidadeEmDevolucao = false,
+                                    .QuantidadeVaziaEmComplemento = false,
                                     .CfopPorDigito = false,
                                     .CfopDeEntrada = true,
                                     .CfopComIpiPadrao = false,

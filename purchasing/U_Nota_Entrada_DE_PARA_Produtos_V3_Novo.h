@@ -118,6 +118,8 @@ struct PerfilImportacao {
     // The save's and the category's refusals shown in a box and abandoned silently; else raised as errors.
     bool MensagemEmCaixa;
     bool QuantidadeEmDevolucao;
+    // An item without a converted quantity is refused in a complement too.
+    bool QuantidadeVaziaEmComplemento;
     // The CFOP checked by its first digit for a CT-e too, and a PARA CFOP shorter than 4 digits refused.
     bool CfopPorDigito;
     // The PARA CFOP narrowed and checked by the DE CFOP's digit (by the states for a CT-e) at all.

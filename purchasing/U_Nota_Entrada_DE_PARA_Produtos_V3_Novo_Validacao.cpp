@@ -361,8 +361,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaParceiro()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaQuantidadeItem()
 {
     auto& d = RxMemoryData;
-    if ((CategoriaMarcada("DEVOLUCAO") && !Perfil.QuantidadeEmDevolucao) || CategoriaMarcada("NOTA_COMPLEMENTO") ||
-        Marcada(d) || d.FieldByName("QuantidadeConvertida").AsFloat() != 0)
+    const bool vazia = d.FieldByName("QuantidadeConvertida").IsNull();
+    const bool complementoRecusa = Perfil.QuantidadeVaziaEmComplemento && vazia;
+    if ((CategoriaMarcada("DEVOLUCAO") && !Perfil.QuantidadeEmDevolucao) ||
+        (CategoriaMarcada("NOTA_COMPLEMENTO") && !complementoRecusa) || Marcada(d) ||
+        (!vazia && d.FieldByName("QuantidadeConvertida").AsFloat() != 0))
         return;
     const std::string texto = std::string(Perfil.PrefixoMensagem) +
                               "Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário "

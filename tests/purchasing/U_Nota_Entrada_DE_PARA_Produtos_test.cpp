@@ -689,3 +689,22 @@ TEST_F(ImportacaoV1Test, AProductTypedTakesTheMaterialsOwnUnitAndTheFactorOfTheD
     EXPECT_EQ(d.FieldByName("ProdutoPara").AsString(), "");
     EXPECT_EQ(d.FieldByName("DescricaoProdutoPara").AsString(), "");
 }
+
+// A complement category refuses an item left without a converted quantity.
+TEST_F(ImportacaoV1Test, AComplementRefusesAnItemWithoutConvertedQuantity)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_COMPLEMENTO = 1 "
+                         "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    Carrega("nfe200_compra.xml", 0, "10");
+    Completa("2101");
+    auto& d = form->RxMemoryData;
+    d.First();
+    EditaCampo(d, "QuantidadeConvertida").Clear();
+    GravaLinha(d);
+    driver.ExpectMessage(MsgDlgType::Information,
+                         "Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a "
+                         "quantidade esteja preenchida! Por Favor Verifique os itens!");
+    EXPECT_THROW(form->B_GravaClick(form->B_Grava), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA"), "0");
+}
