@@ -125,6 +125,17 @@ std::string TCorvinelCheckoutConn::RetornaNomeServico(const std::string& AIdAPI,
     return servico.empty() ? ANomeRecurso : servico;
 }
 
+std::string TCorvinelCheckoutConn::RetornaOperacao(const std::string& AOperacao)
+{
+    return TConexao::RetornaOperacao(AOperacao);
+}
+
+Json TCorvinelCheckoutConn::RetornaHeadJson(const std::string& ADocumento, const std::string& AOperacao,
+                                            const std::string& Aid_integracao)
+{
+    return TConexao::RetornaHeadJson(ADocumento, AOperacao, Aid_integracao);
+}
+
 std::string TCorvinelCheckoutConn::RetornaJsonExpirado()
 {
     const std::string agora = platform::text::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss.zzz", platform::text::Now()) + "Z";

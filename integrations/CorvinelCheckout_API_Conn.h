@@ -22,6 +22,10 @@ public:
 
     bool RecursoHabilitado(const std::string& AIdAPI, const std::string& ANomeRecurso);
     std::string RetornaNomeServico(const std::string& AIdAPI, const std::string& ANomeRecurso);
+    // As the webhook connector's.
+    static std::string RetornaOperacao(const std::string& AOperacao);
+    static platform::net::Json RetornaHeadJson(const std::string& ADocumento, const std::string& AOperacao,
+                                               const std::string& Aid_integracao);
     // AParametro follows the service path after a "/"; AJsonRetorno receives the answer text.
     // With AVerificaVigencia, a 404 without body while ADataVigente is false is the expired payment.
     std::string RequestJson(const std::string& AIdAPI, const std::string& AOperacao, const std::string& AServico,

@@ -38,8 +38,8 @@ public:
     bool RecursoHabilitado(const std::string& ANomeApi, const std::string& ANomeRecurso);
     std::string RetornaNomeServico(const std::string& ANomeApi, const std::string& ANomeRecurso);
     static std::string RetornaOperacao(const std::string& AOperacao);
-    platform::net::Json RetornaHeadJson(const std::string& ADocumento, const std::string& AOperacao,
-                                        const std::string& Aid_integracao);
+    static platform::net::Json RetornaHeadJson(const std::string& ADocumento, const std::string& AOperacao,
+                                               const std::string& Aid_integracao);
     // AJsonRetorno "N": "OK" for an accepted answer, a failure with the answer's message otherwise;
     // any other value: the answer as received.
     std::string RequestJson(const std::string& ANomeApi, const std::string& AOperacao, const std::string& AServico,
