@@ -33,7 +33,7 @@ struct EnvioViagem {
     bool faturada;
     std::string retorno;
 };
-// The manifest's trip sent from a window named `Nome` that `Dono` owns until it closes.
+// The manifest's trip sent from a window named `Nome` that `Dono` owns; the window is freed once it answered.
 extern platform::component::Hook<EnvioViagem(platform::ui::Component* Dono, const std::string& Nome, int Empresa,
                                              double Romaneio)>
     EnviaViagem;

@@ -28,11 +28,12 @@ const bool kGanchosInstalados = [] {
         janela->ShowModal();
     };
     U_MonitoramentoViagem::EnviaViagem = [](Component* Dono, const std::string& Nome, int Empresa, double Romaneio) {
-        auto* janela = Create<TF_IntegracaoMonitoramentoViagens>(Dono, Nome);
+        const Owned<TF_IntegracaoMonitoramentoViagens> janela(Create<TF_IntegracaoMonitoramentoViagens>(Dono, Nome));
+        F_IntegracaoMonitoramentoViagens = janela.get();
         janela->vCodigoEmpresa = Empresa;
         janela->vSequencialRomaneio = Romaneio;
-        janela->FormShow(janela);
-        janela->btn_EnviaClick(janela);
+        janela->FormShow(janela.get());
+        janela->btn_EnviaClick(janela.get());
         return U_MonitoramentoViagem::EnvioViagem{janela->vViagemFaturada, janela->memoRetorno->Text()};
     };
     return true;
@@ -262,7 +263,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* 
         esquerda += 118;
         b.botao->OnClick = [this, clique = b.clique](Component* Sender) { (this->*clique)(Sender); };
     }
-    mmRequest = new Memo(this, "mmRequest", this);
+    mmRequest = new Memo(this, "mmRequest", gbProgresso);
     mmRequest->Visible = false;
     HTTPRIO = std::make_shared<platform::net::soap::THTTPRIO>();
     HTTPRIO->OnBeforeExecute = [this](const std::string& Requisicao) { HTTPRIOBeforeExecute("", Requisicao); };

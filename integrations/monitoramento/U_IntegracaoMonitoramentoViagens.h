@@ -151,6 +151,8 @@ public:
     double vSequencialProduto = 0;
     double vSequencialItemPedido = 0;
     bool vExisteTransportadora = false;
+    // The risk-management token of the API row.
+    int token = 0;
     std::string accessToken;
     // The form's last provider answer.
     platform::net::HttpResponse restResponse;
@@ -277,8 +279,10 @@ private:
                        const std::string& Identificador);
     int StatusFalha() const;
     void AbreRecurso(platform::db::Query& Consulta, double AIdAPI, const std::string& ARecurso);
-    // The skeleton's login and resource checks; false when the operation ends pending.
-    bool RecursoParametrizado(const std::string& ARecurso, double AIdAPI, const std::string& NomeRegistro);
+    // The skeleton's login and resource checks; false when the operation ends pending. With RecursoLevanta a
+    // missing resource raises its message instead of showing it.
+    bool RecursoParametrizado(const std::string& ARecurso, double AIdAPI, const std::string& NomeRegistro,
+                              bool RecursoLevanta = false);
     bool TokenVigente(const std::string& ARecurso, double AIdAPI);
     // The login body, its content type, its logged text and the answer's token member.
     struct PedidoLogin {
@@ -388,7 +392,7 @@ private:
     platform::net::Json CorpoPontoReferencia();
     bool IntegraPedido(double AIdAPI);
     bool EnviaProdutosPendentes(double AIdAPI);
-    bool EnviaItensPedidoPendentes(double AIdAPI);
+    bool EnviaItensPedidoPendentes(double AIdAPI, int& Itens);
     void MarcaPedidoIntegrado();
 };
 

@@ -84,7 +84,7 @@ void Janela::PreparaApisul()
     Q_LocalEntregaApisul.SQL().SetStrings(Junta(
         {"SELECT * FROM (",
          "SELECT TO_CHAR(E.CODIGO_EMPRESA) CODIGO_CLIENTE, E.RAZAO_SOCIAL NOME_FANTASIA, E.ENDERECO, E.NUMERO, ",
-         "       E.CIDADE MUNICIPIO, NULL BAIRRO, E.UF ESTADO, E.CEP, NULL LATITUDE, NULL LONGITUDE, E.CGC CNPJ, ",
+         "       E.CIDADE MUNICIPIO, NULL BAIRRO, E.UF ESTADO, E.CEP, E.LATITUDE, E.LONGITUDE, E.CGC CNPJ, ",
          "       NULL CODIGO_MUNICIPIO_IBGE, 'DEMAIS PERCURSOS' PROJETO, 'DIVERSOS' TIPO_CARGA, NULL VALOR, ",
          "       NULL SEQUENCIAL_PEDIDO, 1 PARTE, 0 ORDEM ",
          "  FROM TALVO_FIS.EMPRESA E ",
@@ -103,8 +103,8 @@ void Janela::HTTPRIOBeforeExecute(const std::string&, const std::string& SOAPReq
 // The captured request with the token element's value hidden.
 std::string Janela::RequisicaoMascarada() const
 {
-    static const std::regex token(R"((<token\b[^>]*>)[^<]*(</token>))");
-    return std::regex_replace(mmRequest->Text(), token, "$1***$2");
+    static const std::regex elementoToken(R"((<token\b[^>]*>)[^<]*(</token>))");
+    return std::regex_replace(mmRequest->Text(), elementoToken, "$1***$2");
 }
 
 std::shared_ptr<ApisulLog::ISMP> Janela::PortaSMP(bool Captura)
@@ -205,7 +205,7 @@ void Janela::btnApisulEnviaClick(Component*)
     }
     try {
         exibirLog("Enviando Romaneio:" + Manifesto(), clBlack);
-        const int token = Q_ParametrosIntegracao.FieldByName("TOKEN").AsInteger();
+        token = Q_ParametrosIntegracao.FieldByName("TOKEN").AsInteger();
         const Contract smp = SMPDoRomaneio();
         std::unique_ptr<Contract> resposta;
         try {
@@ -252,7 +252,7 @@ void Janela::btnApisulBuscaClick(Component*)
         return;
     }
     exibirLog("Iniciando Busca Romaneio:" + Manifesto(), clBlack);
-    const int token = Q_ParametrosIntegracao.FieldByName("TOKEN").AsInteger();
+    token = Q_ParametrosIntegracao.FieldByName("TOKEN").AsInteger();
     const Contract chave = ChaveSMP(ApisulLog::BuscaSMPModeloIntegracao);
     std::unique_ptr<Contract> resposta;
     try {
@@ -275,7 +275,7 @@ void Janela::btnApisulBuscaClick(Component*)
 
 void Janela::btnApisulCancelaClick(Component*)
 {
-    const int token = Q_ParametrosIntegracao.FieldByName("TOKEN").AsInteger();
+    token = Q_ParametrosIntegracao.FieldByName("TOKEN").AsInteger();
     AbreDoRomaneio(Q_ValidaStatusRomaneio);
     if (Campo(Q_ValidaStatusRomaneio, "NUMEROSMP").empty()) {
         exibirLog(kSemSMP, clBlue);

@@ -376,10 +376,13 @@ bool TF_IntegracaoMonitoramentoViagens::IntegraPedido(double AIdAPI)
     openQuerys("EnviaPedidoRavex");
     if (IdGravado(Q_Pedido, "PED_INTEGRACAO_RAVEX").empty() && !enviarPedido("enviarPedido", AIdAPI))
         return false;
-    if (!EnviaItensPedidoPendentes(AIdAPI))
+    int itens = 0;
+    if (!EnviaItensPedidoPendentes(AIdAPI, itens))
         return false;
-    MarcaPedidoIntegrado();
-    exibirLog("Pedido " + pedido + " integrado com sucesso...", clGreen);
+    if (itens == Q_ItemPedido.FieldByName("TOTAL_REGISTRO").AsInteger()) {
+        MarcaPedidoIntegrado();
+        exibirLog("Pedido " + pedido + " integrado com sucesso...", clGreen);
+    }
     exibirLog("....................................", clBlack);
     return true;
 }
@@ -395,11 +398,11 @@ bool TF_IntegracaoMonitoramentoViagens::EnviaProdutosPendentes(double AIdAPI)
     return true;
 }
 
-// Every item walked once the order's items are all at Ravex.
-bool TF_IntegracaoMonitoramentoViagens::EnviaItensPedidoPendentes(double AIdAPI)
+// Itens counts the items walked.
+bool TF_IntegracaoMonitoramentoViagens::EnviaItensPedidoPendentes(double AIdAPI, int& Itens)
 {
     AbrePedido(Q_ItemPedido);
-    for (Q_ItemPedido.First(); !Q_ItemPedido.Eof(); Q_ItemPedido.Next()) {
+    for (Q_ItemPedido.First(); !Q_ItemPedido.Eof(); Q_ItemPedido.Next(), ++Itens) {
         vSequencialItemPedido = Numerico(Q_ItemPedido, "SEQUENCIAL_ITEM_PEDIDO");
         if (IdGravado(Q_ItemPedido, "ITEM_INTEGRACAO_RAVEX").empty() &&
             !enviarItensPedido("enviarItensPedido", AIdAPI))

@@ -199,7 +199,7 @@ int TF_IntegracaoMonitoramentoViagens::StatusFalha() const
 }
 
 bool TF_IntegracaoMonitoramentoViagens::RecursoParametrizado(const std::string& ARecurso, double AIdAPI,
-                                                             const std::string& NomeRegistro)
+                                                             const std::string& NomeRegistro, bool RecursoLevanta)
 {
     AbreRecurso(Q_ParametrosIntegracao, AIdAPI, ARecurso);
     bool parametrizado = true;
@@ -211,9 +211,12 @@ bool TF_IntegracaoMonitoramentoViagens::RecursoParametrizado(const std::string& 
     }
     if (Q_ParametrosIntegracao.FieldByName("NOME_RECURSO").AsString() != platform::text::UpperCase(ARecurso)) {
         RegistroFalha(999, NomeRegistro, "", "Recurso Pendente");
-        exibirLog("Atenção, recurso " + ARecurso + " não parametrizado na API " +
-                      std::to_string(static_cast<long long>(AIdAPI)) + ", verifique no console de Integração.",
-                  clRed);
+        const std::string mensagem = "Atenção, recurso " + ARecurso + " não parametrizado na API " +
+                                     std::to_string(static_cast<long long>(AIdAPI)) +
+                                     ", verifique no console de Integração.";
+        if (RecursoLevanta)
+            throw std::runtime_error(mensagem);
+        exibirLog(mensagem, clRed);
         parametrizado = false;
     }
     return parametrizado;
@@ -256,11 +259,11 @@ bool TF_IntegracaoMonitoramentoViagens::Autenticacao(const std::string& ARecurso
 bool TF_IntegracaoMonitoramentoViagens::TokenVigente(const std::string& ARecurso, double AIdAPI)
 {
     AbreRecurso(Q_ValidaToken, AIdAPI, ARecurso);
-    const std::string token = Q_ValidaToken.FieldByName("TOKEN").AsString();
+    const std::string vigente = Q_ValidaToken.FieldByName("TOKEN").AsString();
     const auto& validade = Q_ValidaToken.FieldByName("VALIDADE_TOKEN");
-    if (token.empty() || validade.IsNull() || platform::text::Now() > validade.AsDateTime())
+    if (vigente.empty() || validade.IsNull() || platform::text::Now() > validade.AsDateTime())
         return false;
-    accessToken = token;
+    accessToken = vigente;
     return true;
 }
 
@@ -294,18 +297,18 @@ void TF_IntegracaoMonitoramentoViagens::RenovaToken(const std::string& ARecurso,
     const char* const membro = login.membroToken;
     if (!objeto.contains(membro) || !objeto[membro].is_string() || objeto[membro].get<std::string>().empty())
         throw std::runtime_error(resposta.body);
-    const std::string token = objeto[membro].get<std::string>();
+    const std::string recebido = objeto[membro].get<std::string>();
     Query grava("Q_GravaToken", "Data_Base");
     grava.SQL().SetStrings({
         "UPDATE TALVO_MAT.INTEGRACAO_API ",
         "   SET TOKEN = :TOKEN, VALIDADE_TOKEN = :VALIDADE_TOKEN ",
         " WHERE ID_INTEGRACAO_API = :ID_INTEGRACAO_API ",
     });
-    grava.ParamByName("TOKEN").SetAsString(token);
+    grava.ParamByName("TOKEN").SetAsString(recebido);
     grava.ParamByName("VALIDADE_TOKEN").SetAsDateTime(platform::text::Now() + 120.0 / 1440.0);
     grava.ParamByName("ID_INTEGRACAO_API").SetAsFloat(idApi);
     grava.ExecSQL();
-    accessToken = token;
+    accessToken = recebido;
     GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, static_cast<int>(resposta.status), Manifesto(), vJsonEnvio,
                           MascaraSegredos(resposta.body), "Atualização Token");
 }

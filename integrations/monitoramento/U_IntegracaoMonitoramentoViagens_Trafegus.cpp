@@ -153,6 +153,8 @@ struct TF_IntegracaoMonitoramentoViagens::BuscaTrafegus {
     const char* envioFalha;
     const char* linhaFalha;
     bool abreTransportador;
+    // The driver's search raises a missing resource's message.
+    bool recursoLevanta = false;
 };
 
 struct TF_IntegracaoMonitoramentoViagens::EnvioTrafegus {
@@ -243,7 +245,7 @@ const Janela::BuscaTrafegus kBuscaMotorista = {
     [](Janela& F) { return "BuscarMotorista Romaneio: " + Romaneio(F); }, EntidadeMotorista, false,
     "Motorista encontrado, iniciando atualização do motorista", clGreen, true, kGravaPessoa, EntidadeMotorista, false,
     "Motorista não encontrado, iniciando inclusão do motorista", clBlack, &Janela::EnviarMotorista, "EnviarMotorista",
-    false, "", "Atenção! Falha na Busca de Motorista - ", false};
+    false, "", "Atenção! Falha na Busca de Motorista - ", false, true};
 const Janela::BuscaTrafegus kBuscaAjudante = {
     "Buscando Ajudante", "BuscarAjudante", [](Janela& F) { return Campo(F.Q_BuscaAjudanteRomaneio, "CPF_CNPJ_ENTREGADOR"); },
     [](Janela& F) { return "BuscarAjudante Romaneio:" + Romaneio(F); }, EntidadeAjudante, true,
@@ -423,7 +425,7 @@ bool TF_IntegracaoMonitoramentoViagens::Busca(const BuscaTrafegus& B, const std:
     exibirLog(B.inicio, clBlack);
     if (B.abreTransportador)
         AbreDoRomaneio(Q_InserirViagemTrafegus);
-    if (!RecursoParametrizado(ARecurso, AIdAPI, B.registro))
+    if (!RecursoParametrizado(ARecurso, AIdAPI, B.registro, B.recursoLevanta))
         platform::db::Abort();
     const std::string url = Q_ParametrosIntegracao.FieldByName("RECURSO").AsString() +
                             platform::net::UrlEncode(B.chaveUrl(*this));

@@ -632,6 +632,26 @@ TEST_F(TrafegusTest, WithoutAnAccountTheSendStopsAtTheLogin)
                          "AUTHENTICATE | Autenticação Pendente INCLUSÃO | Integração Pendente (Falha) |  | 30"}));
 }
 
+// The driver's search raises its missing resource: the button shows that message alone and keeps it as the answer.
+TEST_F(TrafegusTest, ADriverSearchWithoutItsResourceRaisesTheResourceMessage)
+{
+    db->Execute("DELETE FROM TALVO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'BuscarMotorista'");
+    Janela().btn_EnviaClick(nullptr);
+    const std::string mensagem =
+        "Atenção, recurso BuscarMotorista não parametrizado na API 13, verifique no console de Integração.";
+    // Without its row the search has no account either: the login line, then the raised message alone.
+    const auto linhas = Linhas();
+    const auto busca = std::find(linhas.begin(), linhas.end(), Linha{"Buscando motorista", clBlack});
+    ASSERT_NE(busca, linhas.end());
+    EXPECT_EQ(std::vector<Linha>(busca + 1, linhas.end()),
+              (std::vector<Linha>{{"Atenção, recurso login não parametrizado no Console de Integração", clRed},
+                                  {mensagem, clRed}}));
+    EXPECT_EQ(Janela().vJsonRetorno, mensagem);
+    EXPECT_EQ(Janela().vIdentificador, "Recurso Pendente");
+    EXPECT_EQ(Janela().vStatusCode, 999);
+    EXPECT_EQ(Caminhos(), (std::vector<std::string>{"GET /veiculos/ABC1234"}));
+}
+
 // The registry updates: a PUT of the flat object under the key Trafegus knows, the code stored from its answer.
 TEST_F(TrafegusTest, TheUpdatesPutTheKnownVehicleDriverAndAssistantAndStoreTheirCodes)
 {

@@ -473,3 +473,24 @@ TEST_F(PathFindTest, TheFiscalConsoleTakesTheLinesAndTheButtonsWaitForTheOperati
     EXPECT_EQ(std::count(habilitados.begin(), habilitados.end(), true), 0);
     EXPECT_TRUE(Janela().btn_Envia->Enabled && Janela().btnCorrige->Enabled && Janela().btnCancela->Enabled);
 }
+
+// The fiscal console's send: the window is the unit's global form while it works, answers its log and
+// is freed once it has answered.
+TEST_F(PathFindTest, TheBatchSendAnswersItsLogAndFreesItsWindow)
+{
+    std::string global;
+    auto& log = LogConsoleFiscal.Installed();
+    const auto anterior = log;
+    log = [&](const std::string&, TColor) {
+        if (F_IntegracaoMonitoramentoViagens)
+            global = F_IntegracaoMonitoramentoViagens->Name();
+        return false;
+    };
+    const auto envio = U_MonitoramentoViagem::EnviaViagem(&App(), "F_Lote7", 1, 20);
+    log = anterior;
+    EXPECT_EQ(global, "F_Lote7");
+    EXPECT_NE(envio.retorno.find("Carregamento de Pedidos confirmado"), std::string::npos) << envio.retorno;
+    EXPECT_FALSE(envio.faturada);
+    EXPECT_EQ(App().FindComponent("F_Lote7"), nullptr);
+    EXPECT_FALSE(F_IntegracaoMonitoramentoViagens);
+}
