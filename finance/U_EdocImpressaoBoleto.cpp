@@ -9,6 +9,7 @@
 #include "finance/gbBoleto5.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Error.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -184,10 +185,12 @@ Observacao SubstituiMarcadores(const std::string& Texto, const ValoresObservacao
     using platform::text::FormatFloat;
     Observacao r{Texto};
     std::string& t = r.texto;
-    Troca(t, "<numero nota>", V.nota);
-    Troca(t, "<numero pedido>", V.pedido);
-    Troca(t, "<codigo cliente>", V.cliente);
-    Troca(t, "<codigo agente>", V.agente);
+    const std::pair<const char*, const std::optional<std::string>*> buscas[] = {
+        {"<numero nota>", &V.nota}, {"<numero pedido>", &V.pedido}, {"<codigo cliente>", &V.cliente},
+        {"<codigo agente>", &V.agente}};
+    for (const auto& [marcador, valor] : buscas)
+        if (*valor)
+            Troca(t, marcador, **valor);
     const std::string abatimento =
         V.gerarPadraoVariaveis != 1 ? FormatFloat(",0.00", V.descontoAbatimento)
         : V.descontoAbatimento <= 0 || V.opcaoValor != 0
@@ -842,20 +845,33 @@ std::string TF_eDocImpressaoBoleto::ObservacaoBanco(int OpcaoValor)
     if (!observacao.empty()) {
         GerarObsPadraoVariaveis = Q_Observacao_Banco.FieldByName("GERAR_OBS_PADRAO_VARIAVEIS").AsInteger();
         const double titulo = L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
-        const auto primeiro = [titulo](std::vector<std::string> linhas) {
-            const Variant v = U_TALVO::PrimeiroValor(linhas, {{"TITULO", Variant(titulo)}});
-            return v.IsNull() ? std::string() : v.AsString();
-        };
         ValoresObservacao v;
-        v.nota = primeiro({"SELECT MIN(N.NOTA_SAIDA) FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R",
-                           "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA",
-                           " WHERE R.SEQUENCIAL_TITULO_RECEBER = :TITULO"});
-        v.pedido = primeiro({"SELECT MIN(P.NUMERO_PEDIDO) FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R",
-                             "  LEFT JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA",
-                             "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NVL(R.SEQUENCIAL_PEDIDO, N.SEQUENCIAL_PEDIDO)",
-                             " WHERE R.SEQUENCIAL_TITULO_RECEBER = :TITULO"});
-        v.cliente = primeiro({"SELECT CODIGO_CLIENTE FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"});
-        v.agente = primeiro({"SELECT CODIGO_REPRESENTANTE FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"});
+        // A lookup the database refuses leaves its placeholders as they are; the fill goes on.
+        const auto busca = [titulo](std::initializer_list<const char*> linhas, std::vector<std::optional<std::string>*> destinos) {
+            try {
+                Query q(nullptr, "Q_MarcadorObservacao", "Data_Base");
+                q.SQL().AddStrings(linhas);
+                q.ParamByName("TITULO").SetAsFloat(titulo);
+                q.Open();
+                for (std::size_t i = 0; i < destinos.size(); ++i)
+                    *destinos[i] = q.IsEmpty() || q.Fields()[static_cast<int>(i)].IsNull()
+                                       ? std::string()
+                                       : q.Fields()[static_cast<int>(i)].AsString();
+            } catch (const platform::db::engine::OracleError&) {
+            }
+        };
+        busca({"SELECT MIN(N.NOTA_SAIDA) FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R",
+               "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA",
+               " WHERE R.SEQUENCIAL_TITULO_RECEBER = :TITULO"},
+              {&v.nota});
+        busca({"SELECT MIN(P.NUMERO_PEDIDO) FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R",
+               "  LEFT JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA",
+               "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NVL(R.SEQUENCIAL_PEDIDO, N.SEQUENCIAL_PEDIDO)",
+               " WHERE R.SEQUENCIAL_TITULO_RECEBER = :TITULO"},
+              {&v.pedido});
+        busca({"SELECT CODIGO_CLIENTE, CODIGO_REPRESENTANTE FROM TALVO_FIN.TITULO_RECEBER",
+               " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"},
+              {&v.cliente, &v.agente});
         v.gerarPadraoVariaveis = GerarObsPadraoVariaveis;
         v.opcaoValor = OpcaoValor;
         v.descontoAbatimento = L.FieldByName("DESCONTO_ABATIMENTO").AsFloat();

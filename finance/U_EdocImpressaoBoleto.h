@@ -12,6 +12,7 @@
 #include "platform/ui/Control.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,8 @@ std::string FormataDocumentoAvalista(const std::string& Documento);
 
 // The values the slip observation's placeholders are replaced by.
 struct ValoresObservacao {
-    std::string nota, pedido, cliente, agente;
+    // The looked-up texts; none where the lookup failed, which leaves its placeholders as they are.
+    std::optional<std::string> nota, pedido, cliente, agente;
     int gerarPadraoVariaveis = 0;
     int opcaoValor = 0;
     double descontoAbatimento = 0, valorMulta = 0, multa = 0, moraDiaria = 0, percentualMoraDiaria = 0;

@@ -221,6 +221,24 @@ TEST_F(GeracaoBoletoTest, AnObservationItsPlaceholdersEmptyStillCountsAsTheTitle
     }
 }
 
+// The order lookup fails (its table is gone) while the slip row is already read: its placeholder stays,
+// the invoice and client lookups still fill theirs.
+TEST_F(GeracaoBoletoTest, APlaceholderLookupTheDatabaseRefusesLeavesItsPlaceholderAndTheFillGoesOn)
+{
+    db->Execute("UPDATE TALVO_FIN.BANCO SET OBSERVACAO_BOLETO = "
+                "'NF <numero nota>, pedido <numero pedido>, cliente <codigo cliente>.' WHERE CODIGO_BANCO = 237");
+    auto& L = boletos->Q_Impressao_Boleto_Laser;
+    L.Close();
+    L.SQL().SetText("SELECT 301 SEQUENCIAL_TITULO_RECEBER, 237 CODIGO_BANCO, CAST(NULL AS NUMBER) BANCO_CORRESPONDENTE, "
+                    "10 SEQ_CONTA_CORRENTE_DEFAULT, 0 DESCONTO_ABATIMENTO, 0 VALOR_MULTA, 0 MULTA, 0 MORA_DIARIA, "
+                    "0 PERCENTUAL_MORA_DIARIA, 0 VALOR_DESCONTO, 0 DESCONTO, 0 DIAS_PROTESTO, "
+                    "CAST(NULL AS DATE) DATA_DESCONTO, CAST(NULL AS VARCHAR2(10)) DATA_PROTESTO FROM DUAL");
+    L.Open();
+    db->Execute("DROP TABLE TALVO_VEN.PEDIDO");
+    boletos->ObservacaoBanco(0);
+    EXPECT_EQ(boletos->ObservacaoTitulo, "NF 1501, pedido <numero pedido>, cliente 7.");
+}
+
 TEST_F(GeracaoBoletoTest, RefusalsAreDialogsWithASilentAbortOrExceptionsForAReceivableScreen)
 {
     struct Caso {
