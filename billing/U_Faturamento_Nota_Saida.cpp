@@ -86,7 +86,7 @@ std::vector<std::string> SQL_Totais(bool MetodoC)
         linhas.insert(linhas.end(),
                       {") T) TOTAL_PRODUTOS,",
                        "       (SELECT NVL(SUM(D.VALOR), 0) FROM TALVO_MAT.NOTA_SAIDA_DESCONTO D",
-                       "         WHERE D.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida AND D.TIPO_DESCONTO <> 'ES') TOTAL_DESCONTOS,",
+                       "         WHERE D.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida AND D.TIPO <> 'ES') TOTAL_DESCONTOS,",
                        "       (SELECT NVL(SUM(IMPOSTO_DEBITADO), 0) FROM TALVO_FIS.TRIBUTACAO_SAIDA",
                        "         WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida AND CODIGO_TIPO_IMPOSTO = 2) VALOR_IPI,",
                        "       (SELECT NVL(SUM(IMPOSTO_DEBITADO), 0) FROM TALVO_FIS.TRIBUTACAO_SAIDA",
@@ -300,8 +300,8 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(Component* AOwner, TF_Nota_
     Q_Item_Saida.AfterPost = [this](Dataset& d) { Q_Item_SaidaAfterPost(d); };
 
     Q_Desconto_Nota.SQL().AddStrings(
-        {"SELECT D.*, D.TIPO_DESCONTO TIPO,",
-         "       DECODE(D.TIPO_DESCONTO, 'PR', 'Promocional', 'ES', 'Especial', 'CO', 'Concedido', 'TR', 'Troca',",
+        {"SELECT D.*,",
+         "       DECODE(D.TIPO, 'PR', 'Promocional', 'ES', 'Especial', 'CO', 'Concedido', 'TR', 'Troca',",
          "              'SF', 'Suframa', 'IC', 'ICMS Dispensado') DESCRICAO_TIPO,",
          "       (SELECT NVL(SUM(NVL(S.VALOR, 0)), 0) FROM TALVO_MAT.NOTA_SAIDA_DESCONTO S",
          "         WHERE S.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA_SAIDA) VALOR_TOTAL",

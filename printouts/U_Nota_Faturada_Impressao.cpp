@@ -116,7 +116,7 @@ void CorpoDaNota(platform::db::Query& Q, CorpoNota Variante)
         " JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA";
     const auto tipoDesconto = [](const char* Tipo) {
         return std::string(" AND EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA_DESCONTO D WHERE D.SEQUENCIAL_NOTA_SAIDA = "
-                           "N.SEQUENCIAL_NOTA_SAIDA AND D.TIPO_DESCONTO = '") + Tipo + "')";
+                           "N.SEQUENCIAL_NOTA_SAIDA AND D.TIPO = '") + Tipo + "')";
     };
     const std::string valorDescontado = "(I.VALOR_UNITARIO - I.VALOR_UNITARIO * NVL(I.DESCONTO, 0) / 100)";
     std::string sql =
@@ -141,10 +141,10 @@ void CorpoDaNota(platform::db::Query& Q, CorpoNota Variante)
         " LEFT JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"
         " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA";
     sql += LinhaTexto(2,
-                      "DECODE(D.TIPO_DESCONTO, 'PR', 'DESCONTO PROMOCIONAL.....:  ', 'CO', 'DESCONTO CONCEDIDO.......:  ')"
+                      "DECODE(D.TIPO, 'PR', 'DESCONTO PROMOCIONAL.....:  ', 'CO', 'DESCONTO CONCEDIDO.......:  ')"
                       " || TO_CHAR(D.PERCENTUAL, '990.00') || '%'",
-                      desconto + (frig ? " AND D.TIPO_DESCONTO NOT IN ('ES', 'SF', 'IC', 'SP', 'SC')"
-                                       : " AND D.TIPO_DESCONTO NOT IN ('ES', 'SF')"),
+                      desconto + (frig ? " AND D.TIPO NOT IN ('ES', 'SF', 'IC', 'SP', 'SC')"
+                                       : " AND D.TIPO NOT IN ('ES', 'SF')"),
                       "D.VALOR", true);
     sql += LinhaTexto(3, "'NUMERO DO LACRE..........:  ' || R.NUMERO_LACRE",
                       " FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO"
@@ -163,9 +163,9 @@ void CorpoDaNota(platform::db::Query& Q, CorpoNota Variante)
         sql += LinhaTexto(10, "'Desconto Referente ICMS Suframa'", suframa + tipoDesconto("SF"));
         sql += LinhaTexto(11, "'ICMS DISPENSADO'", nota + tipoDesconto("IC"));
         sql += LinhaTexto(12, "'Desconto Referente PIS Suframa: ' || TO_CHAR(D.PERCENTUAL, 'FM990D00') || '%'",
-                          desconto + " AND D.TIPO_DESCONTO = 'SP'");
+                          desconto + " AND D.TIPO = 'SP'");
         sql += LinhaTexto(13, "'Desconto Referente Cofins Suframa: ' || TO_CHAR(D.PERCENTUAL, 'FM990D00') || '%'",
-                          desconto + " AND D.TIPO_DESCONTO = 'SC'");
+                          desconto + " AND D.TIPO = 'SC'");
     } else {
         sql += LinhaTexto(10,
                           "'Desconto de ' || (SELECT MAX(I.ALIQUOTA_ICMS_NFE) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I"
@@ -277,8 +277,8 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          grupo,
          " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA",
          "UNION ALL",
-         "SELECT 2, D.TIPO_DESCONTO, NULL, NULL, 0, NULL,",
-         "       DECODE(D.TIPO_DESCONTO, 'PR', 'DESCONTO PROMOCIONAL', 'ES', '(#) DESCONTO ESPECIAL', 'CO', 'DESCONTO CONCEDIDO',",
+         "SELECT 2, D.TIPO, NULL, NULL, 0, NULL,",
+         "       DECODE(D.TIPO, 'PR', 'DESCONTO PROMOCIONAL', 'ES', '(#) DESCONTO ESPECIAL', 'CO', 'DESCONTO CONCEDIDO',",
          "              'DESCONTO PROMOCIONAL **'),",
          "       NULL, NULL, NULL, NULL, NULL, NULL, NULL, D.VALOR, NULL, NULL",
          "  FROM TALVO_MAT.NOTA_SAIDA_DESCONTO D WHERE D.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA",

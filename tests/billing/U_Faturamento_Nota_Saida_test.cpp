@@ -327,7 +327,7 @@ TEST_F(NotaSaidaEdicaoTest, ABillingTitleOutsideTheInvoiceEditIsRefused)
 TEST_F(NotaSaidaEdicaoTest, MeatTotalsLeaveTheSpecialDiscountOutOfTheNoteButShowIt)
 {
     for (auto [tipo, valor] : {std::pair{"ES", 10.0}, std::pair{"PR", 5.0}})
-        db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"TIPO_DESCONTO", tipo}, {"VALOR", valor}});
+        db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"TIPO", tipo}, {"VALOR", valor}});
     // Priced by the item's weight: without a unit of their own the items take the product's kilograms.
     db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET CODIGO_UNIDADE_MEDIDA = NULL, PESO = QUANTIDADE + 1");
     driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
@@ -352,7 +352,7 @@ TEST_F(NotaSaidaEdicaoTest, OtherBranchesCountEveryDiscountAndPriceUnweighedItem
 {
     db->Execute("UPDATE TALVO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR'");
     db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET CODIGO_UNIDADE_MEDIDA = NULL, PESO = 12 WHERE ID_ITEM_SAIDA_PRODUTO = 1");
-    db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"TIPO_DESCONTO", "ES"}, {"VALOR", 10.0}});
+    db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"TIPO", "ES"}, {"VALOR", 10.0}});
     driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
     Modifica(501, [](TF_Faturamento_Nota_Saida& e) {
         EXPECT_TRUE(e.DBE_Especie->Enabled);

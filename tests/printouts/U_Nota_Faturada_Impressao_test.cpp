@@ -405,7 +405,7 @@ TEST_F(ImpressaoNotasTest, AMeatNoteBodyMergesItsItemsWithItsTextLines)
     };
     for (const Desconto& d : {Desconto{"PR", 5, 10}, Desconto{"CO", 2, 4}, Desconto{"ES", 1, 2}, Desconto{"IC", 7, 14},
                               Desconto{"SP", 1.65, 3.3}})
-        db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"TIPO_DESCONTO", d.tipo},
+        db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"TIPO", d.tipo},
                                                     {"PERCENTUAL", d.percentual}, {"VALOR", d.valor}});
     auto linhas = [&](platform::db::Query& Q) {
         Q.Close();
