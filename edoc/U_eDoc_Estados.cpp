@@ -140,12 +140,17 @@ void TF_eDoc::validarRegraTransportadora(double id)
                  {{"ID_NOTA", Variant(id)}}, "Problemas na Validação");
 }
 
-// The manager wraps the recipient's cancellation XML ("<![CDATA[" first); an exception answer or
-// one without the cancellation gives none.
+// The manager wraps the recipient's cancellation XML ("<![CDATA[" first); an exception answer,
+// one without the cancellation or a manager that cannot be reached gives none, without message.
 std::string TF_eDoc::xmlCancelamentoDestinatario(const std::string& chave)
 {
-    const std::string resposta = ManagerGet("/ManagerAPIWeb/nfe/consulta?limite=1&Campos=xmlcancdestinatario&"
-                                            "Visao=TspdNFe&Filtro=chave=" + platform::net::UrlEncode(chave));
+    std::string resposta;
+    try {
+        resposta = ManagerGet("/ManagerAPIWeb/nfe/consulta?limite=1&Campos=xmlcancdestinatario&"
+                              "Visao=TspdNFe&Filtro=chave=" + platform::net::UrlEncode(chave));
+    } catch (const std::exception&) {
+        return {};
+    }
     if (U_eDoc::validaExceptionSemRetornarExcecao(resposta) || resposta.size() <= 9)
         return {};
     static const std::string fim = "</procCancNFe>";

@@ -145,6 +145,18 @@ TEST_F(EDocTest, TheModelOfANoteDefaultsTo55)
     });
 }
 
+// The recipient's cancellation XML is only an extra: a manager that cannot be reached gives none.
+TEST_F(EDocTest, TheRecipientsCancellationXmlIsEmptyWhenTheManagerCannotBeReached)
+{
+    NoConsole([&](TF_eDoc& f) {
+        manager.ForaDoAr(true);
+        std::string xml = "nao lido";
+        EXPECT_NO_THROW(xml = f.xmlCancelamentoDestinatario(Chave(30001)));
+        EXPECT_EQ(xml, "");
+        manager.ForaDoAr(false);
+    });
+}
+
 extern "C" void DefineCheckoutCartao(ICheckoutCartao* Checkout);
 
 // The demo's manifest 7760 sent with the installation's checkout: the authorised note's
