@@ -95,6 +95,15 @@ protected:
     }
     const std::vector<std::string>& Log() const { return log_; }
     void GuardaLog(TF_eDoc& f) { log_ = f.RichProgresso->Lines(); }
+    // The clerk switches the mode box to contingency and confirms it.
+    void PoeEmContingencia(TF_eDoc& f)
+    {
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, "Modo de Emissão alterado com sucesso para Contingência \r"
+                                                      "Informe o Motivo da Contingência.");
+        f.comboModo->SetItemIndex(1);
+        f.comboModo->OnChange(f.comboModo);
+    }
     edoc::testing::FakeManagerMDFe& mdfe() { return mdfe_; }
 
     std::vector<std::string> log_;
@@ -301,11 +310,7 @@ TEST_F(MDFeTest, TypingAndProcessingTogetherAreRefusedByBothActions)
 TEST_F(MDFeTest, ContingencyNeedsAMotiveAndItsRegisteredLineKeepsItsKey)
 {
     NoConsole({1}, [&](TF_eDoc& f) {
-        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrYes);
-        driver.ExpectMessage(MsgDlgType::Information, "Modo de Emissão alterado com sucesso para Contingência \r"
-                                                      "Informe o Motivo da Contingência.");
-        f.comboModo->SetItemIndex(1);
-        f.comboModo->OnChange(f.comboModo);
+        PoeEmContingencia(f);
         EXPECT_EQ(mdfe().Modo(), "Contingencia");
         driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Informe o motivo da Contingência para prosseguir! ");
         f.btnEnvia->click();
@@ -329,11 +334,7 @@ TEST_F(MDFeTest, ContingencyNeedsAMotiveAndItsRegisteredLineKeepsItsKey)
 TEST_F(MDFeTest, AContingencyMotiveTheRecordCannotHoldStopsTheLot)
 {
     NoConsole({1}, [&](TF_eDoc& f) {
-        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrYes);
-        driver.ExpectMessage(MsgDlgType::Information, "Modo de Emissão alterado com sucesso para Contingência \r"
-                                                      "Informe o Motivo da Contingência.");
-        f.comboModo->SetItemIndex(1);
-        f.comboModo->OnChange(f.comboModo);
+        PoeEmContingencia(f);
         f.ComboBoxMotivoContingencia->Items = {std::string(300, 'X')};
         f.ComboBoxMotivoContingencia->SetItemIndex(0);
         f.btnEnvia->click();

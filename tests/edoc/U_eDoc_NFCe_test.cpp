@@ -58,6 +58,16 @@ protected:
         return valor.IsNull() ? std::string() : valor.AsString();
     }
     std::string ChaveCupom(int id) { return Cupom(id, "CHAVE_ACESSO"); }
+    // The point of sale issues coupon 7802's NF-e as one of model 55 keyed with its series and number.
+    void CupomComoNFe()
+    {
+        const std::string cupom = ChaveCupom(7802);
+        const std::string chave =
+            hostdb::packages::chave::ComFormaEmissao(cupom.substr(0, 20) + "55078000078020" + cupom.substr(34), 1);
+        db->Execute("UPDATE TALVO_PDV.CUPOM SET TIPO_NOTA = 'NFE', SERIE_NFE = '78', NUMERO_DOCUMENTO = 78020, "
+                    "CODIGO_MODELO_DOCUMENTO = '55', CHAVE_ACESSO = :CHAVE WHERE ID_CUPOM = 7802",
+                    {{"CHAVE", chave}});
+    }
     std::vector<std::string> TX2(int id, TTipoEnvioNFCe tipo = TTipoEnvioNFCe::teNFCE)
     {
         TNFCe cupom{static_cast<double>(id), {}, {}, {}, {}, tipo};
@@ -228,13 +238,7 @@ TEST_F(EDocNFCeTest, ASentCouponIsAuthorisedInGreenWithItsXmlKept)
 
 TEST_F(EDocNFCeTest, ACouponSentAsNFeUsesTheManagersNFeOperations)
 {
-    // The point of sale issues the coupon's NF-e as one of model 55 keyed with its series and number.
-    const std::string cupom = ChaveCupom(7802);
-    const std::string chave =
-        hostdb::packages::chave::ComFormaEmissao(cupom.substr(0, 20) + "55078000078020" + cupom.substr(34), 1);
-    db->Execute("UPDATE TALVO_PDV.CUPOM SET TIPO_NOTA = 'NFE', SERIE_NFE = '78', NUMERO_DOCUMENTO = 78020, "
-                "CODIGO_MODELO_DOCUMENTO = '55', CHAVE_ACESSO = :CHAVE WHERE ID_CUPOM = 7802",
-                {{"CHAVE", chave}});
+    CupomComoNFe();
     EXPECT_TRUE(f->EnviarNFCe(7802, fita, normal, TTipoEnvioNFCe::TeNFE)) << Cupom(7802, "TXT2");
     EXPECT_EQ(Cupom(7802, "SITUACAO"), "A");
     EXPECT_EQ(manager.Situacao(ChaveCupom(7802)), "AUTORIZADA");
@@ -248,12 +252,7 @@ TEST_F(EDocNFCeTest, ACouponSentAsNFeUsesTheManagersNFeOperations)
 // The coupon's NF-e sender tells its outcome through the coupon row: the caller's record gets only a failure's text.
 TEST_F(EDocNFCeTest, TheCouponsNFeSenderLeavesTheCallersRecordAloneUnlessItFails)
 {
-    const std::string cupom = ChaveCupom(7802);
-    const std::string chave =
-        hostdb::packages::chave::ComFormaEmissao(cupom.substr(0, 20) + "55078000078020" + cupom.substr(34), 1);
-    db->Execute("UPDATE TALVO_PDV.CUPOM SET TIPO_NOTA = 'NFE', SERIE_NFE = '78', NUMERO_DOCUMENTO = 78020, "
-                "CODIGO_MODELO_DOCUMENTO = '55', CHAVE_ACESSO = :CHAVE WHERE ID_CUPOM = 7802",
-                {{"CHAVE", chave}});
+    CupomComoNFe();
     TRetornoManager retorno;
     retorno.descricaoRetorno = "antes do envio";
     retorno.situacao = "X";
