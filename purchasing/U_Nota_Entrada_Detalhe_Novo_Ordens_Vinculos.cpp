@@ -1,9 +1,10 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 
 #include "core/C_DetailGrid2.h"
-#include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
@@ -93,21 +94,11 @@ void Foca(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, DBGrid* Grade)
         Grade->SetFocus();
 }
 
-// The search over the bound query, its first column returned.
-Variant Escolhe(const std::vector<std::string>& Linhas, const std::vector<std::pair<std::string, Variant>>& Parametros)
-{
-    auto& q = F_PesquisaGlobal->Query;
-    q.SQL().Clear();
-    for (const auto& linha : Linhas)
-        q.SQL().Add(linha);
-    for (const auto& [nome, valor] : Parametros)
-        q.ParamByName(nome).SetValue(valor);
-    F_PesquisaGlobal->WordSearch = false;
-    F_PesquisaGlobal->ResultField = 1;
-    Variant escolhido;
-    F_PesquisaGlobal->Open(escolhido);
-    return escolhido;
-}
+// A key as a number literal of the search's text: digits only.
+std::string Literal(const Variant& Chave) { return platform::text::FormatFloat("0", Chave.IsNull() ? 0 : Chave.AsFloat()); }
+
+// The word search over the statement, its first column returned.
+Variant Escolhe(const std::string& SQL) { return F_PesquisaGlobal5->Open(SQL, 1, 1, 1, pgWordSearch, ""); }
 
 }
 
@@ -194,18 +185,17 @@ void OrdensGado::btnAdicionaOcClick(Component*)
     Foca(Cabecalho_, Controles.Grade);
     const Variant sequencial = nota.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
     const Variant escolhida = Escolhe(
-        {"SELECT O.ID_ORDEM_COMPRA_GADO \"Número\", TO_CHAR(O.VALOR_TOTAL, 'FM999G999G999D90') \"Valor\",",
-         "       P.ID_PECUARISTA \"Código\", E.NOME \"Pecuarista\", PR.DESCRICAO \"Propriedade\"",
-         "  FROM TALVO_PEC.ORDEM_COMPRA_GADO O",
-         "  LEFT JOIN TALVO_PEC.PECUARISTA P ON P.ID_ENTIDADE = O.ID_ENTIDADE",
-         "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE",
-         "  LEFT JOIN TALVO_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL",
-         " WHERE NVL(O.VALOR_TOTAL, 0) > 0",
-         "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO L",
-         "                    WHERE L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO",
-         "                      AND L.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA)",
-         " ORDER BY O.DATA_EMISSAO DESC, O.ID_ORDEM_COMPRA_GADO DESC"},
-        {{"SEQUENCIAL_NOTA_ENTRADA", sequencial}});
+        "SELECT O.ID_ORDEM_COMPRA_GADO \"Número\", TO_CHAR(O.VALOR_TOTAL, 'FM999G999G999D90') \"Valor\","
+        "       P.ID_PECUARISTA \"Código\", E.NOME \"Pecuarista\", PR.DESCRICAO \"Propriedade\""
+        "  FROM TALVO_PEC.ORDEM_COMPRA_GADO O"
+        "  LEFT JOIN TALVO_PEC.PECUARISTA P ON P.ID_ENTIDADE = O.ID_ENTIDADE"
+        "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE"
+        "  LEFT JOIN TALVO_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL"
+        " WHERE NVL(O.VALOR_TOTAL, 0) > 0"
+        "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO L"
+        "                    WHERE L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO"
+        "                      AND L.SEQUENCIAL_NOTA_ENTRADA = " + Literal(sequencial) + ")"
+        " ORDER BY O.DATA_EMISSAO DESC, O.ID_ORDEM_COMPRA_GADO DESC");
     if (!escolhida.IsNull()) {
         qryOrdCompAnimais.Insert();
         qryOrdCompAnimais.FieldByName("ID_ORDEM_COMPRA_GADO").SetValue(escolhida);
@@ -287,14 +277,13 @@ void OrdensAbastecimento::btnAdicionaOrdemAbastecimentoClick(Component*)
     nota.Edit();
     const Variant sequencial = nota.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
     const Variant escolhida =
-        Escolhe({"SELECT A.CODIGO_ORDEM_ABASTECIMENTO \"Abastecimento\", A.ID_CTE_VIAGEM \"Viagem\",",
-                 "       V.DATA_EMISSAO \"Data Emissão\"",
-                 "  FROM TALVO_FIS.CTE_VIAGEM_ABASTECIMENTO A",
-                 "  LEFT JOIN TALVO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = A.ID_CTE_VIAGEM",
-                 " WHERE A.DATA_CANCELAMENTO IS NULL AND A.SEQUENCIAL_NOTA_ENTRADA IS NULL",
-                 "   AND A.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR",
-                 " ORDER BY A.CODIGO_ORDEM_ABASTECIMENTO"},
-                {{"CODIGO_FORNECEDOR", nota.FieldByName("CODIGO_FORNECEDOR").AsVariant()}});
+        Escolhe("SELECT A.CODIGO_ORDEM_ABASTECIMENTO \"Abastecimento\", A.ID_CTE_VIAGEM \"Viagem\","
+                "       V.DATA_EMISSAO \"Data Emissão\""
+                "  FROM TALVO_FIS.CTE_VIAGEM_ABASTECIMENTO A"
+                "  LEFT JOIN TALVO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = A.ID_CTE_VIAGEM"
+                " WHERE A.DATA_CANCELAMENTO IS NULL AND A.SEQUENCIAL_NOTA_ENTRADA IS NULL"
+                "   AND A.CODIGO_FORNECEDOR = " + Literal(nota.FieldByName("CODIGO_FORNECEDOR").AsVariant()) +
+                " ORDER BY A.CODIGO_ORDEM_ABASTECIMENTO");
     if (!escolhida.IsNull())
         Vincula(sequencial, "CODIGO_ORDEM_ABASTECIMENTO", escolhida);
     Reabre(Q_OrdemAbastecimento, sequencial);

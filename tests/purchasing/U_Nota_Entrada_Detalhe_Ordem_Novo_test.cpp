@@ -3,6 +3,7 @@
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
@@ -337,11 +338,12 @@ protected:
                        {"DATA_CANCELAMENTO", a.cancelado ? Variant(platform::text::Today()) : Variant::Null()},
                        {"SEQUENCIAL_NOTA_ENTRADA", a.nota}});
     }
-    // The search answered with its first row; the rows it offered are counted.
+    // The word search answered with its first row; the rows it offered are counted.
     static void EscolhePrimeira(ScriptedDriver& driver, int& Oferecidas)
     {
-        driver.OnModal("F_PesquisaGlobal", [&Oferecidas](Form& form) {
-            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+        driver.OnModal("F_PesquisaGlobal5", [&Oferecidas](Form& form) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal5&>(form);
+            EXPECT_TRUE(pesquisa.Panel1->Visible) << "a word search";
             Oferecidas = pesquisa.Query.RecordCount();
             pesquisa.B_OKClick(nullptr);
         });
@@ -376,8 +378,8 @@ TEST_F(OrdensVinculadasTest, ALivestockOrderIsLinkedOnceAndRemovedAfterTheQuesti
     EXPECT_EQ(gado.qryOrdCompAnimais.FieldByName("VALOR_TOTAL").DisplayText(), "48.000,00");
 
     ScriptedDriver segunda;
-    segunda.OnModal("F_PesquisaGlobal", [&oferecidas](Form& form) {
-        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+    segunda.OnModal("F_PesquisaGlobal5", [&oferecidas](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal5&>(form);
         oferecidas = pesquisa.Query.RecordCount();
         pesquisa.B_CancelaClick(nullptr);
     });

@@ -83,15 +83,17 @@ async function main() {
       'Ordens de Compra para a mesma nota fiscal. Por favor verifique.', 'OK');
     await until(() => ordens.count(), 1, 'still one order');
 
-    // The livestock order with a value is offered and linked; then the branch's open fuel supply.
+    // The livestock order with a value is offered in the word search and linked; then the branch's open fuel supply.
+    const buscaPalavra = page.locator('.window[data-name="F_PesquisaGlobal5"]');
     const vincula = async (botao, oferecidas, escolhida, grade, esperado) => {
       await cabecalho.locator(`[data-name="${botao}"]`).click();
-      await busca.waitFor({ timeout: waitMs });
-      await until(() => busca.locator('tbody tr').count(), oferecidas, `${botao}: ${oferecidas} offered`);
-      const linha = busca.locator('tbody tr', { hasText: escolhida });
+      await buscaPalavra.waitFor({ timeout: waitMs });
+      await until(() => buscaPalavra.locator('tbody tr').count(), oferecidas, `${botao}: ${oferecidas} offered`);
+      const linha = buscaPalavra.locator('tbody tr', { hasText: escolhida });
       await linha.dispatchEvent('click');
+      await until(() => linha.evaluate((tr) => tr.classList.contains('current')), true, `${botao}: ${escolhida} chosen`);
       await linha.dispatchEvent('dblclick');
-      await busca.waitFor({ state: 'detached', timeout: waitMs });
+      await buscaPalavra.waitFor({ state: 'detached', timeout: waitMs });
       const vinculadas = cabecalho.locator(`[data-name="${grade}"] tbody tr`);
       await until(() => vinculadas.count(), 1, `${grade}: linked`);
       assert.match(await vinculadas.first().innerText(), esperado);
