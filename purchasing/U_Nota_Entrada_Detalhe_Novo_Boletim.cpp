@@ -1,10 +1,12 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
 
 #include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateTime.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
@@ -201,29 +203,25 @@ void ComplementoBoletim::b_NF_OrigemClick(Component*)
         dbNFOrigem->SetFocus();
     const bool fornecedor = Cabecalho_.DBEdit1->DataLink.FieldName() == "CODIGO_FORNECEDOR";
     const Variant parceiro = Nota().FieldByName(fornecedor ? "CODIGO_FORNECEDOR" : "CODIGO_CLIENTE").AsVariant();
-    F_PesquisaGlobal->Query.SQL().Clear();
-    F_PesquisaGlobal->Query.SQL().AddStrings(
-        {"SELECT N.NOTA_ENTRADA \"N° NF\", N.SERIE \"Série\",",
-         fornecedor ? "       NVL(F.CODIGO_FORNECEDOR, CL.CODIGO_CLIENTE) \"Fornecedor\","
-                    : "       NVL(CL.CODIGO_CLIENTE, F.CODIGO_FORNECEDOR) \"Cliente\",",
-         fornecedor ? "       NVL(F.RAZAO_SOCIAL, CL.RAZAO_SOCIAL) \"Razão Social\", F.CGC \"CGC\","
-                    : "       NVL(CL.RAZAO_SOCIAL, F.RAZAO_SOCIAL) \"Razão Social\",",
-         "       N.SEQUENCIAL_NOTA_ENTRADA \"Chave NF\"",
-         "  FROM TALVO_MAT.NOTA_ENTRADA N",
-         " INNER JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",
-         "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR",
-         "  LEFT JOIN TALVO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
-         " WHERE N.CODIGO_EMPRESA = :EMPRESA",
-         fornecedor ? "   AND (:PARCEIRO IS NULL OR NVL(F.CODIGO_FORNECEDOR, CL.CODIGO_CLIENTE) = :PARCEIRO)"
-                    : "   AND (:PARCEIRO IS NULL OR NVL(CL.CODIGO_CLIENTE, F.CODIGO_FORNECEDOR) = :PARCEIRO)",
-         "   AND UPPER(NVL(F.RAZAO_SOCIAL, CL.RAZAO_SOCIAL)) LIKE :WordSearch",
-         " ORDER BY N.DATA_ENTRADA DESC"});
-    F_PesquisaGlobal->Query.ParamByName("EMPRESA").SetValue(Nota().FieldByName("CODIGO_EMPRESA").AsVariant());
-    F_PesquisaGlobal->Query.ParamByName("PARCEIRO").SetValue(parceiro);
-    F_PesquisaGlobal->ResultField = fornecedor ? 6 : 5;
-    F_PesquisaGlobal->WordSearch = true;
-    Variant chave;
-    F_PesquisaGlobal->Open(chave);
+    // The company and the partner are codes, written as digits only.
+    const auto numero = [](const Variant& Codigo) { return platform::text::FormatFloat("0", Codigo.AsFloat()); };
+    std::string sql =
+        std::string("SELECT N.NOTA_ENTRADA \"N° NF\", N.SERIE \"Série\",") +
+        (fornecedor ? " NVL(F.CODIGO_FORNECEDOR, CL.CODIGO_CLIENTE) \"Fornecedor\","
+                      " NVL(F.RAZAO_SOCIAL, CL.RAZAO_SOCIAL) \"Razão Social\", F.CGC \"CGC\","
+                    : " NVL(CL.CODIGO_CLIENTE, F.CODIGO_FORNECEDOR) \"Cliente\","
+                      " NVL(CL.RAZAO_SOCIAL, F.RAZAO_SOCIAL) \"Razão Social\",") +
+        " N.SEQUENCIAL_NOTA_ENTRADA \"Chave NF\""
+        "  FROM TALVO_MAT.NOTA_ENTRADA N"
+        " INNER JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA"
+        "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR"
+        "  LEFT JOIN TALVO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = N.CODIGO_CLIENTE"
+        " WHERE N.CODIGO_EMPRESA = " + numero(Nota().FieldByName("CODIGO_EMPRESA").AsVariant());
+    if (!parceiro.IsNull())
+        sql += (fornecedor ? " AND NVL(F.CODIGO_FORNECEDOR, CL.CODIGO_CLIENTE) = "
+                           : " AND NVL(CL.CODIGO_CLIENTE, F.CODIGO_FORNECEDOR) = ") + numero(parceiro);
+    sql += " ORDER BY N.DATA_ENTRADA DESC";
+    const Variant chave = F_PesquisaGlobal5->Open(sql, fornecedor ? 6 : 5, 1, 1, pgWordSearch, "");
     if (chave.IsNull())
         return;
     Query origem(nullptr, "Q_NotaOrigem", "Data_Base");
@@ -308,8 +306,8 @@ void ComplementoBoletim::Recalcula(bool Vinculou)
 {
     Cabecalho_.Valor_Total();
     if (Vinculou) {
-        Cabecalho_.AtualizaValorNota();
         Cabecalho_.PesoNota();
+        Cabecalho_.AtualizaValorNota();
     }
     // The items reopen as a selection does: their scroll leaves the item window alone.
     Cabecalho_.vSelecao = true;

@@ -1,6 +1,7 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
 
 #include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
@@ -81,6 +82,18 @@ protected:
             if (Oferecidas)
                 *Oferecidas = pesquisa.Query.RecordCount();
             ASSERT_TRUE(pesquisa.Query.Locate(pesquisa.Query.Fields()[0].FieldName(), Variant(Chave)));
+            pesquisa.B_OKClick(nullptr);
+        });
+    }
+    // The word search answers with the row of this key in its last column.
+    void EscolheNota(ScriptedDriver& driver, int Chave, std::shared_ptr<int> Oferecidas)
+    {
+        driver.OnModal("F_PesquisaGlobal5", [Chave, Oferecidas](Form& form) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal5&>(form);
+            EXPECT_TRUE(pesquisa.Panel1->Visible) << "a word search";
+            *Oferecidas = pesquisa.Query.RecordCount();
+            auto& q = pesquisa.Query;
+            ASSERT_TRUE(q.Locate(q.Fields()[q.Fields().Count() - 1].FieldName(), Variant(Chave)));
             pesquisa.B_OKClick(nullptr);
         });
     }
@@ -187,7 +200,7 @@ TEST_F(BoletimNotaEntradaTest, TheComplementsOriginIsChosenAmongThePartnersInvoi
     EXPECT_FALSE(Boletins().GroupBox6->Visible);
     ScriptedDriver driver;
     auto oferecidas = std::make_shared<int>(0);
-    Escolhe(driver, 801, oferecidas);
+    EscolheNota(driver, 801, oferecidas);
     Boletins().b_NF_OrigemClick(nullptr);
     driver.Verify();
     EXPECT_EQ(*oferecidas, 2) << "the supplier's own invoices: 801 and this one";
