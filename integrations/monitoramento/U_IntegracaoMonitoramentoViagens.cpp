@@ -264,6 +264,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* 
         b.botao->OnClick = [this, clique = b.clique](Component* Sender) { (this->*clique)(Sender); };
     }
     mmRequest = new Memo(this, "mmRequest", gbProgresso);
+    mmRequest->Align = AlignMode::Bottom;
     mmRequest->Visible = false;
     HTTPRIO = std::make_shared<platform::net::soap::THTTPRIO>();
     HTTPRIO->OnBeforeExecute = [this](const std::string& Requisicao) { HTTPRIOBeforeExecute("", Requisicao); };

@@ -169,6 +169,8 @@ public:
     bool ValidaParametrizacao(double AIdAPI, const std::string& AIntegracao);
     std::string OperacaoRoteirizadorRetorno(double AIdAPI, const std::string& AIntegracao);
     std::string OperacaoRoteirizadorCancelaRotas(double AIdAPI, const std::string& AIntegracao);
+    // The planner's order cancel: does nothing, and no button calls it.
+    std::string OperacaoRoteirizadorCancelaPedidos(double AIdAPI, const std::string& AIntegracao);
     void btnProcessaRetornoClick(platform::ui::Component* Sender);
     void btnCancelaRotaClick(platform::ui::Component* Sender);
     std::string OperacaoEnviaCarga(double AIdAPI, const std::string& AIntegracao);

@@ -401,6 +401,11 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas(
     return {};
 }
 
+std::string TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaPedidos(double, const std::string&)
+{
+    return {};
+}
+
 // The planner return to cancel: the company's latest.
 void TF_IntegracaoMonitoramentoViagens::btnCancelaRotaClick(Component*)
 {
