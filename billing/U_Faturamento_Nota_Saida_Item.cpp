@@ -304,10 +304,9 @@ void TF_Faturamento_Nota_Saida_Item::Verifica_Pesagens()
         return;
     const bool unidade = RG_Tipo_Unidade->ItemIndex() == 1;
     const Variant id = Item().FieldByName("ID_ITEM_SAIDA_PRODUTO").AsVariant();
-    const Variant pesagens = U_TALVO::PrimeiroValor(
-        {unidade ? "SELECT COUNT(1) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE WHERE ID_ITEM_SAIDA_PRODUTO = :ITEM"
-                 : "SELECT NVL(SUM(PESO), 0) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE WHERE ID_ITEM_SAIDA_PRODUTO = :ITEM"},
-        {{"ITEM", id}});
+    const Variant pesagens = U_TALVO::RetornaCampo("TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE",
+                                                   unidade ? "COUNT(1)" : "NVL(SUM(PESO), 0)", "ID_ITEM_SAIDA_PRODUTO",
+                                                   "", id);
     const auto divergencia = DivergenciaPesagens(unidade, pesagens.AsFloat(), Item().FieldByName("QUANTIDADE").AsFloat());
     if (!divergencia)
         return;
