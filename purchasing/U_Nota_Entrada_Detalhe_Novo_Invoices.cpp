@@ -308,12 +308,13 @@ bool AbaInvoices::VerificaSomaInvoices()
     valor_total_invoice = 0;
     if (!Q_NotaEntradaInvoice.Active())
         return true;
+    std::int64_t soma = 0;
     for (int linha = 1; linha <= Q_NotaEntradaInvoice.RecordCount(); ++linha)
-        Q_NotaEntradaInvoice.ReadRow(linha, [this](platform::db::Bookmark) {
-            valor_total_invoice += Q_NotaEntradaInvoice.FieldByName("VALOR").AsFloat();
+        Q_NotaEntradaInvoice.ReadRow(linha, [this, &soma](platform::db::Bookmark) {
+            soma += platform::text::ToCents(Q_NotaEntradaInvoice.FieldByName("VALOR").AsFloat());
         });
-    const double total = Nota().FieldByName("VALOR_TOTAL").AsFloat();
-    if (!(valor_total_invoice > 0 && platform::text::CompareCents(valor_total_invoice, total) > 0))
+    valor_total_invoice = platform::text::FromCents(soma);
+    if (!(soma > 0 && soma > platform::text::ToCents(Nota().FieldByName("VALOR_TOTAL").AsFloat())))
         return true;
     MessageDlg(kSomaInvoices, MsgDlgType::Error, mbOK);
     if (Cabecalho_.Visible && cxGrid1->CanFocus())
