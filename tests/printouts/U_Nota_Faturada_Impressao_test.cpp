@@ -427,6 +427,14 @@ TEST_F(ImpressaoNotasTest, AMeatNoteBodyMergesItsItemsWithItsTextLines)
     EXPECT_EQ(frig, esperado);
     EXPECT_EQ(I.Q_Item_Nota_Frig.FieldByName("QUANTIDADE_REGISTROS").AsInteger(), 9);
     EXPECT_EQ(I.Q_Item_Nota_Frig.FieldByName("TOTAL_PRODUTOS").AsFloat(), 614);
+    // A product row carries its classification's NCM, the order's representative and no SUFRAMA discount.
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 33 WHERE SEQUENCIAL_PEDIDO = 61");
+    linhas(I.Q_Item_Nota_Frig);
+    I.Q_Item_Nota_Frig.First();
+    EXPECT_EQ(I.Q_Item_Nota_Frig.FieldByName("CLASSIFICACAO_FISCAL").AsString(), "0201.30.00");
+    EXPECT_EQ(I.Q_Item_Nota_Frig.FieldByName("CODIGO_REPRESENTANTE").AsInteger(), 33);
+    EXPECT_FALSE(I.Q_Item_Nota_Frig.FieldByName("DESCONTO_SUFRAMA").IsNull());
+    EXPECT_EQ(I.Q_Item_Nota_Frig.FieldByName("DESCONTO_SUFRAMA").AsFloat(), 0);
     // The variants print every discount but 'ES' and 'SF' among the discount lines.
     const auto brisamar = linhas(I.Q_Item_Nota_Brisamar);
     EXPECT_EQ(std::count_if(brisamar.begin(), brisamar.end(), [](const std::string& l) { return l.rfind("2|", 0) == 0; }), 4);
