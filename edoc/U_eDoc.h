@@ -703,7 +703,6 @@ public:
     // Status and mode of the CT-e service.
     void consultarStatusCTe();
     void interpretarStatusCTe(const std::string& Resposta);
-    void lerModoEmissaoCTe();
     // "NORMAL" or "CONTINGENCIA" at the manager; in contingency the environment, the mode and the
     // reason box are shown. A failed request raises.
     std::string retornaModoCTe();

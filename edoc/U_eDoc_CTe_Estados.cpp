@@ -405,21 +405,6 @@ std::string TF_eDoc::retornaModoCTe()
     return "CONTINGENCIA";
 }
 
-void TF_eDoc::lerModoEmissaoCTe()
-{
-    try {
-        vModoCTeContingencia = retornaModoCTe() == "CONTINGENCIA";
-        exibirFalhaComunicacao(false, {});
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        FSemControle = true;
-        exibirFalhaComunicacao(true, std::string("Atenção! Falha de comunicação com o Manager eDoc! Verifique se ele "
-                                                 "está ativo. [") +
-                                         e.what() + "]");
-    }
-}
-
 void TF_eDoc::alterarModoCTe(const std::string& Modo)
 {
     try {
@@ -494,7 +479,7 @@ void TF_eDoc::MostraModoCTe()
 {
     pnlAlerta->Visible = false;
     btnDocumentos->Visible = true;
-    lerModoEmissaoCTe();
+    lerModoEmissao();
     if (FSemControle)
         return;
     try {

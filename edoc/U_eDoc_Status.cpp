@@ -141,9 +141,16 @@ void TF_eDoc::atualizarStatusNFe()
     RichProgresso->Clear();
 }
 
+// The CT-e pages keep only whether the manager's CT-e mode is contingency; the others select
+// the combo's item of the manager's mode.
 void TF_eDoc::lerModoEmissao()
 {
     try {
+        if (abaCTeAtiva()) {
+            vModoCTeContingencia = retornaModoCTe() == "CONTINGENCIA";
+            exibirFalhaComunicacao(false, {});
+            return;
+        }
         std::string modo;
         const std::string resposta =
             ManagerGet(abaMDFeAtiva() ? "/ManagerAPIWeb/mdfe/modo?getconfig" : "/ManagerAPIWeb/nfe/modo?getconfig");
@@ -164,6 +171,8 @@ void TF_eDoc::lerModoEmissao()
                 comboModo->SetItemIndex(indice);
         GroupBoxMotivoContingencia->Visible = comboModo->ItemIndex() != 0;
         exibirFalhaComunicacao(false, {});
+    } catch (const EAbort&) {
+        throw;
     } catch (const std::exception& e) {
         FSemControle = true;
         exibirFalhaComunicacao(true, std::string("Atenção! Falha de comunicação com o Manager eDoc! Verifique se ele está "

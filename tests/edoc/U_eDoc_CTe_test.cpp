@@ -749,7 +749,7 @@ TEST_F(CTeTest, AnUnreachableManagerAtOpeningLeavesTheConsoleWithoutControl)
     NaViagem([&](TF_eDoc& f) {
         EXPECT_FALSE(f.FSemControle);
         f.ServerURL = "http://127.0.0.1:1";
-        f.lerModoEmissaoCTe();
+        f.lerModoEmissao();
         EXPECT_TRUE(f.FSemControle);
         EXPECT_TRUE(f.pnlStatusComunicacaoManager->Visible);
         EXPECT_NE(f.MemoMensagemFalhaComunicacao->Caption.find("Atenção! Falha de comunicação com o Manager eDoc! Verifique "
