@@ -232,8 +232,8 @@ void Imprime(Dataset** VariavelDataset, TRDprint** VariavelImpressora, const Ban
     TRDprint& P = **VariavelImpressora;
     if (!D.Active())
         D.Open();
-    D.First();
     double numero = D.IsEmpty() ? 0 : D.FieldByName("numero_primeiro_boleto").AsFloat();
+    D.First();
     if (Bc.linhas) {
         P.FonteTamanhoPadrao = S12cpp;
         P.TamanhoQteColunas = 82;
