@@ -21,6 +21,12 @@ namespace {
 std::string Direita(const std::string& Texto, int Largura) { return U_TALVO::AlinhaDireita(Texto, Largura); }
 std::string Valor(double V, int Largura) { return Direita(FormatFloat(",0.00", V), Largura); }
 
+// The layouts' own tax-number masks: the digits as a CPF or a CNPJ.
+std::string FormataCPFDuplicataBrovenza(const std::string& Cgc) { return U_Duplicatas::CnpjCpf(Cgc, "F"); }
+std::string FormataCNPJDuplicataBrovenza(const std::string& Cgc) { return U_Duplicatas::CnpjCpf(Cgc, "J"); }
+std::string FormataCPFDuplicataPexadil(const std::string& Cgc) { return U_Duplicatas::CnpjCpf(Cgc, "F"); }
+std::string FormataCNPJDuplicataPexadil(const std::string& Cgc) { return U_Duplicatas::CnpjCpf(Cgc, "J"); }
+
 TF_Nota_Faturada& Janela(void* VariavelFormulario) { return **static_cast<TF_Nota_Faturada**>(VariavelFormulario); }
 
 // The amount in words and 135 asterisks, in three pieces of 43, mapped and raised.
@@ -108,7 +114,8 @@ bool AcordoComercial(double Titulo)
     return !q.IsEmpty();
 }
 
-void ImprimeBrovenza(TNotaFaturadaImpressao& I, const std::string& CondEspeciais, Query& Propriedade)
+void ImprimeBrovenza(TNotaFaturadaImpressao& I, const std::string& CondEspeciais, const std::string& NotaAcordo,
+                     Query& Propriedade)
 {
     TRDprint& P = I.RDPrintDup;
     const Query& Q = I.Q_Impressao_Duplicata;
@@ -130,8 +137,7 @@ void ImprimeBrovenza(TNotaFaturadaImpressao& I, const std::string& CondEspeciais
     P.ImpF(11, 53, texto("numero_titulo"), comp17);
     P.ImpF(11, 62, Vencimento(Q), comp12);
     if (numero("abatimento") > 0) {
-        const std::string nota = AcordoComercial(numero("sequencial_titulo_receber")) ? kAcordoComercial : "";
-        P.ImpF(13, 36, "R$ " + FormatFloat(",0.00", numero("abatimento")) + " " + nota, comp17);
+        P.ImpF(13, 36, "R$ " + FormatFloat(",0.00", numero("abatimento")) + " " + NotaAcordo, comp17);
     } else if (numero("desconto") > 0) {
         P.Imp(13, 38, texto("desconto"));
         P.Imp(13, 60, texto("data_desconto"));
@@ -144,7 +150,9 @@ void ImprimeBrovenza(TNotaFaturadaImpressao& I, const std::string& CondEspeciais
     P.ImpF(17, 77, daPropriedade("UF", "uf") + " ", comp17);
     P.ImpF(18, 39, KitImpressao::Copy(texto("praca_pagamento"), 1, 70), comp17);
     P.ImpF(19, 39, KitImpressao::Copy(texto("bairro_cobranca"), 1, 50), comp17);
-    P.ImpF(20, 39, U_Duplicatas::CnpjCpf(texto("cgc"), texto("tipo_pessoa")), comp17);
+    P.ImpF(20, 39,
+           texto("tipo_pessoa") != "J" ? FormataCPFDuplicataBrovenza(texto("cgc")) : FormataCNPJDuplicataBrovenza(texto("cgc")),
+           comp17);
     P.ImpF(20, 66, daPropriedade("INSCRICAO_PRODUTOR", "inscricao_estadual"), comp17);
     ImprimeExtenso(I, numero("valor"), 22, 38);
     if (!platform::text::Trim(texto("nota_dia_saida")).empty())
@@ -220,7 +228,9 @@ void ImprimePexadil(TNotaFaturadaImpressao& I, const Query& Q, double Valor_)
     P.ImpF(20, 63, texto("UF_Cobranca") + " ", comp17);
     P.Imp(21, 27, texto("praca_pagamento"));
     P.ImpF(21, 63, texto("CEP_Cobranca"), comp17);
-    P.ImpF(22, 27, U_Duplicatas::CnpjCpf(texto("cgc"), texto("tipo_pessoa")), comp17);
+    P.ImpF(22, 27,
+           texto("tipo_pessoa") != "J" ? FormataCPFDuplicataPexadil(texto("cgc")) : FormataCNPJDuplicataPexadil(texto("cgc")),
+           comp17);
     P.ImpF(22, 59, texto("inscricao_estadual"), comp17);
     ImprimeExtenso(I, Valor_, 24, 28);
     P.Imp(30, 27, Valor(Q.FieldByName("mora_diaria").AsFloat(), 5));
@@ -249,17 +259,19 @@ void ImprimeDuplicataBrovenza(void* VariavelFormulario)
     TRDprint& P = I.RDPrintDup;
     const JobGuard guarda(P);
     for (Q.First(); !Q.Eof(); Q.Next()) {
+        const double titulo = Q.FieldByName("sequencial_titulo_receber").AsFloat();
         P.Abrir();
+        const std::string notaAcordo = AcordoComercial(titulo) ? kAcordoComercial : "";
         propriedade.Close();
-        propriedade.ParamByName("p_sequencial_titulo_receber").SetAsFloat(Q.FieldByName("sequencial_titulo_receber").AsFloat());
+        propriedade.ParamByName("p_sequencial_titulo_receber").SetAsFloat(titulo);
         propriedade.Open();
-        ImprimeBrovenza(I, F.CondEspeciais, propriedade);
+        ImprimeBrovenza(I, F.CondEspeciais, notaAcordo, propriedade);
         if (!P.Setup()) {
             P.Cancelar();
             continue;
         }
         P.Fechar();
-        U_Duplicatas::MarcaDuplicataImpressa(Q.FieldByName("sequencial_titulo_receber").AsFloat());
+        U_Duplicatas::MarcaDuplicataImpressa(titulo);
     }
 }
 
