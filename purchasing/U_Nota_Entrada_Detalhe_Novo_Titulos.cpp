@@ -995,14 +995,18 @@ void AbaFinanceiro::CustoTituloOrdemCompra(double Titulo, double ValorTitulo)
     if (ordem.IsEmpty())
         return;
     const double indice = ordem.FieldByName("VALOR_INDICE").AsFloat();
-    const double valorOrdem = ordem.FieldByName("VALOR_TOTAL").AsFloat() * (indice == 0 ? 1 : indice);
+    // The share is the database's decimal arithmetic, rounded there.
     Executa({"INSERT INTO TALVO_FIN.CUSTO_TITULO_PAGAR",
              "  (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR)",
-             "VALUES (TALVO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :TITULO, :OBJETO, :EMPENHO, :VALOR)"},
+             "VALUES (TALVO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :TITULO, :OBJETO, :EMPENHO,",
+             "        ROUND(:VALOR_ORDEM * :INDICE / :TOTAL * :VALOR_TITULO, 2))"},
             {{"TITULO", Variant(Titulo)},
              {"OBJETO", ordem.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant()},
              {"EMPENHO", ordem.FieldByName("CODIGO_EMPENHO").AsVariant()},
-             {"VALOR", Variant(Cents(valorOrdem / total * ValorTitulo))}});
+             {"VALOR_ORDEM", ordem.FieldByName("VALOR_TOTAL").AsVariant()},
+             {"INDICE", Variant(indice == 0 ? 1.0 : indice)},
+             {"TOTAL", Variant(total)},
+             {"VALOR_TITULO", Variant(ValorTitulo)}});
 }
 
 void AbaFinanceiro::VinculaCompensacao(double Titulo)
