@@ -64,8 +64,7 @@ int AreaItens(Nota& N, const Layout& L)
             if (I.FieldByName("TOTAL_ITEM").AsFloat() > 0)
                 P.Imp(linha, L.coluna_valor, Dinheiro10(I.FieldByName("TOTAL_ITEM").AsFloat()));
         } else {
-            itens += U_NotaSaidaBlocos::ImprimeObservacaoLinhas(P, linha, L.coluna_texto,
-                                                                I.FieldByName("OBSERVACAO_CORPO").AsString());
+            itens += L.observacao_corpo(P, linha, L.coluna_texto, I.FieldByName("OBSERVACAO_CORPO").AsString());
             if (I.FieldByName("DESCONTO_SUFRAMA").AsFloat() != 0)
                 P.Imp(linha, L.coluna_valor, Dinheiro10(I.FieldByName("DESCONTO_SUFRAMA").AsFloat()));
         }
@@ -73,9 +72,8 @@ int AreaItens(Nota& N, const Layout& L)
     ++linha;
     Query& observacao = N.AbreObservacao();
     for (observacao.First(); !observacao.Eof(); observacao.Next())
-        itens += U_NotaSaidaBlocos::ImprimeObservacaoFaixas(P, linha, L.coluna_texto,
-                                                            observacao.FieldByName("OBSERVACAO").AsString(),
-                                                            L.largura_observacao, 3);
+        itens += L.observacao_nota(P, linha, L.coluna_texto, observacao.FieldByName("OBSERVACAO").AsString(),
+                                   L.largura_observacao, 3);
     if (!L.frase_frete)
         return itens;
     if (itens < kLimiteItens - 1)

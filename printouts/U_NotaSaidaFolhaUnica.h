@@ -32,6 +32,12 @@ struct Layout {
     // A value row whose description is "." prints none.
     bool omite_ponto;
     int largura_observacao;
+    // The printers of a text row's body observation and of a note observation, as the shared
+    // blocks have them unless the layout names its own.
+    int (*observacao_corpo)(platform::print::TRDprint&, int&, int, const std::string&) =
+        U_NotaSaidaBlocos::ImprimeObservacaoLinhas;
+    int (*observacao_nota)(platform::print::TRDprint&, int&, int, const std::string&, int, int) =
+        U_NotaSaidaBlocos::ImprimeObservacaoFaixas;
     // A blank line before the CIF freight sentence while the area has room, and the sentence.
     bool frase_frete;
     int totais1, totais2;

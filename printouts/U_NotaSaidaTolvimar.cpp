@@ -23,6 +23,19 @@ void Duplicatas(Nota& N, const std::vector<Titulo>& T, int)
     }
 }
 
+// A body observation cut at its carriage returns, the line and the item count advanced per break.
+int ImprimeObservacaoCorpoTolvimar(platform::print::TRDprint& P, int& Linha, int Coluna, const std::string& Texto)
+{
+    return U_NotaSaidaBlocos::ImprimeObservacaoLinhas(P, Linha, Coluna, Texto);
+}
+
+// One note observation joined into a line, in up to three pieces of `Largura`, one a line.
+int ImprimeObservacaoNotaTolvimar(platform::print::TRDprint& P, int& Linha, int Coluna, const std::string& Texto,
+                                  int Largura, int Fatias)
+{
+    return U_NotaSaidaBlocos::ImprimeObservacaoFaixas(P, Linha, Coluna, Texto, Largura, Fatias);
+}
+
 void Rodape(Nota& N)
 {
     // The guideline prices go five a column under their header from line 80, 24 columns apart.
@@ -43,6 +56,8 @@ U_NotaSaidaFolhaUnica::Layout LayoutTolvimar()
     f.coluna_valor = 145;
     f.omite_ponto = true;
     f.largura_observacao = 133;
+    f.observacao_corpo = ImprimeObservacaoCorpoTolvimar;
+    f.observacao_nota = ImprimeObservacaoNotaTolvimar;
     f.frase_frete = false;
     f.totais1 = 61;
     f.totais2 = 64;
