@@ -24,6 +24,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Recepcao.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
@@ -691,7 +692,10 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaNotaImportada(const std::string& Situac
         ordens.b_add_ordem->Enabled = Situacao == "A" || Situacao == "D";
         return;
     }
-    for (Control* painel : std::initializer_list<Control*>{panel_propriedade, pnlPageControl2, PnlTransporte, PnRecepcao})
+    auto& fechamentos = *Financeiro->Fechamentos;
+    for (Control* painel : std::initializer_list<Control*>{panel_propriedade, pnlPageControl2, PnlTransporte, PnRecepcao,
+                                                           fechamentos.PnlContaCorrente,
+                                                           fechamentos.Pnl_FechamentoComissaEntidade})
         U_TALVO::HabilitaControles(*painel, false);
     b_add_item->Enabled = false;
     if (Situacao != "C" && Situacao != "F" && Situacao != "O" && Situacao != "R") {

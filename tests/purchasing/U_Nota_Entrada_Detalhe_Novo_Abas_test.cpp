@@ -12,6 +12,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Recepcao.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 
 #include <functional>
@@ -482,6 +483,10 @@ TEST_F(AbasCabecalhoTest, TheCategoryAndTheImportDecideWhatAnOpenInvoiceLetsBeTy
     EXPECT_FALSE(c.b_add_item->Enabled) << "an imported invoice takes its items from the XML";
     EXPECT_FALSE(c.Financeiro->Ordens->b_add_ordem->Enabled);
     EXPECT_TRUE(c.Financeiro->Ordens->Gado->Controles.Grupo->Enabled) << "the livestock orders stay open";
+    const auto& fechamentos = *c.Financeiro->Fechamentos;
+    EXPECT_TRUE(fechamentos.DBContaCorrente->ReadOnly && fechamentos.DBE_ComissaoEntidade->ReadOnly &&
+                !fechamentos.SbtContaCorrente->Enabled && !fechamentos.b_comissaoentidade->Enabled)
+        << "an imported invoice's closings are locked";
 
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET PERMITIR_DIGITACAO_MANUAL = 1");
     c.ativaDesativaTela(true);
