@@ -231,7 +231,8 @@ bool TF_Recebimento_Titulo_Conversao_Detalhe::VerificaTitulo()
          "  JOIN TALVO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO",
          " WHERE E.CODIGO_EMPENHO = :EMPENHO"},
         {{"EMPENHO", empenho}});
-    if (!empenho.IsNull() && tipo.AsString() != "R" && tipo.AsString() != "I") {
+    const std::string grupo = platform::text::VarToStr(tipo);
+    if (grupo != "R" && grupo != "I") {
         MessageDlg(plano_contas_unificado != 0 ? kGrupoContaContabil : kGrupoEmpenho, MsgDlgType::Error, mbOK);
         return false;
     }

@@ -1077,6 +1077,10 @@ protected:
         RecebimentoTituloTest::SetUp();
         db.Insert("TALVO_FIN.ESPECIE_TITULO", {{"SEQUENCIAL_ESPECIE_TITULO", 9}, {"CODIGO_ESPECIE", "NPR"},
                                                 {"DESCRICAO", "Nota promissória"}});
+        // The titles' commitment, of an income group: the new titles take it from them.
+        db.Insert("TALVO_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 6}, {"DESCRICAO", "Vendas"}, {"TIPO", "R"}});
+        db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 2101}, {"DESCRICAO", "Vendas a prazo"}, {"CODIGO_GRUPO_EMPENHO", 6}});
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_EMPENHO = 2101");
         PorCliente();
         Tipo("6");
         Marca({102, 103});
@@ -1205,6 +1209,39 @@ TEST_F(ConversaoTest, OneTitleConvertedIntoOneIsClosedAndLeavesTheOpenList)
     const std::string abertos = Abertos();
     EXPECT_EQ(abertos.find("102 "), std::string::npos) << abertos;
     EXPECT_NE(abertos.find("103 "), std::string::npos) << "the title taken out stays open: " << abertos;
+}
+
+// A new title must name a commitment of an income or non-operating group: none at all is refused too.
+TEST_F(ConversaoTest, ANewTitleWithoutACommitmentOfAnIncomeGroupIsNotPosted)
+{
+    db.Insert("TALVO_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 7}, {"DESCRICAO", "Despesas"}, {"TIPO", "D"}});
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 2201}, {"DESCRICAO", "Fretes"}, {"CODIGO_GRUPO_EMPENHO", 7}});
+    driver.OnModal("F_Recebimento_Titulo_Conversao", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Conversao&>(f);
+        for (const std::optional<int> empenho : {std::optional<int>{}, std::optional<int>{2201}}) {
+            driver.OnModal("F_Recebimento_Titulo_Conversao_Detalhe", [&](platform::ui::Form& g) {
+                auto& d = dynamic_cast<TF_Recebimento_Titulo_Conversao_Detalhe&>(g);
+                auto& t = *d.MainTable;
+                EXPECT_EQ(t.FieldByName("CODIGO_EMPENHO").AsInteger(), 2101) << "the origin's commitment";
+                if (empenho)
+                    t.FieldByName("CODIGO_EMPENHO").SetAsInteger(*empenho);
+                else
+                    t.FieldByName("CODIGO_EMPENHO").Clear();
+                t.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(hoje + 30);
+                t.FieldByName("DATA_VENCIMENTO").SetAsDateTime(hoje + 30);
+                driver.ExpectMessage(MsgDlgType::Error, U_Recebimento_Titulo_Conversao_Detalhe::kGrupoEmpenho);
+                EXPECT_THROW(d.B_Grava->Click(), platform::db::EAbort);
+                EXPECT_EQ(Conta("TITULO_RECEBER WHERE ORIGEM = 'D' AND SEQUENCIAL_ESPECIE_TITULO = 9"), 0)
+                    << (empenho ? "a commitment of an expense group" : "no commitment");
+                t.Cancel();
+                d.B_Sair->Click();
+            });
+            c.b_adiciona->Click();
+        }
+        c.B_Cancela->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
 }
 
 TEST_F(ConversaoTest, TheGridsTakeInsertAndCtrlDelForTheirButtons)
