@@ -68,11 +68,9 @@ public:
         const std::string memo = f.Memo1->Text();
         buffer_ = BlocoObservacao(memo);
         const int n = LinhasBlocoObservacao(memo);
-        if (m.Visualiza) {
-            // Also on "&Imprime": the clerk prints from the preview.
+        // Also on "&Imprime": the clerk prints from the preview.
+        if (m.Visualiza)
             p.OpcoesPreview.Preview = true;
-            p.OpcoesPreview.BotaoImprimir = Ativo;
-        }
         OrdenaRelatorioPorProduto ordem(f.Q_Relatorio, m.OrdenaPorProduto);
         f.Q_Relatorio.First();
         pagina_.Consignatario = Valor("CONSIGNATARIO");
