@@ -11,7 +11,6 @@
 #include "sales/U_DigitacaoPedidoSQL.h"
 
 #include <cmath>
-#include <stdexcept>
 
 using namespace platform::ui;
 using platform::db::DatasetState;
@@ -28,13 +27,6 @@ bool EmEdicao(const platform::db::Dataset* d)
 {
     MessageDlg(Mensagem, Tipo, mbOK);
     platform::db::Abort();
-}
-
-TF_DigitacaoPedido& Lista()
-{
-    if (!F_DigitacaoPedido)
-        throw std::logic_error("A ficha do pedido só abre a partir da lista de pedidos, que não está aberta");
-    return *F_DigitacaoPedido;
 }
 
 const char* const kDistribuicaoFilho = "Atenção! Este pedido possui Distribuição de Rede e o pedido filho ";
@@ -55,8 +47,11 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick(Component* Sender)
         const bool rede = MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() == 1;
         if (MainTable->FieldByName("FECHADO").AsInteger() == 1 && Sender == B_FecharPedido) {
             if (rede) {
-                atualizaSituacao();
-                const std::string situacao = MainTable->FieldByName("SITUACAO_PED").AsString();
+                Q_BuscaSituacao.Close();
+                Q_BuscaSituacao.ParamByName("SEQUENCIAL_PEDIDO")
+                    .SetValue(MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+                Q_BuscaSituacao.Open();
+                const std::string situacao = Q_BuscaSituacao.FieldByName("SITUACAO_PED").AsString();
                 if (situacao == "Pendente")
                     MessageDlg("Atenção! Para gerar a Distribuição o pedido precisa primeiro ser Aprovado, sendo que no "
                                "momento da aprovação a distribuição será gerada automativamente!",
@@ -67,7 +62,7 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick(Component* Sender)
             }
             Close();
         }
-        if (Lista().origem == "BO")
+        if (gbAdicionaItensBO->Visible)
             MarcaBoletimPendenteRefaturamento();
     }
     AtualizaBotaoFechar();
@@ -187,7 +182,7 @@ void TF_DigitacaoPedidoDetalhe::VerificaReabertura()
         Recusa("Operação não permitida! O Pedido " + numero + " é proveniente de uma transferência e não pode ser "
                                                                "alterado nesta tela.",
                MsgDlgType::Error);
-    if (Lista().origem != "BO" &&
+    if (!gbAdicionaItensBO->Visible &&
         !U_TALVO::PrimeiroValor({"SELECT /*PRG#270*/ 1 FROM TALVO_VEN.PEDIDO P ",
                                  "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO ",
                                  " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ",
@@ -241,7 +236,7 @@ void TF_DigitacaoPedidoDetalhe::ReabrePedido()
 
 void TF_DigitacaoPedidoDetalhe::ValidaFecharAutomatico()
 {
-    if (Lista().origem == "BO")
+    if (gbAdicionaItensBO->Visible)
         return;
     platform::db::Query gravado("Q_PedidoGravado", "Data_Base");
     gravado.SQL().SetStrings({"SELECT /*PRG#270*/ FECHADO, SEQUENCIAL_ROMANEIO FROM TALVO_VEN.PEDIDO ",
