@@ -312,6 +312,8 @@ private:
     // The page's controls while the item has not been shipped.
     void HabilitaCriterioExpedicao();
     void MostraDestinoAbate(bool Visivel);
+    // The item is saved before a criterion is added or altered, so that its units are counted.
+    void GravaItemCriterio();
     void LeQuantidadePedido();
     void CriaCampanha();
     void CriaAbaCriterioFaturamento();

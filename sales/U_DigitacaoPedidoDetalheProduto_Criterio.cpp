@@ -273,12 +273,16 @@ void TF_DigitacaoPedidoDetalheProduto::dbedtDestinoAbateExit()
     descricao.SetValue(achado);
 }
 
-void TF_DigitacaoPedidoDetalheProduto::LeQuantidadePedido()
+void TF_DigitacaoPedidoDetalheProduto::GravaItemCriterio()
 {
     if (ItemEmEdicao()) {
         Grava();
         MainTable->Edit();
     }
+}
+
+void TF_DigitacaoPedidoDetalheProduto::LeQuantidadePedido()
+{
     const Variant item = MainTable->FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant();
     Q_Peso.Close();
     Q_Peso.ParamByName("sequencial_item_pedido").SetValue(item);
@@ -295,8 +299,9 @@ void TF_DigitacaoPedidoDetalheProduto::b_adicionaClick()
         return;
     }
     SubForm sub(*this);
-    LeQuantidadePedido();
+    GravaItemCriterio();
     situacao_alteracao = 0;
+    LeQuantidadePedido();
     (*sub).NovoRegistro(Q_CriterioExpedicao);
     ReabreCriterioExpedicao();
 }
@@ -312,9 +317,10 @@ void TF_DigitacaoPedidoDetalheProduto::b_alteraClick()
     }
     SubForm sub(*this);
     const double anterior = Q_CriterioExpedicao.FieldByName("QUANTIDADE").AsFloat();
-    LeQuantidadePedido();
+    GravaItemCriterio();
     peso_anterior = static_cast<int>(std::nearbyint(anterior));
     situacao_alteracao = 1;
+    LeQuantidadePedido();
     (*sub).AlteraRegistro(Q_CriterioExpedicao);
 }
 
