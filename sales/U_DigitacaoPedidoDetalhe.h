@@ -83,6 +83,8 @@ public:
     platform::db::Query& Q_Valor = Own<platform::db::Query>("Q_Valor", "Data_Base");
     platform::db::Query& Q_ExcluirPedido = Own<platform::db::Query>("Q_ExcluirPedido", "Data_Base");
     platform::db::Query& Q_BuscaSituacao = Own<platform::db::Query>("Q_BuscaSituacao", "Data_Base");
+    // The release already made for the current item (U_DigitacaoPedidoDetalhe_LiberacaoPreco.cpp).
+    platform::db::Query& Q_LiberacaoPreco = Own<platform::db::Query>("Q_LiberacaoPreco", "Data_Base");
     platform::db::Query& Q_CondicaoDesconto = Own<platform::db::Query>("Q_CondicaoDesconto", "Data_Base");
     platform::db::Query& Q_ItemComissao = Own<platform::db::Query>("Q_ItemComissao", "Data_Base");
     platform::db::DataSource& DS_ItemComissao = Own<platform::db::DataSource>("DS_ItemComissao", &Q_ItemComissao);
@@ -177,6 +179,8 @@ public:
     platform::db::UpdateSQL& UPD_ItemDistribuicaoRede = Own<platform::db::UpdateSQL>("UPD_ItemDistribuicaoRede");
     platform::db::DataSource& DS_ItemDistribuicaoRede =
         Own<platform::db::DataSource>("DS_ItemDistribuicaoRede", &Q_ItemDistribuicaoRede);
+    // The store of each slot in use on the order's rows.
+    platform::db::Query& Q_LocalizaColuna = Own<platform::db::Query>("Q_LocalizaColuna", "Data_Base");
     void CriaDistribuicaoRede();
     void AbreDistribuicaoRede();
     // The tab and the distribution query as the check box says.

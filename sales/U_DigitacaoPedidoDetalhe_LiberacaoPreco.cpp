@@ -13,9 +13,9 @@ using platform::text::Variant;
 namespace {
 
 // The release made for the order's keys on its date and quantity, the item's own before a free one.
-Variant LiberacaoExistente(Dataset& Pedido, Dataset& Item)
+Variant LiberacaoExistente(platform::db::Query& q, Dataset& Pedido, Dataset& Item)
 {
-    platform::db::Query q("Q_LiberacaoPreco", "Data_Base");
+    q.Close();
     q.SQL().SetStrings({"SELECT ID_LIBERACAO_PRECO FROM TALVO_VEN.LIBERACAO_PRECO",
                         " WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE",
                         "   AND CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE",
@@ -87,7 +87,7 @@ void TF_DigitacaoPedidoDetalhe::btnLiberarPrecoVendaClick()
             detalhe.AbreItens();
         }
     } encerra{*this, tela};
-    const Variant existente = LiberacaoExistente(pedido, Q_Item_Pedido);
+    const Variant existente = LiberacaoExistente(Q_LiberacaoPreco, pedido, Q_Item_Pedido);
     const Variant empresa = pedido.FieldByName("CODIGO_EMPRESA").AsVariant();
     lista.Q_Empresa.Locate("CODIGO_EMPRESA", empresa);
     lista.DBLookupComboBox1->SetKeyValue(empresa);

@@ -128,6 +128,7 @@ void TF_DigitacaoPedidoDetalhe::CriaDistribuicaoRede()
         };
     }
     Q_ItemDistribuicaoRede.SQL().SetStrings(ItemDistribuicaoRede());
+    Q_LocalizaColuna.SQL().SetStrings(U_DigitacaoPedidoDetalhesRedeLojas::LocalizaColuna(false));
     Q_ItemDistribuicaoRede.SetCachedUpdates(true);
     Q_ItemDistribuicaoRede.UpdateObject = &UPD_ItemDistribuicaoRede;
     UPD_ItemDistribuicaoRede.ModifySQL.SetStrings(AtualizaQuantidades());
@@ -212,10 +213,14 @@ void TF_DigitacaoPedidoDetalhe::preparaDistribuicaoRede()
 {
     const Variant pedido = MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant();
     U_DigitacaoPedidoDetalhesRedeLojas::CriaLinhasFaltantes(pedido);
-    if (MainTable->FieldByName("SITUACAO").AsString() == "C")
-        return;
-    for (const auto& [slot, loja] : U_DigitacaoPedidoDetalhesRedeLojas::ColunasEmUso(pedido))
-        U_DigitacaoPedidoDetalhesRedeLojas::GravaColuna(pedido, slot, loja);
+    Q_LocalizaColuna.Close();
+    Q_LocalizaColuna.ParamByName("SEQUENCIAL_PEDIDO").SetValue(pedido);
+    Q_LocalizaColuna.Open();
+    if (MainTable->FieldByName("SITUACAO").AsString() != "C")
+        for (Q_LocalizaColuna.First(); !Q_LocalizaColuna.Eof(); Q_LocalizaColuna.Next())
+            U_DigitacaoPedidoDetalhesRedeLojas::GravaColuna(pedido, Q_LocalizaColuna.FieldByName("COLUNA").AsInteger(),
+                                                            Q_LocalizaColuna.FieldByName("CODIGO_CLIENTE").AsVariant());
+    Q_LocalizaColuna.Close();
 }
 
 double TF_DigitacaoPedidoDetalhe::calculaTotalDistribuido(const Variant& novoValor, int coluna)
