@@ -365,9 +365,9 @@ void TF_Titulo_Receber_Novo::b_BoletoClick(Component*)
     // Also after an error: the flag down, the list reopened (marks cleared, new states) and shown again.
     auto encerra = [&] {
         d.ImpressaoBoletoPelaTelaTituloReceber = false;
-        q.EnableControls();
         q.Close();
         q.Open();
+        q.EnableControls();
     };
     q.DisableControls();
     try {
