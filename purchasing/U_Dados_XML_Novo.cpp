@@ -423,11 +423,10 @@ std::string TF_Dados_XML_Novo::retornaVersao(const std::string& sfile, const std
 {
     if (!CTe())
         return U_ImportacaoXML::VersaoNFe(retorno, "");
-    auto documento = platform::xml::TXMLDocument::Create();
-    documento->LoadFromXML(sfile);
-    if (!U_ImportacaoXML::CTeComEnvelope(documento->DocumentElement()))
-        return U_ImportacaoXML::VersaoCTe(documento->DocumentElement());
-    DocXMLCTe = procCTe_v200::GetcteProc(documento);
+    XMLDocument1->LoadFromXML(sfile);
+    if (!U_ImportacaoXML::CTeComEnvelope(XMLDocument1->DocumentElement()))
+        return U_ImportacaoXML::VersaoCTe(XMLDocument1->DocumentElement());
+    DocXMLCTe = procCTe_v200::GetcteProc(XMLDocument1);
     return DocXMLCTe->Get_versao();
 }
 

@@ -76,6 +76,8 @@ public:
     std::string sXML;
     bool vAtivaModoDesenvolvedor = false;
     // The CT-e bound to read its version.
+    // The document a CT-e is bound in to read its version.
+    platform::xml::IXMLDocument XMLDocument1 = platform::xml::TXMLDocument::Create();
     procCTe_v200::IXMLCteProc DocXMLCTe;
 
     void ImportaXML(platform::ui::Component* Sender, const platform::text::Variant& CodigoEmpresa);
