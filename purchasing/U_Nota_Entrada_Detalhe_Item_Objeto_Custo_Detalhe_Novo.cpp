@@ -740,11 +740,13 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEditNROSExit(Comp
     const Variant ordem = Linha().FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").AsVariant();
     if (Vazio(ordem))
         return;
-    const Variant descricao = U_TALVO::PrimeiroValor(
-        {"SELECT NVL(DESCRICAO, ' ') FROM TALVO_MAN.ORDEM_SERVICO WHERE SEQUENCIAL_ORDEM_SERVICO = :ORDEM"},
-        {{"ORDEM", ordem}});
-    Linha().FieldByName("DESC_ORDEM_SERVICO").SetValue(descricao);
-    if (descricao.IsNull())
+    Query os("Q_OrdemServico", "Data_Base");
+    os.SQL().SetText("SELECT DESCRICAO FROM TALVO_MAN.ORDEM_SERVICO WHERE SEQUENCIAL_ORDEM_SERVICO = :ORDEM");
+    os.ParamByName("ORDEM").SetValue(ordem);
+    os.Open();
+    // Found: its description, empty or not; not found: neither order nor description.
+    Linha().FieldByName("DESC_ORDEM_SERVICO").SetValue(os.IsEmpty() ? Variant::Null() : os.FieldByName("DESCRICAO").AsVariant());
+    if (os.IsEmpty())
         Linha().FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").Clear();
 }
 

@@ -361,6 +361,7 @@ TEST_F(DistribuicaoLinhaTest, AMaintenanceOrderOfTheInvoicesPurchaseOrdersAndIts
                          " TIPO_OS_APLICACAO_DIRETA = 'M'");
     db.Insert("TALVO_MAN.ORDEM_SERVICO", {{"SEQUENCIAL_ORDEM_SERVICO", 61}, {"DESCRICAO", "TROCA DE ROLAMENTO"}});
     db.Insert("TALVO_MAN.ORDEM_SERVICO", {{"SEQUENCIAL_ORDEM_SERVICO", 62}, {"DESCRICAO", "PINTURA"}});
+    db.Insert("TALVO_MAN.ORDEM_SERVICO", {{"SEQUENCIAL_ORDEM_SERVICO", 63}});
     db.Insert("TALVO_MAT.ORDEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 5}, {"ANO_PROCESSO", 2026},
                                          {"NUMERO_PROCESSO", 9}});
     db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 900},
@@ -379,11 +380,15 @@ TEST_F(DistribuicaoLinhaTest, AMaintenanceOrderOfTheInvoicesPurchaseOrdersAndIts
             Campo("CODIGO_EMPENHO").SetAsInteger(71);
             Campo("NUM_OS_MANUTENCAO_INDUSTRIAL").SetAsInteger(62);
             Recusa(MsgDlgType::Warning, kOrdemDasOrdensCompra);
+            Campo("NUM_OS_MANUTENCAO_INDUSTRIAL").SetAsInteger(63);
+            Dialogo().DBEditNROSExit(nullptr);
+            EXPECT_EQ(Campo("NUM_OS_MANUTENCAO_INDUSTRIAL").AsInteger(), 63) << "an order found stays";
+            EXPECT_TRUE(Campo("DESC_ORDEM_SERVICO").IsNull()) << "with the description it has: none";
             Campo("NUM_OS_MANUTENCAO_INDUSTRIAL").SetAsInteger(999);
             Dialogo().DBEditNROSExit(nullptr);
             EXPECT_TRUE(Campo("NUM_OS_MANUTENCAO_INDUSTRIAL").IsNull()) << "an unknown order is cleared silently";
             Recusa(MsgDlgType::Warning, kOrdemServicoObrigatoria);
-            Escolhe({"61", "62"}, "61");
+            Escolhe({"61", "62", "63"}, "61");
             Dialogo().b_pesquisaOrdemServicoFrotasClick(nullptr);
             EXPECT_EQ(Campo("DESC_ORDEM_SERVICO").AsString(), "TROCA DE ROLAMENTO");
             Campo("QUANTIDADE_OS_MANUTENCAO").SetAsFloat(0);
