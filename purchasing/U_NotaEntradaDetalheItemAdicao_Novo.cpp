@@ -59,12 +59,10 @@ void TF_NotaEntradaDetalheItemAdicao_Novo::DBEdtCodFabricanteKeyDown(Component*,
 void TF_NotaEntradaDetalheItemAdicao_Novo::DBEdtCodFabricanteExit(Component*)
 {
     platform::db::Dataset& adicao = *DS_Adicao_.DataSet();
-    const auto fornecedor =
+    const U_Nota_Entrada_Detalhe_Item_Novo::Fornecedor fornecedor =
         U_Nota_Entrada_Detalhe_Item_Novo::FornecedorAtivo(adicao.FieldByName("CODIGO_FORNECEDOR").AsString());
-    adicao.FieldByName("RAZAO_SOCIAL_FABRICANTE")
-        .SetValue(fornecedor ? fornecedor->ParamByName("Razao_Social").Value() : Variant());
-    adicao.FieldByName("CODIGO_FABRICANTE")
-        .SetValue(fornecedor ? fornecedor->ParamByName("ID_ENTIDADE").Value() : Variant());
+    adicao.FieldByName("RAZAO_SOCIAL_FABRICANTE").SetValue(fornecedor.Razao_Social);
+    adicao.FieldByName("CODIGO_FABRICANTE").SetValue(fornecedor.ID_ENTIDADE);
 }
 
 void TF_NotaEntradaDetalheItemAdicao_Novo::B_CodFabricanteClick(Component*)

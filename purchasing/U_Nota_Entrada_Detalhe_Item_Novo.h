@@ -81,9 +81,13 @@ void PreparaItemEntrada(platform::db::Query& Q_Item_Entrada, platform::db::Updat
 
 void Posiciona(platform::ui::Control* Controle, int Esquerda, int Topo, int Largura, int Altura);
 
-// The active suppliers' search, and an active supplier by its code (none for another or an empty code).
+// The active suppliers' search, and an active supplier by its code (Nulls for another or an empty code).
 extern const char* const kFornecedoresAtivos;
-std::unique_ptr<platform::db::ParamList> FornecedorAtivo(const std::string& Codigo);
+struct Fornecedor {
+    platform::text::Variant Razao_Social;
+    platform::text::Variant ID_ENTIDADE;
+};
+Fornecedor FornecedorAtivo(const std::string& Codigo);
 
 }
 

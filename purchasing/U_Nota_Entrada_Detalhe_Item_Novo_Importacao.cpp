@@ -24,12 +24,35 @@ const char* const kFornecedoresAtivos =
     "SELECT codigo_fornecedor \"Código\", razao_social \"Razão Social\", cgc \"CGC\", nome_fantasia \"Fantasia\" "
     "FROM TALVO_MAT.FORNECEDOR WHERE SITUACAO = 'A' ORDER BY razao_social";
 
-std::unique_ptr<platform::db::ParamList> FornecedorAtivo(const std::string& Codigo)
+namespace {
+
+// The named columns of the first row a statement bound by one text parameter returns; Nulls for none.
+std::vector<Variant> PrimeiraLinha(const char* SQL, const char* Parametro, const std::string& Texto,
+                                   std::initializer_list<const char*> Colunas)
 {
-    if (Codigo.empty())
-        return nullptr;
-    return U_TALVO::RetornaRegistro("TALVO_MAT.Fornecedor", "codigo_fornecedor, Razao_Social, ID_ENTIDADE",
-                                    "codigo_fornecedor", "SITUACAO = 'A'", Variant(Codigo));
+    std::vector<Variant> valores(Colunas.size(), Variant::Null());
+    platform::db::WithQuery("Data_Base", [&](platform::db::Query& q) {
+        q.SQL().Add(SQL);
+        q.ParamByName(Parametro).SetAsString(Texto);
+        q.Open();
+        if (q.IsEmpty())
+            return;
+        std::size_t i = 0;
+        for (const char* coluna : Colunas)
+            valores[i++] = q.FieldByName(coluna).AsVariant();
+    });
+    return valores;
+}
+
+}
+
+Fornecedor FornecedorAtivo(const std::string& Codigo)
+{
+    const std::vector<Variant> v =
+        PrimeiraLinha("SELECT codigo_fornecedor, Razao_Social, ID_ENTIDADE FROM TALVO_MAT.Fornecedor "
+                      "WHERE (codigo_fornecedor = :codigo_fornecedor) AND SITUACAO = 'A'",
+                      "codigo_fornecedor", Codigo, {"Razao_Social", "ID_ENTIDADE"});
+    return {v[0], v[1]};
 }
 
 }
@@ -159,7 +182,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaImportacao()
         {"SELECT IEA.*, F.RAZAO_SOCIAL RAZAO_SOCIAL_FABRICANTE, F.CODIGO_FORNECEDOR",
          "  FROM TALVO_MAT.ITEM_ENTRADA_ADICAO IEA",
          "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = IEA.CODIGO_FABRICANTE",
-         " WHERE IEA.SEQUENCIAL_ITEM_ENTRADA = :sequencial_item_entrada", " ORDER BY IEA.ID_ITEM_ENTRADA_ADICAO"});
+         " WHERE IEA.SEQUENCIAL_ITEM_ENTRADA = :sequencial_item_entrada"});
     Q_Adicao.SetCachedUpdates(true);
     Q_Adicao.UpdateObject = &Upd_Adiciao;
     Upd_Adiciao.InsertSQL.Add("INSERT INTO TALVO_MAT.ITEM_ENTRADA_ADICAO (ID_ITEM_ENTRADA_ADICAO, SEQUENCIAL_ITEM_ENTRADA, "
@@ -310,9 +333,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdtExportadorExit(Component*)
 {
     if (!EmEdicao())
         return;
-    const auto fornecedor = FornecedorAtivo(Campo("CODIGO_FORNECEDOR_EXPORTADOR").AsString());
-    Campo("RAZAO_FORNECEDOR_EXPORTADOR").SetValue(fornecedor ? fornecedor->ParamByName("Razao_Social").Value() : Variant());
-    Campo("ID_ENTIDADE_EXPORTADOR").SetValue(fornecedor ? fornecedor->ParamByName("ID_ENTIDADE").Value() : Variant());
+    const Fornecedor fornecedor = FornecedorAtivo(Campo("CODIGO_FORNECEDOR_EXPORTADOR").AsString());
+    Campo("RAZAO_FORNECEDOR_EXPORTADOR").SetValue(fornecedor.Razao_Social);
+    Campo("ID_ENTIDADE_EXPORTADOR").SetValue(fornecedor.ID_ENTIDADE);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::B_UF_DesembaracaoClick(Component*)
@@ -367,10 +390,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBIntermediadorExit(Component*)
 {
     if (!EmEdicao())
         return;
-    const std::string codigo = Campo("IMPORT_ID_ENTIDADE_INTER").AsString();
-    const auto entidade = codigo.empty() ? nullptr
-                                         : U_TALVO::RetornaRegistro("TALVO_VEN.entidade", "id_entidade, nome",
-                                                                    "id_entidade", "", Variant(codigo));
-    Campo("NOME_INTERMEDIADOR").SetValue(entidade ? entidade->ParamByName("nome").Value() : Variant());
-    Campo("IMPORT_ID_ENTIDADE_INTER").SetValue(entidade ? entidade->ParamByName("id_entidade").Value() : Variant());
+    const std::vector<Variant> entidade =
+        PrimeiraLinha("select e.id_entidade, e.nome from TALVO_VEN.entidade e WHERE e.id_entidade = :id_entidade",
+                      "id_entidade", Campo("IMPORT_ID_ENTIDADE_INTER").AsString(), {"nome", "id_entidade"});
+    Campo("NOME_INTERMEDIADOR").SetValue(entidade[0]);
+    Campo("IMPORT_ID_ENTIDADE_INTER").SetValue(entidade[1]);
 }
