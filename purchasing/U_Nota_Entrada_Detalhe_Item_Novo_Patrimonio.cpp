@@ -1107,9 +1107,8 @@ void TPatrimonio::DBEdit23Exit()
     if (Campo("CODIGO_OBJETO_CUSTO_BEM").IsNull() || !Editando())
         return;
     Campo("DESC_OBJETO_CUSTO")
-        .SetValue(U_TALVO::PrimeiroValor(
-            {"SELECT DESCRICAO FROM TALVO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :CODIGO AND ATIVO = 1"},
-            {{"CODIGO", Campo("CODIGO_OBJETO_CUSTO_BEM").AsVariant()}}));
+        .SetValue(U_TALVO::RetornaCampo("TALVO_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO", "ATIVO = 1",
+                                        Campo("CODIGO_OBJETO_CUSTO_BEM").AsVariant()));
 }
 
 void TPatrimonio::DBEdit28Exit()
