@@ -866,7 +866,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
         edt_DataEmi->Enabled = true;
     }
     UfDestinatario = platform::text::VarToStr(
-        U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", Variant(CodigoEmpresa)));
+        U_TALVO::PrimeiroValor({"SELECT UF FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"},
+                               {{"CODIGO_EMPRESA", Variant(CodigoEmpresa)}}));
     L_Documento->Caption = NumeroNota;
     L_Valor->Caption = U_ImportacaoXML::ValorExibido(ValorTotal, nfe ? "vNF" : "vTPrest");
     Transporte();
