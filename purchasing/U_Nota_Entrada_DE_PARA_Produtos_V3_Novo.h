@@ -574,8 +574,13 @@ public:
     void RxMDistribuicaoCustoBeforePost();
     // The distribution shown is the current item's: its rows of the same material, both read as whole numbers.
     bool RxMDistribuicaoCustoFilterRecord(platform::db::Dataset& DataSet);
-    // The save's sum of one material's distribution: the rows of CodigoProdutoAux.
-    bool RxMDistribuicaoCustoAuxFilterRecord(platform::db::Dataset& DataSet) const;
+    // The save's copy of the whole distribution, and of it the rows of CodigoProdutoAux.
+    struct LinhaDistribuicao {
+        platform::text::Variant id_item, ProdutoPara, CodigoAlmoxarifado, CodigoContaContabil, CodigoObjetoCusto,
+            Valor;
+    };
+    std::vector<LinhaDistribuicao> RxMDistribuicaoCustoAux;
+    bool RxMDistribuicaoCustoAuxFilterRecord(const LinhaDistribuicao& Linha) const;
     void RxMDistribuicaoCustoAfterOpen(platform::db::Dataset& DataSet);
     double CodigoProdutoAux = 0;
     void cxGridDBTableView1CustomDrawCell(platform::ui::CellStyle& Estilo, const platform::ui::CellViewInfo& Info);

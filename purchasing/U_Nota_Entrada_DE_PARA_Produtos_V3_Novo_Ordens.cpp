@@ -203,9 +203,9 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoFilterRecord(
            platform::text::StrToIntDef(d.FieldByName("ProdutoPara").AsString(), 0);
 }
 
-bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoAuxFilterRecord(Dataset& DataSet) const
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoAuxFilterRecord(const LinhaDistribuicao& Linha) const
 {
-    return platform::text::StrToFloatDef(DataSet.FieldByName("ProdutoPara").AsString(), 0) == CodigoProdutoAux;
+    return platform::text::StrToFloatDef(platform::text::VarToStr(Linha.ProdutoPara), 0) == CodigoProdutoAux;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaMemoOrdemCompra()

@@ -276,11 +276,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaDistribuicaoAplicacaoDireta
                        : 0.0;
         });
         CodigoProdutoAux = platform::text::StrToFloatDef(produto, 0);
-        // Walking the items filters the distribution on the current one's product.
+        // Walking the items filters the grid's distribution on the current one's product: the filter goes.
         RxMDistribuicaoCusto.SetFiltered(false);
-        const double distribuido = Soma(RxMDistribuicaoCusto, [&](MemTable& t) {
-            return RxMDistribuicaoCustoAuxFilterRecord(t) ? t.FieldByName("Valor").AsFloat() : 0.0;
-        });
+        double distribuido = 0;
+        for (const LinhaDistribuicao& linha : RxMDistribuicaoCustoAux)
+            if (RxMDistribuicaoCustoAuxFilterRecord(linha) && !linha.Valor.IsNull())
+                distribuido += linha.Valor.AsFloat();
         if (MesmoValor(Perfil.ComparaEmUnidades, itens, distribuido))
             continue;
         const std::string textoItens = platform::text::FloatToStr(itens);

@@ -42,6 +42,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PreparaDistribuicao()
     gravaDistribuicaoOrdemCompra();
     gravaDistribuicaoMultiCte();
     gravaDistribuicaoFrete();
+    RxMDistribuicaoCustoAux.clear();
+    auto& c = RxMDistribuicaoCusto;
+    c.SetFiltered(false);
+    for (c.First(); !c.Eof(); c.Next()) {
+        const auto v = [&c](const char* Campo) { return c.FieldByName(Campo).AsVariant(); };
+        RxMDistribuicaoCustoAux.push_back({v("id_item"), v("ProdutoPara"), v("CodigoAlmoxarifado"),
+                                           v("CodigoContaContabil"), v("CodigoObjetoCusto"), v("Valor")});
+    }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DesfazDistribuicaoDaGravacao()
