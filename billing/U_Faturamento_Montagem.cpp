@@ -664,10 +664,10 @@ void TF_Faturamento::btnAdicionarClick(Component*)
         const double empresaPedido = linha.FieldByName("CODIGO_EMPRESA").AsFloat();
         Variant freteTexto = linha.FieldByName("CODIGO_MODALIDADE_FRETE").AsVariant();
         if (freteTexto.IsNull()) {
-            freteTexto = U_TALVO::PrimeiroValor({"SELECT FRETE_PADRAO FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA "},
-                            {{"EMPRESA", Variant(empresaPedido)}});
-            if (freteTexto.IsNull())
-                freteTexto = Variant("0");
+            // "0" only when the company has no parameter row; an empty default stays empty.
+            const auto parametros = U_TALVO::RetornaRegistro("TALVO_VEN.PARAMETROS", "FRETE_PADRAO", "CODIGO_EMPRESA", "",
+                                                             Variant(empresaPedido));
+            freteTexto = parametros ? parametros->ParamByName("FRETE_PADRAO").Value() : Variant("0");
         }
         const Variant objetoCusto = ObjetoCustoPedido(linha.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
         Q_RomaneioTMP.Append();
@@ -677,7 +677,8 @@ void TF_Faturamento::btnAdicionarClick(Component*)
         Q_RomaneioTMP.FieldByName("DATA_SAIDA").SetValue(linha.FieldByName("DATA_EMISSAO").AsVariant());
         Q_RomaneioTMP.FieldByName("USUARIO_VISTO").SetAsString(U_TALVO::UsuarioAtual());
         Q_RomaneioTMP.FieldByName("SEQUENCIAL_REGIAO_VENDA").SetValue(linha.FieldByName("SEQUENCIAL_REGIAO_VENDA").AsVariant());
-        Q_RomaneioTMP.FieldByName("FRETE").SetAsString(freteTexto.AsString().substr(0, 1));
+        Q_RomaneioTMP.FieldByName("FRETE").SetValue(
+            freteTexto.IsNull() ? Variant::Null() : Variant(freteTexto.AsString().substr(0, 1)));
         if (!objetoCusto.AsString().empty())
             Q_RomaneioTMP.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(objetoCusto);
         Q_RomaneioTMP.Post();

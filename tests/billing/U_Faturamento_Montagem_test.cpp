@@ -198,6 +198,33 @@ TEST_F(MontagemTest, AddingSkipsTheDealerOrderAfterTheQuestionAndNumbersTheLoadi
     driver.Verify();
 }
 
+// An order without freight mode takes the company's default; "0" stands in only for a missing parameter row.
+TEST_F(MontagemTest, ANewManifestsFreightIsTheCompanysDefaultAndZeroOnlyWithoutAParameterRow)
+{
+    struct Caso {
+        const char* preparo;
+        const char* frete;
+        bool nulo;
+    };
+    const Caso casos[] = {
+        {"UPDATE TALVO_VEN.PARAMETROS SET FRETE_PADRAO = '1' WHERE CODIGO_EMPRESA = 2", "1", false},
+        {"UPDATE TALVO_VEN.PARAMETROS SET FRETE_PADRAO = NULL WHERE CODIGO_EMPRESA = 2", "", true},
+        {"DELETE FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 2", "0", false},
+    };
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_MODALIDADE_FRETE = NULL WHERE SEQUENCIAL_PEDIDO = 40001");
+    EntraRomaneio();
+    for (const auto& c : casos) {
+        db->Execute(c.preparo);
+        Adiciona({40001});
+        const auto& frete = console->Q_RomaneioTMP.FieldByName("FRETE");
+        EXPECT_EQ(frete.IsNull(), c.nulo) << c.preparo;
+        EXPECT_EQ(frete.AsString(), c.frete) << c.preparo;
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja cancelar a liberação do Romaneio?", mrYes);
+        console->btnCancelaRomaneio->Click();
+    }
+    driver.Verify();
+}
+
 TEST_F(MontagemTest, TheVehicleFillsItsDefaultDriverAndAgentAndAnEmptyPlate)
 {
     struct Caso {
