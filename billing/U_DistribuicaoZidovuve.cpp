@@ -538,7 +538,7 @@ bool TF_DistribuicaoZidovuve::Pesquisa(const std::string& SQL, int DefaultField,
 void TF_DistribuicaoZidovuve::b_clienteClick(Component*)
 {
     std::string valor;
-    if (!Pesquisa("SELECT DISTINCT E.CODIGO_ENTIDADE \"Código\", E.FANTASIA \"Fantasia\", E.RAZAO_SOCIAL \"Razão Social\",\n"
+    if (!Pesquisa("SELECT DISTINCT E.CODIGO_ENTIDADE \"Código\", E.FANTASIA \"Fantasia\", E.NOME \"Razão Social\",\n"
                   "       E.CPF_CNPJ \"CNPJ\"\n"
                   "  FROM TALVO_FIN.CLIENTE C\n"
                   "  JOIN TALVO_FIN.CLIENTE_REPRESENTANTE CR ON CR.CODIGO_CLIENTE = C.CODIGO_CLIENTE\n"

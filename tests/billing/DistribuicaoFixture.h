@@ -36,7 +36,8 @@ protected:
         for (int c : {50, 51, 52, 53, 54}) {
             const std::string nome = "Cliente " + std::to_string(c);
             db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", c}, {"CODIGO_ENTIDADE", c}, {"CODIGO_CLIENTE", c},
-                                              {"RAZAO_SOCIAL", nome}, {"FANTASIA", "F" + nome}, {"NOME", nome}});
+                                              {"RAZAO_SOCIAL", nome}, {"FANTASIA", "F" + nome},
+                                              {"NOME", "Nome " + std::to_string(c)}});
             db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", c}, {"ID_ENTIDADE", c}, {"RAZAO_SOCIAL", nome},
                                              {"NOME_FANTASIA", "F" + nome}, {"NOME_FANTAZIA", "Z" + nome}, {"UF", "SP"},
                                              {"SEQUENCIAL_SITUACAO_CLIENTE", 1}});
@@ -130,14 +131,14 @@ protected:
         });
     }
 
-    // A search dialog answered with its first row; the first column of every row it lists.
-    std::string Pesquisa(platform::ui::Control* botao)
+    // A search dialog answered with its first row; one column (the first by default) of every row it lists.
+    std::string Pesquisa(platform::ui::Control* botao, int coluna = 0)
     {
         std::string primeiros;
-        driver.OnModal("TF_PesquisaGlobal2", [&primeiros](platform::ui::Form& f) {
+        driver.OnModal("TF_PesquisaGlobal2", [&primeiros, coluna](platform::ui::Form& f) {
             auto& p = static_cast<TF_PesquisaGlobal2&>(f);
             for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
-                primeiros += p.Query.Fields()[0].AsString() + " ";
+                primeiros += p.Query.Fields()[coluna].AsString() + " ";
             p.Query.First();
             p.B_OK->click();
         });

@@ -232,6 +232,8 @@ TEST_F(DistribuicaoQuantidadeTest, SearchesListTheAgentsFreeCustomersTheirCondit
     // Agent 50's customers but the blocked 53, by fancy name.
     EXPECT_EQ(Pesquisa(janela->b_cliente), "50 51 52 ");
     EXPECT_EQ(janela->Edit_Cliente->Text(), "50");
+    // "Razão Social" is the entity's name.
+    EXPECT_EQ(Pesquisa(janela->b_cliente, 2), "Nome 50 Nome 51 Nome 52 ");
     Digita(janela->Edit_Cliente, "52", janela->Edit_Condicao);
     EXPECT_EQ(Pesquisa(janela->b_Condicao), "30 ");
     EXPECT_EQ(janela->Label_Condicao->Caption, "30 dias");
