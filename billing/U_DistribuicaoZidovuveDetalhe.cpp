@@ -116,7 +116,7 @@ void TF_DistribuicaoZidovuveDetalhe::DBEdit_ProdutoExit(Component*)
     if (codigo != produto_anterior)
         Janela.quantidade = 0;
     if (codigo.empty()) {
-        item.Cancel();
+        item.CancelUpdates();
         Close();
         return;
     }
