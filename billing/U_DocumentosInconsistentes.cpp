@@ -40,7 +40,7 @@ const std::vector<std::string> kSQL = {
     "       SUBSTR(TALVO_NFE.descricao_situacao(F.SITUACAO), 1, 100) DESCRICAO_SITUACAO, ",
     "       SUBSTR(TALVO_NFE.descricao_forma_emissao(F.FORMA_EMISSAO), 1, 100) DESCRICAO_FORMA_EMISSAO, ",
     "       DECODE(NVL(P.REENTREGA, 0), 0, 'Não', 'Sim') REENTREGA, ",
-    "       NS.CODIGO_CLIENTE, E.RAZAO_SOCIAL nome_dest, NS.DATA_EMISSAO, TRUNC(R.DATA) DATA_ROMANEIO, ",
+    "       E.CODIGO_ENTIDADE DESTINATARIO, E.RAZAO_SOCIAL nome_dest, NS.DATA_EMISSAO, TRUNC(R.DATA) DATA_ROMANEIO, ",
     "       (SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA N2 ",
     "         WHERE N2.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO AND NVL(N2.ORIGEM, 'A') <> 'M') NOTAS_PEDIDO, ",
     "       (SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA N2 ",
@@ -124,7 +124,7 @@ TF_DocumentosInconsistentes::TF_DocumentosInconsistentes(Component* AOwner, TF_F
                         {"DESCRICAO_SITUACAO", "Situação", 120},
                         {"DESCRICAO_FORMA_EMISSAO", "Modo", 120},
                         {"REENTREGA", "Reentrega"},
-                        {"CODIGO_CLIENTE", "Destinatário"},
+                        {"DESTINATARIO", "Destinatário"},
                         {"NOME_DEST", "Razão Social", 220},
                         {"DATA_EMISSAO", "Emissão"}};
     for (const auto& linha : kSQL)

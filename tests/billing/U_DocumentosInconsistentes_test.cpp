@@ -2,6 +2,7 @@
 
 #include "billing/U_DocumentosInconsistentes.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -75,6 +76,27 @@ TEST_F(DocumentosTest, TheModelColumnIsTheNFesModelElseTheCategorys)
     U_DocumentosInconsistentes::ExibeNotasPainel(*console, "F");
     driver.Verify();
     EXPECT_EQ(modelos, (std::map<int, std::string>{{128, "55"}, {129, "01"}}));
+}
+
+// The addressee is named by its entity's code and company name.
+TEST_F(DocumentosTest, TheAddresseeIsTheCustomersEntity)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 70}, {"CODIGO_ENTIDADE", 7010}, {"CODIGO_CLIENTE", 10},
+                                      {"RAZAO_SOCIAL", "Cliente Dez"}});
+    Mostra();
+    std::string destinatario;
+    driver.OnModal("TF_DocumentosInconsistentes", [&](Form& form) {
+        auto& janela = dynamic_cast<TF_DocumentosInconsistentes&>(form);
+        const auto& colunas = janela.DBGrid1->Columns;
+        const auto coluna = std::find_if(colunas.begin(), colunas.end(), [](const auto& c) { return c.Title == "Destinatário"; });
+        ASSERT_NE(coluna, colunas.end());
+        auto& q = janela.Q_Documentos;
+        destinatario = q.FieldByName(coluna->FieldName).AsString() + " " + q.FieldByName("NOME_DEST").AsString();
+        form.Close();
+    });
+    U_DocumentosInconsistentes::ExibeNotasPainel(*console, "A");
+    driver.Verify();
+    EXPECT_EQ(destinatario, "7010 Cliente Dez");
 }
 
 TEST_F(DocumentosTest, EachCounterStandsUnderItsPanelsCaptionAndACaptionClickListsLikeTheCounter)
