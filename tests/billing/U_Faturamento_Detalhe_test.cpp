@@ -35,3 +35,22 @@ TEST_F(AcoesTest, StepBackToExpeditionRefusesABilledOrderAndClearsAnExpeditedOne
               2);
     EXPECT_EQ(db->Execute("SELECT EXPEDIDO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 2").rows[0][0].AsInt64(), 0);
 }
+
+// The agent's name is the agent's own, not that of a customer who happens to share its code.
+TEST_F(AcoesTest, TheManifestDetailNamesEachOrdersCustomerAndAgent)
+{
+    Manifesto(128);
+    Pedido(1, 128, "E", 1, "");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 20 WHERE SEQUENCIAL_PEDIDO = 1");
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 10}, {"CODIGO_ENTIDADE", 10}, {"CODIGO_CLIENTE", 10},
+                                      {"RAZAO_SOCIAL", "Cliente Dez"}});
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 20}, {"CODIGO_ENTIDADE", 20}, {"CODIGO_CLIENTE", 20},
+                                      {"RAZAO_SOCIAL", "Cliente Vinte"}});
+    db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 20}, {"RAZAO_SOCIAL", "Agente Vinte"}});
+    const Owned<TF_Faturamento_Detalhe> detalhe(Create<TF_Faturamento_Detalhe>(&App()));
+    detalhe->Q_Pedidos.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(128);
+    detalhe->Q_Pedidos.Open();
+    ASSERT_EQ(detalhe->Q_Pedidos.RecordCount(), 1);
+    EXPECT_EQ(detalhe->Q_Pedidos.FieldByName("RAZAO_SOCIAL").AsString(), "Cliente Dez");
+    EXPECT_EQ(detalhe->Q_Pedidos.FieldByName("RAZAO_SOCIAL_AGENTE").AsString(), "Agente Vinte");
+}
