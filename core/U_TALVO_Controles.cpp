@@ -126,6 +126,8 @@ void LiberaEdicaoFormulario(Control& Container, int Flag)
         else if (filho->Is<ui::CustomEdit>() || filho->Is<ui::DBComboBox>() || filho->Is<ui::DBLookupComboBox>()
                  || filho->Is<ui::CxGrid>())
             LiberaEdicaoCampo(*filho, Flag);
+        else if (auto* dados = dynamic_cast<ui::DBRadioGroup*>(filho))
+            dados->ReadOnly = Flag == 0;
         else if (filho->Is<ui::Button>() || filho->Is<ui::SpeedButton>() || filho->Is<ui::CustomRadioGroup>()
                  || filho->Is<ui::CheckBox>() || filho->Is<ui::DBCheckBox>())
             filho->Enabled = Flag == 1;

@@ -112,6 +112,24 @@ TEST(Controles, ReadOnlyFormKeepsMemosInTheTabOrder)
     EXPECT_TRUE(t.edit->Enabled);
 }
 
+// A data-aware radio group is made read-only, not disabled; a plain radio group follows flag 1 alone.
+TEST(Controles, ReadOnlyFormLocksADataAwareRadioGroupByItsReadOnlyFlag)
+{
+    struct Caso {
+        int flag;
+        bool somenteLeitura, grupoHabilitado;
+    };
+    for (const Caso c : {Caso{0, true, false}, Caso{1, false, true}, Caso{2, false, false}}) {
+        Tela t;
+        auto* dados = Create<DBRadioGroup>(t.form.get(), "dados", t.painel);
+        auto* grupo = Create<RadioGroup>(t.form.get(), "grupo", t.painel);
+        LiberaEdicaoFormulario(*t.painel, c.flag);
+        EXPECT_EQ(dados->ReadOnly, c.somenteLeitura) << c.flag;
+        EXPECT_TRUE(dados->Enabled) << c.flag;
+        EXPECT_EQ(grupo->Enabled, c.grupoHabilitado) << c.flag;
+    }
+}
+
 namespace {
 
 // An order whose client is chosen in a lookup box over the client list.
