@@ -1268,12 +1268,12 @@ public:
     double GerarNFCeNumeroLote(TTipoEnvioNFCe TipoEnvio);
 
     // The TX2 text of a coupon.
-    void gerarTX2NFCe(TNFCe& rNFCe, platform::ui::RichEdit* mmFita);
+    void GerarTX2Cupom(TNFCe& rNFCe, platform::ui::RichEdit* mmFita);
     void incluirItensNFCe(std::vector<std::string>& Lista, platform::ui::RichEdit* mmFita, double idCupom);
     void incluirPagamentosNFCe(std::vector<std::string>& Lista, double idCupom);
     void incluirEmailNFCe(std::vector<std::string>& Lista, platform::ui::RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio,
                           double idCupom);
-    void gravarTX2Cupom(const TNFCe& rNFCe);
+    void GravarTX2Cupom(const TNFCe& rNFCe);
     std::string letraAmbienteNFCe();
 
     // The per-coupon operations on the manager.
@@ -1306,16 +1306,18 @@ public:
     void ProcessarRetornoEnvioCupom(const std::string& chave, const std::string& resposta, TRetornoManager& retorno,
                                     const std::string& modo, int TipoEnvio, double idCupom);
     void DescricaoSituacaoCupom(const std::string& situacao, std::string& descricao);
+    // The XML without the manager's CDATA wrapper.
+    static std::string RemoverCDATA(std::string xml);
     void GravarXMLRetornoSefaz(const std::string& XMLEnvio_RetornadoSEFAZ, const std::string& RetornoSEFAZ,
                                double id_cupom);
     void AtualizarDataEmissaoCupom(double idCupom);
     TRetornoManager lerRetornoNFCe(const std::string& Linha, double idCupom);
     TRetornoManager consultarDocumentoPorChave(const std::string& Chave, TTipoEnvioNFCe TipoEnvio, double idCupom);
-    void aplicarRetornoNFCe(const TRetornoManager& Retorno, platform::ui::RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    void AtualizarSituacaoCupom(const TRetornoManager& Retorno, platform::ui::RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
     void setarNFCeAutorizada(const TRetornoManager& Retorno);
     void setarNFCeDenegada(double idCupom);
     void setarNFCeDigitacao(double idCupom);
-    void setarNFCeProcessamento(double idCupom);
+    void SetarCupomEmProcessamento(double idCupom);
 
     // Coupon repair: the cancellation record, the manager's cancel and disable answers.
     void TratarRejeicaoManagerNFCe(const std::string& retorno, double idCupom);
@@ -1349,8 +1351,8 @@ private:
     void Fita(platform::ui::RichEdit* mmFita, const std::string& Texto, double idCupom,
               platform::ui::TColor Cor = platform::ui::clBlack);
     // The send of one coupon as NFC-e or NF-e; false when it failed.
-    bool enviarNFCeManager(double idCupom, platform::ui::RichEdit* mmFita, const TFormaEmissao& Forma,
-                           TTipoEnvioNFCe TipoEnvio, TRetornoManager& Retorno);
+    bool TransmitirNFCe(platform::ui::RichEdit* mmFita, const TFormaEmissao& Forma, TRetornoManager& Retorno,
+                        TTipoEnvioNFCe TipoEnvio, double idCupom);
     // The coupon's manager operations, each the manager's answer.
     std::string resolverDocumentoManager(const std::string& Chave, TTipoEnvioNFCe TipoEnvio);
     std::string descartarDocumentoManager(const std::string& Chave, TTipoEnvioNFCe TipoEnvio);

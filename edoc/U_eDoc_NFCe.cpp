@@ -313,7 +313,7 @@ void TF_eDoc::setarNFCeDigitacao(double idCupom)
     ExecutaPDV(BlocoSituacao("D"), {{"ID", Variant(idCupom)}}, "Problemas ao setar a situação da NFCe para Digitação\r");
 }
 
-void TF_eDoc::setarNFCeProcessamento(double idCupom)
+void TF_eDoc::SetarCupomEmProcessamento(double idCupom)
 {
     ExecutaPDV(BlocoSituacao("P"), {{"ID", Variant(idCupom)}},
                "Problemas ao setar a situação da NFCe para Em Processamento!\r");
@@ -328,7 +328,7 @@ void TF_eDoc::SetarCupomNaoTransmitido(double id)
 void TF_eDoc::DescricaoSituacaoCupom(const std::string& situacao, std::string& descricao)
 {
     try {
-        descricao = ValorPDV({"SELECT SUBSTR(TALVO_PDV.DESCRICAO_SITUACAO(:SITUACAO), 1, 100) DESCRICAO_SITUACAO FROM DUAL"},
+        descricao = ValorPDV({"SELECT SUBSTR(TALVO_PDV.DESCRICAO_SITUACAO(:SITUACAO),1,100) DESCRICAO_SITUACAO FROM DUAL"},
                              {{"SITUACAO", Variant(situacao)}})
                         .AsString();
     } catch (const std::exception& e) {
@@ -394,8 +394,16 @@ void TF_eDoc::ProcessarRetornoEnvioCupom(const std::string&, const std::string& 
         // A document the manager does not hold answers nothing: its situation is empty, unless the
         // contingency says otherwise.
         if (const std::string linha = PrimeiraLinha(resposta); !U_TALVO::TiraEspacos(linha).empty()) {
-            retorno = lerRetornoNFCe(linha, idCupom);
-            retorno.id_documento = idCupom;
+            const TRetornoManager lido = lerRetornoNFCe(linha, idCupom);
+            for (auto campo : {&TRetornoManager::protocolo, &TRetornoManager::chaveAcesso,
+                               &TRetornoManager::digitoChaveAcesso, &TRetornoManager::codigoRetorno,
+                               &TRetornoManager::descricaoRetorno, &TRetornoManager::situacao,
+                               &TRetornoManager::descricaoSituacao, &TRetornoManager::eMailEnviado,
+                               &TRetornoManager::destinatariosEmail, &TRetornoManager::descricaoFormaEmissao,
+                               &TRetornoManager::dataCancelamento, &TRetornoManager::dataAutorizacao,
+                               &TRetornoManager::numero_documento, &TRetornoManager::serie_documento,
+                               &TRetornoManager::xmlDestinatario})
+                retorno.*campo = lido.*campo;
         }
         if (!contingencia)
             return;
@@ -415,11 +423,21 @@ void TF_eDoc::ProcessarRetornoEnvioCupom(const std::string&, const std::string& 
     }
 }
 
+std::string TF_eDoc::RemoverCDATA(std::string xml)
+{
+    if (Contem(platform::text::UpperCase(xml), "<![CDATA[<"))
+        xml.erase(0, 9);
+    for (const char* marca : {"\\linedelimiter]]>", "]]>"})
+        if (const auto p = xml.find(marca); p != std::string::npos)
+            xml.erase(p, std::string(marca).size());
+    return xml;
+}
+
 void TF_eDoc::GravarXMLRetornoSefaz(const std::string& XMLEnvio_RetornadoSEFAZ, const std::string& RetornoSEFAZ,
                                     double id_cupom)
 {
     ExecutaPDV({"UPDATE TALVO_PDV.CUPOM SET XML_SEFAZ = :XML_SEFAZ, RETORNO_SEFAZ = :RETORNO_SEFAZ WHERE ID_CUPOM = :ID_CUPOM"},
-               {{"XML_SEFAZ", Variant(XMLEnvio_RetornadoSEFAZ)},
+               {{"XML_SEFAZ", Variant(RemoverCDATA(XMLEnvio_RetornadoSEFAZ))},
                 {"RETORNO_SEFAZ", Variant(RetornoSEFAZ)},
                 {"ID_CUPOM", Variant(id_cupom)}},
                "Ocorreu o seguinte erro ao gravar o XML de retorno: ");

@@ -55,16 +55,6 @@ std::string SegundoCampo(const std::string& texto, const std::string& d)
     return texto.substr(inicio + d.size(), fim == std::string::npos ? std::string::npos : fim - inicio - d.size());
 }
 
-std::string limparCDATA(std::string xml)
-{
-    if (Contem(xml, "<![CDATA[<"))
-        xml.erase(0, 9);
-    for (const char* marca : {"\\linedelimiter]]>", "]]>"})
-        if (const auto p = xml.find(marca); p != std::string::npos)
-            xml.erase(p, std::string(marca).size());
-    return xml;
-}
-
 struct Cupom {
     std::string situacao, chave, numero, usuario, ignorado;
     int tipoEmissao = 1;
@@ -123,7 +113,7 @@ bool TF_eDoc::EnviarNFCe(double idCupom, RichEdit* mmFita, TFormaEmissao& FormaE
     TRetornoManager retorno;
     bool enviado = true;
     if (TipoEnvio == TTipoEnvioNFCe::teNFCE) {
-        enviado = enviarNFCeManager(idCupom, mmFita, FormaEmissaoSelecionada, TipoEnvio, retorno);
+        enviado = TransmitirNFCe(mmFita, FormaEmissaoSelecionada, retorno, TipoEnvio, idCupom);
     } else if (TipoEnvio == TTipoEnvioNFCe::TeNFE) {
         EnviarNFeCupom(mmFita, FormaEmissaoSelecionada, retorno, TipoEnvio, idCupom);
         enviado = retorno.descricaoRetorno.empty();
@@ -140,13 +130,13 @@ void TF_eDoc::EnviarNFeCupom(RichEdit* mmFita, const TFormaEmissao& FormaEmissao
                              TTipoEnvioNFCe TipoEnvio, double idCupom)
 {
     TRetornoManager lido;
-    if (!enviarNFCeManager(idCupom, mmFita, FormaEmissaoSelecionada, TipoEnvio, lido))
+    if (!TransmitirNFCe(mmFita, FormaEmissaoSelecionada, lido, TipoEnvio, idCupom))
         retorno.descricaoRetorno = lido.descricaoRetorno;
 }
 
 // The NFC-e and the point-of-sale NF-e travel the same road with their own operations and words.
-bool TF_eDoc::enviarNFCeManager(double idCupom, RichEdit* mmFita, const TFormaEmissao& Forma, TTipoEnvioNFCe TipoEnvio,
-                                 TRetornoManager& Retorno)
+bool TF_eDoc::TransmitirNFCe(RichEdit* mmFita, const TFormaEmissao& Forma, TRetornoManager& Retorno,
+                             TTipoEnvioNFCe TipoEnvio, double idCupom)
 {
     const Tipo tipo = DoTipo(TipoEnvio);
     bool enviado = true;
@@ -170,14 +160,14 @@ bool TF_eDoc::enviarNFCeManager(double idCupom, RichEdit* mmFita, const TFormaEm
             volta("", clBlack);
         for (const std::string& l : {std::string(kTracos), "Início do Envio da " + tipo.palavra() + " a SEFAZ", std::string(" ")})
             volta(l, clBlack);
-        setarNFCeProcessamento(idCupom);
+        SetarCupomEmProcessamento(idCupom);
         TNFCe documento{idCupom, {}, chaveEnviada, {}, {}, TipoEnvio};
-        gerarTX2NFCe(documento, mmFita);
+        GerarTX2Cupom(documento, mmFita);
         lote.insert(lote.end(), documento.NFCe.begin(), documento.NFCe.end());
         if (tipo.nfce && chaveAntes.size() >= 35 && chaveAntes[34] == '9' && Forma.codigo != 9)
             lote.push_back("ignorarmodo=true");
         documento.NFCe = lote;
-        gravarTX2Cupom(documento);
+        GravarTX2Cupom(documento);
         volta("   Enviando arquivo...", clBlack);
         volta("   Aguardando retorno da SEFAZ...", clBlack);
         const std::string envio =
@@ -188,8 +178,8 @@ bool TF_eDoc::enviarNFCeManager(double idCupom, RichEdit* mmFita, const TFormaEm
         documento.chave_acesso = SegundoCampo(consulta, delimitador);
         volta("   Processando retorno da SEFAZ...", clBlack);
         ProcessarRetornoEnvioCupom(documento.chave_acesso, consulta, Retorno, Forma.descricao, tipo.nfce ? 0 : 1, idCupom);
-        GravarXMLRetornoSefaz(limparCDATA(Retorno.xmlDestinatario), consulta, idCupom);
-        aplicarRetornoNFCe(Retorno, mmFita, TipoEnvio);
+        GravarXMLRetornoSefaz(Retorno.xmlDestinatario, consulta, idCupom);
+        AtualizarSituacaoCupom(Retorno, mmFita, TipoEnvio);
         // The NFC-e fails on the send answer alone; the NF-e also on the consult's description.
         if (Retorno.situacao != "A")
             validaException(tipo.nfce ? envio : Retorno.descricaoRetorno + envio);
@@ -229,7 +219,7 @@ bool TF_eDoc::enviarNFCeManager(double idCupom, RichEdit* mmFita, const TFormaEm
     return enviado;
 }
 
-void TF_eDoc::aplicarRetornoNFCe(const TRetornoManager& Retorno, RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio)
+void TF_eDoc::AtualizarSituacaoCupom(const TRetornoManager& Retorno, RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio)
 {
     const std::string& s = Retorno.situacao;
     if (s == "A") {
@@ -238,7 +228,7 @@ void TF_eDoc::aplicarRetornoNFCe(const TRetornoManager& Retorno, RichEdit* mmFit
         setarNFCeAutorizada(Retorno);
         setarNFCeDenegada(Retorno.id_documento);
     } else if (s == "P") {
-        setarNFCeProcessamento(Retorno.id_documento);
+        SetarCupomEmProcessamento(Retorno.id_documento);
     } else if (s == "D") {
         DescartarNFCe(Retorno.id_documento, Retorno.chaveAcesso, mmFita, TipoEnvio);
         setarNFCeDigitacao(Retorno.id_documento);
@@ -295,7 +285,7 @@ std::string TF_eDoc::ResolverNFCe(double id_cupom, const std::string& chave_Aces
         resultado = TF_SAT::ReplaceCaracteres(resposta);
         validaException(resposta);
         r = consultarDocumentoPorChave(chave_Acesso, TipoEnvio, id_cupom);
-        aplicarRetornoNFCe(r, mmFita, TipoEnvio);
+        AtualizarSituacaoCupom(r, mmFita, TipoEnvio);
         volta(r.descricaoRetorno);
     } catch (const EManagerEDoc& e) {
         const std::string texto = e.what();
@@ -584,7 +574,7 @@ void TF_eDoc::RecuperarXMLNFCe(const std::string& chave_acesso, RichEdit* mmFita
     Fita(mmFita, "Recuperando o xml...", id_Cupom);
     const std::string resposta = consultarXMLDestinatario(chave_acesso, TipoEnvio);
     validaException(resposta);
-    const std::string xml = limparCDATA(resposta);
+    const std::string xml = RemoverCDATA(resposta);
     if (U_TALVO::TiraEspacos(xml).empty()) {
         Fita(mmFita, "  Não foi possível recuperar o xml.", id_Cupom);
     } else {
@@ -637,7 +627,7 @@ bool TF_eDoc::ReenviarNFCe(RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecion
         if (docPendente)
             TratarRejeicaoManagerNFCe(resposta, idCupom);
         r = consultarDocumentoPorChave(cupom.chave, TipoEnvio, idCupom);
-        aplicarRetornoNFCe(r, mmFita, TipoEnvio);
+        AtualizarSituacaoCupom(r, mmFita, TipoEnvio);
         return r.situacao == "A";
     }
     if (!s.empty()) {

@@ -71,7 +71,7 @@ protected:
     std::vector<std::string> TX2(int id, TTipoEnvioNFCe tipo = TTipoEnvioNFCe::teNFCE)
     {
         TNFCe cupom{static_cast<double>(id), {}, {}, {}, {}, tipo};
-        f->gerarTX2NFCe(cupom, fita);
+        f->GerarTX2Cupom(cupom, fita);
         return cupom.NFCe;
     }
     // The tape's last line with its colour.
@@ -567,6 +567,13 @@ TEST_F(EDocNFCeTest, ASatCouponOfARuralPropertyStatesThePropertysState)
     db->Execute("UPDATE TALVO_PDV.CUPOM SET ID_PROPRIEDADE_RURAL = 9905, SITUACAO = 'D' WHERE ID_CUPOM = 7805");
     f->EnviarCFeSAT(fita, normal, resultado, TTipoEnvioNFCe::TeCFE, 7805);
     EXPECT_NE(sat.TX2().find("\r\nUF_G07=MS\r\n"), std::string::npos) << sat.TX2();
+    // The client's own state is not asked for when the property gives one.
+    db->Execute("UPDATE TALVO_FIN.CIDADE SET UF = NULL WHERE CODIGO_CIDADE = (SELECT CE.CODIGO_CIDADE "
+                "FROM TALVO_PDV.CUPOM C JOIN TALVO_PDV.CLIENTE CLI ON CLI.ID_CLIENTE = C.ID_CLIENTE "
+                "JOIN TALVO_FIN.CEP CE ON CE.CEP = CLI.CEP WHERE C.ID_CUPOM = 7805)");
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET SITUACAO = 'D' WHERE ID_CUPOM = 7805");
+    f->EnviarCFeSAT(fita, normal, resultado, TTipoEnvioNFCe::TeCFE, 7805);
+    EXPECT_EQ(resultado.situacao, "A") << resultado.descricaoRetorno;
 }
 
 TEST_F(EDocNFCeTest, ASatAnswerWithoutTheDelimiterLeavesTheCouponUnsettled)
@@ -738,4 +745,29 @@ TEST_F(EDocNFCeTest, TheContingencyFormOverridesTheConsultAnswer)
         EXPECT_EQ(r.descricaoRetorno, c.descricao);
         EXPECT_EQ(r.id_documento, 7801);
     }
+}
+
+// The send result carries the consult's fields it names; the cancellation protocol is not one of them.
+TEST_F(EDocNFCeTest, TheSendResultTakesOnlyTheConsultFieldsItNames)
+{
+    const std::string& d = f->delimitador;
+    const std::string linha = "PROT1" + d + ChaveCupom(7801) + d + "100" + d + "Autorizado" + d + "AUTORIZADA" + d +
+                              "Sim" + d + "a@b.com" + d + "" + d + "01/12/2026 10:00:00" + d + "7801" + d + "1" + d +
+                              "CANC9" + d + "<nfeProc/>";
+    TRetornoManager r;
+    r.protocoloCancelamento = "antigo";
+    f->ProcessarRetornoEnvioCupom("", linha, r, "Normal", 2, 7801);
+    EXPECT_EQ(r.protocolo, "PROT1");
+    EXPECT_EQ(r.situacao, "A");
+    EXPECT_EQ(r.destinatariosEmail, "a@b.com");
+    EXPECT_EQ(r.xmlDestinatario, "<nfeProc/>");
+    EXPECT_EQ(r.protocoloCancelamento, "");
+}
+
+// The manager's CDATA wrapper never reaches the coupon's stored XML, whoever stores it.
+TEST_F(EDocNFCeTest, TheStoredSefazXmlLosesTheManagersWrapper)
+{
+    f->GravarXMLRetornoSefaz("<![CDATA[<nfeProc/>]]>", "resposta inteira", 7801);
+    EXPECT_EQ(Cupom(7801, "XML_SEFAZ"), "<nfeProc/>");
+    EXPECT_EQ(Cupom(7801, "RETORNO_SEFAZ"), "resposta inteira");
 }
