@@ -123,7 +123,7 @@ void TF_eDoc::enviarIntegracaoMonitoramento()
             exibirLog("", clBlack);
             if (!U_MonitoramentoViagem::EnviaViagem)
                 throw std::runtime_error("A janela \"Monitoramento de Viagem\" não faz parte desta instalação.");
-            // The window stays owned by the console until it closes.
+            // The window is freed once it has answered.
             const auto envio = U_MonitoramentoViagem::EnviaViagem(
                 this, "F_IntegracaoMonitoramentoViagens" + std::to_string(++integracoesMonitoramento_),
                 empresaListaAtiva(), q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
