@@ -458,6 +458,7 @@ public:
     // The item grid's search buttons (product, CFOP, ICMS, IPI, PIS/COFINS, stock room, purchase unit, remittance
     // note) and its keys: F3 runs the focused column's search.
     void cxGrid1DBBandedTableView1Column2PropertiesButtonClick(platform::ui::Component* Sender, int AButtonIndex);
+    void cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(const platform::text::Variant& DisplayValue);
     void cxGrid1DBBandedTableView1Column8PropertiesButtonClick(platform::ui::Component* Sender, int AButtonIndex);
     void cxGrid1DBBandedTableView1Column10PropertiesButtonClick(platform::ui::Component* Sender, int AButtonIndex);
     void cxGrid1DBBandedTableView1Column12PropertiesButtonClick(platform::ui::Component* Sender, int AButtonIndex);

@@ -116,8 +116,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaEdicaoGrade()
     BotaoColuna("IpiPara", &Form::cxGrid1DBBandedTableView1Column12PropertiesButtonClick, true);
     BotaoColuna("CofinsPara", &Form::cxGrid1DBBandedTableView1Column14PropertiesButtonClick, true);
     Coluna("ProdutoPara")->Properties.OnValidate = [this](CellEditor&, Variant& valor, std::string&, bool&) {
-        if (!platform::text::Trim(platform::text::VarToStr(valor)).empty())
-            atribuiProdutos();
+        cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(valor);
     };
     Coluna("ReducaoIcms")->Properties.OnValidate = [this](CellEditor& e, Variant& valor, std::string&, bool&) {
         ValidaReducao(e, valor);
@@ -649,6 +648,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIpiParaChange(Field& 
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataAfterScroll(platform::db::Dataset&) { MostraDistribuicao(); }
+
+// A material code typed in the grid assigns the products of the rows.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(
+    const Variant& DisplayValue)
+{
+    if (!platform::text::Trim(platform::text::VarToStr(DisplayValue)).empty())
+        atribuiProdutos();
+}
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraDistribuicao()
 {

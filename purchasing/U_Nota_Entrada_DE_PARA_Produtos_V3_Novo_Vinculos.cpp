@@ -46,7 +46,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PreparaDistribuicao()
     auto& c = RxMDistribuicaoCusto;
     c.SetFiltered(false);
     for (c.First(); !c.Eof(); c.Next()) {
-        const auto v = [&c](const char* Campo) { return c.FieldByName(Campo).AsVariant(); };
+        const auto v = [&c](const char* Nome) { return c.FieldByName(Nome).AsVariant(); };
         RxMDistribuicaoCustoAux.push_back({v("id_item"), v("ProdutoPara"), v("CodigoAlmoxarifado"),
                                            v("CodigoContaContabil"), v("CodigoObjetoCusto"), v("Valor")});
     }
