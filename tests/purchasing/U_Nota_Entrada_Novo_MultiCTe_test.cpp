@@ -11,6 +11,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include <map>
+#include <optional>
 
 using namespace platform::ui;
 using platform::text::Variant;
@@ -72,18 +73,22 @@ protected:
     }
     // Ordinary CT-e n (protocol 9100 + n) or complementary one (protocol 9200 + n) issued that day.
     void CTe(int n, const std::string& Emissao, bool Complementar = false, const std::string& Xml = "x",
-             int Finalizado = 0)
+             std::optional<int> Finalizado = 0)
     {
         const std::string tabela = Complementar ? "TALVO_VEN.MULTICTE_COMPLEMENTAR" : "TALVO_VEN.ITEM_MULTICTE";
         const std::string id = Complementar ? "ID_MULTICTE_COMPLEMENTAR" : "ID_ITEM_MULTICTE";
+        // No flag: the row as the integration inserts it, without the column.
+        platform::db::engine::Binds binds{
+            {"ID", Variant(n)}, {"P", Variant((Complementar ? 9200 : 9100) + n)}, {"N", Variant(n)},
+            {"C", Variant(ChaveMultiCTe(n))}, {"D", Variant(Emissao)}, {"X", Xml.empty() ? Variant::Null() : Variant(Xml)}};
+        if (Finalizado)
+            binds.push_back({"F", Variant(*Finalizado)});
         db.Session().Execute(
             "INSERT INTO " + tabela + " (" + id + (Complementar ? "" : ", SEQUENCIAL_ROMANEIO") +
                 ", PROTOCOLO_INTEGRACAO, CTE_NUMERO, CTE_SERIE, CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, CTE_SITUACAO, "
-                "CTE_XML, CTE_FINALIZADO) VALUES (:ID" + (Complementar ? "" : ", 140") +
-                ", :P, :N, 1, :C, TO_DATE(:D, 'DD/MM/YYYY HH24:MI'), 'A', :X, :F)",
-            {{"ID", Variant(n)}, {"P", Variant((Complementar ? 9200 : 9100) + n)}, {"N", Variant(n)},
-             {"C", Variant(ChaveMultiCTe(n))}, {"D", Variant(Emissao)}, {"X", Xml.empty() ? Variant::Null() : Variant(Xml)},
-             {"F", Variant(Finalizado)}});
+                "CTE_XML" + (Finalizado ? ", CTE_FINALIZADO" : "") + ") VALUES (:ID" + (Complementar ? "" : ", 140") +
+                ", :P, :N, 1, :C, TO_DATE(:D, 'DD/MM/YYYY HH24:MI'), 'A', :X" + (Finalizado ? ", :F" : "") + ")",
+            binds);
         db.Insert("TALVO_FIS.MDE_CONSULTARETORNO", {{"ID_MDE_CONSULTARETORNO", n}, {"CHAVE_ACESSO", ChaveMultiCTe(n)},
                                                     {"CODIGO_EMPRESA", 1}});
         db.Session().Execute("UPDATE TALVO_FIS.MDE_CONSULTARETORNO SET NNF = :N, TIPO_CONSULTA = 'CTE', DHEMI = "
@@ -142,13 +147,16 @@ TEST_F(MultiCTeListaTest, TheTabListsBothKindsOfOpenCTeInThePeriodWithTheirInvoi
     CTe(97903, "07/12/2026 10:00", false, "x", 1);
     CTe(97904, "07/11/2026 10:00");
     CTe(97905, "08/12/2026 10:00");
+    CTe(97907, "04/12/2026 10:00", false, "x", std::nullopt);
+    CTe(97908, "03/12/2026 10:00", true, "x", std::nullopt);
     Nota(950, "F", {{"CHAVE_ACESSO_NFE", Variant(ChaveMultiCTe(97905))}});
     // A complementary CT-e without its intake record is not listed.
     db.Session().Execute("INSERT INTO TALVO_VEN.MULTICTE_COMPLEMENTAR (ID_MULTICTE_COMPLEMENTAR, PROTOCOLO_INTEGRACAO,"
                          " CTE_NUMERO, CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, CTE_SITUACAO, CTE_FINALIZADO)"
                          " VALUES (97906, 9306, 97906, '1', TO_DATE('08/12/2026', 'DD/MM/YYYY'), 'R', 0)");
     Abre();
-    EXPECT_EQ(Linhas(), (std::vector<std::string>{"97905:MultiCTe:Autorizada:950", "97902:MultiCTe Complementar:Autorizada:",
+    EXPECT_EQ(Linhas(), (std::vector<std::string>{"97908:MultiCTe Complementar:Autorizada:", "97907:MultiCTe:Autorizada:",
+                                                  "97905:MultiCTe:Autorizada:950", "97902:MultiCTe Complementar:Autorizada:",
                                                   "97901:MultiCTe:Autorizada:"}));
     // A key search takes any emission day.
     lista->ComboCampo->SetItemIndex(U_Nota_Entrada_Novo::cpChaveAcesso);
