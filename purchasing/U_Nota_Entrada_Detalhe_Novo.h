@@ -520,8 +520,10 @@ public:
     void view_ItensEntradaDblClick(platform::ui::Component* Sender);
     void Q_Item_EntradaBeforeEdit(platform::db::Dataset& Q);
     void Q_Item_EntradaBeforeInsert(platform::db::Dataset& Q);
-    // The supplier's code of the row shown, and the purchase-order history button of its material.
+    // Unless marks are being changed: the supplier's code of the row shown, and the purchase-order history
+    // button of its material.
     void Q_Item_EntradaAfterScroll(platform::db::Dataset& Q);
+    void view_ItensEntradaSELECIONADOPropertiesEditValueChanged();
     // Hidden: the item's PIS/COFINS credit base and type descriptions, filled by their CFOP checks.
     platform::ui::DBText* DBTextBaseCreditoItem;
     platform::ui::DBText* DBTextTipoCreditoItem;

@@ -24,7 +24,12 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     U_Nota_Entrada_Detalhe_Item_Novo::PreparaItemEntrada(Q_Item_Entrada, Upd_Item_Entrada);
     Q_Item_Entrada.AfterInsert = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterInsert(d); };
     Q_Item_Entrada.AfterEdit = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterEdit(d); };
-    Q_Item_Entrada.AfterOpen = [](platform::db::Dataset& d) { Q_Item_EntradaAfterOpen(d); };
+    Q_Item_Entrada.AfterOpen = [this](platform::db::Dataset& d) {
+        Q_Item_EntradaAfterOpen(d);
+        d.FieldByName("SELECIONADO").OnChange = [this](platform::db::Field&) {
+            view_ItensEntradaSELECIONADOPropertiesEditValueChanged();
+        };
+    };
     Q_Item_Entrada.BeforePost = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforePost(d); };
     Q_Item_Entrada.AfterPost = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterPost(d); };
     Q_Item_Entrada.BeforeDelete = [this](platform::db::Dataset& d) { Q_Item_EntradaBeforeDelete(d); };
@@ -150,9 +155,14 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeInsert(platform::db::Data
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterScroll(platform::db::Dataset&)
 {
+    if (vSelecao)
+        return;
     MostraCodigoFabricante();
     Financeiro->Ordens->AtualizaHistorico();
 }
+
+// A click in the check column: the marks are being changed.
+void TF_Nota_Entrada_Detalhe_Novo::view_ItensEntradaSELECIONADOPropertiesEditValueChanged() { vSelecao = true; }
 
 // The check column takes no clicks while the row is being edited or inserted.
 void TF_Nota_Entrada_Detalhe_Novo::DS_Item_EntradaStateChange()
@@ -163,10 +173,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DS_Item_EntradaStateChange()
             coluna.ReadOnly = estado == DatasetState::Edit || estado == DatasetState::Insert;
 }
 
-// Unless marks are being set, the item window's untied supplier-code edit shows the current row's.
+// The item window's untied supplier-code edit shows the current row's.
 void TF_Nota_Entrada_Detalhe_Novo::MostraCodigoFabricante()
 {
-    if (vSelecao || !Q_Item_Entrada.Active() || Q_Item_Entrada.IsEmpty())
+    if (!Q_Item_Entrada.Active() || Q_Item_Entrada.IsEmpty())
         return;
     F_Nota_Entrada_Detalhe_Item_Novo->Edit1->SetText(Q_Item_Entrada.FieldByName("CODIGO_MATERIAL_FORNECEDOR").AsString());
 }

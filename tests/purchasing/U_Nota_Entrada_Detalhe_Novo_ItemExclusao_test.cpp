@@ -3,6 +3,8 @@
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 
 using namespace platform::ui;
 using platform::db::Query;
@@ -197,6 +199,33 @@ TEST_F(ItemExclusaoTest, TheCheckColumnIsClosedWhileEditingAndAScrollShowsTheSup
     Cabecalho().vSelecao = false;
     Itens().Last();
     EXPECT_EQ(codigo.Text(), "FORN-12");
+}
+
+// A click in the check column holds the scroll's refresh (supplier code and order history) until the next edit.
+TEST_F(ItemExclusaoTest, ACheckClickHoldsTheScrollRefreshUntilTheNextEdit)
+{
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 98491},
+                                                  {"SEQUENCIAL_NOTA_ENTRADA", kNotaItemExclusao},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 98491}});
+    db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 98491}, {"ANO_ORDEM_COMPRA", 2026},
+                                        {"NUMERO_ORDEM_COMPRA", 98491}, {"CODIGO_MATERIAL", 12}});
+    auto& historico = *Cabecalho().Financeiro->Ordens->b_Historico_OC;
+    auto& codigo = *F_Nota_Entrada_Detalhe_Item_Novo->Edit1;
+    Itens().Last();
+    EXPECT_TRUE(historico.Visible) << "the order buys material 12";
+    Marca({98491});
+    EXPECT_FALSE(historico.Visible);
+    EXPECT_TRUE(Cabecalho().vSelecao);
+    codigo.SetText("ANTIGO");
+    Itens().Last();
+    EXPECT_FALSE(historico.Visible) << "no history refresh after a click";
+    EXPECT_EQ(codigo.Text(), "ANTIGO") << "no supplier-code refresh after a click";
+    Itens().Edit();
+    Itens().Cancel();
+    Itens().First();
+    Itens().Last();
+    EXPECT_TRUE(historico.Visible);
+    EXPECT_EQ(codigo.Text(), "");
 }
 
 // The search locates by material code or by the start of the name in any case; a code that is not a number
