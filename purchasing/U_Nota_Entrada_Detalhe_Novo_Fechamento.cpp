@@ -595,7 +595,6 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel)
     const bool fechar = Editavel || situacao == "O";
     b_conferir_nota->Caption = fechar ? "&Fechar Nota" : "&Reabrir Nota";
     FecharNota1->Caption = fechar ? "Fechar Nota" : "Reabrir Nota";
-    U_TALVO::HabilitaControles(*pnTopoEsquerdo, Editavel);
     U_TALVO::HabilitaControles(*TabSheetItens, Editavel);
     auto& financeiro = *Financeiro;
     // The analysis request is the one way back from 'O': the conference tab's lock leaves it as it is.
@@ -606,8 +605,9 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel)
              Invoices->TabInvoice})
         U_TALVO::HabilitaControlesPorTag(*area, Editavel, kTravaEstado);
     Divergencias->b_EnviarAnalise->Enabled = analise;
-    for (Control* c : std::initializer_list<Control*>{cbCampoPesq, Tributacao->b_del_tributacao, Anexos->B_AdicionaAnexos,
-                                                      Anexos->B_ModificaAnexos, Anexos->B_ExcluiAnexos})
+    for (Control* c : std::initializer_list<Control*>{cbCampoPesq, Tributacao->b_del_tributacao, Tributacao->Edit1,
+                                                      Anexos->B_AdicionaAnexos, Anexos->B_ModificaAnexos,
+                                                      Anexos->B_ExcluiAnexos})
         TravaControle(*c, Editavel);
     if (Editavel && v_credito_icms_ativo_permanente == 1) {
         for (Control* c : std::initializer_list<Control*>{financeiro.b_add_vencimento, financeiro.b_modifica_vencimento,
@@ -617,6 +617,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel)
             m->Enabled = false;
     }
     AplicaDigitacaoDocumentos(situacao);
+    // The header fields' panel.
+    U_TALVO::HabilitaControles(*pnTopoEsquerdo, Editavel);
     for (Control* c : std::initializer_list<Control*>{Documentos->b_addDocumentosRelacionados, Documentos->B_modificaRef,
                                                       Documentos->b_delDocumentosRelacionados})
         TravaControle(*c, Editavel);
