@@ -156,8 +156,6 @@ std::string palavraModoManager(const std::string& Modo);
 std::string CampoPost(const std::string& Nome, const std::string& Valor);
 // A CT-e state code: empty, or a code of the CT-e's list at its own place ("FN" passes, "EX" not).
 bool ufValida(const std::string& Uf);
-// A manager answer reporting SEFAZ paralysed (108 or 109 with "PARALISADO"); its line is Texto.
-bool servicoSefazParalisado(const std::string& Resposta, std::string& Texto);
 // The environment of a CT-e mode answer: the character after "AMBIENTE=", "2" for "Homologação".
 std::string ambienteModoCTe(const std::string& Resposta);
 
@@ -665,6 +663,8 @@ public:
     // The ticked CT-e of the loose CT-e grid, or of the trips grid, under key 1.
     void selecionarCTeAvulso();
     void selecionarCTeViagem();
+    // Q_CTeSelecionado over key 1 filled afresh by one grid's selection routine.
+    platform::db::Query& selecionarCTeDaGrade(void (TF_eDoc::*Selecionar)());
     // The Campo of every row of a grid's list whose SEL shows "1", under key 1; the current row kept.
     static void InsereMarcados(platform::db::Query& Lista, const char* Campo);
     bool validaSelecaoCTe(const std::string& operacao);
@@ -692,6 +692,8 @@ public:
     void cancelarCTe(double id_cte);
     void cancelarCTeForaSistema(double id_cte);
     int documentoEmitidoForaSistema(double id_cte);
+    // A manager answer reporting SEFAZ paralysed (108 or 109 with "PARALISADO"), its line logged in red.
+    bool servicoSefazParalisado(const std::string& Resposta);
     void gerenciaCancelamentoCTe(platform::db::Query& Selecao);
     void exportarXmlCTe(const std::string& chave, const std::string& pasta);
     void gerenciaReenvioEmailsCte(platform::db::Query& Selecao);
@@ -732,7 +734,8 @@ public:
     void desfazerFaturamentoCTe(int viagem, double id_cte);
     void btnDesfazerFaturamentoCTeClick(platform::ui::Component* Sender);
     // The buttons a CT-e selection allows, by the species of the last CT-e ticked.
-    void habilitarBotoesSelecaoCTe();
+    // The buttons by the last CT-e ticked in one grid (its selection routine).
+    void habilitarBotoesSelecaoCTe(void (TF_eDoc::*Selecionar)());
 
 private:
     void CriaControlesCTe();

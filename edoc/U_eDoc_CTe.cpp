@@ -160,13 +160,13 @@ void TF_eDoc::CriaControlesCTe()
 void TF_eDoc::cxGridDBTViagemSelPropertiesEditValueChanged(Component*)
 {
     if (!marcandoCTe_)
-        habilitarBotoesSelecaoCTe();
+        habilitarBotoesSelecaoCTe(&TF_eDoc::selecionarCTeViagem);
 }
 
 void TF_eDoc::cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(Component*)
 {
     if (!marcandoCTe_)
-        habilitarBotoesSelecaoCTe();
+        habilitarBotoesSelecaoCTe(&TF_eDoc::selecionarCTeAvulso);
 }
 
 namespace {
@@ -344,11 +344,13 @@ void TF_eDoc::selecionarCTeViagem()
 
 Query& TF_eDoc::selecionarCTe()
 {
+    return selecionarCTeDaGrade(TabSheetCTe->TabVisible ? &TF_eDoc::selecionarCTeAvulso : &TF_eDoc::selecionarCTeViagem);
+}
+
+Query& TF_eDoc::selecionarCTeDaGrade(void (TF_eDoc::*Selecionar)())
+{
     U_TALVO::LimpaClausulaIn(1);
-    if (TabSheetCTe->TabVisible)
-        selecionarCTeAvulso();
-    else
-        selecionarCTeViagem();
+    (this->*Selecionar)();
     Q_CTeSelecionado.Close();
     Q_CTeSelecionado.Open();
     return Q_CTeSelecionado;
@@ -683,11 +685,8 @@ TRetornoManager TF_eDoc::resolverDocumentoCTe(double id_cte, const std::string& 
             std::string resposta;
             try {
                 resposta = ManagerPost("/ManagerAPIWeb/cte/resolve", {U_eDoc::CampoPost("chaveNota", chave)});
-                std::string paralisado;
-                if (U_eDoc::servicoSefazParalisado(resposta, paralisado)) {
-                    exibirLog(paralisado, clRed);
+                if (servicoSefazParalisado(resposta))
                     return retorno;
-                }
                 validaException(resposta);
             } catch (const EManagerEDoc& e) {
                 if (!Contem(e.what(), "EspdManCTeHandleNotFoundException"))
@@ -883,14 +882,14 @@ void TF_eDoc::btnDesfazerFaturamentoCTeClick(Component*)
     habilitarBotoes(true, false);
 }
 
-void TF_eDoc::habilitarBotoesSelecaoCTe()
+void TF_eDoc::habilitarBotoesSelecaoCTe(void (TF_eDoc::*Selecionar)())
 {
     marcandoCTe_ = true;
     struct Fim {
         bool& marcando;
         ~Fim() { marcando = false; }
     } fim{marcandoCTe_};
-    Query& selecao = selecionarCTe();
+    Query& selecao = selecionarCTeDaGrade(Selecionar);
     selecao.Last();
     const std::string especie = selecao.IsEmpty() ? std::string() : selecao.FieldByName("ESPECIE").AsString();
     if (especie == "CT") {

@@ -36,13 +36,13 @@ std::vector<std::string> EmReplicacao(const std::vector<std::string>& Comandos)
 
 }
 
-bool U_eDoc::servicoSefazParalisado(const std::string& Resposta, std::string& Texto)
+bool TF_eDoc::servicoSefazParalisado(const std::string& Resposta)
 {
     const bool paralisado = platform::text::UpperCase(Resposta).find("PARALISADO") != std::string::npos;
     if (paralisado && Contem(Resposta, "108"))
-        Texto = "SEFAZ: Serviço paralizado Momentaneamente";
+        exibirLog("SEFAZ: Serviço paralizado Momentaneamente", clRed);
     else if (paralisado && Contem(Resposta, "109"))
-        Texto = "SEFAZ: Serviço paralizado sem Previsão";
+        exibirLog("SEFAZ: Serviço paralizado sem Previsão", clRed);
     else
         return false;
     return true;
@@ -153,13 +153,13 @@ int TF_eDoc::documentoEmitidoForaSistema(double id_cte)
 {
     int fora = 0;
     platform::db::WithQuery("Data_Base", [&](Query& q) {
-        q.SQL().Add("SELECT NVL(K.DOCUMENTO_EMITIDO_FORA_SISTEMA, 0) DOCUMENTO_EMITIDO_FORA_SISTEMA");
-        q.SQL().Add("  FROM TALVO_FIS.CTE C");
-        q.SQL().Add("  LEFT JOIN TALVO_FIS.CATEGORIA_CTE K ON K.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE");
-        q.SQL().Add(" WHERE C.ID_CTE = :ID_CTE");
+        q.SQL().Add("SELECT nvl(ct.documento_emitido_fora_sistema,0) documento_emitido_fora_sistema ");
+        q.SQL().Add("  FROM TALVO_FIS.CTE c");
+        q.SQL().Add("  LEFT JOIN TALVO_FIS.CATEGORIA_CTE ct ON ct.id_categoria_cte = c.id_categoria_cte");
+        q.SQL().Add(" WHERE c.id_cte = :ID_CTE");
         q.ParamByName("ID_CTE").SetValue(Variant(id_cte));
         q.Open();
-        fora = q.IsEmpty() ? 0 : q.FieldByName("DOCUMENTO_EMITIDO_FORA_SISTEMA").AsInteger();
+        fora = q.IsEmpty() ? 0 : q.FieldByName("documento_emitido_fora_sistema").AsInteger();
     });
     return fora;
 }

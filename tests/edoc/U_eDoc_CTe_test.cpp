@@ -787,26 +787,39 @@ TEST_F(CTeTest, WithoutCTeTheEntryPointsOnlyWarn)
     driver.Verify();
 }
 
-TEST(CTeRegras, StateCodesAndParalysedService)
+TEST(CTeRegras, StateCodes)
 {
     for (const auto& [uf, valida] : std::vector<std::pair<std::string, bool>>{
              {"", true}, {"FN", true}, {"ms", true}, {"RO", true}, {"EX", false}, {"PM", false},
              // only where the text first occurs counts: "P" first falls inside "SP"
              {"P", false}})
         EXPECT_EQ(U_eDoc::ufValida(uf), valida) << uf;
+}
+
+// A paralysed service is recognised and its line logged in red by the check itself.
+TEST_F(CTeTest, AParalysedServiceIsLoggedByItsCheck)
+{
     struct Caso {
         const char* resposta;
         bool paralisado;
         const char* texto;
     };
-    for (const Caso& c : {Caso{"OK|108|Serviço Paralisado Momentaneamente", true, "SEFAZ: Serviço paralizado Momentaneamente"},
-                          Caso{"OK|109|Serviço paralisado sem previsão", true, "SEFAZ: Serviço paralizado sem Previsão"},
-                          Caso{"OK|108|Lote em processamento", false, ""},
-                          Caso{"OK|100|PARALISADO", false, ""}}) {
-        std::string texto;
-        EXPECT_EQ(U_eDoc::servicoSefazParalisado(c.resposta, texto), c.paralisado) << c.resposta;
-        EXPECT_EQ(texto, c.texto);
-    }
+    NaViagem([&](TF_eDoc& f) {
+        for (const Caso& c : {Caso{"OK|108|Serviço Paralisado Momentaneamente", true, "SEFAZ: Serviço paralizado Momentaneamente"},
+                              Caso{"OK|109|Serviço paralisado sem previsão", true, "SEFAZ: Serviço paralizado sem Previsão"},
+                              Caso{"OK|108|Lote em processamento", false, ""},
+                              Caso{"OK|100|PARALISADO", false, ""}}) {
+            const auto antes = Log(f).size();
+            EXPECT_EQ(f.servicoSefazParalisado(c.resposta), c.paralisado) << c.resposta;
+            const auto log = Log(f);
+            if (c.paralisado) {
+                ASSERT_EQ(log.size(), antes + 1) << c.resposta;
+                EXPECT_EQ(log.back(), c.texto);
+            } else {
+                EXPECT_EQ(log.size(), antes) << c.resposta;
+            }
+        }
+    });
 }
 
 // On the manifest page the trip of the manifest's orders appears as a tab; its CT-e wait for the
@@ -940,6 +953,19 @@ TEST_F(CTeTest, TheLastTickedSpeciesDecidesTheButtons)
         Marca(f.Q_Cte, {95003});
         EXPECT_TRUE(f.btnEnvia->Enabled);
         Marca(f.Q_Cte, {});
+        EXPECT_FALSE(f.btnEnvia->Enabled);
+    });
+}
+
+// Each grid's tick box reads its own grid, whichever tab decides the console's other selections.
+TEST_F(CTeTest, ATickInTheTripsGridReadsThatGrid)
+{
+    NaViagem([&](TF_eDoc& f) {
+        f.TabSheetCTe->TabVisible = true;
+        ASSERT_TRUE(f.Q_Cte.IsEmpty() || !f.Q_Cte.Active());
+        Marca(f.Q_Viagem, {95001});
+        EXPECT_TRUE(f.btnEnvia->Enabled) << "the ticked CT-e of the trips grid";
+        Marca(f.Q_Viagem, {});
         EXPECT_FALSE(f.btnEnvia->Enabled);
     });
 }
