@@ -1076,6 +1076,7 @@ public:
     void inserirNotificacaoExpedicao(const std::string& Arquivo, const std::string& Destinatario,
                                      const platform::text::Variant& Empresa, const std::string& Chave);
     void btnDesfazerClick(platform::ui::Component* Sender);
+    bool romaneioPossuiReclassificacao(double romaneio);
     void enviarReclassificacaoWebhook(const std::string& AId_Reclassificacao, const std::string& AOperacao);
     // The slips of the current page's titles registered at the outside boleto service.
     void gerarBoletosPlugBoleto();
