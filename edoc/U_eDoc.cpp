@@ -804,8 +804,7 @@ bool TF_eDoc::verificaSelecaoEnvio(const std::string& Operacao)
 
 void TF_eDoc::btnEnviaClick(Component*)
 {
-    ValidarDatasFaturamentoRomaneio();
-    Executa(PassosEnvio().revalidarDataFaturamento, *this, Q_Romaneio);
+    revalidarDataFaturamento();
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.",
                    MsgDlgType::Warning, mbOK);

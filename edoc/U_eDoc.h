@@ -163,12 +163,11 @@ std::string ambienteModoCTe(const std::string& Resposta);
 
 class TF_eDoc;
 
-// The steps of the send road that later units build (billing-date re-check, financing service,
-// card pre-authorisation and capture, bank slips, pallet voucher, carrier e-mail, expedition
-// files, trip monitoring, traceability); each installs its own, and an unset step does nothing.
+// The steps of the send road that later units build (financing service, card pre-authorisation
+// and capture, bank slips, pallet voucher, carrier e-mail, expedition files, trip monitoring,
+// traceability); each installs its own, and an unset step does nothing.
 struct PassosEnvioEDoc {
     using Passo = std::function<void(TF_eDoc& Console, platform::db::Query& Selecao)>;
-    Passo revalidarDataFaturamento;
     Passo validarPreAutorizacoesSupplierPay;
     Passo verificarPreAutorizacaoCartao;
     Passo enviarFaturamentoSupplierPay;
@@ -1161,6 +1160,7 @@ public:
     void previewAbastecimentoViagem(bool p_imprimir);
     bool cteTemTituloRecebido(double id_cte);
     bool romaneioTemItemComLote(double sequencial_romaneio);
+    void revalidarDataFaturamento();
     // The MDF-e's company and document model ("58" when empty); false when it does not exist.
     bool empresaModeloMDFe(double id_mdfe, platform::text::Variant& empresa, std::string& modelo);
     // "Termo Compromisso": the commitment-term model over the manifests of the ticked invoices.

@@ -114,6 +114,12 @@ bool TF_eDoc::romaneioTemItemComLote(double sequencial_romaneio)
                 .IsNull();
 }
 
+// The billing-date check of the manifest notes, before the send, resolve and cancel buttons' work.
+void TF_eDoc::revalidarDataFaturamento()
+{
+    ValidarDatasFaturamentoRomaneio();
+}
+
 bool TF_eDoc::empresaModeloMDFe(double id_mdfe, Variant& empresa, std::string& modelo)
 {
     bool existe = false;

@@ -474,7 +474,6 @@ TppRViagemAbastecimento::TppRViagemAbastecimento(platform::db::Dataset& Ordens) 
     d.height = 130;
     auto& logo = d.Add(r::Image(2, 2, 30, 14));
     logo.name = "ppImage1";
-    logo.visible = false;
     d.Add(r::DBText(36, 2, 150, 5, "RAZAO_SOCIAL_EMITENTE")).font.bold = true;
     d.Add(r::DBText(36, 7, 150, 4, "P_ENDERECO_EMITENTE"));
     d.Add(r::DBText(36, 11, 150, 4, "P_CNPJ_INSCRICAO_EMITENTE"));
@@ -512,13 +511,13 @@ void TppRViagemAbastecimento::ppDetailBand12BeforePrint(platform::report::Band& 
 void TppRViagemAbastecimento::ppRViagemAbastecimentoBeforePrint()
 {
     auto& imagem = ppRViagemAbastecimento.detail.Find("ppImage1");
-    if (TagLogotipo != 0)
+    if (!imagem.visible || TagLogotipo != 0)
         return;
     TagLogotipo = 1;
-    if (const auto logo = U_TALVO::LogotipoEmpresa()) {
+    if (const auto logo = U_TALVO::LogotipoEmpresa())
         imagem.image_data.assign(logo->begin(), logo->end());
-        imagem.visible = true;
-    }
+    else
+        imagem.visible = false;
 }
 
 void TF_eDoc::CriaControlesDocumentosCTe()

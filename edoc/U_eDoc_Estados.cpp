@@ -508,7 +508,7 @@ std::vector<std::string> TF_eDoc::camposCancelamento(bool nfse, double id)
 
 void TF_eDoc::btnCancelaClick(Component*)
 {
-    ValidarDatasFaturamentoRomaneio();
+    revalidarDataFaturamento();
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Cancelamento do Documento Fiscal\"! Processo sem Controle.",
                    MsgDlgType::Warning, mbOK);
@@ -566,7 +566,7 @@ void TF_eDoc::gerenciaCancelamento(Query& Selecao)
 
 void TF_eDoc::btnResolveClick(Component*)
 {
-    ValidarDatasFaturamentoRomaneio();
+    revalidarDataFaturamento();
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.",
                    MsgDlgType::Warning, mbOK);

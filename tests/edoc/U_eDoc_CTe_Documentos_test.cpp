@@ -318,6 +318,38 @@ TEST_F(CTeDocumentosTest, TheFuelOrdersOfTheTicketedTrips)
     driver.Verify();
 }
 
+// The fuel orders' logo is read only into a shown image, and once per console.
+TEST_F(CTeDocumentosTest, TheFuelOrdersLogoIsLoadedOnceIntoAShownImage)
+{
+    const auto figura = [](int lado) {
+        platform::report::ReportPage pagina;
+        pagina.width = pagina.height = lado;
+        return platform::report::PngBytes(pagina, 25.4);
+    };
+    const std::string logoA = figura(10);
+    db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 1", {{"", logoA}});
+    GuardaPreviews(3);
+    NaViagem([&](TF_eDoc& f) {
+        auto& imagem = f.ppRViagemAbastecimento->ppRViagemAbastecimento.detail.Find("ppImage1");
+        const auto logo = [&imagem] { return std::string(imagem.image_data.begin(), imagem.image_data.end()); };
+        Marca(f.Q_Viagem, {58001});
+        imagem.visible = false;
+        f.previewAbastecimentoViagem(false);
+        EXPECT_EQ(logo(), "") << "a hidden image reads no logo";
+        imagem.visible = true;
+        Marca(f.Q_Viagem, {58001});
+        f.previewAbastecimentoViagem(false);
+        EXPECT_EQ(logo(), logoA);
+        db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 1", {{"", figura(12)}});
+        Marca(f.Q_Viagem, {58001});
+        f.previewAbastecimentoViagem(false);
+        EXPECT_EQ(logo(), logoA) << "the logo is read once per console";
+    });
+    EXPECT_EQ(previews.size(), 3u);
+    driver.Verify();
+}
+
 TEST_F(CTeDocumentosTest, ACTeHasAReceivedTitleOnlyWhenSomethingWasReceived)
 {
     db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 58001}, {"VALOR", 3200}, {"VALOR_RECEBIDO", 0}});

@@ -504,7 +504,6 @@ TEST_F(EDocTest, TheSendRoadRunsTheLaterStepsInOrderAroundTheLot)
     };
     const PassosEnvioEDoc instalados = PassosEnvio();
     PassosEnvioEDoc& p = PassosEnvio();
-    p.revalidarDataFaturamento = registra("data");
     p.validarPreAutorizacoesSupplierPay = registra("supplier");
     p.verificarPreAutorizacaoCartao = registra("cartao");
     p.enviarFaturamentoSupplierPay = registra("faturamento");
@@ -517,7 +516,7 @@ TEST_F(EDocTest, TheSendRoadRunsTheLaterStepsInOrderAroundTheLot)
         f.btnEnvia->click();
     });
     PassosEnvio() = instalados;
-    EXPECT_EQ(passos, (std::vector<std::string>{"data:3", "supplier:1", "cartao:1", "faturamento:1", "captura:1",
+    EXPECT_EQ(passos, (std::vector<std::string>{"supplier:1", "cartao:1", "faturamento:1", "captura:1",
                                                 "boletos:A", "transportadora:1", "expedicao:1"}));
 }
 
