@@ -1272,12 +1272,12 @@ public:
     double GerarNFCeNumeroLote(TTipoEnvioNFCe TipoEnvio);
 
     // The TX2 text of a coupon.
-    void GerarTX2Cupom(TNFCe& rNFCe, platform::ui::RichEdit* mmFita);
+    void gerarTX2NFCe(TNFCe& rNFCe, platform::ui::RichEdit* mmFita);
     void incluirItensNFCe(std::vector<std::string>& Lista, platform::ui::RichEdit* mmFita, double idCupom);
     void incluirPagamentosNFCe(std::vector<std::string>& Lista, double idCupom);
     void incluirEmailNFCe(std::vector<std::string>& Lista, platform::ui::RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio,
                           double idCupom);
-    void GravarTX2Cupom(const TNFCe& rNFCe);
+    void gravarTX2Cupom(const TNFCe& rNFCe);
     std::string letraAmbienteNFCe();
 
     // The per-coupon operations on the manager.
@@ -1311,17 +1311,17 @@ public:
                                     const std::string& modo, int TipoEnvio, double idCupom);
     void DescricaoSituacaoCupom(const std::string& situacao, std::string& descricao);
     // The XML without the manager's CDATA wrapper.
-    static std::string RemoverCDATA(std::string xml);
+    static std::string limparCDATA(std::string xml);
     void GravarXMLRetornoSefaz(const std::string& XMLEnvio_RetornadoSEFAZ, const std::string& RetornoSEFAZ,
                                double id_cupom);
     void AtualizarDataEmissaoCupom(double idCupom);
     TRetornoManager lerRetornoNFCe(const std::string& Linha, double idCupom);
     TRetornoManager consultarDocumentoPorChave(const std::string& Chave, TTipoEnvioNFCe TipoEnvio, double idCupom);
-    void AtualizarSituacaoCupom(const TRetornoManager& Retorno, platform::ui::RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    void aplicarRetornoNFCe(const TRetornoManager& Retorno, platform::ui::RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
     void setarNFCeAutorizada(const TRetornoManager& Retorno);
     void setarNFCeDenegada(double idCupom);
     void setarNFCeDigitacao(double idCupom);
-    void SetarCupomEmProcessamento(double idCupom);
+    void setarNFCeProcessamento(double idCupom);
 
     // Coupon repair: the cancellation record, the manager's cancel and disable answers.
     void TratarRejeicaoManagerNFCe(const std::string& retorno, double idCupom);
@@ -1355,7 +1355,7 @@ private:
     void Fita(platform::ui::RichEdit* mmFita, const std::string& Texto, double idCupom,
               platform::ui::TColor Cor = platform::ui::clBlack);
     // The send of one coupon as NFC-e or NF-e; false when it failed.
-    bool TransmitirNFCe(platform::ui::RichEdit* mmFita, const TFormaEmissao& Forma, TRetornoManager& Retorno,
+    bool enviarNFCeManager(platform::ui::RichEdit* mmFita, const TFormaEmissao& Forma, TRetornoManager& Retorno,
                         TTipoEnvioNFCe TipoEnvio, double idCupom);
     // The coupon's manager operations, each the manager's answer.
     std::string resolverDocumentoManager(const std::string& Chave, TTipoEnvioNFCe TipoEnvio);

@@ -313,7 +313,7 @@ void TF_eDoc::setarNFCeDigitacao(double idCupom)
     ExecutaPDV(BlocoSituacao("D"), {{"ID", Variant(idCupom)}}, "Problemas ao setar a situação da NFCe para Digitação\r");
 }
 
-void TF_eDoc::SetarCupomEmProcessamento(double idCupom)
+void TF_eDoc::setarNFCeProcessamento(double idCupom)
 {
     ExecutaPDV(BlocoSituacao("P"), {{"ID", Variant(idCupom)}},
                "Problemas ao setar a situação da NFCe para Em Processamento!\r");
@@ -423,7 +423,7 @@ void TF_eDoc::ProcessarRetornoEnvioCupom(const std::string&, const std::string& 
     }
 }
 
-std::string TF_eDoc::RemoverCDATA(std::string xml)
+std::string TF_eDoc::limparCDATA(std::string xml)
 {
     if (Contem(platform::text::UpperCase(xml), "<![CDATA[<"))
         xml.erase(0, 9);
@@ -437,7 +437,7 @@ void TF_eDoc::GravarXMLRetornoSefaz(const std::string& XMLEnvio_RetornadoSEFAZ, 
                                     double id_cupom)
 {
     ExecutaPDV({"UPDATE TALVO_PDV.CUPOM SET XML_SEFAZ = :XML_SEFAZ, RETORNO_SEFAZ = :RETORNO_SEFAZ WHERE ID_CUPOM = :ID_CUPOM"},
-               {{"XML_SEFAZ", Variant(RemoverCDATA(XMLEnvio_RetornadoSEFAZ))},
+               {{"XML_SEFAZ", Variant(limparCDATA(XMLEnvio_RetornadoSEFAZ))},
                 {"RETORNO_SEFAZ", Variant(RetornoSEFAZ)},
                 {"ID_CUPOM", Variant(id_cupom)}},
                "Ocorreu o seguinte erro ao gravar o XML de retorno: ");

@@ -113,7 +113,7 @@ bool TF_eDoc::EnviarNFCe(double idCupom, RichEdit* mmFita, TFormaEmissao& FormaE
     TRetornoManager retorno;
     bool enviado = true;
     if (TipoEnvio == TTipoEnvioNFCe::teNFCE) {
-        enviado = TransmitirNFCe(mmFita, FormaEmissaoSelecionada, retorno, TipoEnvio, idCupom);
+        enviado = enviarNFCeManager(mmFita, FormaEmissaoSelecionada, retorno, TipoEnvio, idCupom);
     } else if (TipoEnvio == TTipoEnvioNFCe::TeNFE) {
         EnviarNFeCupom(mmFita, FormaEmissaoSelecionada, retorno, TipoEnvio, idCupom);
         enviado = retorno.descricaoRetorno.empty();
@@ -130,12 +130,12 @@ void TF_eDoc::EnviarNFeCupom(RichEdit* mmFita, const TFormaEmissao& FormaEmissao
                              TTipoEnvioNFCe TipoEnvio, double idCupom)
 {
     TRetornoManager lido;
-    if (!TransmitirNFCe(mmFita, FormaEmissaoSelecionada, lido, TipoEnvio, idCupom))
+    if (!enviarNFCeManager(mmFita, FormaEmissaoSelecionada, lido, TipoEnvio, idCupom))
         retorno.descricaoRetorno = lido.descricaoRetorno;
 }
 
 // The NFC-e and the point-of-sale NF-e travel the same road with their own operations and words.
-bool TF_eDoc::TransmitirNFCe(RichEdit* mmFita, const TFormaEmissao& Forma, TRetornoManager& Retorno,
+bool TF_eDoc::enviarNFCeManager(RichEdit* mmFita, const TFormaEmissao& Forma, TRetornoManager& Retorno,
                              TTipoEnvioNFCe TipoEnvio, double idCupom)
 {
     const Tipo tipo = DoTipo(TipoEnvio);
@@ -160,14 +160,14 @@ bool TF_eDoc::TransmitirNFCe(RichEdit* mmFita, const TFormaEmissao& Forma, TReto
             volta("", clBlack);
         for (const std::string& l : {std::string(kTracos), "Início do Envio da " + tipo.palavra() + " a SEFAZ", std::string(" ")})
             volta(l, clBlack);
-        SetarCupomEmProcessamento(idCupom);
+        setarNFCeProcessamento(idCupom);
         TNFCe documento{idCupom, {}, chaveEnviada, {}, {}, TipoEnvio};
-        GerarTX2Cupom(documento, mmFita);
+        gerarTX2NFCe(documento, mmFita);
         lote.insert(lote.end(), documento.NFCe.begin(), documento.NFCe.end());
         if (tipo.nfce && chaveAntes.size() >= 35 && chaveAntes[34] == '9' && Forma.codigo != 9)
             lote.push_back("ignorarmodo=true");
         documento.NFCe = lote;
-        GravarTX2Cupom(documento);
+        gravarTX2Cupom(documento);
         volta("   Enviando arquivo...", clBlack);
         volta("   Aguardando retorno da SEFAZ...", clBlack);
         const std::string envio =
@@ -179,7 +179,7 @@ bool TF_eDoc::TransmitirNFCe(RichEdit* mmFita, const TFormaEmissao& Forma, TReto
         volta("   Processando retorno da SEFAZ...", clBlack);
         ProcessarRetornoEnvioCupom(documento.chave_acesso, consulta, Retorno, Forma.descricao, tipo.nfce ? 0 : 1, idCupom);
         GravarXMLRetornoSefaz(Retorno.xmlDestinatario, consulta, idCupom);
-        AtualizarSituacaoCupom(Retorno, mmFita, TipoEnvio);
+        aplicarRetornoNFCe(Retorno, mmFita, TipoEnvio);
         // The NFC-e fails on the send answer alone; the NF-e also on the consult's description.
         if (Retorno.situacao != "A")
             validaException(tipo.nfce ? envio : Retorno.descricaoRetorno + envio);
@@ -219,7 +219,7 @@ bool TF_eDoc::TransmitirNFCe(RichEdit* mmFita, const TFormaEmissao& Forma, TReto
     return enviado;
 }
 
-void TF_eDoc::AtualizarSituacaoCupom(const TRetornoManager& Retorno, RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio)
+void TF_eDoc::aplicarRetornoNFCe(const TRetornoManager& Retorno, RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio)
 {
     const std::string& s = Retorno.situacao;
     if (s == "A") {
@@ -228,7 +228,7 @@ void TF_eDoc::AtualizarSituacaoCupom(const TRetornoManager& Retorno, RichEdit* m
         setarNFCeAutorizada(Retorno);
         setarNFCeDenegada(Retorno.id_documento);
     } else if (s == "P") {
-        SetarCupomEmProcessamento(Retorno.id_documento);
+        setarNFCeProcessamento(Retorno.id_documento);
     } else if (s == "D") {
         DescartarNFCe(Retorno.id_documento, Retorno.chaveAcesso, mmFita, TipoEnvio);
         setarNFCeDigitacao(Retorno.id_documento);
@@ -285,7 +285,7 @@ std::string TF_eDoc::ResolverNFCe(double id_cupom, const std::string& chave_Aces
         resultado = TF_SAT::ReplaceCaracteres(resposta);
         validaException(resposta);
         r = consultarDocumentoPorChave(chave_Acesso, TipoEnvio, id_cupom);
-        AtualizarSituacaoCupom(r, mmFita, TipoEnvio);
+        aplicarRetornoNFCe(r, mmFita, TipoEnvio);
         volta(r.descricaoRetorno);
     } catch (const EManagerEDoc& e) {
         const std::string texto = e.what();
@@ -574,7 +574,7 @@ void TF_eDoc::RecuperarXMLNFCe(const std::string& chave_acesso, RichEdit* mmFita
     Fita(mmFita, "Recuperando o xml...", id_Cupom);
     const std::string resposta = consultarXMLDestinatario(chave_acesso, TipoEnvio);
     validaException(resposta);
-    const std::string xml = RemoverCDATA(resposta);
+    const std::string xml = limparCDATA(resposta);
     if (U_TALVO::TiraEspacos(xml).empty()) {
         Fita(mmFita, "  Não foi possível recuperar o xml.", id_Cupom);
     } else {
@@ -627,7 +627,7 @@ bool TF_eDoc::ReenviarNFCe(RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecion
         if (docPendente)
             TratarRejeicaoManagerNFCe(resposta, idCupom);
         r = consultarDocumentoPorChave(cupom.chave, TipoEnvio, idCupom);
-        AtualizarSituacaoCupom(r, mmFita, TipoEnvio);
+        aplicarRetornoNFCe(r, mmFita, TipoEnvio);
         return r.situacao == "A";
     }
     if (!s.empty()) {

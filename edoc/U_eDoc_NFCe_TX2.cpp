@@ -312,7 +312,7 @@ std::string TF_eDoc::letraAmbienteNFCe()
     return ambiente.empty() ? "P" : ambiente.substr(0, 1);
 }
 
-void TF_eDoc::GerarTX2Cupom(TNFCe& rNFCe, RichEdit* mmFita)
+void TF_eDoc::gerarTX2NFCe(TNFCe& rNFCe, RichEdit* mmFita)
 {
     ConexaoPDV();
     const bool nfce = rNFCe.TipoEnvio == TTipoEnvioNFCe::teNFCE;
@@ -444,7 +444,7 @@ void TF_eDoc::incluirEmailNFCe(std::vector<std::string>& Lista, RichEdit*, TTipo
 }
 
 // Keeping the text is a courtesy to the point of sale: its failure is written on the coupon's log.
-void TF_eDoc::GravarTX2Cupom(const TNFCe& rNFCe)
+void TF_eDoc::gravarTX2Cupom(const TNFCe& rNFCe)
 {
     try {
         ExecutaPDV({"UPDATE TALVO_PDV.CUPOM SET TXT2 = :TXT2 WHERE ID_CUPOM = :ID"},

@@ -38,7 +38,7 @@ void TF_eDoc::EnviarCFeSAT(RichEdit* mmFita, const TFormaEmissao& FormaEmissaoSe
             }
         }
     } termino{*this, mmFita, id_Cupom};
-    SetarCupomEmProcessamento(id_Cupom);
+    setarNFCeProcessamento(id_Cupom);
     const bool cst900 = existeCST900NFCe(id_Cupom);
     try {
         Fita(mmFita, "   Enviando arquivo...", id_Cupom);

@@ -71,7 +71,7 @@ protected:
     std::vector<std::string> TX2(int id, TTipoEnvioNFCe tipo = TTipoEnvioNFCe::teNFCE)
     {
         TNFCe cupom{static_cast<double>(id), {}, {}, {}, {}, tipo};
-        f->GerarTX2Cupom(cupom, fita);
+        f->gerarTX2NFCe(cupom, fita);
         return cupom.NFCe;
     }
     // The tape's last line with its colour.
