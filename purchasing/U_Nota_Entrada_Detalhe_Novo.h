@@ -502,7 +502,7 @@ public:
     platform::db::Query& Q_Item_Entrada = Own<platform::db::Query>("Q_Item_Entrada", "Data_Base");
     platform::db::UpdateSQL& Upd_Item_Entrada = Own<platform::db::UpdateSQL>("Upd_Item_Entrada");
     platform::db::DataSource& DS_Item_Entrada = Own<platform::db::DataSource>("DS_Item_Entrada", &Q_Item_Entrada);
-    platform::ui::DBGrid* DBGrid_Itens;
+    platform::ui::DBGrid* view_ItensEntrada;
     platform::ui::SpeedButton* b_add_item;
     platform::ui::SpeedButton* b_modifica_item;
     platform::ui::SpeedButton* b_exclui_item;

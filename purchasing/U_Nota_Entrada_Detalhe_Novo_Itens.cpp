@@ -79,9 +79,9 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     cbCampoPesq->OnChange = [this](Component* s) { cbCampoPesqClick(s); };
     cbCampoPesq->OnKeyPress = [this](Component* s, char& Key) { cbCampoPesqKeyPress(s, Key); };
     edtPesq->OnChange = [this](Component* s) { edtPesqChange(s); };
-    DBGrid_Itens = new DBGrid(this, "DBGrid_Itens", TabSheetItens);
-    DBGrid_Itens->SetDataSource(&DS_Item_Entrada);
-    DBGrid_Itens->Columns = {{"SELECIONADO", "", 24},
+    view_ItensEntrada = new DBGrid(this, "view_ItensEntrada", TabSheetItens);
+    view_ItensEntrada->SetDataSource(&DS_Item_Entrada);
+    view_ItensEntrada->Columns = {{"SELECIONADO", "", 24},
                              {"MATERIAL", "Material", 260},
                              {"ALMOXARIFADO", "Almoxarifado", 140},
                              {"QUANTIDADE_CONVERSAO", "Qtde. Compra", 80},
@@ -90,14 +90,14 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
                              {"VALOR_MERCADORIA", "Valor Total", 90},
                              {"CODIGO_NATUREZA_OPERACAO", "CFOP", 50},
                              {"VALOR_UNITARIO", "Custo Médio Unitário", 100}};
-    DBGrid_Itens->Left = 4;
-    DBGrid_Itens->Top = 32;
-    DBGrid_Itens->Width = 980;
-    DBGrid_Itens->Height = 220;
+    view_ItensEntrada->Left = 4;
+    view_ItensEntrada->Top = 32;
+    view_ItensEntrada->Width = 980;
+    view_ItensEntrada->Height = 220;
     b_add_item->OnClick = [this](Component* s) { b_add_itemClick(s); };
     b_modifica_item->OnClick = [this](Component* s) { b_modifica_itemClick(s); };
     b_exclui_item->OnClick = [this](Component* s) { b_exclui_itemClick(s); };
-    DBGrid_Itens->OnDblClick = [this](Component* s) { view_ItensEntradaDblClick(s); };
+    view_ItensEntrada->OnDblClick = [this](Component* s) { view_ItensEntradaDblClick(s); };
     PopupMenu4 = new PopupMenu(this, "PopupMenu4");
     const struct {
         const char* nome;
@@ -110,7 +110,7 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
     for (const auto& item : itensMenu)
         C_DetailGrid2::CriaItemMenu(*this, *PopupMenu4, item.nome, item.legenda, item.atalho)->OnClick =
             [this, clique = item.clique](Component* s) { (this->*clique)(s); };
-    DBGrid_Itens->Popup = PopupMenu4;
+    view_ItensEntrada->Popup = PopupMenu4;
     for (auto [texto, nome, coluna] : {std::tuple{&DBTextBaseCreditoItem, "DBTextBaseCreditoItem", "DESCRICAO_BASE_CREDITO"},
                                        std::tuple{&DBTextTipoCreditoItem, "DBTextTipoCreditoItem", "DESCRICAO_TIPO_CREDITO"}}) {
         *texto = new DBText(this, nome, TabSheetItens);
@@ -168,7 +168,7 @@ void TF_Nota_Entrada_Detalhe_Novo::view_ItensEntradaSELECIONADOPropertiesEditVal
 void TF_Nota_Entrada_Detalhe_Novo::DS_Item_EntradaStateChange()
 {
     const DatasetState estado = Q_Item_Entrada.State();
-    for (auto& coluna : DBGrid_Itens->Columns)
+    for (auto& coluna : view_ItensEntrada->Columns)
         if (coluna.FieldName == "SELECIONADO")
             coluna.ReadOnly = estado == DatasetState::Edit || estado == DatasetState::Insert;
 }

@@ -215,7 +215,7 @@ TEST_F(JanelaItemTest, SavingAnItemReadsTheHeadersDistributionBalanceAgain)
 TEST_F(JanelaItemTest, TheItemsGridMenuDoesWhatItsEnabledButtonDoes)
 {
     Abre(900);
-    ASSERT_EQ(Cabecalho().DBGrid_Itens->Popup, Cabecalho().PopupMenu4);
+    ASSERT_EQ(Cabecalho().view_ItensEntrada->Popup, Cabecalho().PopupMenu4);
     const auto& itens = Cabecalho().PopupMenu4->Items().Items();
     ASSERT_EQ(itens.size(), 3u);
     EXPECT_EQ(itens[0]->Caption, "Adiciona");

@@ -173,7 +173,7 @@ TEST_F(ItemExclusaoTest, TheMassMarkingRunsNoRule)
 TEST_F(ItemExclusaoTest, TheCheckColumnIsClosedWhileEditingAndAScrollShowsTheSuppliersCode)
 {
     const auto marcaFechada = [&] {
-        for (const auto& coluna : Cabecalho().DBGrid_Itens->Columns)
+        for (const auto& coluna : Cabecalho().view_ItensEntrada->Columns)
             if (coluna.FieldName == "SELECIONADO")
                 return coluna.ReadOnly;
         ADD_FAILURE() << "no check column";

@@ -31,7 +31,7 @@ async function main() {
     const abas = cabecalho.locator('[data-name="PageControl1"] > .tabs button');
     await abas.filter({ hasText: 'anceiro' }).click();
     await abas.filter({ hasText: /^Itens$/ }).click();
-    const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
+    const itens = cabecalho.locator('[data-name="view_ItensEntrada"] tbody tr');
     await until(() => itens.count(), 2, 'the order items generated');
     // Each with what is left to deliver of it and the order's unit price.
     const linhas = (await itens.allInnerTexts()).map((linha) => linha.split('\t'));

@@ -21,7 +21,7 @@ async function main() {
     },
   }, async (page) => {
     const { cabecalho } = await abreNota(page, 93400);
-    const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
+    const itens = cabecalho.locator('[data-name="view_ItensEntrada"] tbody tr');
     await until(() => itens.count(), 1, 'the invoice\'s item');
     await cabecalho.locator('[data-name="b_add_item"]').click();
     const item = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Item_Novo"]');

@@ -26,7 +26,7 @@ async function main() {
     },
   }, async (page) => {
     const { cabecalho } = await abreNota(page, 97303);
-    const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
+    const itens = cabecalho.locator('[data-name="view_ItensEntrada"] tbody tr');
     await until(() => itens.count(), 1, 'the invoice\'s item');
     assert.match(await itens.first().innerText(), /097300 - CARNE BOVINA/);
 

@@ -24,7 +24,7 @@ async function main() {
     },
   }, async (page) => {
     const { cabecalho } = await abreNota(page, 92001);
-    const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
+    const itens = cabecalho.locator('[data-name="view_ItensEntrada"] tbody tr');
     await until(() => itens.count(), 2, 'the invoice\'s two items');
     // The search by code keeps a number and empties a text that is not one.
     const pesquisa = cabecalho.locator('[data-name="edtPesq"]');

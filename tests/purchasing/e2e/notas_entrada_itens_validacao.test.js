@@ -14,7 +14,7 @@ const [host, artefacts] = process.argv.slice(2);
 const sql = sqlOf(host);
 
 async function gravaItem(page, cabecalho, aviso) {
-  const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
+  const itens = cabecalho.locator('[data-name="view_ItensEntrada"] tbody tr');
   await until(() => itens.count(), 1, 'the invoice\'s service item');
   await itens.first().locator('td').first().click();
   await cabecalho.locator('[data-name="b_modifica_item"]').click();

@@ -62,7 +62,7 @@ async function main() {
     // The pending 60 sacks came in as the invoice's item: the order's goods are its products.
     await until(() => cabecalho.locator('[data-name="DBEdit7"]').inputValue(), '2.500,00', "the order's products");
     await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Itens' }).click();
-    const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
+    const itens = cabecalho.locator('[data-name="view_ItensEntrada"] tbody tr');
     await until(() => itens.count(), 1, 'the generated item listed');
     assert.match(await itens.first().innerText(), /SAL GROSSO PARA SALGA[\s\S]*Depósito de Insumos\t60,0000\tSC\t25,0000000\t1\.500,00\t/);
     // The order's history of the salt: its balance and the invoice delivering it.

@@ -24,7 +24,7 @@ async function main() {
     },
   }, async (page) => {
     const { cabecalho } = await abreNota(page, 93400);
-    const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
+    const itens = cabecalho.locator('[data-name="view_ItensEntrada"] tbody tr');
     await until(() => itens.count(), 1, 'the invoice\'s item');
     await itens.first().locator('td').first().click();
     await cabecalho.locator('[data-name="b_modifica_item"]').click();

@@ -22,7 +22,7 @@ async function main() {
     },
   }, async (page) => {
     const { cabecalho } = await abreNota(page, 92002);
-    const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
+    const itens = cabecalho.locator('[data-name="view_ItensEntrada"] tbody tr');
     await until(() => itens.count(), 3, 'the invoice\'s three items');
     await type(cabecalho.locator('[data-name="DBEdit8"]'), '100');
     await cabecalho.locator('[data-name="DBEdit8"]').press('Tab');

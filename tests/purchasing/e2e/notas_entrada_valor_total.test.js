@@ -17,7 +17,7 @@ const sql = sqlOf(host);
 // The invoice found in the list by its access key, opened with "&Altera", its one item with "Modifica".
 async function abreItem(page, lista, chave, numero) {
   const cabecalho = await abreNotaPorChave(page, lista, chave, numero);
-  const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
+  const itens = cabecalho.locator('[data-name="view_ItensEntrada"] tbody tr');
   await until(() => itens.count(), 1, 'the invoice\'s item');
   await itens.first().locator('td').first().click();
   await cabecalho.locator('[data-name="b_modifica_item"]').click();
