@@ -53,8 +53,8 @@ protected:
         Produto(1, 1001, "Contrafile bovino resfriado", "KG");
         Produto(2, 1002, "Picanha bovina", "CX");
         NotaSaida(801, 3, 4100);
-        db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO", {{"SEQUENCIAL_NOTA_SAIDA", 801}, {"TIPO_DESCONTO", "PR"},
-                                                    {"TIPO", "PR"}, {"PERCENTUAL", 5}, {"VALOR", 12.5}});
+        db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO", {{"SEQUENCIAL_NOTA_SAIDA", 801}, {"TIPO", "PR"},
+                                                    {"PERCENTUAL", 5}, {"VALOR", 12.5}});
         Devolucao(951, 901, 4521);
         Nota(951, 961, 801);
         Item(961, 1, 2, 20, 10);

@@ -35,7 +35,7 @@ protected:
 TEST_F(NotaAvulsaGrafoluxTest, ProductsAndServicesPrintInTheirAreasWithTheInstalmentsAndTheIssBox)
 {
     Servico(1000, "Desossa de quartos traseiros com embalagem a vacuo e etiqueta de lote");
-    db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO", {{"SEQUENCIAL_NOTA_SAIDA", 702}, {"TIPO_DESCONTO", "CO"}, {"TIPO", "CO"},
+    db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO", {{"SEQUENCIAL_NOTA_SAIDA", 702}, {"TIPO", "CO"},
                                                 {"PERCENTUAL", 5}, {"VALOR", 50}});
     db.Insert("TALVO_FIS.TRIBUTACAO_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 702}, {"CODIGO_TIPO_IMPOSTO", 11},
                                              {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_NATUREZA_OPERACAO", 5933},

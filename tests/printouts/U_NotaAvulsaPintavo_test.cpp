@@ -93,7 +93,7 @@ TEST_F(NotaAvulsaPintavoTest, AFullAreaCarriesOverAlsoWhenTheInstalmentHeadingPa
 
 TEST_F(NotaAvulsaPintavoTest, DiscountsAndInstalmentsWithoutDueDatePrintTheirTexts)
 {
-    db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO", {{"SEQUENCIAL_NOTA_SAIDA", 702}, {"TIPO_DESCONTO", "ES"}, {"TIPO", "ES"},
+    db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO", {{"SEQUENCIAL_NOTA_SAIDA", 702}, {"TIPO", "ES"},
                                                 {"PERCENTUAL", 5}, {"VALOR", 5.5}});
     db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 9}, {"CODIGO_EMPRESA", 3},
                                            {"NUMERO_TITULO", "5679-1"}, {"SEQUENCIAL_NOTA_SAIDA", 702}, {"VALOR", 450}});

@@ -110,7 +110,7 @@ TEST_F(BrovenzaTest, TwentyCountedRowsFillOnePageAndTheTwentyFirstCarriesTheTota
         for (int i = 2; i < c.produtos; ++i) Item(100 + i, 501, "000", "001", 1, 10.0);
         for (int i = 0; i < c.descontos; ++i)
             db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO",
-                      {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"TIPO_DESCONTO", i ? "CO" : "PR"}, {"VALOR", 5}});
+                      {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"TIPO", i ? "CO" : "PR"}, {"VALOR", 5}});
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I'");
         Imprime();
         ASSERT_EQ(P().Paginas().size(), c.paginas) << c.produtos;
@@ -144,7 +144,7 @@ TEST_F(BrovenzaTest, DiscountRowsNameTheirKindAndAnOrderWithoutCustomerOrderKeep
     for (const auto& [tipo, nome] : tipos) {
         db->Execute("DELETE FROM TALVO_MAT.NOTA_SAIDA_DESCONTO");
         db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO",
-                  {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"TIPO_DESCONTO", tipo}, {"VALOR", 5}});
+                  {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"TIPO", tipo}, {"VALOR", 5}});
         Imprime();
         EXPECT_EQ(Texto(0, 21, 33, 35), nome) << tipo;
         EXPECT_EQ(Texto(0, 21, 101, 11), "       5,00") << tipo;
