@@ -578,10 +578,11 @@ bool RomaneioPossuiReclassificacao(double romaneio)
     return consulta.FieldByName("QUANTIDADE").AsInteger() > 0;
 }
 
-void EnviaReclassificacao(const std::string& romaneio, const std::string& operacao)
+void EnviaReclassificacao(const std::string& romaneio, const std::string& operacao,
+                          const std::function<bool(double)>& Possui)
 {
     try {
-        if (!RomaneioPossuiReclassificacao(U_TALVO::TextoParaNumero(romaneio, 0)) ||
+        if (!Possui(U_TALVO::TextoParaNumero(romaneio, 0)) ||
             !U_TALVO::RecursoIntegracaoConfigurado("CorvinelWebhooks", "Reclassificacao"))
             return;
         const std::string resposta = TReclassificacao().Post_Reclassificacao(romaneio, operacao, "FAT", "N");

@@ -63,9 +63,11 @@ void AtualizaNumeroTitulos(double romaneio);
 // The receivables of the order of the manifest's first qualifying note and that note's payables.
 void AtualizaNumeroTitulosZidovuve(double romaneio);
 bool GeraMDFeAutomatico(double empresa);
-// Raises "Erro ao comunicar com o WebHooks " + CR + text on any answer but "OK".
-void EnviaReclassificacao(const std::string& romaneio, const std::string& operacao);
 bool RomaneioPossuiReclassificacao(double romaneio);
+// Raises "Erro ao comunicar com o WebHooks " + CR + text on any answer but "OK". `Possui` tells
+// whether the manifest has reclassified stock; the console asks its own check.
+void EnviaReclassificacao(const std::string& romaneio, const std::string& operacao,
+                          const std::function<bool(double)>& Possui = RomaneioPossuiReclassificacao);
 
 // Order items of the manifest whose ICMS group item (situation '060') computes the ICMS-ST
 // retained before.

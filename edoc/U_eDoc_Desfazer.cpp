@@ -5,12 +5,9 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "core/U_TALVO_Validacoes.h"
-#include "integrations/U_Reclassificacao.h"
 #include "platform/db/Database.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
-
-#include <stdexcept>
 
 using namespace platform::ui;
 using platform::db::Query;
@@ -71,17 +68,8 @@ bool TF_eDoc::romaneioPossuiReclassificacao(double romaneio)
 // The console's webhook: only for a manifest with reclassified stock and the resource configured.
 void TF_eDoc::enviarReclassificacaoWebhook(const std::string& AId_Reclassificacao, const std::string& AOperacao)
 {
-    try {
-        if (!romaneioPossuiReclassificacao(U_TALVO::TextoParaNumero(AId_Reclassificacao, 0)) ||
-            !U_TALVO::RecursoIntegracaoConfigurado("CorvinelWebhooks", "Reclassificacao"))
-            return;
-        TReclassificacao reclassificacao;
-        const std::string resultado = reclassificacao.Post_Reclassificacao(AId_Reclassificacao, AOperacao, "FAT", "N");
-        if (resultado != "OK")
-            throw std::runtime_error(resultado);
-    } catch (const std::exception& erro) {
-        throw std::runtime_error(std::string("Erro ao comunicar com o WebHooks ") + '\r' + erro.what());
-    }
+    U_Faturamento::EnviaReclassificacao(AId_Reclassificacao, AOperacao,
+                                        [this](double Romaneio) { return romaneioPossuiReclassificacao(Romaneio); });
 }
 
 void TF_eDoc::btnDesfazerClick(Component*)
