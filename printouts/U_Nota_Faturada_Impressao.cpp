@@ -848,15 +848,19 @@ Variant EscolheAgronomo()
     return escolhido;
 }
 
-// The products of the note whose order item names no crop.
+// The products of the note whose order item names no crop; the order item is the one of the
+// product of the same material and unit with a box of one.
 std::string ProdutosSemCultura(double Nota)
 {
     Query q(nullptr, "Q_SemCultura", "Data_Base");
     q.SQL().AddStrings({"SELECT DISTINCT P.CODIGO_PRODUTO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
                         "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+                        "  JOIN TALVO_VEN.PRODUTO U ON U.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
+                        "                          AND U.CODIGO_UNIDADE_MEDIDA = P.CODIGO_UNIDADE_MEDIDA",
+                        "                          AND U.QUANTIDADE_CAIXA = 1",
                         "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA",
                         "  JOIN TALVO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
-                        "                               AND IP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO",
+                        "                               AND IP.SEQUENCIAL_PRODUTO = U.SEQUENCIAL_PRODUTO",
                         " WHERE I.SEQUENCIAL_NOTA_SAIDA = :nota AND IP.ID_CULTURA IS NULL",
                         " ORDER BY P.CODIGO_PRODUTO"});
     q.ParamByName("nota").SetAsFloat(Nota);

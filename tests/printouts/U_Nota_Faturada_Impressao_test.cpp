@@ -321,6 +321,8 @@ protected:
                    {"FORMULACAO", "Suspensão concentrada"}, {"MODALIDADE_APLICACAO", "Terrestre"},
                    {"CONCENTRACAO", "200 g/L"}, {"EPOCA_APLICACAO", "Preventiva"}, {"MANEJO", manejo},
                    {"RECOMENDACAO", std::string(125, 'r') + "FIM"}});
+        // The product sold by the unit: material 30, a box of one.
+        db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_MATERIAL = 30, QUANTIDADE_CAIXA = 1 WHERE SEQUENCIAL_PRODUTO = 3000");
         db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 61}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
                                             {"SEQUENCIAL_PRODUTO", 3000}, {"ID_CULTURA", 1}});
         db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 62}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
@@ -367,6 +369,44 @@ TEST_F(ReceituarioTest, TheAgronomistIsAskedOnceAndOnlyNotesWithoutPrescriptions
     EXPECT_EQ(Emissoes(), 2);
     EXPECT_EQ(Lista("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1"), "501");
     d.Verify();
+}
+
+TEST_F(ReceituarioTest, TheCropIsLookedUpOnTheOrderItemOfTheSameMaterialAndUnitBoxedByOne)
+{
+    // Note 502 sells product 301, a box of twelve of material 30; its order holds items of its own.
+    db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 3001}, {"CODIGO_PRODUTO", 301}, {"CODIGO_MATERIAL", 30},
+                                    {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"QUANTIDADE_CAIXA", 12}});
+    db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 3002}, {"CODIGO_PRODUTO", 302}, {"CODIGO_MATERIAL", 30},
+                                    {"CODIGO_UNIDADE_MEDIDA", "CX"}, {"QUANTIDADE_CAIXA", 1}});
+    db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET SEQUENCIAL_PRODUTO = 3001 WHERE SEQUENCIAL_NOTA_SAIDA = 502");
+    db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 62");
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<int, Variant>> itens;  // product and crop of the order's items
+        const char* mensagem;                        // null: none
+    };
+    const Caso casos[] = {
+        {"unit product without crop", {{3000, Variant::Null()}},
+         "As receitas para os produtos 301 não foram geradas porque não possuem culturas no cadastro de pedidos !"},
+        {"unit product with crop, the box itself without", {{3000, 1}, {3001, Variant::Null()}}, nullptr},
+        {"another unit without crop", {{3000, 1}, {3002, Variant::Null()}}, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 62");
+        int item = 0;
+        for (const auto& [produto, cultura] : c.itens)
+            db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 62}, {"SEQUENCIAL_ITEM_PEDIDO", ++item},
+                                                {"SEQUENCIAL_PRODUTO", produto}, {"ID_CULTURA", cultura}});
+        ScriptedDriver d;
+        if (c.mensagem)
+            d.ExpectMessage(MsgDlgType::Information, c.mensagem);
+        d.OnModal("F_PesquisaGlobal", [](Form& f) { static_cast<TF_PesquisaGlobal&>(f).B_Cancela->Click(); });
+        d.OnModal("F_Receituarios", [](Form& f) { f.Close(); });
+        Seleciona({502});
+        U_Nota_Faturada_Impressao::b_receituarioClick(*janela);
+        d.Verify();
+    }
 }
 
 TEST_F(ReceituarioTest, EachPrescriptionPrintsOnAPageOfItsOwn)
