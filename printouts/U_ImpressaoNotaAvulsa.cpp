@@ -335,18 +335,18 @@ bool FormularioControlado()
     return controla.IsNull() || controla.AsFloat() != 0;
 }
 
-int EmpresaSelecionada()
+int EmpresaSelecionada(const char* Selecao)
 {
     Query q("Q_Empresa", "Data_Base");
-    q.SQL().AddStrings({" SELECT max(codigo_empresa) codigo_empresa", "   FROM talvo_mat.nota_saida",
+    q.SQL().AddStrings({Selecao, "   FROM talvo_mat.nota_saida",
                         "  WHERE sequencial_nota_saida in (select numero from talvo.clausula_in where chave = 0)"});
     q.Open();
     return static_cast<int>(q.FieldByName("codigo_empresa").AsFloat());
 }
 
-void RepassaPorEmpresa(Componente* Dono, TRDprint* P, std::initializer_list<Repasse> Tabela)
+void RepassaPorEmpresa(Componente* Dono, TRDprint* P, std::initializer_list<Repasse> Tabela, const char* Selecao)
 {
-    const int empresa = EmpresaSelecionada();
+    const int empresa = EmpresaSelecionada(Selecao);
     for (const Repasse& r : Tabela) {
         if (r.empresa == empresa) {
             r.rotina(Dono, P);

@@ -145,14 +145,17 @@ void Executa(Componente* Dono, TRDprint& P, const Definicao& D);
 // The configuration's controla_formulario is not 0 (null counts as not 0).
 bool FormularioControlado();
 
+// The company query's first line, as most layouts give it.
+inline constexpr const char* kSelecaoEmpresa = " SELECT max(codigo_empresa) codigo_empresa";
 // The greatest company of the notes of key 0; 0 when they name none.
-int EmpresaSelecionada();
+int EmpresaSelecionada(const char* Selecao = kSelecaoEmpresa);
 // Hands the run to the routine of the company when the table has one, then ends silently.
 struct Repasse {
     int empresa;
     void (*rotina)(Componente*, TRDprint*);
 };
-void RepassaPorEmpresa(Componente* Dono, TRDprint* P, std::initializer_list<Repasse> Tabela);
+void RepassaPorEmpresa(Componente* Dono, TRDprint* P, std::initializer_list<Repasse> Tabela,
+                       const char* Selecao = kSelecaoEmpresa);
 
 // Runs an export's routine; the silent abort of a hand-over or a limit stop ends it quietly.
 void FronteiraExportacao(const std::function<void()>& Rotina);

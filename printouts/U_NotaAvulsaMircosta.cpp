@@ -253,15 +253,16 @@ void ImprimeNotaAvulsaMircostaPirenda(Componente* Dono, TRDprint* Impressora) { 
 
 void ImprimeNotaAvulsaMircostaCalvani(Componente* Dono, TRDprint* Impressora) { Imprime(Dono, Impressora, kCalvani, false); }
 
-void RepassaPlantas(Componente* Dono, TRDprint* Impressora)
+void RepassaPlantas(Componente* Dono, TRDprint* Impressora, const char* Selecao)
 {
     RepassaPorEmpresa(Dono, Impressora,
-                      {{kEmpresaPirenda, ImprimeNotaAvulsaMircostaPirenda}, {kEmpresaCalvani, ImprimeNotaAvulsaMircostaCalvani}});
+                      {{kEmpresaPirenda, ImprimeNotaAvulsaMircostaPirenda}, {kEmpresaCalvani, ImprimeNotaAvulsaMircostaCalvani}},
+                      Selecao);
 }
 
 void ImprimeNotaAvulsaMircosta(Componente* Dono, TRDprint* Impressora)
 {
-    RepassaPlantas(Dono, Impressora);
+    RepassaPlantas(Dono, Impressora, "SELECT max(codigo_empresa) codigo_empresa");
     Imprime(Dono, Impressora, kMircosta, true);
 }
 

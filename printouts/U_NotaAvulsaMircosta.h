@@ -17,6 +17,7 @@ void ImprimeNotaAvulsaMircostaPirenda(Componente* Dono, TRDprint* Impressora);
 void ImprimeNotaAvulsaMircostaCalvani(Componente* Dono, TRDprint* Impressora);
 void ImprimeNotaAvulsaMircosta(Componente* Dono, TRDprint* Impressora);
 // Hands the run of companies 4 and 5 to their plants' forms, then ends silently.
-void RepassaPlantas(Componente* Dono, TRDprint* Impressora);
+void RepassaPlantas(Componente* Dono, TRDprint* Impressora,
+                    const char* Selecao = U_ImpressaoNotaAvulsa::kSelecaoEmpresa);
 
 }
