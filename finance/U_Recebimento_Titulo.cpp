@@ -782,12 +782,16 @@ void TF_Recebimento_Titulo::AbreBanco()
                                     ? Q_Recebimento_Titulo.FieldByName("NUMERO_TITULO").AsString()
                                     : "DIVERSOS");
         Q_Recebimento_Titulo.First();
-        dialogo->Edit5->SetText(
-            platform::text::VarToStr(U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "codigo_historico_recebimento", "codigo_empresa", "", EmpresaLocal())));
+        Query empresa(nullptr, "Q_Empresa_Historico", "Data_Base");
+        empresa.SQL().AddStrings({"SELECT E.CODIGO_HISTORICO_RECEBIMENTO, I.DESCRICAO DESCRICAO_INDICE",
+                                  "  FROM TALVO_FIS.EMPRESA E",
+                                  "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = E.CODIGO_INDICE",
+                                  " WHERE E.CODIGO_EMPRESA = :LOCAL"});
+        empresa.ParamByName("LOCAL").SetValue(EmpresaLocal());
+        empresa.Open();
+        dialogo->Edit5->SetText(empresa.FieldByName("CODIGO_HISTORICO_RECEBIMENTO").AsString());
         dialogo->Edit5Exit(true);
-        dialogo->Label_Indice->Caption =
-            platform::text::VarToStr(U_TALVO::RetornaCampo("TALVO_FIN.INDICE", "DESCRICAO", "codigo_indice", "",
-                                  Q_Recebimento_Titulo.FieldByName("CODIGO_INDICE").AsVariant()));
+        dialogo->Label_Indice->Caption = empresa.FieldByName("DESCRICAO_INDICE").AsString();
         Q_Movimento.Close();
         Q_Movimento.ParamByName("CHAVE").SetValue(Variant::Null());
         Q_Movimento.Open();

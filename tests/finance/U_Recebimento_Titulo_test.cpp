@@ -251,6 +251,9 @@ TEST_F(RecebimentoTituloTest, AKindOutsideTheReceivablesIsSilentAndAnUnknownLett
 
 TEST_F(RecebimentoTituloTest, ABankReceiptOfTwoTitlesWritesOneMovementAndClosesBoth)
 {
+    // The dialog shows the index of the local company, not that of the titles.
+    db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 3}, {"DESCRICAO", "Índice da empresa"}});
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET CODIGO_INDICE = 3 WHERE CODIGO_EMPRESA = 1");
     PorCliente();
     EXPECT_EQ(Abertos(), "101 102 103 ");
     Tipo("2");
@@ -260,6 +263,7 @@ TEST_F(RecebimentoTituloTest, ABankReceiptOfTwoTitlesWritesOneMovementAndClosesB
         EXPECT_EQ(banco.Edit7->Text(), "DIVERSOS");
         EXPECT_EQ(banco.Edit3->Text(), "5050");
         EXPECT_EQ(banco.Label_Historico->Caption, "Recebimento");
+        EXPECT_EQ(banco.Label_Indice->Caption, "Índice da empresa");
         EXPECT_EQ(Form().Q_Recebimento_Titulo.RecordCount(), 2);
         banco.B_OK->Click();
     });
