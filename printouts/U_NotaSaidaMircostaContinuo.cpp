@@ -180,32 +180,40 @@ void Observacoes(Pagina& E)
     }
 }
 
-// The state of the note's company and the freight's ICMS rate of the note.
-std::pair<std::string, double> EstadoEAliquotaFrete(const Nota& N)
+// The state of the note's company.
+std::string EstadoEmpresa(const Nota& N)
 {
     Query q("Q_EstadoEmpresa", "Data_Base");
-    q.SQL().AddStrings({"SELECT E.UF, NS.ALIQUOTA_FRETE FROM TALVO_MAT.NOTA_SAIDA NS",
+    q.SQL().AddStrings({"SELECT E.UF FROM TALVO_MAT.NOTA_SAIDA NS",
                         "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
                         " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"});
     q.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
     q.Open();
-    return {q.FieldByName("UF").AsString(), q.FieldByName("ALIQUOTA_FRETE").AsFloat()};
+    return q.FieldByName("UF").AsString();
+}
+
+// The freight's ICMS rate: the one of the freight price Q_Frete found, 0 without one.
+double AliquotaFrete(const Nota& N)
+{
+    const Query& frete = N.I.Q_Frete;
+    return frete.IsEmpty() ? 0 : frete.FieldByName("ALIQUOTA_ICMS").AsFloat();
 }
 
 void LinhaFrete(Pagina& E)
 {
     Nota& N = E.N;
+    if (E.L.frete == Frete::PorEstado)
+        N.AbreParametros();
     const double frete = N.Numero("FRETE");
     if (E.L.frete == Frete::Nenhum || frete <= 0)
         return;
     ProximaLinha(E);
     TRDprint& P = N.P;
-    const auto [estado, aliquota] =
-        E.L.frete == Frete::PorEstado ? EstadoEAliquotaFrete(N) : std::pair<std::string, double>{};
-    if (estado != "MS") {
+    if (E.L.frete != Frete::PorEstado || EstadoEmpresa(N) != "MS") {
         P.Imp(E.linha, 11, U_NotaSaidaBlocos::kFreteCIF + FormatFloat("#,###,##0.00", frete));
         return;
     }
+    const double aliquota = AliquotaFrete(N);
     P.Imp(E.linha, 11, "Base Cálculo FRETE:");
     P.Imp(E.linha, 30, Direita(FormatFloat("#,###,##0.00", frete), 9));
     P.Imp(E.linha, 42, "Valor ICMS Frete:");

@@ -89,11 +89,26 @@ TEST_F(ContinuoTest, TheItemAreaRunsOverPagesCarryingTheItemsTotal)
 TEST_F(ContinuoTest, FreightPrintsItsIcmsForACompanyOfMsAndTheCifSentenceElsewhere)
 {
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET FRETE = 200, ALIQUOTA_FRETE = 12");
-    Imprime(U_NotaSaidaMircostaContinuo::ImprimeNotaSaidaMircostaContinuo);
-    EXPECT_EQ(Texto(0, 31, 11, 19), "Base Cálculo FRETE:");
-    EXPECT_EQ(Texto(0, 31, 30, 9), "   200,00");
-    EXPECT_EQ(Texto(0, 31, 59, 8), "   24,00");
-    EXPECT_EQ(Texto(0, 31, 74, 5), "12,00");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET TIPO_FRETE = NULL");
+    // The rate is the one of the freight price of the customer's town: none, none of the items'
+    // freight type, one.
+    const struct {
+        const char* preco;  // the price row's freight type; none: no row
+        const char* icms;
+        const char* aliquota;
+    } casos[] = {{nullptr, "    0,00", "0,00"}, {"2", "    0,00", "0,00"}, {"1", "   24,00", "12,00"}};
+    for (const auto& c : casos) {
+        db->Execute("DELETE FROM TALVO_PEC.PRECO_FRETE");
+        if (c.preco)
+            db->Execute(std::string("INSERT INTO TALVO_PEC.PRECO_FRETE (ID_PRECO_FRETE, CODIGO_EMPRESA, CODIGO_CIDADE,"
+                                    " TIPO_FRETE, VALOR_FRETE) VALUES (1, 1, 2, ") + c.preco + ", 10)");
+        Imprime(U_NotaSaidaMircostaContinuo::ImprimeNotaSaidaMircostaContinuo);
+        SCOPED_TRACE(c.preco ? c.preco : "no price");
+        EXPECT_EQ(Texto(0, 31, 11, 19), "Base Cálculo FRETE:");
+        EXPECT_EQ(Texto(0, 31, 30, 9), "   200,00");
+        EXPECT_EQ(Texto(0, 31, 59, 8), c.icms);
+        EXPECT_EQ(Texto(0, 31, 74, 5), c.aliquota);
+    }
 
     db->Execute("UPDATE TALVO_FIS.EMPRESA SET UF = 'SP'");
     Imprime(U_NotaSaidaMircostaContinuo::ImprimeNotaSaidaMircostaContinuo);
