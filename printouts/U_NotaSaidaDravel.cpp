@@ -36,6 +36,7 @@ std::string Dinheiro(double Valor) { return FormatFloat(kDinheiro, Valor); }
 std::string Direita(const std::string& Texto, int Largura) { return KitImpressao::RetRec(Texto, Largura); }
 // Blanks in front up to the width; a longer text whole.
 std::string PreencheEsquerdaDravel(const std::string& Texto, int Largura) { return KitImpressao::RetRec(Texto, Largura); }
+std::string PreencheEsquerdaDravelkt(const std::string& Texto, int Largura) { return KitImpressao::RetRec(Texto, Largura); }
 
 // A slice of a joined observation: its first character, its length and its column.
 struct Fatia {
@@ -64,6 +65,10 @@ struct Rodape {
 };
 
 // Where each of the three forms puts what it prints.
+struct Formulario;
+// A layout's own printers of an observation: slice by slice, or a piece a line.
+using ImprimeObservacao = void (*)(Formulario& E, const std::string& Texto);
+
 struct Layout {
     const char* etiqueta;
     int colunas;
@@ -76,8 +81,10 @@ struct Layout {
     Pos selo;
     int linha_itens;
     ColunasProduto produto;
-    int coluna_corpo;
-    std::vector<Fatia> faixas;
+    // The weight left-padded (a form without a weight column has none).
+    std::string (*preenche_esquerda)(const std::string& Texto, int Largura);
+    ImprimeObservacao observacao_linhas;
+    ImprimeObservacao observacao_faixas;
     // The foot of a form the note goes on from.
     Pos autorizacao_continua;
     std::vector<Asteriscos> asteriscos;
@@ -135,18 +142,33 @@ struct Formulario {
 
 std::string Sql(const Layout& L, const std::string& Corpo) { return "SELECT " + std::string(L.etiqueta) + " " + Corpo; }
 
-// The text joined into one line and printed slice by slice at the form's columns (company 6's and
-// Dravelkt's own faixas are the layout's slices).
-void ImprimeObservacaoFaixasDravel(Formulario& E, const std::string& Texto)
+// The text joined into one line and printed slice by slice at the slices' columns, each printed
+// slice on the current line followed by a line's advance.
+void ImprimeFaixas(Formulario& E, const std::string& Texto, std::initializer_list<Fatia> Faixas)
 {
     const std::string junto = U_TALVO::JuntaLinhas(Texto);
-    for (const Fatia& f : E.L.faixas) {
+    for (const Fatia& f : Faixas) {
         const std::string parte = KitImpressao::Copy(junto, f.inicio, f.tamanho);
         if (parte.empty())
             continue;
         E.N.P.Imp(E.linha, f.coluna, parte);
         ++E.linha;
     }
+}
+
+void ImprimeObservacaoFaixasDravel(Formulario& E, const std::string& Texto)
+{
+    ImprimeFaixas(E, Texto, {{1, 143, 2}, {144, 143, 2}, {287, 143, 2}});
+}
+
+void ImprimeObservacaoFaixasDravelEmpresa6(Formulario& E, const std::string& Texto)
+{
+    ImprimeFaixas(E, Texto, {{1, 150, 3}, {151, 145, 3}, {296, 150, 6}});
+}
+
+void ImprimeObservacaoFaixasDravelkt(Formulario& E, const std::string& Texto)
+{
+    ImprimeFaixas(E, Texto, {{1, 143, 3}, {144, 143, 3}, {287, 143, 3}});
 }
 
 void Cabecalho(Formulario& E, bool Continuacao)
@@ -215,7 +237,7 @@ void LinhaProduto(Formulario& E, const Query& I)
     P.Imp(l, C.codigo, Direita(FormatFloat("#######", valor("CODIGO_PRODUTO")), 7));
     P.Imp(l, C.descricao, texto("DESCRICAO", 40));
     if (C.peso)
-        P.Imp(l, C.peso, PreencheEsquerdaDravel(FormatFloat("#####.00", valor("PESO_LIQUIDO")), 7));
+        P.Imp(l, C.peso, E.L.preenche_esquerda(FormatFloat("#####.00", valor("PESO_LIQUIDO")), 7));
     P.Imp(l, C.classificacao, texto("CODIGO_CLASSIFICACAO", 4));
     P.Imp(l, C.situacao, I.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString());
     P.Imp(l, C.unidade, texto("CODIGO_UNIDADE_MEDIDA", 3));
@@ -233,7 +255,17 @@ void LinhaProduto(Formulario& E, const Query& I)
 // A body text at the form's column, a piece a line up to each carriage return.
 void ImprimeObservacaoLinhasDravel(Formulario& E, const std::string& Texto)
 {
-    U_NotaSaidaBlocos::ImprimeObservacaoLinhas(E.N.P, E.linha, E.L.coluna_corpo, Texto);
+    U_NotaSaidaBlocos::ImprimeObservacaoLinhas(E.N.P, E.linha, 2, Texto);
+}
+
+void ImprimeObservacaoLinhasDravelEmpresa6(Formulario& E, const std::string& Texto)
+{
+    U_NotaSaidaBlocos::ImprimeObservacaoLinhas(E.N.P, E.linha, 3, Texto);
+}
+
+void ImprimeObservacaoLinhasDravelkt(Formulario& E, const std::string& Texto)
+{
+    U_NotaSaidaBlocos::ImprimeObservacaoLinhas(E.N.P, E.linha, 3, Texto);
 }
 
 void ImprimeLinha(Formulario& E, const Query& I)
@@ -241,7 +273,7 @@ void ImprimeLinha(Formulario& E, const Query& I)
     if (!I.FieldByName("CODIGO_PRODUTO").IsNull()) {
         LinhaProduto(E, I);
     } else if (!I.FieldByName("OBSERVACAO_CORPO").IsNull()) {
-        ImprimeObservacaoLinhasDravel(E, I.FieldByName("OBSERVACAO_CORPO").AsString());
+        E.L.observacao_linhas(E, I.FieldByName("OBSERVACAO_CORPO").AsString());
     } else {
         E.N.P.Imp(E.linha, 12, KitImpressao::Copy(I.FieldByName("DESCRICAO").AsString(), 1, 40));
         if (I.FieldByName("TOTAL_ITEM").AsFloat() > 0)
@@ -353,7 +385,7 @@ void Observacoes(Formulario& E)
     if (E.L.compara_base && platform::text::SameCents(N.Numero("TOTAL_PRODUTOS"), N.Numero("BASE_ICMS")))
         return;
     for (observacao->First(); !observacao->Eof(); observacao->Next())
-        ImprimeObservacaoFaixasDravel(E, observacao->FieldByName("OBSERVACAO").AsString());
+        E.L.observacao_faixas(E, observacao->FieldByName("OBSERVACAO").AsString());
 }
 
 void CorpoPedido(Formulario& E)
@@ -373,7 +405,7 @@ void CorpoPedido(Formulario& E)
     if (q.IsEmpty())
         return;
     E.linha = E.L.linha_corpo_pedido;
-    for (q.First(); !q.Eof(); q.Next()) ImprimeObservacaoFaixasDravel(E, q.FieldByName("OBSERVACAO").AsString());
+    for (q.First(); !q.Eof(); q.Next()) E.L.observacao_faixas(E, q.FieldByName("OBSERVACAO").AsString());
 }
 
 void Totais(Formulario& E)
@@ -647,8 +679,9 @@ Layout LayoutDravel()
     f.selo = {17, 10};
     f.linha_itens = 19;
     f.produto = {2, 12, 58, 70, 75, 81, 87, 100, 120, 136, "#0.0", 0, 0};
-    f.coluna_corpo = 2;
-    f.faixas = {{1, 143, 2}, {144, 143, 2}, {287, 143, 2}};
+    f.preenche_esquerda = PreencheEsquerdaDravel;
+    f.observacao_linhas = ImprimeObservacaoLinhasDravel;
+    f.observacao_faixas = ImprimeObservacaoFaixasDravel;
     f.autorizacao_continua = {36, 12};
     f.asteriscos = AsteriscosTotais(39, 41, {{44, 2, 16}, {44, 98, 2}, {44, 102, 8}, {44, 128, 8}, {46, 2, 16},
                                              {46, 82, 16}, {46, 120, 3}, {46, 128, 9}, {48, 12, 3}, {48, 20, 5},
@@ -697,8 +730,9 @@ Layout LayoutEmpresa6()
                    {14, 124}, {14, 148}, {16, 5}, {16, 66}, {16, 96}, {16, 106}, {}};
     f.selo = {};
     f.produto = {6, 22, 0, 63, 67, 75, 82, 97, 112, 135, "#0", 142, 150};
-    f.coluna_corpo = 3;
-    f.faixas = {{1, 150, 3}, {151, 145, 3}, {296, 150, 6}};
+    f.preenche_esquerda = nullptr;
+    f.observacao_linhas = ImprimeObservacaoLinhasDravelEmpresa6;
+    f.observacao_faixas = ImprimeObservacaoFaixasDravelEmpresa6;
     f.autorizacao_continua = {};
     f.asteriscos = AsteriscosTotais(39, 41, {{44, 4, 16}, {44, 100, 2}, {44, 104, 8}, {44, 128, 8}, {46, 4, 16},
                                              {46, 84, 16}, {46, 122, 3}, {46, 128, 9}, {48, 12, 3}, {48, 22, 5},
@@ -737,8 +771,9 @@ Layout LayoutDravelkt()
     f.selo = {22, 10};
     f.linha_itens = 24;
     f.produto = {2, 12, 72, 83, 88, 94, 99, 119, 145, 156, "#0.0", 0, 0};
-    f.coluna_corpo = 3;
-    f.faixas = {{1, 143, 3}, {144, 143, 3}, {287, 143, 3}};
+    f.preenche_esquerda = PreencheEsquerdaDravelkt;
+    f.observacao_linhas = ImprimeObservacaoLinhasDravelkt;
+    f.observacao_faixas = ImprimeObservacaoFaixasDravelkt;
     f.autorizacao_continua = {39, 12};
     f.asteriscos = AsteriscosTotais(42, 44, {{47, 2, 16}, {47, 98, 2}, {47, 102, 8}, {47, 128, 8}, {49, 2, 16},
                                              {49, 82, 16}, {49, 120, 3}, {49, 128, 9}, {51, 12, 3}, {51, 20, 5},
