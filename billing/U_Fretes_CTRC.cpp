@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <cmath>
+#include <optional>
 
 using namespace platform::ui;
 using namespace U_Fretes_CTRC;
@@ -30,15 +31,17 @@ namespace {
 
 int Inteiro(const Variant& v) { return v.IsNull() ? 0 : static_cast<int>(v.AsInteger()); }
 
-// The first column of the named query's first row; Null without a row.
-Variant PrimeiroDe(const char* Nome, const std::vector<std::string>& Linhas, double Empresa)
+// The first column of the named query's first row; nothing without a row.
+std::optional<Variant> PrimeiroDe(const char* Nome, const std::vector<std::string>& Linhas, double Empresa)
 {
     Query q(Nome, "Data_Base");
     q.SQL().SetStrings(Linhas);
     if (q.Params().FindParam("CODIGO_EMPRESA"))
         q.ParamByName("CODIGO_EMPRESA").SetAsFloat(Empresa);
     q.Open();
-    return q.IsEmpty() ? Variant::Null() : q.Fields()[0].AsVariant();
+    if (q.IsEmpty())
+        return std::nullopt;
+    return q.Fields()[0].AsVariant();
 }
 
 }
@@ -52,9 +55,9 @@ void ExecutaSQL(const std::vector<std::string>& Linhas, const std::vector<std::p
     q.ExecSQL();
 }
 
-double NumeroCTRC(double Empresa, const ParametrosCTRC& P)
+Variant NumeroCTRC(double Empresa, const ParametrosCTRC& P)
 {
-    Variant numero = Variant::Null();
+    std::optional<Variant> numero;
     if (P.IDENTIFICACAO_AMBIENTE_CTE == 2) {
         if (P.CONTROLA_CTRC_EMPRESA == 1)
             numero = PrimeiroDe("Q_NumeroCTRC",
@@ -70,23 +73,23 @@ double NumeroCTRC(double Empresa, const ParametrosCTRC& P)
     } else if (P.UTILIZA_CTE == 1 && P.IDENTIFICACAO_AMBIENTE_CTE == 1) {
         numero = PrimeiroDe("Q_NumeroCTRC", {"SELECT TALVO_MAT.GERAR_NUMERO_CTE(:CODIGO_EMPRESA) FROM DUAL"}, Empresa);
     }
-    // A null counts as not 0, as the form reads it; only a missing proposal or a 0 gives 1.
-    if (numero.IsNull() || numero.AsFloat() == 0)
-        return 1;
-    return numero.AsFloat();
+    // A proposed null counts as not 0 and is taken; only a missing proposal or a 0 gives 1.
+    if (!numero || (!numero->IsNull() && numero->AsFloat() == 0))
+        return Variant(1.0);
+    return *numero;
 }
 
 std::string SerieCTRC(double Empresa, const ParametrosCTRC& P)
 {
     if (P.UTILIZA_CTE == 1 && P.IDENTIFICACAO_AMBIENTE_CTE == 1)
         return P.SERIE_CTE;
-    const Variant serie = PrimeiroDe("Q_Parametro_Categoria",
+    const std::optional<Variant> serie = PrimeiroDe("Q_Parametro_Categoria",
                                      {"SELECT C.SERIE FROM TALVO_VEN.PARAMETROS P",
                                       "  JOIN TALVO_VEN.CATEGORIA_PEDIDO C",
                                       "    ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.CATEGORIA_FRETE_SAIDA",
                                       " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"},
                                      Empresa);
-    return serie.IsNull() || serie.AsString().empty() ? "U" : serie.AsString();
+    return !serie || serie->IsNull() || serie->AsString().empty() ? "U" : serie->AsString();
 }
 
 Botoes EstadoBotoes(const std::string& Situacao, int Liberado, const std::string& SituacaoCTe, const ParametrosCTRC& P,

@@ -32,8 +32,9 @@ struct ParametrosCTRC {
     std::string SERIE_CTE;
 };
 // The number a new bill of the company proposes: test environment, the highest plus one per company
-// (or over the companies of the common sequence); production with CT-e, the CT-e number; else 1.
-double NumeroCTRC(double Empresa, const ParametrosCTRC& P);
+// (or over the companies of the common sequence); production with CT-e, the CT-e number (a null one too);
+// else 1.
+platform::text::Variant NumeroCTRC(double Empresa, const ParametrosCTRC& P);
 // CT-e production takes the CT-e series; otherwise the outgoing freight category's series, "U" without one.
 std::string SerieCTRC(double Empresa, const ParametrosCTRC& P);
 

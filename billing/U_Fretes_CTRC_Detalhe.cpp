@@ -538,7 +538,7 @@ void TF_Fretes_CTRC_Detalhe::FormShow(Component* Sender)
         const double empresa = lista_.Empresa();
         const auto parametros = lista_.Parametros();
         f.FieldByName("ID_FRETE_CTRC").SetAsFloat(U_TALVO::ProximaSequencia("TALVO_PEC.SQ_FRETE_CTRC"));
-        f.FieldByName("NUMERO_CTRC").SetAsFloat(U_Fretes_CTRC::NumeroCTRC(empresa, parametros));
+        f.FieldByName("NUMERO_CTRC").SetValue(U_Fretes_CTRC::NumeroCTRC(empresa, parametros));
         f.FieldByName("SERIE").SetAsString(U_Fretes_CTRC::SerieCTRC(empresa, parametros));
         f.FieldByName("DATA_EMISSAO").SetAsDateTime(platform::text::DateOf(platform::text::Now()));
         Campos.at("PLACA")->EditMask = "lll 9a99";

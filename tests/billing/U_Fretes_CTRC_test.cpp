@@ -99,7 +99,20 @@ TEST_F(FretesCTRCTest, NumberingByEnvironmentSequenceAndCte)
         p.CONTROLA_CTRC_EMPRESA = c.controla;
         p.UTILIZA_CTE = c.utiliza;
         p.IDENTIFICACAO_AMBIENTE_CTE = c.ambiente;
-        EXPECT_EQ(NumeroCTRC(c.empresa, p), c.numero) << c.empresa << "/" << c.controla << "/" << c.ambiente;
+        EXPECT_EQ(NumeroCTRC(c.empresa, p).AsFloat(), c.numero) << c.empresa << "/" << c.controla << "/" << c.ambiente;
+    }
+    // A CT-e number the database gives as null is taken as it is (the clerk types one); a 0 gives 1.
+    ParametrosCTRC cte;
+    cte.UTILIZA_CTE = cte.IDENTIFICACAO_AMBIENTE_CTE = 1;
+    for (const Variant& gerado : {Variant::Null(), Variant(0.0)}) {
+        platform::db::engine::Routine r = *db->Routines().Find("TALVO_MAT.GERAR_NUMERO_CTE");
+        r.body = [gerado](platform::db::Session&, std::vector<Variant>&) { return gerado; };
+        db->Routines().Register(r);
+        const Variant numero = NumeroCTRC(1, cte);
+        if (gerado.IsNull())
+            EXPECT_TRUE(numero.IsNull());
+        else
+            EXPECT_EQ(numero.AsFloat(), 1);
     }
     ParametrosCTRC producao;
     producao.UTILIZA_CTE = producao.IDENTIFICACAO_AMBIENTE_CTE = 1;
