@@ -12,6 +12,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 
+#include <functional>
 #include <string>
 
 namespace ApisulLog {
@@ -284,7 +285,7 @@ private:
     // The skeleton's login and resource checks; false when the operation ends pending. With RecursoLevanta a
     // missing resource raises its message instead of showing it.
     bool RecursoParametrizado(const std::string& ARecurso, double AIdAPI, const std::string& NomeRegistro,
-                              bool RecursoLevanta = false);
+                              bool RecursoLevanta = false, const std::function<void()>& AposAbrir = {});
     bool TokenVigente(const std::string& ARecurso, double AIdAPI);
     // The login body, its content type, its logged text and the answer's token member.
     struct PedidoLogin {
@@ -339,8 +340,15 @@ private:
     void PreparaConsultasRavex();
     enum class DesfechoRavex { Aceito, Recusado, Parado };
     using Marcadores = std::vector<std::pair<std::string, std::string>>;
+    // What an operation does once its resource row is open, before the checks, and once the checks passed,
+    // before the request (Valores and Corpo may be filled there).
+    struct PassosRavex {
+        std::function<void()> aposAbrir;
+        std::function<void()> aposChecar;
+    };
     DesfechoRavex ChamaRavex(const OperacaoRavex& O, const std::string& ARecurso, double AIdAPI,
-                             const Marcadores& Valores, const std::string& Sufixo, const std::string& Corpo);
+                             const Marcadores& Valores, const std::string& Sufixo, const std::string& Corpo,
+                             const PassosRavex& Passos = {});
     void FalhaRavex(const OperacaoRavex& O, const std::string& Corpo, const std::string& Erro);
     bool LocalizaRavex(const OperacaoRavex& O, const std::string& ARecurso, double AIdAPI, const Marcadores& Valores,
                        const std::string& Sufixo, const char* Achou, const char* NaoAchou, const char* Identificador);
@@ -354,8 +362,8 @@ private:
         bool erroNaRecusa;
     };
     bool EnviaRavexId(const OperacaoRavex& O, const std::string& ARecurso, double AIdAPI, const Marcadores& Valores,
-                      const std::string& Corpo, const GravacaoRavex& G);
-    std::string CorpoViagemFaturada();
+                      const std::string& Corpo, const GravacaoRavex& G, const PassosRavex& Passos = {});
+    std::string CorpoViagemFaturada(platform::text::DateTime Agora);
     std::string CorpoEntrega();
     std::string CorpoNotaFiscal();
     std::string CorpoItemNota();

@@ -119,11 +119,11 @@ const Op kCancelaViagem{"Cancelando Viagem Faturada", "PUT", "enviarViagemFatura
 // path, after the record and the red line.
 TF_IntegracaoMonitoramentoViagens::DesfechoRavex TF_IntegracaoMonitoramentoViagens::ChamaRavex(
     const OperacaoRavex& O, const std::string& ARecurso, double AIdAPI, const Marcadores& Valores,
-    const std::string& Sufixo, const std::string& Corpo)
+    const std::string& Sufixo, const std::string& Corpo, const PassosRavex& Passos)
 {
     if (O.inicio && !O.inicioAposChecagem)
         exibirLog(O.inicio, clBlack);
-    if (!RecursoParametrizado(ARecurso, AIdAPI, O.registro)) {
+    if (!RecursoParametrizado(ARecurso, AIdAPI, O.registro, false, Passos.aposAbrir)) {
         if (!O.pendenteFalso)
             platform::db::Abort();
         vErro = true;
@@ -131,6 +131,8 @@ TF_IntegracaoMonitoramentoViagens::DesfechoRavex TF_IntegracaoMonitoramentoViage
     }
     if (O.inicio && O.inicioAposChecagem)
         exibirLog(O.inicio, clBlack);
+    if (Passos.aposChecar)
+        Passos.aposChecar();
     std::string url = Q_ParametrosIntegracao.FieldByName("RECURSO").AsString();
     for (const auto& [marcador, valor] : Valores)
         url = TrocaMarcador(url, marcador, valor);
@@ -180,9 +182,10 @@ bool TF_IntegracaoMonitoramentoViagens::LocalizaRavex(const OperacaoRavex& O, co
 // answer in red and goes on, with vErro set when ErroNaRecusa.
 bool TF_IntegracaoMonitoramentoViagens::EnviaRavexId(const OperacaoRavex& O, const std::string& ARecurso,
                                                      double AIdAPI, const Marcadores& Valores,
-                                                     const std::string& Corpo, const GravacaoRavex& G)
+                                                     const std::string& Corpo, const GravacaoRavex& G,
+                                                     const PassosRavex& Passos)
 {
-    const DesfechoRavex desfecho = ChamaRavex(O, ARecurso, AIdAPI, Valores, "", Corpo);
+    const DesfechoRavex desfecho = ChamaRavex(O, ARecurso, AIdAPI, Valores, "", Corpo, Passos);
     if (desfecho == DesfechoRavex::Parado)
         return false;
     if (desfecho == DesfechoRavex::Recusado) {
@@ -205,9 +208,8 @@ bool TF_IntegracaoMonitoramentoViagens::localizarViagemFaturadaIdentificador(con
                          "Viagem Faturada encontrada", "Viagem Faturada não encontrada", "Localiza Viagem Faturada");
 }
 
-std::string TF_IntegracaoMonitoramentoViagens::CorpoViagemFaturada()
+std::string TF_IntegracaoMonitoramentoViagens::CorpoViagemFaturada(platform::text::DateTime agora)
 {
-    const auto agora = U_TALVO::DataHoraServidor();
     Json corpo = Corpo(Q_ViagemFaturada, {{"identificador", "IDENTIFICADOR", T}});
     corpo["estimativaInicio"] = DataHoraIso(agora);
     corpo["estimativaFim"] = DataHoraIso(agora + 1.0);
@@ -227,9 +229,13 @@ std::string TF_IntegracaoMonitoramentoViagens::CorpoViagemFaturada()
 
 bool TF_IntegracaoMonitoramentoViagens::enviarViagemFaturada(const std::string& ARecurso, double AIdAPI)
 {
-    return EnviaRavexId(kEnviaViagem, ARecurso, AIdAPI, {}, CorpoViagemFaturada(),
+    // The server's time is read with the resource row, the body built once the checks passed.
+    platform::text::DateTime agora;
+    std::string corpo;
+    return EnviaRavexId(kEnviaViagem, ARecurso, AIdAPI, {}, corpo,
                         {kIdViagem, vSequencialRomaneio, "Viagem Faturada enviada com sucesso", "",
-                         "Confirmação de Envio de Viagem Faturada Concluído", true});
+                         "Confirmação de Envio de Viagem Faturada Concluído", true},
+                        {[&] { agora = U_TALVO::DataHoraServidor(); }, [&] { corpo = CorpoViagemFaturada(agora); }});
 }
 
 bool TF_IntegracaoMonitoramentoViagens::localizarEntrega(const std::string& ARecurso, double AIdAPI)
@@ -345,11 +351,16 @@ bool TF_IntegracaoMonitoramentoViagens::enviarItensNotasFiscais(const std::strin
 
 bool TF_IntegracaoMonitoramentoViagens::cancelarViagemFaturada(const std::string& ARecurso, double AIdAPI)
 {
-    AbreDoRomaneio(Q_ViagemFaturada);
     const std::string corpo = "{\"motivoId\":20020}";
+    // The trip is read again once the resource row is open, before the checks.
+    Marcadores valores;
     const DesfechoRavex desfecho =
-        ChamaRavex(kCancelaViagem, ARecurso, AIdAPI,
-                   {{"id_viagem_monitoramento", Texto(Q_ViagemFaturada, "ID_MONITORAMENTO")}}, "", corpo);
+        ChamaRavex(kCancelaViagem, ARecurso, AIdAPI, valores, "", corpo,
+                   {[&] {
+                        AbreDoRomaneio(Q_ViagemFaturada);
+                        valores = {{"id_viagem_monitoramento", Texto(Q_ViagemFaturada, "ID_MONITORAMENTO")}};
+                    },
+                    {}});
     if (desfecho == DesfechoRavex::Parado)
         return false;
     if (desfecho == DesfechoRavex::Recusado) {

@@ -199,9 +199,12 @@ int TF_IntegracaoMonitoramentoViagens::StatusFalha() const
 }
 
 bool TF_IntegracaoMonitoramentoViagens::RecursoParametrizado(const std::string& ARecurso, double AIdAPI,
-                                                             const std::string& NomeRegistro, bool RecursoLevanta)
+                                                             const std::string& NomeRegistro, bool RecursoLevanta,
+                                                             const std::function<void()>& AposAbrir)
 {
     AbreRecurso(Q_ParametrosIntegracao, AIdAPI, ARecurso);
+    if (AposAbrir)
+        AposAbrir();
     bool parametrizado = true;
     if (Q_ParametrosIntegracao.FieldByName("USUARIO").AsString().empty() ||
         Q_ParametrosIntegracao.FieldByName("SENHA").AsString().empty()) {
