@@ -978,13 +978,9 @@ CREATE TABLE TALVO_MAT.ITEM_ENTRADA_COMPOSTO (
   SEQUENCIAL_ESTOQUE       NUMBER(10),
   QUANTIDADE               NUMBER(15,3)
 );
--- A supplier contributing on gross revenue; an item's amounts not withheld because of suspension processes, and
--- the process rows behind them ("P" principal, "A" additional).
+-- A supplier contributing on gross revenue; an item's amounts not withheld because of suspension processes
+-- ("P" principal, "A" additional).
 ALTER TABLE TALVO_MAT.FORNECEDOR ADD (PREVIDENCIA_SOBRE_RECEITA_BRU NUMBER(1));
-ALTER TABLE TALVO_MAT.ITEM_ENTRADA ADD (
-  PREV_VALOR_PROCESSO_PRINCIPAL NUMBER(15,2),
-  PREV_VALOR_PROCESSO_ADICIONAL NUMBER(15,2)
-);
 CREATE TABLE TALVO_MAT.ITEM_ENTRADA_PROCESSO (
   ID_ITEM_ENTRADA_PROCESSO    NUMBER(10) PRIMARY KEY,
   SEQUENCIAL_ITEM_ENTRADA     NUMBER(10) NOT NULL,

@@ -162,6 +162,35 @@ TEST_F(ItemNotaEntradaTest, TheRecordStoresNullAmountsAsZeroAndKeepsItsKeysOnUpd
     EXPECT_EQ(Valor("ALIQUOTA_ICMS_NFE", 960), "12");
 }
 
+TEST_F(ItemNotaEntradaTest, TheRecordSumsTheItemsProcessRowsAndReadsTheInvoicesFirstCostAccount)
+{
+    const std::tuple<int, int, const char*, double> processos[] = {
+        {1, 901, "P", 100.10}, {2, 901, "P", 50.20}, {3, 901, "A", 7}, {4, 902, "P", 40}};
+    for (auto [id, item, tipo, valor] : processos)
+        db.Insert("TALVO_MAT.ITEM_ENTRADA_PROCESSO",
+                  {{"ID_ITEM_ENTRADA_PROCESSO", id}, {"SEQUENCIAL_ITEM_ENTRADA", item}, {"TIPO", tipo}, {"VALOR", valor}});
+    for (auto [id, conta] : {std::pair{8, 77}, std::pair{5, 66}})
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", id}, {"SEQUENCIAL_NOTA_ENTRADA", 900},
+                                                   {"CODIGO_CONTA_CONTABIL", conta}, {"VALOR", 1}});
+    Query q(nullptr, "Q_Item_Entrada", "Data_Base");
+    UpdateSQL upd(nullptr, "Upd_Item_Entrada");
+    PreparaItemEntrada(q, upd);
+    const struct {
+        int nota;
+        const char* principal;
+        const char* adicional;
+        const char* conta;
+    } casos[] = {{900, "150,3", "7", "66"}, {901, "40", "0", ""}};
+    for (const auto& c : casos) {
+        q.Close();
+        q.ParamByName("sequencial_nota_entrada").SetAsFloat(c.nota);
+        q.Open();
+        EXPECT_EQ(q.FieldByName("PREV_VALOR_PROCESSO_PRINCIPAL").AsString(), c.principal) << c.nota;
+        EXPECT_EQ(q.FieldByName("PREV_VALOR_PROCESSO_ADICIONAL").AsString(), c.adicional) << c.nota;
+        EXPECT_EQ(q.FieldByName("CODIGO_CONTA_CONTABIL").AsString(), c.conta) << c.nota;
+    }
+}
+
 TEST_F(JanelaItemTest, AChangedQuantityRecomputesTheItemAndGravaStoresIt)
 {
     Abre(900);
@@ -1305,7 +1334,7 @@ TEST_F(PrevidenciaItemTest, TheRetentionFollowsTheTaxTypeTheBasesTheProcessesAnd
         EXPECT_EQ(Itens().FieldByName("DESCRICAO_TIPO_IMPOSTO").AsString(), "INSS 5");
         EXPECT_DOUBLE_EQ(Campo("PREV_ALIQUOTA"), 11);
         EXPECT_DOUBLE_EQ(Campo("PREV_RETENCAO_PRINCIPAL"), 550);
-        EXPECT_DOUBLE_EQ(Campo("PREV_TOTAL_PRINCIPAL"), 500);
+        EXPECT_DOUBLE_EQ(Campo("PREV_TOTAL_PRINCIPAL"), 550 - 50 - 1149) << "the record sums every stored row";
         EXPECT_TRUE(Item().edtPrincipalAliq->ReadOnly) << "the type keeps its rates";
         Define("PREV_BASE_15_ANOS", 100);
         Define("PREV_BASE_20_ANOS", 200);
@@ -1329,7 +1358,7 @@ TEST_F(PrevidenciaItemTest, TheRetentionFollowsTheTaxTypeTheBasesTheProcessesAnd
         EXPECT_EQ(Itens().State(), DatasetState::Edit);
         EXPECT_DOUBLE_EQ(Campo("PREV_VALOR_PROCESSO_PRINCIPAL"), 150);
         EXPECT_DOUBLE_EQ(Campo("PREV_TOTAL_PRINCIPAL"), 350);
-        EXPECT_DOUBLE_EQ(Campo("PREV_TOTAL_GERAL"), 366);
+        EXPECT_DOUBLE_EQ(Campo("PREV_TOTAL_GERAL"), 350 + 16 - 7) << "the additional row of 7";
 
         Item().chkLiberaRetencaoPrincipal->check();
         EXPECT_FALSE(Item().edtPrincipalRetApurada->ReadOnly);
@@ -1345,9 +1374,7 @@ TEST_F(PrevidenciaItemTest, TheRetentionFollowsTheTaxTypeTheBasesTheProcessesAnd
     });
     Cabecalho().b_modifica_itemClick(nullptr);
     driver.Verify();
-    EXPECT_EQ(Valor("PREV_RETENCAO_PRINCIPAL || '/' || PREV_VALOR_PROCESSO_PRINCIPAL || '/' || LIBERA_RETENCAO_PRINCIPAL",
-                    901),
-              "660/150/0");
+    EXPECT_EQ(Valor("PREV_RETENCAO_PRINCIPAL || '/' || LIBERA_RETENCAO_PRINCIPAL", 901), "660/0");
 }
 
 TEST_F(PrevidenciaItemTest, TheRetentionTotalsAreExactDecimalAmounts)

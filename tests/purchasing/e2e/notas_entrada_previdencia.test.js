@@ -19,9 +19,8 @@ async function main() {
     check: async (db) => {
       assert.strictEqual(await sql(db, 'SELECT TIPO, ID_REINF_PROCESSO_SUSPENSAO, VALOR FROM '
         + 'TALVO_MAT.ITEM_ENTRADA_PROCESSO WHERE SEQUENCIAL_ITEM_ENTRADA = 97310'), 'P,97310,100');
-      assert.strictEqual(await sql(db, 'SELECT PREV_BASE_CALCULO, PREV_RETENCAO_PRINCIPAL, LIBERA_RETENCAO_PRINCIPAL, '
-        + 'PREV_VALOR_PROCESSO_PRINCIPAL FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 97310'),
-      '6000,500,1,100');
+      assert.strictEqual(await sql(db, 'SELECT PREV_BASE_CALCULO, PREV_RETENCAO_PRINCIPAL, LIBERA_RETENCAO_PRINCIPAL '
+        + 'FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 97310'), '6000,500,1');
     },
   }, async (page) => {
     const { cabecalho } = await abreNota(page, 97310);
