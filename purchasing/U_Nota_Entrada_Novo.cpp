@@ -377,10 +377,7 @@ void TF_Nota_Entrada_Novo::CriaBarraPesquisa()
     Word_Search->CharCase = EditCharCase::UpperCase;
     Word_Search->OnChange = [this](Component* s) { Word_SearchChange(s); };
     Word_Search->OnExit = [this](Component* s) { Word_SearchExit(s); };
-    Word_Search->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_RETURN && btnLocaliza->Enabled)
-            btnLocaliza->Click();
-    };
+    Word_Search->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { Word_SearchKeyDown(s, Key, Shift); };
     btnPesquisaEmitente = Cria<SpeedButton>(this, "btnPesquisaEmitente", pnlPesquisa, 654, 20, 22, "...");
     btnPesquisaEmitente->Hint = "Pesquisar Emitente";
     btnPesquisaEmitente->OnClick = [this](Component* s) { btnPesquisaEmitenteClick(s); };
@@ -760,6 +757,13 @@ void TF_Nota_Entrada_Novo::ComboCampoCloseUp(Component*)
 }
 
 void TF_Nota_Entrada_Novo::ComboOperadorCloseUp(Component*) { Word_Search->SetFocus(); }
+
+// Enter locates when the locate button is enabled.
+void TF_Nota_Entrada_Novo::Word_SearchKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_RETURN && btnLocaliza->Enabled)
+        btnLocaliza->Click();
+}
 
 // The supplier chosen in the search becomes the emitter code searched for.
 void TF_Nota_Entrada_Novo::btnPesquisaEmitenteClick(Component*)

@@ -273,6 +273,7 @@ public:
     void ComboCampoCloseUp(platform::ui::Component* Sender);
     void Word_SearchChange(platform::ui::Component* Sender);
     void Word_SearchExit(platform::ui::Component* Sender);
+    void Word_SearchKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void ComboOperadorCloseUp(platform::ui::Component* Sender);
     void btnPesquisaEmitenteClick(platform::ui::Component* Sender);
     void cbExibiDocumentosImportacaoXmllgnoradaClick(platform::ui::Component* Sender);
