@@ -860,6 +860,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_fornecedorClick(Component*)
         const char* tabela = cliente ? "TALVO_FIN.CLIENTE" : "TALVO_MAT.FORNECEDOR";
         const char* chave = cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR";
         const Variant confirmado = U_TALVO::RetornaCampo(tabela, chave, chave, "", escolhido);
+        MainTable->FieldByName(chave).SetValue(confirmado);
         MainTable->FieldByName("ID_ENTIDADE").SetValue(U_TALVO::RetornaCampo(tabela, "ID_ENTIDADE", chave, "", escolhido));
         const bool outraOrigem = !confirmado.IsNull() && confirmado.AsString() != mostrado && !mostrado.empty() &&
                                  Documentos->Complemento->dbNFOrigem->Visible;
@@ -1500,9 +1501,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Exit(Component*)
 {
     if (!EmEdicao())
         return;
-    new_total_produtos = MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat();
-    if (new_total_produtos > 0)
+    if (MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat() > 0)
         Valor_Total();
+    new_total_produtos = MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat();
     RecalculaImpostoItens();
 }
 
