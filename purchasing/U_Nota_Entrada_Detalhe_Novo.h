@@ -18,6 +18,9 @@
 
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Item_Novo;
+namespace U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio {
+class TPatrimonio;
+}
 namespace U_Nota_Entrada_Detalhe_Novo {
 class AbaFinanceiro;
 class AbaDocumentosRelacionados;
@@ -550,12 +553,15 @@ public:
     void Q_Item_EntradaBeforePost(platform::db::Dataset& Q);
     // The item's converted quantity, its lots against its quantity, the ST rules and the PIS/COFINS copies.
     void BeforePostItemEntrada();
+    void BemDoItem(platform::db::Dataset& Q, U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio& Bem);
     // False when the item's financial distribution refuses the post.
     bool Verifica_RateioItem();
     // Deletes the checked items, their dependent rows and, with the last one, the DIFAL payables, all or none.
     void b_exclui_itemClick(platform::ui::Component* Sender);
     void Q_Item_EntradaBeforeDelete(platform::db::Dataset& Q);
     void Q_Item_EntradaAfterDelete(platform::db::Dataset& Q);
+    // The payables of the invoice's DIFAL tax rows (type 4, ICMS, with a rate), when the company generates them.
+    void ExcluiTitulosDifal(const platform::text::Variant& Empresa, const platform::text::Variant& Nota);
     int QuantidadeItensSelecionados();
     // Every row's selection mark set to Valor (1 or 0) without the item rules.
     void MarcaItens(int Valor);

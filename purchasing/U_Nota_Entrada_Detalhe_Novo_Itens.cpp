@@ -408,6 +408,11 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaMaterialItemNovo()
     item.DBEdit1->Color = clWindow;
     for (Control* c : std::initializer_list<Control*>{item.b_fornecedor, item.DBEdit11, item.b_almoxarifado})
         c->Enabled = true;
+    // The intermediary is asked only for an import on another's account or by order (the second or third choice).
+    const int intermediador = item.rgTipoIntermediador->ItemIndex();
+    for (Control* c : std::initializer_list<Control*>{item.lblIntermediador, item.DBIntermediador, item.b_Intermediador,
+                                                      item.DBTextIntermediador})
+        c->Visible = intermediador == 1 || intermediador == 2;
 }
 
 // A foreign invoice's item without an IPI situation takes "003" when it is changed.

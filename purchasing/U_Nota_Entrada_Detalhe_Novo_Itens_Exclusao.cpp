@@ -147,14 +147,19 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(Dataset& Q)
     U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::ExcluiBensItem(item);
 }
 
-// With the last item gone, the DIFAL payables of the invoice's DIFAL tax rows go too when the company makes them.
+// With the last item gone, the DIFAL payables of the invoice go too.
 void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterDelete(Dataset& Q)
 {
-    if (!Q.IsEmpty())
-        return;
-    const Variant empresa = MainTable->FieldByName("CODIGO_EMPRESA").AsVariant();
+    if (Q.IsEmpty())
+        ExcluiTitulosDifal(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant(),
+                           MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+}
+
+// The payables of the invoice's DIFAL tax rows, when the company makes them.
+void TF_Nota_Entrada_Detalhe_Novo::ExcluiTitulosDifal(const Variant& Empresa, const Variant& Nota)
+{
     const Variant gera = U_TALVO::RetornaCampo("TALVO_MAT.PARAMETRO_MATERIAIS", "NVL(GERAR_TITULO_PAGAR_DIFAL, 0)",
-                                               "CODIGO_EMPRESA", "", empresa);
+                                               "CODIGO_EMPRESA", "", Empresa);
     if (gera.IsNull() || gera.AsFloat() != 1)
         return;
     Query exclui(nullptr, "", "Data_Base");
@@ -162,6 +167,6 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterDelete(Dataset& Q)
                              "  SELECT T.SEQUENCIAL_TRIBUTACAO_ENTRADA FROM TALVO_MAT.TRIBUTACAO_ENTRADA T",
                              "   WHERE T.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND T.CODIGO_TIPO_TRIBUTACAO = 4",
                              "     AND T.DIFERENCIAL_ALIQUOTA IS NOT NULL AND T.CODIGO_TIPO_IMPOSTO = 1)"});
-    exclui.ParamByName("NOTA").SetValue(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    exclui.ParamByName("NOTA").SetValue(Nota);
     exclui.ExecSQL();
 }

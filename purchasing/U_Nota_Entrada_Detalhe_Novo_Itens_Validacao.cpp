@@ -6,6 +6,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Invoices.h"
 #include "purchasing/U_Nota_Entrada_Impostos.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
+#include "purchasing/invoice_tax.h"
 
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
@@ -479,6 +480,32 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(Dataset& Q)
         platform::db::Abort();
 }
 
+// The asset's brand and model ids from the codes typed; under asset control the asset code is open only while
+// empty, and the asset category decides the depreciation.
+void TF_Nota_Entrada_Detalhe_Novo::BemDoItem(Dataset& Q, U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio& Bem)
+{
+    const auto campo = [&](const char* nome) -> Field& { return Q.FieldByName(nome); };
+    if (!campo("CODIGO_MARCA_BEM").IsNull())
+        campo("ID_MARCA_BEM").SetValue(U_TALVO::PrimeiroValor(
+            {"SELECT ID_MARCA_BEM FROM TALVO_FIS.MARCA_BEM WHERE CODIGO_MARCA_BEM = :CODIGO"},
+            {{"CODIGO", campo("CODIGO_MARCA_BEM").AsVariant()}}));
+    if (!campo("CODIGO_MODELO_BEM").IsNull())
+        campo("ID_MODELO_BEM").SetValue(U_TALVO::PrimeiroValor(
+            {"SELECT ID_MODELO_BEM FROM TALVO_FIS.MODELO_BEM WHERE CODIGO_MODELO_BEM = :CODIGO AND ID_MARCA_BEM = :MARCA"},
+            {{"CODIGO", campo("CODIGO_MODELO_BEM").AsVariant()}, {"MARCA", campo("ID_MARCA_BEM").AsVariant()}}));
+    if (Bem.controle_patrimonial != 1)
+        return;
+    const bool semBem = campo("CODIGO_BEM").IsNull();
+    Bem.DBEdit29->Enabled = semBem;
+    Bem.DBEdit29->Color = semBem ? platform::ui::clWindow : platform::ui::clMenu;
+    Bem.SpeedButton8->Enabled = semBem;
+    if (!campo("ID_CATEGORIA_BEM").IsNull())
+        campo("CALCULAR_DEPRECIACAO").SetValue(U_TALVO::RetornaCampo("TALVO_FIS.CATEGORIA", "CALCULAR_DEPRECIACAO",
+                                                                     "ID_CATEGORIA", "", campo("ID_CATEGORIA_BEM").AsVariant()));
+    if (campo("GERAR_CIAP_BEM").AsInteger() == 0)
+        campo("VALOR_BASE_CIAP_BEM").SetAsFloat(0);
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
 {
     Dataset& Q = Q_Item_Entrada;
@@ -505,7 +532,7 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
                 RecusaLocal(U_Nota_Entrada_Detalhe_Item_Novo::kLoteDivergente, MsgDlgType::Error);
         }
     }
-    janela.Patrimonio->CompletaItem(Q);
+    BemDoItem(Q, *janela.Patrimonio);
     const Variant ressarcimento =
         U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "NVL(RESSARCIMENTO_ST, 0)",
                               "SEQUENCIAL_CATEGORIA_ENTRADA", "",
@@ -519,20 +546,25 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
         campo("BASE_CALCULO_COFINS").SetValue(campo("BASE_CALCULO_PIS").AsVariant());
 }
 
-// The distribution and the item's value are compared in cents; the messages show both formatted.
+// The distribution and the item's value are compared in cents; the messages show both formatted. The
+// distribution is the item window's while it is open, else the item row's.
 bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
 {
     Dataset& Q = Q_Item_Entrada;
     const auto valor = [&](const char* nome) { return Q.FieldByName(nome).AsFloat(); };
+    Query& distribuicao = F_Nota_Entrada_Detalhe_Item_Novo->Q_Objeto_Custo_Empenho;
+    const bool aberta = distribuicao.Active();
+    const auto chave = [&](const char* Parametro, const char* Coluna) {
+        return aberta ? distribuicao.ParamByName(Parametro).Value() : Q.FieldByName(Coluna).AsVariant();
+    };
     Query rateio(nullptr, "Q_RateioItem", "Data_Base");
-    rateio.SQL().AddStrings({"SELECT COUNT(*) LINHAS, NVL(SUM(VALOR), 0) TOTAL,",
-                             "       NVL(SUM(NVL(QUANTIDADE_OS_MANUTENCAO, 0)), 0) QUANTIDADE_OS",
+    rateio.SQL().AddStrings({"SELECT NVL(SUM(VALOR), 0) TOTAL, SUM(NVL(QUANTIDADE_OS_MANUTENCAO, 0)) QUANTIDADE_OS",
                              "  FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
                              " WHERE CODIGO_MATERIAL = :MATERIAL AND CODIGO_ALMOXARIFADO = :ALMOXARIFADO",
                              "   AND SEQUENCIAL_NOTA_ENTRADA = :NOTA"});
-    rateio.ParamByName("MATERIAL").SetValue(Q.FieldByName("CODIGO_MATERIAL").AsVariant());
-    rateio.ParamByName("ALMOXARIFADO").SetValue(Q.FieldByName("CODIGO_ALMOXARIFADO").AsVariant());
-    rateio.ParamByName("NOTA").SetValue(Q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    rateio.ParamByName("MATERIAL").SetValue(chave("MATERIAL", "CODIGO_MATERIAL"));
+    rateio.ParamByName("ALMOXARIFADO").SetValue(chave("ALMOXARIFADO", "CODIGO_ALMOXARIFADO"));
+    rateio.ParamByName("NOTA").SetValue(chave("SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"));
     rateio.Open();
     const double total = rateio.FieldByName("TOTAL").AsFloat();
     const auto divergente = [&](const std::string& Item) {
@@ -542,14 +574,14 @@ bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
         return true;
     };
     if (valor("VALOR_MERCADORIA") == 0)
-        return rateio.FieldByName("LINHAS").AsInteger() > 0 ? divergente(FormatFloat(kFormatoMoeda, 0)) : true;
-    double item = valor("VALOR_TOTAL");
-    if (MainTable->FieldByName("DESCONTOS").AsFloat() > 0 &&
-        MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat() + MainTable->FieldByName("VALOR_SERVICO").AsFloat() > 0)
-        item -= valor("DESCONTO_NOTA");
-    item += valor("VALOR_FRETE") + valor("DESPESAS_ACESSORIAS");
-    if (!(valor("VALOR_ICMS_ST") > 0))
-        item += valor("VALOR_ICMS_ST_RETIDO");
+        return aberta && !distribuicao.IsEmpty() ? divergente(FormatFloat(kFormatoMoeda, 0)) : true;
+    const bool descontaNota =
+        MainTable->FieldByName("DESCONTOS").AsFloat() > 0 &&
+        invoice_tax::SomaCentavos({MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat(),
+                                   MainTable->FieldByName("VALOR_SERVICO").AsFloat()}) > 0;
+    const double item = invoice_tax::SomaCentavos(
+        {valor("VALOR_TOTAL"), descontaNota ? -valor("DESCONTO_NOTA") : 0, valor("VALOR_FRETE"),
+         valor("DESPESAS_ACESSORIAS"), valor("VALOR_ICMS_ST") > 0 ? 0 : valor("VALOR_ICMS_ST_RETIDO")});
     // An item without its total has no value to agree with: it is always reported, its value left blank.
     const bool semTotal = valor("VALOR_TOTAL") == 0;
     if (semTotal || Centavos(item) != Centavos(total)) {

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "purchasing/U_Dados_XML_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include <stdexcept>
@@ -426,8 +427,7 @@ TEST_F(ItemRegrasTest, TheItemsDistributionIsComparedInCents)
          "O total do rateio custo ( 0,00 ) não confere com o \r\nvalor da nota (  ) !"},
         {"desconto da nota", {{"DESCONTO_NOTA", Variant(100)}, {"VALOR_FRETE", Variant(0.01)}}, 900.01, ""},
         {"retido sem st", {{"VALOR_ICMS_ST_RETIDO", Variant(5)}, {"FORMATO_ICMS_ST_RETIDO", Variant("1")}}, 1005, ""},
-        {"sem mercadoria", {{"VALOR_MERCADORIA", Variant(0)}}, 10,
-         "O total do rateio custo ( 10,00 ) não confere com o \r\nvalor da nota ( 0,00 ) !"},
+        {"sem mercadoria, distribuição da janela fechada", {{"VALOR_MERCADORIA", Variant(0)}}, 10, ""},
     };
     Categoria({{"OBJETO_CUSTO_ITEM_NOTA_ENTRADA", Variant(1)}});
     db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET DESCONTOS = 100");
@@ -445,6 +445,62 @@ TEST_F(ItemRegrasTest, TheItemsDistributionIsComparedInCents)
         driver.Verify();
         Itens().CancelUpdates();
     }
+}
+
+// While the item window's distribution is open, its key (not the row's) picks the rows compared, and only its rows
+// make an item without value disagree.
+TEST_F(ItemRegrasTest, TheDistributionComparedIsTheItemWindowsWhileItIsOpen)
+{
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 52}, {"DESCRICAO", "Consumo"}});
+    db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+              {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaItemRegras}, {"CODIGO_MATERIAL", 9},
+               {"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPENHO", 52}, {"VALOR", 1000}});
+    Abre();
+    TF_Nota_Entrada_Detalhe_Item_Novo& janela = *F_Nota_Entrada_Detalhe_Item_Novo;
+    janela.MainTable = &Itens();
+    // Opens the window's distribution on the row's current key first when asked.
+    const auto confere = [&](bool Abre, const std::string& Aviso) {
+        if (Abre)
+            janela.Q_Objeto_Custo_Empenho.Open();
+        ScriptedDriver driver;
+        if (!Aviso.empty())
+            driver.ExpectMessage(MsgDlgType::Warning, Aviso);
+        EXPECT_TRUE(Cabecalho().Verifica_RateioItem()) << Aviso;
+        driver.Verify();
+        janela.Q_Objeto_Custo_Empenho.Close();
+    };
+    Itens().Edit();
+    janela.Q_Objeto_Custo_Empenho.Open();
+    Itens().FieldByName("CODIGO_ALMOXARIFADO").SetValue(Variant(32));
+    confere(false, "");  // still open on warehouse 31
+    confere(false, "O total do rateio custo ( 0,00 ) não confere com o \r\nvalor da nota ( 1.000,00 ) !");
+    Itens().FieldByName("CODIGO_ALMOXARIFADO").SetValue(Variant(31));
+    Itens().FieldByName("VALOR_MERCADORIA").SetValue(Variant(0));
+    confere(false, "");
+    confere(true, "O total do rateio custo ( 1.000,00 ) não confere com o \r\nvalor da nota ( 0,00 ) !");
+    Itens().Cancel();
+}
+
+// Under asset control the asset code stays open only while empty, and only an asset category decides the
+// depreciation: without one the item keeps its own flag.
+TEST_F(ItemRegrasTest, UnderAssetControlOnlyTheAssetCategoryDecidesTheDepreciation)
+{
+    db.Insert("TALVO_FIS.CATEGORIA", {{"ID_CATEGORIA", 5}, {"DESCRICAO", "TERRENOS"}, {"CALCULAR_DEPRECIACAO", 0}});
+    Abre();
+    U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio& bem = *F_Nota_Entrada_Detalhe_Item_Novo->Patrimonio;
+    bem.controle_patrimonial = 1;
+    Itens().Edit();
+    Itens().FieldByName("CALCULAR_DEPRECIACAO").SetAsFloat(1);
+    Cabecalho().BeforePostItemEntrada();
+    EXPECT_EQ(Campo("CALCULAR_DEPRECIACAO"), "1");
+    EXPECT_TRUE(bem.DBEdit29->Enabled && bem.SpeedButton8->Enabled);
+    Itens().FieldByName("ID_CATEGORIA_BEM").SetAsFloat(5);
+    Itens().FieldByName("CODIGO_BEM").SetAsFloat(700);
+    Cabecalho().BeforePostItemEntrada();
+    EXPECT_EQ(Campo("CALCULAR_DEPRECIACAO"), "0");
+    EXPECT_FALSE(bem.DBEdit29->Enabled || bem.SpeedButton8->Enabled);
+    bem.controle_patrimonial = 0;
+    Itens().Cancel();
 }
 
 // With the category's service-order demand, a distribution whose order quantity differs from the item's refuses.
