@@ -94,8 +94,10 @@ void U_Nota_Entrada_ExportarXml::Abre(TF_Nota_Entrada_Novo& Lista)
     const DateTime hoje = platform::text::DateOf(U_TALVO::DataHoraServidor());
     form->DataInicialEd->SetDate(hoje);
     form->DataFinalEd->SetDate(hoje);
-    if (Lista.Q_Nota_Entrada.Active())
-        form->MascaraDocumento = Lista.Q_Nota_Entrada.FieldByName("NOTA_ENTRADA").DisplayFormat;
+    // The list's document-number format of a company of country 5860.
+    if (Lista.Q_ConfigTalvo.Active() && Lista.Q_ConfigTalvo.FieldByName("CODIGO_PAIS_EMPRESA").AsInteger() == 5860 &&
+        Lista.Q_NotaEntradaParametro.Active())
+        form->MascaraDocumento = Lista.Q_NotaEntradaParametro.FieldByName("mascara_numero_documento").AsString();
     try {
         form->AtualizaDados();
         form->ShowModal();

@@ -165,9 +165,12 @@ TEST_F(ExportarXmlTest, TheListsButtonOpensItOnTodayWithTheListsCompanyAndColour
     NotaComXml(901, ChaveExportarXml(1));
     lista->Show();
     lista->SelecionaEmpresa(1);
+    // The header formats a supplier's number on the list's field; only a company of country 5860 takes a mask here.
+    lista->Q_Nota_Entrada.FieldByName("NOTA_ENTRADA").DisplayFormat = "000000";
     ScriptedDriver driver;
     driver.OnModal("F_Nota_Entrada_ExportarXml", [&](Form& f) {
         auto& dialogo = dynamic_cast<TF_Nota_Entrada_ExportarXml&>(f);
+        EXPECT_EQ(dialogo.MascaraDocumento, "");
         EXPECT_EQ(dialogo.DataInicialEd->Date(), platform::text::Today());
         EXPECT_EQ(dialogo.DataFinalEd->Date(), platform::text::Today());
         EXPECT_EQ(dialogo.Combo_Empresa->Text(), "(01) Frigorífico");
@@ -183,6 +186,24 @@ TEST_F(ExportarXmlTest, TheListsButtonOpensItOnTodayWithTheListsCompanyAndColour
         EXPECT_EQ(dialogo.view_Notas->StyleOf(dialogo.Q_Nota_Entrada),
                   RowStyle(dialogo.view_Notas->Color,
                            dialogo.CorSituacao(dialogo.Q_Nota_Entrada.FieldByName("SITUACAO").AsString())));
+        f.Close();
+    });
+    dynamic_cast<Button&>(*lista->FindComponent("cxButton2")).Click();
+    driver.Verify();
+}
+
+// A company of country 5860 shows the documents with the number format of its invoice parameters.
+TEST_F(ExportarXmlTest, ACountry5860CompanyShowsTheNumbersWithItsParametersFormat)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 5860");
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"MASCARA_NUMERO_DOCUMENTO", "000-000-0000000"}});
+    lista->Show();
+    lista->SelecionaEmpresa(1);
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_ExportarXml", [&](Form& f) {
+        auto& dialogo = dynamic_cast<TF_Nota_Entrada_ExportarXml&>(f);
+        EXPECT_EQ(dialogo.MascaraDocumento, "000-000-0000000");
+        EXPECT_EQ(dialogo.Q_Nota_Entrada.FieldByName("NOTA_ENTRADA").DisplayFormat, "000-000-0000000");
         f.Close();
     });
     dynamic_cast<Button&>(*lista->FindComponent("cxButton2")).Click();
