@@ -225,8 +225,11 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::FormShow(Component* Sender)
         U_TALVO::HabilitaControles(*pnValor, true);
         U_TALVO::HabilitaControles(*GroupBox1, true);
     }
-    if (!vchecaFormShow)
+    if (!vchecaFormShow) {
+        if (DBEdit4->CanFocus())
+            DBEdit4->SetFocus();
         vchecaFormShow = true;
+    }
     TF_DetailGrid2::FormShow(Sender);
     plano_contas_unificado = static_cast<int>(Num(U_TALVO::LeConfiguracao("PLANO_CONTAS_UNIFICADO")));
     if (MainTable->State() == DatasetState::Edit && Unificado())
@@ -254,7 +257,7 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::AbreContaContabil(const Variant& Empenh
 void TF_Nota_Entrada_Detalhe_Custo_Novo::verifica_conta_contabil(const Variant& Empenho)
 {
     AbreContaContabil(Empenho);
-    if (NotaBloqueada() || !C_DetailGrid2::EmEdicao(MainTable))
+    if (NotaBloqueada())
         return;
     const bool mudou = EmpenhoMudou();
     if (mudou)
