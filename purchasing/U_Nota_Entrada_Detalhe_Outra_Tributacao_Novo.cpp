@@ -144,9 +144,10 @@ bool TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::Bloqueada() const
     return situacao == "F" || situacao == "C";
 }
 
+// The country the header's list of other taxes was opened for.
 int TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::CodigoPais() const
 {
-    return U_Nota_Entrada_Detalhe_Novo::CodigoPaisEmpresa(Nota_.FieldByName("CODIGO_EMPRESA").AsVariant());
+    return MainTable->ParamByName("CODIGO_PAIS").AsInteger();
 }
 
 void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::Foca(Control* Controle)
