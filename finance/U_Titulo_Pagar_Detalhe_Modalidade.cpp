@@ -182,10 +182,10 @@ std::string ConfereCodigoDigitado(const std::string& Codigo, bool LinhaDigitavel
     if (LinhaDigitavel)
         return SoDigitos(Codigo) && U_TALVO::ValidaLinhaDigitavel(Codigo)
             ? std::string()
-            : "Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável não conferem!";
+            : "Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!";
     return SoDigitos(Codigo) && U_TALVO::ValidaCodigoBarras(Codigo)
         ? std::string()
-        : "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!";
+        : "Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!";
 }
 
 namespace {

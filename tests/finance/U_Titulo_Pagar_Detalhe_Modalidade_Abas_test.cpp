@@ -358,7 +358,7 @@ TEST_F(AbasTest, CollectionPageTakesEachBanksStandardTypeAndNeedsABank)
     Abre();
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Error,
-                         "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!");
+                         "Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!");
     for (int vez = 0; vez < 2; ++vez)
         driver.ExpectMessage(MsgDlgType::Warning, "Informe o banco do fornecedor/pagamento para continuar!");
     driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {

@@ -121,15 +121,15 @@ TEST_F(CapturaTest, OnlyTooLongTypedCodesAreRefusedByLengthShortOnesFailTheirChe
     const Caso casos[] = {
         {barra, false, ""},
         {barra.substr(0, 40), false,
-         "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!"},
+         "Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!"},
         {barra + "1", false, kTamanhoCodigoBarra},
         {barra.substr(0, 4) + "5" + barra.substr(5), false,
-         "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!"},
+         "Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!"},
         {linha, true, ""},
-        {linha.substr(0, 44), true, "Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável não conferem!"},
+        {linha.substr(0, 44), true, "Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!"},
         {linha + "1", true, kTamanhoLinha},
         {linha.substr(0, 9) + "0" + linha.substr(10), true,
-         "Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável não conferem!"},
+         "Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(ConfereCodigoDigitado(c.codigo, c.linhaDigitavel), c.mensagem) << c.codigo;
