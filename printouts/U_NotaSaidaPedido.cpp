@@ -39,10 +39,11 @@ namespace {
 
 std::string Direita(const std::string& Texto, int Largura) { return U_TALVO::AlinhaDireita(Texto, Largura); }
 
-// The note query of both forms: the recipient (Pexadil's from its rural property when the
-// note has one), the note's carrier, the order and manifest of the note's general or export
-// manifest item, natures and taxes by the database's functions.
-std::string SqlNotas(bool Propriedade)
+// The note query of both forms: the recipient (Pexadil's from its rural property when the note has
+// one), the carrier of the note or of the order (`Transportadora`: the alias whose carrier joins), the
+// order and manifest of the note's general or export manifest item, natures and taxes by the
+// database's functions.
+std::string SqlNotas(bool Propriedade, const char* Transportadora)
 {
     const auto doDestino = [&](const char* coluna, const char* nome) {
         const std::string c = coluna;
@@ -70,6 +71,7 @@ std::string SqlNotas(bool Propriedade)
         " T.INSCRICAO_ESTADUAL INSCRICAO_ESTADUAL_TRANSP,"
         " NVL(T.RAZAO_SOCIAL, 'O PROPRIO') || ' - ' || NVL(R.NOME_MOTORISTA, F.NOME) TRANSPORTATORA_E_MOTORISTA,"
         " PE.CODIGO_EMPRESA, PE.SEQUENCIAL_PEDIDO, PE.NUMERO_PEDIDO, PE.PEDIDO_CLIENTE, PE.OBSERVACAO_NOTA,"
+        " PE.DESCONTO_ESPECIAL,"
         " R.PLACA_VEICULO,"
         " TALVO_VEN.CODIGO_NATUREZA(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) CODIGO_NATUREZA_OPERACAO,"
         " TALVO_VEN.DESCRICAO_NATUREZA(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) DESCRICAO_NATUREZA_OPERACAO,"
@@ -81,8 +83,10 @@ std::string SqlNotas(bool Propriedade)
         "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NOTA_SAIDA.CODIGO_CLIENTE"
         "  JOIN (SELECT DISTINCT SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO FROM TALVO_VEN.ITEM_ROMANEIO"
         "         WHERE TIPO_ITEM IN ('GE', 'EX')) IR ON IR.SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA"
-        "  JOIN TALVO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = IR.SEQUENCIAL_PEDIDO"
-        "  LEFT JOIN TALVO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA"
+        "  JOIN TALVO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = IR.SEQUENCIAL_PEDIDO";
+    sql += std::string("  LEFT JOIN TALVO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = ") +
+           Transportadora + ".SEQUENCIAL_TRANSPORTADORA";
+    sql +=
         "  LEFT JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = PE.SEQUENCIAL_ROMANEIO"
         "  LEFT JOIN TALVO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA";
     if (Propriedade)
@@ -519,7 +523,7 @@ void ImprimeNotaSaidaZamboril(void* VariavelFormulario)
     U_ImpressaoNotaSaida::Variante v;
     v.confirmacao = U_ImpressaoNotaSaida::Confirmacao::SetupExigido;
     v.selecao = U_ImpressaoNotaSaida::SelecaoNotas::ListaIds;
-    v.sql_proprio = SqlNotas(false);
+    v.sql_proprio = SqlNotas(false, "PE");
     v.numero_da_nota = true;
     v.numero_controlado = true;
     U_ImpressaoNotaSaida::Executa(
@@ -537,7 +541,7 @@ void ImprimeNotaSaidaPexadil(void* VariavelFormulario)
     U_ImpressaoNotaSaida::Variante v;
     v.confirmacao = U_ImpressaoNotaSaida::Confirmacao::SetupExigido;
     v.selecao = U_ImpressaoNotaSaida::SelecaoNotas::ListaIds;
-    v.sql_proprio = SqlNotas(true);
+    v.sql_proprio = SqlNotas(true, "NOTA_SAIDA");
     v.seis_digitos = true;
     v.atualiza_antes = true;
     v.antes_sem_controle = true;

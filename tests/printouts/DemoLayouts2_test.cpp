@@ -655,6 +655,28 @@ TEST_F(PedidoTest, ZamborilPrintsTheLastSixDigitsAndControlledFormsTakeSeriesU)
     EXPECT_FALSE(P.Aberto());
 }
 
+// Zamboril's carrier is the order's, Pexadil's the note's; without one, "O PROPRIO".
+TEST_F(PedidoTest, ZamborilPrintsTheOrdersCarrierAndPexadilTheNotes)
+{
+    struct Caso {
+        const char* tabela;  // whose carrier is taken away
+        const char* zamboril;
+        const char* pexadil;
+    };
+    for (const Caso c : {Caso{"TALVO_MAT.NOTA_SAIDA", "Transportes Rodovia Ltda", "O PROPRIO - José Motorista"},
+                         Caso{"TALVO_VEN.PEDIDO", "O PROPRIO", "Transportes Rodovia Ltda - José"}}) {
+        SCOPED_TRACE(c.tabela);
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_TRANSPORTADORA = 802");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_TRANSPORTADORA = 802");
+        db->Execute(std::string("UPDATE ") + c.tabela + " SET SEQUENCIAL_TRANSPORTADORA = NULL");
+        Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaZamboril, I().RDprint2);
+        EXPECT_EQ(platform::text::TrimRight(Texto(I().RDprint2, 0, 47, 2, 30)), c.zamboril);
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G'");
+        Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil, I().RDprint3);
+        EXPECT_EQ(Texto(I().RDprint3, 0, 47, 4, platform::text::Utf8Length(c.pexadil)), c.pexadil);
+    }
+}
+
 TEST_F(PedidoTest, PexadilDrawsItsNumberBeforeThePageSkippingTheMillionsAndDocumentsTheBatches)
 {
     TRDprint& P = I().RDprint3;
