@@ -344,6 +344,7 @@ public:
     // The failure text, a label so that a short text can be centred.
     platform::ui::Label* MemoMensagemFalhaComunicacao;
     platform::ui::Panel* pnlAlerta;
+    platform::ui::Panel* pnlDocumentoContingencia;
     platform::ui::Label* lblTextoDocumentosPendentes;
     platform::ui::Button* btnContingencia;
     platform::ui::Timer* TimerAtualizaStatus;
@@ -421,7 +422,7 @@ public:
     // False when the interval is missing: the calling operation stops there.
     bool HabilitarControleContingenciaEPEC(bool Habilitar);
     bool PermiteContingenciaFSDA(const platform::text::Variant& Empresa);
-    void DesabilitarItemModo(int Indice, bool Agir);
+    void desabilitarItemCombo(platform::ui::ComboBox* Combo, int Indice, bool Agir);
     void AlterarModoNFeParametros(const std::string& Nome);
 
     // The billing-date control of the manifest page: a refusal stops the operation silently.
@@ -582,6 +583,7 @@ private:
     void MostraPagina(platform::ui::TabSheet* Pagina);
     void PreparaPainelManager(bool UtilizaNFe, int Altura);
     bool UtilizaNFe();
+    void reabrirParametrosVendas();
     void MarcaTodos(int Sel);
     void ExecutaBloco(const std::vector<std::string>& Linhas,
                       const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros,
@@ -716,8 +718,6 @@ public:
     std::string ManagerPostConta(const std::string& Host, const std::string& Porta, const std::string& Cookie,
                                  const std::string& Caminho, const std::vector<std::string>& Linhas);
     // The disabling dialog of CT-e number ranges.
-    void inutilizarFacadeCTe();
-    void reenviarEmailFacadeCTe();
 
     // The trip tab.
     void verificarViagemRomaneio(int romaneio);
@@ -841,11 +841,9 @@ public:
     void inserirCondutorMDFe();
     platform::text::Variant pesquisarCondutor();
     void gravarCondutorMDFe(platform::db::Query& Condutor, double IdMDFe);
-    void reenviarEmailFacadeMDFe();
     bool verificaSelecaoReenviarEmailMDFe(platform::db::Query& Selecao);
     void gerenciaReenvioEmailsMDFe(platform::db::Query& Selecao);
     void enviarEmailMDFe(const std::string& Chave, double IdMDFe, const std::string& Numero);
-    void exportarXmlFacadeMDFe();
     bool verificaSelecaoExportaXMLMDFe(platform::db::Query& Selecao);
     void exportarXmlMDFe(const std::string& Chave, const std::string& Pasta);
     void previewMDFe();

@@ -213,8 +213,8 @@ void TF_eDoc::cancelarCTe(double id_cte)
         exibirLog("Recebendo Retorno...", clBlack);
         const std::string resposta = ManagerPost(
             "/ManagerAPIWeb/cte/cancela",
-            {U_eDoc::CampoPost("ChaveNota", chave), U_eDoc::CampoPost("Justificativa", cancelamento_.justificativa),
-             U_eDoc::CampoPost("fuso", Q_CancelamentoCTe.FieldByName("FUSO").AsString()),
+            {U_eDoc::CampoPost("ChaveNota", chave) + "&" + U_eDoc::CampoPost("Justificativa", cancelamento_.justificativa) +
+                 "&" + U_eDoc::CampoPost("fuso", Q_CancelamentoCTe.FieldByName("FUSO").AsString()),
              U_eDoc::CampoPost("CNPJ", Q_CancelamentoCTe.FieldByName("CNPJ").AsString()),
              U_eDoc::CampoPost("Grupo", Q_Parametros.FieldByName("EDOC_GRUPO").AsString())});
         validaException(resposta);

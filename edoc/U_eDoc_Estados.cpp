@@ -476,7 +476,9 @@ void TF_eDoc::cancelarNFe(const std::string& chave, double id)
         exibirLog(mensagemCancelamento, clGreen);
         mensagemCancelamento.clear();
     } catch (const std::exception& e) {
-        if (UtilizaNFe())
+        if (!Q_ParametrosVendas.Active())
+            reabrirParametrosVendas();
+        if (Q_ParametrosVendas.FieldByName("UTILIZA_NFE").AsInteger() != 0)
             MessageDlg("Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no "
                        "campo \"Progresso\" !",
                        MsgDlgType::Error, mbOK);
@@ -504,6 +506,14 @@ std::vector<std::string> TF_eDoc::camposCancelamento(bool nfse, double id)
     campos.push_back(U_eDoc::CampoPost("CNPJ", parametro("CNPJ")));
     campos.push_back(U_eDoc::CampoPost("Grupo", parametro("EDOC_GRUPO")));
     return campos;
+}
+
+// The sales parameters as they stand now, of the company whose NF-e parameters are open.
+void TF_eDoc::reabrirParametrosVendas()
+{
+    Q_ParametrosVendas.Close();
+    Q_ParametrosVendas.ParamByName("CODIGO_EMPRESA").SetValue(Q_Parametros.FieldByName("CODIGO_EMPRESA").AsVariant());
+    Q_ParametrosVendas.Open();
 }
 
 void TF_eDoc::btnCancelaClick(Component*)
@@ -545,9 +555,7 @@ void TF_eDoc::cancelarFacade()
 
 void TF_eDoc::gerenciaCancelamento(Query& Selecao)
 {
-    Q_ParametrosVendas.Close();
-    Q_ParametrosVendas.ParamByName("CODIGO_EMPRESA").SetValue(Q_Parametros.FieldByName("CODIGO_EMPRESA").AsVariant());
-    Q_ParametrosVendas.Open();
+    reabrirParametrosVendas();
     const bool utilizaNFe = Q_ParametrosVendas.FieldByName("UTILIZA_NFE").AsInteger() != 0;
     cancelamento_ = {};
     TF_eDocCancelamento::Mostra(*this);

@@ -506,10 +506,7 @@ void TF_eDoc::gerarTX2NFe(TNFe& NFe)
     NFe.NFe.push_back("INCLUIR");
     const ::Fecha fecha{Q_TagsNFe};
     Q_TagsNFe.ParamByName("id_nota").SetValue(Variant(NFe.id_nota));
-    // The sales parameters as they stand now, of the company whose NF-e parameters are open.
-    Q_ParametrosVendas.Close();
-    Q_ParametrosVendas.ParamByName("CODIGO_EMPRESA").SetValue(Q_Parametros.FieldByName("CODIGO_EMPRESA").AsVariant());
-    Q_ParametrosVendas.Open();
+    reabrirParametrosVendas();
     Q_TagsNFe.ParamByName("NAO_ENVIA_TRANSP").SetValue(
         Variant(Q_ParametrosVendas.IsEmpty() ? 0 : Q_ParametrosVendas.FieldByName("NAO_ENVIAR_TRANSP_OP_INTERMUN").AsInteger()));
     Q_TagsNFe.ParamByName("impressora_edoc").SetValue(impressoraEDoc());

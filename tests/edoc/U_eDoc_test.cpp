@@ -308,6 +308,36 @@ TEST_F(EDocTest, ARefusedCancellationRollsItsDatabaseStepBack)
     EXPECT_EQ(manager.Situacao(Chave(30001)), "AUTORIZADA");
 }
 
+// Any company that uses NF-e, whatever its non-zero setting, is pointed at the progress log.
+TEST_F(EDocTest, ACancellationTheManagerCannotTakePointsAtTheProgressLog)
+{
+    for (const int utiliza : {1, 2}) {
+        SCOPED_TRACE(utiliza);
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_NFE = 1 WHERE CODIGO_EMPRESA = 1");
+        manager.ForaDoAr(false);
+        NoConsole([&](TF_eDoc& f) {
+            Marca(f, {30001});
+            if (utiliza == 1) {
+                EsperaBoletoSemHomologacao();
+                f.btnEnvia->click();
+            }
+            ASSERT_EQ(Situacao(30001), "A");
+            db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_NFE = " + std::to_string(utiliza) +
+                        " WHERE CODIGO_EMPRESA = 1");
+            Marca(f, {30001});
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) NFe(s)?", mrYes);
+            Justifica("Cliente desistiu da compra");
+            manager.ForaDoAr(true);
+            driver.ExpectMessage(MsgDlgType::Error, "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a "
+                                                    "mensagem destacada em vermelho no campo \"Progresso\" !");
+            f.btnCancela->click();
+        });
+        driver.Verify();
+        EXPECT_EQ(Situacao(30001), "P") << "Resolve settles a note whose cancellation failed";
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 30001");
+    }
+}
+
 TEST_F(EDocTest, CancellingANoteNotAuthorisedIsRefusedUntouched)
 {
     driver.ExpectMessage(MsgDlgType::Warning, "Não é permitido o cancelamento da(s) nota(s) 3001 pois somente é "
