@@ -138,19 +138,6 @@ void TF_eDoc::CriaControlesCTe()
     btnObservacoesViagem->Height = 25;
     btnObservacoesViagem->OnClick = [this](Component* s) { btnObservacoesViagemClick(s); };
     PageControl1->OnChange = [this](Component* s) { PageControl1Change(s); };
-    for (Button* botao : {btnInutiliza, btnReenvia}) {
-        auto anterior = botao->OnClick;
-        botao->OnClick = [this, botao, anterior](Component* s) {
-            if (!abaCTeAtiva()) {
-                if (anterior)
-                    anterior(s);
-            } else if (botao == btnInutiliza) {
-                inutilizarFacadeCTe();
-            } else {
-                reenviarEmailFacadeCTe();
-            }
-        };
-    }
     Q_Romaneio.AfterScroll = [this](platform::db::Dataset& d) { Q_RomaneioAfterScroll(d); };
     TabSheetViagem->TabVisible = false;
     OnClose = [this](Component* s, CloseAction& a) { FormClose(s, a); };
@@ -954,20 +941,3 @@ std::string TF_eDoc::ManagerPostConta(const std::string& Host, const std::string
     return ManagerPost(Caminho, Linhas);
 }
 
-void TF_eDoc::inutilizarFacadeCTe()
-{
-    const Owned<TF_Inutilizacao_CTe> dialogo(Create<TF_Inutilizacao_CTe>(this, *this));
-    dialogo->ShowModal();
-}
-
-void TF_eDoc::reenviarEmailFacadeCTe()
-{
-    Query& selecao = selecionarCTe();
-    verificaSelecaoReenviarEmailCTe(selecao);
-    if (MessageDlg("Deseja reenviar o email da CTe?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
-        return;
-    RichProgresso->Clear();
-    habilitarBotoes(false, false);
-    gerenciaReenvioEmailsCte(selecao);
-    habilitarBotoes(true, false);
-}

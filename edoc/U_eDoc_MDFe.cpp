@@ -309,8 +309,6 @@ void TF_eDoc::LigaBotoesMDFe()
     liga(btnEnvia->OnClick, [this](Component*) { SemBotoesMDFe([this] { enviarMDFe(selecionarMDFe()); }); });
     liga(btnResolve->OnClick, [this](Component*) { SemBotoesMDFe([this] { resolverMDFe(selecionarMDFe()); }); });
     liga(btnCancela->OnClick, [this](Component*) { cancelarFacadeMDFe(); });
-    liga(btnReenvia->OnClick, [this](Component*) { reenviarEmailFacadeMDFe(); });
-    liga(btnExportaXML->OnClick, [this](Component*) { exportarXmlFacadeMDFe(); });
     liga(btnPreview->OnClick, [this](Component*) { previewMDFe(); });
     liga(btnEncerra->OnClick, [this](Component* s) { btnEncerraClick(s); });
     liga(b_SelecionarTodos->OnClick, [this](Component*) { marcarSelecaoMDFe(1); });
@@ -322,7 +320,7 @@ void TF_eDoc::LigaBotoesMDFe()
             return;
         }
         tagModo_ = comboModo->ItemIndex();
-        AlterarModoMDFe(retornaFormaEmissaoMDFe().descricao);
+        alterarModoFacade();
     });
     btnObservacaoMDFe->OnClick = [this](Component* s) { btnObservacaoMDFeClick(s); };
     btnInserirCondutor->OnClick = [this](Component* s) { btnInserirCondutorClick(s); };

@@ -308,17 +308,6 @@ void TF_eDoc::gravarCondutorMDFe(Query& Condutor, double IdMDFe)
     });
 }
 
-void TF_eDoc::reenviarEmailFacadeMDFe()
-{
-    Query& selecao = selecionarMDFe();
-    if (!verificaSelecaoReenviarEmailMDFe(selecao))
-        return;
-    if (MessageDlg("Deseja reenviar o email da MDFe?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
-        return;
-    RichProgresso->Clear();
-    SemBotoesMDFe([&] { gerenciaReenvioEmailsMDFe(selecao); });
-}
-
 bool TF_eDoc::verificaSelecaoReenviarEmailMDFe(Query& Selecao)
 {
     return VerificaSelecao(Selecao, "AC", "Para a(s) mdfe(s) ",
@@ -355,20 +344,6 @@ void TF_eDoc::enviarEmailMDFe(const std::string& Chave, double IdMDFe, const std
         habilitarBotoes(true, false);
         exibirLog(e.what(), clRed);
     }
-}
-
-void TF_eDoc::exportarXmlFacadeMDFe()
-{
-    Query& selecao = selecionarMDFe();
-    if (!verificaSelecaoExportaXMLMDFe(selecao))
-        return;
-    if (MessageDlg("Deseja realmente Exportar o XML?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
-        return;
-    std::string pasta;
-    if (!SelectDirectory("Selecione a pasta", "", pasta))
-        return;
-    for (selecao.First(); !selecao.Eof(); selecao.Next())
-        exportarXmlMDFe(selecao.FieldByName("CHAVE_ACESSO").AsString(), pasta);
 }
 
 bool TF_eDoc::verificaSelecaoExportaXMLMDFe(Query& Selecao)

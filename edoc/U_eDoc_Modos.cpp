@@ -53,7 +53,8 @@ void TF_eDoc::CriaControlesContingencia()
     MemoMensagemFalhaComunicacao->Font.Color = clRed;
     pnlStatusComunicacaoManager->Visible = false;
     pnlAlerta = Cria<Panel>(*this, "pnlAlerta", this, 400, 4, 484, 32);
-    pnlAlerta->Color = clRed;
+    pnlDocumentoContingencia = Cria<Panel>(*this, "pnlDocumentoContingencia", pnlAlerta, 0, 0, 484, 32);
+    pnlDocumentoContingencia->Color = clRed;
     lblTextoDocumentosPendentes = Cria<Label>(*this, "lblTextoDocumentosPendentes", pnlAlerta, 6, 8, 390, 16);
     lblTextoDocumentosPendentes->Color = clRed;
     lblTextoDocumentosPendentes->Font.Color = clWhite;
@@ -124,7 +125,7 @@ void TF_eDoc::PreencheModos(const std::vector<std::string>& Modos)
     comboModo->SetItemIndex(0);
     tagModo_ = 0;
     if (!vPermiteContigenciaFSDA)
-        DesabilitarItemModo(1, true);
+        desabilitarItemCombo(comboModo, 1, true);
 }
 
 void TF_eDoc::montarModosNFe()
@@ -153,16 +154,17 @@ bool TF_eDoc::ModoDesabilitado(int Indice) const
     return Indice >= 0 && Indice < static_cast<int>(modosDesabilitados_.size()) && modosDesabilitados_[Indice];
 }
 
-void TF_eDoc::DesabilitarItemModo(int Indice, bool Agir)
+// The marks are the mode list's: it is the one combo with a disabled item.
+void TF_eDoc::desabilitarItemCombo(ComboBox* Combo, int Indice, bool Agir)
 {
-    if (vPermiteContigenciaFSDA || !Agir || Indice < 0 || Indice >= static_cast<int>(comboModo->Items.size()) ||
+    if (!Combo || vPermiteContigenciaFSDA || !Agir || Indice < 0 || Indice >= static_cast<int>(Combo->Items.size()) ||
         ModoDesabilitado(Indice))
         return;
-    if (comboModo->ItemIndex() == Indice)
+    if (Combo->ItemIndex() == Indice)
         tagModo_ = -1;
-    modosDesabilitados_.resize(comboModo->Items.size(), false);
+    modosDesabilitados_.resize(Combo->Items.size(), false);
     modosDesabilitados_[Indice] = true;
-    comboModo->Items[Indice] += " (Desabilitado)";
+    Combo->Items[Indice] += " (Desabilitado)";
 }
 
 bool TF_eDoc::PermiteContingenciaFSDA(const Variant& Empresa)
@@ -207,9 +209,11 @@ void TF_eDoc::comboModoCloseUp(Component*)
     alterarModoFacade();
 }
 
-// The MDF-e page binds its own mode change to the list.
+// The MDF-e page's list asks its own question: its item 1 is the contingency, not FS-DA.
 void TF_eDoc::alterarModoFacade()
 {
+    if (abaMDFeAtiva())
+        return AlterarModoMDFe(retornaFormaEmissaoMDFe().descricao);
     if (abaCTeAtiva())
         return alterarModoCTe(lerFormaEmissaoCTe().descricao);
     alterarModoNFe(lerFormaEmissaoNFe().descricao);

@@ -1,6 +1,7 @@
 // What follows the send on the console: the disabling and e-mail dispatchers, the slips of the
 // authorised notes, the number refresh and the database step of a cancellation.
 #include "edoc/U_Inutilizacao_eDoc.h"
+#include "edoc/U_eDoc_CTe_Inutilizacao.h"
 #include "edoc/U_eDoc.h"
 
 #include "core/U_TALVO.h"
@@ -12,6 +13,8 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+
+#include <functional>
 
 using namespace platform::ui;
 using platform::db::Query;
@@ -92,6 +95,11 @@ void TF_eDoc::inutilizarFacade()
         MessageDlg("Falta Desenvolver!", MsgDlgType::Warning, mbOK);
         return;
     }
+    if (abaCTeAtiva()) {
+        const Owned<TF_Inutilizacao_CTe> dialogo(Create<TF_Inutilizacao_CTe>(this, *this));
+        dialogo->ShowModal();
+        return;
+    }
     const Owned<TF_Inutilizacao_eDoc> dialogo(Create<TF_Inutilizacao_eDoc>(this, *this));
     dialogo->setarTipoInutilizacao(PageControl1->ActivePage() == TabSheetNFSe ? 1 : 0);
     dialogo->ShowModal();
@@ -103,23 +111,33 @@ void TF_eDoc::reenviarEmailFacade()
         TF_eDoc& f;
         ~Reabilita() { f.habilitarBotoes(true, false); }
     } reabilita{*this};
+    // On Yes the log is cleared and the buttons disabled before the e-mails go.
+    const auto reenvia = [this](const char* Pergunta, const std::function<void()>& Envio) {
+        if (MessageDlg(Pergunta, MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+            return;
+        RichProgresso->Clear();
+        habilitarBotoes(false, false);
+        Envio();
+    };
+    if (abaMDFeAtiva()) {
+        Query& selecao = selecionarMDFe();
+        if (verificaSelecaoReenviarEmailMDFe(selecao))
+            reenvia("Deseja reenviar o email da MDFe?", [&] { gerenciaReenvioEmailsMDFe(selecao); });
+        return;
+    }
+    if (abaCTeAtiva()) {
+        Query& selecao = selecionarCTe();
+        verificaSelecaoReenviarEmailCTe(selecao);
+        return reenvia("Deseja reenviar o email da CTe?", [&] { gerenciaReenvioEmailsCte(selecao); });
+    }
     if (abaNFSeAtiva())
         return gerenciaReenvioemailsNFSe(selecionarNFSe());
     Query& selecao = selecionarNFe();
     verificaSelecaoReenviarEmail(selecao);
-    if (MessageDlg("Deseja reenviar o email da nota Fiscal eletrônica?", MsgDlgType::Confirmation, mbYes | mbNo) ==
-        mrYes) {
-        RichProgresso->Clear();
-        habilitarBotoes(false, false);
-        gerenciaReenvioemails(selecao);
-    }
-    if (Q_Parametros.FieldByName("ENVIAR_EMAIL_BOLETO").AsInteger() == 1 &&
-        MessageDlg("Deseja reenviar o email dos boletos das nota Fiscal eletrônica?", MsgDlgType::Confirmation,
-                   mbYes | mbNo) == mrYes) {
-        RichProgresso->Clear();
-        habilitarBotoes(false, false);
-        gerarBoletosAutorizados(selecionarNFe(), opReenviar);
-    }
+    reenvia("Deseja reenviar o email da nota Fiscal eletrônica?", [&] { gerenciaReenvioemails(selecao); });
+    if (Q_Parametros.FieldByName("ENVIAR_EMAIL_BOLETO").AsInteger() == 1)
+        reenvia("Deseja reenviar o email dos boletos das nota Fiscal eletrônica?",
+                [this] { gerarBoletosAutorizados(selecionarNFe(), opReenviar); });
 }
 
 void TF_eDoc::gerenciaReenvioemails(Query& Selecao)

@@ -288,7 +288,9 @@ void TF_eDoc::exportarXMLNFSe(const std::string& pasta, double id)
 void TF_eDoc::gerenciaExportacao(platform::db::Query& Selecao, const std::string& pasta)
 {
     for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
-        if (abaCTeAtiva())
+        if (abaMDFeAtiva())
+            exportarXmlMDFe(Selecao.FieldByName("CHAVE_ACESSO").AsString(), pasta);
+        else if (abaCTeAtiva())
             exportarXmlCTe(Selecao.FieldByName("CHAVE_ACESSO").AsString(), pasta);
         else
             exportarXML(Selecao.FieldByName("CHAVE_ACESSO").AsString(), pasta,
@@ -313,10 +315,14 @@ void TF_eDoc::exportarXmlFacade()
         ~Reabilita() { f.habilitarBotoes(true, false); }
     } reabilita{*this};
     try {
-        if (abaCTeAtiva())
+        if (abaMDFeAtiva()) {
+            if (!verificaSelecaoExportaXMLMDFe(selecionarMDFe()))
+                return;
+        } else if (abaCTeAtiva()) {
             verificaSelecaoExportaXMLCTe(selecionarCTe());
-        else
+        } else {
             verificaSelecaoExportaXml(selecionarNFe());
+        }
         if (MessageDlg("Deseja realmente Exportar o XML?", MsgDlgType::Confirmation, mbYesNo) != mrYes)
             return;
         habilitarBotoes(false, false);
@@ -324,7 +330,7 @@ void TF_eDoc::exportarXmlFacade()
         if (!SelectDirectory("Selecione a pasta", "", pasta))
             return;
         RichProgresso->Clear();
-        gerenciaExportacao(abaCTeAtiva() ? selecionarCTe() : selecionarNFe(), pasta);
+        gerenciaExportacao(abaMDFeAtiva() ? selecionarMDFe() : abaCTeAtiva() ? selecionarCTe() : selecionarNFe(), pasta);
         exibirLog("", clGreen);
         exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
     } catch (const platform::db::EAbort&) {

@@ -582,6 +582,36 @@ TEST_F(MDFeTest, EmailGoesToEachBillingAddressOfTheDocumentsAndTheEmitter)
     driver.Verify();
 }
 
+// The console's XML export on the MDF-e page: the ticked, authorised MDF-e's file and the line naming its folder.
+TEST_F(MDFeTest, TheXMLExportWritesTheAuthorisedMDFeAndNamesItsFolder)
+{
+    const auto pasta = std::filesystem::temp_directory_path() / "edoc_exporta_xml_mdfe";
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    NoConsole({1, 3}, [&](TF_eDoc& f) {
+        Marca(f, {1});
+        f.btnEnvia->click();
+        ASSERT_EQ(Situacao(1), "A");
+        Marca(f, {3});
+        driver.ExpectMessage(MsgDlgType::Warning, "O(s) MDFe(s) 3114 selecionado(s) não podem ser exportados! Somente "
+                                                  "é permitido exportar XML de MDFes Autorizados ou Cancelados! ");
+        f.btnExportaXML->click();
+        Marca(f, {1});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Exportar o XML?", mrYes);
+        driver.ExpectChooser(DialogKind::SelectFolder, "Selecione a pasta", pasta.string());
+        f.btnExportaXML->click();
+        GuardaLog(f);
+        EXPECT_TRUE(f.btnEnvia->Enabled);
+    });
+    driver.Verify();
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().back(), "Xml gerado com Sucesso no caminho: " + pasta.string());
+    EXPECT_NE(platform::os::ReadBinaryFile(pasta / (kChave1 + ".xml")).find("<mdfeProc"), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta), std::filesystem::directory_iterator()), 1)
+        << "only the ticked MDF-e";
+    std::filesystem::remove_all(pasta);
+}
+
 TEST_F(MDFeTest, ThePreviewMergesTheDownloadedDamdfeAndLeavesNoFileBehind)
 {
     platform::os::testing::RecordingShell shell;
