@@ -142,6 +142,7 @@ void TF_eDoc::CriaControles()
     comboModo = new ComboBox(this, "comboModo", GroupBoxEdoc);
     Limites(comboModo, 140, 16, 120, 21);
     comboModo->Style = ComboStyle::DropDownList;
+    comboModo->Items = {"Normal", "FS-DA", "SCAN", "EPEC"};
     btnAtualizaStatus = Botao(*this, GroupBoxEdoc, "btnAtualizaStatus", "Atualiza", 270);
 
     Panel1 = new Panel(this, "Panel1", this);
