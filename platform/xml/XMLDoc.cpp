@@ -8,6 +8,7 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -33,18 +34,46 @@ std::size_t After(std::string_view bytes, std::size_t from, std::string_view end
     return at == std::string_view::npos ? bytes.size() : at + end.size();
 }
 
+// The high bit of each byte of the word that is zero, exactly (no carry passes from byte to byte).
+constexpr std::uint64_t ZeroBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Fu;
+    return ~(((word & lows) + lows) | word | lows);
+}
+
+// The first byte from `from` that is one of the marks, or the size of the text when none is; eight
+// bytes are tested at once.
+template <char... Marks>
+std::size_t FindFirstOf(std::string_view bytes, std::size_t from)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    for (; from + 8 <= bytes.size(); from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + from, sizeof word);
+        const std::uint64_t flags = (ZeroBytes(word ^ ones * static_cast<unsigned char>(Marks)) | ...);
+        if (flags == 0)
+            continue;
+        if constexpr (std::endian::native == std::endian::little)
+            return from + static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+        else
+            return from + static_cast<std::size_t>(std::countl_zero(flags)) / 8;
+    }
+    for (; from < bytes.size(); ++from)
+        if (((bytes[from] == Marks) || ...))
+            return from;
+    return bytes.size();
+}
+
 // The bounds of one start tag from its '<': each attribute has one quoted value, and a '>' inside a value
 // does not end the tag. Returns the index past the tag; `attributes` counts them, `empty` tells "/>".
 std::size_t ScanStartTag(std::string_view bytes, std::size_t open, std::size_t& attributes, bool& empty)
 {
     std::size_t k = open + 1;
     attributes = 0;
-    for (; k < bytes.size() && bytes[k] != '>'; ++k) {
-        const char c = bytes[k];
-        if (c != '"' && c != '\'')
-            continue;
+    for (; (k = FindFirstOf<'>', '"', '\''>(bytes, k)) < bytes.size() && bytes[k] != '>'; ++k) {
         ++attributes;
-        k = std::min(bytes.find(c, k + 1), bytes.size() - 1);
+        k = std::min(bytes[k] == '"' ? FindFirstOf<'"'>(bytes, k + 1) : FindFirstOf<'\''>(bytes, k + 1),
+                     bytes.size() - 1);
     }
     std::size_t last = k;
     while (last > open && (last == k || bytes[last] == ' ' || bytes[last] == '\t' || bytes[last] == '\r' ||
@@ -64,14 +93,11 @@ void CheckBounds(std::string_view bytes, const std::string& shown)
         throw EXMLDocError("O arquivo XML \"" + shown + "\" não é lido: " + what + " (linha " + std::to_string(line) + ")");
     };
     std::size_t depth = 0;
-    for (std::size_t open = bytes.find('<'); open != std::string_view::npos; ) {
+    for (std::size_t open = FindFirstOf<'<'>(bytes, 0); open < bytes.size();) {
         const char kind = open + 1 < bytes.size() ? bytes[open + 1] : 0;
         std::size_t next;
         if (kind == '/') {
-            // An end tag holds only its name: its '>' is near.
-            next = open + 2;
-            while (next < bytes.size() && bytes[next++] != '>') {
-            }
+            next = FindFirstOf<'>'>(bytes, open + 2) + 1;
             depth -= depth > 0 ? 1 : 0;
         } else if (kind == '!') {
             const std::string_view rest = bytes.substr(open);
@@ -89,7 +115,7 @@ void CheckBounds(std::string_view bytes, const std::string& shown)
             if (!empty && ++depth > kMaxXMLDepth)
                 refuse(open, "os elementos se aninham em mais de " + std::to_string(kMaxXMLDepth) + " níveis");
         }
-        open = next < bytes.size() ? bytes.find('<', next) : std::string_view::npos;
+        open = next < bytes.size() ? FindFirstOf<'<'>(bytes, next) : bytes.size();
     }
 }
 

@@ -846,6 +846,28 @@ TEST(XMLBounds, DocumentsAtTheBoundsAndMarkupThatOnlyLooksLikeTagsAreRead)
     }
 }
 
+// The markup is scanned some bytes at a time: a bound holds at every position of the text.
+TEST(XMLBounds, BoundsHoldWhereverTheMarkupFallsInTheBytes)
+{
+    const std::string values = " n=\"a>b\" m='\"' o=\"'\"";
+    for (std::size_t shift = 0; shift < 17; ++shift) {
+        const std::string lead(shift, ' ');
+        struct Case { std::string bytes; std::string error; };
+        const Case cases[] = {
+            {lead + "<order>" + lead + "<line" + values + Attributes(61) + "/>" + lead + "</order>", ""},
+            {lead + "<order>" + lead + "<line" + values + Attributes(62) + "/>" + lead + "</order>",
+             "O arquivo XML \"order.xml\" não é lido: um elemento tem mais de 64 atributos (linha 1)"},
+            {lead + Repeat("<a>" + lead, 256) + Repeat("</a>" + lead, 256), ""},
+            {lead + Repeat("<a>" + lead, 257) + Repeat("</a>" + lead, 257),
+             "O arquivo XML \"order.xml\" não é lido: os elementos se aninham em mais de 256 níveis (linha 1)"},
+        };
+        for (const auto& c : cases) {
+            IXMLDocument document = TXMLDocument::Create();
+            EXPECT_EQ(ErrorOf([&] { document->LoadFromXML(c.bytes, "order.xml"); }), c.error) << shift << c.bytes.substr(0, 60);
+        }
+    }
+}
+
 TEST(XMLBounds, FiscalFixturesAndAnInvoiceOf990ItemsAreRead)
 {
     for (const char* name : {"nfe200_fixture.xml", "cte104_fixture.xml", "cte200_fixture.xml"}) {
