@@ -1109,7 +1109,6 @@ void TF_Instrucao_Titulo::LimpaAposConfirmar()
         Q_Titulo.SQL().Add("AND T.SEQUENCIAL_TITULO_RECEBER NOT IN(SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 5)");
         Q_Titulo.Open();
     } else {
-        AtualizaTitulos();
         Edit_Instrucao->SetFocus();
     }
 }

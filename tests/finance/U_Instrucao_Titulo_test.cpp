@@ -217,6 +217,7 @@ TEST_F(InstrucaoTituloTest, AKindChangeOnThreeTitlesRecomputesOnlyTheOneOfOrigin
               0);
     EXPECT_TRUE(f.Q_Instrucao.IsEmpty());
     EXPECT_FALSE(f.b_confirmar->Enabled);
+    EXPECT_EQ(f.Q_Titulo.RecordCount(), 0) << "confirming does not search again";
 }
 
 // An instruction that does not change the kind clears the kind and its label, and hides the account.
