@@ -67,14 +67,20 @@ std::string ComplementoDevolucao(bool Sobrepreco, bool PedidoDistribuido, bool I
 {
     if (Sobrepreco)
         return TextoDecimal(Truncar(T.DescontoSobrepreco));
-    if (PedidoDistribuido)
-        return TextoDecimal(Titulo.Valor < Titulo.Abatimento + T.TotalDesconto ? Titulo.Valor - Titulo.Abatimento
-                                                                               : T.TotalDesconto);
+    using platform::text::FromCents;
+    using platform::text::ToCents;
+    // The amounts are added and compared in cents.
+    if (PedidoDistribuido) {
+        const std::int64_t valor = ToCents(Titulo.Valor), abatimento = ToCents(Titulo.Abatimento);
+        return TextoDecimal(valor < abatimento + ToCents(T.TotalDesconto) ? FromCents(valor - abatimento)
+                                                                          : T.TotalDesconto);
+    }
     if (!Integral && Operacao != 3 && Operacao != 6)
         return TextoDecimal(T.TotalGeral);
-    const double v = T.TotalDesconto2 + T.TotalValorIcmsSt;
+    const std::int64_t v = ToCents(T.TotalDesconto2) + ToCents(T.TotalValorIcmsSt);
     // Two decimals but no thousands separators: the closing sum reads the complement as a number.
-    return Titulo.ValorAberto >= v ? platform::text::FormatFloat("0.00", v) : TextoDecimal(Titulo.ValorAberto);
+    return ToCents(Titulo.ValorAberto) >= v ? platform::text::FormatFloat("0.00", FromCents(v))
+                                            : TextoDecimal(Titulo.ValorAberto);
 }
 
 }

@@ -49,6 +49,9 @@ TEST(InstrucaoTituloRegras, TheReturnComplementIsPlainDecimalText)
             << c.caso;
     const TotaisDevolucao grande{0, 1500, 0, 0, 0};
     EXPECT_EQ(ComplementoDevolucao(false, false, true, 0, grande, {2000, 2000, 0}), "1500,00");
+    // 0,10 + 0,20 is 0,30 to the cent: a title open for 0,30 covers it.
+    const TotaisDevolucao centavos{0, 0.1, 0.2, 0, 0};
+    EXPECT_EQ(ComplementoDevolucao(false, false, true, 0, centavos, {0.3, 0.3, 0}), "0,30");
 }
 
 TEST(InstrucaoTituloRegras, ThePresetFollowsTheOperationAndTheElectronicSending)
