@@ -433,7 +433,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     const bool nova = MainTable->State() == DatasetState::Insert;
     HabilitaPesquisa(DBEdit28, b_categoria, nova);
     HabilitaPesquisa(DBEdit31, b_moeda, nova);
-    AtualizaMascaraParceiro();
+    ExibeCamposTransparentes();
     PageControl1->SetActivePage(TabSheetItens);
     AbreItens();
     v_codigo_cliente_old = MainTable->FieldByName("CODIGO_CLIENTE").AsFloat();
@@ -545,7 +545,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ConfirmaParceiro(Control* Origem, DBEdit* Out
     const auto conclui = [this, Origem] {
         vCGCFornecedorold = MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
         codigo_fornecedor_pesquisa_lupa = 0;
-        AtualizaMascaraParceiro(Origem);
+        ExibeCamposTransparentes(Origem);
     };
     try {
         BuscaParceiro(Origem, Outro);
@@ -567,15 +567,15 @@ void TF_Nota_Entrada_Detalhe_Novo::BuscaParceiro(Control* Origem, DBEdit* Outro)
         CarregaCliente();
     else
         CarregaFornecedor();
-    ConfiguraPropriedadeRural();
+    VerificaPropriedadeRural();
     PreenchePropriedadeUf();
     if (MainTable->FieldByName("CODIGO_CLIENTE").AsFloat() != v_codigo_cliente_old ||
         MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat() != v_codigo_fornecedor_old)
-        SugereTransportadora();
+        AtualizaTransportadoraParceiro();
     LembraParceiro();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::SugereTransportadora()
+void TF_Nota_Entrada_Detalhe_Novo::AtualizaTransportadoraParceiro()
 {
     Query& Q = *MainTable;
     if (Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() != "57" || !tbsTransporte->TabVisible)
@@ -613,10 +613,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Exit(Component*) { ConfirmaParceiro(DB
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Enter(Component*)
 {
     vCGCFornecedorold = MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
-    AtualizaMascaraParceiro();
+    ExibeCamposTransparentes();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::AtualizaMascaraParceiro(const Control* Saindo)
+void TF_Nota_Entrada_Detalhe_Novo::ExibeCamposTransparentes(const Control* Saindo)
 {
     const auto livre = [this, Saindo](const DBEdit* campo) {
         return platform::text::Trim(MainTable->FieldByName(campo->DataLink.FieldName()).AsString()).empty() &&
@@ -633,7 +633,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AtualizaMascaraParceiro(const Control* Saindo
             campo->BringToFront();
         }
     }
-    ConfiguraPropriedadeRural();
+    VerificaPropriedadeRural();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::MostraCampoParceiro(Edit* Marcador, DBEdit* Campo)
@@ -811,7 +811,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit(Component*)
     Q.FieldByName("UF_EMPRESA").SetValue(empresa.FieldByName("UF").AsVariant());
     Q.FieldByName("CODIGO_PAIS").SetValue(empresa.FieldByName("CODIGO_PAIS").AsVariant());
     // Another company consults the typed key again.
-    ChaveSefaz->ConfiguraConsultaSefaz();
+    ChaveSefaz->AtualizaPainelChaveSefaz();
     if (platform::text::Trim(Q.FieldByName("CHAVE_ACESSO_NFE").AsString()).empty())
         return;
     ChaveSefaz->v_ChaveAcessoNfe.clear();
@@ -1313,7 +1313,7 @@ bool PossuiPropriedadeRural(const Variant& Entidade)
 
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::ConfiguraPropriedadeRural()
+void TF_Nota_Entrada_Detalhe_Novo::VerificaPropriedadeRural()
 {
     if (ModoCliente())
         VerificaPropriedadeRuralCliente();
@@ -1331,7 +1331,7 @@ void TF_Nota_Entrada_Detalhe_Novo::VerificaPropriedadeRuralCliente()
     HabilitaPropriedadeRural(PossuiPropriedadeRural(EntidadeDoParceiro(*MainTable, true)));
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::edtCodTransparenteExit(Component*) { AtualizaMascaraParceiro(); }
+void TF_Nota_Entrada_Detalhe_Novo::edtCodTransparenteExit(Component*) { ExibeCamposTransparentes(); }
 
 // The property is written and its exit runs, as typed.
 void TF_Nota_Entrada_Detalhe_Novo::b_propriedadeClick(Component*)

@@ -182,7 +182,7 @@ public:
     platform::ui::Edit* edtCNPJTransparente;
     // The placeholders in front of the empty, unfocused partner fields, else the fields; then the rural property.
     // Saindo: a partner field being left, which no longer counts as focused.
-    void AtualizaMascaraParceiro(const platform::ui::Control* Saindo = nullptr);
+    void ExibeCamposTransparentes(const platform::ui::Control* Saindo = nullptr);
     void edtCodTransparenteEnter(platform::ui::Component* Sender);
     void edtCNPJTransparenteEnter(platform::ui::Component* Sender);
     // Entering either partner field remembers the supplier and brings the fields to the front.
@@ -415,7 +415,7 @@ public:
     void DBDateEdit1Exit(platform::ui::Component* Sender);
     // The property panel shown, and the property kept, only while the partner's entity has properties.
     void HabilitaPropriedadeRural(bool Visivel);
-    void ConfiguraPropriedadeRural();
+    void VerificaPropriedadeRural();
     // The partner's rural property: its description and its city's state.
     void DBEdit32Exit(platform::ui::Component* Sender);
     // The partner's rural properties to choose from.
@@ -451,7 +451,7 @@ public:
     void DBEdit10Enter(platform::ui::Component* Sender);
     // A transport document's new partner brings the carrier of its entity; a different carrier already set on
     // edit is replaced only on Yes.
-    void SugereTransportadora();
+    void AtualizaTransportadoraParceiro();
     void CarregaFornecedor();
     // What the supplier's entity decides: its rural property, the plate mask of a Brazilian entity and
     // the invoice-number mask of a domestic one.

@@ -1,8 +1,8 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_ChaveAcesso.h"
 
+#include "core/U_CodificaTextoBase64.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Query.h"
-#include "platform/net/Url.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
@@ -81,6 +81,7 @@ ChaveAcessoSefaz::ChaveAcessoSefaz(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_N
                                    Control* Parent)
     : Component(&Cabecalho, "ChaveAcessoSefaz"), Cabecalho_(Cabecalho), Lista_(Lista)
 {
+    Q_ParametrosEDoc.SQL().SetText(Lista.Q_ParametrosEDoc.SQL().Text());
     PnConsultaChaveAcesso = new Panel(&Cabecalho, "PnConsultaChaveAcesso", Parent);
     PnConsultaChaveAcesso->Left = 456;
     PnConsultaChaveAcesso->Top = 150;
@@ -153,7 +154,7 @@ void ChaveAcessoSefaz::AoMostrarCabecalho()
     SBSinconizaSEFAZ->Enabled = false;
     LblResultadoSefaz->Caption.clear();
     LblResultadoSefaz->Visible = false;
-    ConfiguraConsultaSefaz();
+    AtualizaPainelChaveSefaz();
     ExibeChaveAcesso();
 }
 
@@ -175,8 +176,10 @@ void ChaveAcessoSefaz::EscondeResultado()
 // The connection to the document manager; the label names the last missing setting.
 void ChaveAcessoSefaz::ConfiguraConexaoManager()
 {
-    platform::db::Query& p = Lista_.Q_ParametrosEDoc;
-    Lista_.AbreParametrosEDoc(0);
+    platform::db::Query& p = Q_ParametrosEDoc;
+    p.Close();
+    p.ParamByName("codigo_empresa").SetAsFloat(0);
+    p.Open();
     LblResultadoSefaz->Color = clBtnFace;
     LblResultadoSefaz->Caption.clear();
     const auto campo = [&p](const char* Nome) { return p.IsEmpty() ? std::string() : Trim(p.FieldByName(Nome).AsString()); };
@@ -211,9 +214,10 @@ void ChaveAcessoSefaz::SincronizaDFe()
     ConfiguraConexaoManager();
     Erro() = "NÃO LOCALIZADA";
     MostraResultado("Enviando solicitação a Sefaz...(esse processo demora um pouco)", clBlack);
-    // The form's encoding of the field is the manager's text encoding of the request; the manager speaks HTTP/1.0.
-    auto pedido = platform::net::HttpRequest::Post(ServerURL + "/ManagerAPIWeb/nfe/envia",
-                                                   platform::net::EncodeFields({{"arquivo", "Documento=dfe"}}), "*/*");
+    // The field's value in the manager's text encoding of a request; the manager speaks HTTP/1.0.
+    auto pedido = platform::net::HttpRequest::Post(
+        ServerURL + "/ManagerAPIWeb/nfe/envia", "arquivo=" + U_CodificaTextoBase64::CodificaTextoBase64("Documento=dfe"),
+        "*/*");
     pedido.http10 = true;
     for (const auto& [nome, valor] : cabecalhos_)
         pedido.headers.push_back({nome, valor});
@@ -333,15 +337,15 @@ bool ChaveAcessoSefaz::ConsultaChaveSefazAtiva()
     return !ativa.IsNull() && ativa.AsFloat() > 0;
 }
 
-void ChaveAcessoSefaz::ConfiguraConsultaSefaz()
+void ChaveAcessoSefaz::AtualizaPainelChaveSefaz()
 {
     LblResultadoSefaz->Visible = false;
     LblResultadoSefaz->Caption.clear();
     TimerSefaz->SetEnabled(false);
+    // Only the form opened for a new invoice checks its key, also once the invoice was first saved.
     platform::db::Dataset* nota = Cabecalho_.MainTable;
-    const bool nova = nota && nota->State() == platform::db::DatasetState::Insert;
-    const bool mostra = nota && ConsultaChaveSefazAtiva() && Cabecalho_.DBEdit_ChaveAcessoNFe->Enabled && nova &&
-                        nota->FieldByName("IMPORTADA").AsInteger() == 0;
+    const bool mostra = nota && ConsultaChaveSefazAtiva() && Cabecalho_.DBEdit_ChaveAcessoNFe->Enabled &&
+                        Cabecalho_.auxT == 0 && nota->FieldByName("IMPORTADA").AsInteger() == 0;
     PnConsultaChaveAcesso->Visible = mostra;
     if (mostra)
         TimerSefaz->SetEnabled(true);
@@ -380,7 +384,7 @@ void ChaveAcessoSefaz::DBEdit_ChaveAcessoNFeExit(Component*)
     }
     SBConsultaSEFAZ->Enabled = true;
     SBSinconizaSEFAZ->Enabled = true;
-    ConfiguraConsultaSefaz();
+    AtualizaPainelChaveSefaz();
     if (PnConsultaChaveAcesso->Visible && chave != v_ChaveAcessoNfe) {
         SincronizaTecnoSpeed = 0;
         ConsultaChaveSefaz();
@@ -425,7 +429,7 @@ void ChaveAcessoSefaz::DBEdtModeloDocumentoExit(Component* Sender)
         Cabecalho_.v_codigo_modelo_documento_old = codigo;
     }
     ExibeChaveAcesso();
-    ConfiguraConsultaSefaz();
+    AtualizaPainelChaveSefaz();
     if (PnConsultaChaveAcesso->Visible) {
         v_ChaveAcessoNfe.clear();
         Erro() = "N";

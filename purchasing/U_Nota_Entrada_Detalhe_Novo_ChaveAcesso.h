@@ -59,6 +59,8 @@ public:
     platform::db::Query& Q_GrupoTensao = Own<platform::db::Query>("Q_GrupoTensao", "Data_Base");
     platform::db::DataSource& DS_GrupoTensao = Own<platform::db::DataSource>("DS_GrupoTensao", &Q_GrupoTensao);
 
+    // The manager's settings of the current company (the list's statement, company 0).
+    platform::db::Query& Q_ParametrosEDoc = Own<platform::db::Query>("Q_ParametrosEDoc", "Data_Base");
     std::string ServerURL;
     std::string v_ChaveAcessoNfe;
     int SincronizaTecnoSpeed = 0;
@@ -75,7 +77,7 @@ public:
     // invoice's connection kind and voltage group: 0 for another model, else the company's defaults.
     bool MostraAbaEnergia();
     void ExibeAbaEnergia();
-    void ConfiguraConsultaSefaz();
+    void AtualizaPainelChaveSefaz();
     bool ConsultaChaveSefazAtiva();
     // SITUACAO of the invoice's own NF-e; 'D' without one.
     static std::string retornaSituacaoNfe(const platform::text::Variant& SequencialNotaEntrada);

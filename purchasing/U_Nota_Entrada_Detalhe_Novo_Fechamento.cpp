@@ -425,7 +425,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AposGravar()
     Divergencias->BaixarDivergncias1->Enabled = situacao == "V";
     Divergencias->Recepcao->AbreRecepcao();
     Divergencias->Recepcao->HabilitaProtocolo();
-    ChaveSefaz->ConfiguraConsultaSefaz();
+    ChaveSefaz->AtualizaPainelChaveSefaz();
     AplicaModalidadeTransporteCategoria();
 }
 

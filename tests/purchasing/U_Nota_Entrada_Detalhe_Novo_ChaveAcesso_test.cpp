@@ -70,6 +70,7 @@ protected:
         lista->Show();
         Q().Append();
         Cabecalho().MainTable = &Q();
+        Cabecalho().auxT = 0;  // as the show routine marks a new invoice
         Q().FieldByName("CODIGO_EMPRESA").SetAsInteger(1);
         Q().FieldByName("IMPRIME_NOTA").SetAsInteger(0);
         Q().FieldByName("IMPORTADA").SetAsInteger(0);
@@ -118,6 +119,29 @@ TEST_F(ChaveAcessoNotaTest, AnAuthorisedKeyPassesAndACancelledOneIsKeptForTheSav
     Chave().DBEdit_ChaveAcessoNFeExit(nullptr);
     EXPECT_EQ(fake.Consultas().size(), 2u);
     EXPECT_EQ(Cabecalho().ErroChaveAcessoSefaz, "CANCELADA") << "leaving the same key again keeps its state for the save";
+}
+
+// The form opened for a new invoice keeps checking the key after the invoice was first saved (the item add saves
+// it); a form opened for a stored invoice never shows the panel.
+TEST_F(ChaveAcessoNotaTest, TheNewInvoicesFormChecksItsKeyAlsoAfterTheFirstSave)
+{
+    Q().Cancel();
+    Nota(951, "A", {{"ID_MODELO_DOCUMENTO_EFD", Variant(1)}});
+    Q().Close();
+    Q().Open();
+    ASSERT_TRUE(Q().Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(951)));
+    Q().Edit();
+    Q().FieldByName("IMPRIME_NOTA").SetAsInteger(0);
+    Chave().DBEdtModeloDocumentoExit(nullptr);
+    EXPECT_TRUE(Chave().PnConsultaChaveAcesso->Visible);
+    Digita(kAutorizada);
+    EXPECT_EQ(fake.Consultas().size(), 1u);
+    Cabecalho().auxT = 1;
+    Chave().DBEdtModeloDocumentoExit(nullptr);
+    EXPECT_FALSE(Chave().PnConsultaChaveAcesso->Visible);
+    Digita(kCancelada);
+    EXPECT_EQ(fake.Consultas().size(), 1u);
+    Q().Cancel();
 }
 
 TEST_F(ChaveAcessoNotaTest, AnotherCompanyConsultsTheTypedKeyAgain)

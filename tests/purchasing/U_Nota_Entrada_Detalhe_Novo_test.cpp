@@ -1024,7 +1024,7 @@ TEST_F(CabecalhoNotaEntradaTest, ThePlaceholdersCoverThePartnerFieldsOnlyWhileBo
     const auto campos = [&] {
         return naFrente(c.DBEdit1, c.edtCodTransparente) && naFrente(c.DBEdtCNPJPessoa, c.edtCNPJTransparente);
     };
-    c.AtualizaMascaraParceiro();
+    c.ExibeCamposTransparentes();
     EXPECT_TRUE(marcadores());
     EXPECT_FALSE(c.edtCodTransparente->TabStop);
     EXPECT_EQ(c.edtCNPJTransparente->Text(), "CNPJ");
@@ -1038,7 +1038,7 @@ TEST_F(CabecalhoNotaEntradaTest, ThePlaceholdersCoverThePartnerFieldsOnlyWhileBo
     c.Show();
     c.DBEdit1->SetFocus();
     EXPECT_TRUE(campos()) << "the focused field stays in front";
-    c.AtualizaMascaraParceiro(c.DBEdit1);
+    c.ExibeCamposTransparentes(c.DBEdit1);
     EXPECT_TRUE(marcadores()) << "the field being left counts as unfocused";
 
     c.edtCNPJTransparente->SetFocus();
