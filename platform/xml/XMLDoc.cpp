@@ -400,14 +400,16 @@ IXMLNode TXMLDocument::GetDocBinding(const std::string& tag, const ClassInfo& cl
     return DocumentElement();
 }
 
+TXMLNode* TXMLDocument::Made(const xmlNode* dom, const TXMLNode* parent) const
+{
+    auto* existing = static_cast<TXMLNode*>(dom->_private);
+    return existing && existing->generation_ == (parent ? parent->generation_ : generation_) ? existing : nullptr;
+}
+
 TXMLNode* TXMLDocument::Wrap(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls)
 {
-    const unsigned generation = parent ? parent->generation_ : generation_;
-    if (dom->_private) {
-        auto* existing = static_cast<TXMLNode*>(dom->_private);
-        if (existing->generation_ == generation)
-            return existing;
-    }
+    if (TXMLNode* existing = Made(dom, parent))
+        return existing;
     TXMLNode* node = Make(dom, parent, cls);
     Track(node);
     dom->_private = node;

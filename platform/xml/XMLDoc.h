@@ -378,7 +378,9 @@ private:
 
     const std::vector<TXMLNode*>& Items();
     void CollectItems(std::span<const ChildEntry> children, const xmlNode* first);
-    bool IsItem(xmlNode* child);
+    // The child's node when it is an item of the collection; else null.
+    TXMLNode* ItemOf(xmlNode* child);
+    const ClassInfo* ItemClass(xmlNode* child) const;
     void RemoveItem(TXMLNode* item);
 
     std::string itemTag_;
@@ -499,6 +501,8 @@ private:
     };
 
     TXMLNode* Wrap(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls);
+    // The node object Wrap made on dom for this content, whose class is settled; else null.
+    TXMLNode* Made(const xmlNode* dom, const TXMLNode* parent) const;
     // A new node object on dom, owned by the document but not recorded on dom.
     TXMLNode* Make(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls);
     // Makes the node and records it for destruction.

@@ -829,6 +829,8 @@ const ClassInfo* TXMLNode::ClassFor(xmlNode* child) const
 
 TXMLNode* TXMLNode::Wrap(xmlNode* child)
 {
+    if (TXMLNode* made = document_->Made(child, owner_))
+        return made;
     return document_->Wrap(child, owner_, owner_->ClassFor(child));
 }
 
@@ -1096,21 +1098,34 @@ void TXMLNodeCollection::AfterConstruction()
                                                                                           : std::string_view();
 }
 
-bool TXMLNodeCollection::IsItem(xmlNode* child)
+TXMLNode* TXMLNodeCollection::ItemOf(xmlNode* child)
 {
     if (child->type != XML_ELEMENT_NODE)
-        return false;
+        return nullptr;
     const std::size_t colon = itemTag_.find(':');
     if (colon == std::string::npos && dom::PrefixOf(child).empty()) {
         if (!NameIs(child->name, itemTag_))
-            return false;
+            return nullptr;
     } else {
         const std::string_view local = colon == std::string::npos ? std::string_view(itemTag_)
                                                                   : std::string_view(itemTag_).substr(colon + 1);
         if (dom::View(child->name) != local || !SameNamespace(dom::NamespaceOf(child), itemNamespaceURI_))
-            return false;
+            return nullptr;
     }
-    return !itemClass_ || owner_->Wrap(child)->info_ == itemClass_;
+    TXMLNode* item = document_->Made(child, owner_);
+    if (!item)
+        item = document_->Wrap(child, owner_, ItemClass(child));
+    return !itemClass_ || item->info_ == itemClass_ ? item : nullptr;
+}
+
+// The class ClassFor gives a child named as the items of a list of the host's table: no other member
+// of the table has that tag, so only the namespace and the registrations decide.
+const ClassInfo* TXMLNodeCollection::ItemClass(xmlNode* child) const
+{
+    if (member_ == kNoMember || !document_->registrations_.empty())
+        return owner_->ClassFor(child);
+    const Member& member = owner_->info_->members[member_];
+    return InNamespace(child, member.ns ? std::string_view(member.ns) : owner_->namespace_) ? itemClass_ : nullptr;
 }
 
 const std::vector<TXMLNode*>& TXMLNodeCollection::Items()
@@ -1123,8 +1138,8 @@ const std::vector<TXMLNode*>& TXMLNodeCollection::Items()
             CollectItems(children, first);
         else
             for (xmlNode* child = first; child; child = child->next)
-                if (IsItem(child))
-                    items_.push_back(owner_->Wrap(child));
+                if (TXMLNode* item = ItemOf(child))
+                    items_.push_back(item);
         itemsBuilt_ = true;
         itemsVersion_ = document_->structureVersion_;
     }
@@ -1146,8 +1161,10 @@ void TXMLNodeCollection::CollectItems(std::span<const ChildEntry> children, cons
     for (; at < children.size(); ++at) {
         if (at + kAhead < children.size())
             __builtin_prefetch(children[at + kAhead].element);
-        if (NameIs(children[at].name, local) && IsItem(children[at].element))
-            items_.push_back(owner_->Wrap(children[at].element));
+        if (!NameIs(children[at].name, local))
+            continue;
+        if (TXMLNode* item = ItemOf(children[at].element))
+            items_.push_back(item);
     }
 }
 

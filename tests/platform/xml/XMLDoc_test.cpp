@@ -564,6 +564,31 @@ TEST(XMLBinding, TextListsAndElementCollections)
     EXPECT_EQ(order::TXMLSteps::Info.memberCount, 2u);
 }
 
+// An item is an element of the item tag in the list's namespace, under any prefix; a text item's namespace
+// is not asked. The same before the first write (the read tree) and after it, and with a registration.
+TEST(XMLBinding, ListItemsAreTheElementsOfTheirTagInTheirNamespace)
+{
+    const char* const bytes = "<order xmlns=\"urn:test:order\" xmlns:o=\"urn:test:order\">"
+                              "<line n=\"1\"><tag>a</tag><tag xmlns=\"urn:other\">b</tag></line>"
+                              "<line xmlns=\"urn:other\" n=\"x\"/><o:line n=\"2\"/></order>";
+    for (const bool written : {false, true})
+        for (const bool registered : {false, true}) {
+            IXMLDocument document = Load(bytes);
+            auto root = order::GetOrder(document);
+            if (registered)
+                root->RegisterChildNode("total", order::TXMLCustomer::Info);
+            if (written)
+                root->Set_versao("4.00");
+            auto lines = root->Get_line();
+            ASSERT_EQ(lines->GetCount(), 2) << written << registered;
+            EXPECT_EQ(lines->Get_Item(0)->Get_n(), "1");
+            EXPECT_EQ(lines->Get_Item(1)->Get_n(), "2");
+            auto tags = lines->Get_Item(0)->Get_tag();
+            ASSERT_EQ(tags->GetCount(), 2) << written << registered;
+            EXPECT_EQ(tags->Get_Item(1), "b");
+        }
+}
+
 TEST(XMLBinding, CollectionWithoutItemTagRefusesAdd)
 {
     IXMLDocument document = Load(kOrder);
