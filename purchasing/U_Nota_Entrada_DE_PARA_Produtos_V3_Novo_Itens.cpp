@@ -4,7 +4,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/text/Rounding.h"
+#include "platform/text/Money.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_ImportacaoXML.h"
@@ -123,7 +123,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
         liquido -= d.FieldByName("DescontoItem").AsFloat();
     if (d.FieldByName("DespesasAcessorias").AsFloat() > 0)
         liquido += d.FieldByName("DespesasAcessorias").AsFloat();
-    d.FieldByName("ProdutoValorLiquido").SetAsFloat(platform::text::SimpleRoundTo(liquido, -2));
+    d.FieldByName("ProdutoValorLiquido").SetAsFloat(platform::text::RoundDecimal(liquido, 2));
     d.FieldByName("CfopDe").SetAsString(texto("CFOP"));
     if (Perfil.PedidosDosItens && !texto("xPed").empty()) {
         RxMemoryOrdemCompra.Append();
@@ -244,7 +244,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PISCOFINSDocumento(const ImpostoX
         EditaCampo(d, aliquota).SetAsFloat(taxa);
         if (d.FieldByName(base).AsFloat() == 0)
             EditaCampo(d, base).SetAsFloat(d.FieldByName("ProdutoValorLiquido").AsFloat());
-        EditaCampo(d, valor).SetAsFloat(platform::text::SimpleRoundTo(taxa * d.FieldByName(base).AsFloat() / 100, -2));
+        EditaCampo(d, valor).SetAsFloat(platform::text::RoundDecimal(taxa * d.FieldByName(base).AsFloat() / 100, 2));
         permiteAlterarAliqPISCOFINS = true;
     }
 }
@@ -276,10 +276,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresDocumento(const ImpostoXML
     if (!ipi.Valor.empty() && !Perfil.ItemSimples) {
         const double valorIPI = d.FieldByName("ValorIPI").AsFloat();
         EditaCampo(d, "ProdutoValorLiquido")
-            .SetAsFloat(platform::text::SimpleRoundTo(d.FieldByName("ProdutoValorLiquido").AsFloat() + valorIPI, -2));
+            .SetAsFloat(platform::text::RoundDecimal(d.FieldByName("ProdutoValorLiquido").AsFloat() + valorIPI, 2));
         if (d.FieldByName("BaseCalculoPIS").AsFloat() != 0)
             EditaCampo(d, "BaseCalculoPIS")
-                .SetAsFloat(platform::text::SimpleRoundTo(d.FieldByName("BaseCalculoPIS").AsFloat() + valorIPI, -2));
+                .SetAsFloat(platform::text::RoundDecimal(d.FieldByName("BaseCalculoPIS").AsFloat() + valorIPI, 2));
     }
     btnVisualizaRegrasImpostos->Visible = false;
 }

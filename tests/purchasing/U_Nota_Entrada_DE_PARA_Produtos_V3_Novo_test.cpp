@@ -126,15 +126,23 @@ TEST_F(ImportacaoXmlTest, PisCofinsDefaultRatesOfTheLinkedSituation)
                                                            {"ALIQ_PIS_NAO_CUMULATIVO", 1.65},
                                                            {"ALIQ_COFINS_NAO_CUMULATIVO", 7.6},
                                                            {"ALIQ_PIS_CUMULATIVO", 0.65}});
-    auto form = Importacao("nfe400_compra.xml", "NFE");
-    form->CarregaDadosNotaFiscal();
-    InformaCategoria(*form, "15/12/2026", "10");
-    auto& item = LinhaDeParaV3(*form, 1);
-    EXPECT_EQ(item.FieldByName("CofinsPara").AsString(), "50");
-    EXPECT_DOUBLE_EQ(item.FieldByName("AliquotaPis").AsFloat(), 1.65);
-    EXPECT_DOUBLE_EQ(item.FieldByName("ValorPIS").AsFloat(), 1.57) << "1.65 % of the document's base 95.00";
-    EXPECT_DOUBLE_EQ(item.FieldByName("ValorCofins").AsFloat(), 7.22);
-    EXPECT_TRUE(form->permiteAlterarAliqPISCOFINS);
+    // 1.65 % of 303,033.03 is 5,000.044995: a cent less than the binary product rounded with a tie's tolerance.
+    const struct {
+        const char* base;
+        double pis;
+    } casos[] = {{"95.00", 1.57}, {"303033.03", 5000.04}};
+    for (const auto& c : casos) {
+        auto form = ImportacaoAlterada("nfe400_compra.xml", "NFE", "<vBC>95.00</vBC><pPIS>",
+                                       std::string("<vBC>") + c.base + "</vBC><pPIS>");
+        form->CarregaDadosNotaFiscal();
+        InformaCategoria(*form, "15/12/2026", "10");
+        auto& item = LinhaDeParaV3(*form, 1);
+        EXPECT_EQ(item.FieldByName("CofinsPara").AsString(), "50");
+        EXPECT_DOUBLE_EQ(item.FieldByName("AliquotaPis").AsFloat(), 1.65);
+        EXPECT_EQ(item.FieldByName("ValorPIS").AsFloat(), c.pis) << "1.65 % of the document's base " << c.base;
+        EXPECT_DOUBLE_EQ(item.FieldByName("ValorCofins").AsFloat(), 7.22);
+        EXPECT_TRUE(form->permiteAlterarAliqPISCOFINS);
+    }
 }
 
 TEST_F(ImportacaoXmlTest, RefusalsOfTheLoadingAndTheCategory)
