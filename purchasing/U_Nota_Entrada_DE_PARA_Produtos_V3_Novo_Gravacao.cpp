@@ -7,7 +7,6 @@
 #include "platform/text/DateTime.h"
 #include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Dados_XML_Novo.h"
@@ -22,7 +21,7 @@ using namespace platform::ui;
 using platform::db::Field;
 using platform::db::MemTable;
 using platform::db::Query;
-using platform::text::RoundTo;
+using platform::text::RoundDecimal;
 using platform::text::Variant;
 
 namespace {
@@ -598,9 +597,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AprendeConversao()
 
 double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BaseCalculada(const ItemNota& Item) const
 {
-    return RoundTo(RoundTo(Item.ProdutoValor, -2) - RoundTo(Item.DescontoItem, -2) +
-                       RoundTo(Item.DespesasAcessorias, -2) + RoundTo(Item.ValorFrete, -2),
-                   -2);
+    const auto centavos = [](double Valor) { return RoundDecimal(Valor, 2, platform::text::Tie::ToEven); };
+    return RoundDecimal(centavos(Item.ProdutoValor) - centavos(Item.DescontoItem) + centavos(Item.DespesasAcessorias) +
+                            centavos(Item.ValorFrete),
+                        2);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItens()
@@ -633,7 +633,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
     const double aliquotaIpiNfe = creditaIpi ? Item.AliquotaIPI : 0;
     double baseIpi = !creditaIpi ? 0 : cte && !Perfil.ItemInicial ? totalNota : base(Item.BaseCalculoIPI);
     if (aliquotaIpiNfe > 0 && !comoLidos)
-        Item.ValorIPI = RoundTo(baseIpi * aliquotaIpiNfe / 100, -2);
+        Item.ValorIPI = RoundDecimal(baseIpi * aliquotaIpiNfe / 100, 2);
 
     const std::string icmsPara = U_ImportacaoXML::CstIpiDePara(Item.IcmsPara);
     Query icms(nullptr, "", "Data_Base");
@@ -660,9 +660,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
     double basePis = cte || Perfil.ItemInicial ? Item.BaseCalculoPIS : base(Item.BaseCalculoPIS);
     double baseCofins = cte || Perfil.ItemInicial ? Item.BaseCalculoCofins : base(Item.BaseCalculoCofins);
     if (aliquotaPis > 0 && !comoLidos)
-        valorPis = Item.ValorPIS = RoundTo(basePis * aliquotaPis / 100, -2);
+        valorPis = Item.ValorPIS = RoundDecimal(basePis * aliquotaPis / 100, 2);
     if (aliquotaCofins > 0 && !comoLidos)
-        valorCofins = Item.ValorCofins = RoundTo(baseCofins * aliquotaCofins / 100, -2);
+        valorCofins = Item.ValorCofins = RoundDecimal(baseCofins * aliquotaCofins / 100, 2);
 
     geraCustoMedio = geraCustoMedio || creditaIpi || creditaIcms || creditaSt || creditaPis;
     const double sequencial = U_TALVO::ProximaSequencia("TALVO_MAT.SQ_ITEM_ENTRADA");
@@ -849,7 +849,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaTitulos()
                                     {"DATA_EMISSAO", Variant(platform::text::DateOf(edt_Data->Date()))},
                                     {"DATA_VENCIMENTO", Variant(platform::text::DateOf(
                                                             t.FieldByName("DataVencimento").AsDateTime()))},
-                                    {"VALOR", Variant(RoundTo(Valor(t, "Valor"), -2))},
+                                    {"VALOR", Variant(RoundDecimal(Valor(t, "Valor"), 2))},
                                     {"NUMERO_TITULO", Variant(NumeroNota + "-" + std::to_string(i + 1))},
                                     {"CODIGO_EMPRESA", Variant(CodigoEmpresa)},
                                     {"SEQUENCIAL_NOTA_ENTRADA", nota},

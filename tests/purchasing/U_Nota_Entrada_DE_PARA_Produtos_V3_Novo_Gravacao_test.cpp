@@ -202,6 +202,25 @@ TEST_F(GravacaoTest, IpiOfTaxType1IsRecomputedAndAZeroIcmsBaseIsComputedFromRoun
         EXPECT_EQ(coluna(nulo, 97801), "0") << nulo << " of an IPI code of another tax type";
 }
 
+TEST_F(GravacaoTest, RecomputedTaxValuesAreRoundedToTheCentAsTheColumnRoundsThem)
+{
+    auto& d = form->RxMemoryData;
+    d.SetIndexFieldNames("id_item");
+    d.First();
+    // 5 % of 100.10 is 5.005: the column keeps 5.01, a tie to the even cent would give 5.00.
+    MudaGravacao(d, {{"AliquotaIPI", Variant(5.0)}, {"BaseCalculoIPI", Variant(100.10)},
+                     {"AliquotaPis", Variant(5.0)}, {"BaseCalculoPIS", Variant(100.10)},
+                     {"AliquotaCofins", Variant(2.5)}, {"BaseCalculoCofins", Variant(100.20)}});
+    Importa();
+    const auto coluna = [&](const char* Coluna) {
+        return Valor(std::string("SELECT ") + Coluna + " FROM TALVO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 97800")
+            .AsString();
+    };
+    EXPECT_EQ(coluna("VALOR_IPI_NFE"), "5,01");
+    EXPECT_EQ(coluna("VALOR_PIS_NFE"), "5,01");
+    EXPECT_EQ(coluna("VALOR_COFINS_NFE"), "2,51") << "2.5 % of 100.20 is 2.505";
+}
+
 TEST_F(GravacaoTest, TitlesAroundAnAdvanceAreNumberedByPositionAndTheAdvanceIsTiedAndApprovedItself)
 {
     db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 97850}, {"CODIGO_FORNECEDOR", 97800},
