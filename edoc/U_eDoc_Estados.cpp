@@ -208,11 +208,11 @@ std::string TF_eDoc::descricaoSituacao(const std::string& situacao)
 
 void TF_eDoc::lerRetornoDocumento(const std::string& linha, TRetornoManager& Resultado, double id)
 {
-    U_eDoc::lerRetornoDocumento(linha, delimitador, TabSheetMDFe->TabVisible && PageControl1->ActivePage() == TabSheetMDFe,
-                                Resultado);
+    const bool mdfe = abaMDFeAtiva();
+    U_eDoc::lerRetornoDocumento(linha, delimitador, mdfe, Resultado);
     Resultado.id_documento = id;
     if (!Resultado.situacao.empty())
-        Resultado.descricaoSituacao = descricaoSituacao(Resultado.situacao);
+        Resultado.descricaoSituacao = mdfe ? descricaoSituacaoMDFe(Resultado.situacao) : descricaoSituacao(Resultado.situacao);
 }
 
 void TF_eDoc::consultarNFe(const std::string& chave, TRetornoManager& Resultado, double id)

@@ -259,12 +259,8 @@ TRetornoManager TF_eDoc::transmitirLoteMDFe(Query& Selecao)
                 if (!localizada)
                     continue;
                 TRetornoManager lido;
-                U_eDoc::lerRetornoDocumento(linha, delimitador, true, lido);
-                lido.id_documento = Selecao.FieldByName("ID_MDFE").AsFloat();
+                lerRetornoManager(Selecao.FieldByName("ID_MDFE").AsFloat(), chave, lido, false, forma.descricao, linha);
                 lido.descricaoFormaEmissao = forma.descricao;
-                U_eDoc::aplicarContingencia(forma.descricao, U_eDoc::contingenciaReconhecida(forma.descricao, linha),
-                                            lido);
-                lido.descricaoSituacao = descricaoSituacaoMDFe(lido.situacao);
                 aplicarRetornoMDFe(lido, false);
                 exibirRetornoMDFe(lido);
                 retorno = lido;
@@ -376,7 +372,7 @@ TRetornoManager TF_eDoc::resolverDocumentoMDFe(double IdMDFe, const std::string&
                     descartarMDFe(Chave);
                 throw;
             }
-            consultarMDFe(Chave, resultado, IdMDFe);
+            lerRetornoManager(IdMDFe, Chave, resultado, true, {}, {});
         } else if (resultado.descricaoRetorno.empty()) {
             resultado.descricaoRetorno = "MDFe Resolvido, faça as correções e transmita novamente";
         }
