@@ -5,6 +5,7 @@
 #include "core/U_TALVO_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Format.h"
 #include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -14,7 +15,6 @@
 #include "sales/U_DigitacaoPedidoSQL.h"
 #include "sales/U_DigitacaoPedidoControles.h"
 
-#include <cmath>
 #include <iostream>
 
 using namespace platform::ui;
@@ -36,8 +36,8 @@ double ArredondaCasas(int casas, double valor)
 
 double TruncaCasas(int casas, double valor)
 {
-    const double escala = std::pow(10.0, casas);
-    return std::trunc(std::round(valor * escala * 1e9) / 1e9) * (1 / escala);
+    // Cut on the decimal the value stands for, as the database's TRUNC.
+    return platform::db::engine::TruncDecimal(valor, casas);
 }
 
 TColor CorSituacao(const std::string& Situacao)
@@ -632,14 +632,19 @@ void TF_DigitacaoPedidoDetalhe::VerificaNumeracaoReservada()
                                        {{"CATEGORIA", MainTable->FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant()}})) == 1;
 }
 
-void TF_DigitacaoPedidoDetalhe::AtualizaSituacaoCliente()
+void TF_DigitacaoPedidoDetalhe::AbreCliente()
 {
-    AjustaPainelSituacaoCliente();
-    Q_Credito_Cliente.Close();
     Q_Cliente.Close();
     Q_Cliente.ParamByName("CODIGO_ENTIDADE").SetValue(MainTable->FieldByName("CODIGO_ENTIDADE_CLIENTE").AsVariant());
     Q_Cliente.ParamByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
     Q_Cliente.Open();
+}
+
+void TF_DigitacaoPedidoDetalhe::AtualizaSituacaoCliente()
+{
+    AjustaPainelSituacaoCliente();
+    Q_Credito_Cliente.Close();
+    AbreCliente();
     if (Q_Cliente.IsEmpty())
         return;
     if (Inteiro(vUtilizaLimiteCreditoRpl) != 1) {
@@ -980,10 +985,11 @@ void TF_DigitacaoPedidoDetalhe::HabilitaControlesPedido()
             EditaColunasDistribuicao(editavel);
         if (editavel) {
             B_FecharPedido->Caption = "&Fechar";
-            if (semOrigem) {
+            if (semOrigem)
                 U_TALVO::HabilitaControles(*this, true);
-                ConfiguraPainelCredito();
-            }
+            // An order of an origin order distributes nothing itself; a client of a network may distribute.
+            ckbDistribuicaoRede->Enabled =
+                semOrigem && (!Q_Cliente.Active() || !Q_Cliente.FieldByName("CGC_MATRIZ").IsNull());
             for (Control* c : std::initializer_list<Control*>{DBEdit9, b_secao})
                 Habilita(c, MainTable->State() == DatasetState::Insert);
             HabilitaCondicaoPagamento();
@@ -1258,6 +1264,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     DBMemoObservacao->SetDataField("OBSERVACAO");
     DBMemoObservacaoCorpo->SetDataField("OBSERVACAO_CORPO_NOTA");
     DBMemoObservacaoNota->SetDataField("OBSERVACAO_NOTA");
+    ValidaIndiceDolar();
     vExigeInfPedidoCompraXML = vExigeInfQtdeAuxiliar = 0;
     GravandoPedido = false;
     permiteFechar = exibeMensagem = true;
@@ -1300,10 +1307,12 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     if (inicial->CanFocus())
         SetActiveControl(inicial);
     limite_itens_pedido = Inteiro(U_TALVO::LeConfiguracao("limite_itens_pedido"));
+    pnlNumeroReservado->Visible = false;
     const Variant replicacao = U_TALVO::LeConfiguracao("utiliza_replicacao_dados");
     vUtilizaReplicacaoDados = replicacao.IsNull() ? Variant(0) : replicacao;
     vUtilizaLimiteCreditoRpl = lista.Q_Parametros.FieldByName("utiliza_limite_credito_rpl").AsVariant();
     vcodClienteAntigo = MainTable->FieldByName("CODIGO_ENTIDADE_CLIENTE").AsFloat();
+    pnlOrdem->Visible = lista.vGerarRomaneioPedido == 0;
     modifica_item = inseriu = false;
     Agente_OK = Cliente_OK = Categoria_OK = TabelaPreco_OK = CondicaoPagamento_OK = EspeciePagamento_OK = Secao_OK = false;
     NotaDevolucao_Ok = QuantidadePrevista_OK = true;
@@ -1312,12 +1321,16 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
         MainTable->FieldByName("SITUACAO").AsString() != "F" && MainTable->FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").IsNull();
     Habilita(DBEdit3, categoriaLivre);
     B_Categoria->Enabled = categoriaLivre;
-    pnlNumeroReservado->Visible = false;
-    pnlOrdem->Visible = lista.vGerarRomaneioPedido == 0;
     Panel_Secao->Visible = false;
     if (edicao) {
+        Visualiza_Descontos();
         vExigeInfQtdeAuxiliar = Inteiro(MainTable->FieldByName("INFORMAR_QTDE_AUX_MOV_ESTOQUE").AsVariant());
         VerificaNumeracaoReservada();
+        AbreCliente();
+        if (!Q_Cliente.IsEmpty())
+            Label20->Caption =
+                Q_Cliente.FieldByName("TIPO_LIMITE_PEDIDO").AsString() == "D" ? "Limite p/ Dia" : "Limite p/ Pedido";
+        ConfiguraPainelCredito();
     } else {
         TabSheet1->TabVisible = false;
         tabRemessaContaOrdem->TabVisible = false;
@@ -1325,12 +1338,6 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     AbreLocalEntrega();
     vExecutouAtualizacaoLimiteCredCliente = false;
     AtualizaSituacaoCliente();
-    ckbDistribuicaoRede->SetChecked(MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() == 1);
-    MostraDistribuicaoRede();
-    ConfiguraPainelCredito();
-    ValidaIndiceDolar();
-    if (edicao && !Q_Cliente.IsEmpty())
-        Label20->Caption = Q_Cliente.FieldByName("TIPO_LIMITE_PEDIDO").AsString() == "D" ? "Limite p/ Dia" : "Limite p/ Pedido";
     AbreItens();
     sair = false;
     if (edicao)
@@ -1351,7 +1358,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
                                     vTipoRepresentante == "S" || vTipoRepresentante == "G");
     B_Altera->Enabled = true;
     cxGridItensDBTV->GetColumnByFieldName("QUANTIDADE_EXPEDIDO")->Visible = lista.origem == "BO";
-    MostraRefaturamento();
+    MostraItensRefaturamento();
     MostraConsultaSefaz();
     AjustaPainelSituacaoCliente();
     if (Q_Item_Pedido.Active())
@@ -1379,6 +1386,8 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     btnLiberarPrecoVenda->Enabled =
         B_FecharPedido->Caption == "&Fechar" && MainTable->FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").IsNull();
     btnLiberarPrecoVenda->Visible = vPERMITE_LIBERAR_PRECO_VENDA;
+    ckbDistribuicaoRede->SetChecked(MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() == 1);
+    MostraDistribuicaoRede();
     HabilitaEdicaoPedido();
     atualizaCorSituacaoPedido();
     buscaModalidadeFretePadrao();
@@ -1392,11 +1401,13 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
         DBEdit12->ReadOnly = false;
         DBEdit12->Enabled = true;
     }
+    if (Tab_LocalEntrega->TabVisible)
+        PageControl1->SetActivePage(Tab_LocalEntrega);
     PageControl1->SetActivePage(Tab_Produto);
+    AjustaPainelSituacaoCliente();
     vValidarCotaEstoqueComercial = MainTable->FieldByName("UTILIZA_COTA_ESTOQUE").AsInteger() == 1;
     PageControlEntrega->SetActivePage(TabLocal);
-    if (edicao)
-        Visualiza_Descontos();
+    MostraHistoricoReentrega();
     LiberaObservacoesDistribuicao();
     // From the manifest assembly the list holds that one order: no new order is begun there.
     if (FEdicaoDoRomaneio)

@@ -14,7 +14,8 @@ TEST(DigitacaoPedidoDetalheRegras, RoundingTiesGoToEvenAndTruncationCuts)
         double valor, arredondado, truncado;
     };
     const Case cases[] = {{2, 0.125, 0.12, 0.12}, {2, 0.375, 0.38, 0.37}, {4, 1.23456, 1.2346, 1.2345},
-                          {2, 2.675, 2.68, 2.67}};
+                          {2, 2.675, 2.68, 2.67},   {2, 1.9 * 21.45, 40.76, 40.75}, {1, 0.1 + 0.2, 0.3, 0.3},
+                          {4, 0.12349999999999, 0.1235, 0.1234}};
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(U_DigitacaoPedidoDetalhe::ArredondaCasas(c.casas, c.valor), c.arredondado) << c.valor;
         EXPECT_DOUBLE_EQ(U_DigitacaoPedidoDetalhe::TruncaCasas(c.casas, c.valor), c.truncado) << c.valor;
