@@ -75,7 +75,6 @@ TF_Nota_Entrada_Detalhe_Anexos_Novo::~TF_Nota_Entrada_Detalhe_Anexos_Novo() { De
 void TF_Nota_Entrada_Detalhe_Anexos_Novo::FormShow(Component* Sender)
 {
     arquivoAnexado.clear();
-    OnCommit = [this](bool Exclusao) { GravaConteudo(Exclusao); };
     TF_DetailGrid5::FormShow(Sender);
 }
 
@@ -94,17 +93,4 @@ void TF_Nota_Entrada_Detalhe_Anexos_Novo::B_AnexoClick(Component*)
     MainTable->FieldByName("NOME_ARQUIVO").SetAsString(std::filesystem::path(arquivoAnexado).filename().string());
     if (memoDescricao->CanFocus())
         memoDescricao->SetFocus();
-}
-
-void TF_Nota_Entrada_Detalhe_Anexos_Novo::GravaConteudo(bool Exclusao)
-{
-    if (Exclusao || arquivoAnexado.empty())
-        return;
-    platform::db::Query conteudo(nullptr, "Q_ConteudoAnexo", "Data_Base");
-    conteudo.SQL().AddStrings({"UPDATE TALVO_MAT.NOTA_ENTRADA_ANEXOS SET ARQUIVO = :ARQUIVO",
-                               " WHERE ID_NOTA_ENTRADA_ANEXOS = :ID"});
-    conteudo.ParamByName("ARQUIVO").SetAsBlob(U_Nota_Entrada_Detalhe_Anexos_Novo::LeArquivo(arquivoAnexado));
-    conteudo.ParamByName("ID").SetValue(MainTable->FieldByName("ID_NOTA_ENTRADA_ANEXOS").AsVariant());
-    conteudo.ExecSQL();
-    arquivoAnexado.clear();
 }

@@ -36,10 +36,6 @@ public:
     void FormShow(platform::ui::Component* Sender) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
     void B_AnexoClick(platform::ui::Component* Sender);
-
-private:
-    // In the save's transaction: the chosen file's bytes go with the row, or neither is stored.
-    void GravaConteudo(bool Exclusao);
 };
 
 extern platform::ui::ComponentRef<TF_Nota_Entrada_Detalhe_Anexos_Novo> F_Nota_Entrada_Detalhe_Anexos_Novo;

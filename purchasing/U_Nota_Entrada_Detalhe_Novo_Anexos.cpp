@@ -122,6 +122,7 @@ AbaAnexos::AbaAnexos(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_No
     Q_NotaEntradaAnexos.AfterOpen = [this](Dataset& d) { Q_NotaEntradaAnexosAfterScroll(d); };
     Q_NotaEntradaAnexos.AfterInsert = [this](Dataset& d) { Q_NotaEntradaAnexosAfterInsert(d); };
     Q_NotaEntradaAnexos.BeforePost = [this](Dataset& d) { Q_NotaEntradaAnexosBeforePost(d); };
+    Q_NotaEntradaAnexos.AfterPost = [this](Dataset& d) { Q_NotaEntradaAnexosAfterPost(d); };
     TabAnexos->OnShow = [this](Component*) { AbreAnexos(); };
     F_Nota_Entrada_Detalhe_Anexos_Novo =
         Create<TF_Nota_Entrada_Detalhe_Anexos_Novo>(&Cabecalho, DS_NotaEntradaAnexos);
@@ -168,6 +169,22 @@ void AbaAnexos::Q_NotaEntradaAnexosBeforePost(Dataset& Q)
             MessageDlg(mensagem, MsgDlgType::Error, mbOK);
             platform::db::Abort();
         }
+}
+
+void AbaAnexos::Q_NotaEntradaAnexosAfterPost(Dataset&)
+{
+    Q_NotaEntradaAnexos.ApplyUpdates();
+    std::string& arquivo = F_Nota_Entrada_Detalhe_Anexos_Novo->arquivoAnexado;
+    if (!arquivo.empty()) {
+        Query conteudo(nullptr, "Q_ConteudoAnexo", "Data_Base");
+        conteudo.SQL().AddStrings({"UPDATE TALVO_MAT.NOTA_ENTRADA_ANEXOS SET ARQUIVO = :ARQUIVO",
+                                   " WHERE ID_NOTA_ENTRADA_ANEXOS = :ID"});
+        conteudo.ParamByName("ARQUIVO").SetAsBlob(U_Nota_Entrada_Detalhe_Anexos_Novo::LeArquivo(arquivo));
+        conteudo.ParamByName("ID").SetValue(Q_NotaEntradaAnexos.FieldByName("ID_NOTA_ENTRADA_ANEXOS").AsVariant());
+        conteudo.ExecSQL();
+        arquivo.clear();
+    }
+    Q_NotaEntradaAnexos.CommitUpdates();
 }
 
 void AbaAnexos::GravaCabecalho()

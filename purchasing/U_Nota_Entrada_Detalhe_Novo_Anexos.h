@@ -48,6 +48,8 @@ public:
     void Q_NotaEntradaAnexosAfterScroll(platform::db::Dataset& DataSet);
     void Q_NotaEntradaAnexosAfterInsert(platform::db::Dataset& DataSet);
     void Q_NotaEntradaAnexosBeforePost(platform::db::Dataset& DataSet);
+    // Inside the dialog's save: the row is written and a newly chosen file's bytes go with it, or neither is stored.
+    void Q_NotaEntradaAnexosAfterPost(platform::db::Dataset& DataSet);
     // The file-name cell: the current row's file, copied out and opened by the desktop.
     void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(platform::ui::Component* Sender);
 

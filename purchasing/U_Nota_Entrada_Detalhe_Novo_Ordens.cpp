@@ -2,6 +2,7 @@
 
 #include "core/C_DetailGrid2.h"
 #include "core/U_TALVO.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/Dialogs.h"
@@ -107,6 +108,8 @@ OrdensCompra::OrdensCompra(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entr
     Q_Ordem_Compra_Entregue.AfterOpen = [this](Dataset& d) { Q_Ordem_Compra_EntregueAfterOpen(d); };
     Q_Ordem_Compra_Entregue.AfterInsert = [this](Dataset& d) { Q_Ordem_Compra_EntregueAfterInsert(d); };
     Q_Ordem_Compra_Entregue.BeforePost = [this](Dataset& d) { Q_Ordem_Compra_EntregueBeforePost(d); };
+    Q_Ordem_Compra_Entregue.AfterPost = [this](Dataset& d) { Q_Ordem_Compra_EntregueAfterPost(d); };
+    Q_Ordem_Compra_Entregue.AfterDelete = [this](Dataset& d) { Q_Ordem_Compra_EntregueAfterDelete(d); };
     tsOrdemCompra->OnShow = [this](Component*) { AbreOrdens(); };
     F_Ordem = Create<TF_Nota_Entrada_Detalhe_Ordem_Novo>(&Cabecalho, DS_Ordem_Compra_Entregue, Cabecalho);
     CriaHistorico();
@@ -176,6 +179,18 @@ void OrdensCompra::Recusa(const std::string& Mensagem)
     MessageDlg(Mensagem, MsgDlgType::Error, mbOK);
     platform::db::Abort();
 }
+
+void OrdensCompra::Q_Ordem_Compra_EntregueAfterPost(Dataset&)
+{
+    {
+        platform::db::Transaction escrita(Q_Ordem_Compra_Entregue.GetDatabase());
+        Q_Ordem_Compra_Entregue.ApplyUpdates();
+        escrita.Commit();
+    }
+    Q_Ordem_Compra_Entregue.CommitUpdates();
+}
+
+void OrdensCompra::Q_Ordem_Compra_EntregueAfterDelete(Dataset& DataSet) { Q_Ordem_Compra_EntregueAfterPost(DataSet); }
 
 void OrdensCompra::Q_Ordem_Compra_EntregueBeforePost(Dataset& DataSet)
 {

@@ -67,6 +67,9 @@ public:
     void Q_Ordem_Compra_EntregueAfterOpen(platform::db::Dataset& DataSet);
     void Q_Ordem_Compra_EntregueAfterInsert(platform::db::Dataset& DataSet);
     void Q_Ordem_Compra_EntregueBeforePost(platform::db::Dataset& DataSet);
+    // A link posted or deleted is stored at once.
+    void Q_Ordem_Compra_EntregueAfterPost(platform::db::Dataset& DataSet);
+    void Q_Ordem_Compra_EntregueAfterDelete(platform::db::Dataset& DataSet);
     // "Histórico OC" shows while some item of the delivered orders is of the current invoice item's material.
     void AtualizaHistorico();
     void AbreItensOrdemCompra();
