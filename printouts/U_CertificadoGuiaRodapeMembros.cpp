@@ -22,6 +22,7 @@ constexpr Rodape kRodapeGuiaDrovaneComestivel{{{
 constexpr Rodape kRodapeGuiaVeltram{{{
     {1, 20}, {1, 53}, {1, 77}, {1, 97}, {1, 114}, {3, 34}, {3, 90}, {4, 34}, {4, 90}, {5, 34}, {5, 90},
     {6, 34}, {6, 90}, {7, 34}, {7, 90}, {9, 70}, kNao, {11, 95}, {11, 108}, {11, 131}}}, 0, 1};
+// ImprimeRodapeGuiaQuiprado.
 constexpr Rodape kRodapeGuiaQuiprado{{{
     {1, 22}, {1, 53}, {1, 76}, {1, 97}, {1, 110}, {4, 34}, {4, 90}, {5, 34}, {5, 90}, {6, 34}, {6, 90},
     {8, 34}, {8, 90}, {9, 34}, {9, 90}, {10, 61}, {14, 39}, {14, 84}, {14, 105}, {14, 130}}}, 0, 3};
@@ -38,12 +39,15 @@ constexpr Rodape kRodapeCertificadoVeltramComestivel{{{
 constexpr Rodape kRodapeCertificadoVeltramNaoComestivel{{{
     {0, 23}, {0, 56}, {0, 77}, {0, 97}, {0, 114}, kNao, {2, 90}, kNao, {3, 90}, kNao, {4, 90},
     kNao, {5, 90}, {6, 34}, {6, 90}, kNao, kNao, {10, 76}, {10, 104}, {10, 122}}}, 1, 0};
+// ImprimeRodapeCertificadoQuiprado.
 constexpr Rodape kRodapeCertificadoQuiprado{{{
     {1, 22}, {1, 53}, {1, 76}, {1, 97}, {1, 110}, {4, 34}, {4, 90}, {5, 34}, {5, 90}, {6, 34}, {6, 90},
     {8, 34}, {8, 90}, {9, 34}, {9, 90}, {10, 61}, kNao, {14, 76}, {14, 100}, {14, 120}}}, 0, 3};
+// ImprimeRodapeCertificadoDrovane.
 constexpr Rodape kRodapeCertificadoDrovane{{{
     {0, 20}, {0, 54}, {0, 78}, {0, 95}, {0, 111}, {2, 25}, {2, 93}, {3, 24}, {3, 94}, {4, 28}, {4, 93},
     {5, 25}, {5, 92}, {6, 29}, {6, 93}, {7, 61}, kNao, {9, 95}, {9, 105}, {9, 134}}}, 0, 1};
+// ImprimeRodapeCertificadoRavoque.
 constexpr Rodape kRodapeCertificadoRavoque{{{
     {1, 25}, {1, 55}, {1, 75}, {1, 95}, {1, 120}, {3, 25}, {3, 87}, {4, 23}, {4, 89}, {5, 32}, {5, 88},
     {6, 25}, {6, 84}, {7, 32}, {7, 87}, {8, 64}, kNao, {11, 87}, {11, 95}, {11, 132}}}, 0, 2};

@@ -44,7 +44,11 @@ constexpr Forma kQuessa{8, 90, 11, 38, 9, 16, 47, 0, 0, 11, true, 0, 0, 20, 43, 
 constexpr Forma kValquerense{7, 98, 11, 35, 13, 16, 39, 66, 62, 3, true, 0, 0, 20, 44, 22, true, false};
 
 std::string B(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-std::string Preenche(const std::string& Texto, int Largura) { return KitImpressao::RetSpace(Texto, Largura); }
+// Valquerense's fill: the text followed by blanks up to the width and cut there.
+std::string PreencheDireitaValquerense(const std::string& Texto, int Largura)
+{
+    return KitImpressao::RetSpace(Texto, Largura);
+}
 
 // Letters a to z raised; accented letters stay as they are.
 std::string Maiusculas(std::string Texto)
@@ -70,10 +74,10 @@ std::vector<std::string> LinhasDuplicata(const Forma& F, const Query& Q, TNotaFa
                             B(17) + texto("numero_titulo") + B(F.espacos_vencimento) + data("data_vencimento"));
     em(F.linha_nome, B(F.recuo) + texto("razao_social"));
     em(F.linha_nome + 1, B(F.recuo) + (F.largura_endereco
-                                            ? Preenche(platform::text::Trim(texto("endereco")), F.largura_endereco) +
+                                            ? PreencheDireitaValquerense(platform::text::Trim(texto("endereco")), F.largura_endereco) +
                                                   B(10) + texto("BAIRRO")
                                             : texto("endereco")));
-    em(F.linha_nome + 2, B(F.recuo) + (F.largura_cidade ? Preenche(cidade, F.largura_cidade) : cidade) +
+    em(F.linha_nome + 2, B(F.recuo) + (F.largura_cidade ? PreencheDireitaValquerense(cidade, F.largura_cidade) : cidade) +
                              B(F.espacos_uf) + texto("uf") + (F.cep_na_cidade ? B(8) + texto("cep") : ""));
     em(F.linha_nome + 3, B(F.recuo) + texto("descricao") + " - " + texto("uf") +
                              (F.espacos_cep_cidade2 ? B(F.espacos_cep_cidade2) + texto("cep") : ""));

@@ -23,8 +23,9 @@ namespace {
 
 std::string Dinheiro10(double Valor) { return KitImpressao::RetRec(FormatFloat("###,###,##0.00", Valor), 10); }
 
-void LinhaProduto(TRDprint& P, int l, const ColunasProduto& C, const Query& I, bool Suframa)
+void LinhaProduto(TRDprint& P, int l, const Layout& L, const Query& I, bool Suframa)
 {
+    const ColunasProduto& C = L.produto;
     const auto campo = [&](const char* nome) { return I.FieldByName(nome).AsFloat(); };
     const std::string quantidade = KitImpressao::RetRec(FormatFloat("00#.###", campo("QUANTIDADE")), 7);
     P.Imp(l, C.codigo, KitImpressao::RetRec(FormatFloat("#######", campo("CODIGO_PRODUTO")), 7));
@@ -36,7 +37,7 @@ void LinhaProduto(TRDprint& P, int l, const ColunasProduto& C, const Query& I, b
     P.Imp(l, C.situacao, I.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString());
     P.Imp(l, C.unidade, KitImpressao::Copy(I.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), 1, 3));
     const bool faturada = C.quantidade_faturada && !I.FieldByName("CODIGO_UNIDADE_MEDIDA_FATURAM").IsNull();
-    P.Imp(l, C.peso, faturada ? quantidade : KitImpressao::RetRec(FormatFloat("#####.00", campo("PESO_LIQUIDO")), 7));
+    P.Imp(l, C.peso, faturada ? quantidade : L.preenche_esquerda(FormatFloat("#####.00", campo("PESO_LIQUIDO")), 7));
     P.Imp(l, C.unitario, Dinheiro10(campo("VALOR_UNITARIO")));
     P.Imp(l, C.total, Dinheiro10(campo("TOTAL_ITEM")));
     if (!Suframa)
@@ -56,7 +57,7 @@ int AreaItens(Nota& N, const Layout& L)
         ++linha;
         ++itens;
         if (!I.FieldByName("CODIGO_PRODUTO").IsNull()) {
-            LinhaProduto(P, linha, L.produto, I, suframa);
+            LinhaProduto(P, linha, L, I, suframa);
         } else if (I.FieldByName("OBSERVACAO_CORPO").IsNull()) {
             const std::string descricao = I.FieldByName("DESCRICAO").AsString();
             if (!(L.omite_ponto && descricao == "."))
@@ -66,7 +67,8 @@ int AreaItens(Nota& N, const Layout& L)
         } else {
             itens += L.observacao_corpo(P, linha, L.coluna_texto, I.FieldByName("OBSERVACAO_CORPO").AsString());
             if (I.FieldByName("DESCONTO_SUFRAMA").AsFloat() != 0)
-                P.Imp(linha, L.coluna_valor, Dinheiro10(I.FieldByName("DESCONTO_SUFRAMA").AsFloat()));
+                P.Imp(linha, L.coluna_valor,
+                      L.preenche_esquerda(FormatFloat("###,###,##0.00", I.FieldByName("DESCONTO_SUFRAMA").AsFloat()), 10));
         }
     }
     ++linha;

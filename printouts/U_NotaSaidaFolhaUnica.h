@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printouts/KitImpressao.h"
 #include "printouts/U_NotaSaidaBlocos.h"
 
 #include <array>
@@ -38,6 +39,9 @@ struct Layout {
         U_NotaSaidaBlocos::ImprimeObservacaoLinhas;
     int (*observacao_nota)(platform::print::TRDprint&, int&, int, const std::string&, int, int) =
         U_NotaSaidaBlocos::ImprimeObservacaoFaixas;
+    // Fills the weight and the SUFRAMA discount with blanks on the left, as the frame's routine
+    // does unless the layout names its own.
+    std::string (*preenche_esquerda)(std::string_view, int) = KitImpressao::RetRec;
     // A blank line before the CIF freight sentence while the area has room, and the sentence.
     bool frase_frete;
     int totais1, totais2;

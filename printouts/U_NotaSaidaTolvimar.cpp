@@ -3,6 +3,7 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/text/NumberFormat.h"
+#include "printouts/KitImpressao.h"
 #include "printouts/U_NotaSaidaFolhaUnica.h"
 
 namespace U_NotaSaidaTolvimar {
@@ -22,6 +23,9 @@ void Duplicatas(Nota& N, const std::vector<Titulo>& T, int)
         N.P.Imp(29, kColunas[i], U_TALVO::AlinhaDireita(platform::text::FormatFloat("###,###,##0.00", T[i].valor), 20));
     }
 }
+
+// Blanks in front of the text up to the width; a longer text whole.
+std::string PreencheEsquerdaTolvimar(std::string_view Texto, int Largura) { return KitImpressao::RetRec(Texto, Largura); }
 
 // A body observation cut at its carriage returns, the line and the item count advanced per break.
 int ImprimeObservacaoCorpoTolvimar(platform::print::TRDprint& P, int& Linha, int Coluna, const std::string& Texto)
@@ -58,6 +62,7 @@ U_NotaSaidaFolhaUnica::Layout LayoutTolvimar()
     f.largura_observacao = 133;
     f.observacao_corpo = ImprimeObservacaoCorpoTolvimar;
     f.observacao_nota = ImprimeObservacaoNotaTolvimar;
+    f.preenche_esquerda = PreencheEsquerdaTolvimar;
     f.frase_frete = false;
     f.totais1 = 61;
     f.totais2 = 64;
