@@ -76,6 +76,12 @@ std::string ValueOf(const xmlNode* node)
     return value;
 }
 
+// Only an element has attributes: a short text keeps its characters where an element keeps them.
+xmlAttr* FirstAttribute(const xmlNode* node)
+{
+    return node->type == XML_ELEMENT_NODE ? node->properties : nullptr;
+}
+
 int ChildCount(const xmlNode* element)
 {
     int count = 0;
@@ -422,7 +428,7 @@ void TXMLNode::SetNodeValue(const std::string& value)
 
 xmlNode* TXMLNode::FindAttribute(std::string_view name) const
 {
-    for (xmlAttr* attribute = dom_->properties; attribute; attribute = attribute->next)
+    for (xmlAttr* attribute = FirstAttribute(dom_); attribute; attribute = attribute->next)
         if (dom::Matches(reinterpret_cast<xmlNode*>(attribute), name, ""))
             return reinterpret_cast<xmlNode*>(attribute);
     return nullptr;
@@ -1019,7 +1025,7 @@ int TXMLNodeList::GetCount() const
 {
     if (attributes_) {
         int count = 0;
-        for (xmlAttr* attribute = owner_->dom_->properties; attribute; attribute = attribute->next)
+        for (xmlAttr* attribute = FirstAttribute(owner_->dom_); attribute; attribute = attribute->next)
             ++count;
         return count;
     }
@@ -1029,7 +1035,7 @@ int TXMLNodeList::GetCount() const
 IXMLNode TXMLNodeList::GetNode(int index) const
 {
     xmlNode* node = index < 0 ? nullptr
-                    : attributes_ ? reinterpret_cast<xmlNode*>(owner_->dom_->properties)
+                    : attributes_ ? reinterpret_cast<xmlNode*>(FirstAttribute(owner_->dom_))
                                   : owner_->dom_->children;
     for (int i = 0; node && i < index; ++i)
         node = node->next;

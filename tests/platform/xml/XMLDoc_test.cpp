@@ -758,6 +758,29 @@ TEST(XMLBinding, NodesReadBeforeTheFirstWriteReadTheSameAfterIt)
     EXPECT_NE(document->GetXML().find("<p:i>2</p:i>"), std::string::npos);
 }
 
+// The parsed tree keeps a short text inside its node, where an element keeps its attributes.
+TEST(XMLBinding, OnlyElementsHaveAttributesBeforeAndAfterTheFirstWrite)
+{
+    const std::string longText(40, 'x');
+    for (const bool written : {false, true}) {
+        IXMLDocument document = Load("<order xmlns=\"urn:test:order\">\n  <line n=\"1\" m=\"2\"/>curto" + longText +
+                                     "<!--c--><![CDATA[d]]><?pi e?>\n</order>");
+        IXMLNode root = document->DocumentElement();
+        if (written)
+            root->SetAttribute("versao", "4.00");
+        TXMLNodeList children = root->GetChildNodes();
+        ASSERT_EQ(children.GetCount(), 7) << written;
+        for (int i = 0; i < children.GetCount(); ++i) {
+            IXMLNode child = children.GetNode(i);
+            const bool element = child->GetNodeType() == TNodeType::ntElement;
+            EXPECT_EQ(child->GetAttributeNodes().GetCount(), element ? 2 : 0) << written << i;
+            EXPECT_EQ(child->GetAttributeNodes().FindNode("n") != nullptr, element) << written << i;
+            EXPECT_EQ(child->HasAttribute("n"), element) << written << i;
+            EXPECT_EQ(child->GetAttribute("n"), element ? "1" : "") << written << i;
+        }
+    }
+}
+
 TEST(XMLBinding, IndentationPutsNewElementsOnTheirOwnLines)
 {
     IXMLDocument document = Load("<order xmlns=\"urn:test:order\">\n  <number>1</number>\n</order>",
