@@ -6,6 +6,7 @@
 #include "core/U_TALVO_Controles.h"
 #include "platform/db/Errors.h"
 #include "platform/db/engine/Error.h"
+#include "platform/text/Money.h"
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -853,7 +854,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     if (EmEdicao() && Campo("UTILIZACAO").AsString().empty())
         Campo("UTILIZACAO").SetAsString("C");
     AbreUnidades();
-    Qtde_Old = platform::text::SimpleRoundTo(Campo("QUANTIDADE_CONVERSAO").AsFloat(), -4);
+    Qtde_Old = platform::text::RoundDecimal(Campo("QUANTIDADE_CONVERSAO").AsFloat(), 4);
     UNIDADE_MEDIDA_OLD = Campo("CODIGO_UNIDADE_MEDIDA").AsString();
     AbrePrevidencia();
     Novo = false;
@@ -1320,7 +1321,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total_Item(Component*)
             DBEdit17->SetFocus();
     }
     if (valor.ValorMercadoria)
-        Campo("VALOR_MERCADORIA").SetAsFloat(platform::text::SimpleRoundTo(*valor.ValorMercadoria, -2));
+        Campo("VALOR_MERCADORIA").SetAsFloat(platform::text::RoundDecimal(*valor.ValorMercadoria, 2));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaValores(Component* Sender)
@@ -1340,7 +1341,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaValores(Component* Sender)
             {"SELECT TALVO_MAT.F_FATOR_CONVERSAO_COMPRA(:MATERIAL, :UNIDADE) FROM DUAL"},
             {{"MATERIAL", Campo("CODIGO_MATERIAL").AsVariant()}, {"UNIDADE", Campo("CODIGO_UNIDADE_MEDIDA").AsVariant()}});
         Campo("QUANTIDADE_UND").SetAsFloat(
-            platform::text::SimpleRoundTo(quantidade_new * (fator.IsNull() ? 1 : fator.AsFloat()), -4));
+            platform::text::RoundDecimal(quantidade_new * (fator.IsNull() ? 1 : fator.AsFloat()), 4));
     }
     Valor_Total_Item(Sender);
     // The invoice discount follows the item's as it stands after the check, a refused one counting 0.

@@ -1,7 +1,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
 #include "core/U_TALVO.h"
-#include "platform/text/Rounding.h"
+#include "platform/text/Money.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/invoice_tax.h"
@@ -16,8 +16,8 @@ using platform::text::Variant;
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total()
 {
-    Campo("VALOR_TOTAL").SetAsFloat(platform::text::SimpleRoundTo(
-        Campo("VALOR_MERCADORIA").AsFloat() + Campo("VALOR_IPI").AsFloat() + Campo("VALOR_ICMS_ST").AsFloat(), -2));
+    Campo("VALOR_TOTAL").SetAsFloat(platform::text::RoundDecimal(
+        Campo("VALOR_MERCADORIA").AsFloat() + Campo("VALOR_IPI").AsFloat() + Campo("VALOR_ICMS_ST").AsFloat(), 2));
 }
 
 double TF_Nota_Entrada_Detalhe_Item_Novo::Redonda(int casasDecimais, double VR)
@@ -163,7 +163,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario()
         inicio, [this](const invoice_tax::NotaCadeia& K) { return PassoCadeia(Q_NF_Complementar, K); },
         [this](const invoice_tax::NotaCadeia& K) { return PassoCadeia(Q_NF_Origem, K); }, custoDaNota);
     Custo_medio_unit_old = Campo("VALOR_UNITARIO").AsFloat();
-    Campo("VALOR_UNITARIO").SetAsFloat(platform::text::SimpleRoundTo(custo, -4));
+    Campo("VALOR_UNITARIO").SetAsFloat(platform::text::RoundDecimal(custo, 4));
     Custo_medio_unit_new = Campo("VALOR_UNITARIO").AsFloat();
     if (Custo_medio_unit_new > 0)
         Patrimonio->Base_Depreciacao_Bem();
@@ -184,7 +184,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::configurarCampoDesconto(const std::strin
         {{"sequencial_nota_entrada", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
          {"sequencial_item_entrada", Variant(sequencial_item_entrada)}});
     const double soma =
-        platform::text::SimpleRoundTo((gravados.IsNull() ? 0 : gravados.AsFloat()) + desconto_item, -2);
+        platform::text::RoundDecimal((gravados.IsNull() ? 0 : gravados.AsFloat()) + desconto_item, 2);
     const bool livre = soma == 0;
     Cabecalho_.DBEdit8->Enabled = livre;
     Cabecalho_.DBEdit8->Color = livre ? clWindow : clMenu;

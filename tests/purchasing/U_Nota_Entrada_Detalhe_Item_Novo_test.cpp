@@ -222,6 +222,32 @@ TEST_F(JanelaItemTest, AChangedQuantityRecomputesTheItemAndGravaStoresIt)
     EXPECT_EQ(Valor("VALOR_UNITARIO", 901), "12") << "the row's cost over the stock quantity; no situation, no ICMS";
 }
 
+TEST_F(JanelaItemTest, LargeQuantitiesAndAmountsKeepTheirLastDecimal)
+{
+    Abre(900);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Item().DBEdit13->focus();
+        Item().DBEdit13->set_text("3000");
+        Item().DBEdit3->focus();
+        EXPECT_EQ(Itens().FieldByName("QUANTIDADE_UND").AsFloat(), 60000) << "3,000 boxes of 20 kg";
+        Item().DBEdit13->focus();
+        Item().DBEdit13->set_text("1");
+        Item().DBEdit3->focus();
+        Item().DBEdit3->set_text("6000000,13");
+        Item().DBEdit12->focus();
+        Item().DBEdit12->set_text("12,5");
+        Item().DBEdit17->focus();
+        EXPECT_EQ(Itens().FieldByName("VALOR_MERCADORIA").AsFloat(), 5250000.11) << "6,000,000.13 less 12.5 %";
+        EXPECT_EQ(Itens().FieldByName("VALOR_TOTAL").AsFloat(), 5250000.11);
+        EXPECT_EQ(Itens().FieldByName("VALOR_UNITARIO").AsFloat(), 262500.0055) << "over 20 kg";
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+}
+
 // Saving an item reads the header's distribution balance again, so the header shows what is stored meanwhile.
 TEST_F(JanelaItemTest, SavingAnItemReadsTheHeadersDistributionBalanceAgain)
 {
