@@ -118,15 +118,16 @@ bool validaExceptionSemRetornarExcecao(const std::string& Resposta);
 // Raises EManagerEDoc "name text" for an exception answer.
 void validaException(const std::string& Resposta, const std::string& Delimitador);
 
-// The field reader and the state mapping; descricaoSituacao is left to the caller.
+// The field reader and the state mapping; descricaoSituacao is left to the caller. A CT-e line's
+// XML is a cteProc.
 void lerRetornoDocumento(const std::string& Linha, const std::string& Delimitador, bool PaginaMDFe,
-                         TRetornoManager& Resultado);
+                         TRetornoManager& Resultado, bool CTe = false);
 // The contingency result a mode recognises in an answer line.
 bool contingenciaReconhecida(const std::string& Modo, const std::string& Linha);
 // Steps 3 and 4 of the reader with contingency rules.
 void aplicarContingencia(const std::string& Modo, bool Reconhecida, TRetornoManager& Resultado);
-// The processed-document XML cut out of the rest of an answer line.
-std::string extrairXMLProc(const std::string& Resto);
+// The processed-document XML (cteProc for a CT-e, else nfeProc) cut out of the rest of an answer line.
+std::string extrairXMLProc(const std::string& Resto, bool CTe);
 
 struct LinhaLog {
     std::string texto;

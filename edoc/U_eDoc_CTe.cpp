@@ -444,12 +444,9 @@ void TF_eDoc::prepararEnvioCTe(TCTe& CTe, std::vector<std::string>& Texto)
 TRetornoManager TF_eDoc::lerRetornoCTe(const std::string& Linha, double id_cte)
 {
     TRetornoManager retorno;
-    U_eDoc::lerRetornoDocumento(Linha, delimitador, false, retorno);
+    U_eDoc::lerRetornoDocumento(Linha, delimitador, false, retorno, true);
     retorno.id_documento = id_cte;
     retorno.descricaoFormaEmissao = lerFormaEmissaoCTe().descricao;
-    const auto fim = retorno.xmlDestinatario.find("</cteProc>");
-    if (fim != std::string::npos)
-        retorno.xmlDestinatario.resize(fim + std::string_view("</cteProc>").size());
     if (!retorno.situacao.empty())
         retorno.descricaoSituacao = descricaoSituacao(retorno.situacao);
     return retorno;

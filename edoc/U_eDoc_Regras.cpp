@@ -157,7 +157,7 @@ void validaException(const std::string& Resposta, const std::string& Delimitador
 }
 
 void lerRetornoDocumento(const std::string& Linha, const std::string& Delimitador, bool PaginaMDFe,
-                         TRetornoManager& Resultado)
+                         TRetornoManager& Resultado, bool CTe)
 {
     try {
         if (Delimitador.empty())
@@ -191,7 +191,7 @@ void lerRetornoDocumento(const std::string& Linha, const std::string& Delimitado
             Resultado.dataEncerramento = campos.ProximoOuResto();
             Resultado.protocoloEncerramento = campos.ProximoOuResto();
         } else if (!U_TALVO::TiraEspacos(campos.Resto()).empty()) {
-            Resultado.xmlDestinatario = extrairXMLProc(U_TALVO::TiraEspacos(campos.Resto()));
+            Resultado.xmlDestinatario = extrairXMLProc(U_TALVO::TiraEspacos(campos.Resto()), CTe);
         }
         Resultado.situacao = Situacao(Resultado.situacao, Resultado.descricaoRetorno, Resultado.EPEC, PaginaMDFe);
     } catch (const std::exception& e) {
@@ -229,10 +229,10 @@ void aplicarContingencia(const std::string& Modo, bool Reconhecida, TRetornoMana
     Resultado.descricaoFormaEmissao = Modo;
 }
 
-std::string extrairXMLProc(const std::string& Resto)
+std::string extrairXMLProc(const std::string& Resto, bool CTe)
 {
     std::string xml = Resto.size() > 9 ? Resto.substr(9) : std::string();
-    const std::string fecha = "</nfeProc>";
+    const std::string fecha = CTe ? "</cteProc>" : "</nfeProc>";
     const auto fim = xml.find(fecha);
     return fim == std::string::npos ? xml : xml.substr(0, fim + fecha.size());
 }
