@@ -71,15 +71,28 @@ struct ReadTreeBuilder {
         if (pending.empty())
             return;
         xmlNode* text = NewNode(pendingType, xmlStringText);
-        text->content = Content();
+        text->content = Content(text);
         AppendChild(current, text);
         pending.clear();
     }
 
+    // A short text is kept inside its node, as libxml2's compact parse keeps it: in the fields only an
+    // element uses.
+    static xmlChar* Inside(xmlNode* text, std::string_view value)
+    {
+        auto* at = reinterpret_cast<xmlChar*>(&text->properties);
+        std::memcpy(at, value.data(), value.size());
+        at[value.size()] = 0;
+        return at;
+    }
+    static constexpr std::size_t kInside = 2 * sizeof(void*);
+
     static bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
-    xmlChar* Content()
+    xmlChar* Content(xmlNode* text)
     {
+        if (pending.size() < kInside)
+            return Inside(text, pending);
         // A value seldom starts with a blank; a run of blanks is most often the one of its length met before.
         if (pending.size() >= std::size(blanks) || !IsBlank(pending[0]))
             return tree.Copy(pending);
@@ -133,8 +146,9 @@ struct ReadTreeBuilder {
             attribute->doc = tree.document_;
             attribute->ns = attributes[1] ? Namespace(element, attributes[1], attributes[2]) : nullptr;
             xmlNode* value = NewNode(XML_TEXT_NODE, xmlStringText);
-            value->content = tree.Copy(std::string_view(reinterpret_cast<const char*>(attributes[3]),
-                                                        static_cast<std::size_t>(attributes[4] - attributes[3])));
+            const std::string_view text(reinterpret_cast<const char*>(attributes[3]),
+                                        static_cast<std::size_t>(attributes[4] - attributes[3]));
+            value->content = text.size() < kInside ? Inside(value, text) : tree.Copy(text);
             value->parent = reinterpret_cast<xmlNode*>(attribute);
             attribute->children = attribute->last = value;
             attribute->prev = last;
