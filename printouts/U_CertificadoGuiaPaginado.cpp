@@ -51,7 +51,7 @@ public:
         int CorteDescricao = 0;
         int LarguraPeso = 15, LarguraQuantidade = 10;
         StyleSet EstiloValores = comp17;
-        bool EscreveFormulario = true;
+        Escrita EscreveFormulario = Escrita::PrimeirosETotais;
     };
 
     void Linhas(const Linha& L, const std::function<void()>& Quebra)
@@ -77,12 +77,14 @@ public:
             f.Q_Relatorio.Next();
             Llast = Lc;
             ++Lc;
-            if (!L.EscreveFormulario)
+            if (L.EscreveFormulario == Escrita::Nada)
                 continue;
             f.Consignatario_Ini = pagina.Consignatario;
             f.Destino_Ini = destino;
-            f.Total_Quantidade = pagina.TQ;
-            f.Total_Peso = pagina.TW;
+            if (L.EscreveFormulario == Escrita::PrimeirosETotais) {
+                f.Total_Quantidade = pagina.TQ;
+                f.Total_Peso = pagina.TW;
+            }
             f.VerificaDiversos();
         }
     }

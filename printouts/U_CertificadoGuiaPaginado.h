@@ -23,6 +23,8 @@ struct Pagina {
     std::string Consignatario, Remetente, Embarcador;
 };
 
+enum class Escrita { PrimeirosETotais, Primeiros, Nada };
+
 struct Membro {
     // Line of the first product row and column offset, under "METODO_C" and otherwise.
     int L0MetodoC, CMetodoC, L0, C;
@@ -47,9 +49,9 @@ struct Membro {
     void (*Prepara)(TF_Rel_Nota_Avulsa_Certificado_Inspecao& F, Pagina& P);
     // The block that closes a page.
     void (*Bloco)(TF_Rel_Nota_Avulsa_Certificado_Inspecao& F, const Pagina& P, Passo Onde);
-    // After each row: the first values and the page totals to the form and its VerificaDiversos;
-    // false: the member writes no field of the form.
-    bool EscreveFormulario = true;
+    // What the member writes to the form after each row, before its VerificaDiversos: the first
+    // values and the page totals, the first values alone, or nothing (and no check).
+    Escrita EscreveFormulario = Escrita::PrimeirosETotais;
 };
 
 void Imprime(void* FormVar, const Membro& M);

@@ -227,10 +227,11 @@ const Membro kLorvantiNorte{11, 0, 11, 0, 12, {9, 76, 97, 110}, 0, 15, 10, kComp
                             kComp17, 126, kInicio126, kMinimo126, 9, kComp17, nullptr, BlocoLorvantiNorte};
 // The weight field runs into the quantity's first column.
 const Membro kDravel{14, 0, 14, 0, 10, {6, 70, 83, 102}, 0, 15, 10, kComp17, 73, 6, kNormal, kContinua124, 0,
-                     kComp17, 126, kInicio126, kMinimo126, 6, kComp17, nullptr, BlocoDravel, false};
+                     kComp17, 126, kInicio126, kMinimo126, 6, kComp17, nullptr, BlocoDravel, Escrita::Nada};
 // "CONTINUA..." a line below the last row.
 const Membro kBrisamar{12, 0, 12, 0, 10, {4, 55, 66, 78}, 50, 10, 7, kPadrao, 90, 3, kPadrao, {4, 4, 4, 4}, 1,
-                       kPadrao, 86, {1, 87, 173}, {1, 86, 173}, 4, kPadrao, PreparaBrisamar, BlocoBrisamar};
+                       kPadrao, 86, {1, 87, 173}, {1, 86, 173}, 4, kPadrao, PreparaBrisamar, BlocoBrisamar,
+                       Escrita::Primeiros};
 
 }
 

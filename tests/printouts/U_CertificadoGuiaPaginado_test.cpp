@@ -233,20 +233,33 @@ TEST_F(CertificadoPaginadoTest, DravelPrintsItsBrandOnlyInTheContinuingFooters)
 
 // Talbrisa and Dravel leave the form's first values, totals and "DIVERSOS" decision to the
 // layout printed next, which then decides for itself and prints its consignee.
-TEST_F(CertificadoPaginadoTest, TalbrisaAndDravelWriteNoFieldOfTheForm)
+// Talbrisa and Dravel write no field of the form; Brisamar only the first row's consignee and
+// destination (and its check's); Quessa the page totals as well.
+TEST_F(CertificadoPaginadoTest, EachLayoutWritesOnlyTheFormFieldsItsFormNames)
 {
-    for (const char* exportacao :
-         {"ex_impressao_certificado_sanitario_talbrisa", "ex_impressao_certificado_sanitario_dravel"}) {
+    struct Caso {
+        const char* exportacao;
+        bool primeiros, totais;
+    };
+    for (const Caso c : {Caso{"ex_impressao_certificado_sanitario_talbrisa", false, false},
+                         Caso{"ex_impressao_certificado_sanitario_dravel", false, false},
+                         Caso{"ex_impressao_certificado_sanitario_brisamar", true, false},
+                         Caso{"ex_impressao_certificado_sanitario_quessa", true, true}}) {
         // Talbrisa previews even when printing.
-        if (std::string(exportacao).find("talbrisa") != std::string::npos)
+        if (std::string(c.exportacao).find("talbrisa") != std::string::npos)
             driver.ExpectPreview();
-        Imprime(exportacao, 2);
+        Imprime(c.exportacao, 2);
         driver.Verify();
-        EXPECT_FALSE(form->ChecouDiversos) << exportacao;
-        EXPECT_FALSE(form->ImprimeDiversos) << exportacao;
-        EXPECT_EQ(form->Consignatario_Ini + form->Consignatario_Fim + form->Destino_Ini + form->Destino_Fim, "")
-            << exportacao;
-        EXPECT_EQ(form->Total_Peso + form->Total_Quantidade, 0) << exportacao;
+        EXPECT_EQ(form->ChecouDiversos, c.primeiros) << c.exportacao;
+        EXPECT_FALSE(form->ImprimeDiversos) << c.exportacao;
+        EXPECT_EQ(!form->Consignatario_Ini.empty() && !form->Destino_Ini.empty() && !form->Consignatario_Fim.empty() &&
+                      !form->Destino_Fim.empty(),
+                  c.primeiros)
+            << c.exportacao;
+        EXPECT_EQ(form->Total_Peso > 0 && form->Total_Quantidade > 0, c.totais) << c.exportacao;
+        if (!c.totais) {
+            EXPECT_EQ(form->Total_Peso + form->Total_Quantidade, 0) << c.exportacao;
+        }
     }
 }
 
