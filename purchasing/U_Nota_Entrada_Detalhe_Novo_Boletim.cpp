@@ -3,6 +3,7 @@
 #include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
+#include "platform/text/Money.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateTime.h"
@@ -274,7 +275,9 @@ void ComplementoBoletim::PreencherDados(bool Adiciona, const Variant& BO)
         Q.Edit();
     // Amounts of cents: the sum is kept to two places.
     const auto soma = [&](double Parcela) {
-        Q.FieldByName("TOTAL_PRODUTOS").SetAsFloat(std::round((Q.FieldByName("TOTAL_PRODUTOS").AsFloat() + Parcela) * 100) / 100);
+        Q.FieldByName("TOTAL_PRODUTOS")
+            .SetAsFloat(platform::text::FromCents(platform::text::ToCents(Q.FieldByName("TOTAL_PRODUTOS").AsFloat()) +
+                                                  platform::text::ToCents(Parcela)));
     };
     if (!Adiciona) {
         soma(-v);
