@@ -208,11 +208,10 @@ std::string TF_eDoc::descricaoSituacao(const std::string& situacao)
 
 void TF_eDoc::lerRetornoDocumento(const std::string& linha, TRetornoManager& Resultado, double id)
 {
-    const bool mdfe = abaMDFeAtiva();
-    U_eDoc::lerRetornoDocumento(linha, delimitador, mdfe, Resultado);
+    U_eDoc::lerRetornoDocumento(linha, delimitador, abaMDFeAtiva(), Resultado);
     Resultado.id_documento = id;
     if (!Resultado.situacao.empty())
-        Resultado.descricaoSituacao = mdfe ? descricaoSituacaoMDFe(Resultado.situacao) : descricaoSituacao(Resultado.situacao);
+        Resultado.descricaoSituacao = abaNFSeAtiva() ? Resultado.situacao : descricaoSituacao(Resultado.situacao);
 }
 
 void TF_eDoc::consultarNFe(const std::string& chave, TRetornoManager& Resultado, double id)
