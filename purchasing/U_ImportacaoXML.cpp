@@ -3,7 +3,6 @@
 #include "platform/text/DateTime.h"
 #include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -240,7 +239,7 @@ std::string CstIpiDePara(const std::string& Cst)
 
 double QuantidadeConvertida(double Quantidade, double Fator)
 {
-    return platform::text::RoundTo(Quantidade * Fator, -3);
+    return platform::text::RoundDecimal(Quantidade * Fator, 3, platform::text::Tie::ToEven);
 }
 
 DocumentoDaChave CortaChave(const std::string& Chave)

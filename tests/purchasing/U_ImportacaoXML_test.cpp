@@ -190,6 +190,8 @@ TEST(ImportacaoXML, TheStockQuantityKeepsThreeDecimals)
 {
     EXPECT_DOUBLE_EQ(QuantidadeConvertida(10, 0.333), 3.33);
     EXPECT_DOUBLE_EQ(QuantidadeConvertida(2.5, 1.0003), 2.501);
+    EXPECT_EQ(QuantidadeConvertida(600000.001, 1), 600000.001) << "a large quantity keeps its last decimal";
+    EXPECT_EQ(QuantidadeConvertida(2, 0.00025), 0.0) << "0.0005 is a tie, to the even 0.000";
 }
 
 TEST(ImportacaoXML, ACarriersRuleSplitsTheFreight)
