@@ -413,9 +413,10 @@ public:
     platform::db::DataSource& DS_HistoricoReentrega =
         Own<platform::db::DataSource>("DS_HistoricoReentrega", &Q_HistoricoReentrega);
     void CriaRefaturamento();
-    // The group and its menu entries in re-billing mode, the history page of a re-delivered order.
+    // The group and its menu entries in re-billing mode.
     void MostraItensRefaturamento();
-    void MostraRefaturamento();
+    // The history page of a re-delivered order.
+    void MostraHistoricoReentrega();
     void B_AdicionaItensClick();
     // The report's products not yet in the order, each with what is left to bill again of it.
     void IncluiProdutosBoletim(double Boletim);
@@ -458,6 +459,8 @@ public:
 
     bool alterarPedido();
     void AtualizaSituacaoCliente();
+    // The client's row of the order's company.
+    void AbreCliente();
     void ValidaPedidoMinimo();
     void HabilitaEdicaoPedido();
     void AtualizaBotaoFechar();

@@ -181,9 +181,8 @@ void TF_DigitacaoPedidoDetalhe::MostraItensRefaturamento()
         botao->Enabled = habilitado;
 }
 
-void TF_DigitacaoPedidoDetalhe::MostraRefaturamento()
+void TF_DigitacaoPedidoDetalhe::MostraHistoricoReentrega()
 {
-    MostraItensRefaturamento();
     tabHistoricoReentrega->TabVisible = false;
     grdHistoricoReentrega->Enabled = false;
     Q_HistoricoReentrega.Close();

@@ -272,7 +272,8 @@ TEST_F(CreditoPedidoTest, ANetworkClientShowsTheNetworkColumnAndMayDistributeUnl
                 EXPECT_EQ(t->Visible, !c.rede) << t->Name() << " " << c.ignora;
             EXPECT_TRUE(d.dbDebitoC->Visible);
             EXPECT_EQ(d.Label20->Caption, c.rede ? "Limite p/ Dia" : "Limite p/ Pedido");
-            EXPECT_EQ(d.ckbDistribuicaoRede->Enabled, c.rede);
+            // A client of a network may distribute, also when it ignores its headquarters' credit.
+            EXPECT_EQ(d.ckbDistribuicaoRede->Enabled, c.matriz != nullptr);
             if (c.rede) {
                 d.ckbDistribuicaoRede->SetChecked(true);
                 EXPECT_EQ(d.MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger(), 1);
@@ -285,6 +286,18 @@ TEST_F(CreditoPedidoTest, ANetworkClientShowsTheNetworkColumnAndMayDistributeUnl
             }
         });
     }
+}
+
+TEST_F(CreditoPedidoTest, AnOrderDistributedOverANetworkShowsItsDistributionTickedThoughItsClientIsNoLongerOfOne)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET DISTRIBUICAO_REDE = 1 WHERE SEQUENCIAL_PEDIDO = 1");
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET CGC_MATRIZ = NULL");
+    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_TRUE(d.ckbDistribuicaoRede->Checked());
+        EXPECT_FALSE(d.ckbDistribuicaoRede->Enabled);
+        EXPECT_TRUE(d.tabDistribuicaoRede->TabVisible);
+        EXPECT_EQ(d.MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger(), 1);
+    });
 }
 
 TEST_F(CreditoPedidoTest, CreditDecidedOutsideShowsTheServicesLogoInPlaceOfTheRequestAndUpdate)
