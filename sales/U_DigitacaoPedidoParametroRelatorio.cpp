@@ -9,8 +9,8 @@
 #include "sales/U_DigitacaoPedido.h"
 #include "sales/U_DigitacaoPedidoTelas.h"
 
-#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace r = platform::report;
 using namespace platform::ui;
@@ -83,6 +83,9 @@ std::vector<std::string> SQL_ItemPedido()
         "                               CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(PR.PESO_BRUTO, 0) * NVL(I.QUANTIDADE, 0) ",
         "                                    ELSE I.QUANTIDADE_PESO_BRUTO END PESO_BRUTO, ",
         "                               I.VALOR_UNITARIO, P.TIPO_FRETE, P.VALOR_FRETE, ",
+        // The decimal digits of the fraction of a price: ",345" has three, "0" none.
+        "                               NVL(MAX(LENGTH(TO_CHAR(ABS(I.VALOR_UNITARIO) - TRUNC(ABS(I.VALOR_UNITARIO)))) - 1) ",
+        "                                   OVER (), 0) QTDE_DECIMAL, ",
         "                               CASE WHEN NVL(I.EXPEDIDO, 0) = 0 AND " + un + " = 'KG' ",
         "                                    THEN ROUND(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(PR.PESO_LIQUIDO, 0) * NVL(I.QUANTIDADE, 0) ",
         "                                                    ELSE NVL(I.QUANTIDADE, 0) END * I.VALOR_UNITARIO, 2) ",
@@ -242,19 +245,6 @@ double Numero(const platform::db::Field& Campo)
 }
 
 namespace U_DigitacaoPedidoParametroRelatorio {
-
-int QtdeDecimal(const std::vector<double>& Precos)
-{
-    int maior = 0;
-    for (double preco : Precos)
-        for (int casas = maior + 1; casas <= 10; ++casas) {
-            const double escala = std::pow(10.0, casas - 1);
-            if (std::fabs(preco * escala - std::round(preco * escala)) < 1e-6)
-                break;
-            maior = casas;
-        }
-    return maior;
-}
 
 std::string MascaraUnitario(int QtdeDecimal)
 {
@@ -538,14 +528,11 @@ void TF_DigitacaoPedidoParametroRelatorio::AbreItens()
     Q_ItemPedido.Close();
     Q_ItemPedido.ParamByName("sequencial_pedido").SetValue(Q_Pedidos.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
     Q_ItemPedido.Open();
-    std::vector<double> precos;
     divergencia_ = false;
-    for (Q_ItemPedido.First(); !Q_ItemPedido.Eof(); Q_ItemPedido.Next()) {
-        precos.push_back(Numero(Q_ItemPedido.FieldByName("VALOR_UNITARIO")));
+    for (Q_ItemPedido.First(); !Q_ItemPedido.Eof(); Q_ItemPedido.Next())
         divergencia_ = divergencia_ || Texto(Q_ItemPedido.FieldByName("PROBLEMA_CADASTRAL")) == "*";
-    }
     Q_ItemPedido.First();
-    qtdeDecimal_ = U_DigitacaoPedidoParametroRelatorio::QtdeDecimal(precos);
+    qtdeDecimal_ = Q_ItemPedido.IsEmpty() ? 0 : Q_ItemPedido.FieldByName("QTDE_DECIMAL").AsInteger();
 }
 
 // The order being printed is marked printed by its own keys.

@@ -10,12 +10,9 @@
 #include "sales/U_DigitacaoPedidoParametroRelatorio_Matricial.h"
 
 #include <string>
-#include <vector>
 
 namespace U_DigitacaoPedidoParametroRelatorio {
 
-// The largest number of decimal digits among an order's unit prices.
-int QtdeDecimal(const std::vector<double>& Precos);
 // The unit-price mask of an order's A4 item lines.
 std::string MascaraUnitario(int QtdeDecimal);
 // The order's, the shipping and the billing observations, each with its prefix, the blank ones left out.

@@ -13,22 +13,11 @@
 using namespace platform::ui;
 using U_DigitacaoPedidoParametroRelatorio::MascaraUnitario;
 using U_DigitacaoPedidoParametroRelatorio::ObservacoesConcatenadas;
-using U_DigitacaoPedidoParametroRelatorio::QtdeDecimal;
 
-TEST(DigitacaoPedidoParametroRelatorio, PriceDecimalsChooseTheMaskAndObservationsSkipTheBlankOnes)
+TEST(DigitacaoPedidoParametroRelatorio, TheUnitPriceMaskFollowsThePriceDecimalsAndObservationsSkipTheBlankOnes)
 {
-    struct Caso {
-        std::vector<double> precos;
-        int casas;
-        const char* mascara;
-    };
-    for (const Caso& c : std::vector<Caso>{{{}, 0, "#,0.00"},
-                                           {{60, 21.5, 10.25}, 2, "#,0.00"},
-                                           {{60, 12.345}, 3, "#,0.0000"},
-                                           {{7.1, 3.1416}, 4, "#,0.0000"}}) {
-        EXPECT_EQ(QtdeDecimal(c.precos), c.casas);
-        EXPECT_EQ(MascaraUnitario(QtdeDecimal(c.precos)), c.mascara);
-    }
+    for (const auto& [casas, mascara] : std::vector<std::pair<int, const char*>>{{0, "#,0.00"}, {2, "#,0.00"}, {3, "#,0.0000"}})
+        EXPECT_EQ(MascaraUnitario(casas), mascara) << casas;
     EXPECT_EQ(ObservacoesConcatenadas("Entregar cedo", " ", "Nota com pedido"),
               "PEDIDO: Entregar cedo\r\n\r\nFATURAMENTO: Nota com pedido");
     EXPECT_EQ(ObservacoesConcatenadas("", "Carga fria", ""), "EXPEDIÇÃO: Carga fria");
@@ -194,6 +183,25 @@ TEST_F(ImpressaoPedidoTest, TheSaleLayoutPutsTwoOrdersAPageNotesDivergencesAndMa
         EXPECT_EQ(paginas[1].find(nota), std::string::npos);
     });
     EXPECT_EQ(Impressos(), "1:1,2:1,3:1,4:1,5:1,6:0");
+}
+
+TEST_F(ImpressaoPedidoTest, AnOrdersPriceDecimalsAreTheMostThatAnyOfItsUnitPricesHas)
+{
+    Item(1, 11, 1, 21.5);
+    Item(1, 12, 1, 10.25);
+    Item(3, 31, 1, 7.1);
+    Item(3, 32, 1, 3.1416);
+    Item(4, 41, 1, 0.1 + 0.2);
+    Item(5, 51, 1, -2.125);
+    Imprime({}, 1, [](Janela& w) {
+        for (const auto& [pedido, casas] : std::vector<std::pair<int, int>>{{1, 2}, {2, 0}, {3, 4}, {4, 1}, {5, 3}}) {
+            w.Q_ItemPedido.Close();
+            w.Q_ItemPedido.ParamByName("sequencial_pedido").SetAsInteger(pedido);
+            w.Q_ItemPedido.Open();
+            for (; !w.Q_ItemPedido.Eof(); w.Q_ItemPedido.Next())
+                EXPECT_EQ(w.Q_ItemPedido.FieldByName("QTDE_DECIMAL").AsInteger(), casas) << pedido;
+        }
+    });
 }
 
 TEST_F(ImpressaoPedidoTest, ModelBLocksTheChoicesAndTheDistributionLayoutSkipsPrintedOrders)
