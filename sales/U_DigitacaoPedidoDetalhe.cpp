@@ -967,7 +967,7 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido()
 
 void TF_DigitacaoPedidoDetalhe::HabilitaControlesPedido()
 {
-    // Whatever fails here leaves the controls as they are (locked by the opening), and is logged.
+    // Whatever fails here is logged and leaves the form locked but for "&Sair": no half-enabled order.
     try {
         const std::string origem = Lista().origem;
         if (origem != "CA" && origem != "BO") {
