@@ -418,6 +418,7 @@ void AbaTributacao::b_adiciona_tributacaoClick(Component*)
     F_Nota_Entrada_Detalhe_Tributacao_Novo->rtipoimposto->Enabled = true;
     F_Nota_Entrada_Detalhe_Tributacao_Novo->PnlTributacao->Visible = true;
     F_Nota_Entrada_Detalhe_Tributacao_Novo->NovoRegistro(Q_Grid_Tributacao);
+    Cabecalho_.PageControl1Change(Cabecalho_.PageControl1);
     AbreImpostos();
 }
 
@@ -431,6 +432,7 @@ void AbaTributacao::b_exclui_tributacaoClick(Component*)
     }
     F_Nota_Entrada_Detalhe_Tributacao_Novo->ExcluiRegistro(Q_Grid_Tributacao);
     AbreGridTributacao();
+    Cabecalho_.PageControl1Change(Cabecalho_.PageControl1);
     AbreImpostos();
 }
 
@@ -614,7 +616,7 @@ void AbaTributacao::Q_Outra_TributacaoAfterInsert(Dataset& Q)
 
 bool AbaTributacao::ImpostoPermitido(double TipoImposto)
 {
-    const int pais = CodigoPaisEmpresa(Nota().FieldByName("CODIGO_EMPRESA").AsVariant());
+    const int pais = Q_Outra_Tributacao.ParamByName("CODIGO_PAIS").AsInteger();
     const bool frete = Nota().FieldByName("EH_FRETE").AsInteger() != 0;
     if (pais == 55) {
         static const std::vector<int> kFrete = {1, 2, 3, 4, 8};
