@@ -680,7 +680,7 @@ public:
     void registrarRetornoCTe(const TRetornoManager& Retorno);
     void descartarCTe(const std::string& chave);
     void gravarFormaEmissaoCTe(TCTe& CTe);
-    void remarcarCTeSelecionados(platform::db::Query& Selecao);
+    void remarcarSelecaoCTe(platform::db::Query& Selecao);
     void posEnvioCTe(platform::db::Query& Selecao, bool ConsultarStatus);
     void cancelarCTeBanco(double id_cte, const std::string& data);
 

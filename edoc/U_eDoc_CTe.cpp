@@ -387,9 +387,11 @@ bool TF_eDoc::validaSelecaoCTe(const std::string& operacao)
     return resultado;
 }
 
-// The page's send: the ticked CT-e, the NFS-e, else the NF-e of the selection.
+// The page's send: the ticked MDF-e or CT-e, the NFS-e, else the NF-e of the selection.
 void TF_eDoc::enviarFacade()
 {
+    if (abaMDFeAtiva())
+        return enviarMDFe(selecionarMDFe());
     if (abaCTeAtiva())
         return enviarCTe(selecionarCTe());
     if (abaNFSeAtiva())
@@ -399,6 +401,8 @@ void TF_eDoc::enviarFacade()
 
 void TF_eDoc::resolverFacade()
 {
+    if (abaMDFeAtiva())
+        return resolverMDFe(selecionarMDFe());
     if (abaCTeAtiva())
         return resolverCTe(selecionarCTe());
     if (abaNFSeAtiva())
@@ -420,7 +424,7 @@ void TF_eDoc::enviarCTe(Query& Selecao)
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        remarcarCTeSelecionados(Selecao);
+        remarcarSelecaoCTe(Selecao);
         exibirLog(e.what(), clRed);
     }
 }
@@ -429,7 +433,7 @@ void TF_eDoc::enviarCTe(Query& Selecao)
 void TF_eDoc::posEnvioCTe(Query& Selecao, bool ConsultarStatus)
 {
     averbarSeguroCTe(Selecao, ConsultarStatus);
-    remarcarCTeSelecionados(selecionarCTe());
+    remarcarSelecaoCTe(selecionarCTe());
 }
 
 // Reason, emission form, processing, text: the steps before a CT-e is appended to what is posted.
@@ -649,7 +653,7 @@ void TF_eDoc::resolverCTe(Query& Selecao)
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        remarcarCTeSelecionados(Selecao);
+        remarcarSelecaoCTe(Selecao);
         exibirLog(e.what(), clRed);
     }
 }
@@ -694,7 +698,7 @@ TRetornoManager TF_eDoc::resolverDocumentoCTe(double id_cte, const std::string& 
     return retorno;
 }
 
-void TF_eDoc::remarcarCTeSelecionados(Query& Selecao)
+void TF_eDoc::remarcarSelecaoCTe(Query& Selecao)
 {
     marcandoCTe_ = true;
     struct Fim {
@@ -858,7 +862,7 @@ void TF_eDoc::btnDesfazerFaturamentoCTeClick(Component*)
             desfazerFaturamentoCTe(viagem, id);
     } catch (...) {
         habilitarBotoes(true, false);
-        remarcarCTeSelecionados(selecao);
+        remarcarSelecaoCTe(selecao);
         throw;
     }
     MessageDlg("Processamento Concluído!", MsgDlgType::Information, mbOK);

@@ -105,7 +105,7 @@ void TF_eDoc::averbarSeguroCTe(Query& lista, bool consultarStatus)
         U_TALVO::InsereClausulaIn(1, Variant(id));
     Q_CTeSelecionado.Close();
     Q_CTeSelecionado.Open();
-    remarcarCTeSelecionados(Q_CTeSelecionado);
+    remarcarSelecaoCTe(Q_CTeSelecionado);
 }
 
 void TF_eDoc::processarAverbacoesCTe(Query& lista)

@@ -244,7 +244,7 @@ void TF_eDoc::gerenciaCancelamentoCTe(Query& Selecao)
     for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
         cancelarCTe(Selecao.FieldByName("ID_CTE").AsFloat());
     averbarSeguroCTe(selecionarCTe(), true);
-    remarcarCTeSelecionados(Selecao);
+    remarcarSelecaoCTe(Selecao);
 }
 
 void TF_eDoc::gravarXMLCTe(const TRetornoManager& Retorno)
@@ -449,7 +449,7 @@ void TF_eDoc::cancelarCTeFacade()
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        remarcarCTeSelecionados(selecao);
+        remarcarSelecaoCTe(selecao);
         exibirLog(e.what(), clRed);
     }
 }

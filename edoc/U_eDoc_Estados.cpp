@@ -528,6 +528,8 @@ void TF_eDoc::btnCancelaClick(Component*)
 
 void TF_eDoc::cancelarFacade()
 {
+    if (abaMDFeAtiva())
+        return cancelarFacadeMDFe();
     if (abaCTeAtiva())
         return cancelarCTeFacade();
     Query& selecao = abaNFSeAtiva() ? selecionarNFSe() : selecionarNFe();

@@ -306,9 +306,6 @@ void TF_eDoc::LigaBotoesMDFe()
                 anterior(s);
         };
     };
-    liga(btnEnvia->OnClick, [this](Component*) { SemBotoesMDFe([this] { enviarMDFe(selecionarMDFe()); }); });
-    liga(btnResolve->OnClick, [this](Component*) { SemBotoesMDFe([this] { resolverMDFe(selecionarMDFe()); }); });
-    liga(btnCancela->OnClick, [this](Component*) { cancelarFacadeMDFe(); });
     liga(btnPreview->OnClick, [this](Component*) { previewMDFe(); });
     liga(btnEncerra->OnClick, [this](Component* s) { btnEncerraClick(s); });
     liga(b_SelecionarTodos->OnClick, [this](Component*) { marcarSelecaoMDFe(1); });
