@@ -304,7 +304,7 @@ void Formulario::ImprimeNota()
     Caixas(Pa_.caixas);
     Rodape();
     ObservacoesAdicionais();
-    if (!impressa)
+    if (!impressa || Pa_.marca_reimpressa)
         MarcaImpressa();
     if (bloqueio)
         bloqueio->Commit();

@@ -93,6 +93,8 @@ struct Parametros {
     bool numero_na_marcacao = false;
     // The job closed when a note fails.
     bool fecha_em_falha = false;
+    // The printed mark also runs for a note printed before.
+    bool marca_reimpressa = false;
     Consultas consultas;
     // N, L and W of the item area; the columns of the description and of the product observation.
     int capacidade, primeira_linha, largura_descricao, coluna_descricao, coluna_observacao;

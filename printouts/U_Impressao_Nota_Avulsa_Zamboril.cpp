@@ -71,6 +71,8 @@ const Parametros kParametros = [] {
                     {51, 6, "***"}, {51, 28, "*****"}, {51, 103, "*******"}, {51, 127, "*******"}};
     p.rodape_numero = {63, 124};
     p.coluna_transporte = 10;
+    // Every printed note is updated, one printed before too.
+    p.marca_reimpressa = true;
     p.texto_transporte = KitImpressao::kDeTransporte;
     p.salto_transportar = 1;
     return p;

@@ -75,6 +75,13 @@ TEST_F(NotaAvulsaZamborilTest, ControlledFormsNumberFromTheCompanysLockedSequenc
     EXPECT_EQ(Coluna("SELECT NVL(UF, '-') FROM TALVO_MAT.NOTA_SAIDA ORDER BY 1"), "-,-");
     EXPECT_EQ(Texto(0, 3, 124, 4), "4712");
     EXPECT_EQ(Texto(1, 63, 124, 4), "4713");
+
+    // A note printed before under free forms keeps its number and takes series 'U' when printed
+    // again under controlled ones.
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SERIE = '1' WHERE SEQUENCIAL_NOTA_SAIDA = 701");
+    Zamboril();
+    EXPECT_EQ(Situacoes(), "701I4712,702I4713");
+    EXPECT_EQ(Series(), "U,U");
 }
 
 TEST_F(NotaAvulsaZamborilTest, TitlesFollowTheirDueDatesNotTheTextOfTheDates)
