@@ -224,6 +224,28 @@ TEST_F(MDFeTest, ALotAuthorisesTheMDFeAndLogsTheAnswers)
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/mdfe/envia"), 1);
 }
 
+// The MDF-e page's buttons pass the console's checks: a console without control sends, resolves and cancels nothing.
+TEST_F(MDFeTest, WithoutControlSendResolveAndCancelRefuseOnTheMDFePage)
+{
+    const std::pair<Button* TF_eDoc::*, const char*> botoes[] = {
+        {&TF_eDoc::btnEnvia, "Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle."},
+        {&TF_eDoc::btnResolve, "Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle."},
+        {&TF_eDoc::btnCancela,
+         "Atenção! \"Não poder ser efetuado o Cancelamento do Documento Fiscal\"! Processo sem Controle."}};
+    for (const auto& [botao, aviso] : botoes) {
+        SCOPED_TRACE(aviso);
+        NoConsole({1}, [&](TF_eDoc& f) {
+            Marca(f, {1});
+            f.FSemControle = true;
+            driver.ExpectMessage(MsgDlgType::Warning, aviso);
+            EXPECT_THROW((f.*botao)->Click(), platform::db::EAbort);
+        });
+        driver.Verify();
+    }
+    EXPECT_EQ(Situacao(1), "D");
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/mdfe/envia"), 0);
+}
+
 // The transmission road leaves a rejected MDF-e in processing; Resolve puts it back in typing,
 // in the normal form, and discards it at the manager.
 TEST_F(MDFeTest, ARejectionStaysInProcessingUntilResolveDiscardsIt)
