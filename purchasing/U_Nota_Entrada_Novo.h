@@ -372,7 +372,8 @@ private:
     bool GeraLinhaMarcada();
     std::string XMLArmazenado(const std::string& Chave);
     void PreparaImportacaoCTe(const std::string& Texto, const std::string& Especie, const platform::db::Dataset& Origem);
-    void CriaImportacao(const std::string& Texto, const std::string& Especie);
+    // The import form on the text; an NF-e's form also knows its key before it reads the text.
+    void CriaImportacao(const std::string& Texto, const std::string& Especie, const std::string& Chave = {});
     bool PreparaImportacaoNFe(double Empresa, const std::string& Texto, const std::string& Chave);
     void CriaMenu();
     void LocalizaNotasEntrada();

@@ -745,12 +745,13 @@ std::string TF_Nota_Entrada_Novo::RetornaVersaoXML(const std::string& Texto, con
     return procCTe_v200::GetcteProc(documento)->Get_versao();
 }
 
-void TF_Nota_Entrada_Novo::CriaImportacao(const std::string& Texto, const std::string& Especie)
+void TF_Nota_Entrada_Novo::CriaImportacao(const std::string& Texto, const std::string& Especie, const std::string& Chave)
 {
     F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(this);
     auto& importacao = *F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
     importacao.CodigoEmpresa = codEmpresa;
     importacao.UfEmpresa = Q_ParametrosEDoc.FieldByName("UF").AsString();
+    importacao.nChaveAcesso = Chave;
     importacao.XMLDocument1->LoadFromXML(Texto);
     importacao.ExecutaWS(Especie);
 }
@@ -773,7 +774,7 @@ bool TF_Nota_Entrada_Novo::PreparaImportacaoNFe(double Empresa, const std::strin
         exibirLog(std::string(kVersaoNFe) + " Chave de Acesso: " + Chave, clRed);
         platform::db::Abort();
     }
-    CriaImportacao(Texto, "NFE");
+    CriaImportacao(Texto, "NFE", Chave);
     Q_ConsultaNota.Close();
     Q_ConsultaNota.ParamByName("codigo_empresa").SetAsFloat(Empresa);
     Q_ConsultaNota.ParamByName("chave").SetAsString(Chave);
