@@ -3,6 +3,7 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/db/engine/Format.h"
 #include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -25,13 +26,18 @@ namespace {
 std::string Dinheiro(double Valor) { return FormatFloat("###,###,##0.00", Valor); }
 std::string Valor12(double Valor) { return U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", Valor), 12); }
 std::string Peso3(double Valor) { return FormatFloat("###.000", Valor); }
+// A percentage of an amount, by the engine's decimal arithmetic.
+double Percentual(double Taxa, double Valor)
+{
+    return platform::db::engine::DecimalQuotient(platform::db::engine::DecimalProduct(Taxa, Valor), 100);
+}
 
 // What the fiscal block reads: the base percentage, the freight printing flag, the freight
 // and its ICMS rate.
 struct Frete {
     double base_percentual, imprime, valor, aliquota;
-    double Base() const { return base_percentual * valor / 100; }
-    double Icms() const { return aliquota * valor / 100; }
+    double Base() const { return Percentual(base_percentual, valor); }
+    double Icms() const { return Percentual(aliquota, valor); }
 };
 
 Frete LeFrete(const Nota& N)
@@ -52,7 +58,7 @@ int ServicoTransporte(const Nota& N, const Frete& F, int Linha, int ColunaTitulo
     N.P.Imp(++Linha, ColunaValores, kValorPrestacao + Valor12(F.valor));
     if (ComBase) {
         N.P.Imp(++Linha, ColunaValores, kBaseCalculo + Valor12(F.Base()));
-        N.P.Imp(++Linha, ColunaValores, kIcmsRetido + Valor12(F.aliquota * F.Base() / 100));
+        N.P.Imp(++Linha, ColunaValores, kIcmsRetido + Valor12(Percentual(F.aliquota, F.Base())));
     }
     return Linha;
 }
@@ -227,15 +233,15 @@ void ItemQuessa(TRDprint& P, int l, const Query& I, const ColunasQuessa& C)
 
 // The promotional discount under the items, never on an item's line (`Livre`, the first line
 // below them); gives its last line.
-int Desconto(const Nota& N, int Itens, int Livre, double Percentual)
+int Desconto(const Nota& N, int Itens, int Livre, double Taxa)
 {
     const int d = std::max(Itens < 10 ? 35 : Itens == 10 ? 28 + Itens : Itens <= 12 ? 36 : 37, Livre);
     const double produtos = N.I.Q_Item_Nota.FieldByName("TOTAL_PRODUTOS").AsFloat();
     TRDprint& P = N.P;
     P.Imp(d, 121, "SUBTOTAL.........: ");
     P.Imp(d, 147, KitImpressao::RetRec(Dinheiro(produtos), 10));
-    P.Imp(d + 1, 121, "DESCONTO (" + FormatFloat("##0.00", Percentual) + "%) :");
-    P.Imp(d + 1, 147, KitImpressao::RetRec(Dinheiro(produtos * Percentual / 100), 10));
+    P.Imp(d + 1, 121, "DESCONTO (" + FormatFloat("##0.00", Taxa) + "%) :");
+    P.Imp(d + 1, 147, KitImpressao::RetRec(Dinheiro(Percentual(Taxa, produtos)), 10));
     P.Imp(d + 2, 147, "................. ");
     P.Imp(d + 3, 121, "VALOR TOTAL......: ");
     P.Imp(d + 3, 147, KitImpressao::RetRec(Dinheiro(N.Numero("VALOR_TOTAL")), 10));
