@@ -2209,18 +2209,18 @@ TEST_F(DifalItemTest, TheDocumentsICMSLeavesThePisCofinsBasesOfASupplierWithTheI
     db.Session().Execute("UPDATE TALVO_FIS.EMPRESA SET DEDUZ_ICMS_PIS = 1, DEDUZ_ICMS_COFINS = 1");
     const struct {
         const char* caso;
-        const char* item;
+        const char* situacao;
         double basePis, baseCofins;
     } casos[] = {
         {"the company's flags", "POSSUI_EXCECAO_BASE_PIS_COFINS = 0", 880, 880},
-        {"the item's own flags", "POSSUI_EXCECAO_BASE_PIS_COFINS = 1, DEDUZ_ICMS_BASE_PIS = 1, DEDUZ_ICMS_BASE_COFINS = 0",
-         880, 1000},
+        {"the flags of the item's situation",
+         "POSSUI_EXCECAO_BASE_PIS_COFINS = 1, DEDUZ_ICMS_BASE_PIS = 1, DEDUZ_ICMS_BASE_COFINS = 0", 880, 1000},
         {"no injunction", nullptr, 1000, 1000},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        if (c.item)
-            db.Session().Execute(std::string("UPDATE TALVO_MAT.ITEM_ENTRADA SET ") + c.item);
+        if (c.situacao)
+            db.Session().Execute(std::string("UPDATE TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ") + c.situacao);
         else
             db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = 0");
         Modifica(900, [&] {
