@@ -679,7 +679,9 @@ bool TXMLNode::IndexChild(const xmlChar* name, xmlNode* child, MemberCursor& cur
 bool TXMLNode::TakeSlot(std::size_t m, const xmlChar* name, xmlNode* child, MemberCursor& cursor)
 {
     const Member& member = info_->members[m];
-    if (member.kind != MemberKind::List && !InNamespace(child, ChildNamespace(member.ns)))
+    // A child in this element's own namespace declaration is in the namespace its members are looked up in.
+    const bool own = !member.ns && owner_ == this && child->ns == dom_->ns;
+    if (member.kind != MemberKind::List && !own && !InNamespace(child, ChildNamespace(member.ns)))
         return false;
     slots_[m] = child;
     cursor.previous = name;
