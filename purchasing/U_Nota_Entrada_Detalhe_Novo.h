@@ -553,6 +553,7 @@ public:
     void Q_Item_EntradaBeforePost(platform::db::Dataset& Q);
     // The item's converted quantity, its lots against its quantity, the ST rules and the PIS/COFINS copies.
     void BeforePostItemEntrada();
+    // The asset ids from the codes the item has and, under asset control, its asset fields.
     void BemDoItem(platform::db::Dataset& Q, U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio& Bem);
     // False when the item's financial distribution refuses the post.
     bool Verifica_RateioItem();
