@@ -207,11 +207,11 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
          "   AND P.CODIGO_EMPRESA = :codigo_empresa "});
     const std::string valorItem = std::string("ROUND(") + U_Faturamento_Detalhe_Romaneio::kValorItemExpedidoSQL + ", 2)";
     Q_Item_Pedido.SQL().SetStrings(
-        {"SELECT P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_PEDIDO NUMERO_PEDIDO, P.DATA_EMISSAO, ",
+        {"SELECT P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, P.DATA_EMISSAO, ",
          "       P.CODIGO_CLIENTE, P.CODIGO_EMPRESA, P.SEQUENCIAL_CATEGORIA_PEDIDO, ",
          "       CP.VENDA_EXPORTACAO_INDIRETA, CP.TOLERANCIA, CP.BLOQUEIO_POR_LIMITE, ",
          "       C.CGC_MATRIZ, NVL(C.IGNORAR_LIMITE_CREDITO_MATRIZ, 0) IGNORAR_LIMITE_CREDITO_MATRIZ, ",
-         "       P.SEQUENCIAL_PEDIDO || ' - ' || E.RAZAO_SOCIAL DESCRICAO_PEDIDO, ",
+         "       P.NUMERO_PEDIDO || ' - ' || E.RAZAO_SOCIAL DESCRICAO_PEDIDO, ",
          "       I.SEQUENCIAL_ITEM_PEDIDO, PR.SEQUENCIAL_PRODUTO, PR.CODIGO_PRODUTO, PR.DESCRICAO, ",
          "       PR.TIPO_UNIDADE_MEDIDA, PR.CODIGO_UNIDADE_MEDIDA, ",
          "       I.QUANTIDADE, NVL(I.QUANTIDADE_ORIGINAL, I.QUANTIDADE) QUANTIDADE_ORIGINAL, ",

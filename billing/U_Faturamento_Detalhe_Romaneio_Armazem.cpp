@@ -135,7 +135,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaArmazem()
          "  FROM TALVO_VEN.ITEM_PEDIDO I ",
          "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
          "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ",
-         " WHERE P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND NVL(P.SITUACAO, 'A') <> 'C' ",
+         " WHERE P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND P.SITUACAO = 'A' ",
          "   AND I.MODO_EMBARQUE = 'B' "});
     Q_TotalItem.AfterOpen = [](Dataset& D) {
         D.FieldByName("VALOR_TOTAL").DisplayFormat = ",0.00";

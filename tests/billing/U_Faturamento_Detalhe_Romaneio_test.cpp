@@ -251,7 +251,8 @@ protected:
         db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 501}, {"CODIGO_EMPRESA", 1}, {"DATA", Variant(hoje)},
                                           {"PLACA_VEICULO", "ABC1D23"}, {"UF_PLACA", "MS"}, {"CODIGO_MODALIDADE_FRETE", 9},
                                           {"NUMERO_LACRE", lacre ? Variant(lacre) : Variant::Null()}, {"SITUACAO", "A"}});
-        db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 601}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", 501},
+        db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 601}, {"NUMERO_PEDIDO", 1601}, {"CODIGO_EMPRESA", 1},
+                                        {"SEQUENCIAL_ROMANEIO", 501},
                                         {"SITUACAO", "A"}, {"REENTREGA", 0}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1},
                                         {"EXPEDIDO", 1}});
         for (const auto& i : itens)
@@ -415,7 +416,8 @@ TEST_F(FechamentoRomaneioTest, ARefusalAtTheThirdItemLeavesNothingStored)
     Manifesto({{1, 123, 0, 0, 1}, {2, 124, 0, 0, 1}, {3, 125, 100, 12}});
     MostraConsole();
     driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
-    driver.ExpectMessage(MsgDlgType::Error, "Atenção! Quantidade x Peso divergente. Pedido: 601, Produto 125 - Produto "
+    // The order by its number, not its key.
+    driver.ExpectMessage(MsgDlgType::Error, "Atenção! Quantidade x Peso divergente. Pedido: 1601, Produto 125 - Produto "
                                             "125. Quantidade Prevista 10 quantidade informada 12");
     Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
         console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-1");
@@ -670,6 +672,14 @@ TEST_F(FechamentoRomaneioTest, APerDayLimitCountsTheDaysOtherOrdersEvenWhenTheyU
 TEST_F(FechamentoRomaneioTest, TheItemPageShowsTheValueOfItsItemsAndReadsItAgainAfterEachStoredItem)
 {
     Manifesto({{1, 123, 50, 5}, {2, 124, 30, 3}});
+    // A billed order of the manifest is no longer an active one: its items count nowhere here.
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"NUMERO_PEDIDO", 1602}, {"CODIGO_EMPRESA", 1},
+                                    {"SEQUENCIAL_ROMANEIO", 501}, {"SITUACAO", "F"}, {"REENTREGA", 0},
+                                    {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"EXPEDIDO", 1}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"SEQUENCIAL_ITEM_PEDIDO", 3}, {"SEQUENCIAL_PRODUTO", 1230},
+                                        {"QUANTIDADE", 1}, {"QUANTIDADE_FATURAR", 1}, {"QUANTIDADE_EXPEDIDO", 1},
+                                        {"QUANTIDADE_PESO", 10}, {"VALOR_UNITARIO", 20}, {"MODO_EMBARQUE", "B"},
+                                        {"CANCELADO", 0}, {"EXPEDIDO", 1}});
     MostraConsole();
     Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
         ASSERT_TRUE(d.TabPedidoSemLeitor->TabVisible);
