@@ -243,7 +243,6 @@ void TF_eDoc::gerenciaCancelamentoCTe(Query& Selecao)
     consultarStatusCTe();
     for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
         cancelarCTe(Selecao.FieldByName("ID_CTE").AsFloat());
-    averbarSeguroCTe(selecionarCTe(), true);
     remarcarSelecaoCTe(Selecao);
 }
 
@@ -439,6 +438,8 @@ void TF_eDoc::cancelarCTeFacade()
     verificaSelecaoCancelamentoCTe(selecao);
     if (MessageDlg("Deseja realmente Cancelar esta(s) CTe(s)?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return;
+    reabrirParametrosVendas();
+    RichProgresso->Clear();
     habilitarBotoes(false, false);
     struct Reabilita {
         TF_eDoc& f;
@@ -446,6 +447,7 @@ void TF_eDoc::cancelarCTeFacade()
     } reabilita{*this};
     try {
         gerenciaCancelamentoCTe(selecao);
+        posEnvioCTe(selecionarCTe(), true);
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {

@@ -536,6 +536,7 @@ void TF_eDoc::cancelarFacade()
     verificaSelecaoCancelamento(selecao);
     if (MessageDlg("Deseja realmente Cancelar esta(s) NFe(s)?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return;
+    RichProgresso->Clear();
     habilitarBotoes(false, false);
     struct Reabilita {
         TF_eDoc& f;
@@ -543,6 +544,9 @@ void TF_eDoc::cancelarFacade()
     } reabilita{*this};
     try {
         gerenciaCancelamento(selecao);
+        // Once its notes are cancelled, a manifest's trip is cancelled at the monitoring service.
+        if (cancelamento_.cancelamento_nota && utilizaSistemaMonitoramento)
+            cancelarViagemMonitoramento();
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
@@ -567,9 +571,6 @@ void TF_eDoc::gerenciaCancelamento(Query& Selecao)
             else
                 CancelarNotaImpressa(Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
         }
-    // Once its notes are cancelled, a manifest's trip is cancelled at the monitoring service.
-    if (cancelamento_.cancelamento_nota && utilizaSistemaMonitoramento)
-        cancelarViagemMonitoramento();
     remarcarSelecao(Selecao);
 }
 

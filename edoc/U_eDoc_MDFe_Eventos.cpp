@@ -73,6 +73,8 @@ void TF_eDoc::cancelarFacadeMDFe()
         return;
     if (MessageDlg("Deseja realmente Cancelar esta(s) MDFe(s)?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return;
+    reabrirParametrosVendas();
+    RichProgresso->Clear();
     cancelamento_ = {};
     SemBotoesMDFe([&] {
         try {

@@ -240,7 +240,10 @@ TEST_F(EDocTest, ACancellationConfirmedByTheManagerCommitsWithTheWholeJustificat
         Marca(f, {30001});
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) NFe(s)?", mrYes);
         Justifica("Troca & devolução do cliente");
+        ASSERT_TRUE(Contem(Log(f), "Enviando Lote...aguardando retorno da SEFAZ"));
         f.btnCancela->click();
+        EXPECT_FALSE(Contem(Log(f), "Enviando Lote...aguardando retorno da SEFAZ")) << "the cancellation starts a new log";
+        EXPECT_TRUE(Contem(Log(f), "Configurando Cancelamento..."));
     });
     driver.Verify();
     EXPECT_EQ(Situacao(30001), "C");
