@@ -306,7 +306,6 @@ void TF_eDoc::LigaBotoesMDFe()
                 anterior(s);
         };
     };
-    liga(btnPreview->OnClick, [this](Component*) { previewMDFe(); });
     liga(btnEncerra->OnClick, [this](Component* s) { btnEncerraClick(s); });
     liga(b_SelecionarTodos->OnClick, [this](Component*) { marcarSelecaoMDFe(1); });
     liga(b_DesmarcarTodos->OnClick, [this](Component*) { marcarSelecaoMDFe(0); });
