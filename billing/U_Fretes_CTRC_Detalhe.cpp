@@ -102,6 +102,16 @@ Label* TF_Fretes_CTRC_Detalhe::Rotulo(Control* Pai, const std::string& Nome, int
     return l;
 }
 
+DBText* TF_Fretes_CTRC_Detalhe::Mostra(Control* Pai, const std::string& Coluna, const std::string& Nome, int Esquerda,
+                                       int Topo, int Largura)
+{
+    auto* t = new DBText(this, Nome, Pai);
+    t->SetDataSource(&lista_.DS_Fretes);
+    t->SetDataField(Coluna);
+    U_DistribuicaoZidovuve::Posiciona(t, Esquerda, Topo, Largura, 13);
+    return t;
+}
+
 // F3 in the column's edit runs its search; a chosen value is written and the edit's leave runs.
 void TF_Fretes_CTRC_Detalhe::Pesquisa(const std::string& Coluna, const std::string& SQL, int Resultado, int Padrao)
 {
@@ -162,10 +172,7 @@ void TF_Fretes_CTRC_Detalhe::ConstroiControles()
 
     Campo(TabCTRC, "ID_FRETE_CTRC", "Chave", 8, 20, 70)->ReadOnly = true;
     Campo(TabCTRC, "NUMERO_CTRC", "N.° do CTRC", 84, 20, 80);
-    auto* formulario = new DBText(this, "DBTextFormulario", TabCTRC);
-    formulario->SetDataSource(&lista_.DS_Fretes);
-    formulario->SetDataField("NUMERO_CTRC");
-    U_DistribuicaoZidovuve::Posiciona(formulario, 530, 20, 80, 13);
+    Mostra(TabCTRC, "NUMERO_CTRC", "DBTextFormulario", 530, 20, 80);
     auto* rotuloFormulario = new Label(this, "Label_Formulario", TabCTRC);
     rotuloFormulario->Caption = "Formulário";
     U_DistribuicaoZidovuve::Posiciona(rotuloFormulario, 530, 5, 80, 13);
@@ -260,9 +267,9 @@ void TF_Fretes_CTRC_Detalhe::ConstroiControles()
     Rotulo(veiculo, "UFCidadePlaca", 436, 70, 30);
     Campo(veiculo, "PLACA_CARRETA", "Placa Carreta", 8, 110, 80);
     Campo(veiculo, "TRANSPORTADORA", "Transportadora", 94, 110, 60)->OnExit = [this](Component*) { TransportadoraExit(); };
-    Rotulo(veiculo, "Transportadora", 160, 110, 120);
+    Mostra(veiculo, "RAZAO_SOCIAL_TRANSPORTADORA", "DBTextTransportadora", 160, 113, 120);
     Campo(veiculo, "CODIGO_MOTORISTA", "Motorista", 286, 110, 60)->OnExit = [this](Component*) { MotoristaExit(); };
-    Rotulo(veiculo, "Motorista", 350, 110, 100);
+    Mostra(veiculo, "NOME_MOTORISTA", "DBTextMotorista", 350, 113, 100);
     Campo(veiculo, "ID_VIAGEM_TRANSPORTADORA", "Viagem", 400, 30, 60);
     for (const char* c : {"MARCA_VEICULO", "PLACA", "UF_PLACA_V", "PLACA_CARRETA"})
         Campos.at(c)->OnKeyPress = [](Component*, char& Key) { Key = static_cast<char>(std::toupper(static_cast<unsigned char>(Key))); };
@@ -941,18 +948,28 @@ bool TF_Fretes_CTRC_Detalhe::UFPlacaExit()
     return true;
 }
 
+// The name the code's lookup gives, written to the bill's name column when it differs.
+void TF_Fretes_CTRC_Detalhe::GravaNome(const char* Coluna, const std::string& SQL, const char* Codigo)
+{
+    Dataset& f = F();
+    const Variant nome = U_TALVO::PrimeiroValor({SQL}, {{"CODIGO", f.FieldByName(Codigo).AsVariant()}});
+    if (Texto(nome) == Texto(f.FieldByName(Coluna).AsVariant()))
+        return;
+    Edita(f);
+    f.FieldByName(Coluna).SetValue(nome);
+}
+
 void TF_Fretes_CTRC_Detalhe::TransportadoraExit()
 {
-    Rotulos.at("Transportadora")->Caption = Texto(U_TALVO::PrimeiroValor(
-        {"SELECT RAZAO_SOCIAL FROM TALVO_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = :CODIGO"},
-        {{"CODIGO", F().FieldByName("TRANSPORTADORA").AsVariant()}}));
+    GravaNome("RAZAO_SOCIAL_TRANSPORTADORA",
+              "SELECT RAZAO_SOCIAL FROM TALVO_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = :CODIGO",
+              "TRANSPORTADORA");
 }
 
 void TF_Fretes_CTRC_Detalhe::MotoristaExit()
 {
-    Rotulos.at("Motorista")->Caption = Texto(U_TALVO::PrimeiroValor(
-        {"SELECT NOME FROM TALVO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :CODIGO"},
-        {{"CODIGO", F().FieldByName("CODIGO_MOTORISTA").AsVariant()}}));
+    GravaNome("NOME_MOTORISTA", "SELECT NOME FROM TALVO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :CODIGO",
+              "CODIGO_MOTORISTA");
 }
 
 void TF_Fretes_CTRC_Detalhe::SituacaoTributariaExit()

@@ -101,6 +101,7 @@ public:
     void AliquotaExit();
     void VeiculoExit();
     bool UFPlacaExit();
+    void GravaNome(const char* Coluna, const std::string& SQL, const char* Codigo);
     void TransportadoraExit();
     void MotoristaExit();
     void SituacaoTributariaExit();
@@ -125,6 +126,9 @@ private:
     platform::ui::DBEdit* Campo(platform::ui::Control* Pai, const std::string& Coluna, const std::string& Legenda,
                                 int Esquerda, int Topo, int Largura);
     platform::ui::Label* Rotulo(platform::ui::Control* Pai, const std::string& Nome, int Esquerda, int Topo, int Largura);
+    // A bill's column shown beside its edit.
+    platform::ui::DBText* Mostra(platform::ui::Control* Pai, const std::string& Coluna, const std::string& Nome, int Esquerda,
+                                 int Topo, int Largura);
     void Pesquisa(const std::string& Coluna, const std::string& SQL, int Resultado, int Padrao);
     void Pesquisa(const std::string& Coluna, std::function<platform::text::Variant()> Escolha);
     TF_Fretes_CTRC& lista_;

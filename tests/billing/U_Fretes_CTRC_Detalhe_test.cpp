@@ -270,3 +270,35 @@ TEST_F(FretesCTRCDetalheTest, OnAStoredBillTheShowReadsThePriceSoTheUsersChangeB
     detalhe->AlteraRegistro(w.Q_Fretes);
     driver.Verify();
 }
+
+TEST_F(FretesCTRCDetalheTest, AStoredBillShowsItsCarrierAndDriverAndLeavingTheirCodesWritesTheirNames)
+{
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 10}, {"RAZAO_SOCIAL", "Cargas do Sul"}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 7}, {"NOME", "JOAO MOTORISTA"}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 8}, {"NOME", "PEDRO MOTORISTA"}});
+    Frete(1, 41, "P");
+    db->Execute("UPDATE TALVO_PEC.FRETE_CTRC SET TRANSPORTADORA = 9, CODIGO_MOTORISTA = 7");
+    auto& w = AbreLista();
+    F_Fretes_CTRC_Detalhe = Create<TF_Fretes_CTRC_Detalhe>(&w, w);
+    Owned<TF_Fretes_CTRC_Detalhe> detalhe(F_Fretes_CTRC_Detalhe.get());
+    driver.OnModal("F_Fretes_CTRC_Detalhe", [this](Form& f) {
+        auto& d = dynamic_cast<TF_Fretes_CTRC_Detalhe&>(f);
+        const auto nome = [&d](const char* Nome) { return dynamic_cast<DBText&>(*d.FindComponent(Nome)).Caption; };
+        EXPECT_EQ(nome("DBTextTransportadora"), "Transportes Rápidos");
+        EXPECT_EQ(nome("DBTextMotorista"), "JOAO MOTORISTA");
+        d.TransportadoraExit();
+        d.MotoristaExit();
+        EXPECT_FALSE(lista->Q_Fretes.Modified()) << "the same names change nothing";
+        Campo("TRANSPORTADORA").SetAsInteger(10);
+        Campo("CODIGO_MOTORISTA").SetAsInteger(8);
+        d.TransportadoraExit();
+        d.MotoristaExit();
+        EXPECT_EQ(Campo("RAZAO_SOCIAL_TRANSPORTADORA").AsString(), "Cargas do Sul");
+        EXPECT_EQ(Campo("NOME_MOTORISTA").AsString(), "PEDRO MOTORISTA");
+        EXPECT_EQ(nome("DBTextTransportadora"), "Cargas do Sul");
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+        d.ModalResult = mrCancel;
+    });
+    detalhe->AlteraRegistro(w.Q_Fretes);
+    driver.Verify();
+}
