@@ -9,6 +9,7 @@
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 #include "finance/U_Titulo_Receber_Inconsistencias.h"
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Format.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
@@ -1181,9 +1182,11 @@ void TF_Titulo_Receber_Novo::VerificaAdiantamento(Dataset& Q)
     const double pago = platform::text::StrToFloatDef((*dados)[2].AsString(), 0);
     const double outros = platform::text::StrToFloatDef((*dados)[3].AsString(), 0);
     const double valor = Num(Q.FieldByName("VALOR").AsVariant());
-    if (RoundByType(2, pago + outros + valor) > RoundByType(2, limite))
+    using platform::db::engine::DecimalSum;
+    const double ressarcimentos = DecimalSum(outros, valor);
+    if (platform::text::CompareCents(RoundByType(2, DecimalSum(pago, ressarcimentos)), RoundByType(2, limite)) > 0)
         Refusa("Este título pertence a um Adiantamento de Fornecedores do dia " + (*dados)[0].AsString() +
-                   ".A somatória dos ressarcimentos: " + platform::text::FormatFloat("####0.00", outros + valor) +
+                   ".A somatória dos ressarcimentos: " + platform::text::FormatFloat("####0.00", ressarcimentos) +
                    " com valor compensado :" + platform::text::FormatFloat("####0.00", pago) +
                    ", ultrapassa o valor do adiantamento:" + platform::text::FormatFloat("####0.00", limite) +
                    ". Por Favor, verifique!",
