@@ -11,7 +11,8 @@ using platform::text::Variant;
 void RegisterTalvoAgrPkgEmissaoReceituario(Session& session)
 {
     // (agronomist, note): one emission per note item whose order item names a crop with a
-    // prescription for the product, under the agronomist's open responsibility record.
+    // prescription for the product, under the agronomist's open responsibility record; the order
+    // item and the prescription are those of the product of the item's material and unit boxed by one.
     session.Routines().Register(Routine{
         "TALVO_AGR.PKG_EMISSAO_RECEITUARIO.IMPRIME_RECEITUARIO", false, {ParamMode::In, ParamMode::In}, 2,
         [](Session& s, std::vector<Variant>& args) {
@@ -24,9 +25,12 @@ void RegisterTalvoAgrPkgEmissaoReceituario(Session& session)
                 "SELECT I.ID_ITEM_SAIDA_PRODUTO, MIN(R.ID_RECEITUARIO) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I "
                 "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA "
                 "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+                "  JOIN TALVO_VEN.PRODUTO U ON U.CODIGO_MATERIAL = P.CODIGO_MATERIAL "
+                "                          AND U.CODIGO_UNIDADE_MEDIDA = P.CODIGO_UNIDADE_MEDIDA "
+                "                          AND U.QUANTIDADE_CAIXA = 1 "
                 "  JOIN TALVO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO "
-                "                               AND IP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO "
-                "  JOIN TALVO_AGR.RECEITUARIO R ON R.CODIGO_PRODUTO = P.CODIGO_PRODUTO AND R.ID_CULTURA = IP.ID_CULTURA "
+                "                               AND IP.SEQUENCIAL_PRODUTO = U.SEQUENCIAL_PRODUTO "
+                "  JOIN TALVO_AGR.RECEITUARIO R ON R.CODIGO_PRODUTO = U.CODIGO_PRODUTO AND R.ID_CULTURA = IP.ID_CULTURA "
                 " WHERE I.SEQUENCIAL_NOTA_SAIDA = :NOTA "
                 " GROUP BY I.ID_ITEM_SAIDA_PRODUTO ORDER BY I.ID_ITEM_SAIDA_PRODUTO",
                 {{"NOTA", args[1]}});

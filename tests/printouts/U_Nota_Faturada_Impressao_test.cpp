@@ -409,6 +409,19 @@ TEST_F(ReceituarioTest, TheCropIsLookedUpOnTheOrderItemOfTheSameMaterialAndUnitB
     }
 }
 
+TEST_F(ReceituarioTest, ABoxProductsPrescriptionIsTheOneOfItsUnitProductAndItsOrderItemsCrop)
+{
+    // Note 502 sells product 301, a box of twelve of material 30; its order names the unit product 300.
+    db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 3001}, {"CODIGO_PRODUTO", 301}, {"CODIGO_MATERIAL", 30},
+                                    {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"QUANTIDADE_CAIXA", 12}});
+    db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET SEQUENCIAL_PRODUTO = 3001 WHERE SEQUENCIAL_NOTA_SAIDA = 502");
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET ID_CULTURA = 1 WHERE SEQUENCIAL_PEDIDO = 62");
+    db->Execute("BEGIN TALVO_AGR.PKG_EMISSAO_RECEITUARIO.IMPRIME_RECEITUARIO(1, 502); END;");
+    EXPECT_EQ(Lista("SELECT DISTINCT ID_RECEITUARIO FROM TALVO_AGR.EMISSAO_RECEITUARIO"), "1");
+    EXPECT_EQ(Emissoes(), static_cast<int>(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO"
+                                                 " WHERE SEQUENCIAL_NOTA_SAIDA = 502").AsInt64()));
+}
+
 TEST_F(ReceituarioTest, EachPrescriptionPrintsOnAPageOfItsOwn)
 {
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
