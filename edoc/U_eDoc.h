@@ -1053,7 +1053,7 @@ public:
     void gerenciaReenvioemails(platform::db::Query& Selecao);
     // The remittance type of the account of the selection's first title ("SM" when none).
     std::string retornaTipoRemessa();
-    bool devolucaoEntradaBoleto(const platform::text::Variant& Empresa);
+    bool boletoDevolucaoEntrada(const platform::text::Variant& Empresa);
     void gerarBoletosNotas(platform::db::Query& Selecao);
     void gerarBoletosAutorizados(platform::db::Query& Selecao, int Operacao);
     bool boletosHomologados();
