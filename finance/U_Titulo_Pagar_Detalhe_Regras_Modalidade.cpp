@@ -229,7 +229,7 @@ void TF_Titulo_Pagar_Detalhe::AtualizaValorCarteira(double Saldo, double Restant
     carteira = ArredondaValor(2, std::max(carteira, 0.0));
     Query& t = Titulo();
     const Variant atual = t.FieldByName("VALOR_CARTEIRA").AsVariant();
-    if (!atual.IsNull() && ArredondaValor(2, Num(atual)) == carteira)
+    if (!atual.IsNull() && platform::text::SameCents(ArredondaValor(2, Num(atual)), carteira))
         return;
     if (!EditandoOuInserindo())
         t.Edit();
@@ -284,7 +284,8 @@ void TF_Titulo_Pagar_Detalhe::VerificaTetoModalidade(Dataset& Linha)
     if (Linha.State() == DatasetState::Edit)
         aberto = DecimalSum(aberto, -Num(valor.OldValue()));
     aberto = DecimalSum(aberto, Num(valor.AsVariant()));
-    if (ArredondaValor(2, Num(Titulo().FieldByName("VALOR_LIQUIDO").AsVariant())) < ArredondaValor(2, aberto))
+    if (platform::text::CompareCents(ArredondaValor(2, Num(Titulo().FieldByName("VALOR_LIQUIDO").AsVariant())),
+                                     ArredondaValor(2, aberto)) < 0)
         RecusaNoCampo("O valor a pagar não pode ser maior que o valor do título!", "VALOR");
 }
 
