@@ -191,6 +191,32 @@ TEST_F(ItemNotaEntradaTest, TheRecordSumsTheItemsProcessRowsAndReadsTheInvoicesF
     }
 }
 
+TEST_F(ItemNotaEntradaTest, TheRecordReadsTheItemsFiscalBookValuesWithNoneAsZero)
+{
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "49"}, {"CODIGO_TIPO_TRIBUTACAO", 3}});
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 2400, CODIGO_SITUACAO_TRIBUTARIA = '040', "
+                         "SITUACAO_TRIBUTARIA_IPI = '49', CREDITA_PIS = 1, BASE_CALCULO_PIS = 2400, "
+                         "VALOR_PIS_NFE = 39.6 WHERE SEQUENCIAL_ITEM_ENTRADA = 901");
+    Query q(nullptr, "Q_Item_Entrada", "Data_Base");
+    UpdateSQL upd(nullptr, "Upd_Item_Entrada");
+    PreparaItemEntrada(q, upd);
+    const struct {
+        int nota;
+        const char* valores;
+    } casos[] = {{900, "2400|0|0|2400|2400|39,6|0|0"}, {901, "0|0|0|0|0|0|0|0"}};
+    for (const auto& c : casos) {
+        q.Close();
+        q.ParamByName("sequencial_nota_entrada").SetAsFloat(c.nota);
+        q.Open();
+        std::string valores;
+        for (const char* campo : {"VALOR_ICMS_ISENTAS", "VALOR_ICMS_OUTRAS", "VALOR_IPI_ISENTAS", "VALOR_IPI_OUTRAS",
+                                  "BASE_CREDITO_PIS", "VALOR_CREDITO_PIS", "BASE_PIS_NT", "VALOR_COFINS_EX"})
+            valores += (valores.empty() ? "" : "|") + q.FieldByName(campo).AsString();
+        EXPECT_EQ(valores, c.valores) << c.nota;
+    }
+}
+
 TEST_F(JanelaItemTest, AChangedQuantityRecomputesTheItemAndGravaStoresIt)
 {
     Abre(900);
@@ -403,6 +429,28 @@ TEST_F(JanelaItemTest, AFailingPurchaseUnitFunctionLeavesTheUnitAsItWas)
         Item().Edit1Exit(nullptr);
         EXPECT_TRUE(Itens().FieldByName("CODIGO_UNIDADE_MEDIDA").IsNull());
         EXPECT_EQ(Itens().FieldByName("UNIDADE_ENTRADA").AsString(), "KG");
+    });
+}
+
+// The supplier's code gives a new item the material's own warehouse, though another company's; the
+// material's exit gives it the invoice company's stock warehouse.
+TEST_F(JanelaItemTest, TheSuppliersCodeGivesANewItemTheMaterialsOwnWarehouse)
+{
+    db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 30}, {"CODIGO_EMPRESA", 1}});
+    db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 2}});
+    db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 12}, {"NOME", "OLEO"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                                     {"CODIGO_ALMOXARIFADO", 31}});
+    db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 12}, {"CODIGO_ALMOXARIFADO", 30}, {"ATIVO", 1}});
+    db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL", 12}, {"CODIGO_FORNECEDOR", 500},
+                                                {"CODIGO_MATERIAL_FORNECEDOR", "F12"}});
+    Abre(900);
+    NovoItem([&] {
+        Item().Edit1->set_text("F12");
+        Item().Edit1Exit(nullptr);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_MATERIAL").AsInteger(), 12);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_ALMOXARIFADO").AsInteger(), 31);
+        Item().DBEdit1Exit(nullptr);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_ALMOXARIFADO").AsInteger(), 30);
     });
 }
 
