@@ -284,8 +284,8 @@ void TF_eDocCancelamento::prepararDocumentosComLeitor()
         return;
     percorrerDocumentos([this] {
         selecao().Edit();
-        selecao().FieldByName("ID_RECEPCAO_PRODUTO").SetValue(Variant(0));
-        selecao().FieldByName("SEQUENCIAL_PEDIDO_DESTINO").SetValue(Variant(0));
+        selecao().FieldByName("ID_RECEPCAO_PRODUTO").Clear();
+        selecao().FieldByName("SEQUENCIAL_PEDIDO_DESTINO").Clear();
         selecao().FieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").SetValue(Variant(0));
         selecao().Post();
         vQtdNfeSelecComLeitor += selecao().FieldByName("QTD_ITENS_LEITOR").AsInteger() > 0;
@@ -444,7 +444,7 @@ bool TF_eDocCancelamento::ValidaPedidoDestino()
     const auto limpa = [&] {
         if (varios) {
             selecao().Edit();
-            selecao().FieldByName("SEQUENCIAL_PEDIDO_DESTINO").SetValue(Variant(0));
+            selecao().FieldByName("SEQUENCIAL_PEDIDO_DESTINO").Clear();
             selecao().Post();
         } else {
             edtPedidoDestino->SetText({});
@@ -579,7 +579,7 @@ void TF_eDocCancelamento::informarRecepcaoDocumento(int Recepcao)
     selecao().Post();
     if (desistencia() && !ValidarRecepcaoFisica()) {
         selecao().Edit();
-        selecao().FieldByName("ID_RECEPCAO_PRODUTO").SetValue(Variant(0));
+        selecao().FieldByName("ID_RECEPCAO_PRODUTO").Clear();
         selecao().Post();
     }
 }
