@@ -53,8 +53,11 @@ double ValorItemPedido(const std::string& TipoUnidadeMedida, const std::string& 
     return Arredonda(2, base * ValorUnitario);
 }
 
+// The product's unit: its weight unit when set, else its unit.
+#define TALVO_UNIDADE_PRODUTO "NVL(NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA), '-')"
+
 #define TALVO_VALOR_ITEM_EXPEDIDO                                                                                     \
-    "(CASE WHEN PR.TIPO_UNIDADE_MEDIDA = 'U' AND NVL(PR.CODIGO_UNIDADE_MEDIDA, '-') <> 'KG' "                       \
+    "(CASE WHEN PR.TIPO_UNIDADE_MEDIDA = 'U' AND " TALVO_UNIDADE_PRODUTO " <> 'KG' "                                 \
     "      THEN DECODE(NVL(I.QUANTIDADE_EXPEDIDO, 0), 0, NVL(I.QUANTIDADE, 0), I.QUANTIDADE_EXPEDIDO) "         \
     "      WHEN PR.TIPO_UNIDADE_MEDIDA = 'U' "                                                                        \
     "      THEN DECODE(NVL(I.QUANTIDADE_PESO, 0), 0, NVL(I.QUANTIDADE, 0) * NVL(PR.PESO_LIQUIDO, 0), "         \
@@ -65,11 +68,12 @@ double ValorItemPedido(const std::string& TipoUnidadeMedida, const std::string& 
 const char* const kValorItemExpedidoSQL = TALVO_VALOR_ITEM_EXPEDIDO;
 const char* const kValorItemSituacaoSQL =
     "(CASE WHEN I.EXPEDIDO = 1 THEN " TALVO_VALOR_ITEM_EXPEDIDO " "
-    "      WHEN PR.TIPO_UNIDADE_MEDIDA = 'U' AND NVL(PR.CODIGO_UNIDADE_MEDIDA, '-') = 'KG' "
+    "      WHEN PR.TIPO_UNIDADE_MEDIDA = 'U' AND " TALVO_UNIDADE_PRODUTO " = 'KG' "
     "      THEN NVL(I.QUANTIDADE, 0) * NVL(PR.PESO_LIQUIDO, 0) * NVL(I.VALOR_UNITARIO, 0) "
     "      ELSE NVL(I.QUANTIDADE, 0) * NVL(I.VALOR_UNITARIO, 0) END)";
 
 #undef TALVO_VALOR_ITEM_EXPEDIDO
+#undef TALVO_UNIDADE_PRODUTO
 
 namespace {
 

@@ -695,6 +695,22 @@ TEST_F(FechamentoRomaneioTest, TheItemPageShowsTheValueOfItsItemsAndReadsItAgain
     });
 }
 
+// A unit item of a product weighed in kilos is valued by its weight.
+TEST_F(FechamentoRomaneioTest, AnItemSoldByTheBoxOfAProductWeighedInKilosIsValuedByItsWeight)
+{
+    Manifesto({{1, 123, 50, 5}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_UNIDADE_MEDIDA = 'CX', CODIGO_UNIDADE_PESO = 'KG'");
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.Q_Item_Pedido.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), "KG");
+        EXPECT_DOUBLE_EQ(d.Q_Item_Pedido.FieldByName("VALOR_ITEM_PEDIDO_FECHAMENTO").AsFloat(), 1000);
+        d.Q_Item_Pedido.Edit();
+        d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetAsFloat(40);
+        d.Q_Item_Pedido.Post();
+        EXPECT_DOUBLE_EQ(d.Q_Item_Pedido.FieldByName("VALOR_ITEM_PEDIDO_FECHAMENTO").AsFloat(), 800);
+    });
+}
+
 TEST_F(FechamentoRomaneioTest, ReplicatedCreditIsRefreshedOnceUntilAnItemIsStoredAndRetriedThreeTimes)
 {
     Manifesto({{1, 123, 50, 5}});
