@@ -862,6 +862,7 @@ private:
     void DadosMaterial();
     void LoteETipoMaterial();
     void AlmoxarifadoPadrao();
+    void AlmoxarifadoMaterial();
     // The invoice's purchase unit of the item's material; none when the database function fails.
     std::optional<platform::text::Variant> UnidadeCompra() const;
     // The material's units offered for the item.

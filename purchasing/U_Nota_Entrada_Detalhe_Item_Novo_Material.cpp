@@ -8,6 +8,8 @@
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
+#include <optional>
+
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Item_Novo;
 using platform::text::Trim;
@@ -70,7 +72,25 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Edit1Exit(Component*)
             Campo("CODIGO_UNIDADE_MEDIDA").SetValue(*unidade);
     AbreUnidades();
     if (MainTable->State() == platform::db::DatasetState::Insert && Campo("CODIGO_MATERIAL").AsFloat() != 0)
-        AlmoxarifadoPadrao();
+        AlmoxarifadoMaterial();
+}
+
+// The material's own warehouse; a material without a row stops the exit.
+void TF_Nota_Entrada_Detalhe_Item_Novo::AlmoxarifadoMaterial()
+{
+    std::optional<Variant> almoxarifado;
+    platform::db::WithQuery("Data_Base", [&](platform::db::Query& q) {
+        q.SQL().Add("SELECT CODIGO_ALMOXARIFADO FROM TALVO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL");
+        q.ParamByName("CODIGO_MATERIAL").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
+        q.Open();
+        if (!q.IsEmpty())
+            almoxarifado = q.FieldByName("CODIGO_ALMOXARIFADO").AsVariant();
+    });
+    if (!almoxarifado) {
+        MessageDlg(kMaterialSemAlmoxarifado, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    Campo("CODIGO_ALMOXARIFADO").SetValue(*almoxarifado);
 }
 
 // A new item's discount from the company's automatic cost discount, none for a product under PIS/COFINS
