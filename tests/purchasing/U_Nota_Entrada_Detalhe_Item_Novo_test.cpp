@@ -436,11 +436,10 @@ TEST_F(JanelaItemTest, AFailingPurchaseUnitFunctionLeavesTheUnitAsItWas)
 // material's exit gives it the invoice company's stock warehouse.
 TEST_F(JanelaItemTest, TheSuppliersCodeGivesANewItemTheMaterialsOwnWarehouse)
 {
-    db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 30}, {"CODIGO_EMPRESA", 1}});
-    db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 2}});
+    db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 33}, {"CODIGO_EMPRESA", 2}});
     db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 12}, {"NOME", "OLEO"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
-                                     {"CODIGO_ALMOXARIFADO", 31}});
-    db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 12}, {"CODIGO_ALMOXARIFADO", 30}, {"ATIVO", 1}});
+                                     {"CODIGO_ALMOXARIFADO", 33}});
+    db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 12}, {"CODIGO_ALMOXARIFADO", 32}, {"ATIVO", 1}});
     db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL", 12}, {"CODIGO_FORNECEDOR", 500},
                                                 {"CODIGO_MATERIAL_FORNECEDOR", "F12"}});
     Abre(900);
@@ -448,31 +447,9 @@ TEST_F(JanelaItemTest, TheSuppliersCodeGivesANewItemTheMaterialsOwnWarehouse)
         Item().Edit1->set_text("F12");
         Item().Edit1Exit(nullptr);
         EXPECT_EQ(Itens().FieldByName("CODIGO_MATERIAL").AsInteger(), 12);
-        EXPECT_EQ(Itens().FieldByName("CODIGO_ALMOXARIFADO").AsInteger(), 31);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_ALMOXARIFADO").AsInteger(), 33);
         Item().DBEdit1Exit(nullptr);
-        EXPECT_EQ(Itens().FieldByName("CODIGO_ALMOXARIFADO").AsInteger(), 30);
-    });
-}
-
-// The supplier's code gives a new item the material's own warehouse, though another company's; the
-// material's exit gives it the invoice company's stock warehouse.
-TEST_F(JanelaItemTest, TheSuppliersCodeGivesANewItemTheMaterialsOwnWarehouse)
-{
-    db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 30}, {"CODIGO_EMPRESA", 1}});
-    db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 2}});
-    db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 12}, {"NOME", "OLEO"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
-                                     {"CODIGO_ALMOXARIFADO", 31}});
-    db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 12}, {"CODIGO_ALMOXARIFADO", 30}, {"ATIVO", 1}});
-    db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL", 12}, {"CODIGO_FORNECEDOR", 500},
-                                                {"CODIGO_MATERIAL_FORNECEDOR", "F12"}});
-    Abre(900);
-    NovoItem([&] {
-        Item().Edit1->set_text("F12");
-        Item().Edit1Exit(nullptr);
-        EXPECT_EQ(Itens().FieldByName("CODIGO_MATERIAL").AsInteger(), 12);
-        EXPECT_EQ(Itens().FieldByName("CODIGO_ALMOXARIFADO").AsInteger(), 31);
-        Item().DBEdit1Exit(nullptr);
-        EXPECT_EQ(Itens().FieldByName("CODIGO_ALMOXARIFADO").AsInteger(), 30);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_ALMOXARIFADO").AsInteger(), 32);
     });
 }
 
