@@ -84,18 +84,16 @@ void TF_eDoc::MostraContingencia()
 {
     if (!Q_Parametros.Active())
         AbreParametros();
-    vPermiteContigenciaFSDA = PermiteContingenciaFSDA(Q_Parametros.FieldByName("CODIGO_EMPRESA").AsVariant());
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
+    HabilitarControleContingenciaEPEC(true);
+    TrataIndicadoresContingencia(lerFormaEmissaoNFe());
+    vPermiteContigenciaFSDA = PermiteContingenciaFSDA(Q_Parametros.FieldByName("CODIGO_EMPRESA").AsVariant());
     montarModosNFe();
     try {
         atualizarStatusNFe();
     } catch (const std::exception& e) {
         exibirLog(e.what(), clRed);
     }
-    pnlAlerta->Visible = false;
-    pnlAlerta->Enabled = false;
-    TrataIndicadoresContingencia(lerFormaEmissaoNFe());
-    HabilitarControleContingenciaEPEC(true);
 }
 
 void TF_eDoc::carregarMotivosContingencia(const std::string& Motivos)
