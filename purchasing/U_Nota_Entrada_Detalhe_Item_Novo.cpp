@@ -162,6 +162,7 @@ void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
         ", MATERIAL.NOME)) NOME_MATERIAL,";
     Q_Item_Entrada.SQL().AddStrings(
         {"SELECT I.*, 0 Selecionado,",
+         "       MATERIAL.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO, UM.CODIGO_UNIDADE_MEDIDA, I.VALOR_TOTAL,",
          U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::kColunasBemItem,
          "       NVL(I.LIBERADO_VALOR_ICMS_NFE, 0) LIBERADO_VALOR_ICMS_NFE1,",
          "       NVL(I.LIBERADO_VALOR_IPI_NFE, 0) LIBERADO_VALOR_IPI_NFE1,",
