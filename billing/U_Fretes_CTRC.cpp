@@ -652,7 +652,7 @@ void TF_Fretes_CTRC::LiberaParaEmissao()
             return;
         if (!aplica)
             continue;
-        GeraNotaFrete(id, 1);
+        GeraNotaFreteCTRC(id, 1);
         ExecutaSQL({"UPDATE TALVO_PEC.FRETE_CTRC SET LIBERADO = 1, SITUACAO_CTE = 'D' WHERE ID_FRETE_CTRC = :ID"},
                                {{"ID", id}});
     }
@@ -734,7 +734,15 @@ Variant Numero(const std::string& Codigo, const char* Campo, bool NuloQuandoVazi
 
 }
 
-void TF_Fretes_CTRC::GeraNotaFrete(const Variant& Id, int Tipo)
+void TF_Fretes_CTRC::GeraNotaFrete(int Tipo)
+{
+    for (const auto marca : Selecao()) {
+        Q_Fretes.GotoBookmark(marca);
+        GeraNotaFreteCTRC(Q_Fretes.FieldByName("ID_FRETE_CTRC").AsVariant(), Tipo);
+    }
+}
+
+void TF_Fretes_CTRC::GeraNotaFreteCTRC(const Variant& Id, int Tipo)
 {
     AbreParametros();
     if (Q_Parametros.IsEmpty() || Q_Parametros.FieldByName("FORNECEDOR_TITULO_FRETE").IsNull()) {

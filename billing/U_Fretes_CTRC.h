@@ -141,8 +141,9 @@ public:
     // The titles step for the current bill: false when it stopped the action (its message shown);
     // Aplica tells whether titles are due at all.
     bool EtapaTitulos(bool& Aplica);
-    // gera_nota for the bill with the dialog's values; Tipo 0 (print) marks it printed.
-    void GeraNotaFrete(const platform::text::Variant& Id, int Tipo);
+    // gera_nota for each selected bill with the dialog's values; Tipo 0 (print) marks them printed.
+    void GeraNotaFrete(int Tipo);
+    void GeraNotaFreteCTRC(const platform::text::Variant& Id, int Tipo);
     void LiberaParaEmissao();
 
     void Q_FretesAfterScroll(platform::db::Dataset& DataSet);

@@ -85,10 +85,7 @@ void TF_Fretes_CTRC::B_PrintClick(Component* Sender)
         if (!EtapaTitulos(aplica))
             return;
         RDprint1.OpcoesPreview.Preview = false;
-        for (const auto marca : Selecao()) {
-            Q_Fretes.GotoBookmark(marca);
-            GeraNotaFrete(Q_Fretes.FieldByName("ID_FRETE_CTRC").AsVariant(), 0);
-        }
+        GeraNotaFrete(0);
     } else {
         RDprint1.OpcoesPreview.BotaoImprimir = pr::Inativo;
         RDprint1.OpcoesPreview.Preview = true;
