@@ -207,9 +207,16 @@ std::string CodigoSQL(const Variant& Valor)
     return platform::text::IntToStr(Vazio(Valor) ? 0 : static_cast<std::int64_t>(Valor.AsFloat()));
 }
 
-bool PermissaoForaFaixa()
+void PreparaPermissaoUsuario(platform::db::Query& Q_PermissaoUsuario)
 {
-    return Numero(U_TALVO::PrimeiroValor({kSqlPermissao})) != 0;
+    Q_PermissaoUsuario.SQL().SetStrings({kSqlPermissao});
+}
+
+bool PermissaoForaFaixa(platform::db::Query& Q_PermissaoUsuario)
+{
+    Q_PermissaoUsuario.Close();
+    Q_PermissaoUsuario.Open();
+    return !Q_PermissaoUsuario.IsEmpty() && Q_PermissaoUsuario.FieldByName("PERMITE_PREC_FORA_FX_LIBERACAO").AsFloat() != 0;
 }
 
 double ValorTabelaAcordo(double Acrescido, double DescontoFixo, double Anterior)
@@ -273,7 +280,7 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(Component* AOwner, std::string AName) : TF_
                                    "       UTILIZA_FRETE_PEDIDO, DIAS_MAXIMO_ENTREGA, TABELA_PRECO_DESCENTRALIZADA,",
                                    "       FILTRO_DIGITACAO_PEDIDO",
                                    "  FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
-    Q_PermissaoUsuario.SQL().SetStrings({U_LiberacaoPreco::kSqlPermissao});
+    U_LiberacaoPreco::PreparaPermissaoUsuario(Q_PermissaoUsuario);
 
     Panel1 = new Panel(this, "Panel1", this);
     Panel1->Align = AlignMode::Top;
@@ -385,12 +392,7 @@ bool TF_LiberacaoPreco::TabelaPrecoDescentralizada() const
     return !Q_Parametros.IsEmpty() && Q_Parametros.FieldByName("TABELA_PRECO_DESCENTRALIZADA").AsInteger() == 1;
 }
 
-bool TF_LiberacaoPreco::PermiteForaFaixa()
-{
-    Q_PermissaoUsuario.Close();
-    Q_PermissaoUsuario.Open();
-    return !Q_PermissaoUsuario.IsEmpty() && Q_PermissaoUsuario.FieldByName("PERMITE_PREC_FORA_FX_LIBERACAO").AsFloat() != 0;
-}
+bool TF_LiberacaoPreco::PermiteForaFaixa() { return U_LiberacaoPreco::PermissaoForaFaixa(Q_PermissaoUsuario); }
 
 void TF_LiberacaoPreco::B_NovoClick(Component* Sender)
 {

@@ -104,8 +104,10 @@ std::vector<std::string> SqlEmpresas();
 // A row's key as the integer text a search's SQL carries; 0 when empty.
 std::string CodigoSQL(const Variant& Valor);
 
-// The connected user's permission to release outside his bands, read now.
-bool PermissaoForaFaixa();
+// The statement of a form's Q_PermissaoUsuario, and the connected user's permission to release outside his
+// bands read by it now.
+void PreparaPermissaoUsuario(platform::db::Query& Q_PermissaoUsuario);
+bool PermissaoForaFaixa(platform::db::Query& Q_PermissaoUsuario);
 
 // "Valor Tabela" of an agreement: the previous price less the fixed discount when it is added.
 double ValorTabelaAcordo(double Acrescido, double DescontoFixo, double Anterior);

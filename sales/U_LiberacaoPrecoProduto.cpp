@@ -174,6 +174,7 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(Component* AOwner, std::strin
     QEmpresa.SQL().Add(" ORDER BY 2");
     Q_Parametros.SQL().SetStrings({"SELECT /*PRG #6575*/ LIBERAR_PRECO_ACORDO_QTDE_NEG FROM TALVO_VEN.PARAMETROS",
                                    " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+    U_LiberacaoPreco::PreparaPermissaoUsuario(Q_PermissaoUsuario);
     Q_Entidade.SQL().SetStrings(
         {"SELECT ID_ENTIDADE, FANTASIA FROM TALVO_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :CODIGO_ENTIDADE"});
     Q_Produtos.SQL().SetStrings(SqlProdutos());
@@ -537,7 +538,7 @@ bool TF_LiberacaoPrecoProduto::ForaFaixa()
         return false;
     const auto resultado =
         U_LiberacaoPreco::VerificaFaixas(anterior, liberado, U_LiberacaoPreco::FaixasUsuario(true),
-                                         U_LiberacaoPreco::PermissaoForaFaixa());
+                                         U_LiberacaoPreco::PermissaoForaFaixa(Q_PermissaoUsuario));
     if (resultado.Situacao == U_LiberacaoPreco::SituacaoFaixa::Recusada)
         Aviso(resultado.Mensagem);
     return resultado.Situacao == U_LiberacaoPreco::SituacaoFaixa::ForaFaixa;

@@ -40,6 +40,7 @@ public:
     platform::db::Query& QEmpresa = Own<platform::db::Query>("QEmpresa", "Data_Base");
     platform::db::DataSource& DSEmpresa = Own<platform::db::DataSource>("DSEmpresa", &QEmpresa);
     platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
+    platform::db::Query& Q_PermissaoUsuario = Own<platform::db::Query>("Q_PermissaoUsuario", "Data_Base");
     platform::db::Query& Q_Entidade = Own<platform::db::Query>("Q_Entidade", "Data_Base");
     platform::db::Query& Q_Produtos = Own<platform::db::Query>("Q_Produtos", "Data_Base");
     platform::db::DataSource& DS_Produtos = Own<platform::db::DataSource>("DS_Produtos", &Q_Produtos);
