@@ -174,6 +174,7 @@ void TF_Titulo_Pagar_Detalhe::CriaAnexos()
     Q_TituloPagarAnexos.AfterInsert = [this](Dataset& d) { Q_TituloPagarAnexosAfterInsert(d); };
     Q_TituloPagarAnexos.BeforePost = [this](Dataset& d) { Q_TituloPagarAnexosBeforePost(d); };
     F_Anexos = Create<TF_Titulo_Pagar_Detalhe_Anexos>(this, *this);
+    F_Anexos->MainTable = &Q_TituloPagarAnexos;
     F_Anexos->OnCommit = [this](bool Exclusao) { Q_TituloPagarAnexosAfterPost(Exclusao); };
 }
 

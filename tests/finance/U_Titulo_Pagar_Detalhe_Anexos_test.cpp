@@ -196,3 +196,26 @@ TEST_F(AnexoTituloPagarTest, ATitleInBrowseAddsNothingAndAnExclusionAsksFirst)
     EXPECT_EQ(Conta(), 0);
     EXPECT_FALSE(t.B_ExcluiAnexos->Enabled);
 }
+
+TEST_F(AnexoTituloPagarTest, InReturnModeTheDialogSavesTheRowItWasShownOn)
+{
+    auto& t = titulo.Abre(9301);
+    titulo.lista->utiliza_devolucao = 1;
+    t.PageControl1->select_page(t.tabAnexos);
+    driver.ExpectChooser(DialogKind::OpenFile, "", (pasta / "contrato.pdf").string());
+    NoDialogo([&](TF_Titulo_Pagar_Detalhe_Anexos& a) {
+        a.b_arquivoClick(a.b_arquivo);
+        a.DBEdit2->set_text("Contrato");
+        a.B_Grava->click();
+    });
+    t.B_AdicionaAnexos->click();
+    NoDialogo([&](TF_Titulo_Pagar_Detalhe_Anexos& a) {
+        a.DBEdit2->set_text("Contrato assinado");
+        a.B_Grava->click();
+    });
+    t.B_ModificaAnexos->click();
+    driver.Verify();
+    EXPECT_EQ(Texto("SELECT DESCRICAO || '/' || NOME_ARQUIVO FROM TALVO_FIN.TITULO_PAGAR_ANEXOS"),
+              "Contrato assinado/contrato.pdf");
+    EXPECT_EQ(Texto("SELECT ARQUIVO FROM TALVO_FIN.TITULO_PAGAR_ANEXOS"), std::string("%PDF-1.4\0contrato", 17));
+}
