@@ -464,60 +464,6 @@ xmlNode* TXMLDocument::ElementPlaceholder(std::string_view name, std::string_vie
     return made;
 }
 
-namespace {
-
-std::size_t AddressHash(const void* first, const void* second)
-{
-    const auto mixed = (reinterpret_cast<std::uintptr_t>(first) ^ (reinterpret_cast<std::uintptr_t>(second) << 1)) *
-                       std::uint64_t{0x9E3779B97F4A7C15};
-    return static_cast<std::size_t>(mixed >> 32);
-}
-
-}
-
-template <class Value>
-template <class Make>
-Value AddressTable<Value>::Find(const void* first, const void* second, Make&& make)
-{
-    if (2 * (count_ + 1) > entries_.size())
-        Grow();
-    const std::size_t mask = entries_.size() - 1;
-    for (std::size_t i = AddressHash(first, second) & mask;; i = (i + 1) & mask) {
-        Entry& entry = entries_[i];
-        if (entry.first == first && entry.second == second)
-            return entry.value;
-        if (!entry.first) {
-            Value made = make();
-            entry = {first, second, made};
-            ++count_;
-            return made;
-        }
-    }
-}
-
-template <class Value>
-void AddressTable<Value>::Grow()
-{
-    std::vector<Entry> grown(std::max<std::size_t>(64, 2 * entries_.size()));
-    const std::size_t mask = grown.size() - 1;
-    for (const Entry& entry : entries_) {
-        if (!entry.first)
-            continue;
-        std::size_t i = AddressHash(entry.first, entry.second) & mask;
-        while (grown[i].first)
-            i = (i + 1) & mask;
-        grown[i] = entry;
-    }
-    entries_.swap(grown);
-}
-
-template <class Value>
-void AddressTable<Value>::Clear()
-{
-    entries_.clear();
-    count_ = 0;
-}
-
 xmlNode* TXMLDocument::MemberPlaceholder(const char* tag, std::string_view namespaceURI)
 {
     return memberPlaceholders_.Find(tag, namespaceURI.data(), [&] { return Placeholder(false, tag, namespaceURI); });

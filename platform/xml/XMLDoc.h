@@ -9,7 +9,9 @@
 // has no children); the first write to it, or to anything below it, inserts it
 // (and its absent ancestors) at the end of its parent's children.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <span>
@@ -446,10 +448,60 @@ private:
         const void* second;
         Value value;
     };
+    static std::size_t Hash(const void* first, const void* second)
+    {
+        const auto mixed = (reinterpret_cast<std::uintptr_t>(first) ^ (reinterpret_cast<std::uintptr_t>(second) << 1)) *
+                           std::uint64_t{0x9E3779B97F4A7C15};
+        return static_cast<std::size_t>(mixed >> 32);
+    }
     void Grow();
     std::vector<Entry> entries_;
     std::size_t count_ = 0;
 };
+
+// Defined here, as the document and node sources both look up their tables.
+template <class Value>
+template <class Make>
+Value AddressTable<Value>::Find(const void* first, const void* second, Make&& make)
+{
+    if (2 * (count_ + 1) > entries_.size())
+        Grow();
+    const std::size_t mask = entries_.size() - 1;
+    for (std::size_t i = Hash(first, second) & mask;; i = (i + 1) & mask) {
+        Entry& entry = entries_[i];
+        if (entry.first == first && entry.second == second)
+            return entry.value;
+        if (!entry.first) {
+            Value made = make();
+            entry = {first, second, made};
+            ++count_;
+            return made;
+        }
+    }
+}
+
+template <class Value>
+void AddressTable<Value>::Grow()
+{
+    std::vector<Entry> grown(std::max<std::size_t>(64, 2 * entries_.size()));
+    const std::size_t mask = grown.size() - 1;
+    for (const Entry& entry : entries_) {
+        if (!entry.first)
+            continue;
+        std::size_t i = Hash(entry.first, entry.second) & mask;
+        while (grown[i].first)
+            i = (i + 1) & mask;
+        grown[i] = entry;
+    }
+    entries_.swap(grown);
+}
+
+template <class Value>
+void AddressTable<Value>::Clear()
+{
+    entries_.clear();
+    count_ = 0;
+}
 
 class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
     struct Passkey {};
