@@ -3,6 +3,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 #include "purchasing/invoice_tax.h"
 
 #include "core/U_TALVO.h"
@@ -287,7 +288,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ReprocessaTributacaoItens()
     }
     AjustaDiferencasRateioNota(nota, despesas, descontos);
     AbreItens();
-    GeraTributacaoItens(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant(), true);
+    // "Processar", whatever the button's state.
+    Tributacao->b_gera_tributacaoClick(Tributacao->b_gera_tributacao);
     old_total_produtos = new_total_produtos;
     old_descontos = new_descontos;
     old_despesas_acessorias = new_despesas_acessorias;
