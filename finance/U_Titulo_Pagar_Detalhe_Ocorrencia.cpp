@@ -249,10 +249,8 @@ void TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick(Component*)
                MsgDlgType::Information);
     if (Lista.utiliza_devolucao == 1)
         Q_HistoricoOcorrencia.Delete();
-    else if (MessageDlg(C_DetailGrid2::kPerguntaExcluir, MsgDlgType::Confirmation, mbYesNo) == mrYes)
-        C_DetailGrid2::ExcluiRegistroAtual(Q_HistoricoOcorrencia, {});
     else
-        return;
+        F_Ocorrencia->ExcluiRegistro(Q_HistoricoOcorrencia);
     RecarregaTitulo();
 }
 
