@@ -252,4 +252,32 @@ TEST_F(DuplicataComponenteTest, PexadilPrintsEachTitleAtItsIndexOnTheNotesDayAnd
     EXPECT_EQ(Duplicatas(), "1G,2G,3G");
 }
 
+// The billing town and state are the customer's own columns, whatever town the billing postal
+// code belongs to; without a billing street the street and number stand in.
+TEST_F(DuplicataComponenteTest, BothLayoutsPrintTheCustomersBillingTownAndStateAndTheStreetWhenNoBillingStreet)
+{
+    db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 990}, {"CIDADE", "SOROCABA"}, {"UF", "PR"}});
+    db.Insert("TALVO_FIN.CEP", {{"CEP", "13010-000"}, {"CODIGO_CIDADE", 990}});
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET CEP_COBRANCA = '13010-000', CIDADE_COBRANCA = 'CAMPINAS',"
+                " UF_COBRANCA = 'SP', ENDERECO_COBRANCA = NULL, NUMERO_COBRANCA = NULL");
+    db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1}, {"SEQUENCIAL_NOTA_SAIDA", 501},
+                                                          {"SEQUENCIAL_PEDIDO", 61}});
+    db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO <> 501");
+    driver.ExpectPrinterSetup(true).ExpectPreview();
+    U_DuplicataComponente::ImprimeDuplicataPexadil(&variavel);
+    driver.Verify();
+    EXPECT_EQ(Texto(0, 19, 27, 20), "Av. Paulista 1500");
+    EXPECT_EQ(Texto(0, 20, 27, 20), "CAMPINAS");
+    EXPECT_EQ(Texto(0, 20, 63, 3), "SP");
+    EXPECT_EQ(Texto(0, 21, 63, 9), "13010-000");
+
+    db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO <> 1");
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET ENDERECO_COBRANCA = 'Rua do Caixa', NUMERO_COBRANCA = '7'");
+    driver.ExpectInput("", "5,00%");
+    driver.ExpectPrinterSetup(true).ExpectPreview();
+    U_DuplicataComponente::ImprimeDuplicataBrovenza(&variavel);
+    driver.Verify();
+    EXPECT_EQ(Texto(0, 18, 39, 70), "Rua do Caixa 7 - CEP.13010-000 - CAMPINAS-SP");
+}
+
 }
