@@ -48,6 +48,12 @@ void ImprimeObservacaoFaixas(Corpo& C, const std::string& Texto)
     C.linha = linha - 1;
 }
 
+// A body observation split at its carriage returns, one piece a line.
+void ImprimeObservacaoLinhas(Corpo& C, const std::string& Texto)
+{
+    C.orcamento += U_NotaSaidaBlocos::ImprimeObservacaoLinhas(C.N.P, C.linha, kColunaObservacao, Texto);
+}
+
 void Cabecalho(Nota& N)
 {
     TRDprint& P = N.P;
@@ -103,8 +109,7 @@ void LinhaItem(Corpo& C, bool Suframa_)
     } else {
         if (campo("DESCONTO_SUFRAMA") != 0)
             P.Imp(l, 135, PreencheEsquerda(Dinheiro(campo("DESCONTO_SUFRAMA")), 10));
-        C.orcamento += U_NotaSaidaBlocos::ImprimeObservacaoLinhas(P, C.linha, kColunaObservacao,
-                                                                  I.FieldByName("OBSERVACAO_CORPO").AsString());
+        ImprimeObservacaoLinhas(C, I.FieldByName("OBSERVACAO_CORPO").AsString());
     }
 }
 
