@@ -778,9 +778,21 @@ std::shared_ptr<TXMLDocument> TXMLNode::Keeper() const
     return document_->shared_from_this();
 }
 
+namespace {
+
+TXMLNode* ItemAt(const std::vector<TXMLNode*>& items, int index)
+{
+    if (index < 0 || index >= static_cast<int>(items.size()))
+        throw EXMLDocError(ListIndexOutOfBounds(index));
+    return items[static_cast<std::size_t>(index)];
+}
+
+}
+
+// The typed accessors hand out a handle of their own: none is made here.
 TXMLNode* TXMLNodeCollection::ItemAs(int index, const ClassInfo& cls)
 {
-    return Checked(GetNode(index).get(), cls);
+    return Checked(ItemAt(Items(), index), cls);
 }
 
 TXMLNode* TXMLNodeCollection::AddItemAs(int position, const ClassInfo& cls)
@@ -1183,10 +1195,7 @@ int TXMLNodeCollection::GetCount()
 
 IXMLNode TXMLNodeCollection::GetNode(int index)
 {
-    const auto& items = Items();
-    if (index < 0 || index >= static_cast<int>(items.size()))
-        throw EXMLDocError(ListIndexOutOfBounds(index));
-    return Handle(items[static_cast<std::size_t>(index)]);
+    return Handle(ItemAt(Items(), index));
 }
 
 void TXMLNodeCollection::RemoveItem(TXMLNode* item)
@@ -1208,10 +1217,7 @@ void TXMLNodeCollection::Clear()
 
 void TXMLNodeCollection::Delete(int index)
 {
-    const auto& items = Items();
-    if (index < 0 || index >= static_cast<int>(items.size()))
-        throw EXMLDocError(ListIndexOutOfBounds(index));
-    RemoveItem(items[static_cast<std::size_t>(index)]);
+    RemoveItem(ItemAt(Items(), index));
 }
 
 int TXMLNodeCollection::Remove(const IXMLNode& node)
@@ -1238,7 +1244,7 @@ IXMLNode TXMLNodeCollection::AddItem(int position)
 
 std::string TXMLNodeCollection::ItemText(int index)
 {
-    return GetNode(index)->GetText();
+    return ItemAt(Items(), index)->GetText();
 }
 
 IXMLNode TXMLNodeCollection::AddTextItem(int position, const std::string& text)
