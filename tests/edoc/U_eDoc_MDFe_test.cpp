@@ -634,6 +634,24 @@ TEST_F(MDFeTest, TheXMLExportWritesTheAuthorisedMDFeAndNamesItsFolder)
     std::filesystem::remove_all(pasta);
 }
 
+// The preview of the MDF-e page goes through the console's preview, which logs a failure in red.
+TEST_F(MDFeTest, APreviewTheManagerCannotServeIsLoggedInRed)
+{
+    NoConsole({1}, [&](TF_eDoc& f) {
+        Marca(f, {1});
+        f.btnEnvia->click();
+        ASSERT_EQ(Situacao(1), "A");
+        manager.ForaDoAr(true);
+        f.btnPreview->click();
+        manager.ForaDoAr(false);
+        GuardaLog(f);
+        EXPECT_TRUE(f.btnEnvia->Enabled);
+    });
+    driver.Verify();
+    ASSERT_FALSE(Log().empty());
+    EXPECT_NE(Log().back().find("mdfe/imprime"), std::string::npos) << ::testing::PrintToString(Log());
+}
+
 TEST_F(MDFeTest, ThePreviewMergesTheDownloadedDamdfeAndLeavesNoFileBehind)
 {
     platform::os::testing::RecordingShell shell;
