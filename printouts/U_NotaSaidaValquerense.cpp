@@ -40,14 +40,12 @@ struct Frete {
     double Icms() const { return Percentual(aliquota, valor); }
 };
 
+// After the totals step: the rate is the one of the freight price Q_Frete found, 0 without one.
 Frete LeFrete(const Nota& N)
 {
-    Query q("Q_AliquotaFrete", "Data_Base");
-    q.SQL().Add("SELECT NVL(ALIQUOTA_FRETE, 0) ALIQUOTA_FRETE FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :nota");
-    q.ParamByName("nota").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
-    q.Open();
+    const Query& preco = N.I.Q_Frete;
     return {U_NotaSaidaBlocos::PercentualBase(N), N.F.Q_Parametros.FieldByName("imprime_frete_nota").AsFloat(),
-            N.Numero("FRETE"), q.FieldByName("ALIQUOTA_FRETE").AsFloat()};
+            N.Numero("FRETE"), preco.IsEmpty() ? 0 : preco.FieldByName("ALIQUOTA_ICMS").AsFloat()};
 }
 
 // The transport service's ICMS: title, value and, when asked, its base and the ICMS retained;

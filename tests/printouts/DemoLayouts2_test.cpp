@@ -372,6 +372,12 @@ protected:
         DemoLayouts2Test::SetUp();
         Abre(6601, 60);
         Chave({6613});
+        // A freight price of the customer's town, of the items' freight type: the freight's ICMS
+        // rate is the one it finds.
+        db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 13015}, {"CIDADE", "Campinas"}, {"UF", "SP"}});
+        db.Insert("TALVO_FIN.CEP", {{"CEP", "13015-002"}, {"CODIGO_CIDADE", 13015}});
+        db.Insert("TALVO_PEC.PRECO_FRETE", {{"ID_PRECO_FRETE", 60}, {"CODIGO_EMPRESA", 60}, {"CODIGO_CIDADE", 13015},
+                                            {"VALOR_FRETE", 10}});
     }
     TRDprint& P() { return I().RDprint; }
     void Imprime(void (*Layout)(void*))
@@ -505,6 +511,16 @@ TEST_F(DialogoTest, ValquerenseTakesTheFreightOffTheIcmsSummaryOrShowsTheTranspo
     Parametros(-5, 1, 500);
     Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
     for (int linha = 52; linha <= 56; ++linha) EXPECT_EQ(Texto(P(), 0, linha, 1, 60), "") << linha;
+
+    // Without a freight price of the town no rate: nothing is retained and nothing taken off.
+    db->Execute("DELETE FROM TALVO_PEC.PRECO_FRETE");
+    Parametros(20, 1, 500);
+    Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
+    EXPECT_EQ(Texto(P(), 0, 55, 5, 41), U_NotaSaidaValquerense::kIcmsRetido + std::string("        0,00"));
+    Parametros(0, 1, 100);
+    Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
+    EXPECT_EQ(Texto(P(), 0, 53, 49, 12), "      120,00");
+    EXPECT_EQ(Texto(P(), 0, 54, 68, 10), "      0,00");
 }
 
 TEST_F(DialogoTest, QuessaReadsTheNcmItemsUnderEveryMethodAndMarksEveryPrintedNote)
