@@ -556,7 +556,6 @@ void TF_Faturamento::FormShow(Component* Sender)
     AbreParametros(Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat());
     tbsExpedicao->TabVisible = ProcessoSimplificadoExpedicaoManual;
     tbsRomaneio->TabVisible = ProcessoSimplificadoExpedicaoManual;
-    bool pesquisaAgora = false;
     if (ProcessoSimplificadoExpedicaoManual) {
         Timer1->SetEnabled(false);
         pgcPrincipal->SetActivePage(tbsExpedicao);
@@ -567,7 +566,7 @@ void TF_Faturamento::FormShow(Component* Sender)
         if (pesquisaAutomatica() == 1)
             Timer1->SetEnabled(true);
         else
-            pesquisaAgora = true;
+            b_executaClick(this);
     }
 
     pgcRomaneio->SetActivePage(tbsMontagem);
@@ -589,8 +588,6 @@ void TF_Faturamento::FormShow(Component* Sender)
     AplicaParametrosMultiCTe();
     U_TALVO::ReorganizaBotoes(*ToolBar1);
     AplicaParametrosMonitoramento();
-    if (pesquisaAgora)
-        b_executaClick(this);
 }
 
 void TF_Faturamento::FormResize(Component*)
