@@ -239,6 +239,13 @@ const std::vector<std::string> kSQLCategoria = {
     "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
     " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA",
 };
+// The older forms read only the category's documents, return and complement flags.
+const std::vector<std::string> kSQLCategoriaPrimeiraSaida = {
+    "SELECT SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", DESCRICAO \"Descrição\", RELACIONAR_DOCUMENTOS, DEVOLUCAO,",
+    "       NOTA_COMPLEMENTO",
+    "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+    " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA",
+};
 
 // The grid's columns band by band: field, caption, width, read-only.
 struct ColunaItem {
@@ -702,6 +709,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradeItens()
         coluna->ColIndex = posicao++;
         coluna->Editing = !c.somenteLeitura;
     }
+    // The older forms read no box-quantity or remittance flag of the category: those columns never show.
+    if (Perfil.CategoriaNaPrimeiraSaida)
+        for (const char* campo : {"QtdeCxPc", "NotaRemessa"})
+            Coluna(campo)->Visible = false;
     ColoreBandas();
     view->ShowFooter = true;
     view->FooterSummaryItems = {{Coluna("ProdutoValorLiquido"), SummaryKind::Sum, "###,###,###,##0.00"}};
@@ -1276,37 +1287,61 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaColunasImpostoA
     }
 }
 
+// The category row, or its refusal: the focus back in the edit and the message.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreCategoria(double Categoria)
+{
+    q_CategoriaEntrada.Close();
+    q_CategoriaEntrada.SQL().SetStrings(Perfil.CategoriaNaPrimeiraSaida ? kSQLCategoriaPrimeiraSaida : kSQLCategoria);
+    q_CategoriaEntrada.ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(Categoria);
+    q_CategoriaEntrada.Open();
+    if (!Perfil.CategoriaNaPrimeiraSaida)
+        Coluna("QtdeCxPc")->Visible = q_CategoriaEntrada.FieldByName("UTILIZA_QUANTIDADE_CAIXA").AsInteger() == 1;
+    if (!q_CategoriaEntrada.IsEmpty())
+        return;
+    if (Perfil.MensagemEmCaixa)
+        MessageBox(Mensagem(kCategoriaNaoCadastrada), ".:: Informação ::.", MB_OK | MB_ICONINFORMATION);
+    if (Visible && edt_CategoriaEntrada->CanFocus())
+        edt_CategoriaEntrada->SetFocus();
+    if (Perfil.MensagemEmCaixa)
+        platform::db::Abort();
+    throw std::runtime_error(kCategoriaNaoCadastrada);
+}
+
+// The older forms take the first category only: its row, the lookup and the orders; every later one only
+// regenerates the payables.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CategoriaPrimeiraSaida(double Categoria)
+{
+    if (Categoria > 0) {
+        if (old_Categoria == 0) {
+            AbreCategoria(Categoria);
+            SeqCategoriaEntrada = Variant(Categoria);
+            buscaDeParaCategoria();
+            mesclaOrdensCompra();
+        }
+        geraTitulosAutomaticos();
+    }
+    AtualizaDica();
+    HabilitaDesabilitaColunasImpostoAuto();
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Component*)
 {
-    vRealizaApontamentoRetornoNotaRemessa = 0;
-    vIdModalidadeTransporte = 0;
     const std::string texto = platform::text::Trim(edt_CategoriaEntrada->Text());
     const double categoria = platform::text::StrToFloatDef(texto, 0);
+    if (!Perfil.CategoriaNaPrimeiraSaida) {
+        vRealizaApontamentoRetornoNotaRemessa = 0;
+        vIdModalidadeTransporte = 0;
+    }
     lblCategoria->Caption = platform::text::VarToStr(U_TALVO::RetornaCampo(
         "TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO", "SEQUENCIAL_CATEGORIA_ENTRADA", "", Variant(categoria)));
-    if (categoria > 0 && Perfil.CategoriaNaPrimeiraSaida && old_Categoria != 0) {
-        geraTitulosAutomaticos();
-        AtualizaDica();
-        HabilitaDesabilitaColunasImpostoAuto();
+    if (Perfil.CategoriaNaPrimeiraSaida) {
+        CategoriaPrimeiraSaida(categoria);
         return;
     }
     if (categoria > 0) {
         if (categoria != old_Categoria)
             permiteAlterarAliqPISCOFINS = false;
-        q_CategoriaEntrada.Close();
-        q_CategoriaEntrada.SQL().SetStrings(kSQLCategoria);
-        q_CategoriaEntrada.ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(categoria);
-        q_CategoriaEntrada.Open();
-        Coluna("QtdeCxPc")->Visible = q_CategoriaEntrada.FieldByName("UTILIZA_QUANTIDADE_CAIXA").AsInteger() == 1;
-        if (q_CategoriaEntrada.IsEmpty()) {
-            if (Perfil.MensagemEmCaixa)
-                MessageBox(Mensagem(kCategoriaNaoCadastrada), ".:: Informação ::.", MB_OK | MB_ICONINFORMATION);
-            if (Visible && edt_CategoriaEntrada->CanFocus())
-                edt_CategoriaEntrada->SetFocus();
-            if (Perfil.MensagemEmCaixa)
-                platform::db::Abort();
-            throw std::runtime_error(kCategoriaNaoCadastrada);
-        }
+        AbreCategoria(categoria);
         SeqCategoriaEntrada = Variant(categoria);
         if (old_Categoria == 0) {
             buscaDeParaCategoria();
@@ -1426,9 +1461,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
     const U_RegraImpostoEntrada::LeituraEmLote regras;
     // A CT-e's category never has the quantity typed in its auxiliary unit.
     const bool nfe = U_ImportacaoXML::TipoDocumentoXML == "NFe";
-    calcula_qtd = nfe && q_CategoriaEntrada.Active() && !q_CategoriaEntrada.IsEmpty()
-                      ? q_CategoriaEntrada.FieldByName("INFORMAR_QTDE_AUX_MOV_ESTOQUE").AsFloat()
-                      : 0;
+    calcula_qtd = nfe ? QuantidadeAuxiliarDaCategoria() : 0;
     if (nfe) {
         for (const IXMLNode& det : U_ImportacaoXML::IrmaosDesde(InfDocumento(), "det"))
             if (det->GetLocalName() == "det")
@@ -1436,6 +1469,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
     } else {
         ItensCTe();
     }
+}
+
+// Whether the category has the quantity typed in its auxiliary unit; a category statement without the flag
+// leaves it to a look-up of its own, the first layouts never read it.
+double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::QuantidadeAuxiliarDaCategoria()
+{
+    if (!q_CategoriaEntrada.Active() || q_CategoriaEntrada.IsEmpty() || Perfil.LeiauteInicial)
+        return 0;
+    if (const Field* flag = q_CategoriaEntrada.FindField("INFORMAR_QTDE_AUX_MOV_ESTOQUE"))
+        return flag->AsFloat();
+    const Variant flag = U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "INFORMAR_QTDE_AUX_MOV_ESTOQUE",
+                                               "SEQUENCIAL_CATEGORIA_ENTRADA", "", SeqCategoriaEntrada);
+    return flag.IsNull() ? 0 : flag.AsFloat();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreDePara(Query& Q, const std::string& De)

@@ -406,6 +406,9 @@ public:
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
 
     void edt_CategoriaEntradaExit(platform::ui::Component* Sender);
+    void AbreCategoria(double Categoria);
+    void CategoriaPrimeiraSaida(double Categoria);
+    double QuantidadeAuxiliarDaCategoria();
     void edt_CategoriaEntradaChange(platform::ui::Component* Sender);
     // F3 in the category edit opens the category search.
     void edt_CategoriaEntradaKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);

@@ -331,7 +331,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RecusaFornecedorInativo(const std
 
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CategoriaMarcada(const char* Campo) const
 {
-    return const_cast<Query&>(q_CategoriaEntrada).FieldByName(Campo).AsInteger() == 1;
+    // A flag the form's category statement does not read is not set.
+    const platform::db::Field* flag = q_CategoriaEntrada.FindField(Campo);
+    return flag && flag->AsInteger() == 1;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaParceiro()

@@ -690,6 +690,22 @@ TEST_F(ImportacaoV1Test, AProductTypedTakesTheMaterialsOwnUnitAndTheFactorOfTheD
     EXPECT_EQ(d.FieldByName("DescricaoProdutoPara").AsString(), "");
 }
 
+// The first form reads only the category's documents, return and complement flags: a return or complement
+// category leaves the quantities read-only and shows no column the later forms' flags show.
+TEST_F(ImportacaoV1Test, TheCategoryOpensNoQuantityAndShowsNoColumnOfTheLaterForms)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 1, NOTA_COMPLEMENTO = 1, "
+                         "UTILIZA_QUANTIDADE_CAIXA = 1, REALIZAR_APONTAMENTO_RET_REM = 1 "
+                         "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    Carrega("nfe200_compra.xml", 0, "10");
+    ASSERT_FALSE(form->RxMemoryData.IsEmpty());
+    for (const char* coluna : {"QuantidadeConvertida", "QuantidadeCompra"})
+        EXPECT_FALSE(form->Coluna(coluna)->Editing) << coluna;
+    for (const char* coluna : {"QtdeCxPc", "NotaRemessa"})
+        EXPECT_FALSE(form->Coluna(coluna)->Visible) << coluna;
+    EXPECT_EQ(form->q_CategoriaEntrada.FieldCount(), 5);
+}
+
 // A complement category refuses an item left without a converted quantity.
 TEST_F(ImportacaoV1Test, AComplementRefusesAnItemWithoutConvertedQuantity)
 {
