@@ -61,6 +61,14 @@ protected:
                        {"CREDITA_ICMS", 1}, {"ICMS", 12}, {"UTILIZACAO", "C"}});
     }
 
+    // The item record of an invoice as the header opens it.
+    static void AbreRegistro(Query& Q, int Nota)
+    {
+        Q.Close();
+        Q.ParamByName("sequencial_nota_entrada").SetAsFloat(Nota);
+        Q.Open();
+    }
+
     std::string Valor(const std::string& Coluna, int Item)
     {
         return U_TALVO::PrimeiroValor({"SELECT " + Coluna + " FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I"},
@@ -182,9 +190,7 @@ TEST_F(ItemNotaEntradaTest, TheRecordSumsTheItemsProcessRowsAndReadsTheInvoicesF
         const char* conta;
     } casos[] = {{900, "150,3", "7", "66"}, {901, "40", "0", ""}};
     for (const auto& c : casos) {
-        q.Close();
-        q.ParamByName("sequencial_nota_entrada").SetAsFloat(c.nota);
-        q.Open();
+        AbreRegistro(q, c.nota);
         EXPECT_EQ(q.FieldByName("PREV_VALOR_PROCESSO_PRINCIPAL").AsString(), c.principal) << c.nota;
         EXPECT_EQ(q.FieldByName("PREV_VALOR_PROCESSO_ADICIONAL").AsString(), c.adicional) << c.nota;
         EXPECT_EQ(q.FieldByName("CODIGO_CONTA_CONTABIL").AsString(), c.conta) << c.nota;
@@ -206,9 +212,7 @@ TEST_F(ItemNotaEntradaTest, TheRecordReadsTheItemsFiscalBookValuesWithNoneAsZero
         const char* valores;
     } casos[] = {{900, "2400|0|0|2400|2400|39,6|0|0"}, {901, "0|0|0|0|0|0|0|0"}};
     for (const auto& c : casos) {
-        q.Close();
-        q.ParamByName("sequencial_nota_entrada").SetAsFloat(c.nota);
-        q.Open();
+        AbreRegistro(q, c.nota);
         std::string valores;
         for (const char* campo : {"VALOR_ICMS_ISENTAS", "VALOR_ICMS_OUTRAS", "VALOR_IPI_ISENTAS", "VALOR_IPI_OUTRAS",
                                   "BASE_CREDITO_PIS", "VALOR_CREDITO_PIS", "BASE_PIS_NT", "VALOR_COFINS_EX"})
