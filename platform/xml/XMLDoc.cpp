@@ -550,7 +550,7 @@ void TXMLDocument::BuildTree()
         if (xmlNode* counterpart = ReadTree::Counterpart(node->dom_)) {
             node->dom_ = counterpart;
             if (counterpart->type == XML_ELEMENT_NODE)
-                node->namespace_ = dom::NamespaceOf(counterpart);
+                node->SetNamespace(dom::NamespaceOf(counterpart));
         }
     readNodes_.clear();
     ++structureVersion_;

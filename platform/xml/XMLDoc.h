@@ -271,7 +271,12 @@ protected:
     // The node whose element holds the children: itself, or for a list its parent.
     TXMLNode* owner_;
     // The namespace of the element, measured once: children are looked up in it.
-    std::string_view namespace_;
+    std::string_view Namespace() const { return {namespaceText_, namespaceSize_}; }
+    void SetNamespace(std::string_view namespaceURI)
+    {
+        namespaceText_ = namespaceURI.data();
+        namespaceSize_ = static_cast<std::uint32_t>(namespaceURI.size());
+    }
 
 private:
     friend class TXMLDocument;
@@ -338,6 +343,9 @@ private:
     // One per member of the class table, in the document's arena; valid for slotsVersion_.
     xmlNode** slots_ = nullptr;
     unsigned slotsVersion_ = 0;
+    // Of Namespace(), its length beside the version, where the node has room.
+    std::uint32_t namespaceSize_ = 0;
+    const char* namespaceText_ = nullptr;
 };
 
 // The record of a shared absent node: the node (null once it settled with a host) and the count of

@@ -164,10 +164,10 @@ std::string_view ElementNamespace(const xmlNode* dom, const xmlNode* parentDom, 
 
 TXMLNode::TXMLNode(const NodeInit& init)
     : document_(init.document), dom_(init.dom), parent_(init.parent), info_(init.info), owner_(this),
-      namespace_(ElementNamespace(init.dom, init.parent ? init.parent->dom_ : nullptr,
-                                  init.parent ? init.parent->namespace_ : std::string_view())),
       generation_(init.document->generation_)
 {
+    SetNamespace(ElementNamespace(init.dom, init.parent ? init.parent->dom_ : nullptr,
+                                  init.parent ? init.parent->Namespace() : std::string_view()));
 }
 
 TXMLNode::~TXMLNode() = default;
@@ -563,7 +563,7 @@ void TXMLNode::SetAttributeText(const char* name, const std::string& value)
 
 std::string_view TXMLNode::ChildNamespace(const char* namespaceURI) const
 {
-    return namespaceURI ? std::string_view(namespaceURI) : owner_->namespace_;
+    return namespaceURI ? std::string_view(namespaceURI) : owner_->Namespace();
 }
 
 // Text children are read straight from the DOM: no node object for them, none for an absent one.
@@ -808,7 +808,7 @@ void TXMLNodeCollection::MoveTo(TXMLNode* host)
     parent_ = host;
     owner_ = host;
     generation_ = host->generation_;
-    namespace_ = ElementNamespace(host->dom_, host->dom_, host->namespace_);
+    SetNamespace(ElementNamespace(host->dom_, host->dom_, host->Namespace()));
     const char* declared = host->info_->members[member_].ns;
     itemNamespaceURI_ = ItemNamespace(host->dom_, declared ? declared : "");
     slotsVersion_ = 0;
@@ -830,7 +830,7 @@ const ClassInfo* TXMLNode::ClassFor(xmlNode* child) const
     if (child->type != XML_ELEMENT_NODE)
         return nullptr;
     if (info_) {
-        const std::string_view own = namespace_;
+        const std::string_view own = Namespace();
         for (std::size_t i = 0; i < info_->memberCount; ++i) {
             const Member& member = info_->members[i];
             const ClassInfo* cls = member.kind == MemberKind::Node || member.kind == MemberKind::Items ? member.cls
@@ -958,7 +958,7 @@ void TXMLNode::Materialize()
     real->_private = this;
     dom_ = real;
     if (real->type == XML_ELEMENT_NODE)
-        namespace_ = dom::NamespaceOf(real);
+        SetNamespace(dom::NamespaceOf(real));
     // The node's lists view its element.
     for (TXMLNodeCollection* field = firstField_; field; field = field->nextField_)
         field->dom_ = real;
@@ -1145,7 +1145,7 @@ const ClassInfo* TXMLNodeCollection::ItemClass(xmlNode* child) const
     if (member_ == kNoMember || !document_->registrations_.empty())
         return owner_->ClassFor(child);
     const Member& member = owner_->info_->members[member_];
-    return InNamespace(child, member.ns ? std::string_view(member.ns) : owner_->namespace_) ? itemClass_ : nullptr;
+    return InNamespace(child, member.ns ? std::string_view(member.ns) : owner_->Namespace()) ? itemClass_ : nullptr;
 }
 
 const std::vector<TXMLNode*>& TXMLNodeCollection::Items()
