@@ -693,6 +693,22 @@ TEST_F(PedidoTest, ZamborilPrintsTheOrdersCarrierAndPexadilTheNotes)
     }
 }
 
+// Both forms select a note through its order's load manifest: an order without one leaves its
+// note out.
+TEST_F(PedidoTest, BothFormsLeaveOutTheNoteOfAnOrderWithoutLoadManifest)
+{
+    janela->clausula_in = "6621,6622";
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO ="
+                " (SELECT SEQUENCIAL_PEDIDO FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6622)");
+    const std::pair<void (*)(void*), TRDprint*> casos[] = {{U_NotaSaidaPedido::ImprimeNotaSaidaZamboril, &I().RDprint2},
+                                                          {U_NotaSaidaPedido::ImprimeNotaSaidaPexadil, &I().RDprint3}};
+    for (const auto& [layout, P] : casos) {
+        Imprime(layout, *P);
+        EXPECT_EQ(P->Paginas().size(), 1u);
+    }
+    EXPECT_EQ(Lista("SELECT SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6622"), "G");
+}
+
 TEST_F(PedidoTest, PexadilDrawsItsNumberBeforeThePageSkippingTheMillionsAndDocumentsTheBatches)
 {
     TRDprint& P = I().RDprint3;
