@@ -97,8 +97,9 @@ TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::TF_Titulo_Pagar_Detalhe_Anexos_Nota
          "                WHERE V.SEQUENCIAL_NOTA_ENTRADA = " + nota,
          "                  AND V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)",
          " UNION ALL ", kAnexoTitulo,
-         " WHERE EXISTS (SELECT 1 FROM TALVO_PEC.ACERTO_FORMA_PAGAMENTO F",
-         "                 JOIN TALVO_PEC.ACERTO_NOTA_FISCAL NF ON NF.ID_ACERTO = F.ID_ACERTO",
+         " WHERE EXISTS (SELECT 1 FROM TALVO_PEC.ACERTO AC",
+         "                 JOIN TALVO_PEC.ACERTO_FORMA_PAGAMENTO F ON F.ID_ACERTO = AC.ID_ACERTO",
+         "                 JOIN TALVO_PEC.ACERTO_NOTA_FISCAL NF ON NF.ID_ACERTO = AC.ID_ACERTO",
          "                WHERE F.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
          "                  AND NF.SEQUENCIAL_NOTA_ENTRADA = " + nota + ")"});
 }
