@@ -762,11 +762,13 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     HabilitaDataEmissao();
     ExibeAprovacao();
     AbreBoletos();
+    MostraMoeda();
     AbreHistorico();
-    BloqueiaBoletoAutorizado();
     if (Num(q.FieldByName("MANUAL").AsVariant()) == 1 && origem == "D" &&
         q.FieldByName("SITUACAO_APROVACAO").AsString() != "P")
         HabilitaCamposTitulo(false);
+    else
+        BloqueiaBoletoAutorizado();
     RecolheComissaoTransferida();
     if (!ImpressaoBoletoPelaTelaTituloReceber)
         TF_DetailGrid2::FormShow(Sender);

@@ -385,6 +385,7 @@ public:
     double CotacaoIndice(const platform::text::Variant& Indice);
     std::string CifraIndice(const platform::text::Variant& Indice);
     void DBEdit4Exit(platform::ui::Component* Sender);
+    bool MostraMoeda();
     void DBEdit13Exit(platform::ui::Component* Sender);
     void DBE_Data_Vencimento_OriginalExit(platform::ui::Component* Sender);
     void DBLookupComboBox3Exit(platform::ui::Component* Sender);

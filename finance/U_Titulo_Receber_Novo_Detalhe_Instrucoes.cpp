@@ -263,13 +263,7 @@ void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoBeforePost(Dataset& DataSet)
         Recusa(kInformeComplemento, MsgDlgType::Error);
 }
 
-void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterPost(Dataset&)
-{
-    const bool estrangeira = Num(Titulo().FieldByName("CODIGO_INDICE").AsVariant()) !=
-                             Num(U_TALVO::LeConfiguracao("MOEDA_NACIONAL"));
-    DBTextMoeda1->Visible = estrangeira;
-    DBTextMoeda2->Visible = estrangeira;
-}
+void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterPost(Dataset&) { MostraMoeda(); }
 
 void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoBeforeDelete(Dataset& DataSet)
 {

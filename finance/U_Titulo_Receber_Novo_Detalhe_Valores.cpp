@@ -222,14 +222,23 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit(Component*)
         AplicaMoraMulta();
 }
 
+// The currency symbols beside the abatement and the updated value show for a title not in the national
+// currency.
+bool TF_Titulo_Receber_Novo_Detalhe::MostraMoeda()
+{
+    const bool estrangeira =
+        Num(Titulo().FieldByName("CODIGO_INDICE").AsVariant()) != Num(U_TALVO::LeConfiguracao("MOEDA_NACIONAL"));
+    DBTextMoeda1->Visible = estrangeira;
+    DBTextMoeda2->Visible = estrangeira;
+    return estrangeira;
+}
+
 // The quotation of the day shows for a foreign currency only.
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit13Exit(Component*)
 {
     Query& q = Titulo();
     const Variant indice = q.FieldByName("CODIGO_INDICE").AsVariant();
-    const bool estrangeira = Num(indice) != Num(U_TALVO::LeConfiguracao("MOEDA_NACIONAL"));
-    DBTextMoeda1->Visible = estrangeira;
-    DBTextMoeda2->Visible = estrangeira;
+    const bool estrangeira = MostraMoeda();
     if (Editando(q)) {
         q.FieldByName("DESCRICAO_INDICE")
             .SetValue(U_TALVO::RetornaCampo("TALVO_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE", "", indice));

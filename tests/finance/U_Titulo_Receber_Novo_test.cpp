@@ -773,6 +773,27 @@ TEST_F(TituloReceberGravacaoTest, ANewTitlesValueIsConvertedAtTheDaysRate)
     q.Cancel();
 }
 
+TEST_F(TituloReceberGravacaoTest, TheRecordFormShowsTheCurrencySymbolsOfEachTitleItOpens)
+{
+    db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 66}, {"DESCRICAO", "Dólar"}, {"CIFRA", "US$"}});
+    Titulo(60, "E-1", platform::text::EncodeDate(2030, 7, 1), 50);
+    Titulo(61, "E-2", platform::text::EncodeDate(2030, 7, 1), 50);
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_INDICE = 66 WHERE SEQUENCIAL_TITULO_RECEBER = 60");
+    auto& l = Lista();
+    for (const auto& [chave, estrangeira] : {std::pair{60.0, true}, std::pair{61.0, false}, std::pair{60.0, true}}) {
+        SCOPED_TRACE(chave);
+        ASSERT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(chave)));
+        driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [estrangeira = estrangeira](Form& f) {
+            auto& d = static_cast<TF_Titulo_Receber_Novo_Detalhe&>(f);
+            EXPECT_EQ(d.DBTextMoeda1->Visible, estrangeira);
+            EXPECT_EQ(d.DBTextMoeda2->Visible, estrangeira);
+            d.B_Sair->click();
+        });
+        l.B_Altera->click();
+    }
+    driver.Verify();
+}
+
 TEST_F(TituloReceberGravacaoTest, TheRecordFormSavesAnEditedDueDateMovedOffTheWeekend)
 {
     Titulo(60, "E-1", platform::text::EncodeDate(2030, 7, 1), 50);
