@@ -110,6 +110,30 @@ TEST_F(DigitacaoPedidoTest, TwoInvoicesListTheOrderTwiceAndAUserWithoutStaffRowS
     EXPECT_TRUE(lista->MainTable.IsEmpty());
 }
 
+TEST_F(DigitacaoPedidoTest, TheHeaderRecordCarriesTheOrdersStoredColumns)
+{
+    Pedido(1, "A", 0);
+    const struct {
+        const char* coluna;
+        platform::text::Variant valor;
+    } casos[] = {
+        {"SEQUENCIAL_FATURA", 77},           {"HORA_CHEGADA", "08:30"},       {"MOTIVO_PENDENCIA", "Sem estoque"},
+        {"SEQUENCIAL_PEDIDO_PRINCIPAL", 9},  {"ID_PROPRIEDADE_RURAL", 41},     {"VALOR_NEGOCIADO", 1234.56},
+        {"ABATIMENTO_TITULO_DEVOLUCAO", 12.5}, {"NUMERO_PEDIDO_AFV", "AFV-3"}, {"SEQUENCIAL_ROMANEIO_ANTECIPADO", 88},
+        {"CODIGO_EMPRESA_DESTINO", 2},       {"USUARIO_DESTINO", "MARIA"},    {"IMPRESSO", 1},
+    };
+    for (const auto& caso : casos)
+        db->Execute(std::string("UPDATE TALVO_VEN.PEDIDO SET ") + caso.coluna + " = :VALOR WHERE SEQUENCIAL_PEDIDO = 1",
+                    {{"VALOR", caso.valor}});
+    Lista();
+    ASSERT_EQ(lista->MainTable.RecordCount(), 1);
+    for (const auto& caso : casos) {
+        const platform::db::Field* campo = lista->MainTable.FindField(caso.coluna);
+        ASSERT_NE(campo, nullptr) << caso.coluna;
+        EXPECT_EQ(campo->AsString(), caso.valor.AsString()) << caso.coluna;
+    }
+}
+
 TEST_F(DigitacaoPedidoTest, SearchTextsAreBoundAndANonNumericCodeIsRefused)
 {
     Pedido(1, "A", 0);
