@@ -118,42 +118,40 @@ CxGridDBBandedTableView* TF_DigitacaoPedidoListaCortesProdutos::CriaGrade(TabShe
         int banda;
         const char* campo;
         const char* titulo;
-        const char* formato;
     };
     const std::vector<Coluna> pendentes = {
-        {0, "FLAG", "...", ""},
-        {0, "CODIGO_PRODUTO", "Código", ""},
-        {0, "DESCRICAO", "Descrição", ""},
-        {0, "NUMERO_PEDIDO", "Pedido", ""},
-        {1, "QTDE_CORTE", "Qtde", ""},
-        {1, "PESO_CORTE", "KG", "###,##0.000"},
-        {2, "CODIGO_UNIDADE_MEDIDO", "Unid.", ""},
-        {2, "VALOR_UNITARIO", "Vlr. Unit.", "###,##0.0000"},
-        {2, "VALOR_TOTAL_ITEM", "Vlr. Total Item", "###,##0.00"},
-        {3, "DISPONIVEL_CAIXA", "Qtde", ""},
-        {3, "DISPONIVEL_PESO", "KG", "###,##0.000"},
-        {4, "DATA_CORTE", "Data Corte", ""},
-        {4, "USUARIO_CORTE", "Usuário Corte", ""},
-        {4, "JUSTIFICATIVA_CORTE", "Justificativa Corte", ""},
-        {4, "SEQUENCIAL_ITEM_PEDIDO", "", ""},
+        {0, "FLAG", "..."},
+        {0, "CODIGO_PRODUTO", "Código"},
+        {0, "DESCRICAO", "Descrição"},
+        {0, "NUMERO_PEDIDO", "Pedido"},
+        {1, "QTDE_CORTE", "Qtde"},
+        {1, "PESO_CORTE", "KG"},
+        {2, "CODIGO_UNIDADE_MEDIDO", "Unid."},
+        {2, "VALOR_UNITARIO", "Vlr. Unit."},
+        {2, "VALOR_TOTAL_ITEM", "Vlr. Total Item"},
+        {3, "DISPONIVEL_CAIXA", "Qtde"},
+        {3, "DISPONIVEL_PESO", "KG"},
+        {4, "DATA_CORTE", "Data Corte"},
+        {4, "USUARIO_CORTE", "Usuário Corte"},
+        {4, "JUSTIFICATIVA_CORTE", "Justificativa Corte"},
+        {4, "SEQUENCIAL_ITEM_PEDIDO", ""},
     };
     const std::vector<Coluna> descartados = {
-        {0, "CODIGO_PRODUTO", "Código", ""},
-        {0, "DESCRICAO", "Descrição", ""},
-        {0, "NUMERO_PEDIDO", "Pedido", ""},
-        {1, "QTDE_CORTE", "Qtde", ""},
-        {1, "PESO_CORTE", "KG", "###,##0.000"},
-        {2, "CODIGO_UNIDADE_MEDIDO", "Unid.", ""},
-        {2, "VALOR_UNITARIO", "Vlr. Unit.", "###,##0.0000"},
-        {4, "DATA_DESCARTE", "Data Descarte", ""},
-        {4, "USUARIO_DESCARTE", "Usuário Descarte", ""},
+        {0, "CODIGO_PRODUTO", "Código"},
+        {0, "DESCRICAO", "Descrição"},
+        {0, "NUMERO_PEDIDO", "Pedido"},
+        {1, "QTDE_CORTE", "Qtde"},
+        {1, "PESO_CORTE", "KG"},
+        {2, "CODIGO_UNIDADE_MEDIDO", "Unid."},
+        {2, "VALOR_UNITARIO", "Vlr. Unit."},
+        {4, "DATA_DESCARTE", "Data Descarte"},
+        {4, "USUARIO_DESCARTE", "Usuário Descarte"},
     };
     int posicao = 0;
     for (const Coluna& c : Pendentes ? pendentes : descartados) {
         auto* coluna = view->CreateColumn("view" + Nome + c.campo, c.campo, c.titulo, 80);
         coluna->BandIndex = c.banda;
         coluna->ColIndex = posicao++;
-        coluna->Properties.DisplayFormat = c.formato;
         coluna->Editing = false;
     }
     if (Pendentes) {
@@ -186,6 +184,7 @@ void TF_DigitacaoPedidoListaCortesProdutos::CriaSQL()
     Q_Pendentes.BeforeOpen = [this](platform::db::Dataset&) { Q_PendentesBeforeOpen(); };
     Q_Pendentes.AfterOpen = [this](platform::db::Dataset&) { Q_PendentesAfterOpen(); };
     Q_Descartados.BeforeOpen = [this](platform::db::Dataset&) { Q_DescartadosBeforeOpen(); };
+    Q_Descartados.AfterOpen = [this](platform::db::Dataset&) { Q_DescartadosAfterOpen(); };
 }
 
 void TF_DigitacaoPedidoListaCortesProdutos::FormShow(Component* Sender)
@@ -220,8 +219,20 @@ void TF_DigitacaoPedidoListaCortesProdutos::Q_PendentesBeforeOpen()
     ParametrosCortes(Q_Pendentes, rdgTipoFiltro->ItemIndex());
 }
 
+namespace {
+
+void FormataCampos(platform::db::Query& Q, std::initializer_list<std::pair<const char*, const char*>> Formatos)
+{
+    for (const auto& [campo, formato] : Formatos)
+        Q.FieldByName(campo).DisplayFormat = formato;
+}
+
+}
+
 void TF_DigitacaoPedidoListaCortesProdutos::Q_PendentesAfterOpen()
 {
+    FormataCampos(Q_Pendentes, {{"VALOR_UNITARIO", "###,##0.0000"}, {"VALOR_TOTAL_ITEM", "###,##0.00"},
+                                {"PESO_CORTE", "###,##0.000"}, {"DISPONIVEL_PESO", "###,##0.000"}});
     const bool linhas = !Q_Pendentes.IsEmpty();
     for (Control* c : std::initializer_list<Control*>{btnRecuperar, btnDescartar, btnSelecionarTodos, btnDesmarcarTodos,
                                                       btnInverterSelecao})
@@ -231,6 +242,11 @@ void TF_DigitacaoPedidoListaCortesProdutos::Q_PendentesAfterOpen()
 void TF_DigitacaoPedidoListaCortesProdutos::Q_DescartadosBeforeOpen()
 {
     ParametrosCortes(Q_Descartados, rdgTipoFiltro->ItemIndex());
+}
+
+void TF_DigitacaoPedidoListaCortesProdutos::Q_DescartadosAfterOpen()
+{
+    FormataCampos(Q_Descartados, {{"VALOR_UNITARIO", "###,##0.0000"}, {"PESO_CORTE", "###,##0.000"}});
 }
 
 void TF_DigitacaoPedidoListaCortesProdutos::btnSelecionarTodosClick()

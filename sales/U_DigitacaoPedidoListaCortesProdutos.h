@@ -36,6 +36,7 @@ public:
     void Q_PendentesBeforeOpen();
     void Q_PendentesAfterOpen();
     void Q_DescartadosBeforeOpen();
+    void Q_DescartadosAfterOpen();
     void rdgTipoFiltroClick();
     // -1 inverts each tick; 0 and 1 set them all.
     void Seleciona(int Valor);
