@@ -444,7 +444,7 @@ void TF_eDoc::CriaControles()
         " ORDER BY ID_ENTIDADE_EMAIL"});
 }
 
-Query* TF_eDoc::retornaListaAtiva()
+Query* TF_eDoc::consultaAtual()
 {
     for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem, &Q_NFSe, &Q_MDFe, &Q_NotasDestinadas})
         if (lista->Active() && !lista->IsEmpty())
@@ -454,7 +454,7 @@ Query* TF_eDoc::retornaListaAtiva()
 
 void TF_eDoc::AbreParametros()
 {
-    Query* atual = retornaListaAtiva();
+    Query* atual = consultaAtual();
     const Variant empresa = atual ? atual->FieldByName("CODIGO_EMPRESA").AsVariant() : Variant::Null();
     Q_Parametros.Close();
     Q_Parametros.ParamByName("codigo_empresa").SetValue(empresa);
@@ -915,7 +915,7 @@ void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& destin
 
 void TF_eDoc::MarcaTodos(int Sel)
 {
-    Query* lista = retornaListaAtiva();
+    Query* lista = consultaAtual();
     if (!lista)
         return;
     const bool romaneio = lista == &Q_Romaneio;
@@ -942,7 +942,7 @@ void TF_eDoc::b_DesmarcarTodosClick(Component*) { MarcaTodos(0); }
 
 void TF_eDoc::b_InverterSelecaoClick(Component*)
 {
-    Query* lista = retornaListaAtiva();
+    Query* lista = consultaAtual();
     if (!lista)
         return;
     lista->DisableControls();

@@ -356,7 +356,7 @@ public:
     void gerenciarOrdemCompra(int id_ordem_compra);
     void gerenciarRomaneio();
 
-    platform::db::Query* retornaListaAtiva();
+    platform::db::Query* consultaAtual();
     void exibirLog(const std::string& texto, platform::ui::TColor cor);
     void habilitarBotoes(bool habilitar, bool manterExtras);
     // The console's fields as a new console starts them; the received-documents tab hidden.

@@ -667,7 +667,7 @@ TRetornoManager TF_eDoc::resolverNFe(double id, const std::string& chave)
 void TF_eDoc::remarcarSelecao(Query& Selecao)
 {
     try {
-        Query* lista = retornaListaAtiva();
+        Query* lista = consultaAtual();
         if (!lista)
             lista = TabSheetRomaneio->TabVisible ? &Q_Romaneio : &Q_NFe;
         lista->Close();

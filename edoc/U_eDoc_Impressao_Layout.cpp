@@ -152,7 +152,7 @@ void TF_eDoc::SetarNotaImpressa(double id_nota_fiscal)
 // The notes are ticked again in the list, whatever became of the run.
 void TF_eDoc::MarcarSelecionadas(Query& Notas)
 {
-    Query* lista = retornaListaAtiva();
+    Query* lista = consultaAtual();
     if (!lista || !Notas.Active())
         return;
     std::vector<double> ids;

@@ -101,7 +101,7 @@ void TF_eDoc::MontaConsultasMonitoramento()
 
 int TF_eDoc::empresaListaAtiva()
 {
-    Query* lista = retornaListaAtiva();
+    Query* lista = consultaAtual();
     return lista ? lista->FieldByName("CODIGO_EMPRESA").AsInteger() : 0;
 }
 

@@ -248,7 +248,7 @@ void TF_eDoc::atualizarNumeroNota(platform::db::Dataset& Dados)
                 f->SetValue(nota->FieldByName(campo).AsVariant());
         destino.Post();
     };
-    if (Query* grade = retornaListaAtiva(); grade && grade != &Dados && grade->Locate("ID_NOTA_FISCAL", id))
+    if (Query* grade = consultaAtual(); grade && grade != &Dados && grade->Locate("ID_NOTA_FISCAL", id))
         escreve(*grade);
     escreve(Dados);
     App().ProcessMessages();
