@@ -663,13 +663,6 @@ void TF_Nota_Entrada_Novo::btnLocalizaClick(Component* Sender)
 {
     const bool importacao = pgPrincipal->ActivePage() == tsImportacaoXML;
     const bool multiCTe = pgPrincipal->ActivePage() == tsMultiCte;
-    const std::string texto = platform::text::Trim(Word_Search->Text());
-    if (!texto.empty() && !ConteudoValido(ComboCampo->ItemIndex(), texto)) {
-        MessageBox(kConteudoInvalido + std::string("\"") + ComboCampo->Text() + "\".", "Informação",
-                   MB_OK | MB_ICONINFORMATION);
-        Word_Search->SetFocus();
-        return;
-    }
     if (!importacao && !multiCTe) {
         LocalizaNotasEntrada();
         return;
@@ -686,27 +679,48 @@ void TF_Nota_Entrada_Novo::btnLocalizaClick(Component* Sender)
     LocalizaImportacaoXML();
 }
 
+// The typed condition in place of the query's marker; a text that is no number where the field needs one is
+// refused (false) and takes the focus.
+bool TF_Nota_Entrada_Novo::AdicionaCondicao(Query& Q, const ColunasPesquisa& Colunas, bool& BuscaChave)
+{
+    const std::string texto = platform::text::Trim(Word_Search->Text());
+    if (!texto.empty() && !ConteudoValido(ComboCampo->ItemIndex(), texto)) {
+        MessageBox(kConteudoInvalido + std::string("\"") + ComboCampo->Text() + "\".", "Informação",
+                   MB_OK | MB_ICONINFORMATION);
+        Word_Search->SetFocus();
+        return false;
+    }
+    const CondicaoPesquisa condicao = MontaCondicao(ComboCampo->ItemIndex(), ComboOperador->ItemIndex(), texto, Colunas);
+    BuscaChave = !condicao.sql.empty() && ComboCampo->ItemIndex() == cpChaveAcesso;
+    U_TALVO::SubstituiSQL(Q, "/*FILTRO*/", condicao.sql);
+    if (!condicao.sql.empty())
+        Q.ParamByName("PESQUISA").SetValue(condicao.valor);
+    return true;
+}
+
+// A period edit's date without time, today when it holds none.
+platform::text::DateTime TF_Nota_Entrada_Novo::DataPeriodo(const DateEdit& Edit)
+{
+    return Edit.Date() == 0 ? platform::text::DateOf(U_TALVO::DataHoraServidor()) : platform::text::DateOf(Edit.Date());
+}
+
 // From the design text: the combo's company, the typed condition, the ticked states and the period;
 // a key search takes every state and date.
 void TF_Nota_Entrada_Novo::LocalizaNotasEntrada()
 {
-    const CondicaoPesquisa condicao = MontaCondicao(ComboCampo->ItemIndex(), ComboOperador->ItemIndex(), Word_Search->Text());
-    const bool buscaChave = !condicao.sql.empty() && ComboCampo->ItemIndex() == cpChaveAcesso;
     Q_Nota_Entrada.Close();
     Q_Nota_Entrada.SQL().SetText(SQLOriginalNotaEntrada);
-    U_TALVO::SubstituiSQL(Q_Nota_Entrada, "/*FILTRO*/", condicao.sql);
     Q_Nota_Entrada.ParamByName("CODIGO_EMPRESA").SetAsFloat(EmpresaCombo());
-    if (!condicao.sql.empty())
-        Q_Nota_Entrada.ParamByName("PESQUISA").SetValue(condicao.valor);
+    bool buscaChave = false;
+    if (!AdicionaCondicao(Q_Nota_Entrada, kColunasNotas, buscaChave))
+        return;
     Q_Nota_Entrada.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(buscaChave ? 1 : 0);
     for (const CaixaSituacao& c : kCaixas)
         Q_Nota_Entrada.ParamByName(c.parametro).SetAsString(buscaChave || (this->*c.caixa)->Checked() ? "S" : "N");
     Q_Nota_Entrada.ParamByName("CHAVE").SetAsFloat(0);
     Q_Nota_Entrada.ParamByName("SEQUENCIAL_NOTA_ENTRADA").Clear();
-    const platform::text::DateTime hoje = platform::text::DateOf(U_TALVO::DataHoraServidor());
-    const auto data = [hoje](const DateEdit& e) { return e.Date() == 0 ? hoje : platform::text::DateOf(e.Date()); };
-    Q_Nota_Entrada.ParamByName("DATA_INICIAL").SetAsDateTime(data(*DataInicialEd));
-    Q_Nota_Entrada.ParamByName("DATA_FINAL").SetAsDateTime(data(*DataFinalEd));
+    Q_Nota_Entrada.ParamByName("DATA_INICIAL").SetAsDateTime(DataPeriodo(*DataInicialEd));
+    Q_Nota_Entrada.ParamByName("DATA_FINAL").SetAsDateTime(DataPeriodo(*DataFinalEd));
     Q_Nota_Entrada.Open();
 }
 

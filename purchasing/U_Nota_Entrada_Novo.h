@@ -283,6 +283,12 @@ public:
     std::string ConectarManager();
     void MarcarTodos(int Valor);
     void InverterSelecao();
+    void b_SelecionarTodosClick(platform::ui::Component* Sender);
+    void b_DesmarcarTodosClick(platform::ui::Component* Sender);
+    void b_InverterSelecaoClick(platform::ui::Component* Sender);
+    void view_ImportacaoXmlCustomDrawCell(platform::ui::CxGridDBTableView& Sender, platform::ui::CellStyle& ACanvas,
+                                          const platform::ui::CellViewInfo& AViewInfo, bool& ADone);
+    static std::string view_ImportacaoXmlMdeDescricaoGetCellHint();
     int QuantidadeSelecionadas();
     int QuantidadeSelecionadasAutorizadas();
     // False, with the current row's mark undone, when a ticked row is of another species.
@@ -290,6 +296,8 @@ public:
     void b_mdeClick(platform::ui::Component* Sender);
     void ManifestarNotas(TF_Notas_Destinadas_Mde& Dialogo, const std::string& Especie);
     void btnForcarDownloadXMLClick(platform::ui::Component* Sender);
+    // The stored XML of the key asked for again and the tab located on it; a warning while it is still missing.
+    void ForcaImportacaoXML(const std::string& Chave);
     // "Forçar download do XML no servidor": disabled, does nothing.
     void b_downloadClick(platform::ui::Component* Sender);
     void btnExportaExcelClick(platform::ui::Component* Sender);
@@ -357,9 +365,10 @@ private:
     void CriaAbas();
     void CriaAbaImportacaoXML();
     void LocalizaImportacaoXML();
-    void PreparaPesquisaEmissao(platform::db::Query& Q, const std::string& Original,
-                                const U_Nota_Entrada_Novo::ColunasPesquisa& Colunas, const platform::ui::DateEdit& Inicial,
-                                const platform::ui::DateEdit& Final);
+    bool AdicionaCondicao(platform::db::Query& Q, const U_Nota_Entrada_Novo::ColunasPesquisa& Colunas, bool& BuscaChave);
+    static platform::text::DateTime DataPeriodo(const platform::ui::DateEdit& Edit);
+    static void BindPeriodoEmissao(platform::db::Query& Q, const platform::ui::DateEdit& Inicial,
+                                   const platform::ui::DateEdit& Final, bool BuscaChave);
     void CriaAbaMultiCTE();
     void LocalizaMultiCTE();
     std::string PendenciaMultiCTE();

@@ -174,11 +174,11 @@ void TF_Nota_Entrada_Novo::CriaAbaImportacaoXML()
          "Desfazer \"Importação de XML ignorada\"", "", 570, 14, 330,
          [this] { btnDesfazerIgnorarImportacaoClick(btnDesfazerIgnorarImportacao); }},
         {&TF_Nota_Entrada_Novo::b_SelecionarTodos, "b_SelecionarTodos", "Selecionar Todos", "", 8, 46, 112,
-         [this] { MarcarTodos(1); }},
+         [this] { b_SelecionarTodosClick(b_SelecionarTodos); }},
         {&TF_Nota_Entrada_Novo::b_DesmarcarTodos, "b_DesmarcarTodos", "Desmarcar Todos", "", 122, 46, 124,
-         [this] { MarcarTodos(0); }},
+         [this] { b_DesmarcarTodosClick(b_DesmarcarTodos); }},
         {&TF_Nota_Entrada_Novo::b_InverterSelecao, "b_InverterSelecao", "Inverter Seleção", "", 248, 46, 110,
-         [this] { InverterSelecao(); }},
+         [this] { b_InverterSelecaoClick(b_InverterSelecao); }},
         {&TF_Nota_Entrada_Novo::b_mde, "b_mde", "MDe", "Manifestação", 360, 46, 60, [this] { b_mdeClick(b_mde); }},
         {&TF_Nota_Entrada_Novo::btnForcarDownloadXML, "btnForcarDownloadXML", "Forçar XML", "Forçar importação do XML",
          424, 46, 90, [this] { btnForcarDownloadXMLClick(btnForcarDownloadXML); }},
@@ -225,7 +225,7 @@ void TF_Nota_Entrada_Novo::CriaAbaImportacaoXML()
     auto& mde = view->GetColumnByFieldName("MdeDescricao")->Properties;
     mde.Kind = EditKind::ButtonEdit;
     mde.ReadOnly = true;
-    mde.ButtonHints = {kHintManifestacao};
+    mde.ButtonHints = {view_ImportacaoXmlMdeDescricaoGetCellHint()};
     view->GetColumnByFieldName("MdeDescricao")->ShowButtons = [this](const ViewRecord& Record) {
         return view_ImportacaoXmlMdeDescricaoGetProperties(Record);
     };
@@ -235,19 +235,8 @@ void TF_Nota_Entrada_Novo::CriaAbaImportacaoXML()
             U_HistoricoManifesto::AbreChave(*this, Q_ImportaXML.FieldByName("CHAVE").AsString(),
                                             Q_ImportaXML.FieldByName("ESPECIE").AsString(), false);
     };
-    view->OnCustomDrawCell = [view](CxGridDBTableView&, CellStyle& Estilo, const CellViewInfo& Info, bool&) {
-        const auto valor = [&](const char* Campo) {
-            return platform::text::VarToStr(
-                Info.GridRecord.Values[static_cast<size_t>(view->GetColumnByFieldName(Campo)->Index())]);
-        };
-        const EstiloImportacao estilo = EstiloLinhaImportacao(
-            {valor("SITUACAO"), valor("MDe"), valor("XML"), valor("Cadastrado"), valor("EVENTO"),
-             valor("CIENCIAOPERACAO_CONFIRMADA")});
-        Estilo.TextColor = Info.Selected ? clWhite : estilo.cor;
-        Estilo.StrikeOut = estilo.riscado;
-        if (Info.Selected)
-            Estilo.Color = clNavy;
-    };
+    view->OnCustomDrawCell = [this](CxGridDBTableView& Sender, CellStyle& ACanvas, const CellViewInfo& AViewInfo,
+                                    bool& ADone) { view_ImportacaoXmlCustomDrawCell(Sender, ACanvas, AViewInfo, ADone); };
 
     const struct {
         const char* nome;
@@ -311,29 +300,24 @@ bool TF_Nota_Entrada_Novo::EmpresaSelecionada()
     return false;
 }
 
-// The tab's query from its design text with the typed condition and its emission period or, for a key, any day.
-void TF_Nota_Entrada_Novo::PreparaPesquisaEmissao(Query& Q, const std::string& Original, const ColunasPesquisa& Colunas,
-                                                  const DateEdit& Inicial, const DateEdit& Final)
+// The tab's emission period or, for a key, any day.
+void TF_Nota_Entrada_Novo::BindPeriodoEmissao(Query& Q, const DateEdit& Inicial, const DateEdit& Final, bool BuscaChave)
 {
-    const CondicaoPesquisa condicao = MontaCondicao(ComboCampo->ItemIndex(), ComboOperador->ItemIndex(), Word_Search->Text(), Colunas);
-    const bool buscaChave = !condicao.sql.empty() && ComboCampo->ItemIndex() == cpChaveAcesso;
-    Q.Close();
-    Q.SQL().SetText(Original);
-    U_TALVO::SubstituiSQL(Q, "/*FILTRO*/", condicao.sql);
-    if (!condicao.sql.empty())
-        Q.ParamByName("PESQUISA").SetValue(condicao.valor);
-    const platform::text::DateTime hoje = platform::text::DateOf(U_TALVO::DataHoraServidor());
-    const auto data = [hoje](const DateEdit& e) { return e.Date() == 0 ? hoje : platform::text::DateOf(e.Date()); };
-    Q.ParamByName("data_inicial").SetAsDateTime(data(Inicial));
-    Q.ParamByName("data_final").SetAsDateTime(data(Final));
-    Q.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(buscaChave ? 1 : 0);
+    Q.ParamByName("data_inicial").SetAsDateTime(DataPeriodo(Inicial));
+    Q.ParamByName("data_final").SetAsDateTime(DataPeriodo(Final));
+    Q.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(BuscaChave ? 1 : 0);
 }
 
 // The combo's company's documents without invoice.
 void TF_Nota_Entrada_Novo::LocalizaImportacaoXML()
 {
-    PreparaPesquisaEmissao(Q_ImportaXML, SQLOriginalImportaXML, kColunasImportacao, *cxDataInicial, *cxDataFinal);
+    Q_ImportaXML.Close();
+    Q_ImportaXML.SQL().SetText(SQLOriginalImportaXML);
     Q_ImportaXML.ParamByName("codigo_empresa").SetAsFloat(EmpresaCombo());
+    bool buscaChave = false;
+    if (!AdicionaCondicao(Q_ImportaXML, kColunasImportacao, buscaChave))
+        return;
+    BindPeriodoEmissao(Q_ImportaXML, *cxDataInicial, *cxDataFinal, buscaChave);
     Q_ImportaXML.Open();
     cxGridImportacaoXml->SetFocus();
 }
@@ -397,6 +381,31 @@ void TF_Nota_Entrada_Novo::cxButton1Click(Component*)
     if (Contem(resposta, "OK"))
         exibirLog("Atualize a pesquisa (F3), e importe Notas de Entrada.", clBlue);
 }
+
+// The row colours of the legend; the selected row white on navy.
+void TF_Nota_Entrada_Novo::view_ImportacaoXmlCustomDrawCell(CxGridDBTableView& Sender, CellStyle& ACanvas,
+                                                           const CellViewInfo& AViewInfo, bool&)
+{
+    const auto valor = [&](const char* Campo) {
+        return platform::text::VarToStr(
+            AViewInfo.GridRecord.Values[static_cast<size_t>(Sender.GetColumnByFieldName(Campo)->Index())]);
+    };
+    const EstiloImportacao estilo = EstiloLinhaImportacao({valor("SITUACAO"), valor("MDe"), valor("XML"),
+                                                           valor("Cadastrado"), valor("EVENTO"),
+                                                           valor("CIENCIAOPERACAO_CONFIRMADA")});
+    ACanvas.TextColor = AViewInfo.Selected ? clWhite : estilo.cor;
+    ACanvas.StrikeOut = estilo.riscado;
+    if (AViewInfo.Selected)
+        ACanvas.Color = clNavy;
+}
+
+std::string TF_Nota_Entrada_Novo::view_ImportacaoXmlMdeDescricaoGetCellHint() { return kHintManifestacao; }
+
+void TF_Nota_Entrada_Novo::b_SelecionarTodosClick(Component*) { MarcarTodos(1); }
+
+void TF_Nota_Entrada_Novo::b_DesmarcarTodosClick(Component*) { MarcarTodos(0); }
+
+void TF_Nota_Entrada_Novo::b_InverterSelecaoClick(Component*) { InverterSelecao(); }
 
 void TF_Nota_Entrada_Novo::MarcarTodos(int Valor)
 {
@@ -589,11 +598,8 @@ void TF_Nota_Entrada_Novo::ManifestarNotas(TF_Notas_Destinadas_Mde& Dialogo, con
     ProgressBar1->Visible = false;
 }
 
-void TF_Nota_Entrada_Novo::btnForcarDownloadXMLClick(Component*)
+void TF_Nota_Entrada_Novo::ForcaImportacaoXML(const std::string& Chave)
 {
-    if (!Q_ImportaXML.Active() || Q_ImportaXML.IsEmpty())
-        return;
-    const std::string chave = Q_ImportaXML.FieldByName("CHAVE").AsString();
     Query bloco(nullptr, "Q_ExportaXml", "Data_Base");
     bloco.SQL().AddStrings({"BEGIN",
                             "  talvo_fis.pkg_mde.pr_exporta_xml(:pn_codigo_empresa, :pv_tipo_consulta, :pv_dhemi, :pv_nnf,",
@@ -607,8 +613,26 @@ void TF_Nota_Entrada_Novo::btnForcarDownloadXMLClick(Component*)
         bloco.ParamByName(parametro).SetAsString(Q_ImportaXML.FieldByName(campo).AsString());
     bloco.ExecSQL();
     btnLocalizaClick(nullptr);
-    if (Q_ImportaXML.Locate("CHAVE", Variant(chave)) && Q_ImportaXML.FieldByName("XML").AsString() == "Não")
+    if (Q_ImportaXML.Locate("CHAVE", Variant(Chave)) && Q_ImportaXML.FieldByName("XML").AsString() == "Não")
         MessageDlg("Arquivo de importação não disponivel no eDoc no momento.", MsgDlgType::Warning, mbOK);
+}
+
+// The grid frozen while the document is asked for again, and back on its key in every case.
+void TF_Nota_Entrada_Novo::btnForcarDownloadXMLClick(Component*)
+{
+    if (!Q_ImportaXML.Active() || Q_ImportaXML.IsEmpty())
+        return;
+    const std::string chave = Q_ImportaXML.FieldByName("CHAVE").AsString();
+    Q_ImportaXML.DisableControls();
+    try {
+        ForcaImportacaoXML(chave);
+    } catch (...) {
+        if (Q_ImportaXML.Active())
+            Q_ImportaXML.Locate("CHAVE", Variant(chave));
+        Q_ImportaXML.EnableControls();
+        throw;
+    }
+    Q_ImportaXML.EnableControls();
 }
 
 void TF_Nota_Entrada_Novo::MarcaIgnorada(int Valor, const char* Pergunta)

@@ -167,7 +167,12 @@ void TF_Nota_Entrada_Novo::CriaAbaMultiCTE()
 
 void TF_Nota_Entrada_Novo::LocalizaMultiCTE()
 {
-    PreparaPesquisaEmissao(Q_MultiCTE, SQLOriginalMultiCTE, kColunasMultiCTE, *cxDataInicialMultiCTE, *cxDataFinalMultiCTE);
+    Q_MultiCTE.Close();
+    Q_MultiCTE.SQL().SetText(SQLOriginalMultiCTE);
+    bool buscaChave = false;
+    if (!AdicionaCondicao(Q_MultiCTE, kColunasMultiCTE, buscaChave))
+        return;
+    BindPeriodoEmissao(Q_MultiCTE, *cxDataInicialMultiCTE, *cxDataFinalMultiCTE, buscaChave);
     Q_MultiCTE.Open();
     cxGridMultiCTE->SetFocus();
 }

@@ -174,17 +174,35 @@ TEST_F(ImportacaoXmlListaTest, TheTabListsTheCompanysDocumentsWithoutInvoiceAndR
     EXPECT_EQ(Linhas("NNF"), (std::vector<std::string>{"1:1"}));
 }
 
-TEST_F(ImportacaoXmlListaTest, AllCompaniesAreRefusedOnTheIntakeTab)
+TEST_F(ImportacaoXmlListaTest, AllCompaniesAreRefusedOnTheIntakeTabBeforeTheTypedText)
 {
     Documento(1, ChaveListaXml(1), "NFE");
     Abre();
-    lista->SelecionaEmpresa(0);
-    ASSERT_EQ(lista->EmpresaCombo(), 0);
-    ScriptedDriver driver;
-    driver.ExpectMessage(MsgDlgType::Information, kEmpresaNaoSelecionada, mrOk);
-    lista->btnLocalizaClick(lista->btnLocaliza);
-    driver.Verify();
-    EXPECT_EQ(lista->EmpresaCombo(), 1);
+    struct Caso {
+        double empresa;
+        const char* texto;
+        std::string mensagem;
+        int empresaDepois;
+    };
+    const Caso casos[] = {
+        {0, "", kEmpresaNaoSelecionada, 1},
+        {0, "12A", kEmpresaNaoSelecionada, 1},
+        {1, "12A", std::string(kConteudoInvalido) + "\"Documento\".", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.texto) + " / " + std::to_string(c.empresa));
+        lista->ComboCampo->select_item(cpDocumento);
+        lista->Word_Search->SetText(c.texto);
+        lista->SelecionaEmpresa(c.empresa);
+        lista->redtResultado->AddLine("log anterior", clBlack, false);
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Information, c.mensagem, mrOk);
+        lista->btnLocalizaClick(lista->btnLocaliza);
+        driver.Verify();
+        EXPECT_EQ(lista->EmpresaCombo(), c.empresaDepois);
+        EXPECT_EQ(lista->redtResultado->Lines().empty(), c.empresa != 0) << "the log is cleared only past the company";
+        EXPECT_EQ(lista->Q_ImportaXML.Active(), c.empresa == 0) << "closed by the refused text, kept by <Todas>";
+    }
 }
 
 TEST(EstiloImportacao, TheRowColourFollowsTheLegend)
@@ -369,7 +387,18 @@ TEST_F(ImportacaoXmlListaTest, AForcedDownloadStoresTheDeliveredXmlOrWarns)
     Abre();
     RecNo(1);
     EXPECT_TRUE(lista->btnForcarDownloadXML->Enabled);
+    // What the grid sees each time it hears the dataset: the frozen grid never sees it closed or moved.
+    std::vector<std::string> vistos;
+    auto& q = lista->Q_ImportaXML;
+    const int ouvinte = lista->DS_ImportaXML.AddListener([&](platform::db::DataEvent, platform::db::Field*) {
+        vistos.push_back(q.Active() ? q.FieldByName("NNF").AsString() : "fechada");
+    });
     lista->btnForcarDownloadXMLClick(nullptr);
+    lista->DS_ImportaXML.RemoveListener(ouvinte);
+    ASSERT_FALSE(vistos.empty());
+    EXPECT_EQ(std::count(vistos.begin(), vistos.end(), "1"), static_cast<long>(vistos.size()))
+        << "the grid is frozen until the row is back on its key";
+    EXPECT_FALSE(lista->Q_ImportaXML.ControlsDisabled());
     EXPECT_EQ(lista->Q_ImportaXML.FieldByName("NNF").AsInteger(), 1);
     EXPECT_EQ(lista->Q_ImportaXML.FieldByName("XML").AsString(), "Sim");
     EXPECT_FALSE(lista->btnForcarDownloadXML->Enabled);

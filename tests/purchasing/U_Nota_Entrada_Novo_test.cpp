@@ -399,7 +399,7 @@ TEST_F(NotaEntradaTest, ANonNumericDocumentIsRefusedAndTheFieldChoiceSetsTheOper
     driver.ExpectMessage(MsgDlgType::Information, std::string(kConteudoInvalido) + "\"Documento\".");
     lista->btnLocaliza->Click();
     driver.Verify();
-    EXPECT_EQ(Listadas(*lista), std::vector<std::string>{"8601:ABERTA"}) << "not reopened";
+    EXPECT_FALSE(lista->Q_Nota_Entrada.Active()) << "the list is closed first and not reopened";
     EXPECT_EQ(lista->ActiveControl(), lista->Word_Search);
 }
 
