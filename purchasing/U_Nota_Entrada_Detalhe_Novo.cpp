@@ -311,6 +311,17 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     Q_VerificaNotasReferenciadas.SQL().AddStrings(
         {"SELECT talvo_mat.pkg_nota_entrada.verificanotareferenciada(:sequencial_nota_entrada) referenciada FROM DUAL"});
     Q_NumeroNFe.SQL().AddStrings({"SELECT TALVO_MAT.GERAR_NUMERO_NFE(:CODIGO_EMPRESA, :TIPO) NUMERO FROM DUAL"});
+    Q_ItemPedidoBO.SQL().AddStrings(
+        {"SELECT I.ID_BOLETIM_OCORRENCIA_DEV, I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_PRODUTO",
+         "  FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B, TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM I,",
+         "       TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO IP",
+         " WHERE I.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV",
+         "   AND P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO AND IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+         "   AND IP.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND IP.MODO_EMBARQUE = 'L'",
+         "   AND B.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"});
+    Q_VerificaLoteValidade.SQL().AddStrings(
+        {"SELECT L.SEQUENCIAL_ITEM_ENTRADA FROM TALVO_MAT.LOTE_VALIDADE L",
+         " WHERE L.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA AND L.ETIQUETA_IMPRESSA = 1"});
     // Modalities 0 and 1 are stored by their letters; versions after 3 offer every modality.
     Q_ModalidadeFrete.SQL().AddStrings(
         {"SELECT DECODE(M.CODIGO_MODALIDADE_FRETE, 0, 'C', 1, 'F', TO_CHAR(M.CODIGO_MODALIDADE_FRETE)) CODIGO,",
@@ -1530,3 +1541,11 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit9Exit(Component*)
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit10Enter(Component*) { Valor_Total(); }
+
+bool TF_Nota_Entrada_Detalhe_Novo::AbreItemPedidoBO()
+{
+    Q_ItemPedidoBO.Close();
+    Q_ItemPedidoBO.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    Q_ItemPedidoBO.Open();
+    return !Q_ItemPedidoBO.IsEmpty();
+}

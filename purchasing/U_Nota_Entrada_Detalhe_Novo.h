@@ -162,6 +162,10 @@ public:
     platform::db::Query& Q_VerificaNotasReferenciadas =
         Own<platform::db::Query>("Q_VerificaNotasReferenciadas", "Data_Base");
     platform::db::DataSource& DS_Ordem_Compra_Entregue = Own<platform::db::DataSource>("DS_Ordem_Compra_Entregue");
+    // The invoice's occurrence-report items whose order item ships loose ('L').
+    platform::db::Query& Q_ItemPedidoBO = Own<platform::db::Query>("Q_ItemPedidoBO", "Data_Base");
+    // The item's lot-validity rows whose labels were printed.
+    platform::db::Query& Q_VerificaLoteValidade = Own<platform::db::Query>("Q_VerificaLoteValidade", "Data_Base");
 
     platform::ui::SpeedButton* b_conferir_nota;
     platform::ui::MenuItem* FecharNota1;
@@ -557,6 +561,8 @@ public:
     void BemDoItem(platform::db::Dataset& Q, U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio& Bem);
     // False when the item's financial distribution refuses the post.
     bool Verifica_RateioItem();
+    // Q_ItemPedidoBO reopened for the invoice; whether it has rows.
+    bool AbreItemPedidoBO();
     // Deletes the checked items, their dependent rows and, with the last one, the DIFAL payables, all or none.
     void b_exclui_itemClick(platform::ui::Component* Sender);
     void Q_Item_EntradaBeforeDelete(platform::db::Dataset& Q);

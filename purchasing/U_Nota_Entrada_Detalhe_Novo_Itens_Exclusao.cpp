@@ -130,8 +130,12 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(Dataset& Q)
 {
     vSelecao = false;
     const Variant item = Q.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant();
-    if (Existe({"SELECT 1 FROM TALVO_MAT.LOTE_VALIDADE WHERE SEQUENCIAL_ITEM_ENTRADA = :ITEM AND ETIQUETA_IMPRESSA = 1"},
-               {{"ITEM", item}}))
+    Q_VerificaLoteValidade.Close();
+    Q_VerificaLoteValidade.ParamByName("SEQUENCIAL_ITEM_ENTRADA").SetValue(item);
+    Q_VerificaLoteValidade.Open();
+    const bool etiquetasImpressas = !Q_VerificaLoteValidade.IsEmpty();
+    Q_VerificaLoteValidade.Close();
+    if (etiquetasImpressas)
         Confirma(kEtiquetasImpressas);
     if (Existe({"SELECT 1 FROM TALVO_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE",
                 " WHERE CODIGO_MATERIAL = :MATERIAL AND SEQUENCIAL_NOTA_ENTRADA = :NOTA"},

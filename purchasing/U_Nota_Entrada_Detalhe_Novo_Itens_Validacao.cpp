@@ -286,7 +286,7 @@ public:
     {
         if (nota_.quebraPeso != 0 || categoria_.QuantidadeCaixa != 1 || Campo("QUANTIDADE_CAIXA").AsFloat() > 0)
             return;
-        if (categoria_.QtdeAuxMovEstoque == 1 && !janela_.ItensBoletimEmbarqueSolto())
+        if (categoria_.QtdeAuxMovEstoque == 1 && !nota_.AbreItemPedidoBO())
             return;
         RecusaLocal(categoria_.SolicitaBoletim == 1 ? kCaixaSemQuebraPeso : kCaixaZero, MsgDlgType::Error);
     }
