@@ -716,6 +716,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradeItens()
     ColoreBandas();
     view->ShowFooter = true;
     view->FooterSummaryItems = {{Coluna("ProdutoValorLiquido"), SummaryKind::Sum, "###,###,###,##0.00"}};
+    if (Perfil.LeiauteInicial)
+        ColunasLeiauteInicial(*view);
     auto* agrupar = Coluna("AgruparMaterial");
     agrupar->Properties.Kind = EditKind::CheckBox;
     agrupar->Properties.ValueChecked = "S";
@@ -727,6 +729,21 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradeItens()
         Cria<Button>(this, "btnVisualizaRegrasImpostos", Panel13, 8, 4, 200, "Visualizar Regras de Impostos");
     btnVisualizaRegrasImpostos->Visible = false;
     btnVisualizaRegrasImpostos->OnClick = [this](Component* s) { btnVisualizaRegrasImpostosClick(s); };
+}
+
+// The first layouts' grid: the document's value, the material's converted quantity and the DE and PARA codes,
+// without net values, rates, withheld ST or the grouping mark.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunasLeiauteInicial(CxGridDBBandedTableView& View)
+{
+    for (const char* campo : {"ProdutoValorLiquido", "QuantidadeCompra", "UnidadeEstoque", "AgruparMaterial",
+                              "AliquotaIcms", "ReducaoIcms", "FORMATO_ICMS_ST_RETIDO", "BASE_CALCULO_ICMS_ST_RETIDO",
+                              "ALIQUOTA_ICMS_ST_RETIDO", "VALOR_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO",
+                              "AliquotaIPI", "AliquotaPis", "AliquotaCofins"})
+        Coluna(campo)->Visible = false;
+    Coluna("ProdutoValor")->Caption = "Valor";
+    Coluna("QuantidadeConvertida")->Caption = "Quantidade";
+    View.Bands[4].Visible = false;
+    View.FooterSummaryItems.clear();
 }
 
 // The firm's material in light yellow; the other bands' headers bold on white.

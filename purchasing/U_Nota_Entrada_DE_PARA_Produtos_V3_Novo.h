@@ -409,6 +409,7 @@ public:
     void AbreCategoria(double Categoria);
     void CategoriaPrimeiraSaida(double Categoria);
     double QuantidadeAuxiliarDaCategoria();
+    void ColunasLeiauteInicial(platform::ui::CxGridDBBandedTableView& View);
     void edt_CategoriaEntradaChange(platform::ui::Component* Sender);
     // F3 in the category edit opens the category search.
     void edt_CategoriaEntradaKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
