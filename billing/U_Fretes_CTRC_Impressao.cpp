@@ -25,7 +25,8 @@ namespace {
 
 std::string Texto(const Dataset& D, const char* Campo) { return D.FieldByName(Campo).AsString(); }
 double Numero(const Dataset& D, const char* Campo) { return D.FieldByName(Campo).AsFloat(); }
-std::string SemQuebras(const std::string& T)
+// Every carriage return and line feed becomes a blank.
+std::string RemoveChar(const std::string& T)
 {
     return U_TALVO::TrocaCaractere(U_TALVO::TrocaCaractere(T, "\r", " "), "\n", " ");
 }
@@ -44,12 +45,12 @@ namespace U_Fretes_CTRC {
 
 std::vector<std::string> ObservacaoImpressa(const Dataset& F)
 {
-    std::string texto = SemQuebras(Texto(F, "OBSERVACAO"));
+    std::string texto = RemoveChar(Texto(F, "OBSERVACAO"));
     for (auto [rotulo, campo] : {std::pair{" RNTRC ", "NUMERO_RNTRC"}, std::pair{" SEGURADORA ", "SEGURADORA"},
                                  std::pair{" APOLICE ", "NUMERO_APOLICE"}, std::pair{" AVERBACAO ", "AVERBACAO"}}) {
         const std::string valor = Texto(F, campo);
         if (!platform::text::Trim(valor).empty())
-            texto += rotulo + SemQuebras(valor);
+            texto += rotulo + RemoveChar(valor);
     }
     if (!Texto(F, "SEGURADORA").empty()) {
         const Variant r = F.FieldByName("RESPONSAVEL_SEGURO").AsVariant();
