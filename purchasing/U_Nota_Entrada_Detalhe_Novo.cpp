@@ -330,11 +330,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
          " WHERE M.CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 3, 4, 9)",
          "    OR SUBSTR(:VERSAO_XML_NFE, 1, 1) IN ('4', '5', '6', '7', '8', '9')",
          " ORDER BY M.CODIGO_MODALIDADE_FRETE"});
-    Q_ModalidadeFrete.BeforeOpen = [this](platform::db::Dataset&) {
-        AbreParametrosSeFechado();
-        Q_ModalidadeFrete.ParamByName("VERSAO_XML_NFE")
-            .SetAsString(Q_Parametros.FieldByName("VERSAO_XML_NFE").AsString());
-    };
+    Q_ModalidadeFrete.BeforeOpen = [this](platform::db::Dataset& DataSet) { Q_ModalidadeFreteBeforeOpen(DataSet); };
     Q_Parametros.SQL().AddStrings(
         {"SELECT V.SERIE_MATERIA_PRIMA, V.ESPECIE_MATERIA_PRIMA, V.CONTROLA_NUMERACAO_NOTA,",
          "       V.ESPECIE_DEVOLUCAO_SAIDA, V.SERIE_DEVOLUCAO_SAIDA, V.FECHAMENTO_FRETE_FATURAMENTO,",
@@ -1548,4 +1544,10 @@ bool TF_Nota_Entrada_Detalhe_Novo::AbreItemPedidoBO()
     Q_ItemPedidoBO.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     Q_ItemPedidoBO.Open();
     return !Q_ItemPedidoBO.IsEmpty();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_ModalidadeFreteBeforeOpen(platform::db::Dataset&)
+{
+    AbreParametrosSeFechado();
+    Q_ModalidadeFrete.ParamByName("VERSAO_XML_NFE").SetAsString(Q_Parametros.FieldByName("VERSAO_XML_NFE").AsString());
 }
