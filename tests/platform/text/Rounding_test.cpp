@@ -29,3 +29,19 @@ TEST(Rounding, DecimalPlacesTreatStoredTiesAsTies)
         EXPECT_DOUBLE_EQ(SimpleRoundTo(c.value, c.digits), c.simple) << c.value;
     }
 }
+
+// Amounts far from a tie keep their value however large they are.
+TEST(Rounding, LargeValuesAreNoTies)
+{
+    struct Case { double value; int digits; double expected; };
+    const Case cases[] = {
+        {6000000.11, -2, 6000000.11}, {5000000.0, -2, 5000000.0}, {60000.0, -4, 60000.0},
+        {123456789.01, -2, 123456789.01}, {6000000.125, -2, 6000000.13},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(SimpleRoundTo(c.value, c.digits), c.expected) << c.value;
+    EXPECT_DOUBLE_EQ(RoundTo(6000000.11, -2), 6000000.11);
+    EXPECT_DOUBLE_EQ(RoundTo(6000000.125, -2), 6000000.12);
+    EXPECT_EQ(RoundHalfAwayFromZero(700000000.2), 700000000);
+    EXPECT_EQ(RoundBankers(700000000.7), 700000001);
+}
