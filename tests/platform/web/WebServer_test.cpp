@@ -366,10 +366,11 @@ TEST_F(WebServerTest, AConnectionThatOverstaysItsDeadlineIsClosed)
         {"a body cut short", "POST /api/claim HTTP/1.1\r\n" + host + "Content-Length: 50\r\n\r\n{\"secret\"", limits.body},
     };
     for (const auto& c : cases) {
+        // The server counts from the connection or its first bytes, so no earlier than this.
+        const auto start = std::chrono::steady_clock::now();
         RawClient holder(strict.Port());
         ASSERT_TRUE(holder.Connected()) << c.what;
         holder.Send(c.sent);
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(holder.UntilClosed(), "") << c.what;
         EXPECT_GE(std::chrono::steady_clock::now() - start, c.deadline) << c.what << ": closed before its deadline";
     }
