@@ -565,6 +565,8 @@ public:
     bool AbreItemPedidoBO();
     // The company's XML version decides which freight modalities are offered.
     void Q_ModalidadeFreteBeforeOpen(platform::db::Dataset& DataSet);
+    void Q_ModalidadeTransporteBeforeOpen(platform::db::Dataset& DataSet);
+    void Qr_RessarcimentoBeforeOpen(platform::db::Dataset& DataSet);
     // Deletes the checked items, their dependent rows and, with the last one, the DIFAL payables, all or none.
     void b_exclui_itemClick(platform::ui::Component* Sender);
     void Q_Item_EntradaBeforeDelete(platform::db::Dataset& Q);

@@ -106,8 +106,7 @@ void TF_Nota_Entrada_Detalhe_Novo::CalculaRessarcimentoAutomatico()
         Qr_Ressarcimento.Close();
         if (Qr_Ressarcimento.SQL().Count() == 0)
             Qr_Ressarcimento.SQL().SetStrings(SqlRessarcimento());
-        for (const char* parametro : {"CGC_FORNECEDOR", "CODIGO_EMPRESA", "SEQUENCIAL_NOTA_ENTRADA"})
-            Qr_Ressarcimento.ParamByName(parametro).SetValue(MainTable->FieldByName(parametro).AsVariant());
+        Qr_Ressarcimento.BeforeOpen = [this](platform::db::Dataset& DataSet) { Qr_RessarcimentoBeforeOpen(DataSet); };
         Qr_Ressarcimento.Open();
         if (!Qr_Ressarcimento.IsEmpty())
             valor = Qr_Ressarcimento.FieldByName("TOTAL_SALDO_COMPENSAR").AsFloat();
@@ -138,4 +137,10 @@ std::string U_Nota_Entrada_Detalhe_Novo::LeRessarcimentoAutomatico(const Variant
 std::string TF_Nota_Entrada_Detalhe_Novo::RetornaRessarcimentoAutomatico() const
 {
     return U_Nota_Entrada_Detalhe_Novo::LeRessarcimentoAutomatico(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Qr_RessarcimentoBeforeOpen(platform::db::Dataset&)
+{
+    for (const char* parametro : {"CGC_FORNECEDOR", "CODIGO_EMPRESA", "SEQUENCIAL_NOTA_ENTRADA"})
+        Qr_Ressarcimento.ParamByName(parametro).SetValue(MainTable->FieldByName(parametro).AsVariant());
 }

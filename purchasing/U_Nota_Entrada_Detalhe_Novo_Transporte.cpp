@@ -51,8 +51,9 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaModalidadeTransporteCategoria()
          " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA",
          "   AND M.ID_MODALIDADE_TRANSPORTE(+) = C.ID_MODALIDADE_TRANSPORTE",
          "   AND (C.TIPO_FRETE IS NOT NULL OR C.ID_MODALIDADE_TRANSPORTE IS NOT NULL)"});
-    Q_ModalidadeTransporte.ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")
-        .SetValue(nota.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    Q_ModalidadeTransporte.BeforeOpen = [this](platform::db::Dataset& DataSet) {
+        Q_ModalidadeTransporteBeforeOpen(DataSet);
+    };
     Q_ModalidadeTransporte.Open();
     const std::string situacao = nota.FieldByName("SITUACAO").AsString();
     if (Q_ModalidadeTransporte.IsEmpty()) {
@@ -101,4 +102,10 @@ void TF_Nota_Entrada_Detalhe_Novo::LiberaTransporte()
 {
     DBLookupComboBox2->Color = clWindow;
     HabilitaEdicoesTransporte(*this, true, DBLookupComboBox2->Color);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_ModalidadeTransporteBeforeOpen(platform::db::Dataset&)
+{
+    Q_ModalidadeTransporte.ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")
+        .SetValue(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
 }
