@@ -1,6 +1,7 @@
 // The route-planner exchange of the trip-monitoring form: the planned routes brought back as load
 // manifests with their orders, and the cancel of a planner return.
 #include "integrations/monitoramento/U_IntegracaoMonitoramentoViagens.h"
+#include "core/U_TALVO.h"
 
 #include "integrations/Webhooks_API_Conn.h"
 #include "platform/db/Database.h"
@@ -100,9 +101,13 @@ int TF_IntegracaoMonitoramentoViagens::LocalizaVeiculoPorPlaca(const std::string
     Webhooks_API_Conn::AbreConexaoIntegracao(conexao);
     ExecutaSql({"INSERT INTO TALVO_VEN.RETORNO_ROTEIRIZADOR_INCONSIS (ID_INCONSISTENCIA, SEQUENCIAL_ROMANEIO, ",
                 "       DESCRICAO_INCONSISTENCIA, CODIGO_EMPRESA, DATA_IMPORTACAO, SEQUENCIAL_PEDIDO, PLACA) ",
-                "VALUES (TALVO_VEN.SQ_RETORNO_ROTEIRIZADOR_INCON.NEXTVAL, :sequencial_romaneio, ",
-                "        'Veículo não cadastrado.', :codigo_empresa, SYSDATE, 0, :placa) "},
-               {{"sequencial_romaneio", SequencialRomaneio}, {"codigo_empresa", CodigoEmpresa}, {"placa", Placa}},
+                "VALUES (:id_inconsistencia, :sequencial_romaneio, ",
+                "        'Veículo não cadastrado.', :codigo_empresa, :data_importacao, 0, :placa) "},
+               {{"id_inconsistencia", U_TALVO::ProximaSequencia("TALVO_VEN.SQ_RETORNO_ROTEIRIZADOR_INCON")},
+                {"sequencial_romaneio", SequencialRomaneio},
+                {"codigo_empresa", CodigoEmpresa},
+                {"data_importacao", U_TALVO::DataHoraServidor()},
+                {"placa", Placa}},
                "ConexaoRoteirizador");
     exibirLog("Atenção! Veículo não cadastrado, verifique no console de integração", clRed);
     platform::db::Abort();
