@@ -1400,18 +1400,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::QuantidadeEstoqueInformada()
         Campo("QUANTIDADE_CAIXA").Clear();
 }
 
-bool TF_Nota_Entrada_Detalhe_Item_Novo::ItensBoletimEmbarqueSolto() const
-{
-    return !U_TALVO::PrimeiroValor(
-                {"SELECT 1 FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B, TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM I,",
-                 "       TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO IP",
-                 " WHERE I.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV",
-                 "   AND P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO AND IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
-                 "   AND IP.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND IP.MODO_EMBARQUE = 'L'",
-                 "   AND B.SEQUENCIAL_NOTA_ENTRADA = :NOTA"},
-                {{"NOTA", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}})
-                .IsNull();
-}
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ItensBoletimEmbarqueSolto() const { return Cabecalho_.AbreItemPedidoBO(); }
 
 std::optional<std::pair<double*, double*>> TF_Nota_Entrada_Detalhe_Item_Novo::ValoresLembrados(const Component* Edit)
 {

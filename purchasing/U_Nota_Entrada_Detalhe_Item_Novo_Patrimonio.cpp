@@ -944,24 +944,6 @@ void TPatrimonio::AtualizaAgregado(Dataset& Item)
     Item.FieldByName("ID_AGREGADO").SetValue(Q_Bem.FieldByName("ID_BEM").AsVariant());
 }
 
-void TPatrimonio::CompletaItem(Dataset& Item)
-{
-    const auto campo = [&](const char* c) -> Field& { return Item.FieldByName(c); };
-    campo("ID_MARCA_BEM").SetValue(U_TALVO::PrimeiroValor(
-        {"SELECT ID_MARCA_BEM FROM TALVO_FIS.MARCA_BEM WHERE CODIGO_MARCA_BEM = :CODIGO"},
-        {{"CODIGO", campo("CODIGO_MARCA_BEM").AsVariant()}}));
-    campo("ID_MODELO_BEM").SetValue(U_TALVO::PrimeiroValor(
-        {"SELECT ID_MODELO_BEM FROM TALVO_FIS.MODELO_BEM WHERE CODIGO_MODELO_BEM = :CODIGO AND ID_MARCA_BEM = :MARCA"},
-        {{"CODIGO", campo("CODIGO_MODELO_BEM").AsVariant()}, {"MARCA", campo("ID_MARCA_BEM").AsVariant()}}));
-    if (controle_patrimonial != 1)
-        return;
-    DBEdit29->Enabled = campo("CODIGO_BEM").IsNull();
-    campo("CALCULAR_DEPRECIACAO").SetValue(U_TALVO::RetornaCampo(
-        "TALVO_FIS.CATEGORIA", "CALCULAR_DEPRECIACAO", "ID_CATEGORIA", "", campo("ID_CATEGORIA_BEM").AsVariant()));
-    if (campo("GERAR_CIAP_BEM").AsInteger() == 0)
-        campo("VALOR_BASE_CIAP_BEM").SetAsFloat(0);
-}
-
 // The save's own focus round (the focused edit left and entered again) enters the tab once more: that entry saves
 // nothing.
 void TPatrimonio::TabSheet1Enter()

@@ -144,9 +144,6 @@ public:
     void GravaItemPatrimonio();
     // The aggregated asset of the row posted.
     void AtualizaAgregado(platform::db::Dataset& Item);
-    // The header's completions of a row before it is posted: brand and model ids, the depreciation flag, no
-    // CIAP credit without CIAP.
-    void CompletaItem(platform::db::Dataset& Item);
 
     void Base_Depreciacao_Bem();
     // "Agregado" only for a single asset of mode A.
