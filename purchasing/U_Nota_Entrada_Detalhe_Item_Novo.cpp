@@ -1064,14 +1064,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AlmoxarifadoPadrao()
 Variant TF_Nota_Entrada_Detalhe_Item_Novo::EntidadeParceiro()
 {
     const double fornecedor = Cabecalho_.MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat();
-    std::vector<std::string> sql = {
-        "SELECT E.ID_ENTIDADE FROM TALVO_VEN.ENTIDADE E, TALVO_MAT.FORNECEDOR F, TALVO_FIN.CLIENTE C",
-        " WHERE E.ID_ENTIDADE = F.ID_ENTIDADE(+) AND E.ID_ENTIDADE = C.ID_ENTIDADE(+)"};
-    sql.push_back(fornecedor != 0 ? " AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR" : " AND C.CODIGO_CLIENTE = :CODIGO_CLIENTE");
-    const Variant entidade =
-        fornecedor != 0
-            ? U_TALVO::PrimeiroValor(sql, {{"CODIGO_FORNECEDOR", Variant(fornecedor)}})
-            : U_TALVO::PrimeiroValor(sql, {{"CODIGO_CLIENTE", Cabecalho_.MainTable->FieldByName("CODIGO_CLIENTE").AsVariant()}});
+    const bool porFornecedor = fornecedor != 0;
+    const Variant entidade = U_TALVO::PrimeiroValor(
+        {"SELECT E.ID_ENTIDADE FROM TALVO_VEN.ENTIDADE E, TALVO_MAT.FORNECEDOR F, TALVO_FIN.CLIENTE C",
+         " WHERE E.ID_ENTIDADE = F.ID_ENTIDADE(+) AND E.ID_ENTIDADE = C.ID_ENTIDADE(+)",
+         porFornecedor ? " AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR" : " AND C.CODIGO_CLIENTE = :CODIGO_CLIENTE"},
+        {{porFornecedor ? "CODIGO_FORNECEDOR" : "CODIGO_CLIENTE",
+          porFornecedor ? Variant(fornecedor) : Cabecalho_.MainTable->FieldByName("CODIGO_CLIENTE").AsVariant()}});
     return entidade.IsNull() ? Variant(0) : entidade;
 }
 
