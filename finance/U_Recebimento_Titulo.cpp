@@ -9,7 +9,6 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
-#include "platform/db/engine/Format.h"
 #include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -49,9 +48,7 @@ Proposta PropoeLiquidacao(const TituloAberto& T, const ParametrosFinanceiros& P,
     std::int64_t desconto2 = parte(P.Desconto2_Abatimento, T.Abatimento);
     // An empty discount date counts as long past.
     if (T.DataDesconto && DataBase <= *T.DataDesconto) {
-        using platform::db::engine::DecimalProduct;
-        using platform::db::engine::DecimalQuotient;
-        const double desconto = DecimalQuotient(DecimalProduct(p.Bruto, T.Desconto), 100);
+        const double desconto = platform::text::PercentOf(p.Bruto, T.Desconto);
         desconto1 += parte(P.Desconto1_Desconto_Ate, desconto);
         desconto2 += parte(P.Desconto2_Desconto_Ate, desconto);
     }

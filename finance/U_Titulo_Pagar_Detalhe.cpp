@@ -18,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/engine/Format.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
@@ -33,7 +34,6 @@ using platform::db::Dataset;
 using platform::db::DatasetState;
 using platform::db::Query;
 using platform::db::engine::DecimalProduct;
-using platform::db::engine::DecimalQuotient;
 using platform::db::engine::DecimalSum;
 using platform::text::DateTime;
 using platform::text::Variant;
@@ -95,7 +95,7 @@ double ValorLiquidoHoje(const Termos& T, DateTime Hoje)
     const double juros = T.valor_juros > 0 ? T.valor_juros : 0;
     double desconto = 0;
     if (!T.data_desconto.IsNull() && platform::text::DateOf(T.data_desconto.AsDateTime()) >= hoje && T.desconto > 0)
-        desconto = T.desconto_percentual ? DecimalProduct(DecimalQuotient(T.desconto, 100), T.valor) : T.desconto;
+        desconto = T.desconto_percentual ? platform::text::PercentOf(T.valor, T.desconto) : T.desconto;
     const double soma = DecimalSum(DecimalSum(DecimalSum(base, multa), mora), juros);
     double liquido;
     if (T.abatimento <= 0)
@@ -132,9 +132,8 @@ namespace {
 // The percentage in the column of the title's value.
 double PercentualDoValorPagar(Query& Titulo, const char* Coluna)
 {
-    return DecimalQuotient(DecimalProduct(Num(Titulo.FieldByName(Coluna).AsVariant()),
-                                          Num(Titulo.FieldByName("VALOR").AsVariant())),
-                           100);
+    return platform::text::PercentOf(Num(Titulo.FieldByName("VALOR").AsVariant()),
+                                     Num(Titulo.FieldByName(Coluna).AsVariant()));
 }
 
 std::string Config(const char* coluna)

@@ -9,7 +9,7 @@
 #include "finance/U_Titulo_Receber_Novo.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Serasa.h"
 #include "platform/db/Errors.h"
-#include "platform/db/engine/Format.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -31,9 +31,7 @@ MoraMulta CalculaMoraMulta(double Valor, double Mora, double Multa, const std::s
 {
     const bool moraC = platform::text::UpperCase(CalculoMora) == "METODO_C";
     const bool multaC = platform::text::UpperCase(CalculoMulta) == "METODO_C";
-    auto percentual = [Valor](double Taxa) {
-        return platform::db::engine::DecimalQuotient(platform::db::engine::DecimalProduct(Valor, Taxa), 100);
-    };
+    auto percentual = [Valor](double Taxa) { return platform::text::PercentOf(Valor, Taxa); };
     return {moraC ? Mora : percentual(Mora), multaC ? percentual(Multa) : Multa};
 }
 

@@ -154,6 +154,21 @@ double FromCents(std::int64_t cents) { return static_cast<double>(cents) / 100.0
 
 double Cents(double amount) { return FromCents(ToCents(amount)); }
 
+double PercentOf(double amount, double percent)
+{
+    // Fifteen digits by fifteen fit in 128 bits; the exponent takes the division by a hundred.
+    const Decimal a = DecimalOf(amount);
+    const Decimal p = DecimalOf(percent);
+    const __int128 product = static_cast<__int128>(FromDigits(a.digits, 0, amount)) * FromDigits(p.digits, 0, percent);
+    std::string text;
+    for (__int128 n = product; n != 0 || text.empty(); n /= 10)
+        text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
+    text += 'e' + std::to_string(a.exponent + p.exponent - 2);
+    double result = 0;
+    std::from_chars(text.data(), text.data() + text.size(), result);
+    return a.negative != p.negative ? -result : result;
+}
+
 std::strong_ordering CompareCents(double a, double b) { return ToCents(a) <=> ToCents(b); }
 
 bool SameCents(double a, double b) { return ToCents(a) == ToCents(b); }

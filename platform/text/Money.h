@@ -27,6 +27,10 @@ std::int64_t ToCents(double amount);
 double FromCents(std::int64_t cents);
 double Cents(double amount);
 
+// The percent of an amount, amount * percent / 100, as the nearest double of the exact decimal result (not rounded
+// to the cent): 1.9 % of 21.45 is 0.40755.
+double PercentOf(double amount, double percent);
+
 // Amounts compared as the cents they round to.
 std::strong_ordering CompareCents(double a, double b);
 bool SameCents(double a, double b);

@@ -90,6 +90,22 @@ TEST(Money, ApportionedSharesAddUpAndTheLargestTakesTheRest)
     EXPECT_THROW(Apportion(1, std::vector<double>{1, -1}), std::invalid_argument);
 }
 
+TEST(Money, PercentOfAnAmountIsTheExactDecimal)
+{
+    // amount * percent / 100 in doubles misses each of these: 0.40754999999999997, 6.8759999999999994...
+    struct Case { double amount; double percent; double result; std::int64_t cents; };
+    const Case cases[] = {
+        {21.45, 1.9, 0.40755, 41},   {57.3, 12, 6.876, 688},      {33.33, 3, 0.9999, 100},
+        {2145, 1.9, 40.755, 4076},   {0.1, 0.2, 0.0002, 0},       {-57.3, 12, -6.876, -688},
+        {1234.56, 17.5, 216.048, 21605}, {0, 5, 0, 0},            {1.005, 100, 1.005, 101},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PercentOf(c.amount, c.percent), c.result) << c.percent << "% of " << c.amount;
+        EXPECT_EQ(ToCents(PercentOf(c.amount, c.percent)), c.cents) << c.percent << "% of " << c.amount;
+    }
+    EXPECT_THROW(PercentOf(std::numeric_limits<double>::quiet_NaN(), 10), ConvertError);
+}
+
 TEST(Money, AmountsCompareAtTheCent)
 {
     struct Case { double a; double b; std::strong_ordering order; };
