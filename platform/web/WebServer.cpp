@@ -492,8 +492,9 @@ private:
     std::vector<std::thread> workers_;
 };
 
-WebServer::WebServer(WebDriver& driver, int port, std::chrono::milliseconds heartbeat, ConnectionLimits limits)
-    : driver_(driver), server_(std::make_unique<ConnectionServer>(limits)), heartbeat_(heartbeat),
+WebServer::WebServer(WebDriver& driver, int port, std::chrono::milliseconds heartbeat, ConnectionLimits limits,
+                     SessionClock now)
+    : driver_(driver), server_(std::make_unique<ConnectionServer>(limits)), heartbeat_(heartbeat), now_(std::move(now)),
       secret_(RandomHex(16))
 {
     Routes();
@@ -564,7 +565,7 @@ bool WebServer::AllowedOrigin(const std::string& origin) const
 
 bool WebServer::OwnerAlive() const
 {
-    return !token_.empty() && (waiting_ > 0 || std::chrono::steady_clock::now() - seen_ < heartbeat_);
+    return !token_.empty() && (waiting_ > 0 || now_() - seen_ < heartbeat_);
 }
 
 void WebServer::Routes()
@@ -633,7 +634,7 @@ void WebServer::Routes()
             }
             token_ = RandomHex(32);
         }
-        seen_ = std::chrono::steady_clock::now();
+        seen_ = now_();
         res.set_content(nlohmann::json{{"token", token_}}.dump(), json_type);
     });
 
@@ -642,7 +643,7 @@ void WebServer::Routes()
             std::lock_guard lock(mutex_);
             if (!SameSecret(req.get_header_value("X-Talvo-Session"), token_))
                 return Error(res, 403, "Esta aba não tem a sessão: outra aba a assumiu.");
-            seen_ = std::chrono::steady_clock::now();
+            seen_ = now_();
             ++waiting_;
         }
         // A tab waiting for a long answer is alive: it asks again once answered.
@@ -652,7 +653,7 @@ void WebServer::Routes()
             {
                 std::lock_guard lock(server.mutex_);
                 --server.waiting_;
-                server.seen_ = std::chrono::steady_clock::now();
+                server.seen_ = server.now_();
             }
         } answered{*this};
         Reply reply = driver_.Request(action);

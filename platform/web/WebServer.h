@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,10 +36,12 @@ struct ConnectionLimits {
 class WebServer {
 public:
     static constexpr std::chrono::milliseconds kHeartbeat{5000};
+    // What the heartbeat period is measured by.
+    using SessionClock = std::function<std::chrono::steady_clock::time_point()>;
 
     // Port 0 takes a free one; 1..65535 that port, which no other socket may share.
     WebServer(WebDriver& driver, int port, std::chrono::milliseconds heartbeat = kHeartbeat,
-              ConnectionLimits limits = {});
+              ConnectionLimits limits = {}, SessionClock now = std::chrono::steady_clock::now);
     ~WebServer();
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
@@ -64,6 +67,7 @@ private:
     std::atomic<bool> ended_ = false;
     int port_ = 0;
     const std::chrono::milliseconds heartbeat_;
+    const SessionClock now_;
     const std::string secret_;
 
     std::mutex mutex_;

@@ -77,7 +77,9 @@ TEST(Shell, OpenStartsTheConfiguredOpenerWithoutWaiting) {
   TestFolder folder("open");
   SystemShell shell({.open = {"touch"}});
   shell.Open((folder / "opened").string());
-  for (int i = 0; i < 200 && !std::filesystem::exists(folder / "opened"); ++i)
+  // Only a guard against a hang bounds the wait: it ends when the opener has run.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!std::filesystem::exists(folder / "opened") && std::chrono::steady_clock::now() < guard)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(std::filesystem::exists(folder / "opened"));
   EXPECT_THROW(SystemShell({.open = {"talvo-no-such-opener"}}).Open("x"), ProcessError);

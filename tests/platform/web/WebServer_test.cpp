@@ -13,6 +13,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -74,12 +77,18 @@ protected:
         form.reset(Create<Form>(nullptr, "F_Principal"));
         form->Caption = "Principal";
         slow = new Button(form.get(), "B_Lento", form.get());
-        slow->OnClick = [](Component*) { std::this_thread::sleep_for(3 * heartbeat); };
+        slow->OnClick = [this](Component*) {
+            std::unique_lock lock(clickMutex);
+            clickStarted = true;
+            clickChanged.notify_all();
+            clickChanged.wait(lock, [this] { return clickReleased; });
+        };
         form->Show();
         ui = std::thread([this] { driver.Run(); });
     }
     void TearDown() override
     {
+        ReleaseClick();
         server.Stop();
         driver.Stop();
         ui.join();
@@ -109,8 +118,30 @@ protected:
     }
     std::string Host() const { return "127.0.0.1:" + std::to_string(server.Port()); }
 
+    // The session's clock: time passes only when a test moves it on.
+    void Pass(std::chrono::milliseconds span) { passed += span.count(); }
+    WebServer::SessionClock clock = [this] {
+        return std::chrono::steady_clock::time_point{} + 1h + std::chrono::milliseconds(passed.load());
+    };
+    void WaitUntilClickStarted()
+    {
+        std::unique_lock lock(clickMutex);
+        ASSERT_TRUE(clickChanged.wait_for(lock, guard, [this] { return clickStarted; }));
+    }
+    void ReleaseClick()
+    {
+        std::lock_guard lock(clickMutex);
+        clickReleased = true;
+        clickChanged.notify_all();
+    }
+
+    std::atomic<std::chrono::milliseconds::rep> passed{0};
+    std::mutex clickMutex;
+    std::condition_variable clickChanged;
+    bool clickStarted = false;
+    bool clickReleased = false;
     WebDriver driver{App()};
-    WebServer server{driver, 0, heartbeat};
+    WebServer server{driver, 0, heartbeat, {}, clock};
     httplib::Client client{"127.0.0.1", server.Port()};
     Owned<Form> form;
     Button* slow = nullptr;
@@ -183,12 +214,13 @@ TEST_F(WebServerTest, TheOwningTabKeepsTheSessionWhileItAsksAndAnotherTakesItOve
 
     // Polling is the heartbeat: past the period, but never silent that long.
     for (int i = 0; i < 4; ++i) {
-        std::this_thread::sleep_for(heartbeat / 2);
+        Pass(heartbeat - 1ms);
         EXPECT_EQ(StateStatus(first), 200);
     }
+    Pass(heartbeat - 1ms);
     EXPECT_EQ(Claim("", Secret())->status, 409);
 
-    std::this_thread::sleep_for(heartbeat + 50ms);
+    Pass(1ms);
     const std::string second = Owner();
     EXPECT_NE(second, first);
     EXPECT_EQ(StateStatus(first), 403);
@@ -214,10 +246,14 @@ TEST_F(WebServerTest, ATabWaitingForALongAnswerKeepsTheSession)
         EXPECT_EQ(tab.Post("/api/action", headers, json{{"type", "click"}, {"id", id}}.dump(), "application/json")->status,
                   200);
     });
-    std::this_thread::sleep_for(2 * heartbeat);
+    WaitUntilClickStarted();
+    Pass(2 * heartbeat);
     EXPECT_EQ(Claim("", Secret())->status, 409);
+    ReleaseClick();
     click.join();
     EXPECT_EQ(Claim("", Secret())->status, 409) << "the answer counts as the tab's last sign of life";
+    Pass(heartbeat);
+    EXPECT_EQ(Claim("", Secret())->status, 200) << "silent for the period after the answer";
 }
 
 TEST_F(WebServerTest, TheApiNeedsTheOwnersTokenAndActionsThisOrigin)
