@@ -129,6 +129,8 @@ std::string QualifiedName(const xmlNode* node)
 // The single-text rule: an element holds nothing or exactly one text or CDATA node.
 std::string TextOf(const xmlNode* element)
 {
+    if (const xmlChar* only = ReadTree::OnlyText(element))
+        return std::string(dom::View(only));
     if (!element->children)
         return "";
     if (element->children == element->last && IsTextLike(element->children))

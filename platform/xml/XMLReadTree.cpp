@@ -189,6 +189,9 @@ struct ReadTreeBuilder {
     {
         ReadTreeBuilder& b = Of(context);
         b.Flush();
+        xmlNode* only = b.current->children;
+        if (only && only == b.current->last && (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE))
+            b.current->content = only->content;
         const std::size_t start = b.starts.back();
         b.tree.IndexChildren(b.current, b.children.data() + start, b.children.size() - start);
         b.children.resize(start);

@@ -49,6 +49,10 @@ public:
     // The element children of an element of a read tree not yet attached, in document order, as the
     // parse laid them out: a look-up reads them without walking the siblings. False for any other node.
     static bool ElementChildren(const xmlNode* element, std::span<const ChildEntry>& children);
+    // The text of an element whose one child is a text or CDATA node, which the parse of a read tree
+    // keeps in the element's content field; null for any other element (libxml2 leaves that field of
+    // an element null), so that a read of the text need not visit the text node's structure.
+    static const xmlChar* OnlyText(const xmlNode* element) { return element->content; }
 
 private:
     friend struct ReadTreeBuilder;
