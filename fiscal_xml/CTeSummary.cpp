@@ -82,7 +82,7 @@ template <class DocAnt>
 void ReadPriorKeys(const DocAnt& docAnt, CTeSummary& s)
 {
     for (int i = 0; i < docAnt->GetCount(); ++i) {
-        auto idDocAnt = docAnt->Get_Item(i)->Get_idDocAnt();
+        auto idDocAnt = docAnt->Get_emiDocAnt(i)->Get_idDocAnt();
         for (int j = 0; j < idDocAnt->GetCount(); ++j) {
             auto electronic = idDocAnt->Get_Item(j)->Get_idDocAntEle();
             for (int k = 0; k < electronic->GetCount(); ++k)
