@@ -132,7 +132,7 @@ private:
         // The columns with IPI and without it.
         const int c[8] = {5, ipi_ ? 70 : 77, ipi_ ? 86 : 92, ipi_ ? 92 : 97, ipi_ ? 95 : 105,
                           ipi_ ? 103 : 121, ipi_ ? 127 : 147, ipi_ ? 142 : 159};
-        P_.Imp(linha_, c[0], KitImpressao::AlinhaTextoDireita(platform::text::Trim(I.FieldByName("CODIGO_PRODUTO").AsString()), 7));
+        P_.Imp(linha_, c[0], KitImpressao::AlinhaTextoDireita(I.FieldByName("CODIGO_PRODUTO").AsString(), 7));
         P_.Imp(linha_, c[1], Direita("#,###,###.000", ValorItem("PESO"), 12));
         P_.Imp(linha_, c[2], I.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString());
         P_.Imp(linha_, c[3], KitImpressao::Copy(I.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), 1, 3));
