@@ -44,13 +44,15 @@ public:
         na_folha_ = 0;
         pendente_ = true;
     }
-    // Whether the form's first row is preceded by the brought-forward line: only with an amount.
+    // Whether the row is preceded by the brought-forward line: the first row after a change of form
+    // once the carried amount is positive, on whichever line of the form that is.
     bool Transporta()
     {
-        const bool transporta = pendente_ && soma_ > 0;
-        com_transporte_ = com_transporte_ || transporta;
+        if (!pendente_ || soma_ <= 0)
+            return false;
+        com_transporte_ = true;
         pendente_ = false;
-        return transporta;
+        return true;
     }
     void Linha(double Valor)
     {

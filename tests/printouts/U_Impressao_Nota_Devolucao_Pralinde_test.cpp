@@ -74,6 +74,27 @@ TEST_F(NotaDevolucaoPralindeTest, EighteenRowsGoOnToASecondForm)
     EXPECT_EQ(Texto(1, 42, 138, 6), "230,00");
 }
 
+TEST_F(NotaDevolucaoPralindeTest, ANothingCarriedIsBroughtForwardBeforeTheFirstRowAfterItTurnsPositive)
+{
+    // Seventeen rows of nothing fill the first form; on the second the carried amount turns positive
+    // with its first row, so the brought-forward line stands before its second row and the form
+    // then holds one row less.
+    db->Execute("DELETE FROM TALVO_MAT.NOTA_SAIDA_DESCONTO");
+    db->Execute("DELETE FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM");
+    for (int i = 0; i < 17; ++i) Item(961, 2, 1, 1, 0);
+    for (int i = 0; i < 17; ++i) Item(961, 2, 1, 1, 1);
+    Imprime();
+    ASSERT_EQ(P.Paginas().size(), 3u);
+    EXPECT_EQ(Texto(0, 36, 28, 25), std::string(U_Impressao_Nota_Devolucao_Pralinde::kATransportar) + "0,00");
+    EXPECT_EQ(Texto(1, 19, 2, 7), "   1002");
+    EXPECT_EQ(Texto(1, 20, 10, 25), std::string(U_Impressao_Nota_Devolucao_Pralinde::kDeTransporte) + "1,00");
+    EXPECT_EQ(Texto(1, 21, 2, 7), "   1002");
+    EXPECT_EQ(Texto(1, 36, 28, 26), std::string(U_Impressao_Nota_Devolucao_Pralinde::kATransportar) + "16,00");
+    EXPECT_EQ(Texto(1, 59, 2, 27), "Folha 02 / 03 - Continua...");
+    EXPECT_EQ(Texto(2, 19, 10, 26), std::string(U_Impressao_Nota_Devolucao_Pralinde::kDeTransporte) + "16,00");
+    EXPECT_EQ(Texto(2, 20, 2, 7), "   1002");
+}
+
 TEST(NotaDevolucaoPralinde, TheFormsCountedAreTheFormsPrinted)
 {
     struct Case {
