@@ -355,15 +355,14 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          " ORDER BY T.NUMERO_TITULO"});
     // The note's ICMS by nature of operation.
     Q_Resumo.SQL().AddStrings(
-        {"SELECT /*PRG#4492*/ DECODE(TRUNC(S.CODIGO_NATUREZA_OPERACAO), S.CODIGO_NATUREZA_OPERACAO,",
-         "              TO_CHAR(S.CODIGO_NATUREZA_OPERACAO, 'FM9999999990'),",
-         "              TO_CHAR(S.CODIGO_NATUREZA_OPERACAO, 'FM9999999990D0')) CODIGO_NATUREZA_OPERACAO,",
+        {"SELECT /*PRG#4492*/ DISTINCT DECODE(TRUNC(S.CODIGO_NATUREZA_OPERACAO), S.CODIGO_NATUREZA_OPERACAO,",
+         "              TO_CHAR(S.CODIGO_NATUREZA_OPERACAO, 'FM9999'),",
+         "              TO_CHAR(S.CODIGO_NATUREZA_OPERACAO, 'FM9999.9')) CODIGO_NATUREZA_OPERACAO,",
          "       S.BASE_CALCULO, S.ALIQUOTA, S.IMPOSTO_DEBITADO, SUBSTR(S.OBSERVACOES, 1, 20) OBSERVACAO,",
          "       COUNT(*) OVER () CONTADOR",
          "  FROM TALVO_FIS.TRIBUTACAO_SAIDA S",
          " WHERE S.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
-         "   AND S.CODIGO_TIPO_IMPOSTO = 1 AND S.CODIGO_TIPO_TRIBUTACAO = 1",
-         " ORDER BY S.CODIGO_NATUREZA_OPERACAO"});
+         "   AND S.CODIGO_TIPO_IMPOSTO = 1 AND S.CODIGO_TIPO_TRIBUTACAO = 1"});
     const std::string renumera = std::string("  UPDATE TALVO_FIN.TITULO_RECEBER")
                                  + "     SET NUMERO_TITULO = :nota || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-'))"
                                  + kTitulosDaNota;

@@ -10,6 +10,7 @@
 #include "platform/ui/Keys.h"
 #include "printouts/U_Nota_Faturada_Impressao.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace platform::ui;
@@ -555,12 +556,17 @@ TEST_F(ImpressaoNotasTest, TheNotesTitlesAndIcmsSummaryAreReadyForTheLayouts)
     EXPECT_EQ(I.Q_Item_Nota.FieldByName("ALIQUOTA_IPI").AsFloat(), 5);
     EXPECT_EQ(I.Q_Item_Nota.FieldByName("VALOR_IPI").AsFloat(), 2.5);
     EXPECT_EQ(I.Q_Item_Nota.FieldByName("TIPO_FRETE").AsInteger(), 1);
+    // The summary lists each ICMS line once, a fractional operation code with its point.
+    db.Insert("TALVO_FIS.TRIBUTACAO_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                             {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_NATUREZA_OPERACAO", 6101.5},
+                                             {"BASE_CALCULO", 50}, {"ALIQUOTA", 7}, {"IMPOSTO_DEBITADO", 3.5}});
     abre(I.Q_Resumo);
-    EXPECT_EQ(I.Q_Resumo.FieldByName("CONTADOR").AsInteger(), 2);
-    EXPECT_EQ(I.Q_Resumo.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString(), "5101");
-    EXPECT_EQ(I.Q_Resumo.FieldByName("OBSERVACAO").AsString(), "Operação interna com");
-    I.Q_Resumo.Next();
-    EXPECT_EQ(I.Q_Resumo.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString(), "6101,5");
+    std::vector<std::string> linhas;
+    for (; !I.Q_Resumo.Eof(); I.Q_Resumo.Next())
+        linhas.push_back(I.Q_Resumo.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString() + " " +
+                         I.Q_Resumo.FieldByName("OBSERVACAO").AsString());
+    std::sort(linhas.begin(), linhas.end());
+    EXPECT_EQ(linhas, (std::vector<std::string>{"5101 Operação interna com", "6101.5 "}));
 }
 
 TEST_F(ImpressaoNotasTest, TheItemRowsNumberTheProductsFreightTypeAndTheFreightIsThePriceOfTheCustomersTown)
