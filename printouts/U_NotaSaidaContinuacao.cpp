@@ -1,8 +1,10 @@
 #include "printouts/U_NotaSaidaContinuacao.h"
 
 #include "core/U_ImpressaoExportacoes.h"
+#include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "core/U_TALVO_Validacoes.h"
+#include "platform/text/DateFormat.h"
 #include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -226,7 +228,7 @@ std::string Natureza(const Nota& N) { return KitImpressao::Copy(N.Texto("DESCRIC
 std::string Cfop(const Nota& N) { return N.NaturezaPontuada(); }
 std::string Cnpj(const Nota& N) { return N.CnpjDestinatario(); }
 std::string Inscricao(const Nota& N) { return N.InscricaoDestinatario(); }
-std::string Hora(const Nota& N) { return N.Texto("HORA_SAIDA"); }
+std::string Hora(const Nota&) { return platform::text::FormatDateTime("hh:nn:ss", U_TALVO::DataHoraServidor()); }
 std::string Saida(const Nota& N) { return N.Texto("DATA_SAIDA"); }
 std::string Emissao(const Nota& N) { return N.Texto("DATA_EMISSAO"); }
 std::string Cidade(const Nota& N) { return N.Texto("CIDADE_CLIENTE"); }
