@@ -8,6 +8,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 
+#include <cmath>
 #include <functional>
 
 using platform::db::Query;
@@ -258,6 +259,10 @@ std::vector<std::string> ItensNFe()
     const std::string credito = "(" + simples + " AND I.CST_ICMS IN ('101', '201', '900'))";
     const std::string ipiTributado = "I.CST_IPI IN ('00', '49', '50', '99')";
     const std::string importado = kItemImportado;
+    // The fields the 2.00 layout names apart; the later layouts take the others.
+    const std::string versao2 = "NVL(PR.VERSAO_XML, '4.00') LIKE '2%'";
+    const std::string ufDestino = "I.VALOR_ICMS_UF_DESTINO IS NOT NULL";
+    const std::string devolucao = "I.PERCENTUAL_DEVOLUCAO IS NOT NULL";
     const auto pisCofins = [](const std::string& coluna) { return U_eDoc::PDV::ComBase(coluna); };
     return {
         "SELECT ROWNUM \"nItem_H02\", I.*",
@@ -275,6 +280,8 @@ std::vector<std::string> ItensNFe()
         "               " + Quantidade("I.QUANTIDADE") + " \"qTrib_I14\",",
         "               I.VALOR_UNITARIO \"vUnTrib_I14a\",",
         "               1 \"indTot_I17b\",",
+        "               " + Se(devolucao, "TO_CHAR(I.PERCENTUAL_DEVOLUCAO, 'FM990.00')") + " \"pDevol_UA02\",",
+        "               " + Se(devolucao, Dinheiro("NVL(I.VALOR_IPI_DEVOLVIDO, 0)")) + " \"vIPIDevol_UA04\",",
         "               I.INFORMACOES_ADICIONAIS \"infAdProd_V01\",",
         // The host's items keep no origin beside a CSOSN: a Simples emitter's goods are national.
         "               CASE WHEN " + simples + " THEN '0' ELSE SUBSTR(I.CST_ICMS, 1, 1) END \"orig_N11\",",
@@ -289,6 +296,8 @@ std::vector<std::string> ItensNFe()
         "               " + Se(comST, Dinheiro("NVL(I.BASE_CALCULO_ICMS_ST, 0)")) + " \"vBCST_N21\",",
         "               " + Se(comST, "TO_CHAR(NVL(I.ALIQUOTA_ICMS_ST, 0), 'FM990.00')") + " \"pICMSST_N22\",",
         "               " + Se(comST, Dinheiro("NVL(I.VALOR_ICMS_ST, 0)")) + " \"vICMSST_N23\",",
+        "               " + Se("I.VALOR_ICMS_MONO_RETIDO IS NOT NULL", Dinheiro("I.VALOR_ICMS_MONO_RETIDO")) +
+            " \"vICMSMonoRet_N45\",",
         "               " + Se(simples, "I.CST_ICMS") + " \"CSOSN_N12a\",",
         "               " + Se(credito, "TO_CHAR(NVL(I.ALIQUOTA_ICMS, 0), 'FM990.00')") + " \"pCredSN_N29\",",
         "               " + Se(credito, Dinheiro("NVL(I.VALOR_ICMS, 0)")) + " \"vCredICMSSN_N30\",",
@@ -305,14 +314,46 @@ std::vector<std::string> ItensNFe()
         "               " + Se(pisCofins("I.CST_PIS"), Dinheiro("NVL(I.BASE_CALCULO_PIS, 0)")) + " \"vBC_Q07\",",
         "               " + Se(pisCofins("I.CST_PIS"), "TO_CHAR(NVL(I.ALIQUOTA_PIS, 0), 'FM990.0000')") + " \"pPIS_Q08\",",
         "               " + Se(pisCofins("I.CST_PIS"), Dinheiro("NVL(I.VALOR_PIS, 0)")) + " \"vPIS_Q09\",",
+        "               " + Se("I.QUANTIDADE_BC_PIS IS NOT NULL", Quantidade("I.QUANTIDADE_BC_PIS")) + " \"qBCProd_Q10\",",
+        "               " + Se("I.QUANTIDADE_BC_PIS IS NOT NULL", Quantidade("NVL(I.ALIQUOTA_VALOR_PIS, 0)")) +
+            " \"vAliqProd_Q11\",",
         "               I.CST_COFINS \"CST_S06\",",
         "               " + Se(pisCofins("I.CST_COFINS"), Dinheiro("NVL(I.BASE_CALCULO_COFINS, 0)")) + " \"vBC_S07\",",
         "               " + Se(pisCofins("I.CST_COFINS"), "TO_CHAR(NVL(I.ALIQUOTA_COFINS, 0), 'FM990.0000')") +
             " \"pCOFINS_S08\",",
+        "               " + Se("I.QUANTIDADE_BC_COFINS IS NOT NULL", Quantidade("I.QUANTIDADE_BC_COFINS")) +
+            " \"qBCProd_S09\",",
+        "               " + Se("I.QUANTIDADE_BC_COFINS IS NOT NULL", Quantidade("NVL(I.ALIQUOTA_VALOR_COFINS, 0)")) +
+            " \"vAliqProd_S10\",",
         "               " + Se(pisCofins("I.CST_COFINS"), Dinheiro("NVL(I.VALOR_COFINS, 0)")) + " \"vCOFINS_S11\",",
+        "               " + Se(versao2, "I.CODIGO_ANP") + " \"cProdANP_L102\",",
+        "               " + Se(versao2 + " AND I.CODIGO_ANP IS NOT NULL", "I.UF_CONSUMO") + " \"UFCons_L120\",",
+        "               " + Se("NOT " + versao2, "I.CODIGO_ANP") + " \"cProdANP_LA02\",",
+        "               " + Se("NOT " + versao2 + " AND I.CODIGO_ANP IS NOT NULL", "I.DESCRICAO_ANP") + " \"descANP_LA03\",",
+        "               " + Se("NOT " + versao2 + " AND I.CODIGO_ANP IS NOT NULL",
+                               "TO_CHAR(I.PERCENTUAL_BIODIESEL, 'FM990.0000')") + " \"pBio_LA17\",",
+        "               " + Se("NOT " + versao2 + " AND I.CODIGO_ANP IS NOT NULL", "I.UF_CONSUMO") + " \"UFCons_LA06\",",
+        "               I.NUMERO_RECOPI \"nRECOPI_LB01\",",
         "               " + Dinheiro("NVL(I.VALOR_TOTAL_TRIBUTOS, 0)") + " \"vTotTrib_M02\",",
-        "               SUBSTR(I.PEDIDO_CLIENTE, 1, 15) \"xPED_I30\",",
-        "               TALVO.SO_NUMERO(I.ITEM_PEDIDO_CLIENTE) \"nItemPed_I61\",",
+        "               " + Se(ufDestino, Dinheiro("NVL(I.BASE_CALCULO_UF_DESTINO, 0)")) + " \"vBCUFDest_NA03\",",
+        "               " + Se(ufDestino + " AND I.BASE_CALCULO_FCP_UF_DESTINO IS NOT NULL",
+                               Dinheiro("I.BASE_CALCULO_FCP_UF_DESTINO")) + " \"vBCFCPUFDest_NA04\",",
+        "               " + Se(ufDestino + " AND I.PERCENTUAL_FCP_UF_DESTINO IS NOT NULL",
+                               "TO_CHAR(I.PERCENTUAL_FCP_UF_DESTINO, 'FM990.0000')") + " \"pFCPUFDest_NA05\",",
+        "               " + Se(ufDestino, "TO_CHAR(NVL(I.ALIQUOTA_ICMS_UF_DESTINO, 0), 'FM990.0000')") +
+            " \"pICMSUFDest_NA07\",",
+        "               " + Se(ufDestino, "TO_CHAR(NVL(I.ALIQUOTA_ICMS_INTERESTADUAL, 0), 'FM990.00')") +
+            " \"pICMSInter_NA09\",",
+        "               " + Se(ufDestino, "TO_CHAR(NVL(I.PERCENTUAL_PARTILHA, 0), 'FM990.0000')") +
+            " \"pICMSInterPart_NA11\",",
+        "               " + Se(ufDestino + " AND I.VALOR_FCP_UF_DESTINO IS NOT NULL", Dinheiro("I.VALOR_FCP_UF_DESTINO")) +
+            " \"vFCPUFDest_NA13\",",
+        "               " + Se(ufDestino, Dinheiro("I.VALOR_ICMS_UF_DESTINO")) + " \"vICMSUFDest_NA15\",",
+        "               " + Se(ufDestino, Dinheiro("NVL(I.VALOR_ICMS_UF_REMETENTE, 0)")) + " \"vICMSUFRemet_NA17\",",
+        "               " + Se(versao2, "SUBSTR(I.PEDIDO_CLIENTE, 1, 15)") + " \"xPED_I30\",",
+        "               " + Se(versao2, "TALVO.SO_NUMERO(I.ITEM_PEDIDO_CLIENTE)") + " \"nItemPed_I31\",",
+        "               " + Se("NOT " + versao2, "SUBSTR(I.PEDIDO_CLIENTE, 1, 15)") + " \"xPED_I60\",",
+        "               " + Se("NOT " + versao2, "TALVO.SO_NUMERO(I.ITEM_PEDIDO_CLIENTE)") + " \"nItemPed_I61\",",
         "               I.ID_ITEM_NOTA id_item_nota /* Chave - Não gera tag - Sempre deixar na ultima coluna */",
         "          FROM TALVO_NFE.VW_ITEM_NFE2 I",
         "          LEFT JOIN TALVO_NFE.PARAMETROS PR ON PR.CODIGO_EMPRESA = :EMPRESA",
@@ -659,26 +700,18 @@ void TF_eDoc::GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
     if (ambiente.empty())
         ambiente = ValidarStatusNFeParametros(ManagerGet("/ManagerAPIWeb/nfce/status")).Ambiente;
     const std::string letra = ambiente.empty() ? "P" : platform::text::UpperCase(ambiente.substr(0, 1));
-    const Variant empresa = retornaEmpresaNotaFiscal(id_nota);
-    const std::string modelo = modeloDocumentoNota(id_nota);
+    // C, M and the start day D of the intermediary's technical note.
+    Variant empresa;
+    std::string modelo;
+    platform::text::DateTime inicio;
+    const auto vigencia = [&] {
+        empresa = retornaEmpresaNotaFiscal(id_nota);
+        modelo = modeloDocumentoNota(id_nota);
+        inicio = consultarVigenciaNotaTecnica("2020.006", modelo, letra, 1.00, empresa);
+    };
+    vigencia();
+    const auto hoje = [] { return std::floor(U_TALVO::DataHoraServidor().Value()); };
     const std::string cnpj = CNPJIntermediadorCategoriaNota(id_nota);
-    // The intermediary's start day, whether today is before it and whether the server's clock has reached it.
-    std::string inicio;
-    bool antes = false;
-    bool emVigorB25c = false;
-    platform::db::WithQuery("Data_Base", [&](Query& q) {
-        q.SQL().Add("SELECT TO_CHAR(D, 'DD/MM/YYYY HH24:MI:SS') INICIO, CASE WHEN TRUNC(SYSDATE) < D THEN 1 ELSE 0 END ANTES,");
-        q.SQL().Add("       CASE WHEN D > TO_DATE('01/01/2021', 'DD/MM/YYYY') AND SYSDATE >= D THEN 1 ELSE 0 END B25C");
-        q.SQL().Add("  FROM (SELECT TALVO_PDV.DATAVIGENCIANOTATECNICA('2020.006', :EMPRESA, :MODELO_DOC, '1.00', :AMBIENTE) D");
-        q.SQL().Add("          FROM DUAL)");
-        q.ParamByName("EMPRESA").SetValue(empresa);
-        q.ParamByName("MODELO_DOC").SetValue(Variant(modelo));
-        q.ParamByName("AMBIENTE").SetValue(Variant(letra));
-        q.Open();
-        inicio = q.FieldByName("INICIO").AsString();
-        antes = q.FieldByName("ANTES").AsInteger() == 1;
-        emVigorB25c = q.FieldByName("B25C").AsInteger() == 1;
-    });
     const auto parametros = [&](Query& q) {
         q.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota));
         q.ParamByName("ENVIOU_B25C").SetValue(Variant(enviouB25c));
@@ -690,22 +723,25 @@ void TF_eDoc::GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
     // Codes 16 to 19 before the note's start day: the note goes back to typing and the send stops.
     const auto confereCodigo = [&](Query& q) {
         const int codigo = platform::text::StrToIntDef(q.FieldByName("TPAG_YA02").AsString(), 0);
-        if (codigo < 16 || codigo > 19 || !antes)
+        if (codigo < 16 || codigo > 19 || hoje() >= inicio.Value())
             return;
         exibirLog("Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a partir do dia " +
-                      inicio + " para o ambiente de " + ambiente + ".",
+                      platform::text::DateTimeToStr(inicio) + " para o ambiente de " + ambiente + ".",
                   platform::ui::clRed);
         setarNFeDigitacao(id_nota);
         throw platform::db::EAbort();
     };
-    const auto grupoYB = [&](bool emVigor) {
-        const Fecha fecha{Q_Parte_YB};
+    const Fecha fechaYB{Q_Parte_YB};
+    const auto abreParteYB = [&] {
+        Q_Parte_YB.Close();
         Q_Parte_YB.ParamByName("ENVIOU_B25C").SetValue(Variant(enviouB25c));
         Q_Parte_YB.ParamByName("CNPJ_INTERMED").SetValue(cnpj.empty() ? Variant::Null() : Variant(cnpj));
         const std::string perfil = PerfilIntermediadorCategoriaNota(id_nota);
         Q_Parte_YB.ParamByName("ID_PERFIL").SetValue(perfil.empty() ? Variant::Null() : Variant(perfil));
         Q_Parte_YB.Open();
-        if (enviouB25c == "1" && emVigor && tipoDocumentoNota(id_nota) == 1 && !Q_Parte_YB.IsEmpty()) {
+    };
+    const auto parteYB = [&](bool emVigor) {
+        if (enviouB25c == "1" && tipoDocumentoNota(id_nota) == 1 && emVigor && !Q_Parte_YB.IsEmpty()) {
             Lista.push_back("INCLUIRPARTE=YB");
             U_eDoc::incluirCamposTX2(Lista, Q_Parte_YB);
             Lista.push_back("SALVARPARTE=YB");
@@ -716,7 +752,7 @@ void TF_eDoc::GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
     Q_TagsNFePagamentoCartao.Open();
     if (!Q_TagsNFePagamentoCartao.IsEmpty()) {
         confereCodigo(Q_TagsNFePagamentoCartao);
-        std::vector<std::string> yb;
+        abreParteYB();
         for (; !Q_TagsNFePagamentoCartao.Eof(); Q_TagsNFePagamentoCartao.Next()) {
             std::vector<std::string> campos;
             U_eDoc::incluirCamposTX2(campos, Q_TagsNFePagamentoCartao);
@@ -726,25 +762,30 @@ void TF_eDoc::GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
                                                                 : c);
             Lista.push_back("SALVARPARTE=YA");
         }
-        grupoYB(!antes);
+        parteYB(hoje() >= inicio.Value());
         return;
     }
+    vigencia();
+    const bool emVigorB25c = inicio.Value() > platform::text::EncodeDate(2021, 1, 1).Value() &&
+                             U_TALVO::DataHoraServidor().Value() >= inicio.Value();
     if (!emVigorB25c) {
-        if (const auto linha = LinhaIntermediador(Lista); linha != Lista.end())
+        if (const auto linha = LinhaIntermediador(Lista); linha != Lista.end()) {
             Lista.erase(linha);
-        enviouB25c = "0";
+            enviouB25c = "0";
+        }
     }
     const Fecha fechaParte{Q_ParteNFe};
     parametros(Q_ParteNFe);
     Q_ParteNFe.Open();
     if (!Q_ParteNFe.IsEmpty())
         confereCodigo(Q_ParteNFe);
+    abreParteYB();
     for (; !Q_ParteNFe.Eof(); Q_ParteNFe.Next()) {
         Lista.push_back("INCLUIRPARTE=YA");
         U_eDoc::incluirCamposTX2(Lista, Q_ParteNFe);
         Lista.push_back("SALVARPARTE=YA");
     }
-    grupoYB(true);
+    parteYB(true);
 }
 
 int TF_eDoc::tipoDocumentoNota(int id_nota)

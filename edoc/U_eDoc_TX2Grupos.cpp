@@ -17,21 +17,32 @@ struct Fecha {
     ~Fecha() { q.Close(); }
 };
 
-// A paper document's field: only when the reference has no access key.
-std::string Papel(const std::string& expressao, const std::string& alias)
+// A field under the 2.00 layout's identifier and under the later layouts' one (R.VERSAO2 tells
+// which the note's company writes), when the condition holds.
+std::string Gemeo(const std::string& condicao, const std::string& expressao, const std::string& aliasAtual,
+                  const std::string& alias2)
 {
-    return "CASE WHEN R.CHAVE_ACESSO IS NULL THEN " + expressao + " END \"" + alias + "\", ";
+    return "CASE WHEN " + condicao + " AND R.VERSAO2 = 0 THEN " + expressao + " END \"" + aliasAtual + "\", " +
+           "CASE WHEN " + condicao + " AND R.VERSAO2 = 1 THEN " + expressao + " END \"" + alias2 + "\", ";
 }
 
-const std::string kChaves = "CASE WHEN NVL(R.MODELO, '55') <> '57' THEN R.CHAVE_ACESSO END \"refNFe_BA02\", "
+// A paper document's field: only when the reference has no access key.
+std::string Papel(const std::string& expressao, const std::string& alias, const std::string& alias2)
+{
+    return Gemeo("R.CHAVE_ACESSO IS NULL", expressao, alias, alias2);
+}
+
+const std::string kChaves = Gemeo("NVL(R.MODELO, '55') <> '57'", "R.CHAVE_ACESSO", "refNFe_BA02", "refNFe_B13") +
                             "CASE WHEN R.MODELO = '57' THEN R.CHAVE_ACESSO END \"refCTe_BA19\", ";
-const std::string kModelo1 = Papel("R.CODIGO_UF", "cUF_BA04") + Papel("R.ANO_MES", "AAMM_BA05") +
-                             Papel("R.CNPJ", "CNPJ_BA06") + Papel("NVL(R.MODELO, '01')", "mod_BA07") +
-                             Papel("R.SERIE", "serie_BA08") + Papel("R.NUMERO", "nNF_BA09");
-const std::string kProdutor = Papel("R.CODIGO_UF", "cUF_BA11") + Papel("R.ANO_MES", "AAMM_BA12") +
-                              Papel("R.CNPJ", "CNPJ_BA13") + Papel("R.CPF", "CPF_BA14") +
-                              Papel("R.INSCRICAO_ESTADUAL", "IE_BA15") + Papel("NVL(R.MODELO, '04')", "mod_BA16") +
-                              Papel("R.SERIE", "serie_BA17") + Papel("R.NUMERO", "nNF_BA18");
+const std::string kModelo1 = Papel("R.CODIGO_UF", "cUF_BA04", "cUF_B15") + Papel("R.ANO_MES", "AAMM_BA05", "AAMM_B16") +
+                             Papel("R.CNPJ", "CNPJ_BA06", "CNPJ_B17") +
+                             Papel("NVL(R.MODELO, '01')", "mod_BA07", "mod_B18") +
+                             Papel("R.SERIE", "serie_BA08", "serie_B19") + Papel("R.NUMERO", "nNF_BA09", "nNF_B20");
+const std::string kProdutor =
+    Papel("R.CODIGO_UF", "cUF_BA11", "cUF_B20b") + Papel("R.ANO_MES", "AAMM_BA12", "AAMM_B20c") +
+    Papel("R.CNPJ", "CNPJ_BA13", "CNPJ_B20d") + Papel("R.CPF", "CPF_BA14", "CPF_B20e") +
+    Papel("R.INSCRICAO_ESTADUAL", "IE_BA15", "IE_B20f") + Papel("NVL(R.MODELO, '04')", "mod_BA16", "mod_B20g") +
+    Papel("R.SERIE", "serie_BA17", "serie_B20h") + Papel("R.NUMERO", "nNF_BA18", "nNF_B20ha");
 const std::string kECF = "NVL(R.MODELO, '2D') \"mod_BA21\", R.NUMERO_ECF \"nECF_BA22\", R.NUMERO_COO \"nCOO_BA23\", ";
 
 // The referenced-document queries in the order they are written, each over its kind of reference.
@@ -198,7 +209,11 @@ void TF_eDoc::incluirNotasReferenciadas(std::vector<std::string>& Lista, int id_
         platform::db::WithQuery("Data_Base", [&](Query& q) {
             q.SQL().SetStrings(std::vector<std::string>{
                 "SELECT " + r.campos + "R.ID_NOTA_FISCAL" + kChave,
-                "  FROM TALVO_NFE.NOTA_FISCAL_REFERENCIADA R",
+                "  FROM (SELECT X.*,",
+                "               CASE WHEN (SELECT MAX(NVL(PR.VERSAO_XML, '4.00')) FROM TALVO_NFE.VW_NFE2 V",
+                "                            JOIN TALVO_NFE.PARAMETROS PR ON PR.CODIGO_EMPRESA = V.CODIGO_EMPRESA",
+                "                           WHERE V.ID_NOTA = X.ID_NOTA_FISCAL) LIKE '2%' THEN 1 ELSE 0 END VERSAO2",
+                "          FROM TALVO_NFE.NOTA_FISCAL_REFERENCIADA X) R",
                 " WHERE R.ID_NOTA_FISCAL = :id_nota",
                 "   AND R.TIPO_REFERENCIA = :tipo",
                 " ORDER BY R.ID_NOTA_FISCAL_REFERENCIADA"});

@@ -2428,3 +2428,30 @@ ALTER TABLE TALVO_VEN.PEDIDO ADD (
   DATA_DESTINO                   DATE,
   USUARIO_DESTINO                VARCHAR2(30)
 );
+
+-- What an NF-e item states beyond its taxes: the share of a devolution and its IPI, the monophasic
+-- ICMS retained before, PIS and COFINS by quantity, the fuel's ANP product and where it is consumed,
+-- the paper's RECOPI and the ICMS shared with the state of a final consumer elsewhere.
+ALTER TABLE TALVO_VEN.ITEM_SAIDA_PRODUTO ADD (
+  PERCENTUAL_DEVOLUCAO         NUMBER(7,2),
+  VALOR_IPI_DEVOLVIDO          NUMBER(15,2),
+  VALOR_ICMS_MONO_RETIDO       NUMBER(15,2),
+  QUANTIDADE_BC_PIS            NUMBER(15,4),
+  ALIQUOTA_VALOR_PIS           NUMBER(15,4),
+  QUANTIDADE_BC_COFINS         NUMBER(15,4),
+  ALIQUOTA_VALOR_COFINS        NUMBER(15,4),
+  CODIGO_ANP                   VARCHAR2(9),
+  DESCRICAO_ANP                VARCHAR2(95),
+  PERCENTUAL_BIODIESEL         NUMBER(7,4),
+  UF_CONSUMO                   VARCHAR2(2),
+  NUMERO_RECOPI                VARCHAR2(20),
+  BASE_CALCULO_UF_DESTINO      NUMBER(15,2),
+  BASE_CALCULO_FCP_UF_DESTINO  NUMBER(15,2),
+  PERCENTUAL_FCP_UF_DESTINO    NUMBER(7,4),
+  ALIQUOTA_ICMS_UF_DESTINO     NUMBER(7,4),
+  ALIQUOTA_ICMS_INTERESTADUAL  NUMBER(7,4),
+  PERCENTUAL_PARTILHA          NUMBER(7,4),
+  VALOR_FCP_UF_DESTINO         NUMBER(15,2),
+  VALOR_ICMS_UF_DESTINO        NUMBER(15,2),
+  VALOR_ICMS_UF_REMETENTE      NUMBER(15,2)
+);

@@ -68,6 +68,54 @@ TEST_F(EDocTX2GruposTest, ReferencedDocumentsComeInTheQueriesOrderAndPaperNotesO
     });
 }
 
+// An item states its devolution, fuel, paper and destination-state fields, and the fields the 2.00
+// layout names apart go under its identifiers only for a company on that layout.
+TEST_F(EDocTX2GruposTest, TheItemsFieldsGoUnderTheIdentifiersOfTheCompanysLayout)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET PEDIDO_CLIENTE = 'OC-1' WHERE SEQUENCIAL_PEDIDO = 30001");
+    db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET PERCENTUAL_DEVOLUCAO = 10, VALOR_IPI_DEVOLVIDO = 1.5, "
+                "QUANTIDADE_BC_PIS = 10, ALIQUOTA_VALOR_PIS = 0.15, CODIGO_ANP = '210203001', DESCRICAO_ANP = 'GLP', "
+                "PERCENTUAL_BIODIESEL = 12, UF_CONSUMO = 'MS', NUMERO_RECOPI = '20261201123456789012', "
+                "BASE_CALCULO_UF_DESTINO = 100, ALIQUOTA_ICMS_UF_DESTINO = 17, ALIQUOTA_ICMS_INTERESTADUAL = 12, "
+                "PERCENTUAL_PARTILHA = 100, VALOR_ICMS_UF_DESTINO = 5 WHERE ID_ITEM_SAIDA_PRODUTO = 30001");
+    db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL_REFERENCIADA (ID_NOTA_FISCAL_REFERENCIADA, ID_NOTA_FISCAL, "
+                "TIPO_REFERENCIA, CODIGO_UF, ANO_MES, CNPJ, SERIE, NUMERO) "
+                "VALUES (2, 30001, 'ENT', 35, '2611', '33444555000112', 1, 123)");
+    const std::vector<std::string> sempre = {
+        "pDevol_UA02=10.00", "vIPIDevol_UA04=1.50", "qBCProd_Q10=10.0000", "vAliqProd_Q11=0.1500",
+        "nRECOPI_LB01=20261201123456789012", "vBCUFDest_NA03=100.00", "pICMSUFDest_NA07=17.0000",
+        "pICMSInter_NA09=12.00", "pICMSInterPart_NA11=100.0000", "vICMSUFDest_NA15=5.00", "vICMSUFRemet_NA17=0.00"};
+    const struct {
+        const char* versao;
+        std::vector<std::string> escritos;
+        std::vector<std::string> ausentes;
+    } casos[] = {
+        {"4.00",
+         {"cProdANP_LA02=210203001", "descANP_LA03=GLP", "pBio_LA17=12.0000", "UFCons_LA06=MS", "xPED_I60=OC-1",
+          "cUF_BA04=35", "nNF_BA09=123"},
+         {"cProdANP_L102=210203001", "UFCons_L120=MS", "xPED_I30=OC-1", "cUF_B15=35", "nNF_B20=123"}},
+        {"2.00",
+         {"cProdANP_L102=210203001", "UFCons_L120=MS", "xPED_I30=OC-1", "cUF_B15=35", "nNF_B20=123"},
+         {"cProdANP_LA02=210203001", "UFCons_LA06=MS", "xPED_I60=OC-1", "cUF_BA04=35", "nNF_BA09=123"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.versao);
+        db->Execute("UPDATE TALVO_NFE.PARAMETROS SET VERSAO_XML = :VERSAO WHERE CODIGO_EMPRESA = "
+                    "(SELECT CODIGO_EMPRESA FROM TALVO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 30001)",
+                    {{"VERSAO", caso.versao}});
+        NoConsole([&](TF_eDoc& f) {
+            const auto linhas = TX2(f, 30001);
+            const auto item = Trecho(linhas, "nItem_H02=1", "SALVARITEM");
+            for (const auto& linha : sempre)
+                EXPECT_TRUE(Contem(item, linha)) << linha;
+            for (const auto& linha : caso.escritos)
+                EXPECT_TRUE(Contem(linhas, linha)) << linha;
+            for (const auto& linha : caso.ausentes)
+                EXPECT_FALSE(Contem(linhas, linha)) << linha;
+        });
+    }
+}
+
 // The settlement note of a cattle purchase ('FE') is the entry note the settlement holds: the
 // farmer who sold the cattle is its recipient.
 TEST_F(EDocTX2GruposTest, ASettlementNoteOfACattlePurchaseGetsItsText)
@@ -295,7 +343,7 @@ TEST_F(EDocTX2GruposTest, AnItemNamesTheCustomersNumberOfTheOrderItemItBills)
         const auto linhas = TX2(f, 30001);
         const auto primeiro = Trecho(linhas, "nItem_H02=1", "SALVARITEM");
         const auto segundo = Trecho(linhas, "nItem_H02=2", "SALVARITEM");
-        EXPECT_TRUE(Contem(primeiro, "xPED_I30=OC-7788"));
+        EXPECT_TRUE(Contem(primeiro, "xPED_I60=OC-7788"));
         EXPECT_TRUE(Contem(primeiro, "nItemPed_I61=10"));
         EXPECT_TRUE(Contem(segundo, "nItemPed_I61=20"));
     });
