@@ -416,13 +416,16 @@ platform::text::DateTime TF_eDoc::consultarVigenciaNotaTecnica(const std::string
                                                                const std::string& Ambiente, double Versao,
                                                                const Variant& Empresa)
 {
+    platform::text::FormatSettings ponto;
+    ponto.DecimalSeparator = '.';
     const Variant data = U_TALVO::PrimeiroValor(
         {"SELECT talvo_pdv.datavigencianotatecnica(:CODTECNICO, :EMPRESA, :MODELO_DOCUMENTO, :VERSAO, :AMBIENTE)",
          "       AS DATA_VIGENCIA FROM DUAL"},
         {{"CODTECNICO", Variant(Codigo)},
          {"EMPRESA", Empresa},
          {"MODELO_DOCUMENTO", Variant(Modelo)},
-         {"VERSAO", Variant(Versao)},
+         // The host keeps the version as text with two decimals.
+         {"VERSAO", Variant(platform::text::FormatFloat("0.00", Versao, ponto))},
          {"AMBIENTE", Variant(Ambiente)}});
     return data.IsNull() ? platform::text::DateTime(0) : data.AsDateTime();
 }
