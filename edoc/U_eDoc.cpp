@@ -489,7 +489,7 @@ void TF_eDoc::PreparaPainelManager(bool Utiliza, int Altura)
         BtnCancelaFormulario->Enabled = false;
         return;
     }
-    configurarManager();
+    setarParametrosEDoc();
     if (!ServerURL.empty())
         VerificaVencimentoCertificado("nfe");
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());

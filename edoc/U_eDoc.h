@@ -487,7 +487,7 @@ public:
     void ConfigurarImpressaoUnidadeTributada();
 
     // The manager client.
-    void configurarManager(const std::string& Cnpj = {});
+    void setarParametrosEDoc(const std::string& Cnpj = {});
     void validaException(const std::string& Resposta);
     std::string ManagerGet(const std::string& Caminho);
     std::string ManagerPost(const std::string& Caminho, const std::vector<std::string>& Linhas);

@@ -286,7 +286,7 @@ void TF_eDoc::AbreConsoleCTe(TabSheet* Pagina, Query& Lista, const char* Vazia)
         return;
     }
     AbreParametros();
-    configurarManager(Lista.FieldByName("CNPJ").AsString());
+    setarParametrosEDoc(Lista.FieldByName("CNPJ").AsString());
     if (!ServerURL.empty())
         VerificaVencimentoCertificado("cte");
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
@@ -792,7 +792,7 @@ void TF_eDoc::atualizarAbaAtiva()
         btnInutiliza->Visible = true;
         btnCertificados->Visible = false;
         posicionaLegendaImpressao("DACTE", 273);
-        configurarManager(Q_Viagem.FieldByName("CNPJ").AsString());
+        setarParametrosEDoc(Q_Viagem.FieldByName("CNPJ").AsString());
         montarModosCTe();
         try {
             consultarStatusCTe();
@@ -811,7 +811,7 @@ void TF_eDoc::atualizarAbaAtiva()
         btnInutiliza->Visible = true;
         btnCertificados->Visible = false;
         posicionaLegendaImpressao("DAMDFE", 273);
-        configurarManager();
+        setarParametrosEDoc();
         montarModosNFe();
     } else if (ativa == TabSheetMDFe) {
         atualizarAbaMDFe();

@@ -109,7 +109,7 @@ void TF_eDoc::mostrarDocumentoRecebido()
     LblDanfeDacte->Visible = true;
     LblDanfeDacte->Left = 14;
     if (UtilizaNFe()) {
-        configurarManager();
+        setarParametrosEDoc();
         Pnl_Impressao->Visible = false;
         Height = 531;
     }

@@ -207,7 +207,7 @@ void TF_eDoc::atualizarAbaMDFe()
     posicionaLegendaImpressao("DAMDFE", 350);
     if (Q_MDFe.IsEmpty())
         return;
-    configurarManager(Q_MDFe.FieldByName("EMITENTE_CNPJ").AsString());
+    setarParametrosEDoc(Q_MDFe.FieldByName("EMITENTE_CNPJ").AsString());
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
     carregarModosEmissaoMDFe();
     try {
@@ -263,7 +263,7 @@ void TF_eDoc::gerenciarMDFe()
         return;
     }
     AbreParametros();
-    configurarManager(Q_MDFe.FieldByName("EMITENTE_CNPJ").AsString());
+    setarParametrosEDoc(Q_MDFe.FieldByName("EMITENTE_CNPJ").AsString());
     if (!ServerURL.empty())
         VerificaVencimentoCertificado("mdfe");
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());

@@ -182,7 +182,7 @@ std::string TF_eDoc::retornaXmlCancelamentoMDFe(const std::string& Chave)
 
 void TF_eDoc::consultarMDFe(const std::string& Chave, TRetornoManager& Resultado, double IdMDFe)
 {
-    configurarManager();
+    setarParametrosEDoc();
     const std::string resposta = ManagerGet(kConsultaMDFe + platform::net::UrlEncode(Chave));
     validaException(resposta);
     const std::string linha = PrimeiraLinha(resposta);

@@ -20,7 +20,7 @@ std::chrono::milliseconds TempoLimite(const char* chave, int padrao)
 
 // The manager's address and account come from the company's NF-e parameters; scheme and
 // time-outs are deployment settings ([edoc] https, connect_timeout_ms, read_timeout_ms).
-void TF_eDoc::configurarManager(const std::string& Cnpj)
+void TF_eDoc::setarParametrosEDoc(const std::string& Cnpj)
 {
     try {
         AbreParametros();
@@ -62,6 +62,7 @@ namespace {
 platform::net::HttpRequest Pedido(platform::net::HttpRequest pedido, const std::string& cookie)
 {
     pedido.headers.push_back({"Accept", "*/*"});
+    pedido.headers.push_back({"Content-Encoding", "UFT-8"});
     pedido.headers.push_back({"Content-Language", "pt-br"});
     pedido.headers.push_back({"Cookie", cookie});
     return pedido;

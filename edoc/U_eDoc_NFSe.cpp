@@ -187,7 +187,7 @@ void TF_eDoc::gerenciarNFSe(int id_nota_fiscal)
         return;
     }
     AbreParametros();
-    configurarManager();
+    setarParametrosEDoc();
     if (!ServerURL.empty())
         VerificaVencimentoCertificado("nfse");
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
