@@ -532,8 +532,12 @@ void TF_eDoc::CriaControlesDocumentosCTe()
 
 void TF_eDoc::btnTermoCompromissoClick(Component*)
 {
-    if (!Q_ParametrosVendas.Active())
-        AbreParametros();
+    if (!Q_ParametrosVendas.Active()) {
+        Query* atual = consultaAtual();
+        Q_ParametrosVendas.ParamByName("CODIGO_EMPRESA")
+            .SetValue(atual ? atual->FieldByName("CODIGO_EMPRESA").AsVariant() : Variant::Null());
+        Q_ParametrosVendas.Open();
+    }
     const Variant modelo = Q_ParametrosVendas.FieldByName("ID_DOCUMENTO_TERMO_COMPROMISSO").AsVariant();
     if (modelo.IsNull()) {
         MessageDlg("É necessário parametrizar o documento referente ao Termo de Compromisso nos Parâmetros Comerciais "
