@@ -355,9 +355,12 @@ void TF_ImprimeDocumento::edtDocumentoExit(Component*)
     const std::string numero = platform::text::Trim(edtDocumento->Text());
     if (numero.empty())
         return;
-    const Variant descricao = U_TALVO::PrimeiroValor(
-        {"SELECT M.DESCRICAO FROM TALVO.MODELO_DOCUMENTO M WHERE M.ID_MODELO_DOCUMENTO = :ID", kVisiveis},
-        {{"ID", Variant(numero)}});
+    const Variant descricao = U_TALVO::RetornaCampo(
+        "TALVO.MODELO_DOCUMENTO M, TALVO.GRUPO_DOCUMENTO_PASTA P, TALVO.GRUPO_DOCUMENTO_USUARIO U", "M.DESCRICAO",
+        "M.ID_MODELO_DOCUMENTO",
+        "P.ID_GRUPO_DOCUMENTO_PASTA = M.ID_GRUPO_DOCUMENTO_PASTA AND U.ID_GRUPO_DOCUMENTO = P.ID_GRUPO_DOCUMENTO"
+        " AND U.USUARIO LIKE TRIM(USER)",
+        Variant(numero));
     if (descricao.IsNull()) {
         MessageDlg("Atenção! Documento não localizado. Por favor verifique.", MsgDlgType::Warning, mbOK);
         Abort();
@@ -553,11 +556,11 @@ void TF_ImprimeDocumento::ExecutaModelo(bool Visualizar)
     if (Q_Reports.FieldByName("TIPO").AsString() == "R") {
         objetos_.Cria(id, true);
         AplicaPainel();
-        auto modelo = CarregaRelatorio(id, objetos_);
+        CurrentReport = CarregaRelatorio(id, objetos_);
         if (Visualizar)
-            Preview(this, *modelo.relatorio);
+            Preview(this, *CurrentReport.relatorio);
         else
-            modelo.relatorio->Print();
+            CurrentReport.relatorio->Print();
         return;
     }
     auto* engine = platform::os::CurrentTemplateEngine();
@@ -607,8 +610,13 @@ void TF_ImprimeDocumento::Executa(bool Visualizar)
     }
     struct Descarta {
         ObjetosModelo& objetos;
-        ~Descarta() { objetos.Descarta(); }
-    } descarta{objetos_};
+        RelatorioModelo& relatorio;
+        ~Descarta()
+        {
+            relatorio = {};
+            objetos.Descarta();
+        }
+    } descarta{objetos_, CurrentReport};
     Q_Reports.Close();
     Q_Reports.ParamByName("ID_MODELO_DOCUMENTO").SetValue(Variant(platform::text::Trim(edtDocumento->Text())));
     Q_Reports.Open();

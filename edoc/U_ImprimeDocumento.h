@@ -97,6 +97,8 @@ public:
     std::string NovoDocumento;
     std::string AntigoDocumento;
     std::filesystem::path DiretorioTemp;
+    // The report of a report model with its pipelines, made anew for each run.
+    U_ImprimeDocumento::RelatorioModelo CurrentReport;
 
     platform::db::Query& qryParametros = Own<platform::db::Query>("qryParametros", "Data_Base");
     platform::db::Query& Q_Reports = Own<platform::db::Query>("Q_Reports", "Data_Base");
