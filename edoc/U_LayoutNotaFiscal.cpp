@@ -95,8 +95,10 @@ void TF_LayoutNotaFiscalDetalhe::AtualizaQuerysReport()
         const Owned<TF_eDoc> console(Create<TF_eDoc>(nullptr));
         Q_NotaFiscal.Close();
         Q_NotaFiscal.SQL().SetStrings(console->Q_NotaFiscal.SQL().Lines());
+        Q_NotaFiscal.Params().AssignValues(console->Q_NotaFiscal.Params());
         Q_ItemNota.Close();
         Q_ItemNota.SQL().SetStrings(console->Q_ItemNota.SQL().Lines());
+        Q_ItemNota.Params().AssignValues(console->Q_ItemNota.Params());
     }
     RBpp_NotaFiscal = std::make_unique<platform::report::DatasetPipeline>(Q_NotaFiscal);
     RBpp_ItemNota = std::make_unique<platform::report::DatasetPipeline>(Q_ItemNota);
