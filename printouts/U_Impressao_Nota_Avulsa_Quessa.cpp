@@ -3,7 +3,6 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
-#include "platform/db/engine/Format.h"
 #include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -203,14 +202,12 @@ private:
         const double percentual = parametros.Eof() ? 0 : parametros.FieldByName("percentual_base").AsFloat();
         if (percentual > 0 && parametros.FieldByName("imprime_frete_nota").AsFloat() == 1) {
             const double frete = Numero("FRETE");
-            using platform::db::engine::DecimalProduct;
-            using platform::db::engine::DecimalQuotient;
-            const double base = DecimalQuotient(DecimalProduct(frete, percentual), 100);
+            const double base = platform::text::PercentOf(frete, percentual);
             const auto valor = [](double V) { return U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", V), 12); };
             P_.Imp(57, 10, "SERVICO DE TRANSPORTE(CONV.ICMS No 25/90 CLAUSULA 2a)");
             P_.Imp(58, 10, "VALOR DA PRESTACAO R$        " + valor(frete));
             P_.Imp(59, 10, "BASE DE CALCULO    R$        " + valor(base));
-            P_.Imp(60, 10, "ICMS A SER RETIDO  R$        " + valor(DecimalQuotient(DecimalProduct(Numero("aliquota_frete"), base), 100)));
+            P_.Imp(60, 10, "ICMS A SER RETIDO  R$        " + valor(platform::text::PercentOf(base, Numero("aliquota_frete"))));
             P_.Imp(61, 10, kResponsavelIcms);
             linha_observacoes_ = 62;
             return;

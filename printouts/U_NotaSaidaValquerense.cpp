@@ -3,8 +3,8 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
-#include "platform/db/engine/Format.h"
 #include "platform/os/Settings.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -26,18 +26,12 @@ namespace {
 std::string Dinheiro(double Valor) { return FormatFloat("###,###,##0.00", Valor); }
 std::string Valor12(double Valor) { return U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", Valor), 12); }
 std::string Peso3(double Valor) { return FormatFloat("###.000", Valor); }
-// A percentage of an amount, by the engine's decimal arithmetic.
-double Percentual(double Taxa, double Valor)
-{
-    return platform::db::engine::DecimalQuotient(platform::db::engine::DecimalProduct(Taxa, Valor), 100);
-}
-
 // What the fiscal block reads: the base percentage, the freight printing flag, the freight
 // and its ICMS rate.
 struct Frete {
     double base_percentual, imprime, valor, aliquota;
-    double Base() const { return Percentual(base_percentual, valor); }
-    double Icms() const { return Percentual(aliquota, valor); }
+    double Base() const { return platform::text::PercentOf(valor, base_percentual); }
+    double Icms() const { return platform::text::PercentOf(valor, aliquota); }
 };
 
 // After the totals step: the rate is the one of the freight price Q_Frete found, 0 without one.
@@ -56,7 +50,7 @@ int ServicoTransporte(const Nota& N, const Frete& F, int Linha, int ColunaTitulo
     N.P.Imp(++Linha, ColunaValores, kValorPrestacao + Valor12(F.valor));
     if (ComBase) {
         N.P.Imp(++Linha, ColunaValores, kBaseCalculo + Valor12(F.Base()));
-        N.P.Imp(++Linha, ColunaValores, kIcmsRetido + Valor12(Percentual(F.aliquota, F.Base())));
+        N.P.Imp(++Linha, ColunaValores, kIcmsRetido + Valor12(platform::text::PercentOf(F.Base(), F.aliquota)));
     }
     return Linha;
 }
@@ -239,7 +233,7 @@ int Desconto(const Nota& N, int Itens, int Livre, double Taxa)
     P.Imp(d, 121, "SUBTOTAL.........: ");
     P.Imp(d, 147, KitImpressao::RetRec(Dinheiro(produtos), 10));
     P.Imp(d + 1, 121, "DESCONTO (" + FormatFloat("##0.00", Taxa) + "%) :");
-    P.Imp(d + 1, 147, KitImpressao::RetRec(Dinheiro(Percentual(Taxa, produtos)), 10));
+    P.Imp(d + 1, 147, KitImpressao::RetRec(Dinheiro(platform::text::PercentOf(produtos, Taxa)), 10));
     P.Imp(d + 2, 147, "................. ");
     P.Imp(d + 3, 121, "VALOR TOTAL......: ");
     P.Imp(d + 3, 147, KitImpressao::RetRec(Dinheiro(N.Numero("VALOR_TOTAL")), 10));
