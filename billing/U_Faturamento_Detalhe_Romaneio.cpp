@@ -1044,9 +1044,9 @@ void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterPost(Dataset&)
 {
     ArmazenaJa(Q_Item_Pedido.GetDatabase(), [this] { Q_Item_Pedido.ApplyUpdates(); });
     Q_Item_Pedido.CommitUpdates();
+    AtualizaTotalItens();
     vExecutouAtualizacaoLimiteCredCliente = false;
     AbreCreditoCliente();
-    AtualizaTotalItens();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterOpen(Dataset& DataSet)
