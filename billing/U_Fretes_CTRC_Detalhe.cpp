@@ -535,12 +535,15 @@ void TF_Fretes_CTRC_Detalhe::FormShow(Component* Sender)
 {
     FirstTabField = Campos.at("NUMERO_CTRC");
     TF_DetailGrid2::FormShow(Sender);
+    AbreNotas();
     Q_ResponsavelSeguro.Close();
     Q_ResponsavelSeguro.Open();
     Q_UnidadeMedida.Close();
     Q_UnidadeMedida.Open();
     InicForm = true;
     Dataset& f = F();
+    v_old_natureza_carga = f.FieldByName("ID_NATUREZA_CARGA").AsVariant();
+    PageControl1->SetActivePage(TabCTRC);
     if (f.State() == DatasetState::Insert) {
         const double empresa = lista_.Empresa();
         const auto parametros = lista_.Parametros();
@@ -552,15 +555,13 @@ void TF_Fretes_CTRC_Detalhe::FormShow(Component* Sender)
         f.FieldByName("QUEMPAGA").SetAsInteger(0);
         f.FieldByName("TIPO_PRECO").SetAsInteger(3);
     }
-    v_old_natureza_carga = f.FieldByName("ID_NATUREZA_CARGA").AsVariant();
-    AbreNotas();
     if (f.State() != DatasetState::Insert) {
         if (CodigoInformado(f.FieldByName("ID_ENTIDADE_REMETENTE").AsVariant()))
             RemetenteExit();
         if (CodigoInformado(f.FieldByName("ID_ENTIDADE_DESTINATARIO").AsVariant()))
             DestinatarioExit();
         if (CodigoInformado(f.FieldByName("ID_NATUREZA_CARGA").AsVariant()))
-            lblNaturezaCarga->Caption = Texto(f.FieldByName("DESCRICAO_NATUREZA").AsVariant());
+            NaturezaCargaExit();
         lblDescricaoVeiculo->Caption = Texto(f.FieldByName("DESCRICAO_VEICULO").AsVariant());
         if (CodigoInformado(f.FieldByName("ID_CIDADE_PLACA").AsVariant()))
             CidadeExit("ID_CIDADE_PLACA", "Placa");
@@ -581,7 +582,6 @@ void TF_Fretes_CTRC_Detalhe::FormShow(Component* Sender)
     AplicaRural();
     HabilitaBotoesVeiculo(f.FieldByName("CODIGO_VEICULO").IsNull());
     AplicaLiberado();
-    PageControl1->SetActivePage(TabCTRC);
 }
 
 void TF_Fretes_CTRC_Detalhe::AplicaLiberado()
@@ -841,7 +841,7 @@ bool TF_Fretes_CTRC_Detalhe::PrecoFreteExit()
         f.FieldByName("VALOR_PEDAGIO").SetAsFloat(p->FieldByName("VALOR_PEDAGIO").AsFloat());
     }
     lblValorTonelada->Caption = platform::text::FormatFloat("###,##0.00", Valor_Frete);
-    ValorFreteEnter();
+    FocaCampo("VALOR_SUBTOTAL");
     Calcula_Total();
     return true;
 }
@@ -920,7 +920,7 @@ void TF_Fretes_CTRC_Detalhe::VeiculoExit()
     lblDescricaoVeiculo->Caption = descricao;
     auto v = Consulta({"SELECT SUBSTR(M.DESCRICAO, 1, 15) MARCA, E.NUMERO_PLACA, E.UF_PLACA, E.PLACA_CARRETA",
                        "  FROM TALVO_FRO.EQUIPAMENTO E",
-                       "  LEFT JOIN TALVO_FRO.MARCA M ON M.CODIGO_MARCA = E.CODIGO_MARCA",
+                       "  JOIN TALVO_FRO.MARCA M ON M.CODIGO_MARCA = E.CODIGO_MARCA",
                        " WHERE E.CODIGO_EQUIPAMENTO = :CODIGO"},
                       {{"CODIGO", codigo}});
     if (!v->IsEmpty()) {

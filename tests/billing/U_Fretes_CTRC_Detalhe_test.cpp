@@ -28,6 +28,13 @@ protected:
         detalhe->NovoRegistro(w.Q_Fretes);
     }
     platform::db::Field& Campo(const char* Nome) { return lista->Q_Fretes.FieldByName(Nome); }
+    // The clerk enters the price edit, types the price and leaves it for the next amount.
+    void InformaPreco(TF_Fretes_CTRC_Detalhe& d, int Preco)
+    {
+        d.Campos.at("ID_PRECO_FRETE")->SetFocus();
+        Campo("ID_PRECO_FRETE").SetAsInteger(Preco);
+        d.Campos.at("VALOR_SEC_CAT")->SetFocus();
+    }
 };
 
 }
@@ -43,25 +50,22 @@ TEST_F(FretesCTRCDetalheTest, ANewBillProposesItsNumberAndTheFirstPriceNeverBrin
         EXPECT_EQ(Campo("TIPO_PRECO").AsInteger(), 3);
         EXPECT_EQ(d.PageControl1->ActivePage(), d.TabCTRC);
         Campo("PESO_FRETE").SetAsFloat(12500);
-        d.PrecoFreteEnter();
-        Campo("ID_PRECO_FRETE").SetAsInteger(1);
-        ASSERT_TRUE(d.PrecoFreteExit());
+        InformaPreco(d, 1);
         EXPECT_EQ(Campo("VALOR_PEDAGIO").AsFloat(), 0) << "the first price shows, it brings no toll";
+        // Leaving the price takes the clerk to the freight value, whose entry computes it.
+        EXPECT_EQ(d.ActiveControl(), d.Campos.at("VALOR_SUBTOTAL"));
         EXPECT_EQ(Campo("VALOR_SUBTOTAL").AsFloat(), 1500);
         EXPECT_EQ(Campo("TIPO_PRECO").AsInteger(), 1);
         EXPECT_EQ(d.lblValorTonelada->Caption, "120,00");
-        d.PrecoFreteEnter();
-        Campo("ID_PRECO_FRETE").SetAsInteger(2);
-        ASSERT_TRUE(d.PrecoFreteExit());
+        InformaPreco(d, 2);
         EXPECT_EQ(Campo("VALOR_PEDAGIO").AsFloat(), 12.5);
         EXPECT_EQ(Campo("VALOR_SUBTOTAL").AsFloat(), 1000);
         EXPECT_EQ(Campo("BASE_CALCULO").AsFloat(), 1012.5);
         EXPECT_EQ(d.rgTipoPreco->ItemIndex(), 1);
-        d.PrecoFreteEnter();
-        Campo("ID_PRECO_FRETE").SetAsInteger(9);
         driver.ExpectMessage(MsgDlgType::Error, "Código preço frete inválido");
-        EXPECT_FALSE(d.PrecoFreteExit());
+        InformaPreco(d, 9);
         EXPECT_TRUE(Campo("ID_PRECO_FRETE").IsNull());
+        EXPECT_EQ(d.ActiveControl(), d.Campos.at("ID_PRECO_FRETE"));
     });
     driver.Verify();
 }
@@ -72,6 +76,9 @@ TEST_F(FretesCTRCDetalheTest, AKnownVehicleFillsAndLocksItsFieldsAndAnUnknownOne
     db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 21}, {"DESCRICAO", "Truck baú refrigerado"},
                                         {"NUMERO_PLACA", "ABC1D23"}, {"UF_PLACA", "MS"}, {"PLACA_CARRETA", "XYZ9K87"},
                                         {"CODIGO_MARCA", 3}});
+    // A vehicle whose make is not registered fills nothing but its description.
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 22}, {"DESCRICAO", "Carreta sem marca"},
+                                        {"NUMERO_PLACA", "QWE4R56"}, {"UF_PLACA", "SP"}, {"CODIGO_MARCA", 8}});
     NovoFrete([this](TF_Fretes_CTRC_Detalhe& d) {
         const auto travados = [&d](bool Travados) {
             for (const char* c : {"MARCA_VEICULO", "PLACA", "UF_PLACA_V", "PLACA_CARRETA"}) {
@@ -88,6 +95,13 @@ TEST_F(FretesCTRCDetalheTest, AKnownVehicleFillsAndLocksItsFieldsAndAnUnknownOne
         EXPECT_EQ(Campo("MARCA_VEICULO").AsString() + "/" + Campo("PLACA").AsString() + "/" +
                       Campo("UF_PLACA_V").AsString() + "/" + Campo("PLACA_CARRETA").AsString(),
                   "Mercedes-Benz d/ABC1D23/MS/XYZ9K87");
+        travados(true);
+        for (const char* c : {"MARCA_VEICULO", "PLACA", "UF_PLACA_V", "PLACA_CARRETA"})
+            Campo(c).Clear();
+        Campo("CODIGO_VEICULO").SetAsInteger(22);
+        d.VeiculoExit();
+        EXPECT_EQ(Campo("DESCRICAO_VEICULO").AsString(), "Carreta sem marca - QWE4R56");
+        EXPECT_TRUE(Campo("PLACA").IsNull() && Campo("UF_PLACA_V").IsNull()) << Campo("PLACA").AsString();
         travados(true);
         Campo("CODIGO_VEICULO").SetAsInteger(99);
         driver.ExpectMessage(MsgDlgType::Error, "O veículo informado não existe cadastrado no módulo patrimonial!");
@@ -260,9 +274,7 @@ TEST_F(FretesCTRCDetalheTest, OnAStoredBillTheShowReadsThePriceSoTheUsersChangeB
         auto& d = dynamic_cast<TF_Fretes_CTRC_Detalhe&>(f);
         EXPECT_EQ(d.lblDescricaoPreco->Caption, "CAPITAL");
         EXPECT_EQ(Campo("VALOR_PEDAGIO").AsFloat(), 35) << "reading the stored price changes nothing";
-        d.PrecoFreteEnter();
-        Campo("ID_PRECO_FRETE").SetAsInteger(2);
-        ASSERT_TRUE(d.PrecoFreteExit());
+        InformaPreco(d, 2);
         EXPECT_EQ(Campo("VALOR_PEDAGIO").AsFloat(), 12.5);
         driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
         d.ModalResult = mrCancel;
