@@ -55,8 +55,7 @@ TF_Faturamento_Nota_Saida_Item::TF_Faturamento_Nota_Saida_Item(Component* AOwner
     Width = 560;
     Height = 400;
     Q_Item_Lote.SQL().AddStrings({"SELECT * FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE",
-                                  " WHERE ID_ITEM_SAIDA_PRODUTO = :id_item_saida_produto",
-                                  " ORDER BY ID_ITEM_SAIDA_PRODUTO_LOTE"});
+                                  " WHERE ID_ITEM_SAIDA_PRODUTO = :id_item_saida_produto"});
     Q_Item_Lote.SetCachedUpdates(true);
     Q_Item_Lote.UpdateObject = &Upd_Item_Lote;
     Upd_Item_Lote.ModifySQL.Add(
@@ -216,7 +215,6 @@ void TF_Faturamento_Nota_Saida_Item::b_produtoClick(Component*)
     if (doPedido)
         F_PesquisaGlobal->Query.SQL().Add("   AND P.SEQUENCIAL_PRODUTO IN (SELECT I.SEQUENCIAL_PRODUTO FROM TALVO_VEN.ITEM_PEDIDO I"
                                           " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)");
-    F_PesquisaGlobal->Query.SQL().Add(" ORDER BY 1");
     if (doPedido)
         F_PesquisaGlobal->Query.ParamByName("SEQUENCIAL_PEDIDO").SetValue(nota.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
     F_PesquisaGlobal->ResultField = 2;

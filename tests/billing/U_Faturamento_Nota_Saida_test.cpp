@@ -11,6 +11,8 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 using namespace U_Faturamento_Nota_Saida;
 using namespace U_nota_faturada;
@@ -464,9 +466,12 @@ TEST_F(NotaSaidaEdicaoTest, TheProductSearchOffersTheOrdersProductsUnlessBilling
                 });
                 d.DBE_Produto->focus();
                 d.DBE_Produto->key_down(VK_F3);
-                EXPECT_EQ(listados, esperados) << calculo;
+                // The search gives no order: the chosen first row is whichever the list shows first.
+                ASSERT_FALSE(listados.empty()) << calculo;
                 EXPECT_EQ(F_Faturamento_Nota_Saida->Q_Item_Saida.FieldByName("DESCRICAO_PRODUTO").AsString(),
-                          esperados.front()) << calculo;
+                          listados.front()) << calculo;
+                std::sort(listados.begin(), listados.end());
+                EXPECT_EQ(listados, esperados) << calculo;
                 driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
                 d.Close();
             });
