@@ -84,7 +84,7 @@ void TF_FaturamentoAntecipadoContainer::FormShow(Component* Sender)
     SequencialNotaFiscalAntecipada = 0;
     Query empresa("Q_EmpresaAntecipado", "Data_Base");
     empresa.SQL().Add("SELECT RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA ");
-    empresa.ParamByName("CODIGO_EMPRESA").SetAsFloat(console_.Q_Romaneio.FieldByName("CODIGO_EMPRESA").AsFloat());
+    empresa.ParamByName("CODIGO_EMPRESA").SetAsFloat(console_.empresa);
     empresa.Open();
     edtEmpresa->SetText(empresa.FieldByName("RAZAO_SOCIAL").AsString());
 }

@@ -19,6 +19,12 @@ TEST_F(AcoesTest, OnlyAFreeNoteOfTheManifestsCustomerIsAnAdvanceCandidate)
     ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(128)));
     const Owned<TF_FaturamentoAntecipadoContainer> janela(
         Create<TF_FaturamentoAntecipadoContainer>(console.get(), *console));
+    // The window names the console's company, whichever company the manifest is of.
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Filial Norte"}});
+    console->empresa = 2;
+    janela->FormShow(janela.get());
+    EXPECT_EQ(janela->edtEmpresa->Text(), "Filial Norte");
+    console->empresa = 1;
     struct Caso {
         const char* nota;
         double esperado;
