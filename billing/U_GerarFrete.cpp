@@ -457,8 +457,8 @@ void TF_GerarFrete::ObservacaoTransporteClick()
     Q_Observacao.Close();
 }
 
-// Every entry is read and checked before the invoices are listed, so that a bad one stops with nothing
-// done; a typed freight sends the kind of its price.
+// Every entry is read and checked before the invoices are listed, so that a bad one (an empty carrier
+// too) stops with nothing done; a typed freight sends the kind of its price.
 void TF_GerarFrete::b_GerarFreteClick()
 {
     const bool automatico = calcula_frete_automatico != 0;
@@ -467,6 +467,8 @@ void TF_GerarFrete::b_GerarFreteClick()
         remetente = CodigoNumerico(edRemetente->Text(), "a entidade do remetente", 0);
         preco = CodigoNumerico(edPrecoFrete->Text(), "o preço do frete", 0);
         natureza = CodigoNumerico((automatico ? edNaturezaCargaAuto : edNaturezaCarga)->Text(), "a natureza da carga", 0);
+        if (platform::text::Trim(edTransportadora->Text()).empty())
+            throw std::runtime_error("Informe a Transportadora!");
         transportadora = CodigoNumerico(edTransportadora->Text(), "a transportadora", 0);
     } catch (const std::runtime_error& erro) {
         MessageDlg(erro.what(), MsgDlgType::Error, mbOK);

@@ -56,6 +56,7 @@ TEST_F(DemoFretesCTRCTest, TheManifestsSecondNoteGetsItsBillAndTheListShowsTheBr
         g.edPrecoFrete->SetText("3801");
         ASSERT_TRUE(g.PrecoFreteExit());
         g.edNaturezaCarga->SetText("3801");
+        g.edTransportadora->SetText("802");
         g.b_GerarFrete->click();
     });
     driver.OnModal("F_Fretes_CTRC", [&listados](Form& f) {

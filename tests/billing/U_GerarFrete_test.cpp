@@ -83,6 +83,7 @@ TEST_F(GerarFreteTest, TypedFreightMakesOneBillPerInvoiceWithThePricesKindAndLis
         g.edNaturezaCarga->SetText("1");
         g.NaturezaExit(g.edNaturezaCarga, g.lblNaturezaCarga);
         g.mmObservacao->SetText("entregar cedo");
+        g.edTransportadora->SetText("9");
         g.b_GerarFrete->click();
     });
     driver.Verify();
@@ -95,14 +96,18 @@ TEST_F(GerarFreteTest, TypedFreightMakesOneBillPerInvoiceWithThePricesKindAndLis
     EXPECT_EQ(n.b_Exportacao_Frete->Caption, "CTRC");
 }
 
-TEST_F(GerarFreteTest, AnUnreadableCarrierStopsWithItsMessageBeforeAnythingIsListedOrGenerated)
+TEST_F(GerarFreteTest, AnUnreadableOrEmptyCarrierStopsWithItsMessageBeforeAnythingIsListedOrGenerated)
 {
     AbreNotas();
     driver.OnModal("F_GerarFrete", [this](Form& f) {
         auto& g = dynamic_cast<TF_GerarFrete&>(f);
-        g.edTransportadora->SetText("9a");
-        driver.ExpectMessage(MsgDlgType::Error, "'9a' não é um código válido para a transportadora.");
-        EXPECT_THROW(g.b_GerarFreteClick(), platform::db::EAbort);
+        for (auto [texto, mensagem] : {std::pair{"9a", "'9a' não é um código válido para a transportadora."},
+                                       std::pair{" ", "Informe a Transportadora!"}}) {
+            g.edTransportadora->SetText(texto);
+            driver.ExpectMessage(MsgDlgType::Error, mensagem);
+            EXPECT_THROW(g.b_GerarFreteClick(), platform::db::EAbort) << texto;
+            driver.Verify();
+        }
         g.Close();
     });
     notas->b_Exportacao_Frete->click();

@@ -1,6 +1,6 @@
 // Road freight bills in the browser: branch 55's pending manifest 3801 made current in the console;
 // "Dis&tribuir" and "&Detalhes" open its invoiced notes; "Gerar CTRC" on both notes opens "Gerar Frete",
-// which, with a price and a cargo nature, makes the bill of the note that had none and shows the list
+// which, with a price, a cargo nature and a carrier, makes the bill of the note that had none and shows the list
 // with it; the new bill's form is previewed; the printed bill 102 gets a cargo manifest whose F8 fills
 // its invoice, and the manifest report is previewed.
 // Usage: node ctrc.test.js TALVO_HOST ARTEFACT_DIR
@@ -73,6 +73,8 @@ async function main() {
       'the price\'s description');
     await type(gerar.locator('[data-name="edNaturezaCarga"]'), '3801');
     await gerar.locator('[data-name="edNaturezaCarga"]').press('Tab');
+    await type(gerar.locator('[data-name="edTransportadora"]'), '802');
+    await gerar.locator('[data-name="edTransportadora"]').press('Tab');
     await page.screenshot({ path: path.join(artefacts, 'ctrc_gerar.png') });
     await gerar.locator('[data-name="b_GerarFrete"]').click();
 
