@@ -118,8 +118,10 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     DBE_Especie->OnExit = [this](Component* s) { DBEdit12Exit(s); };
     DBE_Numero_Titulo = campo("DBE_Numero_Titulo", "Número Título", "NUMERO_TITULO");
     DBE_Cliente = campo("DBE_Cliente", "Cliente", "CODIGO_CLIENTE", 80);
-    Label_Nome_Cliente = new Label(this, "Label_Nome_Cliente", TS_Documento);
-    Posiciona(Label_Nome_Cliente, esquerda + 240, topo - 23, 200, 13);
+    DBT_Cliente = new DBText(this, "DBT_Cliente", TS_Documento);
+    DBT_Cliente->SetDataSource(&Lista.DS_Titulo_Receber);
+    DBT_Cliente->SetDataField("RAZAO_SOCIAL_CLIENTE");
+    Posiciona(DBT_Cliente, esquerda + 240, topo - 23, 200, 13);
     Label_CNPJ_Cliente = new Label(this, "Label_CNPJ_Cliente", TS_Documento);
     Posiciona(Label_CNPJ_Cliente, esquerda + 450, topo - 23, 120, 13);
     DBE_Cliente->OnExit = [this](Component* s) { DBEdit2Exit(s); };
@@ -313,7 +315,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbas()
     TS_Conversao = aba("TS_Conversao", "Conversão");
     CriaConversao();
     TS_Serasa = aba("TS_Serasa", "Serasa/PEFIN");
-    new TAbaSerasaPefin(*this);
+    AbaSerasa = new TAbaSerasaPefin(*this);
     TS_Lucros_Perdas = aba("TS_Lucros_Perdas", "Lucros e Perdas");
     CriaLucrosPerdas();
     CriaObservacoes();
@@ -561,12 +563,12 @@ void TF_Titulo_Receber_Novo_Detalhe::GravaObservacoes()
     Q_Observacao.CommitUpdates();
 }
 
-void TF_Titulo_Receber_Novo_Detalhe::Grava()
+void TF_Titulo_Receber_Novo_Detalhe::B_GravaClick(Component* Sender)
 {
+    ExecutaOnExit();
     GravaObservacoes();
-    TF_DetailGrid2::Grava();
+    TF_DetailGrid2::B_GravaClick(Sender);
     BloqueiosInstrucao();
-    BloqueiaBoletoAutorizado();
 }
 
 // A new title is saved first, so that the row gets its key.
@@ -605,6 +607,8 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(Component*)
     }
     if (PageControl1->ActivePage() == TS_Conversao)
         AbreConversao();
+    if (PageControl1->ActivePage() == TS_Serasa)
+        AbaSerasa->AbreSerasa();
     if (PageControl1->ActivePage() == TS_Comissao)
         AbreComissaoTransferida();
     if (PageControl1->ActivePage() == TS_Negociacao)
@@ -618,9 +622,7 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(Component*)
 
 void TF_Titulo_Receber_Novo_Detalhe::b_add_adicionaClick(Component*)
 {
-    const Owned<TF_Acompanhamento_Titulo_Receber> acompanhamento(
-        Create<TF_Acompanhamento_Titulo_Receber>(this, Ds_Comentario));
-    acompanhamento->NovoRegistro(Q_Comentario);
+    F_Acompanhamento->NovoRegistro(Q_Comentario);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::b_Mod_ComentarioClick(Component*)
@@ -631,9 +633,7 @@ void TF_Titulo_Receber_Novo_Detalhe::b_Mod_ComentarioClick(Component*)
         MessageBox(kSomenteAutor, "Mensagem do Sistema", MB_ICONINFORMATION | MB_OK);
         return;
     }
-    const Owned<TF_Acompanhamento_Titulo_Receber> acompanhamento(
-        Create<TF_Acompanhamento_Titulo_Receber>(this, Ds_Comentario));
-    acompanhamento->AlteraRegistro(Q_Comentario);
+    F_Acompanhamento->AlteraRegistro(Q_Comentario);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::b_exclui_comentarioClick(Component*)
@@ -655,10 +655,8 @@ void TF_Titulo_Receber_Novo_Detalhe::b_exclui_comentarioClick(Component*)
         MessageBox(kExclusaoNegada, "Mensagem do Sistema", MB_ICONINFORMATION | MB_OK);
         return;
     }
-    const Owned<TF_Acompanhamento_Titulo_Receber> acompanhamento(
-        Create<TF_Acompanhamento_Titulo_Receber>(this, Ds_Comentario));
     int retorno = 0;
-    acompanhamento->ExcluiRegistro(Q_Comentario, true, retorno);
+    F_Acompanhamento->ExcluiRegistro(Q_Comentario, true, retorno);
 }
 
 TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe() { DestroyComponents(); }
@@ -719,12 +717,19 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     Q_Parametros.ParamByName("CODIGO_EMPRESA").SetValue(q.FieldByName("CODIGO_EMPRESA").AsVariant());
     Q_Parametros.Open();
     Label_Emissao->Caption = Num(ParametroTitulo("CODIGO_ESPECIE_COBRANCA")) == 0 ? "Movimento" : "Emissão";
+    FirstTabField = DBE_Empresa_Local;
+    if (!ImpressaoBoletoPelaTelaTituloReceber)
+        TF_DetailGrid2::FormShow(Sender);
     if (q.State() != DatasetState::Insert && plano_contas_unificado == 1 && !q.FieldByName("CODIGO_EMPENHO").IsNull())
         verifica_conta_contabil(q.FieldByName("CODIGO_EMPENHO").AsFloat());
     Panel8->Visible = !q.FieldByName("SEQ_CONTA_CORRESPONDENTE").IsNull();
-    TS_Observacoes->TabVisible = Num(U_TALVO::LeConfiguracao("CODIGO_COOPERATIVA")) > 0;
+    AbreBaixa();
+    AbreBordero();
+    TS_Negociacao->TabVisible = !Q_Bordero.IsEmpty();
     AbreInstrucoes();
     AbreObservacoes();
+    TS_Observacoes->TabVisible = Num(U_TALVO::LeConfiguracao("CODIGO_COOPERATIVA")) > 0;
+    AbreResumo();
     MostraCliente();
     PageControl1->SetActivePage(TS_Documento);
     // The stored commitment, bank and company are checked as if their edits were left; a refused commitment
@@ -743,14 +748,22 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
         Q_Indice_Lucro_Perda.Close();
         Q_Indice_Lucro_Perda.Open();
     }
-    const std::string origem = q.FieldByName("ORIGEM").AsString();
     MostraDocumentoOrigem();
     RegrasAbertura();
+    MostraResumo();
+    DBEdit30Exit(DBE_Empresa);
+    RegraAdiantamento();
     old_banco = Num(q.FieldByName("CODIGO_BANCO").AsVariant());
     old_conta = Num(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
+    RegrasFinaisAbertura();
+    AbreBoletos();
+    MostraMoeda();
     Q_ParametrosVenda.Close();
     Q_ParametrosVenda.ParamByName("CODIGO_EMPRESA").SetValue(q.FieldByName("CODIGO_EMPRESA").AsVariant());
     Q_ParametrosVenda.Open();
+    if (F_Acompanhamento)
+        F_Acompanhamento->Free();
+    F_Acompanhamento = Create<TF_Acompanhamento_Titulo_Receber>(this, Ds_Comentario);
     const bool romaneio = Num(q.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant()) > 0;
     if (romaneio)
         for (Control* c : std::initializer_list<Control*>{RG_Origem, DBE_Cliente, b_cliente, DBE_Empresa_Local, b_Local,
@@ -759,17 +772,12 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     RG_Origem->Enabled = !romaneio && !U_Titulo_Receber_Novo::EdicaoNota();
     HabilitaDataEmissao();
     ExibeAprovacao();
-    AbreBoletos();
-    MostraMoeda();
-    AbreHistorico();
-    if (Num(q.FieldByName("MANUAL").AsVariant()) == 1 && origem == "D" &&
+    if (Num(q.FieldByName("MANUAL").AsVariant()) == 1 && q.FieldByName("ORIGEM").AsString() == "D" &&
         q.FieldByName("SITUACAO_APROVACAO").AsString() != "P")
         HabilitaCamposTitulo(false);
     else
         BloqueiaBoletoAutorizado();
     RecolheComissaoTransferida();
-    if (!ImpressaoBoletoPelaTelaTituloReceber)
-        TF_DetailGrid2::FormShow(Sender);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::HabilitaDataEmissao()
@@ -783,11 +791,9 @@ void TF_Titulo_Receber_Novo_Detalhe::HabilitaDataEmissao()
 void TF_Titulo_Receber_Novo_Detalhe::MostraCliente()
 {
     const Variant cliente = Titulo().FieldByName("CODIGO_CLIENTE").AsVariant();
-    const auto registro = cliente.IsNull() ? nullptr
-                                           : U_TALVO::RetornaRegistro("TALVO_FIN.CLIENTE", "RAZAO_SOCIAL, CGC",
-                                                                      "CODIGO_CLIENTE", "", cliente);
-    Label_Nome_Cliente->Caption = registro ? (*registro)[0].AsString() : "";
-    Label_CNPJ_Cliente->Caption = registro ? (*registro)[1].AsString() : "";
+    const Variant cgc =
+        cliente.IsNull() ? Variant() : U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "CGC", "CODIGO_CLIENTE", "", cliente);
+    Label_CNPJ_Cliente->Caption = cgc.IsNull() ? "" : cgc.AsString();
 }
 
 // The user's choice, already written to the row; the items a title may not take are disabled.
@@ -803,21 +809,22 @@ std::string TF_Titulo_Receber_Novo_Detalhe::OrigemItem(int Item) const
                                                                            : std::string();
 }
 
-// A typed customer must exist: its name shows beside it, an unknown code is refused by its number.
+// A typed customer: its name, its entity active, its CNPJ beside it and the payee it defaults. An unknown
+// code has no entity to check and is refused by its number.
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit2Exit(Component*)
 {
     Query& q = Titulo();
+    if (DBE_Cliente->Text().empty() || q.State() == DatasetState::Browse)
+        return;
     const Variant cliente = q.FieldByName("CODIGO_CLIENTE").AsVariant();
-    if (!cliente.IsNull() &&
-        U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "CODIGO_CLIENTE", "CODIGO_CLIENTE", "", cliente).IsNull()) {
-        Label_Nome_Cliente->Caption = "";
+    q.FieldByName("RAZAO_SOCIAL_CLIENTE")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "RAZAO_SOCIAL", "CODIGO_CLIENTE", "", cliente));
+    if (U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "CODIGO_CLIENTE", "CODIGO_CLIENTE", "", cliente).IsNull()) {
         Label_CNPJ_Cliente->Caption = "";
         Refusa("Cliente " + cliente.AsString() + " não cadastrado!", MsgDlgType::Error, DBE_Cliente);
     }
-    MostraCliente();
-    if (DBE_Cliente->Text().empty() || q.State() == DatasetState::Browse)
-        return;
     VerificaEntidade("Cliente", "CODIGO_CLIENTE", DBE_Cliente);
+    MostraCliente();
     // The customer is its own payee unless another is given.
     if (Num(q.FieldByName("CODIGO_CEDENTE").AsVariant()) == 0) {
         q.FieldByName("CODIGO_CEDENTE").SetValue(cliente);

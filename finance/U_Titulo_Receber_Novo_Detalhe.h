@@ -14,6 +14,8 @@
 #include <vector>
 
 class TF_Titulo_Receber_Novo;
+class TF_Acompanhamento_Titulo_Receber;
+class TAbaSerasaPefin;
 
 namespace U_Titulo_Receber_Novo_Detalhe {
 
@@ -121,7 +123,7 @@ public:
     platform::ui::DBEdit* DBE_Empresa;
     platform::ui::DBEdit* DBE_Numero_Titulo;
     platform::ui::DBEdit* DBE_Cliente;
-    platform::ui::Label* Label_Nome_Cliente;
+    platform::ui::DBText* DBT_Cliente;
     platform::ui::Label* Label_CNPJ_Cliente;
     platform::ui::DBEdit* DBE_Empenho;
     platform::ui::Label* Label_Empenho;
@@ -332,6 +334,10 @@ public:
         Own<platform::db::DataSource>("DS_HistCancelamentoBaixa", &Q_HistCancelamentoBaixa);
     platform::db::Query& Q_Comissao_Transferida = Own<platform::db::Query>("Q_Comissao_Transferida", "Data_Base");
     platform::db::DataSource& Ds_Comentario = Own<platform::db::DataSource>("Ds_Comentario", &Q_Comentario);
+    // The "Serasa/PEFIN" tab's queries and button.
+    TAbaSerasaPefin* AbaSerasa = nullptr;
+    // The collection follow-up dialog, created anew at every opening.
+    platform::ui::ComponentRef<TF_Acompanhamento_Titulo_Receber> F_Acompanhamento;
     platform::db::Query& QParametroVenda = Own<platform::db::Query>("QParametroVenda", "Data_Base");
     // The title's observation rows (day, invoice, series, value), saved with the title.
     platform::db::Query& Q_Observacao = Own<platform::db::Query>("Q_Observacao", "Data_Base");
@@ -351,13 +357,18 @@ public:
     void HabilitaDesconto(bool Habilita);
     void HabilitaEmpresaLocal(bool Habilita);
     // The two locks the title's instructions impose.
+    void BloqueioDesconto();
+    void BloqueioEmpresaLocal();
     void BloqueiosInstrucao();
     void AjustaDataDesconto();
     void DBEdit7Enter(platform::ui::Component* Sender);
     void DBEdit7Exit(platform::ui::Component* Sender);
     void FocaPrimeiroCampo();
-    // The field access rules of the opening, in their order.
+    // The field access rules of the opening, in their order: those before the summary's currency rows,
+    // the advance reimbursement's customer lock, and those after the bank and account are kept.
     void RegrasAbertura();
+    void RegraAdiantamento();
+    void RegrasFinaisAbertura();
     // Re-reads the title into the list row without writing it: the commit hook of the instruction saves.
     void RecarregaTituloReceber(bool Exclusao);
     void AtualizaTituloReceber();
@@ -454,8 +465,8 @@ public:
     void b_add_pagarClick(platform::ui::Component* Sender);
     void b_modifica_pagarClick(platform::ui::Component* Sender);
     void b_exclui_pagarClick(platform::ui::Component* Sender);
-    // The observation grid's pending row and cache go first, then the title.
-    void Grava() override;
+    // The focused edit's exit checks and the observation rows go first, then the base's save and close.
+    void B_GravaClick(platform::ui::Component* Sender) override;
     void btnVisualizaBoletoClick(platform::ui::Component* Sender);
     void qryTituloReceberBoletoBeforeOpen(platform::db::Dataset& DataSet);
     void qryTituloReceberBoletoAfterOpen(platform::db::Dataset& DataSet);
@@ -487,9 +498,11 @@ private:
     void CriaAbaBoleto();
     void AbreBoletos();
     void CriaHistorico();
-    void AbreHistorico();
+    void AbreBaixa();
     void CriaResumo();
     void AbreResumo();
+    // The summary's currency rows and their labels for the title on show.
+    void MostraResumo();
     // The summary's captions as the form designs them.
     void RestauraRotulosResumo();
     // A settled title with amounts received shows no quotation of the day; on a row the clerk has

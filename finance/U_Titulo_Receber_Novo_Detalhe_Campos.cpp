@@ -395,10 +395,14 @@ void TF_Titulo_Receber_Novo_Detalhe::HabilitaEmpresaLocal(bool Habilita)
     DBE_Empresa_Local->Color = Habilita ? clWindow : clMenu;
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::BloqueioDesconto() { HabilitaDesconto(!PossuiInstrucaoCampo("T")); }
+
+void TF_Titulo_Receber_Novo_Detalhe::BloqueioEmpresaLocal() { HabilitaEmpresaLocal(!PossuiInstrucaoCampo("L")); }
+
 void TF_Titulo_Receber_Novo_Detalhe::BloqueiosInstrucao()
 {
-    HabilitaDesconto(!PossuiInstrucaoCampo("T"));
-    HabilitaEmpresaLocal(!PossuiInstrucaoCampo("L"));
+    BloqueioDesconto();
+    BloqueioEmpresaLocal();
 }
 
 // Without a discount there is no discount date; the date opens only while the discount is typed.
@@ -491,7 +495,7 @@ void TF_Titulo_Receber_Novo_Detalhe::RegraEstadoOrigem()
 void TF_Titulo_Receber_Novo_Detalhe::RegrasAbertura()
 {
     Query& q = Titulo();
-    BloqueiosInstrucao();
+    BloqueioDesconto();
     AjustaDataDesconto();
     RegraEstadoOrigem();
     const std::string origem = q.FieldByName("ORIGEM").AsString();
@@ -522,9 +526,14 @@ void TF_Titulo_Receber_Novo_Detalhe::RegrasAbertura()
         !q.FieldByName("CODIGO_INDICE").IsNull() && Num(q.FieldByName("CODIGO_INDICE").AsVariant()) != Num(nacional);
     DBE_Cotacao_Dia->Visible = estrangeira;
     Label_Cotacao_Dia->Visible = estrangeira;
-    if (b_indice->Enabled) {
-        Habilita({DBE_Indice, b_indice}, !PossuiHistoricoRecebimento());
-    }
+    if (b_indice->Enabled)
+        Habilita({DBE_Indice, b_indice}, !Q_Baixa.Active() || Q_Baixa.IsEmpty());
+}
+
+// A title that reimburses an advance keeps its customer.
+void TF_Titulo_Receber_Novo_Detalhe::RegraAdiantamento()
+{
+    Query& q = Titulo();
     if (q.State() == DatasetState::Edit &&
         !U_TALVO::RetornaCampo("TALVO_FIN.ADIANTAMENTO_RESARCIMENTO", "SEQUENCIAL_TITULO_RECEBER",
                                "SEQUENCIAL_TITULO_RECEBER", "", q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant())
@@ -532,8 +541,12 @@ void TF_Titulo_Receber_Novo_Detalhe::RegrasAbertura()
         Edita(DBE_Cliente, false);
         b_cliente->Enabled = false;
     }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::RegrasFinaisAbertura()
+{
     HabilitaItensOrigem();
-    BloqueiosInstrucao();
+    BloqueioEmpresaLocal();
     if (!ImpressaoBoletoPelaTelaTituloReceber)
         FocaPrimeiroCampo();
 }
@@ -568,7 +581,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FocaPrimeiroCampo()
 {
     for (DBEdit* e : {DBE_Empresa_Local, DBE_Empresa, DBE_Especie, DBE_Numero_Titulo, DBE_Cliente, DBE_Emitente,
                       DBE_Representante, DBE_Empenho, DBE_Objeto_Custo, DBE_Especie_Cobranca, DBE_Banco, DBE_Conta,
-                      DBE_Nota_Saida, DBE_Especie_Nota, DBE_Serie_Nota, DBE_Indice, DBE_Valor, DBE_Multa,
+                      DBE_Banco_Correspondente, DBE_Conta_Correspondente, DBE_Nota_Saida, DBE_Especie_Nota, DBE_Serie_Nota, DBE_Indice, DBE_Valor, DBE_Multa,
                       DBE_Mora_Diaria})
         if (e->CanFocus() && !e->ReadOnly) {
             e->SetFocus();

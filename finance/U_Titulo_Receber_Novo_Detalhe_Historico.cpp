@@ -234,12 +234,9 @@ void TF_Titulo_Receber_Novo_Detalhe::AbreConversao()
     Q_Destino.Open();
 }
 
-void TF_Titulo_Receber_Novo_Detalhe::AbreHistorico()
+void TF_Titulo_Receber_Novo_Detalhe::AbreBaixa()
 {
     Q_Baixa.Close();
     Q_Baixa.ParamByName("sequencial").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
     Q_Baixa.Open();
-    AbreBordero();
-    TS_Negociacao->TabVisible = !Q_Bordero.IsEmpty();
-    AbreResumo();
 }

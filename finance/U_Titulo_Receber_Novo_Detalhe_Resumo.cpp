@@ -301,6 +301,10 @@ void TF_Titulo_Receber_Novo_Detalhe::AbreResumo()
     for (const char* p : {"moeda_internacional1", "moeda_internacional2"})
         Q_Resumo.ParamByName(p).SetValue(config ? Q_ConfigTalvo.FieldByName(p).AsVariant() : Variant::Null());
     Q_Resumo.Open();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::MostraResumo()
+{
     RestauraRotulosResumo();
     const CifrasResumo cifras = LeCifrasResumo();
     if (cifras.existe) {

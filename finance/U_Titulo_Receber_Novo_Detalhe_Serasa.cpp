@@ -68,7 +68,6 @@ TAbaSerasaPefin::TAbaSerasaPefin(TF_Titulo_Receber_Novo_Detalhe& ADetalhe)
 {
     CriaConsultas();
     CriaControles();
-    Detalhe.TS_Serasa->OnShow = [this](Component*) { AbreSerasa(); };
 }
 
 void TAbaSerasaPefin::CriaConsultas()

@@ -78,6 +78,13 @@ protected:
         CoreTest::TearDown();
     }
 
+    // The tab becomes the record form's active one, as a click on it makes it.
+    static void Ativa(TabSheet* Aba)
+    {
+        PageControl& paginas = *F_Titulo_Receber_Novo_Detalhe->PageControl1;
+        paginas.SetActivePage(Aba);
+        paginas.OnChange(&paginas);
+    }
     // The record form of title 301 on its "Serasa/PEFIN" tab.
     TAbaSerasaPefin& Aba()
     {
@@ -86,7 +93,7 @@ protected:
         lista->Show();
         EXPECT_TRUE(lista->Q_Titulo_Receber.Locate("CHAVE", Variant(301.0)));
         TF_Titulo_Receber_Novo_Detalhe& d = *F_Titulo_Receber_Novo_Detalhe;
-        d.PageControl1->SetActivePage(d.TS_Serasa);
+        Ativa(d.TS_Serasa);
         return *dynamic_cast<TAbaSerasaPefin*>(d.FindComponent("AbaSerasaPefin"));
     }
     std::string Valor(const std::string& sql) { return db->Execute(sql).rows.at(0).at(0).AsString(); }
@@ -122,8 +129,8 @@ TEST_F(SerasaPefinTest, TheTabListsTheSlipItemsTitlesAndItsSlip)
     EXPECT_TRUE(aba.btnVisualizaBoletoSerasa->Enabled);
 
     db->Execute("UPDATE TALVO_FIN.SERASA_PEFIN_ITEM SET INDICADOR_TIPO_COMUNICADO = 'A' WHERE ID_SERASA_PEFIN_ITEM = 5");
-    F_Titulo_Receber_Novo_Detalhe->PageControl1->SetActivePage(F_Titulo_Receber_Novo_Detalhe->TS_Documento);
-    F_Titulo_Receber_Novo_Detalhe->PageControl1->SetActivePage(F_Titulo_Receber_Novo_Detalhe->TS_Serasa);
+    Ativa(F_Titulo_Receber_Novo_Detalhe->TS_Documento);
+    Ativa(F_Titulo_Receber_Novo_Detalhe->TS_Serasa);
     EXPECT_TRUE(aba.Q_OrigemSerasa.IsEmpty());
     EXPECT_FALSE(aba.btnVisualizaBoletoSerasa->Enabled) << "reopened on each visit: no slip item, no button";
 }

@@ -625,9 +625,11 @@ TEST_F(TituloReceberGravacaoTest, AnUnknownCustomerIsRefusedByItsCode)
     driver.ExpectMessage(MsgDlgType::Error, "Cliente 4040 não cadastrado!");
     EXPECT_THROW(F_Titulo_Receber_Novo_Detalhe->DBEdit2Exit(nullptr), platform::db::EAbort);
     driver.Verify();
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET CGC = '12345678000190' WHERE CODIGO_CLIENTE = 77");
     q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
     F_Titulo_Receber_Novo_Detalhe->DBEdit2Exit(nullptr);
-    EXPECT_EQ(F_Titulo_Receber_Novo_Detalhe->Label_Nome_Cliente->Caption, "Açougue Bom Corte");
+    EXPECT_EQ(q.FieldByName("RAZAO_SOCIAL_CLIENTE").AsString(), "Açougue Bom Corte") << "the name beside the code";
+    EXPECT_EQ(F_Titulo_Receber_Novo_Detalhe->Label_CNPJ_Cliente->Caption, "12345678000190");
 }
 
 namespace {
@@ -1044,7 +1046,11 @@ protected:
         q.Close();
         q.ParamByName("CHAVE").SetAsFloat(70);
         q.Open();
-        // The record form is not shown here: the tab is switched as a click would, its event fired.
+        // The record form is not shown here: its opening runs on the hidden form, as the slip printing runs
+        // it, and the tab is switched as a click would, its event fired.
+        d().ImpressaoBoletoPelaTelaTituloReceber = true;
+        d().FormShow(&d());
+        d().ImpressaoBoletoPelaTelaTituloReceber = false;
         d().PageControl1->SetActivePage(d().TS_Comentarios);
         d().PageControl1Change(d().PageControl1);
     }
@@ -1409,7 +1415,10 @@ TEST_F(CamposTest, ASettledTitleKeepsItsCurrency)
 {
     AlteraTitulo("1");
     Abre([&] { EXPECT_TRUE(d().DBE_Indice->Enabled); });
-    db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"VALOR_BRUTO", 100}, {"VALOR_LIQUIDO", 100}, {"DATA", hoje}});
+    // The settlement history (Q_Baixa) lists an invoice settlement with its settlement type.
+    db.Insert("TALVO_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 7}, {"DESCRICAO", "Fatura"}, {"TIPO", "F"}});
+    db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"CODIGO_TIPO_BAIXA", 7}, {"VALOR_BRUTO", 100},
+                                               {"VALOR_LIQUIDO", 100}, {"DATA", hoje}});
     Abre([&] {
         EXPECT_FALSE(d().DBE_Indice->Enabled);
         EXPECT_FALSE(d().b_indice->Enabled);
@@ -2094,7 +2103,10 @@ protected:
     }
     void Recebimento()
     {
-        db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"VALOR_BRUTO", 100}, {"VALOR_LIQUIDO", 100}, {"DATA", hoje}});
+        // The settlement history (Q_Baixa) lists an invoice settlement with its settlement type.
+    db.Insert("TALVO_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 7}, {"DESCRICAO", "Fatura"}, {"TIPO", "F"}});
+    db.Insert("TALVO_FIN.RECEBIMENTO_FATURA", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"CODIGO_TIPO_BAIXA", 7}, {"VALOR_BRUTO", 100},
+                                               {"VALOR_LIQUIDO", 100}, {"DATA", hoje}});
     }
     // The title's record open on its "Boleto" tab.
     void AbreAba(const std::function<void()>& script)
