@@ -166,8 +166,7 @@ TF_AprovacaoTituloPagarDetalhe::TF_AprovacaoTituloPagarDetalhe(Component* AOwner
          "   AND IC.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA",
          "   AND U.USER_ID(+) = IT.USUARIO",
          "   AND RM.SEQUENCIAL_REMESSA(+) = IT.SEQUENCIAL_REMESSA",
-         "   AND RT.SEQUENCIAL_RETORNO(+) = IT.SEQUENCIAL_RETORNO",
-         " ORDER BY IT.DATA, IT.SEQUENCIAL_INSTRUCAO_RECEBER"});
+         "   AND RT.SEQUENCIAL_RETORNO(+) = IT.SEQUENCIAL_RETORNO"});
     Q_Comissao.SQL().AddStrings(
         {"SELECT P.DESCRICAO PRODUTO, I.QUANTIDADE_DEVOLVIDA, I.DESCONTO, SUM(I.DESCONTO) OVER () DESCONTO_TOTAL,",
          "       M.DESCRICAO MOTIVO, NVL(C.VALOR, 0) DESC_COMISSAO, I.TIPO_DEVOLUCAO",
@@ -179,16 +178,14 @@ TF_AprovacaoTituloPagarDetalhe::TF_AprovacaoTituloPagarDetalhe(Component* AOwner
          " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND NVL(I.DESCONTO, 0) <> 0",
          "   AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
          "   AND M.CODIGO_MOTIVO_DEVOLUCAO_VENDA(+) = I.CODIGO_MOTIVO_DEVOLUCAO",
-         "   AND C.SEQUENCIAL_PEDIDO(+) = I.SEQUENCIAL_PEDIDO",
-         " ORDER BY I.SEQUENCIAL_ITEM_PEDIDO, C.ID_CONTA_CORRENTE_AGENTE"});
+         "   AND C.SEQUENCIAL_PEDIDO(+) = I.SEQUENCIAL_PEDIDO"});
     Q_ContaCorrente.SQL().AddStrings(
         {"SELECT CC.*, DECODE(CC.TIPO_LIBERACAO, 'D', 'D', 'C') TIPO,",
          "       NVL(SUM(DECODE(CC.TIPO_LIBERACAO, 'D', 0, CC.VALOR_BASE)) OVER (), 0) VALOR_PEDIDO,",
          "       NVL(SUM(DECODE(CC.TIPO_LIBERACAO, 'D', 0, CC.VALOR)) OVER (), 0) VALOR_COMISSAO,",
          "       NVL(SUM(DECODE(CC.TIPO_LIBERACAO, 'D', CC.VALOR, 0)) OVER (), 0) EXTORNO_COMISSAO",
          "  FROM TALVO_FIN.CONTA_CORRENTE_AGENTE CC",
-         " WHERE CC.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
-         " ORDER BY CC.DATA_CRIACAO, CC.ID_CONTA_CORRENTE_AGENTE"});
+         " WHERE CC.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"});
     Q_Comissao.AfterOpen = [](Dataset& d) {
         for (const auto& [campo, rotulo] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"PRODUTO", "Produto"}, {"QUANTIDADE_DEVOLVIDA", "Qtd Devolvida"}, {"DESCONTO", "Desconto"},

@@ -9,6 +9,7 @@
 #include "sales/U_DevolucaoDigitacaoPedido.h"
 #include "sales/U_DevolucaoMercadoria.h"
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 #include <string>
@@ -112,13 +113,18 @@ protected:
         detalhes->Show();
         return *detalhes;
     }
+    // The rows in sorted order: the queries give none of their own.
     static std::string Linhas(Dataset& D, std::initializer_list<const char*> Campos)
     {
-        std::string out;
+        std::vector<std::string> linhas;
         for (D.First(); !D.Eof(); D.Next()) {
-            out += out.empty() ? "" : ",";
-            for (const char* c : Campos) out += (c == *Campos.begin() ? "" : "/") + D.FieldByName(c).DisplayText();
+            std::string linha;
+            for (const char* c : Campos) linha += (c == *Campos.begin() ? "" : "/") + D.FieldByName(c).DisplayText();
+            linhas.push_back(linha);
         }
+        std::sort(linhas.begin(), linhas.end());
+        std::string out;
+        for (const auto& linha : linhas) out += (out.empty() ? "" : ",") + linha;
         return out;
     }
     static std::string Totais(TF_AprovacaoTituloPagarDetalhe& V)
@@ -150,15 +156,15 @@ TEST_F(DetalhesDevolucaoTest, ApprovalModeShowsTheTitleItsInstructionsItemsAndAc
     EXPECT_EQ(v.dbTitulo->Text(), "6001-1");
     EXPECT_EQ(v.dbAgente->Text(), " 00000031 - Agente Sul Ltda");
     EXPECT_EQ(Linhas(v.Q_Instrucao, {"USERNAME", "DESCRICAO", "COMPLEMENTO", "NUMERO_REMESSA", "SEQUENCIAL_RETORNO"}),
-              "OPERADOR/Abatimento/10,00/19/8,ANA/Abatimento///");
-    v.Q_Instrucao.First();
+              "ANA/Abatimento///,OPERADOR/Abatimento/10,00/19/8");
+    ASSERT_TRUE(v.Q_Instrucao.Locate("USERNAME", Variant("OPERADOR")));
     EXPECT_EQ(v.Q_Instrucao.FieldByName("OBSERVACAO_MOSTRAR").AsString(), std::string(250, 'x'));
     // Each discounted item once per debit row (kind 'D' or none); the credit row and item 73 are not listed.
     EXPECT_EQ(Linhas(v.Q_Comissao, {"PRODUTO", "QUANTIDADE_DEVOLVIDA", "DESCONTO", "MOTIVO", "DESC_COMISSAO", "TIPO_DEVOLUCAO"}),
-              "Picanha/2,00/5,00/Avaria/4,00/Devolução,Picanha/2,00/5,00/Avaria/1,50/Devolução,"
-              "Alcatra/1,50/3,00//4,00/Refaturamento,Alcatra/1,50/3,00//1,50/Refaturamento");
+              "Alcatra/1,50/3,00//1,50/Refaturamento,Alcatra/1,50/3,00//4,00/Refaturamento,"
+              "Picanha/2,00/5,00/Avaria/1,50/Devolução,Picanha/2,00/5,00/Avaria/4,00/Devolução");
     EXPECT_DOUBLE_EQ(v.Q_Comissao.FieldByName("DESCONTO_TOTAL").AsFloat(), 16);
-    EXPECT_EQ(Linhas(v.Q_ContaCorrente, {"TIPO", "VALOR", "VALOR_BASE"}), "C/10,00/1.000,00,D/4,00/200,00,D/1,50/75,00");
+    EXPECT_EQ(Linhas(v.Q_ContaCorrente, {"TIPO", "VALOR", "VALOR_BASE"}), "C/10,00/1.000,00,D/1,50/75,00,D/4,00/200,00");
     EXPECT_EQ(Totais(v), "1.000,00|10,00|5,50");
 }
 
@@ -172,9 +178,9 @@ TEST_F(DetalhesDevolucaoTest, AccountRowsAndDiscountsDecideTheItemsAndTotals)
         const char* totais;
     };
     const Case cases[] = {
-        {"no account rows", "DELETE FROM TALVO_FIN.CONTA_CORRENTE_AGENTE", "Picanha/0,00,Alcatra/0,00", "||"},
+        {"no account rows", "DELETE FROM TALVO_FIN.CONTA_CORRENTE_AGENTE", "Alcatra/0,00,Picanha/0,00", "||"},
         {"only debit rows", "DELETE FROM TALVO_FIN.CONTA_CORRENTE_AGENTE WHERE ID_CONTA_CORRENTE_AGENTE = 801",
-         "Picanha/4,00,Picanha/1,50,Alcatra/4,00,Alcatra/1,50", "0,00|0,00|5,50"},
+         "Alcatra/1,50,Alcatra/4,00,Picanha/1,50,Picanha/4,00", "0,00|0,00|5,50"},
         {"no discounts", "UPDATE TALVO_VEN.ITEM_PEDIDO SET DESCONTO = 0", "", "1.000,00|10,00|5,50"},
     };
     for (const Case& c : cases) {
