@@ -703,6 +703,23 @@ void TF_Titulo_Pagar_Detalhe::CriaCancelamentoPagFor()
                                           {"DATA_CANCELAMENTO", "Data", 120, TextAlign::Left, true, false, clInfoBk}};
 }
 
+// The configuration row with the first and second currencies other than the national one among the title's
+// payments, in the order the payments moved.
+std::vector<std::string> TF_Titulo_Pagar_Detalhe::ConfiguracaoMoedas()
+{
+    return {"SELECT /*PRG #4044*/ C.CONTA_MOEDA_INTERNACIONAL, C.MOEDA_NACIONAL, C.MOEDA_ESTRANGEIRA1,",
+            "       M.MOEDA_INTERNACIONAL1, M.MOEDA_INTERNACIONAL2",
+            "  FROM TALVO.CONFIG_TALVO C",
+            "  LEFT JOIN (SELECT MAX(CASE WHEN X.N = 1 THEN X.MOEDA_PAGAMENTO END) MOEDA_INTERNACIONAL1,",
+            "                    MAX(CASE WHEN X.N = 2 THEN X.MOEDA_PAGAMENTO END) MOEDA_INTERNACIONAL2",
+            "               FROM (SELECT D.MOEDA_PAGAMENTO, ROW_NUMBER() OVER (ORDER BY D.PRIMEIRO, D.MOEDA_PAGAMENTO) N",
+            "                       FROM (SELECT P.MOEDA_PAGAMENTO, MIN(P.SEQUENCIAL_MOVIMENTO_BANCARIO) PRIMEIRO",
+            "                               FROM TALVO_FIN.PAGAMENTO_TITULO P",
+            "                               JOIN TALVO.CONFIG_TALVO K ON P.MOEDA_PAGAMENTO <> K.MOEDA_NACIONAL",
+            "                              WHERE P.SEQUENCIAL_TITULO_PAGAR = :CHAVE",
+            "                              GROUP BY P.MOEDA_PAGAMENTO) D) X) M ON 1 = 1"};
+}
+
 void TF_Titulo_Pagar_Detalhe::MontaConsultas()
 {
     Q_Baixa.SQL().SetStrings(kSqlBaixa);
@@ -710,18 +727,7 @@ void TF_Titulo_Pagar_Detalhe::MontaConsultas()
     // The first and second currencies other than the national one, in the order the payments moved.
     Q_Aux.SQL().AddStrings({"SELECT DECODE(:TIPO_ENTIDADE, 'J', MASCARA_CNPJ, MASCARA_CPF) MASCARA",
                             "  FROM TALVO.CONFIG_TALVO"});
-    Q_ConfigTalvo.SQL().AddStrings(
-        {"SELECT /*PRG #4044*/ C.CONTA_MOEDA_INTERNACIONAL, C.MOEDA_NACIONAL, C.MOEDA_ESTRANGEIRA1,",
-         "       M.MOEDA_INTERNACIONAL1, M.MOEDA_INTERNACIONAL2",
-         "  FROM TALVO.CONFIG_TALVO C",
-         "  LEFT JOIN (SELECT MAX(CASE WHEN X.N = 1 THEN X.MOEDA_PAGAMENTO END) MOEDA_INTERNACIONAL1,",
-         "                    MAX(CASE WHEN X.N = 2 THEN X.MOEDA_PAGAMENTO END) MOEDA_INTERNACIONAL2",
-         "               FROM (SELECT D.MOEDA_PAGAMENTO, ROW_NUMBER() OVER (ORDER BY D.PRIMEIRO, D.MOEDA_PAGAMENTO) N",
-         "                       FROM (SELECT P.MOEDA_PAGAMENTO, MIN(P.SEQUENCIAL_MOVIMENTO_BANCARIO) PRIMEIRO",
-         "                               FROM TALVO_FIN.PAGAMENTO_TITULO P",
-         "                               JOIN TALVO.CONFIG_TALVO K ON P.MOEDA_PAGAMENTO <> K.MOEDA_NACIONAL",
-         "                              WHERE P.SEQUENCIAL_TITULO_PAGAR = :CHAVE",
-         "                              GROUP BY P.MOEDA_PAGAMENTO) D) X) M ON 1 = 1"});
+    Q_ConfigTalvo.SQL().SetStrings(ConfiguracaoMoedas());
     // Without the international count, a foreign row shows the configured foreign currency while it has
     // an amount, else the payments' own international currency; with it, always the latter.
     Q_Resumo.SQL().AddStrings(
@@ -783,7 +789,6 @@ void TF_Titulo_Pagar_Detalhe::MontaConsultas()
          " ORDER BY H.DATA_CANCELAMENTO DESC"});
     Q_Conversao.SQL().AddStrings({"SELECT /*PRG #4044*/ ID_ITEM_CONVERSAO_PAGAR FROM TALVO_FIN.ITEM_CONVERSAO_PAGAR",
                                   " WHERE SEQUENCIAL_TITULO_DESTINO = :CHAVE"});
-    sql_baixa = Q_Baixa.SQL().Text();
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreTotal()
@@ -832,9 +837,14 @@ void TF_Titulo_Pagar_Detalhe::LayoutResumo()
     LbNacional->Caption = "Liquidado (" + CifraMoeda(nacional) + ") ";
     const std::string estrangeira1 = CifraMoeda(U_TALVO::LeConfiguracao("MOEDA_ESTRANGEIRA1"));
     const double conta = Num(U_TALVO::LeConfiguracao("conta_moeda_internacional"));
-    const bool config = Q_ConfigTalvo.Active() && !Q_ConfigTalvo.IsEmpty();
+    // Read before the summary's own queries reopen.
+    Query moedas(nullptr, "Q_MoedasResumo", "Data_Base");
+    moedas.SQL().SetStrings(ConfiguracaoMoedas());
+    moedas.ParamByName("CHAVE").SetValue(Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    moedas.Open();
+    const bool config = !moedas.IsEmpty();
     const auto cifra = [&](const char* coluna) {
-        const Variant moeda = config ? Q_ConfigTalvo.FieldByName(coluna).AsVariant() : Variant::Null();
+        const Variant moeda = config ? moedas.FieldByName(coluna).AsVariant() : Variant::Null();
         return moeda.IsNull() ? std::string() : CifraMoeda(moeda);
     };
     const std::string internacional1 = cifra("MOEDA_INTERNACIONAL1");
@@ -884,6 +894,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     TabSheet6->TabVisible = true;
     TabSheet1->Caption = "Documento";
     aprovacao = false;
+    platform::db::StringList desenho;
+    desenho.SetStrings(kSqlBaixa);
+    sql_baixa = desenho.Text();
     lblEmissao->Caption = Config("CALCULO_FATURAMENTO") == "METODO_C" ? "Movimento" : "Emissão";
     FirstTabField = RG_Origem->Enabled ? static_cast<Control*>(RG_Origem)
                     : DBEdit13->Enabled ? static_cast<Control*>(DBEdit13)
@@ -896,19 +909,17 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     for (const char* campo :
          {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO", "DESCONTO_DIARIO"})
         titulo.FieldByName(campo).DisplayFormat = formatoValor;
+    LayoutResumo();
+    MostraPainelMoeda();
     ReabreHistorico();
     b_imprimir->Enabled = !Q_Baixa.IsEmpty();
     ReabreResumo();
-    LayoutResumo();
-    MostraPainelMoeda();
     Q_Cotacao.Close();
     Q_Cotacao.Open();
-    ReabreModalidade();
     ReabreCusto();
+    ReabreModalidade();
     ReabreOcorrencias();
     ReabreAnexos();
-    Panel12->Visible = plano_contas_unificado == 1;
-    DBGrid_Custo->Columns[2].Title = plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho";
     Q_HistoricoCancelamentoPagFor.Close();
     Q_HistoricoCancelamentoPagFor.ParamByName("CHAVE").SetValue(chave);
     Q_HistoricoCancelamentoPagFor.Open();
@@ -934,6 +945,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     AplicaRegrasDeAbertura();
     ReabreConversao(chave);
     ReabreTitulosAdiantamento(chave);
+    AplicaRegrasFinaisAbertura();
     ReabreHistoricoCancelamento(chave);
     ExibeOrdemVenda();
 }
@@ -972,8 +984,8 @@ void TF_Titulo_Pagar_Detalhe::ModoDevolucao()
     Foca(DBEdit1);
 }
 
-// The last rules of the opening: currency lock, insert rule, local company, origin items,
-// payroll, exchange closing, advances, the list and closed-invoice locks, toolbar and colours.
+// The rules after the return mode: currency lock, insert rule, local company, the chart of the cost tab,
+// origin items, payroll, exchange closing, advances, the list and closed-invoice locks.
 void TF_Titulo_Pagar_Detalhe::AplicaRegrasDeAbertura()
 {
     Query& titulo = Titulo();
@@ -987,6 +999,8 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasDeAbertura()
         DBEdit20->ReadOnly = false;
     }
     DefineLocalCobranca();
+    Panel12->Visible = plano_contas_unificado == 1;
+    DBGrid_Custo->Columns[2].Title = plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho";
     AtivaOrigemPorItem();
     const std::string origem = titulo.FieldByName("ORIGEM").AsString();
     if (origem == "L") {
@@ -1007,6 +1021,13 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasDeAbertura()
     TravaPorLista();
     TravaNotaFechada();
     habilita_origem_previsao();
+}
+
+// The contract toolbar, the invoice-origin lock, the colours and the emission date, after the conversion
+// and advance tabs.
+void TF_Titulo_Pagar_Detalhe::AplicaRegrasFinaisAbertura()
+{
+    const std::string origem = Titulo().FieldByName("ORIGEM").AsString();
     if (origem == "T") {
         B_Novo->Visible = B_Novo->Enabled = false;
         ArrumaBarraFerramentas(*ToolBar1);

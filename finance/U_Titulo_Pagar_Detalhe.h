@@ -535,6 +535,8 @@ private:
     void RegraIntegracao();
     void RegraMetodoCalculo();
     void AplicaRegrasDeAbertura();
+    void AplicaRegrasFinaisAbertura();
+    static std::vector<std::string> ConfiguracaoMoedas();
     void ModoDevolucao();
     void PreparaPelaNotaEntrada();
     void AtivaOrigemPorItem();
