@@ -2455,3 +2455,13 @@ ALTER TABLE TALVO_VEN.ITEM_SAIDA_PRODUTO ADD (
   VALOR_ICMS_UF_DESTINO        NUMBER(15,2),
   VALOR_ICMS_UF_REMETENTE      NUMBER(15,2)
 );
+
+-- The unit and quantity an item is sold in, where they differ from its stock ones, the kind of
+-- return it belongs to ('V' a sale's return) and the poverty fund inside its ICMS.
+ALTER TABLE TALVO_VEN.ITEM_SAIDA_PRODUTO ADD (
+  UNIDADE_COMERCIAL            VARCHAR2(6),
+  QUANTIDADE_COMERCIAL         NUMBER(15,4),
+  TIPO_DEVOLUCAO               VARCHAR2(1),
+  VALOR_FCP                    NUMBER(15,2),
+  PERC_FCP                     NUMBER(7,4)
+);

@@ -9,6 +9,7 @@
 #include "platform/os/testing/RecordingShell.h"
 #include "platform/print/Port.h"
 #include "platform/report/Render.h"
+#include "platform/text/Money.h"
 
 #include <regex>
 
@@ -193,6 +194,35 @@ TEST_F(EDocImpressaoTest, ThePreviewRefusesACancelledNoteWithoutTheStampAndShows
     });
     driver.Verify();
     EXPECT_TRUE(shell.CallsOf(RecordingShell::Call::Kind::Open).empty());
+}
+
+// A conference item shows its commercial unit and quantity, no quantity for a sale's return, and
+// its ICMS value and rate without the poverty fund.
+TEST_F(EDocImpressaoTest, TheConferenceItemShowsItsCommercialQuantityAndTheICMSWithoutThePovertyFund)
+{
+    const struct {
+        const char* tipoDevolucao;
+        double quantidade;
+    } casos[] = {{nullptr, 12.5}, {"V", 0}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.tipoDevolucao ? caso.tipoDevolucao : "sem devolução");
+        db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET UNIDADE_COMERCIAL = 'CX', QUANTIDADE_COMERCIAL = 12.5, "
+                    "TIPO_DEVOLUCAO = :TIPO, VALOR_ICMS_NFE = 18.6, VALOR_FCP = 2.05, ALIQUOTA_ICMS_NFE = 19, "
+                    "PERC_FCP = 2 WHERE ID_ITEM_SAIDA_PRODUTO = 30001",
+                    {{"TIPO", caso.tipoDevolucao ? Variant(caso.tipoDevolucao) : Variant::Null()}});
+        NoConsole([&](TF_eDoc& f) {
+            auto& itens = f.Q_DanfeConferenciaItem;
+            itens.Close();
+            itens.ParamByName("id_nota_fiscal").SetValue(Variant(30001));
+            itens.Open();
+            ASSERT_FALSE(itens.IsEmpty());
+            EXPECT_EQ(itens.FieldByName("UNIDADE").AsString(), "CX");
+            EXPECT_EQ(itens.FieldByName("QUANTIDADE").AsFloat(), caso.quantidade);
+            EXPECT_TRUE(platform::text::SameCents(itens.FieldByName("VALOR_ICMS").AsFloat(), 16.55));
+            EXPECT_EQ(itens.FieldByName("ALIQUOTA_ICMS").AsFloat(), 17);
+            itens.Close();
+        });
+    }
 }
 
 TEST_F(EDocImpressaoTest, ThePreviewOpensTheMergedFileWhichGoesWithTheConsole)
