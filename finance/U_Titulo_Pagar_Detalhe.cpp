@@ -1279,11 +1279,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(Component*)
         ReabreTotalCusto();
     }
     desabilita_origem_avulso();
-    MostraPainelMoeda();
     if (pagina == TabSheet3) {
-        const bool estrangeira = Num(Titulo().FieldByName("CODIGO_INDICE").AsVariant()) !=
-                                 Num(U_TALVO::LeConfiguracao("MOEDA_NACIONAL"));
-        LbEstrangeira1->Visible = LbEstrangeira1->Visible && estrangeira;
+        MostraPainelMoeda();
         if (Num(Titulo().FieldByName("VALOR_ABERTO").AsVariant()) == 0 && Num(Titulo().FieldByName("COTACAO_HOJE").AsVariant()) != 0)
             ZeraCotacaoExibida(Titulo());
     }
@@ -1936,6 +1933,7 @@ void TF_Titulo_Pagar_Detalhe::B_NovoClick(Component* Sender)
     DBEdit20->ReadOnly = false;
     DBEdit20->Color = clWindow;
     dbcDesconto->Enabled = DBDateEdit4->Enabled = true;
+    edmObservacao->Enabled = edmObservacaoPagEletronico->Enabled = true;
     edmObservacao->ReadOnly = edmObservacaoPagEletronico->ReadOnly = false;
 }
 
