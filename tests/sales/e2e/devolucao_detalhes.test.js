@@ -50,13 +50,15 @@ async function main() {
       ' 00096530 - Serra da Bodoquena Representações Ltda');
     const instrucoes = detalhes.locator('[data-name="DBGrid_Instrucao"] tbody tr');
     await until(() => instrucoes.count(), 2, 'the title\'s instructions');
-    assert.ok((await instrucoes.nth(0).innerText()).includes('Abatimento por devolução'), 'the instruction\'s description');
+    // The lists carry no order of their own: a row is looked for among them all.
+    const textos = async (linhas) => (await linhas.allInnerTexts()).join('\n');
+    assert.ok((await textos(instrucoes)).includes('Abatimento por devolução'), 'the instruction\'s description');
     await page.screenshot({ path: path.join(artefacts, 'devolucao_detalhes_instrucoes.png') });
     await tab(detalhes, 'Itens Devolvidos');
     const itens = detalhes.locator('[data-name="DBGrid_Comissao"] tbody tr');
     await until(() => itens.count(), 4, 'each discounted item once per debit row');
-    assert.ok((await itens.nth(0).innerText()).includes('Avaria no transporte'), 'the reason');
-    assert.ok((await itens.nth(2).innerText()).includes('Quebra de Peso'), 'the return kind');
+    assert.ok((await textos(itens)).includes('Avaria no transporte'), 'the reason');
+    assert.ok((await textos(itens)).includes('Quebra de Peso'), 'the return kind');
     await tab(detalhes, 'Conta Corrente');
     await until(() => detalhes.locator('[data-name="DBGrid_ContaCorrente"] tbody tr').count(), 3, 'the agent\'s account');
     await until(() => detalhes.locator('[data-name="DBText_ValorPedido"]').innerText(), '2.715,45', 'the base total');
