@@ -635,12 +635,11 @@ void TF_Banco_Detalhe::Q_HistConcBancoAfterInsert(Dataset& DataSet)
 
 void TF_Banco_Detalhe::Q_HistConcBancoBeforePost(Dataset& DataSet)
 {
-    auto& descricao = DataSet.FieldByName("HISTORICO_CORRESPONDENTE");
+    const auto& descricao = DataSet.FieldByName("HISTORICO_CORRESPONDENTE");
     if (platform::text::Trim(descricao.AsString()).empty()) {
         MessageDlg("Campo descrição precisa ser preenchido.", MsgDlgType::Information, mbOK);
         Abort();
     }
-    descricao.SetAsString(platform::text::UpperCase(descricao.AsString()));
 }
 
 void TF_Banco_Detalhe::B_AdicionaProdutoClick(Component*)

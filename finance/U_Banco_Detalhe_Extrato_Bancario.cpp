@@ -65,6 +65,7 @@ TF_Banco_Detalhe_Extrato_Bancario::TF_Banco_Detalhe_Extrato_Bancario(Component* 
             MainTable->FieldByName("FORMA_BUSCA_HIST_BANCARIO").SetAsInteger(RG_FormaBusca->ItemIndex());
     };
     DBEdit_Descricao = CriaEdit(*this, "DBEdit_Descricao", "Descrição");
+    DBEdit_Descricao->CharCase = EditCharCase::UpperCase;
     DBEdit_Credito = CriaEdit(*this, "DBEdit_Credito", "Histórico Bancário Crédito");
     B_Credito = new Button(this, "B_Credito", this);
     DBText_Credito = CriaDescricao(*this, "DBText_Credito");
@@ -120,6 +121,13 @@ void TF_Banco_Detalhe_Extrato_Bancario::FormShow(Component* Sender)
 {
     TF_DetailGrid2::FormShow(Sender);
     RG_FormaBusca->SetItemIndex(MainTable->FieldByName("FORMA_BUSCA_HIST_BANCARIO").AsInteger());
+    if (DBEdit_Descricao->CanFocus())
+        DBEdit_Descricao->SetFocus();
+}
+
+void TF_Banco_Detalhe_Extrato_Bancario::B_NovoClick(Component* Sender)
+{
+    TF_DetailGrid2::B_NovoClick(Sender);
     if (DBEdit_Descricao->CanFocus())
         DBEdit_Descricao->SetFocus();
 }

@@ -30,6 +30,8 @@ public:
 
     void Liga(platform::db::DataSource& DS_HistConcBanco);
     void FormShow(platform::ui::Component* Sender) override;
+    // The base's new row, then the focus on the description.
+    void B_NovoClick(platform::ui::Component* Sender) override;
     platform::ui::Button* B_Credito;
     platform::ui::Button* B_Debito;
 
