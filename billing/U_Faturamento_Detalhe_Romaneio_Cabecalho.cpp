@@ -73,7 +73,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaEntradasCabecalho(platform::db::DataSo
     cbTipoOperacao->SetListField("DESCRICAO");
     Q_TIpoOperacaoTransportadora.SQL().SetStrings(
         {"SELECT ID_TIPO_OPERACAO_TRANSP, CODIGO_INTEGRACAO_MULTICTE || ' - ' || DESCRICAO DESCRICAO ",
-         "  FROM TALVO_VEN.TIPO_OPERACAO_TRANSP ORDER BY ID_TIPO_OPERACAO_TRANSP "});
+         "  FROM TALVO_VEN.TIPO_OPERACAO_TRANSP "});
 
     const std::string pessoas = "SELECT E.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\" "
                                 "  FROM TALVO_RH.FUNCIONARIO F, TALVO_VEN.V_ENTIDADE E "
